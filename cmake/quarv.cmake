@@ -1,0 +1,30 @@
+# quarv_library(<name> [DEPS <targets>...] [PUBLIC_LIBS <libs>...] [TEST_LIBS <libs>...])
+#
+# One static library per folder, named quarv_<name>, made of every *.cpp of the
+# folder except the *_test.cpp files; those form the folder's one test program,
+# quarv_<name>_test, registered with CTest. Headers are included as
+# "<folder>/<Unit>.h" from the source root.
+function(quarv_library name)
+  cmake_parse_arguments(Q "" "" "DEPS;PUBLIC_LIBS;TEST_LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(tests)
+    list(REMOVE_ITEM srcs ${tests})
+  endif()
+  set(target quarv_${name})
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${target} PUBLIC ${Q_DEPS} ${Q_PUBLIC_LIBS} PRIVATE ${Q_PRIVATE_LIBS})
+  if(tests)
+    add_executable(${target}_test ${tests})
+    target_link_libraries(${target}_test PRIVATE ${target} ${Q_TEST_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${target}_test PRIVATE
+      QUARV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      QUARV_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+      QUARV_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
+    add_test(NAME ${target}_test COMMAND ${target}_test
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${target}_test PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output")
+  endif()
+endfunction()

@@ -1,0 +1,91 @@
+#pragma once
+// Character-aware text routines over UTF-8 std::string. Positions and lengths
+// are counted in characters (code points) and are 1-based, as the system's code
+// expects. Invalid UTF-8 bytes count as one character each.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rtl {
+
+// Number of characters.
+int Length(std::string_view s);
+// Count characters from 1-based index, clamped like the original platform
+// (index < 1 is taken as 1; count <= 0 or index past the end gives "").
+std::string Copy(std::string_view s, int index, int count);
+std::string Copy(std::string_view s, int index);   // to the end
+// 1-based position of sub in s, 0 when absent ("" is never found).
+int Pos(std::string_view sub, std::string_view s);
+int PosEx(std::string_view sub, std::string_view s, int offset = 1);
+void Delete(std::string& s, int index, int count);
+void Insert(std::string_view source, std::string& s, int index);
+std::string StringOfChar(std::string_view ch, int count);   // ch is one character
+std::string StringOfChar(char ch, int count);
+std::string LeftStr(std::string_view s, int count);
+std::string RightStr(std::string_view s, int count);
+std::string MidStr(std::string_view s, int index, int count);
+std::string ReverseString(std::string_view s);
+// The character at 1-based index, as UTF-8 ("" when out of range).
+std::string CharAt(std::string_view s, int index);
+// Split into characters (each a UTF-8 sequence).
+std::vector<std::string> Chars(std::string_view s);
+
+// Pad to width characters; a longer text keeps its leftmost characters.
+std::string PadRight(std::string_view s, int width, char fill = ' ');
+std::string PadLeft(std::string_view s, int width, char fill = ' ');
+std::string PadCenter(std::string_view s, int width, char fill = ' ');
+
+// Trim removes leading/trailing characters <= ' ' (controls and space).
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+
+// UpperCase/LowerCase change only ASCII letters (as the original's do);
+// AnsiUpperCase/AnsiLowerCase also change accented Latin letters.
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
+std::string AnsiUpperCase(std::string_view s);
+std::string AnsiLowerCase(std::string_view s);
+// Comparisons without regard to case (accented letters folded as well).
+bool SameText(std::string_view a, std::string_view b);
+int CompareText(std::string_view a, std::string_view b);
+int CompareStr(std::string_view a, std::string_view b);
+bool StartsText(std::string_view prefix, std::string_view s);
+bool EndsText(std::string_view suffix, std::string_view s);
+bool StartsStr(std::string_view prefix, std::string_view s);
+bool EndsStr(std::string_view suffix, std::string_view s);
+bool ContainsText(std::string_view s, std::string_view sub);
+
+enum ReplaceFlags : unsigned { rfNone = 0, rfReplaceAll = 1, rfIgnoreCase = 2 };
+inline ReplaceFlags operator|(ReplaceFlags a, ReplaceFlags b) {
+    return static_cast<ReplaceFlags>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+std::string StringReplace(std::string_view s, std::string_view oldPattern,
+                          std::string_view newPattern, ReplaceFlags flags);
+
+// 'text' with inner quotes doubled.
+std::string QuotedStr(std::string_view s, char quote = '\'');
+// Reverses QuotedStr when s starts with quote; otherwise returns s.
+std::string DequotedStr(std::string_view s, char quote = '\'');
+
+// Only the digits 0-9 of s.
+std::string SomenteNumeros(std::string_view s);
+inline std::string OnlyDigits(std::string_view s) { return SomenteNumeros(s); }
+// Accented Latin letters to their plain letters ("Ç" -> "C", "ã" -> "a").
+std::string RemoveAccents(std::string_view s);
+
+bool IsDigits(std::string_view s);   // non-empty and all 0-9
+
+// Split on a single separator text; keeps empty fields.
+std::vector<std::string> SplitString(std::string_view s, std::string_view separator);
+std::string JoinStrings(const std::vector<std::string>& parts, std::string_view separator);
+
+// UTF-8 helpers.
+bool IsValidUtf8(std::string_view s);
+// Encode one code point.
+std::string Utf8Char(char32_t cp);
+std::u32string ToUtf32(std::string_view s);
+std::string FromUtf32(std::u32string_view s);
+
+}  // namespace rtl
