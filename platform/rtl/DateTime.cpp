@@ -14,7 +14,7 @@ constexpr double ApproxDaysPerMonth = 30.4375;
 constexpr double ApproxDaysPerYear = 365.25;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (any year).
-int64_t daysFromCivil(int64_t y, int m, int d) {
+constexpr int64_t daysFromCivil(int64_t y, int m, int d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const int64_t yoe = y - era * 400;
@@ -35,7 +35,7 @@ void civilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-const int64_t Epoch1899 = daysFromCivil(1899, 12, 30);
+constexpr int64_t Epoch1899 = daysFromCivil(1899, 12, 30);
 
 // A moment split as the platform does: the calendar day (days since
 // 1899-12-30) and the milliseconds of that day, the whole value rounded to the
