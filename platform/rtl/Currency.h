@@ -51,11 +51,10 @@ public:
     // Rounded, halves away from zero.
     Currency operator*(Currency o) const {
         int64_t p;
-        if (__builtin_mul_overflow(raw_, o.raw_, &p)) return mulWide(raw_, o.raw_);
-        int64_t q = p / Scale, r = p % Scale;
-        if (r >= Scale / 2) ++q;
-        else if (r <= -Scale / 2) --q;
-        return FromRaw(q);
+        if (__builtin_mul_overflow(raw_, o.raw_, &p) ||
+            __builtin_add_overflow(p, p < 0 ? -Scale / 2 : Scale / 2, &p))
+            return mulWide(raw_, o.raw_);
+        return FromRaw(p / Scale);   // p carries the half, so truncation rounds
     }
     Currency operator/(Currency o) const;   // rounded, halves away from zero; /0 raises EZeroDivide
     Currency operator*(int64_t n) const {   // exact (overflow checked)
