@@ -833,4 +833,6 @@ bool StrToBoolDef(std::string_view s, bool def) {
     return ParseBool(s, b) ? b : def;
 }
 
+bool TryStrToBool(std::string_view s, bool& out) { return ParseBool(s, out); }
+
 }  // namespace rtl

@@ -375,6 +375,10 @@ TEST(TextToNumber, CurrencyAndBoolean) {
     EXPECT_TRUE(StrToBool("-1"));
     EXPECT_TRUE(StrToBool("1"));
     EXPECT_TRUE(StrToBoolDef("sim", true));
+    bool b = true;
+    EXPECT_TRUE(TryStrToBool(" false ", b));
+    EXPECT_FALSE(b);
+    EXPECT_FALSE(TryStrToBool("", b));
     try {
         StrToBool("sim");
         FAIL();
