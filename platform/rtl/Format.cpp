@@ -434,7 +434,8 @@ void AppendPadded(std::string& out, std::string_view text, int width, bool left)
 std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args,
                    const TFormatSettings& fs) {
     std::string out;
-    out.reserve(fmt.size() + 8 * args.size());
+    // Short results stay in the string's own buffer; reserve for long ones only.
+    if (fmt.size() > 15) out.reserve(fmt.size() + 8 * args.size());
     const FormatArg* argv = args.begin();
     const size_t argc = args.size();
     size_t next = 0;
