@@ -24,7 +24,7 @@ const TFormatSettings& InvariantFormatSettings() {
         TFormatSettings s;
         s.DecimalSeparator = '.';
         s.ThousandSeparator = '\0';
-        s.DateSeparator = '-';
+        // ISO dates; a mask's '/' still gives '/'.
         s.ShortDateFormat = "yyyy-mm-dd";
         s.LongDateFormat = "yyyy-mm-dd";
         s.ShortTimeFormat = "hh:nn";
