@@ -187,12 +187,13 @@ TEST_F(DiskFiles, DatesInLocalTime) {
     ::tzset();
     // 2024-03-10 15:30:00 -03:00 = 1710095400
     TDateTime d = UnixTimeToLocalDateTime(1710095400);
-    EXPECT_NEAR(d, 45361.0 + 15.5 / 24.0, 1e-9);
+    EXPECT_NEAR(d, EncodeDateTime(2024, 3, 10, 15, 30, 0, 0), 1e-9);
     EXPECT_EQ(LocalDateTimeToUnixTime(d), 1710095400);
     EXPECT_EQ(UnixTimeToLocalDateTime(0, 0), 25569.0 - 3.0 / 24.0);
 
     std::string f = Path("data.txt");
     WriteFileBytes(f, "x");
+    d = EncodeDateTime(2024, 3, 10, 15, 30, 0, 250);
     ASSERT_TRUE(FileSetDate(f, d));
     EXPECT_NEAR(FileDateTime(f), d, 1e-9);
     SetEnv("TZ", "UTC0");
