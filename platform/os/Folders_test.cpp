@@ -77,6 +77,12 @@ TEST(Version, FromTheBuild) {
     EXPECT_TRUE(v.Text.starts_with(std::to_string(v.Major) + "."));
     EXPECT_TRUE(v.Text.ends_with("." + ProgramBuild())) << v.Text;
     EXPECT_EQ(v.Text.substr(0, ProgramVersion().size()), ProgramVersion());
+    EXPECT_EQ(VersionValue("FileVersion"), v.Text);
+    EXPECT_EQ(VersionValue("ProductVersion"), ProgramVersion());
+    EXPECT_EQ(VersionValue("OriginalFilename"), "quarv_os_test");
+    EXPECT_EQ(VersionValue("ProductName"), "");
+    SetVersionValue("ProductName", "QUARV");
+    EXPECT_EQ(VersionValue("ProductName"), "QUARV");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/os/Folders.h"
 #include "platform/os/System.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/TempFolderTest.h"
@@ -79,6 +80,16 @@ TEST_F(Processes, OpenDocumentPassesOneArgument) {
     EXPECT_THROW(OpenDocument(""), EOSError);
 }
 
+TEST(CommandLine, WindowsRules) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(ParseCommandLine(R"("C:\Program Files\x.exe" /s "a b")"), (V{R"(C:\Program Files\x.exe)", "/s", "a b"}));
+    EXPECT_EQ(ParseCommandLine("  a\tb  "), (V{"a", "b"}));
+    EXPECT_EQ(ParseCommandLine(R"(a\\b "c\\" d)"), (V{R"(a\\b)", R"(c\)", "d"}));
+    EXPECT_EQ(ParseCommandLine(R"(a\"b "x""y" "")"), (V{R"(a"b)", R"(x"y)", ""}));
+    EXPECT_EQ(ParseCommandLine(R"(ab"c d"e)"), (V{"abc de"}));
+    EXPECT_TRUE(ParseCommandLine("   ").empty());
+}
+
 TEST(System, NamesAndAddresses) {
     std::string computer = ComputerName();
     EXPECT_FALSE(computer.empty());
@@ -98,6 +109,8 @@ TEST(System, ProcessesByName) {
     for (const auto& p : found) self = self || p.Pid == ::getpid();
     EXPECT_TRUE(self);
     EXPECT_TRUE(ProcessRunning("quarv_os_test"));
+    EXPECT_TRUE(ProcessRunning(ProgramFileName()));
+    EXPECT_FALSE(ProcessRunning("/outra/pasta/quarv_os_test"));
     EXPECT_FALSE(ProcessRunning("nenhum-programa-com-este-nome"));
     EXPECT_FALSE(ListProcesses().empty());
 }

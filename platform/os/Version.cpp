@@ -1,10 +1,22 @@
 #include "platform/os/Version.h"
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "platform/os/Folders.h"
+#include "platform/rtl/Files.h"
 
 #include "quarv_version.h"
 
 namespace os {
+
+namespace {
+
+std::mutex g_valuesMutex;
+std::map<std::string, std::string, std::less<>> g_values;
+
+}  // namespace
 
 std::string ProgramVersion() { return QUARV_VERSAO; }
 
@@ -24,6 +36,24 @@ TVersionInfo GetVersionInfo() {
     v.Text = std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." + std::to_string(v.Release) + "." +
              std::to_string(v.Build);
     return v;
+}
+
+std::string VersionValue(std::string_view name) {
+    if (name == "FileVersion") return GetVersionInfo().Text;
+    if (name == "ProductVersion") return ProgramVersion();
+    {
+        std::lock_guard<std::mutex> lock(g_valuesMutex);
+        auto it = g_values.find(name);
+        if (it != g_values.end()) return it->second;
+    }
+    if (name == "InternalName" || name == "OriginalFilename" || name == "ModuleName")
+        return rtl::ExtractFileName(ProgramFileName());
+    return {};
+}
+
+void SetVersionValue(std::string_view name, std::string value) {
+    std::lock_guard<std::mutex> lock(g_valuesMutex);
+    g_values[std::string(name)] = std::move(value);
 }
 
 }  // namespace os
