@@ -78,11 +78,31 @@ TEST(Version, FromTheBuild) {
     EXPECT_TRUE(v.Text.ends_with("." + ProgramBuild())) << v.Text;
     EXPECT_EQ(v.Text.substr(0, ProgramVersion().size()), ProgramVersion());
     EXPECT_EQ(VersionValue("FileVersion"), v.Text);
-    EXPECT_EQ(VersionValue("ProductVersion"), ProgramVersion());
+    EXPECT_EQ(VersionValue("ProductVersion"), v.ProductText);
     EXPECT_EQ(VersionValue("OriginalFilename"), "quarv_os_test");
     EXPECT_EQ(VersionValue("ProductName"), "");
     SetVersionValue("ProductName", "QUARV");
     EXPECT_EQ(VersionValue("ProductName"), "QUARV");
+    EXPECT_EQ(v.ProductText, std::to_string(v.Major) + "." + std::to_string(v.Minor));
+}
+
+TEST_F(Folders, VersionOfAnotherProgramFile) {
+    // This test program carries the block like every program.
+    TVersionInfo v = GetVersionInfo();
+    EXPECT_EQ(FileVersionValue(ProgramFileName(), "FileVersion"), v.Text);
+    EXPECT_EQ(FileVersionValue(ProgramFileName(), "ProductVersion"), v.ProductText);
+    EXPECT_EQ(FileVersionValue(ProgramFileName(), "CompanyName"), "");
+    // A block cut between two reads of the file is still found.
+    // (built in pieces, so that this program does not carry a second block)
+    std::string block = std::string("QUARV_VERSION_") + "BLOCK:" + "FileVersion=" + "2.1.0.7;ProductVersion=2.1;";
+    block += '\0';
+    std::string padding(65536 - 10, 'x');
+    rtl::WriteFileBytes(Path("novo"), padding + block);
+    EXPECT_EQ(FileVersionValue(Path("novo"), "FileVersion"), "2.1.0.7");
+    EXPECT_EQ(FileVersionValue(Path("novo"), "ProductVersion"), "2.1");
+    rtl::WriteFileBytes(Path("sem"), block.substr(0, 32));
+    EXPECT_EQ(FileVersionValue(Path("sem"), "FileVersion"), "");
+    EXPECT_EQ(FileVersionValue(Path("nada"), "FileVersion"), "");
 }
 
 }  // namespace
