@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/rtl/Files.h"
 #include "platform/xml/XmlInternal.h"
 
 namespace xml {
@@ -390,7 +391,7 @@ TXmlDocument TXmlDocument::Parse(std::string_view text) {
 }
 
 TXmlDocument TXmlDocument::LoadFromFile(const std::string& path) {
-    std::string content = detail::ReadWholeFile(path);
+    std::string content = rtl::ReadFileBytes(path);
     try {
         return Parse(content);
     } catch (EXmlError& e) {
@@ -426,7 +427,7 @@ std::string TXmlDocument::ToString(bool withDeclaration) const {
 }
 
 void TXmlDocument::SaveToFile(const std::string& path, bool withDeclaration) const {
-    detail::WriteWholeFile(path, ToString(withDeclaration));
+    rtl::WriteFileBytes(path, ToString(withDeclaration));
 }
 
 std::string TXmlDocument::Canonical() const {
