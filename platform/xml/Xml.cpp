@@ -340,6 +340,21 @@ std::string TXmlNode::OuterXml() const {
     return DumpNode(node_->doc, node_);
 }
 
+std::string TXmlNode::StandaloneXml() const {
+    RequireElement(node_, "StandaloneXml");
+    xmlDocPtr d = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlNodePtr copy = xmlDocCopyNode(node_, d, 1);
+    if (!copy) {
+        xmlFreeDoc(d);
+        throw EXmlError("Falha ao copiar o elemento XML");
+    }
+    xmlDocSetRootElement(d, copy);
+    xmlReconciliateNs(d, copy);
+    std::string r = DumpNode(d, copy);
+    xmlFreeDoc(d);
+    return r;
+}
+
 std::string TXmlNode::InnerXml() const {
     std::string r;
     if (!node_) return r;
