@@ -7,7 +7,9 @@
 #include <random>
 
 #include "fiscal/dfe/pcnConversao.h"
+#include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv {
@@ -863,6 +865,12 @@ std::string ObterGrupoXmlComNamespace(std::string_view xml, std::string_view nom
                     conteudo + "</" + std::string(nomeGrupo) + ">";
     }
     return grupo.empty() ? grupo : declaracao + grupo;
+}
+
+std::string CalcularHashCSRT(std::string_view CSRT, std::string_view chave) {
+    std::string dados(CSRT);
+    dados += chave;
+    return rtl::Base64Encode(rtl::HashBytes(rtl::THashAlgorithm::SHA1, dados));
 }
 
 // ---------------------------------------------------------------------------

@@ -424,3 +424,12 @@ TEST(Textos, CleaningXmlText) {
     EXPECT_EQ(LimparTextoXml("a    b", true, false, false, ";"), "a b");
     EXPECT_EQ(LimparTextoXml("Çé", false, false, false, ";"), "Çé");
 }
+
+TEST(Assinatura, TechnicalResponsibleHash) {
+    // Example of the technical note: CSRT G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO and
+    // key 41180678393592000146558900000006041028190697 give
+    // aWv6LeEM4X6u4+qBI2OYZ8grigw= (Base64 of the SHA-1 of CSRT + key).
+    EXPECT_EQ(CalcularHashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO",
+                               "41180678393592000146558900000006041028190697"),
+              "aWv6LeEM4X6u4+qBI2OYZ8grigw=");
+}
