@@ -532,7 +532,7 @@ std::vector<std::string> FindFiles(std::string_view folder, std::string_view mas
     std::vector<std::string> out;
     std::string native = ToNativePath(folder);
     if (native.empty()) native = ".";
-    FindInto(native, {}, mask, options, std::string(folder), out);
+    FindInto(native, {}, mask, options, native, out);
     return out;
 }
 
