@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/xml/Schema.h"
+#include "platform/xml/XmlInternal.h"
 #include "platform/xml/XmlWriter.h"
 #include "platform/xml/testing/TestCertificates.h"
 
@@ -211,6 +212,26 @@ TEST(Canonical, SubtreeInheritsNamespacesAndXmlAttributes) {
         TXmlNode n = doc.Root().Find(c.element);
         ASSERT_TRUE(n) << c.element;
         EXPECT_EQ(n.Canonical(), c.expected);
+    }
+}
+
+TEST(Canonical, EverySubtreeMatchesTheLibraryCanonicaliser) {
+    const char* docs[] = {
+        kNfe,
+        R"(<a xmlns="urn:a" xmlns:p="urn:p" xml:lang="pt" xml:space="preserve"><b xmlns="" p:x="1" y="2"><c xmlns="urn:c" xmlns:p="urn:p"><d xmlns:q="urn:q" xml:lang="en"><?pi  data ?><e xmlns="urn:c"/></d></c></b><p:f xmlns:p="urn:p2" b="&amp;&lt;&gt;&quot;'&#9;&#10;&#13;">t&#13;&gt;&amp;<![CDATA[<&>]]><!--c--></p:f></a>)",
+        R"(<r xmlns:z="urn:z" xmlns:a="urn:a"><z:x a:k="1" z:k="2" k="3" j="0"><y xmlns="urn:d"><w xmlns=""><v xmlns="urn:d"/></w></y></z:x></r>)",
+        R"(<doc><e5 a:attr="out" b:attr="sorted" attr2="all" attr="I'm" xmlns:b="http://www.ietf.org" xmlns:a="http://www.w3.org" xmlns="http://example.org"/><e6 xmlns="" xmlns:a="http://www.w3.org"><e7 xmlns="http://www.ietf.org"><e8 xmlns="" xmlns:a="http://www.w3.org"><e9 xmlns="" xmlns:a="http://www.ietf.org"/></e8></e7></e6></doc>)",
+    };
+    for (const char* text : docs) {
+        TXmlDocument doc = TXmlDocument::Parse(text);
+        std::vector<TXmlNode> nodes = doc.Root().FindAll({});
+        nodes.insert(nodes.begin(), doc.Root());
+        for (TXmlNode n : nodes) {
+            EXPECT_EQ(n.Canonical(), detail::CanonicalReference(doc.Raw(), n.Raw(), nullptr)) << n.Name();
+            std::vector<TXmlNode> excluded;
+            if (TXmlNode first = n.FirstChild()) excluded.push_back(first);
+            EXPECT_EQ(n.Canonical(excluded), detail::CanonicalReference(doc.Raw(), n.Raw(), &excluded)) << n.Name();
+        }
     }
 }
 
