@@ -193,7 +193,8 @@ bool VerificarUma(const TXmlDocument& doc, TXmlNode sig, const TCertificado* con
             else if (alg != kC14n) return r.Erro = "Transformação não suportada: " + alg, false;
         }
         std::string erro;
-        TXmlNode alvo = Referenciado(doc, ref.Attribute("URI"), erro);
+        std::string uri = ref.Attribute("URI");
+        TXmlNode alvo = Referenciado(doc, uri, erro);
         if (!alvo) return r.Erro = erro, false;
         TAlgoritmoDigest algDig;
         std::string dm = DsigChild(ref, "DigestMethod").Attribute("Algorithm");
@@ -201,6 +202,7 @@ bool VerificarUma(const TXmlDocument& doc, TXmlNode sig, const TCertificado* con
         std::string esperado = Decoded(DsigChild(ref, "DigestValue"));
         if (Hash(alvo.Canonical(excluidos), algDig) != esperado)
             return r.Erro = "Valor do digest não confere: o documento foi alterado", false;
+        r.Referencias.push_back(uri);
     }
 
     r.X509Certificate = DsigChild(DsigChild(DsigChild(sig, "KeyInfo"), "X509Data"), "X509Certificate").Text();

@@ -128,6 +128,7 @@ TEST(Assinatura, SignsVerifiesAndIsSchemaValid) {
     TResultadoVerificacao v = VerificarAssinaturaXml(r.Xml);
     EXPECT_TRUE(v.Valida) << v.Erro;
     EXPECT_EQ(v.X509Certificate, Cert().Base64());
+    EXPECT_EQ(v.Referencias, std::vector<std::string>{"#ID35241234567800019555001000000001000000010"});
 
     std::vector<std::string> errors;
     auto schema = TXmlSchema::Load(std::string(QUARV_SHARED_DIR) + "/schemas/nfe/PL_010b_V1.30/inutNFe_v4.00.xsd");

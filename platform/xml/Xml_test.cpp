@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <thread>
 
 #include "platform/xml/Schema.h"
@@ -107,6 +113,49 @@ TEST(XmlDocument, ExternalEntitiesAreNeverLoaded) {
     EXPECT_EQ(doc.ToString().find("TOP-SECRET"), std::string::npos);
     // Unexpanded references cannot be canonicalised: refused, never loaded.
     EXPECT_THROW(doc.Root().Canonical(), EXmlError);
+}
+
+// A listening socket on 127.0.0.1 that tells whether anybody connected.
+class Listener {
+public:
+    Listener() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd_, 4);
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~Listener() { close(fd_); }
+    std::string Url(const char* file) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + file; }
+    bool Contacted() const {
+        int c = accept(fd_, nullptr, nullptr);
+        if (c >= 0) close(c);
+        return c >= 0;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST(XmlDocument, NothingIsFetchedFromTheNetwork) {
+    Listener net;
+    TXmlDocument doc = TXmlDocument::Parse("<!DOCTYPE a SYSTEM \"" + net.Url("a.dtd") + "\"><a>1</a>");
+    EXPECT_EQ(doc.Root().Text(), "1");
+    std::string dir = teste::PastaTeste("xml-nonet");
+    teste::GravarArquivo(dir + "/imp.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+        <xs:import namespace="urn:x" schemaLocation=")" + net.Url("x.xsd") + R"("/>
+        <xs:element name="a" type="xs:string"/></xs:schema>)");
+    try {
+        TXmlSchema::Load(dir + "/imp.xsd");
+    } catch (const EXmlError&) {
+        // refusing the import is fine too
+    }
+    EXPECT_FALSE(net.Contacted());
 }
 
 // ---------------------------------------------------------------- writer
