@@ -1,0 +1,108 @@
+#include "common/Global.h"
+
+#include <cstdlib>
+
+#include "common/Funcoes.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+
+using namespace rtl;
+
+namespace quarv {
+
+// ---- Numbers, dates and texts ----------------------------------------------
+
+void CalcularIdade(TDateTime nascimento, int& anos, int& meses, int& dias) {
+    CalcularIdade(nascimento, Date(), anos, meses, dias);
+}
+
+void CalcularIdade(TDateTime nascimento, TDateTime hoje, int& anos, int& meses, int& dias) {
+    anos = meses = dias = 0;
+    if (nascimento == 0 || DateOf(nascimento) > DateOf(hoje)) return;
+    int aN, mN, dN, aH, mH, dH;
+    DecodeDate(nascimento, aN, mN, dN);
+    DecodeDate(hoje, aH, mH, dH);
+    anos = aH - aN;
+    if (mH < mN) {
+        --anos;
+        meses = mH - mN + 12;
+    } else {
+        meses = mH - mN;
+    }
+    if (dH < dN) {
+        if (meses == 0) {
+            meses = 11;
+            --anos;
+        } else {
+            --meses;
+        }
+        // Days of the month before today's month; a birth day that month does
+        // not have (31 before a 30-day month) counts from its last day.
+        const int aAnterior = mH == 1 ? aH - 1 : aH;
+        const int mAnterior = mH == 1 ? 12 : mH - 1;
+        const int diasMesAnterior = DaysInAMonth(aAnterior, mAnterior);
+        dias = diasMesAnterior + dH - rtl::Min(dN, diasMesAnterior);
+    } else {
+        dias = dH - dN;
+    }
+}
+
+Currency CalcularPercentualValor(bool sobreLiquido, Currency valor, double percentual) {
+    const double divisor = sobreLiquido ? 100 - percentual : 100;
+    if (divisor == 0)
+        throw EConvertError("Percentual sobre o valor líquido deve ser menor que 100%.");
+    const Currency quatroCasas = Currency::FromDoubleHalfUp(valor.ToDouble() * percentual / divisor);
+    return RoundCurrHalfUp(quatroCasas, 2);
+}
+
+std::string DigitoEAN13(std::string_view digitos) {
+    int soma = 0;
+    int posicao = 1;
+    for (char c : digitos) {
+        if (c < '0' || c > '9')
+            throw EConvertError(Format("'%s' não é um código EAN válido", {std::string(digitos)}));
+        soma += (c - '0') * (posicao % 2 == 1 ? 1 : 3);
+        ++posicao;
+    }
+    return IntToStr((10 - soma % 10) % 10);
+}
+
+bool Par(int64_t n) { return n % 2 == 0; }
+
+std::string RemoverAcentos(std::string_view texto) { return RemoveAccents(texto); }
+
+std::string TempoDecorrido(TDateTime de, TDateTime ate) {
+    const int64_t ms = MilliSecondsBetween(de, ate);
+    const double dias = static_cast<double>(ms) / MSecsPerDay;
+    const auto texto = [](int64_t n, const char* singular, const char* plural) {
+        return Format("%d %s atrás", {static_cast<long long>(n), n > 1 ? plural : singular});
+    };
+    if (const auto anos = static_cast<int64_t>(dias / 365.25); anos >= 1)
+        return texto(anos, "ano", "anos");
+    if (const auto meses = static_cast<int64_t>(dias / 30.4375); meses >= 1)
+        return texto(meses, "mês", "meses");
+    if (const auto d = ms / static_cast<int64_t>(MSecsPerDay); d >= 1)
+        return texto(d, "dia", "dias");
+    if (const auto horas = ms / (3600 * 1000); horas > 0) return texto(horas, "hora", "horas");
+    if (const auto minutos = ms / (60 * 1000); minutos > 0)
+        return texto(minutos, "minuto", "minutos");
+    return "agora";
+}
+
+std::string NomeEnumeracao(std::string_view nome) {
+    const auto maiuscula = [](char c) { return c >= 'A' && c <= 'Z'; };
+    size_t inicio = 0;
+    while (inicio < nome.size() && !maiuscula(nome[inicio])) ++inicio;
+    if (inicio == nome.size()) return Trim(nome);
+    std::string r(nome.substr(inicio));
+    for (size_t i = 1; i < r.size(); ++i)
+        if (maiuscula(r[i])) {
+            r.insert(i, 1, ' ');
+            break;
+        }
+    return Trim(r);
+}
+
+}  // namespace quarv
