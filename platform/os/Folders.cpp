@@ -1,0 +1,124 @@
+#include "platform/os/Folders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/rtl/Files.h"
+
+namespace os {
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? std::string(v) : std::string();
+}
+
+std::string Home() {
+    std::string h = Env("HOME");
+    if (!h.empty()) return h;
+    struct passwd pw {};
+    struct passwd* res = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &res) == 0 && res && res->pw_dir) return res->pw_dir;
+    return "/tmp";
+}
+
+std::string Xdg(const char* variable, const char* fallbackBelowHome) {
+    std::string v = Env(variable);
+    return v.empty() ? Home() + fallbackBelowHome : v;
+}
+
+// XDG_DOCUMENTS_DIR="$HOME/Documentos" from user-dirs.dirs.
+std::string UserDirsDocuments() {
+    std::string file = Xdg("XDG_CONFIG_HOME", "/.config") + "/user-dirs.dirs";
+    std::string text;
+    try {
+        text = rtl::ReadFileBytes(file);
+    } catch (const rtl::EInOutError&) {
+        return {};
+    }
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    size_t p = 0;
+    while (p < text.size()) {
+        size_t end = text.find('\n', p);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(p, end - p);
+        p = end + 1;
+        if (line.compare(0, key.size(), key) != 0) continue;
+        std::string v = line.substr(key.size());
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.compare(0, 5, "$HOME") == 0) v = Home() + v.substr(5);
+        return v.empty() || v[0] != '/' ? std::string() : v;
+    }
+    return {};
+}
+
+// /tmp/quarv-<uid>, created private; refused if someone else made it first.
+std::string PrivateTempRuntime() {
+    std::string dir = rtl::GetTempDir() + "/quarv-" + std::to_string(::getuid());
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        throw EOSError("Não foi possível criar a pasta \"" + dir + "\": " + rtl::SysErrorMessage(errno), errno);
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 077) != 0)
+        throw EOSError("A pasta \"" + dir + "\" não pertence ao usuário ou está aberta a outros usuários");
+    return dir;
+}
+
+}  // namespace
+
+std::string ProgramFileName() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string GetSpecialFolder(TSpecialFolder folder, bool create) {
+    std::string dir;
+    auto pick = [&](const char* variable) {
+        dir = Env(variable);
+        return !dir.empty();
+    };
+    switch (folder) {
+        case TSpecialFolder::UserConfig:
+            if (!pick("QUARV_USER_DIR")) dir = Xdg("XDG_CONFIG_HOME", "/.config") + "/quarv";
+            break;
+        case TSpecialFolder::UserData:
+            if (!pick("QUARV_USER_DATA_DIR")) dir = Xdg("XDG_DATA_HOME", "/.local/share") + "/quarv";
+            break;
+        case TSpecialFolder::MachineConfig:
+            if (!pick("QUARV_MACHINE_DIR")) dir = "/etc/quarv";
+            break;
+        case TSpecialFolder::Temp:
+            if (!pick("QUARV_TEMP_DIR")) dir = rtl::GetTempDir();
+            break;
+        case TSpecialFolder::Program:
+            if (!pick("QUARV_PROGRAM_DIR")) dir = rtl::ExtractFileDir(ProgramFileName());
+            break;
+        case TSpecialFolder::Documents:
+            if (!pick("QUARV_DOCUMENTS_DIR") && !pick("XDG_DOCUMENTS_DIR")) {
+                dir = UserDirsDocuments();
+                if (dir.empty()) dir = Home();
+            }
+            break;
+        case TSpecialFolder::Runtime:
+            if (!pick("QUARV_RUNTIME_DIR") && !pick("XDG_RUNTIME_DIR")) dir = PrivateTempRuntime();
+            break;
+        case TSpecialFolder::Home:
+            dir = Home();
+            break;
+    }
+    dir = rtl::ExcludeTrailingPathDelimiter(dir);
+    if (create && !rtl::ForceDirectories(dir))
+        throw EOSError("Não foi possível criar a pasta \"" + dir + "\": " + rtl::SysErrorMessage(errno), errno);
+    return dir;
+}
+
+}  // namespace os

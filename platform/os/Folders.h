@@ -1,0 +1,34 @@
+#pragma once
+// The special folders, mapped to XDG-style folders. Each one can be moved by
+// an environment variable (so that tests run in temporary folders):
+//
+//   folder         variable              default
+//   UserConfig     QUARV_USER_DIR        ${XDG_CONFIG_HOME:-$HOME/.config}/quarv
+//   UserData       QUARV_USER_DATA_DIR   ${XDG_DATA_HOME:-$HOME/.local/share}/quarv
+//   MachineConfig  QUARV_MACHINE_DIR     /etc/quarv
+//   Temp           QUARV_TEMP_DIR        $TMPDIR, else /tmp
+//   Program        QUARV_PROGRAM_DIR     folder of the running program (/proc/self/exe)
+//   Documents      QUARV_DOCUMENTS_DIR   $XDG_DOCUMENTS_DIR, else the XDG_DOCUMENTS_DIR
+//                                        line of ~/.config/user-dirs.dirs, else $HOME
+//   Runtime        QUARV_RUNTIME_DIR     $XDG_RUNTIME_DIR, else /tmp/quarv-<uid>
+//   Home           (HOME)                $HOME, else the user's entry in the password file
+//
+// Folders come without a trailing separator. Runtime is created when missing
+// (mode 0700) and must belong to the user and be closed to others; the lock
+// files live there.
+#include <string>
+
+#include "platform/os/OSError.h"
+
+namespace os {
+
+enum class TSpecialFolder { UserConfig, UserData, MachineConfig, Temp, Program, Documents, Runtime, Home };
+
+// With create=true the folder and its parents are created when missing
+// (EOSError when that fails).
+std::string GetSpecialFolder(TSpecialFolder folder, bool create = false);
+
+// The full path of the running program.
+std::string ProgramFileName();
+
+}  // namespace os

@@ -1,0 +1,36 @@
+#pragma once
+// Facts about this machine, its user and its processes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/os/OSError.h"
+
+namespace os {
+
+// The machine's host name without its domain ("caixa01.loja.local" -> "caixa01").
+std::string ComputerName();
+// The login name of the user running the program.
+std::string UserName();
+
+// The first IPv4 address of a host name (or an IPv4 text itself), "" when the
+// name cannot be resolved.
+std::string HostIPv4(std::string_view host);
+// The first IPv4 address of this machine's network interfaces that is up and
+// not a loopback one; "127.0.0.1" when there is none.
+std::string LocalIPv4();
+
+struct TProcessInfo {
+    int Pid = 0;
+    std::string Name;   // the program's file name ("QUARVERP")
+    std::string Path;   // full path when readable, else ""
+};
+
+// Processes of this machine that can be seen (/proc).
+std::vector<TProcessInfo> ListProcesses();
+// Processes whose program name is name, without regard to case and with or
+// without an ".exe" ending on either side ("quarverp.exe" finds "QUARVERP").
+std::vector<TProcessInfo> FindProcesses(std::string_view name);
+bool ProcessRunning(std::string_view name);
+
+}  // namespace os

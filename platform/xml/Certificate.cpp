@@ -1,0 +1,321 @@
+#include "platform/xml/Certificate.h"
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/provider.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include "platform/xml/XmlInternal.h"
+
+namespace xml {
+
+struct TCertificado::Impl {
+    X509* cert = nullptr;
+    EVP_PKEY* key = nullptr;
+    ~Impl() {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    }
+};
+
+namespace {
+
+const char* kInvalido = "Certificado digital inválido";
+
+struct BioDeleter {
+    void operator()(BIO* b) const { BIO_free(b); }
+};
+using BioPtr = std::unique_ptr<BIO, BioDeleter>;
+
+BioPtr MemBio(std::string_view data) {
+    BIO* b = BIO_new_mem_buf(data.data(), static_cast<int>(data.size()));
+    if (!b) throw EXmlError(kInvalido);
+    return BioPtr(b);
+}
+
+std::string BioText(BIO* b) {
+    char* p = nullptr;
+    long n = BIO_get_mem_data(b, &p);
+    return std::string(p, static_cast<size_t>(n > 0 ? n : 0));
+}
+
+std::string NameText(const X509_NAME* name) {
+    BioPtr b(BIO_new(BIO_s_mem()));
+    X509_NAME_print_ex(b.get(), name, 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
+    return BioText(b.get());
+}
+
+int64_t AsnTimeToUnix(const ASN1_TIME* t) {
+    struct tm tmv {};
+    if (!t || ASN1_TIME_to_tm(t, &tmv) != 1) return 0;
+    return static_cast<int64_t>(timegm(&tmv));
+}
+
+// TODO: use rtl::UnixToDateTime once available.
+rtl::TDateTime UnixToTDateTime(int64_t s) { return 25569.0 + static_cast<double>(s) / 86400.0; }
+
+const EVP_MD* Md(TAlgoritmoDigest alg) {
+    switch (alg) {
+        case TAlgoritmoDigest::SHA256: return EVP_sha256();
+        case TAlgoritmoDigest::SHA512: return EVP_sha512();
+        default: return EVP_sha1();
+    }
+}
+
+std::string OnlyDigits(std::string_view s) {
+    std::string r;
+    for (char c : s)
+        if (c >= '0' && c <= '9') r += c;
+    return r;
+}
+
+const TCertificado::Impl& Need(const std::shared_ptr<TCertificado::Impl>& p) {
+    if (!p || !p->cert) throw EXmlError("Nenhum certificado digital carregado");
+    return *p;
+}
+
+}  // namespace
+
+void CarregarProvedoresOpenSSL() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The default provider must be loaded explicitly once another one is.
+        OSSL_PROVIDER_load(nullptr, "default");
+        OSSL_PROVIDER_load(nullptr, "legacy");
+        ERR_clear_error();
+    });
+}
+
+TCertificado::TCertificado() = default;
+TCertificado::~TCertificado() = default;
+TCertificado::TCertificado(const TCertificado&) = default;
+TCertificado& TCertificado::operator=(const TCertificado&) = default;
+TCertificado::TCertificado(TCertificado&&) noexcept = default;
+TCertificado& TCertificado::operator=(TCertificado&&) noexcept = default;
+
+TCertificado TCertificado::CarregarArquivo(const std::string& path, std::string_view senha) {
+    return CarregarDados(detail::ReadWholeFile(path), senha);
+}
+
+TCertificado TCertificado::CarregarDados(std::string_view pkcs12, std::string_view senha) {
+    CarregarProvedoresOpenSSL();
+    BioPtr bio = MemBio(pkcs12);
+    PKCS12* p12 = d2i_PKCS12_bio(bio.get(), nullptr);
+    if (!p12) {
+        ERR_clear_error();
+        throw EXmlError(kInvalido);
+    }
+    std::string pass(senha);
+    if (PKCS12_mac_present(p12) && !PKCS12_verify_mac(p12, pass.c_str(), static_cast<int>(pass.size()))) {
+        // An empty password may be stored as "no password" by some tools.
+        if (!(pass.empty() && PKCS12_verify_mac(p12, nullptr, 0))) {
+            PKCS12_free(p12);
+            ERR_clear_error();
+            throw EXmlError("Senha do certificado digital incorreta");
+        }
+    }
+    TCertificado c;
+    c.impl_ = std::make_shared<Impl>();
+    STACK_OF(X509)* ca = nullptr;
+    int ok = PKCS12_parse(p12, pass.c_str(), &c.impl_->key, &c.impl_->cert, &ca);
+    PKCS12_free(p12);
+    sk_X509_pop_free(ca, X509_free);
+    OPENSSL_cleanse(pass.data(), pass.size());
+    if (!ok || !c.impl_->cert) {
+        ERR_clear_error();
+        throw EXmlError(kInvalido);
+    }
+    return c;
+}
+
+TCertificado TCertificado::CarregarPEM(std::string_view certificadoPem, std::string_view chavePem,
+                                       std::string_view senha) {
+    CarregarProvedoresOpenSSL();
+    TCertificado c = CarregarPublico(certificadoPem);
+    std::string pass(senha);
+    BioPtr kb = MemBio(chavePem);
+    c.impl_->key = PEM_read_bio_PrivateKey(kb.get(), nullptr, nullptr, pass.empty() ? nullptr : pass.data());
+    OPENSSL_cleanse(pass.data(), pass.size());
+    if (!c.impl_->key) {
+        ERR_clear_error();
+        throw EXmlError("Chave privada do certificado inválida ou senha incorreta");
+    }
+    if (X509_check_private_key(c.impl_->cert, c.impl_->key) != 1) {
+        ERR_clear_error();
+        throw EXmlError("A chave privada não corresponde ao certificado");
+    }
+    return c;
+}
+
+TCertificado TCertificado::CarregarPublico(std::string_view text) {
+    CarregarProvedoresOpenSSL();
+    TCertificado c;
+    c.impl_ = std::make_shared<Impl>();
+    if (text.find("-----BEGIN") != std::string_view::npos) {
+        BioPtr b = MemBio(text);
+        c.impl_->cert = PEM_read_bio_X509(b.get(), nullptr, nullptr, nullptr);
+    } else {
+        std::string der = detail::Base64Decode(text);
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+        c.impl_->cert = d2i_X509(nullptr, &p, static_cast<long>(der.size()));
+    }
+    if (!c.impl_->cert) {
+        ERR_clear_error();
+        throw EXmlError(kInvalido);
+    }
+    return c;
+}
+
+bool TCertificado::TemChavePrivada() const { return impl_ && impl_->key; }
+
+std::string TCertificado::Subject() const { return NameText(X509_get_subject_name(Need(impl_).cert)); }
+std::string TCertificado::Emissor() const { return NameText(X509_get_issuer_name(Need(impl_).cert)); }
+
+std::string TCertificado::CommonName() const {
+    const X509_NAME* n = X509_get_subject_name(Need(impl_).cert);
+    int i = X509_NAME_get_index_by_NID(n, NID_commonName, -1);
+    if (i < 0) return {};
+    ASN1_STRING* s = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(n, i));
+    unsigned char* utf8 = nullptr;
+    int len = ASN1_STRING_to_UTF8(&utf8, s);
+    if (len < 0) return {};
+    std::string r(reinterpret_cast<char*>(utf8), static_cast<size_t>(len));
+    OPENSSL_free(utf8);
+    return r;
+}
+
+std::string TCertificado::CNPJ() const {
+    X509* cert = Need(impl_).cert;
+    // ICP-Brasil: otherName 2.16.76.1.3.3 of the alternative names holds the CNPJ.
+    auto* names = static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(cert, NID_subject_alt_name, nullptr, nullptr));
+    std::string found;
+    if (names) {
+        ASN1_OBJECT* oid = OBJ_txt2obj("2.16.76.1.3.3", 1);
+        for (int i = 0; i < sk_GENERAL_NAME_num(names) && found.empty(); ++i) {
+            GENERAL_NAME* gn = sk_GENERAL_NAME_value(names, i);
+            if (gn->type != GEN_OTHERNAME || OBJ_cmp(gn->d.otherName->type_id, oid) != 0) continue;
+            ASN1_TYPE* v = gn->d.otherName->value;
+            if (v && (v->type == V_ASN1_OCTET_STRING || v->type == V_ASN1_UTF8STRING ||
+                      v->type == V_ASN1_PRINTABLESTRING || v->type == V_ASN1_IA5STRING)) {
+                const ASN1_STRING* s = v->value.asn1_string;
+                std::string d = OnlyDigits(std::string_view(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
+                                                            static_cast<size_t>(ASN1_STRING_length(s))));
+                if (d.size() == 14) found = d;
+            }
+        }
+        ASN1_OBJECT_free(oid);
+        GENERAL_NAMES_free(names);
+    }
+    if (!found.empty()) return found;
+    std::string cn = CommonName();
+    auto p = cn.rfind(':');
+    if (p == std::string::npos) return {};
+    std::string d = OnlyDigits(cn.substr(p + 1));
+    return d.size() == 14 ? d : std::string();
+}
+
+std::string TCertificado::NumeroSerie() const {
+    BIGNUM* bn = ASN1_INTEGER_to_BN(X509_get0_serialNumber(Need(impl_).cert), nullptr);
+    if (!bn) return {};
+    char* hex = BN_bn2hex(bn);
+    std::string r = hex ? hex : "";
+    OPENSSL_free(hex);
+    BN_free(bn);
+    return r;
+}
+
+int64_t TCertificado::ValidoDeUnix() const { return AsnTimeToUnix(X509_get0_notBefore(Need(impl_).cert)); }
+int64_t TCertificado::ValidoAteUnix() const { return AsnTimeToUnix(X509_get0_notAfter(Need(impl_).cert)); }
+rtl::TDateTime TCertificado::ValidoDe() const { return UnixToTDateTime(ValidoDeUnix()); }
+rtl::TDateTime TCertificado::ValidoAte() const { return UnixToTDateTime(ValidoAteUnix()); }
+
+std::string TCertificado::DER() const {
+    unsigned char* buf = nullptr;
+    int len = i2d_X509(Need(impl_).cert, &buf);
+    if (len <= 0) throw EXmlError(kInvalido);
+    std::string r(reinterpret_cast<char*>(buf), static_cast<size_t>(len));
+    OPENSSL_free(buf);
+    return r;
+}
+
+std::string TCertificado::Base64() const { return detail::Base64Encode(DER()); }
+
+std::string TCertificado::PEM() const {
+    BioPtr b(BIO_new(BIO_s_mem()));
+    PEM_write_bio_X509(b.get(), Need(impl_).cert);
+    return BioText(b.get());
+}
+
+std::string TCertificado::Assinar(std::string_view dados, TAlgoritmoDigest alg) const {
+    const Impl& i = Need(impl_);
+    if (!i.key) throw EXmlError("O certificado digital não tem chave privada");
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    std::string sig;
+    size_t len = 0;
+    bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, Md(alg), nullptr, i.key) == 1 &&
+              EVP_DigestSign(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(dados.data()), dados.size()) == 1;
+    if (ok) {
+        sig.resize(len);
+        ok = EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &len,
+                            reinterpret_cast<const unsigned char*>(dados.data()), dados.size()) == 1;
+        sig.resize(len);
+    }
+    EVP_MD_CTX_free(ctx);
+    if (!ok) {
+        ERR_clear_error();
+        throw EXmlError("Falha ao assinar com o certificado digital");
+    }
+    return sig;
+}
+
+bool TCertificado::VerificarAssinatura(std::string_view dados, std::string_view assinatura,
+                                       TAlgoritmoDigest alg) const {
+    EVP_PKEY* pub = X509_get0_pubkey(Need(impl_).cert);
+    if (!pub) return false;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    bool ok = ctx && EVP_DigestVerifyInit(ctx, nullptr, Md(alg), nullptr, pub) == 1 &&
+              EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(assinatura.data()), assinatura.size(),
+                               reinterpret_cast<const unsigned char*>(dados.data()), dados.size()) == 1;
+    EVP_MD_CTX_free(ctx);
+    ERR_clear_error();
+    return ok;
+}
+
+namespace detail {
+
+std::string Base64Encode(std::string_view bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::string Base64Decode(std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') clean += c;
+    if (clean.size() % 4 != 0) throw EXmlError("Texto Base64 inválido");
+    std::string out(clean.size() / 4 * 3, '\0');
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+    if (n < 0) throw EXmlError("Texto Base64 inválido");
+    size_t pad = 0;
+    if (!clean.empty() && clean.back() == '=') ++pad;
+    if (clean.size() > 1 && clean[clean.size() - 2] == '=') ++pad;
+    out.resize(static_cast<size_t>(n) - pad);
+    return out;
+}
+
+}  // namespace detail
+
+}  // namespace xml

@@ -1,0 +1,108 @@
+#include "platform/xml/Schema.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include <map>
+#include <mutex>
+
+#include "platform/xml/Xml.h"
+
+namespace xml {
+
+struct TXmlSchema::Impl {
+    xmlSchemaPtr schema = nullptr;
+};
+
+namespace {
+
+std::mutex g_cacheMutex;
+std::map<std::string, std::shared_ptr<const TXmlSchema>> g_cache;
+
+void CollectError(void* user, xmlErrorPtr e) {
+    auto* out = static_cast<std::vector<std::string>*>(user);
+    if (!e || !e->message) return;
+    std::string m = e->message;
+    while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+    if (e->line > 0) m = "linha " + std::to_string(e->line) + ": " + m;
+    out->push_back(std::move(m));
+}
+
+std::string Join(const std::vector<std::string>& v) {
+    std::string r;
+    for (const auto& s : v) {
+        if (!r.empty()) r += "\n";
+        r += s;
+    }
+    return r;
+}
+
+}  // namespace
+
+TXmlSchema::TXmlSchema(std::string path, Impl* impl) : path_(std::move(path)), impl_(impl) {}
+
+TXmlSchema::~TXmlSchema() {
+    if (impl_->schema) xmlSchemaFree(impl_->schema);
+    delete impl_;
+}
+
+std::shared_ptr<const TXmlSchema> TXmlSchema::Load(const std::string& path) {
+    InitXml();
+    std::lock_guard lock(g_cacheMutex);
+    if (auto it = g_cache.find(path); it != g_cache.end()) return it->second;
+
+    std::vector<std::string> errors;
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(path.c_str());
+    if (!pc) throw EXmlError("Não foi possível abrir o schema: " + path);
+    xmlSchemaSetParserStructuredErrors(pc, CollectError, &errors);
+    xmlSchemaPtr schema = xmlSchemaParse(pc);
+    xmlSchemaFreeParserCtxt(pc);
+    if (!schema) {
+        std::string msg = "Schema inválido ou não encontrado: " + path;
+        if (!errors.empty()) msg += "\n" + Join(errors);
+        throw EXmlError(msg);
+    }
+    auto* impl = new Impl{schema};
+    std::shared_ptr<const TXmlSchema> s(new TXmlSchema(path, impl));
+    g_cache.emplace(path, s);
+    return s;
+}
+
+void TXmlSchema::ClearCache() {
+    std::lock_guard lock(g_cacheMutex);
+    g_cache.clear();
+}
+
+bool TXmlSchema::Validate(const TXmlDocument& doc, std::vector<std::string>* errors) const {
+    InitXml();
+    std::vector<std::string> local;
+    std::vector<std::string>& out = errors ? *errors : local;
+    out.clear();
+    xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(impl_->schema);
+    if (!vc) throw EXmlError("Falha ao criar o validador do schema " + path_);
+    xmlSchemaSetValidStructuredErrors(vc, CollectError, &out);
+    int rc = xmlSchemaValidateDoc(vc, doc.Raw());
+    xmlSchemaFreeValidCtxt(vc);
+    if (rc != 0 && out.empty()) out.push_back("Falha na validação do XML (código " + std::to_string(rc) + ")");
+    return rc == 0;
+}
+
+bool TXmlSchema::Validate(std::string_view xml, std::vector<std::string>* errors) const {
+    TXmlDocument doc;
+    try {
+        doc = TXmlDocument::Parse(xml);
+    } catch (const EXmlError& e) {
+        if (errors) *errors = {e.Message()};
+        return false;
+    }
+    return Validate(doc, errors);
+}
+
+bool ValidarXml(std::string_view xml, const std::string& schemaPath, std::string& errors) {
+    std::vector<std::string> v;
+    bool ok = TXmlSchema::Load(schemaPath)->Validate(xml, &v);
+    errors = Join(v);
+    return ok;
+}
+
+}  // namespace xml

@@ -1,0 +1,300 @@
+#include "platform/xml/Signature.h"
+
+#include <openssl/evp.h>
+
+#include "platform/xml/Xml.h"
+#include "platform/xml/XmlInternal.h"
+
+namespace xml {
+
+namespace {
+
+constexpr std::string_view kDsigNs = "http://www.w3.org/2000/09/xmldsig#";
+constexpr std::string_view kC14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+constexpr std::string_view kEnveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+
+struct Algoritmos {
+    std::string_view assinatura;
+    std::string_view digest;
+};
+
+Algoritmos AlgoritmosDe(TAlgoritmoDigest d) {
+    switch (d) {
+        case TAlgoritmoDigest::SHA256:
+            return {"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256", "http://www.w3.org/2001/04/xmlenc#sha256"};
+        case TAlgoritmoDigest::SHA512:
+            return {"http://www.w3.org/2001/04/xmldsig-more#rsa-sha512", "http://www.w3.org/2001/04/xmlenc#sha512"};
+        default:
+            return {"http://www.w3.org/2000/09/xmldsig#rsa-sha1", "http://www.w3.org/2000/09/xmldsig#sha1"};
+    }
+}
+
+bool DigestPorUri(std::string_view uri, TAlgoritmoDigest& out) {
+    for (auto d : {TAlgoritmoDigest::SHA1, TAlgoritmoDigest::SHA256, TAlgoritmoDigest::SHA512})
+        if (AlgoritmosDe(d).digest == uri) return out = d, true;
+    return false;
+}
+
+bool AssinaturaPorUri(std::string_view uri, TAlgoritmoDigest& out) {
+    for (auto d : {TAlgoritmoDigest::SHA1, TAlgoritmoDigest::SHA256, TAlgoritmoDigest::SHA512})
+        if (AlgoritmosDe(d).assinatura == uri) return out = d, true;
+    return false;
+}
+
+std::string Hash(std::string_view data, TAlgoritmoDigest d) {
+    const EVP_MD* md = d == TAlgoritmoDigest::SHA256 ? EVP_sha256()
+                       : d == TAlgoritmoDigest::SHA512 ? EVP_sha512()
+                                                       : EVP_sha1();
+    unsigned char buf[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(data.data(), data.size(), buf, &len, md, nullptr) != 1)
+        throw EXmlError("Falha ao calcular o digest");
+    return std::string(reinterpret_cast<char*>(buf), len);
+}
+
+std::string_view SemCerquilha(std::string_view uri) {
+    if (!uri.empty() && uri.front() == '#') uri.remove_prefix(1);
+    return uri;
+}
+
+// SignedInfo as the template writes it; `canonico` gives the Canonical XML
+// form of it in a Signature element with no prefixed namespace in scope.
+std::string SignedInfo(std::string_view id, TAlgoritmoDigest d, std::string_view digestValue, bool canonico) {
+    const Algoritmos a = AlgoritmosDe(d);
+    const char* fim = canonico ? nullptr : " />";
+    auto metodo = [&](std::string& s, std::string_view nome, std::string_view alg) {
+        s += '<';
+        s += nome;
+        s += " Algorithm=\"";
+        s += alg;
+        if (fim) {
+            s += '"';
+            s += fim;
+        } else {
+            s += "\"></";
+            s += nome;
+            s += '>';
+        }
+    };
+    std::string s;
+    s.reserve(700);
+    s += canonico ? "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" : "<SignedInfo>";
+    metodo(s, "CanonicalizationMethod", kC14n);
+    metodo(s, "SignatureMethod", a.assinatura);
+    s += "<Reference URI=\"";
+    if (!id.empty()) {
+        s += '#';
+        detail::AppendAttribute(s, id);
+    }
+    s += "\"><Transforms>";
+    metodo(s, "Transform", kEnveloped);
+    metodo(s, "Transform", kC14n);
+    s += "</Transforms>";
+    metodo(s, "DigestMethod", a.digest);
+    s += "<DigestValue>";
+    s += digestValue;
+    s += "</DigestValue></Reference></SignedInfo>";
+    return s;
+}
+
+std::string MontarAssinatura(std::string_view id, bool incluirX509, std::string_view atributosSignature,
+                             std::string_view atributosSignatureValue, TAlgoritmoDigest d,
+                             std::string_view digestValue, std::string_view signatureValue,
+                             std::string_view certificado) {
+    std::string s;
+    s.reserve(1000 + certificado.size() + signatureValue.size());
+    s += "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"";
+    s += atributosSignature;
+    s += '>';
+    s += SignedInfo(id, d, digestValue, false);
+    s += "<SignatureValue";
+    s += atributosSignatureValue;
+    s += '>';
+    s += signatureValue;
+    s += "</SignatureValue><KeyInfo>";
+    if (incluirX509) {
+        s += "<X509Data><X509Certificate>";
+        s += certificado;
+        s += "</X509Certificate></X509Data>";
+    }
+    s += "</KeyInfo></Signature>";
+    return s;
+}
+
+TXmlNode DsigChild(TXmlNode n, std::string_view name) { return n.Child(name, kDsigNs); }
+
+// The element an URI names: "" is the whole document; "#x" the only element
+// with Id x (two elements with the same Id make the reference ambiguous).
+TXmlNode Referenciado(const TXmlDocument& doc, std::string_view uri, std::string& erro) {
+    if (uri.empty()) return doc.Root();
+    if (uri.front() != '#') {
+        erro = "Referência não suportada: " + std::string(uri);
+        return {};
+    }
+    std::string id(uri.substr(1));
+    TXmlNode first = doc.FindById(id);
+    if (!first) {
+        erro = "Elemento referenciado não encontrado: " + std::string(uri);
+        return {};
+    }
+    int count = 0;
+    for (TXmlNode n : doc.Root().FindAll({}))
+        if (n.Attribute("Id") == id || n.Attribute("ID") == id || n.Attribute("id") == id) ++count;
+    if (doc.Root().Attribute("Id") == id || doc.Root().Attribute("ID") == id || doc.Root().Attribute("id") == id)
+        ++count;
+    if (count > 1) {
+        erro = "Id duplicado no documento: " + id;
+        return {};
+    }
+    return first;
+}
+
+bool VerificarUma(const TXmlDocument& doc, TXmlNode sig, const TCertificado* confiavel,
+                  TResultadoVerificacao& r) {
+    TXmlNode si = DsigChild(sig, "SignedInfo");
+    if (!si) return r.Erro = "Assinatura sem SignedInfo", false;
+    if (DsigChild(si, "CanonicalizationMethod").Attribute("Algorithm") != kC14n)
+        return r.Erro = "Método de canonicalização não suportado", false;
+    TAlgoritmoDigest algAss;
+    std::string metodo = DsigChild(si, "SignatureMethod").Attribute("Algorithm");
+    if (!AssinaturaPorUri(metodo, algAss)) return r.Erro = "Algoritmo de assinatura não suportado: " + metodo, false;
+
+    std::vector<TXmlNode> refs = si.Children("Reference");
+    if (refs.empty()) return r.Erro = "Assinatura sem Reference", false;
+    for (TXmlNode ref : refs) {
+        std::vector<TXmlNode> excluidos;
+        for (TXmlNode t : DsigChild(ref, "Transforms").Children("Transform")) {
+            std::string alg = t.Attribute("Algorithm");
+            if (alg == kEnveloped) excluidos.push_back(sig);
+            else if (alg != kC14n) return r.Erro = "Transformação não suportada: " + alg, false;
+        }
+        std::string erro;
+        TXmlNode alvo = Referenciado(doc, ref.Attribute("URI"), erro);
+        if (!alvo) return r.Erro = erro, false;
+        TAlgoritmoDigest algDig;
+        std::string dm = DsigChild(ref, "DigestMethod").Attribute("Algorithm");
+        if (!DigestPorUri(dm, algDig)) return r.Erro = "Algoritmo de digest não suportado: " + dm, false;
+        std::string esperado = detail::Base64Decode(DsigChild(ref, "DigestValue").Text());
+        if (Hash(alvo.Canonical(excluidos), algDig) != esperado)
+            return r.Erro = "Valor do digest não confere: o documento foi alterado", false;
+    }
+
+    r.X509Certificate = DsigChild(DsigChild(DsigChild(sig, "KeyInfo"), "X509Data"), "X509Certificate").Text();
+    TCertificado embutido;
+    const TCertificado* cert = confiavel;
+    if (!cert) {
+        if (r.X509Certificate.empty()) return r.Erro = "Assinatura sem certificado em KeyInfo", false;
+        embutido = TCertificado::CarregarPublico(r.X509Certificate);
+        cert = &embutido;
+    }
+    std::string valor = detail::Base64Decode(DsigChild(sig, "SignatureValue").Text());
+    if (!cert->VerificarAssinatura(si.Canonical(), valor, algAss))
+        return r.Erro = "Valor da assinatura não confere", false;
+    return true;
+}
+
+}  // namespace
+
+std::string ModeloAssinatura(std::string_view uri, bool incluirX509, std::string_view atributosSignature,
+                             std::string_view atributosSignatureValue, TAlgoritmoDigest digest) {
+    return MontarAssinatura(SemCerquilha(uri), incluirX509, atributosSignature, atributosSignatureValue, digest,
+                            {}, {}, {});
+}
+
+TResultadoAssinatura AssinarCanonico(std::string_view elementoCanonico, std::string_view uri,
+                                     const TCertificado& certificado, const TOpcoesAssinatura& opcoes) {
+    std::string_view id = SemCerquilha(uri);
+    TResultadoAssinatura r;
+    r.URI = id.empty() ? std::string() : "#" + std::string(id);
+    r.DigestValue = detail::Base64Encode(Hash(elementoCanonico, opcoes.Digest));
+    r.SignatureValue =
+        detail::Base64Encode(certificado.Assinar(SignedInfo(id, opcoes.Digest, r.DigestValue, true), opcoes.Digest));
+    if (opcoes.IncluirX509) r.X509Certificate = certificado.Base64();
+    r.Signature = MontarAssinatura(id, opcoes.IncluirX509, opcoes.AtributosSignature, opcoes.AtributosSignatureValue,
+                                   opcoes.Digest, r.DigestValue, r.SignatureValue, r.X509Certificate);
+    return r;
+}
+
+TResultadoAssinatura AssinarXml(std::string_view xml, std::string_view elementoDocumento,
+                                std::string_view elementoAssinado, const TCertificado& certificado,
+                                const TOpcoesAssinatura& opcoes) {
+    if (!certificado.TemChavePrivada()) throw EXmlError("Certificado digital sem chave privada para assinar");
+    TXmlDocument doc = TXmlDocument::Parse(xml);
+    TXmlNode root = doc.Root();
+    TXmlNode alvo = elementoAssinado.empty() || root.LocalName() == elementoAssinado ? root
+                                                                                       : root.Find(elementoAssinado);
+    if (!alvo) throw EXmlError("Elemento a assinar não encontrado: " + std::string(elementoAssinado));
+
+    TXmlNode pai;
+    if (elementoDocumento.empty()) {
+        pai = alvo.Parent() ? alvo.Parent() : alvo;
+    } else {
+        for (TXmlNode n = alvo; n; n = n.Parent())
+            if (n.LocalName() == elementoDocumento) {
+                pai = n;
+                break;
+            }
+        if (!pai) throw EXmlError("Elemento do documento não encontrado: " + std::string(elementoDocumento));
+    }
+
+    std::string id = alvo.Attribute("Id");
+    if (id.empty()) id = alvo.Attribute("ID");
+    if (id.empty()) id = alvo.Attribute("id");
+    if (alvo == root) id.clear();  // the whole document
+
+    TResultadoAssinatura r;
+    r.URI = id.empty() ? std::string() : "#" + id;
+    TXmlNode sig = DsigChild(pai, "Signature");
+    TAlgoritmoDigest algAss = opcoes.Digest;
+    TAlgoritmoDigest algDig = opcoes.Digest;
+    if (sig) {
+        // A template already in place: keep its algorithms and its reference.
+        TXmlNode si = DsigChild(sig, "SignedInfo");
+        if (!AssinaturaPorUri(DsigChild(si, "SignatureMethod").Attribute("Algorithm"), algAss) ||
+            !DigestPorUri(DsigChild(DsigChild(si, "Reference"), "DigestMethod").Attribute("Algorithm"), algDig))
+            throw EXmlError("Modelo de assinatura com algoritmo não suportado");
+        DsigChild(si, "Reference").SetAttribute("URI", r.URI);
+    } else {
+        sig = pai.AppendXml(ModeloAssinatura(id, opcoes.IncluirX509, opcoes.AtributosSignature,
+                                             opcoes.AtributosSignatureValue, opcoes.Digest));
+    }
+    TXmlNode si = DsigChild(sig, "SignedInfo");
+    TXmlNode ref = DsigChild(si, "Reference");
+
+    r.DigestValue = detail::Base64Encode(Hash(alvo.Canonical({sig}), algDig));
+    DsigChild(ref, "DigestValue").SetText(r.DigestValue);
+    r.SignatureValue = detail::Base64Encode(certificado.Assinar(si.Canonical(), algAss));
+    DsigChild(sig, "SignatureValue").SetText(r.SignatureValue);
+    if (TXmlNode x = DsigChild(DsigChild(DsigChild(sig, "KeyInfo"), "X509Data"), "X509Certificate")) {
+        r.X509Certificate = certificado.Base64();
+        x.SetText(r.X509Certificate);
+    }
+    r.Signature = sig.OuterXml();
+    bool declaracao = xml.substr(0, 5) == "<?xml" || xml.substr(0, 8) == "\xEF\xBB\xBF<?xml";
+    r.Xml = doc.ToString(declaracao);
+    return r;
+}
+
+TResultadoVerificacao VerificarAssinaturaXml(std::string_view xml, const TCertificado* confiavel) {
+    TResultadoVerificacao r;
+    try {
+        TXmlDocument doc = TXmlDocument::Parse(xml);
+        std::vector<TXmlNode> sigs;
+        if (doc.Root().LocalName() == "Signature" && doc.Root().NamespaceURI() == kDsigNs) sigs.push_back(doc.Root());
+        for (TXmlNode n : doc.Root().FindAll("Signature"))
+            if (n.NamespaceURI() == kDsigNs) sigs.push_back(n);
+        if (sigs.empty()) {
+            r.Erro = "Assinatura não encontrada no documento";
+            return r;
+        }
+        for (TXmlNode s : sigs)
+            if (!VerificarUma(doc, s, confiavel, r)) return r;
+        r.Valida = true;
+    } catch (const rtl::Exception& e) {
+        r.Valida = false;
+        r.Erro = e.Message();
+    }
+    return r;
+}
+
+}  // namespace xml

@@ -1,0 +1,69 @@
+#pragma once
+// XML-DSig enveloped signatures as the tax documents use them: one Reference
+// to "#Id" with the enveloped-signature and Canonical XML 1.0 transforms,
+// RSA-SHA1/SHA-1 (NF-e) or the SHA-256/SHA-512 pairs, the signer's certificate
+// in KeyInfo/X509Data/X509Certificate.
+#include <string>
+#include <string_view>
+
+#include "platform/xml/Certificate.h"
+
+namespace xml {
+
+struct TOpcoesAssinatura {
+    TAlgoritmoDigest Digest = TAlgoritmoDigest::SHA1;
+    bool IncluirX509 = true;
+    // Raw attribute text added to the Signature and SignatureValue start tags
+    // (e.g. ` Id="Assinatura1"`), may be empty.
+    std::string AtributosSignature;
+    std::string AtributosSignatureValue;
+};
+
+struct TResultadoAssinatura {
+    std::string Xml;              // the signed document (AssinarXml only)
+    std::string URI;              // "#Id" or ""
+    std::string DigestValue;      // Base64
+    std::string SignatureValue;   // Base64
+    std::string X509Certificate;  // Base64 DER, "" when not included
+    std::string Signature;        // the Signature element as text
+};
+
+struct TResultadoVerificacao {
+    bool Valida = false;
+    std::string Erro;             // why not, in Portuguese
+    std::string X509Certificate;  // the certificate found in KeyInfo (Base64)
+};
+
+// The signature template, one line without white space between elements:
+// empty DigestValue, SignatureValue and X509Certificate to be filled.
+// `uri` is the Id of the signed element, with or without "#"; empty gives
+// URI="" (the whole document).
+std::string ModeloAssinatura(std::string_view uri, bool incluirX509, std::string_view atributosSignature,
+                             std::string_view atributosSignatureValue, TAlgoritmoDigest digest);
+
+// Signs `xml`: the element `elementoAssinado` (local name, e.g. "infNFe";
+// empty = the root) is referenced by its Id; the Signature goes in as the
+// last child of the nearest ancestor-or-self named `elementoDocumento`
+// (e.g. "NFe"; empty = the signed element's parent, or the root). A Signature
+// template already there is filled (its algorithms kept); otherwise one is
+// made from the options. The result keeps an XML declaration when the input
+// had one. Raises EXmlError.
+TResultadoAssinatura AssinarXml(std::string_view xml, std::string_view elementoDocumento,
+                                std::string_view elementoAssinado, const TCertificado& certificado,
+                                const TOpcoesAssinatura& opcoes = {});
+
+// The same signature computed from the canonical form of the signed element
+// (as Canonical XML 1.0 gives it in its final place, inherited namespaces
+// included), without parsing: for writers that produce canonical text. Valid
+// when the Signature element is placed where no prefixed namespace and no
+// xml:* attribute is in scope, as in every tax document. `Xml` stays empty.
+TResultadoAssinatura AssinarCanonico(std::string_view elementoCanonico, std::string_view uri,
+                                     const TCertificado& certificado, const TOpcoesAssinatura& opcoes = {});
+
+// Verifies every Signature of the document (at least one must exist):
+// references, digests and signature values, with the certificate of KeyInfo
+// or, when given, only with `confiavel`. Says nothing about whether the
+// certificate itself is trusted unless `confiavel` is given.
+TResultadoVerificacao VerificarAssinaturaXml(std::string_view xml, const TCertificado* confiavel = nullptr);
+
+}  // namespace xml

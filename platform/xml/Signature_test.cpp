@@ -1,0 +1,228 @@
+#include "platform/xml/Signature.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/xml/Schema.h"
+#include "platform/xml/Xml.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+using namespace xml;
+
+namespace {
+
+const teste::TCertificadoTeste& Material() {
+    static const teste::TCertificadoTeste m = [] {
+        teste::TOpcoesCertificadoTeste o;
+        o.Serial = 0x1A2B3C;
+        return teste::GerarCertificadoTeste(o);
+    }();
+    return m;
+}
+
+const TCertificado& Cert() {
+    static const TCertificado c = TCertificado::CarregarDados(Material().Pkcs12, Material().Senha);
+    return c;
+}
+
+bool HaveCli(const char* name) {
+    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// An NF-e voiding request: a small signed document with a schema of its own.
+const char* kInut =
+    R"(<?xml version="1.0" encoding="UTF-8"?><inutNFe xmlns="http://www.portalfiscal.inf.br/nfe" versao="4.00"><infInut Id="ID35241234567800019555001000000001000000010"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano><CNPJ>12345678000195</CNPJ><mod>55</mod><serie>1</serie><nNFIni>1</nNFIni><nNFFin>10</nNFFin><xJust>Falha na sequencia de numeracao &amp; teste</xJust></infInut></inutNFe>)";
+
+TEST(Certificado, LoadsPkcs12AndReadsItsFields) {
+    const TCertificado& c = Cert();
+    EXPECT_TRUE(c.TemChavePrivada());
+    EXPECT_EQ(c.CommonName(), "EMPRESA TESTE LTDA:12345678000195");
+    EXPECT_EQ(c.CNPJ(), "12345678000195");
+    EXPECT_EQ(c.NumeroSerie(), "1A2B3C");
+    EXPECT_NE(c.Subject().find("CN=EMPRESA TESTE LTDA:12345678000195"), std::string::npos) << c.Subject();
+    EXPECT_EQ(c.Subject(), c.Emissor());
+    EXPECT_NEAR(c.ValidoAte() - c.ValidoDe(), 366.0, 0.01);
+    EXPECT_GT(c.ValidoAteUnix(), c.ValidoDeUnix());
+    EXPECT_EQ(TCertificado::CarregarPublico(c.Base64()).DER(), c.DER());
+    EXPECT_EQ(TCertificado::CarregarPublico(c.PEM()).NumeroSerie(), "1A2B3C");
+    TCertificado pem = TCertificado::CarregarPEM(Material().CertPem, Material().KeyPem);
+    std::string sig = pem.Assinar("abc", TAlgoritmoDigest::SHA256);
+    EXPECT_TRUE(c.VerificarAssinatura("abc", sig, TAlgoritmoDigest::SHA256));
+    EXPECT_FALSE(c.VerificarAssinatura("abd", sig, TAlgoritmoDigest::SHA256));
+}
+
+TEST(Certificado, WrongPasswordAndGarbageAreReported) {
+    try {
+        TCertificado::CarregarDados(Material().Pkcs12, "errada");
+        FAIL();
+    } catch (const EXmlError& e) {
+        EXPECT_EQ(e.Message(), "Senha do certificado digital incorreta");
+    }
+    try {
+        TCertificado::CarregarDados("not a pfx", "x");
+        FAIL();
+    } catch (const EXmlError& e) {
+        EXPECT_EQ(e.Message(), "Certificado digital inválido");
+    }
+    EXPECT_THROW(TCertificado::CarregarArquivo("/nonexistent/a.pfx", "x"), rtl::Exception);
+    EXPECT_THROW(TCertificado().Subject(), EXmlError);
+}
+
+TEST(Certificado, OlderPkcs12WithLegacyCiphersOpens) {
+    if (!HaveCli("openssl")) GTEST_SKIP() << "openssl command not present";
+    std::string dir = teste::PastaTeste("xml-legacy-p12");
+    teste::GravarArquivo(dir + "/c.pem", Material().CertPem);
+    teste::GravarArquivo(dir + "/k.pem", Material().KeyPem);
+    std::string cmd = "openssl pkcs12 -export -legacy -in " + dir + "/c.pem -inkey " + dir + "/k.pem -out " + dir +
+                      "/legacy.pfx -passout pass:velha 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    TCertificado c = TCertificado::CarregarArquivo(dir + "/legacy.pfx", "velha");
+    EXPECT_EQ(c.CNPJ(), "12345678000195");
+    EXPECT_TRUE(c.TemChavePrivada());
+}
+
+TEST(Certificado, CnpjFromIcpBrasilAlternativeName) {
+    teste::TOpcoesCertificadoTeste o;
+    o.CommonName = "OUTRA EMPRESA";
+    o.Bits = 1024;
+    o.AltNames = {"otherName:2.16.76.1.3.3;OCTETSTRING:98765432000198"};
+    auto m = teste::GerarCertificadoTeste(o);
+    EXPECT_EQ(TCertificado::CarregarPEM(m.CertPem, m.KeyPem).CNPJ(), "98765432000198");
+    o.AltNames.clear();
+    auto n = teste::GerarCertificadoTeste(o);
+    EXPECT_EQ(TCertificado::CarregarPEM(n.CertPem, n.KeyPem).CNPJ(), "");
+}
+
+TEST(Assinatura, TemplateFollowsTheFixedLayout) {
+    EXPECT_EQ(ModeloAssinatura("NFe1", true, "", "", TAlgoritmoDigest::SHA1),
+              "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+              "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"
+              "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\" />"
+              "<Reference URI=\"#NFe1\"><Transforms>"
+              "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
+              "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" /></Transforms>"
+              "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\" /><DigestValue></DigestValue>"
+              "</Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo><X509Data><X509Certificate>"
+              "</X509Certificate></X509Data></KeyInfo></Signature>");
+    std::string t = ModeloAssinatura("", false, " Id=\"S1\"", " Id=\"V1\"", TAlgoritmoDigest::SHA256);
+    EXPECT_NE(t.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S1\">"), std::string::npos);
+    EXPECT_NE(t.find("<Reference URI=\"\">"), std::string::npos);
+    EXPECT_NE(t.find("<SignatureValue Id=\"V1\"></SignatureValue><KeyInfo></KeyInfo>"), std::string::npos);
+    EXPECT_NE(t.find("xmldsig-more#rsa-sha256"), std::string::npos);
+    EXPECT_NE(t.find("xmlenc#sha256"), std::string::npos);
+    EXPECT_NE(ModeloAssinatura("#x", true, "", "", TAlgoritmoDigest::SHA512).find("URI=\"#x\""), std::string::npos);
+}
+
+TEST(Assinatura, SignsVerifiesAndIsSchemaValid) {
+    TResultadoAssinatura r = AssinarXml(kInut, "inutNFe", "infInut", Cert());
+    EXPECT_EQ(r.URI, "#ID35241234567800019555001000000001000000010");
+    EXPECT_EQ(r.X509Certificate, Cert().Base64());
+    EXPECT_EQ(r.Xml.rfind("<?xml", 0), 0u);
+    EXPECT_NE(r.Xml.find("</infInut><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"), std::string::npos);
+    TResultadoVerificacao v = VerificarAssinaturaXml(r.Xml);
+    EXPECT_TRUE(v.Valida) << v.Erro;
+    EXPECT_EQ(v.X509Certificate, Cert().Base64());
+
+    std::vector<std::string> errors;
+    auto schema = TXmlSchema::Load(std::string(QUARV_SHARED_DIR) + "/schemas/nfe/PL_010b_V1.30/inutNFe_v4.00.xsd");
+    EXPECT_TRUE(schema->Validate(std::string_view(r.Xml), &errors)) << (errors.empty() ? "" : errors[0]);
+
+    std::string dir = teste::PastaTeste("xml-signature");
+    teste::GravarArquivo(dir + "/inutNFe-assinado.xml", r.Xml);
+}
+
+TEST(Assinatura, SignaturePairsAndExistingTemplate) {
+    for (auto alg : {TAlgoritmoDigest::SHA1, TAlgoritmoDigest::SHA256, TAlgoritmoDigest::SHA512}) {
+        TOpcoesAssinatura o;
+        o.Digest = alg;
+        TResultadoAssinatura r = AssinarXml(kInut, "inutNFe", "infInut", Cert(), o);
+        EXPECT_TRUE(VerificarAssinaturaXml(r.Xml).Valida);
+        size_t bytes = alg == TAlgoritmoDigest::SHA1 ? 20 : alg == TAlgoritmoDigest::SHA256 ? 32 : 64;
+        EXPECT_EQ(r.DigestValue.size(), 4 * ((bytes + 2) / 3));
+    }
+    // A template placed by the caller keeps its algorithms (SHA-256 here).
+    std::string withTemplate = kInut;
+    withTemplate.insert(withTemplate.find("</inutNFe>"), ModeloAssinatura("x", true, "", "", TAlgoritmoDigest::SHA256));
+    TResultadoAssinatura r = AssinarXml(withTemplate, "inutNFe", "infInut", Cert());
+    EXPECT_EQ(r.DigestValue.size(), 44u);
+    EXPECT_NE(r.Xml.find("URI=\"#ID3524"), std::string::npos);
+    EXPECT_EQ(TXmlDocument::Parse(r.Xml).Root().FindAll("Signature").size(), 1u);
+    EXPECT_TRUE(VerificarAssinaturaXml(r.Xml).Valida);
+}
+
+TEST(Assinatura, CanonicalFastPathGivesTheSameSignature) {
+    TResultadoAssinatura full = AssinarXml(kInut, "inutNFe", "infInut", Cert());
+    TXmlDocument doc = TXmlDocument::Parse(kInut);
+    std::string canonical = doc.Root().Child("infInut").Canonical();
+    TResultadoAssinatura fast = AssinarCanonico(canonical, "ID35241234567800019555001000000001000000010", Cert());
+    EXPECT_EQ(fast.DigestValue, full.DigestValue);
+    EXPECT_EQ(fast.SignatureValue, full.SignatureValue);  // PKCS#1 v1.5 is deterministic
+    EXPECT_TRUE(fast.Xml.empty());
+    std::string assembled = kInut;
+    assembled.insert(assembled.find("</inutNFe>"), fast.Signature);
+    EXPECT_TRUE(VerificarAssinaturaXml(assembled).Valida);
+}
+
+TEST(Assinatura, TamperingIsDetected) {
+    const std::string signedXml = AssinarXml(kInut, "inutNFe", "infInut", Cert()).Xml;
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = signedXml;
+        size_t p = s.find(from);
+        EXPECT_NE(p, std::string::npos) << from;
+        return p == std::string::npos ? s : s.replace(p, from.size(), to);
+    };
+    struct Case {
+        std::string xml;
+        const char* error;
+    } cases[] = {
+        {replaced("<nNFFin>10<", "<nNFFin>11<"), "digest"},
+        {replaced("<ano>24</ano>", "<ano>24</ano><!---->"), nullptr},  // comments are not signed
+        {replaced("<DigestValue>", "<DigestValue>AAAA"), "digest"},
+        {replaced("<SignatureValue>", "<SignatureValue>AAAA"), "assinatura"},
+        {replaced("Id=\"ID3524", "Id=\"ID9924"), "referenciado"},
+        {replaced("</infInut>", "</infInut><infInut Id=\"ID35241234567800019555001000000001000000010\"/>"), "duplicado"},
+        {replaced("xmldsig#rsa-sha1", "xmldsig#dsa-sha1"), "não suportado"},
+        {kInut, "não encontrada"},
+    };
+    for (const auto& c : cases) {
+        TResultadoVerificacao v = VerificarAssinaturaXml(c.xml);
+        if (!c.error) {
+            EXPECT_TRUE(v.Valida) << v.Erro;
+            continue;
+        }
+        EXPECT_FALSE(v.Valida) << c.error;
+        EXPECT_NE(v.Erro.find(c.error), std::string::npos) << v.Erro;
+    }
+    // Another signer's certificate in KeyInfo: verifies only against itself, not a trusted one.
+    teste::TOpcoesCertificadoTeste o;
+    o.Bits = 1024;
+    auto other = teste::GerarCertificadoTeste(o);
+    TCertificado outro = TCertificado::CarregarDados(other.Pkcs12, other.Senha);
+    std::string forged = AssinarXml(kInut, "inutNFe", "infInut", outro).Xml;
+    EXPECT_TRUE(VerificarAssinaturaXml(forged).Valida);
+    EXPECT_FALSE(VerificarAssinaturaXml(forged, &Cert()).Valida);
+    EXPECT_TRUE(VerificarAssinaturaXml(signedXml, &Cert()).Valida);
+}
+
+TEST(Assinatura, XmlsecCommandLineAcceptsOurSignature) {
+    if (!HaveCli("xmlsec1")) GTEST_SKIP() << "xmlsec1 command not present";
+    std::string dir = teste::PastaTeste("xml-xmlsec1");
+    teste::GravarArquivo(dir + "/cert.pem", Material().CertPem);
+    for (auto alg : {TAlgoritmoDigest::SHA1, TAlgoritmoDigest::SHA256}) {
+        TOpcoesAssinatura o;
+        o.Digest = alg;
+        std::string signedXml = AssinarXml(kInut, "inutNFe", "infInut", Cert(), o).Xml;
+        teste::GravarArquivo(dir + "/signed.xml", signedXml);
+        std::string base = "xmlsec1 --verify --trusted-pem " + dir + "/cert.pem --id-attr:Id infInut " + dir;
+        EXPECT_EQ(std::system((base + "/signed.xml >/dev/null 2>&1").c_str()), 0);
+        std::string tampered = signedXml;
+        tampered.replace(tampered.find("<nNFFin>10<"), 11, "<nNFFin>12<");
+        teste::GravarArquivo(dir + "/tampered.xml", tampered);
+        EXPECT_NE(std::system((base + "/tampered.xml >/dev/null 2>&1").c_str()), 0);
+    }
+}
+
+}  // namespace

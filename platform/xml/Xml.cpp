@@ -1,0 +1,491 @@
+#include "platform/xml/Xml.h"
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlsave.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/xml/XmlInternal.h"
+
+namespace xml {
+
+namespace {
+
+std::string Str(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
+
+bool Eq(const xmlChar* a, std::string_view b) {
+    if (!a) return b.empty();
+    const char* s = reinterpret_cast<const char*>(a);
+    size_t n = std::strlen(s);
+    return n == b.size() && std::memcmp(s, b.data(), n) == 0;
+}
+
+// The entity loader of the whole process: local files only, never the network.
+xmlExternalEntityLoader g_defaultLoader = nullptr;
+
+xmlParserInputPtr LocalOnlyLoader(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+    if (url) {
+        std::string_view u(url);
+        auto p = u.find("://");
+        if (p != std::string_view::npos && u.substr(0, p) != "file") return nullptr;
+    }
+    return g_defaultLoader ? g_defaultLoader(url, id, ctxt) : nullptr;
+}
+
+void SilentStructured(void*, xmlErrorPtr) {}
+void SilentGeneric(void*, const char*, ...) {}
+
+bool ElementMatches(xmlNodePtr n, std::string_view localName, std::string_view ns) {
+    if (n->type != XML_ELEMENT_NODE) return false;
+    if (!localName.empty() && !Eq(n->name, localName)) return false;
+    if (!ns.empty() && !(n->ns && Eq(n->ns->href, ns))) return false;
+    return true;
+}
+
+xmlNodePtr FindDescendant(xmlNodePtr from, std::string_view localName, std::string_view ns) {
+    for (xmlNodePtr c = from->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (ElementMatches(c, localName, ns)) return c;
+        if (xmlNodePtr r = FindDescendant(c, localName, ns)) return r;
+    }
+    return nullptr;
+}
+
+void FindAllDescendants(xmlNodePtr from, std::string_view localName, std::vector<TXmlNode>& out) {
+    for (xmlNodePtr c = from->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (ElementMatches(c, localName, {})) out.emplace_back(c);
+        FindAllDescendants(c, localName, out);
+    }
+}
+
+xmlAttrPtr FindAttr(xmlNodePtr n, std::string_view localName) {
+    if (!n || n->type != XML_ELEMENT_NODE) return nullptr;
+    for (xmlAttrPtr a = n->properties; a; a = a->next)
+        if (Eq(a->name, localName)) return a;
+    return nullptr;
+}
+
+std::string AttrValue(xmlAttrPtr a) {
+    if (!a) return {};
+    xmlChar* v = xmlNodeListGetString(a->doc, a->children, 1);
+    std::string r = Str(v);
+    xmlFree(v);
+    return r;
+}
+
+xmlNodePtr FindByIdIn(xmlNodePtr n, std::string_view id) {
+    for (; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE) continue;
+        for (xmlAttrPtr a = n->properties; a; a = a->next) {
+            if ((Eq(a->name, "Id") || Eq(a->name, "ID") || Eq(a->name, "id")) && AttrValue(a) == id)
+                return n;
+        }
+        if (xmlNodePtr r = FindByIdIn(n->children, id)) return r;
+    }
+    return nullptr;
+}
+
+void RequireElement(xmlNodePtr n, const char* what) {
+    if (!n || n->type != XML_ELEMENT_NODE)
+        throw EXmlError(std::string("Operação XML sobre nó inválido: ") + what);
+}
+
+int WriteToString(void* ctx, const char* buf, int len) {
+    static_cast<std::string*>(ctx)->append(buf, static_cast<size_t>(len));
+    return len;
+}
+int CloseNothing(void*) { return 0; }
+
+struct C14nScope {
+    xmlNodePtr root;
+    const std::vector<TXmlNode>* excluded;
+};
+
+int C14nVisible(void* user, xmlNodePtr node, xmlNodePtr parent) {
+    auto* scope = static_cast<C14nScope*>(user);
+    xmlNodePtr n = (node->type == XML_NAMESPACE_DECL) ? parent : node;
+    if (node->type == XML_ATTRIBUTE_NODE) n = parent ? parent : node->parent;
+    for (xmlNodePtr x = n; x; x = x->parent) {
+        if (x->type == XML_DOCUMENT_NODE) break;
+        if (scope->excluded) {
+            for (const auto& e : *scope->excluded)
+                if (e.Raw() == x) return 0;
+        }
+        if (x == scope->root) return 1;
+    }
+    return scope->root == nullptr ? 1 : 0;
+}
+
+std::string Canonicalize(xmlDocPtr doc, xmlNodePtr root, const std::vector<TXmlNode>* excluded) {
+    std::string out;
+    xmlOutputBufferPtr buf = xmlOutputBufferCreateIO(WriteToString, CloseNothing, &out, nullptr);
+    if (!buf) throw EXmlError("Falha ao criar o buffer de canonicalização");
+    C14nScope scope{root, excluded};
+    int rc = xmlC14NExecute(doc, C14nVisible, &scope, XML_C14N_1_0, nullptr, 0, buf);
+    xmlOutputBufferClose(buf);
+    if (rc < 0) throw EXmlError("Falha na canonicalização do XML");
+    return out;
+}
+
+std::string ParseErrorText(xmlParserCtxtPtr ctxt) {
+    const xmlError* e = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr;
+    std::string msg = "XML mal formado";
+    if (e && e->message) {
+        std::string m = e->message;
+        while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+        msg += ": " + m + " (linha " + std::to_string(e->line) + ", coluna " + std::to_string(e->int2) + ")";
+    }
+    return msg;
+}
+
+std::string DumpNode(xmlDocPtr doc, xmlNodePtr node) {
+    std::string out;
+    xmlSaveCtxtPtr save = xmlSaveToIO(WriteToString, CloseNothing, &out, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
+    if (!save) throw EXmlError("Falha ao serializar o XML");
+    (void)doc;
+    xmlSaveTree(save, node);
+    xmlSaveClose(save);
+    return out;
+}
+
+}  // namespace
+
+void InitXml() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        g_defaultLoader = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(LocalOnlyLoader);
+    });
+    // libxml2 keeps its error handlers per thread: keep every thread quiet.
+    thread_local bool quiet = false;
+    if (!quiet) {
+        xmlSetStructuredErrorFunc(nullptr, SilentStructured);
+        xmlSetGenericErrorFunc(nullptr, SilentGeneric);
+        quiet = true;
+    }
+}
+
+namespace detail {
+std::string CanonicalOf(_xmlDoc* doc, _xmlNode* root, const std::vector<TXmlNode>* excluded) {
+    return Canonicalize(doc, root, excluded);
+}
+}  // namespace detail
+
+// ---------------------------------------------------------------- TXmlNode
+
+bool TXmlNode::IsElement() const { return node_ && node_->type == XML_ELEMENT_NODE; }
+bool TXmlNode::IsText() const {
+    return node_ && (node_->type == XML_TEXT_NODE || node_->type == XML_CDATA_SECTION_NODE);
+}
+bool TXmlNode::IsCData() const { return node_ && node_->type == XML_CDATA_SECTION_NODE; }
+
+std::string TXmlNode::LocalName() const { return node_ ? Str(node_->name) : std::string(); }
+std::string TXmlNode::Prefix() const {
+    return (node_ && node_->ns && node_->ns->prefix) ? Str(node_->ns->prefix) : std::string();
+}
+std::string TXmlNode::Name() const {
+    std::string p = Prefix();
+    return p.empty() ? LocalName() : p + ":" + LocalName();
+}
+std::string TXmlNode::NamespaceURI() const {
+    return (node_ && node_->ns) ? Str(node_->ns->href) : std::string();
+}
+
+std::string TXmlNode::Text() const {
+    if (!node_) return {};
+    xmlChar* c = xmlNodeGetContent(node_);
+    std::string r = Str(c);
+    xmlFree(c);
+    return r;
+}
+
+void TXmlNode::SetText(std::string_view text) {
+    RequireElement(node_, "SetText");
+    xmlChar* esc = xmlEncodeSpecialChars(node_->doc, reinterpret_cast<const xmlChar*>(std::string(text).c_str()));
+    xmlNodeSetContent(node_, esc);
+    xmlFree(esc);
+}
+
+std::string TXmlNode::Attribute(std::string_view localName) const { return AttrValue(FindAttr(node_, localName)); }
+bool TXmlNode::HasAttribute(std::string_view localName) const { return FindAttr(node_, localName) != nullptr; }
+
+void TXmlNode::SetAttribute(std::string_view name, std::string_view value) {
+    RequireElement(node_, "SetAttribute");
+    xmlSetProp(node_, reinterpret_cast<const xmlChar*>(std::string(name).c_str()),
+               reinterpret_cast<const xmlChar*>(std::string(value).c_str()));
+}
+
+void TXmlNode::RemoveAttribute(std::string_view localName) {
+    if (xmlAttrPtr a = FindAttr(node_, localName)) xmlRemoveProp(a);
+}
+
+std::vector<std::pair<std::string, std::string>> TXmlNode::Attributes() const {
+    std::vector<std::pair<std::string, std::string>> r;
+    if (!IsElement()) return r;
+    for (xmlAttrPtr a = node_->properties; a; a = a->next) r.emplace_back(Str(a->name), AttrValue(a));
+    return r;
+}
+
+TXmlNode TXmlNode::Parent() const {
+    if (!node_ || !node_->parent || node_->parent->type != XML_ELEMENT_NODE) return {};
+    return TXmlNode(node_->parent);
+}
+
+TXmlNode TXmlNode::FirstChild() const {
+    if (!node_) return {};
+    for (xmlNodePtr c = node_->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE) return TXmlNode(c);
+    return {};
+}
+
+TXmlNode TXmlNode::NextSibling() const {
+    if (!node_) return {};
+    for (xmlNodePtr c = node_->next; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE) return TXmlNode(c);
+    return {};
+}
+
+TXmlNode TXmlNode::Child(std::string_view localName, std::string_view ns) const {
+    if (!node_) return {};
+    for (xmlNodePtr c = node_->children; c; c = c->next)
+        if (ElementMatches(c, localName, ns)) return TXmlNode(c);
+    return {};
+}
+
+std::vector<TXmlNode> TXmlNode::Children(std::string_view localName) const {
+    std::vector<TXmlNode> r;
+    if (!node_) return r;
+    for (xmlNodePtr c = node_->children; c; c = c->next)
+        if (ElementMatches(c, localName, {})) r.emplace_back(c);
+    return r;
+}
+
+TXmlNode TXmlNode::Find(std::string_view localName, std::string_view ns) const {
+    if (!node_) return {};
+    return TXmlNode(FindDescendant(node_, localName, ns));
+}
+
+std::vector<TXmlNode> TXmlNode::FindAll(std::string_view localName) const {
+    std::vector<TXmlNode> r;
+    if (node_) FindAllDescendants(node_, localName, r);
+    return r;
+}
+
+std::string TXmlNode::ChildText(std::string_view localName) const { return Child(localName).Text(); }
+
+std::vector<TXmlNode> TXmlNode::ContentNodes() const {
+    std::vector<TXmlNode> r;
+    if (!node_) return r;
+    for (xmlNodePtr c = node_->children; c; c = c->next)
+        if (c->type != XML_ELEMENT_NODE) r.emplace_back(c);
+    return r;
+}
+
+TXmlNode TXmlNode::AddChild(std::string_view name, std::string_view text) {
+    RequireElement(node_, "AddChild");
+    xmlNodePtr c = xmlNewDocNode(node_->doc, nullptr, reinterpret_cast<const xmlChar*>(std::string(name).c_str()), nullptr);
+    if (!text.empty()) xmlNodeAddContentLen(c, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
+    xmlAddChild(node_, c);
+    // Without a prefix the child lives in the default namespace in scope.
+    c->ns = xmlSearchNs(node_->doc, c, nullptr);
+    return TXmlNode(c);
+}
+
+TXmlNode TXmlNode::AddCData(std::string_view text) {
+    RequireElement(node_, "AddCData");
+    xmlNodePtr c = xmlNewCDataBlock(node_->doc, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
+    xmlAddChild(node_, c);
+    return TXmlNode(c);
+}
+
+TXmlNode TXmlNode::AppendXml(std::string_view fragment) {
+    RequireElement(node_, "AppendXml");
+    xmlNodePtr list = nullptr;
+    std::string frag(fragment);
+    int rc = xmlParseInNodeContext(node_, frag.data(), static_cast<int>(frag.size()),
+                                   XML_PARSE_NONET, &list);
+    if (rc != 0 || (!list && !frag.empty())) {
+        if (list) xmlFreeNodeList(list);
+        throw EXmlError("Fragmento XML mal formado");
+    }
+    xmlNodePtr firstElement = nullptr;
+    while (list) {
+        xmlNodePtr next = list->next;
+        list->next = nullptr;
+        list->prev = nullptr;
+        xmlNodePtr added = xmlAddChild(node_, list);
+        if (!firstElement && added && added->type == XML_ELEMENT_NODE) firstElement = added;
+        list = next;
+    }
+    return TXmlNode(firstElement);
+}
+
+void TXmlNode::Remove() {
+    if (!node_) return;
+    xmlUnlinkNode(node_);
+    xmlFreeNode(node_);
+    node_ = nullptr;
+}
+
+std::string TXmlNode::OuterXml() const {
+    if (!node_) return {};
+    return DumpNode(node_->doc, node_);
+}
+
+std::string TXmlNode::InnerXml() const {
+    std::string r;
+    if (!node_) return r;
+    for (xmlNodePtr c = node_->children; c; c = c->next) r += DumpNode(node_->doc, c);
+    return r;
+}
+
+std::string TXmlNode::Canonical(const std::vector<TXmlNode>& excluded) const {
+    RequireElement(node_, "Canonical");
+    return Canonicalize(node_->doc, node_, &excluded);
+}
+
+// ---------------------------------------------------------------- TXmlDocument
+
+TXmlDocument::TXmlDocument() = default;
+TXmlDocument::~TXmlDocument() {
+    if (doc_) xmlFreeDoc(doc_);
+}
+TXmlDocument::TXmlDocument(TXmlDocument&& o) noexcept : doc_(o.doc_) { o.doc_ = nullptr; }
+TXmlDocument& TXmlDocument::operator=(TXmlDocument&& o) noexcept {
+    if (this != &o) {
+        if (doc_) xmlFreeDoc(doc_);
+        doc_ = o.doc_;
+        o.doc_ = nullptr;
+    }
+    return *this;
+}
+
+TXmlDocument TXmlDocument::Parse(std::string_view text) {
+    InitXml();
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) throw EXmlError("Falha ao criar o analisador XML");
+    // XML_PARSE_NONET: nothing is fetched. No XML_PARSE_NOENT and no
+    // XML_PARSE_DTDLOAD: entities stay unexpanded, no external DTD is read.
+    xmlDocPtr d = xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    if (!d || !ctxt->wellFormed) {
+        std::string msg = ParseErrorText(ctxt);
+        if (d) xmlFreeDoc(d);
+        xmlFreeParserCtxt(ctxt);
+        throw EXmlError(msg);
+    }
+    xmlFreeParserCtxt(ctxt);
+    if (!xmlDocGetRootElement(d)) {
+        xmlFreeDoc(d);
+        throw EXmlError("XML mal formado: documento sem elemento raiz");
+    }
+    return TXmlDocument(d);
+}
+
+TXmlDocument TXmlDocument::LoadFromFile(const std::string& path) {
+    std::string content = detail::ReadWholeFile(path);
+    try {
+        return Parse(content);
+    } catch (EXmlError& e) {
+        e.SetMessage(e.Message() + " [" + path + "]");
+        throw;
+    }
+}
+
+TXmlDocument TXmlDocument::Create(std::string_view rootName, std::string_view namespaceURI) {
+    InitXml();
+    xmlDocPtr d = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlNodePtr root = xmlNewDocNode(d, nullptr, reinterpret_cast<const xmlChar*>(std::string(rootName).c_str()), nullptr);
+    xmlDocSetRootElement(d, root);
+    if (!namespaceURI.empty()) {
+        xmlNsPtr ns = xmlNewNs(root, reinterpret_cast<const xmlChar*>(std::string(namespaceURI).c_str()), nullptr);
+        xmlSetNs(root, ns);
+    }
+    return TXmlDocument(d);
+}
+
+TXmlNode TXmlDocument::Root() const { return doc_ ? TXmlNode(xmlDocGetRootElement(doc_)) : TXmlNode(); }
+
+TXmlNode TXmlDocument::FindById(std::string_view id) const {
+    if (!doc_) return {};
+    return TXmlNode(FindByIdIn(doc_->children, id));
+}
+
+std::string TXmlDocument::ToString(bool withDeclaration) const {
+    if (!doc_) return {};
+    std::string r = withDeclaration ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" : "";
+    if (xmlNodePtr root = xmlDocGetRootElement(doc_)) r += DumpNode(doc_, root);
+    return r;
+}
+
+void TXmlDocument::SaveToFile(const std::string& path, bool withDeclaration) const {
+    detail::WriteWholeFile(path, ToString(withDeclaration));
+}
+
+std::string TXmlDocument::Canonical() const {
+    if (!doc_) return {};
+    return Canonicalize(doc_, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------- escaping
+
+namespace {
+// Appends s escaped the way Canonical XML escapes (so text written by the
+// writer is already in canonical form); `attr` escapes quotes and white-space
+// controls instead of ">". Characters XML 1.0 does not allow are dropped.
+void AppendEscaped(std::string& out, std::string_view s, bool attr) {
+    size_t start = 0;
+    auto flush = [&](size_t i) {
+        if (i > start) out.append(s.data() + start, i - start);
+    };
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        const char* rep = nullptr;
+        bool drop = false;
+        switch (c) {
+            case '&': rep = "&amp;"; break;
+            case '<': rep = "&lt;"; break;
+            case '>': if (!attr) rep = "&gt;"; break;
+            case '"': if (attr) rep = "&quot;"; break;
+            case '\t': if (attr) rep = "&#x9;"; break;
+            case '\n': if (attr) rep = "&#xA;"; break;
+            case '\r': rep = "&#xD;"; break;
+            default: drop = c < 0x20; break;
+        }
+        if (rep || drop) {
+            flush(i);
+            if (rep) out += rep;
+            start = i + 1;
+        }
+    }
+    flush(s.size());
+}
+}  // namespace
+
+namespace detail {
+void AppendText(std::string& out, std::string_view s) { AppendEscaped(out, s, false); }
+void AppendAttribute(std::string& out, std::string_view s) { AppendEscaped(out, s, true); }
+}  // namespace detail
+
+std::string EscapeText(std::string_view s) {
+    std::string r;
+    r.reserve(s.size() + 8);
+    AppendEscaped(r, s, false);
+    return r;
+}
+
+std::string EscapeAttribute(std::string_view s) {
+    std::string r;
+    r.reserve(s.size() + 8);
+    AppendEscaped(r, s, true);
+    return r;
+}
+
+}  // namespace xml

@@ -1,0 +1,120 @@
+#include "platform/xml/XmlWriter.h"
+
+#include "platform/xml/XmlInternal.h"
+
+namespace xml {
+
+TXmlWriter::TXmlWriter(size_t reserve) { out_.reserve(reserve); }
+
+TXmlWriter& TXmlWriter::Declaration() {
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    return *this;
+}
+
+void TXmlWriter::CloseStartTag() {
+    if (tagOpen_) {
+        out_ += '>';
+        tagOpen_ = false;
+    }
+}
+
+void TXmlWriter::NewLine(size_t level) {
+    if (indent_ <= 0 || out_.empty()) return;
+    out_ += '\n';
+    out_.append(level * static_cast<size_t>(indent_), ' ');
+}
+
+TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
+    if (name.empty()) throw EXmlError("Nome de elemento XML vazio");
+    CloseStartTag();
+    NewLine(stack_.size());
+    out_ += '<';
+    out_ += name;
+    stack_.emplace_back(name);
+    tagOpen_ = true;
+    hadChildElement_ = false;
+    return *this;
+}
+
+TXmlWriter& TXmlWriter::Attribute(std::string_view name, std::string_view value) {
+    if (!tagOpen_) throw EXmlError("Atributo \"" + std::string(name) + "\" fora de uma marca de início");
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    detail::AppendAttribute(out_, value);
+    out_ += '"';
+    return *this;
+}
+
+TXmlWriter& TXmlWriter::Text(std::string_view text) {
+    if (text.empty()) return *this;
+    CloseStartTag();
+    detail::AppendText(out_, text);
+    return *this;
+}
+
+TXmlWriter& TXmlWriter::CData(std::string_view text) {
+    CloseStartTag();
+    out_ += "<![CDATA[";
+    size_t start = 0;
+    for (size_t p; (p = text.find("]]>", start)) != std::string_view::npos; start = p + 2) {
+        out_.append(text.data() + start, p + 2 - start);
+        out_ += "]]><![CDATA[";
+    }
+    out_.append(text.data() + start, text.size() - start);
+    out_ += "]]>";
+    return *this;
+}
+
+TXmlWriter& TXmlWriter::Raw(std::string_view xml) {
+    if (xml.empty()) return *this;
+    CloseStartTag();
+    out_ += xml;
+    hadChildElement_ = true;
+    return *this;
+}
+
+TXmlWriter& TXmlWriter::EndElement() {
+    if (stack_.empty()) throw EXmlError("Fim de elemento XML sem elemento aberto");
+    if (tagOpen_ && shortEmpty_) {
+        out_ += "/>";
+        tagOpen_ = false;
+    } else {
+        CloseStartTag();
+        if (hadChildElement_) NewLine(stack_.size() - 1);
+        out_ += "</";
+        out_ += stack_.back();
+        out_ += '>';
+    }
+    stack_.pop_back();
+    hadChildElement_ = true;
+    return *this;
+}
+
+TXmlWriter& TXmlWriter::Element(std::string_view name, std::string_view text) {
+    StartElement(name);
+    Text(text);
+    hadChildElement_ = false;
+    return EndElement();
+}
+
+TXmlWriter& TXmlWriter::EmptyElement(std::string_view name) {
+    StartElement(name);
+    return EndElement();
+}
+
+std::string TXmlWriter::Take() {
+    if (!stack_.empty()) throw EXmlError("Elemento XML não fechado: " + stack_.back());
+    std::string r = std::move(out_);
+    Clear();
+    return r;
+}
+
+void TXmlWriter::Clear() {
+    out_.clear();
+    stack_.clear();
+    tagOpen_ = false;
+    hadChildElement_ = false;
+}
+
+}  // namespace xml

@@ -1,0 +1,55 @@
+#pragma once
+// A fast streaming XML writer into one string. Compact by default (the tax
+// documents are written without white space between elements); text and
+// attribute values are escaped, raw XML may be inserted as it is.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xml {
+
+class TXmlWriter {
+public:
+    explicit TXmlWriter(size_t reserve = 4096);
+
+    // <?xml version="1.0" encoding="UTF-8"?>
+    TXmlWriter& Declaration();
+    TXmlWriter& StartElement(std::string_view name);
+    // Only right after StartElement (raises EXmlError otherwise).
+    TXmlWriter& Attribute(std::string_view name, std::string_view value);
+    TXmlWriter& Text(std::string_view text);
+    // Writes <![CDATA[...]]>; a "]]>" inside is split across two sections.
+    TXmlWriter& CData(std::string_view text);
+    // Inserts well-formed XML as it is.
+    TXmlWriter& Raw(std::string_view xml);
+    // Closes the innermost element: "/>" when it got no content and short
+    // empty elements are on (the default), else "</name>".
+    TXmlWriter& EndElement();
+    // <name>text</name> (an empty text gives an empty element).
+    TXmlWriter& Element(std::string_view name, std::string_view text);
+    TXmlWriter& EmptyElement(std::string_view name);
+
+    void SetShortEmptyElements(bool on) { shortEmpty_ = on; }
+    // Indentation by this many spaces per level (0, the default: compact).
+    void SetIndent(int spaces) { indent_ = spaces; }
+
+    int Depth() const { return static_cast<int>(stack_.size()); }
+    const std::string& Result() const { return out_; }
+    // The text so far; the writer is left empty. Raises EXmlError when an
+    // element is still open.
+    std::string Take();
+    void Clear();
+
+private:
+    void CloseStartTag();
+    void NewLine(size_t level);
+
+    std::string out_;
+    std::vector<std::string> stack_;
+    bool tagOpen_ = false;
+    bool hadChildElement_ = false;
+    bool shortEmpty_ = true;
+    int indent_ = 0;
+};
+
+}  // namespace xml

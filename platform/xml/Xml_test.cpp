@@ -1,0 +1,264 @@
+#include "platform/xml/Xml.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/xml/Schema.h"
+#include "platform/xml/XmlWriter.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+using namespace xml;
+
+namespace {
+
+const char* kNfe = R"(<?xml version="1.0" encoding="UTF-8"?>
+<nfe:NFe xmlns:nfe="http://www.portalfiscal.inf.br/nfe"><nfe:infNFe versao="4.00" Id="NFe35"><nfe:ide><nfe:cUF>35</nfe:cUF></nfe:ide><nfe:infAdic><nfe:infCpl><![CDATA[a < b & c]]></nfe:infCpl></nfe:infAdic></nfe:infNFe></nfe:NFe>)";
+
+TEST(XmlDocument, ChildLookupIgnoresPrefixAndChecksNamespace) {
+    TXmlDocument doc = TXmlDocument::Parse(kNfe);
+    TXmlNode inf = doc.Root().Child("infNFe");
+    ASSERT_TRUE(inf);
+    EXPECT_EQ(inf.Name(), "nfe:infNFe");
+    EXPECT_EQ(inf.Prefix(), "nfe");
+    EXPECT_EQ(inf.NamespaceURI(), "http://www.portalfiscal.inf.br/nfe");
+    EXPECT_EQ(inf.Attribute("Id"), "NFe35");
+    EXPECT_TRUE(inf.HasAttribute("versao"));
+    EXPECT_FALSE(inf.HasAttribute("Versao"));
+    EXPECT_TRUE(doc.Root().Child("infNFe", "http://www.portalfiscal.inf.br/nfe"));
+    EXPECT_FALSE(doc.Root().Child("infNFe", "urn:other"));
+    EXPECT_EQ(doc.Root().Find("cUF").Text(), "35");
+    EXPECT_EQ(inf.Child("ide").ChildText("cUF"), "35");
+    EXPECT_EQ(doc.FindById("NFe35"), inf);
+    EXPECT_TRUE(doc.Root().Child("nothing").IsNull());
+    EXPECT_EQ(doc.Root().Child("nothing").Text(), "");
+}
+
+TEST(XmlDocument, CDataIsReadAndKeptOnOutput) {
+    TXmlDocument doc = TXmlDocument::Parse(kNfe);
+    TXmlNode cpl = doc.Root().Find("infCpl");
+    EXPECT_EQ(cpl.Text(), "a < b & c");
+    auto content = cpl.ContentNodes();
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_TRUE(content[0].IsCData());
+    EXPECT_EQ(cpl.OuterXml(), "<nfe:infCpl><![CDATA[a < b & c]]></nfe:infCpl>");
+    cpl.AddCData("]]x");
+    EXPECT_EQ(cpl.InnerXml(), "<![CDATA[a < b & c]]><![CDATA[]]x]]>");
+}
+
+TEST(XmlDocument, OutputIsCompactUtf8) {
+    TXmlDocument doc = TXmlDocument::Parse("<a x=\"1\"><b>ação &amp; &lt;</b><c/></a>");
+    EXPECT_EQ(doc.ToString(), "<a x=\"1\"><b>ação &amp; &lt;</b><c/></a>");
+    EXPECT_EQ(doc.ToString(true), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a x=\"1\"><b>ação &amp; &lt;</b><c/></a>");
+    TXmlDocument latin = TXmlDocument::Parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>a\xE7\xE3o</a>");
+    EXPECT_EQ(latin.Root().Text(), "ação");
+    EXPECT_EQ(latin.ToString(), "<a>ação</a>");
+}
+
+TEST(XmlDocument, EditingKeepsNamespaces) {
+    TXmlDocument doc = TXmlDocument::Create("NFe", "http://www.portalfiscal.inf.br/nfe");
+    TXmlNode inf = doc.Root().AddChild("infNFe");
+    inf.SetAttribute("Id", "NFe1");
+    inf.AddChild("x", "1 < 2");
+    EXPECT_EQ(inf.NamespaceURI(), "http://www.portalfiscal.inf.br/nfe");
+    TXmlNode added = doc.Root().AppendXml("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><a/></Signature>");
+    EXPECT_EQ(added.NamespaceURI(), "http://www.w3.org/2000/09/xmldsig#");
+    EXPECT_EQ(doc.ToString(),
+              "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\"><x>1 &lt; 2</x></infNFe>"
+              "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><a/></Signature></NFe>");
+    inf.Child("x").SetText("a&b");
+    EXPECT_EQ(inf.ChildText("x"), "a&b");
+    added.Remove();
+    EXPECT_FALSE(doc.Root().Child("Signature"));
+    EXPECT_THROW(doc.Root().AppendXml("<broken>"), EXmlError);
+}
+
+TEST(XmlDocument, MalformedTextGivesLineAndColumn) {
+    try {
+        TXmlDocument::Parse("<a>\n<b></a>");
+        FAIL();
+    } catch (const EXmlError& e) {
+        EXPECT_NE(e.Message().find("XML mal formado"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("linha 2"), std::string::npos) << e.Message();
+    }
+    EXPECT_THROW(TXmlDocument::Parse(""), EXmlError);
+    EXPECT_THROW(TXmlDocument::Parse("just text"), EXmlError);
+}
+
+TEST(XmlDocument, ExternalEntitiesAreNeverLoaded) {
+    std::string dir = teste::PastaTeste("xml-xxe");
+    teste::GravarArquivo(dir + "/secret.txt", "TOP-SECRET");
+    std::string xxe = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + dir +
+                      "/secret.txt\"><!ENTITY y SYSTEM \"http://127.0.0.1:1/x\">]><a>&x;&y;</a>";
+    TXmlDocument doc = TXmlDocument::Parse(xxe);
+    EXPECT_EQ(doc.Root().Text().find("TOP-SECRET"), std::string::npos);
+    EXPECT_EQ(doc.ToString().find("TOP-SECRET"), std::string::npos);
+    // Unexpanded references cannot be canonicalised: refused, never loaded.
+    EXPECT_THROW(doc.Root().Canonical(), EXmlError);
+}
+
+// ---------------------------------------------------------------- writer
+
+TEST(XmlWriter, WritesCompactEscapedXml) {
+    TXmlWriter w;
+    w.Declaration();
+    w.StartElement("NFe").Attribute("xmlns", "http://www.portalfiscal.inf.br/nfe");
+    w.StartElement("infNFe").Attribute("Id", "NFe\"1&<>\t");
+    w.Element("xNome", "A & B <C> \"D\" 'E'\r\x01");
+    w.Element("vazio", "");
+    w.EmptyElement("e");
+    w.StartElement("cdata").CData("x]]>y").EndElement();
+    w.Raw("<raw a=\"1\"/>");
+    w.EndElement().EndElement();
+    EXPECT_EQ(w.Take(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+              "<infNFe Id=\"NFe&quot;1&amp;&lt;>&#x9;\"><xNome>A &amp; B &lt;C&gt; \"D\" 'E'&#xD;</xNome>"
+              "<vazio/><e/><cdata><![CDATA[x]]]]><![CDATA[>y]]></cdata><raw a=\"1\"/></infNFe></NFe>");
+    EXPECT_EQ(w.Depth(), 0);
+}
+
+TEST(XmlWriter, LongEmptyElementsIndentAndMisuse) {
+    TXmlWriter w;
+    w.SetShortEmptyElements(false);
+    w.StartElement("a").EmptyElement("b").EndElement();
+    EXPECT_EQ(w.Take(), "<a><b></b></a>");
+
+    TXmlWriter p;
+    p.SetIndent(2);
+    p.StartElement("a").StartElement("b").Element("c", "1").EndElement().Element("d", "2").EndElement();
+    EXPECT_EQ(p.Take(), "<a>\n  <b>\n    <c>1</c>\n  </b>\n  <d>2</d>\n</a>");
+
+    TXmlWriter bad;
+    bad.StartElement("a").Text("x");
+    EXPECT_THROW(bad.Attribute("b", "c"), EXmlError);
+    EXPECT_THROW(bad.Take(), EXmlError);
+    TXmlWriter none;
+    EXPECT_THROW(none.EndElement(), EXmlError);
+}
+
+TEST(XmlWriter, WriterOutputIsItsOwnCanonicalForm) {
+    TXmlWriter w;
+    w.SetShortEmptyElements(false);
+    w.StartElement("r").Attribute("a", "x\"<>&\t\n\r").Text("t <&> \r \"q\"").EmptyElement("e").EndElement();
+    std::string s = w.Take();
+    EXPECT_EQ(TXmlDocument::Parse(s).Canonical(), s);
+}
+
+// ---------------------------------------------------------------- C14N
+
+TEST(Canonical, StartEndTagsAttributesAndNamespaces) {
+    // The canonical-XML recommendation's example of start and end tags.
+    const char* in = R"(<doc>
+   <e1   />
+   <e2   ></e2>
+   <e3   name = "elem3"   id="elem3"   />
+   <e4   name="elem4"   id="elem4"   ></e4>
+   <e5 a:attr="out" b:attr="sorted" attr2="all" attr="I'm"
+      xmlns:b="http://www.ietf.org"
+      xmlns:a="http://www.w3.org"
+      xmlns="http://example.org"/>
+   <e6 xmlns="" xmlns:a="http://www.w3.org">
+      <e7 xmlns="http://www.ietf.org">
+         <e8 xmlns="" xmlns:a="http://www.w3.org">
+            <e9 xmlns="" xmlns:a="http://www.ietf.org" attr="default"/>
+         </e8>
+      </e7>
+   </e6>
+</doc>)";
+    const char* out = R"(<doc>
+   <e1></e1>
+   <e2></e2>
+   <e3 id="elem3" name="elem3"></e3>
+   <e4 id="elem4" name="elem4"></e4>
+   <e5 xmlns="http://example.org" xmlns:a="http://www.w3.org" xmlns:b="http://www.ietf.org" attr="I'm" attr2="all" b:attr="sorted" a:attr="out"></e5>
+   <e6 xmlns:a="http://www.w3.org">
+      <e7 xmlns="http://www.ietf.org">
+         <e8 xmlns="">
+            <e9 xmlns:a="http://www.ietf.org" attr="default"></e9>
+         </e8>
+      </e7>
+   </e6>
+</doc>)";
+    EXPECT_EQ(TXmlDocument::Parse(in).Canonical(), out);
+}
+
+TEST(Canonical, SubtreeInheritsNamespacesAndXmlAttributes) {
+    struct Case {
+        const char* doc;
+        const char* element;
+        const char* expected;
+    } cases[] = {
+        {R"(<NFe xmlns="http://www.portalfiscal.inf.br/nfe"><infNFe versao="4.00" Id="NFe1"><a>x &amp; y &gt; z</a><b/></infNFe></NFe>)",
+         "infNFe",
+         R"(<infNFe xmlns="http://www.portalfiscal.inf.br/nfe" Id="NFe1" versao="4.00"><a>x &amp; y &gt; z</a><b></b></infNFe>)"},
+        {R"(<r xmlns:p="urn:p" xmlns:q="urn:q" xml:lang="pt"><p:c b="2" a="1"><!-- gone --><d>&#13;"'</d></p:c></r>)", "c",
+         R"(<p:c xmlns:p="urn:p" xmlns:q="urn:q" a="1" b="2" xml:lang="pt"><d>&#xD;"'</d></p:c>)"},
+        {R"(<r><c a="&#9;&#10;&quot;&lt;>"/></r>)", "c", R"(<c a="&#x9;&#xA;&quot;&lt;>"></c>)"},
+    };
+    for (const auto& c : cases) {
+        TXmlDocument doc = TXmlDocument::Parse(c.doc);
+        TXmlNode n = doc.Root().Find(c.element);
+        ASSERT_TRUE(n) << c.element;
+        EXPECT_EQ(n.Canonical(), c.expected);
+    }
+}
+
+TEST(Canonical, ExcludedSubtreeIsLeftOut) {
+    TXmlDocument doc = TXmlDocument::Parse("<a><b>1</b><Signature><x/></Signature><c/></a>");
+    EXPECT_EQ(doc.Root().Canonical({doc.Root().Child("Signature")}), "<a><b>1</b><c></c></a>");
+}
+
+// ---------------------------------------------------------------- XSD
+
+TEST(Schema, ValidatesAndCollectsErrors) {
+    std::string dir = teste::PastaTeste("xml-schema");
+    teste::GravarArquivo(dir + "/s.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"
+        targetNamespace="urn:t" xmlns="urn:t" elementFormDefault="qualified">
+      <xs:element name="r"><xs:complexType><xs:sequence>
+        <xs:element name="n" type="xs:int"/><xs:element name="s" type="xs:string" minOccurs="0"/>
+      </xs:sequence></xs:complexType></xs:element></xs:schema>)");
+    auto schema = TXmlSchema::Load(dir + "/s.xsd");
+    EXPECT_EQ(TXmlSchema::Load(dir + "/s.xsd"), schema) << "compiled once and cached";
+    std::vector<std::string> errors;
+    EXPECT_TRUE(schema->Validate(std::string_view(R"(<r xmlns="urn:t"><n>5</n></r>)"), &errors));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(schema->Validate(std::string_view(R"(<r xmlns="urn:t"><n>x</n><z/></r>)"), &errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("linha 1"), std::string::npos) << errors[0];
+    EXPECT_FALSE(schema->Validate(std::string_view("<r"), &errors));
+    EXPECT_NE(errors[0].find("XML mal formado"), std::string::npos);
+
+    std::string joined;
+    EXPECT_FALSE(ValidarXml(R"(<r xmlns="urn:t"/>)", dir + "/s.xsd", joined));
+    EXPECT_FALSE(joined.empty());
+    EXPECT_THROW(TXmlSchema::Load(dir + "/missing.xsd"), EXmlError);
+    teste::GravarArquivo(dir + "/bad.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element/></xs:schema>");
+    EXPECT_THROW(TXmlSchema::Load(dir + "/bad.xsd"), EXmlError);
+}
+
+TEST(Schema, OfficialNfeSchemasCompileAndValidateAcrossThreads) {
+    const std::string base = std::string(QUARV_SHARED_DIR) + "/schemas/nfe/PL_010b_V1.30/";
+    auto nfe = TXmlSchema::Load(base + "nfe_v4.00.xsd");
+    ASSERT_TRUE(nfe);
+    auto stat = TXmlSchema::Load(base + "consStatServ_v4.00.xsd");
+    const std::string ok =
+        R"(<consStatServ xmlns="http://www.portalfiscal.inf.br/nfe" versao="4.00"><tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>)";
+    const std::string bad =
+        R"(<consStatServ xmlns="http://www.portalfiscal.inf.br/nfe" versao="4.00"><tpAmb>7</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>)";
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                std::vector<std::string> e;
+                if (!stat->Validate(std::string_view(ok), &e)) ++failures;
+                if (stat->Validate(std::string_view(bad), &e) || e.empty()) ++failures;
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failures.load(), 0);
+    std::vector<std::string> e;
+    EXPECT_FALSE(nfe->Validate(std::string_view(ok), &e)) << "an NFe schema does not accept a status request";
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Certificates made at test time: RSA keys, self-signed or issued by a test
+// authority, as PEM texts and as a PKCS#12 with a password.
+#include <string>
+#include <vector>
+
+namespace xml::teste {
+
+struct TCertificadoTeste {
+    std::string CertPem;
+    std::string KeyPem;     // unencrypted
+    std::string Pkcs12;     // certificate and key, protected by Senha
+    std::string Senha;
+};
+
+struct TOpcoesCertificadoTeste {
+    std::string CommonName = "EMPRESA TESTE LTDA:12345678000195";
+    std::string Organization = "EMPRESA TESTE LTDA";
+    // Subject alternative names, in OpenSSL's form ("IP:127.0.0.1", "DNS:localhost").
+    std::vector<std::string> AltNames;
+    const TCertificadoTeste* Emissor = nullptr;   // null: self-signed
+    bool Autoridade = false;                        // a CA certificate
+    int DiasValidade = 365;
+    int DiasInicio = -1;                            // notBefore relative to now
+    long Serial = 1;
+    int Bits = 2048;
+    std::string Senha = "1234";
+};
+
+TCertificadoTeste GerarCertificadoTeste(const TOpcoesCertificadoTeste& opcoes = {});
+
+// A fresh folder under the test output folder (or /tmp), removed by nobody:
+// files left there are test artefacts.
+std::string PastaTeste(const std::string& nome);
+void GravarArquivo(const std::string& path, const std::string& content);
+
+}  // namespace xml::teste
