@@ -4,7 +4,12 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/os/Folders.h"
+#include "platform/os/Process.h"
+#include "platform/os/System.h"
+#include "platform/os/Version.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
@@ -12,6 +17,75 @@
 using namespace rtl;
 
 namespace quarv {
+
+// ---- Folders, files and INI -------------------------------------------------
+
+std::string PastaAplicacao() {
+    return IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Program));
+}
+
+std::string NomeAplicacao(std::string_view arquivo) {
+    const std::string nome =
+        ExtractFileName(arquivo.empty() ? os::ProgramFileName() : std::string(arquivo));
+    return ChangeFileExt(nome, "");
+}
+
+namespace {
+// <base>/Teralim Rudaziza/<program>/, created when it can be; a folder the
+// user may not create (a machine-wide one without rights) still gives its path,
+// so reading finds the defaults and writing reports the failure.
+std::string PastaDoPrograma(os::TSpecialFolder base) {
+    const std::string pasta = IncludeTrailingPathDelimiter(
+        PathCombine(PathCombine(os::GetSpecialFolder(base), PastaFabricante), NomeAplicacao()));
+    if (!DirectoryExists(pasta)) ForceDirectories(pasta);
+    return pasta;
+}
+
+std::string NomeArquivoIni() { return ChangeFileExt(ExtractFileName(os::ProgramFileName()), ".ini"); }
+}  // namespace
+
+std::string PastaUsuario() { return PastaDoPrograma(os::TSpecialFolder::UserConfig); }
+std::string PastaComum() { return PastaDoPrograma(os::TSpecialFolder::MachineConfig); }
+std::string ArquivoIniUsuario() { return PastaUsuario() + NomeArquivoIni(); }
+std::string ArquivoIniComum() { return PastaComum() + NomeArquivoIni(); }
+
+std::string NomeArquivoValido(std::string_view texto) {
+    std::string r(texto);
+    for (char& c : r)
+        if (std::string_view(" \"*/:<>?\\|").find(c) != std::string_view::npos) c = '_';
+    return r;
+}
+
+std::string LerInfoVersao(const std::string& arquivo, std::string_view nome) {
+    const auto v = LerVersaoArquivo(arquivo);
+    const std::pair<const char*, const std::string*> valores[] = {
+        {"CompanyName", &v.CompanyName},       {"FileDescription", &v.FileDescription},
+        {"FileVersion", &v.FileVersion},       {"InternalName", &v.InternalName},
+        {"LegalCopyright", &v.LegalCopyright}, {"OriginalFilename", &v.OriginalFilename},
+        {"ProductName", &v.ProductName},       {"ProductVersion", &v.ProductVersion},
+        {"ModuleName", &v.ModuleName}};
+    for (const auto& [chave, valor] : valores)
+        if (nome == chave) return *valor;
+    return {};
+}
+
+TVersaoArquivo LerVersaoArquivo(const std::string& arquivo) {
+    // Only the running program carries its version block (fixed at build time);
+    // other files have none.
+    const std::string programa = os::ProgramFileName();
+    if (!arquivo.empty() && ExpandFileName(ToNativePath(arquivo)) != programa) return {};
+    const auto info = os::GetVersionInfo();
+    TVersaoArquivo v;
+    v.CompanyName = PastaFabricante;
+    v.ProductName = NomeAplicacao();
+    v.FileDescription = v.ProductName;
+    v.InternalName = v.ProductName;
+    v.OriginalFilename = ExtractFileName(programa);
+    v.LegalCopyright = PastaFabricante;
+    v.FileVersion = info.Text;
+    v.ProductVersion = Format("%d.%d", {info.Major, info.Minor});
+    return v;
+}
 
 // ---- Texts and numbers ------------------------------------------------------
 
@@ -342,6 +416,74 @@ bool Feriado(TDateTime data) {
     for (int deslocamento : {-47, -2, 0, 60})
         if (dataSemHora == pascoa + deslocamento) return true;
     return false;
+}
+
+// ---- System -----------------------------------------------------------------
+
+std::string NomeComputador() { return os::ComputerName(); }
+
+std::string EnderecoIP(const std::string& host) {
+    const std::string ip = os::HostIPv4(host);
+    return ip.empty() ? "0.0.0.0" : ip;
+}
+
+bool ProcessoEmExecucao(const std::string& executavel) {
+    if (executavel.find('/') == std::string::npos) return os::ProcessRunning(executavel);
+    const std::string caminho = ToNativePath(executavel);
+    for (const auto& p : os::ListProcesses())
+        if (!p.Path.empty() && SameText(p.Path, caminho)) return true;
+    return false;
+}
+
+namespace {
+// Program and arguments of a command line; double quotes group blanks.
+std::vector<std::string> DividirLinhaComando(std::string_view linha) {
+    std::vector<std::string> partes;
+    std::string atual;
+    bool aspas = false, temParte = false;
+    for (char c : linha) {
+        if (c == '"') {
+            aspas = !aspas;
+            temParte = true;
+        } else if (c == ' ' && !aspas) {
+            if (temParte) partes.push_back(std::move(atual));
+            atual.clear();
+            temParte = false;
+        } else {
+            atual += c;
+            temParte = true;
+        }
+    }
+    if (temParte) partes.push_back(std::move(atual));
+    return partes;
+}
+
+
+// Starts the command line (the program and its arguments, no shell); a
+// program that cannot start is no error for the caller.
+void Executar(std::string_view linhaComando, bool aguardar, const std::string& pastaTrabalho) {
+    auto partes = DividirLinhaComando(linhaComando);
+    if (partes.empty()) return;
+    const std::string programa = partes.front();
+    partes.erase(partes.begin());
+    const std::string pasta = pastaTrabalho.empty() ? std::string() : ToNativePath(pastaTrabalho);
+    try {
+        if (aguardar) os::RunProgram(programa, partes, -1, pasta);
+        else os::StartProgram(programa, partes, pasta);
+    } catch (const os::EOSError&) {
+    }
+}
+}  // namespace
+
+void ExecutarEAguardar(const std::string& linhaComando, const std::string& pastaTrabalho) {
+    Executar(linhaComando, true, pastaTrabalho);
+}
+
+void ExecutarPrograma(const std::string& linhaComando, bool novaInstancia) {
+    // The desktop decides which window comes forward: each call starts the
+    // program, a running one is not looked for.
+    (void)novaInstancia;
+    Executar(linhaComando, false, {});
 }
 
 }  // namespace quarv

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "common/PastasTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 
 using namespace quarv;
 using rtl::EncodeDate;
@@ -236,4 +240,70 @@ TEST(Embaralhamento, XorComChave) {
     EXPECT_NE(EmbaralharXOR(texto), texto);
     EXPECT_EQ(EmbaralharXOR(EmbaralharXOR(texto)), texto);
     EXPECT_EQ(EmbaralharXOR(""), "");
+}
+
+TEST(Pastas, NomeAplicacao) {
+    struct Caso {
+        const char* arquivo;
+        const char* nome;
+    } casos[] = {
+        {"QUARVERP", "QUARVERP"},
+        {"QUARVERP.exe", "QUARVERP"},
+        {"/opt/quarv/bin/QUARVERP", "QUARVERP"},
+        {"C:\\Sistema\\QUARVERP.exe", "QUARVERP"},
+        {"/opt/quarv.d/PDVQUARV", "PDVQUARV"},
+        {"backup.v2.exe", "backup.v2"},
+        {"AB", "AB"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(NomeAplicacao(c.arquivo), c.nome) << c.arquivo;
+    EXPECT_EQ(NomeAplicacao(), "quarv_common_test");
+}
+
+namespace {
+using PastasPrograma = quarv::teste::PastasTemporarias;
+}
+
+TEST_F(PastasPrograma, PastasEArquivosIni) {
+    EXPECT_EQ(PastaAplicacao(), programa + "/");
+    const std::string pu = usuario + "/Teralim Rudaziza/quarv_common_test/";
+    const std::string pc = maquina + "/Teralim Rudaziza/quarv_common_test/";
+    EXPECT_EQ(PastaUsuario(), pu);
+    EXPECT_EQ(PastaComum(), pc);
+    EXPECT_TRUE(rtl::DirectoryExists(pu));
+    EXPECT_TRUE(rtl::DirectoryExists(pc));
+    EXPECT_EQ(ArquivoIniUsuario(), pu + "quarv_common_test.ini");
+    EXPECT_EQ(ArquivoIniComum(), pc + "quarv_common_test.ini");
+}
+
+TEST_F(PastasPrograma, PastaComumSemPermissaoDaOCaminho) {
+    rtl::WriteFileBytes(raiz + "/bloqueio", "x");
+    ::setenv("QUARV_MACHINE_DIR", (raiz + "/bloqueio").c_str(), 1);
+    EXPECT_EQ(PastaComum(), raiz + "/bloqueio/Teralim Rudaziza/quarv_common_test/");
+}
+
+TEST(Versao, BlocoDoProgramaEmExecucao) {
+    const auto v = LerVersaoArquivo("");
+    EXPECT_EQ(v.CompanyName, "Teralim Rudaziza");
+    EXPECT_EQ(v.ProductName, "quarv_common_test");
+    EXPECT_EQ(std::count(v.FileVersion.begin(), v.FileVersion.end(), '.'), 3);
+    EXPECT_EQ(std::count(v.ProductVersion.begin(), v.ProductVersion.end(), '.'), 1);
+    EXPECT_EQ(LerInfoVersao("", "FileVersion"), v.FileVersion);
+    EXPECT_EQ(LerInfoVersao("", "Inexistente"), "");
+    EXPECT_EQ(LerInfoVersao("/bin/sh", "FileVersion"), "");
+}
+
+TEST(Sistema, ComandosEProcessos) {
+    EXPECT_FALSE(NomeComputador().empty());
+    EXPECT_EQ(EnderecoIP("127.0.0.1"), "127.0.0.1");
+    EXPECT_TRUE(ProcessoEmExecucao("quarv_common_test"));
+    EXPECT_TRUE(ProcessoEmExecucao("QUARV_COMMON_TEST.EXE"));
+    EXPECT_FALSE(ProcessoEmExecucao("programa_que_nao_existe_123"));
+    // A program that cannot start is no error.
+    EXPECT_NO_THROW(ExecutarEAguardar("/nao/existe/programa --x"));
+    EXPECT_NO_THROW(ExecutarPrograma("", false));
+    const std::string marca = rtl::GetTempDir() + "/quarv-common-executar";
+    rtl::DeleteFile(marca);
+    ExecutarEAguardar("touch \"" + marca + "\"");
+    EXPECT_TRUE(rtl::FileExists(marca));
+    rtl::DeleteFile(marca);
 }

@@ -1,16 +1,100 @@
 #include "common/Global.h"
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
 
 #include "common/Funcoes.h"
+#include "platform/rtl/Codec.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Hash.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 
 using namespace rtl;
 
 namespace quarv {
+
+// ---- Log file ---------------------------------------------------------------
+
+std::string ArquivoLog(const TOpcoesLog& opcoes, TDateTime momento) {
+    if (!opcoes.Arquivo.empty()) return opcoes.Arquivo;
+    const std::string pasta = opcoes.Pasta.empty() ? PastaAplicacao() + "Log" : opcoes.Pasta;
+    std::string nome = NomeAplicacao();
+    if (opcoes.Datado) nome += "-" + FormatDateTime("yyyy-mm-dd", momento);
+    return IncludeTrailingPathDelimiter(pasta) + nome + ".log";
+}
+
+namespace {
+std::mutex logMutex;
+
+[[noreturn]] void FalhaLog(const char* formato, const std::string& alvo, int erro) {
+    throw EInOutError(Format(formato, {alvo, SysErrorMessage(erro)}), erro);
+}
+
+std::string DobrarLinhas(std::string_view mensagem) {
+    std::string r;
+    r.reserve(mensagem.size());
+    for (char c : mensagem) {
+        if (c == '\n') r += ' ';
+        else if (c == '\r') r += " / ";
+        else r += c;
+    }
+    return r;
+}
+}  // namespace
+
+void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes) {
+    GravarLog(mensagem, opcoes, Now());
+}
+
+void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes, TDateTime momento) {
+    const std::string arquivo = ToNativePath(ArquivoLog(opcoes, momento));
+    const std::string carimbo = DateTimeToStr(momento) + ": ";
+    const std::string linha =
+        carimbo + (opcoes.Dobrar ? DobrarLinhas(mensagem) : std::string(mensagem)) + "\n";
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        const std::string pasta = ExtractFileDir(arquivo);
+        if (!pasta.empty() && !DirectoryExists(pasta) && !ForceDirectories(pasta)) {
+            FalhaLog("Não foi possível criar a pasta de log \"%s\": %s", pasta, errno);
+        }
+        // Appends go to the end even when another process writes the same file.
+        std::FILE* f = std::fopen(arquivo.c_str(), "ab");
+        if (!f) FalhaLog("Não foi possível gravar o arquivo de log \"%s\": %s", arquivo, errno);
+        bool gravou = std::fwrite(linha.data(), 1, linha.size(), f) == linha.size();
+        int erro = errno;
+        if (std::fclose(f) != 0 && gravou) {
+            gravou = false;
+            erro = errno;
+        }
+        if (!gravou) FalhaLog("Não foi possível gravar o arquivo de log \"%s\": %s", arquivo, erro);
+    }
+    if (opcoes.Memo) opcoes.Memo->Add(carimbo + std::string(mensagem));
+}
+
+// ---- Stored text codec ------------------------------------------------------
+
+std::string CodificarTexto(std::string_view texto) {
+    return "B" + Base64Encode(EmbaralharXOR(texto));
+}
+
+std::string DecodificarTexto(std::string_view texto) {
+    if (texto.empty()) return {};
+    if (texto.front() == 'B') {
+        try {
+            return EmbaralharXOR(Base64Decode(texto.substr(1)));
+        } catch (const EConvertError&) {
+            // Not Base64 after all: an older value whose scrambled bytes begin with "B".
+        }
+    }
+    return EmbaralharXOR(texto);
+}
+
+std::string CalcularMD5(std::string_view texto) { return MD5Hex(texto, true); }
 
 // ---- Numbers, dates and texts ----------------------------------------------
 

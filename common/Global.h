@@ -27,6 +27,8 @@ struct TOpcoesLog {
 // Appends one line "date time: message" (UTF-8) to the log file, creating the
 // file and its folder when missing. An I/O failure raises rtl::EInOutError.
 void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes = {});
+// The same, stamped with the given moment (the file's date follows it).
+void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes, rtl::TDateTime momento);
 // The file GravarLog writes to with these options at the given moment.
 std::string ArquivoLog(const TOpcoesLog& opcoes, rtl::TDateTime momento);
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Funcoes.h"
+#include "common/PastasTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
 
 using namespace quarv;
 using rtl::Currency;
@@ -101,4 +106,126 @@ TEST(Textos, PequenasRotinas) {
     EXPECT_FALSE(BooleanoDefinido(BooleanoIndefinido()));
     for (const char* s : {"1", "S", "Sim", "T", "True"}) EXPECT_TRUE(TextoVerdadeiro(s)) << s;
     for (const char* s : {"", "0", "N", "s", "F"}) EXPECT_FALSE(TextoVerdadeiro(s)) << s;
+}
+
+TEST(Codec, IdaEVolta) {
+    std::string binario;
+    for (int i = 0; i < 256; ++i) binario += static_cast<char>(i);
+    const std::string casos[] = {"", "a", "ab", "abc", "senha123", "Ação çõ €", binario,
+                                 std::string(1000, 'x')};
+    for (const auto& t : casos) {
+        const std::string c = CodificarTexto(t);
+        ASSERT_FALSE(c.empty());
+        EXPECT_EQ(c.front(), 'B');
+        EXPECT_EQ(c.find_first_not_of(
+                      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+                  std::string::npos)
+            << "stored form is printable Base64";
+        EXPECT_EQ(DecodificarTexto(c), t);
+    }
+    EXPECT_EQ(CodificarTexto(""), "B");
+    EXPECT_EQ(DecodificarTexto(""), "");
+}
+
+TEST(Codec, FormaAntigaSemPrefixo) {
+    // Values stored before the "B" form are the bare scrambled bytes.
+    const std::string chave = EmbaralharXOR(std::string(4, '\0'));   // the key bytes
+    for (const std::string t : {"abc", "senha antiga", "x"}) {
+        const std::string antigo = EmbaralharXOR(t);
+        if (antigo.front() == 'B') continue;
+        EXPECT_EQ(DecodificarTexto(antigo), t) << t;
+    }
+    // An old value whose scrambled bytes happen to begin with "B" and are no
+    // Base64 still reads back.
+    std::string t;
+    t += static_cast<char>('B' ^ chave[0]);
+    t += static_cast<char>('*' ^ chave[1]);
+    ASSERT_EQ(EmbaralharXOR(t), "B*");
+    EXPECT_EQ(DecodificarTexto("B*"), t);
+}
+
+TEST(MD5, VetoresRFC1321) {
+    struct Caso {
+        const char* texto;
+        const char* md5;
+    } casos[] = {
+        {"", "D41D8CD98F00B204E9800998ECF8427E"},
+        {"a", "0CC175B9C0F1B6A831C399E269772661"},
+        {"abc", "900150983CD24FB0D6963F7D28E17F72"},
+        {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
+        {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57EDF4A22BE3C955AC49DA2E2107B67A"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(CalcularMD5(c.texto), c.md5) << c.texto;
+}
+
+namespace {
+class Log : public quarv::teste::PastasTemporarias {
+protected:
+    std::vector<std::string> Linhas(const std::string& arquivo) {
+        auto linhas = rtl::SplitString(rtl::ReadFileBytes(arquivo), "\n");
+        if (!linhas.empty() && linhas.back().empty()) linhas.pop_back();
+        return linhas;
+    }
+    const rtl::TDateTime dia = EncodeDate(2025, 3, 2);
+};
+}  // namespace
+
+TEST_F(Log, ArquivoDatadoNaPastaLogDoPrograma) {
+    const std::string esperado = programa + "/Log/" + NomeAplicacao() + "-2025-03-02.log";
+    EXPECT_EQ(rtl::ToNativePath(ArquivoLog({}, dia + 0.5)), esperado);
+    GravarLog("[E] Conectar: primeira", {}, dia + EncodeTime(9, 15, 0, 0));
+    GravarLog("segunda", {}, dia + EncodeTime(23, 59, 59, 0));
+    ASSERT_TRUE(rtl::FileExists(esperado));
+    EXPECT_EQ(Linhas(esperado), (std::vector<std::string>{"02/03/2025 09:15:00: [E] Conectar: primeira",
+                                                          "02/03/2025 23:59:59: segunda"}));
+    // The first message after midnight opens the next day's file; the time
+    // is left out at exact midnight.
+    GravarLog("terceira", {}, dia + 1);
+    const std::string seguinte = programa + "/Log/" + NomeAplicacao() + "-2025-03-03.log";
+    EXPECT_EQ(Linhas(seguinte), std::vector<std::string>{"03/03/2025: terceira"});
+    EXPECT_EQ(Linhas(esperado).size(), 2u);
+}
+
+TEST_F(Log, QuebrasDeLinhaDobradas) {
+    rtl::TStringList memo;
+    TOpcoesLog opcoes;
+    opcoes.Memo = &memo;
+    GravarLog("linha um\r\nlinha dois\nfim", opcoes, dia + 0.5);
+    TOpcoesLog semDobrar;
+    semDobrar.Dobrar = false;
+    GravarLog("a\nb", semDobrar, dia + 0.5);
+    const auto linhas = Linhas(rtl::ToNativePath(ArquivoLog({}, dia)));
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(linhas[0], "02/03/2025 12:00:00: linha um /  linha dois fim");
+    EXPECT_EQ(linhas[1], "02/03/2025 12:00:00: a");
+    EXPECT_EQ(linhas[2], "b");
+    // The memo gets the message as it came.
+    ASSERT_EQ(memo.Count(), 1);
+    EXPECT_EQ(memo[0], "02/03/2025 12:00:00: linha um\r\nlinha dois\nfim");
+}
+
+TEST_F(Log, PastaArquivoENomeSemData) {
+    TOpcoesLog pasta;
+    pasta.Pasta = raiz + "/outra/pasta";
+    pasta.Datado = false;
+    GravarLog("ção ☺", pasta, dia);
+    const std::string arquivo = raiz + "/outra/pasta/" + NomeAplicacao() + ".log";
+    EXPECT_EQ(Linhas(arquivo), std::vector<std::string>{"02/03/2025: ção ☺"});   // UTF-8 as given
+
+    TOpcoesLog inteiro;
+    inteiro.Arquivo = raiz + "/proprio.txt";
+    GravarLog("x", inteiro, dia);
+    EXPECT_EQ(Linhas(raiz + "/proprio.txt"), std::vector<std::string>{"02/03/2025: x"});
+}
+
+TEST_F(Log, FalhaDeGravacaoChegaAoChamador) {
+    rtl::WriteFileBytes(raiz + "/arquivo", "x");
+    TOpcoesLog opcoes;
+    opcoes.Pasta = raiz + "/arquivo/Log";   // a file stands where the folder should be
+    EXPECT_THROW(GravarLog("perdida", opcoes, dia), rtl::EInOutError);
+    TOpcoesLog somenteLeitura;
+    somenteLeitura.Arquivo = raiz;          // a folder cannot be opened for appending
+    EXPECT_THROW(GravarLog("perdida", somenteLeitura, dia), rtl::EInOutError);
 }
