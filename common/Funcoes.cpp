@@ -12,7 +12,10 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 
 using namespace rtl;
 
@@ -86,6 +89,93 @@ TVersaoArquivo LerVersaoArquivo(const std::string& arquivo) {
     v.ProductVersion = Format("%d.%d", {info.Major, info.Minor});
     return v;
 }
+
+// ---- Windows and dialogs ----------------------------------------------------
+
+void TrazerParaTela(int& esquerda, int& topo, int largura, int altura, int larguraTela,
+                    int alturaTela) {
+    if (esquerda > larguraTela) esquerda = rtl::Max(larguraTela - largura, 0);
+    else if (esquerda + largura <= 0) esquerda = 0;
+    if (topo > alturaTela) topo = rtl::Max(alturaTela - altura, 0);
+    else if (topo < 0) topo = 0;
+}
+
+void RestaurarPosicaoForm(ui::TCustomForm& form) {
+    TIniFile ini(ArquivoIniUsuario());
+    const std::string& secao = form.Name();
+    const int esquerda = ini.ReadInteger(secao, "Esquerda", form.Left());
+    const int topo = ini.ReadInteger(secao, "Topo", form.Top());
+    const int largura = ini.ReadInteger(secao, "Largura", form.ClientWidth());
+    const int altura = ini.ReadInteger(secao, "Altura", form.ClientHeight());
+    const int estado = ini.ReadInteger(secao, "EstadoForm", 0);
+    form.SetClientWidth(largura);
+    form.SetClientHeight(altura);
+    const int larguraTela = ui::Screen().Width();
+    const int alturaTela = ui::Screen().Height();
+    int l = esquerda, t = topo;
+    if (estado == ui::wsMinimized) {
+        l = (larguraTela - form.Width()) / 2;
+        t = (alturaTela - form.Height()) / 2;
+    }
+    TrazerParaTela(l, t, form.Width(), form.Height(), larguraTela, alturaTela);
+    form.SetBounds(l, t, form.Width(), form.Height());
+    form.SetWindowState(estado == ui::wsMaximized ? ui::wsMaximized : ui::wsNormal);
+}
+
+void SalvarPosicaoForm(ui::TCustomForm& form) {
+    TIniFile ini(ArquivoIniUsuario());
+    const std::string& secao = form.Name();
+    ini.WriteInteger(secao, "EstadoForm", static_cast<int>(form.WindowState()));
+    ini.WriteInteger(secao, "Esquerda", form.Left());
+    ini.WriteInteger(secao, "Topo", form.Top());
+    ini.WriteInteger(secao, "Largura", form.ClientWidth());
+    ini.WriteInteger(secao, "Altura", form.ClientHeight());
+    ini.UpdateFile();
+}
+
+bool Confirmar(std::string_view mensagem, bool padraoNao, ui::TCustomForm* dono) {
+    if (!dono) dono = ui::Screen().ActiveForm();
+    return ui::MessageBox("Confirmação", mensagem, ui::mtConfirmation, ui::mbYesNo,
+                          padraoNao ? ui::mbNo : ui::mbYes, dono) == ui::mrYes;
+}
+
+ui::TCustomForm* MostrarFormAberto(const std::type_info& classe) {
+    auto& tela = ui::Screen();
+    for (int i = 0; i < tela.FormCount(); ++i) {
+        ui::TCustomForm* f = tela.Forms(i);
+        if (typeid(*f) == classe) {
+            f->Show();
+            f->BringToFront();
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+ui::TComponent* DonoFormsAplicacao() { return &ui::Application(); }
+
+void MostrarNovoForm(ui::TCustomForm* form) {
+    try {
+        form->AfterConstruction();
+        form->Show();
+    } catch (...) {
+        ui::Free(form);
+        throw;
+    }
+}
+
+void MostrarModalELiberar(ui::TCustomForm* form) {
+    try {
+        form->AfterConstruction();
+        form->ShowModal();
+    } catch (...) {
+        ui::Free(form);
+        throw;
+    }
+    ui::Free(form);
+}
+
+int ProfundidadeCores() { return ui::Screen().ColorDepth(); }
 
 // ---- Texts and numbers ------------------------------------------------------
 
@@ -458,32 +548,61 @@ std::vector<std::string> DividirLinhaComando(std::string_view linha) {
     return partes;
 }
 
-
-// Starts the command line (the program and its arguments, no shell); a
-// program that cannot start is no error for the caller.
-void Executar(std::string_view linhaComando, bool aguardar, const std::string& pastaTrabalho) {
+// Starts the command line (the program and its arguments, no shell; the
+// extra arguments after those of the line). EOSError when it cannot start.
+void Executar(std::string_view linhaComando, const std::vector<std::string>& extras, bool aguardar,
+              const std::string& pastaTrabalho) {
     auto partes = DividirLinhaComando(linhaComando);
     if (partes.empty()) return;
     const std::string programa = partes.front();
     partes.erase(partes.begin());
+    partes.insert(partes.end(), extras.begin(), extras.end());
     const std::string pasta = pastaTrabalho.empty() ? std::string() : ToNativePath(pastaTrabalho);
-    try {
-        if (aguardar) os::RunProgram(programa, partes, -1, pasta);
-        else os::StartProgram(programa, partes, pasta);
-    } catch (const os::EOSError&) {
-    }
+    if (aguardar) os::RunProgram(programa, partes, -1, pasta);
+    else os::StartProgram(programa, partes, pasta);
 }
 }  // namespace
 
 void ExecutarEAguardar(const std::string& linhaComando, const std::string& pastaTrabalho) {
-    Executar(linhaComando, true, pastaTrabalho);
+    try {
+        Executar(linhaComando, {}, true, pastaTrabalho);
+    } catch (const os::EOSError&) {
+        // A program that cannot start is no error for the caller.
+    }
 }
 
 void ExecutarPrograma(const std::string& linhaComando, bool novaInstancia) {
     // The desktop decides which window comes forward: each call starts the
     // program, a running one is not looked for.
     (void)novaInstancia;
-    Executar(linhaComando, false, {});
+    try {
+        Executar(linhaComando, {}, false, {});
+    } catch (const os::EOSError&) {
+    }
 }
+
+std::string ProgramaConfigurado(std::string_view chave) {
+    const TIniFile ini(ArquivoIniComum());
+    return Trim(ini.ReadString("Programas", chave, chave == ProgramaEditorTexto ? "xdg-open" : ""));
+}
+
+bool ExecutarProgramaConfigurado(std::string_view chave, const std::vector<std::string>& argumentos) {
+    const std::string comando = ProgramaConfigurado(chave);
+    if (comando.empty()) {
+        ui::MessageDlg(Format("Esta função não está disponível neste computador.\n\n"
+                              "O programa é configurado na chave \"%s\" da seção [Programas] de %s.",
+                              {std::string(chave), ArquivoIniComum()}),
+                       ui::mtInformation, ui::mbOK);
+        return false;
+    }
+    try {
+        Executar(comando, argumentos, false, {});
+    } catch (const os::EOSError& e) {
+        ui::MessageDlg(e.Message(), ui::mtError, ui::mbOK);
+        return false;
+    }
+    return true;
+}
+
 
 }  // namespace quarv

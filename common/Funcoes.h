@@ -6,9 +6,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/rtl/DateTime.h"
+
+namespace ui {
+class TComponent;
+class TCustomForm;
+}  // namespace ui
 
 namespace quarv {
 
@@ -41,6 +47,51 @@ struct TVersaoArquivo {
 // when the file carries none.
 std::string LerInfoVersao(const std::string& arquivo, std::string_view nome);
 TVersaoArquivo LerVersaoArquivo(const std::string& arquivo);
+
+// ---- Windows and dialogs ----------------------------------------------------
+
+// Each window's position lives in the per-user INI, in a section named after
+// the form: "Esquerda", "Topo", "Largura" and "Altura" (client size) and
+// "EstadoForm" (0 normal, 1 minimised, 2 maximised).
+void RestaurarPosicaoForm(ui::TCustomForm& form);
+void SalvarPosicaoForm(ui::TCustomForm& form);
+// A window of the given outer size at (esquerda, topo) brought back where the
+// user can reach it on a screen of the given size: a window beyond the right
+// or bottom edge is moved in to touch it, one beyond the left edge or above
+// the top (where its title bar cannot be caught) to the edge.
+void TrazerParaTela(int& esquerda, int& topo, int largura, int altura, int larguraTela,
+                    int alturaTela);
+
+// Yes/No box titled "Confirmação"; true for Yes. With padraoNao the No
+// button is the default.
+bool Confirmar(std::string_view mensagem, bool padraoNao = false, ui::TCustomForm* dono = nullptr);
+
+// The first open form of exactly this class, shown again and brought to the
+// front; null when none is open.
+ui::TCustomForm* MostrarFormAberto(const std::type_info& classe);
+ui::TComponent* DonoFormsAplicacao();
+// Runs the form's creation step and shows it non-modally / modally and frees
+// it; a form whose creation fails is freed.
+void MostrarNovoForm(ui::TCustomForm* form);
+void MostrarModalELiberar(ui::TCustomForm* form);
+
+// With reutilizar, the open form of the class comes forward; otherwise (or
+// with none open) a new one owned by the application is shown, non-modal.
+template <class T>
+T* MostrarForm(bool reutilizar = true) {
+    if (reutilizar)
+        if (ui::TCustomForm* aberto = MostrarFormAberto(typeid(T))) return static_cast<T*>(aberto);
+    T* form = new T(DonoFormsAplicacao());
+    MostrarNovoForm(form);
+    return form;
+}
+// Creates the form without owner, shows it modally and frees it.
+template <class T>
+void MostrarFormModal() {
+    MostrarModalELiberar(new T(nullptr));
+}
+// Bits per pixel of the screen.
+int ProfundidadeCores();
 
 // ---- Texts and numbers ------------------------------------------------------
 
@@ -125,5 +176,16 @@ bool ProcessoEmExecucao(const std::string& executavel);
 void ExecutarEAguardar(const std::string& linhaComando, const std::string& pastaTrabalho = {});
 // Starts the command line without waiting.
 void ExecutarPrograma(const std::string& linhaComando, bool novaInstancia = false);
+
+// Outside programs the system starts (the calculator, a text editor, the
+// remote-support tool) are settings of the machine-wide INI, section
+// "Programas"; an empty setting means the function is not available here.
+inline constexpr const char* ProgramaCalculadora = "Calculadora";
+inline constexpr const char* ProgramaEditorTexto = "EditorTexto";
+inline constexpr const char* ProgramaSuporteRemoto = "SuporteRemoto";   // process name
+std::string ProgramaConfigurado(std::string_view chave);
+// Starts the configured program with the extra arguments; false, after telling
+// the user the function is not available here, when the setting is empty.
+bool ExecutarProgramaConfigurado(std::string_view chave, const std::vector<std::string>& argumentos = {});
 
 }  // namespace quarv

@@ -8,6 +8,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/UiTest.h"
 
 using namespace quarv;
 using rtl::EncodeDate;
@@ -306,4 +308,151 @@ TEST(Sistema, ComandosEProcessos) {
     ExecutarEAguardar("touch \"" + marca + "\"");
     EXPECT_TRUE(rtl::FileExists(marca));
     rtl::DeleteFile(marca);
+}
+
+TEST(Janelas, TrazerParaTela) {
+    struct Caso {
+        int esquerda, topo, largura, altura;
+        int esperadaEsquerda, esperadoTopo;
+    } casos[] = {
+        {100, 50, 400, 300, 100, 50},     // on screen: unchanged
+        {2500, 50, 400, 300, 1520, 50},   // beyond the right edge (screen 1920 x 1080)
+        {100, 1500, 400, 300, 100, 780},  // below the bottom
+        {-500, 50, 400, 300, 0, 50},      // wholly left of the screen
+        {-100, 50, 400, 300, -100, 50},   // partly on screen: left alone
+        {100, -20, 400, 300, 100, 0},     // title bar above the screen
+        {3000, 2000, 2500, 300, 0, 780},  // wider than the screen
+    };
+    for (const auto& c : casos) {
+        int l = c.esquerda, t = c.topo;
+        TrazerParaTela(l, t, c.largura, c.altura, 1920, 1080);
+        EXPECT_EQ(l, c.esperadaEsquerda) << c.esquerda << "," << c.topo;
+        EXPECT_EQ(t, c.esperadoTopo) << c.esquerda << "," << c.topo;
+    }
+}
+
+namespace {
+class FormsEDialogos : public ui::UiTest {
+protected:
+    teste::TPastasTemporarias pastas;
+    ui::TForm* NovoForm(const char* nome) {
+        auto* f = ui::New<ui::TForm>(&ui::Application());
+        f->SetName(nome);
+        f->SetBounds(40, 30, 300, 200);
+        f->SetClientWidth(280);
+        f->SetClientHeight(170);
+        return f;
+    }
+};
+
+class TFormTeste : public ui::TForm {
+public:
+    explicit TFormTeste(ui::TComponent* dono) : ui::TForm(dono) {}
+    ~TFormTeste() override { ++liberados; }
+    static inline int liberados = 0;
+};
+}  // namespace
+
+TEST_F(FormsEDialogos, PosicaoNuncaSalvaFicaComoProjetada) {
+    auto* f = NovoForm("FormNovo");
+    f->SetWindowState(ui::wsMaximized);
+    RestaurarPosicaoForm(*f);
+    EXPECT_EQ(f->Left(), 40);
+    EXPECT_EQ(f->Top(), 30);
+    EXPECT_EQ(f->ClientWidth(), 280);
+    EXPECT_EQ(f->ClientHeight(), 170);
+    EXPECT_EQ(f->WindowState(), ui::wsNormal);
+}
+
+TEST_F(FormsEDialogos, PosicaoSalvaERestaurada) {
+    auto* f = NovoForm("FormClientes");
+    f->SetBounds(120, 80, f->Width(), f->Height());
+    f->SetClientWidth(500);
+    f->SetClientHeight(400);
+    SalvarPosicaoForm(*f);
+    const rtl::TIniFile ini(ArquivoIniUsuario());
+    EXPECT_EQ(ini.ReadInteger("FormClientes", "Esquerda", -1), 120);
+    EXPECT_EQ(ini.ReadInteger("FormClientes", "Topo", -1), 80);
+    EXPECT_EQ(ini.ReadInteger("FormClientes", "Largura", -1), 500);
+    EXPECT_EQ(ini.ReadInteger("FormClientes", "Altura", -1), 400);
+    EXPECT_EQ(ini.ReadInteger("FormClientes", "EstadoForm", -1), 0);
+
+    ui::Free(f);
+    auto* g = NovoForm("FormClientes");   // the window opened again
+    RestaurarPosicaoForm(*g);
+    EXPECT_EQ(g->Left(), 120);
+    EXPECT_EQ(g->Top(), 80);
+    EXPECT_EQ(g->ClientWidth(), 500);
+    EXPECT_EQ(g->ClientHeight(), 400);
+}
+
+TEST_F(FormsEDialogos, PosicaoForaDaTelaVoltaParaATela) {
+    const int w = ui::Screen().Width(), h = ui::Screen().Height();
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    ini.WriteInteger("FormLonge", "Esquerda", w + 800);   // a monitor that is gone
+    ini.WriteInteger("FormLonge", "Topo", h + 600);
+    ini.WriteInteger("FormLonge", "EstadoForm", 2);
+    auto* f = NovoForm("FormLonge");
+    RestaurarPosicaoForm(*f);
+    EXPECT_EQ(f->Left(), w - f->Width());
+    EXPECT_EQ(f->Top(), h - f->Height());
+    EXPECT_EQ(f->WindowState(), ui::wsMaximized);
+
+    ini.WriteInteger("FormMinimo", "Esquerda", 5);
+    ini.WriteInteger("FormMinimo", "Topo", 5);
+    ini.WriteInteger("FormMinimo", "EstadoForm", 1);   // minimised: centred and normal
+    auto* g = NovoForm("FormMinimo");
+    RestaurarPosicaoForm(*g);
+    EXPECT_EQ(g->Left(), (w - g->Width()) / 2);
+    EXPECT_EQ(g->Top(), (h - g->Height()) / 2);
+    EXPECT_EQ(g->WindowState(), ui::wsNormal);
+}
+
+TEST_F(FormsEDialogos, Confirmar) {
+    dialogs->ExpectMessage("Excluir o registro?", ui::mrYes, ui::mtConfirmation)
+        .ExpectMessage("Excluir o registro?", ui::mrNo, ui::mtConfirmation);
+    EXPECT_TRUE(Confirmar("Excluir o registro?"));
+    EXPECT_FALSE(Confirmar("Excluir o registro?", true));
+    const auto caixas = dialogs->Shown();
+    ASSERT_EQ(caixas.size(), 2u);
+    EXPECT_EQ(caixas[0].Caption, "Confirmação");
+    EXPECT_EQ(caixas[0].Buttons, ui::mbYesNo);
+    EXPECT_EQ(caixas[0].Default, ui::mbYes);
+    EXPECT_EQ(caixas[1].Default, ui::mbNo);
+}
+
+TEST_F(FormsEDialogos, MostrarFormReutilizaOuCria) {
+    auto* a = MostrarForm<TFormTeste>(true);
+    auto* b = MostrarForm<TFormTeste>(true);
+    auto* c = MostrarForm<TFormTeste>(false);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(a->Owner(), &ui::Application());
+    EXPECT_TRUE(a->Visible());
+    EXPECT_TRUE(c->Visible());
+    EXPECT_FALSE(a->Modal());
+}
+
+TEST_F(FormsEDialogos, MostrarFormModalLiberaAoFechar) {
+    const int antes = TFormTeste::liberados;
+    bool modal = false;
+    dialogs->ExpectModal("", [&](ui::TCustomForm& f) {
+        modal = f.Modal();
+        EXPECT_EQ(f.Owner(), nullptr);
+        f.SetModalResult(ui::mrOk);
+    });
+    MostrarFormModal<TFormTeste>();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(TFormTeste::liberados, antes + 1);
+}
+
+TEST_F(FormsEDialogos, ProgramasConfigurados) {
+    dialogs->ExpectMessage("não está disponível", ui::mrOk, ui::mtInformation);
+    EXPECT_FALSE(ExecutarProgramaConfigurado(ProgramaCalculadora));
+    rtl::TIniFile(ArquivoIniComum()).WriteString("Programas", ProgramaCalculadora, "true --x");
+    EXPECT_EQ(ProgramaConfigurado(ProgramaCalculadora), "true --x");
+    EXPECT_TRUE(ExecutarProgramaConfigurado(ProgramaCalculadora, {"y"}));
+    rtl::TIniFile(ArquivoIniComum()).WriteString("Programas", ProgramaCalculadora, "/nao/existe");
+    dialogs->ExpectMessage("", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(ExecutarProgramaConfigurado(ProgramaCalculadora));
 }

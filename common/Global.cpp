@@ -1,6 +1,7 @@
 #include "common/Global.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <mutex>
 
@@ -13,6 +14,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Mask.h"
 
 using namespace rtl;
 
@@ -151,6 +153,22 @@ std::string DigitoEAN13(std::string_view digitos) {
         ++posicao;
     }
     return IntToStr((10 - soma % 10) % 10);
+}
+
+std::string FormatarTelefone(std::string_view digitos) {
+    const int n = Length(digitos);
+    if (n == 11) return ui::FormatMaskText("(99) 90000-0000;0;_", digitos);
+    if (n == 10 || n == 0) return ui::FormatMaskText("(99) 0000-00009;0;_", digitos);
+    return std::string(digitos);
+}
+
+bool SessaoRemota() {
+    // A session opened from another machine (remote desktop or SSH with
+    // forwarded display) leaves its marks in the environment.
+    for (const char* variavel : {"XRDP_SESSION", "SSH_CONNECTION", "SSH_CLIENT"})
+        if (const char* v = std::getenv(variavel); v && *v) return true;
+    const std::string suporte = ProgramaConfigurado(ProgramaSuporteRemoto);
+    return !suporte.empty() && ProcessoEmExecucao(suporte);
 }
 
 bool Par(int64_t n) { return n % 2 == 0; }

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "common/Funcoes.h"
 #include "common/PastasTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 
@@ -228,4 +233,40 @@ TEST_F(Log, FalhaDeGravacaoChegaAoChamador) {
     TOpcoesLog somenteLeitura;
     somenteLeitura.Arquivo = raiz;          // a folder cannot be opened for appending
     EXPECT_THROW(GravarLog("perdida", somenteLeitura, dia), rtl::EInOutError);
+}
+
+TEST(Telefone, Mascaras) {
+    EXPECT_EQ(FormatarTelefone("11987654321"), "(11) 98765-4321");
+    EXPECT_EQ(FormatarTelefone("1187654321"), "(11) 8765-4321");
+    EXPECT_EQ(FormatarTelefone("987654321"), "987654321");
+    EXPECT_EQ(FormatarTelefone("123"), "123");
+    const std::string vazio = FormatarTelefone("");
+    EXPECT_EQ(vazio.front(), '(');
+    EXPECT_NE(vazio.find(") "), std::string::npos);
+}
+
+namespace {
+class Sessao : public quarv::teste::PastasTemporarias {
+protected:
+    void SetUp() override {
+        for (const char* v : {"XRDP_SESSION", "SSH_CONNECTION", "SSH_CLIENT"}) {
+            if (const char* valor = std::getenv(v)) salvas.emplace_back(v, valor);
+            ::unsetenv(v);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [nome, valor] : salvas) ::setenv(nome.c_str(), valor.c_str(), 1);
+    }
+    std::vector<std::pair<std::string, std::string>> salvas;
+};
+}  // namespace
+
+TEST_F(Sessao, RemotaPeloAmbienteOuPelaFerramentaDeSuporte) {
+    EXPECT_FALSE(SessaoRemota());
+    rtl::TIniFile(ArquivoIniComum()).WriteString("Programas", ProgramaSuporteRemoto, NomeAplicacao());
+    EXPECT_TRUE(SessaoRemota()) << "the configured support tool is running";
+    rtl::TIniFile(ArquivoIniComum()).WriteString("Programas", ProgramaSuporteRemoto, "");
+    ::setenv("SSH_CONNECTION", "10.0.0.1 5000 10.0.0.2 22", 1);
+    EXPECT_TRUE(SessaoRemota());
+    ::unsetenv("SSH_CONNECTION");
 }

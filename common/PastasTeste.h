@@ -1,6 +1,7 @@
 #pragma once
-// Test fixture: the program's folders (per-user, machine-wide, the program's
-// own) moved into a fresh temporary folder for each test.
+// Test helpers: the program's folders (per-user, machine-wide, the program's
+// own and the runtime folder of the locks) moved into a fresh temporary
+// folder while the object lives.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,9 +11,9 @@
 
 namespace quarv::teste {
 
-class PastasTemporarias : public ::testing::Test {
-protected:
-    void SetUp() override {
+class TPastasTemporarias {
+public:
+    TPastasTemporarias() {
         raiz = rtl::CreateTempDir({}, "quarv-common");
         usuario = raiz + "/usuario";
         maquina = raiz + "/maquina";
@@ -22,13 +23,17 @@ protected:
         ::setenv("QUARV_MACHINE_DIR", maquina.c_str(), 1);
         ::setenv("QUARV_PROGRAM_DIR", programa.c_str(), 1);
     }
-    void TearDown() override {
+    ~TPastasTemporarias() {
         ::unsetenv("QUARV_USER_DIR");
         ::unsetenv("QUARV_MACHINE_DIR");
         ::unsetenv("QUARV_PROGRAM_DIR");
         rtl::DeleteTree(raiz);
     }
+    TPastasTemporarias(const TPastasTemporarias&) = delete;
+    TPastasTemporarias& operator=(const TPastasTemporarias&) = delete;
     std::string raiz, usuario, maquina, programa;
 };
+
+class PastasTemporarias : public ::testing::Test, public TPastasTemporarias {};
 
 }  // namespace quarv::teste
