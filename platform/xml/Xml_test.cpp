@@ -73,6 +73,17 @@ TEST(XmlDocument, EditingKeepsNamespaces) {
     EXPECT_THROW(doc.Root().AppendXml("<broken>"), EXmlError);
 }
 
+TEST(XmlDocument, StandaloneXmlDeclaresInheritedNamespaces) {
+    TXmlDocument doc = TXmlDocument::Parse(
+        R"(<s:Envelope xmlns:s="urn:s" xmlns:r="urn:r" xmlns="urn:d"><s:Body><r:ret a="1"><x>1</x></r:ret></s:Body></s:Envelope>)");
+    TXmlNode ret = doc.Root().Find("ret");
+    std::string xml = ret.StandaloneXml();
+    TXmlDocument alone = TXmlDocument::Parse(xml);
+    EXPECT_EQ(alone.Root().NamespaceURI(), "urn:r");
+    EXPECT_EQ(alone.Root().Child("x").NamespaceURI(), "urn:d");
+    EXPECT_EQ(xml, R"(<r:ret xmlns:r="urn:r" xmlns="urn:d" a="1"><x>1</x></r:ret>)");
+}
+
 TEST(XmlDocument, MalformedTextGivesLineAndColumn) {
     try {
         TXmlDocument::Parse("<a>\n<b></a>");

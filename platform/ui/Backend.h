@@ -1,0 +1,35 @@
+#pragma once
+// What a window system provides to the component model. The headless backend
+// (the default) attaches no peers and waits on a condition variable.
+#include <memory>
+
+#include "platform/ui/Component.h"
+
+namespace ui {
+
+class TCustomForm;
+class TPopupMenu;
+
+class IBackend {
+public:
+    virtual ~IBackend() = default;
+    // Attaches peers to the form and everything on it (when it is shown).
+    virtual void AttachForm(TCustomForm& form) = 0;
+    // A component created or re-parented on a form that already has peers.
+    virtual void AttachComponent(TComponent& c) = 0;
+    // Handles pending native events; true when there were any.
+    virtual bool ProcessEvents() = 0;
+    // Blocks until a native event, a WakeUp or the time-out (ms, -1 = none).
+    virtual void WaitForEvents(int timeoutMs) = 0;
+    // Thread-safe: ends a WaitForEvents.
+    virtual void WakeUp() = 0;
+    virtual void CursorChanged() = 0;
+    virtual void Popup(TPopupMenu& menu, int x, int y) = 0;
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+    virtual int ColorDepth() const = 0;
+};
+
+std::shared_ptr<IBackend> MakeHeadlessBackend();
+
+}  // namespace ui

@@ -1,0 +1,145 @@
+#include "platform/ui/Dialogs.h"
+
+#include "platform/ui/Forms.h"
+
+namespace ui {
+
+TModalResult ButtonResult(TMsgDlgBtn b) {
+    switch (b) {
+    case mbYes: return mrYes;
+    case mbNo: return mrNo;
+    case mbOK: return mrOk;
+    case mbCancel: return mrCancel;
+    case mbAbort: return mrAbort;
+    case mbRetry: return mrRetry;
+    case mbIgnore: return mrIgnore;
+    case mbAll: return mrAll;
+    case mbNoToAll: return mrNoToAll;
+    case mbYesToAll: return mrYesToAll;
+    case mbClose: return mrClose;
+    case mbHelp: return mrHelp;
+    }
+    return mrNone;
+}
+
+const char* ButtonCaption(TMsgDlgBtn b) {
+    switch (b) {
+    case mbYes: return "&Sim";
+    case mbNo: return "&Não";
+    case mbOK: return "OK";
+    case mbCancel: return "Cancelar";
+    case mbAbort: return "&Abortar";
+    case mbRetry: return "&Repetir";
+    case mbIgnore: return "&Ignorar";
+    case mbAll: return "&Todos";
+    case mbNoToAll: return "N&ão para todos";
+    case mbYesToAll: return "Sim para &todos";
+    case mbHelp: return "Aj&uda";
+    case mbClose: return "&Fechar";
+    }
+    return "";
+}
+
+const char* DialogTypeCaption(TMsgDlgType t) {
+    switch (t) {
+    case mtWarning: return "Aviso";
+    case mtError: return "Erro";
+    case mtInformation: return "Informação";
+    case mtConfirmation: return "Confirmação";
+    case mtCustom: break;
+    }
+    return "";
+}
+
+namespace {
+
+TMsgDlgBtn firstButton(TMsgDlgButtons buttons) {
+    for (unsigned b = 1; b <= mbClose; b <<= 1)
+        if (buttons & b) return static_cast<TMsgDlgBtn>(b);
+    return mbOK;
+}
+
+}  // namespace
+
+TModalResult MessageBox(std::string_view caption, std::string_view text, TMsgDlgType type,
+                        TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, TCustomForm* owner) {
+    TMessageRequest r;
+    r.Type = type;
+    r.Caption = caption.empty() ? Application().Title() : std::string(caption);
+    r.Text = std::string(text);
+    r.Buttons = buttons ? buttons : mbOK;
+    r.Default = (defaultButton & r.Buttons) ? defaultButton : firstButton(r.Buttons);
+    r.Owner = owner ? owner : Screen().ActiveForm();
+    return Application().Interaction().MessageBox(r);
+}
+
+TModalResult MessageDlg(std::string_view text, TMsgDlgType type, TMsgDlgButtons buttons,
+                        TMsgDlgBtn defaultButton) {
+    std::string caption = DialogTypeCaption(type);
+    if (caption.empty()) caption = Application().Title();
+    return MessageBox(caption, text, type, buttons, defaultButton);
+}
+
+void ShowMessage(std::string_view text) { MessageBox(Application().Title(), text, mtCustom, mbOK, mbOK); }
+
+namespace {
+
+bool input(std::string_view caption, std::string_view prompt, std::string& value, bool password) {
+    TInputRequest r;
+    r.Caption = std::string(caption);
+    r.Prompt = std::string(prompt);
+    r.Value = value;
+    r.Password = password;
+    std::string typed = value;
+    if (!Application().Interaction().Input(r, typed)) return false;
+    value = std::move(typed);
+    return true;
+}
+
+}  // namespace
+
+std::string InputBox(std::string_view caption, std::string_view prompt, std::string_view def) {
+    std::string v(def);
+    if (!input(caption, prompt, v, false)) return std::string(def);
+    return v;
+}
+
+bool InputQuery(std::string_view caption, std::string_view prompt, std::string& value) {
+    return input(caption, prompt, value, false);
+}
+
+bool PasswordQuery(std::string_view caption, std::string_view prompt, std::string& value) {
+    return input(caption, prompt, value, true);
+}
+
+bool SelectDirectory(std::string_view caption, std::string_view root, std::string& directory) {
+    TFileRequest r;
+    r.Kind = TDialogKind::Folder;
+    r.Title = std::string(caption);
+    r.InitialDir = directory.empty() ? std::string(root) : directory;
+    std::vector<std::string> files;
+    if (!Application().Interaction().FileDialog(r, files) || files.empty()) return false;
+    directory = files.front();
+    return true;
+}
+
+bool TOpenDialog::Execute() {
+    TFileRequest r;
+    r.Kind = kind_;
+    r.Title = Title;
+    r.Filter = Filter;
+    r.FilterIndex = FilterIndex;
+    r.InitialDir = InitialDir;
+    r.FileName = FileName;
+    r.DefaultExt = DefaultExt;
+    r.MultiSelect = AllowMultiSelect && kind_ == TDialogKind::OpenFile;
+    r.OverwritePrompt = overwritePrompt_;
+    r.FileMustExist = FileMustExist;
+    std::vector<std::string> files;
+    if (!Application().Interaction().FileDialog(r, files) || files.empty()) return false;
+    Files = files;
+    FileName = files.front();
+    return true;
+}
+
+}  // namespace ui

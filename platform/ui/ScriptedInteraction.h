@@ -1,0 +1,74 @@
+#pragma once
+// The test driver of the interaction service. Tests say, in order, which
+// dialogs and modal forms they expect and how each is answered; the driver
+// records every dialog shown and fails on one it did not expect (it records
+// the failure and throws EUnexpectedDialog, which is not an rtl::Exception,
+// so the program's own handlers do not swallow it).
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Dialogs.h"
+
+namespace ui {
+
+class EUnexpectedDialog : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+class TScriptedInteraction : public IInteraction {
+public:
+    // A message box whose text contains textPart (empty: any text); answered
+    // with the result. type: the expected type (nullopt: any).
+    TScriptedInteraction& ExpectMessage(std::string textPart, TModalResult answer,
+                                        std::optional<TMsgDlgType> type = std::nullopt);
+    // An input or password box whose prompt contains promptPart; nullopt
+    // answers Cancel.
+    TScriptedInteraction& ExpectInput(std::string promptPart, std::optional<std::string> answer);
+    // A file or folder dialog; an empty list answers Cancel.
+    TScriptedInteraction& ExpectFile(TDialogKind kind, std::vector<std::string> answer);
+    // A modal form (by component name, or class name part when empty: any);
+    // the handler runs once the modal loop has started: it may set fields,
+    // press buttons (Click) and set ModalResult.
+    TScriptedInteraction& ExpectModal(std::string formName, std::function<void(TCustomForm&)> handler);
+
+    // Every dialog shown, in order (modal forms are not dialogs).
+    std::vector<TDialogRecord> Shown() const;
+    // Failures recorded (unexpected or mismatched dialogs).
+    std::vector<std::string> Failures() const;
+    // Expectations not met yet.
+    size_t Pending() const;
+    std::string PendingDescription() const;
+    void Clear();
+
+    TModalResult MessageBox(const TMessageRequest& r) override;
+    bool Input(const TInputRequest& r, std::string& value) override;
+    bool FileDialog(const TFileRequest& r, std::vector<std::string>& files) override;
+    void ModalStarted(TCustomForm& form) override;
+
+private:
+    struct Step {
+        enum Kind { Message, Input, File, Modal } kind = Message;
+        std::string text;
+        std::optional<TMsgDlgType> type;
+        TModalResult result = mrNone;
+        std::optional<std::string> input;
+        TDialogKind fileKind = TDialogKind::OpenFile;
+        std::vector<std::string> files;
+        std::function<void(TCustomForm&)> handler;
+        std::string describe() const;
+    };
+    [[noreturn]] void fail(const std::string& what);
+    Step next(Step::Kind kind, const std::string& shown);
+    mutable std::mutex mutex_;
+    std::deque<Step> steps_;
+    std::vector<TDialogRecord> shown_;
+    std::vector<std::string> failures_;
+};
+
+}  // namespace ui

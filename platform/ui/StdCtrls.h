@@ -1,0 +1,237 @@
+#pragma once
+// Standard controls: labels, edits, memos, combos, list boxes, buttons, check
+// boxes, radio buttons and group boxes.
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/StringList.h"
+#include "platform/ui/Controls.h"
+
+namespace ui {
+
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+
+// Text editing common to edits, masked edits, memos and spin edits. Positions
+// (SelStart, SelLength, MaxLength) count characters, not bytes.
+class TCustomEdit : public TWinControl {
+public:
+    explicit TCustomEdit(TComponent* AOwner = nullptr);
+
+    void SetText(std::string_view s) override;
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int n);
+    char32_t PasswordChar() const { return passwordChar_; }
+    void SetPasswordChar(char32_t c);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool r);
+    TEditCharCase CharCase() const { return charCase_; }
+    void SetCharCase(TEditCharCase c);
+    TAlignment Alignment = taLeftJustify;
+    bool AutoSelect = true;
+    bool Modified = false;
+
+    int SelStart() const { return selStart_; }
+    int SelLength() const { return selLength_; }
+    void SetSelStart(int p);
+    void SetSelLength(int n);
+    std::string SelText() const;
+    void SetSelText(std::string_view s);   // replaces the selection
+    void SelectAll();
+    void Clear() { SetText(""); }
+    int TextLength() const;   // characters
+
+    TNotifyEvent OnChange;
+
+    // The backend reports text the user edited natively (fires OnChange).
+    void UserSetText(std::string_view s, int selStart);
+
+    void DefaultKeyPress(char32_t& Key) override;
+    void DefaultKeyDown(TKey& Key, TShiftState Shift) override;
+
+protected:
+    virtual void Change();
+    // Typing at the caret: the character, or 8 for Back.
+    virtual void TypeChar(char32_t c);
+    // Deletes (count) characters at the caret, forward or backward.
+    virtual void DeleteChars(bool forward);
+    // Sets the text without the caret reset; fires Change when it differs.
+    void setEditText(std::u32string t, int caret, bool notify = true);
+    std::u32string text32() const;
+    char32_t applyCase(char32_t c) const;
+    void DoEnter() override;
+
+private:
+    int maxLength_ = 0;
+    char32_t passwordChar_ = 0;
+    bool readOnly_ = false;
+    TEditCharCase charCase_ = ecNormal;
+    int selStart_ = 0;
+    int selLength_ = 0;
+};
+
+class TEdit : public TCustomEdit {
+public:
+    using TCustomEdit::TCustomEdit;
+};
+
+class TMemo : public TCustomEdit {
+public:
+    explicit TMemo(TComponent* AOwner = nullptr);
+    // The lines, kept in step with Text (lines joined by CR LF, no final break).
+    rtl::TStringList& Lines() { return lines_; }
+    const rtl::TStringList& Lines() const { return lines_; }
+    void SetText(std::string_view s) override;
+    TScrollStyle ScrollBars = ssNone;
+    bool WordWrap = true;
+    bool WantReturns = true;
+    bool WantTabs = false;
+    bool WantsKey(TKey Key, TShiftState Shift) const override;
+
+protected:
+    void Change() override;
+    void TypeChar(char32_t c) override;
+
+private:
+    void linesChanged();
+    rtl::TStringList lines_;
+    bool syncing_ = false;
+};
+
+class TLabel : public TGraphicControl {
+public:
+    explicit TLabel(TComponent* AOwner = nullptr);
+    TAlignment Alignment = taLeftJustify;
+    TTextLayout Layout = tlTop;
+    bool AutoSize = true;
+    bool WordWrap = false;
+    bool Transparent = false;
+    TWinControl* FocusControl = nullptr;
+};
+
+class TGroupBox : public TWinControl {
+public:
+    explicit TGroupBox(TComponent* AOwner = nullptr);
+    TRect ClientRect() const override;
+};
+
+class TButtonControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+};
+
+// A push button. Default buttons take Enter, Cancel buttons take Esc; a
+// ModalResult other than mrNone is given to the form on Click, which closes
+// a modal form.
+class TButton : public TButtonControl {
+public:
+    explicit TButton(TComponent* AOwner = nullptr);
+    bool Default() const { return default_; }
+    void SetDefault(bool d);
+    bool Cancel = false;
+    TModalResult ModalResult = mrNone;
+    void Click() override;
+    void DefaultKeyPress(char32_t& Key) override;
+
+private:
+    bool default_ = false;
+};
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
+class TCheckBox : public TButtonControl {
+public:
+    explicit TCheckBox(TComponent* AOwner = nullptr);
+    bool Checked() const { return state_ == cbChecked; }
+    // A change runs Click (OnClick), as in the original.
+    void SetChecked(bool c);
+    TCheckBoxState State() const { return state_; }
+    void SetState(TCheckBoxState s);
+    bool AllowGrayed = false;
+    TAlignment Alignment = taRightJustify;
+    // The user's toggle (space bar, mouse).
+    void Toggle();
+    void DefaultKeyPress(char32_t& Key) override;
+    void ActionChanged() override;
+
+private:
+    TCheckBoxState state_ = cbUnchecked;
+};
+
+// Checking one radio button unchecks the others of the same parent.
+class TRadioButton : public TButtonControl {
+public:
+    explicit TRadioButton(TComponent* AOwner = nullptr);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool c);
+    TAlignment Alignment = taRightJustify;
+    void DefaultKeyPress(char32_t& Key) override;
+
+private:
+    bool checked_ = false;
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+class TComboBox : public TCustomEdit {
+public:
+    explicit TComboBox(TComponent* AOwner = nullptr);
+    rtl::TStringList& Items() { return items_; }
+    const rtl::TStringList& Items() const { return items_; }
+    int ItemIndex() const { return itemIndex_; }
+    // Selects the item (its text becomes Text); -1 clears. No OnChange.
+    void SetItemIndex(int i);
+    TComboBoxStyle Style() const { return style_; }
+    void SetStyle(TComboBoxStyle s);
+    int DropDownCount = 8;
+    bool Sorted() const { return items_.Sorted(); }
+    void SetSorted(bool s) { items_.SetSorted(s); }
+    void SetText(std::string_view s) override;
+
+    TNotifyEvent OnSelect;
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+    // The user picked an item: OnClick, then OnSelect (or OnChange without it).
+    void UserSelect(int i);
+    void DefaultKeyDown(TKey& Key, TShiftState Shift) override;
+    bool WantsKey(TKey Key, TShiftState Shift) const override;
+
+protected:
+    void TypeChar(char32_t c) override;
+
+private:
+    void itemsChanged();
+    rtl::TStringList items_;
+    int itemIndex_ = -1;
+    TComboBoxStyle style_ = csDropDown;
+};
+
+class TListBox : public TWinControl {
+public:
+    explicit TListBox(TComponent* AOwner = nullptr);
+    rtl::TStringList& Items() { return items_; }
+    const rtl::TStringList& Items() const { return items_; }
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int i);
+    bool MultiSelect = false;
+    bool Selected(int i) const;
+    void SetSelected(int i, bool s);
+    int SelCount() const;
+    bool Sorted() const { return items_.Sorted(); }
+    void SetSorted(bool s) { items_.SetSorted(s); }
+    int Count() const { return items_.Count(); }
+    void Clear() { items_.Clear(); }
+    // The user picked an item (OnClick).
+    void UserSelect(int i);
+    void DefaultKeyDown(TKey& Key, TShiftState Shift) override;
+    bool WantsKey(TKey Key, TShiftState Shift) const override;
+
+private:
+    void itemsChanged();
+    rtl::TStringList items_;
+    int itemIndex_ = -1;
+    std::vector<bool> selected_;
+};
+
+}  // namespace ui
