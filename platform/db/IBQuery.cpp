@@ -703,7 +703,7 @@ struct TIBCustomDataSet::Impl {
         sig.resize(n);
         for (size_t i = 0; i < n; ++i) {
             TParam& p = *params[posParam[i]];
-            if (p.Kind() == TParamKind::String) encoded[i] = codec->FromUtf8(p.RawText());
+            if (p.Kind() == TParamKind::String) codec->FromUtf8(p.RawText(), encoded[i]);
             size_t len = p.Kind() == TParamKind::String ? encoded[i].size()
                          : p.Kind() == TParamKind::Blob ? p.RawText().size()
                                                         : 0;
