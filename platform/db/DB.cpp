@@ -594,8 +594,12 @@ void TDataSet::Close() {
 bool TDataSet::fetchNext() {
     if (allFetched_) return false;
     if (Unidirectional && !records_.empty()) {
+        // The one record is reused: every field null again, the texts keep
+        // their room for the next row.
         TRecord& r = records_.front();
-        InitBuffer(r.values);
+        size_t n = fields_.list_.size();
+        for (size_t w = 0; w < (n + 63) / 64; ++w)
+            r.values.num[numSlots_ + w] = static_cast<int64_t>(n - w * 64 >= 64 ? ~uint64_t(0) : (uint64_t(1) << (n - w * 64)) - 1);
         if (!FetchRecord(r.values)) {
             allFetched_ = true;
             return false;
