@@ -304,6 +304,11 @@ TEST_F(DFeTest, DocumentFolders) {
     a.SepararPorAno = false;
     a.DownloadDFe.SepararPorNome = true;
     EXPECT_EQ(a.GetPathDownload("Loja São João", "", "", data), pasta + "Docs/LojaSaoJoao/Down/");
+    a.OrdenacaoPath.Clear();
+    a.AdicionarLiteral = true;
+    EXPECT_EQ(a.GetPathDownloadEvento("Cancelamento", "Loja", "", "", data),
+              pasta + "Docs/Loja/Evento/Cancelamento/");
+    EXPECT_TRUE(rtl::DirectoryExists(pasta + "Docs/Loja/Evento/Cancelamento"));
 }
 
 TEST_F(DFeTest, IniRoundTripKeepsSecretsScrambled) {
