@@ -72,13 +72,10 @@ TEST(Certificado, WrongPasswordAndGarbageAreReported) {
 }
 
 TEST(Certificado, OlderPkcs12WithLegacyCiphersOpens) {
-    if (!HaveCli("openssl")) GTEST_SKIP() << "openssl command not present";
+    std::string legacy = teste::Pkcs12Legado(Material(), "velha");
+    if (legacy.empty()) GTEST_SKIP() << "openssl command not present";
     std::string dir = teste::PastaTeste("xml-legacy-p12");
-    teste::GravarArquivo(dir + "/c.pem", Material().CertPem);
-    teste::GravarArquivo(dir + "/k.pem", Material().KeyPem);
-    std::string cmd = "openssl pkcs12 -export -legacy -in " + dir + "/c.pem -inkey " + dir + "/k.pem -out " + dir +
-                      "/legacy.pfx -passout pass:velha 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    teste::GravarArquivo(dir + "/legacy.pfx", legacy);
     TCertificado c = TCertificado::CarregarArquivo(dir + "/legacy.pfx", "velha");
     EXPECT_EQ(c.CNPJ(), "12345678000195");
     EXPECT_TRUE(c.TemChavePrivada());
