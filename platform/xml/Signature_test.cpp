@@ -162,6 +162,14 @@ TEST(Assinatura, SignatureInsideANestedDocumentElement) {
     EXPECT_TRUE(doc.Root().Child("inutNFe").Child("Signature"));
     EXPECT_FALSE(doc.Root().Child("Signature"));
     EXPECT_TRUE(VerificarAssinaturaXml(r.Xml).Valida);
+    // The root signed: by its Id when it has one, else as the whole document.
+    TResultadoAssinatura byId = AssinarXml("<evento Id=\"E1\"><a>1</a></evento>", "", "", Cert());
+    EXPECT_EQ(byId.URI, "#E1");
+    EXPECT_TRUE(VerificarAssinaturaXml(byId.Xml).Valida);
+    TResultadoAssinatura whole = AssinarXml("<evento><a>1</a></evento>", "", "", Cert());
+    EXPECT_EQ(whole.URI, "");
+    EXPECT_NE(whole.Xml.find("<Reference URI=\"\">"), std::string::npos);
+    EXPECT_TRUE(VerificarAssinaturaXml(whole.Xml).Valida);
     EXPECT_THROW(AssinarXml(lote, "NFe", "infInut", Cert()), EXmlError);
     EXPECT_THROW(AssinarXml(lote, "inutNFe", "infNFe", Cert()), EXmlError);
     EXPECT_THROW(AssinarXml(lote, "inutNFe", "infInut", TCertificado::CarregarPublico(Cert().PEM())), EXmlError);
