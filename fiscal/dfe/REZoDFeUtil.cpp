@@ -203,17 +203,21 @@ bool CalcularDigitoChave(std::string_view texto, int& digito) {
     return true;
 }
 
+namespace {
+bool DigitosDocumentoCorretos(std::string_view d, size_t base, int pesoMaximo);
+std::string_view CNPJCPFDosDigitos(std::string_view d);
+}  // namespace
+
 bool ValidarChaveAcesso(std::string_view chave) {
     const std::string d = rtl::SomenteNumeros(chave);
     if (d.size() != 44) return false;
-    int digito = 0;
-    if (!CalcularDigitoChave(std::string_view(d).substr(0, 43), digito) ||
-        digito != ValorDigito(d[43]))
-        return false;
-    if (!ValidarCodigoUF(ParteNumerica(d, 1, 2))) return false;
-    if (!ValidarAnoMes(std::string_view(d).substr(2, 4))) return false;
-    const std::string doc = ExtrairCNPJCPFChave(d);
-    return doc.size() == 11 ? ValidarCPF(doc) : ValidarCNPJ(doc);
+    const std::string_view v = d;
+    if (DigitoModulo11(v.substr(0, 43)) != ValorDigito(d[43])) return false;
+    if (!ValidarCodigoUF(ParteNumerica(v, 1, 2))) return false;
+    if (!ValidarAnoMes(v.substr(2, 4))) return false;
+    const std::string_view doc = CNPJCPFDosDigitos(v);
+    return doc.size() == 11 ? DigitosDocumentoCorretos(doc, 9, 11)
+                            : DigitosDocumentoCorretos(doc, 12, 9);
 }
 
 std::string FormatarChaveAcesso(std::string_view chave) {
@@ -264,13 +268,15 @@ int ExtrairDigitoChave(std::string_view chave) {
     return d.empty() ? 0 : ValorDigito(d.back());
 }
 
-std::string ExtrairCNPJCPFChave(std::string_view chave) {
-    const std::string d = rtl::SomenteNumeros(chave);
+namespace {
+
+// The issuer's CNPJ or CPF within the digits of a key, by the model, series
+// and emission-type rules.
+std::string_view CNPJCPFDosDigitos(std::string_view d) {
     auto parte = [&](size_t pos1, size_t n) {
-        return pos1 - 1 < d.size() ? d.substr(pos1 - 1, n) : std::string();
+        return pos1 - 1 < d.size() ? d.substr(pos1 - 1, n) : std::string_view();
     };
-    const std::string cpf = parte(10, 11), cnpj = parte(7, 14);
-    const std::string modelo = ExtrairModeloChave(d);
+    const std::string_view cpf = parte(10, 11), cnpj = parte(7, 14), modelo = parte(21, 2);
     const int tpEmis = ParteNumerica(d, 35, 1);
     const int serie = ParteNumerica(d, 23, 3);
     if (modelo == "55" || modelo == "65") {
@@ -280,6 +286,12 @@ std::string ExtrairCNPJCPFChave(std::string_view chave) {
     if (modelo == "57") return tpEmis == 3 ? cpf : cnpj;
     if (modelo == "58") return (serie >= 920 && serie <= 969) ? cpf : cnpj;
     return cnpj;
+}
+
+}  // namespace
+
+std::string ExtrairCNPJCPFChave(std::string_view chave) {
+    return std::string(CNPJCPFDosDigitos(rtl::SomenteNumeros(chave)));
 }
 
 bool CodigoNumericoAceito(int codigo, int numero, int digitos) {

@@ -146,7 +146,7 @@ TEST(ChaveAcesso, FormatAndTakeApart) {
     EXPECT_EQ(ExtrairTipoEmissaoChave(sat), 0);
     EXPECT_EQ(ExtrairCodigoNumericoChave(sat), 654321);
     // Models 62, 66 and 99: 7-digit code after the site digit.
-    EXPECT_EQ(ExtrairCodigoNumericoChave("352403112223330001816600100000012311234567" "00"), 1234567);
+    EXPECT_EQ(ExtrairCodigoNumericoChave("3524031122233300018166001000000123" "1" "9" "1234567" "0"), 1234567);
 }
 
 TEST(ChaveAcesso, CpfIssuerUnderTheModelSeriesAndEmissionRules) {
@@ -161,10 +161,11 @@ TEST(ChaveAcesso, CpfIssuerUnderTheModelSeriesAndEmissionRules) {
     const std::string serie1 = MontarChaveAcesso(35, data, cpf, 1, 1, 1, 10203040);
     EXPECT_EQ(ExtrairCNPJCPFChave(serie1), "000" + cpf);
     EXPECT_FALSE(ValidarChaveAcesso(serie1));
-    // Emission type 3: CPF when position 30 is 2.
-    const std::string tp3 = MontarChaveAcesso(35, data, cpf, 1, 1, 3, 20000000);
+    // Emission type 3: CPF when position 30 (within the number) is 2.
+    const std::string tp3 = MontarChaveAcesso(35, data, cpf, 1, 20000, 3, 10203040);
+    EXPECT_EQ(tp3[29], '2');
     EXPECT_EQ(ExtrairCNPJCPFChave(tp3), cpf);
-    const std::string tp3b = MontarChaveAcesso(35, data, cpf, 1, 1, 3, 10000000);
+    const std::string tp3b = MontarChaveAcesso(35, data, cpf, 1, 10000, 3, 10203040);
     EXPECT_EQ(ExtrairCNPJCPFChave(tp3b), "000" + cpf);
     // CT-e: CPF with emission type 3; MDF-e: CPF for series 920-969.
     EXPECT_EQ(ExtrairCNPJCPFChave(MontarChaveAcesso(35, data, cpf, 1, 1, 3, 10203040, 57)), cpf);
@@ -232,11 +233,14 @@ TEST(Validadores, StateRegistrationPublishedExamples) {
     };
     for (auto [uf, ie] : validas) {
         EXPECT_TRUE(ValidarIE(ie, uf)) << uf << " " << ie;
-        // Changing the last digit breaks it.
+        // Changing the last digit breaks it (the rural producer's registration
+        // of SP has its only check digit in the 9th place, tested below).
+        if (ie[0] == 'P') continue;
         std::string errada(ie);
         errada.back() = errada.back() == '9' ? '0' : char(errada.back() + 1);
         EXPECT_FALSE(ValidarIE(errada, uf)) << uf << " " << errada;
     }
+    EXPECT_FALSE(ValidarIE("P-01100424.4/002", "SP"));
     EXPECT_TRUE(ValidarIE("ISENTO", "RS"));
     EXPECT_FALSE(ValidarIE("110042490114", "RJ"));
     EXPECT_FALSE(ValidarIE("110042490114", "XX"));

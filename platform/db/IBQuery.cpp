@@ -346,6 +346,9 @@ struct TIBCustomDataSet::Impl {
     bool singleRow = false;   // execute procedure: the one output row
     bool executed = false;
     const fb::TextCodec* codec = nullptr;
+    std::vector<InSlot> described, sig;
+    std::vector<std::string> encoded;
+    fb::Status hot;   // reused by the calls made per row
     IAttachment* att = nullptr;
     ITransaction* tra = nullptr;
 
@@ -618,13 +621,10 @@ struct TIBCustomDataSet::Impl {
 
     // Chooses the message type of each input position for the values given.
     InSlot slotFor(unsigned i, const TParam& p, size_t encodedLen) {
-        fb::Status st;
         InSlot s;
-        unsigned dt = inDescribed->getType(&st, i) & ~1u;
-        unsigned dlen = inDescribed->getLength(&st, i);
-        unsigned dcs = inDescribed->getCharSet(&st, i);
-        int dsub = inDescribed->getSubType(&st, i);
-        int dscale = inDescribed->getScale(&st, i);
+        const InSlot& desc = described[i];
+        unsigned dt = desc.type, dlen = desc.length, dcs = desc.charset;
+        int dsub = desc.subType, dscale = desc.scale;
         bool textTarget = dt == SQL_TEXT || dt == SQL_VARYING;
         switch (p.Kind()) {
         case TParamKind::Null:
@@ -672,16 +672,31 @@ struct TIBCustomDataSet::Impl {
             break;
         }
         }
-        st.Check(codec);
         return s;
+    }
+
+    // The declared type of each input position, read once at prepare.
+    void describeInput() {
+        fb::Status st;
+        unsigned n = inDescribed->getCount(&st);
+        described.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            InSlot& d = described[i];
+            d.type = inDescribed->getType(&st, i) & ~1u;
+            d.length = inDescribed->getLength(&st, i);
+            d.charset = inDescribed->getCharSet(&st, i);
+            d.subType = inDescribed->getSubType(&st, i);
+            d.scale = inDescribed->getScale(&st, i);
+        }
+        st.Check(codec);
     }
 
     void bindInput(TParams& params) {
         size_t n = posParam.size();
         if (n == 0) return;
         // Encoded texts first (their lengths size the message).
-        std::vector<std::string> encoded(n);
-        std::vector<InSlot> sig(n);
+        encoded.resize(n);
+        sig.resize(n);
         for (size_t i = 0; i < n; ++i) {
             TParam& p = *params[posParam[i]];
             if (p.Kind() == TParamKind::String) encoded[i] = codec->FromUtf8(p.RawText());
@@ -690,7 +705,8 @@ struct TIBCustomDataSet::Impl {
                                                         : 0;
             sig[i] = slotFor(static_cast<unsigned>(i), p, len);
         }
-        fb::Status st;
+        fb::Status& st = hot;
+        st.Clear();
         if (sig != inSig || !inMeta) {
             IMetadataBuilder* b = inDescribed->getBuilder(&st);
             st.Check(codec);
@@ -895,6 +911,7 @@ void TIBCustomDataSet::Prepare() {
         throw EDatabaseError("A instrução SQL tem " + rtl::IntToStr(inCount) + " parâmetros e " +
                              rtl::IntToStr(static_cast<int64_t>(impl_->posParam.size())) + " foram nomeados");
     }
+    m.describeInput();
     m.describeOutput();
 }
 
@@ -948,7 +965,8 @@ void TIBCustomDataSet::execute(bool forOpen) {
     m.tra = tr->Handle();
     m.closeCursor();
     m.bindInput(params_);
-    fb::Status st;
+    fb::Status& st = m.hot;
+    st.Clear();
     IMessageMetadata* in = m.posParam.empty() ? nullptr : m.inMeta;
     void* inData = m.posParam.empty() ? nullptr : m.inBuf.data();
     if (m.isSelect()) {
@@ -1064,7 +1082,8 @@ bool TIBCustomDataSet::FetchRecord(TRecordBuffer& buf) {
         return true;
     }
     if (!m.rs) return false;
-    fb::Status st;
+    fb::Status& st = m.hot;
+    st.Clear();
     int r = m.rs->fetchNext(&st, m.outBuf.data());
     if (r == IStatus::RESULT_NO_DATA) {
         m.closeCursor();

@@ -42,6 +42,7 @@ inline void CreateTestDatabase(TIBDatabase& db, const std::string& fileName) {
     SetTestParams(db);
     db.Params().Add("page_size=8192");
     db.Params().Add("default_character_set=ISO8859_1");
+    db.Params().Add("force_write=0");   // throwaway: no flush at each commit
     db.CreateDatabase();
 }
 

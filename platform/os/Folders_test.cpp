@@ -39,9 +39,12 @@ TEST_F(Folders, XdgDefaults) {
     SetEnv("XDG_CONFIG_HOME", nullptr);
     SetEnv("XDG_DATA_HOME", "/dados/xdg");
     SetEnv("TMPDIR", "/var/tmp/");
-    EXPECT_EQ(GetSpecialFolder(TSpecialFolder::UserConfig), dir_ + "/.config/quarv");
-    EXPECT_EQ(GetSpecialFolder(TSpecialFolder::UserData), "/dados/xdg/quarv");
-    EXPECT_EQ(GetSpecialFolder(TSpecialFolder::MachineConfig), "/etc/quarv");
+    SetEnv("XDG_CONFIG_DIRS", nullptr);
+    EXPECT_EQ(GetSpecialFolder(TSpecialFolder::UserConfig), dir_ + "/.config");
+    EXPECT_EQ(GetSpecialFolder(TSpecialFolder::UserData), "/dados/xdg");
+    EXPECT_EQ(GetSpecialFolder(TSpecialFolder::MachineConfig), "/etc/xdg");
+    SetEnv("XDG_CONFIG_DIRS", "/opt/conf:/etc/xdg");
+    EXPECT_EQ(GetSpecialFolder(TSpecialFolder::MachineConfig), "/opt/conf");
     EXPECT_EQ(GetSpecialFolder(TSpecialFolder::Temp), "/var/tmp");
     EXPECT_EQ(GetSpecialFolder(TSpecialFolder::Home), dir_);
     EXPECT_EQ(GetSpecialFolder(TSpecialFolder::Documents), dir_);

@@ -27,6 +27,7 @@ TEST(Compress, RoundTripsEveryFormat) {
     std::string gz = GzipCompress(data);
     EXPECT_EQ(static_cast<unsigned char>(gz[0]), 0x1F);
     EXPECT_EQ(static_cast<unsigned char>(gz[1]), 0x8B);
+    EXPECT_EQ(gz.substr(3, 5), std::string(5, '\0'));   // no name or comment, no time
     EXPECT_EQ(Inflate(gz), data);                          // auto: gzip
     EXPECT_EQ(Inflate(Deflate(data, TZFormat::Zlib)), data);   // auto: zlib
     EXPECT_EQ(GzipDecompress(gz), data);

@@ -60,6 +60,18 @@ bool WriteAll(int fd, const char* p, size_t n) {
     return true;
 }
 
+// A target that is a link to a file is written where the link points, so a
+// replace-by-rename keeps the link.
+std::string FollowLink(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string r = real;
+    std::free(real);
+    return r;
+}
+
 // Opens a temporary file beside target (same file system, so rename works).
 int OpenSiblingTemp(const std::string& target, std::string& tempPath) {
     std::string dir = ExtractFilePath(target);
@@ -407,7 +419,7 @@ bool RenameFile(std::string_view oldName, std::string_view newName) {
 }
 
 bool CopyFile(std::string_view source, std::string_view target, bool overwrite) {
-    std::string from = ToNativePath(source), to = ToNativePath(target);
+    std::string from = ToNativePath(source), to = FollowLink(ToNativePath(target));
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     struct stat st {};
@@ -532,7 +544,7 @@ std::vector<std::string> FindFiles(std::string_view folder, std::string_view mas
     std::vector<std::string> out;
     std::string native = ToNativePath(folder);
     if (native.empty()) native = ".";
-    FindInto(native, {}, mask, options, std::string(folder), out);
+    FindInto(native, {}, mask, options, native, out);
     return out;
 }
 
@@ -595,6 +607,7 @@ void WriteFileBytes(std::string_view path, std::string_view data, bool atomic) {
         if (!ok) RaiseIo("Não foi possível gravar o arquivo", path, e ? e : errno);
         return;
     }
+    p = FollowLink(p);
     std::string temp;
     int fd = OpenSiblingTemp(p, temp);
     if (fd < 0) RaiseIo("Não foi possível criar o arquivo", path, errno);

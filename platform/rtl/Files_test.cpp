@@ -152,6 +152,13 @@ TEST_F(DiskFiles, ReadWriteRenameCopy) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);   // atomic write keeps the mode
     EXPECT_EQ(FindFiles(dir_, "*", {.Files = true, .Directories = true}).size(), 1u);   // no temp left
 
+    // A link is written through, not replaced.
+    ASSERT_EQ(::symlink(a.c_str(), Path("link.txt").c_str()), 0);
+    WriteFileBytes(Path("link.txt"), "pelo link", true);
+    EXPECT_EQ(ReadFileBytes(a), "pelo link");
+    DeleteFile(Path("link.txt"));
+    WriteFileBytes(a, "novo", true);
+
     EXPECT_TRUE(CopyFile(a, b, false));
     EXPECT_EQ(ReadFileBytes(b), "novo");
     WriteFileBytes(a, "outro");

@@ -24,7 +24,7 @@ const TFormatSettings& InvariantFormatSettings() {
         TFormatSettings s;
         s.DecimalSeparator = '.';
         s.ThousandSeparator = '\0';
-        s.DateSeparator = '-';
+        // ISO dates; a mask's '/' still gives '/'.
         s.ShortDateFormat = "yyyy-mm-dd";
         s.LongDateFormat = "yyyy-mm-dd";
         s.ShortTimeFormat = "hh:nn";
@@ -739,63 +739,61 @@ bool ParseCurr(std::string_view s, Currency& out, const TFormatSettings& fs) {
 
 }  // namespace
 
-int StrToInt(std::string_view s) {
-    int64_t v;
-    if (!ParseInteger(s, 32, v)) RaiseNotInteger(s);
-    return static_cast<int>(v);
+namespace {
+
+// The plain and ...Def forms over one parser (a callable (text, T&) -> bool).
+template <class T, class Parser>
+T ParsedOrRaise(std::string_view s, Parser parse, void (*raise)(std::string_view)) {
+    T v{};
+    if (!parse(s, v)) raise(s);
+    return v;
 }
 
-int StrToIntDef(std::string_view s, int def) {
-    int64_t v;
-    return ParseInteger(s, 32, v) ? static_cast<int>(v) : def;
+template <class T, class Parser>
+T ParsedOr(std::string_view s, T def, Parser parse) {
+    T v{};
+    return parse(s, v) ? v : def;
 }
 
-bool TryStrToInt(std::string_view s, int& out) {
+bool ParseInt32(std::string_view s, int& out) {
     int64_t v;
     if (!ParseInteger(s, 32, v)) return false;
     out = static_cast<int>(v);
     return true;
 }
 
+bool ParseInt64(std::string_view s, int64_t& out) { return ParseInteger(s, 64, out); }
+
+}  // namespace
+
+int StrToInt(std::string_view s) { return ParsedOrRaise<int>(s, ParseInt32, RaiseNotInteger); }
+int StrToIntDef(std::string_view s, int def) { return ParsedOr(s, def, ParseInt32); }
+bool TryStrToInt(std::string_view s, int& out) { return ParseInt32(s, out); }
+
 int64_t StrToInt64(std::string_view s) {
-    int64_t v;
-    if (!ParseInteger(s, 64, v)) RaiseNotInteger(s);
-    return v;
+    return ParsedOrRaise<int64_t>(s, ParseInt64, RaiseNotInteger);
 }
-
-int64_t StrToInt64Def(std::string_view s, int64_t def) {
-    int64_t v;
-    return ParseInteger(s, 64, v) ? v : def;
-}
-
-bool TryStrToInt64(std::string_view s, int64_t& out) { return ParseInteger(s, 64, out); }
+int64_t StrToInt64Def(std::string_view s, int64_t def) { return ParsedOr(s, def, ParseInt64); }
+bool TryStrToInt64(std::string_view s, int64_t& out) { return ParseInt64(s, out); }
 
 double StrToFloat(std::string_view s, const TFormatSettings& fs) {
-    double v;
-    if (!ParseFloat(s, v, fs)) RaiseNotFloat(s);
-    return v;
+    return ParsedOrRaise<double>(
+        s, [&](std::string_view t, double& v) { return ParseFloat(t, v, fs); }, RaiseNotFloat);
 }
-
 double StrToFloatDef(std::string_view s, double def, const TFormatSettings& fs) {
-    double v;
-    return ParseFloat(s, v, fs) ? v : def;
+    return ParsedOr(s, def, [&](std::string_view t, double& v) { return ParseFloat(t, v, fs); });
 }
-
 bool TryStrToFloat(std::string_view s, double& out, const TFormatSettings& fs) {
     return ParseFloat(s, out, fs);
 }
 
 Currency StrToCurr(std::string_view s, const TFormatSettings& fs) {
-    Currency v;
-    if (!ParseCurr(s, v, fs)) RaiseNotFloat(s);
-    return v;
+    return ParsedOrRaise<Currency>(
+        s, [&](std::string_view t, Currency& v) { return ParseCurr(t, v, fs); }, RaiseNotFloat);
 }
-
 Currency StrToCurrDef(std::string_view s, Currency def, const TFormatSettings& fs) {
-    Currency v;
-    return ParseCurr(s, v, fs) ? v : def;
+    return ParsedOr(s, def, [&](std::string_view t, Currency& v) { return ParseCurr(t, v, fs); });
 }
-
 bool TryStrToCurr(std::string_view s, Currency& out, const TFormatSettings& fs) {
     return ParseCurr(s, out, fs);
 }
@@ -820,20 +818,14 @@ bool ParseBool(std::string_view s, bool& out) {
     return false;
 }
 
+[[noreturn]] void RaiseNotBoolean(std::string_view s) {
+    throw EConvertError("'" + std::string(s) + "' não é um valor booleano válido");
+}
+
 }  // namespace
 
-bool StrToBool(std::string_view s) {
-    bool b;
-    if (!ParseBool(s, b))
-        throw EConvertError("'" + std::string(s) + "' não é um valor booleano válido");
-    return b;
-}
-
-bool StrToBoolDef(std::string_view s, bool def) {
-    bool b;
-    return ParseBool(s, b) ? b : def;
-}
-
+bool StrToBool(std::string_view s) { return ParsedOrRaise<bool>(s, ParseBool, RaiseNotBoolean); }
+bool StrToBoolDef(std::string_view s, bool def) { return ParsedOr(s, def, ParseBool); }
 bool TryStrToBool(std::string_view s, bool& out) { return ParseBool(s, out); }
 
 }  // namespace rtl

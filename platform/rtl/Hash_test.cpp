@@ -54,7 +54,9 @@ TEST_F(HashFile, ReadsTheWholeFile) {
     std::string data(200000, 'x');
     WriteFileBytes(Path("f"), data);
     EXPECT_EQ(HashFileHex(THashAlgorithm::SHA256, Path("f")), SHA256Hex(data));
+    EXPECT_EQ(Crc32File(Path("f")), Crc32(data));
     EXPECT_THROW(HashFileHex(THashAlgorithm::MD5, Path("nada")), EInOutError);
+    EXPECT_THROW(Crc32File(Path("nada")), EInOutError);
 }
 
 TEST(Hmac, Rfc4231AndRfc2202) {

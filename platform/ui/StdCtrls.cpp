@@ -123,6 +123,7 @@ void TCustomEdit::TypeChar(char32_t c) {
         DeleteChars(false);
         return;
     }
+    if (c < 32) return;
     std::u32string t = text32();
     size_t at = static_cast<size_t>(std::min<int>(selStart_, static_cast<int>(t.size())));
     t.erase(at, static_cast<size_t>(selLength_));
@@ -150,7 +151,7 @@ void TCustomEdit::DeleteChars(bool forward) {
 }
 
 void TCustomEdit::DefaultKeyPress(char32_t& Key) {
-    if (Key == 8 || (Key >= 32 && Key != 127)) {
+    if (Key == 8 || Key == U'\r' || Key == U'\t' || (Key >= 32 && Key != 127)) {
         TypeChar(Key);
         Key = 0;
     }
@@ -231,13 +232,13 @@ void TMemo::Change() {
 }
 
 void TMemo::TypeChar(char32_t c) {
-    if (c == U'\r') {
-        if (!WantReturns || ReadOnly()) return;
-        TCustomEdit::TypeChar(U'\r');
-        TCustomEdit::TypeChar(U'\n');
+    if (c == U'\r' || c == U'\t') {
+        if ((c == U'\r' ? WantReturns : WantTabs) && !ReadOnly()) {
+            Modified = true;
+            SetSelText(c == U'\r' ? "\r\n" : "\t");
+        }
         return;
     }
-    if (c == U'\t' && !WantTabs) return;
     TCustomEdit::TypeChar(c);
 }
 

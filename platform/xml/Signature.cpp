@@ -126,6 +126,25 @@ std::string MontarAssinatura(std::string_view id, bool incluirX509, std::string_
     return s;
 }
 
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Where the end tag of the root element starts in the text (npos when the
+// root has no end tag, e.g. written as an empty element).
+size_t RootEndTag(std::string_view xml, std::string_view qname) {
+    size_t end = xml.find_last_not_of(" \t\r\n");
+    if (end == std::string_view::npos || xml[end] != '>') return std::string_view::npos;
+    size_t open = xml.rfind("</", end);
+    if (open == std::string_view::npos) return open;
+    std::string_view tag = xml.substr(open + 2, end - open - 2);
+    while (!tag.empty() && (tag.back() == ' ' || tag.back() == '\t' || tag.back() == '\r' || tag.back() == '\n'))
+        tag.remove_suffix(1);
+    return tag == qname ? open : std::string_view::npos;
+}
+
 TXmlNode DsigChild(TXmlNode n, std::string_view name) { return n.Child(name, kDsigNs); }
 
 // The element an URI names: "" is the whole document; "#x" the only element
@@ -174,7 +193,8 @@ bool VerificarUma(const TXmlDocument& doc, TXmlNode sig, const TCertificado* con
             else if (alg != kC14n) return r.Erro = "Transformação não suportada: " + alg, false;
         }
         std::string erro;
-        TXmlNode alvo = Referenciado(doc, ref.Attribute("URI"), erro);
+        std::string uri = ref.Attribute("URI");
+        TXmlNode alvo = Referenciado(doc, uri, erro);
         if (!alvo) return r.Erro = erro, false;
         TAlgoritmoDigest algDig;
         std::string dm = DsigChild(ref, "DigestMethod").Attribute("Algorithm");
@@ -182,6 +202,7 @@ bool VerificarUma(const TXmlDocument& doc, TXmlNode sig, const TCertificado* con
         std::string esperado = Decoded(DsigChild(ref, "DigestValue"));
         if (Hash(alvo.Canonical(excluidos), algDig) != esperado)
             return r.Erro = "Valor do digest não confere: o documento foi alterado", false;
+        r.Referencias.push_back(uri);
     }
 
     r.X509Certificate = DsigChild(DsigChild(DsigChild(sig, "KeyInfo"), "X509Data"), "X509Certificate").Text();
@@ -250,6 +271,7 @@ TResultadoAssinatura AssinarXml(std::string_view xml, std::string_view elementoD
     TResultadoAssinatura r;
     r.URI = id.empty() ? std::string() : "#" + id;
     TXmlNode sig = DsigChild(pai, "Signature");
+    const bool novo = !sig;
     TAlgoritmoDigest algAss = opcoes.Digest;
     TAlgoritmoDigest algDig = opcoes.Digest;
     if (sig) {
@@ -274,7 +296,21 @@ TResultadoAssinatura AssinarXml(std::string_view xml, std::string_view elementoD
         r.X509Certificate = certificado.Base64();
         x.SetText(r.X509Certificate);
     }
-    r.Signature = sig.OuterXml();
+    if (novo) {
+        r.Signature = MontarAssinatura(id, opcoes.IncluirX509, opcoes.AtributosSignature,
+                                       opcoes.AtributosSignatureValue, opcoes.Digest, r.DigestValue, r.SignatureValue,
+                                       r.X509Certificate);
+        // The usual case: the signature closes the root. The text given is
+        // kept byte for byte and the signature goes in before the end tag.
+        size_t at = pai == root ? RootEndTag(xml, root.Name()) : std::string_view::npos;
+        if (at != std::string_view::npos && IsAscii(r.Signature)) {
+            r.Xml.reserve(xml.size() + r.Signature.size());
+            r.Xml.append(xml.substr(0, at)).append(r.Signature).append(xml.substr(at));
+            return r;
+        }
+    } else {
+        r.Signature = sig.OuterXml();
+    }
     bool declaracao = xml.substr(0, 5) == "<?xml" || xml.substr(0, 8) == "\xEF\xBB\xBF<?xml";
     r.Xml = doc.ToString(declaracao);
     return r;

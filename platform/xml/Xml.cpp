@@ -174,7 +174,7 @@ void InitXml() {
 }
 
 namespace detail {
-std::string CanonicalOf(_xmlDoc* doc, _xmlNode* root, const std::vector<TXmlNode>* excluded) {
+std::string CanonicalReference(_xmlDoc* doc, _xmlNode* root, const std::vector<TXmlNode>* excluded) {
     return Canonicalize(doc, root, excluded);
 }
 }  // namespace detail
@@ -364,7 +364,7 @@ std::string TXmlNode::InnerXml() const {
 
 std::string TXmlNode::Canonical(const std::vector<TXmlNode>& excluded) const {
     RequireElement(node_, "Canonical");
-    return Canonicalize(node_->doc, node_, &excluded);
+    return detail::CanonicalElement(node_, &excluded);
 }
 
 // ---------------------------------------------------------------- TXmlDocument

@@ -8,7 +8,11 @@
 
 namespace xml::detail {
 
-std::string CanonicalOf(_xmlDoc* doc, _xmlNode* root, const std::vector<TXmlNode>* excluded);
+// Canonical XML 1.0 of an element's subtree, elements in `excluded` left out.
+std::string CanonicalElement(_xmlNode* element, const std::vector<TXmlNode>* excluded);
+// The same computed by libxml2 over the whole document (the reference the
+// tests compare with).
+std::string CanonicalReference(_xmlDoc* doc, _xmlNode* root, const std::vector<TXmlNode>* excluded);
 void AppendText(std::string& out, std::string_view s);
 void AppendAttribute(std::string& out, std::string_view s);
 

@@ -1,0 +1,280 @@
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+
+using namespace ui;
+
+namespace {
+
+class ControlsTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        form = New<TForm>(&Application());
+        form->Show();
+    }
+    template <class T> T* add() {
+        auto* c = new T(form);
+        c->SetParent(form);
+        return c;
+    }
+    TForm* form = nullptr;
+};
+
+TEST_F(ControlsTest, EditLimitsCountCharactersAndApplyCase) {
+    auto* e = add<TEdit>();
+    int changes = 0;
+    e->OnChange = [&](TObject*) { ++changes; };
+    e->SetMaxLength(5);
+    e->SetCharCase(ecUpperCase);
+    e->SetFocus();
+    TypeText(e, "joão silva");
+    EXPECT_EQ(e->Text(), "JOÃO ");
+    EXPECT_EQ(e->TextLength(), 5);
+    EXPECT_EQ(changes, 5);
+    SendKey(e, VK_BACK);
+    EXPECT_EQ(e->Text(), "JOÃO");
+    e->SetSelStart(0);
+    SendKey(e, VK_DELETE);
+    EXPECT_EQ(e->Text(), "OÃO");
+    e->SetReadOnly(true);
+    TypeText(e, "x");
+    EXPECT_EQ(e->Text(), "OÃO");
+    e->SetText("ok");   // programmatic changes still apply, cased
+    EXPECT_EQ(e->Text(), "OK");
+    e->SetPasswordChar(U'*');
+    EXPECT_EQ(e->Text(), "OK") << "the mask is for display only";
+}
+
+TEST_F(ControlsTest, EnteringAnEditSelectsItsText) {
+    auto* a = add<TEdit>();
+    auto* b = add<TEdit>();
+    b->SetText("12,50");
+    a->SetFocus();
+    SendKey(form, VK_TAB);
+    EXPECT_EQ(b->SelLength(), 5);
+    TypeText(b, "3");
+    EXPECT_EQ(b->Text(), "3") << "typing replaces the selection";
+}
+
+struct MaskCase {
+    const char* mask;
+    const char* typed;
+    const char* editText;
+    const char* text;
+};
+
+class MaskTest : public ControlsTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(MaskTest, TypingFillsTheMask) {
+    const MaskCase& c = GetParam();
+    auto* m = add<TMaskEdit>();
+    m->SetEditMask(c.mask);
+    m->SetFocus();
+    m->SetSelStart(0);
+    TypeText(m, c.typed);
+    EXPECT_EQ(m->EditText(), c.editText);
+    EXPECT_EQ(m->Text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, MaskTest,
+    ::testing::Values(
+        MaskCase{"(99) 99999-9999;0;_", "11987654321", "(11) 98765-4321", "11987654321"},
+        MaskCase{"(99) 99999-9999;1;_", "11987654321", "(11) 98765-4321", "(11) 98765-4321"},
+        MaskCase{"(99) 99999-9999;0;_", "11a98", "(11) 98___-____", "1198       "},
+        MaskCase{"!99/99/0000;1;_", "15122026", "15/12/2026", "15/12/2026"},
+        MaskCase{"!99/99/0000;1;_", "", "__/__/____", "  /  /    "},
+        MaskCase{"00000-000;0;_", "89.0-10x100", "89010-100", "89010100"},
+        MaskCase{">LL-0000;0;_", "ab1234", "AB-1234", "AB1234"},
+        MaskCase{"000\\.000;1; ", "123456", "123.456", "123.456"}));
+
+TEST_F(ControlsTest, MaskEditSettingTextAndValidation) {
+    auto* m = add<TMaskEdit>();
+    m->SetEditMask("(99) 99999-9999;0;_");
+    m->SetText("1132104455");
+    EXPECT_EQ(m->EditText(), "(11) 32104-455_");
+    auto* d = add<TMaskEdit>();
+    d->SetEditMask("!99/99/0000;1;_");
+    d->SetText("01/02/2026");
+    EXPECT_EQ(d->EditText(), "01/02/2026");
+    EXPECT_EQ(d->Text(), "01/02/2026");
+    // A date half typed does not let the focus go.
+    d->SetText("");
+    d->SetFocus();
+    TypeText(d, "0102");
+    auto* other = add<TEdit>();
+    EXPECT_THROW(other->SetFocus(), EDBEditError);
+    EXPECT_EQ(form->ActiveControl(), d);
+    // Backspace steps back over the literal.
+    SendKey(d, VK_BACK);
+    EXPECT_EQ(d->EditText(), "01/0_/____");
+    d->SetText("");
+    EXPECT_NO_THROW(other->SetFocus()) << "an empty masked field is valid";
+    EXPECT_EQ(FormatMaskText("00\\.000\\.000\\/0000\\-00;0;_", "12345678000195"), "12.345.678/0001-95");
+}
+
+TEST_F(ControlsTest, ComboBoxStylesAndSelection) {
+    auto* cb = add<TComboBox>();
+    cb->Items().Add("Dinheiro");
+    cb->Items().Add("Cartão");
+    cb->Items().Add("PIX");
+    int changes = 0, selects = 0;
+    cb->OnChange = [&](TObject*) { ++changes; };
+    cb->SetItemIndex(1);
+    EXPECT_EQ(cb->Text(), "Cartão");
+    EXPECT_EQ(changes, 0) << "setting ItemIndex is not a user change";
+    cb->SetText("pix");
+    EXPECT_EQ(cb->ItemIndex(), 2);
+    cb->SetText("Cheque");
+    EXPECT_EQ(cb->ItemIndex(), -1);
+    EXPECT_EQ(cb->Text(), "Cheque");
+
+    cb->SetStyle(csDropDownList);
+    cb->SetItemIndex(0);
+    cb->SetFocus();
+    cb->OnSelect = [&](TObject*) { ++selects; };
+    TypeText(cb, "p");
+    EXPECT_EQ(cb->ItemIndex(), 2);
+    SendKey(cb, VK_UP);
+    EXPECT_EQ(cb->Text(), "Cartão");
+    EXPECT_EQ(selects, 2);
+    cb->SetText("Boleto");
+    EXPECT_EQ(cb->ItemIndex(), -1);
+    EXPECT_EQ(cb->Text(), "");
+    cb->Items().Clear();
+    EXPECT_EQ(cb->ItemIndex(), -1);
+}
+
+TEST_F(ControlsTest, MemoLinesAndTextStayInStep) {
+    auto* m = add<TMemo>();
+    m->Lines().Add("primeira");
+    m->Lines().Add("segunda");
+    EXPECT_EQ(m->Text(), "primeira\r\nsegunda");
+    m->SetText("a\nb\nc");
+    ASSERT_EQ(m->Lines().Count(), 3);
+    EXPECT_EQ(m->Lines()[2], "c");
+    m->SetFocus();
+    m->SetSelStart(m->TextLength());
+    SendKey(m, VK_RETURN);
+    TypeText(m, "d");
+    EXPECT_EQ(m->Lines().Count(), 4);
+    EXPECT_EQ(m->Lines()[3], "d");
+}
+
+TEST_F(ControlsTest, CheckBoxListBoxRadioGroupSpinEditProgress) {
+    auto* ck = add<TCheckBox>();
+    int clicks = 0;
+    ck->OnClick = [&](TObject*) { ++clicks; };
+    ck->SetChecked(true);
+    ck->SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+    ck->SetFocus();
+    SendKey(ck, VK_SPACE);
+    EXPECT_FALSE(ck->Checked());
+
+    auto* lb = add<TListBox>();
+    lb->Items().Add("a");
+    lb->Items().Add("b");
+    lb->SetFocus();
+    SendKey(lb, VK_DOWN);
+    EXPECT_EQ(lb->ItemIndex(), 0);
+    SendKey(lb, VK_DOWN);
+    EXPECT_EQ(lb->ItemIndex(), 1);
+    EXPECT_TRUE(lb->Selected(1));
+
+    auto* rg = add<TRadioGroup>();
+    rg->Items().Add("Retrato");
+    rg->Items().Add("Paisagem");
+    int rgClicks = 0;
+    rg->OnClick = [&](TObject*) { ++rgClicks; };
+    rg->SetItemIndex(1);
+    rg->SetItemIndex(5);
+    EXPECT_EQ(rg->ItemIndex(), -1);
+    EXPECT_EQ(rgClicks, 2);
+
+    auto* sp = add<TSpinEdit>();
+    sp->SetMinValue(1);
+    sp->SetMaxValue(10);
+    sp->SetValue(12);
+    EXPECT_EQ(sp->Value(), 10);
+    sp->SetText("abc");
+    EXPECT_EQ(sp->Value(), 1);
+    sp->SetValue(5);
+    sp->SetFocus();
+    SendKey(sp, VK_UP);
+    EXPECT_EQ(sp->Value(), 6);
+
+    auto* pb = add<TProgressBar>();
+    pb->SetMax(3);
+    pb->SetPosition(7);
+    EXPECT_EQ(pb->Position(), 3);
+}
+
+TEST_F(ControlsTest, PageControlChangingMayRefuse) {
+    auto* pc = add<TPageControl>();
+    auto* t1 = new TTabSheet(form);
+    t1->SetPageControl(pc);
+    auto* t2 = new TTabSheet(form);
+    t2->SetPageControl(pc);
+    EXPECT_EQ(pc->ActivePage(), t1);
+    EXPECT_TRUE(t1->Visible());
+    EXPECT_FALSE(t2->Visible());
+    bool allow = false;
+    int changes = 0;
+    pc->OnChanging = [&](TObject*, bool& a) { a = allow; };
+    pc->OnChange = [&](TObject*) { ++changes; };
+    EXPECT_FALSE(pc->UserSelect(t2));
+    allow = true;
+    EXPECT_TRUE(pc->UserSelect(t2));
+    EXPECT_EQ(pc->ActivePageIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    t2->SetTabVisible(false);
+    EXPECT_EQ(pc->ActivePage(), t1);
+    Free(t1);
+    EXPECT_EQ(pc->PageCount(), 1);
+}
+
+TEST_F(ControlsTest, StatusBarPanelsAndDatePicker) {
+    auto* sb = add<TStatusBar>();
+    for (int w : {74, 40, 100, 400, 100}) sb->AddPanel(w);
+    sb->SetPanelText(3, "Usuário: MARIA");
+    EXPECT_EQ(sb->PanelCount(), 5);
+    EXPECT_EQ(sb->Panels(3).Text, "Usuário: MARIA");
+    EXPECT_EQ(sb->Align(), alBottom);
+
+    auto* dp = add<TDateTimePicker>();
+    dp->MinDate = 46000;
+    dp->SetDateTime(45000.5);
+    EXPECT_DOUBLE_EQ(dp->DateTime(), 46000.5);
+    dp->SetDate(46010.9);
+    EXPECT_DOUBLE_EQ(dp->DateTime(), 46010.5);
+}
+
+TEST(GraphicsTest, ColorTextsRoundTrip) {
+    EXPECT_EQ(StringToColor("clNavy"), clNavy);
+    EXPECT_EQ(StringToColor("CLWHITE"), clWhite);
+    EXPECT_EQ(StringToColor("$00FF0000"), clBlue);
+    EXPECT_EQ(StringToColor("255"), clRed);
+    EXPECT_EQ(ColorToString(clNavy), "clNavy");
+    EXPECT_EQ(ColorToString(0x123456), "$00123456");
+    EXPECT_EQ(StringToColor(ColorToString(clBtnFace)), clBtnFace);
+    EXPECT_THROW(StringToColor("azul"), rtl::EConvertError);
+}
+
+TEST(GraphicsTest, PictureReadsPngSize) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\x40\0\0\0\xF0", 24);
+    TPicture p;
+    p.LoadFromBytes(png);
+    EXPECT_EQ(p.Format(), "png");
+    EXPECT_EQ(p.Width(), 320);
+    EXPECT_EQ(p.Height(), 240);
+    EXPECT_THROW(p.LoadFromBytes("not an image"), EInvalidGraphic);
+}
+
+}  // namespace
