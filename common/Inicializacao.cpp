@@ -125,6 +125,7 @@ int ExecutarSistema(const TInicializacao& inicializacao) {
     // The instance rule comes before anything that shows or writes.
     if (!PermiteMultiplasInstancias() && AplicacaoJaAberta()) return 0;
 
+    if (inicializacao.InstalarInterface) inicializacao.InstalarInterface();
     auto& app = ui::Application();
     TFinalizacoes finalizacoes;
     try {
