@@ -300,6 +300,10 @@ private:
     bool running_ = false;
 };
 
+// Skins: a Qt style sheet under the window backend; nothing when headless.
+void ApplySkin(const std::string& styleSheet);
+const std::string& CurrentSkin();
+
 // The process-wide objects. ResetApplication frees the application and its
 // forms and makes a fresh one (tests).
 TApplication& Application();
