@@ -88,13 +88,14 @@ std::string GetSpecialFolder(TSpecialFolder folder, bool create) {
     };
     switch (folder) {
         case TSpecialFolder::UserConfig:
-            if (!pick("QUARV_USER_DIR")) dir = Xdg("XDG_CONFIG_HOME", "/.config") + "/quarv";
+            if (!pick("QUARV_USER_DIR")) dir = Xdg("XDG_CONFIG_HOME", "/.config");
             break;
         case TSpecialFolder::UserData:
-            if (!pick("QUARV_USER_DATA_DIR")) dir = Xdg("XDG_DATA_HOME", "/.local/share") + "/quarv";
+            if (!pick("QUARV_USER_DATA_DIR")) dir = Xdg("XDG_DATA_HOME", "/.local/share");
             break;
         case TSpecialFolder::MachineConfig:
-            if (!pick("QUARV_MACHINE_DIR")) dir = "/etc/quarv";
+            if (!pick("QUARV_MACHINE_DIR") && pick("XDG_CONFIG_DIRS")) dir = dir.substr(0, dir.find(':'));
+            if (dir.empty()) dir = "/etc/xdg";
             break;
         case TSpecialFolder::Temp:
             if (!pick("QUARV_TEMP_DIR")) dir = rtl::GetTempDir();

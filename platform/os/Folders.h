@@ -1,11 +1,13 @@
 #pragma once
-// The special folders, mapped to XDG-style folders. Each one can be moved by
-// an environment variable (so that tests run in temporary folders):
+// The special folders, mapped to XDG-style folders. Like the Windows special
+// folders they stand for, they are roots: the program adds its own maker and
+// program folders below them. Each one can be moved by an environment
+// variable (so that tests run in temporary folders):
 //
 //   folder         variable              default
-//   UserConfig     QUARV_USER_DIR        ${XDG_CONFIG_HOME:-$HOME/.config}/quarv
-//   UserData       QUARV_USER_DATA_DIR   ${XDG_DATA_HOME:-$HOME/.local/share}/quarv
-//   MachineConfig  QUARV_MACHINE_DIR     /etc/quarv
+//   UserConfig     QUARV_USER_DIR        $XDG_CONFIG_HOME, else $HOME/.config
+//   UserData       QUARV_USER_DATA_DIR   $XDG_DATA_HOME, else $HOME/.local/share
+//   MachineConfig  QUARV_MACHINE_DIR     the first folder of $XDG_CONFIG_DIRS, else /etc/xdg
 //   Temp           QUARV_TEMP_DIR        $TMPDIR, else /tmp
 //   Program        QUARV_PROGRAM_DIR     folder of the running program (/proc/self/exe)
 //   Documents      QUARV_DOCUMENTS_DIR   $XDG_DOCUMENTS_DIR, else the XDG_DOCUMENTS_DIR
@@ -13,9 +15,12 @@
 //   Runtime        QUARV_RUNTIME_DIR     $XDG_RUNTIME_DIR, else /tmp/quarv-<uid>
 //   Home           (HOME)                $HOME, else the user's entry in the password file
 //
+// The machine-wide folder is shared by every user of the machine: the
+// installation gives its program folders the rights the users need, or
+// points QUARV_MACHINE_DIR at a folder that has them.
+//
 // Folders come without a trailing separator. Runtime is created when missing
-// (mode 0700) and must belong to the user and be closed to others; the lock
-// files live there.
+// (mode 0700) and must belong to the user and be closed to others.
 #include <string>
 
 #include "platform/os/OSError.h"

@@ -143,6 +143,48 @@ int StartProgram(std::string_view program, const std::vector<std::string>& args,
     return pid;
 }
 
+std::vector<std::string> ParseCommandLine(std::string_view s) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (i < s.size()) {
+        while (i < s.size() && blank(s[i])) ++i;
+        if (i >= s.size()) break;
+        std::string arg;
+        bool quoted = false;
+        while (i < s.size() && (quoted || !blank(s[i]))) {
+            if (s[i] == '\\') {
+                size_t n = 0;
+                while (i < s.size() && s[i] == '\\') {
+                    ++n;
+                    ++i;
+                }
+                if (i < s.size() && s[i] == '"') {
+                    arg.append(n / 2, '\\');
+                    if (n % 2) {
+                        arg += '"';
+                        ++i;
+                    }
+                } else {
+                    arg.append(n, '\\');
+                }
+            } else if (s[i] == '"') {
+                if (quoted && i + 1 < s.size() && s[i + 1] == '"') {
+                    arg += '"';
+                    i += 2;
+                } else {
+                    quoted = !quoted;
+                    ++i;
+                }
+            } else {
+                arg += s[i++];
+            }
+        }
+        out.push_back(std::move(arg));
+    }
+    return out;
+}
+
 void OpenDocument(std::string_view pathOrUrl) {
     if (pathOrUrl.empty()) throw EOSError("Informe o documento a abrir");
     std::string target(pathOrUrl);

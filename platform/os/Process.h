@@ -54,6 +54,15 @@ TRunResult RunProgram(std::string_view program, const std::vector<std::string>& 
 int StartProgram(std::string_view program, const std::vector<std::string>& args = {},
                  std::string_view workingDir = {});
 
+// Splits a stored Windows command line into program and arguments, by the
+// Windows rules: blanks separate arguments outside double quotes; 2n
+// backslashes before a quote give n backslashes and the quote opens or closes
+// a quoted part, 2n+1 give n backslashes and a literal quote; "" inside a
+// quoted part is a literal quote; other backslashes are kept.
+// ParseCommandLine("\"C:\\Program Files\\x.exe\" /s \"a b\"") gives
+// {"C:\\Program Files\\x.exe", "/s", "a b"}.
+std::vector<std::string> ParseCommandLine(std::string_view commandLine);
+
 // Opens a document (a stored path text is converted with rtl::ToNativePath)
 // or a URL with the desktop's opener, xdg-open, or the program named by
 // $QUARV_OPENER. The target is passed as one argument. Does not wait.

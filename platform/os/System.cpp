@@ -129,10 +129,11 @@ std::vector<TProcessInfo> ListProcesses() {
 }
 
 std::vector<TProcessInfo> FindProcesses(std::string_view name) {
-    std::string key = ProgramKey(name);
+    bool byPath = name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos;
+    std::string key = ProgramKey(byPath ? rtl::ToNativePath(name) : name);
     std::vector<TProcessInfo> out;
     for (auto& p : ListProcesses())
-        if (ProgramKey(p.Name) == key) out.push_back(std::move(p));
+        if (ProgramKey(byPath ? p.Path : p.Name) == key) out.push_back(std::move(p));
     return out;
 }
 

@@ -29,7 +29,8 @@ struct TProcessInfo {
 // Processes of this machine that can be seen (/proc).
 std::vector<TProcessInfo> ListProcesses();
 // Processes whose program name is name, without regard to case and with or
-// without an ".exe" ending on either side ("quarverp.exe" finds "QUARVERP").
+// without an ".exe" ending on either side ("quarverp.exe" finds "QUARVERP");
+// a name with a separator is compared with the full path instead.
 std::vector<TProcessInfo> FindProcesses(std::string_view name);
 bool ProcessRunning(std::string_view name);
 

@@ -48,9 +48,20 @@ public:
     Currency& operator+=(Currency o) { return *this = *this + o; }
     Currency& operator-=(Currency o) { return *this = *this - o; }
 
-    Currency operator*(Currency o) const;   // rounded, halves away from zero
+    // Rounded, halves away from zero.
+    Currency operator*(Currency o) const {
+        int64_t p;
+        if (__builtin_mul_overflow(raw_, o.raw_, &p) ||
+            __builtin_add_overflow(p, p < 0 ? -Scale / 2 : Scale / 2, &p))
+            return mulWide(raw_, o.raw_);
+        return FromRaw(p / Scale);   // p carries the half, so truncation rounds
+    }
     Currency operator/(Currency o) const;   // rounded, halves away from zero; /0 raises EZeroDivide
-    Currency operator*(int64_t n) const;    // exact (overflow checked)
+    Currency operator*(int64_t n) const {   // exact (overflow checked)
+        int64_t r;
+        if (__builtin_mul_overflow(raw_, n, &r)) throwOverflow();
+        return FromRaw(r);
+    }
     Currency operator*(int n) const { return *this * static_cast<int64_t>(n); }
     Currency operator/(int64_t n) const;    // rounded, halves away from zero
     Currency operator/(int n) const { return *this / static_cast<int64_t>(n); }
@@ -74,6 +85,8 @@ private:
         return -a;
     }
     [[noreturn]] static void throwOverflow();
+    // The product of two raw values whose plain product overflows int64.
+    static Currency mulWide(int64_t a, int64_t b);
 
     int64_t raw_ = 0;
 };

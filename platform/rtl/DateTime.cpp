@@ -46,6 +46,11 @@ struct Stamp {
 };
 
 Stamp toStamp(TDateTime d) {
+    // Far outside the calendar (or not a number): clamped so that the
+    // arithmetic below stays defined.
+    constexpr double Limit = 1e8;
+    if (!(d > -Limit)) d = -Limit;
+    if (d > Limit) d = Limit;
     const auto total = static_cast<int64_t>(std::nearbyint(d * MSecsPerDay));
     Stamp s{total / MSecsPerDayI, total % MSecsPerDayI};
     if (s.ms < 0) s.ms = -s.ms;

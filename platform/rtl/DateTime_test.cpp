@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -111,6 +112,10 @@ TEST(DateTime, ValidityChecks) {
     int y, m, d;
     DecodeDate(MinDateTime - 1, y, m, d);
     EXPECT_EQ(y + m + d, 0);
+    for (double odd : {-1e300, 1e300, std::nan("")}) {
+        DecodeDate(odd, y, m, d);   // no valid date, and no undefined arithmetic
+        EXPECT_FALSE(IsValidDate(y, m, d) && y <= 9999);
+    }
 }
 
 TEST(DateTime, IncMonthClampsTheDay) {

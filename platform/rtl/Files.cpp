@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -61,37 +60,24 @@ bool WriteAll(int fd, const char* p, size_t n) {
     return true;
 }
 
+// A target that is a link to a file is written where the link points, so a
+// replace-by-rename keeps the link.
+std::string FollowLink(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string r = real;
+    std::free(real);
+    return r;
+}
+
 // Opens a temporary file beside target (same file system, so rename works).
 int OpenSiblingTemp(const std::string& target, std::string& tempPath) {
     std::string dir = ExtractFilePath(target);
     tempPath = dir + "." + ExtractFileName(target) + ".XXXXXX";
     return ::mkostemp(tempPath.data(), O_CLOEXEC);
 }
-
-// Days from 1970-01-01 of a civil date (proleptic Gregorian).
-// TODO: use rtl::EncodeDate/DecodeDate once available
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int& y, int& m, int& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-constexpr int64_t kUnixEpochDays = 25569;   // 1970-01-01 as days since 1899-12-30
 
 bool StatPath(std::string_view path, struct stat& st) {
     std::string p = ToNativePath(path);
@@ -433,7 +419,7 @@ bool RenameFile(std::string_view oldName, std::string_view newName) {
 }
 
 bool CopyFile(std::string_view source, std::string_view target, bool overwrite) {
-    std::string from = ToNativePath(source), to = ToNativePath(target);
+    std::string from = ToNativePath(source), to = FollowLink(ToNativePath(target));
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     struct stat st {};
@@ -501,32 +487,25 @@ int64_t FileSize(std::string_view path) {
 TDateTime UnixTimeToLocalDateTime(std::time_t t, long nanoseconds) {
     struct tm lt {};
     ::localtime_r(&t, &lt);
-    double days = static_cast<double>(DaysFromCivil(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday) +
-                                      kUnixEpochDays);
-    double ms = (lt.tm_hour * 3600.0 + lt.tm_min * 60.0 + lt.tm_sec) * 1000.0 +
-                std::floor(static_cast<double>(nanoseconds) / 1e6);
+    TDateTime date = 0, time = 0;
+    if (!TryEncodeDate(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, date)) return 0;
+    // A leap second (tm_sec 60) is taken as the last millisecond of its minute.
+    TryEncodeTime(lt.tm_hour, lt.tm_min, std::min(lt.tm_sec, 59),
+                  lt.tm_sec > 59 ? 999 : static_cast<int>(nanoseconds / 1000000), time);
     // Days before 1899-12-30 count backwards with a positive time fraction.
-    return days >= 0 ? days + ms / MSecsPerDay : days - ms / MSecsPerDay;
+    return date >= 0 ? date + time : date - time;
 }
 
 std::time_t LocalDateTimeToUnixTime(TDateTime d) {
-    double day = std::trunc(d);
-    double frac = std::fabs(d - day);
-    int64_t ms = std::llround(frac * MSecsPerDay);
-    int64_t days = static_cast<int64_t>(day);
-    if (ms >= static_cast<int64_t>(MSecsPerDay)) {
-        ms -= static_cast<int64_t>(MSecsPerDay);
-        days += 1;
-    }
-    int y, m, dd;
-    CivilFromDays(days - kUnixEpochDays, y, m, dd);
+    int y, m, dd, h, n, sec, ms;
+    DecodeDateTime(d, y, m, dd, h, n, sec, ms);
     struct tm lt {};
     lt.tm_year = y - 1900;
     lt.tm_mon = m - 1;
     lt.tm_mday = dd;
-    lt.tm_hour = static_cast<int>(ms / 3600000);
-    lt.tm_min = static_cast<int>(ms / 60000 % 60);
-    lt.tm_sec = static_cast<int>(ms / 1000 % 60);
+    lt.tm_hour = h;
+    lt.tm_min = n;
+    lt.tm_sec = sec;
     lt.tm_isdst = -1;
     return ::mktime(&lt);
 }
@@ -546,12 +525,11 @@ TDateTime FileDateTime(std::string_view path) {
 
 bool FileSetDate(std::string_view path, TDateTime modified) {
     std::string p = ToNativePath(path);
-    double ms = std::round(std::fabs(modified - std::trunc(modified)) * MSecsPerDay);
     struct timespec times[2];
     times[0].tv_nsec = UTIME_OMIT;
     times[0].tv_sec = 0;
     times[1].tv_sec = LocalDateTimeToUnixTime(modified);
-    times[1].tv_nsec = static_cast<long>(std::fmod(ms, 1000.0)) * 1000000L;
+    times[1].tv_nsec = MilliSecondOf(modified) * 1000000L;
     return ::utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
 }
 
@@ -566,7 +544,7 @@ std::vector<std::string> FindFiles(std::string_view folder, std::string_view mas
     std::vector<std::string> out;
     std::string native = ToNativePath(folder);
     if (native.empty()) native = ".";
-    FindInto(native, {}, mask, options, std::string(folder), out);
+    FindInto(native, {}, mask, options, native, out);
     return out;
 }
 
@@ -629,6 +607,7 @@ void WriteFileBytes(std::string_view path, std::string_view data, bool atomic) {
         if (!ok) RaiseIo("Não foi possível gravar o arquivo", path, e ? e : errno);
         return;
     }
+    p = FollowLink(p);
     std::string temp;
     int fd = OpenSiblingTemp(p, temp);
     if (fd < 0) RaiseIo("Não foi possível criar o arquivo", path, errno);

@@ -109,7 +109,7 @@ struct TFindOptions {
     bool Files = true;
     bool Directories = false;
     bool Recursive = false;     // names below subfolders come as "sub/name"
-    bool FullPaths = false;     // folder + name instead of the name alone
+    bool FullPaths = false;     // native folder + name instead of the name alone
 };
 // Names in folder matching mask, sorted; "." and ".." never appear. A missing
 // folder gives an empty list.

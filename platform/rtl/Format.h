@@ -130,7 +130,9 @@ TDateTime StrToDateTimeDef(std::string_view s, TDateTime def,
                            const TFormatSettings& fs = FormatSettings());
 bool TryStrToDateTime(std::string_view s, TDateTime& out,
                       const TFormatSettings& fs = FormatSettings());
+// "True"/"False" in any case, or a number (not 0 is true).
 bool StrToBool(std::string_view s);
 bool StrToBoolDef(std::string_view s, bool def);
+bool TryStrToBool(std::string_view s, bool& out);
 
 }  // namespace rtl

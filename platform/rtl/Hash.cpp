@@ -39,6 +39,17 @@ constexpr std::array<uint16_t, 256> MakeCrc16Table() {
 
 constexpr auto kCrc16Table = MakeCrc16Table();
 
+template <class Fn>
+void ForEachFileBlock(std::string_view path, Fn&& fn) {
+    TFileStream f(path, fmOpenRead);
+    std::string buf(1 << 16, '\0');
+    for (;;) {
+        int64_t n = f.Read(buf.data(), static_cast<int64_t>(buf.size()));
+        if (n <= 0) break;
+        fn(std::string_view(buf.data(), static_cast<size_t>(n)));
+    }
+}
+
 }  // namespace
 
 int HashSize(THashAlgorithm algorithm) { return EVP_MD_get_size(Md(algorithm)); }
@@ -84,14 +95,8 @@ std::string HashHex(THashAlgorithm algorithm, std::string_view data, bool upperC
 }
 
 std::string HashFileHex(THashAlgorithm algorithm, std::string_view path, bool upperCase) {
-    TFileStream f(path, fmOpenRead);
     THasher h(algorithm);
-    std::string buf(1 << 16, '\0');
-    for (;;) {
-        int64_t n = f.Read(buf.data(), static_cast<int64_t>(buf.size()));
-        if (n <= 0) break;
-        h.Update(std::string_view(buf.data(), static_cast<size_t>(n)));
-    }
+    ForEachFileBlock(path, [&](std::string_view block) { h.Update(block); });
     return HexEncode(h.Final(), upperCase);
 }
 
@@ -121,6 +126,12 @@ uint32_t Crc32(std::string_view data, uint32_t previous) {
         n -= chunk;
     }
     return static_cast<uint32_t>(crc);
+}
+
+uint32_t Crc32File(std::string_view path) {
+    uint32_t crc = 0;
+    ForEachFileBlock(path, [&](std::string_view block) { crc = Crc32(block, crc); });
+    return crc;
 }
 
 uint16_t Crc16Ccitt(std::string_view data, uint16_t init) {

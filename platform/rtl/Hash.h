@@ -59,6 +59,8 @@ std::string HmacHex(THashAlgorithm algorithm, std::string_view key, std::string_
 // CRC-32 (the zip/gzip/PNG one). Pass the previous result to continue over a
 // further piece: Crc32(b, Crc32(a)) == Crc32(a + b).
 uint32_t Crc32(std::string_view data, uint32_t previous = 0);
+// CRC-32 of a whole file, read in blocks; EInOutError when it cannot be read.
+uint32_t Crc32File(std::string_view path);
 
 // CRC-16/CCITT-FALSE: polynomial 0x1021, not reflected, no final xor, initial
 // value 0xFFFF ("123456789" -> 0x29B1). Initial value 0 gives CRC-16/XMODEM

@@ -24,7 +24,10 @@ double SimpleRoundTo(double v, int digits = -2);
 // RoundTo(v, -2): round to 10^digits, halves to even.
 double RoundTo(double v, int digits);
 // ABNT NBR 5891: halves to even on the exact decimal value, where "a half"
-// means the digits after the cut are exactly 5 followed by zeros.
+// means the digits after the cut are exactly 5 followed by zeros. Digits past
+// the fifteenth significant one, or past nine places beyond the cut, are the
+// noise of binary arithmetic and are dropped first (1.1349999999999998 counts
+// as 1.135 and gives 1.14).
 double RoundABNT(double v, int decimals);
 // Truncation to the given decimals (toward zero).
 double TruncTo(double v, int decimals);

@@ -13,6 +13,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Files.h"
 #include "platform/xml/XmlInternal.h"
 
 namespace xml {
@@ -59,9 +61,6 @@ int64_t AsnTimeToUnix(const ASN1_TIME* t) {
     return static_cast<int64_t>(timegm(&tmv));
 }
 
-// TODO: use rtl::UnixToDateTime once available.
-rtl::TDateTime UnixToTDateTime(int64_t s) { return 25569.0 + static_cast<double>(s) / 86400.0; }
-
 const EVP_MD* Md(TAlgoritmoDigest alg) {
     switch (alg) {
         case TAlgoritmoDigest::SHA256: return EVP_sha256();
@@ -102,7 +101,7 @@ TCertificado::TCertificado(TCertificado&&) noexcept = default;
 TCertificado& TCertificado::operator=(TCertificado&&) noexcept = default;
 
 TCertificado TCertificado::CarregarArquivo(const std::string& path, std::string_view senha) {
-    return CarregarDados(detail::ReadWholeFile(path), senha);
+    return CarregarDados(rtl::ReadFileBytes(path), senha);
 }
 
 TCertificado TCertificado::CarregarDados(std::string_view pkcs12, std::string_view senha) {
@@ -163,7 +162,12 @@ TCertificado TCertificado::CarregarPublico(std::string_view text) {
         BioPtr b = MemBio(text);
         c.impl_->cert = PEM_read_bio_X509(b.get(), nullptr, nullptr, nullptr);
     } else {
-        std::string der = detail::Base64Decode(text);
+        std::string der;
+        try {
+            der = rtl::Base64Decode(text);
+        } catch (const rtl::EConvertError&) {
+            throw EXmlError(kInvalido);
+        }
         const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
         c.impl_->cert = d2i_X509(nullptr, &p, static_cast<long>(der.size()));
     }
@@ -234,8 +238,8 @@ std::string TCertificado::NumeroSerie() const {
 
 int64_t TCertificado::ValidoDeUnix() const { return AsnTimeToUnix(X509_get0_notBefore(Need(impl_).cert)); }
 int64_t TCertificado::ValidoAteUnix() const { return AsnTimeToUnix(X509_get0_notAfter(Need(impl_).cert)); }
-rtl::TDateTime TCertificado::ValidoDe() const { return UnixToTDateTime(ValidoDeUnix()); }
-rtl::TDateTime TCertificado::ValidoAte() const { return UnixToTDateTime(ValidoAteUnix()); }
+rtl::TDateTime TCertificado::ValidoDe() const { return rtl::UnixToDateTime(ValidoDeUnix()); }
+rtl::TDateTime TCertificado::ValidoAte() const { return rtl::UnixToDateTime(ValidoAteUnix()); }
 
 std::string TCertificado::DER() const {
     unsigned char* buf = nullptr;
@@ -246,7 +250,7 @@ std::string TCertificado::DER() const {
     return r;
 }
 
-std::string TCertificado::Base64() const { return detail::Base64Encode(DER()); }
+std::string TCertificado::Base64() const { return rtl::Base64Encode(DER()); }
 
 std::string TCertificado::PEM() const {
     BioPtr b(BIO_new(BIO_s_mem()));
@@ -289,33 +293,5 @@ bool TCertificado::VerificarAssinatura(std::string_view dados, std::string_view 
     return ok;
 }
 
-namespace detail {
-
-std::string Base64Encode(std::string_view bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
-
-std::string Base64Decode(std::string_view text) {
-    std::string clean;
-    clean.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') clean += c;
-    if (clean.size() % 4 != 0) throw EXmlError("Texto Base64 inválido");
-    std::string out(clean.size() / 4 * 3, '\0');
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
-    if (n < 0) throw EXmlError("Texto Base64 inválido");
-    size_t pad = 0;
-    if (!clean.empty() && clean.back() == '=') ++pad;
-    if (clean.size() > 1 && clean[clean.size() - 2] == '=') ++pad;
-    out.resize(static_cast<size_t>(n) - pad);
-    return out;
-}
-
-}  // namespace detail
 
 }  // namespace xml

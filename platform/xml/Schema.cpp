@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -48,8 +49,11 @@ TXmlSchema::~TXmlSchema() {
 
 std::shared_ptr<const TXmlSchema> TXmlSchema::Load(const std::string& path) {
     InitXml();
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+    const std::string key = ec ? path : canonical.string();
     std::lock_guard lock(g_cacheMutex);
-    if (auto it = g_cache.find(path); it != g_cache.end()) return it->second;
+    if (auto it = g_cache.find(key); it != g_cache.end()) return it->second;
 
     std::vector<std::string> errors;
     xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(path.c_str());
@@ -64,7 +68,7 @@ std::shared_ptr<const TXmlSchema> TXmlSchema::Load(const std::string& path) {
     }
     auto* impl = new Impl{schema};
     std::shared_ptr<const TXmlSchema> s(new TXmlSchema(path, impl));
-    g_cache.emplace(path, s);
+    g_cache.emplace(key, s);
     return s;
 }
 

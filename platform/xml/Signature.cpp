@@ -1,7 +1,7 @@
 #include "platform/xml/Signature.h"
 
-#include <openssl/evp.h>
-
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Hash.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlInternal.h"
 
@@ -42,14 +42,19 @@ bool AssinaturaPorUri(std::string_view uri, TAlgoritmoDigest& out) {
 }
 
 std::string Hash(std::string_view data, TAlgoritmoDigest d) {
-    const EVP_MD* md = d == TAlgoritmoDigest::SHA256 ? EVP_sha256()
-                       : d == TAlgoritmoDigest::SHA512 ? EVP_sha512()
-                                                       : EVP_sha1();
-    unsigned char buf[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(data.data(), data.size(), buf, &len, md, nullptr) != 1)
-        throw EXmlError("Falha ao calcular o digest");
-    return std::string(reinterpret_cast<char*>(buf), len);
+    return rtl::HashBytes(d == TAlgoritmoDigest::SHA256   ? rtl::THashAlgorithm::SHA256
+                          : d == TAlgoritmoDigest::SHA512 ? rtl::THashAlgorithm::SHA512
+                                                          : rtl::THashAlgorithm::SHA1,
+                          data);
+}
+
+// Base64 content of an element; what is not Base64 can never match.
+std::string Decoded(TXmlNode n) {
+    try {
+        return rtl::Base64Decode(n.Text());
+    } catch (const rtl::EConvertError&) {
+        return "\x01invalid";
+    }
 }
 
 std::string_view SemCerquilha(std::string_view uri) {
@@ -121,6 +126,25 @@ std::string MontarAssinatura(std::string_view id, bool incluirX509, std::string_
     return s;
 }
 
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Where the end tag of the root element starts in the text (npos when the
+// root has no end tag, e.g. written as an empty element).
+size_t RootEndTag(std::string_view xml, std::string_view qname) {
+    size_t end = xml.find_last_not_of(" \t\r\n");
+    if (end == std::string_view::npos || xml[end] != '>') return std::string_view::npos;
+    size_t open = xml.rfind("</", end);
+    if (open == std::string_view::npos) return open;
+    std::string_view tag = xml.substr(open + 2, end - open - 2);
+    while (!tag.empty() && (tag.back() == ' ' || tag.back() == '\t' || tag.back() == '\r' || tag.back() == '\n'))
+        tag.remove_suffix(1);
+    return tag == qname ? open : std::string_view::npos;
+}
+
 TXmlNode DsigChild(TXmlNode n, std::string_view name) { return n.Child(name, kDsigNs); }
 
 // The element an URI names: "" is the whole document; "#x" the only element
@@ -169,14 +193,16 @@ bool VerificarUma(const TXmlDocument& doc, TXmlNode sig, const TCertificado* con
             else if (alg != kC14n) return r.Erro = "Transformação não suportada: " + alg, false;
         }
         std::string erro;
-        TXmlNode alvo = Referenciado(doc, ref.Attribute("URI"), erro);
+        std::string uri = ref.Attribute("URI");
+        TXmlNode alvo = Referenciado(doc, uri, erro);
         if (!alvo) return r.Erro = erro, false;
         TAlgoritmoDigest algDig;
         std::string dm = DsigChild(ref, "DigestMethod").Attribute("Algorithm");
         if (!DigestPorUri(dm, algDig)) return r.Erro = "Algoritmo de digest não suportado: " + dm, false;
-        std::string esperado = detail::Base64Decode(DsigChild(ref, "DigestValue").Text());
+        std::string esperado = Decoded(DsigChild(ref, "DigestValue"));
         if (Hash(alvo.Canonical(excluidos), algDig) != esperado)
             return r.Erro = "Valor do digest não confere: o documento foi alterado", false;
+        r.Referencias.push_back(uri);
     }
 
     r.X509Certificate = DsigChild(DsigChild(DsigChild(sig, "KeyInfo"), "X509Data"), "X509Certificate").Text();
@@ -187,7 +213,7 @@ bool VerificarUma(const TXmlDocument& doc, TXmlNode sig, const TCertificado* con
         embutido = TCertificado::CarregarPublico(r.X509Certificate);
         cert = &embutido;
     }
-    std::string valor = detail::Base64Decode(DsigChild(sig, "SignatureValue").Text());
+    std::string valor = Decoded(DsigChild(sig, "SignatureValue"));
     if (!cert->VerificarAssinatura(si.Canonical(), valor, algAss))
         return r.Erro = "Valor da assinatura não confere", false;
     return true;
@@ -206,9 +232,9 @@ TResultadoAssinatura AssinarCanonico(std::string_view elementoCanonico, std::str
     std::string_view id = SemCerquilha(uri);
     TResultadoAssinatura r;
     r.URI = id.empty() ? std::string() : "#" + std::string(id);
-    r.DigestValue = detail::Base64Encode(Hash(elementoCanonico, opcoes.Digest));
+    r.DigestValue = rtl::Base64Encode(Hash(elementoCanonico, opcoes.Digest));
     r.SignatureValue =
-        detail::Base64Encode(certificado.Assinar(SignedInfo(id, opcoes.Digest, r.DigestValue, true), opcoes.Digest));
+        rtl::Base64Encode(certificado.Assinar(SignedInfo(id, opcoes.Digest, r.DigestValue, true), opcoes.Digest));
     if (opcoes.IncluirX509) r.X509Certificate = certificado.Base64();
     r.Signature = MontarAssinatura(id, opcoes.IncluirX509, opcoes.AtributosSignature, opcoes.AtributosSignatureValue,
                                    opcoes.Digest, r.DigestValue, r.SignatureValue, r.X509Certificate);
@@ -245,6 +271,7 @@ TResultadoAssinatura AssinarXml(std::string_view xml, std::string_view elementoD
     TResultadoAssinatura r;
     r.URI = id.empty() ? std::string() : "#" + id;
     TXmlNode sig = DsigChild(pai, "Signature");
+    const bool novo = !sig;
     TAlgoritmoDigest algAss = opcoes.Digest;
     TAlgoritmoDigest algDig = opcoes.Digest;
     if (sig) {
@@ -261,15 +288,29 @@ TResultadoAssinatura AssinarXml(std::string_view xml, std::string_view elementoD
     TXmlNode si = DsigChild(sig, "SignedInfo");
     TXmlNode ref = DsigChild(si, "Reference");
 
-    r.DigestValue = detail::Base64Encode(Hash(alvo.Canonical({sig}), algDig));
+    r.DigestValue = rtl::Base64Encode(Hash(alvo.Canonical({sig}), algDig));
     DsigChild(ref, "DigestValue").SetText(r.DigestValue);
-    r.SignatureValue = detail::Base64Encode(certificado.Assinar(si.Canonical(), algAss));
+    r.SignatureValue = rtl::Base64Encode(certificado.Assinar(si.Canonical(), algAss));
     DsigChild(sig, "SignatureValue").SetText(r.SignatureValue);
     if (TXmlNode x = DsigChild(DsigChild(DsigChild(sig, "KeyInfo"), "X509Data"), "X509Certificate")) {
         r.X509Certificate = certificado.Base64();
         x.SetText(r.X509Certificate);
     }
-    r.Signature = sig.OuterXml();
+    if (novo) {
+        r.Signature = MontarAssinatura(id, opcoes.IncluirX509, opcoes.AtributosSignature,
+                                       opcoes.AtributosSignatureValue, opcoes.Digest, r.DigestValue, r.SignatureValue,
+                                       r.X509Certificate);
+        // The usual case: the signature closes the root. The text given is
+        // kept byte for byte and the signature goes in before the end tag.
+        size_t at = pai == root ? RootEndTag(xml, root.Name()) : std::string_view::npos;
+        if (at != std::string_view::npos && IsAscii(r.Signature)) {
+            r.Xml.reserve(xml.size() + r.Signature.size());
+            r.Xml.append(xml.substr(0, at)).append(r.Signature).append(xml.substr(at));
+            return r;
+        }
+    } else {
+        r.Signature = sig.OuterXml();
+    }
     bool declaracao = xml.substr(0, 5) == "<?xml" || xml.substr(0, 8) == "\xEF\xBB\xBF<?xml";
     r.Xml = doc.ToString(declaracao);
     return r;

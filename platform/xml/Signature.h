@@ -5,6 +5,7 @@
 // in KeyInfo/X509Data/X509Certificate.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/xml/Certificate.h"
 
@@ -32,6 +33,9 @@ struct TResultadoVerificacao {
     bool Valida = false;
     std::string Erro;             // why not, in Portuguese
     std::string X509Certificate;  // the certificate found in KeyInfo (Base64)
+    // The URIs the signatures cover ("#Id", or "" for the whole document):
+    // the caller checks that the part it relies on is among them.
+    std::vector<std::string> Referencias;
 };
 
 // The signature template, one line without white space between elements:

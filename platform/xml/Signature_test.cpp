@@ -122,9 +122,13 @@ TEST(Assinatura, SignsVerifiesAndIsSchemaValid) {
     EXPECT_EQ(r.X509Certificate, Cert().Base64());
     EXPECT_EQ(r.Xml.rfind("<?xml", 0), 0u);
     EXPECT_NE(r.Xml.find("</infInut><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"), std::string::npos);
+    std::string unsignedAgain = r.Xml;
+    unsignedAgain.erase(unsignedAgain.find("<Signature"), r.Signature.size());
+    EXPECT_EQ(unsignedAgain, kInut) << "the text given is kept byte for byte";
     TResultadoVerificacao v = VerificarAssinaturaXml(r.Xml);
     EXPECT_TRUE(v.Valida) << v.Erro;
     EXPECT_EQ(v.X509Certificate, Cert().Base64());
+    EXPECT_EQ(v.Referencias, std::vector<std::string>{"#ID35241234567800019555001000000001000000010"});
 
     std::vector<std::string> errors;
     auto schema = TXmlSchema::Load(std::string(QUARV_SHARED_DIR) + "/schemas/nfe/PL_010b_V1.30/inutNFe_v4.00.xsd");
@@ -151,6 +155,19 @@ TEST(Assinatura, SignaturePairsAndExistingTemplate) {
     EXPECT_NE(r.Xml.find("URI=\"#ID3524"), std::string::npos);
     EXPECT_EQ(TXmlDocument::Parse(r.Xml).Root().FindAll("Signature").size(), 1u);
     EXPECT_TRUE(VerificarAssinaturaXml(r.Xml).Valida);
+}
+
+TEST(Assinatura, SignatureInsideANestedDocumentElement) {
+    std::string lote = std::string("<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><idLote>1</idLote>") +
+                       (std::string(kInut).substr(std::string(kInut).find("?>") + 2)) + "</enviNFe>";
+    TResultadoAssinatura r = AssinarXml(lote, "inutNFe", "infInut", Cert());
+    TXmlDocument doc = TXmlDocument::Parse(r.Xml);
+    EXPECT_TRUE(doc.Root().Child("inutNFe").Child("Signature"));
+    EXPECT_FALSE(doc.Root().Child("Signature"));
+    EXPECT_TRUE(VerificarAssinaturaXml(r.Xml).Valida);
+    EXPECT_THROW(AssinarXml(lote, "NFe", "infInut", Cert()), EXmlError);
+    EXPECT_THROW(AssinarXml(lote, "inutNFe", "infNFe", Cert()), EXmlError);
+    EXPECT_THROW(AssinarXml(lote, "inutNFe", "infInut", TCertificado::CarregarPublico(Cert().PEM())), EXmlError);
 }
 
 TEST(Assinatura, CanonicalFastPathGivesTheSameSignature) {

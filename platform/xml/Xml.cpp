@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/rtl/Files.h"
 #include "platform/xml/XmlInternal.h"
 
 namespace xml {
@@ -173,7 +174,7 @@ void InitXml() {
 }
 
 namespace detail {
-std::string CanonicalOf(_xmlDoc* doc, _xmlNode* root, const std::vector<TXmlNode>* excluded) {
+std::string CanonicalReference(_xmlDoc* doc, _xmlNode* root, const std::vector<TXmlNode>* excluded) {
     return Canonicalize(doc, root, excluded);
 }
 }  // namespace detail
@@ -339,6 +340,21 @@ std::string TXmlNode::OuterXml() const {
     return DumpNode(node_->doc, node_);
 }
 
+std::string TXmlNode::StandaloneXml() const {
+    RequireElement(node_, "StandaloneXml");
+    xmlDocPtr d = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlNodePtr copy = xmlDocCopyNode(node_, d, 1);
+    if (!copy) {
+        xmlFreeDoc(d);
+        throw EXmlError("Falha ao copiar o elemento XML");
+    }
+    xmlDocSetRootElement(d, copy);
+    xmlReconciliateNs(d, copy);
+    std::string r = DumpNode(d, copy);
+    xmlFreeDoc(d);
+    return r;
+}
+
 std::string TXmlNode::InnerXml() const {
     std::string r;
     if (!node_) return r;
@@ -348,7 +364,7 @@ std::string TXmlNode::InnerXml() const {
 
 std::string TXmlNode::Canonical(const std::vector<TXmlNode>& excluded) const {
     RequireElement(node_, "Canonical");
-    return Canonicalize(node_->doc, node_, &excluded);
+    return detail::CanonicalElement(node_, &excluded);
 }
 
 // ---------------------------------------------------------------- TXmlDocument
@@ -390,7 +406,7 @@ TXmlDocument TXmlDocument::Parse(std::string_view text) {
 }
 
 TXmlDocument TXmlDocument::LoadFromFile(const std::string& path) {
-    std::string content = detail::ReadWholeFile(path);
+    std::string content = rtl::ReadFileBytes(path);
     try {
         return Parse(content);
     } catch (EXmlError& e) {
@@ -426,7 +442,7 @@ std::string TXmlDocument::ToString(bool withDeclaration) const {
 }
 
 void TXmlDocument::SaveToFile(const std::string& path, bool withDeclaration) const {
-    detail::WriteWholeFile(path, ToString(withDeclaration));
+    rtl::WriteFileBytes(path, ToString(withDeclaration));
 }
 
 std::string TXmlDocument::Canonical() const {

@@ -86,6 +86,9 @@ public:
 
     // The element and its subtree as written (no XML declaration).
     std::string OuterXml() const;
+    // The element as a document of its own: the namespaces it takes from its
+    // ancestors are declared on it.
+    std::string StandaloneXml() const;
     // The children serialised one after another.
     std::string InnerXml() const;
     // Canonical XML 1.0 (inclusive, without comments) of this element's

@@ -8,18 +8,13 @@
 
 namespace xml::detail {
 
-std::string CanonicalOf(_xmlDoc* doc, _xmlNode* root, const std::vector<TXmlNode>* excluded);
+// Canonical XML 1.0 of an element's subtree, elements in `excluded` left out.
+std::string CanonicalElement(_xmlNode* element, const std::vector<TXmlNode>* excluded);
+// The same computed by libxml2 over the whole document (the reference the
+// tests compare with).
+std::string CanonicalReference(_xmlDoc* doc, _xmlNode* root, const std::vector<TXmlNode>* excluded);
 void AppendText(std::string& out, std::string_view s);
 void AppendAttribute(std::string& out, std::string_view s);
-// TODO: use rtl file functions once available.
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, std::string_view content);
 
 }  // namespace xml::detail
 
-namespace xml::detail {
-// TODO: use rtl Base64 once available. Without line breaks; decoding ignores
-// white space and raises EXmlError on invalid input.
-std::string Base64Encode(std::string_view bytes);
-std::string Base64Decode(std::string_view text);
-}  // namespace xml::detail

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <thread>
 
 #include "platform/xml/Schema.h"
+#include "platform/xml/XmlInternal.h"
 #include "platform/xml/XmlWriter.h"
 #include "platform/xml/testing/TestCertificates.h"
 
@@ -73,6 +80,17 @@ TEST(XmlDocument, EditingKeepsNamespaces) {
     EXPECT_THROW(doc.Root().AppendXml("<broken>"), EXmlError);
 }
 
+TEST(XmlDocument, StandaloneXmlDeclaresInheritedNamespaces) {
+    TXmlDocument doc = TXmlDocument::Parse(
+        R"(<s:Envelope xmlns:s="urn:s" xmlns:r="urn:r" xmlns="urn:d"><s:Body><r:ret a="1"><x>1</x></r:ret></s:Body></s:Envelope>)");
+    TXmlNode ret = doc.Root().Find("ret");
+    std::string xml = ret.StandaloneXml();
+    TXmlDocument alone = TXmlDocument::Parse(xml);
+    EXPECT_EQ(alone.Root().NamespaceURI(), "urn:r");
+    EXPECT_EQ(alone.Root().Child("x").NamespaceURI(), "urn:d");
+    EXPECT_EQ(xml, R"(<r:ret xmlns:r="urn:r" xmlns="urn:d" a="1"><x>1</x></r:ret>)");
+}
+
 TEST(XmlDocument, MalformedTextGivesLineAndColumn) {
     try {
         TXmlDocument::Parse("<a>\n<b></a>");
@@ -95,6 +113,49 @@ TEST(XmlDocument, ExternalEntitiesAreNeverLoaded) {
     EXPECT_EQ(doc.ToString().find("TOP-SECRET"), std::string::npos);
     // Unexpanded references cannot be canonicalised: refused, never loaded.
     EXPECT_THROW(doc.Root().Canonical(), EXmlError);
+}
+
+// A listening socket on 127.0.0.1 that tells whether anybody connected.
+class Listener {
+public:
+    Listener() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd_, 4);
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~Listener() { close(fd_); }
+    std::string Url(const char* file) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + file; }
+    bool Contacted() const {
+        int c = accept(fd_, nullptr, nullptr);
+        if (c >= 0) close(c);
+        return c >= 0;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST(XmlDocument, NothingIsFetchedFromTheNetwork) {
+    Listener net;
+    TXmlDocument doc = TXmlDocument::Parse("<!DOCTYPE a SYSTEM \"" + net.Url("a.dtd") + "\"><a>1</a>");
+    EXPECT_EQ(doc.Root().Text(), "1");
+    std::string dir = teste::PastaTeste("xml-nonet");
+    teste::GravarArquivo(dir + "/imp.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+        <xs:import namespace="urn:x" schemaLocation=")" + net.Url("x.xsd") + R"("/>
+        <xs:element name="a" type="xs:string"/></xs:schema>)");
+    try {
+        TXmlSchema::Load(dir + "/imp.xsd");
+    } catch (const EXmlError&) {
+        // refusing the import is fine too
+    }
+    EXPECT_FALSE(net.Contacted());
 }
 
 // ---------------------------------------------------------------- writer
@@ -200,6 +261,26 @@ TEST(Canonical, SubtreeInheritsNamespacesAndXmlAttributes) {
         TXmlNode n = doc.Root().Find(c.element);
         ASSERT_TRUE(n) << c.element;
         EXPECT_EQ(n.Canonical(), c.expected);
+    }
+}
+
+TEST(Canonical, EverySubtreeMatchesTheLibraryCanonicaliser) {
+    const char* docs[] = {
+        kNfe,
+        R"(<a xmlns="urn:a" xmlns:p="urn:p" xml:lang="pt" xml:space="preserve"><b xmlns="" p:x="1" y="2"><c xmlns="urn:c" xmlns:p="urn:p"><d xmlns:q="urn:q" xml:lang="en"><?pi  data ?><e xmlns="urn:c"/></d></c></b><p:f xmlns:p="urn:p2" b="&amp;&lt;&gt;&quot;'&#9;&#10;&#13;">t&#13;&gt;&amp;<![CDATA[<&>]]><!--c--></p:f></a>)",
+        R"(<r xmlns:z="urn:z" xmlns:a="urn:a"><z:x a:k="1" z:k="2" k="3" j="0"><y xmlns="urn:d"><w xmlns=""><v xmlns="urn:d"/></w></y></z:x></r>)",
+        R"(<doc><e5 a:attr="out" b:attr="sorted" attr2="all" attr="I'm" xmlns:b="http://www.ietf.org" xmlns:a="http://www.w3.org" xmlns="http://example.org"/><e6 xmlns="" xmlns:a="http://www.w3.org"><e7 xmlns="http://www.ietf.org"><e8 xmlns="" xmlns:a="http://www.w3.org"><e9 xmlns="" xmlns:a="http://www.ietf.org"/></e8></e7></e6></doc>)",
+    };
+    for (const char* text : docs) {
+        TXmlDocument doc = TXmlDocument::Parse(text);
+        std::vector<TXmlNode> nodes = doc.Root().FindAll({});
+        nodes.insert(nodes.begin(), doc.Root());
+        for (TXmlNode n : nodes) {
+            EXPECT_EQ(n.Canonical(), detail::CanonicalReference(doc.Raw(), n.Raw(), nullptr)) << n.Name();
+            std::vector<TXmlNode> excluded;
+            if (TXmlNode first = n.FirstChild()) excluded.push_back(first);
+            EXPECT_EQ(n.Canonical(excluded), detail::CanonicalReference(doc.Raw(), n.Raw(), &excluded)) << n.Name();
+        }
     }
 }
 

@@ -1,0 +1,191 @@
+#pragma once
+// The maker's toolbox shared by every program: folders and INI files of the
+// program, window positions, the confirmation box, text and number routines,
+// check digits, date differences and national holidays, and system look-ups.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/rtl/DateTime.h"
+
+namespace ui {
+class TComponent;
+class TCustomForm;
+}  // namespace ui
+
+namespace quarv {
+
+// ---- Folders, files and INI -------------------------------------------------
+
+// The maker's folder name under the application-data folders.
+inline constexpr const char* PastaFabricante = "Teralim Rudaziza";
+
+// Folder of the running program, with a trailing separator.
+std::string PastaAplicacao();
+// File name without folder and without its extension (when it has one); an
+// empty name stands for the running program.
+std::string NomeAplicacao(std::string_view arquivo = {});
+// Per-user and machine-wide folders of the program (created when missing),
+// with a trailing separator.
+std::string PastaUsuario();
+std::string PastaComum();
+// The per-user and machine-wide INI files of the program.
+std::string ArquivoIniUsuario();
+std::string ArquivoIniComum();
+// Each character a file name cannot hold replaced by "_".
+std::string NomeArquivoValido(std::string_view texto);
+
+// Version block of a program file.
+struct TVersaoArquivo {
+    std::string CompanyName, FileDescription, FileVersion, InternalName, LegalCopyright,
+        OriginalFilename, ProductName, ProductVersion, ModuleName;
+};
+// One value of the version block ("ProductVersion", "FileVersion", ...); empty
+// when the file carries none.
+std::string LerInfoVersao(const std::string& arquivo, std::string_view nome);
+TVersaoArquivo LerVersaoArquivo(const std::string& arquivo);
+
+// ---- Windows and dialogs ----------------------------------------------------
+
+// Each window's position lives in the per-user INI, in a section named after
+// the form: "Esquerda", "Topo", "Largura" and "Altura" (client size) and
+// "EstadoForm" (0 normal, 1 minimised, 2 maximised).
+void RestaurarPosicaoForm(ui::TCustomForm& form);
+void SalvarPosicaoForm(ui::TCustomForm& form);
+// A window of the given outer size at (esquerda, topo) brought back where the
+// user can reach it on a screen of the given size: a window beyond the right
+// or bottom edge is moved in to touch it, one beyond the left edge or above
+// the top (where its title bar cannot be caught) to the edge.
+void TrazerParaTela(int& esquerda, int& topo, int largura, int altura, int larguraTela,
+                    int alturaTela);
+
+// Yes/No box titled "Confirmação"; true for Yes. With padraoNao the No
+// button is the default.
+bool Confirmar(std::string_view mensagem, bool padraoNao = false, ui::TCustomForm* dono = nullptr);
+
+// The first open form of exactly this class, shown again and brought to the
+// front; null when none is open.
+ui::TCustomForm* MostrarFormAberto(const std::type_info& classe);
+ui::TComponent* DonoFormsAplicacao();
+// Runs the form's creation step and shows it non-modally / modally and frees
+// it; a form whose creation fails is freed.
+void MostrarNovoForm(ui::TCustomForm* form);
+void MostrarModalELiberar(ui::TCustomForm* form);
+
+// With reutilizar, the open form of the class comes forward; otherwise (or
+// with none open) a new one owned by the application is shown, non-modal.
+template <class T>
+T* MostrarForm(bool reutilizar = true) {
+    if (reutilizar)
+        if (ui::TCustomForm* aberto = MostrarFormAberto(typeid(T))) return static_cast<T*>(aberto);
+    T* form = new T(DonoFormsAplicacao());
+    MostrarNovoForm(form);
+    return form;
+}
+// Creates the form without owner, shows it modally and frees it.
+template <class T>
+void MostrarFormModal() {
+    MostrarModalELiberar(new T(nullptr));
+}
+// Bits per pixel of the screen.
+int ProfundidadeCores();
+
+// ---- Texts and numbers ------------------------------------------------------
+
+char SeparadorDecimal();
+// Only digits and the decimal separator, converted; nothing left raises
+// rtl::EConvertError.
+double ExtrairNumero(std::string_view texto);
+// "+", "-", digits and the decimal separator; "(" in front negates; nothing
+// left gives 0.
+double ConverterTextoValor(std::string_view texto);
+// Cut to, or filled up to, the length.
+std::string CompletarDireita(std::string_view texto, int tamanho, char preenchimento = ' ');
+// Blanks in front up to the length (never cut).
+std::string AlinharDireita(std::string_view texto, int tamanho);
+// The trimmed text with the fill char on both sides up to the width; an odd
+// surplus goes to the right.
+std::string Centralizar(std::string_view texto, int largura, char preenchimento = ' ');
+std::string RepetirTexto(std::string_view texto, int vezes);
+
+// Measures a text in the printer's units; registered by the printing layer.
+using TMedidorTexto = std::function<int(std::string_view)>;
+void RegistrarMedidorImpressora(TMedidorTexto medidor);
+// Splits off the first line of the text at a width in characters or, with
+// porImpressora, in units of the printer's canvas; the text keeps the rest.
+std::string QuebrarTexto(std::string& texto, int largura, bool porImpressora = false);
+std::string QuebrarTexto(std::string& texto, int largura, const TMedidorTexto& medidor);
+
+// Cut at the first blank (at the second when the first word has at most two
+// letters), never longer than the length.
+std::string TruncarNaPalavra(std::string_view texto, int tamanho);
+// A menu caption without "&" and without a trailing "...".
+std::string LimparCaptionMenu(std::string_view caption);
+// Keeps, in order, the characters that occur in the allowed set.
+std::string ManterCaracteres(std::string_view texto, std::string_view permitidos);
+// Joins the non-empty values with the separator.
+std::string Concatenar(const std::vector<std::string>& valores, std::string_view separador);
+// Field number indice (from 0) of the text split at the separator; "" when missing.
+std::string ObterCampo(std::string_view texto, char separador, int indice);
+// The value with "." as decimal separator and the given decimals followed by
+// up to four more when present.
+std::string FormatarNumeroPonto(double valor, int decimais);
+uint8_t ValorOuPadrao(uint8_t a, uint8_t b);
+double TruncarCentavos(double valor);
+
+// CPF (up to 11 digits) or CNPJ (more than 11) with valid check digits.
+bool CPFCNPJValido(std::string_view texto);
+// "99.999.999/9999-99" for 14 digits, "999.999.999-99" for a CPF; "" without digits.
+std::string FormatarCPFCNPJ(std::string_view texto);
+inline std::string FormatarDocumento(std::string_view texto) { return FormatarCPFCNPJ(texto); }
+// Mod-11 check of a digit text with weights 2..pesoMaximo from the right.
+// resto = sum mod 11; the result is "0" for remainder 0, else 11 - remainder
+// ("10" for remainder 1: callers decide what that means).
+std::string Modulo11(std::string_view digitos, int pesoMaximo, int& resto);
+std::string Modulo11(std::string_view digitos, int pesoMaximo);
+
+// Byte scrambler of stored values (a compatibility format, not a protection):
+// byte i XOR key byte (i mod 4). Applying it twice gives the text back.
+std::string EmbaralharXOR(std::string_view texto);
+std::string EmbaralharXOR(std::string_view texto, const uint8_t (&chave)[4]);
+
+// ---- Dates ------------------------------------------------------------------
+
+// Calendar difference; false with all 0 when either date is empty (0) or the
+// earlier date is after the later one.
+bool DiferencaDatas(rtl::TDateTime anterior, rtl::TDateTime posterior, int& anos, int& meses,
+                    int& dias);
+// "1a 2m 16d" (only the parts that are not 0); empty when the difference fails.
+std::string DiferencaDatasTexto(rtl::TDateTime anterior, rtl::TDateTime posterior);
+// Easter Sunday of the Gregorian calendar.
+rtl::TDateTime DomingoPascoa(int ano);
+// National holidays, fixed and movable.
+bool Feriado(rtl::TDateTime data);
+
+// ---- System -----------------------------------------------------------------
+
+std::string NomeComputador();
+// First IPv4 address of the host name, "0.0.0.0" when it does not resolve.
+std::string EnderecoIP(const std::string& host);
+// A running process whose executable name or full path equals the text (case ignored).
+bool ProcessoEmExecucao(const std::string& executavel);
+// Starts the command line and waits for it; nothing happens when it cannot start.
+void ExecutarEAguardar(const std::string& linhaComando, const std::string& pastaTrabalho = {});
+// Starts the command line without waiting.
+void ExecutarPrograma(const std::string& linhaComando, bool novaInstancia = false);
+
+// Outside programs the system starts (the calculator, a text editor, the
+// remote-support tool) are settings of the machine-wide INI, section
+// "Programas"; an empty setting means the function is not available here.
+inline constexpr const char* ProgramaCalculadora = "Calculadora";
+inline constexpr const char* ProgramaEditorTexto = "EditorTexto";
+inline constexpr const char* ProgramaSuporteRemoto = "SuporteRemoto";   // process name
+std::string ProgramaConfigurado(std::string_view chave);
+// Starts the configured program with the extra arguments; false, after telling
+// the user the function is not available here, when the setting is empty.
+bool ExecutarProgramaConfigurado(std::string_view chave, const std::vector<std::string>& argumentos = {});
+
+}  // namespace quarv

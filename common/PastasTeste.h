@@ -1,0 +1,39 @@
+#pragma once
+// Test helpers: the program's folders (per-user, machine-wide, the program's
+// own and the runtime folder of the locks) moved into a fresh temporary
+// folder while the object lives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/rtl/Files.h"
+
+namespace quarv::teste {
+
+class TPastasTemporarias {
+public:
+    TPastasTemporarias() {
+        raiz = rtl::CreateTempDir({}, "quarv-common");
+        usuario = raiz + "/usuario";
+        maquina = raiz + "/maquina";
+        programa = raiz + "/programa";
+        rtl::ForceDirectories(programa);
+        ::setenv("QUARV_USER_DIR", usuario.c_str(), 1);
+        ::setenv("QUARV_MACHINE_DIR", maquina.c_str(), 1);
+        ::setenv("QUARV_PROGRAM_DIR", programa.c_str(), 1);
+    }
+    ~TPastasTemporarias() {
+        ::unsetenv("QUARV_USER_DIR");
+        ::unsetenv("QUARV_MACHINE_DIR");
+        ::unsetenv("QUARV_PROGRAM_DIR");
+        rtl::DeleteTree(raiz);
+    }
+    TPastasTemporarias(const TPastasTemporarias&) = delete;
+    TPastasTemporarias& operator=(const TPastasTemporarias&) = delete;
+    std::string raiz, usuario, maquina, programa;
+};
+
+class PastasTemporarias : public ::testing::Test, public TPastasTemporarias {};
+
+}  // namespace quarv::teste

@@ -1,0 +1,346 @@
+#include "fiscal/dfe/REZoDFe.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+namespace {
+
+constexpr double EpsilonVersao = 1e-6;
+
+inline char MinusculaAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+bool IgualAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (MinusculaAscii(a[i]) != MinusculaAscii(b[i])) return false;
+    return true;
+}
+
+std::string EntreAspas(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// The content's XML declaration (with its end), or "" when it has none.
+std::string_view DeclaracaoXml(std::string_view xml) {
+    const size_t ini = xml.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (ini == std::string_view::npos || xml.compare(ini, 5, "<?xml") != 0) return {};
+    const size_t fim = xml.find("?>", ini);
+    return fim == std::string_view::npos ? std::string_view{} : xml.substr(0, fim + 2);
+}
+
+bool DeclaraUTF8(std::string_view declaracao) {
+    const std::string d = rtl::LowerCase(declaracao);
+    return d.find("encoding=\"utf-8\"") != std::string::npos ||
+           d.find("encoding='utf-8'") != std::string::npos;
+}
+
+constexpr std::string_view DeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+}  // namespace
+
+TREZoDFe::TREZoDFe(const FabricaConfiguracoes& fabrica)
+    : FPIniParams(std::make_unique<rtl::TMemIniFile>()) {
+    FPConfiguracoes = fabrica ? fabrica(this) : std::make_unique<TConfiguracoes>(this);
+    FPConfiguracoes->Inicializar();
+    FListaDeSchemas.SetSorted(true);
+    const TConfiguracoes& c = *FPConfiguracoes;
+    FSSL.URLPFX = c.Certificados().URLPFX();
+    FSSL.ArquivoPFX = c.Certificados().ArquivoPFX();
+    FSSL.DadosPFX = c.Certificados().DadosPFX();
+    FSSL.NumeroSerie = c.Certificados().NumeroSerie();
+    FSSL.Senha = c.Certificados().Senha();
+    FSSL.ProxyHost = c.WebServices().ProxyHost();
+    FSSL.ProxyPass = c.WebServices().ProxyPass();
+    FSSL.ProxyPort = c.WebServices().ProxyPort();
+    FSSL.ProxyUser = c.WebServices().ProxyUser();
+    FSSL.TimeOut = c.WebServices().TimeOut();
+    FSSL.TimeOutPorThread = c.WebServices().TimeOutPorThread();
+    FSSL.SSLCryptLib = c.Geral().SSLCryptLib();
+    FSSL.SSLHttpLib = c.Geral().SSLHttpLib();
+    FSSL.SSLXmlSignLib = c.Geral().SSLXmlSignLib();
+}
+
+TREZoDFe::~TREZoDFe() = default;
+
+TDFeSSL& TREZoDFe::SSL() {
+    // The namespace is the document component's (known once it is constructed).
+    FSSL.NameSpaceURI = GetNameSpaceURI();
+    return FSSL;
+}
+
+// ---------------------------------------------------------------------------
+// Logging and errors
+
+void TREZoDFe::FazerLog(std::string_view msg, bool& tratado) {
+    tratado = false;
+    if (!msg.empty() && OnGerarLog) OnGerarLog(std::string(msg), tratado);
+}
+
+void TREZoDFe::GerarException(std::string_view msg, const std::exception* e) {
+    std::string texto(msg);
+    if (e) texto = texto.empty() ? std::string(e->what()) : texto + "\r\n" + e->what();
+    bool tratado = false;
+    FazerLog("ERRO: " + texto, tratado);
+    if (!tratado) throw EREZoDFeException(texto);
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+bool TREZoDFe::Gravar(std::string_view nomeArquivo, std::string_view conteudoXML,
+                      std::string_view aPath, bool conteudoEhUTF8) {
+    try {
+        if (rtl::ExtractFileName(nomeArquivo).empty())
+            throw EREZoDFeException("Nome de arquivo não informado");
+        std::string pasta = rtl::ExtractFilePath(nomeArquivo);
+        if (pasta.empty()) pasta = std::string(aPath);
+        if (pasta.empty()) pasta = Configuracoes().Arquivos().PathSalvar();
+        pasta = rtl::IncludeTrailingPathDelimiter(pasta);
+
+        std::string conteudo = rtl::StringReplace(conteudoXML, "<-><->", "", rtl::rfReplaceAll);
+        // Texts are UTF-8 inside whatever conteudoEhUTF8 says, so no conversion
+        // is needed: the file carries exactly one UTF-8 declaration (another
+        // declaration is replaced, not doubled).
+        (void)conteudoEhUTF8;
+        const std::string_view declaracao = DeclaracaoXml(conteudo);
+        if (!DeclaraUTF8(declaracao))
+            conteudo = std::string(DeclaracaoUTF8) + conteudo.substr(declaracao.size());
+
+        if (!rtl::DirectoryExists(pasta)) rtl::ForceDirectories(pasta);
+        rtl::WriteFileBytes(pasta + rtl::ExtractFileName(nomeArquivo), conteudo, true);
+        return true;
+    } catch (const EREZoDFeException& e) {
+        bool tratado = false;
+        FazerLog("ERRO: " + e.Message(), tratado);
+        if (!tratado) throw;
+    } catch (const std::exception& e) {
+        GerarException("Erro ao salvar.", &e);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Mail
+
+void TREZoDFe::EnviarEmail(std::string_view sPara, std::string_view sAssunto,
+                           const rtl::TStringList& sMensagem, const rtl::TStringList* sCC,
+                           const rtl::TStringList* anexos, const std::string* streamNFe,
+                           std::string_view nomeArq, const rtl::TStringList* sReplyTo,
+                           const rtl::TStringList* sBCC) {
+    if (!FMAIL) GerarException("Componente REZoMail não associado");
+    if (!FMAIL) return;
+    IREZoMail& m = *FMAIL;
+    m.Clear();
+    m.AddAddress(sPara);
+    m.SetSubject(sAssunto);
+    if (sMensagem.Count() > 0) {
+        const std::string corpo = sMensagem.Text();
+        m.SetBody(corpo);
+        // The alternative body: the same text without its HTML tags.
+        std::string texto;
+        bool dentro = false;
+        for (char c : corpo) {
+            if (c == '<') dentro = true;
+            else if (c == '>') dentro = false;
+            else if (!dentro) texto += c;
+        }
+        m.SetAltBody(texto);
+    }
+    m.ClearAttachments();
+    if (streamNFe) m.AddAttachment(*streamNFe, nomeArq);
+    if (anexos)
+        for (int i = 0; i < anexos->Count(); ++i) m.AddAttachmentFile((*anexos)[i]);
+    if (sCC)
+        for (int i = 0; i < sCC->Count(); ++i) m.AddCC((*sCC)[i]);
+    if (sBCC)
+        for (int i = 0; i < sBCC->Count(); ++i) m.AddBCC((*sBCC)[i]);
+    if (sReplyTo)
+        for (int i = 0; i < sReplyTo->Count(); ++i) m.AddReplyTo((*sReplyTo)[i]);
+    m.Send();
+}
+
+// ---------------------------------------------------------------------------
+// Services lookup
+
+void TREZoDFe::CarregarIniServicos(bool apenasSeNecessario) {
+    if (apenasSeNecessario && FPIniParamsCarregado) return;
+    TWebServicesConf& ws = Configuracoes().WebServices();
+    if (ws.Params.Count() == 0) ws.LerParams();
+    FPIniParams->SetText(ws.Params.Text());
+    FPIniParamsCarregado = true;
+}
+
+std::string TREZoDFe::FormatarVersao(double versao) const {
+    if (!(versao > 0)) return {};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", versao);
+    return buf;
+}
+
+double TREZoDFe::StrParaVersao(std::string_view texto) const {
+    const std::string s = rtl::StringReplace(rtl::Trim(texto), ",", ".", rtl::rfReplaceAll);
+    return rtl::StrToFloatDef(s, 0, rtl::InvariantFormatSettings());
+}
+
+void TREZoDFe::LerServicoChaveDeParams(std::string_view nomeSessao, std::string_view nomeServico,
+                                       double& versao, std::string& url) {
+    CarregarIniServicos(true);
+    url.clear();
+    if (nomeSessao.empty() || !FPIniParams->SectionExists(nomeSessao)) return;
+    const std::string prefixo = rtl::UpperCase(nomeServico) + "_";
+    if (versao > 0) {
+        const std::string chave = prefixo + FormatarVersao(versao);
+        if (FPIniParams->ValueExists(nomeSessao, chave)) {
+            url = FPIniParams->ReadString(nomeSessao, chave, "");
+            return;
+        }
+    }
+    // The highest version above 0 and not above the one asked.
+    rtl::TStringList chaves;
+    FPIniParams->ReadSection(nomeSessao, chaves);
+    double melhor = 0;
+    std::string chaveMelhor;
+    for (int i = 0; i < chaves.Count(); ++i) {
+        const std::string nome = rtl::UpperCase(chaves[i]);
+        if (nome.compare(0, prefixo.size(), prefixo) != 0) continue;
+        const double v = StrParaVersao(std::string_view(nome).substr(prefixo.size()));
+        if (v > 0 && v <= versao + EpsilonVersao && v > melhor) {
+            melhor = v;
+            chaveMelhor = chaves[i];
+        }
+    }
+    if (melhor > 0) {
+        url = FPIniParams->ReadString(nomeSessao, chaveMelhor, "");
+        versao = melhor;
+    } else {
+        url = FPIniParams->ReadString(nomeSessao, nomeServico, "");
+        versao = 0;
+    }
+}
+
+void TREZoDFe::LerDeParams(std::string_view nomeSessao, std::string_view nomeServico,
+                           double& versao, std::string& servico) {
+    LerServicoChaveDeParams(nomeSessao, nomeServico, versao, servico);
+}
+
+void TREZoDFe::LerServicoDeParams(std::string_view modeloDFe, std::string_view uf,
+                                  TpcnTipoAmbiente tipoAmbiente, std::string_view nomeServico,
+                                  double& versao, std::string& url, std::string& servico,
+                                  std::string& soapAction) {
+    if (modeloDFe.empty()) throw EREZoDFeException("ModeloDFe não pode ser vazio");
+    if (uf.empty()) throw EREZoDFeException("UF não pode ser vazia");
+    CarregarIniServicos(true);
+    const std::string recurso = Configuracoes().WebServices().ResourceName;
+    std::string sessao = std::string(modeloDFe) + "_" + std::string(uf) + "_" +
+                         (tipoAmbiente == taHomologacao ? "H" : "P");
+    const double versaoPedida = versao;
+    double trabalho = versaoPedida;
+    std::vector<std::string> visitadas;   // the chain of redirections
+    for (;;) {
+        LerServicoChaveDeParams(sessao, nomeServico, trabalho, url);
+        LerDeParams(FPIniParams->ReadString(sessao, "WSDL", ""), nomeServico, trabalho, servico);
+        LerDeParams(FPIniParams->ReadString(sessao, "SoapAction", ""), nomeServico, trabalho,
+                    soapAction);
+        if (!url.empty()) break;
+        // Section names compare without regard to case, as the INI's do.
+        for (const auto& v : visitadas)
+            if (IgualAscii(v, sessao))
+                throw EREZoDFeException("Redirecionamento circular detectado: Sessão " +
+                                        EntreAspas(sessao) + " no arquivo " + EntreAspas(recurso));
+        visitadas.push_back(sessao);
+        if (!FPIniParams->SectionExists(sessao))
+            throw EREZoDFeException("Sessão " + EntreAspas(sessao) + ", não encontrada no arquivo " +
+                                    EntreAspas(recurso));
+        const std::string usar = FPIniParams->ReadString(sessao, "Usar", "");
+        if (usar.empty())
+            throw EREZoDFeException("URL para o serviço " + EntreAspas(nomeServico) +
+                                    " não encontrada na sessão " + EntreAspas(sessao) +
+                                    " no arquivo " + EntreAspas(recurso));
+        sessao = usar;
+        trabalho = versaoPedida;
+    }
+    const std::string schema = ObterNomeSchema(nomeServico);
+    if (!schema.empty()) {
+        double versaoSchema = versaoPedida;
+        LerVersoesSchemas(schema, versaoSchema);
+        if (versaoSchema > 0) trabalho = versaoSchema;
+    }
+    if (trabalho > 0) versao = trabalho;
+}
+
+void TREZoDFe::LerServicoDeParams(std::string_view modeloDFe, std::string_view uf,
+                                  TpcnTipoAmbiente tipoAmbiente, std::string_view nomeServico,
+                                  double& versao, std::string& url) {
+    std::string servico, soapAction;
+    LerServicoDeParams(modeloDFe, uf, tipoAmbiente, nomeServico, versao, url, servico, soapAction);
+}
+
+double TREZoDFe::LerVersaoDeParams(std::string_view modeloDFe, std::string_view uf,
+                                   TpcnTipoAmbiente tipoAmbiente, std::string_view nomeServico,
+                                   double versaoBase) {
+    double versao = versaoBase;
+    std::string url;
+    LerServicoDeParams(modeloDFe, uf, tipoAmbiente, nomeServico, versao, url);
+    return versao;
+}
+
+std::string TREZoDFe::LerURLDeParams(std::string_view modeloDFe, std::string_view uf,
+                                     TpcnTipoAmbiente tipoAmbiente, std::string_view nomeServico,
+                                     double versaoBase) {
+    double versao = versaoBase;
+    std::string url;
+    LerServicoDeParams(modeloDFe, uf, tipoAmbiente, nomeServico, versao, url);
+    return url;
+}
+
+// ---------------------------------------------------------------------------
+// Schemas
+
+std::string TREZoDFe::ExtrairVersaoSchema(std::string_view nomeArquivo) const {
+    const size_t ini = nomeArquivo.find(FPSeparadorVersaoSchema);
+    if (ini == std::string_view::npos) return {};
+    const size_t de = ini + FPSeparadorVersaoSchema.size();
+    const size_t fim = nomeArquivo.find(".xsd", de);
+    return std::string(nomeArquivo.substr(de, fim == std::string_view::npos ? std::string_view::npos : fim - de));
+}
+
+std::string TREZoDFe::LerVersoesSchemas(std::string_view nomeSchema, double& versao) {
+    if (nomeSchema.empty()) return {};
+    const std::string pasta = Configuracoes().Arquivos().PathSchemas();
+    if (pasta != FPathSchemas) {
+        FListaDeSchemas.Clear();
+        FPathSchemas = pasta;
+    }
+    if (FListaDeSchemas.Count() == 0) {
+        for (auto& nome : rtl::FindFiles(pasta, "*.xsd")) FListaDeSchemas.Add(nome);
+        if (FListaDeSchemas.Count() == 0)
+            throw EREZoDFeException("Nenhum arquivo de Schema encontrado na pasta: \r\n" + pasta);
+    }
+    const std::string nome(nomeSchema);
+    const std::string desejado =
+        versao != 0 ? nome + FPSeparadorVersaoSchema + FormatarVersao(versao) + ".xsd" : nome + ".xsd";
+    std::string resultado;
+    for (int i = 0; i < FListaDeSchemas.Count(); ++i)
+        if (rtl::SameText(FListaDeSchemas[i], desejado)) resultado = FListaDeSchemas[i];
+    if (resultado.empty() && versao > 0) {
+        const std::string prefixo = nome + FPSeparadorVersaoSchema;
+        double melhor = 0;
+        for (int i = 0; i < FListaDeSchemas.Count(); ++i) {
+            const std::string& arquivo = FListaDeSchemas[i];
+            if (!rtl::StartsText(prefixo, arquivo)) continue;
+            const double v = StrParaVersao(ExtrairVersaoSchema(arquivo));
+            if (v > 0 && v <= versao + EpsilonVersao && v > melhor) {
+                melhor = v;
+                resultado = arquivo;
+            }
+        }
+        versao = melhor;
+    }
+    return resultado.empty() ? resultado : pasta + resultado;
+}
+
+}  // namespace quarv

@@ -1,0 +1,666 @@
+#include "fiscal/dfe/REZoDFeConfiguracoes.h"
+
+#include <map>
+#include <mutex>
+
+#include "fiscal/dfe/REZoDFe.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+namespace {
+
+constexpr std::string_view SecDFe = "DFe";
+constexpr std::string_view SecProxy = "Proxy";
+
+std::string PastaAplicacao() {
+    return rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Program));
+}
+
+// A stored secret: Base64 of the value scrambled with the INI key; nothing
+// without a key, so a secret never reaches the file in the clear.
+std::string SegredoParaIni(std::string_view valor, std::string_view chave) {
+    if (chave.empty()) return {};
+    return rtl::Base64Encode(StrCrypt(valor, chave));
+}
+
+// The reverse; a value that is not Base64 reads as empty.
+std::string SegredoDeIni(std::string_view texto, std::string_view chave) {
+    try {
+        return StrCrypt(rtl::Base64Decode(texto), chave);
+    } catch (const rtl::Exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+std::string StrCrypt(std::string_view valor, std::string_view chave) {
+    std::string r(valor);
+    if (chave.empty()) return r;
+    for (size_t i = 0; i < r.size(); ++i) {
+        const char k = chave[i % chave.size()];
+        if (r[i] != k) r[i] = static_cast<char>(r[i] ^ k);
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+
+TDFeSSL* TConfiguracaoParte::SSL() const {
+    TREZoDFe* owner = FPConfiguracoes.Owner();
+    return owner ? &owner->SSL() : nullptr;
+}
+
+const std::string& TConfiguracaoParte::SessaoIni() const { return FPConfiguracoes.SessaoIni; }
+
+// ---------------------------------------------------------------------------
+// General options
+
+namespace {
+
+struct TCombinacaoSSL {
+    TSSLLib lib;
+    TSSLCryptLib cry;
+    TSSLHttpLib http;
+    TSSLXmlSignLib xs;
+};
+constexpr TCombinacaoSSL combinacoesSSL[] = {
+    {libNone, cryNone, httpNone, xsNone},
+    {libOpenSSL, cryOpenSSL, httpOpenSSL, xsLibXml2},
+    {libCapicom, cryCapicom, httpWinINet, xsMsXmlCapicom},
+    {libCapicomDelphiSoap, cryCapicom, httpIndy, xsMsXmlCapicom},
+    {libWinCrypt, cryWinCrypt, httpWinHttp, xsLibXml2},
+};
+
+}  // namespace
+
+TGeralConf::TGeralConf(TConfiguracoes& configuracoes) : TConfiguracaoParte(configuracoes) {}
+
+void TGeralConf::SetSSLLib(TSSLLib v) {
+    FSSLLib = v;
+    for (const auto& c : combinacoesSSL)
+        if (c.lib == v) {
+            FCalcSSLLib = false;
+            SetSSLCryptLib(c.cry);
+            SetSSLHttpLib(c.http);
+            SetSSLXmlSignLib(c.xs);
+            FCalcSSLLib = true;
+        }
+}
+
+void TGeralConf::SetSSLCryptLib(TSSLCryptLib v) {
+    FSSLCryptLib = v;
+    if (auto* ssl = SSL()) ssl->SSLCryptLib = v;
+    CalcularSSLLib();
+}
+
+void TGeralConf::SetSSLHttpLib(TSSLHttpLib v) {
+    FSSLHttpLib = v;
+    if (auto* ssl = SSL()) ssl->SSLHttpLib = v;
+    CalcularSSLLib();
+}
+
+void TGeralConf::SetSSLXmlSignLib(TSSLXmlSignLib v) {
+    FSSLXmlSignLib = v;
+    if (auto* ssl = SSL()) ssl->SSLXmlSignLib = v;
+    CalcularSSLLib();
+}
+
+void TGeralConf::CalcularSSLLib() {
+    if (!FCalcSSLLib) return;
+    FSSLLib = libCustom;
+    for (const auto& c : combinacoesSSL)
+        if (c.cry == FSSLCryptLib && c.http == FSSLHttpLib && c.xs == FSSLXmlSignLib) {
+            FSSLLib = c.lib;
+            return;
+        }
+}
+
+int TGeralConf::FormaEmissaoCodigo() const { return rtl::StrToIntDef(TipoEmissaoParaStr(FormaEmissao), 0); }
+
+std::string TGeralConf::FormatoAlerta() const {
+    for (std::string_view marca : {"%TAGNIVEL%", "%TAG%", "%ID%", "%MSG%", "%DESCRICAO%"})
+        if (FFormatoAlerta.find(marca) != std::string::npos) return FFormatoAlerta;
+    return std::string(FormatoAlertaPadrao);
+}
+
+void TGeralConf::Assign(const TGeralConf& o) {
+    SetSSLLib(o.SSLLib());
+    SetSSLCryptLib(o.SSLCryptLib());
+    SetSSLHttpLib(o.SSLHttpLib());
+    SetSSLXmlSignLib(o.SSLXmlSignLib());
+    FormaEmissao = o.FormaEmissao;
+    Salvar = o.Salvar;
+    ExibirErroSchema = o.ExibirErroSchema;
+    FFormatoAlerta = o.FFormatoAlerta;
+    RetirarAcentos = o.RetirarAcentos;
+    RetirarEspacos = o.RetirarEspacos;
+    ValidarDigest = o.ValidarDigest;
+}
+
+void TGeralConf::GravarIni(rtl::TCustomIniFile& ini) const {
+    ini.WriteInteger(SecDFe, "SSLCryptLib", FSSLCryptLib);
+    ini.WriteInteger(SecDFe, "SSLHttpLib", FSSLHttpLib);
+    ini.WriteInteger(SecDFe, "SSLXmlSignLib", FSSLXmlSignLib);
+    const std::string& s = SessaoIni();
+    if (s.empty()) return;
+    ini.WriteInteger(s, "FormaEmissao", FormaEmissao);
+    ini.WriteBool(s, "SalvarGer", Salvar);
+    ini.WriteBool(s, "ExibirErroSchema", ExibirErroSchema);
+    ini.WriteString(s, "FormatoAlerta", FFormatoAlerta);
+    ini.WriteBool(s, "RetirarAcentos", RetirarAcentos);
+    ini.WriteBool(s, "RetirarEspacos", RetirarEspacos);
+    ini.WriteBool(s, "IdentarXML", IdentarXML);
+    ini.WriteBool(s, "ValidarDigest", ValidarDigest);
+}
+
+void TGeralConf::LerIni(const rtl::TCustomIniFile& ini) {
+    SetSSLCryptLib(static_cast<TSSLCryptLib>(ini.ReadInteger(SecDFe, "SSLCryptLib", FSSLCryptLib)));
+    SetSSLHttpLib(static_cast<TSSLHttpLib>(ini.ReadInteger(SecDFe, "SSLHttpLib", FSSLHttpLib)));
+    SetSSLXmlSignLib(
+        static_cast<TSSLXmlSignLib>(ini.ReadInteger(SecDFe, "SSLXmlSignLib", FSSLXmlSignLib)));
+    const std::string& s = SessaoIni();
+    if (s.empty()) return;
+    FormaEmissao = static_cast<TpcnTipoEmissao>(ini.ReadInteger(s, "FormaEmissao", FormaEmissao));
+    Salvar = ini.ReadBool(s, "SalvarGer", Salvar);
+    ExibirErroSchema = ini.ReadBool(s, "ExibirErroSchema", ExibirErroSchema);
+    FFormatoAlerta = ini.ReadString(s, "FormatoAlerta", FFormatoAlerta);
+    RetirarAcentos = ini.ReadBool(s, "RetirarAcentos", RetirarAcentos);
+    RetirarEspacos = ini.ReadBool(s, "RetirarEspacos", RetirarEspacos);
+    IdentarXML = ini.ReadBool(s, "IdentarXML", IdentarXML);
+    ValidarDigest = ini.ReadBool(s, "ValidarDigest", ValidarDigest);
+}
+
+// ---------------------------------------------------------------------------
+// Web services
+
+TWebServicesConf::TWebServicesConf(TConfiguracoes& configuracoes)
+    : TConfiguracaoParte(configuracoes) {}
+
+void TWebServicesConf::SetUF(std::string_view uf) {
+    const int codigo = UFParaCodigoUF(uf);
+    if (codigo < 0) return;
+    FUF = std::string(uf);
+    FUFCodigo = codigo;
+}
+
+namespace {
+// Pushes a changed value into the signing layer.
+template <class T>
+void AtualizarSeMudou(T& campo, T valor, TDFeSSL* ssl, T TDFeSSL::*membro) {
+    if (campo == valor) return;
+    campo = std::move(valor);
+    if (ssl) ssl->*membro = campo;
+}
+}  // namespace
+
+void TWebServicesConf::SetProxyHost(std::string v) { AtualizarSeMudou(FProxyHost, std::move(v), SSL(), &TDFeSSL::ProxyHost); }
+void TWebServicesConf::SetProxyPort(std::string v) { AtualizarSeMudou(FProxyPort, std::move(v), SSL(), &TDFeSSL::ProxyPort); }
+void TWebServicesConf::SetProxyUser(std::string v) { AtualizarSeMudou(FProxyUser, std::move(v), SSL(), &TDFeSSL::ProxyUser); }
+void TWebServicesConf::SetProxyPass(std::string v) { AtualizarSeMudou(FProxyPass, std::move(v), SSL(), &TDFeSSL::ProxyPass); }
+void TWebServicesConf::SetTimeOut(int v) { AtualizarSeMudou(FTimeOut, v, SSL(), &TDFeSSL::TimeOut); }
+void TWebServicesConf::SetTimeOutPorThread(bool v) {
+    AtualizarSeMudou(FTimeOutPorThread, v, SSL(), &TDFeSSL::TimeOutPorThread);
+}
+void TWebServicesConf::SetSSLType(TSSLType v) { AtualizarSeMudou(FSSLType, v, SSL(), &TDFeSSL::SSLType); }
+
+void TWebServicesConf::LerParams() {
+    std::string texto = LerParamsIniServicos();
+    if (texto.empty()) texto = LerParamsResource();
+    Params.SetText(texto);
+}
+
+std::string TWebServicesConf::LerParamsIniServicos() {
+    const std::string arquivo = rtl::Trim(Configuracoes().Arquivos().IniServicos());
+    if (arquivo.empty() || !rtl::FileExists(arquivo)) return {};
+    return rtl::ReadFileBytes(arquivo);
+}
+
+std::string TWebServicesConf::LerParamsResource() { return LerRecursoDFe(ResourceName); }
+
+void TWebServicesConf::Assign(const TWebServicesConf& o) {
+    ResourceName = o.ResourceName;
+    Visualizar = o.Visualizar;
+    SetUF(o.UF());
+    Ambiente = o.Ambiente;
+    SetProxyHost(o.ProxyHost());
+    SetProxyPort(o.ProxyPort());
+    SetProxyUser(o.ProxyUser());
+    SetProxyPass(o.ProxyPass());
+    AguardarConsultaRet = o.AguardarConsultaRet;
+    SetTentativas(o.Tentativas());
+    SetIntervaloTentativas(o.IntervaloTentativas());
+    AjustaAguardaConsultaRet = o.AjustaAguardaConsultaRet;
+    Salvar = o.Salvar;
+    QuebradeLinha = o.QuebradeLinha;
+    SetSSLType(o.SSLType());
+    SetTimeOut(o.TimeOut());
+    SetTimeOutPorThread(o.TimeOutPorThread());
+    Params = o.Params;
+    TimeZoneConf = o.TimeZoneConf;
+}
+
+void TWebServicesConf::GravarIni(rtl::TCustomIniFile& ini) const {
+    const std::string& chave = Configuracoes().ChaveCryptINI;
+    ini.WriteString(SecDFe, "UF", FUF);
+    ini.WriteInteger(SecDFe, "TimeZone.Modo", TimeZoneConf.ModoDeteccao);
+    ini.WriteString(SecDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr);
+    ini.WriteString(SecProxy, "Servidor", FProxyHost);
+    ini.WriteString(SecProxy, "Porta", FProxyPort);
+    ini.WriteString(SecProxy, "Usuario", FProxyUser);
+    ini.WriteString(SecProxy, "Senha", SegredoParaIni(FProxyPass, chave));
+    const std::string& s = SessaoIni();
+    if (s.empty()) return;
+    ini.WriteInteger(s, "Ambiente", Ambiente);
+    ini.WriteBool(s, "SalvarWS", Salvar);
+    ini.WriteInteger(s, "Timeout", FTimeOut);
+    ini.WriteBool(s, "TimeoutPorThread", FTimeOutPorThread);
+    ini.WriteBool(s, "Visualizar", Visualizar);
+    ini.WriteBool(s, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
+    ini.WriteInteger(s, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet));
+    ini.WriteInteger(s, "IntervaloTentativas", static_cast<int>(FIntervaloTentativas));
+    ini.WriteInteger(s, "Tentativas", FTentativas);
+    ini.WriteInteger(s, "SSLType", FSSLType);
+    ini.WriteString(s, "QuebradeLinha", QuebradeLinha);
+}
+
+void TWebServicesConf::LerIni(const rtl::TCustomIniFile& ini) {
+    const std::string& chave = Configuracoes().ChaveCryptINI;
+    SetUF(ini.ReadString(SecDFe, "UF", FUF));
+    TimeZoneConf.ModoDeteccao = static_cast<TTimeZoneModoDeteccao>(
+        ini.ReadInteger(SecDFe, "TimeZone.Modo", TimeZoneConf.ModoDeteccao));
+    TimeZoneConf.TimeZoneStr = ini.ReadString(SecDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr);
+    SetProxyHost(ini.ReadString(SecProxy, "Servidor", FProxyHost));
+    SetProxyPort(ini.ReadString(SecProxy, "Porta", FProxyPort));
+    SetProxyUser(ini.ReadString(SecProxy, "Usuario", FProxyUser));
+    // Without the INI key the proxy password is unscrambled with the host.
+    SetProxyPass(SegredoDeIni(ini.ReadString(SecProxy, "Senha", ""), chave.empty() ? FProxyHost : chave));
+    const std::string& s = SessaoIni();
+    if (s.empty()) return;
+    Ambiente = static_cast<TpcnTipoAmbiente>(ini.ReadInteger(s, "Ambiente", Ambiente));
+    Salvar = ini.ReadBool(s, "SalvarWS", Salvar);
+    SetTimeOut(ini.ReadInteger(s, "Timeout", FTimeOut));
+    SetTimeOutPorThread(ini.ReadBool(s, "TimeoutPorThread", FTimeOutPorThread));
+    Visualizar = ini.ReadBool(s, "Visualizar", Visualizar);
+    AjustaAguardaConsultaRet = ini.ReadBool(s, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
+    AguardarConsultaRet = static_cast<unsigned>(
+        std::max(0, ini.ReadInteger(s, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet))));
+    SetIntervaloTentativas(static_cast<unsigned>(std::max(
+        0, ini.ReadInteger(s, "IntervaloTentativas", static_cast<int>(FIntervaloTentativas)))));
+    SetTentativas(ini.ReadInteger(s, "Tentativas", FTentativas));
+    SetSSLType(static_cast<TSSLType>(ini.ReadInteger(s, "SSLType", FSSLType)));
+    QuebradeLinha = ini.ReadString(s, "QuebradeLinha", QuebradeLinha);
+}
+
+// ---------------------------------------------------------------------------
+// Certificate
+
+TCertificadosConf::TCertificadosConf(TConfiguracoes& configuracoes)
+    : TConfiguracaoParte(configuracoes) {}
+
+void TCertificadosConf::SetURLPFX(std::string v) { AtualizarSeMudou(FURLPFX, std::move(v), SSL(), &TDFeSSL::URLPFX); }
+void TCertificadosConf::SetArquivoPFX(std::string v) {
+    AtualizarSeMudou(FArquivoPFX, std::move(v), SSL(), &TDFeSSL::ArquivoPFX);
+}
+void TCertificadosConf::SetDadosPFX(std::string v) {
+    AtualizarSeMudou(FDadosPFX, std::move(v), SSL(), &TDFeSSL::DadosPFX);
+}
+void TCertificadosConf::SetNumeroSerie(std::string_view v) {
+    std::string s = rtl::UpperCase(rtl::Trim(rtl::StringReplace(v, " ", "", rtl::rfReplaceAll)));
+    AtualizarSeMudou(FNumeroSerie, std::move(s), SSL(), &TDFeSSL::NumeroSerie);
+}
+
+std::string TCertificadosConf::Senha() const { return StrCrypt(FSenha, FK); }
+
+void TCertificadosConf::SetSenha(std::string_view v) {
+    if (Senha() == v) return;
+    FK = rtl::FormatDateTime("hhnnsszzz", rtl::Now());
+    FSenha = StrCrypt(v, FK);
+    if (auto* ssl = SSL()) ssl->Senha = std::string(v);
+}
+
+void TCertificadosConf::Assign(const TCertificadosConf& o) {
+    SetDadosPFX(o.DadosPFX());
+    SetSenha(o.Senha());
+    SetNumeroSerie(o.NumeroSerie());
+    SetArquivoPFX(o.ArquivoPFX());
+    SetURLPFX(o.URLPFX());
+    VerificarValidade = o.VerificarValidade;
+}
+
+void TCertificadosConf::GravarIni(rtl::TCustomIniFile& ini) const {
+    ini.WriteString(SecDFe, "URLPFX", FURLPFX);
+    ini.WriteString(SecDFe, "ArquivoPFX", FArquivoPFX);
+    ini.WriteString(SecDFe, "DadosPFX", rtl::Base64Encode(FDadosPFX));
+    ini.WriteString(SecDFe, "Senha", SegredoParaIni(Senha(), Configuracoes().ChaveCryptINI));
+    ini.WriteString(SecDFe, "NumeroSerie", FNumeroSerie);
+    ini.WriteBool(SecDFe, "VerificarValidade", VerificarValidade);
+}
+
+void TCertificadosConf::LerIni(const rtl::TCustomIniFile& ini) {
+    SetURLPFX(ini.ReadString(SecDFe, "URLPFX", FURLPFX));
+    SetArquivoPFX(ini.ReadString(SecDFe, "ArquivoPFX", FArquivoPFX));
+    SetDadosPFX(SegredoDeIni(ini.ReadString(SecDFe, "DadosPFX", ""), {}));
+    SetSenha(SegredoDeIni(ini.ReadString(SecDFe, "Senha", ""), Configuracoes().ChaveCryptINI));
+    SetNumeroSerie(ini.ReadString(SecDFe, "NumeroSerie", FNumeroSerie));
+    VerificarValidade = ini.ReadBool(SecDFe, "VerificarValidade", VerificarValidade);
+}
+
+// ---------------------------------------------------------------------------
+// Files and folders
+
+std::string OrdenacaoPathItemParaNome(TOrdenacaoPathItemEnum v) {
+    switch (v) {
+        case opNenhum: return "(nenhum)";
+        case opCNPJ: return "CNPJ";
+        case opModelo: return "Modelo";
+        case opSerie: return "Série";
+        case opData: return "Data";
+        case opLiteral: return "Literal";
+        default: return {};
+    }
+}
+
+TOrdenacaoPathItem& TOrdenacaoPath::Add() { return FItens.emplace_back(); }
+TOrdenacaoPathItem& TOrdenacaoPath::Add(TOrdenacaoPathItemEnum item) {
+    auto& i = Add();
+    i.Item = item;
+    return i;
+}
+const TOrdenacaoPathItem& TOrdenacaoPath::GetItem(int index) const {
+    if (index < 0 || index >= Count()) throw rtl::EListError("Índice fora dos limites");
+    return FItens[static_cast<size_t>(index)];
+}
+void TOrdenacaoPath::SetItem(int index, const TOrdenacaoPathItem& value) {
+    if (index < 0 || index >= Count()) throw rtl::EListError("Índice fora dos limites");
+    FItens[static_cast<size_t>(index)] = value;
+}
+
+TArquivosConf::TArquivosConf(TConfiguracoes& configuracoes) : TConfiguracaoParte(configuracoes) {}
+
+std::string TArquivosConf::PastaPadrao(std::string& campo, std::string_view nome) const {
+    if (campo.empty() && Configuracoes().Owner()) campo = PastaAplicacao() + std::string(nome);
+    return campo.empty() ? campo : rtl::IncludeTrailingPathDelimiter(campo);
+}
+
+std::string TArquivosConf::PathSalvar() const { return PastaPadrao(FPathSalvar, "Docs"); }
+std::string TArquivosConf::PathSchemas() const { return PastaPadrao(FPathSchemas, "Schemas"); }
+
+std::string TArquivosConf::IniServicos() const {
+    if (FIniServicos.empty() && Configuracoes().Owner())
+        FIniServicos = PastaAplicacao() + Configuracoes().WebServices().ResourceName + ".ini";
+    return FIniServicos;
+}
+
+void TArquivosConf::SetSepararPorMes(bool v) {
+    FSepararPorMes = v;
+    if (!v) FSepararPorDia = false;
+}
+
+void TArquivosConf::SetSepararPorDia(bool v) {
+    FSepararPorDia = v;
+    if (v) FSepararPorMes = true;
+}
+
+std::string TArquivosConf::GetPath(std::string_view APath, std::string_view ALiteral,
+                                   std::string_view CNPJ, std::string_view IE,
+                                   rtl::TDateTime Data, std::string_view ModeloDescr,
+                                   std::string_view Serie) {
+    std::string pasta = rtl::ExcludeTrailingPathDelimiter(APath.empty() ? PathSalvar() : std::string(APath));
+    if (OrdenacaoPath.Count() == 0) {
+        if (SepararPorCNPJ) OrdenacaoPath.Add(opCNPJ);
+        if (SepararPorIE) OrdenacaoPath.Add(opIE);
+        if (SepararPorModelo) OrdenacaoPath.Add(opModelo);
+        if (SepararPorAno || FSepararPorMes || FSepararPorDia) OrdenacaoPath.Add(opData);
+        if (AdicionarLiteral) OrdenacaoPath.Add(opLiteral);
+    }
+    auto acrescentar = [&](std::string_view parte) {
+        if (parte.empty()) return;
+        pasta += rtl::PathDelim;
+        pasta += parte;
+    };
+    for (int i = 0; i < OrdenacaoPath.Count(); ++i) {
+        switch (OrdenacaoPath.GetItem(i).Item) {
+            case opCNPJ: {
+                std::string doc = rtl::SomenteNumeros(CNPJ);
+                if (doc.empty())
+                    if (auto* ssl = SSL()) doc = rtl::SomenteNumeros(ssl->CertCNPJ);
+                acrescentar(doc);
+                break;
+            }
+            case opModelo: {
+                std::string modelo(ModeloDescr);
+                if (modelo.empty() && Configuracoes().Owner())
+                    modelo = Configuracoes().Owner()->GetNomeModeloDFe();
+                acrescentar(modelo);
+                break;
+            }
+            case opSerie:
+                acrescentar(rtl::Trim(Serie));
+                break;
+            case opData: {
+                const rtl::TDateTime d = Data == 0 ? rtl::Now() : Data;
+                if (SepararPorAno) acrescentar(rtl::FormatDateTime("yyyy", d));
+                if (FSepararPorMes) {
+                    acrescentar(rtl::FormatDateTime(SepararPorAno ? "mm" : "yyyymm", d));
+                    if (FSepararPorDia) acrescentar(rtl::FormatDateTime("dd", d));
+                }
+                break;
+            }
+            case opLiteral:
+                if (!ALiteral.empty() && !rtl::EndsText(ALiteral, pasta)) acrescentar(ALiteral);
+                break;
+            case opIE:
+                acrescentar(rtl::SomenteNumeros(IE));
+                break;
+            case opNenhum:
+                break;
+        }
+    }
+    rtl::ForceDirectories(pasta);
+    return rtl::IncludeTrailingPathDelimiter(pasta);
+}
+
+std::string TArquivosConf::GetPathDownload(std::string_view xNome, std::string_view CNPJ,
+                                           std::string_view IE, rtl::TDateTime Data) {
+    if (DownloadDFe.PathDownload.empty()) DownloadDFe.PathDownload = PathSalvar();
+    std::string base = rtl::IncludeTrailingPathDelimiter(DownloadDFe.PathDownload);
+    if (DownloadDFe.SepararPorNome && !xNome.empty()) {
+        std::string nome;
+        for (char c : rtl::RemoveAccents(xNome))
+            if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) nome += c;
+        base += nome;
+    }
+    return GetPath(base, "Down", CNPJ, IE, Data);
+}
+
+void TArquivosConf::Assign(const TArquivosConf& o) {
+    FPathSalvar = o.FPathSalvar;
+    FPathSchemas = o.FPathSchemas;
+    FIniServicos = o.FIniServicos;
+    Salvar = o.Salvar;
+    AdicionarLiteral = o.AdicionarLiteral;
+    SepararPorCNPJ = o.SepararPorCNPJ;
+    SepararPorIE = o.SepararPorIE;
+    SepararPorModelo = o.SepararPorModelo;
+    FSepararPorMes = o.FSepararPorMes;
+    FSepararPorDia = o.FSepararPorDia;
+    DownloadDFe = o.DownloadDFe;
+    OrdenacaoPath.Clear();
+    for (int i = 0; i < o.OrdenacaoPath.Count(); ++i) OrdenacaoPath.Add(o.OrdenacaoPath.GetItem(i).Item);
+}
+
+void TArquivosConf::GravarIni(rtl::TCustomIniFile& ini) const {
+    const std::string& s = SessaoIni();
+    if (s.empty()) return;
+    ini.WriteString(s, "PathSalvar", PathSalvar());
+    ini.WriteString(s, "PathSchemas", PathSchemas());
+    ini.WriteString(s, "IniServicos", IniServicos());
+    ini.WriteBool(s, "SalvarArq", Salvar);
+    ini.WriteBool(s, "AdicionarLiteral", AdicionarLiteral);
+    ini.WriteBool(s, "SepararPorCNPJ", SepararPorCNPJ);
+    ini.WriteBool(s, "SepararPorIE", SepararPorIE);
+    ini.WriteBool(s, "SepararPorModelo", SepararPorModelo);
+    ini.WriteBool(s, "SepararPorAno", SepararPorAno);
+    ini.WriteBool(s, "SepararPorMes", FSepararPorMes);
+    ini.WriteBool(s, "SepararPorDia", FSepararPorDia);
+    ini.WriteString(s, "Download.PathDownload", DownloadDFe.PathDownload);
+    ini.WriteBool(s, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
+}
+
+void TArquivosConf::LerIni(const rtl::TCustomIniFile& ini) {
+    const std::string& s = SessaoIni();
+    if (s.empty()) return;
+    FPathSalvar = ini.ReadString(s, "PathSalvar", FPathSalvar);
+    FPathSchemas = ini.ReadString(s, "PathSchemas", FPathSchemas);
+    FIniServicos = ini.ReadString(s, "IniServicos", FIniServicos);
+    Salvar = ini.ReadBool(s, "SalvarArq", Salvar);
+    AdicionarLiteral = ini.ReadBool(s, "AdicionarLiteral", AdicionarLiteral);
+    SepararPorCNPJ = ini.ReadBool(s, "SepararPorCNPJ", SepararPorCNPJ);
+    SepararPorIE = ini.ReadBool(s, "SepararPorIE", SepararPorIE);
+    SepararPorModelo = ini.ReadBool(s, "SepararPorModelo", SepararPorModelo);
+    SepararPorAno = ini.ReadBool(s, "SepararPorAno", SepararPorAno);
+    SetSepararPorMes(ini.ReadBool(s, "SepararPorMes", FSepararPorMes));
+    SetSepararPorDia(ini.ReadBool(s, "SepararPorDia", FSepararPorDia));
+    DownloadDFe.PathDownload = ini.ReadString(s, "Download.PathDownload", DownloadDFe.PathDownload);
+    DownloadDFe.SepararPorNome = ini.ReadBool(s, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
+}
+
+// ---------------------------------------------------------------------------
+// Technical responsible
+
+TRespTecConf::TRespTecConf(TConfiguracoes& configuracoes) : TConfiguracaoParte(configuracoes) {}
+
+void TRespTecConf::Assign(const TRespTecConf& o) {
+    IdCSRT = o.IdCSRT;
+    CSRT = o.CSRT;
+}
+
+void TRespTecConf::GravarIni(rtl::TCustomIniFile& ini) const {
+    const std::string& s = SessaoIni();
+    if (s.empty()) return;
+    ini.WriteInteger(s, "IdCSRT", IdCSRT);
+    ini.WriteString(s, "CSRT", SegredoParaIni(CSRT, Configuracoes().ChaveCryptINI));
+}
+
+void TRespTecConf::LerIni(const rtl::TCustomIniFile& ini) {
+    const std::string& s = SessaoIni();
+    if (s.empty()) return;
+    IdCSRT = ini.ReadInteger(s, "IdCSRT", IdCSRT);
+    if (!ini.ValueExists(s, "CSRT")) return;   // a missing key keeps the setting
+    const std::string& chave = Configuracoes().ChaveCryptINI;
+    const std::string texto = ini.ReadString(s, "CSRT", "");
+    // Without the INI key the CSRT is taken as written.
+    CSRT = chave.empty() ? texto : SegredoDeIni(texto, chave);
+}
+
+// ---------------------------------------------------------------------------
+// The configuration
+
+TConfiguracoes::TConfiguracoes(TREZoDFe* owner) : FOwner(owner) {}
+TConfiguracoes::~TConfiguracoes() = default;
+
+void TConfiguracoes::Inicializar() {
+    Geral();
+    WebServices();
+    Certificados();
+    Arquivos();
+    RespTec();
+}
+
+namespace {
+template <class T, class F>
+T& Parte(std::unique_ptr<T>& p, F criar) {
+    if (!p) p = criar();
+    return *p;
+}
+}  // namespace
+
+TGeralConf& TConfiguracoes::Geral() const {
+    return Parte(FPGeral, [&] { return const_cast<TConfiguracoes*>(this)->CreateGeralConf(); });
+}
+TWebServicesConf& TConfiguracoes::WebServices() const {
+    return Parte(FPWebServices, [&] { return const_cast<TConfiguracoes*>(this)->CreateWebServicesConf(); });
+}
+TCertificadosConf& TConfiguracoes::Certificados() const {
+    return Parte(FPCertificados, [&] { return const_cast<TConfiguracoes*>(this)->CreateCertificadosConf(); });
+}
+TArquivosConf& TConfiguracoes::Arquivos() const {
+    return Parte(FPArquivos, [&] { return const_cast<TConfiguracoes*>(this)->CreateArquivosConf(); });
+}
+TRespTecConf& TConfiguracoes::RespTec() const {
+    return Parte(FPRespTec, [&] { return const_cast<TConfiguracoes*>(this)->CreateRespTecConf(); });
+}
+
+std::unique_ptr<TGeralConf> TConfiguracoes::CreateGeralConf() { return std::make_unique<TGeralConf>(*this); }
+std::unique_ptr<TWebServicesConf> TConfiguracoes::CreateWebServicesConf() {
+    return std::make_unique<TWebServicesConf>(*this);
+}
+std::unique_ptr<TCertificadosConf> TConfiguracoes::CreateCertificadosConf() {
+    return std::make_unique<TCertificadosConf>(*this);
+}
+std::unique_ptr<TArquivosConf> TConfiguracoes::CreateArquivosConf() {
+    return std::make_unique<TArquivosConf>(*this);
+}
+std::unique_ptr<TRespTecConf> TConfiguracoes::CreateRespTecConf() {
+    return std::make_unique<TRespTecConf>(*this);
+}
+
+void TConfiguracoes::Assign(const TConfiguracoes& o) {
+    Geral().Assign(o.Geral());
+    WebServices().Assign(o.WebServices());
+    Certificados().Assign(o.Certificados());
+    Arquivos().Assign(o.Arquivos());
+    RespTec().Assign(o.RespTec());
+}
+
+void TConfiguracoes::GravarIni(rtl::TCustomIniFile& ini) const {
+    Geral().GravarIni(ini);
+    WebServices().GravarIni(ini);
+    Certificados().GravarIni(ini);
+    Arquivos().GravarIni(ini);
+    RespTec().GravarIni(ini);
+}
+
+void TConfiguracoes::LerIni(const rtl::TCustomIniFile& ini) {
+    Geral().LerIni(ini);
+    WebServices().LerIni(ini);
+    Certificados().LerIni(ini);
+    Arquivos().LerIni(ini);
+    RespTec().LerIni(ini);
+}
+
+// ---------------------------------------------------------------------------
+// Built-in resources
+
+namespace {
+std::mutex& MutexRecursos() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::string, std::less<>>& Recursos() {
+    static std::map<std::string, std::string, std::less<>> r;
+    return r;
+}
+}  // namespace
+
+void RegistrarRecursoDFe(std::string nome, std::string dados) {
+    std::lock_guard<std::mutex> trava(MutexRecursos());
+    Recursos()[std::move(nome)] = std::move(dados);
+}
+
+std::string LerRecursoDFe(std::string_view nome) {
+    std::lock_guard<std::mutex> trava(MutexRecursos());
+    const auto it = Recursos().find(nome);
+    if (it == Recursos().end())
+        throw rtl::Exception("Recurso \"" + std::string(nome) + "\" não encontrado");
+    return it->second;
+}
+
+}  // namespace quarv

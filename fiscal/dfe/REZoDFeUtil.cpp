@@ -1,0 +1,944 @@
+#include "fiscal/dfe/REZoDFeUtil.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <array>
+#include <iterator>
+#include <random>
+
+#include "fiscal/dfe/pcnConversao.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Hash.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Digit helpers
+
+inline bool EhDigito(char c) { return c >= '0' && c <= '9'; }
+inline int ValorDigito(char c) { return c - '0'; }
+
+// The whole number of a run of digits; -1 when empty or not all digits.
+int64_t NumeroDe(std::string_view s) {
+    if (s.empty() || s.size() > 18) return -1;
+    int64_t n = 0;
+    for (char c : s) {
+        if (!EhDigito(c)) return -1;
+        n = n * 10 + ValorDigito(c);
+    }
+    return n;
+}
+// Numeric extraction of a part of a key: 0 when not numeric.
+int ParteNumerica(std::string_view digitos, size_t pos1, size_t tamanho) {
+    if (pos1 < 1 || pos1 - 1 >= digitos.size()) return 0;
+    const int64_t n = NumeroDe(digitos.substr(pos1 - 1, tamanho));
+    return n < 0 ? 0 : static_cast<int>(n);
+}
+
+// Sum of digit x weight over the first weights.size() digits.
+template <size_t N>
+int SomaPesos(std::string_view d, const std::array<int, N>& pesos) {
+    int s = 0;
+    for (size_t i = 0; i < N && i < d.size(); ++i) s += ValorDigito(d[i]) * pesos[i];
+    return s;
+}
+// Sum of the first n digits with weights n+1 .. 2 (or inicial .. inicial-n+1).
+int SomaDecrescente(std::string_view d, size_t n, int inicial = 0) {
+    if (inicial == 0) inicial = static_cast<int>(n) + 1;
+    int s = 0;
+    for (size_t i = 0; i < n && i < d.size(); ++i) s += ValorDigito(d[i]) * (inicial - int(i));
+    return s;
+}
+// 11 - r, 0 when that is 10 or 11 (r < 2).
+inline int Mod11(int soma) {
+    const int r = soma % 11;
+    return r < 2 ? 0 : 11 - r;
+}
+inline int Mod10(int soma) {
+    const int r = soma % 10;
+    return r == 0 ? 0 : 10 - r;
+}
+inline char Caractere(int digito) { return static_cast<char>('0' + digito); }
+
+bool TodosIguais(std::string_view d) {
+    return !d.empty() && std::all_of(d.begin(), d.end(), [&](char c) { return c == d[0]; });
+}
+
+// The document without the separators people type; "" when anything else is left
+// that is not a digit.
+std::string SemSeparadores(std::string_view s, std::string_view separadores = " .-/") {
+    std::string r;
+    r.reserve(s.size());
+    for (char c : s) {
+        if (separadores.find(c) != std::string_view::npos) continue;
+        r += c;
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Tables
+
+constexpr int codigosUFValidos[] = {12, 27, 16, 13, 29, 23, 53, 32, 52, 21, 51, 50, 31, 15,
+                                    25, 41, 26, 22, 33, 24, 43, 11, 14, 42, 35, 28, 17, 90, 91};
+constexpr std::string_view siglasUFValidas[] = {
+    "AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA", "PB",
+    "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO", "EX"};
+
+constexpr int codigosRejeitados7[] = {0,       1111111, 2222222, 3333333, 4444444, 5555555, 6666666,
+                                      7777777, 8888888, 9999999, 1234567, 2345678, 3456789, 4567890,
+                                      5678901, 6789012, 7890123, 8901234, 9012345, 123456};
+constexpr int codigosRejeitados8[] = {
+    0,        11111111, 22222222, 33333333, 44444444, 55555555, 66666666,
+    77777777, 88888888, 99999999, 12345678, 23456789, 34567890, 45678901,
+    56789012, 67890123, 78901234, 89012345, 90123456, 1234567};
+
+constexpr int municipiosExcecao[] = {2201919, 2202251, 2201988, 2611533, 3117836,
+                                     3152131, 4305871, 5203939, 5203962};
+
+// Items of the service list (Complementary Law 116/2003), as ranges.
+constexpr std::pair<int, int> itensListaServico[] = {
+    {101, 108},   {201, 201},   {302, 305},   {401, 423},   {501, 509},   {601, 605},
+    {701, 713},   {716, 722},   {801, 802},   {901, 903},   {1001, 1010}, {1101, 1104},
+    {1201, 1217}, {1302, 1305}, {1401, 1413}, {1501, 1518}, {1601, 1601}, {1701, 1706},
+    {1708, 1724}, {1801, 1801}, {1901, 1901}, {2001, 2003}, {2101, 2101}, {2201, 2201},
+    {2301, 2301}, {2401, 2401}, {2501, 2504}, {2601, 2601}, {2701, 2701}, {2801, 2801},
+    {2901, 2901}, {3001, 3001}, {3101, 3101}, {3201, 3201}, {3301, 3301}, {3401, 3401},
+    {3501, 3501}, {3601, 3601}, {3701, 3701}, {3801, 3801}, {3901, 3901}, {4001, 4001}};
+
+// Country codes of the central bank's country table.
+constexpr int codigosPais[] = {
+    9946, 132,  7560, 175,  230,  370,  400,  418,  434,  477,  531,  590,  639,  647,  655,
+    698,  728,  736,  779,  809,  9950, 817,  833,  850,  876,  884,  2291, 906,  973,  990,
+    981,  1015, 1058, 1082, 1112, 310,  1155, 1198, 1279, 1457, 1414, 1490, 1511, 1546, 1376,
+    1538, 7889, 1589, 1600, 1635, 5118, 7412, 1651, 1694, 1732, 1775, 8885, 1830, 1872, 1902,
+    1937, 1961, 1988, 1953, 1996, 2003, 2321, 7838, 2356, 2402, 6874, 2445, 2399, 2437, 2470,
+    2461, 2453, 2496, 2518, 7544, 2534, 2550, 2593, 8702, 2674, 2712, 1619, 2755, 2810, 2852,
+    2895, 2917, 2933, 2976, 3018, 3050, 3093, 3131, 3174, 1504, 3379, 3255, 3298, 3344, 3310,
+    3417, 3450, 3514, 3557, 3573, 3611, 3654, 3727, 3697, 3751, 3794, 3832, 3867, 3913, 3999,
+    1508, 3964, 4030, 4111, 4200, 4235, 4260, 4278, 4316, 4340, 4383, 4405, 4421, 4456, 4472,
+    4499, 4502, 4525, 4553, 4588, 4618, 4642, 4677, 3595, 4723, 4740, 4766, 4774, 4855, 4880,
+    4885, 4936, 930,  4995, 4901, 5053, 4944, 4952, 4979, 4985, 5010, 5070, 5088, 5177, 5215,
+    5258, 5282, 5312, 5355, 5380, 5428, 5487, 5568, 9970, 5665, 5738, 5754, 5780, 5800, 5452,
+    5762, 5860, 5894, 5932, 5991, 6033, 6114, 6076, 9903, 6238, 6254, 6289, 6408, 6475, 6602,
+    6700, 6750, 6769, 6858, 6781, 6777, 6904, 6912, 6971, 7102, 7153, 6955, 6980, 6998, 699,
+    7005, 7200, 7056, 7285, 7358, 7370, 7315, 7447, 7480, 7501, 7595, 7600, 7641, 7676, 7706,
+    7722, 7765, 7803, 7919, 7820, 7951, 8001, 8109, 8052, 8150, 8206, 8230, 8249, 8273, 8281,
+    8311, 8338, 8451, 8478, 5517, 8486, 8508, 8583, 8630, 8664, 8737, 8907, 6653, 8958};
+static_assert(std::size(codigosPais) == 254);
+
+template <class T, size_t N, class V>
+bool Contem(const T (&lista)[N], const V& v) {
+    return std::find(std::begin(lista), std::end(lista), v) != std::end(lista);
+}
+
+// Draws for the random numeric code; one generator per thread.
+std::mt19937& Gerador() {
+    thread_local std::mt19937 g{std::random_device{}()};
+    return g;
+}
+
+// Writes n zero-padded on the left into a field of the given width; a value
+// with more digits keeps its leftmost ones.
+void AcrescentarCampo(std::string& destino, int64_t n, size_t largura) {
+    std::string s = std::to_string(n < 0 ? 0 : n);
+    if (s.size() < largura) s.insert(0, largura - s.size(), '0');
+    destino.append(s, 0, largura);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Access key
+
+int DigitoModulo11(std::string_view digitos, int pesoMaximo) {
+    int soma = 0, peso = 2;
+    for (size_t i = digitos.size(); i-- > 0;) {
+        soma += ValorDigito(digitos[i]) * peso;
+        peso = peso == pesoMaximo ? 2 : peso + 1;
+    }
+    return Mod11(soma);
+}
+
+std::string MontarChaveAcesso(int cUF, rtl::TDateTime dataEmissao, std::string_view CNPJouCPF,
+                              int serie, int numero, int tpEmis, int codigo, int modelo,
+                              int siteAutorizador) {
+    if (codigo == -1 || codigo == 0)
+        codigo = GerarCodigoAleatorio(numero, 8);
+    else if (codigo < -1)
+        codigo = 0;
+    int ano = 0, mes = 0, dia = 0;
+    rtl::DecodeDate(dataEmissao, ano, mes, dia);
+    std::string chave;
+    chave.reserve(44);
+    AcrescentarCampo(chave, cUF, 2);
+    AcrescentarCampo(chave, ano % 100, 2);
+    AcrescentarCampo(chave, mes, 2);
+    std::string doc = rtl::SomenteNumeros(CNPJouCPF);
+    if (doc.size() < 14) doc.insert(0, 14 - doc.size(), '0');
+    chave.append(doc, 0, 14);
+    AcrescentarCampo(chave, modelo, 2);
+    AcrescentarCampo(chave, serie, 3);
+    AcrescentarCampo(chave, numero, 9);
+    AcrescentarCampo(chave, tpEmis, 1);
+    if (siteAutorizador == -1) {
+        AcrescentarCampo(chave, codigo, 8);
+    } else {
+        AcrescentarCampo(chave, siteAutorizador, 1);
+        AcrescentarCampo(chave, codigo, 7);
+    }
+    chave += Caractere(DigitoModulo11(chave));
+    return chave;
+}
+
+bool CalcularDigitoChave(std::string_view texto, int& digito) {
+    // Weights 2 to 9 from the rightmost digit ("4329876543298765432...").
+    const std::string d = rtl::SomenteNumeros(texto);
+    if (d.size() != 43) return false;
+    digito = DigitoModulo11(d);
+    return true;
+}
+
+namespace {
+bool DigitosDocumentoCorretos(std::string_view d, size_t base, int pesoMaximo);
+std::string_view CNPJCPFDosDigitos(std::string_view d);
+}  // namespace
+
+bool ValidarChaveAcesso(std::string_view chave) {
+    const std::string d = rtl::SomenteNumeros(chave);
+    if (d.size() != 44) return false;
+    const std::string_view v = d;
+    if (DigitoModulo11(v.substr(0, 43)) != ValorDigito(d[43])) return false;
+    if (!ValidarCodigoUF(ParteNumerica(v, 1, 2))) return false;
+    if (!ValidarAnoMes(v.substr(2, 4))) return false;
+    const std::string_view doc = CNPJCPFDosDigitos(v);
+    return doc.size() == 11 ? DigitosDocumentoCorretos(doc, 9, 11)
+                            : DigitosDocumentoCorretos(doc, 12, 9);
+}
+
+std::string FormatarChaveAcesso(std::string_view chave) {
+    const std::string d = rtl::SomenteNumeros(chave);
+    std::string r;
+    r.reserve(d.size() + d.size() / 4);
+    for (size_t i = 0; i < d.size(); i += 4) {
+        if (i) r += ' ';
+        r.append(d, i, 4);
+    }
+    return r;
+}
+
+int ExtrairUFChave(std::string_view chave) {
+    return ParteNumerica(rtl::SomenteNumeros(chave), 1, 2);
+}
+
+std::string ExtrairModeloChave(std::string_view chave) {
+    const std::string d = rtl::SomenteNumeros(chave);
+    return d.size() > 20 ? d.substr(20, 2) : std::string();
+}
+
+int ExtrairSerieChave(std::string_view chave) {
+    const std::string d = rtl::SomenteNumeros(chave);
+    return ExtrairModeloChave(d) == "59" ? ParteNumerica(d, 23, 9) : ParteNumerica(d, 23, 3);
+}
+
+int ExtrairNumeroChave(std::string_view chave) {
+    const std::string d = rtl::SomenteNumeros(chave);
+    return ExtrairModeloChave(d) == "59" ? ParteNumerica(d, 32, 6) : ParteNumerica(d, 26, 9);
+}
+
+int ExtrairTipoEmissaoChave(std::string_view chave) {
+    const std::string d = rtl::SomenteNumeros(chave);
+    return ExtrairModeloChave(d) == "59" ? 0 : ParteNumerica(d, 35, 1);
+}
+
+int ExtrairCodigoNumericoChave(std::string_view chave) {
+    const std::string d = rtl::SomenteNumeros(chave);
+    const std::string modelo = ExtrairModeloChave(d);
+    if (modelo == "59") return ParteNumerica(d, 38, 6);
+    if (modelo == "62" || modelo == "66" || modelo == "99") return ParteNumerica(d, 37, 7);
+    return ParteNumerica(d, 36, 8);
+}
+
+int ExtrairDigitoChave(std::string_view chave) {
+    const std::string d = rtl::SomenteNumeros(chave);
+    return d.empty() ? 0 : ValorDigito(d.back());
+}
+
+namespace {
+
+// The issuer's CNPJ or CPF within the digits of a key, by the model, series
+// and emission-type rules.
+std::string_view CNPJCPFDosDigitos(std::string_view d) {
+    auto parte = [&](size_t pos1, size_t n) {
+        return pos1 - 1 < d.size() ? d.substr(pos1 - 1, n) : std::string_view();
+    };
+    const std::string_view cpf = parte(10, 11), cnpj = parte(7, 14), modelo = parte(21, 2);
+    const int tpEmis = ParteNumerica(d, 35, 1);
+    const int serie = ParteNumerica(d, 23, 3);
+    if (modelo == "55" || modelo == "65") {
+        if (tpEmis == 3) return parte(30, 1) == "2" ? cpf : cnpj;
+        return (serie >= 910 && serie <= 969) ? cpf : cnpj;
+    }
+    if (modelo == "57") return tpEmis == 3 ? cpf : cnpj;
+    if (modelo == "58") return (serie >= 920 && serie <= 969) ? cpf : cnpj;
+    return cnpj;
+}
+
+}  // namespace
+
+std::string ExtrairCNPJCPFChave(std::string_view chave) {
+    return std::string(CNPJCPFDosDigitos(rtl::SomenteNumeros(chave)));
+}
+
+bool CodigoNumericoAceito(int codigo, int numero, int digitos) {
+    if (codigo == numero) return false;
+    if (digitos == 8) return !Contem(codigosRejeitados8, codigo);
+    if (digitos == 7) return !Contem(codigosRejeitados7, codigo);
+    return true;
+}
+
+int GerarCodigoAleatorio(int numero, int digitos) {
+    digitos = std::clamp(digitos, 1, 9);
+    int limite = 1;
+    for (int i = 0; i < digitos; ++i) limite *= 10;
+    // Uniform in [0, 10^digitos - 1).
+    std::uniform_int_distribution<int> dist(0, std::max(0, limite - 2));
+    int codigo;
+    do {
+        codigo = dist(Gerador());
+    } while (!CodigoNumericoAceito(codigo, numero, digitos));
+    return codigo;
+}
+
+// ---------------------------------------------------------------------------
+// Validators
+
+bool ValidarCodigoUF(int codigo) { return Contem(codigosUFValidos, codigo); }
+
+bool ValidarUF(std::string_view uf) { return Contem(siglasUFValidas, uf); }
+
+namespace {
+
+int DigitoMunicipio(std::string_view seis) {
+    int soma = 0;
+    for (size_t i = 0; i < 6; ++i) {
+        const int p = ValorDigito(seis[i]) * (i % 2 == 0 ? 1 : 2);
+        soma += p >= 10 ? p / 10 + p % 10 : p;
+    }
+    return Mod10(soma);
+}
+
+const int* ExcecaoMunicipio(std::string_view seis) {
+    for (const int& c : municipiosExcecao)
+        if (std::to_string(c).compare(0, 6, seis) == 0) return &c;
+    return nullptr;
+}
+
+bool ParteMunicipioValida(std::string_view s) {
+    return ValidarCodigoUF(static_cast<int>(NumeroDe(s.substr(0, 2)))) &&
+           s.substr(2, 4) != "0000";
+}
+
+}  // namespace
+
+bool ValidarCodigoMunicipio(int codigo) {
+    if (codigo == 9999999) return true;
+    if (codigo < 1000000 || codigo > 9999999) return false;
+    const std::string s = std::to_string(codigo);
+    if (const int* excecao = ExcecaoMunicipio(s.substr(0, 6))) return *excecao == codigo;
+    if (!ParteMunicipioValida(s)) return false;
+    return DigitoMunicipio(s) == ValorDigito(s[6]);
+}
+
+std::string CompletarCodigoMunicipio(std::string_view codigo) {
+    if (codigo == "9999999") return std::string(codigo);
+    if (codigo.size() >= 6 && NumeroDe(codigo.substr(0, 6)) >= 0) {
+        if (const int* excecao = ExcecaoMunicipio(codigo.substr(0, 6)))
+            return std::to_string(*excecao);
+    }
+    if (codigo.size() <= 5 || NumeroDe(codigo.substr(0, 6)) < 0 || !ParteMunicipioValida(codigo))
+        return "Codigo Invalido";
+    return std::string(codigo.substr(0, 6)) + Caractere(DigitoMunicipio(codigo));
+}
+
+namespace {
+
+// Both check digits of a CNPJ (12 digits) or CPF (9 digits) base.
+bool DigitosDocumentoCorretos(std::string_view d, size_t base, int pesoMaximo) {
+    if (d.size() != base + 2 || NumeroDe(d) < 0 || TodosIguais(d)) return false;
+    const int dv1 = DigitoModulo11(d.substr(0, base), pesoMaximo);
+    if (dv1 != ValorDigito(d[base])) return false;
+    return DigitoModulo11(d.substr(0, base + 1), pesoMaximo) == ValorDigito(d[base + 1]);
+}
+
+}  // namespace
+
+bool ValidarCNPJ(std::string_view cnpj) {
+    return DigitosDocumentoCorretos(SemSeparadores(cnpj), 12, 9);
+}
+
+bool ValidarCPF(std::string_view cpf) {
+    // Weights 2 .. 11 from the right: no wrap-around within 10 digits.
+    return DigitosDocumentoCorretos(SemSeparadores(cpf), 9, 11);
+}
+
+bool ValidarCNPJouCPF(std::string_view documento) {
+    return rtl::SomenteNumeros(documento).size() > 11 ? ValidarCNPJ(documento)
+                                                       : ValidarCPF(documento);
+}
+
+// ---------------------------------------------------------------------------
+// State registration: each state's published rule.
+
+namespace {
+
+using Pesos13 = std::array<int, 12>;
+// AC and DF: 13 digits, two mod-11 digits.
+bool IEDuplo13(std::string_view d) {
+    static constexpr std::array<int, 11> p1 = {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    static constexpr Pesos13 p2 = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    return d.size() == 13 && Mod11(SomaPesos(d, p1)) == ValorDigito(d[11]) &&
+           Mod11(SomaPesos(d, p2)) == ValorDigito(d[12]);
+}
+
+// n-digit registration whose last digit is Mod11 of the first n-1 with
+// weights n .. 2.
+bool IEMod11(std::string_view d, size_t n) {
+    return d.size() == n && Mod11(SomaDecrescente(d, n - 1)) == ValorDigito(d[n - 1]);
+}
+
+// AL and RN: (sum x 10) mod 11, 10 giving 0.
+bool IEProduto10(std::string_view d, size_t n) {
+    if (d.size() != n) return false;
+    const int r = SomaDecrescente(d, n - 1) * 10 % 11;
+    return (r == 10 ? 0 : r) == ValorDigito(d[n - 1]);
+}
+
+bool IE_AC(std::string_view d) { return d.substr(0, 2) == "01" && IEDuplo13(d); }
+bool IE_DF(std::string_view d) {
+    return (d.substr(0, 2) == "07" || d.substr(0, 2) == "08") && IEDuplo13(d);
+}
+
+bool IE_AL(std::string_view d) {
+    return d.size() == 9 && d.substr(0, 2) == "24" &&
+           std::string_view("03578").find(d[2]) != std::string_view::npos && IEProduto10(d, 9);
+}
+
+bool IE_AP(std::string_view d) {
+    if (d.size() != 9 || d.substr(0, 2) != "03") return false;
+    const int64_t base = NumeroDe(d.substr(0, 8));
+    int p = 0, dd = 0;
+    if (base >= 3000001 && base <= 3017000) {
+        p = 5;
+        dd = 0;
+    } else if (base >= 3017001 && base <= 3019022) {
+        p = 9;
+        dd = 1;
+    }
+    int dv = 11 - (p + SomaDecrescente(d, 8)) % 11;
+    if (dv == 10) dv = 0;
+    if (dv == 11) dv = dd;
+    return dv == ValorDigito(d[8]);
+}
+
+bool IE_AM(std::string_view d) {
+    if (d.size() != 9) return false;
+    const int soma = SomaDecrescente(d, 8);
+    const int dv = soma < 11 ? 11 - soma : Mod11(soma);
+    return dv == ValorDigito(d[8]);
+}
+
+bool IE_BA(std::string_view d) {
+    if (d.size() != 8 && d.size() != 9) return false;
+    const size_t base = d.size() - 2;   // digits before the two check digits
+    const char teste = d.size() == 8 ? d[0] : d[1];
+    const bool modulo10 = std::string_view("0123458").find(teste) != std::string_view::npos;
+    auto digito = [&](int soma) { return modulo10 ? Mod10(soma) : Mod11(soma); };
+    // The second check digit is computed first, then the first one over the
+    // base followed by the second.
+    const int dv2 = digito(SomaDecrescente(d, base));
+    std::string comDv2(d.substr(0, base));
+    comDv2 += Caractere(dv2);
+    const int dv1 = digito(SomaDecrescente(comDv2, base + 1));
+    return dv1 == ValorDigito(d[base]) && dv2 == ValorDigito(d[base + 1]);
+}
+
+bool IE_GO(std::string_view d) {
+    if (d.size() != 9) return false;
+    const std::string_view prefixo = d.substr(0, 2);
+    if (prefixo != "10" && prefixo != "11" && prefixo != "15" && !(prefixo >= "20" && prefixo <= "29"))
+        return false;
+    const int64_t base = NumeroDe(d.substr(0, 8));
+    const int r = SomaDecrescente(d, 8) % 11;
+    int dv;
+    if (r == 0)
+        dv = 0;
+    else if (r == 1)
+        dv = (base >= 10103105 && base <= 10119997) ? 1 : 0;
+    else
+        dv = 11 - r;
+    if (base == 11094402) return d[8] == '0' || d[8] == '1';
+    return dv == ValorDigito(d[8]);
+}
+
+bool IE_MT(std::string_view d) {
+    if (d.size() > 11 || d.empty()) return false;
+    const std::string s = std::string(11 - d.size(), '0') + std::string(d);
+    static constexpr std::array<int, 10> p = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    return Mod11(SomaPesos(s, p)) == ValorDigito(s[10]);
+}
+
+bool IE_MG(std::string_view d) {
+    if (d.size() != 13) return false;
+    // First digit: a "0" goes after the 3-digit municipality code; digits are
+    // multiplied by 1, 2, 1, 2 ... and the digits of the products are added.
+    std::string s(d.substr(0, 3));
+    s += '0';
+    s.append(d.substr(3, 8));
+    int soma = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const int p = ValorDigito(s[i]) * (i % 2 == 0 ? 1 : 2);
+        soma += p / 10 + p % 10;
+    }
+    const int dv1 = Mod10(soma);
+    static constexpr Pesos13 p2 = {3, 2, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+    return dv1 == ValorDigito(d[11]) && Mod11(SomaPesos(d, p2)) == ValorDigito(d[12]);
+}
+
+bool IE_PR(std::string_view d) {
+    static constexpr std::array<int, 8> p1 = {3, 2, 7, 6, 5, 4, 3, 2};
+    static constexpr std::array<int, 9> p2 = {4, 3, 2, 7, 6, 5, 4, 3, 2};
+    return d.size() == 10 && Mod11(SomaPesos(d, p1)) == ValorDigito(d[8]) &&
+           Mod11(SomaPesos(d, p2)) == ValorDigito(d[9]);
+}
+
+bool IE_PE(std::string_view d) {
+    if (d.size() == 9)
+        return Mod11(SomaDecrescente(d, 7)) == ValorDigito(d[7]) &&
+               Mod11(SomaDecrescente(d, 8)) == ValorDigito(d[8]);
+    if (d.size() == 14) {   // the earlier 14-digit registration
+        static constexpr std::array<int, 13> p = {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2};
+        int dv = 11 - SomaPesos(d, p) % 11;
+        if (dv > 9) dv -= 10;
+        return dv == ValorDigito(d[13]);
+    }
+    return false;
+}
+
+bool IE_RJ(std::string_view d) {
+    static constexpr std::array<int, 7> p = {2, 7, 6, 5, 4, 3, 2};
+    return d.size() == 8 && Mod11(SomaPesos(d, p)) == ValorDigito(d[7]);
+}
+
+bool IE_RN(std::string_view d) {
+    return d.substr(0, 2) == "20" && (IEProduto10(d, 9) || IEProduto10(d, 10));
+}
+
+bool IE_RS(std::string_view d) {
+    static constexpr std::array<int, 9> p = {2, 9, 8, 7, 6, 5, 4, 3, 2};
+    return d.size() == 10 && Mod11(SomaPesos(d, p)) == ValorDigito(d[9]);
+}
+
+bool IE_RO(std::string_view d) {
+    auto dvRO = [](int soma) {
+        int dv = 11 - soma % 11;
+        return dv >= 10 ? dv - 10 : dv;
+    };
+    if (d.size() == 14) {
+        static constexpr std::array<int, 13> p = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+        return dvRO(SomaPesos(d, p)) == ValorDigito(d[13]);
+    }
+    if (d.size() == 9) {   // the earlier registration: municipality code + 5 digits
+        static constexpr std::array<int, 5> p = {6, 5, 4, 3, 2};
+        return dvRO(SomaPesos(d.substr(3), p)) == ValorDigito(d[8]);
+    }
+    return false;
+}
+
+bool IE_RR(std::string_view d) {
+    if (d.size() != 9 || d.substr(0, 2) != "24") return false;
+    int soma = 0;
+    for (size_t i = 0; i < 8; ++i) soma += ValorDigito(d[i]) * int(i + 1);
+    return soma % 9 == ValorDigito(d[8]);
+}
+
+bool IE_SP(std::string_view ie) {
+    static constexpr std::array<int, 8> p1 = {1, 3, 4, 5, 6, 7, 8, 10};
+    auto dvSP = [](int soma) { return soma % 11 % 10; };
+    if (!ie.empty() && (ie[0] == 'P' || ie[0] == 'p')) {   // rural producer: P + 12 digits
+        const std::string_view d = ie.substr(1);
+        return d.size() == 12 && NumeroDe(d) >= 0 && dvSP(SomaPesos(d, p1)) == ValorDigito(d[8]);
+    }
+    static constexpr std::array<int, 11> p2 = {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+    return ie.size() == 12 && NumeroDe(ie) >= 0 && dvSP(SomaPesos(ie, p1)) == ValorDigito(ie[8]) &&
+           dvSP(SomaPesos(ie, p2)) == ValorDigito(ie[11]);
+}
+
+bool IE_TO(std::string_view d) {
+    if (d.size() == 9) return IEMod11(d, 9);
+    if (d.size() != 11) return false;
+    const std::string_view tipo = d.substr(2, 2);
+    if (tipo != "01" && tipo != "02" && tipo != "03" && tipo != "99") return false;
+    std::string s(d.substr(0, 2));   // the type digits are left out of the sum
+    s.append(d.substr(4, 6));
+    return Mod11(SomaDecrescente(s, 8)) == ValorDigito(d[10]);
+}
+
+}  // namespace
+
+bool ValidarIE(std::string_view ie, std::string_view uf) {
+    if (ie == "ISENTO") return true;
+    const std::string s = SemSeparadores(ie);
+    const std::string_view d = s;
+    if (uf == "SP") return IE_SP(d);
+    if (!rtl::IsDigits(d)) return false;
+    if (uf == "AC") return IE_AC(d);
+    if (uf == "AL") return IE_AL(d);
+    if (uf == "AP") return IE_AP(d);
+    if (uf == "AM") return IE_AM(d);
+    if (uf == "BA") return IE_BA(d);
+    if (uf == "CE" || uf == "ES" || uf == "PB" || uf == "PI" || uf == "SC" || uf == "SE")
+        return IEMod11(d, 9);
+    if (uf == "DF") return IE_DF(d);
+    if (uf == "GO") return IE_GO(d);
+    if (uf == "MA") return d.substr(0, 2) == "12" && IEMod11(d, 9);
+    if (uf == "MT") return IE_MT(d);
+    if (uf == "MS") return (d.substr(0, 2) == "28" || d.substr(0, 2) == "50") && IEMod11(d, 9);
+    if (uf == "MG") return IE_MG(d);
+    if (uf == "PA") return d.substr(0, 2) == "15" && IEMod11(d, 9);
+    if (uf == "PR") return IE_PR(d);
+    if (uf == "PE") return IE_PE(d);
+    if (uf == "RJ") return IE_RJ(d);
+    if (uf == "RN") return IE_RN(d);
+    if (uf == "RS") return IE_RS(d);
+    if (uf == "RO") return IE_RO(d);
+    if (uf == "RR") return IE_RR(d);
+    if (uf == "TO") return IE_TO(d);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// GTIN
+
+bool ValidarGTIN(std::string_view gtin) {
+    const size_t n = gtin.size();
+    if ((n != 8 && n != 12 && n != 13 && n != 14) || !rtl::IsDigits(gtin)) return false;
+    // Weights 3, 1, 3 ... from the digit next to the check digit.
+    int soma = 0;
+    for (size_t i = 0; i + 1 < n; ++i) soma += ValorDigito(gtin[n - 2 - i]) * (i % 2 == 0 ? 3 : 1);
+    return Mod10(soma) == ValorDigito(gtin[n - 1]);
+}
+
+namespace {
+
+// GS1 prefixes assigned to member organisations (GTIN-13 form, first three
+// digits), as published by GS1; the restricted-circulation (020-029, 040-049,
+// 200-299), coupon and refund (980-999) and demonstration (952) ranges and the
+// unassigned numbers are left out.
+constexpr std::pair<int, int> prefixosGS1[] = {
+    {0, 19},    {30, 39},   {60, 139},  {300, 379}, {380, 380}, {383, 383}, {385, 385},
+    {387, 387}, {389, 390}, {400, 440}, {450, 459}, {460, 469}, {470, 471}, {474, 489},
+    {490, 499}, {500, 509}, {520, 521}, {528, 531}, {535, 535}, {539, 539}, {540, 549},
+    {560, 560}, {569, 569}, {570, 579}, {590, 590}, {594, 594}, {599, 599}, {600, 601},
+    {603, 609}, {611, 613}, {615, 632}, {640, 649}, {680, 681}, {690, 709}, {729, 729},
+    {730, 746}, {750, 750}, {754, 755}, {759, 759}, {760, 771}, {773, 773}, {775, 775},
+    {777, 780}, {784, 784}, {786, 786}, {789, 790}, {800, 839}, {840, 850}, {858, 860},
+    {865, 865}, {867, 881}, {883, 885}, {888, 888}, {890, 890}, {893, 894}, {896, 896},
+    {899, 919}, {930, 951}, {955, 955}, {958, 958}, {960, 969}, {977, 979}};
+
+}  // namespace
+
+bool ValidarPrefixoGTIN(std::string_view gtin) {
+    if (!rtl::IsDigits(gtin)) return false;
+    std::string g13;
+    switch (gtin.size()) {
+        case 8:
+            // GTIN-8 numbers beginning with 0 or 2 are restricted circulation.
+            if (gtin[0] == '0' || gtin[0] == '2') return false;
+            g13 = std::string(gtin);
+            break;
+        case 12: g13 = "0" + std::string(gtin); break;
+        case 13: g13 = std::string(gtin); break;
+        case 14: g13 = std::string(gtin.substr(1)); break;
+        default: return false;
+    }
+    const int prefixo = static_cast<int>(NumeroDe(std::string_view(g13).substr(0, 3)));
+    for (auto [de, ate] : prefixosGS1)
+        if (prefixo >= de && prefixo <= ate) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Other field validators
+
+bool ValidarAnoMes(std::string_view anoMes) {
+    if (anoMes.size() != 4 || !rtl::IsDigits(anoMes)) return false;
+    const int64_t mes = NumeroDe(anoMes.substr(2));
+    return mes >= 1 && mes <= 12;
+}
+
+bool EhNumerico(std::string_view texto) { return rtl::IsDigits(texto); }
+
+namespace {
+int AnoAtual2Digitos() { return rtl::YearOf(rtl::Now()) % 100; }
+// |a - b| between two-digit years, across the turn of the century.
+int DistanciaAnos(int a, int b) {
+    const int d = std::abs(a - b) % 100;
+    return std::min(d, 100 - d);
+}
+}  // namespace
+
+bool ValidarNumeroRE(std::string_view nRE) {
+    if (nRE.empty() || nRE == "000000000000") return true;
+    if (nRE.size() != 12 || !rtl::IsDigits(nRE)) return false;
+    if (DistanciaAnos(static_cast<int>(NumeroDe(nRE.substr(0, 2))), AnoAtual2Digitos()) > 1)
+        return false;
+    const int64_t seq = NumeroDe(nRE.substr(9, 3));
+    return seq >= 1 && seq <= 999;
+}
+
+bool ValidarNumeroDrawback(std::string_view nDraw) {
+    std::string d = rtl::SomenteNumeros(nDraw);
+    if (d.size() == 11) d.erase(0, 2);
+    if (d.size() != 9) return false;
+    if (DistanciaAnos(static_cast<int>(NumeroDe(d.substr(0, 2))), AnoAtual2Digitos()) > 2)
+        return false;
+    return DigitoModulo11(std::string_view(d).substr(0, 8)) == ValorDigito(d[8]);
+}
+
+bool ValidarNumeroRECOPI(std::string_view nRECOPI) {
+    if (nRECOPI.size() != 20 || !rtl::IsDigits(nRECOPI)) return false;
+    // Weights 1 .. n from the right.
+    auto digito = [&](size_t n) {
+        int soma = 0;
+        for (size_t i = 0; i < n; ++i) soma += ValorDigito(nRECOPI[n - 1 - i]) * int(i + 1);
+        return Mod11(soma);
+    };
+    return digito(18) == ValorDigito(nRECOPI[18]) && digito(19) == ValorDigito(nRECOPI[19]);
+}
+
+bool ValidarNVE(std::string_view nve) {
+    auto letra = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return nve.size() == 6 && letra(nve[0]) && letra(nve[1]) && rtl::IsDigits(nve.substr(2));
+}
+
+bool ValidarItemListaServico(int item) {
+    for (auto [de, ate] : itensListaServico)
+        if (item >= de && item <= ate) return true;
+    return false;
+}
+
+int ValidarCodigoPais(int codigo) {
+    const int c = std::abs(codigo) % 10000;   // the last four digits
+    if (Contem(codigosPais, c)) return 1;
+    const int d1 = c / 1000, d2 = c / 100 % 10, d3 = c / 10 % 10, d4 = c % 10;
+    return Mod11(d1 * 4 + d2 * 3 + d3 * 2) == d4 ? 0 : -1;
+}
+
+bool ValidarModeloNotaReferenciada(int modelo, double versao) {
+    return modelo == 1 || (modelo == 2 && versao >= 4.00);
+}
+
+bool ValidarSUFRAMA(std::string_view suframa) {
+    const std::string d = rtl::SomenteNumeros(suframa);
+    if (d.size() < 9) return false;
+    static constexpr std::array<int, 8> p = {9, 8, 7, 6, 5, 4, 3, 2};
+    int dv = 11 - SomaPesos(d, p) % 11;
+    if (dv > 9) dv = 0;
+    return dv == ValorDigito(d[8]);
+}
+
+// ---------------------------------------------------------------------------
+// XML and signing
+
+std::string MontarModeloAssinatura(std::string_view URI, bool incluirX509,
+                                   std::string_view atributosSignature,
+                                   std::string_view atributosSignatureValue,
+                                   TSSLDgst algoritmoDigest) {
+    std::string_view metodoAssinatura, metodoDigest;
+    switch (algoritmoDigest) {
+        case dgstSHA256:
+            metodoAssinatura = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
+            metodoDigest = "http://www.w3.org/2001/04/xmlenc#sha256";
+            break;
+        case dgstSHA512:
+            metodoAssinatura = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
+            metodoDigest = "http://www.w3.org/2001/04/xmlenc#sha512";
+            break;
+        default:
+            metodoAssinatura = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+            metodoDigest = "http://www.w3.org/2000/09/xmldsig#sha1";
+    }
+    constexpr std::string_view c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    std::string r;
+    r.reserve(1024);
+    r += "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"";
+    r += atributosSignature;
+    r += "><SignedInfo><CanonicalizationMethod Algorithm=\"";
+    r += c14n;
+    r += "\" /><SignatureMethod Algorithm=\"";
+    r += metodoAssinatura;
+    r += "\" /><Reference URI=\"";
+    if (!URI.empty()) {
+        r += '#';
+        r += URI;
+    }
+    r += "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
+         "<Transform Algorithm=\"";
+    r += c14n;
+    r += "\" /></Transforms><DigestMethod Algorithm=\"";
+    r += metodoDigest;
+    r += "\" /><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue";
+    r += atributosSignatureValue;
+    r += "></SignatureValue><KeyInfo>";
+    if (incluirX509) r += "<X509Data><X509Certificate></X509Certificate></X509Data>";
+    r += "</KeyInfo></Signature>";
+    return r;
+}
+
+bool XmlEstaAssinado(std::string_view xml) {
+    return rtl::LowerCase(xml).find("<signature") != std::string::npos;
+}
+
+std::string ExtrairURI(std::string_view xml, std::string_view tag, std::string_view atributo) {
+    size_t inicio = 0;
+    if (!tag.empty()) {
+        inicio = xml.find("<" + std::string(tag));
+        if (inicio == std::string_view::npos) return {};
+    }
+    const size_t pos = xml.find(std::string(atributo) + "=", inicio);
+    if (pos == std::string_view::npos) return {};
+    const size_t abre = xml.find('"', pos + 2);
+    if (abre == std::string_view::npos)
+        throw EREZoDFeException("Não encontrei inicio do URI: aspas inicial");
+    const size_t fecha = xml.find('"', abre + 1);
+    if (fecha == std::string_view::npos)
+        throw EREZoDFeException("Não encontrei inicio do URI: aspas final");
+    return std::string(xml.substr(abre + 1, fecha - abre - 1));
+}
+
+namespace {
+
+// The content of the first element named nome (any namespace prefix, name
+// compared without regard to case); "" when absent.
+std::string ConteudoElemento(std::string_view xml, std::string_view nome) {
+    const std::string baixo = rtl::LowerCase(xml), n = rtl::LowerCase(nome);
+    size_t p = 0;
+    while ((p = baixo.find('<', p)) != std::string::npos) {
+        size_t q = p + 1;
+        if (q < baixo.size() && (baixo[q] == '/' || baixo[q] == '?' || baixo[q] == '!')) {
+            ++p;
+            continue;
+        }
+        size_t fimNome = baixo.find_first_of(" \t\r\n/>", q);
+        if (fimNome == std::string::npos) return {};
+        std::string_view qualificado(baixo.data() + q, fimNome - q);
+        const size_t dois = qualificado.find(':');
+        std::string_view local = dois == std::string_view::npos ? qualificado : qualificado.substr(dois + 1);
+        if (local == n) {
+            const size_t fimTag = baixo.find('>', fimNome);
+            if (fimTag == std::string::npos || baixo[fimTag - 1] == '/') return {};
+            const std::string fechamento = "</" + std::string(qualificado) + ">";
+            const size_t fim = baixo.find(fechamento, fimTag + 1);
+            if (fim == std::string::npos) return {};
+            return std::string(xml.substr(fimTag + 1, fim - fimTag - 1));
+        }
+        p = fimNome;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string ObterGrupoXmlComNamespace(std::string_view xml, std::string_view nomeGrupo,
+                                      std::string_view nameSpace) {
+    std::string declaracao;
+    const size_t ini = xml.find("<?");
+    if (ini != std::string_view::npos) {
+        const size_t fim = xml.find("?>", ini);
+        if (fim != std::string_view::npos) declaracao = std::string(xml.substr(ini, fim + 2 - ini));
+    }
+    std::string grupo;
+    const std::string comNs = "<" + std::string(nomeGrupo) + " xmlns";
+    const size_t p = xml.find(comNs);
+    if (p != std::string_view::npos) {
+        const std::string fechamento = "</" + std::string(nomeGrupo) + ">";
+        const size_t f = xml.find(fechamento, p);
+        grupo = std::string(f == std::string_view::npos ? xml.substr(p)
+                                                         : xml.substr(p, f + fechamento.size() - p));
+    } else {
+        const std::string conteudo = ConteudoElemento(xml, nomeGrupo);
+        if (!conteudo.empty())
+            grupo = "<" + std::string(nomeGrupo) + " xmlns=\"" + std::string(nameSpace) + "\">" +
+                    conteudo + "</" + std::string(nomeGrupo) + ">";
+    }
+    return grupo.empty() ? grupo : declaracao + grupo;
+}
+
+std::string CalcularHashCSRT(std::string_view CSRT, std::string_view chave) {
+    std::string dados(CSRT);
+    dados += chave;
+    return rtl::Base64Encode(rtl::HashBytes(rtl::THashAlgorithm::SHA1, dados));
+}
+
+// ---------------------------------------------------------------------------
+// Text
+
+std::string FormatarNumeroDocumento(std::string_view numero) {
+    const std::string s = rtl::PadLeft(rtl::Trim(numero), 9, '0');
+    return s.substr(0, 3) + "." + s.substr(3, 3) + "." + s.substr(6, 3);
+}
+
+std::string FormatarNumeroNFSe(std::string_view numero) {
+    const std::string s = rtl::PadLeft(rtl::Trim(numero), 15, '0');
+    return s.substr(0, 4) + "." + s.substr(4);
+}
+
+std::string LimparTextoXml(std::string_view texto, bool retirarEspacos, bool retirarAcentos,
+                           bool substituirQuebras, std::string_view quebraLinha) {
+    std::string s = retirarAcentos ? rtl::RemoveAccents(texto) : std::string(texto);
+    std::string r;
+    r.reserve(s.size() + 16);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        switch (c) {
+            case '&': r += "&amp;"; break;
+            case '<': r += "&lt;"; break;
+            case '>': r += "&gt;"; break;
+            case '"': r += "&quot;"; break;
+            case '\'': r += "&#39;"; break;
+            case '\r':
+            case '\n':
+                if (substituirQuebras) {
+                    if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+                    r += quebraLinha;
+                } else {
+                    r += c;
+                }
+                break;
+            case ' ':
+                if (retirarEspacos && !r.empty() && r.back() == ' ') break;
+                r += c;
+                break;
+            default: r += c;
+        }
+    }
+    return rtl::Trim(r);
+}
+
+std::string PreencherZerosNumero(int64_t numero, int tamanho) {
+    std::string s = std::to_string(numero);
+    if (tamanho <= 0) return {};
+    if (static_cast<int>(s.size()) > tamanho) return s.substr(s.size() - tamanho);
+    return std::string(tamanho - s.size(), '0') + s;
+}
+
+int PosicaoAPartirDe(std::string_view busca, std::string_view texto, int inicio) {
+    return rtl::PosEx(busca, texto, inicio < 1 ? 1 : inicio);
+}
+
+}  // namespace quarv

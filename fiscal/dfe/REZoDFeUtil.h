@@ -1,0 +1,123 @@
+#pragma once
+// Utilities of every fiscal-document layer: the 44-digit access key (build,
+// check digit, validation, formatting, extraction), the random numeric code,
+// the field validators of the layouts, the XML-signature template, Id and
+// namespace helpers, the technical-responsible hash and text helpers.
+//
+// Access key positions (1-based): 1-2 cUF, 3-6 YYMM, 7-20 CNPJ (a CPF right-
+// aligned in 10-20), 21-22 model, 23-25 series, 26-34 number, 35 emission
+// type, 36-43 numeric code (or site digit + 7-digit code), 44 check digit.
+// Model 59 (SAT): 23-31 equipment number, 32-37 receipt number, 38-43 code.
+// Every function that takes a key uses only its digits.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fiscal/dfe/REZoException.h"
+#include "platform/rtl/DateTime.h"
+
+namespace quarv {
+
+// ---------------------------------------------------------------------------
+// Access key
+
+std::string MontarChaveAcesso(int cUF, rtl::TDateTime dataEmissao, std::string_view CNPJouCPF,
+                              int serie, int numero, int tpEmis, int codigo, int modelo = 55,
+                              int siteAutorizador = -1);
+// Check digit of the digits of texto; false unless they are exactly 43.
+bool CalcularDigitoChave(std::string_view texto, int& digito);
+bool ValidarChaveAcesso(std::string_view chave);
+// 11 groups of four digits separated by one blank.
+std::string FormatarChaveAcesso(std::string_view chave);
+int ExtrairUFChave(std::string_view chave);
+std::string ExtrairModeloChave(std::string_view chave);
+int ExtrairSerieChave(std::string_view chave);
+int ExtrairNumeroChave(std::string_view chave);
+int ExtrairTipoEmissaoChave(std::string_view chave);
+int ExtrairCodigoNumericoChave(std::string_view chave);
+int ExtrairDigitoChave(std::string_view chave);
+std::string ExtrairCNPJCPFChave(std::string_view chave);
+
+// A random code of the given width, never a rejected one (CodigoNumericoAceito).
+int GerarCodigoAleatorio(int numero, int digitos = 8);
+// False when codigo equals the document number or is one of the 20 rejected
+// codes of its width (rows for 7 and 8 digits).
+bool CodigoNumericoAceito(int codigo, int numero, int digitos = 8);
+
+// The generic mod-11 check digit: weights 2 to pesoMaximo from the right,
+// digit 11 - r, 0 when r < 2.
+int DigitoModulo11(std::string_view digitos, int pesoMaximo = 9);
+
+// ---------------------------------------------------------------------------
+// Field validators (true = valid); they never raise.
+
+bool ValidarCodigoUF(int codigo);
+bool ValidarUF(std::string_view uf);
+bool ValidarCodigoMunicipio(int codigo);
+// Recomputes the check digit of a municipality code ("Codigo Invalido" when
+// the code cannot be one).
+std::string CompletarCodigoMunicipio(std::string_view codigo);
+// CNPJ and CPF: blanks, dots, dashes and slashes are ignored; the digits must
+// be 14 (11) and not all equal, with both check digits right.
+bool ValidarCNPJ(std::string_view cnpj);
+bool ValidarCPF(std::string_view cpf);
+bool ValidarCNPJouCPF(std::string_view documento);
+// State registration for the state uf (each state's published check-digit
+// rule); "ISENTO" is accepted for every state.
+bool ValidarIE(std::string_view ie, std::string_view uf);
+// GTIN-8, 12, 13 or 14 with a right check digit.
+bool ValidarGTIN(std::string_view gtin);
+// A GTIN whose GS1 prefix is an assigned one, outside the restricted
+// circulation, coupon and demonstration ranges.
+bool ValidarPrefixoGTIN(std::string_view gtin);
+bool ValidarAnoMes(std::string_view anoMes);
+bool EhNumerico(std::string_view texto);
+bool ValidarNumeroRE(std::string_view nRE);
+bool ValidarNumeroDrawback(std::string_view nDraw);
+bool ValidarNumeroRECOPI(std::string_view nRECOPI);
+bool ValidarNVE(std::string_view nve);
+bool ValidarItemListaServico(int item);
+// 1 = listed; 0 = not listed but check digit right; -1 = check digit wrong.
+int ValidarCodigoPais(int codigo);
+bool ValidarModeloNotaReferenciada(int modelo, double versao);
+bool ValidarSUFRAMA(std::string_view suframa);
+
+// ---------------------------------------------------------------------------
+// XML and signing
+
+// Digest algorithm of the signing layer.
+enum TSSLDgst : uint8_t { dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256, dgstSHA512 };
+
+// The XML-DSig template the signing layer fills (one line, no whitespace
+// between elements). atributosSignature / atributosSignatureValue are written
+// directly after the element name (give them with their leading blank).
+std::string MontarModeloAssinatura(std::string_view URI, bool incluirX509 = true,
+                                   std::string_view atributosSignature = {},
+                                   std::string_view atributosSignatureValue = {},
+                                   TSSLDgst algoritmoDigest = dgstSHA1);
+bool XmlEstaAssinado(std::string_view xml);
+// The value of an Id-type attribute, searched from the first "<" + tag (from
+// the start when tag is empty). Raises EREZoDFeException when the value's
+// quotes are missing.
+std::string ExtrairURI(std::string_view xml, std::string_view tag = {},
+                       std::string_view atributo = "Id");
+std::string ObterGrupoXmlComNamespace(std::string_view xml, std::string_view nomeGrupo,
+                                      std::string_view nameSpace);
+// Base64 of the SHA-1 digest of the CSRT followed by the access key.
+std::string CalcularHashCSRT(std::string_view CSRT, std::string_view chave);
+
+// ---------------------------------------------------------------------------
+// Text
+
+std::string FormatarNumeroDocumento(std::string_view numero);
+std::string FormatarNumeroNFSe(std::string_view numero);
+// Prepares a text field for the XML: optional accent removal, XML entities,
+// optional collapsing of double blanks, optional replacement of line breaks
+// (CR LF, LF, CR) by quebraLinha, then trimming.
+std::string LimparTextoXml(std::string_view texto, bool retirarEspacos = true,
+                           bool retirarAcentos = true, bool substituirQuebras = true,
+                           std::string_view quebraLinha = "|");
+std::string PreencherZerosNumero(int64_t numero, int tamanho);
+int PosicaoAPartirDe(std::string_view busca, std::string_view texto, int inicio);
+
+}  // namespace quarv

@@ -1,0 +1,439 @@
+#include "fiscal/dfe/REZoDFeUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/rtl/DateTime.h"
+
+using namespace quarv;
+
+namespace {
+
+// Check digit computed here from the published weights, independently of the
+// code under test.
+int DigitoPublicado(const std::string& k43) {
+    const std::string pesos = "4329876543298765432987654329876543298765432";
+    int soma = 0;
+    for (size_t i = 0; i < 43; ++i) soma += (k43[i] - '0') * (pesos[i] - '0');
+    const int r = soma % 11;
+    return r < 2 ? 0 : 11 - r;
+}
+
+std::string ComDigito(const std::string& k43) {
+    return k43 + char('0' + DigitoPublicado(k43));
+}
+
+const std::string kCNPJ = "11222333000181";
+// The sample note: SP (35), March 2024, series 1, number 123, normal emission,
+// numeric code 87654321.
+const std::string kChave = "35240311222333000181550010000001231876543211";
+
+}  // namespace
+
+TEST(ChaveAcesso, SampleNoteKeyEqualsTheOneComputedByHand) {
+    const auto data = rtl::EncodeDate(2024, 3, 15);
+    const std::string chave = MontarChaveAcesso(35, data, "11.222.333/0001-81", 1, 123, 1,
+                                                87654321, 55);
+    const std::string porPartes = "35" "2403" "11222333000181" "55" "001" "000000123" "1" "87654321";
+    EXPECT_EQ(chave, ComDigito(porPartes));
+    EXPECT_EQ(chave, kChave);
+    EXPECT_EQ(chave.substr(0, 2), "35");
+    EXPECT_EQ(chave.substr(2, 4), "2403");
+    EXPECT_EQ(chave.substr(20, 2), "55");
+    EXPECT_EQ(chave.substr(22, 3), "001");
+    EXPECT_EQ(chave.substr(25, 9), "000000123");
+    EXPECT_EQ(chave.substr(34, 1), "1");
+    EXPECT_EQ(chave.substr(35, 8), "87654321");
+    EXPECT_TRUE(ValidarChaveAcesso(chave));
+    int dv = -1;
+    EXPECT_TRUE(CalcularDigitoChave(chave.substr(0, 43), dv));
+    EXPECT_EQ(dv, 1);
+    EXPECT_FALSE(CalcularDigitoChave(chave, dv));   // 44 digits
+}
+
+TEST(ChaveAcesso, SiteDigitAndLongValuesKeepTheirLeftmostDigits) {
+    const auto data = rtl::EncodeDate(2024, 3, 1);
+    // The 8-digit code in the 7-digit field loses its last digit.
+    const std::string chave = MontarChaveAcesso(35, data, kCNPJ, 1, 123, 1, 87654321, 55, 1);
+    EXPECT_EQ(chave, ComDigito("3524031122233300018155001000000123118765432"));
+    EXPECT_EQ(chave.back(), '7');
+    // A series of four digits keeps its first three.
+    EXPECT_EQ(MontarChaveAcesso(35, data, kCNPJ, 1234, 1, 1, 10203040).substr(22, 3), "123");
+}
+
+TEST(ChaveAcesso, RemainderZeroOrOneGivesZero) {
+    const std::string k43 = "3524031122233300018155001000000123110000001";   // r = 1
+    EXPECT_EQ(DigitoPublicado(k43), 0);
+    EXPECT_EQ(MontarChaveAcesso(35, rtl::EncodeDate(2024, 3, 1), kCNPJ, 1, 123, 1, 10000001),
+              k43 + "0");
+}
+
+TEST(ChaveAcesso, RandomCodeWhenNoneGivenAndNegativeCodes) {
+    const auto data = rtl::EncodeDate(2024, 3, 1);
+    for (int codigo : {0, -1}) {
+        const std::string chave = MontarChaveAcesso(35, data, kCNPJ, 1, 123, 1, codigo);
+        EXPECT_TRUE(ValidarChaveAcesso(chave));
+        EXPECT_TRUE(CodigoNumericoAceito(ExtrairCodigoNumericoChave(chave), 123, 8));
+    }
+    EXPECT_EQ(MontarChaveAcesso(35, data, kCNPJ, 1, 123, 1, -7).substr(35, 8), "00000000");
+}
+
+TEST(ChaveAcesso, RejectedCodesAreNeverDrawn) {
+    EXPECT_FALSE(CodigoNumericoAceito(12345678, 1, 8));
+    EXPECT_FALSE(CodigoNumericoAceito(1234567, 1, 8));   // 01234567
+    EXPECT_FALSE(CodigoNumericoAceito(99999999, 1, 8));
+    EXPECT_FALSE(CodigoNumericoAceito(0, 1, 8));
+    EXPECT_FALSE(CodigoNumericoAceito(555, 555, 8));     // equal to the number
+    EXPECT_FALSE(CodigoNumericoAceito(123456, 1, 7));    // 0123456
+    EXPECT_TRUE(CodigoNumericoAceito(12345678, 1, 7));
+    EXPECT_TRUE(CodigoNumericoAceito(87654321, 1, 8));
+    // With one digit only 0..8 can be drawn; 0 is the number, so 1..8 come out.
+    std::set<int> vistos;
+    for (int i = 0; i < 2000; ++i) vistos.insert(GerarCodigoAleatorio(0, 1));
+    EXPECT_FALSE(vistos.count(0));
+    EXPECT_FALSE(vistos.count(9));
+    for (int i = 0; i < 2000; ++i) {
+        const int c = GerarCodigoAleatorio(12345678 % 100, 8);
+        ASSERT_TRUE(CodigoNumericoAceito(c, 78, 8)) << c;
+        ASSERT_LT(c, 99999999);
+    }
+}
+
+TEST(ChaveAcesso, WrongKeysAreRefused) {
+    EXPECT_TRUE(ValidarChaveAcesso(kChave));
+    // Wrong check digit.
+    EXPECT_FALSE(ValidarChaveAcesso(kChave.substr(0, 43) + "2"));
+    // Not 44 digits.
+    EXPECT_FALSE(ValidarChaveAcesso(kChave.substr(0, 43)));
+    EXPECT_FALSE(ValidarChaveAcesso(kChave + "0"));
+    EXPECT_FALSE(ValidarChaveAcesso(""));
+    // Each of these has a right check digit and one wrong part.
+    const std::string mes13 = ComDigito("35" "2413" + kChave.substr(6, 37));
+    const std::string uf99 = ComDigito("99" + kChave.substr(2, 41));
+    const std::string cnpjErrado = ComDigito(kChave.substr(0, 6) + "11222333000182" + kChave.substr(20, 23));
+    const std::string uf90 = ComDigito("90" + kChave.substr(2, 41));
+    EXPECT_FALSE(ValidarChaveAcesso(mes13));
+    EXPECT_FALSE(ValidarChaveAcesso(uf99));
+    EXPECT_FALSE(ValidarChaveAcesso(cnpjErrado));
+    EXPECT_TRUE(ValidarChaveAcesso(uf90));
+    // Written in groups of four with blanks (or with other separators).
+    EXPECT_TRUE(ValidarChaveAcesso(FormatarChaveAcesso(kChave)));
+    EXPECT_TRUE(ValidarChaveAcesso("NFe" + kChave));
+}
+
+TEST(ChaveAcesso, FormatAndTakeApart) {
+    const std::string f = FormatarChaveAcesso(kChave);
+    EXPECT_EQ(f.size(), 54u);
+    EXPECT_EQ(f, "3524 0311 2223 3300 0181 5500 1000 0001 2318 7654 3211");
+    EXPECT_EQ(ExtrairUFChave(f), 35);
+    EXPECT_EQ(ExtrairModeloChave(f), "55");
+    EXPECT_EQ(ExtrairSerieChave(f), 1);
+    EXPECT_EQ(ExtrairNumeroChave(f), 123);
+    EXPECT_EQ(ExtrairTipoEmissaoChave(f), 1);
+    EXPECT_EQ(ExtrairCodigoNumericoChave(f), 87654321);
+    EXPECT_EQ(ExtrairDigitoChave(f), 1);
+    EXPECT_EQ(ExtrairCNPJCPFChave(f), kCNPJ);
+    EXPECT_EQ(ExtrairUFChave("xx"), 0);
+    EXPECT_EQ(ExtrairNumeroChave("35"), 0);
+    // Model 59 (SAT): equipment number, receipt number, 6-digit code.
+    const std::string sat = "35240311222333000181" "59" "900001234" "000456" "654321" "0";
+    EXPECT_EQ(ExtrairSerieChave(sat), 900001234);
+    EXPECT_EQ(ExtrairNumeroChave(sat), 456);
+    EXPECT_EQ(ExtrairTipoEmissaoChave(sat), 0);
+    EXPECT_EQ(ExtrairCodigoNumericoChave(sat), 654321);
+    // Models 62, 66 and 99: 7-digit code after the site digit.
+    EXPECT_EQ(ExtrairCodigoNumericoChave("3524031122233300018166001000000123" "1" "9" "1234567" "0"), 1234567);
+}
+
+TEST(ChaveAcesso, CpfIssuerUnderTheModelSeriesAndEmissionRules) {
+    const auto data = rtl::EncodeDate(2024, 3, 1);
+    const std::string cpf = "52998224725";
+    // NF-e series 910-969: a CPF issuer.
+    const std::string nfe = MontarChaveAcesso(35, data, cpf, 920, 1, 1, 10203040);
+    EXPECT_EQ(nfe.substr(6, 14), "000" + cpf);
+    EXPECT_EQ(ExtrairCNPJCPFChave(nfe), cpf);
+    EXPECT_TRUE(ValidarChaveAcesso(nfe));
+    // Series outside that range: the 14-digit field is read as a CNPJ.
+    const std::string serie1 = MontarChaveAcesso(35, data, cpf, 1, 1, 1, 10203040);
+    EXPECT_EQ(ExtrairCNPJCPFChave(serie1), "000" + cpf);
+    EXPECT_FALSE(ValidarChaveAcesso(serie1));
+    // Emission type 3: CPF when position 30 (within the number) is 2.
+    const std::string tp3 = MontarChaveAcesso(35, data, cpf, 1, 20000, 3, 10203040);
+    EXPECT_EQ(tp3[29], '2');
+    EXPECT_EQ(ExtrairCNPJCPFChave(tp3), cpf);
+    const std::string tp3b = MontarChaveAcesso(35, data, cpf, 1, 10000, 3, 10203040);
+    EXPECT_EQ(ExtrairCNPJCPFChave(tp3b), "000" + cpf);
+    // CT-e: CPF with emission type 3; MDF-e: CPF for series 920-969.
+    EXPECT_EQ(ExtrairCNPJCPFChave(MontarChaveAcesso(35, data, cpf, 1, 1, 3, 10203040, 57)), cpf);
+    EXPECT_EQ(ExtrairCNPJCPFChave(MontarChaveAcesso(35, data, cpf, 930, 1, 1, 10203040, 58)), cpf);
+    EXPECT_EQ(ExtrairCNPJCPFChave(MontarChaveAcesso(35, data, cpf, 930, 1, 1, 10203040, 67)),
+              "000" + cpf);
+}
+
+TEST(Validadores, AgreeWithAnIndependentImplementation) {
+    std::ifstream f(std::string(QUARV_SOURCE_DIR) + "/fiscal/dfe/testdata/documentos.txt");
+    ASSERT_TRUE(f.good());
+    std::string linha;
+    int casos = 0;
+    std::set<std::string> tipos;
+    while (std::getline(f, linha)) {
+        if (linha.empty() || linha[0] == '#') continue;
+        std::istringstream in(linha);
+        std::string tipo, numero, valido;
+        std::getline(in, tipo, ';');
+        std::getline(in, numero, ';');
+        std::getline(in, valido, ';');
+        const bool esperado = valido == "1";
+        bool obtido = false;
+        if (tipo == "CPF") obtido = ValidarCPF(numero) && ValidarCNPJouCPF(numero);
+        else if (tipo == "CNPJ") obtido = ValidarCNPJ(numero) && ValidarCNPJouCPF(numero);
+        else if (tipo == "GTIN") obtido = ValidarGTIN(numero);
+        else ADD_FAILURE() << linha;
+        EXPECT_EQ(obtido, esperado) << linha;
+        tipos.insert(tipo);
+        ++casos;
+    }
+    EXPECT_EQ(tipos.size(), 3u);
+    EXPECT_GE(casos, 900);
+}
+
+TEST(Validadores, CnpjCpfFormsAndRepeatedDigits) {
+    EXPECT_TRUE(ValidarCNPJ("11.222.333/0001-81"));
+    EXPECT_TRUE(ValidarCPF("529.982.247-25"));
+    EXPECT_FALSE(ValidarCPF("529.982.247-2x"));
+    EXPECT_FALSE(ValidarCNPJ("1122233300018"));
+    // All digits equal pass the check-digit rule but are no documents.
+    EXPECT_FALSE(ValidarCPF("11111111111"));
+    EXPECT_FALSE(ValidarCPF("00000000000"));
+    EXPECT_FALSE(ValidarCNPJ("00000000000000"));
+    EXPECT_TRUE(ValidarCNPJouCPF("11222333000181"));
+    EXPECT_FALSE(ValidarCNPJouCPF("1122233300018"));   // 13 digits: CNPJ rules
+    EXPECT_TRUE(ValidarCNPJouCPF("52998224725"));
+}
+
+TEST(Validadores, StateRegistrationPublishedExamples) {
+    const std::pair<const char*, const char*> validas[] = {
+        {"AC", "01.004.823/001-12"}, {"AL", "240000048"},      {"AP", "030123459"},
+        {"BA", "123456-63"},         {"BA", "1000003-06"},     {"CE", "06000001-5"},
+        {"DF", "07.300001.001-09"},  {"ES", "999999990"},      {"GO", "10.987.654-7"},
+        {"MA", "12000038-5"},        {"MT", "0013000001-9"},   {"MG", "062.307.904/0081"},
+        {"PA", "15-999999-5"},       {"PB", "06000001-5"},     {"PR", "123.45678-50"},
+        {"PE", "0321418-40"},        {"PE", "18.1.001.0000004-9"}, {"PI", "012345679"},
+        {"RJ", "99.999.99-3"},       {"RN", "20.040.040-1"},   {"RN", "20.0.040.040-0"},
+        {"RS", "224/3658792"},       {"RO", "0000000062521-3"}, {"RO", "101.62521-3"},
+        {"RR", "24006628-1"},        {"SC", "251.040.852"},    {"SP", "110.042.490.114"},
+        {"SP", "P-01100424.3/002"},  {"SE", "27123456-3"},     {"TO", "29.01.022783-6"},
+        {"TO", "29.022.783-6"},
+        // Computed by hand from the states' rules where no example is published.
+        {"AM", "111111110"},         {"MS", "283115947"},
+    };
+    for (auto [uf, ie] : validas) {
+        EXPECT_TRUE(ValidarIE(ie, uf)) << uf << " " << ie;
+        // Changing the last digit breaks it (the rural producer's registration
+        // of SP has its only check digit in the 9th place, tested below).
+        if (ie[0] == 'P') continue;
+        std::string errada(ie);
+        errada.back() = errada.back() == '9' ? '0' : char(errada.back() + 1);
+        EXPECT_FALSE(ValidarIE(errada, uf)) << uf << " " << errada;
+    }
+    EXPECT_FALSE(ValidarIE("P-01100424.4/002", "SP"));
+    EXPECT_TRUE(ValidarIE("ISENTO", "RS"));
+    EXPECT_FALSE(ValidarIE("110042490114", "RJ"));
+    EXPECT_FALSE(ValidarIE("110042490114", "XX"));
+    EXPECT_FALSE(ValidarIE("", "SP"));
+    EXPECT_FALSE(ValidarIE("12A456789", "SC"));
+    EXPECT_FALSE(ValidarIE("340000048", "AL"));   // AL registrations begin with 24
+}
+
+TEST(Validadores, GtinPrefixes) {
+    EXPECT_TRUE(ValidarGTIN("7891000100103"));
+    EXPECT_TRUE(ValidarPrefixoGTIN("7891000100103"));   // 789: Brazil
+    EXPECT_TRUE(ValidarPrefixoGTIN("9788535902778"));   // 978: books
+    EXPECT_TRUE(ValidarPrefixoGTIN("036000291452"));    // GTIN-12 (US)
+    EXPECT_TRUE(ValidarPrefixoGTIN("17891000100100"));  // GTIN-14: indicator left out
+    EXPECT_FALSE(ValidarPrefixoGTIN("2001234567893"));  // in-store numbers
+    EXPECT_FALSE(ValidarPrefixoGTIN("0412345678903"));  // restricted circulation
+    EXPECT_FALSE(ValidarPrefixoGTIN("9912345678909"));  // coupons
+    EXPECT_FALSE(ValidarPrefixoGTIN("02345673"));       // GTIN-8 restricted
+    EXPECT_TRUE(ValidarPrefixoGTIN("96385074"));
+    EXPECT_FALSE(ValidarPrefixoGTIN("SEM GTIN"));
+    EXPECT_FALSE(ValidarGTIN("789100010010"));           // wrong check digit for GTIN-12
+    EXPECT_FALSE(ValidarGTIN("7891000100103 "));
+}
+
+TEST(Validadores, MunicipalityAndStateCodes) {
+    EXPECT_TRUE(ValidarCodigoMunicipio(9999999));
+    EXPECT_TRUE(ValidarCodigoMunicipio(3550308));   // São Paulo
+    EXPECT_TRUE(ValidarCodigoMunicipio(4314902));   // Porto Alegre
+    EXPECT_FALSE(ValidarCodigoMunicipio(3550309));
+    EXPECT_TRUE(ValidarCodigoMunicipio(2201919));   // listed exception
+    EXPECT_FALSE(ValidarCodigoMunicipio(2201918));  // same six digits, not listed
+    EXPECT_FALSE(ValidarCodigoMunicipio(9950308));  // no state 99
+    EXPECT_FALSE(ValidarCodigoMunicipio(3500001));
+    EXPECT_FALSE(ValidarCodigoMunicipio(355030));
+    EXPECT_EQ(CompletarCodigoMunicipio("355030"), "3550308");
+    EXPECT_EQ(CompletarCodigoMunicipio("3550300"), "3550308");
+    EXPECT_EQ(CompletarCodigoMunicipio("5200000"), "Codigo Invalido");
+    EXPECT_EQ(CompletarCodigoMunicipio("35503"), "Codigo Invalido");
+    EXPECT_EQ(CompletarCodigoMunicipio("9999999"), "9999999");
+    EXPECT_EQ(CompletarCodigoMunicipio("220191"), "2201919");
+    EXPECT_TRUE(ValidarCodigoUF(35));
+    EXPECT_TRUE(ValidarCodigoUF(91));
+    EXPECT_FALSE(ValidarCodigoUF(99));
+    EXPECT_TRUE(ValidarUF("EX"));
+    EXPECT_FALSE(ValidarUF("sp"));
+}
+
+TEST(Validadores, OtherFields) {
+    EXPECT_EQ(ValidarCodigoPais(1058), 1);
+    EXPECT_EQ(ValidarCodigoPais(132), 1);
+    EXPECT_EQ(ValidarCodigoPais(1059), -1);
+    EXPECT_EQ(ValidarCodigoPais(1066), 0);   // 1*4+0*3+6*2 = 16, r 5, digit 6; unlisted
+    EXPECT_TRUE(ValidarModeloNotaReferenciada(1, 3.10));
+    EXPECT_FALSE(ValidarModeloNotaReferenciada(2, 3.10));
+    EXPECT_TRUE(ValidarModeloNotaReferenciada(2, 4.00));
+    EXPECT_FALSE(ValidarModeloNotaReferenciada(55, 4.00));
+    EXPECT_TRUE(ValidarAnoMes("2412"));
+    EXPECT_FALSE(ValidarAnoMes("2413"));
+    EXPECT_FALSE(ValidarAnoMes("2400"));
+    EXPECT_FALSE(ValidarAnoMes("241"));
+    EXPECT_TRUE(EhNumerico("0123"));
+    EXPECT_FALSE(EhNumerico(""));
+    EXPECT_FALSE(EhNumerico("1 2"));
+    EXPECT_TRUE(ValidarNVE("AB1234"));
+    EXPECT_TRUE(ValidarNVE("zz0000"));
+    EXPECT_FALSE(ValidarNVE("A12345"));
+    EXPECT_FALSE(ValidarNVE("AB123"));
+    EXPECT_TRUE(ValidarItemListaServico(101));
+    EXPECT_TRUE(ValidarItemListaServico(1724));
+    EXPECT_FALSE(ValidarItemListaServico(1707));
+    EXPECT_FALSE(ValidarItemListaServico(301));
+    EXPECT_TRUE(ValidarItemListaServico(4001));
+    // SUFRAMA: weights 9..2 over the first eight digits.
+    EXPECT_TRUE(ValidarSUFRAMA("200105108"));    // sum 47, r 3, digit 8
+    EXPECT_FALSE(ValidarSUFRAMA("200105103"));
+    EXPECT_FALSE(ValidarSUFRAMA("20010510"));
+    // RECOPI: two mod-11 digits with growing weights from the right.
+    EXPECT_TRUE(ValidarNumeroRECOPI("20130000000000000025"));
+    EXPECT_FALSE(ValidarNumeroRECOPI("20130000000000000026"));
+    EXPECT_FALSE(ValidarNumeroRECOPI("20130000000000000015"));
+    EXPECT_FALSE(ValidarNumeroRECOPI("2013000000000000000"));
+}
+
+TEST(Validadores, ExportAndDrawbackNumbersFollowTheCurrentYear) {
+    const int aa = rtl::YearOf(rtl::Now()) % 100;
+    auto doisDigitos = [](int n) {
+        n = (n + 100) % 100;
+        return std::string(1, char('0' + n / 10)) + char('0' + n % 10);
+    };
+    EXPECT_TRUE(ValidarNumeroRE(""));
+    EXPECT_TRUE(ValidarNumeroRE("000000000000"));
+    EXPECT_TRUE(ValidarNumeroRE(doisDigitos(aa) + "1234567001"));
+    EXPECT_TRUE(ValidarNumeroRE(doisDigitos(aa - 1) + "1234567999"));
+    EXPECT_FALSE(ValidarNumeroRE(doisDigitos(aa - 2) + "1234567001"));
+    EXPECT_FALSE(ValidarNumeroRE(doisDigitos(aa) + "1234567000"));
+    EXPECT_FALSE(ValidarNumeroRE(doisDigitos(aa) + "123456700"));
+    // Drawback: 9 digits (or 11, the first two dropped), the 9th a mod-11 digit.
+    auto drawback = [&](int ano) {
+        const std::string oito = doisDigitos(ano) + "123456";
+        return oito + char('0' + DigitoModulo11(oito));
+    };
+    EXPECT_TRUE(ValidarNumeroDrawback(drawback(aa)));
+    EXPECT_TRUE(ValidarNumeroDrawback("20" + drawback(aa - 2)));
+    EXPECT_FALSE(ValidarNumeroDrawback(drawback(aa - 3)));
+    std::string errado = drawback(aa);
+    errado.back() = errado.back() == '9' ? '0' : char(errado.back() + 1);
+    EXPECT_FALSE(ValidarNumeroDrawback(errado));
+}
+
+TEST(Assinatura, TemplateForEachDigest) {
+    const std::string sha1 = MontarModeloAssinatura("NFe" + kChave, true, "", "", dgstSHA1);
+    EXPECT_EQ(sha1,
+              "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+              "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"
+              "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\" />"
+              "<Reference URI=\"#NFe" + kChave + "\"><Transforms>"
+              "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
+              "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"
+              "</Transforms><DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\" />"
+              "<DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
+              "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>");
+    const std::string sha256 = MontarModeloAssinatura("", false, " Id=\"S1\"", " Id=\"V1\"", dgstSHA256);
+    EXPECT_NE(sha256.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S1\">"),
+              std::string::npos);
+    EXPECT_NE(sha256.find("<Reference URI=\"\">"), std::string::npos);
+    EXPECT_NE(sha256.find("xmldsig-more#rsa-sha256"), std::string::npos);
+    EXPECT_NE(sha256.find("xmlenc#sha256"), std::string::npos);
+    EXPECT_NE(sha256.find("<SignatureValue Id=\"V1\"></SignatureValue><KeyInfo></KeyInfo>"),
+              std::string::npos);
+    const std::string sha512 = MontarModeloAssinatura("x", true, "", "", dgstSHA512);
+    EXPECT_NE(sha512.find("xmldsig-more#rsa-sha512"), std::string::npos);
+    EXPECT_NE(sha512.find("xmlenc#sha512"), std::string::npos);
+    EXPECT_NE(MontarModeloAssinatura("x", true, "", "", dgstMD5).find("#rsa-sha1"), std::string::npos);
+    EXPECT_TRUE(XmlEstaAssinado(sha1));
+    EXPECT_FALSE(XmlEstaAssinado("<NFe/>"));
+}
+
+TEST(Assinatura, IdExtraction) {
+    const std::string xml = "<NFe><infNFe versao=\"4.00\" Id=\"NFe123\"><ide/></infNFe></NFe>";
+    EXPECT_EQ(ExtrairURI(xml), "NFe123");
+    EXPECT_EQ(ExtrairURI(xml, "infNFe"), "NFe123");
+    EXPECT_EQ(ExtrairURI(xml, "infEvento"), "");
+    EXPECT_EQ(ExtrairURI(xml, "", "ID"), "");
+    EXPECT_EQ(ExtrairURI("<a versao=\"1\" Id=\"\"/>"), "");
+    try {
+        ExtrairURI("<a Id=");
+        FAIL();
+    } catch (const EREZoDFeException& e) {
+        EXPECT_EQ(e.Message(), "Não encontrei inicio do URI: aspas inicial");
+    }
+    try {
+        ExtrairURI("<a Id=\"abc");
+        FAIL();
+    } catch (const EREZoDFeException& e) {
+        EXPECT_EQ(e.Message(), "Não encontrei inicio do URI: aspas final");
+    }
+}
+
+TEST(Assinatura, GroupWithNamespace) {
+    const std::string ns = "http://www.portalfiscal.inf.br/nfe";
+    const std::string comNs = "<?xml version=\"1.0\"?><x><NFe xmlns=\"" + ns + "\"><a/></NFe></x>";
+    EXPECT_EQ(ObterGrupoXmlComNamespace(comNs, "NFe", ns),
+              "<?xml version=\"1.0\"?><NFe xmlns=\"" + ns + "\"><a/></NFe>");
+    const std::string semNs = "<soap:Body><nfe:nfeProc versao=\"4.00\"><NFe>1</NFe></nfe:nfeProc></soap:Body>";
+    EXPECT_EQ(ObterGrupoXmlComNamespace(semNs, "nfeProc", ns),
+              "<nfeProc xmlns=\"" + ns + "\"><NFe>1</NFe></nfeProc>");
+    EXPECT_EQ(ObterGrupoXmlComNamespace("<a/>", "nfeProc", ns), "");
+}
+
+TEST(Textos, Formatting) {
+    EXPECT_EQ(FormatarNumeroDocumento(" 123 "), "000.000.123");
+    EXPECT_EQ(FormatarNumeroDocumento("1234567890"), "123.456.789");
+    EXPECT_EQ(FormatarNumeroNFSe("42"), "0000.00000000042");
+    EXPECT_EQ(PreencherZerosNumero(123, 15), "000000000000123");
+    EXPECT_EQ(PreencherZerosNumero(123456, 4), "3456");
+    EXPECT_EQ(PosicaoAPartirDe("a", "banana", 3), 4);
+    EXPECT_EQ(PosicaoAPartirDe("x", "banana", 1), 0);
+}
+
+TEST(Textos, CleaningXmlText) {
+    EXPECT_EQ(LimparTextoXml("  Ação  &  <b>  \"x\" 'y'  ", true, true, true, "|"),
+              "Acao &amp; &lt;b&gt; &quot;x&quot; &#39;y&#39;");
+    EXPECT_EQ(LimparTextoXml("a\r\nb\nc\rd", false, false, true, ";"), "a;b;c;d");
+    EXPECT_EQ(LimparTextoXml("a    b", false, false, false, ";"), "a    b");
+    EXPECT_EQ(LimparTextoXml("a    b", true, false, false, ";"), "a b");
+    EXPECT_EQ(LimparTextoXml("Çé", false, false, false, ";"), "Çé");
+}
+
+TEST(Assinatura, TechnicalResponsibleHash) {
+    // Example of the technical note: CSRT G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO and
+    // key 41180678393592000146558900000006041028190697 give
+    // aWv6LeEM4X6u4+qBI2OYZ8grigw= (Base64 of the SHA-1 of CSRT + key).
+    EXPECT_EQ(CalcularHashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO",
+                               "41180678393592000146558900000006041028190697"),
+              "aWv6LeEM4X6u4+qBI2OYZ8grigw=");
+}

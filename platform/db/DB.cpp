@@ -1,0 +1,1129 @@
+#include "platform/db/DB.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace db {
+
+namespace {
+
+enum DataEventKind { deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deUpdateState, deActiveChange };
+
+std::string upperKey(std::string_view s) {
+    std::string k(s);
+    for (char& c : k)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return k;
+}
+
+bool storedAsText(TFieldType t) {
+    switch (t) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftMemo:
+    case TFieldType::ftBlob:
+    case TFieldType::ftBytes:
+    case TFieldType::ftUnknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isIntType(TFieldType t) {
+    return t == TFieldType::ftSmallint || t == TFieldType::ftInteger || t == TFieldType::ftLargeint;
+}
+bool isDateType(TFieldType t) {
+    return t == TFieldType::ftDate || t == TFieldType::ftTime || t == TFieldType::ftDateTime;
+}
+bool isCurrType(TFieldType t) { return t == TFieldType::ftBCD || t == TFieldType::ftCurrency; }
+
+double toDouble(int64_t bits) { return std::bit_cast<double>(bits); }
+int64_t fromDouble(double d) { return std::bit_cast<int64_t>(d); }
+
+[[noreturn]] void raiseConvert(const TField& f, const char* to) {
+    throw rtl::EConvertError("Campo '" + f.FieldName() + "' não pode ser convertido para " + to);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TField
+
+TField::TField(TDataSet& owner, std::string fieldName, TFieldType type, int size, TFieldKind kind)
+    : ds_(&owner), name_(std::move(fieldName)), type_(type), kind_(kind), size_(size) {}
+
+bool TField::IsText() const {
+    return type_ == TFieldType::ftString || type_ == TFieldType::ftFixedChar ||
+           type_ == TFieldType::ftMemo;
+}
+
+const TRecordBuffer* TField::readBuf() const { return ds_->activeBuffer(); }
+
+bool TField::slotIsNull(const TRecordBuffer& b) const {
+    uint64_t w = static_cast<uint64_t>(b.num[ds_->nullBase_ + index_ / 64]);
+    return (w >> (index_ % 64)) & 1;
+}
+
+bool TField::IsNull() const {
+    const TRecordBuffer* b = readBuf();
+    return !b || slot_ < 0 || slotIsNull(*b);
+}
+
+TRecordBuffer& TField::writeBuf() {
+    TRecordBuffer* b = ds_->activeBufferForWrite();
+    if (!b)
+        throw EDatabaseError("O conjunto de dados " + ds_->Name +
+                             " não está em modo de edição ou inclusão");
+    if (ReadOnly && ds_->state_ != TDataSetState::dsCalcFields)
+        throw EDatabaseError("O campo '" + DisplayLabel() + "' não pode ser modificado");
+    if (ds_->state_ == TDataSetState::dsCalcFields && !Calculated())
+        throw EDatabaseError("O campo '" + DisplayLabel() + "' não pode ser modificado");
+    return *b;
+}
+
+void TField::changed(TRecordBuffer& b, TRecordBuffer&& saved) {
+    (void)b;
+    if (ds_->state_ == TDataSetState::dsCalcFields) return;
+    if (OnValidate) {
+        try {
+            OnValidate(*this);
+        } catch (...) {
+            // Put the previous value back.
+            if (inStr_) b.str[slot_] = std::move(saved.str[0]);
+            else b.num[slot_] = saved.num[0];
+            uint64_t& w = reinterpret_cast<uint64_t&>(b.num[ds_->nullBase_ + index_ / 64]);
+            uint64_t bit = uint64_t(1) << (index_ % 64);
+            w = (w & ~bit) | (saved.num[1] ? bit : 0);
+            throw;
+        }
+    }
+    ds_->modified_ = true;
+    if (OnChange) OnChange(*this);
+    if (!Calculated()) ds_->calcFields(b);
+    ds_->DataEvent(deFieldChange, this);
+}
+
+namespace {
+struct Saved {
+    static TRecordBuffer take(const TField& f, TRecordBuffer& b, int slot, bool inStr, size_t nullWord,
+                              int bitIndex) {
+        TRecordBuffer s;
+        s.num.resize(2);
+        if (inStr) {
+            s.str.resize(1);
+            s.str[0] = b.str[slot];
+        } else {
+            s.num[0] = b.num[slot];
+        }
+        s.num[1] = (static_cast<uint64_t>(b.num[nullWord]) >> bitIndex) & 1;
+        (void)f;
+        return s;
+    }
+};
+}  // namespace
+
+void TField::storeNum(int64_t bits) {
+    TRecordBuffer& b = writeBuf();
+    size_t nw = ds_->nullBase_ + index_ / 64;
+    TRecordBuffer saved = Saved::take(*this, b, slot_, false, nw, index_ % 64);
+    b.num[slot_] = bits;
+    reinterpret_cast<uint64_t&>(b.num[nw]) &= ~(uint64_t(1) << (index_ % 64));
+    changed(b, std::move(saved));
+}
+
+void TField::storeStr(std::string s) {
+    TRecordBuffer& b = writeBuf();
+    size_t nw = ds_->nullBase_ + index_ / 64;
+    TRecordBuffer saved = Saved::take(*this, b, slot_, true, nw, index_ % 64);
+    b.str[slot_] = std::move(s);
+    reinterpret_cast<uint64_t&>(b.num[nw]) &= ~(uint64_t(1) << (index_ % 64));
+    changed(b, std::move(saved));
+}
+
+void TField::Clear() {
+    TRecordBuffer& b = writeBuf();
+    size_t nw = ds_->nullBase_ + index_ / 64;
+    TRecordBuffer saved = Saved::take(*this, b, slot_, inStr_, nw, index_ % 64);
+    if (inStr_) b.str[slot_].clear();
+    else b.num[slot_] = 0;
+    reinterpret_cast<uint64_t&>(b.num[nw]) |= uint64_t(1) << (index_ % 64);
+    changed(b, std::move(saved));
+}
+
+rtl::Variant TField::variantOf(const TRecordBuffer& b) const {
+    if (slot_ < 0 || slotIsNull(b)) return rtl::Variant();
+    int64_t n = inStr_ ? 0 : b.num[slot_];
+    switch (type_) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+        return rtl::Variant(static_cast<int>(n));
+    case TFieldType::ftLargeint:
+        return rtl::Variant(static_cast<long long>(n));
+    case TFieldType::ftBoolean:
+        return rtl::Variant(n != 0);
+    case TFieldType::ftFloat:
+        return rtl::Variant(toDouble(n));
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
+        return rtl::Variant(rtl::Currency::FromRaw(n));
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime:
+        return rtl::Variant::FromDate(toDouble(n));
+    default:
+        return rtl::Variant(b.str[slot_]);
+    }
+}
+
+rtl::Variant TField::AsVariant() const {
+    const TRecordBuffer* b = readBuf();
+    return b ? variantOf(*b) : rtl::Variant();
+}
+
+rtl::Variant TField::OldValue() const {
+    const TRecord* r = ds_->CurrentRecord();
+    if (!r) return rtl::Variant();
+    if (r->original) return variantOf(*r->original);
+    if (r->status == TUpdateStatus::usInserted) return rtl::Variant();
+    return variantOf(r->values);
+}
+
+std::string TField::AsString() const {
+    const TRecordBuffer* b = readBuf();
+    if (!b || slot_ < 0 || slotIsNull(*b)) return std::string();
+    if (inStr_) return b->str[slot_];
+    int64_t n = b->num[slot_];
+    switch (type_) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+        return rtl::IntToStr(n);
+    case TFieldType::ftBoolean:
+        return n ? "True" : "False";
+    case TFieldType::ftFloat:
+        return rtl::FloatToStr(toDouble(n));
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
+        return rtl::CurrToStr(rtl::Currency::FromRaw(n));
+    case TFieldType::ftDate:
+        return rtl::DateToStr(toDouble(n));
+    case TFieldType::ftTime:
+        return rtl::TimeToStr(toDouble(n));
+    case TFieldType::ftDateTime:
+        return rtl::DateTimeToStr(toDouble(n));
+    default:
+        return std::string();
+    }
+}
+
+int64_t TField::AsLargeInt() const {
+    const TRecordBuffer* b = readBuf();
+    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
+    if (inStr_) {
+        const std::string& s = b->str[slot_];
+        if (rtl::Trim(s).empty()) return 0;
+        return rtl::StrToInt64(rtl::Trim(s));
+    }
+    int64_t n = b->num[slot_];
+    if (type_ == TFieldType::ftFloat) return static_cast<int64_t>(std::llround(toDouble(n)));
+    if (isCurrType(type_)) {
+        // Rounded to whole units, halves away from zero.
+        int64_t q = n / rtl::Currency::Scale, r = n % rtl::Currency::Scale;
+        if (r >= rtl::Currency::Scale / 2) ++q;
+        if (r <= -rtl::Currency::Scale / 2) --q;
+        return q;
+    }
+    if (isDateType(type_)) return static_cast<int64_t>(std::trunc(toDouble(n)));
+    return n;
+}
+
+int TField::AsInteger() const {
+    int64_t v = AsLargeInt();
+    if (v < INT32_MIN || v > INT32_MAX) raiseConvert(*this, "Integer");
+    return static_cast<int>(v);
+}
+
+double TField::AsFloat() const {
+    const TRecordBuffer* b = readBuf();
+    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
+    if (inStr_) {
+        std::string s = rtl::Trim(b->str[slot_]);
+        return s.empty() ? 0 : rtl::StrToFloat(s);
+    }
+    int64_t n = b->num[slot_];
+    if (type_ == TFieldType::ftFloat || isDateType(type_)) return toDouble(n);
+    if (isCurrType(type_)) return rtl::Currency::FromRaw(n).ToDouble();
+    return static_cast<double>(n);
+}
+
+rtl::Currency TField::AsCurrency() const {
+    const TRecordBuffer* b = readBuf();
+    if (!b || slot_ < 0 || slotIsNull(*b)) return rtl::Currency();
+    if (inStr_) {
+        std::string s = rtl::Trim(b->str[slot_]);
+        return s.empty() ? rtl::Currency() : rtl::StrToCurr(s);
+    }
+    int64_t n = b->num[slot_];
+    if (isCurrType(type_)) return rtl::Currency::FromRaw(n);
+    if (type_ == TFieldType::ftFloat || isDateType(type_)) return rtl::Currency::FromDouble(toDouble(n));
+    return rtl::Currency(static_cast<long long>(n));
+}
+
+rtl::TDateTime TField::AsDateTime() const {
+    const TRecordBuffer* b = readBuf();
+    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
+    if (inStr_) {
+        std::string s = rtl::Trim(b->str[slot_]);
+        return s.empty() ? 0 : rtl::StrToDateTime(s);
+    }
+    int64_t n = b->num[slot_];
+    if (isDateType(type_) || type_ == TFieldType::ftFloat) return toDouble(n);
+    raiseConvert(*this, "TDateTime");
+}
+
+bool TField::AsBoolean() const {
+    const TRecordBuffer* b = readBuf();
+    if (!b || slot_ < 0 || slotIsNull(*b)) return false;
+    if (inStr_) return rtl::StrToBool(rtl::Trim(b->str[slot_]));
+    int64_t n = b->num[slot_];
+    if (type_ == TFieldType::ftFloat) return toDouble(n) != 0;
+    return n != 0;
+}
+
+void TField::SetAsLargeInt(int64_t v) {
+    if (inStr_) return storeStr(rtl::IntToStr(v));
+    if (type_ == TFieldType::ftFloat) return storeNum(fromDouble(static_cast<double>(v)));
+    if (isCurrType(type_)) return storeNum(rtl::Currency(static_cast<long long>(v)).Raw());
+    if (isDateType(type_)) return storeNum(fromDouble(static_cast<double>(v)));
+    if (type_ == TFieldType::ftBoolean) return storeNum(v != 0);
+    if (type_ == TFieldType::ftSmallint && (v < INT16_MIN || v > INT16_MAX))
+        throw rtl::EConvertError(rtl::IntToStr(v) + " não é um valor válido para o campo '" +
+                                 DisplayLabel() + "'");
+    if (type_ == TFieldType::ftInteger && (v < INT32_MIN || v > INT32_MAX))
+        throw rtl::EConvertError(rtl::IntToStr(v) + " não é um valor válido para o campo '" +
+                                 DisplayLabel() + "'");
+    storeNum(v);
+}
+
+void TField::SetAsFloat(double v) {
+    if (inStr_) return storeStr(rtl::FloatToStr(v));
+    if (type_ == TFieldType::ftFloat || isDateType(type_)) return storeNum(fromDouble(v));
+    if (isCurrType(type_)) return storeNum(rtl::Currency::FromDouble(v).Raw());
+    if (type_ == TFieldType::ftBoolean) return storeNum(v != 0);
+    SetAsLargeInt(static_cast<int64_t>(std::llround(v)));
+}
+
+void TField::SetAsCurrency(rtl::Currency v) {
+    if (inStr_) return storeStr(rtl::CurrToStr(v));
+    if (isCurrType(type_)) return storeNum(v.Raw());
+    if (type_ == TFieldType::ftFloat) return storeNum(fromDouble(v.ToDouble()));
+    SetAsFloat(v.ToDouble());
+}
+
+void TField::SetAsDateTime(rtl::TDateTime v) {
+    if (inStr_) {
+        if (type_ == TFieldType::ftDate) return storeStr(rtl::DateToStr(v));
+        return storeStr(rtl::DateTimeToStr(v));
+    }
+    if (type_ == TFieldType::ftDate) return storeNum(fromDouble(std::trunc(v)));
+    if (type_ == TFieldType::ftTime) return storeNum(fromDouble(rtl::TimeOf(v)));
+    if (isDateType(type_) || type_ == TFieldType::ftFloat) return storeNum(fromDouble(v));
+    raiseConvert(*this, "TDateTime");
+}
+
+void TField::SetAsBoolean(bool v) {
+    if (inStr_) return storeStr(v ? "True" : "False");
+    if (type_ == TFieldType::ftFloat) return storeNum(fromDouble(v ? 1.0 : 0.0));
+    if (isCurrType(type_)) return storeNum(v ? rtl::Currency::Scale : 0);
+    if (isDateType(type_)) raiseConvert(*this, "Boolean");
+    storeNum(v ? 1 : 0);
+}
+
+void TField::SetAsString(std::string_view v) {
+    if (inStr_) {
+        if (v.empty() && (type_ == TFieldType::ftString || type_ == TFieldType::ftFixedChar))
+            return Clear();   // empty text is stored as null
+        return storeStr(std::string(v));
+    }
+    std::string t = rtl::Trim(v);
+    if (t.empty()) return Clear();
+    switch (type_) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+        return SetAsLargeInt(rtl::StrToInt64(t));
+    case TFieldType::ftFloat:
+        return SetAsFloat(rtl::StrToFloat(t));
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
+        return SetAsCurrency(rtl::StrToCurr(t));
+    case TFieldType::ftDate:
+        return SetAsDateTime(rtl::StrToDate(t));
+    case TFieldType::ftTime:
+        return SetAsDateTime(rtl::StrToTime(t));
+    case TFieldType::ftDateTime:
+        return SetAsDateTime(rtl::StrToDateTime(t));
+    case TFieldType::ftBoolean: {
+        std::string u = rtl::AnsiUpperCase(t);
+        if (u == "TRUE" || u == "T" || u == "S" || u == "SIM" || u == "1") return SetAsBoolean(true);
+        if (u == "FALSE" || u == "F" || u == "N" || u == "NÃO" || u == "NAO" || u == "0")
+            return SetAsBoolean(false);
+        throw rtl::EConvertError("'" + t + "' não é um valor válido para o campo '" +
+                                 DisplayLabel() + "'");
+    }
+    default:
+        return storeStr(std::string(v));
+    }
+}
+
+void TField::SetAsVariant(const rtl::Variant& v) { AssignVariant(*this, v); }
+
+void TField::Assign(const TField& src) {
+    if (src.IsNull()) return Clear();
+    if (src.inStr_ && inStr_) return storeStr(src.AsString());
+    SetAsVariant(src.AsVariant());
+}
+
+std::string TField::defaultText(bool display) const {
+    const TRecordBuffer* b = readBuf();
+    if (!b || slot_ < 0 || slotIsNull(*b)) return std::string();
+    const std::string& fmt = display || EditFormat.empty() ? DisplayFormat : EditFormat;
+    if (!inStr_ && !fmt.empty()) {
+        int64_t n = b->num[slot_];
+        if (isCurrType(type_)) return rtl::FormatCurr(fmt, rtl::Currency::FromRaw(n));
+        if (type_ == TFieldType::ftFloat) return rtl::FormatFloat(fmt, toDouble(n));
+        if (isIntType(type_)) return rtl::FormatFloat(fmt, static_cast<double>(n));
+        if (isDateType(type_)) return rtl::FormatDateTime(fmt, toDouble(n));
+    }
+    if (type_ == TFieldType::ftMemo && display) return "(MEMO)";
+    if ((type_ == TFieldType::ftBlob) && display) return "(BLOB)";
+    return AsString();
+}
+
+std::string TField::getText(bool display) const {
+    if (OnGetText) {
+        std::string t;
+        OnGetText(const_cast<TField&>(*this), t, display);
+        return t;
+    }
+    return defaultText(display);
+}
+
+void TField::SetText(std::string_view text) {
+    if (OnSetText) return OnSetText(*this, std::string(text));
+    SetAsString(text);
+}
+
+// ---------------------------------------------------------------- TFields
+
+TField* TFields::operator[](int i) const {
+    if (i < 0 || i >= Count()) throw rtl::EListError("Índice de campo fora dos limites (" + rtl::IntToStr(i) + ")");
+    return list_[i];
+}
+
+TField* TFields::FindField(std::string_view name) const {
+    auto it = byName_.find(upperKey(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+TField* TFields::FieldByName(std::string_view name) const {
+    TField* f = FindField(name);
+    if (!f) throw EDatabaseError("Campo '" + std::string(name) + "' não encontrado");
+    return f;
+}
+
+// ---------------------------------------------------------------- TDataSet
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet() {
+    for (TDataLink* l : links_) {
+        if (auto* ds = dynamic_cast<TDataSource*>(l)) ds->SetDataSet(nullptr);
+    }
+}
+
+void TDataSet::checkActive() const {
+    if (!Active()) throw EDatabaseError("Operação não permitida em um conjunto de dados fechado" +
+                                        (Name.empty() ? std::string() : " (" + Name + ")"));
+}
+
+TField* TDataSet::AddField(std::string fieldName, TFieldType type, int size, TFieldKind kind) {
+    if (Active()) throw EDatabaseError("Não é possível incluir campos em um conjunto de dados aberto");
+    if (fields_.FindField(fieldName))
+        throw EDatabaseError("Campo '" + fieldName + "' duplicado");
+    auto f = std::make_unique<TField>(*this, std::move(fieldName), type, size, kind);
+    TField* p = f.get();
+    p->index_ = static_cast<int>(fields_.list_.size());
+    fields_.list_.push_back(p);
+    fields_.byName_[upperKey(p->name_)] = p;
+    owned_.push_back(std::move(f));
+    persistentCount_ = owned_.size();
+    if (kind == TFieldKind::fkData) persistentData_ = true;
+    return p;
+}
+
+void TDataSet::ClearFields() {
+    if (Active()) throw EDatabaseError("Não é possível remover campos de um conjunto de dados aberto");
+    fields_.list_.clear();
+    fields_.byName_.clear();
+    owned_.clear();
+    persistentCount_ = 0;
+    persistentData_ = false;
+}
+
+TField* TDataSet::AddDefaultField(const std::string& name, TFieldType type, int size) {
+    if (persistentData_) {
+        TField* f = fields_.FindField(name);
+        if (f && f->kind_ == TFieldKind::fkData) return f;
+        return nullptr;
+    }
+    if (TField* f = fields_.FindField(name)) {
+        // A repeated column name (two "CODIGO" in a join): name it as the
+        // original did, with a numeric suffix.
+        (void)f;
+        int n = 1;
+        std::string alt;
+        do alt = name + "_" + std::to_string(n++);
+        while (fields_.FindField(alt));
+        return AddDefaultField(alt, type, size);
+    }
+    auto f = std::make_unique<TField>(*this, name, type, size, TFieldKind::fkData);
+    TField* p = f.get();
+    fields_.list_.push_back(p);
+    fields_.byName_[upperKey(name)] = p;
+    owned_.push_back(std::move(f));
+    return p;
+}
+
+void TDataSet::BindFields() {
+    // Persistent calculated fields go after the data fields made from columns.
+    if (!persistentData_ && persistentCount_ > 0) {
+        std::vector<TField*> data, calc;
+        for (TField* f : fields_.list_) (f->Calculated() ? calc : data).push_back(f);
+        fields_.list_ = data;
+        fields_.list_.insert(fields_.list_.end(), calc.begin(), calc.end());
+    }
+    numSlots_ = strSlots_ = 0;
+    hasCalc_ = false;
+    for (size_t i = 0; i < fields_.list_.size(); ++i) {
+        TField* f = fields_.list_[i];
+        f->index_ = static_cast<int>(i);
+        f->inStr_ = storedAsText(f->type_);
+        f->slot_ = static_cast<int>(f->inStr_ ? strSlots_++ : numSlots_++);
+        if (f->Calculated()) hasCalc_ = true;
+    }
+    nullBase_ = numSlots_;
+    bound_ = true;
+}
+
+void TDataSet::InitBuffer(TRecordBuffer& b) const {
+    size_t nullWords = (fields_.list_.size() + 63) / 64;
+    b.num.assign(numSlots_ + nullWords, 0);
+    b.str.assign(strSlots_, std::string());
+    // Every field starts null.
+    for (size_t i = 0; i < fields_.list_.size(); ++i)
+        reinterpret_cast<uint64_t&>(b.num[numSlots_ + i / 64]) |= uint64_t(1) << (i % 64);
+}
+
+TRecord& TDataSet::NewRecordSlot() {
+    records_.emplace_back();
+    TRecord& r = records_.back();
+    r.id = nextId_++;
+    InitBuffer(r.values);
+    return r;
+}
+
+void TDataSet::Open() {
+    if (Active()) return;
+    if (BeforeOpen) BeforeOpen(*this);
+    records_.clear();
+    cur_ = -1;
+    allFetched_ = false;
+    nextId_ = 1;
+    modified_ = false;
+    try {
+        bound_ = false;
+        InternalOpen();
+        if (!bound_) BindFields();
+    } catch (...) {
+        InternalClose();
+        // Drop the fields made from columns.
+        fields_.list_.clear();
+        fields_.byName_.clear();
+        owned_.resize(persistentCount_);
+        for (auto& f : owned_) {
+            fields_.list_.push_back(f.get());
+            fields_.byName_[upperKey(f->name_)] = f.get();
+        }
+        throw;
+    }
+    state_ = TDataSetState::dsBrowse;
+    bof_ = true;
+    eof_ = !fetchNext();
+    if (!eof_) cur_ = 0;
+    DataEvent(deActiveChange);
+    if (AfterOpen) AfterOpen(*this);
+    afterScroll();
+}
+
+void TDataSet::Close() {
+    if (!Active()) return;
+    if (BeforeClose) BeforeClose(*this);
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
+        editBuf_ = TRecordBuffer();
+    }
+    InternalClose();
+    state_ = TDataSetState::dsInactive;
+    records_.clear();
+    records_.shrink_to_fit();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    // Fields made from columns go; persistent ones stay.
+    fields_.list_.clear();
+    fields_.byName_.clear();
+    owned_.resize(persistentCount_);
+    for (auto& f : owned_) {
+        f->slot_ = -1;
+        fields_.list_.push_back(f.get());
+        fields_.byName_[upperKey(f->name_)] = f.get();
+    }
+    numSlots_ = strSlots_ = 0;
+    DataEvent(deActiveChange);
+    if (AfterClose) AfterClose(*this);
+}
+
+bool TDataSet::fetchNext() {
+    if (allFetched_) return false;
+    if (Unidirectional && !records_.empty()) {
+        TRecord& r = records_.front();
+        InitBuffer(r.values);
+        if (!FetchRecord(r.values)) {
+            allFetched_ = true;
+            return false;
+        }
+        r.id = nextId_++;
+        calcFields(r.values);
+        return true;
+    }
+    TRecord& r = NewRecordSlot();
+    if (!FetchRecord(r.values)) {
+        records_.pop_back();
+        --nextId_;
+        allFetched_ = true;
+        return false;
+    }
+    calcFields(r.values);
+    return true;
+}
+
+void TDataSet::FetchAll() {
+    checkActive();
+    if (Unidirectional) return;
+    while (fetchNext()) {
+    }
+}
+
+void TDataSet::calcFields(TRecordBuffer& b) {
+    if (!hasCalc_ || !OnCalcFields) return;
+    TDataSetState saved = state_;
+    TRecordBuffer* savedTarget = calcTarget_;
+    state_ = TDataSetState::dsCalcFields;
+    calcTarget_ = &b;
+    try {
+        OnCalcFields(*this);
+    } catch (...) {
+        state_ = saved;
+        calcTarget_ = savedTarget;
+        throw;
+    }
+    state_ = saved;
+    calcTarget_ = savedTarget;
+}
+
+const TRecordBuffer* TDataSet::activeBuffer() const {
+    switch (state_) {
+    case TDataSetState::dsEdit:
+    case TDataSetState::dsInsert:
+        return &editBuf_;
+    case TDataSetState::dsCalcFields:
+        return calcTarget_;
+    case TDataSetState::dsBrowse:
+        return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? &records_[cur_].values : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+TRecordBuffer* TDataSet::activeBufferForWrite() {
+    switch (state_) {
+    case TDataSetState::dsEdit:
+    case TDataSetState::dsInsert:
+        return &editBuf_;
+    case TDataSetState::dsCalcFields:
+        return calcTarget_;
+    default:
+        return nullptr;
+    }
+}
+
+const TRecord* TDataSet::CurrentRecord() const {
+    if (!Active() || cur_ < 0 || cur_ >= static_cast<int>(records_.size())) return nullptr;
+    if (state_ == TDataSetState::dsInsert) return nullptr;
+    return &records_[cur_];
+}
+
+TUpdateStatus TDataSet::UpdateStatus() const {
+    if (state_ == TDataSetState::dsInsert) return TUpdateStatus::usInserted;
+    const TRecord* r = CurrentRecord();
+    return r ? r->status : TUpdateStatus::usUnmodified;
+}
+
+bool TDataSet::IsEmpty() const {
+    checkActive();
+    return records_.empty() && state_ != TDataSetState::dsInsert;
+}
+
+int TDataSet::RecordCount() const {
+    if (!Active()) return 0;
+    if (Unidirectional) return static_cast<int>(nextId_ - 1);
+    return static_cast<int>(records_.size());
+}
+
+int TDataSet::RecNo() const {
+    if (!Active() || cur_ < 0 || state_ == TDataSetState::dsInsert) return 0;
+    if (Unidirectional) return static_cast<int>(records_.front().id);
+    return cur_ + 1;
+}
+
+void TDataSet::afterScroll() {
+    DataEvent(deDataSetScroll);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void TDataSet::moveTo(int index) {
+    cur_ = index;
+}
+
+void TDataSet::First() {
+    checkActive();
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(*this);
+    if (Unidirectional && nextId_ > 2)
+        throw EDatabaseError("Operação não permitida em um conjunto de dados unidirecional");
+    if (!records_.empty()) moveTo(0);
+    bof_ = true;
+    eof_ = records_.empty();
+    afterScroll();
+}
+
+void TDataSet::Last() {
+    checkActive();
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(*this);
+    if (Unidirectional) {
+        while (fetchNext()) {
+        }
+    } else {
+        FetchAll();
+        if (!records_.empty()) moveTo(static_cast<int>(records_.size()) - 1);
+    }
+    eof_ = true;
+    bof_ = records_.empty();
+    afterScroll();
+}
+
+int TDataSet::MoveBy(int distance) {
+    checkActive();
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(*this);
+    int moved = 0;
+    if (distance > 0 && !eof_) {
+        bof_ = false;
+        while (moved < distance) {
+            if (Unidirectional) {
+                if (!fetchNext()) {
+                    eof_ = true;
+                    break;
+                }
+                ++moved;
+                continue;
+            }
+            if (cur_ + 1 >= static_cast<int>(records_.size()) && !fetchNext()) {
+                eof_ = true;
+                break;
+            }
+            ++cur_;
+            ++moved;
+        }
+    } else if (distance < 0 && !bof_) {
+        if (Unidirectional)
+            throw EDatabaseError("Operação não permitida em um conjunto de dados unidirecional");
+        eof_ = false;
+        while (moved > distance) {
+            if (cur_ <= 0) {
+                bof_ = true;
+                break;
+            }
+            --cur_;
+            --moved;
+        }
+    }
+    afterScroll();
+    return moved;
+}
+
+void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Prior() { MoveBy(-1); }
+
+void TDataSet::SetRecNo(int n) {
+    checkActive();
+    CheckBrowseMode();
+    if (n < 1) return;
+    if (Unidirectional) throw EDatabaseError("Operação não permitida em um conjunto de dados unidirecional");
+    while (static_cast<int>(records_.size()) < n && fetchNext()) {
+    }
+    if (n > static_cast<int>(records_.size())) return;
+    if (BeforeScroll) BeforeScroll(*this);
+    moveTo(n - 1);
+    bof_ = eof_ = false;
+    afterScroll();
+}
+
+TBookmark TDataSet::GetBookmark() const {
+    const TRecord* r = CurrentRecord();
+    return r ? r->id : 0;
+}
+
+namespace {
+int findById(const std::vector<TRecord>& recs, TBookmark id) {
+    if (id == 0) return -1;
+    if (id <= recs.size() && recs[id - 1].id == id) return static_cast<int>(id - 1);
+    for (size_t i = 0; i < recs.size(); ++i)
+        if (recs[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+bool TDataSet::BookmarkValid(TBookmark b) const {
+    return Active() && !Unidirectional && findById(records_, b) >= 0;
+}
+
+void TDataSet::GotoBookmark(TBookmark b) {
+    checkActive();
+    CheckBrowseMode();
+    int i = Unidirectional ? -1 : findById(records_, b);
+    if (i < 0) throw EDatabaseError("Registro não encontrado");
+    if (BeforeScroll) BeforeScroll(*this);
+    moveTo(i);
+    bof_ = eof_ = false;
+    afterScroll();
+}
+
+bool TDataSet::matches(const std::vector<TField*>& fs, const std::vector<rtl::Variant>& vals,
+                       TLocateOptions opts) const {
+    for (size_t i = 0; i < fs.size(); ++i) {
+        const TField& f = *fs[i];
+        const rtl::Variant& v = vals[i];
+        if (v.IsNull() || f.IsNull()) {
+            if (v.IsNull() != f.IsNull()) return false;
+            continue;
+        }
+        try {
+            if (f.inStr_ || v.Type() == rtl::TVarType::String) {
+                std::string a = f.AsString(), b = v.AsString();
+                if (opts & loCaseInsensitive) {
+                    a = rtl::AnsiUpperCase(a);
+                    b = rtl::AnsiUpperCase(b);
+                }
+                if (opts & loPartialKey) {
+                    if (a.compare(0, b.size(), b) != 0) return false;
+                } else if (a != b) {
+                    return false;
+                }
+                continue;
+            }
+            if (isIntType(f.type_) || f.type_ == TFieldType::ftBoolean) {
+                if (f.AsLargeInt() != v.AsInt64()) return false;
+            } else if (isCurrType(f.type_)) {
+                if (f.AsCurrency() != v.AsCurrency()) return false;
+            } else if (!(f.AsVariant() == v)) {
+                if (f.AsFloat() != v.AsDouble()) return false;
+            }
+        } catch (const rtl::Exception&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDataSet::Locate(std::string_view keyFields, const std::vector<rtl::Variant>& values,
+                      TLocateOptions options) {
+    checkActive();
+    CheckBrowseMode();
+    std::vector<TField*> fs;
+    for (const std::string& n : rtl::SplitString(keyFields, ";")) {
+        std::string t = rtl::Trim(n);
+        if (!t.empty()) fs.push_back(FieldByName(t));
+    }
+    if (fs.size() != values.size())
+        throw EDatabaseError("Número de valores diferente do número de campos em Locate");
+    if (Unidirectional) throw EDatabaseError("Operação não permitida em um conjunto de dados unidirecional");
+    // Read each record through a browse view without firing scroll events.
+    int saved = cur_;
+    for (int i = 0;; ++i) {
+        if (i >= static_cast<int>(records_.size()) && !fetchNext()) break;
+        cur_ = i;
+        if (matches(fs, values, options)) {
+            cur_ = saved;
+            if (BeforeScroll) BeforeScroll(*this);
+            moveTo(i);
+            bof_ = eof_ = false;
+            afterScroll();
+            return true;
+        }
+    }
+    cur_ = saved;
+    return false;
+}
+
+bool TDataSet::Locate(std::string_view keyField, const rtl::Variant& value, TLocateOptions options) {
+    return Locate(keyField, std::vector<rtl::Variant>{value}, options);
+}
+
+rtl::Variant TDataSet::Lookup(std::string_view keyFields, const std::vector<rtl::Variant>& values,
+                              std::string_view resultField) {
+    TBookmark b = GetBookmark();
+    DisableControls();
+    rtl::Variant r;
+    try {
+        if (Locate(keyFields, values, 0)) r = FieldByName(resultField)->AsVariant();
+        if (b) GotoBookmark(b);
+    } catch (...) {
+        EnableControls();
+        throw;
+    }
+    EnableControls();
+    return r;
+}
+
+void TDataSet::DisableControls() { ++disableCount_; }
+
+void TDataSet::EnableControls() {
+    if (disableCount_ > 0 && --disableCount_ == 0 && pendingChange_) {
+        pendingChange_ = false;
+        for (TDataLink* l : links_) l->DataSetChanged();
+    }
+}
+
+void TDataSet::AddLink(TDataLink* link) {
+    if (std::find(links_.begin(), links_.end(), link) == links_.end()) links_.push_back(link);
+}
+
+void TDataSet::RemoveLink(TDataLink* link) {
+    links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+}
+
+void TDataSet::DataEvent(int kind, TField* field) {
+    if (links_.empty()) return;
+    if (disableCount_ > 0) {
+        if (kind != deUpdateState) pendingChange_ = true;
+        return;
+    }
+    std::vector<TDataLink*> ls = links_;
+    for (TDataLink* l : ls) {
+        switch (kind) {
+        case deFieldChange:
+            l->RecordChanged(field);
+            break;
+        case deRecordChange:
+            l->RecordChanged(nullptr);
+            break;
+        case deDataSetScroll:
+            l->DataSetScrolled();
+            break;
+        case deUpdateState:
+            l->StateChanged();
+            break;
+        case deActiveChange:
+            l->ActiveChanged();
+            break;
+        default:
+            l->DataSetChanged();
+        }
+    }
+}
+
+void TDataSet::SetStateInternal(TDataSetState s) {
+    if (state_ == s) return;
+    state_ = s;
+    DataEvent(deUpdateState);
+}
+
+void TDataSet::Edit() {
+    checkActive();
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return;
+    if (records_.empty()) return Insert();
+    if (!CanModify()) throw EDatabaseError("Não é possível modificar um conjunto de dados somente leitura");
+    if (BeforeEdit) BeforeEdit(*this);
+    editBuf_ = records_[cur_].values;
+    modified_ = false;
+    SetStateInternal(TDataSetState::dsEdit);
+    if (AfterEdit) AfterEdit(*this);
+}
+
+void TDataSet::startInsert(bool atEnd) {
+    checkActive();
+    if (!CanModify()) throw EDatabaseError("Não é possível modificar um conjunto de dados somente leitura");
+    CheckBrowseMode();
+    if (atEnd) FetchAll();
+    if (BeforeInsert) BeforeInsert(*this);
+    if (BeforeScroll) BeforeScroll(*this);
+    insertAt_ = atEnd ? static_cast<int>(records_.size()) : (cur_ < 0 ? 0 : cur_);
+    InitBuffer(editBuf_);
+    SetStateInternal(TDataSetState::dsInsert);
+    if (OnNewRecord) OnNewRecord(*this);
+    modified_ = false;
+    if (AfterInsert) AfterInsert(*this);
+    afterScroll();
+}
+
+void TDataSet::Insert() { startInsert(false); }
+void TDataSet::Append() { startInsert(true); }
+
+void TDataSet::checkRequired() {
+    for (TField* f : fields_.list_) {
+        if (f->Required && !f->Calculated() && f->slotIsNull(editBuf_))
+            throw EDatabaseError("O campo '" + f->DisplayLabel() + "' deve ter um valor");
+    }
+}
+
+void TDataSet::InternalPost(TRecord& rec, bool inserting) {
+    if (inserting) {
+        rec.values = editBuf_;
+        if (TrackUpdates) rec.status = TUpdateStatus::usInserted;
+        return;
+    }
+    if (TrackUpdates && rec.status == TUpdateStatus::usUnmodified) {
+        rec.original = std::make_unique<TRecordBuffer>(std::move(rec.values));
+        rec.status = TUpdateStatus::usModified;
+    }
+    rec.values = editBuf_;
+}
+
+void TDataSet::InternalDelete(int index) {
+    records_.erase(records_.begin() + index);
+}
+
+void TDataSet::Post() {
+    checkActive();
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+    checkRequired();
+    if (BeforePost) BeforePost(*this);
+    checkRequired();
+    if (state_ == TDataSetState::dsInsert) {
+        TRecord r;
+        r.id = nextId_++;
+        records_.insert(records_.begin() + insertAt_, std::move(r));
+        try {
+            InternalPost(records_[insertAt_], true);
+        } catch (...) {
+            records_.erase(records_.begin() + insertAt_);
+            throw;
+        }
+        cur_ = insertAt_;
+    } else {
+        InternalPost(records_[cur_], false);
+    }
+    editBuf_ = TRecordBuffer();
+    modified_ = false;
+    calcFields(records_[cur_].values);
+    bof_ = eof_ = false;
+    SetStateInternal(TDataSetState::dsBrowse);
+    DataEvent(deDataSetChange);
+    if (AfterPost) AfterPost(*this);
+}
+
+void TDataSet::Cancel() {
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+    if (BeforeCancel) BeforeCancel(*this);
+    bool wasInsert = state_ == TDataSetState::dsInsert;
+    InternalCancel();
+    editBuf_ = TRecordBuffer();
+    modified_ = false;
+    SetStateInternal(TDataSetState::dsBrowse);
+    if (wasInsert) {
+        eof_ = records_.empty();
+        bof_ = records_.empty();
+    }
+    DataEvent(deDataSetChange);
+    if (AfterCancel) AfterCancel(*this);
+}
+
+void TDataSet::Delete() {
+    checkActive();
+    if (state_ == TDataSetState::dsInsert) return Cancel();
+    if (records_.empty()) throw EDatabaseError("Não é possível excluir: o conjunto de dados está vazio");
+    if (!CanModify()) throw EDatabaseError("Não é possível modificar um conjunto de dados somente leitura");
+    if (state_ == TDataSetState::dsEdit) Cancel();
+    if (BeforeDelete) BeforeDelete(*this);
+    if (BeforeScroll) BeforeScroll(*this);
+    InternalDelete(cur_);
+    if (cur_ >= static_cast<int>(records_.size()) && !fetchNext()) cur_ = static_cast<int>(records_.size()) - 1;
+    bof_ = cur_ <= 0 && records_.empty();
+    eof_ = records_.empty();
+    DataEvent(deDataSetChange);
+    if (AfterDelete) AfterDelete(*this);
+    afterScroll();
+}
+
+void TDataSet::CheckBrowseMode() {
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
+        if (modified_) Post();
+        else Cancel();
+    }
+}
+
+// ---------------------------------------------------------------- TDataSource
+
+void TDataSource::SetDataSet(TDataSet* ds) {
+    if (ds_ == ds) return;
+    if (ds_) ds_->RemoveLink(this);
+    ds_ = ds;
+    if (ds_) ds_->AddLink(this);
+    ActiveChanged();
+}
+
+void TDataSource::RemoveLink(TDataLink* l) {
+    links_.erase(std::remove(links_.begin(), links_.end(), l), links_.end());
+}
+
+void TDataSource::ActiveChanged() {
+    for (TDataLink* l : links_) l->ActiveChanged();
+    if (OnStateChange) OnStateChange(*this);
+}
+
+void TDataSource::DataSetChanged() {
+    for (TDataLink* l : links_) l->DataSetChanged();
+    if (OnDataChange) OnDataChange(*this, nullptr);
+}
+
+void TDataSource::DataSetScrolled() {
+    for (TDataLink* l : links_) l->DataSetScrolled();
+    if (OnDataChange) OnDataChange(*this, nullptr);
+}
+
+void TDataSource::RecordChanged(TField* f) {
+    for (TDataLink* l : links_) l->RecordChanged(f);
+    if (OnDataChange) OnDataChange(*this, f);
+}
+
+void TDataSource::StateChanged() {
+    for (TDataLink* l : links_) l->StateChanged();
+    if (OnStateChange) OnStateChange(*this);
+}
+
+}  // namespace db

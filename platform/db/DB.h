@@ -1,0 +1,418 @@
+#pragma once
+// The data-set core shared by every data set of the system: TDataSet owns the
+// rows (one compact value buffer per record) and a cursor; TField is a view on
+// the current record's slot of one column. SQL data sets fill the rows by
+// fetching, memory data sets by appending. Bookmarks are stable record ids.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/IBError.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
+
+namespace db {
+
+enum class TFieldType {
+    ftUnknown,
+    ftString,      // VARCHAR
+    ftFixedChar,   // CHAR
+    ftSmallint,
+    ftInteger,
+    ftLargeint,
+    ftBoolean,
+    ftFloat,
+    ftBCD,         // NUMERIC/DECIMAL with up to four decimals, held as Currency
+    ftCurrency,    // money held as Currency (memory data sets)
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftMemo,        // text blob
+    ftBlob,        // binary blob
+    ftBytes        // fixed binary (CHAR of OCTETS)
+};
+
+enum class TFieldKind { fkData, fkCalculated, fkInternalCalc };
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
+
+// Per-record state kept for cached updates.
+enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
+
+enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = unsigned;
+
+// A stable record id; 0 is "no bookmark".
+using TBookmark = uint64_t;
+
+// The values of one record: the numeric slots (integers, Currency raw values,
+// doubles and dates as their bits) followed by the null bits, and the text
+// slots (strings and blobs).
+struct TRecordBuffer {
+    std::vector<int64_t> num;
+    std::vector<std::string> str;
+};
+
+struct TRecord {
+    TBookmark id = 0;
+    TUpdateStatus status = TUpdateStatus::usUnmodified;
+    TRecordBuffer values;
+    // Values as fetched, kept from the first change on (cached updates, OLD_x).
+    std::unique_ptr<TRecordBuffer> original;
+};
+
+class TDataSet;
+class TField;
+
+// Sets a field or parameter from a Variant through its typed setters.
+template <class Target>
+void AssignVariant(Target& t, const rtl::Variant& v) {
+    switch (v.Type()) {
+    case rtl::TVarType::Null:
+        return t.Clear();
+    case rtl::TVarType::Boolean:
+        return t.SetAsBoolean(v.AsBoolean());
+    case rtl::TVarType::Integer:
+    case rtl::TVarType::Int64:
+        return t.SetAsLargeInt(v.AsInt64());
+    case rtl::TVarType::Double:
+        return t.SetAsFloat(v.AsDouble());
+    case rtl::TVarType::Currency:
+        return t.SetAsCurrency(v.AsCurrency());
+    case rtl::TVarType::DateTime:
+        return t.SetAsDateTime(v.AsDateTime());
+    case rtl::TVarType::String:
+        return t.SetAsString(v.AsString());
+    }
+}
+
+using TFieldNotifyEvent = std::function<void(TField&)>;
+using TFieldGetTextEvent = std::function<void(TField&, std::string& text, bool displayText)>;
+using TFieldSetTextEvent = std::function<void(TField&, const std::string& text)>;
+using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
+
+class TField {
+public:
+    TField(TDataSet& owner, std::string fieldName, TFieldType type, int size,
+           TFieldKind kind = TFieldKind::fkData);
+    TField(const TField&) = delete;
+    TField& operator=(const TField&) = delete;
+
+    TDataSet& DataSet() const { return *ds_; }
+    const std::string& FieldName() const { return name_; }
+    TFieldType DataType() const { return type_; }
+    TFieldKind FieldKind() const { return kind_; }
+    bool Calculated() const { return kind_ != TFieldKind::fkData; }
+    int Index() const { return index_; }   // position in Fields
+    int FieldNo() const { return index_ + 1; }
+    // Size in characters for texts; the decimals for ftBCD.
+    int Size() const { return size_; }
+    void SetSize(int s) { size_ = s; }
+    bool IsBlob() const { return type_ == TFieldType::ftMemo || type_ == TFieldType::ftBlob; }
+    bool IsText() const;
+
+    // Properties of the original's fields.
+    std::string DisplayLabel() const { return displayLabel_.empty() ? name_ : displayLabel_; }
+    void SetDisplayLabel(std::string s) { displayLabel_ = std::move(s); }
+    int Tag = 0;
+    std::string Origin;
+    bool Required = false;
+    bool ReadOnly = false;
+    bool Visible = true;
+    int DisplayWidth = 0;
+    std::string DisplayFormat;
+    std::string EditFormat;
+    std::string EditMask;
+    std::string ConstraintErrorMessage;
+
+    // Events; each may be detached (set empty) and re-attached.
+    TFieldGetTextEvent OnGetText;
+    TFieldSetTextEvent OnSetText;
+    TFieldNotifyEvent OnValidate;
+    TFieldNotifyEvent OnChange;
+
+    // Values of the current record.
+    bool IsNull() const;
+    void Clear();   // set null
+    std::string AsString() const;
+    int AsInteger() const;
+    int64_t AsLargeInt() const;
+    int64_t AsInt64() const { return AsLargeInt(); }
+    double AsFloat() const;
+    rtl::Currency AsCurrency() const;
+    rtl::TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+    rtl::Variant AsVariant() const;
+    rtl::Variant Value() const { return AsVariant(); }
+    void SetAsString(std::string_view v);
+    void SetAsInteger(int v) { SetAsLargeInt(v); }
+    void SetAsLargeInt(int64_t v);
+    void SetAsFloat(double v);
+    void SetAsCurrency(rtl::Currency v);
+    void SetAsDateTime(rtl::TDateTime v);
+    void SetAsBoolean(bool v);
+    void SetAsVariant(const rtl::Variant& v);
+    void SetValue(const rtl::Variant& v) { SetAsVariant(v); }
+    // The value as fetched (before changes in cached updates); Null when none.
+    rtl::Variant OldValue() const;
+
+    // Text for display (DisplayFormat) and for editing (EditFormat), through
+    // OnGetText when set; SetText goes through OnSetText when set.
+    std::string DisplayText() const { return getText(true); }
+    std::string Text() const { return getText(false); }
+    void SetText(std::string_view text);
+
+    // Copy the value of another field (types converted).
+    void Assign(const TField& src);
+
+private:
+    friend class TDataSet;
+    std::string getText(bool display) const;
+    std::string defaultText(bool display) const;
+    bool slotIsNull(const TRecordBuffer& b) const;
+    const TRecordBuffer* readBuf() const;
+    TRecordBuffer& writeBuf();   // checks state and read-only
+    void changed(TRecordBuffer& b, TRecordBuffer&& saved);
+    void storeNum(int64_t bits);
+    void storeStr(std::string s);
+    int64_t rawNum(const TRecordBuffer& b) const { return b.num[slot_]; }
+    rtl::Variant variantOf(const TRecordBuffer& b) const;
+
+    TDataSet* ds_;
+    std::string name_;
+    std::string displayLabel_;
+    TFieldType type_;
+    TFieldKind kind_;
+    int size_;
+    int index_ = -1;
+    int slot_ = -1;   // index into num or str
+    bool inStr_ = false;
+};
+
+// Ordered fields with case-insensitive lookup.
+class TFields {
+public:
+    int Count() const { return static_cast<int>(list_.size()); }
+    TField* operator[](int i) const;
+    TField* Fields(int i) const { return (*this)[i]; }
+    TField* FindField(std::string_view name) const;
+    TField* FieldByName(std::string_view name) const;   // raises when absent
+    auto begin() const { return list_.begin(); }
+    auto end() const { return list_.end(); }
+
+private:
+    friend class TDataSet;
+    std::vector<TField*> list_;
+    std::unordered_map<std::string, TField*> byName_;
+};
+
+// A view of a data set for data-aware controls (the ui layer's links).
+class TDataLink {
+public:
+    virtual ~TDataLink() = default;
+    virtual void ActiveChanged() {}
+    virtual void DataSetChanged() {}     // rows changed or cursor moved far
+    virtual void DataSetScrolled() {}    // cursor moved
+    virtual void RecordChanged(TField* /*field or nullptr*/) {}
+    virtual void StateChanged() {}
+};
+
+class TDataSet {
+public:
+    TDataSet();
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    std::string Name;
+    int Tag = 0;
+
+    // Opening and closing.
+    void Open();
+    void Close();
+    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    void SetActive(bool a) { a ? Open() : Close(); }
+    TDataSetState State() const { return state_; }
+
+    // Fields. Fields added before Open are persistent: when any data field was
+    // added, only those columns are shown; calculated fields are added so.
+    TFields& Fields() { return fields_; }
+    const TFields& Fields() const { return fields_; }
+    int FieldCount() const { return fields_.Count(); }
+    TField* FieldByName(std::string_view name) const { return fields_.FieldByName(name); }
+    TField* FindField(std::string_view name) const { return fields_.FindField(name); }
+    TField* AddField(std::string fieldName, TFieldType type, int size = 0,
+                     TFieldKind kind = TFieldKind::fkData);
+    // Fields created by Open from the columns are removed again by Close;
+    // this removes every field (persistent ones too) of a closed set.
+    void ClearFields();
+    rtl::Variant FieldValues(std::string_view name) const { return FieldByName(name)->AsVariant(); }
+
+    // Navigation.
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);   // returns the distance moved
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const;
+    // Records present (for SQL data sets: fetched so far; FetchAll reads all).
+    virtual int RecordCount() const;
+    int RecNo() const;   // 1-based, 0 when there is no current record
+    void SetRecNo(int n);
+    void FetchAll();
+
+    // Locate: the first record (from the first) whose fields (names joined by
+    // ";") equal the values; moves there and returns true, or stays.
+    bool Locate(std::string_view keyFields, const std::vector<rtl::Variant>& values,
+                TLocateOptions options = 0);
+    bool Locate(std::string_view keyField, const rtl::Variant& value, TLocateOptions options = 0);
+    rtl::Variant Lookup(std::string_view keyFields, const std::vector<rtl::Variant>& values,
+                        std::string_view resultField);
+
+    // Bookmarks: stable ids of records.
+    TBookmark GetBookmark() const;
+    TBookmark Bookmark() const { return GetBookmark(); }
+    bool BookmarkValid(TBookmark b) const;
+    void GotoBookmark(TBookmark b);
+    void FreeBookmark(TBookmark) {}
+
+    // Controls.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+    void AddLink(TDataLink* link);
+    void RemoveLink(TDataLink* link);
+
+    // Editing: the current record's values are copied to an edit buffer; Post
+    // stores them (InternalPost), Cancel drops them.
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode();   // posts pending edits
+    virtual bool CanModify() const { return !ReadOnly; }
+    bool Modified() const { return modified_; }
+    bool ReadOnly = false;
+    TUpdateStatus UpdateStatus() const;
+
+    // Events.
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeScroll, AfterScroll;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete;
+    TDataSetNotifyEvent OnNewRecord, OnCalcFields;
+
+    // Record storage for descendants and the next layers.
+    int RecordIndex() const { return cur_; }
+    const TRecord* CurrentRecord() const;
+
+protected:
+    // Descendants: define the fields (AddDefaultField) and prepare the source.
+    virtual void InternalOpen() {}
+    virtual void InternalClose() {}
+    // Read the next record into buf; false when the source has no more.
+    virtual bool FetchRecord(TRecordBuffer& /*buf*/) { return false; }
+    // Store an edited or inserted record; the default keeps it in memory and
+    // tracks its update state when TrackUpdates is set.
+    virtual void InternalPost(TRecord& rec, bool inserting);
+    virtual void InternalDelete(int index);
+    virtual void InternalCancel() {}
+
+    // Adds a field made from a column during InternalOpen (skipped when
+    // persistent data fields exist and none has this name). Returns the field
+    // bound to the column or nullptr.
+    TField* AddDefaultField(const std::string& name, TFieldType type, int size);
+    // Called by InternalOpen when fields are final; assigns value slots.
+    void BindFields();
+    // For unidirectional sets: one reused record, the previous dropped.
+    bool Unidirectional = false;
+    bool TrackUpdates = false;
+    // Appends a fetched record (used by descendants that read all at once).
+    TRecord& NewRecordSlot();
+    void InitBuffer(TRecordBuffer& b) const;
+    size_t NumSlots() const { return numSlots_; }
+    size_t StrSlots() const { return strSlots_; }
+    std::vector<TRecord>& Records() { return records_; }
+    void DataEvent(int kind, TField* field = nullptr);
+    void SetStateInternal(TDataSetState s);
+    static int FieldSlot(const TField& f) { return f.slot_; }
+    static bool FieldInStr(const TField& f) { return f.inStr_; }
+    size_t NullBase() const { return nullBase_; }
+    TRecordBuffer& EditBuffer() { return editBuf_; }
+
+private:
+    friend class TField;
+    bool fetchNext();   // appends one record; false at end
+    void startInsert(bool atEnd);
+    void calcFields(TRecordBuffer& b);
+    void moveTo(int index);
+    void afterScroll();
+    void checkActive() const;
+    bool matches(const std::vector<TField*>& fs, const std::vector<rtl::Variant>& vals,
+                 TLocateOptions opts) const;
+    void checkRequired();
+    const TRecordBuffer* activeBuffer() const;
+    TRecordBuffer* activeBufferForWrite();
+
+    TFields fields_;
+    std::vector<std::unique_ptr<TField>> owned_;
+    std::vector<TRecord> records_;
+    TRecordBuffer editBuf_;
+    TDataSetState state_ = TDataSetState::dsInactive;
+    TDataSetState prevState_ = TDataSetState::dsInactive;
+    TRecordBuffer* calcTarget_ = nullptr;
+    int cur_ = -1;
+    int insertAt_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    bool allFetched_ = false;
+    bool modified_ = false;
+    bool hasCalc_ = false;
+    bool bound_ = false;
+    int disableCount_ = 0;
+    bool pendingChange_ = false;
+    size_t numSlots_ = 0;
+    size_t strSlots_ = 0;
+    size_t nullBase_ = 0;
+    TBookmark nextId_ = 1;
+    std::vector<TDataLink*> links_;
+    size_t persistentCount_ = 0;
+    bool persistentData_ = false;
+};
+
+// Ties a data set to data-aware controls.
+class TDataSource : public TDataLink {
+public:
+    TDataSource() = default;
+    explicit TDataSource(TDataSet* ds) { SetDataSet(ds); }
+    ~TDataSource() override { SetDataSet(nullptr); }
+    TDataSet* DataSet() const { return ds_; }
+    void SetDataSet(TDataSet* ds);
+    TDataSetState State() const { return ds_ ? ds_->State() : TDataSetState::dsInactive; }
+    std::function<void(TDataSource&, TField*)> OnDataChange;
+    std::function<void(TDataSource&)> OnStateChange;
+    void AddLink(TDataLink* l) { links_.push_back(l); }
+    void RemoveLink(TDataLink* l);
+
+    void ActiveChanged() override;
+    void DataSetChanged() override;
+    void DataSetScrolled() override;
+    void RecordChanged(TField* f) override;
+    void StateChanged() override;
+
+private:
+    TDataSet* ds_ = nullptr;
+    std::vector<TDataLink*> links_;
+};
+
+}  // namespace db

@@ -1,0 +1,299 @@
+#include "platform/db/DB.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace db;
+
+namespace {
+
+// A data set fed from rows of (code, name, price) for testing the core.
+class RowsDataSet : public TDataSet {
+public:
+    struct Row {
+        int code;
+        const char* name;
+        int64_t priceRaw;   // Currency raw
+    };
+    explicit RowsDataSet(std::vector<Row> rows) : rows_(std::move(rows)) {}
+    int fetched = 0;
+    using TDataSet::TrackUpdates;
+
+protected:
+    void InternalOpen() override {
+        next_ = 0;
+        AddDefaultField("CODIGO", TFieldType::ftInteger, 0);
+        AddDefaultField("NOME", TFieldType::ftString, 20);
+        AddDefaultField("PRECO", TFieldType::ftBCD, 2);
+        BindFields();
+    }
+    bool FetchRecord(TRecordBuffer& buf) override {
+        if (next_ >= rows_.size()) return false;
+        const Row& r = rows_[next_++];
+        ++fetched;
+        // Write through a browse-less path: fill the slots directly.
+        TField* code = FieldByName("CODIGO");
+        TField* name = FieldByName("NOME");
+        TField* price = FieldByName("PRECO");
+        buf.num[FieldSlot(*code)] = r.code;
+        buf.str[FieldSlot(*name)] = r.name;
+        buf.num[FieldSlot(*price)] = r.priceRaw;
+        for (TField* f : {code, name, price})
+            reinterpret_cast<uint64_t&>(buf.num[NullBase() + f->Index() / 64]) &= ~(uint64_t(1) << f->Index());
+        if (r.name[0] == 0) reinterpret_cast<uint64_t&>(buf.num[NullBase()]) |= uint64_t(1) << name->Index();
+        return true;
+    }
+
+private:
+    std::vector<Row> rows_;
+    size_t next_ = 0;
+};
+
+std::vector<RowsDataSet::Row> sampleRows() {
+    return {{1, "Ana", 10000}, {2, "bruno", 25000}, {3, "Carla", 0}, {4, "", 15}};
+}
+
+std::vector<int> codes(TDataSet& ds) {
+    std::vector<int> r;
+    for (ds.First(); !ds.Eof(); ds.Next()) r.push_back(ds.FieldByName("CODIGO")->AsInteger());
+    return r;
+}
+
+}  // namespace
+
+TEST(DataSetCore, NavigationBofEofAndLazyFetch) {
+    RowsDataSet ds(sampleRows());
+    ds.Open();
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_FALSE(ds.Eof());
+    EXPECT_EQ(ds.fetched, 1);   // only what the cursor needs
+    EXPECT_EQ(ds.RecNo(), 1);
+    ds.Next();
+    EXPECT_FALSE(ds.Bof());
+    EXPECT_EQ(ds.FieldByName("codigo")->AsInteger(), 2);   // names without regard to case
+    ds.Last();
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.RecordCount(), 4);
+    EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 4);
+    ds.Next();   // at the end: stays on the last record
+    EXPECT_EQ(ds.RecNo(), 4);
+    EXPECT_EQ(ds.MoveBy(-2), -2);
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(ds.MoveBy(-5), -1);
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_EQ(codes(ds), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_THROW(ds.FieldByName("NADA"), EDatabaseError);
+    EXPECT_EQ(ds.FindField("NADA"), nullptr);
+    ds.Close();
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(ds.FieldCount(), 0);   // fields made from the columns go with Close
+}
+
+TEST(DataSetCore, EmptySetAndNullValues) {
+    RowsDataSet empty({});
+    empty.Open();
+    EXPECT_TRUE(empty.Bof());
+    EXPECT_TRUE(empty.Eof());
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_EQ(empty.RecNo(), 0);
+    EXPECT_TRUE(empty.FieldByName("NOME")->IsNull());
+    EXPECT_EQ(empty.FieldByName("CODIGO")->AsInteger(), 0);
+    EXPECT_EQ(empty.GetBookmark(), 0u);
+
+    RowsDataSet ds(sampleRows());
+    ds.Open();
+    ds.SetRecNo(4);
+    EXPECT_TRUE(ds.FieldByName("NOME")->IsNull());
+    EXPECT_EQ(ds.FieldByName("NOME")->AsString(), "");
+    EXPECT_EQ(ds.FieldByName("PRECO")->AsCurrency(), rtl::Currency::FromRaw(15));
+    EXPECT_FALSE(ds.FieldByName("PRECO")->IsNull());
+}
+
+TEST(DataSetCore, LocateOptionsAndBookmarks) {
+    RowsDataSet ds(sampleRows());
+    ds.Open();
+    struct Case {
+        const char* value;
+        TLocateOptions opts;
+        int expected;   // 0: not found
+    } cases[] = {
+        {"Bruno", 0, 0},
+        {"Bruno", loCaseInsensitive, 2},
+        {"car", loCaseInsensitive | loPartialKey, 3},
+        {"Car", loPartialKey, 3},
+        {"car", loPartialKey, 0},
+        {"Carla", 0, 3},
+    };
+    for (const Case& c : cases) {
+        ds.First();
+        bool found = ds.Locate("NOME", rtl::Variant(c.value), c.opts);
+        EXPECT_EQ(found, c.expected != 0) << c.value;
+        if (found) EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), c.expected) << c.value;
+        else EXPECT_EQ(ds.RecNo(), 1) << "cursor stays where it was";
+    }
+    EXPECT_TRUE(ds.Locate("CODIGO;PRECO", {rtl::Variant(2), rtl::Variant(rtl::Currency::FromRaw(25000))}));
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_TRUE(ds.Locate("NOME", rtl::Variant()));   // null matches null
+    EXPECT_EQ(ds.RecNo(), 4);
+
+    ds.SetRecNo(3);
+    TBookmark b = ds.GetBookmark();
+    ds.First();
+    ds.GotoBookmark(b);
+    EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 3);
+    // A bookmark is a record id: it survives an insert before the record.
+    ds.First();
+    ds.Insert();
+    ds.FieldByName("CODIGO")->SetAsInteger(99);
+    ds.Post();
+    EXPECT_EQ(codes(ds), (std::vector<int>{99, 1, 2, 3, 4}));
+    ds.GotoBookmark(b);
+    EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 3);
+    EXPECT_EQ(ds.RecNo(), 4);
+}
+
+TEST(DataSetCore, EditPostCancelKeepOriginalValues) {
+    RowsDataSet ds(sampleRows());
+    ds.TrackUpdates = true;
+    ds.Open();
+    TField* name = ds.FieldByName("NOME");
+    EXPECT_THROW(name->SetAsString("x"), EDatabaseError);   // not in edit mode
+    ds.Edit();
+    EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
+    name->SetAsString("Ana Maria");
+    EXPECT_TRUE(ds.Modified());
+    ds.Cancel();
+    EXPECT_EQ(name->AsString(), "Ana");
+    EXPECT_EQ(ds.UpdateStatus(), TUpdateStatus::usUnmodified);
+
+    ds.Edit();
+    name->SetAsString("Ana Maria");
+    ds.Post();
+    EXPECT_EQ(name->AsString(), "Ana Maria");
+    EXPECT_EQ(ds.UpdateStatus(), TUpdateStatus::usModified);
+    EXPECT_EQ(name->OldValue().AsString(), "Ana");
+    // A second change keeps the values as fetched.
+    ds.Edit();
+    name->SetAsString("Ana M.");
+    ds.Post();
+    EXPECT_EQ(name->OldValue().AsString(), "Ana");
+
+    ds.Append();
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+    EXPECT_TRUE(ds.FieldByName("CODIGO")->IsNull());
+    ds.FieldByName("CODIGO")->SetAsInteger(5);
+    name->SetAsString("");   // empty text is stored as null
+    EXPECT_TRUE(name->IsNull());
+    ds.Post();
+    EXPECT_EQ(ds.UpdateStatus(), TUpdateStatus::usInserted);
+    EXPECT_TRUE(name->OldValue().IsNull());
+    EXPECT_EQ(codes(ds), (std::vector<int>{1, 2, 3, 4, 5}));
+
+    ds.Append();
+    ds.Cancel();
+    EXPECT_EQ(ds.RecordCount(), 5);
+    ds.SetRecNo(2);
+    ds.Delete();
+    EXPECT_EQ(codes(ds), (std::vector<int>{1, 3, 4, 5}));
+}
+
+TEST(DataSetCore, RequiredReadOnlyValidateAndChangeEvents) {
+    RowsDataSet ds(sampleRows());
+    ds.Open();
+    TField* code = ds.FieldByName("CODIGO");
+    TField* name = ds.FieldByName("NOME");
+    code->Required = true;
+    ds.Append();
+    EXPECT_THROW(ds.Post(), EDatabaseError);
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);   // nothing lost
+    ds.Cancel();
+
+    int changes = 0;
+    name->OnValidate = [](TField& f) {
+        if (f.AsString() == "proibido") throw rtl::Exception("Nome inválido");
+    };
+    name->OnChange = [&](TField&) { ++changes; };
+    ds.Edit();
+    name->SetAsString("Beatriz");
+    EXPECT_EQ(changes, 1);
+    EXPECT_THROW(name->SetAsString("proibido"), rtl::Exception);
+    EXPECT_EQ(name->AsString(), "Beatriz");   // the previous value is put back
+    EXPECT_EQ(changes, 1);
+    // Detached and re-attached, as a caller that sets a value silently does.
+    auto saved = name->OnChange;
+    name->OnChange = nullptr;
+    name->SetAsString("Bia");
+    name->OnChange = saved;
+    EXPECT_EQ(changes, 1);
+    name->SetAsString("Bea");
+    EXPECT_EQ(changes, 2);
+    ds.Post();
+
+    name->ReadOnly = true;
+    ds.Edit();
+    EXPECT_THROW(name->SetAsString("x"), EDatabaseError);
+    ds.Cancel();
+
+    name->OnGetText = [](TField& f, std::string& text, bool display) {
+        text = (display ? "[" : "<") + f.AsString() + (display ? "]" : ">");
+    };
+    EXPECT_EQ(name->DisplayText(), "[Bea]");
+    EXPECT_EQ(name->Text(), "<Bea>");
+}
+
+TEST(DataSetCore, CalculatedFieldsAndPersistentFields) {
+    RowsDataSet ds(sampleRows());
+    TField* calc = ds.AddField("DOBRO", TFieldType::ftInteger, 0, TFieldKind::fkCalculated);
+    calc->SetDisplayLabel("Dobro");
+    int calls = 0;
+    ds.OnCalcFields = [&](TDataSet& d) {
+        ++calls;
+        d.FieldByName("DOBRO")->SetAsInteger(d.FieldByName("CODIGO")->AsInteger() * 2);
+    };
+    ds.Open();
+    ASSERT_EQ(ds.FieldCount(), 4);
+    EXPECT_EQ(ds.Fields()[3], calc);   // calculated fields after the columns
+    EXPECT_EQ(calc->AsInteger(), 2);
+    ds.Last();
+    EXPECT_EQ(calc->AsInteger(), 8);
+    EXPECT_EQ(calc->DisplayLabel(), "Dobro");
+    EXPECT_EQ(ds.FieldByName("NOME")->DisplayLabel(), "NOME");
+    // Setting a data field in edit recomputes.
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("CODIGO")->SetAsInteger(21);
+    EXPECT_EQ(calc->AsInteger(), 42);
+    ds.Cancel();
+    EXPECT_EQ(calc->AsInteger(), 2);
+    EXPECT_GT(calls, 0);
+    // Persistent fields survive Close.
+    ds.Close();
+    EXPECT_EQ(ds.FieldCount(), 1);
+    EXPECT_EQ(ds.FindField("DOBRO"), calc);
+}
+
+TEST(DataSetCore, DisableControlsDefersNotifications) {
+    struct Link : TDataLink {
+        int changed = 0, scrolled = 0;
+        void DataSetChanged() override { ++changed; }
+        void DataSetScrolled() override { ++scrolled; }
+    } link;
+    RowsDataSet ds(sampleRows());
+    TDataSource src(&ds);
+    src.AddLink(&link);
+    ds.Open();
+    int scrolledBefore = link.scrolled;
+    ds.DisableControls();
+    ds.DisableControls();
+    ds.Next();
+    ds.Next();
+    ds.EnableControls();
+    EXPECT_EQ(link.scrolled, scrolledBefore);
+    EXPECT_EQ(link.changed, 0);
+    ds.EnableControls();
+    EXPECT_EQ(link.changed, 1);   // one refresh when the last disable ends
+    ds.Next();
+    EXPECT_EQ(link.scrolled, scrolledBefore + 1);
+}

@@ -1,0 +1,119 @@
+#include "platform/db/FbApi.h"
+
+#include <cstring>
+
+#include "platform/db/IBError.h"
+
+extern "C" {
+ISC_LONG ISC_EXPORT isc_sqlcode(const ISC_STATUS*);
+}
+
+namespace db {
+
+EIBError::EIBError(int32_t iscCode, int sqlCode, std::vector<std::string> lines,
+                   std::vector<int32_t> codes)
+    : EDatabaseError(""), iscCode_(iscCode), sqlCode_(sqlCode), lines_(std::move(lines)),
+      codes_(std::move(codes)) {
+    std::string m;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (i) m += '\n';
+        m += lines_[i];
+    }
+    SetMessage(std::move(m));
+}
+
+bool EIBError::HasCode(int32_t code) const {
+    for (int32_t c : codes_)
+        if (c == code) return true;
+    return false;
+}
+
+namespace fb {
+
+Firebird::IMaster* Master() {
+    static Firebird::IMaster* m = Firebird::fb_get_master_interface();
+    return m;
+}
+
+Firebird::IUtil* Util() {
+    static Firebird::IUtil* u = Master()->getUtilInterface();
+    return u;
+}
+
+Firebird::IProvider* Provider() {
+    static Firebird::IProvider* p = Master()->getDispatcher();
+    return p;
+}
+
+namespace {
+bool isAscii(const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+}  // namespace
+
+void TextCodec::ToUtf8(const char* p, size_t n, std::string& out) const {
+    if (enc == rtl::TEncoding::UTF8 || isAscii(p, n))
+        out.assign(p, n);
+    else
+        out = rtl::ToUtf8(std::string_view(p, n), enc);
+}
+
+std::string TextCodec::ToUtf8(const char* p, size_t n) const {
+    std::string s;
+    ToUtf8(p, n, s);
+    return s;
+}
+
+std::string TextCodec::FromUtf8(std::string_view s) const {
+    if (enc == rtl::TEncoding::UTF8 || isAscii(s.data(), s.size())) return std::string(s);
+    return rtl::FromUtf8(s, enc, rtl::Unmappable::Raise);
+}
+
+TextCodec CodecFor(std::string_view name) {
+    TextCodec c;
+    std::string n;
+    for (char ch : name) n += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    if (n == "UTF8" || n == "UNICODE_FSS") {
+        c.enc = rtl::TEncoding::UTF8;
+        c.bytesPerChar = n == "UTF8" ? 4 : 3;
+    } else if (n == "WIN1252") {
+        c.enc = rtl::TEncoding::Windows1252;
+    } else {
+        // ISO8859_1, NONE and the other single-byte sets are read as Latin-1,
+        // which maps every byte to one character.
+        c.enc = rtl::TEncoding::ISO8859_1;
+    }
+    return c;
+}
+
+EIBError MakeError(const Firebird::IStatus* st, const TextCodec* codec) {
+    const intptr_t* errors = st->getErrors();
+    std::vector<int32_t> codes;
+    for (const intptr_t* p = errors; *p != isc_arg_end;) {
+        intptr_t kind = *p++;
+        if (kind == isc_arg_gds) codes.push_back(static_cast<int32_t>(*p));
+        if (kind == isc_arg_cstring) ++p;   // length then pointer
+        ++p;
+    }
+    int32_t primary = codes.empty() ? 0 : codes.front();
+    int sqlCode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(errors)));
+    std::vector<std::string> lines;
+    char buf[1024];
+    const ISC_STATUS* vec = reinterpret_cast<const ISC_STATUS*>(errors);
+    while (fb_interpret(buf, sizeof buf, &vec) > 0) {
+        size_t n = std::strlen(buf);
+        lines.push_back(codec ? codec->ToUtf8(buf, n) : std::string(buf, n));
+    }
+    return EIBError(primary, sqlCode, std::move(lines), std::move(codes));
+}
+
+void Status::Raise(const TextCodec* codec) {
+    EIBError e = MakeError(st_, codec);
+    w_.init();
+    throw e;
+}
+
+}  // namespace fb
+}  // namespace db

@@ -1,0 +1,156 @@
+#pragma once
+// Connection to a Firebird database and its transactions.
+//
+// DatabaseName is a local path (opened with the embedded engine) or
+// "host:path" / "host/port:path" (a server). Params holds "name=value" lines:
+// user_name, password, lc_ctype, sql_role_name; for CreateDatabase also
+// page_size and default_character_set. A later line wins over an earlier one.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/IBError.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/StringList.h"
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+}  // namespace Firebird
+
+namespace db {
+
+class TIBDatabase;
+class TIBTransaction;
+
+namespace fb {
+struct TextCodec;
+}
+
+// Something bound to a connection that must let go of its server handles
+// before the connection closes (transactions, statements, event listeners).
+class TIBDatabaseClient {
+public:
+    virtual ~TIBDatabaseClient() = default;
+    virtual void DatabaseConnected() {}
+    virtual void DatabaseDisconnecting() {}
+    virtual void DatabaseFreed() {}
+    // The transaction it uses commits or rolls back (not retaining).
+    virtual void TransactionEnding() {}
+};
+
+struct TDatabaseInfo {
+    std::string ServerVersion;   // e.g. "LI-V3.0.11.33703 Firebird 3.0"
+    int ODSMajor = 0;
+    int ODSMinor = 0;
+    int PageSize = 0;
+    int64_t Allocation = 0;      // allocated pages
+};
+
+using TIBDatabaseEvent = std::function<void(TIBDatabase&)>;
+
+class TIBDatabase {
+public:
+    TIBDatabase();
+    ~TIBDatabase();
+    TIBDatabase(const TIBDatabase&) = delete;
+    TIBDatabase& operator=(const TIBDatabase&) = delete;
+
+    std::string Name;
+    std::string DatabaseName;
+    bool LoginPrompt = false;   // there is no prompt; kept for the callers' settings
+    int SQLDialect = 3;
+    rtl::TStringList& Params() { return params_; }
+    const rtl::TStringList& Params() const { return params_; }
+    // The value of a parameter, the last line with that name winning.
+    std::string ParamValue(const std::string& name) const;
+
+    void Open();
+    void Close();
+    bool Connected() const;
+    void SetConnected(bool c) { c ? Open() : Close(); }
+    // Creates the database named by DatabaseName with Params, leaving it connected.
+    void CreateDatabase();
+    // Drops the connected database.
+    void DropDatabase();
+    // Raises unless connected.
+    void CheckActive() const;
+
+    TIBDatabaseEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+
+    TIBTransaction* DefaultTransaction = nullptr;
+
+    TDatabaseInfo GetInfo();
+    // Column names of a table or view in their position order (empty when the
+    // table does not exist).
+    std::vector<std::string> GetFieldNames(const std::string& tableName);
+    void GetFieldNames(const std::string& tableName, rtl::TStringList& list);
+    std::vector<std::string> GetTableNames(bool systemTables = false);
+    // The character set of the connection (lc_ctype), "NONE" when not given.
+    std::string CharacterSet() const;
+    // The encoding texts are converted to and from.
+    rtl::TEncoding Encoding() const;
+
+    // For the layer.
+    Firebird::IAttachment* Handle() const { return att_; }
+    const fb::TextCodec& Codec() const { return *codec_; }
+    void AddClient(TIBDatabaseClient* c);
+    void RemoveClient(TIBDatabaseClient* c);
+
+private:
+    void attach(bool create);
+    std::vector<unsigned char> buildDpb(bool create) const;
+    rtl::TStringList params_;
+    Firebird::IAttachment* att_ = nullptr;
+    std::unique_ptr<fb::TextCodec> codec_;
+    std::vector<TIBDatabaseClient*> clients_;
+};
+
+// Transaction parameters are the original's names without prefix: read_committed,
+// rec_version, no_rec_version, nowait, wait, concurrency, consistency, read,
+// write, lock_timeout=N. With no parameters the server's default applies
+// (concurrency, wait, write).
+class TIBTransaction : public TIBDatabaseClient {
+public:
+    explicit TIBTransaction(TIBDatabase* db = nullptr);
+    ~TIBTransaction() override;
+    TIBTransaction(const TIBTransaction&) = delete;
+    TIBTransaction& operator=(const TIBTransaction&) = delete;
+
+    std::string Name;
+    TIBDatabase* DefaultDatabase() const { return db_; }
+    void SetDefaultDatabase(TIBDatabase* db);
+    rtl::TStringList& Params() { return params_; }
+
+    void StartTransaction();
+    void Commit();
+    void CommitRetaining();
+    void Rollback();
+    void RollbackRetaining();
+    bool InTransaction() const { return tra_ != nullptr; }
+    bool Active() const { return InTransaction(); }
+    void SetActive(bool a);
+    int64_t TransactionID();
+    // Starts the transaction when it is not running.
+    void EnsureStarted();
+
+    // For the layer: statements whose cursors close when the transaction ends.
+    Firebird::ITransaction* Handle() const { return tra_; }
+    void AddClient(TIBDatabaseClient* c);
+    void RemoveClient(TIBDatabaseClient* c);
+
+    void DatabaseDisconnecting() override;
+    void DatabaseFreed() override;
+
+private:
+    std::vector<unsigned char> buildTpb() const;
+    void ended();
+    TIBDatabase* db_ = nullptr;
+    rtl::TStringList params_;
+    Firebird::ITransaction* tra_ = nullptr;
+    std::vector<TIBDatabaseClient*> clients_;
+};
+
+}  // namespace db

@@ -1,0 +1,1116 @@
+#include "platform/db/IBQuery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/db/FbApi.h"
+#include "platform/db/SqlText.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace db {
+
+using namespace Firebird;
+
+namespace {
+
+std::string upperKey(std::string_view s) {
+    std::string k(s);
+    for (char& c : k)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return k;
+}
+
+// Firebird dates count days from 1858-11-17; TDateTime from 1899-12-30.
+constexpr int kDateOffset = 15018;
+constexpr int64_t kTimeUnitsPerDay = 864000000;   // 1/10000 s
+
+rtl::TDateTime fromIsc(int days, int64_t timeUnits) {
+    double d = static_cast<double>(days - kDateOffset);
+    double t = static_cast<double>(timeUnits) / static_cast<double>(kTimeUnitsPerDay);
+    return d >= 0 ? d + t : d - t;
+}
+
+// TDateTime to Firebird day and time, rounded to the millisecond.
+void toIsc(rtl::TDateTime v, int& days, int64_t& timeUnits) {
+    double whole = std::trunc(v);
+    double frac = std::fabs(v - whole);
+    int64_t ms = std::llround(frac * 86400000.0);
+    if (ms >= 86400000) {
+        ms = 0;
+        whole += v >= 0 ? 1 : -1;
+    }
+    days = static_cast<int>(whole) + kDateOffset;
+    timeUnits = ms * 10;
+}
+
+int64_t pow10(int n) {
+    int64_t p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+int bytesPerChar(unsigned charset) {
+    switch (charset & 0xFF) {
+    case 3:
+        return 3;   // UNICODE_FSS
+    case 4:
+        return 4;   // UTF8
+    default:
+        return 1;
+    }
+}
+
+bool isWordChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The first words of the statement, upper-cased, comments skipped.
+std::vector<std::string> leadingWords(std::string_view s, size_t count) {
+    std::vector<std::string> words;
+    size_t i = 0, n = s.size();
+    while (i < n && words.size() < count) {
+        char c = s[i];
+        if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            while (i < n && s[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            size_t e = s.find("*/", i + 2);
+            i = e == std::string_view::npos ? n : e + 2;
+        } else if (isWordChar(c)) {
+            size_t b = i;
+            while (i < n && isWordChar(s[i])) ++i;
+            words.push_back(upperKey(s.substr(b, i - b)));
+        } else {
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+            ++i;
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- parameters
+
+TParsedSQL ParseParams(std::string_view s) {
+    TParsedSQL out;
+    std::vector<std::string> lead = leadingWords(s, 2);
+    static const char* const noParams[] = {"CREATE", "ALTER", "RECREATE", "DROP",  "DECLARE",
+                                           "COMMENT", "GRANT", "REVOKE",  "SET"};
+    if (!lead.empty()) {
+        for (const char* w : noParams)
+            if (lead[0] == w) {
+                out.sql.assign(s);
+                return out;
+            }
+    }
+    // In "execute block" only the header before the top-level AS has parameters.
+    bool block = lead.size() == 2 && lead[0] == "EXECUTE" && lead[1] == "BLOCK";
+    out.sql.reserve(s.size());
+    size_t i = 0, n = s.size();
+    int depth = 0;
+    while (i < n) {
+        char c = s[i];
+        if (size_t e = sqltext::SkipLiteral(s, i); e != i) {
+            out.sql.append(s.substr(i, e - i));
+            i = e;
+        } else if (c == ':' && i + 1 < n && (isWordChar(s[i + 1]) || s[i + 1] == '"')) {
+            ++i;
+            std::string name;
+            if (s[i] == '"') {
+                size_t e = s.find('"', i + 1);
+                if (e == std::string_view::npos) e = n;
+                name.assign(s.substr(i + 1, e - i - 1));
+                i = e < n ? e + 1 : n;
+            } else {
+                size_t b = i;
+                while (i < n && isWordChar(s[i])) ++i;
+                name = upperKey(s.substr(b, i - b));
+            }
+            out.sql += '?';
+            out.names.push_back(std::move(name));
+        } else if (isWordChar(c)) {
+            size_t b = i;
+            while (i < n && isWordChar(s[i])) ++i;
+            std::string_view w = s.substr(b, i - b);
+            out.sql.append(w);
+            if (block && depth == 0 && w.size() == 2 && upperKey(w) == "AS") {
+                out.sql.append(s.substr(i));
+                return out;
+            }
+        } else {
+            if (c == '(') ++depth;
+            if (c == ')') --depth;
+            out.sql += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+TParam* TParams::operator[](int i) const {
+    if (i < 0 || i >= Count()) throw rtl::EListError("Índice de parâmetro fora dos limites (" + rtl::IntToStr(i) + ")");
+    return list_[i].get();
+}
+
+TParam* TParams::FindParam(std::string_view name) const {
+    auto it = byName_.find(upperKey(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+TParam* TParams::ParamByName(std::string_view name) const {
+    TParam* p = FindParam(name);
+    if (!p) throw EDatabaseError("Parâmetro '" + std::string(name) + "' não encontrado");
+    return p;
+}
+
+TParam* TParams::Add(const std::string& name) {
+    if (TParam* p = FindParam(name)) return p;
+    list_.push_back(std::make_unique<TParam>(name));
+    TParam* p = list_.back().get();
+    byName_[upperKey(name)] = p;
+    return p;
+}
+
+void TParams::Clear() {
+    list_.clear();
+    byName_.clear();
+}
+
+void TParams::ClearValues() {
+    for (auto& p : list_) p->Clear();
+}
+
+void TParam::SetValue(const rtl::Variant& v) { AssignVariant(*this, v); }
+
+void TParam::AssignField(const TField& f) {
+    if (f.IsNull()) return Clear();
+    switch (f.DataType()) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+        return SetAsLargeInt(f.AsLargeInt());
+    case TFieldType::ftBoolean:
+        return SetAsBoolean(f.AsBoolean());
+    case TFieldType::ftFloat:
+        return SetAsFloat(f.AsFloat());
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
+        return SetAsCurrency(f.AsCurrency());
+    case TFieldType::ftDate:
+        return SetAsDate(f.AsDateTime());
+    case TFieldType::ftTime:
+        return SetAsTime(f.AsDateTime());
+    case TFieldType::ftDateTime:
+        return SetAsDateTime(f.AsDateTime());
+    case TFieldType::ftBlob:
+    case TFieldType::ftBytes:
+        return SetAsBlob(f.AsString());
+    default:
+        return SetAsString(f.AsString());
+    }
+}
+
+std::string TParam::AsString() const {
+    switch (kind_) {
+    case TParamKind::Null:
+        return std::string();
+    case TParamKind::Boolean:
+        return i_ ? "True" : "False";
+    case TParamKind::Int64:
+        return rtl::IntToStr(i_);
+    case TParamKind::Double:
+        return rtl::FloatToStr(d_);
+    case TParamKind::Currency:
+        return rtl::CurrToStr(rtl::Currency::FromRaw(i_));
+    case TParamKind::Date:
+        return rtl::DateToStr(d_);
+    case TParamKind::Time:
+        return rtl::TimeToStr(d_);
+    case TParamKind::DateTime:
+        return rtl::DateTimeToStr(d_);
+    default:
+        return s_;
+    }
+}
+
+int64_t TParam::AsLargeInt() const {
+    switch (kind_) {
+    case TParamKind::Null:
+        return 0;
+    case TParamKind::Boolean:
+    case TParamKind::Int64:
+        return i_;
+    case TParamKind::Currency:
+        return rtl::Currency::FromRaw(i_).Trunc();
+    case TParamKind::String:
+        return rtl::StrToInt64(rtl::Trim(s_));
+    default:
+        return static_cast<int64_t>(d_);
+    }
+}
+
+double TParam::AsFloat() const {
+    switch (kind_) {
+    case TParamKind::Null:
+        return 0;
+    case TParamKind::Boolean:
+    case TParamKind::Int64:
+        return static_cast<double>(i_);
+    case TParamKind::Currency:
+        return rtl::Currency::FromRaw(i_).ToDouble();
+    case TParamKind::String:
+        return rtl::StrToFloat(rtl::Trim(s_));
+    default:
+        return d_;
+    }
+}
+
+rtl::Currency TParam::AsCurrency() const {
+    if (kind_ == TParamKind::Currency) return rtl::Currency::FromRaw(i_);
+    if (kind_ == TParamKind::Int64 || kind_ == TParamKind::Boolean) return rtl::Currency(static_cast<long long>(i_));
+    if (kind_ == TParamKind::String) return rtl::StrToCurr(rtl::Trim(s_));
+    if (kind_ == TParamKind::Null) return rtl::Currency();
+    return rtl::Currency::FromDouble(d_);
+}
+
+rtl::TDateTime TParam::AsDateTime() const {
+    if (kind_ == TParamKind::String) return rtl::StrToDateTime(rtl::Trim(s_));
+    return AsFloat();
+}
+
+rtl::Variant TParam::Value() const {
+    switch (kind_) {
+    case TParamKind::Null:
+        return rtl::Variant();
+    case TParamKind::Boolean:
+        return rtl::Variant(i_ != 0);
+    case TParamKind::Int64:
+        return rtl::Variant(static_cast<long long>(i_));
+    case TParamKind::Double:
+        return rtl::Variant(d_);
+    case TParamKind::Currency:
+        return rtl::Variant(rtl::Currency::FromRaw(i_));
+    case TParamKind::Date:
+    case TParamKind::Time:
+    case TParamKind::DateTime:
+        return rtl::Variant::FromDate(d_);
+    default:
+        return rtl::Variant(s_);
+    }
+}
+
+// ---------------------------------------------------------------- statement
+
+namespace {
+
+enum class Conv {
+    Text, Varying, Octets, OctetsVarying, Short, Long, Int64, Float, Double, Date, Time, Timestamp,
+    Bool, BlobText, BlobBinary, Null
+};
+
+struct OutCol {
+    Conv conv = Conv::Null;
+    unsigned offset = 0, nullOffset = 0, length = 0;
+    int scale = 0;       // decimal scale (negative)
+    bool asCurrency = false;
+    int slot = -1;       // -1: no field takes it
+    bool inStr = false;
+    int fieldIndex = -1;
+};
+
+struct InSlot {
+    unsigned type = 0, length = 0, charset = 0;
+    int scale = 0, subType = 0;
+    bool operator==(const InSlot&) const = default;
+};
+
+}  // namespace
+
+struct TIBCustomDataSet::Impl {
+    IStatement* stmt = nullptr;
+    unsigned type = 0;
+    TParsedSQL parsed;
+    std::vector<int> posParam;   // position -> index in Params
+    IMessageMetadata* inDescribed = nullptr;
+    IMessageMetadata* inMeta = nullptr;
+    std::vector<InSlot> inSig;
+    std::vector<unsigned> inOffset, inNullOffset;
+    std::vector<unsigned char> inBuf;
+    IMessageMetadata* outMeta = nullptr;
+    std::vector<unsigned char> outBuf;
+    std::vector<OutCol> cols;
+    IResultSet* rs = nullptr;
+    bool singleRow = false;   // execute procedure: the one output row
+    bool executed = false;
+    const fb::TextCodec* codec = nullptr;
+    std::vector<InSlot> described, sig;
+    std::vector<std::string> encoded;
+    fb::Status hot;   // reused by the calls made per row
+    IAttachment* att = nullptr;
+    ITransaction* tra = nullptr;
+
+    ~Impl() { release(); }
+
+    void closeCursor() {
+        if (rs) {
+            fb::Status st;
+            rs->close(&st);
+            if (st.Failed()) rs->release();
+            rs = nullptr;
+        }
+        singleRow = false;
+    }
+
+    void release() {
+        closeCursor();
+        if (inMeta) inMeta->release();
+        if (inDescribed) inDescribed->release();
+        if (outMeta) outMeta->release();
+        inMeta = inDescribed = outMeta = nullptr;
+        inSig.clear();
+        if (stmt) {
+            fb::Status st;
+            stmt->free(&st);
+            if (st.Failed()) stmt->release();
+            stmt = nullptr;
+        }
+        executed = false;
+    }
+
+    bool isSelect() const {
+        return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+    }
+
+    void describeOutput() {
+        fb::Status st;
+        unsigned count = outMeta->getCount(&st);
+        st.Check(codec);
+        cols.assign(count, OutCol());
+        outBuf.assign(outMeta->getMessageLength(&st), 0);
+        st.Check(codec);
+        for (unsigned i = 0; i < count; ++i) {
+            OutCol& c = cols[i];
+            unsigned t = outMeta->getType(&st, i) & ~1u;
+            c.offset = outMeta->getOffset(&st, i);
+            c.nullOffset = outMeta->getNullOffset(&st, i);
+            c.length = outMeta->getLength(&st, i);
+            c.scale = outMeta->getScale(&st, i);
+            unsigned cs = outMeta->getCharSet(&st, i) & 0xFF;
+            int sub = outMeta->getSubType(&st, i);
+            st.Check(codec);
+            switch (t) {
+            case SQL_TEXT:
+                c.conv = cs == 1 ? Conv::Octets : Conv::Text;
+                break;
+            case SQL_VARYING:
+                c.conv = cs == 1 ? Conv::OctetsVarying : Conv::Varying;
+                break;
+            case SQL_SHORT:
+                c.conv = Conv::Short;
+                break;
+            case SQL_LONG:
+                c.conv = Conv::Long;
+                break;
+            case SQL_INT64:
+                c.conv = Conv::Int64;
+                break;
+            case SQL_FLOAT:
+                c.conv = Conv::Float;
+                break;
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT:
+                c.conv = Conv::Double;
+                break;
+            case SQL_TYPE_DATE:
+                c.conv = Conv::Date;
+                break;
+            case SQL_TYPE_TIME:
+                c.conv = Conv::Time;
+                break;
+            case SQL_TIMESTAMP:
+                c.conv = Conv::Timestamp;
+                break;
+            case SQL_BOOLEAN:
+                c.conv = Conv::Bool;
+                break;
+            case SQL_BLOB:
+                c.conv = sub == 1 ? Conv::BlobText : Conv::BlobBinary;
+                break;
+            default:
+                c.conv = Conv::Null;
+            }
+            c.asCurrency = (c.conv == Conv::Short || c.conv == Conv::Long || c.conv == Conv::Int64) &&
+                           c.scale < 0 && c.scale >= -4;
+        }
+    }
+
+    TFieldType fieldType(unsigned i, int& size) const {
+        fb::Status st;
+        const OutCol& c = cols[i];
+        unsigned cs = outMeta->getCharSet(&st, i);
+        size = 0;
+        switch (c.conv) {
+        case Conv::Text:
+            size = static_cast<int>(c.length) / bytesPerChar(cs);
+            return TFieldType::ftFixedChar;
+        case Conv::Varying:
+            size = static_cast<int>(c.length) / bytesPerChar(cs);
+            return TFieldType::ftString;
+        case Conv::Octets:
+        case Conv::OctetsVarying:
+            size = static_cast<int>(c.length);
+            return TFieldType::ftBytes;
+        case Conv::Short:
+        case Conv::Long:
+        case Conv::Int64:
+            if (c.scale < 0) {
+                size = -c.scale;
+                return c.asCurrency ? TFieldType::ftBCD : TFieldType::ftFloat;
+            }
+            return c.conv == Conv::Short ? TFieldType::ftSmallint
+                   : c.conv == Conv::Long ? TFieldType::ftInteger
+                                          : TFieldType::ftLargeint;
+        case Conv::Float:
+        case Conv::Double:
+            return TFieldType::ftFloat;
+        case Conv::Date:
+            return TFieldType::ftDate;
+        case Conv::Time:
+            return TFieldType::ftTime;
+        case Conv::Timestamp:
+            return TFieldType::ftDateTime;
+        case Conv::Bool:
+            return TFieldType::ftBoolean;
+        case Conv::BlobText:
+            return TFieldType::ftMemo;
+        case Conv::BlobBinary:
+            return TFieldType::ftBlob;
+        default:
+            return TFieldType::ftString;
+        }
+    }
+
+    std::string readBlob(const ISC_QUAD& id, bool text) {
+        fb::Status st;
+        IBlob* blob = att->openBlob(&st, tra, const_cast<ISC_QUAD*>(&id), 0, nullptr);
+        st.Check(codec);
+        std::string data;
+        char chunk[32768];
+        for (;;) {
+            unsigned got = 0;
+            int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) {
+                data.append(chunk, got);
+                continue;
+            }
+            if (r == IStatus::RESULT_NO_DATA) break;
+            blob->release();
+            st.Raise(codec);
+        }
+        blob->close(&st);
+        if (st.Failed()) blob->release();
+        if (text) return codec->ToUtf8(data.data(), data.size());
+        return data;
+    }
+
+    void writeBlob(ISC_QUAD& id, const std::string& data) {
+        fb::Status st;
+        IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
+        st.Check(codec);
+        for (size_t pos = 0; pos < data.size();) {
+            unsigned n = static_cast<unsigned>(std::min<size_t>(data.size() - pos, 32768));
+            blob->putSegment(&st, n, data.data() + pos);
+            if (st.Failed()) {
+                blob->cancel(&st);
+                blob->release();
+                st.Raise(codec);
+            }
+            pos += n;
+        }
+        blob->close(&st);
+        if (st.Failed()) {
+            blob->release();
+            st.Raise(codec);
+        }
+    }
+
+    // Reads the current output message into buf.
+    void readRow(TRecordBuffer& buf, size_t nullBase) {
+        const unsigned char* m = outBuf.data();
+        for (const OutCol& c : cols) {
+            if (c.slot < 0) continue;
+            uint64_t& nullWord = reinterpret_cast<uint64_t&>(buf.num[nullBase + c.fieldIndex / 64]);
+            uint64_t bit = uint64_t(1) << (c.fieldIndex % 64);
+            if (*reinterpret_cast<const short*>(m + c.nullOffset)) {
+                nullWord |= bit;
+                continue;
+            }
+            nullWord &= ~bit;
+            const unsigned char* p = m + c.offset;
+            int64_t* num = c.inStr ? nullptr : &buf.num[c.slot];
+            switch (c.conv) {
+            case Conv::Text:
+                codec->ToUtf8(reinterpret_cast<const char*>(p), c.length, buf.str[c.slot]);
+                break;
+            case Conv::Varying: {
+                unsigned short len = *reinterpret_cast<const unsigned short*>(p);
+                codec->ToUtf8(reinterpret_cast<const char*>(p + 2), len, buf.str[c.slot]);
+                break;
+            }
+            case Conv::Octets:
+                buf.str[c.slot].assign(reinterpret_cast<const char*>(p), c.length);
+                break;
+            case Conv::OctetsVarying: {
+                unsigned short len = *reinterpret_cast<const unsigned short*>(p);
+                buf.str[c.slot].assign(reinterpret_cast<const char*>(p + 2), len);
+                break;
+            }
+            case Conv::Short:
+            case Conv::Long:
+            case Conv::Int64: {
+                int64_t v = c.conv == Conv::Short  ? *reinterpret_cast<const int16_t*>(p)
+                            : c.conv == Conv::Long ? *reinterpret_cast<const int32_t*>(p)
+                                                   : *reinterpret_cast<const int64_t*>(p);
+                if (c.scale == 0) *num = v;
+                else if (c.asCurrency) *num = v * pow10(4 + c.scale);
+                else {
+                    double d = static_cast<double>(v) / static_cast<double>(pow10(-c.scale));
+                    std::memcpy(num, &d, 8);
+                }
+                break;
+            }
+            case Conv::Float: {
+                double d = *reinterpret_cast<const float*>(p);
+                std::memcpy(num, &d, 8);
+                break;
+            }
+            case Conv::Double:
+                std::memcpy(num, p, 8);
+                break;
+            case Conv::Date: {
+                double d = fromIsc(*reinterpret_cast<const int32_t*>(p), 0);
+                std::memcpy(num, &d, 8);
+                break;
+            }
+            case Conv::Time: {
+                double d = static_cast<double>(*reinterpret_cast<const uint32_t*>(p)) /
+                           static_cast<double>(kTimeUnitsPerDay);
+                std::memcpy(num, &d, 8);
+                break;
+            }
+            case Conv::Timestamp: {
+                double d = fromIsc(*reinterpret_cast<const int32_t*>(p), *reinterpret_cast<const uint32_t*>(p + 4));
+                std::memcpy(num, &d, 8);
+                break;
+            }
+            case Conv::Bool:
+                *num = *p ? 1 : 0;
+                break;
+            case Conv::BlobText:
+            case Conv::BlobBinary:
+                buf.str[c.slot] = readBlob(*reinterpret_cast<const ISC_QUAD*>(p), c.conv == Conv::BlobText);
+                break;
+            default:
+                nullWord |= bit;
+            }
+        }
+    }
+
+    // Chooses the message type of each input position for the values given.
+    InSlot slotFor(unsigned i, const TParam& p, size_t encodedLen) {
+        InSlot s;
+        const InSlot& desc = described[i];
+        unsigned dt = desc.type, dlen = desc.length, dcs = desc.charset;
+        int dsub = desc.subType, dscale = desc.scale;
+        bool textTarget = dt == SQL_TEXT || dt == SQL_VARYING;
+        switch (p.Kind()) {
+        case TParamKind::Null:
+            s = {dt, dlen, dcs, dscale, dsub};
+            if (dt == SQL_NULL) s = {SQL_VARYING, 1, 0, 0, 0};
+            break;
+        case TParamKind::Boolean:
+            s = {SQL_BOOLEAN, 1, 0, 0, 0};
+            break;
+        case TParamKind::Int64:
+            s = {SQL_INT64, 8, 0, 0, 0};
+            break;
+        case TParamKind::Currency:
+            s = {SQL_INT64, 8, 0, -4, 0};
+            break;
+        case TParamKind::Double:
+            s = {SQL_DOUBLE, 8, 0, 0, 0};
+            break;
+        case TParamKind::Date:
+            s = {SQL_TYPE_DATE, 4, 0, 0, 0};
+            break;
+        case TParamKind::Time:
+            s = {SQL_TYPE_TIME, 4, 0, 0, 0};
+            break;
+        case TParamKind::DateTime:
+            s = {SQL_TIMESTAMP, 8, 0, 0, 0};
+            break;
+        case TParamKind::String:
+        case TParamKind::Blob: {
+            if (dt == SQL_BLOB) {
+                s = {SQL_BLOB, 8, dcs, 0, dsub};
+                break;
+            }
+            unsigned len = textTarget ? dlen : 0;
+            if (encodedLen > len) {
+                // Room for longer values; the server reports a value too long
+                // for its column.
+                unsigned r = 32;
+                while (r < encodedLen) r *= 2;
+                len = std::min<unsigned>(r, 32765);
+                if (encodedLen > len) len = static_cast<unsigned>(encodedLen);
+            }
+            unsigned cs = p.Kind() == TParamKind::Blob ? 1 : (textTarget ? dcs : 0);
+            s = {SQL_VARYING, len, cs, 0, 0};
+            break;
+        }
+        }
+        return s;
+    }
+
+    // The declared type of each input position, read once at prepare.
+    void describeInput() {
+        fb::Status st;
+        unsigned n = inDescribed->getCount(&st);
+        described.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            InSlot& d = described[i];
+            d.type = inDescribed->getType(&st, i) & ~1u;
+            d.length = inDescribed->getLength(&st, i);
+            d.charset = inDescribed->getCharSet(&st, i);
+            d.subType = inDescribed->getSubType(&st, i);
+            d.scale = inDescribed->getScale(&st, i);
+        }
+        st.Check(codec);
+    }
+
+    void bindInput(TParams& params) {
+        size_t n = posParam.size();
+        if (n == 0) return;
+        // Encoded texts first (their lengths size the message).
+        encoded.resize(n);
+        sig.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            TParam& p = *params[posParam[i]];
+            if (p.Kind() == TParamKind::String) encoded[i] = codec->FromUtf8(p.RawText());
+            size_t len = p.Kind() == TParamKind::String ? encoded[i].size()
+                         : p.Kind() == TParamKind::Blob ? p.RawText().size()
+                                                        : 0;
+            sig[i] = slotFor(static_cast<unsigned>(i), p, len);
+        }
+        fb::Status& st = hot;
+        st.Clear();
+        if (sig != inSig || !inMeta) {
+            IMetadataBuilder* b = inDescribed->getBuilder(&st);
+            st.Check(codec);
+            for (size_t i = 0; i < n; ++i) {
+                unsigned idx = static_cast<unsigned>(i);
+                b->setType(&st, idx, sig[i].type | 1);
+                b->setLength(&st, idx, sig[i].length);
+                b->setScale(&st, idx, sig[i].scale);
+                b->setCharSet(&st, idx, sig[i].charset);
+                b->setSubType(&st, idx, sig[i].subType);
+                if (st.Failed()) {
+                    b->release();
+                    st.Raise(codec);
+                }
+            }
+            IMessageMetadata* m = b->getMetadata(&st);
+            b->release();
+            st.Check(codec);
+            if (inMeta) inMeta->release();
+            inMeta = m;
+            inSig = sig;
+            inOffset.resize(n);
+            inNullOffset.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                inOffset[i] = inMeta->getOffset(&st, static_cast<unsigned>(i));
+                inNullOffset[i] = inMeta->getNullOffset(&st, static_cast<unsigned>(i));
+            }
+            inBuf.assign(inMeta->getMessageLength(&st), 0);
+            st.Check(codec);
+        }
+        unsigned char* m = inBuf.data();
+        for (size_t i = 0; i < n; ++i) {
+            TParam& p = *params[posParam[i]];
+            short* nul = reinterpret_cast<short*>(m + inNullOffset[i]);
+            unsigned char* d = m + inOffset[i];
+            if (p.IsNull()) {
+                *nul = -1;
+                continue;
+            }
+            *nul = 0;
+            switch (sig[i].type) {
+            case SQL_BOOLEAN:
+                *d = p.RawInt() ? 1 : 0;
+                break;
+            case SQL_INT64: {
+                int64_t v = p.RawInt();
+                std::memcpy(d, &v, 8);
+                break;
+            }
+            case SQL_DOUBLE: {
+                double v = p.RawDouble();
+                std::memcpy(d, &v, 8);
+                break;
+            }
+            case SQL_TYPE_DATE:
+            case SQL_TYPE_TIME:
+            case SQL_TIMESTAMP: {
+                int days;
+                int64_t units;
+                toIsc(p.RawDouble(), days, units);
+                if (sig[i].type == SQL_TYPE_DATE) {
+                    int32_t v = days;
+                    std::memcpy(d, &v, 4);
+                } else if (sig[i].type == SQL_TYPE_TIME) {
+                    uint32_t v = static_cast<uint32_t>(units);
+                    std::memcpy(d, &v, 4);
+                } else {
+                    int32_t v = days;
+                    uint32_t t = static_cast<uint32_t>(units);
+                    std::memcpy(d, &v, 4);
+                    std::memcpy(d + 4, &t, 4);
+                }
+                break;
+            }
+            case SQL_VARYING: {
+                const std::string& s = p.Kind() == TParamKind::String ? encoded[i] : p.RawText();
+                unsigned short len = static_cast<unsigned short>(s.size());
+                std::memcpy(d, &len, 2);
+                std::memcpy(d + 2, s.data(), s.size());
+                break;
+            }
+            case SQL_BLOB: {
+                ISC_QUAD id;
+                const std::string& s = p.Kind() == TParamKind::String
+                                           ? (sig[i].subType == 1 ? encoded[i] : p.RawText())
+                                           : p.RawText();
+                writeBlob(id, s);
+                std::memcpy(d, &id, sizeof id);
+                break;
+            }
+            default:
+                *nul = -1;
+            }
+        }
+    }
+};
+
+// ---------------------------------------------------------------- TIBCustomDataSet
+
+TIBCustomDataSet::TIBCustomDataSet(TIBDatabase* db, TIBTransaction* tr) : impl_(std::make_unique<Impl>()) {
+    sql_.OnChange = [this] { sqlChanged(); };
+    SetDatabase(db);
+    SetTransaction(tr);
+}
+
+TIBCustomDataSet::~TIBCustomDataSet() {
+    try {
+        Close();
+    } catch (...) {
+    }
+    impl_.reset();
+    if (tr_) tr_->RemoveClient(this);
+    if (db_) db_->RemoveClient(this);
+    if (ownedTr_) ownedTr_.reset();
+}
+
+TIBDatabase* TIBCustomDataSet::Database() const {
+    if (db_) return db_;
+    return tr_ ? tr_->DefaultDatabase() : nullptr;
+}
+
+void TIBCustomDataSet::SetDatabase(TIBDatabase* db) {
+    if (db == db_) return;
+    Close();
+    Unprepare();
+    if (db_) db_->RemoveClient(this);
+    db_ = db;
+    if (db_) db_->AddClient(this);
+}
+
+TIBTransaction* TIBCustomDataSet::Transaction() const {
+    if (tr_) return tr_;
+    TIBDatabase* db = Database();
+    return db ? db->DefaultTransaction : nullptr;
+}
+
+void TIBCustomDataSet::SetTransaction(TIBTransaction* tr) {
+    if (tr == tr_) return;
+    Close();
+    if (tr_) tr_->RemoveClient(this);
+    tr_ = tr;
+    if (tr_) tr_->AddClient(this);
+}
+
+TIBTransaction* TIBCustomDataSet::OwnTransaction(std::unique_ptr<TIBTransaction> tr) {
+    SetTransaction(tr.get());
+    ownedTr_ = std::move(tr);
+    return tr_;
+}
+
+void TIBCustomDataSet::SetParamCheck(bool b) {
+    paramCheck_ = b;
+    sqlChanged();
+}
+
+void TIBCustomDataSet::sqlChanged() {
+    if (Active()) Close();
+    Unprepare();
+    // Values of parameters that keep their name are kept.
+    TParams old;
+    std::swap(old, params_);
+    impl_->parsed = paramCheck_ ? ParseParams(sql_.Text()) : TParsedSQL{sql_.Text(), {}};
+    impl_->posParam.clear();
+    for (const std::string& n : impl_->parsed.names) {
+        TParam* p = params_.Add(n);
+        if (TParam* o = old.FindParam(n)) *p = *o;
+        for (int i = 0; i < params_.Count(); ++i)
+            if (params_[i] == p) impl_->posParam.push_back(i);
+    }
+}
+
+bool TIBCustomDataSet::Prepared() const { return impl_->stmt != nullptr; }
+
+void TIBCustomDataSet::Prepare() {
+    if (impl_->stmt) return;
+    TIBDatabase* db = Database();
+    if (!db) throw EDatabaseError("Banco de dados não atribuído" + (Name.empty() ? std::string() : " (" + Name + ")"));
+    db->CheckActive();
+    TIBTransaction* tr = Transaction();
+    if (!tr) throw EDatabaseError("Transação não atribuída" + (Name.empty() ? std::string() : " (" + Name + ")"));
+    if (tr->DefaultDatabase() == nullptr) tr->SetDefaultDatabase(db);
+    tr->EnsureStarted();
+    if (rtl::Trim(impl_->parsed.sql).empty()) throw EDatabaseError("Instrução SQL vazia");
+    Impl& m = *impl_;
+    m.codec = &db->Codec();
+    m.att = db->Handle();
+    fb::Status st;
+    std::string text = m.codec->FromUtf8(m.parsed.sql);
+    m.stmt = m.att->prepare(&st, tr->Handle(), 0, text.c_str(), static_cast<unsigned>(db->SQLDialect),
+                            IStatement::PREPARE_PREFETCH_METADATA);
+    st.Check(m.codec);
+    m.type = m.stmt->getType(&st);
+    m.inDescribed = m.stmt->getInputMetadata(&st);
+    m.outMeta = m.stmt->getOutputMetadata(&st);
+    if (st.Failed()) {
+        m.release();
+        st.Raise(m.codec);
+    }
+    unsigned inCount = m.inDescribed->getCount(&st);
+    if (inCount != m.posParam.size()) {
+        m.release();
+        throw EDatabaseError("A instrução SQL tem " + rtl::IntToStr(inCount) + " parâmetros e " +
+                             rtl::IntToStr(static_cast<int64_t>(impl_->posParam.size())) + " foram nomeados");
+    }
+    m.describeInput();
+    m.describeOutput();
+}
+
+void TIBCustomDataSet::prepareIfNeeded() {
+    if (!impl_->stmt) Prepare();
+}
+
+void TIBCustomDataSet::Unprepare() {
+    if (Active()) Close();
+    if (impl_) impl_->release();
+}
+
+TIBSQLTypes TIBCustomDataSet::StatementType() {
+    prepareIfNeeded();
+    switch (impl_->type) {
+    case isc_info_sql_stmt_select:
+        return TIBSQLTypes::Select;
+    case isc_info_sql_stmt_insert:
+        return TIBSQLTypes::Insert;
+    case isc_info_sql_stmt_update:
+        return TIBSQLTypes::Update;
+    case isc_info_sql_stmt_delete:
+        return TIBSQLTypes::Delete;
+    case isc_info_sql_stmt_ddl:
+        return TIBSQLTypes::DDL;
+    case isc_info_sql_stmt_exec_procedure:
+        return TIBSQLTypes::ExecProcedure;
+    case isc_info_sql_stmt_select_for_upd:
+        return TIBSQLTypes::SelectForUpdate;
+    case isc_info_sql_stmt_set_generator:
+        return TIBSQLTypes::SetGenerator;
+    case isc_info_sql_stmt_savepoint:
+        return TIBSQLTypes::SavePoint;
+    case isc_info_sql_stmt_start_trans:
+        return TIBSQLTypes::StartTransaction;
+    case isc_info_sql_stmt_commit:
+        return TIBSQLTypes::Commit;
+    case isc_info_sql_stmt_rollback:
+        return TIBSQLTypes::Rollback;
+    default:
+        return TIBSQLTypes::Unknown;
+    }
+}
+
+void TIBCustomDataSet::execute(bool forOpen) {
+    prepareIfNeeded();
+    Impl& m = *impl_;
+    TIBTransaction* tr = Transaction();
+    tr->EnsureStarted();
+    tr->AddClient(this);
+    m.tra = tr->Handle();
+    m.closeCursor();
+    m.bindInput(params_);
+    fb::Status& st = m.hot;
+    st.Clear();
+    IMessageMetadata* in = m.posParam.empty() ? nullptr : m.inMeta;
+    void* inData = m.posParam.empty() ? nullptr : m.inBuf.data();
+    if (m.isSelect()) {
+        m.rs = m.stmt->openCursor(&st, m.tra, in, inData, m.outMeta, 0);
+        st.Check(m.codec);
+        if (!forOpen) m.closeCursor();
+    } else {
+        bool hasOut = !m.cols.empty();
+        m.stmt->execute(&st, m.tra, in, inData, hasOut ? m.outMeta : nullptr, hasOut ? m.outBuf.data() : nullptr);
+        st.Check(m.codec);
+        m.singleRow = hasOut && forOpen;
+    }
+    m.executed = true;
+}
+
+void TIBCustomDataSet::ExecSQL() {
+    if (Active()) Close();
+    execute(false);
+}
+
+int TIBCustomDataSet::RowsAffected() {
+    Impl& m = *impl_;
+    if (!m.stmt || !m.executed) return -1;
+    const unsigned char items[] = {isc_info_sql_records, isc_info_end};
+    unsigned char buf[128];
+    fb::Status st;
+    m.stmt->getInfo(&st, sizeof items, items, sizeof buf, buf);
+    st.Check(m.codec);
+    if (buf[0] != isc_info_sql_records) return -1;
+    int64_t ins = 0, upd = 0, del = 0, sel = 0;
+    const unsigned char* p = buf + 3;
+    while (p < buf + sizeof buf && *p != isc_info_end) {
+        unsigned char item = *p++;
+        int len = p[0] | (p[1] << 8);
+        p += 2;
+        int64_t v = 0;
+        for (int k = 0; k < len; ++k) v |= static_cast<int64_t>(p[k]) << (8 * k);
+        p += len;
+        if (item == isc_info_req_insert_count) ins = v;
+        else if (item == isc_info_req_update_count) upd = v;
+        else if (item == isc_info_req_delete_count) del = v;
+        else if (item == isc_info_req_select_count) sel = v;
+    }
+    if (m.isSelect()) return static_cast<int>(sel);
+    return static_cast<int>(ins + upd + del);
+}
+
+int TIBCustomDataSet::OutputColumnCount() {
+    prepareIfNeeded();
+    return static_cast<int>(impl_->cols.size());
+}
+
+std::string TIBCustomDataSet::Plan() {
+    prepareIfNeeded();
+    fb::Status st;
+    const char* p = impl_->stmt->getPlan(&st, false);
+    st.Check(impl_->codec);
+    return p ? rtl::Trim(p) : std::string();
+}
+
+void TIBCustomDataSet::InternalOpen() {
+    prepareIfNeeded();
+    Impl& m = *impl_;
+    if (m.cols.empty())
+        throw EDatabaseError("A instrução SQL não retorna registros" + (Name.empty() ? std::string() : " (" + Name + ")"));
+    execute(true);
+    // Fields from the columns.
+    fb::Status st;
+    std::vector<TField*> colField(m.cols.size(), nullptr);
+    for (unsigned i = 0; i < m.cols.size(); ++i) {
+        const char* alias = m.outMeta->getAlias(&st, i);
+        const char* rel = m.outMeta->getRelation(&st, i);
+        const char* fld = m.outMeta->getField(&st, i);
+        bool nullable = m.outMeta->isNullable(&st, i);
+        st.Check(m.codec);
+        int size = 0;
+        TFieldType t = m.fieldType(i, size);
+        std::string name = alias && *alias ? alias : (fld ? fld : "");
+        bool existed = FindField(name) != nullptr;
+        TField* f = AddDefaultField(name, t, size);
+        if (f && !existed) {
+            if (rel && *rel && fld && *fld) {
+                f->Origin = std::string(rel) + "." + fld;
+                f->Required = !nullable;
+            }
+        } else if (f && f->DataType() != t) {
+            // A persistent field keeps its declared type only when it can take
+            // the column's values.
+            throw EDatabaseError("Tipo do campo '" + name + "' incompatível com a coluna");
+        }
+        colField[i] = f;
+    }
+    BindFields();
+    for (unsigned i = 0; i < m.cols.size(); ++i) {
+        OutCol& c = m.cols[i];
+        TField* f = colField[i];
+        c.slot = f ? FieldSlot(*f) : -1;
+        c.inStr = f ? FieldInStr(*f) : false;
+        c.fieldIndex = f ? f->Index() : -1;
+    }
+}
+
+void TIBCustomDataSet::InternalClose() {
+    impl_->closeCursor();
+    for (OutCol& c : impl_->cols) c.slot = -1;
+}
+
+bool TIBCustomDataSet::FetchRecord(TRecordBuffer& buf) {
+    Impl& m = *impl_;
+    if (m.singleRow) {
+        m.singleRow = false;
+        m.readRow(buf, NullBase());
+        return true;
+    }
+    if (!m.rs) return false;
+    fb::Status& st = m.hot;
+    st.Clear();
+    int r = m.rs->fetchNext(&st, m.outBuf.data());
+    if (r == IStatus::RESULT_NO_DATA) {
+        m.closeCursor();
+        return false;
+    }
+    if (r != IStatus::RESULT_OK) st.Raise(m.codec);
+    m.readRow(buf, NullBase());
+    return true;
+}
+
+void TIBCustomDataSet::DatabaseDisconnecting() {
+    Close();
+    impl_->release();
+}
+
+void TIBCustomDataSet::DatabaseFreed() {
+    impl_->rs = nullptr;
+    impl_->stmt = nullptr;
+    db_ = nullptr;
+}
+
+void TIBCustomDataSet::TransactionEnding() {
+    // Ending the transaction closes the cursor: the rows already fetched stay
+    // readable only while the set is open, so the set closes as the original's.
+    if (Active()) Close();
+    impl_->closeCursor();
+    if (impl_->stmt) impl_->tra = nullptr;
+}
+
+}  // namespace db

@@ -1,0 +1,348 @@
+#include "platform/db/IBQuery.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/db/IBScript.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+
+using namespace db;
+
+namespace {
+
+class IBQueryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TIBDatabase& db = test::SharedTestDatabase();
+        TIBTransaction tr(&db);
+        TIBScript s(&db, &tr);
+        s.Script().SetText(
+            "create table TIPOS (ID integer not null primary key, TXT varchar(10), FIXO char(3),\n"
+            "  VALOR numeric(15,2), PRECO numeric(18,4), GRANDE bigint, FRACAO numeric(18,6),\n"
+            "  REAL_ double precision, DIA date, HORA time, MOMENTO timestamp, ATIVO boolean,\n"
+            "  MEMO blob sub_type text, BIN blob sub_type binary, PEQUENO smallint);\n"
+            "create generator GEN_TIPOS;\n"
+            "set term ^ ;\n"
+            "create procedure SP_DOBRO (X integer) returns (Y integer) as\n"
+            "begin\n"
+            "  Y = :X * 2;\n"
+            "end^\n"
+            "create procedure SP_LISTA (N integer) returns (I integer) as\n"
+            "begin\n"
+            "  I = 0;\n"
+            "  while (I < N) do begin I = I + 1; suspend; end\n"
+            "end^\n"
+            "set term ; ^\n");
+        s.ExecuteScript();
+        tr.Commit();
+    }
+
+    void SetUp() override {
+        db = &test::SharedTestDatabase();
+        tr = std::make_unique<TIBTransaction>(db);
+        tr->Params().Add("read_committed");
+        tr->Params().Add("rec_version");
+        tr->Params().Add("nowait");
+    }
+    void TearDown() override {
+        if (tr->InTransaction()) tr->Rollback();
+    }
+
+    TIBDatabase* db = nullptr;
+    std::unique_ptr<TIBTransaction> tr;
+};
+
+}  // namespace
+
+TEST_F(IBQueryTest, ParametersRoundTripEveryType) {
+    TIBSQL ins(db, tr.get());
+    ins.SQL().Add("insert into TIPOS (ID, TXT, FIXO, VALOR, PRECO, GRANDE, FRACAO, REAL_, DIA, HORA,");
+    ins.SQL().Add("  MOMENTO, ATIVO, MEMO, BIN, PEQUENO)");
+    ins.SQL().Add("values (:ID, :TXT, :FIXO, :VALOR, :PRECO, :GRANDE, :FRACAO, :REAL, :DIA, :HORA,");
+    ins.SQL().Add("  :MOMENTO, :ATIVO, :MEMO, :BIN, :PEQUENO)");
+    ASSERT_EQ(ins.Params().Count(), 15);
+    rtl::TDateTime dia = 45306;                                 // 2024-01-15
+    rtl::TDateTime hora = (13 * 3600 + 45 * 60 + 30.25) / 86400.0;   // 13:45:30.250
+    std::string binary("\x00\x01\xFF\x80zz", 6);
+    std::string memo = "Observação longa: " + std::string(70000, 'x') + " ção";
+    ins.ParamByName("ID")->SetAsInteger(1);
+    ins.ParamByName("TXT")->SetAsString("Ação ÇÃÉ");   // 9 characters, one byte each in ISO8859_1
+    ins.ParamByName("FIXO")->SetAsString("ab");
+    ins.ParamByName("VALOR")->SetAsCurrency(rtl::Currency::FromRaw(12345600));   // 1234.56
+    ins.ParamByName("PRECO")->SetAsCurrency(rtl::Currency::FromRaw(-98765432));  // -9876.5432
+    ins.ParamByName("GRANDE")->SetAsLargeInt(9007199254740993LL);
+    ins.ParamByName("FRACAO")->SetAsFloat(1.234567);
+    ins.ParamByName("REAL")->SetAsFloat(0.1);
+    ins.ParamByName("DIA")->SetAsDate(dia);
+    ins.ParamByName("HORA")->SetAsTime(hora);
+    ins.ParamByName("MOMENTO")->SetAsDateTime(dia + hora);
+    ins.ParamByName("ATIVO")->SetAsBoolean(true);
+    ins.ParamByName("MEMO")->SetAsString(memo);
+    ins.ParamByName("BIN")->SetAsBlob(binary);
+    ins.ParamByName("PEQUENO")->SetAsInteger(-32768);
+    ins.ExecQuery();
+    EXPECT_EQ(ins.RowsAffected(), 1);
+    // Prepared once, run again with nulls.
+    for (int i = 0; i < ins.Params().Count(); ++i) ins.Params()[i]->Clear();
+    ins.ParamByName("ID")->SetAsInteger(2);
+    ins.ExecQuery();
+
+    TIBQuery q(db, tr.get());
+    q.SQL().SetText("select * from TIPOS order by ID");
+    q.Open();
+    ASSERT_EQ(q.FieldCount(), 15);
+    EXPECT_EQ(q.FieldByName("TXT")->DataType(), TFieldType::ftString);
+    EXPECT_EQ(q.FieldByName("TXT")->Size(), 10);
+    EXPECT_EQ(q.FieldByName("FIXO")->DataType(), TFieldType::ftFixedChar);
+    EXPECT_EQ(q.FieldByName("VALOR")->DataType(), TFieldType::ftBCD);
+    EXPECT_EQ(q.FieldByName("VALOR")->Size(), 2);
+    EXPECT_EQ(q.FieldByName("PRECO")->DataType(), TFieldType::ftBCD);
+    EXPECT_EQ(q.FieldByName("FRACAO")->DataType(), TFieldType::ftFloat);   // more than four decimals
+    EXPECT_EQ(q.FieldByName("GRANDE")->DataType(), TFieldType::ftLargeint);
+    EXPECT_EQ(q.FieldByName("PEQUENO")->DataType(), TFieldType::ftSmallint);
+    EXPECT_EQ(q.FieldByName("DIA")->DataType(), TFieldType::ftDate);
+    EXPECT_EQ(q.FieldByName("HORA")->DataType(), TFieldType::ftTime);
+    EXPECT_EQ(q.FieldByName("MOMENTO")->DataType(), TFieldType::ftDateTime);
+    EXPECT_EQ(q.FieldByName("ATIVO")->DataType(), TFieldType::ftBoolean);
+    EXPECT_EQ(q.FieldByName("MEMO")->DataType(), TFieldType::ftMemo);
+    EXPECT_EQ(q.FieldByName("BIN")->DataType(), TFieldType::ftBlob);
+    EXPECT_TRUE(q.FieldByName("ID")->Required);
+    EXPECT_FALSE(q.FieldByName("TXT")->Required);
+    EXPECT_EQ(q.FieldByName("TXT")->Origin, "TIPOS.TXT");
+
+    EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("TXT")->AsString(), "Ação ÇÃÉ");
+    EXPECT_EQ(q.FieldByName("FIXO")->AsString(), "ab ");
+    EXPECT_EQ(q.FieldByName("VALOR")->AsCurrency().Raw(), 12345600);
+    EXPECT_EQ(q.FieldByName("PRECO")->AsCurrency().Raw(), -98765432);
+    EXPECT_EQ(q.FieldByName("GRANDE")->AsLargeInt(), 9007199254740993LL);
+    EXPECT_DOUBLE_EQ(q.FieldByName("FRACAO")->AsFloat(), 1.234567);
+    EXPECT_DOUBLE_EQ(q.FieldByName("REAL_")->AsFloat(), 0.1);
+    EXPECT_DOUBLE_EQ(q.FieldByName("DIA")->AsDateTime(), dia);
+    EXPECT_NEAR(q.FieldByName("HORA")->AsDateTime(), hora, 1e-9);
+    EXPECT_NEAR(q.FieldByName("MOMENTO")->AsDateTime(), dia + hora, 1e-9);
+    EXPECT_TRUE(q.FieldByName("ATIVO")->AsBoolean());
+    EXPECT_EQ(q.FieldByName("MEMO")->AsString(), memo);
+    EXPECT_EQ(q.FieldByName("BIN")->AsString(), binary);
+    EXPECT_EQ(q.FieldByName("PEQUENO")->AsInteger(), -32768);
+    q.Next();
+    EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 2);
+    for (int i = 1; i < q.FieldCount(); ++i) EXPECT_TRUE(q.Fields()[i]->IsNull()) << q.Fields()[i]->FieldName();
+    q.Next();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_EQ(q.RecordCount(), 2);
+}
+
+TEST_F(IBQueryTest, RepeatedNamesStringsAndComments) {
+    TParsedSQL p = ParseParams(
+        "select ':NAO' as A, \":X\" from T -- :NEM\n where A = :A and /* :B */ B = :a or C = :\"Cc\"");
+    EXPECT_EQ(p.names, (std::vector<std::string>{"A", "A", "Cc"}));
+    EXPECT_NE(p.sql.find("':NAO'"), std::string::npos);
+    EXPECT_NE(p.sql.find("-- :NEM"), std::string::npos);
+    // PSQL keeps its variables; an execute block's header takes parameters.
+    EXPECT_TRUE(ParseParams("create procedure P as begin X = :Y; end").names.empty());
+    TParsedSQL b = ParseParams("execute block (P integer = :P) returns (R integer) as begin R = :P + 1; suspend; end");
+    EXPECT_EQ(b.names, (std::vector<std::string>{"P"}));
+    EXPECT_NE(b.sql.find("R = :P + 1"), std::string::npos);
+
+    TIBQuery q(db, tr.get());
+    q.SQL().Add("select cast(:V as integer) + cast(:v as integer) as S from RDB$DATABASE");
+    ASSERT_EQ(q.ParamCount(), 1);
+    q.ParamByName("V")->SetAsInteger(21);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("S")->AsInteger(), 42);
+    q.Close();
+    // A text for an integer column is converted by the server.
+    q.ParamByName("V")->SetAsString("5");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("S")->AsInteger(), 10);
+    EXPECT_THROW(q.ParamByName("NADA"), EDatabaseError);
+}
+
+TEST_F(IBQueryTest, ExecuteBlockAndProcedures) {
+    TIBQuery blk(db, tr.get());
+    blk.SQL().Add("execute block (N integer = :N) returns (I integer) as");
+    blk.SQL().Add("begin I = 0; while (I < :N) do begin I = I + 1; suspend; end end");
+    blk.ParamByName("N")->SetAsInteger(3);
+    blk.Open();
+    blk.FetchAll();
+    EXPECT_EQ(blk.RecordCount(), 3);
+    blk.Last();
+    EXPECT_EQ(blk.FieldByName("I")->AsInteger(), 3);
+
+    TIBSQL proc(db, tr.get());
+    proc.SQL().Add("execute procedure SP_DOBRO(:X)");
+    proc.ParamByName("X")->SetAsInteger(7);
+    proc.ExecQuery();
+    EXPECT_EQ(proc.FieldByName("Y")->AsInteger(), 14);
+
+    TIBSQL sel(db, tr.get());
+    sel.SQL().Add("select I from SP_LISTA(:N)");
+    sel.ParamByName("N")->SetAsInteger(4);
+    sel.ExecQuery();
+    int sum = 0, rows = 0;
+    while (!sel.Eof()) {
+        sum += sel.FieldByName("I")->AsInteger();
+        ++rows;
+        sel.Next();
+    }
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(sum, 10);
+
+    TIBSQL gen(db, tr.get());
+    gen.SQL().Add("select gen_id(GEN_TIPOS, 1) from RDB$DATABASE");
+    gen.ExecQuery();
+    int64_t first = gen.Fields(0)->AsLargeInt();
+    gen.ExecQuery();
+    EXPECT_EQ(gen.Fields(0)->AsLargeInt(), first + 1);
+}
+
+TEST_F(IBQueryTest, ErrorsCarryCodesAndServerLines) {
+    TIBSQL ins(db, tr.get());
+    ins.SQL().Add("insert into TIPOS (ID) values (:ID)");
+    ins.ParamByName("ID")->SetAsInteger(100);
+    ins.ExecQuery();
+    try {
+        ins.ExecQuery();
+        FAIL() << "duplicate key accepted";
+    } catch (const EIBError& e) {
+        EXPECT_EQ(e.IBErrorCode(), isc::unique_key_violation);
+        EXPECT_EQ(e.SQLCode(), -803);
+        ASSERT_FALSE(e.MessageLines().empty());
+        EXPECT_NE(e.Message().find("PRIMARY or UNIQUE KEY"), std::string::npos) << e.Message();
+    }
+    // The statement is still usable after a failure.
+    ins.ParamByName("ID")->SetAsInteger(101);
+    ins.ExecQuery();
+    EXPECT_EQ(ins.RowsAffected(), 1);
+
+    TIBQuery bad(db, tr.get());
+    bad.SQL().Add("select NADA from TIPOS");
+    try {
+        bad.Open();
+        FAIL();
+    } catch (const EIBError& e) {
+        EXPECT_EQ(e.SQLCode(), -206);
+        EXPECT_FALSE(bad.Active());
+    }
+
+    TIBSQL big(db, tr.get());
+    big.SQL().Add("insert into TIPOS (ID, TXT) values (1000, :T)");
+    big.ParamByName("T")->SetAsString("texto longo demais");
+    EXPECT_THROW(big.ExecQuery(), EIBError);
+
+    // User exception: the third line is the exception's text.
+    TIBScript s(db, tr.get());
+    s.Script().SetText("create exception E_TESTE 'Texto da exceção';");
+    s.ExecuteScript();
+    TIBSQL raise(db, tr.get());
+    raise.SQL().Add("execute block as begin exception E_TESTE; end");
+    try {
+        raise.ExecQuery();
+        FAIL();
+    } catch (const EIBError& e) {
+        EXPECT_EQ(e.IBErrorCode(), isc::except);
+        ASSERT_GE(e.MessageLines().size(), 3u);
+        EXPECT_EQ(e.MessageLines()[2], "Texto da exceção");
+    }
+}
+
+TEST_F(IBQueryTest, TransactionsCommitRetainingAndRollback) {
+    TIBSQL ins(db, tr.get());
+    ins.SQL().Add("insert into TIPOS (ID) values (:ID)");
+    ins.ParamByName("ID")->SetAsInteger(200);
+    ins.ExecQuery();
+    EXPECT_TRUE(tr->InTransaction());
+    EXPECT_GT(tr->TransactionID(), 0);
+    tr->Rollback();
+
+    TIBQuery q(db, tr.get());
+    q.SQL().Add("select count(*) from TIPOS where ID = 200");
+    q.Open();
+    EXPECT_EQ(q.Fields()[0]->AsInteger(), 0);
+    q.Close();
+
+    ins.ExecQuery();   // starts the transaction again
+    int64_t id = tr->TransactionID();
+    q.Open();
+    tr->CommitRetaining();   // keeps the set open and the same transaction
+    EXPECT_TRUE(q.Active());
+    EXPECT_TRUE(tr->InTransaction());
+    EXPECT_GE(tr->TransactionID(), id);
+    tr->Commit();   // closes it
+    EXPECT_FALSE(q.Active());
+
+    // Another transaction sees the committed row; a nowait conflict is reported.
+    TIBTransaction t2(db);
+    t2.Params().Add("read_committed");
+    t2.Params().Add("rec_version");
+    t2.Params().Add("nowait");
+    TIBSQL upd1(db, tr.get()), upd2(db, &t2);
+    upd1.SQL().Add("update TIPOS set TXT = 'a' where ID = 200");
+    upd2.SQL().Add("update TIPOS set TXT = 'b' where ID = 200");
+    upd1.ExecQuery();
+    try {
+        upd2.ExecQuery();
+        FAIL();
+    } catch (const EIBError& e) {
+        EXPECT_TRUE(e.IBErrorCode() == isc::lock_conflict || e.IBErrorCode() == isc::deadlock) << e.IBErrorCode();
+        EXPECT_EQ(e.SQLCode(), -913);
+    }
+    t2.Rollback();
+    tr->Rollback();
+}
+
+TEST_F(IBQueryTest, DatabaseInformationAndFieldNames) {
+    TDatabaseInfo info = db->GetInfo();
+    EXPECT_NE(info.ServerVersion.find("Firebird"), std::string::npos) << info.ServerVersion;
+    EXPECT_EQ(info.ODSMajor, 12);
+    EXPECT_EQ(info.PageSize, 8192);
+    EXPECT_GT(info.Allocation, 0);
+    std::vector<std::string> names = db->GetFieldNames("tipos");
+    ASSERT_EQ(names.size(), 15u);
+    EXPECT_EQ(names[0], "ID");
+    EXPECT_EQ(names[14], "PEQUENO");
+    EXPECT_TRUE(db->GetFieldNames("NAO_EXISTE").empty());
+    std::vector<std::string> tables = db->GetTableNames();
+    EXPECT_NE(std::find(tables.begin(), tables.end(), "TIPOS"), tables.end());
+}
+
+TEST(IBDatabase, ConnectHooksLaterParamWinsAndWrongPath) {
+    TIBDatabase& shared = test::SharedTestDatabase();
+    std::vector<std::string> calls;
+    TIBDatabase db;
+    db.DatabaseName = shared.DatabaseName;
+    test::SetTestParams(db);
+    db.Params().Add("lc_ctype=WIN1252");   // the later line wins
+    db.BeforeConnect = [&](TIBDatabase&) { calls.push_back("before"); };
+    db.AfterConnect = [&](TIBDatabase&) { calls.push_back("after"); };
+    db.BeforeDisconnect = [&](TIBDatabase&) { calls.push_back("beforeDisc"); };
+    db.AfterDisconnect = [&](TIBDatabase&) { calls.push_back("afterDisc"); };
+    db.Open();
+    EXPECT_EQ(db.CharacterSet(), "WIN1252");
+    EXPECT_EQ(db.Encoding(), rtl::TEncoding::Windows1252);
+    {
+        TIBTransaction tr(&db);
+        TIBSQL q(&db, &tr);
+        q.SQL().Add("select cast(:T as varchar(5)) from RDB$DATABASE");
+        q.ParamByName("T")->SetAsString("€ção");
+        q.ExecQuery();
+        EXPECT_EQ(q.Fields(0)->AsString(), "€ção");
+        EXPECT_EQ(q.Fields(0)->Size(), 5);
+    }
+    db.Close();
+    EXPECT_EQ(calls, (std::vector<std::string>{"before", "after", "beforeDisc", "afterDisc"}));
+
+    TIBDatabase missing;
+    missing.DatabaseName = test::TempFolder() + "/nao_existe.fdb";
+    test::SetTestParams(missing);
+    try {
+        missing.Open();
+        FAIL();
+    } catch (const EIBError& e) {
+        EXPECT_EQ(e.IBErrorCode(), isc::io_error);
+        EXPECT_FALSE(missing.Connected());
+    }
+    TIBDatabase empty;
+    EXPECT_THROW(empty.Open(), EDatabaseError);
+}

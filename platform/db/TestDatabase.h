@@ -1,0 +1,67 @@
+#pragma once
+// For the tests of this folder and the folders above: a temporary folder with
+// the engine's lock files, and throwaway embedded databases in it.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/db/IBDatabase.h"
+
+namespace db::test {
+
+// The temporary folder of this test program (made on first use, with
+// FIREBIRD_LOCK pointing into it so the embedded engine runs without a server).
+inline const std::string& TempFolder() {
+    static const std::string dir = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "quarv_dbtest_XXXXXX").string();
+        char* d = mkdtemp(tmpl.data());
+        std::string path = d ? d : tmpl;
+        std::filesystem::create_directories(path + "/lock");
+        setenv("FIREBIRD_LOCK", (path + "/lock").c_str(), 1);
+        return path;
+    }();
+    return dir;
+}
+
+// Connection parameters of the test databases.
+inline void SetTestParams(TIBDatabase& db, const std::string& charset = "ISO8859_1") {
+    db.Params().Clear();
+    db.Params().Add("user_name=SYSDBA");
+    db.Params().Add("password=masterkey");
+    db.Params().Add("lc_ctype=" + charset);
+}
+
+// Creates (replacing) the database file name in the temporary folder and
+// leaves db connected to it.
+inline void CreateTestDatabase(TIBDatabase& db, const std::string& fileName) {
+    std::string path = TempFolder() + "/" + fileName;
+    std::filesystem::remove(path);
+    db.DatabaseName = path;
+    SetTestParams(db);
+    db.Params().Add("page_size=8192");
+    db.Params().Add("default_character_set=ISO8859_1");
+    db.Params().Add("force_write=0");   // throwaway: no flush at each commit
+    db.CreateDatabase();
+}
+
+// Removes the temporary folder at the end of the program.
+struct TempFolderCleanup {
+    ~TempFolderCleanup() {
+        std::error_code ec;
+        std::filesystem::remove_all(TempFolder(), ec);
+    }
+};
+
+// One database for the whole test program, made on first use and dropped
+// with the temporary folder at exit.
+inline TIBDatabase& SharedTestDatabase() {
+    (void)TempFolder();   // made before the cleanup, so it outlives it
+    static TempFolderCleanup cleanup;
+    static TIBDatabase db;
+    if (!db.Connected()) CreateTestDatabase(db, "shared.fdb");
+    return db;
+}
+
+}  // namespace db::test

@@ -1,0 +1,124 @@
+#include "platform/json/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace json;
+
+namespace {
+
+TEST(Json, KeysKeepInsertionOrderAndAreReplacedInPlace) {
+    TJSONObject o;
+    o.AddPair("z", 1).AddPair("a", "x").AddPair("m", true);
+    o.AddPair("a", 2.5);
+    EXPECT_EQ(o.ToJSON(), R"({"z":1,"a":2.5,"m":true})");
+    EXPECT_TRUE(o.Remove("z"));
+    EXPECT_FALSE(o.Remove("z"));
+    o.AddObject("obj").AddPair("k", nullptr);
+    TJSONArray& arr = o.AddArray("arr");
+    arr.Add(1).Add("dois").AddObject().AddPair("tres", 3);
+    arr.AddArray().Add(false);
+    EXPECT_EQ(o.ToJSON(), R"({"a":2.5,"m":true,"obj":{"k":null},"arr":[1,"dois",{"tres":3},[false]]})");
+    EXPECT_EQ(o.Count(), 4);
+    EXPECT_EQ(o[0].first, "a");
+}
+
+TEST(Json, TypedGettersGiveDefaultsForMissingOrUnconvertible) {
+    TJSONObject o = TJSONObject::Parse(R"({"s":"abc","n":"42","i":7,"d":1.25,"b":true,"nul":null,"o":{"x":1},"a":[1]})");
+    EXPECT_EQ(o.GetString("s"), "abc");
+    EXPECT_EQ(o.GetString("missing", "def"), "def");
+    EXPECT_EQ(o.GetString("nul", "def"), "def");
+    EXPECT_EQ(o.GetString("i"), "7");
+    EXPECT_EQ(o.GetInt("n"), 42);
+    EXPECT_EQ(o.GetInt("s", -1), -1);
+    EXPECT_EQ(o.GetInt64("i"), 7);
+    EXPECT_EQ(o.GetInt("missing", 9), 9);
+    EXPECT_DOUBLE_EQ(o.GetDouble("d"), 1.25);
+    EXPECT_DOUBLE_EQ(o.GetDouble("i"), 7.0);
+    EXPECT_DOUBLE_EQ(o.GetDouble("missing", 3.5), 3.5);
+    EXPECT_TRUE(o.GetBoolean("b"));
+    EXPECT_TRUE(o.GetBoolean("missing", true));
+    ASSERT_NE(o.GetObject("o"), nullptr);
+    EXPECT_EQ(o.GetObject("o")->GetInt("x"), 1);
+    EXPECT_EQ(o.GetObject("a"), nullptr);
+    ASSERT_NE(o.GetArray("a"), nullptr);
+    EXPECT_EQ((*o.GetArray("a"))[0].AsInt(), 1);
+    EXPECT_THROW((*o.GetArray("a"))[1], EJSONError);
+    EXPECT_THROW(o.Get("s").AsObject(), EJSONError);
+    EXPECT_TRUE(o.Get("missing").IsNull());
+}
+
+TEST(Json, NumberFormats) {
+    struct Case {
+        TJSONValue v;
+        const char* text;
+    } cases[] = {
+        {TJSONValue(10), "10"},
+        {TJSONValue(-9007199254740993L), "-9007199254740993"},
+        {TJSONValue(0.1), "0.1"},
+        {TJSONValue(3.0), "3"},
+        {TJSONValue(1e20), "1e+20"},
+        {TJSONValue(1.0 / 3), "0.3333333333333333"},
+        {TJSONValue::Fixed(10.5, 2), "10.50"},
+        {TJSONValue::Fixed(2.675, 2), "2.68"},
+        {TJSONValue::Fixed(-2.675, 2), "-2.68"},
+        {TJSONValue::Fixed(0.125, 2), "0.13"},
+        {TJSONValue::Fixed(9.995, 2), "10.00"},
+        {TJSONValue::Fixed(-0.001, 2), "0.00"},
+        {TJSONValue::Fixed(1234.5, 0), "1235"},
+        {TJSONValue::Integer(-2.5), "-3"},
+        {TJSONValue(std::nan("")), "null"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.v.ToJSON(), c.text);
+}
+
+TEST(Json, ParsedNumbersAreWrittenAsTheyCame) {
+    const char* text = R"({"a":1.50,"b":-0.0,"c":1E3,"d":18446744073709551615,"e":12})";
+    EXPECT_EQ(ParseJSON(text).ToJSON(), text);
+    TJSONObject o = TJSONObject::Parse(text);
+    EXPECT_DOUBLE_EQ(o.GetDouble("a"), 1.5);
+    EXPECT_EQ(o.GetInt("c"), 1000);
+}
+
+TEST(Json, StringsAreEscapedAndRoundTrip) {
+    TJSONObject o;
+    o.AddPair("t", "aspas \" barra \\ nova\nlinha\ttab \x01 ação / fim");
+    std::string s = o.ToJSON();
+    EXPECT_EQ(s, R"({"t":"aspas \" barra \\ nova\nlinha\ttab \u0001 ação / fim"})");
+    EXPECT_EQ(TJSONObject::Parse(s).GetString("t"), o.GetString("t"));
+    EXPECT_EQ(TJSONObject::Parse(R"({"u":"\u00e7\ud83d\ude00"})").GetString("u"), "ç\xF0\x9F\x98\x80");
+    EXPECT_EQ(QuoteJSON("a\"b"), "\"a\\\"b\"");
+}
+
+TEST(Json, ParseErrorsAreClearAndRepeatedKeysReplace) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    } cases[] = {{R"({"a":1,})", "posição"}, {"", "JSON inválido"}, {"[1,2", "JSON inválido"}, {"{\"a\":tru}", "posição"}};
+    for (const auto& c : cases) {
+        try {
+            ParseJSON(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const EJSONError& e) {
+            EXPECT_NE(e.Message().find(c.fragment), std::string::npos) << e.Message();
+        }
+    }
+    EXPECT_THROW(TJSONObject::Parse("[1]"), EJSONError);
+    EXPECT_THROW(TJSONArray::Parse("{}"), EJSONError);
+    EXPECT_EQ(TJSONObject::Parse(R"({"a":1,"b":2,"a":3})").ToJSON(), R"({"a":3,"b":2})");
+    TJSONArray big = TJSONArray::Parse(R"([{"a":[{"b":[1,2,{"c":{}}]}]},[],[[]],"x"])");
+    EXPECT_EQ(big.ToJSON(), R"([{"a":[{"b":[1,2,{"c":{}}]}]},[],[[]],"x"])");
+}
+
+TEST(Json, ValuesCopyDeeply) {
+    TJSONObject a;
+    a.AddObject("in").AddPair("x", 1);
+    TJSONValue v(a);
+    TJSONValue w = v;
+    w.AsObject().GetObject("in")->AddPair("x", 2);
+    EXPECT_EQ(v.ToJSON(), R"({"in":{"x":1}})");
+    EXPECT_EQ(w.ToJSON(), R"({"in":{"x":2}})");
+}
+
+}  // namespace

@@ -1,0 +1,584 @@
+#include "platform/net/Http.h"
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/xml/Certificate.h"
+
+namespace net {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Older PKCS#12 client certificates need the legacy provider too.
+        xml::CarregarProvedoresOpenSSL();
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
+}
+
+std::string_view StandardReason(int code) {
+    switch (code) {
+        case 200: return "OK";
+        case 201: return "Created";
+        case 202: return "Accepted";
+        case 204: return "No Content";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 303: return "See Other";
+        case 304: return "Not Modified";
+        case 307: return "Temporary Redirect";
+        case 308: return "Permanent Redirect";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 409: return "Conflict";
+        case 422: return "Unprocessable Entity";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        default: return "";
+    }
+}
+
+struct CurlSlist {
+    curl_slist* list = nullptr;
+    ~CurlSlist() { curl_slist_free_all(list); }
+    void Add(const std::string& s) { list = curl_slist_append(list, s.c_str()); }
+};
+
+struct CurlMime {
+    curl_mime* mime = nullptr;
+    ~CurlMime() { curl_mime_free(mime); }
+};
+
+struct Transfer {
+    THttpResponse* response;
+    std::FILE* file = nullptr;
+    const TProgressoHttp* progress = nullptr;
+    bool fileWriteFailed = false;
+};
+
+size_t OnHeader(char* data, size_t size, size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::string_view line(data, size * n);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.substr(0, 5) == "HTTP/") {
+        // A new response (after a redirect or a 100 Continue): start over.
+        t->response->Headers.Clear();
+        auto sp = line.find(' ');
+        auto sp2 = sp == std::string_view::npos ? sp : line.find(' ', sp + 1);
+        t->response->StatusText = sp2 == std::string_view::npos ? std::string() : std::string(line.substr(sp2 + 1));
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        t->response->Headers.Add(line.substr(0, colon), value);
+    }
+    return size * n;
+}
+
+size_t OnBody(char* data, size_t size, size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t bytes = size * n;
+    if (t->file) {
+        if (std::fwrite(data, 1, bytes, t->file) != bytes) {
+            t->fileWriteFailed = true;
+            return 0;
+        }
+    } else {
+        t->response->Body.append(data, bytes);
+    }
+    return bytes;
+}
+
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+    auto* t = static_cast<Transfer*>(user);
+    if (!t->progress || !*t->progress) return 0;
+    int64_t now = dlnow ? dlnow : ulnow;
+    int64_t total = dlnow ? dltotal : (ultotal ? ultotal : dltotal);
+    return (*t->progress)(now, total) ? 0 : 1;
+}
+
+TTipoFalhaRede TipoDe(CURLcode rc) {
+    switch (rc) {
+        case CURLE_OPERATION_TIMEDOUT: return TTipoFalhaRede::TempoEsgotado;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return TTipoFalhaRede::Certificado;
+        case CURLE_ABORTED_BY_CALLBACK: return TTipoFalhaRede::Cancelado;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING: return TTipoFalhaRede::Conexao;
+        default: return TTipoFalhaRede::Outro;
+    }
+}
+
+std::string TextoFalha(TTipoFalhaRede tipo, const std::string& url, const char* detail) {
+    std::string what;
+    switch (tipo) {
+        case TTipoFalhaRede::TempoEsgotado: what = "Tempo esgotado na comunicação com "; break;
+        case TTipoFalhaRede::Certificado: what = "Falha de certificado na conexão segura com "; break;
+        case TTipoFalhaRede::Cancelado: what = "Transferência cancelada: "; break;
+        default: what = "Falha na comunicação com "; break;
+    }
+    std::string r = what + UrlParaLog(url);
+    if (detail && *detail) r += " (" + std::string(detail) + ")";
+    return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- headers
+
+void THttpHeaders::Add(std::string_view name, std::string_view value) { items_.emplace_back(name, value); }
+
+void THttpHeaders::Set(std::string_view name, std::string_view value) {
+    Remove(name);
+    Add(name, value);
+}
+
+void THttpHeaders::Remove(std::string_view name) {
+    std::erase_if(items_, [&](const Item& i) { return SameName(i.first, name); });
+}
+
+bool THttpHeaders::Contains(std::string_view name) const {
+    for (const auto& i : items_)
+        if (SameName(i.first, name)) return true;
+    return false;
+}
+
+std::string THttpHeaders::Get(std::string_view name) const {
+    for (const auto& i : items_)
+        if (SameName(i.first, name)) return i.second;
+    return {};
+}
+
+std::vector<std::string> THttpHeaders::GetAll(std::string_view name) const {
+    std::vector<std::string> r;
+    for (const auto& i : items_)
+        if (SameName(i.first, name)) r.push_back(i.second);
+    return r;
+}
+
+// ---------------------------------------------------------------- request
+
+void THttpRequest::SetJson(std::string json) {
+    Body = std::move(json);
+    ContentType = "application/json; charset=utf-8";
+}
+
+void THttpRequest::SetForm(const std::vector<std::pair<std::string, std::string>>& fields) {
+    Body.clear();
+    for (const auto& [k, v] : fields) {
+        if (!Body.empty()) Body += '&';
+        Body += rtl::UrlEncode(k, rtl::TUrlEncoding::Form);
+        Body += '=';
+        Body += rtl::UrlEncode(v, rtl::TUrlEncoding::Form);
+    }
+    ContentType = "application/x-www-form-urlencoded";
+}
+
+void THttpRequest::AddPart(std::string name, std::string value) {
+    Multipart.push_back({std::move(name), std::move(value), {}, {}, {}});
+}
+
+void THttpRequest::AddFile(std::string name, std::string path, std::string fileName, std::string contentType) {
+    if (fileName.empty()) fileName = std::filesystem::path(path).filename().string();
+    Multipart.push_back({std::move(name), {}, std::move(path), std::move(fileName), std::move(contentType)});
+}
+
+std::string UrlParaLog(std::string_view url) {
+    std::string u(url);
+    if (auto q = u.find_first_of("?#"); q != std::string::npos) u.erase(q);
+    auto scheme = u.find("://");
+    size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    size_t pathStart = u.find('/', hostStart);
+    size_t at = u.rfind('@', pathStart == std::string::npos ? std::string::npos : pathStart);
+    if (at != std::string::npos && at >= hostStart) u.erase(hostStart, at + 1 - hostStart);
+    return u;
+}
+
+// ---------------------------------------------------------------- client
+
+struct THttpClient::Impl {
+    CURL* curl = nullptr;
+    std::mutex mutex;
+    int timeoutMs = 30000;
+    int connectTimeoutMs = 15000;
+    std::string proxyHost;
+    int proxyPort = 0;
+    std::string proxyUser, proxyPassword;
+    std::string userAgent = "QUARV";
+    THttpHeaders defaultHeaders;
+    bool followRedirects = false;
+    int maxRedirects = 5;
+
+    enum class Cert { None, Pem, Files, Pkcs12 } certKind = Cert::None;
+    std::string cert, key, certPassword;
+
+    std::vector<X509*> authorities;
+    TLogHttp log;
+
+    ~Impl() {
+        if (curl) curl_easy_cleanup(curl);
+        for (X509* x : authorities) X509_free(x);
+        OPENSSL_cleanse(certPassword.data(), certPassword.size());
+        OPENSSL_cleanse(key.data(), key.size());
+        OPENSSL_cleanse(proxyPassword.data(), proxyPassword.size());
+    }
+
+    // A new handle: connections made with other credentials, proxy or
+    // authorities are never reused.
+    void Renew() {
+        std::lock_guard lock(mutex);
+        if (curl) curl_easy_cleanup(curl);
+        curl = curl_easy_init();
+        if (!curl) throw ENetError("Falha ao iniciar o cliente HTTP", TTipoFalhaRede::Outro);
+    }
+
+    // Adds our authorities to the store curl has filled with the system's.
+    static CURLcode OnSslContext(CURL*, void* sslctx, void* user) {
+        auto* self = static_cast<Impl*>(user);
+        X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
+        for (X509* x : self->authorities) X509_STORE_add_cert(store, x);
+        ERR_clear_error();  // an authority already present is not an error
+        return CURLE_OK;
+    }
+
+    void Configure(const THttpRequest& req, Transfer& t, CurlSlist& headers, CurlMime& mime) {
+        curl_easy_reset(curl);
+        curl_easy_setopt(curl, CURLOPT_URL, req.Url.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+        curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+        long timeout = req.TimeoutMs >= 0 ? req.TimeoutMs : timeoutMs;
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(timeout > 0 && timeout < connectTimeoutMs ? timeout : connectTimeoutMs));
+
+        // Server certificates: always verified, host name included.
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!authorities.empty()) {
+            curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &Impl::OnSslContext);
+            curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, this);
+        }
+
+        if (followRedirects) {
+            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(maxRedirects));
+            curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        }
+
+        if (!proxyHost.empty()) {
+            curl_easy_setopt(curl, CURLOPT_PROXY, proxyHost.c_str());
+            if (proxyPort > 0) curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(proxyPort));
+            if (!proxyUser.empty()) {
+                curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyUser.c_str());
+                curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxyPassword.c_str());
+            }
+        } else {
+            // Not even an environment variable may send our traffic elsewhere.
+            curl_easy_setopt(curl, CURLOPT_PROXY, "");
+        }
+
+        switch (certKind) {
+            case Cert::None: break;
+            case Cert::Pem: {
+                curl_blob c{cert.data(), cert.size(), CURL_BLOB_NOCOPY};
+                curl_blob k{key.data(), key.size(), CURL_BLOB_NOCOPY};
+                curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &c);
+                curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
+                curl_easy_setopt(curl, CURLOPT_SSLKEY_BLOB, &k);
+                curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
+                break;
+            }
+            case Cert::Files:
+                curl_easy_setopt(curl, CURLOPT_SSLCERT, cert.c_str());
+                curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
+                curl_easy_setopt(curl, CURLOPT_SSLKEY, key.c_str());
+                curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
+                break;
+            case Cert::Pkcs12: {
+                curl_blob c{cert.data(), cert.size(), CURL_BLOB_NOCOPY};
+                curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &c);
+                curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "P12");
+                break;
+            }
+        }
+        if (certKind != Cert::None && !certPassword.empty())
+            curl_easy_setopt(curl, CURLOPT_KEYPASSWD, certPassword.c_str());
+
+        // Method and body.
+        const std::string& m = req.Method;
+        bool hasBody = !req.Body.empty() || !req.Multipart.empty();
+        if (m == "HEAD") {
+            curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        } else if (m == "GET" && !hasBody) {
+            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        } else {
+            if (m != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, m.c_str());
+            if (!req.Multipart.empty()) {
+                mime.mime = curl_mime_init(curl);
+                for (const auto& p : req.Multipart) {
+                    curl_mimepart* part = curl_mime_addpart(mime.mime);
+                    curl_mime_name(part, p.Nome.c_str());
+                    if (!p.Arquivo.empty()) {
+                        if (curl_mime_filedata(part, p.Arquivo.c_str()) != CURLE_OK)
+                            throw ENetError("Arquivo não encontrado para envio: " + p.Arquivo, TTipoFalhaRede::Outro);
+                    } else {
+                        curl_mime_data(part, p.Valor.data(), p.Valor.size());
+                    }
+                    if (!p.NomeArquivo.empty()) curl_mime_filename(part, p.NomeArquivo.c_str());
+                    if (!p.ContentType.empty()) curl_mime_type(part, p.ContentType.c_str());
+                }
+                curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.mime);
+            } else if (m == "POST" || hasBody) {
+                curl_easy_setopt(curl, CURLOPT_POST, 1L);
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDS, req.Body.data());
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.Body.size()));
+            }
+        }
+
+        // Headers: the request's own win over the defaults.
+        for (const auto& [k, v] : defaultHeaders.Items())
+            if (!req.Headers.Contains(k) && !(SameName(k, "Content-Type") && !req.ContentType.empty()))
+                headers.Add(k + ": " + v);
+        for (const auto& [k, v] : req.Headers.Items()) headers.Add(v.empty() ? k + ";" : k + ": " + v);
+        if (!req.ContentType.empty() && !req.Headers.Contains("Content-Type") && req.Multipart.empty())
+            headers.Add("Content-Type: " + req.ContentType);
+        if (!req.Headers.Contains("Expect")) headers.Add("Expect:");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+        if (t.progress && *t.progress) {
+            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+        }
+    }
+
+    THttpResponse Perform(const THttpRequest& req, const TProgressoHttp* progress, std::FILE* file) {
+        std::lock_guard lock(mutex);
+        THttpResponse resp;
+        Transfer t{&resp, file, progress};
+        CurlSlist headers;
+        CurlMime mime;
+        Configure(req, t, headers, mime);
+        char error[CURL_ERROR_SIZE] = {0};
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+
+        auto started = std::chrono::steady_clock::now();
+        CURLcode rc = curl_easy_perform(curl);
+        // The request's buffers go away with this call; curl must not keep them.
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+        long ms = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+
+        if (rc != CURLE_OK) {
+            if (t.fileWriteFailed)
+                throw ENetError("Falha ao gravar o arquivo recebido de " + UrlParaLog(req.Url), TTipoFalhaRede::Outro,
+                                rc);
+            TTipoFalhaRede tipo = TipoDe(rc);
+            if (log) log(req.Method + " " + UrlParaLog(req.Url) + " -> falha (" + curl_easy_strerror(rc) + ", " +
+                         std::to_string(ms) + " ms)");
+            throw ENetError(TextoFalha(tipo, req.Url, error[0] ? error : curl_easy_strerror(rc)), tipo, rc);
+        }
+        long code = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        resp.StatusCode = static_cast<int>(code);
+        if (resp.StatusText.empty()) resp.StatusText = std::string(StandardReason(resp.StatusCode));
+        char* effective = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
+        resp.Url = effective ? effective : req.Url;
+        if (log) log(req.Method + " " + UrlParaLog(req.Url) + " -> " + std::to_string(code) + " (" +
+                     std::to_string(ms) + " ms)");
+        return resp;
+    }
+};
+
+THttpClient::THttpClient() : impl_(std::make_unique<Impl>()) {
+    GlobalInit();
+    impl_->curl = curl_easy_init();
+    if (!impl_->curl) throw ENetError("Falha ao iniciar o cliente HTTP", TTipoFalhaRede::Outro);
+}
+
+THttpClient::~THttpClient() = default;
+
+void THttpClient::SetTimeout(int ms) { impl_->timeoutMs = ms < 0 ? 0 : ms; }
+void THttpClient::SetConnectTimeout(int ms) { impl_->connectTimeoutMs = ms < 0 ? 0 : ms; }
+
+void THttpClient::SetProxy(std::string host, int port, std::string user, std::string password) {
+    impl_->proxyHost = std::move(host);
+    impl_->proxyPort = port;
+    impl_->proxyUser = std::move(user);
+    impl_->proxyPassword = std::move(password);
+    impl_->Renew();
+}
+
+void THttpClient::SetUserAgent(std::string userAgent) { impl_->userAgent = std::move(userAgent); }
+THttpHeaders& THttpClient::DefaultHeaders() { return impl_->defaultHeaders; }
+
+void THttpClient::SetFollowRedirects(bool follow, int maxRedirects) {
+    impl_->followRedirects = follow;
+    impl_->maxRedirects = maxRedirects;
+}
+
+void THttpClient::SetClientCertificatePem(std::string certificatePem, std::string keyPem, std::string keyPassword) {
+    ClearClientCertificate();
+    impl_->certKind = Impl::Cert::Pem;
+    impl_->cert = std::move(certificatePem);
+    impl_->key = std::move(keyPem);
+    impl_->certPassword = std::move(keyPassword);
+}
+
+void THttpClient::SetClientCertificateFiles(std::string certificatePath, std::string keyPath, std::string keyPassword) {
+    ClearClientCertificate();
+    impl_->certKind = Impl::Cert::Files;
+    impl_->cert = std::move(certificatePath);
+    impl_->key = std::move(keyPath);
+    impl_->certPassword = std::move(keyPassword);
+}
+
+void THttpClient::SetClientCertificatePkcs12(std::string pkcs12, std::string password) {
+    ClearClientCertificate();
+    impl_->certKind = Impl::Cert::Pkcs12;
+    impl_->cert = std::move(pkcs12);
+    impl_->certPassword = std::move(password);
+}
+
+void THttpClient::ClearClientCertificate() {
+    impl_->Renew();
+    OPENSSL_cleanse(impl_->key.data(), impl_->key.size());
+    OPENSSL_cleanse(impl_->certPassword.data(), impl_->certPassword.size());
+    impl_->certKind = Impl::Cert::None;
+    impl_->cert.clear();
+    impl_->key.clear();
+    impl_->certPassword.clear();
+}
+
+void THttpClient::AddTrustedAuthorities(std::string_view pem) {
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    int added = 0;
+    while (X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+        impl_->authorities.push_back(x);
+        ++added;
+    }
+    BIO_free(bio);
+    ERR_clear_error();
+    if (added == 0) throw ENetError("Nenhum certificado de autoridade válido foi informado", TTipoFalhaRede::Certificado);
+    impl_->Renew();
+}
+
+void THttpClient::SetLog(TLogHttp log) { impl_->log = std::move(log); }
+
+THttpResponse THttpClient::Execute(const THttpRequest& request, const TProgressoHttp& progress) {
+    return impl_->Perform(request, &progress, nullptr);
+}
+
+namespace {
+THttpRequest Simple(std::string method, std::string_view url, std::string body, std::string contentType,
+                    const THttpHeaders& headers) {
+    THttpRequest r;
+    r.Method = std::move(method);
+    r.Url = url;
+    r.Body = std::move(body);
+    r.ContentType = std::move(contentType);
+    r.Headers = headers;
+    return r;
+}
+}  // namespace
+
+THttpResponse THttpClient::Get(std::string_view url, const THttpHeaders& headers) {
+    return Execute(Simple("GET", url, {}, {}, headers));
+}
+
+THttpResponse THttpClient::Delete(std::string_view url, const THttpHeaders& headers) {
+    return Execute(Simple("DELETE", url, {}, {}, headers));
+}
+
+THttpResponse THttpClient::Post(std::string_view url, std::string body, std::string contentType,
+                                const THttpHeaders& headers) {
+    return Execute(Simple("POST", url, std::move(body), std::move(contentType), headers));
+}
+
+THttpResponse THttpClient::Put(std::string_view url, std::string body, std::string contentType,
+                               const THttpHeaders& headers) {
+    return Execute(Simple("PUT", url, std::move(body), std::move(contentType), headers));
+}
+
+THttpResponse THttpClient::PostJson(std::string_view url, std::string json, const THttpHeaders& headers) {
+    THttpRequest r = Simple("POST", url, {}, {}, headers);
+    r.SetJson(std::move(json));
+    return Execute(r);
+}
+
+THttpResponse THttpClient::Download(std::string_view url, const std::string& path, const TProgressoHttp& progress,
+                                    const THttpHeaders& headers) {
+    THttpRequest r = Simple("GET", url, {}, {}, headers);
+    const std::string partial = path + ".partial";
+    std::FILE* f = std::fopen(partial.c_str(), "wb");
+    if (!f) throw rtl::EInOutError("Não foi possível criar o arquivo: " + partial, errno);
+    THttpResponse resp;
+    try {
+        resp = impl_->Perform(r, &progress, f);
+    } catch (...) {
+        std::fclose(f);
+        std::remove(partial.c_str());
+        throw;
+    }
+    bool closed = std::fclose(f) == 0;
+    std::error_code ec;
+    if (resp.Ok() && closed) {
+        std::filesystem::rename(partial, path, ec);
+        if (ec) {
+            std::filesystem::remove(partial, ec);
+            throw rtl::EInOutError("Não foi possível gravar o arquivo: " + path, ec.value());
+        }
+    } else {
+        // Keep what the server said (an error page, usually) for the caller.
+        if (closed && std::filesystem::file_size(partial, ec) <= (1u << 20) && !ec) resp.Body = rtl::ReadFileBytes(partial);
+        std::filesystem::remove(partial, ec);
+        if (!closed) throw rtl::EInOutError("Falha ao gravar o arquivo: " + partial);
+    }
+    return resp;
+}
+
+}  // namespace net

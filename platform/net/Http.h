@@ -1,0 +1,156 @@
+#pragma once
+// HTTP(S) client. One THttpClient per service, reused across requests so that
+// connections (and TLS sessions) are kept. Server certificates are always
+// verified, against the system's authorities plus any the caller adds; there
+// is no switch to turn that off. Redirects are followed only when asked.
+// Request bodies, passwords and keys are never written to the log.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/rtl/Exception.h"
+
+namespace net {
+
+enum class TTipoFalhaRede {
+    Conexao,         // name resolution, refused or dropped connection
+    TempoEsgotado,   // the time-out ran out
+    Certificado,     // the server's certificate was not accepted (or ours refused)
+    Cancelado,       // a progress callback asked to stop
+    Outro
+};
+
+class ENetError : public rtl::Exception {
+public:
+    ENetError(std::string message, TTipoFalhaRede tipo, int codigo = 0)
+        : rtl::Exception(std::move(message)), Tipo(tipo), Codigo(codigo) {}
+    TTipoFalhaRede Tipo;
+    int Codigo;  // the transfer library's error code
+};
+
+// Header list in order; names compared without regard to case.
+class THttpHeaders {
+public:
+    using Item = std::pair<std::string, std::string>;
+    void Add(std::string_view name, std::string_view value);
+    // Replaces every header of this name by one.
+    void Set(std::string_view name, std::string_view value);
+    void Remove(std::string_view name);
+    bool Contains(std::string_view name) const;
+    // The first value of this name ("" when absent).
+    std::string Get(std::string_view name) const;
+    std::vector<std::string> GetAll(std::string_view name) const;
+    int Count() const { return static_cast<int>(items_.size()); }
+    const std::vector<Item>& Items() const { return items_; }
+    void Clear() { items_.clear(); }
+
+private:
+    std::vector<Item> items_;
+};
+
+struct TParteMultipart {
+    std::string Nome;
+    std::string Valor;           // the content, when not from a file
+    std::string Arquivo;         // path of a file to send as the content
+    std::string NomeArquivo;     // filename shown to the server (empty: a plain field)
+    std::string ContentType;     // empty: the library's default
+};
+
+struct THttpRequest {
+    std::string Method = "GET";  // any method: GET, POST, PUT, PATCH, DELETE, HEAD, OPTIONS...
+    std::string Url;
+    THttpHeaders Headers;
+    std::string Body;
+    std::string ContentType;
+    std::vector<TParteMultipart> Multipart;  // when not empty, the body is multipart/form-data
+    int TimeoutMs = -1;                      // -1: the client's time-out
+
+    // Body helpers.
+    void SetJson(std::string json);
+    // application/x-www-form-urlencoded from name/value pairs.
+    void SetForm(const std::vector<std::pair<std::string, std::string>>& fields);
+    void AddPart(std::string name, std::string value);
+    void AddFile(std::string name, std::string path, std::string fileName = {}, std::string contentType = {});
+};
+
+struct THttpResponse {
+    int StatusCode = 0;
+    std::string StatusText;
+    THttpHeaders Headers;
+    std::string Body;
+    std::string Url;  // the final address (differs after a followed redirect)
+
+    bool Ok() const { return StatusCode >= 200 && StatusCode < 300; }
+    std::string Header(std::string_view name) const { return Headers.Get(name); }
+};
+
+// Progress of a transfer: bytes so far and expected (0 when unknown). Return
+// false to cancel.
+using TProgressoHttp = std::function<bool(int64_t atual, int64_t total)>;
+// Receives one line per request: method, address without query or
+// credentials, status and time; never bodies, headers or passwords.
+using TLogHttp = std::function<void(const std::string& linha)>;
+
+class THttpClient {
+public:
+    THttpClient();
+    ~THttpClient();
+    THttpClient(const THttpClient&) = delete;
+    THttpClient& operator=(const THttpClient&) = delete;
+
+    // Whole-request time-out (0: none) and connection time-out, in milliseconds.
+    void SetTimeout(int ms);
+    void SetConnectTimeout(int ms);
+    void SetProxy(std::string host, int port, std::string user = {}, std::string password = {});
+    void SetUserAgent(std::string userAgent);
+    // Headers sent with every request (a request's own header of the same
+    // name wins).
+    THttpHeaders& DefaultHeaders();
+    void SetFollowRedirects(bool follow, int maxRedirects = 5);
+
+    // Client certificate for mutual TLS; all kept in memory.
+    void SetClientCertificatePem(std::string certificatePem, std::string keyPem, std::string keyPassword = {});
+    void SetClientCertificateFiles(std::string certificatePath, std::string keyPath, std::string keyPassword = {});
+    void SetClientCertificatePkcs12(std::string pkcs12, std::string password);
+    void ClearClientCertificate();
+
+    // Authorities (PEM, one or more certificates) trusted in addition to the
+    // system's. Raises ENetError when the text holds no certificate.
+    void AddTrustedAuthorities(std::string_view pem);
+
+    void SetLog(TLogHttp log);
+
+    // Performs the request; a status of 4xx or 5xx is a response, not an
+    // error. Raises ENetError when no response came.
+    THttpResponse Execute(const THttpRequest& request, const TProgressoHttp& progress = nullptr);
+
+    THttpResponse Get(std::string_view url, const THttpHeaders& headers = {});
+    THttpResponse Delete(std::string_view url, const THttpHeaders& headers = {});
+    THttpResponse Post(std::string_view url, std::string body, std::string contentType,
+                       const THttpHeaders& headers = {});
+    THttpResponse Put(std::string_view url, std::string body, std::string contentType,
+                      const THttpHeaders& headers = {});
+    THttpResponse PostJson(std::string_view url, std::string json, const THttpHeaders& headers = {});
+
+    // Downloads to `path`: the bytes go to "path.partial" and are renamed into
+    // place only when a 2xx response is complete; otherwise (error, status or
+    // cancel) the partial file is removed and nothing is left at `path`.
+    // The response's Body stays empty for a 2xx response and holds the
+    // server's answer otherwise.
+    THttpResponse Download(std::string_view url, const std::string& path, const TProgressoHttp& progress = nullptr,
+                           const THttpHeaders& headers = {});
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// The address without credentials and without the query (safe to log).
+std::string UrlParaLog(std::string_view url);
+
+}  // namespace net

@@ -1,0 +1,217 @@
+#include "platform/net/testing/TestServer.h"
+
+#include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace net::teste {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+X509* ReadCert(const std::string& pem) {
+    BIO* b = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    X509* x = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
+    BIO_free(b);
+    return x;
+}
+
+EVP_PKEY* ReadKey(const std::string& pem) {
+    BIO* b = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    EVP_PKEY* k = PEM_read_bio_PrivateKey(b, nullptr, nullptr, nullptr);
+    BIO_free(b);
+    return k;
+}
+
+const xml::teste::TCertificadoTeste& ServerCertificate(const std::vector<std::string>& names) {
+    static std::mutex m;
+    static std::map<std::vector<std::string>, xml::teste::TCertificadoTeste> cache;
+    std::lock_guard lock(m);
+    auto it = cache.find(names);
+    if (it != cache.end()) return it->second;
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.CommonName = names.empty() ? "servidor" : names.front().substr(names.front().find(':') + 1);
+    o.Organization = "Servidor de teste";
+    o.AltNames = names;
+    o.Emissor = &TServidorTeste::Autoridade();
+    o.Serial = static_cast<long>(100 + cache.size());
+    return cache.emplace(names, xml::teste::GerarCertificadoTeste(o)).first->second;
+}
+
+std::string PeerCommonName(const SSL* ssl) {
+    if (!ssl) return {};
+    X509* peer = SSL_get1_peer_certificate(const_cast<SSL*>(ssl));
+    if (!peer) return {};
+    char buf[256] = {0};
+    X509_NAME_get_text_by_NID(X509_get_subject_name(peer), NID_commonName, buf, sizeof buf);
+    X509_free(peer);
+    return buf;
+}
+
+}  // namespace
+
+std::string TRequisicaoTeste::Cabecalho(std::string_view nome) const {
+    for (const auto& [k, v] : Cabecalhos)
+        if (SameName(k, nome)) return v;
+    return {};
+}
+
+std::string TRequisicaoTeste::Parametro(std::string_view nome) const {
+    for (const auto& [k, v] : Parametros)
+        if (k == nome) return v;
+    return {};
+}
+
+struct TServidorTeste::Impl {
+    TOpcoesServidorTeste opcoes;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable stopping;
+    bool stopped = false;
+    std::vector<std::tuple<std::string, std::string, TManipulador>> routes;
+    std::vector<TRequisicaoTeste> received;
+
+    void Handle(const httplib::Request& req, httplib::Response& res) {
+        TRequisicaoTeste r;
+        r.Metodo = req.method;
+        r.Caminho = req.path;
+        r.Corpo = req.body;
+        for (const auto& [k, v] : req.headers) r.Cabecalhos.emplace_back(k, v);
+        for (const auto& [k, v] : req.params) r.Parametros.emplace_back(k, v);
+        for (const auto& [k, f] : req.files) r.Partes.push_back({f.name, f.content, f.filename, f.content_type});
+        r.CertificadoCliente = PeerCommonName(req.ssl);
+        r.PortaCliente = req.remote_port;
+
+        TManipulador handler;
+        {
+            std::lock_guard lock(mutex);
+            received.push_back(r);
+            for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+                const auto& [m, p, h] = *it;
+                if ((m == r.Metodo || (m == "GET" && r.Metodo == "HEAD")) && (p == "*" || p == r.Caminho)) {
+                    handler = h;
+                    break;
+                }
+            }
+        }
+        if (!handler) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        TRespostaTeste a = handler(r);
+        if (a.AtrasoMs > 0) {
+            std::unique_lock lock(mutex);
+            stopping.wait_for(lock, std::chrono::milliseconds(a.AtrasoMs), [&] { return stopped; });
+        }
+        res.status = a.Status;
+        for (const auto& [k, v] : a.Cabecalhos) res.set_header(k.c_str(), v);
+        res.set_content(a.Corpo, a.ContentType.c_str());
+    }
+};
+
+const xml::teste::TCertificadoTeste& TServidorTeste::Autoridade() {
+    static const xml::teste::TCertificadoTeste ca = [] {
+        xml::teste::TOpcoesCertificadoTeste o;
+        o.CommonName = "Autoridade de teste";
+        o.Organization = "Autoridade de teste";
+        o.Autoridade = true;
+        o.Serial = 7;
+        return xml::teste::GerarCertificadoTeste(o);
+    }();
+    return ca;
+}
+
+xml::teste::TCertificadoTeste TServidorTeste::EmitirCertificadoCliente(const std::string& commonName) {
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.CommonName = commonName;
+    o.Emissor = &Autoridade();
+    o.Serial = 1000 + static_cast<long>(commonName.size());
+    return xml::teste::GerarCertificadoTeste(o);
+}
+
+TServidorTeste::TServidorTeste(TOpcoesServidorTeste opcoes) : impl_(std::make_unique<Impl>()) {
+    impl_->opcoes = std::move(opcoes);
+    if (impl_->opcoes.Https) {
+        const auto& cert = ServerCertificate(impl_->opcoes.NomesServidor);
+        bool requireClient = impl_->opcoes.ExigirCertificadoCliente;
+        impl_->server = std::make_unique<httplib::SSLServer>([&cert, requireClient](SSL_CTX& ctx) {
+            X509* x = ReadCert(cert.CertPem);
+            EVP_PKEY* k = ReadKey(cert.KeyPem);
+            bool ok = x && k && SSL_CTX_use_certificate(&ctx, x) == 1 && SSL_CTX_use_PrivateKey(&ctx, k) == 1;
+            X509_free(x);
+            EVP_PKEY_free(k);
+            if (requireClient) {
+                X509* ca = ReadCert(Autoridade().CertPem);
+                X509_STORE_add_cert(SSL_CTX_get_cert_store(&ctx), ca);
+                X509_free(ca);
+                SSL_CTX_set_verify(&ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+            }
+            return ok;
+        });
+    } else {
+        impl_->server = std::make_unique<httplib::Server>();
+    }
+    httplib::Server& s = *impl_->server;
+    if (!s.is_valid()) throw std::runtime_error("test server: invalid TLS setup");
+    Impl* self = impl_.get();
+    auto h = [self](const httplib::Request& req, httplib::Response& res) { self->Handle(req, res); };
+    s.Get(".*", h);
+    s.Post(".*", h);
+    s.Put(".*", h);
+    s.Patch(".*", h);
+    s.Delete(".*", h);
+    s.Options(".*", h);
+    // Idle kept-alive connections hold the server's stop for this long.
+    s.set_keep_alive_timeout(1);
+    impl_->port = s.bind_to_any_port("127.0.0.1");
+    if (impl_->port <= 0) throw std::runtime_error("test server: cannot bind");
+    impl_->thread = std::thread([&s] { s.listen_after_bind(); });
+    for (int i = 0; i < 500 && !s.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+TServidorTeste::~TServidorTeste() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopped = true;
+    }
+    impl_->stopping.notify_all();
+    impl_->server->stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+void TServidorTeste::Rota(std::string metodo, std::string caminho, TManipulador manipulador) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->routes.emplace_back(std::move(metodo), std::move(caminho), std::move(manipulador));
+}
+
+int TServidorTeste::Porta() const { return impl_->port; }
+
+std::string TServidorTeste::Url(std::string_view caminho) const {
+    return std::string(impl_->opcoes.Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port) +
+           std::string(caminho);
+}
+
+std::vector<TRequisicaoTeste> TServidorTeste::Recebidas() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->received;
+}
+
+}  // namespace net::teste

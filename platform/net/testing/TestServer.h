@@ -1,0 +1,81 @@
+#pragma once
+// A real HTTPS (or plain HTTP) server on 127.0.0.1 for tests: a free port,
+// certificates issued at test time by a test authority, routes answered by
+// functions. Requests are served on the server's own threads.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/xml/testing/TestCertificates.h"
+
+namespace net::teste {
+
+struct TParteRecebida {
+    std::string Nome;
+    std::string Conteudo;
+    std::string NomeArquivo;
+    std::string ContentType;
+};
+
+struct TRequisicaoTeste {
+    std::string Metodo;
+    std::string Caminho;        // as received (absolute form when sent to a proxy)
+    std::string Corpo;
+    std::vector<std::pair<std::string, std::string>> Cabecalhos;
+    std::vector<std::pair<std::string, std::string>> Parametros;  // query and form fields
+    std::vector<TParteRecebida> Partes;                            // multipart/form-data
+    std::string CertificadoCliente;  // common name of the client's certificate, "" when none
+    int PortaCliente = 0;            // the client's port: the same for a reused connection
+
+    std::string Cabecalho(std::string_view nome) const;   // without regard to case
+    std::string Parametro(std::string_view nome) const;
+};
+
+struct TRespostaTeste {
+    int Status = 200;
+    std::string Corpo;
+    std::string ContentType = "text/plain";
+    std::vector<std::pair<std::string, std::string>> Cabecalhos;
+    int AtrasoMs = 0;  // wait before answering (cut short when the server stops)
+};
+
+using TManipulador = std::function<TRespostaTeste(const TRequisicaoTeste&)>;
+
+struct TOpcoesServidorTeste {
+    bool Https = true;
+    bool ExigirCertificadoCliente = false;  // only certificates of Autoridade() are accepted
+    std::vector<std::string> NomesServidor = {"IP:127.0.0.1", "DNS:localhost"};
+};
+
+class TServidorTeste {
+public:
+    explicit TServidorTeste(TOpcoesServidorTeste opcoes = {});
+    ~TServidorTeste();
+    TServidorTeste(const TServidorTeste&) = delete;
+    TServidorTeste& operator=(const TServidorTeste&) = delete;
+
+    // Answers `metodo` on `caminho` (exact path, query excluded; "*" for any).
+    // Later routes win over earlier ones. Unrouted requests get 404.
+    void Rota(std::string metodo, std::string caminho, TManipulador manipulador);
+
+    int Porta() const;
+    // "https://127.0.0.1:port" + caminho (or http for a plain server).
+    std::string Url(std::string_view caminho = "/") const;
+    // The authority that issued the server's certificate (and accepts client
+    // certificates): clients add its CertPem to their trusted authorities.
+    static const xml::teste::TCertificadoTeste& Autoridade();
+    static xml::teste::TCertificadoTeste EmitirCertificadoCliente(const std::string& commonName);
+
+    // Requests received so far (copies).
+    std::vector<TRequisicaoTeste> Recebidas() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace net::teste

@@ -1,0 +1,218 @@
+#include "schema/Esquema.h"
+
+#include <filesystem>
+
+#include "platform/db/IBScript.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Hash.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+using namespace db;
+
+namespace {
+
+void paramsPadrao(TIBTransaction& tr) {
+    for (const char* p : {"read_committed", "rec_version", "nowait"}) tr.Params().Add(p);
+}
+
+bool tabelaExiste(TIBDatabase& bd, const char* tabela) { return !bd.GetFieldNames(tabela).empty(); }
+
+// The steps' own record, kept beside GERAL.
+void garantirRegistroPassos(TIBDatabase& bd) {
+    if (tabelaExiste(bd, "GERAL_ESQUEMA")) return;
+    TIBTransaction tr(&bd);
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText(
+        "create table GERAL_ESQUEMA (PASSO integer not null, NOME varchar(63), "
+        "DATAHORA timestamp default localtimestamp, constraint PK_GERAL_ESQUEMA primary key (PASSO))");
+    q.ExecQuery();
+    tr.Commit();
+}
+
+void gravarVersao(TIBDatabase& bd, TIBTransaction& tr) {
+    TIBSQL conta(&bd, &tr);
+    conta.SQL().SetText("select count(*) from GERAL");
+    conta.ExecQuery();
+    bool vazio = conta.Fields(0)->AsInteger() == 0;
+    conta.Close();
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText(vazio ? "insert into GERAL (VERSAO_BANCO) values (:VERSAO)"
+                          : "update GERAL set VERSAO_BANCO = :VERSAO");
+    q.ParamByName("VERSAO")->SetAsString(VersaoPrograma());
+    q.ExecQuery();
+}
+
+int novoId(TIBDatabase& bd, TIBTransaction& tr, const char* gerador) {
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText(std::string("select gen_id(") + gerador + ", 1) from RDB$DATABASE");
+    q.ExecQuery();
+    return q.Fields(0)->AsInteger();
+}
+
+void inserirEmpresa(TIBDatabase& bd, TIBTransaction& tr) {
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText("insert into PAISES (CODIGO, NOME) values (1058, 'BRASIL')");
+    q.ExecQuery();
+    int cidade = novoId(bd, tr, "GEN_CIDADES_CODIGO");
+    q.SQL().SetText("insert into CIDADES (CODIGO, CIDADE, UF, IBGE, PAIS) values (:CODIGO, :CIDADE, 'DF', 5300108, 1058)");
+    q.ParamByName("CODIGO")->SetAsInteger(cidade);
+    q.ParamByName("CIDADE")->SetAsString("BRASÍLIA");
+    q.ExecQuery();
+    int endereco = novoId(bd, tr, "GEN_ENDERECOS_ID");
+    q.SQL().SetText(
+        "insert into ENDERECOS (ID, TIPO, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) "
+        "values (:ID, 0, :LOGRADOURO, '1', 'CENTRO', '70.000-000', :CIDADE)");
+    q.ParamByName("ID")->SetAsInteger(endereco);
+    q.ParamByName("LOGRADOURO")->SetAsString("RUA DE DEMONSTRAÇÃO");
+    q.ParamByName("CIDADE")->SetAsInteger(cidade);
+    q.ExecQuery();
+    q.SQL().SetText(
+        "insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, ENDERECO) "
+        "values (1, :NOME, :RAZAO, :ENDERECO)");
+    q.ParamByName("NOME")->SetAsString("EMPRESA DEMONSTRAÇÃO");
+    q.ParamByName("RAZAO")->SetAsString("EMPRESA DEMONSTRAÇÃO LTDA");
+    q.ParamByName("ENDERECO")->SetAsInteger(endereco);
+    q.ExecQuery();
+}
+
+void inserirUsuario(TIBDatabase& bd, TIBTransaction& tr, const TOpcoesBaseDados& o) {
+    std::string matricula = rtl::Trim(o.MatriculaInicial);
+    if (matricula.empty() || o.SenhaInicial.empty()) return;
+    if (rtl::Length(matricula) > 15) throw EEsquema("A matrícula deve ter no máximo 15 caracteres");
+    int codigo = novoId(bd, tr, "GEN_PESSOAS_CODIGO");
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText(
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, SITUACAO, DATA_CADASTRO) "
+        "values (:CODIGO, 'F', 'ADMINISTRADOR', 'ADMINISTRADOR', 0, current_date)");
+    q.ParamByName("CODIGO")->SetAsInteger(codigo);
+    q.ExecQuery();
+    // The password digest is taken over the text as the programs type it
+    // (Windows-1252 bytes).
+    std::string senha = rtl::FromUtf8(o.SenhaInicial, rtl::TEncoding::Windows1252, rtl::Unmappable::Raise);
+    q.SQL().SetText(
+        "insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, USUARIO, MASTER, VENDEDOR) "
+        "values (:CODIGO, :MATRICULA, :SENHA, 'S', 1, 'N')");
+    q.ParamByName("CODIGO")->SetAsInteger(codigo);
+    q.ParamByName("MATRICULA")->SetAsString(matricula);
+    q.ParamByName("SENHA")->SetAsString(rtl::MD5Hex(senha));
+    q.ExecQuery();
+}
+
+}  // namespace
+
+std::string VersaoPrograma() { return QUARV_VERSAO; }
+
+int CompararVersoes(const std::string& a, const std::string& b) {
+    std::vector<std::string> pa = rtl::SplitString(a, "."), pb = rtl::SplitString(b, ".");
+    size_t n = std::max(pa.size(), pb.size());
+    for (size_t i = 0; i < n; ++i) {
+        std::string x = i < pa.size() ? rtl::Trim(pa[i]) : "0", y = i < pb.size() ? rtl::Trim(pb[i]) : "0";
+        int64_t nx = 0, ny = 0;
+        bool numX = rtl::TryStrToInt64(x, nx), numY = rtl::TryStrToInt64(y, ny);
+        int c = numX && numY ? (nx < ny ? -1 : nx > ny ? 1 : 0) : rtl::CompareStr(x, y);
+        if (c != 0) return c < 0 ? -1 : 1;
+    }
+    return 0;
+}
+
+void AplicarOpcoes(TIBDatabase& bd, const TOpcoesBaseDados& o) {
+    bd.Params().Clear();
+    bd.Params().Add("user_name=" + o.Usuario);
+    if (!o.Senha.empty()) bd.Params().Add("password=" + o.Senha);
+    bd.Params().Add("lc_ctype=" + o.CharacterSet);
+}
+
+std::string LerVersaoBanco(TIBDatabase& bd) {
+    if (!tabelaExiste(bd, "GERAL")) return std::string();
+    TIBTransaction tr(&bd);
+    paramsPadrao(tr);
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText("select VERSAO_BANCO from GERAL");
+    q.ExecQuery();
+    std::string v = q.Eof() ? std::string() : rtl::Trim(q.Fields(0)->AsString());
+    q.Close();
+    tr.Commit();
+    return v;
+}
+
+int PassoAtual(TIBDatabase& bd) {
+    if (!tabelaExiste(bd, "GERAL_ESQUEMA")) return 0;
+    TIBTransaction tr(&bd);
+    paramsPadrao(tr);
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText("select coalesce(max(PASSO), 0) from GERAL_ESQUEMA");
+    q.ExecQuery();
+    int passo = q.Fields(0)->AsInteger();
+    q.Close();
+    tr.Commit();
+    return passo;
+}
+
+int AtualizarBaseDados(TIBDatabase& bd) {
+    bd.CheckActive();
+    std::string versaoBanco = LerVersaoBanco(bd);
+    if (!versaoBanco.empty() && CompararVersoes(versaoBanco, VersaoPrograma()) > 0)
+        throw EEsquema("A versão do banco de dados (" + versaoBanco +
+                       ") é mais nova que a deste programa (" + VersaoPrograma() + "). Nada foi alterado.");
+    garantirRegistroPassos(bd);
+    int atual = PassoAtual(bd);
+    int executados = 0;
+    for (const TPassoEsquema& passo : PassosEsquema()) {
+        if (passo.Numero <= atual) continue;
+        TIBTransaction tr(&bd);
+        paramsPadrao(tr);
+        try {
+            TIBScript script(&bd, &tr);
+            script.Script().SetText(passo.Script);
+            script.ExecuteScript();
+            TIBSQL reg(&bd, &tr);
+            reg.SQL().SetText("insert into GERAL_ESQUEMA (PASSO, NOME) values (:PASSO, :NOME)");
+            reg.ParamByName("PASSO")->SetAsInteger(passo.Numero);
+            reg.ParamByName("NOME")->SetAsString(passo.Nome);
+            reg.ExecQuery();
+            tr.Commit();
+        } catch (const rtl::Exception& e) {
+            if (tr.InTransaction()) tr.Rollback();
+            throw EEsquema("Erro ao atualizar o banco de dados no passo " + std::string(passo.Nome) + ":\n" +
+                           e.Message());
+        }
+        ++executados;
+    }
+    TIBTransaction tr(&bd);
+    paramsPadrao(tr);
+    gravarVersao(bd, tr);
+    tr.Commit();
+    return executados;
+}
+
+void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) {
+    TIBDatabase bd;
+    bd.DatabaseName = caminho;
+    AplicarOpcoes(bd, opcoes);
+    bd.Params().Add("page_size=" + rtl::IntToStr(opcoes.TamanhoPagina));
+    bd.Params().Add("default_character_set=" + opcoes.CharacterSet);
+    if (!opcoes.GravacaoForcada) bd.Params().Add("force_write=0");
+    bd.CreateDatabase();
+    try {
+        AtualizarBaseDados(bd);
+        TIBTransaction tr(&bd);
+        paramsPadrao(tr);
+        if (opcoes.EmpresaDemonstracao) inserirEmpresa(bd, tr);
+        inserirUsuario(bd, tr, opcoes);
+        tr.Commit();
+    } catch (...) {
+        // A half-made database is not left behind.
+        try {
+            bd.DropDatabase();
+        } catch (...) {
+        }
+        throw;
+    }
+    bd.Close();
+}
+
+}  // namespace quarv

@@ -1,0 +1,66 @@
+#pragma once
+// The schema of the shared database: the steps compiled into the program, and
+// the routines that create a database or bring an older one up to date and
+// stamp GERAL.VERSAO_BANCO with the program's version.
+#include <string>
+#include <vector>
+
+#include "platform/db/IBDatabase.h"
+#include "platform/rtl/Exception.h"
+
+namespace quarv {
+
+// One step of the schema: the DDL of one subsystem, run once per database in
+// the order of the numbers.
+struct TPassoEsquema {
+    int Numero;
+    const char* Nome;
+    const char* Script;
+};
+const std::vector<TPassoEsquema>& PassosEsquema();
+
+// The program's version text (what GERAL.VERSAO_BANCO receives).
+std::string VersaoPrograma();
+
+class EEsquema : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+struct TOpcoesBaseDados {
+    std::string Usuario = "SYSDBA";
+    std::string Senha;
+    std::string CharacterSet = "ISO8859_1";   // of the connection and the database
+    int TamanhoPagina = 8192;
+    // Every write reaches the disk before a commit returns (off only for
+    // throwaway databases).
+    bool GravacaoForcada = true;
+    // The first user (a master employee). Without a password no user is
+    // made: the program then offers the registration of the first employee.
+    std::string MatriculaInicial = "ADMIN";
+    std::string SenhaInicial;
+    // The company row (EMPRESA 1) of a demonstration company.
+    bool EmpresaDemonstracao = true;
+};
+
+// Connection parameters for the options (user, password, character set).
+void AplicarOpcoes(db::TIBDatabase& bd, const TOpcoesBaseDados& opcoes);
+
+// Creates the database named (a local path for the embedded engine, or
+// "host[/port]:path"), runs every step, stamps the version and writes the
+// first user and the company row. The database must not exist.
+void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes);
+
+// On a connected database: runs the steps it lacks, in order, each recorded
+// when it succeeds, then stamps the version. Returns the number of steps run.
+// A database stamped by a newer program is left untouched (EEsquema).
+int AtualizarBaseDados(db::TIBDatabase& bd);
+
+// The last step recorded in the database (0 for none).
+int PassoAtual(db::TIBDatabase& bd);
+// GERAL.VERSAO_BANCO, empty when the table or its row is missing.
+std::string LerVersaoBanco(db::TIBDatabase& bd);
+// Dotted versions compared number by number ("1.10" > "1.9"); -1, 0 or 1.
+int CompararVersoes(const std::string& a, const std::string& b);
+
+}  // namespace quarv

@@ -1,0 +1,146 @@
+#include "schema/Esquema.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/rtl/Hash.h"
+
+using namespace db;
+using namespace quarv;
+
+namespace {
+
+// One database made by the tool for the whole program.
+class EsquemaTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        (void)test::TempFolder();
+        static test::TempFolderCleanup cleanup;
+        caminho = test::TempFolder() + "/esquema.fdb";
+        TOpcoesBaseDados o;
+        o.SenhaInicial = "segredo";
+        o.GravacaoForcada = false;
+        CriarBaseDados(caminho, o);
+    }
+    void SetUp() override {
+        bd.DatabaseName = caminho;
+        test::SetTestParams(bd);
+        bd.Open();
+        tr = std::make_unique<TIBTransaction>(&bd);
+    }
+    std::string umValor(const std::string& sql) {
+        TIBSQL q(&bd, tr.get());
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+        return q.Eof() ? "<nenhum>" : q.Fields(0)->AsString();
+    }
+    static inline std::string caminho;
+    TIBDatabase bd;
+    std::unique_ptr<TIBTransaction> tr;
+};
+
+}  // namespace
+
+TEST_F(EsquemaTest, CreatedDatabaseIsStampedAndHasCompanyAndFirstUser) {
+    EXPECT_EQ(LerVersaoBanco(bd), VersaoPrograma());
+    EXPECT_FALSE(VersaoPrograma().empty());
+    EXPECT_EQ(PassoAtual(bd), PassosEsquema().back().Numero);
+    EXPECT_EQ(umValor("select count(*) from GERAL"), "1");
+    EXPECT_EQ(umValor("select NOMEEMPRESA from PARAMETROS where EMPRESA = 1"), "EMPRESA DEMONSTRAÇÃO");
+    EXPECT_EQ(umValor("select E.CEP from PARAMETROS P join ENDERECOS E on E.ID = P.ENDERECO"), "70.000-000");
+    EXPECT_EQ(umValor("select FU.SENHA from FUNCIONARIOS FU join PESSOAS PE on PE.CODIGO = FU.CODIGO "
+                      "where FU.MATRICULA = 'ADMIN' and FU.USUARIO = 'S' and FU.MASTER = 1 and PE.SITUACAO = 0"),
+              rtl::MD5Hex("segredo"));
+    // The defaults of a new company row.
+    EXPECT_EQ(umValor("select IMPCOMP || RAMOCOML || DECFIXOPVENDA || BLOQVDPRZDIAS from PARAMETROS"), "SV230");
+    EXPECT_EQ(bd.GetFieldNames("GRUPOS").size(), 44u);
+}
+
+TEST_F(EsquemaTest, UpgradeIsIdempotentAndRefusesANewerDatabase) {
+    EXPECT_EQ(AtualizarBaseDados(bd), 0);
+    EXPECT_EQ(LerVersaoBanco(bd), VersaoPrograma());
+    EXPECT_EQ(umValor("select count(*) from GERAL"), "1");
+
+    TIBSQL q(&bd, tr.get());
+    q.SQL().SetText("update GERAL set VERSAO_BANCO = '999.0.0'");
+    q.ExecQuery();
+    tr->Commit();
+    EXPECT_THROW(AtualizarBaseDados(bd), EEsquema);
+    EXPECT_EQ(LerVersaoBanco(bd), "999.0.0");
+    q.SQL().SetText("update GERAL set VERSAO_BANCO = '0.1'");   // an older program's
+    q.ExecQuery();
+    tr->Commit();
+    EXPECT_EQ(AtualizarBaseDados(bd), 0);
+    EXPECT_EQ(LerVersaoBanco(bd), VersaoPrograma());
+}
+
+TEST(Esquema, EmptyDatabaseIsBroughtUpStepByStep) {
+    TIBDatabase bd;
+    test::CreateTestDatabase(bd, "vazio.fdb");
+    EXPECT_EQ(LerVersaoBanco(bd), "");
+    EXPECT_EQ(PassoAtual(bd), 0);
+    EXPECT_EQ(AtualizarBaseDados(bd), static_cast<int>(PassosEsquema().size()));
+    EXPECT_EQ(LerVersaoBanco(bd), VersaoPrograma());
+    EXPECT_EQ(AtualizarBaseDados(bd), 0);
+    EXPECT_TRUE(bd.GetFieldNames("FUNCIONARIOS").size() > 5);
+    bd.DropDatabase();
+}
+
+TEST_F(EsquemaTest, ChangeLogProcedureAsExecuteAndAsSelect) {
+    TIBSQL exec(&bd, tr.get());
+    exec.SQL().Add("execute procedure SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, :DATAHORA, :JUSTIFICATIVA);");
+    exec.ParamByName("TABELA")->SetAsString("PESSOAS");
+    exec.ParamByName("TIPO")->SetAsString("A");
+    exec.ParamByName("CHAVE")->SetAsString("15");
+    exec.ParamByName("USUARIO")->SetAsInteger(1);
+    exec.ParamByName("SUPERVISOR")->Clear();
+    exec.ParamByName("TERMINAL")->SetAsString("CAIXA01");
+    exec.ParamByName("DATAHORA")->Clear();
+    exec.ParamByName("JUSTIFICATIVA")->SetAsString("Correção do endereço");
+    exec.ExecQuery();
+    int id1 = exec.FieldByName("ID_LOG")->AsInteger();
+    EXPECT_GT(id1, 0);
+
+    TIBSQL sel(&bd, tr.get());
+    sel.SQL().Add("select ID_LOG from SP_GERALOG('PESSOAS', 'E', '16', 1, 2, 'CAIXA01', :DATAHORA, null)");
+    sel.ParamByName("DATAHORA")->SetAsDateTime(45000.5);
+    sel.ExecQuery();
+    int id2 = sel.FieldByName("ID_LOG")->AsInteger();
+    EXPECT_EQ(id2, id1 + 1);
+    sel.Close();
+
+    TIBSQL rows(&bd, tr.get());
+    rows.SQL().Add("select ID, TIPO, CHAVE, DATAHORA, SUPERVISOR, JUSTIFICATIVA from LOG_TABELAS where ID in (:A, :B) order by ID");
+    rows.ParamByName("A")->SetAsInteger(id1);
+    rows.ParamByName("B")->SetAsInteger(id2);
+    rows.ExecQuery();
+    ASSERT_FALSE(rows.Eof());
+    EXPECT_EQ(rows.FieldByName("TIPO")->AsString(), "A");
+    EXPECT_FALSE(rows.FieldByName("DATAHORA")->IsNull());   // the server's time
+    EXPECT_GT(rows.FieldByName("DATAHORA")->AsDateTime(), 45000.5 + 365);
+    EXPECT_TRUE(rows.FieldByName("SUPERVISOR")->IsNull());
+    EXPECT_EQ(rows.FieldByName("JUSTIFICATIVA")->AsString(), "Correção do endereço");
+    rows.Next();
+    EXPECT_DOUBLE_EQ(rows.FieldByName("DATAHORA")->AsDateTime(), 45000.5);
+    EXPECT_EQ(rows.FieldByName("SUPERVISOR")->AsInteger(), 2);
+
+    TIBSQL ev(&bd, tr.get());
+    ev.SQL().Add("execute procedure SP_GERAEVENTO(:EVENTO)");
+    ev.ParamByName("EVENTO")->SetAsString("novamsg");
+    EXPECT_NO_THROW(ev.ExecQuery());
+
+    // The access row takes the server's time and its id from the generator.
+    TIBSQL acc(&bd, tr.get());
+    acc.SQL().Add("insert into LOG_ACESSO (NOME_TERMINAL, STATUS, USUARIO) values ('CAIXA01', 1, 1) returning ID_ACESSO, DATAHORA_ACESSO");
+    acc.ExecQuery();
+    EXPECT_GT(acc.FieldByName("ID_ACESSO")->AsInteger(), 0);
+    EXPECT_FALSE(acc.FieldByName("DATAHORA_ACESSO")->IsNull());
+    tr->Rollback();
+}
+
+TEST(Esquema, VersionsCompareByNumber) {
+    EXPECT_EQ(CompararVersoes("1.10.0", "1.9.0"), 1);
+    EXPECT_EQ(CompararVersoes("1.0", "1.0.0"), 0);
+    EXPECT_EQ(CompararVersoes("1.0.0", "1.0.1"), -1);
+}

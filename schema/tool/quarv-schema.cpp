@@ -1,0 +1,73 @@
+// quarv-schema: creates a database of the system or brings one up to date.
+//
+//   quarv-schema criar <banco> [--matricula M] [--sem-empresa] [--win1252]
+//   quarv-schema atualizar <banco>
+//   quarv-schema versao <banco>
+//
+// <banco> is a local path (embedded engine) or "host[/port]:path". The
+// database user and password come from ISC_USER and ISC_PASSWORD, the first
+// user's password from QUARV_SENHA_INICIAL (no user is made without it).
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "platform/db/IBDatabase.h"
+#include "schema/Esquema.h"
+
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+int usage() {
+    std::cerr << "Uso: quarv-schema criar|atualizar|versao <banco> [--matricula M] [--sem-empresa] [--win1252]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    std::string cmd = argv[1], banco = argv[2];
+    quarv::TOpcoesBaseDados o;
+    if (!env("ISC_USER").empty()) o.Usuario = env("ISC_USER");
+    o.Senha = env("ISC_PASSWORD");
+    o.SenhaInicial = env("QUARV_SENHA_INICIAL");
+    for (int i = 3; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--matricula" && i + 1 < argc) o.MatriculaInicial = argv[++i];
+        else if (a == "--sem-empresa") o.EmpresaDemonstracao = false;
+        else if (a == "--win1252") o.CharacterSet = "WIN1252";
+        else return usage();
+    }
+    try {
+        if (cmd == "criar") {
+            quarv::CriarBaseDados(banco, o);
+            std::cout << "Banco de dados criado: " << banco << " (versão " << quarv::VersaoPrograma() << ")\n";
+            if (o.SenhaInicial.empty())
+                std::cout << "Nenhum usuário criado: defina QUARV_SENHA_INICIAL para criar o usuário "
+                          << o.MatriculaInicial << ".\n";
+            return 0;
+        }
+        db::TIBDatabase bd;
+        bd.DatabaseName = banco;
+        quarv::AplicarOpcoes(bd, o);
+        bd.Open();
+        if (cmd == "atualizar") {
+            int n = quarv::AtualizarBaseDados(bd);
+            std::cout << n << " passo(s) executado(s); versão " << quarv::LerVersaoBanco(bd) << "\n";
+        } else if (cmd == "versao") {
+            std::cout << quarv::LerVersaoBanco(bd) << " (passo " << quarv::PassoAtual(bd) << ")\n";
+        } else {
+            return usage();
+        }
+        bd.Close();
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
