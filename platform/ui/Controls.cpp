@@ -376,14 +376,6 @@ TCustomForm* formOf(TWinControl* c) {
     return c->ParentForm();
 }
 
-bool formShortCut(TCustomForm* form, TShortCut sc) {
-    if (form->Menu() && form->Menu()->IsShortCut(sc)) return true;
-    for (int i = 0; i < form->ComponentCount(); ++i)
-        if (auto* al = dynamic_cast<TActionList*>(form->Components(i)))
-            if (al->IsShortCut(sc)) return true;
-    return false;
-}
-
 bool usable(TControl* c) { return c && c->Showing() && c->EffectivelyEnabled(); }
 
 }  // namespace
@@ -397,7 +389,7 @@ bool SendKeyDown(TWinControl* target, TKey key, TShiftState shift) {
         TShortCut sc = ShortCut(key, shift);
         if ((shift & (ssCtrl | ssAlt)) || (key >= VK_F1 && key <= VK_F12) || key == VK_DELETE ||
             key == VK_INSERT) {
-            if (formShortCut(form, sc)) return false;
+            if (form->RunShortCut(sc)) return false;
         }
     }
     if (form && form != c && form->KeyPreview && form->OnKeyDown) {

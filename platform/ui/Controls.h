@@ -144,6 +144,9 @@ public:
     void BringToFront();
     void SendToBack();
 
+    // Paints the control now (a splash reporting progress); nothing headless.
+    void Repaint() { Changed(TProp::Other); }
+
     // Runs the click: the action's Execute when linked, else OnClick.
     virtual void Click();
 

@@ -80,8 +80,13 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: return key(obj, static_cast<QKeyEvent*>(ev));
         case QEvent::ShortcutOverride: {
-            // Let the model decide on every key, Qt's own shortcuts included.
-            if (backend.controlOf(obj)) ev->accept();
+            // The form's own shortcuts come to the model as key presses;
+            // the others stay Qt's (menu and button mnemonics, clipboard).
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            auto* w = dynamic_cast<TWinControl*>(backend.controlOf(obj));
+            TCustomForm* f = w ? (dynamic_cast<TCustomForm*>(w) ? static_cast<TCustomForm*>(w) : w->ParentForm()) : nullptr;
+            TKey vk = vkOf(ke->key(), ke->modifiers());
+            if (f && vk && f->HasShortCut(ShortCut(vk, shiftOf(ke->modifiers(), ke->key())))) ev->accept();
             return false;
         }
         case QEvent::FocusIn: {

@@ -373,6 +373,7 @@ void Peer::Changed(TProp prop) {
             }
         }
         if (update) update(prop);
+        if (prop == TProp::Other) widget->repaint();
     } catch (...) {
         updating = false;
         throw;
@@ -425,6 +426,14 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
                 break;
             }
             case TProp::Font: applyFont(win, f->Font()); break;
+            case TProp::Style: {
+                const TRect& r = f->RegionEllipse();
+                if (r.Width() > 0 && r.Height() > 0)
+                    win->setMask(QRegion(QRect(r.Left, r.Top + win->barHeight(), r.Width(), r.Height()), QRegion::Ellipse));
+                else
+                    win->clearMask();
+                break;
+            }
             case TProp::Menu: {
                 TMainMenu* m = f->Menu();
                 if (!m) {
@@ -623,7 +632,11 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
         w->setTextFormat(Qt::PlainText);
         Peer* peer = make(w);
         peer->update = [w, l](TProp prop) {
-            if (prop == TProp::Text) w->setText(q(StripHotkey(l->Caption())));
+            if (prop == TProp::Text) {
+                QString t = q(StripHotkey(l->Caption()));
+                t.replace("\r\n", "\n").replace('\r', '\n');
+                w->setText(t);
+            }
             w->setWordWrap(l->WordWrap);
             Qt::Alignment v = l->Layout == tlCenter ? Qt::AlignVCenter : l->Layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
             w->setAlignment((qalign(l->Alignment) & Qt::AlignHorizontal_Mask) | v);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/ui/ActnList.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -206,6 +207,50 @@ TEST_F(QtBackendTest, ModalFormEndsByItsButtonAndTheCloseBox) {
         Application().Post([&d] { sendKey(widgetOf<QLineEdit>(d.edNome), Qt::Key_Escape); });
     });
     EXPECT_EQ(f->ShowModal(), mrCancel) << "Esc reaches the cancel button";
+}
+
+TEST_F(QtBackendTest, BorderlessRoundWindowWithShapesAndShortcuts) {
+    auto* f = New<TForm>(&Application());
+    f->SetName("FormRedondo");
+    f->SetBorderStyle(bsNone);
+    f->SetPosition(poScreenCenter);
+    f->SetClientWidth(320);
+    f->SetClientHeight(320);
+    f->SetColor(clNavy);
+    f->AlphaBlend = true;
+    f->AlphaBlendValue = 200;
+    f->SetRegionEllipse({9, 9, 313, 313});
+    auto* circle = new TShape(f);
+    circle->SetBounds(10, 10, 300, 300);
+    circle->SetShape(stCircle);
+    circle->SetPen({clNavy, 15, psSolid});
+    circle->SetBrush({clWhite, bsSolid});
+    circle->SetParent(f);
+    auto* label = new TLabel(f);
+    label->SetBounds(60, 140, 200, 40);
+    label->Alignment = taCenter;
+    label->SetCaption("Versão 1.0\r(Compilação 1)");
+    label->SetParent(f);
+    auto* actions = new TActionList(f);
+    int saved = 0;
+    actions->Add("actGravar", "&Gravar", [&](TObject*) { ++saved; })->SetShortCut(TextToShortCut("Ctrl+S"));
+    f->Show();
+    EXPECT_EQ(f->Left(), (Screen().Width() - 320) / 2);
+    auto* win = widgetOf<QWidget>(f);
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(win->mask().isEmpty());
+    EXPECT_EQ(widgetOf<QLabel>(label)->text(), "Versão 1.0\n(Compilação 1)");
+    // Ctrl+S typed in the window runs the form's action.
+    QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_S, Qt::ControlModifier, "s");
+    QApplication::sendEvent(win, &over);
+    EXPECT_TRUE(over.isAccepted());
+    sendKey(win, Qt::Key_S, "s", Qt::ControlModifier);
+    EXPECT_EQ(saved, 1);
+    ASSERT_TRUE(qt::SaveScreenshot(*f, outputDir() + "/FormRedondo.png"));
+    QImage shot(QString::fromStdString(outputDir() + "/FormRedondo.png"));
+    EXPECT_EQ(shot.pixelColor(160, 60), QColor(255, 255, 255)) << "the circle's fill";
+    EXPECT_EQ(shot.pixelColor(160, 14), QColor(0, 0, 128)) << "its pen";
 }
 
 TEST_F(QtBackendTest, ScreenshotSwitchSavesEachWindowAsShown) {
