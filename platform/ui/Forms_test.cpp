@@ -200,6 +200,20 @@ TEST_F(FormsTest, ModalFormFreedOnCloseIsFreedAfterShowModalReturns) {
     EXPECT_TRUE(destroyed);
 }
 
+TEST_F(FormsTest, TerminateEndsModalLoopsAndReleasedFormsMayBeFreedFirst) {
+    auto* f = New<TFormDados>(&Application());
+    EXPECT_THROW((f->Show(), f->ShowModal()), EInvalidOperation) << "a visible form cannot go modal";
+    f->Hide();
+    dialogs->ExpectModal("FormDados", [](TCustomForm&) { Application().Terminate(); });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    // The caller frees a form that was released: the loop's free is skipped.
+    auto* g = New<TForm>(nullptr);
+    g->Show();
+    g->Release();
+    Free(g);
+    Application().ProcessMessages();
+}
+
 TEST_F(FormsTest, ClosingTheMainFormEndsRun) {
     TFormDados* main = nullptr;
     Application().CreateForm(main);

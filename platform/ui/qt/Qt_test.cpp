@@ -23,6 +23,9 @@
 
 using namespace ui;
 
+// Fontconfig keeps a cache for the life of the process; not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 std::string outputDir() {
