@@ -3,7 +3,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -89,6 +92,21 @@ protected:
             if (f && vk && f->HasShortCut(ShortCut(vk, shiftOf(ke->modifiers(), ke->key())))) ev->accept();
             return false;
         }
+        case QEvent::ContextMenu: {
+            TControl* c = backend.controlOf(obj);
+            for (TControl* k = c; k; k = k->Parent()) {
+                if (TPopupMenu* m = k->PopupMenu()) {
+                    QPoint at = static_cast<QContextMenuEvent*>(ev)->globalPos();
+                    m->PopupComponent = k;
+                    backend.guard([&] { m->Popup(at.x(), at.y()); });
+                    return true;
+                }
+            }
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: return mouse(obj, static_cast<QMouseEvent*>(ev));
         case QEvent::FocusIn: {
             auto* fe = static_cast<QFocusEvent*>(ev);
             if (fe->reason() == Qt::OtherFocusReason) return false;
@@ -103,6 +121,36 @@ protected:
         }
         default: return false;
         }
+    }
+
+    // Mouse events of the control's own widget; a click on the controls
+    // whose widgets have no click of their own (labels, images, panels).
+    bool mouse(QObject* obj, QMouseEvent* e) {
+        TControl* c = backend.controlOf(obj);
+        if (!c || backend.directControl(obj) != c) return false;
+        TMouseButton b = e->button() == Qt::RightButton ? mbRight : e->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
+        TShiftState shift = shiftOf(e->modifiers(), 0);
+        QPoint p = e->position().toPoint();
+        TWeak<TControl> alive(c);
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            if (c->OnMouseDown) backend.guard([&] { c->OnMouseDown(c, b, shift, p.x(), p.y()); });
+            break;
+        case QEvent::MouseButtonRelease:
+            if (c->OnMouseUp) backend.guard([&] { c->OnMouseUp(c, b, shift, p.x(), p.y()); });
+            if (alive && b == mbLeft && selfClicking(c) && QRect(QPoint(0, 0), static_cast<QWidget*>(obj)->size()).contains(p))
+                backend.guard([&] { c->Click(); });
+            break;
+        default:
+            if (c->OnDblClick) backend.guard([&] { c->OnDblClick(c); });
+            break;
+        }
+        return false;
+    }
+
+    static bool selfClicking(TControl* c) {
+        return dynamic_cast<TLabel*>(c) || dynamic_cast<TImage*>(c) || dynamic_cast<TPanel*>(c) ||
+               dynamic_cast<TShape*>(c) || dynamic_cast<TGroupBox*>(c) || dynamic_cast<TCustomForm*>(c);
     }
 
     bool key(QObject* obj, QKeyEvent* e) {
@@ -223,6 +271,15 @@ void QtBackend::attach(TControl& c) {
 
 void QtBackend::AttachForm(TCustomForm& form) {
     attach(form);
+    // Labels learn their focus controls' widgets once all exist.
+    std::function<void(TWinControl&)> labels = [&](TWinControl& w) {
+        for (int i = 0; i < w.ControlCount(); ++i) {
+            TControl* c = w.Controls(i);
+            if (auto* l = dynamic_cast<TLabel*>(c); l && l->FocusControl) l->Changed(TProp::Layout);
+            if (auto* k = dynamic_cast<TWinControl*>(c)) labels(*k);
+        }
+    };
+    labels(form);
     form.Changed(TProp::BorderStyle);
     form.Changed(TProp::Menu);
 }

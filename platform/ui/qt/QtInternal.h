@@ -67,6 +67,8 @@ public:
 
     // The model control a widget (or one of its inner widgets) stands for.
     TControl* controlOf(QObject* o) const;
+    // The control whose own widget o is (not one of its inner widgets).
+    TControl* directControl(QObject* o) const { return controls_.value(o, nullptr); }
     void registerWidget(QWidget* w, TControl* c) { controls_.insert(w, c); }
     void unregisterWidget(QWidget* w) { controls_.remove(w); }
     QWidget* hostFor(TWinControl* parent) const;

@@ -632,11 +632,15 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
         w->setTextFormat(Qt::PlainText);
         Peer* peer = make(w);
         peer->update = [w, l](TProp prop) {
-            if (prop == TProp::Text) {
-                QString t = q(StripHotkey(l->Caption()));
+            if (prop == TProp::Text || prop == TProp::Layout) {
+                // With a focus control the hotkey focuses it (Alt+letter).
+                auto* buddy = l->FocusControl ? static_cast<Peer*>(l->FocusControl->Peer()) : nullptr;
+                QString t = q(buddy && buddy->widget ? l->Caption() : StripHotkey(l->Caption()));
                 t.replace("\r\n", "\n").replace('\r', '\n');
                 w->setText(t);
+                if (buddy && buddy->widget) w->setBuddy(buddy->widget);
             }
+            if (l->AutoSize && !l->WordWrap && l->Align() == alNone) w->resize(w->sizeHint());
             w->setWordWrap(l->WordWrap);
             Qt::Alignment v = l->Layout == tlCenter ? Qt::AlignVCenter : l->Layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
             w->setAlignment((qalign(l->Alignment) & Qt::AlignHorizontal_Mask) | v);

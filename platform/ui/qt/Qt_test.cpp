@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -66,6 +67,8 @@ public:
         auto* lbNome = add<TLabel>(this, 12, 48, 60, 16);
         lbNome->SetCaption("&Nome:");
         edNome = add<TEdit>(this, 90, 44, 310, 24);
+        lbNome->FocusControl = edNome;
+        this->lbNome = lbNome;
         edNome->SetCharCase(ecUpperCase);
         auto* lbFone = add<TLabel>(this, 12, 80, 60, 16);
         lbFone->SetCaption("&Telefone:");
@@ -100,6 +103,7 @@ public:
         return c;
     }
     TMainMenu* Menu;
+    TLabel* lbNome;
     TPanel* pnTopo;
     TEdit* edNome;
     TMaskEdit* edFone;
@@ -182,6 +186,17 @@ TEST_F(QtBackendTest, FormShowsAsAWindowFollowingTheModel) {
     widgetOf<QCheckBox>(f->ckAtivo)->click();
     EXPECT_TRUE(f->ckAtivo->Checked());
     EXPECT_EQ(clicks, 1);
+
+    // Labels: the hotkey focuses the edit; a click runs OnClick.
+    auto* label = widgetOf<QLabel>(f->lbNome);
+    EXPECT_EQ(label->buddy(), widgetOf<QLineEdit>(f->edNome));
+    int labelClicks = 0;
+    f->lbNome->OnClick = [&](TObject*) { ++labelClicks; };
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &release);
+    EXPECT_EQ(labelClicks, 1);
 
     ASSERT_TRUE(qt::SaveScreenshot(*f, outputDir() + "/FormCliente.png"));
     QImage shot(QString::fromStdString(outputDir() + "/FormCliente.png"));
