@@ -55,6 +55,8 @@ TEST(Json, NumberFormats) {
         const char* text;
     } cases[] = {
         {TJSONValue(10), "10"},
+        {TJSONValue(std::string("abc").size()), "3"},
+        {TJSONValue(18446744073709551615UL), "18446744073709551615"},
         {TJSONValue(-9007199254740993L), "-9007199254740993"},
         {TJSONValue(0.1), "0.1"},
         {TJSONValue(3.0), "3"},
