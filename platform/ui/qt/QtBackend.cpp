@@ -226,6 +226,12 @@ void QtBackend::rethrowDeferred() {
     }
 }
 
+void QtBackend::registerWidget(QWidget* w, TControl* c) {
+    if (!controls_.contains(w))
+        QObject::connect(w, &QObject::destroyed, filter_, [this, w] { controls_.remove(w); });
+    controls_.insert(w, c);
+}
+
 TControl* QtBackend::controlOf(QObject* o) const {
     for (; o; o = o->parent()) {
         auto it = controls_.find(o);

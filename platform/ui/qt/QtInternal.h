@@ -69,7 +69,8 @@ public:
     TControl* controlOf(QObject* o) const;
     // The control whose own widget o is (not one of its inner widgets).
     TControl* directControl(QObject* o) const { return controls_.value(o, nullptr); }
-    void registerWidget(QWidget* w, TControl* c) { controls_.insert(w, c); }
+    // Widgets leave the map when Qt deletes them (no stale addresses).
+    void registerWidget(QWidget* w, TControl* c);
     void unregisterWidget(QWidget* w) { controls_.remove(w); }
     QWidget* hostFor(TWinControl* parent) const;
 
