@@ -28,6 +28,7 @@ void TControl::SetParent(TWinControl* p) {
     parent_ = p;
     if (p) {
         p->insertControl(this);
+        takeAnchorGaps();
         TCustomForm* f = ParentForm();
         if (f && f->Peer()) Application().Backend().AttachComponent(*this);
     }
@@ -98,8 +99,23 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     width_ = AWidth;
     height_ = AHeight;
     Changed(TProp::Bounds);
-    if (parent_ && align_ != alNone && !parent_->aligning_) parent_->Realign();
+    if (parent_ && !parent_->aligning_) {
+        takeAnchorGaps();
+        if (align_ != alNone) parent_->Realign();
+    }
     if (sized) Resized();
+}
+
+void TControl::takeAnchorGaps() {
+    if (!parent_) return;
+    TRect cr = parent_->ClientRect();
+    gapRight_ = cr.Width() - (left_ + width_);
+    gapBottom_ = cr.Height() - (top_ + height_);
+}
+
+void TControl::SetAnchors(TAnchors a) {
+    anchors_ = a;
+    takeAnchorGaps();
 }
 
 void TControl::Resized() {
@@ -353,6 +369,21 @@ void TWinControl::Realign() {
             r.Right = std::max(r.Left, r.Right - c->Width());
         }
         for (TControl* c : pick(alClient)) c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        TRect cr = ClientRect();
+        for (TControl* c : controls_) {
+            TAnchors a = c->anchors_;
+            if (c->align_ != alNone || !(a & (akRight | akBottom))) continue;
+            int l = c->left_, t = c->top_, w = c->width_, h = c->height_;
+            if (a & akRight) {
+                if (a & akLeft) w = std::max(0, cr.Width() - c->gapRight_ - l);
+                else l = cr.Width() - c->gapRight_ - w;
+            }
+            if (a & akBottom) {
+                if (a & akTop) h = std::max(0, cr.Height() - c->gapBottom_ - t);
+                else t = cr.Height() - c->gapBottom_ - h;
+            }
+            c->SetBounds(l, t, w, h);
+        }
     } catch (...) {
         aligning_ = false;
         throw;

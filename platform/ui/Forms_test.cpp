@@ -412,6 +412,24 @@ TEST_F(FormsTest, AlignLaysOutTopBottomLeftRightClient) {
     EXPECT_EQ(inner->BoundsRect(), (TRect{1, 1, client->Width() - 1, client->Height() - 1}));
 }
 
+TEST_F(FormsTest, AnchorsKeepTheDistanceToTheParentsEdges) {
+    auto* f = New<TForm>(&Application());
+    f->SetClientWidth(400);
+    f->SetClientHeight(300);
+    auto* ok = new TButton(f);
+    ok->SetBounds(310, 260, 75, 25);
+    ok->SetParent(f);
+    ok->SetAnchors(akRight | akBottom);
+    auto* memo = new TPanel(f);
+    memo->SetBounds(10, 10, 380, 240);
+    memo->SetParent(f);
+    memo->SetAnchors(akLeft | akTop | akRight | akBottom);
+    f->SetClientWidth(500);
+    f->SetClientHeight(350);
+    EXPECT_EQ(ok->BoundsRect(), (TRect{410, 310, 485, 335}));
+    EXPECT_EQ(memo->BoundsRect(), (TRect{10, 10, 490, 300}));
+}
+
 // ----------------------------------------------------------------- timers
 
 TEST_F(FormsTest, TimersFireInOrderOnTheVirtualClock) {
