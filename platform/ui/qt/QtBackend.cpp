@@ -132,6 +132,9 @@ protected:
         TShiftState shift = shiftOf(e->modifiers(), 0);
         QPoint p = e->position().toPoint();
         TWeak<TControl> alive(c);
+        if (e->type() != QEvent::MouseButtonRelease && Application().OnUserInput)
+            backend.guard([&] { Application().OnUserInput(c); });
+        if (!alive) return false;
         switch (e->type()) {
         case QEvent::MouseButtonPress:
             if (c->OnMouseDown) backend.guard([&] { c->OnMouseDown(c, b, shift, p.x(), p.y()); });
