@@ -428,8 +428,9 @@ void ResetApplication() {
     auto& a = appSlot();
     if (a) {
         a->DestroyComponents();
-        // Forms created without owner are the creator's to free; the screen
-        // forgets them so that a fresh application starts clean.
+        // Forms left by their creators (no owner, never freed) go too, so
+        // that the next application starts with an empty screen.
+        while (Screen().FormCount() > 0) Free(Screen().Forms(Screen().FormCount() - 1));
         a.reset();
     }
     Screen().SetCursor(crDefault);

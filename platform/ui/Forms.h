@@ -1,6 +1,5 @@
 #pragma once
 // Forms, frames, the screen and the application object.
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
