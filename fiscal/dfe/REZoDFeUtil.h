@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fiscal/dfe/REZoException.h"
 #include "platform/rtl/DateTime.h"
@@ -81,6 +82,51 @@ bool ValidarItemListaServico(int item);
 int ValidarCodigoPais(int codigo);
 bool ValidarModeloNotaReferenciada(int modelo, double versao);
 bool ValidarSUFRAMA(std::string_view suframa);
+
+// ---------------------------------------------------------------------------
+// Municipalities (IBGE city table)
+
+// The IBGE city table, read from its cache file: one municipality a line,
+// "code;name;UF" in UTF-8 (lines that do not parse are skipped; a missing
+// file is an empty table).
+class TREZoIBGE {
+public:
+    struct TMunicipio {
+        int Codigo = 0;
+        std::string Nome;
+        std::string UF;
+    };
+
+    // The cache file ("" keeps the current one); the table is reloaded when
+    // the file changes.
+    void SetArquivo(std::string arquivo);
+    const std::string& Arquivo() const { return FArquivo; }
+    std::string NomeArquivoCache() const;
+    // The municipalities with that code, and the first of the given name
+    // (case, accents and surrounding blanks ignored) in the given state.
+    std::vector<TMunicipio> BuscarPorCodigo(int codigo) const;
+    int BuscarCodigoPorNome(std::string_view nome, std::string_view uf) const;
+    int Count() const { return static_cast<int>(FMunicipios.size()); }
+
+private:
+    void Carregar();
+
+    std::string FArquivo;
+    std::vector<TMunicipio> FMunicipios;
+};
+
+// The process-wide table, created on first use; its cache file is pasta (the
+// program's folder when empty) plus the name of its current cache file, or
+// "REZoIBGE.txt". Calls from several threads are serialised by the functions
+// below.
+TREZoIBGE& ObterTabelaIBGE(std::string_view pasta = {});
+// Clears nome and uf; returns at once when the code's state part is not a
+// valid state code; else gives the first match. A lookup error is swallowed,
+// or raised again as EREZoDFeException when lancarErro is true.
+void BuscarMunicipioPorCodigo(int codigo, std::string& nome, std::string& uf,
+                              std::string_view pasta = {}, bool lancarErro = false);
+// The code of the first municipality of that name in that state, 0 when none.
+int BuscarCodigoMunicipio(std::string_view nome, std::string_view uf, std::string_view pasta = {});
 
 // ---------------------------------------------------------------------------
 // XML and signing

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
 
 using namespace quarv;
 
@@ -436,4 +437,30 @@ TEST(Assinatura, TechnicalResponsibleHash) {
     EXPECT_EQ(CalcularHashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO",
                                "41180678393592000146558900000006041028190697"),
               "aWv6LeEM4X6u4+qBI2OYZ8grigw=");
+}
+
+TEST(Municipios, LookupsInTheIbgeTable) {
+    const std::string pasta = rtl::IncludeTrailingPathDelimiter(rtl::CreateTempDir({}, "ibge"));
+    rtl::WriteFileBytes(pasta + "REZoIBGE.txt",
+                        "3550308;São Paulo;SP\r\n4314902;Porto Alegre;RS\nlinha ruim\n"
+                        "5300108;Brasília;DF\n");
+    std::string nome = "x", uf = "y";
+    BuscarMunicipioPorCodigo(4314902, nome, uf, pasta);
+    EXPECT_EQ(nome, "Porto Alegre");
+    EXPECT_EQ(uf, "RS");
+    BuscarMunicipioPorCodigo(9914902, nome, uf, pasta);   // no state 99
+    EXPECT_EQ(nome, "");
+    EXPECT_EQ(uf, "");
+    BuscarMunicipioPorCodigo(3550309, nome, uf, pasta);
+    EXPECT_EQ(nome, "");
+    EXPECT_EQ(BuscarCodigoMunicipio("sao paulo", "SP", pasta), 3550308);
+    EXPECT_EQ(BuscarCodigoMunicipio(" BRASILIA ", "DF", pasta), 5300108);
+    EXPECT_EQ(BuscarCodigoMunicipio("São Paulo", "RJ", pasta), 0);
+    EXPECT_EQ(ObterTabelaIBGE(pasta).Count(), 3);
+    EXPECT_EQ(ObterTabelaIBGE(pasta).Arquivo(), pasta + "REZoIBGE.txt");
+    // Another folder without the file: an empty table.
+    const std::string vazia = rtl::IncludeTrailingPathDelimiter(rtl::CreateTempDir({}, "ibge"));
+    EXPECT_EQ(BuscarCodigoMunicipio("São Paulo", "SP", vazia), 0);
+    rtl::DeleteTree(pasta);
+    rtl::DeleteTree(vazia);
 }
