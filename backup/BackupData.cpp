@@ -14,6 +14,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Zip.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 
 #ifndef QUARV_SENHA_PADRAO_BANCO
 #error "QUARV_SENHA_PADRAO_BANCO is set by the build"
@@ -31,6 +32,19 @@ constexpr const char* NomeSistema = "QUARV";
 constexpr int TamanhoArquivoBackup = 4096;
 
 std::string Secao(int n) { return IntToStr(n); }
+
+// One line of the program log; a log that cannot be written must not stop
+// the backups, so the line then goes to the standard error.
+void GravarLinhaLog(const std::string& arquivo, const std::string& mensagem) {
+    try {
+        TOpcoesLog opcoes;
+        opcoes.Arquivo = arquivo;
+        opcoes.Datado = false;
+        GravarLog(mensagem, opcoes);
+    } catch (const std::exception& e) {
+        std::cerr << mensagem << " (" << e.what() << ")\n";
+    }
+}
 
 }  // namespace
 
@@ -107,7 +121,7 @@ int TDMBackup::DataModuleCreate(const std::vector<std::string>& argumentos) {
         MostrarJanela(*this);
         return 0;
     }
-    if (chave == "/EXECUTAR") return Run(false) ? 0 : 1;
+    if (chave == "/EXECUTAR") return Run(false) ? 0 : 1;   // the scheduler sees a failure
     return 0;
 }
 
@@ -158,17 +172,7 @@ TAgendamento TDMBackup::LerAgendamento(int item) const {
     return a;
 }
 
-void TDMBackup::GravarLogPrograma(const std::string& mensagem) {
-    try {
-        TOpcoesLog opcoes;
-        opcoes.Arquivo = ArquivoLog;
-        opcoes.Datado = false;
-        GravarLog(mensagem, opcoes);
-    } catch (const std::exception& e) {
-        // A log that cannot be written must not stop the backups.
-        std::cerr << mensagem << " (" << e.what() << ")\n";
-    }
-}
+void TDMBackup::GravarLogPrograma(const std::string& mensagem) { GravarLinhaLog(ArquivoLog, mensagem); }
 
 bool TDMBackup::Run(bool MostrarMsgErros) {
     resultados_.clear();
@@ -259,6 +263,29 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
     if (r.Erro.empty() && !r.Sucesso) r.Erro = TextoBackupIncompleto;
     EnviarLogBackup(cnpj, NomeSistema, destino, momento ? momento : Agora(), r.Sucesso);
     return r;
+}
+
+bool ExecucaoAutomatica(const std::vector<std::string>& argumentos) {
+    return !argumentos.empty() && AnsiUpperCase(argumentos.front()) == "/EXECUTAR";
+}
+
+int ExecutarArquivex(const std::vector<std::string>& argumentos,
+                     const std::function<void(TDMBackup&)>& mostrarJanela) {
+    ui::Application().SetTitle("Teralim Backup");
+    std::string arquivoLog = PastaAplicacao() + NomeAplicacao() + ".log";
+    try {
+        TIniFile ini(ArquivoIniComum());
+        TDMBackup dm(ini);
+        dm.MostrarJanela = mostrarJanela;
+        arquivoLog = dm.ArquivoLog;
+        return dm.DataModuleCreate(argumentos);
+    } catch (const std::exception& e) {
+        const std::string mensagem = e.what();
+        std::cerr << mensagem << "\n";
+        GravarLinhaLog(arquivoLog, mensagem);
+        if (mostrarJanela && !ExecucaoAutomatica(argumentos)) ui::MessageDlg(mensagem, ui::mtError, ui::mbOK);
+        return 1;
+    }
 }
 
 }  // namespace quarv::arquivex

@@ -92,4 +92,14 @@ std::string DesembaralharSenha(const std::string& armazenada);
 // connection of its own; empty when there is no row. Errors propagate.
 std::string ConsultarCNPJ(const std::string& bancoDados, const std::string& usuario, const std::string& senha);
 
+// The program's main block: the application's title, the settings file, the
+// module and its command line. An error raised outside the run ends the
+// program with 1; it is shown in a box when a window layer is installed,
+// and always written to the program log and to the standard error.
+int ExecutarArquivex(const std::vector<std::string>& argumentos,
+                     const std::function<void(TDMBackup&)>& mostrarJanela = nullptr);
+
+// Whether the command line asks for the unattended run (no window needed).
+bool ExecucaoAutomatica(const std::vector<std::string>& argumentos);
+
 }  // namespace quarv::arquivex
