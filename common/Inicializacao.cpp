@@ -103,6 +103,9 @@ private:
 }  // namespace
 
 TInicializacao InicializacaoQUARVERP() {
+    // The global modules join Modulos in this order as they are built: the
+    // stored-file module, the approximate-tax table, the report store, the
+    // three shared INI objects; then the data module and the main window.
     TInicializacao ini;
     ini.Titulo = "Teralim QUARV";
     ini.TituloJanelaPrincipal = "Teralim QUARV - Gestão Empresarial";
@@ -125,6 +128,7 @@ int ExecutarSistema(const TInicializacao& inicializacao) {
     // The instance rule comes before anything that shows or writes.
     if (!PermiteMultiplasInstancias() && AplicacaoJaAberta()) return 0;
 
+    if (inicializacao.InstalarInterface) inicializacao.InstalarInterface();
     auto& app = ui::Application();
     TFinalizacoes finalizacoes;
     try {

@@ -112,9 +112,8 @@ TEST_F(Inicio, SegundaInstanciaTerminaSemNada) {
 TEST_F(Inicio, TravaQueNaoPodeSerCriadaContaComoAberta) {
     InstanciaUnica();
     rtl::WriteFileBytes(pastas.raiz + "/arquivo", "x");
-    ::setenv("QUARV_RUNTIME_DIR", (pastas.raiz + "/arquivo/sub").c_str(), 1);
+    ::setenv("QUARV_LOCK_DIR", (pastas.raiz + "/arquivo/sub").c_str(), 1);
     const bool aberta = AplicacaoJaAberta();
-    ::unsetenv("QUARV_RUNTIME_DIR");
     EXPECT_TRUE(aberta);
     EXPECT_FALSE(PermiteMultiplasInstancias());
 }

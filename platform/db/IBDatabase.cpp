@@ -278,6 +278,8 @@ TIBTransaction::~TIBTransaction() {
         if (st.Failed()) tra_->release();
         tra_ = nullptr;
     }
+    std::vector<TIBDatabaseClient*> cs = clients_;
+    for (TIBDatabaseClient* c : cs) c->TransactionFreed(this);
     if (db_) db_->RemoveClient(this);
 }
 

@@ -39,6 +39,8 @@ public:
     virtual void DatabaseFreed() {}
     // The transaction it uses commits or rolls back (not retaining).
     virtual void TransactionEnding() {}
+    // The transaction it uses is being destroyed.
+    virtual void TransactionFreed(TIBTransaction*) {}
 };
 
 struct TDatabaseInfo {

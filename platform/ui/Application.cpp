@@ -410,6 +410,20 @@ TScreen& Screen() {
     return screen;
 }
 
+namespace {
+std::string& skinSlot() {
+    static std::string skin;
+    return skin;
+}
+}  // namespace
+
+void ApplySkin(const std::string& styleSheet) {
+    skinSlot() = styleSheet;
+    Application().Backend().SetStyleSheet(styleSheet);
+}
+
+const std::string& CurrentSkin() { return skinSlot(); }
+
 void ResetApplication() {
     auto& a = appSlot();
     if (a) {

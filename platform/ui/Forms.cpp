@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/ui/ActnList.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
@@ -268,6 +269,32 @@ void TCustomForm::Release() {
     Application().Post([w] {
         if (TCustomForm* f = w.get()) ui::Free(f);
     });
+}
+
+void TCustomForm::SetRegionEllipse(const TRect& r) {
+    regionEllipse_ = r;
+    Changed(TProp::Style);
+}
+
+bool TCustomForm::HasShortCut(TShortCut sc) const {
+    if (sc == 0) return false;
+    if (menu_ && menu_->Items().FindShortCut(sc)) return true;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* al = dynamic_cast<TActionList*>(Components(i)))
+            for (int k = 0; k < al->ActionCount(); ++k) {
+                TAction* a = al->Actions(k);
+                if (a->ShortCut() == sc && a->Enabled() && a->Visible()) return true;
+            }
+    return false;
+}
+
+bool TCustomForm::RunShortCut(TShortCut sc) {
+    if (sc == 0) return false;
+    if (menu_ && menu_->IsShortCut(sc)) return true;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* al = dynamic_cast<TActionList*>(Components(i)))
+            if (al->IsShortCut(sc)) return true;
+    return false;
 }
 
 TButton* TCustomForm::DefaultButton() const {
