@@ -242,8 +242,12 @@ void TREZoDFe::LerServicoDeParams(std::string_view modeloDFe, std::string_view u
     std::vector<std::string> visitadas;   // the chain of redirections
     for (;;) {
         LerServicoChaveDeParams(sessao, nomeServico, trabalho, url);
-        LerDeParams(FPIniParams->ReadString(sessao, "WSDL", ""), nomeServico, trabalho, servico);
-        LerDeParams(FPIniParams->ReadString(sessao, "SoapAction", ""), nomeServico, trabalho,
+        // The service name and the SOAP action are looked up from the version
+        // found for the URL; a WSDL or SOAP-action section that lacks the
+        // service (and falls back to the plain key) does not reset that version.
+        double versaoWSDL = trabalho, versaoSoap = trabalho;
+        LerDeParams(FPIniParams->ReadString(sessao, "WSDL", ""), nomeServico, versaoWSDL, servico);
+        LerDeParams(FPIniParams->ReadString(sessao, "SoapAction", ""), nomeServico, versaoSoap,
                     soapAction);
         if (!url.empty()) break;
         // Section names compare without regard to case, as the INI's do.

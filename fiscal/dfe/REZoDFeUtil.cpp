@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <array>
+#include <chrono>
 #include <iterator>
+#include <mutex>
 #include <random>
 
+#include "fiscal/dfe/REZoDFe.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
 
@@ -753,6 +758,101 @@ bool ValidarSUFRAMA(std::string_view suframa) {
 }
 
 // ---------------------------------------------------------------------------
+// Municipalities
+
+namespace {
+
+std::mutex& MutexIBGE() {
+    static std::mutex m;
+    return m;
+}
+
+std::string NomeComparavel(std::string_view nome) {
+    return rtl::UpperCase(rtl::RemoveAccents(rtl::Trim(nome)));
+}
+
+}  // namespace
+
+std::string TREZoIBGE::NomeArquivoCache() const {
+    const std::string nome = rtl::ExtractFileName(FArquivo);
+    return nome.empty() ? std::string("REZoIBGE.txt") : nome;
+}
+
+void TREZoIBGE::SetArquivo(std::string arquivo) {
+    if (arquivo.empty() || arquivo == FArquivo) return;
+    FArquivo = std::move(arquivo);
+    Carregar();
+}
+
+void TREZoIBGE::Carregar() {
+    FMunicipios.clear();
+    if (!rtl::FileExists(FArquivo)) return;
+    const std::string texto = rtl::ReadFileBytes(FArquivo);
+    size_t ini = 0;
+    while (ini < texto.size()) {
+        size_t fim = texto.find('\n', ini);
+        if (fim == std::string::npos) fim = texto.size();
+        std::string_view linha(texto.data() + ini, fim - ini);
+        ini = fim + 1;
+        if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+        const size_t p1 = linha.find(';');
+        const size_t p2 = p1 == std::string_view::npos ? p1 : linha.find(';', p1 + 1);
+        if (p2 == std::string_view::npos) continue;
+        const int64_t codigo = NumeroDe(rtl::Trim(linha.substr(0, p1)));
+        if (codigo <= 0 || codigo > 9999999) continue;
+        FMunicipios.push_back({static_cast<int>(codigo), rtl::Trim(linha.substr(p1 + 1, p2 - p1 - 1)),
+                               rtl::Trim(linha.substr(p2 + 1))});
+    }
+}
+
+std::vector<TREZoIBGE::TMunicipio> TREZoIBGE::BuscarPorCodigo(int codigo) const {
+    std::vector<TMunicipio> r;
+    for (const auto& m : FMunicipios)
+        if (m.Codigo == codigo) r.push_back(m);
+    return r;
+}
+
+int TREZoIBGE::BuscarCodigoPorNome(std::string_view nome, std::string_view uf) const {
+    const std::string procurado = NomeComparavel(nome);
+    for (const auto& m : FMunicipios)
+        if (rtl::SameText(m.UF, rtl::Trim(uf)) && NomeComparavel(m.Nome) == procurado) return m.Codigo;
+    return 0;
+}
+
+TREZoIBGE& ObterTabelaIBGE(std::string_view pasta) {
+    static TREZoIBGE tabela;
+    std::string p = pasta.empty() ? os::GetSpecialFolder(os::TSpecialFolder::Program) : std::string(pasta);
+    tabela.SetArquivo(rtl::IncludeTrailingPathDelimiter(p) + tabela.NomeArquivoCache());
+    return tabela;
+}
+
+void BuscarMunicipioPorCodigo(int codigo, std::string& nome, std::string& uf, std::string_view pasta,
+                              bool lancarErro) {
+    nome.clear();
+    uf.clear();
+    if (!ValidarCodigoUF(codigo / 100000)) return;
+    try {
+        std::lock_guard<std::mutex> trava(MutexIBGE());
+        const auto achados = ObterTabelaIBGE(pasta).BuscarPorCodigo(codigo);
+        if (!achados.empty()) {
+            nome = achados.front().Nome;
+            uf = achados.front().UF;
+        }
+    } catch (const std::exception& e) {
+        if (lancarErro) throw EREZoDFeException(e.what());
+    }
+}
+
+int BuscarCodigoMunicipio(std::string_view nome, std::string_view uf, std::string_view pasta) {
+    try {
+        std::lock_guard<std::mutex> trava(MutexIBGE());
+        return ObterTabelaIBGE(pasta).BuscarCodigoPorNome(nome, uf);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // XML and signing
 
 std::string MontarModeloAssinatura(std::string_view URI, bool incluirX509,
@@ -883,6 +983,35 @@ std::string CalcularHashCSRT(std::string_view CSRT, std::string_view chave) {
     std::string dados(CSRT);
     dados += chave;
     return rtl::Base64Encode(rtl::HashBytes(rtl::THashAlgorithm::SHA1, dados));
+}
+
+int OffsetUTCDaUF(std::string_view uf) {
+    if (uf == "AC") return -5 * 60;
+    for (std::string_view u : {"AM", "RR", "RO", "MT", "MS"})
+        if (uf == u) return -4 * 60;
+    return -3 * 60;
+}
+
+rtl::TDateTime DataHoraFusoConfigurado(const TREZoDFe& componente) {
+    const TWebServicesConf& ws = componente.Configuracoes().WebServices();
+    int minutos = 0;
+    switch (ws.TimeZoneConf.ModoDeteccao) {
+        case tzSistema: return rtl::Now();
+        case tzPCN: minutos = OffsetUTCDaUF(ws.UF()); break;
+        case tzManual: {
+            const std::string t = rtl::Trim(ws.TimeZoneConf.TimeZoneStr);
+            if (t.size() != 6 || (t[0] != '+' && t[0] != '-') || t[3] != ':' ||
+                !rtl::IsDigits(t.substr(1, 2)) || !rtl::IsDigits(t.substr(4, 2)))
+                return rtl::Now();
+            minutos = int(NumeroDe(t.substr(1, 2)) * 60 + NumeroDe(t.substr(4, 2)));
+            if (t[0] == '-') minutos = -minutos;
+            break;
+        }
+    }
+    const auto agora = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(agora).count();
+    return rtl::UnixToDateTime(ms / 1000) + double(ms % 1000) / rtl::MSecsPerDay +
+           double(minutos) / (24.0 * 60.0);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,11 +12,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fiscal/dfe/REZoException.h"
 #include "platform/rtl/DateTime.h"
 
 namespace quarv {
+
+class TREZoDFe;
 
 // ---------------------------------------------------------------------------
 // Access key
@@ -83,6 +86,51 @@ bool ValidarModeloNotaReferenciada(int modelo, double versao);
 bool ValidarSUFRAMA(std::string_view suframa);
 
 // ---------------------------------------------------------------------------
+// Municipalities (IBGE city table)
+
+// The IBGE city table, read from its cache file: one municipality a line,
+// "code;name;UF" in UTF-8 (lines that do not parse are skipped; a missing
+// file is an empty table).
+class TREZoIBGE {
+public:
+    struct TMunicipio {
+        int Codigo = 0;
+        std::string Nome;
+        std::string UF;
+    };
+
+    // The cache file ("" keeps the current one); the table is reloaded when
+    // the file changes.
+    void SetArquivo(std::string arquivo);
+    const std::string& Arquivo() const { return FArquivo; }
+    std::string NomeArquivoCache() const;
+    // The municipalities with that code, and the first of the given name
+    // (case, accents and surrounding blanks ignored) in the given state.
+    std::vector<TMunicipio> BuscarPorCodigo(int codigo) const;
+    int BuscarCodigoPorNome(std::string_view nome, std::string_view uf) const;
+    int Count() const { return static_cast<int>(FMunicipios.size()); }
+
+private:
+    void Carregar();
+
+    std::string FArquivo;
+    std::vector<TMunicipio> FMunicipios;
+};
+
+// The process-wide table, created on first use; its cache file is pasta (the
+// program's folder when empty) plus the name of its current cache file, or
+// "REZoIBGE.txt". Calls from several threads are serialised by the functions
+// below.
+TREZoIBGE& ObterTabelaIBGE(std::string_view pasta = {});
+// Clears nome and uf; returns at once when the code's state part is not a
+// valid state code; else gives the first match. A lookup error is swallowed,
+// or raised again as EREZoDFeException when lancarErro is true.
+void BuscarMunicipioPorCodigo(int codigo, std::string& nome, std::string& uf,
+                              std::string_view pasta = {}, bool lancarErro = false);
+// The code of the first municipality of that name in that state, 0 when none.
+int BuscarCodigoMunicipio(std::string_view nome, std::string_view uf, std::string_view pasta = {});
+
+// ---------------------------------------------------------------------------
 // XML and signing
 
 // Digest algorithm of the signing layer.
@@ -105,6 +153,15 @@ std::string ObterGrupoXmlComNamespace(std::string_view xml, std::string_view nom
                                       std::string_view nameSpace);
 // Base64 of the SHA-1 digest of the CSRT followed by the access key.
 std::string CalcularHashCSRT(std::string_view CSRT, std::string_view chave);
+
+// The current date and time for the component's configured time zone: the
+// system clock in the system mode; otherwise the UTC clock moved to the
+// configured fixed offset (tzManual, "-03:00") or to the offset of the
+// configured state (tzPCN: -05:00 AC; -04:00 AM, RR, RO, MT, MS; -03:00 the
+// others). A fixed offset that cannot be read gives the system clock.
+rtl::TDateTime DataHoraFusoConfigurado(const TREZoDFe& componente);
+// The UTC offset in minutes of a state by the rule above (DF for an unknown one).
+int OffsetUTCDaUF(std::string_view uf);
 
 // ---------------------------------------------------------------------------
 // Text

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "fiscal/dfe/REZoDFe.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
 
 using namespace quarv;
 
@@ -436,4 +439,54 @@ TEST(Assinatura, TechnicalResponsibleHash) {
     EXPECT_EQ(CalcularHashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO",
                                "41180678393592000146558900000006041028190697"),
               "aWv6LeEM4X6u4+qBI2OYZ8grigw=");
+}
+
+TEST(Municipios, LookupsInTheIbgeTable) {
+    const std::string pasta = rtl::IncludeTrailingPathDelimiter(rtl::CreateTempDir({}, "ibge"));
+    rtl::WriteFileBytes(pasta + "REZoIBGE.txt",
+                        "3550308;São Paulo;SP\r\n4314902;Porto Alegre;RS\nlinha ruim\n"
+                        "5300108;Brasília;DF\n");
+    std::string nome = "x", uf = "y";
+    BuscarMunicipioPorCodigo(4314902, nome, uf, pasta);
+    EXPECT_EQ(nome, "Porto Alegre");
+    EXPECT_EQ(uf, "RS");
+    BuscarMunicipioPorCodigo(9914902, nome, uf, pasta);   // no state 99
+    EXPECT_EQ(nome, "");
+    EXPECT_EQ(uf, "");
+    BuscarMunicipioPorCodigo(3550309, nome, uf, pasta);
+    EXPECT_EQ(nome, "");
+    EXPECT_EQ(BuscarCodigoMunicipio("sao paulo", "SP", pasta), 3550308);
+    EXPECT_EQ(BuscarCodigoMunicipio(" BRASILIA ", "DF", pasta), 5300108);
+    EXPECT_EQ(BuscarCodigoMunicipio("São Paulo", "RJ", pasta), 0);
+    EXPECT_EQ(ObterTabelaIBGE(pasta).Count(), 3);
+    EXPECT_EQ(ObterTabelaIBGE(pasta).Arquivo(), pasta + "REZoIBGE.txt");
+    // Another folder without the file: an empty table.
+    const std::string vazia = rtl::IncludeTrailingPathDelimiter(rtl::CreateTempDir({}, "ibge"));
+    EXPECT_EQ(BuscarCodigoMunicipio("São Paulo", "SP", vazia), 0);
+    rtl::DeleteTree(pasta);
+    rtl::DeleteTree(vazia);
+}
+
+TEST(FusoHorario, ConfiguredZoneOfTheComponent) {
+    TREZoDFe dfe;
+    auto& tz = dfe.Configuracoes().WebServices().TimeZoneConf;
+    auto utc = [] {
+        return rtl::UnixToDateTime(std::chrono::duration_cast<std::chrono::seconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count());
+    };
+    const double minuto = 1.0 / (24 * 60);
+    tz.ModoDeteccao = tzManual;
+    tz.TimeZoneStr = "-03:00";
+    EXPECT_NEAR(DataHoraFusoConfigurado(dfe), utc() - 180 * minuto, 0.5 * minuto);
+    tz.TimeZoneStr = "+05:30";
+    EXPECT_NEAR(DataHoraFusoConfigurado(dfe), utc() + 330 * minuto, 0.5 * minuto);
+    tz.ModoDeteccao = tzPCN;
+    dfe.Configuracoes().WebServices().SetUF("AC");
+    EXPECT_NEAR(DataHoraFusoConfigurado(dfe), utc() - 300 * minuto, 0.5 * minuto);
+    EXPECT_EQ(OffsetUTCDaUF("MS"), -240);
+    EXPECT_EQ(OffsetUTCDaUF("SP"), -180);
+    EXPECT_EQ(OffsetUTCDaUF(""), -180);
+    tz.ModoDeteccao = tzSistema;
+    EXPECT_NEAR(DataHoraFusoConfigurado(dfe), rtl::Now(), 0.5 * minuto);
 }

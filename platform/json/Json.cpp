@@ -131,6 +131,17 @@ void TJSONValue::SetInteger(int64_t v) {
     double_ = static_cast<double>(v);
 }
 
+void TJSONValue::SetUnsigned(unsigned long v) {
+    if (v <= static_cast<unsigned long>(std::numeric_limits<int64_t>::max())) {
+        SetInteger(static_cast<int64_t>(v));
+        return;
+    }
+    type_ = TJSONType::Number;
+    kind_ = NumberKind::Raw;  // beyond int64: kept exact as text
+    double_ = static_cast<double>(v);
+    text_ = std::to_string(v);
+}
+
 TJSONValue TJSONValue::Fixed(double v, int decimals) {
     TJSONValue r(v);
     r.kind_ = NumberKind::Fixed;
@@ -397,14 +408,7 @@ public:
     bool null() override { return Put(TJSONValue()); }
     bool boolean(bool v) override { return Put(TJSONValue(v)); }
     bool number_integer(number_integer_t v) override { return Put(TJSONValue(static_cast<long>(v))); }
-    bool number_unsigned(number_unsigned_t v) override {
-        if (v <= static_cast<number_unsigned_t>(std::numeric_limits<int64_t>::max()))
-            return Put(TJSONValue(static_cast<long>(v)));
-        TJSONValue n(static_cast<double>(v));
-        n.kind_ = TJSONValue::NumberKind::Raw;
-        n.text_ = std::to_string(v);
-        return Put(std::move(n));
-    }
+    bool number_unsigned(number_unsigned_t v) override { return Put(TJSONValue(static_cast<unsigned long>(v))); }
     bool number_float(number_float_t v, const string_t& s) override {
         TJSONValue n(v);
         n.kind_ = TJSONValue::NumberKind::Raw;  // written again as it came
@@ -413,7 +417,11 @@ public:
     }
     bool string(string_t& s) override { return Put(TJSONValue(std::move(s))); }
     bool binary(binary_t&) override { return false; }
+    // Nesting beyond this is refused: the tree is freed and written recursively.
+    static constexpr size_t kMaxDepth = 512;
+
     bool start_object(std::size_t) override {
+        if (stack_.size() >= kMaxDepth) return TooDeep();
         TJSONValue* v = Place(TJSONValue(TJSONObject()));
         stack_.push_back(v);
         return v != nullptr;
@@ -427,6 +435,7 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
+        if (stack_.size() >= kMaxDepth) return TooDeep();
         TJSONValue* v = Place(TJSONValue(TJSONArray()));
         stack_.push_back(v);
         return v != nullptr;
@@ -446,6 +455,10 @@ public:
     }
 
 private:
+    bool TooDeep() {
+        error = "JSON inválido: mais de " + std::to_string(kMaxDepth) + " níveis de objetos e listas";
+        return false;
+    }
     bool Put(TJSONValue v) { return Place(std::move(v)) != nullptr; }
 
     TJSONValue* Place(TJSONValue v) {

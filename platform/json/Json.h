@@ -33,6 +33,8 @@ public:
     TJSONValue(long v) { SetInteger(v); }
     TJSONValue(long long v) { SetInteger(static_cast<int64_t>(v)); }
     TJSONValue(unsigned v) { SetInteger(v); }
+    TJSONValue(unsigned long v) { SetUnsigned(v); }
+    TJSONValue(unsigned long long v) { SetUnsigned(static_cast<unsigned long>(v)); }
     TJSONValue(double v);  // written in its shortest exact form
     TJSONValue(const char* v);
     TJSONValue(std::string v);
@@ -80,6 +82,7 @@ private:
     friend class TJsonBuilder;
     enum class NumberKind : uint8_t { Integer, Shortest, Fixed, Raw };
     void SetInteger(int64_t v);
+    void SetUnsigned(unsigned long v);
 
     TJSONType type_ = TJSONType::Null;
     NumberKind kind_ = NumberKind::Integer;

@@ -367,7 +367,7 @@ struct THttpClient::Impl {
                     if (!p.ContentType.empty()) curl_mime_type(part, p.ContentType.c_str());
                 }
                 curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.mime);
-            } else if (m == "POST" || hasBody) {
+            } else if (m == "POST" || m == "PUT" || m == "PATCH" || hasBody) {
                 curl_easy_setopt(curl, CURLOPT_POST, 1L);
                 curl_easy_setopt(curl, CURLOPT_POSTFIELDS, req.Body.data());
                 curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.Body.size()));

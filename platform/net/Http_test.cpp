@@ -192,6 +192,10 @@ TEST_F(Http, ClientCertificateInEveryForm) {
     EXPECT_EQ(p12.Get(mtls.Url("/")).Body, "EMPRESA CLIENTE:12345678000195");
     p12.SetClientCertificatePkcs12(cert.Pkcs12, "senha errada");
     EXPECT_THROW(p12.Get(mtls.Url("/")), ENetError);
+    if (std::string legacy = xml::teste::Pkcs12Legado(cert, "antiga"); !legacy.empty()) {
+        p12.SetClientCertificatePkcs12(legacy, "antiga");
+        EXPECT_EQ(p12.Get(mtls.Url("/")).Body, "EMPRESA CLIENTE:12345678000195");
+    }
 
     std::string dir = xml::teste::PastaTeste("net-client-cert");
     xml::teste::GravarArquivo(dir + "/c.pem", cert.CertPem);

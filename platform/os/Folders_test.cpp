@@ -86,6 +86,12 @@ TEST(Version, FromTheBuild) {
     EXPECT_EQ(VersionValue("ProductName"), "");
     SetVersionValue("ProductName", "QUARV");
     EXPECT_EQ(VersionValue("ProductName"), "QUARV");
+    SetVersionValue("OriginalFilename", "outro");
+    EXPECT_EQ(VersionValue("OriginalFilename"), "outro");
+    SetVersionValue("ProductName", "");
+    SetVersionValue("OriginalFilename", "");
+    EXPECT_EQ(VersionValue("ProductName"), "");
+    EXPECT_EQ(VersionValue("OriginalFilename"), "quarv_os_test");
     EXPECT_EQ(v.ProductText, std::to_string(v.Major) + "." + std::to_string(v.Minor));
 }
 

@@ -94,6 +94,9 @@ TEST(System, NamesAndAddresses) {
     std::string computer = ComputerName();
     EXPECT_FALSE(computer.empty());
     EXPECT_EQ(computer.find('.'), std::string::npos);
+    EXPECT_LE(computer.size(), 15u);
+    EXPECT_EQ(computer.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos);
+    EXPECT_EQ(HostIPv4(computer), LocalIPv4());
     EXPECT_FALSE(UserName().empty());
     EXPECT_EQ(HostIPv4("127.0.0.1"), "127.0.0.1");
     EXPECT_EQ(HostIPv4("localhost"), "127.0.0.1");

@@ -36,6 +36,21 @@ std::string ProgramKey(std::string_view name) {
     return k;
 }
 
+constexpr size_t kMaxComputerName = 15;
+
+std::string HostName() {
+    char buf[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(buf, sizeof buf - 1) != 0) return {};
+    return buf;
+}
+
+bool SameAscii(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+               return low(x) == low(y);
+           });
+}
+
 std::string ReadSmallFile(const std::string& path) {
     try {
         return rtl::ReadFileBytes(path);
@@ -47,11 +62,12 @@ std::string ReadSmallFile(const std::string& path) {
 }  // namespace
 
 std::string ComputerName() {
-    char buf[HOST_NAME_MAX + 1] = {};
-    if (::gethostname(buf, sizeof buf - 1) != 0) return {};
-    std::string name = buf;
+    std::string name = HostName();
     size_t dot = name.find('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
+    if (name.size() > kMaxComputerName) name.resize(kMaxComputerName);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return name;
 }
 
@@ -66,6 +82,7 @@ std::string UserName() {
 
 std::string HostIPv4(std::string_view host) {
     if (host.empty()) return {};
+    if (SameAscii(host, HostName()) || SameAscii(host, ComputerName())) return LocalIPv4();
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

@@ -8,13 +8,18 @@
 
 namespace os {
 
-// The machine's host name without its domain ("caixa01.loja.local" -> "caixa01").
+// The computer name in the Windows form the stored data expect: the host name
+// without its domain, in upper case, at most 15 characters
+// ("caixa01.loja.local" -> "CAIXA01").
 std::string ComputerName();
 // The login name of the user running the program.
 std::string UserName();
 
 // The first IPv4 address of a host name (or an IPv4 text itself), "" when the
-// name cannot be resolved.
+// name cannot be resolved. This machine's own name (the host name or
+// ComputerName, without regard to case) gives LocalIPv4, the address other
+// stations reach it by, rather than the loopback address the local name
+// table often holds for it.
 std::string HostIPv4(std::string_view host);
 // The first IPv4 address of this machine's network interfaces that is up and
 // not a loopback one; "127.0.0.1" when there is none.

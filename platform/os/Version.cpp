@@ -58,7 +58,12 @@ std::string VersionValue(std::string_view name) {
 
 void SetVersionValue(std::string_view name, std::string value) {
     std::lock_guard<std::mutex> lock(g_valuesMutex);
-    g_values[std::string(name)] = std::move(value);
+    if (value.empty()) {
+        auto it = g_values.find(name);
+        if (it != g_values.end()) g_values.erase(it);
+    } else {
+        g_values[std::string(name)] = std::move(value);
+    }
 }
 
 std::string FileVersionValue(std::string_view path, std::string_view name) {

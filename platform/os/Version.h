@@ -30,7 +30,8 @@ TVersionInfo GetVersionInfo();
 // "CompanyName", "FileDescription", "LegalCopyright", "ProductName" and any
 // other name give what SetVersionValue stored, else "".
 std::string VersionValue(std::string_view name);
-// Sets (or replaces) a value, e.g. the product name at start-up.
+// Sets (or replaces) a value, e.g. the product name at start-up; an empty
+// value removes what was set.
 void SetVersionValue(std::string_view name, std::string value);
 
 // "FileVersion" or "ProductVersion" of a program file's version block; ""

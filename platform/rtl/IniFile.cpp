@@ -65,9 +65,9 @@ public:
     const std::string* Find(std::string_view section, std::string_view key) const {
         const Section* sec = findSection(section);
         if (!sec) return nullptr;
-        const std::string fk = fold(key);
+        const std::string k = Trim(key);
         for (const auto& line : sec->lines)
-            if (line.isKey && line.foldedKey == fk) return &line.value;
+            if (line.isKey && same(line.key, k)) return &line.value;
         return nullptr;
     }
 
@@ -100,9 +100,9 @@ public:
             index_.emplace(fold(section), sections_.size() - 1);
             sec = &sections_.back();
         }
-        const std::string fk = fold(key);
+        const std::string k = Trim(key);
         for (auto& line : sec->lines) {
-            if (line.isKey && line.foldedKey == fk) {
+            if (line.isKey && same(line.key, k)) {
                 line.value = Trim(value);
                 line.raw = line.key + "=" + std::string(value);
                 return;
@@ -113,8 +113,7 @@ public:
         while (at > 0 && Trim(sec->lines[at - 1].raw).empty()) --at;
         Line line;
         line.isKey = true;
-        line.key = Trim(key);
-        line.foldedKey = fk;
+        line.key = k;
         line.value = Trim(value);
         line.raw = line.key + "=" + std::string(value);
         sec->lines.insert(sec->lines.begin() + static_cast<long>(at), std::move(line));
@@ -132,8 +131,8 @@ public:
     bool DeleteKey(std::string_view section, std::string_view key) {
         Section* sec = findSection(section);
         if (!sec) return false;
-        const std::string fk = fold(key);
-        return std::erase_if(sec->lines, [&](const Line& l) { return l.isKey && l.foldedKey == fk; }) > 0;
+        const std::string k = Trim(key);
+        return std::erase_if(sec->lines, [&](const Line& l) { return l.isKey && same(l.key, k); }) > 0;
     }
 
     void Sections(TStringList& out) const {
@@ -154,7 +153,7 @@ private:
     struct Line {
         std::string raw;
         bool isKey = false;
-        std::string key, foldedKey, value;
+        std::string key, value;
     };
     struct Section {
         std::string name, header;
@@ -165,6 +164,10 @@ private:
         if (stripQuotes_ && v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
             return v.substr(1, v.size() - 2);
         return v;
+    }
+
+    bool same(std::string_view a, std::string_view b) const {
+        return caseSensitive_ ? a == b : SameText(a, b);
     }
 
     std::string fold(std::string_view s) const {
@@ -187,7 +190,6 @@ private:
         if (!t.empty() && t[0] != ';' && eq != std::string::npos) {
             line.isKey = true;
             line.key = Trim(std::string_view(t).substr(0, eq));
-            line.foldedKey = fold(line.key);
             line.value = Trim(std::string_view(t).substr(eq + 1));
         }
         (sections_.empty() ? preamble_ : sections_.back().lines).push_back(std::move(line));
@@ -197,8 +199,6 @@ private:
         index_.clear();
         for (size_t i = 0; i < sections_.size(); ++i) {
             index_.emplace(fold(sections_[i].name), i);
-            for (auto& line : sections_[i].lines)
-                if (line.isKey) line.foldedKey = fold(line.key);
         }
     }
 

@@ -266,7 +266,6 @@ TResultadoAssinatura AssinarXml(std::string_view xml, std::string_view elementoD
     std::string id = alvo.Attribute("Id");
     if (id.empty()) id = alvo.Attribute("ID");
     if (id.empty()) id = alvo.Attribute("id");
-    if (alvo == root) id.clear();  // the whole document
 
     TResultadoAssinatura r;
     r.URI = id.empty() ? std::string() : "#" + id;

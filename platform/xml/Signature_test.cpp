@@ -72,13 +72,10 @@ TEST(Certificado, WrongPasswordAndGarbageAreReported) {
 }
 
 TEST(Certificado, OlderPkcs12WithLegacyCiphersOpens) {
-    if (!HaveCli("openssl")) GTEST_SKIP() << "openssl command not present";
+    std::string legacy = teste::Pkcs12Legado(Material(), "velha");
+    if (legacy.empty()) GTEST_SKIP() << "openssl command not present";
     std::string dir = teste::PastaTeste("xml-legacy-p12");
-    teste::GravarArquivo(dir + "/c.pem", Material().CertPem);
-    teste::GravarArquivo(dir + "/k.pem", Material().KeyPem);
-    std::string cmd = "openssl pkcs12 -export -legacy -in " + dir + "/c.pem -inkey " + dir + "/k.pem -out " + dir +
-                      "/legacy.pfx -passout pass:velha 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    teste::GravarArquivo(dir + "/legacy.pfx", legacy);
     TCertificado c = TCertificado::CarregarArquivo(dir + "/legacy.pfx", "velha");
     EXPECT_EQ(c.CNPJ(), "12345678000195");
     EXPECT_TRUE(c.TemChavePrivada());
@@ -165,6 +162,14 @@ TEST(Assinatura, SignatureInsideANestedDocumentElement) {
     EXPECT_TRUE(doc.Root().Child("inutNFe").Child("Signature"));
     EXPECT_FALSE(doc.Root().Child("Signature"));
     EXPECT_TRUE(VerificarAssinaturaXml(r.Xml).Valida);
+    // The root signed: by its Id when it has one, else as the whole document.
+    TResultadoAssinatura byId = AssinarXml("<evento Id=\"E1\"><a>1</a></evento>", "", "", Cert());
+    EXPECT_EQ(byId.URI, "#E1");
+    EXPECT_TRUE(VerificarAssinaturaXml(byId.Xml).Valida);
+    TResultadoAssinatura whole = AssinarXml("<evento><a>1</a></evento>", "", "", Cert());
+    EXPECT_EQ(whole.URI, "");
+    EXPECT_NE(whole.Xml.find("<Reference URI=\"\">"), std::string::npos);
+    EXPECT_TRUE(VerificarAssinaturaXml(whole.Xml).Valida);
     EXPECT_THROW(AssinarXml(lote, "NFe", "infInut", Cert()), EXmlError);
     EXPECT_THROW(AssinarXml(lote, "inutNFe", "infNFe", Cert()), EXmlError);
     EXPECT_THROW(AssinarXml(lote, "inutNFe", "infInut", TCertificado::CarregarPublico(Cert().PEM())), EXmlError);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace xml::teste {
@@ -107,6 +108,19 @@ TCertificadoTeste GerarCertificadoTeste(const TOpcoesCertificadoTeste& o) {
     X509_free(cert);
     EVP_PKEY_free(key);
     return r;
+}
+
+std::string Pkcs12Legado(const TCertificadoTeste& c, const std::string& senha) {
+    if (std::system("command -v openssl >/dev/null 2>&1") != 0) return {};
+    std::string dir = PastaTeste("pkcs12-legado");
+    GravarArquivo(dir + "/c.pem", c.CertPem);
+    GravarArquivo(dir + "/k.pem", c.KeyPem);
+    std::string out = dir + "/legado.pfx";
+    std::string cmd = "openssl pkcs12 -export -legacy -in '" + dir + "/c.pem' -inkey '" + dir + "/k.pem' -out '" +
+                      out + "' -passout 'pass:" + senha + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("openssl pkcs12 -legacy failed");
+    std::ifstream in(out, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string PastaTeste(const std::string& nome) {

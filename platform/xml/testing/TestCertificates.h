@@ -29,6 +29,11 @@ struct TOpcoesCertificadoTeste {
 
 TCertificadoTeste GerarCertificadoTeste(const TOpcoesCertificadoTeste& opcoes = {});
 
+// The same certificate and key as a PKCS#12 with the older ciphers (RC2 and
+// 3DES, as older A1 files are), made by the openssl command; "" when the
+// command is not present.
+std::string Pkcs12Legado(const TCertificadoTeste& certificado, const std::string& senha);
+
 // A fresh folder under the test output folder (or /tmp), removed by nobody:
 // files left there are test artefacts.
 std::string PastaTeste(const std::string& nome);
