@@ -254,6 +254,15 @@ TEST_F(IBQueryTest, TransactionsCommitRetainingAndRollback) {
     ins.ExecQuery();
     EXPECT_TRUE(tr->InTransaction());
     EXPECT_GT(tr->TransactionID(), 0);
+    tr->RollbackRetaining();   // undone, the transaction goes on
+    EXPECT_TRUE(tr->InTransaction());
+    {
+        TIBSQL c(db, tr.get());
+        c.SQL().Add("select count(*) from TIPOS where ID = 200");
+        c.ExecQuery();
+        EXPECT_EQ(c.Fields(0)->AsInteger(), 0);
+    }
+    ins.ExecQuery();
     tr->Rollback();
 
     TIBQuery q(db, tr.get());
