@@ -341,6 +341,28 @@ bool scaledValue(const TParam& p, int scale, int64_t& out) {
     return true;
 }
 
+// Field types that read a column's stored value the same way.
+int storageClass(TFieldType t) {
+    switch (t) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftBoolean:
+        return 1;
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
+        return 2;
+    case TFieldType::ftFloat:
+        return 3;
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime:
+        return 4;
+    default:
+        return 5;   // texts and bytes
+    }
+}
+
 bool fitsWidth(unsigned type, int64_t v) {
     if (type == SQL_SHORT) return v >= INT16_MIN && v <= INT16_MAX;
     if (type == SQL_LONG) return v >= INT32_MIN && v <= INT32_MAX;
@@ -1100,9 +1122,10 @@ void TIBCustomDataSet::InternalOpen() {
                 f->Origin = std::string(rel) + "." + fld;
                 f->Required = !nullable;
             }
-        } else if (f && f->DataType() != t) {
-            // A persistent field keeps its declared type only when it can take
-            // the column's values.
+        } else if (f && storageClass(f->DataType()) != storageClass(t)) {
+            // A persistent field keeps its declared type when it reads the
+            // column's values the same way (Integer for a smallint, Currency
+            // for a numeric, DateTime for a date ...).
             throw EDatabaseError("Tipo do campo '" + name + "' incompatível com a coluna");
         }
         colField[i] = f;

@@ -425,3 +425,22 @@ TEST_F(IBQueryTest, NumbersTakeTheColumnsScale) {
         EXPECT_TRUE(e.HasCode(isc::arith_except)) << e.Message();
     }
 }
+
+TEST_F(IBQueryTest, PersistentFieldsPickTheirColumns) {
+    TIBQuery q(db, tr.get());
+    q.SQL().Add("select ID, TXT, VALOR, DIA from TIPOS where ID = -1");
+    TField* valor = q.AddField("VALOR", TFieldType::ftCurrency);
+    TField* dia = q.AddField("DIA", TFieldType::ftDateTime);
+    valor->Tag = 1;
+    q.Open();
+    EXPECT_EQ(q.FieldCount(), 2);   // only the persistent fields
+    EXPECT_EQ(q.FieldByName("VALOR"), valor);
+    EXPECT_EQ(q.FindField("TXT"), nullptr);
+    EXPECT_TRUE(dia->IsNull());
+    q.Close();
+    EXPECT_EQ(q.FieldCount(), 2);
+    q.ClearFields();
+    q.AddField("TXT", TFieldType::ftInteger);   // a text column read as a number
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    EXPECT_FALSE(q.Active());
+}
