@@ -330,10 +330,25 @@ void applyFont(QWidget* w, const TFont& f) {
 Peer::Peer(QtBackend& b, TComponent* m, QWidget* w) : backend(b), model(m), widget(w) {}
 
 Peer::~Peer() {
-    if (widget) {
-        backend.unregisterWidget(widget);
-        delete widget.data();
+    if (!widget) return;
+    // The model object is going: nothing the widgets emit while Qt takes
+    // them apart may reach it.
+    QList<QObject*> all = widget->findChildren<QObject*>();
+    all.append(widget.data());
+    for (QObject* o : all) {
+        if (o->isWidgetType()) backend.unregisterWidget(static_cast<QWidget*>(o));
+        o->blockSignals(true);
     }
+    // A tab page leaving its QTabWidget changes the current tab: that is not
+    // the user's choice (the model picks the next page itself).
+    QTabWidget* tabs = nullptr;
+    for (QWidget* p = widget->parentWidget(); p && !tabs; p = p->parentWidget()) {
+        tabs = qobject_cast<QTabWidget*>(p);
+        if (p->isWindow()) break;
+    }
+    bool was = tabs && tabs->blockSignals(true);
+    delete widget.data();
+    if (tabs) tabs->blockSignals(was);
 }
 
 void Peer::Changed(TProp prop) {
