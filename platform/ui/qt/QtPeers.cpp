@@ -351,6 +351,20 @@ Peer::~Peer() {
     if (tabs) tabs->blockSignals(was);
 }
 
+void Peer::later(std::function<void()> f) {
+    if (queued_ || !widget) return;
+    queued_ = true;
+    QMetaObject::invokeMethod(
+        widget.data(),
+        [this, f = std::move(f)] {
+            queued_ = false;
+            updating = true;
+            f();
+            updating = false;
+        },
+        Qt::QueuedConnection);
+}
+
 void Peer::Changed(TProp prop) {
     if (!widget) return;
     auto* c = dynamic_cast<TControl*>(model);
@@ -536,24 +550,22 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
     if (auto* e = dynamic_cast<TMemo*>(c)) {
         auto* w = new QPlainTextEdit(parent);
         Peer* peer = make(w);
-        peer->update = [w, e](TProp prop) {
+        auto refresh = [w, e] {
+            QString t = q(e->Caption());
+            t.replace("\r\n", "\n");
+            if (w->toPlainText() != t) w->setPlainText(t);
+            auto t32 = u32(e->Caption());
+            QTextCursor cur = w->textCursor();
+            cur.setPosition(toQtPos(t32, std::min(e->SelStart(), e->TextLength())));
+            if (e->SelLength() > 0)
+                cur.setPosition(toQtPos(t32, e->SelStart() + e->SelLength()), QTextCursor::KeepAnchor);
+            w->setTextCursor(cur);
+        };
+        peer->update = [w, e, peer, refresh](TProp prop) {
             switch (prop) {
             case TProp::Text:
-            case TProp::Lines: {
-                QString t = q(e->Caption());
-                t.replace("\r\n", "\n");
-                if (w->toPlainText() != t) w->setPlainText(t);
-                [[fallthrough]];
-            }
-            case TProp::Selection: {
-                auto t32 = u32(e->Caption());
-                QTextCursor cur = w->textCursor();
-                cur.setPosition(toQtPos(t32, e->SelStart()));
-                if (e->SelLength() > 0)
-                    cur.setPosition(toQtPos(t32, e->SelStart() + e->SelLength()), QTextCursor::KeepAnchor);
-                w->setTextCursor(cur);
-                break;
-            }
+            case TProp::Lines:
+            case TProp::Selection: peer->later(refresh); break;
             case TProp::ReadOnly: w->setReadOnly(e->ReadOnly()); break;
             default: break;
             }
@@ -583,16 +595,22 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
     if (auto* cb = dynamic_cast<TComboBox*>(c)) {
         auto* w = new QComboBox(parent);
         Peer* peer = make(w);
-        peer->update = [w, cb, this](TProp prop) {
+        peer->update = [w, cb, peer, this](TProp prop) {
             switch (prop) {
             case TProp::Style:
                 w->setEditable(cb->Style() != csDropDownList);
                 if (w->lineEdit()) registerWidget(w->lineEdit(), cb);
                 [[fallthrough]];
             case TProp::Items:
-                w->clear();
-                for (int i = 0; i < cb->Items().Count(); ++i) w->addItem(q(cb->Items()[i]));
-                [[fallthrough]];
+                peer->later([w, cb] {
+                    w->clear();
+                    QStringList items;
+                    for (int i = 0; i < cb->Items().Count(); ++i) items << q(cb->Items()[i]);
+                    w->addItems(items);
+                    w->setCurrentIndex(cb->ItemIndex());
+                    if (w->lineEdit()) w->lineEdit()->setText(q(cb->Caption()));
+                });
+                break;
             case TProp::ItemIndex:
             case TProp::Text:
             case TProp::Selection:
@@ -789,13 +807,19 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
     if (auto* lb = dynamic_cast<TListBox*>(c)) {
         auto* w = new QListWidget(parent);
         Peer* peer = make(w);
-        peer->update = [w, lb](TProp prop) {
-            if (prop == TProp::Items) {
-                w->clear();
-                for (int i = 0; i < lb->Items().Count(); ++i) w->addItem(q(lb->Items()[i]));
-            }
+        peer->update = [w, lb, peer](TProp prop) {
             w->setSelectionMode(lb->MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-            w->setCurrentRow(lb->ItemIndex());
+            if (prop != TProp::Items) {
+                if (w->count() == lb->Items().Count()) w->setCurrentRow(lb->ItemIndex());
+                return;
+            }
+            peer->later([w, lb] {
+                w->clear();
+                QStringList items;
+                for (int i = 0; i < lb->Items().Count(); ++i) items << q(lb->Items()[i]);
+                w->addItems(items);
+                w->setCurrentRow(lb->ItemIndex());
+            });
         };
         QObject::connect(w, &QListWidget::currentRowChanged, [peer, lb](int row) {
             if (peer->updating || row == lb->ItemIndex()) return;
