@@ -45,6 +45,13 @@ namespace {
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string u(const QString& s) { return s.toUtf8().toStdString(); }
 
+QStringList qlist(const rtl::TStringList& items) {
+    QStringList out;
+    out.reserve(items.Count());
+    for (int i = 0; i < items.Count(); ++i) out << q(items[i]);
+    return out;
+}
+
 QColor qcolor(TColor c) {
     TColor rgb = ColorToRGB(c);
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
@@ -604,9 +611,7 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
             case TProp::Items:
                 peer->later([w, cb] {
                     w->clear();
-                    QStringList items;
-                    for (int i = 0; i < cb->Items().Count(); ++i) items << q(cb->Items()[i]);
-                    w->addItems(items);
+                    w->addItems(qlist(cb->Items()));
                     w->setCurrentIndex(cb->ItemIndex());
                     if (w->lineEdit()) w->lineEdit()->setText(q(cb->Caption()));
                 });
@@ -815,9 +820,7 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
             }
             peer->later([w, lb] {
                 w->clear();
-                QStringList items;
-                for (int i = 0; i < lb->Items().Count(); ++i) items << q(lb->Items()[i]);
-                w->addItems(items);
+                w->addItems(qlist(lb->Items()));
                 w->setCurrentRow(lb->ItemIndex());
             });
         };
