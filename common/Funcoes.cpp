@@ -1,6 +1,5 @@
 #include "common/Funcoes.h"
 
-#include <cstdlib>
 #include <mutex>
 #include <utility>
 
@@ -11,8 +10,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Math.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
