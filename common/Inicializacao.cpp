@@ -5,6 +5,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/UnitDados.h"
 #include "common/UnitSplash.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Locks.h"
@@ -111,6 +112,8 @@ TInicializacao InicializacaoQUARVERP() {
     TInicializacao ini;
     ini.Titulo = "Teralim QUARV";
     ini.TituloJanelaPrincipal = "Teralim QUARV - Gestão Empresarial";
+    ini.CriarModuloDados = CriarDMDados;
+    ini.LiberarModuloDados = LiberarDMDados;
     return ini;
 }
 
