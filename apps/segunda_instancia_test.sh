@@ -6,8 +6,10 @@ set -u
 programa="$1"
 raiz="$(mktemp -d)"
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$raiz"' EXIT
-export QUARV_USER_DIR="$raiz/u" QUARV_MACHINE_DIR="$raiz/m" QUARV_PROGRAM_DIR="$raiz/p"
+# The instances started here are stopped outright: the database engine they
+# carry holds on to SIGTERM.
+trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$raiz"' EXIT
+export QUARV_USER_DIR="$raiz/u" QUARV_USER_DATA_DIR="$raiz/d" QUARV_MACHINE_DIR="$raiz/m" QUARV_PROGRAM_DIR="$raiz/p"
 export QUARV_LOCK_DIR="$raiz/l" QT_QPA_PLATFORM=offscreen
 log() { cat "$raiz"/p/Log/*.log 2>/dev/null; }
 iniciar() { "$1" >/dev/null 2>&1 & pids+=($!); }
