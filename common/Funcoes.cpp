@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "common/ValorPor.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Process.h"
 #include "platform/os/System.h"
@@ -330,6 +331,12 @@ uint8_t ValorOuPadrao(uint8_t a, uint8_t b) { return a != 0 ? a : b; }
 
 double TruncarCentavos(double valor) {
     return static_cast<double>(Trunc(valor * 100 + 0.0001)) / 100;
+}
+
+std::string ValorPorExtenso(double valor) {
+    TValorPorExtenso extenso;
+    extenso.SetValor(valor);
+    return extenso.Texto();
 }
 
 // ---- Check digits -----------------------------------------------------------
