@@ -135,7 +135,7 @@ std::string NomeBaseDadosDe(std::string_view caminho) {
     return nome;
 }
 
-std::string PrepararPrimeiroUso() {
+std::string PrepararPrimeiroUso(bool gravacaoForcada) {
     TConfiguracaoCaminhoBDIni& config = TFormCaminhoBD::Configuracao();
     if (config.Configurado()) return {};
     const std::string caminho = PastaBaseDadosUsuario() + "QUARV.FDB";
@@ -147,6 +147,7 @@ std::string PrepararPrimeiroUso() {
         opcoes.Usuario = config.GetUsername();
         opcoes.Senha = config.GetPassword();
         opcoes.EmpresaDemonstracao = true;
+        opcoes.GravacaoForcada = gravacaoForcada;
         CriarBaseDados(caminho, opcoes);
     }
     config.SetTipoServidor(tsLocal);

@@ -147,7 +147,8 @@ std::string GetNomeBaseSelecionada();
 // embedded database in the user's data folder, created from the schema with
 // the demonstration company when missing, becomes the station's setting.
 // Returns the path set, empty when the station was already configured.
-std::string PrepararPrimeiroUso();
+// (gravacaoForcada off only for throwaway databases.)
+std::string PrepararPrimeiroUso(bool gravacaoForcada = true);
 
 // ---- Shared routines ----------------------------------------------------------
 

@@ -174,6 +174,12 @@ TEST_F(Dados, SemCaminhoMostraListaDeBases) {
 }
 
 TEST_F(Dados, PrimeiroUsoCriaBaseComEmpresaDeDemonstracao) {
+    // The database is made once (without forced writes, for speed); a start
+    // on a station with no settings then takes it and connects.
+    const std::string caminho = PrepararPrimeiroUso(false);
+    EXPECT_EQ(caminho.rfind(pastas.raiz + "/dadosusuario/", 0), 0u) << caminho;
+    EXPECT_TRUE(rtl::FileExists(caminho));
+    rtl::DeleteFile(ArquivoIniComum());
     TDMDados dm(nullptr, {"-x"});
     ASSERT_TRUE(dm.Conectado());
     EXPECT_TRUE(TFormCaminhoBD::Configuracao().Configurado());
