@@ -344,12 +344,18 @@ void TDMDados::AplicarSkin() {
     if (s.CarregarSkin) s.CarregarSkin(arquivo);
 }
 
+// Without an owner: the windows, which the application owns and frees
+// first, may still use the connection while they close.
 void CriarDMDados() {
-    if (!DMDados) new TDMDados(&ui::Application());
+    if (!DMDados) new TDMDados(nullptr);
 }
 
 void LiberarDMDados() {
     if (DMDados) ui::Free(DMDados);
+}
+
+void CopiarBackups(const std::string& destino) {
+    if (ServicosDados().CopiarBackups) ServicosDados().CopiarBackups(destino);
 }
 
 TIBDatabase* GetBancoDados() { return DMDados ? &DMDados->BDDados : nullptr; }

@@ -131,6 +131,8 @@ extern TDMDados* DMDados;
 void CriarDMDados();
 void LiberarDMDados();
 db::TIBDatabase* GetBancoDados();
+// Copies the kept backups to another drive (the backup subsystem's).
+void CopiarBackups(const std::string& destino);
 
 // Whether the command line carries the switch "ci" ("/ci" or "-ci", any case).
 bool TemChaveCI(const std::vector<std::string>& argumentos);

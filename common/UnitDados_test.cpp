@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/Funcoes.h"
+#include "common/Inicializacao.h"
 #include "common/PastasTeste.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitFormBaseDados.h"
@@ -196,6 +197,19 @@ TEST_F(Dados, PrimeiroUsoCriaBaseComEmpresaDeDemonstracao) {
     dm.Desconectar();
     // Already configured: nothing more is made.
     EXPECT_EQ(PrepararPrimeiroUso(), "");
+}
+
+TEST_F(Dados, InicioDoProgramaConectaAntesDaJanelaPrincipal) {
+    Configurar(BaseTeste());
+    bool conectado = false;
+    ui::Application().Post([&] {
+        conectado = DMDados && DMDados->Conectado();
+        ui::Application().MainForm()->Close();
+    });
+    dialogs->ExpectMessage("Confirma a saída do sistema?", ui::mrYes, ui::mtConfirmation);
+    EXPECT_EQ(ExecutarSistema(InicializacaoQUARVERP()), 0);
+    EXPECT_TRUE(conectado);
+    EXPECT_EQ(DMDados, nullptr) << "freed at the end";
 }
 
 class FakeVendas : public IModuloVendasBloqueio {
