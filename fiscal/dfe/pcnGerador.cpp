@@ -174,7 +174,51 @@ bool TemHora(rtl::TDateTime d) {
     return h != 0 || n != 0 || s != 0;
 }
 
+// A view on a value that needs a filter only when it holds accents, XML
+// special characters, line breaks or double blanks.
+bool PrecisaFiltro(std::string_view s, bool acentos, bool espacos) {
+    char anterior = 0;
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 0x80 && acentos) || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '\r' ||
+            c == '\n' || b < 0x20 || (espacos && c == ' ' && anterior == ' '))
+            return true;
+        anterior = c;
+    }
+    return false;
+}
+
+// Trimming as rtl::Trim does (characters up to the blank), without a copy.
+std::string_view Aparar(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+    return s.substr(a, b - a);
+}
+
 }  // namespace
+
+// The value as given, for the alert texts (made only when an alert needs it).
+struct TGerador::TValorOriginal {
+    enum { Texto, Inteiro, Real, Moeda } Tipo = Texto;
+    std::string_view T;
+    int64_t I = 0;
+    double D = 0;
+    rtl::Currency C;
+
+    std::string Str() const {
+        switch (Tipo) {
+            case Inteiro: {
+                std::string r;
+                AppendInt(r, I);
+                return r;
+            }
+            case Real: return TextoDouble(D);
+            case Moeda: return TextoCurrency(C);
+            default: return std::string(T);
+        }
+    }
+};
 
 TGerador::TGerador() { AplicarOpcoes(); }
 
@@ -206,7 +250,8 @@ bool TGerador::Ignorado(std::string_view abertura) const {
 
 void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
     FWriter.StartElement(tag);
-    std::string abertura(tag);
+    std::string abertura(1, '<');
+    abertura += tag;
     for (const auto& [nome, valor] : atributos) {
         FWriter.Attribute(nome, valor);
         abertura += ' ';
@@ -215,12 +260,13 @@ void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
         abertura += xml::EscapeAttribute(valor);
         abertura += '"';
     }
-    TNivel nivel{std::string(tag), -1};
-    if (!Ignorado(abertura)) {
+    TNivel nivel{-1};
+    if (!Ignorado(std::string_view(abertura).substr(1))) {
         nivel.Cadeia = static_cast<int>(FCadeia.size());
-        FCadeia.push_back('<' + abertura + '>');
+        abertura += '>';
+        FCadeia.push_back(std::move(abertura));
     }
-    FNiveis.push_back(std::move(nivel));
+    FNiveis.push_back(nivel);
 }
 
 void TGerador::wGrupo(std::string_view tag, std::string_view /*ID*/, TAtributosXml atributos) {
@@ -275,8 +321,8 @@ void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_vi
 void TGerador::wTexto(std::string_view texto) { FWriter.Raw(texto); }
 
 void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                     int ocorrencias, std::string_view texto, bool vazio,
-                     std::string_view valorOriginal, std::string_view descricao, bool filtro) {
+                     int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
+                     std::string_view descricao, bool filtro) {
     if (CasasDecimais(tipo) >= 0) {
         ++min;
         ++max;
@@ -298,7 +344,7 @@ void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view T
         if (comValor) {
             std::string m(msg);
             m += " [";
-            m += valorOriginal;
+            m += original.Str();
             m += ']';
             wAlerta(ID, TAG, descricao, m);
         } else {
@@ -310,7 +356,7 @@ void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view T
         FWriter.EmptyElement(TAG);
     } else if (ocorrencias == 1 || !vazio) {
         FWriter.StartElement(TAG);
-        if (filtro) {
+        if (filtro && PrecisaFiltro(texto, Opcoes.RetirarAcentos, Opcoes.RetirarEspacos)) {
             FWriter.EscapedText(LimparTextoXml(texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true,
                                                Opcoes.QuebraLinha));
         } else {
@@ -327,7 +373,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
         case tcInt:
         case tcInt64: {
             int64_t v = 0;
-            std::string t = rtl::Trim(valor);
+            const std::string_view t = Aparar(valor);
             auto r = std::from_chars(t.data(), t.data() + t.size(), v);
             if (r.ec != std::errc() || r.ptr != t.data() + t.size()) v = 0;
             wCampo(tipo, ID, TAG, min, max, ocorrencias, v, descricao, filtro);
@@ -336,9 +382,11 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
         case tcStr:
         case tcEsp:
         default: {
-            std::string t = rtl::Trim(valor);
+            const std::string_view t = Aparar(valor);
             if (tipo == tcEsp && !t.empty() && !rtl::IsDigits(t)) wAlerta(ID, TAG, descricao, MsgInvalido);
-            Campo(tipo, ID, TAG, min, max, ocorrencias, t, t.empty(), valor, descricao, filtro);
+            TValorOriginal o;
+            o.T = valor;
+            Campo(tipo, ID, TAG, min, max, ocorrencias, t, t.empty(), o, descricao, filtro);
             return;
         }
     }
@@ -365,11 +413,10 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
     } else {
         AppendZeros(FTexto, valor, min);
     }
-    std::string original;
-    AppendInt(original, valor);
-    const std::string texto = FTexto;
-    Campo(tcInt, ID, TAG, min, max, ocorrencias, texto, valor == 0 && ocorrencias == 0, original, descricao,
-          filtro);
+    TValorOriginal o;
+    o.Tipo = TValorOriginal::Inteiro;
+    o.I = valor;
+    Campo(tcInt, ID, TAG, min, max, ocorrencias, FTexto, valor == 0 && ocorrencias == 0, o, descricao, filtro);
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
@@ -407,7 +454,10 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
             break;
         }
     }
-    Campo(tipo, ID, TAG, min, max, ocorrencias, texto, vazio, TextoDouble(valor), descricao, filtro);
+    TValorOriginal o;
+    o.Tipo = TValorOriginal::Real;
+    o.D = valor;
+    Campo(tipo, ID, TAG, min, max, ocorrencias, texto, vazio, o, descricao, filtro);
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
@@ -426,9 +476,10 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
     }
     FTexto.clear();
     FormatarCurrency(FTexto, valor, casas, Opcoes.DecimalChar, min + 1);
-    const std::string texto = FTexto;
-    Campo(tipo, ID, TAG, min, max, ocorrencias, texto, valor.IsZero() && ocorrencias == 0,
-          TextoCurrency(valor), descricao, filtro);
+    TValorOriginal o;
+    o.Tipo = TValorOriginal::Moeda;
+    o.C = valor;
+    Campo(tipo, ID, TAG, min, max, ocorrencias, FTexto, valor.IsZero() && ocorrencias == 0, o, descricao, filtro);
 }
 
 void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,

@@ -107,12 +107,12 @@ public:
 
 private:
     struct TNivel {
-        std::string Nome;
         int Cadeia;   // index in FCadeia, -1 when not tracked
     };
+    struct TValorOriginal;
 
     void Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-               int ocorrencias, std::string_view texto, bool vazio, std::string_view valorOriginal,
+               int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
                std::string_view descricao, bool filtro);
     bool Ignorado(std::string_view abertura) const;
     void Abrir(std::string_view tag, TAtributosXml atributos);

@@ -1,0 +1,77 @@
+// NF-e writer: a note of 50 items written, signed and validated against the
+// official schema, the way the NF-e component issues it: written once,
+// infNFe canonicalised once, the Signature inserted into the written text, the
+// compiled schema kept.
+#include <benchmark/benchmark.h>
+
+#include "fiscal/dfe/REZoDFeConfiguracoes.h"
+#include "fiscal/nfe/pcnNFeW.h"
+#include "fiscal/nfe/testing/NFeTeste.h"
+#include "platform/xml/Schema.h"
+#include "platform/xml/Signature.h"
+#include "platform/xml/Xml.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+namespace {
+
+using namespace quarv;
+
+const xml::TCertificado& Certificado() {
+    static const xml::TCertificado c = [] {
+        const auto m = xml::teste::GerarCertificadoTeste();
+        return xml::TCertificado::CarregarDados(m.Pkcs12, m.Senha);
+    }();
+    return c;
+}
+
+std::shared_ptr<const xml::TXmlSchema> Schema() {
+    static auto s =
+        xml::TXmlSchema::Load(std::string(QUARV_SHARED_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    return s;
+}
+
+// Write, canonicalise, sign and validate one note; false when anything failed.
+bool EmitirNota(TNFe& nfe, TNFeW& w, const xml::TXmlSchema& schema) {
+    w.GerarXml();
+    std::string texto = w.Gerador.ArquivoFormatoXML();
+    xml::TXmlDocument doc = xml::TXmlDocument::Parse(texto);
+    xml::TXmlNode inf = doc.Root().Child("infNFe");
+    const auto r = xml::AssinarCanonico(inf.Canonical(), nfe.infNFe.IdCompleto(), Certificado());
+    doc.Root().AppendXml(r.Signature);
+    const size_t fim = texto.rfind("</NFe>");
+    texto.insert(fim, r.Signature);
+    benchmark::DoNotOptimize(texto);
+    return schema.Validate(doc);
+}
+
+void BM_NFe50Itens_EscreverAssinarValidar(benchmark::State& state) {
+    TTimeZoneConf tz;
+    tz.ModoDeteccao = tzPCN;
+    DefinirTimeZoneConf(tz);
+    TNFe nfe;
+    teste::NotaCinquentaItens(nfe, false);
+    TNFeW w(nfe);
+    auto schema = Schema();
+    Certificado();
+    for (auto _ : state) {
+        if (!EmitirNota(nfe, w, *schema)) state.SkipWithError("nota inválida");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NFe50Itens_EscreverAssinarValidar)->Unit(benchmark::kMicrosecond);
+
+void BM_NFe50Itens_Escrever(benchmark::State& state) {
+    TNFe nfe;
+    teste::NotaCinquentaItens(nfe, false);
+    TNFeW w(nfe);
+    for (auto _ : state) {
+        w.GerarXml();
+        benchmark::DoNotOptimize(w.Gerador.ArquivoFormatoXML().data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NFe50Itens_Escrever)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
