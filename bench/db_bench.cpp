@@ -144,8 +144,10 @@ void BM_FetchPlainApi(benchmark::State& state) {
             std::memcpy(&q, &r.num[4], 8);
             std::memcpy(&d, &r.num[5], 8);
             std::memcpy(&ts, &r.num[6], 8);
+            // Texts are read out as copies, as a field hands them.
+            std::string a = r.s[0], b = r.s[1];
             t.ints += r.num[0] + r.num[1] + r.num[7];
-            t.text += r.s[0].size() + r.s[1].size();
+            t.text += a.size() + b.size();
             t.money += r.num[2] + r.num[3];
             t.real += q + d + ts;
         }

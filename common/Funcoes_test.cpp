@@ -177,8 +177,11 @@ TEST(Textos, QuebrarTexto) {
     // Measured in printer units: two units per character.
     const TMedidorTexto dobro = [](std::string_view s) { return 2 * static_cast<int>(s.size()); };
     std::string t = "ab cd ef";
-    EXPECT_EQ(QuebrarTexto(t, 11, dobro), "ab cd");
-    EXPECT_EQ(t, "ef");
+    EXPECT_EQ(QuebrarTexto(t, 11, dobro), "ab");   // "ab cd" fits, cut back to its last blank
+    EXPECT_EQ(t, "cd ef");
+    t = "abcdefgh";
+    EXPECT_EQ(QuebrarTexto(t, 7, dobro), "abc");
+    EXPECT_EQ(t, "defgh");
 }
 
 TEST(Textos, PalavrasLegendasECampos) {
@@ -190,7 +193,7 @@ TEST(Textos, PalavrasLegendasECampos) {
     EXPECT_EQ(LimparCaptionMenu("&Produtos e serviços..."), "Produtos e serviços");
     EXPECT_EQ(LimparCaptionMenu("Sai&r"), "Sair");
     EXPECT_EQ(LimparCaptionMenu("a...b"), "a...b");
-    EXPECT_EQ(NomeArquivoValido("a b\"*/:<>?\\|c.txt"), "a__________c.txt");
+    EXPECT_EQ(NomeArquivoValido("a b\"*/:<>?\\|c.txt"), "a_b_________c.txt");
     EXPECT_EQ(ObterCampo("a;b;;d", ';', 0), "a");
     EXPECT_EQ(ObterCampo("a;b;;d", ';', 1), "b");
     EXPECT_EQ(ObterCampo("a;b;;d", ';', 2), "");

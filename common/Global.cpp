@@ -158,7 +158,13 @@ std::string DigitoEAN13(std::string_view digitos) {
 std::string FormatarTelefone(std::string_view digitos) {
     const int n = Length(digitos);
     if (n == 11) return ui::FormatMaskText("(99) 90000-0000;0;_", digitos);
-    if (n == 10 || n == 0) return ui::FormatMaskText("(99) 0000-00009;0;_", digitos);
+    if (n == 0) return ui::FormatMaskText("(99) 0000-00009;0;_", digitos);
+    if (n == 10) {
+        // The mask's last, optional digit stays empty: no blank char after the number.
+        std::string r = ui::FormatMaskText("(99) 0000-00009;0;_", digitos);
+        while (!r.empty() && (r.back() == '_' || r.back() == ' ')) r.pop_back();
+        return r;
+    }
     return std::string(digitos);
 }
 

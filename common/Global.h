@@ -34,7 +34,9 @@ std::string ArquivoLog(const TOpcoesLog& opcoes, rtl::TDateTime momento);
 
 // ---- Stored text codec ------------------------------------------------------
 
-// "B" + Base64 of the scrambled text.
+// "B" + Base64 of the scrambled text: the stored form that every program of
+// the system reads. It keeps a value from being read at a glance; it is no
+// protection against anyone who has the programs.
 std::string CodificarTexto(std::string_view texto);
 // Reverses CodificarTexto; a text without the leading "B" is read as the
 // bare scrambled form of older values.

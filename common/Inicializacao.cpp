@@ -5,6 +5,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/UnitDados.h"
 #include "common/UnitSplash.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Locks.h"
@@ -66,7 +67,9 @@ ui::TCustomForm* CriarJanelaPrincipalVazia(const std::string& titulo) {
     form->SetCaption(titulo);
     form->SetClientWidth(1000);
     form->SetClientHeight(640);
-    form->SetPosition(ui::poScreenCenter);
+    // Centred the first time; afterwards where the user left it.
+    form->SetBounds((ui::Screen().Width() - form->Width()) / 2,
+                    (ui::Screen().Height() - form->Height()) / 2, form->Width(), form->Height());
     form->OnCloseQuery = [](ui::TObject*, bool& podeFechar) { podeFechar = PodeSairDoSistema(); };
     form->OnClose = [form](ui::TObject*, ui::TCloseAction&) { SalvarPosicaoForm(*form); };
     RestaurarPosicaoForm(*form);
@@ -103,9 +106,14 @@ private:
 }  // namespace
 
 TInicializacao InicializacaoQUARVERP() {
+    // The global modules join Modulos in this order as they are built: the
+    // stored-file module, the approximate-tax table, the report store, the
+    // three shared INI objects; then the data module and the main window.
     TInicializacao ini;
     ini.Titulo = "Teralim QUARV";
     ini.TituloJanelaPrincipal = "Teralim QUARV - Gestão Empresarial";
+    ini.CriarModuloDados = CriarDMDados;
+    ini.LiberarModuloDados = LiberarDMDados;
     return ini;
 }
 
@@ -125,6 +133,7 @@ int ExecutarSistema(const TInicializacao& inicializacao) {
     // The instance rule comes before anything that shows or writes.
     if (!PermiteMultiplasInstancias() && AplicacaoJaAberta()) return 0;
 
+    if (inicializacao.InstalarInterface) inicializacao.InstalarInterface();
     auto& app = ui::Application();
     TFinalizacoes finalizacoes;
     try {

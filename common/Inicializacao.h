@@ -19,6 +19,9 @@ struct TInicializacao {
         std::function<void()> Criar;     // at start, in this list's order
         std::function<void()> Liberar;   // at the end, in reverse order
     };
+    // Puts up the window system (after the instance rule, so that a refused
+    // second instance never reaches it); none runs on the headless model.
+    std::function<void()> InstalarInterface;
     std::string Titulo;                  // the application title
     std::string TituloJanelaPrincipal;   // caption of the empty main window
     std::vector<TModulo> Modulos;

@@ -1,6 +1,6 @@
 #pragma once
 // Test helpers: the program's folders (per-user, machine-wide, the program's
-// own and the runtime folder of the locks) moved into a fresh temporary
+// own and the folder of the locks) moved into a fresh temporary
 // folder while the object lives.
 #include <gtest/gtest.h>
 
@@ -22,11 +22,13 @@ public:
         ::setenv("QUARV_USER_DIR", usuario.c_str(), 1);
         ::setenv("QUARV_MACHINE_DIR", maquina.c_str(), 1);
         ::setenv("QUARV_PROGRAM_DIR", programa.c_str(), 1);
+        ::setenv("QUARV_LOCK_DIR", (raiz + "/travas").c_str(), 1);
     }
     ~TPastasTemporarias() {
         ::unsetenv("QUARV_USER_DIR");
         ::unsetenv("QUARV_MACHINE_DIR");
         ::unsetenv("QUARV_PROGRAM_DIR");
+        ::unsetenv("QUARV_LOCK_DIR");
         rtl::DeleteTree(raiz);
     }
     TPastasTemporarias(const TPastasTemporarias&) = delete;

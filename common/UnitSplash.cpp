@@ -2,6 +2,7 @@
 
 #include "common/Funcoes.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Graphics.h"
 
 namespace quarv {
@@ -32,7 +33,7 @@ TLabelSombreado CriarLabel(TFormSplash* form, const char* nome, int topo, int al
         ui::TFont fonte = label->Font();
         fonte.Name = "DejaVu Sans";
         fonte.Size = tamanhoFonte;
-        fonte.Style = negrito ? ui::fsBold : 0;
+        fonte.Style = negrito ? static_cast<ui::TFontStyles>(ui::fsBold) : 0u;
         label->SetFont(fonte);
         label->SetCaption(texto);
         (camada == 0 ? l.Sombra : l.Texto) = label;
@@ -58,6 +59,7 @@ TFormSplash::TFormSplash(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     AlphaBlendValue = 200;
     SetClientWidth(320);
     SetClientHeight(320);
+    SetRegionEllipse({9, 9, 313, 313});
 
     Shape1 = new ui::TShape(this);
     Shape1->SetName("Shape1");
@@ -100,8 +102,9 @@ void TFormSplash::FormCreate() {
 TFormSplash* FormSplash() { return splash.get(); }
 
 namespace {
-// Lets the window system draw the splash now: start-up keeps the loop busy.
-void Redesenhar() { ui::Application().ProcessMessages(); }
+// Lets the window system draw the splash now, while start-up keeps the loop
+// busy; posted calls and timers wait for the loop.
+void Redesenhar() { ui::Application().Backend().ProcessEvents(); }
 }  // namespace
 
 void MostrarSplash() {

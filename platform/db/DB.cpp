@@ -68,6 +68,13 @@ bool TField::slotIsNull(const TRecordBuffer& b) const {
     return (w >> (index_ % 64)) & 1;
 }
 
+const TRecordBuffer* TField::valueBuf() const {
+    const TRecordBuffer* b = readBuf();
+    return !b || slot_ < 0 || slotIsNull(*b) ? nullptr : b;
+}
+
+std::string TField::trimmed(const std::string& s) { return rtl::Trim(s); }
+
 bool TField::IsNull() const {
     const TRecordBuffer* b = readBuf();
     return !b || slot_ < 0 || slotIsNull(*b);
@@ -221,13 +228,9 @@ std::string TField::AsString() const {
 }
 
 int64_t TField::AsLargeInt() const {
-    const TRecordBuffer* b = readBuf();
-    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
-    if (inStr_) {
-        const std::string& s = b->str[slot_];
-        if (rtl::Trim(s).empty()) return 0;
-        return rtl::StrToInt64(rtl::Trim(s));
-    }
+    const TRecordBuffer* b = valueBuf();
+    if (!b) return 0;
+    if (inStr_) return parsedText<int64_t>(*b, 0, [](const std::string& t) { return rtl::StrToInt64(t); });
     int64_t n = b->num[slot_];
     if (type_ == TFieldType::ftFloat) return static_cast<int64_t>(std::llround(toDouble(n)));
     if (isCurrType(type_)) {
@@ -248,12 +251,9 @@ int TField::AsInteger() const {
 }
 
 double TField::AsFloat() const {
-    const TRecordBuffer* b = readBuf();
-    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
-    if (inStr_) {
-        std::string s = rtl::Trim(b->str[slot_]);
-        return s.empty() ? 0 : rtl::StrToFloat(s);
-    }
+    const TRecordBuffer* b = valueBuf();
+    if (!b) return 0;
+    if (inStr_) return parsedText<double>(*b, 0, [](const std::string& t) { return rtl::StrToFloat(t); });
     int64_t n = b->num[slot_];
     if (type_ == TFieldType::ftFloat || isDateType(type_)) return toDouble(n);
     if (isCurrType(type_)) return rtl::Currency::FromRaw(n).ToDouble();
@@ -261,12 +261,10 @@ double TField::AsFloat() const {
 }
 
 rtl::Currency TField::AsCurrency() const {
-    const TRecordBuffer* b = readBuf();
-    if (!b || slot_ < 0 || slotIsNull(*b)) return rtl::Currency();
-    if (inStr_) {
-        std::string s = rtl::Trim(b->str[slot_]);
-        return s.empty() ? rtl::Currency() : rtl::StrToCurr(s);
-    }
+    const TRecordBuffer* b = valueBuf();
+    if (!b) return rtl::Currency();
+    if (inStr_)
+        return parsedText<rtl::Currency>(*b, rtl::Currency(), [](const std::string& t) { return rtl::StrToCurr(t); });
     int64_t n = b->num[slot_];
     if (isCurrType(type_)) return rtl::Currency::FromRaw(n);
     if (type_ == TFieldType::ftFloat || isDateType(type_)) return rtl::Currency::FromDouble(toDouble(n));
@@ -274,21 +272,18 @@ rtl::Currency TField::AsCurrency() const {
 }
 
 rtl::TDateTime TField::AsDateTime() const {
-    const TRecordBuffer* b = readBuf();
-    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
-    if (inStr_) {
-        std::string s = rtl::Trim(b->str[slot_]);
-        return s.empty() ? 0 : rtl::StrToDateTime(s);
-    }
+    const TRecordBuffer* b = valueBuf();
+    if (!b) return 0;
+    if (inStr_) return parsedText<double>(*b, 0, [](const std::string& t) { return rtl::StrToDateTime(t); });
     int64_t n = b->num[slot_];
     if (isDateType(type_) || type_ == TFieldType::ftFloat) return toDouble(n);
     raiseConvert(*this, "TDateTime");
 }
 
 bool TField::AsBoolean() const {
-    const TRecordBuffer* b = readBuf();
-    if (!b || slot_ < 0 || slotIsNull(*b)) return false;
-    if (inStr_) return rtl::StrToBool(rtl::Trim(b->str[slot_]));
+    const TRecordBuffer* b = valueBuf();
+    if (!b) return false;
+    if (inStr_) return parsedText<bool>(*b, false, [](const std::string& t) { return rtl::StrToBool(t); });
     int64_t n = b->num[slot_];
     if (type_ == TFieldType::ftFloat) return toDouble(n) != 0;
     return n != 0;
@@ -599,8 +594,12 @@ void TDataSet::Close() {
 bool TDataSet::fetchNext() {
     if (allFetched_) return false;
     if (Unidirectional && !records_.empty()) {
+        // The one record is reused: every field null again, the texts keep
+        // their room for the next row.
         TRecord& r = records_.front();
-        InitBuffer(r.values);
+        size_t n = fields_.list_.size();
+        for (size_t w = 0; w < (n + 63) / 64; ++w)
+            r.values.num[numSlots_ + w] = static_cast<int64_t>(n - w * 64 >= 64 ? ~uint64_t(0) : (uint64_t(1) << (n - w * 64)) - 1);
         if (!FetchRecord(r.values)) {
             allFetched_ = true;
             return false;
@@ -683,7 +682,6 @@ TUpdateStatus TDataSet::UpdateStatus() const {
 }
 
 bool TDataSet::IsEmpty() const {
-    checkActive();
     return records_.empty() && state_ != TDataSetState::dsInsert;
 }
 

@@ -176,6 +176,15 @@ private:
     std::string defaultText(bool display) const;
     bool slotIsNull(const TRecordBuffer& b) const;
     const TRecordBuffer* readBuf() const;
+    // The current record's buffer, nullptr when the value is null.
+    const TRecordBuffer* valueBuf() const;
+    // A text-stored value read as another type; blank text gives def.
+    template <class T, class Parse>
+    T parsedText(const TRecordBuffer& b, T def, Parse parse) const {
+        std::string s = trimmed(b.str[slot_]);
+        return s.empty() ? def : parse(s);
+    }
+    static std::string trimmed(const std::string& s);
     TRecordBuffer& writeBuf();   // checks state and read-only
     void changed(TRecordBuffer& b, TRecordBuffer&& saved);
     void storeNum(int64_t bits);

@@ -297,3 +297,24 @@ TEST(DataSetCore, DisableControlsDefersNotifications) {
     ds.Next();
     EXPECT_EQ(link.scrolled, scrolledBefore + 1);
 }
+
+TEST(DataSetCore, TextsFollowTheBrazilianFormatsAndDisplayFormat) {
+    RowsDataSet ds({{1, "Ação", 12345678}, {2, "b", 0}});
+    TField* when = ds.AddField("QUANDO", TFieldType::ftDate, 0, TFieldKind::fkInternalCalc);
+    ds.OnCalcFields = [](TDataSet& d) { d.FieldByName("QUANDO")->SetAsDateTime(45306); };
+    ds.Open();
+    TField* price = ds.FieldByName("PRECO");
+    EXPECT_EQ(price->AsString(), "1234,5678");
+    price->DisplayFormat = ",0.00";
+    EXPECT_EQ(price->DisplayText(), "1.234,57");
+    EXPECT_EQ(when->AsString(), "15/01/2024");
+    when->DisplayFormat = "dd/mm/yy";
+    EXPECT_EQ(when->DisplayText(), "15/01/24");
+    // Accented letters compare without regard to case.
+    EXPECT_TRUE(ds.Locate("NOME", rtl::Variant("AÇÃO"), loCaseInsensitive));
+    ds.Edit();
+    price->SetAsString("2,5");
+    EXPECT_EQ(price->AsCurrency(), rtl::Currency::FromRaw(25000));
+    EXPECT_THROW(price->SetAsString("abc"), rtl::EConvertError);
+    ds.Cancel();
+}

@@ -67,8 +67,14 @@ std::string TextCodec::ToUtf8(const char* p, size_t n) const {
 }
 
 std::string TextCodec::FromUtf8(std::string_view s) const {
-    if (enc == rtl::TEncoding::UTF8 || isAscii(s.data(), s.size())) return std::string(s);
-    return rtl::FromUtf8(s, enc, rtl::Unmappable::Raise);
+    std::string out;
+    FromUtf8(s, out);
+    return out;
+}
+
+void TextCodec::FromUtf8(std::string_view s, std::string& out) const {
+    if (enc == rtl::TEncoding::UTF8 || isAscii(s.data(), s.size())) out.assign(s);
+    else out = rtl::FromUtf8(s, enc, rtl::Unmappable::Raise);
 }
 
 TextCodec CodecFor(std::string_view name) {

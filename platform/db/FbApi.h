@@ -23,6 +23,7 @@ struct TextCodec {
     std::string ToUtf8(const char* p, size_t n) const;
     void ToUtf8(const char* p, size_t n, std::string& out) const;
     std::string FromUtf8(std::string_view s) const;
+    void FromUtf8(std::string_view s, std::string& out) const;   // reuses out's room
 };
 TextCodec CodecFor(std::string_view charsetName);
 

@@ -39,6 +39,8 @@ public:
     virtual void DatabaseFreed() {}
     // The transaction it uses commits or rolls back (not retaining).
     virtual void TransactionEnding() {}
+    // The transaction it uses is being destroyed.
+    virtual void TransactionFreed(TIBTransaction*) {}
 };
 
 struct TDatabaseInfo {
@@ -70,6 +72,9 @@ public:
     void Open();
     void Close();
     bool Connected() const;
+    // Asks the server whether the connection still works (false when it was
+    // lost or never made).
+    bool TestConnected();
     void SetConnected(bool c) { c ? Open() : Close(); }
     // Creates the database named by DatabaseName with Params, leaving it connected.
     void CreateDatabase();

@@ -112,3 +112,95 @@ TEST(IBEvents, NotificationsArePostedToTheLoopAndSurviveReconnect) {
     EXPECT_TRUE(onMainThread);
     SetEventPoster(nullptr);
 }
+
+// ---- Two stations: a second process posts through a Firebird server on
+// 127.0.0.1 (started by scripts/test-services.sh; skipped without it).
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <map>
+
+extern char** environ;
+
+namespace {
+
+std::map<std::string, std::string> serverSettings() {
+    std::map<std::string, std::string> s;
+    const char* dir = std::getenv("QUARV_TEST_OUTPUT_DIR");
+    std::ifstream in(std::string(dir ? dir : QUARV_TEST_OUTPUT_DIR) + "/firebird-server.env");
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) s[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return s;
+}
+
+void serverParams(TIBDatabase& db, std::map<std::string, std::string>& s) {
+    db.DatabaseName = s["QUARV_FB_SERVER"] + ":" + s["QUARV_FB_DATA"] + "/eventos.fdb";
+    db.Params().Clear();
+    db.Params().Add("user_name=" + s["QUARV_FB_USER"]);
+    db.Params().Add("password=" + s["QUARV_FB_PASSWORD"]);
+    db.Params().Add("lc_ctype=ISO8859_1");
+}
+
+}  // namespace
+
+// Runs only inside the second process.
+TEST(IBEventsServer, PosterProcess) {
+    if (!std::getenv("QUARV_EVENTS_POSTER")) GTEST_SKIP() << "runs as the second station only";
+    auto s = serverSettings();
+    TIBDatabase db;
+    serverParams(db, s);
+    db.Open();
+    postEvent(db, "novamsg");
+    postEvent(db, "novamsg");
+    db.Close();
+}
+
+TEST(IBEventsServer, AnotherStationsEventReachesThisOne) {
+    auto s = serverSettings();
+    if (s.count("QUARV_FB_SERVER") == 0) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+    TIBDatabase db;
+    serverParams(db, s);
+    std::filesystem::remove(s["QUARV_FB_DATA"] + "/eventos.fdb");
+    db.Params().Add("page_size=8192");
+    db.CreateDatabase();
+    EXPECT_NE(db.GetInfo().ServerVersion.find("Firebird"), std::string::npos);
+
+    Loop loop;
+    SetEventPoster([&](std::function<void()> fn) { loop.Post(std::move(fn)); });
+    int received = 0;
+    TIBEvents ev(&db);
+    ev.Events().Add("novamsg");
+    ev.OnEventAlert = [&](TIBEvents&, const std::string& name, int count) {
+        if (name == "novamsg") received += count;
+    };
+    ev.RegisterEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    loop.RunUntil([] { return false; }, 100);
+
+    std::string self = "/proc/self/exe";
+    std::vector<std::string> args = {self, "--gtest_filter=IBEventsServer.PosterProcess"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envs;
+    for (char** e = environ; *e; ++e) envs.emplace_back(*e);
+    envs.emplace_back("QUARV_EVENTS_POSTER=1");
+    std::vector<char*> envp;
+    for (auto& e : envs) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second station failed";
+    EXPECT_TRUE(loop.RunUntil([&] { return received >= 2; }));
+    EXPECT_EQ(received, 2);
+    ev.UnRegisterEvents();
+    SetEventPoster(nullptr);
+    db.DropDatabase();
+}

@@ -575,7 +575,11 @@ struct TIBCustomDataSet::Impl {
                             : c.conv == Conv::Long ? *reinterpret_cast<const int32_t*>(p)
                                                    : *reinterpret_cast<const int64_t*>(p);
                 if (c.scale == 0) *num = v;
-                else if (c.asCurrency) *num = v * pow10(4 + c.scale);
+                else if (c.asCurrency) {
+                    if (__builtin_mul_overflow(v, pow10(4 + c.scale), num))
+                        throw EDatabaseError("Valor fora dos limites de Currency na coluna " +
+                                             rtl::IntToStr(c.fieldIndex + 1));
+                }
                 else {
                     double d = static_cast<double>(v) / static_cast<double>(pow10(-c.scale));
                     std::memcpy(num, &d, 8);
@@ -699,7 +703,7 @@ struct TIBCustomDataSet::Impl {
         sig.resize(n);
         for (size_t i = 0; i < n; ++i) {
             TParam& p = *params[posParam[i]];
-            if (p.Kind() == TParamKind::String) encoded[i] = codec->FromUtf8(p.RawText());
+            if (p.Kind() == TParamKind::String) codec->FromUtf8(p.RawText(), encoded[i]);
             size_t len = p.Kind() == TParamKind::String ? encoded[i].size()
                          : p.Kind() == TParamKind::Blob ? p.RawText().size()
                                                         : 0;
@@ -818,7 +822,7 @@ TIBCustomDataSet::~TIBCustomDataSet() {
     } catch (...) {
     }
     impl_.reset();
-    if (tr_) tr_->RemoveClient(this);
+    listenTo(nullptr);
     if (db_) db_->RemoveClient(this);
     if (ownedTr_) ownedTr_.reset();
 }
@@ -843,12 +847,18 @@ TIBTransaction* TIBCustomDataSet::Transaction() const {
     return db ? db->DefaultTransaction : nullptr;
 }
 
+void TIBCustomDataSet::listenTo(TIBTransaction* tr) {
+    if (tr == listening_) return;
+    if (listening_) listening_->RemoveClient(this);
+    listening_ = tr;
+    if (listening_) listening_->AddClient(this);
+}
+
 void TIBCustomDataSet::SetTransaction(TIBTransaction* tr) {
     if (tr == tr_) return;
     Close();
-    if (tr_) tr_->RemoveClient(this);
     tr_ = tr;
-    if (tr_) tr_->AddClient(this);
+    listenTo(tr_);
 }
 
 TIBTransaction* TIBCustomDataSet::OwnTransaction(std::unique_ptr<TIBTransaction> tr) {
@@ -961,7 +971,7 @@ void TIBCustomDataSet::execute(bool forOpen) {
     Impl& m = *impl_;
     TIBTransaction* tr = Transaction();
     tr->EnsureStarted();
-    tr->AddClient(this);
+    listenTo(tr);
     m.tra = tr->Handle();
     m.closeCursor();
     m.bindInput(params_);
@@ -1103,6 +1113,12 @@ void TIBCustomDataSet::DatabaseFreed() {
     impl_->rs = nullptr;
     impl_->stmt = nullptr;
     db_ = nullptr;
+}
+
+void TIBCustomDataSet::TransactionFreed(TIBTransaction* tr) {
+    if (Active()) Close();
+    if (tr == tr_) tr_ = nullptr;
+    if (tr == listening_) listening_ = nullptr;
 }
 
 void TIBCustomDataSet::TransactionEnding() {

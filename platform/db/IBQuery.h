@@ -166,6 +166,7 @@ public:
     void DatabaseDisconnecting() override;
     void DatabaseFreed() override;
     void TransactionEnding() override;
+    void TransactionFreed(TIBTransaction* tr) override;
 
     struct Impl;
 
@@ -181,7 +182,9 @@ private:
     void execute(bool forOpen);
     TIBDatabase* db_ = nullptr;
     TIBTransaction* tr_ = nullptr;
+    TIBTransaction* listening_ = nullptr;   // the transaction told about this set
     std::unique_ptr<TIBTransaction> ownedTr_;
+    void listenTo(TIBTransaction* tr);
     rtl::TStringList sql_;
     bool paramCheck_ = true;
     TParams params_;

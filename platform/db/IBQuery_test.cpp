@@ -318,7 +318,9 @@ TEST(IBDatabase, ConnectHooksLaterParamWinsAndWrongPath) {
     db.AfterConnect = [&](TIBDatabase&) { calls.push_back("after"); };
     db.BeforeDisconnect = [&](TIBDatabase&) { calls.push_back("beforeDisc"); };
     db.AfterDisconnect = [&](TIBDatabase&) { calls.push_back("afterDisc"); };
+    EXPECT_FALSE(db.TestConnected());
     db.Open();
+    EXPECT_TRUE(db.TestConnected());
     EXPECT_EQ(db.CharacterSet(), "WIN1252");
     EXPECT_EQ(db.Encoding(), rtl::TEncoding::Windows1252);
     {
@@ -345,4 +347,28 @@ TEST(IBDatabase, ConnectHooksLaterParamWinsAndWrongPath) {
     }
     TIBDatabase empty;
     EXPECT_THROW(empty.Open(), EDatabaseError);
+}
+
+TEST(IBLifetime, TransactionOrDatabaseFreedBeforeTheQuery) {
+    TIBDatabase& shared = test::SharedTestDatabase();
+    auto tr = std::make_unique<TIBTransaction>(&shared);
+    TIBQuery q(&shared, tr.get());
+    q.SQL().Add("select 1 from RDB$DATABASE");
+    q.Open();
+    tr.reset();   // closes the set and forgets the transaction
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(q.Transaction(), shared.DefaultTransaction);
+
+    auto db = std::make_unique<TIBDatabase>();
+    db->DatabaseName = shared.DatabaseName;
+    test::SetTestParams(*db);
+    db->Open();
+    TIBTransaction t2(db.get());
+    TIBSQL s(db.get(), &t2);
+    s.SQL().Add("select 1 from RDB$DATABASE");
+    s.ExecQuery();
+    db.reset();   // closes and forgets everything bound to it
+    EXPECT_FALSE(s.Open());
+    EXPECT_FALSE(t2.InTransaction());
+    EXPECT_EQ(s.Database(), nullptr);
 }

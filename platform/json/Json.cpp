@@ -417,7 +417,11 @@ public:
     }
     bool string(string_t& s) override { return Put(TJSONValue(std::move(s))); }
     bool binary(binary_t&) override { return false; }
+    // Nesting beyond this is refused: the tree is freed and written recursively.
+    static constexpr size_t kMaxDepth = 512;
+
     bool start_object(std::size_t) override {
+        if (stack_.size() >= kMaxDepth) return TooDeep();
         TJSONValue* v = Place(TJSONValue(TJSONObject()));
         stack_.push_back(v);
         return v != nullptr;
@@ -431,6 +435,7 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
+        if (stack_.size() >= kMaxDepth) return TooDeep();
         TJSONValue* v = Place(TJSONValue(TJSONArray()));
         stack_.push_back(v);
         return v != nullptr;
@@ -450,6 +455,10 @@ public:
     }
 
 private:
+    bool TooDeep() {
+        error = "JSON inválido: mais de " + std::to_string(kMaxDepth) + " níveis de objetos e listas";
+        return false;
+    }
     bool Put(TJSONValue v) { return Place(std::move(v)) != nullptr; }
 
     TJSONValue* Place(TJSONValue v) {

@@ -107,6 +107,8 @@ TEST(Json, ParseErrorsAreClearAndRepeatedKeysReplace) {
         }
     }
     EXPECT_THROW(TJSONObject::Parse("[1]"), EJSONError);
+    EXPECT_THROW(ParseJSON(std::string(100000, '[') + std::string(100000, ']')), EJSONError);
+    EXPECT_NO_THROW(ParseJSON(std::string(500, '[') + std::string(500, ']')));
     EXPECT_THROW(TJSONArray::Parse("{}"), EJSONError);
     EXPECT_EQ(TJSONObject::Parse(R"({"a":1,"b":2,"a":3})").ToJSON(), R"({"a":3,"b":2})");
     TJSONArray big = TJSONArray::Parse(R"([{"a":[{"b":[1,2,{"c":{}}]}]},[],[[]],"x"])");

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/TempFolderTest.h"
 
 using namespace rtl;
 
@@ -14,13 +15,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class IniFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { dir_ = CreateTempDir({}, "inifile-test-"); }
-    void TearDown() override { DeleteTree(dir_); }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string dir_;
-};
+using IniFileTest = test::TempFolderTest;
 
 TEST_F(IniFileTest, TwoObjectsOnOnePathSeeEachOthersWrites) {
     TIniFile a(Path("QUARVERP.ini"));

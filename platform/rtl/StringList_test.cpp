@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/TempFolderTest.h"
 
 using namespace rtl;
 
@@ -218,9 +219,10 @@ TEST(StringList, TextLineBreaks) {
     EXPECT_EQ(l.Text(), "x\n");
 }
 
-TEST(StringList, LoadAndSaveInAnEncoding) {
-    const std::string folder = CreateTempDir({}, "stringlist-test-");
-    const std::string path = folder + "/lista.txt";
+using StringListFiles = test::TempFolderTest;
+
+TEST_F(StringListFiles, LoadAndSaveInAnEncoding) {
+    const std::string path = Path("lista.txt");
     TStringList l = make({"Ação", "Pão de açúcar"});
     l.SaveToFile(path, TEncoding::Windows1252);
     EXPECT_EQ(ReadFileBytes(path), "A\xE7\xE3o\r\nP\xE3o de a\xE7\xFA" "car\r\n");
@@ -233,9 +235,8 @@ TEST(StringList, LoadAndSaveInAnEncoding) {
     WriteFileBytes(path, "\xEF\xBB\xBF" "Ação\n");
     back.LoadFromFile(path, TEncoding::Windows1252);   // the BOM says UTF-8
     EXPECT_EQ(back.ToVector(), (Lines{"Ação"}));
-    EXPECT_THROW(back.LoadFromFile(folder + "/nao-existe.txt"), EInOutError);
+    EXPECT_THROW(back.LoadFromFile(Path("nao-existe.txt")), EInOutError);
     EXPECT_EQ(back.Count(), 1);
-    DeleteTree(folder);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // What a window system provides to the component model. The headless backend
 // (the default) attaches no peers and waits on a condition variable.
 #include <memory>
+#include <string>
 
 #include "platform/ui/Component.h"
 
@@ -28,6 +29,8 @@ public:
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
     virtual int ColorDepth() const = 0;
+    // A skin as a style sheet; backends without styles ignore it.
+    virtual void SetStyleSheet(const std::string& css) { (void)css; }
 };
 
 std::shared_ptr<IBackend> MakeHeadlessBackend();

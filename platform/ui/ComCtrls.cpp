@@ -46,6 +46,14 @@ int TTabSheet::PageIndex() const {
 
 TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 289, 193); }
 
+TPageControl::~TPageControl() {
+    // The sheets go with their parent (the base destructor); they must not
+    // call back into a page control that is already gone.
+    for (TTabSheet* p : pages_) p->pageControl_ = nullptr;
+    pages_.clear();
+    active_ = nullptr;
+}
+
 void TPageControl::insertPage(TTabSheet* p) {
     pages_.push_back(p);
     p->SetAlign(alClient);

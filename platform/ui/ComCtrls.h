@@ -33,6 +33,7 @@ using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)
 class TPageControl : public TWinControl {
 public:
     explicit TPageControl(TComponent* AOwner = nullptr);
+    ~TPageControl() override;
     int PageCount() const { return static_cast<int>(pages_.size()); }
     TTabSheet* Pages(int i) const { return pages_.at(static_cast<size_t>(i)); }
     TTabSheet* ActivePage() const { return active_; }

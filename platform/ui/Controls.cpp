@@ -28,6 +28,7 @@ void TControl::SetParent(TWinControl* p) {
     parent_ = p;
     if (p) {
         p->insertControl(this);
+        takeAnchorGaps();
         TCustomForm* f = ParentForm();
         if (f && f->Peer()) Application().Backend().AttachComponent(*this);
     }
@@ -98,8 +99,23 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     width_ = AWidth;
     height_ = AHeight;
     Changed(TProp::Bounds);
-    if (parent_ && align_ != alNone && !parent_->aligning_) parent_->Realign();
+    if (parent_ && !parent_->aligning_) {
+        takeAnchorGaps();
+        if (align_ != alNone) parent_->Realign();
+    }
     if (sized) Resized();
+}
+
+void TControl::takeAnchorGaps() {
+    if (!parent_) return;
+    TRect cr = parent_->ClientRect();
+    gapRight_ = cr.Width() - (left_ + width_);
+    gapBottom_ = cr.Height() - (top_ + height_);
+}
+
+void TControl::SetAnchors(TAnchors a) {
+    anchors_ = a;
+    takeAnchorGaps();
 }
 
 void TControl::Resized() {
@@ -353,6 +369,21 @@ void TWinControl::Realign() {
             r.Right = std::max(r.Left, r.Right - c->Width());
         }
         for (TControl* c : pick(alClient)) c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        TRect cr = ClientRect();
+        for (TControl* c : controls_) {
+            TAnchors a = c->anchors_;
+            if (c->align_ != alNone || !(a & (akRight | akBottom))) continue;
+            int l = c->left_, t = c->top_, w = c->width_, h = c->height_;
+            if (a & akRight) {
+                if (a & akLeft) w = std::max(0, cr.Width() - c->gapRight_ - l);
+                else l = cr.Width() - c->gapRight_ - w;
+            }
+            if (a & akBottom) {
+                if (a & akTop) h = std::max(0, cr.Height() - c->gapBottom_ - t);
+                else t = cr.Height() - c->gapBottom_ - h;
+            }
+            c->SetBounds(l, t, w, h);
+        }
     } catch (...) {
         aligning_ = false;
         throw;
@@ -376,14 +407,6 @@ TCustomForm* formOf(TWinControl* c) {
     return c->ParentForm();
 }
 
-bool formShortCut(TCustomForm* form, TShortCut sc) {
-    if (form->Menu() && form->Menu()->IsShortCut(sc)) return true;
-    for (int i = 0; i < form->ComponentCount(); ++i)
-        if (auto* al = dynamic_cast<TActionList*>(form->Components(i)))
-            if (al->IsShortCut(sc)) return true;
-    return false;
-}
-
 bool usable(TControl* c) { return c && c->Showing() && c->EffectivelyEnabled(); }
 
 }  // namespace
@@ -391,13 +414,14 @@ bool usable(TControl* c) { return c && c->Showing() && c->EffectivelyEnabled(); 
 bool SendKeyDown(TWinControl* target, TKey key, TShiftState shift) {
     if (!target) return true;
     TWinControl* c = keyTarget(target);
+    if (Application().OnUserInput) Application().OnUserInput(c);
     TCustomForm* form = formOf(c);
     TWeak<TWinControl> alive(c);
     if (form && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) {
         TShortCut sc = ShortCut(key, shift);
         if ((shift & (ssCtrl | ssAlt)) || (key >= VK_F1 && key <= VK_F12) || key == VK_DELETE ||
             key == VK_INSERT) {
-            if (formShortCut(form, sc)) return false;
+            if (form->RunShortCut(sc)) return false;
         }
     }
     if (form && form != c && form->KeyPreview && form->OnKeyDown) {
@@ -443,6 +467,7 @@ bool SendKeyDown(TWinControl* target, TKey key, TShiftState shift) {
 bool SendKeyPress(TWinControl* target, char32_t ch) {
     if (!target) return true;
     TWinControl* c = keyTarget(target);
+    if (Application().OnUserInput) Application().OnUserInput(c);
     TCustomForm* form = formOf(c);
     TWeak<TWinControl> alive(c);
     if (form && form != c && form->KeyPreview && form->OnKeyPress) {

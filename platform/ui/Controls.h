@@ -24,6 +24,8 @@ constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry 
                        mrAll = 12, mrNoToAll = 13, mrYesToAll = 14;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 // Panels, scroll boxes and edits use bsNone and bsSingle.
 using TBorderStyle = TFormBorderStyle;
@@ -122,6 +124,11 @@ public:
 
     TAlign Align() const { return align_; }
     void SetAlign(TAlign a);
+    // For controls without Align: the parent's edges the control keeps its
+    // distance to when the parent is resized (akRight with akLeft stretches).
+    // The distances are taken when Anchors or the bounds are set.
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors a);
 
     TColor Color() const { return color_; }
     void SetColor(TColor c);
@@ -143,6 +150,9 @@ public:
     // equally aligned controls, placed last).
     void BringToFront();
     void SendToBack();
+
+    // Paints the control now (a splash reporting progress); nothing headless.
+    void Repaint() { Changed(TProp::Other); }
 
     // Runs the click: the action's Execute when linked, else OnClick.
     virtual void Click();
@@ -169,6 +179,9 @@ private:
     std::string hint_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TAlign align_ = alNone;
+    TAnchors anchors_ = akLeft | akTop;
+    int gapRight_ = 0, gapBottom_ = 0;
+    void takeAnchorGaps();
     TColor color_ = clBtnFace;
     TFont font_;
     TCursor cursor_ = crDefault;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/ui/ActnList.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
@@ -189,7 +190,11 @@ void TCustomForm::Deactivated() {
 
 bool TCustomForm::Active() const { return Screen().ActiveForm() == this; }
 
-void TCustomForm::SetModalResult(TModalResult r) { modalResult_ = r; }
+void TCustomForm::SetModalResult(TModalResult r) {
+    modalResult_ = r;
+    // A loop waiting for events looks at the result again.
+    if (modal_ && r != mrNone) Application().Backend().WakeUp();
+}
 
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || modal_)
@@ -241,7 +246,7 @@ bool TCustomForm::closeModal() {
 
 void TCustomForm::Close() {
     if (modal_) {
-        modalResult_ = mrCancel;
+        SetModalResult(mrCancel);
         return;
     }
     if (!CloseQuery()) return;
@@ -268,6 +273,32 @@ void TCustomForm::Release() {
     Application().Post([w] {
         if (TCustomForm* f = w.get()) ui::Free(f);
     });
+}
+
+void TCustomForm::SetRegionEllipse(const TRect& r) {
+    regionEllipse_ = r;
+    Changed(TProp::Style);
+}
+
+bool TCustomForm::HasShortCut(TShortCut sc) const {
+    if (sc == 0) return false;
+    if (menu_ && menu_->Items().FindShortCut(sc)) return true;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* al = dynamic_cast<TActionList*>(Components(i)))
+            for (int k = 0; k < al->ActionCount(); ++k) {
+                TAction* a = al->Actions(k);
+                if (a->ShortCut() == sc && a->Enabled() && a->Visible()) return true;
+            }
+    return false;
+}
+
+bool TCustomForm::RunShortCut(TShortCut sc) {
+    if (sc == 0) return false;
+    if (menu_ && menu_->IsShortCut(sc)) return true;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* al = dynamic_cast<TActionList*>(Components(i)))
+            if (al->IsShortCut(sc)) return true;
+    return false;
 }
 
 TButton* TCustomForm::DefaultButton() const {

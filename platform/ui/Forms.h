@@ -1,6 +1,5 @@
 #pragma once
 // Forms, frames, the screen and the application object.
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -13,6 +12,7 @@
 namespace ui {
 
 class TMainMenu;
+using TShortCut = uint16_t;
 class TButton;
 class IInteraction;
 class IBackend;
@@ -94,6 +94,15 @@ public:
     void SetWindowState(TWindowState s);
     bool AlphaBlend = false;
     int AlphaBlendValue = 255;
+    // Clips the window to the ellipse inscribed in r (client coordinates);
+    // an empty rectangle removes the clipping.
+    void SetRegionEllipse(const TRect& r);
+    const TRect& RegionEllipse() const { return regionEllipse_; }
+
+    // True when an enabled menu item or action of the form has the shortcut.
+    bool HasShortCut(TShortCut sc) const;
+    // Runs that item or action; false when there is none.
+    bool RunShortCut(TShortCut sc);
 
     // Forms keep their size as the client area; Width/Height add the frame.
     int ClientWidth() const override { return clientWidth_; }
@@ -147,6 +156,7 @@ private:
     TWindowState windowState_ = wsNormal;
     int clientWidth_ = 0, clientHeight_ = 0;
     TMainMenu* menu_ = nullptr;
+    TRect regionEllipse_;
 };
 
 class TForm : public TCustomForm {
@@ -245,11 +255,16 @@ public:
 
     // Runs f on the loop's thread at its next turn. Safe from any thread.
     void Post(std::function<void()> f);
-    // Posts f and waits until it has run (not from the loop's thread).
+    // Posts f and waits until it has run; from another thread, while the
+    // loop runs (from the loop's thread it runs f at once).
     void Send(std::function<void()> f);
     bool InLoopThread() const;
 
+    // When the queue is empty; Done = false asks to be called again at once.
     TIdleEvent OnIdle;
+    // Every key or mouse press of the user (Sender: the control it went to),
+    // before the control sees it: for idle-time logoffs and the like.
+    TNotifyEvent OnUserInput;
     // Called for every posted call before it runs; set Handled to skip it.
     std::function<void(bool& Handled)> OnMessage;
     TExceptionEvent OnException;
@@ -299,6 +314,10 @@ private:
     bool terminated_ = false;
     bool running_ = false;
 };
+
+// Skins: a Qt style sheet under the window backend; nothing when headless.
+void ApplySkin(const std::string& styleSheet);
+const std::string& CurrentSkin();
 
 // The process-wide objects. ResetApplication frees the application and its
 // forms and makes a fresh one (tests).

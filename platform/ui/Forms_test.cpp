@@ -200,6 +200,20 @@ TEST_F(FormsTest, ModalFormFreedOnCloseIsFreedAfterShowModalReturns) {
     EXPECT_TRUE(destroyed);
 }
 
+TEST_F(FormsTest, TerminateEndsModalLoopsAndReleasedFormsMayBeFreedFirst) {
+    auto* f = New<TFormDados>(&Application());
+    EXPECT_THROW((f->Show(), f->ShowModal()), EInvalidOperation) << "a visible form cannot go modal";
+    f->Hide();
+    dialogs->ExpectModal("FormDados", [](TCustomForm&) { Application().Terminate(); });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    // The caller frees a form that was released: the loop's free is skipped.
+    auto* g = New<TForm>(nullptr);
+    g->Show();
+    g->Release();
+    Free(g);
+    Application().ProcessMessages();
+}
+
 TEST_F(FormsTest, ClosingTheMainFormEndsRun) {
     TFormDados* main = nullptr;
     Application().CreateForm(main);
@@ -398,6 +412,24 @@ TEST_F(FormsTest, AlignLaysOutTopBottomLeftRightClient) {
     EXPECT_EQ(inner->BoundsRect(), (TRect{1, 1, client->Width() - 1, client->Height() - 1}));
 }
 
+TEST_F(FormsTest, AnchorsKeepTheDistanceToTheParentsEdges) {
+    auto* f = New<TForm>(&Application());
+    f->SetClientWidth(400);
+    f->SetClientHeight(300);
+    auto* ok = new TButton(f);
+    ok->SetBounds(310, 260, 75, 25);
+    ok->SetParent(f);
+    ok->SetAnchors(akRight | akBottom);
+    auto* memo = new TPanel(f);
+    memo->SetBounds(10, 10, 380, 240);
+    memo->SetParent(f);
+    memo->SetAnchors(akLeft | akTop | akRight | akBottom);
+    f->SetClientWidth(500);
+    f->SetClientHeight(350);
+    EXPECT_EQ(ok->BoundsRect(), (TRect{410, 310, 485, 335}));
+    EXPECT_EQ(memo->BoundsRect(), (TRect{10, 10, 490, 300}));
+}
+
 // ----------------------------------------------------------------- timers
 
 TEST_F(FormsTest, TimersFireInOrderOnTheVirtualClock) {
@@ -466,6 +498,24 @@ TEST_F(FormsTest, CallsPostedFromOtherThreadsRunOnTheLoopInOrder) {
     worker.join();
     ASSERT_EQ(seen.size(), 100u);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], i);
+}
+
+TEST_F(FormsTest, IdleAndUserInputHooks) {
+    auto* f = New<TFormDados>(&Application());
+    int idles = 0, inputs = 0;
+    Application().OnIdle = [&](TObject*, bool& done) {
+        done = ++idles >= 3;   // asks twice to be called again at once
+        if (done) f->Close();
+    };
+    Application().OnUserInput = [&](TObject*) { ++inputs; };
+    f->OnShow = [](TObject*) {};
+    dialogs->ExpectModal("FormDados", [](TCustomForm& form) {
+        SendKey(&form, 'A');
+        EXPECT_EQ(form.ModalResult(), mrNone);
+    });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_EQ(idles, 3);
+    EXPECT_EQ(inputs, 2) << "key down and its character";
 }
 
 TEST_F(FormsTest, HourglassCursorIsRestored) {

@@ -158,15 +158,21 @@ void TCustomEdit::DefaultKeyPress(char32_t& Key) {
 }
 
 void TCustomEdit::DefaultKeyDown(TKey& Key, TShiftState Shift) {
-    (void)Shift;
+    if (Key == VK_DELETE && !(Shift & (ssShift | ssCtrl))) {
+        DeleteChars(true);
+        Key = 0;
+        return;
+    }
+    // Caret moves; with Shift (selecting) the window system does it.
+    if (Shift & ssShift) return;
     switch (Key) {
-    case VK_DELETE: DeleteChars(true); Key = 0; break;
-    case VK_LEFT: SetSelStart(selStart_ - 1); break;
-    case VK_RIGHT: SetSelStart(selStart_ + selLength_ + 1); break;
+    case VK_LEFT: SetSelStart(selLength_ > 0 ? selStart_ : selStart_ - 1); break;
+    case VK_RIGHT: SetSelStart(selLength_ > 0 ? selStart_ + selLength_ : selStart_ + 1); break;
     case VK_HOME: SetSelStart(0); break;
     case VK_END: SetSelStart(TextLength()); break;
-    default: break;
+    default: return;
     }
+    Key = 0;
 }
 
 void TCustomEdit::DoEnter() {
@@ -240,6 +246,14 @@ void TMemo::TypeChar(char32_t c) {
         return;
     }
     TCustomEdit::TypeChar(c);
+}
+
+void TMemo::DefaultKeyDown(TKey& Key, TShiftState Shift) {
+    // Lines make caret moves the window system's job; Delete is ours.
+    if (Key == VK_DELETE && !(Shift & (ssShift | ssCtrl))) {
+        DeleteChars(true);
+        Key = 0;
+    }
 }
 
 bool TMemo::WantsKey(TKey Key, TShiftState Shift) const {

@@ -88,6 +88,7 @@ public:
     bool WantReturns = true;
     bool WantTabs = false;
     bool WantsKey(TKey Key, TShiftState Shift) const override;
+    void DefaultKeyDown(TKey& Key, TShiftState Shift) override;
 
 protected:
     void Change() override;

@@ -1,0 +1,9 @@
+// QUARVERP: business management.
+#include "common/Inicializacao.h"
+#include "platform/ui/qt/QtBackend.h"
+
+int main(int argc, char** argv) {
+    auto inicializacao = quarv::InicializacaoQUARVERP();
+    inicializacao.InstalarInterface = [&] { ui::qt::InstallQtBackend(argc, argv); };
+    return quarv::ExecutarSistema(inicializacao);
+}

@@ -1,0 +1,60 @@
+// Start-up through the Qt backend (offscreen under CI): the splash and the
+// main window are saved as images for the reviewer.
+#ifdef QUARV_TESTE_QT
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "common/Inicializacao.h"
+#include "common/PastasTeste.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/qt/QtBackend.h"
+
+using namespace quarv;
+
+namespace {
+std::string PastaSaida() {
+    const char* env = std::getenv("QUARV_TEST_OUTPUT_DIR");
+    return std::string(env && *env ? env : QUARV_TEST_OUTPUT_DIR) + "/quarverp";
+}
+}  // namespace
+
+TEST(InicioQt, SplashEJanelaPrincipalSalvasComoImagens) {
+    teste::TPastasTemporarias pastas;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string saida = PastaSaida();
+    rtl::DeleteFile(saida + "/FormSplash.png");
+    rtl::DeleteFile(saida + "/FormPrincipal.png");
+    ::setenv("QUARV_SCREENSHOT_DIR", saida.c_str(), 1);
+
+    ui::ResetApplication();
+    auto dialogs = std::make_shared<ui::TScriptedInteraction>();
+    static int argc = 1;
+    static char nome[] = "QUARVERP";
+    static char* argv[] = {nome, nullptr};
+    auto ini = InicializacaoQUARVERP();
+    ini.InstalarInterface = [&] {
+        ui::qt::InstallQtBackend(argc, argv);
+        ui::Application().SetInteraction(dialogs);   // the close query answered by the script
+    };
+    dialogs->ExpectMessage("Confirma a saída do sistema?", ui::mrYes, ui::mtConfirmation);
+    std::string titulo;
+    ui::Application().Post([&] {
+        titulo = ui::Application().MainForm()->Caption();
+        ui::Application().MainForm()->Close();
+    });
+    EXPECT_EQ(ExecutarSistema(ini), 0);
+    ::unsetenv("QUARV_SCREENSHOT_DIR");
+
+    EXPECT_EQ(titulo, "Teralim QUARV - Gestão Empresarial");
+    for (const auto& f : dialogs->Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_GT(rtl::FileSize(saida + "/FormSplash.png"), 0) << saida;
+    EXPECT_GT(rtl::FileSize(saida + "/FormPrincipal.png"), 0) << saida;
+    ui::ResetApplication();
+}
+#endif

@@ -1,0 +1,411 @@
+#include "platform/ui/qt/QtBackend.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/qt/QtInternal.h"
+
+namespace ui::qt {
+
+std::shared_ptr<IInteraction> MakeQtInteraction();
+
+namespace {
+
+QtBackend* g_backend = nullptr;
+
+TKey vkOf(int key, Qt::KeyboardModifiers mods) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<TKey>('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        if (mods & Qt::KeypadModifier) return static_cast<TKey>(VK_NUMPAD0 + (key - Qt::Key_0));
+        return static_cast<TKey>('0' + (key - Qt::Key_0));
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<TKey>(VK_F1 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Asterisk: return (mods & Qt::KeypadModifier) ? VK_MULTIPLY : 0;
+    case Qt::Key_Plus: return (mods & Qt::KeypadModifier) ? VK_ADD : 0;
+    case Qt::Key_Minus: return (mods & Qt::KeypadModifier) ? VK_SUBTRACT : 0;
+    case Qt::Key_Slash: return (mods & Qt::KeypadModifier) ? VK_DIVIDE : 0;
+    default: return 0;
+    }
+}
+
+TShiftState shiftOf(Qt::KeyboardModifiers m, int key) {
+    TShiftState s = 0;
+    if (m & Qt::ShiftModifier || key == Qt::Key_Backtab) s |= ssShift;
+    if (m & Qt::ControlModifier) s |= ssCtrl;
+    if (m & Qt::AltModifier) s |= ssAlt;
+    return s;
+}
+
+// Keys and focus of every peer widget pass through the model first.
+class InputFilter : public QObject {
+public:
+    explicit InputFilter(QtBackend& b) : backend(b) {}
+    QtBackend& backend;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        switch (ev->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: return key(obj, static_cast<QKeyEvent*>(ev));
+        case QEvent::ShortcutOverride: {
+            // The form's own shortcuts come to the model as key presses;
+            // the others stay Qt's (menu and button mnemonics, clipboard).
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            auto* w = dynamic_cast<TWinControl*>(backend.controlOf(obj));
+            TCustomForm* f = w ? (dynamic_cast<TCustomForm*>(w) ? static_cast<TCustomForm*>(w) : w->ParentForm()) : nullptr;
+            TKey vk = vkOf(ke->key(), ke->modifiers());
+            if (f && vk && f->HasShortCut(ShortCut(vk, shiftOf(ke->modifiers(), ke->key())))) ev->accept();
+            return false;
+        }
+        case QEvent::ContextMenu: {
+            TControl* c = backend.controlOf(obj);
+            for (TControl* k = c; k; k = k->Parent()) {
+                if (TPopupMenu* m = k->PopupMenu()) {
+                    QPoint at = static_cast<QContextMenuEvent*>(ev)->globalPos();
+                    m->PopupComponent = k;
+                    backend.guard([&] { m->Popup(at.x(), at.y()); });
+                    return true;
+                }
+            }
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: return mouse(obj, static_cast<QMouseEvent*>(ev));
+        case QEvent::FocusIn: {
+            auto* fe = static_cast<QFocusEvent*>(ev);
+            if (fe->reason() == Qt::OtherFocusReason) return false;
+            TControl* c = backend.controlOf(obj);
+            auto* w = dynamic_cast<TWinControl*>(c);
+            TCustomForm* f = w ? w->ParentForm() : nullptr;
+            if (w && f && f != w && f->ActiveControl() != w && w->CanFocus()) {
+                backend.guard([&] { f->FocusControl(w); });
+                if (f->ActiveControl() != w && f->ActiveControl()) f->ActiveControl()->Changed(TProp::Focus);
+            }
+            return false;
+        }
+        default: return false;
+        }
+    }
+
+    // Mouse events of the control's own widget; a click on the controls
+    // whose widgets have no click of their own (labels, images, panels).
+    bool mouse(QObject* obj, QMouseEvent* e) {
+        TControl* c = backend.controlOf(obj);
+        if (!c || backend.directControl(obj) != c) return false;
+        TMouseButton b = e->button() == Qt::RightButton ? mbRight : e->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
+        TShiftState shift = shiftOf(e->modifiers(), 0);
+        QPoint p = e->position().toPoint();
+        TWeak<TControl> alive(c);
+        if (e->type() != QEvent::MouseButtonRelease && Application().OnUserInput)
+            backend.guard([&] { Application().OnUserInput(c); });
+        if (!alive) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            if (c->OnMouseDown) backend.guard([&] { c->OnMouseDown(c, b, shift, p.x(), p.y()); });
+            break;
+        case QEvent::MouseButtonRelease:
+            if (c->OnMouseUp) backend.guard([&] { c->OnMouseUp(c, b, shift, p.x(), p.y()); });
+            if (alive && b == mbLeft && selfClicking(c) && QRect(QPoint(0, 0), static_cast<QWidget*>(obj)->size()).contains(p))
+                backend.guard([&] { c->Click(); });
+            break;
+        default:
+            if (c->OnDblClick) backend.guard([&] { c->OnDblClick(c); });
+            break;
+        }
+        return false;
+    }
+
+    static bool selfClicking(TControl* c) {
+        return dynamic_cast<TLabel*>(c) || dynamic_cast<TImage*>(c) || dynamic_cast<TPanel*>(c) ||
+               dynamic_cast<TShape*>(c) || dynamic_cast<TGroupBox*>(c) || dynamic_cast<TCustomForm*>(c);
+    }
+
+    bool key(QObject* obj, QKeyEvent* e) {
+        TControl* c = backend.controlOf(obj);
+        auto* target = dynamic_cast<TWinControl*>(c);
+        if (!target) return false;
+        TKey vk = vkOf(e->key(), e->modifiers());
+        TShiftState shift = shiftOf(e->modifiers(), e->key());
+        bool consumed = false;
+        if (e->type() == QEvent::KeyRelease) {
+            if (vk) backend.guard([&] { SendKeyUp(target, vk, shift); });
+            return false;
+        }
+        TWeak<TWinControl> alive(target);
+        bool goOn = true;
+        if (vk) backend.guard([&] { goOn = SendKeyDown(target, vk, shift); });
+        if (!goOn) return true;
+        if (!alive) return true;
+        // The character: the model types into its edits itself.
+        QString text = e->text();
+        char32_t ch = 0;
+        if (vk == VK_RETURN) ch = U'\r';
+        else if (vk == VK_ESCAPE) ch = 27;
+        else if (vk == VK_BACK) ch = 8;
+        else if (vk == VK_TAB) ch = U'\t';
+        else if (!text.isEmpty() && text.at(0).unicode() >= 32 && !(shift & (ssCtrl | ssAlt))) ch = text.toUcs4().value(0);
+        bool edit = dynamic_cast<TCustomEdit*>(target) != nullptr;
+        if (ch) {
+            bool rest = true;
+            backend.guard([&] { rest = SendKeyPress(target, ch); });
+            consumed = !rest || edit;
+        }
+        // Editing keys of the model's edits.
+        if (edit && (vk == VK_DELETE || vk == VK_BACK)) consumed = true;
+        return consumed;
+    }
+};
+
+}  // namespace
+
+QtBackend* currentBackend() { return g_backend; }
+
+QtBackend::QtBackend() {
+    g_backend = this;
+    dispatcher_ = QAbstractEventDispatcher::instance(qApp->thread());
+    filter_ = new InputFilter(*this);
+    qApp->installEventFilter(filter_);
+}
+
+QtBackend::~QtBackend() {
+    if (qApp) qApp->removeEventFilter(filter_);
+    delete filter_;
+    if (g_backend == this) g_backend = nullptr;
+}
+
+void QtBackend::guard(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (...) {
+        try {
+            Application().HandleException(std::current_exception());
+        } catch (...) {
+            if (!deferred_) deferred_ = std::current_exception();
+        }
+    }
+}
+
+void QtBackend::rethrowDeferred() {
+    if (deferred_) {
+        auto e = deferred_;
+        deferred_ = nullptr;
+        std::rethrow_exception(e);
+    }
+}
+
+void QtBackend::registerWidget(QWidget* w, TControl* c) {
+    if (!controls_.contains(w))
+        QObject::connect(w, &QObject::destroyed, filter_, [this, w] { controls_.remove(w); });
+    controls_.insert(w, c);
+}
+
+TControl* QtBackend::controlOf(QObject* o) const {
+    for (; o; o = o->parent()) {
+        auto it = controls_.find(o);
+        if (it != controls_.end()) return it.value();
+        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) break;
+    }
+    return nullptr;
+}
+
+QWidget* QtBackend::hostFor(TWinControl* parent) const {
+    auto* p = static_cast<Peer*>(parent ? parent->Peer() : nullptr);
+    if (!p) return nullptr;
+    return p->childHost ? p->childHost.data() : p->widget.data();
+}
+
+namespace {
+
+constexpr TProp kInitial[] = {TProp::Text, TProp::Font, TProp::Color, TProp::Hint, TProp::Enabled,
+                              TProp::Cursor, TProp::ReadOnly, TProp::PasswordChar, TProp::MaxLength,
+                              TProp::Style, TProp::Items, TProp::ItemIndex, TProp::Checked, TProp::Down,
+                              TProp::Range, TProp::Position, TProp::Picture, TProp::Panels, TProp::Default,
+                              TProp::Date, TProp::Columns, TProp::Selection, TProp::Bounds};
+
+}  // namespace
+
+void QtBackend::attach(TControl& c) {
+    if (!c.Peer()) {
+        QWidget* host = hostFor(c.Parent());
+        auto peer = makePeer(c, host);
+        Peer* raw = peer.get();
+        c.SetPeer(std::move(peer));
+        for (TProp p : kInitial) raw->Changed(p);
+        if (!dynamic_cast<TCustomForm*>(&c)) raw->Changed(TProp::Visible);
+    }
+    if (auto* w = dynamic_cast<TWinControl*>(&c)) {
+        for (int i = 0; i < w->ControlCount(); ++i) attach(*w->Controls(i));
+        if (w->ControlCount() > 0) {
+            // Tab pages are placed once their sheets exist.
+            w->Changed(TProp::Items);
+        }
+    }
+}
+
+void QtBackend::AttachForm(TCustomForm& form) {
+    attach(form);
+    // Labels learn their focus controls' widgets once all exist.
+    std::function<void(TWinControl&)> labels = [&](TWinControl& w) {
+        for (int i = 0; i < w.ControlCount(); ++i) {
+            TControl* c = w.Controls(i);
+            if (auto* l = dynamic_cast<TLabel*>(c); l && l->FocusControl) l->Changed(TProp::Layout);
+            if (auto* k = dynamic_cast<TWinControl*>(c)) labels(*k);
+        }
+    };
+    labels(form);
+    form.Changed(TProp::BorderStyle);
+    form.Changed(TProp::Menu);
+}
+
+void QtBackend::AttachComponent(TComponent& c) {
+    if (auto* ctl = dynamic_cast<TControl*>(&c)) {
+        attach(*ctl);
+        ctl->Changed(TProp::Layout);
+    }
+}
+
+bool QtBackend::ProcessEvents() {
+    dispatcher_->processEvents(QEventLoop::AllEvents);
+    rethrowDeferred();
+    // Qt's own bookkeeping counts as events too; report none so that a
+    // ProcessMessages loop ends once the model's queue is empty.
+    return false;
+}
+
+void QtBackend::WaitForEvents(int timeoutMs) {
+    if (timeoutMs == 0) return;
+    QTimer timer;
+    if (timeoutMs > 0) {
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.start(timeoutMs);
+    }
+    dispatcher_->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    rethrowDeferred();
+}
+
+void QtBackend::WakeUp() { dispatcher_->wakeUp(); }
+
+void QtBackend::CursorChanged() {
+    TCursor c = Screen().Cursor();
+    bool busy = c == crHourGlass || c == crAppStart;
+    if (busy && !overrideCursor_) {
+        QApplication::setOverrideCursor(c == crHourGlass ? Qt::WaitCursor : Qt::BusyCursor);
+        overrideCursor_ = true;
+    } else if (!busy && overrideCursor_) {
+        QApplication::restoreOverrideCursor();
+        overrideCursor_ = false;
+    }
+}
+
+void QtBackend::Popup(TPopupMenu& menu, int x, int y) {
+    QMenu m;
+    buildMenu(&m, menu.Items());
+    m.popup(QPoint(x, y));
+    while (m.isVisible()) Application().HandleMessage();
+}
+
+int QtBackend::ScreenWidth() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1920;
+}
+
+int QtBackend::ScreenHeight() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 1080;
+}
+
+int QtBackend::ColorDepth() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->depth() : 32;
+}
+
+void QtBackend::SetStyleSheet(const std::string& css) {
+    qApp->setStyleSheet(QString::fromUtf8(css.data(), static_cast<qsizetype>(css.size())));
+}
+
+void QtBackend::screenshotOnShow(TCustomForm& form) {
+    const char* dir = std::getenv("QUARV_SCREENSHOT_DIR");
+    if (!dir || !*dir) return;
+    QDir().mkpath(QString::fromUtf8(dir));
+    std::string name = form.Name().empty() ? "Form" : form.Name();
+    SaveScreenshot(form, std::string(dir) + "/" + name + ".png");
+}
+
+bool SaveScreenshot(TCustomForm& form, const std::string& path) {
+    auto* p = static_cast<Peer*>(form.Peer());
+    if (!p || !p->widget) return false;
+    QWidget* w = p->widget;
+    w->ensurePolished();
+    QPixmap pm = w->grab();
+    if (pm.isNull()) return false;
+    QImage out = pm.toImage();
+    if (form.BorderStyle() != bsNone) {
+        // A plain caption bar, so that the picture shows the window's title
+        // (the window system's frame is not part of the widget).
+        const int bar = 26;
+        QImage framed(out.width(), out.height() + bar, QImage::Format_ARGB32);
+        framed.fill(QColor(0x2B, 0x57, 0x9A));
+        QPainter painter(&framed);
+        painter.drawImage(0, bar, out);
+        QFont f = painter.font();
+        f.setBold(true);
+        painter.setFont(f);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(8, 0, out.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                         w->windowTitle());
+        painter.end();
+        out = framed;
+    }
+    return out.save(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())), "PNG");
+}
+
+void InstallQtBackend(int& argc, char** argv) {
+    if (!qApp) {
+        static QApplication* app = new QApplication(argc, argv);
+        (void)app;
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    Application().SetBackend(std::make_shared<QtBackend>());
+    Application().SetInteraction(MakeQtInteraction());
+    if (!CurrentSkin().empty()) Application().Backend().SetStyleSheet(CurrentSkin());
+}
+
+}  // namespace ui::qt

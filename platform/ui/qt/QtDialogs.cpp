@@ -1,0 +1,131 @@
+// The interaction service with real Qt dialogs. Each dialog runs inside the
+// application's own loop (timers and posted calls keep running).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/qt/QtInternal.h"
+
+namespace ui::qt {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string u(const QString& s) { return s.toUtf8().toStdString(); }
+
+QWidget* ownerWindow(TCustomForm* f) {
+    if (!f) f = Screen().ActiveForm();
+    auto* p = f ? static_cast<Peer*>(f->Peer()) : nullptr;
+    return p ? p->widget.data() : nullptr;
+}
+
+// Runs a dialog opened with open() until it closes.
+void runDialog(QDialog& d) {
+    d.setWindowModality(Qt::ApplicationModal);
+    d.open();
+    while (d.isVisible()) Application().HandleMessage();
+}
+
+// "XML (*.xml)|*.xml|Todos (*.*)|*.*" -> Qt's ";;" form.
+QString qtFilter(const std::string& filter) {
+    QStringList parts = q(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i], pattern = parts[i + 1];
+        pattern.replace(';', ' ');
+        out << (name.contains('(') ? name : name + " (" + pattern + ")");
+    }
+    return out.join(";;");
+}
+
+class QtInteraction : public IInteraction {
+public:
+    TModalResult MessageBox(const TMessageRequest& r) override {
+        QMessageBox box(ownerWindow(r.Owner));
+        box.setWindowTitle(q(r.Caption));
+        box.setText(q(r.Text));
+        switch (r.Type) {
+        case mtWarning: box.setIcon(QMessageBox::Warning); break;
+        case mtError: box.setIcon(QMessageBox::Critical); break;
+        case mtInformation: box.setIcon(QMessageBox::Information); break;
+        case mtConfirmation: box.setIcon(QMessageBox::Question); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> buttons;
+        for (unsigned b = 1; b <= mbClose; b <<= 1) {
+            if (!(r.Buttons & b)) continue;
+            auto btn = static_cast<TMsgDlgBtn>(b);
+            QMessageBox::ButtonRole role = btn == mbCancel || btn == mbNo || btn == mbAbort || btn == mbClose
+                                               ? QMessageBox::RejectRole
+                                               : QMessageBox::AcceptRole;
+            QPushButton* pb = box.addButton(q(ButtonCaption(btn)), role);
+            buttons.emplace_back(pb, btn);
+            if (btn == r.Default) box.setDefaultButton(pb);
+            if (btn == mbCancel) box.setEscapeButton(pb);
+        }
+        runDialog(box);
+        for (auto& [pb, btn] : buttons)
+            if (box.clickedButton() == pb) return ButtonResult(btn);
+        return (r.Buttons & mbCancel) ? mrCancel : (r.Buttons == mbOK ? mrOk : mrCancel);
+    }
+
+    bool Input(const TInputRequest& r, std::string& value) override {
+        QInputDialog d(ownerWindow(nullptr));
+        d.setWindowTitle(q(r.Caption));
+        d.setLabelText(q(r.Prompt));
+        d.setTextValue(q(r.Value));
+        d.setTextEchoMode(r.Password ? QLineEdit::Password : QLineEdit::Normal);
+        d.setOkButtonText("OK");
+        d.setCancelButtonText("Cancelar");
+        runDialog(d);
+        if (d.result() != QDialog::Accepted) return false;
+        value = u(d.textValue());
+        return true;
+    }
+
+    bool FileDialog(const TFileRequest& r, std::vector<std::string>& files) override {
+        QFileDialog d(ownerWindow(nullptr), q(r.Title), q(r.InitialDir));
+        d.setOption(QFileDialog::DontUseNativeDialog, false);
+        switch (r.Kind) {
+        case TDialogKind::SaveFile:
+            d.setAcceptMode(QFileDialog::AcceptSave);
+            d.setFileMode(QFileDialog::AnyFile);
+            if (!r.OverwritePrompt) d.setOption(QFileDialog::DontConfirmOverwrite, true);
+            break;
+        case TDialogKind::Folder:
+            d.setFileMode(QFileDialog::Directory);
+            d.setOption(QFileDialog::ShowDirsOnly, true);
+            break;
+        default:
+            d.setAcceptMode(QFileDialog::AcceptOpen);
+            d.setFileMode(r.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+            break;
+        }
+        if (!r.Filter.empty()) {
+            QStringList filters = qtFilter(r.Filter).split(";;");
+            d.setNameFilters(filters);
+            if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size()) d.selectNameFilter(filters[r.FilterIndex - 1]);
+        }
+        if (!r.DefaultExt.empty()) d.setDefaultSuffix(q(r.DefaultExt));
+        if (!r.FileName.empty()) d.selectFile(q(r.FileName));
+        runDialog(d);
+        if (d.result() != QDialog::Accepted) return false;
+        files.clear();
+        for (const QString& f : d.selectedFiles()) files.push_back(u(f));
+        return !files.empty();
+    }
+
+    void ModalStarted(TCustomForm&) override {}
+};
+
+}  // namespace
+
+std::shared_ptr<IInteraction> MakeQtInteraction() { return std::make_shared<QtInteraction>(); }
+
+}  // namespace ui::qt

@@ -1,0 +1,92 @@
+#pragma once
+// Internal to the Qt backend: the peers and the backend object.
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/Backend.h"
+#include "platform/ui/Controls.h"
+
+class QAbstractEventDispatcher;
+class QMenu;
+class QMenuBar;
+
+namespace ui {
+class TMenuItem;
+class TMenu;
+}
+
+namespace ui::qt {
+
+class QtBackend;
+
+// The window-side object of one model component.
+class Peer : public IPeer {
+public:
+    Peer(QtBackend& backend, TComponent* model, QWidget* widget);
+    ~Peer() override;
+    void Changed(TProp prop) override;
+
+    QtBackend& backend;
+    TComponent* model;
+    QPointer<QWidget> widget;
+    // Kind-specific update, run after the common properties.
+    std::function<void(TProp)> update;
+    // Where the children's widgets go (a form's client area, a scroll box's
+    // inner widget); the widget itself when null.
+    QPointer<QWidget> childHost;
+    bool updating = false;   // the model is being copied into the widget
+};
+
+class QtBackend : public IBackend {
+public:
+    QtBackend();
+    ~QtBackend() override;
+
+    void AttachForm(TCustomForm& form) override;
+    void AttachComponent(TComponent& c) override;
+    bool ProcessEvents() override;
+    void WaitForEvents(int timeoutMs) override;
+    void WakeUp() override;
+    void CursorChanged() override;
+    void Popup(TPopupMenu& menu, int x, int y) override;
+    int ScreenWidth() const override;
+    int ScreenHeight() const override;
+    int ColorDepth() const override;
+    void SetStyleSheet(const std::string& css) override;
+
+    // Runs model code from a Qt callback: exceptions go to the application's
+    // handler; the ones tests raise are kept and rethrown by ProcessEvents.
+    void guard(const std::function<void()>& f);
+    void rethrowDeferred();
+
+    // The model control a widget (or one of its inner widgets) stands for.
+    TControl* controlOf(QObject* o) const;
+    // The control whose own widget o is (not one of its inner widgets).
+    TControl* directControl(QObject* o) const { return controls_.value(o, nullptr); }
+    // Widgets leave the map when Qt deletes them (no stale addresses).
+    void registerWidget(QWidget* w, TControl* c);
+    void unregisterWidget(QWidget* w) { controls_.remove(w); }
+    QWidget* hostFor(TWinControl* parent) const;
+
+    void buildMenu(QMenu* into, TMenuItem& item);
+    void screenshotOnShow(TCustomForm& form);
+
+private:
+    void attach(TControl& c);
+    std::unique_ptr<Peer> makePeer(TControl& c, QWidget* parent);
+    QHash<QObject*, TControl*> controls_;
+    std::exception_ptr deferred_;
+    QAbstractEventDispatcher* dispatcher_ = nullptr;
+    QObject* filter_ = nullptr;
+    bool overrideCursor_ = false;
+};
+
+QtBackend* currentBackend();
+
+}  // namespace ui::qt

@@ -1,0 +1,331 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtInternal.h"
+
+using namespace ui;
+
+// Fontconfig keeps a cache for the life of the process; not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+std::string outputDir() {
+    const char* env = std::getenv("QUARV_TEST_OUTPUT_DIR");
+    std::string dir = env && *env ? env : QUARV_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class TFormCliente : public TForm {
+public:
+    explicit TFormCliente(TComponent* owner) : TForm(owner) {
+        SetName("FormCliente");
+        SetCaption("Cadastro de Clientes");
+        SetPosition(poScreenCenter);
+        SetBorderStyle(bsDialog);
+        SetClientWidth(420);
+        SetClientHeight(260);
+        Menu = new TMainMenu(this);
+        auto* arquivo = new TMenuItem(this);
+        arquivo->SetCaption("&Arquivo");
+        auto* sair = new TMenuItem(this);
+        sair->SetCaption("Sai&r");
+        sair->OnClick = [this](TObject*) { Close(); };
+        arquivo->Add(sair);
+        Menu->Items().Add(arquivo);
+        SetMenu(Menu);
+
+        pnTopo = add<TPanel>(this, 0, 0, 420, 34);
+        pnTopo->SetAlign(alTop);
+        pnTopo->SetCaption("Dados do cliente");
+        pnTopo->SetColor(clNavy);
+        TFont f;
+        f.Color = clWhite;
+        f.Style = fsBold;
+        pnTopo->SetFont(f);
+
+        auto* lbNome = add<TLabel>(this, 12, 48, 60, 16);
+        lbNome->SetCaption("&Nome:");
+        edNome = add<TEdit>(this, 90, 44, 310, 24);
+        lbNome->FocusControl = edNome;
+        this->lbNome = lbNome;
+        edNome->SetCharCase(ecUpperCase);
+        auto* lbFone = add<TLabel>(this, 12, 80, 60, 16);
+        lbFone->SetCaption("&Telefone:");
+        edFone = add<TMaskEdit>(this, 90, 76, 140, 24);
+        edFone->SetEditMask("(99) 99999-9999;0;_");
+        cbTipo = add<TComboBox>(this, 240, 76, 160, 24);
+        cbTipo->SetStyle(csDropDownList);
+        cbTipo->Items().Add("Pessoa física");
+        cbTipo->Items().Add("Pessoa jurídica");
+        cbTipo->SetItemIndex(0);
+        ckAtivo = add<TCheckBox>(this, 90, 108, 120, 20);
+        ckAtivo->SetCaption("Ativo");
+        ckAtivo->SetChecked(true);
+        mmObs = add<TMemo>(this, 90, 134, 310, 50);
+        mmObs->SetText("Cliente desde 2019.\r\nPrefere boleto.");
+        BtOK = add<TButton>(this, 244, 196, 75, 27);
+        BtOK->SetCaption("OK");
+        BtOK->SetDefault(true);
+        BtOK->ModalResult = mrOk;
+        BtCancelar = add<TButton>(this, 325, 196, 75, 27);
+        BtCancelar->SetCaption("Cancelar");
+        BtCancelar->Cancel = true;
+        BtCancelar->ModalResult = mrCancel;
+        sbStatus = add<TStatusBar>(this, 0, 0, 420, 22);
+        sbStatus->AddPanel(120, "Usuário: MARIA");
+        sbStatus->AddPanel(200, "Base: QUARV.FDB");
+    }
+    template <class T> T* add(TWinControl* parent, int l, int t, int w, int h) {
+        auto* c = new T(this);
+        c->SetBounds(l, t, w, h);
+        c->SetParent(parent);
+        return c;
+    }
+    TMainMenu* Menu;
+    TLabel* lbNome;
+    TPanel* pnTopo;
+    TEdit* edNome;
+    TMaskEdit* edFone;
+    TComboBox* cbTipo;
+    TCheckBox* ckAtivo;
+    TMemo* mmObs;
+    TButton* BtOK;
+    TButton* BtCancelar;
+    TStatusBar* sbStatus;
+};
+
+template <class W> W* widgetOf(TControl* c) {
+    auto* p = static_cast<qt::Peer*>(c->Peer());
+    return p ? qobject_cast<W*>(p->widget.data()) : nullptr;
+}
+
+void sendKey(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// The scripted dialogs of UiTest, with the Qt windows and the real clock.
+class QtBackendTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        static int argc = 1;
+        static char name[] = "quarv_ui_qt_test";
+        static char* argv[] = {name, nullptr};
+        qt::InstallQtBackend(argc, argv);
+        Application().SetInteraction(dialogs);
+        Application().SetClock(std::make_shared<TRealClock>());
+    }
+};
+
+TEST_F(QtBackendTest, FormShowsAsAWindowFollowingTheModel) {
+    auto* f = New<TFormCliente>(&Application());
+    f->Show();
+    Application().ProcessMessages();
+    auto* win = widgetOf<QWidget>(f);
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->windowTitle(), "Cadastro de Clientes");
+    // Layout by Align and the given sizes.
+    auto* top = widgetOf<QWidget>(f->pnTopo);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 420, 34));
+    auto* status = widgetOf<QWidget>(f->sbStatus);
+    EXPECT_EQ(status->geometry(), QRect(0, 238, 420, 22));
+    EXPECT_EQ(widgetOf<QLineEdit>(f->edNome)->geometry(), QRect(90, 44, 310, 24));
+    EXPECT_EQ(widgetOf<QLineEdit>(f->edFone)->text(), "(__) _____-____");
+
+    // Property setters reach the widget.
+    f->edNome->SetText("José");
+    EXPECT_EQ(widgetOf<QLineEdit>(f->edNome)->text(), "JOSÉ");
+    f->ckAtivo->SetChecked(false);
+    EXPECT_FALSE(widgetOf<QCheckBox>(f->ckAtivo)->isChecked());
+
+    // Typing in the window goes through the model (mask, case).
+    QLineEdit* fone = widgetOf<QLineEdit>(f->edFone);
+    f->edFone->SetFocus();
+    for (QChar c : QString("11987654321")) sendKey(fone, Qt::Key_0 + (c.unicode() - '0'), QString(c));
+    EXPECT_EQ(f->edFone->Text(), "11987654321");
+    EXPECT_EQ(fone->text(), "(11) 98765-4321");
+    QLineEdit* nome = widgetOf<QLineEdit>(f->edNome);
+    f->edNome->SetFocus();
+    f->edNome->SetSelStart(f->edNome->TextLength());
+    sendKey(nome, Qt::Key_A, "a");
+    EXPECT_EQ(f->edNome->Text(), "JOSÉA");
+    sendKey(nome, Qt::Key_Backspace);
+    EXPECT_EQ(nome->text(), "JOSÉ");
+    sendKey(nome, Qt::Key_Tab);
+    EXPECT_EQ(f->ActiveControl(), f->edFone) << "Tab moves in the model's tab order";
+
+    // A click on the window's check box toggles the model.
+    int clicks = 0;
+    f->ckAtivo->OnClick = [&](TObject*) { ++clicks; };
+    widgetOf<QCheckBox>(f->ckAtivo)->click();
+    EXPECT_TRUE(f->ckAtivo->Checked());
+    EXPECT_EQ(clicks, 1);
+
+    // Labels: the hotkey focuses the edit; a click runs OnClick.
+    auto* label = widgetOf<QLabel>(f->lbNome);
+    EXPECT_EQ(label->buddy(), widgetOf<QLineEdit>(f->edNome));
+    int labelClicks = 0;
+    f->lbNome->OnClick = [&](TObject*) { ++labelClicks; };
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &release);
+    EXPECT_EQ(labelClicks, 1);
+
+    ASSERT_TRUE(qt::SaveScreenshot(*f, outputDir() + "/FormCliente.png"));
+    QImage shot(QString::fromStdString(outputDir() + "/FormCliente.png"));
+    EXPECT_GE(shot.width(), 420);
+    // The navy top panel is painted.
+    QColor c = shot.pixelColor(200, shot.height() - 260 + 5);
+    EXPECT_EQ(c, QColor(0, 0, 128));
+}
+
+TEST_F(QtBackendTest, ModalFormEndsByItsButtonAndTheCloseBox) {
+    auto* f = New<TFormCliente>(&Application());
+    dialogs->ExpectModal("FormCliente", [](TCustomForm& form) {
+        auto& d = static_cast<TFormCliente&>(form);
+        Application().Post([&d] { widgetOf<QPushButton>(d.BtOK)->click(); });
+    });
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_FALSE(widgetOf<QWidget>(f)->isVisible());
+
+    dialogs->ExpectModal("FormCliente", [](TCustomForm& form) {
+        Application().Post([&form] { widgetOf<QWidget>(&form)->close(); });
+    });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+
+    dialogs->ExpectModal("FormCliente", [](TCustomForm& form) {
+        auto& d = static_cast<TFormCliente&>(form);
+        Application().Post([&d] { sendKey(widgetOf<QLineEdit>(d.edNome), Qt::Key_Escape); });
+    });
+    EXPECT_EQ(f->ShowModal(), mrCancel) << "Esc reaches the cancel button";
+}
+
+TEST_F(QtBackendTest, BorderlessRoundWindowWithShapesAndShortcuts) {
+    auto* f = New<TForm>(&Application());
+    f->SetName("FormRedondo");
+    f->SetBorderStyle(bsNone);
+    f->SetPosition(poScreenCenter);
+    f->SetClientWidth(320);
+    f->SetClientHeight(320);
+    f->SetColor(clNavy);
+    f->AlphaBlend = true;
+    f->AlphaBlendValue = 200;
+    f->SetRegionEllipse({9, 9, 313, 313});
+    auto* circle = new TShape(f);
+    circle->SetBounds(10, 10, 300, 300);
+    circle->SetShape(stCircle);
+    circle->SetPen({clNavy, 15, psSolid});
+    circle->SetBrush({clWhite, bsSolid});
+    circle->SetParent(f);
+    auto* label = new TLabel(f);
+    label->SetBounds(60, 140, 200, 40);
+    label->Alignment = taCenter;
+    label->SetCaption("Versão 1.0\r(Compilação 1)");
+    label->SetParent(f);
+    auto* actions = new TActionList(f);
+    int saved = 0;
+    actions->Add("actGravar", "&Gravar", [&](TObject*) { ++saved; })->SetShortCut(TextToShortCut("Ctrl+S"));
+    f->Show();
+    EXPECT_EQ(f->Left(), (Screen().Width() - 320) / 2);
+    auto* win = widgetOf<QWidget>(f);
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(win->mask().isEmpty());
+    EXPECT_EQ(widgetOf<QLabel>(label)->text(), "Versão 1.0\n(Compilação 1)");
+    // Ctrl+S typed in the window runs the form's action.
+    QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_S, Qt::ControlModifier, "s");
+    QApplication::sendEvent(win, &over);
+    EXPECT_TRUE(over.isAccepted());
+    sendKey(win, Qt::Key_S, "s", Qt::ControlModifier);
+    EXPECT_EQ(saved, 1);
+    ASSERT_TRUE(qt::SaveScreenshot(*f, outputDir() + "/FormRedondo.png"));
+    QImage shot(QString::fromStdString(outputDir() + "/FormRedondo.png"));
+    EXPECT_EQ(shot.pixelColor(160, 60), QColor(255, 255, 255)) << "the circle's fill";
+    EXPECT_EQ(shot.pixelColor(160, 14), QColor(0, 0, 128)) << "its pen";
+}
+
+// Clicks the button with the text on the dialog that is open.
+void answer(const QString& buttonText, const QString& typed = {}) {
+    Application().Post([buttonText, typed] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        if (auto* edit = dlg->findChild<QLineEdit*>(); edit && !typed.isNull()) edit->setText(typed);
+        for (auto* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == buttonText) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << buttonText.toStdString();
+    });
+}
+
+TEST_F(QtBackendTest, RealDialogsAnswerWithTheButtonPressed) {
+    Application().SetInteraction(qt::MakeQtInteraction());
+    Application().SetTitle("Teralim QUARV");
+    answer("&Não");
+    EXPECT_EQ(MessageBox("Confirmação", "Confirma a saída do sistema?", mtConfirmation, mbYesNo, mbNo), mrNo);
+    answer("OK", "cliente pediu");
+    std::string j = "x";
+    EXPECT_TRUE(InputQuery("Central de Autorização", "Justificativa", j));
+    EXPECT_EQ(j, "cliente pediu");
+    answer("Cancelar", "ignorado");
+    EXPECT_FALSE(PasswordQuery("Acesso", "Senha", j));
+    EXPECT_EQ(j, "cliente pediu");
+}
+
+TEST_F(QtBackendTest, ScreenshotSwitchSavesEachWindowAsShown) {
+    std::string dir = outputDir() + "/shown";
+    std::filesystem::remove_all(dir);
+    setenv("QUARV_SCREENSHOT_DIR", dir.c_str(), 1);
+    auto* f = New<TForm>(&Application());
+    f->SetName("FormVazio");
+    f->SetCaption("Teralim QUARV - Gestão Empresarial");
+    f->Show();
+    unsetenv("QUARV_SCREENSHOT_DIR");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/FormVazio.png"));
+}
+
+TEST_F(QtBackendTest, TimersAndPostedCallsRunOnQtsLoop) {
+    auto* t = new TTimer(&Application());
+    t->SetInterval(20);
+    int ticks = 0;
+    t->SetOnTimer([&](TObject*) {
+        if (++ticks == 3) Application().Terminate();
+    });
+    TForm* main = nullptr;
+    Application().CreateForm(main);
+    std::thread worker([] { Application().Post([] {}); });
+    Application().Run();
+    worker.join();
+    EXPECT_EQ(ticks, 3);
+}
+
+}  // namespace

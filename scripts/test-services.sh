@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Starts a private Firebird server on 127.0.0.1 for the tests that need two
+# stations (two processes on one database). It runs from build/test-output,
+# with its own configuration, security database and a SYSDBA password made for
+# this run, and writes how to reach it into
+# build/test-output/firebird-server.env (owner-only). Tests that find no such
+# file are skipped. The server stops when this script runs again, or by itself
+# after an hour. Nothing of the installed server is changed: its configuration
+# is replaced only inside the test server's own mount namespace, and its
+# security database is a copy.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$root/build/test-output"
+dir="$out/firebird-server"
+envfile="$out/firebird-server.env"
+port="${QUARV_FB_TEST_PORT:-30535}"
+fbroot=/usr/lib/x86_64-linux-gnu/firebird/3.0
+server=/usr/sbin/firebird
+isql=/usr/bin/isql-fb
+
+skip() {
+  echo "test-services: $1; the multi-station tests will be skipped"
+  rm -f "$envfile"
+  exit 0
+}
+[ -x "$server" ] && [ -x "$isql" ] || skip "firebird3.0-server is not installed"
+[ -r /var/lib/firebird/3.0/system/security3.fdb ] || skip "the server's security database is not readable"
+unshare -m --propagation private true 2>/dev/null || skip "no mount namespace available"
+
+# A server left by a previous run (it does not always stop on TERM).
+if [ -f "$dir/pid" ]; then
+  old="$(cat "$dir/pid")"
+  kill "$old" 2>/dev/null || true
+  for _ in $(seq 1 30); do
+    kill -0 "$old" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$old" 2>/dev/null || true
+fi
+rm -rf "$dir" "$envfile"
+mkdir -p "$dir/lock" "$dir/data"
+chmod 700 "$dir"
+
+for item in plugins intl UDF lib firebird.msg; do
+  ln -s "$fbroot/$item" "$dir/$item"
+done
+cp /etc/firebird/3.0/plugins.conf "$dir/"
+cp /var/lib/firebird/3.0/system/security3.fdb "$dir/security3.fdb" || skip "cannot copy the security database"
+cat > "$dir/firebird.conf" <<CONF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+DatabaseAccess = Restrict $dir
+ServerMode = Super
+SecurityDatabase = $dir/security3.fdb
+AuthServer = Srp
+UserManager = Srp
+WireCrypt = Enabled
+CONF
+cat > "$dir/databases.conf" <<CONF
+security.db = $dir/security3.fdb
+{
+  RemoteAccess = false
+}
+CONF
+
+password="$(openssl rand -hex 16)"
+export FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock"
+printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" "$password" |
+  "$isql" -q -user SYSDBA "$dir/security3.fdb" >/dev/null || skip "cannot set the server's password"
+
+# The server itself runs from the installed layout (its character-set module
+# is found only there), with this run's configuration mounted over the
+# installed one in a mount namespace of its own.
+unset FIREBIRD
+setsid unshare -m --propagation private sh -c '
+  mount --bind "$1/firebird.conf" /etc/firebird/3.0/firebird.conf &&
+  mount --bind "$1/databases.conf" /etc/firebird/3.0/databases.conf &&
+  echo $$ > "$1/pid" &&
+  exec "$2"' sh "$dir" "$server" >"$dir/server.log" 2>&1 < /dev/null &
+for _ in $(seq 1 100); do
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    umask 077
+    cat > "$envfile" <<ENV
+QUARV_FB_SERVER=127.0.0.1/$port
+QUARV_FB_DATA=$dir/data
+QUARV_FB_USER=SYSDBA
+QUARV_FB_PASSWORD=$password
+ENV
+    # It stops by itself after an hour.
+    pid="$(cat "$dir/pid")"
+    ( sleep 3600; [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && kill -KILL "$pid" ) \
+      >/dev/null 2>&1 < /dev/null &
+    echo "test-services: Firebird server on 127.0.0.1:$port"
+    exit 0
+  fi
+  sleep 0.1
+done
+echo "test-services: the Firebird server did not start (see $dir/server.log)" >&2
+kill -KILL "$(cat "$dir/pid" 2>/dev/null)" 2>/dev/null || true
+exit 1
