@@ -320,6 +320,10 @@ void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_vi
 
 void TGerador::wTexto(std::string_view texto) { FWriter.Raw(texto); }
 
+void TGerador::SuspenderIdentacao(bool suspender) {
+    FWriter.SetIndent(!suspender && Opcoes.IdentarXML ? Opcoes.TamanhoIdentacao : 0);
+}
+
 void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                      int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
                      std::string_view descricao, bool filtro) {

@@ -101,6 +101,9 @@ public:
                  std::string_view alerta);
     // Appends raw, well-formed XML.
     void wTexto(std::string_view texto);
+    // Writes without indentation until resumed (for content whose white
+    // space must stay as signed).
+    void SuspenderIdentacao(bool suspender);
 
     // The chain of tracked open groups ("<det nItem=\"1\"><prod>").
     std::string TagNivel() const;

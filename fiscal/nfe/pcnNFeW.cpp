@@ -177,6 +177,9 @@ void TNFeW::GerarSignature() {
     auto& s = NFe.signature;
     s.URI = "#NFe" + rtl::SomenteNumeros(NFe.infNFe.IdCompleto());
     Gerador.wGrupo("Signature", "XS01", {{"xmlns", DSIG_NS}});
+    // SignedInfo is written as it was signed (without white space): indented,
+    // its signature would no longer verify.
+    Gerador.SuspenderIdentacao(true);
     Gerador.wGrupo("SignedInfo", "XS02");
     Gerador.wGrupoVazio("CanonicalizationMethod", {{"Algorithm", DSIG_C14N}});
     Gerador.wGrupoVazio("SignatureMethod", {{"Algorithm", DSIG_RSA_SHA1}});
@@ -200,6 +203,7 @@ void TNFeW::GerarSignature() {
     valor("XS17", "DigestValue", s.DigestValue);
     Gerador.wGrupo("/Reference");
     Gerador.wGrupo("/SignedInfo");
+    Gerador.SuspenderIdentacao(false);
     valor("XS18", "SignatureValue", s.SignatureValue);
     Gerador.wGrupo("KeyInfo", "XS19");
     Gerador.wGrupo("X509Data", "XS20");

@@ -346,6 +346,21 @@ TEST_F(Escrita, BrokenRulesBecomeAlertsAndWritingGoesOn) {
     EXPECT_EQ(Elemento(xml, "infCpl").size(), 5001u);
 }
 
+// Indented notes sign and verify too: SignedInfo keeps the form it was
+// signed in.
+TEST_F(Escrita, IndentedNFCeStillVerifiesAfterRewriting) {
+    TNFe nfce;
+    teste::NotaNFCe(nfce);
+    TNFeW wr(nfce);
+    wr.Gerador.Opcoes.IdentarXML = true;
+    const std::string x = teste::AssinarNota(nfce, wr, Certificado());
+    EXPECT_TRUE(Contem(x, "\r\n   <infNFe versao=\"4.00\""));
+    EXPECT_TRUE(Contem(x, "<SignedInfo><CanonicalizationMethod"));
+    const auto v = xml::VerificarAssinaturaXml(x);
+    EXPECT_TRUE(v.Valida) << v.Erro;
+    EXPECT_TRUE(SchemaNFe()->Validate(x));
+}
+
 TEST_F(Escrita, KeyIdAndRandomCodeStayStable) {
     TNFe nfe;
     teste::NotaUmItem(nfe);
