@@ -361,6 +361,49 @@ TEST_F(Escrita, IndentedNFCeStillVerifiesAfterRewriting) {
     EXPECT_TRUE(SchemaNFe()->Validate(x));
 }
 
+TEST_F(Escrita, MunicipalitiesCompletedFromTheCityTable) {
+    const std::string dir = xml::teste::PastaTeste("nfew-ibge");
+    xml::teste::GravarArquivo(dir + "/REZoIBGE.txt", "3509502;Campinas;SP\n3304557;Rio de Janeiro;RJ\n");
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    nfe.Emit.EnderEmit.cMun = 0;
+    nfe.Emit.EnderEmit.xMun = "Campinas";
+    nfe.Dest.EnderDest.cMun = 3304557;
+    nfe.Dest.EnderDest.xMun.clear();
+    nfe.Dest.EnderDest.UF.clear();
+    ajuste = [&dir](TNFeW& wr) {
+        wr.Opcoes.NormatizarMunicipios = true;
+        wr.Opcoes.PathArquivoMunicipios = dir;
+    };
+    const std::string x = Escrever(nfe);
+    EXPECT_TRUE(Contem(Grupo(x, "enderEmit"), "<cMun>3509502</cMun><xMun>Campinas</xMun><UF>SP</UF>"));
+    EXPECT_TRUE(Contem(Grupo(x, "enderDest"), "<cMun>3304557</cMun><xMun>Rio de Janeiro</xMun><UF>RJ</UF>"));
+    // Without the option the model's values are written as held.
+    ajuste = [](TNFeW&) {};
+    EXPECT_TRUE(Contem(Grupo(Escrever(nfe), "enderEmit"), "<cMun>0</cMun><xMun>Campinas</xMun>"));
+}
+
+TEST_F(Escrita, SignatureOptions) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    const std::pair<TpcnTagAssinatura, bool> semAssinatura[] = {
+        {taSempre, true}, {taNunca, false}, {taSomenteSeAssinada, false}, {taSomenteParaNaoAssinada, true}};
+    for (const auto& [opcao, escreve] : semAssinatura) {
+        ajuste = [opcao](TNFeW& wr) { wr.Opcoes.GerarTagAssinatura = opcao; };
+        EXPECT_EQ(Contem(Escrever(nfe), "<Signature "), escreve) << int(opcao);
+    }
+    nfe.signature.DigestValue = "ZGlnZXN0";
+    nfe.signature.SignatureValue = "c2lnbmF0dXJl";
+    nfe.signature.X509Certificate = "Y2VydA==";
+    ajuste = [](TNFeW&) {};
+    const std::string x = Escrever(nfe);
+    EXPECT_TRUE(Contem(x, "<DigestValue>ZGlnZXN0</DigestValue></Reference></SignedInfo><SignatureValue>c2lnbmF0dXJl"
+                          "</SignatureValue><KeyInfo><X509Data><X509Certificate>Y2VydA==</X509Certificate>"));
+    EXPECT_EQ(nfe.signature.URI, "#" + nfe.infNFe.IdCompleto());
+    ajuste = [](TNFeW& wr) { wr.Opcoes.GerarTagAssinatura = taSomenteParaNaoAssinada; };
+    EXPECT_FALSE(Contem(Escrever(nfe), "<Signature "));
+}
+
 TEST_F(Escrita, KeyIdAndRandomCodeStayStable) {
     TNFe nfe;
     teste::NotaUmItem(nfe);
