@@ -490,7 +490,13 @@ void TNFeW::GerarLocal(const TLocal& l, char prefixo) {
     auto id = [prefixo](const char* n) { return std::string(1, prefixo) + n; };
     int cMun = l.cMun;
     std::string xMun = l.xMun, UF = l.UF;
-    if (retirada) AjustarMunicipio(cMun, xMun, UF, NFe.Emit.EnderEmit.cPais);
+    // The issuer is always in Brazil (enderEmit writes 1058 whatever the
+    // model holds): an issuer's country left at 0 counts as 1058, so that a
+    // pick-up place is not turned into "EXTERIOR".
+    if (retirada) {
+        const int pais = NFe.Emit.EnderEmit.cPais == 0 ? 1058 : NFe.Emit.EnderEmit.cPais;
+        AjustarMunicipio(cMun, xMun, UF, pais);
+    }
     G.wGrupo(retirada ? "retirada" : "entrega", id("01"));
     G.wCampoCNPJCPF(id("02"), id("02a"), l.CNPJCPF, true, false);
     G.wCampo(tcStr, id("02b"), "xNome", 2, 60, 0, l.xNome, "Razão social ou nome");

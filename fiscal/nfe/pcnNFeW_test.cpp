@@ -383,6 +383,25 @@ TEST_F(Escrita, MunicipalitiesCompletedFromTheCityTable) {
     EXPECT_TRUE(Contem(Grupo(Escrever(nfe), "enderEmit"), "<cMun>0</cMun><xMun>Campinas</xMun>"));
 }
 
+TEST_F(Escrita, PickUpAndDeliveryPlaces) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    nfe.Emit.EnderEmit.cPais = 0;   // not filled: the issuer is in Brazil
+    static_cast<TEndereco&>(nfe.Retirada) = nfe.Dest.EnderDest;
+    nfe.Retirada.CNPJCPF.clear();
+    static_cast<TEndereco&>(nfe.Entrega) = nfe.Dest.EnderDest;
+    nfe.Entrega.CNPJCPF = "11222333000181";
+    nfe.Entrega.cMun = 1234567;
+    std::string x = Escrever(nfe);
+    EXPECT_TRUE(Contem(x, "<retirada><CNPJ/><xLgr>"));
+    EXPECT_TRUE(Contem(Grupo(x, "retirada"), "<cMun>3509502</cMun><xMun>Campinas</xMun><UF>SP</UF>"));
+    EXPECT_TRUE(TemAlerta(w->Gerador, "TAG:<entrega> ID:G07/cMun(Código do município) - Conteúdo inválido."));
+    EXPECT_FALSE(TemAlerta(w->Gerador, "ID:F07"));
+    nfe.Emit.EnderEmit.cPais = 2496;
+    x = Escrever(nfe);
+    EXPECT_TRUE(Contem(Grupo(x, "retirada"), "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"));
+}
+
 TEST_F(Escrita, SignatureOptions) {
     TNFe nfe;
     teste::NotaUmItem(nfe);
