@@ -1,7 +1,7 @@
 // NF-e writer: a note of 50 items written, signed and validated against the
 // official schema, the way the NF-e component issues it: written once,
-// infNFe canonicalised once, the Signature inserted into the written text, the
-// compiled schema kept.
+// infNFe canonicalised once from the written text, the Signature inserted into
+// it, the signed text parsed once and validated with the compiled schema.
 #include <benchmark/benchmark.h>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
@@ -34,14 +34,11 @@ std::shared_ptr<const xml::TXmlSchema> Schema() {
 bool EmitirNota(TNFe& nfe, TNFeW& w, const xml::TXmlSchema& schema) {
     w.GerarXml();
     std::string texto = w.Gerador.ArquivoFormatoXML();
-    xml::TXmlDocument doc = xml::TXmlDocument::Parse(texto);
-    xml::TXmlNode inf = doc.Root().Child("infNFe");
-    const auto r = xml::AssinarCanonico(inf.Canonical(), nfe.infNFe.IdCompleto(), Certificado());
-    doc.Root().AppendXml(r.Signature);
-    const size_t fim = texto.rfind("</NFe>");
-    texto.insert(fim, r.Signature);
-    benchmark::DoNotOptimize(texto);
-    return schema.Validate(doc);
+    const std::string canonico = CanonicalizarGrupo(texto, "infNFe", NAME_SPACE_NFE);
+    if (canonico.empty()) return false;
+    const auto r = xml::AssinarCanonico(canonico, nfe.infNFe.IdCompleto(), Certificado());
+    texto.insert(texto.rfind("</NFe>"), r.Signature);
+    return schema.Validate(xml::TXmlDocument::Parse(texto));
 }
 
 void BM_NFe50Itens_EscreverAssinarValidar(benchmark::State& state) {
@@ -52,7 +49,8 @@ void BM_NFe50Itens_EscreverAssinarValidar(benchmark::State& state) {
     teste::NotaCinquentaItens(nfe, false);
     TNFeW w(nfe);
     auto schema = Schema();
-    Certificado();
+    // Steady state: the schema compiled, the buffers grown, the caches warm.
+    for (int i = 0; i < 50; ++i) EmitirNota(nfe, w, *schema);
     for (auto _ : state) {
         if (!EmitirNota(nfe, w, *schema)) state.SkipWithError("nota inválida");
     }

@@ -1,5 +1,6 @@
 #include "fiscal/dfe/pcnGerador.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -520,6 +521,199 @@ void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais,
     } else {
         wCampo(tcStr, ID, "CNPJ", 0, 0, 1, std::string_view());
     }
+}
+
+// ---------------------------------------------------------------------------
+// Canonical form of a written group
+
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The characters of text or of an attribute value as a parser gives them:
+// references resolved, line ends normalised (and, in attributes, literal
+// white space made blanks). False for an unknown entity.
+bool Decodificar(std::string_view s, bool atributo, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '&') {
+            const size_t fim = s.find(';', i);
+            if (fim == std::string_view::npos) return false;
+            const std::string_view ent = s.substr(i + 1, fim - i - 1);
+            if (ent == "amp") out += '&';
+            else if (ent == "lt") out += '<';
+            else if (ent == "gt") out += '>';
+            else if (ent == "quot") out += '"';
+            else if (ent == "apos") out += '\'';
+            else if (ent.size() > 1 && ent[0] == '#') {
+                uint32_t cp = 0;
+                const bool hex = ent[1] == 'x';
+                const std::string_view num = ent.substr(hex ? 2 : 1);
+                auto r = std::from_chars(num.data(), num.data() + num.size(), cp, hex ? 16 : 10);
+                if (r.ec != std::errc() || r.ptr != num.data() + num.size() || num.empty()) return false;
+                AppendUtf8(out, cp);
+            } else {
+                return false;
+            }
+            i = fim;
+        } else if (c == '\r') {
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            out += atributo ? ' ' : '\n';
+        } else if (atributo && (c == '\n' || c == '\t')) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return true;
+}
+
+bool NomeSimples(std::string_view n) { return !n.empty() && n.find(':') == std::string_view::npos; }
+
+}  // namespace
+
+std::string CanonicalizarGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace) {
+    size_t ini = std::string_view::npos;
+    for (size_t p = xml.find('<'); p != std::string_view::npos; p = xml.find('<', p + 1)) {
+        const std::string_view resto = xml.substr(p + 1);
+        if (resto.starts_with(grupo) && resto.size() > grupo.size() &&
+            (resto[grupo.size()] == ' ' || resto[grupo.size()] == '>' || resto[grupo.size()] == '/')) {
+            ini = p;
+            break;
+        }
+    }
+    if (ini == std::string_view::npos) return {};
+    std::string out, tmp;
+    out.reserve(xml.size() - ini + 64);
+    // A value already in canonical form is kept as written (Pronto).
+    struct TAtributo {
+        TAtributo(std::string_view n, std::string_view v, bool pronto) : Nome(n), Valor(v), Pronto(pronto) {}
+        std::string_view Nome;
+        std::string Valor;
+        bool Pronto;
+    };
+    std::vector<TAtributo> atributos;
+    int nivel = 0;
+    size_t i = ini;
+    while (i < xml.size()) {
+        if (xml[i] != '<') {
+            const size_t fim = xml.find('<', i);
+            if (fim == std::string_view::npos) return {};
+            const std::string_view texto = xml.substr(i, fim - i);
+            if (texto.find_first_of("&\r>") == std::string_view::npos) {
+                out += texto;   // already as the canonical form writes it
+            } else {
+                if (!Decodificar(texto, false, tmp)) return {};
+                out += xml::EscapeText(tmp);
+            }
+            i = fim;
+            continue;
+        }
+        if (i + 1 >= xml.size()) return {};
+        const char c = xml[i + 1];
+        if (c == '!' || c == '?') return {};
+        if (c == '/') {
+            const size_t fim = xml.find('>', i);
+            if (fim == std::string_view::npos) return {};
+            std::string_view nome = xml.substr(i + 2, fim - i - 2);
+            while (!nome.empty() && static_cast<unsigned char>(nome.back()) <= ' ') nome.remove_suffix(1);
+            out += "</";
+            out += nome;
+            out += '>';
+            i = fim + 1;
+            if (--nivel == 0) return out;
+            continue;
+        }
+        // Start tag.
+        size_t j = i + 1;
+        while (j < xml.size() && xml[j] != ' ' && xml[j] != '/' && xml[j] != '>' && xml[j] != '\t' &&
+               xml[j] != '\r' && xml[j] != '\n')
+            ++j;
+        const std::string_view nome = xml.substr(i + 1, j - i - 1);
+        if (!NomeSimples(nome)) return {};
+        atributos.clear();
+        bool vazio = false;
+        for (;;) {
+            while (j < xml.size() && static_cast<unsigned char>(xml[j]) <= ' ') ++j;
+            if (j >= xml.size()) return {};
+            if (xml[j] == '>') {
+                ++j;
+                break;
+            }
+            if (xml[j] == '/') {
+                if (j + 1 >= xml.size() || xml[j + 1] != '>') return {};
+                vazio = true;
+                j += 2;
+                break;
+            }
+            const size_t igual = xml.find('=', j);
+            if (igual == std::string_view::npos) return {};
+            std::string_view an = xml.substr(j, igual - j);
+            while (!an.empty() && static_cast<unsigned char>(an.back()) <= ' ') an.remove_suffix(1);
+            if (!NomeSimples(an) || an == "xmlns") return {};
+            size_t q = igual + 1;
+            while (q < xml.size() && static_cast<unsigned char>(xml[q]) <= ' ') ++q;
+            if (q >= xml.size() || (xml[q] != '"' && xml[q] != '\'')) return {};
+            const size_t fq = xml.find(xml[q], q + 1);
+            if (fq == std::string_view::npos) return {};
+            const std::string_view valor = xml.substr(q + 1, fq - q - 1);
+            if (xml[q] == '"' && valor.find_first_of("&<\t\n\r") == std::string_view::npos) {
+                atributos.emplace_back(an, valor, true);
+            } else {
+                if (!Decodificar(valor, true, tmp)) return {};
+                atributos.emplace_back(an, tmp, false);
+            }
+            j = fq + 1;
+        }
+        if (atributos.size() > 1)
+            std::sort(atributos.begin(), atributos.end(),
+                      [](const TAtributo& a, const TAtributo& b) { return a.Nome < b.Nome; });
+        out += '<';
+        out += nome;
+        if (nivel == 0 && !nameSpace.empty()) {
+            out += " xmlns=\"";
+            out += xml::EscapeAttribute(nameSpace);
+            out += '"';
+        }
+        for (const auto& a : atributos) {
+            out += ' ';
+            out += a.Nome;
+            out += "=\"";
+            if (a.Pronto)
+                out += a.Valor;
+            else
+                out += xml::EscapeAttribute(a.Valor);
+            out += '"';
+        }
+        out += '>';
+        if (vazio) {
+            out += "</";
+            out += nome;
+            out += '>';
+            if (nivel == 0) return out;
+        } else {
+            ++nivel;
+        }
+        i = j;
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------

@@ -127,6 +127,14 @@ private:
     std::string FTexto;   // scratch for formatting
 };
 
+// Canonical XML 1.0 (inclusive, without comments) of the first element
+// `grupo` of a text this generator wrote, computed from the text itself: the
+// element is placed in the default namespace `nameSpace` it inherits, and its
+// text may hold no prefixed names, namespace declarations, CDATA, comments or
+// processing instructions. "" when the text holds something else (the caller
+// then canonicalises a parsed document).
+std::string CanonicalizarGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace);
+
 // ---------------------------------------------------------------------------
 // Time zone of the date-times written (process-wide; the NF-e component sets
 // it before each writing).

@@ -87,6 +87,9 @@ TEST_F(NFeW, FixturesAreSignedSchemaValidAndVerified) {
             for (const auto& e : erros) s += e + "\n";
             return s;
         }();
+        // The canonical form taken from the written text is the parser's.
+        const auto doc = xml::TXmlDocument::Parse(xmlAssinado);
+        EXPECT_EQ(CanonicalizarGrupo(xmlAssinado, "infNFe", NAME_SPACE_NFE), doc.Root().Find("infNFe").Canonical());
         const auto v = xml::VerificarAssinaturaXml(xmlAssinado);
         EXPECT_TRUE(v.Valida) << v.Erro;
 
@@ -227,6 +230,27 @@ TEST(Gerador, OptionsIndentationAndEmptyTags) {
     g.wGrupo("/a");
     EXPECT_EQ(g.ArquivoFormatoXML(), "<a>\r\n   <b>\r\n      <c></c>\r\n   </b>\r\n</a>");
     EXPECT_EQ(g.ListaDeAlertas, std::vector<std::string>{"B1:Nenhum valor informado"});
+}
+
+TEST(Gerador, CanonicalFormOfAWrittenGroup) {
+    const std::string ns = "http://exemplo/ns";
+    const std::string casos[] = {
+        "<doc xmlns=\"http://exemplo/ns\"><g versao=\"1.00\" Id=\"X1\"><a/><b>1 &amp; 2 &lt; 3 &gt; 0 &quot;q&quot; "
+        "&#39;s&#39; &#xE9;&#233;</b><c at=\"&lt;&gt;&quot;&amp;'\" z=\"1\"  a=\"2\" >x</c >\r\n   <d>\r\nlinha\rfim</d>"
+        "<e xCampo=\"a&#x9;b&#xA;c&#xD;d\tz\"/></g><g>outro</g></doc>",
+        "<doc xmlns=\"http://exemplo/ns\"><g/></doc>",
+        "<doc xmlns=\"http://exemplo/ns\"><g>A\xC3\xA7\xC3\xA3o &#x1F600; ]]&gt;</g></doc>",
+    };
+    for (const auto& xmlTexto : casos) {
+        SCOPED_TRACE(xmlTexto);
+        const auto doc = xml::TXmlDocument::Parse(xmlTexto);
+        EXPECT_EQ(CanonicalizarGrupo(xmlTexto, "g", ns), doc.Root().Child("g").Canonical());
+    }
+    // What it does not handle it leaves to the parser.
+    for (const char* t : {"<g><![CDATA[x]]></g>", "<g><!-- c --></g>", "<g><p:a xmlns:p=\"u\"/></g>",
+                          "<g xmlns=\"u\"/>", "<g>&nbsp;</g>", "<h/>", "<g>"}) {
+        EXPECT_EQ(CanonicalizarGrupo(t, "g", ns), "") << t;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -355,9 +355,12 @@ void PreencherSupl(TNFe& nfe) {
 
 std::string AssinarNota(TNFe& nfe, TNFeW& writer, const xml::TCertificado& certificado) {
     writer.GerarXml();
-    const xml::TXmlDocument doc = xml::TXmlDocument::Parse(writer.Gerador.ArquivoFormatoXML());
-    const xml::TXmlNode inf = doc.Root().LocalName() == "infNFe" ? doc.Root() : doc.Root().Find("infNFe");
-    const auto r = xml::AssinarCanonico(inf.Canonical(), nfe.infNFe.IdCompleto(), certificado);
+    std::string canonico = CanonicalizarGrupo(writer.Gerador.ArquivoFormatoXML(), "infNFe", NAME_SPACE_NFE);
+    if (canonico.empty()) {
+        const xml::TXmlDocument doc = xml::TXmlDocument::Parse(writer.Gerador.ArquivoFormatoXML());
+        canonico = doc.Root().Find("infNFe").Canonical();
+    }
+    const auto r = xml::AssinarCanonico(canonico, nfe.infNFe.IdCompleto(), certificado);
     nfe.signature.URI = r.URI;
     nfe.signature.DigestValue = r.DigestValue;
     nfe.signature.SignatureValue = r.SignatureValue;
