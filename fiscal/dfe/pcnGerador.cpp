@@ -528,24 +528,6 @@ void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais,
 
 namespace {
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // The characters of text or of an attribute value as a parser gives them:
 // references resolved, line ends normalised (and, in attributes, literal
 // white space made blanks). False for an unknown entity.
@@ -568,7 +550,7 @@ bool Decodificar(std::string_view s, bool atributo, std::string& out) {
                 const std::string_view num = ent.substr(hex ? 2 : 1);
                 auto r = std::from_chars(num.data(), num.data() + num.size(), cp, hex ? 16 : 10);
                 if (r.ec != std::errc() || r.ptr != num.data() + num.size() || num.empty()) return false;
-                AppendUtf8(out, cp);
+                out += rtl::Utf8Char(static_cast<char32_t>(cp));
             } else {
                 return false;
             }
