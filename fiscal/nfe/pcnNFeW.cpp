@@ -39,7 +39,7 @@ int CodigoInt(const std::string& codigo) {
 
 TNFeW::TNFeW(TNFe& nfe) : NFe(nfe) {
     Gerador.IgnorarTagNivel = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|";
-    Gerador.Opcoes.QuebraLinha = "|";
+    Gerador.Opcoes.QuebraLinha.assign(1, '|');
 }
 
 void TNFeW::AlertaOcorrencias(std::string_view ID, std::string_view TAG, std::string_view descricao, int maximo) {
