@@ -730,6 +730,31 @@ TEST_F(Escrita, OtherItemTaxes) {
     EXPECT_FALSE(Contem(x, "<IPI><cEnq>"));
 }
 
+TEST_F(Escrita, ServiceItemAndRegistrations) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    auto& is = nfe.Det[0].Imposto.ISSQN;
+    is.cListServ = "14.01";
+    is.vBC = rtl::Currency(100);
+    is.vAliq = rtl::Currency(5);
+    is.vISSQN = rtl::Currency(5);
+    is.cMunFG = 3550308;
+    nfe.Emit.IE.clear();
+    ajuste = [](TNFeW& wr) {
+        wr.Opcoes.ValidarListaServicos = true;
+        wr.Opcoes.ValidarInscricoes = true;
+    };
+    const std::string x = Escrever(nfe);
+    const std::string imposto = Grupo(x, "imposto");
+    EXPECT_FALSE(Contem(imposto, "<ICMS>"));
+    EXPECT_TRUE(Contem(imposto, "<ISSQN><vBC>100.00</vBC><vAliq>5.0000</vAliq><vISSQN>5.00</vISSQN><cMunFG>3550308"
+                                "</cMunFG><cListServ>14.01</cListServ><indISS>1</indISS><indIncentivo>1</indIncentivo>"
+                                "</ISSQN>")) << imposto;
+    EXPECT_EQ(TemAlerta(w->Gerador, "ID:U06/cListServ"), !ValidarItemListaServico(1401));
+    EXPECT_TRUE(TemAlerta(w->Gerador, "TAG:<emit> ID:C17/IE(Inscrição Estadual do emitente) - Nenhum valor informado."));
+    EXPECT_TRUE(Contem(x, "<IE/>"));
+}
+
 TEST_F(Escrita, TotalsTransportBillingPaymentAndClosing) {
     TNFe nfe;
     teste::NotaUmItem(nfe);
