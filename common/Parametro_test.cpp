@@ -6,40 +6,19 @@
 #include <vector>
 
 #include "common/Funcoes.h"
+#include "common/BaseTesteParametros.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
-#include "platform/db/TestDatabase.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
-#include "schema/Esquema.h"
 
 using namespace quarv;
 
 namespace {
-
-// The schema database of these tests, with the demonstration company.
-db::TIBDatabase& Base() {
-    static db::TIBDatabase bd;
-    if (!bd.Connected()) {
-        static const std::string caminho = [] {
-            (void)db::test::TempFolder();
-            static db::test::TempFolderCleanup limpeza;
-            std::string c = db::test::TempFolder() + "/parametros.fdb";
-            TOpcoesBaseDados o;
-            o.GravacaoForcada = false;
-            CriarBaseDados(c, o);
-            return c;
-        }();
-        bd.DatabaseName = caminho;
-        db::test::SetTestParams(bd);
-        bd.Open();
-    }
-    return bd;
-}
 
 struct TLinha {
     std::string Nome, Valor, Padrao;
@@ -104,7 +83,7 @@ struct TCaso {
 };
 
 TEST(Configuracao, CasosDoArmazemDeChaves) {
-    db::TIBDatabase& bd = Base();
+    db::TIBDatabase& bd = teste::BaseParametros();
     const std::string d600 = Texto('d', 600);
     const std::string d600b = Texto('d', 300) + Texto('e', 300);
     const std::vector<TCaso> casos = {
@@ -166,7 +145,7 @@ TEST(Configuracao, CasosDoArmazemDeChaves) {
 }
 
 TEST(Configuracao, LeiturasTipadas) {
-    db::TIBDatabase& bd = Base();
+    db::TIBDatabase& bd = teste::BaseParametros();
     Colocar(bd, {{"kb.s", "S", "0"}, {"kb.t", "true", "0"}, {"kb.1", "1", "0"}, {"ki", "abc", "0"}});
     EXPECT_FALSE(LerConfiguracaoBool("kb.s", true, false, &bd));
     EXPECT_FALSE(LerConfiguracaoBool("kb.t", true, false, &bd));
@@ -181,7 +160,7 @@ TEST(Configuracao, LeiturasTipadas) {
 }
 
 TEST(Configuracao, DecimalEMoedaEmFormaFixa) {
-    db::TIBDatabase& bd = Base();
+    db::TIBDatabase& bd = teste::BaseParametros();
     Colocar(bd, {});
     GravarConfiguracao("kd", TipoConfigDecimal, 1.5, &bd);
     GravarConfiguracao("km", TipoConfigMoeda, rtl::Currency::FromDouble(1500.25), &bd);
@@ -199,7 +178,7 @@ TEST(Configuracao, DecimalEMoedaEmFormaFixa) {
 class ParametrosPastas : public teste::PastasTemporarias {};
 
 TEST_F(ParametrosPastas, LinhaDaEmpresaETerminal) {
-    db::TIBDatabase& bd = Base();
+    db::TIBDatabase& bd = teste::BaseParametros();
     TParametros p(&bd);
     EXPECT_EQ(p.GetParametro("RAZAOSOCIAL"), "EMPRESA DEMONSTRAÇÃO LTDA");
     EXPECT_EQ(p.GetParametro("CI.UF"), "DF");
@@ -217,7 +196,7 @@ TEST_F(ParametrosPastas, LinhaDaEmpresaETerminal) {
 }
 
 TEST_F(ParametrosPastas, CachesDaJustificativa) {
-    db::TIBDatabase& bd = Base();
+    db::TIBDatabase& bd = teste::BaseParametros();
     Colocar(bd, {});
     Executar(bd, "delete from CONFIGURACAO where NOME starting with 'parametros.'");
     TParametros p(&bd);
