@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <mutex>
 
 #include "common/Funcoes.h"
@@ -324,7 +325,7 @@ bool TParametros::GetJustificarExclusao() {
 }
 
 void TParametros::SetJustificarExclusao(bool v) {
-    GravarConfiguracao("parametros.justificar_exclusao", TipoConfigBooleano, v ? 1 : 0, nullptr, false, 0);
+    GravarConfiguracao("parametros.justificar_exclusao", TipoConfigBooleano, v ? 1 : 0, Principal(), false, 0);
     FJustificarExclusao = v ? 1 : 0;
 }
 
@@ -336,9 +337,138 @@ int TParametros::GetQtdMinimaCaracteresJustificativaExclusao() {
 }
 
 void TParametros::SetQtdMinimaCaracteresJustificativaExclusao(int v) {
-    GravarConfiguracao("parametros.qtd_minima_caracteres_justificativa_exclusao", TipoConfigBooleano, v, nullptr,
+    GravarConfiguracao("parametros.qtd_minima_caracteres_justificativa_exclusao", TipoConfigBooleano, v, Principal(),
                        false, 0);
     FQtdMinimaJustificativaExclusao = v;
+}
+
+// ---- The settings catalogue ------------------------------------------------------
+
+namespace {
+using enum TArmazemPropriedade;
+using enum TTipoPropriedade;
+constexpr TPropriedade tabelaPropriedades[] = {
+#define QUARV_PROPRIEDADE(Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes) \
+    {#Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes},
+#include "common/ParametrosPropriedades.def"
+#undef QUARV_PROPRIEDADE
+};
+static_assert(std::size(tabelaPropriedades) == static_cast<size_t>(TIdPropriedade::Quantidade));
+
+int InteiroOu(std::string_view texto, int padrao) { return StrToIntDef(Trim(texto), padrao); }
+double DecimalOu(std::string_view texto, double padrao) {
+    try {
+        return TextoConfiguracaoParaDecimal(texto);
+    } catch (const EConvertError&) {
+        return padrao;
+    }
+}
+}  // namespace
+
+const TPropriedade& Propriedade(TIdPropriedade id) { return tabelaPropriedades[static_cast<size_t>(id)]; }
+
+const TPropriedade* Propriedades(int& quantidade) {
+    quantidade = static_cast<int>(std::size(tabelaPropriedades));
+    return tabelaPropriedades;
+}
+
+const TPropriedade* PropriedadePorNome(std::string_view nome) {
+    for (const auto& p : tabelaPropriedades)
+        if (nome == p.Nome) return &p;
+    return nullptr;
+}
+
+TIBDatabase* TParametros::Principal() const {
+    TIBDatabase* bd = GetBancoDados();
+    return bd ? bd : FDatabase;
+}
+
+std::string TParametros::LerTexto(const TPropriedade& p) {
+    if (p.Armazem == Empresa) return GetParametro(p.Chave);
+    TIBDatabase* bd = (p.Opcoes & LerPrincipal) ? Principal() : FDatabase;
+    const bool gravar = !(p.Opcoes & SemGravarSeNaoExiste);
+    const int tipo = p.Tipo == Booleano ? TipoConfigBooleano
+                     : p.Tipo == Inteiro ? TipoConfigInteiro
+                     : p.Tipo == Decimal ? TipoConfigDecimal
+                     : p.Tipo == Moeda   ? TipoConfigMoeda
+                                         : TipoConfigTexto;
+    std::string v;
+    LerConfiguracao(p.Chave, p.Padrao, p.Tipo != Moeda && gravar, v, bd, tipo);
+    return v;
+}
+
+Variant TParametros::Ler(const TPropriedade& p) {
+    const std::string t = LerTexto(p);
+    const bool empresa = p.Armazem == Empresa;
+    switch (p.Tipo) {
+    case Texto:
+        return Variant(t);
+    case Flag:
+        return Variant(t == "S");
+    case FlagSalvoN:
+        return Variant(t != "N");
+    case Inteiro: {
+        const int padrao = InteiroOu(p.Padrao, 0);
+        const int v = InteiroOu(t, empresa ? 0 : padrao);
+        return Variant(empresa && v == 0 ? padrao : v);
+    }
+    case InteiroUm:
+        return Variant(InteiroOu(t, 0) == 1);
+    case InteiroNaoZero:
+        return Variant(InteiroOu(t, 0) != 0);
+    case InteiroMenosUm: {
+        int v = 0;
+        return Variant(TryStrToInt(Trim(t), v) ? v - 1 : InteiroOu(p.Padrao, 0));
+    }
+    case Letra:
+        return Variant(static_cast<int>(t.empty() ? 0 : static_cast<unsigned char>(t[0])));
+    case LetraIdentificacao:
+        return Variant(StartsStr("B", t) ? static_cast<int>(ipCodigoBarras)
+                       : StartsStr("R", t) ? static_cast<int>(ipReferencia)
+                                           : static_cast<int>(ipCodigo));
+    case Booleano:
+        return Variant(InteiroOu(t, 0) != 0);
+    case Decimal:
+        return Variant(DecimalOu(t, empresa ? 0 : DecimalOu(p.Padrao, 0)));
+    case Moeda:
+        try {
+            return Variant(TextoConfiguracaoParaMoeda(t));
+        } catch (const EConvertError&) {
+            return Variant(Currency());
+        }
+    }
+    return Variant();
+}
+
+void TParametros::Gravar(const TPropriedade& p, const Variant& valor) {
+    if (p.Armazem != Chave || p.TipoGravacao < 0)
+        throw Exception(std::string("A configuração não é gravada por aqui: ") + p.Nome);
+    TIBDatabase* bd = (p.Opcoes & GravarVinculada) ? FDatabase : Principal();
+    Variant v;
+    switch (p.Tipo) {
+    case Booleano: v = Variant(valor.AsBoolean() ? 1 : 0); break;
+    case Inteiro: v = Variant(valor.AsInteger()); break;
+    case Decimal: v = Variant(valor.AsDouble()); break;
+    case Moeda: v = Variant(valor.AsCurrency()); break;
+    default: v = Variant(valor.AsString()); break;
+    }
+    GravarConfiguracao(p.Chave, p.TipoGravacao, v, bd, (p.Opcoes & ExcluirSePadrao) != 0,
+                       Variant(std::string(p.Padrao)));
+}
+
+TTipoInscricao TParametros::GetTipoInscricao() {
+    return SomenteNumeros(GetCNPJCPF()).size() == 11 ? tiCpf : tiCnpj;
+}
+
+TComissaoServicos TParametros::GetTipoComissaoServicos() {
+    const int v = InteiroOu(GetParametro("TIPO_COMISSAO_SERVICOS"), 0);
+    if (v == csEquipe && GetTipoComissao() == 'P') return csFuncionario;
+    return static_cast<TComissaoServicos>(v);
+}
+
+TCamposComprovante& TParametros::GetCamposComprovante() {
+    FCamposComprovante.Carrega(GetItensComprovante());
+    return FCamposComprovante;
 }
 
 namespace {

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "common/CamposComprovante.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Variant.h"
 
@@ -71,6 +74,83 @@ rtl::TCustomIniFile& GetIniFile3();
 // The machine-wide INI path with this program's name replaced by "PDVQUARV".
 std::string ArquivoIniPDV();
 
+// ---- The settings catalogue ------------------------------------------------------
+// Every setting is one row of ParametrosPropriedades.def; the accessors of
+// TParametros (Get<Name>, and Set<Name> for those written here) are made
+// from it.
+enum class TArmazemPropriedade { Empresa, Chave };
+// How the stored text converts:
+//   Texto as is; Flag "S" is true; FlagSalvoN true unless "N";
+//   Inteiro integer (company row: 0 when not one, or the default when one is
+//   given and the value is 0); InteiroUm true when the integer 1;
+//   InteiroNaoZero true when a non-zero integer; InteiroMenosUm the integer
+//   minus 1 (the default when not one); Letra the first character (0 when
+//   empty); LetraIdentificacao "B" 2, "R" 1, else 0; Booleano a key "0"/"1";
+//   Decimal "," or "." (0, or the key's default, when not a number);
+//   Moeda money as stored with ".".
+enum class TTipoPropriedade {
+    Texto, Flag, FlagSalvoN, Inteiro, InteiroUm, InteiroNaoZero, InteiroMenosUm, Letra,
+    LetraIdentificacao, Booleano, Decimal, Moeda
+};
+enum TOpcaoPropriedade : unsigned {
+    SemGravarSeNaoExiste = 1,   // a missing key is not written on read
+    LerPrincipal = 2,           // read on the main connection
+    GravarVinculada = 4,        // written on the object's connection
+    ExcluirSePadrao = 8,
+};
+
+struct TPropriedade {
+    const char* Nome;
+    TArmazemPropriedade Armazem;
+    const char* Chave;     // column or key
+    TTipoPropriedade Tipo;
+    const char* Padrao;
+    int TipoGravacao;      // CONFIGURACAO.TIPO written; -1 read-only here
+    unsigned Opcoes;
+};
+
+enum class TIdPropriedade {
+#define QUARV_PROPRIEDADE(Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes) Nome,
+#include "common/ParametrosPropriedades.def"
+#undef QUARV_PROPRIEDADE
+    Quantidade
+};
+const TPropriedade& Propriedade(TIdPropriedade id);
+// Every row, in the table's order.
+const TPropriedade* Propriedades(int& quantidade);
+// By name; null when none.
+const TPropriedade* PropriedadePorNome(std::string_view nome);
+
+template <TTipoPropriedade T>
+struct TValorPropriedade {
+    using Valor = int;
+};
+template <> struct TValorPropriedade<TTipoPropriedade::Texto> { using Valor = std::string; };
+template <> struct TValorPropriedade<TTipoPropriedade::Flag> { using Valor = bool; };
+template <> struct TValorPropriedade<TTipoPropriedade::FlagSalvoN> { using Valor = bool; };
+template <> struct TValorPropriedade<TTipoPropriedade::InteiroUm> { using Valor = bool; };
+template <> struct TValorPropriedade<TTipoPropriedade::InteiroNaoZero> { using Valor = bool; };
+template <> struct TValorPropriedade<TTipoPropriedade::Booleano> { using Valor = bool; };
+template <> struct TValorPropriedade<TTipoPropriedade::Letra> { using Valor = char; };
+template <> struct TValorPropriedade<TTipoPropriedade::Decimal> { using Valor = double; };
+template <> struct TValorPropriedade<TTipoPropriedade::Moeda> { using Valor = rtl::Currency; };
+
+// Enumerations stored as their index.
+enum TTipoInscricao { tiCnpj, tiCpf };
+enum TValorBaseLimiteCredito { blSaldoDia, blSaldoFinal };
+enum TTipoArredondamentoParcelas { apBruto, apDistribuido };
+enum TSituacaoPromocao { promAteVencimento, promIncondicional };
+enum TModoFaturamentoOS { mfoNenhum, mfoGravarVenda, mfoGerarNotaFiscal };
+enum TComissaoServicos { csIntegrada, csFuncionario, csEquipe };
+enum TValorBaseComissaoRecebimento { vbValorRecebido, vbPrincipalRecebido };
+enum TValidacao { vaValidar, vaAvisar, vaIgnorar };
+enum TTipoReferenciaAutomatica { raSequencial, raEAN13 };
+enum TIdentificacaoProduto { ipCodigo, ipReferencia, ipCodigoBarras };
+enum TPrecoCustoInsumoProducao { prCusto, prVenda, prCustoMedio };
+enum TPrecoCustoTransferencia { prtfCustoReposicao, prtfPrecoVenda, prtfCustoMedio, prtfCustoGerencial, prtfCompra };
+enum TTamanhoPapel { CartaA4, Razao };
+enum TValorParcela { vpBruto, vpLiquido };
+
 // ---- Parameters object ----------------------------------------------------------
 class TParametros {
 public:
@@ -93,6 +173,31 @@ public:
     // The machine-wide INI.
     rtl::TCustomIniFile& Terminal() { return *FTerminal; }
 
+    // A setting of the catalogue, as its text form and converted.
+    std::string LerTexto(const TPropriedade& p);
+    rtl::Variant Ler(const TPropriedade& p);
+    // Writes a setting that this program writes (raises for the others).
+    void Gravar(const TPropriedade& p, const rtl::Variant& valor);
+
+#define QUARV_PROPRIEDADE(Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes)                       \
+    TValorPropriedade<TTipoPropriedade::Tipo>::Valor Get##Nome() {                                          \
+        return Converter<TValorPropriedade<TTipoPropriedade::Tipo>::Valor>(                                  \
+            Ler(Propriedade(TIdPropriedade::Nome)));                                                        \
+    }                                                                                                       \
+    template <int G = TipoGravacao>                                                                         \
+        requires(G >= 0)                                                                                    \
+    void Set##Nome(TValorPropriedade<TTipoPropriedade::Tipo>::Valor v) {                                     \
+        Gravar(Propriedade(TIdPropriedade::Nome), rtl::Variant(v));                                         \
+    }
+#include "common/ParametrosPropriedades.def"
+#undef QUARV_PROPRIEDADE
+
+    // The settings with a rule of their own.
+    TTipoInscricao GetTipoInscricao();
+    TComissaoServicos GetTipoComissaoServicos();
+    // The layout loaded again from ITENSCOMP (owned by this object).
+    TCamposComprovante& GetCamposComprovante();
+
     // Cached for the object's lifetime (0 false, 1 true, 2 not read yet; -1).
     bool GetJustificarExclusao();
     void SetJustificarExclusao(bool v);
@@ -100,7 +205,19 @@ public:
     void SetQtdMinimaCaracteresJustificativaExclusao(int v);
 
 private:
+    template <class T>
+    static T Converter(const rtl::Variant& v) {
+        if constexpr (std::is_same_v<T, std::string>) return v.AsString();
+        else if constexpr (std::is_same_v<T, bool>) return v.AsBoolean();
+        else if constexpr (std::is_same_v<T, char>) return static_cast<char>(v.AsInteger());
+        else if constexpr (std::is_same_v<T, double>) return v.AsDouble();
+        else if constexpr (std::is_same_v<T, rtl::Currency>) return v.AsCurrency();
+        else return v.AsInteger();
+    }
+    // The main connection (this object's when there is no data module).
+    db::TIBDatabase* Principal() const;
     db::TIBDatabase* FDatabase;
+    TCamposComprovante FCamposComprovante;
     std::unique_ptr<rtl::TCustomIniFile> FTerminal;
     unsigned char FJustificarExclusao = 2;
     int FQtdMinimaJustificativaExclusao = -1;
