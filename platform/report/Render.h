@@ -1,0 +1,58 @@
+#pragma once
+// Renderers of prepared pages: PDF (fonts embedded) to a file or to memory,
+// PNG pages for the preview, and printing through a spooler.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/report/Pages.h"
+
+namespace report {
+
+struct TPdfInfo {
+    std::string Title;
+    std::string Author;
+    std::string Subject;
+    std::string Creator;
+};
+
+// The whole report as a PDF document.
+std::string RenderPdf(const TPreparedReport& r, const TPdfInfo& info = {});
+void SavePdf(const TPreparedReport& r, const std::string& path, const TPdfInfo& info = {});
+// One page as a PNG image at `dpi` dots per inch (white background).
+std::string RenderPng(const TPage& page, double dpi = 96);
+void SavePng(const TPage& page, const std::string& path, double dpi = 96);
+
+// A print job: the queue ("" = the default printer), copies, the job title,
+// and raw for data already in the printer's language.
+struct TPrintJob {
+    std::string Printer;
+    int Copies = 1;
+    std::string Title;
+    bool Raw = false;
+};
+
+// The argument vector of `lp` for a job on a file (no shell ever sees it).
+std::vector<std::string> BuildLpArguments(const TPrintJob& job, const std::string& file);
+
+class TSpooler {
+public:
+    virtual ~TSpooler() = default;
+    // Sends the file to the printer; raises EReportError when it fails.
+    virtual void PrintFile(const TPrintJob& job, const std::string& file) = 0;
+};
+
+// The system's CUPS through `lp`.
+class TCupsSpooler : public TSpooler {
+public:
+    void PrintFile(const TPrintJob& job, const std::string& file) override;
+};
+TSpooler& DefaultSpooler();
+
+// Writes data to a private temporary file (owner-only folder), spools it and
+// removes it again.
+void PrintData(const std::string& data, const TPrintJob& job, TSpooler& spooler = DefaultSpooler());
+// Renders the report to PDF and prints it.
+void PrintReport(const TPreparedReport& r, const TPrintJob& job, TSpooler& spooler = DefaultSpooler());
+
+}  // namespace report

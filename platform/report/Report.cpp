@@ -1,0 +1,566 @@
+#include "platform/report/Report.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/db/DB.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBQuery.h"
+#include "platform/report/Barcode.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/xml/Xml.h"
+
+namespace report {
+
+using rtl::Variant;
+
+namespace {
+
+std::string key(std::string_view s) { return rtl::AnsiUpperCase(s); }
+
+double num(const xml::TXmlNode& n, std::string_view attr, double def = 0) {
+    std::string v = n.Attribute(attr);
+    if (v.empty()) return def;
+    try {
+        size_t used = 0;
+        double d = std::stod(v, &used);
+        if (used != v.size()) throw std::invalid_argument(v);
+        return d;
+    } catch (const std::exception&) {
+        throw EReportError("Valor numérico inválido em " + n.LocalName() + "." + std::string(attr) + ": \"" + v +
+                           "\"");
+    }
+}
+
+bool flag(const xml::TXmlNode& n, std::string_view attr, bool def = false) {
+    std::string v = n.Attribute(attr);
+    if (v.empty()) return def;
+    return rtl::SameText(v, "true") || v == "1" || rtl::SameText(v, "yes");
+}
+
+uint32_t color(const xml::TXmlNode& n, std::string_view attr, uint32_t def) {
+    std::string v = n.Attribute(attr);
+    if (v.empty()) return def;
+    if (v[0] == '#') v.erase(0, 1);
+    if (v.size() != 6 || v.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        throw EReportError("Cor inválida: \"" + n.Attribute(attr) + "\"");
+    return static_cast<uint32_t>(std::stoul(v, nullptr, 16));
+}
+
+struct TObject {
+    TPrimitive proto;          // position, font, colours; the text filled at layout
+    TTextTemplate text;        // text content, bar code text or picture file name
+    TExpression source;        // picture from a blob field
+    std::string mask;
+    TExpression visible;
+};
+
+struct TBand {
+    std::string name;
+    double height = 0;
+    TExpression visible;
+    std::vector<TObject> objects;
+    std::unique_ptr<TBand> child;
+    std::vector<std::shared_ptr<TAggregate>> aggregates;   // of the band and its children
+};
+
+struct TGroup {
+    TExpression condition;
+    std::unique_ptr<TBand> header, footer;
+};
+
+struct TDetail {
+    std::string dataSet;
+    TExpression filter;
+    std::unique_ptr<TBand> band;
+};
+
+struct TDataDef {
+    std::string name;
+    std::string sql;
+};
+
+void collectAggregates(TBand& b, std::vector<std::shared_ptr<TAggregate>>& into) {
+    for (auto& o : b.objects) {
+        auto a = o.text.Aggregates();
+        into.insert(into.end(), a.begin(), a.end());
+        into.insert(into.end(), o.source.Aggregates().begin(), o.source.Aggregates().end());
+    }
+    if (b.child) collectAggregates(*b.child, into);
+}
+
+bool bandUsesTotal(const TBand* b) {
+    for (; b; b = b->child.get())
+        for (auto& o : b->objects)
+            if (o.text.UsesTotalPages()) return true;
+    return false;
+}
+
+}  // namespace
+
+struct TReport::Impl : TEvalContext {
+    // Template
+    std::string title;
+    double pageW = 210, pageH = 297, mLeft = 10, mTop = 10, mRight = 10, mBottom = 10;
+    std::vector<TDataDef> dataDefs;
+    std::unique_ptr<TBand> titleBand, pageHeader, pageFooter, columnHeader, summary;
+    std::string masterDataSet;
+    std::unique_ptr<TBand> masterBand;
+    std::vector<TGroup> groups;
+    std::vector<TDetail> details;
+    bool usesTotal = false;
+    bool loaded = false;
+
+    // Caller's state
+    db::TIBDatabase* database = nullptr;
+    std::map<std::string, db::TDataSet*> handed;   // upper-case names
+    std::map<std::string, Variant> params, vars;
+    std::vector<TUserFunction> userFns;
+    std::map<std::string, bool> bandVisible;
+
+    // Layout state
+    std::map<std::string, db::TDataSet*> active;
+    std::vector<std::unique_ptr<db::TIBQuery>> queries;
+    TPreparedReport* out = nullptr;
+    size_t firstPage = 0;
+    TPage* page = nullptr;
+    double y = 0, bottom = 0;
+    int pageNo = 0, totalPages = 0, line = 0;
+    bool inPageFooter = false;
+
+    // TEvalContext
+    Variant FieldValue(const std::string& ds, const std::string& field) override {
+        auto it = active.find(key(ds));
+        if (it == active.end()) throw EReportError("Conjunto de dados desconhecido: " + ds);
+        db::TField* f = it->second->FindField(field);
+        if (!f) throw EReportError("Campo desconhecido: " + ds + "." + field);
+        if (f->IsNull()) return Variant();
+        if (f->DataType() == db::TFieldType::ftDate || f->DataType() == db::TFieldType::ftDateTime ||
+            f->DataType() == db::TFieldType::ftTime)
+            return Variant::FromDate(f->AsDateTime());
+        return f->AsVariant();
+    }
+    bool NameValue(const std::string& name, Variant& v) override {
+        std::string k = key(name);
+        if (auto it = vars.find(k); it != vars.end()) return v = it->second, true;
+        if (auto it = params.find(k); it != params.end()) return v = it->second, true;
+        if (k == "PAGE") return v = Variant(pageNo), true;
+        if (k == "TOTALPAGES") return v = Variant(totalPages), true;
+        if (k == "LINE") return v = Variant(line), true;
+        if (k == "DATE") return v = Variant::FromDate(rtl::Date()), true;
+        if (k == "TIME") return v = Variant::FromDate(rtl::Now() - rtl::Date()), true;
+        if (k == "NOW") return v = Variant::FromDate(rtl::Now()), true;
+        return false;
+    }
+    bool CallUser(const std::string& name, const std::vector<Variant>& args, Variant& v) override {
+        for (auto& fn : userFns)
+            if (auto r = fn(name, args)) return v = *r, true;
+        return false;
+    }
+
+    // Parsing
+    std::unique_ptr<TBand> parseBand(const xml::TXmlNode& n) {
+        auto b = std::make_unique<TBand>();
+        b->name = n.Attribute("name");
+        b->height = num(n, "height");
+        if (n.HasAttribute("visible")) b->visible = TExpression::Compile(n.Attribute("visible"));
+        for (xml::TXmlNode c = n.FirstChild(); c; c = c.NextSibling()) {
+            std::string t = c.LocalName();
+            if (t == "child") {
+                if (b->child) throw EReportError("Uma banda tem no máximo uma banda filha");
+                b->child = parseBand(c);
+            } else if (t == "text" || t == "line" || t == "rect" || t == "picture" || t == "barcode") {
+                b->objects.push_back(parseObject(c));
+            } else if (t != "group" && t != "detail" && t != "header" && t != "footer") {
+                throw EReportError("Elemento desconhecido no modelo: <" + t + ">");
+            }
+        }
+        collectAggregates(*b, b->aggregates);
+        return b;
+    }
+
+    TObject parseObject(const xml::TXmlNode& n) {
+        TObject o;
+        TPrimitive& p = o.proto;
+        std::string t = n.LocalName();
+        p.X = num(n, "left");
+        p.Y = num(n, "top");
+        p.W = num(n, "width");
+        p.H = num(n, "height");
+        p.LineWidth = num(n, "linewidth", 0.2);
+        p.LineColor = color(n, "linecolor", 0);
+        p.Frame = flag(n, "frame");
+        if (n.HasAttribute("fill")) {
+            p.Filled = true;
+            p.FillColor = color(n, "fill", 0xFFFFFF);
+        }
+        if (n.HasAttribute("visible")) o.visible = TExpression::Compile(n.Attribute("visible"));
+        if (t == "text") {
+            p.kind = TPrimitive::Kind::Text;
+            if (n.HasAttribute("font")) p.Font.Family = n.Attribute("font");
+            p.Font.Size = num(n, "size", 10);
+            p.Font.Bold = flag(n, "bold");
+            p.Font.Italic = flag(n, "italic");
+            p.Font.Color = color(n, "color", 0);
+            std::string a = n.Attribute("align"), v = n.Attribute("valign");
+            p.Align = a == "center" ? TAlign::Center : a == "right" ? TAlign::Right : TAlign::Left;
+            p.VAlign = v == "center" ? TVAlign::Center : v == "bottom" ? TVAlign::Bottom : TVAlign::Top;
+            p.WordWrap = flag(n, "wordwrap");
+            o.mask = n.Attribute("mask");
+            o.text = TTextTemplate::Compile(n.Text());
+        } else if (t == "line") {
+            p.kind = TPrimitive::Kind::Line;
+        } else if (t == "rect") {
+            p.kind = TPrimitive::Kind::Rect;
+            p.Frame = flag(n, "frame", true);
+        } else if (t == "picture") {
+            p.kind = TPrimitive::Kind::Image;
+            if (n.HasAttribute("source")) o.source = TExpression::Compile(n.Attribute("source"));
+            else o.text = TTextTemplate::Compile(n.Attribute("file"));
+        } else {
+            p.kind = TPrimitive::Kind::Barcode;
+            std::string ty = rtl::LowerCase(n.Attribute("type"));
+            if (ty.empty() || ty == "code128") p.Barcode = TBarcodeType::Code128;
+            else if (ty == "ean13") p.Barcode = TBarcodeType::EAN13;
+            else if (ty == "itf" || ty == "2of5") p.Barcode = TBarcodeType::ITF;
+            else if (ty == "qrcode") p.Barcode = TBarcodeType::QRCode;
+            else throw EReportError("Tipo de código de barras desconhecido: " + ty);
+            p.ShowText = flag(n, "showtext");
+            p.Font.Size = num(n, "size", 8);
+            o.text = TTextTemplate::Compile(n.Attribute("text"));
+        }
+        return o;
+    }
+
+    void parse(std::string_view text) {
+        xml::TXmlDocument doc;
+        try {
+            doc = xml::TXmlDocument::Parse(text);
+        } catch (const xml::EXmlError& e) {
+            throw EReportError(std::string("Modelo de relatório inválido: ") + e.what());
+        }
+        xml::TXmlNode r = doc.Root();
+        if (r.LocalName() != "report") throw EReportError("Modelo de relatório inválido: <report> esperado");
+        title = r.Attribute("title");
+        for (xml::TXmlNode c = r.FirstChild(); c; c = c.NextSibling()) {
+            std::string t = c.LocalName();
+            if (t == "page") parsePage(c);
+            else if (t == "dataset") dataDefs.push_back({c.Attribute("name"), rtl::Trim(c.ChildText("sql"))});
+            else if (t == "title") titleBand = parseBand(c);
+            else if (t == "pageheader") pageHeader = parseBand(c);
+            else if (t == "pagefooter") pageFooter = parseBand(c);
+            else if (t == "columnheader") columnHeader = parseBand(c);
+            else if (t == "summary") summary = parseBand(c);
+            else if (t == "master") parseMaster(c);
+            else throw EReportError("Elemento desconhecido no modelo: <" + t + ">");
+        }
+        for (auto& d : dataDefs)
+            if (d.name.empty()) throw EReportError("Conjunto de dados sem nome no modelo");
+        usesTotal = bandUsesTotal(titleBand.get()) || bandUsesTotal(pageHeader.get()) ||
+                    bandUsesTotal(pageFooter.get()) || bandUsesTotal(columnHeader.get()) ||
+                    bandUsesTotal(summary.get()) || bandUsesTotal(masterBand.get());
+        for (auto& g : groups) usesTotal = usesTotal || bandUsesTotal(g.header.get()) || bandUsesTotal(g.footer.get());
+        for (auto& d : details) usesTotal = usesTotal || bandUsesTotal(d.band.get());
+        loaded = true;
+    }
+
+    void parsePage(const xml::TXmlNode& c) {
+        std::string size = rtl::UpperCase(c.Attribute("size"));
+        if (size.empty() || size == "A4") pageW = 210, pageH = 297;
+        else if (size == "A5") pageW = 148, pageH = 210;
+        else if (size == "A3") pageW = 297, pageH = 420;
+        else if (size == "LETTER") pageW = 215.9, pageH = 279.4;
+        else if (size == "LEGAL") pageW = 215.9, pageH = 355.6;
+        else if (size != "CUSTOM") throw EReportError("Tamanho de papel desconhecido: " + size);
+        pageW = num(c, "width", pageW);
+        pageH = num(c, "height", pageH);
+        if (c.Attribute("orientation") == "landscape" && pageW < pageH) std::swap(pageW, pageH);
+        mLeft = num(c, "left", 10);
+        mTop = num(c, "top", 10);
+        mRight = num(c, "right", 10);
+        mBottom = num(c, "bottom", 10);
+    }
+
+    void parseMaster(const xml::TXmlNode& c) {
+        if (masterBand) throw EReportError("O modelo tem mais de uma banda de dados mestre");
+        masterDataSet = c.Attribute("dataset");
+        if (masterDataSet.empty()) throw EReportError("Banda de dados sem conjunto de dados");
+        masterBand = parseBand(c);
+        for (xml::TXmlNode g : c.Children("group")) {
+            TGroup gr;
+            gr.condition = TExpression::Compile(g.Attribute("expression"));
+            if (auto h = g.Child("header")) gr.header = parseBand(h);
+            if (auto f = g.Child("footer")) gr.footer = parseBand(f);
+            groups.push_back(std::move(gr));
+        }
+        for (xml::TXmlNode d : c.Children("detail")) {
+            TDetail det;
+            det.dataSet = d.Attribute("dataset");
+            if (det.dataSet.empty()) throw EReportError("Banda de detalhe sem conjunto de dados");
+            if (d.HasAttribute("filter")) det.filter = TExpression::Compile(d.Attribute("filter"));
+            det.band = parseBand(d);
+            details.push_back(std::move(det));
+        }
+    }
+
+    // Data
+    void openData() {
+        active.clear();
+        queries.clear();
+        for (auto& [k, ds] : handed) active[k] = ds;
+        for (auto& d : dataDefs) {
+            std::string k = key(d.name);
+            if (active.count(k)) continue;   // the caller's set wins
+            if (d.sql.empty()) throw EReportError("Conjunto de dados '" + d.name + "' não informado");
+            if (!database) throw EReportError("Relatório sem conexão para o conjunto de dados '" + d.name + "'");
+            auto q = std::make_unique<db::TIBQuery>(database);
+            auto tr = std::make_unique<db::TIBTransaction>(database);
+            for (const char* p : {"read", "read_committed", "rec_version", "nowait"}) tr->Params().Add(p);
+            q->OwnTransaction(std::move(tr));
+            q->SQL().SetText(d.sql);
+            if (q->StatementType() != db::TIBSQLTypes::Select)
+                throw EReportError("O conjunto de dados '" + d.name + "' só pode consultar (select)");
+            for (int i = 0; i < q->ParamCount(); ++i) {
+                db::TParam& p = *q->Params()[i];
+                auto it = params.find(key(p.Name()));
+                if (it == params.end()) throw EReportError("Parâmetro '" + p.Name() + "' não informado");
+                db::AssignVariant(p, it->second);
+            }
+            q->Open();
+            active[k] = q.get();
+            queries.push_back(std::move(q));
+        }
+        for (auto& [k, ds] : active)
+            if (!ds->Active()) ds->Open();
+    }
+
+    db::TDataSet* dataSet(const std::string& name) {
+        auto it = active.find(key(name));
+        if (it == active.end()) throw EReportError("Conjunto de dados '" + name + "' não informado");
+        return it->second;
+    }
+
+    // Layout
+    bool shown(const TBand& b) {
+        if (!b.name.empty()) {
+            auto it = bandVisible.find(key(b.name));
+            if (it != bandVisible.end() && !it->second) return false;
+        }
+        return b.visible.Empty() || ValueIsTrue(b.visible.Evaluate(*this));
+    }
+
+    void place(const TBand& b) {
+        for (auto& o : b.objects) {
+            if (!o.visible.Empty() && !ValueIsTrue(o.visible.Evaluate(*this))) continue;
+            TPrimitive p = o.proto;
+            p.X += mLeft;
+            p.Y += y;
+            switch (p.kind) {
+            case TPrimitive::Kind::Text:
+                p.Text = o.text.Evaluate(*this, o.mask);
+                break;
+            case TPrimitive::Kind::Image:
+                if (!o.source.Empty()) p.Data = rtl::VarToStr(o.source.Evaluate(*this));
+                else {
+                    std::string file = o.text.Evaluate(*this);
+                    if (!file.empty() && rtl::FileExists(file)) p.Data = rtl::ReadFileBytes(file);
+                }
+                if (p.Data.empty()) continue;
+                break;
+            case TPrimitive::Kind::Barcode:
+                p.Text = o.text.Evaluate(*this);
+                if (p.Text.empty()) continue;
+                EncodeBarcode(p.Barcode, p.Text, p.Modules, p.Columns);
+                break;
+            default:
+                break;
+            }
+            page->Items.push_back(std::move(p));
+        }
+    }
+
+    void newPage() {
+        if (page) finishPage();
+        out->Pages.push_back(TPage{pageW, pageH, {}});
+        page = &out->Pages.back();
+        ++pageNo;
+        y = mTop;
+        bottom = pageH - mBottom - (pageFooter ? pageFooter->height : 0);
+        if (pageHeader) emit(*pageHeader, false);
+    }
+
+    void finishPage() {
+        if (pageFooter && shown(*pageFooter)) {
+            double keep = y;
+            y = pageH - mBottom - pageFooter->height;
+            inPageFooter = true;
+            place(*pageFooter);
+            inPageFooter = false;
+            y = keep;
+            for (auto& a : pageFooter->aggregates) a->Reset();
+        }
+    }
+
+    void emit(const TBand& b, bool mayBreak = true) {
+        if (!shown(b)) return;
+        if (mayBreak && y + b.height > bottom + 1e-9 && y > mTop + 1e-9) {
+            newPage();
+            if (columnHeader && &b != columnHeader.get()) emit(*columnHeader, false);
+        }
+        place(b);
+        y += b.height;
+        if (b.child) emit(*b.child, mayBreak);
+    }
+
+    void accumulate(const std::vector<std::shared_ptr<TAggregate>>& aggs) {
+        for (auto& a : aggs) a->Accumulate(*this);
+    }
+
+    void run() {
+        page = nullptr;
+        pageNo = 0;
+        line = 0;
+        for (auto* b : {titleBand.get(), pageHeader.get(), pageFooter.get(), columnHeader.get(), summary.get(),
+                        masterBand.get()})
+            if (b)
+                for (auto& a : b->aggregates) a->Reset();
+        newPage();
+        if (titleBand) emit(*titleBand);
+        if (columnHeader) emit(*columnHeader);
+        if (masterBand) runMaster();
+        if (summary) emit(*summary);
+        finishPage();
+    }
+
+    void runMaster() {
+        db::TDataSet* ds = dataSet(masterDataSet);
+        std::vector<Variant> last(groups.size());
+        ds->First();
+        bool first = true;
+        while (!ds->Eof()) {
+            ++line;
+            size_t changed = groups.size();
+            for (size_t g = 0; g < groups.size(); ++g) {
+                Variant v = groups[g].condition.Evaluate(*this);
+                if (first || !(v == last[g])) {
+                    changed = std::min(changed, g);
+                }
+                last[g] = v;
+            }
+            if (!first && changed < groups.size()) {
+                ds->Prior();   // footers show the last row of their group
+                --line;
+                closeGroups(changed);
+                ds->Next();
+                ++line;
+            }
+            for (size_t g = changed; g < groups.size(); ++g) {
+                if (groups[g].footer)
+                    for (auto& a : groups[g].footer->aggregates) a->Reset();
+                if (groups[g].header) emit(*groups[g].header);
+            }
+            for (auto& g : groups)
+                if (g.footer) accumulate(g.footer->aggregates);
+            if (summary) accumulate(summary->aggregates);
+            accumulate(masterBand->aggregates);
+            emit(*masterBand);
+            if (pageFooter) accumulate(pageFooter->aggregates);
+            runDetails();
+            first = false;
+            ds->Next();
+        }
+        if (!first) closeGroups(0);
+    }
+
+    void closeGroups(size_t from) {
+        for (size_t g = groups.size(); g-- > from;)
+            if (groups[g].footer) emit(*groups[g].footer);
+    }
+
+    void runDetails() {
+        for (auto& d : details) {
+            db::TDataSet* ds = dataSet(d.dataSet);
+            int keepLine = line;
+            line = 0;
+            for (ds->First(); !ds->Eof(); ds->Next()) {
+                if (!d.filter.Empty() && !ValueIsTrue(d.filter.Evaluate(*this))) continue;
+                ++line;
+                emit(*d.band);
+            }
+            line = keepLine;
+        }
+    }
+
+    void prepare(TPreparedReport& into, bool clear) {
+        if (!loaded) throw EReportError("Nenhum modelo de relatório carregado");
+        if (clear) into.Pages.clear();
+        if (into.Title.empty() || clear) into.Title = title;
+        size_t start = into.Pages.size();
+        openData();
+        out = &into;
+        try {
+            totalPages = 0;
+            run();
+            if (usesTotal) {
+                totalPages = static_cast<int>(into.Pages.size() - start);
+                into.Pages.resize(start);
+                run();
+            }
+        } catch (...) {
+            into.Pages.resize(start);
+            out = nullptr;
+            page = nullptr;
+            queries.clear();
+            throw;
+        }
+        out = nullptr;
+        page = nullptr;
+        queries.clear();
+        active.clear();
+    }
+};
+
+TReport::TReport() : impl_(std::make_unique<Impl>()) {}
+TReport::~TReport() = default;
+
+void TReport::LoadFromString(std::string_view xmlText) {
+    auto fresh = std::make_unique<Impl>();
+    fresh->database = impl_->database;
+    fresh->handed = impl_->handed;
+    fresh->params = impl_->params;
+    fresh->vars = impl_->vars;
+    fresh->userFns = impl_->userFns;
+    fresh->bandVisible = impl_->bandVisible;
+    fresh->parse(xmlText);
+    impl_ = std::move(fresh);
+}
+
+void TReport::LoadFromFile(const std::string& path) {
+    if (!rtl::FileExists(path)) throw EReportError("Arquivo " + path + " inexistente");
+    LoadFromString(rtl::ReadFileBytes(path));
+}
+
+const std::string& TReport::Title() const { return impl_->title; }
+void TReport::SetTitle(std::string t) { impl_->title = std::move(t); }
+void TReport::SetDatabase(db::TIBDatabase* d) { impl_->database = d; }
+void TReport::SetDataSet(const std::string& name, db::TDataSet* ds) { impl_->handed[key(name)] = ds; }
+void TReport::ClearDataSets() { impl_->handed.clear(); }
+void TReport::SetParameter(const std::string& name, const Variant& v) { impl_->params[key(name)] = v; }
+void TReport::SetVariable(const std::string& name, const Variant& v) { impl_->vars[key(name)] = v; }
+void TReport::ClearParameters() {
+    impl_->params.clear();
+    impl_->vars.clear();
+}
+void TReport::AddUserFunction(TUserFunction fn) { impl_->userFns.push_back(std::move(fn)); }
+void TReport::SetBandVisible(const std::string& name, bool v) { impl_->bandVisible[key(name)] = v; }
+void TReport::PrepareInto(TPreparedReport& into, bool clear) { impl_->prepare(into, clear); }
+
+TPreparedReport TReport::Prepare() {
+    TPreparedReport r;
+    impl_->prepare(r, true);
+    return r;
+}
+
+}  // namespace report

@@ -1,0 +1,73 @@
+#pragma once
+// TReport: a banded report template (our XML format) parsed and compiled once,
+// then laid out over data sets into pages of primitives.
+//
+// <report title="Clientes">
+//   <page size="A4" orientation="portrait" left="10" top="10" right="10" bottom="10"/>
+//   <dataset name="Q"><sql>select CODIGO, NOME from CLIENTES where UF = :UF</sql></dataset>
+//   <dataset name="Itens"/>                    (handed in by the caller)
+//   <title height="12"> objects </title>
+//   <pageheader height=".."/> <columnheader/> <pagefooter/> <summary/>
+//   <master dataset="Q" height="5">
+//     <group expression="Q.UF"><header height="6"/><footer height="6"/></group>
+//     objects
+//     <detail dataset="Itens" height="5" filter="Itens.CLIENTE = Q.CODIGO"> objects </detail>
+//   </master>
+// Every band may carry name="..." (shown or hidden by SetBandVisible),
+// visible="expression" and a <child name=".." height=".."> band printed after it.
+// Objects (mm, relative to the band): <text left top width height align valign
+// wordwrap font size bold italic color frame mask>Text [expression]</text>,
+// <line/>, <rect fill/>, <picture file="[expr]" source="expr"/>,
+// <barcode type="code128|ean13|itf|qrcode" text="[expr]" showtext/>.
+//
+// Parameters are values: they are bound to ":NAME" of the template's SQL and
+// read by expressions, never parsed as SQL or as expressions.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/report/Expression.h"
+#include "platform/report/Pages.h"
+
+namespace db {
+class TDataSet;
+class TIBDatabase;
+}  // namespace db
+
+namespace report {
+
+class TReport {
+public:
+    TReport();
+    ~TReport();
+    TReport(const TReport&) = delete;
+    TReport& operator=(const TReport&) = delete;
+
+    // Parses and compiles a template; raises EReportError naming the fault.
+    void LoadFromString(std::string_view xml);
+    void LoadFromFile(const std::string& path);
+    const std::string& Title() const;
+    void SetTitle(std::string title);
+
+    // The connection the template's SQL runs on (read-only transactions).
+    void SetDatabase(db::TIBDatabase* database);
+    // A data set handed in by the caller under a name of the template (not owned).
+    void SetDataSet(const std::string& name, db::TDataSet* dataSet);
+    void ClearDataSets();
+    void SetParameter(const std::string& name, const rtl::Variant& value);
+    void SetVariable(const std::string& name, const rtl::Variant& value);
+    void ClearParameters();
+    void AddUserFunction(TUserFunction fn);
+    void SetBandVisible(const std::string& name, bool visible);
+
+    // Lays the report out; appends to `into` (cleared first when clear).
+    void PrepareInto(TPreparedReport& into, bool clear = true);
+    TPreparedReport Prepare();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace report
