@@ -10,6 +10,7 @@
 #include "common/FBUtils.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/UnitDados.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -182,6 +183,24 @@ int CopiarBackups(const std::string& nomeBase, const std::string& destino) {
     else
         ui::MessageDlg("Cópia dos backups efetuada com sucesso." + contagem, ui::mtInformation, ui::mbOK);
     return copiados;
+}
+
+void RegistrarBackupAutomatico() {
+    ServicosDados().BackupAutomatico = [](int momento, bool verificar) {
+        if (!DMDados) return;
+        TBancoBackup b;
+        b.Caminho = DMDados->BDDados.DatabaseName;
+        if (b.Caminho.empty()) return;
+        b.Usuario = DMDados->BDDados.ParamValue("user_name");
+        b.Senha = DMDados->BDDados.ParamValue("password");
+        b.NomeBase = NomeBaseDadosDe(b.Caminho);
+        b.NomeSelecionado = DMDados->GetNomeBaseSelecionada();
+        b.NomeSistema = LerInfoVersao("", "ProductName");
+        BackupAutomatico(b, momento, verificar);
+    };
+    ServicosDados().CopiarBackups = [](const std::string& destino) {
+        CopiarBackups(DMDados ? NomeBaseDadosDe(DMDados->BDDados.DatabaseName) : std::string(), destino);
+    };
 }
 
 }  // namespace quarv

@@ -42,4 +42,9 @@ bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar);
 // the outcome; the number of files copied.
 int CopiarBackups(const std::string& nomeBase, const std::string& destino);
 
+// Installs the two routines above as the main data module's automatic backup
+// and copy of backups (its connection, user, password and base names), to be
+// called once at start-up before the module connects.
+void RegistrarBackupAutomatico();
+
 }  // namespace quarv
