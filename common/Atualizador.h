@@ -1,0 +1,41 @@
+#pragma once
+// Program updates: version comparison, the update from a network folder, and
+// the update offered by the maker's version service. A program file (or an
+// installer) is stored or started only after its detached signature ("<file>.sig",
+// Ed25519, 64 bytes) checks against the public key set in the machine-wide
+// INI, section "Atualizador", key "ChavePublica" (a PEM file). Without a key,
+// or with a missing or wrong signature, nothing is stored or started.
+#include <functional>
+#include <string>
+
+namespace quarv {
+
+// "" when a and b are equal texts; b when a is empty; a when b is empty;
+// otherwise the one with the first greater of its (up to four) dotted parts,
+// "" when all four are equal.
+std::string MaiorVersao(const std::string& a, const std::string& b);
+
+// Whether assinatura (raw 64 bytes) is the Ed25519 signature of the file's
+// bytes under the public key (PEM text).
+bool AssinaturaValida(const std::string& arquivo, const std::string& assinatura, const std::string& chavePublicaPem);
+// The same against the configured key and "<arquivo>.sig".
+bool AssinaturaConfiguradaValida(const std::string& arquivo);
+
+class TAtualizador {
+public:
+    TAtualizador();
+    // The program that is replaced (the running one unless set).
+    std::string Executavel;
+    // "Origem" of section "Atualizador": the updated program on the network.
+    std::string Origem() const;
+    // The FileVersion of the "Origem" file; "" when there is none.
+    std::string VersaoOrigem() const;
+    // Replaces the program by a newer, signed origin (asking first with
+    // perguntar) and starts it; true when the caller must terminate now.
+    // A failure is shown and leaves the program as it was.
+    bool AtualizarSistema(bool perguntar);
+    // The running program's FileVersion (replaceable by tests).
+    std::function<std::string()> VersaoAtual;
+};
+
+}  // namespace quarv
