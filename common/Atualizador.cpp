@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "common/Funcoes.h"
+#include "common/ServicosFabricante.h"
+#include "platform/json/Json.h"
+#include "platform/net/Http.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Process.h"
 #include "platform/os/Version.h"
@@ -137,6 +140,72 @@ bool TAtualizador::AtualizarSistema(bool perguntar) {
     } catch (const std::exception& e) {
         DeleteFile(novo);
         ui::MessageDlg(Format("Erro na atualização\r\rMensagem: %s", {std::string(e.what())}), ui::mtError, ui::mbOK);
+        return false;
+    }
+}
+
+bool ProcurarAtualizacao(const TDadosSobre& dados, const std::string& versaoDesejada, bool interativo) {
+    const std::string versaoPrograma = dados.VersaoPrograma.empty() ? os::GetVersionInfo().Text : dados.VersaoPrograma;
+    const size_t ponto = versaoDesejada.find('.');
+    std::vector<std::pair<std::string, std::string>> campos = {
+        {"VERSAO_MAIOR", versaoDesejada.substr(0, ponto)},
+        {"VERSAO_MENOR", ponto == std::string::npos ? std::string() : versaoDesejada.substr(ponto + 1)},
+        {"NOME_SISTEMA", LerInfoVersao("", "ProductName")},
+        {"CNPJ", SomenteNumeros(dados.CNPJCPF)},
+        {"NOME_USUARIO", dados.NomeUsuario},
+        {"VERSAO", versaoPrograma}};
+    if (!dados.BancoDados.empty()) {
+        campos.emplace_back("BANCO_DADOS", dados.BancoDados);
+        campos.emplace_back("TAMANHO_DADOS", IntToStr(dados.TamanhoMB));
+    }
+    campos.emplace_back("TERMINAIS_ATIVOS", IntToStr(dados.TerminaisAtivos));
+    campos.emplace_back("USUARIOS_ATIVOS", IntToStr(dados.UsuariosAtivos));
+    try {
+        net::THttpRequest r;
+        r.Method = "POST";
+        r.Url = UrlServicoWeb("/ws/TRWS_UltimaVersao3.php");
+        r.SetForm(campos);
+        const net::THttpResponse resposta = ClienteServicosWeb().Execute(r);
+        if (!resposta.Ok()) throw net::ENetError(Format("HTTP %d %s", {resposta.StatusCode, resposta.StatusText}),
+                                                 net::TTipoFalhaRede::Outro);
+        const std::string texto = Trim(resposta.Body);
+        const std::string marca = "\"VERSAO\":\"";
+        std::string oferecida;
+        if (const size_t p = texto.find(marca); p != std::string::npos) {
+            const size_t inicio = p + marca.size();
+            oferecida = texto.substr(inicio, texto.find('"', inicio) - inicio);
+        }
+        const std::string maior = MaiorVersao(oferecida, versaoPrograma);
+        if (maior.empty() || maior == versaoPrograma) {
+            if (interativo) ui::MessageDlg("Você já tem a última versão disponível", ui::mtInformation, ui::mbOK);
+            return false;
+        }
+        if (ui::MessageDlg("Há uma atualização disponível " + oferecida + "\r\rDeseja atualizar agora?",
+                           ui::mtConfirmation, ui::mbYesNo, ui::mbYes) != ui::mrYes)
+            return false;
+        const json::TJSONObject objeto =
+            json::TJSONObject::Parse(texto.size() >= 2 ? std::string_view(texto).substr(1, texto.size() - 2) : "");
+        const std::string endereco = EnderecoServicosWeb() + objeto.GetString("URL");
+        const std::string nome = endereco.substr(endereco.rfind('/') + 1);
+        if (nome.empty() || nome == "." || nome == "..") throw Exception("Endereço de download inválido: " + endereco);
+        const std::string arquivo = IncludeTrailingPathDelimiter(GetTempDir()) + nome;
+        net::THttpResponse baixado = ClienteServicosWeb().Download(endereco, arquivo);
+        if (!baixado.Ok()) throw net::ENetError(Format("HTTP %d ao baixar %s", {baixado.StatusCode, nome}),
+                                                net::TTipoFalhaRede::Outro);
+        baixado = ClienteServicosWeb().Download(endereco + ".sig", arquivo + ".sig");
+        if (!baixado.Ok() || !AssinaturaConfiguradaValida(arquivo)) {
+            DeleteFile(arquivo);
+            DeleteFile(arquivo + ".sig");
+            ui::MessageDlg("O arquivo baixado não tem uma assinatura válida do fabricante e não será executado.",
+                           ui::mtError, ui::mbOK);
+            return false;
+        }
+        if (dados.ArmazenarAtualizacao) dados.ArmazenarAtualizacao(arquivo, oferecida);
+        ::chmod(arquivo.c_str(), 0755);
+        os::StartProgram(arquivo, {"/silent", "/run"}, GetTempDir());
+        return true;
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
         return false;
     }
 }

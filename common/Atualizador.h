@@ -5,6 +5,7 @@
 // Ed25519, 64 bytes) checks against the public key set in the machine-wide
 // INI, section "Atualizador", key "ChavePublica" (a PEM file). Without a key,
 // or with a missing or wrong signature, nothing is stored or started.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -37,5 +38,26 @@ public:
     // The running program's FileVersion (replaceable by tests).
     std::function<std::string()> VersaoAtual;
 };
+
+// What the About window knows and the version service is told.
+struct TDadosSobre {
+    std::string CNPJCPF;
+    std::string NomeUsuario;
+    int TerminaisAtivos = 0;
+    int UsuariosAtivos = 0;
+    std::string BancoDados;      // file name; empty: not sent, nor the size
+    int64_t TamanhoMB = 0;
+    std::string VersaoPrograma;  // FileVersion; empty: the running program's
+    // Called with the downloaded installer and its version before it starts
+    // (the database hand-over).
+    std::function<void(const std::string& arquivo, const std::string& versao)> ArmazenarAtualizacao;
+};
+
+// Asks the version service ("/ws/TRWS_UltimaVersao3.php") for the version
+// after versaoDesejada ("major.minor"), offers a newer one, downloads it with
+// its signature into the temporary folder and starts it ("/silent /run")
+// once the signature checks. True when the installer was started (the
+// program must terminate). With interativo, "no newer version" is said too.
+bool ProcurarAtualizacao(const TDadosSobre& dados, const std::string& versaoDesejada, bool interativo);
 
 }  // namespace quarv

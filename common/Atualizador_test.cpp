@@ -9,6 +9,7 @@
 
 #include "common/Funcoes.h"
 #include "common/PastasTeste.h"
+#include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/UiTest.h"
@@ -118,6 +119,88 @@ TEST_F(Atualizacao, TheSameOrAnOlderVersionDoesNothingWithoutAsking) {
     dialogs->ExpectMessage("Deseja atualizar agora?", ui::mrNo);
     EXPECT_FALSE(atualizador.AtualizarSistema(true));
     EXPECT_EQ(ReadFileBytes(raiz + "/estacao/QUARVERP"), "programa antigo");
+}
+
+}  // namespace
+
+namespace {
+
+net::teste::TRespostaTeste Resposta(int status, std::string corpo) {
+    net::teste::TRespostaTeste r;
+    r.Status = status;
+    r.Corpo = std::move(corpo);
+    return r;
+}
+
+// The version service and the download site faked on loopback.
+class ServicoVersao : public Atualizacao {
+protected:
+    void SetUp() override {
+        Atualizacao::SetUp();
+        const std::string pem = raiz + "/autoridade.pem";
+        WriteFileBytes(pem, net::teste::TServidorTeste::Autoridade().CertPem);
+        TIniFile ini(ArquivoIniComum());
+        ini.WriteString("ServicosWeb", "Endereco", servidor.Url(""));
+        ini.WriteString("ServicosWeb", "Autoridades", pem);
+        instalador = "#!/bin/sh\necho \"$@\" > \"" + raiz + "/instalado\"\n";
+        servidor.Rota("POST", "/ws/TRWS_UltimaVersao3.php", [this](const net::teste::TRequisicaoTeste& r) {
+            corpo = r.Corpo;
+            return Resposta(200, "[{\"VERSAO\":\"" + oferecida + "\",\"URL\":\"/baixar/setup_quarv\"}]");
+        });
+        servidor.Rota("GET", "/baixar/setup_quarv",
+                      [this](const net::teste::TRequisicaoTeste&) { return Resposta(200, instalador); });
+        servidor.Rota("GET", "/baixar/setup_quarv.sig", [this](const net::teste::TRequisicaoTeste&) {
+            return Resposta(assinatura.empty() ? 404 : 200, assinatura);
+        });
+        dados.CNPJCPF = "12.345.678/0001-95";
+        dados.NomeUsuario = "Ana";
+        dados.TerminaisAtivos = 2;
+        dados.UsuariosAtivos = 3;
+        dados.VersaoPrograma = "2.22.0.9";
+    }
+    net::teste::TServidorTeste servidor;
+    std::string oferecida = "2.22.0.10";
+    std::string instalador, assinatura, corpo;
+    TDadosSobre dados;
+};
+
+TEST_F(ServicoVersao, ASignedDownloadIsHandedOverAndStarted) {
+    assinatura = chave.Assinar(instalador);
+    std::string entregue;
+    dados.ArmazenarAtualizacao = [&](const std::string& arquivo, const std::string& versao) { entregue = versao + " " + arquivo; };
+    dialogs->ExpectMessage("Há uma atualização disponível 2.22.0.10", ui::mrYes);
+    ASSERT_TRUE(ProcurarAtualizacao(dados, "2.22", true));
+    EXPECT_NE(corpo.find("VERSAO_MAIOR=2&VERSAO_MENOR=22&NOME_SISTEMA="), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("&CNPJ=12345678000195&NOME_USUARIO=Ana&VERSAO=2.22.0.9&TERMINAIS_ATIVOS=2&USUARIOS_ATIVOS=3"),
+              std::string::npos) << corpo;
+    EXPECT_EQ(corpo.find("BANCO_DADOS"), std::string::npos);
+    EXPECT_EQ(entregue.substr(0, 10), "2.22.0.10 ");
+    for (int i = 0; i < 200 && !FileExists(raiz + "/instalado"); ++i) usleep(10000);
+    EXPECT_EQ(ReadFileBytes(raiz + "/instalado"), "/silent /run\n");
+    const std::string baixado = entregue.substr(10);
+    DeleteFile(baixado);
+    DeleteFile(baixado + ".sig");
+}
+
+TEST_F(ServicoVersao, AnUnsignedDownloadIsRefusedAndNotKept) {
+    bool entregue = false;
+    dados.ArmazenarAtualizacao = [&](const std::string&, const std::string&) { entregue = true; };
+    dialogs->ExpectMessage("Deseja atualizar agora?", ui::mrYes);
+    dialogs->ExpectMessage("não tem uma assinatura válida", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(ProcurarAtualizacao(dados, "2.22", false));
+    EXPECT_FALSE(entregue);
+    EXPECT_FALSE(FileExists(IncludeTrailingPathDelimiter(GetTempDir()) + "setup_quarv"));
+    EXPECT_FALSE(FileExists(raiz + "/instalado"));
+}
+
+TEST_F(ServicoVersao, NoNewerVersionIsSaidOnlyWhenAsked) {
+    oferecida = "2.22.0.9";
+    dados.BancoDados = "EMPRESA.FDB";
+    dados.TamanhoMB = 120;
+    EXPECT_FALSE(ProcurarAtualizacao(dados, "2.22", false));
+    EXPECT_NE(corpo.find("&BANCO_DADOS=EMPRESA.FDB&TAMANHO_DADOS=120&"), std::string::npos);
+    dialogs->ExpectMessage("Você já tem a última versão disponível", ui::mrOk);
+    EXPECT_FALSE(ProcurarAtualizacao(dados, "2.22", true));
 }
 
 }  // namespace
