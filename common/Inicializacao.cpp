@@ -5,6 +5,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/UnitDados.h"
 #include "common/UnitSplash.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Locks.h"
@@ -66,7 +67,9 @@ ui::TCustomForm* CriarJanelaPrincipalVazia(const std::string& titulo) {
     form->SetCaption(titulo);
     form->SetClientWidth(1000);
     form->SetClientHeight(640);
-    form->SetPosition(ui::poScreenCenter);
+    // Centred the first time; afterwards where the user left it.
+    form->SetBounds((ui::Screen().Width() - form->Width()) / 2,
+                    (ui::Screen().Height() - form->Height()) / 2, form->Width(), form->Height());
     form->OnCloseQuery = [](ui::TObject*, bool& podeFechar) { podeFechar = PodeSairDoSistema(); };
     form->OnClose = [form](ui::TObject*, ui::TCloseAction&) { SalvarPosicaoForm(*form); };
     RestaurarPosicaoForm(*form);
@@ -109,6 +112,8 @@ TInicializacao InicializacaoQUARVERP() {
     TInicializacao ini;
     ini.Titulo = "Teralim QUARV";
     ini.TituloJanelaPrincipal = "Teralim QUARV - Gestão Empresarial";
+    ini.CriarModuloDados = CriarDMDados;
+    ini.LiberarModuloDados = LiberarDMDados;
     return ini;
 }
 

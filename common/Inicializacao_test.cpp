@@ -88,10 +88,28 @@ TEST_F(Inicio, SplashJanelaPrincipalVaziaEConfirmacaoDeSaida) {
     const std::string log = Log();
     EXPECT_NE(log.find(": Início: versão "), std::string::npos) << log;
     EXPECT_NE(log.find(": Encerramento"), std::string::npos) << log;
-    EXPECT_TRUE(rtl::TIniFile(ArquivoIniUsuario()).ValueExists("FormPrincipal", "Largura"));
+    const rtl::TIniFile posicao(ArquivoIniUsuario());
+    EXPECT_TRUE(posicao.ValueExists("FormPrincipal", "Largura"));
+
     // With the rule absent no instance lock was taken.
     os::TSingleInstance outra(rtl::ExtractFileName(os::ProgramFileName()));
     EXPECT_TRUE(outra.Acquired());
+}
+
+TEST_F(Inicio, JanelaPrincipalVoltaOndeFoiDeixada) {
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    ini.WriteInteger("FormPrincipal", "Esquerda", 7);
+    ini.WriteInteger("FormPrincipal", "Topo", 9);
+    dialogs->ExpectMessage("Confirma a saída do sistema?", ui::mrYes);
+    int esquerda = -1, topo = -1;
+    ui::Application().Post([&] {
+        esquerda = ui::Application().MainForm()->Left();
+        topo = ui::Application().MainForm()->Top();
+    });
+    FecharJanelaPrincipal();
+    EXPECT_EQ(ExecutarSistema(InicializacaoQUARVERP()), 0);
+    EXPECT_EQ(esquerda, 7);
+    EXPECT_EQ(topo, 9);
 }
 
 TEST_F(Inicio, SegundaInstanciaTerminaSemNada) {

@@ -59,6 +59,7 @@ TFormSplash::TFormSplash(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     AlphaBlendValue = 200;
     SetClientWidth(320);
     SetClientHeight(320);
+    SetRegionEllipse({9, 9, 313, 313});
 
     Shape1 = new ui::TShape(this);
     Shape1->SetName("Shape1");

@@ -28,6 +28,8 @@ TEST_F(Splash, UmSoSplashComVersaoECoresPadrao) {
     EXPECT_EQ(s->ClientHeight(), 320);
     EXPECT_EQ(s->BorderStyle(), ui::bsNone);
     EXPECT_EQ(s->AlphaBlendValue, 200);
+    EXPECT_EQ(s->RegionEllipse().Left, 9);
+    EXPECT_EQ(s->RegionEllipse().Bottom, 313);
     EXPECT_EQ(s->Label1.Caption(), "Q U A R V");
     EXPECT_EQ(s->Label2.Caption(), "Gestão Empresarial");
     const auto v = LerVersaoArquivo("");

@@ -467,8 +467,7 @@ std::string TArquivosConf::GetPath(std::string_view APath, std::string_view ALit
     return rtl::IncludeTrailingPathDelimiter(pasta);
 }
 
-std::string TArquivosConf::GetPathDownload(std::string_view xNome, std::string_view CNPJ,
-                                           std::string_view IE, rtl::TDateTime Data) {
+std::string TArquivosConf::BaseDownload(std::string_view xNome) {
     if (DownloadDFe.PathDownload.empty()) DownloadDFe.PathDownload = PathSalvar();
     std::string base = rtl::IncludeTrailingPathDelimiter(DownloadDFe.PathDownload);
     if (DownloadDFe.SepararPorNome && !xNome.empty()) {
@@ -477,7 +476,23 @@ std::string TArquivosConf::GetPathDownload(std::string_view xNome, std::string_v
             if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) nome += c;
         base += nome;
     }
-    return GetPath(base, "Down", CNPJ, IE, Data);
+    return base;
+}
+
+std::string TArquivosConf::GetPathDownload(std::string_view xNome, std::string_view CNPJ,
+                                           std::string_view IE, rtl::TDateTime Data) {
+    return GetPath(BaseDownload(xNome), "Down", CNPJ, IE, Data);
+}
+
+std::string TArquivosConf::GetPathDownloadEvento(std::string_view descricaoTipoEvento,
+                                                 std::string_view xNome, std::string_view CNPJ,
+                                                 std::string_view IE, rtl::TDateTime Data) {
+    std::string pasta = GetPath(BaseDownload(xNome), "Evento", CNPJ, IE, Data);
+    if (AdicionarLiteral && !descricaoTipoEvento.empty()) {
+        pasta = rtl::IncludeTrailingPathDelimiter(pasta + std::string(descricaoTipoEvento));
+        rtl::ForceDirectories(pasta);
+    }
+    return pasta;
 }
 
 void TArquivosConf::Assign(const TArquivosConf& o) {

@@ -275,8 +275,15 @@ public:
                                 std::string_view Serie = {});
     std::string GetPathDownload(std::string_view xNome, std::string_view CNPJ = {},
                                 std::string_view IE = {}, rtl::TDateTime Data = 0);
+    // Downloaded events: the literal "Evento" and, with AdicionarLiteral, a
+    // folder named with the event type's description (given by the caller
+    // from the event-type table).
+    std::string GetPathDownloadEvento(std::string_view descricaoTipoEvento, std::string_view xNome,
+                                      std::string_view CNPJ = {}, std::string_view IE = {},
+                                      rtl::TDateTime Data = 0);
 
 private:
+    std::string BaseDownload(std::string_view xNome);
     std::string PastaPadrao(std::string& campo, std::string_view nome) const;
 
     mutable std::string FPathSalvar, FPathSchemas, FIniServicos;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <array>
+#include <chrono>
 #include <iterator>
 #include <mutex>
 #include <random>
 
+#include "fiscal/dfe/REZoDFe.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Codec.h"
@@ -981,6 +983,35 @@ std::string CalcularHashCSRT(std::string_view CSRT, std::string_view chave) {
     std::string dados(CSRT);
     dados += chave;
     return rtl::Base64Encode(rtl::HashBytes(rtl::THashAlgorithm::SHA1, dados));
+}
+
+int OffsetUTCDaUF(std::string_view uf) {
+    if (uf == "AC") return -5 * 60;
+    for (std::string_view u : {"AM", "RR", "RO", "MT", "MS"})
+        if (uf == u) return -4 * 60;
+    return -3 * 60;
+}
+
+rtl::TDateTime DataHoraFusoConfigurado(const TREZoDFe& componente) {
+    const TWebServicesConf& ws = componente.Configuracoes().WebServices();
+    int minutos = 0;
+    switch (ws.TimeZoneConf.ModoDeteccao) {
+        case tzSistema: return rtl::Now();
+        case tzPCN: minutos = OffsetUTCDaUF(ws.UF()); break;
+        case tzManual: {
+            const std::string t = rtl::Trim(ws.TimeZoneConf.TimeZoneStr);
+            if (t.size() != 6 || (t[0] != '+' && t[0] != '-') || t[3] != ':' ||
+                !rtl::IsDigits(t.substr(1, 2)) || !rtl::IsDigits(t.substr(4, 2)))
+                return rtl::Now();
+            minutos = int(NumeroDe(t.substr(1, 2)) * 60 + NumeroDe(t.substr(4, 2)));
+            if (t[0] == '-') minutos = -minutos;
+            break;
+        }
+    }
+    const auto agora = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(agora).count();
+    return rtl::UnixToDateTime(ms / 1000) + double(ms % 1000) / rtl::MSecsPerDay +
+           double(minutos) / (24.0 * 60.0);
 }
 
 // ---------------------------------------------------------------------------

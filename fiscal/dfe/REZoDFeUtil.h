@@ -19,6 +19,8 @@
 
 namespace quarv {
 
+class TREZoDFe;
+
 // ---------------------------------------------------------------------------
 // Access key
 
@@ -151,6 +153,15 @@ std::string ObterGrupoXmlComNamespace(std::string_view xml, std::string_view nom
                                       std::string_view nameSpace);
 // Base64 of the SHA-1 digest of the CSRT followed by the access key.
 std::string CalcularHashCSRT(std::string_view CSRT, std::string_view chave);
+
+// The current date and time for the component's configured time zone: the
+// system clock in the system mode; otherwise the UTC clock moved to the
+// configured fixed offset (tzManual, "-03:00") or to the offset of the
+// configured state (tzPCN: -05:00 AC; -04:00 AM, RR, RO, MT, MS; -03:00 the
+// others). A fixed offset that cannot be read gives the system clock.
+rtl::TDateTime DataHoraFusoConfigurado(const TREZoDFe& componente);
+// The UTC offset in minutes of a state by the rule above (DF for an unknown one).
+int OffsetUTCDaUF(std::string_view uf);
 
 // ---------------------------------------------------------------------------
 // Text

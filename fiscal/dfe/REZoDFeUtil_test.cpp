@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "fiscal/dfe/REZoDFe.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 
@@ -463,4 +465,28 @@ TEST(Municipios, LookupsInTheIbgeTable) {
     EXPECT_EQ(BuscarCodigoMunicipio("São Paulo", "SP", vazia), 0);
     rtl::DeleteTree(pasta);
     rtl::DeleteTree(vazia);
+}
+
+TEST(FusoHorario, ConfiguredZoneOfTheComponent) {
+    TREZoDFe dfe;
+    auto& tz = dfe.Configuracoes().WebServices().TimeZoneConf;
+    auto utc = [] {
+        return rtl::UnixToDateTime(std::chrono::duration_cast<std::chrono::seconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count());
+    };
+    const double minuto = 1.0 / (24 * 60);
+    tz.ModoDeteccao = tzManual;
+    tz.TimeZoneStr = "-03:00";
+    EXPECT_NEAR(DataHoraFusoConfigurado(dfe), utc() - 180 * minuto, 0.5 * minuto);
+    tz.TimeZoneStr = "+05:30";
+    EXPECT_NEAR(DataHoraFusoConfigurado(dfe), utc() + 330 * minuto, 0.5 * minuto);
+    tz.ModoDeteccao = tzPCN;
+    dfe.Configuracoes().WebServices().SetUF("AC");
+    EXPECT_NEAR(DataHoraFusoConfigurado(dfe), utc() - 300 * minuto, 0.5 * minuto);
+    EXPECT_EQ(OffsetUTCDaUF("MS"), -240);
+    EXPECT_EQ(OffsetUTCDaUF("SP"), -180);
+    EXPECT_EQ(OffsetUTCDaUF(""), -180);
+    tz.ModoDeteccao = tzSistema;
+    EXPECT_NEAR(DataHoraFusoConfigurado(dfe), rtl::Now(), 0.5 * minuto);
 }

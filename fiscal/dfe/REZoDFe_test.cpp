@@ -304,6 +304,11 @@ TEST_F(DFeTest, DocumentFolders) {
     a.SepararPorAno = false;
     a.DownloadDFe.SepararPorNome = true;
     EXPECT_EQ(a.GetPathDownload("Loja São João", "", "", data), pasta + "Docs/LojaSaoJoao/Down/");
+    a.OrdenacaoPath.Clear();
+    a.AdicionarLiteral = true;
+    EXPECT_EQ(a.GetPathDownloadEvento("Cancelamento", "Loja", "", "", data),
+              pasta + "Docs/Loja/Evento/Cancelamento/");
+    EXPECT_TRUE(rtl::DirectoryExists(pasta + "Docs/Loja/Evento/Cancelamento"));
 }
 
 TEST_F(DFeTest, IniRoundTripKeepsSecretsScrambled) {
@@ -387,4 +392,44 @@ TEST_F(DFeTest, AssignCopiesTheParts) {
     EXPECT_FALSE(copia.Geral().IdentarXML);
     EXPECT_FALSE(copia.Arquivos().SepararPorAno);
     EXPECT_EQ(copia.Arquivos().OrdenacaoPath.Count(), 1);
+}
+
+namespace {
+// Records what the component asks of the mail component.
+class TMailTeste : public IREZoMail {
+public:
+    std::vector<std::string> chamadas;
+    void Clear() override { chamadas.push_back("Clear"); }
+    void AddAddress(std::string_view e, std::string_view) override { chamadas.push_back("To:" + std::string(e)); }
+    void SetSubject(std::string_view a) override { chamadas.push_back("Subject:" + std::string(a)); }
+    void SetBody(std::string_view c) override { chamadas.push_back("Body:" + std::string(c)); }
+    void SetAltBody(std::string_view c) override { chamadas.push_back("Alt:" + std::string(c)); }
+    void ClearAttachments() override { chamadas.push_back("ClearAttachments"); }
+    void AddAttachment(std::string_view d, std::string_view n) override {
+        chamadas.push_back("Attach:" + std::string(n) + "=" + std::string(d));
+    }
+    void AddAttachmentFile(std::string_view a) override { chamadas.push_back("File:" + std::string(a)); }
+    void AddCC(std::string_view e) override { chamadas.push_back("CC:" + std::string(e)); }
+    void AddBCC(std::string_view e) override { chamadas.push_back("BCC:" + std::string(e)); }
+    void AddReplyTo(std::string_view e) override { chamadas.push_back("ReplyTo:" + std::string(e)); }
+    void Send() override { chamadas.push_back("Send"); }
+};
+}  // namespace
+
+TEST_F(DFeTest, MailThroughTheLinkedComponent) {
+    TMailTeste mail;
+    dfe->SetMAIL(&mail);
+    rtl::TStringList msg, cc, anexos, resp, bcc;
+    msg.Add("<b>Nota</b> anexa");
+    cc.Add("cc@x");
+    anexos.Add("/tmp/a.pdf");
+    resp.Add("r@x");
+    bcc.Add("b@x");
+    const std::string xml = "<NFe/>";
+    dfe->EnviarEmail("dest@x", "NF-e 123", msg, &cc, &anexos, &xml, "123-nfe.xml", &resp, &bcc);
+    const std::vector<std::string> esperado = {
+        "Clear", "To:dest@x", "Subject:NF-e 123", "Body:<b>Nota</b> anexa\r\n", "Alt:Nota anexa\r\n",
+        "ClearAttachments", "Attach:123-nfe.xml=<NFe/>", "File:/tmp/a.pdf", "CC:cc@x", "BCC:b@x",
+        "ReplyTo:r@x", "Send"};
+    EXPECT_EQ(mail.chamadas, esperado);
 }

@@ -682,7 +682,6 @@ TUpdateStatus TDataSet::UpdateStatus() const {
 }
 
 bool TDataSet::IsEmpty() const {
-    checkActive();
     return records_.empty() && state_ != TDataSetState::dsInsert;
 }
 

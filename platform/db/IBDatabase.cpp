@@ -155,6 +155,13 @@ void TIBDatabase::CreateDatabase() {
 
 bool TIBDatabase::Connected() const { return att_ != nullptr; }
 
+bool TIBDatabase::TestConnected() {
+    if (!att_) return false;
+    fb::Status st;
+    att_->ping(&st);
+    return !st.Failed();
+}
+
 void TIBDatabase::CheckActive() const {
     if (!att_) throw EDatabaseError("Banco de dados não conectado");
 }

@@ -72,6 +72,9 @@ public:
     void Open();
     void Close();
     bool Connected() const;
+    // Asks the server whether the connection still works (false when it was
+    // lost or never made).
+    bool TestConnected();
     void SetConnected(bool c) { c ? Open() : Close(); }
     // Creates the database named by DatabaseName with Params, leaving it connected.
     void CreateDatabase();

@@ -318,7 +318,9 @@ TEST(IBDatabase, ConnectHooksLaterParamWinsAndWrongPath) {
     db.AfterConnect = [&](TIBDatabase&) { calls.push_back("after"); };
     db.BeforeDisconnect = [&](TIBDatabase&) { calls.push_back("beforeDisc"); };
     db.AfterDisconnect = [&](TIBDatabase&) { calls.push_back("afterDisc"); };
+    EXPECT_FALSE(db.TestConnected());
     db.Open();
+    EXPECT_TRUE(db.TestConnected());
     EXPECT_EQ(db.CharacterSet(), "WIN1252");
     EXPECT_EQ(db.Encoding(), rtl::TEncoding::Windows1252);
     {

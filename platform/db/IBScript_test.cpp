@@ -60,3 +60,44 @@ TEST(IBScript, RunsInOrderAndStopsAtTheFirstError) {
     q.Close();
     tr.Commit();
 }
+
+// The column-repair script the main data module runs at connect.
+TEST(IBScript, AddsOrRetypesAColumnThroughExecuteStatement) {
+    TIBDatabase& db = test::SharedTestDatabase();
+    TIBTransaction tr(&db);
+    TIBScript ddl(&db, &tr);
+    ddl.Script().SetText(
+        "create domain DM_TESTE_DOC as varchar(18);\n"
+        "create domain DM_TESTE_DOC2 as varchar(20);\n"
+        "create table REPARO (ID integer);\n");
+    ddl.ExecuteScript();
+    tr.Commit();
+    auto script = [](const std::string& type) {
+        std::vector<std::string> lines = {
+            "set term ^ ;", "", "execute block", "as",
+            "declare variable FIELD_NAME RDB$FIELD_NAME;", "declare variable FIELD_SOURCE RDB$FIELD_NAME;",
+            "begin", "", "  FIELD_NAME = null;", "", "  select RDB$FIELD_NAME, RDB$FIELD_SOURCE",
+            "  from RDB$RELATION_FIELDS", "  where RDB$RELATION_NAME = 'REPARO'", "  and RDB$FIELD_NAME = 'DOC'",
+            "  into FIELD_NAME, FIELD_SOURCE;", "", "  if (FIELD_NAME is null) then",
+            "    execute statement 'alter table REPARO add DOC " + type + "';",
+            "  else if (FIELD_SOURCE is distinct from '" + type + "') then",
+            "    execute statement 'alter table REPARO alter DOC type " + type + "';", "", "end^", "",
+            "set term ; ^"};
+        return lines;
+    };
+    for (const char* type : {"DM_TESTE_DOC", "DM_TESTE_DOC", "DM_TESTE_DOC2"}) {
+        TIBScript s(&db, &tr);
+        for (const std::string& l : script(type)) s.Script().Add(l);
+        tr.StartTransaction();
+        s.ExecuteScript();
+        tr.Commit();
+    }
+    std::vector<std::string> names = db.GetFieldNames("REPARO");
+    EXPECT_EQ(names, (std::vector<std::string>{"ID", "DOC"}));
+    TIBSQL q(&db, &tr);
+    q.SQL().Add("select trim(RDB$FIELD_SOURCE) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'REPARO' and RDB$FIELD_NAME = 'DOC'");
+    q.ExecQuery();
+    EXPECT_EQ(q.Fields(0)->AsString(), "DM_TESTE_DOC2");
+    q.Close();
+    tr.Commit();
+}

@@ -261,8 +261,8 @@ void TApplication::ProcessMessages() {
 
 void TApplication::HandleMessage() {
     if (processPending()) return;
+    bool done = true;
     try {
-        bool done = true;
         if (OnIdle) OnIdle(this, done);
         for (int i = 0; i < Screen().FormCount(); ++i) {
             TCustomForm* f = Screen().Forms(i);
@@ -273,7 +273,7 @@ void TApplication::HandleMessage() {
     } catch (...) {
         HandleException(std::current_exception());
     }
-    if (terminated_) return;
+    if (terminated_ || !done) return;
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         if (!impl_->posted.empty()) return;
@@ -428,8 +428,9 @@ void ResetApplication() {
     auto& a = appSlot();
     if (a) {
         a->DestroyComponents();
-        // Forms created without owner are the creator's to free; the screen
-        // forgets them so that a fresh application starts clean.
+        // Forms left by their creators (no owner, never freed) go too, so
+        // that the next application starts with an empty screen.
+        while (Screen().FormCount() > 0) Free(Screen().Forms(Screen().FormCount() - 1));
         a.reset();
     }
     Screen().SetCursor(crDefault);

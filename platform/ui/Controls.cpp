@@ -414,6 +414,7 @@ bool usable(TControl* c) { return c && c->Showing() && c->EffectivelyEnabled(); 
 bool SendKeyDown(TWinControl* target, TKey key, TShiftState shift) {
     if (!target) return true;
     TWinControl* c = keyTarget(target);
+    if (Application().OnUserInput) Application().OnUserInput(c);
     TCustomForm* form = formOf(c);
     TWeak<TWinControl> alive(c);
     if (form && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) {
@@ -466,6 +467,7 @@ bool SendKeyDown(TWinControl* target, TKey key, TShiftState shift) {
 bool SendKeyPress(TWinControl* target, char32_t ch) {
     if (!target) return true;
     TWinControl* c = keyTarget(target);
+    if (Application().OnUserInput) Application().OnUserInput(c);
     TCustomForm* form = formOf(c);
     TWeak<TWinControl> alive(c);
     if (form && form != c && form->KeyPreview && form->OnKeyPress) {

@@ -190,7 +190,11 @@ void TCustomForm::Deactivated() {
 
 bool TCustomForm::Active() const { return Screen().ActiveForm() == this; }
 
-void TCustomForm::SetModalResult(TModalResult r) { modalResult_ = r; }
+void TCustomForm::SetModalResult(TModalResult r) {
+    modalResult_ = r;
+    // A loop waiting for events looks at the result again.
+    if (modal_ && r != mrNone) Application().Backend().WakeUp();
+}
 
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || modal_)
@@ -242,7 +246,7 @@ bool TCustomForm::closeModal() {
 
 void TCustomForm::Close() {
     if (modal_) {
-        modalResult_ = mrCancel;
+        SetModalResult(mrCancel);
         return;
     }
     if (!CloseQuery()) return;

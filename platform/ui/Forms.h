@@ -1,6 +1,5 @@
 #pragma once
 // Forms, frames, the screen and the application object.
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -261,7 +260,11 @@ public:
     void Send(std::function<void()> f);
     bool InLoopThread() const;
 
+    // When the queue is empty; Done = false asks to be called again at once.
     TIdleEvent OnIdle;
+    // Every key or mouse press of the user (Sender: the control it went to),
+    // before the control sees it: for idle-time logoffs and the like.
+    TNotifyEvent OnUserInput;
     // Called for every posted call before it runs; set Handled to skip it.
     std::function<void(bool& Handled)> OnMessage;
     TExceptionEvent OnException;

@@ -500,6 +500,24 @@ TEST_F(FormsTest, CallsPostedFromOtherThreadsRunOnTheLoopInOrder) {
     for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], i);
 }
 
+TEST_F(FormsTest, IdleAndUserInputHooks) {
+    auto* f = New<TFormDados>(&Application());
+    int idles = 0, inputs = 0;
+    Application().OnIdle = [&](TObject*, bool& done) {
+        done = ++idles >= 3;   // asks twice to be called again at once
+        if (done) f->Close();
+    };
+    Application().OnUserInput = [&](TObject*) { ++inputs; };
+    f->OnShow = [](TObject*) {};
+    dialogs->ExpectModal("FormDados", [](TCustomForm& form) {
+        SendKey(&form, 'A');
+        EXPECT_EQ(form.ModalResult(), mrNone);
+    });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_EQ(idles, 3);
+    EXPECT_EQ(inputs, 2) << "key down and its character";
+}
+
 TEST_F(FormsTest, HourglassCursorIsRestored) {
     {
         TWaitCursor wait;

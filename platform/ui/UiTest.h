@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "platform/ui/Clock.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"
 
 namespace ui {
+
+inline void PrintTo(const TRect& r, std::ostream* os) {
+    *os << "{" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << "}";
+}
 
 class UiTest : public ::testing::Test {
 protected:

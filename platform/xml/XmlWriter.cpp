@@ -20,7 +20,7 @@ void TXmlWriter::CloseStartTag() {
 
 void TXmlWriter::NewLine(size_t level) {
     if (indent_ <= 0 || out_.empty()) return;
-    out_ += '\n';
+    out_ += lineBreak_;
     out_.append(level * static_cast<size_t>(indent_), ' ');
 }
 
@@ -50,6 +50,13 @@ TXmlWriter& TXmlWriter::Text(std::string_view text) {
     if (text.empty()) return *this;
     CloseStartTag();
     detail::AppendText(out_, text);
+    return *this;
+}
+
+TXmlWriter& TXmlWriter::EscapedText(std::string_view text) {
+    if (text.empty()) return *this;
+    CloseStartTag();
+    out_ += text;
     return *this;
 }
 

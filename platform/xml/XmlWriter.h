@@ -20,6 +20,8 @@ public:
     TXmlWriter& Text(std::string_view text);
     // Writes <![CDATA[...]]>; a "]]>" inside is split across two sections.
     TXmlWriter& CData(std::string_view text);
+    // Text already escaped (entities in place), inserted as it is.
+    TXmlWriter& EscapedText(std::string_view text);
     // Inserts well-formed XML as it is.
     TXmlWriter& Raw(std::string_view xml);
     // Closes the innermost element: "/>" when it got no content and short
@@ -32,6 +34,8 @@ public:
     void SetShortEmptyElements(bool on) { shortEmpty_ = on; }
     // Indentation by this many spaces per level (0, the default: compact).
     void SetIndent(int spaces) { indent_ = spaces; }
+    // The line break written before indented lines ("\n" by default).
+    void SetLineBreak(std::string_view lineBreak) { lineBreak_ = lineBreak; }
 
     int Depth() const { return static_cast<int>(stack_.size()); }
     const std::string& Result() const { return out_; }
@@ -50,6 +54,7 @@ private:
     bool hadChildElement_ = false;
     bool shortEmpty_ = true;
     int indent_ = 0;
+    std::string lineBreak_ = "\n";
 };
 
 }  // namespace xml

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -132,6 +133,9 @@ protected:
         TShiftState shift = shiftOf(e->modifiers(), 0);
         QPoint p = e->position().toPoint();
         TWeak<TControl> alive(c);
+        if (e->type() != QEvent::MouseButtonRelease && Application().OnUserInput)
+            backend.guard([&] { Application().OnUserInput(c); });
+        if (!alive) return false;
         switch (e->type()) {
         case QEvent::MouseButtonPress:
             if (c->OnMouseDown) backend.guard([&] { c->OnMouseDown(c, b, shift, p.x(), p.y()); });
@@ -371,7 +375,26 @@ bool SaveScreenshot(TCustomForm& form, const std::string& path) {
     QWidget* w = p->widget;
     w->ensurePolished();
     QPixmap pm = w->grab();
-    return !pm.isNull() && pm.save(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())), "PNG");
+    if (pm.isNull()) return false;
+    QImage out = pm.toImage();
+    if (form.BorderStyle() != bsNone) {
+        // A plain caption bar, so that the picture shows the window's title
+        // (the window system's frame is not part of the widget).
+        const int bar = 26;
+        QImage framed(out.width(), out.height() + bar, QImage::Format_ARGB32);
+        framed.fill(QColor(0x2B, 0x57, 0x9A));
+        QPainter painter(&framed);
+        painter.drawImage(0, bar, out);
+        QFont f = painter.font();
+        f.setBold(true);
+        painter.setFont(f);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(8, 0, out.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                         w->windowTitle());
+        painter.end();
+        out = framed;
+    }
+    return out.save(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())), "PNG");
 }
 
 void InstallQtBackend(int& argc, char** argv) {

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -126,7 +127,20 @@ protected:
     void changeEvent(QEvent* e) override {
         if (e->type() == QEvent::ActivationChange && isActiveWindow())
             backend.guard([this] { form->Activated(); });
+        if (e->type() == QEvent::WindowStateChange && !updating) {
+            TWindowState s = isMaximized() ? wsMaximized : isMinimized() ? wsMinimized : wsNormal;
+            updating = true;
+            backend.guard([&] { form->SetWindowState(s); });
+            updating = false;
+        }
         QWidget::changeEvent(e);
+    }
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        if (updating || !isVisible() || isMaximized() || isMinimized()) return;
+        updating = true;
+        backend.guard([this] { form->SetBounds(x(), y(), form->Width(), form->Height()); });
+        updating = false;
     }
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
@@ -493,7 +507,7 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
                 }
                 break;
             case TProp::WindowState:
-                if (!f->Visible()) break;
+                if (!f->Visible() || win->updating) break;
                 if (f->WindowState() == wsMaximized) win->showMaximized();
                 else if (f->WindowState() == wsMinimized) win->showMinimized();
                 else win->showNormal();

@@ -12,6 +12,7 @@
 
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -269,6 +270,35 @@ TEST_F(QtBackendTest, BorderlessRoundWindowWithShapesAndShortcuts) {
     QImage shot(QString::fromStdString(outputDir() + "/FormRedondo.png"));
     EXPECT_EQ(shot.pixelColor(160, 60), QColor(255, 255, 255)) << "the circle's fill";
     EXPECT_EQ(shot.pixelColor(160, 14), QColor(0, 0, 128)) << "its pen";
+}
+
+// Clicks the button with the text on the dialog that is open.
+void answer(const QString& buttonText, const QString& typed = {}) {
+    Application().Post([buttonText, typed] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        if (auto* edit = dlg->findChild<QLineEdit*>(); edit && !typed.isNull()) edit->setText(typed);
+        for (auto* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == buttonText) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << buttonText.toStdString();
+    });
+}
+
+TEST_F(QtBackendTest, RealDialogsAnswerWithTheButtonPressed) {
+    Application().SetInteraction(qt::MakeQtInteraction());
+    Application().SetTitle("Teralim QUARV");
+    answer("&Não");
+    EXPECT_EQ(MessageBox("Confirmação", "Confirma a saída do sistema?", mtConfirmation, mbYesNo, mbNo), mrNo);
+    answer("OK", "cliente pediu");
+    std::string j = "x";
+    EXPECT_TRUE(InputQuery("Central de Autorização", "Justificativa", j));
+    EXPECT_EQ(j, "cliente pediu");
+    answer("Cancelar", "ignorado");
+    EXPECT_FALSE(PasswordQuery("Acesso", "Senha", j));
+    EXPECT_EQ(j, "cliente pediu");
 }
 
 TEST_F(QtBackendTest, ScreenshotSwitchSavesEachWindowAsShown) {

@@ -1,0 +1,19 @@
+// ARQUIVEX: backs the databases up; "/EXECUTAR" runs unattended (for a systemd
+// timer or cron), no switch or "/CONFIGURAR" shows the schedule window.
+#include <string>
+#include <vector>
+
+#include "backup/BackupData.h"
+#ifdef QUARV_ARQUIVEX_QT
+#include "platform/ui/qt/QtBackend.h"
+#endif
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> argumentos(argv + 1, argv + argc);
+    std::function<void(quarv::arquivex::TDMBackup&)> janela;
+#ifdef QUARV_ARQUIVEX_QT
+    // The unattended run needs no display.
+    if (!quarv::arquivex::ExecucaoAutomatica(argumentos)) ui::qt::InstallQtBackend(argc, argv);
+#endif
+    return quarv::arquivex::ExecutarArquivex(argumentos, janela);
+}

@@ -1,0 +1,291 @@
+#include "backup/BackupData.h"
+
+#include <iostream>
+
+#include "common/FBUtils.h"
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/Zip.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+
+#ifndef QUARV_SENHA_PADRAO_BANCO
+#error "QUARV_SENHA_PADRAO_BANCO is set by the build"
+#endif
+
+using namespace rtl;
+
+namespace quarv::arquivex {
+
+namespace {
+
+constexpr const char* ChaveQtd = "QtdAgendamentos";
+constexpr const char* ChaveSlot = "PathBackup_";
+constexpr const char* NomeSistema = "QUARV";
+constexpr int TamanhoArquivoBackup = 4096;
+
+std::string Secao(int n) { return IntToStr(n); }
+
+// One line of the program log; a log that cannot be written must not stop
+// the backups, so the line then goes to the standard error.
+void GravarLinhaLog(const std::string& arquivo, const std::string& mensagem) {
+    try {
+        TOpcoesLog opcoes;
+        opcoes.Arquivo = arquivo;
+        opcoes.Datado = false;
+        GravarLog(mensagem, opcoes);
+    } catch (const std::exception& e) {
+        std::cerr << mensagem << " (" << e.what() << ")\n";
+    }
+}
+
+}  // namespace
+
+std::string AbreviaturaDiaSemana(TDateTime data) {
+    static const char* const dias[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sab"};
+    return dias[(DayOfWeek(data) + 6) % 7];
+}
+
+std::string NomeBackup(std::string_view bancoDados, TDateTime momento) {
+    std::string nome(bancoDados);
+    const size_t barra = nome.find_last_of("/\\:");
+    if (barra != std::string::npos) nome.erase(0, barra + 1);
+    const size_t ponto = nome.rfind('.');
+    if (ponto != std::string::npos) nome.erase(ponto);
+    int a, m, d, h, n, s, ms;
+    DecodeDateTime(momento, a, m, d, h, n, s, ms);
+    return Format("%s_%4.4d%2.2d%2.2d_%2.2d%2.2d%2.2d_%s",
+                  {nome, a, m, d, h, n, s, AbreviaturaDiaSemana(momento)});
+}
+
+std::string EmbaralharSenha(const std::string& senha) {
+    if (senha.empty()) return {};
+    return CodificarTexto(FromUtf8(senha, TEncoding::Windows1252));
+}
+
+std::string DesembaralharSenha(const std::string& armazenada) {
+    if (armazenada.empty()) return {};
+    return ToUtf8(DecodificarTexto(FromUtf8(armazenada, TEncoding::Windows1252)), TEncoding::Windows1252);
+}
+
+std::string ConsultarCNPJ(const std::string& bancoDados, const std::string& usuario, const std::string& senha) {
+    db::TIBDatabase bd;
+    bd.DatabaseName = bancoDados;
+    bd.LoginPrompt = false;
+    bd.Params().Add("user_name=" + usuario);
+    bd.Params().Add("password=" + senha);
+    bd.Open();
+    std::string cnpj;
+    {
+        db::TIBTransaction tr(&bd);
+        tr.Params().Add("read_committed");
+        tr.Params().Add("rec_version");
+        tr.Params().Add("nowait");
+        tr.Params().Add("read");
+        tr.StartTransaction();
+        db::TIBSQL q(&bd, &tr);
+        q.SQL().SetText("select CNPJ from PARAMETROS where EMPRESA = 1");
+        q.ExecQuery();
+        if (!q.Eof()) cnpj = q.Fields(0)->AsString();
+        q.Close();
+        tr.Commit();
+    }
+    bd.Close();
+    return cnpj;
+}
+
+TDMBackup::TDMBackup(TCustomIniFile& ini) : ini_(ini) {
+    ArquivoLog = PastaAplicacao() + NomeAplicacao() + ".log";
+}
+
+std::string TDMBackup::SenhaPadrao() const {
+    const std::string configurada = ini_.ReadString(SecaoGeral, "SenhaPadrao", "");
+    return configurada.empty() ? std::string(QUARV_SENHA_PADRAO_BANCO) : DesembaralharSenha(configurada);
+}
+
+int TDMBackup::DataModuleCreate(const std::vector<std::string>& argumentos) {
+    const std::string chave = argumentos.empty() ? std::string() : AnsiUpperCase(argumentos.front());
+    if (chave.empty() || chave == "/CONFIGURAR") {
+        if (!MostrarJanela) {
+            std::cerr << "A janela de agendamento não está disponível nesta instalação; "
+                         "use /EXECUTAR para fazer os backups.\n";
+            return 1;
+        }
+        MostrarJanela(*this);
+        return 0;
+    }
+    if (chave == "/EXECUTAR") return Run(false) ? 0 : 1;   // the scheduler sees a failure
+    return 0;
+}
+
+int TDMBackup::QtdAgendamentos() const { return ini_.ReadInteger(SecaoGeral, ChaveQtd, 0); }
+
+void TDMBackup::Add(const std::string& ABancoDados, const std::string& ADestino, const std::string& Username,
+                    const std::string& Password, int APreservar, bool AZip) {
+    const int n = QtdAgendamentos() + 1;
+    ini_.WriteInteger(SecaoGeral, ChaveQtd, n);
+    // A new entry starts without a generation record: whatever a former entry
+    // left in this section must not make the run delete its files.
+    ini_.EraseSection(Secao(n));
+    ini_.WriteString(Secao(n), "BancoDados", ABancoDados);
+    ini_.WriteString(Secao(n), "Destino", ADestino);
+    ini_.WriteString(Secao(n), "Username", Username);
+    ini_.WriteString(Secao(n), "Password", EmbaralharSenha(Password));
+    ini_.WriteInteger(Secao(n), "Preservar", APreservar);
+    ini_.WriteBool(Secao(n), "Zip", AZip);
+    ini_.UpdateFile();
+}
+
+void TDMBackup::Remove(int Item) {
+    const int q = QtdAgendamentos();
+    if (Item < 1 || Item > q) return;
+    ini_.WriteInteger(SecaoGeral, ChaveQtd, q - 1);
+    TStringList valores;
+    for (int k = Item; k < q; ++k) {
+        // The entry moves whole, generation record included; the receiving
+        // section keeps nothing of the entry it held.
+        ini_.ReadSectionValues(Secao(k + 1), valores);
+        ini_.EraseSection(Secao(k));
+        for (int i = 0; i < valores.Count(); ++i) ini_.WriteString(Secao(k), valores.Names(i), valores.ValueFromIndex(i));
+    }
+    ini_.EraseSection(Secao(q));
+    ini_.UpdateFile();
+}
+
+TAgendamento TDMBackup::LerAgendamento(int item) const {
+    const std::string s = Secao(item);
+    TAgendamento a;
+    a.BancoDados = ini_.ReadString(s, "BancoDados", "");
+    a.Destino = ini_.ReadString(s, "Destino", "");
+    a.Preservar = ini_.ReadInteger(s, "Preservar", 10);
+    a.Username = ini_.ReadString(s, "Username", "SYSDBA");
+    a.Password = ini_.ValueExists(s, "Password") ? DesembaralharSenha(ini_.ReadString(s, "Password", ""))
+                                                 : SenhaPadrao();
+    a.Zip = ini_.ReadBool(s, "Zip", false);
+    return a;
+}
+
+void TDMBackup::GravarLogPrograma(const std::string& mensagem) { GravarLinhaLog(ArquivoLog, mensagem); }
+
+bool TDMBackup::Run(bool MostrarMsgErros) {
+    resultados_.clear();
+    const int q = QtdAgendamentos();
+    bool todos = true;
+    for (int n = 1; n <= q; ++n) {
+        TResultadoAgendamento r = Executar(n, MostrarMsgErros);
+        if (!r.Sucesso) {
+            todos = false;
+            GravarLogPrograma(Format("Falha no backup %d (%s): %s", {n, r.BancoDados, r.Erro}));
+            if (MostrarMsgErros)
+                ui::MessageDlg(Format("Não foi possível fazer o backup de %s.\r\rMensagem: %s", {r.BancoDados, r.Erro}),
+                               ui::mtWarning, ui::mbOK);
+        } else {
+            GravarLogPrograma(Format("Backup %d concluído (%s): %s", {n, r.BancoDados, r.Arquivo}));
+        }
+        resultados_.push_back(std::move(r));
+    }
+    return todos;
+}
+
+TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
+    TResultadoAgendamento r;
+    r.Item = item;
+    const std::string secao = Secao(item);
+    std::string cnpj;
+    std::string destino;
+    TDateTime momento = 0;
+    try {
+        const TAgendamento a = LerAgendamento(item);
+        r.BancoDados = a.BancoDados;
+        destino = a.Destino;
+        momento = Agora();
+        const std::string d = IncludeTrailingPathDelimiter(a.Destino);
+        const std::string n = NomeBackup(a.BancoDados, momento);
+        const std::string fbk = d + n + ".fbk";
+        const std::string log = d + n + ".log";
+
+        cnpj = ConsultarCNPJ(a.BancoDados, a.Username, a.Password);
+
+        TStringList linhas;
+        std::string erro;
+        if (!FazerBackup(a.BancoDados, fbk, linhas, {}, a.Username, a.Password, TamanhoArquivoBackup, false, &erro)) {
+            r.Erro = erro;
+        } else {
+            linhas.SaveToFile(log);
+
+            const int preservar = a.Preservar < 1 ? 1 : a.Preservar;
+            int slot = ini_.ReadInteger(secao, "IdUltimoBackup", 0) + 1;
+            if (slot > preservar || slot < 1) slot = 1;
+            const std::string chaveSlot = ChaveSlot + IntToStr(slot);
+            const std::string anterior = ini_.ReadString(secao, chaveSlot, "");
+            // Two runs within one second give the same names: the slot must
+            // not take the files just written with it.
+            const bool mesmoNome = ChangeFileExt(anterior, ".fbk") == fbk;
+            if (!anterior.empty() && !mesmoNome) {
+                if (FileExists(anterior)) DeleteFile(anterior);
+                const std::string logAnterior = ChangeFileExt(anterior, ".log");
+                if (FileExists(logAnterior)) DeleteFile(logAnterior);
+            }
+
+            std::string mantido = fbk;
+            if (a.Zip) {
+                const std::string zip = d + n + ".zip";
+                try {
+                    TZipWriter z(zip);
+                    z.AddFile(fbk, ExtractFileName(fbk));
+                    z.Close();
+                    DeleteFile(fbk);
+                    mantido = zip;
+                } catch (const std::exception&) {
+                    const std::string aviso = "Não foi possível compactar o arquivo destino " + n + ".fbk";
+                    GravarLogPrograma(aviso);
+                    if (mostrarMsgErros) ui::MessageDlg(aviso, ui::mtWarning, ui::mbOK);
+                }
+            }
+            ini_.WriteInteger(secao, "IdUltimoBackup", slot);
+            ini_.WriteString(secao, chaveSlot, d + ExtractFileName(mantido));
+            ini_.UpdateFile();
+            r.Sucesso = true;
+            r.Arquivo = mantido;
+        }
+    } catch (const rtl::Exception& e) {
+        r.Erro = e.Message();
+    } catch (const std::exception& e) {
+        r.Erro = e.what();
+    }
+    if (r.Erro.empty() && !r.Sucesso) r.Erro = TextoBackupIncompleto;
+    EnviarLogBackup(cnpj, NomeSistema, destino, momento ? momento : Agora(), r.Sucesso);
+    return r;
+}
+
+bool ExecucaoAutomatica(const std::vector<std::string>& argumentos) {
+    return !argumentos.empty() && AnsiUpperCase(argumentos.front()) == "/EXECUTAR";
+}
+
+int ExecutarArquivex(const std::vector<std::string>& argumentos,
+                     const std::function<void(TDMBackup&)>& mostrarJanela) {
+    ui::Application().SetTitle("Teralim Backup");
+    std::string arquivoLog = PastaAplicacao() + NomeAplicacao() + ".log";
+    try {
+        TIniFile ini(ArquivoIniComum());
+        TDMBackup dm(ini);
+        dm.MostrarJanela = mostrarJanela;
+        arquivoLog = dm.ArquivoLog;
+        return dm.DataModuleCreate(argumentos);
+    } catch (const std::exception& e) {
+        const std::string mensagem = e.what();
+        std::cerr << mensagem << "\n";
+        GravarLinhaLog(arquivoLog, mensagem);
+        if (mostrarJanela && !ExecucaoAutomatica(argumentos)) ui::MessageDlg(mensagem, ui::mtError, ui::mbOK);
+        return 1;
+    }
+}
+
+}  // namespace quarv::arquivex

@@ -1,0 +1,105 @@
+#pragma once
+// The backup program's data module: its switches, the entry list kept in its
+// settings file, and the run that backs every entry up.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/IniFile.h"
+
+namespace quarv::arquivex {
+
+// Settings file: section "Geral", key "QtdAgendamentos", and one section per
+// entry named by its number from "1".
+inline constexpr const char* SecaoGeral = "Geral";
+
+// One backup entry as the run reads it.
+struct TAgendamento {
+    std::string BancoDados;
+    std::string Destino;
+    std::string Username;
+    std::string Password;   // clear text
+    int Preservar = 10;
+    bool Zip = false;
+};
+
+// Outcome of one entry of a run.
+struct TResultadoAgendamento {
+    int Item = 0;
+    std::string BancoDados;
+    bool Sucesso = false;
+    std::string Arquivo;   // the kept file (".zip" or ".fbk") on success
+    std::string Erro;      // why it failed
+};
+
+// N of the backup files of a database at a moment:
+// "<name>_yyyymmdd_hhnnss_<weekday>", the name being the database's file name
+// without folder (after the last "/", "\" or ":") and extension.
+std::string NomeBackup(std::string_view bancoDados, rtl::TDateTime momento);
+// "dom", "seg", "ter", "qua", "qui", "sex", "sab".
+std::string AbreviaturaDiaSemana(rtl::TDateTime data);
+
+class TDMBackup {
+public:
+    // The settings object lives as long as the program; the module only uses it.
+    explicit TDMBackup(rtl::TCustomIniFile& ini);
+
+    // Handles the command line (the first argument only, in upper case):
+    // none or "/CONFIGURAR" shows the schedule window, "/EXECUTAR" runs every
+    // entry unattended; anything else does nothing. The result is the
+    // program's exit status: 1 when an unattended run had a failing entry.
+    int DataModuleCreate(const std::vector<std::string>& argumentos);
+
+    void Add(const std::string& ABancoDados, const std::string& ADestino, const std::string& Username,
+             const std::string& Password, int APreservar, bool AZip);
+    // Removes the entry numbered Item (from 1).
+    void Remove(int Item);
+    int QtdAgendamentos() const;
+    TAgendamento LerAgendamento(int item) const;
+
+    // Backs every entry up, one after the other. A failing entry is logged and
+    // reported and the run goes on with the next one. True when every entry
+    // succeeded.
+    bool Run(bool MostrarMsgErros);
+    const std::vector<TResultadoAgendamento>& Resultados() const { return resultados_; }
+
+    // Shows the schedule window modally (installed by the program when it has
+    // a window layer).
+    std::function<void(TDMBackup&)> MostrarJanela;
+    // The moment used for file names and reports (replaceable by tests).
+    std::function<rtl::TDateTime()> Agora = [] { return rtl::Now(); };
+    // The program log: beside the program, named after it with ".log".
+    std::string ArquivoLog;
+    // Password used when an entry has none stored.
+    std::string SenhaPadrao() const;
+
+    rtl::TCustomIniFile& Ini() { return ini_; }
+
+private:
+    TResultadoAgendamento Executar(int item, bool mostrarMsgErros);
+    void GravarLogPrograma(const std::string& mensagem);
+    rtl::TCustomIniFile& ini_;
+    std::vector<TResultadoAgendamento> resultados_;
+};
+
+// Stored form of an entry's password, and back.
+std::string EmbaralharSenha(const std::string& senha);
+std::string DesembaralharSenha(const std::string& armazenada);
+
+// Reads "select CNPJ from PARAMETROS where EMPRESA = 1" from a database on a
+// connection of its own; empty when there is no row. Errors propagate.
+std::string ConsultarCNPJ(const std::string& bancoDados, const std::string& usuario, const std::string& senha);
+
+// The program's main block: the application's title, the settings file, the
+// module and its command line. An error raised outside the run ends the
+// program with 1; it is shown in a box when a window layer is installed,
+// and always written to the program log and to the standard error.
+int ExecutarArquivex(const std::vector<std::string>& argumentos,
+                     const std::function<void(TDMBackup&)>& mostrarJanela = nullptr);
+
+// Whether the command line asks for the unattended run (no window needed).
+bool ExecucaoAutomatica(const std::vector<std::string>& argumentos);
+
+}  // namespace quarv::arquivex

@@ -1,0 +1,250 @@
+#include "backup/BackupData.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common/Funcoes.h"
+#include "common/PastasTeste.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Zip.h"
+
+using namespace quarv::arquivex;
+using namespace rtl;
+
+namespace {
+
+// A small company database: PARAMETROS with the company's CNPJ.
+std::string CriarBanco(const std::string& nome, const std::string& cnpj) {
+    db::TIBDatabase bd;
+    db::test::CreateTestDatabase(bd, nome);
+    db::TIBTransaction tr(&bd);
+    tr.StartTransaction();
+    db::TIBSQL q(&bd, &tr);
+    q.SQL().SetText("create table PARAMETROS (EMPRESA integer not null, CNPJ varchar(18))");
+    q.ExecQuery();
+    tr.Commit();
+    tr.StartTransaction();
+    q.SQL().SetText("insert into PARAMETROS (EMPRESA, CNPJ) values (1, '" + cnpj + "')");
+    q.ExecQuery();
+    tr.Commit();
+    const std::string caminho = bd.DatabaseName;
+    bd.Close();
+    return caminho;
+}
+
+class Arquivex : public quarv::teste::PastasTemporarias {
+protected:
+    static void SetUpTestSuite() {
+        banco1 = new std::string(CriarBanco("empresa.fdb", "12.345.678/0001-95"));
+        banco2 = new std::string(CriarBanco("filial.fdb", "98.765.432/0001-10"));
+    }
+    static void TearDownTestSuite() {
+        delete banco1;
+        delete banco2;
+    }
+
+    void SetUp() override {
+        servidor.Rota("POST", "/ws/WsLogBackup.php", [this](const net::teste::TRequisicaoTeste& r) {
+            std::lock_guard<std::mutex> l(m);
+            relatos.push_back(r);
+            return net::teste::TRespostaTeste{};
+        });
+        const std::string pem = raiz + "/autoridade.pem";
+        WriteFileBytes(pem, net::teste::TServidorTeste::Autoridade().CertPem);
+        TIniFile comum(quarv::ArquivoIniComum());
+        comum.WriteString("ServicosWeb", "Endereco", servidor.Url(""));
+        comum.WriteString("ServicosWeb", "Autoridades", pem);
+        ini = std::make_unique<TIniFile>(raiz + "/ARQUIVEX.ini");
+        dm = std::make_unique<TDMBackup>(*ini);
+        dm->Agora = [this] { return momento; };
+        destino1 = raiz + "/destino1";
+        destino2 = raiz + "/destino2/";
+        ForceDirectories(destino1);
+        ForceDirectories(destino2);
+    }
+
+    std::vector<net::teste::TRequisicaoTeste> Relatos() {
+        std::lock_guard<std::mutex> l(m);
+        return relatos;
+    }
+    void Avancar(int segundos) { momento += segundos / 86400.0; }
+    std::vector<std::string> Arquivos(const std::string& pasta, const std::string& mascara) {
+        return FindFiles(pasta, mascara);
+    }
+
+    static std::string* banco1;
+    static std::string* banco2;
+    net::teste::TServidorTeste servidor;
+    std::mutex m;
+    std::vector<net::teste::TRequisicaoTeste> relatos;
+    std::unique_ptr<TIniFile> ini;
+    std::unique_ptr<TDMBackup> dm;
+    std::string destino1, destino2;
+    TDateTime momento = EncodeDateTime(2024, 3, 1, 23, 5, 9, 0);   // a Friday
+};
+std::string* Arquivex::banco1 = nullptr;
+std::string* Arquivex::banco2 = nullptr;
+
+TEST(NomeBackup, DatabaseNameDateTimeAndWeekday) {
+    const TDateTime sexta = EncodeDateTime(2024, 3, 1, 23, 5, 9, 0);
+    EXPECT_EQ(NomeBackup("srv:C:\\Dados\\EMPRESA.FDB", sexta), "EMPRESA_20240301_230509_sex");
+    EXPECT_EQ(NomeBackup("/dados/base.novo.fdb", sexta), "base.novo_20240301_230509_sex");
+    EXPECT_EQ(NomeBackup("EMPRESA", EncodeDateTime(2024, 3, 3, 1, 2, 3, 0)), "EMPRESA_20240303_010203_dom");
+    EXPECT_EQ(AbreviaturaDiaSemana(EncodeDate(2024, 3, 2)), "sab");
+}
+
+TEST(SenhaArmazenada, RoundTripsAnyText) {
+    for (std::string s : {"masterkey", "p", "pa=ss;word", "çãé", ""}) {
+        const std::string armazenada = EmbaralharSenha(s);
+        EXPECT_EQ(armazenada.find('\n'), std::string::npos);
+        EXPECT_EQ(DesembaralharSenha(armazenada), s);
+    }
+}
+
+TEST_F(Arquivex, ExecutarBacksUpEveryEntryKeepsGenerationsZipsAndReports) {
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 2, true);
+    dm->Add(*banco2, destino2, "SYSDBA", "masterkey", 3, false);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
+        Avancar(60);
+    }
+    // Entry 1: two generations, zipped, each with its log; no ".fbk" left.
+    EXPECT_EQ(Arquivos(destino1, "*.zip").size(), 2u);
+    EXPECT_EQ(Arquivos(destino1, "*.log").size(), 2u);
+    EXPECT_TRUE(Arquivos(destino1, "*.fbk").empty());
+    EXPECT_FALSE(FileExists(destino1 + "/empresa_20240301_230509_sex.zip")) << "oldest generation removed";
+    EXPECT_EQ(ini->ReadInteger("1", "IdUltimoBackup", 0), 1);
+    const std::string slot1 = ini->ReadString("1", "PathBackup_1", "");
+    EXPECT_EQ(slot1, destino1 + "/empresa_20240301_230709_sex.zip");
+    const auto entradas = ZipList(slot1);
+    ASSERT_EQ(entradas.size(), 1u);
+    EXPECT_EQ(entradas[0].Name, "empresa_20240301_230709_sex.fbk");
+    TStringList log;
+    log.LoadFromFile(ChangeFileExt(slot1, ".log"));
+    EXPECT_GT(log.Count(), 0);
+    // Entry 2: three plain generations.
+    EXPECT_EQ(Arquivos(destino2, "*.fbk").size(), 3u);
+    EXPECT_EQ(ini->ReadInteger("2", "IdUltimoBackup", 0), 3);
+    EXPECT_EQ(ini->ReadString("2", "PathBackup_2", ""), destino2 + "filial_20240301_230609_sex.fbk");
+
+    const auto r = Relatos();
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[0].Parametro("NOME_SISTEMA"), "QUARV");
+    EXPECT_EQ(r[0].Parametro("CNPJ"), "12345678000195");
+    EXPECT_EQ(r[1].Parametro("CNPJ"), "98765432000110");
+    EXPECT_EQ(r[0].Parametro("DATA"), "2024-03-01");
+    EXPECT_EQ(r[0].Parametro("HORA"), "23:05:09");
+    EXPECT_EQ(r[0].Parametro("SUCESSO"), "1");
+    EXPECT_EQ(r[1].Parametro("DIR_DESTINO"), destino2) << "the folder exactly as stored";
+    EXPECT_EQ(r[0].Parametro("DROPBOX"), "0");
+    TStringList programa;
+    programa.LoadFromFile(dm->ArquivoLog);
+    EXPECT_EQ(programa.Count(), 6) << "every outcome is in the run log";
+}
+
+TEST_F(Arquivex, AFailingEntryIsReportedAndTheOthersStillRun) {
+    dm->Add(raiz + "/nao_existe.fdb", destino1, "SYSDBA", "masterkey", 3, false);
+    dm->Add(*banco2, destino2, "SYSDBA", "masterkey", 3, false);
+    dm->Add(*banco1, raiz + "/pasta_que_nao_existe", "SYSDBA", "masterkey", 3, false);
+    EXPECT_EQ(dm->DataModuleCreate({"/executar"}), 1) << "the scheduler sees the failure";
+    const auto& res = dm->Resultados();
+    ASSERT_EQ(res.size(), 3u);
+    EXPECT_FALSE(res[0].Sucesso);
+    EXPECT_FALSE(res[0].Erro.empty());
+    EXPECT_TRUE(res[1].Sucesso);
+    EXPECT_FALSE(res[2].Sucesso);
+    EXPECT_EQ(ini->ReadInteger("3", "IdUltimoBackup", 0), 0) << "a failed backup records nothing";
+    const auto r = Relatos();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].Parametro("SUCESSO"), "0");
+    EXPECT_EQ(r[1].Parametro("SUCESSO"), "1");
+    EXPECT_EQ(r[2].Parametro("SUCESSO"), "0");
+    EXPECT_EQ(r[2].Parametro("CNPJ"), "12345678000195");
+    TStringList programa;
+    programa.LoadFromFile(dm->ArquivoLog);
+    ASSERT_EQ(programa.Count(), 3);
+    EXPECT_NE(programa[0].find("Falha no backup 1"), std::string::npos);
+}
+
+TEST_F(Arquivex, SameSecondWithOneGenerationKeepsTheNewBackup) {
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 1, false);
+    ASSERT_TRUE(dm->Run(false));
+    ASSERT_TRUE(dm->Run(false));
+    const std::string kept = ini->ReadString("1", "PathBackup_1", "");
+    EXPECT_TRUE(FileExists(kept));
+    EXPECT_TRUE(FileExists(ChangeFileExt(kept, ".log")));
+}
+
+TEST_F(Arquivex, SlotBeyondTheKeptCountGoesBackToOne) {
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 10, false);
+    ini->WriteInteger("1", "IdUltimoBackup", 12);
+    ASSERT_TRUE(dm->Run(false));
+    EXPECT_EQ(ini->ReadInteger("1", "IdUltimoBackup", 0), 1);
+}
+
+TEST_F(Arquivex, RemoveMovesLaterEntriesWithTheirRecordAndLeavesNoStrayRecord) {
+    dm->Add("a.fdb", "/d1", "u1", "s1", 3, true);
+    dm->Add("b.fdb", "/d2", "u2", "s2", 3, false);
+    dm->Add("c.fdb", "/d3", "u3", "s3", 4, true);
+    ini->WriteInteger("2", "IdUltimoBackup", 2);
+    ini->WriteString("2", "PathBackup_2", "/d2/b.fbk");
+    ini->WriteInteger("3", "IdUltimoBackup", 1);
+    ini->WriteString("3", "PathBackup_1", "/d3/c.zip");
+    dm->Remove(2);
+    EXPECT_EQ(dm->QtdAgendamentos(), 2);
+    const TAgendamento e2 = dm->LerAgendamento(2);
+    EXPECT_EQ(e2.BancoDados, "c.fdb");
+    EXPECT_EQ(e2.Password, "s3");
+    EXPECT_EQ(e2.Preservar, 4);
+    EXPECT_EQ(ini->ReadString("2", "PathBackup_1", ""), "/d3/c.zip");
+    EXPECT_EQ(ini->ReadString("2", "PathBackup_2", ""), "") << "nothing of the removed entry";
+    EXPECT_FALSE(ini->SectionExists("3"));
+    // A new entry in a reused section starts without a generation record.
+    ini->WriteString("3", "PathBackup_1", "/stray.fbk");
+    dm->Add("d.fdb", "/d4", "u4", "", 2, false);
+    EXPECT_EQ(ini->ReadString("3", "PathBackup_1", ""), "");
+    EXPECT_EQ(dm->LerAgendamento(3).Password, "") << "an empty password is stored empty";
+    dm->Remove(3);
+    EXPECT_EQ(dm->QtdAgendamentos(), 2);
+}
+
+TEST_F(Arquivex, MissingKeysReadAsTheirDefaults) {
+    ini->WriteInteger(SecaoGeral, "QtdAgendamentos", 1);
+    ini->WriteString("1", "BancoDados", "x.fdb");
+    const TAgendamento a = dm->LerAgendamento(1);
+    EXPECT_EQ(a.Username, "SYSDBA");
+    EXPECT_EQ(a.Password, "masterkey");
+    EXPECT_EQ(a.Preservar, 10);
+    EXPECT_FALSE(a.Zip);
+    ini->WriteString(SecaoGeral, "SenhaPadrao", EmbaralharSenha("outra"));
+    EXPECT_EQ(dm->LerAgendamento(1).Password, "outra");
+}
+
+TEST_F(Arquivex, SwitchesOnlyTheFirstArgumentCounts) {
+    int janelas = 0;
+    dm->MostrarJanela = [&](TDMBackup&) { ++janelas; };
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 3, false);
+    EXPECT_EQ(dm->DataModuleCreate({}), 0);
+    EXPECT_EQ(dm->DataModuleCreate({"/configurar", "/EXECUTAR"}), 0);
+    EXPECT_EQ(janelas, 2);
+    EXPECT_EQ(dm->DataModuleCreate({"-EXECUTAR"}), 0);
+    EXPECT_TRUE(Relatos().empty()) << "nothing was backed up";
+    EXPECT_EQ(dm->DataModuleCreate({"/Executar"}), 0);
+    EXPECT_EQ(Relatos().size(), 1u);
+}
+
+TEST_F(Arquivex, NoEntriesDoesNothing) {
+    EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
+    EXPECT_TRUE(Relatos().empty());
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Backs up a database of about 200 MB (made once in /tmp/quarv_bench_backup)
+// through FazerBackup (services manager, verbose output kept and saved to the
+// ".log") and through "gbak -b -se service_mgr" alone, both on the local
+// (embedded) engine.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/FBUtils.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/os/Process.h"
+#include "platform/rtl/StringList.h"
+
+namespace {
+
+const std::string kPasta = "/tmp/quarv_bench_backup";
+const std::string kBanco = kPasta + "/bench.fdb";
+constexpr std::uintmax_t kTamanhoMinimo = 190u * 1024 * 1024;
+
+void Preparar() {
+    static bool pronto = false;
+    if (pronto) return;
+    pronto = true;
+    std::filesystem::create_directories(kPasta + "/lock");
+    setenv("FIREBIRD_LOCK", (kPasta + "/lock").c_str(), 1);
+    std::error_code ec;
+    if (std::filesystem::exists(kBanco) && std::filesystem::file_size(kBanco, ec) >= kTamanhoMinimo) return;
+    std::filesystem::remove(kBanco);
+    db::TIBDatabase bd;
+    bd.DatabaseName = kBanco;
+    bd.Params().Add("user_name=SYSDBA");
+    bd.Params().Add("password=masterkey");
+    bd.Params().Add("page_size=8192");
+    bd.Params().Add("force_write=0");
+    bd.CreateDatabase();
+    db::TIBTransaction tr(&bd);
+    db::TIBSQL q(&bd, &tr);
+    tr.StartTransaction();
+    q.SQL().SetText(
+        "create table ITENS (ID integer not null primary key, CODIGO varchar(20), DESCRICAO varchar(120), "
+        "OBS varchar(200), VALOR numeric(18,4), MOMENTO timestamp)");
+    q.ExecQuery();
+    tr.Commit();
+    // About 200 bytes a row on disk with the index: 650,000 rows.
+    for (int lote = 0; lote < 10; ++lote) {
+        tr.StartTransaction();
+        q.SQL().SetText(
+            "execute block as declare i integer = " + std::to_string(lote * 65000) +
+            "; declare f integer = " + std::to_string((lote + 1) * 65000) +
+            "; begin while (i < f) do begin "
+            "insert into ITENS values (:i, 'COD' || :i, 'Produto de teste numero ' || :i || ' ' || uuid_to_char(gen_uuid()), "
+            "uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()), "
+            ":i * 1.2345, current_timestamp); i = i + 1; end end");
+        q.ExecQuery();
+        tr.Commit();
+    }
+    bd.Close();
+}
+
+void BM_FazerBackup(benchmark::State& state) {
+    Preparar();
+    const std::string fbk = kPasta + "/rotina.fbk";
+    for (auto _ : state) {
+        std::filesystem::remove(fbk);
+        rtl::TStringList linhas;
+        if (!quarv::FazerBackup(kBanco, fbk, linhas, kPasta + "/rotina.log", "SYSDBA", "masterkey", 4096, false))
+            state.SkipWithError("backup failed");
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(kBanco)) / (1024 * 1024);
+}
+
+void BM_Gbak(benchmark::State& state) {
+    Preparar();
+    const std::string fbk = kPasta + "/gbak.fbk";
+    for (auto _ : state) {
+        std::filesystem::remove(fbk);
+        const auto r = os::RunProgram("gbak", {"-b", "-se", "service_mgr", "-user", "SYSDBA", "-password",
+                                               "masterkey", kBanco, fbk});
+        if (r.ExitCode != 0) state.SkipWithError("gbak failed");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FazerBackup)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Gbak)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK_MAIN();

@@ -1,0 +1,132 @@
+#include "common/ErrosFirebird.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/db/IBError.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace quarv {
+
+namespace {
+
+bool Contem(std::string_view texto, std::string_view parte) { return texto.find(parte) != std::string_view::npos; }
+
+// The server's message split into its lines (CR LF, LF or CR).
+std::vector<std::string> Linhas(std::string_view texto) {
+    std::vector<std::string> linhas;
+    std::string atual;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        char c = texto[i];
+        if (c == '\r' || c == '\n') {
+            linhas.push_back(atual);
+            atual.clear();
+            if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+        } else {
+            atual += c;
+        }
+    }
+    if (!atual.empty()) linhas.push_back(atual);
+    return linhas;
+}
+
+std::string PorCodigoFirebird(int32_t codigo, std::string_view mensagem) {
+    switch (codigo) {
+    case db::isc::io_error:
+        return "Erro de E/S. O arquivo não existe ou você não tem permissões para acessá-lo.";
+    case db::isc::lock_conflict:
+        return "Registro bloqueado para alteração por outro usuário.";
+    case db::isc::unavailable:
+        return "O servidor Firebird parece não estar em execução";
+    case db::isc::foreign_key: {
+        std::string s = "*** VIOLAÇÃO DE INTEGRIDADE REFERENCIAL ***\r\r";
+        if (Contem(mensagem, "target does not exist"))
+            s += "Registro não encontrado.\r\nEm caso de dúvida contate o administrador do sistema.";
+        else if (Contem(mensagem, "references are present for the record"))
+            s += "Este registro não pode ser apagado pois outros registros dependem dele.\r\n"
+                 "Se você deseja realmente apagar esse registro, exclua os registros associados a ele.\r\n"
+                 "Em caso de dúvida contate o administrador do sistema.";
+        return s;
+    }
+    case db::isc::login:
+        return "Nome de usuário ou senha inválidos.";
+    case db::isc::except: {
+        std::string s = "*** EXCEÇÃO GERADA ***\r\r";
+        std::vector<std::string> linhas = Linhas(mensagem);
+        if (linhas.size() >= 3) s += linhas[2];
+        return s;
+    }
+    case db::isc::conn_lost:
+        return "A conexão com o banco de dados foi perdida";
+    case db::isc::unique_key_violation:
+        if (Contem(mensagem, "primary key")) return "*** VIOLAÇÃO DE CHAVE PRIMÁRIA ***\r\rRegistro duplicado.";
+        if (Contem(mensagem, "unique key")) return "Campo com informação já existente";
+        return {};
+    case db::isc::network_error:
+        return "Não foi possível conectar-se ao servidor de banco de dados.\rVerifique a configuração da rede.";
+    default:
+        return {};
+    }
+}
+
+std::string PorCodigoSQL(int codigo) {
+    switch (std::abs(codigo)) {
+    case 13:
+        return "(Teste do IB Erros) internal gds software consistency check (%s)";
+    case 227:
+        return "(Teste do IB Erros) internal gds software consistency check (invalid RDB$CONSTRAINT_TYPE)";
+    case 551:
+        return "Você não tem permissão para esta Operação.\r\n Contate o Administrador";
+    case 625:
+        return "Erro de Validação de Coluna";
+    case 832:
+        return "Este registro não pode ser excluído porque existem outros que dependem dele e que não foram "
+               "excluídos";
+    case 902:
+        return "Você não tem Acesso ao Banco de Dados.\r\nErro Interno, contate o Administrador";
+    case 904:
+        return "Banco de dados indisponível.";
+    case 913:
+        return "Transação será revertida. Registro em uso na rede";
+    case 10256:
+        return "Erro no arquivo de dados";
+    case 12203:
+        return "Base de Dados está fora do ar. Favor entrar em contato com o responsável pela rede na "
+               "localidade selecionada ou tente mais tarde.";
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+std::string ExplicacaoErroFirebird(int32_t codigoFirebird, int codigoSQL, std::string_view mensagem) {
+    std::string s = PorCodigoFirebird(codigoFirebird, mensagem);
+    return s.empty() ? PorCodigoSQL(codigoSQL) : s;
+}
+
+std::string TextoErroFirebird(int32_t codigoFirebird, int codigoSQL, std::string_view mensagem,
+                              std::string_view complemento) {
+    std::string explicacao = ExplicacaoErroFirebird(codigoFirebird, codigoSQL, mensagem);
+    if (!complemento.empty()) explicacao += "\r" + std::string(complemento);
+    // Built by concatenation: the explanation may itself hold "%s".
+    return explicacao + "\r\rCódigo de Erro Firebird: " + rtl::IntToStr(codigoFirebird) +
+           "\rCódigo de Erro SQL: " + rtl::IntToStr(codigoSQL) + "\r\rMensagem original: \r" +
+           std::string(mensagem);
+}
+
+std::string TextoErroFirebird(const db::EIBError& erro, std::string_view complemento) {
+    return TextoErroFirebird(erro.IBErrorCode(), erro.SQLCode(), erro.Message(), complemento);
+}
+
+void MostrarErroFirebird(const db::EIBError& erro, std::string_view complemento) {
+    try {
+        ui::MessageBox("Firebird", TextoErroFirebird(erro, complemento), ui::mtError, ui::mbOK);
+    } catch (const rtl::Exception&) {
+        // The box is the last word on the error: nothing may escape it.
+    }
+}
+
+}  // namespace quarv

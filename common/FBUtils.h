@@ -1,0 +1,43 @@
+#pragma once
+// Database backup through the Firebird services manager and its report to the
+// maker's backup-log service; shared by QUARVERP and ARQUIVEX.
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
+
+namespace quarv {
+
+// The line of the backup's output that says the backup did not complete.
+inline constexpr const char* TextoBackupIncompleto = "Exiting before completion due to errors";
+
+// A database path as the backup sees it: the text before the first ":" names
+// a server when it has two characters or more ("srv:/dados/x.fdb",
+// "srv/3051:C:\x.fdb"); otherwise (a drive letter, or no ":") the whole path
+// is a local database.
+struct TBancoServidor {
+    std::string Servidor;   // empty: local
+    std::string Banco;
+};
+TBancoServidor SepararServidorBanco(std::string_view caminho);
+
+// Backs bancoDados up into arquivoBackup (declared with the length figure
+// tamanho) with verbose output appended to linhas and saved to arquivoLog
+// (when given; an existing log is deleted first). True only when the service
+// ran to its end without an error of its own and its output does not hold
+// TextoBackupIncompleto. With interativo the failures are shown in boxes;
+// erro receives the reason of a failure in every case.
+bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup, rtl::TStringList& linhas,
+                 const std::string& arquivoLog, const std::string& usuario, const std::string& senha,
+                 int tamanho, bool interativo, std::string* erro = nullptr);
+
+// Reports one backup's outcome to the backup-log service ("/ws/WsLogBackup.php"
+// of the maker's web services). Never raises; true when the service took it.
+bool EnviarLogBackup(const std::string& cnpj, const std::string& nomeSistema, const std::string& dirDestino,
+                     rtl::TDateTime dataHora, bool sucesso);
+
+// Whether a cloud-storage client ("Dropbox.exe", "MEGAsync.exe") is running.
+bool AplicativoNuvemEmExecucao();
+
+}  // namespace quarv

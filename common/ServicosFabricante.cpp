@@ -1,0 +1,40 @@
+#include "common/ServicosFabricante.h"
+
+#include <mutex>
+
+#include "common/Funcoes.h"
+#include "platform/net/Http.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+namespace {
+constexpr const char* Secao = "ServicosWeb";
+}
+
+std::string EnderecoServicosWeb() {
+    const rtl::TIniFile ini(ArquivoIniComum());
+    std::string e = rtl::Trim(ini.ReadString(Secao, "Endereco", EnderecoPadraoServicosWeb));
+    while (!e.empty() && e.back() == '/') e.pop_back();
+    return e;
+}
+
+std::string UrlServicoWeb(std::string_view caminho) { return EnderecoServicosWeb() + std::string(caminho); }
+
+net::THttpClient& ClienteServicosWeb() {
+    static net::THttpClient cliente;
+    static std::once_flag configurado;
+    std::call_once(configurado, [] {
+        cliente.SetConnectTimeout(10000);
+        cliente.SetTimeout(30000);
+        const rtl::TIniFile ini(ArquivoIniComum());
+        const std::string autoridades = rtl::Trim(ini.ReadString(Secao, "Autoridades", ""));
+        if (!autoridades.empty() && rtl::FileExists(autoridades))
+            cliente.AddTrustedAuthorities(rtl::ReadFileBytes(autoridades));
+    });
+    return cliente;
+}
+
+}  // namespace quarv

@@ -1,0 +1,92 @@
+#include "common/UnitCaminhoBD.h"
+
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+namespace {
+constexpr const char* Secao = "Configurações";
+}
+
+TConfiguracaoCaminhoBDIni::TConfiguracaoCaminhoBDIni(std::string arquivoIni) : arquivo_(std::move(arquivoIni)) {}
+
+namespace {
+std::string Arquivo(const std::string& a) { return a.empty() ? ArquivoIniComum() : a; }
+}  // namespace
+
+int TConfiguracaoCaminhoBDIni::GetTipoServidor() const {
+    return rtl::TIniFile(Arquivo(arquivo_)).ReadInteger(Secao, "TipoServidor", tsLocal);
+}
+
+std::string TConfiguracaoCaminhoBDIni::GetNomeServidor() const {
+    if (GetTipoServidor() == tsLocal) return "localhost";
+    return rtl::TIniFile(Arquivo(arquivo_)).ReadString(Secao, "NomeServidor", "");
+}
+
+std::string TConfiguracaoCaminhoBDIni::GetCaminhoBD() const {
+    return rtl::TIniFile(Arquivo(arquivo_)).ReadString(Secao, "CaminhoBD", PastaAplicacao() + "DADOS/QUARV.FDB");
+}
+
+std::string TConfiguracaoCaminhoBDIni::GetPorta() const {
+    return rtl::TIniFile(Arquivo(arquivo_)).ReadString(Secao, "db_Porta", "3050");
+}
+
+int TConfiguracaoCaminhoBDIni::GetProtocolo() const {
+    return rtl::TIniFile(Arquivo(arquivo_)).ReadInteger(Secao, "db_Protocolo", pbTCPIP);
+}
+
+std::string TConfiguracaoCaminhoBDIni::GetUsername() const {
+    return rtl::TIniFile(Arquivo(arquivo_)).ReadString(Secao, "db_Username", UsuarioPadrao());
+}
+
+std::string TConfiguracaoCaminhoBDIni::GetPassword() const {
+    // An absent key is the scrambled default, which reads back as the default.
+    std::string valor =
+        rtl::TIniFile(Arquivo(arquivo_)).ReadString(Secao, "db_Password", CodificarTexto(SenhaPadrao()));
+    // An older value holds the bare scrambled bytes, read from the file as
+    // Windows-1252 characters: back to those bytes first.
+    if (!rtl::StartsStr("B", valor)) valor = rtl::FromUtf8(valor, rtl::TEncoding::Windows1252);
+    return DecodificarTexto(valor);
+}
+
+void TConfiguracaoCaminhoBDIni::SetTipoServidor(int v) {
+    rtl::TIniFile(Arquivo(arquivo_)).WriteInteger(Secao, "TipoServidor", v);
+}
+void TConfiguracaoCaminhoBDIni::SetNomeServidor(const std::string& v) {
+    rtl::TIniFile(Arquivo(arquivo_)).WriteString(Secao, "NomeServidor", v);
+}
+void TConfiguracaoCaminhoBDIni::SetCaminhoBD(const std::string& v) {
+    rtl::TIniFile(Arquivo(arquivo_)).WriteString(Secao, "CaminhoBD", v);
+}
+void TConfiguracaoCaminhoBDIni::SetPorta(const std::string& v) {
+    rtl::TIniFile(Arquivo(arquivo_)).WriteString(Secao, "db_Porta", v);
+}
+void TConfiguracaoCaminhoBDIni::SetProtocolo(int v) {
+    rtl::TIniFile(Arquivo(arquivo_)).WriteInteger(Secao, "db_Protocolo", v);
+}
+void TConfiguracaoCaminhoBDIni::SetUsername(const std::string& v) {
+    rtl::TIniFile(Arquivo(arquivo_)).WriteString(Secao, "db_Username", v);
+}
+void TConfiguracaoCaminhoBDIni::SetPassword(const std::string& v) {
+    rtl::TIniFile(Arquivo(arquivo_)).WriteString(Secao, "db_Password", CodificarTexto(v));
+}
+
+bool TConfiguracaoCaminhoBDIni::Configurado() const {
+    const rtl::TIniFile ini(Arquivo(arquivo_));
+    return ini.ValueExists(Secao, "TipoServidor") || ini.ValueExists(Secao, "CaminhoBD");
+}
+
+TConfiguracaoCaminhoBDIni& TFormCaminhoBD::Configuracao() {
+    static TConfiguracaoCaminhoBDIni configuracao;
+    return configuracao;
+}
+
+TFormCaminhoBD::TFormCaminhoBD(ui::TComponent* AOwner) : TFormMCaminhoBD(AOwner, Configuracao()) {
+    SetName("FormCaminhoBD");
+}
+
+}  // namespace quarv

@@ -1,0 +1,576 @@
+#include "common/UnitDados.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "common/ErrosFirebird.h"
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/UnitCaminhoBD.h"
+#include "common/UnitFormBaseDados.h"
+#include "common/UnitSplash.h"
+#include "platform/db/DB.h"
+#include "platform/db/IBScript.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "schema/Esquema.h"
+
+namespace quarv {
+
+using namespace db;
+
+TDMDados* DMDados = nullptr;
+
+namespace {
+
+std::vector<IModuloVendasBloqueio*>& ModulosVendas() {
+    static std::vector<IModuloVendasBloqueio*> lista;
+    return lista;
+}
+
+void Log(std::string_view linha) {
+    try {
+        GravarLog(linha);
+    } catch (const rtl::Exception&) {
+        // A log that cannot be written must not stop the caller.
+    }
+}
+
+// The process's own arguments, after the program's name.
+std::vector<std::string> ArgumentosProcesso() {
+    std::vector<std::string> args;
+    std::ifstream f("/proc/self/cmdline", std::ios::binary);
+    std::string a;
+    bool primeiro = true;
+    while (std::getline(f, a, '\0')) {
+        if (!primeiro) args.push_back(a);
+        primeiro = false;
+    }
+    return args;
+}
+
+// Identifiers put into SQL text come from the program, never from input;
+// anything else is refused.
+void ValidarIdentificador(std::string_view nome) {
+    bool ok = !nome.empty() && nome.size() <= 63;
+    for (char c : nome)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$'))
+            ok = false;
+    if (!ok) throw rtl::Exception("Nome inválido de objeto do banco de dados: " + std::string(nome));
+}
+
+void ValidarTipo(std::string_view tipo) {
+    bool ok = !tipo.empty();
+    for (char c : tipo)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == ' ' ||
+              c == '(' || c == ')' || c == ','))
+            ok = false;
+    if (!ok) throw rtl::Exception("Tipo inválido de campo: " + std::string(tipo));
+}
+
+TIBDatabase* BancoOuPrincipal(TIBDatabase* bd) {
+    if (bd) return bd;
+    if (!DMDados) throw rtl::Exception("Módulo de dados não criado");
+    return &DMDados->BDDados;
+}
+
+// A local path (no host): the embedded engine opens it.
+bool CaminhoLocal(std::string_view caminho) {
+    size_t p = caminho.find(':');
+    if (p == std::string_view::npos) return true;
+    if (p == 1 && std::isalpha(static_cast<unsigned char>(caminho[0]))) return true;   // "C:\..."
+    return caminho.rfind("\\\\", 0) == 0;
+}
+
+// The embedded engine keeps its lock files in the user's private folder
+// unless the installation names another.
+void PrepararEngineEmbarcado() {
+    if (std::getenv("FIREBIRD_LOCK")) return;
+    std::string pasta = os::GetSpecialFolder(os::TSpecialFolder::Runtime, true) + "/firebird";
+    rtl::ForceDirectories(pasta);
+    ::setenv("FIREBIRD_LOCK", pasta.c_str(), 0);
+}
+
+std::string PastaBaseDadosUsuario() {
+    return rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::UserData, true)) +
+           PastaFabricante + "/" + NomeAplicacao() + "/DADOS/";
+}
+
+}  // namespace
+
+void RegistrarModuloVendas(IModuloVendasBloqueio* modulo) {
+    auto& l = ModulosVendas();
+    if (std::find(l.begin(), l.end(), modulo) == l.end()) l.push_back(modulo);
+}
+
+void RemoverModuloVendas(IModuloVendasBloqueio* modulo) {
+    auto& l = ModulosVendas();
+    l.erase(std::remove(l.begin(), l.end(), modulo), l.end());
+}
+
+TServicosDados& ServicosDados() {
+    static TServicosDados servicos;
+    return servicos;
+}
+
+bool TemChaveCI(const std::vector<std::string>& argumentos) {
+    for (const auto& a : argumentos)
+        if (a.size() == 3 && (a[0] == '/' || a[0] == '-') && rtl::SameText(a.substr(1), "ci")) return true;
+    return false;
+}
+
+std::string NomeBaseDadosDe(std::string_view caminho) {
+    std::string nome(caminho);
+    size_t p = nome.find_last_of("\\:");
+    if (p != std::string::npos) nome.erase(0, p + 1);
+    if ((p = nome.find_last_of('/')) != std::string::npos) nome.erase(0, p + 1);
+    if ((p = nome.find_last_of('\\')) != std::string::npos) nome.erase(0, p + 1);
+    if ((p = nome.find('.')) != std::string::npos) nome.erase(p);
+    return nome;
+}
+
+std::string PrepararPrimeiroUso() {
+    TConfiguracaoCaminhoBDIni& config = TFormCaminhoBD::Configuracao();
+    if (config.Configurado()) return {};
+    const std::string caminho = PastaBaseDadosUsuario() + "QUARV.FDB";
+    if (!rtl::FileExists(caminho)) {
+        rtl::ForceDirectories(rtl::ExtractFilePath(caminho));
+        PrepararEngineEmbarcado();
+        MensagemSplash("Criando o banco de dados...");
+        TOpcoesBaseDados opcoes;
+        opcoes.Usuario = config.GetUsername();
+        opcoes.Senha = config.GetPassword();
+        opcoes.EmpresaDemonstracao = true;
+        CriarBaseDados(caminho, opcoes);
+    }
+    config.SetTipoServidor(tsLocal);
+    config.SetProtocolo(pbLocal);
+    config.SetCaminhoBD(caminho);
+    return caminho;
+}
+
+// ---- TDMDados -------------------------------------------------------------------
+
+TDMDados::TDMDados(ui::TComponent* AOwner, std::vector<std::string> argumentos)
+    : ui::TComponent(AOwner), EventosBD(&BDDados) {
+    SetName("DMDados");
+    BDDados.Name = "BDDados";
+    BDDados.LoginPrompt = false;
+    EventosBD.Name = "EventosBD";
+    EventosBD.OnEventAlert = [this](TIBEvents&, const std::string& evento, int) { EventosBDEventAlert(evento); };
+    // Notifications reach the handlers on the loop's thread.
+    SetEventPoster([](std::function<void()> f) { ui::Application().Post(std::move(f)); });
+    BDDados.BeforeConnect = [this](TIBDatabase&) { BackupAutomatico(0, true); };
+    BDDados.AfterConnect = [this](TIBDatabase&) { BDDadosAfterConnect(); };
+    BDDados.BeforeDisconnect = [](TIBDatabase&) {
+        if (ServicosDados().AtualizarStatusSessao) ServicosDados().AtualizarStatusSessao(0);
+    };
+    BDDados.AfterDisconnect = [this](TIBDatabase&) { BackupAutomatico(1, true); };
+    if (!DMDados) DMDados = this;
+    DataModuleCreate(argumentos.empty() ? ArgumentosProcesso() : argumentos);
+}
+
+TDMDados::~TDMDados() {
+    try {
+        if (BDDados.Connected()) BDDados.Close();
+    } catch (const rtl::Exception& e) {
+        Log(std::string("[E] DMDados.Desconectar: ") + e.Message());
+    }
+    SetEventPoster({});
+    if (DMDados == this) DMDados = nullptr;
+}
+
+void TDMDados::DataModuleCreate(const std::vector<std::string>& argumentos) {
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        nomeLembrado_.clear();
+        nomeBaseSelecionada_.clear();
+    }
+    BDDados.DatabaseName.clear();
+
+    try {
+        PrepararPrimeiroUso();
+    } catch (const EIBError& e) {
+        MostrarErroFirebird(e, "Não foi possível criar o banco de dados inicial.");
+    } catch (const rtl::Exception& e) {
+        ui::MessageBox("", "Não foi possível criar o banco de dados inicial.\r\rMensagem: " + e.Message(),
+                       ui::mtError, ui::mbOK);
+    }
+
+    std::string caminho = TFormCaminhoBD::GetStringConnection();
+    if (caminho.empty()) {
+        std::string descricao;
+        SelecionarBaseDados(descricao, caminho);
+        std::lock_guard<std::mutex> g(mutex_);
+        nomeBaseSelecionada_ = descricao;
+    }
+
+    BDDados.Params().Clear();
+    BDDados.Params().Add("user_name=" + TFormCaminhoBD::GetUsername());
+    BDDados.Params().Add("password=" + TFormCaminhoBD::GetPassword());
+    BDDados.Params().Add("lc_ctype=ISO8859_1");
+    if (TemChaveCI(argumentos)) BDDados.Params().Add("lc_ctype=WIN1252");
+
+    if (!caminho.empty()) {
+        try {
+            BDDados.Close();
+            if (CaminhoLocal(caminho)) {
+                PrepararEngineEmbarcado();
+                caminho = rtl::ToNativePath(caminho);
+            }
+            BDDados.DatabaseName = caminho;
+            BDDados.Open();
+        } catch (const EIBError& e) {
+            MostrarErroFirebird(e);
+        } catch (const rtl::Exception& e) {
+            ui::MessageBox("", "Erro ao conectar-se à base de dados.\r\rMensagem: " + e.Message(), ui::mtError,
+                           ui::mbOK);
+        }
+    }
+    if (Conectado()) {
+        if (ServicosDados().VincularModulos) ServicosDados().VincularModulos(BDDados);
+        if (ServicosDados().ImportarRelatoriosPasta) ServicosDados().ImportarRelatoriosPasta();
+    }
+    CriarCampo("NF_PAGAMENTOS", "CNPJ_RECEBEDOR", "DM_CPF_CNPJ", false);
+    AplicarSkin();
+}
+
+void TDMDados::BDDadosAfterConnect() {
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        nomeLembrado_ = BDDados.DatabaseName;
+    }
+    RegistrarEventos();
+    if (ServicosDados().AtualizarStatusSessao) ServicosDados().AtualizarStatusSessao(1);
+    if (ServicosDados().ConfigurarAposConexao) ServicosDados().ConfigurarAposConexao(BDDados);
+}
+
+bool TDMDados::Conectado() const { return BDDados.Connected(); }
+
+void TDMDados::Desconectar() { BDDados.Close(); }
+
+std::string TDMDados::GetCaminhoBaseDados() const {
+    if (!BDDados.DatabaseName.empty()) return BDDados.DatabaseName;
+    std::lock_guard<std::mutex> g(mutex_);
+    return nomeLembrado_;
+}
+
+std::string TDMDados::NomeBaseDados() const { return NomeBaseDadosDe(GetCaminhoBaseDados()); }
+
+std::string TDMDados::GetNomeBaseSelecionada() const {
+    std::lock_guard<std::mutex> g(mutex_);
+    return nomeBaseSelecionada_;
+}
+
+std::string TDMDados::GetVersaoBanco() {
+    if (!Conectado()) return {};
+    TIBSQL q(&BDDados);
+    CriarTransacao(q);
+    q.SQL().SetText("select VERSAO_BANCO from GERAL");
+    q.Transaction()->StartTransaction();
+    q.ExecQuery();
+    std::string v = q.Eof() ? std::string() : q.Fields(0)->AsString();
+    q.Close();
+    q.Transaction()->Commit();
+    return v;
+}
+
+void TDMDados::GetInfoBaseDados(TInfoBaseDados& info) {
+    TDatabaseInfo i = BDDados.GetInfo();
+    info.VersaoServidor = i.ServerVersion;
+    double menor = i.ODSMinor;
+    while (menor >= 1) menor /= 10;
+    info.ODS = rtl::FloatToStr(i.ODSMajor + menor, rtl::InvariantFormatSettings());
+    info.TamanhoPagina = i.PageSize;
+    info.TamanhoMB = i.Allocation * i.PageSize / 1024 / 1024;
+}
+
+void TDMDados::RegistrarEventos() {
+    EventosBD.UnRegisterEvents();
+    EventosBD.Events().Clear();
+    for (const char* e : {EventoFechar, EventoNovaMensagem, EventoSessao, EventoNovaAutorizacao, EventoModAgenda})
+        if (EventosBD.Events().IndexOf(e) < 0) EventosBD.Events().Add(e);
+    EventosBD.RegisterEvents();
+}
+
+void TDMDados::EventosBDEventAlert(const std::string& evento) {
+    TServicosDados& s = ServicosDados();
+    if (evento == EventoFechar) {
+        if (s.MostrarFechamento) s.MostrarFechamento();
+    } else if (evento == EventoNovaMensagem) {
+        if (s.ReceberMensagem)
+            while (s.ReceberMensagem()) {
+            }
+    } else if (evento == EventoSessao) {
+        const auto modulos = ModulosVendas();   // a reaction may close modules
+        for (IModuloVendasBloqueio* m : modulos) {
+            const auto& atuais = ModulosVendas();
+            if (std::find(atuais.begin(), atuais.end(), m) == atuais.end()) continue;
+            if (m->EmEdicao()) m->ReafirmarBloqueioPedido(m->NumeroPedido());
+        }
+    } else if (evento == EventoNovaAutorizacao) {
+        if (s.VerificarAutorizacoesPendentes) s.VerificarAutorizacoesPendentes();
+        if (s.RecarregarAutorizacoes) s.RecarregarAutorizacoes();
+    } else if (evento == EventoModAgenda) {
+        if (s.VerificarAgendaCobranca) s.VerificarAgendaCobranca();
+    }
+}
+
+void TDMDados::BackupAutomatico(int momento, bool verificar) {
+    if (ServicosDados().BackupAutomatico) ServicosDados().BackupAutomatico(momento, verificar);
+}
+
+void TDMDados::AplicarSkin() {
+    TServicosDados& s = ServicosDados();
+    if (s.DesativarSkin) s.DesativarSkin();
+    const rtl::TIniFile ini(ArquivoIniUsuario());
+    const std::string secao = NomeBaseDados() + ".Configurações";
+    const bool ativo = ini.ReadBool(secao, "AtivarSkins", ini.ReadBool("Configurações", "AtivarSkins", false));
+    if (!ativo) return;
+    const std::string nome = ini.ReadString(secao, "Skin", ini.ReadString("Configurações", "Skin", ""));
+    if (nome.empty()) return;
+    const std::string arquivo = PastaAplicacao() + "Skins/" + nome;
+    if (!rtl::FileExists(arquivo)) {
+        ui::MessageBox("", "Arquivo '" + arquivo + "' não encontrado.", ui::mtError, ui::mbOK);
+        return;
+    }
+    if (s.CarregarSkin) s.CarregarSkin(arquivo);
+}
+
+void CriarDMDados() {
+    if (!DMDados) new TDMDados(&ui::Application());
+}
+
+void LiberarDMDados() {
+    if (DMDados) ui::Free(DMDados);
+}
+
+TIBDatabase* GetBancoDados() { return DMDados ? &DMDados->BDDados : nullptr; }
+std::string NomeBaseDados() { return DMDados ? DMDados->NomeBaseDados() : std::string(); }
+std::string GetCaminhoBaseDados() { return DMDados ? DMDados->GetCaminhoBaseDados() : std::string(); }
+std::string GetNomeBaseSelecionada() { return DMDados ? DMDados->GetNomeBaseSelecionada() : std::string(); }
+
+// ---- Shared routines ----------------------------------------------------------
+
+std::unique_ptr<TIBTransaction> NovaTransacao(TIBDatabase* bd) {
+    auto tr = std::make_unique<TIBTransaction>(BancoOuPrincipal(bd));
+    tr->Params().Clear();
+    for (const char* p : {"read_committed", "rec_version", "nowait"}) tr->Params().Add(p);
+    return tr;
+}
+
+TIBTransaction* CriarTransacaoBD(TIBCustomDataSet& dono, TIBDatabase* bd) {
+    TIBDatabase* banco = BancoOuPrincipal(bd);
+    dono.SetDatabase(banco);
+    return dono.OwnTransaction(NovaTransacao(banco));
+}
+
+TIBTransaction* CriarTransacaoBD(TIBSQL& dono, TIBDatabase* bd) {
+    TIBDatabase* banco = BancoOuPrincipal(bd);
+    dono.SetDatabase(banco);
+    return dono.OwnTransaction(NovaTransacao(banco));
+}
+
+TIBTransaction* CriarTransacao(TIBCustomDataSet& dono) { return CriarTransacaoBD(dono, nullptr); }
+TIBTransaction* CriarTransacao(TIBSQL& dono) { return CriarTransacaoBD(dono, nullptr); }
+
+namespace {
+// The first column of a one-row select, on a transaction of its own.
+template <class F>
+auto ValorUnico(TIBDatabase* bd, const std::string& sql, F ler) {
+    TIBSQL q;
+    TIBTransaction* tr = CriarTransacaoBD(q, bd);
+    q.SQL().SetText(sql);
+    tr->StartTransaction();
+    try {
+        q.ExecQuery();
+        auto v = ler(*q.Fields(0));
+        q.Close();
+        tr->Commit();
+        return v;
+    } catch (...) {
+        if (tr->InTransaction()) tr->Rollback();
+        throw;
+    }
+}
+}  // namespace
+
+int32_t GenID(std::string_view gerador, int incremento, TIBDatabase* bd) {
+    ValidarIdentificador(gerador);
+    return ValorUnico(bd,
+                      "select gen_id(" + std::string(gerador) + ", " + rtl::IntToStr(incremento) +
+                          ") from RDB$DATABASE",
+                      [](const TField& f) { return static_cast<int32_t>(f.AsLargeInt()); });
+}
+
+rtl::TDateTime DataHoraServidor(TIBDatabase* bd) {
+    return ValorUnico(bd, "select LOCALTIMESTAMP from RDB$DATABASE", [](const TField& f) { return f.AsDateTime(); });
+}
+
+void GravarLogTabela(TIBTransaction& transacao, std::string_view tabela, std::string_view chave,
+                     std::string_view tipo, int usuario, int supervisor, std::string_view justificativa) {
+    TIBSQL q(transacao.DefaultDatabase(), &transacao);
+    q.SQL().SetText(
+        "execute procedure SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, :DATAHORA, "
+        ":JUSTIFICATIVA);");
+    q.ParamByName("TABELA")->SetAsString(tabela);
+    q.ParamByName("TIPO")->SetAsString(tipo);
+    q.ParamByName("CHAVE")->SetAsString(chave);
+    q.ParamByName("USUARIO")->SetAsInteger(usuario);
+    if (supervisor > 0) q.ParamByName("SUPERVISOR")->SetAsInteger(supervisor);
+    else q.ParamByName("SUPERVISOR")->Clear();
+    q.ParamByName("TERMINAL")->SetAsString(NomeComputador());
+    q.ParamByName("DATAHORA")->Clear();
+    q.ParamByName("JUSTIFICATIVA")->SetAsString(justificativa);
+    transacao.EnsureStarted();
+    q.ExecQuery();
+}
+
+void GerarEvento(std::string_view evento) {
+    TIBTransaction* tr = nullptr;
+    try {
+        TIBSQL q;
+        tr = CriarTransacao(q);
+        q.SQL().SetText("execute procedure SP_GERAEVENTO(:EVENTO)");
+        q.ParamByName("EVENTO")->SetAsString(evento);
+        tr->StartTransaction();
+        q.ExecQuery();
+        tr->Commit();
+    } catch (const std::exception& e) {
+        Log(rtl::Format("[%s] %s.%s(%s): %s", {"E", "DMDados", "GerarEvento", std::string(evento), e.what()}));
+    }
+}
+
+bool CampoExiste(std::string_view tabela, std::string_view campo) {
+    if (!DMDados || !DMDados->Conectado()) return false;
+    for (const auto& nome : DMDados->BDDados.GetFieldNames(std::string(tabela)))
+        if (rtl::SameText(nome, campo)) return true;
+    return false;
+}
+
+void CriarCampo(std::string_view tabela, std::string_view campo, std::string_view tipo, bool relancarErro) {
+    if (!DMDados || !DMDados->Conectado()) return;
+    std::unique_ptr<TIBTransaction> tr;
+    try {
+        ValidarIdentificador(tabela);
+        ValidarIdentificador(campo);
+        ValidarTipo(tipo);
+        MensagemSplash("Criando campo " + std::string(tabela) + "." + std::string(campo));
+        const std::string t(tabela), c(campo), ti(tipo);
+        tr = NovaTransacao();
+        TIBScript script(&DMDados->BDDados, tr.get());
+        for (const std::string& linha : std::vector<std::string>{
+                 "set term ^ ;", "", "execute block", "as", "declare variable FIELD_NAME RDB$FIELD_NAME;",
+                 "declare variable FIELD_SOURCE RDB$FIELD_NAME;", "begin", "", "  FIELD_NAME = null;", "",
+                 "  select RDB$FIELD_NAME, RDB$FIELD_SOURCE", "  from RDB$RELATION_FIELDS",
+                 "  where RDB$RELATION_NAME = " + rtl::QuotedStr(t), "  and RDB$FIELD_NAME = " + rtl::QuotedStr(c),
+                 "  into FIELD_NAME, FIELD_SOURCE;", "", "  if (FIELD_NAME is null) then",
+                 "    execute statement 'alter table " + t + " add " + c + " " + ti + "';",
+                 "  else if (FIELD_SOURCE is distinct from " + rtl::QuotedStr(ti) + ") then",
+                 "    execute statement 'alter table " + t + " alter " + c + " type " + ti + "';", "", "end^", "",
+                 "set term ; ^"})
+            script.Script().Add(linha);
+        tr->StartTransaction();
+        script.ExecuteScript();
+        tr->Commit();
+    } catch (const std::exception& e) {
+        Log(rtl::Format("[E] %s [%s.%s]: %s", {"CriarCampo", std::string(tabela), std::string(campo), e.what()}));
+        if (tr && tr->InTransaction()) tr->Rollback();
+        if (relancarErro) throw;
+    }
+}
+
+void CriarView(std::string_view nome, const std::vector<std::string>& campos, const std::string& corpo,
+               bool relancarErro) {
+    if (!DMDados || !DMDados->Conectado()) return;
+    std::unique_ptr<TIBTransaction> tr;
+    try {
+        ValidarIdentificador(nome);
+        for (const auto& c : campos) ValidarIdentificador(c);
+        // The server keeps the source without its leading and trailing blanks.
+        const std::string fonte = rtl::Trim(corpo);
+        tr = NovaTransacao();
+        tr->StartTransaction();
+        {
+            TIBSQL q(&DMDados->BDDados, tr.get());
+            q.SQL().SetText(
+                "select RDB$RELATION_NAME from RDB$RELATIONS where RDB$RELATION_NAME= :VIEW_NAME and "
+                "RDB$RELATION_TYPE = :RELATION_TYPE_VIEW and RDB$VIEW_SOURCE = :VIEW_SOURCE");
+            q.ParamByName("VIEW_NAME")->SetAsString(nome);
+            q.ParamByName("RELATION_TYPE_VIEW")->SetAsInteger(1);
+            q.ParamByName("VIEW_SOURCE")->SetAsString(fonte);
+            q.ExecQuery();
+            const bool atual = !q.Eof();
+            q.Close();
+            if (atual) {
+                tr->Commit();
+                return;
+            }
+        }
+        std::string ddl = "create or alter view " + std::string(nome);
+        if (!campos.empty()) ddl += " (" + rtl::JoinStrings(campos, ", ") + ")";
+        ddl += " as\r\n" + corpo;
+        TIBSQL criar(&DMDados->BDDados, tr.get());
+        criar.SetParamCheck(false);
+        criar.SQL().SetText(ddl);
+        criar.ExecQuery();
+        tr->Commit();
+    } catch (const std::exception& e) {
+        Log(rtl::Format("[E] %s.%s: %s", {"CriarView", std::string(nome), e.what()}));
+        if (tr && tr->InTransaction()) tr->Rollback();
+        if (relancarErro) throw;
+    }
+}
+
+std::string LerCNPJBaseDados(const std::string& caminho, const std::string& usuario, const std::string& senha) {
+    TIBDatabase bd;
+    bd.LoginPrompt = false;
+    bd.DatabaseName = CaminhoLocal(caminho) ? rtl::ToNativePath(caminho) : caminho;
+    bd.Params().Add("user_name=" + usuario);
+    bd.Params().Add("password=" + senha);
+    bd.Params().Add("lc_ctype=ISO8859_1");
+    bd.Open();
+    std::string cnpj;
+    {
+        TIBTransaction tr(&bd);
+        TIBSQL q(&bd, &tr);
+        q.SQL().SetText("select CNPJ from PARAMETROS where EMPRESA = :EMPRESA_ATUAL");
+        q.ParamByName("EMPRESA_ATUAL")->SetAsInteger(1);
+        tr.StartTransaction();
+        q.ExecQuery();
+        if (!q.Eof()) cnpj = q.Fields(0)->AsString();
+        q.Close();
+        tr.Commit();
+    }
+    bd.Close();
+    return cnpj;
+}
+
+void AtribuirSemOnChange(TField& campo, const rtl::Variant& valor) {
+    TFieldNotifyEvent evento = std::move(campo.OnChange);
+    campo.OnChange = nullptr;
+    try {
+        campo.SetAsVariant(valor);
+    } catch (...) {
+        campo.OnChange = std::move(evento);
+        throw;
+    }
+    campo.OnChange = std::move(evento);
+}
+
+void MascaraTelefone(const TDataSet& dataSet, std::string_view telefone, std::string& mascara) {
+    const int n = rtl::Length(telefone);
+    if (dataSet.State() == TDataSetState::dsBrowse && n != 0 && n != 10 && n != 11) {
+        mascara.clear();
+        return;
+    }
+    mascara = n == 11 ? "(99) 99999-9999;0;_" : "(99) 9999-99999;0;_";
+}
+
+}  // namespace quarv

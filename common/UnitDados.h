@@ -1,0 +1,191 @@
+#pragma once
+// The main data module: the one connection of the program to its database,
+// the database events the stations send each other, and the shared routines
+// for transactions, generator values, the server time, change-log rows and
+// small schema repairs.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBEvents.h"
+#include "platform/db/IBQuery.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
+#include "platform/ui/Component.h"
+
+namespace db {
+class TDataSet;
+class TField;
+}  // namespace db
+
+namespace quarv {
+
+// ---- Services of later subsystems ---------------------------------------------
+// Called by this module; registered by their owners at start-up. One left
+// unregistered does nothing.
+
+// An open sales data module, as the "sessao" reaction sees it.
+class IModuloVendasBloqueio {
+public:
+    virtual ~IModuloVendasBloqueio() = default;
+    // The main data set is in edit.
+    virtual bool EmEdicao() const = 0;
+    // The number of the order it edits.
+    virtual int NumeroPedido() const = 0;
+    // Writes "vendas.edicao_pedido.%d" again with the current access number.
+    virtual void ReafirmarBloqueioPedido(int numeroPedido) = 0;
+};
+// The sales modules register while they are open.
+void RegistrarModuloVendas(IModuloVendasBloqueio* modulo);
+void RemoverModuloVendas(IModuloVendasBloqueio* modulo);
+
+struct TServicosDados {
+    // "fechar": the shutdown countdown window, shown modally.
+    std::function<void()> MostrarFechamento;
+    // "novamsg": shows one received message; false when none is left.
+    std::function<bool()> ReceberMensagem;
+    // "novaaut": recounts the pending requests (main window's indicator),
+    // then every open authorisation centre reloads its list.
+    std::function<void()> VerificarAutorizacoesPendentes;
+    std::function<void()> RecarregarAutorizacoes;
+    // "modagenda" and the main window: whether receivables are scheduled for
+    // collection today (boleto subsystem).
+    std::function<void()> VerificarAgendaCobranca;
+    // The login session marked active (1) or closed (0).
+    std::function<void(int status)> AtualizarStatusSessao;
+    // After each connection: the report store, mail sender and paper flag.
+    std::function<void(db::TIBDatabase& bd)> ConfigurarAposConexao;
+    // Once created and connected: the modules bound to the connection
+    // (tax table, stored files) and the report templates waiting in the folder.
+    std::function<void(db::TIBDatabase& bd)> VincularModulos;
+    std::function<void()> ImportarRelatoriosPasta;
+    // The automatic backup (momento 0 before connecting, 1 after
+    // disconnecting) and the copy of the kept backups.
+    std::function<void(int momento, bool verificar)> BackupAutomatico;
+    std::function<void(const std::string& destino)> CopiarBackups;
+    // Loads a skin file and activates it; nothing without a skin engine.
+    std::function<void(const std::string& arquivo)> CarregarSkin;
+    std::function<void()> DesativarSkin;
+};
+TServicosDados& ServicosDados();
+
+// ---- The data module ------------------------------------------------------------
+
+struct TInfoBaseDados {
+    std::string VersaoServidor;
+    std::string ODS;          // "11.2", "12"
+    int TamanhoPagina = 0;    // bytes
+    int64_t TamanhoMB = 0;    // allocated pages x page size, whole megabytes
+};
+
+// The names of the stations' events.
+inline constexpr const char* EventoFechar = "fechar";
+inline constexpr const char* EventoNovaMensagem = "novamsg";
+inline constexpr const char* EventoSessao = "sessao";
+inline constexpr const char* EventoNovaAutorizacao = "novaaut";
+inline constexpr const char* EventoModAgenda = "modagenda";
+
+class TDMDados : public ui::TComponent {
+public:
+    // Creates the module, chooses the database and connects (a failure is
+    // shown and leaves the module without a connection). argumentos: the
+    // program's command line after its name (the switch "ci" adds
+    // lc_ctype=WIN1252); empty takes the process's own.
+    explicit TDMDados(ui::TComponent* AOwner = nullptr, std::vector<std::string> argumentos = {});
+    ~TDMDados() override;
+
+    db::TIBDatabase BDDados;
+    db::TIBEvents EventosBD;
+
+    bool Conectado() const;
+    void Desconectar();
+    std::string GetCaminhoBaseDados() const;
+    std::string NomeBaseDados() const;
+    // The description of the entry chosen in the database list at start
+    // (empty when the path came from the settings).
+    std::string GetNomeBaseSelecionada() const;
+    std::string GetVersaoBanco();
+    void GetInfoBaseDados(TInfoBaseDados& info);
+    void RegistrarEventos();
+    // The reaction to one event.
+    void EventosBDEventAlert(const std::string& evento);
+    void BackupAutomatico(int momento, bool verificar);
+    void AplicarSkin();
+
+private:
+    void DataModuleCreate(const std::vector<std::string>& argumentos);
+    void BDDadosAfterConnect();
+    mutable std::mutex mutex_;
+    std::string nomeLembrado_;
+    std::string nomeBaseSelecionada_;
+};
+
+// The one instance (null before creation and after freeing).
+extern TDMDados* DMDados;
+void CriarDMDados();
+void LiberarDMDados();
+db::TIBDatabase* GetBancoDados();
+
+// Whether the command line carries the switch "ci" ("/ci" or "-ci", any case).
+bool TemChaveCI(const std::vector<std::string>& argumentos);
+// The database name reduced to its file name without folders or extension:
+// "servidor/3051:C:\Dados\EMPRESA.FDB" gives "EMPRESA".
+std::string NomeBaseDadosDe(std::string_view caminho);
+std::string NomeBaseDados();
+// The connection's database name (path or connection string).
+std::string GetCaminhoBaseDados();
+// The name of the base chosen in the database list.
+std::string GetNomeBaseSelecionada();
+
+// On the first start of a station (no database-location settings yet): an
+// embedded database in the user's data folder, created from the schema with
+// the demonstration company when missing, becomes the station's setting.
+// Returns the path set, empty when the station was already configured.
+std::string PrepararPrimeiroUso();
+
+// ---- Shared routines ----------------------------------------------------------
+
+// A transaction with exactly read_committed, rec_version, nowait, on bd (the
+// main connection when null).
+std::unique_ptr<db::TIBTransaction> NovaTransacao(db::TIBDatabase* bd = nullptr);
+// The same, owned by (and freed with) the statement it serves, which is bound
+// to the connection and to it.
+db::TIBTransaction* CriarTransacao(db::TIBCustomDataSet& dono);
+db::TIBTransaction* CriarTransacao(db::TIBSQL& dono);
+db::TIBTransaction* CriarTransacaoBD(db::TIBCustomDataSet& dono, db::TIBDatabase* bd);
+db::TIBTransaction* CriarTransacaoBD(db::TIBSQL& dono, db::TIBDatabase* bd);
+
+// "select gen_id(<gerador>, <incremento>) from RDB$DATABASE".
+int32_t GenID(std::string_view gerador, int incremento = 1, db::TIBDatabase* bd = nullptr);
+// "select LOCALTIMESTAMP from RDB$DATABASE".
+rtl::TDateTime DataHoraServidor(db::TIBDatabase* bd = nullptr);
+// One change-log row through SP_GERALOG on the transaction (not committed
+// here); a supervisor of 0 or less is stored as null.
+void GravarLogTabela(db::TIBTransaction& transacao, std::string_view tabela, std::string_view chave,
+                     std::string_view tipo, int usuario, int supervisor, std::string_view justificativa);
+// Posts the event to every listening station; a failure is logged only.
+void GerarEvento(std::string_view evento);
+
+// Whether the table has the column (false when not connected).
+bool CampoExiste(std::string_view tabela, std::string_view campo);
+// Adds the column, or changes its type when its domain differs. A failure is
+// logged and raised again only with relancarErro.
+void CriarCampo(std::string_view tabela, std::string_view campo, std::string_view tipo, bool relancarErro);
+// Creates or alters the view when its source differs from the body.
+void CriarView(std::string_view nome, const std::vector<std::string>& campos, const std::string& corpo,
+               bool relancarErro);
+// The CNPJ of company 1 of another database.
+std::string LerCNPJBaseDados(const std::string& caminho, const std::string& usuario, const std::string& senha);
+
+// Sets the field's value with its change handler detached.
+void AtribuirSemOnChange(db::TField& campo, const rtl::Variant& valor);
+// The edit mask of a phone field.
+void MascaraTelefone(const db::TDataSet& dataSet, std::string_view telefone, std::string& mascara);
+
+}  // namespace quarv

@@ -1,0 +1,336 @@
+#include "common/UnitDados.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "common/Funcoes.h"
+#include "common/PastasTeste.h"
+#include "common/UnitCaminhoBD.h"
+#include "common/UnitFormBaseDados.h"
+#include "platform/db/DB.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+#include "schema/Esquema.h"
+
+using namespace quarv;
+
+namespace {
+
+// The database of this test program, made once from the schema.
+const std::string& BaseTeste() {
+    static const std::string caminho = [] {
+        (void)db::test::TempFolder();
+        static db::test::TempFolderCleanup limpeza;
+        std::string c = db::test::TempFolder() + "/dados.fdb";
+        TOpcoesBaseDados o;
+        o.GravacaoForcada = false;
+        CriarBaseDados(c, o);
+        return c;
+    }();
+    return caminho;
+}
+
+TEST(NomeBaseDados, Casos) {
+    EXPECT_EQ(NomeBaseDadosDe("C:\\Dados\\EMPRESA"), "EMPRESA");
+    EXPECT_EQ(NomeBaseDadosDe("servidor/3051:C:\\Dados\\EMPRESA.FDB"), "EMPRESA");
+    EXPECT_EQ(NomeBaseDadosDe("localhost:base.novo.fdb"), "base");
+    EXPECT_EQ(NomeBaseDadosDe("/home/ana/.local/share/QUARV.FDB"), "QUARV");
+    EXPECT_EQ(NomeBaseDadosDe(""), "");
+}
+
+TEST(ChaveCI, UmaVezEmQualquerCaixa) {
+    EXPECT_TRUE(TemChaveCI({"/CI"}));
+    EXPECT_TRUE(TemChaveCI({"x", "-ci"}));
+    EXPECT_FALSE(TemChaveCI({"ci"}));
+    EXPECT_FALSE(TemChaveCI({"/cix"}));
+}
+
+TEST(MascaraTelefone, NavegacaoEEdicao) {
+    db::TDataSet ds;
+    ds.AddField("FONE", db::TFieldType::ftString, 15);
+    ds.Open();
+    ds.Append();
+    ds.FieldByName("FONE")->SetAsString("123456789");
+    ds.Post();
+    std::string m = "x";
+    MascaraTelefone(ds, "123456789", m);
+    EXPECT_EQ(m, "") << "9 digits while browsing: as stored";
+    MascaraTelefone(ds, "69999998888", m);
+    EXPECT_EQ(m, "(99) 99999-9999;0;_");
+    MascaraTelefone(ds, "", m);
+    EXPECT_EQ(m, "(99) 9999-99999;0;_");
+    ds.Edit();
+    MascaraTelefone(ds, "123456789", m);
+    EXPECT_EQ(m, "(99) 9999-99999;0;_");
+    ds.Cancel();
+
+    int mudancas = 0;
+    ds.FieldByName("FONE")->OnChange = [&](db::TField&) { ++mudancas; };
+    ds.Edit();
+    AtribuirSemOnChange(*ds.FieldByName("FONE"), rtl::Variant(std::string("6933334444")));
+    EXPECT_EQ(mudancas, 0);
+    EXPECT_EQ(ds.FieldByName("FONE")->AsString(), "6933334444");
+    ds.FieldByName("FONE")->SetAsString("1");
+    EXPECT_EQ(mudancas, 1) << "the handler is back";
+    ds.Cancel();
+}
+
+class Dados : public ui::UiTest {
+protected:
+    teste::TPastasTemporarias pastas;
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        ::setenv("QUARV_USER_DATA_DIR", (pastas.raiz + "/dadosusuario").c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("QUARV_USER_DATA_DIR");
+        ui::UiTest::TearDown();
+    }
+    void Configurar(const std::string& caminho, int tipo = tsLocal) {
+        auto& c = TFormCaminhoBD::Configuracao();
+        c.SetTipoServidor(tipo);
+        c.SetProtocolo(pbLocal);
+        c.SetCaminhoBD(caminho);
+    }
+    // Runs the loop until the condition holds (events arrive on their own thread).
+    bool Esperar(const std::function<bool()>& condicao) {
+        for (int i = 0; i < 250 && !condicao(); ++i) {
+            ui::Application().ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return condicao();
+    }
+};
+
+TEST_F(Dados, ConectaPelasConfiguracoesComChaveCI) {
+    Configurar(BaseTeste());
+    TDMDados dm(nullptr, {"/CI", "-ci"});
+    ASSERT_TRUE(dm.Conectado());
+    EXPECT_EQ(DMDados, &dm);
+    EXPECT_EQ(GetBancoDados(), &dm.BDDados);
+    const auto& p = dm.BDDados.Params();
+    ASSERT_EQ(p.Count(), 4);
+    EXPECT_EQ(p[2], "lc_ctype=ISO8859_1");
+    EXPECT_EQ(p[3], "lc_ctype=WIN1252");
+    EXPECT_EQ(dm.BDDados.ParamValue("password"), TConfiguracaoCaminhoBD::SenhaPadrao());
+    EXPECT_EQ(dm.NomeBaseDados(), "dados");
+    EXPECT_EQ(dm.GetNomeBaseSelecionada(), "");
+    EXPECT_EQ(dm.GetVersaoBanco(), VersaoPrograma());
+    TInfoBaseDados info;
+    dm.GetInfoBaseDados(info);
+    EXPECT_EQ(info.TamanhoPagina, 8192);
+    EXPECT_FALSE(info.VersaoServidor.empty());
+    EXPECT_TRUE(info.ODS == "12" || info.ODS == "13") << info.ODS;
+    dm.Desconectar();
+    EXPECT_FALSE(dm.Conectado());
+    EXPECT_EQ(dm.GetCaminhoBaseDados(), BaseTeste()) << "the remembered name";
+}
+
+TEST_F(Dados, CaminhoErradoMostraErroENadaGrava) {
+    const std::string errado = pastas.raiz + "/nao/existe.fdb";
+    Configurar(errado);
+    const std::string iniAntes = rtl::ReadFileBytes(ArquivoIniComum());
+    dialogs->ExpectMessage("Erro de E/S. O arquivo não existe", ui::mrOk, ui::mtError);
+    {
+        TDMDados dm(nullptr, {"-x"});
+        EXPECT_FALSE(dm.Conectado());
+        EXPECT_FALSE(CampoExiste("PESSOAS", "CODIGO"));
+        CriarCampo("PESSOAS", "X", "DM_DATA", true);   // nothing without a connection
+    }
+    ASSERT_EQ(dialogs->Shown().size(), 1u);
+    EXPECT_EQ(dialogs->Shown()[0].Caption, "Firebird");
+    EXPECT_NE(dialogs->Shown()[0].Text.find("Código de Erro Firebird: 335544344"), std::string::npos);
+    EXPECT_FALSE(rtl::FileExists(errado));
+    EXPECT_FALSE(rtl::DirectoryExists(pastas.raiz + "/nao"));
+    EXPECT_EQ(rtl::ReadFileBytes(ArquivoIniComum()), iniAntes);
+    EXPECT_EQ(DMDados, nullptr);
+}
+
+TEST_F(Dados, SemCaminhoMostraListaDeBases) {
+    Configurar("", tsMultiplo);
+    TBaseDados lista(ArquivoBaseDados());
+    lista.Adicionar({0, BaseTeste(), "Empresa de teste", 0});
+    lista.Salvar();
+    dialogs->ExpectModal("FormBaseDados", [](ui::TCustomForm& form) {
+        auto& f = dynamic_cast<TFormBaseDados&>(form);
+        f.lvBases->UserSelect(0);
+        f.btOK->Click();
+    });
+    TDMDados dm(nullptr, {"-x"});
+    EXPECT_TRUE(dm.Conectado());
+    EXPECT_EQ(dm.GetNomeBaseSelecionada(), "Empresa de teste");
+
+    // Cancelled, the module lives without a connection.
+    dm.Desconectar();
+    dialogs->ExpectModal("FormBaseDados", [](ui::TCustomForm& form) { form.SetModalResult(ui::mrCancel); });
+    TDMDados outro(nullptr, {"-x"});
+    EXPECT_FALSE(outro.Conectado());
+    EXPECT_EQ(outro.GetNomeBaseSelecionada(), "");
+}
+
+TEST_F(Dados, PrimeiroUsoCriaBaseComEmpresaDeDemonstracao) {
+    TDMDados dm(nullptr, {"-x"});
+    ASSERT_TRUE(dm.Conectado());
+    EXPECT_TRUE(TFormCaminhoBD::Configuracao().Configurado());
+    EXPECT_EQ(TFormCaminhoBD::GetStringConnection(), dm.GetCaminhoBaseDados());
+    EXPECT_EQ(dm.GetCaminhoBaseDados().rfind(pastas.raiz + "/dadosusuario/", 0), 0u) << dm.GetCaminhoBaseDados();
+    db::TIBSQL q(&dm.BDDados);
+    CriarTransacao(q)->StartTransaction();
+    q.SQL().SetText("select NOMEEMPRESA from PARAMETROS where EMPRESA = 1");
+    q.ExecQuery();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Fields(0)->AsString(), "EMPRESA DEMONSTRAÇÃO");
+    q.Close();
+    q.Transaction()->Commit();
+    dm.Desconectar();
+    // Already configured: nothing more is made.
+    EXPECT_EQ(PrepararPrimeiroUso(), "");
+}
+
+class FakeVendas : public IModuloVendasBloqueio {
+public:
+    bool edicao = false;
+    int numero = 0;
+    std::vector<int> reafirmados;
+    bool EmEdicao() const override { return edicao; }
+    int NumeroPedido() const override { return numero; }
+    void ReafirmarBloqueioPedido(int n) override { reafirmados.push_back(n); }
+};
+
+TEST_F(Dados, RotinasCompartilhadasEEventos) {
+    Configurar(BaseTeste());
+    TDMDados dm(nullptr, {"-x"});
+    ASSERT_TRUE(dm.Conectado());
+
+    // Generators and the server time.
+    const int a = GenID("GEN_MENSAGENS_ID");
+    EXPECT_EQ(GenID("GEN_MENSAGENS_ID", 5), a + 5);
+    EXPECT_THROW(GenID("GEN_X; drop table GERAL"), rtl::Exception);
+    EXPECT_LT(std::abs(DataHoraServidor() - rtl::Now()), 1.0 / 24 / 60 * 5);
+
+    // A change-log row: supervisor 0 is stored as null, the time is the server's.
+    {
+        auto tr = NovaTransacao();
+        tr->StartTransaction();
+        GravarLogTabela(*tr, "PRODUTOS", "123", "A", 7, 0, "teste");
+        GravarLogTabela(*tr, "PRODUTOS", "124", "E", 7, 3, "");
+        tr->Commit();
+        db::TIBSQL q(&dm.BDDados);
+        CriarTransacao(q)->StartTransaction();
+        q.SQL().SetText(
+            "select CHAVE, TIPO, USUARIO, SUPERVISOR, TERMINAL, DATAHORA from LOG_TABELAS where TABELA = 'PRODUTOS' "
+            "order by CHAVE");
+        q.ExecQuery();
+        ASSERT_FALSE(q.Eof());
+        EXPECT_EQ(q.FieldByName("TIPO")->AsString(), "A");
+        EXPECT_TRUE(q.FieldByName("SUPERVISOR")->IsNull());
+        EXPECT_EQ(q.FieldByName("TERMINAL")->AsString(), NomeComputador());
+        EXPECT_FALSE(q.FieldByName("DATAHORA")->IsNull());
+        q.Next();
+        EXPECT_EQ(q.FieldByName("SUPERVISOR")->AsInteger(), 3);
+        q.Close();
+        q.Transaction()->Commit();
+    }
+
+    // Schema repairs.
+    {
+        db::TIBSQL q(&dm.BDDados);
+        CriarTransacao(q)->StartTransaction();
+        q.SQL().SetText("create table TESTE_REPARO (ID integer)");
+        q.ExecQuery();
+        q.Transaction()->Commit();
+    }
+    EXPECT_TRUE(CampoExiste("teste_reparo", "id"));
+    EXPECT_FALSE(CampoExiste("TESTE_REPARO", "DOC"));
+    CriarCampo("TESTE_REPARO", "DOC", "DM_DATA", true);
+    EXPECT_TRUE(CampoExiste("TESTE_REPARO", "DOC"));
+    CriarCampo("TESTE_REPARO", "DOC", "DM_CPF_CNPJ", true);   // the type changes
+    {
+        db::TIBSQL q(&dm.BDDados);
+        CriarTransacao(q)->StartTransaction();
+        q.SQL().SetText(
+            "select trim(RDB$FIELD_SOURCE) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'TESTE_REPARO' and "
+            "RDB$FIELD_NAME = 'DOC'");
+        q.ExecQuery();
+        EXPECT_EQ(q.Fields(0)->AsString(), "DM_CPF_CNPJ");
+        q.Close();
+        q.Transaction()->Commit();
+    }
+    EXPECT_NO_THROW(CriarCampo("NAO_EXISTE", "X", "DM_DATA", false));
+    EXPECT_THROW(CriarCampo("NAO_EXISTE", "X", "DM_DATA", true), rtl::Exception);
+    EXPECT_THROW(CriarCampo("TESTE_REPARO", "X", "DM_DATA'; drop", true), rtl::Exception);
+
+    const std::string corpo = "select ID, DOC\r\nfrom TESTE_REPARO";
+    const std::string corpoComBrancos = "\r\n  " + corpo + "\r\n";
+    CriarView("V_TESTE_REPARO", {"ID", "DOCUMENTO"}, corpoComBrancos, true);
+    EXPECT_TRUE(CampoExiste("V_TESTE_REPARO", "DOCUMENTO"));
+    {
+        // The server keeps the body without its surrounding blanks: that is
+        // what the next call compares with, so it finds the view up to date.
+        db::TIBSQL q(&dm.BDDados);
+        CriarTransacao(q)->StartTransaction();
+        q.SQL().SetText(
+            "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'V_TESTE_REPARO' and RDB$VIEW_SOURCE = "
+            ":FONTE");
+        q.ParamByName("FONTE")->SetAsString(corpo);
+        q.ExecQuery();
+        EXPECT_EQ(q.Fields(0)->AsInteger(), 1);
+        q.Close();
+        q.Transaction()->Commit();
+    }
+    CriarView("V_TESTE_REPARO", {}, "select ID from TESTE_REPARO", true);
+    EXPECT_FALSE(CampoExiste("V_TESTE_REPARO", "DOCUMENTO"));
+    EXPECT_THROW(CriarView("V_TESTE_REPARO", {}, "select nada from lugar", true), rtl::Exception);
+
+    // The company's CNPJ through a connection of its own.
+    {
+        db::TIBSQL q(&dm.BDDados);
+        CriarTransacao(q)->StartTransaction();
+        q.SQL().SetText("update PARAMETROS set CNPJ = '11.222.333/0001-81' where EMPRESA = 1");
+        q.ExecQuery();
+        q.Transaction()->Commit();
+    }
+    EXPECT_EQ(LerCNPJBaseDados(BaseTeste(), "SYSDBA", "x"), "11.222.333/0001-81");
+
+    // Events reach the registered reactions on the loop; one unregistered does nothing.
+    int autorizacoes = 0, recargas = 0, agenda = 0, mensagens = 0;
+    ServicosDados().VerificarAutorizacoesPendentes = [&] { ++autorizacoes; };
+    ServicosDados().RecarregarAutorizacoes = [&] { ++recargas; };
+    ServicosDados().VerificarAgendaCobranca = [&] { ++agenda; };
+    ServicosDados().ReceberMensagem = [&] { return ++mensagens < 3; };
+    FakeVendas editando, parado;
+    editando.edicao = true;
+    editando.numero = 41;
+    RegistrarModuloVendas(&editando);
+    RegistrarModuloVendas(&parado);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ui::Application().ProcessMessages();
+
+    GerarEvento(EventoNovaAutorizacao);
+    EXPECT_TRUE(Esperar([&] { return autorizacoes == 1; }));
+    EXPECT_EQ(recargas, 1);
+    GerarEvento(EventoModAgenda);
+    EXPECT_TRUE(Esperar([&] { return agenda == 1; }));
+    GerarEvento(EventoNovaMensagem);
+    EXPECT_TRUE(Esperar([&] { return mensagens == 3; })) << "shown until none is left";
+    GerarEvento(EventoSessao);
+    EXPECT_TRUE(Esperar([&] { return !editando.reafirmados.empty(); }));
+    EXPECT_EQ(editando.reafirmados, std::vector<int>{41});
+    EXPECT_TRUE(parado.reafirmados.empty());
+    GerarEvento(EventoFechar);   // no countdown registered: nothing happens
+    ui::Application().ProcessMessages();
+    RemoverModuloVendas(&editando);
+    RemoverModuloVendas(&parado);
+    ServicosDados() = TServicosDados{};
+
+    // A failed post is logged and the caller goes on.
+    dm.Desconectar();
+    EXPECT_NO_THROW(GerarEvento(EventoSessao));
+}
+
+}  // namespace

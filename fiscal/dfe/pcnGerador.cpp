@@ -1,0 +1,584 @@
+#include "fiscal/dfe/pcnGerador.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <mutex>
+
+#include "fiscal/dfe/REZoDFeConfiguracoes.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv {
+
+namespace {
+
+constexpr std::string_view MsgNenhumValor = "Nenhum valor informado";
+constexpr std::string_view MsgMenor = "Tamanho menor que o mínimo permitido";
+constexpr std::string_view MsgMaior = "Tamanho maior que o máximo permitido";
+constexpr std::string_view MsgInvalido = "Conteúdo inválido";
+
+int CasasDecimais(TpcnTipoCampo tipo) {
+    switch (tipo) {
+        case tcDe1: return 1;
+        case tcDe2: return 2;
+        case tcDe3: return 3;
+        case tcDe4: return 4;
+        case tcDe5: return 5;
+        case tcDe6: return 6;
+        case tcDe7: return 7;
+        case tcDe8: return 8;
+        case tcDe10: return 10;
+        default: return -1;
+    }
+}
+
+void AppendInt(std::string& out, int64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void AppendZeros(std::string& out, int64_t v, int largura) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const int n = static_cast<int>(r.ptr - buf);
+    if (n < largura) out.append(static_cast<size_t>(largura - n), '0');
+    out.append(buf, r.ptr);
+}
+
+// The shortest text that reads back to v (the unformatted value of alerts).
+std::string TextoDouble(double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string TextoCurrency(rtl::Currency v) {
+    int64_t raw = v.Raw();
+    std::string s;
+    if (raw < 0) {
+        s += '-';
+        raw = -raw;
+    }
+    AppendInt(s, raw / rtl::Currency::Scale);
+    int64_t frac = raw % rtl::Currency::Scale;
+    if (frac != 0) {
+        s += '.';
+        std::string f;
+        AppendZeros(f, frac, 4);
+        while (!f.empty() && f.back() == '0') f.pop_back();
+        s += f;
+    }
+    return s;
+}
+
+// Fixed decimals from an integer of 10^-escala units already rounded:
+// sinal, parte inteira, separador, casas.
+void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t fracao, int casas,
+                std::string_view separador, int minimoTotal) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, inteiro);
+    const int nInt = static_cast<int>(r.ptr - buf);
+    const int total = nInt + (casas > 0 ? casas + static_cast<int>(separador.size()) : 0);
+    if (negativo) out += '-';
+    if (total < minimoTotal) out.append(static_cast<size_t>(minimoTotal - total), '0');
+    out.append(buf, r.ptr);
+    if (casas > 0) {
+        out += separador;
+        char fb[24];
+        auto fr = std::to_chars(fb, fb + sizeof fb, fracao);
+        const int nf = static_cast<int>(fr.ptr - fb);
+        if (nf < casas) out.append(static_cast<size_t>(casas - nf), '0');
+        out.append(fb, fr.ptr);
+    }
+}
+
+// Halves away from zero on the exact value of the Currency.
+void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_view sep, int minimo) {
+    int64_t raw = v.Raw();
+    const bool neg = raw < 0;
+    uint64_t a = neg ? static_cast<uint64_t>(-(raw + 1)) + 1 : static_cast<uint64_t>(raw);
+    uint64_t inteiro = a / 10000, fracao = a % 10000;
+    if (casas < 4) {
+        uint64_t div = 1;
+        for (int i = casas; i < 4; ++i) div *= 10;
+        uint64_t escala = 10000 / div;
+        uint64_t q = a / div, resto = a % div;
+        if (resto * 2 >= div) ++q;
+        inteiro = q / escala;
+        fracao = q % escala;
+        if (q == 0 && neg) {
+            AppendFixo(out, false, 0, 0, casas, sep, minimo);
+            return;
+        }
+    } else if (casas > 4) {
+        uint64_t mul = 1;
+        for (int i = 4; i < casas; ++i) mul *= 10;
+        fracao *= mul;
+    }
+    AppendFixo(out, neg && (inteiro != 0 || fracao != 0), inteiro, fracao, casas, sep, minimo);
+}
+
+// Halves away from zero on the decimal value of the double.
+void FormatarDouble(std::string& out, double v, int casas, std::string_view sep, int minimo) {
+    if (!std::isfinite(v)) v = 0;
+    const double r = rtl::SimpleRoundTo(v, -casas);
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, casas);
+    std::string_view t(buf, static_cast<size_t>(res.ptr - buf));
+    const size_t ponto = t.find('.');
+    std::string_view inteiro = ponto == std::string_view::npos ? t : t.substr(0, ponto);
+    std::string_view fracao = ponto == std::string_view::npos ? std::string_view() : t.substr(ponto + 1);
+    const bool neg = r < 0 && t.find_first_not_of("0.") != std::string_view::npos;
+    const int total = static_cast<int>(inteiro.size() + (casas > 0 ? fracao.size() + sep.size() : 0));
+    if (neg) out += '-';
+    if (total < minimo) out.append(static_cast<size_t>(minimo - total), '0');
+    out += inteiro;
+    if (casas > 0) {
+        out += sep;
+        out += fracao;
+    }
+}
+
+void AppendDois(std::string& out, int v) {
+    out += static_cast<char>('0' + (v / 10) % 10);
+    out += static_cast<char>('0' + v % 10);
+}
+
+void AppendData(std::string& out, rtl::TDateTime d) {
+    int a, m, dia;
+    rtl::DecodeDate(d, a, m, dia);
+    AppendZeros(out, a, 4);
+    out += '-';
+    AppendDois(out, m);
+    out += '-';
+    AppendDois(out, dia);
+}
+
+void AppendHora(std::string& out, rtl::TDateTime d) {
+    int h, n, s, ms;
+    rtl::DecodeTime(d, h, n, s, ms);
+    AppendDois(out, h);
+    out += ':';
+    AppendDois(out, n);
+    out += ':';
+    AppendDois(out, s);
+}
+
+bool TemHora(rtl::TDateTime d) {
+    int h, n, s, ms;
+    rtl::DecodeTime(d, h, n, s, ms);
+    return h != 0 || n != 0 || s != 0;
+}
+
+}  // namespace
+
+TGerador::TGerador() { AplicarOpcoes(); }
+
+void TGerador::AplicarOpcoes() {
+    FWriter.SetShortEmptyElements(Opcoes.TagVaziaNoFormatoResumido);
+    FWriter.SetIndent(Opcoes.IdentarXML ? Opcoes.TamanhoIdentacao : 0);
+    FWriter.SetLineBreak("\r\n");
+}
+
+void TGerador::LimparArquivo() {
+    FWriter.Clear();
+    FNiveis.clear();
+    FCadeia.clear();
+    ListaDeAlertas.clear();
+    AplicarOpcoes();
+}
+
+bool TGerador::Ignorado(std::string_view abertura) const {
+    size_t p = 0;
+    while (p < IgnorarTagNivel.size()) {
+        size_t q = IgnorarTagNivel.find('|', p);
+        if (q == std::string::npos) q = IgnorarTagNivel.size();
+        std::string_view nome(IgnorarTagNivel.data() + p, q - p);
+        if (!nome.empty() && abertura.starts_with(nome)) return true;
+        p = q + 1;
+    }
+    return false;
+}
+
+void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
+    FWriter.StartElement(tag);
+    std::string abertura(tag);
+    for (const auto& [nome, valor] : atributos) {
+        FWriter.Attribute(nome, valor);
+        abertura += ' ';
+        abertura += nome;
+        abertura += "=\"";
+        abertura += xml::EscapeAttribute(valor);
+        abertura += '"';
+    }
+    TNivel nivel{std::string(tag), -1};
+    if (!Ignorado(abertura)) {
+        nivel.Cadeia = static_cast<int>(FCadeia.size());
+        FCadeia.push_back('<' + abertura + '>');
+    }
+    FNiveis.push_back(std::move(nivel));
+}
+
+void TGerador::wGrupo(std::string_view tag, std::string_view /*ID*/, TAtributosXml atributos) {
+    if (!tag.empty() && tag.front() == '/') {
+        if (FNiveis.empty()) return;
+        if (FNiveis.back().Cadeia >= 0) FCadeia.resize(static_cast<size_t>(FNiveis.back().Cadeia));
+        FNiveis.pop_back();
+        FWriter.EndElement();
+        return;
+    }
+    Abrir(tag, atributos);
+}
+
+void TGerador::wGrupoVazio(std::string_view tag, TAtributosXml atributos) {
+    FWriter.StartElement(tag);
+    for (const auto& [nome, valor] : atributos) FWriter.Attribute(nome, valor);
+    FWriter.SetShortEmptyElements(true);
+    FWriter.EndElement();
+    FWriter.SetShortEmptyElements(Opcoes.TagVaziaNoFormatoResumido);
+}
+
+void TGerador::wElementoVazio(std::string_view tag) {
+    FWriter.SetShortEmptyElements(false);
+    FWriter.StartElement(tag);
+    FWriter.EndElement();
+    FWriter.SetShortEmptyElements(Opcoes.TagVaziaNoFormatoResumido);
+}
+
+std::string TGerador::TagNivel() const {
+    std::string r;
+    for (const auto& s : FCadeia) r += s;
+    return r;
+}
+
+void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_view descricao,
+                       std::string_view alerta) {
+    if (rtl::Trim(alerta).empty()) return;
+    std::string s = Opcoes.FormatoAlerta;
+    auto trocar = [&s](std::string_view de, std::string_view para) {
+        for (size_t p = 0; (p = s.find(de, p)) != std::string::npos; p += para.size())
+            s.replace(p, de.size(), para);
+    };
+    // %TAGNIVEL% before %TAG%, which is a prefix of it.
+    trocar("%TAGNIVEL%", TagNivel());
+    trocar("%TAG%", TAG);
+    trocar("%ID%", ID);
+    trocar("%MSG%", alerta);
+    trocar("%DESCRICAO%", rtl::Trim(descricao));
+    ListaDeAlertas.push_back(std::move(s));
+}
+
+void TGerador::wTexto(std::string_view texto) { FWriter.Raw(texto); }
+
+void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                     int ocorrencias, std::string_view texto, bool vazio,
+                     std::string_view valorOriginal, std::string_view descricao, bool filtro) {
+    if (CasasDecimais(tipo) >= 0) {
+        ++min;
+        ++max;
+    }
+    const int tamanho = rtl::Length(texto);
+    std::string_view msg;
+    bool comValor = false;
+    if (ocorrencias == 1 && vazio && min > 0) {
+        msg = MsgNenhumValor;
+    } else if (tamanho < min && !vazio) {
+        msg = MsgMenor;
+        comValor = true;
+    }
+    if (tamanho > max) {
+        msg = MsgMaior;
+        comValor = true;
+    }
+    if (!msg.empty()) {
+        if (comValor) {
+            std::string m(msg);
+            m += " [";
+            m += valorOriginal;
+            m += ']';
+            wAlerta(ID, TAG, descricao, m);
+        } else {
+            wAlerta(ID, TAG, descricao, msg);
+        }
+    }
+
+    if (ocorrencias == 1 && vazio) {
+        FWriter.EmptyElement(TAG);
+    } else if (ocorrencias == 1 || !vazio) {
+        FWriter.StartElement(TAG);
+        if (filtro) {
+            FWriter.EscapedText(LimparTextoXml(texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true,
+                                               Opcoes.QuebraLinha));
+        } else {
+            FWriter.EscapedText(texto);
+        }
+        FWriter.EndElement();
+    }
+}
+
+void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                      int ocorrencias, std::string_view valor, std::string_view descricao, bool filtro) {
+    if (ocorrencias < 0) return;
+    switch (tipo) {
+        case tcInt:
+        case tcInt64: {
+            int64_t v = 0;
+            std::string t = rtl::Trim(valor);
+            auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+            if (r.ec != std::errc() || r.ptr != t.data() + t.size()) v = 0;
+            wCampo(tipo, ID, TAG, min, max, ocorrencias, v, descricao, filtro);
+            return;
+        }
+        case tcStr:
+        case tcEsp:
+        default: {
+            std::string t = rtl::Trim(valor);
+            if (tipo == tcEsp && !t.empty() && !rtl::IsDigits(t)) wAlerta(ID, TAG, descricao, MsgInvalido);
+            Campo(tipo, ID, TAG, min, max, ocorrencias, t, t.empty(), valor, descricao, filtro);
+            return;
+        }
+    }
+}
+
+void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                      int ocorrencias, int64_t valor, std::string_view descricao, bool filtro) {
+    if (ocorrencias < 0) return;
+    if (tipo == tcStr || tipo == tcEsp) {
+        std::string t;
+        AppendInt(t, valor);
+        wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(t), descricao, filtro);
+        return;
+    }
+    if (CasasDecimais(tipo) >= 0) {
+        wCampo(tipo, ID, TAG, min, max, ocorrencias, rtl::Currency(static_cast<long long>(valor)), descricao,
+               filtro);
+        return;
+    }
+    FTexto.clear();
+    if (valor < 0) {
+        FTexto += '-';
+        AppendZeros(FTexto, -valor, min - 1);
+    } else {
+        AppendZeros(FTexto, valor, min);
+    }
+    std::string original;
+    AppendInt(original, valor);
+    const std::string texto = FTexto;
+    Campo(tcInt, ID, TAG, min, max, ocorrencias, texto, valor == 0 && ocorrencias == 0, original, descricao,
+          filtro);
+}
+
+void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                      int ocorrencias, double valor, std::string_view descricao, bool filtro) {
+    if (ocorrencias < 0) return;
+    std::string texto;
+    bool vazio = false;
+    switch (tipo) {
+        case tcDat:
+            vazio = std::trunc(valor) == 0;
+            if (!vazio) AppendData(texto, valor);
+            break;
+        case tcHor:
+            vazio = !TemHora(valor);
+            if (!vazio) AppendHora(texto, valor);
+            break;
+        case tcInt:
+        case tcInt64: {
+            const double i = std::trunc(valor);
+            wCampo(tipo, ID, TAG, min, max, ocorrencias,
+                   (i == valor && std::fabs(i) < 9e18) ? static_cast<int64_t>(i) : int64_t{0}, descricao,
+                   filtro);
+            return;
+        }
+        case tcStr:
+        case tcEsp:
+            wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(TextoDouble(valor)), descricao,
+                   filtro);
+            return;
+        default: {
+            const int casas = CasasDecimais(tipo);
+            vazio = valor == 0 && ocorrencias == 0;
+            FormatarDouble(texto, valor, casas < 0 ? 2 : casas, Opcoes.DecimalChar, min + 1);
+            tipo = casas < 0 ? tcDe2 : tipo;
+            break;
+        }
+    }
+    Campo(tipo, ID, TAG, min, max, ocorrencias, texto, vazio, TextoDouble(valor), descricao, filtro);
+}
+
+void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                      int ocorrencias, rtl::Currency valor, std::string_view descricao, bool filtro) {
+    if (ocorrencias < 0) return;
+    const int casas = CasasDecimais(tipo);
+    if (casas < 0) {
+        if (tipo == tcInt || tipo == tcInt64) {
+            const int64_t raw = valor.Raw();
+            wCampo(tipo, ID, TAG, min, max, ocorrencias,
+                   raw % rtl::Currency::Scale == 0 ? raw / rtl::Currency::Scale : int64_t{0}, descricao, filtro);
+        } else {
+            wCampo(tipo, ID, TAG, min, max, ocorrencias, valor.ToDouble(), descricao, filtro);
+        }
+        return;
+    }
+    FTexto.clear();
+    FormatarCurrency(FTexto, valor, casas, Opcoes.DecimalChar, min + 1);
+    const std::string texto = FTexto;
+    Campo(tipo, ID, TAG, min, max, ocorrencias, texto, valor.IsZero() && ocorrencias == 0,
+          TextoCurrency(valor), descricao, filtro);
+}
+
+void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
+                             bool obrigatorio, bool preencheZeros) {
+    std::string numero = rtl::SomenteNumeros(rtl::Trim(CNPJCPF));
+    const int ocorrencia = obrigatorio ? 1 : 0;
+    if (numero.size() > 11 || numero.empty()) {
+        if (preencheZeros && (obrigatorio || !numero.empty()) && numero.size() != 14) {
+            if (numero.size() > 14)
+                numero.resize(14);
+            else
+                numero.insert(0, 14 - numero.size(), '0');
+        }
+        wCampo(tcStr, ID1, "CNPJ", 0, 14, ocorrencia, numero);
+        if (!numero.empty() && !ValidarCNPJ(numero)) wAlerta(ID1, "CNPJ", "CNPJ", MsgInvalido);
+    } else {
+        if (preencheZeros && numero.size() != 11) numero.insert(0, 11 - numero.size(), '0');
+        wCampo(tcStr, ID2, "CPF", 0, 11, ocorrencia, numero);
+        if (!ValidarCPF(numero)) wAlerta(ID2, "CPF", "CPF", MsgInvalido);
+    }
+    if (numero.size() != 0 && numero.size() != 11 && numero.size() != 14) {
+        std::string id(ID1);
+        id += '-';
+        id += ID2;
+        wAlerta(id, "CNPJ-CPF", "CNPJ/CPF", MsgInvalido);
+    }
+}
+
+void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio) {
+    if (cPais == 1058) {
+        const std::string numero = rtl::SomenteNumeros(rtl::Trim(CNPJ));
+        wCampo(tcEsp, ID, "CNPJ", 14, 14, obrigatorio ? 1 : 0, numero, "CNPJ(MF)");
+        if (!ValidarCNPJ(numero)) wAlerta(ID, "CNPJ", "CNPJ(MF)", MsgInvalido);
+    } else {
+        wCampo(tcStr, ID, "CNPJ", 0, 0, 1, std::string_view());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Time zone
+
+namespace {
+
+std::mutex& TimeZoneMutex() {
+    static std::mutex m;
+    return m;
+}
+
+TTimeZoneConf& TimeZoneGlobal() {
+    static TTimeZoneConf conf;
+    return conf;
+}
+
+rtl::TDateTime Pascoa(int ano) {
+    const int a = ano % 19, b = ano / 100, c = ano % 100, d = b / 4, e = b % 4;
+    const int f = (b + 8) / 25, g = (b - f + 1) / 3, h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4, k = c % 4, l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int mes = (h + l - 7 * m + 114) / 31, dia = ((h + l - 7 * m + 114) % 31) + 1;
+    return rtl::EncodeDate(ano, mes, dia);
+}
+
+// The n-th Sunday of the month.
+rtl::TDateTime Domingo(int ano, int mes, int n) {
+    rtl::TDateTime d = rtl::EncodeDate(ano, mes, 1);
+    while (rtl::DayOfWeek(d) != 1) d += 1;
+    return d + 7 * (n - 1);
+}
+
+rtl::TDateTime InicioVerao(int ano) { return ano == 2018 ? Domingo(2018, 11, 1) : Domingo(ano, 10, 3); }
+
+rtl::TDateTime FimVerao(int anoInicio) {
+    rtl::TDateTime fim = Domingo(anoInicio + 1, 2, 3);
+    if (fim == Pascoa(anoInicio + 1) - 49) fim += 7;
+    return fim;
+}
+
+bool HorarioDeVerao(rtl::TDateTime d) {
+    const int ano = rtl::YearOf(d);
+    if (ano <= 2018 && d >= InicioVerao(ano)) return true;
+    if (ano - 1 <= 2018 && d < FimVerao(ano - 1)) return true;
+    return false;
+}
+
+std::string OffsetSistema(rtl::TDateTime d) {
+    int a, m, dia, h, n, s, ms;
+    rtl::DecodeDateTime(d, a, m, dia, h, n, s, ms);
+    std::tm t{};
+    t.tm_year = a - 1900;
+    t.tm_mon = m - 1;
+    t.tm_mday = dia;
+    t.tm_hour = h;
+    t.tm_min = n;
+    t.tm_sec = s;
+    t.tm_isdst = -1;
+    const std::time_t tt = std::mktime(&t);
+    std::tm local{};
+    localtime_r(&tt, &local);
+    long off = local.tm_gmtoff / 60;
+    std::string r(1, off < 0 ? '-' : '+');
+    if (off < 0) off = -off;
+    AppendDois(r, static_cast<int>(off / 60));
+    r += ':';
+    AppendDois(r, static_cast<int>(off % 60));
+    return r;
+}
+
+}  // namespace
+
+void DefinirTimeZoneConf(const TTimeZoneConf& conf) {
+    std::lock_guard lock(TimeZoneMutex());
+    TimeZoneGlobal() = conf;
+}
+
+TTimeZoneConf ObterTimeZoneConf() {
+    std::lock_guard lock(TimeZoneMutex());
+    return TimeZoneGlobal();
+}
+
+std::string OffsetUTC(rtl::TDateTime dataHora, std::string_view uf) {
+    const TTimeZoneConf conf = ObterTimeZoneConf();
+    switch (conf.ModoDeteccao) {
+        case tzManual: return rtl::Trim(conf.TimeZoneStr);
+        case tzSistema: return OffsetSistema(dataHora);
+        case tzPCN:
+        default: break;
+    }
+    if (uf == "AC") return "-05:00";
+    const bool verao = HorarioDeVerao(dataHora);
+    if (uf == "MT" || uf == "MS") return verao ? "-03:00" : "-04:00";
+    if (uf == "AM" || uf == "RR" || uf == "RO") return "-04:00";
+    static constexpr std::string_view comVerao[] = {"GO", "MG", "ES", "RJ", "SP", "PR", "SC", "RS", "DF"};
+    std::string_view estado = uf.empty() ? std::string_view("DF") : uf;
+    if (verao)
+        for (auto e : comVerao)
+            if (e == estado) return "-02:00";
+    return "-03:00";
+}
+
+std::string DataHoraParaStr(rtl::TDateTime dataHora) {
+    std::string r;
+    r.reserve(19);
+    AppendData(r, dataHora);
+    r += 'T';
+    AppendHora(r, dataHora);
+    return r;
+}
+
+std::string DataHoraParaStrUTC(rtl::TDateTime dataHora, std::string_view uf) {
+    return DataHoraParaStr(dataHora) + OffsetUTC(dataHora, uf);
+}
+
+}  // namespace quarv

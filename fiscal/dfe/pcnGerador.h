@@ -1,0 +1,145 @@
+#pragma once
+// TGerador: the XML generator of the fiscal-document writers. It writes groups
+// and fields straight into a streaming XML writer under the field-writing
+// convention of the national layouts (types, sizes, occurrences, empty and
+// zero values, the text filter) and records an alert for every value that
+// breaks a rule; writing never stops at an alert.
+//
+// Also here: the process-wide time-zone setting and the date-time with UTC
+// offset that every fiscal date-time field carries.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fiscal/dfe/pcnConversao.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/xml/XmlWriter.h"
+
+namespace quarv {
+
+// Options of the generator (the NF-e component overwrites the first five from
+// its configuration before every writing).
+class TGeradorOpcoes {
+public:
+    std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+    bool RetirarAcentos = true;
+    bool RetirarEspacos = true;
+    bool IdentarXML = false;
+    std::string QuebraLinha = "|";
+    int TamanhoIdentacao = 3;
+    bool TagVaziaNoFormatoResumido = true;
+    std::string DecimalChar = ".";
+};
+
+using TAtributosXml = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+class TGerador {
+public:
+    TGerador();
+
+    TGeradorOpcoes Opcoes;
+    // Group texts beginning with one of these names ("|name|name|") are not
+    // tracked in the chain of open groups used by the alerts.
+    std::string IgnorarTagNivel;
+    std::vector<std::string> ListaDeAlertas;
+
+    // Clears the XML text, the alert list and the chain of open groups.
+    void LimparArquivo();
+    // The XML written so far.
+    const std::string& ArquivoFormatoXML() const { return FWriter.Result(); }
+    std::string TakeArquivo() { return FWriter.Take(); }
+
+    // Opens the group `tag` (with its attributes, values unescaped) or, for
+    // "/name", closes the innermost group. ID is the group's layout ID.
+    void wGrupo(std::string_view tag, std::string_view ID = {}, TAtributosXml atributos = {});
+    // Opens and at once closes a group holding only attributes
+    // (<name attr="..."/>).
+    void wGrupoVazio(std::string_view tag, TAtributosXml atributos);
+    // An element without content written as start and end tag (<name></name>).
+    void wElementoVazio(std::string_view tag);
+
+    // One field under the field-writing convention. The value's C++ type only
+    // carries it; `tipo` decides how it is written.
+    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                int ocorrencias, std::string_view valor, std::string_view descricao = {},
+                bool filtro = true);
+    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                int ocorrencias, const char* valor, std::string_view descricao = {},
+                bool filtro = true) {
+        wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(valor), descricao, filtro);
+    }
+    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                int ocorrencias, const std::string& valor, std::string_view descricao = {},
+                bool filtro = true) {
+        wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(valor), descricao, filtro);
+    }
+    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                int ocorrencias, int64_t valor, std::string_view descricao = {}, bool filtro = true);
+    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                int ocorrencias, int valor, std::string_view descricao = {}, bool filtro = true) {
+        wCampo(tipo, ID, TAG, min, max, ocorrencias, static_cast<int64_t>(valor), descricao, filtro);
+    }
+    // Numbers, dates (tcDat) and times (tcHor).
+    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                int ocorrencias, double valor, std::string_view descricao = {}, bool filtro = true);
+    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                int ocorrencias, rtl::Currency valor, std::string_view descricao = {},
+                bool filtro = true);
+
+    // A CNPJ or CPF by its number of digits (IDs of the CNPJ and CPF tags).
+    void wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
+                       bool obrigatorio = true, bool preencheZeros = true);
+    // A CNPJ of a Brazilian party (country 1058); an empty required CNPJ for
+    // any other country.
+    void wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio);
+    // Records an alert (nothing when the message is blank).
+    void wAlerta(std::string_view ID, std::string_view TAG, std::string_view descricao,
+                 std::string_view alerta);
+    // Appends raw, well-formed XML.
+    void wTexto(std::string_view texto);
+
+    // The chain of tracked open groups ("<det nItem=\"1\"><prod>").
+    std::string TagNivel() const;
+
+private:
+    struct TNivel {
+        std::string Nome;
+        int Cadeia;   // index in FCadeia, -1 when not tracked
+    };
+
+    void Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+               int ocorrencias, std::string_view texto, bool vazio, std::string_view valorOriginal,
+               std::string_view descricao, bool filtro);
+    bool Ignorado(std::string_view abertura) const;
+    void Abrir(std::string_view tag, TAtributosXml atributos);
+    void AplicarOpcoes();
+
+    xml::TXmlWriter FWriter;
+    std::vector<TNivel> FNiveis;
+    std::vector<std::string> FCadeia;
+    std::string FTexto;   // scratch for formatting
+};
+
+// ---------------------------------------------------------------------------
+// Time zone of the date-times written (process-wide; the NF-e component sets
+// it before each writing).
+
+class TTimeZoneConf;
+
+void DefinirTimeZoneConf(const TTimeZoneConf& conf);
+TTimeZoneConf ObterTimeZoneConf();
+
+// The UTC offset ("-03:00") the current setting gives for a date-time issued
+// in the state uf (abbreviation; "" counts as DF).
+std::string OffsetUTC(rtl::TDateTime dataHora, std::string_view uf);
+// yyyy-mm-ddThh:nn:ss followed by that offset (the clock time is not
+// converted).
+std::string DataHoraParaStrUTC(rtl::TDateTime dataHora, std::string_view uf);
+// yyyy-mm-ddThh:nn:ss without offset.
+std::string DataHoraParaStr(rtl::TDateTime dataHora);
+
+}  // namespace quarv
