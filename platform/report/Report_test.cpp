@@ -246,6 +246,64 @@ TEST(Report, EmptyDataAndTemplateFaults) {
     EXPECT_THROW(missing.Prepare(), EReportError);
 }
 
+TEST(Report, MasterDetailVisibilityPicturesAndBarcodes) {
+    auto pedidos = std::make_unique<TMemData>();
+    pedidos->AddField("NUMERO", db::TFieldType::ftInteger);
+    pedidos->AddField("LOGO", db::TFieldType::ftBlob);
+    pedidos->Open();
+    TPage tiny{2, 2, {}};
+    std::string png = RenderPng(tiny, 25.4);   // a 2 x 2 pixel PNG
+    for (int n : {1, 2}) {
+        pedidos->Append();
+        pedidos->FieldByName("NUMERO")->SetAsInteger(n);
+        if (n == 1) pedidos->FieldByName("LOGO")->SetAsString(png);
+        pedidos->Post();
+    }
+    auto itens = std::make_unique<TMemData>();
+    itens->AddField("PEDIDO", db::TFieldType::ftInteger);
+    itens->AddField("PRODUTO", db::TFieldType::ftString, 20);
+    itens->Open();
+    for (auto [p, prod] : {std::pair{1, "Arroz"}, {2, "Feijão"}, {1, "Café"}}) {
+        itens->Append();
+        itens->FieldByName("PEDIDO")->SetAsInteger(p);
+        itens->FieldByName("PRODUTO")->SetAsString(prod);
+        itens->Post();
+    }
+    TReport r;
+    r.LoadFromString(R"(<report>
+      <dataset name="P"/><dataset name="I"/>
+      <master dataset="P" height="10">
+        <text left="0" top="0" width="50" height="5">Pedido [P.NUMERO]</text>
+        <text left="50" top="0" width="50" height="5" visible="P.NUMERO = 2">segundo</text>
+        <picture left="100" top="0" width="10" height="10" source="P.LOGO"/>
+        <barcode type="itf" left="120" top="0" width="60" height="10" text="[FormatFloat('0000', P.NUMERO)]"/>
+        <detail dataset="I" height="5" filter="I.PEDIDO = P.NUMERO">
+          <text left="5" top="0" width="50" height="5">[Line]. [I.PRODUTO]</text>
+          <child height="4" visible="I.PRODUTO = 'Café'"><text left="5" top="0" width="50" height="4">(moído)</text></child>
+        </detail>
+      </master></report>)");
+    r.SetDataSet("P", pedidos.get());
+    r.SetDataSet("I", itens.get());
+    TPreparedReport p = r.Prepare();
+    ASSERT_EQ(p.Pages.size(), 1u);
+    EXPECT_EQ(texts(p.Pages[0]), (std::vector<std::string>{"Pedido 1", "1. Arroz", "2. Café", "(moído)", "Pedido 2",
+                                                           "segundo", "1. Feijão"}));
+    int images = 0, barcodes = 0;
+    double yItem = 0;
+    for (auto& i : p.Pages[0].Items) {
+        if (i.kind == TPrimitive::Kind::Image) ++images;
+        if (i.kind == TPrimitive::Kind::Barcode) {
+            ++barcodes;
+            EXPECT_EQ(i.Modules, EncodeITF(i.Text));
+        }
+        if (i.Text == "1. Feijão") yItem = i.Y;
+    }
+    EXPECT_EQ(images, 1);   // the second order has no logo
+    EXPECT_EQ(barcodes, 2);
+    // 10 mm margin + order 1 (10) + 2 items (5 each) + child (4) + order 2 (10).
+    EXPECT_DOUBLE_EQ(yItem, 10 + 10 + 5 + 5 + 4 + 10);
+}
+
 class ReportSql : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
