@@ -544,6 +544,7 @@ Variant TExpression::Evaluate(TEvalContext& ctx) const {
 
 TTextTemplate TTextTemplate::Compile(std::string_view text) {
     TTextTemplate t;
+    t.source_ = std::string(text);
     std::string lit;
     size_t i = 0;
     while (i < text.size()) {

@@ -304,6 +304,35 @@ TEST(Report, MasterDetailVisibilityPicturesAndBarcodes) {
     EXPECT_DOUBLE_EQ(yItem, 10 + 10 + 5 + 5 + 4 + 10);
 }
 
+TEST(Report, StretchedTextGrowsItsBandAndBreaksPages) {
+    auto ds = std::make_unique<TMemData>();
+    ds->AddField("OBS", db::TFieldType::ftMemo);
+    ds->Open();
+    std::string longa;
+    for (int i = 0; i < 60; ++i) longa += "observação longa ";
+    for (int i = 0; i < 12; ++i) {
+        ds->Append();
+        ds->FieldByName("OBS")->SetAsString(longa);
+        ds->Post();
+    }
+    TReport r;
+    r.LoadFromString(R"(<report><dataset name="D"/>
+      <master dataset="D" height="5"><text left="0" top="0" width="100" height="5" stretch="true">[D.OBS]</text></master>
+      <pagefooter height="5"><text left="0" top="0" width="50" height="5">[Page]</text></pagefooter></report>)");
+    r.SetDataSet("D", ds.get());
+    TPreparedReport p = r.Prepare();
+    ASSERT_GT(p.Pages.size(), 1u);
+    double prevBottom = 0;
+    const TPage& first = p.Pages[0];
+    for (auto& i : first.Items) {
+        if (i.Text != longa) continue;
+        EXPECT_GT(i.H, 20.0);                      // many lines at 100 mm
+        EXPECT_GE(i.Y + 1e-9, prevBottom);         // bands do not overlap
+        EXPECT_LE(i.Y + i.H, 297 - 10 - 5 + 1e-9);  // nor run into the footer
+        prevBottom = i.Y + i.H;
+    }
+}
+
 class ReportSql : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
