@@ -166,6 +166,8 @@ TEST(Expression, RejectsBadTextAndUnknownNames) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(TExpression::Compile(bad), EReportError);
     }
+    EXPECT_THROW(TExpression::Compile(std::string(5000, '(') + "1" + std::string(5000, ')')), EReportError);
+    EXPECT_THROW(TExpression::Compile(std::string(5000, '-') + "1"), EReportError);
     EXPECT_THROW(TExpression::Compile("Desconhecida").Evaluate(ctx), EReportError);
     EXPECT_THROW(TExpression::Compile("Apagar(1)").Evaluate(ctx), EReportError);
     EXPECT_THROW(TExpression::Compile("1 / 0").Evaluate(ctx), EReportError);
