@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/report/Prepared.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -54,13 +56,15 @@ TFormVisualizaRelatorio::TFormVisualizaRelatorio(ui::TComponent* owner,
     sbZoomToFit = button(pnBotoes, this, "sbZoomToFit", "[ ]", "Página Inteira", 178, 36);
     cbZoom = add<ui::TComboBox>(pnBotoes, this, "cbZoom", 218, 6, 70, 22);
     cbZoom->SetHint("Zoom");
-    sbPDF = button(pnBotoes, this, "sbPDF", "PDF", "Exportar PDF", 300, 40);
-    sbEmail = button(pnBotoes, this, "sbEmail", "E-mail", "Enviar por e-mail", 342, 50);
-    btImprime = add<ui::TButton>(pnBotoes, this, "btImprime", 410, 4, 80, 26);
+    sbSave = button(pnBotoes, this, "sbSave", "Salvar", "Salvar Relatório", 296, 50);
+    sbLoad = button(pnBotoes, this, "sbLoad", "Abrir", "Abrir Relatório", 348, 44);
+    sbPDF = button(pnBotoes, this, "sbPDF", "PDF", "Exportar PDF", 396, 40);
+    sbEmail = button(pnBotoes, this, "sbEmail", "E-mail", "Enviar por e-mail", 438, 50);
+    btImprime = add<ui::TButton>(pnBotoes, this, "btImprime", 496, 4, 80, 26);
     btImprime->SetCaption("&Imprimir");
-    BtConfiguraImpressao = add<ui::TButton>(pnBotoes, this, "BtConfiguraImpressao", 494, 4, 140, 26);
+    BtConfiguraImpressao = add<ui::TButton>(pnBotoes, this, "BtConfiguraImpressao", 580, 4, 140, 26);
     BtConfiguraImpressao->SetCaption("&Configurar Impressão");
-    btFecha = add<ui::TButton>(pnBotoes, this, "btFecha", 638, 4, 80, 26);
+    btFecha = add<ui::TButton>(pnBotoes, this, "btFecha", 724, 4, 80, 26);
     btFecha->SetCaption("&Fechar");
     btFecha->Cancel = true;
 
@@ -95,6 +99,25 @@ TFormVisualizaRelatorio::TFormVisualizaRelatorio(ui::TComponent* owner,
         d.SetOverwritePrompt(true);
         if (d.Execute()) ExportarPdf(d.FileName);
     };
+    sbSave->OnClick = [this](ui::TObject*) {
+        ui::TSaveDialog d(this);
+        d.Filter = "Relatório preparado (*.qrp)|*.qrp|Arquivos PDF (*.pdf)|*.pdf";
+        d.DefaultExt = "qrp";
+        d.FileName = relatorio_->Title;
+        d.SetOverwritePrompt(true);
+        if (d.Execute()) Salvar(d.FileName);
+    };
+    sbLoad->OnClick = [this](ui::TObject*) {
+        ui::TOpenDialog d(this);
+        d.Filter = "Relatório preparado (*.qrp)|*.qrp|Todos os arquivos (*.*)|*.*";
+        d.DefaultExt = "qrp";
+        if (!d.Execute()) return;
+        if (!rtl::FileExists(d.FileName)) {
+            ui::MessageDlg("Arquivo não existe", ui::mtError, ui::mbOK);
+            return;
+        }
+        Carregar(d.FileName);
+    };
     sbEmail->OnClick = [this](ui::TObject*) {
         if (OnEnviarEmail) OnEnviarEmail(*this);
     };
@@ -112,6 +135,11 @@ void TFormVisualizaRelatorio::formShow() {
     for (const char* z : {"10%", "20%", "40%", "60%", "80%", "100%", "120%", "140%", "160%", "180%", "200%", "300%",
                           "400%"})
         cbZoom->Items().Add(z);
+    paginasDisponiveis();
+    ZoomLarguraPagina();
+}
+
+void TFormVisualizaRelatorio::paginasDisponiveis() {
     int n = static_cast<int>(relatorio_->Pages.size());
     sePageCounter->SetMinValue(1);
     sePageCounter->SetMaxValue(std::max(n, 1));
@@ -119,8 +147,8 @@ void TFormVisualizaRelatorio::formShow() {
     btImprime->SetEnabled(n >= 1);
     sbPDF->SetEnabled(n >= 1);
     sbEmail->SetEnabled(n >= 1 && OnEnviarEmail != nullptr);
+    sbSave->SetEnabled(n >= 1);
     BtConfiguraImpressao->SetEnabled(OnConfigurarImpressao != nullptr);
-    ZoomLarguraPagina();
 }
 
 void TFormVisualizaRelatorio::IrParaPagina(int n) {
@@ -169,6 +197,18 @@ void TFormVisualizaRelatorio::atualizarBotoes() {
 }
 
 void TFormVisualizaRelatorio::ExportarPdf(const std::string& caminho) const { SavePdf(*relatorio_, caminho); }
+
+void TFormVisualizaRelatorio::Salvar(const std::string& caminho) const {
+    if (rtl::EndsText(".pdf", caminho)) ExportarPdf(caminho);
+    else SavePreparedToFile(*relatorio_, caminho);
+}
+
+void TFormVisualizaRelatorio::Carregar(const std::string& caminho) {
+    relatorio_ = std::make_shared<const TPreparedReport>(LoadPreparedFromFile(caminho));
+    Trabalho.Title = relatorio_->Title;
+    paginasDisponiveis();
+    IrParaPagina(1);
+}
 
 void TFormVisualizaRelatorio::Imprimir() {
     PrintReport(*relatorio_, Trabalho, Spooler ? *Spooler : DefaultSpooler());

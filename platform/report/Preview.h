@@ -28,6 +28,8 @@ public:
     ui::TSpeedButton* sbZoomToWidth;
     ui::TSpeedButton* sbZoomToFit;
     ui::TComboBox* cbZoom;
+    ui::TSpeedButton* sbSave;
+    ui::TSpeedButton* sbLoad;
     ui::TSpeedButton* sbPDF;
     ui::TSpeedButton* sbEmail;
     ui::TButton* btImprime;
@@ -54,10 +56,15 @@ public:
     void ZoomLarguraPagina();
     void ZoomPaginaInteira();
     void ExportarPdf(const std::string& caminho) const;
+    // Saves the prepared pages (".qrp", or a PDF for a ".pdf" name); loads
+    // saved pages and shows them from page 1 ("Arquivo não existe").
+    void Salvar(const std::string& caminho) const;
+    void Carregar(const std::string& caminho);
     void Imprimir();
 
 private:
     void formShow();
+    void paginasDisponiveis();
     void atualizarPagina();
     void atualizarBotoes();
     std::shared_ptr<const TPreparedReport> relatorio_;

@@ -101,7 +101,25 @@ TEST_F(PreviewTest, OnePageDisablesNavigationAndExportsPdfAndEmail) {
     dialogs->ExpectFile(ui::TDialogKind::SaveFile, {dir + "/saida.pdf"});
     f->sbPDF->Click();
     EXPECT_TRUE(rtl::FileExists(dir + "/saida.pdf"));
+
+    // Saved pages load back the same, in this window or another.
+    dialogs->ExpectFile(ui::TDialogKind::SaveFile, {dir + "/salvo.qrp"});
+    f->sbSave->Click();
+    auto* g = ui::New<TFormVisualizaRelatorio>(nullptr, paginas(3));   // a second window
+    g->Show();
+    g->IrParaPagina(3);
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {dir + "/salvo.qrp"});
+    g->sbLoad->Click();
+    EXPECT_EQ(g->PaginaAtual(), 1);
+    EXPECT_EQ(g->Relatorio().Pages.size(), 1u);
+    EXPECT_EQ(g->Relatorio().Pages[0].Items[0].Text, "Página de teste 1");
+    EXPECT_EQ(g->Relatorio().Title, "Clientes: lista/geral");
+    EXPECT_FALSE(g->sePageCounter->Enabled());
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {dir + "/nada.qrp"})
+        .ExpectMessage("Arquivo não existe", ui::mrOk, ui::mtError);
+    g->sbLoad->Click();
     rtl::DeleteTree(dir);
+    ui::Free(g);
     ui::Free(f);
 }
 

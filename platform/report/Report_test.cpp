@@ -10,6 +10,7 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/os/Process.h"
 #include "platform/report/Barcode.h"
+#include "platform/report/Prepared.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -124,6 +125,14 @@ void loadLista(TReport& r, db::TDataSet& ds, const char* empresa, const char* fi
     r.SetDataSet("Clientes", &ds);
     r.SetVariable("NomeEmpresa", Variant(empresa));
     r.SetParameter("FILTRO", Variant(filtro));
+}
+
+// The list laid out over rows.
+TPreparedReport prepareLista(const std::vector<TRow>& rows, const char* empresa, const char* filtro) {
+    auto ds = clientes(rows);
+    TReport r;
+    loadLista(r, *ds, empresa, filtro);
+    return r.Prepare();
 }
 
 }  // namespace
@@ -435,10 +444,7 @@ TEST(Barcode, KnownEncodings) {
 TEST(Render, PdfTextAndPngPage) {
     std::vector<TRow> rows;
     for (int i = 0; i < 45; ++i) rows.push_back({i < 25 ? "MG" : "SP", "Açúcar & Café", 10.5 * i, 1 + i % 28});
-    auto ds = clientes(rows);
-    TReport r;
-    loadLista(r, *ds, "Comércio São João", "[NomeEmpresa]");
-    TPreparedReport p = r.Prepare();
+    TPreparedReport p = prepareLista(rows, "Comércio São João", "[NomeEmpresa]");
     // A bar code and a QR code on the first page as well.
     TPrimitive bc;
     bc.kind = TPrimitive::Kind::Barcode;
@@ -471,6 +477,36 @@ TEST(Render, PdfTextAndPngPage) {
         SCOPED_TRACE(want);
         EXPECT_NE(text.find(want), std::string::npos);
     }
+}
+
+TEST(Prepared, SavedPagesLoadBackTheSame) {
+    TPreparedReport p = prepareLista({{"MG", "Zé & <Cia>", 1.5, 1}, {"SP", "  espaços  ", 2, 2}}, "Empresa", "f");
+    TPrimitive img;
+    img.kind = TPrimitive::Kind::Image;
+    img.Data = std::string("\x89PNG\0\x01", 7);
+    p.Pages[0].Items.push_back(img);
+    TPrimitive qr;
+    qr.kind = TPrimitive::Kind::Barcode;
+    qr.Barcode = TBarcodeType::QRCode;
+    EncodeBarcode(qr.Barcode, "x", qr.Modules, qr.Columns);
+    p.Pages[0].Items.push_back(qr);
+    TPreparedReport q = LoadPreparedFromString(SavePreparedToString(p));
+    ASSERT_EQ(q.Pages.size(), p.Pages.size());
+    EXPECT_EQ(q.Title, p.Title);
+    ASSERT_EQ(q.Pages[0].Items.size(), p.Pages[0].Items.size());
+    for (size_t i = 0; i < p.Pages[0].Items.size(); ++i) {
+        const TPrimitive &a = p.Pages[0].Items[i], &b = q.Pages[0].Items[i];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.Text, b.Text);
+        EXPECT_EQ(a.Data, b.Data);
+        EXPECT_EQ(a.Modules, b.Modules);
+        EXPECT_DOUBLE_EQ(a.Y, b.Y);
+        EXPECT_EQ(a.Font.Bold, b.Font.Bold);
+        EXPECT_EQ(a.Align, b.Align);
+    }
+    EXPECT_THROW(LoadPreparedFromString("<report/>"), EReportError);
+    EXPECT_THROW(LoadPreparedFromString("<prepared><page width=\"x\" height=\"1\"/></prepared>"), EReportError);
+    EXPECT_THROW(LoadPreparedFromFile("/nao/existe.qrp"), EReportError);
 }
 
 TEST(Render, LpArgumentsAndPrintThroughSpooler) {
