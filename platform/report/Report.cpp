@@ -488,6 +488,7 @@ struct TReport::Impl : TEvalContext {
                 ds->Next();
                 ++line;
             }
+            keepHeadersWithRow(changed);
             for (size_t g = changed; g < groups.size(); ++g) {
                 if (groups[g].footer)
                     for (auto& a : groups[g].footer->aggregates) a->Reset();
@@ -504,6 +505,22 @@ struct TReport::Impl : TEvalContext {
             ds->Next();
         }
         if (!first) closeGroups(0);
+    }
+
+    // Group headers never stay alone at the foot of a page: when they and the
+    // first row do not fit, they go to the next page.
+    void keepHeadersWithRow(size_t from) {
+        double need = masterBand->height;
+        bool any = false;
+        for (size_t g = from; g < groups.size(); ++g)
+            if (groups[g].header && shown(*groups[g].header)) {
+                need += groups[g].header->height;
+                any = true;
+            }
+        if (any && y + need > bottom + 1e-9 && y > mTop + 1e-9) {
+            newPage();
+            if (columnHeader) emit(*columnHeader, false);
+        }
     }
 
     void closeGroups(size_t from) {

@@ -239,6 +239,24 @@ TEST(Report, BandedListWithGroupsSummaryAndPageNumbers) {
     EXPECT_EQ(q.Pages.size(), 4u);
 }
 
+TEST(Report, GroupHeaderGoesWithItsFirstRow) {
+    std::vector<TRow> rows;
+    for (int i = 0; i < 8; ++i) rows.push_back({"A", "a", 1, 1});
+    rows.push_back({"B", "b", 1, 1});
+    auto ds = clientes(rows);
+    TReport r;
+    // 8 rows of 5 mm under a 4 mm header end at 44 mm: B's header would fit, its row not.
+    r.LoadFromString(R"(<report><page size="custom" width="100" height="50" left="0" top="0" right="0" bottom="0"/>
+      <dataset name="C"/><master dataset="C" height="5">
+      <group expression="C.UF"><header height="4"><text left="0" top="0" width="50" height="4">UF [C.UF]</text></header></group>
+      <text left="0" top="0" width="50" height="5">[C.NOME]</text></master></report>)");
+    r.SetDataSet("C", ds.get());
+    TPreparedReport p = r.Prepare();
+    ASSERT_EQ(p.Pages.size(), 2u);
+    EXPECT_EQ(texts(p.Pages[0]).back(), "a");
+    EXPECT_EQ(texts(p.Pages[1]), (std::vector<std::string>{"UF B", "b"}));
+}
+
 TEST(Report, EmptyDataAndTemplateFaults) {
     auto ds = clientes({});
     TReport r;
