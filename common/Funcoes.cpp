@@ -1,9 +1,9 @@
 #include "common/Funcoes.h"
 
-#include <cstdlib>
 #include <mutex>
 #include <utility>
 
+#include "common/ValorPor.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Process.h"
 #include "platform/os/System.h"
@@ -11,8 +11,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Math.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -331,6 +331,12 @@ uint8_t ValorOuPadrao(uint8_t a, uint8_t b) { return a != 0 ? a : b; }
 
 double TruncarCentavos(double valor) {
     return static_cast<double>(Trunc(valor * 100 + 0.0001)) / 100;
+}
+
+std::string ValorPorExtenso(double valor) {
+    TValorPorExtenso extenso;
+    extenso.SetValor(valor);
+    return extenso.Texto();
 }
 
 // ---- Check digits -----------------------------------------------------------

@@ -135,6 +135,8 @@ std::string ObterCampo(std::string_view texto, char separador, int indice);
 std::string FormatarNumeroPonto(double valor, int decimais);
 uint8_t ValorOuPadrao(uint8_t a, uint8_t b);
 double TruncarCentavos(double valor);
+// The amount in Portuguese words ("UM REAL", ...), as TValorPorExtenso writes it.
+std::string ValorPorExtenso(double valor);
 
 // CPF (up to 11 digits) or CNPJ (more than 11) with valid check digits.
 bool CPFCNPJValido(std::string_view texto);

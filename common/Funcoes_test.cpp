@@ -235,6 +235,12 @@ TEST(Numeros, Conversoes) {
     EXPECT_EQ(FormatarNumeroPonto(-0.5, 3), "-0.500");
 }
 
+TEST(Numeros, ValorPorExtenso) {
+    EXPECT_EQ(ValorPorExtenso(1), "UM REAL");
+    EXPECT_EQ(ValorPorExtenso(1234.56), "UM MIL E DUZENTOS E TRINTA E QUATRO REAIS, CINQUENTA E SEIS CENTAVOS");
+    EXPECT_THROW(ValorPorExtenso(-1), rtl::Exception);
+}
+
 TEST(Embaralhamento, XorComChave) {
     const uint8_t chave[4] = {1, 2, 3, 4};
     EXPECT_EQ(EmbaralharXOR("AAAAA", chave), "@CBE@");

@@ -1,7 +1,7 @@
 #pragma once
-// Test helpers: the program's folders (per-user, machine-wide, the program's
-// own and the folder of the locks) moved into a fresh temporary
-// folder while the object lives.
+// Test helpers: the program's folders (per-user settings and data,
+// machine-wide, the program's own and the folder of the locks) moved into a
+// fresh temporary folder while the object lives.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,12 +20,14 @@ public:
         programa = raiz + "/programa";
         rtl::ForceDirectories(programa);
         ::setenv("QUARV_USER_DIR", usuario.c_str(), 1);
+        ::setenv("QUARV_USER_DATA_DIR", (raiz + "/dados").c_str(), 1);
         ::setenv("QUARV_MACHINE_DIR", maquina.c_str(), 1);
         ::setenv("QUARV_PROGRAM_DIR", programa.c_str(), 1);
         ::setenv("QUARV_LOCK_DIR", (raiz + "/travas").c_str(), 1);
     }
     ~TPastasTemporarias() {
         ::unsetenv("QUARV_USER_DIR");
+        ::unsetenv("QUARV_USER_DATA_DIR");
         ::unsetenv("QUARV_MACHINE_DIR");
         ::unsetenv("QUARV_PROGRAM_DIR");
         ::unsetenv("QUARV_LOCK_DIR");

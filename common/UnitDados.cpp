@@ -135,7 +135,7 @@ std::string NomeBaseDadosDe(std::string_view caminho) {
     return nome;
 }
 
-std::string PrepararPrimeiroUso() {
+std::string PrepararPrimeiroUso(bool gravacaoForcada) {
     TConfiguracaoCaminhoBDIni& config = TFormCaminhoBD::Configuracao();
     if (config.Configurado()) return {};
     const std::string caminho = PastaBaseDadosUsuario() + "QUARV.FDB";
@@ -147,6 +147,7 @@ std::string PrepararPrimeiroUso() {
         opcoes.Usuario = config.GetUsername();
         opcoes.Senha = config.GetPassword();
         opcoes.EmpresaDemonstracao = true;
+        opcoes.GravacaoForcada = gravacaoForcada;
         CriarBaseDados(caminho, opcoes);
     }
     config.SetTipoServidor(tsLocal);
@@ -343,12 +344,18 @@ void TDMDados::AplicarSkin() {
     if (s.CarregarSkin) s.CarregarSkin(arquivo);
 }
 
+// Without an owner: the windows, which the application owns and frees
+// first, may still use the connection while they close.
 void CriarDMDados() {
-    if (!DMDados) new TDMDados(&ui::Application());
+    if (!DMDados) new TDMDados(nullptr);
 }
 
 void LiberarDMDados() {
     if (DMDados) ui::Free(DMDados);
+}
+
+void CopiarBackups(const std::string& destino) {
+    if (ServicosDados().CopiarBackups) ServicosDados().CopiarBackups(destino);
 }
 
 TIBDatabase* GetBancoDados() { return DMDados ? &DMDados->BDDados : nullptr; }

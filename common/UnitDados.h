@@ -131,6 +131,8 @@ extern TDMDados* DMDados;
 void CriarDMDados();
 void LiberarDMDados();
 db::TIBDatabase* GetBancoDados();
+// Copies the kept backups to another drive (the backup subsystem's).
+void CopiarBackups(const std::string& destino);
 
 // Whether the command line carries the switch "ci" ("/ci" or "-ci", any case).
 bool TemChaveCI(const std::vector<std::string>& argumentos);
@@ -147,7 +149,8 @@ std::string GetNomeBaseSelecionada();
 // embedded database in the user's data folder, created from the schema with
 // the demonstration company when missing, becomes the station's setting.
 // Returns the path set, empty when the station was already configured.
-std::string PrepararPrimeiroUso();
+// (gravacaoForcada off only for throwaway databases.)
+std::string PrepararPrimeiroUso(bool gravacaoForcada = true);
 
 // ---- Shared routines ----------------------------------------------------------
 

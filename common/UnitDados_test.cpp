@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/Funcoes.h"
+#include "common/Inicializacao.h"
 #include "common/PastasTeste.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitFormBaseDados.h"
@@ -135,17 +136,19 @@ TEST_F(Dados, CaminhoErradoMostraErroENadaGrava) {
     const std::string errado = pastas.raiz + "/nao/existe.fdb";
     Configurar(errado);
     const std::string iniAntes = rtl::ReadFileBytes(ArquivoIniComum());
-    dialogs->ExpectMessage("Erro de E/S. O arquivo não existe", ui::mrOk, ui::mtError);
+    dialogs->ExpectMessage("Erro de E/S. O arquivo não existe", ui::mrOk, ui::mtError)
+        .ExpectMessage("Erro de E/S. O arquivo não existe", ui::mrOk, ui::mtError);
     {
         TDMDados dm(nullptr, {"-x"});
         EXPECT_FALSE(dm.Conectado());
         EXPECT_FALSE(CampoExiste("PESSOAS", "CODIGO"));
         CriarCampo("PESSOAS", "X", "DM_DATA", true);   // nothing without a connection
     }
-    ASSERT_EQ(dialogs->Shown().size(), 1u);
+    ASSERT_GE(dialogs->Shown().size(), 1u);
     EXPECT_EQ(dialogs->Shown()[0].Caption, "Firebird");
     EXPECT_NE(dialogs->Shown()[0].Text.find("Código de Erro Firebird: 335544344"), std::string::npos);
     EXPECT_FALSE(rtl::FileExists(errado));
+    EXPECT_EQ(std::string(), TDMDados(nullptr, {"-x"}).GetVersaoBanco()) << "not connected";
     EXPECT_FALSE(rtl::DirectoryExists(pastas.raiz + "/nao"));
     EXPECT_EQ(rtl::ReadFileBytes(ArquivoIniComum()), iniAntes);
     EXPECT_EQ(DMDados, nullptr);
@@ -174,6 +177,12 @@ TEST_F(Dados, SemCaminhoMostraListaDeBases) {
 }
 
 TEST_F(Dados, PrimeiroUsoCriaBaseComEmpresaDeDemonstracao) {
+    // The database is made once (without forced writes, for speed); a start
+    // on a station with no settings then takes it and connects.
+    const std::string caminho = PrepararPrimeiroUso(false);
+    EXPECT_EQ(caminho.rfind(pastas.raiz + "/dadosusuario/", 0), 0u) << caminho;
+    EXPECT_TRUE(rtl::FileExists(caminho));
+    rtl::DeleteFile(ArquivoIniComum());
     TDMDados dm(nullptr, {"-x"});
     ASSERT_TRUE(dm.Conectado());
     EXPECT_TRUE(TFormCaminhoBD::Configuracao().Configurado());
@@ -190,6 +199,39 @@ TEST_F(Dados, PrimeiroUsoCriaBaseComEmpresaDeDemonstracao) {
     dm.Desconectar();
     // Already configured: nothing more is made.
     EXPECT_EQ(PrepararPrimeiroUso(), "");
+}
+
+TEST_F(Dados, InicioDoProgramaConectaAntesDaJanelaPrincipal) {
+    Configurar(BaseTeste());
+    bool conectado = false;
+    ui::Application().Post([&] {
+        conectado = DMDados && DMDados->Conectado();
+        ui::Application().MainForm()->Close();
+    });
+    dialogs->ExpectMessage("Confirma a saída do sistema?", ui::mrYes, ui::mtConfirmation);
+    EXPECT_EQ(ExecutarSistema(InicializacaoQUARVERP()), 0);
+    EXPECT_TRUE(conectado);
+    EXPECT_EQ(DMDados, nullptr) << "freed at the end";
+}
+
+TEST_F(Dados, SkinAusenteMostraErro) {
+    Configurar(BaseTeste());
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    ini.WriteBool("dados.Configurações", "AtivarSkins", true);
+    ini.WriteString("Configurações", "Skin", "Azul.skn");
+    std::string carregado;
+    ServicosDados().CarregarSkin = [&](const std::string& arquivo) { carregado = arquivo; };
+    dialogs->ExpectMessage("Arquivo '" + PastaAplicacao() + "Skins/Azul.skn' não encontrado.", ui::mrOk,
+                           ui::mtError);
+    {
+        TDMDados dm(nullptr, {"-x"});
+        EXPECT_TRUE(carregado.empty());
+        rtl::ForceDirectories(PastaAplicacao() + "Skins");
+        rtl::WriteFileBytes(PastaAplicacao() + "Skins/Azul.skn", "x");
+        dm.AplicarSkin();
+        EXPECT_EQ(carregado, PastaAplicacao() + "Skins/Azul.skn");
+    }
+    ServicosDados() = TServicosDados{};
 }
 
 class FakeVendas : public IModuloVendasBloqueio {

@@ -13,7 +13,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build/test-output"
 dir="$out/firebird-server"
 envfile="$out/firebird-server.env"
-port="${QUARV_FB_TEST_PORT:-30535}"
 fbroot=/usr/lib/x86_64-linux-gnu/firebird/3.0
 server=/usr/sbin/firebird
 isql=/usr/bin/isql-fb
@@ -46,6 +45,14 @@ for item in plugins intl UDF lib firebird.msg; do
 done
 cp /etc/firebird/3.0/plugins.conf "$dir/"
 cp /var/lib/firebird/3.0/system/security3.fdb "$dir/security3.fdb" || skip "cannot copy the security database"
+# A port nobody listens on (other checkouts may run their own server).
+port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+port="${QUARV_FB_TEST_PORT:-30535}"
+while port_taken "$port"; do
+  port=$((port + 1))
+  [ "$port" -le 30734 ] || skip "no free port for the server"
+done
+
 cat > "$dir/firebird.conf" <<CONF
 RemoteServicePort = $port
 RemoteBindAddress = 127.0.0.1
@@ -77,8 +84,19 @@ setsid unshare -m --propagation private sh -c '
   mount --bind "$1/databases.conf" /etc/firebird/3.0/databases.conf &&
   echo $$ > "$1/pid" &&
   exec "$2"' sh "$dir" "$server" >"$dir/server.log" 2>&1 < /dev/null &
+# Ready when this run's server (not another one) listens on the port.
+listening() {
+  local pid
+  pid="$(cat "$dir/pid" 2>/dev/null)" || return 1
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 1
+  if command -v ss >/dev/null; then
+    ss -ltnpH "sport = :$port" 2>/dev/null | grep -q "pid=$pid,"
+  else
+    port_taken "$port"
+  fi
+}
 for _ in $(seq 1 100); do
-  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+  if listening; then
     umask 077
     cat > "$envfile" <<ENV
 QUARV_FB_SERVER=127.0.0.1/$port

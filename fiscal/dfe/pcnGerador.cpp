@@ -1,5 +1,6 @@
 #include "fiscal/dfe/pcnGerador.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -174,7 +175,51 @@ bool TemHora(rtl::TDateTime d) {
     return h != 0 || n != 0 || s != 0;
 }
 
+// A view on a value that needs a filter only when it holds accents, XML
+// special characters, line breaks or double blanks.
+bool PrecisaFiltro(std::string_view s, bool acentos, bool espacos) {
+    char anterior = 0;
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 0x80 && acentos) || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '\r' ||
+            c == '\n' || b < 0x20 || (espacos && c == ' ' && anterior == ' '))
+            return true;
+        anterior = c;
+    }
+    return false;
+}
+
+// Trimming as rtl::Trim does (characters up to the blank), without a copy.
+std::string_view Aparar(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+    return s.substr(a, b - a);
+}
+
 }  // namespace
+
+// The value as given, for the alert texts (made only when an alert needs it).
+struct TGerador::TValorOriginal {
+    enum { Texto, Inteiro, Real, Moeda } Tipo = Texto;
+    std::string_view T;
+    int64_t I = 0;
+    double D = 0;
+    rtl::Currency C;
+
+    std::string Str() const {
+        switch (Tipo) {
+            case Inteiro: {
+                std::string r;
+                AppendInt(r, I);
+                return r;
+            }
+            case Real: return TextoDouble(D);
+            case Moeda: return TextoCurrency(C);
+            default: return std::string(T);
+        }
+    }
+};
 
 TGerador::TGerador() { AplicarOpcoes(); }
 
@@ -206,7 +251,8 @@ bool TGerador::Ignorado(std::string_view abertura) const {
 
 void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
     FWriter.StartElement(tag);
-    std::string abertura(tag);
+    std::string abertura(1, '<');
+    abertura += tag;
     for (const auto& [nome, valor] : atributos) {
         FWriter.Attribute(nome, valor);
         abertura += ' ';
@@ -215,12 +261,13 @@ void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
         abertura += xml::EscapeAttribute(valor);
         abertura += '"';
     }
-    TNivel nivel{std::string(tag), -1};
-    if (!Ignorado(abertura)) {
+    TNivel nivel{-1};
+    if (!Ignorado(std::string_view(abertura).substr(1))) {
         nivel.Cadeia = static_cast<int>(FCadeia.size());
-        FCadeia.push_back('<' + abertura + '>');
+        abertura += '>';
+        FCadeia.push_back(std::move(abertura));
     }
-    FNiveis.push_back(std::move(nivel));
+    FNiveis.push_back(nivel);
 }
 
 void TGerador::wGrupo(std::string_view tag, std::string_view /*ID*/, TAtributosXml atributos) {
@@ -274,9 +321,13 @@ void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_vi
 
 void TGerador::wTexto(std::string_view texto) { FWriter.Raw(texto); }
 
+void TGerador::SuspenderIdentacao(bool suspender) {
+    FWriter.SetIndent(!suspender && Opcoes.IdentarXML ? Opcoes.TamanhoIdentacao : 0);
+}
+
 void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                     int ocorrencias, std::string_view texto, bool vazio,
-                     std::string_view valorOriginal, std::string_view descricao, bool filtro) {
+                     int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
+                     std::string_view descricao, bool filtro) {
     if (CasasDecimais(tipo) >= 0) {
         ++min;
         ++max;
@@ -298,7 +349,7 @@ void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view T
         if (comValor) {
             std::string m(msg);
             m += " [";
-            m += valorOriginal;
+            m += original.Str();
             m += ']';
             wAlerta(ID, TAG, descricao, m);
         } else {
@@ -310,7 +361,7 @@ void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view T
         FWriter.EmptyElement(TAG);
     } else if (ocorrencias == 1 || !vazio) {
         FWriter.StartElement(TAG);
-        if (filtro) {
+        if (filtro && PrecisaFiltro(texto, Opcoes.RetirarAcentos, Opcoes.RetirarEspacos)) {
             FWriter.EscapedText(LimparTextoXml(texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true,
                                                Opcoes.QuebraLinha));
         } else {
@@ -327,7 +378,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
         case tcInt:
         case tcInt64: {
             int64_t v = 0;
-            std::string t = rtl::Trim(valor);
+            const std::string_view t = Aparar(valor);
             auto r = std::from_chars(t.data(), t.data() + t.size(), v);
             if (r.ec != std::errc() || r.ptr != t.data() + t.size()) v = 0;
             wCampo(tipo, ID, TAG, min, max, ocorrencias, v, descricao, filtro);
@@ -336,9 +387,11 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
         case tcStr:
         case tcEsp:
         default: {
-            std::string t = rtl::Trim(valor);
+            const std::string_view t = Aparar(valor);
             if (tipo == tcEsp && !t.empty() && !rtl::IsDigits(t)) wAlerta(ID, TAG, descricao, MsgInvalido);
-            Campo(tipo, ID, TAG, min, max, ocorrencias, t, t.empty(), valor, descricao, filtro);
+            TValorOriginal o;
+            o.T = valor;
+            Campo(tipo, ID, TAG, min, max, ocorrencias, t, t.empty(), o, descricao, filtro);
             return;
         }
     }
@@ -365,11 +418,10 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
     } else {
         AppendZeros(FTexto, valor, min);
     }
-    std::string original;
-    AppendInt(original, valor);
-    const std::string texto = FTexto;
-    Campo(tcInt, ID, TAG, min, max, ocorrencias, texto, valor == 0 && ocorrencias == 0, original, descricao,
-          filtro);
+    TValorOriginal o;
+    o.Tipo = TValorOriginal::Inteiro;
+    o.I = valor;
+    Campo(tcInt, ID, TAG, min, max, ocorrencias, FTexto, valor == 0 && ocorrencias == 0, o, descricao, filtro);
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
@@ -407,7 +459,10 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
             break;
         }
     }
-    Campo(tipo, ID, TAG, min, max, ocorrencias, texto, vazio, TextoDouble(valor), descricao, filtro);
+    TValorOriginal o;
+    o.Tipo = TValorOriginal::Real;
+    o.D = valor;
+    Campo(tipo, ID, TAG, min, max, ocorrencias, texto, vazio, o, descricao, filtro);
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
@@ -426,9 +481,10 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
     }
     FTexto.clear();
     FormatarCurrency(FTexto, valor, casas, Opcoes.DecimalChar, min + 1);
-    const std::string texto = FTexto;
-    Campo(tipo, ID, TAG, min, max, ocorrencias, texto, valor.IsZero() && ocorrencias == 0,
-          TextoCurrency(valor), descricao, filtro);
+    TValorOriginal o;
+    o.Tipo = TValorOriginal::Moeda;
+    o.C = valor;
+    Campo(tipo, ID, TAG, min, max, ocorrencias, FTexto, valor.IsZero() && ocorrencias == 0, o, descricao, filtro);
 }
 
 void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
@@ -465,6 +521,181 @@ void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais,
     } else {
         wCampo(tcStr, ID, "CNPJ", 0, 0, 1, std::string_view());
     }
+}
+
+// ---------------------------------------------------------------------------
+// Canonical form of a written group
+
+namespace {
+
+// The characters of text or of an attribute value as a parser gives them:
+// references resolved, line ends normalised (and, in attributes, literal
+// white space made blanks). False for an unknown entity.
+bool Decodificar(std::string_view s, bool atributo, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '&') {
+            const size_t fim = s.find(';', i);
+            if (fim == std::string_view::npos) return false;
+            const std::string_view ent = s.substr(i + 1, fim - i - 1);
+            if (ent == "amp") out += '&';
+            else if (ent == "lt") out += '<';
+            else if (ent == "gt") out += '>';
+            else if (ent == "quot") out += '"';
+            else if (ent == "apos") out += '\'';
+            else if (ent.size() > 1 && ent[0] == '#') {
+                uint32_t cp = 0;
+                const bool hex = ent[1] == 'x';
+                const std::string_view num = ent.substr(hex ? 2 : 1);
+                auto r = std::from_chars(num.data(), num.data() + num.size(), cp, hex ? 16 : 10);
+                if (r.ec != std::errc() || r.ptr != num.data() + num.size() || num.empty()) return false;
+                out += rtl::Utf8Char(static_cast<char32_t>(cp));
+            } else {
+                return false;
+            }
+            i = fim;
+        } else if (c == '\r') {
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            out += atributo ? ' ' : '\n';
+        } else if (atributo && (c == '\n' || c == '\t')) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return true;
+}
+
+bool NomeSimples(std::string_view n) { return !n.empty() && n.find(':') == std::string_view::npos; }
+
+}  // namespace
+
+std::string CanonicalizarGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace) {
+    size_t ini = std::string_view::npos;
+    for (size_t p = xml.find('<'); p != std::string_view::npos; p = xml.find('<', p + 1)) {
+        const std::string_view resto = xml.substr(p + 1);
+        if (resto.starts_with(grupo) && resto.size() > grupo.size() &&
+            (resto[grupo.size()] == ' ' || resto[grupo.size()] == '>' || resto[grupo.size()] == '/')) {
+            ini = p;
+            break;
+        }
+    }
+    if (ini == std::string_view::npos) return {};
+    std::string out, tmp;
+    out.reserve(xml.size() - ini + 64);
+    // A value already in canonical form is kept as written (Pronto).
+    struct TAtributo {
+        TAtributo(std::string_view n, std::string_view v, bool pronto) : Nome(n), Valor(v), Pronto(pronto) {}
+        std::string_view Nome;
+        std::string Valor;
+        bool Pronto;
+    };
+    std::vector<TAtributo> atributos;
+    int nivel = 0;
+    size_t i = ini;
+    while (i < xml.size()) {
+        if (xml[i] != '<') {
+            const size_t fim = xml.find('<', i);
+            if (fim == std::string_view::npos) return {};
+            const std::string_view texto = xml.substr(i, fim - i);
+            if (texto.find_first_of("&\r>") == std::string_view::npos) {
+                out += texto;   // already as the canonical form writes it
+            } else {
+                if (!Decodificar(texto, false, tmp)) return {};
+                out += xml::EscapeText(tmp);
+            }
+            i = fim;
+            continue;
+        }
+        if (i + 1 >= xml.size()) return {};
+        const char c = xml[i + 1];
+        if (c == '!' || c == '?') return {};
+        if (c == '/') {
+            const size_t fim = xml.find('>', i);
+            if (fim == std::string_view::npos) return {};
+            std::string_view nome = xml.substr(i + 2, fim - i - 2);
+            while (!nome.empty() && static_cast<unsigned char>(nome.back()) <= ' ') nome.remove_suffix(1);
+            out += "</";
+            out += nome;
+            out += '>';
+            i = fim + 1;
+            if (--nivel == 0) return out;
+            continue;
+        }
+        // Start tag.
+        size_t j = i + 1;
+        while (j < xml.size() && xml[j] != ' ' && xml[j] != '/' && xml[j] != '>' && xml[j] != '\t' &&
+               xml[j] != '\r' && xml[j] != '\n')
+            ++j;
+        const std::string_view nome = xml.substr(i + 1, j - i - 1);
+        if (!NomeSimples(nome)) return {};
+        atributos.clear();
+        bool vazio = false;
+        for (;;) {
+            while (j < xml.size() && static_cast<unsigned char>(xml[j]) <= ' ') ++j;
+            if (j >= xml.size()) return {};
+            if (xml[j] == '>') {
+                ++j;
+                break;
+            }
+            if (xml[j] == '/') {
+                if (j + 1 >= xml.size() || xml[j + 1] != '>') return {};
+                vazio = true;
+                j += 2;
+                break;
+            }
+            const size_t igual = xml.find('=', j);
+            if (igual == std::string_view::npos) return {};
+            std::string_view an = xml.substr(j, igual - j);
+            while (!an.empty() && static_cast<unsigned char>(an.back()) <= ' ') an.remove_suffix(1);
+            if (!NomeSimples(an) || an == "xmlns") return {};
+            size_t q = igual + 1;
+            while (q < xml.size() && static_cast<unsigned char>(xml[q]) <= ' ') ++q;
+            if (q >= xml.size() || (xml[q] != '"' && xml[q] != '\'')) return {};
+            const size_t fq = xml.find(xml[q], q + 1);
+            if (fq == std::string_view::npos) return {};
+            const std::string_view valor = xml.substr(q + 1, fq - q - 1);
+            if (xml[q] == '"' && valor.find_first_of("&<\t\n\r") == std::string_view::npos) {
+                atributos.emplace_back(an, valor, true);
+            } else {
+                if (!Decodificar(valor, true, tmp)) return {};
+                atributos.emplace_back(an, tmp, false);
+            }
+            j = fq + 1;
+        }
+        if (atributos.size() > 1)
+            std::sort(atributos.begin(), atributos.end(),
+                      [](const TAtributo& a, const TAtributo& b) { return a.Nome < b.Nome; });
+        out += '<';
+        out += nome;
+        if (nivel == 0 && !nameSpace.empty()) {
+            out += " xmlns=\"";
+            out += xml::EscapeAttribute(nameSpace);
+            out += '"';
+        }
+        for (const auto& a : atributos) {
+            out += ' ';
+            out += a.Nome;
+            out += "=\"";
+            if (a.Pronto)
+                out += a.Valor;
+            else
+                out += xml::EscapeAttribute(a.Valor);
+            out += '"';
+        }
+        out += '>';
+        if (vazio) {
+            out += "</";
+            out += nome;
+            out += '>';
+            if (nivel == 0) return out;
+        } else {
+            ++nivel;
+        }
+        i = j;
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------

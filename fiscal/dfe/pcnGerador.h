@@ -101,18 +101,21 @@ public:
                  std::string_view alerta);
     // Appends raw, well-formed XML.
     void wTexto(std::string_view texto);
+    // Writes without indentation until resumed (for content whose white
+    // space must stay as signed).
+    void SuspenderIdentacao(bool suspender);
 
     // The chain of tracked open groups ("<det nItem=\"1\"><prod>").
     std::string TagNivel() const;
 
 private:
     struct TNivel {
-        std::string Nome;
         int Cadeia;   // index in FCadeia, -1 when not tracked
     };
+    struct TValorOriginal;
 
     void Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-               int ocorrencias, std::string_view texto, bool vazio, std::string_view valorOriginal,
+               int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
                std::string_view descricao, bool filtro);
     bool Ignorado(std::string_view abertura) const;
     void Abrir(std::string_view tag, TAtributosXml atributos);
@@ -123,6 +126,14 @@ private:
     std::vector<std::string> FCadeia;
     std::string FTexto;   // scratch for formatting
 };
+
+// Canonical XML 1.0 (inclusive, without comments) of the first element
+// `grupo` of a text this generator wrote, computed from the text itself: the
+// element is placed in the default namespace `nameSpace` it inherits, and its
+// text may hold no prefixed names, namespace declarations, CDATA, comments or
+// processing instructions. "" when the text holds something else (the caller
+// then canonicalises a parsed document).
+std::string CanonicalizarGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace);
 
 // ---------------------------------------------------------------------------
 // Time zone of the date-times written (process-wide; the NF-e component sets

@@ -39,7 +39,7 @@ int CodigoInt(const std::string& codigo) {
 
 TNFeW::TNFeW(TNFe& nfe) : NFe(nfe) {
     Gerador.IgnorarTagNivel = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|";
-    Gerador.Opcoes.QuebraLinha = "|";
+    Gerador.Opcoes.QuebraLinha.assign(1, '|');
 }
 
 void TNFeW::AlertaOcorrencias(std::string_view ID, std::string_view TAG, std::string_view descricao, int maximo) {
@@ -177,6 +177,9 @@ void TNFeW::GerarSignature() {
     auto& s = NFe.signature;
     s.URI = "#NFe" + rtl::SomenteNumeros(NFe.infNFe.IdCompleto());
     Gerador.wGrupo("Signature", "XS01", {{"xmlns", DSIG_NS}});
+    // SignedInfo is written as it was signed (without white space): indented,
+    // its signature would no longer verify.
+    Gerador.SuspenderIdentacao(true);
     Gerador.wGrupo("SignedInfo", "XS02");
     Gerador.wGrupoVazio("CanonicalizationMethod", {{"Algorithm", DSIG_C14N}});
     Gerador.wGrupoVazio("SignatureMethod", {{"Algorithm", DSIG_RSA_SHA1}});
@@ -200,6 +203,7 @@ void TNFeW::GerarSignature() {
     valor("XS17", "DigestValue", s.DigestValue);
     Gerador.wGrupo("/Reference");
     Gerador.wGrupo("/SignedInfo");
+    Gerador.SuspenderIdentacao(false);
     valor("XS18", "SignatureValue", s.SignatureValue);
     Gerador.wGrupo("KeyInfo", "XS19");
     Gerador.wGrupo("X509Data", "XS20");
@@ -486,7 +490,13 @@ void TNFeW::GerarLocal(const TLocal& l, char prefixo) {
     auto id = [prefixo](const char* n) { return std::string(1, prefixo) + n; };
     int cMun = l.cMun;
     std::string xMun = l.xMun, UF = l.UF;
-    if (retirada) AjustarMunicipio(cMun, xMun, UF, NFe.Emit.EnderEmit.cPais);
+    // The issuer is always in Brazil (enderEmit writes 1058 whatever the
+    // model holds): an issuer's country left at 0 counts as 1058, so that a
+    // pick-up place is not turned into "EXTERIOR".
+    if (retirada) {
+        const int pais = NFe.Emit.EnderEmit.cPais == 0 ? 1058 : NFe.Emit.EnderEmit.cPais;
+        AjustarMunicipio(cMun, xMun, UF, pais);
+    }
     G.wGrupo(retirada ? "retirada" : "entrega", id("01"));
     G.wCampoCNPJCPF(id("02"), id("02a"), l.CNPJCPF, true, false);
     G.wCampo(tcStr, id("02b"), "xNome", 2, 60, 0, l.xNome, "Razão social ou nome");
@@ -1314,16 +1324,22 @@ void TNFeW::GerarPISOuCOFINS(int Index, bool cofins) {
     const int nCST = 6, nBC = 7, nP = 8, nQ = cofins ? 9 : 10, nAliq = cofins ? 10 : 11, nV = cofins ? 11 : 9;
     const std::string tagP = cofins ? "pCOFINS" : "pPIS";
     const std::string tagV = cofins ? "vCOFINS" : "vPIS";
-    auto campoCST = [&]() { G.wCampo(tcStr, id(nCST), "CST", 2, 2, 1, x.cstTexto, "Código de situação tributária do " + nome); };
+    // Descriptions (alerts only) of CST, vBC, percentage, rate in reais and value.
+    const std::string_view dCST = cofins ? "Código de situação tributária do COFINS" : "Código de situação tributária do PIS";
+    const std::string_view dBC = cofins ? "Valor da base de cálculo do COFINS" : "Valor da base de cálculo do PIS";
+    const std::string_view dP = cofins ? "Alíquota do COFINS (em percentual)" : "Alíquota do PIS (em percentual)";
+    const std::string_view dAliq = cofins ? "Alíquota do COFINS (em reais)" : "Alíquota do PIS (em reais)";
+    const std::string_view dV = cofins ? "Valor do COFINS" : "Valor do PIS";
+    auto campoCST = [&]() { G.wCampo(tcStr, id(nCST), "CST", 2, 2, 1, x.cstTexto, dCST); };
     auto porValor = [&]() {
-        G.wCampo(tcDe2, id(nBC), "vBC", 1, 15, 1, x.vBC, "Valor da base de cálculo do " + nome);
-        G.wCampo(FormatoValor4ou2, id(nP), tagP, 1, pMax, 1, x.p, "Alíquota do " + nome + " (em percentual)");
+        G.wCampo(tcDe2, id(nBC), "vBC", 1, 15, 1, x.vBC, dBC);
+        G.wCampo(FormatoValor4ou2, id(nP), tagP, 1, pMax, 1, x.p, dP);
     };
     auto porQuantidade = [&]() {
         G.wCampo(tcDe4, id(nQ), "qBCProd", 1, 16, 1, x.qBCProd, "Quantidade vendida");
-        G.wCampo(tcDe4, id(nAliq), "vAliqProd", 1, 15, 1, x.vAliqProd, "Alíquota do " + nome + " (em reais)");
+        G.wCampo(tcDe4, id(nAliq), "vAliqProd", 1, 15, 1, x.vAliqProd, dAliq);
     };
-    auto valor = [&]() { G.wCampo(tcDe2, id(nV), tagV, 1, 15, 1, x.v, "Valor do " + nome); };
+    auto valor = [&]() { G.wCampo(tcDe2, id(nV), tagV, 1, 15, 1, x.v, dV); };
 
     G.wGrupo(nome, id(1));
     if (x.cst == 1 || x.cst == 2) {
@@ -1390,18 +1406,22 @@ void TNFeW::GerarPISSTOuCOFINSST(int Index, bool cofins) {
                      "Indica se o valor compõe o valor total da NF-e");
         G.wGrupo("/" + nome);
     };
+    const std::string_view dBC = cofins ? "Valor da base de cálculo do COFINSST" : "Valor da base de cálculo do PISST";
+    const std::string_view dP = cofins ? "Alíquota do COFINSST (em percentual)" : "Alíquota do PISST (em percentual)";
+    const std::string_view dAliq = cofins ? "Alíquota do COFINSST (em reais)" : "Alíquota do PISST (em reais)";
+    const std::string_view dV = cofins ? "Valor do COFINSST" : "Valor do PISST";
     if (porValor) {
         G.wGrupo(nome, id(1));
-        G.wCampo(tcDe2, id(2), "vBC", 1, 15, 1, vBC, "Valor da base de cálculo do " + nome);
-        G.wCampo(FormatoValor4ou2, id(3), tagP, 1, pMax, 1, p, "Alíquota do " + nome + " (em percentual)");
-        G.wCampo(tcDe2, id(6), tagV, 1, 15, 1, v, "Valor do " + nome);
+        G.wCampo(tcDe2, id(2), "vBC", 1, 15, 1, vBC, dBC);
+        G.wCampo(FormatoValor4ou2, id(3), tagP, 1, pMax, 1, p, dP);
+        G.wCampo(tcDe2, id(6), tagV, 1, 15, 1, v, dV);
         fim();
     }
     if (porQuantidade) {
         G.wGrupo(nome, id(1));
         G.wCampo(tcDe4, id(4), "qBCProd", 1, 16, 1, q, "Quantidade vendida");
-        G.wCampo(tcDe4, id(5), "vAliqProd", 1, 15, 1, aliq, "Alíquota do " + nome + " (em reais)");
-        G.wCampo(tcDe2, id(6), tagV, 1, 15, 1, v, "Valor do " + nome);
+        G.wCampo(tcDe4, id(5), "vAliqProd", 1, 15, 1, aliq, dAliq);
+        G.wCampo(tcDe2, id(6), tagV, 1, 15, 1, v, dV);
         fim();
     }
 }

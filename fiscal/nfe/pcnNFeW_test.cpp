@@ -87,6 +87,9 @@ TEST_F(NFeW, FixturesAreSignedSchemaValidAndVerified) {
             for (const auto& e : erros) s += e + "\n";
             return s;
         }();
+        // The canonical form taken from the written text is the parser's.
+        const auto doc = xml::TXmlDocument::Parse(xmlAssinado);
+        EXPECT_EQ(CanonicalizarGrupo(xmlAssinado, "infNFe", NAME_SPACE_NFE), doc.Root().Find("infNFe").Canonical());
         const auto v = xml::VerificarAssinaturaXml(xmlAssinado);
         EXPECT_TRUE(v.Valida) << v.Erro;
 
@@ -98,6 +101,712 @@ TEST_F(NFeW, FixturesAreSignedSchemaValidAndVerified) {
             EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         }
     }
+}
+
+}  // namespace
+}  // namespace quarv
+
+namespace quarv {
+namespace {
+
+bool Contem(const std::string& s, std::string_view parte) { return s.find(parte) != std::string::npos; }
+
+size_t Ocorrencias(const std::string& s, std::string_view parte) {
+    size_t n = 0;
+    for (size_t p = s.find(parte); p != std::string::npos; p = s.find(parte, p + parte.size())) ++n;
+    return n;
+}
+
+bool TemAlerta(const TGerador& g, std::string_view parte) {
+    for (const auto& a : g.ListaDeAlertas)
+        if (a.find(parte) != std::string::npos) return true;
+    return false;
+}
+
+// The written document stays complete and well-formed after alerts.
+void EsperarCompleto(const std::string& xml) {
+    EXPECT_NO_THROW(xml::TXmlDocument::Parse(xml));
+    EXPECT_TRUE(Contem(xml, "</infNFe></NFe>")) << xml.substr(xml.size() > 200 ? xml.size() - 200 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// The field-writing convention of the generator
+
+TEST(Gerador, FieldTypesFormatsAndEmptyValues) {
+    TGerador g;
+    g.wGrupo("g");
+    g.wCampo(tcInt, "A", "cep", 8, 8, 1, 1310100);           // zeros on the left
+    g.wCampo(tcInt, "A", "zero", 1, 1, 1, 0);                // required zero written
+    g.wCampo(tcInt, "A", "opc", 1, 3, 0, 0);                 // optional zero omitted
+    g.wCampo(tcInt, "A", "txt", 1, 3, 1, std::string_view("12a"));   // not an integer: 0
+    g.wCampo(tcDe2, "A", "v2", 1, 15, 1, rtl::Currency::FromDouble(2.675));
+    g.wCampo(tcDe2, "A", "v2n", 1, 15, 1, rtl::Currency::FromDouble(-2.665));
+    g.wCampo(tcDe2, "A", "v2z", 1, 15, 1, rtl::Currency());
+    g.wCampo(tcDe2, "A", "v2o", 1, 15, 0, rtl::Currency());
+    g.wCampo(tcDe3, "A", "v3", 1, 15, 1, rtl::Currency::FromDouble(1.0005));
+    g.wCampo(tcDe4, "A", "v4", 1, 15, 1, 62.5);
+    g.wCampo(tcDe10, "A", "v10", 1, 21, 1, 0.12345678905);
+    g.wCampo(tcDe10, "A", "c10", 1, 21, 1, rtl::Currency::FromDouble(1.5));
+    g.wCampo(tcDat, "A", "d", 10, 10, 1, rtl::EncodeDate(2026, 2, 3));
+    g.wCampo(tcDat, "A", "d0", 10, 10, 0, 0.0);
+    g.wCampo(tcHor, "A", "h", 8, 8, 1, rtl::EncodeTime(9, 5, 7, 0));
+    g.wCampo(tcStr, "A", "s", 1, 60, 1, "  Ação  &  <teste>  ");
+    g.wCampo(tcStr, "A", "semFiltro", 1, 60, 1, "a&amp;b", "", false);
+    g.wCampo(tcStr, "A", "vazio", 1, 60, 1, "");
+    g.wCampo(tcStr, "A", "vazioOpc", 1, 60, 0, "   ");
+    g.wCampo(tcStr, "A", "nunca", 1, 60, -1, "x");
+    g.wCampo(tcStr, "A", "linhas", 1, 60, 1, "um\r\ndois\ntres");
+    g.wGrupo("/g");
+    EXPECT_EQ(g.ArquivoFormatoXML(),
+              "<g><cep>01310100</cep><zero>0</zero><txt>0</txt><v2>2.68</v2><v2n>-2.67</v2n><v2z>0.00</v2z>"
+              "<v3>1.001</v3><v4>62.5000</v4><v10>0.1234567891</v10><c10>1.5000000000</c10><d>2026-02-03</d>"
+              "<h>09:05:07</h><s>Acao &amp; &lt;teste&gt;</s><semFiltro>a&amp;b</semFiltro><vazio/>"
+              "<linhas>um|dois|tres</linhas></g>");
+    // Only the empty required text is an alert.
+    ASSERT_EQ(g.ListaDeAlertas.size(), 1u);
+    EXPECT_EQ(g.ListaDeAlertas[0], "TAG:<g> ID:A/vazio() - Nenhum valor informado.");
+}
+
+TEST(Gerador, EveryAlertOfTheConventionAndItsText) {
+    TGerador g;
+    g.wGrupo("det", "H01", {{"nItem", "1"}});
+    g.wGrupo("prod", "I01");
+    g.wCampo(tcStr, "I04", "xProd", 1, 120, 1, "", " Descrição do produto ");
+    g.wCampo(tcStr, "C03", "xNome", 2, 60, 1, "A", "Razão social");
+    g.wCampo(tcStr, "I09", "uCom", 1, 6, 1, "UNIDADES", "Unidade");
+    g.wCampo(tcDe2, "I11", "vProd", 1, 3, 1, rtl::Currency(12345), "Valor");
+    g.wCampo(tcEsp, "I08", "CFOP", 4, 4, 1, "51A2", "CFOP");
+    g.wCampoCNPJCPF("C02", "C02a", "11222333000182");
+    g.wCampoCNPJCPF("C02", "C02a", "123.456.789-00");
+    g.wCampoCNPJCPF("C02", "C02a", "1234567890123", true, false);
+    g.wCampoCNPJ("B17", "11.222.333/0001-80", 1058, true);
+    g.wAlerta("H02", "nItem", "Numero do item", "Número de ocorrências maior que o máximo permitido - Máximo 990");
+    g.wAlerta("X", "y", "z", "   ");   // a blank message is no alert
+    g.wGrupo("/prod");
+    g.wGrupo("/det");
+    g.wCampo(tcStr, "B04", "natOp", 1, 60, 1, "");
+    const std::vector<std::string> esperado = {
+        "TAG:<det nItem=\"1\"><prod> ID:I04/xProd(Descrição do produto) - Nenhum valor informado.",
+        "TAG:<det nItem=\"1\"><prod> ID:C03/xNome(Razão social) - Tamanho menor que o mínimo permitido [A].",
+        "TAG:<det nItem=\"1\"><prod> ID:I09/uCom(Unidade) - Tamanho maior que o máximo permitido [UNIDADES].",
+        "TAG:<det nItem=\"1\"><prod> ID:I11/vProd(Valor) - Tamanho maior que o máximo permitido [12345].",
+        "TAG:<det nItem=\"1\"><prod> ID:I08/CFOP(CFOP) - Conteúdo inválido.",
+        "TAG:<det nItem=\"1\"><prod> ID:C02/CNPJ(CNPJ) - Conteúdo inválido.",
+        "TAG:<det nItem=\"1\"><prod> ID:C02a/CPF(CPF) - Conteúdo inválido.",
+        "TAG:<det nItem=\"1\"><prod> ID:C02/CNPJ(CNPJ) - Conteúdo inválido.",
+        "TAG:<det nItem=\"1\"><prod> ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido.",
+        "TAG:<det nItem=\"1\"><prod> ID:B17/CNPJ(CNPJ(MF)) - Conteúdo inválido.",
+        "TAG:<det nItem=\"1\"><prod> ID:H02/nItem(Numero do item) - Número de ocorrências maior que o máximo "
+        "permitido - Máximo 990.",
+        "TAG: ID:B04/natOp() - Nenhum valor informado.",
+    };
+    EXPECT_EQ(g.ListaDeAlertas, esperado);
+    // Too long values are written in full; CNPJ/CPF by their digits.
+    const std::string& x = g.ArquivoFormatoXML();
+    EXPECT_TRUE(Contem(x, "<uCom>UNIDADES</uCom><vProd>12345.00</vProd><CFOP>51A2</CFOP>"));
+    EXPECT_TRUE(Contem(x, "<CNPJ>11222333000182</CNPJ><CPF>12345678900</CPF><CNPJ>1234567890123</CNPJ>"));
+}
+
+TEST(Gerador, CNPJCPFFilling) {
+    TGerador g;
+    g.wCampoCNPJCPF("E02", "E03", "");               // required, empty: fourteen zeros
+    g.wCampoCNPJCPF("F02", "F02a", "", true, false); // not filled: empty CNPJ element
+    g.wCampoCNPJCPF("I23d", "I23d1", "", false);     // optional and empty: nothing
+    g.wCampoCNPJCPF("X04", "X05", "1234567890");     // ten digits: a CPF filled to eleven
+    g.wCampoCNPJ("B17", "", 5860, true);             // abroad: empty required CNPJ
+    EXPECT_EQ(g.ArquivoFormatoXML(), "<CNPJ>00000000000000</CNPJ><CNPJ/><CPF>01234567890</CPF><CNPJ/>");
+}
+
+TEST(Gerador, OptionsIndentationAndEmptyTags) {
+    TGerador g;
+    g.Opcoes.IdentarXML = true;
+    g.Opcoes.TagVaziaNoFormatoResumido = false;
+    g.Opcoes.FormatoAlerta = "%ID%:%MSG%";
+    g.LimparArquivo();
+    g.wGrupo("a");
+    g.wGrupo("b");
+    g.wCampo(tcStr, "B1", "c", 1, 5, 1, "");
+    g.wGrupo("/b");
+    g.wGrupo("/a");
+    EXPECT_EQ(g.ArquivoFormatoXML(), "<a>\r\n   <b>\r\n      <c></c>\r\n   </b>\r\n</a>");
+    EXPECT_EQ(g.ListaDeAlertas, std::vector<std::string>{"B1:Nenhum valor informado"});
+}
+
+TEST(Gerador, CanonicalFormOfAWrittenGroup) {
+    const std::string ns = "http://exemplo/ns";
+    const std::string casos[] = {
+        "<doc xmlns=\"http://exemplo/ns\"><g versao=\"1.00\" Id=\"X1\"><a/><b>1 &amp; 2 &lt; 3 &gt; 0 &quot;q&quot; "
+        "&#39;s&#39; &#xE9;&#233;</b><c at=\"&lt;&gt;&quot;&amp;'\" z=\"1\"  a=\"2\" >x</c >\r\n   <d>\r\nlinha\rfim</d>"
+        "<e xCampo=\"a&#x9;b&#xA;c&#xD;d\tz\"/></g><g>outro</g></doc>",
+        "<doc xmlns=\"http://exemplo/ns\"><g/></doc>",
+        "<doc xmlns=\"http://exemplo/ns\"><g>A\xC3\xA7\xC3\xA3o &#x1F600; ]]&gt;</g></doc>",
+    };
+    for (const auto& xmlTexto : casos) {
+        SCOPED_TRACE(xmlTexto);
+        const auto doc = xml::TXmlDocument::Parse(xmlTexto);
+        EXPECT_EQ(CanonicalizarGrupo(xmlTexto, "g", ns), doc.Root().Child("g").Canonical());
+    }
+    // What it does not handle it leaves to the parser.
+    for (const char* t : {"<g><![CDATA[x]]></g>", "<g><!-- c --></g>", "<g><p:a xmlns:p=\"u\"/></g>",
+                          "<g xmlns=\"u\"/>", "<g>&nbsp;</g>", "<h/>", "<g>"}) {
+        EXPECT_EQ(CanonicalizarGrupo(t, "g", ns), "") << t;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Date-times with offset
+
+TEST(Gerador, TimeZoneOffsets) {
+    TTimeZoneConf tz;
+    tz.ModoDeteccao = tzPCN;
+    DefinirTimeZoneConf(tz);
+    struct Caso {
+        int a, m, d;
+        const char* uf;
+        const char* offset;
+    };
+    const Caso casos[] = {
+        {2026, 12, 15, "SP", "-03:00"}, {2026, 12, 15, "AC", "-05:00"}, {2026, 12, 15, "AM", "-04:00"},
+        {2026, 12, 15, "MT", "-04:00"}, {2026, 12, 15, "", "-03:00"},   {2017, 12, 1, "SP", "-02:00"},
+        {2017, 12, 1, "MS", "-03:00"},  {2017, 12, 1, "BA", "-03:00"},  {2017, 12, 1, "", "-02:00"},
+        {2017, 12, 1, "AM", "-04:00"},  {2017, 10, 14, "SP", "-03:00"}, {2017, 10, 15, "SP", "-02:00"},
+        {2018, 2, 17, "RJ", "-02:00"},  {2018, 2, 18, "RJ", "-03:00"},  {2018, 10, 21, "SP", "-03:00"},
+        {2018, 11, 4, "SP", "-02:00"},  {2019, 11, 3, "SP", "-03:00"},
+        // 2012: the third Sunday of February was Carnival Sunday: one week more.
+        {2012, 2, 20, "SP", "-02:00"},  {2012, 2, 26, "SP", "-03:00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.a) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d) + " " + c.uf);
+        EXPECT_EQ(OffsetUTC(rtl::EncodeDateTime(c.a, c.m, c.d, 12, 0, 0, 0), c.uf), c.offset);
+    }
+    EXPECT_EQ(DataHoraParaStrUTC(rtl::EncodeDateTime(2026, 1, 2, 3, 4, 5, 0), "SP"), "2026-01-02T03:04:05-03:00");
+    tz.ModoDeteccao = tzManual;
+    tz.TimeZoneStr = "-01:00";
+    DefinirTimeZoneConf(tz);
+    EXPECT_EQ(DataHoraParaStrUTC(rtl::EncodeDateTime(2026, 1, 2, 3, 4, 5, 0), "AC"), "2026-01-02T03:04:05-01:00");
+    tz.ModoDeteccao = tzSistema;
+    DefinirTimeZoneConf(tz);
+    const std::string s = OffsetUTC(rtl::EncodeDate(2026, 1, 2), "SP");
+    EXPECT_EQ(s.size(), 6u);
+    EXPECT_TRUE(s[0] == '+' || s[0] == '-');
+}
+
+}  // namespace
+}  // namespace quarv
+
+namespace quarv {
+namespace {
+
+// The text of the first element `tag` after position `de` ("" when absent).
+std::string Elemento(const std::string& xml, std::string_view tag, size_t de = 0) {
+    const std::string abre = "<" + std::string(tag) + ">", fecha = "</" + std::string(tag) + ">";
+    const size_t p = xml.find(abre, de);
+    if (p == std::string::npos) return {};
+    const size_t q = xml.find(fecha, p);
+    return xml.substr(p + abre.size(), q - p - abre.size());
+}
+
+std::string Grupo(const std::string& xml, std::string_view tag) {
+    const size_t p = xml.find("<" + std::string(tag));
+    if (p == std::string::npos) return {};
+    const std::string fecha = "</" + std::string(tag) + ">";
+    const size_t q = xml.find(fecha, p);
+    return q == std::string::npos ? xml.substr(p) : xml.substr(p, q + fecha.size() - p);
+}
+
+class Escrita : public NFeW {
+protected:
+    std::string Escrever(TNFe& nfe) {
+        w = std::make_unique<TNFeW>(nfe);
+        ajuste(*w);
+        w->GerarXml();
+        return w->Gerador.ArquivoFormatoXML();
+    }
+    std::function<void(TNFeW&)> ajuste = [](TNFeW&) {};
+    std::unique_ptr<TNFeW> w;
+};
+
+// A note breaking every kind of rule: each break is an alert and the whole
+// document is still written.
+TEST_F(Escrita, BrokenRulesBecomeAlertsAndWritingGoesOn) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    nfe.Ide.natOp = "";                                  // required, empty
+    nfe.Emit.xNome = "X";                                // below the minimum
+    nfe.InfAdic.infCpl = std::string(5001, 'a');         // above the maximum
+    nfe.Det[0].Prod.CFOP = "";                           // required tcEsp, empty
+    nfe.Det[0].Prod.NCM = "8471";                        // NCM of 4 digits
+    nfe.Dest.CNPJCPF = "11222333000182";                 // wrong check digit
+    static_cast<TEndereco&>(nfe.Retirada) = nfe.Emit.EnderEmit;
+    nfe.Retirada.CNPJCPF = "1234567890123";              // 13 digits: neither
+    for (int i = 0; i < 6; ++i) nfe.Transp.Reboque.New().placa = "ABC1D23";
+    for (int i = 0; i < 121; ++i) {
+        auto& d = nfe.Cobr.Dup.New();
+        d.nDup = std::to_string(i + 2);
+        d.dVenc = rtl::EncodeDate(2027, 1, 1);
+        d.vDup = rtl::Currency(1);
+    }
+    const std::string xml = Escrever(nfe);
+    EXPECT_FALSE(w->Gerador.ListaDeAlertas.empty());
+    const auto& g = w->Gerador;
+    EXPECT_TRUE(TemAlerta(g, "TAG:<ide> ID:B04/natOp(Descrição da natureza da operação) - Nenhum valor informado."));
+    EXPECT_TRUE(TemAlerta(g, "ID:C03/xNome(Razão social ou nome do emitente) - Tamanho menor que o mínimo permitido [X]."));
+    EXPECT_TRUE(TemAlerta(g, "TAG:<infAdic> ID:Z03/infCpl("));
+    EXPECT_TRUE(TemAlerta(g, "- Tamanho maior que o máximo permitido [aaaa"));
+    EXPECT_TRUE(TemAlerta(g, "TAG:<det nItem=\"1\"><prod> ID:I08/CFOP(Código fiscal de operações e prestações) - "
+                             "Nenhum valor informado."));
+    EXPECT_TRUE(TemAlerta(g, "TAG:<det nItem=\"1\"><prod> ID:I05/NCM(Código NCM) - Conteúdo inválido."));
+    EXPECT_TRUE(TemAlerta(g, "TAG:<dest> ID:E02/CNPJ(CNPJ) - Conteúdo inválido."));
+    EXPECT_TRUE(TemAlerta(g, "TAG:<retirada> ID:F02-F02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido."));
+    EXPECT_TRUE(TemAlerta(g, "TAG:<transp> ID:X22/reboque(Reboque) - Número de ocorrências maior que o máximo "
+                             "permitido - Máximo 5."));
+    EXPECT_TRUE(TemAlerta(g, "TAG:<cobr> ID:Y07/dup(Numero do item) - Número de ocorrências maior que o máximo "
+                             "permitido - Máximo 120."));
+    EsperarCompleto(xml);
+    EXPECT_EQ(Ocorrencias(xml, "<reboque>"), 6u);
+    EXPECT_EQ(Ocorrencias(xml, "<dup>"), 122u);
+    EXPECT_TRUE(Contem(xml, "<natOp/>"));
+    EXPECT_TRUE(Contem(xml, "<CFOP/>"));
+    EXPECT_EQ(Elemento(xml, "infCpl").size(), 5001u);
+}
+
+// Indented notes sign and verify too: SignedInfo keeps the form it was
+// signed in.
+TEST_F(Escrita, IndentedNFCeStillVerifiesAfterRewriting) {
+    TNFe nfce;
+    teste::NotaNFCe(nfce);
+    TNFeW wr(nfce);
+    wr.Gerador.Opcoes.IdentarXML = true;
+    const std::string x = teste::AssinarNota(nfce, wr, Certificado());
+    EXPECT_TRUE(Contem(x, "\r\n   <infNFe versao=\"4.00\""));
+    EXPECT_TRUE(Contem(x, "<SignedInfo><CanonicalizationMethod"));
+    const auto v = xml::VerificarAssinaturaXml(x);
+    EXPECT_TRUE(v.Valida) << v.Erro;
+    EXPECT_TRUE(SchemaNFe()->Validate(x));
+}
+
+TEST_F(Escrita, MunicipalitiesCompletedFromTheCityTable) {
+    const std::string dir = xml::teste::PastaTeste("nfew-ibge");
+    xml::teste::GravarArquivo(dir + "/REZoIBGE.txt", "3509502;Campinas;SP\n3304557;Rio de Janeiro;RJ\n");
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    nfe.Emit.EnderEmit.cMun = 0;
+    nfe.Emit.EnderEmit.xMun = "Campinas";
+    nfe.Dest.EnderDest.cMun = 3304557;
+    nfe.Dest.EnderDest.xMun.clear();
+    nfe.Dest.EnderDest.UF.clear();
+    ajuste = [&dir](TNFeW& wr) {
+        wr.Opcoes.NormatizarMunicipios = true;
+        wr.Opcoes.PathArquivoMunicipios = dir;
+    };
+    const std::string x = Escrever(nfe);
+    EXPECT_TRUE(Contem(Grupo(x, "enderEmit"), "<cMun>3509502</cMun><xMun>Campinas</xMun><UF>SP</UF>"));
+    EXPECT_TRUE(Contem(Grupo(x, "enderDest"), "<cMun>3304557</cMun><xMun>Rio de Janeiro</xMun><UF>RJ</UF>"));
+    // Without the option the model's values are written as held.
+    ajuste = [](TNFeW&) {};
+    EXPECT_TRUE(Contem(Grupo(Escrever(nfe), "enderEmit"), "<cMun>0</cMun><xMun>Campinas</xMun>"));
+}
+
+TEST_F(Escrita, PickUpAndDeliveryPlaces) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    nfe.Emit.EnderEmit.cPais = 0;   // not filled: the issuer is in Brazil
+    static_cast<TEndereco&>(nfe.Retirada) = nfe.Dest.EnderDest;
+    nfe.Retirada.CNPJCPF.clear();
+    static_cast<TEndereco&>(nfe.Entrega) = nfe.Dest.EnderDest;
+    nfe.Entrega.CNPJCPF = "11222333000181";
+    nfe.Entrega.cMun = 1234567;
+    std::string x = Escrever(nfe);
+    EXPECT_TRUE(Contem(x, "<retirada><CNPJ/><xLgr>"));
+    EXPECT_TRUE(Contem(Grupo(x, "retirada"), "<cMun>3509502</cMun><xMun>Campinas</xMun><UF>SP</UF>"));
+    EXPECT_TRUE(TemAlerta(w->Gerador, "TAG:<entrega> ID:G07/cMun(Código do município) - Conteúdo inválido."));
+    EXPECT_FALSE(TemAlerta(w->Gerador, "ID:F07"));
+    nfe.Emit.EnderEmit.cPais = 2496;
+    x = Escrever(nfe);
+    EXPECT_TRUE(Contem(Grupo(x, "retirada"), "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"));
+}
+
+TEST_F(Escrita, SignatureOptions) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    const std::pair<TpcnTagAssinatura, bool> semAssinatura[] = {
+        {taSempre, true}, {taNunca, false}, {taSomenteSeAssinada, false}, {taSomenteParaNaoAssinada, true}};
+    for (const auto& [opcao, escreve] : semAssinatura) {
+        ajuste = [opcao](TNFeW& wr) { wr.Opcoes.GerarTagAssinatura = opcao; };
+        EXPECT_EQ(Contem(Escrever(nfe), "<Signature "), escreve) << int(opcao);
+    }
+    nfe.signature.DigestValue = "ZGlnZXN0";
+    nfe.signature.SignatureValue = "c2lnbmF0dXJl";
+    nfe.signature.X509Certificate = "Y2VydA==";
+    ajuste = [](TNFeW&) {};
+    const std::string x = Escrever(nfe);
+    EXPECT_TRUE(Contem(x, "<DigestValue>ZGlnZXN0</DigestValue></Reference></SignedInfo><SignatureValue>c2lnbmF0dXJl"
+                          "</SignatureValue><KeyInfo><X509Data><X509Certificate>Y2VydA==</X509Certificate>"));
+    EXPECT_EQ(nfe.signature.URI, "#" + nfe.infNFe.IdCompleto());
+    ajuste = [](TNFeW& wr) { wr.Opcoes.GerarTagAssinatura = taSomenteParaNaoAssinada; };
+    EXPECT_FALSE(Contem(Escrever(nfe), "<Signature "));
+}
+
+TEST_F(Escrita, KeyIdAndRandomCodeStayStable) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    nfe.Ide.cNF = 0;
+    const std::string x1 = Escrever(nfe);
+    const std::string chave = w->ChaveNFe();
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_TRUE(ValidarChaveAcesso(chave));
+    EXPECT_EQ(nfe.infNFe.IdCompleto(), "NFe" + chave);
+    EXPECT_EQ(nfe.Ide.cNF, ExtrairCodigoNumericoChave(chave));
+    EXPECT_EQ(nfe.Ide.cDV, ExtrairDigitoChave(chave));
+    EXPECT_NE(nfe.Ide.cNF, 0);
+    EXPECT_TRUE(Contem(x1, "<infNFe versao=\"4.00\" Id=\"NFe" + chave + "\">"));
+    EXPECT_EQ(Elemento(x1, "cNF"), chave.substr(35, 8));
+    w->GerarXml();
+    EXPECT_EQ(w->Gerador.ArquivoFormatoXML(), x1);
+}
+
+TEST_F(Escrita, LayoutVersions) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    nfe.infNFe.Versao = 3.1;
+    std::string x = Escrever(nfe);
+    EXPECT_TRUE(Contem(x, "versao=\"3.10\""));
+    EXPECT_EQ(Elemento(x, "indPag"), "0");
+    EXPECT_TRUE(Contem(x, "<dhEmi>2026-12-15T10:30:00-03:00</dhEmi>"));
+    EXPECT_TRUE(Contem(x, "<indFinal>0</indFinal>"));
+    EXPECT_TRUE(Contem(x, "<cEAN/>"));   // no "SEM GTIN" before 4.00
+    EXPECT_FALSE(Contem(x, "<pag>"));    // an NF-e of 3.10 has no payment group
+    EXPECT_TRUE(Contem(x, "<vUnCom>11.5000000000</vUnCom>"));
+
+    nfe.infNFe.Versao = 2;
+    x = Escrever(nfe);
+    EXPECT_TRUE(Contem(x, "<dEmi>2026-12-15</dEmi><dSaiEnt>2026-12-15</dSaiEnt><hSaiEnt>00:00:00</hSaiEnt>") ||
+                Contem(x, "<dEmi>2026-12-15</dEmi><dSaiEnt>2026-12-15</dSaiEnt>"));
+    EXPECT_FALSE(Contem(x, "dhEmi"));
+    EXPECT_EQ(nfe.Dest.indIEDest, inContribuinte);
+
+    nfe.infNFe.Versao = 4;
+    x = Escrever(nfe);
+    EXPECT_FALSE(Contem(x, "<indPag>1</indPag><mod>"));
+    EXPECT_EQ(nfe.Det[0].Prod.cEAN, "SEM GTIN");
+}
+
+TEST_F(Escrita, RecipientRules) {
+    TNFe nfce;
+    teste::NotaNFCe(nfce);
+    std::string x = Escrever(nfce);
+    EXPECT_FALSE(Contem(x, "<dest>"));
+    // Only item number 1 of an NFC-e in the test environment is renamed.
+    EXPECT_EQ(Ocorrencias(x, "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"), 1u);
+    EXPECT_TRUE(Contem(x, "<xProd>REFRIGERANTE 2L</xProd>"));
+
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    nfe.Dest = TDest();
+    x = Escrever(nfe);
+    EXPECT_TRUE(Contem(x, "<dest><CNPJ>00000000000000</CNPJ><xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM "
+                          "VALOR FISCAL</xNome><enderDest>"));
+
+    TNFe ex;
+    teste::NotaExportacao(ex);
+    ex.Dest.idEstrangeiro.clear();
+    x = Escrever(ex);
+    EXPECT_TRUE(Contem(x, "<dest><idEstrangeiro/>"));
+    EXPECT_TRUE(Contem(x, "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"));
+}
+
+TEST_F(Escrita, ReferencesAndOccurrenceLimits) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    auto& ecf = nfe.Ide.NFref.New();
+    ecf.RefECF.modelo = ECFModRef2D;
+    ecf.RefECF.nECF = "7";
+    ecf.RefECF.nCOO = "1234";
+    for (int i = 0; i < 999; ++i) nfe.Ide.NFref.New().refNFe = w ? "" : std::string(44, '1');
+    const std::string x = Escrever(nfe);
+    EXPECT_TRUE(Contem(x, "<refECF><mod>2D</mod><nECF>007</nECF><nCOO>001234</nCOO></refECF>"));
+    EXPECT_EQ(Ocorrencias(x, "<NFref>"), 1000u);
+    size_t limite = 0;
+    for (const auto& a : w->Gerador.ListaDeAlertas)
+        if (Contem(a, "ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de ocorrências maior que o máximo "
+                      "permitido - Máximo 999."))
+            ++limite;
+    EXPECT_EQ(limite, 1u);
+    EXPECT_TRUE(TemAlerta(w->Gerador, "ID:B13/refNFe"));   // 44 ones is no valid key
+}
+
+TEST_F(Escrita, SupplementSignatureAndProtocol) {
+    TNFe nfce;
+    teste::NotaNFCe(nfce);
+    nfce.infNFeSupl.qrCode = std::string(120, 'q');
+    nfce.infNFeSupl.urlChave = "https://nfce.fazenda.sp.gov.br/consulta";
+    ajuste = [](TNFeW& wr) { wr.Opcoes.GerarTagAssinatura = taSempre; };
+    std::string x = Escrever(nfce);
+    EXPECT_TRUE(Contem(x, "<qrCode><![CDATA[" + std::string(120, 'q') + "]]></qrCode>"));
+    EXPECT_TRUE(Contem(x, "<DigestValue></DigestValue>"));
+    EXPECT_TRUE(Contem(x, "<Reference URI=\"#NFe" + w->ChaveNFe() + "\">"));
+    EXPECT_TRUE(Contem(x, "</infNFeSupl><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
+
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    nfe.procNFe.nProt = "135260000012345";
+    nfe.procNFe.tpAmb = taHomologacao;
+    nfe.procNFe.verAplic = "SP_NFE_PL009";
+    nfe.procNFe.chNFe = "35261212345678000195550010000010011202411303";
+    nfe.procNFe.dhRecbto = rtl::EncodeDateTime(2026, 12, 15, 10, 31, 0, 0);
+    nfe.procNFe.digVal = "abc=";
+    nfe.procNFe.cStat = 100;
+    nfe.procNFe.xMotivo = "Autorizado o uso da NF-e";
+    ajuste = [](TNFeW&) {};
+    x = Escrever(nfe);
+    EXPECT_TRUE(x.starts_with("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns="));
+    EXPECT_TRUE(x.ends_with("</NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009</verAplic>"
+                            "<chNFe>35261212345678000195550010000010011202411303</chNFe><dhRecbto>2026-12-15T10:31:00-03:00"
+                            "</dhRecbto><nProt>135260000012345</nProt><digVal>abc=</digVal><cStat>100</cStat><xMotivo>"
+                            "Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>"));
+    EXPECT_FALSE(Contem(x, "<Signature"));   // not signed: no Signature by default
+}
+
+TEST_F(Escrita, ItemAndProductRules) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    auto& p = nfe.Det[0].Prod;
+    p.CFOP = "3102";
+    auto& di = p.DI.New();
+    di.nDi = "1";
+    di.xLocDesemb = "SANTOS";
+    di.UFDesemb = "SP";
+    di.tpViaTransp = tvMaritima;
+    auto& di2 = p.DI.New();
+    di2.nDi = "2";
+    di2.xLocDesemb = "GUARULHOS";
+    di2.UFDesemb = "SP";
+    di2.tpViaTransp = tvAerea;
+    p.med.New().cProdANVISA = "1234567890123";
+    p.med.New().cProdANVISA = "ISENTO";
+    auto& det2 = teste::AdicionarItem(nfe);
+    det2.Prod.nItem = 1;   // the attribute is the item's own number
+    det2.Prod.comb.cProdANP = 210203001;
+    det2.Prod.comb.descANP = "GLP";
+    det2.Prod.comb.pGLP = rtl::Currency(100);
+    det2.Prod.comb.pGNn = rtl::Currency::FromDouble(62.5);
+    det2.Prod.comb.UFcons = "SP";
+    const std::string x = Escrever(nfe);
+    EXPECT_EQ(Ocorrencias(x, "<det nItem=\"1\">"), 2u);
+    EXPECT_TRUE(Contem(x, "<tpViaTransp>1</tpViaTransp><vAFRMM>0.00</vAFRMM>"));
+    EXPECT_TRUE(Contem(x, "<tpViaTransp>4</tpViaTransp><tpIntermedio>"));
+    // An import CFOP always gets II, with four zero amounts.
+    EXPECT_TRUE(Contem(x, "<II><vBC>0.00</vBC><vDespAdu>0.00</vDespAdu><vII>0.00</vII><vIOF>0.00</vIOF></II>"));
+    EXPECT_TRUE(TemAlerta(w->Gerador, "ID:K01/med(Numero do item) - Número de ocorrências maior que o máximo "
+                                      "permitido - Máximo 1."));
+    EXPECT_TRUE(Contem(x, "<pGLP>100.00</pGLP><pGNn>62.5000</pGNn><pGNi>0.0000</pGNi><vPart>0.00</vPart>"));
+    EXPECT_FALSE(Contem(x, "<encerrante>"));
+}
+
+TEST_F(Escrita, IcmsGroups) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TNFe&, TICMS&)> preparar;
+        const char* esperado;
+        double versao = 4;
+    };
+    auto zerar = [](TICMS& i) {
+        const auto cst = i.CST;
+        const auto csosn = i.CSOSN;
+        i = TICMS();
+        i.CST = cst;
+        i.CSOSN = csosn;
+        i.modBC = dbiValorOperacao;
+    };
+    const Caso casos[] = {
+        {"simples com cst60 usa CSOSN", [](TNFe& n, TICMS& i) { n.Emit.CRT = crtSimplesNacional; i.CST = cst60; i.CSOSN = csosn102; },
+         "<ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>"},
+        {"simples com cst61 monofasico", [&](TNFe& n, TICMS& i) { n.Emit.CRT = crtSimplesNacional; i.CST = cst61; zerar(i); },
+         "<ICMS><ICMS61><orig>0</orig><CST>61</CST><qBCMonoRet>0.0000</qBCMonoRet><adRemICMSRet>0.0000</adRemICMSRet>"
+         "<vICMSMonoRet>0.00</vICMSMonoRet></ICMS61></ICMS>"},
+        {"cst40 sem desoneracao 3.10", [&](TNFe&, TICMS& i) { i.CST = cst40; zerar(i); },
+         "<ICMS><ICMS40><orig>0</orig><CST>40</CST></ICMS40></ICMS>", 3.1},
+        {"cst60 forcado 938", [&](TNFe&, TICMS& i) { i.CST = cst60; zerar(i); },
+         "<ICMS><ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST><vICMSSubstituto>0.00"
+         "</vICMSSubstituto><vICMSSTRet>0.00</vICMSSTRet></ICMS60></ICMS>"},
+        {"cst90 vazio", [&](TNFe&, TICMS& i) { i.CST = cst90; zerar(i); },
+         "<ICMS><ICMS90><orig>0</orig><CST>90</CST></ICMS90></ICMS>"},
+        {"cstRep60 3.10", [&](TNFe&, TICMS& i) {
+             i.CST = cstRep60; zerar(i);
+             i.vBCSTRet = 1; i.vICMSSTRet = 2; i.vBCSTDest = 3; i.vICMSSTDest = 4; },
+         "<ICMS><ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>1.00</vBCSTRet><vICMSSTRet>2.00</vICMSSTRet>"
+         "<vBCSTDest>3.00</vBCSTDest><vICMSSTDest>4.00</vICMSSTDest></ICMS60></ICMS>", 3.1},
+        {"cst51 sem modBC", [&](TNFe&, TICMS& i) { i.CST = cst51; zerar(i); i.modBC = dbiNenhum; },
+         "<ICMS><ICMS51><orig>0</orig><CST>51</CST><pRedBC>0.0000</pRedBC><vBC>0.00</vBC><pICMS>0.0000</pICMS>"
+         "<vICMSOp>0.00</vICMSOp><pDif>0.0000</pDif><vICMSDif>0.00</vICMSDif><vICMS>0.00</vICMS></ICMS51></ICMS>"},
+        {"cstPart10 sem UFST", [&](TNFe&, TICMS& i) { i.CST = cstPart10; zerar(i); },
+         "<ICMS><ICMSPart><orig>0</orig><CST>10</CST><modBC>3</modBC><vBC>0.00</vBC><pICMS>0.0000</pICMS>"
+         "<vICMS>0.00</vICMS><modBCST>0</modBCST><vBCST>0.00</vBCST><pICMSST>0.0000</pICMSST><vICMSST>0.00</vICMSST>"
+         "</ICMSPart></ICMS>"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TNFe nfe;
+        teste::NotaUmItem(nfe);
+        nfe.infNFe.Versao = c.versao;
+        c.preparar(nfe, nfe.Det[0].Imposto.ICMS);
+        ajuste = [](TNFeW& wr) { wr.Opcoes.ForcarGerarTagRejeicao938 = fgtSempre; };
+        const std::string x = Escrever(nfe);
+        EXPECT_EQ(Grupo(x, "ICMS"), c.esperado);
+    }
+    // pMVAST: two decimals in ICMS90, four in ICMS10.
+    for (auto cst : {cst90, cst10}) {
+        TNFe nfe;
+        teste::NotaUmItem(nfe);
+        auto& i = nfe.Det[0].Imposto.ICMS;
+        i.CST = cst;
+        i.pMVAST = rtl::Currency::FromDouble(40.1234);
+        ajuste = [](TNFeW&) {};
+        EXPECT_EQ(Elemento(Escrever(nfe), "pMVAST"), cst == cst90 ? "40.12" : "40.1234");
+    }
+    // Effective ICMS forced only for a final consumer.
+    for (auto final : {cfNao, cfConsumidorFinal}) {
+        TNFe nfe;
+        teste::NotaUmItem(nfe);
+        nfe.Ide.indFinal = final;
+        auto& i = nfe.Det[0].Imposto.ICMS;
+        i.CST = cst60;
+        zerar(i);
+        ajuste = [](TNFeW& wr) { wr.Opcoes.ForcarGerarTagRejeicao906 = fgtSempre; };
+        EXPECT_EQ(Contem(Escrever(nfe), "<pRedBCEfet>0.0000</pRedBCEfet>"), final == cfConsumidorFinal);
+    }
+}
+
+TEST_F(Escrita, OtherItemTaxes) {
+    TNFe nfce;
+    teste::NotaNFCe(nfce);
+    auto& pis = nfce.Det[0].Imposto.PIS;
+    pis = TPIS();
+    pis.CST = pis01;
+    nfce.Det[1].Imposto.PIS = TPIS();
+    nfce.Det[1].Imposto.PIS.CST = pis07;
+    std::string x = Escrever(nfce);
+    EXPECT_EQ(Ocorrencias(x, "<PIS>"), 1u);
+    EXPECT_TRUE(Contem(x, "<PIS><PISNT><CST>07</CST></PISNT></PIS>"));
+
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    auto& imp = nfe.Det[0].Imposto;
+    imp.PIS = TPIS();
+    imp.IPI = TIPI();
+    imp.IPI.CST = ipi00;
+    imp.IPI.vIPI = rtl::Currency(1);
+    imp.PISST.vBc = rtl::Currency(10);
+    imp.PISST.pPis = rtl::Currency(1);
+    imp.PISST.qBCProd = rtl::Currency(2);
+    imp.PISST.vAliqProd = rtl::Currency(3);
+    imp.COFINS = TCOFINS();
+    imp.COFINS.CST = cof99;
+    imp.COFINS.qBCProd = rtl::Currency(5);
+    imp.COFINS.vAliqProd = rtl::Currency(1);
+    nfe.Det[0].pDevol = rtl::Currency(50);
+    nfe.Det[0].obsCont.xCampo = std::string(25, 'c');
+    nfe.Det[0].obsCont.xTexto = "observação";
+    x = Escrever(nfe);
+    EXPECT_TRUE(Contem(x, "<PIS><PISAliq><CST>01</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISAliq></PIS>"));
+    EXPECT_TRUE(Contem(x, "<cEnq>999</cEnq><IPITrib><CST>00</CST><vBC>0.00</vBC><pIPI>0.0000</pIPI><vIPI>1.00</vIPI>"));
+    EXPECT_EQ(imp.IPI.cEnq, "999");
+    EXPECT_EQ(Ocorrencias(x, "<PISST>"), 2u);
+    EXPECT_TRUE(TemAlerta(w->Gerador, "ID:R01/PISST(Grupo PIS outras operações) - As TAG <vBC> e <pPIS> não podem ser "
+                                      "informadas em conjunto com as TAG <qBCProd> e <vAliqProd>."));
+    EXPECT_TRUE(Contem(x, "<COFINSOutr><CST>99</CST><qBCProd>5.0000</qBCProd><vAliqProd>1.0000</vAliqProd>"));
+    EXPECT_FALSE(TemAlerta(w->Gerador, "COFINSOutr"));
+    EXPECT_TRUE(Contem(x, "<impostoDevol><pDevol>50.00</pDevol><IPI><vIPIDevol>0.00</vIPIDevol></IPI></impostoDevol>"));
+    EXPECT_TRUE(Contem(x, "<obsItem><obsCont xCampo=\"" + std::string(25, 'c') + "\"><xTexto>observacao</xTexto>"));
+    EXPECT_TRUE(TemAlerta(w->Gerador, "ID:VA03/xCampo(Identificação do Campo) - Tamanho maior que o máximo permitido."));
+
+    // IPI not taxed: only with the option.
+    nfe.Det[0].Imposto.IPI = TIPI();
+    nfe.Det[0].Imposto.IPI.CST = ipi53;
+    x = Escrever(nfe);
+    EXPECT_TRUE(Contem(x, "<IPI><cEnq>999</cEnq><IPINT><CST>53</CST></IPINT></IPI>"));
+    ajuste = [](TNFeW& wr) { wr.Opcoes.GerarTagIPIparaNaoTributado = false; };
+    x = Escrever(nfe);
+    EXPECT_FALSE(Contem(x, "<IPI><cEnq>"));
+}
+
+TEST_F(Escrita, ServiceItemAndRegistrations) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    auto& is = nfe.Det[0].Imposto.ISSQN;
+    is.cListServ = "14.01";
+    is.vBC = rtl::Currency(100);
+    is.vAliq = rtl::Currency(5);
+    is.vISSQN = rtl::Currency(5);
+    is.cMunFG = 3550308;
+    nfe.Emit.IE.clear();
+    ajuste = [](TNFeW& wr) {
+        wr.Opcoes.ValidarListaServicos = true;
+        wr.Opcoes.ValidarInscricoes = true;
+    };
+    const std::string x = Escrever(nfe);
+    const std::string imposto = Grupo(x, "imposto");
+    EXPECT_FALSE(Contem(imposto, "<ICMS>"));
+    EXPECT_TRUE(Contem(imposto, "<ISSQN><vBC>100.00</vBC><vAliq>5.0000</vAliq><vISSQN>5.00</vISSQN><cMunFG>3550308"
+                                "</cMunFG><cListServ>14.01</cListServ><indISS>1</indISS><indIncentivo>1</indIncentivo>"
+                                "</ISSQN>")) << imposto;
+    EXPECT_EQ(TemAlerta(w->Gerador, "ID:U06/cListServ"), !ValidarItemListaServico(1401));
+    EXPECT_TRUE(TemAlerta(w->Gerador, "TAG:<emit> ID:C17/IE(Inscrição Estadual do emitente) - Nenhum valor informado."));
+    EXPECT_TRUE(Contem(x, "<IE/>"));
+}
+
+TEST_F(Escrita, TotalsTransportBillingPaymentAndClosing) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    nfe.Total.ICMSTot.qBCMono = rtl::Currency::FromDouble(12.3456);
+    nfe.Total.ISSQNtot.vISSRet = rtl::Currency(3);
+    nfe.Cobr.Fat = TFat();
+    nfe.Cobr.Fat.nFat = "123";
+    nfe.Cobr.Dup.Clear();
+    nfe.Transp.retTransp.CFOP = "5353";
+    nfe.InfAdic.obsFisco.New().xCampo = "  Campo";
+    nfe.InfAdic.obsFisco[0].xTexto = "texto";
+    nfe.InfAdic.obsCont[0].xCampo = "  Campo";
+    nfe.infIntermed.CNPJ = "12345678000195";
+    auto& pr = nfe.InfAdic.procRef.New();
+    pr.nProc = "123";
+    pr.tpAto = taNenhum;
+    ajuste = [](TNFeW& wr) {
+        wr.IdCSRT = 1;
+        wr.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    };
+    std::string x = Escrever(nfe);
+    EXPECT_EQ(Elemento(x, "qBCMono"), "12.35");
+    EXPECT_FALSE(Contem(x, "<ISSQNtot>"));
+    EXPECT_FALSE(Contem(x, "<retTrib>"));
+    EXPECT_TRUE(Contem(x, "<fat><nFat>123</nFat><vOrig>0.00</vOrig><vDesc>0.00</vDesc><vLiq>0.00</vLiq></fat>"));
+    EXPECT_TRUE(Contem(x, "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.00</pICMSRet><vICMSRet>"
+                          "0.00</vICMSRet><CFOP>5353</CFOP><cMunFG>0</cMunFG></retTransp>"));
+    EXPECT_TRUE(TemAlerta(w->Gerador, "ID:X17/cMunFG(Código do Município FG) - Conteúdo inválido."));
+    EXPECT_TRUE(Contem(x, "<obsCont xCampo=\"  Campo\">"));
+    EXPECT_TRUE(Contem(x, "<obsFisco xCampo=\"Campo\">"));
+    EXPECT_TRUE(Contem(x, "<procRef><nProc>123</nProc><indProc>0</indProc></procRef>"));
+    EXPECT_TRUE(Contem(x, "<infIntermed><CNPJ>12345678000195</CNPJ><idCadIntTran/></infIntermed>"));
+    EXPECT_TRUE(TemAlerta(w->Gerador, "ID:YB03/idCadIntTran("));
+    EXPECT_EQ(Elemento(x, "idCSRT"), "01");
+    EXPECT_EQ(Elemento(x, "hashCSRT"), CalcularHashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", w->ChaveNFe()));
+    EXPECT_EQ(Elemento(x, "hashCSRT").size(), 28u);
+    EXPECT_FALSE(Contem(x, "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"));
+
+    ajuste = [](TNFeW& wr) { wr.Opcoes.CamposFatObrigatorios = false; };
+    x = Escrever(nfe);
+    EXPECT_TRUE(Contem(x, "<fat><nFat>123</nFat></fat>"));
+    EXPECT_FALSE(Contem(x, "<idCSRT>"));
+
+    // Layout 3.10: an NFC-e gets one pag per payment and no change.
+    TNFe nfce;
+    teste::NotaNFCe(nfce);
+    nfce.infNFe.Versao = 3.1;
+    ajuste = [](TNFeW&) {};
+    x = Escrever(nfce);
+    EXPECT_EQ(Ocorrencias(x, "<pag>"), 2u);
+    EXPECT_FALSE(Contem(x, "vTroco"));
+    EXPECT_FALSE(Contem(x, "<detPag>"));
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ void eraseClient(std::vector<TIBDatabaseClient*>& v, TIBDatabaseClient* c) {
 
 // ---------------------------------------------------------------- TIBDatabase
 
+void ShutdownClient() {
+    fb::Status st;
+    fb::Provider()->shutdown(&st, 0, fb_shutrsn_app_stopped);
+}
+
 TIBDatabase::TIBDatabase() : codec_(std::make_unique<fb::TextCodec>()) {}
 
 TIBDatabase::~TIBDatabase() {

@@ -113,6 +113,10 @@ private:
     std::vector<TIBDatabaseClient*> clients_;
 };
 
+// Ends the client library's and the embedded engine's work at program exit
+// (every connection closed first).
+void ShutdownClient();
+
 // Transaction parameters are the original's names without prefix: read_committed,
 // rec_version, no_rec_version, nowait, wait, concurrency, consistency, read,
 // write, lock_timeout=N. With no parameters the server's default applies

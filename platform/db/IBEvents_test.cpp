@@ -158,6 +158,7 @@ TEST(IBEventsServer, PosterProcess) {
     postEvent(db, "novamsg");
     postEvent(db, "novamsg");
     db.Close();
+    ShutdownClient();
 }
 
 TEST(IBEventsServer, AnotherStationsEventReachesThisOne) {

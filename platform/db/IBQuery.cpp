@@ -327,6 +327,48 @@ struct InSlot {
     bool operator==(const InSlot&) const = default;
 };
 
+// An integer or Currency value as the integer of a column of the given
+// decimal scale (0 to -4 for Currency), rounded half away from zero; false
+// when it does not fit.
+bool scaledValue(const TParam& p, int scale, int64_t& out) {
+    if (scale > 0 || scale < -18) return false;
+    if (p.Kind() == TParamKind::Int64) return !__builtin_mul_overflow(p.RawInt(), pow10(-scale), &out);
+    if (p.Kind() != TParamKind::Currency || scale < -4) return false;
+    int64_t div = pow10(4 + scale), raw = p.RawInt();
+    int64_t q = raw / div, r = raw % div;
+    if (2 * (r < 0 ? -r : r) >= div) q += raw < 0 ? -1 : 1;
+    out = q;
+    return true;
+}
+
+// Field types that read a column's stored value the same way.
+int storageClass(TFieldType t) {
+    switch (t) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftBoolean:
+        return 1;
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
+        return 2;
+    case TFieldType::ftFloat:
+        return 3;
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime:
+        return 4;
+    default:
+        return 5;   // texts and bytes
+    }
+}
+
+bool fitsWidth(unsigned type, int64_t v) {
+    if (type == SQL_SHORT) return v >= INT16_MIN && v <= INT16_MAX;
+    if (type == SQL_LONG) return v >= INT32_MIN && v <= INT32_MAX;
+    return type == SQL_INT64;
+}
+
 }  // namespace
 
 struct TIBCustomDataSet::Impl {
@@ -639,11 +681,17 @@ struct TIBCustomDataSet::Impl {
             s = {SQL_BOOLEAN, 1, 0, 0, 0};
             break;
         case TParamKind::Int64:
-            s = {SQL_INT64, 8, 0, 0, 0};
+        case TParamKind::Currency: {
+            // Sent in the column's own integer type when the value fits it,
+            // else as a 64-bit value the server converts (and range-checks).
+            int64_t v;
+            bool intTarget = dt == SQL_SHORT || dt == SQL_LONG || dt == SQL_INT64;
+            if (intTarget && scaledValue(p, dscale, v) && fitsWidth(dt, v))
+                s = {dt, dlen, 0, dscale, dsub};
+            else
+                s = {SQL_INT64, 8, 0, p.Kind() == TParamKind::Currency ? -4 : 0, 0};
             break;
-        case TParamKind::Currency:
-            s = {SQL_INT64, 8, 0, -4, 0};
-            break;
+        }
         case TParamKind::Double:
             s = {SQL_DOUBLE, 8, 0, 0, 0};
             break;
@@ -755,9 +803,21 @@ struct TIBCustomDataSet::Impl {
             case SQL_BOOLEAN:
                 *d = p.RawInt() ? 1 : 0;
                 break;
+            case SQL_SHORT:
+            case SQL_LONG:
             case SQL_INT64: {
                 int64_t v = p.RawInt();
-                std::memcpy(d, &v, 8);
+                if (sig[i].scale != (p.Kind() == TParamKind::Currency ? -4 : 0))
+                    scaledValue(p, sig[i].scale, v);   // checked when the type was chosen
+                if (sig[i].type == SQL_SHORT) {
+                    int16_t x = static_cast<int16_t>(v);
+                    std::memcpy(d, &x, 2);
+                } else if (sig[i].type == SQL_LONG) {
+                    int32_t x = static_cast<int32_t>(v);
+                    std::memcpy(d, &x, 4);
+                } else {
+                    std::memcpy(d, &v, 8);
+                }
                 break;
             }
             case SQL_DOUBLE: {
@@ -1062,9 +1122,10 @@ void TIBCustomDataSet::InternalOpen() {
                 f->Origin = std::string(rel) + "." + fld;
                 f->Required = !nullable;
             }
-        } else if (f && f->DataType() != t) {
-            // A persistent field keeps its declared type only when it can take
-            // the column's values.
+        } else if (f && storageClass(f->DataType()) != storageClass(t)) {
+            // A persistent field keeps its declared type when it reads the
+            // column's values the same way (Integer for a smallint, Currency
+            // for a numeric, DateTime for a date ...).
             throw EDatabaseError("Tipo do campo '" + name + "' incompatível com a coluna");
         }
         colField[i] = f;

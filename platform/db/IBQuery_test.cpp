@@ -254,6 +254,15 @@ TEST_F(IBQueryTest, TransactionsCommitRetainingAndRollback) {
     ins.ExecQuery();
     EXPECT_TRUE(tr->InTransaction());
     EXPECT_GT(tr->TransactionID(), 0);
+    tr->RollbackRetaining();   // undone, the transaction goes on
+    EXPECT_TRUE(tr->InTransaction());
+    {
+        TIBSQL c(db, tr.get());
+        c.SQL().Add("select count(*) from TIPOS where ID = 200");
+        c.ExecQuery();
+        EXPECT_EQ(c.Fields(0)->AsInteger(), 0);
+    }
+    ins.ExecQuery();
     tr->Rollback();
 
     TIBQuery q(db, tr.get());
@@ -371,4 +380,67 @@ TEST(IBLifetime, TransactionOrDatabaseFreedBeforeTheQuery) {
     EXPECT_FALSE(s.Open());
     EXPECT_FALSE(t2.InTransaction());
     EXPECT_EQ(s.Database(), nullptr);
+}
+
+TEST_F(IBQueryTest, NumbersTakeTheColumnsScale) {
+    TIBSQL ins(db, tr.get());
+    ins.SQL().Add("insert into TIPOS (ID, VALOR, PRECO, PEQUENO, GRANDE) values (:ID, :VALOR, :PRECO, :PEQUENO, :GRANDE)");
+    struct Case {
+        int id;
+        int64_t valorRaw;   // Currency raw into numeric(15,2)
+        int64_t preco;      // whole units into numeric(18,4)
+        int64_t valorExpected;
+    } cases[] = {
+        {300, 12345650, 5, 12345700},    // 1234.565 -> 1234.57
+        {301, -12345650, -5, -12345700}, // halves away from zero
+        {302, 12345649, 0, 12345600},
+    };
+    for (const Case& c : cases) {
+        ins.ParamByName("ID")->SetAsInteger(c.id);
+        ins.ParamByName("VALOR")->SetAsCurrency(rtl::Currency::FromRaw(c.valorRaw));
+        ins.ParamByName("PRECO")->SetAsLargeInt(c.preco);
+        ins.ParamByName("PEQUENO")->SetAsInteger(7);
+        ins.ParamByName("GRANDE")->SetAsCurrency(rtl::Currency(3));
+        ins.ExecQuery();
+    }
+    TIBQuery q(db, tr.get());
+    q.SQL().Add("select ID, VALOR, PRECO, PEQUENO, GRANDE from TIPOS where ID between 300 and 302 order by ID");
+    q.Open();
+    for (const Case& c : cases) {
+        ASSERT_FALSE(q.Eof());
+        EXPECT_EQ(q.FieldByName("VALOR")->AsCurrency().Raw(), c.valorExpected) << c.id;
+        EXPECT_EQ(q.FieldByName("PRECO")->AsCurrency(), rtl::Currency(static_cast<long long>(c.preco))) << c.id;
+        EXPECT_EQ(q.FieldByName("PEQUENO")->AsInteger(), 7);
+        EXPECT_EQ(q.FieldByName("GRANDE")->AsLargeInt(), 3);
+        q.Next();
+    }
+    q.Close();
+    // Out of the column's range: the server's overflow error.
+    ins.ParamByName("ID")->SetAsInteger(303);
+    ins.ParamByName("PEQUENO")->SetAsInteger(40000);
+    try {
+        ins.ExecQuery();
+        FAIL();
+    } catch (const EIBError& e) {
+        EXPECT_TRUE(e.HasCode(isc::arith_except)) << e.Message();
+    }
+}
+
+TEST_F(IBQueryTest, PersistentFieldsPickTheirColumns) {
+    TIBQuery q(db, tr.get());
+    q.SQL().Add("select ID, TXT, VALOR, DIA from TIPOS where ID = -1");
+    TField* valor = q.AddField("VALOR", TFieldType::ftCurrency);
+    TField* dia = q.AddField("DIA", TFieldType::ftDateTime);
+    valor->Tag = 1;
+    q.Open();
+    EXPECT_EQ(q.FieldCount(), 2);   // only the persistent fields
+    EXPECT_EQ(q.FieldByName("VALOR"), valor);
+    EXPECT_EQ(q.FindField("TXT"), nullptr);
+    EXPECT_TRUE(dia->IsNull());
+    q.Close();
+    EXPECT_EQ(q.FieldCount(), 2);
+    q.ClearFields();
+    q.AddField("TXT", TFieldType::ftInteger);   // a text column read as a number
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    EXPECT_FALSE(q.Active());
 }

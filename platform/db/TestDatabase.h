@@ -49,6 +49,7 @@ inline void CreateTestDatabase(TIBDatabase& db, const std::string& fileName) {
 // Removes the temporary folder at the end of the program.
 struct TempFolderCleanup {
     ~TempFolderCleanup() {
+        ShutdownClient();
         std::error_code ec;
         std::filesystem::remove_all(TempFolder(), ec);
     }

@@ -41,6 +41,8 @@ void DestroyComponent(TComponent* c) {
         c->destroying_ = true;
         c->BeforeDestruction();
     }
+    // The window side goes first, before any destructor of the object runs.
+    c->peer_.reset();
     delete c;
 }
 

@@ -96,9 +96,9 @@ public:
     bool EffectivelyEnabled() const;
 
     // Caption and Text are one property, as in the original.
-    const std::string& Caption() const { return text_; }
+    const std::string& Caption() const { return rawText(); }
     void SetCaption(std::string_view s) { SetText(s); }
-    virtual std::string Text() const { return text_; }
+    virtual std::string Text() const { return rawText(); }
     virtual void SetText(std::string_view s);
 
     const std::string& Hint() const { return hint_; }
@@ -169,6 +169,8 @@ protected:
     void Notification(TComponent* c, bool removed) override;
     // After a change of size (not of position alone).
     virtual void Resized();
+    // The stored text (a memo builds it from its lines when asked).
+    virtual const std::string& rawText() const { return text_; }
     std::string text_;
 
 private:

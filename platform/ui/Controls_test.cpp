@@ -159,12 +159,20 @@ TEST_F(ControlsTest, MemoLinesAndTextStayInStep) {
     m->SetText("a\nb\nc");
     ASSERT_EQ(m->Lines().Count(), 3);
     EXPECT_EQ(m->Lines()[2], "c");
+    int changes = 0;
+    m->OnChange = [&](TObject*) { ++changes; };
+    auto* big = add<TMemo>();
+    for (int i = 0; i < 20000; ++i) big->Lines().Add("linha " + std::to_string(i));
+    EXPECT_EQ(big->Lines().Count(), 20000);
+    EXPECT_EQ(big->Text().substr(0, 16), "linha 0\r\nlinha 1");
+    EXPECT_EQ(big->TextLength(), static_cast<int>(big->Text().size()));
     m->SetFocus();
     m->SetSelStart(m->TextLength());
     SendKey(m, VK_RETURN);
     TypeText(m, "d");
     EXPECT_EQ(m->Lines().Count(), 4);
     EXPECT_EQ(m->Lines()[3], "d");
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(ControlsTest, CheckBoxListBoxRadioGroupSpinEditProgress) {

@@ -80,6 +80,9 @@ TEST_F(FormsTest, LifeCycleRunsInOrderAndActivatesOnEveryActivation) {
     EXPECT_EQ(f->ActiveControl(), f->edNome);
     other->Show();
     EXPECT_EQ(Screen().ActiveForm(), other);
+    ASSERT_EQ(Screen().FormCount(), 2);
+    EXPECT_EQ(Screen().Forms(0), other) << "z-order: the last activated first";
+    EXPECT_EQ(Screen().Forms(1), f);
     other->Hide();
     EXPECT_EQ(Screen().ActiveForm(), f);
     EXPECT_EQ(f->log, "create;show;activate;activate;");

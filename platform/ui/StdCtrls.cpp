@@ -18,7 +18,7 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     SetColor(clWindow);
 }
 
-std::u32string TCustomEdit::text32() const { return ToU32(TControl::Text()); }
+std::u32string TCustomEdit::text32() const { return ToU32(rawText()); }
 
 char32_t TCustomEdit::applyCase(char32_t c) const {
     if (charCase_ == ecUpperCase) return detail::UpperChar(c);
@@ -30,7 +30,7 @@ int TCustomEdit::TextLength() const { return static_cast<int>(text32().size()); 
 
 void TCustomEdit::setEditText(std::u32string t, int caret, bool notify) {
     std::string s = FromU32(t);
-    bool differs = s != text_;
+    bool differs = s != rawText();
     if (differs) {
         text_ = std::move(s);
         Changed(TProp::Text);
@@ -207,26 +207,29 @@ void TMemo::SetText(std::string_view s) {
 
 void TMemo::linesChanged() {
     if (syncing_) return;
-    std::string t;
-    for (int i = 0; i < lines_.Count(); ++i) {
-        if (i) t += "\r\n";
-        t += lines_[i];
+    textStale_ = true;
+    Changed(TProp::Lines);
+    TCustomEdit::Change();
+}
+
+const std::string& TMemo::rawText() const {
+    if (textStale_) {
+        textStale_ = false;
+        std::string t;
+        for (int i = 0; i < lines_.Count(); ++i) {
+            if (i) t += "\r\n";
+            t += lines_[i];
+        }
+        const_cast<TMemo*>(this)->text_ = std::move(t);
     }
-    syncing_ = true;
-    try {
-        setEditText(ToU32(t), 0);
-    } catch (...) {
-        syncing_ = false;
-        throw;
-    }
-    syncing_ = false;
+    return text_;
 }
 
 void TMemo::Change() {
     if (!syncing_) {
         syncing_ = true;
         try {
-            lines_.SetText(text_);
+            lines_.SetText(rawText());
         } catch (...) {
             syncing_ = false;
             throw;

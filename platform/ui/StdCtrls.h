@@ -93,11 +93,15 @@ public:
 protected:
     void Change() override;
     void TypeChar(char32_t c) override;
+    const std::string& rawText() const override;
 
 private:
     void linesChanged();
     rtl::TStringList lines_;
     bool syncing_ = false;
+    // Lines changed since the text was last joined (joined when read, so
+    // that adding many lines stays linear).
+    mutable bool textStale_ = false;
 };
 
 class TLabel : public TGraphicControl {

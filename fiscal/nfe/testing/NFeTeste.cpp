@@ -108,7 +108,8 @@ TDetCollectionItem& AdicionarItem(TNFe& nfe, TpcnCSTIcms cst, TpcnCSOSNIcms csos
     const int n = nfe.Det.Count();
     auto& p = det.Prod;
     p.nItem = n;
-    p.cProd = "P" + PreencherZerosNumero(n, 4);
+    p.cProd = PreencherZerosNumero(n, 4);
+    p.cProd.insert(0, 1, 'P');
     p.xProd = "PRODUTO DE TESTE NÚMERO " + std::to_string(n);
     p.NCM = "84713012";
     p.CFOP = "5.102";
@@ -120,7 +121,7 @@ TDetCollectionItem& AdicionarItem(TNFe& nfe, TpcnCSTIcms cst, TpcnCSOSNIcms csos
     p.qTrib = C(2);
     p.vUnTrib = 10.5 + n;
     p.IndTot = itSomaTotalNFe;
-    if (n % 3 == 0) p.cEAN = p.cEANTrib = "7891000315507";
+    if (n % 3 == 0) p.cEAN = p.cEANTrib = std::string("7891000315507");
 
     auto& imp = det.Imposto;
     imp.vTotTrib = C(3.21);
@@ -286,7 +287,7 @@ void NotaCombustivel(TNFe& nfe) {
     p.xProd = "GASOLINA C COMUM";
     p.NCM = "27101259";
     p.CFOP = "5656";
-    p.uCom = p.uTrib = "L";
+    p.uCom = p.uTrib = std::string("L");
     p.qCom = p.qTrib = C(40);
     p.vUnCom = p.vUnTrib = 6.199;
     p.vProd = C(247.96);
@@ -355,9 +356,12 @@ void PreencherSupl(TNFe& nfe) {
 
 std::string AssinarNota(TNFe& nfe, TNFeW& writer, const xml::TCertificado& certificado) {
     writer.GerarXml();
-    const xml::TXmlDocument doc = xml::TXmlDocument::Parse(writer.Gerador.ArquivoFormatoXML());
-    const xml::TXmlNode inf = doc.Root().LocalName() == "infNFe" ? doc.Root() : doc.Root().Find("infNFe");
-    const auto r = xml::AssinarCanonico(inf.Canonical(), nfe.infNFe.IdCompleto(), certificado);
+    std::string canonico = CanonicalizarGrupo(writer.Gerador.ArquivoFormatoXML(), "infNFe", NAME_SPACE_NFE);
+    if (canonico.empty()) {
+        const xml::TXmlDocument doc = xml::TXmlDocument::Parse(writer.Gerador.ArquivoFormatoXML());
+        canonico = doc.Root().Find("infNFe").Canonical();
+    }
+    const auto r = xml::AssinarCanonico(canonico, nfe.infNFe.IdCompleto(), certificado);
     nfe.signature.URI = r.URI;
     nfe.signature.DigestValue = r.DigestValue;
     nfe.signature.SignatureValue = r.SignatureValue;

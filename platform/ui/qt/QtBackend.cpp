@@ -373,6 +373,8 @@ bool SaveScreenshot(TCustomForm& form, const std::string& path) {
     auto* p = static_cast<Peer*>(form.Peer());
     if (!p || !p->widget) return false;
     QWidget* w = p->widget;
+    // Lists and memos copied at the loop's next turn are copied now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     w->ensurePolished();
     QPixmap pm = w->grab();
     if (pm.isNull()) return false;

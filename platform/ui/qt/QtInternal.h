@@ -41,6 +41,12 @@ public:
     // inner widget); the widget itself when null.
     QPointer<QWidget> childHost;
     bool updating = false;   // the model is being copied into the widget
+    // Runs f once at the loop's next turn however often it is asked for
+    // before that (lists and memos filled line by line are copied once).
+    void later(std::function<void()> f);
+
+private:
+    bool queued_ = false;
 };
 
 class QtBackend : public IBackend {

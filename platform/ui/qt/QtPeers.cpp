@@ -45,6 +45,13 @@ namespace {
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string u(const QString& s) { return s.toUtf8().toStdString(); }
 
+QStringList qlist(const rtl::TStringList& items) {
+    QStringList out;
+    out.reserve(items.Count());
+    for (int i = 0; i < items.Count(); ++i) out << q(items[i]);
+    return out;
+}
+
 QColor qcolor(TColor c) {
     TColor rgb = ColorToRGB(c);
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
@@ -330,10 +337,39 @@ void applyFont(QWidget* w, const TFont& f) {
 Peer::Peer(QtBackend& b, TComponent* m, QWidget* w) : backend(b), model(m), widget(w) {}
 
 Peer::~Peer() {
-    if (widget) {
-        backend.unregisterWidget(widget);
-        delete widget.data();
+    if (!widget) return;
+    // The model object is going: nothing the widgets emit while Qt takes
+    // them apart may reach it.
+    QList<QObject*> all = widget->findChildren<QObject*>();
+    all.append(widget.data());
+    for (QObject* o : all) {
+        if (o->isWidgetType()) backend.unregisterWidget(static_cast<QWidget*>(o));
+        o->blockSignals(true);
     }
+    // A tab page leaving its QTabWidget changes the current tab: that is not
+    // the user's choice (the model picks the next page itself).
+    QTabWidget* tabs = nullptr;
+    for (QWidget* p = widget->parentWidget(); p && !tabs; p = p->parentWidget()) {
+        tabs = qobject_cast<QTabWidget*>(p);
+        if (p->isWindow()) break;
+    }
+    bool was = tabs && tabs->blockSignals(true);
+    delete widget.data();
+    if (tabs) tabs->blockSignals(was);
+}
+
+void Peer::later(std::function<void()> f) {
+    if (queued_ || !widget) return;
+    queued_ = true;
+    QMetaObject::invokeMethod(
+        widget.data(),
+        [this, f = std::move(f)] {
+            queued_ = false;
+            updating = true;
+            f();
+            updating = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void Peer::Changed(TProp prop) {
@@ -521,24 +557,22 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
     if (auto* e = dynamic_cast<TMemo*>(c)) {
         auto* w = new QPlainTextEdit(parent);
         Peer* peer = make(w);
-        peer->update = [w, e](TProp prop) {
+        auto refresh = [w, e] {
+            QString t = q(e->Caption());
+            t.replace("\r\n", "\n");
+            if (w->toPlainText() != t) w->setPlainText(t);
+            auto t32 = u32(e->Caption());
+            QTextCursor cur = w->textCursor();
+            cur.setPosition(toQtPos(t32, std::min(e->SelStart(), e->TextLength())));
+            if (e->SelLength() > 0)
+                cur.setPosition(toQtPos(t32, e->SelStart() + e->SelLength()), QTextCursor::KeepAnchor);
+            w->setTextCursor(cur);
+        };
+        peer->update = [w, e, peer, refresh](TProp prop) {
             switch (prop) {
             case TProp::Text:
-            case TProp::Lines: {
-                QString t = q(e->Caption());
-                t.replace("\r\n", "\n");
-                if (w->toPlainText() != t) w->setPlainText(t);
-                [[fallthrough]];
-            }
-            case TProp::Selection: {
-                auto t32 = u32(e->Caption());
-                QTextCursor cur = w->textCursor();
-                cur.setPosition(toQtPos(t32, e->SelStart()));
-                if (e->SelLength() > 0)
-                    cur.setPosition(toQtPos(t32, e->SelStart() + e->SelLength()), QTextCursor::KeepAnchor);
-                w->setTextCursor(cur);
-                break;
-            }
+            case TProp::Lines:
+            case TProp::Selection: peer->later(refresh); break;
             case TProp::ReadOnly: w->setReadOnly(e->ReadOnly()); break;
             default: break;
             }
@@ -568,16 +602,20 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
     if (auto* cb = dynamic_cast<TComboBox*>(c)) {
         auto* w = new QComboBox(parent);
         Peer* peer = make(w);
-        peer->update = [w, cb, this](TProp prop) {
+        peer->update = [w, cb, peer, this](TProp prop) {
             switch (prop) {
             case TProp::Style:
                 w->setEditable(cb->Style() != csDropDownList);
                 if (w->lineEdit()) registerWidget(w->lineEdit(), cb);
                 [[fallthrough]];
             case TProp::Items:
-                w->clear();
-                for (int i = 0; i < cb->Items().Count(); ++i) w->addItem(q(cb->Items()[i]));
-                [[fallthrough]];
+                peer->later([w, cb] {
+                    w->clear();
+                    w->addItems(qlist(cb->Items()));
+                    w->setCurrentIndex(cb->ItemIndex());
+                    if (w->lineEdit()) w->lineEdit()->setText(q(cb->Caption()));
+                });
+                break;
             case TProp::ItemIndex:
             case TProp::Text:
             case TProp::Selection:
@@ -774,13 +812,17 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
     if (auto* lb = dynamic_cast<TListBox*>(c)) {
         auto* w = new QListWidget(parent);
         Peer* peer = make(w);
-        peer->update = [w, lb](TProp prop) {
-            if (prop == TProp::Items) {
-                w->clear();
-                for (int i = 0; i < lb->Items().Count(); ++i) w->addItem(q(lb->Items()[i]));
-            }
+        peer->update = [w, lb, peer](TProp prop) {
             w->setSelectionMode(lb->MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-            w->setCurrentRow(lb->ItemIndex());
+            if (prop != TProp::Items) {
+                if (w->count() == lb->Items().Count()) w->setCurrentRow(lb->ItemIndex());
+                return;
+            }
+            peer->later([w, lb] {
+                w->clear();
+                w->addItems(qlist(lb->Items()));
+                w->setCurrentRow(lb->ItemIndex());
+            });
         };
         QObject::connect(w, &QListWidget::currentRowChanged, [peer, lb](int row) {
             if (peer->updating || row == lb->ItemIndex()) return;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <cstdlib>
 #include <filesystem>
@@ -299,6 +300,39 @@ TEST_F(QtBackendTest, RealDialogsAnswerWithTheButtonPressed) {
     answer("Cancelar", "ignorado");
     EXPECT_FALSE(PasswordQuery("Acesso", "Senha", j));
     EXPECT_EQ(j, "cliente pediu");
+}
+
+TEST_F(QtBackendTest, FreeingControlsOfAShownFormFiresNoUserEvents) {
+    auto* f = New<TForm>(&Application());
+    auto* pc = new TPageControl(f);
+    pc->SetParent(f);
+    auto* a = new TTabSheet(f);
+    a->SetCaption("Geral");
+    a->SetPageControl(pc);
+    auto* b = new TTabSheet(f);
+    b->SetCaption("Fiscal");
+    b->SetPageControl(pc);
+    auto* lb = new TListBox(f);
+    lb->SetParent(f);
+    lb->Items().Add("um");
+    lb->SetItemIndex(0);
+    int events = 0;
+    pc->OnChange = [&](TObject*) { ++events; };
+    lb->OnClick = [&](TObject*) { ++events; };
+    f->Show();
+    auto* tabs = widgetOf<QTabWidget>(pc);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), "Fiscal");
+    tabs->setCurrentIndex(1);   // the user's click
+    EXPECT_EQ(pc->ActivePage(), b);
+    EXPECT_EQ(events, 1);
+    Free(b);
+    EXPECT_EQ(pc->ActivePage(), a);
+    EXPECT_EQ(tabs->count(), 1);
+    Free(lb);
+    Free(f);
+    EXPECT_EQ(events, 1);
 }
 
 TEST_F(QtBackendTest, ScreenshotSwitchSavesEachWindowAsShown) {
