@@ -967,6 +967,7 @@ void TDataSet::SetStateInternal(TDataSetState s) {
 void TDataSet::Edit() {
     checkActive();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return;
+    if (state_ == TDataSetState::dsSetKey) Cancel();
     if (records_.empty()) return Insert();
     if (!CanModify()) throw EDatabaseError("Não é possível modificar um conjunto de dados somente leitura");
     if (BeforeEdit) BeforeEdit(*this);
@@ -1059,6 +1060,12 @@ void TDataSet::Post() {
 }
 
 void TDataSet::Cancel() {
+    if (state_ == TDataSetState::dsSetKey) {
+        // Leaving the key state: the searched values are dropped.
+        override_ = nullptr;
+        SetStateInternal(TDataSetState::dsBrowse);
+        return;
+    }
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
     if (BeforeCancel) BeforeCancel(*this);
     bool wasInsert = state_ == TDataSetState::dsInsert;
@@ -1092,6 +1099,7 @@ void TDataSet::Delete() {
 }
 
 void TDataSet::CheckBrowseMode() {
+    if (state_ == TDataSetState::dsSetKey) return Cancel();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
         if (modified_) Post();
         else Cancel();

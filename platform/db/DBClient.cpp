@@ -133,9 +133,10 @@ void TClientDataSet::buildKeys() {
     for (const std::string& n : fieldList(indexFieldNames_)) keys_.push_back({FieldByName(n), false, false});
 }
 
-int TClientDataSet::compare(const TRecordBuffer& a, const TRecordBuffer& b) const {
+int TClientDataSet::compare(const TRecordBuffer& a, const TRecordBuffer& b, size_t keyCount) const {
     size_t nb = NullBase();
-    for (const Key& k : keys_) {
+    for (size_t ki = 0; ki < keys_.size() && ki < keyCount; ++ki) {
+        const Key& k = keys_[ki];
         int idx = k.field->Index();
         bool na = (static_cast<uint64_t>(a.num[nb + idx / 64]) >> (idx % 64)) & 1;
         bool nbl = (static_cast<uint64_t>(b.num[nb + idx / 64]) >> (idx % 64)) & 1;
@@ -269,6 +270,68 @@ void TClientDataSet::InternalDelete(int index) {
         m->Records().erase(m->Records().begin() + i);
         m->Resync(cur > i ? cur - 1 : cur);
     }
+}
+
+void TClientDataSet::SetKey() {
+    if (!Active()) throw EDatabaseError("Operação não permitida em um conjunto de dados fechado");
+    if (keys_.empty()) throw EDatabaseError("Nenhum índice ativo em " + Name);
+    CheckBrowseMode();
+    InitBuffer(keyBuf_);
+    SetBufferOverride(&keyBuf_);
+    SetStateInternal(TDataSetState::dsSetKey);
+}
+
+std::pair<int, size_t> TClientDataSet::seekKey() {
+    if (State() != TDataSetState::dsSetKey)
+        throw EDatabaseError("O conjunto de dados " + Name + " não está em modo de busca por chave");
+    size_t n = 0;
+    size_t nb = NullBase();
+    while (n < keys_.size()) {
+        int idx = keys_[n].field->Index();
+        if ((static_cast<uint64_t>(keyBuf_.num[nb + idx / 64]) >> (idx % 64)) & 1) break;
+        ++n;
+    }
+    Cancel();   // back to browse
+    std::vector<TRecord>& recs = Records();
+    auto at = std::lower_bound(recs.begin(), recs.end(), 0,
+                               [&](const TRecord& r, int) { return compare(r.values, keyBuf_, n) < 0; });
+    return {static_cast<int>(at - recs.begin()), n};
+}
+
+bool TClientDataSet::GotoKey() {
+    auto [i, n] = seekKey();
+    std::vector<TRecord>& recs = Records();
+    if (i >= static_cast<int>(recs.size()) || compare(recs[i].values, keyBuf_, n) != 0) return false;
+    GotoBookmark(recs[i].id);
+    return true;
+}
+
+void TClientDataSet::GotoNearest() {
+    auto [i, n] = seekKey();
+    (void)n;
+    std::vector<TRecord>& recs = Records();
+    if (recs.empty()) return;
+    GotoBookmark(recs[std::min(i, static_cast<int>(recs.size()) - 1)].id);
+}
+
+void TClientDataSet::setKeyValues(const std::vector<rtl::Variant>& values) {
+    SetKey();
+    try {
+        for (size_t i = 0; i < values.size() && i < keys_.size(); ++i) keys_[i].field->SetAsVariant(values[i]);
+    } catch (...) {
+        Cancel();
+        throw;
+    }
+}
+
+bool TClientDataSet::FindKey(const std::vector<rtl::Variant>& values) {
+    setKeyValues(values);
+    return GotoKey();
+}
+
+void TClientDataSet::FindNearest(const std::vector<rtl::Variant>& values) {
+    setKeyValues(values);
+    GotoNearest();
 }
 
 void TClientDataSet::EmptyDataSet() {

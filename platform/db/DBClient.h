@@ -3,6 +3,7 @@
 // time (FieldDefs and CreateDataSet, or fields added before), kept in the
 // order of an index over fields, and cloned cursors that share the rows: a
 // change posted through one cursor shows in all.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,17 @@ public:
     const std::string& IndexName() const { return indexName_; }
     void SetIndexName(const std::string& name);
 
+    // Searching by the current index: SetKey puts the set in dsSetKey, where
+    // the index fields take the values searched (the leading ones that are
+    // set count); GotoKey moves to the first row with those values (false:
+    // none, the cursor stays), GotoNearest to the first row not before them.
+    // FindKey and FindNearest do the same from values for the leading fields.
+    void SetKey();
+    bool GotoKey();
+    void GotoNearest();
+    bool FindKey(const std::vector<rtl::Variant>& values);
+    void FindNearest(const std::vector<rtl::Variant>& values);
+
     // Makes this set a second cursor over the rows of source (open), with
     // the same fields; with reset false it also takes source's order.
     void CloneCursor(TClientDataSet& source, bool reset = false);
@@ -90,7 +102,11 @@ private:
     void buildKeys();
     void applyIndex();
     void setIndex(const std::string& fieldNames, const std::string& indexName);
-    int compare(const TRecordBuffer& a, const TRecordBuffer& b) const;
+    int compare(const TRecordBuffer& a, const TRecordBuffer& b, size_t keyCount = SIZE_MAX) const;
+    // Leaves dsSetKey; the index of the first row not before the key and
+    // the number of key fields searched.
+    std::pair<int, size_t> seekKey();
+    void setKeyValues(const std::vector<rtl::Variant>& values);
     int placeRecord(int index);
     int indexOfId(TBookmark id) const;
     TBookmark currentId() const;
@@ -102,6 +118,7 @@ private:
     std::vector<TIndexDef> indexDefs_;
     std::vector<Key> keys_;
     std::shared_ptr<Store> store_;
+    TRecordBuffer keyBuf_;
 };
 
 }  // namespace db

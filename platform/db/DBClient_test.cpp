@@ -181,6 +181,40 @@ TEST_F(ClientDataSetTest, CalculatedFieldsFollowTheRowAndCanBeIndexed) {
     EXPECT_EQ(clone.FieldByName("TOTAL")->AsCurrency(), rtl::Currency(30LL));
 }
 
+TEST_F(ClientDataSetTest, SetKeyFindsRowsByTheCurrentIndex) {
+    EXPECT_THROW(cds.SetKey(), EDatabaseError);   // no index
+    cds.AddIndex("NOME_PRECO", "PRECO;NOME", ixCaseInsensitive, "PRECO");
+    cds.SetIndexName("NOME_PRECO");   // 7 Abacaxi, 5 abacate, 5 Caju, 2.5 banana
+    cds.Last();
+    cds.SetKey();
+    EXPECT_EQ(cds.State(), TDataSetState::dsSetKey);
+    cds.FieldByName("PRECO")->SetAsFloat(5);
+    cds.FieldByName("NOME")->SetAsString("CAJU");
+    EXPECT_EQ(cds.FieldByName("NOME")->AsString(), "CAJU");   // the key buffer
+    EXPECT_TRUE(cds.GotoKey());
+    EXPECT_EQ(cds.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(cds.FieldByName("CODIGO")->AsInteger(), 4);
+    // Only the leading fields given count.
+    EXPECT_TRUE(cds.FindKey({rtl::Variant(5.0)}));
+    EXPECT_EQ(cds.FieldByName("CODIGO")->AsInteger(), 2);
+    EXPECT_FALSE(cds.FindKey({rtl::Variant(6.0)}));
+    EXPECT_EQ(cds.FieldByName("CODIGO")->AsInteger(), 2);   // stays
+    cds.FindNearest({rtl::Variant(6.0)});   // descending prices: the first below 6
+    EXPECT_EQ(cds.FieldByName("CODIGO")->AsInteger(), 2);
+    cds.FindNearest({rtl::Variant(1.0)});
+    EXPECT_EQ(cds.FieldByName("CODIGO")->AsInteger(), 3);
+    // Leaving the key state by a cancel or a move keeps the rows untouched.
+    cds.SetKey();
+    cds.FieldByName("NOME")->SetAsString("x");
+    cds.Cancel();
+    EXPECT_EQ(cds.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(cds.FieldByName("NOME")->AsString(), "banana");
+    cds.SetKey();
+    cds.First();
+    EXPECT_EQ(cds.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(cds.FieldByName("CODIGO")->AsInteger(), 1);
+}
+
 TEST(ClientDataSetEvents, SourceTellsStateAndDataChanges) {
     TClientDataSet d;
     d.FieldDefs().Add("A", TFieldType::ftInteger);
