@@ -6,9 +6,13 @@
 
 #include "common/PastasTeste.h"
 #include "common/Senhas.h"
+#include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
 #include "schema/Esquema.h"
 
 using namespace quarv;
@@ -64,7 +68,7 @@ void Funcionario(db::TIBDatabase& bd, int codigo, const std::string& matricula, 
                 std::to_string(master) + ")");
 }
 
-class Acesso : public ::testing::Test {
+class Acesso : public ui::UiTest {
 protected:
     static void SetUpTestSuite() {
         DefinirIteracoesSenha(1000);
@@ -86,6 +90,7 @@ protected:
         bd.Close();
     }
     void SetUp() override {
+        ui::UiTest::SetUp();
         Conectar(bd, *caminho_);
         Conectar(outra, *caminho_);
         LimparUsuario(Usuario);
@@ -94,6 +99,7 @@ protected:
     void TearDown() override {
         bd.Close();
         outra.Close();
+        ui::UiTest::TearDown();
     }
     static std::string* caminho_;
     teste::TPastasTemporarias pastas;
@@ -290,6 +296,179 @@ TEST_F(Acesso, CadastroInicialSoEmBaseQueNuncaTeveUsuarios) {
     EXPECT_EQ(Valor(nova, "select count(*) from FUNCIONARIOS"), "0");
     EXPECT_FALSE(dmNova.CadastroInicialPermitido());
     nova.Close();
+}
+
+}  // namespace
+
+namespace {
+
+TFormAcesso& Form(ui::TCustomForm& f) { return dynamic_cast<TFormAcesso&>(f); }
+
+TEST_F(Acesso, FormLoginComSenhaErradaDepoisCerta) {
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) {
+               auto& f = Form(form);
+               EXPECT_EQ(f.Caption(), "Acesso ao QUARV");
+               EXPECT_FALSE(f.btnSolicitar->Visible());
+               ui::TypeText(f.edMatricula, "BETO");
+               EXPECT_EQ(f.edNome->Text(), "PESSOA BETO");
+               EXPECT_EQ(f.edCodigo->Text(), "00102");
+               ui::TypeText(f.edSenha, "errada");
+               f.BtOK->Click();
+               EXPECT_EQ(f.ActiveControl(), f.edSenha);
+               f.edSenha->SetText("chefe");
+               f.BtOK->Click();
+           })
+        .ExpectMessage("Senha inválida!", ui::mrOk, ui::mtError);
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetUsuario(&Usuario);
+    EXPECT_EQ(f->ShowModal(), ui::mrOk);
+    ui::Free(f);
+    EXPECT_EQ(Usuario.Codigo, 102);
+    EXPECT_EQ(Usuario.Master, 1);
+    ASSERT_GT(NumeroAcesso, 0);
+    EXPECT_EQ(Valor(bd, "select STATUS || ';' || USUARIO from LOG_ACESSO where ID_ACESSO = " +
+                            std::to_string(NumeroAcesso)),
+              "1;102");
+}
+
+TEST_F(Acesso, FormMatriculaInvalidaECancelar) {
+    const std::string acessos = Valor(bd, "select count(*) from LOG_ACESSO");
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) {
+               auto& f = Form(form);
+               ui::TypeText(f.edMatricula, "CAIO");   // an inactive person
+               ui::TypeText(f.edSenha, "caio");
+               f.BtOK->Click();
+               EXPECT_EQ(f.ActiveControl(), f.edMatricula);
+               f.BtCancelar->Click();
+           })
+        .ExpectMessage("Matrícula inválida!", ui::mrOk, ui::mtError);
+    TUsuario u;
+    u.Codigo = 101;
+    u.Matricula = "ANA";
+    u.ExcluirProduto = true;
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetUsuario(&u);
+    EXPECT_EQ(f->ShowModal(), ui::mrCancel);
+    ui::Free(f);
+    EXPECT_EQ(u.Codigo, 0);
+    EXPECT_FALSE(u.ExcluirProduto);
+    EXPECT_EQ(Valor(bd, "select count(*) from LOG_ACESSO"), acessos);
+}
+
+TEST_F(Acesso, FormMudarSenha) {
+    Funcionario(bd, 120, "GIL", GerarHashSenha("um"));
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) {
+               auto& f = Form(form);
+               ui::TypeText(f.edMatricula, "GIL");
+               ui::TypeText(f.edSenha, "um");
+               f.BtMudarSenha->Click();
+               EXPECT_TRUE(f.MudandoSenha());
+               EXPECT_TRUE(f.edNovaSenha->Visible());
+               EXPECT_EQ(f.Height(), TFormAcesso::AlturaMaxima);
+               ui::TypeText(f.edNovaSenha, "dois");
+               ui::TypeText(f.edConfirmacao, "Dois");
+               f.BtOK->Click();
+               f.edConfirmacao->SetText("dois");
+               f.BtOK->Click();
+           })
+        .ExpectMessage("Confirmação de senha não confere", ui::mrOk, ui::mtError);
+    TUsuario u;
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetUsuario(&u);
+    EXPECT_EQ(f->ShowModal(), ui::mrOk);
+    ui::Free(f);
+    EXPECT_EQ(u.Codigo, 120);
+    TDMAcesso dm(nullptr, &bd);
+    EXPECT_TRUE(dm.SenhaValida("GIL", "dois"));
+    EXPECT_FALSE(dm.SenhaValida("GIL", "um"));
+}
+
+TEST_F(Acesso, FormAutorizacaoNoLocal) {
+    Usuario.Codigo = 101;
+    NumeroAcesso = 55;
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) {
+        auto& f = Form(form);
+        EXPECT_TRUE(f.btnSolicitar->Visible());
+        EXPECT_TRUE(f.btnInfo->Visible());
+        ui::TypeText(f.edMatricula, "BETO");
+        ui::TypeText(f.edSenha, "chefe");
+        f.BtOK->Click();
+    });
+    TUsuario autorizador;
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetCaption(CaptionAutorizacao);
+    f->Info = "Alteração de lançamento em caixa";
+    f->SetUsuario(&autorizador);
+    EXPECT_EQ(f->ShowModal(), ui::mrOk);
+    ui::Free(f);
+    EXPECT_EQ(autorizador.Codigo, 102);
+    EXPECT_EQ(autorizador.Master, 1);
+    EXPECT_EQ(NumeroAcesso, 55) << "the login's access stays";
+    EXPECT_EQ(Usuario.Codigo, 101);
+    EXPECT_EQ(Valor(bd, "select first 1 STATUS || ';' || USUARIO from LOG_ACESSO order by ID_ACESSO desc"), "-1;102");
+}
+
+TEST_F(Acesso, FormRequisicaoRemotaNegadaCanceladaEAutorizada) {
+    Usuario.Codigo = 101;
+    NumeroAcesso = 56;
+    TDMAcesso central(nullptr, &outra);
+    int cancelada = 0;
+    dialogs
+        ->ExpectModal("FormAcesso",
+                      [&](ui::TCustomForm& form) {
+                          auto& f = Form(form);
+                          // Denied: the reason is shown and the dialog stays.
+                          f.btnSolicitar->Click();
+                          ASSERT_TRUE(f.Aguardando());
+                          EXPECT_TRUE(f.pnAguarde->Visible());
+                          clock->Advance(300);
+                          EXPECT_TRUE(f.Aguardando()) << "still pending";
+                          central.ResponderRequisicao(f.AutorizacaoID(), SituacaoNegada, 102, "sem motivo");
+                          clock->Advance(100);
+                          EXPECT_FALSE(f.Aguardando());
+                          EXPECT_FALSE(f.pnAguarde->Visible());
+                          // Answered before the cancel arrives: the answer stays.
+                          f.btnSolicitar->Click();
+                          cancelada = f.AutorizacaoID();
+                          central.ResponderRequisicao(cancelada, SituacaoAutorizada, 102, "ok");
+                          f.btnCancelarAguarde->Click();
+                          EXPECT_FALSE(f.Aguardando());
+                          // Authorised from the other station.
+                          f.btnSolicitar->Click();
+                          central.ResponderRequisicao(f.AutorizacaoID(), SituacaoAutorizada, 102, "pode");
+                          clock->Advance(100);
+                      })
+        .ExpectInput("Justificativa", std::string("cliente antigo"))
+        .ExpectMessage("A requisição foi NEGADA pelo usuário PESSOA BETO com a justificativa: \r\rsem motivo",
+                       ui::mrOk, ui::mtError)
+        .ExpectInput("Justificativa", std::string("de novo"))
+        .ExpectInput("Justificativa", std::string("outra vez"));
+    TUsuario autorizador;
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetCaption(CaptionAutorizacao);
+    f->Info = "Exclusão de venda 12";
+    f->SetUsuario(&autorizador);
+    EXPECT_EQ(f->ShowModal(), ui::mrOk);
+    ui::Free(f);
+    EXPECT_EQ(autorizador.Codigo, 102);
+    ASSERT_GT(cancelada, 0);
+    EXPECT_EQ(central.LerResposta(cancelada).Situacao, SituacaoAutorizada) << "the cancel did not overwrite it";
+    EXPECT_EQ(Valor(bd, "select first 1 JUSTIFICATIVA_EMISSAO || ';' || INFO from AUTORIZACAO order by ID desc"),
+              "outra vez;Exclusão de venda 12");
+}
+
+TEST_F(Acesso, FormAdiarAutorizacao) {
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) { Form(form).btnAtrasar->Click(); })
+        .ExpectMessage("Confirma?", ui::mrYes, ui::mtConfirmation);
+    TUsuario u;
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetCaption(CaptionAutorizacao);
+    f->SetUsuario(&u);
+    f->SetPermitirAtrasar(true);
+    EXPECT_EQ(f->ShowModal(), ui::mrCancel);
+    EXPECT_TRUE(f->Atrasar);
+    ui::Free(f);
+    EXPECT_EQ(u.Codigo, 0);
 }
 
 }  // namespace
