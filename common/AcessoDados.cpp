@@ -380,6 +380,15 @@ int TDMAcesso::RegistrarAcesso(int codigo, bool login) {
     }
 }
 
+namespace {
+// The main data module marks the session at each connect and disconnect.
+const bool servicoStatusRegistrado = [] {
+    auto& s = ServicosDados();
+    if (!s.AtualizarStatusSessao) s.AtualizarStatusSessao = [](int status) { AtualizarStatusSessao(status); };
+    return true;
+}();
+}  // namespace
+
 void AtualizarStatusSessao(int status) {
     if (!DMDados || !DMDados->Conectado()) return;
     try {

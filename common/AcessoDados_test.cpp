@@ -7,6 +7,7 @@
 #include "common/PastasTeste.h"
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
+#include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -469,6 +470,29 @@ TEST_F(Acesso, FormAdiarAutorizacao) {
     EXPECT_TRUE(f->Atrasar);
     ui::Free(f);
     EXPECT_EQ(u.Codigo, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Acesso, StatusDaSessaoAcompanhaAConexao) {
+    auto& c = TFormCaminhoBD::Configuracao();
+    c.SetTipoServidor(tsLocal);
+    c.SetProtocolo(pbLocal);
+    c.SetCaminhoBD(*caminho_);
+    TDMDados dados(nullptr, {"-x"});
+    ASSERT_TRUE(dados.Conectado());
+    TDMAcesso dm;   // on the main connection
+    const int id = dm.RegistrarAcesso(101, true);
+    ASSERT_GT(id, 0);
+    const std::string sql = "select STATUS from LOG_ACESSO where ID_ACESSO = " + std::to_string(id);
+    AtualizarStatusSessao(StatusAcessoInativo);
+    EXPECT_EQ(Valor(bd, sql), "5");
+    dados.Desconectar();
+    EXPECT_EQ(Valor(bd, sql), "0") << "closed before the disconnect";
+    AtualizarStatusSessao(StatusAcessoAberto);
+    EXPECT_EQ(Valor(bd, sql), "0") << "nothing while disconnected";
 }
 
 }  // namespace
