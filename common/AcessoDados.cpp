@@ -1,5 +1,6 @@
 #include "common/AcessoDados.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "common/Funcoes.h"
@@ -266,14 +267,14 @@ bool TDMAcesso::SenhaValida(const std::string& matricula, const std::string& sen
                  armazenada = q.Fields(0)->AsString();
              });
     if (!existe || !VerificarSenha(senha, armazenada)) return false;
-    if (SenhaPrecisaAtualizar(armazenada)) {
+    if (SenhaPrecisaAtualizar(armazenada, IteracoesSenhaBase())) {
         // Only the value that was checked is replaced: a change made
         // meanwhile by another station stays.
         try {
             Executar(Banco(),
                      "update FUNCIONARIOS set SENHA = :NOVA where MATRICULA = :MATRICULA and SENHA = :ANTIGA",
                      [&](TIBSQL& q) {
-                         q.ParamByName("NOVA")->SetAsString(GerarHashSenha(senha));
+                         q.ParamByName("NOVA")->SetAsString(GerarHashSenha(senha, IteracoesSenhaBase()));
                          q.ParamByName("MATRICULA")->SetAsString(matricula);
                          q.ParamByName("ANTIGA")->SetAsString(armazenada);
                      },
@@ -287,7 +288,7 @@ bool TDMAcesso::SenhaValida(const std::string& matricula, const std::string& sen
 
 bool TDMAcesso::AlterarSenha(const std::string& matricula, const std::string& novaSenha) {
     int linhas = 0;
-    std::string hash = GerarHashSenha(novaSenha);
+    std::string hash = GerarHashSenha(novaSenha, IteracoesSenhaBase());
     Executar(Banco(), "update FUNCIONARIOS set SENHA = :SENHA where MATRICULA = :MATRICULA",
              [&](TIBSQL& q) {
                  q.ParamByName("SENHA")->SetAsString(hash);
@@ -295,6 +296,23 @@ bool TDMAcesso::AlterarSenha(const std::string& matricula, const std::string& no
              },
              [&](TIBSQL& q) { linhas = q.RowsAffected(); });
     return linhas > 0;
+}
+
+int TDMAcesso::IteracoesSenhaBase() {
+    if (iteracoes_ > 0) return iteracoes_;
+    int64_t n = 0;
+    try {
+        Executar(Banco(), "select VALOR from CONFIGURACAO where NOME = :NOME",
+                 [&](TIBSQL& q) { q.ParamByName("NOME")->SetAsString(ChaveIteracoesSenha); },
+                 [&](TIBSQL& q) {
+                     if (!q.Eof() && !rtl::TryStrToInt64(rtl::Trim(q.Fields(0)->AsString()), n)) n = 0;
+                 });
+    } catch (const rtl::Exception& e) {
+        LogErro("IteracoesSenhaBase", e.Message());
+    }
+    iteracoes_ = n > 0 ? static_cast<int>(std::clamp<int64_t>(n, IteracoesSenhaMinimo, IteracoesSenhaMaximo))
+                       : IteracoesSenha();
+    return iteracoes_;
 }
 
 uint8_t TDMAcesso::UsuarioMaster(const std::string& matricula) {

@@ -59,6 +59,9 @@ struct TRespostaAutorizacao {
 
 // The key that records that the database has had employees.
 inline constexpr const char* ChaveUsuariosCadastrados = "acesso.usuarios_cadastrados";
+// The work factor of new password hashes of the database (default: the
+// program's, IteracoesSenha).
+inline constexpr const char* ChaveIteracoesSenha = "acesso.iteracoes_senha";
 
 class TDMAcesso : public ui::TComponent {
 public:
@@ -132,8 +135,12 @@ public:
     // The special record of that login: Codigo -1, "(cadastrar)", Master.
     static void PreencherUsuarioCadastro(TUsuario& usuario);
 
+    // The work factor of new password hashes (read once per module).
+    int IteracoesSenhaBase();
+
 private:
     db::TIBDatabase* bd_ = nullptr;
+    int iteracoes_ = 0;
     TUsuario* usuario_ = nullptr;
     std::string captura_;
 };

@@ -186,6 +186,15 @@ TEST_F(Acesso, AlterarSenhaGravaHashSalgado) {
     EXPECT_FALSE(dm.SenhaValida("FABI", "velha"));
     EXPECT_TRUE(dm.SenhaValida("FABI", "nova senha"));
     EXPECT_FALSE(dm.AlterarSenha("NINGUEM", "x"));
+
+    // The database's work factor: a stronger one rewrites a weaker hash at
+    // the next successful check.
+    Sql(bd, "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('acesso.iteracoes_senha', 0, "
+            "'2000', '')");
+    TDMAcesso dm2(nullptr, &bd);
+    EXPECT_TRUE(dm2.SenhaValida("FABI", "nova senha"));
+    EXPECT_EQ(Valor(bd, "select SENHA from FUNCIONARIOS where CODIGO = 110").rfind("$pbkdf2-sha256$2000$", 0), 0u);
+    Sql(bd, "delete from CONFIGURACAO where NOME = 'acesso.iteracoes_senha'");
 }
 
 TEST_F(Acesso, RequisicaoRespondidaPorOutraEstacao) {

@@ -106,10 +106,12 @@ bool VerificarSenha(std::string_view senha, std::string_view armazenada) {
     return false;
 }
 
-bool SenhaPrecisaAtualizar(std::string_view armazenada) {
+bool SenhaPrecisaAtualizar(std::string_view armazenada) { return SenhaPrecisaAtualizar(armazenada, IteracoesSenha()); }
+
+bool SenhaPrecisaAtualizar(std::string_view armazenada, int iteracoes) {
     std::string valor = rtl::Trim(armazenada);
     THashPBKDF2 h;
-    if (LerPBKDF2(valor, h)) return h.Iteracoes < IteracoesSenha();
+    if (LerPBKDF2(valor, h)) return h.Iteracoes < Limitar(iteracoes);
     return EhMD5(valor);
 }
 

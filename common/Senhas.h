@@ -34,6 +34,7 @@ bool VerificarSenha(std::string_view senha, std::string_view armazenada);
 // Whether a stored value should be rewritten after a successful check: an
 // MD5 digest, or a hash with fewer iterations than the setting.
 bool SenhaPrecisaAtualizar(std::string_view armazenada);
+bool SenhaPrecisaAtualizar(std::string_view armazenada, int iteracoes);
 
 // The older form: MD5 of the Windows-1252 bytes, upper-case hexadecimal.
 std::string DigestoMD5Senha(std::string_view senha);
