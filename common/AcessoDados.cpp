@@ -9,6 +9,7 @@
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
@@ -177,6 +178,25 @@ void RegistrarAutenticacaoAPI(IAutenticacaoAPI* api) {
 void RegistrarCapturaTela(TCapturaTela captura) {
     std::lock_guard<std::mutex> l(servicosMutex);
     capturaRegistrada = std::move(captura);
+}
+
+void RegistrarCapturaTelaPorArquivo(std::function<bool(ui::TCustomForm&, const std::string&)> salvar) {
+    if (!salvar) {
+        RegistrarCapturaTela(nullptr);
+        return;
+    }
+    RegistrarCapturaTela([salvar](ui::TCustomForm& form) {
+        const std::string arquivo = rtl::CreateTempFile({}, "ImgAut_");
+        std::string bytes;
+        try {
+            if (salvar(form, arquivo)) bytes = rtl::ReadFileBytes(arquivo);
+        } catch (...) {
+            rtl::DeleteFile(arquivo);
+            throw;
+        }
+        rtl::DeleteFile(arquivo);
+        return bytes;
+    });
 }
 
 std::string CapturarTela(ui::TCustomForm& form) {

@@ -33,6 +33,9 @@ void RegistrarAutenticacaoAPI(IAutenticacaoAPI* api);
 // backend. Without a screen (or a backend) there is no capture.
 using TCapturaTela = std::function<std::string(ui::TCustomForm& form)>;
 void RegistrarCapturaTela(TCapturaTela captura);
+// A capture made by a routine that saves a window's picture to a file (the
+// window backend's screenshot), through a temporary file.
+void RegistrarCapturaTelaPorArquivo(std::function<bool(ui::TCustomForm&, const std::string&)> salvar);
 // The JPEG of the form, empty when no capture can be made.
 std::string CapturarTela(ui::TCustomForm& form);
 
