@@ -644,6 +644,15 @@ void TDataSet::calcFields(TRecordBuffer& b) {
 }
 
 const TRecordBuffer* TDataSet::activeBuffer() const {
+    if (displayRow_ >= 0 && state_ != TDataSetState::dsCalcFields) {
+        int row = displayRow_;
+        bool inserting = state_ == TDataSetState::dsInsert;
+        if (inserting && row == insertAt_) return &editBuf_;
+        if (inserting && row > insertAt_) --row;
+        if (row >= static_cast<int>(records_.size())) return nullptr;
+        if (state_ == TDataSetState::dsEdit && row == cur_) return &editBuf_;
+        return &records_[row].values;
+    }
     switch (state_) {
     case TDataSetState::dsEdit:
     case TDataSetState::dsInsert:
@@ -910,6 +919,25 @@ rtl::Variant TDataSet::Lookup(std::string_view keyFields, const std::vector<rtl:
 
 void TDataSet::DisableControls() { ++disableCount_; }
 
+int TDataSet::DisplayRowCount() const {
+    if (!Active()) return 0;
+    return static_cast<int>(records_.size()) + (state_ == TDataSetState::dsInsert ? 1 : 0);
+}
+
+int TDataSet::DisplayRow() const {
+    if (!Active()) return -1;
+    if (state_ == TDataSetState::dsInsert) return insertAt_;
+    return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? cur_ : -1;
+}
+
+void TDataSet::SetDisplayRow(int row) { displayRow_ = row < DisplayRowCount() ? row : -1; }
+
+void TDataSet::UpdateRecord() {
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+    std::vector<TDataLink*> ls = links_;
+    for (TDataLink* l : ls) l->UpdateRecord();
+}
+
 void TDataSet::EnableControls() {
     if (disableCount_ > 0 && --disableCount_ == 0 && pendingChange_) {
         pendingChange_ = false;
@@ -1019,6 +1047,7 @@ void TDataSet::InternalDelete(int index) {
 void TDataSet::Post() {
     checkActive();
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+    UpdateRecord();
     checkRequired();
     if (BeforePost) BeforePost(*this);
     checkRequired();
@@ -1080,12 +1109,24 @@ void TDataSet::Delete() {
 
 void TDataSet::CheckBrowseMode() {
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
+        UpdateRecord();
         if (modified_) Post();
         else Cancel();
     }
 }
 
 // ---------------------------------------------------------------- TDataSource
+
+TDataSource::~TDataSource() {
+    std::vector<TDataLink*> ls;
+    ls.swap(links_);
+    for (TDataLink* l : ls) l->DataSourceFreed();
+    SetDataSet(nullptr);
+}
+
+void TDataSource::UpdateRecord() {
+    for (TDataLink* l : links_) l->UpdateRecord();
+}
 
 void TDataSource::SetDataSet(TDataSet* ds) {
     if (ds_ == ds) return;
