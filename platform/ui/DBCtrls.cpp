@@ -133,6 +133,16 @@ void TFieldDataLink::StateChanged() {
 
 TDBComboBox::TDBComboBox(TComponent* AOwner) : TDBTextControl(AOwner) {}
 
+void TDBComboBox::Click() {
+    TField* f = link_.Field();
+    if (!loading_ && f && ItemIndex() >= 0 && Text() != f->Text()) {
+        if (!startEdit()) return showField();
+        link_.Modified();
+        link_.UpdateRecord();
+    }
+    TDBTextControl::Click();
+}
+
 // ------------------------------------------------------------ TDBCheckBox
 
 namespace {

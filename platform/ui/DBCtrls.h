@@ -114,6 +114,7 @@ protected:
 // The data side shared by the data-aware edits (edit, memo, combo box).
 template <class Base>
 class TDBTextControl : public TFieldControl<Base> {
+protected:
     using TFieldControl<Base>::link_;
 
 public:
@@ -226,6 +227,8 @@ protected:
 class TDBComboBox : public detail::TDBTextControl<TComboBox> {
 public:
     explicit TDBComboBox(TComponent* AOwner = nullptr);
+    // A picked item is written into the field at once.
+    void Click() override;
 };
 
 // A check box over a field: checked when the field's text is one of the

@@ -230,6 +230,22 @@ TEST_F(DBControls, LookupComboStoresTheKeyOfTheChosenRow) {
     EXPECT_EQ(lk->Text(), "Grãos");
 }
 
+TEST_F(DBControls, ComboBoxPickWritesTheText) {
+    auto* cb = make<TDBComboBox>("cbTipo", "TIPO");
+    cb->Items().Add("P");
+    cb->Items().Add("S");
+    EXPECT_EQ(cb->Text(), "P");
+    cb->UserSelect(1);
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(p.f("TIPO")->AsString(), "S");
+    p.ds.Cancel();
+    EXPECT_EQ(cb->Text(), "P");
+    src.AutoEdit = false;
+    cb->UserSelect(1);   // refused
+    EXPECT_EQ(cb->Text(), "P");
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
+}
+
 TEST_F(DBControls, TextImageAndMemo) {
     auto* tx = make<TDBText>("txNome", "NOME");
     EXPECT_EQ(tx->Caption(), "Arroz");

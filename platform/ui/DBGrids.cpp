@@ -57,6 +57,24 @@ std::string TColumn::TitleCaption() const {
     return fieldName_;
 }
 
+TAlignment TColumn::Alignment() const {
+    if (alignmentSet_) return alignment_;
+    TField* f = Field();
+    if (!f) return taLeftJustify;
+    switch (f->DataType()) {
+    case db::TFieldType::ftSmallint:
+    case db::TFieldType::ftInteger:
+    case db::TFieldType::ftLargeint: return taRightJustify;
+    default: return IsDecimalField(f) ? taRightJustify : taLeftJustify;
+    }
+}
+
+void TColumn::SetAlignment(TAlignment a) {
+    alignment_ = a;
+    alignmentSet_ = true;
+    grid_->ColumnsChanged();
+}
+
 void TColumn::SetWidth(int w) {
     width_ = std::max(0, w);
     grid_->ColumnsChanged();
@@ -163,9 +181,6 @@ void TDBGrid::buildDefaultColumns() {
         auto c = std::make_unique<TColumn>(*this);
         c->fieldName_ = f->FieldName();
         if (f->DisplayWidth > 0) c->width_ = f->DisplayWidth * 7 + 4;
-        if (IsDecimalField(f) || f->DataType() == db::TFieldType::ftInteger ||
-            f->DataType() == db::TFieldType::ftSmallint || f->DataType() == db::TFieldType::ftLargeint)
-            c->Alignment = taRightJustify;
         columns_.list_.push_back(std::move(c));
     }
 }

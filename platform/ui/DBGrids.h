@@ -55,7 +55,9 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
     bool ReadOnly = false;
-    TAlignment Alignment = taLeftJustify;
+    // Numbers align right unless an alignment was given.
+    TAlignment Alignment() const;
+    void SetAlignment(TAlignment a);
     TColor Color = clWindow;
     // Values offered while the cell is edited.
     rtl::TStringList PickList;
@@ -68,6 +70,8 @@ private:
     std::string fieldName_;
     int width_ = 64;
     bool visible_ = true;
+    bool alignmentSet_ = false;
+    TAlignment alignment_ = taLeftJustify;
 };
 
 // The grid's columns. Empty (csDefault): one column per visible field of
