@@ -4,15 +4,11 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/UiTest.h"
-#include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtInternal.h"
+#include "platform/ui/qt/QtUiTest.h"
 
 using namespace ui;
 using db::TFieldType;
@@ -73,16 +69,10 @@ public:
     TDBGrid* grid;
 };
 
-class QtGridTest : public UiTest {
+class QtGridTest : public qt::QtUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        static int argc = 1;
-        static char name[] = "quarv_ui_qt_test";
-        static char* argv[] = {name, nullptr};
-        qt::InstallQtBackend(argc, argv);
-        Application().SetInteraction(dialogs);
-        Application().SetClock(std::make_shared<TRealClock>());
+        QtUiTest::SetUp();
         ds.AddField("CODIGO", TFieldType::ftInteger)->SetDisplayLabel("Código");
         ds.AddField("NOME", TFieldType::ftString, 30)->SetDisplayLabel("Nome");
         ds.AddField("PRECO", TFieldType::ftBCD, 2)->SetDisplayLabel("Preço");
@@ -103,13 +93,6 @@ protected:
     db::TDataSet ds;
     db::TDataSource src;
 };
-
-std::string outputDir() {
-    const char* env = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    std::string dir = env && *env ? env : QUARV_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
     auto* f = New<TFormProdutos>(&Application(), &src);
@@ -161,7 +144,7 @@ TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
 
     f->grid->CellClick(0, 1);
     Application().ProcessMessages();
-    ASSERT_TRUE(qt::SaveScreenshot(*f, outputDir() + "/FormProdutosGrid.png"));
+    ASSERT_TRUE(qt::SaveScreenshot(*f, OutputDir() + "/FormProdutosGrid.png"));
     Free(f);
 }
 
