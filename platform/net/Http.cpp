@@ -582,3 +582,9 @@ THttpResponse THttpClient::Download(std::string_view url, const std::string& pat
 }
 
 }  // namespace net
+
+// Shared with the other curl-based clients of this folder.
+namespace net::detail {
+void CurlGlobalInit() { GlobalInit(); }
+TTipoFalhaRede TipoFalhaCurl(int rc) { return TipoDe(static_cast<CURLcode>(rc)); }
+}  // namespace net::detail

@@ -378,7 +378,17 @@ private:
         return n;
     }
 
+    // Guards the recursion against absurdly nested text.
+    struct TDepth {
+        TExprParser& p;
+        explicit TDepth(TExprParser& q) : p(q) {
+            if (++p.depth_ > 100) p.fail("expressão aninhada demais");
+        }
+        ~TDepth() { --p.depth_; }
+    };
+
     std::shared_ptr<TExprNode> parseOr() {
+        TDepth guard(*this);
         auto l = parseAnd();
         while (eatWord("or")) l = bin(Op::Or, l, parseAnd());
         return l;
@@ -389,6 +399,7 @@ private:
         return l;
     }
     std::shared_ptr<TExprNode> parseNot() {
+        TDepth guard(*this);
         if (eatWord("not")) {
             auto n = make(NodeKind::Not);
             n->args = {parseNot()};
@@ -427,6 +438,7 @@ private:
         return binaryLevel({{"*", Op::Mul}, {"/", Op::Div}}, &TExprParser::parseUnary);
     }
     std::shared_ptr<TExprNode> parseUnary() {
+        TDepth guard(*this);
         if (eat("-")) {
             auto n = make(NodeKind::Neg);
             n->args = {parseUnary()};
@@ -526,6 +538,7 @@ private:
 
     std::string_view s_;
     size_t p_ = 0;
+    int depth_ = 0;
     TExpression& e_;
 };
 
@@ -544,6 +557,7 @@ Variant TExpression::Evaluate(TEvalContext& ctx) const {
 
 TTextTemplate TTextTemplate::Compile(std::string_view text) {
     TTextTemplate t;
+    t.source_ = std::string(text);
     std::string lit;
     size_t i = 0;
     while (i < text.size()) {

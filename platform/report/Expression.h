@@ -103,8 +103,10 @@ public:
     std::vector<std::shared_ptr<TAggregate>> Aggregates() const;
     bool UsesTotalPages() const;
     bool Constant() const { return exprs_.empty(); }
+    const std::string& Source() const { return source_; }
 
 private:
+    std::string source_;
     std::vector<std::string> literals_;   // literals_.size() == exprs_.size() + 1
     std::vector<TExpression> exprs_;
 };

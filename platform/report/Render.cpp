@@ -39,7 +39,8 @@ void setColor(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
-void drawText(cairo_t* cr, const TPrimitive& p) {
+// The text's layout in the context's units (millimetres).
+PangoLayout* makeLayout(cairo_t* cr, const TPrimitive& p) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* fd = pango_font_description_new();
     pango_font_description_set_family(fd, p.Font.Family.c_str());
@@ -56,6 +57,11 @@ void drawText(cairo_t* cr, const TPrimitive& p) {
                                        : p.Align == TAlign::Right ? PANGO_ALIGN_RIGHT
                                                                   : PANGO_ALIGN_LEFT);
     pango_layout_set_text(layout, p.Text.c_str(), static_cast<int>(p.Text.size()));
+    return layout;
+}
+
+void drawText(cairo_t* cr, const TPrimitive& p) {
+    PangoLayout* layout = makeLayout(cr, p);
     int w = 0, h = 0;
     pango_layout_get_size(layout, &w, &h);
     double th = static_cast<double>(h) / PANGO_SCALE;
@@ -166,6 +172,23 @@ void check(cairo_status_t s) {
 }
 
 }  // namespace
+
+double MeasureTextHeight(const TPrimitive& p) {
+    // One measuring context for the thread, in millimetres as the renderers.
+    static thread_local struct TMeasure {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t* cr = cairo_create(s);
+        ~TMeasure() {
+            cairo_destroy(cr);
+            cairo_surface_destroy(s);
+        }
+    } m;
+    PangoLayout* layout = makeLayout(m.cr, p);
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
+    g_object_unref(layout);
+    return static_cast<double>(h) / PANGO_SCALE;
+}
 
 std::string RenderPdf(const TPreparedReport& r, const TPdfInfo& info) {
     std::string out;

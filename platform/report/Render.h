@@ -16,6 +16,9 @@ struct TPdfInfo {
     std::string Creator;
 };
 
+// The height (mm) a text primitive needs at its width, wrapped by words.
+double MeasureTextHeight(const TPrimitive& text);
+
 // The whole report as a PDF document.
 std::string RenderPdf(const TPreparedReport& r, const TPdfInfo& info = {});
 void SavePdf(const TPreparedReport& r, const std::string& path, const TPdfInfo& info = {});

@@ -7,6 +7,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBQuery.h"
 #include "platform/report/Barcode.h"
+#include "platform/report/Render.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -55,6 +56,7 @@ struct TObject {
     TExpression source;        // picture from a blob field
     std::string mask;
     TExpression visible;
+    bool stretch = false;   // the text grows (and its band with it) to fit
 };
 
 struct TBand {
@@ -64,6 +66,7 @@ struct TBand {
     std::vector<TObject> objects;
     std::unique_ptr<TBand> child;
     std::vector<std::shared_ptr<TAggregate>> aggregates;   // of the band and its children
+    bool usesPage = false;                                 // a text reads Page
 };
 
 struct TGroup {
@@ -178,6 +181,7 @@ struct TReport::Impl : TEvalContext {
             }
         }
         collectAggregates(*b, b->aggregates);
+        for (auto& o : b->objects) b->usesPage = b->usesPage || rtl::ContainsText(o.text.Source(), "page");
         return b;
     }
 
@@ -208,6 +212,8 @@ struct TReport::Impl : TEvalContext {
             p.Align = a == "center" ? TAlign::Center : a == "right" ? TAlign::Right : TAlign::Left;
             p.VAlign = v == "center" ? TVAlign::Center : v == "bottom" ? TVAlign::Bottom : TVAlign::Top;
             p.WordWrap = flag(n, "wordwrap");
+            o.stretch = flag(n, "stretch");
+            if (o.stretch) p.WordWrap = true;
             o.mask = n.Attribute("mask");
             o.text = TTextTemplate::Compile(n.Text());
         } else if (t == "line") {
@@ -351,15 +357,21 @@ struct TReport::Impl : TEvalContext {
         return b.visible.Empty() || ValueIsTrue(b.visible.Evaluate(*this));
     }
 
-    void place(const TBand& b) {
+    // The band's objects as primitives relative to the band's top, and the
+    // band's height (grown by stretching texts).
+    double build(const TBand& b, std::vector<TPrimitive>& items) {
+        double h = b.height;
         for (auto& o : b.objects) {
             if (!o.visible.Empty() && !ValueIsTrue(o.visible.Evaluate(*this))) continue;
             TPrimitive p = o.proto;
             p.X += mLeft;
-            p.Y += y;
             switch (p.kind) {
             case TPrimitive::Kind::Text:
                 p.Text = o.text.Evaluate(*this, o.mask);
+                if (o.stretch) {
+                    p.H = std::max(p.H, MeasureTextHeight(p));
+                    h = std::max(h, p.Y + p.H);
+                }
                 break;
             case TPrimitive::Kind::Image:
                 if (!o.source.Empty()) p.Data = rtl::VarToStr(o.source.Evaluate(*this));
@@ -377,8 +389,22 @@ struct TReport::Impl : TEvalContext {
             default:
                 break;
             }
+            items.push_back(std::move(p));
+        }
+        return h;
+    }
+
+    void put(std::vector<TPrimitive>& items) {
+        for (auto& p : items) {
+            p.Y += y;
             page->Items.push_back(std::move(p));
         }
+    }
+
+    void place(const TBand& b) {
+        std::vector<TPrimitive> items;
+        build(b, items);
+        put(items);
     }
 
     void newPage() {
@@ -405,12 +431,18 @@ struct TReport::Impl : TEvalContext {
 
     void emit(const TBand& b, bool mayBreak = true) {
         if (!shown(b)) return;
-        if (mayBreak && y + b.height > bottom + 1e-9 && y > mTop + 1e-9) {
+        std::vector<TPrimitive> items;
+        double h = build(b, items);
+        if (mayBreak && y + h > bottom + 1e-9 && y > mTop + 1e-9) {
             newPage();
             if (columnHeader && &b != columnHeader.get()) emit(*columnHeader, false);
+            if (b.usesPage) {   // texts showing the page number are made again
+                items.clear();
+                h = build(b, items);
+            }
         }
-        place(b);
-        y += b.height;
+        put(items);
+        y += h;
         if (b.child) emit(*b.child, mayBreak);
     }
 
@@ -456,6 +488,7 @@ struct TReport::Impl : TEvalContext {
                 ds->Next();
                 ++line;
             }
+            keepHeadersWithRow(changed);
             for (size_t g = changed; g < groups.size(); ++g) {
                 if (groups[g].footer)
                     for (auto& a : groups[g].footer->aggregates) a->Reset();
@@ -472,6 +505,22 @@ struct TReport::Impl : TEvalContext {
             ds->Next();
         }
         if (!first) closeGroups(0);
+    }
+
+    // Group headers never stay alone at the foot of a page: when they and the
+    // first row do not fit, they go to the next page.
+    void keepHeadersWithRow(size_t from) {
+        double need = masterBand->height;
+        bool any = false;
+        for (size_t g = from; g < groups.size(); ++g)
+            if (groups[g].header && shown(*groups[g].header)) {
+                need += groups[g].header->height;
+                any = true;
+            }
+        if (any && y + need > bottom + 1e-9 && y > mTop + 1e-9) {
+            newPage();
+            if (columnHeader) emit(*columnHeader, false);
+        }
     }
 
     void closeGroups(size_t from) {

@@ -10,6 +10,7 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/os/Process.h"
 #include "platform/report/Barcode.h"
+#include "platform/report/Prepared.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -126,6 +127,14 @@ void loadLista(TReport& r, db::TDataSet& ds, const char* empresa, const char* fi
     r.SetParameter("FILTRO", Variant(filtro));
 }
 
+// The list laid out over rows.
+TPreparedReport prepareLista(const std::vector<TRow>& rows, const char* empresa, const char* filtro) {
+    auto ds = clientes(rows);
+    TReport r;
+    loadLista(r, *ds, empresa, filtro);
+    return r.Prepare();
+}
+
 }  // namespace
 
 TEST(Expression, EvaluatesOperatorsFunctionsAndMasks) {
@@ -166,6 +175,8 @@ TEST(Expression, RejectsBadTextAndUnknownNames) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(TExpression::Compile(bad), EReportError);
     }
+    EXPECT_THROW(TExpression::Compile(std::string(5000, '(') + "1" + std::string(5000, ')')), EReportError);
+    EXPECT_THROW(TExpression::Compile(std::string(5000, '-') + "1"), EReportError);
     EXPECT_THROW(TExpression::Compile("Desconhecida").Evaluate(ctx), EReportError);
     EXPECT_THROW(TExpression::Compile("Apagar(1)").Evaluate(ctx), EReportError);
     EXPECT_THROW(TExpression::Compile("1 / 0").Evaluate(ctx), EReportError);
@@ -228,6 +239,24 @@ TEST(Report, BandedListWithGroupsSummaryAndPageNumbers) {
     EXPECT_EQ(q.Pages.size(), 4u);
 }
 
+TEST(Report, GroupHeaderGoesWithItsFirstRow) {
+    std::vector<TRow> rows;
+    for (int i = 0; i < 8; ++i) rows.push_back({"A", "a", 1, 1});
+    rows.push_back({"B", "b", 1, 1});
+    auto ds = clientes(rows);
+    TReport r;
+    // 8 rows of 5 mm under a 4 mm header end at 44 mm: B's header would fit, its row not.
+    r.LoadFromString(R"(<report><page size="custom" width="100" height="50" left="0" top="0" right="0" bottom="0"/>
+      <dataset name="C"/><master dataset="C" height="5">
+      <group expression="C.UF"><header height="4"><text left="0" top="0" width="50" height="4">UF [C.UF]</text></header></group>
+      <text left="0" top="0" width="50" height="5">[C.NOME]</text></master></report>)");
+    r.SetDataSet("C", ds.get());
+    TPreparedReport p = r.Prepare();
+    ASSERT_EQ(p.Pages.size(), 2u);
+    EXPECT_EQ(texts(p.Pages[0]).back(), "a");
+    EXPECT_EQ(texts(p.Pages[1]), (std::vector<std::string>{"UF B", "b"}));
+}
+
 TEST(Report, EmptyDataAndTemplateFaults) {
     auto ds = clientes({});
     TReport r;
@@ -244,6 +273,93 @@ TEST(Report, EmptyDataAndTemplateFaults) {
     TReport missing;
     missing.LoadFromString(kLista);   // the data set was not handed in
     EXPECT_THROW(missing.Prepare(), EReportError);
+}
+
+TEST(Report, MasterDetailVisibilityPicturesAndBarcodes) {
+    auto pedidos = std::make_unique<TMemData>();
+    pedidos->AddField("NUMERO", db::TFieldType::ftInteger);
+    pedidos->AddField("LOGO", db::TFieldType::ftBlob);
+    pedidos->Open();
+    TPage tiny{2, 2, {}};
+    std::string png = RenderPng(tiny, 25.4);   // a 2 x 2 pixel PNG
+    for (int n : {1, 2}) {
+        pedidos->Append();
+        pedidos->FieldByName("NUMERO")->SetAsInteger(n);
+        if (n == 1) pedidos->FieldByName("LOGO")->SetAsString(png);
+        pedidos->Post();
+    }
+    auto itens = std::make_unique<TMemData>();
+    itens->AddField("PEDIDO", db::TFieldType::ftInteger);
+    itens->AddField("PRODUTO", db::TFieldType::ftString, 20);
+    itens->Open();
+    for (auto [p, prod] : {std::pair{1, "Arroz"}, {2, "Feijão"}, {1, "Café"}}) {
+        itens->Append();
+        itens->FieldByName("PEDIDO")->SetAsInteger(p);
+        itens->FieldByName("PRODUTO")->SetAsString(prod);
+        itens->Post();
+    }
+    TReport r;
+    r.LoadFromString(R"(<report>
+      <dataset name="P"/><dataset name="I"/>
+      <master dataset="P" height="10">
+        <text left="0" top="0" width="50" height="5">Pedido [P.NUMERO]</text>
+        <text left="50" top="0" width="50" height="5" visible="P.NUMERO = 2">segundo</text>
+        <picture left="100" top="0" width="10" height="10" source="P.LOGO"/>
+        <barcode type="itf" left="120" top="0" width="60" height="10" text="[FormatFloat('0000', P.NUMERO)]"/>
+        <detail dataset="I" height="5" filter="I.PEDIDO = P.NUMERO">
+          <text left="5" top="0" width="50" height="5">[Line]. [I.PRODUTO]</text>
+          <child height="4" visible="I.PRODUTO = 'Café'"><text left="5" top="0" width="50" height="4">(moído)</text></child>
+        </detail>
+      </master></report>)");
+    r.SetDataSet("P", pedidos.get());
+    r.SetDataSet("I", itens.get());
+    TPreparedReport p = r.Prepare();
+    ASSERT_EQ(p.Pages.size(), 1u);
+    EXPECT_EQ(texts(p.Pages[0]), (std::vector<std::string>{"Pedido 1", "1. Arroz", "2. Café", "(moído)", "Pedido 2",
+                                                           "segundo", "1. Feijão"}));
+    int images = 0, barcodes = 0;
+    double yItem = 0;
+    for (auto& i : p.Pages[0].Items) {
+        if (i.kind == TPrimitive::Kind::Image) ++images;
+        if (i.kind == TPrimitive::Kind::Barcode) {
+            ++barcodes;
+            EXPECT_EQ(i.Modules, EncodeITF(i.Text));
+        }
+        if (i.Text == "1. Feijão") yItem = i.Y;
+    }
+    EXPECT_EQ(images, 1);   // the second order has no logo
+    EXPECT_EQ(barcodes, 2);
+    // 10 mm margin + order 1 (10) + 2 items (5 each) + child (4) + order 2 (10).
+    EXPECT_DOUBLE_EQ(yItem, 10 + 10 + 5 + 5 + 4 + 10);
+}
+
+TEST(Report, StretchedTextGrowsItsBandAndBreaksPages) {
+    auto ds = std::make_unique<TMemData>();
+    ds->AddField("OBS", db::TFieldType::ftMemo);
+    ds->Open();
+    std::string longa;
+    for (int i = 0; i < 60; ++i) longa += "observação longa ";
+    for (int i = 0; i < 12; ++i) {
+        ds->Append();
+        ds->FieldByName("OBS")->SetAsString(longa);
+        ds->Post();
+    }
+    TReport r;
+    r.LoadFromString(R"(<report><dataset name="D"/>
+      <master dataset="D" height="5"><text left="0" top="0" width="100" height="5" stretch="true">[D.OBS]</text></master>
+      <pagefooter height="5"><text left="0" top="0" width="50" height="5">[Page]</text></pagefooter></report>)");
+    r.SetDataSet("D", ds.get());
+    TPreparedReport p = r.Prepare();
+    ASSERT_GT(p.Pages.size(), 1u);
+    double prevBottom = 0;
+    const TPage& first = p.Pages[0];
+    for (auto& i : first.Items) {
+        if (i.Text != longa) continue;
+        EXPECT_GT(i.H, 20.0);                      // many lines at 100 mm
+        EXPECT_GE(i.Y + 1e-9, prevBottom);         // bands do not overlap
+        EXPECT_LE(i.Y + i.H, 297 - 10 - 5 + 1e-9);  // nor run into the footer
+        prevBottom = i.Y + i.H;
+    }
 }
 
 class ReportSql : public ::testing::Test {
@@ -346,10 +462,7 @@ TEST(Barcode, KnownEncodings) {
 TEST(Render, PdfTextAndPngPage) {
     std::vector<TRow> rows;
     for (int i = 0; i < 45; ++i) rows.push_back({i < 25 ? "MG" : "SP", "Açúcar & Café", 10.5 * i, 1 + i % 28});
-    auto ds = clientes(rows);
-    TReport r;
-    loadLista(r, *ds, "Comércio São João", "[NomeEmpresa]");
-    TPreparedReport p = r.Prepare();
+    TPreparedReport p = prepareLista(rows, "Comércio São João", "[NomeEmpresa]");
     // A bar code and a QR code on the first page as well.
     TPrimitive bc;
     bc.kind = TPrimitive::Kind::Barcode;
@@ -382,6 +495,36 @@ TEST(Render, PdfTextAndPngPage) {
         SCOPED_TRACE(want);
         EXPECT_NE(text.find(want), std::string::npos);
     }
+}
+
+TEST(Prepared, SavedPagesLoadBackTheSame) {
+    TPreparedReport p = prepareLista({{"MG", "Zé & <Cia>", 1.5, 1}, {"SP", "  espaços  ", 2, 2}}, "Empresa", "f");
+    TPrimitive img;
+    img.kind = TPrimitive::Kind::Image;
+    img.Data = std::string("\x89PNG\0\x01", 7);
+    p.Pages[0].Items.push_back(img);
+    TPrimitive qr;
+    qr.kind = TPrimitive::Kind::Barcode;
+    qr.Barcode = TBarcodeType::QRCode;
+    EncodeBarcode(qr.Barcode, "x", qr.Modules, qr.Columns);
+    p.Pages[0].Items.push_back(qr);
+    TPreparedReport q = LoadPreparedFromString(SavePreparedToString(p));
+    ASSERT_EQ(q.Pages.size(), p.Pages.size());
+    EXPECT_EQ(q.Title, p.Title);
+    ASSERT_EQ(q.Pages[0].Items.size(), p.Pages[0].Items.size());
+    for (size_t i = 0; i < p.Pages[0].Items.size(); ++i) {
+        const TPrimitive &a = p.Pages[0].Items[i], &b = q.Pages[0].Items[i];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.Text, b.Text);
+        EXPECT_EQ(a.Data, b.Data);
+        EXPECT_EQ(a.Modules, b.Modules);
+        EXPECT_DOUBLE_EQ(a.Y, b.Y);
+        EXPECT_EQ(a.Font.Bold, b.Font.Bold);
+        EXPECT_EQ(a.Align, b.Align);
+    }
+    EXPECT_THROW(LoadPreparedFromString("<report/>"), EReportError);
+    EXPECT_THROW(LoadPreparedFromString("<prepared><page width=\"x\" height=\"1\"/></prepared>"), EReportError);
+    EXPECT_THROW(LoadPreparedFromFile("/nao/existe.qrp"), EReportError);
 }
 
 TEST(Render, LpArgumentsAndPrintThroughSpooler) {

@@ -1,0 +1,274 @@
+#include "platform/net/Smtp.h"
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "platform/net/CurlShared.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+
+namespace net {
+
+namespace {
+
+bool plainAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c < 32 || c > 126) return false;
+    return s.find("=?") == std::string_view::npos;
+}
+
+void checkHeader(std::string_view value, const char* what) {
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        throw ENetError(std::string("Quebra de linha não permitida em ") + what + " do e-mail", TTipoFalhaRede::Outro);
+}
+
+void checkAddress(const std::string& a) {
+    checkHeader(a, "endereço");
+    if (a.empty() || a.find_first_of("<>\" ,;") != std::string::npos || a.find('@') == std::string::npos)
+        throw ENetError("E-mail '" + a + "' inválido", TTipoFalhaRede::Outro);
+}
+
+std::string wrap76(const std::string& b64) {
+    std::string out;
+    for (size_t i = 0; i < b64.size(); i += 76) out += b64.substr(i, 76) + "\r\n";
+    return out;
+}
+
+std::string hexRandom(int bytes) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    static const char* hex = "0123456789abcdef";
+    std::string r;
+    for (int i = 0; i < bytes; ++i) {
+        unsigned v = static_cast<unsigned>(rng() & 0xFF);
+        r += hex[v >> 4];
+        r += hex[v & 15];
+    }
+    return r;
+}
+
+std::string rfc5322Date() {
+    static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::time_t t = std::time(nullptr);
+    std::tm g{};
+    gmtime_r(&t, &g);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d +0000", days[g.tm_wday], g.tm_mday,
+                  months[g.tm_mon], g.tm_year + 1900, g.tm_hour, g.tm_min, g.tm_sec);
+    return buf;
+}
+
+std::string mailbox(const std::string& name, const std::string& addr) {
+    if (name.empty()) return "<" + addr + ">";
+    if (plainAscii(name)) {
+        std::string q;
+        for (char c : name) {
+            if (c == '"' || c == '\\') q += '\\';
+            q += c;
+        }
+        return "\"" + q + "\" <" + addr + ">";
+    }
+    return CodificarCabecalho(name) + " <" + addr + ">";
+}
+
+std::string addressList(const std::vector<std::string>& list) {
+    std::string r;
+    for (auto& a : list) r += (r.empty() ? "" : ",\r\n ") + ("<" + a + ">");
+    return r;
+}
+
+std::string contentTypeFor(const std::string& file) {
+    static const std::pair<const char*, const char*> types[] = {
+        {".pdf", "application/pdf"}, {".xml", "application/xml"}, {".png", "image/png"},
+        {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"},     {".txt", "text/plain"},
+        {".zip", "application/zip"}, {".html", "text/html"},      {".csv", "text/csv"}};
+    for (auto& [ext, type] : types)
+        if (rtl::EndsText(ext, file)) return type;
+    return "application/octet-stream";
+}
+
+std::string textPart(const std::string& type, const std::string& body) {
+    return "Content-Type: " + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+           wrap76(rtl::Base64Encode(body));
+}
+
+std::string multipart(const std::string& subtype, const std::string& boundary, const std::vector<std::string>& parts) {
+    std::string r = "Content-Type: multipart/" + subtype + "; boundary=\"" + boundary + "\"\r\n\r\n";
+    for (auto& p : parts) r += "--" + boundary + "\r\n" + p + "\r\n";
+    return r + "--" + boundary + "--\r\n";
+}
+
+struct TLeitura {
+    const std::string* dados;
+    size_t pos = 0;
+};
+
+size_t lerDados(char* buf, size_t size, size_t n, void* user) {
+    auto* l = static_cast<TLeitura*>(user);
+    size_t k = std::min(size * n, l->dados->size() - l->pos);
+    std::memcpy(buf, l->dados->data() + l->pos, k);
+    l->pos += k;
+    return k;
+}
+
+CURLcode addAuthorities(CURL*, void* sslctx, void* user) {
+    const std::string& pem = *static_cast<const std::string*>(user);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    while (X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+        X509_STORE_add_cert(store, x);
+        X509_free(x);
+    }
+    BIO_free(bio);
+    ERR_clear_error();
+    return CURLE_OK;
+}
+
+}  // namespace
+
+void TMensagemEmail::AnexarArquivo(const std::string& caminho, std::string nomeArquivo) {
+    if (!rtl::FileExists(caminho)) throw ENetError("Arquivo " + caminho + " inexistente", TTipoFalhaRede::Outro);
+    TAnexoEmail a;
+    a.NomeArquivo = nomeArquivo.empty() ? rtl::ExtractFileName(caminho) : std::move(nomeArquivo);
+    a.Conteudo = rtl::ReadFileBytes(caminho);
+    a.ContentType = contentTypeFor(a.NomeArquivo);
+    Anexos.push_back(std::move(a));
+}
+
+std::string CodificarCabecalho(std::string_view texto) {
+    if (plainAscii(texto)) return std::string(texto);
+    // Encoded words of at most 75 characters, never splitting a character.
+    std::string out;
+    std::string chunk;
+    auto flush = [&] {
+        if (chunk.empty()) return;
+        if (!out.empty()) out += "\r\n ";
+        out += "=?UTF-8?B?" + rtl::Base64Encode(chunk) + "?=";
+        chunk.clear();
+    };
+    for (const std::string& ch : rtl::Chars(texto)) {
+        if (chunk.size() + ch.size() > 45) flush();
+        chunk += ch;
+    }
+    flush();
+    return out;
+}
+
+std::string MontarMensagem(const TMensagemEmail& m, std::string_view fronteira) {
+    checkAddress(m.De);
+    checkHeader(m.NomeDe, "nome do remetente");
+    checkHeader(m.Assunto, "assunto");
+    if (m.Para.empty() && m.Copia.empty() && m.CopiaOculta.empty())
+        throw ENetError("E-mail sem destinatário", TTipoFalhaRede::Outro);
+    for (auto* l : {&m.Para, &m.Copia, &m.CopiaOculta})
+        for (auto& a : *l) checkAddress(a);
+    std::string base = fronteira.empty() ? "=_quarv_" + hexRandom(12) : std::string(fronteira);
+    std::string h;
+    h += "Date: " + rfc5322Date() + "\r\n";
+    h += "From: " + mailbox(m.NomeDe, m.De) + "\r\n";
+    if (!m.Para.empty()) h += "To: " + addressList(m.Para) + "\r\n";
+    if (!m.Copia.empty()) h += "Cc: " + addressList(m.Copia) + "\r\n";
+    h += "Subject: " + CodificarCabecalho(m.Assunto) + "\r\n";
+    h += "Message-ID: <" + hexRandom(16) + m.De.substr(m.De.find('@')) + ">\r\n";
+    if (m.ConfirmacaoLeitura) h += "Disposition-Notification-To: <" + m.De + ">\r\n";
+    h += "MIME-Version: 1.0\r\n";
+
+    std::string body = m.CorpoHtml.empty()
+                           ? textPart("text/plain", m.Corpo)
+                           : multipart("alternative", base + "_alt",
+                                       {textPart("text/plain", m.Corpo), textPart("text/html", m.CorpoHtml)});
+    if (!m.Anexos.empty()) {
+        std::vector<std::string> parts{body};
+        for (auto& a : m.Anexos) {
+            checkHeader(a.NomeArquivo, "nome do anexo");
+            checkHeader(a.ContentType, "tipo do anexo");
+            std::string nome = CodificarCabecalho(a.NomeArquivo);
+            std::string q;
+            for (char c : nome) {
+                if (c == '"' || c == '\\') q += '\\';
+                q += c;
+            }
+            parts.push_back("Content-Type: " + a.ContentType + "; name=\"" + q + "\"\r\n" +
+                            "Content-Transfer-Encoding: base64\r\n" + "Content-Disposition: attachment; filename=\"" +
+                            q + "\"\r\n\r\n" + wrap76(rtl::Base64Encode(a.Conteudo)));
+        }
+        body = multipart("mixed", base, parts);
+    }
+    return h + body;
+}
+
+TSmtpClient::TSmtpClient(TConfiguracaoSmtp configuracao) : cfg_(std::move(configuracao)) {}
+
+void TSmtpClient::Enviar(const TMensagemEmail& m) {
+    if (cfg_.Host.empty()) throw ENetError("Servidor SMTP não configurado", TTipoFalhaRede::Outro);
+    std::string dados = MontarMensagem(m);
+    int tentativas = cfg_.Tentativas < 1 ? 1 : cfg_.Tentativas;
+    for (int i = 1;; ++i) {
+        try {
+            enviarUmaVez(m, dados);
+            return;
+        } catch (const ENetError& e) {
+            bool transitoria = e.Tipo == TTipoFalhaRede::Conexao || e.Tipo == TTipoFalhaRede::TempoEsgotado;
+            if (!transitoria || i >= tentativas) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(cfg_.IntervaloTentativasMs));
+    }
+}
+
+void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados) {
+    detail::CurlGlobalInit();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) throw ENetError("Falha ao iniciar o envio de e-mail", TTipoFalhaRede::Outro);
+    CURL* c = curl.get();
+    bool ssl = cfg_.Seguranca == TSegurancaSmtp::SSL;
+    std::string servidor = cfg_.Host + ":" + std::to_string(cfg_.Porta);
+    std::string url = (ssl ? "smtps://" : "smtp://") + servidor;
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(cfg_.TimeoutMs));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!cfg_.AutoridadesPem.empty()) {
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &addAuthorities);
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &cfg_.AutoridadesPem);
+    }
+    if (cfg_.Seguranca == TSegurancaSmtp::STARTTLS) curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (!cfg_.Usuario.empty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, cfg_.Usuario.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, cfg_.Senha.c_str());
+    }
+    std::string from = "<" + m.De + ">";
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    curl_slist* rcpt = nullptr;
+    for (auto* l : {&m.Para, &m.Copia, &m.CopiaOculta})
+        for (auto& a : *l) rcpt = curl_slist_append(rcpt, ("<" + a + ">").c_str());
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcptOwner(rcpt, &curl_slist_free_all);
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+    TLeitura leitura{&dados};
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &lerDados);
+    curl_easy_setopt(c, CURLOPT_READDATA, &leitura);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    char erro[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
+    CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_OK) return;
+    std::string detalhe = erro[0] ? erro : curl_easy_strerror(rc);
+    if (rc == CURLE_LOGIN_DENIED)
+        throw ENetError("Usuário ou senha do SMTP recusados por " + servidor, TTipoFalhaRede::Outro, rc);
+    TTipoFalhaRede tipo = detail::TipoFalhaCurl(rc);
+    if (rc == CURLE_USE_SSL_FAILED) tipo = TTipoFalhaRede::Certificado;
+    throw ENetError("Falha ao enviar e-mail por " + servidor + " (" + detalhe + ")", tipo, rc);
+}
+
+}  // namespace net

@@ -1,0 +1,68 @@
+#pragma once
+// E-mail through SMTP (libcurl): implicit SSL or STARTTLS, authentication,
+// MIME messages with attachments (base64) and UTF-8 headers (RFC 2047),
+// retries of failed connections. Server certificates are always verified.
+// Passwords never go to a log or an error text.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/Http.h"
+
+namespace net {
+
+enum class TSegurancaSmtp { Nenhuma, SSL, STARTTLS };
+
+struct TConfiguracaoSmtp {
+    std::string Host;
+    int Porta = 587;
+    std::string Usuario;   // empty: no authentication
+    std::string Senha;
+    TSegurancaSmtp Seguranca = TSegurancaSmtp::STARTTLS;
+    int TimeoutMs = 60000;
+    int Tentativas = 3;              // attempts of a send that failed to connect
+    int IntervaloTentativasMs = 1000;
+    std::string AutoridadesPem;      // trusted in addition to the system's
+};
+
+struct TAnexoEmail {
+    std::string NomeArquivo;   // name shown to the recipient
+    std::string Conteudo;      // the bytes
+    std::string ContentType = "application/octet-stream";
+};
+
+struct TMensagemEmail {
+    std::string De;        // sender address
+    std::string NomeDe;    // sender name (UTF-8)
+    std::vector<std::string> Para;
+    std::vector<std::string> Copia;
+    std::vector<std::string> CopiaOculta;
+    std::string Assunto;
+    std::string Corpo;       // plain text
+    std::string CorpoHtml;   // optional alternative
+    bool ConfirmacaoLeitura = false;
+    std::vector<TAnexoEmail> Anexos;
+
+    // Adds a file as an attachment (content type from the extension).
+    void AnexarArquivo(const std::string& caminho, std::string nomeArquivo = {});
+};
+
+// A header value in RFC 2047 "encoded words" when it is not plain ASCII.
+std::string CodificarCabecalho(std::string_view texto);
+// The whole message (headers and MIME body, CRLF lines). Raises ENetError
+// for an address or header with a line break (header injection).
+std::string MontarMensagem(const TMensagemEmail& m, std::string_view fronteira = {});
+
+class TSmtpClient {
+public:
+    explicit TSmtpClient(TConfiguracaoSmtp configuracao);
+    const TConfiguracaoSmtp& Configuracao() const { return cfg_; }
+    // Sends; raises ENetError with the server's refusal or the failure.
+    void Enviar(const TMensagemEmail& m);
+
+private:
+    void enviarUmaVez(const TMensagemEmail& m, const std::string& dados);
+    TConfiguracaoSmtp cfg_;
+};
+
+}  // namespace net

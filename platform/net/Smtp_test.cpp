@@ -1,0 +1,134 @@
+#include "platform/net/Smtp.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/net/testing/SmtpServer.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Codec.h"
+
+using namespace net;
+using namespace net::teste;
+
+namespace {
+
+TMensagemEmail mensagem() {
+    TMensagemEmail m;
+    m.De = "relatorios@empresa.com.br";
+    m.NomeDe = "Relatórios QUARVERP";
+    m.Para = {"cliente@exemplo.com.br"};
+    m.Copia = {"gerente@exemplo.com.br"};
+    m.CopiaOculta = {"arquivo@empresa.com.br"};
+    m.Assunto = "Relatório de Clientes – março/2026";
+    m.Corpo = "Segue o relatório em anexo.\nAtenciosamente.";
+    m.Anexos.push_back({"Relação de clientes.pdf", std::string("%PDF-1.5\n\x00\x01\xff binário", 23),
+                        "application/pdf"});
+    return m;
+}
+
+TConfiguracaoSmtp configuracao(const TServidorSmtpTeste& s, TSegurancaSmtp seg) {
+    TConfiguracaoSmtp c;
+    c.Host = "127.0.0.1";
+    c.Porta = s.Porta();
+    c.Seguranca = seg;
+    c.Usuario = "usuario";
+    c.Senha = "s3nh@";
+    c.TimeoutMs = 10000;
+    c.IntervaloTentativasMs = 50;
+    c.AutoridadesPem = TServidorTeste::Autoridade().CertPem;
+    return c;
+}
+
+// The base64 body of the part whose headers contain `marker`.
+std::string partBody(const std::string& msg, const std::string& marker) {
+    size_t p = msg.find(marker);
+    if (p == std::string::npos) return {};
+    size_t start = msg.find("\r\n\r\n", p) + 4;
+    size_t end = msg.find("\r\n--", start);
+    std::string b64;
+    for (char c : msg.substr(start, end - start))
+        if (c != '\r' && c != '\n') b64 += c;
+    return rtl::Base64Decode(b64);
+}
+
+}  // namespace
+
+TEST(Smtp, HeadersInUtf8AndMimeAttachments) {
+    EXPECT_EQ(CodificarCabecalho("Plain subject"), "Plain subject");
+    EXPECT_EQ(CodificarCabecalho("Ação"), "=?UTF-8?B?" + rtl::Base64Encode("Ação") + "?=");
+    // Long text: several encoded words, none above 75 characters, no character split.
+    std::string longo(40, 'a');
+    longo += "çççççççççç";
+    std::string enc = CodificarCabecalho(longo);
+    std::string joined;
+    size_t pos = 0;
+    while ((pos = enc.find("=?UTF-8?B?", pos)) != std::string::npos) {
+        size_t end = enc.find("?=", pos + 10);
+        EXPECT_LE(end + 2 - pos, 75u);
+        joined += rtl::Base64Decode(enc.substr(pos + 10, end - pos - 10));
+        pos = end;
+    }
+    EXPECT_EQ(joined, longo);
+
+    TMensagemEmail m = mensagem();
+    std::string msg = MontarMensagem(m, "LIMITE");
+    EXPECT_NE(msg.find("From: =?UTF-8?B?"), std::string::npos);
+    EXPECT_NE(msg.find("To: <cliente@exemplo.com.br>\r\n"), std::string::npos);
+    EXPECT_NE(msg.find("Cc: <gerente@exemplo.com.br>\r\n"), std::string::npos);
+    EXPECT_EQ(msg.find("arquivo@empresa.com.br"), std::string::npos);   // Bcc is not a header
+    EXPECT_NE(msg.find("Content-Type: multipart/mixed; boundary=\"LIMITE\""), std::string::npos);
+    EXPECT_EQ(partBody(msg, "Content-Type: text/plain"), m.Corpo);
+    EXPECT_EQ(partBody(msg, "Content-Type: application/pdf"), m.Anexos[0].Conteudo);
+
+    // Header injection through a subject or an address is refused.
+    m.Assunto = "x\r\nBcc: vitima@exemplo.com";
+    EXPECT_THROW(MontarMensagem(m), ENetError);
+    m = mensagem();
+    m.Para = {"a@b.com>\r\nRCPT TO:<c@d.com"};
+    EXPECT_THROW(MontarMensagem(m), ENetError);
+    m.Para = {"sem-arroba"};
+    EXPECT_THROW(MontarMensagem(m), ENetError);
+}
+
+TEST(Smtp, SendsOverStartTlsAndImplicitSslWithAuthentication) {
+    for (auto [modo, seg] : {std::pair{TModoTlsSmtp::StartTls, TSegurancaSmtp::STARTTLS},
+                             std::pair{TModoTlsSmtp::Implicito, TSegurancaSmtp::SSL}}) {
+        TServidorSmtpTeste servidor({modo, "usuario", "s3nh@", 0});
+        TSmtpClient cliente(configuracao(servidor, seg));
+        TMensagemEmail m = mensagem();
+        cliente.Enviar(m);
+        auto r = servidor.Recebidos();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_TRUE(r[0].Tls);
+        EXPECT_EQ(r[0].Usuario, "usuario");
+        EXPECT_EQ(r[0].De, "relatorios@empresa.com.br");
+        EXPECT_EQ(r[0].Para, (std::vector<std::string>{"cliente@exemplo.com.br", "gerente@exemplo.com.br",
+                                                       "arquivo@empresa.com.br"}));
+        EXPECT_NE(r[0].Dados.find("Subject: " + CodificarCabecalho(m.Assunto)), std::string::npos);
+        EXPECT_EQ(partBody(r[0].Dados, "Content-Type: application/pdf"), m.Anexos[0].Conteudo);
+    }
+}
+
+TEST(Smtp, RetriesDroppedConnectionsButNotRefusedLogins) {
+    TServidorSmtpTeste servidor({TModoTlsSmtp::Nenhum, "usuario", "s3nh@", 2});
+    TConfiguracaoSmtp c = configuracao(servidor, TSegurancaSmtp::Nenhuma);
+    c.Tentativas = 3;
+    TSmtpClient(c).Enviar(mensagem());
+    EXPECT_EQ(servidor.Conexoes(), 3);
+    EXPECT_EQ(servidor.Recebidos().size(), 1u);
+
+    c.Senha = "errada";
+    try {
+        TSmtpClient(c).Enviar(mensagem());
+        FAIL() << "login recusado aceito";
+    } catch (const ENetError& e) {
+        EXPECT_EQ(std::string(e.what()).find("errada"), std::string::npos);   // no password in the text
+        EXPECT_NE(std::string(e.what()).find("recusados"), std::string::npos);
+    }
+    EXPECT_EQ(servidor.Conexoes(), 4);   // one attempt only
+
+    // STARTTLS demanded from a server that does not offer it fails, sending nothing.
+    c = configuracao(servidor, TSegurancaSmtp::STARTTLS);
+    c.Tentativas = 1;
+    EXPECT_THROW(TSmtpClient(c).Enviar(mensagem()), ENetError);
+    EXPECT_EQ(servidor.Recebidos().size(), 1u);
+}

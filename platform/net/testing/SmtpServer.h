@@ -1,0 +1,46 @@
+#pragma once
+// A small SMTP server on 127.0.0.1 for tests: plain, STARTTLS or implicit TLS
+// (certificate issued by TServidorTeste::Autoridade()), AUTH PLAIN and LOGIN
+// checked against one user, messages kept as received. One connection at a
+// time, served on the server's own thread.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace net::teste {
+
+enum class TModoTlsSmtp { Nenhum, StartTls, Implicito };
+
+struct TOpcoesSmtpTeste {
+    TModoTlsSmtp Tls = TModoTlsSmtp::Nenhum;
+    std::string Usuario;   // empty: no authentication offered or required
+    std::string Senha;
+    int FalharConexoes = 0;   // the first n connections are dropped at once (retries)
+};
+
+struct TEmailRecebido {
+    std::string De;                  // MAIL FROM address
+    std::vector<std::string> Para;   // RCPT TO addresses
+    std::string Dados;               // the message, dot-stuffing undone
+    std::string Usuario;             // the authenticated user
+    bool Tls = false;                // received over TLS
+};
+
+class TServidorSmtpTeste {
+public:
+    explicit TServidorSmtpTeste(TOpcoesSmtpTeste opcoes = {});
+    ~TServidorSmtpTeste();
+    TServidorSmtpTeste(const TServidorSmtpTeste&) = delete;
+    TServidorSmtpTeste& operator=(const TServidorSmtpTeste&) = delete;
+
+    int Porta() const;
+    std::vector<TEmailRecebido> Recebidos() const;
+    int Conexoes() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace net::teste

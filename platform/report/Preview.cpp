@@ -1,0 +1,217 @@
+#include "platform/report/Preview.h"
+
+#include <algorithm>
+
+#include "platform/report/Prepared.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace report {
+
+namespace {
+
+constexpr double kScreenDpi = 96;
+
+template <class T>
+T* add(ui::TWinControl* parent, ui::TComponent* owner, const char* name, int l, int t, int w, int h) {
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetBounds(l, t, w, h);
+    c->SetParent(parent);
+    return c;
+}
+
+ui::TSpeedButton* button(ui::TWinControl* parent, ui::TComponent* owner, const char* name, const char* caption,
+                         const char* hint, int left, int width = 30) {
+    auto* b = add<ui::TSpeedButton>(parent, owner, name, left, 4, width, 26);
+    b->SetCaption(caption);
+    b->SetHint(hint);
+    b->ShowHint = true;
+    return b;
+}
+
+int pagePixels(double mm, int zoom) { return static_cast<int>(mm / 25.4 * kScreenDpi * zoom / 100.0 + 0.5); }
+
+}  // namespace
+
+TFormVisualizaRelatorio::TFormVisualizaRelatorio(ui::TComponent* owner,
+                                                 std::shared_ptr<const TPreparedReport> relatorio)
+    : ui::TForm(owner), relatorio_(std::move(relatorio)) {
+    SetName("FormVisualizaRelatorio");
+    SetCaption("Visualiza Relatório");
+    SetClientWidth(900);
+    SetClientHeight(700);
+    SetWindowState(ui::wsMaximized);
+    ShowHint = true;
+
+    pnBotoes = add<ui::TPanel>(this, this, "pnBotoes", 0, 0, 900, 34);
+    pnBotoes->SetAlign(ui::alTop);
+    pnBotoes->SetCaption("");
+    sbFirst = button(pnBotoes, this, "sbFirst", "|<", "Primeira Página", 4);
+    sePageCounter = add<ui::TSpinEdit>(pnBotoes, this, "sePageCounter", 36, 6, 60, 22);
+    sePageCounter->SetHint("Selecionar Página");
+    sbLast = button(pnBotoes, this, "sbLast", ">|", "Última Página", 98);
+    sbZoomToWidth = button(pnBotoes, this, "sbZoomToWidth", "<->", "Largura da Página", 140, 36);
+    sbZoomToFit = button(pnBotoes, this, "sbZoomToFit", "[ ]", "Página Inteira", 178, 36);
+    cbZoom = add<ui::TComboBox>(pnBotoes, this, "cbZoom", 218, 6, 70, 22);
+    cbZoom->SetHint("Zoom");
+    sbSave = button(pnBotoes, this, "sbSave", "Salvar", "Salvar Relatório", 296, 50);
+    sbLoad = button(pnBotoes, this, "sbLoad", "Abrir", "Abrir Relatório", 348, 44);
+    sbPDF = button(pnBotoes, this, "sbPDF", "PDF", "Exportar PDF", 396, 40);
+    sbEmail = button(pnBotoes, this, "sbEmail", "E-mail", "Enviar por e-mail", 438, 50);
+    btImprime = add<ui::TButton>(pnBotoes, this, "btImprime", 496, 4, 80, 26);
+    btImprime->SetCaption("&Imprimir");
+    BtConfiguraImpressao = add<ui::TButton>(pnBotoes, this, "BtConfiguraImpressao", 580, 4, 140, 26);
+    BtConfiguraImpressao->SetCaption("&Configurar Impressão");
+    btFecha = add<ui::TButton>(pnBotoes, this, "btFecha", 724, 4, 80, 26);
+    btFecha->SetCaption("&Fechar");
+    btFecha->Cancel = true;
+
+    Status = add<ui::TStatusBar>(this, this, "Status", 0, 680, 900, 20);
+    Status->SetAlign(ui::alBottom);
+    Status->AddPanel(500);
+    ui::TStatusPanel& p2 = Status->AddPanel(50);
+    p2.Alignment = ui::taRightJustify;
+
+    QRPreview = add<ui::TScrollBox>(this, this, "QRPreview", 0, 34, 900, 646);
+    QRPreview->SetAlign(ui::alClient);
+    imPagina = add<ui::TImage>(QRPreview, this, "imPagina", 0, 0, 100, 100);
+
+    sbFirst->OnClick = [this](ui::TObject*) { IrParaPagina(1); };
+    sbLast->OnClick = [this](ui::TObject*) { IrParaPagina(static_cast<int>(relatorio_->Pages.size())); };
+    sePageCounter->OnChange = [this](ui::TObject*) {
+        int v = sePageCounter->Value();
+        if (v != pagina_ && v >= 1 && v <= static_cast<int>(relatorio_->Pages.size())) IrParaPagina(v);
+    };
+    sbZoomToWidth->OnClick = [this](ui::TObject*) { ZoomLarguraPagina(); };
+    sbZoomToFit->OnClick = [this](ui::TObject*) { ZoomPaginaInteira(); };
+    cbZoom->OnSelect = [this](ui::TObject*) {
+        std::string t = rtl::StringReplace(cbZoom->Text(), "%", "", rtl::rfReplaceAll);
+        SetZoom(std::stoi(t));
+    };
+    sbPDF->OnClick = [this](ui::TObject*) {
+        ui::TSaveDialog d(this);
+        d.Filter = "Arquivos PDF (*.pdf)|*.pdf|Todos os arquivos (*.*)|*.*";
+        d.DefaultExt = "pdf";
+        d.Title = "Exportar PDF para";
+        d.FileName = relatorio_->Title;
+        d.SetOverwritePrompt(true);
+        if (d.Execute()) ExportarPdf(d.FileName);
+    };
+    sbSave->OnClick = [this](ui::TObject*) {
+        ui::TSaveDialog d(this);
+        d.Filter = "Relatório preparado (*.qrp)|*.qrp|Arquivos PDF (*.pdf)|*.pdf";
+        d.DefaultExt = "qrp";
+        d.FileName = relatorio_->Title;
+        d.SetOverwritePrompt(true);
+        if (d.Execute()) Salvar(d.FileName);
+    };
+    sbLoad->OnClick = [this](ui::TObject*) {
+        ui::TOpenDialog d(this);
+        d.Filter = "Relatório preparado (*.qrp)|*.qrp|Todos os arquivos (*.*)|*.*";
+        d.DefaultExt = "qrp";
+        if (!d.Execute()) return;
+        if (!rtl::FileExists(d.FileName)) {
+            ui::MessageDlg("Arquivo não existe", ui::mtError, ui::mbOK);
+            return;
+        }
+        Carregar(d.FileName);
+    };
+    sbEmail->OnClick = [this](ui::TObject*) {
+        if (OnEnviarEmail) OnEnviarEmail(*this);
+    };
+    btImprime->OnClick = [this](ui::TObject*) { Imprimir(); };
+    BtConfiguraImpressao->OnClick = [this](ui::TObject*) {
+        if (OnConfigurarImpressao) OnConfigurarImpressao(*this);
+    };
+    btFecha->OnClick = [this](ui::TObject*) { Close(); };
+    OnShow = [this](ui::TObject*) { formShow(); };
+    Trabalho.Title = relatorio_->Title;
+}
+
+void TFormVisualizaRelatorio::formShow() {
+    cbZoom->Items().Clear();
+    for (const char* z : {"10%", "20%", "40%", "60%", "80%", "100%", "120%", "140%", "160%", "180%", "200%", "300%",
+                          "400%"})
+        cbZoom->Items().Add(z);
+    paginasDisponiveis();
+    ZoomLarguraPagina();
+}
+
+void TFormVisualizaRelatorio::paginasDisponiveis() {
+    int n = static_cast<int>(relatorio_->Pages.size());
+    sePageCounter->SetMinValue(1);
+    sePageCounter->SetMaxValue(std::max(n, 1));
+    sePageCounter->SetEnabled(n >= 2);
+    btImprime->SetEnabled(n >= 1);
+    sbPDF->SetEnabled(n >= 1);
+    sbEmail->SetEnabled(n >= 1 && OnEnviarEmail != nullptr);
+    sbSave->SetEnabled(n >= 1);
+    BtConfiguraImpressao->SetEnabled(OnConfigurarImpressao != nullptr);
+}
+
+void TFormVisualizaRelatorio::IrParaPagina(int n) {
+    int count = static_cast<int>(relatorio_->Pages.size());
+    pagina_ = std::clamp(n, 1, std::max(count, 1));
+    atualizarPagina();
+}
+
+void TFormVisualizaRelatorio::SetZoom(int percent) {
+    zoom_ = std::clamp(percent, 5, 800);
+    cbZoom->SetText(std::to_string(zoom_) + "%");
+    atualizarPagina();
+}
+
+void TFormVisualizaRelatorio::ZoomLarguraPagina() {
+    if (relatorio_->Pages.empty()) return SetZoom(100);
+    int avail = QRPreview->ClientWidth() - 24;
+    SetZoom(std::max(5, avail * 100 / std::max(1, pagePixels(relatorio_->Pages[0].Width, 100))));
+}
+
+void TFormVisualizaRelatorio::ZoomPaginaInteira() {
+    if (relatorio_->Pages.empty()) return SetZoom(100);
+    const TPage& p = relatorio_->Pages[0];
+    int zw = (QRPreview->ClientWidth() - 24) * 100 / std::max(1, pagePixels(p.Width, 100));
+    int zh = (QRPreview->ClientHeight() - 24) * 100 / std::max(1, pagePixels(p.Height, 100));
+    SetZoom(std::max(5, std::min(zw, zh)));
+}
+
+void TFormVisualizaRelatorio::atualizarPagina() {
+    int count = static_cast<int>(relatorio_->Pages.size());
+    if (count > 0) {
+        const TPage& p = relatorio_->Pages[static_cast<size_t>(pagina_ - 1)];
+        imPagina->LoadFromBytes(RenderPng(p, kScreenDpi * zoom_ / 100.0));
+        imPagina->SetBounds(12, 12, imPagina->Picture().Width(), imPagina->Picture().Height());
+    }
+    if (sePageCounter->Text() != std::to_string(pagina_)) sePageCounter->SetValue(pagina_);
+    atualizarBotoes();
+    Status->SetPanelText(0, "Página " + std::to_string(count ? pagina_ : 0) + " de " + std::to_string(count) + "  ");
+}
+
+void TFormVisualizaRelatorio::atualizarBotoes() {
+    int count = static_cast<int>(relatorio_->Pages.size());
+    bool nav = count >= 2;
+    sbFirst->SetEnabled(nav && pagina_ > 1);
+    sbLast->SetEnabled(nav && pagina_ < count);
+}
+
+void TFormVisualizaRelatorio::ExportarPdf(const std::string& caminho) const { SavePdf(*relatorio_, caminho); }
+
+void TFormVisualizaRelatorio::Salvar(const std::string& caminho) const {
+    if (rtl::EndsText(".pdf", caminho)) ExportarPdf(caminho);
+    else SavePreparedToFile(*relatorio_, caminho);
+}
+
+void TFormVisualizaRelatorio::Carregar(const std::string& caminho) {
+    relatorio_ = std::make_shared<const TPreparedReport>(LoadPreparedFromFile(caminho));
+    Trabalho.Title = relatorio_->Title;
+    paginasDisponiveis();
+    IrParaPagina(1);
+}
+
+void TFormVisualizaRelatorio::Imprimir() {
+    PrintReport(*relatorio_, Trabalho, Spooler ? *Spooler : DefaultSpooler());
+}
+
+}  // namespace report
