@@ -932,6 +932,15 @@ int TDataSet::DisplayRow() const {
 
 void TDataSet::SetDisplayRow(int row) { displayRow_ = row < DisplayRowCount() ? row : -1; }
 
+TBookmark TDataSet::DisplayRowBookmark(int row) const {
+    if (row < 0 || row >= DisplayRowCount()) return 0;
+    if (state_ == TDataSetState::dsInsert) {
+        if (row == insertAt_) return 0;
+        if (row > insertAt_) --row;
+    }
+    return records_[static_cast<size_t>(row)].id;
+}
+
 void TDataSet::UpdateRecord() {
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
     std::vector<TDataLink*> ls = links_;

@@ -312,6 +312,8 @@ public:
     int DisplayRowCount() const;
     int DisplayRow() const;
     void SetDisplayRow(int row);
+    // The bookmark of a shown row (0 for the row being inserted).
+    TBookmark DisplayRowBookmark(int row) const;
 
     // Editing: the current record's values are copied to an edit buffer; Post
     // stores them (InternalPost), Cancel drops them.

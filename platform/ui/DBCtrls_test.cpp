@@ -453,6 +453,8 @@ TEST_F(DBGridTest, MultipleSelectionTitleClickResizeAndRowColours) {
     EXPECT_FALSE(grid->SelectedRows().CurrentRowSelected());
     grid->CellClick(1, 0);
     EXPECT_EQ(grid->SelectedRows().Count(), 1);
+    EXPECT_TRUE(grid->RowSelected(1));
+    EXPECT_FALSE(grid->RowSelected(0));
     EXPECT_TRUE(grid->SelectedRows().CurrentRowSelected());
     TypeText(grid, "x");   // row select: no editing
     EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);

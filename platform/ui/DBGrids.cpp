@@ -241,6 +241,11 @@ int TDBGrid::Row() const {
     return ds ? ds->DisplayRow() : -1;
 }
 
+bool TDBGrid::RowSelected(int row) const {
+    db::TDataSet* ds = DataSet();
+    return ds && selectedRows_.Count() > 0 && selectedRows_.Contains(ds->DisplayRowBookmark(row));
+}
+
 std::string TDBGrid::CellText(int row, int col) const {
     if (col < 0 || col >= columns_.Count() || row < 0 || row >= RowCount()) return {};
     if (editorMode_ && row == Row() && col == selectedIndex_) return editorText_;
@@ -254,10 +259,14 @@ void TDBGrid::CellColors(int row, int col, TColor& background, TFont& font) cons
     TColumn* c = col >= 0 && col < columns_.Count() ? columns_[col] : nullptr;
     background = c ? c->Color : Color();
     font = Font();
+    if (RowSelected(row)) {
+        background = clHighlight;
+        font.Color = clHighlightText;
+    }
     TGridDrawState st = 0;
     db::TDataSet* ds = DataSet();
     bool current = row == Row();
-    if (current && ((options_ & dgRowSelect) || col == selectedIndex_)) st |= gdSelected;
+    if ((current && ((options_ & dgRowSelect) || col == selectedIndex_)) || RowSelected(row)) st |= gdSelected;
     if (current && col == selectedIndex_ && Focused()) st |= gdFocused;
     if (!OnGetCellColors || !ds || row < 0 || row >= RowCount()) return;
     RowReader r(ds, row);
@@ -493,14 +502,9 @@ void TDBGrid::CellClick(int row, int col, TShiftState shift) {
             selectedRows_.SetCurrentRowSelected(!selectedRows_.CurrentRowSelected());
         } else if ((shift & ssShift) && anchorRow_ >= 0) {
             int from = std::min(anchorRow_, Row()), to = std::max(anchorRow_, Row());
-            // The rows of the range, visited to take their bookmarks.
-            int here = Row();
             selectedRows_.list_.clear();
-            for (int r = from; r <= to; ++r) {
-                ds->MoveBy(r - Row());
-                selectedRows_.list_.push_back(ds->GetBookmark());
-            }
-            ds->MoveBy(here - Row());
+            for (int r = from; r <= to; ++r)
+                if (db::TBookmark b = ds->DisplayRowBookmark(r)) selectedRows_.list_.push_back(b);
             Changed(TProp::Selection);
         } else {
             selectedRows_.list_.clear();

@@ -157,6 +157,8 @@ public:
     // current one (-1 without a record).
     int RowCount() const;
     int Row() const;
+    // The row is among SelectedRows.
+    bool RowSelected(int row) const;
     // A cell's text: the editor's text in the cell being edited, else the
     // field's display text.
     std::string CellText(int row, int col) const;

@@ -127,7 +127,7 @@ std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent)
         w->horizontalHeader()->setSectionResizeMode((g->Options() & dgColumnResize) ? QHeaderView::Interactive
                                                                                    : QHeaderView::Fixed);
     };
-    peer->update = [peer, model, widths, current, apply](TProp prop) {
+    peer->update = [w, peer, model, widths, current, apply](TProp prop) {
         switch (prop) {
         case TProp::Columns:
         case TProp::Items:
@@ -141,6 +141,7 @@ std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent)
             break;
         case TProp::Selection:
             current();
+            w->viewport()->update();   // rows chosen in a multiple selection
             break;
         default: break;
         }
