@@ -151,6 +151,18 @@ TEST_F(DBControls, CommaAndPointBothTypeTheDecimalSeparator) {
     p.ds.Cancel();
 }
 
+TEST_F(DBControls, AValueTheFieldRefusesKeepsTheTypingAndTheEdit) {
+    edPreco->SelectAll();
+    TypeText(edPreco, "doze");
+    EXPECT_ANY_THROW(p.ds.Post());
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(edPreco->Text(), "doze");
+    edPreco->SelectAll();
+    TypeText(edPreco, "12,75");
+    p.ds.Post();
+    EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(127500));
+}
+
 TEST_F(DBControls, CheckBoxStoresItsValues) {
     auto* ck = make<TDBCheckBox>("ckAtivo", "ATIVO");
     ck->ValueChecked = "S;Sim";
@@ -432,6 +444,23 @@ TEST_F(DBGridTest, EditingInTheGridAndEnterWalkingTheColumns) {
     EXPECT_EQ(p.ds.State(), db::TDataSetState::dsInsert);
     EXPECT_EQ(grid->RowCount(), 4);
     p.ds.Cancel();
+
+    // F2 opens the cell with the field's text; without AutoEdit the grid
+    // refuses typing until the set is put into edit.
+    p.ds.First();
+    grid->SetSelectedIndex(1);
+    SendKey(grid, VK_F2);
+    EXPECT_EQ(grid->EditorText(), "Soja");
+    SendKey(grid, VK_ESCAPE);
+    SendKey(grid, VK_ESCAPE);
+    src.AutoEdit = false;
+    TypeText(grid, "x");
+    EXPECT_FALSE(grid->EditorMode());
+    p.ds.Edit();
+    TypeText(grid, "x");
+    EXPECT_EQ(grid->CellText(0, 1), "x");
+    p.ds.Cancel();
+    src.AutoEdit = true;
 
     // A read-only grid appends nothing and refuses typing.
     grid->SetReadOnly(true);
