@@ -142,6 +142,21 @@ TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
     Application().ProcessMessages();
     EXPECT_EQ(m->data(m->index(3, 1)).toString(), QString::fromUtf8("Óleo de soja"));
 
+    // Typing "." into the price's window edit gives the decimal comma.
+    f->edPreco->SetFocus();
+    Application().ProcessMessages();
+    auto* preco = qobject_cast<QLineEdit*>(static_cast<qt::Peer*>(f->edPreco->Peer())->widget.data());
+    f->edPreco->SelectAll();
+    for (auto [key, text] : {std::pair{Qt::Key_2, "2"}, {Qt::Key_Period, "."}, {Qt::Key_5, "5"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(text));
+        QApplication::sendEvent(preco, &press);
+    }
+    Application().ProcessMessages();
+    EXPECT_EQ(f->edPreco->Text(), "2,5");
+    EXPECT_EQ(preco->text(), "2,5");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("PRECO")->AsCurrency(), rtl::Currency::FromRaw(25000));
+
     f->grid->CellClick(0, 1);
     Application().ProcessMessages();
     ASSERT_TRUE(qt::SaveScreenshot(*f, OutputDir() + "/FormProdutosGrid.png"));
