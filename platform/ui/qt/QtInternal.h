@@ -19,6 +19,7 @@ class QMenuBar;
 namespace ui {
 class TMenuItem;
 class TMenu;
+class TDBGrid;
 }
 
 namespace ui::qt {
@@ -94,5 +95,8 @@ private:
 };
 
 QtBackend* currentBackend();
+
+// The data grid's peer (QtGrid.cpp).
+std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent);
 
 }  // namespace ui::qt
