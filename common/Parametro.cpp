@@ -34,7 +34,11 @@ std::string NomeParte(const std::string& nome, int n) { return nome + std::to_st
 // rolls back unless committed.
 class TTransacaoConfig {
 public:
-    explicit TTransacaoConfig(TIBDatabase* bd) : tr_(NovaTransacao(bd)), bd_(bd) { tr_->StartTransaction(); }
+    // A reading one is read-only (the engine then keeps nothing for it).
+    explicit TTransacaoConfig(TIBDatabase* bd, bool leitura = false) : tr_(NovaTransacao(bd)), bd_(bd) {
+        if (leitura) tr_->Params().Add("read");
+        tr_->StartTransaction();
+    }
     ~TTransacaoConfig() {
         if (tr_->InTransaction()) {
             try {
@@ -127,7 +131,7 @@ void LerConfiguracao(const std::string& Nome, const std::string& Padrao, bool Gr
     bool faltou = false, temContagem = false;
     std::string lido;
     {
-        TTransacaoConfig t(bd);
+        TTransacaoConfig t(bd, true);
         const int contagem = t.Contagem(Nome, &temContagem);
         const int partes = std::max(contagem, 1);
         std::string v, p;
