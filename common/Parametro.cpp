@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "common/Funcoes.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
@@ -280,21 +281,12 @@ bool NomeColunaValido(std::string_view nome) {
 // transaction of its own.
 template <class P>
 std::string PrimeiroValor(TIBDatabase* bd, const std::string& sql, P parametros) {
-    TIBSQL q;
-    db::TIBTransaction* tr = CriarTransacaoBD(q, bd);
-    q.SQL().SetText(sql);
-    parametros(q);
-    tr->StartTransaction();
-    try {
+    return NaTransacaoPropria(bd, [&](TIBSQL& q) {
+        q.SQL().SetText(sql);
+        parametros(q);
         q.ExecQuery();
-        std::string r = q.Eof() ? std::string() : q.Fields(0)->AsString();
-        q.Close();
-        tr->Commit();
-        return r;
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
-    }
+        return q.Eof() ? std::string() : q.Fields(0)->AsString();
+    });
 }
 }  // namespace
 
