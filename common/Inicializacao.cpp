@@ -5,6 +5,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "common/UnitSplash.h"
 #include "platform/os/Folders.h"
@@ -114,6 +115,7 @@ TInicializacao InicializacaoQUARVERP() {
     ini.TituloJanelaPrincipal = "Teralim QUARV - Gestão Empresarial";
     ini.CriarModuloDados = CriarDMDados;
     ini.LiberarModuloDados = LiberarDMDados;
+    ini.PrepararJanelaPrincipal = InstalarMenuPrincipal;
     return ini;
 }
 
@@ -152,7 +154,10 @@ int ExecutarSistema(const TInicializacao& inicializacao) {
             if (inicializacao.CriarModuloDados) inicializacao.CriarModuloDados();
             if (!app.Terminated()) {
                 if (inicializacao.CriarFormPrincipal) inicializacao.CriarFormPrincipal();
-                else CriarJanelaPrincipalVazia(inicializacao.TituloJanelaPrincipal);
+                else {
+                    ui::TCustomForm* janela = CriarJanelaPrincipalVazia(inicializacao.TituloJanelaPrincipal);
+                    if (inicializacao.PrepararJanelaPrincipal) inicializacao.PrepararJanelaPrincipal(*janela);
+                }
             }
         } catch (...) {
             FecharSplash();
