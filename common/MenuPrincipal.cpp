@@ -4,8 +4,11 @@
 
 #include "common/Funcoes.h"
 #include "common/MenuFrame.h"
+#include "common/ServicosFabricante.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
+#include "platform/json/Json.h"
+#include "platform/net/Http.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Dialogs.h"
@@ -332,7 +335,7 @@ const std::function<void()>* AcaoRegistrada(std::string_view item) {
 // Special items whose handler, with nothing registered, this unit runs itself.
 bool EspecialProprio(std::string_view nome) {
     static const char* const proprios[] = {"Sair1", "Fechartodosossistemasnarede1", "Calculadora1",
-                                           "CaminhodoBancodeDados1"};
+                                           "CaminhodoBancodeDados1", "MeuIP1"};
     for (const char* p : proprios)
         if (rtl::SameText(nome, p)) return true;
     return false;
@@ -363,6 +366,20 @@ bool ItemVisivelAoUsuario(const ui::TMenuItem* item) {
     for (; item && item->Parent(); item = item->Parent())
         if (!item->Visible()) return false;
     return item != nullptr;
+}
+
+std::string ConsultarIPExterno() {
+    const auto resposta = ClienteServicosWeb().Get(UrlServicoWeb("/ws/WsIpExterno.php"));
+    std::string ip;
+    if (resposta.StatusCode / 100 == 2) {
+        try {
+            ip = json::TJSONObject::Parse(resposta.Body).GetString("REMOTE_ADDR");
+        } catch (const json::EJSONError&) {
+            ip.clear();
+        }
+    }
+    if (ip.empty()) throw rtl::Exception("Não foi possível obter o IP externo.");
+    return ip;
 }
 
 const std::vector<TItemMenuPrincipal>& ItensMenuPrincipal() { return kItens; }
@@ -482,6 +499,9 @@ void TMenuPrincipal::especial(const TItemMenuPrincipal& item) {
         ui::Free(dlg);
         if (r == ui::mrOk)
             ui::MessageDlg("Reinicie o QUARV para completar a operação", ui::mtInformation, ui::mbOK);
+    } else if (rtl::SameText(nome, "MeuIP1")) {
+        // In an input box, so that the user can copy it.
+        ui::InputBox("IP Externo", "Seu IP é:", ConsultarIPExterno());
     } else if (EspecialModal(nome)) {
         // F9 reaches the sale dialog only while its item is visible.
         if (rtl::SameText(nome, "EmitirNFCe1") && !ItemVisivelAoUsuario(Item(nome))) return;

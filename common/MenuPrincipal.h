@@ -56,6 +56,10 @@ inline constexpr const char* MsgSemPermissao = "Usuário sem permissão para est
 // The item and every menu above it are visible (the user's rights allow it).
 bool ItemVisivelAoUsuario(const ui::TMenuItem* item);
 
+// The address the maker's echo service sees this station come from (its
+// "REMOTE_ADDR"); "Não foi possível obter o IP externo." when it gives none.
+std::string ConsultarIPExterno();
+
 // A screen as its subsystem registers it.
 struct TTela {
     const std::type_info* Classe = nullptr;   // for finding an open instance

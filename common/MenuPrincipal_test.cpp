@@ -7,7 +7,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "common/Funcoes.h"
 #include "common/MenuPrincipalTeste.h"
+#include "common/PastasTeste.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/IniFile.h"
 
 using namespace quarv;
 
@@ -203,4 +207,34 @@ TEST_F(MenuPrincipalTest, SairFechaAJanelaPrincipal) {
     form->Show();
     menu->Executar("Sair1");
     EXPECT_TRUE(perguntou);
+}
+
+namespace {
+class MenuPrincipalIPTest : public MenuPrincipalTest {
+protected:
+    void SetUp() override {
+        MenuPrincipalTest::SetUp();
+        rtl::TIniFile(ArquivoIniComum()).WriteString("ServicosWeb", "Endereco", servidor.Url(""));
+    }
+    teste::TPastasTemporarias pastas;
+    net::teste::TServidorTeste servidor{net::teste::TOpcoesServidorTeste{false}};
+};
+}  // namespace
+
+TEST_F(MenuPrincipalIPTest, IPExternoMostradoParaCopiar) {
+    std::string corpo = "{\"REMOTE_ADDR\":\"200.1.2.3\"}";
+    servidor.Rota("GET", "/ws/WsIpExterno.php", [&](const net::teste::TRequisicaoTeste&) {
+        net::teste::TRespostaTeste r;
+        r.Corpo = corpo;
+        return r;
+    });
+    EXPECT_EQ(ConsultarIPExterno(), "200.1.2.3");
+    dialogs->ExpectInput("Seu IP é:", std::nullopt);
+    menu->Executar("MeuIP1");
+    ASSERT_FALSE(dialogs->Shown().empty());
+    EXPECT_EQ(dialogs->Shown().back().Caption, "IP Externo");
+    for (const char* ruim : {"<html>erro</html>", "{}", "{\"REMOTE_ADDR\":\"\"}"}) {
+        corpo = ruim;
+        EXPECT_THROW(ConsultarIPExterno(), rtl::Exception) << ruim;
+    }
 }
