@@ -349,6 +349,11 @@ bool EspecialModal(std::string_view nome) {
     return false;
 }
 
+// Special items that bring their registered window forward, or open it.
+bool EspecialJanela(std::string_view nome) {
+    return rtl::SameText(nome, "CentraldeAutorizao1") || rtl::SameText(nome, "EnviarMensagem1");
+}
+
 void Indisponivel() { ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK); }
 
 ui::TCustomForm* FormAberto(const TTela& tela) {
@@ -402,7 +407,8 @@ bool TelaDisponivel(std::string_view item) {
     const TItemMenuPrincipal* i = ItemMenuPrincipal(item);
     if (!i || i->Abertura == A::Submenu || i->Abertura == A::Nenhuma) return false;
     if (AcaoRegistrada(item)) return true;
-    if (i->Abertura == A::Especial) return EspecialProprio(item) || (EspecialModal(item) && TelaRegistrada(item));
+    if (i->Abertura == A::Especial)
+        return EspecialProprio(item) || ((EspecialModal(item) || EspecialJanela(item)) && TelaRegistrada(item));
     return TelaRegistrada(item) != nullptr;
 }
 
@@ -459,15 +465,15 @@ void TMenuPrincipal::executar(const TItemMenuPrincipal& item) {
         Indisponivel();
         return;
     }
-    abrir(item, *tela);
+    abrir(item.Abertura, *tela);
 }
 
-void TMenuPrincipal::abrir(const TItemMenuPrincipal& item, const TTela& tela) {
-    if (item.Abertura == A::Modal || EspecialModal(item.Nome)) {
+void TMenuPrincipal::abrir(TAbertura abertura, const TTela& tela) {
+    if (abertura == A::Modal) {
         MostrarModalELiberar(tela.Criar(nullptr));
         return;
     }
-    const bool comShift = item.Abertura == A::Cadastro || item.Abertura == A::FormShift;
+    const bool comShift = abertura == A::Cadastro || abertura == A::FormShift;
     const bool reutilizar = !(comShift && ShiftPressionado && ShiftPressionado());
     if (reutilizar)
         if (ui::TCustomForm* aberto = FormAberto(tela)) {
@@ -502,6 +508,10 @@ void TMenuPrincipal::especial(const TItemMenuPrincipal& item) {
     } else if (rtl::SameText(nome, "MeuIP1")) {
         // In an input box, so that the user can copy it.
         ui::InputBox("IP Externo", "Seu IP é:", ConsultarIPExterno());
+    } else if (EspecialJanela(nome)) {
+        const TTela* tela = TelaRegistrada(nome);
+        if (!tela || !tela->Criar) Indisponivel();
+        else abrir(A::Form, *tela);
     } else if (EspecialModal(nome)) {
         // F9 reaches the sale dialog only while its item is visible.
         if (rtl::SameText(nome, "EmitirNFCe1") && !ItemVisivelAoUsuario(Item(nome))) return;
@@ -510,7 +520,7 @@ void TMenuPrincipal::especial(const TItemMenuPrincipal& item) {
             Indisponivel();
             return;
         }
-        abrir(item, *tela);
+        abrir(A::Modal, *tela);
         if (rtl::SameText(nome, "Parmetros1")) {
             if (AposParametros) AposParametros();
         } else if (rtl::SameText(nome, "DefineAcesso1")) {

@@ -112,7 +112,7 @@ public:
 
 private:
     void executar(const TItemMenuPrincipal& item);
-    void abrir(const TItemMenuPrincipal& item, const TTela& tela);
+    void abrir(TAbertura abertura, const TTela& tela);
     void especial(const TItemMenuPrincipal& item);
     ui::TCustomForm& form_;
     ui::TMainMenu* menu_ = nullptr;

@@ -194,6 +194,12 @@ TEST_F(MenuPrincipalTest, DialogoModalEEspeciais) {
                            ui::mrNo, ui::mtConfirmation);
     menu->Executar("Fechartodosossistemasnarede1");
 
+    // The authorisation centre comes forward when open.
+    RegistrarTela<TFormSelecaoTeste>("CentraldeAutorizao1");
+    ui::SendKeyDown(form, ui::VK_F11, ui::ssShift);
+    menu->Executar("CentraldeAutorizao1");
+    EXPECT_EQ(Abertos<TFormSelecaoTeste>(), 1);
+
     // A registered handler replaces the item's own behaviour.
     int sobre = 0;
     RegistrarAcaoMenu("Sobre1", [&] { ++sobre; });
