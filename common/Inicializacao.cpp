@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/BackupAutomatico.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/MenuPrincipal.h"
@@ -113,6 +114,8 @@ TInicializacao InicializacaoQUARVERP() {
     TInicializacao ini;
     ini.Titulo = "Teralim QUARV";
     ini.TituloJanelaPrincipal = "Teralim QUARV - Gestão Empresarial";
+    // The automatic backup joins the data module before it connects.
+    ini.Modulos.push_back({"BackupAutomatico", RegistrarBackupAutomatico, nullptr});
     ini.CriarModuloDados = CriarDMDados;
     ini.LiberarModuloDados = LiberarDMDados;
     ini.PrepararJanelaPrincipal = InstalarMenuPrincipal;
