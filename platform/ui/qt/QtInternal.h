@@ -66,6 +66,7 @@ public:
     int ScreenHeight() const override;
     int ColorDepth() const override;
     void SetStyleSheet(const std::string& css) override;
+    unsigned KeyboardState() const override;
 
     // Runs model code from a Qt callback: exceptions go to the application's
     // handler; the ones tests raise are kept and rethrown by ProcessEvents.
