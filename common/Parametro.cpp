@@ -440,6 +440,10 @@ Variant TParametros::Ler(const TPropriedade& p) {
         } catch (const EConvertError&) {
             return Variant(Currency());
         }
+    case Cor: {
+        ui::TColor c = 0;
+        return Variant(static_cast<int>(ui::IdentToColor(Trim(t), c) ? c : ui::StringToColor(p.Padrao)));
+    }
     }
     return Variant();
 }
@@ -454,6 +458,7 @@ void TParametros::Gravar(const TPropriedade& p, const Variant& valor) {
     case Inteiro: v = Variant(valor.AsInteger()); break;
     case Decimal: v = Variant(valor.AsDouble()); break;
     case Moeda: v = Variant(valor.AsCurrency()); break;
+    case Cor: v = Variant(ui::ColorToString(static_cast<ui::TColor>(valor.AsInteger()))); break;
     default: v = Variant(valor.AsString()); break;
     }
     GravarConfiguracao(p.Chave, p.TipoGravacao, v, bd, (p.Opcoes & ExcluirSePadrao) != 0,

@@ -11,6 +11,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Variant.h"
+#include "platform/ui/Graphics.h"
 
 namespace db {
 class TIBDatabase;
@@ -88,10 +89,11 @@ enum class TArmazemPropriedade { Empresa, Chave };
 //   minus 1 (the default when not one); Letra the first character (0 when
 //   empty); LetraIdentificacao "B" 2, "R" 1, else 0; Booleano a key "0"/"1";
 //   Decimal "," or "." (0, or the key's default, when not a number);
-//   Moeda money as stored with ".".
+//   Moeda money as stored with "."; Cor a colour name ("clBtnFace") or
+//   number ("$00BBGGRR", decimal), the default when neither.
 enum class TTipoPropriedade {
     Texto, Flag, FlagSalvoN, Inteiro, InteiroUm, InteiroNaoZero, InteiroMenosUm, Letra,
-    LetraIdentificacao, Booleano, Decimal, Moeda
+    LetraIdentificacao, Booleano, Decimal, Moeda, Cor
 };
 enum TOpcaoPropriedade : unsigned {
     SemGravarSeNaoExiste = 1,   // a missing key is not written on read
@@ -148,6 +150,7 @@ template <> struct TValorPropriedade<TTipoPropriedade::Booleano> { using Valor =
 template <> struct TValorPropriedade<TTipoPropriedade::Letra> { using Valor = char; };
 template <> struct TValorPropriedade<TTipoPropriedade::Decimal> { using Valor = double; };
 template <> struct TValorPropriedade<TTipoPropriedade::Moeda> { using Valor = rtl::Currency; };
+template <> struct TValorPropriedade<TTipoPropriedade::Cor> { using Valor = ui::TColor; };
 
 // Enumerations stored as their index.
 enum TTipoInscricao { tiCnpj, tiCpf };
@@ -164,6 +167,24 @@ enum TPrecoCustoInsumoProducao { prCusto, prVenda, prCustoMedio };
 enum TPrecoCustoTransferencia { prtfCustoReposicao, prtfPrecoVenda, prtfCustoMedio, prtfCustoGerencial, prtfCompra };
 enum TTamanhoPapel { CartaA4, Razao };
 enum TValorParcela { vpBruto, vpLiquido };
+// Style of the main window's wallpaper.
+enum TTRWallpaperStyle { trwCentered, trwTile, trwStreched, trwFit };
+
+// The value type of a setting's accessors: its enumeration when the table
+// names one, else the type of its conversion.
+template <TIdPropriedade Id, TTipoPropriedade T>
+struct TValorAcessor {
+    using Valor = typename TValorPropriedade<T>::Valor;
+};
+#define QUARV_PROPRIEDADE(Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes)
+#define QUARV_ENUMERACAO(Nome, Enumeracao)                                                 \
+    template <TTipoPropriedade T>                                                          \
+    struct TValorAcessor<TIdPropriedade::Nome, T> {                                        \
+        using Valor = Enumeracao;                                                          \
+    };
+#include "common/ParametrosPropriedades.def"
+#undef QUARV_ENUMERACAO
+#undef QUARV_PROPRIEDADE
 
 // ---- Parameters object ----------------------------------------------------------
 class TParametros {
@@ -194,14 +215,14 @@ public:
     void Gravar(const TPropriedade& p, const rtl::Variant& valor);
 
 #define QUARV_PROPRIEDADE(Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes)                       \
-    TValorPropriedade<TTipoPropriedade::Tipo>::Valor Get##Nome() {                                          \
-        return Converter<TValorPropriedade<TTipoPropriedade::Tipo>::Valor>(                                  \
+    TValorAcessor<TIdPropriedade::Nome, TTipoPropriedade::Tipo>::Valor Get##Nome() {                        \
+        return Converter<TValorAcessor<TIdPropriedade::Nome, TTipoPropriedade::Tipo>::Valor>(                \
             Ler(Propriedade(TIdPropriedade::Nome)));                                                        \
     }                                                                                                       \
     template <int G = TipoGravacao>                                                                         \
         requires(G >= 0)                                                                                    \
-    void Set##Nome(TValorPropriedade<TTipoPropriedade::Tipo>::Valor v) {                                     \
-        Gravar(Propriedade(TIdPropriedade::Nome), rtl::Variant(v));                                         \
+    void Set##Nome(TValorAcessor<TIdPropriedade::Nome, TTipoPropriedade::Tipo>::Valor v) {                   \
+        Gravar(Propriedade(TIdPropriedade::Nome), ParaVariant(v));                                          \
     }
 #include "common/ParametrosPropriedades.def"
 #undef QUARV_PROPRIEDADE
@@ -240,7 +261,13 @@ private:
         else if constexpr (std::is_same_v<T, char>) return static_cast<char>(v.AsInteger());
         else if constexpr (std::is_same_v<T, double>) return v.AsDouble();
         else if constexpr (std::is_same_v<T, rtl::Currency>) return v.AsCurrency();
+        else if constexpr (std::is_enum_v<T>) return static_cast<T>(v.AsInteger());
         else return v.AsInteger();
+    }
+    template <class T>
+    static rtl::Variant ParaVariant(T v) {
+        if constexpr (std::is_enum_v<T>) return rtl::Variant(static_cast<int>(v));
+        else return rtl::Variant(v);
     }
     // The main connection (this object's when there is no data module).
     db::TIBDatabase* Principal() const;

@@ -89,6 +89,7 @@ TAmostra Amostra(TTipoPropriedade t) {
     case Booleano: return {"1", rtl::Variant(true)};
     case Decimal: return {"12,5", rtl::Variant(12.5)};
     case Moeda: return {"1500.25", rtl::Variant(rtl::Currency::FromDouble(1500.25))};
+    case Cor: return {"clNavy", rtl::Variant(static_cast<int>(ui::clNavy))};
     }
     return {"", rtl::Variant()};
 }
@@ -107,7 +108,13 @@ TEST(PropriedadesParametros, CadaLinhaDaTabelaIdaEVolta) {
             // Two characters fit every column (the state is CHAR(2)); fixed
             // columns come back padded.
             const bool texto = p.Tipo == Texto;
-            ColocarColuna(bd, p.Chave, texto ? "Zé" : a.armazenado, p.Tipo);
+            if (std::string_view(p.Chave) == "EN.ENDERECO") {
+                // Computed from the street and the number.
+                ColocarColuna(bd, "EN.LOGRADOURO", "Zé", Texto);
+                ColocarColuna(bd, "EN.NUMERO", "", Texto);
+            } else {
+                ColocarColuna(bd, p.Chave, texto ? "Zé" : a.armazenado, p.Tipo);
+            }
             EXPECT_EQ(texto ? rtl::TrimRight(par.Ler(p).AsString()) : par.Ler(p).AsString(),
                       texto ? "Zé" : a.lido.AsString());
             EXPECT_THROW(par.Gravar(p, a.lido), rtl::Exception);
@@ -149,6 +156,66 @@ TEST(PropriedadesParametros, CadaLinhaDaTabelaIdaEVolta) {
     }
 }
 
+TEST(PropriedadesParametros, EnumeracoesComSeuTipo) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    TParametros par(&bd);
+    int vistas = 0;
+    // Every row the table gives an enumeration: the accessors take and give
+    // that type, and a stored index reads as its member.
+#define QUARV_PROPRIEDADE(Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes)
+#define QUARV_ENUMERACAO(N, E)                                                          \
+    {                                                                                               \
+        static_assert(std::is_same_v<decltype(par.Get##N()), E>);                       \
+        const TPropriedade& p = Propriedade(TIdPropriedade::N);                                  \
+        SCOPED_TRACE(p.Nome);                                                                       \
+        const bool inteiro = p.Tipo == Inteiro;                                                     \
+        const TAmostra a = Amostra(p.Tipo);                                                         \
+        const int esperado = inteiro ? 1 : a.lido.AsInteger();                                      \
+        if (p.Armazem == TArmazemPropriedade::Empresa)                                              \
+            ColocarColuna(bd, p.Chave, inteiro ? "1" : a.armazenado, p.Tipo);                       \
+        else                                                                                        \
+            GravarConfiguracao(p.Chave, TipoConfigInteiro, rtl::Variant(1), &bd);                   \
+        EXPECT_EQ(par.Get##N(), static_cast<E>(esperado));                              \
+        [&](auto& pr) {                                                                             \
+            if constexpr (requires { pr.Set##N(E{}); }) {                               \
+                pr.Set##N(static_cast<E>(0));                                           \
+                EXPECT_EQ(pr.Get##N(), static_cast<E>(0));                              \
+            }                                                                                       \
+        }(par);                                                                                     \
+        ++vistas;                                                                                   \
+    }
+#include "common/ParametrosPropriedades.def"
+#undef QUARV_ENUMERACAO
+#undef QUARV_PROPRIEDADE
+    EXPECT_EQ(vistas, 18);
+}
+
+TEST(PropriedadesParametros, EnderecoECor) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    TParametros par(&bd);
+    ColocarColuna(bd, "EN.LOGRADOURO", "Rua das Flores ", Texto);
+    ColocarColuna(bd, "EN.NUMERO", "120", Texto);
+    EXPECT_EQ(par.GetEndereco(), "Rua das Flores, 120");
+    ColocarColuna(bd, "EN.NUMERO", "", Texto);
+    EXPECT_EQ(par.GetEndereco(), "Rua das Flores");
+
+    struct Caso {
+        const char* armazenado;
+        ui::TColor lida;
+    } const casos[] = {
+        {"clBtnFace", ui::clBtnFace}, {"clwhite", ui::clWhite}, {"$000000FF", ui::clRed},
+        {"255", ui::clRed},           {"azul", ui::clBtnFace},  {"", ui::clBtnFace},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.armazenado);
+        GravarConfiguracao("parametros.wallpapercolor", TipoConfigTexto, rtl::Variant(std::string(c.armazenado)), &bd);
+        EXPECT_EQ(par.GetWallpaperColor(), c.lida);
+    }
+    par.SetWallpaperColor(static_cast<ui::TColor>(0x00123456));
+    EXPECT_EQ(LinhaChave(bd, "parametros.wallpapercolor").valor, "$00123456");
+    EXPECT_EQ(par.GetWallpaperColor(), 0x00123456);
+}
+
 TEST(PropriedadesParametros, RegrasProprias) {
     db::TIBDatabase& bd = teste::BaseParametros();
     TParametros par(&bd);
@@ -186,7 +253,7 @@ TEST(PropriedadesParametros, RegrasProprias) {
 
     par.SetTaxaGorjeta(12.5);
     EXPECT_DOUBLE_EQ(par.GetTaxaGorjeta(), 12.5);
-    par.SetPrecoCustoTransferencia(0);
+    par.SetPrecoCustoTransferencia(prtfCustoReposicao);
     EXPECT_FALSE(LinhaChave(bd, "transferencia.preco_custo").existe) << "written at its default: deleted";
 
     ColocarColuna(bd, "ITENSCOMP", "*|Qtd|ITVENDA.QUANTIDADE|QUANTIDADE|0.000|10|1|\r\n\r\n*|x|(select 1)|X||1|0|",
