@@ -1,0 +1,175 @@
+#include "common/ContasIntegracao.h"
+
+#include <deque>
+#include <random>
+
+#include "common/Global.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+using namespace rtl;
+
+namespace {
+TArmazemConfiguracao& Armazem() {
+    static TArmazemConfiguracao a;
+    return a;
+}
+
+std::string Ler(const std::string& nome, const std::string& padrao, int tipo, bool gravar) {
+    if (!Armazem().Ler) return padrao;
+    return Armazem().Ler(nome, padrao, tipo, gravar);
+}
+int LerInt(const std::string& nome, int padrao, bool gravar) {
+    return StrToIntDef(Trim(Ler(nome, IntToStr(padrao), 0, gravar)), padrao);
+}
+bool LerBool(const std::string& nome, bool padrao, bool gravar) {
+    const std::string v = Trim(Ler(nome, padrao ? "1" : "0", 1, gravar));
+    return v == "1" || SameText(v, "S") || SameText(v, "true");
+}
+void Gravar(const std::string& nome, const std::string& valor, int tipo, const std::string& padrao) {
+    if (!Armazem().Gravar) throw Exception("Armazenamento de configurações não disponível");
+    Armazem().Gravar(nome, valor, tipo, padrao);
+}
+
+// The marker of secrets in their stored form.
+constexpr std::string_view MarcaSegredo = "{qv1}";
+
+std::deque<std::unique_ptr<TContaEmail>>& Contas() {
+    static std::deque<std::unique_ptr<TContaEmail>> c;
+    return c;
+}
+
+std::string PrefixoPIX(int codConta) { return "contas.integracao_pix." + IntToStr(codConta) + "."; }
+std::string PrefixoBoleto(int codConta, const std::string& carteira, int padrao, const std::string& convenio) {
+    return Format("contas.integracao_boleto.%d_%s_%d_%s.", {codConta, carteira, padrao, convenio});
+}
+}  // namespace
+
+void RegistrarArmazemConfiguracao(TArmazemConfiguracao armazem) { Armazem() = std::move(armazem); }
+
+int LerInteiroArmazem(const std::string& nome, int padrao, bool gravarSeAusente) {
+    return LerInt(nome, padrao, gravarSeAusente);
+}
+
+std::string CodificarSegredo(const std::string& texto) {
+    if (texto.empty()) return {};
+    return std::string(MarcaSegredo) + CodificarTexto(texto);
+}
+
+std::string DecodificarSegredo(const std::string& armazenado) {
+    if (armazenado.rfind(MarcaSegredo, 0) != 0) return armazenado;
+    return DecodificarTexto(std::string_view(armazenado).substr(MarcaSegredo.size()));
+}
+
+TContaEmail* GetContasEmail(int index) {
+    if (LerBool("email.conta_unica", true, true)) index = 0;
+    const std::string p = index > 0 ? IntToStr(index) + "." : "";
+    auto c = std::make_unique<TContaEmail>();
+    c->Email = Ler("email.smtp." + p + "email", "", 4, true);
+    c->NomeUsuarioSMTP = Ler("email.smtp." + p + "username", "", 4, true);
+    c->SenhaSMTP = DecodificarTexto(Ler("email.smtp." + p + "password", "", 4, true));
+    c->ServidorSMTP = Ler("email.smtp." + p + "servername", "", 4, true);
+    c->PortaSMTP = LerInt("email.smtp." + p + "port", 25, true);
+    c->UsarSSL = LerBool("email.smtp." + p + "SSL", false, true);
+    c->UsarTLS = LerBool("email.smtp." + p + "TLS", false, true);
+    c->LimiteUpload = StrToInt64Def(Trim(Ler("email.smtp." + p + "limite_upload", "10000000", 4, true)), 0);
+    c->Nome = Ler("email." + p + "nome", "", 4, true);
+    c->UsarThread = LerBool("email." + p + "usar_thread", false, true);
+    c->Timeout = LerInt("email." + p + "timeout", 5000, true);
+    c->ReplyTo = Ler("email." + p + "replyto", "", 4, true);
+    Contas().push_back(std::move(c));
+    return Contas().back().get();
+}
+
+// ---- Credential files -----------------------------------------------------------
+
+TArquivosCredenciais::~TArquivosCredenciais() {
+    if (!pasta_.empty()) DeleteTree(pasta_);
+}
+
+std::string TArquivosCredenciais::Caminho(std::string& lembrado, const std::string& texto) {
+    if (!lembrado.empty() && FileExists(lembrado)) return lembrado;
+    if (pasta_.empty() || !DirectoryExists(pasta_)) pasta_ = CreateTempDir({}, "quarv-cred");
+    static std::random_device semente;
+    std::mt19937 gerador(semente());
+    std::uniform_int_distribution<int> letra(0, 'Y' - 'A');
+    std::string nome = "QV";
+    for (int i = 0; i < 8; ++i) nome += static_cast<char>('A' + letra(gerador));
+    // The file is made owner-only before the text goes in.
+    const std::string arquivo = CreateTempFile(pasta_, nome, ".dat");
+    WriteFileBytes(arquivo, texto);
+    lembrado = arquivo;
+    return lembrado;
+}
+
+void TConfiguracaoIntegracao::lerCredenciais(const std::string& p) {
+    ChavePIX = Ler(p + "chave_pix", "", 4, false);
+    ClientID = Ler(p + "client_id", "", 4, false);
+    ClientSecret = DecodificarSegredo(Ler(p + "client_secret", "", 4, false));
+    AccessKey = DecodificarSegredo(Ler(p + "access_key", "", 4, false));
+    ChavePrivada = DecodificarSegredo(Ler(p + "chave_privada", "", 4, false));
+    Certificado = Ler(p + "certificado", "", 4, false);
+}
+
+void TConfiguracaoIntegracao::gravarCredenciais(const std::string& p) const {
+    quarv::Gravar(p + "chave_pix", ChavePIX, 4, "");
+    quarv::Gravar(p + "client_id", ClientID, 4, "");
+    quarv::Gravar(p + "client_secret", CodificarSegredo(ClientSecret), 4, "");
+    quarv::Gravar(p + "access_key", CodificarSegredo(AccessKey), 4, "");
+    quarv::Gravar(p + "chave_privada", CodificarSegredo(ChavePrivada), 4, "");
+    quarv::Gravar(p + "certificado", Certificado, 4, "");
+}
+
+// ---- PIX --------------------------------------------------------------------------
+
+std::unique_ptr<TConfiguracaoPIX> GetConfiguracaoPIX(int codConta) {
+    auto r = std::make_unique<TConfiguracaoPIX>();
+    const std::string p = PrefixoPIX(codConta);
+    r->PSP = static_cast<TPSP>(LerInt(p + "psp", 0, false));
+    r->VersaoAPI = LerInt(p + "versao_api", 1, false);
+    r->Expiracao = LerInt(p + "expiracao", 3600, false);
+    r->Timeout = LerInt(p + "timeout", 5000, false);
+    r->lerCredenciais(p);
+    r->CertificadoCSR = Ler(p + "certificado_csr", "", 4, false);
+    return r;
+}
+
+void TConfiguracaoPIX::Gravar(int codConta) const {
+    const std::string p = PrefixoPIX(codConta);
+    quarv::Gravar(p + "psp", IntToStr(static_cast<int>(PSP)), 0, "0");
+    quarv::Gravar(p + "versao_api", IntToStr(VersaoAPI), 0, "1");
+    quarv::Gravar(p + "expiracao", IntToStr(Expiracao), 0, "3600");
+    quarv::Gravar(p + "timeout", IntToStr(Timeout), 0, "5000");
+    gravarCredenciais(p);
+    quarv::Gravar(p + "certificado_csr", CertificadoCSR, 4, "");
+}
+
+// ---- Boleto -----------------------------------------------------------------------
+
+std::unique_ptr<TConfiguracaoBoleto> GetConfiguracaoBoleto(int codConta, const std::string& carteira, int padrao,
+                                                           const std::string& convenio) {
+    auto r = std::make_unique<TConfiguracaoBoleto>();
+    const std::string p = PrefixoBoleto(codConta, carteira, padrao, convenio);
+    r->BancoCobranca = static_cast<TBancoCobranca>(LerInt(p + "psp", 0, false));
+    r->VersaoAPI = LerInt(p + "versao_api", 1, false);
+    r->VinculadoPIX = LerBool(p + "vinculado_pix", false, true);
+    r->Timeout = LerInt(p + "timeout", 5000, false);
+    r->lerCredenciais(p);
+    return r;
+}
+
+void TConfiguracaoBoleto::Gravar(int codConta, const std::string& carteira, int padrao,
+                                 const std::string& convenio) const {
+    const std::string p = PrefixoBoleto(codConta, carteira, padrao, convenio);
+    quarv::Gravar(p + "psp", IntToStr(static_cast<int>(BancoCobranca)), 0, "0");
+    quarv::Gravar(p + "versao_api", IntToStr(VersaoAPI), 0, "1");
+    quarv::Gravar(p + "vinculado_pix", VinculadoPIX ? "1" : "0", 0, "0");
+    quarv::Gravar(p + "timeout", IntToStr(Timeout), 0, "5000");
+    gravarCredenciais(p);
+}
+
+}  // namespace quarv
