@@ -247,6 +247,59 @@ TEST_F(Relatorios, EdicaoPeloEditorComJustificativa) {
     EXPECT_THROW(r.EditarRelatorio("Editavel"), rtl::Exception);
 }
 
+TEST_F(Relatorios, DataSetsDoChamador) {
+    TDMRelatorio& r = DMRelatorio();
+    r.ImportarRelatorio("ComItens", "Itens", 0,
+                        Escrever(pasta, "i.xml",
+                                 "<report><page size=\"A4\"/><dataset name=\"Itens\"/>"
+                                 "<master dataset=\"Itens\" height=\"6\"><text left=\"0\" top=\"0\" width=\"100\" "
+                                 "height=\"5\">item [Itens.NOME]</text></master></report>"));
+    db::TDataSet itens;
+    itens.AddField("NOME", db::TFieldType::ftString, 20);
+    itens.Open();
+    for (const char* n : {"PARAFUSO", "PORCA"}) {
+        itens.Append();
+        itens.FieldByName("NOME")->SetAsString(n);
+        itens.Post();
+    }
+    TDBDataSetArray ds;
+    AdicionarDataSet(ds, "Itens", &itens);
+    TSpoolerTeste spooler;
+    r.SetSpooler(&spooler);
+    r.ExecutarComDataSets("ComItens", {}, ds, false);
+    const std::string texto = TextoPdf(r.GerarPdf(), pasta);
+    EXPECT_NE(texto.find("itemPARAFUSO"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("itemPORCA"), std::string::npos);
+    // Without the data set the template cannot run.
+    EXPECT_ANY_THROW(r.Executar("ComItens", {}, false));
+}
+
+TEST_F(Relatorios, ConfiguracaoAposConexao) {
+    std::map<std::string, std::string> chaves{{"email.smtp.servername", "smtp.demo.com.br"},
+                                              {"email.smtp.password", CodificarTexto("pw")},
+                                              {"email.smtp.port", "587"},
+                                              {"email.smtp.TLS", "1"}};
+    RegistrarArmazemConfiguracao({[&](const std::string& n, const std::string& padrao, int, bool) {
+                                      auto it = chaves.find(n);
+                                      return it == chaves.end() ? padrao : it->second;
+                                  },
+                                  {}});
+    ConfigurarRelatoriosAposConexao(Base());
+    RegistrarArmazemConfiguracao({});
+    TDMRelatorio& r = DMRelatorio();
+    EXPECT_EQ(r.SMTP().Host, "smtp.demo.com.br");
+    EXPECT_EQ(r.SMTP().Password, "pw");
+    EXPECT_EQ(r.SMTP().Port, "587");
+    EXPECT_TRUE(r.SMTP().TLS);
+    r.ImportarRelatorio("Empresa", "Empresa", 0, Escrever(pasta, "n.xml", ModeloSimples("N")));
+    TSpoolerTeste spooler;
+    r.SetSpooler(&spooler);
+    r.SetNomeEmpresa("");
+    ConfigurarRelatoriosAposConexao(Base());
+    r.Executar("Empresa", {}, false);
+    EXPECT_NE(TextoPdf(r.GerarPdf(), pasta).find("EMPRESADEMONSTRAÇÃO"), std::string::npos);
+}
+
 TEST(Destinatarios, SeparacaoEValidacao) {
     std::string principal;
     std::vector<std::string> copias;
