@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "common/ContasIntegracao.h"
@@ -422,6 +423,10 @@ TEST_F(Relatorios, CatalogoImportaPastaSemPararNoModeloRuim) {
     EXPECT_TRUE(DMRelatorio().Existe("CatBom1"));
     EXPECT_TRUE(DMRelatorio().Existe("CatBom2"));
     EXPECT_FALSE(DMRelatorio().Existe("CatRuim"));
+    // The failure is in the log, with the file's name.
+    std::string log;
+    for (const auto& e : std::filesystem::directory_iterator(programa + "/Log")) log += rtl::ReadFileBytes(e.path().string());
+    EXPECT_NE(log.find("[E] ImportarRelatoriosPasta: Ruim.xml"), std::string::npos) << log;
     LiberarCatalogo();
     EXPECT_TRUE(CatalogoRelatorios().empty());
 }

@@ -1,4 +1,5 @@
 #include "common/ContasIntegracao.h"
+#include "common/Funcoes.h"
 #include "common/UnitDados.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
@@ -49,6 +50,8 @@ void ConfigurarRelatoriosAposConexao(db::TIBDatabase& bd) {
 }
 
 void InstalarRelatorios() {
+    const TVersaoArquivo v = LerVersaoArquivo({});
+    SetVersaoAplicacao(v.ProductName, v.FileVersion);
     TServicosDados& s = ServicosDados();
     auto anterior = s.ConfigurarAposConexao;
     s.ConfigurarAposConexao = [anterior](db::TIBDatabase& bd) {
