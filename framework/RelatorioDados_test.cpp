@@ -25,6 +25,10 @@
 #include "platform/ui/UiTest.h"
 #include "schema/Esquema.h"
 
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#endif
+
 using namespace quarv;
 
 namespace {
@@ -380,6 +384,30 @@ TEST_F(Relatorios, ModelosEntreguesPreviaPdfEEmail) {
     AdicionarParametro(mal, "CODIGO_FINAL", rtl::Variant(0));
     EXPECT_ANY_THROW(r.Executar("ListaPaises", mal, false));
 }
+
+#ifdef QUARV_TESTE_QT
+// The company data in the preview as a real window (screenshot kept).
+TEST_F(Relatorios, PreviaEmJanela) {
+    static int argc = 1;
+    static char nome[] = "quarv_framework_test";
+    static char* argv[] = {nome, nullptr};
+    ui::qt::InstallQtBackend(argc, argv);
+    ui::Application().SetInteraction(dialogs);
+    TDMRelatorio& r = DMRelatorio();
+    r.ImportarRelatorio("DadosEmpresa1", "Dados da empresa", 0, PastaModelos + "DadosEmpresa1.xml");
+    TParametroArray p;
+    AdicionarParametro(p, "EMPRESA", rtl::Variant(1));
+    const std::string saida = QUARV_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(saida);
+    bool salvou = false;
+    dialogs->ExpectModal("", [&](ui::TCustomForm& f) {
+        salvou = ui::qt::SaveScreenshot(f, saida + "/DadosEmpresa1-previa.png");
+        f.SetModalResult(ui::mrOk);
+    });
+    r.Executar("DadosEmpresa1", p, true, 1, false, TZoomRelatorio::LarguraPagina);
+    EXPECT_TRUE(salvou);
+}
+#endif
 
 TEST_F(Relatorios, EmailInvalidoNaoEnvia) {
     report::TPreparedReport vazio;
