@@ -461,7 +461,7 @@ TEST_F(Relatorios, CatalogoImportaPastaSemPararNoModeloRuim) {
 
 // ---- Integration records over an in-memory key store --------------------------
 
-class Contas : public ::testing::Test {
+class Contas : public ::testing::Test, public teste::TPastasTemporarias {
 protected:
     struct Linha {
         std::string valor, padrao;
@@ -521,6 +521,31 @@ TEST_F(Contas, PixSemChavesGravaOnzeComSegredosCodificados) {
     // A value stored in the clear by an older version reads as it is.
     chaves["contas.integracao_pix.7.access_key"].valor = "antiga";
     EXPECT_EQ(GetConfiguracaoPIX(7)->AccessKey, "antiga");
+}
+
+TEST_F(Contas, SegredosCifradosComAChaveDaEstacao) {
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Configurações", "ChaveCredenciais", std::string(64, 'a'));
+    }
+    const std::string guardado = CodificarSegredo("client-secret");
+    EXPECT_EQ(guardado.rfind("{qv2}", 0), 0u);
+    EXPECT_NE(CodificarSegredo("client-secret"), guardado);   // a fresh nonce each time
+    EXPECT_EQ(DecodificarSegredo(guardado), "client-secret");
+    std::string adulterado = guardado;
+    adulterado[8] = adulterado[8] == 'A' ? 'B' : 'A';
+    EXPECT_THROW(DecodificarSegredo(adulterado), rtl::Exception);
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Configurações", "ChaveCredenciais", std::string(64, 'b'));
+    }
+    EXPECT_THROW(DecodificarSegredo(guardado), rtl::Exception);
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.DeleteKey("Configurações", "ChaveCredenciais");
+    }
+    EXPECT_THROW(DecodificarSegredo(guardado), rtl::Exception);
+    EXPECT_EQ(DecodificarSegredo(CodificarSegredo("x")), "x");   // the codec without a key
 }
 
 TEST_F(Contas, BoletoCriaSoVinculadoPix) {
