@@ -85,6 +85,7 @@ TRecordBuffer& TField::writeBuf() {
     if (!b)
         throw EDatabaseError("O conjunto de dados " + ds_->Name +
                              " não está em modo de edição ou inclusão");
+    if (ds_->override_) return *b;
     if (ReadOnly && ds_->state_ != TDataSetState::dsCalcFields)
         throw EDatabaseError("O campo '" + DisplayLabel() + "' não pode ser modificado");
     if (ds_->state_ == TDataSetState::dsCalcFields && !Calculated())
@@ -94,7 +95,7 @@ TRecordBuffer& TField::writeBuf() {
 
 void TField::changed(TRecordBuffer& b, TRecordBuffer&& saved) {
     (void)b;
-    if (ds_->state_ == TDataSetState::dsCalcFields) return;
+    if (ds_->override_ || ds_->state_ == TDataSetState::dsCalcFields) return;
     if (OnValidate) {
         try {
             OnValidate(*this);
@@ -644,6 +645,7 @@ void TDataSet::calcFields(TRecordBuffer& b) {
 }
 
 const TRecordBuffer* TDataSet::activeBuffer() const {
+    if (override_) return override_;
     switch (state_) {
     case TDataSetState::dsEdit:
     case TDataSetState::dsInsert:
@@ -658,6 +660,7 @@ const TRecordBuffer* TDataSet::activeBuffer() const {
 }
 
 TRecordBuffer* TDataSet::activeBufferForWrite() {
+    if (override_) return override_;
     switch (state_) {
     case TDataSetState::dsEdit:
     case TDataSetState::dsInsert:
@@ -964,6 +967,7 @@ void TDataSet::SetStateInternal(TDataSetState s) {
 void TDataSet::Edit() {
     checkActive();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return;
+    if (state_ == TDataSetState::dsSetKey) Cancel();
     if (records_.empty()) return Insert();
     if (!CanModify()) throw EDatabaseError("Não é possível modificar um conjunto de dados somente leitura");
     if (BeforeEdit) BeforeEdit(*this);
@@ -983,7 +987,16 @@ void TDataSet::startInsert(bool atEnd) {
     insertAt_ = atEnd ? static_cast<int>(records_.size()) : (cur_ < 0 ? 0 : cur_);
     InitBuffer(editBuf_);
     SetStateInternal(TDataSetState::dsInsert);
-    if (OnNewRecord) OnNewRecord(*this);
+    try {
+        InternalInitRecord();
+        if (OnNewRecord) OnNewRecord(*this);
+    } catch (...) {
+        // An abort while the new record is made leaves the set as it was.
+        editBuf_ = TRecordBuffer();
+        modified_ = false;
+        SetStateInternal(TDataSetState::dsBrowse);
+        throw;
+    }
     modified_ = false;
     if (AfterInsert) AfterInsert(*this);
     afterScroll();
@@ -1039,6 +1052,7 @@ void TDataSet::Post() {
     editBuf_ = TRecordBuffer();
     modified_ = false;
     calcFields(records_[cur_].values);
+    cur_ = InternalAfterPost(cur_);
     bof_ = eof_ = false;
     SetStateInternal(TDataSetState::dsBrowse);
     DataEvent(deDataSetChange);
@@ -1046,6 +1060,12 @@ void TDataSet::Post() {
 }
 
 void TDataSet::Cancel() {
+    if (state_ == TDataSetState::dsSetKey) {
+        // Leaving the key state: the searched values are dropped.
+        override_ = nullptr;
+        SetStateInternal(TDataSetState::dsBrowse);
+        return;
+    }
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
     if (BeforeCancel) BeforeCancel(*this);
     bool wasInsert = state_ == TDataSetState::dsInsert;
@@ -1079,10 +1099,19 @@ void TDataSet::Delete() {
 }
 
 void TDataSet::CheckBrowseMode() {
+    if (state_ == TDataSetState::dsSetKey) return Cancel();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
         if (modified_) Post();
         else Cancel();
     }
+}
+
+void TDataSet::Resync(int index) {
+    int n = static_cast<int>(records_.size());
+    cur_ = n == 0 ? -1 : std::clamp(index, 0, n - 1);
+    bof_ = n == 0;
+    eof_ = n == 0;
+    DataEvent(deDataSetChange);
 }
 
 // ---------------------------------------------------------------- TDataSource

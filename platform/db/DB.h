@@ -39,7 +39,7 @@ enum class TFieldType {
 
 enum class TFieldKind { fkData, fkCalculated, fkInternalCalc };
 
-enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields };
 
 // Per-record state kept for cached updates.
 enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
@@ -336,6 +336,11 @@ protected:
     virtual void InternalPost(TRecord& rec, bool inserting);
     virtual void InternalDelete(int index);
     virtual void InternalCancel() {}
+    // A new record's buffer is ready (state dsInsert), before OnNewRecord.
+    virtual void InternalInitRecord() {}
+    // After Post stored the record at index (before AfterPost): descendants
+    // that keep an order may move it and return its new index.
+    virtual int InternalAfterPost(int index) { return index; }
 
     // Adds a field made from a column during InternalOpen (skipped when
     // persistent data fields exist and none has this name). Returns the field
@@ -358,6 +363,12 @@ protected:
     static bool FieldInStr(const TField& f) { return f.inStr_; }
     size_t NullBase() const { return nullBase_; }
     TRecordBuffer& EditBuffer() { return editBuf_; }
+    // While set, fields read and write this buffer (any record's values or
+    // its original values) without state checks or events; nullptr resets.
+    void SetBufferOverride(TRecordBuffer* b) { override_ = b; }
+    // Puts the cursor on the record at index (clamped) after descendants
+    // changed the records, and tells the controls.
+    void Resync(int index);
 
 private:
     friend class TField;
@@ -380,6 +391,7 @@ private:
     TDataSetState state_ = TDataSetState::dsInactive;
     TDataSetState prevState_ = TDataSetState::dsInactive;
     TRecordBuffer* calcTarget_ = nullptr;
+    TRecordBuffer* override_ = nullptr;
     int cur_ = -1;
     int insertAt_ = -1;
     bool bof_ = true;

@@ -39,10 +39,7 @@ protected:
 
     void SetUp() override {
         db = &test::SharedTestDatabase();
-        tr = std::make_unique<TIBTransaction>(db);
-        tr->Params().Add("read_committed");
-        tr->Params().Add("rec_version");
-        tr->Params().Add("nowait");
+        tr = test::RegisterTransaction(*db);
     }
     void TearDown() override {
         if (tr->InTransaction()) tr->Rollback();

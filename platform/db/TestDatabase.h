@@ -3,6 +3,7 @@
 // the engine's lock files, and throwaway embedded databases in it.
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -44,6 +45,16 @@ inline void CreateTestDatabase(TIBDatabase& db, const std::string& fileName) {
     db.Params().Add("default_character_set=ISO8859_1");
     db.Params().Add("force_write=0");   // throwaway: no flush at each commit
     db.CreateDatabase();
+}
+
+// A transaction as the programs use for their registers: read committed,
+// record versions, no wait.
+inline std::unique_ptr<TIBTransaction> RegisterTransaction(TIBDatabase& db) {
+    auto tr = std::make_unique<TIBTransaction>(&db);
+    tr->Params().Add("read_committed");
+    tr->Params().Add("rec_version");
+    tr->Params().Add("nowait");
+    return tr;
 }
 
 // Removes the temporary folder at the end of the program.

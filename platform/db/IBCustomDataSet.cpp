@@ -1,0 +1,360 @@
+#include "platform/db/IBCustomDataSet.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Strings.h"
+
+namespace db {
+
+namespace {
+
+// Fields read and write one buffer while it lives.
+class BufferScope {
+public:
+    BufferScope(std::function<void(TRecordBuffer*)> set, TRecordBuffer* b) : set_(std::move(set)) { set_(b); }
+    ~BufferScope() { set_(nullptr); }
+    BufferScope(const BufferScope&) = delete;
+    BufferScope& operator=(const BufferScope&) = delete;
+
+private:
+    std::function<void(TRecordBuffer*)> set_;
+};
+
+bool startsWith(const std::string& s, const char* prefix) {
+    size_t n = std::char_traits<char>::length(prefix);
+    return s.size() > n && rtl::SameText(s.substr(0, n), prefix);
+}
+
+// A generator name goes into the statement's text: only a plain name is taken.
+void checkGeneratorName(const std::string& name) {
+    bool ok = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
+    for (char c : name)
+        ok = ok && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$');
+    if (!ok) throw EDatabaseError("Nome de gerador inválido: '" + name + "'");
+}
+
+// Everything an apply writes on one transaction: released when the apply
+// succeeded, rolled back to when it failed.
+class ApplySavepoint {
+public:
+    ApplySavepoint(TIBDatabase* db, TIBTransaction* tr) : q_(db, tr) { run("SAVEPOINT QUARV_APPLY"); }
+    void Release() {
+        run("RELEASE SAVEPOINT QUARV_APPLY");
+        done_ = true;
+    }
+    // Undoes what was written since the savepoint; an error here must not
+    // hide the one that caused it.
+    void Undo() noexcept {
+        if (done_) return;
+        done_ = true;
+        try {
+            run("ROLLBACK TO SAVEPOINT QUARV_APPLY");
+        } catch (...) {
+        }
+    }
+
+private:
+    void run(const char* sql) {
+        q_.SQL().SetText(sql);
+        q_.ExecSQL();
+    }
+    TIBQuery q_;
+    bool done_ = false;
+};
+
+const char* kindName(TUpdateKind k) {
+    switch (k) {
+    case TUpdateKind::ukInsert:
+        return "inclusão";
+    case TUpdateKind::ukDelete:
+        return "exclusão";
+    default:
+        return "alteração";
+    }
+}
+
+}  // namespace
+
+TIBDataSet::TIBDataSet(TIBDatabase* db, TIBTransaction* tr) : TIBCustomDataSet(db, tr) { TrackUpdates = true; }
+
+TIBDataSet::~TIBDataSet() = default;
+
+void TIBDataSet::SetCachedUpdates(bool b) {
+    if (b == cached_) return;
+    if (UpdatesPending())
+        throw EDatabaseError("Há alterações pendentes no conjunto de dados " + Name);
+    cached_ = b;
+}
+
+bool TIBDataSet::UpdatesPending() const {
+    if (!deleted_.empty()) return true;
+    auto& recs = const_cast<TIBDataSet*>(this)->Records();
+    return std::any_of(recs.begin(), recs.end(),
+                       [](const TRecord& r) { return r.status != TUpdateStatus::usUnmodified; });
+}
+
+void TIBDataSet::InternalOpen() {
+    deleted_.clear();
+    TIBCustomDataSet::InternalOpen();
+    // A key the generator fills after the post (or the server fills) may be
+    // null while the record is posted.
+    if (GeneratorField.IsComplete() && GeneratorField.ApplyEvent != TIBGeneratorApplyEvent::gaeOnNewRecord)
+        if (TField* f = FindField(GeneratorField.Field)) f->Required = false;
+}
+
+void TIBDataSet::InternalClose() {
+    deleted_.clear();
+    TIBCustomDataSet::InternalClose();
+}
+
+TIBQuery& TIBDataSet::statement(std::unique_ptr<TIBQuery>& q, const rtl::TStringList& sql) {
+    if (!q) {
+        q = std::make_unique<TIBQuery>(Database(), Transaction());
+    } else {
+        if (q->Database() != Database()) q->SetDatabase(Database());
+        if (q->Transaction() != Transaction()) q->SetTransaction(Transaction());
+    }
+    std::string text = sql.Text();
+    if (q->SQL().Text() != text) q->SQL().SetText(text);
+    return *q;
+}
+
+void TIBDataSet::bindParams(TIBQuery& q, const TRecord& rec) {
+    auto setBuf = [this](TRecordBuffer* b) { SetBufferOverride(b); };
+    TRecordBuffer* cur = const_cast<TRecordBuffer*>(&rec.values);
+    TRecordBuffer* old = rec.original ? rec.original.get()
+                         : rec.status == TUpdateStatus::usInserted ? nullptr
+                                                                   : cur;
+    TParams& ps = q.Params();
+    for (int i = 0; i < ps.Count(); ++i) {
+        TParam* p = ps[i];
+        const std::string& name = p->Name();
+        TField* f = nullptr;
+        TRecordBuffer* from = cur;
+        if (startsWith(name, "OLD_") && (f = FindField(name.substr(4)))) {
+            from = old;
+        } else if (startsWith(name, "NEW_") && (f = FindField(name.substr(4)))) {
+        } else {
+            f = FindField(name);
+        }
+        if (!f)
+            throw EDatabaseError("O parâmetro '" + name + "' não corresponde a nenhum campo de " +
+                                 (Name.empty() ? std::string("conjunto de dados") : Name));
+        if (!from) {
+            p->Clear();
+            continue;
+        }
+        BufferScope scope(setBuf, from);
+        p->AssignField(*f);
+    }
+}
+
+void TIBDataSet::runUpdate(TUpdateKind kind, TRecord& rec) {
+    const rtl::TStringList& sql = kind == TUpdateKind::ukInsert   ? insertSQL_
+                                  : kind == TUpdateKind::ukDelete ? deleteSQL_
+                                                                  : modifySQL_;
+    std::unique_ptr<TIBQuery>& slot = kind == TUpdateKind::ukInsert   ? insertQ_
+                                      : kind == TUpdateKind::ukDelete ? deleteQ_
+                                                                      : modifyQ_;
+    if (rtl::Trim(sql.Text()).empty())
+        throw EDatabaseError(std::string("Instrução de ") + kindName(kind) + " não definida" +
+                             (Name.empty() ? std::string() : " em " + Name));
+    TIBQuery& q = statement(slot, sql);
+    bindParams(q, rec);
+    q.ExecSQL();
+    rowsAffected_ = q.RowsAffected();
+    // A change that reached no row would be lost without a word.
+    if (kind == TUpdateKind::ukModify && rowsAffected_ == 0)
+        throw EDatabaseError("O registro não foi alterado: ele foi excluído ou modificado por outro usuário");
+}
+
+void TIBDataSet::applyRecord(TRecord& rec, TUpdateKind kind) {
+    if (kind == TUpdateKind::ukInsert && GeneratorField.IsComplete() &&
+        GeneratorField.ApplyEvent == TIBGeneratorApplyEvent::gaeOnApply)
+        fillGenerator(rec.values);
+    runUpdate(kind, rec);
+    if (kind != TUpdateKind::ukDelete && ForcedRefresh && !rtl::Trim(refreshSQL_.Text()).empty())
+        refreshRow(rec);
+}
+
+void TIBDataSet::applyPending() {
+    for (Deleted& d : deleted_) applyRecord(d.rec, TUpdateKind::ukDelete);
+    for (TRecord& r : Records()) {
+        if (r.status == TUpdateStatus::usModified) applyRecord(r, TUpdateKind::ukModify);
+        else if (r.status == TUpdateStatus::usInserted) applyRecord(r, TUpdateKind::ukInsert);
+    }
+}
+
+void TIBDataSet::checkApplySet() const {
+    if (!Active()) throw EDatabaseError("Operação não permitida em um conjunto de dados fechado" +
+                                        (Name.empty() ? std::string() : " (" + Name + ")"));
+    if (!cached_) throw EDatabaseError("O conjunto de dados " + Name + " não está em modo de atualizações em cache");
+}
+
+void TIBDataSet::ApplyUpdates() { db::ApplyUpdates({this}); }
+
+void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets) {
+    std::vector<TIBDataSet*> sets;
+    for (TIBDataSet* ds : dataSets) {
+        ds->checkApplySet();
+        ds->CheckBrowseMode();
+        if (ds->UpdatesPending()) sets.push_back(ds);
+    }
+    if (sets.empty()) return;
+    // One savepoint per transaction the sets write on.
+    std::vector<std::pair<TIBTransaction*, std::unique_ptr<ApplySavepoint>>> points;
+    try {
+        for (TIBDataSet* ds : sets) {
+            TIBTransaction* tr = ds->Transaction();
+            if (!tr) throw EDatabaseError("O conjunto de dados " + ds->Name + " não tem transação");
+            auto it = std::find_if(points.begin(), points.end(), [&](auto& p) { return p.first == tr; });
+            if (it == points.end()) points.emplace_back(tr, std::make_unique<ApplySavepoint>(ds->Database(), tr));
+            ds->applyPending();
+        }
+        for (auto& p : points) p.second->Release();
+    } catch (...) {
+        for (auto& p : points) p.second->Undo();
+        throw;
+    }
+    for (TIBDataSet* ds : sets) ds->CommitUpdates();
+}
+
+void TIBDataSet::CommitUpdates() {
+    for (TRecord& r : Records()) {
+        r.status = TUpdateStatus::usUnmodified;
+        r.original.reset();
+    }
+    deleted_.clear();
+    if (Active()) Resync(RecordIndex());
+}
+
+void TIBDataSet::CancelUpdates() {
+    if (!Active()) return;
+    Cancel();
+    std::vector<TRecord>& recs = Records();
+    int cur = RecordIndex();
+    TBookmark curId = cur >= 0 && cur < static_cast<int>(recs.size()) ? recs[cur].id : 0;
+    for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
+        int at = std::min(it->index, static_cast<int>(recs.size()));
+        recs.insert(recs.begin() + at, std::move(it->rec));
+    }
+    deleted_.clear();
+    std::erase_if(recs, [](const TRecord& r) { return r.status == TUpdateStatus::usInserted; });
+    int keep = 0;
+    for (size_t i = 0; i < recs.size(); ++i) {
+        TRecord& r = recs[i];
+        if (r.original) r.values = std::move(*r.original);
+        r.original.reset();
+        r.status = TUpdateStatus::usUnmodified;
+        if (r.id == curId) keep = static_cast<int>(i);
+    }
+    Resync(keep);
+}
+
+void TIBDataSet::InternalPost(TRecord& rec, bool inserting) {
+    if (inserting && GeneratorField.IsComplete() &&
+        GeneratorField.ApplyEvent == TIBGeneratorApplyEvent::gaeOnPostRecord)
+        fillGenerator(EditBuffer());
+    if (cached_) return TDataSet::InternalPost(rec, inserting);
+    TRecordBuffer before = inserting ? TRecordBuffer() : rec.values;
+    TDataSet::InternalPost(rec, inserting);
+    try {
+        applyRecord(rec, inserting ? TUpdateKind::ukInsert : TUpdateKind::ukModify);
+    } catch (...) {
+        // The row stays as it was read; the edits stay in the edit buffer.
+        if (!inserting) rec.values = std::move(before);
+        rec.original.reset();
+        rec.status = TUpdateStatus::usUnmodified;
+        throw;
+    }
+    rec.original.reset();
+    rec.status = TUpdateStatus::usUnmodified;
+}
+
+void TIBDataSet::InternalDelete(int index) {
+    std::vector<TRecord>& recs = Records();
+    TRecord& rec = recs[index];
+    if (!cached_) {
+        runUpdate(TUpdateKind::ukDelete, rec);
+    } else if (rec.status != TUpdateStatus::usInserted) {
+        rec.status = TUpdateStatus::usDeleted;
+        deleted_.push_back({std::move(rec), index});
+    }
+    recs.erase(recs.begin() + index);
+}
+
+void TIBDataSet::InternalInitRecord() {
+    if (GeneratorField.IsComplete() && GeneratorField.ApplyEvent == TIBGeneratorApplyEvent::gaeOnNewRecord)
+        fillGenerator(EditBuffer());
+}
+
+int64_t TIBDataSet::NextGeneratorValue() {
+    checkGeneratorName(GeneratorField.Generator);
+    rtl::TStringList sql;
+    sql.SetText("select gen_id(" + GeneratorField.Generator + ", " + std::to_string(GeneratorField.IncrementBy) +
+                ") from RDB$DATABASE");
+    TIBQuery& q = statement(genQ_, sql);
+    q.Close();
+    q.Open();
+    int64_t v = q.Fields()[0]->AsLargeInt();
+    q.Close();
+    return v;
+}
+
+void TIBDataSet::fillGenerator(TRecordBuffer& b) {
+    TField* f = FieldByName(GeneratorField.Field);
+    {
+        BufferScope scope([this](TRecordBuffer* x) { SetBufferOverride(x); }, &b);
+        if (!f->IsNull()) return;
+    }
+    int64_t v = NextGeneratorValue();
+    BufferScope scope([this](TRecordBuffer* x) { SetBufferOverride(x); }, &b);
+    f->SetAsLargeInt(v);
+}
+
+bool TIBDataSet::refreshRow(TRecord& rec) {
+    TIBQuery& q = statement(refreshQ_, refreshSQL_);
+    q.Close();
+    bindParams(q, rec);
+    q.Open();
+    if (q.IsEmpty()) {
+        q.Close();
+        return false;
+    }
+    {
+        BufferScope scope([this](TRecordBuffer* x) { SetBufferOverride(x); }, &rec.values);
+        for (TField* f : Fields()) {
+            if (f->Calculated()) continue;
+            if (TField* src = q.FindField(f->FieldName())) f->Assign(*src);
+        }
+    }
+    q.Close();
+    return true;
+}
+
+bool TIBDataSet::RefreshRecord() {
+    if (State() != TDataSetState::dsBrowse)
+        throw EDatabaseError("O conjunto de dados " + Name + " não está em modo de navegação");
+    if (rtl::Trim(refreshSQL_.Text()).empty())
+        throw EDatabaseError("Instrução de atualização do registro não definida" +
+                             (Name.empty() ? std::string() : " em " + Name));
+    int i = RecordIndex();
+    if (IsEmpty() || i < 0) return false;
+    bool found = refreshRow(Records()[i]);
+    Resync(i);
+    return found;
+}
+
+void TIBDataSet::Refresh() {
+    if (!rtl::Trim(refreshSQL_.Text()).empty()) {
+        RefreshRecord();
+        return;
+    }
+    CheckBrowseMode();
+    int n = RecNo();
+    Close();
+    Open();
+    if (n > 1) SetRecNo(n);
+}
+
+}  // namespace db

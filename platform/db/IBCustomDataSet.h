@@ -1,0 +1,120 @@
+#pragma once
+// Editable SQL data sets: the rows come from SelectSQL; posted, inserted and
+// deleted rows are written through InsertSQL, ModifySQL and DeleteSQL, either
+// at once or, with CachedUpdates, kept in the set until ApplyUpdates.
+//
+// In the update statements ":NAME" (or ":NEW_NAME") is the value of field
+// NAME as edited and ":OLD_NAME" its value as read from the server; the
+// refresh statement reads one row back by the same parameters.
+//
+// An apply runs inside a savepoint of the set's transaction: it is written
+// whole or not at all, and after a failure every change stays pending in
+// the cache. Committing is the caller's business.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/IBQuery.h"
+
+namespace db {
+
+class TIBDataSet;
+void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets);
+
+// When the generator fills its field: when a record is made, when it is
+// posted, when the cached updates are applied, or by the server (a trigger).
+enum class TIBGeneratorApplyEvent { gaeOnNewRecord, gaeOnPostRecord, gaeOnApply, gaeOnServer };
+
+struct TIBGeneratorField {
+    std::string Generator;
+    std::string Field;
+    int IncrementBy = 1;
+    TIBGeneratorApplyEvent ApplyEvent = TIBGeneratorApplyEvent::gaeOnNewRecord;
+    bool IsComplete() const { return !Generator.empty() && !Field.empty(); }
+};
+
+enum class TUpdateKind { ukModify, ukInsert, ukDelete };
+
+class TIBDataSet : public TIBCustomDataSet {
+public:
+    TIBDataSet(TIBDatabase* db = nullptr, TIBTransaction* tr = nullptr);
+    ~TIBDataSet() override;
+
+    rtl::TStringList& SelectSQL() { return SQL(); }
+    rtl::TStringList& InsertSQL() { return insertSQL_; }
+    rtl::TStringList& ModifySQL() { return modifySQL_; }
+    rtl::TStringList& DeleteSQL() { return deleteSQL_; }
+    rtl::TStringList& RefreshSQL() { return refreshSQL_; }
+
+    // Kept changes until ApplyUpdates (false: each post and delete is written
+    // at once). Set while the set is closed.
+    bool CachedUpdates() const { return cached_; }
+    void SetCachedUpdates(bool b);
+    // Reads an inserted or modified row back through RefreshSQL after it was
+    // written (values the server computes: defaults, triggers).
+    bool ForcedRefresh = false;
+
+    TIBGeneratorField GeneratorField;
+
+    bool UpdatesPending() const;
+    // Writes every pending change (deletions, then changes and inserts in row
+    // order) and clears the cache; on failure nothing is written and every
+    // change stays pending.
+    void ApplyUpdates();
+    // Drops the cached changes: modified rows get their read values back,
+    // inserted rows go, deleted rows come back.
+    void CancelUpdates();
+    // The changes were written: the cache forgets them.
+    void CommitUpdates();
+    // Rows the last written update statement affected (-1 before any).
+    int RowsAffected() const { return rowsAffected_; }
+    // The update status of the current record, deletions included.
+    TUpdateStatus UpdateStatus() const { return TDataSet::UpdateStatus(); }
+
+    // Re-reads the current row through RefreshSQL; false when the statement
+    // found no row (the values stay as they were). Browse state only.
+    bool RefreshRecord();
+    // RefreshRecord with a refresh statement; otherwise the set is reopened
+    // and the cursor put back on the same position.
+    void Refresh();
+
+    // The next value of the generator (by IncrementBy).
+    int64_t NextGeneratorValue();
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    bool CanModify() const override { return !ReadOnly; }
+    void InternalPost(TRecord& rec, bool inserting) override;
+    void InternalDelete(int index) override;
+    void InternalInitRecord() override;
+
+private:
+    friend void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets);
+    struct Deleted {
+        TRecord rec;
+        int index;
+    };
+    // Writes the pending changes without clearing the cache.
+    void applyPending();
+    void applyRecord(TRecord& rec, TUpdateKind kind);
+    void runUpdate(TUpdateKind kind, TRecord& rec);
+    bool refreshRow(TRecord& rec);
+    void fillGenerator(TRecordBuffer& b);
+    TIBQuery& statement(std::unique_ptr<TIBQuery>& q, const rtl::TStringList& sql);
+    void bindParams(TIBQuery& q, const TRecord& rec);
+    void checkApplySet() const;
+
+    rtl::TStringList insertSQL_, modifySQL_, deleteSQL_, refreshSQL_;
+    std::unique_ptr<TIBQuery> insertQ_, modifyQ_, deleteQ_, refreshQ_, genQ_;
+    bool cached_ = false;
+    int rowsAffected_ = -1;
+    std::vector<Deleted> deleted_;
+};
+
+// Applies the cached updates of several sets as one: all written or, after a
+// failure, none (every set keeps its changes pending). The sets' caches are
+// cleared only when every set was written.
+void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets);
+
+}  // namespace db

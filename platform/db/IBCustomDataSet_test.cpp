@@ -1,0 +1,384 @@
+#include "platform/db/IBCustomDataSet.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/db/IBSQL.h"
+#include "platform/db/IBScript.h"
+#include "platform/db/TestDatabase.h"
+
+using namespace db;
+
+namespace {
+
+class IBDataSetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TIBDatabase& db = test::SharedTestDatabase();
+        TIBTransaction tr(&db);
+        TIBScript s(&db, &tr);
+        s.Script().SetText(
+            "create table BANCOS (CODIGO integer not null primary key, NOME varchar(40) not null,\n"
+            "  SIGLA varchar(10), CRIADO_EM varchar(20) default 'servidor');\n"
+            "create generator GEN_BANCOS;\n"
+            "create table ITENS (ID integer not null primary key, BANCO integer not null);\n"
+            "set term ^ ;\n"
+            "create trigger BANCOS_BI for BANCOS before insert as\n"
+            "begin\n"
+            "  new.SIGLA = coalesce(new.SIGLA, upper(substring(new.NOME from 1 for 3)));\n"
+            "end^\n"
+            "set term ; ^\n");
+        s.ExecuteScript();
+        tr.Commit();
+    }
+
+    void SetUp() override {
+        db = &test::SharedTestDatabase();
+        tr = test::RegisterTransaction(*db);
+        exec("delete from ITENS");
+        exec("delete from BANCOS");
+        exec("insert into BANCOS (CODIGO, NOME, SIGLA) values (1, 'Banco do Brasil', 'BB')");
+        exec("insert into BANCOS (CODIGO, NOME, SIGLA) values (2, 'Caixa', 'CEF')");
+        exec("insert into BANCOS (CODIGO, NOME, SIGLA) values (3, 'Itau', 'ITAU')");
+        tr->Commit();
+    }
+    void TearDown() override {
+        if (tr->InTransaction()) tr->Rollback();
+    }
+
+    void exec(const std::string& sql, TIBTransaction* t = nullptr) {
+        TIBSQL q(db, t ? t : tr.get());
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+    }
+    // Reads one integer through a fresh transaction (what others see once
+    // committed) or through the test's one.
+    int64_t scalar(const std::string& sql, bool own = true) {
+        TIBTransaction other(db);
+        TIBSQL q(db, own ? tr.get() : &other);
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+        int64_t v = q.Fields(0)->AsLargeInt();
+        q.Close();
+        if (other.InTransaction()) other.Commit();
+        return v;
+    }
+    std::string text(const std::string& sql) {
+        TIBSQL q(db, tr.get());
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+        std::string v = q.Eof() ? "<none>" : q.Fields(0)->AsString();
+        q.Close();
+        return v;
+    }
+
+    std::unique_ptr<TIBDataSet> bancos(bool cached = true) {
+        auto ds = std::make_unique<TIBDataSet>(db, tr.get());
+        ds->Name = "Bancos";
+        ds->SelectSQL().SetText("select CODIGO, NOME, SIGLA, CRIADO_EM from BANCOS order by CODIGO");
+        ds->InsertSQL().SetText("insert into BANCOS (CODIGO, NOME, SIGLA) values (:CODIGO, :NOME, :SIGLA)");
+        ds->ModifySQL().SetText(
+            "update BANCOS set CODIGO = :CODIGO, NOME = :NOME, SIGLA = :SIGLA where CODIGO = :OLD_CODIGO");
+        ds->DeleteSQL().SetText("delete from BANCOS where CODIGO = :OLD_CODIGO");
+        ds->RefreshSQL().SetText("select CODIGO, NOME, SIGLA, CRIADO_EM from BANCOS where CODIGO = :CODIGO");
+        ds->SetCachedUpdates(cached);
+        return ds;
+    }
+
+    TIBDatabase* db = nullptr;
+    std::unique_ptr<TIBTransaction> tr;
+};
+
+}  // namespace
+
+TEST_F(IBDataSetTest, CachedChangesAreWrittenOnlyAtApplyWithOldValues) {
+    auto ds = bancos();
+    ds->Open();
+    // Change the key itself: the update finds the row by its old key.
+    ds->Edit();
+    ds->FieldByName("CODIGO")->SetAsInteger(10);
+    ds->FieldByName("NOME")->SetAsString("Banco do Brasil S.A.");
+    ds->Post();
+    EXPECT_EQ(ds->UpdateStatus(), TUpdateStatus::usModified);
+    EXPECT_EQ(ds->FieldByName("CODIGO")->OldValue().AsInt64(), 1);
+    ds->Next();
+    ds->Delete();   // Caixa
+    ds->Append();
+    ds->FieldByName("CODIGO")->SetAsInteger(4);
+    ds->FieldByName("NOME")->SetAsString("Bradesco");
+    ds->Post();
+    EXPECT_TRUE(ds->UpdatesPending());
+    EXPECT_EQ(ds->RecordCount(), 3);
+    // Nothing reached the server yet.
+    EXPECT_EQ(scalar("select count(*) from BANCOS where CODIGO in (10, 4)"), 0);
+    EXPECT_EQ(scalar("select count(*) from BANCOS where CODIGO = 2"), 1);
+
+    ds->ApplyUpdates();
+    EXPECT_FALSE(ds->UpdatesPending());
+    EXPECT_EQ(ds->RowsAffected(), 1);
+    EXPECT_EQ(text("select NOME from BANCOS where CODIGO = 10"), "Banco do Brasil S.A.");
+    EXPECT_EQ(scalar("select count(*) from BANCOS where CODIGO in (1, 2)"), 0);
+    EXPECT_EQ(text("select SIGLA from BANCOS where CODIGO = 4"), "BRA");   // the trigger
+    tr->CommitRetaining();
+    EXPECT_EQ(scalar("select count(*) from BANCOS", false), 3);
+    EXPECT_TRUE(ds->Active());
+}
+
+TEST_F(IBDataSetTest, CancelUpdatesRestoresEveryKindOfChange) {
+    auto ds = bancos();
+    ds->Open();
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString("Outro");
+    ds->Post();
+    ds->Last();
+    ds->Delete();
+    ds->Append();
+    ds->FieldByName("CODIGO")->SetAsInteger(9);
+    ds->FieldByName("NOME")->SetAsString("Novo");
+    ds->Post();
+    ds->CancelUpdates();
+    EXPECT_FALSE(ds->UpdatesPending());
+    ASSERT_EQ(ds->RecordCount(), 3);
+    std::vector<std::string> names;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        names.push_back(ds->FieldByName("NOME")->AsString());
+        EXPECT_EQ(ds->UpdateStatus(), TUpdateStatus::usUnmodified);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Banco do Brasil", "Caixa", "Itau"}));
+    ds->ApplyUpdates();   // nothing to write
+    EXPECT_EQ(scalar("select count(*) from BANCOS where NOME = 'Outro' or CODIGO = 9"), 0);
+}
+
+TEST_F(IBDataSetTest, FailedApplyWritesNothingAndKeepsChangesPending) {
+    auto ds = bancos();
+    ds->Open();
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString("Alterado");
+    ds->Post();
+    ds->Append();
+    ds->FieldByName("CODIGO")->SetAsInteger(2);   // duplicate key
+    ds->FieldByName("NOME")->SetAsString("Duplicado");
+    ds->Post();
+    EXPECT_THROW(ds->ApplyUpdates(), EIBError);
+    EXPECT_TRUE(ds->UpdatesPending());
+    // The modify that ran before the failing insert was undone.
+    EXPECT_EQ(text("select NOME from BANCOS where CODIGO = 1"), "Banco do Brasil");
+    // Mend the insert and apply again: both are written once.
+    ds->FieldByName("CODIGO");
+    ds->Last();
+    ds->Edit();
+    ds->FieldByName("CODIGO")->SetAsInteger(7);
+    ds->Post();
+    ds->ApplyUpdates();
+    EXPECT_EQ(text("select NOME from BANCOS where CODIGO = 1"), "Alterado");
+    EXPECT_EQ(scalar("select count(*) from BANCOS"), 4);
+}
+
+TEST_F(IBDataSetTest, SeveralSetsApplyAsOneOrNotAtAll) {
+    auto ds = bancos();
+    TIBDataSet itens(db, tr.get());
+    itens.SelectSQL().SetText("select ID, BANCO from ITENS");
+    itens.InsertSQL().SetText("insert into ITENS (ID, BANCO) values (:ID, :BANCO)");
+    itens.SetCachedUpdates(true);
+    ds->Open();
+    itens.Open();
+    itens.Append();
+    itens.FieldByName("ID")->SetAsInteger(1);
+    itens.FieldByName("BANCO")->SetAsInteger(1);
+    itens.Post();
+    ds->Append();
+    ds->FieldByName("CODIGO")->SetAsInteger(3);   // duplicate: the second set fails
+    ds->FieldByName("NOME")->SetAsString("X");
+    ds->Post();
+    EXPECT_THROW(ApplyUpdates({&itens, ds.get()}), EIBError);
+    EXPECT_TRUE(itens.UpdatesPending());
+    EXPECT_TRUE(ds->UpdatesPending());
+    EXPECT_EQ(scalar("select count(*) from ITENS"), 0);
+
+    ds->Edit();
+    ds->FieldByName("CODIGO")->SetAsInteger(5);
+    ds->Post();
+    ApplyUpdates({&itens, ds.get()});
+    EXPECT_FALSE(itens.UpdatesPending());
+    EXPECT_FALSE(ds->UpdatesPending());
+    EXPECT_EQ(scalar("select count(*) from ITENS"), 1);
+    EXPECT_EQ(scalar("select count(*) from BANCOS where CODIGO = 5"), 1);
+}
+
+TEST_F(IBDataSetTest, ModifyOfAVanishedRowFailsAndDeleteReportsNoRows) {
+    auto ds = bancos();
+    ds->Open();
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString("Perdido?");
+    ds->Post();
+    ds->Next();
+    ds->Delete();
+    // Another station removes both rows first.
+    {
+        TIBTransaction other(db);
+        exec("delete from BANCOS where CODIGO in (1, 2)", &other);
+        other.Commit();
+    }
+    EXPECT_THROW(ds->ApplyUpdates(), EDatabaseError);
+    EXPECT_TRUE(ds->UpdatesPending());
+    // Without the change, the delete alone affects no row: the caller reads it.
+    ds->CancelUpdates();
+    ds->First();
+    ds->Next();
+    ds->Delete();
+    ds->ApplyUpdates();
+    EXPECT_EQ(ds->RowsAffected(), 0);
+}
+
+TEST_F(IBDataSetTest, WithoutCacheEachPostAndDeleteIsWrittenAtOnce) {
+    auto ds = bancos(false);
+    ds->Open();
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString("Imediato");
+    ds->Post();
+    EXPECT_EQ(text("select NOME from BANCOS where CODIGO = 1"), "Imediato");
+    EXPECT_FALSE(ds->UpdatesPending());
+    // A failing post keeps the record in edit with the user's values and the
+    // row as read.
+    ds->Next();
+    ds->Edit();
+    ds->FieldByName("CODIGO")->SetAsInteger(3);   // duplicate
+    EXPECT_THROW(ds->Post(), EIBError);
+    EXPECT_EQ(ds->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(ds->FieldByName("CODIGO")->AsInteger(), 3);
+    ds->Cancel();
+    EXPECT_EQ(ds->FieldByName("CODIGO")->AsInteger(), 2);
+    ds->Delete();
+    EXPECT_EQ(scalar("select count(*) from BANCOS where CODIGO = 2"), 0);
+}
+
+TEST_F(IBDataSetTest, GeneratorFillsTheKeyWhenThePartAsks) {
+    exec("set generator GEN_BANCOS to 100");
+    struct Case {
+        TIBGeneratorApplyEvent event;
+        bool filledAtNew, filledAtPost;
+    };
+    for (Case c : {Case{TIBGeneratorApplyEvent::gaeOnNewRecord, true, true},
+                   Case{TIBGeneratorApplyEvent::gaeOnPostRecord, false, true},
+                   Case{TIBGeneratorApplyEvent::gaeOnApply, false, false}}) {
+        auto ds = bancos();
+        ds->GeneratorField = {"GEN_BANCOS", "CODIGO", 1, c.event};
+        ds->Open();
+        ds->Append();
+        EXPECT_EQ(!ds->FieldByName("CODIGO")->IsNull(), c.filledAtNew);
+        ds->FieldByName("NOME")->SetAsString("Gerado");
+        ds->Post();
+        EXPECT_EQ(!ds->FieldByName("CODIGO")->IsNull(), c.filledAtPost);
+        ds->ApplyUpdates();
+        int64_t code = ds->FieldByName("CODIGO")->AsLargeInt();
+        EXPECT_GT(code, 100);
+        EXPECT_EQ(text("select NOME from BANCOS where CODIGO = " + std::to_string(code)), "Gerado");
+    }
+    auto ds = bancos();
+    ds->GeneratorField = {"GEN_BANCOS; drop table BANCOS", "CODIGO", 1, TIBGeneratorApplyEvent::gaeOnNewRecord};
+    ds->Open();
+    EXPECT_THROW(ds->Append(), EDatabaseError);
+    EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
+}
+
+TEST_F(IBDataSetTest, RefreshReadsServerComputedColumns) {
+    auto ds = bancos();
+    ds->ForcedRefresh = true;
+    ds->Open();
+    ds->Append();
+    ds->FieldByName("CODIGO")->SetAsInteger(8);
+    ds->FieldByName("NOME")->SetAsString("Santander");
+    ds->Post();
+    EXPECT_TRUE(ds->FieldByName("SIGLA")->IsNull());
+    ds->ApplyUpdates();
+    EXPECT_EQ(ds->FieldByName("SIGLA")->AsString(), "SAN");
+    EXPECT_EQ(ds->FieldByName("CRIADO_EM")->AsString(), "servidor");
+
+    // A change by another station shows after RefreshRecord of the row.
+    ds->First();
+    {
+        TIBTransaction other(db);
+        exec("update BANCOS set NOME = 'Mudado fora' where CODIGO = 1", &other);
+        other.Commit();
+    }
+    EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Banco do Brasil");
+    EXPECT_TRUE(ds->RefreshRecord());
+    EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Mudado fora");
+    EXPECT_FALSE(ds->UpdatesPending());
+    {
+        TIBTransaction other(db);
+        exec("delete from BANCOS where CODIGO = 1", &other);
+        other.Commit();
+    }
+    EXPECT_FALSE(ds->RefreshRecord());
+    EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Mudado fora");
+}
+
+TEST_F(IBDataSetTest, EventsFireInOrderAndAnAbortLeavesTheSetAsItWas) {
+    auto ds = bancos();
+    std::vector<std::string> log;
+    auto note = [&](const char* s) { return [&log, s](TDataSet&) { log.push_back(s); }; };
+    ds->BeforeInsert = note("BeforeInsert");
+    ds->OnNewRecord = note("OnNewRecord");
+    ds->AfterInsert = note("AfterInsert");
+    ds->BeforeEdit = note("BeforeEdit");
+    ds->AfterEdit = note("AfterEdit");
+    ds->BeforePost = note("BeforePost");
+    ds->AfterPost = note("AfterPost");
+    ds->BeforeCancel = note("BeforeCancel");
+    ds->AfterCancel = note("AfterCancel");
+    ds->BeforeDelete = note("BeforeDelete");
+    ds->AfterDelete = note("AfterDelete");
+    ds->Open();
+    TField* nome = ds->FieldByName("NOME");
+    nome->OnValidate = [&](TField&) { log.push_back("OnValidate"); };
+    nome->OnChange = [&](TField&) { log.push_back("OnChange"); };
+    ds->Append();
+    ds->FieldByName("CODIGO")->SetAsInteger(6);
+    nome->SetAsString("Novo");
+    ds->Post();
+    ds->Edit();
+    ds->Cancel();
+    ds->Delete();
+    EXPECT_EQ(log, (std::vector<std::string>{"BeforeInsert", "OnNewRecord", "AfterInsert", "OnValidate", "OnChange",
+                                             "BeforePost", "AfterPost", "BeforeEdit", "AfterEdit", "BeforeCancel",
+                                             "AfterCancel", "BeforeDelete", "AfterDelete"}));
+
+    // A silent abort in any Before event: nothing changes.
+    ds->CancelUpdates();
+    ds->First();
+    auto abort = [](TDataSet&) { throw rtl::EAbort(); };
+    ds->BeforeInsert = abort;
+    EXPECT_THROW(ds->Append(), rtl::EAbort);
+    EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
+    ds->BeforeEdit = abort;
+    EXPECT_THROW(ds->Edit(), rtl::EAbort);
+    EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
+    ds->BeforeDelete = abort;
+    EXPECT_THROW(ds->Delete(), rtl::EAbort);
+    EXPECT_EQ(ds->RecordCount(), 3);
+    ds->BeforeEdit = nullptr;
+    ds->BeforePost = abort;
+    ds->Edit();
+    nome->SetAsString("Nao gravado");
+    EXPECT_THROW(ds->Post(), rtl::EAbort);
+    EXPECT_EQ(ds->State(), TDataSetState::dsEdit);
+    ds->Cancel();
+    EXPECT_FALSE(ds->UpdatesPending());
+    EXPECT_EQ(nome->AsString(), "Banco do Brasil");
+    ds->OnNewRecord = abort;
+    ds->BeforeInsert = nullptr;
+    EXPECT_THROW(ds->Append(), rtl::EAbort);
+    EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
+    EXPECT_FALSE(ds->UpdatesPending());
+}
+
+TEST_F(IBDataSetTest, AParameterWithoutAFieldIsAnError) {
+    auto ds = bancos();
+    ds->ModifySQL().SetText("update BANCOS set NOME = :NOME where CODIGO = :OLD_CHAVE");
+    ds->Open();
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString("X");
+    ds->Post();
+    EXPECT_THROW(ds->ApplyUpdates(), EDatabaseError);
+    EXPECT_TRUE(ds->UpdatesPending());
+}
