@@ -8,6 +8,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/Parametro.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Exception.h"
@@ -20,25 +21,14 @@ namespace quarv {
 using namespace rtl;
 
 namespace {
-TArmazemConfiguracao& Armazem() {
-    static TArmazemConfiguracao a;
-    return a;
+std::string Ler(const std::string& nome, const std::string& padrao, int tipo, bool gravar, db::TIBDatabase* bd) {
+    std::string valor;
+    LerConfiguracao(nome, padrao, gravar, valor, bd, tipo);
+    return valor;
 }
-
-std::string Ler(const std::string& nome, const std::string& padrao, int tipo, bool gravar) {
-    if (!Armazem().Ler) return padrao;
-    return Armazem().Ler(nome, padrao, tipo, gravar);
-}
-int LerInt(const std::string& nome, int padrao, bool gravar) {
-    return StrToIntDef(Trim(Ler(nome, IntToStr(padrao), 0, gravar)), padrao);
-}
-bool LerBool(const std::string& nome, bool padrao, bool gravar) {
-    const std::string v = Trim(Ler(nome, padrao ? "1" : "0", 1, gravar));
-    return v == "1" || SameText(v, "S") || SameText(v, "true");
-}
-void Gravar(const std::string& nome, const std::string& valor, int tipo, const std::string& padrao) {
-    if (!Armazem().Gravar) throw Exception("Armazenamento de configurações não disponível");
-    Armazem().Gravar(nome, valor, tipo, padrao);
+void Gravar(const std::string& nome, const rtl::Variant& valor, int tipo, const rtl::Variant& padrao,
+            db::TIBDatabase* bd) {
+    GravarConfiguracao(nome, tipo, valor, bd, false, padrao);
 }
 
 // The markers of secrets in their stored form: the stored-value codec, or
@@ -115,12 +105,6 @@ std::string PrefixoBoleto(int codConta, const std::string& carteira, int padrao,
 }
 }  // namespace
 
-void RegistrarArmazemConfiguracao(TArmazemConfiguracao armazem) { Armazem() = std::move(armazem); }
-
-int LerInteiroArmazem(const std::string& nome, int padrao, bool gravarSeAusente) {
-    return LerInt(nome, padrao, gravarSeAusente);
-}
-
 std::string CodificarSegredo(const std::string& texto) {
     if (texto.empty()) return {};
     const std::string chave = ChaveCredenciais();
@@ -139,22 +123,22 @@ std::string DecodificarSegredo(const std::string& armazenado) {
     return armazenado;
 }
 
-TContaEmail* GetContasEmail(int index) {
-    if (LerBool("email.conta_unica", true, true)) index = 0;
+TContaEmail* GetContasEmail(int index, db::TIBDatabase* bd) {
+    if (LerConfiguracaoBool("email.conta_unica", true, true, bd)) index = 0;
     const std::string p = index > 0 ? IntToStr(index) + "." : "";
     auto c = std::make_unique<TContaEmail>();
-    c->Email = Ler("email.smtp." + p + "email", "", 4, true);
-    c->NomeUsuarioSMTP = Ler("email.smtp." + p + "username", "", 4, true);
-    c->SenhaSMTP = DecodificarTexto(Ler("email.smtp." + p + "password", "", 4, true));
-    c->ServidorSMTP = Ler("email.smtp." + p + "servername", "", 4, true);
-    c->PortaSMTP = LerInt("email.smtp." + p + "port", 25, true);
-    c->UsarSSL = LerBool("email.smtp." + p + "SSL", false, true);
-    c->UsarTLS = LerBool("email.smtp." + p + "TLS", false, true);
-    c->LimiteUpload = StrToInt64Def(Trim(Ler("email.smtp." + p + "limite_upload", "10000000", 4, true)), 0);
-    c->Nome = Ler("email." + p + "nome", "", 4, true);
-    c->UsarThread = LerBool("email." + p + "usar_thread", false, true);
-    c->Timeout = LerInt("email." + p + "timeout", 5000, true);
-    c->ReplyTo = Ler("email." + p + "replyto", "", 4, true);
+    c->Email = Ler("email.smtp." + p + "email", "", 4, true, bd);
+    c->NomeUsuarioSMTP = Ler("email.smtp." + p + "username", "", 4, true, bd);
+    c->SenhaSMTP = DecodificarTexto(Ler("email.smtp." + p + "password", "", 4, true, bd));
+    c->ServidorSMTP = Ler("email.smtp." + p + "servername", "", 4, true, bd);
+    c->PortaSMTP = LerConfiguracaoInt("email.smtp." + p + "port", 25, true, bd);
+    c->UsarSSL = LerConfiguracaoBool("email.smtp." + p + "SSL", false, true, bd);
+    c->UsarTLS = LerConfiguracaoBool("email.smtp." + p + "TLS", false, true, bd);
+    c->LimiteUpload = StrToInt64Def(Trim(Ler("email.smtp." + p + "limite_upload", "10000000", 4, true, bd)), 0);
+    c->Nome = Ler("email." + p + "nome", "", 4, true, bd);
+    c->UsarThread = LerConfiguracaoBool("email." + p + "usar_thread", false, true, bd);
+    c->Timeout = LerConfiguracaoInt("email." + p + "timeout", 5000, true, bd);
+    c->ReplyTo = Ler("email." + p + "replyto", "", 4, true, bd);
     Contas().push_back(std::move(c));
     return Contas().back().get();
 }
@@ -180,70 +164,70 @@ std::string TArquivosCredenciais::Caminho(std::string& lembrado, const std::stri
     return lembrado;
 }
 
-void TConfiguracaoIntegracao::lerCredenciais(const std::string& p) {
-    ChavePIX = Ler(p + "chave_pix", "", 4, false);
-    ClientID = Ler(p + "client_id", "", 4, false);
-    ClientSecret = DecodificarSegredo(Ler(p + "client_secret", "", 4, false));
-    AccessKey = DecodificarSegredo(Ler(p + "access_key", "", 4, false));
-    ChavePrivada = DecodificarSegredo(Ler(p + "chave_privada", "", 4, false));
-    Certificado = Ler(p + "certificado", "", 4, false);
+void TConfiguracaoIntegracao::lerCredenciais(const std::string& p, db::TIBDatabase* bd) {
+    ChavePIX = Ler(p + "chave_pix", "", 4, false, bd);
+    ClientID = Ler(p + "client_id", "", 4, false, bd);
+    ClientSecret = DecodificarSegredo(Ler(p + "client_secret", "", 4, false, bd));
+    AccessKey = DecodificarSegredo(Ler(p + "access_key", "", 4, false, bd));
+    ChavePrivada = DecodificarSegredo(Ler(p + "chave_privada", "", 4, false, bd));
+    Certificado = Ler(p + "certificado", "", 4, false, bd);
 }
 
-void TConfiguracaoIntegracao::gravarCredenciais(const std::string& p) const {
-    quarv::Gravar(p + "chave_pix", ChavePIX, 4, "");
-    quarv::Gravar(p + "client_id", ClientID, 4, "");
-    quarv::Gravar(p + "client_secret", CodificarSegredo(ClientSecret), 4, "");
-    quarv::Gravar(p + "access_key", CodificarSegredo(AccessKey), 4, "");
-    quarv::Gravar(p + "chave_privada", CodificarSegredo(ChavePrivada), 4, "");
-    quarv::Gravar(p + "certificado", Certificado, 4, "");
+void TConfiguracaoIntegracao::gravarCredenciais(const std::string& p, db::TIBDatabase* bd) const {
+    quarv::Gravar(p + "chave_pix", rtl::Variant(ChavePIX), 4, rtl::Variant(std::string()), bd);
+    quarv::Gravar(p + "client_id", rtl::Variant(ClientID), 4, rtl::Variant(std::string()), bd);
+    quarv::Gravar(p + "client_secret", rtl::Variant(CodificarSegredo(ClientSecret)), 4, rtl::Variant(std::string()), bd);
+    quarv::Gravar(p + "access_key", rtl::Variant(CodificarSegredo(AccessKey)), 4, rtl::Variant(std::string()), bd);
+    quarv::Gravar(p + "chave_privada", rtl::Variant(CodificarSegredo(ChavePrivada)), 4, rtl::Variant(std::string()), bd);
+    quarv::Gravar(p + "certificado", rtl::Variant(Certificado), 4, rtl::Variant(std::string()), bd);
 }
 
 // ---- PIX --------------------------------------------------------------------------
 
-std::unique_ptr<TConfiguracaoPIX> GetConfiguracaoPIX(int codConta) {
+std::unique_ptr<TConfiguracaoPIX> GetConfiguracaoPIX(int codConta, db::TIBDatabase* bd) {
     auto r = std::make_unique<TConfiguracaoPIX>();
     const std::string p = PrefixoPIX(codConta);
-    r->PSP = static_cast<TPSP>(LerInt(p + "psp", 0, false));
-    r->VersaoAPI = LerInt(p + "versao_api", 1, false);
-    r->Expiracao = LerInt(p + "expiracao", 3600, false);
-    r->Timeout = LerInt(p + "timeout", 5000, false);
-    r->lerCredenciais(p);
-    r->CertificadoCSR = Ler(p + "certificado_csr", "", 4, false);
+    r->PSP = static_cast<TPSP>(LerConfiguracaoInt(p + "psp", 0, false, bd));
+    r->VersaoAPI = LerConfiguracaoInt(p + "versao_api", 1, false, bd);
+    r->Expiracao = LerConfiguracaoInt(p + "expiracao", 3600, false, bd);
+    r->Timeout = LerConfiguracaoInt(p + "timeout", 5000, false, bd);
+    r->lerCredenciais(p, bd);
+    r->CertificadoCSR = Ler(p + "certificado_csr", "", 4, false, bd);
     return r;
 }
 
-void TConfiguracaoPIX::Gravar(int codConta) const {
+void TConfiguracaoPIX::Gravar(int codConta, db::TIBDatabase* bd) const {
     const std::string p = PrefixoPIX(codConta);
-    quarv::Gravar(p + "psp", IntToStr(static_cast<int>(PSP)), 0, "0");
-    quarv::Gravar(p + "versao_api", IntToStr(VersaoAPI), 0, "1");
-    quarv::Gravar(p + "expiracao", IntToStr(Expiracao), 0, "3600");
-    quarv::Gravar(p + "timeout", IntToStr(Timeout), 0, "5000");
-    gravarCredenciais(p);
-    quarv::Gravar(p + "certificado_csr", CertificadoCSR, 4, "");
+    quarv::Gravar(p + "psp", rtl::Variant(static_cast<int>(PSP)), 0, rtl::Variant(0), bd);
+    quarv::Gravar(p + "versao_api", rtl::Variant(VersaoAPI), 0, rtl::Variant(1), bd);
+    quarv::Gravar(p + "expiracao", rtl::Variant(Expiracao), 0, rtl::Variant(3600), bd);
+    quarv::Gravar(p + "timeout", rtl::Variant(Timeout), 0, rtl::Variant(5000), bd);
+    gravarCredenciais(p, bd);
+    quarv::Gravar(p + "certificado_csr", rtl::Variant(CertificadoCSR), 4, rtl::Variant(std::string()), bd);
 }
 
 // ---- Boleto -----------------------------------------------------------------------
 
 std::unique_ptr<TConfiguracaoBoleto> GetConfiguracaoBoleto(int codConta, const std::string& carteira, int padrao,
-                                                           const std::string& convenio) {
+                                                           const std::string& convenio, db::TIBDatabase* bd) {
     auto r = std::make_unique<TConfiguracaoBoleto>();
     const std::string p = PrefixoBoleto(codConta, carteira, padrao, convenio);
-    r->BancoCobranca = static_cast<TBancoCobranca>(LerInt(p + "psp", 0, false));
-    r->VersaoAPI = LerInt(p + "versao_api", 1, false);
-    r->VinculadoPIX = LerBool(p + "vinculado_pix", false, true);
-    r->Timeout = LerInt(p + "timeout", 5000, false);
-    r->lerCredenciais(p);
+    r->BancoCobranca = static_cast<TBancoCobranca>(LerConfiguracaoInt(p + "psp", 0, false, bd));
+    r->VersaoAPI = LerConfiguracaoInt(p + "versao_api", 1, false, bd);
+    r->VinculadoPIX = LerConfiguracaoBool(p + "vinculado_pix", false, true, bd);
+    r->Timeout = LerConfiguracaoInt(p + "timeout", 5000, false, bd);
+    r->lerCredenciais(p, bd);
     return r;
 }
 
 void TConfiguracaoBoleto::Gravar(int codConta, const std::string& carteira, int padrao,
-                                 const std::string& convenio) const {
+                                 const std::string& convenio, db::TIBDatabase* bd) const {
     const std::string p = PrefixoBoleto(codConta, carteira, padrao, convenio);
-    quarv::Gravar(p + "psp", IntToStr(static_cast<int>(BancoCobranca)), 0, "0");
-    quarv::Gravar(p + "versao_api", IntToStr(VersaoAPI), 0, "1");
-    quarv::Gravar(p + "vinculado_pix", VinculadoPIX ? "1" : "0", 0, "0");
-    quarv::Gravar(p + "timeout", IntToStr(Timeout), 0, "5000");
-    gravarCredenciais(p);
+    quarv::Gravar(p + "psp", rtl::Variant(static_cast<int>(BancoCobranca)), 0, rtl::Variant(0), bd);
+    quarv::Gravar(p + "versao_api", rtl::Variant(VersaoAPI), 0, rtl::Variant(1), bd);
+    quarv::Gravar(p + "vinculado_pix", rtl::Variant(VinculadoPIX ? 1 : 0), 0, rtl::Variant(0), bd);
+    quarv::Gravar(p + "timeout", rtl::Variant(Timeout), 0, rtl::Variant(5000), bd);
+    gravarCredenciais(p, bd);
 }
 
 }  // namespace quarv

@@ -14,24 +14,11 @@
 #include <memory>
 #include <string>
 
-namespace quarv {
+namespace db {
+class TIBDatabase;
+}
 
-// ---- Access to the key store ------------------------------------------------
-// Registered by the key store at start-up. Unregistered, every read gives its
-// default and a write raises "Armazenamento de configurações não disponível".
-struct TArmazemConfiguracao {
-    // The value of the key, or the default when missing (written then with
-    // gravarSeAusente). tipo: 0 integer, 1 boolean, 3 decimal, 4 text, 12 money.
-    std::function<std::string(const std::string& nome, const std::string& padrao, int tipo,
-                              bool gravarSeAusente)>
-        Ler;
-    std::function<void(const std::string& nome, const std::string& valor, int tipo,
-                       const std::string& padrao)>
-        Gravar;
-};
-void RegistrarArmazemConfiguracao(TArmazemConfiguracao armazem);
-// An integer key through the registered store (the default without one).
-int LerInteiroArmazem(const std::string& nome, int padrao, bool gravarSeAusente);
+namespace quarv {
 
 // ---- E-mail accounts ----------------------------------------------------------
 
@@ -61,8 +48,10 @@ public:
 };
 
 // Account index (0: the single account; every index when "email.conta_unica"
-// is on). The object lives as long as the process; the caller does not free it.
-TContaEmail* GetContasEmail(int index);
+// is on), read on the connection (null: the main one), missing keys written
+// with their defaults. The object lives as long as the process; the caller
+// does not free it.
+TContaEmail* GetContasEmail(int index, db::TIBDatabase* bd = nullptr);
 
 // ---- PIX and boleto -------------------------------------------------------------
 
@@ -107,8 +96,8 @@ public:
 
 protected:
     // The credential keys under the prefix.
-    void lerCredenciais(const std::string& prefixo);
-    void gravarCredenciais(const std::string& prefixo) const;
+    void lerCredenciais(const std::string& prefixo, db::TIBDatabase* bd);
+    void gravarCredenciais(const std::string& prefixo, db::TIBDatabase* bd) const;
 
 private:
     std::string pathCertificado_, pathChave_;
@@ -125,8 +114,8 @@ public:
     void SetExpiracao(int v) { Expiracao = v; }
     void SetCertificadoCSR(std::string v) { CertificadoCSR = std::move(v); }
 
-    void Gravar(int codConta) const;
-    friend std::unique_ptr<TConfiguracaoPIX> GetConfiguracaoPIX(int codConta);
+    void Gravar(int codConta, db::TIBDatabase* bd = nullptr) const;
+    friend std::unique_ptr<TConfiguracaoPIX> GetConfiguracaoPIX(int codConta, db::TIBDatabase* bd);
 };
 
 class TConfiguracaoBoleto : public TConfiguracaoIntegracao {
@@ -137,14 +126,18 @@ public:
     void SetBancoCobranca(TBancoCobranca v) { BancoCobranca = v; }
     void SetVinculadoPIX(bool v) { VinculadoPIX = v; }
 
-    void Gravar(int codConta, const std::string& carteira, int padrao, const std::string& convenio) const;
+    void Gravar(int codConta, const std::string& carteira, int padrao, const std::string& convenio,
+               db::TIBDatabase* bd = nullptr) const;
     friend std::unique_ptr<TConfiguracaoBoleto> GetConfiguracaoBoleto(int codConta, const std::string& carteira,
-                                                                      int padrao, const std::string& convenio);
+                                                                      int padrao, const std::string& convenio,
+                                                                      db::TIBDatabase* bd);
 };
 
-std::unique_ptr<TConfiguracaoPIX> GetConfiguracaoPIX(int codConta);
+// Snapshots read on the connection (null: the main one) without writing,
+// except the boleto's missing "vinculado_pix".
+std::unique_ptr<TConfiguracaoPIX> GetConfiguracaoPIX(int codConta, db::TIBDatabase* bd = nullptr);
 std::unique_ptr<TConfiguracaoBoleto> GetConfiguracaoBoleto(int codConta, const std::string& carteira, int padrao,
-                                                           const std::string& convenio);
+                                                           const std::string& convenio, db::TIBDatabase* bd = nullptr);
 
 // A secret in its stored form and back. Values stored in the clear by older
 // versions are read as they are.

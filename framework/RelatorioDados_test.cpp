@@ -11,6 +11,7 @@
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/Parametro.h"
 #include "platform/rtl/Format.h"
 #include "common/PastasTeste.h"
 #include "framework/RelatorioCatalogo.h"
@@ -67,6 +68,29 @@ db::TIBDatabase& Base() {
     return bd;
 }
 
+void Executar(db::TIBDatabase& bd, const std::string& sql) {
+    db::TIBSQL q(&bd);
+    db::TIBTransaction tr(&bd);
+    q.SetTransaction(&tr);
+    tr.StartTransaction();
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    tr.Commit();
+}
+
+int Contar(db::TIBDatabase& bd, const std::string& sql) {
+    db::TIBSQL q(&bd);
+    db::TIBTransaction tr(&bd);
+    q.SetTransaction(&tr);
+    tr.StartTransaction();
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    const int n = q.Fields(0)->AsInteger();
+    q.Close();
+    tr.Commit();
+    return n;
+}
+
 std::string Escrever(const std::string& pasta, const std::string& nome, const std::string& texto) {
     const std::string c = pasta + "/" + nome;
     rtl::WriteFileBytes(c, texto);
@@ -115,18 +139,7 @@ protected:
         rtl::DeleteTree(pasta);
         ui::UiTest::TearDown();
     }
-    int Linhas(const std::string& sql) {
-        db::TIBSQL q(&Base());
-        db::TIBTransaction tr(&Base());
-        q.SetTransaction(&tr);
-        tr.StartTransaction();
-        q.SQL().SetText(sql);
-        q.ExecQuery();
-        int n = q.Fields(0)->AsInteger();
-        q.Close();
-        tr.Commit();
-        return n;
-    }
+    int Linhas(const std::string& sql) { return Contar(Base(), sql); }
     std::string pasta;
 };
 
@@ -280,17 +293,12 @@ TEST_F(Relatorios, DataSetsDoChamador) {
 }
 
 TEST_F(Relatorios, ConfiguracaoAposConexao) {
-    std::map<std::string, std::string> chaves{{"email.smtp.servername", "smtp.demo.com.br"},
-                                              {"email.smtp.password", CodificarTexto("pw")},
-                                              {"email.smtp.port", "587"},
-                                              {"email.smtp.TLS", "1"}};
-    RegistrarArmazemConfiguracao({[&](const std::string& n, const std::string& padrao, int, bool) {
-                                      auto it = chaves.find(n);
-                                      return it == chaves.end() ? padrao : it->second;
-                                  },
-                                  {}});
+    Executar(Base(), "delete from CONFIGURACAO where NOME starting with 'email.'");
+    GravarConfiguracao("email.smtp.servername", TipoConfigTexto, rtl::Variant("smtp.demo.com.br"), &Base());
+    GravarConfiguracao("email.smtp.password", TipoConfigTexto, rtl::Variant(CodificarTexto("pw")), &Base());
+    GravarConfiguracao("email.smtp.port", TipoConfigInteiro, rtl::Variant(587), &Base());
+    GravarConfiguracao("email.smtp.TLS", TipoConfigBooleano, rtl::Variant(1), &Base());
     ConfigurarRelatoriosAposConexao(Base());
-    RegistrarArmazemConfiguracao({});
     TDMRelatorio& r = DMRelatorio();
     EXPECT_EQ(r.SMTP().Host, "smtp.demo.com.br");
     EXPECT_EQ(r.SMTP().Password, "pw");
@@ -463,64 +471,65 @@ TEST_F(Relatorios, CatalogoImportaPastaSemPararNoModeloRuim) {
 
 class Contas : public ::testing::Test, public teste::TPastasTemporarias {
 protected:
-    struct Linha {
-        std::string valor, padrao;
-        int tipo;
-    };
-    std::map<std::string, Linha> chaves;
-    void SetUp() override {
-        RegistrarArmazemConfiguracao(
-            {[this](const std::string& n, const std::string& padrao, int tipo, bool gravar) {
-                 auto it = chaves.find(n);
-                 if (it != chaves.end()) return it->second.valor;
-                 if (gravar) chaves[n] = {padrao, padrao, tipo};
-                 return padrao;
-             },
-             [this](const std::string& n, const std::string& v, int tipo, const std::string& padrao) {
-                 chaves[n] = {v, padrao, tipo};
-             }});
+    void SetUp() override { Executar(Base(), "delete from CONFIGURACAO where NOME starting with 'email.' or NOME starting with 'contas.'"); }
+    // The stored text of the row (a row equal to its default reads as the
+    // caller's default through the store).
+    std::string Valor(const std::string& nome) {
+        db::TIBSQL q(&Base());
+        db::TIBTransaction tr(&Base());
+        q.SetTransaction(&tr);
+        tr.StartTransaction();
+        q.SQL().SetText("select VALOR from CONFIGURACAO where NOME = :N");
+        q.ParamByName("N")->SetAsString(nome);
+        q.ExecQuery();
+        const std::string v = q.Eof() ? "<ausente>" : q.Fields(0)->AsString();
+        q.Close();
+        tr.Commit();
+        return v;
     }
-    void TearDown() override { RegistrarArmazemConfiguracao({}); }
+    int Chaves(const std::string& prefixo) {
+        return Contar(Base(), "select count(*) from CONFIGURACAO where NOME starting with '" + prefixo + "'");
+    }
 };
 
 TEST_F(Contas, EmailContaUnicaEContasNumeradas) {
-    chaves["email.smtp.password"] = {CodificarTexto("segredo"), "", 4};
-    chaves["email.smtp.limite_upload"] = {"abc", "", 4};
-    TContaEmail* c = GetContasEmail(2);
-    EXPECT_EQ(chaves.at("email.conta_unica").valor, "1");
+    GravarConfiguracao("email.smtp.password", TipoConfigTexto, rtl::Variant(CodificarTexto("segredo")), &Base());
+    GravarConfiguracao("email.smtp.limite_upload", TipoConfigTexto, rtl::Variant("abc"), &Base());
+    TContaEmail* c = GetContasEmail(2, &Base());
+    EXPECT_EQ(Valor("email.conta_unica"), "1");
     EXPECT_EQ(c->SenhaSMTP, "segredo");
     EXPECT_EQ(c->LimiteUpload, 0);
     EXPECT_EQ(c->PortaSMTP, 25);
-    EXPECT_EQ(chaves.count("email.smtp.2.email"), 0u);
-    chaves["email.conta_unica"].valor = "0";
-    c = GetContasEmail(2);
-    EXPECT_EQ(chaves.at("email.smtp.2.port").valor, "25");
-    EXPECT_EQ(chaves.at("email.2.timeout").valor, "5000");
+    EXPECT_EQ(Chaves("email.smtp.2."), 0);
+    GravarConfiguracao("email.conta_unica", TipoConfigBooleano, rtl::Variant(0), &Base());
+    c = GetContasEmail(2, &Base());
+    EXPECT_EQ(Valor("email.smtp.2.port"), "25");
+    EXPECT_EQ(Valor("email.2.timeout"), "5000");
     EXPECT_EQ(c->Timeout, 5000);
     EXPECT_EQ(c->LimiteUpload, 10000000);
 }
 
 TEST_F(Contas, PixSemChavesGravaOnzeComSegredosCodificados) {
-    auto pix = GetConfiguracaoPIX(7);
+    auto pix = GetConfiguracaoPIX(7, &Base());
     EXPECT_EQ(pix->PSP, pspNenhum);
     EXPECT_EQ(pix->VersaoAPI, 1);
     EXPECT_EQ(pix->Expiracao, 3600);
     EXPECT_EQ(pix->Timeout, 5000);
-    EXPECT_TRUE(chaves.empty());
+    EXPECT_EQ(Chaves("contas."), 0);
     pix->SetPSP(pspSicredi);
     pix->SetClientSecret("cs-123");
     pix->SetChavePrivada("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n");
-    pix->Gravar(7);
-    EXPECT_EQ(chaves.size(), 11u);
-    EXPECT_EQ(chaves.at("contas.integracao_pix.7.psp").valor, "5");
-    EXPECT_EQ(chaves.at("contas.integracao_pix.7.client_secret").valor.find("cs-123"), std::string::npos);
-    EXPECT_EQ(chaves.at("contas.integracao_pix.7.chave_privada").valor.find("PRIVATE"), std::string::npos);
-    auto lido = GetConfiguracaoPIX(7);
+    pix->Gravar(7, &Base());
+    EXPECT_EQ(Chaves("contas.integracao_pix.7."), 11);
+    EXPECT_EQ(Valor("contas.integracao_pix.7.psp"), "5");
+    EXPECT_EQ(Valor("contas.integracao_pix.7.client_secret").find("cs-123"), std::string::npos);
+    EXPECT_EQ(Valor("contas.integracao_pix.7.chave_privada").find("PRIVATE"), std::string::npos);
+    auto lido = GetConfiguracaoPIX(7, &Base());
     EXPECT_EQ(lido->ClientSecret, "cs-123");
     EXPECT_EQ(lido->ChavePrivada, pix->ChavePrivada);
     // A value stored in the clear by an older version reads as it is.
-    chaves["contas.integracao_pix.7.access_key"].valor = "antiga";
-    EXPECT_EQ(GetConfiguracaoPIX(7)->AccessKey, "antiga");
+    GravarConfiguracao("contas.integracao_pix.7.access_key", TipoConfigTexto, rtl::Variant("antiga"), &Base());
+    EXPECT_EQ(GetConfiguracaoPIX(7, &Base())->AccessKey, "antiga");
 }
 
 TEST_F(Contas, SegredosCifradosComAChaveDaEstacao) {
@@ -549,20 +558,20 @@ TEST_F(Contas, SegredosCifradosComAChaveDaEstacao) {
 }
 
 TEST_F(Contas, BoletoCriaSoVinculadoPix) {
-    auto b = GetConfiguracaoBoleto(3, "17", 1, "1234567");
+    auto b = GetConfiguracaoBoleto(3, "17", 1, "1234567", &Base());
     EXPECT_EQ(b->BancoCobranca, bcoNenhum);
-    ASSERT_EQ(chaves.size(), 1u);
-    EXPECT_EQ(chaves.begin()->first, "contas.integracao_boleto.3_17_1_1234567.vinculado_pix");
+    EXPECT_EQ(Chaves("contas."), 1);
+    EXPECT_EQ(Valor("contas.integracao_boleto.3_17_1_1234567.vinculado_pix"), "0");
     b->SetVinculadoPIX(true);
-    b->Gravar(3, "17", 1, "1234567");
-    EXPECT_EQ(chaves.size(), 10u);
-    EXPECT_TRUE(GetConfiguracaoBoleto(3, "17", 1, "1234567")->VinculadoPIX);
+    b->Gravar(3, "17", 1, "1234567", &Base());
+    EXPECT_EQ(Chaves("contas.integracao_boleto.3_17_1_1234567."), 10);
+    EXPECT_TRUE(GetConfiguracaoBoleto(3, "17", 1, "1234567", &Base())->VinculadoPIX);
 }
 
 TEST_F(Contas, ArquivoDaChavePrivadoEApagado) {
     std::string caminho;
     {
-        auto pix = GetConfiguracaoPIX(1);
+        auto pix = GetConfiguracaoPIX(1, &Base());
         pix->SetChavePrivada("CHAVE");
         caminho = pix->GetPathArquivoChavePrivada();
         EXPECT_EQ(pix->GetPathArquivoChavePrivada(), caminho);

@@ -1,5 +1,6 @@
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
@@ -35,7 +36,7 @@ void ConfigurarRelatoriosAposConexao(db::TIBDatabase& bd) {
     r.SetBancoDados(&bd);
     r.SetCodEmpresa(1).SetNomeEmpresa(NomeEmpresaPrincipal(bd));
     // The account chosen for reports ("relatorios.conta_email", default 0).
-    const TContaEmail* conta = GetContasEmail(LerInteiroArmazem("relatorios.conta_email", 0, true));
+    const TContaEmail* conta = GetContasEmail(LerConfiguracaoInt("relatorios.conta_email", 0, true, &bd), &bd);
     TSMTP& s = r.SMTP();
     s.SetFrom(conta->Email);
     s.SetFromName(conta->Nome);
