@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/BackupAutomatico.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/UnitDados.h"
@@ -112,6 +113,8 @@ TInicializacao InicializacaoQUARVERP() {
     TInicializacao ini;
     ini.Titulo = "Teralim QUARV";
     ini.TituloJanelaPrincipal = "Teralim QUARV - Gestão Empresarial";
+    // The automatic backup joins the data module before it connects.
+    ini.Modulos.push_back({"BackupAutomatico", RegistrarBackupAutomatico, nullptr});
     ini.CriarModuloDados = CriarDMDados;
     ini.LiberarModuloDados = LiberarDMDados;
     return ini;
