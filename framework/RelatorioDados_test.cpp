@@ -68,26 +68,27 @@ db::TIBDatabase& Base() {
     return bd;
 }
 
-void Executar(db::TIBDatabase& bd, const std::string& sql) {
+// One statement on a transaction of its own; ler sees the open result.
+template <class F>
+void ComConsulta(db::TIBDatabase& bd, const std::string& sql, F&& ler) {
     db::TIBSQL q(&bd);
     db::TIBTransaction tr(&bd);
     q.SetTransaction(&tr);
     tr.StartTransaction();
     q.SQL().SetText(sql);
     q.ExecQuery();
+    ler(q);
+    q.Close();
     tr.Commit();
 }
 
+void Executar(db::TIBDatabase& bd, const std::string& sql) {
+    ComConsulta(bd, sql, [](db::TIBSQL&) {});
+}
+
 int Contar(db::TIBDatabase& bd, const std::string& sql) {
-    db::TIBSQL q(&bd);
-    db::TIBTransaction tr(&bd);
-    q.SetTransaction(&tr);
-    tr.StartTransaction();
-    q.SQL().SetText(sql);
-    q.ExecQuery();
-    const int n = q.Fields(0)->AsInteger();
-    q.Close();
-    tr.Commit();
+    int n = 0;
+    ComConsulta(bd, sql, [&](db::TIBSQL& q) { n = q.Fields(0)->AsInteger(); });
     return n;
 }
 
