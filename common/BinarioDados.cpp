@@ -2,6 +2,7 @@
 
 #include "common/CRC.h"
 #include "common/ErrosFirebird.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
@@ -19,23 +20,6 @@ void ExigirArquivo(const std::string& nome) {
     if (!FileExists(nome)) throw Exception("Arquivo '" + nome + "' não encontrado.");
 }
 
-// Runs f with a statement on a transaction of its own on the connection,
-// committed when f returns and rolled back when it raises.
-template <class F>
-auto NaTransacao(db::TIBDatabase* bd, F f) {
-    TIBSQL q;
-    db::TIBTransaction* tr = CriarTransacaoBD(q, bd);
-    tr->StartTransaction();
-    try {
-        auto r = f(q);
-        q.Close();
-        tr->Commit();
-        return r;
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
-    }
-}
 }  // namespace
 
 TDMBinario::TDMBinario(ui::TComponent* AOwner) : ui::TComponent(AOwner) { SetName("DMBinario"); }
@@ -47,7 +31,7 @@ bool TDMBinario::ArquivoCarregado(const std::string& NomeArquivo) {
     db::TIBDatabase* bd = Conexao();
     if (!bd || !bd->Connected()) return false;
     const std::string hash = TextoHash(CalcularHashArquivo(NomeArquivo));
-    return NaTransacao(bd, [&](TIBSQL& q) {
+    return NaTransacaoPropria(bd, [&](TIBSQL& q) {
         q.SQL().SetText("select ID from BINARIO where HASH = :HASH");
         q.ParamByName("HASH")->SetAsString(hash);
         q.ExecQuery();
@@ -66,7 +50,7 @@ bool TDMBinario::CarregarArquivo(const std::string& NomeArquivo, const std::stri
     // bytes under it again. Another description, or a file that only shares
     // the CRC, is stored as asked.
     if (UsarDescricaoComoChave) {
-        const bool igual = NaTransacao(bd, [&](TIBSQL& q) {
+        const bool igual = NaTransacaoPropria(bd, [&](TIBSQL& q) {
             q.SQL().SetText("select ARQUIVO from BINARIO where DESCRICAO = :DESCRICAO and HASH = :HASH");
             q.ParamByName("DESCRICAO")->SetAsString(Descricao);
             q.ParamByName("HASH")->SetAsString(hash);
@@ -77,7 +61,7 @@ bool TDMBinario::CarregarArquivo(const std::string& NomeArquivo, const std::stri
         if (igual) throw Exception("Arquivo já carregado");
     }
     try {
-        NaTransacao(bd, [&](TIBSQL& q) {
+        NaTransacaoPropria(bd, [&](TIBSQL& q) {
             q.SQL().SetText(std::string("update or insert into BINARIO (ID, DESCRICAO, HASH, ARQUIVO) "
                                         "values (gen_id(GEN_BINARIO_ID, 1), :DESCRICAO, :HASH, :ARQUIVO)") +
                             (UsarDescricaoComoChave ? " matching (DESCRICAO)" : ""));
@@ -98,7 +82,7 @@ bool TDMBinario::CarregarArquivo(const std::string& NomeArquivo, const std::stri
 
 bool TDMBinario::DeletarArquivo(const std::string& Descricao) {
     try {
-        return NaTransacao(Conexao(), [&](TIBSQL& q) {
+        return NaTransacaoPropria(Conexao(), [&](TIBSQL& q) {
             q.SQL().SetText("delete from BINARIO where DESCRICAO = :DESCRICAO");
             q.ParamByName("DESCRICAO")->SetAsString(Descricao);
             q.ExecQuery();
@@ -111,7 +95,7 @@ bool TDMBinario::DeletarArquivo(const std::string& Descricao) {
 
 std::string TDMBinario::LerArquivo(const std::string& Descricao) {
     bool achou = false;
-    std::string bytes = NaTransacao(Conexao(), [&](TIBSQL& q) {
+    std::string bytes = NaTransacaoPropria(Conexao(), [&](TIBSQL& q) {
         q.SQL().SetText("select ARQUIVO from BINARIO where DESCRICAO = :DESCRICAO");
         q.ParamByName("DESCRICAO")->SetAsString(Descricao);
         q.ExecQuery();

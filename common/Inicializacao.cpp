@@ -6,6 +6,7 @@
 #include "common/BackupAutomatico.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "common/UnitSplash.h"
 #include "platform/os/Folders.h"
@@ -117,6 +118,7 @@ TInicializacao InicializacaoQUARVERP() {
     ini.Modulos.push_back({"BackupAutomatico", RegistrarBackupAutomatico, nullptr});
     ini.CriarModuloDados = CriarDMDados;
     ini.LiberarModuloDados = LiberarDMDados;
+    ini.PrepararJanelaPrincipal = InstalarMenuPrincipal;
     return ini;
 }
 
@@ -155,7 +157,10 @@ int ExecutarSistema(const TInicializacao& inicializacao) {
             if (inicializacao.CriarModuloDados) inicializacao.CriarModuloDados();
             if (!app.Terminated()) {
                 if (inicializacao.CriarFormPrincipal) inicializacao.CriarFormPrincipal();
-                else CriarJanelaPrincipalVazia(inicializacao.TituloJanelaPrincipal);
+                else {
+                    ui::TCustomForm* janela = CriarJanelaPrincipalVazia(inicializacao.TituloJanelaPrincipal);
+                    if (inicializacao.PrepararJanelaPrincipal) inicializacao.PrepararJanelaPrincipal(*janela);
+                }
             }
         } catch (...) {
             FecharSplash();

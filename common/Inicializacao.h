@@ -30,6 +30,8 @@ struct TInicializacao {
     std::function<void()> LiberarModuloDados;
     // The main window; none gives an empty main window with the close query.
     std::function<ui::TCustomForm*()> CriarFormPrincipal;
+    // What the empty main window is given once created (its menu).
+    std::function<void(ui::TCustomForm&)> PrepararJanelaPrincipal;
 };
 
 // The start-up of QUARVERP with every part that exists in this build.

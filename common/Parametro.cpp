@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "common/Funcoes.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 
 using namespace rtl;
@@ -34,7 +36,11 @@ std::string NomeParte(const std::string& nome, int n) { return nome + std::to_st
 // rolls back unless committed.
 class TTransacaoConfig {
 public:
-    explicit TTransacaoConfig(TIBDatabase* bd) : tr_(NovaTransacao(bd)), bd_(bd) { tr_->StartTransaction(); }
+    // A reading one is read-only (the engine then keeps nothing for it).
+    explicit TTransacaoConfig(TIBDatabase* bd, bool leitura = false) : tr_(NovaTransacao(bd)), bd_(bd) {
+        if (leitura) tr_->Params().Add("read");
+        tr_->StartTransaction();
+    }
     ~TTransacaoConfig() {
         if (tr_->InTransaction()) {
             try {
@@ -127,7 +133,7 @@ void LerConfiguracao(const std::string& Nome, const std::string& Padrao, bool Gr
     bool faltou = false, temContagem = false;
     std::string lido;
     {
-        TTransacaoConfig t(bd);
+        TTransacaoConfig t(bd, true);
         const int contagem = t.Contagem(Nome, &temContagem);
         const int partes = std::max(contagem, 1);
         std::string v, p;
@@ -271,6 +277,17 @@ bool NomeColunaValido(std::string_view nome) {
         return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
     });
 }
+// The first column of the first row as text (empty without a row), on a
+// transaction of its own.
+template <class P>
+std::string PrimeiroValor(TIBDatabase* bd, const std::string& sql, P parametros) {
+    return NaTransacaoPropria(bd, [&](TIBSQL& q) {
+        q.SQL().SetText(sql);
+        parametros(q);
+        q.ExecQuery();
+        return q.Eof() ? std::string() : q.Fields(0)->AsString();
+    });
+}
 }  // namespace
 
 TParametros::TParametros(TIBDatabase* ADatabase)
@@ -286,26 +303,13 @@ std::string TParametros::GetParametro(const std::string& FieldName) {
     if (!NomeColunaValido(FieldName))
         throw Exception("Campo de parâmetros inválido: " + FieldName);
     if (!Utilizavel(FDatabase)) return {};
-    TIBSQL q;
-    db::TIBTransaction* tr = CriarTransacaoBD(q, FDatabase);
-    q.SQL().SetText("select " + Trim(FieldName) +
-                    " from PARAMETROS PA\n"
-                    "inner join ENDERECOS EN on (EN.ID = PA.ENDERECO)\n"
-                    "inner join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
-                    "where PA.EMPRESA = :EMPRESA_ATUAL");
-    q.ParamByName("EMPRESA_ATUAL")->SetAsInteger(1);
-    tr->StartTransaction();
-    std::string r;
-    try {
-        q.ExecQuery();
-        if (!q.Eof()) r = q.Fields(0)->AsString();
-        q.Close();
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
-    }
-    return r;
+    return PrimeiroValor(FDatabase,
+                         "select " + Trim(FieldName) +
+                             " from PARAMETROS PA\n"
+                             "inner join ENDERECOS EN on (EN.ID = PA.ENDERECO)\n"
+                             "inner join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
+                             "where PA.EMPRESA = :EMPRESA_ATUAL",
+                         [](TIBSQL& q) { q.ParamByName("EMPRESA_ATUAL")->SetAsInteger(1); });
 }
 
 bool TParametros::PodeGravarTerminal() {
@@ -465,6 +469,63 @@ TComissaoServicos TParametros::GetTipoComissaoServicos() {
     if (v == csEquipe && GetTipoComissao() == 'P') return csFuncionario;
     return static_cast<TComissaoServicos>(v);
 }
+
+TDateTime TParametros::GetTempoOciosidadeParaDesconexao() {
+    TDateTime t = 0;
+    const std::string texto = Trim(GetParametro("TEMPO_OCIOSIDADE"));
+    if (!TryStrToTime(texto, t) && !TryStrToDateTime(texto, t)) t = 0;
+    return t;
+}
+
+std::string TParametros::LerLinhas(const std::string& prefixo) {
+    TIBDatabase* bd = Principal();
+    const int n = LerConfiguracaoInt(prefixo + ".count", 0, true, bd);
+    std::string r;
+    for (int i = 1; i <= n; ++i) {
+        std::string linha;
+        LerConfiguracao(prefixo + ".linha_" + std::to_string(i), "", true, linha, bd);
+        r += linha + "\r\n";
+    }
+    return r;
+}
+
+void TParametros::GravarLinhas(const std::string& prefixo, const std::string& texto) {
+    TIBDatabase* bd = Principal();
+    TStringList linhas;
+    linhas.SetText(texto);
+    GravarConfiguracao(prefixo + ".count", TipoConfigInteiro, linhas.Count(), bd, false, 0);
+    for (int i = 0; i < linhas.Count(); ++i)
+        GravarConfiguracao(prefixo + ".linha_" + std::to_string(i + 1), TipoConfigTexto, linhas[i], bd, false, "");
+}
+
+std::string TParametros::GetMensagemOS() { return LerLinhas("comprovante.mensagem_os"); }
+void TParametros::SetMensagemOS(const std::string& v) { GravarLinhas("comprovante.mensagem_os", v); }
+std::string TParametros::GetMensagemOrcamento() { return LerLinhas("comprovante.mensagem_orcamento"); }
+void TParametros::SetMensagemOrcamento(const std::string& v) { GravarLinhas("comprovante.mensagem_orcamento", v); }
+
+std::string TParametros::GetMensagemCondicional() {
+    std::string v;
+    LerConfiguracao("comprovante.mensagem_condicional", GetMensagemOS(), true, v, FDatabase);
+    return v;
+}
+
+void TParametros::SetMensagemCondicional(const std::string& v) {
+    GravarConfiguracao("comprovante.mensagem_condicional", TipoConfigTexto, v, FDatabase, false, GetMensagemOS());
+}
+
+int TParametros::ContarAcessos(const char* coluna) {
+    if (!Utilizavel(FDatabase)) return 0;
+    const TDateTime desde = DateOf(DataHoraServidor(FDatabase)) - 30;
+    return StrToIntDef(PrimeiroValor(FDatabase,
+                                     std::string("select count(distinct l.") + coluna +
+                                         ") from LOG_ACESSO l\n"
+                                         "where cast(l.DATAHORA_ACESSO as DM_DATA) >= :DATA",
+                                     [&](TIBSQL& q) { q.ParamByName("DATA")->SetAsDateTime(desde); }),
+                       0);
+}
+
+int TParametros::GetTerminaisAtivos() { return ContarAcessos("ID_MAQUINA"); }
+int TParametros::GetUsuariosAtivos() { return ContarAcessos("USUARIO"); }
 
 TCamposComprovante& TParametros::GetCamposComprovante() {
     FCamposComprovante.Carrega(GetItensComprovante());

@@ -8,6 +8,7 @@
 
 #include "common/CamposComprovante.h"
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Variant.h"
 
@@ -98,6 +99,19 @@ enum TOpcaoPropriedade : unsigned {
     GravarVinculada = 4,        // written on the object's connection
     ExcluirSePadrao = 8,
 };
+
+// Defaults of the table that are longer texts.
+inline constexpr const char* PadraoGruposDRE =
+    "\"RECEITA OPERACIONAL\";\"DEDUÇÕES DA RECEITA\";\"CUSTOS\";\"DESPESAS OPERACIONAIS\";"
+    "\"RECEITAS FINANCEIRAS\";\"OUTRAS RECEITAS OPERACIONAIS\";\"RECEITAS NÃO OPERACIONAIS\";"
+    "\"DESPESAS NÃO OPERACIONAIS\";\"IR\";\"CSLL\"";
+inline constexpr const char* PadraoSubgruposDRE =
+    "\"Devoluções e abatimentos\";\"Descontos\";\"Impostos sobre vendas e serviços\";"
+    "\"Custos diretos de produção\";\"Custos das mercadorias vendidas\";\"Custos dos serviços prestados\";"
+    "\"Despesas operacionais\";\"Despesas administrativas\";\"Despesas com pessoal\";"
+    "\"Despesas tributárias\";\"Despesas financeiras\"";
+// Street, number, city, state.
+inline constexpr const char* PadraoURLMapa = "https://www.openstreetmap.org/search?query=%s, %s, %s, %s";
 
 struct TPropriedade {
     const char* Nome;
@@ -195,6 +209,20 @@ public:
     // The settings with a rule of their own.
     TTipoInscricao GetTipoInscricao();
     TComissaoServicos GetTipoComissaoServicos();
+    // The idle time of the main window (a time of day); 0 when not one.
+    rtl::TDateTime GetTempoOciosidadeParaDesconexao();
+    // Messages kept as a count and one key per line, each line followed by
+    // CR LF when read.
+    std::string GetMensagemOS();
+    void SetMensagemOS(const std::string& v);
+    std::string GetMensagemOrcamento();
+    void SetMensagemOrcamento(const std::string& v);
+    // Defaults to the current MensagemOS.
+    std::string GetMensagemCondicional();
+    void SetMensagemCondicional(const std::string& v);
+    // Distinct machines and users with an access in the last 30 days.
+    int GetTerminaisAtivos();
+    int GetUsuariosAtivos();
     // The layout loaded again from ITENSCOMP (owned by this object).
     TCamposComprovante& GetCamposComprovante();
 
@@ -216,6 +244,9 @@ private:
     }
     // The main connection (this object's when there is no data module).
     db::TIBDatabase* Principal() const;
+    std::string LerLinhas(const std::string& prefixo);
+    void GravarLinhas(const std::string& prefixo, const std::string& texto);
+    int ContarAcessos(const char* coluna);
     db::TIBDatabase* FDatabase;
     TCamposComprovante FCamposComprovante;
     std::unique_ptr<rtl::TCustomIniFile> FTerminal;

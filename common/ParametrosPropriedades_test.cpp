@@ -43,6 +43,15 @@ void ColocarColuna(db::TIBDatabase& bd, std::string coluna, const std::string& t
     tr->Commit();
 }
 
+void Executar(db::TIBDatabase& bd, const std::string& sql) {
+    db::TIBSQL q;
+    auto* tr = CriarTransacaoBD(q, &bd);
+    tr->StartTransaction();
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    tr->Commit();
+}
+
 struct TLinhaChave {
     bool existe = false;
     int tipo = -1;
@@ -105,14 +114,20 @@ TEST(PropriedadesParametros, CadaLinhaDaTabelaIdaEVolta) {
             continue;
         }
         ExcluirConfiguracao(p.Chave, &bd);
+        Executar(bd, std::string("delete from CONFIGURACAO where NOME starting with '") + p.Chave + "'");
+        // A default longer than a row makes the key a long value: its first
+        // part holds the row.
+        const bool emPartes = rtl::Length(p.Padrao) > TamanhoParteConfiguracao;
+        const std::string linha = emPartes ? std::string(p.Chave) + "1" : std::string(p.Chave);
+        const std::string padraoLinha = rtl::Copy(p.Padrao, 1, TamanhoParteConfiguracao);
         // A missing key reads as its default, written back unless the row says not.
         const std::string padrao = par.LerTexto(p);
         EXPECT_EQ(padrao, p.Padrao);
         const bool gravaPadrao = !(p.Opcoes & SemGravarSeNaoExiste) && p.Tipo != Moeda;
-        const TLinhaChave depoisLeitura = LinhaChave(bd, p.Chave);
+        const TLinhaChave depoisLeitura = LinhaChave(bd, linha);
         EXPECT_EQ(depoisLeitura.existe, gravaPadrao);
         if (gravaPadrao) {
-            EXPECT_EQ(depoisLeitura.padrao, p.Padrao);
+            EXPECT_EQ(depoisLeitura.padrao, padraoLinha);
         }
         if (p.TipoGravacao < 0) {
             EXPECT_THROW(par.Gravar(p, a.lido), rtl::Exception);
@@ -124,10 +139,10 @@ TEST(PropriedadesParametros, CadaLinhaDaTabelaIdaEVolta) {
         if (p.Tipo == Booleano) valor = rtl::Variant(std::string(p.Padrao) != "1");
         par.Gravar(p, valor);
         EXPECT_EQ(par.Ler(p).AsString(), valor.AsString());
-        const TLinhaChave gravada = LinhaChave(bd, p.Chave);
+        const TLinhaChave gravada = LinhaChave(bd, linha);
         EXPECT_TRUE(gravada.existe);
         EXPECT_EQ(gravada.tipo, p.TipoGravacao);
-        EXPECT_EQ(gravada.padrao, p.Padrao);
+        EXPECT_EQ(gravada.padrao, padraoLinha);
         if (p.Tipo != Booleano) {
             EXPECT_EQ(gravada.valor, a.armazenado);
         }
@@ -177,6 +192,29 @@ TEST(PropriedadesParametros, RegrasProprias) {
     ColocarColuna(bd, "ITENSCOMP", "*|Qtd|ITVENDA.QUANTIDADE|QUANTIDADE|0.000|10|1|\r\n\r\n*|x|(select 1)|X||1|0|",
                   Texto);
     EXPECT_EQ(par.GetCamposComprovante().Tamanho(), 1);
+
+    EXPECT_EQ(rtl::Length(PadraoGruposDRE), 198);
+    EXPECT_EQ(rtl::Length(PadraoSubgruposDRE), 288);
+    EXPECT_NEAR(par.GetTempoOciosidadeParaDesconexao(), 5.0 / (24 * 60), 1e-9) << "the schema's 00:05:00";
+
+    // Three lines, then one: only the first line is read again.
+    par.SetMensagemOS("um\r\ndois\r\ntrês");
+    EXPECT_EQ(par.GetMensagemOS(), "um\r\ndois\r\ntrês\r\n");
+    par.SetMensagemOS("só");
+    EXPECT_EQ(par.GetMensagemOS(), "só\r\n");
+    EXPECT_TRUE(LinhaChave(bd, "comprovante.mensagem_os.linha_3").existe);
+    Executar(bd, "delete from CONFIGURACAO where NOME = 'comprovante.mensagem_condicional'");
+    EXPECT_EQ(par.GetMensagemCondicional(), "só\r\n") << "defaults to the service-order message";
+
+    Executar(bd, "delete from LOG_ACESSO");
+    for (const char* linha : {"1, 7, 100, localtimestamp", "2, 7, 101, localtimestamp",
+                              "3, 8, 102, localtimestamp"})
+        Executar(bd, std::string("insert into LOG_ACESSO (ID_ACESSO, USUARIO, ID_MAQUINA, DATAHORA_ACESSO) values (") +
+                         linha + ")");
+    // The insert trigger stamps the time: the old access is moved afterwards.
+    Executar(bd, "update LOG_ACESSO set DATAHORA_ACESSO = dateadd(-45 day to localtimestamp) where ID_ACESSO = 3");
+    EXPECT_EQ(par.GetTerminaisAtivos(), 2);
+    EXPECT_EQ(par.GetUsuariosAtivos(), 1);
 
     db::TIBDatabase fechada;
     TParametros semConexao(&fechada);

@@ -646,6 +646,15 @@ void TDataSet::calcFields(TRecordBuffer& b) {
 
 const TRecordBuffer* TDataSet::activeBuffer() const {
     if (override_) return override_;
+    if (displayRow_ >= 0 && state_ != TDataSetState::dsCalcFields) {
+        int row = displayRow_;
+        bool inserting = state_ == TDataSetState::dsInsert;
+        if (inserting && row == insertAt_) return &editBuf_;
+        if (inserting && row > insertAt_) --row;
+        if (row >= static_cast<int>(records_.size())) return nullptr;
+        if (state_ == TDataSetState::dsEdit && row == cur_) return &editBuf_;
+        return &records_[row].values;
+    }
     switch (state_) {
     case TDataSetState::dsEdit:
     case TDataSetState::dsInsert:
@@ -913,6 +922,34 @@ rtl::Variant TDataSet::Lookup(std::string_view keyFields, const std::vector<rtl:
 
 void TDataSet::DisableControls() { ++disableCount_; }
 
+int TDataSet::DisplayRowCount() const {
+    if (!Active()) return 0;
+    return static_cast<int>(records_.size()) + (state_ == TDataSetState::dsInsert ? 1 : 0);
+}
+
+int TDataSet::DisplayRow() const {
+    if (!Active()) return -1;
+    if (state_ == TDataSetState::dsInsert) return insertAt_;
+    return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? cur_ : -1;
+}
+
+void TDataSet::SetDisplayRow(int row) { displayRow_ = row < DisplayRowCount() ? row : -1; }
+
+TBookmark TDataSet::DisplayRowBookmark(int row) const {
+    if (row < 0 || row >= DisplayRowCount()) return 0;
+    if (state_ == TDataSetState::dsInsert) {
+        if (row == insertAt_) return 0;
+        if (row > insertAt_) --row;
+    }
+    return records_[static_cast<size_t>(row)].id;
+}
+
+void TDataSet::UpdateRecord() {
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+    std::vector<TDataLink*> ls = links_;
+    for (TDataLink* l : ls) l->UpdateRecord();
+}
+
 void TDataSet::EnableControls() {
     if (disableCount_ > 0 && --disableCount_ == 0 && pendingChange_) {
         pendingChange_ = false;
@@ -1032,6 +1069,7 @@ void TDataSet::InternalDelete(int index) {
 void TDataSet::Post() {
     checkActive();
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) return;
+    UpdateRecord();
     checkRequired();
     if (BeforePost) BeforePost(*this);
     checkRequired();
@@ -1101,6 +1139,7 @@ void TDataSet::Delete() {
 void TDataSet::CheckBrowseMode() {
     if (state_ == TDataSetState::dsSetKey) return Cancel();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
+        UpdateRecord();
         if (modified_) Post();
         else Cancel();
     }
@@ -1115,6 +1154,17 @@ void TDataSet::Resync(int index) {
 }
 
 // ---------------------------------------------------------------- TDataSource
+
+TDataSource::~TDataSource() {
+    std::vector<TDataLink*> ls;
+    ls.swap(links_);
+    for (TDataLink* l : ls) l->DataSourceFreed();
+    SetDataSet(nullptr);
+}
+
+void TDataSource::UpdateRecord() {
+    for (TDataLink* l : links_) l->UpdateRecord();
+}
 
 void TDataSource::SetDataSet(TDataSet* ds) {
     if (ds_ == ds) return;

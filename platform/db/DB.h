@@ -229,6 +229,10 @@ public:
     virtual void DataSetScrolled() {}    // cursor moved
     virtual void RecordChanged(TField* /*field or nullptr*/) {}
     virtual void StateChanged() {}
+    // Before a post: controls write the value being typed into their field.
+    virtual void UpdateRecord() {}
+    // The data source this link was added to is being destroyed.
+    virtual void DataSourceFreed() {}
 };
 
 class TDataSet {
@@ -298,6 +302,18 @@ public:
     bool ControlsDisabled() const { return disableCount_ > 0; }
     void AddLink(TDataLink* link);
     void RemoveLink(TDataLink* link);
+    // Asks the links to write pending control values (Post does it first).
+    void UpdateRecord();
+
+    // Rows as a grid shows them: the records plus the one being inserted.
+    // SetDisplayRow(i) makes the fields read that row (without scrolling or
+    // events) until SetDisplayRow(-1); the row being edited reads the edit
+    // buffer. DisplayRow() is the current record's row (-1 when none).
+    int DisplayRowCount() const;
+    int DisplayRow() const;
+    void SetDisplayRow(int row);
+    // The bookmark of a shown row (0 for the row being inserted).
+    TBookmark DisplayRowBookmark(int row) const;
 
     // Editing: the current record's values are copied to an edit buffer; Post
     // stores them (InternalPost), Cancel drops them.
@@ -401,6 +417,7 @@ private:
     bool hasCalc_ = false;
     bool bound_ = false;
     int disableCount_ = 0;
+    int displayRow_ = -1;
     bool pendingChange_ = false;
     size_t numSlots_ = 0;
     size_t strSlots_ = 0;
@@ -416,10 +433,13 @@ class TDataSource : public TDataLink {
 public:
     TDataSource() = default;
     explicit TDataSource(TDataSet* ds) { SetDataSet(ds); }
-    ~TDataSource() override { SetDataSet(nullptr); }
+    ~TDataSource() override;
     TDataSet* DataSet() const { return ds_; }
     void SetDataSet(TDataSet* ds);
     TDataSetState State() const { return ds_ ? ds_->State() : TDataSetState::dsInactive; }
+    // Controls put the set into edit when the user types (off: only an
+    // explicit Edit or Insert lets them change the record).
+    bool AutoEdit = true;
     std::function<void(TDataSource&, TField*)> OnDataChange;
     std::function<void(TDataSource&)> OnStateChange;
     void AddLink(TDataLink* l) { links_.push_back(l); }
@@ -430,6 +450,7 @@ public:
     void DataSetScrolled() override;
     void RecordChanged(TField* f) override;
     void StateChanged() override;
+    void UpdateRecord() override;
 
 private:
     TDataSet* ds_ = nullptr;

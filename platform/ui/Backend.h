@@ -31,6 +31,9 @@ public:
     virtual int ColorDepth() const = 0;
     // A skin as a style sheet; backends without styles ignore it.
     virtual void SetStyleSheet(const std::string& css) { (void)css; }
+    // The modifier keys held right now (ssShift | ssCtrl | ssAlt of
+    // Controls.h); none without a keyboard.
+    virtual unsigned KeyboardState() const { return 0; }
 };
 
 std::shared_ptr<IBackend> MakeHeadlessBackend();

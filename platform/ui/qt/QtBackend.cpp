@@ -357,6 +357,15 @@ int QtBackend::ColorDepth() const {
     return s ? s->depth() : 32;
 }
 
+unsigned QtBackend::KeyboardState() const {
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    unsigned estado = 0;
+    if (m & Qt::ShiftModifier) estado |= ssShift;
+    if (m & Qt::ControlModifier) estado |= ssCtrl;
+    if (m & Qt::AltModifier) estado |= ssAlt;
+    return estado;
+}
+
 void QtBackend::SetStyleSheet(const std::string& css) {
     qApp->setStyleSheet(QString::fromUtf8(css.data(), static_cast<qsizetype>(css.size())));
 }

@@ -19,6 +19,7 @@ class QMenuBar;
 namespace ui {
 class TMenuItem;
 class TMenu;
+class TDBGrid;
 }
 
 namespace ui::qt {
@@ -65,6 +66,7 @@ public:
     int ScreenHeight() const override;
     int ColorDepth() const override;
     void SetStyleSheet(const std::string& css) override;
+    unsigned KeyboardState() const override;
 
     // Runs model code from a Qt callback: exceptions go to the application's
     // handler; the ones tests raise are kept and rethrown by ProcessEvents.
@@ -94,5 +96,8 @@ private:
 };
 
 QtBackend* currentBackend();
+
+// The data grid's peer (QtGrid.cpp).
+std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent);
 
 }  // namespace ui::qt

@@ -30,6 +30,7 @@
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Mask.h"
@@ -553,6 +554,8 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
         };
         return p;
     }
+
+    if (auto* g = dynamic_cast<TDBGrid*>(c)) return MakeGridPeer(b, *g, parent);
 
     if (auto* e = dynamic_cast<TMemo*>(c)) {
         auto* w = new QPlainTextEdit(parent);

@@ -23,6 +23,7 @@
 #include "platform/ui/UiTest.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtInternal.h"
+#include "platform/ui/qt/QtUiTest.h"
 
 using namespace ui;
 
@@ -31,12 +32,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-std::string outputDir() {
-    const char* env = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    std::string dir = env && *env ? env : QUARV_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::string outputDir() { return qt::QtUiTest::OutputDir(); }
 
 class TFormCliente : public TForm {
 public:
@@ -130,18 +126,7 @@ void sendKey(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifier
 }
 
 // The scripted dialogs of UiTest, with the Qt windows and the real clock.
-class QtBackendTest : public UiTest {
-protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        static int argc = 1;
-        static char name[] = "quarv_ui_qt_test";
-        static char* argv[] = {name, nullptr};
-        qt::InstallQtBackend(argc, argv);
-        Application().SetInteraction(dialogs);
-        Application().SetClock(std::make_shared<TRealClock>());
-    }
-};
+class QtBackendTest : public qt::QtUiTest {};
 
 TEST_F(QtBackendTest, FormShowsAsAWindowFollowingTheModel) {
     auto* f = New<TFormCliente>(&Application());

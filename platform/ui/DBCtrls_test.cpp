@@ -1,0 +1,517 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/UiTest.h"
+
+using namespace ui;
+using db::TFieldType;
+
+namespace {
+
+// A memory set of products: CODIGO, NOME, PRECO (BCD 2), ATIVO ("S"/"N"),
+// TIPO ("P"/"S"), GRUPO (key into the groups set).
+struct Produtos {
+    db::TDataSet ds;
+    Produtos() {
+        ds.AddField("CODIGO", TFieldType::ftInteger);
+        ds.AddField("NOME", TFieldType::ftString, 30);
+        ds.AddField("PRECO", TFieldType::ftBCD, 2);
+        ds.AddField("ATIVO", TFieldType::ftFixedChar, 1);
+        ds.AddField("TIPO", TFieldType::ftFixedChar, 1);
+        ds.AddField("GRUPO", TFieldType::ftInteger);
+        ds.Open();
+        add(1, "Arroz", "12,50", "S", "P", 10);
+        add(2, "Feijão", "8,9", "N", "P", 20);
+        add(3, "Entrega", "5,00", "S", "S", 10);
+        ds.First();
+    }
+    void add(int code, const char* name, const char* price, const char* ativo, const char* tipo, int grupo) {
+        ds.Append();
+        ds.FieldByName("CODIGO")->SetAsInteger(code);
+        ds.FieldByName("NOME")->SetAsString(name);
+        ds.FieldByName("PRECO")->SetText(price);
+        ds.FieldByName("ATIVO")->SetAsString(ativo);
+        ds.FieldByName("TIPO")->SetAsString(tipo);
+        ds.FieldByName("GRUPO")->SetAsInteger(grupo);
+        ds.Post();
+    }
+    db::TField* f(const char* n) { return ds.FieldByName(n); }
+};
+
+class DBControls : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        src.SetDataSet(&p.ds);
+        form = New<TForm>(nullptr);
+        form->SetName("FormProdutos");
+        edNome = make<TDBEdit>("edNome", "NOME");
+        edPreco = make<TDBEdit>("edPreco", "PRECO");
+    }
+    void TearDown() override {
+        Free(form);
+        UiTest::TearDown();
+    }
+    template <class T> T* make(const char* name, const char* field) {
+        auto* c = new T(form);
+        c->SetName(name);
+        c->SetParent(form);
+        c->SetDataSource(&src);
+        c->SetDataField(field);
+        return c;
+    }
+    Produtos p;
+    db::TDataSource src;
+    TForm* form = nullptr;
+    TDBEdit* edNome = nullptr;
+    TDBEdit* edPreco = nullptr;
+};
+
+TEST_F(DBControls, EditShowsFieldAndFollowsTheCursor) {
+    EXPECT_EQ(edNome->Text(), "Arroz");
+    EXPECT_EQ(edPreco->Text(), "12,5");
+    p.ds.Next();
+    EXPECT_EQ(edNome->Text(), "Feijão");
+    p.ds.Last();
+    EXPECT_EQ(edNome->Text(), "Entrega");
+}
+
+TEST_F(DBControls, TypingEditsTheRecordAndCancelRestores) {
+    edNome->SelectAll();
+    TypeText(edNome, "Arroz integral");
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
+    // Not yet in the field: it goes there when the record is written.
+    EXPECT_EQ(p.f("NOME")->AsString(), "Arroz");
+    p.ds.Cancel();
+    EXPECT_EQ(edNome->Text(), "Arroz");
+    EXPECT_EQ(p.f("NOME")->AsString(), "Arroz");
+
+    edNome->SelectAll();
+    TypeText(edNome, "Arroz tipo 1");
+    p.ds.Post();   // the typed text reaches the field before the post
+    EXPECT_EQ(p.f("NOME")->AsString(), "Arroz tipo 1");
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
+}
+
+TEST_F(DBControls, FocusLeavingTheControlUpdatesTheRecord) {
+    form->Show();
+    edNome->SetFocus();
+    TypeText(edNome, "Milho");
+    edPreco->SetFocus();
+    EXPECT_EQ(p.f("NOME")->AsString(), "Milho");
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
+}
+
+TEST_F(DBControls, ReadOnlyFieldsSetsAndSourcesRefuseTyping) {
+    p.f("NOME")->ReadOnly = true;
+    src.SetDataSet(nullptr);   // fields are re-read on the next binding
+    src.SetDataSet(&p.ds);
+    edNome->SelectAll();
+    TypeText(edNome, "X");
+    EXPECT_EQ(edNome->Text(), "Arroz");
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
+
+    // Without AutoEdit the user must start the edit himself.
+    src.AutoEdit = false;
+    edPreco->SelectAll();
+    TypeText(edPreco, "1");
+    EXPECT_EQ(edPreco->Text(), "12,5");
+    p.ds.Edit();
+    edPreco->SelectAll();
+    TypeText(edPreco, "1");
+    EXPECT_EQ(edPreco->Text(), "1");
+    p.ds.Cancel();
+
+    p.ds.ReadOnly = true;
+    src.AutoEdit = true;
+    src.SetDataSet(nullptr);
+    src.SetDataSet(&p.ds);
+    edPreco->SelectAll();
+    TypeText(edPreco, "2");
+    EXPECT_EQ(edPreco->Text(), "12,5");
+
+    edNome->SetReadOnly(true);
+    EXPECT_TRUE(edNome->ReadOnly());
+}
+
+TEST_F(DBControls, CommaAndPointBothTypeTheDecimalSeparator) {
+    for (const char* typed : {"3,75", "3.75"}) {
+        edPreco->SelectAll();
+        TypeText(edPreco, typed);
+        EXPECT_EQ(edPreco->Text(), "3,75") << typed;
+        p.ds.Post();
+        EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(37500)) << typed;
+    }
+    // A text field keeps the point.
+    edNome->SelectAll();
+    TypeText(edNome, "v1.5");
+    EXPECT_EQ(edNome->Text(), "v1.5");
+    p.ds.Cancel();
+}
+
+TEST_F(DBControls, AValueTheFieldRefusesKeepsTheTypingAndTheEdit) {
+    edPreco->SelectAll();
+    TypeText(edPreco, "doze");
+    EXPECT_ANY_THROW(p.ds.Post());
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(edPreco->Text(), "doze");
+    edPreco->SelectAll();
+    TypeText(edPreco, "12,75");
+    p.ds.Post();
+    EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(127500));
+}
+
+TEST_F(DBControls, CheckBoxStoresItsValues) {
+    auto* ck = make<TDBCheckBox>("ckAtivo", "ATIVO");
+    ck->ValueChecked = "S;Sim";
+    ck->ValueUnchecked = "N;Não";
+    src.SetDataSet(nullptr);
+    src.SetDataSet(&p.ds);
+    EXPECT_EQ(ck->State(), cbChecked);
+    p.ds.Next();
+    EXPECT_EQ(ck->State(), cbUnchecked);
+    ck->Toggle();
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "S");
+    ck->Toggle();
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "N");
+    p.f("ATIVO")->SetAsString("x");   // neither value
+    EXPECT_EQ(ck->State(), cbGrayed);
+    p.ds.Cancel();
+    EXPECT_EQ(ck->State(), cbUnchecked);
+
+    src.AutoEdit = false;   // refused: stays as the field says
+    ck->Toggle();
+    EXPECT_EQ(ck->State(), cbUnchecked);
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "N");
+}
+
+TEST_F(DBControls, RadioGroupStoresItsValues) {
+    auto* rg = new TDBRadioGroup(form);
+    rg->SetParent(form);
+    rg->Items().Add("Produto");
+    rg->Items().Add("Serviço");
+    rg->Values().Add("P");
+    rg->Values().Add("S");
+    rg->SetDataSource(&src);
+    rg->SetDataField("TIPO");
+    EXPECT_EQ(rg->ItemIndex(), 0);
+    p.ds.Last();
+    EXPECT_EQ(rg->ItemIndex(), 1);
+    EXPECT_EQ(rg->Value(), "S");
+    rg->SetItemIndex(0);
+    EXPECT_EQ(p.f("TIPO")->AsString(), "P");
+    p.ds.Post();
+    p.ds.First();
+    p.f("TIPO")->DataSet().Edit();
+    p.f("TIPO")->SetAsString("Z");
+    EXPECT_EQ(rg->ItemIndex(), -1);
+    p.ds.Cancel();
+}
+
+TEST_F(DBControls, LookupComboStoresTheKeyOfTheChosenRow) {
+    db::TDataSet grupos;
+    grupos.AddField("ID", TFieldType::ftInteger);
+    grupos.AddField("DESCRICAO", TFieldType::ftString, 20);
+    grupos.Open();
+    for (auto [id, d] : {std::pair{10, "Alimentos"}, {20, "Grãos"}, {30, "Serviços"}}) {
+        grupos.Append();
+        grupos.FieldByName("ID")->SetAsInteger(id);
+        grupos.FieldByName("DESCRICAO")->SetAsString(d);
+        grupos.Post();
+    }
+    grupos.First();
+    int scrolls = 0;
+    grupos.AfterScroll = [&](db::TDataSet&) { ++scrolls; };
+    db::TDataSource listSrc(&grupos);
+    auto* lk = make<TDBLookupComboBox>("lkGrupo", "GRUPO");
+    lk->SetListSource(&listSrc);
+    lk->SetKeyField("ID");
+    lk->SetListField("DESCRICAO");
+    ASSERT_EQ(lk->Items().Count(), 3);
+    EXPECT_EQ(scrolls, 0);   // the list is read without moving its cursor
+    EXPECT_EQ(lk->Text(), "Alimentos");
+    p.ds.Next();
+    EXPECT_EQ(lk->Text(), "Grãos");
+    lk->UserSelect(2);
+    EXPECT_EQ(p.f("GRUPO")->AsInteger(), 30);
+    EXPECT_EQ(lk->KeyValue().AsInt64(), 30);
+    p.ds.Cancel();
+    EXPECT_EQ(lk->Text(), "Grãos");
+}
+
+TEST_F(DBControls, ComboBoxPickWritesTheText) {
+    auto* cb = make<TDBComboBox>("cbTipo", "TIPO");
+    cb->Items().Add("P");
+    cb->Items().Add("S");
+    EXPECT_EQ(cb->Text(), "P");
+    cb->UserSelect(1);
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(p.f("TIPO")->AsString(), "S");
+    p.ds.Cancel();
+    EXPECT_EQ(cb->Text(), "P");
+    src.AutoEdit = false;
+    cb->UserSelect(1);   // refused
+    EXPECT_EQ(cb->Text(), "P");
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
+}
+
+TEST_F(DBControls, TextImageAndMemo) {
+    auto* tx = make<TDBText>("txNome", "NOME");
+    EXPECT_EQ(tx->Caption(), "Arroz");
+    p.ds.Next();
+    EXPECT_EQ(tx->Caption(), "Feijão");
+
+    db::TDataSet fotos;
+    fotos.AddField("FOTO", TFieldType::ftBlob);
+    fotos.AddField("OBS", TFieldType::ftMemo);
+    fotos.Open();
+    db::TDataSource fs(&fotos);
+    auto* im = new TDBImage(form);
+    im->SetDataSource(&fs);
+    im->SetDataField("FOTO");
+    auto* memo = new TDBMemo(form);
+    memo->SetDataSource(&fs);
+    memo->SetDataField("OBS");
+    // A 1x1 PNG.
+    static const unsigned char png[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+        0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4,
+        0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0,
+        0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45,
+        0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    EXPECT_THROW(im->LoadPicture("not a picture"), EInvalidGraphic);
+    EXPECT_TRUE(im->LoadPicture(std::string(reinterpret_cast<const char*>(png), sizeof png)));
+    EXPECT_EQ(fotos.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(im->Picture().Format(), "png");
+    EXPECT_EQ(im->Picture().Width(), 1);
+    TypeText(memo, "linha 1\rlinha 2");
+    fotos.Post();
+    EXPECT_EQ(fotos.FieldByName("OBS")->AsString(), "linha 1\r\nlinha 2");
+    fotos.Edit();
+    fotos.FieldByName("FOTO")->SetAsString("garbage");   // no picture: nothing shown
+    EXPECT_TRUE(im->Picture().Empty());
+    fotos.Cancel();
+    EXPECT_FALSE(im->Picture().Empty());
+}
+
+TEST_F(DBControls, NavigatorMovesAndEnablesItsButtons) {
+    auto* nav = new TDBNavigator(form);
+    nav->SetParent(form);
+    nav->SetDataSource(&src);
+    nav->SetVisibleButtons((1u << nbFirst) | (1u << nbPrior) | (1u << nbNext) | (1u << nbLast));
+    nav->SetHints({"Primeiro", "Anterior", "Próximo", "Último"});
+    EXPECT_FALSE(nav->Button(nbPrior)->Enabled());
+    EXPECT_TRUE(nav->Button(nbNext)->Enabled());
+    EXPECT_FALSE(nav->Button(nbInsert)->Visible());
+    nav->Button(nbNext)->Click();
+    EXPECT_EQ(p.ds.RecNo(), 2);
+    nav->BtnClick(nbLast);
+    EXPECT_EQ(p.ds.RecNo(), 3);
+    EXPECT_FALSE(nav->Button(nbNext)->Enabled());
+    nav->BtnClick(nbNext);   // disabled: nothing
+    EXPECT_EQ(p.ds.RecNo(), 3);
+    p.ds.Edit();
+    EXPECT_FALSE(nav->Button(nbFirst)->Enabled());
+    EXPECT_TRUE(nav->Button(nbPost)->Enabled());
+    p.ds.Cancel();
+
+    dialogs->ExpectMessage("Excluir o registro?", mrCancel, mtConfirmation);
+    nav->BtnClick(nbDelete);
+    EXPECT_EQ(p.ds.RecordCount(), 3);
+    dialogs->ExpectMessage("Excluir o registro?", mrOk, mtConfirmation);
+    nav->BtnClick(nbDelete);
+    EXPECT_EQ(p.ds.RecordCount(), 2);
+}
+
+TEST_F(DBControls, ControlsSurviveTheirSourceAndSet) {
+    auto* src2 = new db::TDataSource(&p.ds);
+    auto* ed = new TDBEdit(form);
+    ed->SetDataSource(src2);
+    ed->SetDataField("NOME");
+    EXPECT_EQ(ed->Text(), "Arroz");
+    delete src2;
+    EXPECT_EQ(ed->DataSource(), nullptr);
+    EXPECT_EQ(ed->Text(), "");
+}
+
+// ------------------------------------------------------------------ grid
+
+class DBGridTest : public DBControls {
+protected:
+    void SetUp() override {
+        DBControls::SetUp();
+        grid = new TDBGrid(form);
+        grid->SetName("grid");
+        grid->SetParent(form);
+        grid->SetDataSource(&src);
+    }
+    std::vector<std::string> rowTexts(int row) {
+        std::vector<std::string> r;
+        for (int c = 0; c < grid->Columns().Count(); ++c) r.push_back(grid->CellText(row, c));
+        return r;
+    }
+    TDBGrid* grid = nullptr;
+};
+
+TEST_F(DBGridTest, ShowsRowsAndColumns) {
+    ASSERT_EQ(grid->Columns().Count(), 6);   // one per field
+    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Columns()[1]->TitleCaption(), "NOME");
+    EXPECT_EQ(rowTexts(1), (std::vector<std::string>{"2", "Feijão", "8,9", "N", "P", "20"}));
+    EXPECT_EQ(p.ds.RecNo(), 1);   // reading rows does not move the cursor
+
+    // Given columns replace the default ones.
+    TColumn* c = grid->Columns().Add();
+    c->SetFieldName("NOME");
+    c->Title.Caption = "Descrição";
+    c->SetWidth(200);
+    TColumn* c2 = grid->Columns().Add();
+    c2->SetFieldName("PRECO");
+    c2->ReadOnly = true;
+    ASSERT_EQ(grid->Columns().Count(), 2);
+    EXPECT_EQ(grid->Columns()[0]->TitleCaption(), "Descrição");
+    EXPECT_EQ(rowTexts(2), (std::vector<std::string>{"Entrega", "5"}));
+
+    // An inserted row shows at its place while being inserted.
+    p.ds.Next();
+    p.ds.Insert();
+    EXPECT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(rowTexts(1), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(rowTexts(2)[0], "Feijão");
+    p.ds.Cancel();
+    EXPECT_EQ(grid->RowCount(), 3);
+}
+
+TEST_F(DBGridTest, KeysMoveTheCursorAndTheColumn) {
+    form->Show();
+    grid->SetFocus();
+    SendKey(grid, VK_DOWN);
+    EXPECT_EQ(p.ds.RecNo(), 2);
+    SendKey(grid, VK_DOWN);
+    SendKey(grid, VK_DOWN);   // stays on the last
+    EXPECT_EQ(p.ds.RecNo(), 3);
+    SendKey(grid, VK_UP);
+    EXPECT_EQ(p.ds.RecNo(), 2);
+    SendKey(grid, VK_HOME, ssCtrl);
+    EXPECT_EQ(p.ds.RecNo(), 1);
+    SendKey(grid, VK_RIGHT);
+    EXPECT_EQ(grid->SelectedField()->FieldName(), "NOME");
+    grid->CellClick(2, 2);
+    EXPECT_EQ(p.ds.RecNo(), 3);
+    EXPECT_EQ(grid->SelectedField()->FieldName(), "PRECO");
+}
+
+TEST_F(DBGridTest, EditingInTheGridAndEnterWalkingTheColumns) {
+    grid->Columns().Add()->SetFieldName("CODIGO");
+    grid->Columns()[0]->ReadOnly = true;
+    grid->Columns().Add()->SetFieldName("NOME");
+    grid->Columns().Add()->SetFieldName("PRECO");
+    form->Show();
+    grid->SetFocus();
+    grid->SetSelectedIndex(1);
+    TypeText(grid, "Soja");
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->CellText(0, 1), "Soja");
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
+    SendKey(grid, VK_RETURN);
+    EXPECT_EQ(p.f("NOME")->AsString(), "Soja");
+    EXPECT_EQ(grid->SelectedIndex(), 2);
+    TypeText(grid, "7.5");
+    EXPECT_EQ(grid->CellText(0, 2), "7,5");
+    SendKey(grid, VK_RETURN);   // last column: post, next row, first editable column
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(p.ds.RecNo(), 2);
+    EXPECT_EQ(grid->SelectedIndex(), 1);
+    p.ds.First();
+    EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(75000));
+
+    // Esc drops the typing, then cancels the row.
+    TypeText(grid, "Nada");
+    SendKey(grid, VK_ESCAPE);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->CellText(0, 1), "Soja");
+    SendKey(grid, VK_ESCAPE);
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
+
+    // Enter from the last column of the last row appends a row.
+    p.ds.Last();
+    grid->SetSelectedIndex(2);
+    SendKey(grid, VK_RETURN);
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(grid->RowCount(), 4);
+    p.ds.Cancel();
+
+    // F2 opens the cell with the field's text; without AutoEdit the grid
+    // refuses typing until the set is put into edit.
+    p.ds.First();
+    grid->SetSelectedIndex(1);
+    SendKey(grid, VK_F2);
+    EXPECT_EQ(grid->EditorText(), "Soja");
+    SendKey(grid, VK_ESCAPE);
+    SendKey(grid, VK_ESCAPE);
+    src.AutoEdit = false;
+    TypeText(grid, "x");
+    EXPECT_FALSE(grid->EditorMode());
+    p.ds.Edit();
+    TypeText(grid, "x");
+    EXPECT_EQ(grid->CellText(0, 1), "x");
+    p.ds.Cancel();
+    src.AutoEdit = true;
+
+    // A read-only grid appends nothing and refuses typing.
+    grid->SetReadOnly(true);
+    p.ds.Last();
+    SendKey(grid, VK_RETURN);
+    SendKey(grid, VK_RETURN);
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
+    TypeText(grid, "x");
+    EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(DBGridTest, MultipleSelectionTitleClickResizeAndRowColours) {
+    grid->SetOptions(grid->Options() | dgMultiSelect | dgRowSelect);
+    grid->CellClick(0, 0);
+    grid->CellClick(2, 0, ssShift);
+    EXPECT_EQ(grid->SelectedRows().Count(), 3);
+    grid->CellClick(1, 0, ssCtrl);
+    EXPECT_EQ(grid->SelectedRows().Count(), 2);
+    EXPECT_FALSE(grid->SelectedRows().CurrentRowSelected());
+    grid->CellClick(1, 0);
+    EXPECT_EQ(grid->SelectedRows().Count(), 1);
+    EXPECT_TRUE(grid->RowSelected(1));
+    EXPECT_FALSE(grid->RowSelected(0));
+    EXPECT_TRUE(grid->SelectedRows().CurrentRowSelected());
+    TypeText(grid, "x");   // row select: no editing
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
+
+    std::string clicked;
+    grid->OnTitleClick = [&](TObject*, TColumn* c) { clicked = c->FieldName(); };
+    grid->TitleClick(1);
+    EXPECT_EQ(clicked, "NOME");
+    int resized = -1;
+    grid->OnColumnResized = [&](TObject*, TColumn* c) { resized = c->Width(); };
+    grid->ColumnResized(1, 150);
+    EXPECT_EQ(resized, 150);
+
+    grid->OnGetCellColors = [](TObject* g, TColumn*, TGridDrawState, TColor& bg, TFont& font) {
+        auto* gr = static_cast<TDBGrid*>(g);
+        if (gr->DataSet()->FieldByName("ATIVO")->AsString() == "N") {
+            bg = clRed;
+            font.Style = fsBold;
+        }
+    };
+    TColor bg;
+    TFont font;
+    grid->CellColors(1, 0, bg, font);
+    EXPECT_EQ(bg, clRed);
+    EXPECT_EQ(font.Style, fsBold);
+    grid->CellColors(0, 0, bg, font);
+    EXPECT_EQ(bg, clWindow);
+    EXPECT_EQ(p.ds.RecNo(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The data grid's peer: a table view over a model that reads the cells from
+// the TDBGrid (which reads the rows in place). Keys go to the model through
+// the backend's filter; clicks, title clicks and column resizes are passed on.
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableView>
+
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/qt/QtInternal.h"
+
+namespace ui::qt {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QColor qcolor(TColor c) {
+    TColor rgb = ColorToRGB(c);
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(TDBGrid* g) : grid(g) { mapColumns(); }
+    TDBGrid* grid;
+    std::vector<int> cols;   // visible columns: view column -> grid column
+
+    void mapColumns() {
+        cols.clear();
+        for (int i = 0; i < grid->Columns().Count(); ++i)
+            if (grid->Columns()[i]->Visible()) cols.push_back(i);
+    }
+    void reset() {
+        beginResetModel();
+        mapColumns();
+        endResetModel();
+    }
+    int viewColumn(int gridCol) const {
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (cols[i] == gridCol) return static_cast<int>(i);
+        return -1;
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid->RowCount(); }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(cols.size());
+    }
+    QVariant data(const QModelIndex& idx, int role) const override {
+        if (!idx.isValid() || idx.column() >= static_cast<int>(cols.size())) return {};
+        int col = cols[static_cast<size_t>(idx.column())];
+        switch (role) {
+        case Qt::DisplayRole: return q(grid->CellText(idx.row(), col));
+        case Qt::TextAlignmentRole: {
+            TAlignment a = grid->Columns()[col]->Alignment();
+            int h = a == taRightJustify ? Qt::AlignRight : a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+            return h | Qt::AlignVCenter;
+        }
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+        case Qt::FontRole: {
+            TColor bg;
+            TFont font;
+            grid->CellColors(idx.row(), col, bg, font);
+            if (role == Qt::BackgroundRole)
+                return bg == clWindow || bg == clDefault ? QVariant() : QVariant(qcolor(bg));
+            if (role == Qt::ForegroundRole)
+                return font.Color == clWindowText ? QVariant() : QVariant(qcolor(font.Color));
+            if (!font.Style) return {};
+            QFont f;
+            f.setBold(font.Style & fsBold);
+            f.setItalic(font.Style & fsItalic);
+            f.setUnderline(font.Style & fsUnderline);
+            f.setStrikeOut(font.Style & fsStrikeOut);
+            return f;
+        }
+        default: return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        if (o == Qt::Vertical) return section == grid->Row() ? QString::fromUtf8("\u25B6") : QString();
+        if (section < 0 || section >= static_cast<int>(cols.size())) return {};
+        return q(grid->Columns()[cols[static_cast<size_t>(section)]]->TitleCaption());
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent) {
+    auto* w = new QTableView(parent);
+    auto* model = new GridModel(&grid);
+    model->setParent(w);
+    w->setModel(model);
+    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    w->setSelectionMode(QAbstractItemView::SingleSelection);
+    w->verticalHeader()->setDefaultSectionSize(20);
+    w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    w->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    auto p = std::make_unique<Peer>(b, &grid, w);
+    b.registerWidget(w, &grid);
+    Peer* peer = p.get();
+    TDBGrid* g = &grid;
+
+    auto widths = [w, model, g] {
+        for (size_t i = 0; i < model->cols.size(); ++i)
+            w->setColumnWidth(static_cast<int>(i), g->Columns()[model->cols[i]]->Width());
+    };
+    auto current = [w, model, g] {
+        w->setSelectionBehavior((g->Options() & dgRowSelect) ? QAbstractItemView::SelectRows
+                                                             : QAbstractItemView::SelectItems);
+        int row = g->Row(), col = model->viewColumn(g->SelectedIndex());
+        if (row < 0 || col < 0) {
+            w->selectionModel()->clearSelection();
+            return;
+        }
+        QModelIndex idx = model->index(row, col);
+        w->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
+                                                      ((g->Options() & dgRowSelect) ? QItemSelectionModel::Rows
+                                                                                    : QItemSelectionModel::NoUpdate));
+        w->scrollTo(idx);
+    };
+    auto apply = [w, g] {
+        w->horizontalHeader()->setVisible(g->Options() & dgTitles);
+        w->verticalHeader()->setVisible(g->Options() & dgIndicator);
+        w->setShowGrid(g->Options() & (dgColLines | dgRowLines));
+        w->horizontalHeader()->setSectionResizeMode((g->Options() & dgColumnResize) ? QHeaderView::Interactive
+                                                                                   : QHeaderView::Fixed);
+    };
+    peer->update = [w, peer, model, widths, current, apply](TProp prop) {
+        switch (prop) {
+        case TProp::Columns:
+        case TProp::Items:
+        case TProp::Style:
+            peer->later([model, widths, current, apply] {
+                model->reset();
+                widths();
+                apply();
+                current();
+            });
+            break;
+        case TProp::Selection:
+            current();
+            w->viewport()->update();   // rows chosen in a multiple selection
+            break;
+        default: break;
+        }
+    };
+    QObject::connect(w, &QTableView::pressed, [peer, model, g](const QModelIndex& idx) {
+        if (peer->updating || !idx.isValid()) return;
+        TShiftState shift = 0;
+        Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
+        if (m & Qt::ShiftModifier) shift |= ssShift;
+        if (m & Qt::ControlModifier) shift |= ssCtrl;
+        int col = model->cols[static_cast<size_t>(idx.column())];
+        peer->backend.guard([&] { g->CellClick(idx.row(), col, shift); });
+        peer->Changed(TProp::Selection);
+    });
+    QObject::connect(w->horizontalHeader(), &QHeaderView::sectionClicked, [peer, model, g](int section) {
+        if (peer->updating || section < 0 || section >= static_cast<int>(model->cols.size())) return;
+        peer->backend.guard([&] { g->TitleClick(model->cols[static_cast<size_t>(section)]); });
+    });
+    QObject::connect(w->horizontalHeader(), &QHeaderView::sectionResized, [peer, model, g](int section, int, int size) {
+        if (peer->updating || section < 0 || section >= static_cast<int>(model->cols.size())) return;
+        peer->updating = true;
+        peer->backend.guard([&] { g->ColumnResized(model->cols[static_cast<size_t>(section)], size); });
+        peer->updating = false;
+    });
+    model->reset();
+    widths();
+    apply();
+    current();
+    return p;
+}
+
+}  // namespace ui::qt
