@@ -1,6 +1,8 @@
 #include "common/BackupForm.h"
 
+#include "common/FBUtils.h"
 #include "common/Funcoes.h"
+#include "common/MenuPrincipal.h"
 #include "common/Progresso.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/DateTime.h"
@@ -112,5 +114,26 @@ void TFormBackup::btnTransferirClick() {
     FModulo.Config.UltimaTransferencia = rtl::Now();
     Atualizar();
 }
+
+void AbrirJanelaBackup() {
+    const TBancoBackup banco = BancoBackupDoModulo();
+    if (banco.Caminho.empty()) return;
+    TDMBackup modulo;
+    modulo.SetCNPJ(LerCNPJBanco(banco.Caminho, banco.Usuario, banco.Senha));
+    modulo.NomeBase = banco.NomeBase;
+    if (!banco.NomeSistema.empty()) modulo.NomeSistema = banco.NomeSistema;
+    modulo.ConsultarBackups();
+    auto* f = ui::New<TFormBackup>(nullptr, modulo, banco);
+    f->OnClose = nullptr;   // freed here, while the module lives
+    try {
+        f->ShowModal();
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+}
+
+void RegistrarJanelaBackup() { RegistrarAcaoMenu("ManutenodeBackup1", [] { AbrirJanelaBackup(); }); }
 
 }  // namespace quarv

@@ -38,4 +38,10 @@ private:
     bool FUltimoOk = false;
 };
 
+// Opens the window modally for the main data module's database, after asking
+// the backup-status service; nothing without a connected database.
+void AbrirJanelaBackup();
+// Makes the main menu's "Manutenção de backup" open the window.
+void RegistrarJanelaBackup();
+
 }  // namespace quarv
