@@ -1,10 +1,14 @@
 // QUARVERP: business management.
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
+#include "framework/RelatorioDados.h"
 #include "platform/ui/qt/QtBackend.h"
 
 int main(int argc, char** argv) {
     auto inicializacao = quarv::InicializacaoQUARVERP();
+    // The report store joins the global modules: it binds after each connect
+    // and imports the delivered templates.
+    inicializacao.Modulos.push_back({"Relatorios", quarv::InstalarRelatorios, quarv::LiberarDMRelatorio});
     inicializacao.InstalarInterface = [&] {
         ui::qt::InstallQtBackend(argc, argv);
         quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveScreenshot);

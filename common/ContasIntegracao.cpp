@@ -1,0 +1,233 @@
+#include "common/ContasIntegracao.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <deque>
+#include <random>
+
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/Parametro.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+using namespace rtl;
+
+namespace {
+std::string Ler(const std::string& nome, const std::string& padrao, int tipo, bool gravar, db::TIBDatabase* bd) {
+    std::string valor;
+    LerConfiguracao(nome, padrao, gravar, valor, bd, tipo);
+    return valor;
+}
+void Gravar(const std::string& nome, const rtl::Variant& valor, int tipo, const rtl::Variant& padrao,
+            db::TIBDatabase* bd) {
+    GravarConfiguracao(nome, tipo, valor, bd, false, padrao);
+}
+
+// The markers of secrets in their stored form: the stored-value codec, or
+// AES-256-GCM under the station's credential key.
+constexpr std::string_view MarcaSegredo = "{qv1}";
+constexpr std::string_view MarcaCifrado = "{qv2}";
+
+// The credential key of the station: 64 hexadecimal digits in the
+// machine-wide INI, "Configurações"/"ChaveCredenciais" (every station of a
+// database carries the same one). Empty when not set.
+std::string ChaveCredenciais() {
+    const TIniFile ini(ArquivoIniComum());
+    const std::string hex = Trim(ini.ReadString("Configurações", "ChaveCredenciais", ""));
+    if (hex.empty()) return {};
+    std::string chave;
+    try {
+        chave = HexDecode(hex);
+    } catch (const Exception&) {
+    }
+    if (chave.size() != 32) throw Exception("Chave das credenciais inválida (64 dígitos hexadecimais)");
+    return chave;
+}
+
+struct TCtx {
+    EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
+    ~TCtx() { EVP_CIPHER_CTX_free(c); }
+};
+
+std::string Cifrar(const std::string& chave, const std::string& texto) {
+    unsigned char iv[12];
+    if (RAND_bytes(iv, sizeof iv) != 1) throw Exception("Falha ao cifrar a credencial");
+    TCtx ctx;
+    std::string saida(texto.size() + 16, '\0');
+    int n = 0, f = 0;
+    unsigned char tag[16];
+    if (!ctx.c || EVP_EncryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr,
+                                     reinterpret_cast<const unsigned char*>(chave.data()), iv) != 1 ||
+        EVP_EncryptUpdate(ctx.c, reinterpret_cast<unsigned char*>(saida.data()), &n,
+                          reinterpret_cast<const unsigned char*>(texto.data()), static_cast<int>(texto.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx.c, reinterpret_cast<unsigned char*>(saida.data()) + n, &f) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_GET_TAG, 16, tag) != 1)
+        throw Exception("Falha ao cifrar a credencial");
+    saida.resize(static_cast<size_t>(n + f));
+    return std::string(reinterpret_cast<char*>(iv), 12) + saida + std::string(reinterpret_cast<char*>(tag), 16);
+}
+
+std::string Decifrar(const std::string& chave, const std::string& dados) {
+    if (dados.size() < 28) throw Exception("Credencial armazenada inválida");
+    const auto* iv = reinterpret_cast<const unsigned char*>(dados.data());
+    const std::string corpo = dados.substr(12, dados.size() - 28);
+    std::string tag = dados.substr(dados.size() - 16);
+    TCtx ctx;
+    std::string saida(corpo.size() + 16, '\0');
+    int n = 0, f = 0;
+    if (!ctx.c || EVP_DecryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr,
+                                     reinterpret_cast<const unsigned char*>(chave.data()), iv) != 1 ||
+        EVP_DecryptUpdate(ctx.c, reinterpret_cast<unsigned char*>(saida.data()), &n,
+                          reinterpret_cast<const unsigned char*>(corpo.data()), static_cast<int>(corpo.size())) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_SET_TAG, 16, tag.data()) != 1 ||
+        EVP_DecryptFinal_ex(ctx.c, reinterpret_cast<unsigned char*>(saida.data()) + n, &f) != 1)
+        throw Exception("Credencial armazenada inválida ou chave das credenciais diferente");
+    saida.resize(static_cast<size_t>(n + f));
+    return saida;
+}
+
+std::deque<std::unique_ptr<TContaEmail>>& Contas() {
+    static std::deque<std::unique_ptr<TContaEmail>> c;
+    return c;
+}
+
+std::string PrefixoPIX(int codConta) { return "contas.integracao_pix." + IntToStr(codConta) + "."; }
+std::string PrefixoBoleto(int codConta, const std::string& carteira, int padrao, const std::string& convenio) {
+    return Format("contas.integracao_boleto.%d_%s_%d_%s.", {codConta, carteira, padrao, convenio});
+}
+}  // namespace
+
+std::string CodificarSegredo(const std::string& texto) {
+    if (texto.empty()) return {};
+    const std::string chave = ChaveCredenciais();
+    if (!chave.empty()) return std::string(MarcaCifrado) + Base64Encode(Cifrar(chave, texto));
+    return std::string(MarcaSegredo) + CodificarTexto(texto);
+}
+
+std::string DecodificarSegredo(const std::string& armazenado) {
+    if (armazenado.rfind(MarcaCifrado, 0) == 0) {
+        const std::string chave = ChaveCredenciais();
+        if (chave.empty()) throw Exception("Chave das credenciais não configurada neste computador");
+        return Decifrar(chave, Base64Decode(std::string_view(armazenado).substr(MarcaCifrado.size())));
+    }
+    if (armazenado.rfind(MarcaSegredo, 0) == 0)
+        return DecodificarTexto(std::string_view(armazenado).substr(MarcaSegredo.size()));
+    return armazenado;
+}
+
+TContaEmail* GetContasEmail(int index, db::TIBDatabase* bd) {
+    if (LerConfiguracaoBool("email.conta_unica", true, true, bd)) index = 0;
+    const std::string p = index > 0 ? IntToStr(index) + "." : "";
+    auto c = std::make_unique<TContaEmail>();
+    c->Email = Ler("email.smtp." + p + "email", "", 4, true, bd);
+    c->NomeUsuarioSMTP = Ler("email.smtp." + p + "username", "", 4, true, bd);
+    c->SenhaSMTP = DecodificarTexto(Ler("email.smtp." + p + "password", "", 4, true, bd));
+    c->ServidorSMTP = Ler("email.smtp." + p + "servername", "", 4, true, bd);
+    c->PortaSMTP = LerConfiguracaoInt("email.smtp." + p + "port", 25, true, bd);
+    c->UsarSSL = LerConfiguracaoBool("email.smtp." + p + "SSL", false, true, bd);
+    c->UsarTLS = LerConfiguracaoBool("email.smtp." + p + "TLS", false, true, bd);
+    c->LimiteUpload = StrToInt64Def(Trim(Ler("email.smtp." + p + "limite_upload", "10000000", 4, true, bd)), 0);
+    c->Nome = Ler("email." + p + "nome", "", 4, true, bd);
+    c->UsarThread = LerConfiguracaoBool("email." + p + "usar_thread", false, true, bd);
+    c->Timeout = LerConfiguracaoInt("email." + p + "timeout", 5000, true, bd);
+    c->ReplyTo = Ler("email." + p + "replyto", "", 4, true, bd);
+    Contas().push_back(std::move(c));
+    return Contas().back().get();
+}
+
+// ---- Credential files -----------------------------------------------------------
+
+TArquivosCredenciais::~TArquivosCredenciais() {
+    if (!pasta_.empty()) DeleteTree(pasta_);
+}
+
+std::string TArquivosCredenciais::Caminho(std::string& lembrado, const std::string& texto) {
+    if (!lembrado.empty() && FileExists(lembrado)) return lembrado;
+    if (pasta_.empty() || !DirectoryExists(pasta_)) pasta_ = CreateTempDir({}, "quarv-cred");
+    static std::random_device semente;
+    std::mt19937 gerador(semente());
+    std::uniform_int_distribution<int> letra(0, 'Y' - 'A');
+    std::string nome = "QV";
+    for (int i = 0; i < 8; ++i) nome += static_cast<char>('A' + letra(gerador));
+    // The file is made owner-only before the text goes in.
+    const std::string arquivo = CreateTempFile(pasta_, nome, ".dat");
+    WriteFileBytes(arquivo, texto);
+    lembrado = arquivo;
+    return lembrado;
+}
+
+void TConfiguracaoIntegracao::lerCredenciais(const std::string& p, db::TIBDatabase* bd) {
+    ChavePIX = Ler(p + "chave_pix", "", 4, false, bd);
+    ClientID = Ler(p + "client_id", "", 4, false, bd);
+    ClientSecret = DecodificarSegredo(Ler(p + "client_secret", "", 4, false, bd));
+    AccessKey = DecodificarSegredo(Ler(p + "access_key", "", 4, false, bd));
+    ChavePrivada = DecodificarSegredo(Ler(p + "chave_privada", "", 4, false, bd));
+    Certificado = Ler(p + "certificado", "", 4, false, bd);
+}
+
+void TConfiguracaoIntegracao::gravarCredenciais(const std::string& p, db::TIBDatabase* bd) const {
+    quarv::Gravar(p + "chave_pix", rtl::Variant(ChavePIX), 4, rtl::Variant(std::string()), bd);
+    quarv::Gravar(p + "client_id", rtl::Variant(ClientID), 4, rtl::Variant(std::string()), bd);
+    quarv::Gravar(p + "client_secret", rtl::Variant(CodificarSegredo(ClientSecret)), 4, rtl::Variant(std::string()), bd);
+    quarv::Gravar(p + "access_key", rtl::Variant(CodificarSegredo(AccessKey)), 4, rtl::Variant(std::string()), bd);
+    quarv::Gravar(p + "chave_privada", rtl::Variant(CodificarSegredo(ChavePrivada)), 4, rtl::Variant(std::string()), bd);
+    quarv::Gravar(p + "certificado", rtl::Variant(Certificado), 4, rtl::Variant(std::string()), bd);
+}
+
+// ---- PIX --------------------------------------------------------------------------
+
+std::unique_ptr<TConfiguracaoPIX> GetConfiguracaoPIX(int codConta, db::TIBDatabase* bd) {
+    auto r = std::make_unique<TConfiguracaoPIX>();
+    const std::string p = PrefixoPIX(codConta);
+    r->PSP = static_cast<TPSP>(LerConfiguracaoInt(p + "psp", 0, false, bd));
+    r->VersaoAPI = LerConfiguracaoInt(p + "versao_api", 1, false, bd);
+    r->Expiracao = LerConfiguracaoInt(p + "expiracao", 3600, false, bd);
+    r->Timeout = LerConfiguracaoInt(p + "timeout", 5000, false, bd);
+    r->lerCredenciais(p, bd);
+    r->CertificadoCSR = Ler(p + "certificado_csr", "", 4, false, bd);
+    return r;
+}
+
+void TConfiguracaoPIX::Gravar(int codConta, db::TIBDatabase* bd) const {
+    const std::string p = PrefixoPIX(codConta);
+    quarv::Gravar(p + "psp", rtl::Variant(static_cast<int>(PSP)), 0, rtl::Variant(0), bd);
+    quarv::Gravar(p + "versao_api", rtl::Variant(VersaoAPI), 0, rtl::Variant(1), bd);
+    quarv::Gravar(p + "expiracao", rtl::Variant(Expiracao), 0, rtl::Variant(3600), bd);
+    quarv::Gravar(p + "timeout", rtl::Variant(Timeout), 0, rtl::Variant(5000), bd);
+    gravarCredenciais(p, bd);
+    quarv::Gravar(p + "certificado_csr", rtl::Variant(CertificadoCSR), 4, rtl::Variant(std::string()), bd);
+}
+
+// ---- Boleto -----------------------------------------------------------------------
+
+std::unique_ptr<TConfiguracaoBoleto> GetConfiguracaoBoleto(int codConta, const std::string& carteira, int padrao,
+                                                           const std::string& convenio, db::TIBDatabase* bd) {
+    auto r = std::make_unique<TConfiguracaoBoleto>();
+    const std::string p = PrefixoBoleto(codConta, carteira, padrao, convenio);
+    r->BancoCobranca = static_cast<TBancoCobranca>(LerConfiguracaoInt(p + "psp", 0, false, bd));
+    r->VersaoAPI = LerConfiguracaoInt(p + "versao_api", 1, false, bd);
+    r->VinculadoPIX = LerConfiguracaoBool(p + "vinculado_pix", false, true, bd);
+    r->Timeout = LerConfiguracaoInt(p + "timeout", 5000, false, bd);
+    r->lerCredenciais(p, bd);
+    return r;
+}
+
+void TConfiguracaoBoleto::Gravar(int codConta, const std::string& carteira, int padrao,
+                                 const std::string& convenio, db::TIBDatabase* bd) const {
+    const std::string p = PrefixoBoleto(codConta, carteira, padrao, convenio);
+    quarv::Gravar(p + "psp", rtl::Variant(static_cast<int>(BancoCobranca)), 0, rtl::Variant(0), bd);
+    quarv::Gravar(p + "versao_api", rtl::Variant(VersaoAPI), 0, rtl::Variant(1), bd);
+    quarv::Gravar(p + "vinculado_pix", rtl::Variant(VinculadoPIX ? 1 : 0), 0, rtl::Variant(0), bd);
+    quarv::Gravar(p + "timeout", rtl::Variant(Timeout), 0, rtl::Variant(5000), bd);
+    gravarCredenciais(p, bd);
+}
+
+}  // namespace quarv

@@ -1,0 +1,67 @@
+#include "framework/RelatorioCatalogo.h"
+
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/UnitDados.h"
+#include "common/UnitSplash.h"
+#include "framework/RelatorioDados.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
+
+namespace quarv {
+
+using namespace rtl;
+
+namespace {
+TRelatorioArray& Catalogo() {
+    static TRelatorioArray c;
+    return c;
+}
+}  // namespace
+
+void TRelatorio::Registrar() const { Catalogo().push_back(std::make_unique<TRelatorio>(*this)); }
+
+const TRelatorioArray& CatalogoRelatorios() { return Catalogo(); }
+
+void LiberarCatalogo() { Catalogo().clear(); }
+
+std::string DiretorioRelatorios() {
+    const TIniFile ini(ArquivoIniComum());
+    return IncludeTrailingPathDelimiter(
+        ini.ReadString("Configurações", "DiretórioRelatórios", PastaAplicacao() + "Relatorios"));
+}
+
+int ImportarRelatoriosPasta(db::TIBDatabase* bd) {
+    if (!bd) bd = GetBancoDados();
+    if (!bd || !bd->Connected()) return 0;
+    TDMRelatorio& store = DMRelatorio();
+    store.SetBancoDados(bd);
+    const std::string pasta = DiretorioRelatorios();
+    int importados = 0;
+    const auto& catalogo = Catalogo();
+    for (auto it = catalogo.rbegin(); it != catalogo.rend(); ++it) {
+        const TRelatorio& r = **it;
+        const std::string arquivo = pasta + r.Arquivo;
+        if (!FileExists(arquivo)) continue;
+        MensagemSplash(Format("Carregando relatório '%s'", {r.Nome}));
+        try {
+            store.ImportarRelatorio(r.Nome, r.Titulo, 0, arquivo);
+        } catch (const Exception& e) {
+            // One bad template must not keep the program from starting: the
+            // file stays for the next start and the others go on.
+            try {
+                GravarLog("[E] ImportarRelatoriosPasta: " + r.Arquivo + ": " + e.Message());
+            } catch (const Exception&) {
+            }
+            continue;
+        }
+        DeleteFile(arquivo);
+        ++importados;
+    }
+    MensagemSplash("Aguarde... Carregando...");
+    return importados;
+}
+
+}  // namespace quarv

@@ -1,0 +1,41 @@
+#pragma once
+// The catalogue of the program's report templates (which delivered file is
+// which stored report) and their import at start-up: every catalogued
+// template found in the report folder goes into the report store and the
+// file is removed, so that every station uses the stored versions.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace db {
+class TIBDatabase;
+}
+
+namespace quarv {
+
+class TRelatorio {
+public:
+    TRelatorio(std::string nome, std::string titulo, std::string arquivo)
+        : Nome(std::move(nome)), Titulo(std::move(titulo)), Arquivo(std::move(arquivo)) {}
+    std::string Nome;     // name in the store, e.g. "RelatorioBase"
+    std::string Titulo;   // e.g. "Relatório Base"
+    std::string Arquivo;  // file in the report folder, e.g. "RelatorioBase.xml"
+    // Appends a copy of the entry to the catalogue.
+    void Registrar() const;
+};
+using TRelatorioArray = std::vector<std::unique_ptr<TRelatorio>>;
+
+const TRelatorioArray& CatalogoRelatorios();
+void LiberarCatalogo();
+
+// Machine-wide INI, "Configurações"/"DiretórioRelatórios" (default: the
+// program's folder + "Relatorios"), with a trailing separator.
+std::string DiretorioRelatorios();
+
+// Imports each catalogued file of the report folder (last entry first) as
+// the delivered version and deletes it. A template that fails is logged and
+// its file kept for the next start; the others go on. Nothing without an open
+// connection (null: the main one). Returns the number imported.
+int ImportarRelatoriosPasta(db::TIBDatabase* bd = nullptr);
+
+}  // namespace quarv

@@ -1,0 +1,477 @@
+#include "framework/RelatorioDados.h"
+
+#include <cctype>
+#include <random>
+
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/UnitDados.h"
+#include "framework/RelatorioCatalogo.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/net/Smtp.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace quarv {
+
+using namespace rtl;
+
+void AdicionarParametro(TParametroArray& parametros, std::string nome, rtl::Variant valor) {
+    parametros.push_back({std::move(nome), std::move(valor)});
+}
+
+void AdicionarFuncao(TFuncaoArray& funcoes, std::string nome, report::TUserFunction funcao) {
+    funcoes.push_back({std::move(nome), std::move(funcao)});
+}
+
+void AdicionarDataSet(TDBDataSetArray& dataSets, std::string nome, db::TDataSet* dataSet) {
+    dataSets.push_back({std::move(nome), dataSet});
+}
+
+// ---- E-mail addresses -----------------------------------------------------------
+
+bool EmailValido(std::string_view email) {
+    const auto arroba = email.find('@');
+    if (arroba == std::string_view::npos || arroba == 0 || email.find('@', arroba + 1) != std::string_view::npos)
+        return false;
+    const std::string_view local = email.substr(0, arroba), dominio = email.substr(arroba + 1);
+    if (local.size() > 64 || dominio.empty() || dominio.size() > 253) return false;
+    if (local.front() == '.' || local.back() == '.' || local.find("..") != std::string_view::npos) return false;
+    for (unsigned char c : local)
+        if (!std::isalnum(c) && std::string_view("!#$%&'*+/=?^_`{|}~.-").find(static_cast<char>(c)) ==
+                                    std::string_view::npos)
+            return false;
+    // Dotted labels of letters, digits and inner hyphens; at least two labels.
+    size_t inicio = 0;
+    int rotulos = 0;
+    while (true) {
+        const size_t ponto = dominio.find('.', inicio);
+        const std::string_view rotulo = dominio.substr(inicio, ponto == std::string_view::npos ? ponto : ponto - inicio);
+        if (rotulo.empty() || rotulo.size() > 63 || rotulo.front() == '-' || rotulo.back() == '-') return false;
+        for (unsigned char c : rotulo)
+            if (!std::isalnum(c) && c != '-') return false;
+        ++rotulos;
+        if (ponto == std::string_view::npos) break;
+        inicio = ponto + 1;
+    }
+    return rotulos >= 2;
+}
+
+void SepararDestinatarios(std::string_view texto, std::string& principal, std::vector<std::string>& copias) {
+    copias.clear();
+    auto p = texto.find(';');
+    if (p == std::string_view::npos) {
+        principal = Trim(texto);
+        return;
+    }
+    principal = Trim(texto.substr(0, p));
+    while (true) {
+        const auto q = texto.find(';', p + 1);
+        const std::string parte = Trim(texto.substr(p + 1, q == std::string_view::npos ? q : q - p - 1));
+        if (q == std::string_view::npos) {
+            if (parte.find('@') != std::string::npos) copias.push_back(parte);
+            break;
+        }
+        copias.push_back(parte);
+        p = q;
+    }
+}
+
+// ---- The store ------------------------------------------------------------------
+
+namespace {
+std::string& NomeAplicacaoRelatorios() {
+    static std::string s = "QUARVERP";
+    return s;
+}
+std::string& VersaoAplicacaoRelatorios() {
+    static std::string s;
+    return s;
+}
+
+// Each parameter bound by name; the template sees values, never code.
+std::string TextoCampo(db::TIBSQL& q, const char* campo) {
+    db::TField* f = q.FieldByName(campo);
+    return f->IsNull() ? std::string() : f->AsString();
+}
+}  // namespace
+
+void SetVersaoAplicacao(std::string nome, std::string versao) {
+    NomeAplicacaoRelatorios() = std::move(nome);
+    VersaoAplicacaoRelatorios() = std::move(versao);
+}
+
+TDMRelatorio::TDMRelatorio()
+    : motor_(std::make_unique<report::TReport>()), resultado_(std::make_shared<report::TPreparedReport>()) {}
+
+TDMRelatorio::~TDMRelatorio() = default;
+
+void TDMRelatorio::SetBancoDados(db::TIBDatabase* bd) {
+    bd_ = bd;
+    atual_ = {};
+}
+
+std::string TDMRelatorio::GetSQLPrincipal() {
+    return "select ID, NOME, TITULO, RELATORIO, PERSONALIZADO, RELATORIO_ORIGINAL from RELATORIO order by NOME";
+}
+
+bool TDMRelatorio::ler(const std::string& nome, TLinhaRelatorio& linha) {
+    if (!bd_ || !bd_->Connected()) throw Exception("Banco de dados não conectado");
+    db::TIBSQL q;
+    db::TIBTransaction* tr = CriarTransacaoBD(q, bd_);
+    q.SQL().SetText(
+        "select ID, NOME, TITULO, RELATORIO, PERSONALIZADO, RELATORIO_ORIGINAL from RELATORIO where NOME = :NOME");
+    q.ParamByName("NOME")->SetAsString(nome);
+    tr->StartTransaction();
+    try {
+        q.ExecQuery();
+        const bool achou = !q.Eof();
+        if (achou) {
+            linha.ID = q.FieldByName("ID")->AsInteger();
+            linha.NOME = TextoCampo(q, "NOME");
+            linha.TITULO = TextoCampo(q, "TITULO");
+            linha.RELATORIO = TextoCampo(q, "RELATORIO");
+            linha.PERSONALIZADO = q.FieldByName("PERSONALIZADO")->IsNull() ? 0 : q.FieldByName("PERSONALIZADO")->AsInteger();
+            linha.RELATORIO_ORIGINAL = TextoCampo(q, "RELATORIO_ORIGINAL");
+        }
+        q.Close();
+        tr->Commit();
+        return achou;
+    } catch (...) {
+        if (tr->InTransaction()) tr->Rollback();
+        throw;
+    }
+}
+
+bool TDMRelatorio::Existe(const std::string& nome) {
+    TLinhaRelatorio l;
+    return ler(nome, l);
+}
+
+const TLinhaRelatorio& TDMRelatorio::LocalizarRelatorio(const std::string& nome) {
+    TLinhaRelatorio l;
+    if (!ler(nome, l)) throw Exception(Format("Relatório '%s' não encontrado.", {nome}));
+    atual_ = std::move(l);
+    return atual_;
+}
+
+void TDMRelatorio::CarregarRelatorio(const std::string& nome, bool manterNomeArquivo) {
+    LocalizarRelatorio(nome);
+    motor_ = std::make_unique<report::TReport>();
+    motor_->SetDatabase(bd_);
+    motor_->LoadFromString(atual_.RELATORIO);
+    if (!manterNomeArquivo) nomeArquivo_ = atual_.TITULO;
+    if (!atual_.TITULO.empty()) motor_->SetTitle(atual_.TITULO);
+}
+
+void TDMRelatorio::DefinirVariavel(const std::string& nome, const rtl::Variant& valor) {
+    motor_->SetVariable(nome, valor);
+}
+
+void TDMRelatorio::prepararParametros(const std::string& nome, const TParametroArray& parametros) {
+    nomeArquivo_.clear();
+    CarregarRelatorio(nome, false);
+    motor_->SetVariable("CodEmpresa", rtl::Variant(codEmpresa_));
+    motor_->SetVariable("NomeEmpresa", rtl::Variant(nomeEmpresa_));
+    motor_->SetVariable("AppName", rtl::Variant(NomeAplicacaoRelatorios()));
+    motor_->SetVariable("AppVersion", rtl::Variant(VersaoAplicacaoRelatorios()));
+    for (const auto& p : parametros) motor_->SetParameter(p.Nome, p.Valor);
+    // The user functions: the amount in words first, then the store's
+    // callback, then the functions of this run.
+    motor_->AddUserFunction([this](const std::string& nomeFuncao, const std::vector<rtl::Variant>& args)
+                                -> std::optional<rtl::Variant> {
+        std::optional<rtl::Variant> resultado;
+        if (SameText(nomeFuncao, "EXTENSO") && !args.empty())
+            resultado = rtl::Variant(ValorPorExtenso(args[0].AsCurrency().ToDouble()));
+        if (onUserFunction_)
+            if (auto r = onUserFunction_(nomeFuncao, args)) resultado = std::move(r);
+        for (const auto& f : funcoesExecucao_)
+            if (SameText(f.Nome, nomeFuncao) && f.Funcao)
+                if (auto r = f.Funcao(nomeFuncao, args)) resultado = std::move(r);
+        return resultado;
+    });
+}
+
+bool TDMRelatorio::Preparar(const std::string& nome, const TParametroArray& parametros, bool limpar) {
+    prepararParametros(nome, parametros);
+    // A failed preparation leaves nothing half-prepared.
+    report::TPreparedReport novo = limpar ? report::TPreparedReport{} : *resultado_;
+    motor_->PrepareInto(novo, limpar);
+    *resultado_ = std::move(novo);
+    if (resultado_->Title.empty()) resultado_->Title = atual_.TITULO;
+    preparado_ = true;
+    return preparado_;
+}
+
+void TDMRelatorio::mostrar(TZoomRelatorio zoom) {
+    auto* form = new report::TFormVisualizaRelatorio(nullptr, resultado_);
+    form->Spooler = spooler_;
+    form->Trabalho.Title = resultado_->Title;
+    const std::string titulo = resultado_->Title;
+    form->OnEnviarEmail = [this, titulo](report::TFormVisualizaRelatorio& f) {
+        EnviarPorEmail(f.Relatorio(), titulo);
+    };
+    if (zoom == TZoomRelatorio::LarguraPagina) form->ZoomLarguraPagina();
+    else if (zoom == TZoomRelatorio::PaginaInteira) form->ZoomPaginaInteira();
+    MostrarModalELiberar(form);
+}
+
+void TDMRelatorio::Executar(const std::string& nome, const TParametroArray& parametros, bool visualizar,
+                            int copias, bool permitirEdicao, TZoomRelatorio zoom,
+                            const std::string& emailPadrao) {
+    // Editing in the preview is not offered by our preview: the flag is kept
+    // for the callers.
+    (void)permitirEdicao;
+    emailPadrao_ = emailPadrao;
+    struct Fim {
+        TDMRelatorio* m;
+        ~Fim() {
+            m->preparado_ = false;
+            m->funcoesExecucao_.clear();
+        }
+    } fim{this};
+    if (!preparado_) Preparar(nome, parametros, true);
+    if (visualizar) {
+        mostrar(zoom);
+    } else {
+        report::TPrintJob job;
+        job.Copies = copias < 1 ? 1 : copias;
+        job.Title = resultado_->Title;
+        if (spooler_) report::PrintReport(*resultado_, job, *spooler_);
+        else report::PrintReport(*resultado_, job);
+    }
+}
+
+void TDMRelatorio::ExecutarComFuncoes(const std::string& nome, const TParametroArray& parametros,
+                                      const TFuncaoArray& funcoes, bool visualizar, int copias,
+                                      bool permitirEdicao, const std::string& emailPadrao) {
+    funcoesExecucao_ = funcoes;
+    Executar(nome, parametros, visualizar, copias, permitirEdicao, TZoomRelatorio::LarguraPagina, emailPadrao);
+}
+
+void TDMRelatorio::ExecutarComDataSets(const std::string& nome, const TParametroArray& parametros,
+                                       const TDBDataSetArray& dataSets, bool visualizar, int copias,
+                                       bool permitirEdicao, const std::string& emailPadrao) {
+    // The data sets stay the caller's; they are bound for this run only.
+    if (preparado_) {
+        Executar(nome, parametros, visualizar, copias, permitirEdicao, TZoomRelatorio::LarguraPagina,
+                 emailPadrao);
+        return;
+    }
+    prepararParametros(nome, parametros);
+    motor_->ClearDataSets();
+    for (const auto& d : dataSets) motor_->SetDataSet(d.Nome, d.DataSet);
+    report::TPreparedReport novo;
+    motor_->PrepareInto(novo, true);
+    if (novo.Title.empty()) novo.Title = atual_.TITULO;
+    *resultado_ = std::move(novo);
+    motor_->ClearDataSets();
+    preparado_ = true;
+    Executar(nome, parametros, visualizar, copias, permitirEdicao, TZoomRelatorio::LarguraPagina, emailPadrao);
+}
+
+std::string TDMRelatorio::GerarPdf() const {
+    report::TPdfInfo info;
+    info.Title = resultado_->Title;
+    info.Author = NomeAplicacaoRelatorios();
+    info.Subject = Format("Exportado do %s", {NomeAplicacaoRelatorios()});
+    info.Creator = NomeAplicacaoRelatorios() + ": " + VersaoAplicacaoRelatorios();
+    return report::RenderPdf(*resultado_, info);
+}
+
+// ---- Import, edit, revert -------------------------------------------------------
+
+void TDMRelatorio::gravar(const TLinhaRelatorio& linha, bool novo) {
+    db::TIBSQL q;
+    db::TIBTransaction* tr = CriarTransacaoBD(q, bd_);
+    tr->StartTransaction();
+    try {
+        int id = linha.ID;
+        if (novo) {
+            id = GenID("GEN_RELATORIO_ID", 1, bd_);
+            q.SQL().SetText(
+                "insert into RELATORIO (ID, NOME, TITULO, RELATORIO, PERSONALIZADO, RELATORIO_ORIGINAL) "
+                "values (:ID, :NOME, :TITULO, :RELATORIO, :PERSONALIZADO, :RELATORIO_ORIGINAL)");
+        } else {
+            q.SQL().SetText(
+                "update RELATORIO set NOME = :NOME, TITULO = :TITULO, RELATORIO = :RELATORIO, "
+                "PERSONALIZADO = :PERSONALIZADO, RELATORIO_ORIGINAL = :RELATORIO_ORIGINAL where ID = :ID");
+        }
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ParamByName("NOME")->SetAsString(linha.NOME);
+        q.ParamByName("TITULO")->SetAsString(linha.TITULO);
+        q.ParamByName("RELATORIO")->SetAsString(linha.RELATORIO);
+        q.ParamByName("PERSONALIZADO")->SetAsInteger(linha.PERSONALIZADO);
+        q.ParamByName("RELATORIO_ORIGINAL")->SetAsString(linha.RELATORIO_ORIGINAL);
+        q.ExecQuery();
+        if (!GetTabelaLog().empty())
+            GravarLogTabela(*tr, GetTabelaLog(), IntToStr(id), novo ? "I" : "A", usuario_, 0, justificativa_);
+        tr->Commit();
+    } catch (...) {
+        if (tr->InTransaction()) tr->Rollback();
+        throw;
+    }
+}
+
+bool TDMRelatorio::ImportarRelatorio(const std::string& nome, const std::string& titulo, int modo,
+                                     const std::string& arquivo) {
+    if (!FileExists(arquivo)) throw Exception(Format("Arquivo %s inexistente", {arquivo}));
+    const std::string texto = ReadFileBytes(arquivo);
+    // A template the engine cannot read never replaces a working one.
+    {
+        report::TReport teste;
+        teste.LoadFromString(texto);
+    }
+    TLinhaRelatorio linha;
+    const bool novo = !ler(nome, linha);
+    linha.NOME = nome;
+    linha.TITULO = Copy(titulo, 1, 40);
+    if (modo == 0) {
+        linha.RELATORIO_ORIGINAL = texto;
+        if (linha.PERSONALIZADO == 0) linha.RELATORIO = texto;
+    } else if (modo == 1) {
+        linha.PERSONALIZADO = 1;
+        linha.RELATORIO = texto;
+    }
+    gravar(linha, novo);
+    ler(nome, atual_);
+    return true;
+}
+
+void TDMRelatorio::GetJustificativaExclusao() {
+    justificativa_.clear();
+    if (GetTabelaLog().empty()) return;
+    while (true) {
+        std::string texto;
+        if (!ui::InputQuery("Justificativa", "Informe o motivo da alteração", texto))
+            throw Exception("Operação cancelada pelo usuário");
+        texto = Trim(texto);
+        if (qtdMinimaJustificativa_ == 0 || Length(texto) >= qtdMinimaJustificativa_) {
+            justificativa_ = texto;
+            return;
+        }
+        ui::MessageDlg(Format("Justificativa deve ter no mínimo %d caracteres", {qtdMinimaJustificativa_}),
+                       ui::mtError, ui::mbOK);
+    }
+}
+
+void TDMRelatorio::EditarRelatorio(const std::string& nome) {
+    struct Limpar {
+        TDMRelatorio* m;
+        std::string pasta;
+        ~Limpar() {
+            m->justificativa_.clear();
+            if (!pasta.empty()) DeleteTree(pasta);
+        }
+    } limpar{this, {}};
+    const TLinhaRelatorio& linha = LocalizarRelatorio(nome);
+    if (!SameText(linha.NOME, nome)) return;
+    GetJustificativaExclusao();
+    // The text goes to a private folder (owner only), removed afterwards.
+    limpar.pasta = CreateTempDir({}, "quarv-rel");
+    const std::string arquivo = IncludeTrailingPathDelimiter(limpar.pasta) + NomeArquivoValido(linha.NOME) + ".xml";
+    WriteFileBytes(arquivo, linha.RELATORIO);
+    TDateTime antes{};
+    FileAge(arquivo, antes);
+    const std::string editor = ProgramaConfigurado(ProgramaEditorTexto);
+    if (editor.empty()) {
+        ExecutarProgramaConfigurado(ProgramaEditorTexto);   // tells the user
+        return;
+    }
+    ExecutarEAguardar(editor + " \"" + arquivo + "\"");
+    TDateTime depois{};
+    if (!FileAge(arquivo, depois)) return;
+    const std::string novo = ReadFileBytes(arquivo);
+    if (novo == linha.RELATORIO && depois == antes) return;
+    if (!Confirmar("Deseja carregar o relatório modificado para o sistema?")) return;
+    const std::string titulo = linha.TITULO;
+    ImportarRelatorio(nome, titulo, 1, arquivo);
+}
+
+void TDMRelatorio::ReverterRelatorio(const std::string& nome) {
+    TLinhaRelatorio linha = LocalizarRelatorio(nome);
+    if (linha.PERSONALIZADO == 0) return;
+    if (!Confirmar("Deseja reverter este relatório para arquivo original?\nEsta operação não poderá ser desfeita"))
+        return;
+    linha.PERSONALIZADO = 0;
+    linha.RELATORIO = linha.RELATORIO_ORIGINAL;
+    gravar(linha, false);
+    ler(nome, atual_);
+}
+
+// ---- E-mail ---------------------------------------------------------------------
+
+bool TDMRelatorio::EnviarPorEmail(const report::TPreparedReport& relatorio, const std::string& assunto) {
+    std::string destinatarios = emailPadrao_;
+    if (!ui::InputQuery("Enviar relatório por e-mail", "Informe o e-mail dos destinatários separados por ;",
+                        destinatarios))
+        return false;
+    std::string principal;
+    std::vector<std::string> copias;
+    SepararDestinatarios(destinatarios, principal, copias);
+    if (!EmailValido(principal)) throw Exception(Format("E-mail '%s' inválido", {principal}));
+    for (const auto& c : copias)
+        if (!EmailValido(c)) throw Exception(Format("E-mail '%s' inválido", {c}));
+    std::string confirmacao = "Destinatários do e-mail:\n\n" + principal;
+    for (const auto& c : copias) confirmacao += "\n" + c;
+    confirmacao += "\n\nConfirma o envio?";
+    if (!Confirmar(confirmacao)) return false;
+
+    std::string senha = smtp_.Password;
+    if (senha.empty() && !smtp_.Username.empty() && !ui::PasswordQuery("Enviar e-mail", "Senha do SMTP", senha))
+        return false;
+    net::TConfiguracaoSmtp cfg;
+    cfg.Host = smtp_.Host;
+    cfg.Porta = StrToIntDef(smtp_.Port, 25);
+    cfg.Usuario = smtp_.Username;
+    cfg.Senha = senha;
+    cfg.Seguranca = smtp_.SSL ? net::TSegurancaSmtp::SSL
+                    : smtp_.TLS ? net::TSegurancaSmtp::STARTTLS
+                                : net::TSegurancaSmtp::Nenhuma;
+    cfg.TimeoutMs = smtp_.TimeOut > 0 ? smtp_.TimeOut : 60000;
+    net::TMensagemEmail m;
+    m.De = smtp_.From;
+    m.NomeDe = smtp_.FromName;
+    m.Para = {principal};
+    m.Copia = copias;
+    m.Assunto = assunto;
+    m.Corpo = mensagemEmail_;
+    m.ConfirmacaoLeitura = smtp_.ReadingConfirmation;
+    report::TPdfInfo info;
+    info.Title = assunto;
+    info.Author = NomeAplicacaoRelatorios();
+    info.Subject = Format("Exportado do %s", {NomeAplicacaoRelatorios()});
+    info.Creator = NomeAplicacaoRelatorios() + ": " + VersaoAplicacaoRelatorios();
+    m.Anexos.push_back({NomeArquivoValido(assunto.empty() ? "relatorio" : assunto) + ".pdf",
+                        report::RenderPdf(relatorio, info), "application/pdf"});
+    try {
+        net::TSmtpClient(cfg).Enviar(m);
+    } catch (const Exception& e) {
+        ui::MessageDlg(e.Message(), ui::mtWarning, ui::mbOK);
+        return false;
+    }
+    return true;
+}
+
+// ---- The process-wide instance ------------------------------------------------
+
+namespace {
+std::unique_ptr<TDMRelatorio>& Instancia() {
+    static std::unique_ptr<TDMRelatorio> i;
+    return i;
+}
+}  // namespace
+
+TDMRelatorio& DMRelatorio() {
+    if (!Instancia()) Instancia() = std::make_unique<TDMRelatorio>();
+    return *Instancia();
+}
+
+void LiberarDMRelatorio() { Instancia().reset(); }
+
+}  // namespace quarv

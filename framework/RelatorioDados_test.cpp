@@ -1,0 +1,592 @@
+#include "framework/RelatorioDados.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "common/ContasIntegracao.h"
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/Parametro.h"
+#include "platform/rtl/Format.h"
+#include "common/PastasTeste.h"
+#include "framework/RelatorioCatalogo.h"
+#include "platform/db/DB.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/net/testing/SmtpServer.h"
+#include "platform/report/Preview.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/UiTest.h"
+#include "schema/Esquema.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#endif
+
+using namespace quarv;
+
+namespace {
+
+const std::string PastaModelos = std::string(QUARV_FRAMEWORK_DIR) + "/Relatorios/";
+
+db::TIBDatabase& Base() {
+    static db::TIBDatabase bd;
+    if (!bd.Connected()) {
+        (void)db::test::TempFolder();
+        static db::test::TempFolderCleanup limpeza;
+        const std::string c = db::test::TempFolder() + "/relatorios.fdb";
+        TOpcoesBaseDados o;
+        o.GravacaoForcada = false;
+        CriarBaseDados(c, o);
+        bd.DatabaseName = c;
+        db::test::SetTestParams(bd);
+        bd.Open();
+        db::TIBSQL q;
+        db::TIBTransaction tr(&bd);
+        q.SetDatabase(&bd);
+        q.SetTransaction(&tr);
+        tr.StartTransaction();
+        for (auto [codigo, nome] : std::vector<std::pair<int, const char*>>{
+                 {1058, nullptr}, {132, "AFEGANISTÃO"}, {639, "ARGENTINA"}, {1589, "CHILE"}, {5860, "PARAGUAI"}}) {
+            if (!nome) continue;
+            q.SQL().SetText("insert into PAISES (CODIGO, NOME) values (:C, :N)");
+            q.ParamByName("C")->SetAsInteger(codigo);
+            q.ParamByName("N")->SetAsString(nome);
+            q.ExecQuery();
+        }
+        q.SQL().SetText("update PARAMETROS set CNPJ = '11.222.333/0001-81', EMAIL = 'contato@demo.com.br' where EMPRESA = 1");
+        q.ExecQuery();
+        tr.Commit();
+    }
+    return bd;
+}
+
+// One statement on a transaction of its own; ler sees the open result.
+template <class F>
+void ComConsulta(db::TIBDatabase& bd, const std::string& sql, F&& ler) {
+    db::TIBSQL q(&bd);
+    db::TIBTransaction tr(&bd);
+    q.SetTransaction(&tr);
+    tr.StartTransaction();
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    ler(q);
+    q.Close();
+    tr.Commit();
+}
+
+void Executar(db::TIBDatabase& bd, const std::string& sql) {
+    ComConsulta(bd, sql, [](db::TIBSQL&) {});
+}
+
+int Contar(db::TIBDatabase& bd, const std::string& sql) {
+    int n = 0;
+    ComConsulta(bd, sql, [&](db::TIBSQL& q) { n = q.Fields(0)->AsInteger(); });
+    return n;
+}
+
+std::string Escrever(const std::string& pasta, const std::string& nome, const std::string& texto) {
+    const std::string c = pasta + "/" + nome;
+    rtl::WriteFileBytes(c, texto);
+    return c;
+}
+
+const char* ModeloSimples(const char* titulo) {
+    static std::string s;
+    s = std::string("<report title=\"") + titulo +
+        "\"><page size=\"A4\"/><title height=\"10\"><text left=\"0\" top=\"0\" width=\"150\" height=\"6\">" +
+        titulo + " [NomeEmpresa] [EXTENSO(12.5)] [AppName]</text></title></report>";
+    return s.c_str();
+}
+
+std::string TextoPdf(const std::string& pdf, const std::string& pasta) {
+    const std::string arq = pasta + "/saida.pdf";
+    rtl::WriteFileBytes(arq, pdf);
+    const std::string txt = pasta + "/saida.txt";
+    const std::string cmd = "pdftotext -layout '" + arq + "' '" + txt + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    // pdftotext spreads some words with blanks: compare without any.
+    std::string texto;
+    for (char c : rtl::ReadFileBytes(txt))
+        if (c != ' ' && c != '\n' && c != '\f') texto += c;
+    return texto;
+}
+
+class TSpoolerTeste : public report::TSpooler {
+public:
+    void PrintFile(const report::TPrintJob& job, const std::string&) override { trabalhos.push_back(job); }
+    std::vector<report::TPrintJob> trabalhos;
+};
+
+class Relatorios : public ui::UiTest, public teste::TPastasTemporarias {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        LiberarDMRelatorio();
+        DMRelatorio().SetBancoDados(&Base());
+        DMRelatorio().SetNomeEmpresa("EMPRESA DEMONSTRAÇÃO").SetCodEmpresa(1);
+        SetVersaoAplicacao("QUARVERP", "1.2.3");
+        pasta = rtl::CreateTempDir({}, "relat-test");
+    }
+    void TearDown() override {
+        LiberarDMRelatorio();
+        rtl::DeleteTree(pasta);
+        ui::UiTest::TearDown();
+    }
+    int Linhas(const std::string& sql) { return Contar(Base(), sql); }
+    std::string pasta;
+};
+
+TEST_F(Relatorios, ImportarPersonalizarReverter) {
+    TDMRelatorio& r = DMRelatorio();
+    EXPECT_THROW(r.ImportarRelatorio("X", "X", 0, pasta + "/nada.xml"), rtl::Exception);
+    r.ImportarRelatorio("TesteImport", "Teste de importação", 0, Escrever(pasta, "a.xml", ModeloSimples("V1")));
+    EXPECT_EQ(r.LocalizarRelatorio("TesteImport").PERSONALIZADO, 0);
+    EXPECT_EQ(r.Atual().RELATORIO, r.Atual().RELATORIO_ORIGINAL);
+    // A customised version, then a newer delivered one: only the original changes.
+    r.ImportarRelatorio("TesteImport", "Teste de importação", 1, Escrever(pasta, "b.xml", ModeloSimples("CUSTOM")));
+    r.ImportarRelatorio("TesteImport", "Teste de importação", 0, Escrever(pasta, "c.xml", ModeloSimples("V2")));
+    const auto& l = r.LocalizarRelatorio("TesteImport");
+    EXPECT_EQ(l.PERSONALIZADO, 1);
+    EXPECT_NE(l.RELATORIO.find("CUSTOM"), std::string::npos);
+    EXPECT_NE(l.RELATORIO_ORIGINAL.find("V2"), std::string::npos);
+    // Reverting takes the new delivered version.
+    dialogs->ExpectMessage("Deseja reverter este relatório", ui::mrYes);
+    r.ReverterRelatorio("TesteImport");
+    EXPECT_EQ(r.LocalizarRelatorio("TesteImport").PERSONALIZADO, 0);
+    EXPECT_NE(r.Atual().RELATORIO.find("V2"), std::string::npos);
+    // A template the engine cannot read is refused and changes nothing.
+    EXPECT_THROW(r.ImportarRelatorio("TesteImport", "T", 0, Escrever(pasta, "d.xml", "<report><oops")),
+                 rtl::Exception);
+    EXPECT_NE(r.LocalizarRelatorio("TesteImport").RELATORIO.find("V2"), std::string::npos);
+    try {
+        r.LocalizarRelatorio("NaoExiste");
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Relatório 'NaoExiste' não encontrado.");
+    }
+}
+
+TEST_F(Relatorios, VariaveisExtensoEFuncoes) {
+    TDMRelatorio& r = DMRelatorio();
+    r.ImportarRelatorio("Extenso", "Extenso", 0,
+                        Escrever(pasta, "e.xml",
+                                 "<report><page size=\"A4\"/><title height=\"30\">"
+                                 "<text left=\"0\" top=\"0\" width=\"180\" height=\"6\">[extenso(VALOR)]</text>"
+                                 "<text left=\"0\" top=\"8\" width=\"180\" height=\"6\">[Dobro(21)] [CodEmpresa] [AppVersion]</text>"
+                                 "<text left=\"0\" top=\"16\" width=\"180\" height=\"6\">[Eco('x')]</text>"
+                                 "</title></report>"));
+    r.SetOnUserFunction([](const std::string& nome, const std::vector<rtl::Variant>& a) -> std::optional<rtl::Variant> {
+        if (nome == "ECO") return rtl::Variant("eco:" + a.at(0).AsString());
+        return std::nullopt;
+    });
+    TParametroArray p;
+    AdicionarParametro(p, "VALOR", rtl::Variant(rtl::Currency(1)));
+    TFuncaoArray f;
+    AdicionarFuncao(f, "Dobro", [](const std::string&, const std::vector<rtl::Variant>& a) -> std::optional<rtl::Variant> {
+        return rtl::Variant(a.at(0).AsInteger() * 2);
+    });
+    TSpoolerTeste spooler;
+    r.SetSpooler(&spooler);
+    r.ExecutarComFuncoes("Extenso", p, f, false, 2);
+    ASSERT_EQ(spooler.trabalhos.size(), 1u);
+    EXPECT_EQ(spooler.trabalhos[0].Copies, 2);
+    const std::string texto = TextoPdf(r.GerarPdf(), pasta);
+    EXPECT_NE(texto.find("UMREAL"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("4211.2.3"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("eco:x"), std::string::npos) << texto;
+    EXPECT_FALSE(r.Preparado());
+}
+
+TEST_F(Relatorios, VariosPreparadosNumResultado) {
+    TDMRelatorio& r = DMRelatorio();
+    r.ImportarRelatorio("Prep1", "Um", 0, Escrever(pasta, "p1.xml", ModeloSimples("PRIMEIRO")));
+    r.ImportarRelatorio("Prep2", "Dois", 0, Escrever(pasta, "p2.xml", ModeloSimples("SEGUNDO")));
+    r.Preparar("Prep1", {}, true);
+    r.Preparar("Prep2", {}, false);
+    // The template changes after preparing: what is shown is what was prepared.
+    r.ImportarRelatorio("Prep1", "Um", 1, Escrever(pasta, "p3.xml", ModeloSimples("TERCEIRO")));
+    TSpoolerTeste spooler;
+    r.SetSpooler(&spooler);
+    r.Executar("Prep1", {}, false);
+    EXPECT_EQ(r.Resultado().Pages.size(), 2u);
+    std::string texto = TextoPdf(r.GerarPdf(), pasta);
+    EXPECT_NE(texto.find("PRIMEIRO"), std::string::npos);
+    EXPECT_NE(texto.find("SEGUNDO"), std::string::npos);
+    // The next run loads the template again.
+    r.Executar("Prep1", {}, false);
+    texto = TextoPdf(r.GerarPdf(), pasta);
+    EXPECT_NE(texto.find("TERCEIRO"), std::string::npos);
+    EXPECT_EQ(r.Resultado().Pages.size(), 1u);
+}
+
+TEST_F(Relatorios, EdicaoPeloEditorComJustificativa) {
+    TDMRelatorio& r = DMRelatorio();
+    r.ImportarRelatorio("Editavel", "Editável", 0, Escrever(pasta, "ed.xml", ModeloSimples("ANTES")));
+    // The editor: a script that rewrites the word in the file it is given.
+    const std::string script = Escrever(pasta, "editor.sh",
+                                        "#!/bin/sh\nsleep 1\nsed -i 's/ANTES/DEPOIS/' \"$1\"\n");
+    ::chmod(script.c_str(), 0700);
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Programas", ProgramaEditorTexto, script);
+    }
+    r.SetUsuario(1);
+    r.SetQtdMinimaJustificativa(10);
+    const int logs = Linhas("select count(*) from LOG_TABELAS where TABELA = 'RELATORIO'");
+    dialogs->ExpectInput("Informe o motivo da alteração", std::string("curto"));
+    dialogs->ExpectMessage("Justificativa deve ter no mínimo 10 caracteres", ui::mrOk, ui::mtError);
+    dialogs->ExpectInput("Informe o motivo da alteração", std::string("ajuste do cabeçalho"));
+    dialogs->ExpectMessage("Deseja carregar o relatório modificado para o sistema?", ui::mrYes);
+    r.EditarRelatorio("Editavel");
+    const auto& l = r.LocalizarRelatorio("Editavel");
+    EXPECT_EQ(l.PERSONALIZADO, 1);
+    EXPECT_NE(l.RELATORIO.find("DEPOIS"), std::string::npos);
+    EXPECT_EQ(Linhas("select count(*) from LOG_TABELAS where TABELA = 'RELATORIO' and JUSTIFICATIVA = 'ajuste do cabeçalho'"), 1);
+    EXPECT_EQ(Linhas("select count(*) from LOG_TABELAS where TABELA = 'RELATORIO'"), logs + 1);
+    EXPECT_TRUE(r.Justificativa().empty());
+
+    // An editor that saves nothing: nothing asked, nothing changed.
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Programas", ProgramaEditorTexto, "true");
+    }
+    dialogs->ExpectInput("Informe o motivo da alteração", std::string("sem mudança alguma"));
+    r.EditarRelatorio("Editavel");
+    EXPECT_NE(r.LocalizarRelatorio("Editavel").RELATORIO.find("DEPOIS"), std::string::npos);
+    // Cancelling the justification stops the edit.
+    dialogs->ExpectInput("Informe o motivo da alteração", std::nullopt);
+    EXPECT_THROW(r.EditarRelatorio("Editavel"), rtl::Exception);
+}
+
+TEST_F(Relatorios, DataSetsDoChamador) {
+    TDMRelatorio& r = DMRelatorio();
+    r.ImportarRelatorio("ComItens", "Itens", 0,
+                        Escrever(pasta, "i.xml",
+                                 "<report><page size=\"A4\"/><dataset name=\"Itens\"/>"
+                                 "<master dataset=\"Itens\" height=\"6\"><text left=\"0\" top=\"0\" width=\"100\" "
+                                 "height=\"5\">item [Itens.NOME]</text></master></report>"));
+    db::TDataSet itens;
+    itens.AddField("NOME", db::TFieldType::ftString, 20);
+    itens.Open();
+    for (const char* n : {"PARAFUSO", "PORCA"}) {
+        itens.Append();
+        itens.FieldByName("NOME")->SetAsString(n);
+        itens.Post();
+    }
+    TDBDataSetArray ds;
+    AdicionarDataSet(ds, "Itens", &itens);
+    TSpoolerTeste spooler;
+    r.SetSpooler(&spooler);
+    r.ExecutarComDataSets("ComItens", {}, ds, false);
+    const std::string texto = TextoPdf(r.GerarPdf(), pasta);
+    EXPECT_NE(texto.find("itemPARAFUSO"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("itemPORCA"), std::string::npos);
+    // Without the data set the template cannot run.
+    EXPECT_ANY_THROW(r.Executar("ComItens", {}, false));
+}
+
+TEST_F(Relatorios, ConfiguracaoAposConexao) {
+    Executar(Base(), "delete from CONFIGURACAO where NOME starting with 'email.'");
+    GravarConfiguracao("email.smtp.servername", TipoConfigTexto, rtl::Variant("smtp.demo.com.br"), &Base());
+    GravarConfiguracao("email.smtp.password", TipoConfigTexto, rtl::Variant(CodificarTexto("pw")), &Base());
+    GravarConfiguracao("email.smtp.port", TipoConfigInteiro, rtl::Variant(587), &Base());
+    GravarConfiguracao("email.smtp.TLS", TipoConfigBooleano, rtl::Variant(1), &Base());
+    ConfigurarRelatoriosAposConexao(Base());
+    TDMRelatorio& r = DMRelatorio();
+    EXPECT_EQ(r.SMTP().Host, "smtp.demo.com.br");
+    EXPECT_EQ(r.SMTP().Password, "pw");
+    EXPECT_EQ(r.SMTP().Port, "587");
+    EXPECT_TRUE(r.SMTP().TLS);
+    r.ImportarRelatorio("Empresa", "Empresa", 0, Escrever(pasta, "n.xml", ModeloSimples("N")));
+    TSpoolerTeste spooler;
+    r.SetSpooler(&spooler);
+    r.SetNomeEmpresa("");
+    ConfigurarRelatoriosAposConexao(Base());
+    r.Executar("Empresa", {}, false);
+    EXPECT_NE(TextoPdf(r.GerarPdf(), pasta).find("EMPRESADEMONSTRAÇÃO"), std::string::npos);
+}
+
+TEST(Destinatarios, SeparacaoEValidacao) {
+    std::string principal;
+    std::vector<std::string> copias;
+    SepararDestinatarios(" a@x.com ; b@y.com.br ; semarroba", principal, copias);
+    EXPECT_EQ(principal, "a@x.com");
+    EXPECT_EQ(copias, std::vector<std::string>{"b@y.com.br"});
+    SepararDestinatarios("a@x.com;b@y.com;c@z.com", principal, copias);
+    EXPECT_EQ(copias.size(), 2u);
+    SepararDestinatarios("so@um.com", principal, copias);
+    EXPECT_EQ(principal, "so@um.com");
+    EXPECT_TRUE(copias.empty());
+    for (const char* bom : {"a@x.com", "nome.sobrenome+tag@sub.dominio.com.br"}) EXPECT_TRUE(EmailValido(bom)) << bom;
+    for (const char* ruim : {"", "a", "a@", "@x.com", "a@x", "a@@x.com", "a..b@x.com", "a@-x.com", "a b@x.com",
+                             "a@x.com\r\nBcc: z@z.com"})
+        EXPECT_FALSE(EmailValido(ruim)) << ruim;
+}
+
+// The two delivered templates run from the store by name with parameters,
+// shown in the preview, printed to PDF and sent from the preview by e-mail.
+TEST_F(Relatorios, ModelosEntreguesPreviaPdfEEmail) {
+    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::Nenhum, "relatorios", "s3cr3t"});
+    TDMRelatorio& r = DMRelatorio();
+    r.ImportarRelatorio("DadosEmpresa1", "Dados da empresa", 0, PastaModelos + "DadosEmpresa1.xml");
+    r.ImportarRelatorio("ListaPaises", "Lista de países", 0, PastaModelos + "ListaPaises.xml");
+    r.SMTP().SetHost("127.0.0.1");
+    r.SMTP().SetPort(rtl::IntToStr(servidor.Porta()));
+    r.SMTP().SetUsername("relatorios");
+    r.SMTP().SetFrom("relatorios@demo.com.br");
+    r.SMTP().SetFromName("Relatórios");
+
+    TParametroArray p;
+    AdicionarParametro(p, "EMPRESA", rtl::Variant(1));
+    bool mostrou = false;
+    dialogs->ExpectModal("", [&](ui::TCustomForm& f) {
+        auto& previa = dynamic_cast<report::TFormVisualizaRelatorio&>(f);
+        mostrou = true;
+        EXPECT_EQ(previa.Relatorio().Pages.size(), 1u);
+        report::SavePng(previa.Relatorio().Pages.at(0), pasta + "/DadosEmpresa1.png");
+        ASSERT_TRUE(previa.OnEnviarEmail);
+        previa.OnEnviarEmail(previa);
+        previa.SetModalResult(ui::mrOk);
+    });
+    dialogs->ExpectInput("Informe o e-mail dos destinatários", std::string("ana@cliente.com.br; bia@cliente.com.br"));
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dialogs->ExpectInput("Senha do SMTP", std::string("s3cr3t"));
+    r.Executar("DadosEmpresa1", p, true, 1, false, TZoomRelatorio::LarguraPagina, "ana@cliente.com.br");
+    EXPECT_TRUE(mostrou);
+    EXPECT_TRUE(rtl::FileExists(pasta + "/DadosEmpresa1.png"));
+    const std::string texto = TextoPdf(r.GerarPdf(), pasta);
+    EXPECT_NE(texto.find("EMPRESADEMONSTRAÇÃOLTDA"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("11.222.333/0001-81"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("QUARVERP1.2.3"), std::string::npos) << texto;
+    auto recebidos = servidor.Recebidos();
+    ASSERT_EQ(recebidos.size(), 1u);
+    EXPECT_EQ(recebidos[0].Para, (std::vector<std::string>{"ana@cliente.com.br", "bia@cliente.com.br"}));
+    EXPECT_EQ(recebidos[0].Usuario, "relatorios");
+    EXPECT_NE(recebidos[0].Dados.find("application/pdf"), std::string::npos);
+    EXPECT_NE(recebidos[0].Dados.find("Dados_da_empresa.pdf"), std::string::npos) << recebidos[0].Dados.substr(0, 2000);
+
+    // The banded list with a range of codes.
+    TParametroArray lp;
+    AdicionarParametro(lp, "CODIGO_INICIAL", rtl::Variant(100));
+    AdicionarParametro(lp, "CODIGO_FINAL", rtl::Variant(2000));
+    TSpoolerTeste spooler;
+    r.SetSpooler(&spooler);
+    r.Executar("ListaPaises", lp, false);
+    const std::string lista = TextoPdf(r.GerarPdf(), pasta);
+    EXPECT_NE(lista.find("AFEGANISTÃO"), std::string::npos) << lista;
+    EXPECT_NE(lista.find("CHILE"), std::string::npos);
+    EXPECT_EQ(lista.find("PARAGUAI"), std::string::npos);
+    EXPECT_NE(lista.find("Totaldepaíses:4"), std::string::npos) << lista;
+    EXPECT_LT(lista.find("AFEGANISTÃO"), lista.find("ARGENTINA"));
+    EXPECT_NE(lista.find("EMPRESADEMONSTRAÇÃO"), std::string::npos);
+    // A text parameter holding SQL is only a value.
+    TParametroArray mal;
+    AdicionarParametro(mal, "CODIGO_INICIAL", rtl::Variant("0 or 1=1"));
+    AdicionarParametro(mal, "CODIGO_FINAL", rtl::Variant(0));
+    EXPECT_ANY_THROW(r.Executar("ListaPaises", mal, false));
+}
+
+#ifdef QUARV_TESTE_QT
+// The company data in the preview as a real window (screenshot kept).
+TEST_F(Relatorios, PreviaEmJanela) {
+    static int argc = 1;
+    static char nome[] = "quarv_framework_test";
+    static char* argv[] = {nome, nullptr};
+    ui::qt::InstallQtBackend(argc, argv);
+    ui::Application().SetInteraction(dialogs);
+    TDMRelatorio& r = DMRelatorio();
+    r.ImportarRelatorio("DadosEmpresa1", "Dados da empresa", 0, PastaModelos + "DadosEmpresa1.xml");
+    TParametroArray p;
+    AdicionarParametro(p, "EMPRESA", rtl::Variant(1));
+    const std::string saida = QUARV_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(saida);
+    bool salvou = false;
+    dialogs->ExpectModal("", [&](ui::TCustomForm& f) {
+        salvou = ui::qt::SaveScreenshot(f, saida + "/DadosEmpresa1-previa.png");
+        f.SetModalResult(ui::mrOk);
+    });
+    r.Executar("DadosEmpresa1", p, true, 1, false, TZoomRelatorio::LarguraPagina);
+    EXPECT_TRUE(salvou);
+}
+#endif
+
+TEST_F(Relatorios, EmailInvalidoNaoEnvia) {
+    report::TPreparedReport vazio;
+    vazio.Pages.resize(1);
+    dialogs->ExpectInput("Informe o e-mail dos destinatários", std::string("ana@x.com; errado@; c"));
+    try {
+        DMRelatorio().EnviarPorEmail(vazio, "T");
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "E-mail 'errado@' inválido");
+    }
+    dialogs->ExpectInput("Informe o e-mail dos destinatários", std::nullopt);
+    EXPECT_FALSE(DMRelatorio().EnviarPorEmail(vazio, "T"));
+}
+
+TEST_F(Relatorios, CatalogoImportaPastaSemPararNoModeloRuim) {
+    const std::string dir = raiz + "/rels";
+    rtl::ForceDirectories(dir);
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Configurações", "DiretórioRelatórios", dir);
+    }
+    EXPECT_EQ(DiretorioRelatorios(), dir + "/");
+    LiberarCatalogo();
+    TRelatorio("CatBom1", "Bom um", "Bom1.xml").Registrar();
+    TRelatorio("CatRuim", "Ruim", "Ruim.xml").Registrar();
+    TRelatorio("CatBom2", "Bom dois", "Bom2.xml").Registrar();
+    TRelatorio("CatAusente", "Ausente", "Ausente.xml").Registrar();
+    Escrever(dir, "Bom1.xml", ModeloSimples("B1"));
+    Escrever(dir, "Ruim.xml", "<report><title");
+    Escrever(dir, "Bom2.xml", ModeloSimples("B2"));
+    Escrever(dir, "Outro.xml", ModeloSimples("OUTRO"));
+    db::TIBDatabase fechado;
+    EXPECT_EQ(ImportarRelatoriosPasta(&fechado), 0);
+    EXPECT_TRUE(rtl::FileExists(dir + "/Bom1.xml"));
+    EXPECT_EQ(ImportarRelatoriosPasta(&Base()), 2);
+    EXPECT_FALSE(rtl::FileExists(dir + "/Bom1.xml"));
+    EXPECT_FALSE(rtl::FileExists(dir + "/Bom2.xml"));
+    EXPECT_TRUE(rtl::FileExists(dir + "/Ruim.xml"));
+    EXPECT_TRUE(rtl::FileExists(dir + "/Outro.xml"));
+    EXPECT_TRUE(DMRelatorio().Existe("CatBom1"));
+    EXPECT_TRUE(DMRelatorio().Existe("CatBom2"));
+    EXPECT_FALSE(DMRelatorio().Existe("CatRuim"));
+    // The failure is in the log, with the file's name.
+    std::string log;
+    for (const auto& e : std::filesystem::directory_iterator(programa + "/Log")) log += rtl::ReadFileBytes(e.path().string());
+    EXPECT_NE(log.find("[E] ImportarRelatoriosPasta: Ruim.xml"), std::string::npos) << log;
+    LiberarCatalogo();
+    EXPECT_TRUE(CatalogoRelatorios().empty());
+}
+
+// ---- Integration records over an in-memory key store --------------------------
+
+class Contas : public ::testing::Test, public teste::TPastasTemporarias {
+protected:
+    void SetUp() override { Executar(Base(), "delete from CONFIGURACAO where NOME starting with 'email.' or NOME starting with 'contas.'"); }
+    // The stored text of the row (a row equal to its default reads as the
+    // caller's default through the store).
+    std::string Valor(const std::string& nome) {
+        db::TIBSQL q(&Base());
+        db::TIBTransaction tr(&Base());
+        q.SetTransaction(&tr);
+        tr.StartTransaction();
+        q.SQL().SetText("select VALOR from CONFIGURACAO where NOME = :N");
+        q.ParamByName("N")->SetAsString(nome);
+        q.ExecQuery();
+        const std::string v = q.Eof() ? "<ausente>" : q.Fields(0)->AsString();
+        q.Close();
+        tr.Commit();
+        return v;
+    }
+    int Chaves(const std::string& prefixo) {
+        return Contar(Base(), "select count(*) from CONFIGURACAO where NOME starting with '" + prefixo + "'");
+    }
+};
+
+TEST_F(Contas, EmailContaUnicaEContasNumeradas) {
+    GravarConfiguracao("email.smtp.password", TipoConfigTexto, rtl::Variant(CodificarTexto("segredo")), &Base());
+    GravarConfiguracao("email.smtp.limite_upload", TipoConfigTexto, rtl::Variant("abc"), &Base());
+    TContaEmail* c = GetContasEmail(2, &Base());
+    EXPECT_EQ(Valor("email.conta_unica"), "1");
+    EXPECT_EQ(c->SenhaSMTP, "segredo");
+    EXPECT_EQ(c->LimiteUpload, 0);
+    EXPECT_EQ(c->PortaSMTP, 25);
+    EXPECT_EQ(Chaves("email.smtp.2."), 0);
+    GravarConfiguracao("email.conta_unica", TipoConfigBooleano, rtl::Variant(0), &Base());
+    c = GetContasEmail(2, &Base());
+    EXPECT_EQ(Valor("email.smtp.2.port"), "25");
+    EXPECT_EQ(Valor("email.2.timeout"), "5000");
+    EXPECT_EQ(c->Timeout, 5000);
+    EXPECT_EQ(c->LimiteUpload, 10000000);
+}
+
+TEST_F(Contas, PixSemChavesGravaOnzeComSegredosCodificados) {
+    auto pix = GetConfiguracaoPIX(7, &Base());
+    EXPECT_EQ(pix->PSP, pspNenhum);
+    EXPECT_EQ(pix->VersaoAPI, 1);
+    EXPECT_EQ(pix->Expiracao, 3600);
+    EXPECT_EQ(pix->Timeout, 5000);
+    EXPECT_EQ(Chaves("contas."), 0);
+    pix->SetPSP(pspSicredi);
+    pix->SetClientSecret("cs-123");
+    pix->SetChavePrivada("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n");
+    pix->Gravar(7, &Base());
+    EXPECT_EQ(Chaves("contas.integracao_pix.7."), 11);
+    EXPECT_EQ(Valor("contas.integracao_pix.7.psp"), "5");
+    EXPECT_EQ(Valor("contas.integracao_pix.7.client_secret").find("cs-123"), std::string::npos);
+    EXPECT_EQ(Valor("contas.integracao_pix.7.chave_privada").find("PRIVATE"), std::string::npos);
+    auto lido = GetConfiguracaoPIX(7, &Base());
+    EXPECT_EQ(lido->ClientSecret, "cs-123");
+    EXPECT_EQ(lido->ChavePrivada, pix->ChavePrivada);
+    // A value stored in the clear by an older version reads as it is.
+    GravarConfiguracao("contas.integracao_pix.7.access_key", TipoConfigTexto, rtl::Variant("antiga"), &Base());
+    EXPECT_EQ(GetConfiguracaoPIX(7, &Base())->AccessKey, "antiga");
+}
+
+TEST_F(Contas, SegredosCifradosComAChaveDaEstacao) {
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Configurações", "ChaveCredenciais", std::string(64, 'a'));
+    }
+    const std::string guardado = CodificarSegredo("client-secret");
+    EXPECT_EQ(guardado.rfind("{qv2}", 0), 0u);
+    EXPECT_NE(CodificarSegredo("client-secret"), guardado);   // a fresh nonce each time
+    EXPECT_EQ(DecodificarSegredo(guardado), "client-secret");
+    std::string adulterado = guardado;
+    adulterado[8] = adulterado[8] == 'A' ? 'B' : 'A';
+    EXPECT_THROW(DecodificarSegredo(adulterado), rtl::Exception);
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Configurações", "ChaveCredenciais", std::string(64, 'b'));
+    }
+    EXPECT_THROW(DecodificarSegredo(guardado), rtl::Exception);
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.DeleteKey("Configurações", "ChaveCredenciais");
+    }
+    EXPECT_THROW(DecodificarSegredo(guardado), rtl::Exception);
+    EXPECT_EQ(DecodificarSegredo(CodificarSegredo("x")), "x");   // the codec without a key
+}
+
+TEST_F(Contas, BoletoCriaSoVinculadoPix) {
+    auto b = GetConfiguracaoBoleto(3, "17", 1, "1234567", &Base());
+    EXPECT_EQ(b->BancoCobranca, bcoNenhum);
+    EXPECT_EQ(Chaves("contas."), 1);
+    EXPECT_EQ(Valor("contas.integracao_boleto.3_17_1_1234567.vinculado_pix"), "0");
+    b->SetVinculadoPIX(true);
+    b->Gravar(3, "17", 1, "1234567", &Base());
+    EXPECT_EQ(Chaves("contas.integracao_boleto.3_17_1_1234567."), 10);
+    EXPECT_TRUE(GetConfiguracaoBoleto(3, "17", 1, "1234567", &Base())->VinculadoPIX);
+}
+
+TEST_F(Contas, ArquivoDaChavePrivadoEApagado) {
+    std::string caminho;
+    {
+        auto pix = GetConfiguracaoPIX(1, &Base());
+        pix->SetChavePrivada("CHAVE");
+        caminho = pix->GetPathArquivoChavePrivada();
+        EXPECT_EQ(pix->GetPathArquivoChavePrivada(), caminho);
+        EXPECT_EQ(rtl::ReadFileBytes(caminho), "CHAVE");
+        struct stat st {};
+        ASSERT_EQ(::stat(caminho.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0077, 0u);
+        const std::string pastaArq = rtl::ExtractFileDir(caminho);
+        ASSERT_EQ(::stat(pastaArq.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0077, 0u);
+        EXPECT_EQ(rtl::ExtractFileName(caminho).rfind("QV", 0), 0u);
+        EXPECT_NE(pix->GetPathArquivoCertificado(), caminho);
+    }
+    EXPECT_FALSE(rtl::FileExists(caminho));
+}
+
+}  // namespace
