@@ -98,6 +98,12 @@ std::string TAtualizador::Origem() const {
     return Trim(ini.ReadString(Secao, "Origem", ""));
 }
 
+void TAtualizador::SetOrigem(const std::string& origem) {
+    TIniFile ini(ArquivoIniComum());
+    ini.WriteString(Secao, "Origem", origem);
+    ini.UpdateFile();
+}
+
 std::string TAtualizador::VersaoOrigem() const {
     const std::string origem = ToNativePath(Origem());
     if (origem.empty() || !FileExists(origem)) return {};

@@ -29,6 +29,8 @@ public:
     std::string Executavel;
     // "Origem" of section "Atualizador": the updated program on the network.
     std::string Origem() const;
+    // Writes "Origem" and flushes the machine-wide INI.
+    void SetOrigem(const std::string& origem);
     // The FileVersion of the "Origem" file; "" when there is none.
     std::string VersaoOrigem() const;
     // Replaces the program by a newer, signed origin (asking first with

@@ -185,17 +185,23 @@ int CopiarBackups(const std::string& nomeBase, const std::string& destino) {
     return copiados;
 }
 
+TBancoBackup BancoBackupDoModulo() {
+    TBancoBackup b;
+    if (!DMDados) return b;
+    b.Caminho = DMDados->BDDados.DatabaseName;
+    if (b.Caminho.empty()) return b;
+    b.Usuario = DMDados->BDDados.ParamValue("user_name");
+    b.Senha = DMDados->BDDados.ParamValue("password");
+    b.NomeBase = NomeBaseDadosDe(b.Caminho);
+    b.NomeSelecionado = DMDados->GetNomeBaseSelecionada();
+    b.NomeSistema = LerInfoVersao("", "ProductName");
+    return b;
+}
+
 void RegistrarBackupAutomatico() {
     ServicosDados().BackupAutomatico = [](int momento, bool verificar) {
-        if (!DMDados) return;
-        TBancoBackup b;
-        b.Caminho = DMDados->BDDados.DatabaseName;
+        const TBancoBackup b = BancoBackupDoModulo();
         if (b.Caminho.empty()) return;
-        b.Usuario = DMDados->BDDados.ParamValue("user_name");
-        b.Senha = DMDados->BDDados.ParamValue("password");
-        b.NomeBase = NomeBaseDadosDe(b.Caminho);
-        b.NomeSelecionado = DMDados->GetNomeBaseSelecionada();
-        b.NomeSistema = LerInfoVersao("", "ProductName");
         BackupAutomatico(b, momento, verificar);
     };
     ServicosDados().CopiarBackups = [](const std::string& destino) {

@@ -42,6 +42,9 @@ bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar);
 // the outcome; the number of files copied.
 int CopiarBackups(const std::string& nomeBase, const std::string& destino);
 
+// The main data module's connection as the backup sees it; an empty path
+// when there is no module or no database.
+TBancoBackup BancoBackupDoModulo();
 // Installs the two routines above as the main data module's automatic backup
 // and copy of backups (its connection, user, password and base names), to be
 // called once at start-up before the module connects.

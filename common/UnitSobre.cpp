@@ -1,0 +1,87 @@
+#include "common/UnitSobre.h"
+
+#include "common/Funcoes.h"
+#include "platform/os/Version.h"
+#include "platform/rtl/Format.h"
+
+namespace quarv {
+
+namespace {
+
+ui::TLabel* Rotulo(ui::TForm* f, const char* nome, int y) {
+    auto* l = new ui::TLabel(f);
+    l->SetName(nome);
+    l->SetBounds(16, y, 380, 15);
+    l->SetParent(f);
+    return l;
+}
+
+}  // namespace
+
+TFormSobre::TFormSobre(ui::TComponent* AOwner, TDadosSobre dados) : ui::TForm(AOwner), FDados(std::move(dados)) {
+    SetName("FormSobre");
+    SetCaption("Sobre...");
+    SetClientWidth(420);
+    SetClientHeight(260);
+    SetPosition(ui::poScreenCenter);
+    SetBorderStyle(ui::bsDialog);
+    lblProduto = Rotulo(this, "lblProduto", 12);
+    lblVersao = Rotulo(this, "lblVersao", 32);
+    lblCompilacao = Rotulo(this, "lblCompilacao", 50);
+    lblCNPJ = Rotulo(this, "lblCNPJ", 80);
+    lblNome = Rotulo(this, "lblNome", 98);
+    lblTerminais = Rotulo(this, "lblTerminais", 116);
+    lblUsuarios = Rotulo(this, "lblUsuarios", 134);
+    lblBanco = Rotulo(this, "lblBanco", 152);
+    lblTamanho = Rotulo(this, "lblTamanho", 170);
+    btnAtualizacao = new ui::TButton(this);
+    btnAtualizacao->SetName("btnAtualizacao");
+    btnAtualizacao->SetCaption("Procurar &atualização");
+    btnAtualizacao->SetBounds(16, 220, 150, 25);
+    btnAtualizacao->SetParent(this);
+    btnAtualizacao->OnClick = [this](ui::TObject*) { ProcurarAtualizacao(VersaoProduto, true); };
+    btnOK = new ui::TButton(this);
+    btnOK->SetName("btnOK");
+    btnOK->SetCaption("&OK");
+    btnOK->SetBounds(320, 220, 85, 25);
+    btnOK->SetParent(this);
+    btnOK->SetDefault(true);
+    btnOK->Cancel = true;
+    btnOK->ModalResult = ui::mrOk;
+    VersaoProduto = os::VersionValue("ProductVersion");
+    VersaoArquivo = FDados.VersaoPrograma.empty() ? os::VersionValue("FileVersion") : FDados.VersaoPrograma;
+    OnCreate = [this](ui::TObject*) { FormCreate(); };
+}
+
+void TFormSobre::FormCreate() {
+    lblProduto->SetCaption(os::VersionValue("ProductName"));
+    lblVersao->SetCaption("Versão " + VersaoProduto);
+    lblCompilacao->SetCaption("Compilação " + VersaoArquivo);
+    lblCNPJ->SetCaption("CPF/CNPJ: " + FormatarCPFCNPJ(FDados.CNPJCPF));
+    lblNome->SetCaption("Nome: " + FDados.NomeUsuario);
+    lblTerminais->SetCaption("Terminais ativos: " + std::to_string(FDados.TerminaisAtivos));
+    lblUsuarios->SetCaption("Usuários ativos: " + std::to_string(FDados.UsuariosAtivos));
+    lblBanco->SetCaption("Banco de dados: " + FDados.BancoDados);
+    lblTamanho->SetCaption("Tamanho: " + std::to_string(FDados.TamanhoMB) + " MB");
+}
+
+bool TFormSobre::ProcurarAtualizacao(const std::string& versaoDesejada, bool interativo) {
+    TDadosSobre d = FDados;
+    d.VersaoPrograma = VersaoArquivo;
+    return quarv::ProcurarAtualizacao(d, versaoDesejada, interativo);
+}
+
+bool MostrarSobreEAtualizar(TDadosSobre dados, const std::string& versaoDesejada, bool interativo) {
+    auto* f = ui::New<TFormSobre>(nullptr, std::move(dados));
+    bool r = false;
+    try {
+        r = f->ProcurarAtualizacao(versaoDesejada, interativo);
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+    return r;
+}
+
+}  // namespace quarv

@@ -1,0 +1,40 @@
+#pragma once
+// The About window: the program's version, the company and station figures,
+// and the check for a newer version at the maker's version service.
+#include <string>
+
+#include "common/Atualizador.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+class TFormSobre : public ui::TForm {
+public:
+    TFormSobre(ui::TComponent* AOwner, TDadosSobre dados);
+    ui::TLabel* lblProduto;
+    ui::TLabel* lblVersao;       // "Versão " + ProductVersion
+    ui::TLabel* lblCompilacao;   // "Compilação " + FileVersion
+    ui::TLabel* lblCNPJ;
+    ui::TLabel* lblNome;
+    ui::TLabel* lblTerminais;
+    ui::TLabel* lblUsuarios;
+    ui::TLabel* lblBanco;
+    ui::TLabel* lblTamanho;
+    ui::TButton* btnAtualizacao;   // "Procurar &atualização"
+    ui::TButton* btnOK;
+    // The program's versions (the running program's unless set).
+    std::string VersaoProduto, VersaoArquivo;
+    // Asks the version service for the version after versaoDesejada; true
+    // when an installer was started and the program must terminate.
+    bool ProcurarAtualizacao(const std::string& versaoDesejada, bool interativo);
+
+private:
+    void FormCreate();
+    TDadosSobre FDados;
+};
+
+// Creates the About window hidden, runs the check and frees it.
+bool MostrarSobreEAtualizar(TDadosSobre dados, const std::string& versaoDesejada, bool interativo);
+
+}  // namespace quarv

@@ -1,0 +1,94 @@
+#include "common/UnitSobre.h"
+
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <memory>
+
+#include "common/Funcoes.h"
+#include "common/PastasTeste.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using namespace rtl;
+
+namespace {
+
+// The version service offering a newer version whose download carries no
+// signature, and a public key the download would have to match.
+class JanelaSobre : public ui::UiTest, public teste::TPastasTemporarias {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> k(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), EVP_PKEY_free);
+        std::unique_ptr<BIO, decltype(&BIO_free)> b(BIO_new(BIO_s_mem()), BIO_free);
+        PEM_write_bio_PUBKEY(b.get(), k.get());
+        char* p = nullptr;
+        const long n = BIO_get_mem_data(b.get(), &p);
+        WriteFileBytes(raiz + "/chave.pem", std::string(p, static_cast<size_t>(n)));
+        WriteFileBytes(raiz + "/autoridade.pem", net::teste::TServidorTeste::Autoridade().CertPem);
+        TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Atualizador", "ChavePublica", raiz + "/chave.pem");
+        ini.WriteString("ServicosWeb", "Endereco", servidor.Url(""));
+        ini.WriteString("ServicosWeb", "Autoridades", raiz + "/autoridade.pem");
+        servidor.Rota("POST", "/ws/TRWS_UltimaVersao3.php", [this](const net::teste::TRequisicaoTeste& r) {
+            corpo = r.Corpo;
+            net::teste::TRespostaTeste resposta;
+            resposta.Corpo = "[{\"VERSAO\":\"" + oferecida + "\",\"URL\":\"/baixar/setup_quarv\"}]";
+            return resposta;
+        });
+        servidor.Rota("GET", "/baixar/setup_quarv", [](const net::teste::TRequisicaoTeste&) {
+            net::teste::TRespostaTeste resposta;
+            resposta.Corpo = "#!/bin/sh\nexit 0\n";
+            return resposta;
+        });
+        dados.CNPJCPF = "12345678000195";
+        dados.NomeUsuario = "Ana";
+        dados.TerminaisAtivos = 2;
+        dados.UsuariosAtivos = 3;
+        dados.BancoDados = "EMPRESA.FDB";
+        dados.TamanhoMB = 120;
+        dados.VersaoPrograma = "2.22.0.9";
+        dados.ArmazenarAtualizacao = [this](const std::string&, const std::string&) { entregue = true; };
+    }
+    TFormSobre* Abrir() {
+        auto* f = ui::New<TFormSobre>(nullptr, dados);
+        f->VersaoProduto = "2.22";
+        return f;
+    }
+    net::teste::TServidorTeste servidor;
+    std::string oferecida = "2.22.0.10";
+    std::string corpo;
+    bool entregue = false;
+    TDadosSobre dados;
+};
+
+TEST_F(JanelaSobre, ShowsTheFiguresAndRefusesAnUnsignedDownload) {
+    TFormSobre* f = Abrir();
+    EXPECT_EQ(f->Caption(), "Sobre...");
+    EXPECT_EQ(f->lblCompilacao->Caption(), "Compilação 2.22.0.9");
+    EXPECT_EQ(f->lblCNPJ->Caption(), "CPF/CNPJ: 12.345.678/0001-95");
+    EXPECT_EQ(f->lblTamanho->Caption(), "Tamanho: 120 MB");
+    dialogs->ExpectMessage("Há uma atualização disponível 2.22.0.10", ui::mrYes)
+        .ExpectMessage("não tem uma assinatura válida", ui::mrOk, ui::mtError);
+    f->btnAtualizacao->Click();
+    EXPECT_NE(corpo.find("VERSAO_MAIOR=2&VERSAO_MENOR=22&"), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("&BANCO_DADOS=EMPRESA.FDB&TAMANHO_DADOS=120"), std::string::npos) << corpo;
+    EXPECT_FALSE(entregue);
+    EXPECT_FALSE(FileExists(IncludeTrailingPathDelimiter(GetTempDir()) + "setup_quarv"));
+    ui::Free(f);
+}
+
+TEST_F(JanelaSobre, TheCheckWithoutTheWindowSaysWhenThereIsNothingNewer) {
+    oferecida = "2.22.0.9";
+    dialogs->ExpectMessage("Você já tem a última versão disponível", ui::mrOk);
+    EXPECT_FALSE(MostrarSobreEAtualizar(dados, "2.22", true));
+    EXPECT_EQ(ui::Screen().FindForm<TFormSobre>(), nullptr);
+}
+
+}  // namespace
