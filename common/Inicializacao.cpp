@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "common/BackupAutomatico.h"
+#include "common/BackupForm.h"
+#include "common/FAtualizador.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/MenuPrincipal.h"
@@ -116,6 +118,12 @@ TInicializacao InicializacaoQUARVERP() {
     ini.TituloJanelaPrincipal = "Teralim QUARV - Gestão Empresarial";
     // The automatic backup joins the data module before it connects.
     ini.Modulos.push_back({"BackupAutomatico", RegistrarBackupAutomatico, nullptr});
+    // Screens of the application core that the main menu opens.
+    ini.Modulos.push_back({"Telas", [] {
+                               RegistrarJanelaBackup();
+                               RegistrarJanelaAtualizador();
+                           },
+                           nullptr});
     ini.CriarModuloDados = CriarDMDados;
     ini.LiberarModuloDados = LiberarDMDados;
     ini.PrepararJanelaPrincipal = InstalarMenuPrincipal;
