@@ -1,9 +1,11 @@
 // ARQUIVEX: backs the databases up; "/EXECUTAR" runs unattended (for a systemd
 // timer or cron), no switch or "/CONFIGURAR" shows the schedule window.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "backup/BackupData.h"
+#include "backup/PrincipalForm.h"
 #ifdef QUARV_ARQUIVEX_QT
 #include "platform/ui/qt/QtBackend.h"
 #endif
@@ -13,7 +15,10 @@ int main(int argc, char** argv) {
     std::function<void(quarv::arquivex::TDMBackup&)> janela;
 #ifdef QUARV_ARQUIVEX_QT
     // The unattended run needs no display.
-    if (!quarv::arquivex::ExecucaoAutomatica(argumentos)) ui::qt::InstallQtBackend(argc, argv);
+    if (!quarv::arquivex::ExecucaoAutomatica(argumentos)) {
+        ui::qt::InstallQtBackend(argc, argv);
+        janela = quarv::arquivex::MostrarJanelaAgendamento;
+    }
 #endif
     return quarv::arquivex::ExecutarArquivex(argumentos, janela);
 }

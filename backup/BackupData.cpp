@@ -75,32 +75,6 @@ std::string DesembaralharSenha(const std::string& armazenada) {
     return ToUtf8(DecodificarTexto(FromUtf8(armazenada, TEncoding::Windows1252)), TEncoding::Windows1252);
 }
 
-std::string ConsultarCNPJ(const std::string& bancoDados, const std::string& usuario, const std::string& senha) {
-    db::TIBDatabase bd;
-    bd.DatabaseName = bancoDados;
-    bd.LoginPrompt = false;
-    bd.Params().Add("user_name=" + usuario);
-    bd.Params().Add("password=" + senha);
-    bd.Open();
-    std::string cnpj;
-    {
-        db::TIBTransaction tr(&bd);
-        tr.Params().Add("read_committed");
-        tr.Params().Add("rec_version");
-        tr.Params().Add("nowait");
-        tr.Params().Add("read");
-        tr.StartTransaction();
-        db::TIBSQL q(&bd, &tr);
-        q.SQL().SetText("select CNPJ from PARAMETROS where EMPRESA = 1");
-        q.ExecQuery();
-        if (!q.Eof()) cnpj = q.Fields(0)->AsString();
-        q.Close();
-        tr.Commit();
-    }
-    bd.Close();
-    return cnpj;
-}
-
 TDMBackup::TDMBackup(TCustomIniFile& ini) : ini_(ini) {
     ArquivoLog = PastaAplicacao() + NomeAplicacao() + ".log";
 }
@@ -211,7 +185,7 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
         const std::string fbk = d + n + ".fbk";
         const std::string log = d + n + ".log";
 
-        cnpj = ConsultarCNPJ(a.BancoDados, a.Username, a.Password);
+        cnpj = LerCNPJBanco(a.BancoDados, a.Username, a.Password);
 
         TStringList linhas;
         std::string erro;
@@ -224,25 +198,13 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
             int slot = ini_.ReadInteger(secao, "IdUltimoBackup", 0) + 1;
             if (slot > preservar || slot < 1) slot = 1;
             const std::string chaveSlot = ChaveSlot + IntToStr(slot);
-            const std::string anterior = ini_.ReadString(secao, chaveSlot, "");
-            // Two runs within one second give the same names: the slot must
-            // not take the files just written with it.
-            const bool mesmoNome = ChangeFileExt(anterior, ".fbk") == fbk;
-            if (!anterior.empty() && !mesmoNome) {
-                if (FileExists(anterior)) DeleteFile(anterior);
-                const std::string logAnterior = ChangeFileExt(anterior, ".log");
-                if (FileExists(logAnterior)) DeleteFile(logAnterior);
-            }
+            LiberarGeracao(ini_.ReadString(secao, chaveSlot, ""), fbk);
 
             std::string mantido = fbk;
             if (a.Zip) {
-                const std::string zip = d + n + ".zip";
                 try {
-                    TZipWriter z(zip);
-                    z.AddFile(fbk, ExtractFileName(fbk));
-                    z.Close();
+                    mantido = CompactarBackup(fbk);
                     DeleteFile(fbk);
-                    mantido = zip;
                 } catch (const std::exception&) {
                     const std::string aviso = "Não foi possível compactar o arquivo destino " + n + ".fbk";
                     GravarLogPrograma(aviso);

@@ -88,10 +88,6 @@ private:
 std::string EmbaralharSenha(const std::string& senha);
 std::string DesembaralharSenha(const std::string& armazenada);
 
-// Reads "select CNPJ from PARAMETROS where EMPRESA = 1" from a database on a
-// connection of its own; empty when there is no row. Errors propagate.
-std::string ConsultarCNPJ(const std::string& bancoDados, const std::string& usuario, const std::string& senha);
-
 // The program's main block: the application's title, the settings file, the
 // module and its command line. An error raised outside the run ends the
 // program with 1; it is shown in a box when a window layer is installed,

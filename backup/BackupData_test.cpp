@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BackupTeste.h"
 #include "common/Funcoes.h"
 #include "common/PastasTeste.h"
 #include "platform/db/IBSQL.h"
@@ -22,30 +23,11 @@ using namespace rtl;
 
 namespace {
 
-// A small company database: PARAMETROS with the company's CNPJ.
-std::string CriarBanco(const std::string& nome, const std::string& cnpj) {
-    db::TIBDatabase bd;
-    db::test::CreateTestDatabase(bd, nome);
-    db::TIBTransaction tr(&bd);
-    tr.StartTransaction();
-    db::TIBSQL q(&bd, &tr);
-    q.SQL().SetText("create table PARAMETROS (EMPRESA integer not null, CNPJ varchar(18))");
-    q.ExecQuery();
-    tr.Commit();
-    tr.StartTransaction();
-    q.SQL().SetText("insert into PARAMETROS (EMPRESA, CNPJ) values (1, '" + cnpj + "')");
-    q.ExecQuery();
-    tr.Commit();
-    const std::string caminho = bd.DatabaseName;
-    bd.Close();
-    return caminho;
-}
-
 class Arquivex : public quarv::teste::PastasTemporarias {
 protected:
     static void SetUpTestSuite() {
-        banco1 = new std::string(CriarBanco("empresa.fdb", "12.345.678/0001-95"));
-        banco2 = new std::string(CriarBanco("filial.fdb", "98.765.432/0001-10"));
+        banco1 = new std::string(quarv::teste::CriarBancoEmpresa("empresa.fdb", "12.345.678/0001-95"));
+        banco2 = new std::string(quarv::teste::CriarBancoEmpresa("filial.fdb", "98.765.432/0001-10"));
     }
     static void TearDownTestSuite() {
         delete banco1;
@@ -53,16 +35,7 @@ protected:
     }
 
     void SetUp() override {
-        servidor.Rota("POST", "/ws/WsLogBackup.php", [this](const net::teste::TRequisicaoTeste& r) {
-            std::lock_guard<std::mutex> l(m);
-            relatos.push_back(r);
-            return net::teste::TRespostaTeste{};
-        });
-        const std::string pem = raiz + "/autoridade.pem";
-        WriteFileBytes(pem, net::teste::TServidorTeste::Autoridade().CertPem);
-        TIniFile comum(quarv::ArquivoIniComum());
-        comum.WriteString("ServicosWeb", "Endereco", servidor.Url(""));
-        comum.WriteString("ServicosWeb", "Autoridades", pem);
+        servico = std::make_unique<quarv::teste::TServicoLogBackupFalso>(raiz);
         ini = std::make_unique<TIniFile>(raiz + "/ARQUIVEX.ini");
         dm = std::make_unique<TDMBackup>(*ini);
         dm->Agora = [this] { return momento; };
@@ -72,9 +45,13 @@ protected:
         ForceDirectories(destino2);
     }
 
-    std::vector<net::teste::TRequisicaoTeste> Relatos() {
-        std::lock_guard<std::mutex> l(m);
-        return relatos;
+    std::vector<net::teste::TRequisicaoTeste> Relatos() { return servico->Relatos(); }
+    std::vector<std::string> LogPrograma() {
+        TStringList l;
+        l.LoadFromFile(dm->ArquivoLog);
+        std::vector<std::string> linhas;
+        for (int i = 0; i < l.Count(); ++i) linhas.push_back(l[i]);
+        return linhas;
     }
     void Avancar(int segundos) { momento += segundos / 86400.0; }
     std::vector<std::string> Arquivos(const std::string& pasta, const std::string& mascara) {
@@ -83,9 +60,7 @@ protected:
 
     static std::string* banco1;
     static std::string* banco2;
-    net::teste::TServidorTeste servidor;
-    std::mutex m;
-    std::vector<net::teste::TRequisicaoTeste> relatos;
+    std::unique_ptr<quarv::teste::TServicoLogBackupFalso> servico;
     std::unique_ptr<TIniFile> ini;
     std::unique_ptr<TDMBackup> dm;
     std::string destino1, destino2;
@@ -146,9 +121,7 @@ TEST_F(Arquivex, ExecutarBacksUpEveryEntryKeepsGenerationsZipsAndReports) {
     EXPECT_EQ(r[0].Parametro("SUCESSO"), "1");
     EXPECT_EQ(r[1].Parametro("DIR_DESTINO"), destino2) << "the folder exactly as stored";
     EXPECT_EQ(r[0].Parametro("DROPBOX"), "0");
-    TStringList programa;
-    programa.LoadFromFile(dm->ArquivoLog);
-    EXPECT_EQ(programa.Count(), 6) << "every outcome is in the run log";
+    EXPECT_EQ(LogPrograma().size(), 6u) << "every outcome is in the run log";
 }
 
 TEST_F(Arquivex, AFailingEntryIsReportedAndTheOthersStillRun) {
@@ -169,9 +142,8 @@ TEST_F(Arquivex, AFailingEntryIsReportedAndTheOthersStillRun) {
     EXPECT_EQ(r[1].Parametro("SUCESSO"), "1");
     EXPECT_EQ(r[2].Parametro("SUCESSO"), "0");
     EXPECT_EQ(r[2].Parametro("CNPJ"), "12345678000195");
-    TStringList programa;
-    programa.LoadFromFile(dm->ArquivoLog);
-    ASSERT_EQ(programa.Count(), 3);
+    const auto programa = LogPrograma();
+    ASSERT_EQ(programa.size(), 3u);
     EXPECT_NE(programa[0].find("Falha no backup 1"), std::string::npos);
 }
 

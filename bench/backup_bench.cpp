@@ -85,6 +85,8 @@ void BM_Gbak(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FazerBackup)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// gbak first: once this process's engine has opened the database it keeps
+// the file to itself for a while, and gbak (another process) cannot open it.
 BENCHMARK(BM_Gbak)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FazerBackup)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK_MAIN();

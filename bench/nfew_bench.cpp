@@ -1,7 +1,7 @@
 // NF-e writer: a note of 50 items written, signed and validated against the
 // official schema, the way the NF-e component issues it: written once,
 // infNFe canonicalised once from the written text, the Signature inserted into
-// it, the signed text parsed once and validated with the compiled schema.
+// it, the signed text validated while it is parsed, with the compiled schema.
 #include <benchmark/benchmark.h>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
@@ -38,7 +38,7 @@ bool EmitirNota(TNFe& nfe, TNFeW& w, const xml::TXmlSchema& schema) {
     if (canonico.empty()) return false;
     const auto r = xml::AssinarCanonico(canonico, nfe.infNFe.IdCompleto(), Certificado());
     texto.insert(texto.rfind("</NFe>"), r.Signature);
-    return schema.Validate(xml::TXmlDocument::Parse(texto));
+    return schema.Validate(std::string_view(texto));
 }
 
 void BM_NFe50Itens_EscreverAssinarValidar(benchmark::State& state) {

@@ -2,12 +2,15 @@
 
 #include "common/Funcoes.h"
 #include "common/ServicosFabricante.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
 #include "platform/db/IBServices.h"
 #include "platform/net/Http.h"
 #include "platform/os/System.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Zip.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace rtl;
@@ -68,6 +71,44 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
         return false;
     }
     return true;
+}
+
+std::string LerCNPJBanco(const std::string& bancoDados, const std::string& usuario, const std::string& senha) {
+    db::TIBDatabase bd;
+    bd.DatabaseName = bancoDados;
+    bd.LoginPrompt = false;
+    bd.Params().Add("user_name=" + usuario);
+    bd.Params().Add("password=" + senha);
+    bd.Open();
+    std::string cnpj;
+    {
+        db::TIBTransaction tr(&bd);
+        for (const char* p : {"read_committed", "rec_version", "nowait", "read"}) tr.Params().Add(p);
+        tr.StartTransaction();
+        db::TIBSQL q(&bd, &tr);
+        q.SQL().SetText("select CNPJ from PARAMETROS where EMPRESA = 1");
+        q.ExecQuery();
+        if (!q.Eof()) cnpj = q.Fields(0)->AsString();
+        q.Close();
+        tr.Commit();
+    }
+    bd.Close();
+    return cnpj;
+}
+
+void LiberarGeracao(const std::string& registrado, const std::string& novoBackup) {
+    if (registrado.empty() || ChangeFileExt(registrado, ".fbk") == ChangeFileExt(novoBackup, ".fbk")) return;
+    if (FileExists(registrado)) DeleteFile(registrado);
+    const std::string log = ChangeFileExt(registrado, ".log");
+    if (FileExists(log)) DeleteFile(log);
+}
+
+std::string CompactarBackup(const std::string& backup) {
+    const std::string zip = ChangeFileExt(backup, ".zip");
+    TZipWriter z(zip);
+    z.AddFile(backup, ExtractFileName(backup));
+    z.Close();
+    return zip;
 }
 
 bool AplicativoNuvemEmExecucao() {

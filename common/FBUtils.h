@@ -37,6 +37,21 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
 bool EnviarLogBackup(const std::string& cnpj, const std::string& nomeSistema, const std::string& dirDestino,
                      rtl::TDateTime dataHora, bool sucesso);
 
+// The company's CNPJ of a database ("select CNPJ from PARAMETROS where
+// EMPRESA = 1") on a connection of its own, closed again; empty when there is
+// no row. Errors propagate.
+std::string LerCNPJBanco(const std::string& bancoDados, const std::string& usuario, const std::string& senha);
+
+// Frees a generation slot: deletes the file recorded in it and that file's
+// ".log", unless the record names the backup just written (two backups with
+// the same name) - that one is kept.
+void LiberarGeracao(const std::string& registrado, const std::string& novoBackup);
+
+// Zips backup (a ".fbk") into the same name with ".zip", holding the file
+// under its own name; the zip's path. Raises rtl::EZipError on failure and
+// then leaves no archive behind.
+std::string CompactarBackup(const std::string& backup);
+
 // Whether a cloud-storage client ("Dropbox.exe", "MEGAsync.exe") is running.
 bool AplicativoNuvemEmExecucao();
 

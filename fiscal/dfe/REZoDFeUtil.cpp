@@ -16,6 +16,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/Signature.h"
 
 namespace quarv {
 
@@ -859,45 +860,11 @@ std::string MontarModeloAssinatura(std::string_view URI, bool incluirX509,
                                    std::string_view atributosSignature,
                                    std::string_view atributosSignatureValue,
                                    TSSLDgst algoritmoDigest) {
-    std::string_view metodoAssinatura, metodoDigest;
-    switch (algoritmoDigest) {
-        case dgstSHA256:
-            metodoAssinatura = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
-            metodoDigest = "http://www.w3.org/2001/04/xmlenc#sha256";
-            break;
-        case dgstSHA512:
-            metodoAssinatura = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
-            metodoDigest = "http://www.w3.org/2001/04/xmlenc#sha512";
-            break;
-        default:
-            metodoAssinatura = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
-            metodoDigest = "http://www.w3.org/2000/09/xmldsig#sha1";
-    }
-    constexpr std::string_view c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
-    std::string r;
-    r.reserve(1024);
-    r += "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"";
-    r += atributosSignature;
-    r += "><SignedInfo><CanonicalizationMethod Algorithm=\"";
-    r += c14n;
-    r += "\" /><SignatureMethod Algorithm=\"";
-    r += metodoAssinatura;
-    r += "\" /><Reference URI=\"";
-    if (!URI.empty()) {
-        r += '#';
-        r += URI;
-    }
-    r += "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
-         "<Transform Algorithm=\"";
-    r += c14n;
-    r += "\" /></Transforms><DigestMethod Algorithm=\"";
-    r += metodoDigest;
-    r += "\" /><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue";
-    r += atributosSignatureValue;
-    r += "></SignatureValue><KeyInfo>";
-    if (incluirX509) r += "<X509Data><X509Certificate></X509Certificate></X509Data>";
-    r += "</KeyInfo></Signature>";
-    return r;
+    // SHA-256 and SHA-512 as asked; every other digest signs with SHA-1.
+    const xml::TAlgoritmoDigest digest = algoritmoDigest == dgstSHA256   ? xml::TAlgoritmoDigest::SHA256
+                                         : algoritmoDigest == dgstSHA512 ? xml::TAlgoritmoDigest::SHA512
+                                                                         : xml::TAlgoritmoDigest::SHA1;
+    return xml::ModeloAssinatura(URI, incluirX509, atributosSignature, atributosSignatureValue, digest);
 }
 
 bool XmlEstaAssinado(std::string_view xml) {

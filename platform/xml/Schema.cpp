@@ -1,9 +1,12 @@
 #include "platform/xml/Schema.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlschemas.h>
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -91,7 +94,63 @@ bool TXmlSchema::Validate(const TXmlDocument& doc, std::vector<std::string>* err
     return rc == 0;
 }
 
+namespace {
+
+// Validates while parsing, without building a tree. The parser runs with the
+// options of TXmlDocument::Parse (nothing fetched, entities unexpanded, no
+// external DTD); every SAX event goes to the validator only. True only when
+// the text is well-formed and valid.
+bool ValidaEmFluxo(xmlSchemaPtr schema, std::string_view xml) {
+    if (xml.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    // The parser reads the caller's text in place (no copy of the document).
+    xmlParserCtxtPtr pc = xmlNewParserCtxt();
+    if (!pc) return false;
+    xmlParserInputBufferPtr buf =
+        xmlParserInputBufferCreateStatic(xml.data(), static_cast<int>(xml.size()), XML_CHAR_ENCODING_NONE);
+    xmlParserInputPtr entrada = buf ? xmlNewIOInputStream(pc, buf, XML_CHAR_ENCODING_NONE) : nullptr;
+    if (!entrada) {
+        if (buf) xmlFreeParserInputBuffer(buf);
+        xmlFreeParserCtxt(pc);
+        return false;
+    }
+    inputPush(pc, entrada);
+    xmlCtxtUseOptions(pc, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    // No handler of ours: the tree is not built.
+    xmlSAXHandler* sax = pc->sax;
+    std::memset(sax, 0, sizeof *sax);
+    sax->initialized = XML_SAX2_MAGIC;
+    bool ok = false;
+    if (xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema)) {
+        std::vector<std::string> descartados;
+        xmlSchemaSetValidStructuredErrors(vc, CollectError, &descartados);
+        xmlSAXHandlerPtr saxPlug = pc->sax;
+        void* dados = pc->userData;
+        if (xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(vc, &saxPlug, &dados)) {
+            pc->sax = saxPlug;
+            pc->userData = dados;
+            const int rc = xmlParseDocument(pc);
+            xmlSchemaSAXUnplug(plug);
+            pc->sax = sax;
+            pc->userData = pc;
+            ok = rc == 0 && pc->wellFormed && xmlSchemaIsValid(vc) == 1 && descartados.empty();
+        }
+        xmlSchemaFreeValidCtxt(vc);
+    }
+    xmlFreeParserCtxt(pc);
+    return ok;
+}
+
+}  // namespace
+
 bool TXmlSchema::Validate(std::string_view xml, std::vector<std::string>* errors) const {
+    InitXml();
+    // The usual case, a valid document, is decided while parsing. Anything
+    // else goes through the tree, which gives the parser's or the validator's
+    // messages.
+    if (ValidaEmFluxo(impl_->schema, xml)) {
+        if (errors) errors->clear();
+        return true;
+    }
     TXmlDocument doc;
     try {
         doc = TXmlDocument::Parse(xml);

@@ -317,6 +317,43 @@ TEST(Schema, ValidatesAndCollectsErrors) {
     EXPECT_THROW(TXmlSchema::Load(dir + "/bad.xsd"), EXmlError);
 }
 
+// A text is validated while it is parsed; the verdict must be the tree's.
+TEST(Schema, TextAndTreeGiveTheSameVerdict) {
+    std::string dir = teste::PastaTeste("xml-schema-fluxo");
+    teste::GravarArquivo(dir + "/s.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"
+        targetNamespace="urn:t" xmlns="urn:t" elementFormDefault="qualified">
+      <xs:element name="r"><xs:complexType><xs:sequence>
+        <xs:element name="n" type="xs:int" maxOccurs="3"/>
+        <xs:element name="s" minOccurs="0"><xs:simpleType><xs:restriction base="xs:string">
+          <xs:pattern value="[A-Z]{2}"/></xs:restriction></xs:simpleType></xs:element>
+      </xs:sequence><xs:attribute name="Id" type="xs:ID"/></xs:complexType></xs:element></xs:schema>)");
+    auto schema = TXmlSchema::Load(dir + "/s.xsd");
+    const char* casos[] = {
+        R"(<r xmlns="urn:t"><n>5</n></r>)",
+        R"(<?xml version="1.0" encoding="UTF-8"?><r xmlns="urn:t" Id="a1"><n> 5 </n><n>6</n><s>SP</s></r>)",
+        R"(<r xmlns="urn:t"><n>5</n><s><![CDATA[RS]]></s></r>)",
+        R"(<r xmlns="urn:t"><n>5</n><s>sp</s></r>)",                         // pattern
+        R"(<r xmlns="urn:t"><n>1</n><n>2</n><n>3</n><n>4</n></r>)",           // occurrences
+        R"(<r xmlns="urn:t" Id="1x"><n>5</n></r>)",                            // ID
+        R"(<r xmlns="urn:u"><n>5</n></r>)",                                    // namespace
+        R"(<!DOCTYPE r [<!ENTITY e "SP">]><r xmlns="urn:t"><n>5</n><s>&e;</s></r>)",
+        R"(<!DOCTYPE r SYSTEM "http://127.0.0.1:1/r.dtd"><r xmlns="urn:t"><n>5</n></r>)",
+        R"(<r xmlns="urn:t"><n>5</n></r><x/>)",
+        "<r", "",
+    };
+    for (const char* c : casos) {
+        SCOPED_TRACE(c);
+        bool arvore = false;
+        try {
+            arvore = schema->Validate(TXmlDocument::Parse(c));
+        } catch (const EXmlError&) {
+        }
+        std::vector<std::string> errors;
+        EXPECT_EQ(schema->Validate(std::string_view(c), &errors), arvore);
+        EXPECT_EQ(errors.empty(), arvore);
+    }
+}
+
 TEST(Schema, OfficialNfeSchemasCompileAndValidateAcrossThreads) {
     const std::string base = std::string(QUARV_SHARED_DIR) + "/schemas/nfe/PL_010b_V1.30/";
     auto nfe = TXmlSchema::Load(base + "nfe_v4.00.xsd");

@@ -1,0 +1,128 @@
+#include "backup/PrincipalForm.h"
+
+#include "backup/BackupData.h"
+#include "common/Funcoes.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace ui;
+
+namespace quarv::arquivex {
+
+namespace {
+
+template <class T>
+T* Criar(TWinControl* pai, const char* nome, int esquerda, int topo, int largura, int altura) {
+    T* c = new T(pai);
+    c->SetName(nome);
+    c->SetParent(pai);
+    c->SetBounds(esquerda, topo, largura, altura);
+    return c;
+}
+
+void Rotulo(TWinControl* pai, const char* texto, int esquerda, int topo, int largura) {
+    auto* l = new TLabel(pai);
+    l->SetParent(pai);
+    l->SetBounds(esquerda, topo, largura, 13);
+    l->SetCaption(texto);
+}
+
+}  // namespace
+
+TFrameNovoAgendamento::TFrameNovoAgendamento(TComponent* AOwner) : TFrame(AOwner) {
+    SetName("FrameNovoAgendamento1");
+    SetBounds(0, 0, 526, 130);
+    Rotulo(this, "Banco de dados", 8, 4, 200);
+    edBancoDados = Criar<TEdit>(this, "edBancoDados", 8, 20, 510, 21);
+    edBancoDados->SetAnchors(akLeft | akTop | akRight);
+    Rotulo(this, "Destino do backup", 8, 46, 200);
+    edDestinoBackup = Criar<TEdit>(this, "edDestinoBackup", 8, 62, 510, 21);
+    edDestinoBackup->SetAnchors(akLeft | akTop | akRight);
+    Rotulo(this, "Nome de usuário", 8, 88, 120);
+    edUsername = Criar<TEdit>(this, "edUsername", 8, 104, 120, 21);
+    Rotulo(this, "Senha", 136, 88, 120);
+    edPassword = Criar<TEdit>(this, "edPassword", 136, 104, 120, 21);
+    edPassword->SetPasswordChar(U'*');
+    Rotulo(this, "Backups a preservar", 264, 88, 120);
+    edPreservar = Criar<TSpinEdit>(this, "edPreservar", 264, 104, 100, 21);
+    edPreservar->SetValue(10);
+    chkZip = Criar<TCheckBox>(this, "chkZip", 376, 106, 140, 17);
+    chkZip->SetCaption("Compactar arquivos");
+    chkZip->SetChecked(true);
+}
+
+std::string TFrameNovoAgendamento::BancoDados() const { return edBancoDados->Text(); }
+std::string TFrameNovoAgendamento::DestinoCopiaSeguraca() const { return edDestinoBackup->Text(); }
+std::string TFrameNovoAgendamento::Username() const { return edUsername->Text(); }
+std::string TFrameNovoAgendamento::Password() const { return edPassword->Text(); }
+int TFrameNovoAgendamento::Preservar() const { return edPreservar->Value(); }
+bool TFrameNovoAgendamento::Zip() const { return chkZip->Checked(); }
+
+TFormPrincipal::TFormPrincipal(TComponent* AOwner, TDMBackup& ADMBackup) : TForm(AOwner), FDMBackup(ADMBackup) {
+    SetName("FormPrincipal");
+    SetCaption("Teralim Rudaziza - Agendar backup");
+    SetClientWidth(526);
+    SetClientHeight(332);
+    TFont fonte = Font();
+    fonte.Name = "Tahoma";
+    fonte.Size = 8;
+    SetFont(fonte);
+
+    FrameNovoAgendamento1 = new TFrameNovoAgendamento(this);
+    FrameNovoAgendamento1->SetParent(this);
+    FrameNovoAgendamento1->SetAnchors(akLeft | akTop | akRight);
+    AddButton = Criar<TButton>(this, "AddButton", 8, 134, 75, 25);
+    AddButton->SetCaption("Adicionar");
+    DelButton = Criar<TButton>(this, "DelButton", 443, 134, 75, 25);
+    DelButton->SetCaption("Remover");
+    DelButton->SetAnchors(akTop | akRight);
+    lstBackupsAgendados = Criar<TListBox>(this, "lstBackupsAgendados", 8, 165, 510, 128);
+    lstBackupsAgendados->SetAnchors(akLeft | akTop | akRight | akBottom);
+    btnExecutar = Criar<TButton>(this, "btnExecutar", 8, 299, 75, 25);
+    btnExecutar->SetCaption("Executar");
+    btnExecutar->SetAnchors(akLeft | akBottom);
+    BitBtn1 = Criar<TButton>(this, "BitBtn1", 443, 299, 75, 25);
+    BitBtn1->SetCaption("&Fechar");
+    BitBtn1->SetAnchors(akRight | akBottom);
+
+    OnCreate = [this](TObject*) { RefreshListView(); };
+    AddButton->OnClick = [this](TObject*) {
+        FDMBackup.Add(FrameNovoAgendamento1->BancoDados(), FrameNovoAgendamento1->DestinoCopiaSeguraca(),
+                      FrameNovoAgendamento1->Username(), FrameNovoAgendamento1->Password(),
+                      FrameNovoAgendamento1->Preservar(), FrameNovoAgendamento1->Zip());
+        RefreshListView();
+    };
+    DelButton->OnClick = [this](TObject*) {
+        const int linha = lstBackupsAgendados->ItemIndex();
+        if (linha < 0) return;
+        if (!Confirmar("Confirma a remoção deste item?", false, this)) return;
+        FDMBackup.Remove(linha + 1);
+        RefreshListView();
+    };
+    btnExecutar->OnClick = [this](TObject*) { FDMBackup.Run(true); };
+    BitBtn1->OnClick = [this](TObject*) { Close(); };
+}
+
+void TFormPrincipal::AdicionarItemLista(const std::string& banco, const std::string& destino, int preservar,
+                                        bool zip) {
+    lstBackupsAgendados->Items().Add(banco + "\t" + destino + "\t" + rtl::IntToStr(preservar) + "\t" +
+                                     (zip ? "True" : "False"));
+}
+
+void TFormPrincipal::RefreshListView() {
+    lstBackupsAgendados->Clear();
+    const int q = FDMBackup.QtdAgendamentos();
+    for (int n = 1; n <= q; ++n) {
+        const TAgendamento a = FDMBackup.LerAgendamento(n);
+        AdicionarItemLista(a.BancoDados, a.Destino, a.Preservar, a.Zip);
+    }
+}
+
+void MostrarJanelaAgendamento(TDMBackup& dm) {
+    TFormPrincipal* form = ui::New<TFormPrincipal>(nullptr, dm);
+    form->ShowModal();
+    ui::Free(form);
+}
+
+}  // namespace quarv::arquivex

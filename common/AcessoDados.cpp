@@ -1,0 +1,607 @@
+#include "common/AcessoDados.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/Senhas.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Hash.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+using namespace db;
+
+namespace {
+
+std::mutex servicosMutex;
+IAutenticacaoAPI* apiRegistrada = nullptr;
+TCapturaTela capturaRegistrada;
+
+void LogErro(std::string_view rotina, const std::string& erro) {
+    try {
+        GravarLog(rtl::Format("[E] %s: %s", {std::string(rotina), erro}));
+    } catch (...) {
+    }
+}
+
+// One statement on a transaction of its own: preparar sets the parameters,
+// ler reads the rows of a select. Committed; rolled back and raised again on
+// an error.
+template <class P, class L>
+void Executar(TIBDatabase* bd, const std::string& sql, P preparar, L ler) {
+    TIBSQL q;
+    TIBTransaction* tr = CriarTransacaoBD(q, bd);
+    q.SQL().SetText(sql);
+    tr->StartTransaction();
+    try {
+        preparar(q);
+        q.ExecQuery();
+        ler(q);
+        q.Close();
+        tr->Commit();
+    } catch (...) {
+        if (tr->InTransaction()) tr->Rollback();
+        throw;
+    }
+}
+
+void SemParametros(TIBSQL&) {}
+void SemLeitura(TIBSQL&) {}
+
+const char* const SQLSenha =
+    "select FU.SENHA\n"
+    "from FUNCIONARIOS FU\n"
+    "inner join PESSOAS PE on (PE.CODIGO = FU.CODIGO)\n"
+    "where PE.SITUACAO = :SITUACAO\n"
+    "and FU.USUARIO = :USUARIO\n"
+    "and char_length(coalesce(FU.MATRICULA, '')) > 0\n"
+    "and FU.MATRICULA = :MATRICULA";
+
+void ParametrosAtivo(TIBSQL& q, const std::string& matricula) {
+    q.ParamByName("SITUACAO")->SetAsInteger(0);
+    q.ParamByName("USUARIO")->SetAsString("S");
+    q.ParamByName("MATRICULA")->SetAsString(matricula);
+}
+
+// The permission columns of GRUPOS and how each fills the record.
+enum class TTipoPermissao { Bool, Byte, Nivel, Limite };
+struct TPermissao {
+    const char* Coluna;
+    TTipoPermissao Tipo;
+    void (*Atribuir)(TUsuario&, double);
+};
+#define QV_PERM(col, tipo, campo, conv) \
+    {col, TTipoPermissao::tipo, [](TUsuario& u, double v) { u.campo = conv; }}
+#define QV_BOOL(col, campo) QV_PERM(col, Bool, campo, v == 1)
+#define QV_BYTE(col, campo) QV_PERM(col, Byte, campo, static_cast<uint8_t>(static_cast<int64_t>(v) & 0xFF))
+#define QV_NIVEL(col, campo) QV_PERM(col, Nivel, campo, static_cast<int32_t>(v))
+#define QV_LIMITE(col, campo) QV_PERM(col, Limite, campo, v)
+const TPermissao Permissoes[] = {
+    QV_NIVEL("ALTERACLI", AlterarPessoa),
+    QV_BOOL("EXCLUICLI", ExcluirPessoa),
+    QV_BOOL("ALTERAPADCLI", AlterarPadroesCli),
+    QV_BOOL("ALTERAOPCOESCLI", AlterarOpcoesCli),
+    QV_BOOL("VERHISTOCLI", VerHistoCli),
+    QV_BYTE("VISUALIZAR_HISTORICO_FINANCEIRO", VisualizarHistoricoFinanceiro),
+    QV_NIVEL("ALTERAPRO", AlterarProduto),
+    QV_BOOL("EXCLUIPRO", ExcluirProduto),
+    QV_BOOL("VERPCUSTO", VerPCusto),
+    QV_BOOL("VERCOLECAO", VerColecao),
+    QV_BOOL("ALTERAPROMOCAO", AlterarPromocao),
+    QV_BOOL("ALTERAENT", AlterarEntrada),
+    QV_BOOL("EXCLUIENT", ExcluirEntrada),
+    QV_BOOL("ALTERAPED", AlterarVenda),
+    QV_NIVEL("ALTERAOS", AlterarOS),
+    QV_BYTE("ALTERAR_ORCAMENTO_PREVENDA", AlterarOrcamentoPrevenda),
+    QV_BOOL("EXCLUIPED", ExcluirVenda),
+    QV_BOOL("DIMINUIPRECO", DiminuirPreco),
+    QV_BOOL("LIBERAVENDA", LiberarVenda),
+    QV_BOOL("LIBERAR_OS", LiberarOS),
+    QV_BOOL("LIBERASEST", LiberarSEst),
+    QV_BOOL("ALTERAREC", AlterarRec),
+    QV_BOOL("EXCLUIREC", ExcluirRec),
+    QV_BOOL("ALTERACOM", AlteraCom),
+    QV_BOOL("QTDATAANT", QtDataAnt),
+    QV_BOOL("MANTEMCAIXA", ManterCaixa),
+    QV_BOOL("ALTERAJUROSDESCREC", AlterarJurosDescRec),
+    QV_BOOL("EXCLUILOTEPED", ExcluirLotePed),
+    QV_LIMITE("LIMITE", LimiteDimPreco),
+    QV_LIMITE("LIMDESCVENDA", LimiteDescVenda),
+    QV_BOOL("USAR_OUTROS_PRECOS", UsarOutrosPrecos),
+    QV_BYTE("CONSULTAR_FUNCIONARIOS", ConsultarOutrosVendedores),
+    QV_BYTE("CONSULTAR_CLIENTES", ConsultarOutrosClientes),
+    QV_BYTE("CONSULTAR_RESPONSAVEIS", ConsultarOutrosResponsaveis),
+    QV_BYTE("LIBERAR_PAGAMENTO", LiberarPagamento),
+    QV_BYTE("ESTORNAR_COBRANCA_PIX", EstornarCobrancaPIX),
+};
+#undef QV_LIMITE
+#undef QV_NIVEL
+#undef QV_BYTE
+#undef QV_BOOL
+#undef QV_PERM
+
+std::string SQLPermissoes() {
+    std::string colunas, maximos;
+    for (const TPermissao& p : Permissoes) {
+        colunas += std::string(", ") + p.Coluna + "\n";
+        maximos += std::string(maximos.empty() ? "select " : ", ") + "MAX(" + p.Coluna + ") as " + p.Coluna + "\n";
+    }
+    return "with TB_GRUPOS as (select CODIGO\n" + colunas + ", TIPO_SAIDA_HABILITADO\nfrom GRUPOS)\n" + maximos +
+           ", LIST(coalesce(TIPO_SAIDA_HABILITADO, 'VOSCPM')) as TIPO_SAIDA_HABILITADO\n"
+           "from TB_GRUPOS GR\n"
+           "inner join FUNCIONARIO_GRUPO FG on (GR.CODIGO = FG.GRUPO)\n"
+           "where FG.FUNCIONARIO = :FUNCIONARIO";
+}
+
+std::string NomeCaptura(int id) { return "IMGAUTORIZACAO_" + std::to_string(id); }
+
+// TODO: use the stored-file module once available.
+void GravarArquivoBinario(TIBDatabase* bd, const std::string& descricao, const std::string& bytes) {
+    Executar(bd, "delete from BINARIO where DESCRICAO = :DESCRICAO",
+             [&](TIBSQL& q) { q.ParamByName("DESCRICAO")->SetAsString(descricao); }, SemLeitura);
+    Executar(bd,
+             "insert into BINARIO (ID, DESCRICAO, HASH, ARQUIVO) "
+             "values (gen_id(GEN_BINARIO_ID, 1), :DESCRICAO, :HASH, :ARQUIVO)",
+             [&](TIBSQL& q) {
+                 q.ParamByName("DESCRICAO")->SetAsString(descricao);
+                 q.ParamByName("HASH")->SetAsString(rtl::Format("%.8X", {static_cast<int64_t>(rtl::Crc32(bytes))}));
+                 q.ParamByName("ARQUIVO")->SetAsBlob(bytes);
+             },
+             SemLeitura);
+}
+
+void ExcluirArquivoBinario(TIBDatabase* bd, const std::string& descricao) {
+    try {
+        Executar(bd, "delete from BINARIO where DESCRICAO = :DESCRICAO",
+                 [&](TIBSQL& q) { q.ParamByName("DESCRICAO")->SetAsString(descricao); }, SemLeitura);
+    } catch (const rtl::Exception& e) {
+        LogErro("ExcluirArquivoBinario", e.Message());
+    }
+}
+
+}  // namespace
+
+// ---- Services ---------------------------------------------------------------------
+
+void RegistrarAutenticacaoAPI(IAutenticacaoAPI* api) {
+    std::lock_guard<std::mutex> l(servicosMutex);
+    apiRegistrada = api;
+}
+
+void RegistrarCapturaTela(TCapturaTela captura) {
+    std::lock_guard<std::mutex> l(servicosMutex);
+    capturaRegistrada = std::move(captura);
+}
+
+void RegistrarCapturaTelaPorArquivo(std::function<bool(ui::TCustomForm&, const std::string&)> salvar) {
+    if (!salvar) {
+        RegistrarCapturaTela(nullptr);
+        return;
+    }
+    RegistrarCapturaTela([salvar](ui::TCustomForm& form) {
+        const std::string arquivo = rtl::CreateTempFile({}, "ImgAut_");
+        std::string bytes;
+        try {
+            if (salvar(form, arquivo)) bytes = rtl::ReadFileBytes(arquivo);
+        } catch (...) {
+            rtl::DeleteFile(arquivo);
+            throw;
+        }
+        rtl::DeleteFile(arquivo);
+        return bytes;
+    });
+}
+
+std::string CapturarTela(ui::TCustomForm& form) {
+    TCapturaTela c;
+    {
+        std::lock_guard<std::mutex> l(servicosMutex);
+        c = capturaRegistrada;
+    }
+    if (!c) return std::string();
+    try {
+        return c(form);
+    } catch (const std::exception& e) {
+        LogErro("CapturarTela", e.what());
+        return std::string();
+    }
+}
+
+std::string LogCentralAutorizacao(const std::string& erro) {
+    std::string t = rtl::StringReplace(erro, "\n", " ", rtl::rfReplaceAll);
+    t = rtl::StringReplace(t, "\r", " / ", rtl::rfReplaceAll);
+    try {
+        GravarLog("Central de Autorização: " + t);
+    } catch (...) {
+    }
+    return erro;
+}
+
+// ---- The module -------------------------------------------------------------------
+
+TDMAcesso::TDMAcesso(ui::TComponent* owner, TIBDatabase* bd) : ui::TComponent(owner), bd_(bd) {
+    SetName("DMAcesso");
+}
+
+TIBDatabase* TDMAcesso::Banco() const {
+    if (bd_) return bd_;
+    return GetBancoDados();
+}
+
+std::string TDMAcesso::GetSQLPrincipal() {
+    return "select FU.CODIGO\n"
+           ", FU.MATRICULA\n"
+           ", PE.NOME_RAZAOSOCIAL\n"
+           ", PE.APELIDO_FANTASIA\n"
+           "from FUNCIONARIOS FU\n"
+           "inner join PESSOAS PE on (PE.CODIGO = FU.CODIGO)\n"
+           "where PE.SITUACAO = 0\n"
+           "and FU.USUARIO = 'S'\n"
+           "and char_length(coalesce(FU.MATRICULA, '')) > 0";
+}
+
+namespace {
+TDMAcesso::TUsuarioAtivo LerAtivo(TIBSQL& q) {
+    TDMAcesso::TUsuarioAtivo u;
+    u.Codigo = q.FieldByName("CODIGO")->AsInteger();
+    u.Matricula = q.FieldByName("MATRICULA")->AsString();
+    u.Nome = q.FieldByName("NOME_RAZAOSOCIAL")->AsString();
+    u.Apelido = q.FieldByName("APELIDO_FANTASIA")->AsString();
+    return u;
+}
+}  // namespace
+
+TDMAcesso::TUsuarioAtivo TDMAcesso::LocalizarUsuario(const std::string& matricula) {
+    TUsuarioAtivo u;
+    if (matricula.empty()) return u;
+    Executar(Banco(), GetSQLPrincipal() + "\nand FU.MATRICULA = :MATRICULA",
+             [&](TIBSQL& q) { q.ParamByName("MATRICULA")->SetAsString(matricula); },
+             [&](TIBSQL& q) {
+                 if (!q.Eof()) u = LerAtivo(q);
+             });
+    return u;
+}
+
+std::vector<TDMAcesso::TUsuarioAtivo> TDMAcesso::ListarUsuarios() {
+    std::vector<TUsuarioAtivo> lista;
+    Executar(Banco(), GetSQLPrincipal() + "\norder by FU.MATRICULA", SemParametros, [&](TIBSQL& q) {
+        for (; !q.Eof(); q.Next()) lista.push_back(LerAtivo(q));
+    });
+    return lista;
+}
+
+bool TDMAcesso::SenhaValida(const std::string& matricula, const std::string& senha) {
+    std::string armazenada;
+    bool existe = false;
+    Executar(Banco(), SQLSenha, [&](TIBSQL& q) { ParametrosAtivo(q, matricula); },
+             [&](TIBSQL& q) {
+                 if (q.Eof()) return;
+                 existe = true;
+                 armazenada = q.Fields(0)->AsString();
+             });
+    if (!existe || !VerificarSenha(senha, armazenada)) return false;
+    if (SenhaPrecisaAtualizar(armazenada, IteracoesSenhaBase())) {
+        // Only the value that was checked is replaced: a change made
+        // meanwhile by another station stays.
+        try {
+            Executar(Banco(),
+                     "update FUNCIONARIOS set SENHA = :NOVA where MATRICULA = :MATRICULA and SENHA = :ANTIGA",
+                     [&](TIBSQL& q) {
+                         q.ParamByName("NOVA")->SetAsString(GerarHashSenha(senha, IteracoesSenhaBase()));
+                         q.ParamByName("MATRICULA")->SetAsString(matricula);
+                         q.ParamByName("ANTIGA")->SetAsString(armazenada);
+                     },
+                     SemLeitura);
+        } catch (const rtl::Exception& e) {
+            LogErro("SenhaValida", e.Message());
+        }
+    }
+    return true;
+}
+
+bool TDMAcesso::AlterarSenha(const std::string& matricula, const std::string& novaSenha) {
+    int linhas = 0;
+    std::string hash = GerarHashSenha(novaSenha, IteracoesSenhaBase());
+    Executar(Banco(), "update FUNCIONARIOS set SENHA = :SENHA where MATRICULA = :MATRICULA",
+             [&](TIBSQL& q) {
+                 q.ParamByName("SENHA")->SetAsString(hash);
+                 q.ParamByName("MATRICULA")->SetAsString(matricula);
+             },
+             [&](TIBSQL& q) { linhas = q.RowsAffected(); });
+    return linhas > 0;
+}
+
+int TDMAcesso::IteracoesSenhaBase() {
+    if (iteracoes_ > 0) return iteracoes_;
+    int64_t n = 0;
+    try {
+        Executar(Banco(), "select VALOR from CONFIGURACAO where NOME = :NOME",
+                 [&](TIBSQL& q) { q.ParamByName("NOME")->SetAsString(ChaveIteracoesSenha); },
+                 [&](TIBSQL& q) {
+                     if (!q.Eof() && !rtl::TryStrToInt64(rtl::Trim(q.Fields(0)->AsString()), n)) n = 0;
+                 });
+    } catch (const rtl::Exception& e) {
+        LogErro("IteracoesSenhaBase", e.Message());
+    }
+    iteracoes_ = n > 0 ? static_cast<int>(std::clamp<int64_t>(n, IteracoesSenhaMinimo, IteracoesSenhaMaximo))
+                       : IteracoesSenha();
+    return iteracoes_;
+}
+
+uint8_t TDMAcesso::UsuarioMaster(const std::string& matricula) {
+    uint8_t master = 0;
+    Executar(Banco(),
+             "select MASTER from FUNCIONARIOS fu\n"
+             "inner join PESSOAS p on (p.CODIGO = fu.CODIGO)\n"
+             "where fu.MATRICULA = :MATRICULA\n"
+             "and p.SITUACAO = :SITUACAO\n"
+             "and fu.USUARIO = :USUARIO\n"
+             "and char_length(coalesce(fu.MATRICULA, '')) > 0",
+             [&](TIBSQL& q) { ParametrosAtivo(q, matricula); },
+             [&](TIBSQL& q) {
+                 if (!q.Eof()) master = static_cast<uint8_t>(q.Fields(0)->AsInteger() & 0xFF);
+             });
+    return master;
+}
+
+void TDMAcesso::CarregarUsuario(int codigo) {
+    if (!usuario_) throw rtl::Exception("Usuário não informado");
+    TUsuarioAtivo ativo;
+    Executar(Banco(), GetSQLPrincipal() + "\nand FU.CODIGO = :CODIGO",
+             [&](TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(codigo); },
+             [&](TIBSQL& q) {
+                 if (!q.Eof()) ativo = LerAtivo(q);
+             });
+    if (ativo.Codigo == 0) throw rtl::Exception("Código não encontrado");
+    TUsuario& u = *usuario_;
+    u.Codigo = ativo.Codigo;
+    u.Nome = ativo.Nome;
+    u.Matricula = ativo.Matricula;
+    u.Master = UsuarioMaster(ativo.Matricula);
+    LimparPermissoes(u);
+    static const std::string sql = SQLPermissoes();
+    Executar(Banco(), sql, [&](TIBSQL& q) { q.ParamByName("FUNCIONARIO")->SetAsInteger(codigo); },
+             [&](TIBSQL& q) {
+                 if (q.Eof()) return;
+                 for (const TPermissao& p : Permissoes) {
+                     TField* f = q.FieldByName(p.Coluna);
+                     p.Atribuir(u, f->IsNull() ? 0.0 : f->AsFloat());
+                 }
+                 u.TiposSaidaPermitidos = q.FieldByName("TIPO_SAIDA_HABILITADO")->AsString();
+             });
+}
+
+std::string TDMAcesso::MatriculaUsuario() const {
+    return usuario_ && usuario_->Codigo > 0 ? usuario_->Matricula : std::string();
+}
+
+void TDMAcesso::ZerarCodigoUsuario() {
+    if (usuario_) usuario_->Codigo = 0;
+}
+
+void TDMAcesso::LimparPermissoesUsuario() {
+    if (usuario_) LimparPermissoes(*usuario_);
+}
+
+int TDMAcesso::RegistrarAcesso(int codigo, bool login) {
+    try {
+        int id = GenID("GEN_LOGACESSO_ID", 1, Banco());
+        if (login) NumeroAcesso = id;
+        std::string nome = NomeComputador();
+        std::string ip = EnderecoIP(nome);
+        // A stable number of the machine: the CRC-32 of its name.
+        int64_t maquina = rtl::Crc32(nome);
+        Executar(Banco(),
+                 "insert into LOG_ACESSO (\nID_ACESSO\n, IP_TERMINAL\n, NOME_TERMINAL\n, STATUS\n, USUARIO\n"
+                 ", ID_MAQUINA\n) values (\n:ID_ACESSO\n, :IP_TERMINAL\n, :NOME_TERMINAL\n, :STATUS\n"
+                 ", :USUARIO\n, :ID_MAQUINA\n)",
+                 [&](TIBSQL& q) {
+                     q.ParamByName("ID_ACESSO")->SetAsInteger(id);
+                     q.ParamByName("IP_TERMINAL")->SetAsString(ip);
+                     q.ParamByName("NOME_TERMINAL")->SetAsString(nome);
+                     q.ParamByName("STATUS")->SetAsInteger(login ? StatusAcessoAberto : StatusAcessoAutorizador);
+                     q.ParamByName("USUARIO")->SetAsInteger(codigo);
+                     q.ParamByName("ID_MAQUINA")->SetAsLargeInt(maquina);
+                 },
+                 SemLeitura);
+        return id;
+    } catch (const std::exception& e) {
+        LogErro("RegistrarAcesso", e.what());
+        return 0;
+    }
+}
+
+namespace {
+// The main data module marks the session at each connect and disconnect.
+const bool servicoStatusRegistrado = [] {
+    auto& s = ServicosDados();
+    if (!s.AtualizarStatusSessao) s.AtualizarStatusSessao = [](int status) { AtualizarStatusSessao(status); };
+    return true;
+}();
+}  // namespace
+
+void AtualizarStatusSessao(int status) {
+    if (!DMDados || !DMDados->Conectado()) return;
+    try {
+        Executar(nullptr, "update LOG_ACESSO set STATUS = :STATUS_ID where ID_ACESSO = :ID_SESSAO",
+                 [&](TIBSQL& q) {
+                     q.ParamByName("STATUS_ID")->SetAsInteger(status);
+                     q.ParamByName("ID_SESSAO")->SetAsInteger(NumeroAcesso);
+                 },
+                 SemLeitura);
+    } catch (const std::exception& e) {
+        LogErro("AtualizarStatusSessao", e.what());
+    }
+}
+
+int TDMAcesso::SolicitarAutorizacao(const std::string& info, const std::string& justificativa) {
+    try {
+        int id = GenID("GEN_AUTORIZACAO_ID", 1, Banco());
+        if (!captura_.empty()) GravarArquivoBinario(Banco(), NomeCaptura(id), captura_);
+        Executar(Banco(),
+                 "insert into AUTORIZACAO (\nID\n, SITUACAO\n, EMISSOR\n, SESSAO_ID\n, INFO\n"
+                 ", JUSTIFICATIVA_EMISSAO\n, DATAHORA_EMISSAO\n, PERMISSAO\n) values (\n:ID\n, :SITUACAO\n"
+                 ", :EMISSOR\n, :SESSAO_ID\n, :INFO\n, :JUSTIFICATIVA_EMISSAO\n, LOCALTIMESTAMP\n, :PERMISSAO\n)",
+                 [&](TIBSQL& q) {
+                     q.ParamByName("ID")->SetAsInteger(id);
+                     q.ParamByName("SITUACAO")->SetAsInteger(SituacaoPendente);
+                     q.ParamByName("EMISSOR")->SetAsInteger(Usuario.Codigo);
+                     q.ParamByName("SESSAO_ID")->SetAsInteger(NumeroAcesso);
+                     q.ParamByName("INFO")->SetAsString(info);
+                     q.ParamByName("JUSTIFICATIVA_EMISSAO")->SetAsString(justificativa);
+                     q.ParamByName("PERMISSAO")->Clear();
+                 },
+                 SemLeitura);
+        if (DMDados) GerarEvento(EventoNovaAutorizacao);
+        return id;
+    } catch (const rtl::Exception& e) {
+        LogCentralAutorizacao(e.Message());
+        throw;
+    }
+}
+
+bool TDMAcesso::CancelarRequisicao(int id, int tipo) {
+    if (tipo != 3 && tipo != 4) throw rtl::Exception("Tipo de cancelamento inválido");
+    int linhas = 0;
+    try {
+        // Only a request still pending is cancelled: an answer already given
+        // is kept.
+        Executar(Banco(),
+                 "update AUTORIZACAO set SITUACAO = :SITUACAO\n"
+                 "where ID = :AUTORIZACAO_ID and EMISSOR = :EMISSOR and SESSAO_ID = :SESSAO_ID\n"
+                 "and SITUACAO = :PENDENTE",
+                 [&](TIBSQL& q) {
+                     q.ParamByName("SITUACAO")->SetAsInteger(SituacaoCancelada);
+                     q.ParamByName("AUTORIZACAO_ID")->SetAsInteger(id);
+                     q.ParamByName("EMISSOR")->SetAsInteger(Usuario.Codigo);
+                     q.ParamByName("SESSAO_ID")->SetAsInteger(NumeroAcesso);
+                     q.ParamByName("PENDENTE")->SetAsInteger(SituacaoPendente);
+                 },
+                 [&](TIBSQL& q) { linhas = q.RowsAffected(); });
+    } catch (const rtl::Exception& e) {
+        LogCentralAutorizacao(e.Message());
+        throw;
+    }
+    if (linhas > 0) {
+        ExcluirArquivoBinario(Banco(), NomeCaptura(id));
+        if (DMDados) GerarEvento(EventoNovaAutorizacao);
+    }
+    return linhas > 0;
+}
+
+void TDMAcesso::ResponderRequisicao(int id, int situacao, int autorizador, const std::string& justificativa) {
+    if (situacao != SituacaoAutorizada && situacao != SituacaoNegada)
+        throw rtl::Exception("Situação de autorização inválida");
+    int linhas = 0;
+    try {
+        Executar(Banco(),
+                 "update AUTORIZACAO set SITUACAO = :SITUACAO, AUTORIZADOR = :AUTORIZADOR,\n"
+                 "JUSTIFICATIVA_AUTORIZACAO = :JUSTIFICATIVA, DATAHORA_FECHAMENTO = LOCALTIMESTAMP\n"
+                 "where ID = :ID and SITUACAO = :PENDENTE",
+                 [&](TIBSQL& q) {
+                     q.ParamByName("SITUACAO")->SetAsInteger(situacao);
+                     q.ParamByName("AUTORIZADOR")->SetAsInteger(autorizador);
+                     q.ParamByName("JUSTIFICATIVA")->SetAsString(justificativa);
+                     q.ParamByName("ID")->SetAsInteger(id);
+                     q.ParamByName("PENDENTE")->SetAsInteger(SituacaoPendente);
+                 },
+                 [&](TIBSQL& q) { linhas = q.RowsAffected(); });
+    } catch (const rtl::Exception& e) {
+        LogCentralAutorizacao(e.Message());
+        throw;
+    }
+    if (linhas == 0) {
+        TRespostaAutorizacao r = LerResposta(id);
+        if (!r.Existe) throw rtl::Exception("Requisição de autorização não encontrada");
+        const char* estado = r.Situacao == SituacaoAutorizada ? "autorizada"
+                             : r.Situacao == SituacaoNegada   ? "negada"
+                                                              : "cancelada";
+        throw rtl::Exception(rtl::Format("A requisição %d não está mais pendente (já foi %s). A resposta não foi gravada.",
+                                         {static_cast<int64_t>(id), std::string(estado)}));
+    }
+    if (DMDados) GerarEvento(EventoNovaAutorizacao);
+}
+
+TRespostaAutorizacao TDMAcesso::LerResposta(int id) {
+    TRespostaAutorizacao r;
+    Executar(Banco(),
+             "select au.SITUACAO\n, au.AUTORIZADOR\n, aut.NOME_RAZAOSOCIAL NOME_AUTORIZADOR\n"
+             ", au.JUSTIFICATIVA_AUTORIZACAO\nfrom AUTORIZACAO au \n"
+             "left join PESSOAS aut on (aut.CODIGO = au.AUTORIZADOR) \nwhere au.ID = :AUTORIZACAO_ID",
+             [&](TIBSQL& q) { q.ParamByName("AUTORIZACAO_ID")->SetAsInteger(id); },
+             [&](TIBSQL& q) {
+                 if (q.Eof()) return;
+                 r.Existe = true;
+                 r.Situacao = q.Fields(0)->AsInteger();
+                 r.Autorizador = q.Fields(1)->IsNull() ? 0 : q.Fields(1)->AsInteger();
+                 r.NomeAutorizador = q.Fields(2)->AsString();
+                 r.Justificativa = q.Fields(3)->AsString();
+             });
+    return r;
+}
+
+std::string TDMAcesso::CapturaRequisicao(int id) {
+    std::string bytes;
+    bool achou = false;
+    Executar(Banco(), "select ARQUIVO from BINARIO where DESCRICAO = :DESCRICAO",
+             [&](TIBSQL& q) { q.ParamByName("DESCRICAO")->SetAsString(NomeCaptura(id)); },
+             [&](TIBSQL& q) {
+                 if (q.Eof() || q.Fields(0)->IsNull()) return;
+                 achou = true;
+                 bytes = q.Fields(0)->AsString();
+             });
+    if (!achou || bytes.empty()) throw rtl::Exception("Captura de tela não disponível");
+    return bytes;
+}
+
+bool TDMAcesso::AutenticarAPI(const std::string& matricula, const std::string& senha) {
+    IAutenticacaoAPI* api;
+    {
+        std::lock_guard<std::mutex> l(servicosMutex);
+        api = apiRegistrada;
+    }
+    if (!api) return false;
+    try {
+        return api->Autenticar(matricula, senha);
+    } catch (const std::exception& e) {
+        LogErro("AutenticarAPI", e.what());
+        return false;
+    }
+}
+
+std::vector<std::string> TDMAcesso::TabelasComHistorico() {
+    std::vector<std::string> lista;
+    Executar(Banco(),
+             "select distinct RDB$RELATION_NAME from RDB$RELATIONS where exists (select TABELA from "
+             "LOG_TABELAS where TABELA = RDB$RELATIONS.RDB$RELATION_NAME) order by 1",
+             SemParametros, [&](TIBSQL& q) {
+                 for (; !q.Eof(); q.Next()) lista.push_back(rtl::Trim(q.Fields(0)->AsString()));
+             });
+    return lista;
+}
+
+bool TDMAcesso::CadastroInicialPermitido() {
+    bool permitido = false;
+    Executar(Banco(),
+             "select iif(exists(select 1 from FUNCIONARIOS) or exists(select 1 from CONFIGURACAO "
+             "where NOME = :NOME and VALOR = '1'), 0, 1) from RDB$DATABASE",
+             [&](TIBSQL& q) { q.ParamByName("NOME")->SetAsString(ChaveUsuariosCadastrados); },
+             [&](TIBSQL& q) { permitido = q.Fields(0)->AsInteger() == 1; });
+    return permitido;
+}
+
+void TDMAcesso::PreencherUsuarioCadastro(TUsuario& usuario) {
+    LimparUsuario(usuario);
+    usuario.Codigo = -1;
+    usuario.Nome = "(cadastrar)";
+    usuario.Master = 1;
+}
+
+}  // namespace quarv

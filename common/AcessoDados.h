@@ -1,0 +1,158 @@
+#pragma once
+// Logins, the access log and supervisor authorisation: password checks,
+// loading the user record with the rights of the user's groups, the
+// LOG_ACESSO rows and the requests of AUTORIZACAO.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Usuario.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/ui/Component.h"
+
+namespace ui {
+class TCustomForm;
+}
+
+namespace quarv {
+
+// ---- Services registered by other layers ---------------------------------------
+
+// The maker's API client: a login posted to its "/login". Registered by its
+// owner; while none is registered the API is not available.
+class IAutenticacaoAPI {
+public:
+    virtual ~IAutenticacaoAPI() = default;
+    virtual bool Autenticar(const std::string& matricula, const std::string& senha) = 0;
+};
+void RegistrarAutenticacaoAPI(IAutenticacaoAPI* api);
+
+// The JPEG of a window as the screen shows it; registered by the window
+// backend. Without a screen (or a backend) there is no capture.
+using TCapturaTela = std::function<std::string(ui::TCustomForm& form)>;
+void RegistrarCapturaTela(TCapturaTela captura);
+// A capture made by a routine that saves a window's picture to a file (the
+// window backend's screenshot), through a temporary file.
+void RegistrarCapturaTelaPorArquivo(std::function<bool(ui::TCustomForm&, const std::string&)> salvar);
+// The JPEG of the form, empty when no capture can be made.
+std::string CapturarTela(ui::TCustomForm& form);
+
+// ---- Statuses ---------------------------------------------------------------------
+
+inline constexpr int StatusAcessoAberto = 1;
+inline constexpr int StatusAcessoFechado = 0;
+inline constexpr int StatusAcessoInativo = 5;     // idle logoff
+inline constexpr int StatusAcessoAutorizador = -1;
+
+inline constexpr int SituacaoPendente = 0;
+inline constexpr int SituacaoAutorizada = 1;
+inline constexpr int SituacaoNegada = 2;
+inline constexpr int SituacaoCancelada = 3;
+
+// The answer to a request, as the requester polls it.
+struct TRespostaAutorizacao {
+    bool Existe = false;
+    int Situacao = SituacaoPendente;
+    int Autorizador = 0;
+    std::string NomeAutorizador;
+    std::string Justificativa;
+};
+
+// The key that records that the database has had employees.
+inline constexpr const char* ChaveUsuariosCadastrados = "acesso.usuarios_cadastrados";
+// The work factor of new password hashes of the database (default: the
+// program's, IteracoesSenha).
+inline constexpr const char* ChaveIteracoesSenha = "acesso.iteracoes_senha";
+
+class TDMAcesso : public ui::TComponent {
+public:
+    // bd null: the main connection.
+    explicit TDMAcesso(ui::TComponent* owner = nullptr, db::TIBDatabase* bd = nullptr);
+
+    db::TIBDatabase* Banco() const;
+    void SetBanco(db::TIBDatabase* bd) { bd_ = bd; }
+
+    // The active users' select (one line each).
+    static std::string GetSQLPrincipal();
+    // Code and name of the active user with this login (Codigo 0 when none).
+    struct TUsuarioAtivo {
+        int Codigo = 0;
+        std::string Matricula, Nome, Apelido;
+    };
+    TUsuarioAtivo LocalizarUsuario(const std::string& matricula);
+    // Every active user (for the search window).
+    std::vector<TUsuarioAtivo> ListarUsuarios();
+
+    // Whether the typed password is the active user's. A stored value of the
+    // older form is rewritten in the new one once it matched.
+    bool SenhaValida(const std::string& matricula, const std::string& senha);
+    // Stores the new password (salted hash); false when no employee has the
+    // login. A database error is rolled back and raised.
+    bool AlterarSenha(const std::string& matricula, const std::string& novaSenha);
+    uint8_t UsuarioMaster(const std::string& matricula);
+
+    // The record the module fills.
+    void SetUsuario(TUsuario* usuario) { usuario_ = usuario; }
+    TUsuario* GetUsuario() const { return usuario_; }
+    // Fills the record: code, name, login, master flag and the strongest
+    // right of the user's groups. "Código não encontrado" when the code is
+    // no active user's.
+    void CarregarUsuario(int codigo);
+    std::string MatriculaUsuario() const;
+    void ZerarCodigoUsuario();
+    void LimparPermissoesUsuario();
+
+    // One LOG_ACESSO row (status 1 for a login, which also sets
+    // NumeroAcesso; -1 for an authoriser). Errors are logged, not raised;
+    // returns the row's id (0 when it failed).
+    int RegistrarAcesso(int codigo, bool login);
+
+    // The JPEG attached to the next request (empty: none).
+    void SetCapturaTela(std::string jpeg) { captura_ = std::move(jpeg); }
+    // A pending request of the current user; posts "novaaut". Returns its id.
+    int SolicitarAutorizacao(const std::string& info, const std::string& justificativa);
+    // kind 3 (the requester cancelled) or 4 (the requester logged off): a
+    // request still pending becomes cancelled; one already answered keeps its
+    // answer. Returns whether the row was cancelled.
+    bool CancelarRequisicao(int id, int tipo);
+    // The authorising side: answers a pending request (1 authorised, 2
+    // denied). A request that is no longer pending raises an error saying
+    // so, and the row keeps what it had.
+    void ResponderRequisicao(int id, int situacao, int autorizador, const std::string& justificativa);
+    TRespostaAutorizacao LerResposta(int id);
+    // The stored capture of a request; "Captura de tela não disponível" when
+    // it has none.
+    std::string CapturaRequisicao(int id);
+
+    // The maker's API login; false when the API is not available.
+    bool AutenticarAPI(const std::string& matricula, const std::string& senha);
+
+    // The tables that have change-log rows, trimmed, in order.
+    std::vector<std::string> TabelasComHistorico();
+
+    // The login without employees of a new database: true only while
+    // FUNCIONARIOS has no row and the database never had one.
+    bool CadastroInicialPermitido();
+    // The special record of that login: Codigo -1, "(cadastrar)", Master.
+    static void PreencherUsuarioCadastro(TUsuario& usuario);
+
+    // The work factor of new password hashes (read once per module).
+    int IteracoesSenhaBase();
+
+private:
+    db::TIBDatabase* bd_ = nullptr;
+    int iteracoes_ = 0;
+    TUsuario* usuario_ = nullptr;
+    std::string captura_;
+};
+
+// The current access's status in LOG_ACESSO (only while connected); errors
+// are logged, not raised.
+void AtualizarStatusSessao(int status);
+
+// Logs a database error of the requests and gives its text.
+std::string LogCentralAutorizacao(const std::string& erro);
+
+}  // namespace quarv

@@ -1,0 +1,507 @@
+#include "common/AcessoDados.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/PastasTeste.h"
+#include "common/Senhas.h"
+#include "common/UnitAcesso.h"
+#include "common/UnitCaminhoBD.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+#include "schema/Esquema.h"
+
+using namespace quarv;
+
+namespace {
+
+std::string CriarBase(const std::string& nome) {
+    (void)db::test::TempFolder();
+    static db::test::TempFolderCleanup limpeza;
+    std::string c = db::test::TempFolder() + "/" + nome;
+    TOpcoesBaseDados o;
+    o.GravacaoForcada = false;
+    o.Senha = "masterkey";
+    CriarBaseDados(c, o);
+    return c;
+}
+
+void Conectar(db::TIBDatabase& bd, const std::string& caminho) {
+    bd.DatabaseName = caminho;
+    db::test::SetTestParams(bd);
+    bd.Open();
+}
+
+// Runs statements (committed) on the connection.
+void Sql(db::TIBDatabase& bd, const std::string& sql) {
+    db::TIBTransaction tr(&bd);
+    db::TIBSQL q(&bd, &tr);
+    tr.StartTransaction();
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    tr.Commit();
+}
+
+std::string Valor(db::TIBDatabase& bd, const std::string& sql) {
+    db::TIBTransaction tr(&bd);
+    db::TIBSQL q(&bd, &tr);
+    tr.StartTransaction();
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    std::string v = q.Eof() ? "<none>" : q.Fields(0)->IsNull() ? "<null>" : q.Fields(0)->AsString();
+    q.Close();
+    tr.Commit();
+    return v;
+}
+
+void Funcionario(db::TIBDatabase& bd, int codigo, const std::string& matricula, const std::string& senha,
+                 int situacao = 0, const char* usuario = "S", int master = 0) {
+    Sql(bd, "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, SITUACAO) values (" +
+                std::to_string(codigo) + ", 'F', 'PESSOA " + matricula + "', '" + matricula + "', " +
+                std::to_string(situacao) + ")");
+    Sql(bd, "insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, USUARIO, MASTER) values (" +
+                std::to_string(codigo) + ", '" + matricula + "', '" + senha + "', '" + usuario + "', " +
+                std::to_string(master) + ")");
+}
+
+class Acesso : public ui::UiTest {
+protected:
+    static void SetUpTestSuite() {
+        DefinirIteracoesSenha(1000);
+        caminho_ = new std::string(CriarBase("acesso.fdb"));
+        db::TIBDatabase bd;
+        Conectar(bd, *caminho_);
+        // ANA: an older MD5 digest (lower case) of "ana123"; BETO: a supervisor.
+        Funcionario(bd, 101, "ANA", "5390489da3971cbbcd22c159d54d24da");
+        Funcionario(bd, 102, "BETO", GerarHashSenha("chefe"), 0, "S", 1);
+        Funcionario(bd, 103, "CAIO", GerarHashSenha("caio"), 1);        // person inactive
+        Funcionario(bd, 104, "DUDA", GerarHashSenha("duda"), 0, "N");   // not a user
+        Funcionario(bd, 105, "EVA", "");                                 // no password
+        Sql(bd, "insert into GRUPOS (CODIGO, DESCRICAO, ALTERACLI, EXCLUIPRO, LIMITE, CONSULTAR_CLIENTES, "
+                "TIPO_SAIDA_HABILITADO) values ('A', 'CAIXA', 1, 1, 5.5, 0, null)");
+        Sql(bd, "insert into GRUPOS (CODIGO, DESCRICAO, ALTERACLI, EXCLUIPRO, LIMITE, CONSULTAR_CLIENTES, "
+                "TIPO_SAIDA_HABILITADO, LIBERAR_PAGAMENTO) values ('B', 'VENDAS', 2, 0, 2.25, 0, 'VO', 258)");
+        Sql(bd, "insert into FUNCIONARIO_GRUPO (FUNCIONARIO, GRUPO) values (101, 'A')");
+        Sql(bd, "insert into FUNCIONARIO_GRUPO (FUNCIONARIO, GRUPO) values (101, 'B')");
+        bd.Close();
+    }
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        Conectar(bd, *caminho_);
+        Conectar(outra, *caminho_);
+        LimparUsuario(Usuario);
+        NumeroAcesso = 0;
+    }
+    void TearDown() override {
+        bd.Close();
+        outra.Close();
+        ui::UiTest::TearDown();
+    }
+    static std::string* caminho_;
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase bd, outra;   // this station and a second one
+};
+std::string* Acesso::caminho_ = nullptr;
+
+
+TEST_F(Acesso, LoginRegistraSessaoECarregaDireitosDosGrupos) {
+    TDMAcesso dm(nullptr, &bd);
+    TUsuario u;
+    dm.SetUsuario(&u);
+    ASSERT_EQ(dm.LocalizarUsuario("ANA").Codigo, 101);
+    EXPECT_EQ(dm.LocalizarUsuario("ana").Codigo, 0) << "logins match exactly";
+    ASSERT_TRUE(dm.SenhaValida("ANA", "ana123"));
+    // The older digest is replaced by the salted hash at the successful check.
+    const std::string senha = Valor(bd, "select SENHA from FUNCIONARIOS where CODIGO = 101");
+    EXPECT_EQ(senha.rfind(PrefixoSenhaPBKDF2, 0), 0u) << senha;
+    EXPECT_TRUE(dm.SenhaValida("ANA", "ana123")) << "the new form is accepted";
+    EXPECT_FALSE(dm.SenhaValida("ANA", "ana124"));
+    EXPECT_EQ(Valor(bd, "select SENHA from FUNCIONARIOS where CODIGO = 101"), senha);
+
+    dm.CarregarUsuario(101);
+    EXPECT_EQ(u.Codigo, 101);
+    EXPECT_EQ(u.Nome, "PESSOA ANA");
+    EXPECT_EQ(u.Matricula, "ANA");
+    EXPECT_EQ(u.Master, 0);
+    EXPECT_EQ(u.AlterarPessoa, 2);
+    EXPECT_TRUE(u.ExcluirProduto);
+    EXPECT_DOUBLE_EQ(u.LimiteDimPreco, 5.5);
+    EXPECT_EQ(u.ConsultarOutrosClientes, 0);
+    EXPECT_EQ(u.LiberarPagamento, 2) << "the low byte";
+    EXPECT_EQ(u.AlterarOrcamentoPrevenda, 1) << "column default";
+    std::string tipos = u.TiposSaidaPermitidos;
+    EXPECT_TRUE(tipos == "VOSCPM,VO" || tipos == "VO,VOSCPM") << tipos;
+
+    int id = dm.RegistrarAcesso(101, true);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(NumeroAcesso, id);
+    EXPECT_EQ(Valor(bd, "select STATUS || ';' || USUARIO from LOG_ACESSO where ID_ACESSO = " + std::to_string(id)),
+              "1;101");
+    EXPECT_NE(Valor(bd, "select DATAHORA_ACESSO from LOG_ACESSO where ID_ACESSO = " + std::to_string(id)), "<null>");
+    int aut = dm.RegistrarAcesso(102, false);
+    EXPECT_EQ(NumeroAcesso, id) << "an authoriser's row is no access";
+    EXPECT_EQ(Valor(bd, "select STATUS from LOG_ACESSO where ID_ACESSO = " + std::to_string(aut)), "-1");
+}
+
+TEST_F(Acesso, RecusasNaoAlteramNada) {
+    TDMAcesso dm(nullptr, &bd);
+    const std::string antes = Valor(bd, "select list(CODIGO || SENHA, '|') from FUNCIONARIOS");
+    const std::string acessos = Valor(bd, "select count(*) from LOG_ACESSO");
+    struct Caso {
+        const char* matricula;
+        const char* senha;
+    };
+    for (Caso c : {Caso{"XX", "x"}, Caso{"BETO", "errada"}, Caso{"CAIO", "caio"}, Caso{"DUDA", "duda"},
+                   Caso{"EVA", ""}, Caso{"", ""}}) {
+        EXPECT_FALSE(dm.SenhaValida(c.matricula, c.senha)) << c.matricula;
+    }
+    EXPECT_EQ(dm.LocalizarUsuario("CAIO").Codigo, 0) << "inactive person";
+    EXPECT_EQ(dm.LocalizarUsuario("DUDA").Codigo, 0) << "not a user";
+    TUsuario u;
+    dm.SetUsuario(&u);
+    try {
+        dm.CarregarUsuario(103);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Código não encontrado");
+    }
+    EXPECT_EQ(u.Codigo, 0);
+    EXPECT_EQ(Valor(bd, "select list(CODIGO || SENHA, '|') from FUNCIONARIOS"), antes);
+    EXPECT_EQ(Valor(bd, "select count(*) from LOG_ACESSO"), acessos);
+    EXPECT_EQ(dm.UsuarioMaster("BETO"), 1);
+    EXPECT_EQ(dm.UsuarioMaster("CAIO"), 0);
+}
+
+TEST_F(Acesso, AlterarSenhaGravaHashSalgado) {
+    Funcionario(bd, 110, "FABI", DigestoMD5Senha("velha"));
+    TDMAcesso dm(nullptr, &bd);
+    ASSERT_TRUE(dm.AlterarSenha("FABI", "nova senha"));
+    const std::string s = Valor(bd, "select SENHA from FUNCIONARIOS where CODIGO = 110");
+    EXPECT_EQ(s.rfind("$pbkdf2-sha256$1000$", 0), 0u) << s;
+    EXPECT_FALSE(dm.SenhaValida("FABI", "velha"));
+    EXPECT_TRUE(dm.SenhaValida("FABI", "nova senha"));
+    EXPECT_FALSE(dm.AlterarSenha("NINGUEM", "x"));
+
+    // The database's work factor: a stronger one rewrites a weaker hash at
+    // the next successful check.
+    Sql(bd, "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('acesso.iteracoes_senha', 0, "
+            "'2000', '')");
+    TDMAcesso dm2(nullptr, &bd);
+    EXPECT_TRUE(dm2.SenhaValida("FABI", "nova senha"));
+    EXPECT_EQ(Valor(bd, "select SENHA from FUNCIONARIOS where CODIGO = 110").rfind("$pbkdf2-sha256$2000$", 0), 0u);
+    Sql(bd, "delete from CONFIGURACAO where NOME = 'acesso.iteracoes_senha'");
+}
+
+TEST_F(Acesso, RequisicaoRespondidaPorOutraEstacao) {
+    Usuario.Codigo = 101;
+    NumeroAcesso = 77;
+    TDMAcesso dm(nullptr, &bd);
+    dm.SetCapturaTela(std::string("\xFF\xD8jpeg\0bytes", 12));
+    int id = dm.SolicitarAutorizacao("Alteração de preço de 10 para 8", "cliente antigo");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(dm.LerResposta(id).Situacao, SituacaoPendente);
+    EXPECT_EQ(Valor(bd, "select EMISSOR || ';' || SESSAO_ID || ';' || coalesce(PERMISSAO, 'nulo') from AUTORIZACAO "
+                        "where ID = " + std::to_string(id)),
+              "101;77;nulo");
+
+    TDMAcesso central(nullptr, &outra);
+    EXPECT_EQ(central.CapturaRequisicao(id), std::string("\xFF\xD8jpeg\0bytes", 12));
+    central.ResponderRequisicao(id, SituacaoAutorizada, 102, "ok");
+    TRespostaAutorizacao r = dm.LerResposta(id);
+    EXPECT_EQ(r.Situacao, SituacaoAutorizada);
+    EXPECT_EQ(r.Autorizador, 102);
+    EXPECT_EQ(r.NomeAutorizador, "PESSOA BETO");
+    EXPECT_EQ(r.Justificativa, "ok");
+
+    // The requester's cancel comes too late: the answer stays.
+    EXPECT_FALSE(dm.CancelarRequisicao(id, 3));
+    EXPECT_EQ(dm.LerResposta(id).Situacao, SituacaoAutorizada);
+    EXPECT_NO_THROW(central.CapturaRequisicao(id)) << "the capture stays with the answer";
+
+    // A second answer is refused with a message, and changes nothing.
+    try {
+        central.ResponderRequisicao(id, SituacaoNegada, 102, "não");
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(e.Message().find("não está mais pendente"), std::string::npos) << e.Message();
+    }
+    r = dm.LerResposta(id);
+    EXPECT_EQ(r.Situacao, SituacaoAutorizada);
+    EXPECT_EQ(r.Justificativa, "ok");
+}
+
+TEST_F(Acesso, CancelamentoDeRequisicaoPendente) {
+    Usuario.Codigo = 101;
+    NumeroAcesso = 78;
+    TDMAcesso dm(nullptr, &bd);
+    int id = dm.SolicitarAutorizacao("Exclusão", "");
+    try {
+        dm.CancelarRequisicao(id, 2);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Tipo de cancelamento inválido");
+    }
+    NumeroAcesso = 79;
+    EXPECT_FALSE(dm.CancelarRequisicao(id, 4)) << "another access's request";
+    NumeroAcesso = 78;
+    EXPECT_TRUE(dm.CancelarRequisicao(id, 4));
+    EXPECT_EQ(dm.LerResposta(id).Situacao, SituacaoCancelada);
+    TDMAcesso central(nullptr, &outra);
+    try {
+        central.CapturaRequisicao(id);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Captura de tela não disponível");
+    }
+    // The supervisor who answers the cancelled request is told so.
+    EXPECT_THROW(central.ResponderRequisicao(id, SituacaoAutorizada, 102, ""), rtl::Exception);
+    EXPECT_EQ(dm.LerResposta(id).Situacao, SituacaoCancelada);
+}
+
+TEST_F(Acesso, TabelasComHistoricoEApiIndisponivel) {
+    Sql(bd, "insert into LOG_TABELAS (ID, TABELA, TIPO, DATAHORA) values (gen_id(GEN_LOGTABELAS, 1), 'PESSOAS', "
+            "'A', localtimestamp)");
+    Sql(bd, "insert into LOG_TABELAS (ID, TABELA, TIPO, DATAHORA) values (gen_id(GEN_LOGTABELAS, 1), 'GRUPOS', "
+            "'I', localtimestamp)");
+    Sql(bd, "insert into LOG_TABELAS (ID, TABELA, TIPO, DATAHORA) values (gen_id(GEN_LOGTABELAS, 1), 'NADA', "
+            "'I', localtimestamp)");
+    TDMAcesso dm(nullptr, &bd);
+    EXPECT_EQ(dm.TabelasComHistorico(), (std::vector<std::string>{"GRUPOS", "PESSOAS"}));
+
+    EXPECT_FALSE(dm.AutenticarAPI("ANA", "ana123")) << "no client registered";
+    struct TApi : IAutenticacaoAPI {
+        std::string visto;
+        bool Autenticar(const std::string& m, const std::string& s) override {
+            visto = m + "/" + s;
+            return true;
+        }
+    } api;
+    RegistrarAutenticacaoAPI(&api);
+    EXPECT_TRUE(dm.AutenticarAPI("ANA", "ana123"));
+    EXPECT_EQ(api.visto, "ANA/ana123");
+    RegistrarAutenticacaoAPI(nullptr);
+}
+
+TEST_F(Acesso, CadastroInicialSoEmBaseQueNuncaTeveUsuarios) {
+    TDMAcesso dm(nullptr, &bd);
+    EXPECT_FALSE(dm.CadastroInicialPermitido());
+    db::TIBDatabase nova;
+    Conectar(nova, CriarBase("nova.fdb"));
+    TDMAcesso dmNova(nullptr, &nova);
+    EXPECT_TRUE(dmNova.CadastroInicialPermitido()) << "a new database";
+    TUsuario u;
+    TDMAcesso::PreencherUsuarioCadastro(u);
+    EXPECT_EQ(u.Codigo, -1);
+    EXPECT_EQ(u.Nome, "(cadastrar)");
+    EXPECT_EQ(u.Master, 1);
+    // Once an employee was saved, deleting every one no longer opens it.
+    Funcionario(nova, 1, "PRIMEIRO", GerarHashSenha("x"));
+    EXPECT_FALSE(dmNova.CadastroInicialPermitido());
+    Sql(nova, "delete from FUNCIONARIOS");
+    EXPECT_EQ(Valor(nova, "select count(*) from FUNCIONARIOS"), "0");
+    EXPECT_FALSE(dmNova.CadastroInicialPermitido());
+    nova.Close();
+}
+
+}  // namespace
+
+namespace {
+
+TFormAcesso& Form(ui::TCustomForm& f) { return dynamic_cast<TFormAcesso&>(f); }
+
+TEST_F(Acesso, FormLoginComSenhaErradaDepoisCerta) {
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) {
+               auto& f = Form(form);
+               EXPECT_EQ(f.Caption(), "Acesso ao QUARV");
+               EXPECT_FALSE(f.btnSolicitar->Visible());
+               ui::TypeText(f.edMatricula, "BETO");
+               EXPECT_EQ(f.edNome->Text(), "PESSOA BETO");
+               EXPECT_EQ(f.edCodigo->Text(), "00102");
+               ui::TypeText(f.edSenha, "errada");
+               f.BtOK->Click();
+               EXPECT_EQ(f.ActiveControl(), f.edSenha);
+               f.edSenha->SetText("chefe");
+               f.BtOK->Click();
+           })
+        .ExpectMessage("Senha inválida!", ui::mrOk, ui::mtError);
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetUsuario(&Usuario);
+    EXPECT_EQ(f->ShowModal(), ui::mrOk);
+    ui::Free(f);
+    EXPECT_EQ(Usuario.Codigo, 102);
+    EXPECT_EQ(Usuario.Master, 1);
+    ASSERT_GT(NumeroAcesso, 0);
+    EXPECT_EQ(Valor(bd, "select STATUS || ';' || USUARIO from LOG_ACESSO where ID_ACESSO = " +
+                            std::to_string(NumeroAcesso)),
+              "1;102");
+}
+
+TEST_F(Acesso, FormMatriculaInvalidaECancelar) {
+    const std::string acessos = Valor(bd, "select count(*) from LOG_ACESSO");
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) {
+               auto& f = Form(form);
+               ui::TypeText(f.edMatricula, "CAIO");   // an inactive person
+               ui::TypeText(f.edSenha, "caio");
+               f.BtOK->Click();
+               EXPECT_EQ(f.ActiveControl(), f.edMatricula);
+               f.BtCancelar->Click();
+           })
+        .ExpectMessage("Matrícula inválida!", ui::mrOk, ui::mtError);
+    TUsuario u;
+    u.Codigo = 101;
+    u.Matricula = "ANA";
+    u.ExcluirProduto = true;
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetUsuario(&u);
+    EXPECT_EQ(f->ShowModal(), ui::mrCancel);
+    ui::Free(f);
+    EXPECT_EQ(u.Codigo, 0);
+    EXPECT_FALSE(u.ExcluirProduto);
+    EXPECT_EQ(Valor(bd, "select count(*) from LOG_ACESSO"), acessos);
+}
+
+TEST_F(Acesso, FormMudarSenha) {
+    Funcionario(bd, 120, "GIL", GerarHashSenha("um"));
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) {
+               auto& f = Form(form);
+               ui::TypeText(f.edMatricula, "GIL");
+               ui::TypeText(f.edSenha, "um");
+               f.BtMudarSenha->Click();
+               EXPECT_TRUE(f.MudandoSenha());
+               EXPECT_TRUE(f.edNovaSenha->Visible());
+               EXPECT_EQ(f.Height(), TFormAcesso::AlturaMaxima);
+               ui::TypeText(f.edNovaSenha, "dois");
+               ui::TypeText(f.edConfirmacao, "Dois");
+               f.BtOK->Click();
+               f.edConfirmacao->SetText("dois");
+               f.BtOK->Click();
+           })
+        .ExpectMessage("Confirmação de senha não confere", ui::mrOk, ui::mtError);
+    TUsuario u;
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetUsuario(&u);
+    EXPECT_EQ(f->ShowModal(), ui::mrOk);
+    ui::Free(f);
+    EXPECT_EQ(u.Codigo, 120);
+    TDMAcesso dm(nullptr, &bd);
+    EXPECT_TRUE(dm.SenhaValida("GIL", "dois"));
+    EXPECT_FALSE(dm.SenhaValida("GIL", "um"));
+}
+
+TEST_F(Acesso, FormAutorizacaoNoLocal) {
+    Usuario.Codigo = 101;
+    NumeroAcesso = 55;
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) {
+        auto& f = Form(form);
+        EXPECT_TRUE(f.btnSolicitar->Visible());
+        EXPECT_TRUE(f.btnInfo->Visible());
+        ui::TypeText(f.edMatricula, "BETO");
+        ui::TypeText(f.edSenha, "chefe");
+        f.BtOK->Click();
+    });
+    TUsuario autorizador;
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetCaption(CaptionAutorizacao);
+    f->Info = "Alteração de lançamento em caixa";
+    f->SetUsuario(&autorizador);
+    EXPECT_EQ(f->ShowModal(), ui::mrOk);
+    ui::Free(f);
+    EXPECT_EQ(autorizador.Codigo, 102);
+    EXPECT_EQ(autorizador.Master, 1);
+    EXPECT_EQ(NumeroAcesso, 55) << "the login's access stays";
+    EXPECT_EQ(Usuario.Codigo, 101);
+    EXPECT_EQ(Valor(bd, "select first 1 STATUS || ';' || USUARIO from LOG_ACESSO order by ID_ACESSO desc"), "-1;102");
+}
+
+TEST_F(Acesso, FormRequisicaoRemotaNegadaCanceladaEAutorizada) {
+    Usuario.Codigo = 101;
+    NumeroAcesso = 56;
+    TDMAcesso central(nullptr, &outra);
+    int cancelada = 0;
+    dialogs
+        ->ExpectModal("FormAcesso",
+                      [&](ui::TCustomForm& form) {
+                          auto& f = Form(form);
+                          // Denied: the reason is shown and the dialog stays.
+                          f.btnSolicitar->Click();
+                          ASSERT_TRUE(f.Aguardando());
+                          EXPECT_TRUE(f.pnAguarde->Visible());
+                          clock->Advance(300);
+                          EXPECT_TRUE(f.Aguardando()) << "still pending";
+                          central.ResponderRequisicao(f.AutorizacaoID(), SituacaoNegada, 102, "sem motivo");
+                          clock->Advance(100);
+                          EXPECT_FALSE(f.Aguardando());
+                          EXPECT_FALSE(f.pnAguarde->Visible());
+                          // Answered before the cancel arrives: the answer stays.
+                          f.btnSolicitar->Click();
+                          cancelada = f.AutorizacaoID();
+                          central.ResponderRequisicao(cancelada, SituacaoAutorizada, 102, "ok");
+                          f.btnCancelarAguarde->Click();
+                          EXPECT_FALSE(f.Aguardando());
+                          // Authorised from the other station.
+                          f.btnSolicitar->Click();
+                          central.ResponderRequisicao(f.AutorizacaoID(), SituacaoAutorizada, 102, "pode");
+                          clock->Advance(100);
+                      })
+        .ExpectInput("Justificativa", std::string("cliente antigo"))
+        .ExpectMessage("A requisição foi NEGADA pelo usuário PESSOA BETO com a justificativa: \r\rsem motivo",
+                       ui::mrOk, ui::mtError)
+        .ExpectInput("Justificativa", std::string("de novo"))
+        .ExpectInput("Justificativa", std::string("outra vez"));
+    TUsuario autorizador;
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetCaption(CaptionAutorizacao);
+    f->Info = "Exclusão de venda 12";
+    f->SetUsuario(&autorizador);
+    EXPECT_EQ(f->ShowModal(), ui::mrOk);
+    ui::Free(f);
+    EXPECT_EQ(autorizador.Codigo, 102);
+    ASSERT_GT(cancelada, 0);
+    EXPECT_EQ(central.LerResposta(cancelada).Situacao, SituacaoAutorizada) << "the cancel did not overwrite it";
+    EXPECT_EQ(Valor(bd, "select first 1 JUSTIFICATIVA_EMISSAO || ';' || INFO from AUTORIZACAO order by ID desc"),
+              "outra vez;Exclusão de venda 12");
+}
+
+TEST_F(Acesso, FormAdiarAutorizacao) {
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) { Form(form).btnAtrasar->Click(); })
+        .ExpectMessage("Confirma?", ui::mrYes, ui::mtConfirmation);
+    TUsuario u;
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetCaption(CaptionAutorizacao);
+    f->SetUsuario(&u);
+    f->SetPermitirAtrasar(true);
+    EXPECT_EQ(f->ShowModal(), ui::mrCancel);
+    EXPECT_TRUE(f->Atrasar);
+    ui::Free(f);
+    EXPECT_EQ(u.Codigo, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Acesso, StatusDaSessaoAcompanhaAConexao) {
+    auto& c = TFormCaminhoBD::Configuracao();
+    c.SetTipoServidor(tsLocal);
+    c.SetProtocolo(pbLocal);
+    c.SetCaminhoBD(*caminho_);
+    TDMDados dados(nullptr, {"-x"});
+    ASSERT_TRUE(dados.Conectado());
+    TDMAcesso dm;   // on the main connection
+    const int id = dm.RegistrarAcesso(101, true);
+    ASSERT_GT(id, 0);
+    const std::string sql = "select STATUS from LOG_ACESSO where ID_ACESSO = " + std::to_string(id);
+    AtualizarStatusSessao(StatusAcessoInativo);
+    EXPECT_EQ(Valor(bd, sql), "5");
+    dados.Desconectar();
+    EXPECT_EQ(Valor(bd, sql), "0") << "closed before the disconnect";
+    AtualizarStatusSessao(StatusAcessoAberto);
+    EXPECT_EQ(Valor(bd, sql), "0") << "nothing while disconnected";
+}
+
+}  // namespace

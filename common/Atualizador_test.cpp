@@ -1,0 +1,206 @@
+#include "common/Atualizador.h"
+
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <memory>
+
+#include "common/Funcoes.h"
+#include "common/PastasTeste.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using namespace rtl;
+
+namespace {
+
+TEST(MaiorVersao, ComparesUpToFourDottedParts) {
+    struct Caso {
+        const char *a, *b, *maior;
+    } casos[] = {
+        {"2.22.0.9", "2.22.0.10", "2.22.0.10"}, {"2.3", "2.3.0.0", ""},   {"", "1.0", "1.0"},
+        {"1.0", "", "1.0"},                     {"1.2", "1.2", ""},       {"1.2.0.30", "1.2.0.29", "1.2.0.30"},
+        {"1.x.1", "1.0.0", "1.x.1"},            {"1.2.3.4.9", "1.2.3.4", ""},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(MaiorVersao(c.a, c.b), c.maior) << c.a << " / " << c.b;
+}
+
+// An Ed25519 key made at test time: its public PEM, and signatures with it.
+struct Chave {
+    Chave() : k(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), EVP_PKEY_free) {}
+    std::string PublicaPem() const {
+        std::unique_ptr<BIO, decltype(&BIO_free)> b(BIO_new(BIO_s_mem()), BIO_free);
+        PEM_write_bio_PUBKEY(b.get(), k.get());
+        char* p = nullptr;
+        const long n = BIO_get_mem_data(b.get(), &p);
+        return std::string(p, static_cast<size_t>(n));
+    }
+    std::string Assinar(const std::string& dados) const {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> c(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+        EVP_DigestSignInit(c.get(), nullptr, nullptr, nullptr, k.get());
+        std::string sig(64, '\0');
+        size_t n = sig.size();
+        EVP_DigestSign(c.get(), reinterpret_cast<unsigned char*>(sig.data()), &n,
+                       reinterpret_cast<const unsigned char*>(dados.data()), dados.size());
+        return sig;
+    }
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> k;
+};
+
+class Atualizacao : public ui::UiTest, public teste::TPastasTemporarias {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        WriteFileBytes(raiz + "/chave.pem", chave.PublicaPem());
+        TIniFile ini(ArquivoIniComum());
+        ini.WriteString("Atualizador", "ChavePublica", raiz + "/chave.pem");
+        ini.WriteString("Atualizador", "Origem", raiz + "/rede/QUARVERP");
+        ForceDirectories(raiz + "/rede");
+        ForceDirectories(raiz + "/estacao");
+        WriteFileBytes(raiz + "/estacao/QUARVERP", "programa antigo");
+        atualizador.Executavel = raiz + "/estacao/QUARVERP";
+        atualizador.VersaoAtual = [] { return std::string("1.0.0.1"); };
+    }
+    // A program on the network that writes a mark when started.
+    void Publicar(const std::string& versao, bool assinar, const std::string& sobre = {}) {
+        std::string programa = "#!/bin/sh\ntouch \"" + raiz + "/iniciado\"\nexit 0\nQUARV_VERSION_BLOCK:FileVersion=" +
+                               versao + ";ProductVersion=1.0;";
+        programa += '\0';
+        WriteFileBytes(raiz + "/rede/QUARVERP", programa);
+        if (assinar) WriteFileBytes(raiz + "/rede/QUARVERP.sig", chave.Assinar(sobre.empty() ? programa : sobre));
+    }
+    Chave chave;
+    TAtualizador atualizador;
+};
+
+TEST_F(Atualizacao, SignatureChecksTheBytesAgainstTheKey) {
+    WriteFileBytes(raiz + "/f", "conteudo");
+    EXPECT_TRUE(AssinaturaValida(raiz + "/f", chave.Assinar("conteudo"), chave.PublicaPem()));
+    EXPECT_FALSE(AssinaturaValida(raiz + "/f", chave.Assinar("outro"), chave.PublicaPem()));
+    EXPECT_FALSE(AssinaturaValida(raiz + "/f", chave.Assinar("conteudo"), Chave().PublicaPem()));
+    EXPECT_FALSE(AssinaturaValida(raiz + "/f", chave.Assinar("conteudo"), ""));
+    EXPECT_FALSE(AssinaturaConfiguradaValida(raiz + "/f")) << "no .sig beside it";
+}
+
+TEST_F(Atualizacao, ANewerSignedOriginReplacesTheProgramAndStartsIt) {
+    Publicar("1.0.0.2", true);
+    EXPECT_EQ(atualizador.VersaoOrigem(), "1.0.0.2");
+    dialogs->ExpectMessage("Há uma nova versão disponível (1.0.0.2). Deseja atualizar agora?", ui::mrYes);
+    ASSERT_TRUE(atualizador.AtualizarSistema(true));
+    EXPECT_EQ(ReadFileBytes(raiz + "/estacao/QUARVERP"), ReadFileBytes(raiz + "/rede/QUARVERP"));
+    EXPECT_EQ(ReadFileBytes(raiz + "/estacao/QUARVERP.old"), "programa antigo");
+    for (int i = 0; i < 200 && !FileExists(raiz + "/iniciado"); ++i) usleep(10000);
+    EXPECT_TRUE(FileExists(raiz + "/iniciado"));
+}
+
+TEST_F(Atualizacao, AnUnsignedOrTamperedOriginIsRefusedAndTheProgramStays) {
+    Publicar("1.0.0.2", false);
+    dialogs->ExpectMessage("assinatura válida", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(atualizador.AtualizarSistema(false));
+    Publicar("1.0.0.2", true, "outro conteúdo");
+    dialogs->ExpectMessage("assinatura válida", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(atualizador.AtualizarSistema(false));
+    EXPECT_EQ(ReadFileBytes(raiz + "/estacao/QUARVERP"), "programa antigo");
+    EXPECT_FALSE(FileExists(raiz + "/estacao/QUARVERP.new"));
+    EXPECT_FALSE(FileExists(raiz + "/iniciado"));
+}
+
+TEST_F(Atualizacao, TheSameOrAnOlderVersionDoesNothingWithoutAsking) {
+    Publicar("1.0.0.1", true);
+    EXPECT_FALSE(atualizador.AtualizarSistema(true));
+    Publicar("0.9", true);
+    EXPECT_FALSE(atualizador.AtualizarSistema(true));
+    Publicar("1.0.0.2", true);
+    dialogs->ExpectMessage("Deseja atualizar agora?", ui::mrNo);
+    EXPECT_FALSE(atualizador.AtualizarSistema(true));
+    EXPECT_EQ(ReadFileBytes(raiz + "/estacao/QUARVERP"), "programa antigo");
+}
+
+}  // namespace
+
+namespace {
+
+net::teste::TRespostaTeste Resposta(int status, std::string corpo) {
+    net::teste::TRespostaTeste r;
+    r.Status = status;
+    r.Corpo = std::move(corpo);
+    return r;
+}
+
+// The version service and the download site faked on loopback.
+class ServicoVersao : public Atualizacao {
+protected:
+    void SetUp() override {
+        Atualizacao::SetUp();
+        const std::string pem = raiz + "/autoridade.pem";
+        WriteFileBytes(pem, net::teste::TServidorTeste::Autoridade().CertPem);
+        TIniFile ini(ArquivoIniComum());
+        ini.WriteString("ServicosWeb", "Endereco", servidor.Url(""));
+        ini.WriteString("ServicosWeb", "Autoridades", pem);
+        instalador = "#!/bin/sh\necho \"$@\" > \"" + raiz + "/instalado\"\n";
+        servidor.Rota("POST", "/ws/TRWS_UltimaVersao3.php", [this](const net::teste::TRequisicaoTeste& r) {
+            corpo = r.Corpo;
+            return Resposta(200, "[{\"VERSAO\":\"" + oferecida + "\",\"URL\":\"/baixar/setup_quarv\"}]");
+        });
+        servidor.Rota("GET", "/baixar/setup_quarv",
+                      [this](const net::teste::TRequisicaoTeste&) { return Resposta(200, instalador); });
+        servidor.Rota("GET", "/baixar/setup_quarv.sig", [this](const net::teste::TRequisicaoTeste&) {
+            return Resposta(assinatura.empty() ? 404 : 200, assinatura);
+        });
+        dados.CNPJCPF = "12.345.678/0001-95";
+        dados.NomeUsuario = "Ana";
+        dados.TerminaisAtivos = 2;
+        dados.UsuariosAtivos = 3;
+        dados.VersaoPrograma = "2.22.0.9";
+    }
+    net::teste::TServidorTeste servidor;
+    std::string oferecida = "2.22.0.10";
+    std::string instalador, assinatura, corpo;
+    TDadosSobre dados;
+};
+
+TEST_F(ServicoVersao, ASignedDownloadIsHandedOverAndStarted) {
+    assinatura = chave.Assinar(instalador);
+    std::string entregue;
+    dados.ArmazenarAtualizacao = [&](const std::string& arquivo, const std::string& versao) { entregue = versao + " " + arquivo; };
+    dialogs->ExpectMessage("Há uma atualização disponível 2.22.0.10", ui::mrYes);
+    ASSERT_TRUE(ProcurarAtualizacao(dados, "2.22", true));
+    EXPECT_NE(corpo.find("VERSAO_MAIOR=2&VERSAO_MENOR=22&NOME_SISTEMA="), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("&CNPJ=12345678000195&NOME_USUARIO=Ana&VERSAO=2.22.0.9&TERMINAIS_ATIVOS=2&USUARIOS_ATIVOS=3"),
+              std::string::npos) << corpo;
+    EXPECT_EQ(corpo.find("BANCO_DADOS"), std::string::npos);
+    EXPECT_EQ(entregue.substr(0, 10), "2.22.0.10 ");
+    for (int i = 0; i < 200 && !FileExists(raiz + "/instalado"); ++i) usleep(10000);
+    EXPECT_EQ(ReadFileBytes(raiz + "/instalado"), "/silent /run\n");
+    const std::string baixado = entregue.substr(10);
+    DeleteFile(baixado);
+    DeleteFile(baixado + ".sig");
+}
+
+TEST_F(ServicoVersao, AnUnsignedDownloadIsRefusedAndNotKept) {
+    bool entregue = false;
+    dados.ArmazenarAtualizacao = [&](const std::string&, const std::string&) { entregue = true; };
+    dialogs->ExpectMessage("Deseja atualizar agora?", ui::mrYes);
+    dialogs->ExpectMessage("não tem uma assinatura válida", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(ProcurarAtualizacao(dados, "2.22", false));
+    EXPECT_FALSE(entregue);
+    EXPECT_FALSE(FileExists(IncludeTrailingPathDelimiter(GetTempDir()) + "setup_quarv"));
+    EXPECT_FALSE(FileExists(raiz + "/instalado"));
+}
+
+TEST_F(ServicoVersao, NoNewerVersionIsSaidOnlyWhenAsked) {
+    oferecida = "2.22.0.9";
+    dados.BancoDados = "EMPRESA.FDB";
+    dados.TamanhoMB = 120;
+    EXPECT_FALSE(ProcurarAtualizacao(dados, "2.22", false));
+    EXPECT_NE(corpo.find("&BANCO_DADOS=EMPRESA.FDB&TAMANHO_DADOS=120&"), std::string::npos);
+    dialogs->ExpectMessage("Você já tem a última versão disponível", ui::mrOk);
+    EXPECT_FALSE(ProcurarAtualizacao(dados, "2.22", true));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "common/BinarioDados.h"
+
+#include "common/CRC.h"
+#include "common/ErrosFirebird.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBError.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace rtl;
+using db::TIBSQL;
+
+namespace quarv {
+
+namespace {
+void ExigirArquivo(const std::string& nome) {
+    if (!FileExists(nome)) throw Exception("Arquivo '" + nome + "' não encontrado.");
+}
+
+// Runs f with a statement on a transaction of its own on the connection,
+// committed when f returns and rolled back when it raises.
+template <class F>
+auto NaTransacao(db::TIBDatabase* bd, F f) {
+    TIBSQL q;
+    db::TIBTransaction* tr = CriarTransacaoBD(q, bd);
+    tr->StartTransaction();
+    try {
+        auto r = f(q);
+        q.Close();
+        tr->Commit();
+        return r;
+    } catch (...) {
+        if (tr->InTransaction()) tr->Rollback();
+        throw;
+    }
+}
+}  // namespace
+
+TDMBinario::TDMBinario(ui::TComponent* AOwner) : ui::TComponent(AOwner) { SetName("DMBinario"); }
+
+db::TIBDatabase* TDMBinario::Conexao() const { return FDatabase ? FDatabase : GetBancoDados(); }
+
+bool TDMBinario::ArquivoCarregado(const std::string& NomeArquivo) {
+    ExigirArquivo(NomeArquivo);
+    db::TIBDatabase* bd = Conexao();
+    if (!bd || !bd->Connected()) return false;
+    const std::string hash = TextoHash(CalcularHashArquivo(NomeArquivo));
+    return NaTransacao(bd, [&](TIBSQL& q) {
+        q.SQL().SetText("select ID from BINARIO where HASH = :HASH");
+        q.ParamByName("HASH")->SetAsString(hash);
+        q.ExecQuery();
+        return !q.Eof();
+    });
+}
+
+bool TDMBinario::CarregarArquivo(const std::string& NomeArquivo, const std::string& Descricao,
+                                 bool UsarDescricaoComoChave) {
+    ExigirArquivo(NomeArquivo);
+    db::TIBDatabase* bd = Conexao();
+    if (!bd || !bd->Connected()) return false;
+    const std::string bytes = ReadFileBytes(NomeArquivo);
+    const std::string hash = TextoHash(CalcularHashArquivo(NomeArquivo));
+    // Only a description kept as the key can be "already loaded": the same
+    // bytes under it again. Another description, or a file that only shares
+    // the CRC, is stored as asked.
+    if (UsarDescricaoComoChave) {
+        const bool igual = NaTransacao(bd, [&](TIBSQL& q) {
+            q.SQL().SetText("select ARQUIVO from BINARIO where DESCRICAO = :DESCRICAO and HASH = :HASH");
+            q.ParamByName("DESCRICAO")->SetAsString(Descricao);
+            q.ParamByName("HASH")->SetAsString(hash);
+            for (q.ExecQuery(); !q.Eof(); q.Next())
+                if (q.Fields(0)->AsString() == bytes) return true;
+            return false;
+        });
+        if (igual) throw Exception("Arquivo já carregado");
+    }
+    try {
+        NaTransacao(bd, [&](TIBSQL& q) {
+            q.SQL().SetText(std::string("update or insert into BINARIO (ID, DESCRICAO, HASH, ARQUIVO) "
+                                        "values (gen_id(GEN_BINARIO_ID, 1), :DESCRICAO, :HASH, :ARQUIVO)") +
+                            (UsarDescricaoComoChave ? " matching (DESCRICAO)" : ""));
+            q.ParamByName("DESCRICAO")->SetAsString(Descricao);
+            q.ParamByName("HASH")->SetAsString(hash);
+            q.ParamByName("ARQUIVO")->SetAsBlob(bytes);
+            q.ExecQuery();
+            return true;
+        });
+        return true;
+    } catch (const db::EIBError& e) {
+        MostrarErroFirebird(e);
+    } catch (const std::exception& e) {
+        ui::MessageDlg(std::string("Erro ao carregar arquivo\r\n\r\n") + e.what(), ui::mtError, ui::mbOK);
+    }
+    return false;
+}
+
+bool TDMBinario::DeletarArquivo(const std::string& Descricao) {
+    try {
+        return NaTransacao(Conexao(), [&](TIBSQL& q) {
+            q.SQL().SetText("delete from BINARIO where DESCRICAO = :DESCRICAO");
+            q.ParamByName("DESCRICAO")->SetAsString(Descricao);
+            q.ExecQuery();
+            return true;
+        });
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string TDMBinario::LerArquivo(const std::string& Descricao) {
+    bool achou = false;
+    std::string bytes = NaTransacao(Conexao(), [&](TIBSQL& q) {
+        q.SQL().SetText("select ARQUIVO from BINARIO where DESCRICAO = :DESCRICAO");
+        q.ParamByName("DESCRICAO")->SetAsString(Descricao);
+        q.ExecQuery();
+        achou = !q.Eof();
+        return achou ? q.Fields(0)->AsString() : std::string();
+    });
+    if (!achou) throw Exception("Arquivo \"" + Descricao + "\" não existe na base de dados");
+    return bytes;
+}
+
+std::string TDMBinario::ExportarArquivo(const std::string& Descricao, const std::string& Destino) {
+    WriteFileBytes(Destino, LerArquivo(Descricao));
+    return Destino;
+}
+
+std::unique_ptr<TMemoryStream> TDMBinario::GetArquivo(const std::string& Descricao) {
+    const std::string bytes = LerArquivo(Descricao);
+    auto s = std::make_unique<TMemoryStream>();
+    s->Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    s->SetPosition(0);
+    return s;
+}
+
+TDMBinario& DMBinario() {
+    static TDMBinario modulo;
+    return modulo;
+}
+
+}  // namespace quarv

@@ -1,0 +1,51 @@
+#pragma once
+// Files kept in the database (table BINARIO), one row per description: the
+// installer published for the other stations, screen captures of the
+// authorisation requests, the digital certificate and other named files.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/Streams.h"
+#include "platform/ui/Component.h"
+
+namespace db {
+class TIBDatabase;
+}
+
+namespace quarv {
+
+class TDMBinario : public ui::TComponent {
+public:
+    explicit TDMBinario(ui::TComponent* AOwner = nullptr);
+
+    // The connection to use; the main connection when none is set.
+    db::TIBDatabase* Database() const { return FDatabase; }
+    void SetDatabase(db::TIBDatabase* value) { FDatabase = value; }
+
+    // Whether a file with the file's CRC is stored (under any description);
+    // false when not connected. Raises "Arquivo '%s' não encontrado.".
+    bool ArquivoCarregado(const std::string& NomeArquivo);
+    // Stores the file under the description: a new row each time, or with
+    // UsarDescricaoComoChave the row of that description replaced. When that
+    // row already holds the very same bytes, raises "Arquivo já carregado".
+    // Store errors are shown and give false.
+    bool CarregarArquivo(const std::string& NomeArquivo, const std::string& Descricao,
+                         bool UsarDescricaoComoChave);
+    // True also when there was no such row; an error gives false.
+    bool DeletarArquivo(const std::string& Descricao);
+    // Saves the stored bytes to Destino and returns it.
+    std::string ExportarArquivo(const std::string& Descricao, const std::string& Destino);
+    std::unique_ptr<rtl::TMemoryStream> GetArquivo(const std::string& Descricao);
+
+private:
+    db::TIBDatabase* Conexao() const;
+    // The bytes of the row (the first one of the description).
+    std::string LerArquivo(const std::string& Descricao);
+    db::TIBDatabase* FDatabase = nullptr;
+};
+
+// The process's module (made on first use, without a connection of its own).
+TDMBinario& DMBinario();
+
+}  // namespace quarv

@@ -1,0 +1,202 @@
+#include "common/FBUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "common/BackupAutomatico.h"
+#include "common/BackupTeste.h"
+#include "common/Funcoes.h"
+#include "common/PastasTeste.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/Zip.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using namespace rtl;
+
+namespace {
+
+TEST(SepararServidorBanco, TheServerPartNeedsTwoCharacters) {
+    struct Caso {
+        const char* caminho;
+        const char* servidor;
+        const char* banco;
+    } casos[] = {
+        {"C:\\Dados\\EMPRESA.FDB", "", "C:\\Dados\\EMPRESA.FDB"},
+        {"/dados/empresa.fdb", "", "/dados/empresa.fdb"},
+        {"srv:/dados/empresa.fdb", "srv", "/dados/empresa.fdb"},
+        {"srv/3051:C:\\Dados\\EMPRESA.FDB", "srv/3051", "C:\\Dados\\EMPRESA.FDB"},
+        {":x.fdb", "", ":x.fdb"},
+    };
+    for (const Caso& c : casos) {
+        const TBancoServidor r = SepararServidorBanco(c.caminho);
+        EXPECT_EQ(r.Servidor, c.servidor) << c.caminho;
+        EXPECT_EQ(r.Banco, c.banco) << c.caminho;
+    }
+}
+
+// A company database, the program's folders in a temporary place, the
+// backup-log service faked on loopback and scripted dialogs.
+class Backup : public ui::UiTest, public teste::TPastasTemporarias {
+protected:
+    static void SetUpTestSuite() { banco = new std::string(teste::CriarBancoEmpresa("empresa.fdb", "12.345.678/0001-95")); }
+    static void TearDownTestSuite() { delete banco; }
+
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        servico = std::make_unique<teste::TServicoLogBackupFalso>(raiz);
+        pasta = raiz + "/copias";
+    }
+    void TearDown() override {
+        servico.reset();
+        ui::UiTest::TearDown();
+    }
+    std::vector<net::teste::TRequisicaoTeste> Relatos() { return servico->Relatos(); }
+    TBancoBackup Banco(const std::string& caminho = *banco) {
+        return {caminho, "SYSDBA", "masterkey", "empresa", "", "QUARV"};
+    }
+    void Configurar(int manter, bool compactar) {
+        TIniFile comum(ArquivoIniComum());
+        comum.WriteString("Backup.empresa", "DiretorioDestino", pasta);
+        comum.WriteInteger("Backup.empresa", "Manter", manter);
+        comum.WriteBool("Backup.empresa", "Compactar", compactar);
+    }
+
+    static std::string* banco;
+    std::unique_ptr<teste::TServicoLogBackupFalso> servico;
+    std::string pasta;
+};
+std::string* Backup::banco = nullptr;
+
+TEST_F(Backup, FazerBackupKeepsTheVerboseOutputInTheLog) {
+    ForceDirectories(pasta);
+    const std::string log = pasta + "/b.log";
+    WriteFileBytes(log, "antigo\n");
+    TStringList linhas;
+    std::string erro;
+    ASSERT_TRUE(FazerBackup(*banco, pasta + "/b.fbk", linhas, log, "SYSDBA", "masterkey", 4096, false, &erro)) << erro;
+    EXPECT_TRUE(FileExists(pasta + "/b.fbk"));
+    TStringList salvo;
+    salvo.LoadFromFile(log);
+    EXPECT_EQ(salvo.Count(), linhas.Count());
+    EXPECT_NE(salvo[0], "antigo");
+}
+
+TEST_F(Backup, FazerBackupFailsOnTheServicesOwnErrorAndSaysSo) {
+    dialogs->ExpectMessage("Ocorreu um erro na execução da cópia. Deseja ver o arquivo de log?", ui::mrNo,
+                           ui::mtError);
+    TStringList linhas;
+    std::string erro;
+    EXPECT_FALSE(FazerBackup(raiz + "/nao_existe.fdb", raiz + "/x.fbk", linhas, raiz + "/x.log", "SYSDBA",
+                             "masterkey", 4096, true, &erro));
+    EXPECT_NE(erro.find("nao_existe.fdb"), std::string::npos) << erro;
+    EXPECT_TRUE(FileExists(raiz + "/x.log")) << "the reason stays in the log";
+    // No services manager to talk to: the preparation failed.
+    dialogs->ExpectMessage("Ocorreu um erro na preparação para a cópia.", ui::mrOk, ui::mtError);
+    linhas.Clear();
+    EXPECT_FALSE(FazerBackup("127.0.0.1/1:/x.fdb", raiz + "/y.fbk", linhas, "", "SYSDBA", "masterkey", 4096, true));
+}
+
+TEST_F(Backup, EnviarLogBackupPostsTheFormAndSwallowsFailures) {
+    const TDateTime quando = EncodeDateTime(2024, 3, 1, 8, 9, 10, 0);
+    EXPECT_TRUE(EnviarLogBackup("12.345.678/0001-95", "QUARV", "/cópias/", quando, true));
+    const auto r = Relatos();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Cabecalho("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(r[0].Corpo,
+              "NOME_SISTEMA=QUARV&CNPJ=12345678000195&DATA=2024-03-01&HORA=08%3A09%3A10&SUCESSO=1"
+              "&DIR_DESTINO=%2Fc%C3%B3pias%2F&DROPBOX=0");
+    TIniFile(ArquivoIniComum()).WriteString("ServicosWeb", "Endereco", "https://127.0.0.1:1");
+    EXPECT_FALSE(EnviarLogBackup("1", "QUARV", "/x/", quando, false));
+}
+
+TEST_F(Backup, AutomaticBackupRotatesGenerationsAndReportsEachOutcome) {
+    Configurar(3, false);
+    TDateTime agora = EncodeDateTime(2025, 1, 13, 9, 30, 0, 0);   // a Monday
+    for (int i = 0; i < 4; ++i) {
+        dialogs->ExpectMessage("Backup concluído com sucesso", ui::mrOk, ui::mtInformation);
+        ASSERT_TRUE(BackupAutomatico(Banco(), 0, false, agora));
+        agora += 1.0 / 24;
+    }
+    EXPECT_FALSE(FileExists(pasta + "/empresa_seg_130125_09h30m.fbk")) << "the fourth removed the first";
+    EXPECT_FALSE(FileExists(pasta + "/empresa_seg_130125_09h30m.log"));
+    EXPECT_EQ(FindFiles(pasta, "*.fbk").size(), 3u);
+    const TIniFile usuario(ArquivoIniUsuario());
+    EXPECT_EQ(usuario.ReadInteger("empresa", "NumUltimaCopia", 0), 1);
+    EXPECT_EQ(usuario.ReadString("empresa", "CaminhoCopia1", ""), pasta + "/empresa_seg_130125_12h30m.fbk");
+    const auto r = Relatos();
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[3].Parametro("SUCESSO"), "1");
+    EXPECT_EQ(r[3].Parametro("DIR_DESTINO"), pasta + "/");
+}
+
+TEST_F(Backup, AutomaticBackupIsDueOnlyByItsSettingsAndZips) {
+    Configurar(2, true);
+    const TDateTime agora = EncodeDateTime(2025, 1, 13, 9, 30, 0, 0);
+    EXPECT_FALSE(BackupAutomatico(Banco(), 0, true, agora)) << "automatic backup off";
+    TIniFile(ArquivoIniComum()).WriteBool("Backup.empresa", "Ativar", true);
+    EXPECT_FALSE(BackupAutomatico(Banco(), 1, true, agora)) << "set for the start only";
+    dialogs->ExpectMessage("Backup concluído com sucesso", ui::mrOk);
+    EXPECT_TRUE(BackupAutomatico(Banco(), 0, true, agora));
+    EXPECT_FALSE(BackupAutomatico(Banco(), 0, true, agora + 5.0 / 24)) << "within the interval";
+    const std::string zip = TIniFile(ArquivoIniUsuario()).ReadString("empresa", "CaminhoCopia1", "");
+    EXPECT_EQ(ExtractFileExt(zip), ".zip");
+    EXPECT_EQ(ZipList(zip).size(), 1u);
+    EXPECT_TRUE(FindFiles(pasta, "*.fbk").empty());
+    EXPECT_EQ(FindFiles(pasta, "*.log").size(), 1u);
+}
+
+TEST_F(Backup, AFailedAutomaticBackupIsReportedAndRecordsNothing) {
+    Configurar(3, false);
+    dialogs->ExpectMessage("Ocorreu um erro na execução da cópia.", ui::mrNo);
+    EXPECT_FALSE(BackupAutomatico(Banco(raiz + "/nao_existe.fdb"), 0, false, Now()));
+    const auto r = Relatos();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Parametro("SUCESSO"), "0");
+    EXPECT_FALSE(TIniFile(ArquivoIniUsuario()).ValueExists("empresa", "NumUltimaCopia"));
+}
+
+TEST_F(Backup, CopyWalkEndsWhenTheStoredSlotLiesBeyondTheKeptCount) {
+    Configurar(2, false);
+    ForceDirectories(pasta);
+    TIniFile usuario(ArquivoIniUsuario());
+    for (int slot : {1, 2, 5}) {
+        const std::string f = pasta + "/g" + IntToStr(slot) + ".fbk";
+        WriteFileBytes(f, "x");
+        usuario.WriteString("empresa", "CaminhoCopia" + IntToStr(slot), f);
+    }
+    usuario.WriteInteger("empresa", "NumUltimaCopia", 5);
+    const std::string destino = raiz + "/externo";
+    ForceDirectories(destino);
+    dialogs->ExpectMessage("A unidade de origem e destino devem ser diferentes", ui::mrOk, ui::mtWarning);
+    EXPECT_EQ(CopiarBackups("empresa", destino), 0) << "same drive: nothing copied";
+    const std::string errosMsg = dialogs->Shown().back().Text;
+    EXPECT_NE(errosMsg.find("g5.fbk"), std::string::npos);
+    EXPECT_NE(errosMsg.find("0 backups copiados."), std::string::npos);
+}
+
+TEST_F(Backup, CopyToAnotherDriveAndItsErrors) {
+    EXPECT_THROW(CopiarBackups("empresa", "  "), rtl::Exception);
+    EXPECT_THROW(CopiarBackups("empresa", raiz), rtl::Exception) << "no backup recorded";
+    const std::string externo = CreateTempDir("/dev/shm", "quarv-copia");
+    if (externo.empty()) GTEST_SKIP() << "no second file system";
+    Configurar(3, false);
+    ForceDirectories(pasta);
+    TIniFile usuario(ArquivoIniUsuario());
+    WriteFileBytes(pasta + "/a.fbk", "backup");
+    usuario.WriteString("empresa", "CaminhoCopia1", pasta + "/a.fbk");
+    dialogs->ExpectMessage("Cópia dos backups efetuada com sucesso.", ui::mrOk, ui::mtInformation);
+    EXPECT_EQ(CopiarBackups("empresa", externo), 1);
+    EXPECT_EQ(ReadFileBytes(externo + "/a.fbk"), "backup");
+    DeleteTree(externo);
+}
+
+}  // namespace

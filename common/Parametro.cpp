@@ -1,0 +1,485 @@
+#include "common/Parametro.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <mutex>
+
+#include "common/Funcoes.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+using namespace rtl;
+using db::TIBDatabase;
+using db::TIBSQL;
+
+namespace quarv {
+
+namespace {
+
+TIBDatabase* Conexao(TIBDatabase* bd) { return bd ? bd : GetBancoDados(); }
+bool Utilizavel(TIBDatabase* bd) { return bd && bd->Connected(); }
+
+const std::string SufixoContagem = ".reccount";
+
+std::string NomeParte(const std::string& nome, int n) { return nome + std::to_string(n); }
+
+// The statements of the key store on one transaction of their own, which
+// rolls back unless committed.
+class TTransacaoConfig {
+public:
+    explicit TTransacaoConfig(TIBDatabase* bd) : tr_(NovaTransacao(bd)), bd_(bd) { tr_->StartTransaction(); }
+    ~TTransacaoConfig() {
+        if (tr_->InTransaction()) {
+            try {
+                tr_->Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    TTransacaoConfig(const TTransacaoConfig&) = delete;
+    TTransacaoConfig& operator=(const TTransacaoConfig&) = delete;
+
+    void Commit() { tr_->Commit(); }
+
+    // The row of the name; false when there is none.
+    bool Ler(const std::string& nome, std::string& valor, std::string& padrao) {
+        TIBSQL& q = Comando(ler_, "select VALOR, VALOR_PADRAO from CONFIGURACAO where NOME = :NOME");
+        q.ParamByName("NOME")->SetAsString(nome);
+        q.ExecQuery();
+        const bool achou = !q.Eof();
+        if (achou) {
+            valor = q.Fields(0)->AsString();
+            padrao = q.Fields(1)->AsString();
+        }
+        q.Close();
+        return achou;
+    }
+    void Gravar(const std::string& nome, int tipo, const std::string& valor, const std::string& padrao) {
+        TIBSQL& q = Comando(gravar_,
+                            "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) "
+                            "values (:CHAVE_CONFIGURACAO, :TIPO, :VALOR, :VALOR_PADRAO)");
+        q.ParamByName("CHAVE_CONFIGURACAO")->SetAsString(nome);
+        q.ParamByName("TIPO")->SetAsInteger(tipo);
+        q.ParamByName("VALOR")->SetAsString(valor);
+        q.ParamByName("VALOR_PADRAO")->SetAsString(padrao);
+        q.ExecQuery();
+    }
+    void Excluir(const std::string& nome) {
+        TIBSQL& q = Comando(excluir_, "delete from CONFIGURACAO where NOME = :CHAVE_CONFIGURACAO");
+        q.ParamByName("CHAVE_CONFIGURACAO")->SetAsString(nome);
+        q.ExecQuery();
+    }
+    // The number of parts of a long value; 0 without a count row.
+    int Contagem(const std::string& nome, bool* existe = nullptr) {
+        std::string v, p;
+        const bool achou = Ler(nome + SufixoContagem, v, p);
+        if (existe) *existe = achou;
+        return achou ? StrToIntDef(Trim(v), 0) : 0;
+    }
+    // Deletes the key: its parts when it has a count, else the plain name.
+    void ExcluirChave(const std::string& nome) {
+        const int contagem = Contagem(nome);
+        if (contagem > 1) {
+            for (int n = 1; n <= contagem; ++n) Excluir(NomeParte(nome, n));
+        } else {
+            Excluir(nome);
+        }
+    }
+
+private:
+    TIBSQL& Comando(std::unique_ptr<TIBSQL>& q, const char* sql) {
+        if (!q) {
+            q = std::make_unique<TIBSQL>(bd_, tr_.get());
+            q->SQL().SetText(sql);
+            q->Prepare();
+        }
+        return *q;
+    }
+    std::unique_ptr<db::TIBTransaction> tr_;
+    TIBDatabase* bd_;
+    // Declared after the transaction: freed before it.
+    std::unique_ptr<TIBSQL> ler_, gravar_, excluir_;
+};
+
+// The stored text of a value: money with "." whatever the variant's type
+// would give, everything else through the variant's (Brazilian) text.
+std::string TextoValor(const Variant& v) {
+    if (v.Type() == TVarType::Currency) return MoedaParaTextoConfiguracao(v.AsCurrency());
+    return v.AsString();
+}
+
+}  // namespace
+
+// ---- Key store ----------------------------------------------------------------
+
+void LerConfiguracao(const std::string& Nome, const std::string& Padrao, bool GravarSeNaoExiste,
+                     std::string& Valor, TIBDatabase* Database, int Tipo) {
+    Valor.clear();
+    TIBDatabase* bd = Conexao(Database);
+    if (!Utilizavel(bd)) return;
+    bool faltou = false, temContagem = false;
+    std::string lido;
+    {
+        TTransacaoConfig t(bd);
+        const int contagem = t.Contagem(Nome, &temContagem);
+        const int partes = std::max(contagem, 1);
+        std::string v, p;
+        for (int i = 1; i <= partes && !faltou; ++i) {
+            if (!t.Ler(contagem > 1 ? NomeParte(Nome, i) : Nome, v, p)) {
+                faltou = true;
+                break;
+            }
+            // The slice of the current default under this part; the last
+            // part takes the rest of it, so a default that grew follows whole.
+            const int inicio = TamanhoParteConfiguracao * (i - 1) + 1;
+            const std::string fatia =
+                i < partes ? Copy(Padrao, inicio, TamanhoParteConfiguracao) : Copy(Padrao, inicio);
+            lido += (SameText(v, p) && !SameText(fatia, p)) ? fatia : v;
+        }
+        t.Commit();
+    }
+    if (!faltou) {
+        Valor = std::move(lido);
+        return;
+    }
+    // A missing key reads as the default. It is written only when it is not
+    // a long value that lost a part: writing the short default there would
+    // drop the count and so the user's long value.
+    Valor = Padrao;
+    if (GravarSeNaoExiste && !temContagem) GravarConfiguracao(Nome, Tipo, Padrao, bd, false, Padrao);
+}
+
+bool LerConfiguracaoBool(const std::string& Nome, bool Padrao, bool GravarSeNaoExiste, TIBDatabase* Database) {
+    std::string v;
+    LerConfiguracao(Nome, Padrao ? "1" : "0", GravarSeNaoExiste, v, Database, TipoConfigBooleano);
+    return StrToIntDef(Trim(v), 0) != 0;
+}
+
+int LerConfiguracaoInt(const std::string& Nome, int Padrao, bool GravarSeNaoExiste, TIBDatabase* Database) {
+    std::string v;
+    LerConfiguracao(Nome, std::to_string(Padrao), GravarSeNaoExiste, v, Database, TipoConfigInteiro);
+    return StrToIntDef(Trim(v), Padrao);
+}
+
+void GravarConfiguracao(const std::string& Nome, int Tipo, const Variant& Valor, TIBDatabase* Database,
+                        bool ExcluirSePadrao, const Variant& ValorPadrao) {
+    TIBDatabase* bd = Conexao(Database);
+    if (!Utilizavel(bd)) return;
+    std::string v = TextoValor(Valor);
+    std::string d = TextoValor(ValorPadrao);
+    if (ExcluirSePadrao && v == d &&
+        (v.empty() || ((Tipo == TipoConfigInteiro || Tipo == TipoConfigBooleano || Tipo == TipoConfigDecimal) &&
+                       v == "0"))) {
+        ExcluirConfiguracao(Nome, bd);
+        return;
+    }
+    const bool emPartes = Length(v) > TamanhoParteConfiguracao || Length(d) > TamanhoParteConfiguracao;
+    // The parts and their count in one transaction: a reader never sees a
+    // count without its parts.
+    TTransacaoConfig t(bd);
+    int n = 0;
+    do {
+        ++n;
+        t.Gravar(emPartes ? NomeParte(Nome, n) : Nome, Tipo, Copy(v, 1, TamanhoParteConfiguracao),
+                 Copy(d, 1, TamanhoParteConfiguracao));
+        v = Copy(v, TamanhoParteConfiguracao + 1);
+        d = Copy(d, TamanhoParteConfiguracao + 1);
+    } while (!v.empty() || !d.empty());
+    if (n > 1)
+        t.Gravar(Nome + SufixoContagem, TipoConfigInteiro, std::to_string(n), "1");
+    else
+        t.Excluir(Nome + SufixoContagem);
+    t.Commit();
+}
+
+void ExcluirConfiguracao(const std::string& Nome, TIBDatabase* Database) {
+    TIBDatabase* bd = Conexao(Database);
+    if (!Utilizavel(bd)) return;
+    TTransacaoConfig t(bd);
+    t.ExcluirChave(Nome);
+    t.Commit();
+}
+
+double TextoConfiguracaoParaDecimal(std::string_view texto) {
+    std::string s = Trim(texto);
+    // Written with "," by this program; "." by stations of other settings.
+    if (s.find(',') == std::string::npos) std::replace(s.begin(), s.end(), '.', ',');
+    return StrToFloat(s);
+}
+
+std::string MoedaParaTextoConfiguracao(Currency valor) { return CurrToStr(valor, InvariantFormatSettings()); }
+
+Currency TextoConfiguracaoParaMoeda(std::string_view texto) {
+    std::string s = Trim(texto);
+    if (s.find(',') == std::string::npos) std::replace(s.begin(), s.end(), '.', ',');
+    return StrToCurr(s);
+}
+
+std::string ExpandirCaminho(const std::string& Caminho) {
+    const TDateTime hoje = Date();
+    const auto flags = rfReplaceAll | rfIgnoreCase;
+    std::string r = StringReplace(Caminho, "{app}", ExcludeTrailingPathDelimiter(PastaAplicacao()), flags);
+    r = StringReplace(r, "{anomes}", FormatDateTime("yyyymm", hoje), flags);
+    r = StringReplace(r, "{ano}", FormatDateTime("yyyy", hoje), flags);
+    r = StringReplace(r, "{mes}", FormatDateTime("mm", hoje), flags);
+    return StringReplace(r, "{dia}", FormatDateTime("dd", hoje), flags);
+}
+
+// ---- INI files ----------------------------------------------------------------
+
+namespace {
+std::mutex mutexIni;
+// One object per file, made again when the folders were moved (tests do).
+TCustomIniFile& IniCompartilhado(std::unique_ptr<TCustomIniFile>& ini, const std::string& arquivo) {
+    std::lock_guard trava(mutexIni);
+    if (!ini || ini->FileName() != arquivo) ini = std::make_unique<TIniFile>(arquivo);
+    return *ini;
+}
+std::unique_ptr<TCustomIniFile> ini1, ini2, ini3;
+}  // namespace
+
+TCustomIniFile& GetIniFile() { return IniCompartilhado(ini1, ArquivoIniUsuario()); }
+TCustomIniFile& GetIniFile2() { return IniCompartilhado(ini2, ArquivoIniComum()); }
+TCustomIniFile& GetIniFile3() { return IniCompartilhado(ini3, ArquivoIniPDV()); }
+
+std::string ArquivoIniPDV() {
+    return StringReplace(ArquivoIniComum(), NomeAplicacao(), "PDVQUARV", rfReplaceAll);
+}
+
+// ---- Parameters object ----------------------------------------------------------
+
+namespace {
+// A column of the company row, its address or city, optionally with the
+// alias (PA., EN., CI.): the name goes into the statement's text.
+bool NomeColunaValido(std::string_view nome) {
+    const std::string s = UpperCase(Trim(nome));
+    std::string_view coluna = s;
+    if (s.size() > 3 && s[2] == '.') {
+        const std::string_view alias = std::string_view(s).substr(0, 2);
+        if (alias != "PA" && alias != "EN" && alias != "CI") return false;
+        coluna = std::string_view(s).substr(3);
+    }
+    if (coluna.empty() || coluna.size() > 63 || std::isdigit(static_cast<unsigned char>(coluna[0]))) return false;
+    return std::all_of(coluna.begin(), coluna.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    });
+}
+}  // namespace
+
+TParametros::TParametros(TIBDatabase* ADatabase)
+    : FDatabase(ADatabase ? ADatabase : GetBancoDados()),
+      FTerminal(std::make_unique<TIniFile>(ArquivoIniComum())) {}
+
+TParametros::~TParametros() {
+    if (!FPathArquivoCertificado.empty() && FileExists(FPathArquivoCertificado))
+        DeleteFile(FPathArquivoCertificado);
+}
+
+std::string TParametros::GetParametro(const std::string& FieldName) {
+    if (!NomeColunaValido(FieldName))
+        throw Exception("Campo de parâmetros inválido: " + FieldName);
+    if (!Utilizavel(FDatabase)) return {};
+    TIBSQL q;
+    db::TIBTransaction* tr = CriarTransacaoBD(q, FDatabase);
+    q.SQL().SetText("select " + Trim(FieldName) +
+                    " from PARAMETROS PA\n"
+                    "inner join ENDERECOS EN on (EN.ID = PA.ENDERECO)\n"
+                    "inner join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
+                    "where PA.EMPRESA = :EMPRESA_ATUAL");
+    q.ParamByName("EMPRESA_ATUAL")->SetAsInteger(1);
+    tr->StartTransaction();
+    std::string r;
+    try {
+        q.ExecQuery();
+        if (!q.Eof()) r = q.Fields(0)->AsString();
+        q.Close();
+        tr->Commit();
+    } catch (...) {
+        if (tr->InTransaction()) tr->Rollback();
+        throw;
+    }
+    return r;
+}
+
+bool TParametros::PodeGravarTerminal() {
+    try {
+        FTerminal->WriteString("UpdateTest", "CurrenTimestamp", DateTimeToStr(Now()));
+        FTerminal->UpdateFile();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TParametros::GetJustificarExclusao() {
+    if (FJustificarExclusao == 2)
+        FJustificarExclusao = LerConfiguracaoBool("parametros.justificar_exclusao", false, true, FDatabase) ? 1 : 0;
+    return FJustificarExclusao == 1;
+}
+
+void TParametros::SetJustificarExclusao(bool v) {
+    GravarConfiguracao("parametros.justificar_exclusao", TipoConfigBooleano, v ? 1 : 0, Principal(), false, 0);
+    FJustificarExclusao = v ? 1 : 0;
+}
+
+int TParametros::GetQtdMinimaCaracteresJustificativaExclusao() {
+    if (FQtdMinimaJustificativaExclusao < 0)
+        FQtdMinimaJustificativaExclusao =
+            LerConfiguracaoInt("parametros.qtd_minima_caracteres_justificativa_exclusao", 0, true, FDatabase);
+    return FQtdMinimaJustificativaExclusao;
+}
+
+void TParametros::SetQtdMinimaCaracteresJustificativaExclusao(int v) {
+    GravarConfiguracao("parametros.qtd_minima_caracteres_justificativa_exclusao", TipoConfigBooleano, v, Principal(),
+                       false, 0);
+    FQtdMinimaJustificativaExclusao = v;
+}
+
+// ---- The settings catalogue ------------------------------------------------------
+
+namespace {
+using enum TArmazemPropriedade;
+using enum TTipoPropriedade;
+constexpr TPropriedade tabelaPropriedades[] = {
+#define QUARV_PROPRIEDADE(Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes) \
+    {#Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes},
+#include "common/ParametrosPropriedades.def"
+#undef QUARV_PROPRIEDADE
+};
+static_assert(std::size(tabelaPropriedades) == static_cast<size_t>(TIdPropriedade::Quantidade));
+
+int InteiroOu(std::string_view texto, int padrao) { return StrToIntDef(Trim(texto), padrao); }
+double DecimalOu(std::string_view texto, double padrao) {
+    try {
+        return TextoConfiguracaoParaDecimal(texto);
+    } catch (const EConvertError&) {
+        return padrao;
+    }
+}
+}  // namespace
+
+const TPropriedade& Propriedade(TIdPropriedade id) { return tabelaPropriedades[static_cast<size_t>(id)]; }
+
+const TPropriedade* Propriedades(int& quantidade) {
+    quantidade = static_cast<int>(std::size(tabelaPropriedades));
+    return tabelaPropriedades;
+}
+
+const TPropriedade* PropriedadePorNome(std::string_view nome) {
+    for (const auto& p : tabelaPropriedades)
+        if (nome == p.Nome) return &p;
+    return nullptr;
+}
+
+TIBDatabase* TParametros::Principal() const {
+    TIBDatabase* bd = GetBancoDados();
+    return bd ? bd : FDatabase;
+}
+
+std::string TParametros::LerTexto(const TPropriedade& p) {
+    if (p.Armazem == Empresa) return GetParametro(p.Chave);
+    TIBDatabase* bd = (p.Opcoes & LerPrincipal) ? Principal() : FDatabase;
+    const bool gravar = !(p.Opcoes & SemGravarSeNaoExiste);
+    const int tipo = p.Tipo == Booleano ? TipoConfigBooleano
+                     : p.Tipo == Inteiro ? TipoConfigInteiro
+                     : p.Tipo == Decimal ? TipoConfigDecimal
+                     : p.Tipo == Moeda   ? TipoConfigMoeda
+                                         : TipoConfigTexto;
+    std::string v;
+    LerConfiguracao(p.Chave, p.Padrao, p.Tipo != Moeda && gravar, v, bd, tipo);
+    return v;
+}
+
+Variant TParametros::Ler(const TPropriedade& p) {
+    const std::string t = LerTexto(p);
+    const bool empresa = p.Armazem == Empresa;
+    switch (p.Tipo) {
+    case Texto:
+        return Variant(t);
+    case Flag:
+        return Variant(t == "S");
+    case FlagSalvoN:
+        return Variant(t != "N");
+    case Inteiro: {
+        const int padrao = InteiroOu(p.Padrao, 0);
+        const int v = InteiroOu(t, empresa ? 0 : padrao);
+        return Variant(empresa && v == 0 ? padrao : v);
+    }
+    case InteiroUm:
+        return Variant(InteiroOu(t, 0) == 1);
+    case InteiroNaoZero:
+        return Variant(InteiroOu(t, 0) != 0);
+    case InteiroMenosUm: {
+        int v = 0;
+        return Variant(TryStrToInt(Trim(t), v) ? v - 1 : InteiroOu(p.Padrao, 0));
+    }
+    case Letra:
+        return Variant(static_cast<int>(t.empty() ? 0 : static_cast<unsigned char>(t[0])));
+    case LetraIdentificacao:
+        return Variant(StartsStr("B", t) ? static_cast<int>(ipCodigoBarras)
+                       : StartsStr("R", t) ? static_cast<int>(ipReferencia)
+                                           : static_cast<int>(ipCodigo));
+    case Booleano:
+        return Variant(InteiroOu(t, 0) != 0);
+    case Decimal:
+        return Variant(DecimalOu(t, empresa ? 0 : DecimalOu(p.Padrao, 0)));
+    case Moeda:
+        try {
+            return Variant(TextoConfiguracaoParaMoeda(t));
+        } catch (const EConvertError&) {
+            return Variant(Currency());
+        }
+    }
+    return Variant();
+}
+
+void TParametros::Gravar(const TPropriedade& p, const Variant& valor) {
+    if (p.Armazem != Chave || p.TipoGravacao < 0)
+        throw Exception(std::string("A configuração não é gravada por aqui: ") + p.Nome);
+    TIBDatabase* bd = (p.Opcoes & GravarVinculada) ? FDatabase : Principal();
+    Variant v;
+    switch (p.Tipo) {
+    case Booleano: v = Variant(valor.AsBoolean() ? 1 : 0); break;
+    case Inteiro: v = Variant(valor.AsInteger()); break;
+    case Decimal: v = Variant(valor.AsDouble()); break;
+    case Moeda: v = Variant(valor.AsCurrency()); break;
+    default: v = Variant(valor.AsString()); break;
+    }
+    GravarConfiguracao(p.Chave, p.TipoGravacao, v, bd, (p.Opcoes & ExcluirSePadrao) != 0,
+                       Variant(std::string(p.Padrao)));
+}
+
+TTipoInscricao TParametros::GetTipoInscricao() {
+    return SomenteNumeros(GetCNPJCPF()).size() == 11 ? tiCpf : tiCnpj;
+}
+
+TComissaoServicos TParametros::GetTipoComissaoServicos() {
+    const int v = InteiroOu(GetParametro("TIPO_COMISSAO_SERVICOS"), 0);
+    if (v == csEquipe && GetTipoComissao() == 'P') return csFuncionario;
+    return static_cast<TComissaoServicos>(v);
+}
+
+TCamposComprovante& TParametros::GetCamposComprovante() {
+    FCamposComprovante.Carrega(GetItensComprovante());
+    return FCamposComprovante;
+}
+
+namespace {
+std::unique_ptr<TParametros> parametrosCompartilhados;
+}
+
+TParametros& Parametros() {
+    if (!parametrosCompartilhados) parametrosCompartilhados = std::make_unique<TParametros>();
+    return *parametrosCompartilhados;
+}
+
+void LiberarParametros() { parametrosCompartilhados.reset(); }
+
+}  // namespace quarv

@@ -1,0 +1,232 @@
+#pragma once
+// The program's settings: the company row of PARAMETROS, the dotted keys of
+// CONFIGURACAO and the station's INI files, reached through one object.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "common/CamposComprovante.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Variant.h"
+
+namespace db {
+class TIBDatabase;
+}
+
+namespace quarv {
+
+// ---- Key store ----------------------------------------------------------------
+// Type codes of CONFIGURACAO.TIPO.
+inline constexpr int TipoConfigInteiro = 0;
+inline constexpr int TipoConfigBooleano = 1;
+inline constexpr int TipoConfigDecimal = 3;
+inline constexpr int TipoConfigTexto = 4;
+inline constexpr int TipoConfigMoeda = 12;
+
+// Characters per row of a long value.
+inline constexpr int TamanhoParteConfiguracao = 240;
+
+// Every routine works on Database, or on the main connection when null; a
+// connection that is not connected reads as empty and writes nothing.
+//
+// The text of a key. A row whose value equals the default stored with it
+// reads as the default passed now. A key that is missing is written with the
+// default when GravarSeNaoExiste is set, unless it is a long value (it has a
+// ".reccount" row) that lost a part: that one reads as the default and is
+// left as it is.
+void LerConfiguracao(const std::string& Nome, const std::string& Padrao, bool GravarSeNaoExiste,
+                     std::string& Valor, db::TIBDatabase* Database = nullptr,
+                     int Tipo = TipoConfigTexto);
+// True when the text read is a non-zero integer.
+bool LerConfiguracaoBool(const std::string& Nome, bool Padrao, bool GravarSeNaoExiste,
+                         db::TIBDatabase* Database = nullptr);
+// Text that is not an integer reads as Padrao.
+int LerConfiguracaoInt(const std::string& Nome, int Padrao, bool GravarSeNaoExiste,
+                       db::TIBDatabase* Database = nullptr);
+// Writes the key (in parts of 240 characters, with Nome + ".reccount", all in
+// one transaction). With ExcluirSePadrao, a value equal to its default that is
+// empty (or "0" for the numeric types 0, 1 and 3) deletes the key instead.
+// Decimals are written with "," (the fixed Brazilian form).
+void GravarConfiguracao(const std::string& Nome, int Tipo, const rtl::Variant& Valor,
+                        db::TIBDatabase* Database = nullptr, bool ExcluirSePadrao = false,
+                        const rtl::Variant& ValorPadrao = rtl::Variant(std::string()));
+// Deletes the key's rows (its parts when it has a ".reccount").
+void ExcluirConfiguracao(const std::string& Nome, db::TIBDatabase* Database = nullptr);
+
+// Decimal and money texts of the key store: "," or "." as the decimal
+// separator (no thousands separator). EConvertError when not a number.
+double TextoConfiguracaoParaDecimal(std::string_view texto);
+// Money as stored: "." as separator, up to four decimals ("1500.25").
+std::string MoedaParaTextoConfiguracao(rtl::Currency valor);
+rtl::Currency TextoConfiguracaoParaMoeda(std::string_view texto);
+
+// "{app}", "{anomes}", "{ano}", "{mes}" and "{dia}" (any case) replaced.
+std::string ExpandirCaminho(const std::string& Caminho);
+
+// ---- INI files ----------------------------------------------------------------
+// The per-user INI, the machine-wide INI and (read-only use) the point of
+// sale's machine-wide INI. Made on first use, shared by the process.
+rtl::TCustomIniFile& GetIniFile();
+rtl::TCustomIniFile& GetIniFile2();
+rtl::TCustomIniFile& GetIniFile3();
+// The machine-wide INI path with this program's name replaced by "PDVQUARV".
+std::string ArquivoIniPDV();
+
+// ---- The settings catalogue ------------------------------------------------------
+// Every setting is one row of ParametrosPropriedades.def; the accessors of
+// TParametros (Get<Name>, and Set<Name> for those written here) are made
+// from it.
+enum class TArmazemPropriedade { Empresa, Chave };
+// How the stored text converts:
+//   Texto as is; Flag "S" is true; FlagSalvoN true unless "N";
+//   Inteiro integer (company row: 0 when not one, or the default when one is
+//   given and the value is 0); InteiroUm true when the integer 1;
+//   InteiroNaoZero true when a non-zero integer; InteiroMenosUm the integer
+//   minus 1 (the default when not one); Letra the first character (0 when
+//   empty); LetraIdentificacao "B" 2, "R" 1, else 0; Booleano a key "0"/"1";
+//   Decimal "," or "." (0, or the key's default, when not a number);
+//   Moeda money as stored with ".".
+enum class TTipoPropriedade {
+    Texto, Flag, FlagSalvoN, Inteiro, InteiroUm, InteiroNaoZero, InteiroMenosUm, Letra,
+    LetraIdentificacao, Booleano, Decimal, Moeda
+};
+enum TOpcaoPropriedade : unsigned {
+    SemGravarSeNaoExiste = 1,   // a missing key is not written on read
+    LerPrincipal = 2,           // read on the main connection
+    GravarVinculada = 4,        // written on the object's connection
+    ExcluirSePadrao = 8,
+};
+
+struct TPropriedade {
+    const char* Nome;
+    TArmazemPropriedade Armazem;
+    const char* Chave;     // column or key
+    TTipoPropriedade Tipo;
+    const char* Padrao;
+    int TipoGravacao;      // CONFIGURACAO.TIPO written; -1 read-only here
+    unsigned Opcoes;
+};
+
+enum class TIdPropriedade {
+#define QUARV_PROPRIEDADE(Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes) Nome,
+#include "common/ParametrosPropriedades.def"
+#undef QUARV_PROPRIEDADE
+    Quantidade
+};
+const TPropriedade& Propriedade(TIdPropriedade id);
+// Every row, in the table's order.
+const TPropriedade* Propriedades(int& quantidade);
+// By name; null when none.
+const TPropriedade* PropriedadePorNome(std::string_view nome);
+
+template <TTipoPropriedade T>
+struct TValorPropriedade {
+    using Valor = int;
+};
+template <> struct TValorPropriedade<TTipoPropriedade::Texto> { using Valor = std::string; };
+template <> struct TValorPropriedade<TTipoPropriedade::Flag> { using Valor = bool; };
+template <> struct TValorPropriedade<TTipoPropriedade::FlagSalvoN> { using Valor = bool; };
+template <> struct TValorPropriedade<TTipoPropriedade::InteiroUm> { using Valor = bool; };
+template <> struct TValorPropriedade<TTipoPropriedade::InteiroNaoZero> { using Valor = bool; };
+template <> struct TValorPropriedade<TTipoPropriedade::Booleano> { using Valor = bool; };
+template <> struct TValorPropriedade<TTipoPropriedade::Letra> { using Valor = char; };
+template <> struct TValorPropriedade<TTipoPropriedade::Decimal> { using Valor = double; };
+template <> struct TValorPropriedade<TTipoPropriedade::Moeda> { using Valor = rtl::Currency; };
+
+// Enumerations stored as their index.
+enum TTipoInscricao { tiCnpj, tiCpf };
+enum TValorBaseLimiteCredito { blSaldoDia, blSaldoFinal };
+enum TTipoArredondamentoParcelas { apBruto, apDistribuido };
+enum TSituacaoPromocao { promAteVencimento, promIncondicional };
+enum TModoFaturamentoOS { mfoNenhum, mfoGravarVenda, mfoGerarNotaFiscal };
+enum TComissaoServicos { csIntegrada, csFuncionario, csEquipe };
+enum TValorBaseComissaoRecebimento { vbValorRecebido, vbPrincipalRecebido };
+enum TValidacao { vaValidar, vaAvisar, vaIgnorar };
+enum TTipoReferenciaAutomatica { raSequencial, raEAN13 };
+enum TIdentificacaoProduto { ipCodigo, ipReferencia, ipCodigoBarras };
+enum TPrecoCustoInsumoProducao { prCusto, prVenda, prCustoMedio };
+enum TPrecoCustoTransferencia { prtfCustoReposicao, prtfPrecoVenda, prtfCustoMedio, prtfCustoGerencial, prtfCompra };
+enum TTamanhoPapel { CartaA4, Razao };
+enum TValorParcela { vpBruto, vpLiquido };
+
+// ---- Parameters object ----------------------------------------------------------
+class TParametros {
+public:
+    // Reads through ADatabase, or through the main connection when null.
+    explicit TParametros(db::TIBDatabase* ADatabase = nullptr);
+    ~TParametros();
+    TParametros(const TParametros&) = delete;
+    TParametros& operator=(const TParametros&) = delete;
+
+    db::TIBDatabase* Database() const { return FDatabase; }
+    void SetDatabase(db::TIBDatabase* value) { FDatabase = value; }
+
+    // One column (or expression over PA., EN., CI.) of the company row 1 as
+    // text; empty without a row or a connection. The name must be a column
+    // reference: anything else raises.
+    std::string GetParametro(const std::string& FieldName);
+    // Whether the machine-wide INI can be written.
+    bool PodeGravarTerminal();
+
+    // The machine-wide INI.
+    rtl::TCustomIniFile& Terminal() { return *FTerminal; }
+
+    // A setting of the catalogue, as its text form and converted.
+    std::string LerTexto(const TPropriedade& p);
+    rtl::Variant Ler(const TPropriedade& p);
+    // Writes a setting that this program writes (raises for the others).
+    void Gravar(const TPropriedade& p, const rtl::Variant& valor);
+
+#define QUARV_PROPRIEDADE(Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes)                       \
+    TValorPropriedade<TTipoPropriedade::Tipo>::Valor Get##Nome() {                                          \
+        return Converter<TValorPropriedade<TTipoPropriedade::Tipo>::Valor>(                                  \
+            Ler(Propriedade(TIdPropriedade::Nome)));                                                        \
+    }                                                                                                       \
+    template <int G = TipoGravacao>                                                                         \
+        requires(G >= 0)                                                                                    \
+    void Set##Nome(TValorPropriedade<TTipoPropriedade::Tipo>::Valor v) {                                     \
+        Gravar(Propriedade(TIdPropriedade::Nome), rtl::Variant(v));                                         \
+    }
+#include "common/ParametrosPropriedades.def"
+#undef QUARV_PROPRIEDADE
+
+    // The settings with a rule of their own.
+    TTipoInscricao GetTipoInscricao();
+    TComissaoServicos GetTipoComissaoServicos();
+    // The layout loaded again from ITENSCOMP (owned by this object).
+    TCamposComprovante& GetCamposComprovante();
+
+    // Cached for the object's lifetime (0 false, 1 true, 2 not read yet; -1).
+    bool GetJustificarExclusao();
+    void SetJustificarExclusao(bool v);
+    int GetQtdMinimaCaracteresJustificativaExclusao();
+    void SetQtdMinimaCaracteresJustificativaExclusao(int v);
+
+private:
+    template <class T>
+    static T Converter(const rtl::Variant& v) {
+        if constexpr (std::is_same_v<T, std::string>) return v.AsString();
+        else if constexpr (std::is_same_v<T, bool>) return v.AsBoolean();
+        else if constexpr (std::is_same_v<T, char>) return static_cast<char>(v.AsInteger());
+        else if constexpr (std::is_same_v<T, double>) return v.AsDouble();
+        else if constexpr (std::is_same_v<T, rtl::Currency>) return v.AsCurrency();
+        else return v.AsInteger();
+    }
+    // The main connection (this object's when there is no data module).
+    db::TIBDatabase* Principal() const;
+    db::TIBDatabase* FDatabase;
+    TCamposComprovante FCamposComprovante;
+    std::unique_ptr<rtl::TCustomIniFile> FTerminal;
+    unsigned char FJustificarExclusao = 2;
+    int FQtdMinimaJustificativaExclusao = -1;
+    std::string FPathArquivoCertificado;
+};
+
+// The process's parameters object, made on first use.
+TParametros& Parametros();
+// Frees it (the next call makes a new one).
+void LiberarParametros();
+
+}  // namespace quarv

@@ -1,0 +1,225 @@
+#include "common/Parametro.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "common/Funcoes.h"
+#include "common/BaseTesteParametros.h"
+#include "common/PastasTeste.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+
+using namespace quarv;
+
+namespace {
+
+struct TLinha {
+    std::string Nome, Valor, Padrao;
+    bool operator==(const TLinha&) const = default;
+};
+void PrintTo(const TLinha& l, std::ostream* os) {
+    *os << l.Nome << "=" << l.Valor.size() << ":" << l.Valor.substr(0, 12) << "/" << l.Padrao.substr(0, 12);
+}
+
+// Every row of the keys that start with the name, in name order.
+std::vector<TLinha> Linhas(db::TIBDatabase& bd, const std::string& chave) {
+    db::TIBSQL q;
+    auto* tr = CriarTransacaoBD(q, &bd);
+    q.SQL().SetText("select NOME, VALOR, VALOR_PADRAO from CONFIGURACAO where NOME starting with :N order by NOME");
+    q.ParamByName("N")->SetAsString(chave);
+    tr->StartTransaction();
+    std::vector<TLinha> r;
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+        r.push_back({q.Fields(0)->AsString(), q.Fields(1)->AsString(), q.Fields(2)->AsString()});
+    tr->Commit();
+    return r;
+}
+
+void Executar(db::TIBDatabase& bd, const std::string& sql, const std::vector<TLinha>& linhas = {}) {
+    db::TIBSQL q;
+    auto* tr = CriarTransacaoBD(q, &bd);
+    tr->StartTransaction();
+    q.SQL().SetText(sql);
+    if (linhas.empty()) q.ExecQuery();
+    for (const auto& l : linhas) {
+        q.ParamByName("NOME")->SetAsString(l.Nome);
+        q.ParamByName("VALOR")->SetAsString(l.Valor);
+        q.ParamByName("PADRAO")->SetAsString(l.Padrao);
+        q.ExecQuery();
+    }
+    tr->Commit();
+}
+
+void Colocar(db::TIBDatabase& bd, const std::vector<TLinha>& linhas) {
+    Executar(bd, "delete from CONFIGURACAO where NOME starting with 'k'");
+    if (!linhas.empty())
+        Executar(bd, "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values (:NOME, 4, :VALOR, :PADRAO)",
+                 linhas);
+}
+
+std::string Texto(char c, int n) { return std::string(static_cast<size_t>(n), c); }
+
+const std::string s600 = Texto('a', 240) + Texto('b', 240) + Texto('c', 120);
+const std::string s100 = Texto('z', 100);
+const std::vector<TLinha> trespartes = {
+    {"k.reccount", "3", "1"}, {"k1", Texto('a', 240), ""}, {"k2", Texto('b', 240), ""}, {"k3", Texto('c', 120), ""}};
+
+struct TCaso {
+    const char* Descricao;
+    std::vector<TLinha> Antes;
+    std::function<void(db::TIBDatabase*)> Acao;   // then the key is read
+    std::string PadraoLeitura;
+    bool Gravar;
+    std::string Esperado;
+    std::vector<TLinha> Depois;
+    bool Desconectado = false;   // action and read on a closed connection
+};
+
+TEST(Configuracao, CasosDoArmazemDeChaves) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    const std::string d600 = Texto('d', 600);
+    const std::string d600b = Texto('d', 300) + Texto('e', 300);
+    const std::vector<TCaso> casos = {
+        {"missing key is written with its default", {}, nullptr, "abc", true, "abc", {{"k", "abc", "abc"}}},
+        {"missing key without write-back", {}, nullptr, "abc", false, "abc", {}},
+        {"a value at its default follows a new default", {{"k", "abc", "abc"}}, nullptr, "xyz", true, "xyz",
+         {{"k", "abc", "abc"}}},
+        {"the default's text in another case is the default", {{"k", "ABC", "abc"}}, nullptr, "new", true, "new",
+         {{"k", "ABC", "abc"}}},
+        {"a value the user chose stays", {{"k", "mine", "abc"}}, nullptr, "xyz", true, "mine",
+         {{"k", "mine", "abc"}}},
+        {"600 characters make three parts and a count", {},
+         [](db::TIBDatabase* b) { GravarConfiguracao("k", TipoConfigTexto, s600, b, false, ""); }, "", true, s600,
+         trespartes},
+        {"a shorter rewrite drops the count and leaves the parts unread", trespartes,
+         [](db::TIBDatabase* b) { GravarConfiguracao("k", TipoConfigTexto, s100, b, false, ""); }, "", true, s100,
+         [&] {
+             auto l = trespartes;
+             l.erase(l.begin());
+             l.insert(l.begin(), {"k", s100, ""});
+             return l;
+         }()},
+        {"deleting a long key on the given connection removes its parts", trespartes,
+         [](db::TIBDatabase* b) { ExcluirConfiguracao("k", b); }, "def", true, "def", {{"k.reccount", "3", "1"}}},
+        {"a missing part reads as the default and writes nothing", {trespartes[0], trespartes[1], trespartes[3]},
+         nullptr, "def", true, "def", {trespartes[0], trespartes[1], trespartes[3]}},
+        {"a long value at its default follows a new long default", {},
+         [&](db::TIBDatabase* b) { GravarConfiguracao("k", TipoConfigTexto, d600, b, false, d600); }, d600b, true,
+         d600b,
+         {{"k.reccount", "3", "1"},
+          {"k1", Texto('d', 240), Texto('d', 240)},
+          {"k2", Texto('d', 240), Texto('d', 240)},
+          {"k3", Texto('d', 120), Texto('d', 120)}}},
+        {"integer 0 at its default 0 is deleted", {{"k", "5", "0"}},
+         [](db::TIBDatabase* b) { GravarConfiguracao("k", TipoConfigInteiro, 0, b, true, 0); }, "7", false, "7", {}},
+        {"text 0 at its default 0 is written", {},
+         [](db::TIBDatabase* b) { GravarConfiguracao("k", TipoConfigTexto, "0", b, true, "0"); }, "0", false, "0",
+         {{"k", "0", "0"}}},
+        {"an empty text at its empty default is deleted", {{"k", "x", ""}},
+         [](db::TIBDatabase* b) { GravarConfiguracao("k", TipoConfigTexto, "", b, true, ""); }, "p", false, "p", {}},
+        {"a closed connection reads empty and writes nothing", {{"k", "abc", "abc"}},
+         [](db::TIBDatabase* b) {
+             GravarConfiguracao("k", TipoConfigTexto, "novo", b);
+             ExcluirConfiguracao("k", b);
+         },
+         "def", true, "", {{"k", "abc", "abc"}}, true},
+    };
+    db::TIBDatabase fechada;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        Colocar(bd, c.Antes);
+        db::TIBDatabase* alvo = c.Desconectado ? &fechada : &bd;
+        if (c.Acao) c.Acao(alvo);
+        std::string v = "lixo";
+        LerConfiguracao("k", c.PadraoLeitura, c.Gravar, v, alvo);
+        EXPECT_EQ(v, c.Esperado);
+        EXPECT_EQ(Linhas(bd, "k"), c.Depois);
+    }
+}
+
+TEST(Configuracao, LeiturasTipadas) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    Colocar(bd, {{"kb.s", "S", "0"}, {"kb.t", "true", "0"}, {"kb.1", "1", "0"}, {"ki", "abc", "0"}});
+    EXPECT_FALSE(LerConfiguracaoBool("kb.s", true, false, &bd));
+    EXPECT_FALSE(LerConfiguracaoBool("kb.t", true, false, &bd));
+    EXPECT_TRUE(LerConfiguracaoBool("kb.1", false, false, &bd));
+    EXPECT_EQ(LerConfiguracaoInt("ki", 42, false, &bd), 42);
+    EXPECT_EQ(LerConfiguracaoInt("knova", 5933, true, &bd), 5933);
+    EXPECT_EQ(Linhas(bd, "knova"), (std::vector<TLinha>{{"knova", "5933", "5933"}}));
+
+    db::TIBDatabase fechada;
+    EXPECT_FALSE(LerConfiguracaoBool("kb.1", true, true, &fechada));
+    EXPECT_EQ(LerConfiguracaoInt("ki", 9, true, &fechada), 9);
+}
+
+TEST(Configuracao, DecimalEMoedaEmFormaFixa) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    Colocar(bd, {});
+    GravarConfiguracao("kd", TipoConfigDecimal, 1.5, &bd);
+    GravarConfiguracao("km", TipoConfigMoeda, rtl::Currency::FromDouble(1500.25), &bd);
+    EXPECT_EQ(Linhas(bd, "kd"), (std::vector<TLinha>{{"kd", "1,5", ""}}));
+    EXPECT_EQ(Linhas(bd, "km"), (std::vector<TLinha>{{"km", "1500.25", ""}}));
+    // Either separator reads back, whatever station wrote it.
+    EXPECT_DOUBLE_EQ(TextoConfiguracaoParaDecimal("1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(TextoConfiguracaoParaDecimal("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(TextoConfiguracaoParaDecimal("-0,25"), -0.25);
+    EXPECT_EQ(TextoConfiguracaoParaMoeda("1500.25"), rtl::Currency::FromDouble(1500.25));
+    EXPECT_EQ(TextoConfiguracaoParaMoeda("1500,25"), rtl::Currency::FromDouble(1500.25));
+    EXPECT_THROW(TextoConfiguracaoParaDecimal("abc"), rtl::EConvertError);
+}
+
+class ParametrosPastas : public teste::PastasTemporarias {};
+
+TEST_F(ParametrosPastas, LinhaDaEmpresaETerminal) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    TParametros p(&bd);
+    EXPECT_EQ(p.GetParametro("RAZAOSOCIAL"), "EMPRESA DEMONSTRAÇÃO LTDA");
+    EXPECT_EQ(p.GetParametro("CI.UF"), "DF");
+    EXPECT_EQ(p.GetParametro("en.LOGRADOURO"), "RUA DE DEMONSTRAÇÃO");
+    EXPECT_THROW(p.GetParametro("CNPJ from RDB$DATABASE --"), rtl::Exception);
+    EXPECT_THROW(p.GetParametro("XX.CNPJ"), rtl::Exception);
+
+    db::TIBDatabase fechada;
+    p.SetDatabase(&fechada);
+    EXPECT_EQ(p.GetParametro("RAZAOSOCIAL"), "");
+
+    EXPECT_TRUE(p.PodeGravarTerminal());
+    EXPECT_FALSE(GetIniFile2().ReadString("UpdateTest", "CurrenTimestamp", "").empty())
+        << "the shared object sees the parameters object's write";
+}
+
+TEST_F(ParametrosPastas, CachesDaJustificativa) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    Colocar(bd, {});
+    Executar(bd, "delete from CONFIGURACAO where NOME starting with 'parametros.'");
+    TParametros p(&bd);
+    EXPECT_FALSE(p.GetJustificarExclusao());
+    EXPECT_EQ(p.GetQtdMinimaCaracteresJustificativaExclusao(), 0);
+    // Another station's change is seen only by a new object.
+    GravarConfiguracao("parametros.justificar_exclusao", TipoConfigBooleano, 1, &bd, false, 0);
+    EXPECT_FALSE(p.GetJustificarExclusao());
+    EXPECT_TRUE(TParametros(&bd).GetJustificarExclusao());
+}
+
+TEST_F(ParametrosPastas, CaminhosEIniDoPDV) {
+    const rtl::TDateTime hoje = rtl::Date();
+    const std::string ano = rtl::FormatDateTime("yyyy", hoje), mes = rtl::FormatDateTime("mm", hoje),
+                      dia = rtl::FormatDateTime("dd", hoje);
+    const std::string app = rtl::ExcludeTrailingPathDelimiter(PastaAplicacao());
+    EXPECT_EQ(ExpandirCaminho("{APP}/x/{AnoMes}/{ano}-{MES}-{dia}"),
+              app + "/x/" + ano + mes + "/" + ano + "-" + mes + "-" + dia);
+    const std::string pdv = ArquivoIniPDV();
+    EXPECT_EQ(pdv.find(NomeAplicacao()), std::string::npos);
+    EXPECT_NE(pdv.find("PDVQUARV"), std::string::npos);
+    EXPECT_EQ(GetIniFile3().FileName(), pdv);
+    EXPECT_EQ(GetIniFile().FileName(), ArquivoIniUsuario());
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "common/Progresso.h"
+
+#include "platform/ui/Graphics.h"
+
+namespace quarv {
+
+TFProgresso::TFProgresso(ui::TComponent* AOwner, std::string_view AStatus) : ui::TForm(AOwner) {
+    SetName("FProgresso");
+    SetCaption("Em execução...");
+    SetBorderStyle(ui::bsDialog);
+    BorderIcons = 0;
+    FormStyle = ui::fsStayOnTop;
+    SetPosition(ui::poScreenCenter);
+    SetClientWidth(350);
+    SetClientHeight(98);
+    ui::TFont fonte = Font();
+    fonte.Style = ui::fsBold;
+    SetFont(fonte);
+
+    lblAguarde = new ui::TLabel(this);
+    lblAguarde->SetName("lblAguarde");
+    lblAguarde->SetParent(this);
+    lblAguarde->AutoSize = false;
+    lblAguarde->Alignment = ui::taCenter;
+    lblAguarde->SetBounds(8, 8, 334, 16);
+    lblAguarde->SetCaption("Aguarde...");
+
+    pbBarra = new ui::TProgressBar(this);
+    pbBarra->SetName("pbBarra");
+    pbBarra->SetParent(this);
+    pbBarra->SetBounds(8, 32, 334, 22);
+
+    btnParar = new ui::TSpeedButton(this);
+    btnParar->SetName("btnParar");
+    btnParar->SetParent(this);
+    btnParar->SetBounds(320, 32, 22, 22);
+    btnParar->SetHint("Parar");
+    btnParar->ShowHint = true;
+    btnParar->SetVisible(false);
+    btnParar->OnClick = [this](ui::TObject*) { btnPararClick(); };
+
+    lblStatus = new ui::TLabel(this);
+    lblStatus->SetName("lblStatus");
+    lblStatus->SetParent(this);
+    lblStatus->AutoSize = false;
+    lblStatus->SetBounds(8, 62, 334, 28);
+
+    SetStatus(AStatus);
+}
+
+TFProgresso* TFProgresso::Inicializar(std::string_view AStatus, int AMaxValue, bool AHabilitarParar) {
+    auto* f = new TFProgresso(&ui::Application(), AStatus);
+    f->SetMaxValue(AMaxValue);
+    f->SetHabilitarParar(AHabilitarParar);
+    f->Show();
+    f->Repaint();
+    return f;
+}
+
+void TFProgresso::SetMaxValue(int Value) {
+    FMaxValue = Value;
+    pbBarra->SetMax(Value);
+}
+
+void TFProgresso::SetProgresso(int Value) {
+    FProgresso = Value;
+    pbBarra->SetPosition(Value);
+    ui::Application().ProcessMessages();
+    if (FParar)
+        throw EProcessoInterrompido(FTipoParada == ppSistema ? "Processo interrompido pelo sistema"
+                                                              : "Processo interrompido pelo usuário");
+}
+
+bool TFProgresso::IncProgresso() {
+    if (FProgresso > FMaxValue) return false;
+    SetProgresso(FProgresso + 1);
+    return true;
+}
+
+void TFProgresso::SetStatus(std::string_view Value) {
+    FStatus = std::string(Value);
+    lblStatus->SetCaption(Value);
+    ui::Application().ProcessMessages();
+}
+
+void TFProgresso::SetHabilitarParar(bool Value) {
+    FHabilitarParar = Value;
+    btnParar->SetVisible(Value);
+    pbBarra->SetWidth(Value ? btnParar->Left() - 16 : ClientWidth() - 16);
+}
+
+}  // namespace quarv
