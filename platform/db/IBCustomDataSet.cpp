@@ -336,6 +336,7 @@ bool TIBDataSet::refreshRow(TRecord& rec) {
         }
     }
     q.Close();
+    CalcRecord(rec.values);
     return true;
 }
 

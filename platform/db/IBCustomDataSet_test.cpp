@@ -403,3 +403,21 @@ TEST_F(IBDataSetTest, AnUpdateObjectSuppliesTheStatements) {
     ds.Delete();
     EXPECT_EQ(scalar("select count(*) from BANCOS where CODIGO = 1"), 0);
 }
+
+TEST_F(IBDataSetTest, CalculatedFieldsFollowARefreshedRow) {
+    auto ds = bancos();
+    ds->AddField("ROTULO", TFieldType::ftString, 60, TFieldKind::fkCalculated);
+    ds->OnCalcFields = [](TDataSet& d) {
+        d.FieldByName("ROTULO")->SetAsString(d.FieldByName("SIGLA")->AsString() + " - " +
+                                             d.FieldByName("NOME")->AsString());
+    };
+    ds->Open();
+    EXPECT_EQ(ds->FieldByName("ROTULO")->AsString(), "BB - Banco do Brasil");
+    {
+        TIBTransaction other(db);
+        exec("update BANCOS set SIGLA = 'BBR' where CODIGO = 1", &other);
+        other.Commit();
+    }
+    ASSERT_TRUE(ds->RefreshRecord());
+    EXPECT_EQ(ds->FieldByName("ROTULO")->AsString(), "BBR - Banco do Brasil");
+}
