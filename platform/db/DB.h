@@ -385,6 +385,8 @@ protected:
     // Puts the cursor on the record at index (clamped) after descendants
     // changed the records, and tells the controls.
     void Resync(int index);
+    // Runs OnCalcFields for a record's values changed by a descendant.
+    void CalcRecord(TRecordBuffer& b) { calcFields(b); }
 
 private:
     friend class TField;

@@ -149,10 +149,17 @@ void TIBDataSet::bindParams(TIBQuery& q, const TRecord& rec) {
     }
 }
 
+rtl::TStringList& TIBDataSet::sqlFor(TUpdateKind kind) {
+    if (UpdateObject) {
+        if (kind == TUpdateKind::ukInsert) return UpdateObject->InsertSQL();
+        return kind == TUpdateKind::ukDelete ? UpdateObject->DeleteSQL() : UpdateObject->ModifySQL();
+    }
+    if (kind == TUpdateKind::ukInsert) return insertSQL_;
+    return kind == TUpdateKind::ukDelete ? deleteSQL_ : modifySQL_;
+}
+
 void TIBDataSet::runUpdate(TUpdateKind kind, TRecord& rec) {
-    const rtl::TStringList& sql = kind == TUpdateKind::ukInsert   ? insertSQL_
-                                  : kind == TUpdateKind::ukDelete ? deleteSQL_
-                                                                  : modifySQL_;
+    const rtl::TStringList& sql = sqlFor(kind);
     std::unique_ptr<TIBQuery>& slot = kind == TUpdateKind::ukInsert   ? insertQ_
                                       : kind == TUpdateKind::ukDelete ? deleteQ_
                                                                       : modifyQ_;
@@ -173,7 +180,7 @@ void TIBDataSet::applyRecord(TRecord& rec, TUpdateKind kind) {
         GeneratorField.ApplyEvent == TIBGeneratorApplyEvent::gaeOnApply)
         fillGenerator(rec.values);
     runUpdate(kind, rec);
-    if (kind != TUpdateKind::ukDelete && ForcedRefresh && !rtl::Trim(refreshSQL_.Text()).empty())
+    if (kind != TUpdateKind::ukDelete && ForcedRefresh && !rtl::Trim(refreshText().Text()).empty())
         refreshRow(rec);
 }
 
@@ -313,7 +320,7 @@ void TIBDataSet::fillGenerator(TRecordBuffer& b) {
 }
 
 bool TIBDataSet::refreshRow(TRecord& rec) {
-    TIBQuery& q = statement(refreshQ_, refreshSQL_);
+    TIBQuery& q = statement(refreshQ_, refreshText());
     q.Close();
     bindParams(q, rec);
     q.Open();
@@ -329,13 +336,14 @@ bool TIBDataSet::refreshRow(TRecord& rec) {
         }
     }
     q.Close();
+    CalcRecord(rec.values);
     return true;
 }
 
 bool TIBDataSet::RefreshRecord() {
     if (State() != TDataSetState::dsBrowse)
         throw EDatabaseError("O conjunto de dados " + Name + " não está em modo de navegação");
-    if (rtl::Trim(refreshSQL_.Text()).empty())
+    if (rtl::Trim(refreshText().Text()).empty())
         throw EDatabaseError("Instrução de atualização do registro não definida" +
                              (Name.empty() ? std::string() : " em " + Name));
     int i = RecordIndex();
@@ -346,7 +354,7 @@ bool TIBDataSet::RefreshRecord() {
 }
 
 void TIBDataSet::Refresh() {
-    if (!rtl::Trim(refreshSQL_.Text()).empty()) {
+    if (!rtl::Trim(refreshText().Text()).empty()) {
         RefreshRecord();
         return;
     }

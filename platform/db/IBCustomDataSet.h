@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/IBQuery.h"
+#include "platform/db/IBUpdateSQL.h"
 
 namespace db {
 
@@ -45,6 +46,9 @@ public:
     rtl::TStringList& ModifySQL() { return modifySQL_; }
     rtl::TStringList& DeleteSQL() { return deleteSQL_; }
     rtl::TStringList& RefreshSQL() { return refreshSQL_; }
+
+    // When set, its statements are used in place of the set's own.
+    TIBUpdateSQL* UpdateObject = nullptr;
 
     // Kept changes until ApplyUpdates (false: each post and delete is written
     // at once). Set while the set is closed.
@@ -104,6 +108,8 @@ private:
     TIBQuery& statement(std::unique_ptr<TIBQuery>& q, const rtl::TStringList& sql);
     void bindParams(TIBQuery& q, const TRecord& rec);
     void checkApplySet() const;
+    rtl::TStringList& sqlFor(TUpdateKind kind);
+    rtl::TStringList& refreshText() { return UpdateObject ? UpdateObject->RefreshSQL() : refreshSQL_; }
 
     rtl::TStringList insertSQL_, modifySQL_, deleteSQL_, refreshSQL_;
     std::unique_ptr<TIBQuery> insertQ_, modifyQ_, deleteQ_, refreshQ_, genQ_;

@@ -382,3 +382,42 @@ TEST_F(IBDataSetTest, AParameterWithoutAFieldIsAnError) {
     EXPECT_THROW(ds->ApplyUpdates(), EDatabaseError);
     EXPECT_TRUE(ds->UpdatesPending());
 }
+
+TEST_F(IBDataSetTest, AnUpdateObjectSuppliesTheStatements) {
+    TIBUpdateSQL upd;
+    upd.ModifySQL().SetText("update BANCOS set SIGLA = :SIGLA where CODIGO = :OLD_CODIGO");
+    upd.DeleteSQL().SetText("delete from BANCOS where CODIGO = :OLD_CODIGO");
+    TIBDataSet ds(db, tr.get());
+    ds.SelectSQL().SetText("select CODIGO, SIGLA from BANCOS order by CODIGO");
+    ds.UpdateObject = &upd;
+    ds.Open();
+    ds.Edit();
+    ds.FieldByName("SIGLA")->SetAsString("BBR");
+    ds.Post();
+    EXPECT_EQ(text("select SIGLA from BANCOS where CODIGO = 1"), "BBR");
+    ds.Append();
+    ds.FieldByName("CODIGO")->SetAsInteger(9);
+    EXPECT_THROW(ds.Post(), EDatabaseError);   // no insert statement
+    EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+    ds.Cancel();
+    ds.Delete();
+    EXPECT_EQ(scalar("select count(*) from BANCOS where CODIGO = 1"), 0);
+}
+
+TEST_F(IBDataSetTest, CalculatedFieldsFollowARefreshedRow) {
+    auto ds = bancos();
+    ds->AddField("ROTULO", TFieldType::ftString, 60, TFieldKind::fkCalculated);
+    ds->OnCalcFields = [](TDataSet& d) {
+        d.FieldByName("ROTULO")->SetAsString(d.FieldByName("SIGLA")->AsString() + " - " +
+                                             d.FieldByName("NOME")->AsString());
+    };
+    ds->Open();
+    EXPECT_EQ(ds->FieldByName("ROTULO")->AsString(), "BB - Banco do Brasil");
+    {
+        TIBTransaction other(db);
+        exec("update BANCOS set SIGLA = 'BBR' where CODIGO = 1", &other);
+        other.Commit();
+    }
+    ASSERT_TRUE(ds->RefreshRecord());
+    EXPECT_EQ(ds->FieldByName("ROTULO")->AsString(), "BBR - Banco do Brasil");
+}
