@@ -1,5 +1,7 @@
 #include "common/FBUtils.h"
 
+#include "common/UnitDados.h"
+
 #include "common/Funcoes.h"
 #include "common/ServicosFabricante.h"
 #include "platform/db/IBDatabase.h"
@@ -74,26 +76,7 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
 }
 
 std::string LerCNPJBanco(const std::string& bancoDados, const std::string& usuario, const std::string& senha) {
-    db::TIBDatabase bd;
-    bd.DatabaseName = bancoDados;
-    bd.LoginPrompt = false;
-    bd.Params().Add("user_name=" + usuario);
-    bd.Params().Add("password=" + senha);
-    bd.Open();
-    std::string cnpj;
-    {
-        db::TIBTransaction tr(&bd);
-        for (const char* p : {"read_committed", "rec_version", "nowait", "read"}) tr.Params().Add(p);
-        tr.StartTransaction();
-        db::TIBSQL q(&bd, &tr);
-        q.SQL().SetText("select CNPJ from PARAMETROS where EMPRESA = 1");
-        q.ExecQuery();
-        if (!q.Eof()) cnpj = q.Fields(0)->AsString();
-        q.Close();
-        tr.Commit();
-    }
-    bd.Close();
-    return cnpj;
+    return LerCNPJBaseDados(bancoDados, usuario, senha);
 }
 
 void LiberarGeracao(const std::string& registrado, const std::string& novoBackup) {
