@@ -17,8 +17,6 @@ TFormCentroCusto::TFormCentroCusto(ui::TComponent* AOwner, TDMCadastro* DM, bool
 void TFormCentroCusto::montar() {
     SetName("FormCentroCusto");
     SetCaption("Centros de Custo");
-    SetClientWidth(460);
-    SetClientHeight(260);
     edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 120);
     edDescricao = CampoCadastro(*this, SBEdicao, "edDescricao", "Descrição", "DESCRICAO", 8, 52, 250);
     edData = CampoCadastro(*this, SBEdicao, "edData", "Data", "DATA_INCLUSAO", 8, 96, 90);

@@ -16,8 +16,6 @@ TFormPaises::TFormPaises(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar) 
 void TFormPaises::montar() {
     SetName("FormPaises");
     SetCaption("Países");
-    SetClientWidth(460);
-    SetClientHeight(240);
     edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 70);
     edNome = CampoCadastro(*this, SBEdicao, "edNome", "Nome do país", "NOME", 8, 52, 250);
 }

@@ -16,8 +16,6 @@ TFormBancos::TFormBancos(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar) 
 void TFormBancos::montar() {
     SetName("FormBancos");
     SetCaption("Bancos");
-    SetClientWidth(460);
-    SetClientHeight(240);
     edNumBanco = CampoCadastro(*this, SBEdicao, "edNumBanco", "Nº Banco", "NUMBANCO", 8, 8, 50);
     edNome = CampoCadastro(*this, SBEdicao, "edNome", "Nome", "NOME", 8, 52, 250);
 }

@@ -109,6 +109,11 @@ void TFormMCadastro1xN::FormClose(ui::TObject* Sender, ui::TCloseAction& Action)
     FLarguraAlterada = false;
 }
 
+void TFormMCadastro1xN::FormDestroy(ui::TObject* Sender) {
+    DsDetalhe.SetDataSet(nullptr);
+    TFormMCadastro::FormDestroy(Sender);
+}
+
 void TFormMCadastro1xN::DSLocalStateChange(db::TDataSource& Sender) {
     TFormMCadastro::DSLocalStateChange(Sender);
     const bool editando = emEdicao(Sender.State());

@@ -41,6 +41,7 @@ public:
 
     void FormCreate(ui::TObject* Sender) override;
     void FormClose(ui::TObject* Sender, ui::TCloseAction& Action) override;
+    void FormDestroy(ui::TObject* Sender) override;
     void DSLocalStateChange(db::TDataSource& Sender) override;
 
     // ---- Grid handlers (Sender is the grid) ----
