@@ -6,6 +6,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/PastasTeste.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/IBError.h"
 #include "platform/rtl/DateTime.h"
@@ -19,7 +20,7 @@ using quarv::teste::Valor;
 
 namespace {
 
-class Cadastro : public ui::UiTest {
+class Cadastro : public ui::UiTest, public teste::TPastasTemporarias {
 protected:
     void SetUp() override {
         ui::UiTest::SetUp();
