@@ -692,8 +692,15 @@ void TDMCadastro::publicarDetalhesTransacao(const std::string& terminal) {
 
 std::string TDMCadastro::DescreverBloqueio(const db::EIBError& Erro) {
     const std::string mensagem = Erro.Message();
-    if (mensagem.find("lock conflict on no wait transaction") == std::string::npos) return {};
     const std::string marca = "concurrent transaction number is";
+    // A server reports the conflict of a no-wait transaction as "lock
+    // conflict on no wait transaction" or as a deadlock / update conflict
+    // naming the concurrent transaction.
+    bool conflito = mensagem.find("lock conflict on no wait transaction") != std::string::npos ||
+                    ((Erro.HasCode(db::isc::deadlock) || Erro.HasCode(db::isc::lock_conflict) ||
+                      Erro.HasCode(db::isc::update_conflict)) &&
+                     mensagem.find(marca) != std::string::npos);
+    if (!conflito) return {};
     size_t p = mensagem.find(marca);
     std::string id;
     if (p != std::string::npos) {
