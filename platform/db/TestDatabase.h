@@ -68,6 +68,16 @@ struct TempFolderCleanup {
     }
 };
 
+// For programs without a test runner (benchmarks): the temporary folder,
+// with its removal at exit.
+inline void CleanupTempFolderAtExit() {
+    static TempFolderCleanup* cleanup = nullptr;
+    if (cleanup) return;
+    (void)TempFolder();
+    cleanup = new TempFolderCleanup();
+    std::atexit([] { delete cleanup; });
+}
+
 // One database for the whole test program, made on first use and dropped
 // with the temporary folder at exit.
 inline TIBDatabase& SharedTestDatabase() {
