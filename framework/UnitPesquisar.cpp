@@ -53,7 +53,7 @@ constexpr const char* MarcaPesquisa = "%DadosPesquisa%";
 constexpr const char* MarcaPesquisaIgual = "%DadosPesquisaIgual%";
 
 // Rough width of a text in the window's font (no text measuring headless).
-int LarguraTexto(const std::string& s) { return 6 * rtl::Length(s); }
+int LarguraTexto(const std::string& s) { return 7 * rtl::Length(s) + 4; }
 
 bool CampoTexto(TFieldType t) {
     return t == TFieldType::ftString || t == TFieldType::ftFixedChar || t == TFieldType::ftMemo;
@@ -208,7 +208,7 @@ void TFormPesquisar::criarControles() {
     lbPesquisa->SetParent(pnTopo);
     edPesquisa = new ui::TEdit(this);
     edPesquisa->SetName("edPesquisa");
-    edPesquisa->SetBounds(176, 20, 250, 21);
+    edPesquisa->SetBounds(176, 20, 200, 21);
     edPesquisa->SetParent(pnTopo);
     lbPesquisa->FocusControl = edPesquisa;
     edPesquisa->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
@@ -220,14 +220,14 @@ void TFormPesquisar::criarControles() {
     BtPesquisar = new ui::TButton(this);
     BtPesquisar->SetName("BtPesquisar");
     BtPesquisar->SetCaption("Pes&quisar");
-    BtPesquisar->SetBounds(432, 18, 75, 25);
+    BtPesquisar->SetBounds(382, 18, 75, 25);
     BtPesquisar->SetParent(pnTopo);
     BtPesquisar->OnClick = [this](ui::TObject*) { Pesquisar(); };
 
     LabelTempo = new ui::TLabel(this);
     LabelTempo->SetName("LabelTempo");
     LabelTempo->SetCaption("");
-    LabelTempo->SetBounds(514, 24, 90, 13);
+    LabelTempo->SetBounds(464, 24, 105, 13);
     LabelTempo->SetParent(pnTopo);
 
     btnExportar = new ui::TSpeedButton(this);
@@ -236,7 +236,7 @@ void TFormPesquisar::criarControles() {
     btnExportar->SetCaption("Exportar");
     btnExportar->SetHint("Exportar");
     btnExportar->ShowHint = true;
-    btnExportar->SetBounds(608, 18, 25, 25);
+    btnExportar->SetBounds(578, 18, 56, 25);
     btnExportar->SetParent(pnTopo);
     btnExportar->SetAnchors(ui::akTop | ui::akRight);
     btnExportar->SetEnabled(false);
