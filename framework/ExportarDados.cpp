@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "framework/UnitPesquisar.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -28,32 +29,15 @@ private:
     db::TDataSet& d_;
 };
 
-bool Numerico(TFieldType t) {
-    switch (t) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftFloat:
-    case TFieldType::ftBCD:
-    case TFieldType::ftCurrency:
-        return true;
-    default:
-        return false;
-    }
+bool Numerico(const db::TField& f) {
+    const TClasseCampo c = ClasseCampo(f);
+    return c == TClasseCampo::Inteiro || c == TClasseCampo::Decimal;
 }
 
 std::string NumeroComPonto(const db::TField& f) {
-    switch (f.DataType()) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint:
-        return rtl::IntToStr(f.AsLargeInt());
-    case TFieldType::ftBCD:
-    case TFieldType::ftCurrency:
-        return rtl::CurrToStr(f.AsCurrency(), rtl::InvariantFormatSettings());
-    default:
-        return rtl::DoubleToShortest(f.AsFloat());
-    }
+    if (ClasseCampo(f) == TClasseCampo::Inteiro) return rtl::IntToStr(f.AsLargeInt());
+    if (f.DataType() == TFieldType::ftFloat) return rtl::DoubleToShortest(f.AsFloat());
+    return rtl::CurrToStr(f.AsCurrency(), rtl::InvariantFormatSettings());
 }
 
 std::string CelulaCsv(const std::string& s) {
@@ -95,11 +79,11 @@ void CelulaPlanilha(std::string& out, const db::TField& f) {
         out += "<Cell/>";
         return;
     }
-    const TFieldType t = f.DataType();
-    if (Numerico(t)) {
+    const TClasseCampo classe = ClasseCampo(f);
+    if (Numerico(f)) {
         out += "<Cell><Data ss:Type=\"Number\">" + NumeroComPonto(f) + "</Data></Cell>";
-    } else if (t == TFieldType::ftDate || t == TFieldType::ftDateTime) {
-        const bool soData = t == TFieldType::ftDate;
+    } else if (classe == TClasseCampo::Data || classe == TClasseCampo::DataHora) {
+        const bool soData = classe == TClasseCampo::Data;
         out += std::string("<Cell ss:StyleID=\"") + (soData ? "d" : "dh") + "\"><Data ss:Type=\"DateTime\">" +
                rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd\"T\"hh\":\"nn\":\"ss\".000\"", f.AsDateTime()) +
                "</Data></Cell>";
@@ -170,7 +154,7 @@ std::string ExportarDadosTexto(db::TDataSet& dados, const std::vector<TColunaExp
         case TFormatoExportacao::Html:
             out += "<tr>";
             for (const db::TField* f : cs.campos) {
-                const bool direita = Numerico(f->DataType());
+                const bool direita = Numerico(*f);
                 out += std::string(direita ? "<td align=\"right\">" : "<td>") + xml::EscapeText(f->DisplayText()) +
                        "</td>";
             }

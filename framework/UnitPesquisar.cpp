@@ -55,21 +55,6 @@ constexpr const char* MarcaPesquisaIgual = "%DadosPesquisaIgual%";
 // Rough width of a text in the window's font (no text measuring headless).
 int LarguraTexto(const std::string& s) { return 7 * rtl::Length(s) + 4; }
 
-bool CampoTexto(TFieldType t) {
-    return t == TFieldType::ftString || t == TFieldType::ftFixedChar || t == TFieldType::ftMemo;
-}
-bool CampoInteiro(TFieldType t) {
-    return t == TFieldType::ftSmallint || t == TFieldType::ftInteger || t == TFieldType::ftLargeint;
-}
-bool CampoDecimal(TFieldType t) {
-    return t == TFieldType::ftFloat || t == TFieldType::ftCurrency || t == TFieldType::ftBCD;
-}
-
-// The field's expression in conditions; its name when it has no Origin.
-std::string ExpressaoCampo(const db::TField& f) {
-    std::string e = rtl::Trim(NomeCampoOrigem(f));
-    return e.empty() ? f.FieldName() : e;
-}
 // The field's expression in "order by"; its name when it has no Origin.
 std::string ExpressaoOrdem(const db::TField& f) {
     std::string e = rtl::Trim(NomeCampoDestino(f));
@@ -98,7 +83,7 @@ int Comparar(const T& a, const T& b) {
 
 int CompararCampo(const db::TField& campo, const rtl::Variant& valor) {
     const TFieldType t = campo.DataType();
-    if (CampoInteiro(t)) return Comparar(campo.AsLargeInt(), valor.AsInt64());
+    if (ClasseCampo(campo) == TClasseCampo::Inteiro) return Comparar(campo.AsLargeInt(), valor.AsInt64());
     if (t == TFieldType::ftBCD || t == TFieldType::ftCurrency) return Comparar(campo.AsCurrency(), valor.AsCurrency());
     if (t == TFieldType::ftFloat) return Comparar(campo.AsFloat(), valor.AsDouble());
     if (t == TFieldType::ftDate || t == TFieldType::ftDateTime || t == TFieldType::ftTime)
@@ -112,6 +97,35 @@ double SegundosDesde(std::chrono::steady_clock::time_point t) {
 }
 
 }  // namespace
+
+TClasseCampo ClasseCampo(const db::TField& campo) {
+    switch (campo.DataType()) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+        return TClasseCampo::Texto;
+    case TFieldType::ftMemo:
+        return TClasseCampo::Memo;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+        return TClasseCampo::Inteiro;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+        return TClasseCampo::Decimal;
+    case TFieldType::ftDate:
+        return TClasseCampo::Data;
+    case TFieldType::ftDateTime:
+        return TClasseCampo::DataHora;
+    default:
+        return TClasseCampo::Outra;
+    }
+}
+
+std::string ExpressaoDoCampo(const db::TField& f) {
+    std::string e = rtl::Trim(NomeCampoOrigem(f));
+    return e.empty() ? f.FieldName() : e;
+}
 
 bool RegraAtende(const TRegistroDestacado& regra, const db::TField& campo) {
     if (campo.IsNull() || regra.Valor.IsNull()) return false;
@@ -133,13 +147,18 @@ bool RegraAtende(const TRegistroDestacado& regra, const db::TField& campo) {
 }
 
 std::string LiteralCondicao(const db::TField& campo) {
-    const TFieldType t = campo.DataType();
-    if (CampoInteiro(t)) return rtl::IntToStr(campo.AsLargeInt());
-    if (CampoDecimal(t)) return FormatarNumeroPonto(campo.AsFloat(), 0);
-    if (t == TFieldType::ftDate) return rtl::QuotedStr(rtl::FormatDateTime("mm\"/\"dd\"/\"yyyy", campo.AsDateTime()));
-    if (t == TFieldType::ftDateTime)
+    switch (ClasseCampo(campo)) {
+    case TClasseCampo::Inteiro:
+        return rtl::IntToStr(campo.AsLargeInt());
+    case TClasseCampo::Decimal:
+        return FormatarNumeroPonto(campo.AsFloat(), 0);
+    case TClasseCampo::Data:
+        return rtl::QuotedStr(rtl::FormatDateTime("mm\"/\"dd\"/\"yyyy", campo.AsDateTime()));
+    case TClasseCampo::DataHora:
         return rtl::QuotedStr(rtl::FormatDateTime("mm\"/\"dd\"/\"yyyy hh\":\"nn\":\"ss", campo.AsDateTime()));
-    return rtl::QuotedStr(campo.AsString());
+    default:
+        return rtl::QuotedStr(campo.AsString());
+    }
 }
 
 // ---- Window -----------------------------------------------------------------
@@ -477,11 +496,11 @@ void TFormPesquisar::Pesquisar() {
     parametros_ = nullptr;
     const std::string texto = edPesquisa->Text();
     if (campo && !texto.empty()) {
-        const std::string expressao = ExpressaoCampo(*campo);
+        const std::string expressao = ExpressaoDoCampo(*campo);
         const std::string p = std::string(":") + ParametroPesquisa;
-        const TFieldType t = campo->DataType();
+        const TClasseCampo classe = ClasseCampo(*campo);
         std::string condicao;
-        if (CampoTexto(t)) {
+        if (classe == TClasseCampo::Texto || classe == TClasseCampo::Memo) {
             // The typed text is a prefix ("%" inside it matches anything);
             // it reaches the server only as a bound value.
             std::string valor = texto + "%";
@@ -496,24 +515,24 @@ void TFormPesquisar::Pesquisar() {
                 condicao = expressao + " like " + p;
             }
             parametros_ = [valor](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsString(valor); };
-        } else if (CampoInteiro(t)) {
+        } else if (classe == TClasseCampo::Inteiro) {
             const int64_t n = rtl::StrToInt64(rtl::Trim(texto));
             condicao = Comparacao(expressao, "= " + p);
             parametros_ = [n](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsLargeInt(n); };
-        } else if (CampoDecimal(t)) {
+        } else if (classe == TClasseCampo::Decimal) {
             const double v = ConverterTextoValor(texto);
             condicao = Comparacao(expressao, "= " + p);
-            if (t == TFieldType::ftFloat)
+            if (campo->DataType() == TFieldType::ftFloat)
                 parametros_ = [v](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsFloat(v); };
             else
                 parametros_ = [v](db::TParams& ps) {
                     ps.ParamByName(ParametroPesquisa)->SetAsCurrency(rtl::Currency::FromDouble(v));
                 };
-        } else if (t == TFieldType::ftDate) {
+        } else if (classe == TClasseCampo::Data) {
             const rtl::TDateTime d = rtl::DateOf(rtl::StrToDate(rtl::Trim(texto)));
             condicao = Comparacao(expressao, "= " + p);
             parametros_ = [d](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsDate(d); };
-        } else if (t == TFieldType::ftDateTime) {
+        } else if (classe == TClasseCampo::DataHora) {
             const rtl::TDateTime d = rtl::StrToDateTime(rtl::Trim(texto));
             if (rtl::TimeOf(d) != 0) {
                 condicao = Comparacao(expressao, "= " + p);
@@ -584,12 +603,11 @@ void TFormPesquisar::aposAbrir() {
         f->Visible = origem->Visible;
         f->Origin = origem->Origin;
         f->DisplayWidth = origem->DisplayWidth;
-        const TFieldType t = f->DataType();
-        if (CampoInteiro(t) || t == TFieldType::ftFloat || t == TFieldType::ftBCD || t == TFieldType::ftCurrency)
-            f->DisplayFormat = origem->DisplayFormat;
+        const TClasseCampo classe = ClasseCampo(*f);
+        if (classe == TClasseCampo::Inteiro || classe == TClasseCampo::Decimal) f->DisplayFormat = origem->DisplayFormat;
         f->OnGetText = origem->OnGetText;
         f->OnSetText = origem->OnSetText;
-        if (t == TFieldType::ftMemo && !f->OnGetText)
+        if (classe == TClasseCampo::Memo && !f->OnGetText)
             f->OnGetText = [](db::TField& c, std::string& texto, bool) {
                 texto = c.AsString();
                 const size_t fim = texto.find_first_of("\r\n");
@@ -839,7 +857,7 @@ std::string TFormPesquisar::condicaoLinha() {
         db::TField* valor = qy_->FindField(chave->FieldName());
         if (!valor) continue;
         if (!r.empty()) r += " and ";
-        r += ExpressaoCampo(*chave) + (valor->IsNull() ? " is null" : " = " + LiteralCondicao(*valor));
+        r += ExpressaoDoCampo(*chave) + (valor->IsNull() ? " is null" : " = " + LiteralCondicao(*valor));
     }
     return r;
 }
@@ -866,7 +884,7 @@ std::string TFormPesquisar::condicaoResultado() {
         if (!r.empty()) return r;
     }
     // Matches no row: the register then shows nothing.
-    if (tabela_ && tabela_->FieldCount() > 0) return ExpressaoCampo(*tabela_->Fields()[0]) + " is null";
+    if (tabela_ && tabela_->FieldCount() > 0) return ExpressaoDoCampo(*tabela_->Fields()[0]) + " is null";
     return "1 = 0";
 }
 
