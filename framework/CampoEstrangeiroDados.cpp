@@ -11,6 +11,10 @@ std::string NomeCampoDaColuna(const std::string& coluna) {
     return p == std::string::npos ? coluna : coluna.substr(p + 1);
 }
 
+bool ModuloTemRegistro(const TDMCadastro* modulo) {
+    return modulo && modulo->TabelaPrincipal.Active() && !modulo->TabelaPrincipal.IsEmpty();
+}
+
 TCampoEstrangeiro::TCampoEstrangeiro(TDMCadastro& modulo, std::string colunaCodigo, std::string colunaDescricao,
                                      std::string mensagem)
     : modulo_(modulo),
@@ -80,7 +84,7 @@ void TCampoEstrangeiro::NomeAlterado() {
     const std::string nome = campoNome_->AsString();
     if (rtl::SameText(nome, nomeLembrado_)) return;
     const bool escolhido = !rtl::Trim(nome).empty() && modulo_.Localizar(colunaDescricao_, nome, 2, true);
-    if (escolhido && !modulo_.TabelaPrincipal.IsEmpty()) {
+    if (escolhido && ModuloTemRegistro(&modulo_)) {
         usarCodigoDoModulo();
         return;
     }
@@ -100,8 +104,7 @@ void TCampoEstrangeiro::Pesquisar() {
     if (!campoCodigo_) return;
     const auto estado = campoCodigo_->DataSet().State();
     if (estado != db::TDataSetState::dsEdit && estado != db::TDataSetState::dsInsert) return;
-    modulo_.Pesquisar(false);
-    if (modulo_.TabelaPrincipal.Active() && !modulo_.TabelaPrincipal.IsEmpty()) usarCodigoDoModulo();
+    if (modulo_.Pesquisar(false) && ModuloTemRegistro(&modulo_)) usarCodigoDoModulo();
 }
 
 }  // namespace quarv

@@ -73,6 +73,9 @@ private:
     std::shared_ptr<TCampoEstrangeiro*> vivo_;
 };
 
+// The module's main data set is open and holds a row.
+bool ModuloTemRegistro(const TDMCadastro* modulo);
+
 // The field name of a column: everything up to and including its first "." dropped.
 std::string NomeCampoDaColuna(const std::string& coluna);
 

@@ -6,6 +6,7 @@
 
 #include "common/MenuPrincipal.h"
 #include "framework/CadastroTeste.h"
+#include "framework/FiltrosTeste.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/EdicaoConta.h"
@@ -19,22 +20,10 @@ using quarv::teste::TDMTeste;
 
 namespace {
 
-// A register form over the test register, for F6.
-class TFormTesteRelacionado : public TFormMCadastro {
-public:
-    using TFormMCadastro::TFormMCadastro;
-    TDMCadastro* CriarDM() override {
-        auto* dm = ui::New<TDMTeste>(this);
-        dm->SetBancoDados(&BaseCadastro());
-        return dm;
-    }
-    void AoEntrarEdicao() override {}
-};
-
 int FormsAbertos() {
     int n = 0;
     for (int i = 0; i < ui::Screen().FormCount(); ++i)
-        if (dynamic_cast<TFormTesteRelacionado*>(ui::Screen().Forms(i))) ++n;
+        if (dynamic_cast<teste::TFormCadastroTeste*>(ui::Screen().Forms(i))) ++n;
     return n;
 }
 
@@ -146,8 +135,8 @@ TEST_F(CampoEstrangeiro, TeclasDoPainelEBotoes) {
     EXPECT_TRUE(p->btnAbrirFormRelacionado->Visible());
     EXPECT_EQ(FormsAbertos(), 0);
 
-    TTela tela{&typeid(TFormTesteRelacionado),
-               [](ui::TComponent* dono) -> ui::TCustomForm* { return new TFormTesteRelacionado(dono); }, {}};
+    TTela tela{&typeid(teste::TFormCadastroTeste),
+               [](ui::TComponent* dono) -> ui::TCustomForm* { return new teste::TFormCadastroTeste(dono); }, {}};
     p->SetClasseForm(&tela);
     ui::SendKey(p->edCodigo, ui::VK_F6);
     EXPECT_EQ(FormsAbertos(), 1);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "common/BaseTesteParametros.h"
+#include "framework/CadastroTeste.h"
+#include "framework/UnitMCadastro.h"
 #include "platform/db/IBSQL.h"
 
 namespace quarv::teste {
@@ -20,5 +22,17 @@ inline void ExecutarSQL(const std::string& sql, db::TIBDatabase& bd = BaseFiltro
     q.Close();
     tr.Commit();
 }
+
+// A register form over the framework's test register, for F6.
+class TFormCadastroTeste : public TFormMCadastro {
+public:
+    using TFormMCadastro::TFormMCadastro;
+    TDMCadastro* CriarDM() override {
+        auto* dm = ui::New<TDMTeste>(this);
+        dm->SetBancoDados(&BaseCadastro());
+        return dm;
+    }
+    void AoEntrarEdicao() override {}
+};
 
 }  // namespace quarv::teste
