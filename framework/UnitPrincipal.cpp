@@ -350,7 +350,7 @@ void TFormPrincipal::VerificarVersaoPrograma() {
     LerConfiguracao("geral.versao_disponivel", "", false, publicada);
     const bool confirmado = LerConfiguracaoBool("geral.versao_disponivel.confirmado", false, true);
     if (rtl::SameText(propria, publicada)) {
-        GravarConfiguracao("geral.versao_disponivel.confirmado", TipoConfigBooleano, rtl::Variant(true));
+        GravarConfiguracao("geral.versao_disponivel.confirmado", TipoConfigBooleano, 1, nullptr, false, 0);
         return;
     }
     if (!confirmado || publicada.empty() || !Parametros().GetSincronizarVersoes()) return;
@@ -384,8 +384,8 @@ void TFormPrincipal::ArmazenarAtualizacao(const std::string& arquivo, const std:
     if (!binario.CarregarArquivo(arquivo, ArquivoAtualizacao, true)) return;
     if (rtl::FileExists(arquivo + ".sig"))
         binario.CarregarArquivo(arquivo + ".sig", ArquivoAtualizacaoAssinatura, true);
-    GravarConfiguracao("geral.versao_disponivel", TipoConfigTexto, rtl::Variant(versao));
-    GravarConfiguracao("geral.versao_disponivel.confirmado", TipoConfigBooleano, rtl::Variant(false));
+    GravarConfiguracao("geral.versao_disponivel", TipoConfigTexto, versao);
+    GravarConfiguracao("geral.versao_disponivel.confirmado", TipoConfigBooleano, 0, nullptr, false, 0);
 }
 
 // ---- Login ------------------------------------------------------------------------
