@@ -21,6 +21,7 @@
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/InterfacesProdutos.h"
 #include "framework/TarefasThread.h"
+#include "framework/UnitDefineAcesso.h"
 #include "framework/UnitFechar.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Process.h"
@@ -169,7 +170,16 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
         if (rtl::SameText(i.Name(), "ContasaReceber1")) i.ImageIndex = 10;
         else if (rtl::SameText(i.Name(), "CentraldeAutorizao1")) i.ImageIndex = 21;
     });
-    RegistrarAcaoMenu("TrocarUsurio1", [this] { TrocarUsuario(false); });
+    // Items of this window's own (reached through the one main window).
+    RegistrarAcaoMenu("TrocarUsurio1", [] {
+        if (FormPrincipal) FormPrincipal->TrocarUsuario(false);
+    });
+    RegistrarTela("DefineAcesso1", TTela{&typeid(TFormDefineAcesso),
+                                         [](ui::TComponent* dono) -> ui::TCustomForm* {
+                                             return new TFormDefineAcesso(dono,
+                                                                          *FormPrincipal->MenuPrincipal->Menu());
+                                         },
+                                         {}});
 
     OnCreate = [this](ui::TObject*) { FormCreate(); };
     OnShow = [this](ui::TObject*) { FormShow(); };
@@ -210,7 +220,6 @@ TFormPrincipal::~TFormPrincipal() {
         auto& app = ui::Application();
         app.OnUserInput = nullptr;
         app.OnIdle = nullptr;
-        RegistrarAcaoMenu("TrocarUsurio1", nullptr);
     }
 }
 

@@ -19,6 +19,9 @@
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "framework/GruposDados.h"
+#include "framework/UnitDefineAcesso.h"
+#include "framework/UnitDefineGrupos.h"
 #include "framework/UnitFechar.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -387,6 +390,72 @@ TEST_F(Principal, FecharPostadoPorOutraEstacao) {
     EXPECT_TRUE(ui::Application().Terminated());
     EXPECT_EQ(clock->NowMs() - inicio, 4000) << "ended at the next second, not after 30";
     (void)f;
+}
+
+// ---- Menu rights and the group picker -------------------------------------------
+
+TEST_F(Principal, DefineAcessoPorGrupoConfirmadoOuDesfeitoComoUmTodo) {
+    TFormPrincipal* principal = Abrir("BETO");
+    const std::string antes = Valor(bd, "select list(GRUPO || ITEMMENU || NIVEL) from ACESSO");
+    auto editar = [&](bool confirmar) {
+        dialogs->ExpectModal("FormDefineAcesso", [&, confirmar](ui::TCustomForm& form) {
+            auto& f = dynamic_cast<TFormDefineAcesso&>(form);
+            ASSERT_NE(f.Item("Lanamento2"), nullptr);
+            EXPECT_EQ(f.Item("Lanamento2")->Caption(), "&Lançamento...");
+            EXPECT_TRUE(f.Grupos.Botao('A')->Enabled());
+            EXPECT_EQ(f.Grupos.Botao('A')->Hint(), "CAIXA");
+            EXPECT_FALSE(f.Grupos.Botao('C')->Enabled());
+            // A group before any command: nothing.
+            f.Grupos.Botao('B')->Click();
+            EXPECT_FALSE(f.Grupos.Botao('B')->Down());
+            // A submenu is not a command.
+            f.Item("Cadastros1")->Click();
+            EXPECT_TRUE(f.ItemAtual().empty());
+            f.Item("Pessoas1")->Click();
+            EXPECT_EQ(f.Caption(), "Pessoas");
+            EXPECT_TRUE(f.Grupos.Botao('A')->Down());
+            EXPECT_FALSE(f.Grupos.Botao('B')->Down());
+            f.Grupos.Botao('B')->Click();   // granted
+            f.Grupos.Botao('A')->Click();   // withdrawn
+            f.Item("Bancos1")->Click();
+            EXPECT_FALSE(f.Grupos.Botao('A')->Down()) << "a right of 0";
+            f.Item("Pessoas1")->Click();
+            EXPECT_EQ(f.Grupos.GetGruposSelecionados(), "B") << "its own changes, not yet kept";
+            (confirmar ? f.btnOK : f.btnCancelar)->Click();
+        });
+        principal->MenuPrincipal->Executar("DefineAcesso1");
+    };
+    editar(false);
+    EXPECT_EQ(Valor(bd, "select list(GRUPO || ITEMMENU || NIVEL) from ACESSO"), antes);
+
+    editar(true);
+    EXPECT_EQ(Valor(bd, "select NIVEL from ACESSO where GRUPO = 'A' and ITEMMENU = 'Pessoas1'"), "0");
+    EXPECT_EQ(Valor(bd, "select NIVEL from ACESSO where GRUPO = 'B' and ITEMMENU = 'Pessoas1'"), "1");
+    // ANA is in both groups: still sees the item.
+    EsperarLogin("ANA");
+    principal->TrocarUsuario(false);
+    EXPECT_TRUE(Visivel(*principal, "Pessoas1"));
+    Sql(bd, "update ACESSO set NIVEL = 1 where GRUPO = 'A' and ITEMMENU = 'Pessoas1'");
+    Sql(bd, "delete from ACESSO where GRUPO = 'B' and ITEMMENU = 'Pessoas1'");
+}
+
+TEST_F(Principal, DefinirGruposSoComOsGruposExistentes) {
+    TFormDefineGrupos f;
+    EXPECT_EQ(f.Caption(), "Definir grupos");
+    ASSERT_EQ(f.Grupos.Botoes().size(), 36u);
+    EXPECT_EQ(f.Grupos.Botao('0')->Caption(), "0");
+    f.SetGruposDisponiveis(ListaGrupos());
+    EXPECT_TRUE(f.Grupos.Botao('A')->Enabled());
+    EXPECT_EQ(f.Grupos.Botao('B')->Hint(), "VENDAS");
+    EXPECT_FALSE(f.Grupos.Botao('Z')->Enabled());
+    f.SetGruposSelecionados("BZ");
+    EXPECT_TRUE(f.Grupos.Botao('B')->Down());
+    EXPECT_FALSE(f.Grupos.Botao('Z')->Down());
+    f.Grupos.Botao('A')->Click();
+    EXPECT_EQ(f.GetGruposSelecionados(), "AB");
+    f.Grupos.Botao('B')->Click();
+    EXPECT_EQ(f.GetGruposSelecionados(), "A");
+    EXPECT_EQ(DescricaoGrupo('Q'), "");
 }
 
 // ---- A new database ------------------------------------------------------------
