@@ -16,6 +16,7 @@
 #include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "framework/DadosMCadastro.h"
 #include "framework/InterfacesCobranca.h"
 #include "framework/InterfacesCompras.h"
 #include "framework/InterfacesFinanceiro.h"
@@ -230,11 +231,13 @@ void TFormPrincipal::criarBarraFerramentas() {
         b->SetName(def.Nome);
         b->SetParent(ToolBar1);
         b->SetCaption(def.Caption);
-        b->SetBounds(esquerda, 2, 36, 36);
+        // Without images the caption is the face: the width follows it.
+        const int largura = std::max(36, 7 * rtl::Length(ui::StripHotkey(def.Caption)) + 12);
+        b->SetBounds(esquerda, 2, largura, 36);
         b->Flat = true;
         b->ShowHint = true;
         b->SetHint(ui::StripHotkey(def.Caption));
-        esquerda += 36;
+        esquerda += largura;
         const std::string item = def.Item;
         b->OnClick = [this, item](ui::TObject*) { MenuPrincipal->Executar(item); };
         botoes_.push_back({b, item});
@@ -428,6 +431,19 @@ void TFormPrincipal::EfetuarLogin() {
 }
 
 void TFormPrincipal::informarNovoUsuario() {
+    // Every register module the application holds takes the new user.
+    std::function<void(ui::TComponent&)> percorrer = [&](ui::TComponent& dono) {
+        for (int i = 0; i < dono.ComponentCount(); ++i) {
+            ui::TComponent* c = dono.Components(i);
+            if (auto* dm = dynamic_cast<TDMCadastro*>(c)) {
+                dm->FUsuario = Usuario.Codigo;
+                dm->FNomeUsuario = Usuario.Nome;
+                if (dm->FSupervisor == Usuario.Codigo) dm->FSupervisor = 0;
+            }
+            percorrer(*c);
+        }
+    };
+    percorrer(ui::Application());
     ServicosFinanceiro().AplicarNovoUsuario();
     ServicosCobranca().AplicarNovoUsuario();
     ServicosProdutos().AplicarMascarasCusto();
@@ -603,7 +619,18 @@ void TFormPrincipal::AplicarPermissoesMenu() {
         c->SetShortCut(visivel("CentraldeAutorizao1") ? ui::TextToShortCut("Shift+F11") : 0);
     if (ui::TMenuItem* c = Item("ConsultadePreos1"))
         c->SetShortCut(visivel("ConsultadePreos1") ? ui::TextToShortCut("F12") : 0);
+    arrumarBotoes();
     MenuPrincipal->Menu()->Rebuild();
+}
+
+void TFormPrincipal::arrumarBotoes() {
+    // The visible buttons side by side, in their order.
+    int esquerda = 0;
+    for (auto& b : botoes_) {
+        if (!b.Botao->Visible()) continue;
+        b.Botao->SetLeft(esquerda);
+        esquerda += b.Botao->Width();
+    }
 }
 
 // ---- Timers, idle logoff, status bar ----------------------------------------------

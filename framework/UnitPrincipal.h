@@ -93,6 +93,7 @@ public:
 
 private:
     void criarBarraFerramentas();
+    void arrumarBotoes();
     void verificarDadosEmpresa();
     void atualizarTitulo();
     void iniciarTarefas();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <thread>
 
@@ -19,14 +22,19 @@
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "framework/DadosMCadastro.h"
 #include "framework/GruposDados.h"
+#include "framework/InterfacesCompras.h"
+#include "framework/TarefasThread.h"
 #include "framework/UnitDefineAcesso.h"
 #include "framework/UnitDefineGrupos.h"
 #include "framework/UnitFechar.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -34,6 +42,10 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#endif
 #include "schema/Esquema.h"
 
 using namespace quarv;
@@ -77,6 +89,11 @@ void Funcionario(db::TIBDatabase& bd, int codigo, const std::string& matricula, 
                         "values (%d, '%s', '%s', 'S', %d)",
                         {codigo, matricula, GerarHashSenha(rtl::LowerCase(matricula)), master}));
 }
+
+struct TDMTeste : TDMCadastro {
+    using TDMCadastro::TDMCadastro;
+    std::string GetSQLPrincipal() override { return "select CODIGO, DESCRICAO from GRUPOS"; }
+};
 
 class Principal : public ui::UiTest {
 protected:
@@ -212,10 +229,19 @@ TEST_F(Principal, TrocarUsuarioEncerraASessaoEAplicaOsDireitosDoNovo) {
     const int sessaoAna = NumeroAcesso;
     ASSERT_GT(sessaoAna, 0);
 
+    // A register module open meanwhile, with CAIO as the supervisor of its
+    // pending change.
+    auto* modulo = new TDMTeste(f);
+    modulo->FSupervisor = 103;
+    modulo->FUsuario = 101;
+
     // A user whose groups grant nothing: no tool bar, only what is always offered.
     EsperarLogin("CAIO");
     f->TrocarUsuario(false);
     EXPECT_EQ(Usuario.Codigo, 103);
+    EXPECT_EQ(modulo->FUsuario, 103);
+    EXPECT_EQ(modulo->FNomeUsuario, "PESSOA CAIO");
+    EXPECT_EQ(modulo->FSupervisor, 0) << "one cannot authorise oneself";
     EXPECT_EQ(Valor(bd, rtl::Format("select STATUS from LOG_ACESSO where ID_ACESSO = %d", {sessaoAna})), "0");
     EXPECT_FALSE(f->CoolBar1->Visible());
     EXPECT_FALSE(Visivel(*f, "Pessoas1"));
@@ -392,6 +418,65 @@ TEST_F(Principal, FecharPostadoPorOutraEstacao) {
     (void)f;
 }
 
+// ---- Background tasks ---------------------------------------------------------
+
+class TComprasTeste : public IServicosCompras {
+public:
+    void ConsultarDocumentosDestinados(TDocumentoDestinado tipo, db::TIBDatabase& bd) override {
+        std::unique_lock<std::mutex> g(m);
+        consultas.push_back({tipo, bd.Connected() && &bd != GetBancoDados()});
+        liberado.wait(g, [this] { return !segurar; });
+    }
+    void AvisarDocumentosNaoManifestados() override {}
+    TDMCadastro* CriarDMCompras(ui::TComponent*) override { return nullptr; }
+    ui::TFrame* CriarFrameFiltroFornecedor(ui::TComponent*, int*) override { return nullptr; }
+    void LimparFiltroFornecedor(ui::TFrame&) override {}
+    void Liberar() {
+        std::lock_guard<std::mutex> g(m);
+        segurar = false;
+        liberado.notify_all();
+    }
+    std::mutex m;
+    std::condition_variable liberado;
+    bool segurar = false;
+    std::vector<std::pair<TDocumentoDestinado, bool>> consultas;   // kind, on a connection of its own
+};
+
+TEST_F(Principal, TarefasRespeitamOIntervaloDeCadaConsultaEUmaDeCadaVez) {
+    TComprasTeste compras;
+    RegistrarServicosCompras(&compras);
+    const auto contexto = TTarefasThread::ContextoAtual(true);
+    const std::string secao = "Tarefas." + NomeBaseDados();
+    const rtl::TDateTime agora = rtl::EncodeDate(2026, 3, 10) + rtl::EncodeTime(9, 0, 0, 0);
+    {
+        rtl::TIniFile ini(contexto.ArquivoIniUsuario);
+        ini.WriteInteger(secao, "ConsultarCTeDestinados.MinutosIntervalo", 10);
+        ini.WriteDateTime(secao, "ConsultarCTeDestinados", rtl::IncMinute(agora, -9));
+        ini.WriteDateTime(secao, "ConsultarMDFeDestinados", rtl::IncMinute(agora, -5));   // default 5
+    }
+    TTarefasThread::Executar(contexto, agora);
+    ASSERT_EQ(compras.consultas.size(), 2u);
+    EXPECT_EQ(compras.consultas[0].first, TDocumentoDestinado::NFe);
+    EXPECT_TRUE(compras.consultas[0].second);
+    EXPECT_EQ(compras.consultas[1].first, TDocumentoDestinado::MDFe);
+    EXPECT_EQ(rtl::TIniFile(contexto.ArquivoIniUsuario).ReadDateTime(secao, "ConsultarNFeDestinadas", 0), agora);
+
+    // Without the purchases item nothing is checked.
+    compras.consultas.clear();
+    TTarefasThread::Executar(TTarefasThread::ContextoAtual(false), rtl::IncMinute(agora, 60));
+    EXPECT_TRUE(compras.consultas.empty());
+
+    // One task at a time: a tick while one runs starts none.
+    compras.segurar = true;
+    ASSERT_TRUE(TTarefasThread::Iniciar(TTarefasThread::ContextoAtual(true)));
+    EXPECT_TRUE(TTarefasThread::EmExecucao());
+    EXPECT_FALSE(TTarefasThread::Iniciar(TTarefasThread::ContextoAtual(true)));
+    compras.Liberar();
+    TTarefasThread::AguardarTermino();
+    EXPECT_FALSE(TTarefasThread::EmExecucao());
+    RegistrarServicosCompras(nullptr);
+}
+
 // ---- Menu rights and the group picker -------------------------------------------
 
 TEST_F(Principal, DefineAcessoPorGrupoConfirmadoOuDesfeitoComoUmTodo) {
@@ -457,6 +542,29 @@ TEST_F(Principal, DefinirGruposSoComOsGruposExistentes) {
     EXPECT_EQ(f.GetGruposSelecionados(), "A");
     EXPECT_EQ(DescricaoGrupo('Q'), "");
 }
+
+#ifdef QUARV_TESTE_QT
+// The main window of a user of the groups, with its menu, through the Qt
+// backend (offscreen), saved for the reviewer.
+TEST_F(Principal, JanelaPrincipalNoQtSalvaComoImagem) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const char* env = std::getenv("QUARV_TEST_OUTPUT_DIR");
+    const std::string saida = std::string(env && *env ? env : QUARV_TEST_OUTPUT_DIR) + "/quarverp";
+    rtl::ForceDirectories(saida);
+    static int argc = 1;
+    static char nome[] = "QUARVERP";
+    static char* argv[] = {nome, nullptr};
+    ui::qt::InstallQtBackend(argc, argv);
+    ui::Application().SetInteraction(dialogs);
+
+    TFormPrincipal* f = Abrir("ANA");
+    ui::Application().ProcessMessages();
+    const std::string arquivo = saida + "/FormPrincipal.png";
+    rtl::DeleteFile(arquivo);
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, arquivo));
+    EXPECT_GT(rtl::FileSize(arquivo), 0);
+}
+#endif
 
 // ---- A new database ------------------------------------------------------------
 
