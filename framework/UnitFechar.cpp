@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/UnitMCadastro.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -68,13 +69,11 @@ void TFormFechar::btnCancelarClick() {
 }
 
 void TFormFechar::Encerrar() {
-    // The other windows (the register forms among them) are asked to close;
-    // each may first settle its pending changes with the user.
+    // The register forms are asked to close; each may first settle its
+    // pending changes with the user.
     std::vector<ui::TCustomForm*> abertos;
-    for (int i = 0; i < ui::Screen().FormCount(); ++i) {
-        ui::TCustomForm* f = ui::Screen().Forms(i);
-        if (f != this && f != ui::Application().MainForm() && f->Visible()) abertos.push_back(f);
-    }
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* f = dynamic_cast<TFormMCadastro*>(ui::Screen().Forms(i))) abertos.push_back(f);
     for (ui::TCustomForm* f : abertos) {
         bool aindaAberto = false;
         for (int i = 0; i < ui::Screen().FormCount(); ++i) aindaAberto |= ui::Screen().Forms(i) == f;

@@ -648,8 +648,9 @@ void TFormPrincipal::tmrTarefasTimer() {
         ContarTempoOcioso();
         AtualizarBarraStatus();
         iniciarTarefas();
-    } catch (const std::exception& e) {
-        Logar("tmrTarefasTimer", e.what());
+    } catch (...) {
+        reativar.ativo = !ui::Application().Terminated();
+        throw;
     }
     // A logoff that ended the program leaves the timer off.
     reativar.ativo = !ui::Application().Terminated();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "common/Usuario.h"
 #include "framework/DadosMCadastro.h"
 #include "framework/GruposDados.h"
+#include "framework/InterfacesCobranca.h"
 #include "framework/InterfacesCompras.h"
 #include "framework/TarefasThread.h"
 #include "framework/UnitDefineAcesso.h"
@@ -161,6 +163,18 @@ protected:
         return f;
     }
     static bool Visivel(TFormPrincipal& f, const char* item) { return ItemVisivelAoUsuario(f.Item(item)); }
+    // The event as another station posts it.
+    void Postar(const std::string& evento) {
+        Sql(bd, "execute block as begin post_event '" + evento + "'; end");
+    }
+    // Runs the loop until the condition holds (events arrive on their own thread).
+    static void Esperar(const std::function<bool()>& condicao) {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condicao() && std::chrono::steady_clock::now() < limite) {
+            ui::Application().ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
 
     static std::string* caminho_;
     teste::TPastasTemporarias pastas;
@@ -382,14 +396,8 @@ TEST_F(Principal, ContagemDeFechamentoEncerraOuCancela) {
 TEST_F(Principal, FecharPostadoPorOutraEstacao) {
     TFormPrincipal* f = Abrir("BETO");
     ASSERT_EQ(Usuario.Codigo, 102);
-    auto esperarContagem = [&] {
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (dialogs->Pending() > 0 && std::chrono::steady_clock::now() < limite) {
-            ui::Application().ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    };
-    auto postar = [&] { Sql(bd, "execute block as begin post_event 'fechar'; end"); };
+    auto esperarContagem = [&] { Esperar([&] { return dialogs->Pending() == 0; }); };
+    auto postar = [&] { Postar("fechar"); };
 
     int64_t inicio = 0;
     dialogs->ExpectModal("FormFechar", [&](ui::TCustomForm& form) {
@@ -416,6 +424,37 @@ TEST_F(Principal, FecharPostadoPorOutraEstacao) {
     EXPECT_TRUE(ui::Application().Terminated());
     EXPECT_EQ(clock->NowMs() - inicio, 4000) << "ended at the next second, not after 30";
     (void)f;
+}
+
+TEST_F(Principal, IndicadoresDeAutorizacoesEAgendaPelosEventos) {
+    struct TCobrancaTeste : IServicosCobranca {
+        bool ExisteAgendaCobrancaHoje() override { return true; }
+        void AvisarVencimentos(bool, bool, bool, bool) override {}
+        void AplicarNovoUsuario() override {}
+        TDMCadastro* CriarDMCobranca(ui::TComponent*, bool) override { return nullptr; }
+    } cobranca;
+    TFormPrincipal* f = Abrir("BETO");
+    EXPECT_FALSE(f->AutorizacoesPendentes());
+    EXPECT_FALSE(f->AgendaCobrancaHoje());
+    EXPECT_EQ(f->Item("CentraldeAutorizao1")->ImageIndex, 21);
+
+    RegistrarServicosCobranca(&cobranca);
+    Sql(bd, "insert into AUTORIZACAO (ID, SITUACAO, EMISSOR, INFO) values (gen_id(GEN_AUTORIZACAO_ID, 1), 0, 101, 'x')");
+    Postar("novaaut");
+    Postar("modagenda");
+    Esperar([&] { return f->AutorizacoesPendentes() && f->AgendaCobrancaHoje(); });
+    EXPECT_TRUE(f->AutorizacoesPendentes());
+    EXPECT_EQ(f->Item("CentraldeAutorizao1")->ImageIndex, 22);
+    EXPECT_EQ(f->Botao("btnCentraldeAutorizao1")->Tag, 22);
+    EXPECT_TRUE(f->AgendaCobrancaHoje());
+    EXPECT_EQ(f->Item("ContasaReceber1")->ImageIndex, 24);
+    EXPECT_EQ(f->Botao("btnContasaReceber1")->Tag, 24);
+
+    Sql(bd, "update AUTORIZACAO set SITUACAO = 3");
+    Postar("novaaut");
+    Esperar([&] { return !f->AutorizacoesPendentes(); });
+    EXPECT_EQ(f->Item("CentraldeAutorizao1")->ImageIndex, 21);
+    RegistrarServicosCobranca(nullptr);
 }
 
 // ---- Background tasks ---------------------------------------------------------
