@@ -347,17 +347,11 @@ TEST_F(Relatorios, ModelosEntreguesPreviaPdfEEmail) {
 #ifdef QUARV_TESTE_QT
 // The company data in the preview as a real window (screenshot kept).
 TEST_F(Relatorios, PreviaEmJanela) {
-    static int argc = 1;
-    static char nome[] = "quarv_framework_test";
-    static char* argv[] = {nome, nullptr};
-    ui::qt::InstallQtBackend(argc, argv);
-    ui::Application().SetInteraction(dialogs);
+    const std::string saida = teste::JanelasReais(dialogs);
     TDMRelatorio& r = DMRelatorio();
     r.ImportarRelatorio("DadosEmpresa1", "Dados da empresa", 0, PastaModelos + "DadosEmpresa1.xml");
     TParametroArray p;
     AdicionarParametro(p, "EMPRESA", rtl::Variant(1));
-    const std::string saida = QUARV_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(saida);
     bool salvou = false;
     dialogs->ExpectModal("", [&](ui::TCustomForm& f) {
         salvou = ui::qt::SaveScreenshot(f, saida + "/DadosEmpresa1-previa.png");

@@ -18,6 +18,12 @@
 #include "platform/ui/UiTest.h"
 #include "schema/Esquema.h"
 
+#ifdef QUARV_TESTE_QT
+#include <filesystem>
+
+#include "platform/ui/qt/QtBackend.h"
+#endif
+
 namespace quarv::teste {
 
 // One statement on a transaction of its own; ler sees the open result.
@@ -125,5 +131,20 @@ protected:
     db::TIBDatabase& Banco() override { return BaseSelecao(); }
     std::string NomeEmpresa() const override { return "EMPRESA DO TESTE"; }
 };
+
+#ifdef QUARV_TESTE_QT
+// Real windows from here on (the scripted dialogs kept); returns the folder
+// where screenshots go.
+inline std::string JanelasReais(const std::shared_ptr<ui::TScriptedInteraction>& dialogos) {
+    static int argc = 1;
+    static char nome[] = "quarv_framework_test";
+    static char* argv[] = {nome, nullptr};
+    ui::qt::InstallQtBackend(argc, argv);
+    ui::Application().SetInteraction(dialogos);
+    const std::string saida = QUARV_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(saida);
+    return saida;
+}
+#endif
 
 }  // namespace quarv::teste

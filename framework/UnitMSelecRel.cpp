@@ -64,10 +64,10 @@ TFormMSelecRel::TFormMSelecRel(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     PnOpcoes->SetVisible(false);
     lblOrientacao = Criar<ui::TLabel>(PnOpcoes, this, "lblOrientacao");
     lblOrientacao->SetCaption("Orientação da página:");
-    lblOrientacao->SetBounds(8, 12, 120, 15);
+    lblOrientacao->SetBounds(8, 12, 130, 15);
     cbOrientacao = Criar<ui::TComboBox>(PnOpcoes, this, "cbOrientacao");
     cbOrientacao->SetStyle(ui::csDropDownList);
-    cbOrientacao->SetBounds(132, 8, 120, 21);
+    cbOrientacao->SetBounds(144, 8, 120, 21);
     cbOrientacao->Items().Add("Retrato");
     cbOrientacao->Items().Add("Paisagem");
     cbOrientacao->SetItemIndex(0);

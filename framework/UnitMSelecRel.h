@@ -32,8 +32,12 @@
 //   // The menu item: AbrirFormulario<TFormRelVendas>();
 //
 // Texts travel as they are (the report engine never parses a value), so
-// they are not quoted; an exclusion list is one text, quoted items joined
-// by commas, which the template compares as text.
+// they are not quoted. Runs that need user functions or data sets of the
+// screen use the other ExecutarRelatorio:
+//
+//   ExecutarRelatorio(Sender, [&](bool visualizar) {
+//       DMRelatorio().ExecutarComDataSets("Extrato", p, dataSets, visualizar);
+//   });
 #include <functional>
 #include <initializer_list>
 #include <string>

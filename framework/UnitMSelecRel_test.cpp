@@ -271,6 +271,18 @@ TEST_F(SelecaoRelatorio, ModeloDaImpressoraDeTexto) {
     }
 }
 
+#ifdef QUARV_TESTE_QT
+// The selection screen as a real window (screenshot kept).
+TEST_F(SelecaoRelatorio, JanelaDeSelecao) {
+    const std::string saida = teste::JanelasReais(dialogs);
+    rtl::TIniFile(ArquivoIniUsuario()).WriteInteger("FormRelVendasTeste", "OrientacaoPagina", 1);
+    auto* f = AbrirFormulario<TFormRelVendasTeste>();
+    f->PnOpcoes->SetVisible(true);
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/SelecaoRelatorio.png"));
+    f->Close();
+}
+#endif
+
 // The generic selection remembers how it was left.
 class TFormSelecaoTeste : public TFormSelecaoRelatorio {
 public:
