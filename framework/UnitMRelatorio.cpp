@@ -202,6 +202,10 @@ std::shared_ptr<report::TPreparedReport> TFormMRelatorio::Preparar() {
 }
 
 void TFormMRelatorio::Executar(bool Visualizar, bool IgnorarVazio) {
+    // Each run reads the data as they are now, with the parameters set since.
+    QyRelatorio.Close();
+    QyParametros.Close();
+    if (TRRelatorio.InTransaction()) TRRelatorio.Commit();
     abrirConsultas();
     if (QyRelatorio.IsEmpty() && !IgnorarVazio) {
         ui::MessageDlg("Nenhum registro selecionado.", ui::mtError, ui::mbOK);

@@ -158,6 +158,10 @@ TEST_F(RelatorioAntigo, VazioAvisaOuImprimeQuandoIgnorado) {
     EXPECT_TRUE(spooler.trabalhos.empty());
     r->Executar(false, true);
     EXPECT_EQ(spooler.trabalhos.size(), 1u);
+    // The same layout run again with other parameters reads them.
+    r->SetParamValor("DATA_FINAL", db::TFieldType::ftDate, rtl::Variant::FromDate(Dia(2026, 12, 31)));
+    r->Executar(false);
+    EXPECT_EQ(spooler.trabalhos.size(), 2u);
     ui::Free(r);
 }
 
