@@ -27,6 +27,16 @@ using namespace db;
 
 TDMDados* DMDados = nullptr;
 
+// Identifiers put into SQL text come from the program, never from input;
+// anything else is refused.
+void ValidarIdentificador(std::string_view nome) {
+    bool ok = !nome.empty() && nome.size() <= 63;
+    for (char c : nome)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$'))
+            ok = false;
+    if (!ok) throw rtl::Exception("Nome inválido de objeto do banco de dados: " + std::string(nome));
+}
+
 namespace {
 
 std::vector<IModuloVendasBloqueio*>& ModulosVendas() {
@@ -55,15 +65,6 @@ std::vector<std::string> ArgumentosProcesso() {
     return args;
 }
 
-// Identifiers put into SQL text come from the program, never from input;
-// anything else is refused.
-void ValidarIdentificador(std::string_view nome) {
-    bool ok = !nome.empty() && nome.size() <= 63;
-    for (char c : nome)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$'))
-            ok = false;
-    if (!ok) throw rtl::Exception("Nome inválido de objeto do banco de dados: " + std::string(nome));
-}
 
 void ValidarTipo(std::string_view tipo) {
     bool ok = !tipo.empty();

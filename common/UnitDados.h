@@ -164,6 +164,9 @@ db::TIBTransaction* CriarTransacao(db::TIBSQL& dono);
 db::TIBTransaction* CriarTransacaoBD(db::TIBCustomDataSet& dono, db::TIBDatabase* bd);
 db::TIBTransaction* CriarTransacaoBD(db::TIBSQL& dono, db::TIBDatabase* bd);
 
+// Raises unless the name is a plain identifier (letters, digits, "_", "$";
+// at most 63 characters): names put into SQL text are checked with it.
+void ValidarIdentificador(std::string_view nome);
 // "select gen_id(<gerador>, <incremento>) from RDB$DATABASE".
 int32_t GenID(std::string_view gerador, int incremento = 1, db::TIBDatabase* bd = nullptr);
 // "select LOCALTIMESTAMP from RDB$DATABASE".

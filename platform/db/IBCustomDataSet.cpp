@@ -33,35 +33,6 @@ void checkGeneratorName(const std::string& name) {
     if (!ok) throw EDatabaseError("Nome de gerador inválido: '" + name + "'");
 }
 
-// Everything an apply writes on one transaction: released when the apply
-// succeeded, rolled back to when it failed.
-class ApplySavepoint {
-public:
-    ApplySavepoint(TIBDatabase* db, TIBTransaction* tr) : q_(db, tr) { run("SAVEPOINT QUARV_APPLY"); }
-    void Release() {
-        run("RELEASE SAVEPOINT QUARV_APPLY");
-        done_ = true;
-    }
-    // Undoes what was written since the savepoint; an error here must not
-    // hide the one that caused it.
-    void Undo() noexcept {
-        if (done_) return;
-        done_ = true;
-        try {
-            run("ROLLBACK TO SAVEPOINT QUARV_APPLY");
-        } catch (...) {
-        }
-    }
-
-private:
-    void run(const char* sql) {
-        q_.SQL().SetText(sql);
-        q_.ExecSQL();
-    }
-    TIBQuery q_;
-    bool done_ = false;
-};
-
 const char* kindName(TUpdateKind k) {
     switch (k) {
     case TUpdateKind::ukInsert:
@@ -200,7 +171,9 @@ void TIBDataSet::checkApplySet() const {
 
 void TIBDataSet::ApplyUpdates() { db::ApplyUpdates({this}); }
 
-void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets) {
+void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets) { ApplyUpdatesRetaining(dataSets, true); }
+
+void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates) {
     std::vector<TIBDataSet*> sets;
     for (TIBDataSet* ds : dataSets) {
         ds->checkApplySet();
@@ -209,13 +182,14 @@ void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets) {
     }
     if (sets.empty()) return;
     // One savepoint per transaction the sets write on.
-    std::vector<std::pair<TIBTransaction*, std::unique_ptr<ApplySavepoint>>> points;
+    std::vector<std::pair<TIBTransaction*, std::unique_ptr<TIBSavepoint>>> points;
     try {
         for (TIBDataSet* ds : sets) {
             TIBTransaction* tr = ds->Transaction();
             if (!tr) throw EDatabaseError("O conjunto de dados " + ds->Name + " não tem transação");
             auto it = std::find_if(points.begin(), points.end(), [&](auto& p) { return p.first == tr; });
-            if (it == points.end()) points.emplace_back(tr, std::make_unique<ApplySavepoint>(ds->Database(), tr));
+            if (it == points.end())
+                points.emplace_back(tr, std::make_unique<TIBSavepoint>(ds->Database(), tr, "QUARV_APPLY"));
             ds->applyPending();
         }
         for (auto& p : points) p.second->Release();
@@ -223,7 +197,8 @@ void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets) {
         for (auto& p : points) p.second->Undo();
         throw;
     }
-    for (TIBDataSet* ds : sets) ds->CommitUpdates();
+    if (commitUpdates)
+        for (TIBDataSet* ds : sets) ds->CommitUpdates();
 }
 
 void TIBDataSet::CommitUpdates() {
@@ -363,6 +338,32 @@ void TIBDataSet::Refresh() {
     Close();
     Open();
     if (n > 1) SetRecNo(n);
+}
+
+TIBSavepoint::TIBSavepoint(TIBDatabase* db, TIBTransaction* tr, std::string name)
+    : q_(std::make_unique<TIBQuery>(db, tr)), name_(std::move(name)) {
+    run("SAVEPOINT " + name_);
+}
+
+TIBSavepoint::~TIBSavepoint() { Undo(); }
+
+void TIBSavepoint::Release() {
+    run("RELEASE SAVEPOINT " + name_);
+    done_ = true;
+}
+
+void TIBSavepoint::Undo() noexcept {
+    if (done_) return;
+    done_ = true;
+    try {
+        run("ROLLBACK TO SAVEPOINT " + name_);
+    } catch (...) {
+    }
+}
+
+void TIBSavepoint::run(const std::string& sql) {
+    q_->SQL().SetText(sql);
+    q_->ExecSQL();
 }
 
 }  // namespace db

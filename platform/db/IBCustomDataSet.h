@@ -21,6 +21,7 @@ namespace db {
 
 class TIBDataSet;
 void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets);
+void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates = false);
 
 // When the generator fills its field: when a record is made, when it is
 // posted, when the cached updates are applied, or by the server (a trigger).
@@ -94,7 +95,7 @@ protected:
     void InternalInitRecord() override;
 
 private:
-    friend void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets);
+    friend void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates);
     struct Deleted {
         TRecord rec;
         int index;
@@ -118,9 +119,34 @@ private:
     std::vector<Deleted> deleted_;
 };
 
+// A savepoint on a transaction (name: a constant of the program): what was
+// written after it stays with Release, and is undone by Undo or when the
+// savepoint goes without Release. An error while undoing does not hide the
+// one that caused it.
+class TIBSavepoint {
+public:
+    TIBSavepoint(TIBDatabase* db, TIBTransaction* tr, std::string name);
+    ~TIBSavepoint();
+    TIBSavepoint(const TIBSavepoint&) = delete;
+    TIBSavepoint& operator=(const TIBSavepoint&) = delete;
+    void Release();
+    void Undo() noexcept;
+
+private:
+    void run(const std::string& sql);
+    std::unique_ptr<TIBQuery> q_;
+    std::string name_;
+    bool done_ = false;
+};
+
 // Applies the cached updates of several sets as one: all written or, after a
 // failure, none (every set keeps its changes pending). The sets' caches are
 // cleared only when every set was written.
 void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets);
+// The same, but without commitUpdates the changes stay pending in the caches
+// after they were written: for a caller that commits later and, when its own
+// transaction work fails, rolls back and must keep the edits to write again
+// (it calls CommitUpdates on each set once the transaction committed).
+void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates);
 
 }  // namespace db

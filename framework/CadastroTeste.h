@@ -1,0 +1,118 @@
+#pragma once
+// The register of the framework's tests: CAD_TESTE (CODIGO from GEN_CAD_TESTE,
+// NOME required, VALOR, DATA) on a database made from the schema, with hooks
+// the tests set.
+#include <functional>
+#include <string>
+
+#include "common/FuncoesSQL.h"
+#include "framework/DadosMCadastro.h"
+#include "platform/db/DB.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "schema/Esquema.h"
+
+namespace quarv::teste {
+
+// Runs statements on a transaction of their own, committed.
+inline void Executar(db::TIBDatabase& bd, const std::vector<std::string>& comandos) {
+    db::TIBTransaction tr(&bd);
+    db::TIBSQL q(&bd, &tr);
+    tr.StartTransaction();
+    for (const std::string& c : comandos) {
+        q.SQL().SetText(c);
+        q.ExecQuery();
+        q.Close();
+    }
+    tr.Commit();
+}
+
+// The first column of the first row of a select ("" when there is none).
+inline std::string Valor(db::TIBDatabase& bd, const std::string& sql) {
+    db::TIBTransaction tr(&bd);
+    db::TIBSQL q(&bd, &tr);
+    tr.StartTransaction();
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    std::string v = q.Eof() ? std::string() : q.Fields(0)->AsString();
+    q.Close();
+    tr.Commit();
+    return v;
+}
+
+inline const std::vector<std::string>& TabelasTeste() {
+    static const std::vector<std::string> ddl = {
+        "create table CAD_TESTE (CODIGO integer not null primary key, NOME varchar(60), VALOR numeric(15,2), "
+        "DATA date)",
+        "create generator GEN_CAD_TESTE",
+    };
+    return ddl;
+}
+
+// The embedded database of the tests, made once per test program.
+inline db::TIBDatabase& BaseCadastro() {
+    static db::TIBDatabase bd;
+    if (!bd.Connected()) {
+        (void)db::test::TempFolder();
+        static db::test::TempFolderCleanup limpeza;
+        const std::string caminho = db::test::TempFolder() + "/cadastro.fdb";
+        TOpcoesBaseDados o;
+        o.GravacaoForcada = false;
+        CriarBaseDados(caminho, o);
+        bd.DatabaseName = caminho;
+        db::test::SetTestParams(bd);
+        bd.Open();
+        Executar(bd, TabelasTeste());
+    }
+    return bd;
+}
+
+class TDMTeste : public TDMCadastro {
+public:
+    explicit TDMTeste(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false)
+        : TDMCadastro(AOwner, ModoInterno, Reservado) {
+        SetName("DMTeste");
+        db::TField* f = TabelaPrincipal.AddField("CODIGO", db::TFieldType::ftInteger);
+        f->Tag = 1;
+        f->Origin = "C.CODIGO";
+        f = TabelaPrincipal.AddField("NOME", db::TFieldType::ftString, 60);
+        f->Origin = "C.NOME";
+        f->Required = true;
+        f->SetDisplayLabel("Nome");
+        f = TabelaPrincipal.AddField("VALOR", db::TFieldType::ftBCD, 2);
+        f->Origin = "C.VALOR";
+        f = TabelaPrincipal.AddField("DATA", db::TFieldType::ftDate);
+        f->Origin = "C.DATA";
+        TabelaPrincipal.InsertSQL().SetText(
+            "insert into CAD_TESTE (CODIGO, NOME, VALOR, DATA) values (:CODIGO, :NOME, :VALOR, :DATA)");
+        TabelaPrincipal.ModifySQL().SetText(
+            "update CAD_TESTE set NOME = :NOME, VALOR = :VALOR, DATA = :DATA where CODIGO = :OLD_CODIGO");
+        TabelaPrincipal.DeleteSQL().SetText("delete from CAD_TESTE where CODIGO = :OLD_CODIGO");
+        TabelaPrincipal.RefreshSQL().SetText(
+            "select C.CODIGO, C.NOME, C.VALOR, C.DATA from CAD_TESTE C where C.CODIGO = :CODIGO");
+        TabelaPrincipal.GeneratorField.Generator = "GEN_CAD_TESTE";
+        TabelaPrincipal.GeneratorField.Field = "CODIGO";
+        TabelaPrincipal.GeneratorField.ApplyEvent = db::TIBGeneratorApplyEvent::gaeOnApply;
+    }
+
+    std::string GetSQLPrincipal() override {
+        return "select C.CODIGO, C.NOME, C.VALOR, C.DATA from CAD_TESTE C order by C.CODIGO";
+    }
+    std::string GetTabelaLog() override { return TabelaLog; }
+    void AntesGravar(bool& Cancelar) override {
+        TDMCadastro::AntesGravar(Cancelar);
+        if (HookAntesGravar) HookAntesGravar(Cancelar);
+    }
+    void AntesConfirmar() override {
+        if (HookAntesConfirmar) HookAntesConfirmar();
+    }
+    std::string GetJustificativaExclusao() override { return Justificativa; }
+
+    std::string TabelaLog = "CAD_TESTE";
+    std::string Justificativa;
+    std::function<void(bool&)> HookAntesGravar;
+    std::function<void()> HookAntesConfirmar;
+};
+
+}  // namespace quarv::teste

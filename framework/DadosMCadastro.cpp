@@ -1,0 +1,788 @@
+#include "framework/DadosMCadastro.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "common/AcessoDados.h"
+#include "common/ErrosFirebird.h"
+#include "common/Funcoes.h"
+#include "common/FuncoesSQL.h"
+#include "common/Global.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "framework/UnitMCadastro.h"
+#include "platform/db/DB.h"
+#include "platform/db/IBError.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+
+namespace quarv {
+
+using db::TDataSetState;
+using db::TField;
+using db::TFieldType;
+
+namespace {
+
+constexpr const char* PrefixoDetalhesTransacao = "detalhes_transacao_";
+
+bool EmEdicaoOuChave(const db::TDataSet& ds) {
+    TDataSetState s = ds.State();
+    return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert || s == TDataSetState::dsSetKey;
+}
+
+// The expression of the field in conditions: its origin, or its name without one.
+std::string ExpressaoCondicao(const TField& campo) {
+    std::string e = NomeCampoOrigem(campo);
+    return e.empty() ? campo.FieldName() : e;
+}
+
+bool CampoTexto(const TField& campo) {
+    return campo.DataType() == TFieldType::ftString || campo.DataType() == TFieldType::ftFixedChar ||
+           campo.DataType() == TFieldType::ftMemo;
+}
+
+bool CampoInteiro(const TField& campo) {
+    return campo.DataType() == TFieldType::ftSmallint || campo.DataType() == TFieldType::ftInteger ||
+           campo.DataType() == TFieldType::ftLargeint;
+}
+
+bool CampoDecimal(const TField& campo) {
+    return campo.DataType() == TFieldType::ftFloat || campo.DataType() == TFieldType::ftCurrency ||
+           campo.DataType() == TFieldType::ftBCD;
+}
+
+// The class name of an object without its namespace ("TDMPessoas").
+std::string NomeClasse(const std::type_info& tipo) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> nome(abi::__cxa_demangle(tipo.name(), nullptr, nullptr, &status),
+                                               std::free);
+    std::string s = status == 0 && nome ? nome.get() : tipo.name();
+    size_t p = s.rfind("::");
+    return p == std::string::npos ? s : s.substr(p + 2);
+}
+
+// Sets a flag for as long as it lives.
+class Marca {
+public:
+    explicit Marca(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Marca() { flag_ = false; }
+    Marca(const Marca&) = delete;
+    Marca& operator=(const Marca&) = delete;
+
+private:
+    bool& flag_;
+};
+
+std::unique_ptr<db::TIBSavepoint> NovoPonto(db::TIBDatabase* bd, db::TIBTransaction& tr) {
+    return std::make_unique<db::TIBSavepoint>(bd, &tr, "QUARV_GRAVAR");
+}
+
+// A statement on a read-committed transaction of its own, committed when done.
+class ConsultaPropria {
+public:
+    explicit ConsultaPropria(db::TIBDatabase* bd) : q_(bd) { CriarTransacaoBD(q_, bd); }
+    db::TIBSQL& operator*() { return q_; }
+    db::TIBSQL* operator->() { return &q_; }
+    void Confirmar() {
+        if (q_.Transaction() && q_.Transaction()->InTransaction()) q_.Transaction()->Commit();
+    }
+
+private:
+    db::TIBSQL q_;
+};
+
+}  // namespace
+
+// ---- Creation ------------------------------------------------------------------
+
+TDMCadastro::TDMCadastro(ui::TComponent* AOwner, bool ModoInterno, bool /*Reservado*/)
+    : ui::TComponent(AOwner), FModoInterno(ModoInterno) {
+    TRLocal.Name = "TRLocal";
+    TRLocal.Params().Add("read_committed");
+    TRLocal.Params().Add("rec_version");
+    TRLocal.Params().Add("nowait");
+    TabelaPrincipal.Name = "TabelaPrincipal";
+    TabelaPrincipal.SetTransaction(&TRLocal);
+    TabelaPrincipal.SetCachedUpdates(true);
+    TabelaPrincipal.OnNewRecord = [this](db::TDataSet& ds) { TabelaPrincipalNewRecord(ds); };
+    TabelaPrincipal.BeforeInsert = [this](db::TDataSet& ds) { TabelaPrincipalBeforeInsert(ds); };
+    TabelaPrincipal.BeforeEdit = [this](db::TDataSet& ds) { TabelaPrincipalBeforeEdit(ds); };
+    TabelaPrincipal.AfterScroll = [this](db::TDataSet& ds) { TabelaPrincipalAfterScroll(ds); };
+    TabelaPrincipal.BeforeOpen = [this](db::TDataSet& ds) { TabelaPrincipalBeforeOpen(ds); };
+    TabelaPrincipal.AfterOpen = [this](db::TDataSet& ds) { TabelaPrincipalAfterOpen(ds); };
+}
+
+TDMCadastro::~TDMCadastro() {
+    TabelaPrincipal.Close();
+}
+
+void TDMCadastro::AfterConstruction() { DataModuleCreate(); }
+void TDMCadastro::BeforeDestruction() { DataModuleDestroy(); }
+
+void TDMCadastro::DataModuleCreate() {
+    FFiltro.Clear();
+    FFiltrado = false;
+    FPesquisarAoAlterar = 1;
+    FAplicarTodos = false;
+    FDesabilitarLog = false;
+    if (DMDados) {
+        FBancoDados = &DMDados->BDDados;
+        TRLocal.SetDefaultDatabase(FBancoDados);
+        TabelaPrincipal.SetDatabase(FBancoDados);
+    }
+}
+
+void TDMCadastro::DataModuleDestroy() {
+    FFiltro.Clear();
+    // A module freed while its save details were published takes them away.
+    try {
+        if (TRLocal.InTransaction()) {
+            std::string chave = chaveDetalhesTransacao();
+            TRLocal.Rollback();
+            ExcluirConfiguracao(chave, FBancoDados);
+        }
+    } catch (...) {
+    }
+}
+
+// ---- Hooks -----------------------------------------------------------------------
+
+void TDMCadastro::AoAlterarBancoDados() {}
+std::string TDMCadastro::GetSQLPesquisa() { return GetSQLPrincipal(); }
+std::string TDMCadastro::GetJustificativaExclusao() { return {}; }
+std::string TDMCadastro::GetTabelaLog() { return {}; }
+void TDMCadastro::AntesGravar(bool& Cancelar) { Cancelar = false; }
+void TDMCadastro::AntesConfirmar() {}
+void TDMCadastro::AposGravar() {}
+void TDMCadastro::GetDataSets(TADataSets& DataSets) { DataSets = {&TabelaPrincipal}; }
+
+void TDMCadastro::ValidarCampoNaoNulo(const TField& Campo) {
+    if (Campo.IsNull()) throw rtl::Exception(rtl::Format("Valor do campo '%s' não pode ser nulo", {Campo.DisplayLabel()}));
+}
+
+bool TDMCadastro::EmEdicao() {
+    TDataSetState s = TabelaPrincipal.State();
+    return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert;
+}
+
+void TDMCadastro::TabelaPrincipalNewRecord(db::TDataSet&) { FSupervisor = 0; }
+void TDMCadastro::TabelaPrincipalBeforeInsert(db::TDataSet&) { FSupervisor = 0; }
+void TDMCadastro::TabelaPrincipalBeforeEdit(db::TDataSet&) { FSupervisor = 0; }
+void TDMCadastro::TabelaPrincipalAfterScroll(db::TDataSet&) { FDataHoraLeitura = DataHoraServidor(FBancoDados); }
+void TDMCadastro::TabelaPrincipalBeforeOpen(db::TDataSet&) {}
+void TDMCadastro::TabelaPrincipalAfterOpen(db::TDataSet&) {}
+
+// ---- Record operations -------------------------------------------------------------
+
+void TDMCadastro::reabrir(const std::string& sql) {
+    TabelaPrincipal.Close();
+    TabelaPrincipal.SelectSQL().SetText(sql);
+    TabelaPrincipal.Open();
+}
+
+std::string TDMCadastro::GetSQLNovo() {
+    std::string sql = GetSQLPrincipal();
+    bool algum = false;
+    for (TField* f : TabelaPrincipal.Fields())
+        if (f->Tag > 0) {
+            AdicionarCondicao(sql, ccAnd, ExpressaoCondicao(*f) + " is null");
+            algum = true;
+        }
+    // Without key fields the new-record select still fetches nothing.
+    if (!algum) AdicionarCondicao(sql, ccAnd, "1 = 0");
+    return sql;
+}
+
+void TDMCadastro::Novo() {
+    reabrir(GetSQLNovo());
+    TabelaPrincipal.Append();
+}
+
+void TDMCadastro::Atualizar() {
+    if (TabelaPrincipal.State() != TDataSetState::dsBrowse || TabelaPrincipal.IsEmpty()) return;
+    if (TabelaPrincipal.RefreshSQL().Count() > 0 || TabelaPrincipal.UpdateObject) TabelaPrincipal.RefreshRecord();
+}
+
+void TDMCadastro::Alterar() {
+    if (TabelaPrincipal.State() != TDataSetState::dsBrowse || TabelaPrincipal.IsEmpty()) {
+        if (FPesquisarAoAlterar == 0)
+            Novo();
+        else if (FPesquisarAoAlterar == 1)
+            Pesquisar(false);
+    }
+    if (TabelaPrincipal.State() == TDataSetState::dsBrowse && !TabelaPrincipal.IsEmpty()) {
+        Atualizar();
+        TabelaPrincipal.Edit();
+    }
+}
+
+void TDMCadastro::Desistir(bool Manter) {
+    TADataSets sets;
+    GetDataSets(sets);
+    try {
+        TabelaPrincipal.Cancel();
+        for (db::TIBDataSet* ds : sets) ds->CancelUpdates();
+        std::string chave = TRLocal.InTransaction() ? chaveDetalhesTransacao() : std::string();
+        if (!Manter && !FFiltrado) {
+            if (TRLocal.InTransaction()) TRLocal.Rollback();
+        } else if (TRLocal.InTransaction()) {
+            TRLocal.RollbackRetaining();
+        }
+        if (!chave.empty()) ExcluirConfiguracao(chave, FBancoDados);
+    } catch (const db::EIBError& e) {
+        MostrarErroFirebird(e);
+        if (TRLocal.InTransaction()) TRLocal.RollbackRetaining();
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        if (TRLocal.InTransaction()) TRLocal.RollbackRetaining();
+    }
+}
+
+void TDMCadastro::VerificarAlteracaoExterna() {
+    if (TabelaPrincipal.State() != TDataSetState::dsBrowse || TabelaPrincipal.IsEmpty()) return;
+    std::string tabela = GetTabelaLog();
+    if (tabela.empty()) return;
+    ConsultaPropria q(FBancoDados);
+    q->SQL().SetText("select first 1 l.DATAHORA from LOG_TABELAS l where l.TABELA = :TABELA and l.CHAVE = :CHAVE "
+                     "order by ID desc");
+    q->ParamByName("TABELA")->SetAsString(tabela);
+    q->ParamByName("CHAVE")->SetAsString(GetChavePrincipal());
+    q->ExecQuery();
+    bool alterado = !q->Eof() && !q->Fields(0)->IsNull() && q->Fields(0)->AsDateTime() > FDataHoraLeitura;
+    q->Close();
+    q.Confirmar();
+    if (!alterado) return;
+    TADataSets sets;
+    GetDataSets(sets);
+    for (db::TIBDataSet* ds : sets)
+        if (ds != &TabelaPrincipal) ds->Close();
+    Atualizar();
+    TabelaPrincipalAfterScroll(TabelaPrincipal);
+}
+
+void TDMCadastro::ValidarCamposObrigatorios(db::TDataSet& DataSet) {
+    for (TField* f : DataSet.Fields())
+        if (f->Required && f->IsNull())
+            throw rtl::Exception(rtl::Format("Informe o valor do campo '%s'", {f->DisplayLabel()}));
+}
+
+void TDMCadastro::PostarDataSets() {
+    TADataSets sets;
+    GetDataSets(sets);
+    for (db::TIBDataSet* ds : sets)
+        if (ds != &TabelaPrincipal && ds->Active() && EmEdicaoOuChave(*ds)) {
+            ValidarCamposObrigatorios(*ds);
+            ds->Post();
+        }
+    if (TabelaPrincipal.Active() && EmEdicaoOuChave(TabelaPrincipal)) {
+        ValidarCamposObrigatorios(TabelaPrincipal);
+        TabelaPrincipal.Post();
+    }
+}
+
+void TDMCadastro::AplicarAtualizacoes() {
+    TADataSets sets, aplicar;
+    GetDataSets(sets);
+    for (db::TIBDataSet* ds : sets)
+        if (ds->Active() && (FAplicarTodos || ds->UpdatesPending())) aplicar.push_back(ds);
+    {
+        Marca gravando(FGravando);
+        // Inside a save the caches keep their changes until the commit, so a
+        // save that fails afterwards can be tried again with the same edits.
+        db::ApplyUpdatesRetaining(aplicar, !FSalvando);
+    }
+    if (FSalvando) FAplicados = aplicar;
+}
+
+void TDMCadastro::ConfirmarTransacao() {
+    TRLocal.CommitRetaining();
+    for (db::TIBDataSet* ds : FAplicados)
+        if (ds->Active()) ds->CommitUpdates();
+    FAplicados.clear();
+}
+
+bool TDMCadastro::Gravar() {
+    FGravacaoCancelada = false;
+    bool cancelar = false;
+    AntesGravar(cancelar);
+    if (cancelar) {
+        FGravacaoCancelada = true;
+        return false;
+    }
+    TDataSetState estado = TabelaPrincipal.State();
+    // A new record put back into edit by a failed save is still an insert.
+    if (estado == TDataSetState::dsEdit && TabelaPrincipal.UpdateStatus() == db::TUpdateStatus::usInserted)
+        estado = TDataSetState::dsInsert;
+    std::string chave;
+    std::string terminal = rtl::Trim(NomeComputador());
+    int supervisor = FSupervisor;
+    std::unique_ptr<db::TIBSavepoint> ponto;
+    FAplicados.clear();
+    try {
+        chave = GetChavePrincipal();
+        PostarDataSets();
+        TRLocal.EnsureStarted();
+        // Another station meeting our locks finds out who holds them.
+        publicarDetalhesTransacao(terminal);
+        ponto = NovoPonto(FBancoDados, TRLocal);
+        {
+            Marca salvando(FSalvando);
+            AplicarAtualizacoes();
+        }
+        if (!FDesabilitarLog) GravarLog(0, estado, rtl::Variant(), FJustificativa, &TRLocal);
+        AntesConfirmar();
+        ponto->Release();
+        std::string detalhes = chaveDetalhesTransacao();
+        ConfirmarTransacao();
+        ExcluirConfiguracao(detalhes, FBancoDados);
+        AposGravar();
+        if (!FModoInterno) FJustificativa.clear();
+        return true;
+    } catch (const std::exception& e) {
+        if (ponto) ponto->Undo();
+        FAplicados.clear();
+        std::string linha = "[E] " + NomeClasse(typeid(*this)) + "[" + chave + "] : " + e.what();
+        quarv::GravarLog(rtl::StringReplace(linha, "\r\n", " / ", rtl::rfReplaceAll));
+        if (const auto* erro = dynamic_cast<const db::EIBError*>(&e)) {
+            try {
+                publicarDetalhesTransacao(terminal);
+            } catch (...) {
+            }
+            MostrarErroFirebird(*erro, DescreverBloqueio(*erro));
+        } else {
+            ui::MessageBox("Erro", rtl::Format("Erro na gravação do registro.\r\n\r\nMensagem: %s", {std::string(e.what())}),
+                           ui::mtError, ui::mbOK);
+        }
+        if (TabelaPrincipal.Active() && TabelaPrincipal.State() == TDataSetState::dsBrowse &&
+            !TabelaPrincipal.IsEmpty()) {
+            TabelaPrincipal.Edit();
+            FSupervisor = supervisor;
+        }
+        return false;
+    }
+}
+
+bool TDMCadastro::Excluir() {
+    std::unique_ptr<db::TIBSavepoint> ponto;
+    try {
+        if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) throw rtl::Exception("Nenhum registro selecionado");
+        Atualizar();
+        std::string chave = GetChavePrincipal();
+        std::string justificativa = GetJustificativaExclusao();
+        TRLocal.EnsureStarted();
+        ponto = NovoPonto(FBancoDados, TRLocal);
+        TabelaPrincipal.Delete();
+        db::ApplyUpdatesRetaining({&TabelaPrincipal}, false);
+        if (TabelaPrincipal.RowsAffected() == 0) throw rtl::Exception("Nenhum registro selecionado");
+        if (!FDesabilitarLog) GravarLog(1, TabelaPrincipal.State(), chave, justificativa, &TRLocal);
+        ponto->Release();
+        TRLocal.CommitRetaining();
+        TabelaPrincipal.CommitUpdates();
+        return true;
+    } catch (const db::EIBError& e) {
+        if (ponto) ponto->Undo();
+        MostrarErroFirebird(e);
+    } catch (const std::exception& e) {
+        if (ponto) ponto->Undo();
+        ui::MessageDlg(std::string("Erro na exclusão do registro. Mensagem: ") + e.what(), ui::mtError, ui::mbOK);
+    }
+    TabelaPrincipal.CancelUpdates();
+    return false;
+}
+
+bool TDMCadastro::ConfirmarAlteracoesPendentes() {
+    if (!EmEdicao()) return true;
+    switch (ui::MessageDlg("Confirma alterações?", ui::mtConfirmation, ui::mbYesNoCancel)) {
+    case ui::mrYes:
+        return Gravar();
+    case ui::mrNo:
+        Desistir(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Keys, searches, filter ------------------------------------------------------------
+
+std::string TDMCadastro::GetChavePrincipal() {
+    std::string chave;
+    if (!TabelaPrincipal.Active()) return chave;
+    for (TField* f : TabelaPrincipal.Fields()) {
+        if (f->Tag != 1) continue;
+        std::string v = f->AsString();
+        if (v.empty()) continue;
+        if (!chave.empty()) chave += "~";
+        chave += v;
+    }
+    return chave;
+}
+
+db::TField* TDMCadastro::CampoPorNome(const std::string& Nome) { return TabelaPrincipal.FieldByName(Nome); }
+
+std::string TDMCadastro::GetNomeTela() {
+    ui::TComponent* dono = Owner();
+    if (auto* form = dynamic_cast<TFormMCadastro*>(dono)) return form->Caption();
+    if (auto* form = dynamic_cast<ui::TCustomForm*>(dono)) return form->Name() + "." + Name();
+    return Name();
+}
+
+bool TDMCadastro::abrirPesquisa(const std::string& sqlDialogo, std::string& sqlResultado, bool multipla,
+                                bool automatica, const std::string& campoInicial, const std::string& textoInicial) {
+    auto* dono = dynamic_cast<ui::TComponent*>(Owner());
+    auto* form = ui::New<TFormPesquisar>(dono, NomeBaseDados(), FBancoDados);
+    bool ok = false;
+    try {
+        form->Configurar(&TabelaPrincipal, sqlDialogo, multipla, "", automatica, FCamposDestacados,
+                         FTamanhosPesquisa, FRegistrosDestacados, &sqlResultado, GetNomeTela());
+        if (!campoInicial.empty()) form->DefinirPesquisaInicial(campoInicial, textoInicial);
+        ok = form->ShowModal() == ui::mrOk;
+    } catch (...) {
+        ui::Free(form);
+        throw;
+    }
+    ui::Free(form);
+    return ok;
+}
+
+bool TDMCadastro::Pesquisar(bool Multipla) {
+    std::string resultado = GetSQLPesquisa();
+    bool ok = abrirPesquisa(GetSQLPrincipal(), resultado, Multipla, false, "", "");
+    reabrir(resultado);
+    return ok;
+}
+
+bool TDMCadastro::Localizar(const std::string& Campo, const std::string& Valor, uint8_t Operador, bool Interativo) {
+    return LocalizarVarios({TPesquisa{Campo, Valor, Operador, Interativo}});
+}
+
+bool TDMCadastro::LocalizarCampo(const TField& Campo, const std::string& Valor, uint8_t Operador, bool Interativo) {
+    return Localizar(Campo.FieldName(), Valor, Operador, Interativo);
+}
+
+bool TDMCadastro::LocalizarVarios(const TPesquisaArray& Pesquisas) {
+    std::string sql = GetSQLPrincipal();
+    const TPesquisa* interativa = nullptr;
+    bool upper = rtl::ContainsText(FBancoDados ? FBancoDados->Params().Text() : std::string(), "lc_ctype");
+    for (const TPesquisa& p : Pesquisas) {
+        if (p.Interativo) {
+            if (interativa) throw rtl::Exception("Mais de um campo a pesquisar");
+            interativa = &p;
+            continue;
+        }
+        std::string nome = p.Campo;
+        size_t ponto = nome.find('.');
+        if (ponto != std::string::npos) nome = nome.substr(ponto + 1);
+        TField* campo = CampoPorNome(nome);
+        std::string expressao = ExpressaoCondicao(*campo);
+        const char* operador = p.Operador == 1 ? "<>" : p.Operador == 2 ? "like" : "=";
+        std::string condicao;
+        if (CampoTexto(*campo)) {
+            // The typed text reaches the statement only as a quoted literal.
+            std::string valor = rtl::QuotedStr(p.Operador == 2 ? p.Valor + "%" : p.Valor);
+            std::string comparacao = std::string(operador) + " " + valor;
+            if (expressao.find("%DadosPesquisa%") != std::string::npos)
+                condicao = rtl::StringReplace(expressao, "%DadosPesquisa%", comparacao, rtl::rfReplaceAll);
+            else if (expressao.find("%DadosPesquisaIgual%") != std::string::npos)
+                condicao = rtl::StringReplace(expressao, "%DadosPesquisaIgual%", comparacao, rtl::rfReplaceAll);
+            else if (upper)
+                condicao = "UPPER(" + expressao + ") " + operador + " UPPER(" + valor + ")";
+            else
+                condicao = "(" + expressao + " " + operador + " " + valor + ")";
+        } else {
+            std::string valor = p.Valor.empty() ? "0" : rtl::Trim(p.Valor);
+            if (CampoInteiro(*campo)) {
+                int64_t n = 0;
+                if (!rtl::TryStrToInt64(valor, n))
+                    throw rtl::Exception(rtl::Format("'%s' não é um valor inteiro válido", {valor}));
+                valor = rtl::IntToStr(n);
+            } else if (CampoDecimal(*campo)) {
+                double d = 0;
+                if (!rtl::TryStrToFloat(valor, d) && !rtl::TryStrToFloat(valor, d, rtl::InvariantFormatSettings()))
+                    throw rtl::Exception(rtl::Format("'%s' não é um valor numérico válido", {valor}));
+                valor = FormatarNumeroPonto(d, 0);
+            } else {
+                valor = rtl::QuotedStr(valor);
+            }
+            if (p.Operador == 2) operador = "=";
+            std::string comparacao = std::string(operador) + " " + valor;
+            if (expressao.find("%DadosPesquisa%") != std::string::npos)
+                condicao = rtl::StringReplace(expressao, "%DadosPesquisa%", comparacao, rtl::rfReplaceAll);
+            else
+                condicao = "(" + expressao + " " + operador + " " + valor + ")";
+        }
+        AdicionarCondicao(sql, ccAnd, condicao);
+    }
+    if (interativa) {
+        std::string nome = interativa->Campo;
+        size_t ponto = nome.find('.');
+        if (ponto != std::string::npos) nome = nome.substr(ponto + 1);
+        std::string resultado = sql;
+        if (!abrirPesquisa(sql, resultado, false, true, nome, interativa->Valor)) return false;
+        sql = resultado;
+    }
+    reabrir(sql);
+    return !TabelaPrincipal.IsEmpty();
+}
+
+void TDMCadastro::AplicarFiltro() {
+    if (FFiltro.Count() == 0) return;
+    std::string sql = GetSQLPrincipal();
+    if (rtl::LowerCase(sql).find("order by") == std::string::npos) sql = rtl::Format("%s order by %s", {sql, "1"});
+    AdicionarCondicao(sql, ccAnd, rtl::TrimRight(FFiltro.Text()));
+    reabrir(sql);
+    FFiltrado = !TabelaPrincipal.IsEmpty();
+}
+
+// ---- Change log ------------------------------------------------------------------------------
+
+int TDMCadastro::GravarLog(int Tipo, TDataSetState Estado, const rtl::Variant& Chave,
+                           const std::string& Justificativa, db::TIBTransaction* Transacao) {
+    std::string tabela = GetTabelaLog();
+    if (tabela.empty()) return 0;
+    char tipo = 'X';
+    rtl::Variant chave;
+    if (Tipo == 0) {
+        tipo = Estado == TDataSetState::dsEdit ? 'A' : Estado == TDataSetState::dsInsert ? 'I' : 'X';
+        chave = GetChavePrincipal();
+    } else if (Tipo == 1) {
+        tipo = 'E';
+        if (Chave.IsNull()) throw rtl::Exception("Valor não definido para parâmetro ChaveTabelaPrincipal");
+        chave = Chave;
+    }
+    return GravarLogTabela(tipo, tabela, chave, Justificativa, Transacao);
+}
+
+int TDMCadastro::GravarLogTabela(char Tipo, const std::string& Tabela, const rtl::Variant& Chave,
+                                 const std::string& Justificativa, db::TIBTransaction* Transacao) {
+    db::TIBSQL q(FBancoDados);
+    if (Transacao) {
+        q.SetTransaction(Transacao);
+        Transacao->EnsureStarted();
+    } else {
+        CriarTransacaoBD(q, FBancoDados);
+    }
+    q.SQL().SetText("select ID_LOG from SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, "
+                    ":DATAHORA, :JUSTIFICATIVA);");
+    q.ParamByName("TABELA")->SetAsString(Tabela);
+    q.ParamByName("TIPO")->SetAsString(std::string(1, Tipo));
+    q.ParamByName("CHAVE")->SetValue(Chave);
+    q.ParamByName("USUARIO")->SetAsInteger(FUsuario);
+    if (FSupervisor > 0)
+        q.ParamByName("SUPERVISOR")->SetAsInteger(FSupervisor);
+    else
+        q.ParamByName("SUPERVISOR")->Clear();
+    q.ParamByName("TERMINAL")->SetAsString(rtl::Trim(NomeComputador()));
+    q.ParamByName("DATAHORA")->Clear();
+    q.ParamByName("JUSTIFICATIVA")->SetAsString(Justificativa);
+    q.ExecQuery();
+    int id = q.Eof() ? 0 : q.FieldByName("ID_LOG")->AsInteger();
+    q.Close();
+    if (!Transacao) q.Transaction()->Commit();
+    return id;
+}
+
+// ---- Checks ------------------------------------------------------------------------------------
+
+std::string MontarCondicao(const std::string& Coluna, const TField& Campo, bool Diferente) {
+    if (Campo.IsNull()) return Coluna + (Diferente ? " is not null" : " is null");
+    std::string literal;
+    switch (Campo.DataType()) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+        literal = rtl::IntToStr(Campo.AsLargeInt());
+        break;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+        literal = FormatarNumeroPonto(Campo.AsFloat(), 0);
+        break;
+    case TFieldType::ftDate:
+        literal = rtl::QuotedStr(rtl::FormatDateTime("dd\".\"mm\".\"yyyy", Campo.AsDateTime()));
+        break;
+    case TFieldType::ftDateTime:
+        literal = rtl::QuotedStr(rtl::FormatDateTime("dd\".\"mm\".\"yyyy hh\":\"nn\":\"ss", Campo.AsDateTime()));
+        break;
+    default:
+        literal = rtl::QuotedStr(Campo.AsString());
+        break;
+    }
+    return Coluna + (Diferente ? " <> " : " = ") + literal;
+}
+
+namespace {
+
+// The table of the first "from" of a select text.
+std::string TabelaDoSelect(const std::string& sql) {
+    std::string minusculo = rtl::LowerCase(sql);
+    size_t p = 0;
+    while ((p = minusculo.find("from", p)) != std::string::npos) {
+        bool antes = p == 0 || std::isspace(static_cast<unsigned char>(minusculo[p - 1]));
+        bool depois = p + 4 < minusculo.size() && std::isspace(static_cast<unsigned char>(minusculo[p + 4]));
+        if (antes && depois) break;
+        p += 4;
+    }
+    if (p == std::string::npos) return {};
+    size_t i = p + 4;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    size_t f = i;
+    while (f < sql.size() && !std::isspace(static_cast<unsigned char>(sql[f])) && sql[f] != ',' && sql[f] != ')') ++f;
+    return sql.substr(i, f - i);
+}
+
+}  // namespace
+
+bool TDMCadastro::RegistroNaoExiste(const std::vector<std::string>& Campos, bool ExcluirAtual) {
+    std::vector<std::string> condicoes;
+    std::string primeiro;
+    for (TField* f : TabelaPrincipal.Fields()) {
+        bool listado = false;
+        for (const std::string& c : Campos) listado = listado || rtl::SameText(c, f->FieldName());
+        if (!listado) continue;
+        ValidarIdentificador(f->FieldName());
+        if (primeiro.empty()) primeiro = f->FieldName();
+        condicoes.push_back(MontarCondicao(f->FieldName(), *f, false));
+    }
+    if (ExcluirAtual)
+        for (TField* f : TabelaPrincipal.Fields())
+            if (f->Tag > 0) {
+                ValidarIdentificador(f->FieldName());
+                condicoes.push_back(MontarCondicao(f->FieldName(), *f, true));
+            }
+    if (primeiro.empty()) return true;
+    std::string tabela = GetTabelaLog();
+    if (tabela.empty()) tabela = TabelaDoSelect(GetSQLPrincipal());
+    ValidarIdentificador(tabela);
+    ConsultaPropria q(FBancoDados);
+    q->SQL().SetText(rtl::Format("select IIF(EXISTS(select %s from %s %s), 1, 0) from RDB$DATABASE",
+                                 {primeiro, tabela, "where " + rtl::JoinStrings(condicoes, " and ")}));
+    q->ExecQuery();
+    bool livre = q->Fields(0)->AsInteger() == 0;
+    q->Close();
+    q.Confirmar();
+    return livre;
+}
+
+bool TDMCadastro::ChavePrincipalDisponivel() {
+    std::vector<std::string> campos;
+    for (TField* f : TabelaPrincipal.Fields())
+        if (f->Tag > 0) campos.push_back(f->FieldName());
+    return RegistroNaoExiste(campos, false);
+}
+
+// ---- Locks ----------------------------------------------------------------------------------------
+
+std::string TDMCadastro::chaveDetalhesTransacao() {
+    return PrefixoDetalhesTransacao + rtl::IntToStr(TRLocal.TransactionID());
+}
+
+void TDMCadastro::publicarDetalhesTransacao(const std::string& terminal) {
+    std::string endereco = EnderecoIP(terminal);
+    GravarConfiguracao(chaveDetalhesTransacao(), TipoConfigTexto,
+                       rtl::Format("%d;%s;%s;%s", {FUsuario, FNomeUsuario, terminal, endereco}), FBancoDados);
+}
+
+std::string TDMCadastro::DescreverBloqueio(const db::EIBError& Erro) {
+    const std::string mensagem = Erro.Message();
+    if (mensagem.find("lock conflict on no wait transaction") == std::string::npos) return {};
+    const std::string marca = "concurrent transaction number is";
+    size_t p = mensagem.find(marca);
+    std::string id;
+    if (p != std::string::npos) {
+        size_t inicio = p + marca.size();
+        size_t fim = mensagem.find_first_of("\r\n", inicio);
+        id = rtl::Trim(mensagem.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+    }
+    int64_t numero = 0;
+    if (!rtl::TryStrToInt64(id, numero)) numero = 0;
+    std::string detalhes;
+    LerConfiguracao(PrefixoDetalhesTransacao + rtl::IntToStr(numero), "", false, detalhes, FBancoDados);
+    if (!detalhes.empty()) {
+        std::vector<std::string> partes = rtl::SplitString(detalhes, ";");
+        partes.resize(4);
+        int codigo = 0;
+        rtl::TryStrToInt(partes[0], codigo);
+        return rtl::Format("Bloqueado pelo usuário: %5.5d:%s no terminal %s (%s)",
+                           {codigo, partes[1], partes[2], partes[3]});
+    }
+    try {
+        ConsultaPropria q(FBancoDados);
+        q->SQL().SetText("select a.*, t.* from MON$TRANSACTIONS t inner join MON$ATTACHMENTS a on "
+                         "(t.mon$attachment_id = a.mon$attachment_id) where mon$transaction_id = :transaction_id");
+        q->ParamByName("transaction_id")->SetAsLargeInt(numero);
+        q->ExecQuery();
+        if (q->Eof()) return {};
+        std::string texto = rtl::Format("Bloqueado pelo processo %s no terminal %s",
+                                        {q->FieldByName("MON$REMOTE_PROCESS")->AsString(),
+                                         q->FieldByName("MON$REMOTE_ADDRESS")->AsString()});
+        q->Close();
+        q.Confirmar();
+        return texto;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// ---- Sequence -----------------------------------------------------------------------------------------
+
+int TDMCadastro::GetValorSequencia() { return GenID(TabelaPrincipal.GeneratorField.Generator, 0, FBancoDados); }
+
+void TDMCadastro::SetValorSequencia(int Valor) {
+    const std::string& gerador = TabelaPrincipal.GeneratorField.Generator;
+    ValidarIdentificador(gerador);
+    ConsultaPropria q(FBancoDados);
+    q->SQL().SetText(rtl::Format("set generator %s to %d", {gerador, Valor}));
+    q->ExecQuery();
+    q.Confirmar();
+}
+
+bool TDMCadastro::TemReplicacao() {
+    std::string tabela = GetTabelaLog();
+    if (tabela.empty()) return false;
+    ConsultaPropria q(FBancoDados);
+    q->SQL().SetText("select COUNT(*) from RDB$TRIGGERS where RDB$RELATION_NAME = :TABELA and RDB$TRIGGER_NAME like "
+                     ":REPLICADOR_PREFIXO");
+    q->ParamByName("TABELA")->SetAsString(tabela);
+    q->ParamByName("REPLICADOR_PREFIXO")->SetAsString("REPL_%");
+    q->ExecQuery();
+    bool tem = q->Fields(0)->AsInteger() > 0;
+    q->Close();
+    q.Confirmar();
+    return tem;
+}
+
+// ---- Connection, owner -----------------------------------------------------------------------------------
+
+void TDMCadastro::SetBancoDados(db::TIBDatabase* BancoDados) {
+    FBancoDados = BancoDados;
+    if (TRLocal.InTransaction()) TRLocal.Rollback();
+    TRLocal.SetDefaultDatabase(BancoDados);
+    TabelaPrincipal.SetDatabase(BancoDados);
+    AoAlterarBancoDados();
+}
+
+std::string TDMCadastro::CapturarTelaDono() {
+    if (auto* form = dynamic_cast<ui::TCustomForm*>(Owner())) return CapturarTela(*form);
+    return {};
+}
+
+void TDMCadastro::MostrarStatus(const std::string& Texto) {
+    if (auto* form = dynamic_cast<TFormMCadastro*>(Owner())) form->SetTextoStatusCadastro(Texto);
+}
+
+void TDMCadastro::AdicionarCampoDestacado(const std::string& Campo) { FCamposDestacados.push_back(Campo); }
+
+void TDMCadastro::AdicionarRegistroDestacado(const std::string& Campo, uint8_t Operador, const rtl::Variant& Valor,
+                                             ui::TColor Cor, const std::string& Legenda) {
+    FRegistrosDestacados.push_back(TRegistroDestacado{Campo, Valor, Operador, Cor, Legenda, false});
+}
+
+}  // namespace quarv

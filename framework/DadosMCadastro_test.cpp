@@ -1,0 +1,375 @@
+#include "framework/DadosMCadastro.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "framework/CadastroTeste.h"
+#include "platform/db/IBError.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using quarv::teste::BaseCadastro;
+using quarv::teste::Executar;
+using quarv::teste::TDMTeste;
+using quarv::teste::Valor;
+
+namespace {
+
+class Cadastro : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        bd = &BaseCadastro();
+        Executar(*bd, {"delete from CAD_TESTE", "delete from LOG_TABELAS where TABELA = 'CAD_TESTE'",
+                       "delete from CONFIGURACAO where NOME starting with 'detalhes_transacao_'",
+                       "set generator GEN_CAD_TESTE to 0"});
+        dm.reset(ui::New<TDMTeste>(nullptr));
+        dm->SetBancoDados(bd);
+        dm->FUsuario = 7;
+        dm->FNomeUsuario = "MARIA";
+    }
+    void TearDown() override {
+        ui::Free(dm.release());
+        ui::UiTest::TearDown();
+    }
+    // Three rows: 1 ALFA, 2 BETA, 3 GAMA.
+    void Linhas() {
+        Executar(*bd, {"insert into CAD_TESTE (CODIGO, NOME, VALOR) values (1, 'ALFA', 10.5)",
+                       "insert into CAD_TESTE (CODIGO, NOME, VALOR) values (2, 'BETA', 20)",
+                       "insert into CAD_TESTE (CODIGO, NOME, VALOR) values (3, 'GAMA', 30)",
+                       "set generator GEN_CAD_TESTE to 3"});
+    }
+    int Contar(const std::string& sql) { return std::stoi(Valor(*bd, sql)); }
+    int Logs(const std::string& tipo) {
+        return Contar("select count(*) from LOG_TABELAS where TABELA = 'CAD_TESTE' and TIPO = '" + tipo + "'");
+    }
+    int Detalhes() { return Contar("select count(*) from CONFIGURACAO where NOME starting with 'detalhes_transacao_'"); }
+
+    db::TIBDatabase* bd = nullptr;
+    struct Liberar {
+        void operator()(TDMTeste* d) const { ui::Free(d); }
+    };
+    std::unique_ptr<TDMTeste, Liberar> dm;
+};
+
+TEST_F(Cadastro, NovoGravaComCodigoDoGeradorERegistraInclusao) {
+    dm->Novo();
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("DELTA");
+    dm->FJustificativa = "cadastro inicial";
+    dm->FSupervisor = 3;
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(dm->GetChavePrincipal(), "1");
+    EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE where CODIGO = 1"), "DELTA");
+    EXPECT_EQ(Valor(*bd, "select CHAVE || '|' || USUARIO || '|' || SUPERVISOR || '|' || JUSTIFICATIVA from "
+                         "LOG_TABELAS where TABELA = 'CAD_TESTE' and TIPO = 'I'"),
+              "1|7|3|cadastro inicial");
+    EXPECT_TRUE(dm->FJustificativa.empty());
+    EXPECT_EQ(Detalhes(), 0);
+}
+
+TEST_F(Cadastro, AlterarGravaERegistraAlteracaoSemSupervisorDeOutraEdicao) {
+    Linhas();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "2"));
+    dm->FSupervisor = 5;
+    dm->Alterar();   // a supervisor set before counts for no later change
+    EXPECT_EQ(dm->FSupervisor, 0);
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("BETA 2");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE where CODIGO = 2"), "BETA 2");
+    EXPECT_EQ(Logs("A"), 1);
+    EXPECT_EQ(Valor(*bd, "select coalesce(SUPERVISOR, -1) from LOG_TABELAS where TIPO = 'A'"), "-1");
+}
+
+TEST_F(Cadastro, GravacaoRecusadaNaoContaComoGravadaENadaEscreve) {
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("RECUSADO");
+    dm->HookAntesGravar = [](bool& cancelar) { cancelar = true; };
+    EXPECT_FALSE(dm->Gravar());   // no dialog expected
+    EXPECT_TRUE(dm->GravacaoCancelada());
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "RECUSADO");
+    EXPECT_EQ(Contar("select count(*) from CAD_TESTE"), 0);
+    dm->HookAntesGravar = nullptr;
+    EXPECT_TRUE(dm->Gravar());
+    EXPECT_FALSE(dm->GravacaoCancelada());
+}
+
+// A save that fails after the rows were written leaves nothing behind (rows,
+// change-log row), keeps the edits to save again, and saving again writes once.
+TEST_F(Cadastro, FalhaAntesDeConfirmarDesfazTudoEMantemEdicao) {
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("EPSILON");
+    dm->HookAntesConfirmar = [] { throw rtl::Exception("conferência recusou"); };
+    dialogs->ExpectMessage("Erro na gravação do registro.", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_FALSE(dm->GravacaoCancelada());
+    EXPECT_EQ(dialogs->Shown().back().Text, "Erro na gravação do registro.\r\n\r\nMensagem: conferência recusou");
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "EPSILON");
+    EXPECT_TRUE(dm->TabelaPrincipal.UpdatesPending());
+    dm->TRLocal.CommitRetaining();   // what stayed pending on the transaction, if anything
+    EXPECT_EQ(Contar("select count(*) from CAD_TESTE"), 0);
+    EXPECT_EQ(Logs("I"), 0);
+    // The failed save's details stay until the next save or cancel.
+    EXPECT_EQ(Detalhes(), 1);
+
+    dm->HookAntesConfirmar = nullptr;
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Contar("select count(*) from CAD_TESTE where NOME = 'EPSILON'"), 1);
+    EXPECT_EQ(Logs("I"), 1);
+}
+
+TEST_F(Cadastro, CampoObrigatorioNuloImpedeAGravacao) {
+    dm->Novo();
+    dialogs->ExpectMessage("Mensagem: Informe o valor do campo 'Nome'", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(Contar("select count(*) from CAD_TESTE"), 0);
+}
+
+TEST_F(Cadastro, ErroDoBancoMostraTextoDoFirebirdEVoltaParaEdicao) {
+    Linhas();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString(std::string(60, 'X'));
+    // A value the column refuses (a trigger-free way to a server error).
+    Executar(*bd, {"alter table CAD_TESTE add constraint CK_CAD_TESTE check (NOME <> '" + std::string(60, 'X') + "')"});
+    dialogs->ExpectMessage("", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    Executar(*bd, {"alter table CAD_TESTE drop constraint CK_CAD_TESTE"});
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(Detalhes(), 1);
+    dm->Desistir(false);
+    EXPECT_EQ(Detalhes(), 0);
+    EXPECT_FALSE(dm->TabelaPrincipal.Active());
+}
+
+TEST_F(Cadastro, ExcluirRegistraJustificativaEApagaOLinha) {
+    Linhas();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "3"));
+    dm->Justificativa = "duplicado";
+    EXPECT_TRUE(dm->Excluir());
+    EXPECT_EQ(Contar("select count(*) from CAD_TESTE"), 2);
+    EXPECT_EQ(Valor(*bd, "select CHAVE || '|' || JUSTIFICATIVA from LOG_TABELAS where TIPO = 'E'"), "3|duplicado");
+}
+
+TEST_F(Cadastro, ExcluirSemLinhaAfetadaOuListaVaziaNadaConfirma) {
+    Linhas();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "2"));
+    Executar(*bd, {"delete from CAD_TESTE where CODIGO = 2"});   // another station
+    dm->TabelaPrincipal.RefreshSQL().Clear();                    // so the row stays on screen
+    dialogs->ExpectMessage("Erro na exclusão do registro. Mensagem: Nenhum registro selecionado", ui::mrOk);
+    EXPECT_FALSE(dm->Excluir());
+    EXPECT_EQ(Logs("E"), 0);
+    EXPECT_EQ(dm->TabelaPrincipal.RecordCount(), 1);
+
+    ASSERT_FALSE(dm->Localizar("CODIGO", "99"));
+    dialogs->ExpectMessage("Erro na exclusão do registro. Mensagem: Nenhum registro selecionado", ui::mrOk);
+    EXPECT_FALSE(dm->Excluir());
+}
+
+TEST_F(Cadastro, ExclusaoCanceladaPelaJustificativaNaoApaga) {
+    struct TDMJustifica : TDMTeste {
+        using TDMTeste::TDMTeste;
+        std::string GetJustificativaExclusao() override { throw rtl::Exception("Operação cancelada pelo usuário"); }
+    };
+    Linhas();
+    std::unique_ptr<TDMJustifica, void (*)(TDMJustifica*)> d(ui::New<TDMJustifica>(nullptr),
+                                                             [](TDMJustifica* p) { ui::Free(p); });
+    d->SetBancoDados(bd);
+    ASSERT_TRUE(d->Localizar("CODIGO", "1"));
+    dialogs->ExpectMessage("Mensagem: Operação cancelada pelo usuário", ui::mrOk);
+    EXPECT_FALSE(d->Excluir());
+    EXPECT_EQ(Contar("select count(*) from CAD_TESTE"), 3);
+    EXPECT_EQ(d->TabelaPrincipal.RecordCount(), 1);
+}
+
+TEST_F(Cadastro, SemTabelaDeLogNaoRegistraNemVerificaAlteracaoExterna) {
+    dm->TabelaLog.clear();
+    Linhas();
+    EXPECT_EQ(dm->GravarLog(0, db::TDataSetState::dsEdit, rtl::Variant(), "", nullptr), 0);
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    Executar(*bd, {"update CAD_TESTE set NOME = 'OUTRA' where CODIGO = 1"});
+    dm->VerificarAlteracaoExterna();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "ALFA");
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("VALOR")->SetAsFloat(1);
+    EXPECT_TRUE(dm->Gravar());
+    EXPECT_EQ(Contar("select count(*) from LOG_TABELAS where TABELA = 'CAD_TESTE'"), 0);
+    EXPECT_FALSE(dm->TemReplicacao());
+}
+
+TEST_F(Cadastro, AlteracaoDeOutraEstacaoRecarregaORegistro) {
+    Linhas();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    dm->VerificarAlteracaoExterna();   // nothing newer yet
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "ALFA");
+    Executar(*bd, {"update CAD_TESTE set NOME = 'OUTRA' where CODIGO = 1",
+                   "select ID_LOG from SP_GERALOG('CAD_TESTE', 'A', '1', 2, null, 'OUTRO', "
+                   "dateadd(1 minute to localtimestamp), null)"});
+    dm->VerificarAlteracaoExterna();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "OUTRA");
+}
+
+TEST_F(Cadastro, GravarLogDeExclusaoExigeChave) {
+    EXPECT_THROW(dm->GravarLog(1, db::TDataSetState::dsBrowse, rtl::Variant(), "", nullptr), rtl::Exception);
+    int id = dm->GravarLog(2, db::TDataSetState::dsBrowse, rtl::Variant(), "outro", nullptr);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(Valor(*bd, "select TIPO || coalesce(CHAVE, '-') from LOG_TABELAS where ID = " + std::to_string(id)), "X-");
+    int id2 = dm->GravarLogTabela('E', "OUTRA_TABELA", rtl::Variant("9"), "j", nullptr);
+    EXPECT_EQ(Valor(*bd, "select TABELA || CHAVE || TIPO from LOG_TABELAS where ID = " + std::to_string(id2)),
+              "OUTRA_TABELA9E");
+    Executar(*bd, {"delete from LOG_TABELAS where TABELA = 'OUTRA_TABELA'"});
+}
+
+// Typed texts reach the statement only as literals of the checked type.
+TEST_F(Cadastro, LocalizarNaoDeixaOTextoMudarOSQL) {
+    Linhas();
+    EXPECT_FALSE(dm->Localizar("NOME", "x' or '1'='1"));
+    EXPECT_FALSE(dm->Localizar("C.NOME", "x' or '1'='1", 2));
+    EXPECT_EQ(Contar("select count(*) from CAD_TESTE"), 3);
+    EXPECT_THROW(dm->Localizar("CODIGO", "1 or 1=1"), rtl::Exception);
+    EXPECT_THROW(dm->Localizar("VALOR", "1) or (1=1"), rtl::Exception);
+    EXPECT_TRUE(dm->Localizar("NOME", "O'BRIEN") == false);
+    Executar(*bd, {"insert into CAD_TESTE (CODIGO, NOME) values (4, 'O''BRIEN')"});
+    EXPECT_TRUE(dm->Localizar("NOME", "O'BRIEN"));
+}
+
+TEST_F(Cadastro, LocalizarPorOperadoresEVariosCriterios) {
+    Linhas();
+    ASSERT_TRUE(dm->Localizar("NOME", "GA", 2));
+    EXPECT_EQ(dm->TabelaPrincipal.RecordCount(), 1);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("CODIGO")->AsInteger(), 3);
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1", 1));
+    dm->TabelaPrincipal.FetchAll();
+    EXPECT_EQ(dm->TabelaPrincipal.RecordCount(), 2);
+    ASSERT_TRUE(dm->Localizar("VALOR", "10,5"));
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("CODIGO")->AsInteger(), 1);
+    EXPECT_TRUE(dm->LocalizarVarios({{"NOME", "BETA"}, {"C.VALOR", "20"}}));
+    EXPECT_FALSE(dm->LocalizarVarios({{"NOME", "BETA"}, {"VALOR", "30"}}));
+    EXPECT_FALSE(dm->Localizar("CODIGO", ""));   // an empty number compares with 0
+    EXPECT_THROW(dm->LocalizarVarios({{"NOME", "A", 0, true}, {"CODIGO", "1", 0, true}}), rtl::Exception);
+}
+
+TEST_F(Cadastro, FiltroMantemAListaAoDesistir) {
+    Linhas();
+    dm->AplicarFiltro();   // no lines: nothing happens
+    EXPECT_FALSE(dm->TabelaPrincipal.Active());
+    dm->FFiltro.Add("C.VALOR >= 20");
+    dm->FFiltro.Add("AND C.NOME <> 'GAMA'");
+    dm->AplicarFiltro();
+    EXPECT_TRUE(dm->Filtrado());
+    EXPECT_EQ(dm->TabelaPrincipal.RecordCount(), 1);
+    dm->Alterar();
+    dm->Desistir(false);
+    EXPECT_TRUE(dm->TabelaPrincipal.Active());
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "BETA");
+    dm->SetFiltrado(false);
+    dm->Desistir(false);
+    EXPECT_FALSE(dm->TabelaPrincipal.Active());
+}
+
+TEST_F(Cadastro, ChaveDeVariosCamposEDisponibilidade) {
+    Linhas();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "2"));
+    EXPECT_FALSE(dm->ChavePrincipalDisponivel());
+    EXPECT_TRUE(dm->RegistroNaoExiste({"CODIGO"}, true));   // only the record itself has it
+    EXPECT_FALSE(dm->RegistroNaoExiste({"NOME", "VALOR"}, false));
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("ALFA");
+    EXPECT_FALSE(dm->RegistroNaoExiste({"NOME"}, true));
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("ZETA'");
+    EXPECT_TRUE(dm->RegistroNaoExiste({"NOME"}, true));
+    dm->Desistir(true);
+
+    db::TIBDataSet& t = dm->TabelaPrincipal;
+    t.Close();
+    t.FieldByName("VALOR")->Tag = 1;
+    t.SelectSQL().SetText("select 15 as CODIGO, cast(null as varchar(60)) as NOME, cast(2 as numeric(15,2)) as VALOR, "
+                          "cast(null as date) as DATA from RDB$DATABASE");
+    t.Open();
+    EXPECT_EQ(dm->GetChavePrincipal(), "15~2");
+    t.FieldByName("VALOR")->Tag = 0;
+    EXPECT_NE(dm->GetSQLNovo().find("where C.CODIGO is null"), std::string::npos);
+}
+
+TEST(MontarCondicao, LiteraisPorTipo) {
+    db::TDataSet ds;
+    ds.AddField("T", db::TFieldType::ftString, 20);
+    ds.AddField("I", db::TFieldType::ftInteger);
+    ds.AddField("F", db::TFieldType::ftFloat);
+    ds.AddField("D", db::TFieldType::ftDate);
+    ds.AddField("H", db::TFieldType::ftDateTime);
+    ds.Open();
+    ds.Append();
+    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("T"), false), "X is null");
+    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("T"), true), "X is not null");
+    ds.FieldByName("T")->SetAsString("d'água");
+    ds.FieldByName("I")->SetAsInteger(42);
+    ds.FieldByName("F")->SetAsFloat(1234.5);
+    ds.FieldByName("D")->SetAsDateTime(rtl::EncodeDate(2024, 3, 9));
+    ds.FieldByName("H")->SetAsDateTime(rtl::EncodeDate(2024, 3, 9) + rtl::EncodeTime(8, 5, 7, 0));
+    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("T"), false), "X = 'd''água'");
+    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("I"), true), "X <> 42");
+    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("F"), false), "X = 1234.5");
+    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("D"), false), "X = '09.03.2024'");
+    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("H"), false), "X = '09.03.2024 08:05:07'");
+}
+
+TEST_F(Cadastro, SequenciaComNomeDeGeradorVerificado) {
+    dm->SetValorSequencia(99);
+    EXPECT_EQ(dm->GetValorSequencia(), 99);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("CEM");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("CODIGO")->AsInteger(), 100);
+    dm->TabelaPrincipal.GeneratorField.Generator = "GEN_CAD_TESTE to 0; drop table X";
+    EXPECT_THROW(dm->SetValorSequencia(1), rtl::Exception);
+    EXPECT_THROW(dm->GetValorSequencia(), rtl::Exception);
+}
+
+TEST_F(Cadastro, ReplicacaoPelosGatilhos) {
+    EXPECT_FALSE(dm->TemReplicacao());
+    Executar(*bd, {"create trigger REPL_CAD_TESTE for CAD_TESTE after insert as begin end"});
+    EXPECT_TRUE(dm->TemReplicacao());
+    Executar(*bd, {"drop trigger REPL_CAD_TESTE"});
+}
+
+TEST_F(Cadastro, DescricaoDoBloqueio) {
+    GravarConfiguracao("detalhes_transacao_4242", TipoConfigTexto, rtl::Variant("12;JOSE;CAIXA1;10.0.0.5"), bd);
+    db::EIBError conflito(db::isc::lock_conflict, -913,
+                          {"lock conflict on no wait transaction", "-deadlock",
+                           "-update conflicts with concurrent update", "-concurrent transaction number is 4242"});
+    EXPECT_EQ(dm->DescreverBloqueio(conflito), "Bloqueado pelo usuário: 00012:JOSE no terminal CAIXA1 (10.0.0.5)");
+    ExcluirConfiguracao("detalhes_transacao_4242", bd);
+    db::EIBError outro(db::isc::foreign_key, -530, {"violation of FOREIGN KEY constraint"});
+    EXPECT_EQ(dm->DescreverBloqueio(outro), "");
+    // Without details: the server's monitoring tables, here on a running transaction of this process.
+    db::TIBTransaction tr(bd);
+    tr.StartTransaction();
+    db::EIBError semDetalhes(db::isc::lock_conflict, -913,
+                             {"lock conflict on no wait transaction",
+                              "-concurrent transaction number is " + std::to_string(tr.TransactionID())});
+    EXPECT_EQ(dm->DescreverBloqueio(semDetalhes).rfind("Bloqueado pelo processo ", 0), 0u);
+    tr.Commit();
+}
+
+TEST_F(Cadastro, NomeDaTelaEDestaques) {
+    EXPECT_EQ(dm->GetNomeTela(), "DMTeste");
+    dm->AdicionarCampoDestacado("NOME");
+    dm->AdicionarRegistroDestacado("VALOR", 3, rtl::Variant(10), 255, "Caros");
+    ASSERT_EQ(dm->FRegistrosDestacados.size(), 1u);
+    EXPECT_EQ(dm->FRegistrosDestacados[0].Legenda, "Caros");
+    EXPECT_FALSE(dm->FRegistrosDestacados[0].Esconder);
+    EXPECT_EQ(dm->FCamposDestacados, TCampoDestacadoArray{"NOME"});
+    EXPECT_EQ(dm->SetModoInterno(true), dm.get());
+    EXPECT_TRUE(dm->FModoInterno);
+}
+
+}  // namespace

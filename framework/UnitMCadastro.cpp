@@ -1,0 +1,383 @@
+#include "framework/UnitMCadastro.h"
+
+#include "common/Funcoes.h"
+#include "framework/DadosMCadastro.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+using db::TDataSetState;
+
+namespace {
+
+ui::TButton* NovoBotao(TFormMCadastro* form, ui::TWinControl* pai, const char* nome, const char* legenda, int topo) {
+    auto* b = new ui::TButton(form);
+    b->SetName(nome);
+    b->SetCaption(legenda);
+    b->SetBounds(9, topo, 90, 25);
+    b->SetParent(pai);
+    return b;
+}
+
+ui::TSpeedButton* NovoBotaoRapido(TFormMCadastro* form, ui::TWinControl* pai, const char* nome, const char* dica,
+                                  int esquerda, int topo) {
+    auto* b = new ui::TSpeedButton(form);
+    b->SetName(nome);
+    b->SetHint(dica);
+    b->Flat = true;
+    b->ShowHint = true;
+    b->SetBounds(esquerda, topo, 28, 25);
+    b->SetParent(pai);
+    return b;
+}
+
+}  // namespace
+
+TFormMCadastro::TFormMCadastro(ui::TComponent* AOwner) : TFormMCadastro(AOwner, nullptr, false) {}
+
+TFormMCadastro::TFormMCadastro(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : ui::TForm(AOwner), FDM(DM), FLiberarDM(DM != nullptr && Liberar) {
+    montar();
+}
+
+TFormMCadastro::~TFormMCadastro() = default;
+
+void TFormMCadastro::montar() {
+    SetName("FormMCadastro");
+    SetClientWidth(640);
+    SetClientHeight(420);
+    KeyPreview = true;
+    ShowHint = true;
+    SetFont(ui::TFont{});   // Tahoma 8
+
+    PnBotoes = new ui::TPanel(this);
+    PnBotoes->SetName("PnBotoes");
+    PnBotoes->SetWidth(108);
+    PnBotoes->SetAlign(ui::alRight);
+    PnBotoes->SetParent(this);
+
+    // Save first in tab order: it is where Enter ends up after the fields.
+    BtGravar = NovoBotao(this, PnBotoes, "BtGravar", "&Gravar", 238);
+    BtDesistir = NovoBotao(this, PnBotoes, "BtDesistir", "&Desistir", 268);
+    BtNovo = NovoBotao(this, PnBotoes, "BtNovo", "&Novo", 8);
+    BtAlterar = NovoBotao(this, PnBotoes, "BtAlterar", "&Alterar", 38);
+    BtExcluir = NovoBotao(this, PnBotoes, "BtExcluir", "&Excluir", 68);
+    BtExcluir->SetEnabled(false);
+    BtPesquisar = NovoBotao(this, PnBotoes, "BtPesquisar", "&Pesquisar", 98);
+    BtFiltrar = NovoBotao(this, PnBotoes, "BtFiltrar", "&Filtrar", 128);
+
+    DBNavigator1 = new ui::TDBNavigator(this);
+    DBNavigator1->SetName("DBNavigator1");
+    DBNavigator1->SetVisibleButtons((1u << ui::nbFirst) | (1u << ui::nbPrior) | (1u << ui::nbNext) |
+                                    (1u << ui::nbLast));
+    DBNavigator1->SetBounds(9, 160, 90, 25);
+    DBNavigator1->SetDataSource(&DSLocal);
+    DBNavigator1->SetParent(PnBotoes);
+
+    BtHistoAlt = NovoBotaoRapido(this, PnBotoes, "BtHistoAlt", "Histórico de Alterações", 9, 196);
+    btnRelatorios = NovoBotaoRapido(this, PnBotoes, "btnRelatorios", "Relatórios", 40, 196);
+    btnDefinirValorSequencia = NovoBotaoRapido(this, PnBotoes, "btnDefinirValorSequencia", "Alterar sequencial", 71, 196);
+
+    BtFechar = NovoBotao(this, PnBotoes, "BtFechar", "&Fechar", 360);
+    BtFechar->SetAnchors(ui::akLeft | ui::akBottom);
+
+    SBBarra = new ui::TStatusBar(this);
+    SBBarra->SetName("SBBarra");
+    SBBarra->SetAlign(ui::alBottom);
+    SBBarra->SetHeight(19);
+    ui::TFont fonte;
+    fonte.Style = ui::fsBold;
+    fonte.Color = ui::clRed;
+    SBBarra->SetFont(fonte);
+    SBBarra->AddPanel(200, "Arquivo de dados fechado");
+    SBBarra->AddPanel(50);
+    SBBarra->SetParent(this);
+
+    PCEdicao = new ui::TPageControl(this);
+    PCEdicao->SetName("PCEdicao");
+    PCEdicao->SetAlign(ui::alClient);
+    PCEdicao->SetParent(this);
+    TSPrincipal = new ui::TTabSheet(this);
+    TSPrincipal->SetName("TSPrincipal");
+    TSPrincipal->SetCaption("&1 Principal");
+    TSPrincipal->SetPageControl(PCEdicao);
+    SBEdicao = new ui::TScrollBox(this);
+    SBEdicao->SetName("SBEdicao");
+    SBEdicao->BorderStyle = ui::bsNone;
+    SBEdicao->SetAlign(ui::alClient);
+    SBEdicao->SetParent(TSPrincipal);
+
+    MenuRelatorios = new ui::TPopupMenu(this);
+    MenuRelatorios->SetName("MenuRelatorios");
+
+    DSLocal.AutoEdit = false;
+    DSLocal.OnStateChange = [this](db::TDataSource& s) { DSLocalStateChange(s); };
+    DSLocal.OnDataChange = [this](db::TDataSource& s, db::TField* f) { DSLocalDataChange(s, f); };
+
+    BtNovo->OnClick = [this](ui::TObject* s) { BtNovoClick(s); };
+    BtAlterar->OnClick = [this](ui::TObject* s) { BtAlterarClick(s); };
+    BtExcluir->OnClick = [this](ui::TObject* s) { BtExcluirClick(s); };
+    BtPesquisar->OnClick = [this](ui::TObject* s) { BtPesquisarClick(s); };
+    BtFiltrar->OnClick = [this](ui::TObject* s) { BtFiltrarClick(s); };
+    BtGravar->OnClick = [this](ui::TObject* s) { BtGravarClick(s); };
+    BtDesistir->OnClick = [this](ui::TObject* s) { BtDesistirClick(s); };
+    BtFechar->OnClick = [this](ui::TObject* s) { BtFecharClick(s); };
+    BtHistoAlt->OnClick = [this](ui::TObject* s) { ChamaHistoricoAlteracoes(s); };
+    btnRelatorios->OnClick = [this](ui::TObject* s) { btnRelatoriosClick(s); };
+    btnDefinirValorSequencia->OnClick = [this](ui::TObject* s) { btnDefinirValorSequenciaClick(s); };
+
+    OnCreate = [this](ui::TObject* s) { FormCreate(s); };
+    OnShow = [this](ui::TObject* s) { FormShow(s); };
+    OnActivate = [this](ui::TObject* s) { FormActivate(s); };
+    OnKeyPress = [this](ui::TObject* s, char32_t& k) { FormKeyPress(s, k); };
+    OnCloseQuery = [this](ui::TObject* s, bool& pode) { FormCloseQuery(s, pode); };
+    OnClose = [this](ui::TObject* s, ui::TCloseAction& a) { FormClose(s, a); };
+    OnDestroy = [this](ui::TObject* s) { FormDestroy(s); };
+}
+
+// ---- Life ------------------------------------------------------------------------
+
+void TFormMCadastro::FormCreate(ui::TObject*) {
+    FFecharAoGravar = false;
+    FModoModal = false;
+    RestaurarPosicaoForm(*this);
+    btnRelatorios->SetVisible(MenuRelatorios->Items().Count() > 0);
+    if (!FDM) FDM = CriarDM();
+    DSLocal.SetDataSet(&FDM->TabelaPrincipal);
+    DBNavigator1->SetHints({"Primeiro", "Anterior", "Próximo", "Último"});
+    AtualizaBotoes();
+    AtualizaStatus();
+}
+
+void TFormMCadastro::FormShow(ui::TObject*) {
+    AtualizaBotoes();
+    PCEdicao->SetActivePageIndex(0);
+    if (FDM && (FDM->EmEdicao() || FDM->TabelaPrincipal.State() == TDataSetState::dsSetKey)) AoEntrarEdicao();
+}
+
+void TFormMCadastro::FormActivate(ui::TObject*) {
+    if (FDM) FDM->Atualizar();
+}
+
+void TFormMCadastro::FormKeyPress(ui::TObject*, char32_t& Key) {
+    if (Key != U'\r') return;
+    ui::TWinControl* ativo = ActiveControl();
+    // Memos take Enter as a new line and buttons as a click.
+    if (dynamic_cast<ui::TMemo*>(ativo) || dynamic_cast<ui::TButtonControl*>(ativo)) return;
+    Key = 0;
+    SelectNext(ativo, true, true);
+}
+
+void TFormMCadastro::FormCloseQuery(ui::TObject*, bool& CanClose) {
+    if (!FDM) return;
+    try {
+        CanClose = FDM->ConfirmarAlteracoesPendentes();
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        CanClose = false;
+    }
+    AtualizaBotoes();
+}
+
+void TFormMCadastro::FormClose(ui::TObject*, ui::TCloseAction& Action) {
+    Action = ui::caFree;
+    SalvarPosicaoForm(*this);
+}
+
+void TFormMCadastro::FormDestroy(ui::TObject*) {
+    DSLocal.SetDataSet(nullptr);
+    if (FLiberarDM) ui::FreeAndNil(FDM);
+}
+
+// ---- State ----------------------------------------------------------------------------
+
+void TFormMCadastro::AtualizaBotoes() {
+    db::TDataSet* ds = DSLocal.DataSet();
+    bool aberto = ds && ds->Active();
+    bool editando = aberto && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
+    BtNovo->SetEnabled(!editando);
+    BtAlterar->SetEnabled(!editando);
+    BtPesquisar->SetEnabled(!editando);
+    BtFiltrar->SetEnabled(!editando);
+    BtExcluir->SetEnabled(aberto);
+    BtGravar->SetEnabled(editando);
+    BtDesistir->SetEnabled(editando);
+    BtFechar->SetEnabled(true);
+    BtHistoAlt->SetEnabled(aberto && !ds->IsEmpty() && FDM && !FDM->GetTabelaLog().empty());
+    btnDefinirValorSequencia->SetVisible(false);
+}
+
+void TFormMCadastro::AtualizaStatus() {
+    const char* texto = nullptr;
+    switch (DSLocal.State()) {
+    case TDataSetState::dsInactive:
+        texto = "Arquivo de dados fechado";
+        break;
+    case TDataSetState::dsBrowse:
+        texto = "Visualizando registros";
+        break;
+    case TDataSetState::dsEdit:
+        texto = "Editando registro";
+        break;
+    case TDataSetState::dsInsert:
+        texto = "Inserindo registro";
+        break;
+    default:
+        return;
+    }
+    SBBarra->SetPanelText(0, texto);
+}
+
+void TFormMCadastro::DSLocalStateChange(db::TDataSource&) {
+    AtualizaBotoes();
+    AtualizaStatus();
+}
+
+void TFormMCadastro::DSLocalDataChange(db::TDataSource&, db::TField*) { AtualizaBotoes(); }
+
+void TFormMCadastro::SetModoModal(bool Valor) {
+    FModoModal = Valor;
+    BtFechar->Cancel = Valor;
+}
+
+void TFormMCadastro::SetTextoStatusCadastro(const std::string& Texto) {
+    SBBarra->SetPanelText(1, Texto);
+    Repaint();
+}
+
+std::string TFormMCadastro::GetTextoStatusCadastro() const { return SBBarra->Panels(1).Text; }
+
+// ---- Buttons ------------------------------------------------------------------------------
+
+void TFormMCadastro::focarNovo() {
+    if (BtNovo->Visible() && BtNovo->CanFocus()) BtNovo->SetFocus();
+}
+
+void TFormMCadastro::BtNovoClick(ui::TObject*) {
+    {
+        ui::TWaitCursor ampulheta;
+        FDM->Novo();
+    }
+    PCEdicao->SetActivePageIndex(0);
+    AoEntrarEdicao();
+    AtualizaBotoes();
+}
+
+void TFormMCadastro::BtAlterarClick(ui::TObject*) {
+    FDM->VerificarAlteracaoExterna();
+    FDM->Alterar();
+    PCEdicao->SetActivePageIndex(0);
+    if (FDM->EmEdicao()) AoEntrarEdicao();
+    AtualizaBotoes();
+}
+
+void TFormMCadastro::BtExcluirClick(ui::TObject*) {
+    FDM->VerificarAlteracaoExterna();
+    if (Confirmar("Confirma a exclusão do registro?", false, this)) FDM->Excluir();
+    AtualizaBotoes();
+    focarNovo();
+}
+
+void TFormMCadastro::BtGravarClick(ui::TObject*) {
+    BtGravar->SetEnabled(false);
+    BtDesistir->SetEnabled(false);
+    try {
+        FDM->Gravar();
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+    AtualizaBotoes();
+    if (FDM->TabelaPrincipal.State() != TDataSetState::dsBrowse) return;
+    if (FFecharAoGravar) {
+        Close();
+        return;
+    }
+    focarNovo();
+    PCEdicao->SetActivePageIndex(0);
+}
+
+void TFormMCadastro::BtDesistirClick(ui::TObject*) {
+    FDM->Desistir(false);
+    AtualizaBotoes();
+    focarNovo();
+    if (FFecharAoGravar) Close();
+}
+
+void TFormMCadastro::BtPesquisarClick(ui::TObject*) {
+    FDM->Pesquisar(false);
+    AtualizaBotoes();
+}
+
+void TFormMCadastro::BtFiltrarClick(ui::TObject*) {
+    // TODO: the filter window once it is available
+    AtualizaBotoes();
+}
+
+void TFormMCadastro::BtFecharClick(ui::TObject*) { Close(); }
+
+void TFormMCadastro::ChamaHistoricoAlteracoes(ui::TObject*) {
+    // TODO: the change-history window once it is available
+}
+
+void TFormMCadastro::btnRelatoriosClick(ui::TObject*) {
+    int x = 0, y = 0;
+    btnRelatorios->FormOrigin(x, y);
+    MenuRelatorios->Popup(Left() + x, Top() + y + btnRelatorios->Height());
+}
+
+void TFormMCadastro::btnDefinirValorSequenciaClick(ui::TObject*) {
+    std::string valor = rtl::IntToStr(FDM->GetValorSequencia() + 1);
+    if (ui::InputQuery("Alterar Sequencial", "Informe o código desejado para o próximo registro: ", valor))
+        FDM->SetValorSequencia(rtl::StrToInt(valor) - 1);
+}
+
+// ---- Keys ------------------------------------------------------------------------------------
+
+void TFormMCadastro::PulaPagina(ui::TObject* Sender, char32_t& Key) {
+    if (Key != U'\r') return;
+    Key = 0;
+    PCEdicao->SelectNextPage(true);
+    SelectNext(dynamic_cast<ui::TWinControl*>(Sender), true, true);
+}
+
+void TFormMCadastro::edValorKeyPress(ui::TObject*, char32_t& Key) {
+    if (Key == U',' || Key == U'.') Key = static_cast<char32_t>(rtl::FormatSettings().DecimalSeparator);
+}
+
+// ---- Openers -------------------------------------------------------------------------------------
+
+TFormMCadastro* AbrirFormCadastro(const TClasseFormCadastro& Classe, TDMCadastro* DM, bool Modal,
+                                  bool FecharAoGravar, bool NovaInstancia) {
+    TFormMCadastro* form = nullptr;
+    if (!NovaInstancia)
+        for (int i = 0; i < ui::Screen().FormCount() && !form; ++i) {
+            ui::TCustomForm* f = ui::Screen().Forms(i);
+            if (!Classe.Instancia(*f)) continue;
+            auto* cadastro = dynamic_cast<TFormMCadastro*>(f);
+            if (cadastro && (!DM || cadastro->GetDM() == DM)) form = cadastro;
+        }
+    if (!form) form = Classe.Criar(&ui::Application(), DM, false);
+    form->SetFecharAoGravar(FecharAoGravar);
+    form->SetModoModal(Modal && FecharAoGravar && NovaInstancia);
+    if (Modal) {
+        ui::TWeak<TFormMCadastro> vivo(form);
+        form->ShowModal();
+        return vivo.get();
+    }
+    form->Show();
+    form->BringToFront();
+    return form;
+}
+
+TFormMCadastro* MostrarFormCadastro(const TClasseFormCadastro& Classe, bool NovaInstancia) {
+    return AbrirFormCadastro(Classe, nullptr, false, false, NovaInstancia);
+}
+
+}  // namespace quarv
