@@ -8,10 +8,10 @@
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -32,45 +32,92 @@ constexpr size_t kProfundidadeMaxima = 200;
 constexpr size_t kTextoMaximo = 8u << 20;
 
 // Names and namespace URIs as NUL-terminated strings that stay put while the
-// validator holds them (the whole run). Kept per thread across runs.
+// validator holds them (the whole run). Kept per thread across runs; an
+// open-addressing table, as a document has few distinct names.
 class TNomes {
 public:
+    TNomes() : tabela_(1024) {}
+
     const Ch* Nome(std::string_view s) {
-        if (auto it = mapa_.find(s); it != mapa_.end()) return it->second;
-        const std::string& g = guardados_.emplace_back(s);
-        const Ch* p = U(g.c_str());
-        mapa_.emplace(std::string_view(g), p);
-        return p;
+        if (ocupadas_ * 2 >= tabela_.size()) Crescer();
+        const size_t mascara = tabela_.size() - 1;
+        for (size_t i = Hash(s) & mascara;; i = (i + 1) & mascara) {
+            TEntrada& e = tabela_[i];
+            if (!e.nome) {
+                const std::string& g = guardados_.emplace_back(s);
+                e = {U(g.c_str()), s.size()};
+                ++ocupadas_;
+                return e.nome;
+            }
+            if (e.tamanho == s.size() && std::memcmp(e.nome, s.data(), s.size()) == 0) return e.nome;
+        }
     }
     // Only between runs: the validator holds none of the names then.
     void Limitar() {
-        if (mapa_.size() > 4096) {
-            mapa_.clear();
+        if (ocupadas_ > 4096) {
+            tabela_.assign(1024, TEntrada{});
             guardados_.clear();
+            ocupadas_ = 0;
         }
     }
 
 private:
+    struct TEntrada {
+        const Ch* nome = nullptr;
+        size_t tamanho = 0;
+    };
+    // The stored names stay where they are; only the table is rebuilt.
+    void Crescer() {
+        std::vector<TEntrada> antiga(tabela_.size() * 2);
+        antiga.swap(tabela_);
+        const size_t mascara = tabela_.size() - 1;
+        for (const TEntrada& e : antiga) {
+            if (!e.nome) continue;
+            size_t i = Hash(std::string_view(reinterpret_cast<const char*>(e.nome), e.tamanho)) & mascara;
+            while (tabela_[i].nome) i = (i + 1) & mascara;
+            tabela_[i] = e;
+        }
+    }
+    // The first and the last eight bytes and the length: names differ there.
+    static size_t Hash(std::string_view s) {
+        const size_t n = s.size();
+        uint64_t a = 0, b = n;
+        if (n >= 8) {
+            std::memcpy(&a, s.data(), 8);
+            std::memcpy(&b, s.data() + n - 8, 8);
+            b += n;
+        } else {
+            for (size_t i = 0; i < n; ++i) a = (a << 8) | static_cast<unsigned char>(s[i]);
+        }
+        const uint64_t h = a * 0x9E3779B97F4A7C15ull ^ b * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<size_t>(h ^ (h >> 31));
+    }
+
     std::deque<std::string> guardados_;
-    std::unordered_map<std::string_view, const Ch*> mapa_;
+    std::vector<TEntrada> tabela_;
+    size_t ocupadas_ = 0;
 };
 
-bool NomeInicial(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool NomeSeguinte(unsigned char c) {
-    return NomeInicial(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-bool Espaco(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-// Plain text bytes: no markup, no reference, no control character, ASCII.
+// Classes of bytes. simples: plain text (no markup, no reference, no control
+// character, ASCII); nomeInicial, nome: the ASCII name characters (no colon).
 struct TTabela {
     bool simples[256] = {};
+    bool nomeInicial[256] = {};
+    bool nome[256] = {};
     TTabela() {
         for (int c = 0x20; c < 0x80; ++c) simples[c] = true;
         simples[static_cast<int>('\t')] = simples[static_cast<int>('\n')] = true;
         for (char c : {'<', '&', ']'}) simples[static_cast<unsigned char>(c)] = false;
+        for (int c = 0; c < 256; ++c) {
+            nomeInicial[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            nome[c] = nomeInicial[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        }
     }
 };
 const TTabela kTabela;
+
+bool NomeInicial(unsigned char c) { return kTabela.nomeInicial[c]; }
+bool Espaco(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 class TLeitor {
 public:
@@ -106,7 +153,7 @@ private:
     bool Nome(std::string_view& out) {
         const char* i = p_;
         if (i >= fim_ || !NomeInicial(static_cast<unsigned char>(*i))) return false;
-        while (i < fim_ && NomeSeguinte(static_cast<unsigned char>(*i))) ++i;
+        while (i < fim_ && kTabela.nome[static_cast<unsigned char>(*i)]) ++i;
         if (i < fim_ && *i == ':') return false;  // prefixes: left to the library
         if (i - p_ > 1000) return false;
         out = std::string_view(p_, static_cast<size_t>(i - p_));

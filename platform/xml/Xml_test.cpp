@@ -424,6 +424,14 @@ TEST(Schema, TextAndTreeGiveTheSameVerdict) {
         EXPECT_EQ(schema->Validate(c.xml, &errors), arvore);
         EXPECT_EQ(errors.empty(), arvore);
     }
+
+    // Many distinct names in one text (the reader's table of names grows),
+    // then the usual text again.
+    std::string muitos = R"(<r xmlns="urn:t"><n>5</n>)";
+    for (int i = 0; i < 5000; ++i) muitos += "<x" + std::to_string(i) + " a" + std::to_string(i) + "=\"1\"/>";
+    muitos += "</r>";
+    EXPECT_EQ(detail::LeituraDireta(*schema, muitos), detail::TLeituraDireta::Invalido);
+    EXPECT_EQ(detail::LeituraDireta(*schema, casos[0].xml), detail::TLeituraDireta::Valido);
 }
 
 TEST(Schema, OfficialNfeSchemasCompileAndValidateAcrossThreads) {
