@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
 #include <thread>
 
 #include "platform/xml/Schema.h"
@@ -317,9 +319,9 @@ TEST(Schema, ValidatesAndCollectsErrors) {
     EXPECT_THROW(TXmlSchema::Load(dir + "/bad.xsd"), EXmlError);
 }
 
-// A text is validated while it is read (by our reader of plain XML, or by the
-// library's parser for anything else); the verdict must be the tree's.
-TEST(Schema, TextAndTreeGiveTheSameVerdict) {
+// A schema with an int with an attribute, a pattern, a length in characters,
+// an ID, an enumeration with an ampersand and a unique key.
+std::shared_ptr<const TXmlSchema> SchemaFluxo() {
     std::string dir = teste::PastaTeste("xml-schema-fluxo");
     teste::GravarArquivo(dir + "/s.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"
         targetNamespace="urn:t" xmlns="urn:t" elementFormDefault="qualified">
@@ -338,7 +340,13 @@ TEST(Schema, TextAndTreeGiveTheSameVerdict) {
       </xs:complexType>
       <xs:unique name="uk"><xs:selector xpath="./*"/><xs:field xpath="@k"/></xs:unique>
       </xs:element></xs:schema>)");
-    auto schema = TXmlSchema::Load(dir + "/s.xsd");
+    return TXmlSchema::Load(dir + "/s.xsd");
+}
+
+// A text is validated while it is read (by our reader of plain XML, or by the
+// library's parser for anything else); the verdict must be the tree's.
+TEST(Schema, TextAndTreeGiveTheSameVerdict) {
+    auto schema = SchemaFluxo();
     // `direta`: our reader answers (plain XML, well-formed); otherwise the
     // library decides.
     struct Caso {
@@ -432,6 +440,45 @@ TEST(Schema, TextAndTreeGiveTheSameVerdict) {
     muitos += "</r>";
     EXPECT_EQ(detail::LeituraDireta(*schema, muitos), detail::TLeituraDireta::Invalido);
     EXPECT_EQ(detail::LeituraDireta(*schema, casos[0].xml), detail::TLeituraDireta::Valido);
+}
+
+// Small damage anywhere in a text: our reader either leaves the text to the
+// library or gives the tree's verdict.
+TEST(Schema, DamagedTextsGiveTheTreeVerdict) {
+    auto schema = SchemaFluxo();
+    const std::string base =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r xmlns=\"urn:t\" Id=\"a1\" e=\"a&lt;b\"><n k=\"ab\">5</n>"
+        "<n>&#54;</n><s><![CDATA[SP]]></s><t>ÇÃ&amp;</t></r>";
+    std::vector<std::string> erros;
+    ASSERT_TRUE(schema->Validate(base, &erros)) << (erros.empty() ? "" : erros[0]);
+    ASSERT_EQ(detail::LeituraDireta(*schema, base), detail::TLeituraDireta::Valido);
+    const std::string_view pecas[] = {"<",  ">",  "&", ";",  "\"", "'", " ",  "/",       "=",     "]]>",   "\xC3",
+                                      "\x80", "\t", "\r", "\n", "a",  ":", "#",  "x",       "!",     "?",     "-",
+                                      "0",  "Z",  "\xEF\xBF\xBE", " k=\"b\"", " Id=\"z\"", "<n>7</n>", "</n>", "&amp;", "&#x41;", "xmlns=\"urn:u\""};
+    std::mt19937 rng(12345);
+    int respondidos = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = base;
+        for (int e = 1 + static_cast<int>(rng() % 2); e > 0; --e) {
+            const size_t at = rng() % (t.size() + 1);
+            const std::string_view peca = pecas[rng() % std::size(pecas)];
+            switch (rng() % 3) {
+                case 0: t.insert(at, peca); break;
+                case 1: t.erase(std::min(at, t.size()), 1 + rng() % 3); break;
+                default: t.replace(std::min(at, t.size()), 1, peca); break;
+            }
+        }
+        const detail::TLeituraDireta direta = detail::LeituraDireta(*schema, t);
+        if (direta == detail::TLeituraDireta::ForaDoSubconjunto) continue;
+        ++respondidos;
+        bool arvore = false;
+        try {
+            arvore = schema->Validate(TXmlDocument::Parse(t));
+        } catch (const EXmlError&) {
+        }
+        EXPECT_EQ(direta == detail::TLeituraDireta::Valido, arvore) << t;
+    }
+    EXPECT_GT(respondidos, 1000) << "the reader answers for most damaged texts";
 }
 
 TEST(Schema, OfficialNfeSchemasCompileAndValidateAcrossThreads) {
