@@ -6,6 +6,7 @@
 
 #include "common/MenuPrincipal.h"
 #include "framework/CentroCustoDados.h"
+#include "framework/CentroCustoForm.h"
 #include "framework/CidadesDados.h"
 #include "framework/ConvenioDados.h"
 #include "framework/DespesaDados.h"
@@ -170,6 +171,7 @@ TEST_F(CadastrosBasicos, TheScreensAreOfferedToTheMainMenu) {
     RegistrarTelasCadastrosBasicos();
     for (const char* item : {"Bancos1", "Prazos1", "Pases1", "CentrosdeCusto1"})
         EXPECT_TRUE(TelaDisponivel(item)) << item;
+    EXPECT_EQ(FormCentroCustoPermitido(), nullptr) << "no main window, no menu item to allow it";
     LimparRegistrosMenu();
 }
 
