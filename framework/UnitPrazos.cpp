@@ -1,7 +1,10 @@
 #include "framework/UnitPrazos.h"
 
+#include <memory>
+
 #include "common/Parametro.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/DadosMCadastroQUARV.h"
 #include "framework/Interfaces.h"
 #include "framework/PrazosDados.h"
 #include "platform/rtl/Strings.h"
@@ -115,7 +118,9 @@ TDMPrazos* TFormPrazos::DMPrazos() const { return dynamic_cast<TDMPrazos*>(FDM);
 TDMCadastro* TFormPrazos::CriarDM() { return ui::New<TDMPrazos>(this); }
 
 void TFormPrazos::AoEntrarEdicao() {
-    const bool porFuncionario = Parametros().GetTipoComissao() == 'F';
+    std::unique_ptr<TParametros> temporario;
+    TParametros* parametros = FDM ? ParametrosDoModulo(*FDM, temporario) : nullptr;
+    const bool porFuncionario = parametros && parametros->GetTipoComissao() == 'F';
     edComissaoRelativa->SetEnabled(porFuncionario);
     edComissaoRelativa->TabStop = porFuncionario;
     lbComissaoRelativa->SetEnabled(porFuncionario);
