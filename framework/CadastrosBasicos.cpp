@@ -3,6 +3,8 @@
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "framework/CentroCustoForm.h"
+#include "framework/DespesaForm.h"
+#include "framework/GrupoForm.h"
 #include "framework/Paises.h"
 #include "framework/UnitBancos.h"
 #include "framework/UnitMCadastro.h"
@@ -21,6 +23,8 @@ void RegistrarTelasCadastrosBasicos() {
     RegistrarTela<TFormPrazos>("Prazos1");
     RegistrarTela<TFormPaises>("Pases1");
     RegistrarTela<TFormCentroCusto>("CentrosdeCusto1");
+    RegistrarTela<TFormDespesa>("Despesas1");
+    RegistrarTela<TFormGrupo>("GruposdeDespesas1");
 }
 
 db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::TFieldType Tipo, int Tamanho,
