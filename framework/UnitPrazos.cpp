@@ -65,21 +65,21 @@ void TFormPrazos::montar() {
     SetClientHeight(500);
     edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 60);
     edDescricao = CampoCadastro(*this, SBEdicao, "edDescricao", "Descrição", "DESCRICAO", 76, 8, 216);
-    edTaxa = CampoCadastro(*this, SBEdicao, "edTaxa", "Taxa", "TAXA_AD", 8, 52, 80);
+    edTaxa = CampoCadastro(*this, SBEdicao, "edTaxa", "Taxa", "TAXA_AD", 8, 52, 70);
     rgTipoVenda = grupo(*this, "rgTipoVenda", "Tipo de venda", "TIPOVENDA",
                         {{"À vista", "V  "}, {"A prazo", "P  "}, {"Convênio", "C  "}}, 8, 96, 140, 80);
     rgTipoVenda->OnChange = [this](ui::TObject*) { AplicarRegraControles(); };
     edQtdParcelas = CampoCadastro(*this, SBEdicao, "edQtdParcelas", "Quant. parcelas", "QTPARC", 156, 96, 60);
     rgSituacao = grupo(*this, "rgSituacao", "Situação", "SITUACAO", {{"Ativo", "A"}, {"Inativo", "I"}}, 8, 184, 140,
-                       60);
+                       70);
     rgModificador = grupo(*this, "rgModificador", "Modificador", "MODIFICADOR_PRECO",
-                          {{"Acréscimo", "A"}, {"Desconto", "D"}}, 156, 184, 136, 60);
-    edAmortizacao = CampoCadastro(*this, SBEdicao, "edAmortizacao", "Amortização total", "TAXA_AMORTIZACAO", 96, 52,
-                                  90);
+                          {{"Acréscimo", "A"}, {"Desconto", "D"}}, 156, 184, 136, 70);
+    edAmortizacao = CampoCadastro(*this, SBEdicao, "edAmortizacao", "Amortização total", "TAXA_AMORTIZACAO", 86, 52,
+                                  100);
     edAmortizacao->SetReadOnly(true);
     lbAmortizacao = static_cast<ui::TLabel*>(FindComponent("lbAmortizacao"));
     edComissaoRelativa =
-        CampoCadastro(*this, SBEdicao, "edComissaoRelativa", "Comissão relativa", "COMISSAO_RELATIVA", 196, 52, 90);
+        CampoCadastro(*this, SBEdicao, "edComissaoRelativa", "Comissão relativa", "COMISSAO_RELATIVA", 196, 52, 96);
     lbComissaoRelativa = static_cast<ui::TLabel*>(FindComponent("lbComissaoRelativa"));
     rgAjusteVencimento = grupo(*this, "rgAjusteVencimento", "Ajustar &vencimento", "AJUSTE_DIA_UTIL",
                                {{"(nenhum)", "0"}, {"Próximo dia útil", "1"}, {"Dia útil anterior", "-1"}}, 300, 8,

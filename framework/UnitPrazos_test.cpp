@@ -12,6 +12,12 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/UiTest.h"
 
+#ifdef QUARV_TESTE_QT
+#include <filesystem>
+
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
 using namespace quarv;
 using quarv::teste::Executar;
 
@@ -102,5 +108,28 @@ TEST_F(FormPrazos, TheGridMenuSharesTheRates) {
     EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("TAXA")->AsFloat(), 50);
     form->BtDesistir->Click();
 }
+
+#ifdef QUARV_TESTE_QT
+class FormPrazosJanela : public ui::qt::QtUiTest {};
+
+// The payment-terms window with its instalments as a real window (screenshot kept).
+TEST_F(FormPrazosJanela, Screenshot) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    Executar(bd, {"delete from ITPRAZO", "delete from PRAZOS",
+                  "insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, IGUAIS, DATAESP) values (2, '30/60', 'P  ', 'N', 'N')",
+                  "insert into ITPRAZO (CODIGO, PARCELA, DIAS, TAXA) values (2, 1, 30, 40)",
+                  "insert into ITPRAZO (CODIGO, PARCELA, DIAS, TAXA) values (2, 2, 60, 60)"});
+    auto dm = teste::NovoModulo<TDMPrazos>(bd);
+    auto* form = ui::New<TFormPrazos>(nullptr, dm.get(), false);
+    form->Show();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "2"));
+    ui::Application().ProcessMessages();
+    const std::string arquivo = OutputDir() + "/FormPrazos.png";
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, arquivo));
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+    ui::Free(form);
+}
+#endif
 
 }  // namespace
