@@ -156,6 +156,11 @@ TEST_F(Bancos, TheWindowDrivesTheRegister) {
     EXPECT_TRUE(dm->TabelaPrincipal.FieldByName("NUMBANCO")->IsNull());
     form->BtDesistir->Click();
 
+    // A number typed elsewhere opens a new bank with it, the name to be typed.
+    dm->NovoComNumero("237");
+    EXPECT_TRUE(form->edNome->Focused());
+    form->BtDesistir->Click();
+
     ASSERT_TRUE(dm->Localizar("NUMBANCO", "341"));
     dialogs->ExpectMessage("Confirma a exclusão do registro?", ui::mrYes)
         .ExpectInput("Informe o motivo da exclusão", "abc")
