@@ -5,11 +5,15 @@
 #include <memory>
 
 #include "common/PastasTeste.h"
+#include "framework/CentroCustoDados.h"
+#include "framework/CentroCustoForm.h"
 #include "framework/DespesaDados.h"
 #include "framework/DespesaForm.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/GrupoDados.h"
 #include "framework/VariantesTeste.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/UiTest.h"
@@ -76,6 +80,23 @@ TEST_F(FormsDespesas, TheExpenseWindowOffersTheGroupsAndTheIncomeStatementLines)
     EXPECT_TRUE(f->edDespesa->Focused());
     EXPECT_TRUE(f->ckOperacional->Checked()) << "operational by default";
     f->BtDesistir->Click();
+    ui::Free(f);
+}
+
+TEST_F(FormsDespesas, TheCostCentreWindowStartsWithTheCode) {
+    auto dm = teste::NovoModulo<TDMCentroCusto>(*bd);
+    auto* f = ui::New<TFormCentroCusto>(nullptr, dm.get(), false);
+    f->Show();
+    EXPECT_EQ(f->Caption(), "Centros de Custo");
+    f->BtNovo->Click();
+    EXPECT_TRUE(f->edCodigo->Focused());
+    EXPECT_EQ(f->edData->Text(), rtl::DateToStr(rtl::Date())) << "entered today";
+    ui::TypeText(f->edCodigo, "FIN");
+    f->edDescricao->SetFocus();
+    ui::TypeText(f->edDescricao, "FINANCEIRO");
+    f->BtGravar->SetFocus();
+    f->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select DESCRICAO from CENTRO_CUSTO where CODIGO = 'FIN'"), "FINANCEIRO");
     ui::Free(f);
 }
 
