@@ -292,15 +292,9 @@ void AbrirJanelaBackup() {
     if (!banco.NomeSistema.empty()) modulo.NomeSistema = banco.NomeSistema;
     modulo.CarregarConfiguracao();
     modulo.ConsultarBackups();
-    auto* f = ui::New<TFormBackup>(nullptr, modulo, banco);
+    auto* f = new TFormBackup(nullptr, modulo, banco);
     f->OnClose = nullptr;   // freed here, while the module lives
-    try {
-        f->ShowModal();
-    } catch (...) {
-        ui::Free(f);
-        throw;
-    }
-    ui::Free(f);
+    MostrarModalELiberar(f);
 }
 
 void RegistrarJanelaBackup() { RegistrarAcaoMenu("ManutenodeBackup1", [] { AbrirJanelaBackup(); }); }

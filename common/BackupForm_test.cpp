@@ -208,6 +208,39 @@ TEST_F(ConfiguracaoJanelaBackup, ATransferIsRecordedInTheSettingsStore) {
     DeleteTree(externo);
 }
 
+// The business program's menu item on its connected database: the window
+// opens on the company's recorded backups and backs the database up.
+TEST_F(JanelaBackup, TheMenuOpensTheWindowOnTheConnectedDatabaseAndBacksItUp) {
+    teste::TEstacaoTeste estacao("estacao_backup.fdb", "12.345.678/0001-95");
+    ASSERT_TRUE(estacao.dm->Conectado());
+    TIniFile(ArquivoIniComum()).WriteString("Backup.estacao_backup", "DiretorioDestino", pasta);
+    LimparRegistrosMenu();
+    RegistrarJanelaBackup();
+    ui::TForm principal;
+    TMenuPrincipal menu(principal);
+    bool mostrada = false;
+    dialogs->ExpectModal("FormBackup", [&](ui::TCustomForm& form) {
+        auto& f = dynamic_cast<TFormBackup&>(form);
+        mostrada = true;
+        EXPECT_EQ(f.lblCNPJ->Caption(), "CNPJ/CPF: 12.345.678/0001-95");
+        EXPECT_EQ(f.lbBackups->Count(), 1) << "the company's recorded backups";
+        f.btnFazerBackup->Click();
+        EXPECT_TRUE(f.UltimoBackupOk());
+        f.btnFechar->Click();
+    });
+    dialogs->ExpectMessage("Backup concluído com sucesso", ui::mrOk, ui::mtInformation);
+    menu.Executar("ManutenodeBackup1");
+    EXPECT_TRUE(mostrada);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    const auto backups = FindFiles(pasta, "estacao_backup_*.fbk");
+    ASSERT_EQ(backups.size(), 1u);
+    const auto relatos = servico->Relatos();
+    ASSERT_EQ(relatos.size(), 1u);
+    EXPECT_EQ(relatos[0].Parametro("SUCESSO"), "1");
+    EXPECT_EQ(relatos[0].Parametro("CNPJ"), "12345678000195");
+    LimparRegistrosMenu();
+}
+
 }  // namespace
 
 namespace {
