@@ -85,6 +85,39 @@ TEST_F(JanelaBackup, AFailedBackupIsShownReportedAndTheWindowStaysUsable) {
     ui::Free(f);
 }
 
+// The start-up check: warnings from the recorded backups, then the window;
+// once per notification period, and only for a user who sees the menu item.
+TEST_F(JanelaBackup, TheStartUpCheckWarnsAndOpensTheWindowOncePerPeriod) {
+    teste::TEstacaoTeste estacao("estacao_aviso.fdb", "12.345.678/0001-95");
+    ASSERT_TRUE(estacao.dm->Conectado());
+    ui::TForm principal;
+    TMenuPrincipal menu(principal);
+    ui::TMenuItem* item = menu.Item("ManutenodeBackup1");
+    ASSERT_NE(item, nullptr);
+    item->SetVisible(false);
+    VerificarBackups(item);
+    EXPECT_TRUE(dialogs->Shown().empty()) << "the user does not see the backup window";
+    EXPECT_EQ(TIniFile(ArquivoIniComum()).ReadString("Backup.estacao_aviso", "UltimaVerificacao.0", ""), "");
+
+    item->SetVisible(true);
+    std::string razao;
+    dialogs->ExpectMessage("ATENÇÃO!", ui::mrOk, ui::mtWarning);
+    dialogs->ExpectModal("FormBackup", [&](ui::TCustomForm& form) {
+        razao = dynamic_cast<TFormBackup&>(form).lblRazao->Caption();
+        form.Close();
+    });
+    VerificarBackups(item);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    ASSERT_FALSE(dialogs->Shown().empty());
+    EXPECT_NE(dialogs->Shown()[0].Text.find("Houve 1 avisos nos últimos 10 backups"), std::string::npos)
+        << dialogs->Shown()[0].Text;
+    EXPECT_EQ(razao, "RAZÃO SOCIAL/NOME: EMPRESA DEMONSTRAÇÃO LTDA");
+
+    const size_t vistos = dialogs->Shown().size();
+    VerificarBackups(item);
+    EXPECT_EQ(dialogs->Shown().size(), vistos) << "checked already in this period";
+}
+
 // The notification keys of the settings store, as the window leaves them.
 const char* const ChavesAviso[] = {"backup.notificar_avisos", "backup.qtd_avisos_notificacao",
                                    "backup.qtd_backups_notificacao", "backup.frequencia_notificacao",
