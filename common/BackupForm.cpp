@@ -101,7 +101,11 @@ TFormBackup::TFormBackup(ui::TComponent* AOwner, TDMBackup& modulo, TBancoBackup
     btnFechar->Cancel = true;
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
     CriarConfiguracao();
-    OnClose = [](ui::TObject*, ui::TCloseAction& a) { a = ui::caFree; };
+    OnCreate = [this](ui::TObject*) { RestaurarPosicaoForm(*this); };
+    OnClose = [this](ui::TObject*, ui::TCloseAction& a) {
+        SalvarPosicaoForm(*this);
+        if (LiberarAoFechar) a = ui::caFree;
+    };
     OnCloseQuery = [this](ui::TObject*, bool& podeFechar) {
         podeFechar = !FModificado || ui::MessageDlg("Alterações pendentes. Deseja fechar mesmo assim?",
                                                     ui::mtConfirmation, ui::mbYesNo, ui::mbNo) == ui::mrYes;
@@ -315,7 +319,7 @@ bool PrepararModulo(TDMBackup& modulo, const TBancoBackup& banco) {
 
 void MostrarJanela(TDMBackup& modulo, const TBancoBackup& banco) {
     auto* f = new TFormBackup(nullptr, modulo, banco);
-    f->OnClose = nullptr;   // freed here, while the module lives
+    f->LiberarAoFechar = false;   // freed here, while the module lives
     MostrarModalELiberar(f);
 }
 

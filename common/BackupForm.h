@@ -48,6 +48,9 @@ public:
     void GravarConfiguracao();
     // Refills the company box and the list from the module.
     void Atualizar();
+    // Closing frees the window (false when its opener frees it). The
+    // position is kept in any case.
+    bool LiberarAoFechar = true;
     // The outcome of the last backup made from the window.
     bool UltimoBackupOk() const { return FUltimoOk; }
 
