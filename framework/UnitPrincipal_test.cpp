@@ -101,6 +101,7 @@ class Principal : public ui::UiTest {
 protected:
     static void SetUpTestSuite() {
         DefinirIteracoesSenha(1000);
+        if (caminho_) return;   // one database for the suites of this file
         db::TIBDatabase bd;
         CriarBase(bd, "principal.fdb");
         caminho_ = new std::string(bd.DatabaseName);
@@ -128,6 +129,7 @@ protected:
         c.SetCaminhoBD(*caminho_);
         LimparUsuario(Usuario);
         NumeroAcesso = 0;
+        LiberarParametros();   // none left bound to another test's database
         bd.DatabaseName = *caminho_;
         db::test::SetTestParams(bd);
         bd.Open();
@@ -605,6 +607,132 @@ TEST_F(Principal, JanelaPrincipalNoQtSalvaComoImagem) {
 }
 #endif
 
+// ---- The group register --------------------------------------------------------
+
+class Grupos : public Principal {
+protected:
+    void SetUp() override {
+        Principal::SetUp();
+        static bool preparado = false;
+        if (!preparado) {
+            Sql(bd, "insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO TESTE')");
+            Sql(bd, "insert into CONTAS (CODIGO, TIPO, NUMERO, NUMBANCO) values (5, 'B', '12345', '001')");
+            Sql(bd, "insert into CONTAS (CODIGO, TIPO, NUMERO) values (99999, 'C', 'CAIXA')");
+            Sql(bd, "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values (104, 'F', "
+                    "'PESSOA DUDA', 0)");
+            Sql(bd, "insert into FUNCIONARIOS (CODIGO, MATRICULA, USUARIO) values (104, 'DUDA', 'N')");
+            preparado = true;
+        }
+        dm = ui::New<TDMGrupos>(nullptr);
+    }
+    void TearDown() override {
+        ui::Free(dm);
+        Principal::TearDown();
+    }
+    db::TField& Campo(const char* nome) { return *dm->TabelaPrincipal.FieldByName(nome); }
+    static std::string Erro(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const rtl::Exception& e) {
+            return e.Message();
+        }
+        return "<nenhum>";
+    }
+    TDMGrupos* dm = nullptr;
+};
+
+TEST_F(Grupos, NovoGrupoComSeusPadroesMembrosEContas) {
+    dm->Novo();
+    EXPECT_EQ(Campo("ALTERACLI").AsInteger(), 0);
+    EXPECT_EQ(Campo("ALTERAR_ORCAMENTO_PREVENDA").AsInteger(), 1);
+    EXPECT_EQ(Campo("CONSULTAR_CLIENTES").AsInteger(), 1);
+    EXPECT_EQ(Campo("EXCLUIPRO").AsInteger(), 0);
+    EXPECT_EQ(dm->TiposSaidaHabilitados(), "VOSCPM");
+    EXPECT_EQ(Erro([&] { Campo("CODIGO").SetAsString("A"); }), "Código 'A' já está cadastrado");
+    Campo("CODIGO").SetAsString("C");
+    Campo("DESCRICAO").SetAsString("GERENCIA");
+    // Levels stay within 0 to 2.
+    Campo("ALTERACLI").SetAsInteger(3);
+    EXPECT_EQ(Campo("ALTERACLI").AsInteger(), 2);
+    Campo("ALTERAPRO").SetAsInteger(-1);
+    EXPECT_EQ(Campo("ALTERAPRO").AsInteger(), 0);
+    dm->SetTiposSaidaHabilitados("MV");
+    EXPECT_EQ(dm->TiposSaidaHabilitados(), "VM") << "in the order V, O, S, C, P, M";
+
+    db::TIBDataSet& membros = dm->TabelaDetalhe;
+    membros.Append();
+    EXPECT_EQ(Erro([&] { membros.FieldByName("FUNCIONARIO")->SetAsInteger(999); }),
+              "Funcionário '999' não encontrado");
+    EXPECT_EQ(Erro([&] { membros.FieldByName("FUNCIONARIO")->SetAsInteger(104); }),
+              "Funcionário 'PESSOA DUDA' não está definido como usuário");
+    membros.FieldByName("FUNCIONARIO")->SetAsInteger(103);
+    EXPECT_EQ(membros.FieldByName("NOME")->AsString(), "PESSOA CAIO");
+    membros.Post();
+
+    db::TIBDataSet& contas = dm->dstContaGrupo;
+    contas.Append();
+    EXPECT_EQ(Erro([&] { contas.FieldByName("CONTA")->SetAsInteger(77); }), "Conta '77' não cadastrado");
+    contas.FieldByName("CONTA")->SetAsInteger(5);
+    EXPECT_EQ(contas.FieldByName("NUMERO")->AsString(), "12345");
+    EXPECT_EQ(contas.FieldByName("NOME_BANCO")->AsString(), "BANCO TESTE");
+    EXPECT_EQ(contas.FieldByName("TIPO")->DisplayText(), "Bancária");
+    EXPECT_EQ(contas.FieldByName("CONTA")->DisplayText(), "00005");
+    contas.Post();
+    contas.Append();
+    contas.FieldByName("CONTA")->SetAsInteger(ContaCaixa);
+    EXPECT_EQ(contas.FieldByName("CONTA")->DisplayText(), "-");
+    EXPECT_EQ(contas.FieldByName("NUMERO")->DisplayText(), "CAIXA");
+    EXPECT_EQ(contas.FieldByName("TIPO")->DisplayText(), "Caixa");
+    contas.Post();
+
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select DESCRICAO || ALTERACLI || ALTERAPRO || TIPO_SAIDA_HABILITADO from GRUPOS "
+                        "where CODIGO = 'C'"),
+              "GERENCIA20VM");
+    EXPECT_EQ(Valor(bd, "select list(FUNCIONARIO) from FUNCIONARIO_GRUPO where GRUPO = 'C'"), "103");
+    EXPECT_EQ(Valor(bd, "select count(*) from CONTA_GRUPO where GRUPO = 'C' and NIVEL = 1"), "2");
+    EXPECT_EQ(ListaGrupos().find('C') != std::string::npos, true);
+    // The member's rights come with the next login.
+    TDMAcesso acesso;
+    TUsuario u;
+    acesso.SetUsuario(&u);
+    acesso.CarregarUsuario(103);
+    EXPECT_EQ(u.AlterarPessoa, 2);
+}
+
+TEST_F(Grupos, ContaRemovidaFicaComNivelZeroEVoltaAoSerIncluida) {
+    Sql(bd, "insert into GRUPOS (CODIGO, DESCRICAO) values ('D', 'CONTAS')");
+    Sql(bd, "insert into CONTA_GRUPO (CONTA, GRUPO, NIVEL) values (5, 'D', 1)");
+    ASSERT_TRUE(dm->Localizar("CODIGO", "D"));
+    ASSERT_EQ(dm->dstContaGrupo.RecordCount(), 1);
+    dm->Alterar();
+    dm->dstContaGrupo.Delete();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select NIVEL from CONTA_GRUPO where GRUPO = 'D' and CONTA = 5"), "0");
+    dm->Atualizar();
+    EXPECT_EQ(dm->dstContaGrupo.RecordCount(), 0);
+
+    dm->Alterar();
+    dm->dstContaGrupo.Append();
+    dm->dstContaGrupo.FieldByName("CONTA")->SetAsInteger(5);
+    dm->dstContaGrupo.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select NIVEL from CONTA_GRUPO where GRUPO = 'D' and CONTA = 5"), "1");
+}
+
+TEST_F(Grupos, GrupoComUsuariosNaoEExcluidoETiposNulosValemTodos) {
+    Sql(bd, "update GRUPOS set TIPO_SAIDA_HABILITADO = null where CODIGO = 'B'");
+    ASSERT_TRUE(dm->Localizar("CODIGO", "B"));
+    EXPECT_EQ(dm->TiposSaidaHabilitados(), "VOSCPM");
+    dialogs->ExpectMessage("Não é possível excluir um grupo que contém usuários.", ui::mrOk, ui::mtWarning);
+    EXPECT_FALSE(dm->Excluir());
+    EXPECT_EQ(Valor(bd, "select count(*) from GRUPOS where CODIGO = 'B'"), "1");
+    // The members are the group's own when moving between groups.
+    ASSERT_TRUE(dm->Localizar("CODIGO", "A"));
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 1);
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("NOME")->AsString(), "PESSOA ANA");
+}
+
 // ---- A new database ------------------------------------------------------------
 
 TEST(PrincipalCadastroInicial, BaseSemFuncionariosEntraParaCadastrarOPrimeiro) {
@@ -622,6 +750,7 @@ TEST(PrincipalCadastroInicial, BaseSemFuncionariosEntraParaCadastrarOPrimeiro) {
         Sql(bd, "update PARAMETROS set CNPJ = '11.222.333/0001-81' where EMPRESA = 1");
     }
     LimparUsuario(Usuario);
+    LiberarParametros();
     auto dados = std::make_unique<TDMDados>(nullptr, std::vector<std::string>{"-x"});
     auto* f = dynamic_cast<TFormPrincipal*>(CriarFormPrincipal());
     f->Show();
