@@ -31,6 +31,7 @@
 #include "framework/UnitDefineAcesso.h"
 #include "framework/UnitDefineGrupos.h"
 #include "framework/UnitFechar.h"
+#include "framework/UnitGrupos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/DateTime.h"
@@ -40,6 +41,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -731,6 +733,50 @@ TEST_F(Grupos, GrupoComUsuariosNaoEExcluidoETiposNulosValemTodos) {
     ASSERT_TRUE(dm->Localizar("CODIGO", "A"));
     EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 1);
     EXPECT_EQ(dm->TabelaDetalhe.FieldByName("NOME")->AsString(), "PESSOA ANA");
+}
+
+TEST_F(Grupos, JanelaDeGruposNiveisETiposDeSaida) {
+    Sql(bd, "update GRUPOS set ALTERACLI = 2, TIPO_SAIDA_HABILITADO = null where CODIGO = 'A'");
+    auto* f = ui::New<TFormGrupos>(nullptr);
+    f->Show();
+    EXPECT_EQ(f->Caption(), "Grupos");
+    EXPECT_EQ(f->edCodigo->CharCase(), ui::ecUpperCase);
+    TDMGrupos* g = f->DMGrupos();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(f->DsContas.DataSet(), &g->dstContaGrupo);
+    auto campo = [g](const char* nome) { return g->TabelaPrincipal.FieldByName(nome)->AsInteger(); };
+    ASSERT_TRUE(g->Localizar("CODIGO", "A"));
+    const auto* cli = f->Nivel("ALTERACLI");
+    ASSERT_NE(cli, nullptr);
+    EXPECT_TRUE(cli->Marca->Checked());
+    EXPECT_FALSE(cli->Edicao->Enabled()) << "not editing";
+    EXPECT_FALSE(f->gbPermissoes->Enabled());
+    for (char t : std::string("VOSCPM")) EXPECT_TRUE(f->BotaoTipoSaida(t)->Down()) << t;
+
+    g->Alterar();
+    EXPECT_TRUE(f->gbPermissoes->Enabled());
+    EXPECT_TRUE(cli->Edicao->Enabled());
+    cli->Marca->Toggle();   // unticked: level 0, edit and spin off
+    EXPECT_EQ(campo("ALTERACLI"), 0);
+    EXPECT_FALSE(cli->Mais->Enabled());
+    cli->Marca->Toggle();   // ticked: level 1
+    EXPECT_EQ(campo("ALTERACLI"), 1);
+    cli->Mais->Click();
+    cli->Mais->Click();
+    EXPECT_EQ(campo("ALTERACLI"), 2);
+    const auto* os = f->Nivel("ALTERAOS");
+    ASSERT_NE(os, nullptr);
+    EXPECT_FALSE(os->Marca->Checked());
+    f->BotaoTipoSaida('O')->Click();
+    f->BotaoTipoSaida('M')->Click();
+    EXPECT_EQ(g->TiposSaidaHabilitados(), "VSCP");
+    f->Permissao("EXCLUIPRO")->Toggle();
+    EXPECT_EQ(campo("EXCLUIPRO"), 1);
+    ASSERT_TRUE(g->Gravar());
+    EXPECT_EQ(Valor(bd, "select ALTERACLI || TIPO_SAIDA_HABILITADO || EXCLUIPRO from GRUPOS where CODIGO = 'A'"),
+              "2VSCP1");
+    Sql(bd, "update GRUPOS set EXCLUIPRO = 0, TIPO_SAIDA_HABILITADO = null where CODIGO = 'A'");
+    ui::Free(f);
 }
 
 // ---- A new database ------------------------------------------------------------
