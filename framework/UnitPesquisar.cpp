@@ -55,6 +55,10 @@ constexpr const char* MarcaPesquisaIgual = "%DadosPesquisaIgual%";
 // Rough width of a text in the window's font (no text measuring headless).
 int LarguraTexto(const std::string& s) { return 7 * rtl::Length(s) + 4; }
 
+constexpr int LarguraCampoPesq = 160, LarguraPesquisa = 200;
+// Rows read ahead after a search, so that a window shows a screenful at once.
+constexpr int LinhasAdiantadas = 100;
+
 // The field's expression in "order by"; its name when it has no Origin.
 std::string ExpressaoOrdem(const db::TField& f) {
     std::string e = rtl::Trim(NomeCampoDestino(f));
@@ -214,7 +218,7 @@ void TFormPesquisar::criarControles() {
     CBCampoPesq = new ui::TComboBox(this);
     CBCampoPesq->SetName("CBCampoPesq");
     CBCampoPesq->SetStyle(ui::csDropDownList);
-    CBCampoPesq->SetBounds(8, 20, 160, 21);
+    CBCampoPesq->SetBounds(8, 20, LarguraCampoPesq, 21);
     CBCampoPesq->SetParent(pnTopo);
     CBCampoPesq->DropDownCount = 20;
     lbCampoPesq->FocusControl = CBCampoPesq;
@@ -227,7 +231,7 @@ void TFormPesquisar::criarControles() {
     lbPesquisa->SetParent(pnTopo);
     edPesquisa = new ui::TEdit(this);
     edPesquisa->SetName("edPesquisa");
-    edPesquisa->SetBounds(176, 20, 200, 21);
+    edPesquisa->SetBounds(176, 20, LarguraPesquisa, 21);
     edPesquisa->SetParent(pnTopo);
     lbPesquisa->FocusControl = edPesquisa;
     edPesquisa->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
@@ -394,8 +398,14 @@ void TFormPesquisar::Configurar(db::TDataSet* tabela, const std::string& sqlPesq
                 CBCampoPesq->Items().Add(f->DisplayLabel());
                 largura = std::max(largura, LarguraTexto(f->DisplayLabel()));
             }
-    const int limite = std::max(CBCampoPesq->Width(), GrdPesquisa->Left() + pnGrade->Width() - CBCampoPesq->Left());
-    CBCampoPesq->SetWidth(std::max(CBCampoPesq->Width(), std::min(largura + 32, limite)));
+    // A longer list widens the field list (not past the grid's right edge);
+    // the search text gives up the room.
+    const int limite = std::max(LarguraCampoPesq, pnGrade->Width() - CBCampoPesq->Left());
+    const int nova = std::clamp(largura + 32, LarguraCampoPesq, limite);
+    const int ganho = std::min(nova - LarguraCampoPesq, std::max(0, LarguraPesquisa - 80));
+    CBCampoPesq->SetWidth(LarguraCampoPesq + ganho);
+    lbPesquisa->SetLeft(CBCampoPesq->Left() + CBCampoPesq->Width() + 8);
+    edPesquisa->SetBounds(lbPesquisa->Left(), edPesquisa->Top(), LarguraPesquisa - ganho, edPesquisa->Height());
 
     rtl::TIniFile ini(ArquivoIniUsuario());
     auto ler = [&](const char* chave, const std::string& padrao) {
@@ -570,6 +580,18 @@ void TFormPesquisar::reabrirComOrdem(const std::string& ordem) {
     qy_->SQL().SetText(sqlConsulta_ + "\norder by " + ordem);
     if (parametros_) parametros_(qy_->Params());
     qy_->Open();
+    lerAdiante();
+}
+
+std::string TFormPesquisar::ordemAtual() const {
+    return ordemColuna_.empty() ? ordem_ : ordemColuna_ + (ordemDesc_ ? " desc" : "");
+}
+
+void TFormPesquisar::lerAdiante() {
+    qy_->DisableControls();
+    qy_->MoveBy(LinhasAdiantadas);
+    qy_->First();
+    qy_->EnableControls();
 }
 
 void TFormPesquisar::posicionarRegistroLembrado() {
@@ -720,7 +742,7 @@ void TFormPesquisar::AlternarLegenda(int item) {
     fonte.Style = r.Esconder ? (fonte.Style | ui::fsStrikeOut) : (fonte.Style & ~ui::fsStrikeOut);
     texto->SetFont(fonte);
     // The rows are fetched again with the rules now in force.
-    if (qy_->Active()) reabrirComOrdem(ordemColuna_.empty() ? ordem_ : ordemColuna_ + (ordemDesc_ ? " desc" : ""));
+    if (qy_->Active()) reabrirComOrdem(ordemAtual());
 }
 
 void TFormPesquisar::montarCamposDestacados() {
@@ -761,7 +783,7 @@ void TFormPesquisar::TituloClicado(int coluna) {
     const std::string ordem = ExpressaoOrdem(*f);
     ordemDesc_ = ordem == ordemColuna_ && !ordemDesc_;
     ordemColuna_ = ordem;
-    reabrirComOrdem(ordem + (ordemDesc_ ? " desc" : ""));
+    reabrirComOrdem(ordemAtual());
 }
 
 void TFormPesquisar::TituloClicadoDireita(int coluna) {
@@ -778,7 +800,7 @@ void TFormPesquisar::ReverterColunas() {
         if (rtl::StartsText("ColumnGrid_", chaves[i])) ini.DeleteKey(secaoEspecifica_, chaves[i]);
     larguras_.clear();
     largurasAlteradas_ = false;
-    if (qy_->Active()) reabrirComOrdem(ordemColuna_.empty() ? ordem_ : ordemColuna_ + (ordemDesc_ ? " desc" : ""));
+    if (qy_->Active()) reabrirComOrdem(ordemAtual());
 }
 
 void TFormPesquisar::DestacarColuna() {
