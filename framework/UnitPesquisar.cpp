@@ -1,6 +1,7 @@
 #include "framework/UnitPesquisar.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 
@@ -94,6 +95,26 @@ int CompararCampo(const db::TField& campo, const rtl::Variant& valor) {
         return Comparar(static_cast<double>(campo.AsDateTime()), static_cast<double>(valor.AsDateTime()));
     if (t == TFieldType::ftBoolean) return Comparar(campo.AsBoolean(), valor.AsBoolean());
     return Comparar(campo.AsString(), valor.AsString());
+}
+
+// The select without its own final "order by" clause (outside parentheses
+// and quotes): the window adds the order it sorts by.
+std::string SemOrdenacao(const std::string& sql) {
+    const std::string baixo = rtl::LowerCase(sql);
+    int nivel = 0;
+    bool aspas = false;
+    size_t corte = std::string::npos;
+    for (size_t i = 0; i < baixo.size(); ++i) {
+        const char c = baixo[i];
+        if (c == '\'') aspas = !aspas;
+        if (aspas) continue;
+        if (c == '(') ++nivel;
+        else if (c == ')') --nivel;
+        else if (nivel == 0 && baixo.compare(i, 8, "order by") == 0 &&
+                 (i == 0 || std::isspace(static_cast<unsigned char>(baixo[i - 1]))))
+            corte = i;
+    }
+    return corte == std::string::npos ? sql : rtl::TrimRight(sql.substr(0, corte));
 }
 
 double SegundosDesde(std::chrono::steady_clock::time_point t) {
@@ -378,7 +399,7 @@ void TFormPesquisar::Configurar(db::TDataSet* tabela, const std::string& sqlPesq
                                 const TRegistrosDestacados& registrosDestacados, std::string* sqlResultado,
                                 const std::string& nomeTela) {
     tabela_ = tabela;
-    sqlPesquisa_ = sqlPesquisa;
+    sqlPesquisa_ = SemOrdenacao(sqlPesquisa);
     multipla_ = multipla;
     ordem_ = ordem;
     sqlResultado_ = sqlResultado;

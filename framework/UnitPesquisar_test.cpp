@@ -224,6 +224,20 @@ TEST_F(Pesquisa, OrdemFixadaPelaPrimeiraPesquisaEOrdenacaoPorTitulo) {
     ui::Free(f);
 }
 
+TEST_F(Pesquisa, OrdemDaConsultaDoCadastroDaLugarAOrdemDaJanela) {
+    auto* f = ui::New<TFormPesquisar>(nullptr, "base", &BasePesquisa());
+    f->Configurar(&reg.tabela,
+                  std::string(teste::SqlTestePesquisa()) +
+                      "\nwhere T.CODIGO in (select CODIGO from TESTE_PESQUISA where SITUACAO < 2)"
+                      "\norder by T.CODIGO desc",
+                  false, "", false, {}, {}, {}, &resultado, "T");
+    Buscar(*f, "NOME", "");
+    EXPECT_EQ(Codigos(*f), (std::vector<int>{2, 1, 4, 5}));
+    Buscar(*f, "NOME", "a");
+    EXPECT_EQ(Codigos(*f), (std::vector<int>{2, 1}));
+    ui::Free(f);
+}
+
 TEST_F(Pesquisa, OKDevolveCondicaoDaLinhaEscolhidaComLiteraisSeguros) {
     auto* f = Novo();
     Modal(f, [&](TFormPesquisar& p) {
