@@ -372,6 +372,41 @@ TEST_F(Principal, VersaoPublicadaIgualEmOutraCaixaConfirma) {
     Sql(bd, "delete from CONFIGURACAO where NOME starting with 'geral.versao_disponivel'");
 }
 
+TEST_F(Principal, AtualizacaoPeloBancoSoIniciaComAssinaturaValida) {
+    EsperarLogin("BETO");
+    ui::Application().CreateForm(FormPrincipal);
+    TFormPrincipal* f = FormPrincipal;
+    std::vector<std::string> iniciados;
+    f->IniciarAtualizacao = [&](const std::string& a) { iniciados.push_back(a); };
+    // The installer a download left, stored for the other stations.
+    const std::string instalador = pastas.raiz + "/instalador.exe";
+    rtl::WriteFileBytes(instalador, "MZ instalador");
+    f->ArmazenarAtualizacao(instalador, "99.1");
+    EXPECT_EQ(Valor(bd, "select count(*) from BINARIO where DESCRICAO = 'QUARV_UPDATE'"), "1");
+    EXPECT_EQ(Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'geral.versao_disponivel'"), "99.1");
+    EXPECT_EQ(Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'geral.versao_disponivel.confirmado'"), "0");
+
+    // Confirmed, but without the maker's signature: logged, nothing started.
+    Sql(bd, "update CONFIGURACAO set VALOR = '1' where NOME = 'geral.versao_disponivel.confirmado'");
+    f->VerificarVersaoPrograma();
+    EXPECT_TRUE(iniciados.empty());
+    EXPECT_TRUE(dados->Conectado());
+    EXPECT_FALSE(ui::Application().Terminated());
+    Sql(bd, "delete from CONFIGURACAO where NOME starting with 'geral.versao_disponivel'");
+    Sql(bd, "delete from BINARIO where DESCRICAO starting with 'QUARV_UPDATE'");
+}
+
+TEST_F(Principal, EmpresaSemCNPJDeixaOProgramaDesconectado) {
+    Sql(bd, "update PARAMETROS set CNPJ = '' where EMPRESA = 1");
+    auto* f = dynamic_cast<TFormPrincipal*>(CriarFormPrincipal());
+    Sql(bd, "update PARAMETROS set CNPJ = '11.222.333/0001-81' where EMPRESA = 1");
+    f->Show();
+    EXPECT_FALSE(dados->Conectado());
+    EXPECT_EQ(Usuario.Nome, "(desconectado)");
+    EXPECT_TRUE(Visivel(*f, "CaminhodoBancodeDados1"));
+    EXPECT_FALSE(Visivel(*f, "Pessoas1"));
+}
+
 // ---- The shutdown countdown ------------------------------------------------------
 
 TEST_F(Principal, ContagemDeFechamentoEncerraOuCancela) {
