@@ -25,6 +25,9 @@ class TWinControl;
 
 namespace quarv {
 
+class TDMCadastro;
+class TFormMCadastro;
+
 // Registers every register screen of this group that exists with the main
 // menu's openers.
 void RegistrarTelasCadastrosBasicos();
@@ -54,7 +57,6 @@ void CarregarCombo(ui::TComboBox& Combo, const std::string& SQL, const std::stri
 // ---- Register forms ----
 // A label with a data-aware edit under it, on Pai (usually the first page's
 // scroll box), bound to the form's DSLocal.
-class TFormMCadastro;
 ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Rotulo, const std::string& Campo, int X, int Y, int Largura);
 // A label at the place.
@@ -68,7 +70,6 @@ bool ItemMenuPrincipalVisivel(const std::string& Item);
 // Focuses the control that shows the module's field in the module's window
 // (the form that owns it, or the open register window working on it): a
 // data-aware box, or the grid column of it. Nothing when there is none.
-class TDMCadastro;
 void FocarCampo(TDMCadastro& DM, const db::TField& Campo);
 
 }  // namespace quarv

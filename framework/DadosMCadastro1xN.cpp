@@ -1,7 +1,5 @@
 #include "framework/DadosMCadastro1xN.h"
 
-#include <cmath>
-
 #include "common/UnitDados.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
