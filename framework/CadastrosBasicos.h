@@ -61,4 +61,10 @@ ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std
 ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Texto, int X, int Y);
 
+// Focuses the control that shows the module's field in the module's window
+// (the form that owns it, or the open register window working on it): a
+// data-aware box, or the grid column of it. Nothing when there is none.
+class TDMCadastro;
+void FocarCampo(TDMCadastro& DM, const db::TField& Campo);
+
 }  // namespace quarv
