@@ -13,6 +13,7 @@
 #include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/HistoricoAlteracoes.h"
 #include "framework/UnitMCadastro.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBError.h"
@@ -262,16 +263,7 @@ void TDMCadastro::VerificarAlteracaoExterna() {
     if (TabelaPrincipal.State() != TDataSetState::dsBrowse || TabelaPrincipal.IsEmpty()) return;
     std::string tabela = GetTabelaLog();
     if (tabela.empty()) return;
-    ConsultaPropria q(FBancoDados);
-    q->SQL().SetText("select first 1 l.DATAHORA from LOG_TABELAS l where l.TABELA = :TABELA and l.CHAVE = :CHAVE "
-                     "order by ID desc");
-    q->ParamByName("TABELA")->SetAsString(tabela);
-    q->ParamByName("CHAVE")->SetAsString(GetChavePrincipal());
-    q->ExecQuery();
-    bool alterado = !q->Eof() && !q->Fields(0)->IsNull() && q->Fields(0)->AsDateTime() > FDataHoraLeitura;
-    q->Close();
-    q.Confirmar();
-    if (!alterado) return;
+    if (TDMHistoricoAlteracoes::UltimaAlteracao(tabela, GetChavePrincipal(), FBancoDados) <= FDataHoraLeitura) return;
     TADataSets sets;
     GetDataSets(sets);
     for (db::TIBDataSet* ds : sets)
