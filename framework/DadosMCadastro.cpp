@@ -380,7 +380,11 @@ bool TDMCadastro::Gravar() {
         if (ponto) ponto->Undo();
         FAplicados.clear();
         std::string linha = "[E] " + NomeClasse(typeid(*this)) + "[" + chave + "] : " + e.what();
-        quarv::GravarLog(rtl::StringReplace(linha, "\r\n", " / ", rtl::rfReplaceAll));
+        try {
+            quarv::GravarLog(rtl::StringReplace(linha, "\r\n", " / ", rtl::rfReplaceAll));
+        } catch (const std::exception&) {
+            // A log file that cannot be written does not hide the save's error.
+        }
         if (const auto* erro = dynamic_cast<const db::EIBError*>(&e)) {
             try {
                 publicarDetalhesTransacao(terminal);

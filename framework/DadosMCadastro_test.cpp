@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "framework/CadastroTeste.h"
@@ -120,6 +123,9 @@ TEST_F(Cadastro, FalhaAntesDeConfirmarDesfazTudoEMantemEdicao) {
     EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsEdit);
     EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "EPSILON");
     EXPECT_TRUE(dm->TabelaPrincipal.UpdatesPending());
+    std::ifstream arquivo(ArquivoLog({}, rtl::Now()));
+    std::string conteudo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    EXPECT_NE(conteudo.find("[E] TDMTeste[] : conferência recusou"), std::string::npos) << conteudo;
     dm->TRLocal.CommitRetaining();   // what stayed pending on the transaction, if anything
     EXPECT_EQ(Contar("select count(*) from CAD_TESTE"), 0);
     EXPECT_EQ(Logs("I"), 0);
