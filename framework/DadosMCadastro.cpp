@@ -355,6 +355,7 @@ bool TDMCadastro::Gravar() {
     const std::string& terminal = this->terminal();
     int supervisor = FSupervisor;
     std::unique_ptr<db::TIBSavepoint> ponto;
+    bool confirmando = false;
     FAplicados.clear();
     try {
         chave = GetChavePrincipal();
@@ -371,13 +372,23 @@ bool TDMCadastro::Gravar() {
         AntesConfirmar();
         ponto->Release();
         std::string detalhes = chaveDetalhesTransacao();
+        confirmando = true;
         ConfirmarTransacao();
+        confirmando = false;
         ExcluirConfiguracao(detalhes, FBancoDados);
         AposGravar();
         if (!FModoInterno) FJustificativa.clear();
         return true;
     } catch (const std::exception& e) {
         if (ponto) ponto->Undo();
+        // A commit that failed leaves the written rows on the transaction:
+        // they go, the edits stay pending to be saved again.
+        if (confirmando && TRLocal.InTransaction()) {
+            try {
+                TRLocal.RollbackRetaining();
+            } catch (...) {
+            }
+        }
         FAplicados.clear();
         std::string linha = "[E] " + NomeClasse(typeid(*this)) + "[" + chave + "] : " + e.what();
         try {
