@@ -138,8 +138,13 @@ TEST_F(FiltroCampo, CidadeERegiao) {
     EXPECT_EQ(cr->frameFiltroCidade->lblCampo->Caption(), "Cidade");
     EXPECT_EQ(cr->frameFiltroRegiao->lblCampo->Caption(), "Regiao");
     EXPECT_EQ(cr->frameFiltroRegiao->Tabela(), "CLIENTES");
+    teste::ExecutarSQL("delete from PESSOAS where CODIGO = 900001");
+    teste::ExecutarSQL("insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (900001, 'CLIENTE DO NORTE')");
+    teste::ExecutarSQL("insert into CLIENTES (CODIGO, REGIAO) values (900001, 'NORTE')");
     cr->frameFiltroCidade->CarregarValores();
     EXPECT_TRUE(cr->frameFiltroCidade->cbCampo->Items().Contains("PORTO VELHO"));
+    cr->frameFiltroRegiao->CarregarValores();
+    EXPECT_EQ(cr->frameFiltroRegiao->cbCampo->Items().Text(), "NORTE\r\n");
     cr->frameFiltroCidade->cbCampo->SetText("PORTO VELHO");
     cr->frameFiltroRegiao->cbCampo->SetText("NORTE");
     EXPECT_EQ(cr->GetCidade(), "PORTO VELHO");
@@ -148,6 +153,7 @@ TEST_F(FiltroCampo, CidadeERegiao) {
     EXPECT_EQ(cr->GetCidade(), "");
     EXPECT_EQ(cr->GetRegiao(), "");
     teste::ExecutarSQL("delete from CIDADES where CODIGO = 900001");
+    teste::ExecutarSQL("delete from PESSOAS where CODIGO = 900001");
 }
 
 }  // namespace
