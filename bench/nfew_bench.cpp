@@ -49,6 +49,7 @@ void BM_NFe50Itens_EscreverAssinarValidar(benchmark::State& state) {
     teste::NotaCinquentaItens(nfe, false);
     TNFeW w(nfe);
     auto schema = Schema();
+    Certificado();
     // Steady state: the schema compiled, the buffers grown, the caches warm.
     for (int i = 0; i < 50; ++i) EmitirNota(nfe, w, *schema);
     for (auto _ : state) {
@@ -69,6 +70,53 @@ void BM_NFe50Itens_Escrever(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NFe50Itens_Escrever)->Unit(benchmark::kMicrosecond);
+
+// The parts of one note, each over the same written text.
+struct TPartes {
+    TNFe nfe;
+    std::string texto;      // written, unsigned
+    std::string canonico;   // infNFe canonical
+    std::string assinado;   // the signed text
+    TPartes() {
+        TTimeZoneConf tz;
+        tz.ModoDeteccao = tzPCN;
+        DefinirTimeZoneConf(tz);
+        teste::NotaCinquentaItens(nfe, false);
+        TNFeW w(nfe);
+        w.GerarXml();
+        texto = w.Gerador.ArquivoFormatoXML();
+        canonico = CanonicalizarGrupo(texto, "infNFe", NAME_SPACE_NFE);
+        assinado = texto;
+        assinado.insert(assinado.rfind("</NFe>"),
+                        xml::AssinarCanonico(canonico, nfe.infNFe.IdCompleto(), Certificado()).Signature);
+    }
+};
+
+const TPartes& Partes() {
+    static const TPartes p;
+    return p;
+}
+
+void BM_NFe50Itens_Canonicalizar(benchmark::State& state) {
+    const auto& p = Partes();
+    for (auto _ : state) benchmark::DoNotOptimize(CanonicalizarGrupo(p.texto, "infNFe", NAME_SPACE_NFE).data());
+}
+BENCHMARK(BM_NFe50Itens_Canonicalizar)->Unit(benchmark::kMicrosecond);
+
+void BM_NFe50Itens_Assinar(benchmark::State& state) {
+    const auto& p = Partes();
+    const std::string id = p.nfe.infNFe.IdCompleto();
+    for (auto _ : state) benchmark::DoNotOptimize(xml::AssinarCanonico(p.canonico, id, Certificado()).Signature.data());
+}
+BENCHMARK(BM_NFe50Itens_Assinar)->Unit(benchmark::kMicrosecond);
+
+void BM_NFe50Itens_Validar(benchmark::State& state) {
+    const auto& p = Partes();
+    auto schema = Schema();
+    for (auto _ : state)
+        if (!schema->Validate(std::string_view(p.assinado))) state.SkipWithError("nota inválida");
+}
+BENCHMARK(BM_NFe50Itens_Validar)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

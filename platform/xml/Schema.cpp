@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/xml/Xml.h"
+#include "platform/xml/XmlInternal.h"
 
 namespace xml {
 
@@ -142,12 +143,20 @@ bool ValidaEmFluxo(xmlSchemaPtr schema, std::string_view xml) {
 
 }  // namespace
 
+detail::TLeituraDireta detail::LeituraDireta(const TXmlSchema& schema, std::string_view xml) {
+    InitXml();
+    return ValidarLeituraDireta(schema.impl_->schema, xml);
+}
+
 bool TXmlSchema::Validate(std::string_view xml, std::vector<std::string>* errors) const {
     InitXml();
-    // The usual case, a valid document, is decided while parsing. Anything
-    // else goes through the tree, which gives the parser's or the validator's
-    // messages.
-    if (ValidaEmFluxo(impl_->schema, xml)) {
+    // The usual case, a valid document of plain XML, is decided by our own
+    // reader feeding the validator; other texts while the library parses
+    // them. Anything invalid goes through the tree, which gives the parser's
+    // or the validator's messages.
+    const detail::TLeituraDireta direta = detail::ValidarLeituraDireta(impl_->schema, xml);
+    if (direta == detail::TLeituraDireta::Valido ||
+        (direta == detail::TLeituraDireta::ForaDoSubconjunto && ValidaEmFluxo(impl_->schema, xml))) {
         if (errors) errors->clear();
         return true;
     }

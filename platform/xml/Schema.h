@@ -10,6 +10,12 @@
 namespace xml {
 
 class TXmlDocument;
+class TXmlSchema;
+
+namespace detail {
+enum class TLeituraDireta : int;
+TLeituraDireta LeituraDireta(const TXmlSchema& schema, std::string_view xml);
+}  // namespace detail
 
 class TXmlSchema {
 public:
@@ -37,6 +43,7 @@ public:
     struct Impl;
 
 private:
+    friend detail::TLeituraDireta detail::LeituraDireta(const TXmlSchema&, std::string_view);
     TXmlSchema(std::string path, Impl* impl);
     std::string path_;
     Impl* impl_;

@@ -29,8 +29,8 @@ TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
     CloseStartTag();
     NewLine(stack_.size());
     out_ += '<';
+    stack_.push_back({out_.size(), name.size()});
     out_ += name;
-    stack_.emplace_back(name);
     tagOpen_ = true;
     hadChildElement_ = false;
     return *this;
@@ -90,7 +90,8 @@ TXmlWriter& TXmlWriter::EndElement() {
         CloseStartTag();
         if (hadChildElement_) NewLine(stack_.size() - 1);
         out_ += "</";
-        out_ += stack_.back();
+        const Open o = stack_.back();
+        out_.append(out_, o.at, o.size);  // safe when out_ grows: copied before the old buffer goes
         out_ += '>';
     }
     stack_.pop_back();
@@ -111,7 +112,7 @@ TXmlWriter& TXmlWriter::EmptyElement(std::string_view name) {
 }
 
 std::string TXmlWriter::Take() {
-    if (!stack_.empty()) throw EXmlError("Elemento XML não fechado: " + stack_.back());
+    if (!stack_.empty()) throw EXmlError("Elemento XML não fechado: " + std::string(OpenName(stack_.back())));
     std::string r = std::move(out_);
     Clear();
     return r;

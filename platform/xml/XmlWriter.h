@@ -48,8 +48,15 @@ private:
     void CloseStartTag();
     void NewLine(size_t level);
 
+    // The name of an open element, where its start tag holds it in out_.
+    struct Open {
+        size_t at;
+        size_t size;
+    };
+    std::string_view OpenName(const Open& o) const { return std::string_view(out_).substr(o.at, o.size); }
+
     std::string out_;
-    std::vector<std::string> stack_;
+    std::vector<Open> stack_;
     bool tagOpen_ = false;
     bool hadChildElement_ = false;
     bool shortEmpty_ = true;

@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
 #include <thread>
 
 #include "platform/xml/Schema.h"
@@ -317,41 +319,166 @@ TEST(Schema, ValidatesAndCollectsErrors) {
     EXPECT_THROW(TXmlSchema::Load(dir + "/bad.xsd"), EXmlError);
 }
 
-// A text is validated while it is parsed; the verdict must be the tree's.
-TEST(Schema, TextAndTreeGiveTheSameVerdict) {
+// A schema with an int with an attribute, a pattern, a length in characters,
+// an ID, an enumeration with an ampersand and a unique key.
+std::shared_ptr<const TXmlSchema> SchemaFluxo() {
     std::string dir = teste::PastaTeste("xml-schema-fluxo");
     teste::GravarArquivo(dir + "/s.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"
         targetNamespace="urn:t" xmlns="urn:t" elementFormDefault="qualified">
       <xs:element name="r"><xs:complexType><xs:sequence>
-        <xs:element name="n" type="xs:int" maxOccurs="3"/>
+        <xs:element name="n" maxOccurs="3"><xs:complexType><xs:simpleContent><xs:extension base="xs:int">
+          <xs:attribute name="k"><xs:simpleType><xs:restriction base="xs:string">
+            <xs:pattern value="[a-z ]*"/></xs:restriction></xs:simpleType></xs:attribute>
+        </xs:extension></xs:simpleContent></xs:complexType></xs:element>
         <xs:element name="s" minOccurs="0"><xs:simpleType><xs:restriction base="xs:string">
           <xs:pattern value="[A-Z]{2}"/></xs:restriction></xs:simpleType></xs:element>
-      </xs:sequence><xs:attribute name="Id" type="xs:ID"/></xs:complexType></xs:element></xs:schema>)");
-    auto schema = TXmlSchema::Load(dir + "/s.xsd");
-    const char* casos[] = {
-        R"(<r xmlns="urn:t"><n>5</n></r>)",
-        R"(<?xml version="1.0" encoding="UTF-8"?><r xmlns="urn:t" Id="a1"><n> 5 </n><n>6</n><s>SP</s></r>)",
-        R"(<r xmlns="urn:t"><n>5</n><s><![CDATA[RS]]></s></r>)",
-        R"(<r xmlns="urn:t"><n>5</n><s>sp</s></r>)",                         // pattern
-        R"(<r xmlns="urn:t"><n>1</n><n>2</n><n>3</n><n>4</n></r>)",           // occurrences
-        R"(<r xmlns="urn:t" Id="1x"><n>5</n></r>)",                            // ID
-        R"(<r xmlns="urn:u"><n>5</n></r>)",                                    // namespace
-        R"(<!DOCTYPE r [<!ENTITY e "SP">]><r xmlns="urn:t"><n>5</n><s>&e;</s></r>)",
-        R"(<!DOCTYPE r SYSTEM "http://127.0.0.1:1/r.dtd"><r xmlns="urn:t"><n>5</n></r>)",
-        R"(<r xmlns="urn:t"><n>5</n></r><x/>)",
-        "<r", "",
+        <xs:element name="t" minOccurs="0"><xs:simpleType><xs:restriction base="xs:string">
+          <xs:maxLength value="3"/></xs:restriction></xs:simpleType></xs:element>
+      </xs:sequence><xs:attribute name="Id" type="xs:ID"/>
+      <xs:attribute name="e"><xs:simpleType><xs:restriction base="xs:string">
+        <xs:enumeration value="&amp;#38;"/><xs:enumeration value="a&lt;b"/></xs:restriction></xs:simpleType></xs:attribute>
+      </xs:complexType>
+      <xs:unique name="uk"><xs:selector xpath="./*"/><xs:field xpath="@k"/></xs:unique>
+      </xs:element></xs:schema>)");
+    return TXmlSchema::Load(dir + "/s.xsd");
+}
+
+// A text is validated while it is read (by our reader of plain XML, or by the
+// library's parser for anything else); the verdict must be the tree's.
+TEST(Schema, TextAndTreeGiveTheSameVerdict) {
+    auto schema = SchemaFluxo();
+    // `direta`: our reader answers (plain XML, well-formed); otherwise the
+    // library decides.
+    struct Caso {
+        std::string_view xml;
+        bool direta;
     };
-    for (const char* c : casos) {
-        SCOPED_TRACE(c);
+    using namespace std::string_view_literals;
+    const Caso casos[] = {
+        {R"(<r xmlns="urn:t"><n>5</n></r>)", true},
+        {R"(<?xml version="1.0" encoding="UTF-8"?><r xmlns="urn:t" Id="a1"><n> 5 </n><n>6</n><s>SP</s></r>)", true},
+        {"<?xml version='1.0' encoding='utf-8' standalone='no'?>\n<r xmlns=\"urn:t\">\n\t<n>5</n>\n</r>\n", true},
+        {R"(<r xmlns="urn:t"><n>5</n><s><![CDATA[RS]]></s></r>)", true},
+        {R"(<r xmlns="urn:t"><n>5</n><s>&#83;&#x50;</s><t>&lt;&amp;&gt;</t></r>)", true},
+        {R"(<r xmlns="urn:t"><n>5</n><s>S&amp;</s></r>)", true},                          // pattern
+        {R"(<r xmlns="urn:t"><n>5</n><t>ÇÃÕ</t></r>)", true},                              // characters, not bytes
+        {R"(<r xmlns="urn:t"><n>5</n><t>ÇÃÕÊ</t></r>)", true},
+        {R"(<r xmlns="urn:t"><n>5</n><s>sp</s></r>)", true},                              // pattern
+        {R"(<r xmlns="urn:t"><n>1</n><n>2</n><n>3</n><n>4</n></r>)", true},               // occurrences
+        {R"(<r xmlns="urn:t" Id="1x"><n>5</n></r>)", true},                               // ID
+        {R"(<r xmlns="urn:u"><n>5</n></r>)", true},                                       // namespace
+        {R"(<r xmlns="urn:t"><n xmlns="urn:t">5</n><s xmlns="urn:u">SP</s></r>)", true},
+        {R"(<r xmlns="urn:t"><n k="a	b">5</n></r>)", true},                              // tab read as a space
+        {R"(<r xmlns="urn:t"><n k="a&#9;b">5</n></r>)", true},                             // a tab kept
+        {R"(<r xmlns="urn:t"><n k="ab">5</n><n k="ab">6</n></r>)", true},                  // unique
+        {R"(<r xmlns="urn:t" e="&amp;#38;"><n>5</n></r>)", true},
+        {R"(<r xmlns="urn:t" e="&#38;"><n>5</n></r>)", true},
+        {R"(<r xmlns="urn:t" e='a&lt;b'><n>5</n></r>)", true},
+        {R"(<r xmlns="urn:t"><n>5</n>x</r>)", true},                                      // text in element content
+        {R"(<r xmlns="urn:t"><![CDATA[]]><n>5</n></r>)", true},
+        {R"(<r xmlns="urn:t"><n>5</n><s/></r>)", true},
+        {R"(<r xmlns="urn:t" ><n >5</n ></r >)", true},
+        // Left to the library: valid or not, but not plain.
+        {R"(<!DOCTYPE r [<!ENTITY e "SP">]><r xmlns="urn:t"><n>5</n><s>&e;</s></r>)", false},
+        {R"(<!DOCTYPE r SYSTEM "http://127.0.0.1:1/r.dtd"><r xmlns="urn:t"><n>5</n></r>)", false},
+        {R"(<r xmlns="urn:t"><n>5</n></r><!-- fim -->)", false},
+        {R"(<?p x?><r xmlns="urn:t"><n>5</n></r>)", false},
+        {"<r xmlns=\"urn:t\">\r\n<n>5</n></r>", false},
+        {R"(<t:r xmlns:t="urn:t"><t:n>5</t:n></t:r>)", false},
+        {R"(<r xmlns="urn:t"><n xmlns="">5</n></r>)", false},
+        {R"(<r xmlns="urn:t" xml:lang="pt"><n>5</n></r>)", false},
+        {"\xEF\xBB\xBF<r xmlns=\"urn:t\"><n>5</n></r>", false},
+        {R"(<?xml version="1.0" encoding="ISO-8859-1"?><r xmlns="urn:t"><n>5</n></r>)", false},
+        // Not well-formed.
+        {R"(<r xmlns="urn:t"><n>5</n></r><x/>)", false},
+        {R"(<r xmlns="urn:t"><n>5</n></r>x)", false},
+        {R"(<r xmlns="urn:t"><n>5</m></r>)", false},
+        {R"(<r xmlns="urn:t"><n>5</n>)", false},
+        {R"(<r xmlns="urn:t" Id="a" Id="b"><n>5</n></r>)", false},
+        {R"(<r xmlns="urn:t" xmlns="urn:t"><n>5</n></r>)", false},
+        {R"(<r xmlns="urn:t"><n k="a"Id="b">5</n></r>)", false},
+        {R"(<r xmlns="urn:t"><n k="a<b">5</n></r>)", false},
+        {R"(<r xmlns="urn:t"><n>5</n><s>]]></s></r>)", false},
+        {R"(<r xmlns="urn:t"><n>5</n><s>&foo;</s></r>)", false},
+        {R"(<r xmlns="urn:t"><n>5</n><s>&#0;</s></r>)", false},
+        {R"(<r xmlns="urn:t"><n>5</n><s>&#xD800;</s></r>)", false},
+        {R"(<r xmlns="urn:t"><n>5</n><s>&amp</s></r>)", false},
+        {"<r xmlns=\"urn:t\"><n>5</n><t>\xC3\x28</t></r>", false},
+        {"<r xmlns=\"urn:t\"><n>5</n><t>\xC0\xAF</t></r>", false},
+        {"<r xmlns=\"urn:t\"><n>5</n><t>\xED\xA0\x80</t></r>", false},
+        {"<r xmlns=\"urn:t\"><n>5</n><t>\xEF\xBF\xBE</t></r>", false},
+        {"<r xmlns=\"urn:t\"><n>5</n><t>a\x01</t></r>", false},
+        {"<r xmlns=\"urn:t\"><n>5</n><t>\xC3</t></r>", false},
+        {"<r xmlns=\"urn:t\"><n>5</n><t>a\0b</t></r>"sv, false},
+        {R"(<?xml version="1.0"?><?xml version="1.0"?><r xmlns="urn:t"><n>5</n></r>)", false},
+        {R"( <?xml version="1.0"?><r xmlns="urn:t"><n>5</n></r>)", false},
+        {R"(<?xml encoding="UTF-8"?><r xmlns="urn:t"><n>5</n></r>)", false},
+        {"<r", false},
+        {"", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.xml));
         bool arvore = false;
         try {
-            arvore = schema->Validate(TXmlDocument::Parse(c));
+            arvore = schema->Validate(TXmlDocument::Parse(c.xml));
         } catch (const EXmlError&) {
         }
+        const detail::TLeituraDireta direta = detail::LeituraDireta(*schema, c.xml);
+        EXPECT_EQ(direta != detail::TLeituraDireta::ForaDoSubconjunto, c.direta);
+        if (direta != detail::TLeituraDireta::ForaDoSubconjunto) {
+            EXPECT_EQ(direta == detail::TLeituraDireta::Valido, arvore);
+        }
         std::vector<std::string> errors;
-        EXPECT_EQ(schema->Validate(std::string_view(c), &errors), arvore);
+        EXPECT_EQ(schema->Validate(c.xml, &errors), arvore);
         EXPECT_EQ(errors.empty(), arvore);
     }
+
+    // Many distinct names in one text (the reader's table of names grows),
+    // then the usual text again.
+    std::string muitos = R"(<r xmlns="urn:t"><n>5</n>)";
+    for (int i = 0; i < 5000; ++i) muitos += "<x" + std::to_string(i) + " a" + std::to_string(i) + "=\"1\"/>";
+    muitos += "</r>";
+    EXPECT_EQ(detail::LeituraDireta(*schema, muitos), detail::TLeituraDireta::Invalido);
+    EXPECT_EQ(detail::LeituraDireta(*schema, casos[0].xml), detail::TLeituraDireta::Valido);
+}
+
+// Small damage anywhere in a text: our reader either leaves the text to the
+// library or gives the tree's verdict.
+TEST(Schema, DamagedTextsGiveTheTreeVerdict) {
+    auto schema = SchemaFluxo();
+    const std::string base =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r xmlns=\"urn:t\" Id=\"a1\" e=\"a&lt;b\"><n k=\"ab\">5</n>"
+        "<n>&#54;</n><s><![CDATA[SP]]></s><t>ÇÃ&amp;</t></r>";
+    std::vector<std::string> erros;
+    ASSERT_TRUE(schema->Validate(base, &erros)) << (erros.empty() ? "" : erros[0]);
+    ASSERT_EQ(detail::LeituraDireta(*schema, base), detail::TLeituraDireta::Valido);
+    const std::string_view pecas[] = {"<",  ">",  "&", ";",  "\"", "'", " ",  "/",       "=",     "]]>",   "\xC3",
+                                      "\x80", "\t", "\r", "\n", "a",  ":", "#",  "x",       "!",     "?",     "-",
+                                      "0",  "Z",  "\xEF\xBF\xBE", " k=\"b\"", " Id=\"z\"", "<n>7</n>", "</n>", "&amp;", "&#x41;", "xmlns=\"urn:u\""};
+    std::mt19937 rng(12345);
+    int respondidos = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = base;
+        for (int e = 1 + static_cast<int>(rng() % 2); e > 0; --e) {
+            const size_t at = rng() % (t.size() + 1);
+            const std::string_view peca = pecas[rng() % std::size(pecas)];
+            switch (rng() % 3) {
+                case 0: t.insert(at, peca); break;
+                case 1: t.erase(std::min(at, t.size()), 1 + rng() % 3); break;
+                default: t.replace(std::min(at, t.size()), 1, peca); break;
+            }
+        }
+        const detail::TLeituraDireta direta = detail::LeituraDireta(*schema, t);
+        if (direta == detail::TLeituraDireta::ForaDoSubconjunto) continue;
+        ++respondidos;
+        bool arvore = false;
+        try {
+            arvore = schema->Validate(TXmlDocument::Parse(t));
+        } catch (const EXmlError&) {
+        }
+        EXPECT_EQ(direta == detail::TLeituraDireta::Valido, arvore) << t;
+    }
+    EXPECT_GT(respondidos, 1000) << "the reader answers for most damaged texts";
 }
 
 TEST(Schema, OfficialNfeSchemasCompileAndValidateAcrossThreads) {
