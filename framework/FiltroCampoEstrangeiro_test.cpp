@@ -21,13 +21,14 @@ void Cancelar(ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); }
 
 class FiltroEstrangeiro : public ui::UiTest {
 protected:
+    teste::TPastasTemporarias pastas;
     void SetUp() override {
         ui::UiTest::SetUp();
         Executar(BaseCadastro(), {"delete from CAD_TESTE where CODIGO in (12, 501, 502)",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (501, 'ALFA')",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (502, 'BETA')",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (12, 'DOZE')"});
-        dm = ui::New<TDMTeste>(nullptr);
+        dm = ui::New<teste::TDMTesteSemOrdem>(nullptr);
         dm->SetBancoDados(&BaseCadastro());
         form = ui::New<ui::TForm>(nullptr);
         form->SetBounds(0, 0, 500, 300);
@@ -55,7 +56,7 @@ protected:
         if (!caixa->Focused()) caixa->SetFocus();
         ui::TypeText(caixa, texto);
     }
-    TDMTeste* dm = nullptr;
+    teste::TDMTesteSemOrdem* dm = nullptr;
     ui::TForm* form = nullptr;
     TFrameFiltroCampoEstrangeiro* filtro = nullptr;
     std::vector<int> buscas;   // code at each OnAlterar
@@ -120,6 +121,21 @@ TEST_F(FiltroEstrangeiro, DescricaoDigitadaECancelada) {
     ui::SendKey(filtro->edCodigo, ui::VK_F5);   // the search, cancelled: nothing chosen
     ui::SendKey(filtro->edDescricao, ui::VK_F5);
     EXPECT_TRUE(buscas.empty());
+}
+
+TEST_F(FiltroEstrangeiro, DescricaoOuPesquisaEscolhidas) {
+    form->Show();
+    Digitar(filtro->edDescricao, "AL");
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", "501"));
+    clock->Advance(1000);
+    EXPECT_EQ(filtro->GetCodigo(), 501);
+    EXPECT_EQ(filtro->Descricao(), "ALFA");
+    EXPECT_EQ(buscas, std::vector<int>{501});
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", "502", "BE", "Nome"));
+    ui::SendKey(filtro->edCodigo, ui::VK_F5);
+    EXPECT_EQ(filtro->GetCodigo(), 502);
+    EXPECT_EQ(filtro->Descricao(), "BETA");
+    EXPECT_EQ(buscas, (std::vector<int>{501, 502}));
 }
 
 TEST_F(FiltroEstrangeiro, LegendaComDoisPontos) {

@@ -13,6 +13,7 @@ namespace {
 
 class FiltroCampo : public ui::UiTest {
 protected:
+    teste::TPastasTemporarias pastas;
     static void SetUpTestSuite() {
         teste::ExecutarSQL("recreate table TESTE_FILTRO_CAMPO (VALOR varchar(20))");
         for (const char* v : {"'NORTE'", "''", "'  '", "null", "'SUL'", "'NORTE'", "'O''NEIL'"})
