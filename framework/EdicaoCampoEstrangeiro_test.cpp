@@ -100,6 +100,18 @@ TEST_F(CampoEstrangeiro, NomeDigitadoProcuraECanceladoVolta) {
     ds.FieldByName("NOME_TESTE")->SetAsString("");
     EXPECT_EQ(ds.FieldByName("NOME_TESTE")->AsString(), "BETA") << "an emptied name searches nothing";
 
+    // Another record: the name remembered from the first one does not count.
+    ds.Post();
+    ds.Append();
+    ds.FieldByName("TESTE")->SetAsInteger(501);
+    ds.Post();
+    ds.First();
+    ds.Edit();
+    EXPECT_EQ(ds.FieldByName("TESTE")->AsInteger(), 502);
+    dialogs->ExpectModal("", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    ds.FieldByName("NOME_TESTE")->SetAsString("ALFA");
+    EXPECT_EQ(ds.FieldByName("NOME_TESTE")->AsString(), "BETA") << "the name of this record's code";
+
     ligacao->ManterNomeDigitado = true;
     dialogs->ExpectModal("", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
     ds.FieldByName("NOME_TESTE")->SetAsString("DELTA");
@@ -159,6 +171,10 @@ TEST_F(CampoEstrangeiro, TeclasDoPainelEBotoes) {
     EXPECT_EQ(FormsAbertos(), 1) << "the open one comes forward";
     p->SetClasseForm(static_cast<const TTela*>(nullptr));
     EXPECT_FALSE(p->TemClasseForm());
+    p->SetClasseForm(std::optional<TClasseFormCadastro>());
+    EXPECT_FALSE(p->TemClasseForm()) << "the accessor said no";
+    p->SetClasseForm(std::optional(ClasseFormCadastro<teste::TFormCadastroTeste>()));
+    EXPECT_TRUE(p->TemClasseForm());
 }
 
 TEST_F(CampoEstrangeiro, CodigoAlteradoSoComOutroTexto) {
