@@ -2,6 +2,7 @@
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
 #include "framework/RelatorioDados.h"
+#include "framework/UnitPrincipal.h"
 #include "platform/ui/qt/QtBackend.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     // The report store joins the global modules: it binds after each connect
     // and imports the delivered templates.
     inicializacao.Modulos.push_back({"Relatorios", quarv::InstalarRelatorios, quarv::LiberarDMRelatorio});
+    inicializacao.CriarFormPrincipal = quarv::CriarFormPrincipal;
     inicializacao.InstalarInterface = [&] {
         ui::qt::InstallQtBackend(argc, argv);
         quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveScreenshot);

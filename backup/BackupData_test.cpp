@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,86 @@ TEST_F(Arquivex, SwitchesOnlyTheFirstArgumentCounts) {
 TEST_F(Arquivex, NoEntriesDoesNothing) {
     EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
     EXPECT_TRUE(Relatos().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The program's unattended run as a scheduler starts it, on the settings
+// file of the machine: an embedded database and one on the Firebird server,
+// each kept in generations and zipped, around an entry with a wrong password
+// and one whose file is missing.
+TEST(ArquivexExecutar, BacksUpEmbeddedAndServerDatabasesAndReportsEveryOutcome) {
+    const quarv::teste::TServidorFirebirdTeste srv = quarv::teste::ServidorFirebirdTeste();
+    if (srv.Servidor.empty()) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+    quarv::teste::TPastasTemporarias pastas;
+    const std::string local = quarv::teste::CriarBancoEmpresa("arquivex_local.fdb", "12.345.678/0001-95");
+    const std::string remoto =
+        quarv::teste::CriarBancoEmpresaServidor(srv, "arquivex_remoto.fdb", "98.765.432/0001-10");
+    quarv::teste::TServicoLogBackupFalso servico(pastas.raiz);
+    const std::string d1 = pastas.raiz + "/local", d2 = pastas.raiz + "/remoto/";
+    ForceDirectories(d1);
+    ForceDirectories(d2);
+    // The generation that the next backup of the first entry replaces.
+    WriteFileBytes(d1 + "/antigo.zip", "zip");
+    WriteFileBytes(d1 + "/antigo.log", "log");
+    {
+        TIniFile ini(quarv::ArquivoIniComum());
+        TDMBackup dm(ini);
+        dm.Add(local, d1, "SYSDBA", "masterkey", 2, true);
+        dm.Add(remoto, d2, srv.Usuario, "senha-errada", 2, true);
+        dm.Add(pastas.raiz + "/nao_existe.fdb", d1, "SYSDBA", "masterkey", 2, true);
+        dm.Add(remoto, d2, srv.Usuario, srv.Senha, 2, true);
+        ini.WriteInteger("1", "IdUltimoBackup", 1);
+        ini.WriteString("1", "PathBackup_2", d1 + "/antigo.zip");
+        ini.UpdateFile();
+    }
+
+    EXPECT_EQ(ExecutarArquivex({"/EXECUTAR"}), 1) << "the scheduler sees the failed entries";
+
+    const TIniFile ini(quarv::ArquivoIniComum());
+    EXPECT_FALSE(FileExists(d1 + "/antigo.zip"));
+    EXPECT_FALSE(FileExists(d1 + "/antigo.log"));
+    EXPECT_EQ(ini.ReadInteger("1", "IdUltimoBackup", 0), 2);
+    EXPECT_EQ(ini.ReadInteger("2", "IdUltimoBackup", 0), 0);
+    EXPECT_EQ(ini.ReadInteger("3", "IdUltimoBackup", 0), 0);
+    EXPECT_EQ(ini.ReadInteger("4", "IdUltimoBackup", 0), 1);
+    for (const auto& [secao, chave, pasta, nome] :
+         {std::tuple{"1", "PathBackup_2", d1, "arquivex_local_"}, std::tuple{"4", "PathBackup_1", d2, "arquivex_remoto_"}}) {
+        const std::string zip = ini.ReadString(secao, chave, "");
+        EXPECT_EQ(ExtractFilePath(ToNativePath(zip)), IncludeTrailingPathDelimiter(pasta)) << secao;
+        EXPECT_EQ(ExtractFileName(zip).rfind(nome, 0), 0u) << zip;
+        EXPECT_EQ(FindFiles(pasta, "*.zip").size(), 1u) << secao;
+        EXPECT_EQ(FindFiles(pasta, "*.log").size(), 1u) << secao;
+        EXPECT_TRUE(FindFiles(pasta, "*.fbk").empty()) << secao;
+        const auto conteudo = ZipList(zip);
+        ASSERT_EQ(conteudo.size(), 1u) << zip;
+        EXPECT_EQ(conteudo[0].Name, ChangeFileExt(ExtractFileName(zip), ".fbk"));
+        EXPECT_GT(conteudo[0].Size, 0u);
+        TStringList log;
+        log.LoadFromFile(ChangeFileExt(zip, ".log"));
+        EXPECT_GT(log.Count(), 0) << "the server's verbose output is kept beside the backup";
+    }
+
+    const auto relatos = servico.Relatos();
+    ASSERT_EQ(relatos.size(), 4u) << "every outcome is reported";
+    const char* sucesso[] = {"1", "0", "0", "1"};
+    const char* cnpj[] = {"12345678000195", "", "", "98765432000110"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(relatos[i].Parametro("SUCESSO"), sucesso[i]) << i;
+        EXPECT_EQ(relatos[i].Parametro("CNPJ"), cnpj[i]) << i;
+        EXPECT_EQ(relatos[i].Parametro("NOME_SISTEMA"), "QUARV");
+    }
+    EXPECT_EQ(relatos[3].Parametro("DIR_DESTINO"), d2);
+
+    TStringList programa;
+    programa.LoadFromFile(quarv::PastaAplicacao() + quarv::NomeAplicacao() + ".log");
+    ASSERT_EQ(programa.Count(), 4);
+    EXPECT_NE(programa[0].find("Backup 1 concluído"), std::string::npos) << programa[0];
+    EXPECT_NE(programa[1].find("Falha no backup 2"), std::string::npos) << programa[1];
+    EXPECT_NE(programa[2].find("Falha no backup 3"), std::string::npos) << programa[2];
+    EXPECT_NE(programa[3].find("Backup 4 concluído"), std::string::npos) << programa[3];
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/cadastro_tabela.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -14,7 +15,7 @@ using namespace db;
 
 namespace {
 
-constexpr int kRows = 100000;
+constexpr int kRows = bench::kLinhasCAD;
 constexpr int kEdits = 1000;
 
 const char* const kSelect = "select CODIGO, NOME, SIGLA, VALOR, CADASTRO from CAD order by CODIGO";
@@ -23,50 +24,12 @@ const char* const kModify =
     "update CAD set NOME = :NOME, SIGLA = :SIGLA, VALOR = :VALOR, CADASTRO = :CADASTRO where CODIGO = :OLD_CODIGO";
 
 TIBDatabase& benchDb() {
-    static test::TempFolderCleanup* cleanup = nullptr;
     static TIBDatabase db;
     if (db.Connected()) return db;
-    (void)test::TempFolder();
-    cleanup = new test::TempFolderCleanup();
-    std::atexit([] { delete cleanup; });
+    test::CleanupTempFolderAtExit();
     test::CreateTestDatabase(db, "bench_dbcache.fdb");
-    TIBTransaction tr(&db);
-    TIBSQL q(&db, &tr);
-    q.SQL().SetText("create table CAD (CODIGO integer not null primary key, NOME varchar(60), SIGLA varchar(10),"
-                    " VALOR numeric(15,2), CADASTRO date)");
-    q.ExecQuery();
-    tr.Commit();
-    q.SQL().SetText(
-        "execute block (N integer = :N) as declare I integer = 1; begin"
-        " while (I <= N) do begin"
-        "  insert into CAD values (:I, 'Cliente numero ' || :I, 'C' || mod(:I, 1000), :I / 7.0,"
-        "   dateadd(mod(:I, 3000) day to date '2020-01-01'));"
-        "  I = I + 1; end end");
-    q.ParamByName("N")->SetAsInteger(kRows);
-    q.ExecQuery();
-    tr.Commit();
+    bench::CriarTabelaCAD(db, kRows);
     return db;
-}
-
-template <class DataSet>
-void scroll(benchmark::State& state, DataSet& ds) {
-    for (auto _ : state) {
-        ds.Open();
-        int64_t sum = 0;
-        size_t text = 0;
-        TField* f[5];
-        for (int i = 0; i < 5; ++i) f[i] = ds.Fields()[i];
-        for (; !ds.Eof(); ds.Next()) {
-            sum += f[0]->AsInteger() + f[3]->AsCurrency().Raw();
-            text += f[1]->AsString().size() + f[2]->AsString().size();
-            benchmark::DoNotOptimize(f[4]->AsDateTime());
-        }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(text);
-        if (ds.RecordCount() != kRows) state.SkipWithError("wrong row count");
-        ds.Close();
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 void BM_OpenScrollTIBDataSet(benchmark::State& state) {
@@ -76,7 +39,7 @@ void BM_OpenScrollTIBDataSet(benchmark::State& state) {
     ds.SelectSQL().SetText(kSelect);
     ds.ModifySQL().SetText(kModify);
     ds.SetCachedUpdates(true);
-    scroll(state, ds);
+    bench::RolarCAD(state, ds, [&] { ds.Open(); });
     tr->Commit();
 }
 
@@ -85,7 +48,7 @@ void BM_OpenScrollTIBQuery(benchmark::State& state) {
     auto tr = test::RegisterTransaction(db);
     TIBQuery q(&db, tr.get());
     q.SQL().SetText(kSelect);
-    scroll(state, q);
+    bench::RolarCAD(state, q, [&] { q.Open(); });
     tr->Commit();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Funcoes.h"
+#include "common/Progresso.h"
 #include "common/ServicosFabricante.h"
 #include "platform/json/Json.h"
 #include "platform/net/Http.h"
@@ -40,6 +41,36 @@ std::vector<int> Partes(const std::string& v) {
     }
     return p;
 }
+
+// The progress window of a download: position and size in KB, and the stop
+// button, which cancels the transfer. Freed with the object, so that it is
+// gone whatever the download's outcome.
+class TProgressoDownload {
+public:
+    explicit TProgressoDownload(const std::string& nome)
+        : nome_(nome), janela_(TFProgresso::Inicializar("Baixando " + nome + "...", 0, true)) {}
+    ~TProgressoDownload() { ui::Free(janela_); }
+    TProgressoDownload(const TProgressoDownload&) = delete;
+    TProgressoDownload& operator=(const TProgressoDownload&) = delete;
+    // The transfer's callback: false (cancel) once the stop was pressed.
+    net::TProgressoHttp Acompanhar() {
+        return [this](int64_t atual, int64_t total) {
+            try {
+                const int kbTotal = static_cast<int>(total / 1024), kb = static_cast<int>(atual / 1024);
+                if (total > 0 && kbTotal != janela_->MaxValue()) janela_->SetMaxValue(kbTotal);
+                if (total > 0) janela_->SetStatus(Format("Baixando %s (%d de %d KB)", {nome_, kb, kbTotal}));
+                janela_->SetProgresso(kb);
+                return true;
+            } catch (const EProcessoInterrompido&) {
+                return false;
+            }
+        };
+    }
+
+private:
+    std::string nome_;
+    TFProgresso* janela_;
+};
 
 std::string ChavePublicaConfigurada() {
     const TIniFile ini(ArquivoIniComum());
@@ -195,7 +226,14 @@ bool ProcurarAtualizacao(const TDadosSobre& dados, const std::string& versaoDese
         const std::string nome = endereco.substr(endereco.rfind('/') + 1);
         if (nome.empty() || nome == "." || nome == "..") throw Exception("Endereço de download inválido: " + endereco);
         const std::string arquivo = IncludeTrailingPathDelimiter(GetTempDir()) + nome;
-        net::THttpResponse baixado = ClienteServicosWeb().Download(endereco, arquivo);
+        net::THttpResponse baixado;
+        try {
+            TProgressoDownload progresso(nome);
+            baixado = ClienteServicosWeb().Download(endereco, arquivo, progresso.Acompanhar());
+        } catch (const net::ENetError& e) {
+            if (e.Tipo == net::TTipoFalhaRede::Cancelado) return false;   // the user stopped it
+            throw;
+        }
         if (!baixado.Ok()) throw net::ENetError(Format("HTTP %d ao baixar %s", {baixado.StatusCode, nome}),
                                                 net::TTipoFalhaRede::Outro);
         baixado = ClienteServicosWeb().Download(endereco + ".sig", arquivo + ".sig");

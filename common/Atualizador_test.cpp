@@ -5,10 +5,12 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <functional>
 #include <memory>
 
 #include "common/Funcoes.h"
 #include "common/PastasTeste.h"
+#include "common/Progresso.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
@@ -147,8 +149,10 @@ protected:
             corpo = r.Corpo;
             return Resposta(200, "[{\"VERSAO\":\"" + oferecida + "\",\"URL\":\"/baixar/setup_quarv\"}]");
         });
-        servidor.Rota("GET", "/baixar/setup_quarv",
-                      [this](const net::teste::TRequisicaoTeste&) { return Resposta(200, instalador); });
+        servidor.Rota("GET", "/baixar/setup_quarv", [this](const net::teste::TRequisicaoTeste&) {
+            if (aoBaixar) aoBaixar();
+            return Resposta(200, instalador);
+        });
         servidor.Rota("GET", "/baixar/setup_quarv.sig", [this](const net::teste::TRequisicaoTeste&) {
             return Resposta(assinatura.empty() ? 404 : 200, assinatura);
         });
@@ -162,6 +166,7 @@ protected:
     std::string oferecida = "2.22.0.10";
     std::string instalador, assinatura, corpo;
     TDadosSobre dados;
+    std::function<void()> aoBaixar;   // on the server's thread, when the download is asked
 };
 
 TEST_F(ServicoVersao, ASignedDownloadIsHandedOverAndStarted) {
@@ -175,6 +180,7 @@ TEST_F(ServicoVersao, ASignedDownloadIsHandedOverAndStarted) {
               std::string::npos) << corpo;
     EXPECT_EQ(corpo.find("BANCO_DADOS"), std::string::npos);
     EXPECT_EQ(entregue.substr(0, 10), "2.22.0.10 ");
+    EXPECT_EQ(ui::Screen().FindForm<TFProgresso>(), nullptr) << "the progress window is gone";
     for (int i = 0; i < 200 && !FileExists(raiz + "/instalado"); ++i) usleep(10000);
     EXPECT_EQ(ReadFileBytes(raiz + "/instalado"), "/silent /run\n");
     const std::string baixado = entregue.substr(10);
@@ -191,6 +197,35 @@ TEST_F(ServicoVersao, AnUnsignedDownloadIsRefusedAndNotKept) {
     EXPECT_FALSE(entregue);
     EXPECT_FALSE(FileExists(IncludeTrailingPathDelimiter(GetTempDir()) + "setup_quarv"));
     EXPECT_FALSE(FileExists(raiz + "/instalado"));
+}
+
+TEST_F(ServicoVersao, TheDownloadShowsItsProgressWindowAndStopsWhenTheUserCancels) {
+    instalador.append(4u << 20, '#');
+    assinatura = chave.Assinar(instalador);
+    bool entregue = false;
+    dados.ArmazenarAtualizacao = [&](const std::string&, const std::string&) { entregue = true; };
+    dialogs->ExpectMessage("Há uma atualização disponível", ui::mrYes);
+    std::string status;
+    bool parar = false;
+    // The user presses the stop button once the download has begun.
+    aoBaixar = [&] {
+        ui::Application().Post([&] {
+            TFProgresso* p = ui::Screen().FindForm<TFProgresso>();
+            if (!p) return;
+            status = p->Status();
+            parar = p->btnParar->Visible();
+            p->btnParar->Click();
+        });
+    };
+    EXPECT_FALSE(ProcurarAtualizacao(dados, "2.22", true)) << "a cancelled download starts nothing";
+    EXPECT_EQ(status.rfind("Baixando setup_quarv", 0), 0u) << status;
+    EXPECT_TRUE(parar) << "the window offers the stop button";
+    EXPECT_EQ(ui::Screen().FindForm<TFProgresso>(), nullptr) << "the progress window is gone";
+    EXPECT_FALSE(entregue);
+    EXPECT_FALSE(FileExists(IncludeTrailingPathDelimiter(GetTempDir()) + "setup_quarv"));
+    EXPECT_FALSE(FileExists(IncludeTrailingPathDelimiter(GetTempDir()) + "setup_quarv.partial"));
+    EXPECT_EQ(dialogs->Shown().size(), 1u) << "a cancel is not an error";
+    ui::Application().ProcessMessages();   // nothing of this test runs later
 }
 
 TEST_F(ServicoVersao, NoNewerVersionIsSaidOnlyWhenAsked) {

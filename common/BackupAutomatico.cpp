@@ -60,13 +60,16 @@ TConfiguracaoBackup LerConfiguracaoBackup(const std::string& nomeBase) {
     return c;
 }
 
+std::string NomeConfiguracaoBackup(const TBancoBackup& banco) {
+    return banco.NomeSelecionado.empty() ? banco.NomeBase : banco.NomeSelecionado;
+}
+
 bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar) {
     return BackupAutomatico(banco, momento, verificar, Now());
 }
 
 bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar, TDateTime agora) {
-    const std::string nomeConfig = banco.NomeSelecionado.empty() ? banco.NomeBase : banco.NomeSelecionado;
-    const TConfiguracaoBackup cfg = LerConfiguracaoBackup(nomeConfig);
+    const TConfiguracaoBackup cfg = LerConfiguracaoBackup(NomeConfiguracaoBackup(banco));
     TIniFile usuario(ArquivoIniUsuario());
     const std::string estado = banco.NomeBase;
     if (verificar) {

@@ -31,6 +31,10 @@ struct TBancoBackup {
     std::string NomeSistema;     // product name for the report
 };
 
+// The name of the base's backup settings (section "Backup." + it): the
+// chosen base's description, or the file name without one.
+std::string NomeConfiguracaoBackup(const TBancoBackup& banco);
+
 // momento 0 before connecting, 1 after disconnecting; with verificar false
 // the backup is made at once whatever the settings. Every outcome, failures
 // included, is reported to the backup-log service. True when a backup was

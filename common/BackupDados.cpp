@@ -1,7 +1,9 @@
 #include "common/BackupDados.h"
 
+#include "common/BackupAutomatico.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/Parametro.h"
 #include "common/ServicosFabricante.h"
 #include "platform/json/Json.h"
 #include "platform/net/Http.h"
@@ -28,7 +30,48 @@ TDateTime LerDataHora(const std::string& data, const std::string& hora) {
 
 std::string ChaveVerificacao(int codigoUsuario) { return "UltimaVerificacao." + IntToStr(codigoUsuario); }
 
+// The last transfer is kept as text in the short date and long time format.
+constexpr const char* FormatoTransferencia = "dd/mm/yyyy hh:nn:ss";
+
+std::string LerTexto(const std::string& nome, db::TIBDatabase* bd) {
+    std::string valor;
+    LerConfiguracao(nome, "", false, valor, bd);
+    return valor;
+}
+
 }  // namespace
+
+void TDMBackup::CarregarConfiguracao() {
+    TConfigAvisosBackup& c = Config;
+    c.NotificarAvisos = LerConfiguracaoBool("backup.notificar_avisos", true, false, Banco);
+    c.QtdAvisosNotificacao = LerConfiguracaoInt("backup.qtd_avisos_notificacao", 1, false, Banco);
+    c.QtdBackupsNotificacao = LerConfiguracaoInt("backup.qtd_backups_notificacao", 10, false, Banco);
+    c.FrequenciaNotificacao = LerConfiguracaoInt("backup.frequencia_notificacao", 20, false, Banco);
+    c.NotificarTransferencia = LerConfiguracaoBool("backup.notificar_tranferencia", true, false, Banco);
+    c.PastaTransferencia = LerTexto("backup.path_tranferencia", Banco);
+    c.UltimaTransferencia = StrToDateTimeDef(LerTexto("backup.ultima_transferencia", Banco), 0);
+    const TConfiguracaoBackup estacao = LerConfiguracaoBackup(NomeBase);
+    c.Intervalo = estacao.IntervaloHoras;
+    c.Manter = estacao.Manter;
+}
+
+void TDMBackup::GravarConfiguracao() const {
+    const TConfigAvisosBackup& c = Config;
+    quarv::GravarConfiguracao("backup.notificar_avisos", TipoConfigBooleano, c.NotificarAvisos ? 1 : 0, Banco);
+    quarv::GravarConfiguracao("backup.qtd_avisos_notificacao", TipoConfigInteiro, c.QtdAvisosNotificacao, Banco);
+    quarv::GravarConfiguracao("backup.qtd_backups_notificacao", TipoConfigInteiro, c.QtdBackupsNotificacao, Banco);
+    quarv::GravarConfiguracao("backup.frequencia_notificacao", TipoConfigInteiro, c.FrequenciaNotificacao, Banco);
+    quarv::GravarConfiguracao("backup.notificar_tranferencia", TipoConfigBooleano, c.NotificarTransferencia ? 1 : 0,
+                              Banco);
+}
+
+void TDMBackup::RegistrarTransferencia(const std::string& pasta, TDateTime momento) {
+    quarv::GravarConfiguracao("backup.ultima_transferencia", TipoConfigTexto,
+                              FormatDateTime(FormatoTransferencia, momento), Banco);
+    quarv::GravarConfiguracao("backup.path_tranferencia", TipoConfigTexto, pasta, Banco);
+    Config.UltimaTransferencia = momento;
+    Config.PastaTransferencia = pasta;
+}
 
 void TDMBackup::SetCNPJ(const std::string& cnpj) { CNPJ = SomenteNumeros(cnpj); }
 

@@ -8,6 +8,10 @@
 
 #include "platform/rtl/DateTime.h"
 
+namespace db {
+class TIBDatabase;
+}
+
 namespace quarv {
 
 // One backup the service recorded.
@@ -24,11 +28,13 @@ struct TRegistroBackup {
 // The notification settings (keys "backup.*" of the settings store) and the
 // station's backup settings they are weighed against.
 struct TConfigAvisosBackup {
+    bool NotificarAvisos = true;         // "backup.notificar_avisos"
     int QtdAvisosNotificacao = 1;        // "backup.qtd_avisos_notificacao"
     int QtdBackupsNotificacao = 10;      // "backup.qtd_backups_notificacao"
     int FrequenciaNotificacao = 20;      // "backup.frequencia_notificacao", hours
     bool NotificarTransferencia = true;  // "backup.notificar_tranferencia"
     rtl::TDateTime UltimaTransferencia = 0;   // "backup.ultima_transferencia"
+    std::string PastaTransferencia;      // "backup.path_tranferencia"
     int Intervalo = 6;                   // hours between automatic backups
     int Manter = 6;                      // generations kept
 };
@@ -43,6 +49,16 @@ public:
     std::string NomeBase;
     int CodigoUsuario = 0;
     TConfigAvisosBackup Config;
+    // Where the "backup.*" keys live; the main connection when null.
+    db::TIBDatabase* Banco = nullptr;
+
+    // Config from the settings store, and Intervalo and Manter from the
+    // station's backup settings of NomeBase.
+    void CarregarConfiguracao();
+    // Writes the notification keys of Config to the settings store.
+    void GravarConfiguracao() const;
+    // Records a copy of the backups to pasta made at momento.
+    void RegistrarTransferencia(const std::string& pasta, rtl::TDateTime momento);
 
     // Asks "/ws/TRWS_BackupConsulta.php"; a failure is logged and shown and
     // leaves Carregado false.

@@ -4,8 +4,9 @@
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Progresso.h"
-#include "platform/rtl/Format.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/ui/Dialogs.h"
 
 namespace quarv {
@@ -28,6 +29,36 @@ void Vermelho(ui::TLabel* l, bool vermelho) {
     l->SetFont(f);
 }
 
+// A caption at (x, y) of parent.
+ui::TLabel* Legenda(ui::TComponent* dono, ui::TWinControl* pai, const char* caption, int x, int y) {
+    auto* l = new ui::TLabel(dono);
+    l->SetCaption(caption);
+    l->SetBounds(x, y, 0, 15);
+    l->SetParent(pai);
+    return l;
+}
+
+ui::TCheckBox* Marca(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* caption, int x, int y,
+                     int largura) {
+    auto* c = new ui::TCheckBox(dono);
+    c->SetName(nome);
+    c->SetCaption(caption);
+    c->SetBounds(x, y, largura, 17);
+    c->SetParent(pai);
+    return c;
+}
+
+ui::TSpinEdit* Numero(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int minimo,
+                      int maximo) {
+    auto* e = new ui::TSpinEdit(dono);
+    e->SetName(nome);
+    e->SetBounds(x, y, 50, 21);
+    e->SetMinValue(minimo);
+    e->SetMaxValue(maximo);
+    e->SetParent(pai);
+    return e;
+}
+
 ui::TButton* Botao(ui::TForm* f, const char* nome, const char* caption, int x, int y) {
     auto* b = new ui::TButton(f);
     b->SetName(nome);
@@ -44,7 +75,7 @@ TFormBackup::TFormBackup(ui::TComponent* AOwner, TDMBackup& modulo, TBancoBackup
     SetName("FormBackup");
     SetCaption("Backup");
     SetClientWidth(760);
-    SetClientHeight(420);
+    SetClientHeight(610);
     SetPosition(ui::poScreenCenter);
     KeyPreview = true;
     EnterAsTab = true;
@@ -56,17 +87,154 @@ TFormBackup::TFormBackup(ui::TComponent* AOwner, TDMBackup& modulo, TBancoBackup
     lblUltimaTransferencia = Rotulo(this, "lblUltimaTransferencia", 8, 86);
     lbBackups = new ui::TListBox(this);
     lbBackups->SetName("lbBackups");
-    lbBackups->SetBounds(8, 110, 744, 250);
+    lbBackups->SetBounds(8, 110, 744, 200);
     lbBackups->SetParent(this);
-    btnFazerBackup = Botao(this, "btnFazerBackup", "Fazer\rbackup", 8, 370);
+    btnFazerBackup = Botao(this, "btnFazerBackup", "Fazer\rbackup", 8, 530);
     btnFazerBackup->OnClick = [this](ui::TObject*) { btnFazerBackupClick(); };
-    btnTransferir = Botao(this, "btnTransferir", "Transferir backups", 116, 370);
+    btnTransferir = Botao(this, "btnTransferir", "Transferir backups", 116, 530);
     btnTransferir->OnClick = [this](ui::TObject*) { btnTransferirClick(); };
-    btnFechar = Botao(this, "btnFechar", "&Fechar", 652, 370);
+    btnFechar = Botao(this, "btnFechar", "&Fechar", 652, 530);
     btnFechar->Cancel = true;
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
+    CriarConfiguracao();
     OnClose = [](ui::TObject*, ui::TCloseAction& a) { a = ui::caFree; };
+    OnCloseQuery = [this](ui::TObject*, bool& podeFechar) {
+        podeFechar = !FModificado || ui::MessageDlg("Alterações pendentes. Deseja fechar mesmo assim?",
+                                                    ui::mtConfirmation, ui::mbYesNo, ui::mbNo) == ui::mrYes;
+    };
     Atualizar();
+    CarregarConfiguracao();
+}
+
+void TFormBackup::CriarConfiguracao() {
+    chkAtivar = Marca(this, this, "chkAtivar", "Ativar backup automático", 8, 320, 250);
+    gbConfiguracao = new ui::TGroupBox(this);
+    gbConfiguracao->SetName("gbConfiguracao");
+    gbConfiguracao->SetBounds(8, 340, 370, 180);
+    gbConfiguracao->SetParent(this);
+    Legenda(this, gbConfiguracao, "Diretório de destino:", 10, 20);
+    edDiretorio = new ui::TEdit(this);
+    edDiretorio->SetName("edDiretorio");
+    edDiretorio->SetBounds(10, 38, 350, 21);
+    edDiretorio->SetParent(gbConfiguracao);
+    Legenda(this, gbConfiguracao, "Intervalo (hs):", 10, 70);
+    edIntervalo = Numero(this, gbConfiguracao, "edIntervalo", 10, 88, 1, 9999);
+    Legenda(this, gbConfiguracao, "Quantidade a manter", 120, 70);
+    edManter = Numero(this, gbConfiguracao, "edManter", 120, 88, 1, 9999);
+    Legenda(this, gbConfiguracao, "Executar backup:", 10, 118);
+    cbExecutar = new ui::TComboBox(this);
+    cbExecutar->SetName("cbExecutar");
+    cbExecutar->SetStyle(ui::csDropDownList);
+    cbExecutar->Items().Add("na entrada no sistema");
+    cbExecutar->Items().Add("na saída do sistema");
+    cbExecutar->Items().Add("na entrada e saída do sistema");
+    cbExecutar->SetBounds(10, 136, 200, 21);
+    cbExecutar->SetParent(gbConfiguracao);
+    chkCompactar = Marca(this, gbConfiguracao, "chkCompactar", "Compactar arquivo destino", 220, 138, 145);
+
+    auto* gbNotificacoes = new ui::TGroupBox(this);
+    gbNotificacoes->SetName("gbNotificacoes");
+    gbNotificacoes->SetCaption("Notificações");
+    gbNotificacoes->SetBounds(388, 320, 364, 200);
+    gbNotificacoes->SetParent(this);
+    chkNotificarAvisos = Marca(this, gbNotificacoes, "chkNotificarAvisos", "Notificar caso haja", 10, 22, 130);
+    edQtdAvisos = Numero(this, gbNotificacoes, "edQtdAvisos", 145, 20, 1, 10);
+    Legenda(this, gbNotificacoes, "ou mais avisos nos últimos", 200, 22);
+    edQtdBackups = Numero(this, gbNotificacoes, "edQtdBackups", 10, 50, 1, 10);
+    Legenda(this, gbNotificacoes, "backups a cada", 65, 52);
+    edFrequencia = Numero(this, gbNotificacoes, "edFrequencia", 150, 50, 0, 9999);
+    Legenda(this, gbNotificacoes, "horas", 205, 52);
+    chkNotificarTransferencia = Marca(this, gbNotificacoes, "chkNotificarTransferencia",
+                                      "Notificar caso última transferência de backups seja muito antiga", 10, 84, 344);
+
+    btnGravar = Botao(this, "btnGravar", "&Gravar configuração", 224, 530);
+    btnGravar->SetWidth(130);
+    btnGravar->OnClick = [this](ui::TObject*) { GravarConfiguracao(); };
+    lblSemPermissao = Rotulo(this, "lblSemPermissao", 8, 580);
+    lblSemPermissao->SetCaption("Para alterar as configurações, execute o QUARV como administrador.");
+    lblSemPermissao->SetVisible(false);
+
+    chkAtivar->OnClick = [this](ui::TObject*) {
+        gbConfiguracao->SetEnabled(chkAtivar->Checked());
+        Modificar();
+    };
+    const ui::TNotifyEvent mudou = [this](ui::TObject*) { Modificar(); };
+    for (ui::TCustomEdit* e : std::initializer_list<ui::TCustomEdit*>{edDiretorio, edIntervalo, edManter, edQtdAvisos,
+                                                                       edQtdBackups, edFrequencia})
+        e->OnChange = mudou;
+    cbExecutar->OnChange = mudou;
+    cbExecutar->OnSelect = mudou;
+    for (ui::TCheckBox* c : {chkCompactar, chkNotificarAvisos, chkNotificarTransferencia}) c->OnClick = mudou;
+}
+
+std::string TFormBackup::NomeConfiguracao() const { return NomeConfiguracaoBackup(FBanco); }
+
+void TFormBackup::CarregarConfiguracao() {
+    FCarregando = true;
+    const TConfiguracaoBackup c = LerConfiguracaoBackup(NomeConfiguracao());
+    chkAtivar->SetChecked(c.Ativar);
+    gbConfiguracao->SetEnabled(c.Ativar);
+    edDiretorio->SetText(c.Diretorio);
+    edIntervalo->SetValue(c.IntervaloHoras);
+    edManter->SetValue(c.Manter);
+    cbExecutar->SetItemIndex(c.Momento >= 0 && c.Momento <= 2 ? c.Momento : 0);
+    chkCompactar->SetChecked(c.Compactar);
+    const TConfigAvisosBackup& a = FModulo.Config;
+    chkNotificarAvisos->SetChecked(a.NotificarAvisos);
+    edQtdAvisos->SetValue(a.QtdAvisosNotificacao);
+    edQtdBackups->SetValue(a.QtdBackupsNotificacao);
+    edFrequencia->SetValue(a.FrequenciaNotificacao);
+    chkNotificarTransferencia->SetChecked(a.NotificarTransferencia);
+    FCarregando = false;
+    FModificado = false;
+    btnGravar->SetEnabled(false);
+    if (!IniComumGravavel()) {
+        for (ui::TControl* c : std::initializer_list<ui::TControl*>{chkAtivar, edDiretorio, edIntervalo, edManter,
+                                                                     cbExecutar, chkCompactar})
+            c->SetEnabled(false);
+        btnGravar->SetVisible(false);
+        lblSemPermissao->SetVisible(true);
+    }
+}
+
+void TFormBackup::Modificar() {
+    if (FCarregando) return;
+    FModificado = true;
+    btnGravar->SetEnabled(true);
+}
+
+void TFormBackup::GravarConfiguracao() {
+    rtl::TIniFile ini(ArquivoIniComum());
+    const std::string secao = "Backup." + NomeConfiguracao();
+    ini.WriteBool(secao, "Ativar", chkAtivar->Checked());
+    ini.WriteString(secao, "DiretorioDestino", edDiretorio->Text());
+    ini.WriteInteger(secao, "Intervalo", edIntervalo->Value());
+    ini.WriteInteger(secao, "Manter", edManter->Value());
+    ini.WriteInteger(secao, "TipoVerificacao", cbExecutar->ItemIndex() < 0 ? 0 : cbExecutar->ItemIndex());
+    ini.WriteBool(secao, "Compactar", chkCompactar->Checked());
+    TConfigAvisosBackup& a = FModulo.Config;
+    a.NotificarAvisos = chkNotificarAvisos->Checked();
+    a.QtdAvisosNotificacao = edQtdAvisos->Value();
+    a.QtdBackupsNotificacao = edQtdBackups->Value();
+    a.FrequenciaNotificacao = edFrequencia->Value();
+    a.NotificarTransferencia = chkNotificarTransferencia->Checked();
+    a.Intervalo = edIntervalo->Value();
+    a.Manter = edManter->Value();
+    FModulo.GravarConfiguracao();
+    FModificado = false;
+    btnGravar->SetEnabled(false);
+    Atualizar();
+}
+
+bool IniComumGravavel() {
+    try {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteString("UpdateTest", "CurrenTimestamp", rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", rtl::Now()));
+        ini.UpdateFile();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void TFormBackup::Atualizar() {
@@ -108,10 +276,10 @@ void TFormBackup::btnFazerBackupClick() {
 }
 
 void TFormBackup::btnTransferirClick() {
-    std::string pasta;
-    if (!ui::SelectDirectory("Selecione o diretório para cópia dos backups", "", pasta)) return;
+    std::string pasta = FModulo.Config.PastaTransferencia;
+    if (!ui::SelectDirectory("Selecione o diretório para cópia dos backups", pasta, pasta)) return;
     CopiarBackups(FBanco.NomeBase, pasta);
-    FModulo.Config.UltimaTransferencia = rtl::Now();
+    FModulo.RegistrarTransferencia(pasta, rtl::Now());
     Atualizar();
 }
 
@@ -120,8 +288,9 @@ void AbrirJanelaBackup() {
     if (banco.Caminho.empty()) return;
     TDMBackup modulo;
     modulo.SetCNPJ(LerCNPJBanco(banco.Caminho, banco.Usuario, banco.Senha));
-    modulo.NomeBase = banco.NomeBase;
+    modulo.NomeBase = NomeConfiguracaoBackup(banco);
     if (!banco.NomeSistema.empty()) modulo.NomeSistema = banco.NomeSistema;
+    modulo.CarregarConfiguracao();
     modulo.ConsultarBackups();
     auto* f = ui::New<TFormBackup>(nullptr, modulo, banco);
     f->OnClose = nullptr;   // freed here, while the module lives

@@ -7,6 +7,7 @@
 #include "common/BackupAutomatico.h"
 #include "common/BackupDados.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -24,6 +25,26 @@ public:
     ui::TButton* btnFazerBackup;
     ui::TButton* btnTransferir;
     ui::TButton* btnFechar;
+
+    // Settings of the station (machine-wide INI, section "Backup." + the
+    // base's name) and of the notifications (settings store).
+    ui::TCheckBox* chkAtivar;        // "Ativar backup automático": enables gbConfiguracao
+    ui::TGroupBox* gbConfiguracao;
+    ui::TEdit* edDiretorio;          // "Diretório de destino:"
+    ui::TSpinEdit* edIntervalo;      // "Intervalo (hs):"
+    ui::TSpinEdit* edManter;         // "Quantidade a manter"
+    ui::TComboBox* cbExecutar;       // "Executar backup:" the three moments
+    ui::TCheckBox* chkCompactar;     // "Compactar arquivo destino"
+    ui::TCheckBox* chkNotificarAvisos;   // "Notificar caso haja" n "ou mais avisos nos últimos" m ...
+    ui::TSpinEdit* edQtdAvisos;
+    ui::TSpinEdit* edQtdBackups;
+    ui::TSpinEdit* edFrequencia;         // ... "backups a cada" h "horas"
+    ui::TCheckBox* chkNotificarTransferencia;
+    ui::TButton* btnGravar;              // "&Gravar configuração", enabled by a change
+    ui::TLabel* lblSemPermissao;         // shown when the machine-wide INI cannot be written
+    bool Modificado() const { return FModificado; }
+    // Writes the settings and clears the mark.
+    void GravarConfiguracao();
     // Refills the company box and the list from the module.
     void Atualizar();
     // The outcome of the last backup made from the window.
@@ -33,10 +54,20 @@ private:
     void btnFazerBackupClick();
     void btnTransferirClick();
     void HabilitarBotoes(bool b);
+    void CriarConfiguracao();
+    void CarregarConfiguracao();
+    void Modificar();
+    std::string NomeConfiguracao() const;
     TDMBackup& FModulo;
     TBancoBackup FBanco;
     bool FUltimoOk = false;
+    bool FModificado = false;
+    bool FCarregando = false;
 };
+
+// Whether the machine-wide INI can be written (a test write of section
+// "UpdateTest", key "CurrenTimestamp").
+bool IniComumGravavel();
 
 // Opens the window modally for the main data module's database, after asking
 // the backup-status service; nothing without a connected database.

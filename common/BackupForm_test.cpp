@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "common/BackupTeste.h"
+#include "common/BaseTesteParametros.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
+#include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "common/PastasTeste.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/UiTest.h"
 
@@ -80,6 +83,129 @@ TEST_F(JanelaBackup, AFailedBackupIsShownReportedAndTheWindowStaysUsable) {
     EXPECT_EQ(relatos[0].Parametro("SUCESSO"), "0");
     EXPECT_TRUE(f->btnFazerBackup->Enabled());
     ui::Free(f);
+}
+
+// The notification keys of the settings store, as the window leaves them.
+const char* const ChavesAviso[] = {"backup.notificar_avisos", "backup.qtd_avisos_notificacao",
+                                   "backup.qtd_backups_notificacao", "backup.frequencia_notificacao",
+                                   "backup.notificar_tranferencia", "backup.path_tranferencia",
+                                   "backup.ultima_transferencia"};
+
+class ConfiguracaoJanelaBackup : public JanelaBackup {
+protected:
+    void SetUp() override {
+        JanelaBackup::SetUp();
+        for (const char* chave : ChavesAviso) ExcluirConfiguracao(chave, &teste::BaseParametros());
+        dm.Banco = &teste::BaseParametros();
+    }
+    std::string Chave(const char* nome) {
+        std::string v;
+        LerConfiguracao(nome, "", false, v, &teste::BaseParametros());
+        return v;
+    }
+};
+
+TEST_F(ConfiguracaoJanelaBackup, ShowsTheStoredSettingsAndWritesThemAfterAChange) {
+    {
+        TIniFile comum(ArquivoIniComum());
+        comum.WriteBool("Configurações", "AutoCopia", true);   // the station default
+        comum.WriteInteger("Backup.empresa", "Intervalo", 12);
+        comum.WriteInteger("Backup.empresa", "TipoVerificacao", 2);
+        comum.WriteBool("Backup.empresa", "Compactar", true);
+    }
+    GravarConfiguracao("backup.qtd_avisos_notificacao", TipoConfigInteiro, 3, &teste::BaseParametros());
+    dm.CarregarConfiguracao();
+    TFormBackup* f = Abrir(*banco);
+    EXPECT_TRUE(f->chkAtivar->Checked());
+    EXPECT_TRUE(f->gbConfiguracao->Enabled());
+    EXPECT_EQ(f->edDiretorio->Text(), pasta);
+    EXPECT_EQ(f->edIntervalo->Value(), 12);
+    EXPECT_EQ(f->edManter->Value(), 6);
+    EXPECT_EQ(f->cbExecutar->Text(), "na entrada e saída do sistema");
+    EXPECT_TRUE(f->chkCompactar->Checked());
+    EXPECT_EQ(f->edQtdAvisos->Value(), 3);
+    EXPECT_EQ(f->edQtdBackups->Value(), 10);
+    EXPECT_EQ(f->edFrequencia->Value(), 20);
+    EXPECT_FALSE(f->Modificado());
+    EXPECT_FALSE(f->btnGravar->Enabled());
+    EXPECT_FALSE(f->lblSemPermissao->Visible());
+
+    f->chkAtivar->Toggle();
+    EXPECT_FALSE(f->gbConfiguracao->Enabled()) << "the group follows the check box";
+    f->edManter->SetValue(3);
+    f->cbExecutar->UserSelect(1);
+    f->edQtdBackups->SetValue(25);
+    EXPECT_EQ(f->edQtdBackups->Value(), 10) << "at most 10";
+    f->chkNotificarTransferencia->Toggle();
+    EXPECT_TRUE(f->Modificado());
+    EXPECT_TRUE(f->btnGravar->Enabled());
+
+    // Closing with pending changes asks first.
+    dialogs->ExpectMessage("Alterações pendentes. Deseja fechar mesmo assim?", ui::mrNo, ui::mtConfirmation);
+    EXPECT_FALSE(f->CloseQuery());
+
+    f->btnGravar->Click();
+    EXPECT_FALSE(f->Modificado());
+    EXPECT_FALSE(f->btnGravar->Enabled());
+    const TConfiguracaoBackup c = LerConfiguracaoBackup("empresa");
+    EXPECT_FALSE(c.Ativar);
+    EXPECT_EQ(c.Manter, 3);
+    EXPECT_EQ(c.Momento, 1);
+    EXPECT_EQ(c.IntervaloHoras, 12);
+    EXPECT_TRUE(c.Compactar);
+    EXPECT_EQ(c.Diretorio, pasta);
+    EXPECT_EQ(Chave("backup.qtd_backups_notificacao"), "10");
+    EXPECT_EQ(Chave("backup.qtd_avisos_notificacao"), "3");
+    EXPECT_EQ(Chave("backup.frequencia_notificacao"), "20");
+    EXPECT_EQ(Chave("backup.notificar_tranferencia"), "0");
+    EXPECT_EQ(Chave("backup.notificar_avisos"), "1");
+    EXPECT_TRUE(f->CloseQuery()) << "nothing pending";
+    ui::Free(f);
+}
+
+TEST_F(ConfiguracaoJanelaBackup, AMachineIniThatCannotBeWrittenLocksTheSettings) {
+    // The machine-wide folder cannot be made: a file stands in its way.
+    WriteFileBytes(raiz + "/bloqueio", "");
+    ::setenv("QUARV_MACHINE_DIR", (raiz + "/bloqueio/maquina").c_str(), 1);
+    TFormBackup* f = Abrir(*banco);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{f->chkAtivar, f->edDiretorio, f->edIntervalo,
+                                                                 f->edManter, f->cbExecutar, f->chkCompactar})
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+    EXPECT_FALSE(f->btnGravar->Visible());
+    EXPECT_TRUE(f->lblSemPermissao->Visible());
+    EXPECT_EQ(f->lblSemPermissao->Caption(), "Para alterar as configurações, execute o QUARV como administrador.");
+    ui::Free(f);
+}
+
+TEST_F(ConfiguracaoJanelaBackup, ATransferIsRecordedInTheSettingsStore) {
+    const std::string externo = CreateTempDir("/dev/shm", "quarv-transferencia");
+    if (externo.empty()) GTEST_SKIP() << "no second file system";
+    ForceDirectories(pasta);
+    WriteFileBytes(pasta + "/a.fbk", "backup");
+    TIniFile(ArquivoIniUsuario()).WriteString("empresa", "CaminhoCopia1", pasta + "/a.fbk");
+    TFormBackup* f = Abrir(*banco);
+    EXPECT_EQ(f->lblUltimaTransferencia->Caption(), "ÚLTIMA TRANSFERÊNCIA: ");
+    dialogs->ExpectFile(ui::TDialogKind::Folder, {externo});
+    dialogs->ExpectMessage("Cópia dos backups efetuada com sucesso.", ui::mrOk, ui::mtInformation);
+    const TDateTime antes = Now();
+    f->btnTransferir->Click();
+    EXPECT_EQ(ReadFileBytes(externo + "/a.fbk"), "backup");
+    EXPECT_EQ(Chave("backup.path_tranferencia"), externo);
+    const TDateTime gravada = StrToDateTime(Chave("backup.ultima_transferencia"));
+    EXPECT_NEAR(gravada, antes, 2.0 / 86400);
+    EXPECT_EQ(Chave("backup.ultima_transferencia"), FormatDateTime("dd/mm/yyyy hh:nn:ss", gravada));
+    EXPECT_NE(f->lblUltimaTransferencia->Caption(), "ÚLTIMA TRANSFERÊNCIA: ");
+    ui::Free(f);
+
+    // The next module reads the transfer back.
+    TDMBackup outro;
+    outro.Banco = &teste::BaseParametros();
+    outro.NomeBase = "empresa";
+    outro.CarregarConfiguracao();
+    EXPECT_EQ(outro.Config.PastaTransferencia, externo);
+    EXPECT_NEAR(outro.Config.UltimaTransferencia, gravada, 1e-9);
+    EXPECT_FALSE(outro.TransferenciaAntiga(gravada + 1.0 / 24));
+    DeleteTree(externo);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #pragma once
 // Test helpers of the backup routines: a small company database and the
 // maker's backup-log service faked on loopback. Include only from tests.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,11 +18,9 @@
 
 namespace quarv::teste {
 
-// A database in the test folder holding PARAMETROS with the company's CNPJ;
-// its path.
-inline std::string CriarBancoEmpresa(const std::string& nome, const std::string& cnpj) {
-    db::TIBDatabase bd;
-    db::test::CreateTestDatabase(bd, nome);
+// Fills a new database (connected) with PARAMETROS holding the company's
+// CNPJ, and closes it; its path.
+inline std::string PreencherBancoEmpresa(db::TIBDatabase& bd, const std::string& cnpj) {
     db::TIBTransaction tr(&bd);
     db::TIBSQL q(&bd, &tr);
     tr.StartTransaction();
@@ -33,6 +35,48 @@ inline std::string CriarBancoEmpresa(const std::string& nome, const std::string&
     const std::string caminho = bd.DatabaseName;
     bd.Close();
     return caminho;
+}
+
+// A database in the test folder holding PARAMETROS with the company's CNPJ;
+// its path.
+inline std::string CriarBancoEmpresa(const std::string& nome, const std::string& cnpj) {
+    db::TIBDatabase bd;
+    db::test::CreateTestDatabase(bd, nome);
+    return PreencherBancoEmpresa(bd, cnpj);
+}
+
+// The private Firebird server on loopback that scripts/test-services.sh
+// starts; Servidor is empty when none runs (the tests that need it skip).
+struct TServidorFirebirdTeste {
+    std::string Servidor;     // "127.0.0.1/port"
+    std::string PastaDados;   // where it may keep databases
+    std::string Usuario, Senha;
+};
+inline TServidorFirebirdTeste ServidorFirebirdTeste() {
+    const char* pasta = std::getenv("QUARV_TEST_OUTPUT_DIR");
+    std::ifstream in(std::string(pasta ? pasta : QUARV_TEST_OUTPUT_DIR) + "/firebird-server.env");
+    std::map<std::string, std::string> v;
+    std::string linha;
+    while (std::getline(in, linha))
+        if (const size_t igual = linha.find('='); igual != std::string::npos)
+            v[linha.substr(0, igual)] = linha.substr(igual + 1);
+    return {v["QUARV_FB_SERVER"], v["QUARV_FB_DATA"], v["QUARV_FB_USER"], v["QUARV_FB_PASSWORD"]};
+}
+
+// A company database on that server (replacing one of the same name); its
+// path as the programs name it ("127.0.0.1/port:/folder/name").
+inline std::string CriarBancoEmpresaServidor(const TServidorFirebirdTeste& s, const std::string& nome,
+                                             const std::string& cnpj) {
+    const std::string arquivo = s.PastaDados + "/" + nome;
+    std::filesystem::remove(arquivo);
+    db::TIBDatabase bd;
+    bd.DatabaseName = s.Servidor + ":" + arquivo;
+    bd.Params().Add("user_name=" + s.Usuario);
+    bd.Params().Add("password=" + s.Senha);
+    bd.Params().Add("lc_ctype=ISO8859_1");
+    bd.Params().Add("page_size=8192");
+    bd.CreateDatabase();
+    return PreencherBancoEmpresa(bd, cnpj);
 }
 
 // "/ws/WsLogBackup.php" on 127.0.0.1, made the program's web-services address

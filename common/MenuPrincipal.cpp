@@ -403,6 +403,8 @@ void RegistrarAcaoMenu(std::string_view item, std::function<void()> acao) {
     Registros().acoes[Chave(item)] = std::move(acao);
 }
 
+const TTela* TelaDoItem(std::string_view item) { return TelaRegistrada(item); }
+
 bool TelaDisponivel(std::string_view item) {
     const TItemMenuPrincipal* i = ItemMenuPrincipal(item);
     if (!i || i->Abertura == A::Submenu || i->Abertura == A::Nenhuma) return false;

@@ -80,6 +80,8 @@ void RegistrarTela(std::string_view item) {
 // Registers the whole handler of an item (special items whose screen needs
 // more than an opener); it replaces the item's own behaviour.
 void RegistrarAcaoMenu(std::string_view item, std::function<void()> acao);
+// The screen registered for the item; null when none.
+const TTela* TelaDoItem(std::string_view item);
 // Whether the item would open something (a registered screen or handler, or
 // a handler of this unit that needs nothing else).
 bool TelaDisponivel(std::string_view item);

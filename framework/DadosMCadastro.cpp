@@ -175,7 +175,19 @@ bool TDMCadastro::EmEdicao() {
 void TDMCadastro::TabelaPrincipalNewRecord(db::TDataSet&) { FSupervisor = 0; }
 void TDMCadastro::TabelaPrincipalBeforeInsert(db::TDataSet&) { FSupervisor = 0; }
 void TDMCadastro::TabelaPrincipalBeforeEdit(db::TDataSet&) { FSupervisor = 0; }
-void TDMCadastro::TabelaPrincipalAfterScroll(db::TDataSet&) { FDataHoraLeitura = DataHoraServidor(FBancoDados); }
+void TDMCadastro::TabelaPrincipalAfterScroll(db::TDataSet&) { FDataHoraLeitura = horaServidor(); }
+
+rtl::TDateTime TDMCadastro::horaServidor() {
+    using namespace std::chrono;
+    const auto agora = steady_clock::now();
+    if (FBaseDaHora != FBancoDados || agora - FRelogioBase > minutes(1)) {
+        FHoraServidorBase = DataHoraServidor(FBancoDados);
+        FRelogioBase = steady_clock::now();
+        FBaseDaHora = FBancoDados;
+        return FHoraServidorBase;
+    }
+    return FHoraServidorBase + duration<double, std::milli>(agora - FRelogioBase).count() / 86400000.0;
+}
 void TDMCadastro::TabelaPrincipalBeforeOpen(db::TDataSet&) {}
 void TDMCadastro::TabelaPrincipalAfterOpen(db::TDataSet&) {}
 
@@ -321,7 +333,7 @@ bool TDMCadastro::Gravar() {
     if (estado == TDataSetState::dsEdit && TabelaPrincipal.UpdateStatus() == db::TUpdateStatus::usInserted)
         estado = TDataSetState::dsInsert;
     std::string chave;
-    std::string terminal = rtl::Trim(NomeComputador());
+    const std::string& terminal = this->terminal();
     int supervisor = FSupervisor;
     std::unique_ptr<db::TIBSavepoint> ponto;
     FAplicados.clear();
@@ -562,31 +574,48 @@ int TDMCadastro::GravarLog(int Tipo, TDataSetState Estado, const rtl::Variant& C
 
 int TDMCadastro::GravarLogTabela(char Tipo, const std::string& Tabela, const rtl::Variant& Chave,
                                  const std::string& Justificativa, db::TIBTransaction* Transacao) {
-    db::TIBSQL q(FBancoDados);
-    if (Transacao) {
-        q.SetTransaction(Transacao);
-        Transacao->EnsureStarted();
+    // On the module's transaction the statement is kept prepared (one per save).
+    std::unique_ptr<db::TIBSQL> propria;
+    db::TIBSQL* q = nullptr;
+    if (Transacao == &TRLocal) {
+        if (!FLogLocal) FLogLocal = std::make_unique<db::TIBSQL>(FBancoDados, &TRLocal);
+        q = FLogLocal.get();
     } else {
-        CriarTransacaoBD(q, FBancoDados);
+        propria = std::make_unique<db::TIBSQL>(FBancoDados);
+        q = propria.get();
+        if (Transacao)
+            q->SetTransaction(Transacao);
+        else
+            CriarTransacaoBD(*q, FBancoDados);
     }
-    q.SQL().SetText("select ID_LOG from SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, "
-                    ":DATAHORA, :JUSTIFICATIVA);");
-    q.ParamByName("TABELA")->SetAsString(Tabela);
-    q.ParamByName("TIPO")->SetAsString(std::string(1, Tipo));
-    q.ParamByName("CHAVE")->SetValue(Chave);
-    q.ParamByName("USUARIO")->SetAsInteger(FUsuario);
+    if (Transacao) Transacao->EnsureStarted();
+    if (q->SQL().Count() == 0)
+        q->SQL().SetText("select ID_LOG from SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, "
+                         ":DATAHORA, :JUSTIFICATIVA);");
+    q->ParamByName("TABELA")->SetAsString(Tabela);
+    q->ParamByName("TIPO")->SetAsString(std::string(1, Tipo));
+    q->ParamByName("CHAVE")->SetValue(Chave);
+    q->ParamByName("USUARIO")->SetAsInteger(FUsuario);
     if (FSupervisor > 0)
-        q.ParamByName("SUPERVISOR")->SetAsInteger(FSupervisor);
+        q->ParamByName("SUPERVISOR")->SetAsInteger(FSupervisor);
     else
-        q.ParamByName("SUPERVISOR")->Clear();
-    q.ParamByName("TERMINAL")->SetAsString(rtl::Trim(NomeComputador()));
-    q.ParamByName("DATAHORA")->Clear();
-    q.ParamByName("JUSTIFICATIVA")->SetAsString(Justificativa);
-    q.ExecQuery();
-    int id = q.Eof() ? 0 : q.FieldByName("ID_LOG")->AsInteger();
-    q.Close();
-    if (!Transacao) q.Transaction()->Commit();
+        q->ParamByName("SUPERVISOR")->Clear();
+    q->ParamByName("TERMINAL")->SetAsString(terminal());
+    q->ParamByName("DATAHORA")->Clear();
+    q->ParamByName("JUSTIFICATIVA")->SetAsString(Justificativa);
+    q->ExecQuery();
+    int id = q->Eof() ? 0 : q->FieldByName("ID_LOG")->AsInteger();
+    q->Close();
+    if (!Transacao) q->Transaction()->Commit();
     return id;
+}
+
+const std::string& TDMCadastro::terminal() {
+    if (FTerminal.empty()) {
+        FTerminal = rtl::Trim(NomeComputador());
+        FEnderecoTerminal = EnderecoIP(FTerminal);
+    }
+    return FTerminal;
 }
 
 // ---- Checks ------------------------------------------------------------------------------------
@@ -685,15 +714,22 @@ std::string TDMCadastro::chaveDetalhesTransacao() {
 }
 
 void TDMCadastro::publicarDetalhesTransacao(const std::string& terminal) {
-    std::string endereco = EnderecoIP(terminal);
     GravarConfiguracao(chaveDetalhesTransacao(), TipoConfigTexto,
-                       rtl::Format("%d;%s;%s;%s", {FUsuario, FNomeUsuario, terminal, endereco}), FBancoDados);
+                       rtl::Format("%d;%s;%s;%s", {FUsuario, FNomeUsuario, terminal, FEnderecoTerminal}),
+                       FBancoDados);
 }
 
 std::string TDMCadastro::DescreverBloqueio(const db::EIBError& Erro) {
     const std::string mensagem = Erro.Message();
-    if (mensagem.find("lock conflict on no wait transaction") == std::string::npos) return {};
     const std::string marca = "concurrent transaction number is";
+    // A server reports the conflict of a no-wait transaction as "lock
+    // conflict on no wait transaction" or as a deadlock / update conflict
+    // naming the concurrent transaction.
+    bool conflito = mensagem.find("lock conflict on no wait transaction") != std::string::npos ||
+                    ((Erro.HasCode(db::isc::deadlock) || Erro.HasCode(db::isc::lock_conflict) ||
+                      Erro.HasCode(db::isc::update_conflict)) &&
+                     mensagem.find(marca) != std::string::npos);
+    if (!conflito) return {};
     size_t p = mensagem.find(marca);
     std::string id;
     if (p != std::string::npos) {
@@ -764,6 +800,7 @@ bool TDMCadastro::TemReplicacao() {
 void TDMCadastro::SetBancoDados(db::TIBDatabase* BancoDados) {
     FBancoDados = BancoDados;
     if (TRLocal.InTransaction()) TRLocal.Rollback();
+    FLogLocal.reset();
     TRLocal.SetDefaultDatabase(BancoDados);
     TabelaPrincipal.SetDatabase(BancoDados);
     AoAlterarBancoDados();

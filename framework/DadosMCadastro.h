@@ -33,7 +33,9 @@
 //   GetGravando, SetUsuario -> the FGravando / FUsuario state below
 //   ChaveDetalheExiste      -> TDMCadastro1xN::ExisteChaveDetalhe
 //   UltimaAlteracaoRegistro -> the change-log query of VerificarAlteracaoExterna
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,7 @@
 namespace db {
 class EIBError;
 class TField;
+class TIBSQL;
 }  // namespace db
 
 namespace quarv {
@@ -216,6 +219,16 @@ private:
     bool FGravacaoCancelada = false;
     bool FSalvando = false;     // inside Gravar: the caches keep their changes until the commit
     TADataSets FAplicados;      // sets written by the save, cleared at the commit
+    // The server's time, read at most once a minute and carried forward by
+    // the local monotonic clock in between (scrolling asks no query).
+    rtl::TDateTime horaServidor();
+    rtl::TDateTime FHoraServidorBase = 0;
+    std::chrono::steady_clock::time_point FRelogioBase;
+    db::TIBDatabase* FBaseDaHora = nullptr;
+    // This station's name and address (read once).
+    const std::string& terminal();
+    std::string FTerminal, FEnderecoTerminal;
+    std::unique_ptr<db::TIBSQL> FLogLocal;   // change-log statement on TRLocal
 };
 
 // "column is null" / "column = literal" of the field's value ("is not null" /

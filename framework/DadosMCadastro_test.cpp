@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/PastasTeste.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/IBError.h"
+#include "platform/db/TestDatabase.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
@@ -19,7 +23,7 @@ using quarv::teste::Valor;
 
 namespace {
 
-class Cadastro : public ui::UiTest {
+class Cadastro : public ui::UiTest, public teste::TPastasTemporarias {
 protected:
     void SetUp() override {
         ui::UiTest::SetUp();
@@ -347,6 +351,12 @@ TEST_F(Cadastro, DescricaoDoBloqueio) {
                           {"lock conflict on no wait transaction", "-deadlock",
                            "-update conflicts with concurrent update", "-concurrent transaction number is 4242"});
     EXPECT_EQ(dm->DescreverBloqueio(conflito), "Bloqueado pelo usuário: 00012:JOSE no terminal CAIXA1 (10.0.0.5)");
+    // The form a server gives: a deadlock naming the concurrent transaction.
+    db::EIBError doServidor(db::isc::deadlock, -913,
+                            {"deadlock", "update conflicts with concurrent update",
+                             "concurrent transaction number is 4242"},
+                            {db::isc::deadlock, db::isc::update_conflict});
+    EXPECT_EQ(dm->DescreverBloqueio(doServidor), "Bloqueado pelo usuário: 00012:JOSE no terminal CAIXA1 (10.0.0.5)");
     ExcluirConfiguracao("detalhes_transacao_4242", bd);
     db::EIBError outro(db::isc::foreign_key, -530, {"violation of FOREIGN KEY constraint"});
     EXPECT_EQ(dm->DescreverBloqueio(outro), "");
@@ -370,6 +380,106 @@ TEST_F(Cadastro, NomeDaTelaEDestaques) {
     EXPECT_EQ(dm->FCamposDestacados, TCampoDestacadoArray{"NOME"});
     EXPECT_EQ(dm->SetModoInterno(true), dm.get());
     EXPECT_TRUE(dm->FModoInterno);
+}
+
+}  // namespace
+
+// ---- Two stations on the test server ------------------------------------------------
+
+namespace {
+
+class DuasEstacoes : public ui::UiTest, public teste::TPastasTemporarias {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        auto s = db::test::ServerSettings();
+        if (s.count("QUARV_FB_SERVER") == 0) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+        arquivo = s["QUARV_FB_DATA"] + "/cadastro.fdb";
+        std::filesystem::remove(arquivo);
+        opcoes.Usuario = s["QUARV_FB_USER"];
+        opcoes.Senha = s["QUARV_FB_PASSWORD"];
+        opcoes.GravacaoForcada = false;
+        const std::string caminho = s["QUARV_FB_SERVER"] + ":" + arquivo;
+        CriarBaseDados(caminho, opcoes);
+        for (db::TIBDatabase* bd : {&bdA, &bdB}) {
+            bd->DatabaseName = caminho;
+            AplicarOpcoes(*bd, opcoes);
+            bd->Open();
+        }
+        Executar(bdA, teste::TabelasTeste());
+        Executar(bdA, {"insert into CAD_TESTE (CODIGO, NOME) values (1, 'ORIGINAL')"});
+        estacaoA.reset(Estacao(bdA, 12, "JOSE"));
+        estacaoB.reset(Estacao(bdB, 34, "ANA"));
+    }
+    void TearDown() override {
+        estacaoA.reset();
+        estacaoB.reset();
+        if (bdB.Connected()) bdB.Close();
+        if (bdA.Connected()) bdA.DropDatabase();
+        ui::UiTest::TearDown();
+    }
+    static TDMTeste* Estacao(db::TIBDatabase& bd, int usuario, const char* nome) {
+        auto* dm = ui::New<TDMTeste>(nullptr);
+        dm->SetBancoDados(&bd);
+        dm->FUsuario = usuario;
+        dm->FNomeUsuario = nome;
+        EXPECT_TRUE(dm->Localizar("CODIGO", "1"));
+        dm->Alterar();
+        return dm;
+    }
+    struct Liberar {
+        void operator()(TDMTeste* d) const { ui::Free(d); }
+    };
+    std::string arquivo;
+    TOpcoesBaseDados opcoes;
+    db::TIBDatabase bdA, bdB;
+    std::unique_ptr<TDMTeste, Liberar> estacaoA, estacaoB;
+};
+
+// The second station meets the first one's lock while the first is saving:
+// it is told who holds the row and keeps its edits; the first saves; the
+// second saves after it.
+TEST_F(DuasEstacoes, SegundaEstacaoSabeQuemBloqueiaENadaSePerde) {
+    estacaoA->TabelaPrincipal.FieldByName("NOME")->SetAsString("DA ESTACAO A");
+    estacaoB->TabelaPrincipal.FieldByName("NOME")->SetAsString("DA ESTACAO B");
+    const std::string terminal = rtl::Trim(NomeComputador());
+    bool bGravou = true;
+    estacaoA->HookAntesConfirmar = [&] {
+        dialogs->ExpectMessage("Bloqueado pelo usuário: 00012:JOSE no terminal " + terminal + " (", ui::mrOk);
+        bGravou = estacaoB->Gravar();
+    };
+    ASSERT_TRUE(estacaoA->Gravar());
+    EXPECT_FALSE(bGravou);
+    EXPECT_EQ(estacaoB->TabelaPrincipal.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(estacaoB->TabelaPrincipal.FieldByName("NOME")->AsString(), "DA ESTACAO B");
+    EXPECT_EQ(Valor(bdB, "select NOME from CAD_TESTE where CODIGO = 1"), "DA ESTACAO A");
+    EXPECT_EQ(Valor(bdB, "select count(*) from CONFIGURACAO where NOME starting with 'detalhes_transacao_'"), "1");
+
+    ASSERT_TRUE(estacaoB->Gravar());
+    EXPECT_EQ(Valor(bdA, "select NOME from CAD_TESTE where CODIGO = 1"), "DA ESTACAO B");
+    EXPECT_EQ(Valor(bdA, "select count(*) from LOG_TABELAS where TABELA = 'CAD_TESTE' and TIPO = 'A'"), "2");
+    EXPECT_EQ(Valor(bdA, "select count(*) from CONFIGURACAO where NOME starting with 'detalhes_transacao_'"), "0");
+}
+
+// A lock held by a program that published nothing is named from the server's
+// monitoring tables.
+TEST_F(DuasEstacoes, BloqueioSemDetalhesPeloMonitoramento) {
+    db::TIBTransaction tr(&bdA);
+    tr.Params().Add("read_committed");
+    tr.Params().Add("rec_version");
+    tr.Params().Add("nowait");
+    db::TIBSQL q(&bdA, &tr);
+    tr.StartTransaction();
+    q.SQL().SetText("update CAD_TESTE set NOME = 'SEGURANDO' where CODIGO = 1");
+    q.ExecQuery();
+    estacaoB->TabelaPrincipal.FieldByName("NOME")->SetAsString("ESPERANDO");
+    dialogs->ExpectMessage("Bloqueado pelo processo ", ui::mrOk);
+    EXPECT_FALSE(estacaoB->Gravar());
+    EXPECT_NE(dialogs->Shown().back().Text.find("no terminal 127.0.0.1"), std::string::npos)
+        << dialogs->Shown().back().Text;
+    tr.Rollback();
+    EXPECT_TRUE(estacaoB->Gravar());
+    EXPECT_EQ(Valor(bdA, "select NOME from CAD_TESTE where CODIGO = 1"), "ESPERANDO");
 }
 
 }  // namespace

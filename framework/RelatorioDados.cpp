@@ -3,6 +3,7 @@
 #include <cctype>
 #include <random>
 
+#include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/UnitDados.h"
@@ -85,11 +86,11 @@ void SepararDestinatarios(std::string_view texto, std::string& principal, std::v
 // ---- The store ------------------------------------------------------------------
 
 namespace {
-std::string& NomeAplicacaoRelatorios() {
+std::string& NomeProgramaRel() {
     static std::string s = "QUARVERP";
     return s;
 }
-std::string& VersaoAplicacaoRelatorios() {
+std::string& VersaoProgramaRel() {
     static std::string s;
     return s;
 }
@@ -102,9 +103,12 @@ std::string TextoCampo(db::TIBSQL& q, const char* campo) {
 }  // namespace
 
 void SetVersaoAplicacao(std::string nome, std::string versao) {
-    NomeAplicacaoRelatorios() = std::move(nome);
-    VersaoAplicacaoRelatorios() = std::move(versao);
+    NomeProgramaRel() = std::move(nome);
+    VersaoProgramaRel() = std::move(versao);
 }
+
+const std::string& NomeAplicacaoRelatorios() { return NomeProgramaRel(); }
+const std::string& VersaoAplicacaoRelatorios() { return VersaoProgramaRel(); }
 
 TDMRelatorio::TDMRelatorio()
     : motor_(std::make_unique<report::TReport>()), resultado_(std::make_shared<report::TPreparedReport>()) {}
@@ -275,14 +279,16 @@ void TDMRelatorio::ExecutarComDataSets(const std::string& nome, const TParametro
     Executar(nome, parametros, visualizar, copias, permitirEdicao, TZoomRelatorio::LarguraPagina, emailPadrao);
 }
 
-std::string TDMRelatorio::GerarPdf() const {
+report::TPdfInfo InfoPdfRelatorio(const std::string& titulo) {
     report::TPdfInfo info;
-    info.Title = resultado_->Title;
+    info.Title = titulo;
     info.Author = NomeAplicacaoRelatorios();
     info.Subject = Format("Exportado do %s", {NomeAplicacaoRelatorios()});
     info.Creator = NomeAplicacaoRelatorios() + ": " + VersaoAplicacaoRelatorios();
-    return report::RenderPdf(*resultado_, info);
+    return info;
 }
+
+std::string TDMRelatorio::GerarPdf() const { return report::RenderPdf(*resultado_, InfoPdfRelatorio(resultado_->Title)); }
 
 // ---- Import, edit, revert -------------------------------------------------------
 
@@ -406,13 +412,11 @@ void TDMRelatorio::ReverterRelatorio(const std::string& nome) {
 
 // ---- E-mail ---------------------------------------------------------------------
 
-bool TDMRelatorio::EnviarPorEmail(const report::TPreparedReport& relatorio, const std::string& assunto) {
-    std::string destinatarios = emailPadrao_;
+bool PerguntarDestinatarios(const std::string& proposto, std::string& principal, std::vector<std::string>& copias) {
+    std::string destinatarios = proposto;
     if (!ui::InputQuery("Enviar relatório por e-mail", "Informe o e-mail dos destinatários separados por ;",
                         destinatarios))
         return false;
-    std::string principal;
-    std::vector<std::string> copias;
     SepararDestinatarios(destinatarios, principal, copias);
     if (!EmailValido(principal)) throw Exception(Format("E-mail '%s' inválido", {principal}));
     for (const auto& c : copias)
@@ -420,35 +424,46 @@ bool TDMRelatorio::EnviarPorEmail(const report::TPreparedReport& relatorio, cons
     std::string confirmacao = "Destinatários do e-mail:\n\n" + principal;
     for (const auto& c : copias) confirmacao += "\n" + c;
     confirmacao += "\n\nConfirma o envio?";
-    if (!Confirmar(confirmacao)) return false;
+    return Confirmar(confirmacao);
+}
 
-    std::string senha = smtp_.Password;
-    if (senha.empty() && !smtp_.Username.empty() && !ui::PasswordQuery("Enviar e-mail", "Senha do SMTP", senha))
-        return false;
+TSMTP SMTPDaConta(const TContaEmail& conta) {
+    TSMTP s;
+    s.SetFrom(conta.Email);
+    s.SetFromName(conta.Nome);
+    s.SetPort(IntToStr(conta.PortaSMTP));
+    s.SetTimeOut(conta.Timeout);
+    s.SetSSL(conta.UsarSSL);
+    s.SetTLS(conta.UsarTLS);
+    s.SetPassword(conta.SenhaSMTP);
+    s.SetHost(conta.ServidorSMTP);
+    s.SetUsername(conta.NomeUsuarioSMTP);
+    s.SetUseThread(conta.UsarThread);
+    return s;
+}
+
+bool EnviarRelatorioSMTP(const TSMTP& smtp, const std::string& senha, const std::string& principal,
+                         const std::vector<std::string>& copias, const std::string& assunto,
+                         const std::string& corpo, const report::TPreparedReport& relatorio,
+                         const std::string& arquivo) {
     net::TConfiguracaoSmtp cfg;
-    cfg.Host = smtp_.Host;
-    cfg.Porta = StrToIntDef(smtp_.Port, 25);
-    cfg.Usuario = smtp_.Username;
+    cfg.Host = smtp.Host;
+    cfg.Porta = StrToIntDef(smtp.Port, 25);
+    cfg.Usuario = smtp.Username;
     cfg.Senha = senha;
-    cfg.Seguranca = smtp_.SSL ? net::TSegurancaSmtp::SSL
-                    : smtp_.TLS ? net::TSegurancaSmtp::STARTTLS
-                                : net::TSegurancaSmtp::Nenhuma;
-    cfg.TimeoutMs = smtp_.TimeOut > 0 ? smtp_.TimeOut : 60000;
+    cfg.Seguranca = smtp.SSL ? net::TSegurancaSmtp::SSL
+                    : smtp.TLS ? net::TSegurancaSmtp::STARTTLS
+                               : net::TSegurancaSmtp::Nenhuma;
+    cfg.TimeoutMs = smtp.TimeOut > 0 ? smtp.TimeOut : 60000;
     net::TMensagemEmail m;
-    m.De = smtp_.From;
-    m.NomeDe = smtp_.FromName;
+    m.De = smtp.From;
+    m.NomeDe = smtp.FromName;
     m.Para = {principal};
     m.Copia = copias;
     m.Assunto = assunto;
-    m.Corpo = mensagemEmail_;
-    m.ConfirmacaoLeitura = smtp_.ReadingConfirmation;
-    report::TPdfInfo info;
-    info.Title = assunto;
-    info.Author = NomeAplicacaoRelatorios();
-    info.Subject = Format("Exportado do %s", {NomeAplicacaoRelatorios()});
-    info.Creator = NomeAplicacaoRelatorios() + ": " + VersaoAplicacaoRelatorios();
-    m.Anexos.push_back({NomeArquivoValido(assunto.empty() ? "relatorio" : assunto) + ".pdf",
-                        report::RenderPdf(relatorio, info), "application/pdf"});
+    m.Corpo = corpo;
+    m.ConfirmacaoLeitura = smtp.ReadingConfirmation;
+    m.Anexos.push_back({arquivo, report::RenderPdf(relatorio, InfoPdfRelatorio(assunto)), "application/pdf"});
     try {
         net::TSmtpClient(cfg).Enviar(m);
     } catch (const Exception& e) {
@@ -456,6 +471,17 @@ bool TDMRelatorio::EnviarPorEmail(const report::TPreparedReport& relatorio, cons
         return false;
     }
     return true;
+}
+
+bool TDMRelatorio::EnviarPorEmail(const report::TPreparedReport& relatorio, const std::string& assunto) {
+    std::string principal;
+    std::vector<std::string> copias;
+    if (!PerguntarDestinatarios(emailPadrao_, principal, copias)) return false;
+    std::string senha = smtp_.Password;
+    if (senha.empty() && !smtp_.Username.empty() && !ui::PasswordQuery("Enviar e-mail", "Senha do SMTP", senha))
+        return false;
+    return EnviarRelatorioSMTP(smtp_, senha, principal, copias, assunto, mensagemEmail_, relatorio,
+                               NomeArquivoValido(assunto.empty() ? "relatorio" : assunto) + ".pdf");
 }
 
 // ---- The process-wide instance ------------------------------------------------

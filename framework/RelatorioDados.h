@@ -72,6 +72,17 @@ struct TSMTP {
     void SetUseThread(bool v) { UseThread = v; }
 };
 
+class TContaEmail;
+// The SMTP settings of an e-mail account.
+TSMTP SMTPDaConta(const TContaEmail& conta);
+// Sends the pages as one PDF attachment (named `arquivo`) with the subject
+// and body through the account; the password given (the account's may be
+// empty). A refused or failed send is shown as a warning; true when sent.
+bool EnviarRelatorioSMTP(const TSMTP& smtp, const std::string& senha, const std::string& principal,
+                         const std::vector<std::string>& copias, const std::string& assunto,
+                         const std::string& corpo, const report::TPreparedReport& relatorio,
+                         const std::string& arquivo);
+
 // One row of RELATORIO.
 struct TLinhaRelatorio {
     int ID = 0;
@@ -88,6 +99,10 @@ bool EmailValido(std::string_view email);
 // The recipients typed as "a@x; b@y; c@z": the first is the main recipient,
 // the others copies; the part after the last ";" only when it has an "@".
 void SepararDestinatarios(std::string_view texto, std::string& principal, std::vector<std::string>& copias);
+// Asks for the recipients (proposing `proposto`), separates and validates
+// them ("E-mail '%s' inválido") and asks for confirmation; false when the
+// user gives up.
+bool PerguntarDestinatarios(const std::string& proposto, std::string& principal, std::vector<std::string>& copias);
 
 class TDMRelatorio {
 public:
@@ -182,6 +197,10 @@ private:
 TDMRelatorio& DMRelatorio();
 void LiberarDMRelatorio();
 void SetVersaoAplicacao(std::string nome, std::string versao);
+const std::string& NomeAplicacaoRelatorios();
+const std::string& VersaoAplicacaoRelatorios();
+// The document properties of an exported report (author, subject, creator).
+report::TPdfInfo InfoPdfRelatorio(const std::string& titulo);
 
 // Binds the store to the main data module: after each connection the company
 // and the e-mail account of "relatorios.conta_email", and the import of the

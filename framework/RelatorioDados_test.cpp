@@ -14,6 +14,7 @@
 #include "common/Parametro.h"
 #include "platform/rtl/Format.h"
 #include "common/PastasTeste.h"
+#include "framework/SelecaoTeste.h"
 #include "framework/RelatorioCatalogo.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBSQL.h"
@@ -39,15 +40,7 @@ const std::string PastaModelos = std::string(QUARV_FRAMEWORK_DIR) + "/Relatorios
 db::TIBDatabase& Base() {
     static db::TIBDatabase bd;
     if (!bd.Connected()) {
-        (void)db::test::TempFolder();
-        static db::test::TempFolderCleanup limpeza;
-        const std::string c = db::test::TempFolder() + "/relatorios.fdb";
-        TOpcoesBaseDados o;
-        o.GravacaoForcada = false;
-        CriarBaseDados(c, o);
-        bd.DatabaseName = c;
-        db::test::SetTestParams(bd);
-        bd.Open();
+        teste::CriarBaseTeste(bd, "relatorios.fdb");
         db::TIBSQL q;
         db::TIBTransaction tr(&bd);
         q.SetDatabase(&bd);
@@ -68,27 +61,11 @@ db::TIBDatabase& Base() {
     return bd;
 }
 
-// One statement on a transaction of its own; ler sees the open result.
-template <class F>
-void ComConsulta(db::TIBDatabase& bd, const std::string& sql, F&& ler) {
-    db::TIBSQL q(&bd);
-    db::TIBTransaction tr(&bd);
-    q.SetTransaction(&tr);
-    tr.StartTransaction();
-    q.SQL().SetText(sql);
-    q.ExecQuery();
-    ler(q);
-    q.Close();
-    tr.Commit();
-}
-
-void Executar(db::TIBDatabase& bd, const std::string& sql) {
-    ComConsulta(bd, sql, [](db::TIBSQL&) {});
-}
+void Executar(db::TIBDatabase& bd, const std::string& sql) { teste::ExecutarSQL(bd, {sql}); }
 
 int Contar(db::TIBDatabase& bd, const std::string& sql) {
     int n = 0;
-    ComConsulta(bd, sql, [&](db::TIBSQL& q) { n = q.Fields(0)->AsInteger(); });
+    teste::ComConsulta(bd, sql, [&](db::TIBSQL& q) { n = q.Fields(0)->AsInteger(); });
     return n;
 }
 
@@ -106,42 +83,15 @@ const char* ModeloSimples(const char* titulo) {
     return s.c_str();
 }
 
-std::string TextoPdf(const std::string& pdf, const std::string& pasta) {
-    const std::string arq = pasta + "/saida.pdf";
-    rtl::WriteFileBytes(arq, pdf);
-    const std::string txt = pasta + "/saida.txt";
-    const std::string cmd = "pdftotext -layout '" + arq + "' '" + txt + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    // pdftotext spreads some words with blanks: compare without any.
-    std::string texto;
-    for (char c : rtl::ReadFileBytes(txt))
-        if (c != ' ' && c != '\n' && c != '\f') texto += c;
-    return texto;
-}
+std::string TextoPdf(const std::string& pdf, const std::string& pasta) { return teste::TextoDoPdf(pdf, pasta); }
 
-class TSpoolerTeste : public report::TSpooler {
-public:
-    void PrintFile(const report::TPrintJob& job, const std::string&) override { trabalhos.push_back(job); }
-    std::vector<report::TPrintJob> trabalhos;
-};
+using TSpoolerTeste = teste::TSpoolerGuardado;
 
-class Relatorios : public ui::UiTest, public teste::TPastasTemporarias {
+class Relatorios : public teste::TTesteRelatorio {
 protected:
-    void SetUp() override {
-        ui::UiTest::SetUp();
-        LiberarDMRelatorio();
-        DMRelatorio().SetBancoDados(&Base());
-        DMRelatorio().SetNomeEmpresa("EMPRESA DEMONSTRAÇÃO").SetCodEmpresa(1);
-        SetVersaoAplicacao("QUARVERP", "1.2.3");
-        pasta = rtl::CreateTempDir({}, "relat-test");
-    }
-    void TearDown() override {
-        LiberarDMRelatorio();
-        rtl::DeleteTree(pasta);
-        ui::UiTest::TearDown();
-    }
+    db::TIBDatabase& Banco() override { return Base(); }
+    std::string NomeEmpresa() const override { return "EMPRESA DEMONSTRAÇÃO"; }
     int Linhas(const std::string& sql) { return Contar(Base(), sql); }
-    std::string pasta;
 };
 
 TEST_F(Relatorios, ImportarPersonalizarReverter) {
@@ -397,17 +347,11 @@ TEST_F(Relatorios, ModelosEntreguesPreviaPdfEEmail) {
 #ifdef QUARV_TESTE_QT
 // The company data in the preview as a real window (screenshot kept).
 TEST_F(Relatorios, PreviaEmJanela) {
-    static int argc = 1;
-    static char nome[] = "quarv_framework_test";
-    static char* argv[] = {nome, nullptr};
-    ui::qt::InstallQtBackend(argc, argv);
-    ui::Application().SetInteraction(dialogs);
+    const std::string saida = teste::JanelasReais(dialogs);
     TDMRelatorio& r = DMRelatorio();
     r.ImportarRelatorio("DadosEmpresa1", "Dados da empresa", 0, PastaModelos + "DadosEmpresa1.xml");
     TParametroArray p;
     AdicionarParametro(p, "EMPRESA", rtl::Variant(1));
-    const std::string saida = QUARV_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(saida);
     bool salvou = false;
     dialogs->ExpectModal("", [&](ui::TCustomForm& f) {
         salvou = ui::qt::SaveScreenshot(f, saida + "/DadosEmpresa1-previa.png");

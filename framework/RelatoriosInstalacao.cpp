@@ -37,17 +37,7 @@ void ConfigurarRelatoriosAposConexao(db::TIBDatabase& bd) {
     r.SetCodEmpresa(1).SetNomeEmpresa(NomeEmpresaPrincipal(bd));
     // The account chosen for reports ("relatorios.conta_email", default 0).
     const TContaEmail* conta = GetContasEmail(LerConfiguracaoInt("relatorios.conta_email", 0, true, &bd), &bd);
-    TSMTP& s = r.SMTP();
-    s.SetFrom(conta->Email);
-    s.SetFromName(conta->Nome);
-    s.SetPort(rtl::IntToStr(conta->PortaSMTP));
-    s.SetTimeOut(conta->Timeout);
-    s.SetSSL(conta->UsarSSL);
-    s.SetTLS(conta->UsarTLS);
-    s.SetPassword(conta->SenhaSMTP);
-    s.SetHost(conta->ServidorSMTP);
-    s.SetUsername(conta->NomeUsuarioSMTP);
-    s.SetUseThread(conta->UsarThread);
+    r.SMTP() = SMTPDaConta(*conta);
 }
 
 void InstalarRelatorios() {

@@ -353,6 +353,22 @@ void TFormMCadastro::edValorKeyPress(ui::TObject*, char32_t& Key) {
 
 // ---- Openers -------------------------------------------------------------------------------------
 
+TFormMCadastro* AdotarFormCadastro(TFormMCadastro* form, ui::TComponent* AOwner) {
+    try {
+        if (AOwner) {
+            const std::string base = form->Name();
+            for (int n = 1; !base.empty() && AOwner->FindComponent(form->Name()); ++n)
+                form->SetName(base + "_" + rtl::IntToStr(n));
+            AOwner->InsertComponent(form);
+        }
+        form->AfterConstruction();
+    } catch (...) {
+        ui::Free(form);
+        throw;
+    }
+    return form;
+}
+
 TFormMCadastro* AbrirFormCadastro(const TClasseFormCadastro& Classe, TDMCadastro* DM, bool Modal,
                                   bool FecharAoGravar, bool NovaInstancia) {
     TFormMCadastro* form = nullptr;

@@ -124,17 +124,23 @@ struct TClasseFormCadastro {
     std::function<TFormMCadastro*(ui::TComponent* owner, TDMCadastro* dm, bool liberar)> Criar;
     std::function<bool(const ui::TCustomForm& form)> Instancia;
 };
+// Gives a form made without owner to its owner, renamed "<name>_<n>" when
+// the owner has a component of its name already (several windows of one
+// register), then runs its creation (FormCreate). The form is freed when that fails.
+TFormMCadastro* AdotarFormCadastro(TFormMCadastro* form, ui::TComponent* AOwner);
+
 template <class T>
 TClasseFormCadastro ClasseFormCadastro() {
     return {[](ui::TComponent* owner, TDMCadastro* dm, bool liberar) -> TFormMCadastro* {
-                return ui::New<T>(owner, dm, liberar);
+                return AdotarFormCadastro(new T(nullptr, dm, liberar), owner);
             },
             [](const ui::TCustomForm& form) { return dynamic_cast<const T*>(&form) != nullptr; }};
 }
 
 // Opens a register window: an open one of the class (on DM, any module when
 // DM is null) unless NovaInstancia, else a new one on DM (never freed by the
-// form). Modal: returns after the window closed (null when it was freed).
+// form). Modal: returns after the window closed (it frees itself at the
+// loop's next turn; null when already gone).
 TFormMCadastro* AbrirFormCadastro(const TClasseFormCadastro& Classe, TDMCadastro* DM = nullptr,
                                   bool Modal = false, bool FecharAoGravar = false,
                                   bool NovaInstancia = false);
@@ -144,7 +150,7 @@ TFormMCadastro* MostrarFormCadastro(const TClasseFormCadastro& Classe, bool Nova
 // The form of class T on a module of the caller (CreateComDM).
 template <class T>
 T* CreateComDM(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar) {
-    return ui::New<T>(AOwner, DM, Liberar);
+    return static_cast<T*>(AdotarFormCadastro(new T(nullptr, DM, Liberar), AOwner));
 }
 
 template <class T>

@@ -1,16 +1,898 @@
 #include "framework/UnitPesquisar.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "common/Funcoes.h"
+#include "common/FuncoesSQL.h"
+#include "common/Progresso.h"
+#include "framework/ExportarDados.h"
+#include "platform/db/IBQuery.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/DBCtrls.h"
+
 namespace quarv {
 
+using db::TFieldType;
+
+// The search query: rows that a hiding rule matches are left out while they
+// are fetched, so the grid, the counts and the export see only the others.
+class TQueryPesquisa : public db::TIBQuery {
+public:
+    using db::TIBQuery::TIBQuery;
+    std::function<bool(const db::TDataSet&)> Aceitar;
+
+protected:
+    bool FetchRecord(db::TRecordBuffer& buf) override {
+        while (db::TIBQuery::FetchRecord(buf)) {
+            if (!Aceitar) return true;
+            SetBufferOverride(&buf);
+            bool ok = true;
+            try {
+                ok = Aceitar(*this);
+            } catch (...) {
+                SetBufferOverride(nullptr);
+                throw;
+            }
+            SetBufferOverride(nullptr);
+            if (ok) return true;
+        }
+        return false;
+    }
+};
+
+namespace {
+
+// The name of the value the typed search text is bound to.
+constexpr const char* ParametroPesquisa = "DADOS_PESQUISA";
+constexpr const char* MarcaPesquisa = "%DadosPesquisa%";
+constexpr const char* MarcaPesquisaIgual = "%DadosPesquisaIgual%";
+
+// Rough width of a text in the window's font (no text measuring headless).
+int LarguraTexto(const std::string& s) { return 7 * rtl::Length(s) + 4; }
+
+// The field's expression in "order by"; its name when it has no Origin.
+std::string ExpressaoOrdem(const db::TField& f) {
+    std::string e = rtl::Trim(NomeCampoDestino(f));
+    return e.empty() ? f.FieldName() : e;
+}
+
+bool Contem(const std::string& s, const char* parte) { return s.find(parte) != std::string::npos; }
+
+// The expression with the comparison put in place of the placeholder, or
+// appended to it.
+std::string Comparacao(const std::string& expressao, const std::string& comparacao) {
+    if (Contem(expressao, MarcaPesquisa))
+        return rtl::StringReplace(expressao, MarcaPesquisa, comparacao, rtl::rfReplaceAll);
+    return expressao + " " + comparacao;
+}
+
+bool ConexaoComCharset(const db::TIBDatabase* bd) {
+    if (!bd) return false;
+    return rtl::Pos("lc_ctype", rtl::LowerCase(bd->Params().Text())) > 0;
+}
+
+template <class T>
+int Comparar(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int CompararCampo(const db::TField& campo, const rtl::Variant& valor) {
+    const TFieldType t = campo.DataType();
+    if (ClasseCampo(campo) == TClasseCampo::Inteiro) return Comparar(campo.AsLargeInt(), valor.AsInt64());
+    if (t == TFieldType::ftBCD || t == TFieldType::ftCurrency) return Comparar(campo.AsCurrency(), valor.AsCurrency());
+    if (t == TFieldType::ftFloat) return Comparar(campo.AsFloat(), valor.AsDouble());
+    if (t == TFieldType::ftDate || t == TFieldType::ftDateTime || t == TFieldType::ftTime)
+        return Comparar(static_cast<double>(campo.AsDateTime()), static_cast<double>(valor.AsDateTime()));
+    if (t == TFieldType::ftBoolean) return Comparar(campo.AsBoolean(), valor.AsBoolean());
+    return Comparar(campo.AsString(), valor.AsString());
+}
+
+double SegundosDesde(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+TClasseCampo ClasseCampo(const db::TField& campo) {
+    switch (campo.DataType()) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+        return TClasseCampo::Texto;
+    case TFieldType::ftMemo:
+        return TClasseCampo::Memo;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+        return TClasseCampo::Inteiro;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+        return TClasseCampo::Decimal;
+    case TFieldType::ftDate:
+        return TClasseCampo::Data;
+    case TFieldType::ftDateTime:
+        return TClasseCampo::DataHora;
+    default:
+        return TClasseCampo::Outra;
+    }
+}
+
+std::string ExpressaoDoCampo(const db::TField& f) {
+    std::string e = rtl::Trim(NomeCampoOrigem(f));
+    return e.empty() ? f.FieldName() : e;
+}
+
+bool RegraAtende(const TRegistroDestacado& regra, const db::TField& campo) {
+    if (campo.IsNull() || regra.Valor.IsNull()) return false;
+    int c = 0;
+    try {
+        c = CompararCampo(campo, regra.Valor);
+    } catch (const rtl::EConvertError&) {
+        return false;   // a rule value of another kind never matches
+    }
+    switch (regra.Operador) {
+    case 0: return c == 0;
+    case 1: return c < 0;
+    case 2: return c <= 0;
+    case 3: return c > 0;
+    case 4: return c >= 0;
+    case 5: return c != 0;
+    default: return false;
+    }
+}
+
+std::string LiteralCondicao(const db::TField& campo) {
+    switch (ClasseCampo(campo)) {
+    case TClasseCampo::Inteiro:
+        return rtl::IntToStr(campo.AsLargeInt());
+    case TClasseCampo::Decimal:
+        return FormatarNumeroPonto(campo.AsFloat(), 0);
+    case TClasseCampo::Data:
+        return rtl::QuotedStr(rtl::FormatDateTime("mm\"/\"dd\"/\"yyyy", campo.AsDateTime()));
+    case TClasseCampo::DataHora:
+        return rtl::QuotedStr(rtl::FormatDateTime("mm\"/\"dd\"/\"yyyy hh\":\"nn\":\"ss", campo.AsDateTime()));
+    default:
+        return rtl::QuotedStr(campo.AsString());
+    }
+}
+
+// ---- Window -----------------------------------------------------------------
+
 TFormPesquisar::TFormPesquisar(ui::TComponent* owner, const std::string& nomeBaseDados, db::TIBDatabase* bd)
-    : ui::TForm(owner), nomeBaseDados_(nomeBaseDados), bd_(bd) {}
+    : ui::TForm(owner), nomeBaseDados_(nomeBaseDados), bd_(bd) {
+    trPesquisa_ = std::make_unique<db::TIBTransaction>(bd);
+    qy_ = std::make_unique<TQueryPesquisa>(bd, trPesquisa_.get());
+    qy_->Name = "QyPesquisa";
+    qy_->Aceitar = [this](const db::TDataSet& ds) { return linhaVisivel(ds); };
+    qy_->AfterOpen = [this](db::TDataSet&) { aposAbrir(); };
+    qy_->BeforeClose = [this](db::TDataSet&) { antesFechar(); };
+    DSPesquisa.SetDataSet(qy_.get());
+    criarControles();
+    OnCreate = [this](ui::TObject*) { RestaurarPosicaoForm(*this); };
+    OnShow = [this](ui::TObject*) { aoMostrar(); };
+    OnClose = [this](ui::TObject*, ui::TCloseAction&) { aoFechar(); };
+}
 
-TFormPesquisar::~TFormPesquisar() = default;
+TFormPesquisar::~TFormPesquisar() {
+    GrdPesquisa->SetDataSource(nullptr);
+    for (int i = pnCamposDestacados->ControlCount() - 1; i >= 0; --i)
+        if (auto* t = dynamic_cast<ui::TDBText*>(pnCamposDestacados->Controls(i))) t->SetDataSource(nullptr);
+    DSPesquisa.SetDataSet(nullptr);
+    qy_->BeforeClose = nullptr;
+    qy_->AfterOpen = nullptr;
+    qy_->Close();
+    if (trPesquisa_->InTransaction()) trPesquisa_->Commit();
+}
 
-void TFormPesquisar::Configurar(db::TDataSet*, const std::string&, bool, const std::string&, bool,
-                                const TCampoDestacadoArray&, const TTamanhosPesquisa&,
-                                const TRegistrosDestacados&, std::string*, const std::string&) {}
+db::TIBQuery& TFormPesquisar::QyPesquisa() { return *qy_; }
 
-void TFormPesquisar::DefinirPesquisaInicial(const std::string&, const std::string&) {}
+void TFormPesquisar::criarControles() {
+    SetName("FormPesquisar");
+    SetCaption("Pesquisar");
+    SetPosition(ui::poScreenCenter);
+    SetClientWidth(640);
+    SetClientHeight(420);
+    KeyPreview = true;
+
+    pnTopo = new ui::TPanel(this);
+    pnTopo->SetName("pnTopo");
+    pnTopo->SetBevelOuter(ui::bvNone);
+    pnTopo->SetParent(this);
+    pnTopo->SetBounds(0, 0, 640, 50);
+    pnTopo->SetAlign(ui::alTop);
+
+    lbCampoPesq = new ui::TLabel(this);
+    lbCampoPesq->SetName("lbCampoPesq");
+    lbCampoPesq->SetCaption("&Campo a pesquisar:");
+    lbCampoPesq->SetBounds(8, 4, 110, 13);
+    lbCampoPesq->SetParent(pnTopo);
+    CBCampoPesq = new ui::TComboBox(this);
+    CBCampoPesq->SetName("CBCampoPesq");
+    CBCampoPesq->SetStyle(ui::csDropDownList);
+    CBCampoPesq->SetBounds(8, 20, 160, 21);
+    CBCampoPesq->SetParent(pnTopo);
+    CBCampoPesq->DropDownCount = 20;
+    lbCampoPesq->FocusControl = CBCampoPesq;
+    CBCampoPesq->OnSelect = [this](ui::TObject*) { aplicarTamanhoMaximo(); };
+
+    lbPesquisa = new ui::TLabel(this);
+    lbPesquisa->SetName("lbPesquisa");
+    lbPesquisa->SetCaption("&Pesquisa:");
+    lbPesquisa->SetBounds(176, 4, 60, 13);
+    lbPesquisa->SetParent(pnTopo);
+    edPesquisa = new ui::TEdit(this);
+    edPesquisa->SetName("edPesquisa");
+    edPesquisa->SetBounds(176, 20, 200, 21);
+    edPesquisa->SetParent(pnTopo);
+    lbPesquisa->FocusControl = edPesquisa;
+    edPesquisa->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k != ui::VK_RETURN) return;
+        k = 0;
+        Pesquisar();
+    };
+
+    BtPesquisar = new ui::TButton(this);
+    BtPesquisar->SetName("BtPesquisar");
+    BtPesquisar->SetCaption("Pes&quisar");
+    BtPesquisar->SetBounds(382, 18, 75, 25);
+    BtPesquisar->SetParent(pnTopo);
+    BtPesquisar->OnClick = [this](ui::TObject*) { Pesquisar(); };
+
+    LabelTempo = new ui::TLabel(this);
+    LabelTempo->SetName("LabelTempo");
+    LabelTempo->SetCaption("");
+    LabelTempo->SetBounds(464, 24, 105, 13);
+    LabelTempo->SetParent(pnTopo);
+
+    btnExportar = new ui::TSpeedButton(this);
+    btnExportar->SetName("btnExportar");
+    btnExportar->Flat = true;
+    btnExportar->SetCaption("Exportar");
+    btnExportar->SetHint("Exportar");
+    btnExportar->ShowHint = true;
+    btnExportar->SetBounds(578, 18, 56, 25);
+    btnExportar->SetParent(pnTopo);
+    btnExportar->SetAnchors(ui::akTop | ui::akRight);
+    btnExportar->SetEnabled(false);
+    btnExportar->OnClick = [this](ui::TObject*) { Exportar(); };
+
+    pnRodape = new ui::TPanel(this);
+    pnRodape->SetName("pnRodape");
+    pnRodape->SetBevelOuter(ui::bvNone);
+    pnRodape->SetParent(this);
+    pnRodape->SetBounds(0, 380, 640, 40);
+    pnRodape->SetAlign(ui::alBottom);
+
+    btnOK = new ui::TButton(this);
+    btnOK->SetName("btnOK");
+    btnOK->SetCaption("&OK");
+    btnOK->SetBounds(8, 8, 75, 25);
+    btnOK->SetParent(pnRodape);
+    btnOK->SetEnabled(false);
+    btnOK->OnClick = [this](ui::TObject*) { BtnOKClick(); };
+    btnCancelar = new ui::TButton(this);
+    btnCancelar->SetName("btnCancelar");
+    btnCancelar->SetCaption("C&ancelar");
+    btnCancelar->SetBounds(90, 8, 75, 25);
+    btnCancelar->SetParent(pnRodape);
+    btnCancelar->Cancel = true;
+    btnCancelar->ModalResult = ui::mrCancel;
+
+    lbLegenda = new ui::TPanel(this);
+    lbLegenda->SetName("lbLegenda");
+    lbLegenda->SetBevelOuter(ui::bvNone);
+    lbLegenda->SetParent(pnRodape);
+    lbLegenda->SetBounds(600, 8, 20, 25);
+    lbLegenda->SetAnchors(ui::akTop | ui::akRight);
+    lbLegenda->SetVisible(false);
+
+    pnGrade = new ui::TPanel(this);
+    pnGrade->SetName("pnGrade");
+    pnGrade->SetBevelOuter(ui::bvNone);
+    pnGrade->SetParent(this);
+    pnGrade->SetAlign(ui::alClient);
+
+    pnCamposDestacados = new ui::TPanel(this);
+    pnCamposDestacados->SetName("pnCamposDestacados");
+    pnCamposDestacados->SetBevelOuter(ui::bvNone);
+    pnCamposDestacados->SetParent(pnGrade);
+    pnCamposDestacados->SetBounds(0, 0, 640, 0);
+    pnCamposDestacados->SetAlign(ui::alBottom);
+
+    GrdPesquisa = new ui::TDBGrid(this);
+    GrdPesquisa->SetName("GrdPesquisa");
+    GrdPesquisa->SetParent(pnGrade);
+    GrdPesquisa->SetAlign(ui::alClient);
+    GrdPesquisa->SetReadOnly(true);
+    GrdPesquisa->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
+                            ui::dgTabs | ui::dgRowSelect | ui::dgAlwaysShowSelection);
+    GrdPesquisa->SetDataSource(&DSPesquisa);
+    GrdPesquisa->OnTitleClick = [this](ui::TObject*, ui::TColumn* c) { TituloClicado(c ? c->Index() : -1); };
+    GrdPesquisa->OnColumnResized = [this](ui::TObject*, ui::TColumn* c) {
+        if (!c) return;
+        larguras_[c->Index()] = c->Width();
+        largurasAlteradas_ = true;
+    };
+    GrdPesquisa->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k != ui::VK_RETURN) return;
+        k = 0;
+        if (btnOK->Enabled()) BtnOKClick();
+    };
+    GrdPesquisa->OnDblClick = [this](ui::TObject*) {
+        if (btnOK->Enabled()) BtnOKClick();
+    };
+    GrdPesquisa->OnMouseDown = [this](ui::TObject*, ui::TMouseButton b, ui::TShiftState, int x, int) {
+        if (b != ui::mbRight) return;
+        // The column under the pointer, from the widths (after the indicator).
+        int borda = (GrdPesquisa->Options() & ui::dgIndicator) ? 12 : 0;
+        for (int i = 0; i < GrdPesquisa->Columns().Count(); ++i) {
+            ui::TColumn* c = GrdPesquisa->Columns()[i];
+            if (!c->Visible()) continue;
+            borda += c->Width();
+            if (x < borda) {
+                TituloClicadoDireita(i);
+                return;
+            }
+        }
+    };
+
+    MenuGrid = new ui::TPopupMenu(this);
+    MenuGrid->SetName("MenuGrid");
+    miReverterColunas = new ui::TMenuItem(this);
+    miReverterColunas->SetName("miReverterColunas");
+    miReverterColunas->SetCaption("&Reverter colunas");
+    miReverterColunas->OnClick = [this](ui::TObject*) { ReverterColunas(); };
+    MenuGrid->Items().Add(miReverterColunas);
+    miDestacarColuna = new ui::TMenuItem(this);
+    miDestacarColuna->SetName("miDestacarColuna");
+    miDestacarColuna->SetCaption("Destacar coluna");
+    miDestacarColuna->OnClick = [this](ui::TObject*) { DestacarColuna(); };
+    MenuGrid->Items().Add(miDestacarColuna);
+    MenuGrid->OnPopup = [this](ui::TObject*) {
+        miDestacarColuna->SetEnabled(!campoMenu_.empty());
+        miDestacarColuna->SetChecked(std::any_of(camposDestacados_.begin(), camposDestacados_.end(),
+                                                 [&](const std::string& c) { return rtl::SameText(c, campoMenu_); }));
+    };
+    GrdPesquisa->SetPopupMenu(MenuGrid);
+
+    SaveDialog1 = new ui::TSaveDialog(this);
+    SaveDialog1->SetName("SaveDialog1");
+    SaveDialog1->Title = "Escolha local e formato";
+    SaveDialog1->SetOverwritePrompt(true);
+    SaveDialog1->Filter =
+        "MS Excel (*.xls)|*.xls|HTML (*.htm;*.html)|*.htm;*.html|CSV (*.csv;*.txt)|*.csv;*.txt|XML files (*.xml)|*.xml";
+}
+
+void TFormPesquisar::Configurar(db::TDataSet* tabela, const std::string& sqlPesquisa, bool multipla,
+                                const std::string& ordem, bool pesquisaAutomatica,
+                                const TCampoDestacadoArray& camposDestacados, const TTamanhosPesquisa& tamanhos,
+                                const TRegistrosDestacados& registrosDestacados, std::string* sqlResultado,
+                                const std::string& nomeTela) {
+    tabela_ = tabela;
+    sqlPesquisa_ = sqlPesquisa;
+    multipla_ = multipla;
+    ordem_ = ordem;
+    sqlResultado_ = sqlResultado;
+    secaoGenerica_ = nomeTela;
+    secaoEspecifica_ = nomeBaseDados_.empty() ? nomeTela : nomeBaseDados_ + "." + nomeTela;
+    qy_->Close();
+    qy_->SQL().SetText(sqlPesquisa);
+
+    // The fields a search can use, in field order.
+    campos_.clear();
+    CBCampoPesq->Items().Clear();
+    int largura = 0;
+    if (tabela)
+        for (db::TField* f : tabela->Fields())
+            if (f->FieldKind() == db::TFieldKind::fkData || f->FieldKind() == db::TFieldKind::fkInternalCalc) {
+                campos_.push_back(f);
+                CBCampoPesq->Items().Add(f->DisplayLabel());
+                largura = std::max(largura, LarguraTexto(f->DisplayLabel()));
+            }
+    const int limite = std::max(CBCampoPesq->Width(), GrdPesquisa->Left() + pnGrade->Width() - CBCampoPesq->Left());
+    CBCampoPesq->SetWidth(std::max(CBCampoPesq->Width(), std::min(largura + 32, limite)));
+
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    auto ler = [&](const char* chave, const std::string& padrao) {
+        return ini.ReadString(secaoEspecifica_, chave, ini.ReadString(secaoGenerica_, chave, padrao));
+    };
+    const int indice = rtl::StrToIntDef(ler("Pesquisa", "0"), 0);
+    if (!campos_.empty()) CBCampoPesq->SetItemIndex(indice >= 0 && indice < static_cast<int>(campos_.size()) ? indice : 0);
+    edPesquisa->SetText(ler("TextoPesquisa", ""));
+    registroLembrado_ = ler("RegSelecionado", "");
+    textoLembrado_ = edPesquisa->Text();
+
+    regras_ = registrosDestacados;
+    for (size_t i = 0; i < regras_.size(); ++i) {
+        const std::string chave = "EsconderDestaque_" + std::to_string(i);
+        regras_[i].Esconder =
+            ini.ReadBool(secaoEspecifica_, chave, ini.ReadBool(secaoGenerica_, chave, regras_[i].Esconder));
+    }
+    montarLegenda();
+
+    camposDestacados_ = camposDestacados;
+    GrdPesquisa->OnGetCellColors = nullptr;
+    if (!regras_.empty())
+        GrdPesquisa->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor& fundo,
+                                              ui::TFont& fonte) { coresCelula(estado, fundo, fonte); };
+
+    ui::TDBGridOptions o = GrdPesquisa->Options();
+    GrdPesquisa->SetOptions(multipla ? (o | ui::dgMultiSelect) : (o & ~ui::dgMultiSelect));
+
+    tamanhos_ = tamanhos;
+    automatica_ = pesquisaAutomatica;
+    pesquisouAoMostrar_ = false;
+    const int qtd = ini.ReadInteger(secaoEspecifica_, "QtdCamposDestacados", 0);
+    for (int i = 0; i < qtd; ++i) {
+        std::string nome = rtl::Trim(ini.ReadString(secaoEspecifica_, "CampoDestacado_" + std::to_string(i), ""));
+        if (nome.empty()) continue;
+        if (std::none_of(camposDestacados_.begin(), camposDestacados_.end(),
+                         [&](const std::string& c) { return rtl::SameText(c, nome); }))
+            camposDestacados_.push_back(nome);
+    }
+    larguras_.clear();
+    largurasAlteradas_ = false;
+    rtl::TStringList chaves;
+    ini.ReadSection(secaoEspecifica_, chaves);
+    for (int i = 0; i < chaves.Count(); ++i) {
+        const std::string& k = chaves[i];
+        if (!rtl::StartsText("ColumnGrid_", k)) continue;
+        int n = 0;
+        if (rtl::TryStrToInt(k.substr(11), n)) larguras_[n] = ini.ReadInteger(secaoEspecifica_, k, 64);
+    }
+    aplicarTamanhoMaximo();
+}
+
+void TFormPesquisar::DefinirPesquisaInicial(const std::string& nomeCampo, const std::string& texto) {
+    std::string nome = nomeCampo;
+    if (size_t p = nome.rfind('.'); p != std::string::npos) nome = nome.substr(p + 1);
+    for (size_t i = 0; i < campos_.size(); ++i)
+        if (rtl::SameText(campos_[i]->FieldName(), nome)) {
+            CBCampoPesq->SetItemIndex(static_cast<int>(i));
+            break;
+        }
+    edPesquisa->SetText(texto);
+    aplicarTamanhoMaximo();
+}
+
+void TFormPesquisar::aoMostrar() {
+    if (automatica_ && !pesquisouAoMostrar_) {
+        pesquisouAoMostrar_ = true;
+        Pesquisar();
+    }
+    aplicarTamanhoMaximo();
+}
+
+void TFormPesquisar::aplicarTamanhoMaximo() {
+    int maximo = 0;
+    const int i = CBCampoPesq->ItemIndex();
+    for (const auto& [posicao, tamanho] : tamanhos_)
+        if (posicao == i) maximo = tamanho;
+    edPesquisa->SetMaxLength(maximo);
+}
+
+db::TField* TFormPesquisar::campoEscolhido() const {
+    const int i = CBCampoPesq->ItemIndex();
+    if (i < 0 || i >= static_cast<int>(campos_.size())) return campos_.empty() ? nullptr : campos_.front();
+    return campos_[static_cast<size_t>(i)];
+}
+
+// ---- Searching ----------------------------------------------------------------
+
+void TFormPesquisar::Pesquisar() {
+    struct TReabilitar {
+        ui::TButton* b;
+        ~TReabilitar() { b->SetEnabled(true); }
+    } reabilitar{BtPesquisar};
+    BtPesquisar->SetEnabled(false);
+
+    db::TField* campo = campoEscolhido();
+    std::string sql = sqlPesquisa_;
+    parametros_ = nullptr;
+    const std::string texto = edPesquisa->Text();
+    if (campo && !texto.empty()) {
+        const std::string expressao = ExpressaoDoCampo(*campo);
+        const std::string p = std::string(":") + ParametroPesquisa;
+        const TClasseCampo classe = ClasseCampo(*campo);
+        std::string condicao;
+        if (classe == TClasseCampo::Texto || classe == TClasseCampo::Memo) {
+            // The typed text is a prefix ("%" inside it matches anything);
+            // it reaches the server only as a bound value.
+            std::string valor = texto + "%";
+            if (Contem(expressao, MarcaPesquisa)) {
+                condicao = rtl::StringReplace(expressao, MarcaPesquisa, "like " + p, rtl::rfReplaceAll);
+            } else if (Contem(expressao, MarcaPesquisaIgual)) {
+                condicao = rtl::StringReplace(expressao, MarcaPesquisaIgual, "= " + p, rtl::rfReplaceAll);
+                valor = texto;
+            } else if (ConexaoComCharset(bd_)) {
+                condicao = "UPPER(" + expressao + ") like UPPER(" + p + ")";
+            } else {
+                condicao = expressao + " like " + p;
+            }
+            parametros_ = [valor](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsString(valor); };
+        } else if (classe == TClasseCampo::Inteiro) {
+            const int64_t n = rtl::StrToInt64(rtl::Trim(texto));
+            condicao = Comparacao(expressao, "= " + p);
+            parametros_ = [n](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsLargeInt(n); };
+        } else if (classe == TClasseCampo::Decimal) {
+            const double v = ConverterTextoValor(texto);
+            condicao = Comparacao(expressao, "= " + p);
+            if (campo->DataType() == TFieldType::ftFloat)
+                parametros_ = [v](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsFloat(v); };
+            else
+                parametros_ = [v](db::TParams& ps) {
+                    ps.ParamByName(ParametroPesquisa)->SetAsCurrency(rtl::Currency::FromDouble(v));
+                };
+        } else if (classe == TClasseCampo::Data) {
+            const rtl::TDateTime d = rtl::DateOf(rtl::StrToDate(rtl::Trim(texto)));
+            condicao = Comparacao(expressao, "= " + p);
+            parametros_ = [d](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsDate(d); };
+        } else if (classe == TClasseCampo::DataHora) {
+            const rtl::TDateTime d = rtl::StrToDateTime(rtl::Trim(texto));
+            if (rtl::TimeOf(d) != 0) {
+                condicao = Comparacao(expressao, "= " + p);
+                parametros_ = [d](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsDateTime(d); };
+            } else {
+                condicao = "cast(" + expressao + " as DATE) = " + p;
+                parametros_ = [d](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsDate(rtl::DateOf(d)); };
+            }
+        } else {
+            throw rtl::Exception("Tipo de campo desconhecido");
+        }
+        AdicionarCondicao(sql, ccAnd, condicao);
+    }
+    if (ordem_.empty() && campo)
+        ordem_ = campo->FieldKind() != db::TFieldKind::fkData ? "1" : ExpressaoOrdem(*campo);
+    if (ordem_.empty()) ordem_ = "1";
+    sqlConsulta_ = sql;
+    ordemColuna_.clear();
+    ordemDesc_ = false;
+
+    const auto inicio = std::chrono::steady_clock::now();
+    LabelTempo->SetCaption("Aguarde...");
+    LabelTempo->Repaint();
+    reabrirComOrdem(ordem_);
+    LabelTempo->SetCaption("Localizando registro...");
+    if (texto == textoLembrado_ && !registroLembrado_.empty()) posicionarRegistroLembrado();
+    const double s = SegundosDesde(inicio);
+    LabelTempo->SetCaption(rtl::FormatDateTime("\"Tempo: \"ss\"s\"zzz\"ms\"", s / 86400.0));
+    ui::TWinControl* foco = qy_->IsEmpty() ? static_cast<ui::TWinControl*>(edPesquisa) : GrdPesquisa;
+    if (Showing() && foco->CanFocus()) foco->SetFocus();
+}
+
+void TFormPesquisar::reabrirComOrdem(const std::string& ordem) {
+    qy_->Close();
+    qy_->SQL().SetText(sqlConsulta_ + "\norder by " + ordem);
+    if (parametros_) parametros_(qy_->Params());
+    qy_->Open();
+}
+
+void TFormPesquisar::posicionarRegistroLembrado() {
+    if (GrdPesquisa->Columns().Count() == 0) return;
+    db::TField* primeiro = GrdPesquisa->Columns()[0]->Field();
+    if (!primeiro) return;
+    const ui::TCursor antes = ui::Screen().Cursor();
+    ui::Screen().SetCursor(ui::crHourGlass);
+    GrdPesquisa->SetEnabled(false);
+    qy_->DisableControls();
+    try {
+        qy_->First();
+        while (!qy_->Eof() && !rtl::SameText(primeiro->AsString(), registroLembrado_)) qy_->Next();
+        if (qy_->Eof()) qy_->First();
+    } catch (...) {
+        qy_->EnableControls();
+        GrdPesquisa->SetEnabled(true);
+        ui::Screen().SetCursor(antes);
+        throw;
+    }
+    qy_->EnableControls();
+    GrdPesquisa->SetEnabled(true);
+    ui::Screen().SetCursor(antes);
+}
+
+void TFormPesquisar::aposAbrir() {
+    for (db::TField* origem : campos_) {
+        db::TField* f = qy_->FindField(origem->FieldName());
+        if (!f) continue;
+        f->SetDisplayLabel(origem->DisplayLabel());
+        f->Visible = origem->Visible;
+        f->Origin = origem->Origin;
+        f->DisplayWidth = origem->DisplayWidth;
+        const TClasseCampo classe = ClasseCampo(*f);
+        if (classe == TClasseCampo::Inteiro || classe == TClasseCampo::Decimal) f->DisplayFormat = origem->DisplayFormat;
+        f->OnGetText = origem->OnGetText;
+        f->OnSetText = origem->OnSetText;
+        if (classe == TClasseCampo::Memo && !f->OnGetText)
+            f->OnGetText = [](db::TField& c, std::string& texto, bool) {
+                texto = c.AsString();
+                const size_t fim = texto.find_first_of("\r\n");
+                if (fim != std::string::npos) texto.erase(fim);
+            };
+    }
+    montarColunas();
+    btnOK->SetEnabled(!qy_->IsEmpty());
+    montarCamposDestacados();
+    btnExportar->SetEnabled(true);
+}
+
+void TFormPesquisar::antesFechar() { btnExportar->SetEnabled(false); }
+
+void TFormPesquisar::montarColunas() {
+    auto& cols = GrdPesquisa->Columns();
+    cols.Clear();
+    for (db::TField* f : qy_->Fields()) {
+        if (!f->Visible) continue;
+        ui::TColumn* c = cols.Add();
+        c->SetFieldName(f->FieldName());
+        const int n = c->Index();
+        auto w = larguras_.find(n);
+        if (w != larguras_.end()) {
+            c->SetWidth(w->second);
+        } else {
+            int chars = f->DisplayWidth > 0 ? f->DisplayWidth : (f->IsText() ? f->Size() : 10);
+            chars = std::clamp(chars, 4, 40);
+            c->SetWidth(std::max(LarguraTexto(f->DisplayLabel()), chars * 7) + 8);
+        }
+    }
+}
+
+// ---- Highlighted rows and fields ------------------------------------------------
+
+bool TFormPesquisar::filtrando() const {
+    return std::any_of(regras_.begin(), regras_.end(), [](const TRegistroDestacado& r) { return r.Esconder; });
+}
+
+bool TFormPesquisar::linhaVisivel(const db::TDataSet& ds) const {
+    for (const auto& r : regras_) {
+        if (!r.Esconder) continue;
+        const db::TField* f = ds.FindField(r.Campo);
+        if (f && RegraAtende(r, *f)) return false;
+    }
+    return true;
+}
+
+ui::TColor TFormPesquisar::CorRegistro() const {
+    ui::TColor cor = ui::clBlack;
+    for (const auto& r : regras_) {
+        const db::TField* f = qy_->FindField(r.Campo);
+        if (f && RegraAtende(r, *f)) cor = r.Cor;
+    }
+    return cor;
+}
+
+void TFormPesquisar::coresCelula(ui::TGridDrawState estado, ui::TColor& fundo, ui::TFont& fonte) const {
+    const ui::TColor cor = CorRegistro();
+    if (estado & ui::gdSelected) {
+        fundo = cor;
+        fonte.Color = ui::clWhite;
+    } else {
+        fonte.Color = cor;
+    }
+}
+
+void TFormPesquisar::montarLegenda() {
+    for (int i = lbLegenda->ControlCount() - 1; i >= 0; --i) ui::Free(lbLegenda->Controls(i));
+    legenda_.clear();
+    textosLegenda_.clear();
+    for (size_t i = 0; i < regras_.size(); ++i)
+        if (!regras_[i].Legenda.empty()) legenda_.push_back(static_cast<int>(i));
+    const int n = static_cast<int>(legenda_.size());
+    const int largura = 80 * n;
+    lbLegenda->SetBounds(pnRodape->ClientWidth() - 20 - largura, 8, largura, 25);
+    lbLegenda->SetAnchors(ui::akTop | ui::akRight);
+    for (int item = 0; item < n; ++item) {
+        const TRegistroDestacado& r = regras_[static_cast<size_t>(legenda_[static_cast<size_t>(item)])];
+        auto* caixa = new ui::TShape(this);
+        caixa->SetBounds(80 * item + 2, 6, 13, 13);
+        caixa->SetBrush({r.Cor, ui::bsSolid});
+        caixa->SetParent(lbLegenda);
+        auto* texto = new ui::TLabel(this);
+        texto->SetCaption(r.Legenda);
+        texto->SetBounds(80 * item + 18, 6, 60, 13);
+        texto->SetParent(lbLegenda);
+        ui::TFont fonte = texto->Font();
+        fonte.Style = r.Esconder ? ui::TFontStyles{ui::fsStrikeOut} : ui::TFontStyles{0};
+        texto->SetFont(fonte);
+        auto alternar = [this, item](ui::TObject*) { AlternarLegenda(item); };
+        caixa->OnDblClick = alternar;
+        texto->OnDblClick = alternar;
+        textosLegenda_.push_back(texto);
+    }
+    lbLegenda->SetVisible(n > 0);
+}
+
+ui::TLabel* TFormPesquisar::TextoLegenda(int item) const {
+    return item >= 0 && item < static_cast<int>(textosLegenda_.size()) ? textosLegenda_[static_cast<size_t>(item)]
+                                                                         : nullptr;
+}
+
+void TFormPesquisar::AlternarLegenda(int item) {
+    if (item < 0 || item >= static_cast<int>(legenda_.size())) return;
+    TRegistroDestacado& r = regras_[static_cast<size_t>(legenda_[static_cast<size_t>(item)])];
+    r.Esconder = !r.Esconder;
+    ui::TLabel* texto = textosLegenda_[static_cast<size_t>(item)];
+    ui::TFont fonte = texto->Font();
+    fonte.Style = r.Esconder ? (fonte.Style | ui::fsStrikeOut) : (fonte.Style & ~ui::fsStrikeOut);
+    texto->SetFont(fonte);
+    // The rows are fetched again with the rules now in force.
+    if (qy_->Active()) reabrirComOrdem(ordemColuna_.empty() ? ordem_ : ordemColuna_ + (ordemDesc_ ? " desc" : ""));
+}
+
+void TFormPesquisar::montarCamposDestacados() {
+    for (int i = pnCamposDestacados->ControlCount() - 1; i >= 0; --i) {
+        ui::TControl* c = pnCamposDestacados->Controls(i);
+        if (auto* t = dynamic_cast<ui::TDBText*>(c)) t->SetDataSource(nullptr);
+        ui::Free(c);
+    }
+    int n = 0;
+    for (const std::string& nome : camposDestacados_) {
+        db::TField* f = qy_->Active() ? qy_->FindField(nome) : nullptr;
+        if (!f) continue;
+        auto* rotulo = new ui::TLabel(this);
+        rotulo->SetCaption(f->DisplayLabel() + ":");
+        const int largura = LarguraTexto(rotulo->Caption());
+        rotulo->SetBounds(0, 21 * n + 4, largura, 13);
+        rotulo->SetParent(pnCamposDestacados);
+        auto* valor = new ui::TDBText(this);
+        valor->SetParent(pnCamposDestacados);
+        valor->SetBounds(largura + 4, 21 * n + 4, std::max(0, pnCamposDestacados->ClientWidth() - largura - 4), 13);
+        valor->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
+        ui::TFont fonte = valor->Font();
+        fonte.Style |= ui::fsBold;
+        valor->SetFont(fonte);
+        valor->SetDataSource(&DSPesquisa);
+        valor->SetDataField(f->FieldName());
+        ++n;
+    }
+    pnCamposDestacados->SetHeight(21 * n);
+}
+
+// ---- Sorting and the column menu ------------------------------------------------
+
+void TFormPesquisar::TituloClicado(int coluna) {
+    if (coluna < 0 || coluna >= GrdPesquisa->Columns().Count() || !qy_->Active()) return;
+    db::TField* f = GrdPesquisa->Columns()[coluna]->Field();
+    if (!f) return;
+    const std::string ordem = ExpressaoOrdem(*f);
+    ordemDesc_ = ordem == ordemColuna_ && !ordemDesc_;
+    ordemColuna_ = ordem;
+    reabrirComOrdem(ordem + (ordemDesc_ ? " desc" : ""));
+}
+
+void TFormPesquisar::TituloClicadoDireita(int coluna) {
+    campoMenu_.clear();
+    if (coluna < 0 || coluna >= GrdPesquisa->Columns().Count()) return;
+    campoMenu_ = GrdPesquisa->Columns()[coluna]->FieldName();
+}
+
+void TFormPesquisar::ReverterColunas() {
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    rtl::TStringList chaves;
+    ini.ReadSection(secaoEspecifica_, chaves);
+    for (int i = 0; i < chaves.Count(); ++i)
+        if (rtl::StartsText("ColumnGrid_", chaves[i])) ini.DeleteKey(secaoEspecifica_, chaves[i]);
+    larguras_.clear();
+    largurasAlteradas_ = false;
+    if (qy_->Active()) reabrirComOrdem(ordemColuna_.empty() ? ordem_ : ordemColuna_ + (ordemDesc_ ? " desc" : ""));
+}
+
+void TFormPesquisar::DestacarColuna() {
+    if (campoMenu_.empty()) return;
+    auto it = std::find_if(camposDestacados_.begin(), camposDestacados_.end(),
+                           [&](const std::string& c) { return rtl::SameText(c, campoMenu_); });
+    if (it != camposDestacados_.end())
+        camposDestacados_.erase(it);
+    else
+        camposDestacados_.push_back(campoMenu_);
+    montarCamposDestacados();
+}
+
+// ---- Export -----------------------------------------------------------------------
+
+void TFormPesquisar::Exportar() {
+    if (!qy_->Active() || !SaveDialog1->Execute()) return;
+    const TFormatoExportacao formato = FormatoPorIndiceFiltro(SaveDialog1->FilterIndex);
+    std::string arquivo = SaveDialog1->FileName;
+    if (rtl::ExtractFileExt(arquivo).empty()) {
+        static const char* const extensoes[] = {".xls", ".html", ".csv", ".xml"};
+        arquivo += extensoes[static_cast<int>(formato)];
+    }
+    std::vector<TColunaExportacao> colunas;
+    for (int i = 0; i < GrdPesquisa->Columns().Count(); ++i) {
+        ui::TColumn* c = GrdPesquisa->Columns()[i];
+        if (c->Visible() && c->Field()) colunas.push_back({c->FieldName(), c->TitleCaption()});
+    }
+    TFProgresso* progresso = TFProgresso::Inicializar(rtl::Format("Exportando (%d%%)", {0}), 100, false);
+    progresso->SetCaption("Exportar");
+    try {
+        ExportarDados(*qy_, colunas, formato, arquivo, [progresso](int p) {
+            progresso->SetProgresso(p);
+            progresso->SetStatus(rtl::Format("Exportando (%d%%)", {p}));
+        });
+    } catch (...) {
+        ui::Free(progresso);
+        throw;
+    }
+    ui::Free(progresso);
+}
+
+// ---- Confirming and closing -------------------------------------------------------
+
+void TFormPesquisar::gravarConfiguracoes() {
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    ini.WriteInteger(secaoEspecifica_, "Pesquisa", CBCampoPesq->ItemIndex());
+    ini.WriteString(secaoEspecifica_, "TextoPesquisa", edPesquisa->Text());
+    std::string registro;
+    if (GrdPesquisa->Columns().Count() > 0)
+        if (db::TField* f = GrdPesquisa->Columns()[0]->Field()) registro = f->AsString();
+    ini.WriteString(secaoEspecifica_, "RegSelecionado", registro);
+    if (largurasAlteradas_)
+        for (int i = 0; i < GrdPesquisa->Columns().Count(); ++i)
+            ini.WriteInteger(secaoEspecifica_, "ColumnGrid_" + std::to_string(i), GrdPesquisa->Columns()[i]->Width());
+    for (size_t i = 0; i < regras_.size(); ++i)
+        ini.WriteBool(secaoEspecifica_, "EsconderDestaque_" + std::to_string(i), regras_[i].Esconder);
+    ini.WriteInteger(secaoEspecifica_, "QtdCamposDestacados", static_cast<int>(camposDestacados_.size()));
+    for (size_t i = 0; i < camposDestacados_.size(); ++i)
+        ini.WriteString(secaoEspecifica_, "CampoDestacado_" + std::to_string(i), camposDestacados_[i]);
+    ini.UpdateFile();
+    textoLembrado_ = edPesquisa->Text();
+    registroLembrado_ = registro;
+}
+
+void TFormPesquisar::BtnOKClick() {
+    gravarConfiguracoes();
+    SetModalResult(ui::mrOk);
+}
+
+std::string TFormPesquisar::condicaoLinha() {
+    std::string r;
+    if (!tabela_) return r;
+    for (db::TField* chave : tabela_->Fields()) {
+        if (chave->Tag != 1) continue;
+        db::TField* valor = qy_->FindField(chave->FieldName());
+        if (!valor) continue;
+        if (!r.empty()) r += " and ";
+        r += ExpressaoDoCampo(*chave) + (valor->IsNull() ? " is null" : " = " + LiteralCondicao(*valor));
+    }
+    return r;
+}
+
+std::string TFormPesquisar::condicaoResultado() {
+    if (ModalResult() == ui::mrOk && qy_->Active() && !qy_->IsEmpty()) {
+        ui::TBookmarkList& selecionadas = GrdPesquisa->SelectedRows();
+        if (multipla_ && selecionadas.Count() > 0) {
+            std::string r;
+            const db::TBookmark atual = qy_->GetBookmark();
+            qy_->DisableControls();
+            for (int i = 0; i < selecionadas.Count(); ++i) {
+                if (!qy_->BookmarkValid(selecionadas[i])) continue;
+                qy_->GotoBookmark(selecionadas[i]);
+                const std::string c = condicaoLinha();
+                if (c.empty()) continue;
+                r += (r.empty() ? "" : " or ") + c;
+            }
+            if (qy_->BookmarkValid(atual)) qy_->GotoBookmark(atual);
+            qy_->EnableControls();
+            if (!r.empty()) return "(" + r + ")";
+        }
+        std::string r = condicaoLinha();
+        if (!r.empty()) return r;
+    }
+    // Matches no row: the register then shows nothing.
+    if (tabela_ && tabela_->FieldCount() > 0) return ExpressaoDoCampo(*tabela_->Fields()[0]) + " is null";
+    return "1 = 0";
+}
+
+void TFormPesquisar::aoFechar() {
+    if (sqlResultado_) AdicionarCondicao(*sqlResultado_, ccAnd, condicaoResultado());
+    sqlResultado_ = nullptr;
+    qy_->Close();
+    SalvarPosicaoForm(*this);
+}
 
 }  // namespace quarv

@@ -1,25 +1,38 @@
 #pragma once
 // The search window: finds records of a register by a chosen field, shows
 // them in a grid with highlighted rows and fields, sorts them by a column,
-// exports them, and hands the chosen record(s) back to the caller.
+// exports them, and hands the chosen record(s) back to the caller as a
+// condition added to the caller's SELECT.
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/db/DB.h"
+#include "platform/db/IBDatabase.h"
 #include "platform/rtl/Variant.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace db {
-class TDataSet;
-class TIBDatabase;
+class TIBQuery;
+class TParams;
 }  // namespace db
 
 namespace quarv {
 
-// A rule that paints the rows whose field compares with a value; with
-// Esconder the rule only paints and shows no entry in the legend.
+// A rule that paints the rows whose field compares with a value (Operador:
+// 0 equal, 1 less than, 2 less or equal, 3 greater than, 4 greater or
+// equal, 5 different); with Esconder the matching rows are hidden.
 struct TRegistroDestacado {
     std::string Campo;
     rtl::Variant Valor;
@@ -29,10 +42,28 @@ struct TRegistroDestacado {
     bool Esconder = false;
 };
 using TRegistrosDestacados = std::vector<TRegistroDestacado>;
-// Fields shown in bold in the grid.
+// Fields shown in bold under the search grid.
 using TCampoDestacadoArray = std::vector<std::string>;
 // (field position, maximum length) of the search text for that field.
 using TTamanhosPesquisa = std::vector<std::pair<int, int>>;
+
+// How searches, filters and exports treat a field's type.
+enum class TClasseCampo { Texto, Memo, Inteiro, Decimal, Data, DataHora, Outra };
+TClasseCampo ClasseCampo(const db::TField& campo);
+// The field's expression in conditions: its Origin before ";" (its name when
+// it has no Origin).
+std::string ExpressaoDoCampo(const db::TField& campo);
+
+// Whether the field's value in the row being read satisfies the rule (a
+// null value never does).
+bool RegraAtende(const TRegistroDestacado& regra, const db::TField& campo);
+
+// The literal of a field's value in a condition: texts quoted with quotes
+// doubled, integers as written, decimals with a point, dates quoted as
+// "mm/dd/yyyy" and date-times as "mm/dd/yyyy hh:nn:ss".
+std::string LiteralCondicao(const db::TField& campo);
+
+class TQueryPesquisa;
 
 class TFormPesquisar : public ui::TForm {
 public:
@@ -48,9 +79,101 @@ public:
     // (by field name) and text.
     void DefinirPesquisaInicial(const std::string& nomeCampo, const std::string& texto);
 
+    // Controls.
+    ui::TPanel* pnTopo;
+    ui::TLabel* lbCampoPesq;
+    ui::TComboBox* CBCampoPesq;
+    ui::TLabel* lbPesquisa;
+    ui::TEdit* edPesquisa;
+    ui::TButton* BtPesquisar;
+    ui::TLabel* LabelTempo;
+    ui::TSpeedButton* btnExportar;
+    ui::TPanel* pnGrade;
+    ui::TDBGrid* GrdPesquisa;
+    ui::TPanel* pnCamposDestacados;
+    ui::TPanel* pnRodape;
+    ui::TPanel* lbLegenda;
+    ui::TButton* btnOK;
+    ui::TButton* btnCancelar;
+    ui::TSaveDialog* SaveDialog1;
+    ui::TPopupMenu* MenuGrid;
+    ui::TMenuItem* miReverterColunas;
+    ui::TMenuItem* miDestacarColuna;
+    db::TDataSource DSPesquisa;
+
+    db::TIBQuery& QyPesquisa();
+
+    // What the buttons, the grid and the menu do.
+    void Pesquisar();
+    void TituloClicado(int coluna);
+    void TituloClicadoDireita(int coluna);
+    void ReverterColunas();
+    void DestacarColuna();
+    void Exportar();
+    // A double-click on legend item i (in the order of the legend).
+    void AlternarLegenda(int item);
+    void BtnOKClick();
+
+    // State, for the register and its tests.
+    const TRegistrosDestacados& RegistrosDestacados() const { return regras_; }
+    const TCampoDestacadoArray& CamposDestacados() const { return camposDestacados_; }
+    const std::string& OrdemFixada() const { return ordem_; }
+    // The colour rule of the row being read ends in (clBlack without one).
+    ui::TColor CorRegistro() const;
+    int ItensLegenda() const { return static_cast<int>(legenda_.size()); }
+    ui::TLabel* TextoLegenda(int item) const;
+    const std::string& SecaoEspecifica() const { return secaoEspecifica_; }
+    const std::string& SecaoGenerica() const { return secaoGenerica_; }
+
 private:
+    void criarControles();
+    void aoMostrar();
+    void aoFechar();
+    void aposAbrir();
+    void antesFechar();
+    void abrirConsulta();
+    void reabrirComOrdem(const std::string& ordem);
+    void montarColunas();
+    void montarCamposDestacados();
+    void montarLegenda();
+    void aplicarTamanhoMaximo();
+    void posicionarRegistroLembrado();
+    std::string condicaoResultado();
+    std::string condicaoLinha();
+    db::TField* campoEscolhido() const;
+    bool filtrando() const;
+    bool linhaVisivel(const db::TDataSet& ds) const;
+    void gravarConfiguracoes();
+    void coresCelula(ui::TGridDrawState estado, ui::TColor& fundo, ui::TFont& fonte) const;
+
     std::string nomeBaseDados_;
     db::TIBDatabase* bd_ = nullptr;
+    std::unique_ptr<db::TIBTransaction> trPesquisa_;
+    std::unique_ptr<TQueryPesquisa> qy_;
+    db::TDataSet* tabela_ = nullptr;
+    std::vector<db::TField*> campos_;   // the listed register fields
+    std::string sqlPesquisa_;
+    std::string sqlConsulta_;           // the query's text without its order line
+    std::function<void(db::TParams&)> parametros_;
+    std::string ordem_;                 // fixed by the first search when not given
+    std::string ordemColuna_;           // the order of the last title clicked
+    bool ordemDesc_ = false;
+    std::string* sqlResultado_ = nullptr;
+    std::string secaoEspecifica_, secaoGenerica_;
+    bool multipla_ = false;
+    bool automatica_ = false;
+    bool pesquisouAoMostrar_ = false;
+    TRegistrosDestacados regras_;
+    TCampoDestacadoArray camposDestacados_;
+    TTamanhosPesquisa tamanhos_;
+    std::vector<int> legenda_;          // rule index of each legend item
+    std::vector<ui::TLabel*> textosLegenda_;
+    std::map<int, int> larguras_;       // column widths by column index
+    bool largurasAlteradas_ = false;
+    std::string campoMenu_;             // the field of the title last right-clicked
+    std::string textoLembrado_;         // text of the last confirmed search
+    std::string registroLembrado_;      // first column of the row then chosen
+    double inicioConsulta_ = 0;
 };
 
 }  // namespace quarv

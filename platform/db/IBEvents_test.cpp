@@ -126,18 +126,6 @@ extern char** environ;
 
 namespace {
 
-std::map<std::string, std::string> serverSettings() {
-    std::map<std::string, std::string> s;
-    const char* dir = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    std::ifstream in(std::string(dir ? dir : QUARV_TEST_OUTPUT_DIR) + "/firebird-server.env");
-    std::string line;
-    while (std::getline(in, line)) {
-        size_t eq = line.find('=');
-        if (eq != std::string::npos) s[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return s;
-}
-
 void serverParams(TIBDatabase& db, std::map<std::string, std::string>& s) {
     db.DatabaseName = s["QUARV_FB_SERVER"] + ":" + s["QUARV_FB_DATA"] + "/eventos.fdb";
     db.Params().Clear();
@@ -151,7 +139,7 @@ void serverParams(TIBDatabase& db, std::map<std::string, std::string>& s) {
 // Runs only inside the second process.
 TEST(IBEventsServer, PosterProcess) {
     if (!std::getenv("QUARV_EVENTS_POSTER")) GTEST_SKIP() << "runs as the second station only";
-    auto s = serverSettings();
+    auto s = db::test::ServerSettings();
     TIBDatabase db;
     serverParams(db, s);
     db.Open();
@@ -162,7 +150,7 @@ TEST(IBEventsServer, PosterProcess) {
 }
 
 TEST(IBEventsServer, AnotherStationsEventReachesThisOne) {
-    auto s = serverSettings();
+    auto s = db::test::ServerSettings();
     if (s.count("QUARV_FB_SERVER") == 0) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
     TIBDatabase db;
     serverParams(db, s);

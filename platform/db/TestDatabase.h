@@ -3,6 +3,8 @@
 // the engine's lock files, and throwaway embedded databases in it.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -66,6 +68,16 @@ struct TempFolderCleanup {
     }
 };
 
+// For programs without a test runner (benchmarks): the temporary folder,
+// with its removal at exit.
+inline void CleanupTempFolderAtExit() {
+    static TempFolderCleanup* cleanup = nullptr;
+    if (cleanup) return;
+    (void)TempFolder();
+    cleanup = new TempFolderCleanup();
+    std::atexit([] { delete cleanup; });
+}
+
 // One database for the whole test program, made on first use and dropped
 // with the temporary folder at exit.
 inline TIBDatabase& SharedTestDatabase() {
@@ -74,6 +86,25 @@ inline TIBDatabase& SharedTestDatabase() {
     static TIBDatabase db;
     if (!db.Connected()) CreateTestDatabase(db, "shared.fdb");
     return db;
+}
+
+// How to reach the private server of the multi-station tests
+// (scripts/test-services.sh): QUARV_FB_SERVER, QUARV_FB_DATA, QUARV_FB_USER,
+// QUARV_FB_PASSWORD; empty when it was not started.
+inline std::map<std::string, std::string> ServerSettings() {
+    std::map<std::string, std::string> s;
+    const char* dir = std::getenv("QUARV_TEST_OUTPUT_DIR");
+#ifdef QUARV_TEST_OUTPUT_DIR
+    std::ifstream in(std::string(dir ? dir : QUARV_TEST_OUTPUT_DIR) + "/firebird-server.env");
+#else
+    std::ifstream in(std::string(dir ? dir : ".") + "/firebird-server.env");
+#endif
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) s[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return s;
 }
 
 }  // namespace db::test

@@ -67,6 +67,10 @@ struct TBand {
     std::unique_ptr<TBand> child;
     std::vector<std::shared_ptr<TAggregate>> aggregates;   // of the band and its children
     bool usesPage = false;                                 // a text reads Page
+    // Alternating background: white, then this colour, print after print.
+    bool zebra = false;
+    uint32_t zebraColor = 0xFFFFFF;
+    mutable int prints = 0;
 };
 
 struct TGroup {
@@ -169,6 +173,10 @@ struct TReport::Impl : TEvalContext {
         b->name = n.Attribute("name");
         b->height = num(n, "height");
         if (n.HasAttribute("visible")) b->visible = TExpression::Compile(n.Attribute("visible"));
+        if (n.HasAttribute("zebra")) {
+            b->zebra = true;
+            b->zebraColor = color(n, "zebra", 0xFFFFFF);
+        }
         for (xml::TXmlNode c = n.FirstChild(); c; c = c.NextSibling()) {
             std::string t = c.LocalName();
             if (t == "child") {
@@ -441,6 +449,16 @@ struct TReport::Impl : TEvalContext {
                 h = build(b, items);
             }
         }
+        if (b.zebra) {
+            TPrimitive fundo;
+            fundo.kind = TPrimitive::Kind::Rect;
+            fundo.X = mLeft;
+            fundo.W = pageW - mLeft - mRight;
+            fundo.H = h;
+            fundo.Filled = true;
+            fundo.FillColor = b.prints++ % 2 == 0 ? 0xFFFFFF : b.zebraColor;
+            items.insert(items.begin(), fundo);
+        }
         put(items);
         y += h;
         if (b.child) emit(*b.child, mayBreak);
@@ -456,8 +474,11 @@ struct TReport::Impl : TEvalContext {
         line = 0;
         for (auto* b : {titleBand.get(), pageHeader.get(), pageFooter.get(), columnHeader.get(), summary.get(),
                         masterBand.get()})
-            if (b)
+            if (b) {
                 for (auto& a : b->aggregates) a->Reset();
+                b->prints = 0;
+            }
+        for (auto& d : details) d.band->prints = 0;
         newPage();
         if (titleBand) emit(*titleBand);
         if (columnHeader) emit(*columnHeader);

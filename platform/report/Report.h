@@ -14,7 +14,8 @@
 //     <detail dataset="Itens" height="5" filter="Itens.CLIENTE = Q.CODIGO"> objects </detail>
 //   </master>
 // Every band may carry name="..." (shown or hidden by SetBandVisible),
-// visible="expression" and a <child name=".." height=".."> band printed after it.
+// visible="expression" and a <child name=".." height=".."> band printed after it;
+// zebra="#rrggbb" paints its background white, then that colour, print after print.
 // Objects (mm, relative to the band): <text left top width height align valign
 // wordwrap font size bold italic color frame mask>Text [expression]</text>,
 // <line/>, <rect fill/>, <picture file="[expr]" source="expr"/>,

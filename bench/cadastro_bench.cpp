@@ -1,0 +1,183 @@
+// A register of 100,000 rows opened and scrolled to the end reading its
+// fields, and 1,000 edits saved one by one (each with its change-log row and
+// commit), through the register data module against plain queries doing the
+// same work.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "bench/cadastro_tabela.h"
+#include "common/FuncoesSQL.h"
+#include "framework/DadosMCadastro.h"
+#include "platform/db/IBCustomDataSet.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "schema/Esquema.h"
+
+using namespace db;
+using namespace quarv;
+
+namespace {
+
+constexpr int kLinhas = bench::kLinhasCAD;
+constexpr int kEdicoes = 1000;
+
+const char* const kSelect = "select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C order by C.CODIGO";
+const char* const kModify =
+    "update CAD set NOME = :NOME, SIGLA = :SIGLA, VALOR = :VALOR, CADASTRO = :CADASTRO where CODIGO = :OLD_CODIGO";
+const char* const kLog = "select ID_LOG from SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, "
+                         ":DATAHORA, :JUSTIFICATIVA)";
+
+TIBDatabase& Base() {
+    static TIBDatabase bd;
+    if (bd.Connected()) return bd;
+    test::CleanupTempFolderAtExit();
+    // Log files and settings of the program in the temporary folder too.
+    ::setenv("QUARV_PROGRAM_DIR", test::TempFolder().c_str(), 1);
+    ::setenv("QUARV_USER_DIR", test::TempFolder().c_str(), 1);
+    const std::string caminho = test::TempFolder() + "/bench_cadastro.fdb";
+    TOpcoesBaseDados o;
+    o.GravacaoForcada = false;
+    CriarBaseDados(caminho, o);
+    bd.DatabaseName = caminho;
+    test::SetTestParams(bd);
+    bd.Open();
+    bench::CriarTabelaCAD(bd, kLinhas);
+    return bd;
+}
+
+class TDMBench : public TDMCadastro {
+public:
+    explicit TDMBench(ui::TComponent* AOwner) : TDMCadastro(AOwner) {
+        TField* f = TabelaPrincipal.AddField("CODIGO", TFieldType::ftInteger);
+        f->Tag = 1;
+        f->Origin = "C.CODIGO";
+        TabelaPrincipal.AddField("NOME", TFieldType::ftString, 60)->Origin = "C.NOME";
+        TabelaPrincipal.AddField("SIGLA", TFieldType::ftString, 10)->Origin = "C.SIGLA";
+        TabelaPrincipal.AddField("VALOR", TFieldType::ftBCD, 2)->Origin = "C.VALOR";
+        TabelaPrincipal.AddField("CADASTRO", TFieldType::ftDate)->Origin = "C.CADASTRO";
+        TabelaPrincipal.ModifySQL().SetText(kModify);
+        TabelaPrincipal.RefreshSQL().SetText(
+            "select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C where C.CODIGO = :CODIGO");
+    }
+    std::string GetSQLPrincipal() override { return kSelect; }
+    std::string GetTabelaLog() override { return "CAD"; }
+};
+
+TDMBench& Modulo() {
+    static TDMBench* dm = [] {
+        auto* d = ui::New<TDMBench>(nullptr);
+        d->SetBancoDados(&Base());
+        d->FUsuario = 1;
+        return d;
+    }();
+    return *dm;
+}
+
+void BM_AbrirRolarCadastro(benchmark::State& state) {
+    TDMBench& dm = Modulo();
+    // "every code but 0": the register's own search, every row.
+    bench::RolarCAD(state, dm.TabelaPrincipal, [&] { dm.Localizar("CODIGO", "0", 1); });
+    dm.Desistir(false);
+}
+
+void BM_AbrirRolarConsulta(benchmark::State& state) {
+    TIBDatabase& bd = Base();
+    auto tr = test::RegisterTransaction(bd);
+    TIBQuery q(&bd, tr.get());
+    q.SQL().SetText("select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C where (C.CODIGO <> 0) "
+                    "order by C.CODIGO");
+    bench::RolarCAD(state, q, [&] { q.Open(); });
+    tr->Commit();
+}
+
+// Each edit as a user makes it: edit the record (read again), change two
+// fields, save (its change-log row, its commit).
+void BM_Gravar1000Cadastro(benchmark::State& state) {
+    TDMBench& dm = Modulo();
+    int rodada = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dm.FFiltro.Clear();
+        dm.FFiltro.Add("C.CODIGO <= 1000");
+        dm.AplicarFiltro();
+        state.ResumeTiming();
+        TField* nome = dm.TabelaPrincipal.FieldByName("NOME");
+        TField* valor = dm.TabelaPrincipal.FieldByName("VALOR");
+        int gravados = 0;
+        for (; !dm.TabelaPrincipal.Eof(); dm.TabelaPrincipal.Next()) {
+            dm.Alterar();
+            nome->SetAsString("Editado " + std::to_string(rodada));
+            valor->SetAsInteger(rodada);
+            gravados += dm.Gravar() ? 1 : 0;
+        }
+        if (gravados != kEdicoes) state.SkipWithError("edit not saved");
+        ++rodada;
+    }
+    state.SetItemsProcessed(state.iterations() * kEdicoes);
+    dm.SetFiltrado(false);
+    dm.Desistir(false);
+}
+
+// The same work with prepared statements: read the row again, update it,
+// write the change-log row, commit retaining.
+void BM_Gravar1000Consulta(benchmark::State& state) {
+    TIBDatabase& bd = Base();
+    auto tr = test::RegisterTransaction(bd);
+    TIBQuery lista(&bd, tr.get());
+    lista.SQL().SetText("select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C where C.CODIGO <= 1000 "
+                        "order by C.CODIGO");
+    TIBSQL reler(&bd, tr.get());
+    reler.SQL().SetText("select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C where C.CODIGO = :CODIGO");
+    TIBSQL upd(&bd, tr.get());
+    upd.SQL().SetText(kModify);
+    TIBSQL log(&bd, tr.get());
+    log.SQL().SetText(kLog);
+    int rodada = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lista.Open();
+        state.ResumeTiming();
+        int gravados = 0;
+        for (; !lista.Eof(); lista.Next()) {
+            reler.ParamByName("CODIGO")->AssignField(*lista.FieldByName("CODIGO"));
+            reler.ExecQuery();
+            upd.ParamByName("NOME")->SetAsString("Editado " + std::to_string(rodada));
+            upd.ParamByName("SIGLA")->AssignField(*reler.FieldByName("SIGLA"));
+            upd.ParamByName("VALOR")->SetAsInteger(rodada);
+            upd.ParamByName("CADASTRO")->AssignField(*reler.FieldByName("CADASTRO"));
+            upd.ParamByName("OLD_CODIGO")->AssignField(*reler.FieldByName("CODIGO"));
+            reler.Close();
+            upd.ExecQuery();
+            log.ParamByName("TABELA")->SetAsString("CAD");
+            log.ParamByName("TIPO")->SetAsString("A");
+            log.ParamByName("CHAVE")->SetAsString(lista.FieldByName("CODIGO")->AsString());
+            log.ParamByName("USUARIO")->SetAsInteger(1);
+            log.ParamByName("SUPERVISOR")->Clear();
+            log.ParamByName("TERMINAL")->SetAsString("BENCH");
+            log.ParamByName("DATAHORA")->Clear();
+            log.ParamByName("JUSTIFICATIVA")->SetAsString("");
+            log.ExecQuery();
+            log.Close();
+            tr->CommitRetaining();
+            gravados += upd.RowsAffected();
+        }
+        if (gravados != kEdicoes) state.SkipWithError("edit not written");
+        state.PauseTiming();
+        lista.Close();
+        ++rodada;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kEdicoes);
+    tr->Commit();
+}
+
+BENCHMARK(BM_AbrirRolarCadastro)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirRolarConsulta)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gravar1000Cadastro)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gravar1000Consulta)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

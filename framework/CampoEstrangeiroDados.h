@@ -1,0 +1,82 @@
+#pragma once
+// The data side of a foreign key on a register: the owner's module keeps a
+// module of the referred register and, through the events of two fields of
+// its own data set (the code and the name), validates a typed code, starts
+// a search for a typed name and fills the code from the search window.
+//
+//   cidade = std::make_unique<TCampoEstrangeiro>(dmCidades, "CODIGO", "CIDADE",
+//                                                "%s '%s' não encontrada");
+//   cidade->Ligar(*TabelaPrincipal.FieldByName("CIDADE"), *TabelaPrincipal.FieldByName("NOME_CIDADE"));
+//   cidade->CopiarCampo(*TabelaPrincipal.FieldByName("UF"), "UF");
+//   // the form: frame->Inicializar(..., [&](ui::TObject*) { cidade->Pesquisar(); }, ...)
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/DB.h"
+
+namespace quarv {
+
+class TDMCadastro;
+
+inline constexpr const char* MsgNaoEncontrado = "%s '%s' não encontrado";
+
+class TCampoEstrangeiro {
+public:
+    // modulo: the referred register's module (it belongs to the caller);
+    // colunaCodigo and colunaDescricao: its key and description columns
+    // ("table." prefixes allowed); mensagem: "%s '%s' ..." with the field's
+    // label and the typed code.
+    TCampoEstrangeiro(TDMCadastro& modulo, std::string colunaCodigo, std::string colunaDescricao,
+                      std::string mensagem = MsgNaoEncontrado);
+    ~TCampoEstrangeiro();
+    TCampoEstrangeiro(const TCampoEstrangeiro&) = delete;
+    TCampoEstrangeiro& operator=(const TCampoEstrangeiro&) = delete;
+
+    // Takes the validation of the code field and the change of the name
+    // field (handlers already set there run first).
+    void Ligar(db::TField& campoCodigo, db::TField& campoNome);
+    // Another column of the referred row written with the name.
+    void CopiarCampo(db::TField& destino, std::string coluna);
+
+    // The code field's value looked up; raises the message when no row has
+    // it. An empty code empties the name (and the copied fields).
+    void ValidarCodigo();
+    // A name that differs from the one written last starts the search
+    // window on the description column with the typed text; a chosen row
+    // gives its code (validated again), a cancelled search puts the last
+    // name back (unless ManterNomeDigitado).
+    void NomeAlterado();
+    // The form's search handler: only while the owner's record is being
+    // edited or inserted, the referred register's search; a chosen row
+    // gives its code.
+    void Pesquisar();
+
+    // Leave a typed name that found nothing (the address module does).
+    bool ManterNomeDigitado = false;
+    const std::string& NomeLembrado() const { return nomeLembrado_; }
+    TDMCadastro& Modulo() const { return modulo_; }
+
+private:
+    void escreverNome(const std::string& nome, bool daLinha);
+    void usarCodigoDoModulo();
+    TDMCadastro& modulo_;
+    std::string colunaCodigo_, colunaDescricao_, mensagem_;
+    db::TField* campoCodigo_ = nullptr;
+    db::TField* campoNome_ = nullptr;
+    db::TFieldNotifyEvent validarAnterior_, nomeAnterior_;
+    std::vector<std::pair<db::TField*, std::string>> copias_;
+    std::string nomeLembrado_;
+    bool escrevendo_ = false;
+    // The field handlers reach this object only while it lives.
+    std::shared_ptr<TCampoEstrangeiro*> vivo_;
+};
+
+// The module's main data set is open and holds a row.
+bool ModuloTemRegistro(const TDMCadastro* modulo);
+
+// The field name of a column: everything up to and including its first "." dropped.
+std::string NomeCampoDaColuna(const std::string& coluna);
+
+}  // namespace quarv

@@ -1,0 +1,36 @@
+#include "framework/CentroCustoForm.h"
+
+#include "framework/CadastrosBasicos.h"
+#include "framework/CentroCustoDados.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+
+namespace quarv {
+
+TFormCentroCusto::TFormCentroCusto(ui::TComponent* AOwner) : TFormMCadastro(AOwner) { montar(); }
+
+TFormCentroCusto::TFormCentroCusto(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : TFormMCadastro(AOwner, DM, Liberar) {
+    montar();
+}
+
+void TFormCentroCusto::montar() {
+    SetName("FormCentroCusto");
+    SetCaption("Centros de Custo");
+    edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 120);
+    edDescricao = CampoCadastro(*this, SBEdicao, "edDescricao", "Descrição", "DESCRICAO", 8, 52, 250);
+    edData = CampoCadastro(*this, SBEdicao, "edData", "Data", "DATA_INCLUSAO", 8, 96, 90);
+}
+
+TDMCadastro* TFormCentroCusto::CriarDM() { return ui::New<TDMCentroCusto>(this); }
+
+void TFormCentroCusto::AoEntrarEdicao() {
+    if (edCodigo->CanFocus()) edCodigo->SetFocus();
+}
+
+std::optional<TClasseFormCadastro> FormCentroCustoPermitido() {
+    if (!ItemMenuPrincipalVisivel("CentrosdeCusto1")) return std::nullopt;
+    return ClasseFormCadastro<TFormCentroCusto>();
+}
+
+}  // namespace quarv

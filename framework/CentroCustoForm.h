@@ -1,0 +1,32 @@
+#pragma once
+// "Centros de Custo": the cost-centre register window.
+#include <optional>
+
+#include "framework/UnitMCadastro.h"
+
+namespace ui {
+class TDBEdit;
+}
+
+namespace quarv {
+
+class TFormCentroCusto : public TFormMCadastro {
+public:
+    explicit TFormCentroCusto(ui::TComponent* AOwner);
+    TFormCentroCusto(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
+
+    ui::TDBEdit* edCodigo = nullptr;
+    ui::TDBEdit* edDescricao = nullptr;
+    ui::TDBEdit* edData = nullptr;
+
+    TDMCadastro* CriarDM() override;
+    void AoEntrarEdicao() override;
+
+private:
+    void montar();
+};
+
+// The window's class when "Centros de c&usto..." is visible to the user.
+std::optional<TClasseFormCadastro> FormCentroCustoPermitido();
+
+}  // namespace quarv

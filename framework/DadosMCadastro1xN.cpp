@@ -1,0 +1,230 @@
+#include "framework/DadosMCadastro1xN.h"
+
+#include <cmath>
+
+#include "common/UnitDados.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Forms.h"
+
+namespace quarv {
+
+using db::TDataSetState;
+using db::TFieldType;
+
+namespace {
+
+bool emEdicao(TDataSetState s) {
+    return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert || s == TDataSetState::dsSetKey;
+}
+
+// Whether the field's value in the current row matches what was typed: texts
+// on their beginning without regard to case, other fields exactly (the typed
+// text read as the field's type).
+bool corresponde(const db::TField& campo, const std::string& valor) {
+    if (campo.IsNull()) return false;
+    if (campo.IsText()) return rtl::StartsText(valor, campo.AsString());
+    switch (campo.DataType()) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint: {
+        int64_t n = 0;
+        return rtl::TryStrToInt64(rtl::Trim(valor), n) && campo.AsLargeInt() == n;
+    }
+    case TFieldType::ftFloat:
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency: {
+        rtl::Currency c;
+        if (campo.DataType() != TFieldType::ftFloat && rtl::TryStrToCurr(rtl::Trim(valor), c))
+            return campo.AsCurrency() == c;
+        double d = 0;
+        return rtl::TryStrToFloat(rtl::Trim(valor), d) && campo.AsFloat() == d;
+    }
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime: {
+        rtl::TDateTime d;
+        if (campo.DataType() == TFieldType::ftDate ? rtl::TryStrToDate(rtl::Trim(valor), d)
+                                                   : rtl::TryStrToDateTime(rtl::Trim(valor), d))
+            return campo.AsDateTime() == d;
+        return false;
+    }
+    default:
+        return campo.AsString() == valor;
+    }
+}
+
+// DisableControls for the life of the object.
+class TControlesDesabilitados {
+public:
+    explicit TControlesDesabilitados(db::TDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
+    ~TControlesDesabilitados() { ds_.EnableControls(); }
+    TControlesDesabilitados(const TControlesDesabilitados&) = delete;
+    TControlesDesabilitados& operator=(const TControlesDesabilitados&) = delete;
+
+private:
+    db::TDataSet& ds_;
+};
+
+}  // namespace
+
+TDMCadastro1xN::TDMCadastro1xN(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
+    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+    TabelaDetalhe.Name = "TabelaDetalhe";
+    TabelaDetalhe.SetTransaction(&TRLocal);
+    if (DMDados) TabelaDetalhe.SetDatabase(&DMDados->BDDados);
+    TabelaDetalhe.SetCachedUpdates(true);
+    TabelaDetalhe.AfterDelete = [this](db::TDataSet& d) { TabelaDetalheAfterDelete(d); };
+    TabelaDetalhe.AfterOpen = [this](db::TDataSet& d) { TabelaDetalheAfterOpen(d); };
+    TabelaDetalhe.AfterPost = [this](db::TDataSet& d) { TabelaDetalheAfterPost(d); };
+    TabelaDetalhe.AfterScroll = [this](db::TDataSet& d) { TabelaDetalheAfterScroll(d); };
+    TabelaDetalhe.OnNewRecord = [this](db::TDataSet& d) { TabelaDetalheNewRecord(d); };
+}
+
+TDMCadastro1xN::~TDMCadastro1xN() = default;
+
+void TDMCadastro1xN::AoAlterarBancoDados() {
+    TDMCadastro::AoAlterarBancoDados();
+    if (TabelaDetalhe.Active()) TabelaDetalhe.Close();
+    TabelaDetalhe.SetDatabase(FBancoDados);
+    TabelaDetalhe.SetTransaction(&TRLocal);
+}
+
+void TDMCadastro1xN::DataModuleCreate() {
+    TDMCadastro::DataModuleCreate();
+    if (FBancoDados && TabelaDetalhe.Database() != FBancoDados) TabelaDetalhe.SetDatabase(FBancoDados);
+    FDetalheAlterado = false;
+    FSQLDetalhe = TabelaDetalhe.SelectSQL().Text();
+    FChavesDetalhe.Clear();
+}
+
+void TDMCadastro1xN::DataModuleDestroy() {
+    FChavesDetalhe.Clear();
+    TDMCadastro::DataModuleDestroy();
+}
+
+void TDMCadastro1xN::GetDataSets(TADataSets& DataSets) {
+    DataSets = {&TabelaPrincipal, &TabelaDetalhe};
+}
+
+void TDMCadastro1xN::AposGravar() {
+    TDMCadastro::AposGravar();
+    if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) TabelaPrincipal.RefreshRecord();
+}
+
+void TDMCadastro1xN::AposExcluirItem() {}
+
+bool TDMCadastro1xN::PodeExcluirItem() const {
+    return TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty() && emEdicao(TabelaPrincipal.State());
+}
+
+void TDMCadastro1xN::ExcluirItemDetalhe() {
+    if (PodeExcluirItem()) TabelaDetalhe.Delete();
+}
+
+void TDMCadastro1xN::ExcluirTodosItensDetalhe() {
+    if (!PodeExcluirItem()) return;
+    TControlesDesabilitados desabilitados(TabelaDetalhe);
+    TabelaDetalhe.First();
+    while (!TabelaDetalhe.IsEmpty()) TabelaDetalhe.Delete();
+}
+
+std::string TDMCadastro1xN::GetChaveDetalhe(db::TDataSet& DataSet) {
+    std::string chave;
+    for (db::TField* f : DataSet.Fields()) {
+        if (f->Tag != 1 || f->IsNull()) continue;
+        std::string v = f->AsString();
+        if (v.empty()) continue;
+        if (!chave.empty()) chave += ";";
+        chave += v;
+    }
+    return chave;
+}
+
+int TDMCadastro1xN::GetUltimoValor(db::TDataSet& DataSet, const std::string& Campo) {
+    if (!DataSet.Active() || DataSet.IsEmpty()) return 0;
+    TControlesDesabilitados desabilitados(DataSet);
+    db::TBookmark atual = DataSet.GetBookmark();
+    DataSet.Last();
+    int valor = DataSet.FieldByName(Campo)->AsInteger();
+    if (atual && DataSet.BookmarkValid(atual)) DataSet.GotoBookmark(atual);
+    return valor;
+}
+
+bool TDMCadastro1xN::ExisteChaveDetalhe(const std::string& Chave) { return FChavesDetalhe.IndexOf(Chave) >= 0; }
+
+void TDMCadastro1xN::ValidarDetalheDuplicado(db::TField& Campo) {
+    std::string chave = GetChaveDetalhe(Campo.DataSet());
+    if (!rtl::SameText(chave, FChaveDetalheAtual) && ExisteChaveDetalhe(chave))
+        throw rtl::Exception("Registro duplicado!");
+}
+
+bool TDMCadastro1xN::localizarAPartirDe(int recNo) {
+    TControlesDesabilitados desabilitados(TabelaDetalhe);
+    db::TBookmark atual = TabelaDetalhe.GetBookmark();
+    const std::string valor = FValorLocalizado.AsString();
+    if (recNo <= 1) TabelaDetalhe.First();
+    else TabelaDetalhe.SetRecNo(recNo);
+    while (!TabelaDetalhe.Eof()) {
+        if (TabelaDetalhe.RecNo() >= recNo && corresponde(*FCampoLocalizado, valor)) return true;
+        TabelaDetalhe.Next();
+    }
+    if (atual && TabelaDetalhe.BookmarkValid(atual)) TabelaDetalhe.GotoBookmark(atual);
+    return false;
+}
+
+void TDMCadastro1xN::LocalizarItem(db::TField& Campo, const std::string& Valor) {
+    if (emEdicao(TabelaDetalhe.State())) TabelaDetalhe.Post();
+    FCampoLocalizado = &Campo;
+    FValorLocalizado = rtl::Variant(Valor);
+    if (TabelaDetalhe.Active() && localizarAPartirDe(1)) return;
+    FCampoLocalizado = nullptr;
+    FValorLocalizado = rtl::Variant();
+    throw rtl::Exception(rtl::Format("%s '%s' não localizado", {Campo.DisplayLabel(), Valor}));
+}
+
+void TDMCadastro1xN::LocalizarProximo() {
+    if (!FCampoLocalizado || !TabelaDetalhe.Active()) return;
+    if (emEdicao(TabelaDetalhe.State())) TabelaDetalhe.Post();
+    if (localizarAPartirDe(TabelaDetalhe.RecNo() + 1)) return;
+    throw rtl::Exception(
+        rtl::Format("%s '%s' não localizado", {FCampoLocalizado->DisplayLabel(), FValorLocalizado.AsString()}));
+}
+
+void TDMCadastro1xN::removerChaveAtual() {
+    int i = FChavesDetalhe.IndexOf(FChaveDetalheAtual);
+    if (i >= 0) FChavesDetalhe.Delete(i);
+}
+
+void TDMCadastro1xN::TabelaDetalheAfterDelete(db::TDataSet&) {
+    FDetalheAlterado = true;
+    removerChaveAtual();
+}
+
+void TDMCadastro1xN::TabelaDetalheAfterOpen(db::TDataSet& DataSet) {
+    FChavesDetalhe.Clear();
+    ui::TWaitCursor ampulheta;
+    TControlesDesabilitados desabilitados(DataSet);
+    DataSet.First();
+    while (!DataSet.Eof()) {
+        FChavesDetalhe.Add(GetChaveDetalhe(DataSet));
+        DataSet.Next();
+    }
+    DataSet.First();
+    FChaveDetalheAtual = DataSet.IsEmpty() ? std::string() : GetChaveDetalhe(DataSet);
+}
+
+void TDMCadastro1xN::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
+    FDetalheAlterado = true;
+    removerChaveAtual();
+    FChaveDetalheAtual = GetChaveDetalhe(DataSet);
+    FChavesDetalhe.Add(FChaveDetalheAtual);
+}
+
+void TDMCadastro1xN::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
+    FChaveDetalheAtual = DataSet.IsEmpty() ? std::string() : GetChaveDetalhe(DataSet);
+}
+
+void TDMCadastro1xN::TabelaDetalheNewRecord(db::TDataSet&) { FChaveDetalheAtual.clear(); }
+
+}  // namespace quarv

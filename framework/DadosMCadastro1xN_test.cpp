@@ -1,0 +1,139 @@
+#include "framework/DadosMCadastro1xN.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/VariantesTeste.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::TDMPedidoTeste;
+using quarv::teste::Valor;
+
+namespace {
+
+class MestreDetalhe : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        bd = &teste::BaseVariantes();
+        Executar(*bd, {"delete from VAR_ITEM", "delete from VAR_PEDIDO", "delete from LOG_TABELAS where TABELA = 'VAR_PEDIDO'",
+                       "insert into VAR_PEDIDO (CODIGO, NOME) values (1, 'PRIMEIRO')",
+                       "insert into VAR_PEDIDO (CODIGO, NOME) values (2, 'VAZIO')",
+                       "insert into VAR_ITEM values (1, 1, 'Parafuso sextavado', 10)",
+                       "insert into VAR_ITEM values (1, 2, 'Porca', 20)",
+                       "insert into VAR_ITEM values (1, 3, 'Parafuso francês', 5)"});
+        dm.reset(ui::New<TDMPedidoTeste>(nullptr));
+        dm->SetBancoDados(bd);
+        ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    }
+    void TearDown() override {
+        ui::Free(dm.release());
+        ui::UiTest::TearDown();
+    }
+    db::TField& Campo(const char* nome) { return *dm->TabelaDetalhe.FieldByName(nome); }
+    std::string Texto(const std::string& sql) { return Valor(*bd, sql); }
+
+    db::TIBDatabase* bd = nullptr;
+    struct Liberar {
+        void operator()(TDMPedidoTeste* d) const { ui::Free(d); }
+    };
+    std::unique_ptr<TDMPedidoTeste, Liberar> dm;
+};
+
+TEST_F(MestreDetalhe, KeysOfTheOpenRowsAndTheDuplicateCheck) {
+    ASSERT_EQ(dm->FChavesDetalhe.Count(), 3);
+    EXPECT_TRUE(dm->ExisteChaveDetalhe("1;2"));
+    EXPECT_EQ(dm->FChaveDetalheAtual, "1;1") << "back on the first row";
+    EXPECT_FALSE(dm->FDetalheAlterado);
+
+    dm->Alterar();
+    dm->TabelaDetalhe.Locate("ITEM", 2);
+    dm->TabelaDetalhe.Edit();
+    EXPECT_THROW(
+        {
+            try {
+                Campo("ITEM").SetAsInteger(3);
+            } catch (const rtl::Exception& e) {
+                EXPECT_EQ(e.Message(), "Registro duplicado!");
+                throw;
+            }
+        },
+        rtl::Exception);
+    EXPECT_EQ(Campo("ITEM").AsInteger(), 2) << "the refused value is not kept";
+    Campo("ITEM").SetAsInteger(9);
+    Campo("ITEM").SetAsInteger(2);   // its own previous key again: no duplicate
+    Campo("ITEM").SetAsInteger(7);
+    dm->TabelaDetalhe.Post();
+    EXPECT_TRUE(dm->FDetalheAlterado);
+    EXPECT_FALSE(dm->ExisteChaveDetalhe("1;2"));
+    EXPECT_TRUE(dm->ExisteChaveDetalhe("1;7"));
+
+    // A new row may not take a key in use either.
+    dm->TabelaDetalhe.Append();
+    EXPECT_THROW(Campo("ITEM").SetAsInteger(7), rtl::Exception);
+    Campo("ITEM").SetAsInteger(8);
+    dm->TabelaDetalhe.Post();
+    EXPECT_EQ(dm->FChavesDetalhe.Count(), 4);
+    EXPECT_EQ(dm->GetUltimoValor(dm->TabelaDetalhe, "ITEM"), 8);
+
+    // Saved with the main record: the detail rows are applied in the same save.
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select list(ITEM, ',') from (select ITEM from VAR_ITEM where PEDIDO = 1 order by ITEM)"), "1,3,7,8");
+}
+
+TEST_F(MestreDetalhe, RemovingItemsNeedsTheMainRecordInEdit) {
+    dm->ExcluirItemDetalhe();
+    dm->ExcluirTodosItensDetalhe();
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 3) << "browsing: nothing removed";
+
+    dm->Alterar();
+    dm->TabelaDetalhe.Locate("ITEM", 2);
+    dm->ExcluirItemDetalhe();
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    EXPECT_FALSE(dm->ExisteChaveDetalhe("1;2"));
+    dm->ExcluirTodosItensDetalhe();
+    EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    EXPECT_EQ(dm->FChavesDetalhe.Count(), 0);
+    dm->ExcluirTodosItensDetalhe();   // empty: nothing to do
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select count(*) from VAR_ITEM where PEDIDO = 1"), "0");
+}
+
+TEST_F(MestreDetalhe, LocatingItems) {
+    dm->TabelaDetalhe.Last();
+    dm->LocalizarItem(Campo("PRODUTO"), "parafuso");
+    EXPECT_EQ(Campo("ITEM").AsInteger(), 1) << "texts: beginning, any case, from the first row";
+    dm->LocalizarProximo();
+    EXPECT_EQ(Campo("ITEM").AsInteger(), 3);
+    try {
+        dm->LocalizarProximo();
+        FAIL() << "no further row";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Produto 'parafuso' não localizado");
+    }
+    EXPECT_EQ(Campo("ITEM").AsInteger(), 3) << "the row stays when nothing more is found";
+
+    dm->LocalizarItem(Campo("QTD"), "20");
+    EXPECT_EQ(Campo("ITEM").AsInteger(), 2);
+    try {
+        dm->LocalizarItem(Campo("QTD"), "2");
+        FAIL() << "numbers match exactly";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Quantidade '2' não localizado");
+    }
+    dm->LocalizarProximo();   // the failed search is forgotten: nothing happens
+    EXPECT_EQ(Campo("ITEM").AsInteger(), 2);
+}
+
+TEST_F(MestreDetalhe, AnEmptyDetailHasNoKeysAndNoLastValue) {
+    ASSERT_TRUE(dm->Localizar("CODIGO", "2"));
+    EXPECT_EQ(dm->FChavesDetalhe.Count(), 0);
+    EXPECT_EQ(dm->FChaveDetalheAtual, "");
+    EXPECT_EQ(dm->GetUltimoValor(dm->TabelaDetalhe, "ITEM"), 0);
+    EXPECT_THROW(dm->LocalizarItem(Campo("PRODUTO"), "x"), rtl::Exception);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The expenses and revenues register (DESPESA): each is named by itself,
+// belongs to an expense group and to the income statement's group and
+// sub-group.
+#include <memory>
+#include <string>
+
+#include "framework/DadosMCadastro.h"
+
+namespace ui {
+class TComboBox;
+}
+
+namespace quarv {
+
+class TDMDespesa : public TDMCadastro {
+public:
+    explicit TDMDespesa(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    std::string GetSQLPrincipal() override;
+    // DESPESA_OPERACIONAL := 1.
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+
+    // GRUPO of the expense (empty when there is none).
+    static std::string GrupoDaDespesa(const std::string& Despesa);
+    // The income-statement groups ("dre.grupos") and sub-groups
+    // ("dre.sub_grupos"), split at ";" (items may be quoted), with an empty
+    // first item.
+    static std::unique_ptr<rtl::TStringList> ListaGruposDRE();
+    static std::unique_ptr<rtl::TStringList> ListaSubgruposDRE();
+    // The expenses of the group and those without a group (all with an
+    // empty group); the chosen text is kept when still offered.
+    static void CarregarDespesas(ui::TComboBox& Combo, const std::string& Grupo);
+};
+
+}  // namespace quarv

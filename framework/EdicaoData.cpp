@@ -1,0 +1,39 @@
+#include "framework/EdicaoData.h"
+
+#include <cmath>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+TEdicaoData::TEdicaoData(ui::TComponent* AOwner) : ui::TMaskEdit(AOwner) {
+    SetEditMask("99/99/9999;1; ");
+}
+
+bool TEdicaoData::Vazia() const { return rtl::Trim(rtl::StringReplace(Text(), "/", "", rtl::rfReplaceAll)).empty(); }
+
+std::string TEdicaoData::TextoData() const { return Vazia() ? std::string() : rtl::Trim(Text()); }
+
+bool TEdicaoData::TentarData(rtl::TDateTime& data) const {
+    if (Vazia()) return false;
+    rtl::TDateTime d = 0;
+    if (!rtl::TryStrToDate(TextoData(), d)) return false;
+    data = d;
+    return true;
+}
+
+rtl::TDateTime TEdicaoData::Data() const {
+    rtl::TDateTime d = 0;
+    return TentarData(d) ? d : 0;
+}
+
+void TEdicaoData::SetData(rtl::TDateTime data) {
+    if (data == 0) {
+        SetText("");
+        return;
+    }
+    SetText(rtl::FormatDateTime("dd/mm/yyyy", std::floor(data)));
+}
+
+}  // namespace quarv

@@ -1,0 +1,31 @@
+#pragma once
+// The date box of the filter frames: "dd/mm/aaaa" typed into a mask; an
+// empty date shows blank and reads as 0.
+#include <array>
+#include <string>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Mask.h"
+
+namespace quarv {
+
+class TEdicaoData : public ui::TMaskEdit {
+public:
+    explicit TEdicaoData(ui::TComponent* AOwner = nullptr);
+
+    // No digit typed.
+    bool Vazia() const;
+    // The typed text, trimmed ("" when empty).
+    std::string TextoData() const;
+    // The date typed; false when the box is empty or holds no valid date.
+    bool TentarData(rtl::TDateTime& data) const;
+    // The date typed, 0 when empty or not a date.
+    rtl::TDateTime Data() const;
+    // Shows the date (its day only); 0 empties the box.
+    void SetData(rtl::TDateTime data);
+
+    // Hints of the drop-down calendar's buttons.
+    std::array<std::string, 4> DicasCalendario{"Ano anterior", "Mês anterior", "Mês seguinte", "Ano seguinte"};
+};
+
+}  // namespace quarv

@@ -1,0 +1,93 @@
+#include "framework/FiltroCampoEstrangeiroMultiplo.h"
+
+#include "platform/rtl/Format.h"
+
+namespace quarv {
+
+TFrameFiltroCampoEstrangeiroMultiplo::TFrameFiltroCampoEstrangeiroMultiplo(ui::TComponent* AOwner)
+    : ui::TFrame(AOwner) {
+    SetBounds(0, 0, 380, 140);
+    FrameCampoEstrangeiro = new TFrameFiltroCampoEstrangeiroLabelTop(this);
+    FrameCampoEstrangeiro->SetName("FrameCampoEstrangeiro");
+    FrameCampoEstrangeiro->SetBounds(0, 0, 350, 38);
+    FrameCampoEstrangeiro->SetParent(this);
+    ListaItens = new ui::TListBox(this);
+    ListaItens->SetName("ListaItens");
+    ListaItens->SetBounds(0, 42, 350, 98);
+    ListaItens->SetParent(this);
+    auto botao = [&](const char* nome, int y, const char* dica, void (TFrameFiltroCampoEstrangeiroMultiplo::*acao)()) {
+        auto* b = new ui::TSpeedButton(this);
+        b->SetName(nome);
+        b->Flat = true;
+        b->SetBounds(354, y, 23, 22);
+        b->SetHint(dica);
+        b->ShowHint = true;
+        b->SetParent(this);
+        b->OnClick = [this, acao](ui::TObject*) { (this->*acao)(); };
+        return b;
+    };
+    btnAdicionar = botao("btnAdicionar", 16, "Adicionar", &TFrameFiltroCampoEstrangeiroMultiplo::Adicionar);
+    btnExcluir = botao("btnExcluir", 42, "Exluir Item", &TFrameFiltroCampoEstrangeiroMultiplo::ExcluirItem);
+    btnLimpar = botao("btnLimpar", 66, "Limpar Lista", &TFrameFiltroCampoEstrangeiroMultiplo::LimparLista);
+}
+
+void TFrameFiltroCampoEstrangeiroMultiplo::Inicializar(std::string_view Caption, TDMCadastro* DataModule,
+                                                       std::string_view CampoCodigo, std::string_view CampoDescricao,
+                                                       std::string_view DisplayFormat, TFormRelacionado ClasseForm) {
+    FrameCampoEstrangeiro->Inicializar(Caption, DataModule, CampoCodigo, CampoDescricao, DisplayFormat,
+                                       std::move(ClasseForm));
+    FCodigos.clear();
+}
+
+std::string TFrameFiltroCampoEstrangeiroMultiplo::formatar(int codigo) const {
+    const std::string& f = FrameCampoEstrangeiro->DisplayFormat();
+    return f.empty() ? rtl::IntToStr(codigo) : rtl::FormatFloat(f, codigo);
+}
+
+void TFrameFiltroCampoEstrangeiroMultiplo::alterado() {
+    if (FOnAlterar) FOnAlterar(this);
+}
+
+void TFrameFiltroCampoEstrangeiroMultiplo::Adicionar() {
+    TFrameFiltroCampoEstrangeiro& f = *FrameCampoEstrangeiro;
+    const int codigo = f.GetCodigo();
+    if (codigo == 0) throw rtl::Exception(rtl::Format("%s não informado", {f.Caption()}));
+    const std::string linha = formatar(codigo) + " - " + f.Descricao();
+    for (int i = 0; i < ListaItens->Count(); ++i)
+        if (ListaItens->Items()[i] == linha)
+            throw rtl::Exception(rtl::Format("%s %s já está na lista", {f.Caption(), linha}));
+    ListaItens->Items().Add(linha);
+    FCodigos.push_back(codigo);
+    alterado();
+    f.Limpar();
+    f.SetFocus();
+}
+
+void TFrameFiltroCampoEstrangeiroMultiplo::ExcluirItem() {
+    const int i = ListaItens->ItemIndex();
+    if (i < 0) return;
+    const std::string linha = ListaItens->Items()[i];
+    const auto p = linha.find(" - ");
+    const std::string texto = p == std::string::npos ? linha : linha.substr(0, p);
+    for (auto it = FCodigos.begin(); it != FCodigos.end(); ++it)
+        if (formatar(*it) == texto) {
+            FCodigos.erase(it);
+            break;
+        }
+    ListaItens->Items().Delete(i);
+    alterado();
+}
+
+void TFrameFiltroCampoEstrangeiroMultiplo::LimparLista() {
+    ListaItens->Items().Clear();
+    FCodigos.clear();
+    alterado();
+}
+
+void TFrameFiltroCampoEstrangeiroMultiplo::Limpar() {
+    FrameCampoEstrangeiro->Limpar();
+    ListaItens->Items().Clear();
+    FCodigos.clear();
+}
+
+}  // namespace quarv

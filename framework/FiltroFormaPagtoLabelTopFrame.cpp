@@ -1,0 +1,14 @@
+#include "framework/FiltroFormaPagtoLabelTopFrame.h"
+
+namespace quarv {
+
+TFrameFiltroFormaPagtoLabelTop::TFrameFiltroFormaPagtoLabelTop(ui::TComponent* AOwner)
+    : TFrameFiltroFormaPagto(AOwner) {
+    SetBounds(0, 0, 319, 38);
+    lbCaption->SetBounds(0, 0, 46, 13);
+    edSigla->SetBounds(0, 16, 34, 21);
+    edDescricao->SetBounds(38, 16, 252, 21);
+    btnPesquisar->SetBounds(296, 16, 23, 22);
+}
+
+}  // namespace quarv

@@ -1,0 +1,46 @@
+#pragma once
+// The expense-group register (GRUPO): each group is named by itself and may
+// belong to a cost centre, looked up by code or by description.
+#include <string>
+
+#include "framework/DadosMCadastro.h"
+
+namespace ui {
+class TComboBox;
+}
+
+namespace quarv {
+
+class TDMCentroCusto;
+class TDMDespesa;
+
+class TDMGrupo : public TDMCadastro {
+public:
+    explicit TDMGrupo(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+
+    TDMCentroCusto* FDMCentroCusto = nullptr;   // owned
+    TDMDespesa* FDMDespesa = nullptr;           // owned
+    std::string FDescricaoCentroCusto;          // the last confirmed description
+
+    std::string GetSQLPrincipal() override;
+    void DataModuleCreate() override;
+    void AoAlterarBancoDados() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+
+    // While the group is edited: the cost-centre search; the chosen code
+    // goes into CENTRO_CUSTO.
+    void PesquisarCentroCusto();
+
+    // CENTRO_CUSTO of the group (empty when none).
+    static std::string CentroCustoDoGrupo(const std::string& Grupo);
+    // The groups of the cost centre and those without one (all with an
+    // empty cost centre); the chosen text is kept when still offered.
+    static void CarregarGrupos(ui::TComboBox& Combo, const std::string& CentroCusto);
+
+    void CENTRO_CUSTOValidate(db::TField& Campo);
+    void CENTRO_CUSTOChange(db::TField& Campo);
+    void DESCRICAO_CCUSTOChange(db::TField& Campo);
+};
+
+}  // namespace quarv

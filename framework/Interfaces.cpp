@@ -1,0 +1,111 @@
+#include "framework/Interfaces.h"
+
+#include "common/MenuPrincipal.h"
+#include "framework/InterfacesCobranca.h"
+#include "framework/InterfacesCompras.h"
+#include "framework/InterfacesFinanceiro.h"
+#include "framework/InterfacesNotasFiscais.h"
+#include "framework/InterfacesProdutos.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+
+namespace quarv {
+
+void ServicoIndisponivel(std::string_view servico) {
+    throw EServicoIndisponivel(std::string(servico) + ": não disponível nesta versão.");
+}
+
+const TTela* ClasseFormDoMenu(std::string_view item) {
+    ui::TCustomForm* principal = ui::Application().MainForm();
+    if (!principal) return nullptr;
+    TMenuPrincipal* menu = TMenuPrincipal::De(*principal);
+    if (!menu || !ItemVisivelAoUsuario(menu->Item(item))) return nullptr;
+    const TTela* tela = TelaDoItem(item);
+    return tela && tela->Criar ? tela : nullptr;
+}
+
+namespace {
+
+constexpr const char* kProdutos = "Produtos e estoque";
+constexpr const char* kCompras = "Compras";
+constexpr const char* kFinanceiro = "Contas a pagar, a receber e caixa";
+constexpr const char* kCobranca = "Cobrança";
+
+class TProdutosIndisponiveis : public IServicosProdutos {
+public:
+    TDMCadastro* CriarDMProdutos(ui::TComponent*, bool) override { ServicoIndisponivel(kProdutos); }
+    void SetMostrarInativos(TDMCadastro&, bool) override { ServicoIndisponivel(kProdutos); }
+    void AplicarMascarasCusto() override {}   // no product module can be open
+    ui::TFrame* CriarFrameFiltroSecao(ui::TComponent*, int*) override { ServicoIndisponivel(kProdutos); }
+    void LimparFiltroSecao(ui::TFrame&) override { ServicoIndisponivel(kProdutos); }
+};
+using TRegistroProdutos = TRegistroServico<IServicosProdutos, TProdutosIndisponiveis>;
+
+class TComprasIndisponiveis : public IServicosCompras {
+public:
+    void ConsultarDocumentosDestinados(TDocumentoDestinado, db::TIBDatabase&) override {
+        ServicoIndisponivel(kCompras);
+    }
+    void AvisarDocumentosNaoManifestados() override {}   // nothing was received
+    TDMCadastro* CriarDMCompras(ui::TComponent*) override { ServicoIndisponivel(kCompras); }
+    ui::TFrame* CriarFrameFiltroFornecedor(ui::TComponent*, int*) override { ServicoIndisponivel(kCompras); }
+    void LimparFiltroFornecedor(ui::TFrame&) override { ServicoIndisponivel(kCompras); }
+};
+using TRegistroCompras = TRegistroServico<IServicosCompras, TComprasIndisponiveis>;
+
+class TFinanceiroIndisponivel : public IServicosFinanceiro {
+public:
+    TDMCadastro* CriarDMFormaPagamento(ui::TComponent*, bool) override { ServicoIndisponivel(kFinanceiro); }
+    void SetFiltroTipo(TDMCadastro&, uint8_t) override { ServicoIndisponivel(kFinanceiro); }
+    void SetMostrarInativos(TDMCadastro&, bool) override { ServicoIndisponivel(kFinanceiro); }
+    TDMCadastro* CriarDMContas(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
+    TDMCadastro* CriarDMFichaPessoa(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
+    void SetPessoa(TDMCadastro&, int) override { ServicoIndisponivel(kFinanceiro); }
+    ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent*, TDMCadastro&) override {
+        ServicoIndisponivel(kFinanceiro);
+    }
+    TDMCadastro* CriarDMPagar(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
+    TDMCadastro* CriarDMReceber(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
+    ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
+    void AplicarNovoUsuario() override {}
+    ui::TCustomForm* FormAbertoPorModo(int) override { ServicoIndisponivel(kFinanceiro); }
+};
+using TRegistroFinanceiro = TRegistroServico<IServicosFinanceiro, TFinanceiroIndisponivel>;
+
+class TCobrancaIndisponivel : public IServicosCobranca {
+public:
+    bool ExisteAgendaCobrancaHoje() override { return false; }
+    void AvisarVencimentos(bool, bool, bool, bool) override {}
+    void AplicarNovoUsuario() override {}
+    TDMCadastro* CriarDMCobranca(ui::TComponent*, bool) override { ServicoIndisponivel(kCobranca); }
+};
+using TRegistroCobranca = TRegistroServico<IServicosCobranca, TCobrancaIndisponivel>;
+
+}  // namespace
+
+void RegistrarServicosProdutos(IServicosProdutos* s) { TRegistroProdutos::Registrar(s); }
+IServicosProdutos& ServicosProdutos() { return TRegistroProdutos::Atual(); }
+bool ServicosProdutosDisponiveis() { return TRegistroProdutos::Disponivel(); }
+const TTela* ClasseFormTributacoes() { return ClasseFormDoMenu("Tributaes1"); }
+
+void RegistrarServicosCompras(IServicosCompras* s) { TRegistroCompras::Registrar(s); }
+IServicosCompras& ServicosCompras() { return TRegistroCompras::Atual(); }
+bool ServicosComprasDisponiveis() { return TRegistroCompras::Disponivel(); }
+const TTela* ClasseFormCompras() { return ClasseFormDoMenu("EntradasCompras1"); }
+
+void RegistrarServicosFinanceiro(IServicosFinanceiro* s) { TRegistroFinanceiro::Registrar(s); }
+IServicosFinanceiro& ServicosFinanceiro() { return TRegistroFinanceiro::Atual(); }
+bool ServicosFinanceiroDisponiveis() { return TRegistroFinanceiro::Disponivel(); }
+const TTela* ClasseFormFormaPagamento() { return ClasseFormDoMenu("FormasdePagamento1"); }
+const TTela* ClasseFormClassesCli() { return ClasseFormDoMenu("ClassesdeClientes1"); }
+const TTela* ClasseFormFichaPessoa() { return ClasseFormDoMenu("LanamentoemFicha1"); }
+const TTela* ClasseFormPagar() { return ClasseFormDoMenu("Lanamento1"); }
+const TTela* ClasseFormReceber() { return ClasseFormDoMenu("Lanamento2"); }
+
+const TTela* ClasseFormCFOP() { return ClasseFormDoMenu("CFOP1"); }
+
+void RegistrarServicosCobranca(IServicosCobranca* s) { TRegistroCobranca::Registrar(s); }
+IServicosCobranca& ServicosCobranca() { return TRegistroCobranca::Atual(); }
+bool ServicosCobrancaDisponiveis() { return TRegistroCobranca::Disponivel(); }
+
+}  // namespace quarv

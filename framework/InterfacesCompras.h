@@ -1,0 +1,45 @@
+#pragma once
+// Purchases, as the core and the register framework use them.
+#include "framework/Interfaces.h"
+
+namespace db {
+class TIBDatabase;
+}
+namespace ui {
+class TComponent;
+class TFrame;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMCadastro;
+
+// The kinds of fiscal documents addressed to the company that the
+// background tasks look for.
+enum class TDocumentoDestinado { NFe, CTe, MDFe };
+
+class IServicosCompras {
+public:
+    virtual ~IServicosCompras() = default;
+    // One distribution check of the documents of the kind addressed to the
+    // company, on the background task's own connection (not the main one).
+    virtual void ConsultarDocumentosDestinados(TDocumentoDestinado tipo, db::TIBDatabase& bd) = 0;
+    // The notice of received documents still without a definitive
+    // manifestation (main thread, main connection).
+    virtual void AvisarDocumentosNaoManifestados() = 0;
+    // The purchases register module, owned by dono.
+    virtual TDMCadastro* CriarDMCompras(ui::TComponent* dono) = 0;
+    // The supplier filter frame ("Fornecedor:"); it keeps *fornecedor equal
+    // to the chosen supplier code (0 = none) while it lives.
+    virtual ui::TFrame* CriarFrameFiltroFornecedor(ui::TComponent* dono, int* fornecedor) = 0;
+    virtual void LimparFiltroFornecedor(ui::TFrame& frame) = 0;
+};
+
+void RegistrarServicosCompras(IServicosCompras* servicos);
+IServicosCompras& ServicosCompras();
+bool ServicosComprasDisponiveis();
+
+// The purchases register ("Entradas/Compras"), item EntradasCompras1.
+const TTela* ClasseFormCompras();
+
+}  // namespace quarv

@@ -1,0 +1,32 @@
+#include "framework/Paises.h"
+
+#include "framework/CadastrosBasicos.h"
+#include "framework/PaisesDados.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+
+namespace quarv {
+
+TFormPaises::TFormPaises(ui::TComponent* AOwner) : TFormMCadastro(AOwner) { montar(); }
+
+TFormPaises::TFormPaises(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar) : TFormMCadastro(AOwner, DM, Liberar) {
+    montar();
+}
+
+void TFormPaises::montar() {
+    SetName("FormPaises");
+    SetCaption("Países");
+    edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 70);
+    edNome = CampoCadastro(*this, SBEdicao, "edNome", "Nome do país", "NOME", 8, 52, 250);
+}
+
+TDMCadastro* TFormPaises::CriarDM() { return ui::New<TDMPaises>(this); }
+
+void TFormPaises::AoEntrarEdicao() {}
+
+std::optional<TClasseFormCadastro> ClasseFormPaises() {
+    if (!ItemMenuPrincipalVisivel("Pases1")) return std::nullopt;
+    return ClasseFormCadastro<TFormPaises>();
+}
+
+}  // namespace quarv

@@ -1,0 +1,15 @@
+#pragma once
+// The countries register (PAISES): code typed by the user, name and demonym.
+#include <string>
+
+#include "framework/DadosMCadastroQUARV.h"
+
+namespace quarv {
+
+class TDMPaises : public TDMCadastroQUARV {
+public:
+    explicit TDMPaises(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    std::string GetSQLPrincipal() override;
+};
+
+}  // namespace quarv

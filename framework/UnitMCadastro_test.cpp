@@ -1,0 +1,259 @@
+#include "framework/UnitMCadastro.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/PastasTeste.h"
+#include "framework/CadastroTeste.h"
+#include "framework/DadosMCadastro.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::BaseCadastro;
+using quarv::teste::Executar;
+using quarv::teste::TDMTeste;
+using quarv::teste::Valor;
+
+namespace {
+
+class TFormTeste : public TFormMCadastro {
+public:
+    explicit TFormTeste(ui::TComponent* AOwner, TDMCadastro* DM = nullptr, bool Liberar = false)
+        : TFormMCadastro(AOwner, DM, Liberar) {
+        SetName("FormTeste");
+        SetCaption("Cadastro de teste");
+        edNome = new ui::TDBEdit(this);
+        edNome->SetName("edNome");
+        edNome->SetDataSource(&DSLocal);
+        edNome->SetDataField("NOME");
+        edNome->SetBounds(8, 8, 200, 21);
+        edNome->SetParent(SBEdicao);
+    }
+    TDMCadastro* CriarDM() override {
+        auto* dm = ui::New<TDMTeste>(this);
+        dm->SetBancoDados(&BaseCadastro());
+        return dm;
+    }
+    void AoEntrarEdicao() override { ++Entradas; }
+    TDMTeste& DM() { return static_cast<TDMTeste&>(*GetDM()); }
+
+    ui::TDBEdit* edNome;
+    int Entradas = 0;
+};
+
+class FormCadastro : public ui::UiTest, public teste::TPastasTemporarias {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        bd = &BaseCadastro();
+        Executar(*bd, {"delete from CAD_TESTE", "delete from LOG_TABELAS where TABELA = 'CAD_TESTE'",
+                       "set generator GEN_CAD_TESTE to 0"});
+    }
+    TFormTeste* Abrir(bool novaInstancia = false) {
+        return AbrirFormCadastro<TFormTeste>(nullptr, false, false, novaInstancia);
+    }
+    db::TIBDatabase* bd = nullptr;
+};
+
+TEST_F(FormCadastro, BotoesEStatusSeguemOEstadoDoCadastro) {
+    TFormTeste* f = Abrir();
+    EXPECT_EQ(f->SBBarra->Panels(0).Text, "Arquivo de dados fechado");
+    EXPECT_TRUE(f->BtNovo->Enabled());
+    EXPECT_FALSE(f->BtExcluir->Enabled());
+    EXPECT_FALSE(f->BtGravar->Enabled());
+    EXPECT_FALSE(f->btnDefinirValorSequencia->Visible());
+    EXPECT_FALSE(f->btnRelatorios->Visible());
+
+    f->BtNovo->Click();
+    EXPECT_EQ(f->Entradas, 1);
+    EXPECT_EQ(f->SBBarra->Panels(0).Text, "Inserindo registro");
+    EXPECT_FALSE(f->BtNovo->Enabled());
+    EXPECT_FALSE(f->BtPesquisar->Enabled());
+    EXPECT_TRUE(f->BtGravar->Enabled());
+    EXPECT_TRUE(f->BtDesistir->Enabled());
+    EXPECT_TRUE(f->BtExcluir->Enabled());
+
+    f->DM().TabelaPrincipal.FieldByName("NOME")->SetAsString("PELO FORM");
+    f->BtGravar->Click();
+    EXPECT_EQ(f->SBBarra->Panels(0).Text, "Visualizando registros");
+    EXPECT_TRUE(f->BtNovo->Enabled());
+    EXPECT_FALSE(f->BtGravar->Enabled());
+    EXPECT_TRUE(f->BtHistoAlt->Enabled());
+    EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE"), "PELO FORM");
+
+    f->BtAlterar->Click();
+    EXPECT_EQ(f->SBBarra->Panels(0).Text, "Editando registro");
+    EXPECT_EQ(f->Entradas, 2);
+    f->BtDesistir->Click();
+    EXPECT_EQ(f->SBBarra->Panels(0).Text, "Arquivo de dados fechado");
+    EXPECT_FALSE(f->BtHistoAlt->Enabled());
+
+    f->SetTextoStatusCadastro("importando");
+    EXPECT_EQ(f->GetTextoStatusCadastro(), "importando");
+    f->DM().MostrarStatus("outro");
+    EXPECT_EQ(f->GetTextoStatusCadastro(), "outro");
+    EXPECT_EQ(f->DM().GetNomeTela(), "Cadastro de teste");
+}
+
+TEST_F(FormCadastro, MenuSemShiftReusaAJanelaComShiftAbreOutra) {
+    TFormTeste* a = Abrir();
+    EXPECT_EQ(Abrir(), a);
+    TFormTeste* b = Abrir(true);
+    EXPECT_NE(b, a);
+    EXPECT_NE(b->Name(), a->Name());
+    EXPECT_NE(b->GetDM(), a->GetDM());
+    EXPECT_EQ(MostrarFormCadastro<TFormTeste>(false)->Name().rfind("FormTeste", 0), 0u);
+}
+
+TEST_F(FormCadastro, ModuloDeOutraTelaNaoELiberadoEReusadoSoComOMesmoModulo) {
+    auto* dm = ui::New<TDMTeste>(nullptr);
+    dm->SetBancoDados(bd);
+    ui::TWeak<TDMTeste> vivo(dm);
+    TFormTeste* f = AbrirFormCadastro<TFormTeste>(dm);
+    EXPECT_EQ(f->GetDM(), dm);
+    EXPECT_EQ(AbrirFormCadastro<TFormTeste>(dm), f);
+    auto* outro = ui::New<TDMTeste>(nullptr);
+    outro->SetBancoDados(bd);
+    TFormTeste* g = AbrirFormCadastro<TFormTeste>(outro);
+    EXPECT_NE(g, f);
+    ui::TWeak<TFormTeste> form(f);
+    f->Close();
+    ui::Application().ProcessMessages();
+    EXPECT_FALSE(form);
+    EXPECT_TRUE(vivo);
+    ui::Free(g);
+    ui::Free(dm);
+    ui::Free(outro);
+
+    // Given with the free flag, the module goes with the form.
+    auto* dado = ui::New<TDMTeste>(nullptr);
+    dado->SetBancoDados(bd);
+    ui::TWeak<TDMTeste> dadoVivo(dado);
+    ui::Free(CreateComDM<TFormTeste>(&ui::Application(), dado, true));
+    EXPECT_FALSE(dadoVivo);
+}
+
+TEST_F(FormCadastro, FecharEmEdicaoPerguntaEMantemAJanelaQuandoNaoGrava) {
+    TFormTeste* f = Abrir();
+    ui::TWeak<TFormTeste> vivo(f);
+    f->BtNovo->Click();
+    f->DM().TabelaPrincipal.FieldByName("NOME")->SetAsString("FECHANDO");
+
+    // Yes with a save that fails: the window stays, in edit.
+    f->DM().HookAntesConfirmar = [] { throw rtl::Exception("recusado na conferência"); };
+    dialogs->ExpectMessage("Confirma alterações?", ui::mrYes)
+        .ExpectMessage("Mensagem: recusado na conferência", ui::mrOk, ui::mtError);
+    f->Close();
+    ui::Application().ProcessMessages();
+    ASSERT_TRUE(vivo);
+    EXPECT_TRUE(f->DM().EmEdicao());
+    EXPECT_TRUE(f->BtGravar->Enabled());
+
+    // Yes with a save the register refuses: the window stays, nothing written.
+    f->DM().HookAntesConfirmar = nullptr;
+    f->DM().HookAntesGravar = [](bool& cancelar) { cancelar = true; };
+    dialogs->ExpectMessage("Confirma alterações?", ui::mrYes);
+    f->Close();
+    ui::Application().ProcessMessages();
+    ASSERT_TRUE(vivo);
+    EXPECT_TRUE(f->DM().EmEdicao());
+    EXPECT_EQ(Valor(*bd, "select count(*) from CAD_TESTE"), "0");
+
+    // Cancel keeps it; No drops the edits and closes.
+    dialogs->ExpectMessage("Confirma alterações?", ui::mrCancel);
+    f->Close();
+    ui::Application().ProcessMessages();
+    ASSERT_TRUE(vivo);
+    dialogs->ExpectMessage("Confirma alterações?", ui::mrNo);
+    f->Close();
+    ui::Application().ProcessMessages();
+    EXPECT_FALSE(vivo);
+    EXPECT_EQ(Valor(*bd, "select count(*) from CAD_TESTE"), "0");
+}
+
+TEST_F(FormCadastro, ModalComFecharAoGravarFechaComEscapeEDepoisDeGravar) {
+    dialogs->ExpectModal("FormTeste", [](ui::TCustomForm& form) {
+        auto& f = static_cast<TFormTeste&>(form);
+        EXPECT_TRUE(f.BtFechar->Cancel);
+        f.BtNovo->Click();
+        f.DM().TabelaPrincipal.FieldByName("NOME")->SetAsString("MODAL");
+        f.BtGravar->Click();
+    });
+    ui::TWeak<TFormTeste> vivo(AbrirFormCadastro<TFormTeste>(nullptr, true, true, true));
+    ui::Application().ProcessMessages();
+    EXPECT_FALSE(vivo);   // freed once closed
+    EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE"), "MODAL");
+
+    dialogs->ExpectModal("FormTeste", [](ui::TCustomForm& form) { ui::SendKey(&form, ui::VK_ESCAPE); });
+    vivo = AbrirFormCadastro<TFormTeste>(nullptr, true, true, true);
+    ui::Application().ProcessMessages();
+    EXPECT_FALSE(vivo);
+}
+
+TEST_F(FormCadastro, ProximoCodigoDigitadoVaiParaOGeradorMenosUm) {
+    TFormTeste* f = Abrir();
+    dialogs->ExpectInput("Informe o código desejado para o próximo registro: ", std::string("100"));
+    f->btnDefinirValorSequencia->Click();
+    EXPECT_EQ(f->GetDM()->GetValorSequencia(), 99);
+    EXPECT_EQ(dialogs->Shown().back().Text.find("1"), std::string::npos);   // the prompt, not the value
+    dialogs->ExpectInput("próximo registro", std::string("abc"));
+    EXPECT_THROW(f->btnDefinirValorSequenciaClick(nullptr), rtl::Exception);
+    EXPECT_EQ(f->GetDM()->GetValorSequencia(), 99);
+}
+
+TEST_F(FormCadastro, ExcluirEmListaVaziaAvisaNenhumRegistro) {
+    TFormTeste* f = Abrir();
+    ASSERT_FALSE(f->GetDM()->Localizar("CODIGO", "5"));
+    EXPECT_TRUE(f->BtExcluir->Enabled());
+    dialogs->ExpectMessage("Confirma a exclusão do registro?", ui::mrYes)
+        .ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    f->BtExcluir->Click();
+}
+
+TEST_F(FormCadastro, EnterPassaParaOProximoCampoEValoresUsamVirgula) {
+    TFormTeste* f = Abrir();
+    f->Show();
+    f->BtNovo->Click();
+    f->edNome->SetFocus();
+    char32_t k = U'\r';
+    f->FormKeyPress(f, k);
+    EXPECT_EQ(k, U'\0');
+    EXPECT_NE(f->ActiveControl(), f->edNome);
+    char32_t ponto = U'.';
+    f->edValorKeyPress(nullptr, ponto);
+    EXPECT_EQ(ponto, U',');
+    f->BtDesistir->Click();
+}
+
+#ifdef QUARV_TESTE_QT
+TEST_F(FormCadastro, JanelaQt) {
+    static int argc = 1;
+    static char nome[] = "quarv_framework_test";
+    static char* argv[] = {nome, nullptr};
+    ui::qt::InstallQtBackend(argc, argv);
+    ui::Application().SetInteraction(dialogs);
+    Executar(*bd, {"insert into CAD_TESTE (CODIGO, NOME, VALOR) values (1, 'NA JANELA', 1)"});
+    TFormTeste* f = Abrir();
+    ASSERT_TRUE(f->GetDM()->Localizar("CODIGO", "1"));
+    f->Show();
+    ui::Application().ProcessMessages();
+    const std::string saida = QUARV_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(saida);
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormMCadastro.png"));
+    EXPECT_EQ(f->SBBarra->Panels(0).Text, "Visualizando registros");
+    f->BtAlterar->Click();
+    EXPECT_TRUE(f->BtGravar->Enabled());
+    f->BtDesistir->Click();
+}
+#endif
+
+}  // namespace

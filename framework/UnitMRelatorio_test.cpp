@@ -1,0 +1,268 @@
+#include "framework/UnitMRelatorio.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Parametro.h"
+#include "framework/SelecaoTeste.h"
+#include "framework/UnitMSelecRel.h"
+#include "framework/UnitVisualizaRelatorio.h"
+#include "platform/net/testing/SmtpServer.h"
+#include "platform/report/Preview.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+using namespace quarv;
+
+namespace {
+
+// An older layout of the test: the sales of a period.
+class TFormRelVendasLayout : public TFormMRelatorio {
+public:
+    explicit TFormRelVendasLayout(ui::TComponent* owner) : TFormMRelatorio(owner, &teste::BaseSelecao()) {
+        SetName("FormRelVendasLayout");
+        SetTitulo("Vendas 03/2026: resumo");
+        QyRelatorio.SQL().SetText(
+            "select ID, DATA, CLIENTE, VALOR from TESTE_VENDAS where DATA between :DATA_INICIAL and :DATA_FINAL "
+            "order by ID");
+        ColumnHeaderBand1 = {6, "<text left=\"0\" top=\"0\" width=\"100\" height=\"5\" bold=\"1\">Cliente</text>"};
+        DetailBand1 = {5,
+                       "<text left=\"0\" top=\"0\" width=\"100\" height=\"5\">[QyRelatorio.CLIENTE]</text>"
+                       "<text left=\"100\" top=\"0\" width=\"40\" height=\"5\" align=\"right\" mask=\"#,##0.00\">"
+                       "[QyRelatorio.VALOR]</text>"};
+        SummaryBand1 = {6, "<text left=\"0\" top=\"0\" width=\"140\" height=\"5\" mask=\"#,##0.00\">"
+                           "Total: [SUM(QyRelatorio.VALOR)]</text>"};
+    }
+};
+
+rtl::TDateTime Dia(int a, int m, int d) { return rtl::EncodeDate(a, m, d); }
+
+class RelatorioAntigo : public teste::TTesteSelecao {
+protected:
+    void SetUp() override {
+        teste::TTesteSelecao::SetUp();
+        teste::ExecutarSQL(teste::BaseSelecao(), {"delete from CONFIGURACAO where NOME starting with 'email.' or "
+                                                  "NOME starting with 'relatorios.'"});
+    }
+    TFormRelVendasLayout* Layout(rtl::TDateTime inicio, rtl::TDateTime fim) {
+        auto* r = ui::New<TFormRelVendasLayout>(nullptr);
+        r->SetParamValor("DATA_INICIAL", db::TFieldType::ftDate, rtl::Variant::FromDate(inicio));
+        r->SetParamValor("DATA_FINAL", db::TFieldType::ftDate, rtl::Variant::FromDate(fim));
+        r->Spooler = &spooler;
+        return r;
+    }
+    // E-mail account 2 on the fake server, without a stored password.
+    void ContaDois(int porta) {
+        db::TIBDatabase* bd = &teste::BaseSelecao();
+        GravarConfiguracao("email.conta_unica", TipoConfigBooleano, rtl::Variant(0), bd);
+        GravarConfiguracao("email.smtp.2.servername", TipoConfigTexto, rtl::Variant("127.0.0.1"), bd);
+        GravarConfiguracao("email.smtp.2.port", TipoConfigInteiro, rtl::Variant(porta), bd);
+        GravarConfiguracao("email.smtp.2.username", TipoConfigTexto, rtl::Variant("conta2"), bd);
+        GravarConfiguracao("email.smtp.2.email", TipoConfigTexto, rtl::Variant("conta2@teste.com.br"), bd);
+    }
+};
+
+// A selection screen that runs the older layout.
+class TFormSelLayoutTeste : public TFormMSelecRel {
+public:
+    explicit TFormSelLayoutTeste(ui::TComponent* owner) : TFormMSelecRel(owner) { SetName("FormSelLayoutTeste"); }
+    teste::TSpoolerGuardado* spooler = nullptr;
+    void VisualizaImprime(ui::TObject* Sender) override {
+        auto* r = ui::New<TFormRelVendasLayout>(nullptr);
+        r->SetParamValor("DATA_INICIAL", db::TFieldType::ftDate, rtl::Variant::FromDate(Dia(2026, 3, 1)));
+        r->SetParamValor("DATA_FINAL", db::TFieldType::ftDate, rtl::Variant::FromDate(Dia(2026, 3, 31)));
+        r->Spooler = spooler;
+        try {
+            ExecutarRelatorio(Sender, [r](bool visualizar) { r->Executar(visualizar); });
+        } catch (...) {
+            ui::Free(r);
+            throw;
+        }
+        ui::Free(r);
+        TFormMSelecRel::VisualizaImprime(Sender);
+    }
+};
+
+TEST_F(RelatorioAntigo, SelecaoVisualizaEEnviaPelaContaDois) {
+    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::Nenhum, "conta2", "pw2"});
+    ContaDois(servidor.Porta());
+    auto* f = AbrirFormulario<TFormSelLayoutTeste>();
+    f->spooler = &spooler;
+    dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& janela) {
+        auto& previa = dynamic_cast<report::TFormVisualizaRelatorio&>(janela);
+        ASSERT_EQ(previa.Relatorio().Pages.size(), 1u);
+        EXPECT_FALSE(previa.sePageCounter->Enabled());   // one page: no navigation
+        EXPECT_FALSE(previa.sbFirst->Enabled());
+        EXPECT_FALSE(previa.sbLast->Enabled());
+        EXPECT_TRUE(previa.btImprime->Enabled());
+        std::filesystem::create_directories(QUARV_TEST_OUTPUT_DIR);
+        report::SavePng(previa.Relatorio().Pages.at(0), std::string(QUARV_TEST_OUTPUT_DIR) + "/RelatorioAntigo.png");
+        const std::string texto = teste::TextoDoPdf(report::RenderPdf(previa.Relatorio()), pasta);
+        EXPECT_NE(texto.find("Vendas03/2026:resumo"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("EMPRESADOTESTE"), std::string::npos);
+        EXPECT_NE(texto.find("FolhaNº:1"), std::string::npos);
+        EXPECT_NE(texto.find("QUARVERP1.2.3::"), std::string::npos);
+        EXPECT_NE(texto.find("BETAINDÚSTRIA80,50"), std::string::npos);
+        EXPECT_NE(texto.find("Total:1.740,75"), std::string::npos);
+        EXPECT_EQ(texto.find("999,99"), std::string::npos);   // April
+        previa.sbEmail->Click();
+        previa.btFecha->Click();
+    });
+    dialogs->ExpectInput("Informe o e-mail dos destinatários", std::string("ana@cliente.com.br; bia@cliente.com.br"));
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dialogs->ExpectInput("Senha do SMTP", std::string("pw2"));
+    f->BtVisualizar->Click();
+    auto recebidos = servidor.Recebidos();
+    ASSERT_EQ(recebidos.size(), 1u);
+    EXPECT_EQ(recebidos[0].Usuario, "conta2");
+    EXPECT_EQ(recebidos[0].De, "conta2@teste.com.br");
+    EXPECT_EQ(recebidos[0].Para, (std::vector<std::string>{"ana@cliente.com.br", "bia@cliente.com.br"}));
+    // The title's "/", ":" and blanks become "_" in the attachment's name.
+    EXPECT_NE(recebidos[0].Dados.find("Vendas_03_2026__resumo.pdf"), std::string::npos);
+    EXPECT_NE(recebidos[0].Dados.find("application/pdf"), std::string::npos);
+
+    f->BtImprimir->Click();
+    ASSERT_EQ(spooler.trabalhos.size(), 1u);
+    EXPECT_EQ(spooler.trabalhos[0].Title, "Vendas 03/2026: resumo");
+    f->Close();
+}
+
+TEST_F(RelatorioAntigo, SemSenhaOuComEnderecoInvalidoNadaEhEnviado) {
+    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::Nenhum, "conta2", "pw2"});
+    ContaDois(servidor.Porta());
+    report::TPreparedReport r;
+    r.Title = "T";
+    r.Pages.resize(1);
+    dialogs->ExpectInput("Informe o e-mail dos destinatários", std::string("ana@cliente.com.br"));
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dialogs->ExpectInput("Senha do SMTP", std::string(""));
+    EXPECT_FALSE(EnviarVisualizacaoPorEmail(r, &teste::BaseSelecao()));
+    dialogs->ExpectInput("Informe o e-mail dos destinatários", std::string("ana@cliente.com.br; bia@"));
+    try {
+        EnviarVisualizacaoPorEmail(r, &teste::BaseSelecao());
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "E-mail 'bia@' inválido");
+    }
+    EXPECT_EQ(servidor.Conexoes(), 0);
+}
+
+TEST_F(RelatorioAntigo, VazioAvisaOuImprimeQuandoIgnorado) {
+    auto* r = Layout(Dia(2025, 1, 1), Dia(2025, 1, 31));
+    dialogs->ExpectMessage("Nenhum registro selecionado.", ui::mrOk, ui::mtError);
+    r->Executar(true);
+    dialogs->ExpectMessage("Nenhum registro selecionado.", ui::mrOk, ui::mtError);
+    r->Executar(false);
+    EXPECT_TRUE(spooler.trabalhos.empty());
+    r->Executar(false, true);
+    EXPECT_EQ(spooler.trabalhos.size(), 1u);
+    // The same layout run again with other parameters reads them.
+    r->SetParamValor("DATA_FINAL", db::TFieldType::ftDate, rtl::Variant::FromDate(Dia(2026, 12, 31)));
+    r->Executar(false);
+    EXPECT_EQ(spooler.trabalhos.size(), 2u);
+    ui::Free(r);
+}
+
+TEST_F(RelatorioAntigo, PapelCartaPorPadraoEConfiguracoesDePagina) {
+    auto* r = Layout(Dia(2026, 3, 1), Dia(2026, 3, 31));
+    EXPECT_EQ(r->Pagina().Papel, tpCarta);
+    EXPECT_EQ(r->Pagina().MargemDireita, 150);
+    EXPECT_EQ(r->Pagina().MargemEsquerda, 100);
+    auto paginas = r->Preparar();
+    EXPECT_NEAR(paginas->Pages.at(0).Width, 215.9, 0.01);
+    ui::Free(r);
+
+    GravarConfiguracao("relatorios.converter_papel_para_carta", TipoConfigBooleano, rtl::Variant(0),
+                       &teste::BaseSelecao());
+    r = Layout(Dia(2026, 3, 1), Dia(2026, 3, 31));
+    EXPECT_EQ(r->Pagina().Papel, tpA4);
+    EXPECT_EQ(r->Pagina().MargemDireita, 100);
+    int alteracoes = 0;
+    r->FOnAlterarPagina = [&](TFormMRelatorio&) { ++alteracoes; };
+    r->SetOrientacao(orPaisagem);
+    r->SetMargemEsquerda(20);
+    r->SetMargemDireita(5.5);
+    EXPECT_EQ(alteracoes, 3);
+    EXPECT_EQ(r->GetOrientacao(), orPaisagem);
+    EXPECT_EQ(r->Pagina().MargemDireita, 55);
+    paginas = r->Preparar();
+    EXPECT_NEAR(paginas->Pages.at(0).Width, 297, 0.01);
+    EXPECT_NEAR(paginas->Pages.at(0).Height, 210, 0.01);
+    ui::Free(r);
+}
+
+TEST_F(RelatorioAntigo, LinhasZebradasComecamBrancas) {
+    auto* r = Layout(Dia(2026, 3, 1), Dia(2026, 3, 31));
+    auto fundos = [&] {
+        std::vector<uint32_t> cores;
+        for (const auto& p : r->Preparar()->Pages.at(0).Items)
+            if (p.kind == report::TPrimitive::Kind::Rect && p.Filled) cores.push_back(p.FillColor);
+        return cores;
+    };
+    EXPECT_TRUE(fundos().empty());
+    r->FZebrado = true;
+    EXPECT_EQ(fundos(), (std::vector<uint32_t>{0xFFFFFF, 0xD5EAEA, 0xFFFFFF, 0xD5EAEA}));
+    ui::Free(r);
+}
+
+TEST_F(RelatorioAntigo, PerguntaAImpressoraAntesDeImprimir) {
+    SetListaImpressoras([] { return std::vector<std::string>{"Laser", "Matricial"}; });
+    auto* r = Layout(Dia(2026, 3, 1), Dia(2026, 3, 31));
+    r->FPerguntarImpressora = true;
+    r->Trabalho.Printer = "Laser";
+    dialogs->ExpectModal("FormConfiguraImpressao", [](ui::TCustomForm& janela) {
+        auto& d = static_cast<TFormConfiguraImpressao&>(janela);
+        EXPECT_EQ(d.cbImpressora->ItemIndex(), -1);   // the chosen printer was cleared
+        d.cbImpressora->UserSelect(1);
+        d.seCopias->SetValue(2);
+        d.BtOK->Click();
+    });
+    r->Executar(false);
+    ASSERT_EQ(spooler.trabalhos.size(), 1u);
+    EXPECT_EQ(spooler.trabalhos[0].Printer, "Matricial");
+    EXPECT_EQ(spooler.trabalhos[0].Copies, 2);
+    // Cancelled, or confirmed without a printer: nothing printed.
+    dialogs->ExpectModal("FormConfiguraImpressao", [](ui::TCustomForm& janela) {
+        static_cast<TFormConfiguraImpressao&>(janela).BtCancelar->Click();
+    });
+    dialogs->ExpectModal("FormConfiguraImpressao", [](ui::TCustomForm& janela) {
+        static_cast<TFormConfiguraImpressao&>(janela).BtOK->Click();
+    });
+    r->Executar(false);
+    r->Executar(false);
+    EXPECT_EQ(spooler.trabalhos.size(), 1u);
+    ui::Free(r);
+    SetListaImpressoras(nullptr);
+}
+
+TEST_F(RelatorioAntigo, ParametroDataZeroViraNulo) {
+    auto* r = Layout(Dia(2026, 3, 1), Dia(2026, 3, 31));
+    r->SetParamValor("DATA_INICIAL", db::TFieldType::ftDate, rtl::Variant::FromDate(0), true);
+    EXPECT_TRUE(r->QyRelatorio.ParamByName("DATA_INICIAL")->IsNull());
+    r->SetParamValor("DATA_INICIAL", db::TFieldType::ftDate, rtl::Variant::FromDate(0), false);
+    EXPECT_FALSE(r->QyRelatorio.ParamByName("DATA_INICIAL")->IsNull());
+    // A null start date selects nothing: the empty report's message.
+    r->SetParamValor("DATA_INICIAL", db::TFieldType::ftDate, rtl::Variant::FromDate(0), true);
+    dialogs->ExpectMessage("Nenhum registro selecionado.", ui::mrOk, ui::mtError);
+    r->Executar(true);
+    ui::Free(r);
+}
+
+TEST_F(RelatorioAntigo, VisualizacaoNaoModalSeLiberaAoFechar) {
+    auto paginas = std::make_shared<report::TPreparedReport>();
+    paginas->Title = "X";
+    paginas->Pages.resize(3);
+    ui::TWeak<report::TFormVisualizaRelatorio> janela(TQRCustomPreviewInterface::Show(paginas));
+    ASSERT_TRUE(janela);
+    EXPECT_TRUE(janela->Visible());
+    EXPECT_TRUE(janela->sePageCounter->Enabled());
+    EXPECT_TRUE(janela->sbEmail->Enabled());
+    EXPECT_TRUE(janela->BtConfiguraImpressao->Enabled());
+    janela->btFecha->Click();
+    ui::Application().ProcessMessages();
+    EXPECT_FALSE(janela);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "framework/UnitMSelecRel.h"
+
+#include <algorithm>
+
+#include "platform/rtl/IniFile.h"
+
+namespace quarv {
+
+namespace {
+
+constexpr const char* ChaveOrientacao = "OrientacaoPagina";
+
+template <class T>
+T* Criar(ui::TWinControl* pai, ui::TComponent* dono, const char* nome) {
+    T* c = new T(dono);
+    c->SetName(nome);
+    c->SetParent(pai);
+    return c;
+}
+
+ui::TButton* Botao(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, const char* texto, int topo) {
+    auto* b = Criar<ui::TButton>(pai, dono, nome);
+    b->SetCaption(texto);
+    b->SetBounds(8, topo, 85, 25);
+    return b;
+}
+
+// The first control below the container that takes the focus, in tab order.
+ui::TWinControl* PrimeiroFocavel(const ui::TWinControl* container) {
+    for (ui::TWinControl* w : container->TabList()) {
+        if (w->TabStop && w->CanFocus()) return w;
+        if (!w->Visible() || !w->Enabled()) continue;
+        if (ui::TWinControl* dentro = PrimeiroFocavel(w)) return dentro;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TFormMSelecRel::TFormMSelecRel(ui::TComponent* AOwner) : ui::TForm(AOwner) {
+    SetName("FormMSelecRel");
+    SetCaption("Relatório - Seleção");
+    SetClientWidth(531);
+    SetClientHeight(276);
+    SetPosition(ui::poScreenCenter);
+    KeyPreview = true;
+
+    PnBotoes = Criar<ui::TPanel>(this, this, "PnBotoes");
+    PnBotoes->SetCaption("");
+    PnBotoes->SetBounds(430, 0, 101, 276);
+    PnBotoes->SetAlign(ui::alRight);
+    BtVisualizar = Botao(PnBotoes, this, "BtVisualizar", "&Visualizar", 8);
+    BtImprimir = Botao(PnBotoes, this, "BtImprimir", "&Imprimir", 40);
+    BtFechar = Botao(PnBotoes, this, "BtFechar", "&Fechar", 72);
+    BtFechar->Cancel = true;
+
+    PnPrincipal = Criar<ui::TPanel>(this, this, "PnPrincipal");
+    PnPrincipal->SetCaption("");
+    PnPrincipal->SetAlign(ui::alClient);
+    PnOpcoes = Criar<ui::TPanel>(PnPrincipal, this, "PnOpcoes");
+    PnOpcoes->SetCaption("");
+    PnOpcoes->SetBounds(0, 236, 430, 40);
+    PnOpcoes->SetAlign(ui::alBottom);
+    PnOpcoes->SetVisible(false);
+    lblOrientacao = Criar<ui::TLabel>(PnOpcoes, this, "lblOrientacao");
+    lblOrientacao->SetCaption("Orientação da página:");
+    lblOrientacao->SetBounds(8, 12, 130, 15);
+    cbOrientacao = Criar<ui::TComboBox>(PnOpcoes, this, "cbOrientacao");
+    cbOrientacao->SetStyle(ui::csDropDownList);
+    cbOrientacao->SetBounds(144, 8, 120, 21);
+    cbOrientacao->Items().Add("Retrato");
+    cbOrientacao->Items().Add("Paisagem");
+    cbOrientacao->SetItemIndex(0);
+
+    PCSelecao = Criar<ui::TPageControl>(PnPrincipal, this, "PCSelecao");
+    PCSelecao->SetAlign(ui::alClient);
+    TSPrincipal = new ui::TTabSheet(this);
+    TSPrincipal->SetName("TSPrincipal");
+    TSPrincipal->SetCaption("Principal");
+    TSPrincipal->SetPageControl(PCSelecao);
+    PCSelecao->SetActivePage(TSPrincipal);
+    PnSelecao = Criar<ui::TPanel>(TSPrincipal, this, "PnSelecao");
+    PnSelecao->SetCaption("");
+    PnSelecao->SetAlign(ui::alClient);
+    SbSelecao = Criar<ui::TScrollBox>(PnSelecao, this, "SbSelecao");
+    SbSelecao->BorderStyle = ui::bsNone;
+    SbSelecao->SetAlign(ui::alClient);
+
+    BtVisualizar->OnClick = [this](ui::TObject* s) { VisualizaImprime(s); };
+    BtImprimir->OnClick = [this](ui::TObject* s) { VisualizaImprime(s); };
+    BtFechar->OnClick = [this](ui::TObject* s) { BtFecharClick(s); };
+    OnCreate = [this](ui::TObject*) { FormCreate(); };
+    OnShow = [this](ui::TObject*) { FormShow(); };
+    OnClose = [this](ui::TObject*, ui::TCloseAction& a) { FormClose(a); };
+    OnKeyPress = [this](ui::TObject*, char32_t& k) { FormKeyPress(k); };
+}
+
+void TFormMSelecRel::FormCreate() {
+    RestaurarPosicaoForm(*this);
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    const int i = ini.ReadInteger(Name(), ChaveOrientacao, 0);
+    cbOrientacao->SetItemIndex(i >= 0 && i < cbOrientacao->Items().Count() ? i : 0);
+}
+
+void TFormMSelecRel::FormShow() { NovaSelecao(); }
+
+void TFormMSelecRel::FormClose(ui::TCloseAction& Action) {
+    SalvarPosicaoForm(*this);
+    // A modal window is freed by the screen that showed it.
+    Action = Modal() ? ui::caHide : ui::caFree;
+}
+
+void TFormMSelecRel::FormKeyPress(char32_t& Key) {
+    if (Key != U'\r') return;
+    Key = 0;
+    SelectNext(ActiveControl(), true, true);
+}
+
+void TFormMSelecRel::DesabilitaKeyPreview(ui::TObject*) { KeyPreview = false; }
+void TFormMSelecRel::HabilitaKeyPreview(ui::TObject*) { KeyPreview = true; }
+
+void TFormMSelecRel::BtFecharClick(ui::TObject*) { Close(); }
+
+void TFormMSelecRel::NovaSelecao() {
+    SbSelecao->ScrollTo(0, 0);
+    if (ui::TWinControl* c = PrimeiroFocavel(SbSelecao)) {
+        if (Visible()) c->SetFocus();
+        else SetActiveControl(c);
+    }
+}
+
+void TFormMSelecRel::VisualizaImprime(ui::TObject*) {
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger(Name(), ChaveOrientacao, cbOrientacao->ItemIndex());
+    }
+    NovaSelecao();
+    BtVisualizar->SetEnabled(true);
+    BtImprimir->SetEnabled(true);
+}
+
+int TFormMSelecRel::Orientacao() const { return std::max(0, cbOrientacao->ItemIndex()); }
+
+void TFormMSelecRel::ExecutarRelatorio(ui::TObject* Sender, const std::function<void(bool)>& executar) {
+    struct Reabilitar {
+        TFormMSelecRel* f;
+        ~Reabilitar() {
+            f->BtVisualizar->SetEnabled(true);
+            f->BtImprimir->SetEnabled(true);
+        }
+    } reabilitar{this};
+    BtVisualizar->SetEnabled(false);
+    BtImprimir->SetEnabled(false);
+    executar(Visualizando(Sender));
+}
+
+void TFormMSelecRel::ExecutarRelatorio(ui::TObject* Sender, const std::string& nome,
+                                       const TParametroArray& parametros) {
+    ExecutarRelatorio(Sender, [&](bool visualizar) {
+        DMRelatorio().Executar(nome, parametros, visualizar, 1, false, TZoomRelatorio::LarguraPagina, {});
+    });
+}
+
+void TFormMSelecRel::MarcarExclusivo(ui::TObject* Sender, const std::vector<ui::TCheckBox*>& caixas) {
+    auto* marcada = dynamic_cast<ui::TCheckBox*>(Sender);
+    if (!marcada || !marcada->Checked()) return;
+    for (ui::TCheckBox* c : caixas)
+        if (c != marcada) c->SetChecked(false);
+}
+
+ui::TCustomForm* TrazerFormAberto(ui::TCustomForm* aberto) {
+    aberto->Show();
+    aberto->BringToFront();
+    if (auto* selecao = dynamic_cast<TFormMSelecRel*>(aberto)) selecao->NovaSelecao();
+    return aberto;
+}
+
+TModeloImpressoraTexto ModeloImpressoraTexto() {
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    switch (ini.ReadInteger("Padrao", "ModeloImp", 0)) {
+    case 1: return mitHP;
+    case 2: return mitGrafico;
+    case 3: return mitRima;
+    default: return mitEpson;
+    }
+}
+
+}  // namespace quarv

@@ -1,0 +1,59 @@
+#pragma once
+// For the tests of the register variants and the small registers: the
+// framework's test database with an order table and its items, and a
+// master/detail register over them.
+#include <string>
+
+#include "framework/CadastroTeste.h"
+#include "framework/CadastrosBasicos.h"
+#include "framework/DadosMCadastro1xNQUARV.h"
+
+namespace quarv::teste {
+
+inline db::TIBDatabase& BaseVariantes() {
+    db::TIBDatabase& bd = BaseCadastro();
+    static bool criadas = false;
+    if (!criadas) {
+        Executar(bd, {"create table VAR_PEDIDO (CODIGO integer not null primary key, NOME varchar(40))",
+                      "create table VAR_ITEM (PEDIDO integer not null, ITEM integer not null, PRODUTO varchar(30), "
+                      "QTD integer, constraint PK_VAR_ITEM primary key (PEDIDO, ITEM))"});
+        criadas = true;
+    }
+    return bd;
+}
+
+// Orders (VAR_PEDIDO) with their items (VAR_ITEM), keyed by PEDIDO and ITEM.
+class TDMPedidoTeste : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMPedidoTeste(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false)
+        : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+        SetName("DMPedidoTeste");
+        AdicionarCampo(TabelaPrincipal, "CODIGO", db::TFieldType::ftInteger, 0, "Código", 1, true);
+        AdicionarCampo(TabelaPrincipal, "NOME", db::TFieldType::ftString, 40, "Nome");
+        DefinirSQLAtualizacao(TabelaPrincipal, "VAR_PEDIDO", {"CODIGO", "NOME"}, {"CODIGO"});
+        AdicionarCampo(TabelaDetalhe, "PEDIDO", db::TFieldType::ftInteger, 0, "Pedido", 1);
+        AdicionarCampo(TabelaDetalhe, "ITEM", db::TFieldType::ftInteger, 0, "Item", 1)->OnValidate =
+            [this](db::TField& f) { ValidarDetalheDuplicado(f); };
+        AdicionarCampo(TabelaDetalhe, "PRODUTO", db::TFieldType::ftString, 30, "Produto");
+        AdicionarCampo(TabelaDetalhe, "QTD", db::TFieldType::ftInteger, 0, "Quantidade");
+        TabelaDetalhe.SelectSQL().SetText(
+            "select PEDIDO, ITEM, PRODUTO, QTD from VAR_ITEM where PEDIDO = :CODIGO order by ITEM");
+        DefinirSQLAtualizacao(TabelaDetalhe, "VAR_ITEM", {"PEDIDO", "ITEM", "PRODUTO", "QTD"}, {"PEDIDO", "ITEM"});
+    }
+    std::string GetSQLPrincipal() override { return "select CODIGO, NOME from VAR_PEDIDO order by CODIGO"; }
+    std::string GetTabelaLog() override { return TabelaLog; }
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override {
+        TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
+        if (FGravando) return;
+        TabelaDetalhe.Close();
+        TabelaDetalhe.ParamByName("CODIGO")->SetAsInteger(DataSet.FieldByName("CODIGO")->AsInteger());
+        TabelaDetalhe.Open();
+    }
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override {
+        TDMCadastro1xNQUARV::TabelaDetalheNewRecord(DataSet);
+        DataSet.FieldByName("PEDIDO")->SetAsInteger(TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+    }
+    std::string TabelaLog = "VAR_PEDIDO";
+};
+
+}  // namespace quarv::teste

@@ -1,0 +1,176 @@
+#include "framework/filtroCampo.h"
+
+#include "common/UnitDados.h"
+#include "framework/filtroCampoExclusao.h"
+#include "platform/db/DB.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+bool IdentificadorValido(std::string_view nome) {
+    if (nome.empty() || nome.size() > 63) return false;
+    auto letra = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!letra(nome[0])) return false;
+    for (char c : nome)
+        if (!letra(c) && !(c >= '0' && c <= '9') && c != '$') return false;
+    return true;
+}
+
+namespace {
+void ExigirIdentificador(std::string_view nome) {
+    if (!nome.empty() && !IdentificadorValido(nome))
+        throw rtl::Exception(rtl::Format("Nome inválido para o filtro: '%s'", {std::string(nome)}));
+}
+}  // namespace
+
+void CopiarLista(const rtl::TStringList& de, rtl::TStringList& para) {
+    if (&de == &para) return;
+    para.Clear();
+    para.AddStrings(de);
+}
+
+TframeFiltroCampo::TframeFiltroCampo(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
+    SetBounds(0, 0, 205, 21);
+    lblCampo = new ui::TLabel(this);
+    lblCampo->SetName("lblCampo");
+    lblCampo->SetBounds(0, 4, 36, 13);
+    lblCampo->SetCaption("Campo:");
+    lblCampo->SetParent(this);
+    cbCampo = new ui::TComboBox(this);
+    cbCampo->SetName("cbCampo");
+    cbCampo->SetBounds(60, 0, 145, 21);
+    cbCampo->SetParent(this);
+    cbCampo->SetAnchors(ui::akTop | ui::akRight);
+    lblCampo->FocusControl = cbCampo;
+    btnListaExclusao = new ui::TSpeedButton(this);
+    btnListaExclusao->SetName("btnListaExclusao");
+    btnListaExclusao->SetBounds(182, 0, 23, 21);
+    btnListaExclusao->SetHint("Lista de exclusão");
+    btnListaExclusao->ShowHint = true;
+    btnListaExclusao->SetParent(this);
+    btnListaExclusao->SetAnchors(ui::akTop | ui::akRight);
+    btnListaExclusao->Hide();
+    btnListaExclusao->OnClick = [this](ui::TObject*) { EditarListaExclusao(); };
+    caption_ = "Campo:";
+    cbCampo->OnEnter = [this](ui::TObject*) { CarregarValores(); };
+    cbCampo->OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState) {
+        if (key == ui::VK_F4 && habilitarLista_) {
+            key = 0;
+            EditarListaExclusao();
+        }
+    };
+}
+
+void TframeFiltroCampo::Inicializar(std::string_view Caption, std::string_view Tabela, std::string_view NomeCampo,
+                                    int DropDownWidth) {
+    SetCaption(Caption);
+    SetTabela(Tabela);
+    SetNomeCampo(NomeCampo);
+    SetDropDownWidth(DropDownWidth);
+}
+
+void TframeFiltroCampo::Limpar() {
+    cbCampo->SetText("");
+    listaExclusao_.Clear();
+}
+
+void TframeFiltroCampo::SetFocus() {
+    if (CanFocus()) TWinControl::SetFocus();
+    if (cbCampo->CanFocus()) cbCampo->SetFocus();
+}
+
+void TframeFiltroCampo::SetNomeCampo(std::string_view s) {
+    ExigirIdentificador(s);
+    nomeCampo_ = std::string(s);
+}
+
+void TframeFiltroCampo::SetTabela(std::string_view s) {
+    ExigirIdentificador(s);
+    tabela_ = std::string(s);
+}
+
+void TframeFiltroCampo::SetCaption(std::string_view s) {
+    caption_ = std::string(s);
+    lblCampo->SetCaption(s);
+}
+
+void TframeFiltroCampo::SetHabilitarListaExclusao(bool h) {
+    habilitarLista_ = h;
+    if (h == botaoMostrado_) return;
+    botaoMostrado_ = h;
+    const int passo = btnListaExclusao->Width() + 4;
+    if (h)
+        cbCampo->SetBounds(cbCampo->Left(), cbCampo->Top(), cbCampo->Width() - passo, cbCampo->Height());
+    else
+        cbCampo->SetBounds(cbCampo->Left(), cbCampo->Top(), cbCampo->Width() + passo, cbCampo->Height());
+    cbCampo->SetAnchors(ui::akTop | ui::akRight);
+    btnListaExclusao->SetBounds(cbCampo->Left() + cbCampo->Width() + 4, cbCampo->Top(), btnListaExclusao->Width(),
+                                btnListaExclusao->Height());
+    btnListaExclusao->SetAnchors(ui::akTop | ui::akRight);
+    btnListaExclusao->SetVisible(h);
+}
+
+void TframeFiltroCampo::SetMargemEsquerda(int m) {
+    margemEsquerda_ = m;
+    if (m <= 0) return;
+    const int direita = cbCampo->Left() + cbCampo->Width();
+    cbCampo->SetBounds(m, cbCampo->Top(), direita - m, cbCampo->Height());
+    cbCampo->SetAnchors(ui::akTop | ui::akRight);
+}
+
+void TframeFiltroCampo::Resized() {
+    TFrame::Resized();
+    // The drop-down list opens as wide as asked even when the box is narrower;
+    // the backend reads DropDownWidth when it shows the list.
+}
+
+std::string TframeFiltroCampo::ListaExclusaoStr() const {
+    std::string s;
+    for (int i = 0; i < listaExclusao_.Count(); ++i) {
+        if (i > 0) s += ",";
+        s += rtl::QuotedStr(listaExclusao_[i]);
+    }
+    return s;
+}
+
+void TframeFiltroCampo::CarregarValores() {
+    if (nomeCampo_.empty() || tabela_.empty()) return;
+    const std::string texto = cbCampo->Text();
+    db::TIBSQL q;
+    CriarTransacaoBD(q, bancoDados_);
+    q.SQL().SetText(rtl::Format("select distinct %s from %s", {nomeCampo_, tabela_}));
+    q.ExecQuery();
+    rtl::TStringList valores;
+    for (; !q.Eof(); q.Next()) {
+        db::TField* f = q.Fields(0);
+        if (f->IsNull()) continue;
+        // Fixed-width columns come padded: the blanks are no part of the value.
+        std::string v = rtl::TrimRight(f->AsString());
+        if (v.empty()) continue;
+        valores.Add(v);
+    }
+    q.Close();
+    CopiarLista(valores, cbCampo->Items());
+    if (cbCampo->Text() != texto) cbCampo->SetText(texto);
+}
+
+void TframeFiltroCampo::EditarListaExclusao() {
+    auto* dlg = ui::New<TFiltroCampoExclusaoDialog>(this, caption_, tabela_, nomeCampo_, dropDownWidth_,
+                                                     margemEsquerda_, bancoDados_);
+    // However the dialog ends, its list is the list.
+    struct Devolver {
+        TFiltroCampoExclusaoDialog* dlg;
+        rtl::TStringList& lista;
+        ~Devolver() {
+            CopiarLista(dlg->lstExclusao->Items(), lista);
+            ui::Free(dlg);
+        }
+    } devolver{dlg, listaExclusao_};
+    CopiarLista(listaExclusao_, dlg->lstExclusao->Items());
+    dlg->ShowModal();
+}
+
+}  // namespace quarv
