@@ -269,6 +269,8 @@ std::string TCertificado::Assinar(std::string_view dados, TAlgoritmoDigest alg) 
     const Impl& i = Need(impl_);
     if (!i.key) throw EXmlError("O certificado digital não tem chave privada");
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    // One signature per context: the final step need not keep a copy of it.
+    if (ctx) EVP_MD_CTX_set_flags(ctx, EVP_MD_CTX_FLAG_FINALISE);
     std::string sig;
     size_t len = 0;
     bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, Md(alg), nullptr, i.key) == 1 &&
