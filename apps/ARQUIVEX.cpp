@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> argumentos(argv + 1, argv + argc);
     std::function<void(quarv::arquivex::TDMBackup&)> janela;
 #ifdef QUARV_ARQUIVEX_QT
-    // The unattended run needs no display.
-    if (!quarv::arquivex::ExecucaoAutomatica(argumentos)) {
+    // Only the schedule window needs a display.
+    if (quarv::arquivex::PedeJanelaAgendamento(argumentos)) {
         ui::qt::InstallQtBackend(argc, argv);
         janela = quarv::arquivex::MostrarJanelaAgendamento;
     }

@@ -1,6 +1,7 @@
 // QUARVERP: business management.
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
+#include "framework/CadastrosBasicos.h"
 #include "framework/RelatorioDados.h"
 #include "framework/UnitPrincipal.h"
 #include "platform/ui/qt/QtBackend.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
         ui::qt::InstallQtBackend(argc, argv);
         quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveScreenshot);
     };
+    quarv::RegistrarTelasCadastrosBasicos();
     return quarv::ExecutarSistema(inicializacao);
 }

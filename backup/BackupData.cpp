@@ -85,8 +85,7 @@ std::string TDMBackup::SenhaPadrao() const {
 }
 
 int TDMBackup::DataModuleCreate(const std::vector<std::string>& argumentos) {
-    const std::string chave = argumentos.empty() ? std::string() : AnsiUpperCase(argumentos.front());
-    if (chave.empty() || chave == "/CONFIGURAR") {
+    if (PedeJanelaAgendamento(argumentos)) {
         if (!MostrarJanela) {
             std::cerr << "A janela de agendamento não está disponível nesta instalação; "
                          "use /EXECUTAR para fazer os backups.\n";
@@ -95,7 +94,7 @@ int TDMBackup::DataModuleCreate(const std::vector<std::string>& argumentos) {
         MostrarJanela(*this);
         return 0;
     }
-    if (chave == "/EXECUTAR") return Run(false) ? 0 : 1;   // the scheduler sees a failure
+    if (ExecucaoAutomatica(argumentos)) return Run(false) ? 0 : 1;   // the scheduler sees a failure
     return 0;
 }
 
@@ -227,8 +226,18 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
     return r;
 }
 
-bool ExecucaoAutomatica(const std::vector<std::string>& argumentos) {
-    return !argumentos.empty() && AnsiUpperCase(argumentos.front()) == "/EXECUTAR";
+namespace {
+// Only the first argument counts, in upper case.
+std::string Chave(const std::vector<std::string>& argumentos) {
+    return argumentos.empty() ? std::string() : AnsiUpperCase(argumentos.front());
+}
+}  // namespace
+
+bool ExecucaoAutomatica(const std::vector<std::string>& argumentos) { return Chave(argumentos) == "/EXECUTAR"; }
+
+bool PedeJanelaAgendamento(const std::vector<std::string>& argumentos) {
+    const std::string chave = Chave(argumentos);
+    return chave.empty() || chave == "/CONFIGURAR";
 }
 
 int ExecutarArquivex(const std::vector<std::string>& argumentos,

@@ -97,5 +97,8 @@ int ExecutarArquivex(const std::vector<std::string>& argumentos,
 
 // Whether the command line asks for the unattended run (no window needed).
 bool ExecucaoAutomatica(const std::vector<std::string>& argumentos);
+// Whether it asks for the schedule window (no switch, or "/CONFIGURAR"); the
+// program needs a display only then.
+bool PedeJanelaAgendamento(const std::vector<std::string>& argumentos);
 
 }  // namespace quarv::arquivex

@@ -215,6 +215,13 @@ TEST_F(Arquivex, SwitchesOnlyTheFirstArgumentCounts) {
     EXPECT_EQ(Relatos().size(), 1u);
 }
 
+TEST(ArquivexSwitches, OnlyTheScheduleWindowNeedsADisplay) {
+    EXPECT_TRUE(PedeJanelaAgendamento({}));
+    EXPECT_TRUE(PedeJanelaAgendamento({"/configurar", "/EXECUTAR"}));
+    for (std::vector<std::string> a : {std::vector<std::string>{"/EXECUTAR"}, {"-EXECUTAR"}, {"/x"}})
+        EXPECT_FALSE(PedeJanelaAgendamento(a)) << a[0];
+}
+
 TEST_F(Arquivex, NoEntriesDoesNothing) {
     EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
     EXPECT_TRUE(Relatos().empty());
@@ -233,8 +240,13 @@ TEST(ArquivexExecutar, BacksUpEmbeddedAndServerDatabasesAndReportsEveryOutcome) 
     if (srv.Servidor.empty()) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
     quarv::teste::TPastasTemporarias pastas;
     const std::string local = quarv::teste::CriarBancoEmpresa("arquivex_local.fdb", "12.345.678/0001-95");
-    const std::string remoto =
-        quarv::teste::CriarBancoEmpresaServidor(srv, "arquivex_remoto.fdb", "98.765.432/0001-10");
+    std::string remoto;
+    try {
+        remoto = quarv::teste::CriarBancoEmpresaServidor(srv, "arquivex_remoto.fdb", "98.765.432/0001-10");
+    } catch (const rtl::Exception& e) {
+        GTEST_SKIP() << "the Firebird server for the tests does not answer (scripts/test-services.sh): "
+                     << e.Message();
+    }
     quarv::teste::TServicoLogBackupFalso servico(pastas.raiz);
     const std::string d1 = pastas.raiz + "/local", d2 = pastas.raiz + "/remoto/";
     ForceDirectories(d1);

@@ -1,17 +1,22 @@
 // Backs up a database of about 200 MB (made once in /tmp/quarv_bench_backup)
-// through FazerBackup (services manager, verbose output kept and saved to the
-// ".log") and through "gbak -b -se service_mgr" alone, both on the local
-// (embedded) engine.
+// through ARQUIVEX's run of one entry (company query, backup, ".log",
+// generation record and report), through FazerBackup alone (services manager,
+// verbose output kept and saved to the ".log") and through
+// "gbak -b -se service_mgr", all on the local (embedded) engine.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "backup/BackupData.h"
 #include "common/FBUtils.h"
+#include "common/Funcoes.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Process.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
 
 namespace {
@@ -19,6 +24,20 @@ namespace {
 const std::string kPasta = "/tmp/quarv_bench_backup";
 const std::string kBanco = kPasta + "/bench.fdb";
 constexpr std::uintmax_t kTamanhoMinimo = 190u * 1024 * 1024;
+// Marks a database that holds the company row ARQUIVEX reads.
+const std::string kMarcaEmpresa = kPasta + "/bench.fdb.empresa";
+
+// The company row, added by a process of its own so that this one does not
+// hold the file that gbak opens next.
+void GarantirEmpresa() {
+    if (std::filesystem::exists(kMarcaEmpresa)) return;
+    const std::string script = kPasta + "/empresa.sql";
+    rtl::WriteFileBytes(script,
+                        "create table PARAMETROS (EMPRESA integer not null, CNPJ varchar(18));\n"
+                        "insert into PARAMETROS values (1, '12.345.678/0001-95');\ncommit;\n");
+    const auto r = os::RunProgram("isql-fb", {"-q", "-user", "SYSDBA", "-password", "masterkey", "-i", script, kBanco});
+    if (r.ExitCode == 0) rtl::WriteFileBytes(kMarcaEmpresa, "");
+}
 
 void Preparar() {
     static bool pronto = false;
@@ -27,8 +46,12 @@ void Preparar() {
     std::filesystem::create_directories(kPasta + "/lock");
     setenv("FIREBIRD_LOCK", (kPasta + "/lock").c_str(), 1);
     std::error_code ec;
-    if (std::filesystem::exists(kBanco) && std::filesystem::file_size(kBanco, ec) >= kTamanhoMinimo) return;
+    if (std::filesystem::exists(kBanco) && std::filesystem::file_size(kBanco, ec) >= kTamanhoMinimo) {
+        GarantirEmpresa();
+        return;
+    }
     std::filesystem::remove(kBanco);
+    std::filesystem::remove(kMarcaEmpresa);
     db::TIBDatabase bd;
     bd.DatabaseName = kBanco;
     bd.Params().Add("user_name=SYSDBA");
@@ -58,6 +81,7 @@ void Preparar() {
         tr.Commit();
     }
     bd.Close();
+    GarantirEmpresa();
 }
 
 void BM_FazerBackup(benchmark::State& state) {
@@ -75,11 +99,37 @@ void BM_FazerBackup(benchmark::State& state) {
 void BM_Gbak(benchmark::State& state) {
     Preparar();
     const std::string fbk = kPasta + "/gbak.fbk";
+    // gbak of this engine now and then dies by a signal on its way out, the
+    // backup already written; such runs count, and are shown as "sinal".
+    int sinais = 0;
     for (auto _ : state) {
         std::filesystem::remove(fbk);
         const auto r = os::RunProgram("gbak", {"-b", "-se", "service_mgr", "-user", "SYSDBA", "-password",
                                                "masterkey", kBanco, fbk});
-        if (r.ExitCode != 0) state.SkipWithError("gbak failed");
+        std::error_code ec;
+        if (r.ExitCode > 128 && std::filesystem::file_size(fbk, ec) > 0 && !ec) ++sinais;
+        else if (r.ExitCode != 0) state.SkipWithError(("gbak failed: exit " + std::to_string(r.ExitCode)).c_str());
+    }
+    state.counters["sinal"] = sinais;
+}
+
+// One entry, one generation, not zipped: what a scheduled run does for a
+// database besides the backup itself. The report goes to a closed port on
+// loopback (the run ignores its failure).
+void BM_Arquivex(benchmark::State& state) {
+    Preparar();
+    const std::string destino = kPasta + "/arquivex";
+    std::filesystem::create_directories(destino);
+    setenv("QUARV_MACHINE_DIR", (kPasta + "/maquina").c_str(), 1);
+    setenv("QUARV_PROGRAM_DIR", kPasta.c_str(), 1);
+    rtl::TIniFile(quarv::ArquivoIniComum()).WriteString("ServicosWeb", "Endereco", "https://127.0.0.1:9");
+    rtl::TIniFile ini(kPasta + "/arquivex.ini");
+    ini.EraseSection("Geral");
+    ini.EraseSection("1");
+    quarv::arquivex::TDMBackup dm(ini);
+    dm.Add(kBanco, destino, "SYSDBA", "masterkey", 1, false);
+    for (auto _ : state) {
+        if (!dm.Run(false)) state.SkipWithError(("backup failed: " + dm.Resultados().front().Erro).c_str());
     }
 }
 
@@ -89,4 +139,5 @@ void BM_Gbak(benchmark::State& state) {
 // the file to itself for a while, and gbak (another process) cannot open it.
 BENCHMARK(BM_Gbak)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_FazerBackup)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Arquivex)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK_MAIN();

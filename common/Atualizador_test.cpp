@@ -150,8 +150,9 @@ protected:
             return Resposta(200, "[{\"VERSAO\":\"" + oferecida + "\",\"URL\":\"/baixar/setup_quarv\"}]");
         });
         servidor.Rota("GET", "/baixar/setup_quarv", [this](const net::teste::TRequisicaoTeste&) {
+            net::teste::TRespostaTeste r = Resposta(200, instalador);
             if (aoBaixar) aoBaixar();
-            return Resposta(200, instalador);
+            return r;
         });
         servidor.Rota("GET", "/baixar/setup_quarv.sig", [this](const net::teste::TRequisicaoTeste&) {
             return Resposta(assinatura.empty() ? 404 : 200, assinatura);
@@ -162,11 +163,12 @@ protected:
         dados.UsuariosAtivos = 3;
         dados.VersaoPrograma = "2.22.0.9";
     }
-    net::teste::TServidorTeste servidor;
     std::string oferecida = "2.22.0.10";
     std::string instalador, assinatura, corpo;
     TDadosSobre dados;
     std::function<void()> aoBaixar;   // on the server's thread, when the download is asked
+    // Last, so that it stops (and its handlers end) before the members they use go.
+    net::teste::TServidorTeste servidor;
 };
 
 TEST_F(ServicoVersao, ASignedDownloadIsHandedOverAndStarted) {
@@ -181,7 +183,9 @@ TEST_F(ServicoVersao, ASignedDownloadIsHandedOverAndStarted) {
     EXPECT_EQ(corpo.find("BANCO_DADOS"), std::string::npos);
     EXPECT_EQ(entregue.substr(0, 10), "2.22.0.10 ");
     EXPECT_EQ(ui::Screen().FindForm<TFProgresso>(), nullptr) << "the progress window is gone";
-    for (int i = 0; i < 200 && !FileExists(raiz + "/instalado"); ++i) usleep(10000);
+    // The installer runs on its own: its line may come a little later than its file.
+    for (int i = 0; i < 500 && !(FileExists(raiz + "/instalado") && FileSize(raiz + "/instalado") > 0); ++i)
+        usleep(10000);
     EXPECT_EQ(ReadFileBytes(raiz + "/instalado"), "/silent /run\n");
     const std::string baixado = entregue.substr(10);
     DeleteFile(baixado);

@@ -146,9 +146,9 @@ bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar, TD
     return true;
 }
 
-int CopiarBackups(const std::string& nomeBase, const std::string& destino) {
+int CopiarBackups(const std::string& nomeBase, const std::string& destino, const std::string& nomeConfiguracao) {
     if (Trim(destino).empty()) throw Exception("Informe o destino para a transferência dos backups");
-    const int manter = LerConfiguracaoBackup(nomeBase).Manter;
+    const int manter = LerConfiguracaoBackup(nomeConfiguracao.empty() ? nomeBase : nomeConfiguracao).Manter;
     const TIniFile usuario(ArquivoIniUsuario());
     int inicio = usuario.ReadInteger(nomeBase, "NumUltimaCopia", manter);
     if (inicio < 1) inicio = 1;
@@ -208,7 +208,8 @@ void RegistrarBackupAutomatico() {
         BackupAutomatico(b, momento, verificar);
     };
     ServicosDados().CopiarBackups = [](const std::string& destino) {
-        CopiarBackups(DMDados ? NomeBaseDadosDe(DMDados->BDDados.DatabaseName) : std::string(), destino);
+        const TBancoBackup b = BancoBackupDoModulo();
+        CopiarBackups(b.NomeBase, destino, NomeConfiguracaoBackup(b));
     };
 }
 

@@ -43,8 +43,9 @@ bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar, rt
 bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar);
 
 // Copies the kept backups of the base into destino (another drive) and shows
-// the outcome; the number of files copied.
-int CopiarBackups(const std::string& nomeBase, const std::string& destino);
+// the outcome; the number of files copied. nomeConfiguracao names the base's
+// backup settings (NomeConfiguracaoBackup); empty: nomeBase.
+int CopiarBackups(const std::string& nomeBase, const std::string& destino, const std::string& nomeConfiguracao = {});
 
 // The main data module's connection as the backup sees it; an empty path
 // when there is no module or no database.

@@ -128,9 +128,12 @@ void TDMBackup::ConsultarBackups() {
         HoraServico = b.datahora_atual;
     }
     Carregado = true;
-    TIniFile ini(ArquivoIniComum());
-    UltimaVerificacaoAnterior = ini.ReadDateTime("Backup." + NomeBase, ChaveVerificacao(CodigoUsuario), 0);
-    ini.WriteDateTime("Backup." + NomeBase, ChaveVerificacao(CodigoUsuario), Now());
+    UltimaVerificacaoAnterior = UltimaVerificacao();
+    TIniFile(ArquivoIniComum()).WriteDateTime("Backup." + NomeBase, ChaveVerificacao(CodigoUsuario), Now());
+}
+
+TDateTime TDMBackup::UltimaVerificacao() const {
+    return TIniFile(ArquivoIniComum()).ReadDateTime("Backup." + NomeBase, ChaveVerificacao(CodigoUsuario), 0);
 }
 
 bool TDMBackup::SemBackupRecente() const {

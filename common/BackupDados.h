@@ -60,6 +60,8 @@ public:
     // Records a copy of the backups to pasta made at momento.
     void RegistrarTransferencia(const std::string& pasta, rtl::TDateTime momento);
 
+    // When this user last asked the backup-status service (machine-wide INI).
+    rtl::TDateTime UltimaVerificacao() const;
     // Asks "/ws/TRWS_BackupConsulta.php"; a failure is logged and shown and
     // leaves Carregado false.
     void ConsultarBackups();

@@ -4,6 +4,10 @@
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Progresso.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
@@ -97,7 +101,11 @@ TFormBackup::TFormBackup(ui::TComponent* AOwner, TDMBackup& modulo, TBancoBackup
     btnFechar->Cancel = true;
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
     CriarConfiguracao();
-    OnClose = [](ui::TObject*, ui::TCloseAction& a) { a = ui::caFree; };
+    OnCreate = [this](ui::TObject*) { RestaurarPosicaoForm(*this); };
+    OnClose = [this](ui::TObject*, ui::TCloseAction& a) {
+        SalvarPosicaoForm(*this);
+        if (LiberarAoFechar) a = ui::caFree;
+    };
     OnCloseQuery = [this](ui::TObject*, bool& podeFechar) {
         podeFechar = !FModificado || ui::MessageDlg("Alterações pendentes. Deseja fechar mesmo assim?",
                                                     ui::mtConfirmation, ui::mbYesNo, ui::mbNo) == ui::mrYes;
@@ -278,29 +286,63 @@ void TFormBackup::btnFazerBackupClick() {
 void TFormBackup::btnTransferirClick() {
     std::string pasta = FModulo.Config.PastaTransferencia;
     if (!ui::SelectDirectory("Selecione o diretório para cópia dos backups", pasta, pasta)) return;
-    CopiarBackups(FBanco.NomeBase, pasta);
+    CopiarBackups(FBanco.NomeBase, pasta, NomeConfiguracao());
     FModulo.RegistrarTransferencia(pasta, rtl::Now());
     Atualizar();
 }
 
-void AbrirJanelaBackup() {
-    const TBancoBackup banco = BancoBackupDoModulo();
-    if (banco.Caminho.empty()) return;
-    TDMBackup modulo;
-    modulo.SetCNPJ(LerCNPJBanco(banco.Caminho, banco.Usuario, banco.Senha));
+namespace {
+
+// A module for the connected database: its company (CNPJ and legal name,
+// read on the main connection), the settings and the current user.
+bool PrepararModulo(TDMBackup& modulo, const TBancoBackup& banco) {
+    db::TIBDatabase* bd = GetBancoDados();
+    if (banco.Caminho.empty() || !bd || !bd->Connected()) return false;
+    auto tr = NovaTransacao(bd);
+    tr->Params().Add("read");
+    tr->StartTransaction();
+    db::TIBSQL q(bd, tr.get());
+    q.SQL().SetText("select CNPJ, RAZAOSOCIAL from PARAMETROS where EMPRESA = 1");
+    q.ExecQuery();
+    if (!q.Eof()) {
+        modulo.SetCNPJ(q.Fields(0)->AsString());
+        modulo.SetRazaoSocial(q.Fields(1)->AsString());
+    }
+    q.Close();
+    tr->Commit();
     modulo.NomeBase = NomeConfiguracaoBackup(banco);
+    modulo.CodigoUsuario = Usuario.Codigo;
     if (!banco.NomeSistema.empty()) modulo.NomeSistema = banco.NomeSistema;
     modulo.CarregarConfiguracao();
+    return true;
+}
+
+void MostrarJanela(TDMBackup& modulo, const TBancoBackup& banco) {
+    auto* f = new TFormBackup(nullptr, modulo, banco);
+    f->LiberarAoFechar = false;   // freed here, while the module lives
+    MostrarModalELiberar(f);
+}
+
+}  // namespace
+
+void VerificarBackups(const ui::TMenuItem* itemBackup) {
+    if (!ItemVisivelAoUsuario(itemBackup)) return;
+    const TBancoBackup banco = BancoBackupDoModulo();
+    TDMBackup modulo;
+    if (!PrepararModulo(modulo, banco) || modulo.CNPJ.empty() || !modulo.Config.NotificarAvisos) return;
+    const rtl::TDateTime agora = rtl::Now();
+    if (rtl::HoursBetween(agora, modulo.UltimaVerificacao()) < modulo.Config.FrequenciaNotificacao) return;
+    modulo.MostrarJanela = [&banco](TDMBackup& m) { MostrarJanela(m, banco); };
     modulo.ConsultarBackups();
-    auto* f = ui::New<TFormBackup>(nullptr, modulo, banco);
-    f->OnClose = nullptr;   // freed here, while the module lives
-    try {
-        f->ShowModal();
-    } catch (...) {
-        ui::Free(f);
-        throw;
-    }
-    ui::Free(f);
+    if (modulo.Carregado) modulo.VerificarAvisos(agora);
+}
+
+void AbrirJanelaBackup() {
+    const TBancoBackup banco = BancoBackupDoModulo();
+    TDMBackup modulo;
+    if (!PrepararModulo(modulo, banco)) return;
+    modulo.ConsultarBackups();
+    MostrarJanela(modulo, banco);
 }
 
 void RegistrarJanelaBackup() { RegistrarAcaoMenu("ManutenodeBackup1", [] { AbrirJanelaBackup(); }); }

@@ -7,6 +7,7 @@
 #include "common/BackupAutomatico.h"
 #include "common/BackupDados.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -47,6 +48,9 @@ public:
     void GravarConfiguracao();
     // Refills the company box and the list from the module.
     void Atualizar();
+    // Closing frees the window (false when its opener frees it). The
+    // position is kept in any case.
+    bool LiberarAoFechar = true;
     // The outcome of the last backup made from the window.
     bool UltimoBackupOk() const { return FUltimoOk; }
 
@@ -68,6 +72,14 @@ private:
 // Whether the machine-wide INI can be written (a test write of section
 // "UpdateTest", key "CurrenTimestamp").
 bool IniComumGravavel();
+
+// The start-up check of the recorded backups, for the main data module's
+// database: when the notifications are on and at least
+// "backup.frequencia_notificacao" whole hours passed since this user's last
+// query, and the company has a CNPJ, the backup-status service is asked and
+// its warnings shown, followed by the backup window. itemBackup is the main
+// menu's "Manutenção de backup..." item: nothing when the user does not see it.
+void VerificarBackups(const ui::TMenuItem* itemBackup);
 
 // Opens the window modally for the main data module's database, after asking
 // the backup-status service; nothing without a connected database.

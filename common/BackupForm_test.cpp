@@ -85,6 +85,39 @@ TEST_F(JanelaBackup, AFailedBackupIsShownReportedAndTheWindowStaysUsable) {
     ui::Free(f);
 }
 
+// The start-up check: warnings from the recorded backups, then the window;
+// once per notification period, and only for a user who sees the menu item.
+TEST_F(JanelaBackup, TheStartUpCheckWarnsAndOpensTheWindowOncePerPeriod) {
+    teste::TEstacaoTeste estacao("estacao_aviso.fdb", "12.345.678/0001-95");
+    ASSERT_TRUE(estacao.dm->Conectado());
+    ui::TForm principal;
+    TMenuPrincipal menu(principal);
+    ui::TMenuItem* item = menu.Item("ManutenodeBackup1");
+    ASSERT_NE(item, nullptr);
+    item->SetVisible(false);
+    VerificarBackups(item);
+    EXPECT_TRUE(dialogs->Shown().empty()) << "the user does not see the backup window";
+    EXPECT_EQ(TIniFile(ArquivoIniComum()).ReadString("Backup.estacao_aviso", "UltimaVerificacao.0", ""), "");
+
+    item->SetVisible(true);
+    std::string razao;
+    dialogs->ExpectMessage("ATENÇÃO!", ui::mrOk, ui::mtWarning);
+    dialogs->ExpectModal("FormBackup", [&](ui::TCustomForm& form) {
+        razao = dynamic_cast<TFormBackup&>(form).lblRazao->Caption();
+        form.Close();
+    });
+    VerificarBackups(item);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    ASSERT_FALSE(dialogs->Shown().empty());
+    EXPECT_NE(dialogs->Shown()[0].Text.find("Houve 1 avisos nos últimos 10 backups"), std::string::npos)
+        << dialogs->Shown()[0].Text;
+    EXPECT_EQ(razao, "RAZÃO SOCIAL/NOME: EMPRESA DEMONSTRAÇÃO LTDA");
+
+    const size_t vistos = dialogs->Shown().size();
+    VerificarBackups(item);
+    EXPECT_EQ(dialogs->Shown().size(), vistos) << "checked already in this period";
+}
+
 // The notification keys of the settings store, as the window leaves them.
 const char* const ChavesAviso[] = {"backup.notificar_avisos", "backup.qtd_avisos_notificacao",
                                    "backup.qtd_backups_notificacao", "backup.frequencia_notificacao",
@@ -206,6 +239,40 @@ TEST_F(ConfiguracaoJanelaBackup, ATransferIsRecordedInTheSettingsStore) {
     EXPECT_NEAR(outro.Config.UltimaTransferencia, gravada, 1e-9);
     EXPECT_FALSE(outro.TransferenciaAntiga(gravada + 1.0 / 24));
     DeleteTree(externo);
+}
+
+// The business program's menu item on its connected database: the window
+// opens on the company's recorded backups and backs the database up.
+TEST_F(JanelaBackup, TheMenuOpensTheWindowOnTheConnectedDatabaseAndBacksItUp) {
+    teste::TEstacaoTeste estacao("estacao_backup.fdb", "12.345.678/0001-95");
+    ASSERT_TRUE(estacao.dm->Conectado());
+    TIniFile(ArquivoIniComum()).WriteString("Backup.estacao_backup", "DiretorioDestino", pasta);
+    LimparRegistrosMenu();
+    RegistrarJanelaBackup();
+    ui::TForm principal;
+    TMenuPrincipal menu(principal);
+    bool mostrada = false;
+    dialogs->ExpectModal("FormBackup", [&](ui::TCustomForm& form) {
+        auto& f = dynamic_cast<TFormBackup&>(form);
+        mostrada = true;
+        EXPECT_EQ(f.lblCNPJ->Caption(), "CNPJ/CPF: 12.345.678/0001-95");
+        EXPECT_EQ(f.lbBackups->Count(), 1) << "the company's recorded backups";
+        f.btnFazerBackup->Click();
+        EXPECT_TRUE(f.UltimoBackupOk());
+        f.btnFechar->Click();
+    });
+    dialogs->ExpectMessage("Backup concluído com sucesso", ui::mrOk, ui::mtInformation);
+    menu.Executar("ManutenodeBackup1");
+    EXPECT_TRUE(mostrada);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    const auto backups = FindFiles(pasta, "estacao_backup_*.fbk");
+    ASSERT_EQ(backups.size(), 1u);
+    const auto relatos = servico->Relatos();
+    ASSERT_EQ(relatos.size(), 1u);
+    EXPECT_EQ(relatos[0].Parametro("SUCESSO"), "1");
+    EXPECT_EQ(relatos[0].Parametro("CNPJ"), "12345678000195");
+    EXPECT_EQ(TIniFile(ArquivoIniUsuario()).ReadInteger("FormBackup", "Largura", 0), 760) << "its position is kept";
+    LimparRegistrosMenu();
 }
 
 }  // namespace

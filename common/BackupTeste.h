@@ -5,16 +5,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "common/Funcoes.h"
+#include "common/UnitCaminhoBD.h"
+#include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "schema/Esquema.h"
 
 namespace quarv::teste {
 
@@ -78,6 +82,39 @@ inline std::string CriarBancoEmpresaServidor(const TServidorFirebirdTeste& s, co
     bd.CreateDatabase();
     return PreencherBancoEmpresa(bd, cnpj);
 }
+
+// A station of the business program on a schema database of its own whose
+// company has the CNPJ: the main data module connected to it while the
+// object lives (inside the test's temporary folders).
+class TEstacaoTeste {
+public:
+    TEstacaoTeste(const std::string& nome, const std::string& cnpj) {
+        caminho = db::test::TempFolder() + "/" + nome;
+        std::filesystem::remove(caminho);
+        TOpcoesBaseDados o;
+        o.GravacaoForcada = false;
+        CriarBaseDados(caminho, o);
+        db::TIBDatabase bd;
+        bd.DatabaseName = caminho;
+        db::test::SetTestParams(bd);
+        bd.Open();
+        db::TIBTransaction tr(&bd);
+        db::TIBSQL q(&bd, &tr);
+        tr.StartTransaction();
+        q.SQL().SetText("update PARAMETROS set CNPJ = :CNPJ where EMPRESA = 1");
+        q.ParamByName("CNPJ")->SetAsString(cnpj);
+        q.ExecQuery();
+        tr.Commit();
+        bd.Close();
+        auto& c = TFormCaminhoBD::Configuracao();
+        c.SetTipoServidor(tsLocal);
+        c.SetProtocolo(pbLocal);
+        c.SetCaminhoBD(caminho);
+        dm = std::make_unique<TDMDados>(nullptr, std::vector<std::string>{"-x"});
+    }
+    std::string caminho;
+    std::unique_ptr<TDMDados> dm;
+};
 
 // "/ws/WsLogBackup.php" on 127.0.0.1, made the program's web-services address
 // (machine-wide INI of the program, in the folder the test gives).

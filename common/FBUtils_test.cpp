@@ -199,4 +199,22 @@ TEST_F(Backup, CopyToAnotherDriveAndItsErrors) {
     DeleteTree(externo);
 }
 
+TEST_F(Backup, CopyWalksTheSlotsKeptByTheChosenBasesSettings) {
+    const std::string externo = CreateTempDir("/dev/shm", "quarv-copia");
+    if (externo.empty()) GTEST_SKIP() << "no second file system";
+    Configurar(2, false);
+    TIniFile(ArquivoIniComum()).WriteInteger("Backup.Loja Centro", "Manter", 4);
+    ForceDirectories(pasta);
+    TIniFile usuario(ArquivoIniUsuario());
+    for (int slot = 1; slot <= 4; ++slot) {
+        const std::string f = pasta + "/g" + IntToStr(slot) + ".fbk";
+        WriteFileBytes(f, "x");
+        usuario.WriteString("empresa", "CaminhoCopia" + IntToStr(slot), f);
+    }
+    usuario.WriteInteger("empresa", "NumUltimaCopia", 1);
+    dialogs->ExpectMessage("4 backups copiados.", ui::mrOk, ui::mtInformation);
+    EXPECT_EQ(CopiarBackups("empresa", externo, "Loja Centro"), 4);
+    DeleteTree(externo);
+}
+
 }  // namespace

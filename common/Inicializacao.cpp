@@ -10,6 +10,7 @@
 #include "common/Global.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
+#include "common/UnitSobre.h"
 #include "common/UnitSplash.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Locks.h"
@@ -122,6 +123,7 @@ TInicializacao InicializacaoQUARVERP() {
     ini.Modulos.push_back({"Telas", [] {
                                RegistrarJanelaBackup();
                                RegistrarJanelaAtualizador();
+                               RegistrarJanelaSobre();
                            },
                            nullptr});
     ini.CriarModuloDados = CriarDMDados;

@@ -1,7 +1,14 @@
 #include "common/UnitSobre.h"
 
+#include "common/FBUtils.h"
 #include "common/Funcoes.h"
+#include "common/MenuPrincipal.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
 #include "platform/os/Version.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 
 namespace quarv {
@@ -69,6 +76,37 @@ bool TFormSobre::ProcurarAtualizacao(const std::string& versaoDesejada, bool int
     TDadosSobre d = FDados;
     d.VersaoPrograma = VersaoArquivo;
     return quarv::ProcurarAtualizacao(d, versaoDesejada, interativo);
+}
+
+TDadosSobre DadosSobreDoModulo() {
+    TDadosSobre d;
+    d.NomeUsuario = TruncarNaPalavra(Usuario.Nome, 100);
+    db::TIBDatabase* bd = GetBancoDados();
+    if (!bd || !bd->Connected()) return d;
+    auto tr = NovaTransacao(bd);
+    tr->Params().Add("read");
+    tr->StartTransaction();
+    db::TIBSQL q(bd, tr.get());
+    q.SQL().SetText("select CNPJ from PARAMETROS where EMPRESA = 1");
+    q.ExecQuery();
+    if (!q.Eof()) d.CNPJCPF = q.Fields(0)->AsString();
+    q.Close();
+    q.SQL().SetText(
+        "select count(distinct ID_MAQUINA), count(distinct USUARIO) from LOG_ACESSO "
+        "where DATAHORA_ACESSO >= current_date - 30");
+    q.ExecQuery();
+    d.TerminaisAtivos = q.Fields(0)->AsInteger();
+    d.UsuariosAtivos = q.Fields(1)->AsInteger();
+    q.Close();
+    tr->Commit();
+    const db::TDatabaseInfo info = bd->GetInfo();
+    d.BancoDados = rtl::ExtractFileName(rtl::ToNativePath(SepararServidorBanco(bd->DatabaseName).Banco));
+    d.TamanhoMB = info.Allocation * info.PageSize / 1048576;
+    return d;
+}
+
+void RegistrarJanelaSobre() {
+    RegistrarAcaoMenu("Sobre1", [] { MostrarModalELiberar(new TFormSobre(nullptr, DadosSobreDoModulo())); });
 }
 
 bool MostrarSobreEAtualizar(TDadosSobre dados, const std::string& versaoDesejada, bool interativo) {

@@ -34,6 +34,14 @@ private:
     TDadosSobre FDados;
 };
 
+// What the About window shows of the connected database (the main data
+// module's): the company's CNPJ/CPF, the user's name cut at its first word,
+// the stations and users active in the last 30 days, the database's file
+// name and size. Empty figures without a connection.
+TDadosSobre DadosSobreDoModulo();
+// Makes the main menu's "&Sobre..." open the About window on those figures.
+void RegistrarJanelaSobre();
+
 // Creates the About window hidden, runs the check and frees it.
 bool MostrarSobreEAtualizar(TDadosSobre dados, const std::string& versaoDesejada, bool interativo);
 

@@ -7,8 +7,11 @@
 
 #include <memory>
 
+#include "common/BackupTeste.h"
 #include "common/Funcoes.h"
+#include "common/MenuPrincipal.h"
 #include "common/PastasTeste.h"
+#include "common/Usuario.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
@@ -88,6 +91,59 @@ TEST_F(JanelaSobre, TheCheckWithoutTheWindowSaysWhenThereIsNothingNewer) {
     oferecida = "2.22.0.9";
     dialogs->ExpectMessage("Você já tem a última versão disponível", ui::mrOk);
     EXPECT_FALSE(MostrarSobreEAtualizar(dados, "2.22", true));
+    EXPECT_EQ(ui::Screen().FindForm<TFormSobre>(), nullptr);
+}
+
+// The business program's "Sobre..." on its connected database: the figures
+// come from the database, and the update check refuses an unsigned download.
+TEST_F(JanelaSobre, TheMenuOpensTheWindowOnTheConnectedDatabaseAndRefusesAnUnsignedDownload) {
+    teste::TEstacaoTeste estacao("estacao_sobre.fdb", "12.345.678/0001-95");
+    ASSERT_TRUE(estacao.dm->Conectado());
+    {
+        db::TIBDatabase& bd = estacao.dm->BDDados;
+        auto tr = NovaTransacao(&bd);
+        tr->StartTransaction();
+        db::TIBSQL q(&bd, tr.get());
+        q.SQL().SetText("delete from LOG_ACESSO");   // the station's own connection
+        q.ExecQuery();
+        q.SQL().SetText(
+            "insert into LOG_ACESSO (ID_ACESSO, USUARIO, ID_MAQUINA, DATAHORA_ACESSO) "
+            "select 101, 1, 7, current_timestamp from RDB$DATABASE union all "
+            "select 102, 2, 7, current_timestamp from RDB$DATABASE union all "
+            "select 103, 1, 8, current_timestamp from RDB$DATABASE union all "
+            "select 104, 3, 9, current_timestamp from RDB$DATABASE");
+        q.ExecQuery();
+        // The insert stamps the server's time; the older accesses get theirs after.
+        q.SQL().SetText("update LOG_ACESSO set DATAHORA_ACESSO = current_timestamp - (ID_ACESSO - 101) * 13");
+        q.ExecQuery();
+        tr->Commit();
+    }
+    Usuario.Nome = "MARIA DA SILVA";
+    oferecida = "99.0.0.0";
+    LimparRegistrosMenu();
+    RegistrarJanelaSobre();
+    ui::TForm principal;
+    TMenuPrincipal menu(principal);
+    dialogs->ExpectModal("FormSobre", [](ui::TCustomForm& form) {
+        auto& f = dynamic_cast<TFormSobre&>(form);
+        EXPECT_EQ(f.lblCNPJ->Caption(), "CPF/CNPJ: 12.345.678/0001-95");
+        EXPECT_EQ(f.lblNome->Caption(), "Nome: MARIA");
+        EXPECT_EQ(f.lblTerminais->Caption(), "Terminais ativos: 2");
+        EXPECT_EQ(f.lblUsuarios->Caption(), "Usuários ativos: 2");
+        EXPECT_EQ(f.lblBanco->Caption(), "Banco de dados: estacao_sobre.fdb");
+        f.btnAtualizacao->Click();
+        f.btnOK->Click();
+    });
+    dialogs->ExpectMessage("Há uma atualização disponível 99.0.0.0", ui::mrYes)
+        .ExpectMessage("não tem uma assinatura válida", ui::mrOk, ui::mtError);
+    menu.Executar("Sobre1");
+    Usuario.Nome.clear();
+    LimparRegistrosMenu();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_NE(corpo.find("&CNPJ=12345678000195&NOME_USUARIO=MARIA&"), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("&BANCO_DADOS=estacao_sobre.fdb&TAMANHO_DADOS="), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("&TERMINAIS_ATIVOS=2&USUARIOS_ATIVOS=2"), std::string::npos) << corpo;
+    EXPECT_FALSE(FileExists(IncludeTrailingPathDelimiter(GetTempDir()) + "setup_quarv"));
     EXPECT_EQ(ui::Screen().FindForm<TFormSobre>(), nullptr);
 }
 

@@ -80,7 +80,7 @@ void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL
 }
 
 void CarregarCombo(ui::TComboBox& Combo, const std::string& SQL, const std::string& Tem, const std::string& Filtro,
-                   const std::string& Valor) {
+                   const std::string& Valor, db::TIBDatabase* BancoDados) {
     const std::string anterior = Combo.Text();
     rtl::TStringList itens;
     ConsultarLinhas(
@@ -89,7 +89,7 @@ void CarregarCombo(ui::TComboBox& Combo, const std::string& SQL, const std::stri
             q.ParamByName(Tem)->SetAsInteger(Valor.empty() ? 0 : 1);
             q.ParamByName(Filtro)->SetAsString(Valor);
         },
-        [&](db::TIBSQL& q) { itens.Add(q.Fields(0)->AsString()); });
+        [&](db::TIBSQL& q) { itens.Add(q.Fields(0)->AsString()); }, BancoDados);
     Combo.Items().Clear();
     Combo.Items().AddStrings(itens);
     int i = Combo.Items().IndexOf(anterior);
@@ -117,12 +117,6 @@ ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std
     e->SetDataSource(&Form.DSLocal);
     e->SetDataField(Campo);
     return e;
-}
-
-bool ItemMenuPrincipalVisivel(const std::string& Item) {
-    ui::TCustomForm* principal = ui::Application().MainForm();
-    TMenuPrincipal* menu = principal ? TMenuPrincipal::De(*principal) : nullptr;
-    return menu && ItemVisivelAoUsuario(menu->Item(Item));
 }
 
 }  // namespace quarv

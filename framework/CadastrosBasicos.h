@@ -49,7 +49,7 @@ void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL
 // chosen before is chosen again when it is still there. The select filters by
 // one text: Filtro receives it, Tem 1 when it is not empty (0 otherwise).
 void CarregarCombo(ui::TComboBox& Combo, const std::string& SQL, const std::string& Tem, const std::string& Filtro,
-                   const std::string& Valor);
+                   const std::string& Valor, db::TIBDatabase* BancoDados = nullptr);
 
 // ---- Register forms ----
 // A label with a data-aware edit under it, on Pai (usually the first page's
@@ -60,8 +60,5 @@ ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std
 // A label at the place.
 ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Texto, int X, int Y);
-// Whether the main window's menu item (component name) is visible to the
-// current user; false without a main window or such an item.
-bool ItemMenuPrincipalVisivel(const std::string& Item);
 
 }  // namespace quarv

@@ -1,6 +1,7 @@
 #include "framework/CentroCustoForm.h"
 
 #include "framework/CadastrosBasicos.h"
+#include "framework/Interfaces.h"
 #include "framework/CentroCustoDados.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -28,9 +29,6 @@ void TFormCentroCusto::AoEntrarEdicao() {
     if (edCodigo->CanFocus()) edCodigo->SetFocus();
 }
 
-std::optional<TClasseFormCadastro> FormCentroCustoPermitido() {
-    if (!ItemMenuPrincipalVisivel("CentrosdeCusto1")) return std::nullopt;
-    return ClasseFormCadastro<TFormCentroCusto>();
-}
+const TTela* FormCentroCustoPermitido() { return ClasseFormDoMenu("CentrosdeCusto1"); }
 
 }  // namespace quarv

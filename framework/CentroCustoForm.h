@@ -1,7 +1,5 @@
 #pragma once
 // "Centros de Custo": the cost-centre register window.
-#include <optional>
-
 #include "framework/UnitMCadastro.h"
 
 namespace ui {
@@ -9,6 +7,8 @@ class TDBEdit;
 }
 
 namespace quarv {
+
+struct TTela;
 
 class TFormCentroCusto : public TFormMCadastro {
 public:
@@ -27,6 +27,6 @@ private:
 };
 
 // The window's class when "Centros de c&usto..." is visible to the user.
-std::optional<TClasseFormCadastro> FormCentroCustoPermitido();
+const TTela* FormCentroCustoPermitido();
 
 }  // namespace quarv

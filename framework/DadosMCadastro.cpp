@@ -19,6 +19,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 
@@ -279,10 +280,36 @@ void TDMCadastro::VerificarAlteracaoExterna() {
     TabelaPrincipalAfterScroll(TabelaPrincipal);
 }
 
+namespace {
+
+// The first control of the form bound to the field takes the focus.
+template <class... Controles>
+bool FocarCampo(ui::TComponent& dono, const TField& campo) {
+    for (int i = 0; i < dono.ComponentCount(); ++i) {
+        ui::TComponent* c = dono.Components(i);
+        bool achou = false;
+        auto tentar = [&](auto* controle) {
+            if (!achou && controle && controle->Field() == &campo && controle->CanFocus()) {
+                controle->SetFocus();
+                achou = true;
+            }
+        };
+        (tentar(dynamic_cast<Controles*>(c)), ...);
+        if (achou || FocarCampo<Controles...>(*c, campo)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void TDMCadastro::ValidarCamposObrigatorios(db::TDataSet& DataSet) {
     for (TField* f : DataSet.Fields())
-        if (f->Required && f->IsNull())
+        if (f->Required && f->IsNull()) {
+            if (auto* form = dynamic_cast<ui::TCustomForm*>(Owner()))
+                FocarCampo<ui::TDBEdit, ui::TDBMemo, ui::TDBComboBox, ui::TDBCheckBox, ui::TDBRadioGroup,
+                           ui::TDBLookupComboBox>(*form, *f);
             throw rtl::Exception(rtl::Format("Informe o valor do campo '%s'", {f->DisplayLabel()}));
+        }
 }
 
 void TDMCadastro::PostarDataSets() {
@@ -446,13 +473,33 @@ std::string TDMCadastro::GetNomeTela() {
     return Name();
 }
 
+namespace {
+
+// The select without its closing "order by" (the search window orders the
+// rows itself and adds its own).
+std::string SemOrdenacao(const std::string& sql) {
+    const std::string minusculo = rtl::LowerCase(sql);
+    size_t p = minusculo.rfind("order by");
+    if (p == std::string::npos) return sql;
+    int nivel = 0;
+    for (size_t i = p; i < minusculo.size(); ++i) {
+        if (minusculo[i] == '(') ++nivel;
+        if (minusculo[i] == ')') --nivel;
+    }
+    // Inside parentheses (a derived table or a window): not the select's own.
+    if (nivel != 0) return sql;
+    return rtl::TrimRight(sql.substr(0, p));
+}
+
+}  // namespace
+
 bool TDMCadastro::abrirPesquisa(const std::string& sqlDialogo, std::string& sqlResultado, bool multipla,
                                 bool automatica, const std::string& campoInicial, const std::string& textoInicial) {
     auto* dono = dynamic_cast<ui::TComponent*>(Owner());
     auto* form = ui::New<TFormPesquisar>(dono, NomeBaseDados(), FBancoDados);
     bool ok = false;
     try {
-        form->Configurar(&TabelaPrincipal, sqlDialogo, multipla, "", automatica, FCamposDestacados,
+        form->Configurar(&TabelaPrincipal, SemOrdenacao(sqlDialogo), multipla, "", automatica, FCamposDestacados,
                          FTamanhosPesquisa, FRegistrosDestacados, &sqlResultado, GetNomeTela());
         if (!campoInicial.empty()) form->DefinirPesquisaInicial(campoInicial, textoInicial);
         ok = form->ShowModal() == ui::mrOk;

@@ -20,7 +20,13 @@ void IniciarCadastroQUARV(TDMCadastro& DM, bool& JustificarExclusao, int& QtdMin
 }
 
 void LerJustificativaExclusao(TDMCadastro& DM, bool& JustificarExclusao, int& QtdMinimaJustificativa) {
-    const bool principal = !DM.FBancoDados || (DMDados && DM.FBancoDados == &DMDados->BDDados);
+    // Without a connection there is nothing to read (the defaults hold).
+    if (!DM.FBancoDados) {
+        JustificarExclusao = false;
+        QtdMinimaJustificativa = 0;
+        return;
+    }
+    const bool principal = DMDados && DM.FBancoDados == &DMDados->BDDados;
     std::unique_ptr<TParametros> temporario;
     if (!principal) temporario = std::make_unique<TParametros>(DM.FBancoDados);
     TParametros& parametros = principal ? Parametros() : *temporario;

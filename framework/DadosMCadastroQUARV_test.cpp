@@ -17,12 +17,7 @@ using quarv::teste::Valor;
 
 namespace {
 
-template <class T>
-struct Liberar {
-    void operator()(T* d) const { ui::Free(d); }
-};
-template <class T>
-using TModulo = std::unique_ptr<T, Liberar<T>>;
+using quarv::teste::TModulo;
 
 class Justificativa : public ui::UiTest {
 protected:
@@ -42,9 +37,7 @@ protected:
     }
     template <class T>
     TModulo<T> Modulo() {
-        TModulo<T> m(ui::New<T>(nullptr));
-        m->SetBancoDados(bd);
-        return m;
+        return teste::NovoModulo<T>(*bd);
     }
     std::string Texto(const std::string& sql) { return Valor(*bd, sql); }
     db::TIBDatabase* bd = nullptr;

@@ -30,17 +30,19 @@ void TDMDespesa::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     DataSet.FieldByName("DESPESA_OPERACIONAL")->SetAsInteger(1);
 }
 
-std::string TDMDespesa::GrupoDaDespesa(const std::string& Despesa) {
+std::string TDMDespesa::GrupoDaDespesa(const std::string& Despesa, db::TIBDatabase* BancoDados) {
     std::string grupo;
     ConsultarLinhas(
         "select GRUPO from DESPESA where DESPESA = :DESPESA",
         [&](db::TIBSQL& q) { q.ParamByName("DESPESA")->SetAsString(Despesa); },
-        [&](db::TIBSQL& q) { grupo = q.Fields(0)->AsString(); });
+        [&](db::TIBSQL& q) { grupo = q.Fields(0)->AsString(); }, BancoDados);
     return grupo;
 }
 
 namespace {
-std::unique_ptr<rtl::TStringList> listaDRE(const std::string& texto) {
+std::unique_ptr<rtl::TStringList> listaDRE(const char* chave, const char* padrao, db::TIBDatabase* bd) {
+    std::string texto;
+    LerConfiguracao(chave, padrao, false, texto, bd);
     auto lista = std::make_unique<rtl::TStringList>();
     lista->Delimiter = ';';
     lista->QuoteChar = '"';
@@ -51,17 +53,19 @@ std::unique_ptr<rtl::TStringList> listaDRE(const std::string& texto) {
 }
 }  // namespace
 
-std::unique_ptr<rtl::TStringList> TDMDespesa::ListaGruposDRE() { return listaDRE(Parametros().GetGruposDRE()); }
-
-std::unique_ptr<rtl::TStringList> TDMDespesa::ListaSubgruposDRE() {
-    return listaDRE(Parametros().GetSubgruposDRE());
+std::unique_ptr<rtl::TStringList> TDMDespesa::ListaGruposDRE(db::TIBDatabase* BancoDados) {
+    return listaDRE("dre.grupos", PadraoGruposDRE, BancoDados);
 }
 
-void TDMDespesa::CarregarDespesas(ui::TComboBox& Combo, const std::string& Grupo) {
+std::unique_ptr<rtl::TStringList> TDMDespesa::ListaSubgruposDRE(db::TIBDatabase* BancoDados) {
+    return listaDRE("dre.sub_grupos", PadraoSubgruposDRE, BancoDados);
+}
+
+void TDMDespesa::CarregarDespesas(ui::TComboBox& Combo, const std::string& Grupo, db::TIBDatabase* BancoDados) {
     CarregarCombo(Combo,
                   "select distinct DESPESA from DESPESA where (:temGRUPO = 0 or GRUPO = :GRUPO or "
                   "(coalesce(GRUPO, '') = ''))",
-                  "temGRUPO", "GRUPO", Grupo);
+                  "temGRUPO", "GRUPO", Grupo, BancoDados);
 }
 
 }  // namespace quarv

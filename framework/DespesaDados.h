@@ -20,16 +20,18 @@ public:
     // DESPESA_OPERACIONAL := 1.
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
 
+    // The class routines read the main connection unless given another.
     // GRUPO of the expense (empty when there is none).
-    static std::string GrupoDaDespesa(const std::string& Despesa);
+    static std::string GrupoDaDespesa(const std::string& Despesa, db::TIBDatabase* BancoDados = nullptr);
     // The income-statement groups ("dre.grupos") and sub-groups
     // ("dre.sub_grupos"), split at ";" (items may be quoted), with an empty
     // first item.
-    static std::unique_ptr<rtl::TStringList> ListaGruposDRE();
-    static std::unique_ptr<rtl::TStringList> ListaSubgruposDRE();
+    static std::unique_ptr<rtl::TStringList> ListaGruposDRE(db::TIBDatabase* BancoDados = nullptr);
+    static std::unique_ptr<rtl::TStringList> ListaSubgruposDRE(db::TIBDatabase* BancoDados = nullptr);
     // The expenses of the group and those without a group (all with an
     // empty group); the chosen text is kept when still offered.
-    static void CarregarDespesas(ui::TComboBox& Combo, const std::string& Grupo);
+    static void CarregarDespesas(ui::TComboBox& Combo, const std::string& Grupo,
+                                 db::TIBDatabase* BancoDados = nullptr);
 };
 
 }  // namespace quarv

@@ -90,20 +90,20 @@ void TDMGrupo::PesquisarCentroCusto() {
             FDMCentroCusto->TabelaPrincipal.FieldByName("CODIGO")->AsString());
 }
 
-std::string TDMGrupo::CentroCustoDoGrupo(const std::string& Grupo) {
+std::string TDMGrupo::CentroCustoDoGrupo(const std::string& Grupo, db::TIBDatabase* BancoDados) {
     std::string centro;
     ConsultarLinhas(
         "select CENTRO_CUSTO from GRUPO where GRUPO = :GRUPO",
         [&](db::TIBSQL& q) { q.ParamByName("GRUPO")->SetAsString(Grupo); },
-        [&](db::TIBSQL& q) { centro = q.Fields(0)->AsString(); });
+        [&](db::TIBSQL& q) { centro = q.Fields(0)->AsString(); }, BancoDados);
     return centro;
 }
 
-void TDMGrupo::CarregarGrupos(ui::TComboBox& Combo, const std::string& CentroCusto) {
+void TDMGrupo::CarregarGrupos(ui::TComboBox& Combo, const std::string& CentroCusto, db::TIBDatabase* BancoDados) {
     CarregarCombo(Combo,
                   "select distinct GRUPO from GRUPO where (:temCCUSTO = 0 or CENTRO_CUSTO = :CCUSTO or "
                   "coalesce(CENTRO_CUSTO, '') = '')",
-                  "temCCUSTO", "CCUSTO", CentroCusto);
+                  "temCCUSTO", "CCUSTO", CentroCusto, BancoDados);
 }
 
 }  // namespace quarv

@@ -32,11 +32,13 @@ public:
     // goes into CENTRO_CUSTO.
     void PesquisarCentroCusto();
 
+    // The class routines read the main connection unless given another.
     // CENTRO_CUSTO of the group (empty when none).
-    static std::string CentroCustoDoGrupo(const std::string& Grupo);
+    static std::string CentroCustoDoGrupo(const std::string& Grupo, db::TIBDatabase* BancoDados = nullptr);
     // The groups of the cost centre and those without one (all with an
     // empty cost centre); the chosen text is kept when still offered.
-    static void CarregarGrupos(ui::TComboBox& Combo, const std::string& CentroCusto);
+    static void CarregarGrupos(ui::TComboBox& Combo, const std::string& CentroCusto,
+                               db::TIBDatabase* BancoDados = nullptr);
 
     void CENTRO_CUSTOValidate(db::TField& Campo);
     void CENTRO_CUSTOChange(db::TField& Campo);

@@ -1,6 +1,7 @@
 #include "framework/Paises.h"
 
 #include "framework/CadastrosBasicos.h"
+#include "framework/Interfaces.h"
 #include "framework/PaisesDados.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -24,9 +25,6 @@ TDMCadastro* TFormPaises::CriarDM() { return ui::New<TDMPaises>(this); }
 
 void TFormPaises::AoEntrarEdicao() {}
 
-std::optional<TClasseFormCadastro> ClasseFormPaises() {
-    if (!ItemMenuPrincipalVisivel("Pases1")) return std::nullopt;
-    return ClasseFormCadastro<TFormPaises>();
-}
+const TTela* ClasseFormPaises() { return ClasseFormDoMenu("Pases1"); }
 
 }  // namespace quarv

@@ -1,7 +1,5 @@
 #pragma once
 // "Países": the countries register window.
-#include <optional>
-
 #include "framework/UnitMCadastro.h"
 
 namespace ui {
@@ -9,6 +7,8 @@ class TDBEdit;
 }
 
 namespace quarv {
+
+struct TTela;
 
 class TFormPaises : public TFormMCadastro {
 public:
@@ -27,6 +27,6 @@ private:
 };
 
 // The window's class when its main-menu item is visible to the user.
-std::optional<TClasseFormCadastro> ClasseFormPaises();
+const TTela* ClasseFormPaises();
 
 }  // namespace quarv

@@ -8,6 +8,7 @@
 #include "common/Global.h"
 #include "common/UnitDados.h"
 #include "framework/RelatorioCatalogo.h"
+#include "framework/UnitVisualizaRelatorio.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/net/Smtp.h"
@@ -220,6 +221,7 @@ void TDMRelatorio::mostrar(TZoomRelatorio zoom) {
     form->OnEnviarEmail = [this, titulo](report::TFormVisualizaRelatorio& f) {
         EnviarPorEmail(f.Relatorio(), titulo);
     };
+    form->OnConfigurarImpressao = [](report::TFormVisualizaRelatorio& v) { EscolherImpressora(v.Trabalho); };
     if (zoom == TZoomRelatorio::LarguraPagina) form->ZoomLarguraPagina();
     else if (zoom == TZoomRelatorio::PaginaInteira) form->ZoomPaginaInteira();
     MostrarModalELiberar(form);

@@ -2,6 +2,7 @@
 
 #include "framework/BancosDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/Interfaces.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 
@@ -26,9 +27,6 @@ void TFormBancos::AoEntrarEdicao() {
     if (edNumBanco->CanFocus()) edNumBanco->SetFocus();
 }
 
-std::optional<TClasseFormCadastro> ClasseFormBancos() {
-    if (!ItemMenuPrincipalVisivel("Bancos1")) return std::nullopt;
-    return ClasseFormCadastro<TFormBancos>();
-}
+const TTela* ClasseFormBancos() { return ClasseFormDoMenu("Bancos1"); }
 
 }  // namespace quarv

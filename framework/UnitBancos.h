@@ -1,7 +1,5 @@
 #pragma once
 // "Bancos": the banks register window.
-#include <optional>
-
 #include "framework/UnitMCadastro.h"
 
 namespace ui {
@@ -9,6 +7,8 @@ class TDBEdit;
 }
 
 namespace quarv {
+
+struct TTela;
 
 class TFormBancos : public TFormMCadastro {
 public:
@@ -26,6 +26,6 @@ private:
 };
 
 // The window's class when its main-menu item is visible to the user.
-std::optional<TClasseFormCadastro> ClasseFormBancos();
+const TTela* ClasseFormBancos();
 
 }  // namespace quarv

@@ -199,6 +199,18 @@ TEST_F(FormCadastro, ModalComFecharAoGravarFechaComEscapeEDepoisDeGravar) {
     EXPECT_FALSE(vivo);
 }
 
+TEST_F(FormCadastro, CampoObrigatorioVazioRecebeOFoco) {
+    TFormTeste* f = Abrir();
+    f->Show();
+    f->BtNovo->Click();
+    f->BtFechar->SetFocus();
+    dialogs->ExpectMessage("Informe o valor do campo 'Nome'", ui::mrOk, ui::mtError);
+    f->BtGravar->Click();
+    EXPECT_EQ(f->ActiveControl(), f->edNome);
+    EXPECT_TRUE(f->BtGravar->Enabled());
+    f->BtDesistir->Click();
+}
+
 TEST_F(FormCadastro, ProximoCodigoDigitadoVaiParaOGeradorMenosUm) {
     TFormTeste* f = Abrir();
     dialogs->ExpectInput("Informe o código desejado para o próximo registro: ", std::string("100"));

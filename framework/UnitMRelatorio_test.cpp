@@ -250,6 +250,28 @@ TEST_F(RelatorioAntigo, ParametroDataZeroViraNulo) {
     ui::Free(r);
 }
 
+TEST_F(RelatorioAntigo, ConfiguracaoDaImpressoraVaiParaAImpressaoDaVisualizacao) {
+    SetListaImpressoras([] { return std::vector<std::string>{"Laser", "Matricial"}; });
+    auto paginas = std::make_shared<report::TPreparedReport>();
+    paginas->Title = "X";
+    paginas->Pages.resize(2);
+    auto* previa = NovaVisualizacao(nullptr, paginas);
+    previa->Spooler = &spooler;
+    dialogs->ExpectModal("FormConfiguraImpressao", [](ui::TCustomForm& janela) {
+        auto& d = static_cast<TFormConfiguraImpressao&>(janela);
+        d.cbImpressora->UserSelect(0);
+        d.seCopias->SetValue(3);
+        d.BtOK->Click();
+    });
+    previa->BtConfiguraImpressao->Click();
+    previa->btImprime->Click();
+    ASSERT_EQ(spooler.trabalhos.size(), 1u);
+    EXPECT_EQ(spooler.trabalhos[0].Printer, "Laser");
+    EXPECT_EQ(spooler.trabalhos[0].Copies, 3);
+    ui::Free(previa);
+    SetListaImpressoras(nullptr);
+}
+
 TEST_F(RelatorioAntigo, VisualizacaoNaoModalSeLiberaAoFechar) {
     auto paginas = std::make_shared<report::TPreparedReport>();
     paginas->Title = "X";

@@ -14,20 +14,26 @@
 //       explicit TFormRelVendas(ui::TComponent* owner) : TFormMSelecRel(owner) {
 //           SetName("FormRelVendas");             // also the INI section
 //           SetCaption("Relatório - Vendas");
-//           edDataInicial = ...; edDataInicial->SetParent(SbSelecao);   // its filters
+//           frameData = new TframeFiltroDataIniFin(this);   // its filters, on SbSelecao
+//           frameData->SetParent(SbSelecao);
+//           frameData->DataInicial = &inicio;
+//           frameData->DataFinal = &fim;
 //       }
 //       void NovaSelecao() override {              // clear the filters
-//           edDataInicial->SetText("");
+//           frameData->Limpar();
 //           TFormMSelecRel::NovaSelecao();         // scrolls up, focuses the first filter
 //       }
 //       void VisualizaImprime(ui::TObject* Sender) override {
-//           if (!PeriodoValido()) return;          // 1. validate (the frame shows its message)
+//           if (!frameData->Validar()) return;     // 1. the frame shows its message
 //           TParametroArray p;                     // 3. values, never SQL text
 //           AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(inicio));
-//           AdicionarParametro(p, "CLIENTE", rtl::Variant(codigo));   // 0: any
+//           AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(fim));
+//           AdicionarParametro(p, "CLIENTE", rtl::Variant(codigoCliente));   // 0: any
 //           ExecutarRelatorio(Sender, "Vendas", p);   // 2. and 4.: buttons off, run, buttons on
 //           TFormMSelecRel::VisualizaImprime(Sender); // 5. orientation kept, filters reset
 //       }
+//       TframeFiltroDataIniFin* frameData;
+//       rtl::TDateTime inicio = 0, fim = 0;
 //   };
 //   // The menu item: AbrirFormulario<TFormRelVendas>();
 //

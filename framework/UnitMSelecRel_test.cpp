@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/RelatorioTransferencia.h"
 #include "framework/SelecaoRelatorio.h"
+#include "framework/filtroDataIniFin.h"
 #include "framework/SelecaoTeste.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/report/Preview.h"
@@ -36,31 +38,29 @@ public:
     explicit TFormRelVendasTeste(ui::TComponent* owner) : TFormMSelecRel(owner) {
         SetName("FormRelVendasTeste");
         SetCaption("Relatório - Vendas no período");
-        edDataInicial = Edit("edDataInicial", 8);
-        edDataFinal = Edit("edDataFinal", 36);
-        edValorMinimo = Edit("edValorMinimo", 64);
-        edCliente = Edit("edCliente", 92);
+        frameData = new TframeFiltroDataIniFin(this);
+        frameData->SetName("frameData");
+        frameData->SetBounds(8, 8, 280, 68);
+        frameData->SetParent(SbSelecao);
+        frameData->DataInicial = &inicio;
+        frameData->DataFinal = &fim;
+        edValorMinimo = Edit("edValorMinimo", 84);
+        edCliente = Edit("edCliente", 112);
     }
-    ui::TEdit* edDataInicial;
-    ui::TEdit* edDataFinal;
+    TframeFiltroDataIniFin* frameData;
     ui::TEdit* edValorMinimo;
     ui::TEdit* edCliente;
     std::string NomeRelatorio = "VendasPeriodo";
     int execucoes = 0;
 
     void NovaSelecao() override {
-        for (ui::TEdit* e : {edDataInicial, edDataFinal, edValorMinimo, edCliente}) e->SetText("");
+        frameData->Limpar();
+        for (ui::TEdit* e : {edValorMinimo, edCliente}) e->SetText("");
         TFormMSelecRel::NovaSelecao();
     }
 
     void VisualizaImprime(ui::TObject* Sender) override {
-        rtl::TDateTime inicio{}, fim{};
-        if (!Data(edDataInicial, "Data inicial inválida!", inicio) || !Data(edDataFinal, "Data final inválida!", fim))
-            return;
-        if (fim < inicio) {
-            ui::MessageDlg("Data final não pode ser inferior à data inicial", ui::mtError, ui::mbOK);
-            return;
-        }
+        if (!frameData->Validar()) return;
         TParametroArray p;
         AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(inicio));
         AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(fim));
@@ -75,24 +75,19 @@ private:
     ui::TEdit* Edit(const char* nome, int topo) {
         auto* e = new ui::TEdit(this);
         e->SetName(nome);
-        e->SetBounds(8, topo, 120, 21);
+        e->SetBounds(68, topo, 120, 21);
         e->SetParent(SbSelecao);
         return e;
     }
-    bool Data(ui::TEdit* e, const char* erro, rtl::TDateTime& d) {
-        if (rtl::TryStrToDate(e->Text(), d)) return true;
-        ui::MessageDlg(erro, ui::mtError, ui::mbOK);
-        e->SetFocus();
-        return false;
-    }
+    rtl::TDateTime inicio = 0, fim = 0;
 };
 
 class SelecaoRelatorio : public teste::TTesteSelecao {
 protected:
     void Preencher(TFormRelVendasTeste* f, const char* inicio, const char* fim, const char* minimo = "",
                    const char* cliente = "") {
-        f->edDataInicial->SetText(inicio);
-        f->edDataFinal->SetText(fim);
+        f->frameData->edDataINI->SetText(inicio);
+        f->frameData->edDataFIN->SetText(fim);
         f->edValorMinimo->SetText(minimo);
         f->edCliente->SetText(cliente);
     }
@@ -112,7 +107,7 @@ TEST_F(SelecaoRelatorio, VisualizarImprimirEEnviarPorEmail) {
     smtp.SetFrom("relatorios@teste.com.br");
 
     auto* f = AbrirFormulario<TFormRelVendasTeste>();
-    EXPECT_EQ(f->ActiveControl(), f->edDataInicial);
+    EXPECT_EQ(f->ActiveControl(), f->frameData->edDataINI);
     Preencher(f, "01/03/2026", "31/03/2026", "100");
     int paginas = 0;
     dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& janela) {
@@ -139,8 +134,10 @@ TEST_F(SelecaoRelatorio, VisualizarImprimirEEnviarPorEmail) {
 
     // Ready for the next report: filters cleared, the first one focused,
     // both buttons on, the orientation kept.
-    EXPECT_EQ(f->edDataInicial->Text(), "");
-    EXPECT_EQ(f->ActiveControl(), f->edDataInicial);
+    EXPECT_TRUE(f->frameData->edDataINI->Vazia());
+    EXPECT_TRUE(f->frameData->edDataFIN->Vazia());
+    EXPECT_EQ(f->edValorMinimo->Text(), "");
+    EXPECT_EQ(f->ActiveControl(), f->frameData->edDataINI);
     EXPECT_TRUE(f->BtVisualizar->Enabled());
     EXPECT_TRUE(f->BtImprimir->Enabled());
     EXPECT_EQ(rtl::TIniFile(ArquivoIniUsuario()).ReadInteger("FormRelVendasTeste", "OrientacaoPagina", -1), 0);
@@ -175,15 +172,26 @@ TEST_F(SelecaoRelatorio, FalhasMostramSuaMensagemENaoExecutam) {
     struct Caso {
         const char *inicio, *fim, *mensagem;
     };
-    for (const Caso& c : {Caso{"32/03/2026", "31/03/2026", "Data inicial inválida!"},
-                          Caso{"01/03/2026", "", "Data final inválida!"},
+    for (const Caso& c : {Caso{"31/02/2026", "31/03/2026", "Data inicial inválida!"},
                           Caso{"10/03/2026", "09/03/2026", "Data final não pode ser inferior à data inicial"}}) {
         Preencher(f, c.inicio, c.fim);
         dialogs->ExpectMessage(c.mensagem, ui::mrOk, ui::mtError);
-        f->BtVisualizar->Click();
+        try {
+            f->BtVisualizar->Click();
+        } catch (const rtl::Exception&) {
+            // an unreadable date is also an empty one for the frame
+        }
         EXPECT_EQ(f->execucoes, 0) << c.mensagem;
-        EXPECT_EQ(f->edDataInicial->Text(), c.inicio);   // nothing reset
+        EXPECT_EQ(f->frameData->edDataINI->TextoData(), c.inicio);   // nothing reset
     }
+    Preencher(f, "01/03/2026", "");
+    try {
+        f->BtVisualizar->Click();
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Informe a data final");
+    }
+    EXPECT_EQ(f->execucoes, 0);
     // A report missing from the store: its message, and the buttons come back.
     f->NomeRelatorio = "NaoCadastrado";
     Preencher(f, "01/03/2026", "31/03/2026");
@@ -201,11 +209,11 @@ TEST_F(SelecaoRelatorio, FalhasMostramSuaMensagemENaoExecutam) {
 
 TEST_F(SelecaoRelatorio, AbrirDeNovoTrazAJanelaComFiltrosLimpos) {
     auto* f = AbrirFormulario<TFormRelVendasTeste>();
-    f->edDataInicial->SetText("01/03/2026");
+    f->frameData->edDataINI->SetText("01/03/2026");
     f->edValorMinimo->SetFocus();
     EXPECT_EQ(AbrirFormulario<TFormRelVendasTeste>(), f);
-    EXPECT_EQ(f->edDataInicial->Text(), "");
-    EXPECT_EQ(f->ActiveControl(), f->edDataInicial);
+    EXPECT_TRUE(f->frameData->edDataINI->Vazia());
+    EXPECT_EQ(f->ActiveControl(), f->frameData->edDataINI);
     // Closed, it is freed: the next call makes a new one.
     ui::TWeak<TFormRelVendasTeste> antiga(f);
     f->Close();
@@ -222,14 +230,17 @@ TEST_F(SelecaoRelatorio, EnterPassaAoProximoEOrientacaoLembrada) {
     EXPECT_EQ(f->cbOrientacao->ItemIndex(), 1);
     EXPECT_EQ(f->Orientacao(), 1);
     EXPECT_FALSE(f->PnOpcoes->Visible());
-    ui::SendKey(f->edDataInicial, ui::VK_RETURN);
-    EXPECT_EQ(f->ActiveControl(), f->edDataFinal);
+    ui::SendKey(f->frameData->edDataINI, ui::VK_RETURN);
+    ui::TWinControl* dataFinal = f->frameData->edDataFIN;
+    EXPECT_EQ(f->ActiveControl(), dataFinal);
     // A frame that uses Enter itself switches the form's preview off.
-    f->DesabilitaKeyPreview(f->edDataFinal);
-    ui::SendKey(f->edDataFinal, ui::VK_RETURN);
-    EXPECT_EQ(f->ActiveControl(), f->edDataFinal);
-    f->HabilitaKeyPreview(f->edDataFinal);
-    ui::SendKey(f->edDataFinal, ui::VK_RETURN);
+    f->frameData->OnEnter = [f](ui::TObject* s) { f->DesabilitaKeyPreview(s); };
+    f->frameData->OnExit = [f](ui::TObject* s) { f->HabilitaKeyPreview(s); };
+    f->DesabilitaKeyPreview(f->frameData);
+    ui::SendKey(dataFinal, ui::VK_RETURN);
+    EXPECT_EQ(f->ActiveControl(), dataFinal);
+    f->HabilitaKeyPreview(f->frameData);
+    ui::SendKey(dataFinal, ui::VK_RETURN);
     EXPECT_EQ(f->ActiveControl(), f->edValorMinimo);
     f->Close();
 }
@@ -269,6 +280,36 @@ TEST_F(SelecaoRelatorio, ModeloDaImpressoraDeTexto) {
         rtl::TIniFile(ArquivoIniUsuario()).WriteInteger("Padrao", "ModeloImp", c.valor);
         EXPECT_EQ(ModeloImpressoraTexto(), c.modelo) << c.valor;
     }
+}
+
+// The transfer report runs from its filter values, without a window.
+TEST_F(SelecaoRelatorio, TransferenciaSemJanela) {
+    TFiltroTransferencia f;
+    f.Tipo = "S";
+    f.DataInicial = rtl::EncodeDate(2026, 3, 1);
+    f.DataFinal = rtl::EncodeDate(2026, 3, 31);
+    f.ListaProdutos = "'10','20'";
+    f.Fornecedor = 7;
+    f.MostrarDetalhesSeriacao = true;
+    f.NumeroSerie = "[Page]";   // a value, never evaluated
+    f.Destinatario = 12;
+    f.AgruparMarca = true;
+    std::vector<std::string> nomes;
+    for (const auto& p : ParametrosTransferencia(f)) nomes.push_back(p.Nome);
+    EXPECT_EQ(nomes, (std::vector<std::string>{"TIPO", "DATA_INICIAL", "DATA_FINAL", "LISTA_PRODUTOS", "SECAO",
+                                               "FORNECEDOR", "MARCA", "MOSTRAR_DETALHES_SERIACAO", "NUMERO_SERIE",
+                                               "CHASSI", "DESTINATARIO", "AGRUPAR_FORNECEDOR",
+                                               "SIMPLIFICADO_FORNECEDOR", "AGRUPAR_MARCA", "SIMPLIFICADO_MARCA"}));
+    Importar("Transferencia2", "Transferências",
+             "<report><page size=\"A4\"/><title height=\"10\"><text left=\"0\" top=\"0\" width=\"190\" "
+             "height=\"6\">[TIPO]|[DateToStr(DATA_INICIAL)]|[DateToStr(DATA_FINAL)]|[LISTA_PRODUTOS]|[SECAO]|"
+             "[FORNECEDOR]|[MOSTRAR_DETALHES_SERIACAO]|[NUMERO_SERIE]|[DESTINATARIO]|[AGRUPAR_MARCA]|"
+             "[SIMPLIFICADO_MARCA]</text></title></report>");
+    ExecutarRelatorioTransferencia(f, false);
+    ASSERT_EQ(spooler.trabalhos.size(), 1u);
+    EXPECT_NE(teste::TextoDoPdf(DMRelatorio().GerarPdf(), pasta)
+                  .find("S|01/03/2026|31/03/2026|'10','20'|0|7|1|[Page]|12|1|0"),
+              std::string::npos);
 }
 
 #ifdef QUARV_TESTE_QT

@@ -1,6 +1,7 @@
 #include "framework/UnitPesquisar.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 
@@ -55,6 +56,10 @@ constexpr const char* MarcaPesquisaIgual = "%DadosPesquisaIgual%";
 // Rough width of a text in the window's font (no text measuring headless).
 int LarguraTexto(const std::string& s) { return 7 * rtl::Length(s) + 4; }
 
+constexpr int LarguraCampoPesq = 160, LarguraPesquisa = 200;
+// Rows read ahead after a search, so that a window shows a screenful at once.
+constexpr int LinhasAdiantadas = 100;
+
 // The field's expression in "order by"; its name when it has no Origin.
 std::string ExpressaoOrdem(const db::TField& f) {
     std::string e = rtl::Trim(NomeCampoDestino(f));
@@ -90,6 +95,26 @@ int CompararCampo(const db::TField& campo, const rtl::Variant& valor) {
         return Comparar(static_cast<double>(campo.AsDateTime()), static_cast<double>(valor.AsDateTime()));
     if (t == TFieldType::ftBoolean) return Comparar(campo.AsBoolean(), valor.AsBoolean());
     return Comparar(campo.AsString(), valor.AsString());
+}
+
+// The select without its own final "order by" clause (outside parentheses
+// and quotes): the window adds the order it sorts by.
+std::string SemOrdenacao(const std::string& sql) {
+    const std::string baixo = rtl::LowerCase(sql);
+    int nivel = 0;
+    bool aspas = false;
+    size_t corte = std::string::npos;
+    for (size_t i = 0; i < baixo.size(); ++i) {
+        const char c = baixo[i];
+        if (c == '\'') aspas = !aspas;
+        if (aspas) continue;
+        if (c == '(') ++nivel;
+        else if (c == ')') --nivel;
+        else if (nivel == 0 && baixo.compare(i, 8, "order by") == 0 &&
+                 (i == 0 || std::isspace(static_cast<unsigned char>(baixo[i - 1]))))
+            corte = i;
+    }
+    return corte == std::string::npos ? sql : rtl::TrimRight(sql.substr(0, corte));
 }
 
 double SegundosDesde(std::chrono::steady_clock::time_point t) {
@@ -214,7 +239,7 @@ void TFormPesquisar::criarControles() {
     CBCampoPesq = new ui::TComboBox(this);
     CBCampoPesq->SetName("CBCampoPesq");
     CBCampoPesq->SetStyle(ui::csDropDownList);
-    CBCampoPesq->SetBounds(8, 20, 160, 21);
+    CBCampoPesq->SetBounds(8, 20, LarguraCampoPesq, 21);
     CBCampoPesq->SetParent(pnTopo);
     CBCampoPesq->DropDownCount = 20;
     lbCampoPesq->FocusControl = CBCampoPesq;
@@ -227,7 +252,7 @@ void TFormPesquisar::criarControles() {
     lbPesquisa->SetParent(pnTopo);
     edPesquisa = new ui::TEdit(this);
     edPesquisa->SetName("edPesquisa");
-    edPesquisa->SetBounds(176, 20, 200, 21);
+    edPesquisa->SetBounds(176, 20, LarguraPesquisa, 21);
     edPesquisa->SetParent(pnTopo);
     lbPesquisa->FocusControl = edPesquisa;
     edPesquisa->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
@@ -374,7 +399,7 @@ void TFormPesquisar::Configurar(db::TDataSet* tabela, const std::string& sqlPesq
                                 const TRegistrosDestacados& registrosDestacados, std::string* sqlResultado,
                                 const std::string& nomeTela) {
     tabela_ = tabela;
-    sqlPesquisa_ = sqlPesquisa;
+    sqlPesquisa_ = SemOrdenacao(sqlPesquisa);
     multipla_ = multipla;
     ordem_ = ordem;
     sqlResultado_ = sqlResultado;
@@ -394,8 +419,14 @@ void TFormPesquisar::Configurar(db::TDataSet* tabela, const std::string& sqlPesq
                 CBCampoPesq->Items().Add(f->DisplayLabel());
                 largura = std::max(largura, LarguraTexto(f->DisplayLabel()));
             }
-    const int limite = std::max(CBCampoPesq->Width(), GrdPesquisa->Left() + pnGrade->Width() - CBCampoPesq->Left());
-    CBCampoPesq->SetWidth(std::max(CBCampoPesq->Width(), std::min(largura + 32, limite)));
+    // A longer list widens the field list (not past the grid's right edge);
+    // the search text gives up the room.
+    const int limite = std::max(LarguraCampoPesq, pnGrade->Width() - CBCampoPesq->Left());
+    const int nova = std::clamp(largura + 32, LarguraCampoPesq, limite);
+    const int ganho = std::min(nova - LarguraCampoPesq, std::max(0, LarguraPesquisa - 80));
+    CBCampoPesq->SetWidth(LarguraCampoPesq + ganho);
+    lbPesquisa->SetLeft(CBCampoPesq->Left() + CBCampoPesq->Width() + 8);
+    edPesquisa->SetBounds(lbPesquisa->Left(), edPesquisa->Top(), LarguraPesquisa - ganho, edPesquisa->Height());
 
     rtl::TIniFile ini(ArquivoIniUsuario());
     auto ler = [&](const char* chave, const std::string& padrao) {
@@ -570,6 +601,18 @@ void TFormPesquisar::reabrirComOrdem(const std::string& ordem) {
     qy_->SQL().SetText(sqlConsulta_ + "\norder by " + ordem);
     if (parametros_) parametros_(qy_->Params());
     qy_->Open();
+    lerAdiante();
+}
+
+std::string TFormPesquisar::ordemAtual() const {
+    return ordemColuna_.empty() ? ordem_ : ordemColuna_ + (ordemDesc_ ? " desc" : "");
+}
+
+void TFormPesquisar::lerAdiante() {
+    qy_->DisableControls();
+    qy_->MoveBy(LinhasAdiantadas);
+    qy_->First();
+    qy_->EnableControls();
 }
 
 void TFormPesquisar::posicionarRegistroLembrado() {
@@ -720,7 +763,7 @@ void TFormPesquisar::AlternarLegenda(int item) {
     fonte.Style = r.Esconder ? (fonte.Style | ui::fsStrikeOut) : (fonte.Style & ~ui::fsStrikeOut);
     texto->SetFont(fonte);
     // The rows are fetched again with the rules now in force.
-    if (qy_->Active()) reabrirComOrdem(ordemColuna_.empty() ? ordem_ : ordemColuna_ + (ordemDesc_ ? " desc" : ""));
+    if (qy_->Active()) reabrirComOrdem(ordemAtual());
 }
 
 void TFormPesquisar::montarCamposDestacados() {
@@ -761,7 +804,7 @@ void TFormPesquisar::TituloClicado(int coluna) {
     const std::string ordem = ExpressaoOrdem(*f);
     ordemDesc_ = ordem == ordemColuna_ && !ordemDesc_;
     ordemColuna_ = ordem;
-    reabrirComOrdem(ordem + (ordemDesc_ ? " desc" : ""));
+    reabrirComOrdem(ordemAtual());
 }
 
 void TFormPesquisar::TituloClicadoDireita(int coluna) {
@@ -778,7 +821,7 @@ void TFormPesquisar::ReverterColunas() {
         if (rtl::StartsText("ColumnGrid_", chaves[i])) ini.DeleteKey(secaoEspecifica_, chaves[i]);
     larguras_.clear();
     largurasAlteradas_ = false;
-    if (qy_->Active()) reabrirComOrdem(ordemColuna_.empty() ? ordem_ : ordemColuna_ + (ordemDesc_ ? " desc" : ""));
+    if (qy_->Active()) reabrirComOrdem(ordemAtual());
 }
 
 void TFormPesquisar::DestacarColuna() {

@@ -138,6 +138,8 @@ private:
     void montarLegenda();
     void aplicarTamanhoMaximo();
     void posicionarRegistroLembrado();
+    void lerAdiante();
+    std::string ordemAtual() const;
     std::string condicaoResultado();
     std::string condicaoLinha();
     db::TField* campoEscolhido() const;

@@ -100,6 +100,7 @@ TEST_F(Pesquisa, TextoEhPrefixoSemDistinguirCaixaEPorcentoCasaQualquerCoisa) {
     auto* f = Novo();
     EXPECT_EQ(f->CBCampoPesq->Items().Count(), 8);
     EXPECT_EQ(f->CBCampoPesq->Items()[2], "Nome");
+    EXPECT_EQ(f->CBCampoPesq->Width(), 160);
     Buscar(*f, "NOME", "an");
     EXPECT_EQ(Codigos(*f), (std::vector<int>{2, 1}));   // by name: "AN" before "An"
     EXPECT_TRUE(f->btnOK->Enabled());
@@ -158,6 +159,31 @@ TEST_F(Pesquisa, CamposNumericosEDatas) {
     ui::Free(f);
 }
 
+TEST_F(Pesquisa, ListaDeCamposAlargaParaORotuloMaisLongo) {
+    reg.tabela.FieldByName("OBS")->SetDisplayLabel("Observações do atendimento");
+    auto* f = Novo();
+    EXPECT_GT(f->CBCampoPesq->Width(), 160);
+    EXPECT_EQ(f->edPesquisa->Left(), f->CBCampoPesq->Left() + f->CBCampoPesq->Width() + 8);
+    EXPECT_EQ(f->edPesquisa->Left() + f->edPesquisa->Width(), 376);   // the search button keeps its place
+    ui::Free(f);
+}
+
+TEST_F(Pesquisa, TipoDeCampoSemPesquisa) {
+    db::TClientDataSet tabela;
+    tabela.AddField("CODIGO", db::TFieldType::ftBoolean)->Origin = "T.CODIGO";
+    auto* f = ui::New<TFormPesquisar>(nullptr, "base", &BasePesquisa());
+    f->Configurar(&tabela, teste::SqlTestePesquisa(), false, "", false, {}, {}, {}, &resultado, "T");
+    f->edPesquisa->SetText("1");
+    try {
+        f->Pesquisar();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Tipo de campo desconhecido");
+    }
+    EXPECT_TRUE(f->BtPesquisar->Enabled());
+    ui::Free(f);
+}
+
 TEST_F(Pesquisa, MarcadorDaOrigemRecebeAComparacao) {
     reg.tabela.FieldByName("NOME")->Origin = "T.NOME %DadosPesquisa%;T.NOME";
     auto* f = Novo();
@@ -195,6 +221,20 @@ TEST_F(Pesquisa, OrdemFixadaPelaPrimeiraPesquisaEOrdenacaoPorTitulo) {
     EXPECT_EQ(Codigos(*f), (std::vector<int>{5, 4, 3, 2, 1}));
     f->TituloClicado(0);
     EXPECT_EQ(ultimaLinha(), "order by T.CODIGO");
+    ui::Free(f);
+}
+
+TEST_F(Pesquisa, OrdemDaConsultaDoCadastroDaLugarAOrdemDaJanela) {
+    auto* f = ui::New<TFormPesquisar>(nullptr, "base", &BasePesquisa());
+    f->Configurar(&reg.tabela,
+                  std::string(teste::SqlTestePesquisa()) +
+                      "\nwhere T.CODIGO in (select CODIGO from TESTE_PESQUISA where SITUACAO < 2)"
+                      "\norder by T.CODIGO desc",
+                  false, "", false, {}, {}, {}, &resultado, "T");
+    Buscar(*f, "NOME", "");
+    EXPECT_EQ(Codigos(*f), (std::vector<int>{2, 1, 4, 5}));
+    Buscar(*f, "NOME", "a");
+    EXPECT_EQ(Codigos(*f), (std::vector<int>{2, 1}));
     ui::Free(f);
 }
 
@@ -256,7 +296,6 @@ TEST_F(Pesquisa, SelecaoMultipla) {
     EXPECT_TRUE(f->GrdPesquisa->Options() & ui::dgMultiSelect);
     Modal(f, [&](TFormPesquisar& p) {
         Buscar(p, "CODIGO", "");
-        p.QyPesquisa().FetchAll();   // as the grid does when it paints the rows
         p.GrdPesquisa->CellClick(0, 0);
         p.GrdPesquisa->CellClick(2, 0, ui::ssCtrl);
         p.btnOK->Click();
@@ -330,7 +369,6 @@ TEST_F(Pesquisa, RegrasColoremEscondemLinhasEALegendaAlterna) {
     EXPECT_EQ(cor(4), ui::clBlack);   // null value: no rule on VALOR
     // Painted: the text in the colour; a selected cell white on the colour.
     f->QyPesquisa().Locate("CODIGO", rtl::Variant(2));
-    f->QyPesquisa().FetchAll();
     ui::TColor fundo;
     ui::TFont fonte;
     f->GrdPesquisa->CellColors(1, 0, fundo, fonte);
@@ -423,7 +461,6 @@ TEST_F(Pesquisa, JanelaEmQt) {
     bool salvou = false;
     Modal(f, [&](TFormPesquisar& p) {
         Buscar(p, "NOME", "");
-        p.QyPesquisa().FetchAll();
         salvou = ui::qt::SaveScreenshot(p, saida + "/FormPesquisar.png");
         p.btnCancelar->Click();
     });

@@ -2,6 +2,7 @@
 
 #include "common/Parametro.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/Interfaces.h"
 #include "framework/PrazosDados.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
@@ -156,9 +157,6 @@ void TFormPrazos::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) 
     AplicarColunas();
 }
 
-std::optional<TClasseFormCadastro> ClasseFormPrazos() {
-    if (!ItemMenuPrincipalVisivel("Prazos1")) return std::nullopt;
-    return ClasseFormCadastro<TFormPrazos>();
-}
+const TTela* ClasseFormPrazos() { return ClasseFormDoMenu("Prazos1"); }
 
 }  // namespace quarv

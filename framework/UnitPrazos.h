@@ -1,7 +1,5 @@
 #pragma once
 // "Prazos de pagamento": the payment-terms window with the instalment grid.
-#include <optional>
-
 #include "framework/UnitMCadastro1xN.h"
 
 namespace ui {
@@ -13,6 +11,8 @@ class TMenuItem;
 }  // namespace ui
 
 namespace quarv {
+
+struct TTela;
 
 class TDMPrazos;
 
@@ -55,6 +55,6 @@ private:
 };
 
 // The window's class when its main-menu item is visible to the user.
-std::optional<TClasseFormCadastro> ClasseFormPrazos();
+const TTela* ClasseFormPrazos();
 
 }  // namespace quarv

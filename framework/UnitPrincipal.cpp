@@ -23,6 +23,7 @@
 #include "framework/InterfacesProdutos.h"
 #include "framework/TarefasThread.h"
 #include "framework/UnitDefineAcesso.h"
+#include "framework/UnitGrupos.h"
 #include "framework/UnitFechar.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Process.h"
@@ -175,6 +176,7 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     RegistrarAcaoMenu("TrocarUsurio1", [] {
         if (FormPrincipal) FormPrincipal->TrocarUsuario(false);
     });
+    RegistrarTela<TFormGrupos>("Grupos1");
     RegistrarTela("DefineAcesso1", TTela{&typeid(TFormDefineAcesso),
                                          [](ui::TComponent* dono) -> ui::TCustomForm* {
                                              return new TFormDefineAcesso(dono,

@@ -31,6 +31,7 @@
 #include "framework/UnitDefineAcesso.h"
 #include "framework/UnitDefineGrupos.h"
 #include "framework/UnitFechar.h"
+#include "framework/UnitGrupos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/DateTime.h"
@@ -40,6 +41,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -101,6 +103,7 @@ class Principal : public ui::UiTest {
 protected:
     static void SetUpTestSuite() {
         DefinirIteracoesSenha(1000);
+        if (caminho_) return;   // one database for the suites of this file
         db::TIBDatabase bd;
         CriarBase(bd, "principal.fdb");
         caminho_ = new std::string(bd.DatabaseName);
@@ -128,6 +131,7 @@ protected:
         c.SetCaminhoBD(*caminho_);
         LimparUsuario(Usuario);
         NumeroAcesso = 0;
+        LiberarParametros();   // none left bound to another test's database
         bd.DatabaseName = *caminho_;
         db::test::SetTestParams(bd);
         bd.Open();
@@ -368,6 +372,41 @@ TEST_F(Principal, VersaoPublicadaIgualEmOutraCaixaConfirma) {
     Sql(bd, "delete from CONFIGURACAO where NOME starting with 'geral.versao_disponivel'");
 }
 
+TEST_F(Principal, AtualizacaoPeloBancoSoIniciaComAssinaturaValida) {
+    EsperarLogin("BETO");
+    ui::Application().CreateForm(FormPrincipal);
+    TFormPrincipal* f = FormPrincipal;
+    std::vector<std::string> iniciados;
+    f->IniciarAtualizacao = [&](const std::string& a) { iniciados.push_back(a); };
+    // The installer a download left, stored for the other stations.
+    const std::string instalador = pastas.raiz + "/instalador.exe";
+    rtl::WriteFileBytes(instalador, "MZ instalador");
+    f->ArmazenarAtualizacao(instalador, "99.1");
+    EXPECT_EQ(Valor(bd, "select count(*) from BINARIO where DESCRICAO = 'QUARV_UPDATE'"), "1");
+    EXPECT_EQ(Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'geral.versao_disponivel'"), "99.1");
+    EXPECT_EQ(Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'geral.versao_disponivel.confirmado'"), "0");
+
+    // Confirmed, but without the maker's signature: logged, nothing started.
+    Sql(bd, "update CONFIGURACAO set VALOR = '1' where NOME = 'geral.versao_disponivel.confirmado'");
+    f->VerificarVersaoPrograma();
+    EXPECT_TRUE(iniciados.empty());
+    EXPECT_TRUE(dados->Conectado());
+    EXPECT_FALSE(ui::Application().Terminated());
+    Sql(bd, "delete from CONFIGURACAO where NOME starting with 'geral.versao_disponivel'");
+    Sql(bd, "delete from BINARIO where DESCRICAO starting with 'QUARV_UPDATE'");
+}
+
+TEST_F(Principal, EmpresaSemCNPJDeixaOProgramaDesconectado) {
+    Sql(bd, "update PARAMETROS set CNPJ = '' where EMPRESA = 1");
+    auto* f = dynamic_cast<TFormPrincipal*>(CriarFormPrincipal());
+    Sql(bd, "update PARAMETROS set CNPJ = '11.222.333/0001-81' where EMPRESA = 1");
+    f->Show();
+    EXPECT_FALSE(dados->Conectado());
+    EXPECT_EQ(Usuario.Nome, "(desconectado)");
+    EXPECT_TRUE(Visivel(*f, "CaminhodoBancodeDados1"));
+    EXPECT_FALSE(Visivel(*f, "Pessoas1"));
+}
+
 // ---- The shutdown countdown ------------------------------------------------------
 
 TEST_F(Principal, ContagemDeFechamentoEncerraOuCancela) {
@@ -605,6 +644,176 @@ TEST_F(Principal, JanelaPrincipalNoQtSalvaComoImagem) {
 }
 #endif
 
+// ---- The group register --------------------------------------------------------
+
+class Grupos : public Principal {
+protected:
+    void SetUp() override {
+        Principal::SetUp();
+        static bool preparado = false;
+        if (!preparado) {
+            Sql(bd, "insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO TESTE')");
+            Sql(bd, "insert into CONTAS (CODIGO, TIPO, NUMERO, NUMBANCO) values (5, 'B', '12345', '001')");
+            Sql(bd, "insert into CONTAS (CODIGO, TIPO, NUMERO) values (99999, 'C', 'CAIXA')");
+            Sql(bd, "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values (104, 'F', "
+                    "'PESSOA DUDA', 0)");
+            Sql(bd, "insert into FUNCIONARIOS (CODIGO, MATRICULA, USUARIO) values (104, 'DUDA', 'N')");
+            preparado = true;
+        }
+        dm = ui::New<TDMGrupos>(nullptr);
+    }
+    void TearDown() override {
+        ui::Free(dm);
+        Principal::TearDown();
+    }
+    db::TField& Campo(const char* nome) { return *dm->TabelaPrincipal.FieldByName(nome); }
+    static std::string Erro(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const rtl::Exception& e) {
+            return e.Message();
+        }
+        return "<nenhum>";
+    }
+    TDMGrupos* dm = nullptr;
+};
+
+TEST_F(Grupos, NovoGrupoComSeusPadroesMembrosEContas) {
+    dm->Novo();
+    EXPECT_EQ(Campo("ALTERACLI").AsInteger(), 0);
+    EXPECT_EQ(Campo("ALTERAR_ORCAMENTO_PREVENDA").AsInteger(), 1);
+    EXPECT_EQ(Campo("CONSULTAR_CLIENTES").AsInteger(), 1);
+    EXPECT_EQ(Campo("EXCLUIPRO").AsInteger(), 0);
+    EXPECT_EQ(dm->TiposSaidaHabilitados(), "VOSCPM");
+    EXPECT_EQ(Erro([&] { Campo("CODIGO").SetAsString("A"); }), "Código 'A' já está cadastrado");
+    Campo("CODIGO").SetAsString("C");
+    Campo("DESCRICAO").SetAsString("GERENCIA");
+    // Levels stay within 0 to 2.
+    Campo("ALTERACLI").SetAsInteger(3);
+    EXPECT_EQ(Campo("ALTERACLI").AsInteger(), 2);
+    Campo("ALTERAPRO").SetAsInteger(-1);
+    EXPECT_EQ(Campo("ALTERAPRO").AsInteger(), 0);
+    dm->SetTiposSaidaHabilitados("MV");
+    EXPECT_EQ(dm->TiposSaidaHabilitados(), "VM") << "in the order V, O, S, C, P, M";
+
+    db::TIBDataSet& membros = dm->TabelaDetalhe;
+    membros.Append();
+    EXPECT_EQ(Erro([&] { membros.FieldByName("FUNCIONARIO")->SetAsInteger(999); }),
+              "Funcionário '999' não encontrado");
+    EXPECT_EQ(Erro([&] { membros.FieldByName("FUNCIONARIO")->SetAsInteger(104); }),
+              "Funcionário 'PESSOA DUDA' não está definido como usuário");
+    membros.FieldByName("FUNCIONARIO")->SetAsInteger(103);
+    EXPECT_EQ(membros.FieldByName("NOME")->AsString(), "PESSOA CAIO");
+    membros.Post();
+
+    db::TIBDataSet& contas = dm->dstContaGrupo;
+    contas.Append();
+    EXPECT_EQ(Erro([&] { contas.FieldByName("CONTA")->SetAsInteger(77); }), "Conta '77' não cadastrado");
+    contas.FieldByName("CONTA")->SetAsInteger(5);
+    EXPECT_EQ(contas.FieldByName("NUMERO")->AsString(), "12345");
+    EXPECT_EQ(contas.FieldByName("NOME_BANCO")->AsString(), "BANCO TESTE");
+    EXPECT_EQ(contas.FieldByName("TIPO")->DisplayText(), "Bancária");
+    EXPECT_EQ(contas.FieldByName("CONTA")->DisplayText(), "00005");
+    contas.Post();
+    contas.Append();
+    contas.FieldByName("CONTA")->SetAsInteger(ContaCaixa);
+    EXPECT_EQ(contas.FieldByName("CONTA")->DisplayText(), "-");
+    EXPECT_EQ(contas.FieldByName("NUMERO")->DisplayText(), "CAIXA");
+    EXPECT_EQ(contas.FieldByName("TIPO")->DisplayText(), "Caixa");
+    contas.Post();
+
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select DESCRICAO || ALTERACLI || ALTERAPRO || TIPO_SAIDA_HABILITADO from GRUPOS "
+                        "where CODIGO = 'C'"),
+              "GERENCIA20VM");
+    EXPECT_EQ(Valor(bd, "select list(FUNCIONARIO) from FUNCIONARIO_GRUPO where GRUPO = 'C'"), "103");
+    EXPECT_EQ(Valor(bd, "select count(*) from CONTA_GRUPO where GRUPO = 'C' and NIVEL = 1"), "2");
+    EXPECT_EQ(ListaGrupos().find('C') != std::string::npos, true);
+    // The member's rights come with the next login.
+    TDMAcesso acesso;
+    TUsuario u;
+    acesso.SetUsuario(&u);
+    acesso.CarregarUsuario(103);
+    EXPECT_EQ(u.AlterarPessoa, 2);
+}
+
+TEST_F(Grupos, ContaRemovidaFicaComNivelZeroEVoltaAoSerIncluida) {
+    Sql(bd, "insert into GRUPOS (CODIGO, DESCRICAO) values ('D', 'CONTAS')");
+    Sql(bd, "insert into CONTA_GRUPO (CONTA, GRUPO, NIVEL) values (5, 'D', 1)");
+    ASSERT_TRUE(dm->Localizar("CODIGO", "D"));
+    ASSERT_EQ(dm->dstContaGrupo.RecordCount(), 1);
+    dm->Alterar();
+    dm->dstContaGrupo.Delete();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select NIVEL from CONTA_GRUPO where GRUPO = 'D' and CONTA = 5"), "0");
+    dm->Atualizar();
+    EXPECT_EQ(dm->dstContaGrupo.RecordCount(), 0);
+
+    dm->Alterar();
+    dm->dstContaGrupo.Append();
+    dm->dstContaGrupo.FieldByName("CONTA")->SetAsInteger(5);
+    dm->dstContaGrupo.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select NIVEL from CONTA_GRUPO where GRUPO = 'D' and CONTA = 5"), "1");
+}
+
+TEST_F(Grupos, GrupoComUsuariosNaoEExcluidoETiposNulosValemTodos) {
+    Sql(bd, "update GRUPOS set TIPO_SAIDA_HABILITADO = null where CODIGO = 'B'");
+    ASSERT_TRUE(dm->Localizar("CODIGO", "B"));
+    EXPECT_EQ(dm->TiposSaidaHabilitados(), "VOSCPM");
+    dialogs->ExpectMessage("Não é possível excluir um grupo que contém usuários.", ui::mrOk, ui::mtWarning);
+    EXPECT_FALSE(dm->Excluir());
+    EXPECT_EQ(Valor(bd, "select count(*) from GRUPOS where CODIGO = 'B'"), "1");
+    // The members are the group's own when moving between groups.
+    ASSERT_TRUE(dm->Localizar("CODIGO", "A"));
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 1);
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("NOME")->AsString(), "PESSOA ANA");
+}
+
+TEST_F(Grupos, JanelaDeGruposNiveisETiposDeSaida) {
+    Sql(bd, "update GRUPOS set ALTERACLI = 2, TIPO_SAIDA_HABILITADO = null where CODIGO = 'A'");
+    auto* f = ui::New<TFormGrupos>(nullptr);
+    f->Show();
+    EXPECT_EQ(f->Caption(), "Grupos");
+    EXPECT_EQ(f->edCodigo->CharCase(), ui::ecUpperCase);
+    TDMGrupos* g = f->DMGrupos();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(f->DsContas.DataSet(), &g->dstContaGrupo);
+    auto campo = [g](const char* nome) { return g->TabelaPrincipal.FieldByName(nome)->AsInteger(); };
+    ASSERT_TRUE(g->Localizar("CODIGO", "A"));
+    const auto* cli = f->Nivel("ALTERACLI");
+    ASSERT_NE(cli, nullptr);
+    EXPECT_TRUE(cli->Marca->Checked());
+    EXPECT_FALSE(cli->Edicao->Enabled()) << "not editing";
+    EXPECT_FALSE(f->gbPermissoes->Enabled());
+    for (char t : std::string("VOSCPM")) EXPECT_TRUE(f->BotaoTipoSaida(t)->Down()) << t;
+
+    g->Alterar();
+    EXPECT_TRUE(f->gbPermissoes->Enabled());
+    EXPECT_TRUE(cli->Edicao->Enabled());
+    cli->Marca->Toggle();   // unticked: level 0, edit and spin off
+    EXPECT_EQ(campo("ALTERACLI"), 0);
+    EXPECT_FALSE(cli->Mais->Enabled());
+    cli->Marca->Toggle();   // ticked: level 1
+    EXPECT_EQ(campo("ALTERACLI"), 1);
+    cli->Mais->Click();
+    cli->Mais->Click();
+    EXPECT_EQ(campo("ALTERACLI"), 2);
+    const auto* os = f->Nivel("ALTERAOS");
+    ASSERT_NE(os, nullptr);
+    EXPECT_FALSE(os->Marca->Checked());
+    f->BotaoTipoSaida('O')->Click();
+    f->BotaoTipoSaida('M')->Click();
+    EXPECT_EQ(g->TiposSaidaHabilitados(), "VSCP");
+    f->Permissao("EXCLUIPRO")->Toggle();
+    EXPECT_EQ(campo("EXCLUIPRO"), 1);
+    ASSERT_TRUE(g->Gravar());
+    EXPECT_EQ(Valor(bd, "select ALTERACLI || TIPO_SAIDA_HABILITADO || EXCLUIPRO from GRUPOS where CODIGO = 'A'"),
+              "2VSCP1");
+    Sql(bd, "update GRUPOS set EXCLUIPRO = 0, TIPO_SAIDA_HABILITADO = null where CODIGO = 'A'");
+    ui::Free(f);
+}
+
 // ---- A new database ------------------------------------------------------------
 
 TEST(PrincipalCadastroInicial, BaseSemFuncionariosEntraParaCadastrarOPrimeiro) {
@@ -622,6 +831,7 @@ TEST(PrincipalCadastroInicial, BaseSemFuncionariosEntraParaCadastrarOPrimeiro) {
         Sql(bd, "update PARAMETROS set CNPJ = '11.222.333/0001-81' where EMPRESA = 1");
     }
     LimparUsuario(Usuario);
+    LiberarParametros();
     auto dados = std::make_unique<TDMDados>(nullptr, std::vector<std::string>{"-x"});
     auto* f = dynamic_cast<TFormPrincipal*>(CriarFormPrincipal());
     f->Show();

@@ -2,6 +2,7 @@
 // For the tests of the register variants and the small registers: the
 // framework's test database with an order table and its items, and a
 // master/detail register over them.
+#include <memory>
 #include <string>
 
 #include "framework/CadastroTeste.h"
@@ -20,6 +21,20 @@ inline db::TIBDatabase& BaseVariantes() {
         criadas = true;
     }
     return bd;
+}
+
+// A module freed with ui::Free, on the test database.
+template <class T>
+struct TLiberarModulo {
+    void operator()(T* d) const { ui::Free(d); }
+};
+template <class T>
+using TModulo = std::unique_ptr<T, TLiberarModulo<T>>;
+template <class T>
+TModulo<T> NovoModulo(db::TIBDatabase& bd) {
+    TModulo<T> m(ui::New<T>(nullptr));
+    m->SetBancoDados(&bd);
+    return m;
 }
 
 // Orders (VAR_PEDIDO) with their items (VAR_ITEM), keyed by PEDIDO and ITEM.

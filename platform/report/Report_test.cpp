@@ -545,3 +545,34 @@ TEST(Render, LpArgumentsAndPrintThroughSpooler) {
     EXPECT_EQ(fake.seen, "dados crus");
     EXPECT_FALSE(rtl::FileExists(fake.file));   // removed after spooling
 }
+
+namespace {
+
+// Striped bands: white first, then the colour, row after row, behind the
+// row's objects; a new preparation starts white again.
+TEST(Zebra, FundoAlternadoAtrasDaLinha) {
+    auto ds = clientes({{"SP", "A", 1, 1}, {"SP", "B", 2, 2}, {"RJ", "C", 3, 3}});
+    TReport r;
+    r.LoadFromString(
+        "<report><page size=\"A4\" left=\"10\" right=\"20\"/><dataset name=\"C\"/>"
+        "<master dataset=\"C\" height=\"5\" zebra=\"#D5E9EA\">"
+        "<text left=\"0\" top=\"0\" width=\"50\" height=\"5\">[C.NOME]</text></master></report>");
+    r.SetDataSet("C", ds.get());
+    for (int vez = 0; vez < 2; ++vez) {
+        TPreparedReport p = r.Prepare();
+        const auto& itens = p.Pages.at(0).Items;
+        ASSERT_EQ(itens.size(), 6u);
+        for (size_t i = 0; i < 3; ++i) {
+            const TPrimitive& fundo = itens[2 * i];
+            EXPECT_EQ(fundo.kind, TPrimitive::Kind::Rect);
+            EXPECT_TRUE(fundo.Filled);
+            EXPECT_FALSE(fundo.Frame);
+            EXPECT_EQ(fundo.FillColor, i % 2 == 0 ? 0xFFFFFFu : 0xD5E9EAu);
+            EXPECT_DOUBLE_EQ(fundo.X, 10);
+            EXPECT_DOUBLE_EQ(fundo.W, 180);
+            EXPECT_DOUBLE_EQ(fundo.Y, itens[2 * i + 1].Y);
+        }
+    }
+}
+
+}  // namespace
