@@ -61,6 +61,10 @@ ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std
 ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Texto, int X, int Y);
 
+// Whether the main window's menu item (component name) is visible to the
+// current user; false without a main window or such an item.
+bool ItemMenuPrincipalVisivel(const std::string& Item);
+
 // Focuses the control that shows the module's field in the module's window
 // (the form that owns it, or the open register window working on it): a
 // data-aware box, or the grid column of it. Nothing when there is none.
