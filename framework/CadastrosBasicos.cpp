@@ -119,4 +119,10 @@ ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std
     return e;
 }
 
+bool ItemMenuPrincipalVisivel(const std::string& Item) {
+    ui::TCustomForm* principal = ui::Application().MainForm();
+    TMenuPrincipal* menu = principal ? TMenuPrincipal::De(*principal) : nullptr;
+    return menu && ItemVisivelAoUsuario(menu->Item(Item));
+}
+
 }  // namespace quarv
