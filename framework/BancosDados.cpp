@@ -24,6 +24,7 @@ std::string TDMBancos::GetTabelaLog() { return "BANCOS"; }
 void TDMBancos::NovoComNumero(const std::string& Numero) {
     Novo();
     TabelaPrincipal.FieldByName("NUMBANCO")->SetAsString(Numero);
+    FocarCampo(*this, *TabelaPrincipal.FieldByName("NOME"));
 }
 
 void TDMBancos::NUMBANCOValidate(db::TField& Campo) {

@@ -7,7 +7,9 @@
 
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
+#include "framework/HistoricoAlteracoes.h"
 #include "framework/UnitBancos.h"
+#include "framework/UnitPesquisar.h"
 #include "framework/VariantesTeste.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
@@ -114,10 +116,11 @@ TEST_F(Bancos, RegisterRoundTripThroughTheModule) {
     ASSERT_TRUE(dm->Excluir());
     EXPECT_EQ(Texto("select count(*) from BANCOS where NUMBANCO = '104'"), "0");
     EXPECT_EQ(Log("E", "JUSTIFICATIVA"), "fechou a agência");
-    EXPECT_EQ(Texto("select list(TIPO, '') from (select TIPO from LOG_TABELAS where TABELA = 'BANCOS' and "
-                    "CHAVE = '104' order by ID)"),
-              "IAE")
-        << "the record's history";
+    // The record's change history: inclusion, change, deletion.
+    TDMHistoricoAlteracoes historico(nullptr, "BANCOS", "104", bd);
+    ASSERT_TRUE(historico.QyHistoAlt.Active());
+    historico.QyHistoAlt.FetchAll();
+    EXPECT_EQ(historico.QyHistoAlt.RecordCount(), 3);
 }
 
 TEST_F(Bancos, TheWindowDrivesTheRegister) {
@@ -153,6 +156,11 @@ TEST_F(Bancos, TheWindowDrivesTheRegister) {
     EXPECT_TRUE(dm->TabelaPrincipal.FieldByName("NUMBANCO")->IsNull());
     form->BtDesistir->Click();
 
+    // A number typed elsewhere opens a new bank with it, the name to be typed.
+    dm->NovoComNumero("237");
+    EXPECT_TRUE(form->edNome->Focused());
+    form->BtDesistir->Click();
+
     ASSERT_TRUE(dm->Localizar("NUMBANCO", "341"));
     dialogs->ExpectMessage("Confirma a exclusão do registro?", ui::mrYes)
         .ExpectInput("Informe o motivo da exclusão", "abc")
@@ -161,6 +169,24 @@ TEST_F(Bancos, TheWindowDrivesTheRegister) {
     form->BtExcluir->Click();
     EXPECT_EQ(Texto("select count(*) from BANCOS where NUMBANCO = '341'"), "0");
     EXPECT_EQ(Log("E", "JUSTIFICATIVA"), "número errado");
+}
+
+TEST_F(Bancos, SearchingFromTheWindow) {
+    form = ui::New<TFormBancos>(nullptr, dm, false);
+    form->Show();
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) {
+        auto& p = static_cast<TFormPesquisar&>(f);
+        const int campo = p.CBCampoPesq->Items().IndexOf("Nome");
+        ASSERT_GE(campo, 0);
+        p.CBCampoPesq->SetItemIndex(campo);
+        p.edPesquisa->SetText("BANCO D");
+        p.BtPesquisar->Click();
+        p.btnOK->Click();
+    });
+    form->BtPesquisar->Click();
+    ASSERT_EQ(dm->TabelaPrincipal.RecordCount(), 1);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NUMBANCO")->AsString(), "002");
+    EXPECT_EQ(form->edNome->Text(), "BANCO DOIS");
 }
 
 #ifdef QUARV_TESTE_QT

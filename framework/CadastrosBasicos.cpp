@@ -3,6 +3,9 @@
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "framework/CentroCustoForm.h"
+#include "framework/DadosMCadastro.h"
+#include "framework/DespesaForm.h"
+#include "framework/GrupoForm.h"
 #include "framework/Paises.h"
 #include "framework/UnitBancos.h"
 #include "framework/UnitMCadastro.h"
@@ -11,6 +14,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -21,6 +25,8 @@ void RegistrarTelasCadastrosBasicos() {
     RegistrarTela<TFormPrazos>("Prazos1");
     RegistrarTela<TFormPaises>("Pases1");
     RegistrarTela<TFormCentroCusto>("CentrosdeCusto1");
+    RegistrarTela<TFormDespesa>("Despesas1");
+    RegistrarTela<TFormGrupo>("GruposdeDespesas1");
 }
 
 db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::TFieldType Tipo, int Tamanho,
@@ -123,6 +129,41 @@ bool ItemMenuPrincipalVisivel(const std::string& Item) {
     ui::TCustomForm* principal = ui::Application().MainForm();
     TMenuPrincipal* menu = principal ? TMenuPrincipal::De(*principal) : nullptr;
     return menu && ItemVisivelAoUsuario(menu->Item(Item));
+}
+
+namespace {
+template <class... T>
+db::TField* campoDoControle(ui::TComponent* c) {
+    db::TField* f = nullptr;
+    ((f = f ? f : (dynamic_cast<T*>(c) ? dynamic_cast<T*>(c)->Field() : nullptr)), ...);
+    return f;
+}
+}  // namespace
+
+void FocarCampo(TDMCadastro& DM, const db::TField& Campo) {
+    auto* form = dynamic_cast<ui::TCustomForm*>(DM.Owner());
+    for (int i = 0; !form && i < ui::Screen().FormCount(); ++i) {
+        auto* f = dynamic_cast<TFormMCadastro*>(ui::Screen().Forms(i));
+        if (f && f->GetDM() == &DM) form = f;
+    }
+    if (!form) return;
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        ui::TComponent* c = form->Components(i);
+        auto* controle = dynamic_cast<ui::TWinControl*>(c);
+        if (!controle) continue;
+        if (auto* grade = dynamic_cast<ui::TDBGrid*>(c)) {
+            if (grade->DataSet() != &Campo.DataSet() || !grade->CanFocus()) continue;
+            grade->SetFocus();
+            grade->SetSelectedField(const_cast<db::TField*>(&Campo));
+            return;
+        }
+        if (campoDoControle<ui::TDBEdit, ui::TDBComboBox, ui::TDBCheckBox, ui::TDBRadioGroup, ui::TDBMemo>(c) ==
+                &Campo &&
+            controle->CanFocus()) {
+            controle->SetFocus();
+            return;
+        }
+    }
 }
 
 }  // namespace quarv

@@ -64,4 +64,10 @@ ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std
 // current user; false without a main window or such an item.
 bool ItemMenuPrincipalVisivel(const std::string& Item);
 
+// Focuses the control that shows the module's field in the module's window
+// (the form that owns it, or the open register window working on it): a
+// data-aware box, or the grid column of it. Nothing when there is none.
+class TDMCadastro;
+void FocarCampo(TDMCadastro& DM, const db::TField& Campo);
+
 }  // namespace quarv

@@ -169,7 +169,7 @@ TEST_F(CadastrosBasicos, TheScreensAreOfferedToTheMainMenu) {
     LimparRegistrosMenu();
     EXPECT_FALSE(TelaDisponivel("Bancos1"));
     RegistrarTelasCadastrosBasicos();
-    for (const char* item : {"Bancos1", "Prazos1", "Pases1", "CentrosdeCusto1"})
+    for (const char* item : {"Bancos1", "Prazos1", "Pases1", "CentrosdeCusto1", "Despesas1", "GruposdeDespesas1"})
         EXPECT_TRUE(TelaDisponivel(item)) << item;
     EXPECT_EQ(FormCentroCustoPermitido(), nullptr) << "no main window, no menu item to allow it";
     LimparRegistrosMenu();

@@ -12,6 +12,13 @@
 
 namespace quarv {
 
+TParametros* ParametrosDoModulo(TDMCadastro& DM, std::unique_ptr<TParametros>& Temporario) {
+    if (!DM.FBancoDados) return nullptr;
+    if (DMDados && DM.FBancoDados == &DMDados->BDDados) return &Parametros();
+    Temporario = std::make_unique<TParametros>(DM.FBancoDados);
+    return Temporario.get();
+}
+
 void IniciarCadastroQUARV(TDMCadastro& DM, bool& JustificarExclusao, int& QtdMinimaJustificativa) {
     DM.FUsuario = Usuario.Codigo;
     DM.FNomeUsuario = Usuario.Nome;
@@ -20,18 +27,11 @@ void IniciarCadastroQUARV(TDMCadastro& DM, bool& JustificarExclusao, int& QtdMin
 }
 
 void LerJustificativaExclusao(TDMCadastro& DM, bool& JustificarExclusao, int& QtdMinimaJustificativa) {
-    // Without a connection there is nothing to read (the defaults hold).
-    if (!DM.FBancoDados) {
-        JustificarExclusao = false;
-        QtdMinimaJustificativa = 0;
-        return;
-    }
-    const bool principal = DMDados && DM.FBancoDados == &DMDados->BDDados;
     std::unique_ptr<TParametros> temporario;
-    if (!principal) temporario = std::make_unique<TParametros>(DM.FBancoDados);
-    TParametros& parametros = principal ? Parametros() : *temporario;
-    JustificarExclusao = parametros.GetJustificarExclusao();
-    QtdMinimaJustificativa = parametros.GetQtdMinimaCaracteresJustificativaExclusao();
+    TParametros* parametros = ParametrosDoModulo(DM, temporario);
+    // Without a connection there is nothing to read (the defaults hold).
+    JustificarExclusao = parametros && parametros->GetJustificarExclusao();
+    QtdMinimaJustificativa = parametros ? parametros->GetQtdMinimaCaracteresJustificativaExclusao() : 0;
 }
 
 std::string PedirJustificativaExclusao(TDMCadastro& DM, bool JustificarExclusao, int QtdMinimaJustificativa) {

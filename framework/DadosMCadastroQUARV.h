@@ -4,11 +4,19 @@
 // with the minimum length "parametros.qtd_minima_caracteres_justificativa_exclusao")
 // and show in bold, under the search grid, the fields named in the setting
 // "cadastros.campos_destacados." + the change-log table.
+#include <memory>
 #include <string>
 
 #include "framework/DadosMCadastro.h"
 
 namespace quarv {
+
+class TParametros;
+
+// The parameters of the module's connection: the process's object on the
+// main connection, otherwise a temporary one made on the module's connection
+// (kept in Temporario); null while the module has no connection.
+TParametros* ParametrosDoModulo(TDMCadastro& DM, std::unique_ptr<TParametros>& Temporario);
 
 // ---- The steps the justification variants share ----
 // The current user, then the two settings, then the highlighted fields.

@@ -258,6 +258,7 @@ void TDMPrazos::AntesGravar(bool& Cancelar) {
     if (std::fabs(soma - 100.0) > 0.0001) {
         ui::MessageDlg("Soma das taxas de amortização deve ser igual a 100%", ui::mtError, ui::mbOK);
         Cancelar = true;
+        FocarCampo(*this, *TabelaDetalhe.FieldByName("TAXA"));
     }
 }
 

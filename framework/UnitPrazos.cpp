@@ -1,7 +1,10 @@
 #include "framework/UnitPrazos.h"
 
+#include <memory>
+
 #include "common/Parametro.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/DadosMCadastroQUARV.h"
 #include "framework/Interfaces.h"
 #include "framework/PrazosDados.h"
 #include "platform/rtl/Strings.h"
@@ -62,21 +65,21 @@ void TFormPrazos::montar() {
     SetClientHeight(500);
     edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 60);
     edDescricao = CampoCadastro(*this, SBEdicao, "edDescricao", "Descrição", "DESCRICAO", 76, 8, 216);
-    edTaxa = CampoCadastro(*this, SBEdicao, "edTaxa", "Taxa", "TAXA_AD", 8, 52, 80);
+    edTaxa = CampoCadastro(*this, SBEdicao, "edTaxa", "Taxa", "TAXA_AD", 8, 52, 70);
     rgTipoVenda = grupo(*this, "rgTipoVenda", "Tipo de venda", "TIPOVENDA",
                         {{"À vista", "V  "}, {"A prazo", "P  "}, {"Convênio", "C  "}}, 8, 96, 140, 80);
     rgTipoVenda->OnChange = [this](ui::TObject*) { AplicarRegraControles(); };
     edQtdParcelas = CampoCadastro(*this, SBEdicao, "edQtdParcelas", "Quant. parcelas", "QTPARC", 156, 96, 60);
     rgSituacao = grupo(*this, "rgSituacao", "Situação", "SITUACAO", {{"Ativo", "A"}, {"Inativo", "I"}}, 8, 184, 140,
-                       60);
+                       70);
     rgModificador = grupo(*this, "rgModificador", "Modificador", "MODIFICADOR_PRECO",
-                          {{"Acréscimo", "A"}, {"Desconto", "D"}}, 156, 184, 136, 60);
-    edAmortizacao = CampoCadastro(*this, SBEdicao, "edAmortizacao", "Amortização total", "TAXA_AMORTIZACAO", 96, 52,
-                                  90);
+                          {{"Acréscimo", "A"}, {"Desconto", "D"}}, 156, 184, 136, 70);
+    edAmortizacao = CampoCadastro(*this, SBEdicao, "edAmortizacao", "Amortização total", "TAXA_AMORTIZACAO", 86, 52,
+                                  100);
     edAmortizacao->SetReadOnly(true);
     lbAmortizacao = static_cast<ui::TLabel*>(FindComponent("lbAmortizacao"));
     edComissaoRelativa =
-        CampoCadastro(*this, SBEdicao, "edComissaoRelativa", "Comissão relativa", "COMISSAO_RELATIVA", 196, 52, 90);
+        CampoCadastro(*this, SBEdicao, "edComissaoRelativa", "Comissão relativa", "COMISSAO_RELATIVA", 196, 52, 96);
     lbComissaoRelativa = static_cast<ui::TLabel*>(FindComponent("lbComissaoRelativa"));
     rgAjusteVencimento = grupo(*this, "rgAjusteVencimento", "Ajustar &vencimento", "AJUSTE_DIA_UTIL",
                                {{"(nenhum)", "0"}, {"Próximo dia útil", "1"}, {"Dia útil anterior", "-1"}}, 300, 8,
@@ -115,7 +118,9 @@ TDMPrazos* TFormPrazos::DMPrazos() const { return dynamic_cast<TDMPrazos*>(FDM);
 TDMCadastro* TFormPrazos::CriarDM() { return ui::New<TDMPrazos>(this); }
 
 void TFormPrazos::AoEntrarEdicao() {
-    const bool porFuncionario = Parametros().GetTipoComissao() == 'F';
+    std::unique_ptr<TParametros> temporario;
+    TParametros* parametros = FDM ? ParametrosDoModulo(*FDM, temporario) : nullptr;
+    const bool porFuncionario = parametros && parametros->GetTipoComissao() == 'F';
     edComissaoRelativa->SetEnabled(porFuncionario);
     edComissaoRelativa->TabStop = porFuncionario;
     lbComissaoRelativa->SetEnabled(porFuncionario);
