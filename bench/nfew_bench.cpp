@@ -1,7 +1,9 @@
 // NF-e writer: a note of 50 items written, signed and validated against the
 // official schema, the way the NF-e component issues it: written once,
 // infNFe canonicalised once from the written text, the Signature inserted into
-// it, the signed text validated while it is parsed, with the compiled schema.
+// it, the signed text validated while it is read (the XML layer's own reader
+// feeding the compiled schema's validator). The steps are also measured one by
+// one on the same note.
 #include <benchmark/benchmark.h>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"

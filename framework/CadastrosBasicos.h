@@ -62,6 +62,9 @@ ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std
 // A label at the place.
 ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Texto, int X, int Y);
+// Whether the main window's menu item (component name) is visible to the
+// current user; false without a main window or such an item.
+bool ItemMenuPrincipalVisivel(const std::string& Item);
 
 // Whether the main window's menu item (component name) is visible to the
 // current user; false without a main window or such an item.

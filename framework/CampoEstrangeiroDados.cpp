@@ -60,11 +60,16 @@ void TCampoEstrangeiro::escreverNome(const std::string& nome, bool daLinha) {
     }
     escrevendo_ = false;
     nomeLembrado_ = nome;
+    codigoLembrado_ = codigoAtual();
+}
+
+std::string TCampoEstrangeiro::codigoAtual() const {
+    return !campoCodigo_ || campoCodigo_->IsNull() ? std::string() : rtl::Trim(campoCodigo_->AsString());
 }
 
 void TCampoEstrangeiro::ValidarCodigo() {
     if (!campoCodigo_) return;
-    const std::string codigo = campoCodigo_->IsNull() ? std::string() : rtl::Trim(campoCodigo_->AsString());
+    const std::string codigo = codigoAtual();
     if (codigo.empty()) {
         escreverNome("", false);
         return;
@@ -75,20 +80,29 @@ void TCampoEstrangeiro::ValidarCodigo() {
 }
 
 void TCampoEstrangeiro::usarCodigoDoModulo() {
-    // Validation of the code runs with the new value and writes the name.
+    // Validation of the code runs with the new value and writes the name;
+    // the same code chosen again changes no value, so the name is written here too.
     campoCodigo_->SetAsVariant(modulo_.TabelaPrincipal.FieldByName(NomeCampoDaColuna(colunaCodigo_))->AsVariant());
+    escreverNome(modulo_.TabelaPrincipal.FieldByName(NomeCampoDaColuna(colunaDescricao_))->AsString(), true);
 }
 
 void TCampoEstrangeiro::NomeAlterado() {
     if (!campoNome_) return;
     const std::string nome = campoNome_->AsString();
-    if (rtl::SameText(nome, nomeLembrado_)) return;
+    // The name remembered counts only for the code it was written with (the
+    // owner may be on another record since).
+    const bool lembradoVale = codigoLembrado_ == codigoAtual();
+    if (lembradoVale && rtl::SameText(nome, nomeLembrado_)) return;
     const bool escolhido = !rtl::Trim(nome).empty() && modulo_.Localizar(colunaDescricao_, nome, 2, true);
     if (escolhido && ModuloTemRegistro(&modulo_)) {
         usarCodigoDoModulo();
         return;
     }
     if (ManterNomeDigitado) return;
+    if (!lembradoVale) {
+        ValidarCodigo();   // the name of the record's own code
+        return;
+    }
     escrevendo_ = true;
     try {
         if (nomeLembrado_.empty()) campoNome_->Clear();

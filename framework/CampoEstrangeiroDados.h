@@ -45,8 +45,8 @@ public:
     void ValidarCodigo();
     // A name that differs from the one written last starts the search
     // window on the description column with the typed text; a chosen row
-    // gives its code (validated again), a cancelled search puts the last
-    // name back (unless ManterNomeDigitado).
+    // gives its code (validated again), a cancelled search puts the name of
+    // the record's code back (unless ManterNomeDigitado).
     void NomeAlterado();
     // The form's search handler: only while the owner's record is being
     // edited or inserted, the referred register's search; a chosen row
@@ -61,6 +61,7 @@ public:
 private:
     void escreverNome(const std::string& nome, bool daLinha);
     void usarCodigoDoModulo();
+    std::string codigoAtual() const;
     TDMCadastro& modulo_;
     std::string colunaCodigo_, colunaDescricao_, mensagem_;
     db::TField* campoCodigo_ = nullptr;
@@ -68,6 +69,7 @@ private:
     db::TFieldNotifyEvent validarAnterior_, nomeAnterior_;
     std::vector<std::pair<db::TField*, std::string>> copias_;
     std::string nomeLembrado_;
+    std::string codigoLembrado_;   // the code the remembered name belongs to
     bool escrevendo_ = false;
     // The field handlers reach this object only while it lives.
     std::shared_ptr<TCampoEstrangeiro*> vivo_;

@@ -13,6 +13,7 @@
 #include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/HistoricoAlteracoes.h"
 #include "framework/UnitMCadastro.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBError.h"
@@ -262,16 +263,7 @@ void TDMCadastro::VerificarAlteracaoExterna() {
     if (TabelaPrincipal.State() != TDataSetState::dsBrowse || TabelaPrincipal.IsEmpty()) return;
     std::string tabela = GetTabelaLog();
     if (tabela.empty()) return;
-    ConsultaPropria q(FBancoDados);
-    q->SQL().SetText("select first 1 l.DATAHORA from LOG_TABELAS l where l.TABELA = :TABELA and l.CHAVE = :CHAVE "
-                     "order by ID desc");
-    q->ParamByName("TABELA")->SetAsString(tabela);
-    q->ParamByName("CHAVE")->SetAsString(GetChavePrincipal());
-    q->ExecQuery();
-    bool alterado = !q->Eof() && !q->Fields(0)->IsNull() && q->Fields(0)->AsDateTime() > FDataHoraLeitura;
-    q->Close();
-    q.Confirmar();
-    if (!alterado) return;
+    if (TDMHistoricoAlteracoes::UltimaAlteracao(tabela, GetChavePrincipal(), FBancoDados) <= FDataHoraLeitura) return;
     TADataSets sets;
     GetDataSets(sets);
     for (db::TIBDataSet* ds : sets)
@@ -363,6 +355,7 @@ bool TDMCadastro::Gravar() {
     const std::string& terminal = this->terminal();
     int supervisor = FSupervisor;
     std::unique_ptr<db::TIBSavepoint> ponto;
+    bool confirmando = false;
     FAplicados.clear();
     try {
         chave = GetChavePrincipal();
@@ -379,16 +372,30 @@ bool TDMCadastro::Gravar() {
         AntesConfirmar();
         ponto->Release();
         std::string detalhes = chaveDetalhesTransacao();
+        confirmando = true;
         ConfirmarTransacao();
+        confirmando = false;
         ExcluirConfiguracao(detalhes, FBancoDados);
         AposGravar();
         if (!FModoInterno) FJustificativa.clear();
         return true;
     } catch (const std::exception& e) {
         if (ponto) ponto->Undo();
+        // A commit that failed leaves the written rows on the transaction:
+        // they go, the edits stay pending to be saved again.
+        if (confirmando && TRLocal.InTransaction()) {
+            try {
+                TRLocal.RollbackRetaining();
+            } catch (...) {
+            }
+        }
         FAplicados.clear();
         std::string linha = "[E] " + NomeClasse(typeid(*this)) + "[" + chave + "] : " + e.what();
-        quarv::GravarLog(rtl::StringReplace(linha, "\r\n", " / ", rtl::rfReplaceAll));
+        try {
+            quarv::GravarLog(rtl::StringReplace(linha, "\r\n", " / ", rtl::rfReplaceAll));
+        } catch (const std::exception&) {
+            // A log file that cannot be written does not hide the save's error.
+        }
         if (const auto* erro = dynamic_cast<const db::EIBError*>(&e)) {
             try {
                 publicarDetalhesTransacao(terminal);

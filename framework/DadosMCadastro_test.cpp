@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "framework/CadastroTeste.h"
+#include "framework/UnitPesquisar.h"
 #include "platform/db/IBError.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/DateTime.h"
@@ -38,6 +42,8 @@ protected:
     }
     void TearDown() override {
         ui::Free(dm.release());
+        // Other tests of the program use the same table.
+        Executar(*bd, {"delete from CAD_TESTE", "delete from LOG_TABELAS where TABELA = 'CAD_TESTE'"});
         ui::UiTest::TearDown();
     }
     // Three rows: 1 ALFA, 2 BETA, 3 GAMA.
@@ -117,6 +123,9 @@ TEST_F(Cadastro, FalhaAntesDeConfirmarDesfazTudoEMantemEdicao) {
     EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsEdit);
     EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "EPSILON");
     EXPECT_TRUE(dm->TabelaPrincipal.UpdatesPending());
+    std::ifstream arquivo(ArquivoLog({}, rtl::Now()));
+    std::string conteudo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    EXPECT_NE(conteudo.find("[E] TDMTeste[] : conferência recusou"), std::string::npos) << conteudo;
     dm->TRLocal.CommitRetaining();   // what stayed pending on the transaction, if anything
     EXPECT_EQ(Contar("select count(*) from CAD_TESTE"), 0);
     EXPECT_EQ(Logs("I"), 0);
@@ -480,6 +489,49 @@ TEST_F(DuasEstacoes, BloqueioSemDetalhesPeloMonitoramento) {
     tr.Rollback();
     EXPECT_TRUE(estacaoB->Gravar());
     EXPECT_EQ(Valor(bdA, "select NOME from CAD_TESTE where CODIGO = 1"), "ESPERANDO");
+}
+
+}  // namespace
+
+// ---- Through the search window -------------------------------------------------------
+
+namespace {
+
+TEST_F(Cadastro, PesquisarReabreComOEscolhidoOuNadaQuandoCancelado) {
+    Linhas();
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& form) {
+        auto& p = static_cast<TFormPesquisar&>(form);
+        p.CBCampoPesq->SetItemIndex(1);   // Nome
+        p.edPesquisa->SetText("BE");
+        p.Pesquisar();
+        p.BtnOKClick();
+    });
+    EXPECT_TRUE(dm->Pesquisar(false));
+    ASSERT_EQ(dm->TabelaPrincipal.RecordCount(), 1);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "BETA");
+
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& form) { form.SetModalResult(ui::mrCancel); });
+    EXPECT_FALSE(dm->Pesquisar(false));
+    EXPECT_TRUE(dm->TabelaPrincipal.Active());
+    EXPECT_TRUE(dm->TabelaPrincipal.IsEmpty());
+}
+
+TEST_F(Cadastro, LocalizarInterativoAbreAPesquisaPreenchida) {
+    Linhas();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& form) { form.SetModalResult(ui::mrCancel); });
+    EXPECT_FALSE(dm->Localizar("NOME", "GA", 0, true));
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "ALFA");   // left as it was
+
+    std::string texto;
+    dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& form) {
+        auto& p = static_cast<TFormPesquisar&>(form);
+        texto = p.edPesquisa->Text();
+        p.BtnOKClick();
+    });
+    EXPECT_TRUE(dm->LocalizarVarios({{"C.NOME", "GA", 0, true}, {"VALOR", "30"}}));
+    EXPECT_EQ(texto, "GA");
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME")->AsString(), "GAMA");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // row up in its field events (CampoEstrangeiroDados.h) and its form gives
 // the search handler.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,13 +26,17 @@ struct TTela;
 // An empty class (no Criar) when tela is null.
 TClasseFormCadastro ClasseFormCadastroDeTela(const TTela* tela);
 
-// The register form that F6 opens: a class given directly, the screen of a
-// ClasseFormX routine (null when the user may not open it), or none.
+// The register form that F6 opens: a class given directly, what a ClasseFormX
+// routine returns (a menu screen or a class; none when the user may not
+// open it), or none.
 struct TFormRelacionado {
     TFormRelacionado() = default;
     TFormRelacionado(std::nullptr_t) {}
     TFormRelacionado(TClasseFormCadastro classe) : Classe(std::move(classe)) {}
     TFormRelacionado(const TTela* tela) : Classe(ClasseFormCadastroDeTela(tela)) {}
+    TFormRelacionado(std::optional<TClasseFormCadastro> classe) {
+        if (classe) Classe = std::move(*classe);
+    }
     explicit operator bool() const { return static_cast<bool>(Classe.Criar); }
     TClasseFormCadastro Classe;
 };

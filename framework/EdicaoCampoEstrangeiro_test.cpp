@@ -29,12 +29,13 @@ int FormsAbertos() {
 
 class CampoEstrangeiro : public ui::UiTest {
 protected:
+    teste::TPastasTemporarias pastas;
     void SetUp() override {
         ui::UiTest::SetUp();
         Executar(BaseCadastro(), {"delete from CAD_TESTE where CODIGO in (501, 502)",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (501, 'ALFA')",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (502, 'BETA')"});
-        estrangeiro = ui::New<TDMTeste>(nullptr);
+        estrangeiro = ui::New<teste::TDMTesteSemOrdem>(nullptr);
         estrangeiro->SetBancoDados(&BaseCadastro());
         ds.AddField("TESTE", db::TFieldType::ftInteger)->SetDisplayLabel("Teste");
         ds.AddField("NOME_TESTE", db::TFieldType::ftString, 60);
@@ -61,7 +62,7 @@ protected:
         p->SetParent(form);
         return p;
     }
-    TDMTeste* estrangeiro = nullptr;
+    teste::TDMTesteSemOrdem* estrangeiro = nullptr;
     db::TDataSet ds;
     db::TDataSource fonte;
     std::unique_ptr<TCampoEstrangeiro> ligacao;
@@ -99,10 +100,36 @@ TEST_F(CampoEstrangeiro, NomeDigitadoProcuraECanceladoVolta) {
     ds.FieldByName("NOME_TESTE")->SetAsString("");
     EXPECT_EQ(ds.FieldByName("NOME_TESTE")->AsString(), "BETA") << "an emptied name searches nothing";
 
+    // Another record: the name remembered from the first one does not count.
+    ds.Post();
+    ds.Append();
+    ds.FieldByName("TESTE")->SetAsInteger(501);
+    ds.Post();
+    ds.First();
+    ds.Edit();
+    EXPECT_EQ(ds.FieldByName("TESTE")->AsInteger(), 502);
+    dialogs->ExpectModal("", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    ds.FieldByName("NOME_TESTE")->SetAsString("ALFA");
+    EXPECT_EQ(ds.FieldByName("NOME_TESTE")->AsString(), "BETA") << "the name of this record's code";
+
     ligacao->ManterNomeDigitado = true;
     dialogs->ExpectModal("", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
     ds.FieldByName("NOME_TESTE")->SetAsString("DELTA");
     EXPECT_EQ(ds.FieldByName("NOME_TESTE")->AsString(), "DELTA");
+}
+
+TEST_F(CampoEstrangeiro, NomeOuPesquisaEscolhidos) {
+    ds.Append();
+    ds.FieldByName("TESTE")->SetAsInteger(501);
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", "502"));
+    ds.FieldByName("NOME_TESTE")->SetAsString("BET");
+    EXPECT_EQ(ds.FieldByName("TESTE")->AsInteger(), 502);
+    EXPECT_EQ(ds.FieldByName("NOME_TESTE")->AsString(), "BETA") << "the register's name, not the typed one";
+    EXPECT_EQ(ds.FieldByName("UF")->AsString(), "BETA");
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", "501", "AL", "Nome"));
+    ligacao->Pesquisar();
+    EXPECT_EQ(ds.FieldByName("TESTE")->AsInteger(), 501);
+    EXPECT_EQ(ds.FieldByName("NOME_TESTE")->AsString(), "ALFA");
 }
 
 TEST_F(CampoEstrangeiro, PesquisaSoEmEdicao) {
@@ -144,6 +171,10 @@ TEST_F(CampoEstrangeiro, TeclasDoPainelEBotoes) {
     EXPECT_EQ(FormsAbertos(), 1) << "the open one comes forward";
     p->SetClasseForm(static_cast<const TTela*>(nullptr));
     EXPECT_FALSE(p->TemClasseForm());
+    p->SetClasseForm(std::optional<TClasseFormCadastro>());
+    EXPECT_FALSE(p->TemClasseForm()) << "the accessor said no";
+    p->SetClasseForm(std::optional(ClasseFormCadastro<teste::TFormCadastroTeste>()));
+    EXPECT_TRUE(p->TemClasseForm());
 }
 
 TEST_F(CampoEstrangeiro, CodigoAlteradoSoComOutroTexto) {

@@ -10,6 +10,16 @@
 #include "framework/UnitMCadastro.h"
 #include "platform/ui/UiTest.h"
 
+#ifdef QUARV_TESTE_QT
+#include <filesystem>
+
+#include "framework/EdicaoCampoEstrangeiro.h"
+#include "framework/filtroCampo.h"
+#include "framework/filtroDataIniFin.h"
+#include "framework/filtroProduto.h"
+#include "platform/ui/qt/QtBackend.h"
+#endif
+
 using namespace quarv;
 using quarv::teste::BaseCadastro;
 using quarv::teste::Executar;
@@ -21,13 +31,14 @@ void Cancelar(ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); }
 
 class FiltroEstrangeiro : public ui::UiTest {
 protected:
+    teste::TPastasTemporarias pastas;
     void SetUp() override {
         ui::UiTest::SetUp();
         Executar(BaseCadastro(), {"delete from CAD_TESTE where CODIGO in (12, 501, 502)",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (501, 'ALFA')",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (502, 'BETA')",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (12, 'DOZE')"});
-        dm = ui::New<TDMTeste>(nullptr);
+        dm = ui::New<teste::TDMTesteSemOrdem>(nullptr);
         dm->SetBancoDados(&BaseCadastro());
         form = ui::New<ui::TForm>(nullptr);
         form->SetBounds(0, 0, 500, 300);
@@ -48,14 +59,16 @@ protected:
     T* Novo() {
         auto* f = new T(form);
         f->SetParent(form);
-        f->SetTop(form->ControlCount() * 40);
+        int y = 8;   // below the frames already placed
+        for (int i = 0; i < form->ControlCount() - 1; ++i) y = std::max(y, form->Controls(i)->Top() + form->Controls(i)->Height() + 6);
+        f->SetTop(y);
         return f;
     }
     void Digitar(ui::TWinControl* caixa, const char* texto) {
         if (!caixa->Focused()) caixa->SetFocus();
         ui::TypeText(caixa, texto);
     }
-    TDMTeste* dm = nullptr;
+    teste::TDMTesteSemOrdem* dm = nullptr;
     ui::TForm* form = nullptr;
     TFrameFiltroCampoEstrangeiro* filtro = nullptr;
     std::vector<int> buscas;   // code at each OnAlterar
@@ -120,6 +133,21 @@ TEST_F(FiltroEstrangeiro, DescricaoDigitadaECancelada) {
     ui::SendKey(filtro->edCodigo, ui::VK_F5);   // the search, cancelled: nothing chosen
     ui::SendKey(filtro->edDescricao, ui::VK_F5);
     EXPECT_TRUE(buscas.empty());
+}
+
+TEST_F(FiltroEstrangeiro, DescricaoOuPesquisaEscolhidas) {
+    form->Show();
+    Digitar(filtro->edDescricao, "AL");
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", "501"));
+    clock->Advance(1000);
+    EXPECT_EQ(filtro->GetCodigo(), 501);
+    EXPECT_EQ(filtro->Descricao(), "ALFA");
+    EXPECT_EQ(buscas, std::vector<int>{501});
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", "502", "BE", "Nome"));
+    ui::SendKey(filtro->edCodigo, ui::VK_F5);
+    EXPECT_EQ(filtro->GetCodigo(), 502);
+    EXPECT_EQ(filtro->Descricao(), "BETA");
+    EXPECT_EQ(buscas, (std::vector<int>{501, 502}));
 }
 
 TEST_F(FiltroEstrangeiro, LegendaComDoisPontos) {
@@ -243,5 +271,44 @@ TEST_F(FiltroEstrangeiro, ListaDeVariosCodigos) {
     EXPECT_EQ(multi->ListaItens->Count(), 0);
     EXPECT_EQ(alteracoes, 5) << "Limpar raises nothing";
 }
+
+#ifdef QUARV_TESTE_QT
+// The lookup and filter frames on one real window (screenshot kept for the reviewer).
+TEST_F(FiltroEstrangeiro, FramesEmJanelaQt) {
+    static int argc = 1;
+    static char nome[] = "quarv_framework_test";
+    static char* argv[] = {nome, nullptr};
+    ui::qt::InstallQtBackend(argc, argv);
+    ui::Application().SetInteraction(dialogs);
+    form->SetCaption("Filtros");
+    form->SetBounds(0, 0, 460, 280);
+    filtro->SetCodigo(501);
+    auto* datas = Novo<TframeFiltroDataIniFin>();
+    datas->SetDataInicial(rtl::EncodeDate(2026, 1, 1));
+    auto* campo = Novo<TframeFiltroCampo>();
+    campo->SetBancoDados(&BaseCadastro());
+    campo->Inicializar("Nome", "CAD_TESTE", "NOME", 0);
+    campo->SetHabilitarListaExclusao(true);
+    auto* produto = Novo<TframeFiltroProduto>();
+    produto->SetProduto("P1");
+    db::TDataSet ds;
+    ds.AddField("CODIGO", db::TFieldType::ftInteger);
+    ds.AddField("NOME", db::TFieldType::ftString, 60);
+    ds.Open();
+    ds.Append();
+    ds.FieldByName("CODIGO")->SetAsInteger(502);
+    ds.FieldByName("NOME")->SetAsString("BETA");
+    ds.Post();
+    db::TDataSource fonte;
+    fonte.SetDataSet(&ds);
+    auto* painel = Novo<TframeEdicaoCampoEstrangeiro>();
+    painel->Inicializar("Teste:", &fonte, "CODIGO", "NOME");
+    form->Show();
+    const std::string saida = QUARV_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(saida);
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, saida + "/FramesFiltro.png"));
+    ui::Free(painel);
+}
+#endif
 
 }  // namespace

@@ -133,7 +133,7 @@ TFormFiltrar::TFormFiltrar(ui::TComponent* owner, TDMCadastro* dm) : ui::TForm(o
     btnLimparFiltro->OnClick = [this](ui::TObject*) { LimparFiltro(); };
     rgEOu = new ui::TRadioGroup(this);
     rgEOu->SetName("rgEOu");
-    rgEOu->SetBounds(304, 48, 158, 34);
+    rgEOu->SetBounds(304, 46, 158, 38);
     rgEOu->SetColumns(2);
     rgEOu->Items().Add("e");
     rgEOu->Items().Add("ou");

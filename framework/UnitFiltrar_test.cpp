@@ -6,8 +6,11 @@
 
 #include "common/PastasTeste.h"
 #include "framework/CadastroTeste.h"
+#include "framework/PesquisaTeste.h"
+#include "framework/SelecaoTeste.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/UiTest.h"
+
 
 using namespace quarv;
 using quarv::teste::BaseCadastro;
@@ -156,5 +159,24 @@ TEST_F(Filtro, AdicionarSemCampoOuCondicaoEhRecusado) {
     EXPECT_EQ(dm->FFiltro.Count(), 0);
     ui::Free(f);
 }
+
+#ifdef QUARV_TESTE_QT
+// The window with two lines, as a real window (screenshot kept for the reviewer).
+TEST_F(Filtro, JanelaEmQt) {
+    const std::string saida = teste::JanelasReais(dialogs);
+    auto* f = ui::New<TFormFiltrar>(nullptr, dm.get());
+    bool salvou = false;
+    dialogs->ExpectModal("FormFiltrar", [&](ui::TCustomForm&) {
+        Linha(*f, 1, 0, "AL");
+        Linha(*f, 2, 2, "25");
+        f->CBCampo->UserSelect(3);
+        salvou = ui::qt::SaveScreenshot(*f, saida + "/FormFiltrar.png");
+        f->btnCancelar->Click();
+    });
+    f->ShowModal();
+    EXPECT_TRUE(salvou);
+    ui::Free(f);
+}
+#endif
 
 }  // namespace

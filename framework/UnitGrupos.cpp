@@ -31,7 +31,7 @@ void TFormGrupos::montar() {
     SetName("FormGrupos");
     SetCaption("Grupos");
     SetClientWidth(860);
-    SetClientHeight(640);
+    SetClientHeight(760);
     edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 40);
     edCodigo->SetCharCase(ui::ecUpperCase);
     edDescricao = CampoCadastro(*this, SBEdicao, "edDescricao", "Descrição", "DESCRICAO", 56, 8, 300);
@@ -40,7 +40,7 @@ void TFormGrupos::montar() {
     gbPermissoes->SetName("gbPermissoes");
     gbPermissoes->SetCaption("Permissões");
     gbPermissoes->SetParent(SBEdicao);
-    gbPermissoes->SetBounds(8, 52, 830, 300);
+    gbPermissoes->SetBounds(8, 52, 712, 340);
     gbPermissoes->SetEnabled(false);
 
     // Three columns of permissions; a level has its edit and spin after it.
@@ -48,7 +48,7 @@ void TFormGrupos::montar() {
     const int porColuna = static_cast<int>((permissoes.size() + 2) / 3);
     for (size_t i = 0; i < permissoes.size(); ++i) {
         const TPermissaoGrupo& p = permissoes[i];
-        const int x = 8 + static_cast<int>(i) / porColuna * 275;
+        const int x = 8 + static_cast<int>(i) / porColuna * 234;
         const int y = 18 + static_cast<int>(i) % porColuna * 20;
         if (p.Nivel) {
             TNivel n{p.Coluna, new ui::TCheckBox(this), new ui::TDBEdit(this), new ui::TSpeedButton(this),
@@ -56,27 +56,27 @@ void TFormGrupos::montar() {
             n.Marca->SetName(std::string("ck") + p.Coluna);
             n.Marca->SetCaption(p.Rotulo);
             n.Marca->SetParent(gbPermissoes);
-            n.Marca->SetBounds(x, y, 170, 17);
+            n.Marca->SetBounds(x, y, 150, 17);
             n.Edicao->SetName(std::string("ed") + p.Coluna);
             n.Edicao->SetParent(gbPermissoes);
-            n.Edicao->SetBounds(x + 172, y - 2, 30, 19);
+            n.Edicao->SetBounds(x + 152, y - 2, 30, 19);
             n.Edicao->SetDataSource(&DSLocal);
             n.Edicao->SetDataField(p.Coluna);
             n.Mais->SetName(std::string("sbMais") + p.Coluna);
             n.Mais->SetCaption("+");
             n.Mais->SetParent(gbPermissoes);
-            n.Mais->SetBounds(x + 204, y - 2, 18, 19);
+            n.Mais->SetBounds(x + 184, y - 2, 18, 19);
             n.Menos->SetName(std::string("sbMenos") + p.Coluna);
             n.Menos->SetCaption("-");
             n.Menos->SetParent(gbPermissoes);
-            n.Menos->SetBounds(x + 224, y - 2, 18, 19);
+            n.Menos->SetBounds(x + 204, y - 2, 18, 19);
             niveis_.push_back(n);
         } else {
             auto* c = new ui::TDBCheckBox(this);
             c->SetName(std::string("ck") + p.Coluna);
             c->SetCaption(p.Rotulo);
             c->SetParent(gbPermissoes);
-            c->SetBounds(x, y, 260, 17);
+            c->SetBounds(x, y, 228, 17);
             c->ValueChecked = "1";
             c->ValueUnchecked = "0";
             c->SetDataSource(&DSLocal);
@@ -99,7 +99,7 @@ void TFormGrupos::montar() {
         b->SetHint(DicasTiposSaida[i]);
         b->ShowHint = true;
         b->SetParent(gbPermissoes);
-        b->SetBounds(560 + i * 30, 18 + porColuna * 20 + 14, 28, 24);
+        b->SetBounds(480 + i * 30, 18 + porColuna * 20 + 14, 28, 24);
         b->GroupIndex = 100 + i;
         b->AllowAllUp = true;
         b->OnClick = [this](ui::TObject*) { TipoSaidaClick(); };
@@ -108,12 +108,15 @@ void TFormGrupos::montar() {
 
     GrdDetalhe->Columns().Add()->SetFieldName("FUNCIONARIO");
     GrdDetalhe->Columns().Add()->SetFieldName("NOME");
+    GrdDetalhe->Columns()[0]->SetWidth(90);
+    GrdDetalhe->Columns()[1]->SetWidth(400);
 
     grdContas = new ui::TDBGrid(this);
     grdContas->SetName("grdContas");
     grdContas->SetParent(SBEdicao);
-    grdContas->SetBounds(8, 360, 560, 120);
+    grdContas->SetBounds(8, 400, 560, 110);
     for (const char* campo : {"CONTA", "TIPO", "NUMERO", "NOME_BANCO"}) grdContas->Columns().Add()->SetFieldName(campo);
+    grdContas->Columns()[3]->SetWidth(250);
     grdContas->SetDataSource(&DsContas);
     LigarEventosGrade(*grdContas);
 }

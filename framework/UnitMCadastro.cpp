@@ -2,6 +2,8 @@
 
 #include "common/Funcoes.h"
 #include "framework/DadosMCadastro.h"
+#include "framework/HistoricoAlteracoes.h"
+#include "framework/UnitFiltrar.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -315,15 +317,37 @@ void TFormMCadastro::BtPesquisarClick(ui::TObject*) {
     AtualizaBotoes();
 }
 
+namespace {
+
+// Shows a dialog of the form modally and frees it; true when confirmed.
+template <class Dialogo, class... Args>
+bool MostrarDialogo(ui::TComponent* dono, Args&&... args) {
+    auto* d = ui::New<Dialogo>(dono, std::forward<Args>(args)...);
+    ui::TWeak<Dialogo> vivo(d);
+    bool ok = false;
+    try {
+        ok = d->ShowModal() == ui::mrOk;
+    } catch (...) {
+        ui::Free(vivo.get());
+        throw;
+    }
+    ui::Free(vivo.get());
+    return ok;
+}
+
+}  // namespace
+
 void TFormMCadastro::BtFiltrarClick(ui::TObject*) {
-    // TODO: the filter window once it is available
-    AtualizaBotoes();
+    if (MostrarDialogo<TFormFiltrar>(this, FDM)) {
+        FDM->AplicarFiltro();
+        AtualizaBotoes();
+    }
 }
 
 void TFormMCadastro::BtFecharClick(ui::TObject*) { Close(); }
 
 void TFormMCadastro::ChamaHistoricoAlteracoes(ui::TObject*) {
-    // TODO: the change-history window once it is available
+    MostrarDialogo<TFormHistoricoAlt>(this, FDM->GetTabelaLog(), FDM->GetChavePrincipal(), FDM->FBancoDados);
 }
 
 void TFormMCadastro::btnRelatoriosClick(ui::TObject*) {

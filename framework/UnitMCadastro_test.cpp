@@ -7,6 +7,8 @@
 #include "common/PastasTeste.h"
 #include "framework/CadastroTeste.h"
 #include "framework/DadosMCadastro.h"
+#include "framework/HistoricoAlteracoes.h"
+#include "framework/UnitFiltrar.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -57,6 +59,11 @@ protected:
         bd = &BaseCadastro();
         Executar(*bd, {"delete from CAD_TESTE", "delete from LOG_TABELAS where TABELA = 'CAD_TESTE'",
                        "set generator GEN_CAD_TESTE to 0"});
+    }
+    void TearDown() override {
+        ui::UiTest::TearDown();   // the forms go first
+        // Other tests of the program use the same table.
+        Executar(*bd, {"delete from CAD_TESTE", "delete from LOG_TABELAS where TABELA = 'CAD_TESTE'"});
     }
     TFormTeste* Abrir(bool novaInstancia = false) {
         return AbrirFormCadastro<TFormTeste>(nullptr, false, false, novaInstancia);
@@ -197,6 +204,39 @@ TEST_F(FormCadastro, ModalComFecharAoGravarFechaComEscapeEDepoisDeGravar) {
     vivo = AbrirFormCadastro<TFormTeste>(nullptr, true, true, true);
     ui::Application().ProcessMessages();
     EXPECT_FALSE(vivo);
+}
+
+TEST_F(FormCadastro, FiltroConfirmadoReabreAListaEHistoricoDoRegistro) {
+    Executar(*bd, {"insert into CAD_TESTE (CODIGO, NOME, VALOR) values (1, 'UM', 10)",
+                   "insert into CAD_TESTE (CODIGO, NOME, VALOR) values (2, 'DOIS', 20)",
+                   "insert into CAD_TESTE (CODIGO, NOME, VALOR) values (3, 'TRES', 30)"});
+    TFormTeste* f = Abrir();
+    dialogs->ExpectModal("FormFiltrar", [](ui::TCustomForm& form) {
+        auto& d = static_cast<TFormFiltrar&>(form);
+        d.ListaFiltro->Items().Add("C.VALOR >= 20");
+        d.BtnOKClick();
+    });
+    f->BtFiltrar->Click();
+    EXPECT_TRUE(f->DM().Filtrado());
+    f->DM().TabelaPrincipal.FetchAll();
+    EXPECT_EQ(f->DM().TabelaPrincipal.RecordCount(), 2);
+    dialogs->ExpectModal("FormFiltrar", [](ui::TCustomForm& form) { form.SetModalResult(ui::mrCancel); });
+    f->BtFiltrar->Click();
+    f->DM().TabelaPrincipal.FetchAll();
+    EXPECT_EQ(f->DM().TabelaPrincipal.RecordCount(), 2);
+
+    f->BtAlterar->Click();
+    f->DM().TabelaPrincipal.FieldByName("NOME")->SetAsString("DOIS ALTERADO");
+    f->BtGravar->Click();
+    ASSERT_TRUE(f->BtHistoAlt->Enabled());
+    int linhas = -1;
+    dialogs->ExpectModal("FormHistoricoAlt", [&](ui::TCustomForm& form) {
+        auto& h = static_cast<TFormHistoricoAlt&>(form);
+        linhas = h.DM().QyHistoAlt.RecordCount();
+        form.SetModalResult(ui::mrCancel);
+    });
+    f->BtHistoAlt->Click();
+    EXPECT_EQ(linhas, 1);
 }
 
 TEST_F(FormCadastro, CampoObrigatorioVazioRecebeOFoco) {

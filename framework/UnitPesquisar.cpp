@@ -379,6 +379,13 @@ void TFormPesquisar::criarControles() {
     miDestacarColuna->OnClick = [this](ui::TObject*) { DestacarColuna(); };
     MenuGrid->Items().Add(miDestacarColuna);
     MenuGrid->OnPopup = [this](ui::TObject*) {
+        // Without a right-click on a title just before, the menu is about the
+        // selected column.
+        if (!colunaClicada_) {
+            const int i = GrdPesquisa->SelectedIndex();
+            campoMenu_ = i >= 0 && i < GrdPesquisa->Columns().Count() ? GrdPesquisa->Columns()[i]->FieldName() : "";
+        }
+        colunaClicada_ = false;
         miDestacarColuna->SetEnabled(!campoMenu_.empty());
         miDestacarColuna->SetChecked(std::any_of(camposDestacados_.begin(), camposDestacados_.end(),
                                                  [&](const std::string& c) { return rtl::SameText(c, campoMenu_); }));
@@ -811,6 +818,7 @@ void TFormPesquisar::TituloClicadoDireita(int coluna) {
     campoMenu_.clear();
     if (coluna < 0 || coluna >= GrdPesquisa->Columns().Count()) return;
     campoMenu_ = GrdPesquisa->Columns()[coluna]->FieldName();
+    colunaClicada_ = true;
 }
 
 void TFormPesquisar::ReverterColunas() {
@@ -867,7 +875,7 @@ void TFormPesquisar::Exportar() {
 // ---- Confirming and closing -------------------------------------------------------
 
 void TFormPesquisar::gravarConfiguracoes() {
-    rtl::TIniFile ini(ArquivoIniUsuario());
+    rtl::TMemIniFile ini(ArquivoIniUsuario());
     ini.WriteInteger(secaoEspecifica_, "Pesquisa", CBCampoPesq->ItemIndex());
     ini.WriteString(secaoEspecifica_, "TextoPesquisa", edPesquisa->Text());
     std::string registro;

@@ -173,6 +173,7 @@ private:
     std::map<int, int> larguras_;       // column widths by column index
     bool largurasAlteradas_ = false;
     std::string campoMenu_;             // the field of the title last right-clicked
+    bool colunaClicada_ = false;        // campoMenu_ set by a right-click before the menu
     std::string textoLembrado_;         // text of the last confirmed search
     std::string registroLembrado_;      // first column of the row then chosen
     double inicioConsulta_ = 0;

@@ -2,23 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "common/Funcoes.h"
 #include "common/PastasTeste.h"
 #include "common/Progresso.h"
 #include "framework/PesquisaTeste.h"
+#include "framework/SelecaoTeste.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/UiTest.h"
-
-#ifdef QUARV_TESTE_QT
-#include "platform/ui/qt/QtBackend.h"
-#endif
 
 using namespace quarv;
 using quarv::teste::BasePesquisa;
@@ -406,8 +402,13 @@ TEST_F(Pesquisa, CamposDestacadosEMenuDeColunas) {
     EXPECT_FALSE(f->miDestacarColuna->Checked());
     f->miDestacarColuna->Click();
     EXPECT_EQ(f->pnCamposDestacados->Height(), 42);
+    f->TituloClicadoDireita(1);
     f->MenuGrid->Popup(0, 0);
     EXPECT_TRUE(f->miDestacarColuna->Checked());
+    // Opened without a right-click on a title: the selected column's field.
+    f->GrdPesquisa->SetSelectedIndex(0);
+    f->MenuGrid->Popup(0, 0);
+    EXPECT_FALSE(f->miDestacarColuna->Checked());
     // The memo shows its first line only.
     EXPECT_EQ(f->QyPesquisa().FieldByName("OBS")->DisplayText(), "primeira linha");
 
@@ -448,16 +449,10 @@ TEST_F(Pesquisa, ExportaAGradeNoFormatoDoFiltro) {
 // The window with rows, a legend and a highlighted field, as a real window
 // (screenshot kept for the reviewer).
 TEST_F(Pesquisa, JanelaEmQt) {
-    static int argc = 1;
-    static char nome[] = "quarv_framework_test";
-    static char* argv[] = {nome, nullptr};
-    ui::qt::InstallQtBackend(argc, argv);
-    ui::Application().SetInteraction(dialogs);
+    const std::string saida = teste::JanelasReais(dialogs);
     TRegistrosDestacados regras{{"SITUACAO", rtl::Variant(1), 0, ui::clBlue, "Ativos", false},
                                 {"SITUACAO", rtl::Variant(2), 0, ui::clRed, "Bloqueados", false}};
     auto* f = Novo(regras, false, {"NOME"});
-    const std::string saida = QUARV_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(saida);
     bool salvou = false;
     Modal(f, [&](TFormPesquisar& p) {
         Buscar(p, "NOME", "");

@@ -179,6 +179,7 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     RegistrarTela<TFormGrupos>("Grupos1");
     RegistrarTela("DefineAcesso1", TTela{&typeid(TFormDefineAcesso),
                                          [](ui::TComponent* dono) -> ui::TCustomForm* {
+                                             if (!FormPrincipal) throw rtl::Exception(MsgTelaIndisponivel);
                                              return new TFormDefineAcesso(dono,
                                                                           *FormPrincipal->MenuPrincipal->Menu());
                                          },
@@ -214,6 +215,9 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
 }
 
 TFormPrincipal::~TFormPrincipal() {
+    // A background task still running finishes before the program goes on
+    // to free what it reads.
+    TTarefasThread::AguardarTermino();
     if (FormPrincipal == this) {
         FormPrincipal = nullptr;
         TServicosDados& s = ServicosDados();

@@ -641,6 +641,18 @@ TEST_F(Principal, JanelaPrincipalNoQtSalvaComoImagem) {
     rtl::DeleteFile(arquivo);
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, arquivo));
     EXPECT_GT(rtl::FileSize(arquivo), 0);
+
+    // The group window on group A, in edit.
+    auto* grupos = ui::New<TFormGrupos>(nullptr);
+    grupos->Show();
+    ASSERT_TRUE(grupos->DMGrupos()->Localizar("CODIGO", "A"));
+    grupos->DMGrupos()->Alterar();
+    ui::Application().ProcessMessages();
+    const std::string janelaGrupos = saida + "/FormGrupos.png";
+    rtl::DeleteFile(janelaGrupos);
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*grupos, janelaGrupos));
+    grupos->DMGrupos()->Desistir();
+    ui::Free(grupos);
 }
 #endif
 

@@ -121,12 +121,6 @@ void TframeFiltroCampo::SetMargemEsquerda(int m) {
     cbCampo->SetAnchors(ui::akTop | ui::akRight);
 }
 
-void TframeFiltroCampo::Resized() {
-    TFrame::Resized();
-    // The drop-down list opens as wide as asked even when the box is narrower;
-    // the backend reads DropDownWidth when it shows the list.
-}
-
 std::string TframeFiltroCampo::ListaExclusaoStr() const {
     std::string s;
     for (int i = 0; i < listaExclusao_.Count(); ++i) {

@@ -37,6 +37,7 @@ public:
     void SetTabela(std::string_view s);
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string_view s);
+    // The width of the drop-down list when wider than the box (0: as wide).
     int DropDownWidth() const { return dropDownWidth_; }
     void SetDropDownWidth(int w) { dropDownWidth_ = w; }
     bool HabilitarListaExclusao() const { return habilitarLista_; }
@@ -58,9 +59,6 @@ public:
     void CarregarValores();
     // Edits the exclusion list in its dialog (F4 in the combo, the button).
     void EditarListaExclusao();
-
-protected:
-    void Resized() override;
 
 private:
     std::string nomeCampo_, tabela_, caption_;

@@ -13,6 +13,7 @@ namespace {
 
 class FiltroCampo : public ui::UiTest {
 protected:
+    teste::TPastasTemporarias pastas;
     static void SetUpTestSuite() {
         teste::ExecutarSQL("recreate table TESTE_FILTRO_CAMPO (VALOR varchar(20))");
         for (const char* v : {"'NORTE'", "''", "'  '", "null", "'SUL'", "'NORTE'", "'O''NEIL'"})
@@ -138,8 +139,13 @@ TEST_F(FiltroCampo, CidadeERegiao) {
     EXPECT_EQ(cr->frameFiltroCidade->lblCampo->Caption(), "Cidade");
     EXPECT_EQ(cr->frameFiltroRegiao->lblCampo->Caption(), "Regiao");
     EXPECT_EQ(cr->frameFiltroRegiao->Tabela(), "CLIENTES");
+    teste::ExecutarSQL("delete from PESSOAS where CODIGO = 900001");
+    teste::ExecutarSQL("insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (900001, 'CLIENTE DO NORTE')");
+    teste::ExecutarSQL("insert into CLIENTES (CODIGO, REGIAO) values (900001, 'NORTE')");
     cr->frameFiltroCidade->CarregarValores();
     EXPECT_TRUE(cr->frameFiltroCidade->cbCampo->Items().Contains("PORTO VELHO"));
+    cr->frameFiltroRegiao->CarregarValores();
+    EXPECT_EQ(cr->frameFiltroRegiao->cbCampo->Items().Text(), "NORTE\r\n");
     cr->frameFiltroCidade->cbCampo->SetText("PORTO VELHO");
     cr->frameFiltroRegiao->cbCampo->SetText("NORTE");
     EXPECT_EQ(cr->GetCidade(), "PORTO VELHO");
@@ -148,6 +154,7 @@ TEST_F(FiltroCampo, CidadeERegiao) {
     EXPECT_EQ(cr->GetCidade(), "");
     EXPECT_EQ(cr->GetRegiao(), "");
     teste::ExecutarSQL("delete from CIDADES where CODIGO = 900001");
+    teste::ExecutarSQL("delete from PESSOAS where CODIGO = 900001");
 }
 
 }  // namespace

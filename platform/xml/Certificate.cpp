@@ -22,6 +22,9 @@ namespace xml {
 struct TCertificado::Impl {
     X509* cert = nullptr;
     EVP_PKEY* key = nullptr;
+    // The certificate in Base64 (DER), made once: every signature carries it.
+    mutable std::once_flag base64Feito;
+    mutable std::string base64;
     ~Impl() {
         X509_free(cert);
         EVP_PKEY_free(key);
@@ -250,7 +253,11 @@ std::string TCertificado::DER() const {
     return r;
 }
 
-std::string TCertificado::Base64() const { return rtl::Base64Encode(DER()); }
+std::string TCertificado::Base64() const {
+    const Impl& i = Need(impl_);
+    std::call_once(i.base64Feito, [&] { i.base64 = rtl::Base64Encode(DER()); });
+    return i.base64;
+}
 
 std::string TCertificado::PEM() const {
     BioPtr b(BIO_new(BIO_s_mem()));
@@ -262,6 +269,8 @@ std::string TCertificado::Assinar(std::string_view dados, TAlgoritmoDigest alg) 
     const Impl& i = Need(impl_);
     if (!i.key) throw EXmlError("O certificado digital não tem chave privada");
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    // One signature per context: the final step need not keep a copy of it.
+    if (ctx) EVP_MD_CTX_set_flags(ctx, EVP_MD_CTX_FLAG_FINALISE);
     std::string sig;
     size_t len = 0;
     bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, Md(alg), nullptr, i.key) == 1 &&

@@ -86,8 +86,9 @@ private:
             std::memcpy(&a, s.data(), 8);
             std::memcpy(&b, s.data() + n - 8, 8);
             b += n;
-        } else {
-            for (size_t i = 0; i < n; ++i) a = (a << 8) | static_cast<unsigned char>(s[i]);
+        } else if (n > 0) {
+            auto c = [&](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(s[i])); };
+            a = c(0) | c(n / 2) << 8 | c(n - 1) << 16 | c(n > 1 ? 1 : 0) << 24 | c(n > 2 ? n - 2 : 0) << 32;
         }
         const uint64_t h = a * 0x9E3779B97F4A7C15ull ^ b * 0xC2B2AE3D27D4EB4Full;
         return static_cast<size_t>(h ^ (h >> 31));
@@ -416,8 +417,13 @@ private:
 
     bool Fim() {
         p_ += 2;  // "</"
-        std::string_view nome;
-        if (!Nome(nome) || nome != pilha_.back().nome) return false;
+        // The name of the open element, and nothing more of a name.
+        const std::string_view esperado = pilha_.back().nome;
+        if (static_cast<size_t>(fim_ - p_) < esperado.size() ||
+            std::memcmp(p_, esperado.data(), esperado.size()) != 0)
+            return false;
+        p_ += esperado.size();
+        if (p_ < fim_ && (kTabela.nome[static_cast<unsigned char>(*p_)] || *p_ == ':')) return false;
         PularEspacos();
         if (!Literal(">")) return false;
         const TAberto a = pilha_.back();

@@ -502,6 +502,9 @@ TEST(Schema, OfficialNfeSchemasCompileAndValidateAcrossThreads) {
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(failures.load(), 0);
+    // Both are plain XML: our reader answers, the library's parser is not needed.
+    EXPECT_EQ(detail::LeituraDireta(*stat, ok), detail::TLeituraDireta::Valido);
+    EXPECT_EQ(detail::LeituraDireta(*stat, bad), detail::TLeituraDireta::Invalido);
     std::vector<std::string> e;
     EXPECT_FALSE(nfe->Validate(std::string_view(ok), &e)) << "an NFe schema does not accept a status request";
 }
