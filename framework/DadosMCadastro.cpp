@@ -309,10 +309,13 @@ void TDMCadastro::PostarDataSets() {
     GetDataSets(sets);
     for (db::TIBDataSet* ds : sets)
         if (ds != &TabelaPrincipal && ds->Active() && EmEdicaoOuChave(*ds)) {
+            // The control that has the focus still holds what was typed last.
+            ds->UpdateRecord();
             ValidarCamposObrigatorios(*ds);
             ds->Post();
         }
     if (TabelaPrincipal.Active() && EmEdicaoOuChave(TabelaPrincipal)) {
+        TabelaPrincipal.UpdateRecord();
         ValidarCamposObrigatorios(TabelaPrincipal);
         TabelaPrincipal.Post();
     }

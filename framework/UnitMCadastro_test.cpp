@@ -251,6 +251,18 @@ TEST_F(FormCadastro, CampoObrigatorioVazioRecebeOFoco) {
     f->BtDesistir->Click();
 }
 
+// A shortcut saves while the edit still has the focus: what was typed in it
+// is saved and satisfies the required-field check.
+TEST_F(FormCadastro, GravarComOFocoNoCampoLevaOTextoDigitado) {
+    TFormTeste* f = Abrir();
+    f->Show();
+    f->BtNovo->Click();
+    f->edNome->SetFocus();
+    f->edNome->SetText("DIGITADO");
+    f->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE"), "DIGITADO");
+}
+
 TEST_F(FormCadastro, ProximoCodigoDigitadoVaiParaOGeradorMenosUm) {
     TFormTeste* f = Abrir();
     dialogs->ExpectInput("Informe o código desejado para o próximo registro: ", std::string("100"));
