@@ -4,6 +4,7 @@
 
 #include "common/AcessoDados.h"
 #include "common/Atualizador.h"
+#include "common/BackupForm.h"
 #include "common/BinarioDados.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
@@ -505,6 +506,12 @@ void TFormPrincipal::FormShow() {
     if (!Conectado() || Usuario.Codigo == 0) return;
     avisarVencimentosInicio();
     abrirAgendaServicos();
+    try {
+        // The check itself counts the hours since this user's last one.
+        VerificarBackups(Item("ManutenodeBackup1"));
+    } catch (const std::exception& e) {
+        Logar("FormShow", e.what());
+    }
     ServicosCompras().AvisarDocumentosNaoManifestados();
 }
 

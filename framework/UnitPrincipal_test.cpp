@@ -120,6 +120,8 @@ protected:
         Sql(bd, "insert into ACESSO (GRUPO, ITEMMENU, NIVEL) values ('B', 'Bancos1', 0)");
         Sql(bd, "update PARAMETROS set CNPJ = '11.222.333/0001-81', NOMEEMPRESA = 'EMPRESA TESTE' "
                 "where EMPRESA = 1");
+        // The start-up backup check would ask the maker's service.
+        GravarConfiguracao("backup.notificar_avisos", TipoConfigBooleano, 0, &bd);
         bd.Close();
     }
 
@@ -841,6 +843,7 @@ TEST(PrincipalCadastroInicial, BaseSemFuncionariosEntraParaCadastrarOPrimeiro) {
         CriarBase(bd, "vazia.fdb");
         c.SetCaminhoBD(bd.DatabaseName);
         Sql(bd, "update PARAMETROS set CNPJ = '11.222.333/0001-81' where EMPRESA = 1");
+        GravarConfiguracao("backup.notificar_avisos", TipoConfigBooleano, 0, &bd);
     }
     LimparUsuario(Usuario);
     LiberarParametros();
