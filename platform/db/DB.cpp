@@ -627,6 +627,14 @@ void TDataSet::FetchAll() {
     }
 }
 
+int TDataSet::FetchMore(int count) {
+    checkActive();
+    int n = 0;
+    if (Unidirectional) return n;
+    while (n < count && fetchNext()) ++n;
+    return n;
+}
+
 void TDataSet::calcFields(TRecordBuffer& b) {
     if (!hasCalc_ || !OnCalcFields) return;
     TDataSetState saved = state_;

@@ -280,6 +280,11 @@ public:
     int RecNo() const;   // 1-based, 0 when there is no current record
     void SetRecNo(int n);
     void FetchAll();
+    // Reads up to count more records without moving the cursor or telling
+    // the controls (a grid scrolled to its end); returns how many came.
+    int FetchMore(int count);
+    // Nothing is left to read (unidirectional sets read only by moving).
+    bool FetchedAll() const { return allFetched_ || Unidirectional; }
 
     // Locate: the first record (from the first) whose fields (names joined by
     // ";") equal the values; moves there and returns true, or stays.

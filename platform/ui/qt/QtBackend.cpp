@@ -128,10 +128,11 @@ protected:
     // whose widgets have no click of their own (labels, images, panels).
     bool mouse(QObject* obj, QMouseEvent* e) {
         TControl* c = backend.controlOf(obj);
-        if (!c || backend.directControl(obj) != c) return false;
+        QPoint p = e->position().toPoint();
+        const QPoint local = p;
+        if (!c || !backend.controlPoint(obj, c, p)) return false;
         TMouseButton b = e->button() == Qt::RightButton ? mbRight : e->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
         TShiftState shift = shiftOf(e->modifiers(), 0);
-        QPoint p = e->position().toPoint();
         TWeak<TControl> alive(c);
         if (e->type() != QEvent::MouseButtonRelease && Application().OnUserInput)
             backend.guard([&] { Application().OnUserInput(c); });
@@ -142,7 +143,7 @@ protected:
             break;
         case QEvent::MouseButtonRelease:
             if (c->OnMouseUp) backend.guard([&] { c->OnMouseUp(c, b, shift, p.x(), p.y()); });
-            if (alive && b == mbLeft && selfClicking(c) && QRect(QPoint(0, 0), static_cast<QWidget*>(obj)->size()).contains(p))
+            if (alive && b == mbLeft && selfClicking(c) && QRect(QPoint(0, 0), static_cast<QWidget*>(obj)->size()).contains(local))
                 backend.guard([&] { c->Click(); });
             break;
         default:
@@ -234,6 +235,20 @@ void QtBackend::registerWidget(QWidget* w, TControl* c) {
     if (!controls_.contains(w))
         QObject::connect(w, &QObject::destroyed, filter_, [this, w] { controls_.remove(w); });
     controls_.insert(w, c);
+}
+
+void QtBackend::registerMouseArea(QWidget* w, std::function<QPoint(QPoint)> map) {
+    if (!mouseAreas_.contains(w))
+        QObject::connect(w, &QObject::destroyed, filter_, [this, w] { mouseAreas_.remove(w); });
+    mouseAreas_.insert(w, std::move(map));
+}
+
+bool QtBackend::controlPoint(QObject* o, TControl* c, QPoint& p) const {
+    if (directControl(o) == c) return true;
+    auto it = mouseAreas_.find(o);
+    if (it == mouseAreas_.end()) return false;
+    p = it.value()(p);
+    return true;
 }
 
 TControl* QtBackend::controlOf(QObject* o) const {

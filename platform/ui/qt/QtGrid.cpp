@@ -1,6 +1,11 @@
 // The data grid's peer: a table view over a model that reads the cells from
 // the TDBGrid (which reads the rows in place). Keys go to the model through
 // the backend's filter; clicks, title clicks and column resizes are passed on.
+// The mouse over the cells and titles reaches the grid's mouse events in the
+// grid's own layout: the indicator 12 wide, then the columns at their widths
+// from the first (whatever the scrolling), so the column under the pointer
+// is found from the widths. Rows are read from the set as the view scrolls
+// to its end, a batch at a time.
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QGuiApplication>
@@ -21,11 +26,15 @@ QColor qcolor(TColor c) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
+constexpr int IndicatorWidth = 12;
+constexpr int FetchBatch = 100;
+
 class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(TDBGrid* g) : grid(g) { mapColumns(); }
     TDBGrid* grid;
     std::vector<int> cols;   // visible columns: view column -> grid column
+    int rows = 0;            // rows the view knows of
 
     void mapColumns() {
         cols.clear();
@@ -35,19 +44,37 @@ public:
     void reset() {
         beginResetModel();
         mapColumns();
+        rows = grid->RowCount();
         endResetModel();
+    }
+    // More rows to read: only while browsing (an edited or inserted row
+    // keeps its place).
+    bool canFetchMore(const QModelIndex& parent) const override {
+        db::TDataSet* ds = grid->DataSet();
+        return !parent.isValid() && ds && ds->Active() && ds->State() == db::TDataSetState::dsBrowse &&
+               !ds->FetchedAll();
+    }
+    void fetchMore(const QModelIndex& parent) override {
+        if (!canFetchMore(parent)) return;
+        grid->DataSet()->FetchMore(FetchBatch);
+        int now = grid->RowCount();
+        if (now <= rows) return;
+        beginInsertRows({}, rows, now - 1);
+        rows = now;
+        endInsertRows();
     }
     int viewColumn(int gridCol) const {
         for (size_t i = 0; i < cols.size(); ++i)
             if (cols[i] == gridCol) return static_cast<int>(i);
         return -1;
     }
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid->RowCount(); }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows; }
     int columnCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(cols.size());
     }
     QVariant data(const QModelIndex& idx, int role) const override {
-        if (!idx.isValid() || idx.column() >= static_cast<int>(cols.size())) return {};
+        if (!idx.isValid() || idx.column() >= static_cast<int>(cols.size()) || idx.row() >= grid->RowCount())
+            return {};
         int col = cols[static_cast<size_t>(idx.column())];
         switch (role) {
         case Qt::DisplayRole: return q(grid->CellText(idx.row(), col));
@@ -97,10 +124,21 @@ std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent)
     w->verticalHeader()->setDefaultSectionSize(20);
     w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     w->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    w->verticalHeader()->setFixedWidth(IndicatorWidth);
     auto p = std::make_unique<Peer>(b, &grid, w);
     b.registerWidget(w, &grid);
     Peer* peer = p.get();
     TDBGrid* g = &grid;
+    // Presses and double clicks on the cells and the titles are the grid's.
+    auto indicator = [w] { return w->verticalHeader()->isVisible() ? IndicatorWidth : 0; };
+    b.registerMouseArea(w->viewport(), [w, indicator](QPoint p) {
+        int title = w->horizontalHeader()->isVisible() ? w->horizontalHeader()->height() : 0;
+        return QPoint(indicator() + p.x() + w->horizontalHeader()->offset(),
+                      title + p.y() + w->verticalHeader()->offset());
+    });
+    b.registerMouseArea(w->horizontalHeader()->viewport(), [w, indicator](QPoint p) {
+        return QPoint(indicator() + p.x() + w->horizontalHeader()->offset(), p.y());
+    });
 
     auto widths = [w, model, g] {
         for (size_t i = 0; i < model->cols.size(); ++i)

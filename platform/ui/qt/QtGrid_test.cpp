@@ -2,6 +2,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "platform/ui/DBCtrls.h"
@@ -161,6 +163,151 @@ TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
     Application().ProcessMessages();
     ASSERT_TRUE(qt::SaveScreenshot(*f, OutputDir() + "/FormProdutosGrid.png"));
     Free(f);
+}
+
+// A set read a row at a time, as a query's cursor is.
+class LazyDataSet : public db::TDataSet {
+public:
+    explicit LazyDataSet(int rows) : total_(rows) {}
+    int fetched = 0;
+
+protected:
+    void InternalOpen() override {
+        fetched = 0;
+        AddDefaultField("CODIGO", TFieldType::ftInteger, 0);
+        AddDefaultField("NOME", TFieldType::ftString, 20);
+        BindFields();
+    }
+    bool FetchRecord(db::TRecordBuffer& buf) override {
+        if (fetched >= total_) return false;
+        ++fetched;
+        db::TField* code = FieldByName("CODIGO");
+        db::TField* name = FieldByName("NOME");
+        buf.num[FieldSlot(*code)] = fetched;
+        buf.str[FieldSlot(*name)] = "Item " + std::to_string(fetched);
+        for (db::TField* f : {code, name})
+            reinterpret_cast<uint64_t&>(buf.num[NullBase() + f->Index() / 64]) &= ~(uint64_t(1) << f->Index());
+        return true;
+    }
+
+private:
+    int total_;
+};
+
+class QtGridMouseTest : public qt::QtUiTest {
+protected:
+    void SetUp() override {
+        QtUiTest::SetUp();
+        lazy.Open();
+        src.SetDataSet(&lazy);
+        form = New<TForm>(&Application());
+        form->SetName("FormLista");
+        form->SetClientWidth(400);
+        form->SetClientHeight(240);
+        grid = new TDBGrid(form);
+        grid->SetParent(form);
+        grid->SetAlign(alClient);
+        grid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect);
+        grid->SetReadOnly(true);
+        grid->SetDataSource(&src);
+        grid->Columns().Add()->SetFieldName("CODIGO");
+        grid->Columns()[0]->SetWidth(80);
+        grid->Columns().Add()->SetFieldName("NOME");
+        grid->Columns()[1]->SetWidth(150);
+        form->Show();
+        Application().ProcessMessages();
+        view = qobject_cast<QTableView*>(static_cast<qt::Peer*>(grid->Peer())->widget.data());
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override {
+        Free(form);
+        QtUiTest::TearDown();
+    }
+    static void send(QWidget* to, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+        QMouseEvent e(type, QPointF(at), QPointF(to->mapToGlobal(at)), button, button, Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    }
+    // The column under a grid point, found from the widths after the indicator.
+    int columnAt(int x) const {
+        int edge = 12;
+        for (int i = 0; i < grid->Columns().Count(); ++i)
+            if (x < (edge += grid->Columns()[i]->Width())) return i;
+        return -1;
+    }
+    LazyDataSet lazy{1000};
+    db::TDataSource src;
+    TForm* form = nullptr;
+    TDBGrid* grid = nullptr;
+    QTableView* view = nullptr;
+};
+
+TEST_F(QtGridMouseTest, RowsAreReadAsTheViewScrollsToTheEnd) {
+    QAbstractItemModel* m = view->model();
+    // A screenful is read at once, not the whole set.
+    EXPECT_GT(m->rowCount(), 240 / 20);
+    EXPECT_LT(lazy.fetched, 1000);
+    EXPECT_EQ(m->rowCount(), grid->RowCount());
+    for (int i = 0; i < 50 && m->rowCount() < 1000; ++i) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        Application().ProcessMessages();
+    }
+    EXPECT_EQ(m->rowCount(), 1000);
+    EXPECT_EQ(m->data(m->index(999, 1)).toString(), "Item 1000");
+    // Reading on never moved the cursor.
+    EXPECT_EQ(lazy.RecNo(), 1);
+    EXPECT_FALSE(m->canFetchMore({}));
+
+    // While a row is being inserted, nothing more is read.
+    LazyDataSet other(500);
+    other.Open();
+    src.SetDataSet(&other);
+    Application().ProcessMessages();
+    int shown = m->rowCount();
+    other.Insert();
+    EXPECT_FALSE(m->canFetchMore({}));
+    m->fetchMore({});
+    EXPECT_EQ(m->rowCount(), shown);
+    other.Cancel();
+    src.SetDataSet(nullptr);
+}
+
+TEST_F(QtGridMouseTest, RightClickOnATitleTellsTheColumn) {
+    std::vector<std::pair<TMouseButton, int>> downs;
+    grid->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int) { downs.emplace_back(b, x); };
+    QHeaderView* h = view->horizontalHeader();
+    for (int section : {1, 0}) {
+        int x = h->sectionViewportPosition(section) + h->sectionSize(section) - 3;
+        send(h->viewport(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(x, h->height() / 2));
+        send(h->viewport(), QEvent::MouseButtonRelease, Qt::RightButton, QPoint(x, h->height() / 2));
+    }
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].first, mbRight);
+    EXPECT_EQ(columnAt(downs[0].second), 1);
+    EXPECT_EQ(columnAt(downs[1].second), 0);
+
+    // Scrolled sideways, the point still falls in the column clicked.
+    grid->Columns()[0]->SetWidth(500);
+    Application().ProcessMessages();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    Application().ProcessMessages();
+    ASSERT_GT(h->offset(), 0);
+    int x = h->sectionViewportPosition(1) + 5;
+    send(h->viewport(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(x, 4));
+    ASSERT_EQ(downs.size(), 3u);
+    EXPECT_EQ(columnAt(downs[2].second), 1);
+}
+
+TEST_F(QtGridMouseTest, DoubleClickOnARowReachesTheGrid) {
+    int dbl = 0;
+    grid->OnDblClick = [&](TObject*) { ++dbl; };
+    QPoint at = view->visualRect(view->model()->index(2, 1)).center();
+    send(view->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, at);
+    send(view->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    send(view->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, at);
+    send(view->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    Application().ProcessMessages();
+    EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(lazy.RecNo(), 3);
 }
 
 }  // namespace

@@ -80,6 +80,11 @@ public:
     // Widgets leave the map when Qt deletes them (no stale addresses).
     void registerWidget(QWidget* w, TControl* c);
     void unregisterWidget(QWidget* w) { controls_.remove(w); }
+    // An inner widget whose mouse events are its control's own, at the point
+    // map gives for the inner widget's one (the control's coordinates).
+    void registerMouseArea(QWidget* w, std::function<QPoint(QPoint)> map);
+    // Where a mouse point of o is for its control (false: not its own).
+    bool controlPoint(QObject* o, TControl* c, QPoint& p) const;
     QWidget* hostFor(TWinControl* parent) const;
 
     void buildMenu(QMenu* into, TMenuItem& item);
@@ -89,6 +94,7 @@ private:
     void attach(TControl& c);
     std::unique_ptr<Peer> makePeer(TControl& c, QWidget* parent);
     QHash<QObject*, TControl*> controls_;
+    QHash<QObject*, std::function<QPoint(QPoint)>> mouseAreas_;
     std::exception_ptr deferred_;
     QAbstractEventDispatcher* dispatcher_ = nullptr;
     QObject* filter_ = nullptr;
