@@ -55,6 +55,20 @@ void Executar(TIBDatabase* bd, const std::string& sql, P preparar, L ler) {
 void SemParametros(TIBSQL&) {}
 void SemLeitura(TIBSQL&) {}
 
+// Tells every station that the requests changed ("novaaut"), through the
+// connection the change was written on: a module on another database than
+// the main one tells that database's stations.
+void AvisarAutorizacoes(TIBDatabase* bd) {
+    try {
+        Executar(
+            bd, "execute procedure SP_GERAEVENTO(:EVENTO)",
+            [](TIBSQL& q) { q.ParamByName("EVENTO")->SetAsString(EventoNovaAutorizacao); }, SemLeitura);
+    } catch (const rtl::Exception& e) {
+        // The change itself is committed; the other stations see it at their next look.
+        LogErro("AvisarAutorizacoes", e.what());
+    }
+}
+
 const char* const SQLSenha =
     "select FU.SENHA\n"
     "from FUNCIONARIOS FU\n"
@@ -459,7 +473,7 @@ int TDMAcesso::SolicitarAutorizacao(const std::string& info, const std::string& 
                      q.ParamByName("PERMISSAO")->Clear();
                  },
                  SemLeitura);
-        if (DMDados) GerarEvento(EventoNovaAutorizacao);
+        AvisarAutorizacoes(Banco());
         return id;
     } catch (const rtl::Exception& e) {
         LogCentralAutorizacao(e.Message());
@@ -491,7 +505,7 @@ bool TDMAcesso::CancelarRequisicao(int id, int tipo) {
     }
     if (linhas > 0) {
         ExcluirArquivoBinario(Banco(), NomeCaptura(id));
-        if (DMDados) GerarEvento(EventoNovaAutorizacao);
+        AvisarAutorizacoes(Banco());
     }
     return linhas > 0;
 }
@@ -526,7 +540,7 @@ void TDMAcesso::ResponderRequisicao(int id, int situacao, int autorizador, const
         throw rtl::Exception(rtl::Format("A requisição %d não está mais pendente (já foi %s). A resposta não foi gravada.",
                                          {static_cast<int64_t>(id), std::string(estado)}));
     }
-    if (DMDados) GerarEvento(EventoNovaAutorizacao);
+    AvisarAutorizacoes(Banco());
 }
 
 TRespostaAutorizacao TDMAcesso::LerResposta(int id) {

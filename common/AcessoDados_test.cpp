@@ -3,12 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "common/PastasTeste.h"
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
+#include "platform/db/IBEvents.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/ui/ExtCtrls.h"
@@ -17,6 +27,8 @@
 #include "schema/Esquema.h"
 
 using namespace quarv;
+
+extern char** environ;
 
 namespace {
 
@@ -502,6 +514,108 @@ TEST_F(Acesso, StatusDaSessaoAcompanhaAConexao) {
     EXPECT_EQ(Valor(bd, sql), "0") << "closed before the disconnect";
     AtualizarStatusSessao(StatusAcessoAberto);
     EXPECT_EQ(Valor(bd, sql), "0") << "nothing while disconnected";
+}
+
+// ---- Two stations on a Firebird server on 127.0.0.1 (scripts/test-services.sh;
+// skipped without it): a second process is the supervisor's station, told of
+// the request by "novaaut", and answers it.
+
+TOpcoesBaseDados OpcoesServidor(std::map<std::string, std::string>& s) {
+    TOpcoesBaseDados o;
+    o.Usuario = s["QUARV_FB_USER"];
+    o.Senha = s["QUARV_FB_PASSWORD"];
+    o.GravacaoForcada = false;
+    return o;
+}
+
+// Runs only inside the second process.
+TEST(AutorizacaoServidor, EstacaoDoSupervisor) {
+    const char* base = std::getenv("QUARV_AUT_BASE");
+    const char* pronto = std::getenv("QUARV_AUT_PRONTO");
+    if (!base || !pronto) GTEST_SKIP() << "runs as the supervisor's station only";
+    auto s = db::test::ServerSettings();
+    db::TIBDatabase bd;
+    bd.DatabaseName = base;
+    AplicarOpcoes(bd, OpcoesServidor(s));
+    bd.Open();
+    std::atomic<int> avisos{0};
+    db::SetEventPoster([](std::function<void()> fn) { fn(); });
+    {
+        db::TIBEvents ev(&bd);
+        ev.Events().Add(EventoNovaAutorizacao);
+        ev.OnEventAlert = [&](db::TIBEvents&, const std::string& nome, int n) {
+            if (nome == EventoNovaAutorizacao) avisos += n;
+        };
+        ev.RegisterEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::ofstream(pronto) << "pronto\n";
+        for (int i = 0; i < 200 && avisos == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ev.UnRegisterEvents();
+    }
+    db::SetEventPoster(nullptr);
+    ASSERT_GT(avisos.load(), 0) << "the request was not announced";
+    const int id = std::stoi(Valor(bd, "select max(ID) from AUTORIZACAO where SITUACAO = 0"));
+    TDMAcesso central(nullptr, &bd);
+    EXPECT_EQ(central.CapturaRequisicao(id), "jpeg da tela");
+    central.ResponderRequisicao(id, SituacaoAutorizada, 102, "pode dar");
+    bd.Close();
+}
+
+TEST(AutorizacaoServidor, SupervisorDeOutraEstacaoAutorizaPeloServidor) {
+    auto s = db::test::ServerSettings();
+    if (s.count("QUARV_FB_SERVER") == 0) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+    DefinirIteracoesSenha(1000);
+    const std::string arquivo = s["QUARV_FB_DATA"] + "/autorizacao.fdb";
+    std::filesystem::remove(arquivo);
+    const std::string caminho = s["QUARV_FB_SERVER"] + ":" + arquivo;
+    CriarBaseDados(caminho, OpcoesServidor(s));
+    db::TIBDatabase bd;
+    bd.DatabaseName = caminho;
+    AplicarOpcoes(bd, OpcoesServidor(s));
+    bd.Open();
+    Funcionario(bd, 101, "ANA", GerarHashSenha("ana"));
+    Funcionario(bd, 102, "BETO", GerarHashSenha("chefe"), 0, "S", 1);
+
+    const std::string pronto = db::test::TempFolder() + "/supervisor.pronto";
+    std::filesystem::remove(pronto);
+    std::string self = "/proc/self/exe";
+    std::vector<std::string> args = {self, "--gtest_filter=AutorizacaoServidor.EstacaoDoSupervisor"};
+    std::vector<std::string> envs;
+    for (char** e = environ; *e; ++e) envs.emplace_back(*e);
+    envs.emplace_back("QUARV_AUT_BASE=" + caminho);
+    envs.emplace_back("QUARV_AUT_PRONTO=" + pronto);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : envs) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    for (int i = 0; i < 200 && !std::filesystem::exists(pronto); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(std::filesystem::exists(pronto)) << "the supervisor's station did not start";
+
+    Usuario.Codigo = 101;
+    NumeroAcesso = 9;
+    TDMAcesso dm(nullptr, &bd);
+    dm.SetCapturaTela("jpeg da tela");
+    const int id = dm.SolicitarAutorizacao("Desconto de 15% na venda 7", "cliente antigo");
+    TRespostaAutorizacao r;
+    for (int i = 0; i < 200; ++i) {
+        r = dm.LerResposta(id);
+        if (r.Situacao != SituacaoPendente) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the supervisor's station failed";
+    EXPECT_EQ(r.Situacao, SituacaoAutorizada);
+    EXPECT_EQ(r.Autorizador, 102);
+    EXPECT_EQ(r.NomeAutorizador, "PESSOA BETO");
+    EXPECT_EQ(r.Justificativa, "pode dar");
+    LimparUsuario(Usuario);
+    NumeroAcesso = 0;
+    bd.DropDatabase();
 }
 
 }  // namespace
