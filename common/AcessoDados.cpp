@@ -55,20 +55,6 @@ void Executar(TIBDatabase* bd, const std::string& sql, P preparar, L ler) {
 void SemParametros(TIBSQL&) {}
 void SemLeitura(TIBSQL&) {}
 
-// Tells every station that the requests changed ("novaaut"), through the
-// connection the change was written on: a module on another database than
-// the main one tells that database's stations.
-void AvisarAutorizacoes(TIBDatabase* bd) {
-    try {
-        Executar(
-            bd, "execute procedure SP_GERAEVENTO(:EVENTO)",
-            [](TIBSQL& q) { q.ParamByName("EVENTO")->SetAsString(EventoNovaAutorizacao); }, SemLeitura);
-    } catch (const rtl::Exception& e) {
-        // The change itself is committed; the other stations see it at their next look.
-        LogErro("AvisarAutorizacoes", e.what());
-    }
-}
-
 const char* const SQLSenha =
     "select FU.SENHA\n"
     "from FUNCIONARIOS FU\n"
@@ -473,7 +459,7 @@ int TDMAcesso::SolicitarAutorizacao(const std::string& info, const std::string& 
                      q.ParamByName("PERMISSAO")->Clear();
                  },
                  SemLeitura);
-        AvisarAutorizacoes(Banco());
+        GerarEvento(EventoNovaAutorizacao, Banco());
         return id;
     } catch (const rtl::Exception& e) {
         LogCentralAutorizacao(e.Message());
@@ -505,7 +491,7 @@ bool TDMAcesso::CancelarRequisicao(int id, int tipo) {
     }
     if (linhas > 0) {
         ExcluirArquivoBinario(Banco(), NomeCaptura(id));
-        AvisarAutorizacoes(Banco());
+        GerarEvento(EventoNovaAutorizacao, Banco());
     }
     return linhas > 0;
 }
@@ -540,7 +526,7 @@ void TDMAcesso::ResponderRequisicao(int id, int situacao, int autorizador, const
         throw rtl::Exception(rtl::Format("A requisição %d não está mais pendente (já foi %s). A resposta não foi gravada.",
                                          {static_cast<int64_t>(id), std::string(estado)}));
     }
-    AvisarAutorizacoes(Banco());
+    GerarEvento(EventoNovaAutorizacao, Banco());
 }
 
 TRespostaAutorizacao TDMAcesso::LerResposta(int id) {

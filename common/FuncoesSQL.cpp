@@ -1,6 +1,7 @@
 #include "common/FuncoesSQL.h"
 
 #include "platform/db/DB.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv {
 
@@ -27,6 +28,11 @@ void AdicionarCondicao(std::string& sql, int conector, std::string_view condicao
 std::string NomeCampoOrigem(const db::TField& campo) {
     size_t p = campo.Origin.find(';');
     return p == std::string::npos ? campo.Origin : campo.Origin.substr(0, p);
+}
+
+std::string ExpressaoDoCampo(const db::TField& campo) {
+    std::string e = rtl::Trim(NomeCampoOrigem(campo));
+    return e.empty() ? campo.FieldName() : e;
 }
 
 std::string NomeCampoDestino(const db::TField& campo) {

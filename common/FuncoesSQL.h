@@ -26,5 +26,8 @@ void AdicionarCondicao(std::string& sql, int conector, std::string_view condicao
 std::string NomeCampoOrigem(const db::TField& campo);
 // The part after the first ";" (all of it without one).
 std::string NomeCampoDestino(const db::TField& campo);
+// The field's expression in conditions: the Origin part before ";", trimmed,
+// or the field's name when the field has no origin.
+std::string ExpressaoDoCampo(const db::TField& campo);
 
 }  // namespace quarv

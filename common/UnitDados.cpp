@@ -440,11 +440,11 @@ void GravarLogTabela(TIBTransaction& transacao, std::string_view tabela, std::st
     q.ExecQuery();
 }
 
-void GerarEvento(std::string_view evento) {
+void GerarEvento(std::string_view evento, TIBDatabase* bd) {
     TIBTransaction* tr = nullptr;
     try {
         TIBSQL q;
-        tr = CriarTransacao(q);
+        tr = CriarTransacaoBD(q, bd);
         q.SQL().SetText("execute procedure SP_GERAEVENTO(:EVENTO)");
         q.ParamByName("EVENTO")->SetAsString(evento);
         tr->StartTransaction();

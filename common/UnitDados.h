@@ -175,8 +175,9 @@ rtl::TDateTime DataHoraServidor(db::TIBDatabase* bd = nullptr);
 // here); a supervisor of 0 or less is stored as null.
 void GravarLogTabela(db::TIBTransaction& transacao, std::string_view tabela, std::string_view chave,
                      std::string_view tipo, int usuario, int supervisor, std::string_view justificativa);
-// Posts the event to every listening station; a failure is logged only.
-void GerarEvento(std::string_view evento);
+// Posts the event to every listening station of the connection (the main one
+// when null); a failure is logged only.
+void GerarEvento(std::string_view evento, db::TIBDatabase* bd = nullptr);
 
 // Whether the table has the column (false when not connected).
 bool CampoExiste(std::string_view tabela, std::string_view campo);

@@ -39,12 +39,6 @@ bool EmEdicaoOuChave(const db::TDataSet& ds) {
     return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert || s == TDataSetState::dsSetKey;
 }
 
-// The expression of the field in conditions: its origin, or its name without one.
-std::string ExpressaoCondicao(const TField& campo) {
-    std::string e = NomeCampoOrigem(campo);
-    return e.empty() ? campo.FieldName() : e;
-}
-
 bool CampoTexto(const TField& campo) {
     return campo.DataType() == TFieldType::ftString || campo.DataType() == TFieldType::ftFixedChar ||
            campo.DataType() == TFieldType::ftMemo;
@@ -206,7 +200,7 @@ std::string TDMCadastro::GetSQLNovo() {
     bool algum = false;
     for (TField* f : TabelaPrincipal.Fields())
         if (f->Tag > 0) {
-            AdicionarCondicao(sql, ccAnd, ExpressaoCondicao(*f) + " is null");
+            AdicionarCondicao(sql, ccAnd, ExpressaoDoCampo(*f) + " is null");
             algum = true;
         }
     // Without key fields the new-record select still fetches nothing.
@@ -550,7 +544,7 @@ bool TDMCadastro::LocalizarVarios(const TPesquisaArray& Pesquisas) {
         size_t ponto = nome.find('.');
         if (ponto != std::string::npos) nome = nome.substr(ponto + 1);
         TField* campo = CampoPorNome(nome);
-        std::string expressao = ExpressaoCondicao(*campo);
+        std::string expressao = ExpressaoDoCampo(*campo);
         const char* operador = p.Operador == 1 ? "<>" : p.Operador == 2 ? "like" : "=";
         std::string condicao;
         if (CampoTexto(*campo)) {

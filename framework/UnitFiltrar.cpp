@@ -1,6 +1,7 @@
 #include "framework/UnitFiltrar.h"
 
 #include "common/Funcoes.h"
+#include "common/FuncoesSQL.h"
 #include "framework/DadosMCadastro.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Format.h"

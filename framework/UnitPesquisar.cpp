@@ -147,11 +147,6 @@ TClasseCampo ClasseCampo(const db::TField& campo) {
     }
 }
 
-std::string ExpressaoDoCampo(const db::TField& f) {
-    std::string e = rtl::Trim(NomeCampoOrigem(f));
-    return e.empty() ? f.FieldName() : e;
-}
-
 bool RegraAtende(const TRegistroDestacado& regra, const db::TField& campo) {
     if (campo.IsNull() || regra.Valor.IsNull()) return false;
     int c = 0;

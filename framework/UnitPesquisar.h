@@ -50,9 +50,6 @@ using TTamanhosPesquisa = std::vector<std::pair<int, int>>;
 // How searches, filters and exports treat a field's type.
 enum class TClasseCampo { Texto, Memo, Inteiro, Decimal, Data, DataHora, Outra };
 TClasseCampo ClasseCampo(const db::TField& campo);
-// The field's expression in conditions: its Origin before ";" (its name when
-// it has no Origin).
-std::string ExpressaoDoCampo(const db::TField& campo);
 
 // Whether the field's value in the row being read satisfies the rule (a
 // null value never does).
