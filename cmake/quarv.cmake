@@ -20,7 +20,7 @@ function(quarv_library name)
     target_link_libraries(${target}_test PRIVATE ${target} ${Q_TEST_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}_test PRIVATE
       QUARV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      QUARV_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+      QUARV_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
       QUARV_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
     add_test(NAME ${target}_test COMMAND ${target}_test
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

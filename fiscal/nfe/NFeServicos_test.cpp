@@ -103,8 +103,8 @@ TEST_F(NFeServicosTest, BahiaNamesItsOwnSoapActions) {
 TEST(NFeServicosTabela, GeneratorReproducesTheCommittedTable) {
     const std::string saida = rtl::IncludeTrailingPathDelimiter(rtl::CreateTempDir({}, "nfe_gerar")) + "t.ini";
     const std::string cmd = std::string("python3 \"") + QUARV_SOURCE_DIR +
-                            "/fiscal/nfe/tools/gerar_servicos_nfe.py\" \"" + QUARV_SHARED_DIR +
-                            "/data/sefaz\" \"" + saida + "\"";
+                            "/fiscal/nfe/tools/gerar_servicos_nfe.py\" \"" + QUARV_DATA_DIR +
+                            "/referencia/sefaz\" \"" + saida + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(rtl::ReadFileBytes(saida), std::string(TextoServicosNFe()));
     rtl::DeleteTree(rtl::ExtractFilePath(saida));

@@ -28,7 +28,7 @@ const xml::TCertificado& Certificado() {
 }
 
 std::shared_ptr<const xml::TXmlSchema> SchemaNFe() {
-    return xml::TXmlSchema::Load(std::string(QUARV_SHARED_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    return xml::TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
 }
 
 class NFeW : public ::testing::Test {

@@ -128,7 +128,7 @@ TEST(Assinatura, SignsVerifiesAndIsSchemaValid) {
     EXPECT_EQ(v.Referencias, std::vector<std::string>{"#ID35241234567800019555001000000001000000010"});
 
     std::vector<std::string> errors;
-    auto schema = TXmlSchema::Load(std::string(QUARV_SHARED_DIR) + "/schemas/nfe/PL_010b_V1.30/inutNFe_v4.00.xsd");
+    auto schema = TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/inutNFe_v4.00.xsd");
     EXPECT_TRUE(schema->Validate(std::string_view(r.Xml), &errors)) << (errors.empty() ? "" : errors[0]);
 
     std::string dir = teste::PastaTeste("xml-signature");

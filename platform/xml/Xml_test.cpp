@@ -482,7 +482,7 @@ TEST(Schema, DamagedTextsGiveTheTreeVerdict) {
 }
 
 TEST(Schema, OfficialNfeSchemasCompileAndValidateAcrossThreads) {
-    const std::string base = std::string(QUARV_SHARED_DIR) + "/schemas/nfe/PL_010b_V1.30/";
+    const std::string base = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/";
     auto nfe = TXmlSchema::Load(base + "nfe_v4.00.xsd");
     ASSERT_TRUE(nfe);
     auto stat = TXmlSchema::Load(base + "consStatServ_v4.00.xsd");
