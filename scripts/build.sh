@@ -7,4 +7,4 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 cmake -S "$root" -B "$root/build" -G Ninja -DQUARV_WERROR=$werror ${QUARV_CMAKE_ARGS:-} >/dev/null
-cmake --build "$root/build" -j "$(nproc)"
+cmake --build "$root/build" -j "${QUARV_BUILD_JOBS:-$(nproc)}"

@@ -7,4 +7,4 @@ if [ -x "$root/scripts/test-services.sh" ]; then
   "$root/scripts/test-services.sh"
 fi
 cd "$root/build"
-ctest --output-on-failure -j "$(nproc)" --timeout 900
+ctest --output-on-failure -j "${QUARV_BUILD_JOBS:-$(nproc)}" --timeout 900
