@@ -31,6 +31,8 @@ namespace quarv {
 
 class TREZoDFe;
 class TConfiguracoes;
+// The INI keys of the five parts (one table each, in the source).
+struct TChavesIniDFe;
 
 // The scrambler of stored secrets: every byte XORed with the key's bytes used
 // cyclically, a byte equal to its key byte left unchanged; the same call
@@ -58,6 +60,8 @@ private:
 };
 
 class TGeralConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     static constexpr std::string_view FormatoAlertaPadrao =
         "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
@@ -113,6 +117,8 @@ public:
 };
 
 class TWebServicesConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TWebServicesConf(TConfiguracoes& configuracoes);
 
@@ -177,6 +183,8 @@ private:
 };
 
 class TCertificadosConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TCertificadosConf(TConfiguracoes& configuracoes);
 
@@ -235,6 +243,8 @@ public:
 };
 
 class TArquivosConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TArquivosConf(TConfiguracoes& configuracoes);
 
@@ -292,6 +302,8 @@ private:
 };
 
 class TRespTecConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TRespTecConf(TConfiguracoes& configuracoes);
 
