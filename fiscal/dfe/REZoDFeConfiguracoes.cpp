@@ -135,6 +135,7 @@ struct TChavesIniDFe {
         ini::Propriedade<&TCertificadosConf::NumeroSerie, &TCertificadosConf::SetNumeroSerie>(S::DFe,
                                                                                               "NumeroSerie"),
         ini::Campo<&TCertificadosConf::VerificarValidade>(S::DFe, "VerificarValidade"),
+        ini::Propriedade<&TCertificadosConf::ArquivoCA, &TCertificadosConf::SetArquivoCA>(S::DFe, "ArquivoCA"),
     };
 
     static constexpr Chave<TArquivosConf> Arquivos[] = {
@@ -381,6 +382,9 @@ void TCertificadosConf::SetArquivoPFX(std::string v) {
 void TCertificadosConf::SetDadosPFX(std::string v) {
     AtualizarSeMudou(FDadosPFX, std::move(v), SSL(), &TDFeSSL::DadosPFX);
 }
+void TCertificadosConf::SetArquivoCA(std::string v) {
+    AtualizarSeMudou(FArquivoCA, std::move(v), SSL(), &TDFeSSL::ArquivoCA);
+}
 void TCertificadosConf::SetNumeroSerie(std::string_view v) {
     std::string s = rtl::UpperCase(rtl::Trim(rtl::StringReplace(v, " ", "", rtl::rfReplaceAll)));
     AtualizarSeMudou(FNumeroSerie, std::move(s), SSL(), &TDFeSSL::NumeroSerie);
@@ -401,6 +405,7 @@ void TCertificadosConf::Assign(const TCertificadosConf& o) {
     SetNumeroSerie(o.NumeroSerie());
     SetArquivoPFX(o.ArquivoPFX());
     SetURLPFX(o.URLPFX());
+    SetArquivoCA(o.ArquivoCA());
     VerificarValidade = o.VerificarValidade;
 }
 

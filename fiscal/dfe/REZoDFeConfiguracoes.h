@@ -20,6 +20,7 @@
 
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnTimeZone.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 
@@ -106,14 +107,6 @@ private:
     TSSLXmlSignLib FSSLXmlSignLib = xsNone;
     bool FCalcSSLLib = true;
     std::string FFormatoAlerta{FormatoAlertaPadrao};
-};
-
-enum TTimeZoneModoDeteccao : uint8_t { tzSistema, tzPCN, tzManual };
-
-class TTimeZoneConf {
-public:
-    TTimeZoneModoDeteccao ModoDeteccao = tzSistema;
-    std::string TimeZoneStr;
 };
 
 class TWebServicesConf : public TConfiguracaoParte {
@@ -207,9 +200,13 @@ public:
     std::string Senha() const;
     void SetSenha(std::string_view v);
     bool VerificarValidade = true;
+    // A PEM file of authorities trusted besides the system's when the
+    // authorities' servers are reached (empty for none).
+    const std::string& ArquivoCA() const { return FArquivoCA; }
+    void SetArquivoCA(std::string v);
 
 private:
-    std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;
+    std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie, FArquivoCA;
     std::string FSenha;   // scrambled
     std::string FK;       // its key
 };
