@@ -85,8 +85,12 @@ std::string ProtocoloDeCampos(const TCamposProtocolo& c, std::string_view tagDFe
     r += Campo("digVal", c.digVal);
     r += Campo("cStat", std::to_string(c.cStat));
     r += Campo("xMotivo", c.xMotivo);
-    r += Campo("cMsg", std::to_string(c.cMsg));
-    r += Campo("xMsg", c.xMsg);
+    // The authority's message only when there is one: empty cMsg and xMsg
+    // elements break the published schema of the stored file.
+    if (c.cMsg > 0 || !c.xMsg.empty()) {
+        r += Campo("cMsg", std::to_string(c.cMsg));
+        r += Campo("xMsg", c.xMsg);
+    }
     r.append("</infProt></prot").append(tagDFe).append(">");
     return r;
 }
@@ -108,7 +112,9 @@ std::string ProtocoloDeRetConsSit(std::string_view resposta, std::string_view ta
     r += copiar(resposta, ch);
     r += copiar(parte, "dhRecbto");
     r += copiar(parte, "nProt");
-    for (std::string_view tag : {"digVal", "cStat", "xMotivo", "cMsg", "xMsg"}) r += copiar(resposta, tag);
+    for (std::string_view tag : {"digVal", "cStat", "xMotivo"}) r += copiar(resposta, tag);
+    if (!rtl::Trim(Conteudo(resposta, "cMsg")).empty() || !rtl::Trim(Conteudo(resposta, "xMsg")).empty())
+        for (std::string_view tag : {"cMsg", "xMsg"}) r += copiar(resposta, tag);
     r.append("</infProt></prot").append(tagDFe).append(">");
     return r;
 }

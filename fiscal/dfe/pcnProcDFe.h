@@ -40,7 +40,8 @@ struct TCamposProtocolo {
 // "prot" + D with infProt Id = id and the fields in the layout's order; the
 // receipt time with the offset of the issuer's state (the first two letters
 // of verAplic, or the key's state when an authority's application "SV...")
-// when comOffset, else without.
+// when comOffset, else without. cMsg and xMsg only when the authority sent a
+// message.
 std::string ProtocoloDeCampos(const TCamposProtocolo& campos, std::string_view tagDFe,
                               std::string_view versao, std::string_view id, bool comOffset,
                               const TTimeZoneConf& fuso);

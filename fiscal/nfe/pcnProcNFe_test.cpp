@@ -77,7 +77,7 @@ TEST(ProcNFe, ProtocolFromTheFields) {
                                   "\"><tpAmb>2</tpAmb><verAplic>" + c.verAplic + "</verAplic><chNFe>" +
                                   std::string(Chave) + "</chNFe><dhRecbto>" + c.dhRecbto + "</dhRecbto><nProt>" +
                                   c.nProt + "</nProt><digVal>Ab+/=</digVal><cStat>100</cStat><xMotivo>Autorizado "
-                                  "o uso da NF-e</xMotivo><cMsg>0</cMsg><xMsg></xMsg></infProt></protNFe>");
+                                  "o uso da NF-e</xMotivo></infProt></protNFe>");
         EXPECT_NE(p.Gerador().ArquivoFormatoXML().find("</NFe><protNFe"), std::string::npos);
     }
 }
@@ -100,8 +100,8 @@ TEST(ProcNFe, ProtocolFromAnswerFilesAndAlerts) {
     EXPECT_EQ(p.XML_prot,
               "<protNFe versao=\"4.00\"><infProt Id=\"ID222\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>" +
                   std::string(Chave) + "</chNFe><dhRecbto>2024-01-02T10:00:00-03:00</dhRecbto><nProt>222</nProt>"
-                  "<digVal>DV</digVal><cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo><cMsg>"
-                  "</cMsg><xMsg></xMsg></infProt></protNFe>");
+                  "<digVal>DV</digVal><cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"
+                  "</infProt></protNFe>");
 
     // A receipt answer: the protocol of this key, after one of another key.
     xml::teste::GravarArquivo(pasta + "/reci.xml",
