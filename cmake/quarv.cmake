@@ -30,11 +30,26 @@ function(quarv_library name)
       QUARV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QUARV_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
       QUARV_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
-    add_test(NAME ${target}_test COMMAND ${target}_test
+    quarv_add_test(NAME ${target}_test COMMAND $<TARGET_FILE:${target}_test>
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${target}_test PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output")
   endif()
+endfunction()
+
+# quarv_add_test(NAME <name> COMMAND <command> [args...] [WORKING_DIRECTORY <dir>])
+#
+# A CTest test whose command runs with every folder a program may write (the
+# program's own folders, home, XDG and temporary folders) in a fresh temporary
+# folder removed afterwards (cmake/pastas-teste.sh), the Qt offscreen platform,
+# and QUARV_TEST_OUTPUT_DIR naming where screenshots and other artefacts go.
+function(quarv_add_test)
+  cmake_parse_arguments(T "" "NAME;WORKING_DIRECTORY" "COMMAND" ${ARGN})
+  if(NOT T_WORKING_DIRECTORY)
+    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/cmake/pastas-teste.sh ${T_COMMAND}
+    WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output")
 endfunction()
 
 # The layering test: no folder of QUARV_FOLDERS includes a header of a folder

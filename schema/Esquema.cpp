@@ -70,9 +70,12 @@ void inserirEmpresa(TIBDatabase& bd, TIBTransaction& tr) {
     q.ParamByName("LOGRADOURO")->SetAsString("RUA DE DEMONSTRAÇÃO");
     q.ParamByName("CIDADE")->SetAsInteger(cidade);
     q.ExecQuery();
+    // A CNPJ with right check digits that is plainly a test number: the
+    // demonstration company passes the start-up check of the company data.
     q.SQL().SetText(
-        "insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, ENDERECO) "
-        "values (1, :NOME, :RAZAO, :ENDERECO)");
+        "insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO) "
+        "values (1, :NOME, :RAZAO, :CNPJ, :ENDERECO)");
+    q.ParamByName("CNPJ")->SetAsString(CNPJEmpresaDemonstracao);
     q.ParamByName("NOME")->SetAsString("EMPRESA DEMONSTRAÇÃO");
     q.ParamByName("RAZAO")->SetAsString("EMPRESA DEMONSTRAÇÃO LTDA");
     q.ParamByName("ENDERECO")->SetAsInteger(endereco);

@@ -48,6 +48,9 @@ struct TOpcoesBaseDados {
     bool EmpresaDemonstracao = true;
 };
 
+// The demonstration company's CNPJ: valid check digits, plainly a test number.
+inline constexpr const char* CNPJEmpresaDemonstracao = "11.222.333/0001-81";
+
 // Connection parameters for the options (user, password, character set).
 void AplicarOpcoes(db::TIBDatabase& bd, const TOpcoesBaseDados& opcoes);
 
