@@ -6,6 +6,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfe/NFeServicos.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "platform/rtl/Codec.h"
@@ -33,7 +34,8 @@ std::string Zeros(int64_t v, int n) {
 }  // namespace
 
 TREZoNFe::TREZoNFe()
-    : TREZoDFe([](TREZoDFe* owner) { return std::make_unique<TConfiguracoesNFe>(owner); }) {
+    : TREZoDFe([](TREZoDFe* owner) { return std::make_unique<TConfiguracoesNFe>(owner); }),
+      FNotasFiscais(std::make_unique<TNotasFiscais>(*this)) {
     RegistrarServicosNFe();
 }
 

@@ -19,6 +19,7 @@
 namespace quarv {
 
 class TNFe;
+class TNotasFiscais;
 
 class EREZoNFeException : public EREZoDFeException {
 public:
@@ -32,7 +33,10 @@ public:
 
     TConfiguracoesNFe& Configuracoes() const { return static_cast<TConfiguracoesNFe&>(TREZoDFe::Configuracoes()); }
 
+    TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
     TEventoNFe& EventoNFe() { return FEventoNFe; }
+    // When set, signing does not check that the certificate is the issuer's.
+    std::function<void()> OnAntesDeAssinar;
     TinutNFe& InutNFe() { return FInutNFe; }
 
     TStatusREZoNFe Status() const { return FStatus; }
@@ -77,6 +81,7 @@ private:
     double VersaoQR(TpcnVersaoQrCode q) const;
 
     TStatusREZoNFe FStatus = stIdle;
+    std::unique_ptr<TNotasFiscais> FNotasFiscais;
     TEventoNFe FEventoNFe;
     TinutNFe FInutNFe;
 };
