@@ -20,6 +20,7 @@
 
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnTimeZone.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 
@@ -31,6 +32,8 @@ namespace quarv {
 
 class TREZoDFe;
 class TConfiguracoes;
+// The INI keys of the five parts (one table each, in the source).
+struct TChavesIniDFe;
 
 // The scrambler of stored secrets: every byte XORed with the key's bytes used
 // cyclically, a byte equal to its key byte left unchanged; the same call
@@ -58,6 +61,8 @@ private:
 };
 
 class TGeralConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     static constexpr std::string_view FormatoAlertaPadrao =
         "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
@@ -104,15 +109,9 @@ private:
     std::string FFormatoAlerta{FormatoAlertaPadrao};
 };
 
-enum TTimeZoneModoDeteccao : uint8_t { tzSistema, tzPCN, tzManual };
-
-class TTimeZoneConf {
-public:
-    TTimeZoneModoDeteccao ModoDeteccao = tzSistema;
-    std::string TimeZoneStr;
-};
-
 class TWebServicesConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TWebServicesConf(TConfiguracoes& configuracoes);
 
@@ -177,6 +176,8 @@ private:
 };
 
 class TCertificadosConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TCertificadosConf(TConfiguracoes& configuracoes);
 
@@ -199,9 +200,13 @@ public:
     std::string Senha() const;
     void SetSenha(std::string_view v);
     bool VerificarValidade = true;
+    // A PEM file of authorities trusted besides the system's when the
+    // authorities' servers are reached (empty for none).
+    const std::string& ArquivoCA() const { return FArquivoCA; }
+    void SetArquivoCA(std::string v);
 
 private:
-    std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;
+    std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie, FArquivoCA;
     std::string FSenha;   // scrambled
     std::string FK;       // its key
 };
@@ -235,6 +240,8 @@ public:
 };
 
 class TArquivosConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TArquivosConf(TConfiguracoes& configuracoes);
 
@@ -292,6 +299,8 @@ private:
 };
 
 class TRespTecConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TRespTecConf(TConfiguracoes& configuracoes);
 
