@@ -15,19 +15,9 @@
 
 namespace quarv::nfse {
 
-struct TREZoNFSeX::THttp {
-    net::THttpClient Cliente;
-    // What the connection was set up with; a change sets it up again.
-    std::string Chave;
-    bool ComCertificado = false;
-    xml::TCertificado Certificado;
-    std::string FonteCertificado;
-};
-
 TREZoNFSeX::TREZoNFSeX()
     : TREZoDFe([](TREZoDFe* d) { return std::make_unique<TConfiguracoesNFSe>(d); }),
-      FNotasFiscais(std::make_unique<TNotasFiscais>(this)),
-      FHttp(std::make_unique<THttp>()) {
+      FNotasFiscais(std::make_unique<TNotasFiscais>(this)) {
     RegistrarServicosNFSe();
 }
 
@@ -361,43 +351,18 @@ void TREZoNFSeX::EnviarEmail(std::string_view sPara, std::string_view sAssunto, 
 // ---------------------------------------------------------------------------
 // Signing, validation and HTTP
 
-bool TREZoNFSeX::CertificadoConfigurado() {
-    const TDFeSSL& s = SSL();
-    return !s.DadosPFX.empty() || !s.ArquivoPFX.empty() || !s.NumeroSerie.empty();
-}
-
-const xml::TCertificado& TREZoNFSeX::Certificado() {
-    const TDFeSSL& s = SSL();
-    const std::string fonte = s.ArquivoPFX + '\x1f' + std::to_string(std::hash<std::string>{}(s.DadosPFX)) + '\x1f' +
-                              std::to_string(std::hash<std::string>{}(s.Senha));
-    if (!FHttp->Certificado.Vazio() && fonte == FHttp->FonteCertificado) return FHttp->Certificado;
-    try {
-        if (!s.DadosPFX.empty())
-            FHttp->Certificado = xml::TCertificado::CarregarDados(s.DadosPFX, s.Senha);
-        else if (!s.ArquivoPFX.empty())
-            FHttp->Certificado = xml::TCertificado::CarregarArquivo(s.ArquivoPFX, s.Senha);
-        else
-            throw EREZoDFeException("Certificado digital não informado");
-    } catch (const EREZoDFeException&) {
-        throw;
-    } catch (const rtl::Exception& e) {
-        throw EREZoDFeException(e.Message());
-    }
-    FHttp->FonteCertificado = fonte;
-    FSSL.CertCNPJ = FHttp->Certificado.CNPJ();
-    return FHttp->Certificado;
-}
-
 std::string TREZoNFSeX::AssinarXml(std::string_view xml, std::string_view docElemento,
-                                   std::string_view infElemento, std::string_view /*atributoId*/,
-                                   std::string_view idAssinatura) {
+                                   std::string_view infElemento, std::string_view idAssinatura) {
     auto semPrefixo = [](std::string_view n) {
         const size_t p = n.find(':');
         return p == std::string_view::npos ? n : n.substr(p + 1);
     };
-    xml::TOpcoesAssinatura opcoes;
-    opcoes.AtributosSignature = std::string(idAssinatura);
-    return xml::AssinarXml(xml, semPrefixo(docElemento), semPrefixo(infElemento), Certificado(), opcoes).Xml;
+    // The signing layer writes the Id attribute itself: only its value is
+    // handed over.
+    std::string_view id;
+    const size_t a = idAssinatura.find('"'), b = idAssinatura.rfind('"');
+    if (a != std::string_view::npos && b > a) id = idAssinatura.substr(a + 1, b - a - 1);
+    return SSL().Assinar(xml, semPrefixo(docElemento), semPrefixo(infElemento), {}, {}, id);
 }
 
 std::string TREZoNFSeX::ValidarXml(std::string_view xml, const std::string& arquivoSchema) {
@@ -405,34 +370,8 @@ std::string TREZoNFSeX::ValidarXml(std::string_view xml, const std::string& arqu
     if (!rtl::FileExists(arquivoSchema))
         throw EREZoDFeException("Arquivo \r\n" + arquivoSchema + "\r\nNão encontrado");
     std::string erros;
-    if (xml::ValidarXml(xml, arquivoSchema, erros)) return {};
+    if (SSL().Validar(xml, arquivoSchema, erros)) return {};
     return erros.empty() ? std::string("Documento inválido") : erros;
-}
-
-net::THttpResponse TREZoNFSeX::ExecutarHttp(const net::THttpRequest& requisicao, bool usarCertificado) {
-    THttp& h = *FHttp;
-    const TDFeSSL& s = SSL();
-    if (usarCertificado) Certificado();
-    const std::string chave = s.ProxyHost + '\x1f' + s.ProxyPort + '\x1f' + s.ProxyUser + '\x1f' + ArquivoCA +
-                              '\x1f' + (usarCertificado ? h.FonteCertificado : std::string());
-    if (chave != h.Chave) {
-        h.Cliente.SetProxy(s.ProxyHost, rtl::StrToIntDef(s.ProxyPort, 0), s.ProxyUser, s.ProxyPass);
-        if (!ArquivoCA.empty()) {
-            if (!rtl::FileExists(ArquivoCA))
-                throw EREZoDFeException("Arquivo de autoridades certificadoras não encontrado: " + ArquivoCA);
-            h.Cliente.AddTrustedAuthorities(rtl::ReadFileBytes(ArquivoCA));
-        }
-        if (usarCertificado) {
-            xml::CarregarProvedoresOpenSSL();
-            h.Cliente.SetClientCertificatePkcs12(!s.DadosPFX.empty() ? s.DadosPFX : rtl::ReadFileBytes(s.ArquivoPFX),
-                                                 s.Senha);
-        } else {
-            h.Cliente.ClearClientCertificate();
-        }
-        h.Chave = chave;
-    }
-    h.Cliente.SetTimeout(s.TimeOut);
-    return h.Cliente.Execute(requisicao);
 }
 
 }  // namespace quarv::nfse

@@ -102,24 +102,15 @@ public:
                      const rtl::TStringList* sReplyTo = nullptr, const rtl::TStringList* sBCC = nullptr) override;
 
     // ----- The signing and HTTP layer as the framework uses it
-    // The configured A1 certificate (loaded on first use and again when its
-    // settings change). Raises EREZoDFeException when none can be loaded.
-    const xml::TCertificado& Certificado();
-    bool CertificadoConfigurado();
-    // The enveloped XML signature of infElemento (referenced by its attribute
-    // atributoId) placed in docElemento; raises on failure.
+    // The enveloped XML signature of infElemento placed in docElemento
+    // (prefixes dropped); idAssinatura is the Signature's Id attribute text
+    // (' Id="..."', empty for none). Raises on failure.
     std::string AssinarXml(std::string_view xml, std::string_view docElemento, std::string_view infElemento,
-                           std::string_view atributoId, std::string_view idAssinatura);
+                           std::string_view idAssinatura);
     // The validator's error text ("" when valid). Raises "Arquivo de Schema
     // não especificado" for an empty name and "Arquivo\r\n<name>\r\nNão
     // encontrado" for a missing file.
     std::string ValidarXml(std::string_view xml, const std::string& arquivoSchema);
-    // A PEM file of authorities trusted besides the system's for the
-    // municipal servers (empty: none).
-    std::string ArquivoCA;
-    // One HTTP exchange on the component's connection; with the client
-    // certificate when asked. Raises net::ENetError when no answer came.
-    net::THttpResponse ExecutarHttp(const net::THttpRequest& requisicao, bool usarCertificado);
 
 private:
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
@@ -130,9 +121,6 @@ private:
 
     void ExigirProvedor() const;
     void Esperar(unsigned ms);
-
-    struct THttp;
-    std::unique_ptr<THttp> FHttp;
 };
 
 }  // namespace quarv::nfse

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fiscal/dfe/pcnTimeZone.h"
 #include "fiscal/nfse/REZoNFSeXClass.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
 #include "platform/rtl/StringList.h"
@@ -52,6 +53,8 @@ struct TXmlWriterOptions {
     bool SuprimirDecimais = false;
     std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
     std::string QuebradeLinha = ";";
+    // How the UTC offset of the date-times is chosen.
+    TTimeZoneConf TimeZoneConf;
     // Options of the NFS-e writers that no writer of the framework reads.
     bool NFSeOpcao1 = true;
     bool NFSeOpcao2 = false;

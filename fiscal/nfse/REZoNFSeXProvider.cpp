@@ -281,8 +281,8 @@ bool TREZoNFSeXProvider::ProduzirXml(TNFSe& nfse, std::string& xml, std::string&
     w->Versao = g.Versao;
     w->IniParams = &g.PIniParams();
     w->FormatoDiscriminacao = g.FormatoDiscriminacao;
-    DefinirTimeZoneConf(c.WebServices().TimeZoneConf);
     TXmlWriterOptions& o = w->GetOpcoes();
+    o.TimeZoneConf = c.WebServices().TimeZoneConf;
     o.FormatoAlerta = g.FormatoAlerta();
     o.RetirarAcentos = g.RetirarAcentos;
     o.RetirarEspacos = g.RetirarEspacos;
@@ -487,9 +487,9 @@ std::string TREZoNFSeXProvider::NomeAtributoId() const {
 }
 
 std::string TREZoNFSeXProvider::Assinar(std::string_view xml, std::string_view docElemento,
-                                        std::string_view infElemento, std::string_view atributoId,
+                                        std::string_view infElemento, std::string_view /*atributoId*/,
                                         std::string_view idAssinatura) {
-    return FAOwner->AssinarXml(xml, docElemento, infElemento, atributoId, idAssinatura);
+    return FAOwner->AssinarXml(xml, docElemento, infElemento, idAssinatura);
 }
 
 void TREZoNFSeXProvider::AssinarPedido(TNFSeWebserviceResponse& resposta, bool assinar, const TDocElement& elemento,

@@ -284,10 +284,10 @@ void TREZoNFSeXWebservice::DefinirCabecalhos(net::THttpHeaders& cabecalhos) {
 void TREZoNFSeXWebservice::VerificarCertificado() {
     IREZoNFSeXProvider* p = FREZoNFSe->Provider();
     const bool usar = p ? p->ConfigGeral().UseCertificateHTTP : true;
-    FREZoNFSe->SSL();   // the settings current
+    TDFeSSL& ssl = FREZoNFSe->SSL();   // the settings current
     FUsarCertificado = usar;
-    if (!usar || !FREZoNFSe->CertificadoConfigurado() || !Configuracoes().Certificados().VerificarValidade) return;
-    const rtl::TDateTime validade = FREZoNFSe->Certificado().ValidoAte();
+    if (!usar || !ssl.CertificadoConfigurado() || !Configuracoes().Certificados().VerificarValidade) return;
+    const rtl::TDateTime validade = ssl.CertDataVenc();
     if (rtl::Now() > validade)
         throw EREZoDFeException("Data de Validade do Certificado já expirou: " +
                                 rtl::FormatDateTime("dd/mm/yyyy", validade));
@@ -314,7 +314,7 @@ void TREZoNFSeXWebservice::TransmitirHttp(int& codigoHttp, int& codigoInterno) {
         ConfigurarHttp(r);
         net::THttpResponse resp;
         try {
-            resp = FREZoNFSe->ExecutarHttp(r, FUsarCertificado);
+            resp = FREZoNFSe->SSL().Executar(r, FUsarCertificado);
         } catch (const net::ENetError& e) {
             codigoInterno = e.Codigo != 0 ? e.Codigo : -1;
             descricao = e.Message();
