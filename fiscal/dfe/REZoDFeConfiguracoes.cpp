@@ -549,12 +549,13 @@ std::string TArquivosConf::GetPathDownload(std::string_view xNome, std::string_v
     return GetPath(BaseDownload(xNome), "Down", CNPJ, IE, Data);
 }
 
-std::string TArquivosConf::GetPathDownloadEvento(std::string_view descricaoTipoEvento,
+std::string TArquivosConf::GetPathDownloadEvento(TpcnTpEvento tipoEvento,
                                                  std::string_view xNome, std::string_view CNPJ,
                                                  std::string_view IE, rtl::TDateTime Data) {
     std::string pasta = GetPath(BaseDownload(xNome), "Evento", CNPJ, IE, Data);
-    if (AdicionarLiteral && !descricaoTipoEvento.empty()) {
-        pasta = rtl::IncludeTrailingPathDelimiter(pasta + std::string(descricaoTipoEvento));
+    const std::string nomeTipo = TipoEventoParaNome(tipoEvento);
+    if (AdicionarLiteral && !nomeTipo.empty()) {
+        pasta = rtl::IncludeTrailingPathDelimiter(pasta + nomeTipo);
         rtl::ForceDirectories(pasta);
     }
     return pasta;

@@ -20,6 +20,7 @@
 
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnConversaoEvento.h"
 #include "fiscal/dfe/pcnTimeZone.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
@@ -283,9 +284,8 @@ public:
     std::string GetPathDownload(std::string_view xNome, std::string_view CNPJ = {},
                                 std::string_view IE = {}, rtl::TDateTime Data = 0);
     // Downloaded events: the literal "Evento" and, with AdicionarLiteral, a
-    // folder named with the event type's description (given by the caller
-    // from the event-type table).
-    std::string GetPathDownloadEvento(std::string_view descricaoTipoEvento, std::string_view xNome,
+    // folder named with the event type's short name (TipoEventoParaNome).
+    std::string GetPathDownloadEvento(TpcnTpEvento tipoEvento, std::string_view xNome,
                                       std::string_view CNPJ = {}, std::string_view IE = {},
                                       rtl::TDateTime Data = 0);
 
