@@ -24,7 +24,8 @@ void TREZoNFSeXDANFSeClass::ImprimirDANFSe(TNFSe*) { ErroNaoImplementado("Imprim
 void TREZoNFSeXDANFSeClass::ImprimirDANFSePDF(TNFSe*) { ErroNaoImplementado("ImprimirDANFSePDF"); }
 void TREZoNFSeXDANFSeClass::ImprimirDANFSePDF(std::string&, TNFSe*) { ErroNaoImplementado("ImprimirDANFSePDF"); }
 
-std::string TREZoNFSeXDANFSeClass::AplicarSeparadorPathPDF(const std::string& pasta) {
+std::string TREZoNFSeXDANFSeClass::AplicarSeparadorPathPDF(std::string_view caminho) const {
+    const std::string pasta(caminho);
     if (!FREZoNFSe || FREZoNFSe->NotasFiscais().Count() == 0) return pasta;
     const TNFSe& n = FREZoNFSe->NotasFiscais().GetItem(0).NFSe();
     TConfiguracoesNFSe& c = FREZoNFSe->Configuracoes();

@@ -51,7 +51,7 @@ public:
     virtual void ImprimirDANFSePDF(TNFSe* nfse);
     virtual void ImprimirDANFSePDF(std::string& destino, TNFSe* nfse);
 
-    std::string AplicarSeparadorPathPDF(const std::string& pasta) override;
+    std::string AplicarSeparadorPathPDF(std::string_view caminho) const override;
 
 protected:
     [[noreturn]] void ErroNaoImplementado(const std::string& operacao);
