@@ -7,6 +7,7 @@
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfe/NFeServicos.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "platform/rtl/Codec.h"
@@ -37,6 +38,7 @@ TREZoNFe::TREZoNFe()
     : TREZoDFe([](TREZoDFe* owner) { return std::make_unique<TConfiguracoesNFe>(owner); }),
       FNotasFiscais(std::make_unique<TNotasFiscais>(*this)) {
     RegistrarServicosNFe();
+    FWebServices = std::make_unique<TWebServices>(*this);
 }
 
 TREZoNFe::~TREZoNFe() = default;

@@ -20,6 +20,7 @@ namespace quarv {
 
 class TNFe;
 class TNotasFiscais;
+class TWebServices;
 
 class EREZoNFeException : public EREZoDFeException {
 public:
@@ -34,6 +35,7 @@ public:
     TConfiguracoesNFe& Configuracoes() const { return static_cast<TConfiguracoesNFe&>(TREZoDFe::Configuracoes()); }
 
     TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
+    TWebServices& WebServices() { return *FWebServices; }
     TEventoNFe& EventoNFe() { return FEventoNFe; }
     // When set, signing does not check that the certificate is the issuer's.
     std::function<void()> OnAntesDeAssinar;
@@ -82,6 +84,7 @@ private:
 
     TStatusREZoNFe FStatus = stIdle;
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TWebServices> FWebServices;
     TEventoNFe FEventoNFe;
     TinutNFe FInutNFe;
 };
