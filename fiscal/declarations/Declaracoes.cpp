@@ -1,6 +1,7 @@
 #include "fiscal/declarations/Declaracoes.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Encoding.h"
@@ -432,6 +435,7 @@ TDeclaracao::TDeclaracao(std::shared_ptr<TDicionarioGerado> Dicionario, bool Del
       FDelimitador(Delimitador),
       FTamanhoRegistro(Delimitado ? 0 : TamanhoRegistro) {
     if (!FDicionario) throw EDeclaracao("Dicionário não informado");
+    SetRemoverAcentos(false);
 }
 
 TDeclaracao::~TDeclaracao() = default;
@@ -571,7 +575,13 @@ void TDeclaracao::Formatar(const TEntradaDoDicionario& e, TFormatoCampo f, const
         case TValor::Inteiro: AcrescentarInteiroComSinal(t, v.Inteiro_); break;
         case TValor::Booleano: t = v.Inteiro_ ? "True" : "False"; break;
         case TValor::Moeda:
-            AcrescentarMoeda(t, casas >= 0 && casas < 4 ? RoundCurrHalfUp(v.Moeda_, casas) : v.Moeda_, 4);
+            if (casas >= 0 && casas < 4) {
+                static constexpr int64_t unidade[] = {10000, 1000, 100, 10};
+                // Rounded only when it has more decimals than the field allows.
+                AcrescentarMoeda(t, v.Moeda_.Raw() % unidade[casas] ? RoundCurrHalfUp(v.Moeda_, casas) : v.Moeda_, 4);
+            } else {
+                AcrescentarMoeda(t, v.Moeda_, 4);
+            }
             break;
         case TValor::Double:
             if (casas >= 0) AcrescentarFixo(t, v.Double_, casas);
@@ -640,11 +650,14 @@ void TDeclaracao::Formatar(const TEntradaDoDicionario& e, TFormatoCampo f, const
 
 void TDeclaracao::TratarTexto(std::string& t) const {
     if (t.empty()) return;
-    if (FRemoverAcentos)
-        for (char& c : t) c = static_cast<char>(tabelaAcentos.t[static_cast<unsigned char>(c)]);
-    if (FDelimitado)
-        for (char& c : t)
-            if (c == FDelimitador) c = ' ';
+    // One pass with the table of the options in force.
+    for (char& c : t) c = static_cast<char>(FLimpeza[static_cast<unsigned char>(c)]);
+}
+
+void TDeclaracao::SetRemoverAcentos(bool Valor) {
+    FRemoverAcentos = Valor;
+    for (int i = 0; i < 256; ++i) FLimpeza[i] = Valor ? tabelaAcentos.t[i] : static_cast<unsigned char>(i);
+    if (FDelimitado) FLimpeza[static_cast<unsigned char>(FDelimitador)] = ' ';
 }
 
 void TDeclaracao::Colocar(const TEntradaDoDicionario& e, int Indice, std::string_view Texto) {
@@ -718,25 +731,49 @@ std::string TDeclaracao::LinhaAtualBruta() const {
 
 std::string TDeclaracao::GetLinhaAtual() const { return ParaUtf8(LinhaAtualBruta()); }
 
+// Each line is kept followed by its CR LF, so that the lines of a block lie
+// one after the other as the file holds them and are saved without a copy.
+void TDeclaracao::TLiberarBloco::operator()(char* p) const { std::free(p); }
+
+namespace {
+// Blocks of 2 MiB on their own huge page where the system offers them: a
+// file of many megabytes is then filled with few page faults.
+constexpr size_t TamanhoBloco = 2 << 20;
+
+char* NovoBloco(size_t tamanho) {
+    void* p = nullptr;
+    if (tamanho == TamanhoBloco) {
+        p = std::aligned_alloc(TamanhoBloco, TamanhoBloco);
+        if (p) ::madvise(p, TamanhoBloco, MADV_HUGEPAGE);
+    } else {
+        p = std::malloc(tamanho);
+    }
+    if (!p) throw std::bad_alloc();
+    return static_cast<char*>(p);
+}
+}  // namespace
+
 const char* TDeclaracao::Guardar(std::string_view Linha) {
-    constexpr size_t TamanhoBloco = 1 << 20;
-    if (Linha.size() > TamanhoBloco / 4) {
+    const size_t n = Linha.size() + 2;
+    char* p;
+    if (n > TamanhoBloco / 4) {
         // A long line has a block of its own; the current block stays open.
-        auto bloco = std::make_unique<char[]>(Linha.size() + 1);
-        std::memcpy(bloco.get(), Linha.data(), Linha.size());
-        const char* p = bloco.get();
+        std::unique_ptr<char, TLiberarBloco> bloco(NovoBloco(n));
+        p = bloco.get();
         FBlocos.insert(FBlocos.end() - (FBlocos.empty() ? 0 : 1), std::move(bloco));
-        return p;
+    } else {
+        if (FLivreBloco < n) {
+            FBlocos.emplace_back(NovoBloco(TamanhoBloco));
+            FPosBloco = FBlocos.back().get();
+            FLivreBloco = TamanhoBloco;
+        }
+        p = FPosBloco;
+        FPosBloco += n;
+        FLivreBloco -= n;
     }
-    if (FLivreBloco < Linha.size()) {
-        FBlocos.push_back(std::make_unique<char[]>(TamanhoBloco));
-        FPosBloco = FBlocos.back().get();
-        FLivreBloco = TamanhoBloco;
-    }
-    char* p = FPosBloco;
     std::memcpy(p, Linha.data(), Linha.size());
-    FPosBloco += Linha.size();
-    FLivreBloco -= Linha.size();
+    p[Linha.size()] = '\r';
+    p[Linha.size() + 1] = '\n';
     return p;
 }
 
@@ -911,18 +948,20 @@ void TDeclaracao::CarregarStream(TStream& Stream) {
 }
 
 void TDeclaracao::EscreverLinhas(void (*Saida)(void*, const char*, size_t), void* Contexto) const {
+    // Runs of lines that lie one after the other go out in one piece.
     constexpr size_t Limite = 1 << 20;
-    std::string buf;
-    buf.reserve(Limite + 4096);
+    const char* inicio = nullptr;
+    size_t tamanho = 0;
     for (const TLinhaRef& l : FLinhas) {
-        buf.append(l.Texto, l.Tamanho);
-        buf += "\r\n";
-        if (buf.size() >= Limite) {
-            Saida(Contexto, buf.data(), buf.size());
-            buf.clear();
+        if (inicio && l.Texto == inicio + tamanho && tamanho < Limite) {
+            tamanho += l.Tamanho + 2;
+            continue;
         }
+        if (inicio) Saida(Contexto, inicio, tamanho);
+        inicio = l.Texto;
+        tamanho = l.Tamanho + 2;
     }
-    if (!buf.empty()) Saida(Contexto, buf.data(), buf.size());
+    if (inicio) Saida(Contexto, inicio, tamanho);
 }
 
 namespace {

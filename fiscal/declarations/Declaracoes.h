@@ -191,7 +191,7 @@ public:
     TDicionarioGerado& GetDicionario() const { return *FDicionario; }
     const std::shared_ptr<TDicionarioGerado>& Dicionario() const { return FDicionario; }
     bool GetRemoverAcentos() const { return FRemoverAcentos; }
-    void SetRemoverAcentos(bool Valor) { FRemoverAcentos = Valor; }
+    void SetRemoverAcentos(bool Valor);
     bool GetConverterOEM() const { return FConverterOEM; }
     void SetConverterOEM(bool Valor) { FConverterOEM = Valor; }
     bool GetTruncarExcedente() const { return FTruncarExcedente; }
@@ -305,6 +305,7 @@ private:
     int FTamanhoRegistro;
     std::string FFormatoData = "ddmmyyyy";
     bool FRemoverAcentos = false;
+    unsigned char FLimpeza[256];   // clean-up of text fields: accents, delimiter
     bool FConverterOEM = false;
     bool FTruncarExcedente = false;
     bool FApararValores = false;
@@ -321,7 +322,10 @@ private:
 
     // The lines, kept in blocks that never move.
     std::deque<TLinhaRef> FLinhas;
-    std::vector<std::unique_ptr<char[]>> FBlocos;
+    struct TLiberarBloco {
+        void operator()(char* p) const;
+    };
+    std::vector<std::unique_ptr<char, TLiberarBloco>> FBlocos;
     size_t FLivreBloco = 0;   // free bytes left in the last block
     char* FPosBloco = nullptr;
     int FPosicaoLinha = 0;
