@@ -17,6 +17,7 @@
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Signature.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv {
 
@@ -865,6 +866,46 @@ std::string MontarModeloAssinatura(std::string_view URI, bool incluirX509,
                                          : algoritmoDigest == dgstSHA512 ? xml::TAlgoritmoDigest::SHA512
                                                                          : xml::TAlgoritmoDigest::SHA1;
     return xml::ModeloAssinatura(URI, incluirX509, atributosSignature, atributosSignatureValue, digest);
+}
+
+namespace {
+
+// The content's XML declaration (with what precedes it), or "" when it has none.
+std::string_view DeclaracaoXml(std::string_view xml) {
+    const size_t ini = xml.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (ini == std::string_view::npos || xml.compare(ini, 5, "<?xml") != 0) return {};
+    const size_t fim = xml.find("?>", ini);
+    return fim == std::string_view::npos ? std::string_view{} : xml.substr(0, fim + 2);
+}
+
+bool DeclaraUTF8(std::string_view declaracao) {
+    const std::string d = rtl::LowerCase(declaracao);
+    return d.find("encoding=\"utf-8\"") != std::string::npos || d.find("encoding='utf-8'") != std::string::npos;
+}
+
+}  // namespace
+
+std::string AssinaturaParaXml(const TSignature& s) {
+    std::string t = xml::ModeloAssinatura(s.URI, true, {}, {}, xml::TAlgoritmoDigest::SHA1);
+    auto preencher = [&t](std::string_view tag, const std::string& valor) {
+        const std::string vazio = "<" + std::string(tag) + "></" + std::string(tag) + ">";
+        const size_t p = t.find(vazio);
+        if (p != std::string::npos)
+            t.replace(p, vazio.size(),
+                      "<" + std::string(tag) + ">" + xml::EscapeText(valor) + "</" + std::string(tag) + ">");
+    };
+    preencher("DigestValue", s.DigestValue);
+    preencher("SignatureValue", s.SignatureValue);
+    preencher("X509Certificate", s.X509Certificate);
+    return t;
+}
+
+std::string ComDeclaracaoUTF8(std::string_view xml) {
+    const std::string_view declaracao = DeclaracaoXml(xml);
+    if (DeclaraUTF8(declaracao)) return std::string(xml);
+    std::string r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    r.append(xml.substr(declaracao.size()));
+    return r;
 }
 
 bool XmlEstaAssinado(std::string_view xml) {
