@@ -167,6 +167,18 @@ TEST_F(SPED, RegistersShareTheOneCurrentLine) {
     EXPECT_EQ(e531.GetCampo(4).AsString(), "AB");
     EXPECT_EQ(e531.GetSubSerie(), "1") << "the field after Série keeps its own position";
     try {
+        d->RegistroC181().SetCampo(6, Variant("ABCD"));
+        FAIL();
+    } catch (const EDeclaracao& e) {
+        EXPECT_NE(e.Message().find("Campo[6] 'Série':"), std::string::npos) << e.Message();
+    }
+    try {
+        d->RegistroC179().SetValorICMSRetencao(Currency(12));
+        FAIL();
+    } catch (const EDeclaracao& e) {
+        EXPECT_NE(e.Message().find("comprimento(2) maior que o esperado(1)"), std::string::npos) << e.Message();
+    }
+    try {
         d->Registro9990().GetCampo(3);
         FAIL();
     } catch (const rtl::EListError& e) {
