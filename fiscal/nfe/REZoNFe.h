@@ -66,6 +66,17 @@ public:
     using TREZoDFe::LerServicoDeParams;
     using TREZoDFe::LerVersaoDeParams;
 
+    // Signs the unsigned notes, validates them and sends them (at most 50).
+    bool Enviar(const std::string& lote, bool sincrono = false, bool zipado = false);
+    bool Enviar(int64_t lote, bool sincrono = false, bool zipado = false) {
+        return Enviar(std::to_string(lote), sincrono, zipado);
+    }
+    // The protocol query of a key (the list is emptied first) or of every
+    // loaded note.
+    bool Consultar(std::string_view chave = {}, bool extrairEventos = false);
+    // Sends the event batch (at most 20), filling what the loaded notes know.
+    bool EnviarEvento(int64_t idLote);
+
     // NFC-e QR code and consultation address.
     static TpcnVersaoQrCode AjustarVersaoQRCode(TpcnVersaoQrCode versaoQRCode, TpcnVersaoDF versaoXML);
     std::string GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente ambiente, double versao);

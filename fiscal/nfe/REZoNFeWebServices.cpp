@@ -82,11 +82,11 @@ void TNFeWebService::PrepararServico() {
 }
 
 void TNFeWebService::LerServico(TpcnModeloDF modelo, std::string_view uf, TpcnTipoAmbiente ambiente, TLayOut layout,
-                                TpcnVersaoDF versao) {
+                                TpcnVersaoDF versao, bool contingencia) {
     std::string estado(uf);
     const TpcnTipoEmissao forma = FPConfiguracoesNFe.Geral().FormaEmissao;
-    if (forma == teSVCAN) estado = "SVC-AN";
-    if (forma == teSVCRS) estado = "SVC-RS";
+    if (contingencia && forma == teSVCAN) estado = "SVC-AN";
+    if (contingencia && forma == teSVCRS) estado = "SVC-RS";
     double v = VersaoDFParaDbl(versao);
     URL.clear();
     Servico.clear();
@@ -706,6 +706,295 @@ bool TNFeConsulta::TratarResposta() {
 }
 
 // ---------------------------------------------------------------------------
+// Events
+
+namespace {
+
+// The schema of an event's details ("none" for the kinds without).
+TSchemaNFe SchemaDetalhes(TpcnTpEvento t) {
+    switch (t) {
+        case teCCe: return schEnvCCe;
+        case teCancelamento: return schcancNFe;
+        case teManifDestConfirmacao: return schManifDestConfirmacao;
+        case teManifDestCiencia: return schManifDestCiencia;
+        case teManifDestDesconhecimento: return schManifDestDesconhecimento;
+        case teManifDestOperNaoRealizada: return schManifDestOperNaoRealizada;
+        case teEPECNFe: return schEnvEPEC;
+        case tePedProrrog1: return schPedProrrog1;
+        case tePedProrrog2: return schPedProrrog2;
+        case teCanPedProrrog1: return schCanPedProrrog1;
+        case teCanPedProrrog2: return schCanPedProrrog2;
+        case teCancSubst: return schCancSubst;
+        case teComprEntregaNFe: return schCompEntrega;
+        case teCancComprEntregaNFe: return schCancCompEntrega;
+        case teAtorInteressadoNFe: return schAtorInteressadoNFe;
+        case teInsucessoEntregaNFe: return schInsucessoEntregaNFe;
+        case teCancInsucessoEntregaNFe: return schCancInsucessoEntregaNFe;
+        case teConcFinanceira: return schConcFinanceira;
+        case teCancConcFinanceira: return schCancConcFinanceira;
+        default: return schErro;
+    }
+}
+
+// The file name of a text taken from an answer: letters and digits only.
+std::string NomeSeguro(std::string_view s) {
+    std::string r;
+    for (char c : s)
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) r += c;
+    return r;
+}
+
+}  // namespace
+
+TNFeEnvEvento::TNFeEnvEvento(TREZoNFe& owner, TEventoNFe& evento) : TNFeWebService(owner), FEvento(evento) {}
+
+void TNFeEnvEvento::Clear() {
+    Iniciar(stNFeEvento, LayNFeEvento, "ped-eve", "eve");
+    cStat = 0;
+    xMotivo.clear();
+    FCNPJ.clear();
+    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    EventoRetorno = std::make_unique<TRetEventoNFe>();
+}
+
+void TNFeEnvEvento::DefinirURL() {
+    FPLayout = LayNFeEvento;
+    if (FEvento.Evento.Count() == 0) return;
+    const TInfEvento& e = FEvento.Evento[0].InfEvento;
+    FCNPJ = e.CNPJ;
+    TpAmb = e.tpAmb;
+    FIE = e.detEvento.IE;
+    const TpcnModeloDF modelo = ModeloDFPorChave(e.chNFe);
+    std::string uf = CodigoUFParaUF(e.cOrgao());
+    const std::string chave = rtl::SomenteNumeros(e.chNFe);
+    if (chave.size() >= 2) uf = CodigoUFParaUF(std::stoi(chave.substr(0, 2)));
+    const TpcnTpEvento t = e.tpEvento;
+    if (t == teEPECNFe && FPConfiguracoesNFe.WebServices().UFCodigo() == 35 &&
+        FPConfiguracoesNFe.Geral().ModeloDF() == moNFCe) {
+        FPLayout = LayNFCeEPEC;
+    } else if (t == teCCe || t == teCancelamento || (t >= tePedProrrog1 && t <= teCanPedProrrog2) ||
+               t == teCancSubst) {
+        FPLayout = LayNFeEvento;
+    } else if (t == teInsucessoEntregaNFe || t == teCancInsucessoEntregaNFe || t == teConcFinanceira ||
+               t == teCancConcFinanceira) {
+        FPLayout = LayNFeEvento;
+        uf = "SVRS";
+    } else {
+        FPLayout = LayNFeEventoAN;
+        uf = "AN";
+    }
+    LerServico(modelo, uf, TpAmb, FPLayout, FPConfiguracoesNFe.Geral().VersaoDF());
+}
+
+void TNFeEnvEvento::DefinirServicoEAction() {
+    if (FPConfiguracoesNFe.Geral().VersaoDF() < ve400) {
+        Servico = GerarNameSpaceWSDL() + "RecepcaoEvento";
+        SoapAction = Servico;
+    } else {
+        ServicoPadrao("NFeRecepcaoEvento4", "nfeRecepcaoEvento");
+    }
+}
+
+void TNFeEnvEvento::DefinirDadosMsg() {
+    FEvento.idLote = idLote;
+    TSchemaNFe detalhes = schErro;
+    for (int i = 0; i < FEvento.Evento.Count(); ++i) {
+        TInfEvento& e = FEvento.Evento[i].InfEvento;
+        e.tpAmb = TpAmb;
+        if (e.cOrgao() == 0) e.SetcOrgao(0);
+        const TSchemaNFe sch = SchemaDetalhes(e.tpEvento);
+        if (sch != schErro) detalhes = sch;
+    }
+    FEvento.Versao = VersaoServico;
+    ConfigurarOpcoesGerador(FEvento.Gerador.Opcoes);
+    FEvento.GerarXml();
+    const std::string& x = FEvento.XmlEnvio;
+    const size_t primeiro = x.find("<evento ");
+    const std::string cabecalho = x.substr(0, primeiro);
+    std::string eventos = x.substr(primeiro, x.rfind("</envEvento>") - primeiro);
+    const std::string naoAssinados = eventos;
+    std::string assinados;
+    FEventosAssinados.clear();
+    for (size_t fim = eventos.find("</evento>"); fim != std::string::npos; fim = eventos.find("</evento>")) {
+        const std::string um = eventos.substr(0, fim + 9);
+        eventos.erase(0, fim + 9);
+        AssinarDadosMsg(um, "evento", "infEvento", "Falha ao assinar o Envio de Evento ");
+        FEventosAssinados.push_back(DadosMsg);
+        assinados += DadosMsg;
+    }
+    DadosMsg = cabecalho + assinados + "</envEvento>";
+    Msg.clear();
+    std::string erro;
+    if (!FPNFe.SSL().Validar(DadosMsg, FPNFe.GerarNomeArqSchema(FPLayout, TLeitor::ParaDecimal(VersaoServico)),
+                             erro) ||
+        detalhes == schErro) {
+        if (detalhes == schErro && erro.empty()) erro = "Schema do Evento não foi definido";
+        throw EREZoNFeException("Falha na validação da Mensagem do Evento: " + erro);
+    }
+    // Each event's details by their own schema.
+    const std::string arquivoDetalhes =
+        FPNFe.GerarNomeArqSchemaEvento(detalhes, TLeitor::ParaDecimal(VersaoServico));
+    for (size_t p = naoAssinados.find("<detEvento"); p != std::string::npos;
+         p = naoAssinados.find("<detEvento", p + 1)) {
+        const size_t ini = naoAssinados.find('>', p) + 1;
+        const size_t fim = naoAssinados.find("</detEvento>", ini);
+        const std::string det = "<detEvento versao=\"" + VersaoServico + "\" xmlns=\"" + NS + "\">" +
+                                naoAssinados.substr(ini, fim - ini) + "</detEvento>";
+        if (!FPNFe.SSL().Validar(det, arquivoDetalhes, erro))
+            throw EREZoNFeException("Falha na validação dos dados do Evento: " + erro);
+    }
+}
+
+bool TNFeEnvEvento::TratarResposta() {
+    FEvento.idLote = idLote;
+    RetWS = ConteudoResposta({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"});
+    VerificarResposta();
+    EventoRetorno->XmlRetorno = RetWS;
+    EventoRetorno->LerXml();
+    cStat = EventoRetorno->cStat;
+    xMotivo = Msg = EventoRetorno->xMotivo;
+    TpAmb = EventoRetorno->tpAmb;
+    if (cStat != 128) return false;
+    const std::string versaoEvento = FPNFe.LerVersaoDeParams(LayNFeEvento);
+    for (int i = 0; i < FEvento.Evento.Count(); ++i) {
+        TInfEventoCollectionItem& item = FEvento.Evento[i];
+        const TInfEvento& e = item.InfEvento;
+        // The answer of this event: its key, kind and sequence, not the key
+        // alone (two events of one note get answers of their own).
+        TRetInfEvento* r = nullptr;
+        for (int k = 0; k < EventoRetorno->retEvento.Count() && !r; ++k) {
+            TRetInfEvento& x = EventoRetorno->retEvento[k].RetInfEvento;
+            if (x.chNFe == e.chNFe && x.tpEvento == e.tpEvento && x.nSeqEvento == e.nSeqEvento) r = &x;
+        }
+        if (!r) continue;
+        TRetInfEvento& ri = item.RetInfEvento;
+        ri.tpAmb = r->tpAmb;
+        ri.nProt = r->nProt;
+        ri.dhRegEvento = r->dhRegEvento;
+        ri.cStat = r->cStat;
+        ri.xMotivo = r->xMotivo;
+        if (r->cStat != 135 && r->cStat != 136 && r->cStat != 155) continue;
+        const std::string& assinado = static_cast<size_t>(i) < FEventosAssinados.size() ? FEventosAssinados[i] : "";
+        const size_t a = assinado.find("<infEvento");
+        const size_t b = assinado.rfind("</evento>");
+        const std::string proc = "<procEventoNFe versao=\"" + versaoEvento + "\" xmlns=\"" + NS + "\"><evento versao=\"" +
+                                 versaoEvento + "\">" +
+                                 (a == std::string::npos ? std::string() : assinado.substr(a, b - a)) +
+                                 "</evento><retEvento versao=\"" + versaoEvento + "\">" + r->XML +
+                                 "</retEvento></procEventoNFe>";
+        const std::string xml = ComDeclaracaoUTF8(proc);
+        const std::string nome = NomeSeguro(rtl::SomenteNumeros(e.id));
+        if (FPConfiguracoesNFe.Arquivos().Salvar) {
+            if (nome.empty()) {
+                bool tratado = false;
+                FPNFe.FazerLog("Evento sem identificação: não foi salvo", tratado);
+            } else {
+                const std::string pasta = FPConfiguracoesNFe.Arquivos().GetPathEvento(
+                    FEvento.Evento[0].InfEvento.tpEvento, e.CNPJ, e.detEvento.IE, rtl::Now());
+                FPNFe.Gravar(nome + "-procEventoNFe.xml", xml, pasta);
+                r->NomeArquivo = ri.NomeArquivo = rtl::IncludeTrailingPathDelimiter(pasta) + nome +
+                                                  "-procEventoNFe.xml";
+            }
+        }
+        r->XML = ri.XML = xml;
+    }
+    return true;
+}
+
+std::string TNFeEnvEvento::GerarPrefixoArquivo() { return std::to_string(idLote); }
+
+// ---------------------------------------------------------------------------
+// Number-range voiding
+
+void TNFeInutilizacao::SetJustificativa(std::string_view v) {
+    const std::string j = rtl::Trim(v);
+    if (j.empty())
+        GerarException("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
+    else if (rtl::Length(j) < 15)
+        GerarException("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
+                       "minimo 15 caracteres");
+    FJustificativa = j;
+}
+
+void TNFeInutilizacao::Clear() {
+    Iniciar(stNFeInutilizacao, LayNfeInutilizacao, "ped-inu", "inu");
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    versao.clear();
+    dhRecbto = 0;
+    Protocolo.clear();
+    XML_ProcInutNFe.clear();
+    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+}
+
+void TNFeInutilizacao::DefinirURL() {
+    VersaoServico.clear();
+    URL.clear();
+    if (Modelo != 55 && Modelo != 65) throw EREZoNFeException("Modelo Inválido: " + std::to_string(Modelo));
+    // The configured state, also in contingency.
+    const auto& c = FPConfiguracoesNFe;
+    LerServico(Modelo == 65 ? moNFCe : moNFe, c.WebServices().UF(), c.WebServices().Ambiente, FPLayout,
+               c.Geral().VersaoDF(), false);
+}
+
+void TNFeInutilizacao::DefinirServicoEAction() {
+    if (FPConfiguracoesNFe.Geral().VersaoDF() >= ve400) {
+        ServicoPadrao("NFeInutilizacao4", "nfeInutilizacaoNF");
+    } else {
+        Servico = GerarNameSpaceWSDL() + "NfeInutilizacao2";
+        SoapAction = Servico;
+    }
+}
+
+void TNFeInutilizacao::DefinirDadosMsg() {
+    TinutNFe i;
+    i.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    i.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    i.ano = Ano;
+    i.CNPJ = CNPJ;
+    i.modelo = Modelo;
+    i.serie = Serie;
+    i.nNFIni = NumeroInicial;
+    i.nNFFin = NumeroFinal;
+    i.xJust = FJustificativa;
+    i.Versao = VersaoServico;
+    const std::string texto = i.GerarXML();
+    ID = i.ID;
+    AssinarDadosMsg(texto, "inutNFe", "infInut", "Falha ao assinar Inutilização Nota Fiscal Eletrônica ");
+}
+
+bool TNFeInutilizacao::TratarResposta() {
+    RetWS = ConteudoResposta({"nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult", "nfeResultMsg"});
+    VerificarResposta();
+    TRetInutNFe r;
+    r.XmlRetorno = RetWS;
+    r.LerXml();
+    versao = r.versao;
+    TpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    xMotivo = Msg = r.xMotivo;
+    cUF = r.cUF;
+    dhRecbto = r.dhRecbto;
+    Protocolo = r.nProt;
+    if (cStat == 102 || cStat == 563) {
+        XML_ProcInutNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"" + VersaoServico +
+                          "\" xmlns=\"" + NS + "\">" + DadosMsg + RetWS + "</ProcInutNFe>";
+        auto& a = FPConfiguracoesNFe.Arquivos();
+        const std::string pasta =
+            rtl::IncludeTrailingPathDelimiter(a.GetPathInu(a.SepararPorCNPJ ? CNPJ : std::string()));
+        const std::string nome = NomeSeguro(GerarPrefixoArquivo());
+        NomeArquivo = pasta + nome + "-procInutNFe.xml";
+        if (a.Salvar) FPNFe.Gravar(nome + "-procInutNFe.xml", XML_ProcInutNFe, pasta);
+    }
+    return cStat == 102;
+}
+
+std::string TNFeInutilizacao::GerarPrefixoArquivo() { return rtl::Trim(rtl::SomenteNumeros(ID)); }
+
+// ---------------------------------------------------------------------------
 // The holder
 
 TWebServices::TWebServices(TREZoNFe& owner)
@@ -714,6 +1003,8 @@ TWebServices::TWebServices(TREZoNFe& owner)
       Retorno(owner, owner.NotasFiscais(), true),
       Recibo(owner, owner.NotasFiscais(), false),
       Consulta(owner, owner.NotasFiscais()),
+      Inutilizacao(owner),
+      EnvEvento(owner, owner.EventoNFe()),
       FREZoNFe(owner) {}
 
 TWebServices::~TWebServices() = default;
@@ -733,6 +1024,24 @@ bool TWebServices::Envia(const std::string& lote, bool sincrono, bool zipado) {
     Retorno.Recibo = Enviar.Recibo;
     if (!Retorno.Executar()) FREZoNFe.GerarException(Retorno.Msg);
     return true;
+}
+
+}  // namespace quarv
+
+namespace quarv {
+
+void TWebServices::Inutiliza(const std::string& CNPJ, const std::string& justificativa, int ano, int modelo,
+                             int serie, int numeroInicial, int numeroFinal) {
+    const std::string d = rtl::SomenteNumeros(CNPJ);
+    if (!ValidarCNPJ(d)) FREZoNFe.GerarException("CNPJ: " + d + ", inválido.");
+    Inutilizacao.CNPJ = d;
+    Inutilizacao.Modelo = modelo;
+    Inutilizacao.Serie = serie;
+    Inutilizacao.Ano = ano;
+    Inutilizacao.NumeroInicial = numeroInicial;
+    Inutilizacao.NumeroFinal = numeroFinal;
+    Inutilizacao.SetJustificativa(justificativa);
+    if (!Inutilizacao.Executar()) FREZoNFe.GerarException(Inutilizacao.Msg);
 }
 
 }  // namespace quarv

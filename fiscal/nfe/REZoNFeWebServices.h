@@ -43,8 +43,9 @@ protected:
     std::string ConteudoResposta(std::initializer_list<std::string_view> nomes) const;
     // The address of a layout for model, state and version; fills URL,
     // Servico, SoapAction and VersaoServico.
+    // In contingency (SVC-AN, SVC-RS) their sections, unless told otherwise.
     void LerServico(TpcnModeloDF modelo, std::string_view uf, TpcnTipoAmbiente ambiente, TLayOut layout,
-                    TpcnVersaoDF versao);
+                    TpcnVersaoDF versao, bool contingencia = true);
     // Namespace and action of layout 4.00 where the table gave none.
     void ServicoPadrao(std::string_view nome, std::string_view operacao);
     // The version of a note's layout.
@@ -204,6 +205,68 @@ private:
     std::string FNFeChave;
 };
 
+class TNFeEnvEvento : public TNFeWebService {
+public:
+    TNFeEnvEvento(TREZoNFe& owner, TEventoNFe& evento);
+    std::string NomeClasse() const override { return "TNFeEnvEvento"; }
+    void Clear() override;
+
+    int64_t idLote = 0;
+    int cStat = 0;
+    std::string xMotivo;
+    TpcnTipoAmbiente TpAmb{};
+    std::unique_ptr<TRetEventoNFe> EventoRetorno;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarPrefixoArquivo() override;
+
+private:
+    TEventoNFe& FEvento;
+    std::string FCNPJ, FIE;
+    std::vector<std::string> FEventosAssinados;   // each evento as signed
+};
+
+class TNFeInutilizacao : public TNFeWebService {
+public:
+    using TNFeWebService::TNFeWebService;
+    std::string NomeClasse() const override { return "TNFeInutilizacao"; }
+    void Clear() override;
+
+    std::string CNPJ;
+    int Modelo = 55;
+    int Serie = 0;
+    int Ano = 0;
+    int NumeroInicial = 0;
+    int NumeroFinal = 0;
+    const std::string& Justificativa() const { return FJustificativa; }
+    void SetJustificativa(std::string_view v);
+    std::string ID;
+    std::string NomeArquivo;
+    std::string versao;
+    TpcnTipoAmbiente TpAmb{};
+    std::string verAplic;
+    int cStat = 0;
+    std::string xMotivo;
+    int cUF = 0;
+    rtl::TDateTime dhRecbto = 0;
+    std::string Protocolo;
+    std::string XML_ProcInutNFe;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarPrefixoArquivo() override;
+
+private:
+    std::string FJustificativa;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(TREZoNFe& owner);
@@ -214,9 +277,13 @@ public:
     TNFeRetRecepcao Retorno;
     TNFeRetRecepcao Recibo;
     TNFeConsulta Consulta;
+    TNFeInutilizacao Inutilizacao;
+    TNFeEnvEvento EnvEvento;
 
     bool Envia(int64_t lote, bool sincrono = false, bool zipado = false);
     bool Envia(const std::string& lote, bool sincrono = false, bool zipado = false);
+    void Inutiliza(const std::string& CNPJ, const std::string& justificativa, int ano, int modelo, int serie,
+                   int numeroInicial, int numeroFinal);
 
 private:
     TREZoNFe& FREZoNFe;

@@ -211,5 +211,73 @@ TEST_F(NFeServicosFalsos, NFCeIsAlwaysSynchronousAndAlone) {
     SemErros();
 }
 
+TEST_F(NFeServicosFalsos, EndToEndIssueCancelAndQuery) {
+    NotaFiscal& n = NovaNota();
+    const std::string chave = n.NumID();
+    ASSERT_TRUE(nfe.Enviar(1, true));
+    ASSERT_TRUE(n.Confirmada());
+
+    // Loaded back from its file into a fresh component, then cancelled: the
+    // protocol comes from the note, the CNPJ and key from it too.
+    TREZoNFe& c = nfe;
+    const std::string arquivo = n.CalcularNomeArquivoCompleto();
+    c.NotasFiscais().Clear();
+    ASSERT_TRUE(c.NotasFiscais().LoadFromFile(arquivo));
+    auto& ev = c.EventoNFe().Evento.New().InfEvento;
+    ev.chNFe = chave;
+    ev.tpEvento = teCancelamento;
+    ev.dhEvento = rtl::Now();
+    ev.detEvento.xJust = "Erro na emissao da nota fiscal";
+    ASSERT_TRUE(c.EnviarEvento(1));
+    const auto& ret = c.EventoNFe().Evento[0].RetInfEvento;
+    EXPECT_EQ(ret.cStat, 135);
+    EXPECT_EQ(ev.nSeqEvento, 1);
+    EXPECT_EQ(ev.detEvento.nProt, autoridade.ProtocoloDe(chave));
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(ret.XML, Schemas + "/procEventoCancNFe_v1.00.xsd", erros)) << erros << ret.XML;
+    EXPECT_TRUE(rtl::FileExists(ret.NomeArquivo)) << ret.NomeArquivo;
+
+    // Found cancelled by the query.
+    ASSERT_TRUE(c.Consultar());
+    EXPECT_EQ(c.WebServices().Consulta.cStat, 101);
+    EXPECT_EQ(c.NotasFiscais()[0].cStat(), 101);
+    EXPECT_EQ(c.WebServices().Consulta.Protocolo, ret.nProt);
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, CancellationWithoutProtocolAsksTheAuthority) {
+    NotaFiscal& n = NovaNota();
+    ASSERT_TRUE(nfe.Enviar(1, true));
+    n.NFe().procNFe.nProt.clear();   // the answer was lost
+    auto& ev = nfe.EventoNFe().Evento.New().InfEvento;
+    ev.chNFe = n.NumID();
+    ev.tpEvento = teCancelamento;
+    ev.dhEvento = rtl::Now();
+    ev.detEvento.xJust = "Erro na emissao da nota fiscal";
+    const int consultas = autoridade.Requisicoes("NFeConsultaProtocolo4");
+    ASSERT_TRUE(nfe.EnviarEvento(2));
+    EXPECT_EQ(autoridade.Requisicoes("NFeConsultaProtocolo4"), consultas + 1);
+    EXPECT_EQ(ev.detEvento.nProt, autoridade.ProtocoloDe(n.NumID()));
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, DisablementKeepsTheProcInutNFe) {
+    nfe.WebServices().Inutiliza("12.345.678/0001-95", "Numeracao pulada por falha no sistema", 2024, 55, 1, 10, 12);
+    auto& i = nfe.WebServices().Inutilizacao;
+    EXPECT_EQ(i.cStat, 102);
+    EXPECT_FALSE(i.Protocolo.empty());
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(i.XML_ProcInutNFe, Schemas + "/procInutNFe_v4.00.xsd", erros)) << erros;
+    EXPECT_TRUE(rtl::FileExists(i.NomeArquivo)) << i.NomeArquivo;
+    // The same range again: 563, the document kept, the run refused.
+    EXPECT_THROW(nfe.WebServices().Inutiliza("12345678000195", "Numeracao pulada por falha no sistema", 2024, 55, 1,
+                                             10, 12),
+                 EREZoDFeException);
+    EXPECT_EQ(i.cStat, 563);
+    EXPECT_FALSE(i.XML_ProcInutNFe.empty());
+    EXPECT_THROW(nfe.WebServices().Inutiliza("12345678000195", "curta", 2024, 55, 1, 10, 12), EREZoDFeException);
+    SemErros();
+}
+
 }  // namespace
 }  // namespace quarv

@@ -33,6 +33,8 @@ constexpr TServico servicos[] = {
     {"NFeRetAutorizacao4", "nfeRetAutorizacaoLote", "consReciNFe_v4.00.xsd", "retConsReciNFe_v4.00.xsd"},
     {"NFeConsultaProtocolo4", "nfeConsultaNF", "consSitNFe_v4.00.xsd", "retConsSitNFe_v4.00.xsd"},
     {"NFeStatusServico4", "nfeStatusServicoNF", "consStatServ_v4.00.xsd", "retConsStatServ_v4.00.xsd"},
+    {"NFeRecepcaoEvento4", "nfeRecepcaoEvento", "envEvento_v1.00.xsd", "retEnvEvento_v1.00.xsd"},
+    {"NFeInutilizacao4", "nfeInutilizacaoNF", "inutNFe_v4.00.xsd", "retInutNFe_v4.00.xsd"},
 };
 
 const TServico* Servico(std::string_view caminho) {
@@ -79,7 +81,9 @@ struct TAutoridadeFalsa::Impl {
 
     struct TAutorizada {
         std::string nProt, digVal, dhRecbto;
+        std::string procEventoCancelamento;   // set once cancelled
     };
+    std::map<std::string, int> inutilizadas;   // Id -> times asked
     std::map<std::string, TAutorizada> autorizadas;
     struct TLoteRecebido {
         std::vector<std::pair<std::string, std::string>> notas;   // key, digVal
@@ -102,7 +106,7 @@ struct TAutoridadeFalsa::Impl {
                         chave + "</chNFe><dhRecbto>" + Agora() + "</dhRecbto>";
         if (comNumero) {
             const std::string n = Digitos(15, proximoProtocolo++);
-            autorizadas[chave] = {n, digVal, Agora()};
+            autorizadas[chave] = {n, digVal, Agora(), {}};
             r += "<nProt>" + n + "</nProt>";
         }
         if (!digVal.empty()) r += "<digVal>" + digVal + "</digVal>";
@@ -301,6 +305,65 @@ struct TAutoridadeFalsa::Impl {
             return cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
                    "</dhRecbto>" + prots + "</retConsReciNFe>";
         }
+        if (nome == "NFeRecepcaoEvento4") {
+            std::string rets;
+            std::vector<std::string> lista;
+            size_t p = 0;
+            for (const auto& ev : raiz.Children("evento")) {
+                const size_t a = corpo.find("<evento ", p);
+                const size_t b = corpo.find("</evento>", a);
+                const std::string texto = a == std::string::npos ? std::string() : corpo.substr(a, b + 9 - a);
+                p = b;
+                VerificarAssinaturaEvento(texto);
+                const auto inf = ev.Child("infEvento");
+                const std::string chave = rtl::Trim(inf.ChildText("chNFe"));
+                const std::string tipo = rtl::Trim(inf.ChildText("tpEvento"));
+                const std::string seq = rtl::Trim(inf.ChildText("nSeqEvento"));
+                int cStat = 135;
+                std::string motivo = "Evento registrado e vinculado a NF-e";
+                if (!autorizadas.count(chave)) {
+                    cStat = 136;
+                    motivo = "Evento registrado, mas nao vinculado a NF-e";
+                }
+                if (passo.cStat) {
+                    cStat = passo.cStat;
+                    motivo = "Rejeicao: scripted " + std::to_string(cStat);
+                }
+                std::string ret = "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTO_FALSO"
+                                  "</verAplic><cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+                                  motivo + "</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" + tipo +
+                                  "</tpEvento><xEvento>Cancelamento registrado</xEvento><nSeqEvento>" + seq +
+                                  "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento>";
+                if (cStat == 135 || cStat == 136) ret += "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>";
+                ret += "</infEvento></retEvento>";
+                if (cStat == 135 && tipo == "110111")
+                    autorizadas[chave].procEventoCancelamento =
+                        "<procEventoNFe versao=\"1.00\">" + texto + ret + "</procEventoNFe>";
+                lista.push_back(ret);
+            }
+            std::reverse(lista.begin(), lista.end());   // not in the order sent
+            for (const auto& r : lista) rets += r;
+            return "<retEnvEvento xmlns=\"" + NS + "\" versao=\"1.00\"><idLote>" + rtl::Trim(raiz.ChildText("idLote")) +
+                   "</idLote><tpAmb>2</tpAmb><verAplic>SP_EVENTO_FALSO</verAplic><cOrgao>35</cOrgao><cStat>128"
+                   "</cStat><xMotivo>Lote de Evento Processado</xMotivo>" + rets + "</retEnvEvento>";
+        }
+        if (nome == "NFeInutilizacao4") {
+            const auto inf = raiz.Child("infInut");
+            const std::string id = inf.Attribute("Id");
+            VerificarAssinaturaEvento(corpo);
+            const int vezes = inutilizadas[id]++;
+            const int cStat = vezes == 0 ? 102 : 563;
+            const std::string doc = !inf.ChildText("CNPJ").empty() ? "<CNPJ>" + inf.ChildText("CNPJ") + "</CNPJ>"
+                                                                   : "<CPF>" + inf.ChildText("CPF") + "</CPF>";
+            return "<retInutNFe xmlns=\"" + NS + "\" versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA"
+                   "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+                   (cStat == 102 ? "Inutilizacao de numero homologado" : "Rejeicao: Ja existe pedido de inutilizacao") +
+                   "</xMotivo><cUF>35</cUF><ano>" + inf.ChildText("ano") + "</ano>" + doc + "<mod>" +
+                   inf.ChildText("mod") + "</mod><serie>" + inf.ChildText("serie") + "</serie><nNFIni>" +
+                   inf.ChildText("nNFIni") + "</nNFIni><nNFFin>" + inf.ChildText("nNFFin") + "</nNFFin><dhRecbto>" +
+                   Agora() + "</dhRecbto>" + (cStat == 102 ? "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>" : "") +
+                   "</infInut></retInutNFe>";
+        }
         if (nome == "NFeConsultaProtocolo4") {
             const std::string chave = rtl::Trim(raiz.ChildText("chNFe"));
             const std::string cab = "<retConsSitNFe xmlns=\"" + NS +
@@ -311,13 +374,22 @@ struct TAutoridadeFalsa::Impl {
                              "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto><chNFe>" + chave +
                        "</chNFe></retConsSitNFe>";
             const auto& a = it->second;
-            return cab + "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo><cUF>35</cUF><dhRecbto>" +
+            const bool cancelada = !a.procEventoCancelamento.empty();
+            return cab + (cancelada ? "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"
+                                    : "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>") +
+                   "<cUF>35</cUF><dhRecbto>" +
                    Agora() + "</dhRecbto><chNFe>" + chave + "</chNFe><protNFe versao=\"4.00\"><infProt><tpAmb>2"
                    "</tpAmb><verAplic>SP_NFE_FALSA</verAplic><chNFe>" + chave + "</chNFe><dhRecbto>" + a.dhRecbto +
                    "</dhRecbto><nProt>" + a.nProt + "</nProt><digVal>" + a.digVal + "</digVal><cStat>100</cStat>"
-                   "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></retConsSitNFe>";
+                   "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>" + a.procEventoCancelamento +
+                   "</retConsSitNFe>";
         }
         return {};
+    }
+
+    void VerificarAssinaturaEvento(const std::string& texto) {
+        const auto v = xml::VerificarAssinaturaXml(texto);
+        if (!v.Valida) erros.push_back("assinatura do evento: " + v.Erro);
     }
 
     void VerificarAssinatura(const std::string& nfe) {
