@@ -155,6 +155,17 @@ int PassoAtual(TIBDatabase& bd) {
     return passo;
 }
 
+const std::vector<TPassoEsquema>& PassosEsquema() {
+    // Each file's name starts with its step number (checked when building).
+    static const std::vector<TPassoEsquema> passos = [] {
+        std::vector<TPassoEsquema> r;
+        for (const auto& [nome, texto] : TextosEsquema())
+            r.push_back({std::stoi(std::string(nome)), std::string(nome), texto});
+        return r;
+    }();
+    return passos;
+}
+
 int AtualizarBaseDados(TIBDatabase& bd) {
     bd.CheckActive();
     std::string versaoBanco = LerVersaoBanco(bd);
@@ -180,7 +191,7 @@ int AtualizarBaseDados(TIBDatabase& bd) {
             tr.Commit();
         } catch (const rtl::Exception& e) {
             if (tr.InTransaction()) tr.Rollback();
-            throw EEsquema("Erro ao atualizar o banco de dados no passo " + std::string(passo.Nome) + ":\n" +
+            throw EEsquema("Erro ao atualizar o banco de dados no passo " + passo.Nome + ":\n" +
                            e.Message());
         }
         ++executados;
