@@ -305,3 +305,20 @@ bool TREZoNFe::EnviarEvento(int64_t idLote) {
 }
 
 }  // namespace quarv
+
+namespace quarv {
+
+bool TREZoNFe::DistribuicaoDFe(int cUFAutor, std::string_view CNPJCPF, std::string_view ultNSU, std::string_view NSU,
+                               std::string_view chNFe) {
+    TDistribuicaoDFe& d = WebServices().DistribuicaoDFe;
+    d.cUFAutor = cUFAutor;
+    d.CNPJCPF = std::string(CNPJCPF);
+    d.ultNSU = std::string(ultNSU);
+    d.NSU = std::string(NSU);
+    d.chNFe = std::string(chNFe);
+    const bool ok = d.Executar();
+    if (!ok) GerarException(d.Msg);
+    return ok;
+}
+
+}  // namespace quarv

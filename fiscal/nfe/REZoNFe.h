@@ -77,6 +77,19 @@ public:
     // Sends the event batch (at most 20), filling what the loaded notes know.
     bool EnviarEvento(int64_t idLote);
 
+    // Documents addressed to a CNPJ/CPF: after a last NSU, one NSU or one key.
+    bool DistribuicaoDFe(int cUFAutor, std::string_view CNPJCPF, std::string_view ultNSU, std::string_view NSU,
+                         std::string_view chNFe);
+    bool DistribuicaoDFePorUltNSU(int cUFAutor, std::string_view CNPJCPF, std::string_view ultNSU) {
+        return DistribuicaoDFe(cUFAutor, CNPJCPF, ultNSU, {}, {});
+    }
+    bool DistribuicaoDFePorNSU(int cUFAutor, std::string_view CNPJCPF, std::string_view NSU) {
+        return DistribuicaoDFe(cUFAutor, CNPJCPF, {}, NSU, {});
+    }
+    bool DistribuicaoDFePorChaveNFe(int cUFAutor, std::string_view CNPJCPF, std::string_view chNFe) {
+        return DistribuicaoDFe(cUFAutor, CNPJCPF, {}, {}, chNFe);
+    }
+
     // NFC-e QR code and consultation address.
     static TpcnVersaoQrCode AjustarVersaoQRCode(TpcnVersaoQrCode versaoQRCode, TpcnVersaoDF versaoXML);
     std::string GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente ambiente, double versao);

@@ -736,6 +736,12 @@ TSchemaNFe SchemaDetalhes(TpcnTpEvento t) {
     }
 }
 
+std::string Digitos2(int v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
 // The file name of a text taken from an answer: letters and digits only.
 std::string NomeSeguro(std::string_view s) {
     std::string r;
@@ -995,6 +1001,103 @@ bool TNFeInutilizacao::TratarResposta() {
 std::string TNFeInutilizacao::GerarPrefixoArquivo() { return rtl::Trim(rtl::SomenteNumeros(ID)); }
 
 // ---------------------------------------------------------------------------
+// Document distribution
+
+void TDistribuicaoDFe::Clear() {
+    Iniciar(stDistDFeInt, LayDistDFeInt, "con-dist-dfe", "dist-dfe");
+    BodyElement = "nfeDistDFeInteresse";
+    HeaderElement.clear();
+    retDistDFeInt = std::make_unique<TRetDistDFeInt>("NFe");
+    ListaArqs.clear();
+}
+
+void TDistribuicaoDFe::DefinirURL() {
+    VersaoServico.clear();
+    URL.clear();
+    LerServico(ModeloDFPorChave(chNFe), "AN", FPConfiguracoesNFe.WebServices().Ambiente, FPLayout,
+               FPConfiguracoesNFe.Geral().VersaoDF(), false);
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction() {
+    Servico = GerarNameSpaceWSDL() + "NFeDistribuicaoDFe";
+    SoapAction = Servico + "/nfeDistDFeInteresse";
+}
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+    TDistDFeInt d(VersaoServico, "xmlns=\"" + NS + "\"", "nfeDadosMsg", "consChNFe", "chNFe", true);
+    ConfigurarOpcoesGerador(d.Gerador.Opcoes);
+    d.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    d.cUFAutor = cUFAutor;
+    d.CNPJCPF = CNPJCPF;
+    d.ultNSU = rtl::Trim(ultNSU);
+    d.NSU = rtl::Trim(NSU);
+    d.Chave = rtl::Trim(chNFe);
+    d.GerarXML();
+    DadosMsg = d.Gerador.ArquivoFormatoXML();
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+    RetWS = ConteudoResposta({"nfeDistDFeInteresseResult", "nfeResultMsg"});
+    VerificarResposta();
+    TRetDistDFeInt& r = *retDistDFeInt;
+    r.XML = RetWS;
+    r.LerXml();
+    auto& a = FPConfiguracoesNFe.Arquivos();
+    for (int i = 0; i < r.docZip.Count(); ++i) {
+        TdocZipCollectionItem& d = r.docZip[i];
+        FNomeArq.clear();
+        if (d.XML.empty()) continue;
+        // Names come from the answer: letters and digits only.
+        std::string nome;
+        switch (d.schema) {
+            case schresNFe: nome = NomeSeguro(d.resDFe.chDFe) + "-resNFe.xml"; break;
+            case schresEvento:
+                nome = NomeSeguro(rtl::SomenteNumeros(TipoEventoParaStr(d.resEvento.tpEvento) + d.resEvento.chDFe +
+                                                      Digitos2(d.resEvento.nSeqEvento))) +
+                       "-resEventoNFe.xml";
+                break;
+            case schprocNFe: nome = NomeSeguro(d.resDFe.chDFe) + "-nfe.xml"; break;
+            case schprocEventoNFe: nome = NomeSeguro(rtl::SomenteNumeros(d.procEvento.Id)) + "-procEventoNFe.xml"; break;
+            default: break;
+        }
+        if (!nome.empty() && nome.front() == '-') nome.clear();   // nothing of the answer's name was left
+        rtl::TDateTime data = rtl::Now();
+        if (a.EmissaoPathNFe) {
+            data = d.resDFe.dhEmi != 0 ? d.resDFe.dhEmi : d.resEvento.dhEvento != 0 ? d.resEvento.dhEvento
+                                                                                     : d.procEvento.dhEvento;
+            if (data == 0) data = rtl::Now();
+        }
+        std::string pasta;
+        const bool evento = d.schema == schresEvento || d.schema == schprocEventoNFe;
+        if (d.schema == schresNFe || d.schema == schprocNFe)
+            pasta = a.GetPathDownload(d.resDFe.xNome, d.resDFe.CNPJCPF, d.resDFe.IE, data);
+        else if (evento)
+            pasta = a.GetPathDownloadEvento(d.schema == schresEvento ? d.resEvento.tpEvento : d.procEvento.tpEvento,
+                                            d.resDFe.xNome,
+                                            d.schema == schresEvento ? d.resEvento.CNPJCPF : d.procEvento.CNPJ, "",
+                                            data);
+        const std::string caminho = pasta.empty() ? std::string() : rtl::IncludeTrailingPathDelimiter(pasta);
+        d.NomeArq = caminho + nome;
+        FNomeArq = d.NomeArq;
+        if (nome.empty()) {
+            if (!pasta.empty()) {
+                bool tratado = false;
+                FPNFe.FazerLog("Documento " + d.NSU + " da distribuição sem nome: não foi salvo", tratado);
+            }
+            continue;
+        }
+        ListaArqs.push_back(caminho + nome);
+        if (a.Salvar && (!evento || a.SalvarEvento)) FPNFe.Gravar(nome, d.XML, caminho);
+    }
+    Msg = r.xMotivo;
+    return r.cStat == 137 || r.cStat == 138;
+}
+
+std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
+    return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---------------------------------------------------------------------------
 // The holder
 
 TWebServices::TWebServices(TREZoNFe& owner)
@@ -1005,6 +1108,7 @@ TWebServices::TWebServices(TREZoNFe& owner)
       Consulta(owner, owner.NotasFiscais()),
       Inutilizacao(owner),
       EnvEvento(owner, owner.EventoNFe()),
+      DistribuicaoDFe(owner),
       FREZoNFe(owner) {}
 
 TWebServices::~TWebServices() = default;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fiscal/dfe/REZoDFeWebService.h"
+#include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/dfe/pcnRetDFe.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/pcnRetConsSitNFe.h"
@@ -267,6 +268,33 @@ private:
     std::string FJustificativa;
 };
 
+class TDistribuicaoDFe : public TNFeWebService {
+public:
+    explicit TDistribuicaoDFe(TREZoNFe& owner) : TNFeWebService(owner) {}
+    std::string NomeClasse() const override { return "TDistribuicaoDFe"; }
+    void Clear() override;
+
+    int cUFAutor = 0;
+    std::string CNPJCPF;
+    std::string ultNSU;
+    std::string NSU;
+    std::string chNFe;
+    const std::string& NomeArq() const { return FNomeArq; }
+    // Full paths of the named documents, in answer order.
+    std::vector<std::string> ListaArqs;
+    std::unique_ptr<TRetDistDFeInt> retDistDFeInt;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+
+private:
+    std::string FNomeArq;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(TREZoNFe& owner);
@@ -279,6 +307,7 @@ public:
     TNFeConsulta Consulta;
     TNFeInutilizacao Inutilizacao;
     TNFeEnvEvento EnvEvento;
+    TDistribuicaoDFe DistribuicaoDFe;
 
     bool Envia(int64_t lote, bool sincrono = false, bool zipado = false);
     bool Envia(const std::string& lote, bool sincrono = false, bool zipado = false);

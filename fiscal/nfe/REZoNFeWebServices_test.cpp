@@ -7,6 +7,8 @@
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Compress.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/testing/TestCertificates.h"
@@ -276,6 +278,58 @@ TEST_F(NFeServicosFalsos, DisablementKeepsTheProcInutNFe) {
     EXPECT_EQ(i.cStat, 563);
     EXPECT_FALSE(i.XML_ProcInutNFe.empty());
     EXPECT_THROW(nfe.WebServices().Inutiliza("12345678000195", "curta", 2024, 55, 1, 10, 12), EREZoDFeException);
+    SemErros();
+}
+
+std::string DocZip(const std::string& nsu, const std::string& schema, const std::string& xml) {
+    return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + rtl::Base64Encode(rtl::GzipCompress(xml)) +
+           "</docZip>";
+}
+
+TEST_F(NFeServicosFalsos, DistributionNamesCleansAndSavesByTheSwitches) {
+    auto& a = nfe.Configuracoes().Arquivos();
+    a.DownloadDFe.PathDownload = pasta + "/down";
+    a.SalvarEvento = false;
+    // Nothing found.
+    EXPECT_TRUE(nfe.DistribuicaoDFePorUltNSU(35, "12345678000195", "0"));
+    EXPECT_EQ(nfe.WebServices().DistribuicaoDFe.retDistDFeInt->cStat, 137);
+
+    const std::string ns = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+    const std::string chave = "35241212345678000195550010000000101123456784";
+    const std::string resumo = "<resNFe versao=\"1.01\" " + ns + "><chNFe>" + chave +
+                               "</chNFe><CNPJ>12345678000195</CNPJ><xNome>Loja</xNome><IE>111</IE><dhEmi>"
+                               "2024-12-01T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>150.25</vNF><digVal>AAAA</digVal>"
+                               "<dhRecbto>2024-12-01T10:00:05-03:00</dhRecbto><nProt>135240000000001</nProt><cSitNFe>1"
+                               "</cSitNFe></resNFe>";
+    const std::string evento = "<resEvento versao=\"1.01\" " + ns + "><cOrgao>35</cOrgao><CNPJ>12345678000195</CNPJ>"
+                               "<chNFe>" + chave + "</chNFe><dhEvento>2024-12-02T10:00:00-03:00</dhEvento><tpEvento>"
+                               "110111</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento><dhRecbto>"
+                               "2024-12-02T10:00:05-03:00</dhRecbto><nProt>135240000000002</nProt></resEvento>";
+    const std::string nota = "<nfeProc versao=\"4.00\" " + ns + "><NFe " + ns + "><infNFe versao=\"4.00\" Id=\"NFe" +
+                             chave + "\"><emit><CNPJ>12345678000195</CNPJ><xNome>Loja</xNome></emit></infNFe></NFe>"
+                             "</nfeProc>";
+    const std::string cte = "<cteProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\"><CTe/></cteProc>";
+    // A summary whose key would climb out of the folder.
+    const std::string hostil = "<resNFe versao=\"1.01\" " + ns + "><chNFe>../../x</chNFe><CNPJ>12345678000195</CNPJ>"
+                               "</resNFe>";
+    autoridade.Distribuicao(DocZip("000000000000001", "resNFe_v1.01.xsd", resumo) +
+                            DocZip("000000000000002", "resEvento_v1.01.xsd", evento) +
+                            DocZip("000000000000003", "procNFe_v4.00.xsd", nota) +
+                            DocZip("000000000000004", "procCTe_v4.00.xsd", cte) +
+                            DocZip("000000000000005", "resNFe_v1.01.xsd", hostil));
+    ASSERT_TRUE(nfe.DistribuicaoDFePorUltNSU(35, "12345678000195", "0"));
+    auto& d = nfe.WebServices().DistribuicaoDFe;
+    EXPECT_EQ(d.retDistDFeInt->cStat, 138);
+    ASSERT_EQ(d.retDistDFeInt->docZip.Count(), 5);
+    ASSERT_EQ(d.ListaArqs.size(), 4u);
+    EXPECT_TRUE(d.ListaArqs[0].ends_with("/" + chave + "-resNFe.xml"));
+    EXPECT_TRUE(d.ListaArqs[1].ends_with("/110111" + chave + "01-resEventoNFe.xml"));
+    EXPECT_TRUE(d.ListaArqs[2].ends_with("/" + chave + "-nfe.xml"));
+    EXPECT_TRUE(d.ListaArqs[3].ends_with("/x-resNFe.xml")) << d.ListaArqs[3];
+    EXPECT_TRUE(rtl::FileExists(d.ListaArqs[0]));
+    EXPECT_FALSE(rtl::FileExists(d.ListaArqs[1]));   // events only with SalvarEvento
+    EXPECT_TRUE(rtl::FileExists(d.ListaArqs[2]));
+    EXPECT_EQ(d.ListaArqs[3].find(".."), std::string::npos);
     SemErros();
 }
 

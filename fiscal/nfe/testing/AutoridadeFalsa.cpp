@@ -35,6 +35,7 @@ constexpr TServico servicos[] = {
     {"NFeStatusServico4", "nfeStatusServicoNF", "consStatServ_v4.00.xsd", "retConsStatServ_v4.00.xsd"},
     {"NFeRecepcaoEvento4", "nfeRecepcaoEvento", "envEvento_v1.00.xsd", "retEnvEvento_v1.00.xsd"},
     {"NFeInutilizacao4", "nfeInutilizacaoNF", "inutNFe_v4.00.xsd", "retInutNFe_v4.00.xsd"},
+    {"NFeDistribuicaoDFe", "nfeDistDFeInteresse", "distDFeInt_v1.01.xsd", "retDistDFeInt_v1.01.xsd"},
 };
 
 const TServico* Servico(std::string_view caminho) {
@@ -84,6 +85,7 @@ struct TAutoridadeFalsa::Impl {
         std::string procEventoCancelamento;   // set once cancelled
     };
     std::map<std::string, int> inutilizadas;   // Id -> times asked
+    std::string distribuicao;
     std::map<std::string, TAutorizada> autorizadas;
     struct TLoteRecebido {
         std::vector<std::pair<std::string, std::string>> notas;   // key, digVal
@@ -164,10 +166,13 @@ struct TAutoridadeFalsa::Impl {
             if (zip) {
                 corpo = rtl::Inflate(rtl::Base64Decode(rtl::Trim(dados.Text())));
             } else {
-                const auto msg = dados.FirstChild();
+                auto msg = dados.FirstChild();
+                // The distribution wraps its message once more.
+                if (msg.LocalName() == "nfeDadosMsg") msg = msg.FirstChild();
                 // The message as sent (its namespace declared on it).
                 const size_t a = q.Corpo.find("<" + msg.Name());
-                const size_t b = q.Corpo.rfind("</" + BodyFim(dados.Name()));
+                const size_t b = msg.LocalName() == "distDFeInt" ? q.Corpo.find("</distDFeInt>") + 13
+                                                                  : q.Corpo.rfind("</" + BodyFim(dados.Name()));
                 corpo = a == std::string::npos || b == std::string::npos ? msg.StandaloneXml()
                                                                          : q.Corpo.substr(a, b - a);
             }
@@ -364,6 +369,15 @@ struct TAutoridadeFalsa::Impl {
                    Agora() + "</dhRecbto>" + (cStat == 102 ? "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>" : "") +
                    "</infInut></retInutNFe>";
         }
+        if (nome == "NFeDistribuicaoDFe") {
+            const std::string docs = distribuicao;
+            const bool achou = !docs.empty();
+            return "<retDistDFeInt xmlns=\"" + NS + "\" versao=\"1.01\"><tpAmb>2</tpAmb><verAplic>1.7.3</verAplic><cStat>" +
+                   (achou ? "138</cStat><xMotivo>Documento localizado</xMotivo>"
+                          : "137</cStat><xMotivo>Nenhum documento localizado</xMotivo>") +
+                   "<dhResp>" + Agora() + "</dhResp><ultNSU>000000000000009</ultNSU><maxNSU>000000000000009</maxNSU>" +
+                   (achou ? "<loteDistDFeInt>" + docs + "</loteDistDFeInt>" : "") + "</retDistDFeInt>";
+        }
         if (nome == "NFeConsultaProtocolo4") {
             const std::string chave = rtl::Trim(raiz.ChildText("chNFe"));
             const std::string cab = "<retConsSitNFe xmlns=\"" + NS +
@@ -444,6 +458,11 @@ std::string TAutoridadeFalsa::IniServicos() const {
 void TAutoridadeFalsa::Roteiro(TPasso passo) {
     std::lock_guard l(impl_->trava);
     impl_->roteiro.push_back(std::move(passo));
+}
+
+void TAutoridadeFalsa::Distribuicao(std::string docZips) {
+    std::lock_guard l(impl_->trava);
+    impl_->distribuicao = std::move(docZips);
 }
 
 void TAutoridadeFalsa::ProcessamentoPendente(int vezes) {

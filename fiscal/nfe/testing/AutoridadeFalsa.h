@@ -44,6 +44,9 @@ public:
     void Roteiro(TPasso passo);
     // Receipt queries answer 105 this many times before 104.
     void ProcessamentoPendente(int vezes);
+    // The next distribution answers: 138 with these docZip elements (as
+    // written), 137 when empty.
+    void Distribuicao(std::string docZips);
     // The authority's certificate (the client's trusted authority file).
     static std::string CertificadoAutoridadePem();
 
