@@ -14,6 +14,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv {
 
@@ -1100,6 +1101,84 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
 }
 
 // ---------------------------------------------------------------------------
+// Taxpayer register
+
+void TNFeConsultaCadastro::Clear() {
+    Iniciar(stNFeCadastro, LayNfeCadastro, "ped-cad", "cad");
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    versao.clear();
+    DhCons = 0;
+    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    RetConsCad = std::make_unique<TRetConsCad>();
+}
+
+bool TNFeConsultaCadastro::CorpoMT() const {
+    return FPConfiguracoesNFe.Geral().VersaoDF() >= ve400 && rtl::UpperCase(UF) == "MT";
+}
+
+void TNFeConsultaCadastro::PrepararServico() {
+    TNFeWebService::PrepararServico();
+    FOldBodyElement = BodyElement;
+    // MT's service takes its message in an element of its own.
+    if (CorpoMT()) BodyElement = "consultaCadastro";
+}
+
+void TNFeConsultaCadastro::EncerrarServico() {
+    TNFeWebService::EncerrarServico();
+    if (!FOldBodyElement.empty()) BodyElement = FOldBodyElement;
+}
+
+void TNFeConsultaCadastro::DefinirURL() {
+    if (UF.empty()) UF = FPConfiguracoesNFe.WebServices().UF();
+    LerServico(FPConfiguracoesNFe.Geral().ModeloDF(), rtl::UpperCase(UF), FPConfiguracoesNFe.WebServices().Ambiente,
+               FPLayout, FPConfiguracoesNFe.Geral().VersaoDF(), false);
+}
+
+void TNFeConsultaCadastro::DefinirServicoEAction() {
+    if (FPConfiguracoesNFe.Geral().VersaoDF() >= ve400) {
+        ServicoPadrao("CadConsultaCadastro4", "consultaCadastro");
+    } else {
+        Servico = GerarNameSpaceWSDL() + "CadConsultaCadastro2";
+        SoapAction = Servico;
+    }
+}
+
+void TNFeConsultaCadastro::DefinirDadosMsg() {
+    std::string id;
+    if (!IE.empty())
+        id = "<IE>" + xml::EscapeText(IE) + "</IE>";
+    else if (!CNPJ.empty())
+        id = "<CNPJ>" + rtl::SomenteNumeros(CNPJ) + "</CNPJ>";
+    else
+        id = "<CPF>" + rtl::SomenteNumeros(CPF) + "</CPF>";
+    std::string msg = "<ConsCad xmlns=\"" + NS + "\" versao=\"" + VersaoServico + "\"><infCons><xServ>CONS-CAD"
+                      "</xServ><UF>" + rtl::UpperCase(UF) + "</UF>" + id + "</infCons></ConsCad>";
+    if (CorpoMT()) msg = "<nfeDadosMsg>" + msg + "</nfeDadosMsg>";
+    DadosMsg = std::move(msg);
+}
+
+std::string TNFeConsultaCadastro::GerarUFSoap() {
+    return "<cUF>" + std::to_string(UFParaCodigoUF(rtl::UpperCase(UF))) + "</cUF>";
+}
+
+bool TNFeConsultaCadastro::TratarResposta() {
+    RetWS = ConteudoResposta({"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg",
+                              "consultaCadastro4Result"});
+    VerificarResposta();
+    RetConsCad->XmlRetorno = RetWS;
+    RetConsCad->LerXML();
+    versao = RetConsCad->versao;
+    verAplic = RetConsCad->verAplic;
+    cStat = RetConsCad->cStat;
+    xMotivo = Msg = RetConsCad->xMotivo;
+    DhCons = RetConsCad->dhCons;
+    cUF = RetConsCad->cUF;
+    return cStat == 111 || cStat == 112;
+}
+
+// ---------------------------------------------------------------------------
 // The holder
 
 TWebServices::TWebServices(TREZoNFe& owner)
@@ -1111,6 +1190,7 @@ TWebServices::TWebServices(TREZoNFe& owner)
       Inutilizacao(owner),
       EnvEvento(owner, owner.EventoNFe()),
       DistribuicaoDFe(owner),
+      ConsultaCadastro(owner),
       FREZoNFe(owner) {}
 
 TWebServices::~TWebServices() = default;

@@ -295,6 +295,38 @@ private:
     std::string FNomeArq;
 };
 
+class TNFeConsultaCadastro : public TNFeWebService {
+public:
+    using TNFeWebService::TNFeWebService;
+    std::string NomeClasse() const override { return "TNFeConsultaCadastro"; }
+    void Clear() override;
+
+    std::string versao;
+    std::string verAplic;
+    int cStat = 0;
+    std::string xMotivo;
+    std::string UF;
+    std::string IE;
+    std::string CNPJ;
+    std::string CPF;
+    int cUF = 0;
+    rtl::TDateTime DhCons = 0;
+    std::unique_ptr<TRetConsCad> RetConsCad;
+
+protected:
+    void PrepararServico() override;
+    void EncerrarServico() override;
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    std::string GerarUFSoap() override;
+    bool TratarResposta() override;
+
+private:
+    bool CorpoMT() const;
+    std::string FOldBodyElement;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(TREZoNFe& owner);
@@ -308,6 +340,7 @@ public:
     TNFeInutilizacao Inutilizacao;
     TNFeEnvEvento EnvEvento;
     TDistribuicaoDFe DistribuicaoDFe;
+    TNFeConsultaCadastro ConsultaCadastro;
 
     bool Envia(int64_t lote, bool sincrono = false, bool zipado = false);
     bool Envia(const std::string& lote, bool sincrono = false, bool zipado = false);

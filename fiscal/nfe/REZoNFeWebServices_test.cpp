@@ -346,6 +346,22 @@ TEST_F(NFeServicosFalsos, ZippedBatchAndLimitsBeforeSigning) {
     SemErros();
 }
 
+TEST_F(NFeServicosFalsos, TaxpayerQueryAndMatoGrossoBody) {
+    auto& c = nfe.WebServices().ConsultaCadastro;
+    c.CNPJ = "12345678000195";
+    ASSERT_TRUE(c.Executar());
+    EXPECT_EQ(c.cStat, 111);
+    ASSERT_EQ(c.RetConsCad->InfCad.Count(), 1);
+    EXPECT_EQ(c.RetConsCad->InfCad[0].xNome, "EMPRESA TESTE LTDA");
+    c.UF = "mt";
+    ASSERT_TRUE(c.Executar());
+    EXPECT_NE(c.EnvelopeSoap.find("<consultaCadastro xmlns="), std::string::npos);
+    EXPECT_NE(c.EnvelopeSoap.find("<nfeDadosMsg><ConsCad"), std::string::npos);
+    EXPECT_EQ(c.BodyElement, "nfeDadosMsg");
+    EXPECT_EQ(autoridade.Requisicoes("/NFe_MT_H/CadConsultaCadastro4"), 1);
+    SemErros();
+}
+
 std::string DocZip(const std::string& nsu, const std::string& schema, const std::string& xml) {
     return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + rtl::Base64Encode(rtl::GzipCompress(xml)) +
            "</docZip>";

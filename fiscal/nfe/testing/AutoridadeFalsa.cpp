@@ -36,6 +36,7 @@ constexpr TServico servicos[] = {
     {"NFeRecepcaoEvento4", "nfeRecepcaoEvento", "envEvento_v1.00.xsd", "retEnvEvento_v1.00.xsd"},
     {"NFeInutilizacao4", "nfeInutilizacaoNF", "inutNFe_v4.00.xsd", "retInutNFe_v4.00.xsd"},
     {"NFeDistribuicaoDFe", "nfeDistDFeInteresse", "distDFeInt_v1.01.xsd", "retDistDFeInt_v1.01.xsd"},
+    {"CadConsultaCadastro4", "consultaCadastro", "consCad_v2.00.xsd", "retConsCad_v2.00.xsd"},
 };
 
 // By the last part of the path (sections may prefix it: "/SVC-AN/...").
@@ -173,11 +174,11 @@ struct TAutoridadeFalsa::Impl {
                 // The distribution wraps its message once more.
                 if (msg.LocalName() == "nfeDadosMsg") msg = msg.FirstChild();
                 // The message as sent (its namespace declared on it).
+                const std::string fecho = "</" + msg.Name() + ">";
                 const size_t a = q.Corpo.find("<" + msg.Name());
-                const size_t b = msg.LocalName() == "distDFeInt" ? q.Corpo.find("</distDFeInt>") + 13
-                                                                  : q.Corpo.rfind("</" + BodyFim(dados.Name()));
+                const size_t b = q.Corpo.rfind(fecho);
                 corpo = a == std::string::npos || b == std::string::npos ? msg.StandaloneXml()
-                                                                         : q.Corpo.substr(a, b - a);
+                                                                         : q.Corpo.substr(a, b + fecho.size() - a);
             }
         } catch (const std::exception& e) {
             Erro(std::string(s->Nome) + ": request not readable: " + e.what());
@@ -233,8 +234,6 @@ struct TAutoridadeFalsa::Impl {
                 return resposta;
         }
     }
-
-    static std::string BodyFim(const std::string& nome) { return nome + ">"; }
 
     std::string Rejeicao656(const TServico& s) {
         const std::string raiz = std::string(s.SchemaResposta).substr(0, std::string(s.SchemaResposta).find('_'));
@@ -371,6 +370,18 @@ struct TAutoridadeFalsa::Impl {
                    inf.ChildText("nNFIni") + "</nNFIni><nNFFin>" + inf.ChildText("nNFFin") + "</nNFFin><dhRecbto>" +
                    Agora() + "</dhRecbto>" + (cStat == 102 ? "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>" : "") +
                    "</infInut></retInutNFe>";
+        }
+        if (nome == "CadConsultaCadastro4") {
+            const auto inf = raiz.Child("infCons");
+            const std::string uf = rtl::Trim(inf.ChildText("UF"));
+            std::string id = "<CNPJ>12345678000195</CNPJ>";
+            if (!inf.ChildText("IE").empty()) id = "<IE>" + inf.ChildText("IE") + "</IE>";
+            if (!inf.ChildText("CPF").empty()) id = "<CPF>" + inf.ChildText("CPF") + "</CPF>";
+            return "<retConsCad xmlns=\"" + NS + "\" versao=\"2.00\"><infCons><verAplic>SP_CAD_FALSO</verAplic><cStat>"
+                   "111</cStat><xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>" + uf + "</UF>" + id +
+                   "<dhCons>" + Agora() + "</dhCons><cUF>35</cUF><infCad><IE>110042490114</IE><CNPJ>12345678000195"
+                   "</CNPJ><UF>" + uf + "</UF><cSit>1</cSit><indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe>"
+                   "<xNome>EMPRESA TESTE LTDA</xNome></infCad></infCons></retConsCad>";
         }
         if (nome == "NFeDistribuicaoDFe") {
             const std::string docs = distribuicao;
