@@ -1,6 +1,7 @@
 #include "fiscal/nfe/REZoNFeWebServices.h"
 
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -1179,6 +1180,91 @@ bool TNFeConsultaCadastro::TratarResposta() {
 }
 
 // ---------------------------------------------------------------------------
+// CSC administration and generic sending
+
+void TAdministrarCSCNFCe::Clear() {
+    Iniciar(stAdmCSCNFCe, LayAdministrarCSCNFCe, "", "");
+    retAdmCSCNFCe = std::make_unique<TRetAdmCSCNFCe>();
+}
+
+void TAdministrarCSCNFCe::PrepararServico() {
+    TNFeWebService::PrepararServico();
+    HeaderElement = "nfeCabecMsg";   // this service keeps its SOAP header in 4.00
+}
+
+void TAdministrarCSCNFCe::DefinirServicoEAction() {
+    Servico = GerarNameSpaceWSDL() + "CscNFCe";
+    SoapAction = Servico + "/admCscNFCe";
+}
+
+void TAdministrarCSCNFCe::DefinirDadosMsg() {
+    TAdmCSCNFCe a;
+    a.Versao = VersaoServico;
+    a.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    a.raizCNPJ = RaizCNPJ;
+    a.indOP = indOP;
+    a.idCsc = idCsc;
+    a.codigoCsc = codigoCsc;
+    DadosMsg = a.GerarXML();
+}
+
+bool TAdministrarCSCNFCe::TratarResposta() {
+    RetWS = ConteudoResposta({"admCscNFCeResult"});
+    VerificarResposta();
+    retAdmCSCNFCe->XmlRetorno = RetWS;
+    retAdmCSCNFCe->LerXml();
+    Msg = retAdmCSCNFCe->xMotivo;
+    return retAdmCSCNFCe->cStat >= 150 && retAdmCSCNFCe->cStat <= 153;
+}
+
+std::string TAdministrarCSCNFCe::GerarMsgErro(const std::exception&) {
+    return "WebService Administrar CSC da NFC-e:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+void TNFeEnvioWebService::Clear() {
+    TNFeWebService::Clear();
+    FPStatus = stEnvioWebService;
+    FVersao.clear();
+}
+
+void TNFeEnvioWebService::DefinirServicoEAction() {
+    SoapAction = SoapActionEnvio;
+    Servico = SoapActionEnvio;
+}
+
+void TNFeEnvioWebService::DefinirDadosMsg() {
+    TLeitor l;
+    l.SetArquivo(XMLEnvio);
+    FVersao = l.rAtributo("versao");
+    DadosMsg = XMLEnvio;
+}
+
+namespace {
+// The inner text of the envelope's Body element, found by its local name.
+std::string CorpoSoapBruto(std::string_view r) {
+    static const std::regex abre(R"(<([A-Za-z_][\w.-]*:)?Body(\s[^>]*)?>)");
+    std::cmatch m;
+    if (!std::regex_search(r.data(), r.data() + r.size(), m, abre)) return {};
+    const std::string fecha = "</" + m[1].str() + "Body>";
+    const std::size_t ini = static_cast<std::size_t>(m.position(0) + m.length(0));
+    const std::size_t fim = r.rfind(fecha);
+    if (fim == std::string_view::npos || fim < ini) return {};
+    return std::string(r.substr(ini, fim - ini));
+}
+}  // namespace
+
+bool TNFeEnvioWebService::TratarResposta() {
+    // The Body's text as it came, whatever prefix the answer's envelope gives it.
+    RetWS = CorpoSoapBruto(RetornoWS);
+    VerificarResposta();
+    return true;
+}
+
+std::string TNFeEnvioWebService::GerarMsgErro(const std::exception&) {
+    return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---------------------------------------------------------------------------
 // The holder
 
 TWebServices::TWebServices(TREZoNFe& owner)
@@ -1191,6 +1277,8 @@ TWebServices::TWebServices(TREZoNFe& owner)
       EnvEvento(owner, owner.EventoNFe()),
       DistribuicaoDFe(owner),
       ConsultaCadastro(owner),
+      AdministrarCSCNFCe(owner),
+      EnvioWebService(owner),
       FREZoNFe(owner) {}
 
 TWebServices::~TWebServices() = default;

@@ -327,6 +327,51 @@ private:
     std::string FOldBodyElement;
 };
 
+class TAdministrarCSCNFCe : public TNFeWebService {
+public:
+    using TNFeWebService::TNFeWebService;
+    std::string NomeClasse() const override { return "TAdministrarCSCNFCe"; }
+    void Clear() override;
+
+    std::string RaizCNPJ;
+    TpcnIndOperacao indOP = ioConsultaCSC;
+    int idCsc = 0;
+    std::string codigoCsc;
+    std::unique_ptr<TRetAdmCSCNFCe> retAdmCSCNFCe;
+
+protected:
+    void PrepararServico() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+};
+
+// Posts a message made by the caller to an address and action of its own
+// and gives back the answer's SOAP Body, whatever the envelope's prefix.
+class TNFeEnvioWebService : public TNFeWebService {
+public:
+    using TNFeWebService::TNFeWebService;
+    std::string NomeClasse() const override { return "TNFeEnvioWebService"; }
+    void Clear() override;
+
+    std::string XMLEnvio;
+    std::string URLEnvio;
+    std::string SoapActionEnvio;
+    const std::string& Versao() const { return FVersao; }
+
+protected:
+    void DefinirURL() override { URL = URLEnvio; }
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + FVersao + "</versaoDados>"; }
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+
+private:
+    std::string FVersao;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(TREZoNFe& owner);
@@ -341,6 +386,8 @@ public:
     TNFeEnvEvento EnvEvento;
     TDistribuicaoDFe DistribuicaoDFe;
     TNFeConsultaCadastro ConsultaCadastro;
+    TAdministrarCSCNFCe AdministrarCSCNFCe;
+    TNFeEnvioWebService EnvioWebService;
 
     bool Envia(int64_t lote, bool sincrono = false, bool zipado = false);
     bool Envia(const std::string& lote, bool sincrono = false, bool zipado = false);

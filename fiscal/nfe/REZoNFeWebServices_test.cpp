@@ -362,6 +362,29 @@ TEST_F(NFeServicosFalsos, TaxpayerQueryAndMatoGrossoBody) {
     SemErros();
 }
 
+TEST_F(NFeServicosFalsos, CscAdministrationKeepsItsHeaderAndGenericSenderTakesTheBody) {
+    nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
+    auto& csc = nfe.WebServices().AdministrarCSCNFCe;
+    csc.RaizCNPJ = "12345678";
+    csc.indOP = ioConsultaCSC;
+    ASSERT_TRUE(csc.Executar());
+    EXPECT_NE(csc.EnvelopeSoap.find("<soap12:Header><nfeCabecMsg"), std::string::npos);
+    ASSERT_EQ(csc.retAdmCSCNFCe->dadosCsc.Count(), 1);
+    EXPECT_EQ(csc.retAdmCSCNFCe->dadosCsc[0].codigoCsc, "ABCDEF0123456789");
+
+    // The generic sender: the Body of an answer with another prefix.
+    nfe.Configuracoes().Geral().SetModeloDF(moNFe);
+    auto& g = nfe.WebServices().EnvioWebService;
+    g.URLEnvio = autoridade.Url("NFe_SP_H/NFeStatusServico4");
+    g.SoapActionEnvio = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4";
+    g.XMLEnvio = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35"
+                 "</cUF><xServ>STATUS</xServ></consStatServ>";
+    autoridade.Roteiro({"NFeStatusServico4", teste::TAutoridadeFalsa::TFalha::OutroPrefixo});
+    ASSERT_TRUE(g.Executar());
+    EXPECT_EQ(g.Versao(), "4.00");
+    EXPECT_NE(g.RetWS.find("<cStat>107</cStat>"), std::string::npos) << g.RetWS;
+}
+
 std::string DocZip(const std::string& nsu, const std::string& schema, const std::string& xml) {
     return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + rtl::Base64Encode(rtl::GzipCompress(xml)) +
            "</docZip>";

@@ -37,6 +37,7 @@ constexpr TServico servicos[] = {
     {"NFeInutilizacao4", "nfeInutilizacaoNF", "inutNFe_v4.00.xsd", "retInutNFe_v4.00.xsd"},
     {"NFeDistribuicaoDFe", "nfeDistDFeInteresse", "distDFeInt_v1.01.xsd", "retDistDFeInt_v1.01.xsd"},
     {"CadConsultaCadastro4", "consultaCadastro", "consCad_v2.00.xsd", "retConsCad_v2.00.xsd"},
+    {"CscNFCe", "admCscNFCe", "", ""},
 };
 
 // By the last part of the path (sections may prefix it: "/SVC-AN/...").
@@ -56,10 +57,15 @@ std::string Agora() {
     return b;
 }
 
+// The answer element: the CSC service names its own.
+std::string Resultado(const TServico& s) {
+    return std::string(s.Nome) == "CscNFCe" ? "admCscNFCeResult" : "nfeResultMsg";
+}
+
 std::string Envelope(const TServico& s, const std::string& corpo, const std::string& prefixo = "soap") {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><" + prefixo + ":Envelope xmlns:" + prefixo +
-           "=\"http://www.w3.org/2003/05/soap-envelope\"><" + prefixo + ":Body><nfeResultMsg xmlns=\"" + NS +
-           "/wsdl/" + s.Nome + "\">" + corpo + "</nfeResultMsg></" + prefixo + ":Body></" + prefixo +
+           "=\"http://www.w3.org/2003/05/soap-envelope\"><" + prefixo + ":Body><" + Resultado(s) + " xmlns=\"" + NS +
+           "/wsdl/" + s.Nome + "\">" + corpo + "</" + Resultado(s) + "></" + prefixo + ":Body></" + prefixo +
            ":Envelope>";
 }
 
@@ -166,7 +172,9 @@ struct TAutoridadeFalsa::Impl {
             if (doc.Root().NamespaceURI() != "http://www.w3.org/2003/05/soap-envelope")
                 Erro(std::string(s->Nome) + ": not SOAP 1.2");
             if (dados.NamespaceURI() != ns) Erro(std::string(s->Nome) + ": body namespace " + dados.NamespaceURI());
-            if (doc.Root().Child("Header")) Erro(std::string(s->Nome) + ": SOAP header in layout 4.00");
+            // Only the CSC service keeps its SOAP header in layout 4.00.
+            if (doc.Root().Child("Header") && std::string(s->Nome) != "CscNFCe")
+                Erro(std::string(s->Nome) + ": SOAP header in layout 4.00");
             if (zip) {
                 corpo = rtl::Inflate(rtl::Base64Decode(rtl::Trim(dados.Text())));
             } else {
@@ -186,7 +194,7 @@ struct TAutoridadeFalsa::Impl {
             return resposta;
         }
         std::string detalhe;
-        if (!Valido(corpo, s->SchemaPedido, detalhe)) Erro(std::string(s->Nome) + ": " + detalhe);
+        if (*s->SchemaPedido && !Valido(corpo, s->SchemaPedido, detalhe)) Erro(std::string(s->Nome) + ": " + detalhe);
 
         std::string retorno;
         {
@@ -200,7 +208,7 @@ struct TAutoridadeFalsa::Impl {
                 retorno = Responder(*s, corpo, passo);
             }
         }
-        if (!retorno.empty()) {
+        if (!retorno.empty() && *s->SchemaResposta) {
             std::string d;
             if (!Valido(retorno, s->SchemaResposta, d)) Erro(std::string(s->Nome) + " answer: " + d);
         }
@@ -371,6 +379,11 @@ struct TAutoridadeFalsa::Impl {
                    Agora() + "</dhRecbto>" + (cStat == 102 ? "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>" : "") +
                    "</infInut></retInutNFe>";
         }
+        if (nome == "CscNFCe")
+            return "<retAdmCscNFCe xmlns=\"" + NS + "\" versao=\"1.00\"><tpAmb>2</tpAmb><indOp>" +
+                   rtl::Trim(raiz.ChildText("indOp")) + "</indOp><cStat>150</cStat><xMotivo>Consulta realizada"
+                   "</xMotivo><dadosCsc><idCsc>000001</idCsc><codigoCsc>ABCDEF0123456789</codigoCsc></dadosCsc>"
+                   "</retAdmCscNFCe>";
         if (nome == "CadConsultaCadastro4") {
             const auto inf = raiz.Child("infCons");
             const std::string uf = rtl::Trim(inf.ChildText("UF"));
@@ -465,6 +478,7 @@ std::string TAutoridadeFalsa::IniServicos() const {
                 r += "NfeConsultaCadastro_4.00=" + Url(p + "CadConsultaCadastro4") + "\n";
                 r += "RecepcaoEvento_4.00=" + Url(p + "NFeRecepcaoEvento4") + "\n";
                 r += "NFeDistribuicaoDFe_1.01=" + Url(p + "NFeDistribuicaoDFe") + "\n";
+                r += "AdministrarCSCNFCe_1.00=" + Url(p + "CscNFCe") + "\n";
                 r += "URL-QRCode=" + Url("qrcode") + "\n";
                 r += "URL-ConsultaNFCe=" + Url("consulta") + "\n\n";
             }
