@@ -160,6 +160,30 @@ TEST_F(NFeServicosFalsos, FailuresLeaveTheSignedNoteAsItWas) {
     EXPECT_EQ(nfe.WebServices().Enviar.cStat, 100);   // the digest case: authorised, refused by us
 }
 
+// A digest mismatch in a batch: the other note still gets its protocol and
+// nfeProc; the mismatched one stays signed and retryable, and is named.
+// A digest mismatch in a batch: the note whose protocol comes after it still gets
+// its protocol and nfeProc; the mismatched one stays signed and retryable, and is named.
+TEST_F(NFeServicosFalsos, DigestMismatchInABatchLeavesTheOthersAuthorised) {
+    NotaFiscal& a = NovaNota(1);
+    NotaFiscal& b = NovaNota(2);   // answered first, with a wrong digest
+    const std::string assinadoB = b.XMLAssinado();
+    autoridade.Roteiro({"NFeRetAutorizacao4", teste::TAutoridadeFalsa::TFalha::DigValErradoNoPrimeiro});
+    try {
+        nfe.WebServices().Envia(3, false);
+        ADD_FAILURE() << "the mismatch must raise";
+    } catch (const EREZoNFeException& e) {
+        EXPECT_NE(std::string(e.what()).find(b.NumID()), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find(a.NumID()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(b.Confirmada());
+    EXPECT_EQ(b.XMLAssinado(), assinadoB);
+    EXPECT_EQ(rtl::ReadFileBytes(b.CalcularNomeArquivoCompleto()), assinadoB);
+    EXPECT_TRUE(a.Confirmada());
+    EXPECT_EQ(a.NFe().procNFe.nProt, autoridade.ProtocoloDe(a.NumID()));
+    EXPECT_NE(rtl::ReadFileBytes(a.CalcularNomeArquivoCompleto()).find("<nfeProc"), std::string::npos);
+}
+
 TEST_F(NFeServicosFalsos, AnotherEnvelopePrefixIsRead) {
     NovaNota();
     autoridade.Roteiro({"NFeAutorizacao4", teste::TAutoridadeFalsa::TFalha::OutroPrefixo});

@@ -314,8 +314,11 @@ struct TAutoridadeFalsa::Impl {
             std::string prots;
             auto notas = it->second.notas;
             std::reverse(notas.begin(), notas.end());   // not in the order sent
+            const std::string primeira = notas.empty() ? std::string() : notas.front().first;
             for (const auto& n : notas)
-                prots += ProtocoloDaNota(n.first, n.second, passo.cStat, passo.Falha == TFalha::DigValErrado);
+                prots += ProtocoloDaNota(n.first, n.second, passo.cStat,
+                                         passo.Falha == TFalha::DigValErrado ||
+                                             (passo.Falha == TFalha::DigValErradoNoPrimeiro && n.first == primeira));
             lotes.erase(it);
             return cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
                    "</dhRecbto>" + prots + "</retConsReciNFe>";

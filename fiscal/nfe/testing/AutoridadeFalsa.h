@@ -22,7 +22,8 @@ namespace quarv::teste {
 class TAutoridadeFalsa {
 public:
     // What a scripted step does with one request of a service.
-    enum class TFalha { Nenhuma, Rejeitar656, Demorar, Http500, NaoXml, Truncada, OutroPrefixo, DigValErrado };
+    enum class TFalha { Nenhuma, Rejeitar656, Demorar, Http500, NaoXml, Truncada, OutroPrefixo, DigValErrado,
+                        DigValErradoNoPrimeiro /* only the answer's first protocol */ };
 
     struct TPasso {
         std::string Servico;   // "NFeAutorizacao4", "NFeRetAutorizacao4", ...; "" any
