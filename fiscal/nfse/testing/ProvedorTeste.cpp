@@ -5,7 +5,9 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/REZoNFSeXServicos.h"
+#include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv::nfse::teste {
 
@@ -24,6 +26,7 @@ public:
     QUARV_OPERACAO_TESTE(TesteEnvio, "TesteEnvioLoteRps")
     QUARV_OPERACAO_TESTE(GerarNFSe, "GerarNfse")
     QUARV_OPERACAO_TESTE(ConsultarLote, "ConsultarLoteRps")
+    QUARV_OPERACAO_TESTE(ConsultarSituacao, "ConsultarSituacaoLoteRps")
     QUARV_OPERACAO_TESTE(ConsultarNFSeRps, "ConsultarNfsePorRps")
     QUARV_OPERACAO_TESTE(ConsultarNFSePorFaixa, "ConsultarNfsePorFaixa")
     QUARV_OPERACAO_TESTE(ConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado")
@@ -50,6 +53,11 @@ TProvedorTesteABRASF::TProvedorTesteABRASF(TREZoNFSeX* componente) : TREZoNFSePr
     ++Criados;
 }
 
+void TProvedorTesteABRASF::Configuracao() {
+    TREZoNFSeProviderABRASFv2::Configuracao();
+    FConfigSchemas.Validar = false;
+}
+
 std::unique_ptr<TNFSeWClass> TProvedorTesteABRASF::NovoEscritorXml(TNFSe& nfse) {
     return TNFSeWClass::Criar<TNFSeW_ABRASFv2>(*this, nfse);
 }
@@ -62,6 +70,23 @@ std::unique_ptr<TREZoNFSeXWebservice> TProvedorTesteABRASF::NovoWebservice(TServ
     const std::string url = GetURLServico(servico);
     if (url.empty()) throw EREZoDFeException(MensagemSemURL());
     return std::make_unique<TWebserviceTeste>(FAOwner, "text/xml;charset=UTF-8", "POST", url, servico);
+}
+
+void TProvedorTesteABRASF::MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+    const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
+    r.ArquivoEnvio = "<ConsultarSituacaoLoteRpsEnvio xmlns=\"" + std::string(NameSpaceABRASFv2) +
+                     "\"><Prestador><CpfCnpj>" + GetCpfCnpj(e.CNPJ) + "</CpfCnpj>" + GetInscMunic(e.InscMun) +
+                     "</Prestador><Protocolo>" + xml::EscapeText(r.Protocolo) +
+                     "</Protocolo></ConsultarSituacaoLoteRpsEnvio>";
+}
+
+void TProvedorTesteABRASF::LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+    if (r.ArquivoRetorno.empty()) {
+        r.Erros.Adicionar(erros::XmlVazio);
+        return;
+    }
+    const xml::TXmlDocument d = xml::TXmlDocument::Parse(r.ArquivoRetorno);
+    r.Situacao = TNFSeRClass::Texto(d.Root(), "Situacao");
 }
 
 void RegistrarProvedorTeste() {

@@ -21,7 +21,16 @@ public:
     // How many were created (one per municipality selection).
     static int Criados;
 
+    // The ABRASF 2.0x defaults without schema validation (the ABRASF schemas
+    // are not part of the project's data).
+    void Configuracao() override;
     std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override;
+    // A batch-situation query of its own (the ABRASF 2.0x base has none):
+    // ConsultarSituacaoLoteRpsEnvio with the issuer and the protocol; the
+    // answer's "Situacao".
+    void MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
+    void MontarMensagemConsultaSituacao(TNFSeConsultaSituacaoResponse&, TNFSeParamsResponse&) override {}
+    void LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
     std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& nfse) override;
     std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe servico) override;
 };
