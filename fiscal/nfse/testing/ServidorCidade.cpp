@@ -44,7 +44,8 @@ TRespostaTeste TServidorCidade::Responder(const TRequisicaoTeste& q) {
             std::string caminho = q.Caminho;
             const size_t p = caminho.find('?');
             if (p != std::string::npos) caminho.resize(p);
-            const auto c = FCaminhos.find({q.Metodo, caminho});
+            auto c = FCaminhos.find({q.Metodo, caminho});
+            if (c == FCaminhos.end()) c = FCaminhos.find({q.Metodo, "*"});
             if (c != FCaminhos.end()) r = c->second;
         }
     }

@@ -2,8 +2,8 @@
 // TServidorCidade: a fake municipal (or national) NFS-e server on 127.0.0.1
 // for tests. A request is answered by the route of its SOAP action (the
 // SOAPAction header, or the action of a SOAP 1.2 content type) when one is
-// registered, else by the route of its method and path; anything else gets
-// 404. Every request is recorded.
+// registered, else by the route of its method and path, else by the route of
+// its method and "*"; anything else gets 404. Every request is recorded.
 #include <functional>
 #include <map>
 #include <mutex>
