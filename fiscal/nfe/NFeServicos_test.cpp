@@ -101,13 +101,34 @@ TEST_F(NFeServicosTest, BahiaNamesItsOwnSoapActions) {
 
 // The committed table is exactly what the generator writes from the published data.
 TEST(NFeServicosTabela, GeneratorReproducesTheCommittedTable) {
+    const std::string fonte = std::string(QUARV_DATA_DIR) + "/referencia/sefaz";
+    for (const char* arquivo : {"wsnfe_4.00_mod55.xml", "wsnfe_4.00_mod65.xml", "uri_consulta_nfce.json"})
+        if (!rtl::FileExists(fonte + "/" + arquivo))
+            GTEST_SKIP() << "the published service addresses (" << fonte << "/" << arquivo
+                         << ") are not in this checkout: the committed table is not compared with them";
     const std::string saida = rtl::IncludeTrailingPathDelimiter(rtl::CreateTempDir({}, "nfe_gerar")) + "t.ini";
     const std::string cmd = std::string("python3 \"") + QUARV_SOURCE_DIR +
-                            "/fiscal/nfe/tools/gerar_servicos_nfe.py\" \"" + QUARV_DATA_DIR +
-                            "/referencia/sefaz\" \"" + saida + "\"";
+                            "/fiscal/nfe/tools/gerar_servicos_nfe.py\" \"" + fonte + "\" \"" + saida + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(rtl::ReadFileBytes(saida), std::string(TextoServicosNFe()));
     rtl::DeleteTree(rtl::ExtractFilePath(saida));
+}
+
+}  // namespace
+
+namespace {
+
+// Every event of layout 4.00 sent to the national environment (the recipient
+// manifestations among them) reaches its event reception, not the EPEC one.
+TEST_F(NFeServicosTest, NationalEventsOfLayout400ReachTheEventReception) {
+    for (TpcnTipoAmbiente amb : {taProducao, taHomologacao}) {
+        double versao = 4.0;
+        const std::string url = Url("NFe", "AN", amb, "RecepcaoEvento", versao);
+        EXPECT_NE(url.find("/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx"), std::string::npos) << url;
+        double v2 = 4.0;
+        EXPECT_NE(Url("NFe", "AN", amb, "RecepcaoEPEC", v2).find("/RecepcaoEvento/RecepcaoEvento.asmx"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace
