@@ -225,8 +225,21 @@ bool TNFeStatusServico::TratarResposta() {
         dhRetorno = l.rCampoData(tcDatHor, "dhRetorno");
         xObs = l.rCampo(tcStr, "xObs");
     }
-    // The shared authoriser's clock runs an hour ahead outside summer time.
-    if (URL.find("svrs.rs.gov.br") != std::string::npos && dhRecbto != 0) {
+    // The shared authoriser's clock runs an hour ahead outside summer time; it is
+    // known by the table's address for its status service (SVRS, or SVC-RS).
+    auto urlDaSecao = [&](std::string_view secao) {
+        std::string url, servico, acao;
+        double v = 4.00;
+        try {
+            FPNFe.TREZoDFe::LerServicoDeParams(ModeloDFParaPrefixo(FPConfiguracoesNFe.Geral().ModeloDF()), secao,
+                                               FPConfiguracoesNFe.WebServices().Ambiente, "NfeStatusServico", v, url,
+                                               servico, acao);
+        } catch (const EREZoDFeException&) {
+            url.clear();
+        }
+        return url;
+    };
+    if (dhRecbto != 0 && !URL.empty() && (URL == urlDaSecao("SVRS") || URL == urlDaSecao("SVC-RS"))) {
         const double minutos = (dhRecbto - rtl::Now()) * 24 * 60;
         TTimeZoneConf pcn;
         pcn.ModoDeteccao = tzPCN;

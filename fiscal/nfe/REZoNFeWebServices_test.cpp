@@ -76,6 +76,22 @@ TEST_F(NFeServicosFalsos, StatusOfTheService) {
     SemErros();
 }
 
+// The shared authoriser answers an hour ahead: corrected when the address is the
+// table's SVRS (here its SVC-RS section), kept from any other authority.
+TEST_F(NFeServicosFalsos, SvrsClockIsSetBackAnHour) {
+    using F = teste::TAutoridadeFalsa::TFalha;
+    auto& s = nfe.WebServices().StatusServico;
+    auto horasAFrente = [&] { return (s.dhRecbto - rtl::Now()) * 24; };
+    autoridade.Roteiro({"NFeStatusServico4", F::RelogioAdiantado});
+    ASSERT_TRUE(s.Executar());
+    EXPECT_NEAR(horasAFrente(), 1.0, 0.1);
+    nfe.Configuracoes().Geral().FormaEmissao = teSVCRS;
+    autoridade.Roteiro({"NFeStatusServico4", F::RelogioAdiantado});
+    ASSERT_TRUE(s.Executar());
+    EXPECT_NE(s.URL.find("/NFe_SVC-RS_H/"), std::string::npos) << s.URL;
+    EXPECT_NEAR(horasAFrente(), 0.0, 0.1);
+}
+
 TEST_F(NFeServicosFalsos, SynchronousAuthorisationStoresTheNfeProcAndQueryFindsIt) {
     NotaFiscal& n = NovaNota();
     const std::string chave = n.NumID();

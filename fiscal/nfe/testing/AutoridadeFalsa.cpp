@@ -48,8 +48,8 @@ const TServico* Servico(std::string_view caminho) {
     return nullptr;
 }
 
-std::string Agora() {
-    const std::time_t t = std::time(nullptr);
+std::string Agora(int adiantarSegundos = 0) {
+    const std::time_t t = std::time(nullptr) + adiantarSegundos;
     std::tm tm{};
     localtime_r(&t, &tm);
     char b[40];
@@ -265,7 +265,7 @@ struct TAutoridadeFalsa::Impl {
         if (nome == "NFeStatusServico4")
             return "<retConsStatServ xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA"
                    "</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>" +
-                   Agora() + "</dhRecbto><tMed>1</tMed></retConsStatServ>";
+                   Agora(passo.Falha == TFalha::RelogioAdiantado ? 3600 : 0) + "</dhRecbto><tMed>1</tMed></retConsStatServ>";
         if (nome == "NFeAutorizacao4") {
             std::vector<std::pair<std::string, std::string>> notas;
             size_t p = 0;

@@ -23,7 +23,8 @@ class TAutoridadeFalsa {
 public:
     // What a scripted step does with one request of a service.
     enum class TFalha { Nenhuma, Rejeitar656, Demorar, Http500, NaoXml, Truncada, OutroPrefixo, DigValErrado,
-                        DigValErradoNoPrimeiro /* only the answer's first protocol */ };
+                        DigValErradoNoPrimeiro /* only the answer's first protocol */,
+                        RelogioAdiantado /* dhRecbto an hour ahead */ };
 
     struct TPasso {
         std::string Servico;   // "NFeAutorizacao4", "NFeRetAutorizacao4", ...; "" any
