@@ -137,15 +137,17 @@ TRegistroCNAB& TRegistroCNAB::ZT(std::string_view texto, int n, char c) {
 
 TRegistroCNAB& TRegistroCNAB::X(std::string_view utf8, int n) {
     if (n <= 0) return *this;
+    std::string convertido;
+    std::string_view t = utf8;
     if (!Ascii(utf8)) {
-        const std::string l = ParaLatin1(utf8);
-        return X(l, n);   // now single-byte
+        convertido = ParaLatin1(utf8);   // one byte per character from here
+        t = convertido;
     }
-    if (static_cast<int>(utf8.size()) >= n) {
-        s_.append(utf8.substr(0, static_cast<size_t>(n)));
+    if (static_cast<int>(t.size()) >= n) {
+        s_.append(t.substr(0, static_cast<size_t>(n)));
     } else {
-        s_.append(utf8);
-        s_.append(static_cast<size_t>(n) - utf8.size(), ' ');
+        s_.append(t);
+        s_.append(static_cast<size_t>(n) - t.size(), ' ');
     }
     return *this;
 }
