@@ -122,8 +122,6 @@ public:
 class TLegTitulo {
 public:
     TLegTitulo();
-    TLegTitulo(const TLegTitulo&) = delete;
-    TLegTitulo& operator=(const TLegTitulo&) = delete;
 
     TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
     std::string OcorrenciaOriginal, DescricaoOcorrenciaOriginal, ArquivoXML, MotivoRejeicaoComando,
