@@ -1,5 +1,6 @@
 #include "payments/boleto/REZoBoleto.h"
 
+#include <algorithm>
 #include <array>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -92,6 +93,7 @@ std::string ZeroNumeroSeInteiro(std::string_view v, int n) {
 
 std::vector<std::string> LerLinhas(const std::string& texto) {
     std::vector<std::string> linhas;
+    linhas.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1);
     size_t i = 0;
     const size_t n = texto.size();
     while (i < n) {
@@ -359,15 +361,19 @@ std::string TREZoBoleto::GerarRemessaStream(int numeroRemessa, rtl::TStream& str
         !NomeArqRemessa.empty() ? rtl::PathCombine(DirArqRemessa, NomeArqRemessa) : Banco.GetNomeArquivoRemessa();
     TListaRegistros registros = gerarRegistros(numeroRemessa);
     size_t total = 0;
-    for (const auto& s : registros) total += s.size() + 2;
-    std::string texto;
-    texto.reserve(total);
-    for (const auto& s : registros) {
-        texto += s;
-        texto += "\r\n";
+    for (const auto& r : registros) total += r.size() + 2;
+    // A memory stream takes its final size at once, so the records are
+    // copied in a single time.
+    if (auto* m = dynamic_cast<rtl::TMemoryStream*>(&stream)) {
+        const int64_t pos = m->Position();
+        if (m->Size() < pos + static_cast<int64_t>(total)) m->SetSize(pos + static_cast<int64_t>(total));
+        m->SetPosition(pos);
     }
-    if (RemoveAcentosArqRemessa) texto = RemoverAcentosLatin1(texto);
-    stream.WriteString(texto);
+    for (auto& r : registros) {
+        if (RemoveAcentosArqRemessa) r = RemoverAcentosLatin1(r);
+        stream.WriteBuffer(r.data(), static_cast<int64_t>(r.size()));
+        stream.WriteBuffer("\r\n", 2);
+    }
     return nome;
 }
 

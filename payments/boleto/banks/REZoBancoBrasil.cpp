@@ -520,7 +520,10 @@ std::string TREZoBancoBrasil::campoNossoNumero240(TREZoTitulo& t) {
     const size_t m = c.Convenio.size();
     const bool semDigito =
         m == 7 || (m == 6 && CalcularTamanhoMaximoNossoNumero(t.GetCarteira(), t.GetNossoNumero(), c.Convenio) == 17);
-    if (!semDigito) n += CalcularDigitoNossoNumero(t);
+    if (!semDigito) {
+        const int r = static_cast<int>(rtl::SomaPonderada(n, 9, 2, 9) % 11);
+        n += r == 10 ? 'X' : static_cast<char>('0' + r);
+    }
     return n;
 }
 
@@ -591,7 +594,8 @@ std::string TREZoBancoBrasil::GerarRegistroTransacao240(TREZoTitulo& t) {
     const int dias = codProtesto == "8" ? t.GetDiasDeNegativacao() : codProtesto == "3" ? 0 : t.GetDiasDeProtesto();
     const std::string protesto = dias > 0 ? codProtesto + ZN(dias, 2) : "300";
 
-    TRegistroCNAB p(240);
+    // The segments go into one buffer, separated by CR LF.
+    TRegistroCNAB p(4 * 242);
     inicio(p, "P");
     p.ZT(c.GetAgencia(), 5).X(Digito0(c.AgenciaDigito), 1).ZT(c.GetConta(), 12).X(Digito0(c.ContaDigito), 1);
     p.Brancos(1).X(campoNossoNumero240(t), 20).L(codCarteira).L("1").L(GetCodigoTipoDocumento()).L(emissao);
@@ -606,53 +610,44 @@ std::string TREZoBancoBrasil::GerarRegistroTransacao240(TREZoTitulo& t) {
     else p.Zeros(15);
     p.Valor(t.ValorIOF, 15).Valor(t.ValorAbatimento, 15).X(t.SeuNumero, 25).L(protesto).L("0");
     p.L(mov == "01" ? DiasAte(venc, t.DataLimitePagamento, t.DataBaixa, "000") : "   ");
-    p.L("09").Zeros(10).Brancos(1);
+    p.L("09").Zeros(10).Brancos(1).L("\r\n");
 
     const TREZoSacado& s = t.Sacado;
     const TREZoSacadoAvalista& av = s.SacadoAvalista;
     const std::string cnpjAval = rtl::SomenteNumeros(av.CNPJCPF);
-    TRegistroCNAB q(240);
-    inicio(q, "Q");
-    q.L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
-    q.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(s.Bairro, 15).ZT(rtl::SomenteNumeros(s.CEP), 8);
-    q.X(s.Cidade, 15).X(s.UF, 2).L(av.Pessoa == pJuridica ? "2" : cnpjAval.empty() ? "0" : "1").ZT(cnpjAval, 15);
-    q.X(av.NomeAvalista, 40).L("000").Brancos(28);
+    inicio(p, "Q");
+    p.L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
+    std::string endereco;
+    endereco.reserve(s.Logradouro.size() + s.Numero.size() + s.Complemento.size() + 2);
+    endereco.append(s.Logradouro).append(" ").append(s.Numero).append(" ").append(s.Complemento);
+    p.X(endereco, 40).X(s.Bairro, 15).ZT(rtl::SomenteNumeros(s.CEP), 8);
+    p.X(s.Cidade, 15).X(s.UF, 2).L(av.Pessoa == pJuridica ? "2" : cnpjAval.empty() ? "0" : "1").ZT(cnpjAval, 15);
+    p.X(av.NomeAvalista, 40).L("000").Brancos(28).L("\r\n");
 
-    TRegistroCNAB r(240);
-    inicio(r, "R");
-    r.L(codDesconto);
+    inicio(p, "R");
+    p.L(codDesconto);
     const bool d2 = t.ValorDesconto2 > rtl::Currency() && t.DataDesconto2 > t.DataDesconto;
-    r.Data(d2 ? t.DataDesconto2 : 0, true);
-    if (t.ValorDesconto2 > rtl::Currency()) r.Valor(t.ValorDesconto2, 15);
-    else r.Zeros(15);
-    r.L(codDesconto);
+    p.Data(d2 ? t.DataDesconto2 : 0, true);
+    if (t.ValorDesconto2 > rtl::Currency()) p.Valor(t.ValorDesconto2, 15);
+    else p.Zeros(15);
+    p.L(codDesconto);
     const bool d3 = t.ValorDesconto3 > rtl::Currency() && t.DataDesconto3 > t.DataDesconto2;
-    r.Data(d3 ? t.DataDesconto3 : 0, true);
-    if (t.ValorDesconto3 > rtl::Currency()) r.Valor(t.ValorDesconto3, 15);
-    else r.Zeros(15);
+    p.Data(d3 ? t.DataDesconto3 : 0, true);
+    if (t.ValorDesconto3 > rtl::Currency()) p.Valor(t.ValorDesconto3, 15);
+    else p.Zeros(15);
     const bool multa = t.PercentualMulta > 0;
-    r.L(!multa ? "0" : t.MultaValorFixo ? "1" : "2").Data(multa ? t.DataMulta : 0, true);
-    if (multa) r.Valor(t.PercentualMulta, 15);
-    else r.Zeros(15);
-    r.Brancos(10).X(t.Mensagem.Count() > 0 ? t.Mensagem[0] : std::string(), 40).Brancos(60).Zeros(8).Zeros(24);
-    r.Brancos(9);
-
-    std::string texto;
-    texto.reserve(4 * 242);
-    texto += p.Texto();
-    texto += "\r\n";
-    texto += q.Texto();
-    texto += "\r\n";
-    texto += r.Texto();
+    p.L(!multa ? "0" : t.MultaValorFixo ? "1" : "2").Data(multa ? t.DataMulta : 0, true);
+    if (multa) p.Valor(t.PercentualMulta, 15);
+    else p.Zeros(15);
+    p.Brancos(10).X(t.Mensagem.Count() > 0 ? std::string_view(t.Mensagem[0]) : std::string_view(), 40);
+    p.Brancos(60).Zeros(8).Zeros(24).Brancos(9);
     if (titulo2) {
-        TRegistroCNAB e(240);
-        inicio(e, "S");
-        e.L("8").L("00").X(s.Email, 140).L("00").Brancos(78);
-        texto += "\r\n";
-        texto += e.Texto();
+        p.L("\r\n");
+        inicio(p, "S");
+        p.L("8").L("00").X(s.Email, 140).L("00").Brancos(78);
         ++QtdSegmentosS;
     }
-    return texto;
+    return std::move(p.Texto());
 }
 
 std::string TREZoBancoBrasil::GerarRegistroTrailler240(TListaRegistros& linhas) {
