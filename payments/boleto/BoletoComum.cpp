@@ -1,5 +1,6 @@
 #include "payments/boleto/BoletoComum.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/rtl/CalcDigito.h"
@@ -195,6 +196,21 @@ rtl::TDateTime LerDataCNAB(std::string_view t, bool seculoLegado) {
     }
     rtl::TDateTime r;
     return rtl::TryEncodeDate(ano, mes, dia, r) ? r : 0;
+}
+
+std::vector<std::string> DividirLinhas(const std::string& texto) {
+    std::vector<std::string> linhas;
+    linhas.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1);
+    size_t i = 0;
+    const size_t n = texto.size();
+    while (i < n) {
+        size_t j = i;
+        while (j < n && texto[j] != '\r' && texto[j] != '\n') ++j;
+        linhas.emplace_back(texto, i, j - i);
+        if (j < n && texto[j] == '\r' && j + 1 < n && texto[j + 1] == '\n') ++j;
+        i = j + 1;
+    }
+    return linhas;
 }
 
 int64_t LerNumeroCNAB(std::string_view campo) {

@@ -91,20 +91,6 @@ std::string ZeroNumeroSeInteiro(std::string_view v, int n) {
     return std::string(v);
 }
 
-std::vector<std::string> LerLinhas(const std::string& texto) {
-    std::vector<std::string> linhas;
-    linhas.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1);
-    size_t i = 0;
-    const size_t n = texto.size();
-    while (i < n) {
-        size_t j = i;
-        while (j < n && texto[j] != '\r' && texto[j] != '\n') ++j;
-        linhas.emplace_back(texto, i, j - i);
-        if (j < n && texto[j] == '\r' && j + 1 < n && texto[j + 1] == '\n') ++j;
-        i = j + 1;
-    }
-    return linhas;
-}
 
 }  // namespace
 
@@ -401,7 +387,7 @@ void TREZoBoleto::LerRetorno(rtl::TStream* stream) {
         stream->SetPosition(0);
         texto = stream->ReadString();
     }
-    const TListaRegistros linhas = LerLinhas(texto);
+    const TListaRegistros linhas = DividirLinhas(texto);
     if (linhas.empty())
         throw EREZoBoleto("O Arquivo de Retorno:\r\n" + caminho + "\r\nestá vazio.\r\n Não há dados para processar");
     const std::string& h = linhas[0];
@@ -548,32 +534,57 @@ void TREZoBoletoFCClass::Imprimir(rtl::TStream* stream) {
     if (!stream) throw EREZoBoleto("Stream não pode ser nulo");
 }
 
+namespace {
+
+// The output settings of a printout, put back when it goes out of scope.
+struct TSaidaSalva {
+    explicit TSaidaSalva(TREZoBoletoFCClass& fc)
+        : fc(fc), filtro(fc.Filtro), preview(fc.MostrarPreview), setup(fc.MostrarSetup), impressora(fc.PrinterName) {}
+    ~TSaidaSalva() {
+        fc.Filtro = filtro;
+        fc.MostrarPreview = preview;
+        fc.MostrarSetup = setup;
+        fc.PrinterName = impressora;
+    }
+    // Output to a file of this kind, without preview, set-up or printer.
+    void Arquivo(TREZoBoletoFCFiltro f) {
+        fc.Filtro = f;
+        fc.MostrarPreview = fc.MostrarSetup = false;
+        fc.PrinterName.clear();
+    }
+    TREZoBoletoFCClass& fc;
+    TREZoBoletoFCFiltro filtro;
+    bool preview, setup;
+    std::string impressora;
+};
+
+// The single-title index for the length of a call.
+struct TIndiceSalvo {
+    TIndiceSalvo(int& i, int novo) : i(i), anterior(i) { i = novo; }
+    ~TIndiceSalvo() { i = anterior; }
+    int& i;
+    int anterior;
+};
+
+}  // namespace
+
 std::string TREZoBoletoFCClass::GerarPDF() {
     std::string nome = GetNomeArquivo();
     if (nome.empty()) throw EREZoBoleto("NomeArquivo não especificado");
     if (!boleto_) throw EREZoBoleto("Componente não está associado a REZoBoleto");
     if (boleto_->ListadeBoletos.empty()) throw EREZoBoleto("Lista de Boletos está vazia");
-    const auto filtro = Filtro;
-    const bool preview = MostrarPreview, setup = MostrarSetup;
-    const std::string impressora = PrinterName, anterior = nomeArquivo_;
-    struct Restaurar {
-        TREZoBoletoFCClass& fc;
-        TREZoBoletoFCFiltro filtro;
-        bool preview, setup;
-        std::string impressora, anterior;
-        bool individual;
-        ~Restaurar() {
-            fc.Filtro = filtro;
-            fc.MostrarPreview = preview;
-            fc.MostrarSetup = setup;
-            fc.PrinterName = impressora;
-            if (individual) fc.nomeArquivo_ = anterior;
-        }
-    } restaurar{*this, filtro, preview, setup, impressora, anterior, IndiceImprimirIndividual >= 0};
-    Filtro = fiPDF;
-    MostrarPreview = MostrarSetup = false;
-    PrinterName.clear();
+    const std::string anterior = nomeArquivo_;
     const int i = IndiceImprimirIndividual;
+    struct TNomeSalvo {
+        std::string& nome;
+        std::string anterior;
+        bool individual;
+        ~TNomeSalvo() {
+            if (individual) nome = anterior;
+        }
+    } nomeSalvo{nomeArquivo_, anterior, i >= 0};
+    TSaidaSalva saida(*this);
+    saida.Arquivo(fiPDF);
     if (i >= 0 && i < static_cast<int>(boleto_->ListadeBoletos.size()) && CalcularNomeArquivoPDFIndividual) {
         const std::string digitos = rtl::SomenteNumeros(boleto_->ListadeBoletos[i]->NumeroDocumento);
         if (anterior.empty())
@@ -590,66 +601,28 @@ std::string TREZoBoletoFCClass::GerarPDF() {
 }
 
 std::string TREZoBoletoFCClass::GerarPDF(int indice) {
-    const int anterior = IndiceImprimirIndividual;
-    IndiceImprimirIndividual = indice;
-    struct R {
-        int& i;
-        int v;
-        ~R() { i = v; }
-    } r{IndiceImprimirIndividual, anterior};
+    TIndiceSalvo indiceSalvo(IndiceImprimirIndividual, indice);
     return GerarPDF();
 }
 
 void TREZoBoletoFCClass::GerarPDF(rtl::TStream* stream) {
-    const auto filtro = Filtro;
-    const bool preview = MostrarPreview, setup = MostrarSetup;
-    struct R {
-        TREZoBoletoFCClass& fc;
-        TREZoBoletoFCFiltro f;
-        bool p, s;
-        ~R() {
-            fc.Filtro = f;
-            fc.MostrarPreview = p;
-            fc.MostrarSetup = s;
-        }
-    } r{*this, filtro, preview, setup};
-    Filtro = fiPDF;
-    MostrarPreview = MostrarSetup = false;
+    TSaidaSalva saida(*this);
+    const std::string impressora = PrinterName;
+    saida.Arquivo(fiPDF);
+    PrinterName = impressora;   // a stream keeps the printer name
     Imprimir(stream);
 }
 
 void TREZoBoletoFCClass::GerarPDF(int indice, rtl::TStream* stream) {
-    const int anterior = IndiceImprimirIndividual;
-    IndiceImprimirIndividual = indice;
-    struct R {
-        int& i;
-        int v;
-        ~R() { i = v; }
-    } r{IndiceImprimirIndividual, anterior};
+    TIndiceSalvo indiceSalvo(IndiceImprimirIndividual, indice);
     GerarPDF(stream);
 }
 
 void TREZoBoletoFCClass::gerarArquivo(TREZoBoletoFCFiltro filtro, const char* extensao) {
     if (nomeArquivo_.empty()) throw EREZoBoleto("NomeArquivo não especificado");
-    const auto f = Filtro;
-    const bool preview = MostrarPreview, setup = MostrarSetup;
-    const std::string impressora = PrinterName;
-    struct R {
-        TREZoBoletoFCClass& fc;
-        TREZoBoletoFCFiltro f;
-        bool p, s;
-        std::string i;
-        ~R() {
-            fc.Filtro = f;
-            fc.MostrarPreview = p;
-            fc.MostrarSetup = s;
-            fc.PrinterName = i;
-        }
-    } r{*this, f, preview, setup, impressora};
+    TSaidaSalva saida(*this);
     nomeArquivo_ = rtl::ChangeFileExt(nomeArquivo_, extensao);
-    Filtro = filtro;
-    MostrarPreview = MostrarSetup = false;
-    PrinterName.clear();
+    saida.Arquivo(filtro);
     Imprimir();
 }
 

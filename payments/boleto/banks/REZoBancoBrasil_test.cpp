@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "payments/boleto/BoletoComum.h"
+#include "payments/boleto/CNABTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -16,39 +17,10 @@ using rtl::EncodeDate;
 
 namespace {
 
-// A fixed-width line built by positions (1-based), blanks elsewhere.
-struct Linha {
-    explicit Linha(int n, char c = ' ') : s(static_cast<size_t>(n), c) {}
-    Linha& Em(int pos, const std::string& v) {
-        s.replace(static_cast<size_t>(pos - 1), v.size(), v);
-        return *this;
-    }
-    std::string s;
-};
+using teste::ConferirCampos;
+using teste::Linha;
 
-struct Campo_ {
-    int pos;
-    std::string valor;
-};
-
-void ConferirCampos(const std::string& registro, const std::vector<Campo_>& campos, const char* nome) {
-    for (const auto& c : campos)
-        EXPECT_EQ(registro.substr(static_cast<size_t>(c.pos - 1), c.valor.size()), c.valor)
-            << nome << " na posição " << c.pos;
-}
-
-std::vector<std::string> Linhas(const std::string& texto) {
-    std::vector<std::string> r;
-    size_t i = 0;
-    while (i < texto.size()) {
-        const size_t j = texto.find("\r\n", i);
-        EXPECT_NE(j, std::string::npos) << "linha sem CR LF";
-        if (j == std::string::npos) break;
-        r.push_back(texto.substr(i, j - i));
-        i = j + 2;
-    }
-    return r;
-}
+std::vector<std::string> Linhas(const std::string& texto) { return teste::Registros(texto); }
 
 class BancoBrasil : public rtl::test::TempFolderTest {
 protected:

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "payments/boleto/BoletoComum.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
@@ -48,18 +49,6 @@ TDespacho Despachar(const std::string& codigo, const std::string& nome, const ch
     return d;
 }
 
-std::vector<std::string> Linhas(const std::string& texto) {
-    std::vector<std::string> r;
-    size_t i = 0;
-    while (i < texto.size()) {
-        size_t j = i;
-        while (j < texto.size() && texto[j] != '\r' && texto[j] != '\n') ++j;
-        r.emplace_back(texto, i, j - i);
-        if (j < texto.size() && texto[j] == '\r' && j + 1 < texto.size() && texto[j + 1] == '\n') ++j;
-        i = j + 1;
-    }
-    return r;
-}
 
 const char* kSemClasseArquivo = "Processamento de arquivos remessa / retorno para o banco %s não está disponível";
 
@@ -243,7 +232,7 @@ bool TLegCobranca::LerRetorno() {
     Titulos.Clear();
     if (!rtl::FileExists(NomeArquivo))
         throw ELegCobranca(Substituir("O arquivo %s não foi localizado", NomeArquivo));
-    const std::vector<std::string> linhas = Linhas(rtl::ReadFileBytes(NomeArquivo));
+    const std::vector<std::string> linhas = DividirLinhas(rtl::ReadFileBytes(NomeArquivo));
     if (linhas.size() < 3) return false;
     const std::string& h = linhas[0];
     std::string codigo;

@@ -3,45 +3,27 @@
 #include <gtest/gtest.h>
 
 #include "payments/boleto/BoletoComum.h"
+#include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/legacy/LegCob104.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/TempFolderTest.h"
 
+using namespace quarv;
 using namespace quarv::legado;
 using rtl::EncodeDate;
 
 namespace {
 
-struct Linha {
-    explicit Linha(int n, char c = ' ') : s(static_cast<size_t>(n), c) {}
-    Linha& Em(int pos, const std::string& v) {
-        s.replace(static_cast<size_t>(pos - 1), v.size(), v);
-        return *this;
-    }
-    std::string s;
-};
+using teste::Linha;
 
 void Conferir(const std::string& r, const std::vector<std::pair<int, std::string>>& campos, const char* nome) {
-    for (const auto& [pos, valor] : campos)
-        EXPECT_EQ(r.substr(static_cast<size_t>(pos - 1), valor.size()), valor) << nome << " na posição " << pos;
+    teste::ConferirCampos(r, campos, nome);
 }
 
 std::vector<std::string> LinhasDoArquivo(const std::string& caminho) {
-    const std::string t = rtl::ReadFileBytes(caminho);
-    std::vector<std::string> r;
-    size_t i = 0;
-    while (i < t.size()) {
-        const size_t j = t.find("\r\n", i);
-        if (j == std::string::npos) {
-            ADD_FAILURE() << "linha sem CR LF";
-            break;
-        }
-        r.push_back(t.substr(i, j - i));
-        i = j + 2;
-    }
-    return r;
+    return teste::Registros(rtl::ReadFileBytes(caminho));
 }
 
 TEST(LegFuncoes, CampoFormatadoDobraAcentosECorta) {
