@@ -5,6 +5,7 @@
 #include "common/FBUtils.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/IniComum.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Encoding.h"
@@ -245,7 +246,7 @@ int ExecutarArquivex(const std::vector<std::string>& argumentos,
     ui::Application().SetTitle("Teralim Backup");
     std::string arquivoLog = PastaAplicacao() + NomeAplicacao() + ".log";
     try {
-        TIniFile ini(ArquivoIniComum());
+        TIniComum ini;
         TDMBackup dm(ini);
         dm.MostrarJanela = mostrarJanela;
         arquivoLog = dm.ArquivoLog;

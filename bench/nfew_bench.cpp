@@ -44,12 +44,10 @@ bool EmitirNota(TNFe& nfe, TNFeW& w, const xml::TXmlSchema& schema) {
 }
 
 void BM_NFe50Itens_EscreverAssinarValidar(benchmark::State& state) {
-    TTimeZoneConf tz;
-    tz.ModoDeteccao = tzPCN;
-    DefinirTimeZoneConf(tz);
     TNFe nfe;
     teste::NotaCinquentaItens(nfe, false);
     TNFeW w(nfe);
+    w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
     auto schema = Schema();
     Certificado();
     // Steady state: the schema compiled, the buffers grown, the caches warm.
@@ -80,11 +78,9 @@ struct TPartes {
     std::string canonico;   // infNFe canonical
     std::string assinado;   // the signed text
     TPartes() {
-        TTimeZoneConf tz;
-        tz.ModoDeteccao = tzPCN;
-        DefinirTimeZoneConf(tz);
         teste::NotaCinquentaItens(nfe, false);
         TNFeW w(nfe);
+        w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
         w.GerarXml();
         texto = w.Gerador.ArquivoFormatoXML();
         canonico = CanonicalizarGrupo(texto, "infNFe", NAME_SPACE_NFE);

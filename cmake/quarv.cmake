@@ -1,11 +1,17 @@
-# quarv_library(<name> [DEPS <targets>...] [PUBLIC_LIBS <libs>...] [TEST_LIBS <libs>...])
+# quarv_library(<name> [PUBLIC_DEPS <targets>...] [DEPS <targets>...]
+#               [PUBLIC_LIBS <libs>...] [PRIVATE_LIBS <libs>...] [TEST_LIBS <libs>...])
 #
 # One static library per folder, named quarv_<name>, made of every *.cpp of the
 # folder except the *_test.cpp files; those form the folder's one test program,
 # quarv_<name>_test, registered with CTest. Headers are included as
 # "<folder>/<Unit>.h" from the source root.
+#
+# PUBLIC_DEPS / PUBLIC_LIBS: what the folder's headers expose to its users.
+# DEPS / PRIVATE_LIBS: what only its sources use. (Static libraries still link
+# what they use privately; which folder may include which is checked by the
+# layering test, quarv_camadas.)
 function(quarv_library name)
-  cmake_parse_arguments(Q "" "" "DEPS;PUBLIC_LIBS;TEST_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(Q "" "" "PUBLIC_DEPS;DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
@@ -13,18 +19,44 @@ function(quarv_library name)
   endif()
   set(target quarv_${name})
   add_library(${target} STATIC ${srcs})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
-  target_link_libraries(${target} PUBLIC ${Q_DEPS} ${Q_PUBLIC_LIBS} PRIVATE ${Q_PRIVATE_LIBS})
+  target_link_libraries(${target}
+    PUBLIC ${Q_PUBLIC_DEPS} ${Q_PUBLIC_LIBS}
+    PRIVATE ${Q_DEPS} ${Q_PRIVATE_LIBS})
   if(tests)
     add_executable(${target}_test ${tests})
-    target_link_libraries(${target}_test PRIVATE ${target} ${Q_TEST_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${target}_test PRIVATE ${target} ${Q_TEST_LIBS}
+      GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target}_test PRIVATE
       QUARV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QUARV_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
       QUARV_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
-    add_test(NAME ${target}_test COMMAND ${target}_test
+    quarv_add_test(NAME ${target}_test COMMAND $<TARGET_FILE:${target}_test>
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${target}_test PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output")
   endif()
+endfunction()
+
+# quarv_add_test(NAME <name> COMMAND <command> [args...] [WORKING_DIRECTORY <dir>])
+#
+# A CTest test whose command runs with every folder a program may write (the
+# program's own folders, home, XDG and temporary folders) in a fresh temporary
+# folder removed afterwards (cmake/pastas-teste.sh), the Qt offscreen platform,
+# and QUARV_TEST_OUTPUT_DIR naming where screenshots and other artefacts go.
+function(quarv_add_test)
+  cmake_parse_arguments(T "" "NAME;WORKING_DIRECTORY" "COMMAND" ${ARGN})
+  if(NOT T_WORKING_DIRECTORY)
+    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/cmake/pastas-teste.sh ${T_COMMAND}
+    WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output")
+endfunction()
+
+# The layering test: no folder of QUARV_FOLDERS includes a header of a folder
+# that comes after it, and only platform/ui/qt includes Qt.
+function(quarv_teste_camadas)
+  string(REPLACE ";" "|" pastas "${QUARV_FOLDERS}")
+  add_test(NAME quarv_camadas
+    COMMAND ${CMAKE_COMMAND} -DRAIZ=${PROJECT_SOURCE_DIR} "-DPASTAS=${pastas}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/Camadas.cmake)
 endfunction()

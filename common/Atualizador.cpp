@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Funcoes.h"
+#include "common/IniComum.h"
 #include "common/Progresso.h"
 #include "common/ServicosFabricante.h"
 #include "platform/json/Json.h"
@@ -125,12 +126,12 @@ TAtualizador::TAtualizador() : Executavel(os::ProgramFileName()) {
 }
 
 std::string TAtualizador::Origem() const {
-    const TIniFile ini(ArquivoIniComum());
+    const TIniComum ini;
     return Trim(ini.ReadString(Secao, "Origem", ""));
 }
 
 void TAtualizador::SetOrigem(const std::string& origem) {
-    TIniFile ini(ArquivoIniComum());
+    TIniComum ini;
     ini.WriteString(Secao, "Origem", origem);
     ini.UpdateFile();
 }

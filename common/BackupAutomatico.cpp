@@ -10,6 +10,7 @@
 #include "common/FBUtils.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/IniComum.h"
 #include "common/UnitDados.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -47,7 +48,7 @@ bool MesmaUnidade(const std::string& a, const std::string& b) {
 }  // namespace
 
 TConfiguracaoBackup LerConfiguracaoBackup(const std::string& nomeBase) {
-    const TIniFile ini(ArquivoIniComum());
+    const TIniComum ini;
     const std::string s = SecaoBackup(nomeBase);
     TConfiguracaoBackup c;
     c.Ativar = ini.ReadBool(s, "Ativar", ini.ReadBool(SecaoPadrao, "AutoCopia", false));

@@ -77,6 +77,8 @@ void TDMBackup::SetCNPJ(const std::string& cnpj) { CNPJ = SomenteNumeros(cnpj); 
 
 void TDMBackup::ConsultarBackups() {
     if (!CPFCNPJValido(CNPJ)) throw Exception("CPF/CNPJ inválido");
+    // Without the maker's services there is nothing to ask.
+    if (EnderecoServicosWeb().empty()) return;
     std::vector<TRegistroBackup> lidos;
     try {
         net::THttpRequest r;
@@ -129,11 +131,11 @@ void TDMBackup::ConsultarBackups() {
     }
     Carregado = true;
     UltimaVerificacaoAnterior = UltimaVerificacao();
-    TIniFile(ArquivoIniComum()).WriteDateTime("Backup." + NomeBase, ChaveVerificacao(CodigoUsuario), Now());
+    TIniFile(ArquivoIniUsuario()).WriteDateTime("Backup." + NomeBase, ChaveVerificacao(CodigoUsuario), Now());
 }
 
 TDateTime TDMBackup::UltimaVerificacao() const {
-    return TIniFile(ArquivoIniComum()).ReadDateTime("Backup." + NomeBase, ChaveVerificacao(CodigoUsuario), 0);
+    return TIniFile(ArquivoIniUsuario()).ReadDateTime("Backup." + NomeBase, ChaveVerificacao(CodigoUsuario), 0);
 }
 
 bool TDMBackup::SemBackupRecente() const {

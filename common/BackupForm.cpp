@@ -1,5 +1,6 @@
 #include "common/BackupForm.h"
 
+#include "common/IniComum.h"
 #include "common/FBUtils.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
@@ -212,7 +213,7 @@ void TFormBackup::Modificar() {
 }
 
 void TFormBackup::GravarConfiguracao() {
-    rtl::TIniFile ini(ArquivoIniComum());
+    TIniComum ini;
     const std::string secao = "Backup." + NomeConfiguracao();
     ini.WriteBool(secao, "Ativar", chkAtivar->Checked());
     ini.WriteString(secao, "DiretorioDestino", edDiretorio->Text());

@@ -66,38 +66,63 @@ void TCamposComprovante::Carrega(std::string_view Origem) {
     Carrega(linhas);
 }
 
+namespace {
+
+RCamposComprovante LerLinha(const std::string& origem) {
+    std::string linha = origem;
+    RCamposComprovante item;
+    const std::string f = ExtrairCampo(linha);
+    if (StartsStr("*", f)) {
+        item.Descricao = ExtrairCampo(linha);
+        item.Origin = ExtrairCampo(linha);
+        item.NomeCampo = ExtrairCampo(linha);
+    } else {
+        item.Descricao = f;
+        const std::string tabela = ExtrairCampo(linha);
+        item.NomeCampo = ExtrairCampo(linha);
+        item.Origin = tabela + "." + item.NomeCampo;
+    }
+    item.Mascara = ExtrairCampo(linha);
+    item.Tamanho = StrToIntDef(ExtrairCampo(linha), 0);
+    item.Totalizar = static_cast<unsigned char>(StrToIntDef(ExtrairCampo(linha), 0) & 0xFF);
+    for (std::string* s : {&item.Descricao, &item.Origin, &item.NomeCampo, &item.Mascara})
+        *s = Copy(*s, 1, TamanhoMaximo);
+    item.Linha = origem;
+    return item;
+}
+
+bool MesmosCampos(const RCamposComprovante& a, const RCamposComprovante& b) {
+    return a.Descricao == b.Descricao && a.Origin == b.Origin && a.NomeCampo == b.NomeCampo &&
+           a.Mascara == b.Mascara && a.Tamanho == b.Tamanho && (a.Totalizar != 0) == (b.Totalizar != 0);
+}
+
+std::string FormaAtual(const RCamposComprovante& i) {
+    return "*|" + i.Descricao + "|" + i.Origin + "|" + i.NomeCampo + "|" + i.Mascara + "|" +
+           std::to_string(i.Tamanho) + "|" + std::to_string(static_cast<int>(i.Totalizar)) + "|";
+}
+
+}  // namespace
+
 void TCamposComprovante::Carrega(const TStringList& Origem) {
     Limpa();
-    for (int i = 0; i < Origem.Count(); ++i) {
-        std::string linha = Origem[i];
-        if (Trim(linha).empty()) continue;
-        RCamposComprovante item;
-        const std::string f = ExtrairCampo(linha);
-        if (StartsStr("*", f)) {
-            item.Descricao = ExtrairCampo(linha);
-            item.Origin = ExtrairCampo(linha);
-            item.NomeCampo = ExtrairCampo(linha);
-        } else {
-            item.Descricao = f;
-            const std::string tabela = ExtrairCampo(linha);
-            item.NomeCampo = ExtrairCampo(linha);
-            item.Origin = tabela + "." + item.NomeCampo;
-        }
-        item.Mascara = ExtrairCampo(linha);
-        item.Tamanho = StrToIntDef(ExtrairCampo(linha), 0);
-        item.Totalizar = static_cast<unsigned char>(StrToIntDef(ExtrairCampo(linha), 0) & 0xFF);
-        for (std::string* s : {&item.Descricao, &item.Origin, &item.NomeCampo, &item.Mascara})
-            *s = Copy(*s, 1, TamanhoMaximo);
-        if (CampoAceito(item.Origin, item.NomeCampo)) FItens.push_back(std::move(item));
-    }
+    for (int i = 0; i < Origem.Count(); ++i) FItens.push_back(LerLinha(Origem[i]));
 }
 
 bool TCamposComprovante::Grava(TStringList& Destino) const {
     Destino.Clear();
-    for (const auto& i : FItens)
-        Destino.Add("*|" + i.Descricao + "|" + i.Origin + "|" + i.NomeCampo + "|" + i.Mascara + "|" +
-                    std::to_string(i.Tamanho) + "|" + std::to_string(static_cast<int>(i.Totalizar)) + "|");
+    for (const auto& i : FItens) {
+        // What the receipts leave alone keeps its text, unless it was changed.
+        const bool comoLida = !Avaliado(i) && MesmosCampos(i, LerLinha(i.Linha));
+        Destino.Add(comoLida ? i.Linha : FormaAtual(i));
+    }
     return true;
+}
+
+std::vector<RCamposComprovante> TCamposComprovante::Avaliados() const {
+    std::vector<RCamposComprovante> r;
+    for (const auto& i : FItens)
+        if (Avaliado(i)) r.push_back(i);
+    return r;
 }
 
 std::string TCamposComprovante::Texto() const {
@@ -108,11 +133,7 @@ std::string TCamposComprovante::Texto() const {
     return r;
 }
 
-void TCamposComprovante::Inclui(const RCamposComprovante& item) {
-    if (!CampoAceito(item.Origin, item.NomeCampo))
-        throw Exception("Campo de comprovante inválido: " + item.Origin + " " + item.NomeCampo);
-    FItens.push_back(item);
-}
+void TCamposComprovante::Inclui(const RCamposComprovante& item) { FItens.push_back(item); }
 
 void TCamposComprovante::Exclui(std::string_view NomeCampo) {
     auto it = std::find_if(FItens.begin(), FItens.end(), [&](const auto& i) { return i.NomeCampo == NomeCampo; });

@@ -8,12 +8,13 @@
 
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/IniComum.h"
 #include "common/Parametro.h"
 #include "platform/rtl/Codec.h"
-#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv {
@@ -40,7 +41,7 @@ constexpr std::string_view MarcaCifrado = "{qv2}";
 // machine-wide INI, "Configurações"/"ChaveCredenciais" (every station of a
 // database carries the same one). Empty when not set.
 std::string ChaveCredenciais() {
-    const TIniFile ini(ArquivoIniComum());
+    const TIniComum ini;
     const std::string hex = Trim(ini.ReadString("Configurações", "ChaveCredenciais", ""));
     if (hex.empty()) return {};
     std::string chave;

@@ -1,5 +1,11 @@
 #include "common/FBUtils.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
 #include "common/UnitDados.h"
 
 #include "common/Funcoes.h"
@@ -19,6 +25,45 @@ using namespace rtl;
 
 namespace quarv {
 
+namespace {
+
+constexpr std::string_view SufixoParcial = ".parcial";
+
+// The backup being written carries the station and the process that write it:
+// "<final name>.<station>-<process>.parcial".
+std::string NomeParcial(const std::string& arquivoBackup) {
+    return arquivoBackup + "." + os::ComputerName() + "-" + std::to_string(::getpid()) + std::string(SufixoParcial);
+}
+
+bool ProcessoEmExecucao(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+bool ServidorNestaMaquina(std::string_view servidor) {
+    std::string host(servidor.substr(0, servidor.find('/')));
+    if (host.empty() || SameText(host, "localhost") || host == "::1" || StartsStr("127.", host)) return true;
+    const std::string ip = os::HostIPv4(host);
+    return !ip.empty() && (StartsStr("127.", ip) || ip == os::LocalIPv4());
+}
+
+int RemoverBackupsInterrompidos(const std::string& pasta) {
+    int removidos = 0;
+    const std::string estacao = os::ComputerName();
+    for (const std::string& nome : FindFiles(pasta, "*" + std::string(SufixoParcial))) {
+        const std::string base = nome.substr(0, nome.size() - SufixoParcial.size());
+        const size_t hifen = base.rfind('-');
+        const size_t ponto = base.rfind('.', hifen);
+        if (hifen == std::string::npos || ponto == std::string::npos) continue;
+        // Another station's backup is that station's business.
+        if (base.substr(ponto + 1, hifen - ponto - 1) != estacao) continue;
+        const std::string numero = base.substr(hifen + 1);
+        if (numero.empty() || numero.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (ProcessoEmExecucao(std::stol(numero))) continue;
+        if (DeleteFile(IncludeTrailingPathDelimiter(pasta) + nome)) ++removidos;
+    }
+    return removidos;
+}
+
 TBancoServidor SepararServidorBanco(std::string_view caminho) {
     const size_t p = caminho.find(':');
     if (p == std::string_view::npos || p < 2) return {"", std::string(caminho)};
@@ -30,12 +75,23 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
                  int tamanho, bool interativo, std::string* erro) {
     if (!arquivoLog.empty() && FileExists(arquivoLog)) DeleteFile(arquivoLog);
     const TBancoServidor alvo = SepararServidorBanco(bancoDados);
+    // Written under a temporary name and renamed only when the service has
+    // reported success, so that an interrupted backup never looks like a
+    // generation. Only where this station sees the server's files; a server
+    // elsewhere writes the final name into its own folders.
+    const bool renomear = ServidorNestaMaquina(alvo.Servidor);
+    std::string destino = arquivoBackup;
+    if (renomear) {
+        RemoverBackupsInterrompidos(ExtractFilePath(arquivoBackup));
+        destino = NomeParcial(arquivoBackup);
+        if (FileExists(destino)) DeleteFile(destino);
+    }
     db::TIBBackupService servico;
     servico.ServerName = alvo.Servidor;
     servico.DatabaseName = alvo.Banco;
     servico.UserName = usuario;
     servico.Password = senha;
-    servico.BackupFiles.push_back({arquivoBackup, tamanho});
+    servico.BackupFiles.push_back({destino, tamanho});
     servico.Verbose = true;
     servico.OnOutput = [&linhas](const std::string& l) { linhas.Add(l); };
 
@@ -50,11 +106,23 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
     }
     if (!falhaServico.empty()) linhas.Add(falhaServico);
 
-    if (!arquivoLog.empty()) linhas.SaveToFile(arquivoLog);
-
     bool incompleto = false;
     for (int i = 0; i < linhas.Count() && !incompleto; ++i)
         incompleto = linhas[i].find(TextoBackupIncompleto) != std::string::npos;
+
+    // The finished backup takes its name (replacing one of the same name).
+    std::string falhaNome;
+    if (renomear) {
+        if (falhaServico.empty() && !incompleto) {
+            if (std::rename(ToNativePath(destino).c_str(), ToNativePath(arquivoBackup).c_str()) != 0) {
+                falhaNome = "Não foi possível gravar o backup em " + arquivoBackup + ": " + SysErrorMessage(errno);
+                linhas.Add(falhaNome);
+            }
+        }
+        if (FileExists(destino)) DeleteFile(destino);
+    }
+
+    if (!arquivoLog.empty()) linhas.SaveToFile(arquivoLog);
 
     if (!falhaServico.empty() && !incompleto) {
         if (erro) *erro = falhaServico;
@@ -70,6 +138,11 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
                            ui::mbYesNo, ui::mbYes) == ui::mrYes &&
             !arquivoLog.empty())
             ExecutarProgramaConfigurado(ProgramaEditorTexto, {arquivoLog});
+        return false;
+    }
+    if (!falhaNome.empty()) {
+        if (erro) *erro = falhaNome;
+        if (interativo) ui::MessageDlg(falhaNome, ui::mtError, ui::mbOK);
         return false;
     }
     return true;
@@ -104,6 +177,7 @@ bool AplicativoNuvemEmExecucao() {
 
 bool EnviarLogBackup(const std::string& cnpj, const std::string& nomeSistema, const std::string& dirDestino,
                      TDateTime dataHora, bool sucesso) {
+    if (EnderecoServicosWeb().empty()) return false;   // not configured here
     try {
         net::THttpRequest r;
         r.Method = "POST";

@@ -28,9 +28,24 @@ TBancoServidor SepararServidorBanco(std::string_view caminho);
 // ran to its end without an error of its own and its output does not hold
 // TextoBackupIncompleto. With interativo the failures are shown in boxes;
 // erro receives the reason of a failure in every case.
+//
+// Where the server runs on this machine (embedded, or a server on this host)
+// the backup is written as "<arquivoBackup>.<station>-<process>.parcial" and
+// renamed to arquivoBackup only after that success; a failure removes it. A
+// file under a backup's name is therefore always a complete backup. Before it
+// starts, what interrupted backups of this station left in the folder (their
+// process no longer runs) is removed.
 bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup, rtl::TStringList& linhas,
                  const std::string& arquivoLog, const std::string& usuario, const std::string& senha,
                  int tamanho, bool interativo, std::string* erro = nullptr);
+
+// Whether the server part of a database path (TBancoServidor::Servidor, with
+// or without "/port") is this machine: empty, localhost, a loopback address or
+// this machine's own name or address.
+bool ServidorNestaMaquina(std::string_view servidor);
+// Deletes from pasta the partial backups this station left behind (their
+// process no longer runs); the number deleted.
+int RemoverBackupsInterrompidos(const std::string& pasta);
 
 // Reports one backup's outcome to the backup-log service ("/ws/WsLogBackup.php"
 // of the maker's web services). Never raises; true when the service took it.

@@ -1,6 +1,8 @@
 #include "common/FBUtils.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <mutex>
 
@@ -11,6 +13,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/System.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
@@ -90,6 +93,32 @@ TEST_F(Backup, FazerBackupKeepsTheVerboseOutputInTheLog) {
     EXPECT_NE(salvo[0], "antigo");
 }
 
+TEST_F(Backup, ABackupTakesItsNameOnlyWhenCompleteAndClearsWhatAnInterruptedOneLeft) {
+    ForceDirectories(pasta);
+    const std::string estacao = os::ComputerName();
+    // A process that has ended, one that runs (this one) and another station.
+    const pid_t filho = ::fork();
+    if (filho == 0) ::_exit(0);
+    ::waitpid(filho, nullptr, 0);
+    const std::string morto = pasta + "/b.fbk." + estacao + "-" + std::to_string(filho) + ".parcial";
+    const std::string vivo = pasta + "/a.fbk." + estacao + "-" + std::to_string(::getpid()) + ".parcial";
+    const std::string outra = pasta + "/b.fbk.OUTRAESTACAO-1.parcial";
+    for (const auto& f : {morto, vivo, outra}) WriteFileBytes(f, "metade de um backup");
+    TStringList linhas;
+    std::string erro;
+    ASSERT_TRUE(FazerBackup(*banco, pasta + "/b.fbk", linhas, "", "SYSDBA", "masterkey", 4096, false, &erro)) << erro;
+    EXPECT_GT(FileSize(pasta + "/b.fbk"), 1000);
+    EXPECT_FALSE(FileExists(morto)) << "left by a process that ended";
+    EXPECT_TRUE(FileExists(vivo)) << "a backup still being written";
+    EXPECT_TRUE(FileExists(outra)) << "another station's";
+    EXPECT_EQ(FindFiles(pasta, "b.fbk." + estacao + "*").size(), 0u) << "nothing of this backup is left";
+    // A server elsewhere writes the final name in its own folders.
+    EXPECT_TRUE(ServidorNestaMaquina(""));
+    EXPECT_TRUE(ServidorNestaMaquina("localhost/3051"));
+    EXPECT_TRUE(ServidorNestaMaquina("127.0.0.1"));
+    EXPECT_FALSE(ServidorNestaMaquina("192.0.2.1"));
+}
+
 TEST_F(Backup, FazerBackupFailsOnTheServicesOwnErrorAndSaysSo) {
     dialogs->ExpectMessage("Ocorreu um erro na execução da cópia. Deseja ver o arquivo de log?", ui::mrNo,
                            ui::mtError);
@@ -99,6 +128,8 @@ TEST_F(Backup, FazerBackupFailsOnTheServicesOwnErrorAndSaysSo) {
                              "masterkey", 4096, true, &erro));
     EXPECT_NE(erro.find("nao_existe.fdb"), std::string::npos) << erro;
     EXPECT_TRUE(FileExists(raiz + "/x.log")) << "the reason stays in the log";
+    EXPECT_FALSE(FileExists(raiz + "/x.fbk"));
+    EXPECT_TRUE(FindFiles(raiz, "*.parcial").empty()) << "a failed backup leaves nothing";
     // No services manager to talk to: the preparation failed.
     dialogs->ExpectMessage("Ocorreu um erro na preparação para a cópia.", ui::mrOk, ui::mtError);
     linhas.Clear();

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "common/IniComum.h"
 #include "common/ValorPor.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Process.h"
@@ -51,6 +52,7 @@ std::string PastaUsuario() { return PastaDoPrograma(os::TSpecialFolder::UserConf
 std::string PastaComum() { return PastaDoPrograma(os::TSpecialFolder::MachineConfig); }
 std::string ArquivoIniUsuario() { return PastaUsuario() + NomeArquivoIni(); }
 std::string ArquivoIniComum() { return PastaComum() + NomeArquivoIni(); }
+std::string ArquivoIniComumUsuario() { return PastaUsuario() + NomeAplicacao() + "-maquina.ini"; }
 
 std::string NomeArquivoValido(std::string_view texto) {
     std::string r(texto);
@@ -588,7 +590,7 @@ void ExecutarPrograma(const std::string& linhaComando, bool novaInstancia) {
 }
 
 std::string ProgramaConfigurado(std::string_view chave) {
-    const TIniFile ini(ArquivoIniComum());
+    const TIniComum ini;
     return Trim(ini.ReadString("Programas", chave, chave == ProgramaEditorTexto ? "xdg-open" : ""));
 }
 

@@ -35,6 +35,9 @@ std::string PastaComum();
 // The per-user and machine-wide INI files of the program.
 std::string ArquivoIniUsuario();
 std::string ArquivoIniComum();
+// The user's own values of the machine-wide settings: read before the
+// machine-wide INI and written where that one cannot be (see TIniComum).
+std::string ArquivoIniComumUsuario();
 // Each character a file name cannot hold replaced by "_".
 std::string NomeArquivoValido(std::string_view texto);
 

@@ -8,6 +8,7 @@
 #include "common/FAtualizador.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/IniComum.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "common/UnitSobre.h"
@@ -21,7 +22,7 @@
 namespace quarv {
 
 bool PermiteMultiplasInstancias() {
-    const rtl::TIniFile ini(ArquivoIniComum());
+    const TIniComum ini;
     return ini.ReadBool("Configurações", "PermitirMultiplasInstancias", true);
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "common/Funcoes.h"
+#include "common/IniComum.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
@@ -248,11 +249,17 @@ TCustomIniFile& IniCompartilhado(std::unique_ptr<TCustomIniFile>& ini, const std
     if (!ini || ini->FileName() != arquivo) ini = std::make_unique<TIniFile>(arquivo);
     return *ini;
 }
-std::unique_ptr<TCustomIniFile> ini1, ini2, ini3;
+std::unique_ptr<TCustomIniFile> ini1, ini3;
 }  // namespace
 
 TCustomIniFile& GetIniFile() { return IniCompartilhado(ini1, ArquivoIniUsuario()); }
-TCustomIniFile& GetIniFile2() { return IniCompartilhado(ini2, ArquivoIniComum()); }
+TCustomIniFile& GetIniFile2() {
+    static std::unique_ptr<TIniComum> ini;
+    std::lock_guard trava(mutexIni);
+    if (!ini || ini->FileName() != ArquivoIniComum() || ini->UserFileName() != ArquivoIniComumUsuario())
+        ini = std::make_unique<TIniComum>();
+    return *ini;
+}
 TCustomIniFile& GetIniFile3() { return IniCompartilhado(ini3, ArquivoIniPDV()); }
 
 std::string ArquivoIniPDV() {

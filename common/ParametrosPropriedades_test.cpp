@@ -258,7 +258,8 @@ TEST(PropriedadesParametros, RegrasProprias) {
 
     ColocarColuna(bd, "ITENSCOMP", "*|Qtd|ITVENDA.QUANTIDADE|QUANTIDADE|0.000|10|1|\r\n\r\n*|x|(select 1)|X||1|0|",
                   Texto);
-    EXPECT_EQ(par.GetCamposComprovante().Tamanho(), 1);
+    EXPECT_EQ(par.GetCamposComprovante().Tamanho(), 3);
+    EXPECT_EQ(par.GetCamposComprovante().Avaliados().size(), 1u);
 
     EXPECT_EQ(rtl::Length(PadraoGruposDRE), 198);
     EXPECT_EQ(rtl::Length(PadraoSubgruposDRE), 288);

@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "common/Funcoes.h"
+#include "common/IniComum.h"
 #include "platform/net/Http.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -15,13 +17,19 @@ constexpr const char* Secao = "ServicosWeb";
 }
 
 std::string EnderecoServicosWeb() {
-    const rtl::TIniFile ini(ArquivoIniComum());
-    std::string e = rtl::Trim(ini.ReadString(Secao, "Endereco", EnderecoPadraoServicosWeb));
+    const TIniComum ini;
+    std::string e = rtl::Trim(ini.ReadString(Secao, "Endereco", ""));
     while (!e.empty() && e.back() == '/') e.pop_back();
     return e;
 }
 
-std::string UrlServicoWeb(std::string_view caminho) { return EnderecoServicosWeb() + std::string(caminho); }
+std::string UrlServicoWeb(std::string_view caminho) {
+    const std::string endereco = EnderecoServicosWeb();
+    if (endereco.empty())
+        throw rtl::Exception("Os serviços do fabricante não estão configurados neste computador "
+                             "(seção [ServicosWeb], chave Endereco, do arquivo " + ArquivoIniComum() + ").");
+    return endereco + std::string(caminho);
+}
 
 net::THttpClient& ClienteServicosWeb() {
     static net::THttpClient cliente;
@@ -29,6 +37,7 @@ net::THttpClient& ClienteServicosWeb() {
     std::call_once(configurado, [] {
         cliente.SetConnectTimeout(10000);
         cliente.SetTimeout(30000);
+        // Trust comes from the administrator's file alone.
         const rtl::TIniFile ini(ArquivoIniComum());
         const std::string autoridades = rtl::Trim(ini.ReadString(Secao, "Autoridades", ""));
         if (!autoridades.empty() && rtl::FileExists(autoridades))

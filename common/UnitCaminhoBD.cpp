@@ -1,7 +1,10 @@
 #include "common/UnitCaminhoBD.h"
 
+#include <memory>
+
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/IniComum.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -15,38 +18,43 @@ constexpr const char* Secao = "Configurações";
 TConfiguracaoCaminhoBDIni::TConfiguracaoCaminhoBDIni(std::string arquivoIni) : arquivo_(std::move(arquivoIni)) {}
 
 namespace {
-std::string Arquivo(const std::string& a) { return a.empty() ? ArquivoIniComum() : a; }
+// The machine-wide INI of the program (the user's values over it), or the
+// file given.
+std::unique_ptr<rtl::TCustomIniFile> Ini(const std::string& arquivo) {
+    if (arquivo.empty()) return std::make_unique<TIniComum>();
+    return std::make_unique<rtl::TIniFile>(arquivo);
+}
 }  // namespace
 
 int TConfiguracaoCaminhoBDIni::GetTipoServidor() const {
-    return rtl::TIniFile(Arquivo(arquivo_)).ReadInteger(Secao, "TipoServidor", tsLocal);
+    return Ini(arquivo_)->ReadInteger(Secao, "TipoServidor", tsLocal);
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetNomeServidor() const {
     if (GetTipoServidor() == tsLocal) return "localhost";
-    return rtl::TIniFile(Arquivo(arquivo_)).ReadString(Secao, "NomeServidor", "");
+    return Ini(arquivo_)->ReadString(Secao, "NomeServidor", "");
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetCaminhoBD() const {
-    return rtl::TIniFile(Arquivo(arquivo_)).ReadString(Secao, "CaminhoBD", PastaAplicacao() + "DADOS/QUARV.FDB");
+    return Ini(arquivo_)->ReadString(Secao, "CaminhoBD", PastaAplicacao() + "DADOS/QUARV.FDB");
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetPorta() const {
-    return rtl::TIniFile(Arquivo(arquivo_)).ReadString(Secao, "db_Porta", "3050");
+    return Ini(arquivo_)->ReadString(Secao, "db_Porta", "3050");
 }
 
 int TConfiguracaoCaminhoBDIni::GetProtocolo() const {
-    return rtl::TIniFile(Arquivo(arquivo_)).ReadInteger(Secao, "db_Protocolo", pbTCPIP);
+    return Ini(arquivo_)->ReadInteger(Secao, "db_Protocolo", pbTCPIP);
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetUsername() const {
-    return rtl::TIniFile(Arquivo(arquivo_)).ReadString(Secao, "db_Username", UsuarioPadrao());
+    return Ini(arquivo_)->ReadString(Secao, "db_Username", UsuarioPadrao());
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetPassword() const {
     // An absent key is the scrambled default, which reads back as the default.
     std::string valor =
-        rtl::TIniFile(Arquivo(arquivo_)).ReadString(Secao, "db_Password", CodificarTexto(SenhaPadrao()));
+        Ini(arquivo_)->ReadString(Secao, "db_Password", CodificarTexto(SenhaPadrao()));
     // An older value holds the bare scrambled bytes, read from the file as
     // Windows-1252 characters: back to those bytes first.
     if (!rtl::StartsStr("B", valor)) valor = rtl::FromUtf8(valor, rtl::TEncoding::Windows1252);
@@ -54,30 +62,37 @@ std::string TConfiguracaoCaminhoBDIni::GetPassword() const {
 }
 
 void TConfiguracaoCaminhoBDIni::SetTipoServidor(int v) {
-    rtl::TIniFile(Arquivo(arquivo_)).WriteInteger(Secao, "TipoServidor", v);
+    Ini(arquivo_)->WriteInteger(Secao, "TipoServidor", v);
 }
 void TConfiguracaoCaminhoBDIni::SetNomeServidor(const std::string& v) {
-    rtl::TIniFile(Arquivo(arquivo_)).WriteString(Secao, "NomeServidor", v);
+    Ini(arquivo_)->WriteString(Secao, "NomeServidor", v);
 }
 void TConfiguracaoCaminhoBDIni::SetCaminhoBD(const std::string& v) {
-    rtl::TIniFile(Arquivo(arquivo_)).WriteString(Secao, "CaminhoBD", v);
+    Ini(arquivo_)->WriteString(Secao, "CaminhoBD", v);
 }
 void TConfiguracaoCaminhoBDIni::SetPorta(const std::string& v) {
-    rtl::TIniFile(Arquivo(arquivo_)).WriteString(Secao, "db_Porta", v);
+    Ini(arquivo_)->WriteString(Secao, "db_Porta", v);
 }
 void TConfiguracaoCaminhoBDIni::SetProtocolo(int v) {
-    rtl::TIniFile(Arquivo(arquivo_)).WriteInteger(Secao, "db_Protocolo", v);
+    Ini(arquivo_)->WriteInteger(Secao, "db_Protocolo", v);
 }
 void TConfiguracaoCaminhoBDIni::SetUsername(const std::string& v) {
-    rtl::TIniFile(Arquivo(arquivo_)).WriteString(Secao, "db_Username", v);
+    Ini(arquivo_)->WriteString(Secao, "db_Username", v);
 }
 void TConfiguracaoCaminhoBDIni::SetPassword(const std::string& v) {
-    rtl::TIniFile(Arquivo(arquivo_)).WriteString(Secao, "db_Password", CodificarTexto(v));
+    Ini(arquivo_)->WriteString(Secao, "db_Password", CodificarTexto(v));
 }
 
 bool TConfiguracaoCaminhoBDIni::Configurado() const {
-    const rtl::TIniFile ini(Arquivo(arquivo_));
-    return ini.ValueExists(Secao, "TipoServidor") || ini.ValueExists(Secao, "CaminhoBD");
+    const auto ini = Ini(arquivo_);
+    return ini->ValueExists(Secao, "TipoServidor") || ini->ValueExists(Secao, "CaminhoBD");
+}
+
+void TConfiguracaoCaminhoBDIni::GravarBaseUsuario(const std::string& caminho) {
+    rtl::TIniFile ini(arquivo_.empty() ? ArquivoIniComumUsuario() : arquivo_);
+    ini.WriteInteger(Secao, "TipoServidor", tsLocal);
+    ini.WriteInteger(Secao, "db_Protocolo", pbLocal);
+    ini.WriteString(Secao, "CaminhoBD", caminho);
 }
 
 TConfiguracaoCaminhoBDIni& TFormCaminhoBD::Configuracao() {

@@ -1,6 +1,7 @@
 #pragma once
 // The database-path settings of this station in the machine-wide INI file,
-// section "Configurações", and the dialog over them.
+// section "Configurações" (the user's own values over it, TIniComum), and the
+// dialog over them.
 #include <string>
 
 #include "common/UnitMCaminhoBD.h"
@@ -33,6 +34,10 @@ public:
 
     // Whether the station has any location setting yet.
     bool Configurado() const;
+    // A local database of this user (the first-use database): written to the
+    // user's own values of the machine-wide settings whatever the rights on
+    // the machine-wide file, so that it never becomes every user's database.
+    void GravarBaseUsuario(const std::string& caminho);
 
 private:
     std::string arquivo_;

@@ -151,9 +151,7 @@ std::string PrepararPrimeiroUso(bool gravacaoForcada) {
         opcoes.GravacaoForcada = gravacaoForcada;
         CriarBaseDados(caminho, opcoes);
     }
-    config.SetTipoServidor(tsLocal);
-    config.SetProtocolo(pbLocal);
-    config.SetCaminhoBD(caminho);
+    config.GravarBaseUsuario(caminho);
     return caminho;
 }
 

@@ -182,7 +182,10 @@ TEST_F(Dados, PrimeiroUsoCriaBaseComEmpresaDeDemonstracao) {
     const std::string caminho = PrepararPrimeiroUso(false);
     EXPECT_EQ(caminho.rfind(pastas.raiz + "/dadosusuario/", 0), 0u) << caminho;
     EXPECT_TRUE(rtl::FileExists(caminho));
-    rtl::DeleteFile(ArquivoIniComum());
+    // The path is this user's alone, even where the machine-wide file could
+    // take it.
+    EXPECT_FALSE(rtl::TIniFile(ArquivoIniComum()).ValueExists("Configurações", "CaminhoBD"));
+    EXPECT_EQ(rtl::TIniFile(ArquivoIniComumUsuario()).ReadString("Configurações", "CaminhoBD", ""), caminho);
     TDMDados dm(nullptr, {"-x"});
     ASSERT_TRUE(dm.Conectado());
     EXPECT_TRUE(TFormCaminhoBD::Configuracao().Configurado());
@@ -196,6 +199,7 @@ TEST_F(Dados, PrimeiroUsoCriaBaseComEmpresaDeDemonstracao) {
     EXPECT_EQ(q.Fields(0)->AsString(), "EMPRESA DEMONSTRAÇÃO");
     q.Close();
     q.Transaction()->Commit();
+    EXPECT_TRUE(CPFCNPJValido(LerCNPJBaseDados(caminho, "SYSDBA", "x")));
     dm.Desconectar();
     // Already configured: nothing more is made.
     EXPECT_EQ(PrepararPrimeiroUso(), "");

@@ -1,5 +1,6 @@
 #include "framework/RelatorioCatalogo.h"
 
+#include "common/IniComum.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/UnitDados.h"
@@ -28,7 +29,7 @@ const TRelatorioArray& CatalogoRelatorios() { return Catalogo(); }
 void LiberarCatalogo() { Catalogo().clear(); }
 
 std::string DiretorioRelatorios() {
-    const TIniFile ini(ArquivoIniComum());
+    const TIniComum ini;
     return IncludeTrailingPathDelimiter(
         ini.ReadString("Configurações", "DiretórioRelatórios", PastaAplicacao() + "Relatorios"));
 }

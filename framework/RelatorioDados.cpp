@@ -7,6 +7,7 @@
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/UnitDados.h"
+#include "common/Usuario.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/UnitVisualizaRelatorio.h"
 #include "platform/db/IBDatabase.h"
@@ -112,7 +113,9 @@ const std::string& NomeAplicacaoRelatorios() { return NomeProgramaRel(); }
 const std::string& VersaoAplicacaoRelatorios() { return VersaoProgramaRel(); }
 
 TDMRelatorio::TDMRelatorio()
-    : motor_(std::make_unique<report::TReport>()), resultado_(std::make_shared<report::TPreparedReport>()) {}
+    : usuario_(Usuario.Codigo),
+      motor_(std::make_unique<report::TReport>()),
+      resultado_(std::make_shared<report::TPreparedReport>()) {}
 
 TDMRelatorio::~TDMRelatorio() = default;
 
@@ -501,5 +504,9 @@ TDMRelatorio& DMRelatorio() {
 }
 
 void LiberarDMRelatorio() { Instancia().reset(); }
+
+void InformarUsuarioRelatorios(int usuario) {
+    if (Instancia()) Instancia()->SetUsuario(usuario);
+}
 
 }  // namespace quarv

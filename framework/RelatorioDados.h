@@ -113,8 +113,10 @@ public:
 
     void SetBancoDados(db::TIBDatabase* bd);
     db::TIBDatabase* BancoDados() const { return bd_; }
-    // The user of the change-log rows (none before a login: no log).
+    // The user of the change-log rows: the user logged in when the module is
+    // made, then the one each login sets (none before a login: no log).
     void SetUsuario(int usuario) { usuario_ = usuario; }
+    int GetUsuario() const { return usuario_; }
     TDMRelatorio& SetCodEmpresa(int v) { codEmpresa_ = v; return *this; }
     TDMRelatorio& SetNomeEmpresa(std::string v) { nomeEmpresa_ = std::move(v); return *this; }
     TDMRelatorio& SetOnUserFunction(report::TUserFunction f) { onUserFunction_ = std::move(f); return *this; }
@@ -196,6 +198,8 @@ private:
 // version the templates see as AppName and AppVersion.
 TDMRelatorio& DMRelatorio();
 void LiberarDMRelatorio();
+// A login's new user for the process-wide store, when it exists.
+void InformarUsuarioRelatorios(int usuario);
 void SetVersaoAplicacao(std::string nome, std::string versao);
 const std::string& NomeAplicacaoRelatorios();
 const std::string& VersaoAplicacaoRelatorios();

@@ -12,6 +12,7 @@
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
+#include "common/Usuario.h"
 #include "platform/rtl/Format.h"
 #include "common/PastasTeste.h"
 #include "framework/SelecaoTeste.h"
@@ -216,6 +217,31 @@ TEST_F(Relatorios, EdicaoPeloEditorComJustificativa) {
     EXPECT_THROW(r.EditarRelatorio("Editavel"), rtl::Exception);
 }
 
+TEST_F(Relatorios, AlteracoesRegistradasComOUsuarioLogado) {
+    const int antes = Usuario.Codigo;
+    const auto usuarioDoUltimoLog = [&] {
+        return Linhas("select first 1 USUARIO from LOG_TABELAS where TABELA = 'RELATORIO' order by ID desc");
+    };
+    Usuario.Codigo = 7;
+    {
+        // A store made after the login (the report-editing screen's own).
+        TDMRelatorio proprio;
+        proprio.SetBancoDados(&Base());
+        proprio.ImportarRelatorio("DoUsuario", "Do usuário", 0, Escrever(pasta, "u.xml", ModeloSimples("U")));
+        EXPECT_EQ(usuarioDoUltimoLog(), 7);
+    }
+    // The process-wide store follows each login.
+    TDMRelatorio& r = DMRelatorio();
+    InformarUsuarioRelatorios(9);
+    r.ImportarRelatorio("DoUsuario", "Do usuário", 0, Escrever(pasta, "u2.xml", ModeloSimples("U2")));
+    EXPECT_EQ(usuarioDoUltimoLog(), 9);
+    InformarUsuarioRelatorios(0);
+    const int logs = Linhas("select count(*) from LOG_TABELAS where TABELA = 'RELATORIO'");
+    r.ImportarRelatorio("DoUsuario", "Do usuário", 0, Escrever(pasta, "u3.xml", ModeloSimples("U3")));
+    EXPECT_EQ(Linhas("select count(*) from LOG_TABELAS where TABELA = 'RELATORIO'"), logs) << "nobody logged in";
+    Usuario.Codigo = antes;
+}
+
 TEST_F(Relatorios, DataSetsDoChamador) {
     TDMRelatorio& r = DMRelatorio();
     r.ImportarRelatorio("ComItens", "Itens", 0,
@@ -244,7 +270,7 @@ TEST_F(Relatorios, DataSetsDoChamador) {
 }
 
 TEST_F(Relatorios, ConfiguracaoAposConexao) {
-    Executar(Base(), "delete from CONFIGURACAO where NOME starting with 'email.'");
+    Executar(Base(), "delete from CONFIGURACAO where NOME starting with 'email.' or NOME = 'relatorios.conta_email'");
     GravarConfiguracao("email.smtp.servername", TipoConfigTexto, rtl::Variant("smtp.demo.com.br"), &Base());
     GravarConfiguracao("email.smtp.password", TipoConfigTexto, rtl::Variant(CodificarTexto("pw")), &Base());
     GravarConfiguracao("email.smtp.port", TipoConfigInteiro, rtl::Variant(587), &Base());
@@ -255,6 +281,13 @@ TEST_F(Relatorios, ConfiguracaoAposConexao) {
     EXPECT_EQ(r.SMTP().Password, "pw");
     EXPECT_EQ(r.SMTP().Port, "587");
     EXPECT_TRUE(r.SMTP().TLS);
+    // Account 2 by default, written back; the sender's name is account 2's
+    // even while every account shares the first one's settings.
+    EXPECT_EQ(Linhas("select cast(VALOR as integer) from CONFIGURACAO where NOME = 'relatorios.conta_email'"), 2);
+    GravarConfiguracao("email.2.nome", TipoConfigTexto, rtl::Variant("Financeiro"), &Base());
+    ConfigurarRelatoriosAposConexao(Base());
+    EXPECT_EQ(r.SMTP().FromName, "Financeiro");
+    EXPECT_EQ(r.SMTP().Host, "smtp.demo.com.br");
     r.ImportarRelatorio("Empresa", "Empresa", 0, Escrever(pasta, "n.xml", ModeloSimples("N")));
     TSpoolerTeste spooler;
     r.SetSpooler(&spooler);

@@ -7,6 +7,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv {
 
@@ -35,9 +36,18 @@ void ConfigurarRelatoriosAposConexao(db::TIBDatabase& bd) {
     TDMRelatorio& r = DMRelatorio();
     r.SetBancoDados(&bd);
     r.SetCodEmpresa(1).SetNomeEmpresa(NomeEmpresaPrincipal(bd));
-    // The account chosen for reports ("relatorios.conta_email", default 0).
-    const TContaEmail* conta = GetContasEmail(LerConfiguracaoInt("relatorios.conta_email", 0, true, &bd), &bd);
+    // The account chosen for reports: "relatorios.conta_email" as text,
+    // default "2" (written back when missing), 0 when not a number. The
+    // sender's name is that account's "email.<n>.nome" even when every
+    // account shares the settings of the first.
+    std::string texto;
+    LerConfiguracao("relatorios.conta_email", "2", true, texto, &bd);
+    const int n = rtl::StrToIntDef(rtl::Trim(texto), 0);
+    const TContaEmail* conta = GetContasEmail(n, &bd);
     r.SMTP() = SMTPDaConta(*conta);
+    std::string nome;
+    LerConfiguracao(rtl::Format("email.%d.nome", {n}), "", false, nome, &bd);
+    r.SMTP().SetFromName(nome);
 }
 
 void InstalarRelatorios() {

@@ -22,6 +22,7 @@
 #include "framework/InterfacesCompras.h"
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/InterfacesProdutos.h"
+#include "framework/RelatorioDados.h"
 #include "framework/TarefasThread.h"
 #include "framework/UnitDefineAcesso.h"
 #include "framework/UnitGrupos.h"
@@ -451,6 +452,7 @@ void TFormPrincipal::informarNovoUsuario() {
         }
     };
     percorrer(ui::Application());
+    InformarUsuarioRelatorios(Usuario.Codigo);
     ServicosFinanceiro().AplicarNovoUsuario();
     ServicosCobranca().AplicarNovoUsuario();
     ServicosProdutos().AplicarMascarasCusto();

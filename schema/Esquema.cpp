@@ -70,9 +70,12 @@ void inserirEmpresa(TIBDatabase& bd, TIBTransaction& tr) {
     q.ParamByName("LOGRADOURO")->SetAsString("RUA DE DEMONSTRAÇÃO");
     q.ParamByName("CIDADE")->SetAsInteger(cidade);
     q.ExecQuery();
+    // A CNPJ with right check digits that is plainly a test number: the
+    // demonstration company passes the start-up check of the company data.
     q.SQL().SetText(
-        "insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, ENDERECO) "
-        "values (1, :NOME, :RAZAO, :ENDERECO)");
+        "insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO) "
+        "values (1, :NOME, :RAZAO, :CNPJ, :ENDERECO)");
+    q.ParamByName("CNPJ")->SetAsString(CNPJEmpresaDemonstracao);
     q.ParamByName("NOME")->SetAsString("EMPRESA DEMONSTRAÇÃO");
     q.ParamByName("RAZAO")->SetAsString("EMPRESA DEMONSTRAÇÃO LTDA");
     q.ParamByName("ENDERECO")->SetAsInteger(endereco);
@@ -152,6 +155,17 @@ int PassoAtual(TIBDatabase& bd) {
     return passo;
 }
 
+const std::vector<TPassoEsquema>& PassosEsquema() {
+    // Each file's name starts with its step number (checked when building).
+    static const std::vector<TPassoEsquema> passos = [] {
+        std::vector<TPassoEsquema> r;
+        for (const auto& [nome, texto] : TextosEsquema())
+            r.push_back({std::stoi(std::string(nome)), std::string(nome), texto});
+        return r;
+    }();
+    return passos;
+}
+
 int AtualizarBaseDados(TIBDatabase& bd) {
     bd.CheckActive();
     std::string versaoBanco = LerVersaoBanco(bd);
@@ -177,7 +191,7 @@ int AtualizarBaseDados(TIBDatabase& bd) {
             tr.Commit();
         } catch (const rtl::Exception& e) {
             if (tr.InTransaction()) tr.Rollback();
-            throw EEsquema("Erro ao atualizar o banco de dados no passo " + std::string(passo.Nome) + ":\n" +
+            throw EEsquema("Erro ao atualizar o banco de dados no passo " + passo.Nome + ":\n" +
                            e.Message());
         }
         ++executados;

@@ -3,6 +3,8 @@
 // the routines that create a database or bring an older one up to date and
 // stamp GERAL.VERSAO_BANCO with the program's version.
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/IBDatabase.h"
@@ -14,10 +16,13 @@ namespace quarv {
 // the order of the numbers.
 struct TPassoEsquema {
     int Numero;
-    const char* Nome;
-    const char* Script;
+    std::string Nome;
+    std::string_view Script;
 };
 const std::vector<TPassoEsquema>& PassosEsquema();
+// The files of sql/ as compiled in: (name without extension, text), in the
+// order of their names.
+const std::vector<std::pair<std::string_view, std::string_view>>& TextosEsquema();
 
 // The program's version text (what GERAL.VERSAO_BANCO receives).
 std::string VersaoPrograma();
@@ -42,6 +47,9 @@ struct TOpcoesBaseDados {
     // The company row (EMPRESA 1) of a demonstration company.
     bool EmpresaDemonstracao = true;
 };
+
+// The demonstration company's CNPJ: valid check digits, plainly a test number.
+inline constexpr const char* CNPJEmpresaDemonstracao = "11.222.333/0001-81";
 
 // Connection parameters for the options (user, password, character set).
 void AplicarOpcoes(db::TIBDatabase& bd, const TOpcoesBaseDados& opcoes);

@@ -48,6 +48,7 @@ TEST_F(EsquemaTest, CreatedDatabaseIsStampedAndHasCompanyAndFirstUser) {
     EXPECT_EQ(PassoAtual(bd), PassosEsquema().back().Numero);
     EXPECT_EQ(umValor("select count(*) from GERAL"), "1");
     EXPECT_EQ(umValor("select NOMEEMPRESA from PARAMETROS where EMPRESA = 1"), "EMPRESA DEMONSTRAÇÃO");
+    EXPECT_EQ(umValor("select CNPJ from PARAMETROS where EMPRESA = 1"), "11.222.333/0001-81");
     EXPECT_EQ(umValor("select E.CEP from PARAMETROS P join ENDERECOS E on E.ID = P.ENDERECO"), "70.000-000");
     EXPECT_EQ(umValor("select FU.SENHA from FUNCIONARIOS FU join PESSOAS PE on PE.CODIGO = FU.CODIGO "
                       "where FU.MATRICULA = 'ADMIN' and FU.USUARIO = 'S' and FU.MASTER = 1 and PE.SITUACAO = 0"),

@@ -1,10 +1,24 @@
 #pragma once
 // TDFeSSL: the signing, validation and HTTP layer of a fiscal-document
-// component, as far as the configuration reaches it: the settings the
-// configuration pushes into it the moment they change. The signing and
-// transport operations are added by the layer that sends the documents.
+// component. The configuration pushes its settings into the public fields the
+// moment they change; the operations use them:
+//  - the A1 certificate comes from DadosPFX (the PKCS#12 bytes) or ArquivoPFX
+//    with Senha, loaded on first use and again when one of them changes; a
+//    certificate of the Windows store (NumeroSerie alone) or one to download
+//    (URLPFX alone) is refused with a clear message;
+//  - Assinar signs one element with an enveloped XML-DSig signature
+//    (RSA-SHA1, Canonical XML 1.0), VerificarAssinatura checks one, Validar
+//    checks a text against an XSD file (each schema compiled once per
+//    process), CalcHash signs a text with the certificate's key;
+//  - Enviar posts a SOAP envelope over HTTPS with the client certificate, on
+//    one connection kept between calls. Server certificates are always
+//    verified, against the system's authorities plus those of ArquivoCA.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+
+#include "platform/rtl/DateTime.h"
 
 namespace quarv {
 
@@ -15,16 +29,27 @@ enum TSSLXmlSignLib : uint8_t { xsNone, xsXmlSec, xsMsXml, xsMsXmlCapicom, xsLib
 enum TSSLType : uint8_t {
     LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT_TLSv1_3, LT_SSHv2
 };
+// Digest of CalcHash (and of the signatures).
+enum TSSLDgst : uint8_t { dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256, dgstSHA512 };
+
+// Internal error code of a send that ran out of time.
+inline constexpr int CodigoErroTimeOut = 10060;
 
 class TDFeSSL {
 public:
-    virtual ~TDFeSSL() = default;
+    TDFeSSL();
+    ~TDFeSSL();
+    TDFeSSL(const TDFeSSL&) = delete;
+    TDFeSSL& operator=(const TDFeSSL&) = delete;
 
     std::string URLPFX;
     std::string ArquivoPFX;
     std::string DadosPFX;
     std::string NumeroSerie;
     std::string Senha;
+    // A PEM file of authorities trusted besides the system's (the ICP-Brasil
+    // chain of the tax authorities' servers); empty for none.
+    std::string ArquivoCA;
     std::string NameSpaceURI;
     std::string ProxyHost;
     std::string ProxyPort;
@@ -36,8 +61,61 @@ public:
     TSSLCryptLib SSLCryptLib = cryNone;
     TSSLHttpLib SSLHttpLib = httpNone;
     TSSLXmlSignLib SSLXmlSignLib = xsNone;
-    // CNPJ of the loaded certificate ("" when none is loaded).
+    // CNPJ of the loaded certificate ("" before one is loaded).
     std::string CertCNPJ;
+
+    // ----- Certificate
+    // Loads the configured certificate when it is not loaded yet (or its
+    // settings changed). Raises EREZoDFeException when none is configured,
+    // the password is wrong or the source is not supported here.
+    void CarregarCertificado();
+    bool CertificadoConfigurado() const;
+    // Expiry date and time (UTC) of the loaded certificate.
+    rtl::TDateTime CertDataVenc();
+    std::string CertNumeroSerie();
+    std::string CertRazaoSocial();
+    // The certificate fits a document of this issuer when its CNPJ has the
+    // issuer's root (the first eight digits, as the authorities check) or,
+    // for a CPF, when it is the same. Raises EREZoDFeException otherwise.
+    void ValidarCNPJCertificado(std::string_view CNPJDocumento);
+
+    // ----- XML
+    // The text with an enveloped signature of the element infElement (by its
+    // Id), placed as the last child of the nearest element docElement around
+    // it; the rest of the text is kept byte for byte. SignatureNode and
+    // SelectionNamespaces are accepted for the callers' sake (the signature
+    // is always the XML-DSig one); IdSignature gives the Signature an Id.
+    std::string Assinar(std::string_view conteudoXML, std::string_view docElement,
+                        std::string_view infElement, std::string_view signatureNode = {},
+                        std::string_view selectionNamespaces = {}, std::string_view idSignature = {});
+    // Checks the signature of infElement (empty: any) in the text; false with
+    // the reason in msgErro.
+    bool VerificarAssinatura(std::string_view conteudoXML, std::string& msgErro,
+                             std::string_view infElement = {});
+    // Validates against the XSD file; false with the validator's messages.
+    bool Validar(std::string_view conteudoXML, const std::string& arqSchema, std::string& msgErro);
+    // The text signed with the certificate's key (RSA PKCS#1 v1.5 with the
+    // digest), as Base64 or as the raw bytes.
+    std::string CalcHash(std::string_view texto, TSSLDgst dgst = dgstSHA1, bool saidaBase64 = true);
+
+    // ----- HTTP
+    // Posts the envelope to url and returns the answer's body. An empty
+    // mimeType gives SOAP 1.2 with the action in the content type
+    // (application/soap+xml; charset=utf-8; action="..."), an empty action
+    // none. With validateReturnCode an HTTP status of 400 or more raises.
+    // Every failure raises EREZoDFeException; HTTPResultCode and
+    // InternalErrorCode tell what happened, also after a failure
+    // (CodigoErroTimeOut when the time ran out).
+    std::string Enviar(const std::string& conteudoXML, const std::string& url,
+                       const std::string& soapAction, const std::string& mimeType = {},
+                       const std::string& authorizationHeader = {}, bool validateReturnCode = true);
+    int HTTPResultCode = 0;
+    int InternalErrorCode = 0;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace quarv

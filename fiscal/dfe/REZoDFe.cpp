@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
@@ -24,22 +25,6 @@ bool IgualAscii(std::string_view a, std::string_view b) {
 
 std::string EntreAspas(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// The content's XML declaration (with its end), or "" when it has none.
-std::string_view DeclaracaoXml(std::string_view xml) {
-    const size_t ini = xml.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    if (ini == std::string_view::npos || xml.compare(ini, 5, "<?xml") != 0) return {};
-    const size_t fim = xml.find("?>", ini);
-    return fim == std::string_view::npos ? std::string_view{} : xml.substr(0, fim + 2);
-}
-
-bool DeclaraUTF8(std::string_view declaracao) {
-    const std::string d = rtl::LowerCase(declaracao);
-    return d.find("encoding=\"utf-8\"") != std::string::npos ||
-           d.find("encoding='utf-8'") != std::string::npos;
-}
-
-constexpr std::string_view DeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
 }  // namespace
 
 TREZoDFe::TREZoDFe(const FabricaConfiguracoes& fabrica)
@@ -53,6 +38,7 @@ TREZoDFe::TREZoDFe(const FabricaConfiguracoes& fabrica)
     FSSL.DadosPFX = c.Certificados().DadosPFX();
     FSSL.NumeroSerie = c.Certificados().NumeroSerie();
     FSSL.Senha = c.Certificados().Senha();
+    FSSL.ArquivoCA = c.Certificados().ArquivoCA();
     FSSL.ProxyHost = c.WebServices().ProxyHost();
     FSSL.ProxyPass = c.WebServices().ProxyPass();
     FSSL.ProxyPort = c.WebServices().ProxyPort();
@@ -106,9 +92,7 @@ bool TREZoDFe::Gravar(std::string_view nomeArquivo, std::string_view conteudoXML
         // is needed: the file carries exactly one UTF-8 declaration (another
         // declaration is replaced, not doubled).
         (void)conteudoEhUTF8;
-        const std::string_view declaracao = DeclaracaoXml(conteudo);
-        if (!DeclaraUTF8(declaracao))
-            conteudo = std::string(DeclaracaoUTF8) + conteudo.substr(declaracao.size());
+        conteudo = ComDeclaracaoUTF8(conteudo);
 
         if (!rtl::DirectoryExists(pasta)) rtl::ForceDirectories(pasta);
         rtl::WriteFileBytes(pasta + rtl::ExtractFileName(nomeArquivo), conteudo, true);

@@ -33,6 +33,8 @@ class TMemIniFile;
 
 namespace quarv {
 
+class IREZoIntegrador;
+
 // The mail component a fiscal-document component sends through.
 class IREZoMail {
 public:
@@ -77,6 +79,12 @@ public:
 
     IREZoMail* MAIL() const { return FMAIL; }
     void SetMAIL(IREZoMail* mail) { FMAIL = mail; }
+    // The fiscal integrator the requests send through, when one is linked.
+    IREZoIntegrador* Integrador() const { return FIntegrador; }
+    void SetIntegrador(IREZoIntegrador* integrador) { FIntegrador = integrador; }
+    // Shows a request's log text to the user (WebServices.Visualizar); the
+    // base shows nothing: a component with a user interface overrides it.
+    virtual void ExibirMensagem(std::string_view /*msg*/) {}
 
     TREZoGravarLog OnGerarLog;
     TREZoDFeOnTransmit OnTransmit;
@@ -139,6 +147,7 @@ protected:
     std::string FPathSchemas;
     std::string FPSeparadorVersaoSchema = "_v";
     IREZoMail* FMAIL = nullptr;
+    IREZoIntegrador* FIntegrador = nullptr;
 };
 
 }  // namespace quarv

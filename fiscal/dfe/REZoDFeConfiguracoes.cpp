@@ -1,8 +1,10 @@
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
+#include "fiscal/dfe/ChavesIni.h"
 #include "fiscal/dfe/REZoDFe.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Codec.h"
@@ -14,9 +16,6 @@
 namespace quarv {
 
 namespace {
-
-constexpr std::string_view SecDFe = "DFe";
-constexpr std::string_view SecProxy = "Proxy";
 
 std::string PastaAplicacao() {
     return rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Program));
@@ -39,6 +38,147 @@ std::string SegredoDeIni(std::string_view texto, std::string_view chave) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The INI keys, one row each, in the order they are written and read (the
+// proxy host is read before the proxy password it may unscramble).
+
+// A folder is written as read (its default computed) and read back into the
+// stored text.
+template <auto Campo, auto Ler>
+constexpr ini::TChave<TArquivosConf> Pasta(std::string_view nome) {
+    using K = std::string_view;
+    return {ini::TSecao::Documento, nome,
+            [](const TArquivosConf& p, rtl::TCustomIniFile& ini, K s, K k) { ini.WriteString(s, k, (p.*Ler)()); },
+            [](TArquivosConf& p, const rtl::TCustomIniFile& ini, K s, K k) {
+                p.*Campo = ini.ReadString(s, k, p.*Campo);
+            }};
+}
+
+struct TChavesIniDFe {
+    using S = ini::TSecao;
+    using Ini = rtl::TCustomIniFile;
+    using K = std::string_view;
+    template <class P>
+    using Chave = ini::TChave<P>;
+
+    static constexpr Chave<TGeralConf> Geral[] = {
+        ini::Propriedade<&TGeralConf::SSLCryptLib, &TGeralConf::SetSSLCryptLib>(S::DFe, "SSLCryptLib"),
+        ini::Propriedade<&TGeralConf::SSLHttpLib, &TGeralConf::SetSSLHttpLib>(S::DFe, "SSLHttpLib"),
+        ini::Propriedade<&TGeralConf::SSLXmlSignLib, &TGeralConf::SetSSLXmlSignLib>(S::DFe, "SSLXmlSignLib"),
+        ini::Campo<&TGeralConf::FormaEmissao>(S::Documento, "FormaEmissao"),
+        ini::Campo<&TGeralConf::Salvar>(S::Documento, "SalvarGer"),
+        ini::Campo<&TGeralConf::ExibirErroSchema>(S::Documento, "ExibirErroSchema"),
+        ini::Campo<&TGeralConf::FFormatoAlerta>(S::Documento, "FormatoAlerta"),
+        ini::Campo<&TGeralConf::RetirarAcentos>(S::Documento, "RetirarAcentos"),
+        ini::Campo<&TGeralConf::RetirarEspacos>(S::Documento, "RetirarEspacos"),
+        ini::Campo<&TGeralConf::IdentarXML>(S::Documento, "IdentarXML"),
+        ini::Campo<&TGeralConf::ValidarDigest>(S::Documento, "ValidarDigest"),
+    };
+
+    static constexpr Chave<TWebServicesConf> WebServices[] = {
+        ini::Propriedade<&TWebServicesConf::UF, &TWebServicesConf::SetUF>(S::DFe, "UF"),
+        {S::DFe, "TimeZone.Modo",
+         [](const TWebServicesConf& p, Ini& ini, K s, K k) { ini.WriteInteger(s, k, p.TimeZoneConf.ModoDeteccao); },
+         [](TWebServicesConf& p, const Ini& ini, K s, K k) {
+             p.TimeZoneConf.ModoDeteccao =
+                 static_cast<TTimeZoneModoDeteccao>(ini.ReadInteger(s, k, p.TimeZoneConf.ModoDeteccao));
+         }},
+        {S::DFe, "TimeZone.Str",
+         [](const TWebServicesConf& p, Ini& ini, K s, K k) { ini.WriteString(s, k, p.TimeZoneConf.TimeZoneStr); },
+         [](TWebServicesConf& p, const Ini& ini, K s, K k) {
+             p.TimeZoneConf.TimeZoneStr = ini.ReadString(s, k, p.TimeZoneConf.TimeZoneStr);
+         }},
+        ini::Propriedade<&TWebServicesConf::ProxyHost, &TWebServicesConf::SetProxyHost>(S::Proxy, "Servidor"),
+        ini::Propriedade<&TWebServicesConf::ProxyPort, &TWebServicesConf::SetProxyPort>(S::Proxy, "Porta"),
+        ini::Propriedade<&TWebServicesConf::ProxyUser, &TWebServicesConf::SetProxyUser>(S::Proxy, "Usuario"),
+        {S::Proxy, "Senha",
+         [](const TWebServicesConf& p, Ini& ini, K s, K k) {
+             ini.WriteString(s, k, SegredoParaIni(p.FProxyPass, p.Configuracoes().ChaveCryptINI));
+         },
+         [](TWebServicesConf& p, const Ini& ini, K s, K k) {
+             // Without the INI key the proxy password is unscrambled with the host.
+             const std::string& chave = p.Configuracoes().ChaveCryptINI;
+             p.SetProxyPass(SegredoDeIni(ini.ReadString(s, k, ""), chave.empty() ? p.FProxyHost : chave));
+         }},
+        ini::Campo<&TWebServicesConf::Ambiente>(S::Documento, "Ambiente"),
+        ini::Campo<&TWebServicesConf::Salvar>(S::Documento, "SalvarWS"),
+        ini::Propriedade<&TWebServicesConf::TimeOut, &TWebServicesConf::SetTimeOut>(S::Documento, "Timeout"),
+        ini::Propriedade<&TWebServicesConf::TimeOutPorThread, &TWebServicesConf::SetTimeOutPorThread>(
+            S::Documento, "TimeoutPorThread"),
+        ini::Campo<&TWebServicesConf::Visualizar>(S::Documento, "Visualizar"),
+        ini::Campo<&TWebServicesConf::AjustaAguardaConsultaRet>(S::Documento, "AjustaAguardaConsultaRet"),
+        ini::Campo<&TWebServicesConf::AguardarConsultaRet>(S::Documento, "AguardarConsultaRet"),
+        ini::Propriedade<&TWebServicesConf::IntervaloTentativas, &TWebServicesConf::SetIntervaloTentativas>(
+            S::Documento, "IntervaloTentativas"),
+        ini::Propriedade<&TWebServicesConf::Tentativas, &TWebServicesConf::SetTentativas>(S::Documento,
+                                                                                          "Tentativas"),
+        ini::Propriedade<&TWebServicesConf::SSLType, &TWebServicesConf::SetSSLType>(S::Documento, "SSLType"),
+        ini::Campo<&TWebServicesConf::QuebradeLinha>(S::Documento, "QuebradeLinha"),
+    };
+
+    static constexpr Chave<TCertificadosConf> Certificados[] = {
+        ini::Propriedade<&TCertificadosConf::URLPFX, &TCertificadosConf::SetURLPFX>(S::DFe, "URLPFX"),
+        ini::Propriedade<&TCertificadosConf::ArquivoPFX, &TCertificadosConf::SetArquivoPFX>(S::DFe, "ArquivoPFX"),
+        {S::DFe, "DadosPFX",
+         [](const TCertificadosConf& p, Ini& ini, K s, K k) { ini.WriteString(s, k, rtl::Base64Encode(p.FDadosPFX)); },
+         [](TCertificadosConf& p, const Ini& ini, K s, K k) {
+             p.SetDadosPFX(SegredoDeIni(ini.ReadString(s, k, ""), {}));
+         }},
+        {S::DFe, "Senha",
+         [](const TCertificadosConf& p, Ini& ini, K s, K k) {
+             ini.WriteString(s, k, SegredoParaIni(p.Senha(), p.Configuracoes().ChaveCryptINI));
+         },
+         [](TCertificadosConf& p, const Ini& ini, K s, K k) {
+             p.SetSenha(SegredoDeIni(ini.ReadString(s, k, ""), p.Configuracoes().ChaveCryptINI));
+         }},
+        ini::Propriedade<&TCertificadosConf::NumeroSerie, &TCertificadosConf::SetNumeroSerie>(S::DFe,
+                                                                                              "NumeroSerie"),
+        ini::Campo<&TCertificadosConf::VerificarValidade>(S::DFe, "VerificarValidade"),
+        ini::Propriedade<&TCertificadosConf::ArquivoCA, &TCertificadosConf::SetArquivoCA>(S::DFe, "ArquivoCA"),
+    };
+
+    static constexpr Chave<TArquivosConf> Arquivos[] = {
+        Pasta<&TArquivosConf::FPathSalvar, &TArquivosConf::PathSalvar>("PathSalvar"),
+        Pasta<&TArquivosConf::FPathSchemas, &TArquivosConf::PathSchemas>("PathSchemas"),
+        Pasta<&TArquivosConf::FIniServicos, &TArquivosConf::IniServicos>("IniServicos"),
+        ini::Campo<&TArquivosConf::Salvar>(S::Documento, "SalvarArq"),
+        ini::Campo<&TArquivosConf::AdicionarLiteral>(S::Documento, "AdicionarLiteral"),
+        ini::Campo<&TArquivosConf::SepararPorCNPJ>(S::Documento, "SepararPorCNPJ"),
+        ini::Campo<&TArquivosConf::SepararPorIE>(S::Documento, "SepararPorIE"),
+        ini::Campo<&TArquivosConf::SepararPorModelo>(S::Documento, "SepararPorModelo"),
+        ini::Campo<&TArquivosConf::SepararPorAno>(S::Documento, "SepararPorAno"),
+        ini::Propriedade<&TArquivosConf::SepararPorMes, &TArquivosConf::SetSepararPorMes>(S::Documento,
+                                                                                          "SepararPorMes"),
+        ini::Propriedade<&TArquivosConf::SepararPorDia, &TArquivosConf::SetSepararPorDia>(S::Documento,
+                                                                                          "SepararPorDia"),
+        {S::Documento, "Download.PathDownload",
+         [](const TArquivosConf& p, Ini& ini, K s, K k) { ini.WriteString(s, k, p.DownloadDFe.PathDownload); },
+         [](TArquivosConf& p, const Ini& ini, K s, K k) {
+             p.DownloadDFe.PathDownload = ini.ReadString(s, k, p.DownloadDFe.PathDownload);
+         }},
+        {S::Documento, "Download.SepararPorNome",
+         [](const TArquivosConf& p, Ini& ini, K s, K k) { ini.WriteBool(s, k, p.DownloadDFe.SepararPorNome); },
+         [](TArquivosConf& p, const Ini& ini, K s, K k) {
+             p.DownloadDFe.SepararPorNome = ini.ReadBool(s, k, p.DownloadDFe.SepararPorNome);
+         }},
+    };
+
+    static constexpr Chave<TRespTecConf> RespTec[] = {
+        ini::Campo<&TRespTecConf::IdCSRT>(S::Documento, "IdCSRT"),
+        {S::Documento, "CSRT",
+         [](const TRespTecConf& p, Ini& ini, K s, K k) {
+             ini.WriteString(s, k, SegredoParaIni(p.CSRT, p.Configuracoes().ChaveCryptINI));
+         },
+         [](TRespTecConf& p, const Ini& ini, K s, K k) {
+             if (!ini.ValueExists(s, k)) return;   // a missing key keeps the setting
+             const std::string& chave = p.Configuracoes().ChaveCryptINI;
+             const std::string texto = ini.ReadString(s, k, "");
+             // Without the INI key the CSRT is taken as written.
+             p.CSRT = chave.empty() ? texto : SegredoDeIni(texto, chave);
+         }},
+    };
+};
 
 std::string StrCrypt(std::string_view valor, std::string_view chave) {
     std::string r(valor);
@@ -145,36 +285,11 @@ void TGeralConf::Assign(const TGeralConf& o) {
 }
 
 void TGeralConf::GravarIni(rtl::TCustomIniFile& ini) const {
-    ini.WriteInteger(SecDFe, "SSLCryptLib", FSSLCryptLib);
-    ini.WriteInteger(SecDFe, "SSLHttpLib", FSSLHttpLib);
-    ini.WriteInteger(SecDFe, "SSLXmlSignLib", FSSLXmlSignLib);
-    const std::string& s = SessaoIni();
-    if (s.empty()) return;
-    ini.WriteInteger(s, "FormaEmissao", FormaEmissao);
-    ini.WriteBool(s, "SalvarGer", Salvar);
-    ini.WriteBool(s, "ExibirErroSchema", ExibirErroSchema);
-    ini.WriteString(s, "FormatoAlerta", FFormatoAlerta);
-    ini.WriteBool(s, "RetirarAcentos", RetirarAcentos);
-    ini.WriteBool(s, "RetirarEspacos", RetirarEspacos);
-    ini.WriteBool(s, "IdentarXML", IdentarXML);
-    ini.WriteBool(s, "ValidarDigest", ValidarDigest);
+    ini::Gravar<TGeralConf>(TChavesIniDFe::Geral, *this, ini, SessaoIni());
 }
 
 void TGeralConf::LerIni(const rtl::TCustomIniFile& ini) {
-    SetSSLCryptLib(static_cast<TSSLCryptLib>(ini.ReadInteger(SecDFe, "SSLCryptLib", FSSLCryptLib)));
-    SetSSLHttpLib(static_cast<TSSLHttpLib>(ini.ReadInteger(SecDFe, "SSLHttpLib", FSSLHttpLib)));
-    SetSSLXmlSignLib(
-        static_cast<TSSLXmlSignLib>(ini.ReadInteger(SecDFe, "SSLXmlSignLib", FSSLXmlSignLib)));
-    const std::string& s = SessaoIni();
-    if (s.empty()) return;
-    FormaEmissao = static_cast<TpcnTipoEmissao>(ini.ReadInteger(s, "FormaEmissao", FormaEmissao));
-    Salvar = ini.ReadBool(s, "SalvarGer", Salvar);
-    ExibirErroSchema = ini.ReadBool(s, "ExibirErroSchema", ExibirErroSchema);
-    FFormatoAlerta = ini.ReadString(s, "FormatoAlerta", FFormatoAlerta);
-    RetirarAcentos = ini.ReadBool(s, "RetirarAcentos", RetirarAcentos);
-    RetirarEspacos = ini.ReadBool(s, "RetirarEspacos", RetirarEspacos);
-    IdentarXML = ini.ReadBool(s, "IdentarXML", IdentarXML);
-    ValidarDigest = ini.ReadBool(s, "ValidarDigest", ValidarDigest);
+    ini::Ler<TGeralConf>(TChavesIniDFe::Geral, *this, ini, SessaoIni());
 }
 
 // ---------------------------------------------------------------------------
@@ -247,55 +362,11 @@ void TWebServicesConf::Assign(const TWebServicesConf& o) {
 }
 
 void TWebServicesConf::GravarIni(rtl::TCustomIniFile& ini) const {
-    const std::string& chave = Configuracoes().ChaveCryptINI;
-    ini.WriteString(SecDFe, "UF", FUF);
-    ini.WriteInteger(SecDFe, "TimeZone.Modo", TimeZoneConf.ModoDeteccao);
-    ini.WriteString(SecDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr);
-    ini.WriteString(SecProxy, "Servidor", FProxyHost);
-    ini.WriteString(SecProxy, "Porta", FProxyPort);
-    ini.WriteString(SecProxy, "Usuario", FProxyUser);
-    ini.WriteString(SecProxy, "Senha", SegredoParaIni(FProxyPass, chave));
-    const std::string& s = SessaoIni();
-    if (s.empty()) return;
-    ini.WriteInteger(s, "Ambiente", Ambiente);
-    ini.WriteBool(s, "SalvarWS", Salvar);
-    ini.WriteInteger(s, "Timeout", FTimeOut);
-    ini.WriteBool(s, "TimeoutPorThread", FTimeOutPorThread);
-    ini.WriteBool(s, "Visualizar", Visualizar);
-    ini.WriteBool(s, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
-    ini.WriteInteger(s, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet));
-    ini.WriteInteger(s, "IntervaloTentativas", static_cast<int>(FIntervaloTentativas));
-    ini.WriteInteger(s, "Tentativas", FTentativas);
-    ini.WriteInteger(s, "SSLType", FSSLType);
-    ini.WriteString(s, "QuebradeLinha", QuebradeLinha);
+    ini::Gravar<TWebServicesConf>(TChavesIniDFe::WebServices, *this, ini, SessaoIni());
 }
 
 void TWebServicesConf::LerIni(const rtl::TCustomIniFile& ini) {
-    const std::string& chave = Configuracoes().ChaveCryptINI;
-    SetUF(ini.ReadString(SecDFe, "UF", FUF));
-    TimeZoneConf.ModoDeteccao = static_cast<TTimeZoneModoDeteccao>(
-        ini.ReadInteger(SecDFe, "TimeZone.Modo", TimeZoneConf.ModoDeteccao));
-    TimeZoneConf.TimeZoneStr = ini.ReadString(SecDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr);
-    SetProxyHost(ini.ReadString(SecProxy, "Servidor", FProxyHost));
-    SetProxyPort(ini.ReadString(SecProxy, "Porta", FProxyPort));
-    SetProxyUser(ini.ReadString(SecProxy, "Usuario", FProxyUser));
-    // Without the INI key the proxy password is unscrambled with the host.
-    SetProxyPass(SegredoDeIni(ini.ReadString(SecProxy, "Senha", ""), chave.empty() ? FProxyHost : chave));
-    const std::string& s = SessaoIni();
-    if (s.empty()) return;
-    Ambiente = static_cast<TpcnTipoAmbiente>(ini.ReadInteger(s, "Ambiente", Ambiente));
-    Salvar = ini.ReadBool(s, "SalvarWS", Salvar);
-    SetTimeOut(ini.ReadInteger(s, "Timeout", FTimeOut));
-    SetTimeOutPorThread(ini.ReadBool(s, "TimeoutPorThread", FTimeOutPorThread));
-    Visualizar = ini.ReadBool(s, "Visualizar", Visualizar);
-    AjustaAguardaConsultaRet = ini.ReadBool(s, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
-    AguardarConsultaRet = static_cast<unsigned>(
-        std::max(0, ini.ReadInteger(s, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet))));
-    SetIntervaloTentativas(static_cast<unsigned>(std::max(
-        0, ini.ReadInteger(s, "IntervaloTentativas", static_cast<int>(FIntervaloTentativas)))));
-    SetTentativas(ini.ReadInteger(s, "Tentativas", FTentativas));
-    SetSSLType(static_cast<TSSLType>(ini.ReadInteger(s, "SSLType", FSSLType)));
-    QuebradeLinha = ini.ReadString(s, "QuebradeLinha", QuebradeLinha);
+    ini::Ler<TWebServicesConf>(TChavesIniDFe::WebServices, *this, ini, SessaoIni());
 }
 
 // ---------------------------------------------------------------------------
@@ -310,6 +381,9 @@ void TCertificadosConf::SetArquivoPFX(std::string v) {
 }
 void TCertificadosConf::SetDadosPFX(std::string v) {
     AtualizarSeMudou(FDadosPFX, std::move(v), SSL(), &TDFeSSL::DadosPFX);
+}
+void TCertificadosConf::SetArquivoCA(std::string v) {
+    AtualizarSeMudou(FArquivoCA, std::move(v), SSL(), &TDFeSSL::ArquivoCA);
 }
 void TCertificadosConf::SetNumeroSerie(std::string_view v) {
     std::string s = rtl::UpperCase(rtl::Trim(rtl::StringReplace(v, " ", "", rtl::rfReplaceAll)));
@@ -331,25 +405,16 @@ void TCertificadosConf::Assign(const TCertificadosConf& o) {
     SetNumeroSerie(o.NumeroSerie());
     SetArquivoPFX(o.ArquivoPFX());
     SetURLPFX(o.URLPFX());
+    SetArquivoCA(o.ArquivoCA());
     VerificarValidade = o.VerificarValidade;
 }
 
 void TCertificadosConf::GravarIni(rtl::TCustomIniFile& ini) const {
-    ini.WriteString(SecDFe, "URLPFX", FURLPFX);
-    ini.WriteString(SecDFe, "ArquivoPFX", FArquivoPFX);
-    ini.WriteString(SecDFe, "DadosPFX", rtl::Base64Encode(FDadosPFX));
-    ini.WriteString(SecDFe, "Senha", SegredoParaIni(Senha(), Configuracoes().ChaveCryptINI));
-    ini.WriteString(SecDFe, "NumeroSerie", FNumeroSerie);
-    ini.WriteBool(SecDFe, "VerificarValidade", VerificarValidade);
+    ini::Gravar<TCertificadosConf>(TChavesIniDFe::Certificados, *this, ini, SessaoIni());
 }
 
 void TCertificadosConf::LerIni(const rtl::TCustomIniFile& ini) {
-    SetURLPFX(ini.ReadString(SecDFe, "URLPFX", FURLPFX));
-    SetArquivoPFX(ini.ReadString(SecDFe, "ArquivoPFX", FArquivoPFX));
-    SetDadosPFX(SegredoDeIni(ini.ReadString(SecDFe, "DadosPFX", ""), {}));
-    SetSenha(SegredoDeIni(ini.ReadString(SecDFe, "Senha", ""), Configuracoes().ChaveCryptINI));
-    SetNumeroSerie(ini.ReadString(SecDFe, "NumeroSerie", FNumeroSerie));
-    VerificarValidade = ini.ReadBool(SecDFe, "VerificarValidade", VerificarValidade);
+    ini::Ler<TCertificadosConf>(TChavesIniDFe::Certificados, *this, ini, SessaoIni());
 }
 
 // ---------------------------------------------------------------------------
@@ -484,12 +549,13 @@ std::string TArquivosConf::GetPathDownload(std::string_view xNome, std::string_v
     return GetPath(BaseDownload(xNome), "Down", CNPJ, IE, Data);
 }
 
-std::string TArquivosConf::GetPathDownloadEvento(std::string_view descricaoTipoEvento,
+std::string TArquivosConf::GetPathDownloadEvento(TpcnTpEvento tipoEvento,
                                                  std::string_view xNome, std::string_view CNPJ,
                                                  std::string_view IE, rtl::TDateTime Data) {
     std::string pasta = GetPath(BaseDownload(xNome), "Evento", CNPJ, IE, Data);
-    if (AdicionarLiteral && !descricaoTipoEvento.empty()) {
-        pasta = rtl::IncludeTrailingPathDelimiter(pasta + std::string(descricaoTipoEvento));
+    const std::string nomeTipo = TipoEventoParaNome(tipoEvento);
+    if (AdicionarLiteral && !nomeTipo.empty()) {
+        pasta = rtl::IncludeTrailingPathDelimiter(pasta + nomeTipo);
         rtl::ForceDirectories(pasta);
     }
     return pasta;
@@ -512,39 +578,11 @@ void TArquivosConf::Assign(const TArquivosConf& o) {
 }
 
 void TArquivosConf::GravarIni(rtl::TCustomIniFile& ini) const {
-    const std::string& s = SessaoIni();
-    if (s.empty()) return;
-    ini.WriteString(s, "PathSalvar", PathSalvar());
-    ini.WriteString(s, "PathSchemas", PathSchemas());
-    ini.WriteString(s, "IniServicos", IniServicos());
-    ini.WriteBool(s, "SalvarArq", Salvar);
-    ini.WriteBool(s, "AdicionarLiteral", AdicionarLiteral);
-    ini.WriteBool(s, "SepararPorCNPJ", SepararPorCNPJ);
-    ini.WriteBool(s, "SepararPorIE", SepararPorIE);
-    ini.WriteBool(s, "SepararPorModelo", SepararPorModelo);
-    ini.WriteBool(s, "SepararPorAno", SepararPorAno);
-    ini.WriteBool(s, "SepararPorMes", FSepararPorMes);
-    ini.WriteBool(s, "SepararPorDia", FSepararPorDia);
-    ini.WriteString(s, "Download.PathDownload", DownloadDFe.PathDownload);
-    ini.WriteBool(s, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
+    ini::Gravar<TArquivosConf>(TChavesIniDFe::Arquivos, *this, ini, SessaoIni());
 }
 
 void TArquivosConf::LerIni(const rtl::TCustomIniFile& ini) {
-    const std::string& s = SessaoIni();
-    if (s.empty()) return;
-    FPathSalvar = ini.ReadString(s, "PathSalvar", FPathSalvar);
-    FPathSchemas = ini.ReadString(s, "PathSchemas", FPathSchemas);
-    FIniServicos = ini.ReadString(s, "IniServicos", FIniServicos);
-    Salvar = ini.ReadBool(s, "SalvarArq", Salvar);
-    AdicionarLiteral = ini.ReadBool(s, "AdicionarLiteral", AdicionarLiteral);
-    SepararPorCNPJ = ini.ReadBool(s, "SepararPorCNPJ", SepararPorCNPJ);
-    SepararPorIE = ini.ReadBool(s, "SepararPorIE", SepararPorIE);
-    SepararPorModelo = ini.ReadBool(s, "SepararPorModelo", SepararPorModelo);
-    SepararPorAno = ini.ReadBool(s, "SepararPorAno", SepararPorAno);
-    SetSepararPorMes(ini.ReadBool(s, "SepararPorMes", FSepararPorMes));
-    SetSepararPorDia(ini.ReadBool(s, "SepararPorDia", FSepararPorDia));
-    DownloadDFe.PathDownload = ini.ReadString(s, "Download.PathDownload", DownloadDFe.PathDownload);
-    DownloadDFe.SepararPorNome = ini.ReadBool(s, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
+    ini::Ler<TArquivosConf>(TChavesIniDFe::Arquivos, *this, ini, SessaoIni());
 }
 
 // ---------------------------------------------------------------------------
@@ -558,21 +596,11 @@ void TRespTecConf::Assign(const TRespTecConf& o) {
 }
 
 void TRespTecConf::GravarIni(rtl::TCustomIniFile& ini) const {
-    const std::string& s = SessaoIni();
-    if (s.empty()) return;
-    ini.WriteInteger(s, "IdCSRT", IdCSRT);
-    ini.WriteString(s, "CSRT", SegredoParaIni(CSRT, Configuracoes().ChaveCryptINI));
+    ini::Gravar<TRespTecConf>(TChavesIniDFe::RespTec, *this, ini, SessaoIni());
 }
 
 void TRespTecConf::LerIni(const rtl::TCustomIniFile& ini) {
-    const std::string& s = SessaoIni();
-    if (s.empty()) return;
-    IdCSRT = ini.ReadInteger(s, "IdCSRT", IdCSRT);
-    if (!ini.ValueExists(s, "CSRT")) return;   // a missing key keeps the setting
-    const std::string& chave = Configuracoes().ChaveCryptINI;
-    const std::string texto = ini.ReadString(s, "CSRT", "");
-    // Without the INI key the CSRT is taken as written.
-    CSRT = chave.empty() ? texto : SegredoDeIni(texto, chave);
+    ini::Ler<TRespTecConf>(TChavesIniDFe::RespTec, *this, ini, SessaoIni());
 }
 
 // ---------------------------------------------------------------------------

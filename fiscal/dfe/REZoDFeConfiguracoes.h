@@ -20,6 +20,8 @@
 
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnConversaoEvento.h"
+#include "fiscal/dfe/pcnTimeZone.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 
@@ -31,6 +33,8 @@ namespace quarv {
 
 class TREZoDFe;
 class TConfiguracoes;
+// The INI keys of the five parts (one table each, in the source).
+struct TChavesIniDFe;
 
 // The scrambler of stored secrets: every byte XORed with the key's bytes used
 // cyclically, a byte equal to its key byte left unchanged; the same call
@@ -58,6 +62,8 @@ private:
 };
 
 class TGeralConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     static constexpr std::string_view FormatoAlertaPadrao =
         "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
@@ -104,15 +110,9 @@ private:
     std::string FFormatoAlerta{FormatoAlertaPadrao};
 };
 
-enum TTimeZoneModoDeteccao : uint8_t { tzSistema, tzPCN, tzManual };
-
-class TTimeZoneConf {
-public:
-    TTimeZoneModoDeteccao ModoDeteccao = tzSistema;
-    std::string TimeZoneStr;
-};
-
 class TWebServicesConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TWebServicesConf(TConfiguracoes& configuracoes);
 
@@ -177,6 +177,8 @@ private:
 };
 
 class TCertificadosConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TCertificadosConf(TConfiguracoes& configuracoes);
 
@@ -199,9 +201,13 @@ public:
     std::string Senha() const;
     void SetSenha(std::string_view v);
     bool VerificarValidade = true;
+    // A PEM file of authorities trusted besides the system's when the
+    // authorities' servers are reached (empty for none).
+    const std::string& ArquivoCA() const { return FArquivoCA; }
+    void SetArquivoCA(std::string v);
 
 private:
-    std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;
+    std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie, FArquivoCA;
     std::string FSenha;   // scrambled
     std::string FK;       // its key
 };
@@ -235,6 +241,8 @@ public:
 };
 
 class TArquivosConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TArquivosConf(TConfiguracoes& configuracoes);
 
@@ -276,9 +284,8 @@ public:
     std::string GetPathDownload(std::string_view xNome, std::string_view CNPJ = {},
                                 std::string_view IE = {}, rtl::TDateTime Data = 0);
     // Downloaded events: the literal "Evento" and, with AdicionarLiteral, a
-    // folder named with the event type's description (given by the caller
-    // from the event-type table).
-    std::string GetPathDownloadEvento(std::string_view descricaoTipoEvento, std::string_view xNome,
+    // folder named with the event type's short name (TipoEventoParaNome).
+    std::string GetPathDownloadEvento(TpcnTpEvento tipoEvento, std::string_view xNome,
                                       std::string_view CNPJ = {}, std::string_view IE = {},
                                       rtl::TDateTime Data = 0);
 
@@ -292,6 +299,8 @@ private:
 };
 
 class TRespTecConf : public TConfiguracaoParte {
+    friend struct TChavesIniDFe;
+
 public:
     explicit TRespTecConf(TConfiguracoes& configuracoes);
 

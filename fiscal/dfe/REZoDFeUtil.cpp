@@ -867,6 +867,31 @@ std::string MontarModeloAssinatura(std::string_view URI, bool incluirX509,
     return xml::ModeloAssinatura(URI, incluirX509, atributosSignature, atributosSignatureValue, digest);
 }
 
+namespace {
+
+// The content's XML declaration (with what precedes it), or "" when it has none.
+std::string_view DeclaracaoXml(std::string_view xml) {
+    const size_t ini = xml.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (ini == std::string_view::npos || xml.compare(ini, 5, "<?xml") != 0) return {};
+    const size_t fim = xml.find("?>", ini);
+    return fim == std::string_view::npos ? std::string_view{} : xml.substr(0, fim + 2);
+}
+
+bool DeclaraUTF8(std::string_view declaracao) {
+    const std::string d = rtl::LowerCase(declaracao);
+    return d.find("encoding=\"utf-8\"") != std::string::npos || d.find("encoding='utf-8'") != std::string::npos;
+}
+
+}  // namespace
+
+std::string ComDeclaracaoUTF8(std::string_view xml) {
+    const std::string_view declaracao = DeclaracaoXml(xml);
+    if (DeclaraUTF8(declaracao)) return std::string(xml);
+    std::string r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    r.append(xml.substr(declaracao.size()));
+    return r;
+}
+
 bool XmlEstaAssinado(std::string_view xml) {
     return rtl::LowerCase(xml).find("<signature") != std::string::npos;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/REZoException.h"
 #include "platform/rtl/DateTime.h"
 
@@ -133,9 +134,6 @@ int BuscarCodigoMunicipio(std::string_view nome, std::string_view uf, std::strin
 // ---------------------------------------------------------------------------
 // XML and signing
 
-// Digest algorithm of the signing layer.
-enum TSSLDgst : uint8_t { dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256, dgstSHA512 };
-
 // The XML-DSig template the signing layer fills (one line, no whitespace
 // between elements). atributosSignature / atributosSignatureValue are written
 // directly after the element name (give them with their leading blank).
@@ -144,6 +142,10 @@ std::string MontarModeloAssinatura(std::string_view URI, bool incluirX509 = true
                                    std::string_view atributosSignatureValue = {},
                                    TSSLDgst algoritmoDigest = dgstSHA1);
 bool XmlEstaAssinado(std::string_view xml);
+// The text with exactly one XML declaration, of UTF-8: one that declares
+// UTF-8 is kept, any other is replaced, and one is added when there is none
+// (texts are UTF-8 inside, so nothing else changes).
+std::string ComDeclaracaoUTF8(std::string_view xml);
 // The value of an Id-type attribute, searched from the first "<" + tag (from
 // the start when tag is empty). Raises EREZoDFeException when the value's
 // quotes are missing.

@@ -306,7 +306,7 @@ TEST_F(DFeTest, DocumentFolders) {
     EXPECT_EQ(a.GetPathDownload("Loja São João", "", "", data), pasta + "Docs/LojaSaoJoao/Down/");
     a.OrdenacaoPath.Clear();
     a.AdicionarLiteral = true;
-    EXPECT_EQ(a.GetPathDownloadEvento("Cancelamento", "Loja", "", "", data),
+    EXPECT_EQ(a.GetPathDownloadEvento(teCancelamento, "Loja", "", "", data),
               pasta + "Docs/Loja/Evento/Cancelamento/");
     EXPECT_TRUE(rtl::DirectoryExists(pasta + "Docs/Loja/Evento/Cancelamento"));
 }

@@ -18,4 +18,10 @@ public:
     using EREZoException::EREZoException;
 };
 
+// A send to a tax authority that ran out of time ("Connection Time Out").
+class EREZoDFeExceptionTimeOut : public EREZoDFeException {
+public:
+    using EREZoDFeException::EREZoDFeException;
+};
+
 }  // namespace quarv

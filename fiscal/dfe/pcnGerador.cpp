@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
-#include <mutex>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -703,16 +702,6 @@ std::string CanonicalizarGrupo(std::string_view xml, std::string_view grupo, std
 
 namespace {
 
-std::mutex& TimeZoneMutex() {
-    static std::mutex m;
-    return m;
-}
-
-TTimeZoneConf& TimeZoneGlobal() {
-    static TTimeZoneConf conf;
-    return conf;
-}
-
 rtl::TDateTime Pascoa(int ano) {
     const int a = ano % 19, b = ano / 100, c = ano % 100, d = b / 4, e = b % 4;
     const int f = (b + 8) / 25, g = (b - f + 1) / 3, h = (19 * a + b - d - g + 15) % 30;
@@ -769,18 +758,7 @@ std::string OffsetSistema(rtl::TDateTime d) {
 
 }  // namespace
 
-void DefinirTimeZoneConf(const TTimeZoneConf& conf) {
-    std::lock_guard lock(TimeZoneMutex());
-    TimeZoneGlobal() = conf;
-}
-
-TTimeZoneConf ObterTimeZoneConf() {
-    std::lock_guard lock(TimeZoneMutex());
-    return TimeZoneGlobal();
-}
-
-std::string OffsetUTC(rtl::TDateTime dataHora, std::string_view uf) {
-    const TTimeZoneConf conf = ObterTimeZoneConf();
+std::string OffsetUTC(rtl::TDateTime dataHora, std::string_view uf, const TTimeZoneConf& conf) {
     switch (conf.ModoDeteccao) {
         case tzManual: return rtl::Trim(conf.TimeZoneStr);
         case tzSistema: return OffsetSistema(dataHora);
@@ -808,8 +786,8 @@ std::string DataHoraParaStr(rtl::TDateTime dataHora) {
     return r;
 }
 
-std::string DataHoraParaStrUTC(rtl::TDateTime dataHora, std::string_view uf) {
-    return DataHoraParaStr(dataHora) + OffsetUTC(dataHora, uf);
+std::string DataHoraParaStrUTC(rtl::TDateTime dataHora, std::string_view uf, const TTimeZoneConf& conf) {
+    return DataHoraParaStr(dataHora) + OffsetUTC(dataHora, uf, conf);
 }
 
 }  // namespace quarv

@@ -15,14 +15,15 @@
 #include <vector>
 
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnTimeZone.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/xml/XmlWriter.h"
 
 namespace quarv {
 
-// Options of the generator (the NF-e component overwrites the first five from
-// its configuration before every writing).
+// Options of the generator (the fiscal-document requests overwrite the first
+// five and the time zone from the configuration before every writing).
 class TGeradorOpcoes {
 public:
     std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
@@ -33,6 +34,8 @@ public:
     int TamanhoIdentacao = 3;
     bool TagVaziaNoFormatoResumido = true;
     std::string DecimalChar = ".";
+    // Chooses the UTC offset of the date-times this generator's writer writes.
+    TTimeZoneConf TimeZoneConf;
 };
 
 using TAtributosXml = std::initializer_list<std::pair<std::string_view, std::string_view>>;
@@ -136,20 +139,14 @@ private:
 std::string CanonicalizarGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace);
 
 // ---------------------------------------------------------------------------
-// Time zone of the date-times written (process-wide; the NF-e component sets
-// it before each writing).
+// Date-times with the UTC offset of the time-zone setting given.
 
-class TTimeZoneConf;
-
-void DefinirTimeZoneConf(const TTimeZoneConf& conf);
-TTimeZoneConf ObterTimeZoneConf();
-
-// The UTC offset ("-03:00") the current setting gives for a date-time issued
-// in the state uf (abbreviation; "" counts as DF).
-std::string OffsetUTC(rtl::TDateTime dataHora, std::string_view uf);
+// The UTC offset ("-03:00") the setting gives for a date-time issued in the
+// state uf (abbreviation; "" counts as DF).
+std::string OffsetUTC(rtl::TDateTime dataHora, std::string_view uf, const TTimeZoneConf& conf);
 // yyyy-mm-ddThh:nn:ss followed by that offset (the clock time is not
 // converted).
-std::string DataHoraParaStrUTC(rtl::TDateTime dataHora, std::string_view uf);
+std::string DataHoraParaStrUTC(rtl::TDateTime dataHora, std::string_view uf, const TTimeZoneConf& conf);
 // yyyy-mm-ddThh:nn:ss without offset.
 std::string DataHoraParaStr(rtl::TDateTime dataHora);
 

@@ -50,7 +50,7 @@ private:
 class TgCompraGov {
 public:
     TtpCompraGov tpCompraGov{};
-    double pRedutor = 0;
+    Currency pRedutor;
 };
 
 class TRefNF {
@@ -602,12 +602,12 @@ public:
 // Tax-reform item groups.
 class TgImpSel {
 public:
-    double vBCImpSel = 0;
-    double pImpSel = 0;
-    double pImpSelEspec = 0;
+    Currency vBCImpSel;
+    Currency pImpSel;
+    Currency pImpSelEspec;
     std::string uTrib;
-    double qTrib = 0;
-    double vImpSel = 0;
+    Currency qTrib;
+    Currency vImpSel;
 };
 
 class Tseletivo {
@@ -619,19 +619,19 @@ public:
 
 class TgDif {
 public:
-    double pDif = 0;
-    double vDif = 0;
+    Currency pDif;
+    Currency vDif;
 };
 
 class TgDevTrib {
 public:
-    double vDevTrib = 0;
+    Currency vDevTrib;
 };
 
 class TgRed {
 public:
-    double pRedAliq = 0;
-    double pAliqEfet = 0;
+    Currency pRedAliq;
+    Currency pAliqEfet;
 };
 
 // One relief class serves the state, municipal and CBS groups.
@@ -639,56 +639,56 @@ class TgDeson {
 public:
     int CST = 0;
     int cClassTrib = 0;
-    double vBC = 0;
-    double pAliq = 0;
-    double vDeson = 0;
+    Currency vBC;
+    Currency pAliq;
+    Currency vDeson;
 };
 
 class TgIBSCBSCredPres {
 public:
     int cCredPres = 0;
-    double pCredPres = 0;
-    double vCredPres = 0;
-    double vCredPresCondSus = 0;
+    Currency pCredPres;
+    Currency vCredPres;
+    Currency vCredPresCondSus;
 };
 
 class TgIBSUF {
 public:
-    double pIBSUF = 0;
-    double vTribOp = 0;
+    Currency pIBSUF;
+    Currency vTribOp;
     TgDif gDif;
     TgDevTrib gDevTrib;
     TgRed gRed;
     TgDeson gDeson;
-    double vIBSUF = 0;
+    Currency vIBSUF;
 };
 
 class TgIBSMun {
 public:
-    double pIBSMun = 0;
-    double vTribOp = 0;
+    Currency pIBSMun;
+    Currency vTribOp;
     TgDif gDif;
     TgDevTrib gDevTrib;
     TgRed gRed;
     TgDeson gDeson;
-    double vIBSMun = 0;
+    Currency vIBSMun;
 };
 
 class TgCBS {
 public:
-    double pCBS = 0;
-    double vTribOp = 0;
+    Currency pCBS;
+    Currency vTribOp;
     TgIBSCBSCredPres gCBSCredPres;
     TgDif gDif;
     TgDevTrib gDevTrib;
     TgRed gRed;
     TgDeson gDeson;
-    double vCBS = 0;
+    Currency vCBS;
 };
 
 class TgIBSCBS {
 public:
-    double vBC = 0;
+    Currency vBC;
     TgIBSUF gIBSUF;
     TgIBSMun gIBSMun;
     TgIBSCBSCredPres gIBSCredPres;
@@ -697,24 +697,24 @@ public:
 
 class TgIBSCBSMono {
 public:
-    double qBCMono = 0;
-    double adRemIBS = 0;
-    double adRemCBS = 0;
-    double vIBSMono = 0;
-    double vCBSMono = 0;
-    double qBCMonoReten = 0;
-    double adRemIBSReten = 0;
-    double vIBSMonoReten = 0;
-    double pCredPresIBS = 0;
-    double vCredPresIBS = 0;
-    double pCredPresCBS = 0;
-    double vCredPresCBS = 0;
-    double pDifIBS = 0;
-    double vIBSMonoDif = 0;
-    double pDifCBS = 0;
-    double vCBSMonoDif = 0;
-    double vTotIBSMono = 0;
-    double vTotCBSMono = 0;
+    Currency qBCMono;
+    Currency adRemIBS;
+    Currency adRemCBS;
+    Currency vIBSMono;
+    Currency vCBSMono;
+    Currency qBCMonoReten;
+    Currency adRemIBSReten;
+    Currency vIBSMonoReten;
+    Currency pCredPresIBS;
+    Currency vCredPresIBS;
+    Currency pCredPresCBS;
+    Currency vCredPresCBS;
+    Currency pDifIBS;
+    Currency vIBSMonoDif;
+    Currency pDifCBS;
+    Currency vCBSMonoDif;
+    Currency vTotIBSMono;
+    Currency vTotCBSMono;
 };
 
 class TIBSCBSSel {
@@ -841,59 +841,59 @@ public:
 
 class TgSel {
 public:
-    double vBCSel = 0;
-    double vImpSel = 0;
+    Currency vBCSel;
+    Currency vImpSel;
 };
 
 class TgIBSUFTot {
 public:
-    double vDif = 0;
-    double vDevTrib = 0;
-    double vDeson = 0;
-    double vIBSUF = 0;
+    Currency vDif;
+    Currency vDevTrib;
+    Currency vDeson;
+    Currency vIBSUF;
 };
 
 class TgIBSMunTot {
 public:
-    double vDif = 0;
-    double vDevTrib = 0;
-    double vDeson = 0;
-    double vIBSMun = 0;
-    double vIBSTot = 0;
+    Currency vDif;
+    Currency vDevTrib;
+    Currency vDeson;
+    Currency vIBSMun;
+    Currency vIBSTot;
 };
 
 class TgIBS {
 public:
     TgIBSUFTot gIBSUFTot;
     TgIBSMunTot gIBSMunTot;
-    double vCresPres = 0;
-    double vCredPresCondSus = 0;
+    Currency vCresPres;
+    Currency vCredPresCondSus;
 };
 
 class TgCBSTot {
 public:
-    double vCresPres = 0;
-    double vCredPresCondSus = 0;
-    double vDif = 0;
-    double vDevTrib = 0;
-    double vDeson = 0;
-    double vCBS = 0;
+    Currency vCresPres;
+    Currency vCredPresCondSus;
+    Currency vDif;
+    Currency vDevTrib;
+    Currency vDeson;
+    Currency vCBS;
 };
 
 class TgMono {
 public:
-    double vTotIBSMono = 0;
-    double vTotCBSMono = 0;
+    Currency vTotIBSMono;
+    Currency vTotCBSMono;
 };
 
 class TIBSCBSSelTot {
 public:
     TgSel gSel;
-    double vBCIBSCBS = 0;
+    Currency vBCIBSCBS;
     TgIBS gIBS;
     TgCBSTot gCBS;
     TgMono gMono;
-    double vTotNF = 0;
+    Currency vTotNF;
 };
 
 // ---------------------------------------------------------------------------

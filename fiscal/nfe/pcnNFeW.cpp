@@ -65,7 +65,7 @@ bool TNFeW::Forcar906() const {
     }
 }
 
-std::string TNFeW::DataHoraUTC(TDateTime d) const { return DataHoraParaStrUTC(d, FUFEmitente); }
+std::string TNFeW::DataHoraUTC(TDateTime d) const { return DataHoraParaStrUTC(d, FUFEmitente, Gerador.Opcoes.TimeZoneConf); }
 
 void TNFeW::AjustarMunicipio(int& cMun, std::string& xMun, std::string& UF, int cPais) const {
     if (cPais != 1058) {

@@ -34,9 +34,6 @@ std::shared_ptr<const xml::TXmlSchema> SchemaNFe() {
 class NFeW : public ::testing::Test {
 protected:
     void SetUp() override {
-        TTimeZoneConf tz;
-        tz.ModoDeteccao = tzPCN;
-        DefinirTimeZoneConf(tz);
     }
 };
 
@@ -50,30 +47,17 @@ std::string Alertas(const TGerador& g) {
 // Complete notes: written, signed, valid against the official schema and
 // verified by xmlsec1; the signed files stay in the test output folder.
 
-struct TFixture {
-    const char* Nome;
-    std::function<void(TNFe&)> Preencher;
-};
-
 TEST_F(NFeW, FixturesAreSignedSchemaValidAndVerified) {
-    const TFixture fixtures[] = {
-        {"nfe-1-item", teste::NotaUmItem},
-        {"nfe-50-itens", [](TNFe& n) { teste::NotaCinquentaItens(n, false); }},
-        {"nfe-50-itens-simples", [](TNFe& n) { teste::NotaCinquentaItens(n, true); }},
-        {"nfce-pagamento-troco", teste::NotaNFCe},
-        {"nfe-exportacao", teste::NotaExportacao},
-        {"nfe-combustivel", teste::NotaCombustivel},
-        {"nfe-importacao-di", teste::NotaImportacao},
-    };
     const std::string dir = xml::teste::PastaTeste("nfew");
     xml::teste::GravarArquivo(dir + "/cert.pem", Material().CertPem);
     const bool temXmlsec = std::system("command -v xmlsec1 >/dev/null 2>&1") == 0;
     auto schema = SchemaNFe();
-    for (const auto& f : fixtures) {
+    for (const auto& f : teste::FixturesNFe()) {
         SCOPED_TRACE(f.Nome);
         TNFe nfe;
         f.Preencher(nfe);
         TNFeW w(nfe);
+        w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
         const std::string xmlAssinado = teste::AssinarNota(nfe, w, Certificado());
         EXPECT_TRUE(w.Gerador.ListaDeAlertas.empty()) << Alertas(w.Gerador);
 
@@ -259,7 +243,6 @@ TEST(Gerador, CanonicalFormOfAWrittenGroup) {
 TEST(Gerador, TimeZoneOffsets) {
     TTimeZoneConf tz;
     tz.ModoDeteccao = tzPCN;
-    DefinirTimeZoneConf(tz);
     struct Caso {
         int a, m, d;
         const char* uf;
@@ -277,16 +260,14 @@ TEST(Gerador, TimeZoneOffsets) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.a) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d) + " " + c.uf);
-        EXPECT_EQ(OffsetUTC(rtl::EncodeDateTime(c.a, c.m, c.d, 12, 0, 0, 0), c.uf), c.offset);
+        EXPECT_EQ(OffsetUTC(rtl::EncodeDateTime(c.a, c.m, c.d, 12, 0, 0, 0), c.uf, tz), c.offset);
     }
-    EXPECT_EQ(DataHoraParaStrUTC(rtl::EncodeDateTime(2026, 1, 2, 3, 4, 5, 0), "SP"), "2026-01-02T03:04:05-03:00");
+    EXPECT_EQ(DataHoraParaStrUTC(rtl::EncodeDateTime(2026, 1, 2, 3, 4, 5, 0), "SP", tz), "2026-01-02T03:04:05-03:00");
     tz.ModoDeteccao = tzManual;
     tz.TimeZoneStr = "-01:00";
-    DefinirTimeZoneConf(tz);
-    EXPECT_EQ(DataHoraParaStrUTC(rtl::EncodeDateTime(2026, 1, 2, 3, 4, 5, 0), "AC"), "2026-01-02T03:04:05-01:00");
+    EXPECT_EQ(DataHoraParaStrUTC(rtl::EncodeDateTime(2026, 1, 2, 3, 4, 5, 0), "AC", tz), "2026-01-02T03:04:05-01:00");
     tz.ModoDeteccao = tzSistema;
-    DefinirTimeZoneConf(tz);
-    const std::string s = OffsetUTC(rtl::EncodeDate(2026, 1, 2), "SP");
+    const std::string s = OffsetUTC(rtl::EncodeDate(2026, 1, 2), "SP", tz);
     EXPECT_EQ(s.size(), 6u);
     EXPECT_TRUE(s[0] == '+' || s[0] == '-');
 }
@@ -318,6 +299,7 @@ class Escrita : public NFeW {
 protected:
     std::string Escrever(TNFe& nfe) {
         w = std::make_unique<TNFeW>(nfe);
+        w->Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
         ajuste(*w);
         w->GerarXml();
         return w->Gerador.ArquivoFormatoXML();
@@ -376,6 +358,7 @@ TEST_F(Escrita, IndentedNFCeStillVerifiesAfterRewriting) {
     TNFe nfce;
     teste::NotaNFCe(nfce);
     TNFeW wr(nfce);
+    wr.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
     wr.Gerador.Opcoes.IdentarXML = true;
     const std::string x = teste::AssinarNota(nfce, wr, Certificado());
     EXPECT_TRUE(Contem(x, "\r\n   <infNFe versao=\"4.00\""));

@@ -245,6 +245,7 @@ struct THttpClient::Impl {
     THttpHeaders defaultHeaders;
     bool followRedirects = false;
     int maxRedirects = 5;
+    TVersaoTLS versaoTLS = TVersaoTLS::Padrao;
 
     enum class Cert { None, Pem, Files, Pkcs12 } certKind = Cert::None;
     std::string cert, key, certPassword;
@@ -296,6 +297,14 @@ struct THttpClient::Impl {
         if (!authorities.empty()) {
             curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &Impl::OnSslContext);
             curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, this);
+        }
+
+        switch (versaoTLS) {
+            case TVersaoTLS::Padrao: break;
+            case TVersaoTLS::TLSv1_0: curl_easy_setopt(curl, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_0); break;
+            case TVersaoTLS::TLSv1_1: curl_easy_setopt(curl, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_1); break;
+            case TVersaoTLS::TLSv1_2: curl_easy_setopt(curl, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2); break;
+            case TVersaoTLS::TLSv1_3: curl_easy_setopt(curl, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_3); break;
         }
 
         if (followRedirects) {
@@ -452,6 +461,8 @@ void THttpClient::SetProxy(std::string host, int port, std::string user, std::st
     impl_->proxyPassword = std::move(password);
     impl_->Renew();
 }
+
+void THttpClient::SetVersaoMinimaTLS(TVersaoTLS versao) { impl_->versaoTLS = versao; }
 
 void THttpClient::SetUserAgent(std::string userAgent) { impl_->userAgent = std::move(userAgent); }
 THttpHeaders& THttpClient::DefaultHeaders() { return impl_->defaultHeaders; }

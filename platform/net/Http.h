@@ -95,6 +95,9 @@ using TProgressoHttp = std::function<bool(int64_t atual, int64_t total)>;
 // credentials, status and time; never bodies, headers or passwords.
 using TLogHttp = std::function<void(const std::string& linha)>;
 
+// The oldest TLS version a client accepts (Padrao: the library's own floor).
+enum class TVersaoTLS { Padrao, TLSv1_0, TLSv1_1, TLSv1_2, TLSv1_3 };
+
 class THttpClient {
 public:
     THttpClient();
@@ -106,6 +109,7 @@ public:
     void SetTimeout(int ms);
     void SetConnectTimeout(int ms);
     void SetProxy(std::string host, int port, std::string user = {}, std::string password = {});
+    void SetVersaoMinimaTLS(TVersaoTLS versao);
     void SetUserAgent(std::string userAgent);
     // Headers sent with every request (a request's own header of the same
     // name wins).

@@ -149,6 +149,13 @@ public:
         index_.clear();
     }
 
+    // Every key of every section with its value as stored (quotes kept).
+    void ForEach(const std::function<void(const std::string&, const std::string&, const std::string&)>& f) const {
+        for (const auto& sec : sections_)
+            for (const auto& line : sec.lines)
+                if (line.isKey) f(sec.name, line.key, line.value);
+    }
+
 private:
     struct Line {
         std::string raw;
@@ -440,6 +447,95 @@ void TIniFile::changeDocument(bool creates, const std::function<bool(IniDocument
         throw EIniFileException("Não foi possível ler " + FileName() + ": " + e.Message());
     }
     if (f(doc)) writeIniText(FileName(), encoding_, bom, doc.Serialize());
+}
+
+// ---- TOverlayIniFile ----
+
+namespace {
+
+// Section and key as one comparable text, and their values.
+using IniValues = std::unordered_map<std::string, std::string>;
+std::string iniSlot(std::string_view section, std::string_view key) {
+    return AnsiUpperCase(Trim(section)) + '\n' + AnsiUpperCase(Trim(key));
+}
+IniValues iniValues(const IniDocument& doc) {
+    IniValues v;
+    doc.ForEach([&](const std::string& s, const std::string& k, const std::string& value) {
+        v.emplace(iniSlot(s, k), value);
+    });
+    return v;
+}
+
+}  // namespace
+
+TOverlayIniFile::TOverlayIniFile(std::string sharedFileName, std::string userFileName, TEncoding encoding)
+    : TCustomIniFile(std::move(sharedFileName)), userFileName_(std::move(userFileName)), encoding_(encoding) {}
+
+void TOverlayIniFile::readDocument(const std::function<void(const IniDocument&)>& f) const {
+    IniDocument doc(false, true), user(false, true);
+    try {
+        doc.Parse(readIniText(FileName(), encoding_));
+    } catch (const EInOutError&) {
+    }
+    try {
+        user.Parse(readIniText(userFileName_, encoding_));
+    } catch (const EInOutError&) {
+    }
+    user.ForEach([&](const std::string& s, const std::string& k, const std::string& v) { doc.Set(s, k, v); });
+    f(doc);
+}
+
+void TOverlayIniFile::changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) {
+    // The shared file first, where it may be written.
+    IniValues before, after;
+    bool shared = false;
+    try {
+        if (prepareFolder(FileName(), creates)) {
+            FolderLock lock(FileName());
+            bool bom = false;
+            IniDocument doc(false, true);
+            doc.Parse(readIniText(FileName(), encoding_, &bom));
+            before = iniValues(doc);
+            if (f(doc)) {
+                writeIniText(FileName(), encoding_, bom, doc.Serialize());
+                after = iniValues(doc);
+                shared = true;
+            }
+        }
+    } catch (const EInOutError&) {
+    } catch (const EIniFileException&) {
+    }
+    if (shared) {
+        // What changed there no longer hides behind the user's values.
+        if (!FileExists(userFileName_)) return;
+        TIniFile user(userFileName_, encoding_);
+        user.changeDocument(false, [&](IniDocument& doc) {
+            bool changed = false;
+            std::vector<std::pair<std::string, std::string>> stale;
+            doc.ForEach([&](const std::string& s, const std::string& k, const std::string&) {
+                const std::string slot = iniSlot(s, k);
+                const auto b = before.find(slot), a = after.find(slot);
+                const bool differs = (b == before.end()) != (a == after.end()) ||
+                                     (b != before.end() && b->second != a->second);
+                if (differs) stale.emplace_back(s, k);
+            });
+            for (const auto& [s, k] : stale) changed = doc.DeleteKey(s, k) || changed;
+            // A section erased there goes here too.
+            std::unordered_map<std::string, bool> sections;
+            for (const auto& [slot, v] : before) sections[slot.substr(0, slot.find('\n'))] = false;
+            for (const auto& [slot, v] : after) sections[slot.substr(0, slot.find('\n'))] = true;
+            TStringList names;
+            doc.Sections(names);
+            for (int i = 0; i < names.Count(); ++i) {
+                const auto it = sections.find(AnsiUpperCase(Trim(names[i])));
+                if (it != sections.end() && !it->second) changed = doc.EraseSection(names[i]) || changed;
+            }
+            return changed;
+        });
+        return;
+    }
+    TIniFile user(userFileName_, encoding_);
+    user.changeDocument(creates, f);
 }
 
 // ---- TMemIniFile ----

@@ -102,6 +102,31 @@ protected:
     void changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) override;
 
 private:
+    friend class TOverlayIniFile;
+    TEncoding encoding_;
+};
+
+// A shared file (machine-wide settings) with a file of the user's over it.
+// Reads look in the user's file first, then in the shared one. A change goes
+// to the shared file where this process may write it, and the user's file
+// loses the keys so changed (the shared value shows again); where the shared
+// file cannot be written (its folder belongs to the administrator: the usual
+// case) the change goes to the user's file. A key deleted only from the
+// user's file still reads from the shared one.
+class TOverlayIniFile : public TCustomIniFile {
+public:
+    TOverlayIniFile(std::string sharedFileName, std::string userFileName,
+                    TEncoding encoding = TEncoding::Windows1252);
+
+    const std::string& UserFileName() const { return userFileName_; }
+    void UpdateFile() override {}
+
+protected:
+    void readDocument(const std::function<void(const IniDocument&)>& f) const override;
+    void changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) override;
+
+private:
+    std::string userFileName_;
     TEncoding encoding_;
 };
 

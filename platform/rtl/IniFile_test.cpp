@@ -180,6 +180,58 @@ TEST_F(IniFileTest, UnwritableFileRaisesAndKeepsTheOldText) {
     EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
 }
 
+TEST_F(IniFileTest, OverlayReadsTheUsersValuesFirstAndWritesWhereItMay) {
+    const char* S = "Configurações";
+    // The shared file can be written: changes go there, and the user's value
+    // of a key so changed goes away.
+    TOverlayIniFile ini(Path("maquina/a.ini"), Path("usuario/a.ini"));
+    ini.WriteString(S, "CaminhoBD", "/srv/base.fdb");
+    EXPECT_EQ(TIniFile(Path("maquina/a.ini")).ReadString(S, "CaminhoBD", ""), "/srv/base.fdb");
+    EXPECT_FALSE(FileExists(Path("usuario/a.ini")));
+    TIniFile usuario(Path("usuario/a.ini"));
+    usuario.WriteString(S, "CaminhoBD", "/home/u/base.fdb");
+    usuario.WriteString(S, "SoDoUsuario", "\"1\"");
+    usuario.WriteString("Outra", "k", "v");
+    EXPECT_EQ(ini.ReadString(S, "CaminhoBD", ""), "/home/u/base.fdb");
+    EXPECT_EQ(ini.ReadString(S, "SoDoUsuario", ""), "1");
+    TStringList nomes;
+    ini.ReadSection(S, nomes);
+    EXPECT_EQ(nomes.Count(), 2);
+    ini.ReadSections(nomes);
+    EXPECT_EQ(nomes.Count(), 2);
+    ini.WriteString(S, "CaminhoBD", "/srv/outra.fdb");
+    EXPECT_EQ(ini.ReadString(S, "CaminhoBD", ""), "/srv/outra.fdb");
+    EXPECT_FALSE(usuario.ValueExists(S, "CaminhoBD"));
+    EXPECT_TRUE(usuario.ValueExists(S, "SoDoUsuario"));
+    ini.EraseSection(S);
+    EXPECT_FALSE(ini.SectionExists(S));
+    EXPECT_TRUE(ini.SectionExists("Outra"));
+    ini.DeleteKey("Outra", "k");
+    EXPECT_FALSE(ini.SectionExists("Outra"));
+
+    // The shared file cannot be written (a file where its folder should be:
+    // that binds root too): the user's file takes the change.
+    WriteFileBytes(Path("bloqueada"), "x");
+    TOverlayIniFile presa(Path("bloqueada/a.ini"), Path("usuario/b.ini"));
+    presa.WriteString(S, "CaminhoBD", "/home/u/QUARV.FDB");
+    EXPECT_EQ(presa.ReadString(S, "CaminhoBD", ""), "/home/u/QUARV.FDB");
+    EXPECT_EQ(TIniFile(Path("usuario/b.ini")).ReadString(S, "CaminhoBD", ""), "/home/u/QUARV.FDB");
+    presa.DeleteKey(S, "CaminhoBD");
+    EXPECT_FALSE(presa.ValueExists(S, "CaminhoBD"));
+
+    if (geteuid() == 0) return;   // permissions do not bind root
+    // An administrator's file the user may only read: its values show until
+    // the user sets their own.
+    TIniFile(Path("ro/a.ini")).WriteString(S, "CaminhoBD", "/srv/adm.fdb");
+    chmod(Path("ro").c_str(), 0500);
+    TOverlayIniFile somenteLeitura(Path("ro/a.ini"), Path("usuario/c.ini"));
+    EXPECT_EQ(somenteLeitura.ReadString(S, "CaminhoBD", ""), "/srv/adm.fdb");
+    somenteLeitura.WriteString(S, "CaminhoBD", "/home/u/meu.fdb");
+    EXPECT_EQ(somenteLeitura.ReadString(S, "CaminhoBD", ""), "/home/u/meu.fdb");
+    chmod(Path("ro").c_str(), 0700);
+    EXPECT_EQ(TIniFile(Path("ro/a.ini")).ReadString(S, "CaminhoBD", ""), "/srv/adm.fdb");
+}
+
 TEST_F(IniFileTest, ConcurrentWritersLoseNothing) {
     const std::string path = Path("c.ini");
     auto writer = [&](const char* section) {

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs one test command with every folder a program may write inside a fresh
+# temporary folder of its own, removed afterwards: the program's user,
+# user-data, machine-wide, program, temporary, lock, document and runtime
+# folders, and the home and XDG folders that libraries (fonts, the window
+# system) write to. Tests that need other folders still set their own.
+set -u
+raiz="$(mktemp -d "${TMPDIR:-/tmp}/quarv-teste.XXXXXX")" || exit 1
+trap 'rm -rf "$raiz"' EXIT
+for p in casa casa/.config casa/.local/share casa/.cache usuario dados maquina programa temp travas \
+         documentos execucao execucao/firebird; do
+  mkdir -p "$raiz/$p"
+done
+chmod 700 "$raiz/execucao"
+export HOME="$raiz/casa" XDG_CONFIG_HOME="$raiz/casa/.config" XDG_DATA_HOME="$raiz/casa/.local/share" \
+  XDG_CACHE_HOME="$raiz/casa/.cache" XDG_STATE_HOME="$raiz/casa/.local/state" XDG_CONFIG_DIRS="$raiz/maquina" \
+  XDG_RUNTIME_DIR="$raiz/execucao" TMPDIR="$raiz/temp" PYTHONDONTWRITEBYTECODE=1 \
+  QUARV_USER_DIR="$raiz/usuario" QUARV_USER_DATA_DIR="$raiz/dados" QUARV_MACHINE_DIR="$raiz/maquina" \
+  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_TEMP_DIR="$raiz/temp" QUARV_LOCK_DIR="$raiz/travas" \
+  QUARV_DOCUMENTS_DIR="$raiz/documentos" QUARV_RUNTIME_DIR="$raiz/execucao"
+# The embedded database engine keeps its lock files there too.
+export FIREBIRD_LOCK="$raiz/execucao/firebird"
+unset XDG_DOCUMENTS_DIR
+"$@"

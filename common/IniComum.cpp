@@ -1,0 +1,9 @@
+#include "common/IniComum.h"
+
+#include "common/Funcoes.h"
+
+namespace quarv {
+
+TIniComum::TIniComum() : rtl::TOverlayIniFile(ArquivoIniComum(), ArquivoIniComumUsuario()) {}
+
+}  // namespace quarv

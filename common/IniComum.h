@@ -1,0 +1,18 @@
+#pragma once
+// The machine-wide INI of the program as every part of it reads and writes
+// it. An administrator fills the machine-wide file (in the XDG configuration
+// folder, or QUARV_MACHINE_DIR) by hand or from the program for all the
+// users of a station; what a user may not write there goes to that user's own
+// file (ArquivoIniComumUsuario), which is read first. So a user with no right
+// on the machine-wide folder still keeps their settings, and their values
+// never reach the other users of the machine.
+#include "platform/rtl/IniFile.h"
+
+namespace quarv {
+
+class TIniComum : public rtl::TOverlayIniFile {
+public:
+    TIniComum();
+};
+
+}  // namespace quarv

@@ -1,0 +1,273 @@
+#include "fiscal/dfe/DFeSSL.h"
+
+#include <ctime>
+
+#include "fiscal/dfe/REZoException.h"
+#include "platform/net/Http.h"
+#include "platform/net/Soap.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/xml/Certificate.h"
+#include "platform/xml/Schema.h"
+#include "platform/xml/Signature.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv {
+
+struct TDFeSSL::Impl {
+    xml::TCertificado certificado;
+    // What the loaded certificate was loaded from.
+    std::string fonteArquivo, fonteDados, fonteSenha;
+
+    net::THttpClient http;
+    // The settings the connection was configured with; a change renews it.
+    std::string chaveConexao;
+};
+
+TDFeSSL::TDFeSSL() : impl_(std::make_unique<Impl>()) {}
+TDFeSSL::~TDFeSSL() = default;
+
+bool TDFeSSL::CertificadoConfigurado() const {
+    return !NumeroSerie.empty() || !DadosPFX.empty() || !ArquivoPFX.empty() || !URLPFX.empty();
+}
+
+void TDFeSSL::CarregarCertificado() {
+    Impl& m = *impl_;
+    if (!m.certificado.Vazio() && m.fonteArquivo == ArquivoPFX && m.fonteDados == DadosPFX && m.fonteSenha == Senha)
+        return;
+    m.certificado = {};
+    CertCNPJ.clear();
+    if (DadosPFX.empty() && ArquivoPFX.empty()) {
+        if (!NumeroSerie.empty())
+            throw EREZoDFeException(
+                "Certificado pelo número de série (repositório de certificados do Windows) não é suportado: "
+                "informe o arquivo PFX (ArquivoPFX) ou os seus dados (DadosPFX)");
+        if (!URLPFX.empty())
+            throw EREZoDFeException(
+                "Certificado por URL (URLPFX) não é suportado: informe o arquivo PFX (ArquivoPFX) ou os seus "
+                "dados (DadosPFX)");
+        throw EREZoDFeException("Certificado digital não informado");
+    }
+    try {
+        if (!DadosPFX.empty()) {
+            m.certificado = xml::TCertificado::CarregarDados(DadosPFX, Senha);
+        } else {
+            if (!rtl::FileExists(ArquivoPFX))
+                throw EREZoDFeException("Arquivo do certificado não encontrado: " + ArquivoPFX);
+            m.certificado = xml::TCertificado::CarregarArquivo(ArquivoPFX, Senha);
+        }
+    } catch (const EREZoDFeException&) {
+        throw;
+    } catch (const rtl::Exception& e) {
+        throw EREZoDFeException(e.Message());
+    }
+    m.fonteArquivo = ArquivoPFX;
+    m.fonteDados = DadosPFX;
+    m.fonteSenha = Senha;
+    CertCNPJ = m.certificado.CNPJ();
+}
+
+rtl::TDateTime TDFeSSL::CertDataVenc() {
+    CarregarCertificado();
+    return impl_->certificado.ValidoAte();
+}
+
+std::string TDFeSSL::CertNumeroSerie() {
+    CarregarCertificado();
+    return impl_->certificado.NumeroSerie();
+}
+
+std::string TDFeSSL::CertRazaoSocial() {
+    CarregarCertificado();
+    const std::string cn = impl_->certificado.CommonName();
+    const size_t p = cn.rfind(':');
+    return p == std::string::npos ? cn : cn.substr(0, p);
+}
+
+void TDFeSSL::ValidarCNPJCertificado(std::string_view CNPJDocumento) {
+    CarregarCertificado();
+    const std::string doc = rtl::SomenteNumeros(CNPJDocumento);
+    const std::string cert = rtl::SomenteNumeros(CertCNPJ);
+    bool confere;
+    if (doc.size() == 14 && cert.size() == 14)
+        confere = doc.compare(0, 8, cert, 0, 8) == 0;
+    else
+        confere = !doc.empty() && doc == cert;
+    if (!confere)
+        throw EREZoDFeException("O certificado informado (CNPJ/CPF " + (cert.empty() ? "não encontrado" : cert) +
+                                ") não pertence ao emitente do documento (CNPJ/CPF " + doc + ")");
+}
+
+// ---------------------------------------------------------------------------
+// XML
+
+std::string TDFeSSL::Assinar(std::string_view conteudoXML, std::string_view docElement,
+                             std::string_view infElement, std::string_view /*signatureNode*/,
+                             std::string_view /*selectionNamespaces*/, std::string_view idSignature) {
+    CarregarCertificado();
+    xml::TOpcoesAssinatura opcoes;
+    if (!idSignature.empty()) opcoes.AtributosSignature = " Id=\"" + std::string(idSignature) + "\"";
+    try {
+        return xml::AssinarXml(conteudoXML, docElement, infElement, impl_->certificado, opcoes).Xml;
+    } catch (const rtl::Exception& e) {
+        throw EREZoDFeException(e.Message());
+    }
+}
+
+bool TDFeSSL::VerificarAssinatura(std::string_view conteudoXML, std::string& msgErro, std::string_view infElement) {
+    msgErro.clear();
+    const auto r = xml::VerificarAssinaturaXml(conteudoXML);
+    if (!r.Valida) {
+        msgErro = r.Erro;
+        return false;
+    }
+    if (!infElement.empty()) {
+        // The signature must cover the element asked for.
+        try {
+            const auto doc = xml::TXmlDocument::Parse(conteudoXML);
+            const xml::TXmlNode raiz = doc.Root();
+            const xml::TXmlNode alvo = raiz.LocalName() == infElement ? raiz : raiz.Find(infElement);
+            const std::string id = alvo ? alvo.Attribute("Id") : std::string();
+            bool coberto = false;
+            for (const auto& uri : r.Referencias)
+                if (!id.empty() && uri == "#" + id) coberto = true;
+            if (!coberto) {
+                msgErro = "A assinatura não se refere ao elemento " + std::string(infElement);
+                return false;
+            }
+        } catch (const rtl::Exception& e) {
+            msgErro = e.Message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDFeSSL::Validar(std::string_view conteudoXML, const std::string& arqSchema, std::string& msgErro) {
+    msgErro.clear();
+    std::shared_ptr<const xml::TXmlSchema> schema;
+    try {
+        schema = xml::TXmlSchema::Load(arqSchema);
+    } catch (const rtl::Exception& e) {
+        msgErro = "Erro ao carregar o schema " + arqSchema + ": " + e.Message();
+        return false;
+    }
+    std::vector<std::string> erros;
+    if (schema->Validate(conteudoXML, &erros)) return true;
+    for (const auto& e : erros) {
+        if (!msgErro.empty()) msgErro += "\r\n";
+        msgErro += e;
+    }
+    return false;
+}
+
+std::string TDFeSSL::CalcHash(std::string_view texto, TSSLDgst dgst, bool saidaBase64) {
+    CarregarCertificado();
+    xml::TAlgoritmoDigest alg;
+    switch (dgst) {
+        case dgstSHA:
+        case dgstSHA1: alg = xml::TAlgoritmoDigest::SHA1; break;
+        case dgstSHA256: alg = xml::TAlgoritmoDigest::SHA256; break;
+        case dgstSHA512: alg = xml::TAlgoritmoDigest::SHA512; break;
+        default: throw EREZoDFeException("Algoritmo de hash não suportado");
+    }
+    std::string assinatura = impl_->certificado.Assinar(texto, alg);
+    return saidaBase64 ? rtl::Base64Encode(assinatura) : assinatura;
+}
+
+// ---------------------------------------------------------------------------
+// HTTP
+
+namespace {
+
+net::TVersaoTLS VersaoTLS(TSSLType t) {
+    switch (t) {
+        case LT_TLSv1: return net::TVersaoTLS::TLSv1_0;
+        case LT_TLSv1_1: return net::TVersaoTLS::TLSv1_1;
+        case LT_TLSv1_2: return net::TVersaoTLS::TLSv1_2;
+        case LT_TLSv1_3: return net::TVersaoTLS::TLSv1_3;
+        default: return net::TVersaoTLS::Padrao;
+    }
+}
+
+// The reason of a SOAP fault in an answer, "" when it holds none.
+std::string MotivoFalhaSoap(std::string_view corpo) {
+    try {
+        net::ExtrairCorpoSoap(corpo);
+    } catch (const net::ESoapFault& f) {
+        return f.Message();
+    } catch (const rtl::Exception&) {
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& url, const std::string& soapAction,
+                            const std::string& mimeType, const std::string& authorizationHeader,
+                            bool validateReturnCode) {
+    HTTPResultCode = 0;
+    InternalErrorCode = 0;
+    Impl& m = *impl_;
+    CarregarCertificado();
+
+    // A connection is kept until the certificate, the proxy, the authorities
+    // or the TLS floor change.
+    const std::string chave = m.fonteArquivo + '\x1f' + std::to_string(std::hash<std::string>{}(m.fonteDados)) +
+                              '\x1f' + ProxyHost + '\x1f' + ProxyPort + '\x1f' + ProxyUser + '\x1f' + ArquivoCA +
+                              '\x1f' + std::to_string(SSLType);
+    if (chave != m.chaveConexao) {
+        m.http.SetVersaoMinimaTLS(VersaoTLS(SSLType));
+        m.http.SetProxy(ProxyHost, rtl::StrToIntDef(ProxyPort, 0), ProxyUser, ProxyPass);
+        if (!ArquivoCA.empty()) {
+            if (!rtl::FileExists(ArquivoCA))
+                throw EREZoDFeException("Arquivo de autoridades certificadoras não encontrado: " + ArquivoCA);
+            try {
+                m.http.AddTrustedAuthorities(rtl::ReadFileBytes(ArquivoCA));
+            } catch (const rtl::Exception& e) {
+                throw EREZoDFeException("Arquivo de autoridades certificadoras inválido: " + e.Message());
+            }
+        }
+        xml::CarregarProvedoresOpenSSL();
+        const std::string pfx = !DadosPFX.empty() ? DadosPFX : rtl::ReadFileBytes(ArquivoPFX);
+        m.http.SetClientCertificatePkcs12(pfx, Senha);
+        m.chaveConexao = chave;
+    }
+    m.http.SetTimeout(TimeOut);
+
+    net::THttpRequest req;
+    req.Method = "POST";
+    req.Url = url;
+    req.Body = conteudoXML;
+    if (mimeType.empty()) {
+        req.ContentType = net::ContentTypeSoap(net::TVersaoSoap::Soap12, soapAction);
+    } else {
+        req.ContentType = mimeType;
+        // A SOAP 1.1 service takes its action in a header of its own.
+        if (!soapAction.empty() && rtl::LowerCase(mimeType).find("soap+xml") == std::string::npos)
+            req.Headers.Add("SOAPAction", "\"" + soapAction + "\"");
+    }
+    if (!authorizationHeader.empty()) req.Headers.Add("Authorization", authorizationHeader);
+
+    net::THttpResponse resp;
+    try {
+        resp = m.http.Execute(req);
+    } catch (const net::ENetError& e) {
+        InternalErrorCode = e.Tipo == net::TTipoFalhaRede::TempoEsgotado ? CodigoErroTimeOut
+                                                                          : (e.Codigo != 0 ? e.Codigo : -1);
+        throw EREZoDFeException("Erro ao enviar os dados para " + net::UrlParaLog(url) + ": " + e.Message());
+    }
+    HTTPResultCode = resp.StatusCode;
+    if (validateReturnCode && resp.StatusCode >= 400) {
+        InternalErrorCode = resp.StatusCode;
+        std::string msg = "Erro HTTP " + std::to_string(resp.StatusCode) + " de " + net::UrlParaLog(url);
+        const std::string falha = MotivoFalhaSoap(resp.Body);
+        if (!falha.empty()) msg += ": " + falha;
+        throw EREZoDFeException(msg);
+    }
+    return resp.Body;
+}
+
+}  // namespace quarv

@@ -1,0 +1,484 @@
+#include "fiscal/dfe/REZoDFeWebService.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "fiscal/dfe/REZoDFe.h"
+#include "fiscal/dfe/REZoIntegrador.h"
+#include "platform/net/Soap.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Files.h"
+#include "platform/xml/Certificate.h"
+#include "platform/xml/Xml.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+namespace quarv {
+namespace {
+
+using net::teste::TRequisicaoTeste;
+using net::teste::TRespostaTeste;
+using net::teste::TServidorTeste;
+
+constexpr std::string_view Servico = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4";
+constexpr std::string_view Acao = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF";
+constexpr std::string_view Mensagem =
+    "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
+    "<xServ>STATUS</xServ></consStatServ>";
+
+std::string RespostaSoap(std::string_view corpo) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+           "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg "
+           "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">" +
+           std::string(corpo) + "</nfeResultMsg></soap:Body></soap:Envelope>";
+}
+
+// The message of the fiscal-document error f raises ("sem exceção" when none).
+template <class F>
+std::string ErroDe(F&& f) {
+    try {
+        f();
+    } catch (const EREZoDFeException& e) {
+        return e.Message();
+    }
+    return "sem exceção";
+}
+
+class TComponente : public TREZoDFe {
+public:
+    std::string GetNameSpaceURI() const override { return "http://www.portalfiscal.inf.br/nfe"; }
+};
+
+// A status request: the base's steps with an address, a service and a message.
+class TPedidoTeste : public TDFeWebService {
+public:
+    using TDFeWebService::TDFeWebService;
+    std::string Endereco = "https://127.0.0.1:1/";
+    std::string Acao{quarv::Acao};
+    int Encerrados = 0;
+
+    std::string NomeClasse() const override { return "TPedidoTeste"; }
+
+protected:
+    void DefinirURL() override { URL = Endereco; }
+    void DefinirServicoEAction() override {
+        Servico = quarv::Servico;
+        SoapAction = Acao;
+    }
+    void DefinirDadosMsg() override { DadosMsg = Mensagem; }
+    std::string GerarVersaoDadosSoap() override { return "<versaoDados>4.00</versaoDados>"; }
+    bool TratarResposta() override {
+        // The content of the result element of the Body.
+        RetWS = xml::TXmlDocument::Parse(net::ExtrairCorpoSoap(RetornoWS)).Root().InnerXml();
+        VerificarResposta();
+        return true;
+    }
+    void EncerrarServico() override { ++Encerrados; }
+};
+
+class DFeWebService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pasta = xml::teste::PastaTeste(std::string("dfe-ws/") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        rtl::DeleteTree(pasta + "/Docs");
+        dfe.Configuracoes().Arquivos().SetPathSalvar(pasta + "/Docs");
+        dfe.Configuracoes().Geral().Salvar = false;
+        dfe.Configuracoes().WebServices().SetTimeOut(5000);
+        xml::teste::GravarArquivo(pasta + "/ca.pem", TServidorTeste::Autoridade().CertPem);
+        dfe.Configuracoes().Certificados().SetArquivoCA(pasta + "/ca.pem");
+    }
+
+    void UsarCertificado(const xml::teste::TCertificadoTeste& c, const std::string& pkcs12 = {},
+                         const std::string& senha = {}) {
+        dfe.Configuracoes().Certificados().SetDadosPFX(pkcs12.empty() ? c.Pkcs12 : pkcs12);
+        dfe.Configuracoes().Certificados().SetSenha(senha.empty() ? c.Senha : senha);
+    }
+
+    static const xml::teste::TCertificadoTeste& Cliente() {
+        static const auto c = TServidorTeste::EmitirCertificadoCliente("EMPRESA TESTE LTDA:12345678000195");
+        return c;
+    }
+
+    std::string pasta;
+    TComponente dfe;
+};
+
+TEST_F(DFeWebService, EnvelopeIsOneTextWithHeaderAndBody) {
+    std::string enviado, acao, tipo;
+    dfe.OnTransmit = [&](const std::string& dados, const std::string&, const std::string& a, const std::string& m,
+                         std::string& resposta, int& http, int& interno) {
+        enviado = dados;
+        acao = a;
+        tipo = m;
+        resposta = RespostaSoap("<retConsStatServ><cStat>107</cStat></retConsStatServ>");
+        http = 200;
+        interno = 0;
+    };
+    TPedidoTeste r(dfe);
+    ASSERT_TRUE(r.Executar());
+    EXPECT_EQ(r.EnvelopeSoap,
+              "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+              "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Header><nfeCabecMsg "
+              "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\"><cUF>35</cUF><versaoDados>4.00"
+              "</versaoDados></nfeCabecMsg></soap12:Header><soap12:Body><nfeDadosMsg "
+              "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">" +
+                  std::string(Mensagem) + "</nfeDadosMsg></soap12:Body></soap12:Envelope>");
+    // An unsigned envelope goes with a UTF-8 declaration.
+    EXPECT_EQ(enviado, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + r.EnvelopeSoap);
+    EXPECT_EQ(acao, Acao);
+    EXPECT_EQ(r.RetWS, "<retConsStatServ><cStat>107</cStat></retConsStatServ>");
+    EXPECT_EQ(r.Encerrados, 1);
+
+    r.HeaderElement.clear();
+    ASSERT_TRUE(r.Executar());
+    EXPECT_EQ(r.EnvelopeSoap.find("Header"), std::string::npos);
+    EXPECT_NE(r.EnvelopeSoap.find("<soap12:Body><nfeDadosMsg"), std::string::npos);
+}
+
+TEST_F(DFeWebService, MissingAddressServiceOrActionStopsBeforeSending) {
+    int envios = 0;
+    dfe.OnTransmit = [&](auto&&...) { ++envios; };
+    TPedidoTeste r(dfe);
+    r.Endereco.clear();
+    EXPECT_EQ(ErroDe([&] { r.Executar(); }), "URL não definida para: TPedidoTeste");
+    r.Endereco = "https://127.0.0.1:1/";
+    r.Acao.clear();
+    EXPECT_THROW(r.Executar(), EREZoDFeException);
+    EXPECT_EQ(envios, 0);
+
+    // The base's steps name themselves and the class.
+    TDFeWebService base(dfe);
+    EXPECT_EQ(ErroDe([&] { base.Executar(); }), "DefinirURL não implementado para: TDFeWebService");
+}
+
+TEST_F(DFeWebService, ErrorsMarkedHandledGiveFalseAndStillFinish) {
+    std::vector<std::string> log;
+    dfe.OnGerarLog = [&](const std::string& linha, bool& tratado) {
+        log.push_back(linha);
+        tratado = linha.rfind("ERRO: ", 0) == 0;
+    };
+    dfe.OnTransmit = [&](auto&&, auto&&, auto&&, auto&&, std::string& resposta, int&, int&) {
+        resposta = RespostaSoap("");   // an empty answer element
+    };
+    TPedidoTeste r(dfe);
+    r.Endereco = "https://127.0.0.1:1/";
+    EXPECT_FALSE(r.Executar());
+    EXPECT_EQ(r.Encerrados, 1);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Inicio TPedidoTeste");
+}
+
+TEST_F(DFeWebService, StarActionSendsNoneAndSavingFollowsTheSwitches) {
+    TServidorTeste servidor;
+    servidor.Rota("POST", "*", [](const TRequisicaoTeste& q) {
+        TRespostaTeste a;
+        a.ContentType = "application/soap+xml";
+        a.Corpo = RespostaSoap("<retConsStatServ><xMotivo>" + q.Cabecalho("Content-Type") +
+                               "</xMotivo></retConsStatServ>");
+        return a;
+    });
+    UsarCertificado(Cliente());
+    dfe.Configuracoes().WebServices().Salvar = true;
+    dfe.Configuracoes().Geral().Salvar = false;
+    TPedidoTeste r(dfe);
+    r.Endereco = servidor.Url("/ws/NFeStatusServico4");
+    r.Acao = "*";
+    r.ArqEnv = "ped-sta";
+    r.ArqResp = "sta";
+    ASSERT_TRUE(r.Executar());
+    EXPECT_NE(r.RetWS.find("<xMotivo>application/soap+xml; charset=utf-8</xMotivo>"), std::string::npos)
+        << r.RetWS;
+    const auto nomes = rtl::FindFiles(pasta + "/Docs", "*.xml");
+    ASSERT_EQ(nomes.size(), 2u);
+    for (const auto& n : nomes) EXPECT_TRUE(n.ends_with("-soap.xml")) << n;
+}
+
+// The signing and HTTP layer against an HTTPS server that requires a
+// client certificate of its authority.
+TEST_F(DFeWebService, ThroughTheSigningLayerWithTheClientCertificate) {
+    net::teste::TOpcoesServidorTeste o;
+    o.ExigirCertificadoCliente = true;
+    TServidorTeste servidor(o);
+    std::atomic<int> recebidas{0};
+    servidor.Rota("POST", "/ok", [&](const TRequisicaoTeste& q) {
+        ++recebidas;
+        TRespostaTeste a;
+        a.ContentType = "application/soap+xml";
+        a.Corpo = RespostaSoap("<retConsStatServ><cStat>107</cStat><xMotivo>" + q.CertificadoCliente +
+                               "</xMotivo><tpAmb>" + q.Cabecalho("Content-Type") + "</tpAmb></retConsStatServ>");
+        return a;
+    });
+    servidor.Rota("POST", "/falha", [&](const TRequisicaoTeste&) {
+        ++recebidas;
+        TRespostaTeste a;
+        a.Status = 500;
+        a.ContentType = "application/soap+xml";
+        a.Corpo = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>"
+                  "<soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason><soap:Text "
+                  "xml:lang=\"pt\">Servico indisponivel</soap:Text></soap:Reason></soap:Fault></soap:Body>"
+                  "</soap:Envelope>";
+        return a;
+    });
+    servidor.Rota("POST", "/texto", [&](const TRequisicaoTeste&) {
+        TRespostaTeste a;
+        a.Corpo = "Servico em manutencao";
+        return a;
+    });
+    servidor.Rota("POST", "/lento", [&](const TRequisicaoTeste&) {
+        TRespostaTeste a;
+        a.AtrasoMs = 3000;
+        a.Corpo = RespostaSoap("<retConsStatServ/>");
+        return a;
+    });
+
+    TPedidoTeste r(dfe);
+    auto erro = [&](const std::string& caminho) -> std::string {
+        r.Endereco = servidor.Url(caminho);
+        try {
+            r.Executar();
+        } catch (const EREZoDFeException& e) {
+            return e.Message();
+        }
+        return "sem erro";
+    };
+
+    // Without a certificate nothing is sent.
+    EXPECT_EQ(erro("/ok"), "Certificado digital não informado");
+
+    UsarCertificado(Cliente());
+    r.Endereco = servidor.Url("/ok");
+    ASSERT_TRUE(r.Executar());
+    EXPECT_NE(r.RetWS.find("<xMotivo>EMPRESA TESTE LTDA:12345678000195</xMotivo>"), std::string::npos);
+    EXPECT_NE(r.RetWS.find("action=\"" + std::string(Acao) + "\""), std::string::npos) << r.RetWS;
+    EXPECT_EQ(r.HTTPResultCode(), 200);
+    // One connection serves the next request too.
+    ASSERT_TRUE(r.Executar());
+    const auto rec = servidor.Recebidas();
+    ASSERT_EQ(rec.size(), 2u);
+    EXPECT_EQ(rec[0].PortaCliente, rec[1].PortaCliente);
+
+    // An older PKCS#12 (RC2 and 3DES) opens too.
+    if (const std::string legado = xml::teste::Pkcs12Legado(Cliente(), "antiga"); !legado.empty()) {
+        UsarCertificado(Cliente(), legado, "antiga");
+        EXPECT_TRUE(r.Executar());
+    }
+
+    // Failures, each an error.
+    UsarCertificado(Cliente());
+    EXPECT_NE(erro("/falha").find("Servico indisponivel"), std::string::npos);
+    EXPECT_EQ(r.HTTPResultCode(), 500);
+    EXPECT_NE(erro("/texto"), "sem erro");
+    dfe.Configuracoes().WebServices().SetTimeOut(300);
+    r.Endereco = servidor.Url("/lento");
+    EXPECT_THROW(r.Executar(), EREZoDFeExceptionTimeOut);
+    EXPECT_EQ(r.InternalErrorCode(), CodigoErroTimeOut);
+    dfe.Configuracoes().WebServices().SetTimeOut(5000);
+
+    // A certificate the server's authority did not issue is refused.
+    xml::teste::TOpcoesCertificadoTeste estranho;
+    estranho.CommonName = "OUTRA EMPRESA:11222333000181";
+    UsarCertificado(xml::teste::GerarCertificadoTeste(estranho));
+    const int antes = recebidas;
+    EXPECT_NE(erro("/ok"), "sem erro");
+    EXPECT_EQ(recebidas, antes);
+
+    // A wrong password stops before sending.
+    UsarCertificado(Cliente(), Cliente().Pkcs12, "errada");
+    EXPECT_EQ(erro("/ok"), "Senha do certificado digital incorreta");
+}
+
+TEST_F(DFeWebService, RefusedConnectionAndServerNotTrusted) {
+    UsarCertificado(Cliente());
+    TPedidoTeste r(dfe);
+    {
+        TServidorTeste fechado;
+        r.Endereco = fechado.Url("/x");
+    }
+    EXPECT_THROW(r.Executar(), EREZoDFeException);
+    EXPECT_NE(r.InternalErrorCode(), 0);
+
+    // Without the authority's file the server's certificate is not trusted.
+    TServidorTeste servidor;
+    servidor.Rota("POST", "*", [](const TRequisicaoTeste&) { return TRespostaTeste{}; });
+    dfe.Configuracoes().Certificados().SetArquivoCA("");
+    TComponente outro;
+    outro.Configuracoes().Certificados().SetDadosPFX(Cliente().Pkcs12);
+    outro.Configuracoes().Certificados().SetSenha(Cliente().Senha);
+    TPedidoTeste r2(outro);
+    r2.Endereco = servidor.Url("/x");
+    EXPECT_THROW(r2.Executar(), EREZoDFeException);
+    EXPECT_TRUE(servidor.Recebidas().empty());
+}
+
+TEST_F(DFeWebService, ExpiredCertificateStopsBeforeSending) {
+    TServidorTeste servidor;
+    servidor.Rota("POST", "*", [](const TRequisicaoTeste&) {
+        TRespostaTeste a;
+        a.Corpo = RespostaSoap("<retConsStatServ/>");
+        return a;
+    });
+    xml::teste::TOpcoesCertificadoTeste op;
+    op.Emissor = &TServidorTeste::Autoridade();
+    op.DiasInicio = -30;
+    op.DiasValidade = -1;   // notAfter: yesterday
+    UsarCertificado(xml::teste::GerarCertificadoTeste(op));
+    TPedidoTeste r(dfe);
+    r.Endereco = servidor.Url("/x");
+    try {
+        r.Executar();
+        FAIL() << "sem exceção";
+    } catch (const EREZoDFeException& e) {
+        EXPECT_EQ(e.Message().rfind("Validade do certificado já expirou: ", 0), 0u) << e.Message();
+    }
+    EXPECT_TRUE(servidor.Recebidas().empty());
+
+    // With the check off the request goes out (here through the event).
+    dfe.Configuracoes().Certificados().VerificarValidade = false;
+    bool enviado = false;
+    dfe.OnTransmit = [&](auto&&, auto&&, auto&&, auto&&, std::string& resposta, int&, int&) {
+        enviado = true;
+        resposta = RespostaSoap("<retConsStatServ/>");
+    };
+    EXPECT_TRUE(r.Executar());
+    EXPECT_TRUE(enviado);
+}
+
+// The handler of the retry case: retry after the first two failures, handle
+// the third.
+TREZoDFeOnTransmitError RetentarDuasVezes(int& falhas) {
+    return [&falhas](int, int interno, auto&&, auto&&, auto&&, bool& retentar, bool& tratado) {
+        EXPECT_NE(interno, 0);
+        if (++falhas < 3)
+            retentar = true;
+        else
+            tratado = true;
+    };
+}
+
+TEST_F(DFeWebService, TransmitErrorHandlerRetriesBoundedByTentativas) {
+    int envios = 0;
+    dfe.OnTransmit = [&](auto&&, auto&&, auto&&, auto&&, std::string&, int& http, int& interno) {
+        ++envios;
+        http = 503;
+        interno = 1;
+    };
+    int falhas = 0;
+    dfe.OnTransmitError = RetentarDuasVezes(falhas);
+    TPedidoTeste r(dfe);
+    r.Endereco = "https://127.0.0.1:1/";
+    // Three sends, then handled: an empty answer, which the request rejects.
+    EXPECT_THROW(r.Executar(), EREZoDFeException);
+    EXPECT_EQ(envios, 3);
+    EXPECT_TRUE(r.RetornoWS.empty());
+
+    // A handler that always asks again gets Tentativas sends, then the error.
+    envios = 0;
+    dfe.Configuracoes().WebServices().SetTentativas(4);
+    dfe.OnTransmitError = [&](int, int, auto&&, auto&&, auto&&, bool& retentar, bool&) { retentar = true; };
+    EXPECT_EQ(ErroDe([&] { r.Executar(); }), "Erro ao Transmitir");
+    EXPECT_EQ(envios, 4);
+
+    // A time-out is never retried.
+    envios = 0;
+    dfe.OnTransmit = [&](auto&&, auto&&, auto&&, auto&&, std::string&, int&, int& interno) {
+        ++envios;
+        interno = CodigoErroTimeOut;
+    };
+    EXPECT_THROW(r.Executar(), EREZoDFeExceptionTimeOut);
+    EXPECT_EQ(envios, 1);
+}
+
+TEST_F(DFeWebService, RetryThroughTheSigningLayer) {
+    UsarCertificado(Cliente());
+    int falhas = 0;
+    dfe.OnTransmitError = RetentarDuasVezes(falhas);
+    TPedidoTeste r(dfe);
+    {
+        TServidorTeste fechado;
+        r.Endereco = fechado.Url("/x");
+    }
+    EXPECT_THROW(r.Executar(), EREZoDFeException);   // handled: empty answer
+    EXPECT_EQ(falhas, 3);
+}
+
+class TIntegradorFalso : public IREZoIntegrador {
+public:
+    std::vector<std::pair<std::string, std::string>> Parametros;
+    std::vector<std::string> Resposta;
+    std::string Metodo;
+    void LimparParametros() override { Parametros.clear(); }
+    void SetParametro(std::string_view n, std::string_view v) override { Parametros.emplace_back(n, v); }
+    std::vector<std::string> Enviar(std::string_view metodo) override {
+        Metodo = metodo;
+        return Resposta;
+    }
+};
+
+TEST_F(DFeWebService, FiscalIntegratorCarriesTheEnvelope) {
+    TIntegradorFalso integrador;
+    dfe.SetIntegrador(&integrador);
+    const std::string resposta = RespostaSoap("<retConsStatServ><cStat>107</cStat></retConsStatServ>");
+    integrador.Resposta = {"1", "0", "", "", "", "", rtl::Base64Encode(resposta)};
+    TPedidoTeste r(dfe);
+    r.MetodoIntegrador = "NfeStatusServico";
+    r.VersaoServico = "4.00";
+    ASSERT_TRUE(r.Executar());
+    EXPECT_EQ(integrador.Metodo, "NfeStatusServico");
+    ASSERT_EQ(integrador.Parametros.size(), 3u);
+    EXPECT_EQ(integrador.Parametros[0], (std::pair<std::string, std::string>{"versaoDados", "4.00"}));
+    EXPECT_EQ(integrador.Parametros[1], (std::pair<std::string, std::string>{"cUF", "35"}));
+    EXPECT_EQ(rtl::Base64Decode(integrador.Parametros[2].second),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + r.EnvelopeSoap);
+    EXPECT_NE(r.RetWS.find("<cStat>107</cStat>"), std::string::npos);
+
+    integrador.Resposta = {"1", "2", "Falha no integrador"};
+    EXPECT_EQ(ErroDe([&] { r.Executar(); }), "Falha no integrador");
+    integrador.Resposta = {"1", "2"};
+    EXPECT_EQ(ErroDe([&] { r.Executar(); }), "Resposta do Integrador inválida");
+}
+
+TEST_F(DFeWebService, SigningLayerSignsValidatesAndChecksTheIssuer) {
+    UsarCertificado(Cliente());
+    TDFeSSL& ssl = dfe.SSL();
+    const std::string texto =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+        "versao=\"4.00\"><infInut Id=\"ID35241234567800019555001000000010000000020\"><tpAmb>2</tpAmb>"
+        "</infInut></inutNFe>";
+    const std::string assinado = ssl.Assinar(texto, "inutNFe", "infInut");
+    // Kept byte for byte, the signature the last child of the document element.
+    EXPECT_EQ(assinado.substr(0, texto.size() - 10), texto.substr(0, texto.size() - 10));
+    EXPECT_TRUE(assinado.ends_with("</Signature></inutNFe>"));
+    std::string erro;
+    EXPECT_TRUE(ssl.VerificarAssinatura(assinado, erro, "infInut")) << erro;
+    std::string adulterado = assinado;
+    adulterado.replace(adulterado.find("<tpAmb>2"), 8, "<tpAmb>1");
+    EXPECT_FALSE(ssl.VerificarAssinatura(adulterado, erro, "infInut"));
+    EXPECT_FALSE(erro.empty());
+
+    // The issuer's CNPJ root must be the certificate's; a CPF matches whole.
+    EXPECT_NO_THROW(ssl.ValidarCNPJCertificado("12.345.678/0002-76"));
+    EXPECT_THROW(ssl.ValidarCNPJCertificado("11222333000181"), EREZoDFeException);
+    EXPECT_THROW(ssl.ValidarCNPJCertificado("12345678901"), EREZoDFeException);
+
+    // CalcHash: RSA-SHA1 of the text with the certificate's key, in Base64.
+    const std::string hash = ssl.CalcHash("texto");
+    const auto publico = xml::TCertificado::CarregarPublico(Cliente().CertPem);
+    EXPECT_TRUE(publico.VerificarAssinatura("texto", rtl::Base64Decode(hash), xml::TAlgoritmoDigest::SHA1));
+
+    // NumeroSerie alone names a Windows store certificate: refused clearly.
+    TComponente loja;
+    loja.Configuracoes().Certificados().SetNumeroSerie("0A1B");
+    try {
+        loja.SSL().CarregarCertificado();
+        FAIL() << "sem exceção";
+    } catch (const EREZoDFeException& e) {
+        EXPECT_NE(e.Message().find("não é suportado"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace quarv
