@@ -180,6 +180,10 @@ bool TLeitor::rExtrai(int nivel, std::string_view tag, int ocorrencia) {
 
 void TLeitor::UsarNivel(int nivel) { FAtual = Faixa(nivel); }
 
+std::string TLeitor::NomeRaiz() const {
+    return FElementos.empty() ? std::string() : std::string(Nome(FElementos.front()));
+}
+
 std::string_view TLeitor::Grupo() const {
     if (FAtual.Primeiro == -2) return {};
     if (FAtual.Primeiro < 0) return FArquivo;

@@ -31,6 +31,8 @@ public:
     // The whole text (indexed at once).
     void SetArquivo(std::string texto);
     const std::string& Arquivo() const { return FArquivo; }
+    // The name of the document element ("" for a text without elements).
+    std::string NomeRaiz() const;
     // The text of the group last extracted ("" when it was not found).
     std::string_view Grupo() const;
 

@@ -91,22 +91,6 @@ bool EhManifestacao(TpcnTpEvento t) {
            t == teManifDestOperNaoRealizada;
 }
 
-// The Signature element from a signature's values.
-std::string AssinaturaDe(const TSignature& s) {
-    std::string t = xml::ModeloAssinatura(s.URI, true, {}, {}, xml::TAlgoritmoDigest::SHA1);
-    auto preencher = [&t](std::string_view tag, const std::string& valor) {
-        const std::string vazio = "<" + std::string(tag) + "></" + std::string(tag) + ">";
-        const size_t p = t.find(vazio);
-        if (p != std::string::npos)
-            t.replace(p, vazio.size(), "<" + std::string(tag) + ">" + xml::EscapeText(valor) + "</" +
-                                           std::string(tag) + ">");
-    };
-    preencher("DigestValue", s.DigestValue);
-    preencher("SignatureValue", s.SignatureValue);
-    preencher("X509Certificate", s.X509Certificate);
-    return t;
-}
-
 }  // namespace
 
 void TDetEvento::SetxCondUso(std::string_view v) { FxCondUso = v.empty() ? std::string(CondUsoCCe) : std::string(v); }
@@ -198,7 +182,7 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& item) {
     Gerador.wCampo(tcStr, "HP16", "verEvento", 1, 4, 1, Versao);
     GerarDetEvento(ev);
     Gerador.wGrupo("/infEvento");
-    if (!item.signature.URI.empty()) Gerador.wTexto(AssinaturaDe(item.signature));
+    if (!item.signature.URI.empty()) Gerador.wTexto(AssinaturaParaXml(item.signature));
     Gerador.wGrupo("/evento");
 }
 
