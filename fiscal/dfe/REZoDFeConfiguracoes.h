@@ -40,6 +40,11 @@ struct TChavesIniDFe;
 // cyclically, a byte equal to its key byte left unchanged; the same call
 // scrambles and unscrambles; an empty key or value leaves the value as it is.
 std::string StrCrypt(std::string_view valor, std::string_view chave);
+// A stored secret: Base64 of the value scrambled with the INI key; nothing
+// without a key, so a secret never reaches the file in the clear. The reverse
+// reads a text that is not Base64 as empty.
+std::string SegredoParaIni(std::string_view valor, std::string_view chave);
+std::string SegredoDeIni(std::string_view texto, std::string_view chave);
 
 // Base of the five parts: the back link to the configuration.
 class TConfiguracaoParte {
