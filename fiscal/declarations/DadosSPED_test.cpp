@@ -96,12 +96,24 @@ TEST_F(GeracaoSPED, AMonthGivesAFileTheCheckerAccepts) {
     EXPECT_NE(bytes.find("\r\n|K001|1|\r\n|K990|2|\r\n|1001|1|\r\n|1990|2|\r\n|9001|0|"), std::string::npos)
         << "block K before block 1, block 1 before block 9";
 
+    auto verificar = [](const std::string& caminho, int& codigo) {
+        return Executar(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR "/tools/verificar_sped.py '" +
+                            caminho + "' " QUARV_DECLARATIONS_DIR "/data/SPEDFiscal.tsv",
+                        codigo);
+    };
     int codigo = 0;
-    const std::string saida = Executar(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                       "/tools/verificar_sped.py '" + arquivo + "' " QUARV_DECLARATIONS_DIR
-                                       "/data/SPEDFiscal.tsv",
-                                       codigo);
+    const std::string saida = verificar(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
+    // The checker sees a wrong count and a line without its CR.
+    std::string errado = bytes;
+    errado.replace(errado.find("|B990|2|"), 8, "|B990|3|");
+    errado.erase(errado.find("\r\n|E001|"), 1);
+    rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+    const std::string queixa = verificar(pasta + "/errado.txt", codigo);
+    EXPECT_NE(codigo, 0);
+    EXPECT_NE(queixa.find("bloco B: |B990|3| mas o bloco tem 2 linhas"), std::string::npos) << queixa;
+    EXPECT_NE(queixa.find("quebra de linha que não é CR LF"), std::string::npos) << queixa;
+    rtl::DeleteFile(pasta + "/errado.txt");
 
     const auto log = Log();
     ASSERT_GE(log.size(), 5u);

@@ -122,13 +122,19 @@ TEST_F(SPED, FieldFormatsOfTheLayout) {
         r.SetAliquota(m.valor);
         EXPECT_EQ(d->LerTexto(12), m.texto);
     }
+    // A decimal of kind "6": rounded to six decimals, halves away from zero, no exponent.
+    struct TNumero {
+        double valor;
+        const char* texto;
+    };
+    const TNumero numeros[] = {{1.0 / 3, "0,333333"}, {0.0000004, "0"},   {2.0000005, "2,000001"},
+                               {9.9999995, "10"},     {-0.0000001, "0"},  {-2.5, "-2,5"},
+                               {1e20, "100000000000000000000"},           {0.1 + 0.2, "0,3"}};
     auto r = d->Registro0220();
-    r.SetFator(1.0 / 3);
-    EXPECT_EQ(d->LerTexto(3), "0,333333");
-    r.SetFator(0.0000004);
-    EXPECT_EQ(d->LerTexto(3), "0") << "rounded to its six decimals, no exponent";
-    r.SetFator(2.0000005);
-    EXPECT_EQ(d->LerTexto(3), "2,000001") << "halves away from zero";
+    for (const auto& n : numeros) {
+        r.SetFator(n.valor);
+        EXPECT_EQ(d->LerTexto(3), n.texto) << n.valor;
+    }
 }
 
 TEST_F(SPED, RoundTripOfEachValueKind) {
@@ -166,6 +172,18 @@ TEST_F(SPED, RegistersShareTheOneCurrentLine) {
     e531.SetSubSerie("1");
     EXPECT_EQ(e531.GetCampo(4).AsString(), "AB");
     EXPECT_EQ(e531.GetSubSerie(), "1") << "the field after Série keeps its own position";
+    try {
+        d->RegistroC181().SetCampo(6, Variant("ABCD"));
+        FAIL();
+    } catch (const EDeclaracao& e) {
+        EXPECT_NE(e.Message().find("Campo[6] 'Série':"), std::string::npos) << e.Message();
+    }
+    try {
+        d->RegistroC179().SetValorICMSRetencao(Currency(12));
+        FAIL();
+    } catch (const EDeclaracao& e) {
+        EXPECT_NE(e.Message().find("comprimento(2) maior que o esperado(1)"), std::string::npos) << e.Message();
+    }
     try {
         d->Registro9990().GetCampo(3);
         FAIL();

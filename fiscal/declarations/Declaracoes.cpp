@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -167,22 +168,46 @@ void AcrescentarMoeda(std::string& s, Currency c, int casas) {
     }
 }
 
-// A double rounded to `casas` decimals, fixed notation, trailing zeros dropped.
+// A double rounded to `casas` decimals (halves away from zero, on its
+// shortest decimal text), fixed notation, trailing zeros dropped.
 void AcrescentarFixo(std::string& s, double v, int casas) {
-    v = SimpleRoundTo(v, -casas);
-    if (v == 0) v = 0;   // no "-0"
-    char buf[512];
-    int n = std::snprintf(buf, sizeof buf, "%.*f", casas, v);
-    if (n <= 0 || n >= static_cast<int>(sizeof buf)) throw EConvertError("Valor numérico inválido");
-    std::string_view t(buf, n);
-    size_t ponto = t.find('.');
-    if (ponto != std::string_view::npos) {
-        size_t fim = t.size();
-        while (fim > ponto + 1 && t[fim - 1] == '0') --fim;
-        if (fim == ponto + 1) fim = ponto;
-        t = t.substr(0, fim);
+    if (!std::isfinite(v)) throw EConvertError("Valor numérico inválido");
+    char buf[400];
+    char* fim = std::to_chars(buf + 1, buf + sizeof buf, v, std::chars_format::fixed).ptr;
+    char* inicio = buf + 1;
+    const bool negativo = *inicio == '-';
+    if (negativo) ++inicio;
+    char* ponto = std::find(inicio, fim, '.');
+    if (ponto != fim && fim - ponto - 1 > casas) {
+        // Cut after `casas` decimals, carrying a half upwards.
+        char* corte = ponto + 1 + casas;
+        const bool sobe = *corte >= '5';
+        fim = casas == 0 ? ponto : corte;
+        if (sobe) {
+            char* p = fim - 1;
+            for (;; --p) {
+                if (p < inicio) {
+                    *--inicio = '1';   // 9.99 -> 10.0
+                    break;
+                }
+                if (*p == '.') continue;
+                if (*p == '9') {
+                    *p = '0';
+                    continue;
+                }
+                ++*p;
+                break;
+            }
+            ponto = std::find(inicio, fim, '.');
+        }
     }
-    for (char c : t) s += (c == '.') ? FormatSettings().DecimalSeparator : c;
+    if (ponto != fim) {
+        while (fim > ponto + 1 && fim[-1] == '0') --fim;
+        if (fim == ponto + 1) fim = ponto;
+    }
+    const bool zero = std::all_of(inicio, fim, [](char c) { return c == '0' || c == '.'; });
+    if (negativo && !zero) s += '-';
+    for (char* p = inicio; p < fim; ++p) s += (*p == '.') ? FormatSettings().DecimalSeparator : *p;
 }
 
 // Dates by the declaration's format: day, month and year letters in any case.
@@ -192,9 +217,11 @@ std::string FormatarData(std::string_view formato, double data) {
     if (FormatoDDMMYYYY(formato) && data >= -693593 && data < 2958466) {
         int a, m, d;
         DecodeDate(data, a, m, d);
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%02d%02d%04d", d, m, a);
-        return buf;
+        const char r[8] = {static_cast<char>('0' + d / 10), static_cast<char>('0' + d % 10),
+                           static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10),
+                           static_cast<char>('0' + a / 1000), static_cast<char>('0' + a / 100 % 10),
+                           static_cast<char>('0' + a / 10 % 10), static_cast<char>('0' + a % 10)};
+        return std::string(r, 8);
     }
     return FormatDateTime(formato, data);
 }
@@ -952,7 +979,8 @@ void TDeclaracao::EscreverLinhas(void (*Saida)(void*, const char*, size_t), void
     constexpr size_t Limite = 1 << 20;
     const char* inicio = nullptr;
     size_t tamanho = 0;
-    for (const TLinhaRef& l : FLinhas) {
+    for (size_t i = 0; i < FLinhas.size(); ++i) {
+        const TLinhaRef& l = FLinhas[i];
         if (inicio && l.Texto == inicio + tamanho && tamanho < Limite) {
             tamanho += l.Tamanho + 2;
             continue;

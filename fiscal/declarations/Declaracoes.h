@@ -22,7 +22,6 @@
 // file's own encoding, so that sizes and fixed columns count characters. A
 // character that Windows-1252 lacks is written as "?".
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -321,7 +320,28 @@ private:
     mutable std::string FTrabalho;   // scratch text of SetCampo
 
     // The lines, kept in blocks that never move.
-    std::deque<TLinhaRef> FLinhas;
+    // Where each line lies, in pieces of 65,536 that never move.
+    class TIndiceLinhas {
+    public:
+        static constexpr size_t Bits = 16;
+        size_t size() const { return FTamanho; }
+        TLinhaRef& operator[](size_t i) { return FPedacos[i >> Bits][i & ((size_t(1) << Bits) - 1)]; }
+        const TLinhaRef& operator[](size_t i) const { return FPedacos[i >> Bits][i & ((size_t(1) << Bits) - 1)]; }
+        void push_back(const TLinhaRef& l) {
+            if ((FTamanho >> Bits) == FPedacos.size())
+                FPedacos.push_back(std::make_unique_for_overwrite<TLinhaRef[]>(size_t(1) << Bits));
+            (*this)[FTamanho++] = l;
+        }
+        void clear() {
+            FPedacos.clear();
+            FTamanho = 0;
+        }
+
+    private:
+        std::vector<std::unique_ptr<TLinhaRef[]>> FPedacos;
+        size_t FTamanho = 0;
+    };
+    TIndiceLinhas FLinhas;
     struct TLiberarBloco {
         void operator()(char* p) const;
     };
