@@ -4,6 +4,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/RelatorioDados.h"
 #include "framework/UnitPrincipal.h"
+#include "framework/UsuariosPesquisa.h"
 #include "platform/ui/qt/QtBackend.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveScreenshot);
     };
     quarv::RegistrarTelasCadastrosBasicos();
+    quarv::RegistrarPesquisaUsuariosLogin();
     return quarv::ExecutarSistema(inicializacao);
 }
