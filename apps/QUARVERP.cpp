@@ -1,10 +1,10 @@
 // QUARVERP: business management.
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
-#include "framework/CadastrosBasicos.h"
 #include "framework/RelatorioDados.h"
-#include "framework/UnitPrincipal.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "principal/UnitPrincipal.h"
+#include "registers/Cadastros.h"
 
 int main(int argc, char** argv) {
     auto inicializacao = quarv::InicializacaoQUARVERP();
