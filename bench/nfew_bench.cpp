@@ -5,9 +5,22 @@
 // feeding the compiled schema's validator). The steps are also measured one by
 // one on the same note.
 #include <benchmark/benchmark.h>
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlschemas.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/sha.h>
+
+#include <chrono>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
+#include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnNFeW.h"
+#include "fiscal/nfe/pcnProcNFe.h"
+#include "platform/rtl/Codec.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/Signature.h"
@@ -18,11 +31,13 @@ namespace {
 
 using namespace quarv;
 
+const xml::teste::TCertificadoTeste& Material() {
+    static const auto m = xml::teste::GerarCertificadoTeste();
+    return m;
+}
+
 const xml::TCertificado& Certificado() {
-    static const xml::TCertificado c = [] {
-        const auto m = xml::teste::GerarCertificadoTeste();
-        return xml::TCertificado::CarregarDados(m.Pkcs12, m.Senha);
-    }();
+    static const xml::TCertificado c = xml::TCertificado::CarregarDados(Material().Pkcs12, Material().Senha);
     return c;
 }
 
@@ -115,6 +130,165 @@ void BM_NFe50Itens_Validar(benchmark::State& state) {
         if (!schema->Validate(std::string_view(p.assinado))) state.SkipWithError("nota inválida");
 }
 BENCHMARK(BM_NFe50Itens_Validar)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------
+// The plain path beside ours, interleaved in one loop: libxml2 parses the
+// written text, canonicalises infNFe with its own C14N, OpenSSL signs the
+// SignedInfo, the Signature goes into the tree and xmlSchemaValidateDoc
+// validates it. Counters: notes per second of each and the ratio.
+
+// The nodes of the infNFe subtree (and its attributes and namespaces).
+int DentroDoInfNFe(void* alvo, xmlNodePtr node, xmlNodePtr parent) {
+    xmlNodePtr n = node;
+    if (n && n->type == XML_NAMESPACE_DECL) n = parent;
+    if (n && n->type == XML_ATTRIBUTE_NODE) n = n->parent;
+    for (; n; n = n->parent)
+        if (n == alvo) return 1;
+    return 0;
+}
+
+xmlNodePtr Filho(xmlNodePtr pai, const char* nome) {
+    for (xmlNodePtr c = pai ? pai->children : nullptr; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && xmlStrcmp(c->name, BAD_CAST nome) == 0) return c;
+    return nullptr;
+}
+
+struct TCaminhoSimples {
+    EVP_PKEY* chave = nullptr;
+    xmlSchemaPtr schema = nullptr;
+    xmlSchemaValidCtxtPtr valida = nullptr;
+    TCaminhoSimples() {
+        BIO* b = BIO_new_mem_buf(Material().KeyPem.data(), static_cast<int>(Material().KeyPem.size()));
+        chave = PEM_read_bio_PrivateKey(b, nullptr, nullptr, nullptr);
+        BIO_free(b);
+        const std::string caminho = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd";
+        xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(caminho.c_str());
+        schema = xmlSchemaParse(pc);
+        xmlSchemaFreeParserCtxt(pc);
+        valida = xmlSchemaNewValidCtxt(schema);
+    }
+    ~TCaminhoSimples() {
+        xmlSchemaFreeValidCtxt(valida);
+        xmlSchemaFree(schema);
+        EVP_PKEY_free(chave);
+    }
+    bool Emitir(const std::string& texto, const std::string& id) {
+        xmlDocPtr doc = xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr, XML_PARSE_NONET);
+        xmlNodePtr raiz = xmlDocGetRootElement(doc);
+        xmlNodePtr inf = Filho(raiz, "infNFe");
+        xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
+        xmlC14NExecute(doc, DentroDoInfNFe, inf, XML_C14N_1_0, nullptr, 0, saida);
+        unsigned char dig[SHA_DIGEST_LENGTH];
+        SHA1(xmlOutputBufferGetContent(saida), xmlOutputBufferGetSize(saida), dig);
+        xmlOutputBufferClose(saida);
+        const std::string digest = rtl::Base64Encode(std::string_view(reinterpret_cast<char*>(dig), sizeof dig));
+        const std::string signedInfo =
+            "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><CanonicalizationMethod "
+            "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></CanonicalizationMethod><SignatureMethod "
+            "Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"></SignatureMethod><Reference URI=\"#" + id +
+            "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\">"
+            "</Transform><Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></Transform>"
+            "</Transforms><DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"></DigestMethod>"
+            "<DigestValue>" + digest + "</DigestValue></Reference></SignedInfo>";
+        EVP_MD_CTX* md = EVP_MD_CTX_new();
+        size_t tam = 0;
+        EVP_DigestSignInit(md, nullptr, EVP_sha1(), nullptr, chave);
+        EVP_DigestSign(md, nullptr, &tam, reinterpret_cast<const unsigned char*>(signedInfo.data()), signedInfo.size());
+        std::string assinatura(tam, '\0');
+        EVP_DigestSign(md, reinterpret_cast<unsigned char*>(assinatura.data()), &tam,
+                       reinterpret_cast<const unsigned char*>(signedInfo.data()), signedInfo.size());
+        EVP_MD_CTX_free(md);
+        const std::string sig = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" +
+                                signedInfo.substr(signedInfo.find('>') + 1, std::string::npos)
+                                    .insert(0, "<SignedInfo>") +
+                                "<SignatureValue>" + rtl::Base64Encode(assinatura) + "</SignatureValue><KeyInfo>"
+                                "<X509Data><X509Certificate>" + Certificado().Base64() +
+                                "</X509Certificate></X509Data></KeyInfo></Signature>";
+        xmlNodePtr lista = nullptr;
+        xmlParseInNodeContext(raiz, sig.data(), static_cast<int>(sig.size()), 0, &lista);
+        if (lista) xmlAddChild(raiz, lista);
+        const bool ok = xmlSchemaValidateDoc(valida, doc) == 0;
+        xmlFreeDoc(doc);
+        return ok;
+    }
+};
+
+template <class F>
+double Medir(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_NFe50Itens_ComparacaoCaminhoSimples(benchmark::State& state) {
+    TNFe nfe;
+    teste::NotaCinquentaItens(nfe, false);
+    TNFeW w(nfe);
+    w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
+    auto schema = Schema();
+    TCaminhoSimples simples;
+    for (int i = 0; i < 20; ++i) {
+        EmitirNota(nfe, w, *schema);
+        w.GerarXml();
+        simples.Emitir(w.Gerador.ArquivoFormatoXML(), nfe.infNFe.IdCompleto());
+    }
+    double nosso = 0, plano = 0;
+    for (auto _ : state) {
+        nosso += Medir([&] {
+            if (!EmitirNota(nfe, w, *schema)) state.SkipWithError("nota inválida");
+        });
+        // The plain path starts from the same written text (writing is ours in both).
+        w.GerarXml();
+        const std::string texto = w.Gerador.ArquivoFormatoXML();
+        const double escrita = Medir([&] { w.GerarXml(); });
+        plano += escrita + Medir([&] {
+            if (!simples.Emitir(texto, nfe.infNFe.IdCompleto())) state.SkipWithError("nota inválida (simples)");
+        });
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["nosso_notas_s"] = n / nosso;
+    state.counters["simples_notas_s"] = n / plano;
+    state.counters["razao"] = plano / nosso;
+}
+BENCHMARK(BM_NFe50Itens_ComparacaoCaminhoSimples)->Unit(benchmark::kMillisecond);
+
+// Reading the authorised 50-item note into the model beside libxml2
+// parsing the same text, interleaved.
+void BM_NFe50Itens_LerComparacaoLibxml2(benchmark::State& state) {
+    TNFe nfe;
+    teste::NotaCinquentaItens(nfe, false);
+    TNFeW w(nfe);
+    w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
+    const std::string assinada = teste::AssinarNota(nfe, w, Certificado());
+    TProcNFe proc;
+    proc.Versao = "4.00";
+    proc.XML_NFe = assinada;
+    proc.XML_prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP</verAplic><chNFe>" +
+                    nfe.infNFe.ID() + "</chNFe><dhRecbto>2026-12-15T10:31:00-03:00</dhRecbto><nProt>135260000012345"
+                    "</nProt><digVal>" + nfe.signature.DigestValue + "</digVal><cStat>100</cStat><xMotivo>"
+                    "Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+    proc.GerarXML();
+    const std::string texto = proc.Gerador().ArquivoFormatoXML();
+    double nosso = 0, libxml = 0;
+    for (auto _ : state) {
+        nosso += Medir([&] {
+            TNFe lida;
+            TNFeR r(lida);
+            r.LerXml(texto);
+            benchmark::DoNotOptimize(lida.Det.Count());
+        });
+        libxml += Medir([&] {
+            xmlDocPtr d = xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr, XML_PARSE_NONET);
+            benchmark::DoNotOptimize(d);
+            xmlFreeDoc(d);
+        });
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ler_us"] = nosso / n * 1e6;
+    state.counters["libxml2_parse_us"] = libxml / n * 1e6;
+    state.counters["razao"] = nosso / libxml;
+}
+BENCHMARK(BM_NFe50Itens_LerComparacaoLibxml2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -50,6 +50,11 @@ std::string NomeArquivoIni() { return ChangeFileExt(ExtractFileName(os::ProgramF
 
 std::string PastaUsuario() { return PastaDoPrograma(os::TSpecialFolder::UserConfig); }
 std::string PastaComum() { return PastaDoPrograma(os::TSpecialFolder::MachineConfig); }
+std::string PastaLogs() {
+    const std::string pasta = PastaDoPrograma(os::TSpecialFolder::UserData) + "Log" + PathDelim;
+    if (!DirectoryExists(pasta)) ForceDirectories(pasta);
+    return pasta;
+}
 std::string ArquivoIniUsuario() { return PastaUsuario() + NomeArquivoIni(); }
 std::string ArquivoIniComum() { return PastaComum() + NomeArquivoIni(); }
 std::string ArquivoIniComumUsuario() { return PastaUsuario() + NomeAplicacao() + "-maquina.ini"; }

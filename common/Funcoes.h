@@ -32,6 +32,10 @@ std::string NomeAplicacao(std::string_view arquivo = {});
 // with a trailing separator.
 std::string PastaUsuario();
 std::string PastaComum();
+// The program's log folder (per user, under the application-data folder,
+// since the program folder is not writable), created when missing, with a
+// trailing separator.
+std::string PastaLogs();
 // The per-user and machine-wide INI files of the program.
 std::string ArquivoIniUsuario();
 std::string ArquivoIniComum();

@@ -205,17 +205,14 @@ std::string MotivoFalhaSoap(std::string_view corpo) {
 
 }  // namespace
 
-std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& url, const std::string& soapAction,
-                            const std::string& mimeType, const std::string& authorizationHeader,
-                            bool validateReturnCode) {
-    HTTPResultCode = 0;
-    InternalErrorCode = 0;
+net::THttpResponse TDFeSSL::Executar(const net::THttpRequest& requisicao, bool comCertificado) {
     Impl& m = *impl_;
-    CarregarCertificado();
-
+    if (comCertificado) CarregarCertificado();
     // A connection is kept until the certificate, the proxy, the authorities
     // or the TLS floor change.
-    const std::string chave = m.fonteArquivo + '\x1f' + std::to_string(std::hash<std::string>{}(m.fonteDados)) +
+    const std::string chave = (comCertificado ? m.fonteArquivo + '\x1f' +
+                                                    std::to_string(std::hash<std::string>{}(m.fonteDados))
+                                              : std::string("-")) +
                               '\x1f' + ProxyHost + '\x1f' + ProxyPort + '\x1f' + ProxyUser + '\x1f' + ArquivoCA +
                               '\x1f' + std::to_string(SSLType);
     if (chave != m.chaveConexao) {
@@ -230,13 +227,24 @@ std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& u
                 throw EREZoDFeException("Arquivo de autoridades certificadoras inválido: " + e.Message());
             }
         }
-        xml::CarregarProvedoresOpenSSL();
-        const std::string pfx = !DadosPFX.empty() ? DadosPFX : rtl::ReadFileBytes(ArquivoPFX);
-        m.http.SetClientCertificatePkcs12(pfx, Senha);
+        if (comCertificado) {
+            xml::CarregarProvedoresOpenSSL();
+            const std::string pfx = !DadosPFX.empty() ? DadosPFX : rtl::ReadFileBytes(ArquivoPFX);
+            m.http.SetClientCertificatePkcs12(pfx, Senha);
+        } else {
+            m.http.ClearClientCertificate();
+        }
         m.chaveConexao = chave;
     }
     m.http.SetTimeout(TimeOut);
+    return m.http.Execute(requisicao);
+}
 
+std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& url, const std::string& soapAction,
+                            const std::string& mimeType, const std::string& authorizationHeader,
+                            bool validateReturnCode) {
+    HTTPResultCode = 0;
+    InternalErrorCode = 0;
     net::THttpRequest req;
     req.Method = "POST";
     req.Url = url;
@@ -253,7 +261,7 @@ std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& u
 
     net::THttpResponse resp;
     try {
-        resp = m.http.Execute(req);
+        resp = Executar(req);
     } catch (const net::ENetError& e) {
         InternalErrorCode = e.Tipo == net::TTipoFalhaRede::TempoEsgotado ? CodigoErroTimeOut
                                                                           : (e.Codigo != 0 ? e.Codigo : -1);

@@ -20,6 +20,11 @@
 
 #include "platform/rtl/DateTime.h"
 
+namespace net {
+struct THttpRequest;
+struct THttpResponse;
+}  // namespace net
+
 namespace quarv {
 
 enum TSSLLib : uint8_t { libNone, libOpenSSL, libCapicom, libCapicomDelphiSoap, libWinCrypt, libCustom };
@@ -111,6 +116,11 @@ public:
                        const std::string& authorizationHeader = {}, bool validateReturnCode = true);
     int HTTPResultCode = 0;
     int InternalErrorCode = 0;
+    // One HTTP exchange of any method, headers and body on the same
+    // connection, with the client certificate when comCertificado; the
+    // answer whatever its status. Raises EREZoDFeException for the settings
+    // and net::ENetError when no answer came.
+    net::THttpResponse Executar(const net::THttpRequest& requisicao, bool comCertificado = true);
 
     struct Impl;
 

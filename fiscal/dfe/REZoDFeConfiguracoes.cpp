@@ -21,22 +21,6 @@ std::string PastaAplicacao() {
     return rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Program));
 }
 
-// A stored secret: Base64 of the value scrambled with the INI key; nothing
-// without a key, so a secret never reaches the file in the clear.
-std::string SegredoParaIni(std::string_view valor, std::string_view chave) {
-    if (chave.empty()) return {};
-    return rtl::Base64Encode(StrCrypt(valor, chave));
-}
-
-// The reverse; a value that is not Base64 reads as empty.
-std::string SegredoDeIni(std::string_view texto, std::string_view chave) {
-    try {
-        return StrCrypt(rtl::Base64Decode(texto), chave);
-    } catch (const rtl::Exception&) {
-        return {};
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -179,6 +163,19 @@ struct TChavesIniDFe {
          }},
     };
 };
+
+std::string SegredoParaIni(std::string_view valor, std::string_view chave) {
+    if (chave.empty()) return {};
+    return rtl::Base64Encode(StrCrypt(valor, chave));
+}
+
+std::string SegredoDeIni(std::string_view texto, std::string_view chave) {
+    try {
+        return StrCrypt(rtl::Base64Decode(texto), chave);
+    } catch (const rtl::Exception&) {
+        return {};
+    }
+}
 
 std::string StrCrypt(std::string_view valor, std::string_view chave) {
     std::string r(valor);
@@ -549,12 +546,13 @@ std::string TArquivosConf::GetPathDownload(std::string_view xNome, std::string_v
     return GetPath(BaseDownload(xNome), "Down", CNPJ, IE, Data);
 }
 
-std::string TArquivosConf::GetPathDownloadEvento(std::string_view descricaoTipoEvento,
+std::string TArquivosConf::GetPathDownloadEvento(TpcnTpEvento tipoEvento,
                                                  std::string_view xNome, std::string_view CNPJ,
                                                  std::string_view IE, rtl::TDateTime Data) {
     std::string pasta = GetPath(BaseDownload(xNome), "Evento", CNPJ, IE, Data);
-    if (AdicionarLiteral && !descricaoTipoEvento.empty()) {
-        pasta = rtl::IncludeTrailingPathDelimiter(pasta + std::string(descricaoTipoEvento));
+    const std::string nomeTipo = TipoEventoParaNome(tipoEvento);
+    if (AdicionarLiteral && !nomeTipo.empty()) {
+        pasta = rtl::IncludeTrailingPathDelimiter(pasta + nomeTipo);
         rtl::ForceDirectories(pasta);
     }
     return pasta;

@@ -20,6 +20,7 @@
 
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnConversaoEvento.h"
 #include "fiscal/dfe/pcnTimeZone.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
@@ -39,6 +40,11 @@ struct TChavesIniDFe;
 // cyclically, a byte equal to its key byte left unchanged; the same call
 // scrambles and unscrambles; an empty key or value leaves the value as it is.
 std::string StrCrypt(std::string_view valor, std::string_view chave);
+// A stored secret: Base64 of the value scrambled with the INI key; nothing
+// without a key, so a secret never reaches the file in the clear. The reverse
+// reads a text that is not Base64 as empty.
+std::string SegredoParaIni(std::string_view valor, std::string_view chave);
+std::string SegredoDeIni(std::string_view texto, std::string_view chave);
 
 // Base of the five parts: the back link to the configuration.
 class TConfiguracaoParte {
@@ -283,9 +289,8 @@ public:
     std::string GetPathDownload(std::string_view xNome, std::string_view CNPJ = {},
                                 std::string_view IE = {}, rtl::TDateTime Data = 0);
     // Downloaded events: the literal "Evento" and, with AdicionarLiteral, a
-    // folder named with the event type's description (given by the caller
-    // from the event-type table).
-    std::string GetPathDownloadEvento(std::string_view descricaoTipoEvento, std::string_view xNome,
+    // folder named with the event type's short name (TipoEventoParaNome).
+    std::string GetPathDownloadEvento(TpcnTpEvento tipoEvento, std::string_view xNome,
                                       std::string_view CNPJ = {}, std::string_view IE = {},
                                       rtl::TDateTime Data = 0);
 

@@ -17,6 +17,7 @@
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Signature.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv {
 
@@ -883,6 +884,21 @@ bool DeclaraUTF8(std::string_view declaracao) {
 }
 
 }  // namespace
+
+std::string AssinaturaParaXml(const TSignature& s) {
+    std::string t = xml::ModeloAssinatura(s.URI, true, {}, {}, xml::TAlgoritmoDigest::SHA1);
+    auto preencher = [&t](std::string_view tag, const std::string& valor) {
+        const std::string vazio = "<" + std::string(tag) + "></" + std::string(tag) + ">";
+        const size_t p = t.find(vazio);
+        if (p != std::string::npos)
+            t.replace(p, vazio.size(),
+                      "<" + std::string(tag) + ">" + xml::EscapeText(valor) + "</" + std::string(tag) + ">");
+    };
+    preencher("DigestValue", s.DigestValue);
+    preencher("SignatureValue", s.SignatureValue);
+    preencher("X509Certificate", s.X509Certificate);
+    return t;
+}
 
 std::string ComDeclaracaoUTF8(std::string_view xml) {
     const std::string_view declaracao = DeclaracaoXml(xml);

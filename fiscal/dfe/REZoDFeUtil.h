@@ -16,6 +16,7 @@
 
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/REZoException.h"
+#include "fiscal/dfe/pcnSignature.h"
 #include "platform/rtl/DateTime.h"
 
 namespace quarv {
@@ -141,6 +142,8 @@ std::string MontarModeloAssinatura(std::string_view URI, bool incluirX509 = true
                                    std::string_view atributosSignature = {},
                                    std::string_view atributosSignatureValue = {},
                                    TSSLDgst algoritmoDigest = dgstSHA1);
+// The XML-DSig Signature element (RSA-SHA1) filled with a signature's values.
+std::string AssinaturaParaXml(const TSignature& s);
 bool XmlEstaAssinado(std::string_view xml);
 // The text with exactly one XML declaration, of UTF-8: one that declares
 // UTF-8 is kept, any other is replaced, and one is added when there is none

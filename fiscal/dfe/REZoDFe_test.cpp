@@ -306,7 +306,7 @@ TEST_F(DFeTest, DocumentFolders) {
     EXPECT_EQ(a.GetPathDownload("Loja São João", "", "", data), pasta + "Docs/LojaSaoJoao/Down/");
     a.OrdenacaoPath.Clear();
     a.AdicionarLiteral = true;
-    EXPECT_EQ(a.GetPathDownloadEvento("Cancelamento", "Loja", "", "", data),
+    EXPECT_EQ(a.GetPathDownloadEvento(teCancelamento, "Loja", "", "", data),
               pasta + "Docs/Loja/Evento/Cancelamento/");
     EXPECT_TRUE(rtl::DirectoryExists(pasta + "Docs/Loja/Evento/Cancelamento"));
 }
@@ -433,3 +433,38 @@ TEST_F(DFeTest, MailThroughTheLinkedComponent) {
         "ReplyTo:r@x", "Send"};
     EXPECT_EQ(mail.chamadas, esperado);
 }
+
+#include "fiscal/dfe/REZoDFeReport.h"
+
+namespace quarv {
+namespace {
+
+TEST(DFeReport, NumberTextsAndPdfNames) {
+    TREZoDFeReport r;
+    EXPECT_EQ(r.FormatarQuantidade(3, false), "3");
+    EXPECT_EQ(r.FormatarQuantidade(3, true), "3,00");
+    EXPECT_EQ(r.FormatarQuantidade(1234.5, false), "1.234,50");
+    r.CasasDecimais.SetqCom(7);
+    EXPECT_EQ(r.CasasDecimais.qCom(), 4);
+    r.CasasDecimais.SetvUnCom(-1);
+    EXPECT_EQ(r.CasasDecimais.vUnCom(), 0);
+    EXPECT_EQ(r.FormatarValorUnitario(2.6), "3");
+    r.CasasDecimais.Formato = tdetMascara;
+    r.CasasDecimais.MaskAliquota = "0.0";
+    EXPECT_EQ(r.FormatarAliquota(18), "18,0");
+
+    r.SetPathPDF("/tmp/notas/danfe.pdf");
+    EXPECT_EQ(r.PathPDF(), "/tmp/notas/");
+    EXPECT_EQ(r.NomeDocumento(), "danfe.pdf");
+    r.SetNomeDocumento("nota123");
+    EXPECT_EQ(r.NomeDocumento(), "nota123.pdf");
+    r.SetNumCopias(3);
+    r.SetNumCopias(-2);
+    EXPECT_EQ(r.NumCopias(), 3);
+    EXPECT_FALSE(r.Sistema.empty());
+    TREZoDFeReport padrao;
+    EXPECT_TRUE(padrao.PathPDF().ends_with("/pdf/"));
+}
+
+}  // namespace
+}  // namespace quarv

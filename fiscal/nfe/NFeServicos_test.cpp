@@ -111,3 +111,20 @@ TEST(NFeServicosTabela, GeneratorReproducesTheCommittedTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every event of layout 4.00 sent to the national environment (the recipient
+// manifestations among them) reaches its event reception, not the EPEC one.
+TEST_F(NFeServicosTest, NationalEventsOfLayout400ReachTheEventReception) {
+    for (TpcnTipoAmbiente amb : {taProducao, taHomologacao}) {
+        double versao = 4.0;
+        const std::string url = Url("NFe", "AN", amb, "RecepcaoEvento", versao);
+        EXPECT_NE(url.find("/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx"), std::string::npos) << url;
+        double v2 = 4.0;
+        EXPECT_NE(Url("NFe", "AN", amb, "RecepcaoEPEC", v2).find("/RecepcaoEvento/RecepcaoEvento.asmx"),
+                  std::string::npos);
+    }
+}
+
+}  // namespace

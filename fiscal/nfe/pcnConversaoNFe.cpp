@@ -223,6 +223,38 @@ constexpr TParEnumerado tabModalidadeFrete400[] = {
 
 }  // namespace
 
+constexpr TParEnumerado tabTipoAutor[] = {
+    {taEmpresaEmitente, "1"}, {taEmpresaDestinataria, "2"}, {taEmpresa, "3"},
+    {taFisco, "5"}, {taRFB, "6"}, {taOutros, "9"}};
+constexpr TParEnumerado tabAutorizacao[] = {{taNaoPermite, "0"}, {taPermite, "1"}, {taNaoInformar, ""}};
+constexpr TParEnumerado tabTipoMotivo[] = {
+    {tmNaoEncontrado, "1"}, {tmRecusa, "2"}, {tmInexistente, "3"}, {tmOutro, "4"}};
+// The events an NF-e can carry, first entry the fallback.
+constexpr TParEnumerado tabTipoEventoNFe[] = {
+    {teNaoMapeado, "-99999"}, {teCCe, "110110"}, {teCancelamento, "110111"}, {teCancSubst, "110112"},
+    {teEPECNFe, "110140"}, {tePedProrrog1, "111500"}, {tePedProrrog2, "111501"},
+    {teCanPedProrrog1, "111502"}, {teCanPedProrrog2, "111503"}, {teManifDestConfirmacao, "210200"},
+    {teManifDestCiencia, "210210"}, {teManifDestDesconhecimento, "210220"},
+    {teManifDestOperNaoRealizada, "210240"}, {teRegistroCTe, "610600"},
+    {teMDFeAutorizadoComCTe, "610614"}, {teAverbacaoExportacao, "790700"},
+    {teVistoriaSuframa, "990900"}, {teConfInternalizacao, "990910"}, {teComprEntrega, "110180"},
+    {teRegPasAutMDFeComCte, "610554"}, {teRegPasNfeProMDFe, "610510"},
+    {teCancelamentoMDFeAutComCTe, "610615"}, {teMDFeAutorizado, "610610"},
+    {teComprEntregaNFe, "110130"}, {teCancComprEntregaNFe, "110131"}, {teAtorInteressadoNFe, "110150"},
+    {teComprEntregaCTe, "610130"}, {teCancComprEntregaCTe, "610131"}, {teCTeCancelado, "610601"},
+    {teInsucessoEntregaNFe, "110192"}, {teCancInsucessoEntregaNFe, "110193"},
+    {teRegPasNfeProMDFeCte, "610514"}, {teRegistroPassagemNFe, "610500"}, {teConcFinanceira, "110750"},
+    {teCancConcFinanceira, "110751"}, {teRegistroPassagemMDFe, "510630"}};
+constexpr TParEnumerado tabSchemaEvento[] = {
+    {schEnvCCe, "e110110"}, {schcancNFe, "e110111"}, {schCancSubst, "e110112"}, {schEnvEPEC, "e110140"},
+    {schPedProrrog1, "e111500"}, {schPedProrrog2, "e111501"}, {schCanPedProrrog1, "e111502"},
+    {schCanPedProrrog2, "e111503"}, {schManifDestConfirmacao, "e210200"},
+    {schManifDestCiencia, "e210210"}, {schManifDestDesconhecimento, "e210220"},
+    {schManifDestOperNaoRealizada, "e210240"}, {schCompEntrega, "e110130"},
+    {schCancCompEntrega, "e110131"}, {schAtorInteressadoNFe, "e110150"},
+    {schInsucessoEntregaNFe, "e110192"}, {schCancInsucessoEntregaNFe, "e110193"},
+    {schConcFinanceira, "e110750"}, {schCancConcFinanceira, "e110751"}};
+
 #define TABELAS(X, X2, L, E) \
     X(TpcnModeloDF, ModeloDFParaStr, StrParaModeloDF, tabModeloDF) \
     X(TpcnFinalidadeNFe, FinalidadeNFeParaStr, StrParaFinalidadeNFe, tabFinalidadeNFe) \
@@ -248,7 +280,12 @@ constexpr TParEnumerado tabModalidadeFrete400[] = {
     E(TpcnVersaoDF, VersaoDFParaStr, tabVersaoDF) \
     E(TpcnVersaoQrCode, VersaoQrCodeParaStr, tabVersaoQrCode) \
     X(TpcnIndicadorPagamento, IndicadorPagamentoParaStr, StrParaIndicadorPagamento, tabIndicadorPagamento) \
-    X(TLayOut, LayOutParaServico, ServicoParaLayOut, tabServico)
+    X(TLayOut, LayOutParaServico, ServicoParaLayOut, tabServico) \
+    X(TpcnTipoAutor, TipoAutorParaStr, StrParaTipoAutor, tabTipoAutor) \
+    X(TAutorizacao, AutorizacaoParaStr, StrParaAutorizacao, tabAutorizacao) \
+    X(TtpMotivo, TipoMotivoParaStr, StrParaTipoMotivo, tabTipoMotivo) \
+    L(TpcnTpEvento, StrParaTipoEventoNFe, tabTipoEventoNFe) \
+    E(TSchemaNFe, SchemaEventoParaStr, tabSchemaEvento)
 
 QUARV_FUNCOES(TABELAS)
 
@@ -258,6 +295,10 @@ QUARV_ESCRITA(TpcnTipoOperacao, TipoOperacaoParaDescricao, tabTipoOperacaoDescri
 QUARV_ESCRITA(TpcnCondicaoVeiculo, CondicaoVeiculoParaDescricao, tabCondicaoVeiculoDescricao)
 QUARV_ESCRITA(TpcnTipoArma, TipoArmaParaDescricao, tabTipoArmaDescricao)
 QUARV_ESCRITA(TpcnBandeiraCartao, BandeiraCartaoParaDescricao, tabBandeiraCartaoDescricao)
+
+// The NF-e event converter is in the registry before any document is read.
+[[maybe_unused]] static const bool conversorEventoNFeRegistrado =
+    (RegistrarConversorEventoDFe(&StrParaTipoEventoNFe, "NFe"), true);
 
 std::span<const TDescritorEnumerado> DescritoresConversaoNFe() {
     static constexpr TDescritorEnumerado d[] = {QUARV_DESCRITORES(TABELAS)};

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnConversaoEvento.h"
 
 namespace quarv {
 
@@ -116,6 +117,13 @@ enum TSchemaNFe : uint8_t {
     schCancConcFinanceira
 };
 
+// Codes of NF-e event fields.
+enum TpcnTipoAutor : uint8_t {
+    taEmpresaEmitente, taEmpresaDestinataria, taEmpresa, taFisco, taRFB, taOutros
+};
+enum TAutorizacao : uint8_t { taNaoPermite, taPermite, taNaoInformar };
+enum TtpMotivo : uint8_t { tmNaoEncontrado, tmRecusa, tmInexistente, tmOutro };
+
 std::string ModeloDFParaStr(TpcnModeloDF v);
 TpcnModeloDF StrParaModeloDF(bool& ok, std::string_view s);
 std::string FinalidadeNFeParaStr(TpcnFinalidadeNFe v);
@@ -162,6 +170,20 @@ std::string VersaoDFParaStr(TpcnVersaoDF v);
 std::string VersaoQrCodeParaStr(TpcnVersaoQrCode v);
 std::string IndicadorPagamentoParaStr(TpcnIndicadorPagamento v);
 TpcnIndicadorPagamento StrParaIndicadorPagamento(bool& ok, std::string_view s);
+
+std::string TipoAutorParaStr(TpcnTipoAutor v);
+TpcnTipoAutor StrParaTipoAutor(bool& ok, std::string_view s);
+std::string AutorizacaoParaStr(TAutorizacao v);
+TAutorizacao StrParaAutorizacao(bool& ok, std::string_view s);
+std::string TipoMotivoParaStr(TtpMotivo v);
+TtpMotivo StrParaTipoMotivo(bool& ok, std::string_view s);
+
+// The NF-e event-code converter (registered under "NFe" at start-up): an
+// unknown code gives teNaoMapeado with ok false.
+TpcnTpEvento StrParaTipoEventoNFe(bool& ok, std::string_view s);
+// The schema name of an NF-e event message ("e110111"); "" for the other
+// schemas.
+std::string SchemaEventoParaStr(TSchemaNFe v);
 
 // Strict conversions: EREZoException "Valor string inválido para <Tipo>: <s>".
 std::string IndicadorPagamentoParaCodigo(TpcnIndicadorPagamento v);

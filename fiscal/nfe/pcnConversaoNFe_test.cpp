@@ -143,3 +143,49 @@ TEST(ConversaoNFe, Descriptions) {
     EXPECT_EQ(CombustivelParaDescricao("16"), "16-ÁLCOOL/GASOLINA");
     EXPECT_EQ(CombustivelParaDescricao("19"), "19NÃO DEFINIDO");
 }
+
+TEST(ConversaoNFe, EventCodesThroughTheRegistry) {
+    // One code, two events: the document's converter decides.
+    EXPECT_EQ(TipoEventoParaStr(teCancSubst), "110112");
+    EXPECT_EQ(TipoEventoParaStr(teEncerramento), "110112");
+    bool ok = false;
+    EXPECT_EQ(StrParaTipoEventoDFe(ok, "110112", "nfe"), teCancSubst);
+    EXPECT_TRUE(ok);
+    for (const char* nome : {"NFe", "NFE", "nfe"}) {
+        ok = false;
+        EXPECT_EQ(StrParaTipoEventoDFe(ok, "110111", nome), teCancelamento) << nome;
+        EXPECT_TRUE(ok);
+    }
+    ok = true;
+    EXPECT_EQ(StrParaTipoEventoDFe(ok, "110111", "BPe"), teNaoMapeado);
+    EXPECT_TRUE(ok);   // untouched
+    ok = false;
+    EXPECT_EQ(StrParaTipoEventoDFe(ok, "110111", "BPe"), teNaoMapeado);
+    EXPECT_FALSE(ok);
+
+    ok = true;
+    EXPECT_EQ(StrParaTipoEventoNFe(ok, "110113"), teNaoMapeado);   // a CT-e code
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrParaTipoEventoNFe(ok, "-99999"), teNaoMapeado);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrParaTipoEventoNFe(ok, "999999"), teNaoMapeado);
+    EXPECT_FALSE(ok);
+
+    // A second converter under a registered name leaves the first in place.
+    RegistrarConversorEventoDFe([](bool& k, std::string_view) { k = true; return teGTV; }, "nFe");
+    EXPECT_EQ(StrParaTipoEventoDFe(ok, "110111", "NFe"), teCancelamento);
+
+    EXPECT_EQ(TipoEventoParaNome(teInsucessoEntregaNFe), "");
+    EXPECT_EQ(TipoEventoParaNome(teCancSubst), "CancelamentoPorSubstituicao");
+    EXPECT_EQ(TipoEventoParaNome(teRegistroPassagemMDFe), "RegistroPassagemMDFe");
+    EXPECT_EQ(TipoEventoParaStr(teRegistroPassagemMDFe), "510630");
+    EXPECT_EQ(SchemaEventoParaStr(schenvEvento), "");
+    EXPECT_EQ(SchemaEventoParaStr(schcancNFe), "e110111");
+
+    ok = false;
+    EXPECT_EQ(StrParaAutorizacao(ok, ""), taNaoInformar);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrParaTipoAutor(ok, "4"), taEmpresaEmitente);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(TipoMotivoParaStr(tmOutro), "4");
+}

@@ -47,26 +47,12 @@ std::string Alertas(const TGerador& g) {
 // Complete notes: written, signed, valid against the official schema and
 // verified by xmlsec1; the signed files stay in the test output folder.
 
-struct TFixture {
-    const char* Nome;
-    std::function<void(TNFe&)> Preencher;
-};
-
 TEST_F(NFeW, FixturesAreSignedSchemaValidAndVerified) {
-    const TFixture fixtures[] = {
-        {"nfe-1-item", teste::NotaUmItem},
-        {"nfe-50-itens", [](TNFe& n) { teste::NotaCinquentaItens(n, false); }},
-        {"nfe-50-itens-simples", [](TNFe& n) { teste::NotaCinquentaItens(n, true); }},
-        {"nfce-pagamento-troco", teste::NotaNFCe},
-        {"nfe-exportacao", teste::NotaExportacao},
-        {"nfe-combustivel", teste::NotaCombustivel},
-        {"nfe-importacao-di", teste::NotaImportacao},
-    };
     const std::string dir = xml::teste::PastaTeste("nfew");
     xml::teste::GravarArquivo(dir + "/cert.pem", Material().CertPem);
     const bool temXmlsec = std::system("command -v xmlsec1 >/dev/null 2>&1") == 0;
     auto schema = SchemaNFe();
-    for (const auto& f : fixtures) {
+    for (const auto& f : teste::FixturesNFe()) {
         SCOPED_TRACE(f.Nome);
         TNFe nfe;
         f.Preencher(nfe);

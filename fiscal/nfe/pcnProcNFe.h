@@ -1,6 +1,11 @@
 #pragma once
-// TProcNFe: the authorisation protocol of an NF-e (the protNFe data) and the
-// inputs of the authorised-note file (nfeProc).
+// TProcNFe: the authorisation protocol of an NF-e (the protNFe data, the
+// model's procNFe group) and the builder of the authorised-note file
+// (nfeProc): the signed NFe followed by its protNFe. The protocol is given as
+// text (XML_prot), or built from the fields, from a saved receipt answer or
+// from a saved protocol-query answer. Problems are alerts of the generator,
+// never exceptions.
+#include <memory>
 #include <string>
 
 #include "fiscal/dfe/pcnConversao.h"
@@ -8,8 +13,19 @@
 
 namespace quarv {
 
+class TGerador;
+
 class TProcNFe {
 public:
+    TProcNFe();
+    ~TProcNFe();
+    TProcNFe(const TProcNFe& o);
+    TProcNFe& operator=(const TProcNFe& o);
+
+    // Receives the output and the alerts; its options (indentation, time
+    // zone) are the caller's to set.
+    TGerador& Gerador();
+
     std::string PathNFe;
     std::string PathRetConsReciNFe;
     std::string PathRetConsSitNFe;
@@ -26,6 +42,15 @@ public:
     std::string xMsg;
     std::string XML_NFe;
     std::string XML_prot;
+
+    // Copies every field but the generator.
+    void Assign(const TProcNFe& o);
+    // Writes the nfeProc into Gerador().ArquivoFormatoXML(); true when no
+    // alert was recorded.
+    bool GerarXML();
+
+private:
+    std::unique_ptr<TGerador> FGerador;
 };
 
 }  // namespace quarv

@@ -354,6 +354,19 @@ void PreencherSupl(TNFe& nfe) {
     nfe.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
 }
 
+std::span<const TFixtureNFe> FixturesNFe() {
+    static constexpr TFixtureNFe f[] = {
+        {"nfe-1-item", NotaUmItem},
+        {"nfe-50-itens", [](TNFe& n) { NotaCinquentaItens(n, false); }},
+        {"nfe-50-itens-simples", [](TNFe& n) { NotaCinquentaItens(n, true); }},
+        {"nfce-pagamento-troco", NotaNFCe},
+        {"nfe-exportacao", NotaExportacao},
+        {"nfe-combustivel", NotaCombustivel},
+        {"nfe-importacao-di", NotaImportacao},
+    };
+    return f;
+}
+
 std::string AssinarNota(TNFe& nfe, TNFeW& writer, const xml::TCertificado& certificado) {
     writer.GerarXml();
     std::string canonico = CanonicalizarGrupo(writer.Gerador.ArquivoFormatoXML(), "infNFe", NAME_SPACE_NFE);

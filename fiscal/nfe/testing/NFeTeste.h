@@ -2,6 +2,7 @@
 // Model fixtures of the NF-e writer's tests and benchmark, and the signing of
 // a written note the way the NF-e component does it (write, canonicalise
 // infNFe once, sign, write again with the signature).
+#include <span>
 #include <string>
 
 #include "fiscal/nfe/pcnNFe.h"
@@ -27,6 +28,13 @@ void NotaNFCe(TNFe& nfe);
 void NotaExportacao(TNFe& nfe);
 void NotaCombustivel(TNFe& nfe);
 void NotaImportacao(TNFe& nfe);
+
+// Every model note above, by name.
+struct TFixtureNFe {
+    const char* Nome;
+    void (*Preencher)(TNFe&);
+};
+std::span<const TFixtureNFe> FixturesNFe();
 
 // The NFC-e supplement as the component would fill it (QR-code and address).
 void PreencherSupl(TNFe& nfe);

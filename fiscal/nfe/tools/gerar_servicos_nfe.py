@@ -31,9 +31,10 @@ def chave_servico(modelo, sigla, tag):
     if tag == "CscNFCe":
         return "AdministrarCSCNFCe"
     if tag == "RecepcaoEPEC":
-        # The NFC-e EPEC of SP; at the national environment, the event
-        # service of layout 4.00.
-        return "EventoEPEC" if modelo == "NFCe" else "RecepcaoEvento"
+        # The NFC-e EPEC of SP; at the national environment the NF-e EPEC
+        # reception, under a key of its own: the events of layout 4.00 that
+        # go to AN (the manifestations among them) use NFeRecepcaoEvento4.
+        return "EventoEPEC" if modelo == "NFCe" else "RecepcaoEPEC"
     return tag
 
 
@@ -62,6 +63,10 @@ def ler_tabela(arquivo, modelo):
                     versao = "4.00"
                 chave = chave_servico(modelo, sigla, s.tag) + "_" + versao
                 itens.append((chave, url, s.get("method", ""), s.get("operation", "")))
+                # AN publishes its event reception as version 1.00 only; the
+                # requests of layout 4.00 look it up as 4.00 too.
+                if sigla == "AN" and s.tag == "RecepcaoEvento":
+                    itens.append(("RecepcaoEvento_4.00", url, s.get("method", ""), s.get("operation", "")))
             por_amb[amb] = itens
         tabela[AUTORIDADES.get(sigla, sigla)] = por_amb
     return tabela

@@ -1,0 +1,164 @@
+#pragma once
+// TDMSPED: the SPED Fiscal (EFD ICMS/IPI) file of the company for one month.
+// The caller sets the period, the options and the file name and calls
+// GerarArquivo, which checks the period, writes blocks 0, B, C, D, E, G, H, K
+// and 1 and block 9 through a TDeclaracaoSPED, saves the file and keeps a
+// timing log ("SpedFiscal.log" in the program's log folder).
+//
+// The register groups of the blocks are each a step method; a step whose
+// writer is not part of this program yet writes nothing, so its block holds
+// only its opening and closing lines.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/DBClient.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Component.h"
+
+namespace db {
+class TIBDatabase;
+}
+
+namespace quarv {
+
+class TFProgresso;
+class TParametros;
+namespace spedfiscal {
+class TDeclaracaoSPED;
+}
+
+// Product codes picked for a manual inventory; empty means all products.
+using TListaProdutos = std::vector<std::string>;
+
+// The layout version code of a period ("019", "020"), or empty when this
+// program has no layout for it.
+std::string VersaoLeiauteSPED(rtl::TDateTime DataInicial);
+
+// The file name the fiscal-files dialog gives: "SPEDFISCAL_" + the CNPJ's
+// letters and digits + "_" + yyyymm + ".txt".
+std::string NomeArquivoSPEDFiscal(const std::string& CNPJ, rtl::TDateTime DataInicial);
+
+class TDMSPED : public ui::TComponent {
+public:
+    // Reads through BancoDados, or the main connection when null.
+    explicit TDMSPED(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr);
+    ~TDMSPED() override;
+
+    // ---- Properties ----
+    void SetDataInicial(rtl::TDateTime v) { FDataInicial = v; }
+    void SetDataFinal(rtl::TDateTime v) { FDataFinal = v; }
+    void SetFinalidade(std::string v) { FFinalidade = std::move(v); }
+    void SetPerfil(char v) { FPerfil = v; }
+    void SetGerarInventario(bool v) { FGerarInventario = v; }
+    void SetTipoInventario(int v) { FTipoInventario = v; }
+    void SetMotivoInventario(std::string v) { FMotivoInventario = std::move(v); }
+    void SetSelecaoInventario(int v) { FSelecaoInventario = v; }
+    void SetItensInventario(TListaProdutos v) { FItensInventario = std::move(v); }
+    void SetGerarBlocoK(bool v) { FGerarBlocoK = v; }
+    void SetLeiauteBlocoK(int v) { FLeiauteBlocoK = v; }
+    void SetGerarRegistro1601(bool v) { FGerarRegistro1601 = v; }
+    void SetForcarGeracaoRegistros(bool v) { FForcarGeracaoRegistros = v; }
+    void SetContabilizarDebitos5929(bool v) { FContabilizarDebitos5929 = v; }
+    void SetNomeArquivo(std::string v) { FNomeArquivo = std::move(v); }
+
+    rtl::TDateTime DataInicial() const { return FDataInicial; }
+    rtl::TDateTime DataFinal() const { return FDataFinal; }
+    const std::string& Finalidade() const { return FFinalidade; }
+    char Perfil() const { return FPerfil; }
+    bool GerarInventario() const { return FGerarInventario; }
+    int TipoInventario() const { return FTipoInventario; }
+    const std::string& MotivoInventario() const { return FMotivoInventario; }
+    int SelecaoInventario() const { return FSelecaoInventario; }
+    const TListaProdutos& ItensInventario() const { return FItensInventario; }
+    bool GerarBlocoK() const { return FGerarBlocoK; }
+    int LeiauteBlocoK() const { return FLeiauteBlocoK; }
+    bool GerarRegistro1601() const { return FGerarRegistro1601; }
+    bool ForcarGeracaoRegistros() const { return FForcarGeracaoRegistros; }
+    bool ContabilizarDebitos5929() const { return FContabilizarDebitos5929; }
+    const std::string& NomeArquivo() const { return FNomeArquivo; }
+
+    // Settings read when the module is made.
+    bool InformarInfCplNFe() const { return FInformarInfCplNFe; }
+    bool InformarNFRef() const { return FInformarNFRef; }
+    int CampoValorCTe() const { return FCampoValorCTe; }
+
+    // Running totals of the ICMS of the documents (blocks C and D add, E110 reads).
+    rtl::Currency TotalDebitosICMS;
+    rtl::Currency TotalCreditosICMS;
+
+    // The memory tables of the inventory and the stock on record.
+    db::TClientDataSet RegistroH010_Periodo;
+    db::TClientDataSet RegistroH010_Balanco;
+    db::TClientDataSet RegistroK200;
+    db::TClientDataSet RegistroK280_Itens;
+
+    // The run's progress window while it runs (none otherwise).
+    TFProgresso* Progresso() const { return FProgresso; }
+
+    // ---- The run ----
+    // Returns when the file was saved or the user gave up saving it; any
+    // other failure raises and writes no file.
+    void GerarArquivo();
+
+    // ---- Steps ----
+    void Validar();
+    void AtualizarInventario();
+    void AtualizarEstoqueEscriturado();
+    void GerarRegistro0000(spedfiscal::TDeclaracaoSPED& Declaracao, rtl::TDateTime DataFinal,
+                           rtl::TDateTime DataInicial);
+    void GerarRegistros0005_0100(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistros0150_0175(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistros0190_0200(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistros0300_0305(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistros0400_0450_0460(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistros0500_0600(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosC100(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosC300(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosC400(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosC500(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosD100(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosD500(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosE100(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosE200(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosE300(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosE500(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosG100(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosH000(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistrosK000(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistro1010(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistros1100(spedfiscal::TDeclaracaoSPED& Declaracao);
+    void GerarRegistro1601(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // 1 when an export declaration has its endorsement in the period.
+    int HaDeclaracoesExportacao();
+
+private:
+    TParametros& Parametros() const;
+    db::TIBDatabase* FBanco;
+    std::unique_ptr<TParametros> FParametros;   // when a connection was given
+
+    rtl::TDateTime FDataInicial = 0;
+    rtl::TDateTime FDataFinal = 0;
+    std::string FFinalidade = "0";
+    char FPerfil = 'A';
+    bool FGerarInventario = false;
+    int FTipoInventario = 0;
+    std::string FMotivoInventario = "01";
+    int FSelecaoInventario = 1;
+    TListaProdutos FItensInventario;
+    bool FGerarBlocoK = false;
+    int FLeiauteBlocoK = 0;
+    bool FGerarRegistro1601 = false;
+    bool FForcarGeracaoRegistros = false;
+    bool FContabilizarDebitos5929 = false;
+    std::string FNomeArquivo;
+
+    bool FInformarInfCplNFe = false;
+    bool FInformarNFRef = true;
+    int FCampoValorCTe = 0;
+
+    TFProgresso* FProgresso = nullptr;
+};
+
+}  // namespace quarv

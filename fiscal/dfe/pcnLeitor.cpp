@@ -1,0 +1,398 @@
+#include "fiscal/dfe/pcnLeitor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "fiscal/dfe/REZoException.h"
+#include "platform/rtl/Utf8.h"
+
+namespace quarv {
+
+namespace {
+
+inline char Minuscula(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IgualSemCaixa(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Minuscula(a[i]) != Minuscula(b[i])) return false;
+    return true;
+}
+
+inline bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Aparar(std::string_view s) {
+    while (!s.empty() && Branco(s.front())) s.remove_prefix(1);
+    while (!s.empty() && Branco(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+int Numero(std::string_view s, size_t pos, size_t n, bool& ok) {
+    if (pos + n > s.size()) {
+        ok = false;
+        return 0;
+    }
+    int v = 0;
+    for (size_t i = pos; i < pos + n; ++i) {
+        if (s[i] < '0' || s[i] > '9') {
+            ok = false;
+            return 0;
+        }
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+[[noreturn]] void DataInvalida(std::string_view tag, std::string_view texto) {
+    throw EREZoException("Tag <" + std::string(tag) + "> com conteúdo inválido. " + std::string(texto));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Index
+
+void TLeitor::SetArquivo(std::string texto) {
+    FArquivo = std::move(texto);
+    Indexar();
+    FNiveis.assign(1, TFaixa{});
+    FAtual = TFaixa{};
+}
+
+void TLeitor::Indexar() {
+    FElementos.clear();
+    const std::string_view s = FArquivo;
+    std::vector<int> abertos;
+    auto fechar = [&](size_t ateAqui, size_t fim) {
+        const int i = abertos.back();
+        abertos.pop_back();
+        FElementos[i].ConteudoFim = static_cast<uint32_t>(ateAqui);
+        FElementos[i].Fim = static_cast<uint32_t>(fim);
+        FElementos[i].Ultimo = static_cast<int32_t>(FElementos.size()) - 1;
+    };
+    size_t p = 0;
+    while ((p = s.find('<', p)) != std::string_view::npos) {
+        if (s.compare(p, 4, "<!--") == 0) {
+            const size_t f = s.find("-->", p + 4);
+            p = f == std::string_view::npos ? s.size() : f + 3;
+            continue;
+        }
+        if (s.compare(p, 9, "<![CDATA[") == 0) {
+            const size_t f = s.find("]]>", p + 9);
+            p = f == std::string_view::npos ? s.size() : f + 3;
+            continue;
+        }
+        if (p + 1 < s.size() && (s[p + 1] == '?' || s[p + 1] == '!')) {
+            const size_t f = s.find('>', p);
+            p = f == std::string_view::npos ? s.size() : f + 1;
+            continue;
+        }
+        if (p + 1 < s.size() && s[p + 1] == '/') {
+            size_t f = s.find('>', p);
+            if (f == std::string_view::npos) f = s.size() - 1;
+            const std::string_view nome = Aparar(s.substr(p + 2, f - p - 2));
+            // Close up to the matching element (a stray end tag is ignored).
+            for (size_t k = abertos.size(); k-- > 0;) {
+                if (Nome(FElementos[abertos[k]]) == nome) {
+                    while (abertos.size() > k + 1) fechar(p, p);
+                    fechar(p, f + 1);
+                    break;
+                }
+            }
+            p = f + 1;
+            continue;
+        }
+        // A start tag: its name, then its end (quotes respected).
+        size_t q = p + 1;
+        while (q < s.size() && !Branco(s[q]) && s[q] != '>' && s[q] != '/') ++q;
+        if (q == p + 1) {
+            ++p;
+            continue;
+        }
+        TElemento e{static_cast<uint32_t>(p), static_cast<uint32_t>(q), 0, 0, 0, 0};
+        char aspa = 0;
+        size_t f = q;
+        for (; f < s.size(); ++f) {
+            const char c = s[f];
+            if (aspa) {
+                if (c == aspa) aspa = 0;
+            } else if (c == '"' || c == '\'') {
+                aspa = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (f >= s.size()) break;
+        const bool vazio = s[f - 1] == '/';
+        e.ConteudoIni = static_cast<uint32_t>(f + 1);
+        e.ConteudoFim = e.ConteudoIni;
+        e.Fim = e.ConteudoIni;
+        FElementos.push_back(e);
+        FElementos.back().Ultimo = static_cast<int32_t>(FElementos.size()) - 1;
+        if (!vazio) abertos.push_back(static_cast<int>(FElementos.size()) - 1);
+        p = f + 1;
+    }
+    while (!abertos.empty()) fechar(s.size(), s.size());
+}
+
+std::string_view TLeitor::Nome(const TElemento& e) const {
+    return std::string_view(FArquivo).substr(e.Inicio + 1, e.NomeFim - e.Inicio - 1);
+}
+
+std::string_view TLeitor::Conteudo(const TElemento& e) const {
+    return std::string_view(FArquivo).substr(e.ConteudoIni, e.ConteudoFim - e.ConteudoIni);
+}
+
+TLeitor::TFaixa TLeitor::Faixa(int nivel) const {
+    if (nivel <= 0 || nivel >= static_cast<int>(FNiveis.size())) return TFaixa{};
+    return FNiveis[static_cast<size_t>(nivel)];
+}
+
+int TLeitor::Procurar(const TFaixa& f, std::string_view tag, bool comCaixa, int ocorrencia) const {
+    if (f.Primeiro == -2) return -1;
+    const int ini = f.Primeiro < 0 ? 0 : f.Primeiro;
+    const int fim = f.Primeiro < 0 ? static_cast<int>(FElementos.size()) - 1 : f.Ultimo;
+    for (int i = ini; i <= fim; ++i) {
+        const std::string_view n = Nome(FElementos[static_cast<size_t>(i)]);
+        if (comCaixa ? n == tag : IgualSemCaixa(n, tag))
+            if (--ocorrencia <= 0) return i;
+    }
+    return -1;
+}
+
+bool TLeitor::rExtrai(int nivel, std::string_view tag, int ocorrencia) {
+    if (nivel < 1) nivel = 1;
+    if (FNiveis.size() <= static_cast<size_t>(nivel)) FNiveis.resize(static_cast<size_t>(nivel) + 1);
+    const TFaixa pai = nivel == 1 ? TFaixa{} : FNiveis[static_cast<size_t>(nivel) - 1];
+    const int i = Procurar(pai, tag, true, ocorrencia);
+    TFaixa g;
+    if (i < 0) {
+        g.Primeiro = -2;
+    } else {
+        g.Primeiro = i;
+        g.Ultimo = FElementos[static_cast<size_t>(i)].Ultimo;
+    }
+    FNiveis[static_cast<size_t>(nivel)] = g;
+    FAtual = g;
+    return i >= 0;
+}
+
+void TLeitor::UsarNivel(int nivel) { FAtual = Faixa(nivel); }
+
+std::string TLeitor::NomeRaiz() const {
+    return FElementos.empty() ? std::string() : std::string(Nome(FElementos.front()));
+}
+
+std::string_view TLeitor::Grupo() const {
+    if (FAtual.Primeiro == -2) return {};
+    if (FAtual.Primeiro < 0) return FArquivo;
+    const TElemento& e = FElementos[static_cast<size_t>(FAtual.Primeiro)];
+    return std::string_view(FArquivo).substr(e.Inicio, e.Fim - e.Inicio);
+}
+
+std::string_view TLeitor::rCampoTexto(std::string_view tag) const {
+    const int i = Procurar(FAtual, tag, false);
+    return i < 0 ? std::string_view{} : Aparar(Conteudo(FElementos[static_cast<size_t>(i)]));
+}
+
+bool TLeitor::Existe(std::string_view tag) const { return Procurar(FAtual, tag, true) >= 0; }
+
+std::string TLeitor::rCampo(TpcnTipoCampo tipo, std::string_view tag) const {
+    const std::string_view t = rCampoTexto(tag);
+    return tipo == tcEsp ? std::string(t) : DecodificarEntidades(t);
+}
+
+int64_t TLeitor::rCampoInt(std::string_view tag) const { return ParaInteiro(rCampoTexto(tag)); }
+
+double TLeitor::rCampoDec(std::string_view tag) const { return ParaDecimal(rCampoTexto(tag)); }
+
+rtl::TDateTime TLeitor::rCampoData(TpcnTipoCampo tipo, std::string_view tag) const {
+    return ParaData(tipo, rCampoTexto(tag), tag);
+}
+
+std::string TLeitor::rCampoCNPJCPF() const {
+    std::string r = rCampo(tcStr, "CNPJ");
+    if (r.empty()) r = rCampo(tcStr, "CPF");
+    return r;
+}
+
+std::string TLeitor::AtributoDe(const TElemento& e, std::string_view nome) const {
+    std::string_view s = std::string_view(FArquivo).substr(e.NomeFim, e.ConteudoIni - e.NomeFim);
+    size_t p = 0;
+    while (p < s.size()) {
+        while (p < s.size() && (Branco(s[p]) || s[p] == '/' || s[p] == '>')) ++p;
+        const size_t n0 = p;
+        while (p < s.size() && s[p] != '=' && !Branco(s[p]) && s[p] != '>') ++p;
+        const std::string_view n = s.substr(n0, p - n0);
+        while (p < s.size() && Branco(s[p])) ++p;
+        if (p >= s.size() || s[p] != '=') {
+            if (n.empty()) break;
+            continue;
+        }
+        ++p;
+        while (p < s.size() && Branco(s[p])) ++p;
+        if (p >= s.size()) break;
+        const char aspa = s[p];
+        if (aspa != '"' && aspa != '\'') break;
+        const size_t v0 = ++p;
+        const size_t v1 = s.find(aspa, v0);
+        if (v1 == std::string_view::npos) break;
+        // A prefixed name matches by its local part.
+        std::string_view local = n;
+        if (const size_t c = local.find(':'); c != std::string_view::npos) local = local.substr(c + 1);
+        if (n == nome || local == nome) return DecodificarEntidades(s.substr(v0, v1 - v0));
+        p = v1 + 1;
+    }
+    return {};
+}
+
+std::string TLeitor::rAtributo(std::string_view atributo, std::string_view grupo) const {
+    std::string_view a = Aparar(atributo);
+    if (!a.empty() && a.back() == '=') a.remove_suffix(1);
+    // "Reference URI": an element and its attribute.
+    if (const size_t b = a.find(' '); b != std::string_view::npos) {
+        grupo = a.substr(0, b);
+        a = Aparar(a.substr(b + 1));
+    }
+    int ini;
+    if (!grupo.empty()) {
+        ini = Procurar(FAtual, grupo, true);
+        if (ini < 0) ini = FAtual.Primeiro < 0 ? 0 : FAtual.Primeiro;
+    } else {
+        ini = FAtual.Primeiro < 0 ? 0 : FAtual.Primeiro;
+    }
+    if (FAtual.Primeiro == -2) return {};
+    const int fim = FAtual.Primeiro < 0 ? static_cast<int>(FElementos.size()) - 1 : FAtual.Ultimo;
+    for (int i = ini; i <= fim; ++i) {
+        std::string v = AtributoDe(FElementos[static_cast<size_t>(i)], a);
+        if (!v.empty()) return v;
+    }
+    return {};
+}
+
+int TLeitor::ContarElementos(std::string_view tag) const {
+    int n = 0;
+    while (Procurar(FAtual, tag, true, n + 1) >= 0) ++n;
+    return n;
+}
+
+std::string_view TLeitor::ConteudoOcorrencia(std::string_view tag, int k) const {
+    const int i = Procurar(FAtual, tag, false, k);
+    return i < 0 ? std::string_view{} : Aparar(Conteudo(FElementos[static_cast<size_t>(i)]));
+}
+
+// ---------------------------------------------------------------------------
+// Conversions
+
+std::string TLeitor::DecodificarEntidades(std::string_view t) {
+    if (t.find('&') == std::string_view::npos) return std::string(t);
+    std::string r;
+    r.reserve(t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '&') {
+            r += t[i];
+            continue;
+        }
+        const size_t f = t.find(';', i);
+        if (f == std::string_view::npos || f - i > 12) {
+            r += t[i];
+            continue;
+        }
+        const std::string_view ent = t.substr(i + 1, f - i - 1);
+        bool ok = true;
+        if (ent == "amp") r += '&';
+        else if (ent == "lt") r += '<';
+        else if (ent == "gt") r += '>';
+        else if (ent == "quot") r += '"';
+        else if (ent == "apos") r += '\'';
+        else if (ent.size() > 1 && ent[0] == '#') {
+            uint32_t cp = 0;
+            const bool hex = ent[1] == 'x' || ent[1] == 'X';
+            const std::string_view dig = ent.substr(hex ? 2 : 1);
+            const auto res = std::from_chars(dig.data(), dig.data() + dig.size(), cp, hex ? 16 : 10);
+            ok = !dig.empty() && res.ec == std::errc() && res.ptr == dig.data() + dig.size() && cp > 0 &&
+                 cp <= 0x10FFFF;
+            if (ok) rtl::utf8::Append(r, static_cast<char32_t>(cp));
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            r += t[i];   // left as written
+            continue;
+        }
+        i = f;
+    }
+    return r;
+}
+
+int64_t TLeitor::ParaInteiro(std::string_view t) {
+    int64_t v = 0;
+    bool algum = false;
+    for (char c : t)
+        if (c >= '0' && c <= '9') {
+            v = v * 10 + (c - '0');
+            algum = true;
+        }
+    return algum ? v : 0;
+}
+
+double TLeitor::ParaDecimal(std::string_view texto, double padrao) {
+    std::string t(Aparar(texto));
+    if (t.empty()) return padrao;
+    for (char& c : t)
+        if (c == ',') c = '.';
+    // With more than one mark, the first ones go (1.234.56 -> 1234.56).
+    for (size_t n = std::count(t.begin(), t.end(), '.'); n > 1; --n) t.erase(t.find('.'), 1);
+    double v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return padrao;
+    return v;
+}
+
+rtl::TDateTime TLeitor::ParaData(TpcnTipoCampo tipo, std::string_view texto, std::string_view tag) {
+    const std::string_view t = Aparar(texto);
+    if (t.empty()) return 0;
+    bool ok = true;
+    rtl::TDateTime d = 0, h = 0;
+    switch (tipo) {
+        case tcDat: {
+            const int a = Numero(t, 0, 4, ok), m = Numero(t, 5, 2, ok), dia = Numero(t, 8, 2, ok);
+            if (!ok || !rtl::TryEncodeDate(a, m, dia, d)) DataInvalida(tag, t);
+            return d;
+        }
+        case tcHor: {
+            const int hh = Numero(t, 0, 2, ok), nn = Numero(t, 3, 2, ok), ss = Numero(t, 6, 2, ok);
+            if (!ok || !rtl::TryEncodeTime(hh, nn, ss, 0, h)) DataInvalida(tag, t);
+            return h;
+        }
+        default: {
+            int a, m, dia, hh, nn, ss;
+            size_t ph, pn, ps;
+            if (t.find('/') != std::string_view::npos) {
+                dia = Numero(t, 0, 2, ok);
+                m = Numero(t, 3, 2, ok);
+                a = Numero(t, 6, 4, ok);
+                const bool separado = t.size() > 10 && (t[10] == 'T' || t[10] == ' ');
+                ph = separado ? 11 : 10;
+            } else {
+                a = Numero(t, 0, 4, ok);
+                m = Numero(t, 5, 2, ok);
+                dia = Numero(t, 8, 2, ok);
+                ph = 11;
+            }
+            pn = ph + 3;
+            ps = ph + 6;
+            hh = t.size() > ph ? Numero(t, ph, 2, ok) : 0;
+            nn = t.size() > pn ? Numero(t, pn, 2, ok) : 0;
+            bool okSeg = true;
+            ss = Numero(t, ps, 2, okSeg);
+            if (!okSeg) ss = 0;   // unreadable seconds count as 0
+            if (!ok || !rtl::TryEncodeDate(a, m, dia, d) || !rtl::TryEncodeTime(hh, nn, ss, 0, h))
+                DataInvalida(tag, t);
+            return d + h;
+        }
+    }
+}
+
+}  // namespace quarv

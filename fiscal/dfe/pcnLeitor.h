@@ -1,0 +1,95 @@
+#pragma once
+// TLeitor: the grouped-tag reader of the fiscal XML readers. The text is
+// indexed once (its elements in document order, nothing validated); groups
+// are then extracted by level and fields read from the group last
+// extracted:
+//  - rExtrai(nivel, tag, n) finds the n-th element `tag` (name matched with
+//    case) inside the group of the level above (level 0 is the whole text)
+//    and makes it the group of `nivel`; a group not found is empty and every
+//    field read from it is empty;
+//  - rCampo(tipo, tag) takes the content of the first element `tag` of the
+//    group (name matched without regard to case), trimmed, converted by the
+//    type (tcStr decodes the XML character references, tcEsp keeps the text
+//    as written, tcInt keeps only the digits, tcDe* read points and commas as
+//    decimal marks, tcDat/tcDatHor/tcHor read by position, keeping the
+//    clock time written and dropping any UTC offset);
+//  - rAtributo("Id=", "infNFe") reads an attribute of the first element of
+//    that name in the group ("Reference URI=" names element and attribute).
+// An invalid date or time raises EREZoException with the conversion error.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fiscal/dfe/pcnConversao.h"
+#include "platform/rtl/DateTime.h"
+
+namespace quarv {
+
+class TLeitor {
+public:
+    // The whole text (indexed at once).
+    void SetArquivo(std::string texto);
+    const std::string& Arquivo() const { return FArquivo; }
+    // The name of the document element ("" for a text without elements).
+    std::string NomeRaiz() const;
+    // The text of the group last extracted ("" when it was not found).
+    std::string_view Grupo() const;
+
+    // Finds the group; false (and an empty group) when it is absent.
+    bool rExtrai(int nivel, std::string_view tag, int ocorrencia = 1);
+    // Makes the group of that level the current one again (0: the whole text).
+    void UsarNivel(int nivel);
+
+    // The raw content of the field (trimmed, not decoded); "" when absent.
+    std::string_view rCampoTexto(std::string_view tag) const;
+    bool Existe(std::string_view tag) const;
+    std::string rCampo(TpcnTipoCampo tipo, std::string_view tag) const;   // tcStr, tcEsp
+    int64_t rCampoInt(std::string_view tag) const;
+    double rCampoDec(std::string_view tag) const;
+    rtl::TDateTime rCampoData(TpcnTipoCampo tipo, std::string_view tag) const;   // tcDat, tcDatHor, tcHor
+    // CNPJ, or CPF when that is blank.
+    std::string rCampoCNPJCPF() const;
+    std::string rAtributo(std::string_view atributo, std::string_view grupo = {}) const;
+
+    // Occurrences of the element `tag` (matched with case) in the current
+    // group, and the k-th (1-based) one's decoded content.
+    int ContarElementos(std::string_view tag) const;
+    std::string_view ConteudoOcorrencia(std::string_view tag, int k) const;
+
+    // The conversions on their own.
+    static int64_t ParaInteiro(std::string_view texto);
+    static double ParaDecimal(std::string_view texto, double padrao = 0);
+    static rtl::TDateTime ParaData(TpcnTipoCampo tipo, std::string_view texto, std::string_view tag = {});
+    static std::string DecodificarEntidades(std::string_view texto);
+
+private:
+    struct TElemento {
+        uint32_t Inicio;        // '<' of the start tag
+        uint32_t NomeFim;       // end of the name
+        uint32_t ConteudoIni;   // after the start tag's '>'
+        uint32_t ConteudoFim;   // '<' of the end tag (== ConteudoIni when empty)
+        uint32_t Fim;           // after the end tag
+        int32_t Ultimo;         // index of the last descendant (itself when none)
+    };
+    // An element range [Primeiro, Ultimo]; Primeiro -1 for the whole text,
+    // -2 for a group not found.
+    struct TFaixa {
+        int Primeiro = -1;
+        int Ultimo = -1;
+    };
+
+    void Indexar();
+    std::string_view Nome(const TElemento& e) const;
+    int Procurar(const TFaixa& f, std::string_view tag, bool comCaixa, int ocorrencia = 1) const;
+    TFaixa Faixa(int nivel) const;
+    std::string_view Conteudo(const TElemento& e) const;
+    std::string AtributoDe(const TElemento& e, std::string_view nome) const;
+
+    std::string FArquivo;
+    std::vector<TElemento> FElementos;
+    std::vector<TFaixa> FNiveis;   // index: level
+    TFaixa FAtual;
+};
+
+}  // namespace quarv

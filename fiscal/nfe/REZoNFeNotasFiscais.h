@@ -1,0 +1,106 @@
+#pragma once
+// TNotasFiscais: the document list of the NF-e component. Each NotaFiscal
+// holds one document's model with its writer and reader, its XML texts
+// (XMLOriginal, always UTF-8 with its declaration; XMLAssinado, equal to it
+// while it holds a signature and empty otherwise), the writer's alerts, the
+// validation messages and the file it was loaded from or saved to.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fiscal/nfe/pcnNFe.h"
+#include "platform/rtl/StringList.h"
+
+namespace quarv {
+
+class TREZoNFe;
+class TNFeW;
+class TNFeR;
+class TConfiguracoesNFe;
+
+class NotaFiscal {
+public:
+    explicit NotaFiscal(TREZoNFe& componente);
+    ~NotaFiscal();
+    NotaFiscal(const NotaFiscal&) = delete;
+    NotaFiscal& operator=(const NotaFiscal&) = delete;
+
+    TNFe& NFe() { return *FNFe; }
+    const TNFe& NFe() const { return *FNFe; }
+
+    const std::string& XMLOriginal() const { return FXMLOriginal; }
+    // Sets the text (given a UTF-8 declaration); XMLAssinado follows it.
+    void SetXMLOriginal(std::string_view xml);
+    // Signs first when the document is not signed yet.
+    const std::string& XMLAssinado();
+    const std::string& XML() const { return FXMLOriginal; }
+    const std::string& NomeArq() const { return FNomeArq; }
+    void SetNomeArq(std::string v) { FNomeArq = std::move(v); }
+    const std::string& Alertas() const { return FAlertas; }
+    const std::string& ErroValidacao() const { return FErroValidacao; }
+    const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
+
+    std::string NumID() const;
+    int cStat() const { return FNFe->procNFe.cStat; }
+    const std::string& Msg() const { return FNFe->procNFe.xMotivo; }
+    bool Confirmada() const;
+    bool Processada() const;
+
+    std::string GerarXML();
+    void Assinar();
+    // Schema validation of the signed (or generated) XML; raises
+    // EREZoNFeException with the message.
+    void Validar();
+    bool VerificarAssinatura();
+    bool LerXML(std::string_view xml);
+    bool GravarXML(std::string_view nomeArquivo = {}, std::string_view pasta = {});
+    std::string CalcularNomeArquivoCompleto(std::string_view nomeArquivo = {}, std::string_view pasta = {}) const;
+    void EnviarEmail(std::string_view sPara, std::string_view sAssunto, const rtl::TStringList& sMensagem,
+                     const rtl::TStringList* sCC = nullptr, const rtl::TStringList* anexos = nullptr,
+                     const rtl::TStringList* sReplyTo = nullptr);
+
+private:
+    std::string NomeArquivoPadrao() const;
+    std::string PastaArquivoPadrao() const;
+    std::string ExtrairNFe(const std::string& xml, std::string& detalhe) const;
+
+    TREZoNFe& FComponente;
+    std::unique_ptr<TNFe> FNFe;
+    std::unique_ptr<TNFeW> FNFeW;
+    std::unique_ptr<TNFeR> FNFeR;
+    std::string FXMLAssinado;
+    std::string FXMLOriginal;
+    std::string FAlertas;
+    std::string FErroValidacao;
+    std::string FErroValidacaoCompleto;
+    std::string FNomeArq;
+};
+
+class TNotasFiscais {
+public:
+    explicit TNotasFiscais(TREZoNFe& componente) : FComponente(componente) {}
+
+    NotaFiscal& Add();
+    NotaFiscal& Items(int i) { return *FItens.at(static_cast<size_t>(i)); }
+    NotaFiscal& operator[](int i) { return Items(i); }
+    int Count() const { return static_cast<int>(FItens.size()); }
+    void Clear() { FItens.clear(); }
+
+    void GerarNFe();
+    // Signs every document (only the unsigned ones unless asked).
+    void Assinar(bool sobreporSeJaAssinado = false);
+    // The first document that fails raises.
+    void Validar();
+    bool VerificarAssinatura(std::string& erros);
+    // One or more documents (nfeProc, procNFe or NFe, one after the other);
+    // true when the list holds documents afterwards.
+    bool LoadFromString(std::string_view xml, bool gerarNFe = false);
+    bool LoadFromFile(const std::string& caminhoArquivo, bool gerarNFe = false);
+
+private:
+    TREZoNFe& FComponente;
+    std::vector<std::unique_ptr<NotaFiscal>> FItens;
+};
+
+}  // namespace quarv

@@ -1,0 +1,748 @@
+#pragma once
+// TNFSe: one RPS (before issue) or NFS-e (after it) in memory. One model
+// serves every municipal layout and the national standard, so it holds the
+// union of their fields; a field a layout does not carry keeps its default.
+// Every owned group is a member (never absent); every collection owns its
+// items. The model checks nothing: lengths and formats are the writers'.
+//
+// Names. Other parts of the system use other names for some members:
+//   here                                  elsewhere
+//   TValores::vReceb                      ValorRecebido
+//   TValores::pDR                         AliquotaDeducoes
+//   TValores::SomaRetencoesFederais       RetencoesFederais
+//   TValores::TotalNota                   ValorTotalNotaFiscal
+//   TDadosServico::cIntContrib            CodigoInterContr
+//   TDadosServico::MunicipioPrestacaoServico  MunicipioPrestacao
+//   TDadosServico::NomeMunicipioIncidencia    xMunicipioIncidencia
+//   TDadosServico::CodigoNBS              CodigoNbs
+#include <cstdint>
+#include <string>
+
+#include "fiscal/dfe/REZoObjectList.h"
+#include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "platform/rtl/DateTime.h"
+
+namespace quarv::nfse {
+
+struct TInfID {
+    std::string ID;
+};
+
+struct TIdentificacaoRps {
+    std::string Numero;
+    std::string Serie;
+    TTipoRps Tipo = trRPS;
+};
+
+struct TIdentificacaoNfse {
+    std::string Numero;
+    std::string Cnpj;
+    std::string InscricaoMunicipal;
+    std::string CodigoMunicipio;
+};
+
+struct TIdentificacao {
+    std::string CpfCnpj;
+    std::string InscricaoMunicipal;
+    std::string InscricaoEstadual;
+    std::string DocEstrangeiro;
+    TTipoPessoaNFSe Tipo = tpPFNaoIdentificada;
+    std::string Nif;
+    std::string CAEPF;
+    TcNaoNIF cNaoNIF = cnn0;
+
+    const std::string& GetCpfCnpj() const { return CpfCnpj; }
+    void SetCpfCnpj(std::string v) { CpfCnpj = std::move(v); }
+};
+
+struct TEndereco {
+    TSimNaoOpc EnderecoInformado = snoSim;
+    std::string TipoLogradouro;
+    std::string Endereco;
+    std::string Numero;
+    std::string Complemento;
+    std::string TipoBairro;
+    std::string Bairro;
+    std::string CodigoMunicipio;
+    std::string UF;
+    std::string CEP;
+    std::string xMunicipio;
+    int CodigoPais = 0;
+    std::string xPais;
+    std::string PontoReferencia;
+};
+
+struct TContato {
+    std::string Telefone;
+    std::string Email;
+    std::string DDD;
+    std::string TipoTelefone;
+    std::string xSite;
+};
+
+struct TDadosPrestador {
+    TIdentificacao IdentificacaoPrestador;
+    std::string RazaoSocial;
+    std::string NomeFantasia;
+    TEndereco Endereco;
+    TContato Contato;
+    std::string crc;
+    std::string crc_estado;
+    std::string Anexo;
+};
+
+struct TDadosTomador {
+    TIdentificacao IdentificacaoTomador;
+    std::string RazaoSocial;
+    std::string NomeFantasia;
+    TEndereco Endereco;
+    TContato Contato;
+    TnfseSimNao AtualizaTomador = snSim;
+    TnfseSimNao TomadorExterior = snNao;
+};
+
+struct TDadosIntermediario {
+    TIdentificacao Identificacao;
+    std::string RazaoSocial;
+    TnfseSimNao IssRetido = snSim;
+    TEndereco Endereco;
+    TContato Contato;
+    int CodigoMunicipio = 0;
+};
+
+struct TIdentificacaoOrgaoGerador {
+    std::string CodigoMunicipio;
+    std::string Uf;
+};
+
+struct TDadosConstrucaoCivil {
+    std::string CodigoObra;
+    std::string Art;
+    TEndereco Endereco;
+    std::string NumeroCei;
+    std::string NumeroProj;
+    std::string NumeroMatricula;
+    std::string NumeroEncapsulamento;
+    std::string inscImobFisc;
+};
+
+struct TParcelasCollectionItem {
+    TCondicaoPag Condicao = cpAVista;
+    std::string Parcela;
+    rtl::TDateTime DataVencimento = 0;
+    double Valor = 0;
+};
+using TParcelasCollection = TREZoObjectList<TParcelasCollectionItem>;
+
+struct TCondicaoPagamento {
+    TCondicaoPag Condicao = cpAVista;
+    int QtdParcela = 0;
+    TParcelasCollection Parcelas;
+    rtl::TDateTime DataVencimento = 0;
+    std::string InstrucaoPagamento;
+    int CodigoVencimento = 0;
+};
+
+struct TemailCollectionItem {
+    std::string emailCC;
+};
+using TemailCollection = TREZoObjectList<TemailCollectionItem>;
+
+struct TDadosTransportadora {
+    std::string xNomeTrans;
+    std::string xCpfCnpjTrans;
+    std::string xInscEstTrans;
+    std::string xPlacaTrans;
+    std::string xEndTrans;
+    int cMunTrans = 0;
+    std::string xMunTrans;
+    std::string xUfTrans;
+    int cPaisTrans = 0;
+    std::string xPaisTrans;
+    TTipoFrete vTipoFreteTrans = tf0;
+};
+
+struct TDespesaCollectionItem {
+    std::string nItemDesp;
+    std::string xDesp;
+    rtl::TDateTime dDesp = 0;
+    double vDesp = 0;
+};
+using TDespesaCollection = TREZoObjectList<TDespesaCollectionItem>;
+
+struct TQuartoCollectionItem {
+    int CodigoInternoQuarto = 0;
+    int QtdHospedes = 0;
+    rtl::TDateTime CheckIn = 0;
+    int QtdDiaria = 0;
+    double ValorDiaria = 0;
+};
+using TQuartoCollection = TREZoObjectList<TQuartoCollectionItem>;
+
+struct TGenericosCollectionItem {
+    std::string Titulo;
+    std::string Descricao;
+};
+using TGenericosCollection = TREZoObjectList<TGenericosCollectionItem>;
+
+struct TPedidoCancelamento {
+    TInfID InfID;
+    TIdentificacaoNfse IdentificacaoNfse;
+    std::string CodigoCancelamento;
+};
+
+struct TConfirmacaoCancelamento {
+    std::string IdConfirmacao;   // the "Id" attribute of the confirmation
+    TInfID InfID;
+    TPedidoCancelamento Pedido;
+    bool Sucesso = false;
+    rtl::TDateTime DataHora = 0;
+};
+
+struct TValoresNfse {
+    double BaseCalculo = 0;
+    double Aliquota = 0;
+    double ValorIss = 0;
+    double ValorLiquidoNfse = 0;
+    double vCalcDR = 0;
+    std::string tpBM;
+    double vCalcBM = 0;
+    double vTotalRet = 0;
+};
+
+// ---- National-standard groups ---------------------------------------------
+
+struct TNFSeMun {
+    std::string cMunNFSeMun;
+    std::string nNFSeMun;
+    std::string cVerifNFSeMun;
+};
+
+struct TNFNFS {
+    std::string nNFS;
+    std::string modNFS;
+    std::string serieNFS;
+};
+
+struct TInfoPessoa {
+    TIdentificacao Identificacao;
+    std::string Nome;
+    TEndereco Endereco;
+    TContato Contato;
+};
+
+struct TDocDeducaoCollectionItem {
+    std::string chNFSe;
+    std::string chNFe;
+    TNFSeMun NFSeMun;
+    TNFNFS NFNFS;
+    std::string nDocFisc;
+    std::string nDoc;
+    TtpDedRed tpDedRed = tdr1;
+    std::string xDescOutDed;
+    rtl::TDateTime dtEmiDoc = 0;
+    double vDedutivelRedutivel = 0;
+    double vDeducaoReducao = 0;
+    TInfoPessoa fornec;
+};
+using TDocDeducaoCollection = TREZoObjectList<TDocDeducaoCollectionItem>;
+
+struct TtribMun {
+    TtribISSQN tribISSQN = tis1;
+    int cPaisResult = 0;
+    TtpBM tpBM = tbm1;
+    std::string nBM;
+    double vRedBCBM = 0;
+    double pRedBCBM = 0;
+    TtpSusp tpSusp = tsuNenhum;
+    std::string nProcesso;
+    TtpImunidade tpImunidade = timNenhum;
+    double pAliq = 0;
+    TtpRetISSQN tpRetISSQN = tri1;
+};
+
+struct TtribFed {
+    TCSTPisCofins CST = cst00;
+    double vBCPisCofins = 0;
+    double pAliqPis = 0;
+    double pAliqCofins = 0;
+    double vPis = 0;
+    double vCofins = 0;
+    TtpRetPisCofins tpRetPisCofins = trp1;
+    double vRetCP = 0;
+    double vRetIRRF = 0;
+    double vRetCSLL = 0;
+};
+
+struct TtotTrib {
+    double vTotTribFed = 0;
+    double vTotTribEst = 0;
+    double vTotTribMun = 0;
+    double pTotTribFed = 0;
+    double pTotTribEst = 0;
+    double pTotTribMun = 0;
+    TindTotTrib indTotTrib = itt0;
+    double pTotTribSN = 0;
+};
+
+struct TComExterior {
+    TmdPrestacao mdPrestacao = mp0;
+    TvincPrest vincPrest = vp0;
+    int tpMoeda = 0;
+    double vServMoeda = 0;
+    TmecAFComexP mecAFComexP = mcp00;
+    TmecAFComexT mecAFComexT = mct00;
+    TmovTempBens movTempBens = mtb0;
+    std::string nDI;
+    std::string nRE;
+    int mdic = 0;
+};
+
+struct TLocacao {
+    Tcateg categ = cls1;
+    Tobjeto objeto = ols1;
+    std::string extensao;
+    std::string nPostes;
+};
+
+struct TEvento {
+    std::string xNome;
+    rtl::TDateTime dtIni = 0;
+    rtl::TDateTime dtFim = 0;
+    std::string idAtvEvt;
+    TEndereco Endereco;
+};
+
+struct TExplRod {
+    TcategVeic categVeic = cv00;
+    int nEixos = 0;
+    Trodagem rodagem = rod1;
+    std::string sentido;
+    std::string placa;
+    std::string codAcessoPed;
+    std::string codContrato;
+};
+
+struct TinfoCompl {
+    std::string idDocTec;
+    std::string docRef;
+    std::string xInfComp;
+};
+
+struct TSubstituicao {
+    std::string chSubstda;
+    TcMotivo cMotivo = ms01;
+    std::string xMotivo;
+};
+
+struct TDadosPessoa {
+    TIdentificacao Identificacao;
+    std::string RazaoSocial;
+    std::string NomeFantasia;
+    TEndereco Endereco;
+    TContato Contato;
+};
+
+// The IBS/CBS tree of the tax reform: created with every note; no writer or
+// reader of the system fills it yet, so the nodes carry the published
+// groups' main values only.
+struct TgIBSCBSValores {
+    double pAliq = 0;
+    double vTrib = 0;
+};
+struct TgIBSCBS {
+    TgIBSCBSValores gIBSUF, gIBSMun, gCBS;
+};
+struct Tseletivo {
+    double pAliq = 0;
+    double vTrib = 0;
+};
+struct TgImpSel {
+    double vBC = 0;
+};
+struct Ttrib {
+    Tseletivo seletivo;
+    TgImpSel gImpSel;
+    TgIBSCBS gIBSCBS;
+};
+struct Tvalorestrib {
+    Ttrib trib;
+};
+struct TendNac {
+    std::string cMun;
+    std::string CEP;
+};
+struct TendExt {
+    std::string cPais;
+    std::string cEndPost;
+    std::string xCidade;
+    std::string xEstProvReg;
+};
+struct Tender {
+    TendNac endNac;
+    TendExt endExt;
+    std::string xLgr, nro, xCpl, xBairro;
+};
+struct TDadosdaPessoa {
+    std::string CNPJCPF;
+    std::string xNome;
+    Tender ender;
+};
+struct Tserv {
+    std::string cClassTrib;
+};
+struct TIBSCBSSEL {
+    TDadosdaPessoa destinatario, adquirente;
+    Tserv serv;
+    Tvalorestrib valores;
+};
+struct TvaloresIBSCBS {
+    double vBC = 0;
+};
+struct TIBSCBS {
+    TvaloresIBSCBS valores;
+};
+struct TgSel {
+    double vTotSel = 0;
+};
+struct TgIBS {
+    double vIBSTot = 0;
+};
+struct TgCBS {
+    double vCBS = 0;
+};
+struct TtotCIBSSel {
+    TgSel gSel;
+    TgIBS gIBS;
+    TgCBS gCBS;
+};
+struct TIBSCBSSELNfse {
+    TIBSCBS IBSCBS;
+    TtotCIBSSel totCIBSSel;
+};
+
+struct TinfNFSe {
+    std::string ID;
+    std::string xLocEmi;
+    std::string xLocPrestacao;
+    std::string nNFSe;
+    int cLocIncid = 0;
+    std::string xLocIncid;
+    std::string xTribNac;
+    std::string xTribMun;
+    std::string xNBS;
+    std::string verAplic;
+    TambGer ambGer = ag1;
+    TtpEmis tpEmis = ten1;
+    TprocEmi procEmi = pem1;
+    int cStat = 0;
+    rtl::TDateTime dhProc = 0;
+    std::string nDFSe;
+    TDadosPessoa emit;
+    TValoresNfse valores;
+    TIBSCBSSELNfse IBSCBS;
+};
+
+// ---- Service, values and items ----------------------------------------------
+
+struct TDadosDeducao {
+    TTipoDeducao TipoDeducao = tdNenhum;
+    std::string CpfCnpj;
+    std::string NumeroNotaFiscalReferencia;
+    double ValorTotalNotaFiscal = 0;
+    double PercentualADeduzir = 0;
+    double ValorADeduzir = 0;
+};
+
+struct TDadosProfissionalParceiro {
+    TIdentificacao IdentificacaoParceiro;
+    std::string RazaoSocial;
+    double PercentualProfissionalParceiro = 0;
+};
+
+struct TItemServicoCollectionItem {
+    std::string CodServ;
+    std::string CodLCServ;
+    std::string ItemListaServico;
+    std::string xItemListaServico;
+    std::string Descricao;
+    std::string Unidade = "UN";
+    std::string TipoUnidade;
+    double Quantidade = 0;
+    double ValorUnitario = 0;
+    double ValorTotal = 0;
+    double BaseCalculo = 0;
+    double ValorDeducoes = 0;
+    double DescontoCondicionado = 0;
+    double DescontoIncondicionado = 0;
+    double ValorReducao = 0;
+    double Aliquota = 0;
+    double ValorISS = 0;
+    double ValorISSRetido = 0;
+    double AliquotaISSST = 0;
+    double ValorISSST = 0;
+    double ValorBCCSLL = 0;
+    double AliquotaCSLL = 0;
+    double ValorCSLL = 0;
+    double ValorBCPIS = 0;
+    double AliquotaPIS = 0;
+    double ValorPIS = 0;
+    double ValorBCCOFINS = 0;
+    double AliquotaCOFINS = 0;
+    double ValorCOFINS = 0;
+    double ValorBCINSS = 0;
+    double AliquotaINSS = 0;
+    double ValorINSS = 0;
+    double ValorBCRetIRRF = 0;
+    double AliquotaRetIRRF = 0;
+    double ValorIRRF = 0;
+    TnfseSimNao Tributavel = snSim;
+    std::string CodigoCnae;
+    TDadosDeducao DadosDeducao;
+    TnfseSimNao TributaMunicipioPrestador = snSim;
+    std::string CodMunPrestacao;
+    int SituacaoTributaria = 0;
+    std::string CodCNO;
+    double ValorTributavel = 0;
+    TDadosProfissionalParceiro DadosProfissionalParceiro;
+    std::string idCNAE;
+    double totalAproxTribServ = 0;
+};
+using TItemServicoCollection = TREZoObjectList<TItemServicoCollectionItem>;
+
+struct TDeducaoCollectionItem {
+    TDeducaoPor DeducaoPor = dpNenhum;
+    TTipoDeducao TipoDeducao = tdNenhum;
+    std::string CpfCnpjReferencia;
+    std::string NumeroNFReferencia;
+    double ValorTotalReferencia = 0;
+    double PercentualDeduzir = 0;
+    double ValorDeduzir = 0;
+};
+using TDeducaoCollection = TREZoObjectList<TDeducaoCollectionItem>;
+
+struct TImpostoCollectionItem {
+    std::string Codigo;
+    std::string Descricao;
+    double Aliquota = 0;
+    double Valor = 0;
+};
+using TImpostoCollection = TREZoObjectList<TImpostoCollectionItem>;
+
+struct TValores {
+    double ValorServicos = 0;
+    double ValorDeducoes = 0;
+    double ValorPis = 0;
+    double ValorCofins = 0;
+    double ValorInss = 0;
+    double ValorIr = 0;
+    double ValorCsll = 0;
+    double ValorCpp = 0;
+    TIssRetido IssRetido = stNormal;
+    double ValorIss = 0;
+    double OutrasRetencoes = 0;
+    double BaseCalculo = 0;
+    double Aliquota = 0;
+    double AliquotaSN = 0;
+    double AliquotaPis = 0;
+    double AliquotaCofins = 0;
+    double AliquotaInss = 0;
+    double AliquotaIr = 0;
+    double AliquotaCsll = 0;
+    double AliquotaCpp = 0;
+    double OutrosDescontos = 0;
+    double ValorLiquidoNfse = 0;
+    double ValorIssRetido = 0;
+    double DescontoCondicionado = 0;
+    double DescontoIncondicionado = 0;
+    std::string JustificativaDeducao;
+    double ValorOutrasRetencoes = 0;
+    std::string DescricaoOutrasRetencoes;
+    double ValorRepasse = 0;
+    double ValorTotalRecebido = 0;
+    double ValorTotalTributos = 0;
+    double IrrfIndenizacao = 0;
+    TnfseSimNao RetidoPis = snSim;
+    TnfseSimNao RetidoCofins = snSim;
+    TnfseSimNao RetidoInss = snSim;
+    TnfseSimNao RetidoIr = snSim;
+    TnfseSimNao RetidoCsll = snSim;
+    TnfseSimNao RetidoCpp = snSim;
+    double QuantDiarias = 0;
+    double ValorTaxaTurismo = 0;
+    double vReceb = 0;
+    double pDR = 0;
+    TDocDeducaoCollection DocDeducao;
+    TtribMun tribMun;
+    TtribFed tribFed;
+    TtotTrib totTrib;
+    double totalAproxTrib = 0;
+    // Filled by the readers: the sum of the six federal withholdings and the
+    // service value less both discounts.
+    double SomaRetencoesFederais = 0;
+    double TotalNota = 0;
+};
+
+struct TDadosServico {
+    TValores Valores;
+    std::string ItemListaServico;
+    std::string CodigoCnae;
+    std::string CodigoTributacaoMunicipio;
+    std::string xItemListaServico;
+    std::string Discriminacao;
+    std::string CodigoMunicipio;
+    std::string MunicipioPrestacaoServico;
+    int CodigoPais = 0;
+    TExigibilidadeISS ExigibilidadeISS = exiExigivel;
+    int MunicipioIncidencia = 0;
+    std::string NomeMunicipioIncidencia;   // filled by the readers
+    std::string NumeroProcesso;
+    TItemServicoCollection ItemServico;
+    TResponsavelRetencao ResponsavelRetencao = rtTomador;
+    std::string Descricao;
+    TDeducaoCollection Deducao;
+    TOperacaoNFSe Operacao = opSemDeducao;
+    TTributacao Tributacao = ttIsentaISS;
+    std::string UFPrestacao;
+    double ValorCargaTributaria = 0;
+    double PercentualCargaTributaria = 0;
+    std::string FonteCargaTributaria;
+    double ValorTotalRecebido = 0;
+    std::string CodigoNBS;
+    std::string cIntContrib;
+    TComExterior comExt;
+    TLocacao Locacao;
+    TEvento Evento;
+    TExplRod explRod;
+    TinfoCompl infoCompl;
+    TImpostoCollection Imposto;
+    std::string IdentifNaoExigibilidade;
+    std::string OutroMunicipio;
+    std::string CFPS;
+    TEndereco Endereco;
+    std::string InfAdicional;
+    std::string FormaPagamento;
+};
+
+// The values a link template is expanded with (TNFSe::LinkNFSe).
+struct TLinkNFSeParam {
+    int Ambiente = 0;   // 0 production, otherwise homologation
+    std::string ProLinkURL;
+    std::string HomLinkURL;
+    std::string NumeroNFSe;
+    std::string CodVerif;
+    std::string ChaveAcesso;
+    std::string ValorServico;
+    std::string Cnpj;
+    std::string InscMunic;
+    std::string xMunicipio;
+    std::string ID;
+};
+
+class TNFSe {
+public:
+    TNFSe() { Clear(); }
+    TNFSe(const TNFSe&) = delete;
+    TNFSe& operator=(const TNFSe&) = delete;
+
+    int Situacao = 0;
+    TStatusNFSe SituacaoNfse = snNormal;
+    std::string NomeArq;
+    TInfID InfID;
+    TIdentificacaoRps IdentificacaoRps;
+    rtl::TDateTime DataEmissao = 0;
+    TnfseNaturezaOperacao NaturezaOperacao = no1;
+    TnfseRegimeEspecialTributacao RegimeEspecialTributacao = retNenhum;
+    TnfseSimNao OptanteSimplesNacional = snNao;
+    TnfseSimNao OptanteMEISimei = snNao;
+    rtl::TDateTime DataOptanteSimplesNacional = 0;
+    TLogradouroLocalPrestacaoServico LogradouLocalPrestacaoServico = llpTomador;
+    TnfseSimNao IncentivadorCultural = snNao;
+    TnfseSimNao Producao = snSim;
+    TStatusRPS StatusRps = srNormal;
+    TIdentificacaoRps RpsSubstituido;
+    rtl::TDateTime DataEmissaoRps = 0;
+    std::string SeriePrestacao;
+    TDadosServico Servico;
+    TQuartoCollection Quartos;
+    TDadosPrestador Prestador;
+    TDadosTomador Tomador;
+    TDadosIntermediario Intermediario;
+    TDadosConstrucaoCivil ConstrucaoCivil;
+    TnfseSimNao DeducaoMateriais = snSim;
+    TCondicaoPagamento CondicaoPagamento;
+    rtl::TDateTime DataPagamento = 0;
+    std::string Numero;
+    std::string CodigoVerificacao;
+    rtl::TDateTime Competencia = 0;
+    std::string NfseSubstituida;
+    std::string OutrasInformacoes;
+    std::string InformacoesComplementares;
+    double ValorCredito = 0;
+    TIdentificacaoOrgaoGerador OrgaoGerador;
+    TValoresNfse ValoresNfse;
+    std::string ChaveAcesso;
+    std::string Link;
+    std::string NumeroLote;
+    std::string DescricaoCodigoTributacaoMunicipio;
+    rtl::TDateTime dhRecebimento = 0;
+    TConfirmacaoCancelamento NfseCancelamento;
+    std::string NfseSubstituidora;
+    std::string MotivoCancelamento;
+    std::string JustificativaCancelamento;
+    std::string CodigoCancelamento;
+    std::string IdentificacaoRemessa;
+    int cNFSe = 0;
+    std::string refNF;
+    TTipoEmissao TipoEmissao = teNormalNFSe;
+    TEmpreitadaGlobal EmpreitadaGlobal = EgOutros;
+    std::string ModeloNFSe;
+    TnfseCanhoto Canhoto = tcNenhum;
+    TDadosTransportadora Transportadora;
+    TDespesaCollection Despesa;
+    std::string TipoRecolhimento;
+    TemailCollection email;
+    TTipoTributacaoRPS TipoTributacaoRPS = ttTribnoMun;
+    std::string Assinatura;
+    TRegRec RegRec = regNenhum;
+    TFrmRec FrmRec = frmNenhum;
+    double PercentualCargaTributaria = 0;
+    double ValorCargaTributaria = 0;
+    double PercentualCargaTributariaMunicipal = 0;
+    double ValorCargaTributariaMunicipal = 0;
+    double PercentualCargaTributariaEstadual = 0;
+    double ValorCargaTributariaEstadual = 0;
+    int TipoNota = 0;
+    std::string SiglaUF;
+    int EspecieDocumento = 0;
+    int SerieTalonario = 0;
+    int FormaPagamento = 0;
+    int NumeroParcelas = 0;
+    int id_sis_legado = 0;
+    TSituacaoTrib SituacaoTrib = tsTributadaNoPrestador;
+    TGenericosCollection Genericos;
+    std::string verAplic;
+    TtpEmit tpEmit = tePrestador;
+    TOptanteSN OptanteSN = osnNaoOptante;
+    TRegimeApuracaoSN RegimeApuracaoSN = raFederaisMunicipalpeloSN;
+    TSubstituicao subst;
+    TIBSCBSSEL IBSCBSSEL;
+    TinfNFSe infNFSe;
+    std::string EqptoRecibo;
+    rtl::TDateTime Vencimento = 0;
+    TtpXML tpXML = txmlRPS;
+
+    // Resets the note for reuse; the RPS number and series, the parties, the
+    // other service fields and values and the national groups keep their
+    // values (not a full reset).
+    void Clear();
+
+    // The viewing address from the template of the parameters: empty
+    // parameters are taken from the note; "" without parameters.
+    std::string LinkNFSe(const TLinkNFSeParam* param) const;
+};
+
+// CNPJ (14 digits) or CPF masks; other texts unchanged, "" stays "".
+std::string MascararCnpjCpf(std::string_view documento);
+
+}  // namespace quarv::nfse

@@ -1,0 +1,405 @@
+#include "fiscal/nfse/REZoNFSeXLerXml.h"
+
+#include <cmath>
+
+#include "fiscal/dfe/REZoException.h"
+#include "fiscal/nfse/REZoNFSeXProvider.h"
+#include "platform/json/Json.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::nfse {
+
+namespace {
+
+constexpr std::string_view TabServicosPadrao =
+    "; Tabela de servicos: uma secao por codigo de servico (somente os digitos)\r\n"
+    "; com a chave Descricao, por exemplo:\r\n"
+    ";   [0105]\r\n"
+    ";   Descricao=Licenciamento ou cessao de direito de uso de programas de computacao\r\n";
+
+struct TEntidade {
+    std::string_view Nome;
+    char32_t Codigo;
+};
+constexpr TEntidade Entidades[] = {
+    {"lt", '<'},        {"gt", '>'},        {"amp", '&'},       {"quot", '"'},      {"apos", '\''},
+    {"nbsp", 0xA0},     {"aacute", 0xE1},   {"eacute", 0xE9},   {"iacute", 0xED},   {"oacute", 0xF3},
+    {"uacute", 0xFA},   {"Aacute", 0xC1},   {"Eacute", 0xC9},   {"Iacute", 0xCD},   {"Oacute", 0xD3},
+    {"Uacute", 0xDA},   {"agrave", 0xE0},   {"Agrave", 0xC0},   {"acirc", 0xE2},    {"ecirc", 0xEA},
+    {"icirc", 0xEE},    {"ocirc", 0xF4},    {"ucirc", 0xFB},    {"Acirc", 0xC2},    {"Ecirc", 0xCA},
+    {"Icirc", 0xCE},    {"Ocirc", 0xD4},    {"Ucirc", 0xDB},    {"atilde", 0xE3},   {"otilde", 0xF5},
+    {"Atilde", 0xC3},   {"Otilde", 0xD5},   {"ccedil", 0xE7},   {"Ccedil", 0xC7},   {"uuml", 0xFC},
+    {"Uuml", 0xDC},     {"ordm", 0xBA},     {"ordf", 0xAA},     {"deg", 0xB0},      {"copy", 0xA9},
+    {"reg", 0xAE}};
+
+std::string Aparado(std::string_view s) { return rtl::Trim(s); }
+
+bool LerInt(std::string_view s, size_t& i, size_t n, int& v) {
+    if (i + n > s.size()) return false;
+    v = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const char c = s[i + k];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    i += n;
+    return true;
+}
+
+}  // namespace
+
+std::string_view TextoTabServicos() { return TabServicosPadrao; }
+
+std::string DecodificarEntidades(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (c != '&') {
+            r += c;
+            continue;
+        }
+        const size_t fim = texto.find(';', i + 1);
+        if (fim == std::string_view::npos || fim - i > 12) {
+            r += c;
+            continue;
+        }
+        const std::string_view nome = texto.substr(i + 1, fim - i - 1);
+        char32_t cp = 0;
+        if (nome.size() > 1 && nome[0] == '#') {
+            const bool hexa = nome[1] == 'x' || nome[1] == 'X';
+            const std::string_view digitos = nome.substr(hexa ? 2 : 1);
+            bool ok = !digitos.empty();
+            uint32_t v = 0;
+            for (char d : digitos) {
+                int x = -1;
+                if (d >= '0' && d <= '9') x = d - '0';
+                else if (hexa && d >= 'a' && d <= 'f') x = d - 'a' + 10;
+                else if (hexa && d >= 'A' && d <= 'F') x = d - 'A' + 10;
+                if (x < 0 || v > 0x10FFFF) {
+                    ok = false;
+                    break;
+                }
+                v = v * (hexa ? 16 : 10) + static_cast<uint32_t>(x);
+            }
+            if (ok && v > 0 && v <= 0x10FFFF) cp = v;
+        } else {
+            for (const auto& e : Entidades)
+                if (e.Nome == nome) cp = e.Codigo;
+        }
+        if (cp == 0) {
+            r += c;
+            continue;
+        }
+        r += rtl::Utf8Char(cp);
+        i = fim;
+    }
+    return r;
+}
+
+TNFSeRClass::TNFSeRClass(IREZoNFSeXProvider& provedor, TNFSe& nfse) : FNFSe(&nfse), FProvedor(&provedor) {}
+
+bool TNFSeRClass::LerXml() { throw EREZoDFeException(NomeClasse() + ".LerXml, não implementado"); }
+
+void TNFSeRClass::Configuracao() {
+    SeparadorLinhas = FProvedor->ConfigGeral().SeparadorLinhas;
+    FProvedor->ConfigGeral().ImprimirLocalPrestServ =
+        !FProvedor->ConfigGeral().Params.TemParametro("NaoImprimirLocalPrestServ");
+}
+
+bool TNFSeRClass::EhNFSe(std::string_view texto) {
+    std::string t(texto);
+    for (std::string_view p : {"ns1:", "ns2:", "ns3:", "ns4:", "ns5:", "tc:", "ii:", "p1:", "nfse:", "m:"})
+        t = rtl::StringReplace(t, p, "", rtl::rfReplaceAll);
+    return rtl::LowerCase(t).find("/infnfse>") != std::string::npos;
+}
+
+std::string TNFSeRClass::NormatizarXml(std::string_view texto) {
+    std::string r = rtl::StringReplace(DecodificarEntidades(texto), "&", "&amp;", rtl::rfReplaceAll);
+    // Texts that carry markup characters as entities ("a &lt; b") would stop
+    // being XML once decoded: those are read as they came.
+    if (r == texto || r.find('<') == std::string::npos) return r;
+    try {
+        xml::TXmlDocument::Parse(r);
+        return r;
+    } catch (const rtl::Exception&) {
+    }
+    try {
+        xml::TXmlDocument::Parse(texto);
+        return std::string(texto);
+    } catch (const rtl::Exception&) {
+    }
+    return r;
+}
+
+void TNFSeRClass::CarregarTabServicos(bool somenteSeNecessario) {
+    if (somenteSeNecessario && FTabServicosCarregada) return;
+    if (TabServicos.Count() == 0) LerTabServicos();
+    FTabServicosIni.Carregar(TabServicos.Text());
+    FTabServicosCarregada = true;
+}
+
+void TNFSeRClass::LerTabServicos() {
+    std::string texto = LerTabServicosArquivo();
+    if (texto.empty()) texto = LerTabServicosResource();
+    TabServicos.SetText(texto);
+}
+
+std::string TNFSeRClass::LerTabServicosArquivo() {
+    const std::string arquivo = rtl::Trim(FProvedor->ConfigGeral().IniTabServicos);
+    if (arquivo.empty() || !rtl::FileExists(arquivo)) return {};
+    return rtl::ReadFileBytes(arquivo);
+}
+
+std::string TNFSeRClass::LerTabServicosResource() { return std::string(TextoTabServicos()); }
+
+std::string TNFSeRClass::ObterDescricaoServico(std::string_view codigo) {
+    const std::string digitos = rtl::SomenteNumeros(codigo);
+    if (FProvedor->ConfigGeral().TabServicosExt) return ObterDescricaoServicoArquivo(digitos);
+    return DescricaoTabServicos(digitos);
+}
+
+std::string TNFSeRClass::DescricaoTabServicos(std::string_view codigo) {
+    FTabServicosIni.Carregar(TabServicos.Text());
+    return FTabServicosIni.ReadString(rtl::SomenteNumeros(codigo), "Descricao", "");
+}
+
+double TNFSeRClass::NormatizarAliquota(double aliquota) { return aliquota < 1 ? aliquota * 100 : aliquota; }
+
+std::string TNFSeRClass::NormatizarCodigoMunicipio(std::string_view codigo) {
+    if (codigo.size() > 6) return std::string(codigo);
+    const std::string inicio(codigo.substr(0, std::min<size_t>(2, codigo.size())));
+    const std::string resto(codigo.size() > 2 ? codigo.substr(2, 5) : std::string_view());
+    const int numero = rtl::StrToIntDef(resto, 0);
+    std::string n = std::to_string(numero);
+    if (n.size() < 5) n.insert(0, 5 - n.size(), '0');
+    return inicio + n;
+}
+
+std::string TNFSeRClass::NormatizarItemListaServico(std::string_view codigo) {
+    if (codigo.size() > 5) return std::string(codigo);
+    const std::string digitos = rtl::SomenteNumeros(codigo);
+    int v = digitos.empty() ? 0 : rtl::StrToIntDef(digitos, 0);
+    if (v < 100) v = v * 100 + 1;
+    std::string t = std::to_string(v);
+    if (t.size() < 4) t.insert(0, 4 - t.size(), '0');
+    return t.substr(0, 2) + "." + t.substr(2, 2);
+}
+
+void TNFSeRClass::ObterNomeMunicipio(int codigo, std::string& uf, std::string& nome) const {
+    uf.clear();
+    nome.clear();
+    if (!IniParams) return;
+    const std::string secao = std::to_string(codigo);
+    uf = IniParams->ReadString(secao, "UF", "");
+    nome = IniParams->ReadString(secao, "Nome", "");
+}
+
+void TNFSeRClass::LerItensDiscriminacao(const std::string& texto) {
+    TConfigGeral& g = FProvedor->ConfigGeral();
+    g.ItensNaDiscriminacao = false;
+    if (texto.find('[') == std::string::npos || texto.find(']') == std::string::npos ||
+        texto.find('{') == std::string::npos || texto.find('}') == std::string::npos)
+        return;
+    g.ItensNaDiscriminacao = true;
+    if (texto.find("\":") != std::string::npos)
+        LerItensJson(texto);
+    else
+        LerItensTabulados(texto);
+}
+
+namespace {
+double Moeda4(double v) { return rtl::SimpleRoundTo(v, -4); }
+
+void Derivar(TItemServicoCollectionItem& i) {
+    if (i.ValorTotal == 0) i.ValorTotal = i.ValorUnitario * i.Quantidade;
+    if (i.BaseCalculo == 0) i.BaseCalculo = i.ValorTotal;
+    i.ValorBCINSS = i.BaseCalculo;
+    if (i.ValorISS == 0) i.ValorISS = i.BaseCalculo * i.Aliquota / 100;
+}
+}  // namespace
+
+void TNFSeRClass::LerItensJson(const std::string& texto) {
+    const json::TJSONObject raiz = json::TJSONObject::Parse("{\"a\":" + texto + "}");
+    const json::TJSONArray* lista = raiz.GetArray("a");
+    if (!lista) return;
+    TDadosServico& s = FNFSe->Servico;
+    for (const json::TJSONValue& v : *lista) {
+        if (!v.IsObject()) continue;
+        const json::TJSONObject& o = v.AsObject();
+        TItemServicoCollectionItem& i = s.ItemServico.New();
+        std::string codigo = o.GetString("ItemServico");
+        if (codigo.empty()) codigo = s.ItemListaServico;
+        i.ItemListaServico = NormatizarItemListaServico(codigo);
+        i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
+        i.Descricao = o.GetString("Descricao");
+        i.ValorUnitario = Moeda4(o.GetDouble("ValorUnitario"));
+        i.Quantidade = Moeda4(o.GetDouble("Quantidade"));
+        i.ValorTotal = Moeda4(o.GetDouble("ValorTotal"));
+        i.BaseCalculo = Moeda4(o.GetDouble("ValorBaseCalculo"));
+        i.Aliquota = Moeda4(o.GetDouble("Aliquota"));
+        i.ValorISS = Moeda4(o.GetDouble("ValorISS"));
+        Derivar(i);
+    }
+}
+
+void TNFSeRClass::LerItensTabulados(const std::string& texto) {
+    size_t pos = 0;
+    auto ler = [&](std::string_view nome) -> std::string {
+        const size_t p = texto.find(nome, pos);
+        if (p == std::string::npos) return {};
+        const size_t ini = p + nome.size() + 1;
+        const size_t fim = texto.find(']', ini);
+        const std::string valor = ini > texto.size() ? std::string() : texto.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini);
+        pos = fim == std::string::npos ? texto.size() : fim;
+        return valor;
+    };
+    auto numero = [](const std::string& t) {
+        rtl::TFormatSettings fs = rtl::FormatSettings();
+        fs.DecimalSeparator = ',';
+        double v = 0;
+        return rtl::TryStrToFloat(rtl::StringReplace(t, ".", ",", rtl::rfReplaceAll), v, fs) ? v : 0.0;
+    };
+    TDadosServico& s = FNFSe->Servico;
+    for (;;) {
+        const std::string descricao = ler("Descricao");
+        if (descricao.empty()) break;
+        std::string codigo = ler("ItemServico");
+        if (codigo.empty()) codigo = s.ItemListaServico;
+        const double quantidade = numero(ler("Quantidade"));
+        const double unitario = numero(ler("ValorUnitario"));
+        const double total = numero(ler("ValorServico"));
+        const double base = numero(ler("ValorBaseCalculo"));
+        const double aliquota = numero(ler("Aliquota"));
+        const double iss = numero(ler("ValorISS"));
+        TItemServicoCollectionItem& i = s.ItemServico.New();
+        i.Descricao = descricao;
+        i.ItemListaServico = NormatizarItemListaServico(codigo);
+        i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
+        i.Quantidade = quantidade;
+        i.ValorUnitario = unitario;
+        i.ValorTotal = total;
+        i.Aliquota = aliquota;
+        i.ValorISS = iss;
+        if (i.ValorTotal == 0) i.ValorTotal = i.ValorUnitario * i.Quantidade;
+        const double b = base == 0 ? i.ValorTotal : base;
+        i.ValorBCINSS = b;
+        i.BaseCalculo = b;
+        if (i.ValorISS == 0) i.ValorISS = i.BaseCalculo * i.Aliquota / 100;
+    }
+}
+
+std::string TNFSeRClass::MontarLinkPadrao() {
+    TLinkNFSeParam p;
+    IREZoNFSeXProvider& pr = *FProvedor;
+    p.Ambiente = pr.ConfigGeral().Ambiente;
+    p.ProLinkURL = pr.ConfigWebServices().Producao.LinkURL;
+    p.HomLinkURL = pr.ConfigWebServices().Homologacao.LinkURL;
+    p.xMunicipio = pr.ConfigGeral().xMunicipio;
+    return FNFSe->LinkNFSe(&p);
+}
+
+void TNFSeRClass::ObterLink() {
+    TNFSe& n = *FNFSe;
+    if (!n.Link.empty()) return;
+    const std::string minusculas = rtl::LowerCase(n.OutrasInformacoes);
+    size_t p = minusculas.find("http://");
+    if (p == std::string::npos) p = minusculas.find("https://");
+    std::string link;
+    if (p != std::string::npos) {
+        size_t fim = p;
+        while (fim < n.OutrasInformacoes.size() && static_cast<unsigned char>(n.OutrasInformacoes[fim]) > ' ') ++fim;
+        link = n.OutrasInformacoes.substr(p, fim - p);
+    } else {
+        link = MontarLinkPadrao();
+    }
+    n.Link = rtl::Trim(link);
+}
+
+// ---- Reading helpers ----------------------------------------------------------------
+
+std::string TNFSeRClass::Texto(const xml::TXmlNode& pai, std::string_view nome) {
+    if (pai.IsNull()) return {};
+    const xml::TXmlNode n = pai.Child(nome);
+    return n.IsNull() ? std::string() : Aparado(n.Text());
+}
+
+int TNFSeRClass::Inteiro(const xml::TXmlNode& pai, std::string_view nome) {
+    return static_cast<int>(Inteiro64(pai, nome));
+}
+
+int64_t TNFSeRClass::Inteiro64(const xml::TXmlNode& pai, std::string_view nome) {
+    const std::string t = rtl::SomenteNumeros(Texto(pai, nome));
+    if (t.empty()) return 0;
+    int64_t v = 0;
+    return rtl::TryStrToInt64(t.substr(0, 18), v) ? v : 0;
+}
+
+double TNFSeRClass::TextoParaDecimal(std::string_view texto) {
+    std::string t = rtl::Trim(texto);
+    if (t.empty()) return 0;
+    if (t.find(',') != std::string::npos && t.find('.') == std::string::npos) t[t.find(',')] = '.';
+    double v = 0;
+    return rtl::TryStrToFloat(t, v, rtl::InvariantFormatSettings()) ? v : 0;
+}
+
+double TNFSeRClass::Decimal(const xml::TXmlNode& pai, std::string_view nome) {
+    return TextoParaDecimal(Texto(pai, nome));
+}
+
+rtl::TDateTime TNFSeRClass::TextoParaDataHora(std::string_view s) {
+    s = std::string_view(s).substr(0, s.size());
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    int a = 0, m = 0, d = 0;
+    if (!LerInt(s, i, 4, a) || i >= s.size() || s[i++] != '-' || !LerInt(s, i, 2, m) || i >= s.size() ||
+        s[i++] != '-' || !LerInt(s, i, 2, d))
+        return 0;
+    rtl::TDateTime data = 0;
+    if (!rtl::TryEncodeDate(a, m, d, data)) return 0;
+    if (i < s.size() && (s[i] == 'T' || s[i] == ' ')) {
+        ++i;
+        int h = 0, n = 0, seg = 0;
+        if (LerInt(s, i, 2, h) && i < s.size() && s[i++] == ':' && LerInt(s, i, 2, n)) {
+            if (i < s.size() && s[i] == ':') {
+                ++i;
+                LerInt(s, i, 2, seg);
+            }
+            rtl::TDateTime hora = 0;
+            if (rtl::TryEncodeTime(h, n, seg, 0, hora)) data += hora;
+        }
+    }
+    return data;
+}
+
+rtl::TDateTime TNFSeRClass::Data(const xml::TXmlNode& pai, std::string_view nome) {
+    return std::trunc(TextoParaDataHora(Texto(pai, nome)));
+}
+
+rtl::TDateTime TNFSeRClass::DataHora(const xml::TXmlNode& pai, std::string_view nome) {
+    return TextoParaDataHora(Texto(pai, nome));
+}
+
+rtl::TDateTime TNFSeRClass::DataPorTipo(const xml::TXmlNode& pai, std::string_view nome, uint8_t tipo) {
+    if (tipo == fkDatBR) {
+        const std::string t = Texto(pai, nome);
+        size_t i = 0;
+        int d = 0, m = 0, a = 0;
+        rtl::TDateTime r = 0;
+        if (LerInt(t, i, 2, d) && i < t.size() && t[i++] == '/' && LerInt(t, i, 2, m) && i < t.size() &&
+            t[i++] == '/' && LerInt(t, i, 4, a) && rtl::TryEncodeDate(a, m, d, r))
+            return r;
+        return 0;
+    }
+    return tipo == fkDat ? Data(pai, nome) : DataHora(pai, nome);
+}
+
+bool TNFSeRClass::Logico(const xml::TXmlNode& pai, std::string_view nome) {
+    const std::string t = rtl::LowerCase(Texto(pai, nome));
+    return t == "true" || t == "1" || t == "s" || t == "sim";
+}
+
+}  // namespace quarv::nfse

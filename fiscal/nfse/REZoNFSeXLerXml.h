@@ -1,0 +1,104 @@
+#pragma once
+// TNFSeRClass: the base of every reader that fills a TNFSe from a document:
+// an RPS the system wrote, or an NFS-e, its mirror or a query answer of a
+// provider. It tells an NFS-e from an RPS, normalises the text, gives the
+// service descriptions, normalises codes and rates, reads the service items
+// a description may carry and builds the viewing link.
+//
+// Reading conventions (the helpers below): an element is a direct child
+// found by its local name (a namespace prefix is ignored, the first match
+// wins); an absent element reads as "", 0 or the zero date; texts are
+// trimmed; decimals take "." (or ",") as separator; dates are read year
+// first, with or without a time part (an offset is ignored).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fiscal/nfse/REZoNFSeXClass.h"
+#include "fiscal/nfse/REZoNFSeXGravarXml.h"
+#include "fiscal/nfse/REZoNFSeXServicos.h"
+#include "platform/rtl/StringList.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv::nfse {
+
+class IREZoNFSeXProvider;
+
+class TNFSeRClass {
+public:
+    TNFSeRClass(IREZoNFSeXProvider& provedor, TNFSe& nfse);
+    TNFSeRClass(const TNFSeRClass&) = delete;
+    TNFSeRClass& operator=(const TNFSeRClass&) = delete;
+    virtual ~TNFSeRClass() = default;
+
+    template <class R>
+    static std::unique_ptr<R> Criar(IREZoNFSeXProvider& provedor, TNFSe& nfse) {
+        auto r = std::make_unique<R>(provedor, nfse);
+        r->Configuracao();
+        return r;
+    }
+
+    TNFSe& NFSe() const { return *FNFSe; }
+    IREZoNFSeXProvider& Provedor() const { return *FProvedor; }
+
+    std::string Arquivo;
+    TnfseProvedor ProvedorConfigurado = proNenhum;
+    TtpXML tpXML = txmlRPS;
+    uint8_t Ambiente = 0;
+    const TIniCidades* IniParams = nullptr;
+    rtl::TStringList TabServicos;
+    std::string SeparadorLinhas;
+    bool TabServicosCarregada() const { return FTabServicosCarregada; }
+
+    // Reads Arquivo into NFSe. The base raises "<class>.LerXml, não implementado".
+    virtual bool LerXml();
+    virtual void Configuracao();
+    virtual bool EhNFSe(std::string_view texto);
+    virtual std::string NormatizarXml(std::string_view texto);
+    virtual std::string NomeClasse() const { return "TNFSeRClass"; }
+
+    void CarregarTabServicos(bool somenteSeNecessario = true);
+    void LerTabServicos();
+    std::string LerTabServicosArquivo();
+    std::string LerTabServicosResource();
+    std::string ObterDescricaoServico(std::string_view codigo);
+    std::string DescricaoTabServicos(std::string_view codigo);
+    static double NormatizarAliquota(double aliquota);
+    static std::string NormatizarCodigoMunicipio(std::string_view codigo);
+    static std::string NormatizarItemListaServico(std::string_view codigo);
+    void ObterNomeMunicipio(int codigo, std::string& uf, std::string& nome) const;
+    void LerItensDiscriminacao(const std::string& texto);
+    void ObterLink();
+
+    // ----- Reading helpers
+    static std::string Texto(const xml::TXmlNode& pai, std::string_view nome);
+    static int Inteiro(const xml::TXmlNode& pai, std::string_view nome);
+    static int64_t Inteiro64(const xml::TXmlNode& pai, std::string_view nome);
+    static double Decimal(const xml::TXmlNode& pai, std::string_view nome);
+    static rtl::TDateTime Data(const xml::TXmlNode& pai, std::string_view nome);
+    static rtl::TDateTime DataHora(const xml::TXmlNode& pai, std::string_view nome);
+    // By field kind: fkDat, fkDatHor, fkDatBR (dd/mm/yyyy) and the others as dates.
+    static rtl::TDateTime DataPorTipo(const xml::TXmlNode& pai, std::string_view nome, uint8_t tipo);
+    static bool Logico(const xml::TXmlNode& pai, std::string_view nome);
+    static rtl::TDateTime TextoParaDataHora(std::string_view texto);
+    static double TextoParaDecimal(std::string_view texto);
+
+protected:
+    void LerItensJson(const std::string& texto);
+    void LerItensTabulados(const std::string& texto);
+    std::string MontarLinkPadrao();
+
+    TNFSe* FNFSe;
+    IREZoNFSeXProvider* FProvedor;
+    TIniCidades FTabServicosIni;
+    bool FTabServicosCarregada = false;
+};
+
+// Named and numeric character entities decoded (UTF-8 kept).
+std::string DecodificarEntidades(std::string_view texto);
+
+// The text of the built-in service table (the resource "TabServicos"; empty
+// until a table is supplied).
+std::string_view TextoTabServicos();
+
+}  // namespace quarv::nfse

@@ -1,0 +1,1059 @@
+#include "fiscal/nfse/REZoNFSeXProvider.h"
+
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/pcnGerador.h"
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXGravarXml.h"
+#include "fiscal/nfse/REZoNFSeXLerXml.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv::nfse {
+
+// ---------------------------------------------------------------------------
+// Text helpers
+
+std::string NomeArquivoSeguro(std::string_view texto) {
+    std::string r;
+    for (char c : texto)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-') r += c;
+    return r;
+}
+
+std::string RemoverDeclaracaoXml(std::string_view texto) {
+    const size_t ini = texto.find("<?");
+    if (ini == std::string_view::npos) return std::string(texto);
+    const size_t fim = texto.find("?>", ini);
+    if (fim == std::string_view::npos) return std::string(texto);
+    return std::string(texto.substr(0, ini)) + std::string(texto.substr(fim + 2));
+}
+
+std::string GarantirDeclaracaoUTF8(std::string_view texto) {
+    const size_t ini = texto.find("<?xml");
+    if (ini != std::string_view::npos) {
+        const size_t fim = texto.find("?>", ini);
+        if (fim != std::string_view::npos) {
+            const std::string d = rtl::LowerCase(texto.substr(ini, fim - ini));
+            if (d.find("encoding=\"utf-8\"") != std::string::npos || d.find("encoding='utf-8'") != std::string::npos)
+                return std::string(texto);
+        }
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RemoverDeclaracaoXml(texto);
+}
+
+std::string RemoverQuebrasLinha(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (char c : texto)
+        if (c != '\r' && c != '\n') r += c;
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Construction, parameters and addresses
+
+TREZoNFSeXProvider::TREZoNFSeXProvider(TREZoNFSeX* componente) : FAOwner(componente) {
+    if (!componente) throw EREZoDFeException("Componente REZoNFSeX não informado");
+}
+
+TREZoNFSeXProvider::~TREZoNFSeXProvider() = default;
+
+void TREZoNFSeXProvider::Configuracao() {
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    TConfigGeral& g = FConfigGeral;
+    g.UseCertificateHTTP = true;
+    g.EnviarHeaderAuthorization = false;
+    g.MaxRpsGerarNFSe = 1;
+    g.MaxRpsLote = 50;
+    g.MinRps = 1;
+    g.ModoEnvio = mdAutomatico;
+    g.TabServicosExt = false;
+    g.Identificador = "Id";
+    g.ConsultaSituacaoAposEnvio = false;
+    g.ConsultaLoteRpsAposEnvio = true;
+    g.ConsultaNFSeAposCancelar = true;
+    g.SeparadorLinhas = ";";
+    g.CancelamentoExigeMotivo = g.CancelamentoExigeSerie = g.CancelamentoExigeCodVerificacao = false;
+    g.ItensNaDiscriminacao = false;
+    g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = 0;
+    g.FormatoArqRps = g.FormatoArqNFSe = g.FormatoArqEvento = 0;
+    g.DetalharServico = true;
+    g.Autenticacao = TREZoNFSeXAutenticacao{};
+    g.ServicosDisponibilizados = TServicosDispobilizados{};
+    g.Particularidades = TREZoNFSeXParticularidades{};
+    g.Provedor = c.Geral().Provedor;
+    g.Versao = c.Geral().Versao;
+    g.xMunicipio = c.Geral().xMunicipio();
+    g.Ambiente = c.WebServices().AmbienteCodigo() == 1 ? 0 : 1;
+    g.CodIBGE = std::to_string(c.Geral().CodigoMunicipio());
+    g.IniTabServicos = c.Arquivos().GetIniTabServicos();
+
+    FConfigMsgDados.Prefixo.clear();
+    FConfigMsgDados.PrefixoTS.clear();
+    FConfigMsgDados.UsarNumLoteConsLote = false;
+
+    FConfigAssinar = TConfigAssinar{};
+    FConfigAssinar.Assinaturas = c.Geral().Assinaturas;
+
+    SetSchemas("nfse.xsd");
+    FConfigWebServices.AtribVersao.clear();
+
+    LerConfiguracaoCidade();
+}
+
+void TREZoNFSeXProvider::LerConfiguracaoCidade() {
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    const TIniCidades ini(c.WebServices().Params.Text());
+    const std::string cidade = std::to_string(c.Geral().CodigoMunicipio());
+    const std::string provedor = c.Geral().xProvedor();
+    TConfigWebServices& w = FConfigWebServices;
+
+    w.LerUrlProducao(ini, cidade);
+    w.LerUrlHomologacao(ini, cidade);
+    w.LerLinkURLProducao(ini, cidade);
+    w.LerLinkURLHomologacao(ini, cidade);
+    w.LerXMLNameSpaceProducao(ini, cidade);
+    w.LerXMLNameSpaceHomologacao(ini, cidade);
+    w.LerNameSpaceProducao(ini, cidade);
+    w.LerNameSpaceHomologacao(ini, cidade);
+    w.LerSoapActionProducao(ini, cidade);
+    w.LerSoapActionHomologacao(ini, cidade);
+    FConfigGeral.LerParams(ini, cidade);
+
+    const bool nacional = c.Geral().Provedor == proPadraoNacional;
+    if (w.Producao.Recepcionar.empty() || nacional) w.LerUrlProducao(ini, provedor);
+    if (w.Homologacao.Recepcionar.empty() || nacional) w.LerUrlHomologacao(ini, provedor);
+    if (w.Producao.LinkURL.empty() || nacional) w.LerLinkURLProducao(ini, provedor);
+    if (w.Homologacao.LinkURL.empty() || nacional) w.LerLinkURLHomologacao(ini, provedor);
+    if (w.Producao.XMLNameSpace.empty()) w.LerXMLNameSpaceProducao(ini, provedor);
+    if (w.Homologacao.XMLNameSpace.empty()) w.LerXMLNameSpaceHomologacao(ini, provedor);
+    if (w.Producao.NameSpace.empty()) w.LerNameSpaceProducao(ini, provedor);
+    if (w.Homologacao.NameSpace.empty()) w.LerNameSpaceHomologacao(ini, provedor);
+    if (w.Producao.SoapAction.empty()) w.LerSoapActionProducao(ini, provedor);
+    if (w.Homologacao.SoapAction.empty()) w.LerSoapActionHomologacao(ini, provedor);
+    if (FConfigGeral.Params.AsString().empty()) FConfigGeral.LerParams(ini, provedor);
+}
+
+std::string TREZoNFSeXProvider::MontarIdAssinatura(std::string_view xml, std::string_view elemento,
+                                                   std::string_view atributo) {
+    if (FConfigAssinar.IdSignature.empty()) return {};
+    std::string valor;
+    if (xml.find("<" + std::string(elemento)) != std::string_view::npos) valor = ExtrairURI(xml, elemento, atributo);
+    return " Id=\"" + xml::EscapeAttribute(FConfigAssinar.IdSignature + valor) + "\"";
+}
+
+std::string TREZoNFSeXProvider::GetURLServico(TServicoNFSe s) {
+    const TWebserviceInfo& w = FAOwner->Configuracoes().WebServices().AmbienteCodigo() == 2
+                                   ? FConfigWebServices.Homologacao
+                                   : FConfigWebServices.Producao;
+    switch (s) {
+        case svRecepcionar: return w.Recepcionar;
+        case svConsultarSituacao: return w.ConsultarSituacao;
+        case svConsultarLote: return w.ConsultarLote;
+        case svConsultarNFSeRps: return w.ConsultarNFSeRps;
+        case svConsultarNFSe: return w.ConsultarNFSe;
+        case svConsultarNFSePorFaixa: return w.ConsultarNFSePorFaixa;
+        case svConsultarNFSeServicoPrestado: return w.ConsultarNFSeServicoPrestado;
+        case svConsultarNFSeServicoTomado: return w.ConsultarNFSeServicoTomado;
+        case svCancelarNFSe: return w.CancelarNFSe;
+        case svGerarNFSe: return w.GerarNFSe;
+        case svRecepcionarSincrono: return w.RecepcionarSincrono;
+        case svSubstituirNFSe: return w.SubstituirNFSe;
+        case svAbrirSessao: return w.AbrirSessao;
+        case svFecharSessao: return w.FecharSessao;
+        case svTesteEnvio: return w.TesteEnvio;
+        case svGerarToken: return w.GerarToken;
+        case svEnviarEvento: return w.EnviarEvento;
+        case svConsultarEvento: return w.ConsultarEvento;
+        case svConsultarDFe: return w.ConsultarDFe;
+        case svConsultarParam: return w.ConsultarParam;
+        case svConsultarSeqRps: return w.ConsultarSeqRps;
+        case svConsultarLinkNFSe: return w.ConsultarLinkNFSe;
+        case svConsultarNFSePorChave: return w.ConsultarNFSePorChave;
+        case svGerarLote:
+        case svTodos: return {};
+    }
+    return {};
+}
+
+std::string TREZoNFSeXProvider::MensagemSemURL() const {
+    return FConfigGeral.Ambiente == 1
+               ? "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor."
+               : "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor.";
+}
+
+// ---------------------------------------------------------------------------
+// Building blocks
+
+std::string TREZoNFSeXProvider::AtributoIdLote(std::string_view numeroLote) {
+    if (FConfigGeral.Identificador.empty()) return {};
+    return " " + FConfigGeral.Identificador + "=\"" + xml::EscapeAttribute("Lote_" + std::string(numeroLote)) + "\"";
+}
+
+std::string TREZoNFSeXProvider::AtributoIdCancelamento(std::string_view a, std::string_view b, std::string_view c) {
+    if (FConfigGeral.Identificador.empty()) return {};
+    return " " + FConfigGeral.Identificador + "=\"" +
+           xml::EscapeAttribute("Canc_" + std::string(a) + std::string(b) + std::string(c)) + "\"";
+}
+
+std::string TREZoNFSeXProvider::GetCpfCnpj(std::string_view valor, std::string_view prefixo) {
+    const std::string d = rtl::SomenteNumeros(valor);
+    if (d.empty()) return {};
+    const std::string p(prefixo);
+    if (d.size() == 14) return "<" + p + "Cnpj>" + d + "</" + p + "Cnpj>";
+    return "<" + p + "Cpf>" + d + "</" + p + "Cpf>";
+}
+
+std::string TREZoNFSeXProvider::GetInscMunic(std::string_view valor, std::string_view prefixo) {
+    if (valor.empty()) return {};
+    const std::string p(prefixo);
+    return "<" + p + "InscricaoMunicipal>" + xml::EscapeText(valor) + "</" + p + "InscricaoMunicipal>";
+}
+
+std::string TREZoNFSeXProvider::GetCabecalho(std::string_view nameSpace) {
+    const std::string ns = nameSpace.empty() ? FConfigMsgDados.XmlRps.xmlns : std::string(nameSpace);
+    return "<cabecalho versao=\"" + xml::EscapeAttribute(FConfigWebServices.VersaoAtrib) + "\" xmlns=\"" +
+           xml::EscapeAttribute(ns) + "\"><versaoDados>" + xml::EscapeText(FConfigWebServices.VersaoDados) +
+           "</versaoDados></cabecalho>";
+}
+
+std::string TREZoNFSeXProvider::PrepararRpsLote(std::string_view xml) {
+    const size_t gt = xml.find('>');
+    const std::string p = FConfigMsgDados.PrefixoTS.empty() ? std::string() : FConfigMsgDados.PrefixoTS + ":";
+    if (gt == std::string_view::npos) return std::string(xml);
+    return "<" + p + "Rps>" + std::string(xml.substr(gt + 1));
+}
+
+void TREZoNFSeXProvider::SetXmlNameSpace(std::string_view ns) {
+    for (int i = 0; i < TConfigMsgDados::QuantidadeElementos; ++i) FConfigMsgDados.Elementos(i)->xmlns = ns;
+    FNameSpacePadrao = ns;
+}
+
+void TREZoNFSeXProvider::DefinirNameSpaceValidacao(TServicoNFSe servico) {
+    TDocElement* e = FConfigMsgDados.ElementoDe(servico);
+    FAOwner->SSL().NameSpaceURI = e ? e->xmlns : FNameSpacePadrao;
+}
+
+std::string TREZoNFSeXProvider::ObterPastaSchemas() {
+    auto d = [](std::string s) { return rtl::IncludeTrailingPathDelimiter(rtl::Trim(s)); };
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    return d(d(c.Arquivos().PathSchemas() + c.Geral().xProvedor()) + VersaoNFSeToStr(FConfigGeral.Versao));
+}
+
+void TREZoNFSeXProvider::ValidarSchema(TNFSeWebserviceResponse& resposta, TServicoNFSe servico) {
+    if (!FConfigSchemas.Validar) return;
+    DefinirNameSpaceValidacao(servico);
+    const std::string& nome = FConfigSchemas.SchemaDe(servico);
+    if (nome == "***") {
+        resposta.Erros.Adicionar(erros::ServicoNaoImplementado);
+        return;
+    }
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    const std::string arquivo =
+        c.Geral().MontarPathSchema ? ObterPastaSchemas() + nome : c.Arquivos().PathSchemas() + nome;
+    std::string erro;
+    try {
+        erro = FAOwner->ValidarXml(resposta.ArquivoEnvio, arquivo);
+    } catch (const std::exception& e) {
+        // A missing or unreadable schema stops the operation here, as an
+        // error of the response: nothing is sent.
+        erro = e.what();
+    }
+    if (!erro.empty()) resposta.Erros.Adicionar("X800", "Erro de Validação: " + erro);
+}
+
+bool TREZoNFSeXProvider::ProduzirXml(TNFSe& nfse, std::string& xml, std::string& alertas) {
+    std::unique_ptr<TNFSeWClass> w = NovoEscritorXml(nfse);
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    const TGeralConfNFSe& g = c.Geral();
+    w->Ambiente = c.WebServices().AmbienteCodigo() == 1 ? 0 : 1;
+    w->CodMunEmit = g.CodigoMunicipio();
+    w->CNPJPrefeitura = g.CNPJPrefeitura;
+    w->Usuario = g.Emitente.WSUser;
+    w->Senha = g.Emitente.WSSenha;
+    w->ChaveAcesso = g.Emitente.WSChaveAcesso;
+    w->ChaveAutoriz = g.Emitente.WSChaveAutoriz;
+    w->FraseSecreta = g.Emitente.WSFraseSecr;
+    w->ProvedorConfigurado = g.Provedor;
+    w->Versao = g.Versao;
+    w->IniParams = &g.PIniParams();
+    w->FormatoDiscriminacao = g.FormatoDiscriminacao;
+    TXmlWriterOptions& o = w->GetOpcoes();
+    o.TimeZoneConf = c.WebServices().TimeZoneConf;
+    o.FormatoAlerta = g.FormatoAlerta();
+    o.RetirarAcentos = g.RetirarAcentos;
+    o.RetirarEspacos = g.RetirarEspacos;
+    o.IdentarXML = g.IdentarXML;
+    o.QuebradeLinha = c.WebServices().QuebradeLinha;
+    const bool r = w->GerarXml();
+    xml = w->ObterConteudoTxt();
+    if (xml.empty()) xml = w->ObterXml();
+    alertas = w->Alertas();
+    return r;
+}
+
+bool TREZoNFSeXProvider::InterpretarXml(const std::string& xml, TNFSe& nfse, std::string& xmlTratado, TtpXML& tipo) {
+    std::unique_ptr<TNFSeRClass> r = NovoLeitorXml(nfse);
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    r->Arquivo = xml;
+    r->Ambiente = c.WebServices().AmbienteCodigo() == 1 ? 0 : 1;
+    r->ProvedorConfigurado = c.Geral().Provedor;
+    r->IniParams = &c.Geral().PIniParams();
+    const bool resultado = r->LerXml();
+    tipo = r->tpXML;
+    xmlTratado = r->Arquivo;
+    if (nfse.Tomador.RazaoSocial.empty()) nfse.Tomador.RazaoSocial = "Tomador Não Identificado";
+    return resultado;
+}
+
+// ---------------------------------------------------------------------------
+// Notes and files
+
+TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml) {
+    if (nota) {
+        nota->SetXmlNfse(xml);
+        return nota;
+    }
+    TNotasFiscais& lista = FAOwner->NotasFiscais();
+    lista.LoadFromString(xml, false);
+    TNotaFiscal& n = lista.Last();
+    if (!n.XmlRps.empty() && n.GetXmlNfse().empty()) n.SetXmlNfse(n.XmlRps);
+    return &n;
+}
+
+namespace {
+std::string Extensao(uint8_t formato) { return formato == 1 ? ".json" : formato == 2 ? ".txt" : ".xml"; }
+}  // namespace
+
+std::string TREZoNFSeXProvider::SalvarTexto(const std::string& pasta, const std::string& nome, std::string conteudo,
+                                            uint8_t formato) {
+    std::string arquivo = rtl::IncludeTrailingPathDelimiter(pasta) + nome;
+    if (formato != 0) {
+        conteudo = RemoverDeclaracaoXml(conteudo);
+        arquivo = rtl::StringReplace(arquivo, ".xml", Extensao(formato), rtl::rfReplaceAll);
+    }
+    rtl::WriteFileBytes(arquivo, conteudo, true);
+    return arquivo;
+}
+
+void TREZoNFSeXProvider::SalvarXmlRps(TNotaFiscal& nota) {
+    if (nota.NomeArqRps.empty()) nota.NomeArqRps = nota.CaminhoArquivoRps();
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    if (!c.Arquivos().Salvar) return;
+    const uint8_t f = FConfigGeral.FormatoArqRps;
+    if (f == 0) {
+        FAOwner->Gravar(nota.NomeArqRps, nota.XmlRps, {}, true);
+        return;
+    }
+    nota.XmlRps = RemoverDeclaracaoXml(nota.XmlRps);
+    nota.NomeArqRps = SalvarTexto(rtl::ExtractFilePath(nota.NomeArqRps), rtl::ExtractFileName(nota.NomeArqRps),
+                                  nota.XmlRps, f);
+}
+
+void TREZoNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    const TEmitenteConfNFSe& e = c.Geral().Emitente;
+    const std::string pasta =
+        rtl::IncludeTrailingPathDelimiter(c.Arquivos().ObterPathNotas(0, e.CNPJ, e.DadosEmitente.InscricaoEstadual));
+    nota.NomeArq = pasta + NomeArquivoSeguro(FAOwner->ObterIdArquivo(&nota.NFSe())) + "-nfse.xml";
+    nota.Confirmada = true;
+    if (!c.Arquivos().Salvar) return;
+    std::string conteudo = nota.GetXmlNfse();
+    if (conteudo.empty()) conteudo = nota.XmlEspelho;
+    if (conteudo.empty()) conteudo = nota.XmlRps;
+    const uint8_t f = FConfigGeral.FormatoArqNFSe;
+    if (f == 0)
+        FAOwner->Gravar(nota.NomeArq, conteudo, {}, true);
+    else
+        nota.NomeArq = SalvarTexto(pasta, rtl::ExtractFileName(nota.NomeArq), conteudo, f);
+}
+
+void TREZoNFSeXProvider::SalvarPDFNfse(std::string_view nome, std::string_view pdf) {
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    const TEmitenteConfNFSe& e = c.Geral().Emitente;
+    const std::string pasta =
+        rtl::IncludeTrailingPathDelimiter(c.Arquivos().ObterPathNotas(0, e.CNPJ, e.DadosEmitente.InscricaoEstadual));
+    rtl::WriteFileBytes(pasta + NomeArquivoSeguro(nome) + "-nfse.pdf", pdf, true);
+}
+
+void TREZoNFSeXProvider::SalvarXmlEvento(std::string_view nome, std::string_view conteudo) {
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    if (!c.Arquivos().Salvar) return;
+    const TEmitenteConfNFSe& e = c.Geral().Emitente;
+    SalvarTexto(c.Arquivos().ObterPathEventos(0, e.CNPJ, e.DadosEmitente.InscricaoEstadual),
+                NomeArquivoSeguro(nome) + ".xml", std::string(conteudo), FConfigGeral.FormatoArqEvento);
+}
+
+void TREZoNFSeXProvider::SalvarXmlCancelamento(std::string_view nome, std::string_view conteudo) {
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    if (!c.Arquivos().Salvar) return;
+    const TEmitenteConfNFSe& e = c.Geral().Emitente;
+    SalvarTexto(c.Arquivos().ObterPathCancelamento(0, e.CNPJ, e.DadosEmitente.InscricaoEstadual),
+                NomeArquivoSeguro(nome) + ".xml", std::string(conteudo), FConfigGeral.FormatoArqEvento);
+}
+
+// ---------------------------------------------------------------------------
+// Responses, status and signing
+
+TNFSeEmiteResponse& TREZoNFSeXProvider::GerarLoteResponse() const { return FAOwner->WebService().GerarLote; }
+#define QUARV_RESPOSTA_PROVEDOR(op, R) \
+    R& TREZoNFSeXProvider::op##Response() const { return FAOwner->WebService().op; }
+QUARV_RESPOSTA_PROVEDOR(Emite, TNFSeEmiteResponse)
+QUARV_RESPOSTA_PROVEDOR(ConsultaSituacao, TNFSeConsultaSituacaoResponse)
+QUARV_RESPOSTA_PROVEDOR(ConsultaLoteRps, TNFSeConsultaLoteRpsResponse)
+QUARV_RESPOSTA_PROVEDOR(ConsultaNFSeporRps, TNFSeConsultaNFSeporRpsResponse)
+QUARV_RESPOSTA_PROVEDOR(ConsultaNFSe, TNFSeConsultaNFSeResponse)
+QUARV_RESPOSTA_PROVEDOR(ConsultaLinkNFSe, TNFSeConsultaLinkNFSeResponse)
+QUARV_RESPOSTA_PROVEDOR(CancelaNFSe, TNFSeCancelaNFSeResponse)
+QUARV_RESPOSTA_PROVEDOR(SubstituiNFSe, TNFSeSubstituiNFSeResponse)
+QUARV_RESPOSTA_PROVEDOR(GerarToken, TNFSeGerarTokenResponse)
+QUARV_RESPOSTA_PROVEDOR(EnviarEvento, TNFSeEnviarEventoResponse)
+QUARV_RESPOSTA_PROVEDOR(ConsultarEvento, TNFSeConsultarEventoResponse)
+QUARV_RESPOSTA_PROVEDOR(ConsultarDFe, TNFSeConsultarDFeResponse)
+QUARV_RESPOSTA_PROVEDOR(ConsultarParam, TNFSeConsultarParamResponse)
+QUARV_RESPOSTA_PROVEDOR(ConsultarSeqRps, TNFSeConsultarSeqRpsResponse)
+#undef QUARV_RESPOSTA_PROVEDOR
+
+void TREZoNFSeXProvider::DefinirStatus(TStatusNFSeX status) { FAOwner->SetStatus(status); }
+
+void TREZoNFSeXProvider::NaoImplementado() {
+    DefinirStatus(sxOcioso);
+    throw EREZoDFeException("Serviço não implementado para este provedor.");
+}
+
+TREZoNFSeXProvider::TNameSpaces TREZoNFSeXProvider::CalcularNameSpaces(const TDocElement& e,
+                                                                       const std::string& comparar) const {
+    const TConfigMsgDados& m = FConfigMsgDados;
+    TNameSpaces r;
+    if (!e.xmlns.empty()) {
+        if (!m.Prefixo.empty()) {
+            r.N = " xmlns:" + m.Prefixo + "=\"" + xml::EscapeAttribute(e.xmlns) + "\"";
+            r.P = m.Prefixo + ":";
+        } else {
+            r.N = " xmlns=\"" + xml::EscapeAttribute(e.xmlns) + "\"";
+        }
+    }
+    r.NElemento = r.N;
+    const std::string& rps = m.XmlRps.xmlns;
+    if (!rps.empty()) {
+        if (rps != comparar && (!m.Prefixo.empty() || !m.PrefixoTS.empty())) {
+            if (!m.PrefixoTS.empty()) {
+                r.N += " xmlns:" + m.PrefixoTS + "=\"" + xml::EscapeAttribute(rps) + "\"";
+                r.T = m.PrefixoTS + ":";
+            } else {
+                r.N += " xmlns=\"" + xml::EscapeAttribute(rps) + "\"";
+            }
+        } else if (!m.PrefixoTS.empty()) {
+            r.T = m.PrefixoTS + ":";
+        }
+    }
+    return r;
+}
+
+bool TREZoNFSeXProvider::ConferirLote(TNFSeEmiteResponse& r) {
+    const int n = FAOwner->NotasFiscais().Count();
+    if (r.NumeroLote.empty()) r.Erros.Adicionar(erros::NumeroLote);
+    if (n == 0) r.Erros.Adicionar(erros::NenhumRps);
+    if (n > r.MaxRps)
+        r.Erros.Adicionar("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
+                                      " excedido. Quantidade atual: " + std::to_string(n));
+    if (n < r.MinRps && r.ModoEnvio != mdGerarNFSe)
+        r.Erros.Adicionar("X005", "Conjunto de RPS transmitidos (mínimo de " + std::to_string(r.MinRps) + " RPS)" +
+                                      ". Quantidade atual: " + std::to_string(n));
+    return r.Erros.Empty();
+}
+
+const TDocElement& TREZoNFSeXProvider::ElementoDoEnvio(TModoEnvio modo) const {
+    const TConfigMsgDados& m = FConfigMsgDados;
+    return modo == mdLoteSincrono ? m.LoteRpsSincrono : modo == mdGerarNFSe ? m.GerarNFSe : m.LoteRps;
+}
+
+bool TREZoNFSeXProvider::AssinarRpsDoEnvio(TModoEnvio modo) const {
+    return (FConfigAssinar.Rps && (modo == mdLoteAssincrono || modo == mdLoteSincrono || modo == mdTesteEnvio)) ||
+           (FConfigAssinar.RpsGerarNFSe && modo == mdGerarNFSe);
+}
+
+std::string TREZoNFSeXProvider::AtributoVersao() const {
+    const TConfigWebServices& w = FConfigWebServices;
+    return w.AtribVersao.empty() ? std::string()
+                                 : " " + w.AtribVersao + "=\"" + xml::EscapeAttribute(w.VersaoDados) + "\"";
+}
+
+std::string TREZoNFSeXProvider::NomeAtributoId() const {
+    return FConfigAssinar.IdAtrib ? FConfigGeral.Identificador : std::string("ID");
+}
+
+std::string TREZoNFSeXProvider::Assinar(std::string_view xml, std::string_view docElemento,
+                                        std::string_view infElemento, std::string_view /*atributoId*/,
+                                        std::string_view idAssinatura) {
+    return FAOwner->AssinarXml(xml, docElemento, infElemento, idAssinatura);
+}
+
+void TREZoNFSeXProvider::AssinarPedido(TNFSeWebserviceResponse& resposta, bool assinar, const TDocElement& elemento,
+                                       std::string_view prefixoInf) {
+    if (!assinar) return;
+    const std::string atributo = NomeAtributoId();
+    const std::string prefixo = FConfigMsgDados.Prefixo.empty() ? std::string() : FConfigMsgDados.Prefixo + ":";
+    try {
+        const std::string idAssinatura = MontarIdAssinatura(resposta.ArquivoEnvio, elemento.DocElemento, atributo);
+        resposta.ArquivoEnvio = Assinar(resposta.ArquivoEnvio, prefixo + elemento.DocElemento,
+                                        std::string(prefixoInf) + elemento.InfElemento, atributo, idAssinatura);
+    } catch (const std::exception& e) {
+        resposta.Erros.Adicionar("X801", std::string("Erro ao Assinar: ") + e.what());
+    }
+}
+
+void TREZoNFSeXProvider::AssinarPedidoEmite(TNFSeEmiteResponse& r) {
+    const TConfigMsgDados& m = FConfigMsgDados;
+    const std::string p = m.Prefixo.empty() ? std::string() : m.Prefixo + ":";
+    const std::string pts = m.PrefixoTS.empty() ? std::string() : m.PrefixoTS + ":";
+    switch (r.ModoEnvio) {
+        case mdLoteAssincrono:
+        case mdTesteEnvio: AssinarPedido(r, FConfigAssinar.LoteRps, m.LoteRps); break;
+        case mdLoteSincrono: AssinarPedido(r, FConfigAssinar.LoteRps, m.LoteRpsSincrono, p); break;
+        default: AssinarPedido(r, FConfigAssinar.LoteGerarNFSe, m.GerarNFSe, pts); break;
+    }
+}
+
+void TREZoNFSeXProvider::AssinarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+    AssinarPedido(r, FConfigAssinar.ConsultarSituacao, FConfigMsgDados.ConsultarSituacao);
+}
+void TREZoNFSeXProvider::AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+    AssinarPedido(r, FConfigAssinar.ConsultarLote, FConfigMsgDados.ConsultarLote);
+}
+void TREZoNFSeXProvider::AssinarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+    AssinarPedido(r, FConfigAssinar.ConsultarNFSeRps, FConfigMsgDados.ConsultarNFSeRps);
+}
+void TREZoNFSeXProvider::AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+    switch (r.InfConsultaNFSe->tpConsulta) {
+        case tcPorFaixa:
+        case tcPorPeriodo:
+            AssinarPedido(r, FConfigAssinar.ConsultarNFSePorFaixa, FConfigMsgDados.ConsultarNFSePorFaixa);
+            break;
+        case tcServicoPrestado:
+            AssinarPedido(r, FConfigAssinar.ConsultarNFSeServicoPrestado, FConfigMsgDados.ConsultarNFSeServicoPrestado);
+            break;
+        case tcServicoTomado:
+            AssinarPedido(r, FConfigAssinar.ConsultarNFSeServicoTomado, FConfigMsgDados.ConsultarNFSeServicoTomado);
+            break;
+        default: AssinarPedido(r, FConfigAssinar.ConsultarNFSe, FConfigMsgDados.ConsultarNFSe); break;
+    }
+}
+void TREZoNFSeXProvider::AssinarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
+    AssinarPedido(r, FConfigAssinar.ConsultarLinkNFSe, FConfigMsgDados.ConsultarLinkNFSe);
+}
+void TREZoNFSeXProvider::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+    AssinarPedido(r, FConfigAssinar.CancelarNFSe, FConfigMsgDados.CancelarNFSe);
+}
+void TREZoNFSeXProvider::AssinarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
+    AssinarPedido(r, FConfigAssinar.SubstituirNFSe, FConfigMsgDados.SubstituirNFSe);
+}
+void TREZoNFSeXProvider::AssinarPedidoGerarToken(TNFSeGerarTokenResponse& r) {
+    AssinarPedido(r, FConfigAssinar.GerarToken, FConfigMsgDados.GerarToken);
+}
+void TREZoNFSeXProvider::AssinarPedidoEnviarEvento(TNFSeEnviarEventoResponse& r) {
+    AssinarPedido(r, FConfigAssinar.EnviarEvento, FConfigMsgDados.EnviarEvento);
+}
+void TREZoNFSeXProvider::AssinarPedidoConsultarEvento(TNFSeConsultarEventoResponse& r) {
+    AssinarPedido(r, FConfigAssinar.ConsultarEvento, FConfigMsgDados.ConsultarEvento);
+}
+void TREZoNFSeXProvider::AssinarPedidoConsultarDFe(TNFSeConsultarDFeResponse& r) {
+    AssinarPedido(r, FConfigAssinar.ConsultarDFe, FConfigMsgDados.ConsultarDFe);
+}
+void TREZoNFSeXProvider::AssinarPedidoConsultarParam(TNFSeConsultarParamResponse& r) {
+    AssinarPedido(r, FConfigAssinar.ConsultarParam, FConfigMsgDados.ConsultarParam);
+}
+void TREZoNFSeXProvider::AssinarPedidoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
+    AssinarPedido(r, FConfigAssinar.ConsultarSeqRps, FConfigMsgDados.ConsultarSeqRps);
+}
+
+// ---------------------------------------------------------------------------
+// The executors
+
+void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPassosExecucao& passos) {
+    resposta.LimparResultado();
+    DefinirStatus(passos.StatusMontagem);
+    auto parar = [&] {
+        if (resposta.Erros.Empty()) return false;
+        DefinirStatus(sxOcioso);
+        return true;
+    };
+    passos.Montar();
+    if (parar()) return;
+    passos.Assinar();
+    if (parar()) return;
+    const TServicoNFSe servico = passos.ServicoDepoisDeMontar ? passos.ServicoDepoisDeMontar() : passos.Servico;
+    ValidarSchema(resposta, servico);
+    if (parar()) return;
+
+    std::unique_ptr<TREZoNFSeXWebservice> ws;
+    try {
+        DefinirStatus(passos.StatusTransmissao);
+        ws = NovoWebservice(servico);
+        if (passos.Preparar) passos.Preparar(*ws);
+        resposta.ArquivoRetorno = passos.Chamar(*ws, FConfigMsgDados.DadosCabecalho, resposta.ArquivoEnvio);
+        resposta.Sucesso = true;
+        resposta.EnvelopeEnvio = ws->Envio;
+        resposta.EnvelopeRetorno = ws->Retorno;
+        if (passos.CopiarHtml) resposta.HtmlRetorno = ws->HtmlRetorno;
+    } catch (const std::exception& e) {
+        if (ws) {
+            resposta.EnvelopeEnvio = ws->Envio;
+            resposta.EnvelopeRetorno = ws->Retorno;
+        }
+        resposta.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+        resposta.Sucesso = false;
+    }
+    if (resposta.Sucesso) {
+        DefinirStatus(sxTratandoRetorno);
+        passos.Ler();
+        DefinirStatus(sxOcioso);
+        resposta.Sucesso = resposta.Erros.Empty();
+    } else {
+        DefinirStatus(sxOcioso);
+    }
+}
+
+namespace {
+
+TServicoNFSe ServicoDoModo(TModoEnvio m) {
+    switch (m) {
+        case mdLoteAssincrono: return svRecepcionar;
+        case mdLoteSincrono: return svRecepcionarSincrono;
+        case mdTesteEnvio: return svTesteEnvio;
+        default: return svGerarNFSe;
+    }
+}
+
+}  // namespace
+
+void TREZoNFSeXProvider::ExecutarEmite() {
+    TNFSeEmiteResponse& r = EmiteResponse();
+    // The send mode and the limits are resolved before anything else.
+    if (r.ModoEnvio == mdAutomatico) r.ModoEnvio = FConfigGeral.ModoEnvio;
+    r.MinRps = FConfigGeral.MinRps;
+    r.MaxRps = r.ModoEnvio == mdGerarNFSe ? FConfigGeral.MaxRpsGerarNFSe : FConfigGeral.MaxRpsLote;
+    const TModoEnvio modo = r.ModoEnvio;
+    TPassosExecucao p;
+    p.StatusMontagem = sxEmissao;
+    p.Servico = ServicoDoModo(modo);
+    p.CopiarHtml = p.Servico == svGerarNFSe;
+    p.Montar = [&] { MontarPedidoEmite(r); };
+    p.Assinar = [&] { AssinarPedidoEmite(r); };
+    p.Preparar = [&](TREZoNFSeXWebservice& ws) { ws.Prefixo = r.NumeroLote; };
+    p.Chamar = [modo](TREZoNFSeXWebservice& ws, const std::string& cab, const std::string& msg) {
+        switch (modo) {
+            case mdLoteAssincrono: return ws.Recepcionar(cab, msg);
+            case mdLoteSincrono: return ws.RecepcionarSincrono(cab, msg);
+            case mdTesteEnvio: return ws.TesteEnvio(cab, msg);
+            default: return ws.GerarNFSe(cab, msg);
+        }
+    };
+    p.Ler = [&] { LerRespostaEmite(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::MontarLote() {
+    TNFSeEmiteResponse& r = GerarLoteResponse();
+    r.LimparResultado();
+    DefinirStatus(sxEmissao);
+    if (r.ModoEnvio == mdAutomatico) r.ModoEnvio = FConfigGeral.ModoEnvio;
+    r.MaxRps = r.ModoEnvio == mdGerarNFSe ? FConfigGeral.MaxRpsGerarNFSe : FConfigGeral.MaxRpsLote;
+    auto parar = [&] {
+        if (r.Erros.Empty()) return false;
+        DefinirStatus(sxOcioso);
+        return true;
+    };
+    MontarPedidoEmite(r);
+    if (parar()) return;
+    AssinarPedidoEmite(r);
+    if (parar()) return;
+    ValidarSchema(r, ServicoDoModo(r.ModoEnvio));
+    if (parar()) return;
+    const std::string nome = NomeArquivoSeguro(r.NumeroLote) + "-env-lot.xml";
+    FAOwner->Gravar(nome, r.ArquivoEnvio, {}, true);
+    r.NomeArq = rtl::IncludeTrailingPathDelimiter(FAOwner->Configuracoes().Arquivos().PathSalvar()) + nome;
+    DefinirStatus(sxOcioso);
+    r.Sucesso = r.Erros.Empty();
+}
+
+void TREZoNFSeXProvider::ExecutarConsultaSituacao() {
+    TNFSeConsultaSituacaoResponse& r = ConsultaSituacaoResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxConsultaSituacao;
+    p.Servico = svConsultarSituacao;
+    p.Montar = [&] { MontarPedidoConsultaSituacao(r); };
+    p.Assinar = [&] { AssinarPedidoConsultaSituacao(r); };
+    p.Preparar = [&](TREZoNFSeXWebservice& ws) { ws.Prefixo = r.Protocolo; };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.ConsultarSituacao(c, m);
+    };
+    p.Ler = [&] { LerRespostaConsultaSituacao(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarConsultaLoteRps() {
+    TNFSeConsultaLoteRpsResponse& r = ConsultaLoteRpsResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxConsulta;
+    p.Servico = svConsultarLote;
+    p.Montar = [&] { MontarPedidoConsultaLoteRps(r); };
+    p.Assinar = [&] { AssinarPedidoConsultaLoteRps(r); };
+    p.Preparar = [&](TREZoNFSeXWebservice& ws) { ws.Prefixo = r.Protocolo; };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.ConsultarLote(c, m);
+    };
+    p.Ler = [&] { LerRespostaConsultaLoteRps(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarConsultaNFSeporRps() {
+    TNFSeConsultaNFSeporRpsResponse& r = ConsultaNFSeporRpsResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxConsulta;
+    p.Servico = svConsultarNFSeRps;
+    p.Montar = [&] { MontarPedidoConsultaNFSeporRps(r); };
+    p.Assinar = [&] { AssinarPedidoConsultaNFSeporRps(r); };
+    p.Preparar = [&](TREZoNFSeXWebservice& ws) { ws.Prefixo = r.NumeroRps + r.SerieRps; };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.ConsultarNFSeRps(c, m);
+    };
+    p.Ler = [&] { LerRespostaConsultaNFSeporRps(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarConsultaNFSe() {
+    TNFSeConsultaNFSeResponse& r = ConsultaNFSeResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxConsulta;
+    p.CopiarHtml = true;
+    p.Montar = [&] { MontarPedidoConsultaNFSe(r); };
+    p.Assinar = [&] { AssinarPedidoConsultaNFSe(r); };
+    // The builder chooses the service (Metodo).
+    p.ServicoDepoisDeMontar = [&] { return r.Metodo; };
+    p.Preparar = [&r](TREZoNFSeXWebservice& ws) {
+        const TInfConsultaNFSe& i = *r.InfConsultaNFSe;
+        if (i.DataInicial > 0 && i.DataFinal > 0) {
+            ws.Prefixo = rtl::FormatDateTime("yyyymmdd", i.DataInicial) + rtl::FormatDateTime("yyyymmdd", i.DataFinal);
+        } else {
+            auto n = [](const std::string& s) {
+                int v = 0;
+                return rtl::Format("%.15d", {rtl::TryStrToInt(s, v) ? v : 0});
+            };
+            ws.Prefixo = n(i.NumeroIniNFSe) + n(i.NumeroFinNFSe) + rtl::Format("%.6d", {i.Pagina});
+        }
+        TTipoConsultaNFSe& tipo = r.InfConsultaNFSe->tpConsulta;
+        switch (r.Metodo) {
+            case svConsultarNFSePorFaixa: tipo = tcPorFaixa; break;
+            case svConsultarNFSeServicoPrestado: tipo = tcServicoPrestado; break;
+            case svConsultarNFSeServicoTomado: tipo = tcServicoTomado; break;
+            case svConsultarNFSePorChave: tipo = tcPorChave; break;
+            default: tipo = tcPorNumero; break;
+        }
+    };
+    p.Chamar = [&r](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        switch (r.Metodo) {
+            case svConsultarNFSePorFaixa: return ws.ConsultarNFSePorFaixa(c, m);
+            case svConsultarNFSeServicoPrestado: return ws.ConsultarNFSeServicoPrestado(c, m);
+            case svConsultarNFSeServicoTomado: return ws.ConsultarNFSeServicoTomado(c, m);
+            case svConsultarNFSePorChave: return ws.ConsultarNFSePorChave(c, m);
+            default: return ws.ConsultarNFSe(c, m);
+        }
+    };
+    p.Ler = [&] { LerRespostaConsultaNFSe(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarConsultaLinkNFSe() {
+    TNFSeConsultaLinkNFSeResponse& r = ConsultaLinkNFSeResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxConsulta;
+    p.StatusTransmissao = sxConsulta;
+    p.Montar = [&] { MontarPedidoConsultaLinkNFSe(r); };
+    p.Assinar = [&] { AssinarPedidoConsultaLinkNFSe(r); };
+    p.Preparar = [&](TREZoNFSeXWebservice& ws) { ws.Prefixo = r.Protocolo; };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.ConsultarLinkNFSe(c, m);
+    };
+    p.Ler = [&] { LerRespostaConsultaLinkNFSe(r); };
+    p.ServicoDepoisDeMontar = [&] { return r.Metodo; };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarCancelaNFSe() {
+    TNFSeCancelaNFSeResponse& r = CancelaNFSeResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxCancelamento;
+    p.Servico = svCancelarNFSe;
+    p.Montar = [&] { MontarPedidoCancelaNFSe(r); };
+    p.Assinar = [&] { AssinarPedidoCancelaNFSe(r); };
+    p.Preparar = [&](TREZoNFSeXWebservice& ws) {
+        const TInfCancelamento& i = *r.InfCancelamento;
+        ws.Prefixo = i.NumeroNFSe.empty() ? i.ChaveNFSe : i.NumeroNFSe;
+    };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.CancelarNFSe(c, m);
+    };
+    p.Ler = [&] { LerRespostaCancelaNFSe(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarSubstituiNFSe() {
+    TNFSeSubstituiNFSeResponse& r = SubstituiNFSeResponse();
+    r.LimparResultado();
+    DefinirStatus(sxSubstituicao);
+    {
+        TNFSeCancelaNFSeResponse canc;
+        const TInfCancelamento& de = *r.InfCancelamento;
+        TInfCancelamento& para = *canc.InfCancelamento;
+        para.NumeroNFSe = de.NumeroNFSe;
+        para.SerieNFSe = de.SerieNFSe;
+        para.CodCancelamento = de.CodCancelamento;
+        para.MotCancelamento = de.MotCancelamento;
+        para.NumeroLote = de.NumeroLote;
+        para.CodVerificacao = de.CodVerificacao;
+        para.NumeroNFSeSubst = de.NumeroNFSeSubst;
+        para.CodMunicipio = de.CodMunicipio;
+        auto copiarErros = [&] {
+            if (canc.Erros.Empty()) return false;
+            for (const auto& e : canc.Erros) r.Erros.Adicionar(e.Codigo, e.Descricao);
+            DefinirStatus(sxOcioso);
+            return true;
+        };
+        MontarPedidoCancelaNFSe(canc);
+        if (copiarErros()) return;
+        AssinarPedidoCancelaNFSe(canc);
+        if (copiarErros()) return;
+        r.PedCanc = ExtrairConteudoTag(canc.ArquivoEnvio, "CancelarNfseEnvio", false, true);
+    }
+    TPassosExecucao p;
+    p.StatusMontagem = sxSubstituicao;
+    p.Servico = svSubstituirNFSe;
+    const std::string pedCanc = r.PedCanc;
+    p.Montar = [&r, this, pedCanc] {
+        r.PedCanc = pedCanc;
+        MontarPedidoSubstituiNFSe(r);
+    };
+    p.Assinar = [&] { AssinarPedidoSubstituiNFSe(r); };
+    p.Preparar = [&](TREZoNFSeXWebservice& ws) { ws.Prefixo = r.InfCancelamento->NumeroNFSe; };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.SubstituirNFSe(c, m);
+    };
+    p.Ler = [&] { LerRespostaSubstituiNFSe(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarGerarToken() {
+    TNFSeGerarTokenResponse& r = GerarTokenResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxTokenEvento;
+    p.Servico = svGerarToken;
+    p.Montar = [&] { MontarPedidoGerarToken(r); };
+    p.Assinar = [&] { AssinarPedidoGerarToken(r); };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.GerarToken(c, m);
+    };
+    p.Ler = [&] { LerRespostaGerarToken(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarEnviarEvento() {
+    TNFSeEnviarEventoResponse& r = EnviarEventoResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxTokenEvento;
+    p.Servico = svEnviarEvento;
+    p.Montar = [&] { MontarPedidoEnviarEvento(r); };
+    p.Assinar = [&] { AssinarPedidoEnviarEvento(r); };
+    p.Preparar = [&](TREZoNFSeXWebservice& ws) {
+        ws.Prefixo = r.InfEvento->pedRegEvento.Id;
+        TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+        const TEmitenteConfNFSe& e = c.Geral().Emitente;
+        ws.Path = c.Arquivos().ObterPathEventos(0, e.CNPJ, e.DadosEmitente.InscricaoEstadual);
+    };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.EnviarEvento(c, m);
+    };
+    p.Ler = [&] { LerRespostaEnviarEvento(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarConsultarEvento() {
+    TNFSeConsultarEventoResponse& r = ConsultarEventoResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxConsultaEvento;
+    p.Servico = svConsultarEvento;
+    p.Montar = [&] { MontarPedidoConsultarEvento(r); };
+    p.Assinar = [&] { AssinarPedidoConsultarEvento(r); };
+    p.Preparar = [&](TREZoNFSeXWebservice& ws) { ws.Prefixo = r.ChaveNFSe; };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.ConsultarEvento(c, m);
+    };
+    p.Ler = [&] { LerRespostaConsultarEvento(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarConsultarDFe() {
+    TNFSeConsultarDFeResponse& r = ConsultarDFeResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxConsultaDFe;
+    p.Servico = svConsultarDFe;
+    p.Montar = [&] { MontarPedidoConsultarDFe(r); };
+    p.Assinar = [&] { AssinarPedidoConsultarDFe(r); };
+    p.Preparar = [&](TREZoNFSeXWebservice& ws) { ws.Prefixo = r.ChaveNFSe; };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.ConsultarDFe(c, m);
+    };
+    p.Ler = [&] { LerRespostaConsultarDFe(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarConsultarParam() {
+    TNFSeConsultarParamResponse& r = ConsultarParamResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxConsultaParam;
+    p.Servico = svConsultarParam;
+    p.Montar = [&] { MontarPedidoConsultarParam(r); };
+    p.Assinar = [&] { AssinarPedidoConsultarParam(r); };
+    p.Preparar = [&](TREZoNFSeXWebservice& ws) {
+        ws.Prefixo = std::to_string(r.CodigoMunicipio) + "-" + ParamMunicToStr(r.tpParamMunic);
+    };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.ConsultarParam(c, m);
+    };
+    p.Ler = [&] { LerRespostaConsultarParam(r); };
+    Executar(r, p);
+}
+
+void TREZoNFSeXProvider::ExecutarConsultarSeqRps() {
+    TNFSeConsultarSeqRpsResponse& r = ConsultarSeqRpsResponse();
+    TPassosExecucao p;
+    p.StatusMontagem = sxConsultaSeqRps;
+    p.Servico = svConsultarSeqRps;
+    p.Montar = [&] { MontarPedidoConsultarSeqRps(r); };
+    p.Assinar = [&] { AssinarPedidoConsultarSeqRps(r); };
+    p.Chamar = [](TREZoNFSeXWebservice& ws, const std::string& c, const std::string& m) {
+        return ws.ConsultarSeqRps(c, m);
+    };
+    p.Ler = [&] { LerRespostaConsultarSeqRps(r); };
+    Executar(r, p);
+}
+
+// ---------------------------------------------------------------------------
+// Enumeration texts of the base
+
+namespace {
+template <class E>
+E Ler(bool& ok, std::string_view s, TTabelaEnumerado t) {
+    return static_cast<E>(StrParaEnumerado(ok, s, t));
+}
+template <class E>
+std::string Escrever(E v, TTabelaEnumerado t) {
+    return EnumeradoParaStr(static_cast<int>(v), t);
+}
+}  // namespace
+
+std::string TREZoNFSeXProvider::SituacaoLoteRpsToStr(TSituacaoLoteRps v) {
+    return Escrever(v, TTabelasProvedor::SituacaoLoteRps());
+}
+TSituacaoLoteRps TREZoNFSeXProvider::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
+    return Ler<TSituacaoLoteRps>(ok, s, TTabelasProvedor::SituacaoLoteRps());
+}
+std::string TREZoNFSeXProvider::SituacaoLoteRpsToDescricao(TSituacaoLoteRps v) {
+    return SituacaoLoteRpsDescricaoPadrao(v);
+}
+std::string TREZoNFSeXProvider::SimNaoToStr(TnfseSimNao v) { return Escrever(v, TTabelasProvedor::SimNaoEscrita()); }
+TnfseSimNao TREZoNFSeXProvider::StrToSimNao(bool& ok, std::string_view s) {
+    return Ler<TnfseSimNao>(ok, s, TTabelasProvedor::SimNaoLeitura());
+}
+std::string TREZoNFSeXProvider::SimNaoToDescricao(TnfseSimNao v) { return v == snSim ? "Sim" : "Não"; }
+std::string TREZoNFSeXProvider::SimNaoOpcToStr(TSimNaoOpc v) { return Escrever(v, TTabelasProvedor::SimNaoOpc()); }
+TSimNaoOpc TREZoNFSeXProvider::StrToSimNaoOpc(bool& ok, std::string_view s) {
+    return Ler<TSimNaoOpc>(ok, s, TTabelasProvedor::SimNaoOpc());
+}
+std::string TREZoNFSeXProvider::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
+    return Escrever(v, TTabelasProvedor::RegimeEspecialTributacao());
+}
+TnfseRegimeEspecialTributacao TREZoNFSeXProvider::StrToRegimeEspecialTributacao(bool& ok, std::string_view s) {
+    return Ler<TnfseRegimeEspecialTributacao>(ok, s, TTabelasProvedor::RegimeEspecialTributacao());
+}
+std::string TREZoNFSeXProvider::RegimeEspecialTributacaoToDescricao(TnfseRegimeEspecialTributacao v) {
+    return RegimeEspecialTributacaoDescricaoPadrao(v);
+}
+std::string TREZoNFSeXProvider::IssRetidoToStr(TIssRetido v) { return Escrever(v, TTabelasProvedor::IssRetido()); }
+TIssRetido TREZoNFSeXProvider::StrToIssRetido(bool& ok, std::string_view s) {
+    return Ler<TIssRetido>(ok, s, TTabelasProvedor::IssRetido());
+}
+std::string TREZoNFSeXProvider::IssRetidoToDescricao(TIssRetido v) { return IssRetidoDescricaoPadrao(v); }
+std::string TREZoNFSeXProvider::ResponsavelRetencaoToStr(TResponsavelRetencao v) {
+    return Escrever(v, TTabelasProvedor::ResponsavelRetencao());
+}
+TResponsavelRetencao TREZoNFSeXProvider::StrToResponsavelRetencao(bool& ok, std::string_view s) {
+    return Ler<TResponsavelRetencao>(ok, s, TTabelasProvedor::ResponsavelRetencao());
+}
+std::string TREZoNFSeXProvider::ResponsavelRetencaoToDescricao(TResponsavelRetencao v) {
+    return ResponsavelRetencaoDescricaoPadrao(v);
+}
+std::string TREZoNFSeXProvider::NaturezaOperacaoToDescricao(TnfseNaturezaOperacao v) {
+    return NaturezaOperacaoDescricaoPadrao(v);
+}
+std::string TREZoNFSeXProvider::TipoPessoaNFSeToStr(TTipoPessoaNFSe v) {
+    return Escrever(v, TTabelasProvedor::TipoPessoaNFSe());
+}
+TTipoPessoaNFSe TREZoNFSeXProvider::StrToTipoPessoaNFSe(bool& ok, std::string_view s) {
+    return Ler<TTipoPessoaNFSe>(ok, s, TTabelasProvedor::TipoPessoaNFSe());
+}
+std::string TREZoNFSeXProvider::ExigibilidadeISSToStr(TExigibilidadeISS v) {
+    return Escrever(v, TTabelasProvedor::ExigibilidadeISS());
+}
+TExigibilidadeISS TREZoNFSeXProvider::StrToExigibilidadeISS(bool& ok, std::string_view s) {
+    return Ler<TExigibilidadeISS>(ok, s, TTabelasProvedor::ExigibilidadeISS());
+}
+std::string TREZoNFSeXProvider::ExigibilidadeISSToDescricao(TExigibilidadeISS v) {
+    return ExigibilidadeISSDescricaoPadrao(v);
+}
+std::string TREZoNFSeXProvider::TipoRpsToStr(TTipoRps v) { return Escrever(v, TTabelasProvedor::TipoRps()); }
+TTipoRps TREZoNFSeXProvider::StrToTipoRps(bool& ok, std::string_view s) {
+    return Ler<TTipoRps>(ok, s, TTabelasProvedor::TipoRps());
+}
+std::string TREZoNFSeXProvider::SituacaoTribToStr(TSituacaoTrib v) {
+    return Escrever(v, TTabelasProvedor::SituacaoTrib());
+}
+TSituacaoTrib TREZoNFSeXProvider::StrToSituacaoTrib(bool& ok, std::string_view s) {
+    return Ler<TSituacaoTrib>(ok, s, TTabelasProvedor::SituacaoTrib());
+}
+std::string TREZoNFSeXProvider::TributacaoToStr(TTributacao v) { return Escrever(v, TTabelasProvedor::Tributacao()); }
+TTributacao TREZoNFSeXProvider::StrToTributacao(bool& ok, std::string_view s) {
+    return Ler<TTributacao>(ok, s, TTabelasProvedor::Tributacao());
+}
+std::string TREZoNFSeXProvider::TributacaoToDescricao(TTributacao v) { return TributacaoDescricaoPadrao(v); }
+std::string TREZoNFSeXProvider::TipoDeducaoToStr(TTipoDeducao v) {
+    return Escrever(v, TTabelasProvedor::TipoDeducao());
+}
+TTipoDeducao TREZoNFSeXProvider::StrToTipoDeducao(bool& ok, std::string_view s) {
+    return Ler<TTipoDeducao>(ok, s, TTabelasProvedor::TipoDeducao());
+}
+std::string TREZoNFSeXProvider::DeducaoPorToStr(TDeducaoPor v) { return Escrever(v, TTabelasProvedor::DeducaoPor()); }
+TDeducaoPor TREZoNFSeXProvider::StrToDeducaoPor(bool& ok, std::string_view s) {
+    return Ler<TDeducaoPor>(ok, s, TTabelasProvedor::DeducaoPor());
+}
+std::string TREZoNFSeXProvider::TipoTributacaoRPSToStr(TTipoTributacaoRPS v) {
+    return Escrever(v, TTabelasProvedor::TipoTributacaoRPS());
+}
+TTipoTributacaoRPS TREZoNFSeXProvider::StrToTipoTributacaoRPS(bool& ok, std::string_view s) {
+    return Ler<TTipoTributacaoRPS>(ok, s, TTabelasProvedor::TipoTributacaoRPS());
+}
+std::string TREZoNFSeXProvider::CondicaoPagToStr(TCondicaoPag v) {
+    return Escrever(v, TTabelasProvedor::CondicaoPag());
+}
+TCondicaoPag TREZoNFSeXProvider::StrToCondicaoPag(bool& ok, std::string_view s) {
+    return Ler<TCondicaoPag>(ok, s, TTabelasProvedor::CondicaoPag());
+}
+std::string TREZoNFSeXProvider::StatusRPSToStr(TStatusRPS v) { return Escrever(v, TTabelasProvedor::StatusRPS()); }
+TStatusRPS TREZoNFSeXProvider::StrToStatusRPS(bool& ok, std::string_view s) {
+    return Ler<TStatusRPS>(ok, s, TTabelasProvedor::StatusRPS());
+}
+
+}  // namespace quarv::nfse

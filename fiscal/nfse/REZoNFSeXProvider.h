@@ -1,0 +1,289 @@
+#pragma once
+// The provider: the object that knows one municipal NFS-e provider (its XML,
+// its web services and their addresses, how its requests are signed and
+// validated, its codes). IREZoNFSeXProvider is what the component, the note
+// list, the writers and the readers see of it; TREZoNFSeXProvider is the base
+// of every provider (the own-layout base, the ABRASF bases and through them
+// every municipal provider).
+//
+// Every remote operation <Op> is split into four virtual steps run by one
+// executor Executar<Op>: MontarPedido<Op> (checks and request body),
+// MontarMensagem<Op> (the message around it), AssinarPedido<Op> (signing) and
+// LerResposta<Op> (reading the answer). The executors never raise for a
+// failed operation: failures become items of the response's Erros (codes
+// "X" + three digits; "X999" "Erro de Conexão: " + text for any failure while
+// transmitting) and Sucesso stays false.
+//
+// Names used elsewhere for the same members:
+//   MontarPedido<Op>     Preparar<Op>        MontarMensagem<Op>  GerarMsgDados<Op>
+//   AssinarPedido<Op>    Assinar<Op>         LerResposta<Op>     TratarRetorno<Op>
+//   ...Emite             ...Emitir           NovoEscritorXml     CriarGeradorXml
+//   NovoLeitorXml        CriarLeitorXml      NovoWebservice      CriarClienteWebService
+//   LerConfiguracaoCidade CarregarURL        MontarIdAssinatura  GetIdAtributo
+//   PrepararRpsLote      AjustarRpsParaLote  AtributoIdLote      GerarIdLote
+//   AtributoIdCancelamento GerarIdCancelamento ObterPastaSchemas GetSchemaPath
+//   MontarLote           GerarLote           LerListaMensagens   ProcessarMensagemErros
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fiscal/nfse/REZoNFSeXClass.h"
+#include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "fiscal/nfse/REZoNFSeXParametros.h"
+#include "fiscal/nfse/REZoNFSeXWebservicesResponse.h"
+
+namespace quarv::nfse {
+
+class TREZoNFSeX;
+class TNFSeWClass;
+class TNFSeRClass;
+class TREZoNFSeXWebservice;
+class TNotaFiscal;
+
+// The forty enumeration texts: (result, name, arguments, body of the base).
+#define QUARV_ENUMERACOES_PROVEDOR(X)                                                          \
+    X(std::string, SituacaoLoteRpsToStr, (TSituacaoLoteRps v))                                  \
+    X(TSituacaoLoteRps, StrToSituacaoLoteRps, (bool& ok, std::string_view s))                   \
+    X(std::string, SituacaoLoteRpsToDescricao, (TSituacaoLoteRps v))                            \
+    X(std::string, SimNaoToStr, (TnfseSimNao v))                                                \
+    X(TnfseSimNao, StrToSimNao, (bool& ok, std::string_view s))                                 \
+    X(std::string, SimNaoToDescricao, (TnfseSimNao v))                                          \
+    X(std::string, SimNaoOpcToStr, (TSimNaoOpc v))                                              \
+    X(TSimNaoOpc, StrToSimNaoOpc, (bool& ok, std::string_view s))                               \
+    X(std::string, RegimeEspecialTributacaoToStr, (TnfseRegimeEspecialTributacao v))            \
+    X(TnfseRegimeEspecialTributacao, StrToRegimeEspecialTributacao, (bool& ok, std::string_view s)) \
+    X(std::string, RegimeEspecialTributacaoToDescricao, (TnfseRegimeEspecialTributacao v))      \
+    X(std::string, IssRetidoToStr, (TIssRetido v))                                              \
+    X(TIssRetido, StrToIssRetido, (bool& ok, std::string_view s))                               \
+    X(std::string, IssRetidoToDescricao, (TIssRetido v))                                        \
+    X(std::string, ResponsavelRetencaoToStr, (TResponsavelRetencao v))                          \
+    X(TResponsavelRetencao, StrToResponsavelRetencao, (bool& ok, std::string_view s))           \
+    X(std::string, ResponsavelRetencaoToDescricao, (TResponsavelRetencao v))                    \
+    X(std::string, NaturezaOperacaoToDescricao, (TnfseNaturezaOperacao v))                      \
+    X(std::string, TipoPessoaNFSeToStr, (TTipoPessoaNFSe v))                                    \
+    X(TTipoPessoaNFSe, StrToTipoPessoaNFSe, (bool& ok, std::string_view s))                     \
+    X(std::string, ExigibilidadeISSToStr, (TExigibilidadeISS v))                                \
+    X(TExigibilidadeISS, StrToExigibilidadeISS, (bool& ok, std::string_view s))                 \
+    X(std::string, ExigibilidadeISSToDescricao, (TExigibilidadeISS v))                          \
+    X(std::string, TipoRpsToStr, (TTipoRps v))                                                  \
+    X(TTipoRps, StrToTipoRps, (bool& ok, std::string_view s))                                   \
+    X(std::string, SituacaoTribToStr, (TSituacaoTrib v))                                        \
+    X(TSituacaoTrib, StrToSituacaoTrib, (bool& ok, std::string_view s))                         \
+    X(std::string, TributacaoToStr, (TTributacao v))                                            \
+    X(TTributacao, StrToTributacao, (bool& ok, std::string_view s))                             \
+    X(std::string, TributacaoToDescricao, (TTributacao v))                                      \
+    X(std::string, TipoDeducaoToStr, (TTipoDeducao v))                                          \
+    X(TTipoDeducao, StrToTipoDeducao, (bool& ok, std::string_view s))                           \
+    X(std::string, DeducaoPorToStr, (TDeducaoPor v))                                            \
+    X(TDeducaoPor, StrToDeducaoPor, (bool& ok, std::string_view s))                             \
+    X(std::string, TipoTributacaoRPSToStr, (TTipoTributacaoRPS v))                              \
+    X(TTipoTributacaoRPS, StrToTipoTributacaoRPS, (bool& ok, std::string_view s))               \
+    X(std::string, CondicaoPagToStr, (TCondicaoPag v))                                          \
+    X(TCondicaoPag, StrToCondicaoPag, (bool& ok, std::string_view s))                           \
+    X(std::string, StatusRPSToStr, (TStatusRPS v))                                              \
+    X(TStatusRPS, StrToStatusRPS, (bool& ok, std::string_view s))
+
+// The fourteen operations and their responses.
+#define QUARV_OPERACOES_PROVEDOR(X)                          \
+    X(Emite, TNFSeEmiteResponse)                             \
+    X(ConsultaSituacao, TNFSeConsultaSituacaoResponse)       \
+    X(ConsultaLoteRps, TNFSeConsultaLoteRpsResponse)         \
+    X(ConsultaNFSeporRps, TNFSeConsultaNFSeporRpsResponse)   \
+    X(ConsultaNFSe, TNFSeConsultaNFSeResponse)               \
+    X(ConsultaLinkNFSe, TNFSeConsultaLinkNFSeResponse)       \
+    X(CancelaNFSe, TNFSeCancelaNFSeResponse)                 \
+    X(SubstituiNFSe, TNFSeSubstituiNFSeResponse)             \
+    X(GerarToken, TNFSeGerarTokenResponse)                   \
+    X(EnviarEvento, TNFSeEnviarEventoResponse)               \
+    X(ConsultarEvento, TNFSeConsultarEventoResponse)         \
+    X(ConsultarDFe, TNFSeConsultarDFeResponse)               \
+    X(ConsultarParam, TNFSeConsultarParamResponse)           \
+    X(ConsultarSeqRps, TNFSeConsultarSeqRpsResponse)
+
+class IREZoNFSeXProvider {
+public:
+    virtual ~IREZoNFSeXProvider() = default;
+
+    // The note's RPS (or text, or JSON) from the layout's writer, and its alerts.
+    virtual bool ProduzirXml(TNFSe& nfse, std::string& xml, std::string& alertas) = 0;
+    // Reads a document into the note; gives the treated text and its kind.
+    virtual bool InterpretarXml(const std::string& xml, TNFSe& nfse, std::string& xmlTratado, TtpXML& tipo) = 0;
+
+    virtual void MontarLote() = 0;
+#define QUARV_EXECUTOR_INTERFACE(op, R) virtual void Executar##op() = 0;
+    QUARV_OPERACOES_PROVEDOR(QUARV_EXECUTOR_INTERFACE)
+#undef QUARV_EXECUTOR_INTERFACE
+
+    virtual TConfigGeral& ConfigGeral() = 0;
+    virtual TConfigWebServices& ConfigWebServices() = 0;
+    virtual TConfigMsgDados& ConfigMsgDados() = 0;
+    virtual TConfigAssinar& ConfigAssinar() = 0;
+    virtual TConfigSchemas& ConfigSchemas() = 0;
+
+    virtual std::string ObterPastaSchemas() = 0;
+
+#define QUARV_ENUM_INTERFACE(R, nome, args) virtual R nome args = 0;
+    QUARV_ENUMERACOES_PROVEDOR(QUARV_ENUM_INTERFACE)
+#undef QUARV_ENUM_INTERFACE
+};
+
+using TProvedorNFSePtr = std::shared_ptr<IREZoNFSeXProvider>;
+
+class TREZoNFSeXProvider : public IREZoNFSeXProvider {
+public:
+    // Raises "Componente REZoNFSeX não informado" without a component.
+    explicit TREZoNFSeXProvider(TREZoNFSeX* componente);
+    TREZoNFSeXProvider(const TREZoNFSeXProvider&) = delete;
+    TREZoNFSeXProvider& operator=(const TREZoNFSeXProvider&) = delete;
+    ~TREZoNFSeXProvider() override;
+
+    // Runs Configuracao (called once by whoever creates the provider, since
+    // a constructor cannot dispatch to the provider class's override).
+    void Inicializar() { Configuracao(); }
+
+    TREZoNFSeX& Componente() const { return *FAOwner; }
+
+    TConfigGeral& ConfigGeral() override { return FConfigGeral; }
+    TConfigWebServices& ConfigWebServices() override { return FConfigWebServices; }
+    TConfigMsgDados& ConfigMsgDados() override { return FConfigMsgDados; }
+    TConfigAssinar& ConfigAssinar() override { return FConfigAssinar; }
+    TConfigSchemas& ConfigSchemas() override { return FConfigSchemas; }
+    const std::string& NameSpacePadrao() const { return FNameSpacePadrao; }
+
+    // ----- Construction, parameters and addresses
+    virtual void Configuracao();
+    virtual void LerConfiguracaoCidade();
+    virtual std::string MontarIdAssinatura(std::string_view xml, std::string_view elemento,
+                                           std::string_view atributo);
+    virtual std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) = 0;
+    virtual std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& nfse) = 0;
+    virtual std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe servico) = 0;
+    virtual void ValidarSchema(TNFSeWebserviceResponse& resposta, TServicoNFSe servico);
+    virtual std::string PrepararRpsLote(std::string_view xml);
+    virtual std::string AtributoIdLote(std::string_view numeroLote);
+    virtual std::string AtributoIdCancelamento(std::string_view a, std::string_view b, std::string_view c);
+
+    // ----- The four steps of each operation
+#define QUARV_PASSOS_BASE(op, R)                                           \
+    virtual void MontarPedido##op(R& resposta) = 0;                        \
+    virtual void MontarMensagem##op(R& resposta, TNFSeParamsResponse& p) = 0; \
+    virtual void AssinarPedido##op(R& resposta);                           \
+    virtual void LerResposta##op(R& resposta) = 0;
+    QUARV_OPERACOES_PROVEDOR(QUARV_PASSOS_BASE)
+#undef QUARV_PASSOS_BASE
+
+    std::string ObterPastaSchemas() override;
+    bool ProduzirXml(TNFSe& nfse, std::string& xml, std::string& alertas) override;
+    bool InterpretarXml(const std::string& xml, TNFSe& nfse, std::string& xmlTratado, TtpXML& tipo) override;
+
+    void MontarLote() override;
+#define QUARV_EXECUTOR_BASE(op, R) void Executar##op() override;
+    QUARV_OPERACOES_PROVEDOR(QUARV_EXECUTOR_BASE)
+#undef QUARV_EXECUTOR_BASE
+
+#define QUARV_ENUM_BASE(R, nome, args) R nome args override;
+    QUARV_ENUMERACOES_PROVEDOR(QUARV_ENUM_BASE)
+#undef QUARV_ENUM_BASE
+
+    // ----- Shared building blocks
+    // "<p:Cnpj>" (14 digits) or "<p:Cpf>" element of the digits; "" without digits.
+    static std::string GetCpfCnpj(std::string_view valor, std::string_view prefixo = {});
+    static std::string GetInscMunic(std::string_view valor, std::string_view prefixo = {});
+    std::string GetCabecalho(std::string_view nameSpace = {});
+    void DefinirNameSpaceValidacao(TServicoNFSe servico);
+    void SetSchemas(std::string_view nome) { FConfigSchemas.SetSchemas(nome); }
+    void SetXmlNameSpace(std::string_view ns);
+    // The address of the operation in the environment of the component.
+    std::string GetURLServico(TServicoNFSe servico);
+    // The message when an operation has no address.
+    std::string MensagemSemURL() const;
+
+    TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
+    void SalvarXmlRps(TNotaFiscal& nota);
+    void SalvarXmlNfse(TNotaFiscal& nota);
+    void SalvarPDFNfse(std::string_view nome, std::string_view pdf);
+    void SalvarXmlEvento(std::string_view nome, std::string_view conteudo);
+    void SalvarXmlCancelamento(std::string_view nome, std::string_view conteudo);
+
+    // The component's response objects.
+    TNFSeEmiteResponse& GerarLoteResponse() const;
+#define QUARV_RESPOSTA_PROVEDOR(op, R) R& op##Response() const;
+    QUARV_OPERACOES_PROVEDOR(QUARV_RESPOSTA_PROVEDOR)
+#undef QUARV_RESPOSTA_PROVEDOR
+
+protected:
+    // The signing step (one for every operation): signs ArquivoEnvio with the
+    // message element of the operation when its flag is set; a signer failure
+    // becomes "X801". prefixoInf is put before the signed element's name.
+    void AssinarPedido(TNFSeWebserviceResponse& resposta, bool assinar, const TDocElement& elemento,
+                       std::string_view prefixoInf = {});
+    // The id attribute's name of the signed elements.
+    std::string NomeAtributoId() const;
+    // The message prefix P, the types prefix T, the declarations N and the
+    // element's own declaration of a request element (the RPS namespace
+    // compared with that of comparar).
+    struct TNameSpaces {
+        std::string P, T, N, NElemento;
+    };
+    TNameSpaces CalcularNameSpaces(const TDocElement& elemento, const std::string& comparar) const;
+    // The batch checks of an emission (number, count against the maximum and
+    // the minimum); true when they all pass.
+    bool ConferirLote(TNFSeEmiteResponse& r);
+    // The message element of the emission's send mode.
+    const TDocElement& ElementoDoEnvio(TModoEnvio modo) const;
+    // Whether the RPS of an emission in this send mode are signed.
+    bool AssinarRpsDoEnvio(TModoEnvio modo) const;
+    // The version attribute text of a batch (empty without an attribute name).
+    std::string AtributoVersao() const;
+    // The platform's enveloped signature of xml (raises on failure).
+    std::string Assinar(std::string_view xml, std::string_view docElemento, std::string_view infElemento,
+                        std::string_view atributoId, std::string_view idAssinatura);
+    // The status of the component.
+    void DefinirStatus(TStatusNFSeX status);
+    // Sets the component idle and raises "Serviço não implementado para este
+    // provedor.".
+    [[noreturn]] void NaoImplementado();
+
+    // One executor run: building, signing, validation, transmission and
+    // reading; failures become errors of the response.
+    struct TPassosExecucao {
+        TStatusNFSeX StatusMontagem = sxOcioso;
+        TServicoNFSe Servico = svRecepcionar;
+        // When set, the service is asked after the building step.
+        std::function<TServicoNFSe()> ServicoDepoisDeMontar;
+        bool CopiarHtml = false;
+        TStatusNFSeX StatusTransmissao = sxTransmissao;
+        std::function<void()> Montar;
+        std::function<void()> Assinar;
+        std::function<void(TREZoNFSeXWebservice&)> Preparar;   // prefix, path
+        std::function<std::string(TREZoNFSeXWebservice&, const std::string&, const std::string&)> Chamar;
+        std::function<void()> Ler;
+    };
+    void Executar(TNFSeWebserviceResponse& resposta, const TPassosExecucao& passos);
+
+    TREZoNFSeX* FAOwner;
+    TConfigGeral FConfigGeral;
+    TConfigWebServices FConfigWebServices;
+    TConfigMsgDados FConfigMsgDados;
+    TConfigAssinar FConfigAssinar;
+    TConfigSchemas FConfigSchemas;
+    std::string FNameSpacePadrao;
+
+private:
+    std::string SalvarTexto(const std::string& pasta, const std::string& nome, std::string conteudo,
+                            uint8_t formato);
+};
+
+// A file name part from request or answer data: only letters, digits, "_"
+// and "-" are kept.
+std::string NomeArquivoSeguro(std::string_view texto);
+// The text without its first XML declaration.
+std::string RemoverDeclaracaoXml(std::string_view texto);
+// The text with the UTF-8 declaration in front unless it already declares
+// UTF-8.
+std::string GarantirDeclaracaoUTF8(std::string_view texto);
+// Every CR LF, CR and LF removed.
+std::string RemoverQuebrasLinha(std::string_view texto);
+
+}  // namespace quarv::nfse

@@ -1,0 +1,223 @@
+#include "fiscal/nfse/REZoNFSeXProviderManager.h"
+
+#include "fiscal/nfse/REZoNFSeX.h"
+
+#include <iterator>
+#include <map>
+#include <mutex>
+
+namespace quarv::nfse {
+
+namespace {
+
+constexpr int TodasVersoes = -1;
+
+struct TClasseVersao {
+    int Versao;
+    std::string_view Classe;
+};
+struct TLinhaProvedor {
+    TnfseProvedor Provedor;
+    TClasseVersao Classes[4];
+};
+
+// The class of every (provider, version) pair; a provider with one class
+// takes it for every version.
+constexpr TLinhaProvedor Tabela[] = {
+    {proNenhum, {}},
+    {proPadraoNacional, {{TodasVersoes, "TREZoNFSeProviderPadraoNacional"}}},
+    {proAbaco, {{ve100, "TREZoNFSeProviderAbaco"}, {ve101, "TREZoNFSeProviderAbaco101"}, {ve204, "TREZoNFSeProviderAbaco204"}}},
+    {proABase, {{TodasVersoes, "TREZoNFSeProviderABase201"}}},
+    {proActcon, {{ve201, "TREZoNFSeProviderActcon201"}, {ve202, "TREZoNFSeProviderActcon202"}}},
+    {proAdm, {{TodasVersoes, "TREZoNFSeProviderAdm201"}}},
+    {proADPM, {{TodasVersoes, "TREZoNFSeProviderADPM203"}}},
+    {proAEG, {{TodasVersoes, "TREZoNFSeProviderAEG202"}}},
+    {proAgili, {{TodasVersoes, "TREZoNFSeProviderAgili"}}},
+    {proAspec, {{TodasVersoes, "TREZoNFSeProviderAspec"}}},
+    {proAssessorPublico, {{TodasVersoes, "TREZoNFSeProviderAssessorPublico"}}},
+    {proAsten, {{TodasVersoes, "TREZoNFSeProviderAsten202"}}},
+    {proBauhaus, {{TodasVersoes, "TREZoNFSeProviderBauhaus"}}},
+    {proBetha, {{ve100, "TREZoNFSeProviderBetha"}, {ve202, "TREZoNFSeProviderBetha202"}}},
+    {proBHISS, {{TodasVersoes, "TREZoNFSeProviderBHISS"}}},
+    {proCenti, {{TodasVersoes, "TREZoNFSeProviderCenti202"}}},
+    {proCIGA, {{TodasVersoes, "TREZoNFSeProviderCIGA"}}},
+    {proCitta, {{TodasVersoes, "TREZoNFSeProviderCitta203"}}},
+    {proConam, {{TodasVersoes, "TREZoNFSeProviderConam"}}},
+    {proContass, {{TodasVersoes, "TREZoNFSeProviderContass"}}},
+    {proCoplan, {{TodasVersoes, "TREZoNFSeProviderCoplan201"}}},
+    {proCTA, {{TodasVersoes, "TREZoNFSeProviderCTA200"}}},
+    {proCTAConsult, {{TodasVersoes, "TREZoNFSeProviderCTAConsult"}}},
+    {proDataSmart, {{TodasVersoes, "TREZoNFSeProviderDataSmart202"}}},
+    {proDBSeller, {{ve100, "TREZoNFSeProviderDBSeller"}, {ve204, "TREZoNFSeProviderDBSeller204"}}},
+    {proDeISS, {{TodasVersoes, "TREZoNFSeProviderDeISS203"}}},
+    {proDesenvolve, {{TodasVersoes, "TREZoNFSeProviderDesenvolve203"}}},
+    {proDigifred, {{TodasVersoes, "TREZoNFSeProviderDigifred200"}}},
+    {proDSF, {{ve100, "TREZoNFSeProviderDSF"}, {ve200, "TREZoNFSeProviderDSF200"}, {ve203, "TREZoNFSeProviderDSF203"}}},
+    {proeGoverneISS, {{TodasVersoes, "TREZoNFSeProvidereGoverneISS"}}},
+    {proeISS, {{TodasVersoes, "TREZoNFSeProvidereISS"}}},
+    {proEL, {{ve100, "TREZoNFSeProviderEL"}, {ve204, "TREZoNFSeProviderEL204"}}},
+    {proElmar, {{TodasVersoes, "TREZoNFSeProviderElmar202"}}},
+    {proEloTech, {{TodasVersoes, "TREZoNFSeProviderEloTech203"}}},
+    {proEquiplano, {{TodasVersoes, "TREZoNFSeProviderEquiplano"}}},
+    {proeReceita, {{TodasVersoes, "TREZoNFSeProvidereReceita202"}}},
+    {proEtherium, {{ve203, "TREZoNFSeProviderEtherium203"}, {ve204, "TREZoNFSeProviderEtherium204"}}},
+    {proFacundo, {{TodasVersoes, "TREZoNFSeProviderFacundo"}}},
+    {proFGMaiss, {{TodasVersoes, "TREZoNFSeProviderFGMaiss"}}},
+    {profintelISS, {{ve200, "TREZoNFSeProviderfintelISS200"}, {ve202, "TREZoNFSeProviderfintelISS202"}}},
+    {proFiorilli, {{TodasVersoes, "TREZoNFSeProviderFiorilli200"}}},
+    {proFisco, {{TodasVersoes, "TREZoNFSeProviderFisco203"}}},
+    {proFISSLex, {{TodasVersoes, "TREZoNFSeProviderFISSLex"}}},
+    {proFuturize, {{TodasVersoes, "TREZoNFSeProviderFuturize202"}}},
+    {proGeisWeb, {{TodasVersoes, "TREZoNFSeProviderGeisWeb"}}},
+    {progeNFe, {{TodasVersoes, "TREZoNFSeProvidergeNFe"}}},
+    {proGestaoISS, {{TodasVersoes, "TREZoNFSeProviderGestaoISS202"}}},
+    {proGiap, {{TodasVersoes, "TREZoNFSeProviderGiap"}}},
+    {proGinfes, {{TodasVersoes, "TREZoNFSeProviderGinfes"}}},
+    {proGiss, {{TodasVersoes, "TREZoNFSeProviderGiss204"}}},
+    {proGovBR, {{TodasVersoes, "TREZoNFSeProviderGovBr"}}},
+    {proGovDigital, {{ve200, "TREZoNFSeProviderGovDigital200"}, {ve201, "TREZoNFSeProviderGovDigital201"}}},
+    {proGoverna, {{TodasVersoes, "TREZoNFSeProviderGoverna"}}},
+    {proHorus, {{TodasVersoes, "TREZoNFSeProviderHorus"}}},
+    {proiiBrasil, {{TodasVersoes, "TREZoNFSeProvideriiBrasil204"}}},
+    {proInfisc, {{ve100, "TREZoNFSeProviderInfisc"}, {ve101, "TREZoNFSeProviderInfisc101"}, {ve201, "TREZoNFSeProviderInfisc201"}, {ve203, "TREZoNFSeProviderInfisc203"}}},
+    {proIntertec, {{TodasVersoes, "TREZoNFSeProviderIntertec"}}},
+    {proIPM, {{ve100, "TREZoNFSeProviderIPM"}, {ve101, "TREZoNFSeProviderIPM101"}, {ve204, "TREZoNFSeProviderIPM204"}}},
+    {proIsaneto, {{TodasVersoes, "TREZoNFSeProviderIsaneto203"}}},
+    {proISSBarueri, {{TodasVersoes, "TREZoNFSeProviderISSBarueri"}}},
+    {proISSCamacari, {{TodasVersoes, "TREZoNFSeProviderISSCamacari201"}}},
+    {proISSCambe, {{TodasVersoes, "TREZoNFSeProviderISSCambe"}}},
+    {proISSCampinas, {{ve100, "TREZoNFSeProviderISSCampinas"}, {ve203, "TREZoNFSeProviderISSCampinas203"}}},
+    {proISSCuritiba, {{TodasVersoes, "TREZoNFSeProviderISSCuritiba"}}},
+    {proISSDigital, {{TodasVersoes, "TREZoNFSeProviderISSDigital200"}}},
+    {proISSDSF, {{TodasVersoes, "TREZoNFSeProviderISSDSF"}}},
+    {proISSe, {{TodasVersoes, "TREZoNFSeProviderISSe201"}}},
+    {proISSFortaleza, {{TodasVersoes, "TREZoNFSeProviderISSFortaleza"}}},
+    {proISSGoiania, {{TodasVersoes, "TREZoNFSeProviderISSGoiania200"}}},
+    {proISSIntel, {{TodasVersoes, "TREZoNFSeProviderISSIntel"}}},
+    {proISSJoinville, {{TodasVersoes, "TREZoNFSeProviderISSJoinville204"}}},
+    {proISSLegal, {{TodasVersoes, "TREZoNFSeProviderISSLegal203"}}},
+    {proISSLencois, {{TodasVersoes, "TREZoNFSeProviderISSLencois"}}},
+    {proISSMap, {{TodasVersoes, "TREZoNFSeProviderISSMap"}}},
+    {proISSNatal, {{TodasVersoes, "TREZoNFSeProviderISSNatal"}}},
+    {proISSNet, {{ve100, "TREZoNFSeProviderISSNet"}, {ve204, "TREZoNFSeProviderISSNet204"}}},
+    {proISSPortoVelho, {{TodasVersoes, "TREZoNFSeProviderISSPortoVelho200"}}},
+    {proISSRecife, {{TodasVersoes, "TREZoNFSeProviderISSRecife"}}},
+    {proISSRio, {{TodasVersoes, "TREZoNFSeProviderISSRio"}}},
+    {proISSSalvador, {{TodasVersoes, "TREZoNFSeProviderISSSalvador"}}},
+    {proISSSaoPaulo, {{TodasVersoes, "TREZoNFSeProviderISSSaoPaulo"}}},
+    {proISSSJP, {{TodasVersoes, "TREZoNFSeProviderISSSJP"}}},
+    {proISSVitoria, {{TodasVersoes, "TREZoNFSeProviderISSVitoria200"}}},
+    {proKalana, {{TodasVersoes, "TREZoNFSeProviderKalana"}}},
+    {proLexsom, {{TodasVersoes, "TREZoNFSeProviderLexsom"}}},
+    {proLibre, {{TodasVersoes, "TREZoNFSeProviderLibre204"}}},
+    {proLink3, {{TodasVersoes, "TREZoNFSeProviderLink3200"}}},
+    {proMegaSoft, {{TodasVersoes, "TREZoNFSeProviderMegaSoft200"}}},
+    {proMetropolisWeb, {{TodasVersoes, "TREZoNFSeProviderMetropolisWeb"}}},
+    {proMitra, {{TodasVersoes, "TREZoNFSeProviderMitra200"}}},
+    {proModernizacaoPublica, {{TodasVersoes, "TREZoNFSeProviderModernizacaoPublica202"}}},
+    {proNEAInformatica, {{TodasVersoes, "TREZoNFSeProviderNEAInformatica200"}}},
+    {proNFEletronica, {{TodasVersoes, "TREZoNFSeProviderNFEletronica"}}},
+    {proNFSeBrasil, {{TodasVersoes, "TREZoNFSeProviderNFSeBrasil"}}},
+    {proNotaInteligente, {{TodasVersoes, "TREZoNFSeProviderNotaInteligente200"}}},
+    {proPrescon, {{TodasVersoes, "TREZoNFSeProviderPrescon"}}},
+    {proPriMax, {{TodasVersoes, "TREZoNFSeProviderPriMax"}}},
+    {proProdata, {{TodasVersoes, "TREZoNFSeProviderProdata201"}}},
+    {proPRODAUB, {{TodasVersoes, "TREZoNFSeProviderPRODAUB204"}}},
+    {proPronim, {{ve100, "TREZoNFSeProviderPronim"}, {ve202, "TREZoNFSeProviderPronim202"}, {ve203, "TREZoNFSeProviderPronim203"}}},
+    {proPublica, {{TodasVersoes, "TREZoNFSeProviderPublica"}}},
+    {proPublicSoft, {{TodasVersoes, "TREZoNFSeProviderPublicSoft203"}}},
+    {proRLZ, {{ve100, "TREZoNFSeProviderRLZ"}, {ve203, "TREZoNFSeProviderRLZ203"}}},
+    {proSam, {{TodasVersoes, "TREZoNFSeProviderSam"}}},
+    {proSaatri, {{ve201, "TREZoNFSeProviderSaatri201"}, {ve203, "TREZoNFSeProviderSaatri203"}}},
+    {proSafeWeb, {{TodasVersoes, "TREZoNFSeProviderSafeWeb200"}}},
+    {proSH3, {{TodasVersoes, "TREZoNFSeProviderSH3200"}}},
+    {proSiam, {{TodasVersoes, "TREZoNFSeProviderSiam200"}}},
+    {proSiapNet, {{TodasVersoes, "TREZoNFSeProviderSiapNet200"}}},
+    {proSiappa, {{TodasVersoes, "TREZoNFSeProviderSiappa"}}},
+    {proSiapRudaziza, {{TodasVersoes, "TREZoNFSeProviderSiapRudaziza203"}}},
+    {proSiat, {{TodasVersoes, "TREZoNFSeProviderSiat"}}},
+    {proSigCorp, {{ve203, "TREZoNFSeProviderSigCorp203"}, {ve204, "TREZoNFSeProviderSigCorp204"}}},
+    {proSigep, {{TodasVersoes, "TREZoNFSeProviderSigep200"}}},
+    {proSigISS, {{ve100, "TREZoNFSeProviderSigISS"}, {ve101, "TREZoNFSeProviderSigISS101"}, {ve103, "TREZoNFSeProviderSigISS103"}}},
+    {proSigISSWeb, {{TodasVersoes, "TREZoNFSeProviderSigISSWeb"}}},
+    {proSilTecnologia, {{ve100, "TREZoNFSeProviderSilTecnologia"}, {ve203, "TREZoNFSeProviderSilTecnologia203"}}},
+    {proSimple, {{TodasVersoes, "TREZoNFSeProviderSimple"}}},
+    {proSimplISS, {{ve100, "TREZoNFSeProviderSimplISS"}, {ve203, "TREZoNFSeProviderSimplISS203"}}},
+    {proSintese, {{TodasVersoes, "TREZoNFSeProviderSintese204"}}},
+    {proSisPMJP, {{TodasVersoes, "TREZoNFSeProviderSisPMJP202"}}},
+    {proRudaziza4R, {{TodasVersoes, "TREZoNFSeProvider4R200"}}},
+    {proSmarAPD, {{ve100, "TREZoNFSeProviderSmarAPD"}, {ve203, "TREZoNFSeProviderSmarAPD203"}, {ve204, "TREZoNFSeProviderSmarAPD204"}}},
+    {proSoftPlan, {{TodasVersoes, "TREZoNFSeProviderSoftPlan"}}},
+    {proSpeedGov, {{TodasVersoes, "TREZoNFSeProviderSpeedGov"}}},
+    {proSSInformatica, {{TodasVersoes, "TREZoNFSeProviderSSInformatica203"}}},
+    {proSudoeste, {{TodasVersoes, "TREZoNFSeProviderSudoeste202"}}},
+    {proSysISS, {{TodasVersoes, "TREZoNFSeProviderSysISS202"}}},
+    {proSystemPro, {{TodasVersoes, "TREZoNFSeProviderSystemPro201"}}},
+    {proTcheInfo, {{TodasVersoes, "TREZoNFSeProviderTcheInfo204"}}},
+    {proTecnos, {{TodasVersoes, "TREZoNFSeProviderTecnos201"}}},
+    {proThema, {{TodasVersoes, "TREZoNFSeProviderThema"}}},
+    {proTinus, {{ve100, "TREZoNFSeProviderTinus"}, {ve101, "TREZoNFSeProviderTinus"}, {ve102, "TREZoNFSeProviderTinus102"}}},
+    {proTiplan, {{ve100, "TREZoNFSeProviderTiplan"}, {ve203, "TREZoNFSeProviderTiplan203"}}},
+    {proTributus, {{TodasVersoes, "TREZoNFSeProviderTributus204"}}},
+    {proVersaTecnologia, {{ve200, "TREZoNFSeProviderVersaTecnologia200"}, {ve201, "TREZoNFSeProviderVersaTecnologia201"}, {ve202, "TREZoNFSeProviderVersaTecnologia202"}}},
+    {proVirtual, {{TodasVersoes, "TREZoNFSeProviderVirtual202"}}},
+    {proWebFisco, {{TodasVersoes, "TREZoNFSeProviderWebFisco"}}},
+    {proWebISS, {{ve100, "TREZoNFSeProviderWebISS"}, {ve202, "TREZoNFSeProviderWebISS202"}}},
+    {proXTRTecnologia, {{TodasVersoes, "TREZoNFSeProviderXTRTecnologia"}}},
+};
+static_assert(std::size(Tabela) == QuantidadeProvedores, "uma linha por provedor");
+
+constexpr bool TabelaEmOrdem() {
+    for (size_t i = 0; i < std::size(Tabela); ++i)
+        if (Tabela[i].Provedor != static_cast<TnfseProvedor>(i)) return false;
+    return true;
+}
+static_assert(TabelaEmOrdem(), "as linhas seguem a ordem dos provedores");
+
+std::mutex& Trava() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, TFabricaProvedor, std::less<>>& Registro() {
+    static std::map<std::string, TFabricaProvedor, std::less<>> r;
+    return r;
+}
+
+}  // namespace
+
+std::string TREZoNFSeXProviderManager::NomeClasse(TnfseProvedor provedor, TVersaoNFSe versao) {
+    if (provedor >= std::size(Tabela)) return {};
+    for (const TClasseVersao& c : Tabela[provedor].Classes) {
+        if (c.Classe.empty()) break;
+        if (c.Versao == TodasVersoes || c.Versao == versao) return std::string(c.Classe);
+    }
+    return {};
+}
+
+void TREZoNFSeXProviderManager::RegistrarClasse(std::string nomeClasse, TFabricaProvedor fabrica) {
+    std::lock_guard<std::mutex> t(Trava());
+    Registro()[std::move(nomeClasse)] = std::move(fabrica);
+}
+
+bool TREZoNFSeXProviderManager::ClasseRegistrada(std::string_view nomeClasse) {
+    std::lock_guard<std::mutex> t(Trava());
+    return Registro().find(nomeClasse) != Registro().end();
+}
+
+TProvedorNFSePtr TREZoNFSeXProviderManager::ObterProvedor(TREZoNFSeX& componente) {
+    const TGeralConfNFSe& g = componente.Configuracoes().Geral();
+    const std::string classe = NomeClasse(g.Provedor, g.Versao);
+    if (classe.empty()) return nullptr;
+    TFabricaProvedor fabrica;
+    {
+        std::lock_guard<std::mutex> t(Trava());
+        const auto it = Registro().find(classe);
+        if (it == Registro().end()) return nullptr;
+        fabrica = it->second;
+    }
+    std::shared_ptr<TREZoNFSeXProvider> p = fabrica(&componente);
+    p->Inicializar();
+    return p;
+}
+
+}  // namespace quarv::nfse

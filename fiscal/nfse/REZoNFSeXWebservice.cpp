@@ -1,0 +1,567 @@
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
+
+#include "fiscal/dfe/REZoException.h"
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXProvider.h"
+#include "platform/json/Json.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Hash.h"
+#include "platform/rtl/Strings.h"
+#include "platform/xml/Certificate.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv::nfse {
+
+namespace {
+
+constexpr std::string_view NsSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr std::string_view NsSoap12 = "http://www.w3.org/2003/05/soap-envelope";
+constexpr std::string_view DeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+bool DeclaraUTF8(std::string_view texto) {
+    const size_t ini = texto.find("<?xml");
+    if (ini == std::string_view::npos) return false;
+    const size_t fim = texto.find("?>", ini);
+    if (fim == std::string_view::npos) return false;
+    const std::string d = rtl::LowerCase(texto.substr(ini, fim - ini));
+    return d.find("encoding=\"utf-8\"") != std::string::npos || d.find("encoding='utf-8'") != std::string::npos;
+}
+
+// The text as UTF-8 (a text that is not UTF-8 is taken for Windows-1252).
+std::string ParaUTF8(std::string_view texto) {
+    return rtl::IsValidUtf8(texto) ? std::string(texto) : rtl::ToUtf8(texto, rtl::TEncoding::Windows1252);
+}
+
+std::string Hex8Aleatorio() {
+    const std::string b = rtl::RandomBytes(4);
+    uint32_t v = 0;
+    for (unsigned char c : b) v = (v << 8) | c;
+    v %= 2147483647u;
+    return rtl::IntToHex(v, 8);
+}
+
+std::string Extensao(uint8_t formato) { return formato == 1 ? ".json" : formato == 2 ? ".txt" : ".xml"; }
+
+std::string RemoverTodasDeclaracoes(std::string s) {
+    for (size_t p; (p = s.find("<?xml")) != std::string::npos;) {
+        const size_t fim = s.find("?>", p);
+        if (fim == std::string::npos) break;
+        s.erase(p, fim + 2 - p);
+    }
+    return s;
+}
+
+}  // namespace
+
+void TagsArquivosServico(TServicoNFSe s, std::string& envio, std::string& resposta) {
+    static constexpr std::string_view Tags[][2] = {
+        {"env-lot", "rec"},
+        {"con-sit", "sit"},
+        {"con-lot", "lista-nfse-con-lot"},
+        {"con-nfse-rps", "comp-nfse"},
+        {"con-nfse", "lista-nfse-con"},
+        {"con-nfse-fai", "lista-nfse-fai"},
+        {"con-nfse-ser-pres", "lista-nfse-ser-pres"},
+        {"con-nfse-ser-tom", "lista-nfse-ser-tom"},
+        {"ped-can", "can"},
+        {"ger-nfse", "lista-nfse-ger"},
+        {"request", "response"},
+        {"env-lot-sinc", "lista-nfse-sinc"},
+        {"ped-sub", "sub"},
+        {"abr-ses", "ret-abr"},
+        {"fec-ses", "ret-fec"},
+        {"env-lot-teste", "rec-teste"},
+        {"request", "response"},
+        {"ped-token", "ret-token"},
+        {"env-eve", "eve"},
+        {"con-eve", "eve"},
+        {"con-dfe", "dfe"},
+        {"con-param", "param"},
+        {"con-seqrps", "seqrps"},
+        {"con-link", "link"},
+        {"con-nfse-chv", "lista-nfse-chv"}};
+    envio = Tags[s][0];
+    resposta = Tags[s][1];
+}
+
+TREZoNFSeXWebservice::TREZoNFSeXWebservice(TREZoNFSeX* componente, TServicoNFSe servico, std::string url,
+                                           std::string metodoHttp)
+    : MetodoHttp(std::move(metodoHttp)), URL(std::move(url)), FREZoNFSe(componente), FServico(servico) {
+    TagsArquivosServico(servico, ArquivoEnvio, ArquivoResposta);
+}
+
+TConfiguracoesNFSe& TREZoNFSeXWebservice::Configuracoes() const { return FREZoNFSe->Configuracoes(); }
+
+std::string TREZoNFSeXWebservice::MascararCredenciais(std::string texto) const {
+    if (!FREZoNFSe) return texto;
+    const TEmitenteConfNFSe& e = Configuracoes().Geral().Emitente;
+    for (const std::string* segredo : {&e.WSSenha, &e.WSFraseSecr, &e.WSChaveAcesso, &e.WSChaveAutoriz}) {
+        // Very short values would mask unrelated text: they are left alone.
+        if (segredo->size() < 4) continue;
+        for (const std::string& forma : {*segredo, xml::EscapeText(*segredo),
+                                         json::QuoteJSON(*segredo).substr(1, json::QuoteJSON(*segredo).size() - 2)})
+            if (!forma.empty()) texto = rtl::StringReplace(texto, forma, "********", rtl::rfReplaceAll);
+    }
+    return texto;
+}
+
+void TREZoNFSeXWebservice::FazerLog(std::string_view texto, bool /*mostrar*/) {
+    if (texto.empty() || !FREZoNFSe) return;
+    bool tratado = false;
+    FREZoNFSe->FazerLog(MascararCredenciais(std::string(texto)), tratado);
+}
+
+void TREZoNFSeXWebservice::GerarException(std::string_view texto, const std::exception* e) {
+    const std::string t = MascararCredenciais(std::string(texto));
+    if (!FREZoNFSe) throw EREZoDFeException(t);
+    FREZoNFSe->GerarException(t, e);
+}
+
+std::string TREZoNFSeXWebservice::ExtrairCorpoSoap(const std::string& resposta) {
+    const std::string m = rtl::LowerCase(resposta);
+    // The start tag: "<body" or "<prefix:body" followed by ">" or a blank.
+    size_t ini = std::string::npos, conteudo = 0;
+    for (size_t p = m.find("body"); p != std::string::npos; p = m.find("body", p + 4)) {
+        const size_t depois = p + 4;
+        if (depois >= m.size() || !(m[depois] == '>' || m[depois] == ' ' || m[depois] == '\t' || m[depois] == '\r' ||
+                                    m[depois] == '\n'))
+            continue;
+        size_t q = p;
+        if (q > 0 && m[q - 1] == ':') {
+            --q;
+            while (q > 0 && m[q - 1] != '<' && m[q - 1] != '/' && m[q - 1] != '>' && m[q - 1] != ' ') --q;
+        }
+        if (q == 0 || m[q - 1] != '<') continue;
+        const size_t gt = m.find('>', depois);
+        if (gt == std::string::npos) break;
+        ini = q - 1;
+        conteudo = gt + 1;
+        break;
+    }
+    if (ini == std::string::npos) return resposta;
+    // The end tag: the last "</body>" or "</prefix:body>".
+    size_t fim = std::string::npos;
+    for (size_t p = m.rfind("body>"); p != std::string::npos && p > conteudo; p = p == 0 ? std::string::npos : m.rfind("body>", p - 1)) {
+        size_t q = p;
+        if (q > 0 && m[q - 1] == ':') {
+            --q;
+            while (q > 0 && m[q - 1] != '/') --q;
+        }
+        if (q >= 2 && m[q - 1] == '/' && m[q - 2] == '<') {
+            fim = q - 2;
+            break;
+        }
+    }
+    if (fim == std::string::npos || fim < conteudo) return resposta;
+    return resposta.substr(conteudo, fim - conteudo);
+}
+
+std::string TREZoNFSeXWebservice::TratarXmlRetornado(const std::string& resposta) {
+    return ExtrairCorpoSoap(resposta);
+}
+
+std::string TREZoNFSeXWebservice::PrefixoDosArquivos() {
+    if (!Prefixo.empty()) {
+        std::string r;
+        for (char c : Prefixo)
+            if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') r += c;
+        return r;
+    }
+    return rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now());
+}
+
+bool TREZoNFSeXWebservice::GravarTexto(const std::string& nomeArquivo, const std::string& conteudo,
+                                       const std::string& pasta) {
+    try {
+        if (rtl::ExtractFileName(nomeArquivo).empty()) throw EREZoDFeException("Nome de arquivo não informado");
+        std::string dir = rtl::ExtractFilePath(nomeArquivo);
+        if (dir.empty()) dir = pasta;
+        if (dir.empty()) dir = Configuracoes().Arquivos().PathSalvar();
+        dir = rtl::IncludeTrailingPathDelimiter(dir);
+        const std::string texto = rtl::StringReplace(conteudo, "<-><->", "", rtl::rfReplaceAll);
+        if (!rtl::DirectoryExists(dir)) rtl::ForceDirectories(dir);
+        rtl::WriteFileBytes(dir + rtl::ExtractFileName(nomeArquivo), texto, true);
+        return true;
+    } catch (const std::exception& e) {
+        GerarException("Erro ao salvar.", &e);
+    }
+    return false;
+}
+
+void TREZoNFSeXWebservice::Arquivar(const std::string& texto, const std::string& tag, bool soap, uint8_t formato,
+                                    bool salvar) {
+    if (!salvar || tag.empty()) return;
+    const std::string pasta = Path.empty() ? Configuracoes().Arquivos().PathSalvar() : Path;
+    const uint8_t formatoXml = formato;
+    const std::string nome = Prefixo + "-" + tag + (soap ? "-soap" : "") + Extensao(formato);
+    const bool pdf = texto.find("%PDF-") != std::string::npos;
+    const std::string conteudo = pdf ? texto : MascararCredenciais(texto);
+    if (formatoXml == 0) {
+        std::string x = DeclaraUTF8(conteudo) ? conteudo : RemoverDeclaracaoXml(conteudo);
+        FREZoNFSe->Gravar(nome, x, pasta, true);
+    } else {
+        GravarTexto(nome, conteudo, pasta);
+    }
+}
+
+void TREZoNFSeXWebservice::ArquivarEnvio(const std::string& envio, const std::string& dadosMsg) {
+    if (ArquivoEnvio.empty()) return;
+    Prefixo = PrefixoDosArquivos();
+    const TConfigGeral* g = FREZoNFSe->Provider() ? &FREZoNFSe->Provider()->ConfigGeral() : nullptr;
+    const uint8_t fEnvio = g ? g->FormatoArqEnvio : 0;
+    const uint8_t fSoap = g ? g->FormatoArqEnvioSoap : 0;
+    if (Configuracoes().Geral().Salvar)
+        Arquivar(fEnvio == 0 ? dadosMsg : RemoverTodasDeclaracoes(dadosMsg), ArquivoEnvio, false, fEnvio, true);
+    if (Configuracoes().WebServices().Salvar) {
+        // The extension follows the envelope's format; the XML handling the
+        // message's.
+        const std::string nome = Prefixo + "-" + ArquivoEnvio + "-soap" + Extensao(fSoap);
+        const std::string pasta = Path.empty() ? Configuracoes().Arquivos().PathSalvar() : Path;
+        const std::string conteudo = MascararCredenciais(envio);
+        if (fEnvio == 0)
+            FREZoNFSe->Gravar(nome, DeclaraUTF8(conteudo) ? conteudo : RemoverDeclaracaoXml(conteudo), pasta, true);
+        else
+            GravarTexto(nome, RemoverTodasDeclaracoes(conteudo), pasta);
+    }
+}
+
+void TREZoNFSeXWebservice::ArquivarRespostaSoap(const std::string& retorno) {
+    if (ArquivoResposta.empty()) return;
+    Prefixo = PrefixoDosArquivos();
+    const TConfigGeral* g = FREZoNFSe->Provider() ? &FREZoNFSe->Provider()->ConfigGeral() : nullptr;
+    const uint8_t f = g ? g->FormatoArqRetornoSoap : 0;
+    const bool pdf = FREZoNFSe->WebService().ConsultaNFSe.InfConsultaNFSe->tpRetorno == trPDF;
+    Arquivar(f == 0 || pdf ? retorno : RemoverTodasDeclaracoes(retorno), ArquivoResposta, true, f,
+             Configuracoes().WebServices().Salvar);
+}
+
+void TREZoNFSeXWebservice::ArquivarResposta(const std::string& resultado) {
+    if (ArquivoResposta.empty()) return;
+    Prefixo = PrefixoDosArquivos();
+    const TConfigGeral* g = FREZoNFSe->Provider() ? &FREZoNFSe->Provider()->ConfigGeral() : nullptr;
+    const uint8_t f = g ? g->FormatoArqRetorno : 0;
+    const bool pdf = resultado.find("%PDF-") != std::string::npos;
+    Arquivar(f == 0 || pdf ? resultado : RemoverTodasDeclaracoes(resultado), ArquivoResposta, false, f,
+             Configuracoes().Geral().Salvar);
+}
+
+std::string TREZoNFSeXWebservice::ExtrairCodigoHtml(const std::string& resposta) {
+    const size_t ini = resposta.find("<codigo_html>");
+    if (ini == std::string::npos) return {};
+    const size_t fim = resposta.find("</codigo_html>", ini);
+    std::string bloco = resposta.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini) + "</codigo_html>";
+    bloco = rtl::StringReplace(bloco, "&lt;", "<", rtl::rfReplaceAll);
+    bloco = rtl::StringReplace(bloco, "&gt;", ">", rtl::rfReplaceAll);
+    return rtl::StringReplace(bloco, "&quot;", "\"", rtl::rfReplaceAll);
+}
+
+std::string TREZoNFSeXWebservice::NormatizarXmlUTF8(const std::string& texto) {
+    std::string r = ParaUTF8(RemoverDeclaracaoXml(texto));
+    if (r.find('<') != std::string::npos && r.find('>') != std::string::npos) r = std::string(DeclaracaoUTF8) + r;
+    return r;
+}
+
+std::string TREZoNFSeXWebservice::ObterUrlBase() const {
+    if (URL.empty()) return {};
+    const size_t barras = URL.find("//");
+    const size_t de = barras == std::string::npos ? 1 : barras + 2;
+    const size_t barra = URL.find('/', de);
+    return barra == std::string::npos ? URL : URL.substr(0, barra + 1);
+}
+
+void TREZoNFSeXWebservice::NovaRequisicao() {
+    HttpClient = net::THttpRequest{};
+}
+
+void TREZoNFSeXWebservice::DefinirCabecalhos(net::THttpHeaders& cabecalhos) {
+    IREZoNFSeXProvider* p = FREZoNFSe->Provider();
+    if (p && p->ConfigGeral().EnviarHeaderAuthorization)
+        cabecalhos.Set("Authorization", Configuracoes().Geral().Emitente.WSChaveAutoriz);
+}
+
+void TREZoNFSeXWebservice::VerificarCertificado() {
+    IREZoNFSeXProvider* p = FREZoNFSe->Provider();
+    const bool usar = p ? p->ConfigGeral().UseCertificateHTTP : true;
+    TDFeSSL& ssl = FREZoNFSe->SSL();   // the settings current
+    FUsarCertificado = usar;
+    if (!usar || !ssl.CertificadoConfigurado() || !Configuracoes().Certificados().VerificarValidade) return;
+    const rtl::TDateTime validade = ssl.CertDataVenc();
+    if (rtl::Now() > validade)
+        throw EREZoDFeException("Data de Validade do Certificado já expirou: " +
+                                rtl::FormatDateTime("dd/mm/yyyy", validade));
+}
+
+void TREZoNFSeXWebservice::ConfigurarHttp(net::THttpRequest& r) {
+    r.Url = URL;
+    r.Method = MetodoHttp;
+    r.ContentType = MimeType;
+    DefinirCabecalhos(r.Headers);
+    r.Body = MetodoHttp == "POST" ? Envio : std::string();
+}
+
+void TREZoNFSeXWebservice::VerificarErroHttp(int codigoHttp) {
+    if (!DeclaraUTF8(Retorno) || (codigoHttp >= 200 && codigoHttp <= 202)) return;
+    const xml::TXmlDocument d = xml::TXmlDocument::Parse(Retorno);
+    TratarFalhaSoap(d);
+}
+
+void TREZoNFSeXWebservice::TransmitirHttp(int& codigoHttp, int& codigoInterno) {
+    std::string descricao;
+    try {
+        net::THttpRequest r = HttpClient;
+        ConfigurarHttp(r);
+        net::THttpResponse resp;
+        try {
+            resp = FREZoNFSe->SSL().Executar(r, FUsarCertificado);
+        } catch (const net::ENetError& e) {
+            codigoInterno = e.Codigo != 0 ? e.Codigo : -1;
+            descricao = e.Message();
+            throw;
+        }
+        codigoHttp = resp.StatusCode;
+        Retorno = resp.Body;
+        if (Retorno.empty()) throw EREZoDFeException("WebService retornou um XML vazio.");
+        if (Retorno.find('<') != std::string::npos && Retorno.find('>') != std::string::npos)
+            VerificarErroHttp(codigoHttp);
+    } catch (const std::exception& e) {
+        throw EREZoDFeException(rtl::Format("Erro Interno: %d\r\nErro HTTP: %d\r\nURL: %s",
+                                            {codigoInterno, codigoHttp, URL}) +
+                                "\r\n" + descricao + "\r\n" + e.what());
+    }
+}
+
+void TREZoNFSeXWebservice::EnviarRequisicao(const std::string& soapAction) {
+    int retentativas = 0;
+    for (;;) {
+        bool retentar = false, tratado = false;
+        Retorno.clear();
+        int codigoHttp = 0, codigoInterno = 0;
+        try {
+            if (FREZoNFSe->OnTransmit) {
+                std::string resposta;
+                FREZoNFSe->OnTransmit(Envio, URL, soapAction, MimeType, resposta, codigoHttp, codigoInterno);
+                Retorno = resposta;
+                if (codigoInterno != 0) throw EREZoDFeException("Erro ao Transmitir");
+            } else {
+                TransmitirHttp(codigoHttp, codigoInterno);
+            }
+            return;
+        } catch (const std::exception&) {
+            if (FREZoNFSe->OnTransmitError)
+                FREZoNFSe->OnTransmitError(codigoHttp, codigoInterno, URL, Envio, soapAction, retentar, tratado);
+            if (retentar && retentativas < MaximoRetentativas) {
+                ++retentativas;
+                continue;
+            }
+            if (tratado) {
+                Retorno.clear();
+                return;
+            }
+            throw;
+        }
+    }
+}
+
+void TREZoNFSeXWebservice::TratarFalhaSoap(const xml::TXmlDocument& documento) {
+    const xml::TXmlNode raiz = documento.Root();
+    if (raiz.IsNull()) return;
+    xml::TXmlNode falha = raiz.LocalName() == TagFault ? raiz : raiz.Child(TagFault);
+    if (falha.IsNull()) return;
+    auto texto = [&](std::string_view nome) {
+        const xml::TXmlNode n = falha.Child(nome);
+        return n.IsNull() ? std::string() : rtl::Trim(n.Text());
+    };
+    const std::string codigo = texto(TagFaultCode), mensagem = texto(TagFaultString);
+    std::string m;
+    if (!codigo.empty() || !mensagem.empty())
+        m = (codigo.empty() ? "999" : codigo) + " - " + (mensagem.empty() ? "Erro Desconhecido." : mensagem);
+    else
+        m = texto("Code") + " - " + texto("Reason") + " - " + texto("Detail");
+    throw EREZoDFeException(m);
+}
+
+std::string TREZoNFSeXWebservice::LocalizarResultado(const std::string& resposta, const TListaNomes& nomes) {
+    const std::string limpo = TratarXmlRetornado(resposta);
+    if (limpo.empty()) return {};
+    if (limpo.find('<') == std::string::npos || limpo.find('>') == std::string::npos || nomes.empty()) return limpo;
+    const xml::TXmlDocument d = xml::TXmlDocument::Parse(limpo);
+    TratarFalhaSoap(d);
+    const xml::TXmlNode raiz = d.Root();
+    xml::TXmlNode no;
+    if (raiz.Name() == "a") {
+        no = raiz;
+    } else {
+        no = raiz;
+        for (const std::string& n : nomes) {
+            if (no.IsNull()) break;
+            no = no.Child(n);
+        }
+        if (no.IsNull()) no = raiz.Child(nomes.front());
+        if (no.IsNull()) no = raiz;
+    }
+    return UsarOuterXml ? no.StandaloneXml() : no.Text();
+}
+
+std::string TREZoNFSeXWebservice::Executar(const std::string& soapAction, const std::string& mensagem,
+                                           const TListaNomes& nomes, const TListaNomes& nameSpaces) {
+    return ExecutarCabecalho(soapAction, mensagem, nomes, nameSpaces, {});
+}
+
+std::string TREZoNFSeXWebservice::ExecutarCabecalho(const std::string& soapAction, const std::string& mensagem,
+                                                    const TListaNomes& nomes, const TListaNomes& nameSpaces,
+                                                    const std::string& cabecalho) {
+    Envio = GerarEnvelope(mensagem, soapAction, nameSpaces, cabecalho);
+    ArquivarEnvio(Envio, DadosMsg);
+    VerificarCertificado();
+    EnviarRequisicao(soapAction);
+    ArquivarRespostaSoap(Retorno);
+    HtmlRetorno = ExtrairCodigoHtml(Retorno);
+    const std::string resultado = LocalizarResultado(Retorno, nomes);
+    ArquivarResposta(resultado);
+    return resultado;
+}
+
+#define QUARV_OPERACAO_WS(nome)                                                                    \
+    std::string TREZoNFSeXWebservice::nome(const std::string&, const std::string&) {                \
+        throw EREZoDFeException("Serviço não implementado para este provedor.");                    \
+    }
+QUARV_OPERACOES_WEBSERVICE(QUARV_OPERACAO_WS)
+#undef QUARV_OPERACAO_WS
+
+// ---------------------------------------------------------------------------
+// Transports
+
+TREZoNFSeXWebserviceSoap11::TREZoNFSeXWebserviceSoap11(TREZoNFSeX* c, std::string mimeType, std::string metodo,
+                                                       std::string url, TServicoNFSe s)
+    : TREZoNFSeXWebservice(c, s, std::move(url), std::move(metodo)) {
+    MimeType = std::move(mimeType);
+}
+
+namespace {
+std::string Envelope(std::string_view ns, const std::string& mensagem, const TListaNomes& nameSpaces,
+                     const std::string& cabecalho) {
+    std::string e = "<soapenv:Envelope xmlns:soapenv=\"" + std::string(ns) + "\"";
+    for (const std::string& d : nameSpaces) e += " " + d;
+    e += ">";
+    e += cabecalho.empty() ? "<soapenv:Header/>" : "<soapenv:Header>" + cabecalho + "</soapenv:Header>";
+    e += "<soapenv:Body>" + mensagem + "</soapenv:Body></soapenv:Envelope>";
+    return ParaUTF8(e);
+}
+}  // namespace
+
+std::string TREZoNFSeXWebserviceSoap11::GerarEnvelope(const std::string& mensagem, const std::string& soapAction,
+                                                      const TListaNomes& nameSpaces, const std::string& cabecalho) {
+    const std::string e = Envelope(NsSoap11, mensagem, nameSpaces, cabecalho);
+    NovaRequisicao();
+    HttpClient.Headers.Set("SOAPAction", soapAction);
+    return e;
+}
+
+TREZoNFSeXWebserviceSoap12::TREZoNFSeXWebserviceSoap12(TREZoNFSeX* c, std::string mimeType, std::string metodo,
+                                                       std::string url, TServicoNFSe s)
+    : TREZoNFSeXWebservice(c, s, std::move(url), std::move(metodo)) {
+    MimeType = std::move(mimeType);
+}
+
+std::string TREZoNFSeXWebserviceSoap12::GerarEnvelope(const std::string& mensagem, const std::string& soapAction,
+                                                      const TListaNomes& nameSpaces, const std::string& cabecalho) {
+    const std::string e = Envelope(NsSoap12, mensagem, nameSpaces, cabecalho);
+    MimeType = MimeType + ";action=\"" + soapAction + "\"";
+    NovaRequisicao();
+    return e;
+}
+
+TREZoNFSeXWebserviceNoSoap::TREZoNFSeXWebserviceNoSoap(TREZoNFSeX* c, std::string mimeType, std::string metodo,
+                                                       std::string url, TServicoNFSe s)
+    : TREZoNFSeXWebservice(c, s, std::move(url), std::move(metodo)) {
+    MimeType = std::move(mimeType);
+}
+
+std::string TREZoNFSeXWebserviceNoSoap::GerarEnvelope(const std::string& mensagem, const std::string& soapAction,
+                                                      const TListaNomes&, const std::string&) {
+    const std::string e = ParaUTF8(mensagem);
+    NovaRequisicao();
+    HttpClient.Headers.Set("SOAPAction", soapAction);
+    return e;
+}
+
+std::string TREZoNFSeXWebserviceRest::GerarEnvelope(const std::string& mensagem, const std::string&,
+                                                    const TListaNomes&, const std::string&) {
+    NovaRequisicao();
+    return mensagem;
+}
+
+namespace {
+
+// The issuer's user and password, both required by the transports that send
+// them.
+void Credenciais(TREZoNFSeXWebservice& ws, std::string& usuario, std::string& senha) {
+    const TGeralConfNFSe& g = ws.Configuracoes().Geral();
+    usuario = rtl::Trim(g.Emitente.WSUser);
+    if (usuario.empty())
+        ws.GerarException("O provedor " + g.xProvedor() +
+                          " necessita que a propriedade: Configuracoes.Geral.Emitente.WSUser seja informada.");
+    senha = rtl::Trim(g.Emitente.WSSenha);
+    if (senha.empty())
+        ws.GerarException("O provedor " + g.xProvedor() +
+                          " necessita que a propriedade: Configuracoes.Geral.Emitente.WSSenha seja informada.");
+}
+
+}  // namespace
+
+std::string TREZoNFSeXWebserviceRest2::GerarEnvelope(const std::string& mensagem, const std::string&,
+                                                     const TListaNomes&, const std::string&) {
+    std::string usuario, senha;
+    Credenciais(*this, usuario, senha);
+    json::TJSONObject o;
+    o.AddPair("xml", RemoverQuebrasLinha(mensagem));
+    o.AddPair("usuario", usuario);
+    o.AddPair("senha", senha);
+    NovaRequisicao();
+    return o.ToJSON();
+}
+
+TREZoNFSeXWebserviceMulti1::TREZoNFSeXWebserviceMulti1(TREZoNFSeX* c, std::string, std::string metodo,
+                                                       std::string url, TServicoNFSe s)
+    : TREZoNFSeXWebserviceNoSoap(c, {}, std::move(metodo), std::move(url), s) {
+    Boundary = Hex8Aleatorio() + "_Synapse_boundary";
+    MimeType = "multipart/form-data; boundary=\"" + Boundary + "\"";
+}
+
+std::string TREZoNFSeXWebserviceMulti1::GerarEnvelope(const std::string& mensagem, const std::string&,
+                                                      const TListaNomes&, const std::string&) {
+    std::string usuario, senha;
+    Credenciais(*this, usuario, senha);
+    const std::string crlf = "\r\n";
+    const std::string nome = PrefixoDosArquivos() + "-" + ArquivoEnvio + ".xml";
+    std::string b;
+    b += "--" + Boundary + crlf + "Content-Disposition: form-data; name=\"login\"" + crlf + crlf + usuario + crlf;
+    b += "--" + Boundary + crlf + "Content-Disposition: form-data; name=\"senha\"" + crlf + crlf + senha + crlf;
+    b += "--" + Boundary + crlf + "Content-Disposition: form-data; name=\"f1\"; filename=\"" + nome + "\"" + crlf +
+         "Content-Type: text/xml" + crlf + crlf + mensagem + crlf;
+    b += "--" + Boundary + "--" + crlf;
+    NovaRequisicao();
+    return b;
+}
+
+TREZoNFSeXWebserviceMulti2::TREZoNFSeXWebserviceMulti2(TREZoNFSeX* c, std::string, std::string metodo,
+                                                       std::string url, TServicoNFSe s)
+    : TREZoNFSeXWebserviceNoSoap(c, {}, std::move(metodo), std::move(url), s) {
+    Boundary = "----=_Part_3_" + Hex8Aleatorio();
+    MimeType = "multipart/form-data; boundary=\"" + Boundary + "\"";
+}
+
+std::string TREZoNFSeXWebserviceMulti2::GerarEnvelope(const std::string& mensagem, const std::string&,
+                                                      const TListaNomes&, const std::string&) {
+    const std::string crlf = "\r\n";
+    const std::string nome = PrefixoDosArquivos() + "-" + ArquivoEnvio + ".xml";
+    std::string b = "--" + Boundary + crlf + "Content-Type: text/xml; charset=Cp1252; name=" + nome + crlf +
+                    "Content-Transfer-Encoding: binary" + crlf + "Content-Disposition: form-data; name=\"" + nome +
+                    "\"; filename=\"" + nome + "\"" + crlf + crlf + mensagem + crlf + "--" + Boundary + "--" + crlf;
+    NovaRequisicao();
+    return b;
+}
+
+}  // namespace quarv::nfse

@@ -1,0 +1,186 @@
+#pragma once
+// TREZoNFSeXWebservice: the one object that talks to a municipal NFS-e
+// server for one call. A provider creates one per remote call (NovoWebservice),
+// calls one per-operation method with the request text and frees it. The base
+// keeps the call's address, method and content type, wraps the message into
+// the envelope of its transport, saves the request and the answer when
+// saving is on (credentials masked), checks the certificate, sends through
+// the component's HTTP layer or its OnTransmit event (with a bounded retry
+// through OnTransmitError), turns HTTP and SOAP faults into exceptions with
+// readable texts and extracts the result element of the answer.
+//
+// The seven transports fix the content type and the envelope: SOAP 1.1,
+// SOAP 1.2, plain XML, REST, REST with a JSON wrapper carrying the
+// credentials, and two multipart forms.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "platform/net/Http.h"
+
+namespace xml {
+class TXmlDocument;
+}
+
+namespace quarv::nfse {
+
+class TREZoNFSeX;
+class TConfiguracoesNFSe;
+
+using TListaNomes = std::vector<std::string>;
+
+class TREZoNFSeXWebservice {
+public:
+    TREZoNFSeXWebservice(TREZoNFSeX* componente, TServicoNFSe servico, std::string url, std::string metodoHttp);
+    TREZoNFSeXWebservice(const TREZoNFSeXWebservice&) = delete;
+    TREZoNFSeXWebservice& operator=(const TREZoNFSeXWebservice&) = delete;
+    virtual ~TREZoNFSeXWebservice() = default;
+
+    std::string Prefixo;
+    std::string Path;
+    std::string HtmlRetorno;
+    std::string MetodoHttp;
+    std::string TagFault = "Fault";
+    std::string TagFaultCode = "faultcode";
+    std::string TagFaultString = "faultstring";
+    std::string URL;
+    std::string MimeType;
+    std::string Envio;
+    std::string Retorno;
+    bool UsarOuterXml = true;
+    std::string ArquivoEnvio;
+    std::string ArquivoResposta;
+    std::string DadosMsg;
+    // The request being prepared: the headers the transport and
+    // DefinirCabecalhos add (taken fresh by GerarEnvelope).
+    net::THttpRequest HttpClient;
+
+    TServicoNFSe Servico() const { return FServico; }
+    TREZoNFSeX* REZoNFSe() const { return FREZoNFSe; }
+    TConfiguracoesNFSe& Configuracoes() const;
+
+    // ----- Virtual operations
+    virtual void FazerLog(std::string_view texto, bool mostrar = false);
+    virtual void GerarException(std::string_view texto, const std::exception* e = nullptr);
+    virtual std::string ExtrairCorpoSoap(const std::string& resposta);
+    virtual std::string PrefixoDosArquivos();
+    virtual void ArquivarEnvio(const std::string& envio, const std::string& dadosMsg);
+    virtual void ArquivarRespostaSoap(const std::string& retorno);
+    virtual void ArquivarResposta(const std::string& resultado);
+    virtual void DefinirCabecalhos(net::THttpHeaders& cabecalhos);
+    virtual std::string GerarEnvelope(const std::string& mensagem, const std::string& soapAction,
+                                      const TListaNomes& nameSpaces, const std::string& cabecalho) = 0;
+    virtual std::string LocalizarResultado(const std::string& resposta, const TListaNomes& nomes);
+    virtual std::string TratarXmlRetornado(const std::string& resposta);
+    virtual void TratarFalhaSoap(const xml::TXmlDocument& documento);
+    virtual void VerificarCertificado();
+    virtual void EnviarRequisicao(const std::string& soapAction);
+    virtual void TransmitirHttp(int& codigoHttp, int& codigoInterno);
+    virtual void ConfigurarHttp(net::THttpRequest& requisicao);
+    virtual void VerificarErroHttp(int codigoHttp);
+
+    // ----- Per-operation methods (the base raises "Serviço não implementado
+    // para este provedor."); arguments: the SOAP header text and the message.
+#define QUARV_OPERACOES_WEBSERVICE(X)                                                                 \
+    X(Recepcionar) X(ConsultarLote) X(ConsultarSituacao) X(ConsultarNFSeRps) X(ConsultarNFSe)         \
+    X(ConsultarNFSePorChave) X(ConsultarNFSePorFaixa) X(ConsultarNFSeServicoPrestado)                \
+    X(ConsultarNFSeServicoTomado) X(ConsultarLinkNFSe) X(CancelarNFSe) X(GerarNFSe)                  \
+    X(RecepcionarSincrono) X(SubstituirNFSe) X(GerarToken) X(AbrirSessao) X(FecharSessao)            \
+    X(TesteEnvio) X(EnviarEvento) X(ConsultarEvento) X(ConsultarDFe) X(ConsultarParam) X(ConsultarSeqRps)
+#define QUARV_OPERACAO_WS(nome) virtual std::string nome(const std::string& cabecalho, const std::string& mensagem);
+    QUARV_OPERACOES_WEBSERVICE(QUARV_OPERACAO_WS)
+#undef QUARV_OPERACAO_WS
+
+    // ----- One call
+    std::string Executar(const std::string& soapAction, const std::string& mensagem, const TListaNomes& nomes,
+                         const TListaNomes& nameSpaces);
+    std::string ExecutarCabecalho(const std::string& soapAction, const std::string& mensagem,
+                                  const TListaNomes& nomes, const TListaNomes& nameSpaces,
+                                  const std::string& cabecalho);
+
+    bool GravarTexto(const std::string& nomeArquivo, const std::string& conteudo, const std::string& pasta = {});
+    std::string ObterUrlBase() const;
+    static std::string ExtrairCodigoHtml(const std::string& resposta);
+    static std::string NormatizarXmlUTF8(const std::string& texto);
+    // The text with every credential of the issuer and every Authorization
+    // value replaced by asterisks (saved files and log lines).
+    std::string MascararCredenciais(std::string texto) const;
+
+    // How many times OnTransmitError may ask for a retry in one call.
+    static constexpr int MaximoRetentativas = 3;
+
+protected:
+    // Takes the request fresh (headers and body cleared) for the envelope.
+    void NovaRequisicao();
+    void Arquivar(const std::string& texto, const std::string& tag, bool soap, uint8_t formato, bool salvar);
+
+    TREZoNFSeX* FREZoNFSe;
+    TServicoNFSe FServico;
+    // The provider's UseCertificateHTTP, taken by VerificarCertificado.
+    bool FUsarCertificado = true;
+};
+
+class TREZoNFSeXWebserviceSoap11 : public TREZoNFSeXWebservice {
+public:
+    TREZoNFSeXWebserviceSoap11(TREZoNFSeX* componente, std::string mimeType, std::string metodoHttp,
+                               std::string url, TServicoNFSe servico);
+    std::string GerarEnvelope(const std::string& mensagem, const std::string& soapAction,
+                              const TListaNomes& nameSpaces, const std::string& cabecalho) override;
+};
+
+class TREZoNFSeXWebserviceSoap12 : public TREZoNFSeXWebservice {
+public:
+    TREZoNFSeXWebserviceSoap12(TREZoNFSeX* componente, std::string mimeType, std::string metodoHttp,
+                               std::string url, TServicoNFSe servico);
+    std::string GerarEnvelope(const std::string& mensagem, const std::string& soapAction,
+                              const TListaNomes& nameSpaces, const std::string& cabecalho) override;
+};
+
+class TREZoNFSeXWebserviceNoSoap : public TREZoNFSeXWebservice {
+public:
+    TREZoNFSeXWebserviceNoSoap(TREZoNFSeX* componente, std::string mimeType, std::string metodoHttp,
+                               std::string url, TServicoNFSe servico);
+    std::string GerarEnvelope(const std::string& mensagem, const std::string& soapAction,
+                              const TListaNomes& nameSpaces, const std::string& cabecalho) override;
+    std::string ExtrairCorpoSoap(const std::string& resposta) override { return resposta; }
+};
+
+class TREZoNFSeXWebserviceRest : public TREZoNFSeXWebserviceNoSoap {
+public:
+    using TREZoNFSeXWebserviceNoSoap::TREZoNFSeXWebserviceNoSoap;
+    std::string GerarEnvelope(const std::string& mensagem, const std::string& soapAction,
+                              const TListaNomes& nameSpaces, const std::string& cabecalho) override;
+};
+
+// {"xml": message, "usuario": user, "senha": password}, written by the JSON
+// layer (fully escaped).
+class TREZoNFSeXWebserviceRest2 : public TREZoNFSeXWebserviceNoSoap {
+public:
+    using TREZoNFSeXWebserviceNoSoap::TREZoNFSeXWebserviceNoSoap;
+    std::string GerarEnvelope(const std::string& mensagem, const std::string& soapAction,
+                              const TListaNomes& nameSpaces, const std::string& cabecalho) override;
+};
+
+class TREZoNFSeXWebserviceMulti1 : public TREZoNFSeXWebserviceNoSoap {
+public:
+    TREZoNFSeXWebserviceMulti1(TREZoNFSeX* componente, std::string mimeType, std::string metodoHttp,
+                               std::string url, TServicoNFSe servico);
+    std::string Boundary;
+    std::string GerarEnvelope(const std::string& mensagem, const std::string& soapAction,
+                              const TListaNomes& nameSpaces, const std::string& cabecalho) override;
+};
+
+class TREZoNFSeXWebserviceMulti2 : public TREZoNFSeXWebserviceNoSoap {
+public:
+    TREZoNFSeXWebserviceMulti2(TREZoNFSeX* componente, std::string mimeType, std::string metodoHttp,
+                               std::string url, TServicoNFSe servico);
+    std::string Boundary;
+    std::string GerarEnvelope(const std::string& mensagem, const std::string& soapAction,
+                              const TListaNomes& nameSpaces, const std::string& cabecalho) override;
+};
+
+// The request and answer file tags of an operation.
+void TagsArquivosServico(TServicoNFSe servico, std::string& envio, std::string& resposta);
+
+}  // namespace quarv::nfse
