@@ -22,13 +22,13 @@ namespace {
 
 const std::string NS = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 
-std::string Schema(const std::string& nome) {
+std::string SchemaMensagens(const std::string& nome) {
     return std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/" + nome;
 }
 
 void Valido(const std::string& texto, const std::string& schema) {
     std::string erros;
-    EXPECT_TRUE(xml::ValidarXml(texto, Schema(schema), erros)) << schema << ": " << erros;
+    EXPECT_TRUE(xml::ValidarXml(texto, SchemaMensagens(schema), erros)) << schema << ": " << erros;
 }
 
 constexpr std::string_view ChaveA = "35241212345678000195550010000000101123456784";
