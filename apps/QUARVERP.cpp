@@ -5,6 +5,7 @@
 #include "platform/ui/qt/QtBackend.h"
 #include "principal/UnitPrincipal.h"
 #include "registers/Cadastros.h"
+#include "registers/UsuariosPesquisa.h"
 
 int main(int argc, char** argv) {
     auto inicializacao = quarv::InicializacaoQUARVERP();
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveScreenshot);
     };
     quarv::RegistrarTelasCadastrosBasicos();
+    quarv::RegistrarPesquisaUsuariosLogin();
     return quarv::ExecutarSistema(inicializacao);
 }

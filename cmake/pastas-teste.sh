@@ -5,8 +5,20 @@
 # folders, and the home and XDG folders that libraries (fonts, the window
 # system) write to. Tests that need other folders still set their own.
 set -u
+# As root, the embedded database engine appends to the installed server's log
+# (/var/log/firebird, a folder no setting moves): the test then runs in a
+# mount namespace of its own where that folder is one of the test's.
+if [ "$(id -u)" = 0 ] && [ -z "${QUARV_TESTE_ISOLADO:-}" ] && [ -d /var/log/firebird ] &&
+   unshare -m --propagation private true 2>/dev/null; then
+  export QUARV_TESTE_ISOLADO=1
+  exec unshare -m --propagation private "$0" "$@"
+fi
 raiz="$(mktemp -d "${TMPDIR:-/tmp}/quarv-teste.XXXXXX")" || exit 1
 trap 'rm -rf "$raiz"' EXIT
+if [ -n "${QUARV_TESTE_ISOLADO:-}" ]; then
+  mkdir -p "$raiz/firebird-log"
+  mount --bind "$raiz/firebird-log" /var/log/firebird || exit 1
+fi
 for p in casa casa/.config casa/.local/share casa/.cache usuario dados maquina programa temp travas \
          documentos execucao execucao/firebird; do
   mkdir -p "$raiz/$p"

@@ -23,6 +23,7 @@ namespace {
 std::mutex servicosMutex;
 IAutenticacaoAPI* apiRegistrada = nullptr;
 TCapturaTela capturaRegistrada;
+TPesquisaUsuarios pesquisaRegistrada;
 
 void LogErro(std::string_view rotina, const std::string& erro) {
     try {
@@ -175,6 +176,11 @@ void RegistrarAutenticacaoAPI(IAutenticacaoAPI* api) {
     apiRegistrada = api;
 }
 
+void RegistrarPesquisaUsuarios(TPesquisaUsuarios pesquisa) {
+    std::lock_guard<std::mutex> l(servicosMutex);
+    pesquisaRegistrada = std::move(pesquisa);
+}
+
 void RegistrarCapturaTela(TCapturaTela captura) {
     std::lock_guard<std::mutex> l(servicosMutex);
     capturaRegistrada = std::move(captura);
@@ -275,6 +281,17 @@ std::vector<TDMAcesso::TUsuarioAtivo> TDMAcesso::ListarUsuarios() {
         for (; !q.Eof(); q.Next()) lista.push_back(LerAtivo(q));
     });
     return lista;
+}
+
+std::string TDMAcesso::PesquisarUsuario(ui::TCustomForm& dono) {
+    TPesquisaUsuarios pesquisa;
+    {
+        std::lock_guard<std::mutex> l(servicosMutex);
+        pesquisa = pesquisaRegistrada;
+    }
+    if (pesquisa) return pesquisa(dono, Banco());
+    const auto lista = ListarUsuarios();
+    return lista.empty() ? std::string() : lista.front().Matricula;
 }
 
 bool TDMAcesso::SenhaValida(const std::string& matricula, const std::string& senha) {

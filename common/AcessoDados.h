@@ -29,6 +29,13 @@ public:
 };
 void RegistrarAutenticacaoAPI(IAutenticacaoAPI* api);
 
+// The register search window over the users who may log in (the main select
+// of TDMAcesso, on bd), owned by dono: the login of the first row chosen,
+// empty when cancelled or nothing was chosen. Registered by the register
+// framework; without one the login's search offers the first user.
+using TPesquisaUsuarios = std::function<std::string(ui::TCustomForm& dono, db::TIBDatabase* bd)>;
+void RegistrarPesquisaUsuarios(TPesquisaUsuarios pesquisa);
+
 // The JPEG of a window as the screen shows it; registered by the window
 // backend. Without a screen (or a backend) there is no capture.
 using TCapturaTela = std::function<std::string(ui::TCustomForm& form)>;
@@ -82,8 +89,11 @@ public:
         std::string Matricula, Nome, Apelido;
     };
     TUsuarioAtivo LocalizarUsuario(const std::string& matricula);
-    // Every active user (for the search window).
+    // Every active user, by login.
     std::vector<TUsuarioAtivo> ListarUsuarios();
+    // The login chosen in the register search window over the users (the
+    // registered TPesquisaUsuarios), empty when none was chosen.
+    std::string PesquisarUsuario(ui::TCustomForm& dono);
 
     // Whether the typed password is the active user's. A stored value of the
     // older form is rewritten in the new one once it matched.

@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "common/Parametro.h"
 #include "common/PastasTeste.h"
+#include "common/QUARVAPIWS.h"
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
 #include "common/UnitCaminhoBD.h"
@@ -21,6 +24,7 @@
 #include "platform/db/IBEvents.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/net/testing/TestServer.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
@@ -296,6 +300,33 @@ TEST_F(Acesso, TabelasComHistoricoEApiIndisponivel) {
     RegistrarAutenticacaoAPI(&api);
     EXPECT_TRUE(dm.AutenticarAPI("ANA", "ana123"));
     EXPECT_EQ(api.visto, "ANA/ana123");
+    RegistrarAutenticacaoAPI(nullptr);
+}
+
+TEST_F(Acesso, LoginEntraNaAPIDoFabricanteSoComEndereco) {
+    net::teste::TServidorTeste servidor;
+    std::mutex m;
+    std::vector<std::string> corpos;
+    servidor.Rota("POST", "/login", [&](const net::teste::TRequisicaoTeste& r) {
+        std::lock_guard l(m);
+        corpos.push_back(r.Corpo);
+        net::teste::TRespostaTeste resposta;
+        resposta.Corpo = R"({"sucess":true,"token":"t"})";
+        resposta.ContentType = "application/json";
+        return resposta;
+    });
+    TQUARVAPIWS api;
+    api.AdicionarAutoridades(net::teste::TServidorTeste::Autoridade().CertPem);
+    const auto autenticacao = CriarAutenticacaoAPI(api, &bd);
+    RegistrarAutenticacaoAPI(autenticacao.get());
+    TDMAcesso dm(nullptr, &bd);
+    EXPECT_FALSE(dm.AutenticarAPI("ANA", "ana123"));
+    EXPECT_TRUE(corpos.empty()) << "no address: the API is not called";
+    GravarConfiguracao("parametros.url_quarv_api", TipoConfigTexto, rtl::Variant(servidor.Url("/")), &bd);
+    EXPECT_TRUE(dm.AutenticarAPI("ANA", "ana 123"));
+    ASSERT_EQ(corpos.size(), 1u);
+    EXPECT_EQ(corpos[0], "app=QUARV&cnpj=11.222.333%2F0001-81&matricula=ANA&senha=ana+123");
+    ExcluirConfiguracao("parametros.url_quarv_api", &bd);
     RegistrarAutenticacaoAPI(nullptr);
 }
 

@@ -53,6 +53,9 @@ struct TDadosSobre {
     // Called with the downloaded installer and its version before it starts
     // (the database hand-over).
     std::function<void(const std::string& arquivo, const std::string& versao)> ArmazenarAtualizacao;
+    // Opens the active-terminals window from the counters (shown as links
+    // when set).
+    std::function<void()> MostrarTerminaisAtivos;
 };
 
 // Asks the version service ("/ws/TRWS_UltimaVersao3.php") for the version

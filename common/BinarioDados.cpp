@@ -26,17 +26,26 @@ TDMBinario::TDMBinario(ui::TComponent* AOwner) : ui::TComponent(AOwner) { SetNam
 
 db::TIBDatabase* TDMBinario::Conexao() const { return FDatabase ? FDatabase : GetBancoDados(); }
 
+namespace {
+// Whether a stored file holds these very bytes (of this CRC text), under any
+// description: the CRC finds the rows, the bytes decide, so that another
+// file that only shares the CRC is not taken for it.
+bool MesmoArquivoGuardado(db::TIBDatabase* bd, const std::string& hash, const std::string& bytes) {
+    return NaTransacaoPropria(bd, [&](TIBSQL& q) {
+        q.SQL().SetText("select ARQUIVO from BINARIO where HASH = :HASH");
+        q.ParamByName("HASH")->SetAsString(hash);
+        for (q.ExecQuery(); !q.Eof(); q.Next())
+            if (q.Fields(0)->AsString() == bytes) return true;
+        return false;
+    });
+}
+}  // namespace
+
 bool TDMBinario::ArquivoCarregado(const std::string& NomeArquivo) {
     ExigirArquivo(NomeArquivo);
     db::TIBDatabase* bd = Conexao();
     if (!bd || !bd->Connected()) return false;
-    const std::string hash = TextoHash(CalcularHashArquivo(NomeArquivo));
-    return NaTransacaoPropria(bd, [&](TIBSQL& q) {
-        q.SQL().SetText("select ID from BINARIO where HASH = :HASH");
-        q.ParamByName("HASH")->SetAsString(hash);
-        q.ExecQuery();
-        return !q.Eof();
-    });
+    return MesmoArquivoGuardado(bd, TextoHash(CalcularHashArquivo(NomeArquivo)), ReadFileBytes(NomeArquivo));
 }
 
 bool TDMBinario::CarregarArquivo(const std::string& NomeArquivo, const std::string& Descricao,
@@ -46,20 +55,7 @@ bool TDMBinario::CarregarArquivo(const std::string& NomeArquivo, const std::stri
     if (!bd || !bd->Connected()) return false;
     const std::string bytes = ReadFileBytes(NomeArquivo);
     const std::string hash = TextoHash(CalcularHashArquivo(NomeArquivo));
-    // Only a description kept as the key can be "already loaded": the same
-    // bytes under it again. Another description, or a file that only shares
-    // the CRC, is stored as asked.
-    if (UsarDescricaoComoChave) {
-        const bool igual = NaTransacaoPropria(bd, [&](TIBSQL& q) {
-            q.SQL().SetText("select ARQUIVO from BINARIO where DESCRICAO = :DESCRICAO and HASH = :HASH");
-            q.ParamByName("DESCRICAO")->SetAsString(Descricao);
-            q.ParamByName("HASH")->SetAsString(hash);
-            for (q.ExecQuery(); !q.Eof(); q.Next())
-                if (q.Fields(0)->AsString() == bytes) return true;
-            return false;
-        });
-        if (igual) throw Exception("Arquivo já carregado");
-    }
+    if (MesmoArquivoGuardado(bd, hash, bytes)) throw Exception("Arquivo já carregado");
     try {
         NaTransacaoPropria(bd, [&](TIBSQL& q) {
             q.SQL().SetText(std::string("update or insert into BINARIO (ID, DESCRICAO, HASH, ARQUIVO) "

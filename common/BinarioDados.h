@@ -23,13 +23,15 @@ public:
     db::TIBDatabase* Database() const { return FDatabase; }
     void SetDatabase(db::TIBDatabase* value) { FDatabase = value; }
 
-    // Whether a file with the file's CRC is stored (under any description);
-    // false when not connected. Raises "Arquivo '%s' não encontrado.".
+    // Whether the file is stored (under any description): a row of its CRC
+    // holding the same bytes; false when not connected. Raises "Arquivo '%s'
+    // não encontrado.".
     bool ArquivoCarregado(const std::string& NomeArquivo);
     // Stores the file under the description: a new row each time, or with
-    // UsarDescricaoComoChave the row of that description replaced. When that
-    // row already holds the very same bytes, raises "Arquivo já carregado".
-    // Store errors are shown and give false.
+    // UsarDescricaoComoChave the row of that description replaced. A file
+    // already stored (ArquivoCarregado, under any description, key or not)
+    // raises "Arquivo já carregado"; another file that only shares its CRC
+    // is stored. Store errors are shown and give false.
     bool CarregarArquivo(const std::string& NomeArquivo, const std::string& Descricao,
                          bool UsarDescricaoComoChave);
     // True also when there was no such row; an error gives false.

@@ -91,17 +91,25 @@ TEST_F(Binario, GuardarExportarApagar) {
     }
 }
 
-TEST_F(Binario, MesmoConteudoNaoBloqueiaOutrosChamadores) {
-    // Two identical screen captures, each a row of its own.
+TEST_F(Binario, MesmoArquivoSoUmaVezCRCIgualNaoBasta) {
     const std::string captura = Arquivo("tela.png", "PNG same pixels");
     EXPECT_TRUE(m.CarregarArquivo(captura, "B", false));
-    EXPECT_TRUE(m.CarregarArquivo(captura, "B", false));
-    EXPECT_EQ(Linhas("B"), 2);
-    // The same bytes under another description, even kept as the key.
-    EXPECT_TRUE(m.CarregarArquivo(captura, "A", true));
-    // Two different files with one CRC ("plumless"/"buckeroo" collide).
+    // The same file again, under any description, key or not.
+    for (const auto& [descricao, chave] : {std::pair{"B", false}, {"C", true}, {"D", false}}) {
+        SCOPED_TRACE(descricao);
+        try {
+            m.CarregarArquivo(captura, descricao, chave);
+            ADD_FAILURE() << "stored twice";
+        } catch (const rtl::Exception& e) {
+            EXPECT_STREQ(e.what(), "Arquivo já carregado");
+        }
+    }
+    EXPECT_EQ(Linhas("B"), 1);
+    // Two different files with one CRC ("plumless"/"buckeroo" collide): the
+    // second is not the first.
     ASSERT_EQ(rtl::Crc32("plumless"), rtl::Crc32("buckeroo"));
     EXPECT_TRUE(m.CarregarArquivo(Arquivo("p", "plumless"), "A", true));
+    EXPECT_FALSE(m.ArquivoCarregado(Arquivo("q", "buckeroo")));
     EXPECT_TRUE(m.CarregarArquivo(Arquivo("q", "buckeroo"), "A", true));
     EXPECT_EQ(rtl::ReadFileBytes(m.ExportarArquivo("A", pasta + "/saida")), "buckeroo");
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "common/Funcoes.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -33,10 +34,6 @@ std::string ArquivoLog(const TOpcoesLog& opcoes, TDateTime momento) {
 namespace {
 std::mutex logMutex;
 
-[[noreturn]] void FalhaLog(const char* formato, const std::string& alvo, int erro) {
-    throw EInOutError(Format(formato, {alvo, SysErrorMessage(erro)}), erro);
-}
-
 std::string DobrarLinhas(std::string_view mensagem) {
     std::string r;
     r.reserve(mensagem.size());
@@ -53,6 +50,32 @@ void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes) {
     GravarLog(mensagem, opcoes, Now());
 }
 
+namespace {
+// Appends the line to the file, creating its folder; 0 or the error.
+int Anexar(const std::string& arquivo, const std::string& linha, std::string& falha) {
+    const std::string pasta = ExtractFileDir(arquivo);
+    if (!pasta.empty() && !DirectoryExists(pasta) && !ForceDirectories(pasta)) {
+        const int erro = errno ? errno : EIO;
+        falha = Format("Não foi possível criar a pasta de log \"%s\": %s", {pasta, SysErrorMessage(erro)});
+        return erro;
+    }
+    // Appends go to the end even when another process writes the same file.
+    std::FILE* f = std::fopen(arquivo.c_str(), "ab");
+    int erro = errno;
+    bool gravou = f && std::fwrite(linha.data(), 1, linha.size(), f) == linha.size();
+    if (f) {
+        erro = errno;
+        if (std::fclose(f) != 0 && gravou) {
+            gravou = false;
+            erro = errno;
+        }
+    }
+    if (gravou) return 0;
+    falha = Format("Não foi possível gravar o arquivo de log \"%s\": %s", {arquivo, SysErrorMessage(erro)});
+    return erro ? erro : EIO;
+}
+}  // namespace
+
 void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes, TDateTime momento) {
     const std::string arquivo = ToNativePath(ArquivoLog(opcoes, momento));
     const std::string carimbo = DateTimeToStr(momento) + ": ";
@@ -60,20 +83,21 @@ void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes, TDateTime mo
         carimbo + (opcoes.Dobrar ? DobrarLinhas(mensagem) : std::string(mensagem)) + "\n";
     {
         std::lock_guard<std::mutex> lock(logMutex);
-        const std::string pasta = ExtractFileDir(arquivo);
-        if (!pasta.empty() && !DirectoryExists(pasta) && !ForceDirectories(pasta)) {
-            FalhaLog("Não foi possível criar a pasta de log \"%s\": %s", pasta, errno);
+        std::string falha;
+        int erro = Anexar(arquivo, linha, falha);
+        // A program installed for every user keeps its folder to the
+        // administrator: the log of a user who may not write there goes to
+        // that user's data folder of the program.
+        if (erro && opcoes.Arquivo.empty() && opcoes.Pasta.empty()) {
+            std::string outra;
+            const std::string pessoal =
+                PathCombine(PathCombine(PathCombine(os::GetSpecialFolder(os::TSpecialFolder::UserData),
+                                                    PastaFabricante),
+                                        NomeAplicacao()),
+                            "Log/" + ExtractFileName(arquivo));
+            if (Anexar(pessoal, linha, outra) == 0) erro = 0;
         }
-        // Appends go to the end even when another process writes the same file.
-        std::FILE* f = std::fopen(arquivo.c_str(), "ab");
-        if (!f) FalhaLog("Não foi possível gravar o arquivo de log \"%s\": %s", arquivo, errno);
-        bool gravou = std::fwrite(linha.data(), 1, linha.size(), f) == linha.size();
-        int erro = errno;
-        if (std::fclose(f) != 0 && gravou) {
-            gravou = false;
-            erro = errno;
-        }
-        if (!gravou) FalhaLog("Não foi possível gravar o arquivo de log \"%s\": %s", arquivo, erro);
+        if (erro) throw EInOutError(falha, erro);
     }
     if (opcoes.Memo) opcoes.Memo->Add(carimbo + std::string(mensagem));
 }

@@ -26,6 +26,9 @@ struct TOpcoesLog {
 };
 // Appends one line "date time: message" (UTF-8) to the log file, creating the
 // file and its folder when missing. An I/O failure raises rtl::EInOutError.
+// The default folder ("Log" beside the program) belongs to the administrator
+// where the program is installed for every user: when it cannot be written,
+// the line goes to "Log" in the user's data folder of the program instead.
 void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes = {});
 // The same, stamped with the given moment (the file's date follows it).
 void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes, rtl::TDateTime momento);

@@ -235,6 +235,16 @@ TEST_F(Log, FalhaDeGravacaoChegaAoChamador) {
     EXPECT_THROW(GravarLog("perdida", somenteLeitura, dia), rtl::EInOutError);
 }
 
+TEST_F(Log, ProgramaSemPermissaoGravaNaPastaDoUsuario) {
+    // The program's folder cannot be written (a file stands where its "Log"
+    // folder should be, which binds root too).
+    rtl::WriteFileBytes(programa + "/Log", "x");
+    GravarLog("do usuário", {}, dia);
+    const std::string pessoal =
+        raiz + "/dados/Teralim Rudaziza/" + NomeAplicacao() + "/Log/" + NomeAplicacao() + "-2025-03-02.log";
+    EXPECT_EQ(Linhas(pessoal), std::vector<std::string>{"02/03/2025: do usuário"});
+}
+
 TEST(Telefone, Mascaras) {
     EXPECT_EQ(FormatarTelefone("11987654321"), "(11) 98765-4321");
     EXPECT_EQ(FormatarTelefone("1187654321"), "(11) 8765-4321");

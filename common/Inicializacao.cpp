@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/AcessoDados.h"
 #include "common/BackupAutomatico.h"
 #include "common/BackupForm.h"
 #include "common/FAtualizador.h"
@@ -10,6 +11,7 @@
 #include "common/Global.h"
 #include "common/IniComum.h"
 #include "common/MenuPrincipal.h"
+#include "common/QUARVAPIWS.h"
 #include "common/UnitDados.h"
 #include "common/UnitSobre.h"
 #include "common/UnitSplash.h"
@@ -120,6 +122,8 @@ TInicializacao InicializacaoQUARVERP() {
     ini.TituloJanelaPrincipal = "Teralim QUARV - Gestão Empresarial";
     // The automatic backup joins the data module before it connects.
     ini.Modulos.push_back({"BackupAutomatico", RegistrarBackupAutomatico, nullptr});
+    // The login signs in to the maker's API when its address is set.
+    ini.Modulos.push_back({"APIQUARV", RegistrarAutenticacaoQUARVAPI, [] { RegistrarAutenticacaoAPI(nullptr); }});
     // Screens of the application core that the main menu opens.
     ini.Modulos.push_back({"Telas", [] {
                                RegistrarJanelaBackup();

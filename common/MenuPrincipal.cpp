@@ -4,6 +4,7 @@
 
 #include "common/Funcoes.h"
 #include "common/MenuFrame.h"
+#include "common/Parametro.h"
 #include "common/ServicosFabricante.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
@@ -287,7 +288,7 @@ const std::vector<TItemMenuPrincipal> kItens = {
     {"Manuteno1", "A&tualizar preços...", "AtualizaPreos1", "", A::Modal, "TFormAtualizaPrecos", "Atualiza Preços", 0},
     {"Manuteno1", "Recalcular &estoque...", "RecalcularEstoque1", "", A::Modal, "TFormRecalcularEstoque", "Recalcular Estoque", 0},
     {"Manuteno1", "At&ualizar promoção de produtos...", "AtuPromocao", "", A::Modal, "TFormAtualizarPromocaoProdutos", "Atualizar Promoção de Produtos", 0},
-    {"Manuteno1", "Atualizar total de tributos de produtos...", "Atualizartotaldetributosdeprodutos1", "", A::Especial, "", "", 0},
+    {"Manuteno1", "Atualizar total de tributos de produtos...", "Atualizartotaldetributosdeprodutos1", "", A::Especial, "TFormAtualizarCargaTributariaProdutos", "Atualizar carga tributária de produtos", 0},
     {"Manuteno1", "Caminho do &banco de dados...", "CaminhodoBancodeDados1", "", A::Especial, "", "", 0},
     {"Manuteno1", "Manutenção de &backup...", "ManutenodeBackup1", "", A::Especial, "", "", 0},
     {"Manuteno1", "&Importar dados...", "ImportarDados1", "", A::Modal, "TFormImportar", "Importar Dados", 0},
@@ -343,7 +344,7 @@ bool EspecialProprio(std::string_view nome) {
 // Special items that show their registered dialog modally, then do more.
 bool EspecialModal(std::string_view nome) {
     static const char* const modais[] = {"PrVendas1", "AtualizarSituaodeClientes1", "EmitirNFCe1",
-                                         "Parmetros1", "DefineAcesso1"};
+                                         "Parmetros1", "DefineAcesso1", "Atualizartotaldetributosdeprodutos1"};
     for (const char* m : modais)
         if (rtl::SameText(nome, m)) return true;
     return false;
@@ -517,6 +518,12 @@ void TMenuPrincipal::especial(const TItemMenuPrincipal& item) {
     } else if (EspecialModal(nome)) {
         // F9 reaches the sale dialog only while its item is visible.
         if (rtl::SameText(nome, "EmitirNFCe1") && !ItemVisivelAoUsuario(Item(nome))) return;
+        // The products' tax burden is kept by hand only with taxes from own data.
+        if (rtl::SameText(nome, "Atualizartotaldetributosdeprodutos1") &&
+            Parametros().GetOrigemTributos() != otDadosProprios)
+            throw rtl::Exception(
+                "Opção disponível apenas quando configurado para informar tributos por dados próprios.\r"
+                "Acesse a opção Manutenção > Parâmetros > Fiscal e verifique as configurações");
         const TTela* tela = TelaRegistrada(nome);
         if (!tela || !tela->Criar) {
             Indisponivel();

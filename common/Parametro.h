@@ -155,6 +155,8 @@ template <> struct TValorPropriedade<TTipoPropriedade::Cor> { using Valor = ui::
 // Enumerations stored as their index.
 enum TTipoInscricao { tiCnpj, tiCpf };
 enum TValorBaseLimiteCredito { blSaldoDia, blSaldoFinal };
+// Source of the approximate tax amounts printed on documents.
+enum TOrigemTributos { otNenhum, otDadosProprios, otFonteIBPT };
 enum TTipoArredondamentoParcelas { apBruto, apDistribuido };
 enum TSituacaoPromocao { promAteVencimento, promIncondicional };
 enum TModoFaturamentoOS { mfoNenhum, mfoGravarVenda, mfoGerarNotaFiscal };

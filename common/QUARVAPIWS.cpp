@@ -1,7 +1,9 @@
 #include "common/QUARVAPIWS.h"
 
+#include "common/AcessoDados.h"
 #include "common/Atualizador.h"
 #include "common/Global.h"
+#include "common/Parametro.h"
 #include "platform/json/Json.h"
 #include "platform/net/Http.h"
 #include "platform/rtl/Format.h"
@@ -135,6 +137,33 @@ TInfoProdutoList TQUARVAPIWS::EstoqueFiliais(const std::string& produto, const s
 TQUARVAPIWS& APIWS() {
     static TQUARVAPIWS cliente;
     return cliente;
+}
+
+namespace {
+class TAutenticacaoQUARVAPI : public IAutenticacaoAPI {
+public:
+    TAutenticacaoQUARVAPI(TQUARVAPIWS& api, db::TIBDatabase* bd) : api_(api), bd_(bd) {}
+    bool Autenticar(const std::string& matricula, const std::string& senha) override {
+        TParametros parametros(bd_);
+        const std::string url = Trim(parametros.GetURLQUARVAPI());
+        if (url.empty()) return false;
+        api_.SetBaseURL(url);
+        return api_.Login("QUARV", parametros.GetCNPJCPF(), matricula, senha);
+    }
+
+private:
+    TQUARVAPIWS& api_;
+    db::TIBDatabase* bd_;
+};
+}  // namespace
+
+std::unique_ptr<IAutenticacaoAPI> CriarAutenticacaoAPI(TQUARVAPIWS& api, db::TIBDatabase* bd) {
+    return std::make_unique<TAutenticacaoQUARVAPI>(api, bd);
+}
+
+void RegistrarAutenticacaoQUARVAPI() {
+    static const std::unique_ptr<IAutenticacaoAPI> autenticacao = CriarAutenticacaoAPI(APIWS());
+    RegistrarAutenticacaoAPI(autenticacao.get());
 }
 
 }  // namespace quarv

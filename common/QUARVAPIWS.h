@@ -10,6 +10,9 @@
 namespace net {
 class THttpClient;
 }
+namespace db {
+class TIBDatabase;
+}
 
 namespace quarv {
 
@@ -84,5 +87,14 @@ private:
 
 // The process-wide client, made on first use.
 TQUARVAPIWS& APIWS();
+
+class IAutenticacaoAPI;   // common/AcessoDados.h
+// The login's sign-in to the API through api: when the setting
+// "parametros.url_quarv_api" of bd (null: the main connection) holds a base
+// address, "/login" is posted with the app "QUARV", the company's CNPJ, the
+// login and the typed password; without one the API is not called.
+std::unique_ptr<IAutenticacaoAPI> CriarAutenticacaoAPI(TQUARVAPIWS& api, db::TIBDatabase* bd = nullptr);
+// The sign-in on APIWS(), registered for the login of the process.
+void RegistrarAutenticacaoQUARVAPI();
 
 }  // namespace quarv

@@ -33,16 +33,23 @@ std::string UrlServicoWeb(std::string_view caminho) {
 
 net::THttpClient& ClienteServicosWeb() {
     static net::THttpClient cliente;
-    static std::once_flag configurado;
-    std::call_once(configurado, [] {
+    static std::mutex mutex;
+    static bool iniciado = false;
+    static std::string autoridadesConfiguradas;
+    std::lock_guard trava(mutex);
+    if (!iniciado) {
+        iniciado = true;
         cliente.SetConnectTimeout(10000);
         cliente.SetTimeout(30000);
-        // Trust comes from the administrator's file alone.
-        const rtl::TIniFile ini(ArquivoIniComum());
-        const std::string autoridades = rtl::Trim(ini.ReadString(SecaoServicos, "Autoridades", ""));
-        if (!autoridades.empty() && rtl::FileExists(autoridades))
-            cliente.AddTrustedAuthorities(rtl::ReadFileBytes(autoridades));
-    });
+    }
+    // Trust comes from the administrator's file alone; a file named anew
+    // is trusted from the next request on.
+    const rtl::TIniFile ini(ArquivoIniComum());
+    const std::string autoridades = rtl::Trim(ini.ReadString(SecaoServicos, "Autoridades", ""));
+    if (autoridades != autoridadesConfiguradas && !autoridades.empty() && rtl::FileExists(autoridades)) {
+        cliente.AddTrustedAuthorities(rtl::ReadFileBytes(autoridades));
+        autoridadesConfiguradas = autoridades;
+    }
     return cliente;
 }
 

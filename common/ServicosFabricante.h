@@ -21,7 +21,7 @@ std::string EnderecoServicosWeb();
 // Base address + path; raises rtl::Exception when no address is configured.
 std::string UrlServicoWeb(std::string_view caminho);
 // One client for the process, reused across requests; its trusted
-// authorities follow the setting at first use.
+// authorities follow the setting (a file named anew is added).
 net::THttpClient& ClienteServicosWeb();
 
 }  // namespace quarv

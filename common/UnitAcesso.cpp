@@ -148,11 +148,9 @@ void TFormAcesso::edMatriculaChange() {
 }
 
 void TFormAcesso::btnPesqUsuarioClick() {
-    // TODO: the register search window once available; until then the
-    // first active user is offered when the login is empty.
-    if (fixo_ || !edMatricula->Text().empty()) return;
-    auto lista = dm_->ListarUsuarios();
-    if (!lista.empty()) edMatricula->SetText(lista.front().Matricula);
+    if (fixo_) return;
+    const std::string matricula = dm_->PesquisarUsuario(*this);
+    if (!matricula.empty()) edMatricula->SetText(matricula);
 }
 
 void TFormAcesso::BtOKClick() {

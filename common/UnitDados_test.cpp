@@ -205,6 +205,18 @@ TEST_F(Dados, PrimeiroUsoCriaBaseComEmpresaDeDemonstracao) {
     EXPECT_EQ(PrepararPrimeiroUso(), "");
 }
 
+TEST_F(Dados, PrimeiroUsoRespeitaABaseDefinidaPeloAdministrador) {
+    // The administrator named the database for every user of the machine
+    // (the machine-wide file can be written here): no database of the
+    // user's own is made.
+    Configurar(BaseTeste());
+    EXPECT_EQ(rtl::TIniFile(ArquivoIniComum()).ReadString("Configurações", "CaminhoBD", ""), BaseTeste());
+    EXPECT_FALSE(rtl::FileExists(ArquivoIniComumUsuario()));
+    EXPECT_EQ(PrepararPrimeiroUso(false), "");
+    EXPECT_FALSE(rtl::DirectoryExists(pastas.raiz + "/dadosusuario/Teralim Rudaziza"));
+    EXPECT_EQ(TFormCaminhoBD::GetStringConnection(), BaseTeste());
+}
+
 TEST_F(Dados, InicioDoProgramaConectaAntesDaJanelaPrincipal) {
     Configurar(BaseTeste());
     bool conectado = false;

@@ -8,8 +8,10 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Version.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/Dialogs.h"
 
 namespace quarv {
 
@@ -70,6 +72,16 @@ void TFormSobre::FormCreate() {
     lblUsuarios->SetCaption("Usuários ativos: " + std::to_string(FDados.UsuariosAtivos));
     lblBanco->SetCaption("Banco de dados: " + FDados.BancoDados);
     lblTamanho->SetCaption("Tamanho: " + std::to_string(FDados.TamanhoMB) + " MB");
+    // The counters are links when the opener says what they open.
+    if (FDados.MostrarTerminaisAtivos)
+        for (ui::TLabel* l : {lblTerminais, lblUsuarios}) {
+            ui::TFont f = l->Font();
+            f.Color = ui::clBlue;
+            f.Style |= ui::fsUnderline;
+            l->SetFont(f);
+            l->SetCursor(ui::crHandPoint);
+            l->OnClick = [this](ui::TObject*) { FDados.MostrarTerminaisAtivos(); };
+        }
 }
 
 bool TFormSobre::ProcurarAtualizacao(const std::string& versaoDesejada, bool interativo) {
@@ -106,7 +118,21 @@ TDadosSobre DadosSobreDoModulo() {
 }
 
 void RegistrarJanelaSobre() {
-    RegistrarAcaoMenu("Sobre1", [] { MostrarModalELiberar(new TFormSobre(nullptr, DadosSobreDoModulo())); });
+    RegistrarAcaoMenu("Sobre1", [] {
+        TDadosSobre dados = DadosSobreDoModulo();
+        dados.MostrarTerminaisAtivos = MostrarTerminaisAtivos;
+        MostrarModalELiberar(new TFormSobre(nullptr, std::move(dados)));
+    });
+}
+
+void MostrarTerminaisAtivos() {
+    if (!Usuario.Master) throw rtl::Exception("Usuário sem permissão para esta operação");
+    const TTela* tela = TelaDoItem("TFormTerminaisAtivos");
+    if (!tela || !tela->Criar) {
+        ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK);
+        return;
+    }
+    MostrarModalELiberar(tela->Criar(nullptr));
 }
 
 bool MostrarSobreEAtualizar(TDadosSobre dados, const std::string& versaoDesejada, bool interativo) {

@@ -41,6 +41,10 @@ private:
 TDadosSobre DadosSobreDoModulo();
 // Makes the main menu's "&Sobre..." open the About window on those figures.
 void RegistrarJanelaSobre();
+// The active-terminals window ("Terminais ativos"), modal, for a Master user
+// only ("Usuário sem permissão para esta operação" otherwise); the window is
+// the screen registered as "TFormTerminaisAtivos".
+void MostrarTerminaisAtivos();
 
 // Creates the About window hidden, runs the check and frees it.
 bool MostrarSobreEAtualizar(TDadosSobre dados, const std::string& versaoDesejada, bool interativo);

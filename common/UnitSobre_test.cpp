@@ -131,6 +131,7 @@ TEST_F(JanelaSobre, TheMenuOpensTheWindowOnTheConnectedDatabaseAndRefusesAnUnsig
         EXPECT_EQ(f.lblTerminais->Caption(), "Terminais ativos: 2");
         EXPECT_EQ(f.lblUsuarios->Caption(), "Usuários ativos: 2");
         EXPECT_EQ(f.lblBanco->Caption(), "Banco de dados: estacao_sobre.fdb");
+        EXPECT_EQ(f.lblTerminais->Cursor(), ui::crHandPoint) << "a link to the active terminals";
         f.btnAtualizacao->Click();
         f.btnOK->Click();
     });
@@ -145,6 +146,36 @@ TEST_F(JanelaSobre, TheMenuOpensTheWindowOnTheConnectedDatabaseAndRefusesAnUnsig
     EXPECT_NE(corpo.find("&TERMINAIS_ATIVOS=2&USUARIOS_ATIVOS=2"), std::string::npos) << corpo;
     EXPECT_FALSE(FileExists(IncludeTrailingPathDelimiter(GetTempDir()) + "setup_quarv"));
     EXPECT_EQ(ui::Screen().FindForm<TFormSobre>(), nullptr);
+}
+
+TEST_F(JanelaSobre, TerminaisAtivosSoParaUsuarioMaster) {
+    int abertos = 0;
+    dados.MostrarTerminaisAtivos = [&] { MostrarTerminaisAtivos(); };
+    TFormSobre* f = Abrir();
+    EXPECT_EQ(f->lblUsuarios->Font().Color, ui::clBlue);
+    LimparRegistrosMenu();
+    Usuario.Master = 0;
+    EXPECT_THROW(
+        try { f->lblTerminais->Click(); } catch (const rtl::Exception& e) {
+            EXPECT_STREQ(e.what(), "Usuário sem permissão para esta operação");
+            throw;
+        },
+        rtl::Exception);
+    Usuario.Master = 1;
+    dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk, ui::mtInformation);
+    f->lblUsuarios->Click();
+    RegistrarTela("TFormTerminaisAtivos", TTela{nullptr, [&](ui::TComponent* dono) -> ui::TCustomForm* {
+                                                    ++abertos;
+                                                    auto* t = new ui::TForm(dono);
+                                                    t->SetName("FormTerminaisAtivos");
+                                                    return t;
+                                                }, {}});
+    dialogs->ExpectModal("FormTerminaisAtivos", [](ui::TCustomForm& t) { t.SetModalResult(ui::mrOk); });
+    f->lblTerminais->Click();
+    EXPECT_EQ(abertos, 1);
+    Usuario.Master = 0;
+    LimparRegistrosMenu();
+    ui::Free(f);
 }
 
 }  // namespace

@@ -505,7 +505,9 @@ void TFormPrincipal::FormShow() {
         Logar("FormShow", e.what());
     }
     mostrarMensagensPendentes();
-    if (!Conectado() || Usuario.Codigo == 0) return;
+    // With nobody logged in the program is ending, yet the remaining steps
+    // still run once before the loop stops.
+    if (!Conectado()) return;
     avisarVencimentosInicio();
     abrirAgendaServicos();
     try {

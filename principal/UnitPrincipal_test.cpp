@@ -26,6 +26,7 @@
 #include "framework/DadosMCadastro.h"
 #include "framework/InterfacesCobranca.h"
 #include "framework/InterfacesCompras.h"
+#include "framework/UnitPesquisar.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/DateTime.h"
@@ -46,6 +47,7 @@
 #include "registers/UnitDefineAcesso.h"
 #include "registers/UnitDefineGrupos.h"
 #include "registers/UnitGrupos.h"
+#include "registers/UsuariosPesquisa.h"
 
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -189,6 +191,39 @@ protected:
 };
 std::string* Principal::caminho_ = nullptr;
 
+TEST_F(Principal, PesquisaDoLoginNaJanelaDePesquisaDosUsuarios) {
+    RegistrarPesquisaUsuariosLogin();
+    dialogs->ExpectModal("FormAcesso", [this](ui::TCustomForm& form) {
+        auto& f = dynamic_cast<TFormAcesso&>(form);
+        // F5 in the login: the search window over the users, by name.
+        dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& janela) {
+            auto& p = static_cast<TFormPesquisar&>(janela);
+            const int campo = p.CBCampoPesq->Items().IndexOf("Nome");
+            ASSERT_GE(campo, 0);
+            p.CBCampoPesq->SetItemIndex(campo);
+            p.edPesquisa->SetText("PESSOA CAIO");
+            p.BtPesquisar->Click();
+            EXPECT_EQ(p.QyPesquisa().RecordCount(), 1);
+            p.btnOK->Click();
+        });
+        ui::SendKey(f.edMatricula, ui::VK_F5);
+        EXPECT_EQ(f.edMatricula->Text(), "CAIO");
+        // The search button, cancelled: the login stays.
+        dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& janela) {
+            static_cast<TFormPesquisar&>(janela).btnCancelar->Click();
+        });
+        f.btnPesqUsuario->Click();
+        EXPECT_EQ(f.edMatricula->Text(), "CAIO");
+        ui::TypeText(f.edSenha, "caio");
+        f.BtOK->Click();
+    });
+    auto* f = dynamic_cast<TFormPrincipal*>(CriarFormPrincipal());
+    f->Show();
+    EXPECT_EQ(Usuario.Codigo, 103);
+    for (const auto& falha : dialogs->Failures()) ADD_FAILURE() << falha;
+    RegistrarPesquisaUsuarios(nullptr);
+}
+
 TEST_F(Principal, LoginDeUsuarioComumMostraOsItensDosSeusGrupos) {
     TFormPrincipal* f = Abrir("ANA");
     EXPECT_EQ(Usuario.Codigo, 101);
@@ -237,11 +272,42 @@ TEST_F(Principal, LoginDeUsuarioComumMostraOsItensDosSeusGrupos) {
     EXPECT_FALSE(f->frameMenu->Visible());
 }
 
+TEST_F(Principal, AtualizarTributosSoComTributosPorDadosProprios) {
+    TFormPrincipal* f = Abrir("BETO");
+    for (int origem : {otNenhum, otFonteIBPT}) {
+        GravarConfiguracao("impostos.origem_tributos", TipoConfigInteiro, origem, &bd);
+        try {
+            f->Item("Atualizartotaldetributosdeprodutos1")->Click();
+            ADD_FAILURE() << "opened with origin " << origem;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "Opção disponível apenas quando configurado para informar tributos por dados "
+                                   "próprios.\rAcesse a opção Manutenção > Parâmetros > Fiscal e verifique as "
+                                   "configurações");
+        }
+    }
+    GravarConfiguracao("impostos.origem_tributos", TipoConfigInteiro, otDadosProprios, &bd);
+    dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk, ui::mtInformation);
+    f->Item("Atualizartotaldetributosdeprodutos1")->Click();
+    GravarConfiguracao("impostos.origem_tributos", TipoConfigInteiro, otNenhum, &bd);
+}
+
 TEST_F(Principal, LoginCanceladoEncerraAAplicacao) {
+    // The show sequence still runs to its end once: the due-date warning
+    // is asked for.
+    struct TCobrancaTeste : IServicosCobranca {
+        int avisos = 0;
+        bool ExisteAgendaCobrancaHoje() override { return false; }
+        void AvisarVencimentos(bool, bool, bool, bool) override { ++avisos; }
+        void AplicarNovoUsuario() override {}
+        TDMCadastro* CriarDMCobranca(ui::TComponent*, bool) override { return nullptr; }
+    } cobranca;
+    RegistrarServicosCobranca(&cobranca);
     TFormPrincipal* f = Abrir("");
+    RegistrarServicosCobranca(nullptr);
     EXPECT_EQ(Usuario.Codigo, 0);
     EXPECT_TRUE(ui::Application().Terminated());
     EXPECT_FALSE(f->tmrTarefas->Enabled() && Usuario.Codigo > 0);
+    EXPECT_EQ(cobranca.avisos, 1);
 }
 
 TEST_F(Principal, TrocarUsuarioEncerraASessaoEAplicaOsDireitosDoNovo) {
@@ -816,6 +882,12 @@ TEST_F(Grupos, JanelaDeGruposNiveisETiposDeSaida) {
     const auto* os = f->Nivel("ALTERAOS");
     ASSERT_NE(os, nullptr);
     EXPECT_FALSE(os->Marca->Checked());
+    // Each level control tells what the levels allow.
+    EXPECT_EQ(cli->Marca->Hint(), "Nível 1 - Permite alteração do cadastro\n"
+                                  "Nível 2 - Permite alteração do cadastro e alteração da situação do cliente");
+    EXPECT_EQ(os->Edicao->Hint().substr(0, 8), "Nível 1");
+    EXPECT_NE(f->Nivel("ALTERAPRO")->Mais->Hint().find("Nível 2 - Permite alteração completa do cadastro"),
+              std::string::npos);
     f->BotaoTipoSaida('O')->Click();
     f->BotaoTipoSaida('M')->Click();
     EXPECT_EQ(g->TiposSaidaHabilitados(), "VSCP");

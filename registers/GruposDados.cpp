@@ -16,13 +16,16 @@ using db::TFieldType;
 
 const std::vector<TPermissaoGrupo>& PermissoesGrupo() {
     static const std::vector<TPermissaoGrupo> p = {
-        {"ALTERACLI", "Alterar pessoa - Nível:", true},
+        {"ALTERACLI", "Alterar pessoa - Nível:", true,
+         "Nível 1 - Permite alteração do cadastro\n"
+         "Nível 2 - Permite alteração do cadastro e alteração da situação do cliente"},
         {"EXCLUICLI", "Excluir pessoa", false},
         {"ALTERAPADCLI", "Alterar padrões do cliente", false},
         {"ALTERAOPCOESCLI", "Alterar opções do cliente", false},
         {"VERHISTOCLI", "Visualizar histórico do cliente", false},
         {"VISUALIZAR_HISTORICO_FINANCEIRO", "Visualizar histórico financeiro", false},
-        {"ALTERAPRO", "Alterar produto - Nível:", true},
+        {"ALTERAPRO", "Alterar produto - Nível:", true,
+         "Nível 1 - Permite alteração parcial do cadastro\nNível 2 - Permite alteração completa do cadastro"},
         {"EXCLUIPRO", "Excluir produto", false},
         {"VERPCUSTO", "Ver preço de custo do produto", false},
         {"VERCOLECAO", "Ver coleção do produto", false},
@@ -31,7 +34,9 @@ const std::vector<TPermissaoGrupo>& PermissoesGrupo() {
         {"EXCLUIENT", "Excluir entrada/compra", false},
         {"ALTERAPED", "Alterar pedido/venda", false},
         {"EXCLUIPED", "Excluir pedido/venda/O.S.", false},
-        {"ALTERAOS", "Alterar O.S.     - Nível:", true},
+        {"ALTERAOS", "Alterar O.S.     - Nível:", true,
+         "Nível 1 - Permite alteração da O.S. mas bloqueia remoção de ítens\n"
+         "Nível 2 - Permite a alteração da O.S. com remoção de ítens"},
         {"ALTERAR_ORCAMENTO_PREVENDA", "Alterar orçamento/pré-venda", false},
         {"DIMINUIPRECO", "Diminuir preço no pedido/venda", false},
         {"USAR_OUTROS_PRECOS", "Usar outros preços", false},

@@ -25,11 +25,12 @@ inline constexpr const char* TiposSaida = "VOSCPM";
 inline constexpr int ContaCaixa = 99999;
 
 // A permission column of GRUPOS and its label in the group window; Nivel:
-// a level 0 to 2 rather than a flag.
+// a level 0 to 2 rather than a flag, whose levels the hint tells.
 struct TPermissaoGrupo {
     const char* Coluna;
     const char* Rotulo;
     bool Nivel;
+    const char* Dica = "";
 };
 const std::vector<TPermissaoGrupo>& PermissoesGrupo();
 

@@ -71,6 +71,11 @@ void TFormGrupos::montar() {
             n.Menos->SetCaption("-");
             n.Menos->SetParent(gbPermissoes);
             n.Menos->SetBounds(x + 204, y - 2, 18, 19);
+            // What each level allows.
+            for (ui::TControl* c : std::initializer_list<ui::TControl*>{n.Marca, n.Edicao, n.Mais, n.Menos}) {
+                c->SetHint(p.Dica);
+                c->ShowHint = true;
+            }
             niveis_.push_back(n);
         } else {
             auto* c = new ui::TDBCheckBox(this);

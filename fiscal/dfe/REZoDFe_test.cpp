@@ -8,6 +8,7 @@
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/xml/Schema.h"
 
 using namespace quarv;
 
@@ -275,6 +276,26 @@ TEST_F(DFeTest, SettingsReachTheSigningLayer) {
     EXPECT_EQ(c.Arquivos().PathSchemas(), pasta + "Schemas/");
     EXPECT_EQ(c.Arquivos().IniServicos(), pasta + "REZoServicos.ini");
 }
+
+#ifdef QUARV_PASTA_PROGRAMAS
+// The build puts the official schemas next to the programs, where the
+// configuration looks by default: one folder per document below "Schemas".
+TEST_F(DFeTest, TheInstalledSchemasAreWhereTheConfigurationLooks) {
+    setenv("QUARV_PROGRAM_DIR", QUARV_PASTA_PROGRAMAS, 1);
+    TComponenteTeste componente;
+    auto& arq = componente.Configuracoes().Arquivos();
+    const std::string padrao = arq.PathSchemas();
+    setenv("QUARV_PROGRAM_DIR", pasta.c_str(), 1);
+    EXPECT_EQ(padrao, std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
+    arq.SetPathSchemas(padrao + "NFe");
+    double v = 4.00;
+    const std::string nfe = componente.LerVersoesSchemas("nfe", v);
+    EXPECT_EQ(nfe, padrao + "NFe/nfe_v4.00.xsd");
+    EXPECT_NE(xml::TXmlSchema::Load(nfe), nullptr);
+    for (const char* documento : {"CTe/cte_v4.00.xsd", "MDFe/mdfe_v3.00.xsd", "CTe/DistDFe/distDFeInt_v1.00.xsd"})
+        EXPECT_TRUE(rtl::FileExists(padrao + documento)) << documento;
+}
+#endif
 
 TEST_F(DFeTest, DocumentFolders) {
     auto& a = dfe->Configuracoes().Arquivos();

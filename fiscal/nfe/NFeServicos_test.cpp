@@ -101,10 +101,14 @@ TEST_F(NFeServicosTest, BahiaNamesItsOwnSoapActions) {
 
 // The committed table is exactly what the generator writes from the published data.
 TEST(NFeServicosTabela, GeneratorReproducesTheCommittedTable) {
+    const std::string fonte = std::string(QUARV_DATA_DIR) + "/referencia/sefaz";
+    for (const char* arquivo : {"wsnfe_4.00_mod55.xml", "wsnfe_4.00_mod65.xml", "uri_consulta_nfce.json"})
+        if (!rtl::FileExists(fonte + "/" + arquivo))
+            GTEST_SKIP() << "the published service addresses (" << fonte << "/" << arquivo
+                         << ") are not in this checkout: the committed table is not compared with them";
     const std::string saida = rtl::IncludeTrailingPathDelimiter(rtl::CreateTempDir({}, "nfe_gerar")) + "t.ini";
     const std::string cmd = std::string("python3 \"") + QUARV_SOURCE_DIR +
-                            "/fiscal/nfe/tools/gerar_servicos_nfe.py\" \"" + QUARV_DATA_DIR +
-                            "/referencia/sefaz\" \"" + saida + "\"";
+                            "/fiscal/nfe/tools/gerar_servicos_nfe.py\" \"" + fonte + "\" \"" + saida + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(rtl::ReadFileBytes(saida), std::string(TextoServicosNFe()));
     rtl::DeleteTree(rtl::ExtractFilePath(saida));

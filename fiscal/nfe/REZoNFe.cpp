@@ -7,6 +7,7 @@
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfe/NFeServicos.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "platform/rtl/Codec.h"
@@ -37,6 +38,7 @@ TREZoNFe::TREZoNFe()
     : TREZoDFe([](TREZoDFe* owner) { return std::make_unique<TConfiguracoesNFe>(owner); }),
       FNotasFiscais(std::make_unique<TNotasFiscais>(*this)) {
     RegistrarServicosNFe();
+    FWebServices = std::make_unique<TWebServices>(*this);
 }
 
 TREZoNFe::~TREZoNFe() = default;
@@ -227,6 +229,96 @@ std::string TREZoNFe::GetURLQRCode(const TNFe& nfe) {
     }
     const std::string base = LerURLDeParams("NFCe", CodigoUFParaUF(nfe.Ide.cUF), nfe.Ide.tpAmb, "URL-QRCode", 3.0);
     return base + (base.find("?p=") == std::string::npos ? "?p=" : "") + p;
+}
+
+}  // namespace quarv
+
+namespace quarv {
+
+bool TREZoNFe::Enviar(const std::string& lote, bool sincrono, bool zipado) {
+    WebServices().Enviar.Clear();
+    WebServices().Retorno.Clear();
+    const int n = NotasFiscais().Count();
+    if (n == 0) GerarException("ERRO: Nenhuma NF-e adicionada ao Lote");
+    if (n > 50)
+        GerarException("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: " +
+                       std::to_string(n));
+    NotasFiscais().Assinar(false);
+    NotasFiscais().Validar();
+    return WebServices().Envia(lote, sincrono, zipado);
+}
+
+bool TREZoNFe::Consultar(std::string_view chave, bool extrairEventos) {
+    if (NotasFiscais().Count() == 0 && chave.empty())
+        GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
+    TNFeConsulta& c = WebServices().Consulta;
+    c.ExtrairEventos = extrairEventos;
+    if (!chave.empty()) {
+        NotasFiscais().Clear();
+        c.SetNFeChave(chave);
+        c.Executar();
+        return true;
+    }
+    for (int i = 0; i < NotasFiscais().Count(); ++i) {
+        c.SetNFeChave(NotasFiscais()[i].NumID());
+        c.Executar();
+    }
+    return true;
+}
+
+bool TREZoNFe::EnviarEvento(int64_t idLote) {
+    TEventoNFe& lote = EventoNFe();
+    const int n = lote.Evento.Count();
+    if (n == 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+    if (n > 20)
+        GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
+                       std::to_string(n));
+    TWebServices& ws = WebServices();
+    ws.EnvEvento.idLote = idLote;
+    for (int i = 0; i < n; ++i) {
+        TInfEvento& e = lote.Evento[i].InfEvento;
+        if (e.nSeqEvento == 0) e.nSeqEvento = 1;
+        e.tpAmb = Configuracoes().WebServices().Ambiente;
+        if (NotasFiscais().Count() == 0) continue;
+        const std::string chave = rtl::SomenteNumeros(e.chNFe);
+        NotaFiscal* nota = nullptr;
+        for (int k = 0; k < NotasFiscais().Count() && !nota; ++k)
+            if (NotasFiscais()[k].NumID() == chave) nota = &NotasFiscais()[k];
+        if (!chave.empty() && !nota) GerarException("Não existe NFe com a chave [" + chave + "] carregada");
+        if (!nota) nota = &NotasFiscais()[0];
+        if (rtl::Trim(e.CNPJ).empty()) e.CNPJ = nota->NFe().Emit.CNPJCPF;
+        if (chave.empty()) e.chNFe = nota->NumID();
+        if (e.tpEvento == teCancelamento && rtl::Trim(e.detEvento.nProt).empty()) {
+            e.detEvento.nProt = nota->NFe().procNFe.nProt;
+            if (rtl::Trim(e.detEvento.nProt).empty()) {
+                // The protocol comes from the authority.
+                TNFeConsulta& c = ws.Consulta;
+                c.SetNFeChave(e.chNFe);
+                if (!c.Executar()) GerarException(c.Msg);
+                e.detEvento.nProt = c.Protocolo;
+            }
+        }
+    }
+    const bool ok = ws.EnvEvento.Executar();
+    if (!ok) GerarException(ws.EnvEvento.Msg);
+    return ok;
+}
+
+}  // namespace quarv
+
+namespace quarv {
+
+bool TREZoNFe::DistribuicaoDFe(int cUFAutor, std::string_view CNPJCPF, std::string_view ultNSU, std::string_view NSU,
+                               std::string_view chNFe) {
+    TDistribuicaoDFe& d = WebServices().DistribuicaoDFe;
+    d.cUFAutor = cUFAutor;
+    d.CNPJCPF = std::string(CNPJCPF);
+    d.ultNSU = std::string(ultNSU);
+    d.NSU = std::string(NSU);
+    d.chNFe = std::string(chNFe);
+    const bool ok = d.Executar();
+    if (!ok) GerarException(d.Msg);
+    return ok;
 }
 
 }  // namespace quarv

@@ -20,6 +20,7 @@ namespace quarv {
 
 class TNFe;
 class TNotasFiscais;
+class TWebServices;
 
 class EREZoNFeException : public EREZoDFeException {
 public:
@@ -34,6 +35,7 @@ public:
     TConfiguracoesNFe& Configuracoes() const { return static_cast<TConfiguracoesNFe&>(TREZoDFe::Configuracoes()); }
 
     TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
+    TWebServices& WebServices() { return *FWebServices; }
     TEventoNFe& EventoNFe() { return FEventoNFe; }
     // When set, signing does not check that the certificate is the issuer's.
     std::function<void()> OnAntesDeAssinar;
@@ -64,6 +66,30 @@ public:
     using TREZoDFe::LerServicoDeParams;
     using TREZoDFe::LerVersaoDeParams;
 
+    // Signs the unsigned notes, validates them and sends them (at most 50).
+    bool Enviar(const std::string& lote, bool sincrono = false, bool zipado = false);
+    bool Enviar(int64_t lote, bool sincrono = false, bool zipado = false) {
+        return Enviar(std::to_string(lote), sincrono, zipado);
+    }
+    // The protocol query of a key (the list is emptied first) or of every
+    // loaded note.
+    bool Consultar(std::string_view chave = {}, bool extrairEventos = false);
+    // Sends the event batch (at most 20), filling what the loaded notes know.
+    bool EnviarEvento(int64_t idLote);
+
+    // Documents addressed to a CNPJ/CPF: after a last NSU, one NSU or one key.
+    bool DistribuicaoDFe(int cUFAutor, std::string_view CNPJCPF, std::string_view ultNSU, std::string_view NSU,
+                         std::string_view chNFe);
+    bool DistribuicaoDFePorUltNSU(int cUFAutor, std::string_view CNPJCPF, std::string_view ultNSU) {
+        return DistribuicaoDFe(cUFAutor, CNPJCPF, ultNSU, {}, {});
+    }
+    bool DistribuicaoDFePorNSU(int cUFAutor, std::string_view CNPJCPF, std::string_view NSU) {
+        return DistribuicaoDFe(cUFAutor, CNPJCPF, {}, NSU, {});
+    }
+    bool DistribuicaoDFePorChaveNFe(int cUFAutor, std::string_view CNPJCPF, std::string_view chNFe) {
+        return DistribuicaoDFe(cUFAutor, CNPJCPF, {}, {}, chNFe);
+    }
+
     // NFC-e QR code and consultation address.
     static TpcnVersaoQrCode AjustarVersaoQRCode(TpcnVersaoQrCode versaoQRCode, TpcnVersaoDF versaoXML);
     std::string GetURLConsultaNFCe(int cUF, TpcnTipoAmbiente ambiente, double versao);
@@ -82,6 +108,7 @@ private:
 
     TStatusREZoNFe FStatus = stIdle;
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
+    std::unique_ptr<TWebServices> FWebServices;
     TEventoNFe FEventoNFe;
     TinutNFe FInutNFe;
 };

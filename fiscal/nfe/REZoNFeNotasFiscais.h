@@ -84,6 +84,7 @@ public:
     NotaFiscal& Add();
     NotaFiscal& Items(int i) { return *FItens.at(static_cast<size_t>(i)); }
     NotaFiscal& operator[](int i) { return Items(i); }
+    const NotaFiscal& operator[](int i) const { return *FItens.at(static_cast<size_t>(i)); }
     int Count() const { return static_cast<int>(FItens.size()); }
     void Clear() { FItens.clear(); }
 

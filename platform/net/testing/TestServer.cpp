@@ -163,6 +163,10 @@ TServidorTeste::TServidorTeste(TOpcoesServidorTeste opcoes) : impl_(std::make_un
                 X509_STORE_add_cert(SSL_CTX_get_cert_store(&ctx), ca);
                 X509_free(ca);
                 SSL_CTX_set_verify(&ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+                // Without a session id context a client that resumes its
+                // session (after a dropped connection) gets an internal error.
+                static const unsigned char contexto[] = "quarv-teste";
+                SSL_CTX_set_session_id_context(&ctx, contexto, sizeof contexto - 1);
             }
             return ok;
         });

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,7 +13,9 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -385,12 +388,45 @@ void QtBackend::SetStyleSheet(const std::string& css) {
     qApp->setStyleSheet(QString::fromUtf8(css.data(), static_cast<qsizetype>(css.size())));
 }
 
+namespace {
+// What a reviewer (or a test) reads beside the picture: the caption, the
+// status bar's panels and the visible items of the main menu, one a line,
+// indented by level.
+std::string DescribeForm(TCustomForm& form) {
+    std::string out = "Caption: " + form.Caption() + "\n";
+    for (int i = 0; i < form.ComponentCount(); ++i)
+        if (auto* bar = dynamic_cast<TStatusBar*>(form.Components(i))) {
+            out += "StatusBar:";
+            for (int p = 0; p < bar->PanelCount(); ++p) out += " [" + bar->Panels(p).Text + "]";
+            out += "\n";
+        }
+    if (TMainMenu* menu = form.Menu()) {
+        out += "Menu:\n";
+        std::function<void(const TMenuItem&, int)> walk = [&](const TMenuItem& item, int level) {
+            for (int i = 0; i < item.Count(); ++i) {
+                const TMenuItem& child = *item.Items(i);
+                if (!child.Visible()) continue;
+                out += std::string(static_cast<size_t>(level) * 2, ' ') + child.Caption() + "\n";
+                walk(child, level + 1);
+            }
+        };
+        walk(menu->Items(), 1);
+    }
+    return out;
+}
+}  // namespace
+
 void QtBackend::screenshotOnShow(TCustomForm& form) {
     const char* dir = std::getenv("QUARV_SCREENSHOT_DIR");
     if (!dir || !*dir) return;
     QDir().mkpath(QString::fromUtf8(dir));
     std::string name = form.Name().empty() ? "Form" : form.Name();
     SaveScreenshot(form, std::string(dir) + "/" + name + ".png");
+    QFile text(QString::fromUtf8((std::string(dir) + "/" + name + ".txt").c_str()));
+    if (text.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const std::string d = DescribeForm(form);
+        text.write(d.data(), static_cast<qint64>(d.size()));
+    }
 }
 
 bool SaveScreenshot(TCustomForm& form, const std::string& path) {

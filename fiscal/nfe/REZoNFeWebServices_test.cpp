@@ -1,0 +1,337 @@
+// The NF-e requests end to end against the fake authority on 127.0.0.1.
+#include "fiscal/nfe/REZoNFeWebServices.h"
+
+#include <gtest/gtest.h>
+
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/testing/AutoridadeFalsa.h"
+#include "fiscal/nfe/testing/NFeTeste.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Compress.h"
+#include "platform/rtl/Files.h"
+#include "platform/xml/Schema.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+namespace quarv {
+namespace {
+
+const std::string Schemas = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30";
+
+const xml::teste::TCertificadoTeste& Cliente() {
+    static const auto c = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA TESTE LTDA:12345678000195");
+    return c;
+}
+
+class NFeServicosFalsos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pasta = xml::teste::PastaTeste(std::string("nfe-ws/") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        rtl::DeleteTree(pasta);
+        rtl::ForceDirectories(pasta);
+        xml::teste::GravarArquivo(pasta + "/servicos.ini", autoridade.IniServicos());
+        xml::teste::GravarArquivo(pasta + "/ca.pem", teste::TAutoridadeFalsa::CertificadoAutoridadePem());
+        auto& c = nfe.Configuracoes();
+        c.Arquivos().SetIniServicos(pasta + "/servicos.ini");
+        c.Arquivos().SetPathSchemas(Schemas);
+        c.Arquivos().SetPathSalvar(pasta + "/docs");
+        c.Arquivos().PathNFe = pasta + "/nfe";
+        c.Certificados().SetDadosPFX(Cliente().Pkcs12);
+        c.Certificados().SetSenha(Cliente().Senha);
+        c.Certificados().SetArquivoCA(pasta + "/ca.pem");
+        c.WebServices().SetUF("SP");
+        c.WebServices().Ambiente = taHomologacao;
+        c.WebServices().TimeZoneConf.ModoDeteccao = tzPCN;
+        c.WebServices().SetTimeOut(5000);
+        c.Geral().SetIdCSC("1");
+        c.Geral().SetCSC("0123456789ABCDEF");
+        nfe.CarregarIniServicos(false);
+        nfe.WebServices().Retorno.Aguardar = [this](unsigned ms) { esperas.push_back(ms); };
+    }
+
+    NotaFiscal& NovaNota(int numero = 1, void (*preencher)(TNFe&) = teste::NotaUmItem) {
+        NotaFiscal& n = nfe.NotasFiscais().Add();
+        preencher(n.NFe());
+        n.NFe().Ide.tpAmb = taHomologacao;
+        n.NFe().Ide.nNF = numero;
+        n.Assinar();
+        return n;
+    }
+
+    void SemErros() {
+        for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+    }
+
+    std::string pasta;
+    teste::TAutoridadeFalsa autoridade{Schemas};
+    TREZoNFe nfe;
+    std::vector<unsigned> esperas;
+};
+
+TEST_F(NFeServicosFalsos, StatusOfTheService) {
+    EXPECT_TRUE(nfe.WebServices().StatusServico.Executar());
+    EXPECT_EQ(nfe.WebServices().StatusServico.cStat, 107);
+    EXPECT_EQ(nfe.Status(), stIdle);
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, SynchronousAuthorisationStoresTheNfeProcAndQueryFindsIt) {
+    NotaFiscal& n = NovaNota();
+    const std::string chave = n.NumID();
+    ASSERT_TRUE(nfe.WebServices().Envia(1, true));
+    EXPECT_EQ(autoridade.Requisicoes("NFeRetAutorizacao4"), 0);
+    EXPECT_EQ(nfe.WebServices().Enviar.cStat, 100);
+    EXPECT_EQ(nfe.WebServices().Enviar.Protocolo, autoridade.ProtocoloDe(chave));
+    EXPECT_TRUE(n.Confirmada());
+    EXPECT_TRUE(n.XMLOriginal().find("<nfeProc") != std::string::npos);
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(n.XMLOriginal(), Schemas + "/procNFe_v4.00.xsd", erros)) << erros;
+    // Stored under its key in its folder, and loaded back into an equal note.
+    const std::string arquivo = n.CalcularNomeArquivoCompleto();
+    ASSERT_TRUE(rtl::FileExists(arquivo)) << arquivo;
+    TREZoNFe outro;
+    ASSERT_TRUE(outro.NotasFiscais().LoadFromFile(arquivo));
+    EXPECT_EQ(outro.NotasFiscais()[0].NumID(), chave);
+    EXPECT_EQ(outro.NotasFiscais()[0].NFe().procNFe.nProt, autoridade.ProtocoloDe(chave));
+    EXPECT_EQ(outro.NotasFiscais()[0].NFe().Det.Count(), n.NFe().Det.Count());
+
+    // The protocol query on the loaded note brings the same protocol.
+    nfe.NotasFiscais().Clear();
+    nfe.WebServices().Consulta.SetNFeChave(chave);
+    EXPECT_TRUE(nfe.WebServices().Consulta.Executar());
+    EXPECT_EQ(nfe.WebServices().Consulta.cStat, 100);
+    EXPECT_EQ(nfe.WebServices().Consulta.Protocolo, autoridade.ProtocoloDe(chave));
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, AsynchronousBatchPolledUntilProcessed) {
+    nfe.Configuracoes().WebServices().SetTentativas(5);
+    NotaFiscal& a = NovaNota(1);
+    NotaFiscal& b = NovaNota(2);
+    autoridade.ProcessamentoPendente(2);
+    ASSERT_TRUE(nfe.WebServices().Envia(7, false));
+    EXPECT_EQ(nfe.WebServices().Enviar.cStat, 103);
+    EXPECT_EQ(autoridade.Requisicoes("NFeRetAutorizacao4"), 3);   // 105, 105, 104
+    EXPECT_EQ(esperas.size(), 2u);
+    // Two protocols in another order than the notes: each note gets its own.
+    EXPECT_TRUE(a.Confirmada());
+    EXPECT_TRUE(b.Confirmada());
+    EXPECT_EQ(a.NFe().procNFe.nProt, autoridade.ProtocoloDe(a.NumID()));
+    EXPECT_EQ(b.NFe().procNFe.nProt, autoridade.ProtocoloDe(b.NumID()));
+    EXPECT_NE(a.NFe().procNFe.nProt, b.NFe().procNFe.nProt);
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, OneTryMakesTwoQueries) {
+    nfe.Configuracoes().WebServices().SetTentativas(1);
+    NovaNota();
+    autoridade.ProcessamentoPendente(5);
+    EXPECT_THROW(nfe.WebServices().Envia(8, false), EREZoDFeException);
+    EXPECT_EQ(autoridade.Requisicoes("NFeRetAutorizacao4"), 2);
+    EXPECT_EQ(nfe.WebServices().Retorno.cStat, 105);
+}
+
+TEST_F(NFeServicosFalsos, FailuresLeaveTheSignedNoteAsItWas) {
+    using F = teste::TAutoridadeFalsa::TFalha;
+    struct Caso {
+        const char* nome;
+        teste::TAutoridadeFalsa::TPasso passo;
+    };
+    const Caso casos[] = {
+        {"http-500", {"NFeAutorizacao4", F::Http500}},
+        {"nao-xml", {"NFeAutorizacao4", F::NaoXml}},
+        {"truncada", {"NFeAutorizacao4", F::Truncada}},
+        {"rejeicao-539", {"NFeAutorizacao4", F::Nenhuma, 539}},
+        {"digval-errado", {"NFeAutorizacao4", F::DigValErrado}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        nfe.NotasFiscais().Clear();
+        NotaFiscal& n = NovaNota(static_cast<int>(&c - casos) + 10);
+        const std::string assinado = n.XMLAssinado();
+        const std::string arquivo = n.CalcularNomeArquivoCompleto();
+        autoridade.Roteiro(c.passo);
+        EXPECT_THROW(nfe.WebServices().Envia(9, true), EREZoDFeException);
+        EXPECT_EQ(n.XMLAssinado(), assinado);
+        EXPECT_FALSE(n.Confirmada());
+        EXPECT_EQ(rtl::ReadFileBytes(arquivo), assinado);
+    }
+    EXPECT_EQ(nfe.WebServices().Enviar.cStat, 100);   // the digest case: authorised, refused by us
+}
+
+TEST_F(NFeServicosFalsos, AnotherEnvelopePrefixIsRead) {
+    NovaNota();
+    autoridade.Roteiro({"NFeAutorizacao4", teste::TAutoridadeFalsa::TFalha::OutroPrefixo});
+    EXPECT_TRUE(nfe.WebServices().Envia(1, true));
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, TimeOutThenResendGets204AndQueryBringsTheProtocol) {
+    nfe.Configuracoes().WebServices().SetTimeOut(300);
+    NotaFiscal& n = NovaNota();
+    const std::string assinado = n.XMLAssinado();
+    autoridade.Roteiro({"NFeAutorizacao4", teste::TAutoridadeFalsa::TFalha::Demorar, 0, 1500, true});
+    EXPECT_THROW(nfe.WebServices().Envia(1, true), EREZoDFeExceptionTimeOut);
+    EXPECT_EQ(n.XMLAssinado(), assinado);
+    nfe.Configuracoes().WebServices().SetTimeOut(5000);
+    try {
+        nfe.WebServices().Envia(2, true);
+        ADD_FAILURE() << "sem exceção";
+    } catch (const EREZoDFeException& e) {
+        EXPECT_EQ(nfe.WebServices().Enviar.cStat, 204) << e.Message();
+    }
+    // The query on the note brings its protocol and nfeProc.
+    nfe.WebServices().Consulta.SetNFeChave(n.NumID());
+    EXPECT_TRUE(nfe.WebServices().Consulta.Executar());
+    EXPECT_TRUE(n.Confirmada());
+    EXPECT_NE(n.XMLOriginal().find("<nfeProc"), std::string::npos);
+    EXPECT_EQ(n.NFe().procNFe.nProt, autoridade.ProtocoloDe(n.NumID()));
+}
+
+TEST_F(NFeServicosFalsos, After656NothingMoreIsSent) {
+    NotaFiscal& n = NovaNota();
+    const std::string assinado = n.XMLAssinado();
+    autoridade.Roteiro({"NFeAutorizacao4", teste::TAutoridadeFalsa::TFalha::Rejeitar656});
+    EXPECT_THROW(nfe.WebServices().Envia(1, true), EREZoDFeException);
+    EXPECT_EQ(nfe.WebServices().Enviar.cStat, 656);
+    EXPECT_EQ(n.XMLAssinado(), assinado);
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 1);
+}
+
+TEST_F(NFeServicosFalsos, NFCeIsAlwaysSynchronousAndAlone) {
+    nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
+    NotaFiscal& n = NovaNota(1, teste::NotaNFCe);
+    ASSERT_TRUE(nfe.WebServices().Envia(1, false));
+    EXPECT_TRUE(nfe.WebServices().Enviar.Sincrono);
+    EXPECT_TRUE(n.Confirmada());
+    NovaNota(2, teste::NotaNFCe);
+    NovaNota(3, teste::NotaNFCe);
+    const int antes = autoridade.Requisicoes("NFeAutorizacao4");
+    EXPECT_THROW(nfe.WebServices().Envia(2, false), EREZoDFeException);
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), antes);
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, EndToEndIssueCancelAndQuery) {
+    NotaFiscal& n = NovaNota();
+    const std::string chave = n.NumID();
+    ASSERT_TRUE(nfe.Enviar(1, true));
+    ASSERT_TRUE(n.Confirmada());
+
+    // Loaded back from its file into a fresh component, then cancelled: the
+    // protocol comes from the note, the CNPJ and key from it too.
+    TREZoNFe& c = nfe;
+    const std::string arquivo = n.CalcularNomeArquivoCompleto();
+    c.NotasFiscais().Clear();
+    ASSERT_TRUE(c.NotasFiscais().LoadFromFile(arquivo));
+    auto& ev = c.EventoNFe().Evento.New().InfEvento;
+    ev.chNFe = chave;
+    ev.tpEvento = teCancelamento;
+    ev.dhEvento = rtl::Now();
+    ev.detEvento.xJust = "Erro na emissao da nota fiscal";
+    ASSERT_TRUE(c.EnviarEvento(1));
+    const auto& ret = c.EventoNFe().Evento[0].RetInfEvento;
+    EXPECT_EQ(ret.cStat, 135);
+    EXPECT_EQ(ev.nSeqEvento, 1);
+    EXPECT_EQ(ev.detEvento.nProt, autoridade.ProtocoloDe(chave));
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(ret.XML, Schemas + "/procEventoCancNFe_v1.00.xsd", erros)) << erros << ret.XML;
+    EXPECT_TRUE(rtl::FileExists(ret.NomeArquivo)) << ret.NomeArquivo;
+
+    // Found cancelled by the query.
+    ASSERT_TRUE(c.Consultar());
+    EXPECT_EQ(c.WebServices().Consulta.cStat, 101);
+    EXPECT_EQ(c.NotasFiscais()[0].cStat(), 101);
+    EXPECT_EQ(c.WebServices().Consulta.Protocolo, ret.nProt);
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, CancellationWithoutProtocolAsksTheAuthority) {
+    NotaFiscal& n = NovaNota();
+    ASSERT_TRUE(nfe.Enviar(1, true));
+    n.NFe().procNFe.nProt.clear();   // the answer was lost
+    auto& ev = nfe.EventoNFe().Evento.New().InfEvento;
+    ev.chNFe = n.NumID();
+    ev.tpEvento = teCancelamento;
+    ev.dhEvento = rtl::Now();
+    ev.detEvento.xJust = "Erro na emissao da nota fiscal";
+    const int consultas = autoridade.Requisicoes("NFeConsultaProtocolo4");
+    ASSERT_TRUE(nfe.EnviarEvento(2));
+    EXPECT_EQ(autoridade.Requisicoes("NFeConsultaProtocolo4"), consultas + 1);
+    EXPECT_EQ(ev.detEvento.nProt, autoridade.ProtocoloDe(n.NumID()));
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, DisablementKeepsTheProcInutNFe) {
+    nfe.WebServices().Inutiliza("12.345.678/0001-95", "Numeracao pulada por falha no sistema", 2024, 55, 1, 10, 12);
+    auto& i = nfe.WebServices().Inutilizacao;
+    EXPECT_EQ(i.cStat, 102);
+    EXPECT_FALSE(i.Protocolo.empty());
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(i.XML_ProcInutNFe, Schemas + "/procInutNFe_v4.00.xsd", erros)) << erros;
+    EXPECT_TRUE(rtl::FileExists(i.NomeArquivo)) << i.NomeArquivo;
+    // The same range again: 563, the document kept, the run refused.
+    EXPECT_THROW(nfe.WebServices().Inutiliza("12345678000195", "Numeracao pulada por falha no sistema", 2024, 55, 1,
+                                             10, 12),
+                 EREZoDFeException);
+    EXPECT_EQ(i.cStat, 563);
+    EXPECT_FALSE(i.XML_ProcInutNFe.empty());
+    EXPECT_THROW(nfe.WebServices().Inutiliza("12345678000195", "curta", 2024, 55, 1, 10, 12), EREZoDFeException);
+    SemErros();
+}
+
+std::string DocZip(const std::string& nsu, const std::string& schema, const std::string& xml) {
+    return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + rtl::Base64Encode(rtl::GzipCompress(xml)) +
+           "</docZip>";
+}
+
+TEST_F(NFeServicosFalsos, DistributionNamesCleansAndSavesByTheSwitches) {
+    auto& a = nfe.Configuracoes().Arquivos();
+    a.DownloadDFe.PathDownload = pasta + "/down";
+    a.SalvarEvento = false;
+    // Nothing found.
+    EXPECT_TRUE(nfe.DistribuicaoDFePorUltNSU(35, "12345678000195", "0"));
+    EXPECT_EQ(nfe.WebServices().DistribuicaoDFe.retDistDFeInt->cStat, 137);
+
+    const std::string ns = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+    const std::string chave = "35241212345678000195550010000000101123456784";
+    const std::string resumo = "<resNFe versao=\"1.01\" " + ns + "><chNFe>" + chave +
+                               "</chNFe><CNPJ>12345678000195</CNPJ><xNome>Loja</xNome><IE>111</IE><dhEmi>"
+                               "2024-12-01T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>150.25</vNF><digVal>AAAA</digVal>"
+                               "<dhRecbto>2024-12-01T10:00:05-03:00</dhRecbto><nProt>135240000000001</nProt><cSitNFe>1"
+                               "</cSitNFe></resNFe>";
+    const std::string evento = "<resEvento versao=\"1.01\" " + ns + "><cOrgao>35</cOrgao><CNPJ>12345678000195</CNPJ>"
+                               "<chNFe>" + chave + "</chNFe><dhEvento>2024-12-02T10:00:00-03:00</dhEvento><tpEvento>"
+                               "110111</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento><dhRecbto>"
+                               "2024-12-02T10:00:05-03:00</dhRecbto><nProt>135240000000002</nProt></resEvento>";
+    const std::string nota = "<nfeProc versao=\"4.00\" " + ns + "><NFe " + ns + "><infNFe versao=\"4.00\" Id=\"NFe" +
+                             chave + "\"><emit><CNPJ>12345678000195</CNPJ><xNome>Loja</xNome></emit></infNFe></NFe>"
+                             "</nfeProc>";
+    const std::string cte = "<cteProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\"><CTe/></cteProc>";
+    // A summary whose key would climb out of the folder.
+    const std::string hostil = "<resNFe versao=\"1.01\" " + ns + "><chNFe>../../x</chNFe><CNPJ>12345678000195</CNPJ>"
+                               "</resNFe>";
+    autoridade.Distribuicao(DocZip("000000000000001", "resNFe_v1.01.xsd", resumo) +
+                            DocZip("000000000000002", "resEvento_v1.01.xsd", evento) +
+                            DocZip("000000000000003", "procNFe_v4.00.xsd", nota) +
+                            DocZip("000000000000004", "procCTe_v4.00.xsd", cte) +
+                            DocZip("000000000000005", "resNFe_v1.01.xsd", hostil));
+    ASSERT_TRUE(nfe.DistribuicaoDFePorUltNSU(35, "12345678000195", "0"));
+    auto& d = nfe.WebServices().DistribuicaoDFe;
+    EXPECT_EQ(d.retDistDFeInt->cStat, 138);
+    ASSERT_EQ(d.retDistDFeInt->docZip.Count(), 5);
+    ASSERT_EQ(d.ListaArqs.size(), 4u);
+    EXPECT_TRUE(d.ListaArqs[0].ends_with("/" + chave + "-resNFe.xml"));
+    EXPECT_TRUE(d.ListaArqs[1].ends_with("/110111" + chave + "01-resEventoNFe.xml"));
+    EXPECT_TRUE(d.ListaArqs[2].ends_with("/" + chave + "-nfe.xml"));
+    EXPECT_TRUE(d.ListaArqs[3].ends_with("/x-resNFe.xml")) << d.ListaArqs[3];
+    EXPECT_TRUE(rtl::FileExists(d.ListaArqs[0]));
+    EXPECT_FALSE(rtl::FileExists(d.ListaArqs[1]));   // events only with SalvarEvento
+    EXPECT_TRUE(rtl::FileExists(d.ListaArqs[2]));
+    EXPECT_EQ(d.ListaArqs[3].find(".."), std::string::npos);
+    SemErros();
+}
+
+}  // namespace
+}  // namespace quarv

@@ -1,0 +1,492 @@
+#include "fiscal/nfe/testing/AutoridadeFalsa.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/net/Soap.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Compress.h"
+#include "platform/rtl/Strings.h"
+#include "platform/xml/Schema.h"
+#include "platform/xml/Signature.h"
+#include "platform/xml/Xml.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+namespace quarv::teste {
+
+namespace {
+
+const std::string NS = "http://www.portalfiscal.inf.br/nfe";
+
+struct TServico {
+    const char* Nome;
+    const char* Operacao;
+    const char* SchemaPedido;
+    const char* SchemaResposta;
+};
+
+constexpr TServico servicos[] = {
+    {"NFeAutorizacao4", "nfeAutorizacaoLote", "enviNFe_v4.00.xsd", "retEnviNFe_v4.00.xsd"},
+    {"NFeRetAutorizacao4", "nfeRetAutorizacaoLote", "consReciNFe_v4.00.xsd", "retConsReciNFe_v4.00.xsd"},
+    {"NFeConsultaProtocolo4", "nfeConsultaNF", "consSitNFe_v4.00.xsd", "retConsSitNFe_v4.00.xsd"},
+    {"NFeStatusServico4", "nfeStatusServicoNF", "consStatServ_v4.00.xsd", "retConsStatServ_v4.00.xsd"},
+    {"NFeRecepcaoEvento4", "nfeRecepcaoEvento", "envEvento_v1.00.xsd", "retEnvEvento_v1.00.xsd"},
+    {"NFeInutilizacao4", "nfeInutilizacaoNF", "inutNFe_v4.00.xsd", "retInutNFe_v4.00.xsd"},
+    {"NFeDistribuicaoDFe", "nfeDistDFeInteresse", "distDFeInt_v1.01.xsd", "retDistDFeInt_v1.01.xsd"},
+};
+
+const TServico* Servico(std::string_view caminho) {
+    for (const auto& s : servicos)
+        if (caminho == std::string("/") + s.Nome) return &s;
+    return nullptr;
+}
+
+std::string Agora() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char b[40];
+    std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
+    return b;
+}
+
+std::string Envelope(const TServico& s, const std::string& corpo, const std::string& prefixo = "soap") {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><" + prefixo + ":Envelope xmlns:" + prefixo +
+           "=\"http://www.w3.org/2003/05/soap-envelope\"><" + prefixo + ":Body><nfeResultMsg xmlns=\"" + NS +
+           "/wsdl/" + s.Nome + "\">" + corpo + "</nfeResultMsg></" + prefixo + ":Body></" + prefixo +
+           ":Envelope>";
+}
+
+std::string Digitos(size_t n, long long v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%0*lld", static_cast<int>(n), v);
+    return b;
+}
+
+}  // namespace
+
+struct TAutoridadeFalsa::Impl {
+    std::string pastaSchemas;
+    std::unique_ptr<net::teste::TServidorTeste> servidor;
+    mutable std::mutex trava;
+    std::deque<TPasso> roteiro;
+    std::vector<std::string> erros;
+    std::map<std::string, int> requisicoes;
+    int pendente = 0;
+    long long proximoProtocolo = 135000000000001;
+    long long proximoRecibo = 351000000000001;
+    bool bloqueado = false;   // after a 656, every request is refused
+
+    struct TAutorizada {
+        std::string nProt, digVal, dhRecbto;
+        std::string procEventoCancelamento;   // set once cancelled
+    };
+    std::map<std::string, int> inutilizadas;   // Id -> times asked
+    std::string distribuicao;
+    std::map<std::string, TAutorizada> autorizadas;
+    struct TLoteRecebido {
+        std::vector<std::pair<std::string, std::string>> notas;   // key, digVal
+        int pendente = 0;
+    };
+    std::map<std::string, TLoteRecebido> lotes;
+
+    void Erro(const std::string& e) {
+        std::lock_guard l(trava);
+        erros.push_back(e);
+    }
+
+    bool Valido(const std::string& xml, const std::string& schema, std::string& detalhe) const {
+        return xml::ValidarXml(xml, pastaSchemas + "/" + schema, detalhe);
+    }
+
+    std::string Protocolo(const std::string& chave, const std::string& digVal, int cStat, const std::string& xMotivo,
+                          bool comNumero) {
+        std::string r = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic><chNFe>" +
+                        chave + "</chNFe><dhRecbto>" + Agora() + "</dhRecbto>";
+        if (comNumero) {
+            const std::string n = Digitos(15, proximoProtocolo++);
+            autorizadas[chave] = {n, digVal, Agora(), {}};
+            r += "<nProt>" + n + "</nProt>";
+        }
+        if (!digVal.empty()) r += "<digVal>" + digVal + "</digVal>";
+        r += "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protNFe>";
+        return r;
+    }
+
+    // The protocol of a note received now: authorised, a scripted code, or
+    // the duplicate of one authorised before.
+    std::string ProtocoloDaNota(const std::string& chave, const std::string& digVal, int codigo, bool digValErrado) {
+        if (autorizadas.count(chave)) return Protocolo(chave, "", 204, "Rejeicao: Duplicidade de NF-e", false);
+        if (codigo && codigo != 100) return Protocolo(chave, "", codigo, "Rejeicao: scripted " + std::to_string(codigo), false);
+        std::string dv = digVal;
+        if (digValErrado) dv = rtl::Base64Encode(std::string(20, 'x'));
+        return Protocolo(chave, dv, 100, "Autorizado o uso da NF-e", true);
+    }
+
+    net::teste::TRespostaTeste Atender(const net::teste::TRequisicaoTeste& q) {
+        const TServico* s = Servico(q.Caminho);
+        net::teste::TRespostaTeste resposta;
+        resposta.ContentType = "application/soap+xml; charset=utf-8";
+        if (!s) {
+            Erro("serviço desconhecido: " + q.Caminho);
+            resposta.Status = 404;
+            return resposta;
+        }
+        TPasso passo;
+        {
+            std::lock_guard l(trava);
+            ++requisicoes[s->Nome];
+            for (auto it = roteiro.begin(); it != roteiro.end(); ++it)
+                if (it->Servico.empty() || it->Servico == s->Nome) {
+                    passo = *it;
+                    roteiro.erase(it);
+                    break;
+                }
+        }
+        // The request: SOAP 1.2, the action and the body's namespace.
+        const std::string tipo = q.Cabecalho("Content-Type");
+        const std::string ns = NS + "/wsdl/" + s->Nome;
+        std::string corpo;
+        bool zip = false;
+        try {
+            const auto doc = xml::TXmlDocument::Parse(q.Corpo);
+            const auto body = doc.Root().Child("Body");
+            const auto dados = body.FirstChild();
+            zip = dados.LocalName() == "nfeDadosMsgZip";
+            const std::string acao = "action=\"" + ns + "/" + s->Operacao + (zip ? "ZIP" : "") + "\"";
+            if (tipo.find("application/soap+xml") == std::string::npos || tipo.find(acao) == std::string::npos)
+                Erro(std::string(s->Nome) + ": content type " + tipo);
+            if (doc.Root().NamespaceURI() != "http://www.w3.org/2003/05/soap-envelope")
+                Erro(std::string(s->Nome) + ": not SOAP 1.2");
+            if (dados.NamespaceURI() != ns) Erro(std::string(s->Nome) + ": body namespace " + dados.NamespaceURI());
+            if (doc.Root().Child("Header")) Erro(std::string(s->Nome) + ": SOAP header in layout 4.00");
+            if (zip) {
+                corpo = rtl::Inflate(rtl::Base64Decode(rtl::Trim(dados.Text())));
+            } else {
+                auto msg = dados.FirstChild();
+                // The distribution wraps its message once more.
+                if (msg.LocalName() == "nfeDadosMsg") msg = msg.FirstChild();
+                // The message as sent (its namespace declared on it).
+                const size_t a = q.Corpo.find("<" + msg.Name());
+                const size_t b = msg.LocalName() == "distDFeInt" ? q.Corpo.find("</distDFeInt>") + 13
+                                                                  : q.Corpo.rfind("</" + BodyFim(dados.Name()));
+                corpo = a == std::string::npos || b == std::string::npos ? msg.StandaloneXml()
+                                                                         : q.Corpo.substr(a, b - a);
+            }
+        } catch (const std::exception& e) {
+            Erro(std::string(s->Nome) + ": request not readable: " + e.what());
+            resposta.Status = 400;
+            return resposta;
+        }
+        std::string detalhe;
+        if (!Valido(corpo, s->SchemaPedido, detalhe)) Erro(std::string(s->Nome) + ": " + detalhe);
+
+        std::string retorno;
+        {
+            std::lock_guard l(trava);
+            if (bloqueado || passo.Falha == TFalha::Rejeitar656) {
+                bloqueado = true;
+                retorno = Rejeicao656(*s);
+            } else if (passo.Falha == TFalha::Demorar && !passo.Processar) {
+                retorno = {};
+            } else {
+                retorno = Responder(*s, corpo, passo);
+            }
+        }
+        if (!retorno.empty()) {
+            std::string d;
+            if (!Valido(retorno, s->SchemaResposta, d)) Erro(std::string(s->Nome) + " answer: " + d);
+        }
+        switch (passo.Falha) {
+            case TFalha::Demorar:
+                resposta.AtrasoMs = passo.AtrasoMs;
+                resposta.Corpo = Envelope(*s, retorno);
+                return resposta;
+            case TFalha::Http500:
+                resposta.Status = 500;
+                resposta.Corpo =
+                    "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>"
+                    "<soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason><soap:Text "
+                    "xml:lang=\"pt\">Erro interno</soap:Text></soap:Reason></soap:Fault></soap:Body>"
+                    "</soap:Envelope>";
+                return resposta;
+            case TFalha::NaoXml:
+                resposta.ContentType = "text/html";
+                resposta.Corpo = "<html><body>Servico indisponivel";
+                return resposta;
+            case TFalha::Truncada: {
+                const std::string e = Envelope(*s, retorno);
+                resposta.Corpo = e.substr(0, e.size() / 2);
+                return resposta;
+            }
+            case TFalha::OutroPrefixo:
+                resposta.Corpo = Envelope(*s, retorno, "env");
+                return resposta;
+            default:
+                resposta.Corpo = Envelope(*s, retorno);
+                return resposta;
+        }
+    }
+
+    static std::string BodyFim(const std::string& nome) { return nome + ">"; }
+
+    std::string Rejeicao656(const TServico& s) {
+        const std::string raiz = std::string(s.SchemaResposta).substr(0, std::string(s.SchemaResposta).find('_'));
+        if (raiz == "retEnviNFe")
+            return "<retEnviNFe xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic>"
+                   "<cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>35</cUF><dhRecbto>" +
+                   Agora() + "</dhRecbto></retEnviNFe>";
+        if (raiz == "retConsSitNFe")
+            return "<retConsSitNFe xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA"
+                   "</verAplic><cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>35</cUF>"
+                   "<dhRecbto>" + Agora() + "</dhRecbto><chNFe>35000000000000000000000000000000000000000000"
+                   "</chNFe></retConsSitNFe>";
+        return "<" + raiz + " xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic>"
+               "<cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>35</cUF></" + raiz + ">";
+    }
+
+    std::string Responder(const TServico& s, const std::string& corpo, const TPasso& passo) {
+        const auto doc = xml::TXmlDocument::Parse(corpo);
+        const auto raiz = doc.Root();
+        const std::string nome = s.Nome;
+        if (nome == "NFeStatusServico4")
+            return "<retConsStatServ xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA"
+                   "</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>" +
+                   Agora() + "</dhRecbto><tMed>1</tMed></retConsStatServ>";
+        if (nome == "NFeAutorizacao4") {
+            std::vector<std::pair<std::string, std::string>> notas;
+            size_t p = 0;
+            for (const auto& nfe : raiz.Children("NFe")) {
+                const std::string id = nfe.Child("infNFe").Attribute("Id");
+                const std::string digVal =
+                    rtl::Trim(nfe.Child("Signature").Child("SignedInfo").Child("Reference").ChildText("DigestValue"));
+                // Each note as sent (it declares its own namespace).
+                const size_t a = corpo.find("<NFe ", p);
+                const size_t b = corpo.find("</NFe>", a);
+                if (a != std::string::npos && b != std::string::npos) {
+                    VerificarAssinatura(corpo.substr(a, b + 6 - a));
+                    p = b;
+                }
+                notas.emplace_back(id.substr(3), digVal);
+            }
+            const bool sincrono = raiz.ChildText("indSinc") == "1";
+            const std::string cab = "<retEnviNFe xmlns=\"" + NS +
+                                    "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic>";
+            if (!sincrono || passo.cStat == 103) {
+                const std::string nRec = Digitos(15, proximoRecibo++);
+                lotes[nRec] = {notas, pendente};
+                return cab + "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+                             "<dhRecbto>" + Agora() + "</dhRecbto><infRec><nRec>" + nRec +
+                       "</nRec><tMed>1</tMed></infRec></retEnviNFe>";
+            }
+            const auto& n = notas.front();
+            return cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
+                   "</dhRecbto>" + ProtocoloDaNota(n.first, n.second, passo.cStat, passo.Falha == TFalha::DigValErrado) +
+                   "</retEnviNFe>";
+        }
+        if (nome == "NFeRetAutorizacao4") {
+            const std::string nRec = rtl::Trim(raiz.ChildText("nRec"));
+            const std::string cab = "<retConsReciNFe xmlns=\"" + NS +
+                                    "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic><nRec>" +
+                                    nRec + "</nRec>";
+            auto it = lotes.find(nRec);
+            if (it == lotes.end())
+                return cab + "<cStat>106</cStat><xMotivo>Lote nao localizado</xMotivo><cUF>35</cUF><dhRecbto>" +
+                       Agora() + "</dhRecbto></retConsReciNFe>";
+            if (it->second.pendente > 0 || passo.cStat == 105) {
+                if (it->second.pendente > 0) --it->second.pendente;
+                return cab + "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF><dhRecbto>" +
+                       Agora() + "</dhRecbto></retConsReciNFe>";
+            }
+            std::string prots;
+            auto notas = it->second.notas;
+            std::reverse(notas.begin(), notas.end());   // not in the order sent
+            for (const auto& n : notas)
+                prots += ProtocoloDaNota(n.first, n.second, passo.cStat, passo.Falha == TFalha::DigValErrado);
+            lotes.erase(it);
+            return cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
+                   "</dhRecbto>" + prots + "</retConsReciNFe>";
+        }
+        if (nome == "NFeRecepcaoEvento4") {
+            std::string rets;
+            std::vector<std::string> lista;
+            size_t p = 0;
+            for (const auto& ev : raiz.Children("evento")) {
+                const size_t a = corpo.find("<evento ", p);
+                const size_t b = corpo.find("</evento>", a);
+                const std::string texto = a == std::string::npos ? std::string() : corpo.substr(a, b + 9 - a);
+                p = b;
+                VerificarAssinaturaEvento(texto);
+                const auto inf = ev.Child("infEvento");
+                const std::string chave = rtl::Trim(inf.ChildText("chNFe"));
+                const std::string tipo = rtl::Trim(inf.ChildText("tpEvento"));
+                const std::string seq = rtl::Trim(inf.ChildText("nSeqEvento"));
+                int cStat = 135;
+                std::string motivo = "Evento registrado e vinculado a NF-e";
+                if (!autorizadas.count(chave)) {
+                    cStat = 136;
+                    motivo = "Evento registrado, mas nao vinculado a NF-e";
+                }
+                if (passo.cStat) {
+                    cStat = passo.cStat;
+                    motivo = "Rejeicao: scripted " + std::to_string(cStat);
+                }
+                std::string ret = "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTO_FALSO"
+                                  "</verAplic><cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+                                  motivo + "</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" + tipo +
+                                  "</tpEvento><xEvento>Cancelamento registrado</xEvento><nSeqEvento>" + seq +
+                                  "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento>";
+                if (cStat == 135 || cStat == 136) ret += "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>";
+                ret += "</infEvento></retEvento>";
+                if (cStat == 135 && tipo == "110111")
+                    autorizadas[chave].procEventoCancelamento =
+                        "<procEventoNFe versao=\"1.00\">" + texto + ret + "</procEventoNFe>";
+                lista.push_back(ret);
+            }
+            std::reverse(lista.begin(), lista.end());   // not in the order sent
+            for (const auto& r : lista) rets += r;
+            return "<retEnvEvento xmlns=\"" + NS + "\" versao=\"1.00\"><idLote>" + rtl::Trim(raiz.ChildText("idLote")) +
+                   "</idLote><tpAmb>2</tpAmb><verAplic>SP_EVENTO_FALSO</verAplic><cOrgao>35</cOrgao><cStat>128"
+                   "</cStat><xMotivo>Lote de Evento Processado</xMotivo>" + rets + "</retEnvEvento>";
+        }
+        if (nome == "NFeInutilizacao4") {
+            const auto inf = raiz.Child("infInut");
+            const std::string id = inf.Attribute("Id");
+            VerificarAssinaturaEvento(corpo);
+            const int vezes = inutilizadas[id]++;
+            const int cStat = vezes == 0 ? 102 : 563;
+            const std::string doc = !inf.ChildText("CNPJ").empty() ? "<CNPJ>" + inf.ChildText("CNPJ") + "</CNPJ>"
+                                                                   : "<CPF>" + inf.ChildText("CPF") + "</CPF>";
+            return "<retInutNFe xmlns=\"" + NS + "\" versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA"
+                   "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+                   (cStat == 102 ? "Inutilizacao de numero homologado" : "Rejeicao: Ja existe pedido de inutilizacao") +
+                   "</xMotivo><cUF>35</cUF><ano>" + inf.ChildText("ano") + "</ano>" + doc + "<mod>" +
+                   inf.ChildText("mod") + "</mod><serie>" + inf.ChildText("serie") + "</serie><nNFIni>" +
+                   inf.ChildText("nNFIni") + "</nNFIni><nNFFin>" + inf.ChildText("nNFFin") + "</nNFFin><dhRecbto>" +
+                   Agora() + "</dhRecbto>" + (cStat == 102 ? "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>" : "") +
+                   "</infInut></retInutNFe>";
+        }
+        if (nome == "NFeDistribuicaoDFe") {
+            const std::string docs = distribuicao;
+            const bool achou = !docs.empty();
+            return "<retDistDFeInt xmlns=\"" + NS + "\" versao=\"1.01\"><tpAmb>2</tpAmb><verAplic>1.7.3</verAplic><cStat>" +
+                   (achou ? "138</cStat><xMotivo>Documento localizado</xMotivo>"
+                          : "137</cStat><xMotivo>Nenhum documento localizado</xMotivo>") +
+                   "<dhResp>" + Agora() + "</dhResp><ultNSU>000000000000009</ultNSU><maxNSU>000000000000009</maxNSU>" +
+                   (achou ? "<loteDistDFeInt>" + docs + "</loteDistDFeInt>" : "") + "</retDistDFeInt>";
+        }
+        if (nome == "NFeConsultaProtocolo4") {
+            const std::string chave = rtl::Trim(raiz.ChildText("chNFe"));
+            const std::string cab = "<retConsSitNFe xmlns=\"" + NS +
+                                    "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic>";
+            auto it = autorizadas.find(chave);
+            if (it == autorizadas.end())
+                return cab + "<cStat>217</cStat><xMotivo>Rejeicao: NF-e nao consta na base de dados da SEFAZ"
+                             "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto><chNFe>" + chave +
+                       "</chNFe></retConsSitNFe>";
+            const auto& a = it->second;
+            const bool cancelada = !a.procEventoCancelamento.empty();
+            return cab + (cancelada ? "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"
+                                    : "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>") +
+                   "<cUF>35</cUF><dhRecbto>" +
+                   Agora() + "</dhRecbto><chNFe>" + chave + "</chNFe><protNFe versao=\"4.00\"><infProt><tpAmb>2"
+                   "</tpAmb><verAplic>SP_NFE_FALSA</verAplic><chNFe>" + chave + "</chNFe><dhRecbto>" + a.dhRecbto +
+                   "</dhRecbto><nProt>" + a.nProt + "</nProt><digVal>" + a.digVal + "</digVal><cStat>100</cStat>"
+                   "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>" + a.procEventoCancelamento +
+                   "</retConsSitNFe>";
+        }
+        return {};
+    }
+
+    void VerificarAssinaturaEvento(const std::string& texto) {
+        const auto v = xml::VerificarAssinaturaXml(texto);
+        if (!v.Valida) erros.push_back("assinatura do evento: " + v.Erro);
+    }
+
+    void VerificarAssinatura(const std::string& nfe) {
+        const auto v = xml::VerificarAssinaturaXml(nfe);
+        if (!v.Valida) {
+            erros.push_back("assinatura: " + v.Erro);
+            return;
+        }
+        if (std::system("command -v xmlsec1 >/dev/null 2>&1") != 0) return;
+        const std::string arq = xml::teste::PastaTeste("autoridade-falsa") + "/nfe.xml";
+        xml::teste::GravarArquivo(arq, nfe);
+        const std::string cmd = "xmlsec1 --verify --insecure --id-attr:Id infNFe '" + arq + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) erros.push_back("xmlsec1 não verificou a assinatura");
+    }
+};
+
+TAutoridadeFalsa::TAutoridadeFalsa(std::string pastaSchemas) : impl_(std::make_unique<Impl>()) {
+    impl_->pastaSchemas = std::move(pastaSchemas);
+    net::teste::TOpcoesServidorTeste o;
+    o.ExigirCertificadoCliente = true;
+    impl_->servidor = std::make_unique<net::teste::TServidorTeste>(o);
+    impl_->servidor->Rota("POST", "*", [this](const net::teste::TRequisicaoTeste& q) { return impl_->Atender(q); });
+}
+
+TAutoridadeFalsa::~TAutoridadeFalsa() = default;
+
+std::string TAutoridadeFalsa::Url(const std::string& servico) const { return impl_->servidor->Url("/" + servico); }
+
+std::string TAutoridadeFalsa::IniServicos() const {
+    static const char* ufs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+                                "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO",
+                                "SVAN", "SVRS", "SVC-AN", "SVC-RS", "AN"};
+    std::string r;
+    for (const char* modelo : {"NFe", "NFCe"})
+        for (const char* uf : ufs)
+            for (const char* amb : {"P", "H"}) {
+                r += std::string("[") + modelo + "_" + uf + "_" + amb + "]\n";
+                r += "NfeStatusServico_4.00=" + Url("NFeStatusServico4") + "\n";
+                r += "NfeAutorizacao_4.00=" + Url("NFeAutorizacao4") + "\n";
+                r += "NfeRetAutorizacao_4.00=" + Url("NFeRetAutorizacao4") + "\n";
+                r += "NfeConsultaProtocolo_4.00=" + Url("NFeConsultaProtocolo4") + "\n";
+                r += "NfeInutilizacao_4.00=" + Url("NFeInutilizacao4") + "\n";
+                r += "NfeConsultaCadastro_4.00=" + Url("CadConsultaCadastro4") + "\n";
+                r += "RecepcaoEvento_4.00=" + Url("NFeRecepcaoEvento4") + "\n";
+                r += "NFeDistribuicaoDFe_1.01=" + Url("NFeDistribuicaoDFe") + "\n";
+                r += "URL-QRCode=" + Url("qrcode") + "\n";
+                r += "URL-ConsultaNFCe=" + Url("consulta") + "\n\n";
+            }
+    return r;
+}
+
+void TAutoridadeFalsa::Roteiro(TPasso passo) {
+    std::lock_guard l(impl_->trava);
+    impl_->roteiro.push_back(std::move(passo));
+}
+
+void TAutoridadeFalsa::Distribuicao(std::string docZips) {
+    std::lock_guard l(impl_->trava);
+    impl_->distribuicao = std::move(docZips);
+}
+
+void TAutoridadeFalsa::ProcessamentoPendente(int vezes) {
+    std::lock_guard l(impl_->trava);
+    impl_->pendente = vezes;
+}
+
+std::string TAutoridadeFalsa::CertificadoAutoridadePem() { return net::teste::TServidorTeste::Autoridade().CertPem; }
+
+std::vector<std::string> TAutoridadeFalsa::Erros() const {
+    std::lock_guard l(impl_->trava);
+    return impl_->erros;
+}
+
+int TAutoridadeFalsa::Requisicoes(const std::string& servico) const {
+    std::lock_guard l(impl_->trava);
+    auto it = impl_->requisicoes.find(servico);
+    return it == impl_->requisicoes.end() ? 0 : it->second;
+}
+
+std::string TAutoridadeFalsa::ProtocoloDe(const std::string& chave) const {
+    std::lock_guard l(impl_->trava);
+    auto it = impl_->autorizadas.find(chave);
+    return it == impl_->autorizadas.end() ? std::string() : it->second.nProt;
+}
+
+}  // namespace quarv::teste

@@ -1,0 +1,64 @@
+#pragma once
+// A fake tax authority for the NF-e tests: an HTTPS server on 127.0.0.1 that
+// requires a client certificate of the test authority, checks the SOAP 1.2
+// action and the body's namespace of each service, validates each request
+// against its official schema, verifies the notes' signatures and answers
+// like an authoriser (each answer valid against its published schema). A
+// test can put scripted answers or misbehaviours in front of the default
+// ones. Every problem the fake finds in a request, or in its own answers, is
+// kept in Erros().
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/net/testing/TestServer.h"
+
+namespace quarv::teste {
+
+class TAutoridadeFalsa {
+public:
+    // What a scripted step does with one request of a service.
+    enum class TFalha { Nenhuma, Rejeitar656, Demorar, Http500, NaoXml, Truncada, OutroPrefixo, DigValErrado };
+
+    struct TPasso {
+        std::string Servico;   // "NFeAutorizacao4", "NFeRetAutorizacao4", ...; "" any
+        TFalha Falha = TFalha::Nenhuma;
+        int cStat = 0;         // an answer code in place of the default (e.g. 539, 103, 105)
+        int AtrasoMs = 0;      // with Demorar
+        bool Processar = true; // with Demorar: the request is processed before the answer is lost
+    };
+
+    explicit TAutoridadeFalsa(std::string pastaSchemas);
+    ~TAutoridadeFalsa();
+
+    // The services INI text pointing every section of the table at this
+    // server (model, state or authority, environment).
+    std::string IniServicos() const;
+    std::string Url(const std::string& servico) const;
+
+    // Scripted steps, consumed in order by the requests they match.
+    void Roteiro(TPasso passo);
+    // Receipt queries answer 105 this many times before 104.
+    void ProcessamentoPendente(int vezes);
+    // The next distribution answers: 138 with these docZip elements (as
+    // written), 137 when empty.
+    void Distribuicao(std::string docZips);
+    // The authority's certificate (the client's trusted authority file).
+    static std::string CertificadoAutoridadePem();
+
+    std::vector<std::string> Erros() const;
+    int Requisicoes(const std::string& servico) const;
+    // Protocol number given to a key ("" when not authorised).
+    std::string ProtocoloDe(const std::string& chave) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quarv::teste
