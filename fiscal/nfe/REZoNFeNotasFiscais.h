@@ -53,6 +53,10 @@ public:
     // EREZoNFeException with the message.
     void Validar();
     bool VerificarAssinatura();
+    // The authorities' rejection rules; false with the messages in
+    // ErroRegrasdeNegocios.
+    bool ValidarRegrasdeNegocios();
+    const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
     bool LerXML(std::string_view xml);
     bool GravarXML(std::string_view nomeArquivo = {}, std::string_view pasta = {});
     std::string CalcularNomeArquivoCompleto(std::string_view nomeArquivo = {}, std::string_view pasta = {}) const;
@@ -74,6 +78,7 @@ private:
     std::string FAlertas;
     std::string FErroValidacao;
     std::string FErroValidacaoCompleto;
+    std::string FErroRegrasdeNegocios;
     std::string FNomeArq;
 };
 
@@ -94,6 +99,8 @@ public:
     // The first document that fails raises.
     void Validar();
     bool VerificarAssinatura(std::string& erros);
+    // Each distinct failure text once.
+    bool ValidarRegrasdeNegocios(std::string& erros);
     // One or more documents (nfeProc, procNFe or NFe, one after the other);
     // true when the list holds documents afterwards.
     bool LoadFromString(std::string_view xml, bool gerarNFe = false);

@@ -774,6 +774,8 @@ void TNFeEnvEvento::DefinirURL() {
     std::string uf = CodigoUFParaUF(e.cOrgao());
     const std::string chave = rtl::SomenteNumeros(e.chNFe);
     if (chave.size() >= 2) uf = CodigoUFParaUF(std::stoi(chave.substr(0, 2)));
+    if (FPConfiguracoesNFe.Geral().FormaEmissao == teSVCAN) uf = "SVC-AN";
+    if (FPConfiguracoesNFe.Geral().FormaEmissao == teSVCRS) uf = "SVC-RS";
     const TpcnTpEvento t = e.tpEvento;
     if (t == teEPECNFe && FPConfiguracoesNFe.WebServices().UFCodigo() == 35 &&
         FPConfiguracoesNFe.Geral().ModeloDF() == moNFCe) {
@@ -789,7 +791,7 @@ void TNFeEnvEvento::DefinirURL() {
         FPLayout = LayNFeEventoAN;
         uf = "AN";
     }
-    LerServico(modelo, uf, TpAmb, FPLayout, FPConfiguracoesNFe.Geral().VersaoDF());
+    LerServico(modelo, uf, TpAmb, FPLayout, FPConfiguracoesNFe.Geral().VersaoDF(), false);
 }
 
 void TNFeEnvEvento::DefinirServicoEAction() {

@@ -281,6 +281,71 @@ TEST_F(NFeServicosFalsos, DisablementKeepsTheProcInutNFe) {
     SemErros();
 }
 
+TEST_F(NFeServicosFalsos, SvcAnContingencyUsesItsSectionAndEventsGoToTheirAuthority) {
+    nfe.Configuracoes().Geral().FormaEmissao = teSVCAN;
+    NotaFiscal& n = nfe.NotasFiscais().Add();
+    teste::NotaUmItem(n.NFe());
+    n.NFe().Ide.tpAmb = taHomologacao;
+    n.NFe().Ide.tpEmis = teSVCAN;
+    n.NFe().Ide.dhCont = rtl::Now();
+    n.NFe().Ide.xJust = "Autorizador normal fora do ar desde cedo";
+    n.Assinar();
+    ASSERT_TRUE(nfe.WebServices().Envia(1, true));
+    EXPECT_EQ(autoridade.Requisicoes("/NFe_SVC-AN_H/NFeAutorizacao4"), 1);
+    EXPECT_TRUE(n.Confirmada());
+    // A manifestation goes to the national environment, a cancellation to
+    // the contingency section of the key's state.
+    auto& m = nfe.EventoNFe().Evento.New().InfEvento;
+    m.chNFe = n.NumID();
+    m.tpEvento = teManifDestCiencia;
+    m.dhEvento = rtl::Now();
+    m.CNPJ = "11222333000181";
+    EXPECT_TRUE(nfe.EnviarEvento(3));
+    EXPECT_EQ(autoridade.Requisicoes("/NFe_AN_H/NFeRecepcaoEvento4"), 1);
+    // Disablement keeps the configured state.
+    nfe.WebServices().Inutiliza("12345678000195", "Numeracao pulada por falha no sistema", 2024, 55, 1, 20, 21);
+    EXPECT_EQ(autoridade.Requisicoes("/NFe_SP_H/NFeInutilizacao4"), 1);
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, TwoEventsOfOneKeyEachGetTheirOwnAnswer) {
+    NotaFiscal& n = NovaNota();
+    ASSERT_TRUE(nfe.Enviar(1, true));
+    for (int seq : {1, 2}) {
+        auto& e = nfe.EventoNFe().Evento.New().InfEvento;
+        e.chNFe = n.NumID();
+        e.tpEvento = teCCe;
+        e.nSeqEvento = seq;
+        e.dhEvento = rtl::Now();
+        e.detEvento.xCorrecao = "Correcao numero " + std::to_string(seq) + " do endereco";
+        e.detEvento.SetxCondUso("");
+    }
+    ASSERT_TRUE(nfe.EnviarEvento(4));   // answered in reverse order
+    const auto& a = nfe.EventoNFe().Evento[0].RetInfEvento;
+    const auto& b = nfe.EventoNFe().Evento[1].RetInfEvento;
+    EXPECT_EQ(a.cStat, 135);
+    EXPECT_EQ(b.cStat, 135);
+    EXPECT_NE(a.nProt, b.nProt);
+    EXPECT_NE(a.XML.find("<nSeqEvento>1</nSeqEvento><dhRegEvento>"), std::string::npos);
+    EXPECT_NE(b.XML.find("<nSeqEvento>2</nSeqEvento><dhRegEvento>"), std::string::npos);
+    EXPECT_NE(a.NomeArquivo, b.NomeArquivo);
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, ZippedBatchAndLimitsBeforeSigning) {
+    NotaFiscal& n = NovaNota();
+    ASSERT_TRUE(nfe.WebServices().Envia(1, true, true));
+    EXPECT_TRUE(n.Confirmada());
+    EXPECT_EQ(nfe.WebServices().Enviar.BodyElement, "nfeDadosMsgZip");
+    EXPECT_TRUE(nfe.WebServices().Enviar.SoapAction.ends_with("ZIP"));
+    // 51 notes: refused before any is signed.
+    nfe.NotasFiscais().Clear();
+    for (int i = 0; i < 51; ++i) teste::NotaUmItem(nfe.NotasFiscais().Add().NFe());
+    EXPECT_THROW(nfe.Enviar(2, true), EREZoDFeException);
+    for (int i = 0; i < 51; ++i) EXPECT_TRUE(nfe.NotasFiscais()[i].XMLOriginal().empty());
+    SemErros();
+}
+
 std::string DocZip(const std::string& nsu, const std::string& schema, const std::string& xml) {
     return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + rtl::Base64Encode(rtl::GzipCompress(xml)) +
            "</docZip>";

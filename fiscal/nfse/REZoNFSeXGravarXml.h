@@ -99,6 +99,8 @@ public:
     int OcorrenciaItemListaServico = 1;
     bool GerarIDRps = false;
     bool GerarNSRps = true;
+    // The prefix of the root's namespace declaration (none by default).
+    std::string PrefixoNameSpace;
     const TIniCidades* IniParams = nullptr;
     rtl::TStringList ConteudoTxt;
 

@@ -1,5 +1,7 @@
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 
+#include <cctype>
+
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXProvider.h"
@@ -119,6 +121,46 @@ void TREZoNFSeXWebservice::GerarException(std::string_view texto, const std::exc
     FREZoNFSe->GerarException(t, e);
 }
 
+namespace {
+
+// The body cut out of its envelope loses the prefixed namespaces the envelope
+// and the body declare (a fault written "soap:Fault", an answer written
+// "ns2:Resposta"): they are declared again on the body's first element, where
+// that element does not declare the prefix itself.
+std::string DeclararNamespacesHerdados(std::string_view antes, std::string corpo) {
+    std::vector<std::pair<std::string, std::string>> declaracoes;   // "xmlns:p", the whole attribute
+    for (size_t p = antes.find("xmlns:"); p != std::string_view::npos; p = antes.find("xmlns:", p + 6)) {
+        const size_t igual = antes.find('=', p);
+        if (igual == std::string_view::npos || igual + 1 >= antes.size()) break;
+        const char aspa = antes[igual + 1];
+        if (aspa != '"' && aspa != '\'') continue;
+        const size_t fimValor = antes.find(aspa, igual + 2);
+        if (fimValor == std::string_view::npos) break;
+        declaracoes.emplace_back(std::string(rtl::Trim(antes.substr(p, igual - p))),
+                                 std::string(antes.substr(p, fimValor + 1 - p)));
+    }
+    if (declaracoes.empty()) return corpo;
+    size_t ini = 0;
+    while ((ini = corpo.find('<', ini)) != std::string::npos && ini + 1 < corpo.size() &&
+           (corpo[ini + 1] == '?' || corpo[ini + 1] == '!'))
+        ++ini;
+    if (ini == std::string::npos) return corpo;
+    size_t fimNome = ini + 1;
+    while (fimNome < corpo.size() && !std::isspace(static_cast<unsigned char>(corpo[fimNome])) &&
+           corpo[fimNome] != '>' && corpo[fimNome] != '/')
+        ++fimNome;
+    const size_t fimTag = corpo.find('>', ini);
+    const std::string tag = corpo.substr(ini, fimTag == std::string::npos ? std::string::npos : fimTag - ini);
+    std::string acrescimo;
+    for (const auto& [nome, atributo] : declaracoes)
+        if (tag.find(nome + "=") == std::string::npos && acrescimo.find(nome + "=") == std::string::npos)
+            acrescimo += " " + atributo;
+    corpo.insert(fimNome, acrescimo);
+    return corpo;
+}
+
+}  // namespace
+
 std::string TREZoNFSeXWebservice::ExtrairCorpoSoap(const std::string& resposta) {
     const std::string m = rtl::LowerCase(resposta);
     // The start tag: "<body" or "<prefix:body" followed by ">" or a blank.
@@ -155,7 +197,7 @@ std::string TREZoNFSeXWebservice::ExtrairCorpoSoap(const std::string& resposta) 
         }
     }
     if (fim == std::string::npos || fim < conteudo) return resposta;
-    return resposta.substr(conteudo, fim - conteudo);
+    return DeclararNamespacesHerdados(resposta.substr(0, conteudo), resposta.substr(conteudo, fim - conteudo));
 }
 
 std::string TREZoNFSeXWebservice::TratarXmlRetornado(const std::string& resposta) {

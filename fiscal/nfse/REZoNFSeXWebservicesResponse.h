@@ -167,6 +167,7 @@ struct TNFSeResumoCollectionItem {
     int64_t NSU = 0;
     std::string ChaveDFe;
     std::string TipoDoc;
+    std::string Descricao;
     std::string Situacao;
     std::string Protocolo;
 };

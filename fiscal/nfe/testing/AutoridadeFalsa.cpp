@@ -38,9 +38,11 @@ constexpr TServico servicos[] = {
     {"NFeDistribuicaoDFe", "nfeDistDFeInteresse", "distDFeInt_v1.01.xsd", "retDistDFeInt_v1.01.xsd"},
 };
 
+// By the last part of the path (sections may prefix it: "/SVC-AN/...").
 const TServico* Servico(std::string_view caminho) {
+    const std::string_view ultimo = caminho.substr(caminho.rfind('/') + 1);
     for (const auto& s : servicos)
-        if (caminho == std::string("/") + s.Nome) return &s;
+        if (ultimo == s.Nome) return &s;
     return nullptr;
 }
 
@@ -139,6 +141,7 @@ struct TAutoridadeFalsa::Impl {
         {
             std::lock_guard l(trava);
             ++requisicoes[s->Nome];
+            ++requisicoes[q.Caminho];
             for (auto it = roteiro.begin(); it != roteiro.end(); ++it)
                 if (it->Servico.empty() || it->Servico == s->Nome) {
                     passo = *it;
@@ -441,14 +444,16 @@ std::string TAutoridadeFalsa::IniServicos() const {
         for (const char* uf : ufs)
             for (const char* amb : {"P", "H"}) {
                 r += std::string("[") + modelo + "_" + uf + "_" + amb + "]\n";
-                r += "NfeStatusServico_4.00=" + Url("NFeStatusServico4") + "\n";
-                r += "NfeAutorizacao_4.00=" + Url("NFeAutorizacao4") + "\n";
-                r += "NfeRetAutorizacao_4.00=" + Url("NFeRetAutorizacao4") + "\n";
-                r += "NfeConsultaProtocolo_4.00=" + Url("NFeConsultaProtocolo4") + "\n";
-                r += "NfeInutilizacao_4.00=" + Url("NFeInutilizacao4") + "\n";
-                r += "NfeConsultaCadastro_4.00=" + Url("CadConsultaCadastro4") + "\n";
-                r += "RecepcaoEvento_4.00=" + Url("NFeRecepcaoEvento4") + "\n";
-                r += "NFeDistribuicaoDFe_1.01=" + Url("NFeDistribuicaoDFe") + "\n";
+                // Each section under a path of its own, so a test sees which one was used.
+                const std::string p = std::string(modelo) + "_" + uf + "_" + amb + "/";
+                r += "NfeStatusServico_4.00=" + Url(p + "NFeStatusServico4") + "\n";
+                r += "NfeAutorizacao_4.00=" + Url(p + "NFeAutorizacao4") + "\n";
+                r += "NfeRetAutorizacao_4.00=" + Url(p + "NFeRetAutorizacao4") + "\n";
+                r += "NfeConsultaProtocolo_4.00=" + Url(p + "NFeConsultaProtocolo4") + "\n";
+                r += "NfeInutilizacao_4.00=" + Url(p + "NFeInutilizacao4") + "\n";
+                r += "NfeConsultaCadastro_4.00=" + Url(p + "CadConsultaCadastro4") + "\n";
+                r += "RecepcaoEvento_4.00=" + Url(p + "NFeRecepcaoEvento4") + "\n";
+                r += "NFeDistribuicaoDFe_1.01=" + Url(p + "NFeDistribuicaoDFe") + "\n";
                 r += "URL-QRCode=" + Url("qrcode") + "\n";
                 r += "URL-ConsultaNFCe=" + Url("consulta") + "\n\n";
             }

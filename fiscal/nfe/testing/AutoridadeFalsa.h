@@ -51,6 +51,8 @@ public:
     static std::string CertificadoAutoridadePem();
 
     std::vector<std::string> Erros() const;
+    // Requests of a service ("NFeAutorizacao4") or of a section's service
+    // by its path ("/NFe_SVC-AN_H/NFeAutorizacao4").
     int Requisicoes(const std::string& servico) const;
     // Protocol number given to a key ("" when not authorised).
     std::string ProtocoloDe(const std::string& chave) const;

@@ -1,0 +1,205 @@
+// The transports: the wire shape of every envelope, and one call's failures
+// against the fake city server, through the test provider.
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
+
+#include <gtest/gtest.h>
+
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+
+namespace quarv::nfse {
+namespace {
+
+using teste::TAmbienteNFSe;
+using teste::TServidorCidade;
+
+class NFSeTransporte : public ::testing::Test {
+protected:
+    TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+TEST_F(NFSeTransporte, Envelopes) {
+    TREZoNFSeX* c = &a.Componente;
+    TREZoNFSeXWebserviceSoap11 s11(c, "text/xml", "POST", "https://x/", svRecepcionar);
+    EXPECT_EQ(s11.GerarEnvelope("<m>ç</m>", "urn:acao", {}, {}),
+              "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Header/>"
+              "<soapenv:Body><m>ç</m></soapenv:Body></soapenv:Envelope>");
+    EXPECT_EQ(s11.HttpClient.Headers.Get("SOAPAction"), "urn:acao");
+    EXPECT_EQ(s11.GerarEnvelope("<m/>", "a", {"xmlns:ws=\"urn:ws\""}, "<cab/>"),
+              "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"urn:ws\">"
+              "<soapenv:Header><cab/></soapenv:Header><soapenv:Body><m/></soapenv:Body></soapenv:Envelope>");
+
+    TREZoNFSeXWebserviceSoap12 s12(c, "text/xml", "POST", "https://x/", svRecepcionar);
+    EXPECT_EQ(s12.GerarEnvelope("<m/>", "urn:acao", {}, {}),
+              "<soapenv:Envelope xmlns:soapenv=\"http://www.w3.org/2003/05/soap-envelope\"><soapenv:Header/>"
+              "<soapenv:Body><m/></soapenv:Body></soapenv:Envelope>");
+    EXPECT_EQ(s12.MimeType, "text/xml;action=\"urn:acao\"");
+    EXPECT_TRUE(s12.HttpClient.Headers.GetAll("SOAPAction").empty());
+
+    TREZoNFSeXWebserviceNoSoap xml(c, "text/xml", "POST", "https://x/", svRecepcionar);
+    EXPECT_EQ(xml.GerarEnvelope("<m/>", "", {}, {}), "<m/>");
+    EXPECT_FALSE(xml.HttpClient.Headers.GetAll("SOAPAction").empty());
+    TREZoNFSeXWebserviceRest rest(c, "application/json", "POST", "https://x/", svRecepcionar);
+    EXPECT_EQ(rest.GerarEnvelope("{\"a\":1}", "acao", {}, {}), "{\"a\":1}");
+    EXPECT_TRUE(rest.HttpClient.Headers.GetAll("SOAPAction").empty());
+}
+
+TEST_F(NFSeTransporte, CredentialTransports) {
+    TREZoNFSeX* c = &a.Componente;
+    TREZoNFSeXWebserviceRest2 rest2(c, "application/json", "POST", "https://x/", svRecepcionar);
+    try {
+        rest2.GerarEnvelope("<m/>", "", {}, {});
+        FAIL() << "sem exceção";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Configuracoes.Geral.Emitente.WSUser seja informada."),
+                  std::string::npos);
+    }
+    a.Componente.Configuracoes().Geral().Emitente.WSUser = " usuario ";
+    a.Componente.Configuracoes().Geral().Emitente.WSSenha = "se\"nha";
+    // The JSON layer escapes the quotes of the message and of the password;
+    // line breaks are removed first.
+    EXPECT_EQ(rest2.GerarEnvelope("<m a=\"1\">\r\nx</m>", "", {}, {}),
+              "{\"xml\":\"<m a=\\\"1\\\">x</m>\",\"usuario\":\"usuario\",\"senha\":\"se\\\"nha\"}");
+
+    TREZoNFSeXWebserviceMulti1 m1(c, "", "POST", "https://x/", svRecepcionar);
+    m1.Prefixo = "10";
+    const std::string b = m1.Boundary;
+    EXPECT_EQ(b.size(), 8 + std::string("_Synapse_boundary").size());
+    EXPECT_EQ(m1.MimeType, "multipart/form-data; boundary=\"" + b + "\"");
+    EXPECT_EQ(m1.GerarEnvelope("<m/>", "", {}, {}),
+              "--" + b + "\r\nContent-Disposition: form-data; name=\"login\"\r\n\r\nusuario\r\n--" + b +
+                  "\r\nContent-Disposition: form-data; name=\"senha\"\r\n\r\nse\"nha\r\n--" + b +
+                  "\r\nContent-Disposition: form-data; name=\"f1\"; filename=\"10-env-lot.xml\"\r\n"
+                  "Content-Type: text/xml\r\n\r\n<m/>\r\n--" +
+                  b + "--\r\n");
+
+    TREZoNFSeXWebserviceMulti2 m2(c, "", "POST", "https://x/", svRecepcionar);
+    TREZoNFSeXWebserviceMulti2 outro(c, "", "POST", "https://x/", svRecepcionar);
+    EXPECT_NE(m2.Boundary, outro.Boundary);
+    EXPECT_EQ(m2.Boundary.rfind("----=_Part_3_", 0), 0u);
+    m2.Prefixo = "10";
+    EXPECT_EQ(m2.GerarEnvelope("<m/>", "", {}, {}),
+              "--" + m2.Boundary +
+                  "\r\nContent-Type: text/xml; charset=Cp1252; name=10-env-lot.xml\r\nContent-Transfer-Encoding: "
+                  "binary\r\nContent-Disposition: form-data; name=\"10-env-lot.xml\"; filename=\"10-env-lot.xml\""
+                  "\r\n\r\n<m/>\r\n--" +
+                  m2.Boundary + "--\r\n");
+}
+
+TEST_F(NFSeTransporte, CredentialsAreMaskedInSavedFiles) {
+    a.Componente.Configuracoes().Geral().Emitente.WSSenha = "s3nh@&<";
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "abc";   // too short to be masked
+    TREZoNFSeXWebserviceSoap11 ws(&a.Componente, "text/xml", "POST", "https://x/", svRecepcionar);
+    EXPECT_EQ(ws.MascararCredenciais("<senha>s3nh@&amp;&lt;</senha>{\"s\":\"s3nh@&<\"} s3nh@&< abc"),
+              "<senha>********</senha>{\"s\":\"********\"} ******** abc");
+}
+
+// ---------------------------------------------------------------------------
+// One call's failures, through the test provider
+
+std::string TabelaCidade(const std::string& url) {
+    return "[AEG]\nProRecepcionar=" + url + "\nHomRecepcionar=" + url +
+           "\n[3550308]\nNome=São Paulo\nUF=SP\nProvedor=AEG\nVersao=2.02\n";
+}
+
+class NFSeFalhas : public NFSeTransporte {
+protected:
+    void SetUp() override {
+        a.Componente.Configuracoes().WebServices().Salvar = true;
+        a.Componente.Configuracoes().Geral().Emitente.CNPJ = "12345678000195";
+        a.Componente.Configuracoes().Geral().Emitente.InscMun = "123";
+        a.UsarCertificado();
+    }
+    TNFSeConsultaLoteRpsResponse& Consultar(const std::string& url) {
+        a.UsarCidade(3550308, TabelaCidade(url));
+        a.Componente.ConsultarLoteRps("PROT1");
+        return a.Componente.WebService().ConsultaLoteRps;
+    }
+    static std::string Erros(const TNFSeWebserviceResponse& r) { return r.Erros.Texto(); }
+};
+
+TEST_F(NFSeFalhas, FaultsEmptyAndNonXmlAnswers) {
+    TServidorCidade s;
+    s.Rota("POST", "/falha", [](const auto&) { return TServidorCidade::FalhaSoap11("soap:Server", "Lote invalido"); });
+    s.Rota("POST", "/vazio", [](const auto&) { return TServidorCidade::Json(""); });
+    s.Rota("POST", "/texto", [](const auto&) { return TServidorCidade::Json("Servico em manutencao"); });
+
+    const TNFSeConsultaLoteRpsResponse& f = Consultar(s.Url("/falha"));
+    EXPECT_FALSE(f.Sucesso);
+    EXPECT_EQ(f.Erros.Count(), 1);
+    EXPECT_EQ(f.Erros[0].Codigo, "X999");
+    // A fault inside the body is raised when the result is looked for.
+    EXPECT_EQ(f.Erros[0].Descricao, "Erro de Conexão: soap:Server - Lote invalido");
+
+    const TNFSeConsultaLoteRpsResponse& v = Consultar(s.Url("/vazio"));
+    EXPECT_NE(Erros(v).find("WebService retornou um XML vazio."), std::string::npos) << Erros(v);
+
+    const TNFSeConsultaLoteRpsResponse& t = Consultar(s.Url("/texto"));
+    ASSERT_EQ(t.Erros.Count(), 1) << Erros(t);
+    EXPECT_EQ(t.Erros[0].Codigo, "X999");
+    EXPECT_EQ(t.ArquivoRetorno, "Servico em manutencao");
+
+    // The failed exchanges left their request and answer envelopes.
+    EXPECT_EQ(a.Arquivos("PROT1-con-lot-soap.xml").size(), 1u);
+    EXPECT_EQ(a.Arquivos("PROT1-lista-nfse-con-lot-soap.xml").size(), 1u);
+}
+
+TEST_F(NFSeFalhas, TimeoutAndClosedPort) {
+    TServidorCidade s;
+    s.Rota("POST", "/lento", [](const auto&) {
+        auto r = TServidorCidade::Soap11("<ConsultarLoteRpsResposta/>");
+        r.AtrasoMs = 3000;
+        return r;
+    });
+    a.Componente.Configuracoes().WebServices().SetTimeOut(500);
+    const TNFSeConsultaLoteRpsResponse& l = Consultar(s.Url("/lento"));
+    ASSERT_EQ(l.Erros.Count(), 1);
+    EXPECT_EQ(l.Erros[0].Codigo, "X999");
+
+    std::string fechada;
+    {
+        TServidorCidade temporario;
+        fechada = temporario.Url("/ws");
+    }
+    const TNFSeConsultaLoteRpsResponse& c = Consultar(fechada);
+    ASSERT_EQ(c.Erros.Count(), 1);
+    EXPECT_EQ(c.Erros[0].Codigo, "X999");
+    EXPECT_NE(c.Erros[0].Descricao.find("Erro Interno:"), std::string::npos) << Erros(c);
+    EXPECT_EQ(a.Componente.Status(), sxOcioso);
+}
+
+TEST_F(NFSeFalhas, RetriesAskedByTheApplicationAreBounded) {
+    TServidorCidade s;
+    s.Rota("POST", "/falha", [](const auto&) { return TServidorCidade::Json(""); });
+    int chamadas = 0;
+    a.Componente.OnTransmitError = [&](int, int, auto&&, auto&&, auto&&, bool& retentar, bool&) {
+        ++chamadas;
+        retentar = true;
+    };
+    const TNFSeConsultaLoteRpsResponse& r = Consultar(s.Url("/falha"));
+    EXPECT_EQ(chamadas, TREZoNFSeXWebservice::MaximoRetentativas + 1);
+    EXPECT_EQ(s.Recebidas().size(), size_t(TREZoNFSeXWebservice::MaximoRetentativas + 1));
+    EXPECT_FALSE(r.Sucesso);
+
+    // Marked handled: no error, an empty answer.
+    a.Componente.OnTransmitError = [&](int, int, auto&&, auto&&, auto&&, bool&, bool& tratado) { tratado = true; };
+    const TNFSeConsultaLoteRpsResponse& t = Consultar(s.Url("/falha"));
+    EXPECT_NE(Erros(t).find("X201"), std::string::npos) << Erros(t);
+}
+
+TEST_F(NFSeFalhas, MissingAddress) {
+    a.UsarCidade(3550308, TabelaCidade(""));
+    a.Componente.ConsultarLoteRps("PROT1");
+    const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
+    ASSERT_EQ(r.Erros.Count(), 1);
+    EXPECT_EQ(r.Erros[0].Descricao, "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com "
+                                    "a Prefeitura ou Provedor.");
+}
+
+}  // namespace
+}  // namespace quarv::nfse

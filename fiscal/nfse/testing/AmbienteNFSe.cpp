@@ -1,0 +1,57 @@
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/testing/ProvedorTeste.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Files.h"
+
+namespace quarv::nfse::teste {
+
+TAmbienteNFSe::TAmbienteNFSe(const std::string& nome) : Pasta(xml::teste::PastaTeste("nfse/" + nome)) {
+    RegistrarProvedorTeste();
+    rtl::DeleteTree(Pasta);
+    rtl::ForceDirectories(Pasta);
+    TConfiguracoesNFSe& c = Componente.Configuracoes();
+    c.Arquivos().SetPathSalvar(Pasta + "/Docs");
+    c.Arquivos().PathGer = Pasta + "/Ger";
+    c.WebServices().SetTimeOut(5000);
+    xml::teste::GravarArquivo(Pasta + "/ca.pem", net::teste::TServidorTeste::Autoridade().CertPem);
+    c.Certificados().SetArquivoCA(Pasta + "/ca.pem");
+    // Waits between queries are not spent in tests.
+    Componente.Aguardar = [](unsigned) {};
+}
+
+const xml::teste::TCertificadoTeste& TAmbienteNFSe::Certificado() {
+    static const auto c = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA TESTE LTDA:12345678000195");
+    return c;
+}
+
+void TAmbienteNFSe::UsarCertificado() {
+    TConfiguracoesNFSe& c = Componente.Configuracoes();
+    c.Certificados().SetDadosPFX(Certificado().Pkcs12);
+    c.Certificados().SetSenha(Certificado().Senha);
+}
+
+void TAmbienteNFSe::UsarCidade(int codigo, const std::string& tabela) {
+    TConfiguracoesNFSe& c = Componente.Configuracoes();
+    c.WebServices().Params.SetText(tabela);
+    Componente.CarregarIniServicos(false);
+    c.Geral().SetCodigoMunicipio(codigo);
+}
+
+std::vector<std::string> TAmbienteNFSe::Arquivos(const std::string& sufixo) const {
+    std::vector<std::string> r;
+    rtl::TFindOptions o;
+    o.Recursive = true;
+    o.FullPaths = true;
+    for (const std::string& a : rtl::FindFiles(Pasta, "*", o))
+        if (sufixo.empty() || (a.size() >= sufixo.size() && a.compare(a.size() - sufixo.size(), sufixo.size(), sufixo) == 0))
+            r.push_back(a);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+}  // namespace quarv::nfse::teste

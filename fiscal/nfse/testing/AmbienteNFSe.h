@@ -1,0 +1,32 @@
+#pragma once
+// TAmbienteNFSe: an NFS-e component for tests, with its files in a fresh
+// test folder, the test client certificate, the fake servers' authority and
+// a city table of the test's own; the test ABRASF 2.0x provider is
+// registered.
+#include <string>
+
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+namespace quarv::nfse::teste {
+
+class TAmbienteNFSe {
+public:
+    // Files below the test folder "nfse/<nome>" (emptied first).
+    explicit TAmbienteNFSe(const std::string& nome);
+
+    TREZoNFSeX Componente;
+    std::string Pasta;
+
+    // The client certificate issued by the test servers' authority (CNPJ
+    // 12345678000195), which the servers also trust.
+    static const xml::teste::TCertificadoTeste& Certificado();
+    void UsarCertificado();
+    // The city table text becomes the component's, and the municipality is
+    // selected.
+    void UsarCidade(int codigo, const std::string& tabela);
+    // Every file below the folder whose name ends with sufixo (sorted).
+    std::vector<std::string> Arquivos(const std::string& sufixo = {}) const;
+};
+
+}  // namespace quarv::nfse::teste

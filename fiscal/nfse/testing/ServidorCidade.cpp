@@ -1,0 +1,83 @@
+#include "fiscal/nfse/testing/ServidorCidade.h"
+
+namespace quarv::nfse::teste {
+
+TServidorCidade::TServidorCidade(net::teste::TOpcoesServidorTeste opcoes) : FServidor(std::move(opcoes)) {
+    for (const char* metodo : {"GET", "POST"})
+        FServidor.Rota(metodo, "*", [this](const TRequisicaoTeste& q) { return Responder(q); });
+}
+
+void TServidorCidade::RotaAcao(const std::string& acao, TRespondedor r) {
+    std::lock_guard<std::mutex> t(FTrava);
+    FAcoes[acao] = std::move(r);
+}
+
+void TServidorCidade::Rota(const std::string& metodo, const std::string& caminho, TRespondedor r) {
+    std::lock_guard<std::mutex> t(FTrava);
+    FCaminhos[{metodo, caminho}] = std::move(r);
+}
+
+std::string TServidorCidade::AcaoDe(const TRequisicaoTeste& q) {
+    auto semAspas = [](std::string s) {
+        if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+        return s;
+    };
+    const std::string cabecalho = q.Cabecalho("SOAPAction");
+    if (!cabecalho.empty()) return semAspas(cabecalho);
+    const std::string tipo = q.Cabecalho("Content-Type");
+    const size_t p = tipo.find("action=");
+    if (p == std::string::npos) return {};
+    std::string a = tipo.substr(p + 7);
+    const size_t fim = a.find(';');
+    if (fim != std::string::npos) a = a.substr(0, fim);
+    return semAspas(a);
+}
+
+TRespostaTeste TServidorCidade::Responder(const TRequisicaoTeste& q) {
+    TRespondedor r;
+    {
+        std::lock_guard<std::mutex> t(FTrava);
+        const auto a = FAcoes.find(AcaoDe(q));
+        if (a != FAcoes.end()) {
+            r = a->second;
+        } else {
+            std::string caminho = q.Caminho;
+            const size_t p = caminho.find('?');
+            if (p != std::string::npos) caminho.resize(p);
+            auto c = FCaminhos.find({q.Metodo, caminho});
+            if (c == FCaminhos.end()) c = FCaminhos.find({q.Metodo, "*"});
+            if (c != FCaminhos.end()) r = c->second;
+        }
+    }
+    if (r) return r(q);
+    TRespostaTeste n;
+    n.Status = 404;
+    n.Corpo = "Not Found";
+    return n;
+}
+
+TRespostaTeste TServidorCidade::Soap11(const std::string& corpo, int status) {
+    TRespostaTeste a;
+    a.Status = status;
+    a.ContentType = "text/xml; charset=utf-8";
+    a.Corpo = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+              "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" +
+              corpo + "</soap:Body></soap:Envelope>";
+    return a;
+}
+
+TRespostaTeste TServidorCidade::FalhaSoap11(const std::string& codigo, const std::string& texto, int status) {
+    return Soap11("<soap:Fault><faultcode>" + codigo + "</faultcode><faultstring>" + texto +
+                      "</faultstring></soap:Fault>",
+                  status);
+}
+
+TRespostaTeste TServidorCidade::Json(const std::string& corpo, int status) {
+    TRespostaTeste a;
+    a.Status = status;
+    a.ContentType = "application/json";
+    a.Corpo = corpo;
+    return a;
+}
+
+}  // namespace quarv::nfse::teste

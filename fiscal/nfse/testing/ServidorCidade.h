@@ -1,0 +1,49 @@
+#pragma once
+// TServidorCidade: a fake municipal (or national) NFS-e server on 127.0.0.1
+// for tests. A request is answered by the route of its SOAP action (the
+// SOAPAction header, or the action of a SOAP 1.2 content type) when one is
+// registered, else by the route of its method and path, else by the route of
+// its method and "*"; anything else gets 404. Every request is recorded.
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/net/testing/TestServer.h"
+
+namespace quarv::nfse::teste {
+
+using net::teste::TRequisicaoTeste;
+using net::teste::TRespostaTeste;
+using TRespondedor = std::function<TRespostaTeste(const TRequisicaoTeste&)>;
+
+class TServidorCidade {
+public:
+    explicit TServidorCidade(net::teste::TOpcoesServidorTeste opcoes = {});
+
+    void RotaAcao(const std::string& acao, TRespondedor r);
+    void Rota(const std::string& metodo, const std::string& caminho, TRespondedor r);
+
+    std::string Url(std::string_view caminho = "/") const { return FServidor.Url(caminho); }
+    std::vector<TRequisicaoTeste> Recebidas() const { return FServidor.Recebidas(); }
+
+    // The SOAP action of a request ("" when it names none), quotes removed.
+    static std::string AcaoDe(const TRequisicaoTeste& q);
+
+    // Answers: a SOAP 1.1 envelope around corpo; a SOAP 1.1 fault; a JSON body.
+    static TRespostaTeste Soap11(const std::string& corpo, int status = 200);
+    static TRespostaTeste FalhaSoap11(const std::string& codigo, const std::string& texto, int status = 500);
+    static TRespostaTeste Json(const std::string& corpo, int status = 200);
+
+private:
+    TRespostaTeste Responder(const TRequisicaoTeste& q);
+
+    net::teste::TServidorTeste FServidor;
+    mutable std::mutex FTrava;
+    std::map<std::string, TRespondedor> FAcoes;
+    std::map<std::pair<std::string, std::string>, TRespondedor> FCaminhos;
+};
+
+}  // namespace quarv::nfse::teste
