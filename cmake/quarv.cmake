@@ -6,11 +6,11 @@
 # quarv_<name>_test, registered with CTest. Headers are included as
 # "<folder>/<Unit>.h" from the source root.
 #
-# With QUARV_UNITY (on by default) the sources of the library, and those of
-# its test program, are compiled in batches of eight, each batch one
-# translation unit: names local to a source file (anonymous namespaces,
-# static functions, file-local fixtures and types) must be unique in the
-# folder. A source that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION;
+# With QUARV_UNITY (on by default), in the folders of QUARV_LOTES, the sources
+# of the library, and those of its test program, are compiled in batches of
+# eight, each batch one translation unit: names local to a source file
+# (anonymous namespaces, static functions, file-local fixtures and types) must
+# be unique in the folder. A source that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION;
 # a source with compile definitions of its own is compiled alone anyway.
 #
 # PUBLIC_DEPS / PUBLIC_LIBS: what the folder's headers expose to its users.
@@ -48,7 +48,14 @@ endfunction()
 # for the main file and the sources for headers: the warning about types of
 # an anonymous namespace used in a class of a header does not apply.
 function(quarv_lotes target)
-  if(QUARV_UNITY)
+  file(RELATIVE_PATH pasta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(em_lotes OFF)
+  foreach(p IN LISTS QUARV_LOTES)
+    if(pasta STREQUAL p OR pasta MATCHES "^${p}/")
+      set(em_lotes ON)
+    endif()
+  endforeach()
+  if(QUARV_UNITY AND em_lotes)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUARV_UNITY_BATCH})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)

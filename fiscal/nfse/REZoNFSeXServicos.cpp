@@ -17,7 +17,7 @@ std::string Dobrar(std::string_view s) {
     return r;
 }
 
-std::string_view ApararTexto(std::string_view s) {
+std::string_view Aparar(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
     while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
@@ -47,12 +47,12 @@ void TIniCidades::Carregar(std::string_view texto) {
     while (p < texto.size()) {
         const size_t ini = p;
         while (p < texto.size() && texto[p] != '\r' && texto[p] != '\n') ++p;
-        const std::string_view linha = ApararTexto(texto.substr(ini, p - ini));
+        const std::string_view linha = Aparar(texto.substr(ini, p - ini));
         if (p < texto.size() && texto[p] == '\r') ++p;
         if (p < texto.size() && texto[p] == '\n') ++p;
         if (linha.empty() || linha.front() == ';') continue;
         if (linha.front() == '[' && linha.back() == ']') {
-            TSecao& s = FSecoes[Dobrar(ApararTexto(linha.substr(1, linha.size() - 2)))];
+            TSecao& s = FSecoes[Dobrar(Aparar(linha.substr(1, linha.size() - 2)))];
             s.Entradas.clear();   // a section written again: its last occurrence counts
             atual = &s;
             continue;
@@ -60,8 +60,8 @@ void TIniCidades::Carregar(std::string_view texto) {
         if (!atual) continue;
         const size_t igual = linha.find('=');
         if (igual == std::string_view::npos) continue;
-        std::string chave = Dobrar(ApararTexto(linha.substr(0, igual)));
-        std::string valor(ApararTexto(linha.substr(igual + 1)));
+        std::string chave = Dobrar(Aparar(linha.substr(0, igual)));
+        std::string valor(Aparar(linha.substr(igual + 1)));
         bool trocou = false;
         for (auto& [k, v] : atual->Entradas)
             if (k == chave) {
@@ -74,14 +74,14 @@ void TIniCidades::Carregar(std::string_view texto) {
 }
 
 const TIniCidades::TSecao* TIniCidades::Secao(std::string_view nome) const {
-    const auto it = FSecoes.find(Dobrar(ApararTexto(nome)));
+    const auto it = FSecoes.find(Dobrar(Aparar(nome)));
     return it == FSecoes.end() ? nullptr : &it->second;
 }
 
 std::string TIniCidades::ReadString(std::string_view secao, std::string_view chave,
                                     std::string_view padrao) const {
     if (const TSecao* s = Secao(secao)) {
-        const std::string k = Dobrar(ApararTexto(chave));
+        const std::string k = Dobrar(Aparar(chave));
         for (const auto& [nome, valor] : s->Entradas)
             if (nome == k) return valor;
     }
@@ -92,7 +92,7 @@ bool TIniCidades::SectionExists(std::string_view secao) const { return Secao(sec
 
 bool TIniCidades::ValueExists(std::string_view secao, std::string_view chave) const {
     if (const TSecao* s = Secao(secao)) {
-        const std::string k = Dobrar(ApararTexto(chave));
+        const std::string k = Dobrar(Aparar(chave));
         for (const auto& e : s->Entradas)
             if (e.first == k) return true;
     }

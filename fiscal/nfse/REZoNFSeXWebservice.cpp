@@ -20,9 +20,9 @@ namespace {
 
 constexpr std::string_view NsSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr std::string_view NsSoap12 = "http://www.w3.org/2003/05/soap-envelope";
-constexpr std::string_view DeclaracaoUTF8Envio = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr std::string_view DeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-bool DeclaraUTF8Envio(std::string_view texto) {
+bool DeclaraUTF8(std::string_view texto) {
     const size_t ini = texto.find("<?xml");
     if (ini == std::string_view::npos) return false;
     const size_t fim = texto.find("?>", ini);
@@ -44,7 +44,7 @@ std::string Hex8Aleatorio() {
     return rtl::IntToHex(v, 8);
 }
 
-std::string ExtensaoArquivo(uint8_t formato) { return formato == 1 ? ".json" : formato == 2 ? ".txt" : ".xml"; }
+std::string Extensao(uint8_t formato) { return formato == 1 ? ".json" : formato == 2 ? ".txt" : ".xml"; }
 
 std::string RemoverTodasDeclaracoes(std::string s) {
     for (size_t p; (p = s.find("<?xml")) != std::string::npos;) {
@@ -237,11 +237,11 @@ void TREZoNFSeXWebservice::Arquivar(const std::string& texto, const std::string&
     if (!salvar || tag.empty()) return;
     const std::string pasta = Path.empty() ? Configuracoes().Arquivos().PathSalvar() : Path;
     const uint8_t formatoXml = formato;
-    const std::string nome = Prefixo + "-" + tag + (soap ? "-soap" : "") + ExtensaoArquivo(formato);
+    const std::string nome = Prefixo + "-" + tag + (soap ? "-soap" : "") + Extensao(formato);
     const bool pdf = texto.find("%PDF-") != std::string::npos;
     const std::string conteudo = pdf ? texto : MascararCredenciais(texto);
     if (formatoXml == 0) {
-        std::string x = DeclaraUTF8Envio(conteudo) ? conteudo : RemoverDeclaracaoXml(conteudo);
+        std::string x = DeclaraUTF8(conteudo) ? conteudo : RemoverDeclaracaoXml(conteudo);
         FREZoNFSe->Gravar(nome, x, pasta, true);
     } else {
         GravarTexto(nome, conteudo, pasta);
@@ -259,11 +259,11 @@ void TREZoNFSeXWebservice::ArquivarEnvio(const std::string& envio, const std::st
     if (Configuracoes().WebServices().Salvar) {
         // The extension follows the envelope's format; the XML handling the
         // message's.
-        const std::string nome = Prefixo + "-" + ArquivoEnvio + "-soap" + ExtensaoArquivo(fSoap);
+        const std::string nome = Prefixo + "-" + ArquivoEnvio + "-soap" + Extensao(fSoap);
         const std::string pasta = Path.empty() ? Configuracoes().Arquivos().PathSalvar() : Path;
         const std::string conteudo = MascararCredenciais(envio);
         if (fEnvio == 0)
-            FREZoNFSe->Gravar(nome, DeclaraUTF8Envio(conteudo) ? conteudo : RemoverDeclaracaoXml(conteudo), pasta, true);
+            FREZoNFSe->Gravar(nome, DeclaraUTF8(conteudo) ? conteudo : RemoverDeclaracaoXml(conteudo), pasta, true);
         else
             GravarTexto(nome, RemoverTodasDeclaracoes(conteudo), pasta);
     }
@@ -301,7 +301,7 @@ std::string TREZoNFSeXWebservice::ExtrairCodigoHtml(const std::string& resposta)
 
 std::string TREZoNFSeXWebservice::NormatizarXmlUTF8(const std::string& texto) {
     std::string r = ParaUTF8(RemoverDeclaracaoXml(texto));
-    if (r.find('<') != std::string::npos && r.find('>') != std::string::npos) r = std::string(DeclaracaoUTF8Envio) + r;
+    if (r.find('<') != std::string::npos && r.find('>') != std::string::npos) r = std::string(DeclaracaoUTF8) + r;
     return r;
 }
 
@@ -344,7 +344,7 @@ void TREZoNFSeXWebservice::ConfigurarHttp(net::THttpRequest& r) {
 }
 
 void TREZoNFSeXWebservice::VerificarErroHttp(int codigoHttp) {
-    if (!DeclaraUTF8Envio(Retorno) || (codigoHttp >= 200 && codigoHttp <= 202)) return;
+    if (!DeclaraUTF8(Retorno) || (codigoHttp >= 200 && codigoHttp <= 202)) return;
     const xml::TXmlDocument d = xml::TXmlDocument::Parse(Retorno);
     TratarFalhaSoap(d);
 }
