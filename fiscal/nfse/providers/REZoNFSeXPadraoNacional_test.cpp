@@ -249,6 +249,27 @@ TEST_F(NFSeNacional, SignedDpsVerifiesWithXmlsec) {
     EXPECT_EQ(std::system(comando.c_str()), 0) << rtl::ReadFileBytes(a.Pasta + "/xmlsec.log");
 }
 
+#ifdef QUARV_PASTA_PROGRAMAS
+// The build puts the national schemas where the default settings look: the
+// schema folder, the provider's name and the version.
+TEST_F(NFSeNacional, TheInstalledSchemasAreWhereTheDefaultSettingsLook) {
+    const char* antes = std::getenv("QUARV_PROGRAM_DIR");
+    const std::string anterior = antes ? antes : "";
+    setenv("QUARV_PROGRAM_DIR", QUARV_PASTA_PROGRAMAS, 1);
+    TAmbienteNFSe b("schemas-instalados");
+    b.Componente.Configuracoes().Arquivos().PathSchemas();   // the default, taken now
+    setenv("QUARV_PROGRAM_DIR", anterior.c_str(), 1);
+    TGeralConfNFSe& g = b.Componente.Configuracoes().Geral();
+    g.LayoutNFSe = lnfsPadraoNacionalv1;
+    b.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\n");
+    ASSERT_NE(b.Componente.Provider(), nullptr);
+    EXPECT_EQ(b.Componente.Provider()->ObterPastaSchemas(),
+              std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/PadraoNacional/1.00/");
+    for (const char* s : {"DPS_v1.00.xsd", "pedRegEvento_v1.00.xsd", "NFSe_v1.00.xsd"})
+        EXPECT_TRUE(rtl::FileExists(b.Componente.Provider()->ObterPastaSchemas() + s)) << s;
+}
+#endif
+
 // ---------------------------------------------------------------------------
 // Emission
 
