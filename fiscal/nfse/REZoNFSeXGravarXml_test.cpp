@@ -105,6 +105,19 @@ TEST_F(NFSeBases, ItemsConsolidatedAndReadBack) {
     EXPECT_EQ(outra.Link, "HTTPS://Prefeitura.Exemplo/Nota?X=1");
 }
 
+TEST_F(NFSeBases, ServiceTable) {
+    const std::string arquivo = a.Pasta + "/TabServicos.ini";
+    xml::teste::GravarArquivo(arquivo, "[0107]\r\nDescricao=Suporte técnico\r\n");
+    Provedor().ConfigGeral().IniTabServicos = arquivo;
+    TNFSeRClass r(Provedor(), n);
+    EXPECT_EQ(r.ObterDescricaoServico("01.07"), "Suporte técnico");
+    EXPECT_EQ(r.ObterDescricaoServico("01.08"), "");
+    // Without the file, the built-in table (empty for now) answers.
+    Provedor().ConfigGeral().IniTabServicos = a.Pasta + "/nao-existe.ini";
+    TNFSeRClass vazio(Provedor(), n);
+    EXPECT_EQ(vazio.ObterDescricaoServico("01.07"), "");
+}
+
 TEST_F(NFSeBases, BuildingBlocks) {
     TREZoNFSeXProvider& p = Provedor();
     EXPECT_EQ(TREZoNFSeXProvider::GetCpfCnpj("12.345.678/0001-95", "nfse:"),

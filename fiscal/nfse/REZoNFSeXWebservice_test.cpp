@@ -215,6 +215,34 @@ TEST_F(NFSeFalhas, Soap12CallRoutedByItsAction) {
     EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas()[0]), "urn:acao12");
 }
 
+// File names from answer or request data keep only safe characters.
+TEST_F(NFSeFalhas, FileNamesFromRequestData) {
+    TServidorCidade s;
+    s.Rota("POST", "/ws", [](const auto&) { return TServidorCidade::Soap11("<ConsultarLoteRpsResposta/>"); });
+    a.UsarCidade(3550308, TabelaCidade(s.Url("/ws")));
+    a.Componente.ConsultarLoteRps("../../P 1");
+    EXPECT_EQ(a.Arquivos("/Docs/P1-con-lot-soap.xml").size(), 1u);
+    EXPECT_TRUE(a.Arquivos("..").empty());
+    for (const std::string& f : a.Arquivos()) EXPECT_EQ(f.find(".." "/"), std::string::npos) << f;
+}
+
+TEST_F(NFSeFalhas, ExpiredCertificateStopsBeforeSending) {
+    TServidorCidade s;
+    s.Rota("POST", "/ws", [](const auto&) { return TServidorCidade::Soap11("<ConsultarLoteRpsResposta/>"); });
+    xml::teste::TOpcoesCertificadoTeste op;
+    op.Emissor = &net::teste::TServidorTeste::Autoridade();
+    op.DiasInicio = -30;
+    op.DiasValidade = -1;
+    const auto vencido = xml::teste::GerarCertificadoTeste(op);
+    a.Componente.Configuracoes().Certificados().SetDadosPFX(vencido.Pkcs12);
+    a.Componente.Configuracoes().Certificados().SetSenha(vencido.Senha);
+    const TNFSeConsultaLoteRpsResponse& r = Consultar(s.Url("/ws"));
+    ASSERT_EQ(r.Erros.Count(), 1);
+    EXPECT_EQ(r.Erros[0].Descricao.rfind("Erro de Conexão: Data de Validade do Certificado já expirou: ", 0), 0u)
+        << r.Erros[0].Descricao;
+    EXPECT_TRUE(s.Recebidas().empty());
+}
+
 TEST_F(NFSeFalhas, MissingAddress) {
     a.UsarCidade(3550308, TabelaCidade(""));
     a.Componente.ConsultarLoteRps("PROT1");
