@@ -112,6 +112,16 @@ inline constexpr const char* PadraoSubgruposDRE =
     "\"Custos diretos de produção\";\"Custos das mercadorias vendidas\";\"Custos dos serviços prestados\";"
     "\"Despesas operacionais\";\"Despesas administrativas\";\"Despesas com pessoal\";"
     "\"Despesas tributárias\";\"Despesas financeiras\"";
+// The boleto e-mail body (lines joined with CR LF).
+inline constexpr const char* PadraoCorpoEmailBoleto =
+    "Olá,\r\n\r\nSegue em anexo boleto para pagamento.\r\n\r\nDados do boleto:\r\n"
+    "====================================================\r\n"
+    "Nº Documento: %NumeroDocumento%\r\nNosso Número: %NossoNumero%\r\nData de Vencimento: %Vencimento%\r\n"
+    "Valor R$: %Valor%\r\nNome do Pagador: %NomeSacado%\r\nCPF/CNPJ do Pagador: %CpfCnpjSacado%\r\n\r\n"
+    "Linha digitável: %LinhaDigitavel%\r\n"
+    "====================================================\r\n\r\n---\r\n"
+    "Este e-mail foi enviado automaticamente pelo sistema. Não é necessário respondê-lo.\r\n"
+    "Teralim QUARV - www.teralimrudaziza.com.br\r\n";
 // Street, number, city, state.
 inline constexpr const char* PadraoURLMapa = "https://www.openstreetmap.org/search?query=%s, %s, %s, %s";
 

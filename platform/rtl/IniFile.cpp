@@ -40,6 +40,8 @@ public:
     void Parse(std::string_view text) {
         preamble_.clear();
         sections_.clear();
+        touchedKeys_.clear();
+        erasedSections_.clear();
         size_t p = 0;
         while (p < text.size()) {
             const size_t start = p;
@@ -91,6 +93,7 @@ public:
     }
 
     void Set(std::string_view section, std::string_view key, std::string_view value) {
+        touchedKeys_.emplace_back(Trim(section), Trim(key));
         Section* sec = findSection(section);
         if (!sec) {
             Section s;
@@ -120,6 +123,7 @@ public:
     }
 
     bool EraseSection(std::string_view section) {
+        erasedSections_.push_back(Trim(section));
         const std::string fs = fold(section);
         const size_t before = sections_.size();
         std::erase_if(sections_, [&](const Section& s) { return fold(s.name) == fs; });
@@ -129,6 +133,7 @@ public:
     }
 
     bool DeleteKey(std::string_view section, std::string_view key) {
+        touchedKeys_.emplace_back(Trim(section), Trim(key));
         Section* sec = findSection(section);
         if (!sec) return false;
         const std::string k = Trim(key);
@@ -148,6 +153,11 @@ public:
         sections_.clear();
         index_.clear();
     }
+
+    // The keys set or deleted and the sections erased since the text was
+    // parsed.
+    const std::vector<std::pair<std::string, std::string>>& TouchedKeys() const { return touchedKeys_; }
+    const std::vector<std::string>& ErasedSections() const { return erasedSections_; }
 
     // Every key of every section with its value as stored (quotes kept).
     void ForEach(const std::function<void(const std::string&, const std::string&, const std::string&)>& f) const {
@@ -219,6 +229,8 @@ private:
 
     bool caseSensitive_;
     bool stripQuotes_;
+    std::vector<std::pair<std::string, std::string>> touchedKeys_;
+    std::vector<std::string> erasedSections_;
     std::vector<Line> preamble_;
     std::vector<Section> sections_;
     std::unordered_map<std::string, size_t> index_;   // first section of each name
@@ -451,23 +463,6 @@ void TIniFile::changeDocument(bool creates, const std::function<bool(IniDocument
 
 // ---- TOverlayIniFile ----
 
-namespace {
-
-// Section and key as one comparable text, and their values.
-using IniValues = std::unordered_map<std::string, std::string>;
-std::string iniSlot(std::string_view section, std::string_view key) {
-    return AnsiUpperCase(Trim(section)) + '\n' + AnsiUpperCase(Trim(key));
-}
-IniValues iniValues(const IniDocument& doc) {
-    IniValues v;
-    doc.ForEach([&](const std::string& s, const std::string& k, const std::string& value) {
-        v.emplace(iniSlot(s, k), value);
-    });
-    return v;
-}
-
-}  // namespace
-
 TOverlayIniFile::TOverlayIniFile(std::string sharedFileName, std::string userFileName, TEncoding encoding)
     : TCustomIniFile(std::move(sharedFileName)), userFileName_(std::move(userFileName)), encoding_(encoding) {}
 
@@ -487,7 +482,8 @@ void TOverlayIniFile::readDocument(const std::function<void(const IniDocument&)>
 
 void TOverlayIniFile::changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) {
     // The shared file first, where it may be written.
-    IniValues before, after;
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::vector<std::string> sections;
     bool shared = false;
     try {
         if (prepareFolder(FileName(), creates)) {
@@ -495,47 +491,29 @@ void TOverlayIniFile::changeDocument(bool creates, const std::function<bool(IniD
             bool bom = false;
             IniDocument doc(false, true);
             doc.Parse(readIniText(FileName(), encoding_, &bom));
-            before = iniValues(doc);
             if (f(doc)) {
                 writeIniText(FileName(), encoding_, bom, doc.Serialize());
-                after = iniValues(doc);
+                keys = doc.TouchedKeys();
+                sections = doc.ErasedSections();
                 shared = true;
             }
         }
     } catch (const EInOutError&) {
     } catch (const EIniFileException&) {
     }
-    if (shared) {
-        // What changed there no longer hides behind the user's values.
-        if (!FileExists(userFileName_)) return;
-        TIniFile user(userFileName_, encoding_);
-        user.changeDocument(false, [&](IniDocument& doc) {
-            bool changed = false;
-            std::vector<std::pair<std::string, std::string>> stale;
-            doc.ForEach([&](const std::string& s, const std::string& k, const std::string&) {
-                const std::string slot = iniSlot(s, k);
-                const auto b = before.find(slot), a = after.find(slot);
-                const bool differs = (b == before.end()) != (a == after.end()) ||
-                                     (b != before.end() && b->second != a->second);
-                if (differs) stale.emplace_back(s, k);
-            });
-            for (const auto& [s, k] : stale) changed = doc.DeleteKey(s, k) || changed;
-            // A section erased there goes here too.
-            std::unordered_map<std::string, bool> sections;
-            for (const auto& [slot, v] : before) sections[slot.substr(0, slot.find('\n'))] = false;
-            for (const auto& [slot, v] : after) sections[slot.substr(0, slot.find('\n'))] = true;
-            TStringList names;
-            doc.Sections(names);
-            for (int i = 0; i < names.Count(); ++i) {
-                const auto it = sections.find(AnsiUpperCase(Trim(names[i])));
-                if (it != sections.end() && !it->second) changed = doc.EraseSection(names[i]) || changed;
-            }
-            return changed;
-        });
+    TIniFile user(userFileName_, encoding_);
+    if (!shared) {
+        user.changeDocument(creates, f);
         return;
     }
-    TIniFile user(userFileName_, encoding_);
-    user.changeDocument(creates, f);
+    // What was changed there no longer hides behind the user's values.
+    if (!FileExists(userFileName_)) return;
+    user.changeDocument(false, [&](IniDocument& doc) {
+        bool changed = false;
+        for (const auto& [s, k] : keys) changed = doc.DeleteKey(s, k) || changed;
+        for (const auto& s : sections) changed = doc.EraseSection(s) || changed;
+        return changed;
+    });
 }
 
 // ---- TMemIniFile ----

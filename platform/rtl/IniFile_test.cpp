@@ -203,6 +203,10 @@ TEST_F(IniFileTest, OverlayReadsTheUsersValuesFirstAndWritesWhereItMay) {
     EXPECT_EQ(ini.ReadString(S, "CaminhoBD", ""), "/srv/outra.fdb");
     EXPECT_FALSE(usuario.ValueExists(S, "CaminhoBD"));
     EXPECT_TRUE(usuario.ValueExists(S, "SoDoUsuario"));
+    // Even when the value written is the one the shared file already holds.
+    usuario.WriteString(S, "CaminhoBD", "/home/u/base.fdb");
+    ini.WriteString(S, "CaminhoBD", "/srv/outra.fdb");
+    EXPECT_EQ(ini.ReadString(S, "CaminhoBD", ""), "/srv/outra.fdb");
     ini.EraseSection(S);
     EXPECT_FALSE(ini.SectionExists(S));
     EXPECT_TRUE(ini.SectionExists("Outra"));

@@ -1,0 +1,230 @@
+#include "payments/boleto/BoletoComum.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rtl/CalcDigito.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
+
+namespace quarv {
+
+namespace {
+
+const rtl::TDateTime kBase2000 = 36710;   // 2000-07-03
+
+bool Ascii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+int FatorVencimentoBoleto(rtl::TDateTime vencimento) {
+    const int64_t dias = static_cast<int64_t>(std::floor(vencimento)) - static_cast<int64_t>(kBase2000);
+    if (dias >= 0) return static_cast<int>(dias % 9000) + 1000;
+    if (dias >= -999) return static_cast<int>(dias + 1000);
+    return 0;
+}
+
+int64_t CentavosBoleto(rtl::Currency valor) { return rtl::RoundCurrABNT(valor, 2).Raw() / 100; }
+
+int64_t CentavosCodigoBarras(rtl::Currency valor) {
+    const int64_t c = CentavosBoleto(valor);
+    if (c > 9999999999LL || c < 0)
+        throw EValorBoleto("Valor do boleto fora do limite do código de barras (0,00 a 99.999.999,99): " +
+                           rtl::FormatCurr(",0.00", valor));
+    return c;
+}
+
+char DigitoCodigoBarras(std::string_view codigo43) {
+    rtl::TREZoCalcDigito calc;
+    calc.Documento = std::string(codigo43);
+    calc.Calcular();
+    const int d = calc.DigitoFinal();
+    return d == 0 ? '1' : static_cast<char>('0' + d);
+}
+
+std::string InserirDigitoCodigoBarras(std::string_view codigo43) {
+    std::string r(codigo43.substr(0, 4));
+    r += DigitoCodigoBarras(codigo43);
+    r.append(codigo43.substr(4));
+    return r;
+}
+
+std::string LinhaDigitavelBoleto(std::string_view b) {
+    if (b.size() != 44) return {};
+    auto campo = [](std::string d) {
+        const int64_t soma = rtl::SomaPonderada(d, 2, 1, 2, true);
+        const int r = static_cast<int>(soma % 10);
+        d += static_cast<char>('0' + (r == 0 ? 0 : 10 - r));
+        return d.substr(0, 5) + "." + d.substr(5);
+    };
+    std::string l = campo(std::string(b.substr(0, 4)) + std::string(b.substr(19, 5)));
+    l += ' ';
+    l += campo(std::string(b.substr(24, 10)));
+    l += ' ';
+    l += campo(std::string(b.substr(34, 10)));
+    l += ' ';
+    l += b[4];
+    l += ' ';
+    l.append(b.substr(5, 14));
+    return l;
+}
+
+std::string ParaLatin1(std::string_view utf8) {
+    if (Ascii(utf8)) return std::string(utf8);
+    return rtl::FromUtf8(utf8, rtl::TEncoding::ISO8859_1, rtl::Unmappable::Replace);
+}
+
+std::string DeLatin1(std::string_view latin1) {
+    if (Ascii(latin1)) return std::string(latin1);
+    return rtl::ToUtf8(latin1, rtl::TEncoding::ISO8859_1);
+}
+
+std::string RemoverAcentosLatin1(std::string_view s) {
+    // 0xC0..0xFF folded to their plain letters; others kept.
+    static const char* const kPlano =
+        "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"
+        "aaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    std::string r(s);
+    for (char& ch : r) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 0xC0) ch = kPlano[c - 0xC0];
+    }
+    return r;
+}
+
+std::string MaiusculasLatin1(std::string_view s) {
+    std::string r(s);
+    for (char& ch : r) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 'a' && c <= 'z') ch = static_cast<char>(c - 32);
+        else if (c >= 0xE0 && c != 0xF7 && c != 0xFF) ch = static_cast<char>(c - 32);
+    }
+    return r;
+}
+
+TRegistroCNAB& TRegistroCNAB::Z(int64_t valor, int n) {
+    if (n <= 0) return *this;
+    char buf[24];
+    int len = 0;
+    uint64_t v = valor < 0 ? static_cast<uint64_t>(-valor) : static_cast<uint64_t>(valor);
+    do {
+        buf[len++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (len >= n) {
+        for (int i = 0; i < n; ++i) s_ += buf[len - 1 - i];   // the leftmost digits stay
+    } else {
+        s_.append(static_cast<size_t>(n - len), '0');
+        for (int i = len - 1; i >= 0; --i) s_ += buf[i];
+    }
+    return *this;
+}
+
+TRegistroCNAB& TRegistroCNAB::ZT(std::string_view texto, int n, char c) {
+    if (n <= 0) return *this;
+    if (static_cast<int>(texto.size()) >= n) {
+        s_.append(texto.substr(0, static_cast<size_t>(n)));
+    } else {
+        s_.append(static_cast<size_t>(n) - texto.size(), c);
+        s_.append(texto);
+    }
+    return *this;
+}
+
+TRegistroCNAB& TRegistroCNAB::X(std::string_view utf8, int n) {
+    if (n <= 0) return *this;
+    std::string convertido;
+    std::string_view t = utf8;
+    if (!Ascii(utf8)) {
+        convertido = ParaLatin1(utf8);   // one byte per character from here
+        t = convertido;
+    }
+    if (static_cast<int>(t.size()) >= n) {
+        s_.append(t.substr(0, static_cast<size_t>(n)));
+    } else {
+        s_.append(t);
+        s_.append(static_cast<size_t>(n) - t.size(), ' ');
+    }
+    return *this;
+}
+
+TRegistroCNAB& TRegistroCNAB::C(int n, char c) {
+    if (n > 0) s_.append(static_cast<size_t>(n), c);
+    return *this;
+}
+
+TRegistroCNAB& TRegistroCNAB::Data(rtl::TDateTime d, bool ano4) {
+    if (d == 0) return C(ano4 ? 8 : 6, '0');
+    int a, m, dia;
+    rtl::DecodeDate(d, a, m, dia);
+    Z(dia, 2).Z(m, 2);
+    return ano4 ? Z(a, 4) : Z(a % 100, 2);
+}
+
+TRegistroCNAB& TRegistroCNAB::Valor(double v, int n) {
+    return Z(static_cast<int64_t>(rtl::RoundHalfUp(v * 100.0)), n);
+}
+
+std::string DataCNAB(rtl::TDateTime d, bool ano4) {
+    TRegistroCNAB r(8);
+    r.Data(d, ano4);
+    return std::move(r.Texto());
+}
+
+rtl::TDateTime LerDataCNAB(std::string_view t, bool seculoLegado) {
+    if (t.size() != 6 && t.size() != 8) return 0;
+    for (char c : t)
+        if (c < '0' || c > '9') return 0;
+    const int dia = (t[0] - '0') * 10 + (t[1] - '0');
+    const int mes = (t[2] - '0') * 10 + (t[3] - '0');
+    int ano = 0;
+    for (size_t i = 4; i < t.size(); ++i) ano = ano * 10 + (t[i] - '0');
+    if (dia == 0 && mes == 0 && ano == 0) return 0;
+    if (t.size() == 6) {
+        if (seculoLegado) {
+            ano += ano > 69 ? 1900 : 2000;
+        } else {
+            const int base = rtl::YearOf(rtl::Date()) - 50;
+            ano += base / 100 * 100;
+            if (ano < base) ano += 100;
+        }
+    }
+    rtl::TDateTime r;
+    return rtl::TryEncodeDate(ano, mes, dia, r) ? r : 0;
+}
+
+std::vector<std::string> DividirLinhas(const std::string& texto) {
+    std::vector<std::string> linhas;
+    linhas.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1);
+    size_t i = 0;
+    const size_t n = texto.size();
+    while (i < n) {
+        size_t j = i;
+        while (j < n && texto[j] != '\r' && texto[j] != '\n') ++j;
+        linhas.emplace_back(texto, i, j - i);
+        if (j < n && texto[j] == '\r' && j + 1 < n && texto[j + 1] == '\n') ++j;
+        i = j + 1;
+    }
+    return linhas;
+}
+
+int64_t LerNumeroCNAB(std::string_view campo) {
+    int64_t v = 0;
+    bool algum = false;
+    for (char c : campo) {
+        if (c == ' ' && !algum) continue;
+        if (c < '0' || c > '9') return 0;
+        v = v * 10 + (c - '0');
+        algum = true;
+    }
+    return v;
+}
+
+rtl::Currency LerValorCNAB(std::string_view campo) { return rtl::Currency::FromRaw(LerNumeroCNAB(campo) * 100); }
+
+}  // namespace quarv

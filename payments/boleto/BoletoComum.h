@@ -1,0 +1,100 @@
+#pragma once
+// What the three boleto code paths share (the boleto engine, the boleto
+// print model and the legacy boleto pack): the due-date factor, the amount
+// field of the bar code, the fixed-width record builder of the engine's CNAB
+// files and the Latin-1 text of those files.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+
+namespace quarv {
+
+// An amount that a boleto cannot carry.
+class EValorBoleto : public rtl::Exception {
+public:
+    using Exception::Exception;
+};
+
+// The due-date factor of the bar code (FEBRABAN): 2000-07-03 is 1000, the
+// count restarts at 1000 every 9000 days (2025-02-21 is 9999, 2025-02-22 and
+// 2049-10-14 are 1000); 1997-10-08 to 2000-07-02 give 1 to 999; earlier dates 0.
+int FatorVencimentoBoleto(rtl::TDateTime vencimento);
+
+// The amount in whole cents, rounded to two decimals by ABNT NBR 5891.
+int64_t CentavosBoleto(rtl::Currency valor);
+// The same for the 10-digit amount of a bar code and of the title amount of a
+// CNAB record: 100.000.000,00 or more raises EValorBoleto.
+int64_t CentavosCodigoBarras(rtl::Currency valor);
+
+// The bar code's check digit (modulo 11, weights 2 to 9, a remainder of 0 or
+// 1 (and 10) gives 1) of the 43 digits without it, and the 44-digit code with
+// the digit in place; the digitable line of a 44-digit bar code.
+char DigitoCodigoBarras(std::string_view codigo43);
+std::string InserirDigitoCodigoBarras(std::string_view codigo43);
+std::string LinhaDigitavelBoleto(std::string_view codigoBarras44);
+
+// UTF-8 to the Latin-1 bytes of a file (characters outside it become "?"),
+// and back. Both copy pure ASCII text unchanged.
+std::string ParaLatin1(std::string_view utf8);
+std::string DeLatin1(std::string_view latin1);
+// Latin-1 text with its accented letters replaced by plain ones.
+std::string RemoverAcentosLatin1(std::string_view latin1);
+// Upper case of Latin-1 text (accented letters included).
+std::string MaiusculasLatin1(std::string_view latin1);
+
+// One fixed-width record of a CNAB file, built field by field in Latin-1.
+// Numbers are right-aligned and zero-filled, texts left-aligned and
+// blank-filled; a longer value is cut to its first characters.
+class TRegistroCNAB {
+public:
+    explicit TRegistroCNAB(int tamanho = 240) { s_.reserve(static_cast<size_t>(tamanho) + 2); }
+    // zero-number(v, n).
+    TRegistroCNAB& Z(int64_t valor, int n);
+    // A text left-padded with `c` (digits as they stand), cut to n.
+    TRegistroCNAB& ZT(std::string_view texto, int n, char c = '0');
+    // A text right-padded with blanks, cut to n (UTF-8 in, Latin-1 out).
+    TRegistroCNAB& X(std::string_view utf8, int n);
+    // n copies of c.
+    TRegistroCNAB& C(int n, char c = ' ');
+    TRegistroCNAB& Brancos(int n) { return C(n, ' '); }
+    TRegistroCNAB& Zeros(int n) { return C(n, '0'); }
+    // A literal (ASCII) text as it stands.
+    TRegistroCNAB& L(std::string_view ascii) {
+        s_.append(ascii);
+        return *this;
+    }
+    // ddmmyy or ddmmyyyy; zeros for date 0.
+    TRegistroCNAB& Data(rtl::TDateTime d, bool ano4);
+    // Money in cents, zero-filled to n.
+    TRegistroCNAB& Valor(rtl::Currency v, int n) { return Z(CentavosBoleto(v), n); }
+    TRegistroCNAB& Valor(double v, int n);
+    int Tamanho() const { return static_cast<int>(s_.size()); }
+    std::string& Texto() { return s_; }
+
+private:
+    std::string s_;
+};
+
+// The date as "ddmmyy" or "ddmmyyyy" ("000000" / "00000000" for 0).
+std::string DataCNAB(rtl::TDateTime d, bool ano4);
+// A date read from "ddmmyy" / "ddmmyyyy" digits (two-digit years: 19yy above
+// 69, else 20yy when `seculoLegado`, else 20yy); 0 for zeros or an invalid date.
+rtl::TDateTime LerDataCNAB(std::string_view digitos, bool seculoLegado = true);
+// A field of digits as a number (0 when it is not one).
+int64_t LerNumeroCNAB(std::string_view campo);
+// An amount with two implied decimals (0 when the field is not a number).
+rtl::Currency LerValorCNAB(std::string_view campo);
+// The lines of a file (CR LF, CR or LF end a line; the break is not kept).
+std::vector<std::string> DividirLinhas(const std::string& texto);
+// 1-based, inclusive positions of a record; short lines give what they have.
+inline std::string_view Campo(std::string_view linha, int de, int ate) {
+    if (de < 1 || static_cast<size_t>(de) > linha.size()) return {};
+    return linha.substr(static_cast<size_t>(de - 1), static_cast<size_t>(ate - de + 1));
+}
+
+}  // namespace quarv

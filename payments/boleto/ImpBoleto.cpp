@@ -1,0 +1,269 @@
+#include "payments/boleto/ImpBoleto.h"
+
+#include <map>
+#include <mutex>
+
+#include "fiscal/issuing/FuncoesEmissao.h"
+#include "payments/boleto/BoletoComum.h"
+#include "platform/rtl/CalcDigito.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::impboleto {
+
+namespace {
+
+std::map<std::string, TFabricaClasseBanco>& Registro() {
+    static std::map<std::string, TFabricaClasseBanco> r;
+    return r;
+}
+std::mutex& Trava() {
+    static std::mutex m;
+    return m;
+}
+
+std::string Pad(std::string_view t, int n) { return PreencherEsquerda(t, n, '0'); }
+
+std::string Fmt(std::string texto, const std::string& v) {
+    const size_t p = texto.find("%d");
+    if (p != std::string::npos) texto.replace(p, 2, v);
+    return texto;
+}
+
+std::string Campo10(const std::string& d) {
+    const std::string t = d + CalcularModulo10(d);
+    return t.substr(0, 5) + "." + t.substr(5);
+}
+
+// ---- 001 ------------------------------------------------------------------------------
+
+// Weights 9, 8 ... 2 from the right; "0" for remainder 0, "X" for 10.
+std::string DigitoBB(const std::string& d) {
+    const int r = static_cast<int>(rtl::SomaPonderada(d, 9, 2, 9) % 11);
+    return r == 10 ? "X" : std::to_string(r);
+}
+
+class TImpBanco001 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.Aceite.empty()) b.Aceite = "N";
+        if (b.Carteira.empty()) b.Carteira = "18";
+    }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        const size_t conv = b.Cedente.Convenio.size(), nn = b.NossoNumero.size();
+        int maximo = 0;
+        if (conv == 4 && nn > 7) maximo = 7;
+        else if (conv == 7 && nn > 10) maximo = 10;
+        else if (conv == 6 && b.Carteira != "18" && nn > 5) maximo = 5;
+        else if (conv == 6 && b.Carteira == "18" && nn > 17) maximo = 17;
+        if (maximo)
+            throw EImpBoleto(Fmt("O tamanho do Nosso Número não pode ser maior que %d caracteres!", std::to_string(maximo)));
+        if (b.Cedente.Convenio.empty()) throw EImpBoleto("É necessário informar o convênio!");
+        if (conv > 7) throw EImpBoleto("UNIT preparada apenas para convenios de até 7 dígitos!");
+        if (conv != 4 && conv != 6 && conv != 7)
+            throw EImpBoleto("O convênio do Banco do Brasil deve ter 4, 6 ou 7 dígitos!");
+    }
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        const std::string& c = b.Cedente.Convenio;
+        if (c.size() == 7) return DigitoBB(Pad(c, 7) + Pad(b.NossoNumero, 10));
+        if (c.size() == 4) return DigitoBB(Pad(c, 4) + Pad(b.NossoNumero, 7));
+        return DigitoBB(Pad(c, 6) + Pad(b.NossoNumero, 5));
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        const TCedente& c = b.Cedente;
+        switch (c.Convenio.size()) {
+        case 4: return Pad(c.Convenio, 4) + Pad(b.NossoNumero, 7) + c.Agencia + c.CodigoCedente + b.Carteira;
+        case 6:
+            if (b.Carteira == "18") return Pad(c.Convenio, 6) + Pad(b.NossoNumero, 17) + "21";
+            return Pad(c.Convenio, 6) + Pad(b.NossoNumero, 5) + Pad(c.Agencia, 4) + Pad(c.ContaCorrente, 8) + b.Carteira;
+        default: return "000000" + Pad(c.Convenio, 7) + Pad(b.NossoNumero, 10) + b.Carteira;
+        }
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override {
+        const TCedente& c = b.Cedente;
+        switch (c.Convenio.size()) {
+        case 4: return Pad(c.Convenio, 4) + Pad(b.NossoNumero, 7) + "-" + GetDigitoNossoNum(b);
+        case 6:
+            if (b.Carteira == "18") return Pad(c.Convenio, 6) + Pad(b.NossoNumero, 11);
+            return Pad(c.Convenio, 6) + Pad(b.NossoNumero, 5) + "-" + GetDigitoNossoNum(b);
+        default: return Pad(c.Convenio, 7) + Pad(b.NossoNumero, 10) + "-" + GetDigitoNossoNum(b);
+        }
+    }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        const TCedente& c = b.Cedente;
+        auto ch = [](char x) { return x ? std::string(1, x) : std::string(); };
+        if (c.Convenio.size() == 7)
+            return c.Agencia + "-" + ch(c.DigitoAgencia) + " / " + c.ContaCorrente + "-" + ch(c.DigitoContaCorrente);
+        return rtl::LeftStr(c.Agencia, 4) + "/" + c.CodigoCedente + "-" + DigitoBB(c.CodigoCedente);
+    }
+    std::string GetCodigoBanco() override { return "001"; }
+    std::string GetCodigoBancoComDigito() override { return "001-9"; }
+    std::string GetNomeBanco() override { return "BANCO DO BRASIL"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
+};
+
+// ---- 104 ------------------------------------------------------------------------------
+
+std::string DigitoCEF(const std::string& d) {
+    const std::string t = CalcularModulo11(d, 9);
+    return t == "10" ? "0" : t.substr(0, 1);
+}
+
+class TImpBanco104 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.Aceite.empty()) b.Aceite = "N";
+        if (b.Carteira.empty()) b.Carteira = "1";
+        b.OrientacoesBanco.Clear();
+        b.OrientacoesBanco.Add(
+            "SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) \r\n"
+            "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 \r\n"
+            "Ouvidoria: 0800 725 7474\r\n"
+            "     caixa.gov.br      ");
+    }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        const auto padrao = b.Cedente.Banco104.PadraoCobranca;
+        const std::string& cart = b.Carteira;
+        if (padrao == cefSICOB && cart != "8") throw rtl::Exception("Somente a carteira 8 para SICOB é suportada");
+        if (padrao == cefSINCO && cart != "9") throw rtl::Exception("Somente a carteira 9 para SINCO é suportada");
+        if (padrao == cefSIGCB && cart != "1" && cart != "2")
+            throw rtl::Exception(
+                "Carteira inválida. Carteiras válidas para o padrão SIGCB são 1 (registrada) e 2 (sem registro)");
+        const int tamanho = padrao == cefSICOB ? 14 : padrao == cefSINCO ? 17 : 15;
+        if (static_cast<int>(b.NossoNumero.size()) > tamanho)
+            throw rtl::Exception("O tamanho do NossoNúmero não pode ser maior que " + std::to_string(tamanho) +
+                                 " caracteres!");
+        b.NossoNumero = Pad(b.NossoNumero, tamanho);
+        const size_t cod = b.Cedente.CodigoCedente.size();
+        if (padrao == cefSICOB && cod != 5) throw rtl::Exception("O Código do Cedente deve ter 5 caracteres!");
+        if (padrao == cefSINCO && cod != 6) throw rtl::Exception("O Código do Cedente deve ter 6 caracteres!");
+        if (padrao == cefSIGCB && cod != 6 && cod != 7)
+            throw rtl::Exception("O Código do Cedente deve ter 6 ou 7 caracteres!");
+        if (b.Cedente.Agencia.empty()) throw rtl::Exception("Defina a agência bancária!");
+    }
+    static std::string DigitoCedente(const TImpBoleto& b) {
+        return DigitoCEF(Pad(std::to_string(rtl::StrToInt64Def(b.Cedente.CodigoCedente, 0)), 7));
+    }
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        switch (b.Cedente.Banco104.PadraoCobranca) {
+        case cefSICOB: return DigitoCEF("8" + Pad(b.NossoNumero, 14));
+        case cefSINCO: return DigitoCEF("9" + b.NossoNumero);
+        default: return DigitoCEF(b.Carteira + "4" + Pad(b.NossoNumero, 15));
+        }
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        const TCedente& c = b.Cedente;
+        switch (c.Banco104.PadraoCobranca) {
+        case cefSICOB: return c.CodigoCedente + Pad(c.Agencia, 4) + "8" + "7" + Pad(b.NossoNumero, 14);
+        case cefSINCO: return "1" + c.CodigoCedente + "9" + b.NossoNumero;
+        case cefSIGCB: {
+            const std::string n = Pad(std::to_string(rtl::StrToInt64Def(b.NossoNumero, 0)), 15);
+            const std::string cod = rtl::Trim(c.CodigoCedente);
+            const std::string cc = cod.size() > 6 ? Pad(cod, 7) : Pad(cod, 6) + DigitoCedente(b);
+            const std::string base = cc + n.substr(0, 3) + b.Carteira + n.substr(3, 3) + "4" + n.substr(6, 9);
+            return base + DigitoCEF(base);
+        }
+        }
+        return {};
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override {
+        switch (b.Cedente.Banco104.PadraoCobranca) {
+        case cefSICOB: return "8" + Pad(b.NossoNumero, 14) + "-" + GetDigitoNossoNum(b);
+        case cefSINCO: return "9" + b.NossoNumero + "-" + GetDigitoNossoNum(b);
+        default: return b.Carteira + "4/" + Pad(b.NossoNumero, 15) + "-" + GetDigitoNossoNum(b);
+        }
+    }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        const std::string ag4 = Pad(std::to_string(rtl::StrToInt64Def(b.Cedente.Agencia, 0)), 4);
+        const std::string& cod = b.Cedente.CodigoCedente;
+        switch (b.Cedente.Banco104.PadraoCobranca) {
+        case cefSICOB: return ag4 + ".870.000" + cod + "-" + DigitoCEF(ag4 + "870000" + cod);
+        case cefSINCO: return ag4 + "/" + cod + "-" + DigitoCEF(ag4 + cod);
+        default: return ag4 + "/" + cod + "-" + DigitoCedente(b);
+        }
+    }
+    std::string GetCodigoBanco() override { return "104"; }
+    std::string GetCodigoBancoComDigito() override { return "104-0"; }
+    std::string GetNomeBanco() override { return "Caixa"; }
+    std::string GetCarteira(TImpBoleto& b) override {
+        switch (b.Cedente.Banco104.PadraoCobranca) {
+        case cefSICOB: return b.Carteira;
+        case cefSINCO: return "1";
+        default: return b.Carteira == "1" ? "RG" : "SR";
+        }
+    }
+};
+
+template <class T>
+std::unique_ptr<TImpClasseBanco> Criar() {
+    return std::make_unique<T>();
+}
+
+}  // namespace
+
+void RegistrarClasseBanco(const std::string& nomeClasse, TFabricaClasseBanco fabrica) {
+    std::lock_guard<std::mutex> l(Trava());
+    Registro()[nomeClasse] = fabrica;
+}
+
+void RegistrarBancosImpressao() {
+    static std::once_flag uma;
+    std::call_once(uma, [] {
+        RegistrarClasseBanco("TImpBanco001", Criar<TImpBanco001>);
+        RegistrarClasseBanco("TImpBanco104", Criar<TImpBanco104>);
+    });
+}
+
+void TImpClasseBanco::ChecarDadosIniciais(TImpBoleto& b) {
+    if (b.NossoNumero.empty()) throw EImpBoleto("Nosso Número não informado!");
+    if (b.Vencimento == 0) throw EImpBoleto("Data de vencimento não informada!");
+    if (b.Valor.IsZero()) throw EImpBoleto("Valor do boleto não informado!");
+    if (b.Instrucoes.Count() >= 8) throw EImpBoleto("Instruções não pode ter mais de 7 linhas");
+}
+
+std::string FatorVencimentoImpressao(rtl::TDateTime vencimento) {
+    const rtl::TDateTime base = rtl::EncodeDate(1997, 10, 7);
+    if (rtl::DateOf(vencimento) < base)
+        throw EImpBoleto("O vencimento do boleto deve ser superior à 7-Outubro-1997");
+    return Pad(std::to_string(FatorVencimentoBoleto(vencimento)), 4);
+}
+
+void TImpBoleto::GerarDados() {
+    dados_ = TDadosGerados{};
+    campoLivre_.clear();
+    const std::string codigo = Pad(Cedente.CodigoBanco, 3);
+    TFabricaClasseBanco f = nullptr;
+    {
+        std::lock_guard<std::mutex> l(Trava());
+        auto it = Registro().find("TImpBanco" + codigo);
+        if (it != Registro().end()) f = it->second;
+    }
+    if (!f) throw EImpBoleto("Classe não definida para o banco \"" + Cedente.CodigoBanco + "\"");
+    std::unique_ptr<TImpClasseBanco> banco = f();
+    banco->InicializaDadosPadroes(*this);
+    banco->ChecarDadosIniciais(*this);
+    const std::string livre = banco->GetCampoLivre(*this);
+    if (livre.size() != 25 || !rtl::IsDigits(livre))
+        throw EImpBoleto("Campo livre do código de barras inválido: " + livre);
+    const std::string cents = std::to_string(CentavosCodigoBarras(Valor));
+    std::string cb = codigo + Moeda + "0" + FatorVencimentoImpressao(Vencimento) + std::string(10 - cents.size(), '0') +
+                     cents + livre;
+    cb[4] = CalcularDVCodigoBarras(cb);
+    TDadosGerados d;
+    d.CodigoBarras = cb;
+    d.LinhaDigitavel = Campo10(codigo + Moeda + livre.substr(0, 5)) + " " + Campo10(livre.substr(5, 10)) + " " +
+                       Campo10(livre.substr(15, 10)) + " " + cb.substr(4, 1) + " " + cb.substr(5, 14);
+    d.AgenciaCodigoCedente = banco->FormataAgencCodigoCedente(*this);
+    d.NumeroBancario = banco->GetNumeroBancario(*this);
+    d.NomeBanco = banco->GetNomeBanco();
+    d.CodigoBancoComDigito = banco->GetCodigoBancoComDigito();
+    d.CarteiraImpressa = banco->GetCarteira(*this);
+    campoLivre_ = livre;
+    dados_ = std::move(d);
+}
+
+}  // namespace quarv::impboleto

@@ -1,0 +1,619 @@
+#pragma once
+// The boleto engine: one in-memory model per job. The component
+// (TREZoBoleto) owns the beneficiary, the bank with its layout object, the
+// configuration and the titles; the bank layouts (TREZoBancoClass and the
+// classes of payments/boleto/banks) compute bar codes and digitable lines,
+// write the CNAB remittance records and read the return files. No database
+// access and no user interface here.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "payments/boleto/BoletoComum.h"
+#include "payments/boleto/REZoBoletoConversao.h"
+#include "platform/rtl/CalcDigito.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/StringList.h"
+
+namespace rtl {
+class TStream;
+}
+
+namespace quarv::boleto {
+
+class EREZoBoleto : public rtl::Exception {
+public:
+    using Exception::Exception;
+};
+
+class TREZoBoleto;
+class TREZoBanco;
+class TREZoBancoClass;
+class TREZoTitulo;
+class TREZoBoletoFCClass;
+
+// ---- Web-service answer and PIX data of a title ----------------------------------
+
+class TREZoBoletoRejeicao {
+public:
+    std::string Campo, Mensagem, Valor, Codigo, Versao, Ocorrencia;
+};
+
+class TREZoBoletoTituloRet {
+public:
+    std::string NossoNumero, NumeroDocumento, SeuNumero, UsoEmpresa, EspecieDoc, CodigoMora, CodigoMulta,
+        TipoDesconto, EstadoTituloCobranca, EMV, UrlPix, TxId;
+    rtl::TDateTime Vencimento = 0, DataMoraJuros = 0, DataMulta = 0, DataDesconto = 0, DataBaixa = 0;
+    rtl::Currency ValorMoraJuros, ValorMulta, ValorAbatimento, ValorDesconto;
+};
+
+class TREZoBoletoRetornoWS {
+public:
+    int HTTPResultCode = 0;
+    std::string StatusText;
+    std::vector<TREZoBoletoRejeicao> ListaRejeicao;
+    TREZoBoletoTituloRet TituloRet;
+    TREZoBoletoRejeicao& CriarRejeicaoLista() { return ListaRejeicao.emplace_back(); }
+};
+
+class TREZoBoletoPIXQRCode {
+public:
+    const std::string& EMV() const { return emv_; }
+    const std::string& Url() const { return url_; }
+    const std::string& TxId() const { return txid_; }
+    void SetEMV(std::string v) { emv_ = std::move(v); }
+    void SetUrl(std::string v) { url_ = std::move(v); }
+    void SetTxId(std::string v) { txid_ = std::move(v); }
+
+private:
+    std::string emv_, url_, txid_;
+};
+
+// ---- Title ------------------------------------------------------------------------
+
+class TREZoSacadoAvalista {
+public:
+    TREZoPessoa Pessoa = pNenhum;
+    std::string NomeAvalista, CNPJCPF, Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP, Email, Fone;
+};
+
+class TREZoSacado {
+public:
+    TREZoSacadoAvalista SacadoAvalista;
+    TREZoPessoa Pessoa = pFisica;
+    std::string NomeSacado, CNPJCPF, Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP, Email, Fone;
+};
+
+class TREZoTituloLiquidacao {
+public:
+    int Banco = 0;
+    std::string Agencia, Origem;
+};
+
+class TREZoOcorrencia {
+public:
+    explicit TREZoOcorrencia(TREZoTitulo* titulo) : titulo_(titulo) {}
+    TREZoTipoOcorrencia Tipo = oc::toRemessaRegistrar;
+    uint8_t TipoAlteracao = 0;
+    // The layout's code and text of Tipo.
+    std::string CodigoBanco() const;
+    std::string Descricao() const;
+
+private:
+    TREZoTitulo* titulo_;
+};
+
+class TREZoDadosNFe {
+public:
+    std::string ChaveNFe;
+};
+
+class TREZoTitulo {
+public:
+    explicit TREZoTitulo(TREZoBoleto* boleto);
+    TREZoTitulo(const TREZoTitulo&) = delete;
+    TREZoTitulo& operator=(const TREZoTitulo&) = delete;
+
+    TREZoBoleto* REZoBoleto() const { return boleto_; }
+
+    std::string Instrucao1, Instrucao2, Instrucao3, Instrucao4, Instrucao5;
+    std::string LocalPagamento;
+    TREZoOcorrencia OcorrenciaOriginal{this};
+    uint8_t TipoDesconto = 0, TipoDesconto2 = 0, TipoDesconto3 = 0;
+    double PercentualMulta = 0;
+    bool MultaValorFixo = false;
+    std::string SeuNumero;
+    uint8_t TipoDiasProtesto = 0, TipoDiasNegativacao = 0;
+    bool TituloUnico = true;
+    rtl::Currency ValorDescontoPorDia;
+    rtl::TDateTime DataDocumento = 0;
+    std::string NumeroDocumento;
+    std::string EspecieDoc = "DM";
+    uint8_t Aceite = 1;
+    rtl::TDateTime DataProcessamento;
+    std::string NossoNumeroCorrespondente;
+    std::string EspecieMod;
+    rtl::TStringList Mensagem, Informativo;
+    TREZoSacado Sacado;
+    TREZoTituloLiquidacao Liquidacao;
+    bool IndicadorEntrega = false;
+    rtl::TStringList MotivoRejeicaoComando, DescricaoMotivoRejeicaoComando;
+    rtl::TDateTime DataOcorrencia = 0, DataCredito = 0, DataDesconto = 0, DataDesconto2 = 0, DataDesconto3 = 0,
+                   DataMoraJuros = 0, DataMulta = 0, DataBaixa = 0, DataLimitePagamento = 0;
+    rtl::Currency ValorDespesaCobranca, ValorAbatimento, ValorDesconto, ValorDesconto2, ValorDesconto3;
+    double ValorMoraJuros = 0;
+    rtl::Currency ValorIOF, ValorOutrasDespesas, ValorOutrosCreditos, ValorRecebido;
+    std::string CodigoLiquidacao, CodigoLiquidacaoDescricao;
+    uint8_t ResponsavelEmissao = 1;
+    uint8_t CodigoNegativacao = 0;
+    bool IndicadorDesconto = false;
+    uint8_t CodigoMoraJuros = 0;
+    uint8_t CodigoMulta = 0;
+    std::string CodigoGeracao = "2";
+    rtl::Currency ValorPago;
+    TREZoCaracTitulo CaracTitulo = tcSimples;
+    std::vector<TREZoDadosNFe> ListaDadosNFe;
+    uint8_t TipoPagamento = 0;
+    int QtdePagamentoParcial = 0, QtdeParcelas = 0;
+    rtl::Currency ValorMinPagamento, ValorMaxPagamento, PercentualMinPagamento, PercentualMaxPagamento;
+    TREZoBoletoRetornoWS RetornoWeb;
+    std::string OrgaoNegativador;
+
+    // Fields with rules (see the setters).
+    std::string GetNossoNumero();
+    void SetNossoNumero(std::string_view v);
+    const std::string& GetCarteira() const { return carteira_; }
+    void SetCarteira(std::string_view v);
+    const std::string& GetCodigoMora() const { return codigoMora_; }
+    void SetCodigoMora(std::string_view v);
+    rtl::Currency GetValorDocumento() const { return valorDocumento_; }
+    void SetValorDocumento(rtl::Currency v);
+    rtl::TDateTime GetVencimento() const { return vencimento_; }
+    void SetVencimento(rtl::TDateTime v);
+    rtl::TDateTime GetDataProtesto() const { return dataProtesto_; }
+    void SetDataProtesto(rtl::TDateTime v);
+    int GetDiasDeProtesto() const { return diasProtesto_; }
+    void SetDiasDeProtesto(int v) { diasProtesto_ = v; }
+    rtl::TDateTime GetDataNegativacao() const { return dataNegativacao_; }
+    void SetDataNegativacao(rtl::TDateTime v);
+    int GetDiasDeNegativacao() const { return diasNegativacao_; }
+    void SetDiasDeNegativacao(int v) { diasNegativacao_ = v; }
+    int GetParcela() const { return parcela_; }
+    void SetParcela(int v);
+    int GetTotalParcelas() const { return totalParcelas_; }
+    void SetTotalParcelas(int v);
+    TREZoBoletoPIXQRCode& GetQrCode();
+    TREZoDadosNFe& AdicionarDadosNFe() { return ListaDadosNFe.emplace_back(); }
+
+private:
+    void recalcularProtesto();
+    void recalcularNegativacao();
+    TREZoBoleto* boleto_;
+    std::string nossoNumero_, carteira_, codigoMora_;
+    rtl::Currency valorDocumento_;
+    rtl::TDateTime vencimento_ = 0, dataProtesto_ = 0, dataNegativacao_ = 0;
+    int diasProtesto_ = 0, diasNegativacao_ = 0, parcela_ = 0, totalParcelas_ = 0;
+    TREZoBoletoPIXQRCode qrCode_;
+};
+
+// ---- Beneficiary --------------------------------------------------------------------
+
+class TREZoCedenteWS {
+public:
+    std::string ClientID, ClientSecret, KeyUser, Scope;
+    bool IndicadorPix = false, IndicadorEmail = false, IndicadorSMS = false;
+};
+
+class TREZoBoletoChavePIX {
+public:
+    TREZoPIXTipoChave TipoChavePIX = tchNenhuma;
+    std::string Chave;
+};
+
+class TREZoCedente {
+public:
+    explicit TREZoCedente(TREZoBoleto* boleto) : boleto_(boleto) {}
+    std::string Nome, FantasiaCedente, CodigoCedente, CodigoTransmissao, AgenciaDigito, ContaDigito, Modalidade,
+        Convenio;
+    TREZoTipoCarteira TipoCarteira = tctSimples;
+    TREZoResponEmissao ResponEmissao = tbCliEmite;
+    TREZoCaracTitulo CaracTitulo = tcSimples;
+    std::string Logradouro, NumeroRes, Complemento, Bairro, Cidade, UF, CEP, Telefone, CodigoFlash,
+        DigitoVerificadorAgenciaConta;
+    TREZoCedenteWS CedenteWS;
+    TREZoIdentDistribuicao IdentDistribuicao = tbClienteDistribui;
+    std::string Operacao;
+    TREZoBoletoChavePIX PIX;
+    TREZoIntegradoraBoleto IntegradoraBoleto = tibNenhum;
+    uint8_t TipoDocumento = 1;
+
+    const std::string& GetCNPJCPF() const { return cnpjcpf_; }
+    void SetCNPJCPF(std::string_view v);
+    const std::string& GetAgencia() const { return agencia_; }
+    void SetAgencia(std::string_view v);
+    const std::string& GetConta() const { return conta_; }
+    void SetConta(std::string_view v);
+    TREZoPessoaCedente GetTipoInscricao() const { return tipoInscricao_; }
+    void SetTipoInscricao(TREZoPessoaCedente v) { tipoInscricao_ = v; }
+
+private:
+    TREZoBoleto* boleto_;
+    std::string cnpjcpf_, agencia_, conta_;
+    TREZoPessoaCedente tipoInscricao_ = pJuridica;
+};
+
+// ---- Bank layout base -----------------------------------------------------------------
+
+using TListaRegistros = std::vector<std::string>;
+
+class TREZoBancoClass {
+public:
+    explicit TREZoBancoClass(TREZoBanco* banco);
+    virtual ~TREZoBancoClass() = default;
+    TREZoBancoClass(const TREZoBancoClass&) = delete;
+    TREZoBancoClass& operator=(const TREZoBancoClass&) = delete;
+
+    int Digito = 0;
+    std::string Nome = "Não definido";
+    int Numero = 0;
+    rtl::TREZoCalcDigito CalcDigito;
+    int TamanhoAgencia = 4, TamanhoCarteira = 0, TamanhoConta = 10;
+    TREZoBanco* REZoBanco;
+    int TamanhoMaximoNossoNum = 10;
+    int TamanhoNumeroDocumento = 15;
+    rtl::TStringList OrientacoesBanco;
+    std::string CodigosMoraAceitos = "12";
+    std::string CodigosGeracaoAceitos = "0123456789";
+    int NumeroCorrespondente = 0;
+    int LayoutVersaoArquivo = 0, LayoutVersaoLote = 0;
+    int CasasDecimaisMoraJuros = 2;
+    int MultiplicadorInicial = 0, MultiplicadorFinal = 0, MultiplicadorAtual = 0;
+    std::string IdentificacaoSistema;
+    std::string DensidadeGravacao;
+    int QtdRegsLote = 0, QtdTitulosLote = 0;
+    double ValorTotalTitulos = 0;
+    int DigitosSequenciaArquivo = 2;
+
+    TREZoBoleto& Boleto() const;
+    TREZoCedente& Cedente() const;
+
+    // The 82 operations, in slot order.
+    virtual std::string GetLocalPagamento();
+    virtual std::string CalcularDigitoCodigoBarras(const std::string& codigoBarras);
+    virtual std::string CalcularFatorVencimento(rtl::TDateTime vencimento);
+    virtual std::string FormatarMoraJuros(int tamanho, TREZoTitulo& t);
+    virtual std::string ComporCarteiraNossoNumero(TREZoTitulo& t);
+    virtual std::string GetDigitoCalculado();
+    virtual std::string MontarCampoLivre(TREZoTitulo& t);
+    virtual void ObterNossoNumeroEDigito(TREZoTitulo& t, std::string& nossoNumero, std::string& digito);
+    virtual std::string GerarRegistroMensagens400(TREZoTitulo& t, int numeroRegistro);
+    virtual std::string GetCodigoEspecieDocumento(TREZoTitulo& t);
+    virtual std::string GetTipoInscricaoSacado(TREZoTitulo& t);
+    virtual std::string GetTipoInscricaoAvalista(TREZoTitulo& t);
+    virtual std::string GetCodigoEmissaoBoleto(TREZoTitulo& t);
+    virtual std::string MontarInstrucoesProtesto(TREZoTitulo& t);
+    virtual std::string GetCodigoCaracteristicaTitulo(TREZoTitulo& t);
+    virtual std::string GetCodigoProtesto(TREZoTitulo& t);
+    virtual std::string GetTipoDiasProtesto(TREZoTitulo& t);
+    virtual std::string GetCodigoAceite(TREZoTitulo& t);
+    virtual std::string GetCodigoMora(TREZoTitulo& t);
+    virtual std::string FormatarDataMoraJuros(TREZoTitulo& t, const std::string& formato);
+    virtual std::string GetCodigoDesconto(TREZoTitulo& t);
+    virtual std::string FormatarDataDesconto(TREZoTitulo& t, const std::string& formato);
+    virtual std::string GetCodigoMulta(TREZoTitulo& t);
+    virtual std::string FormatarDataMulta(TREZoTitulo& t, const std::string& formato);
+    virtual std::string LerNossoNumeroRetorno(const std::string& linha);
+    virtual int GetTamanhoContaRetorno();
+    virtual int GetTamanhoAgenciaRetorno();
+    virtual int GetPosicaoNossoNumeroRetorno();
+    virtual int GetTamanhoNossoNumeroRetorno();
+    virtual int GetPosicaoCarteiraRetorno();
+    virtual std::string LerDataRetorno(const std::string& linha);
+    virtual std::string LerSeuNumeroRetorno(const std::string& linha);
+    virtual std::string LerCNPJCPFRetorno(const std::string& linha);
+    virtual std::string LerNumeroDocumentoRetorno(const std::string& linha);
+    virtual void LerMotivosRejeicaoRetorno(const std::string& linha, TREZoTitulo& t);
+    virtual void LerComplementoRetorno(const std::string& linha, TREZoTitulo& t);
+    virtual std::string GetTipoInscricaoCedente();
+    virtual std::string GetCodigoResponsavelEmissao();
+    virtual std::string FormatarConvenio(int tamanho);
+    virtual std::string GetDigitoAgencia();
+    virtual std::string GetDigitoConta();
+    virtual std::string GetDigitoAgenciaConta();
+    virtual std::string GetReservadoHeader240();
+    virtual std::string GetContaHeader240();
+    virtual std::string GetCodigoCedente();
+    virtual std::string GetCodigoTipoDocumento();
+    virtual std::string GetCodigoAceiteSN(TREZoTitulo& t);
+    virtual void ValidarAgencia();
+    virtual void ValidarDigitoAgencia();
+    virtual void ValidarConta();
+    virtual void ValidarDigitoConta();
+    virtual void ValidarNomeCedente();
+    virtual std::string CalcularDigitoNossoNumero(TREZoTitulo& t);
+    virtual int CalcularTamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
+                                                 const std::string& convenio);
+    virtual std::string TipoDescontoToCodigo(int tipo);
+    virtual std::string TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo);
+    virtual TREZoTipoOcorrencia CodOcorrenciaToTipo(int codigo);
+    virtual std::string TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo);
+    virtual std::string CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo);
+    virtual std::string CodMotivoToDescricao(TREZoTipoOcorrencia tipo, const std::string& motivo);
+    virtual std::string TipoAlteracaoToDescricao(int tipo);
+    virtual std::string TipoAlteracaoToCodigo(int tipo);
+    virtual TREZoTipoOcorrencia CodOcorrenciaRemessaToTipo(int codigo);
+    virtual std::string TipoOcorrenciaToCodRemessa(TREZoTipoOcorrencia tipo);
+    virtual std::string MontarCodigoBarras(TREZoTitulo& t);
+    virtual std::string MontarCampoNossoNumero(TREZoTitulo& t);
+    virtual std::string MontarLinhaDigitavel(const std::string& codigoBarras, TREZoTitulo& t);
+    virtual std::string MontarCampoCodigoCedente(TREZoTitulo& t);
+    virtual std::string MontarCampoCarteira(TREZoTitulo& t);
+    virtual void GerarRegistroHeader400(int numeroRemessa, TListaRegistros& linhas);
+    virtual std::string GerarRegistroHeader240(int numeroRemessa);
+    virtual void GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas);
+    virtual std::string GerarRegistroTransacao240(TREZoTitulo& t);
+    virtual void GerarRegistroTrailler400(TListaRegistros& linhas);
+    virtual std::string GerarRegistroTrailler240(TListaRegistros& linhas);
+    virtual void LerRetorno400(const TListaRegistros& linhas);
+    virtual void LerRetorno240(const TListaRegistros& linhas);
+    virtual void LerPIXRetorno(TREZoTitulo& t, const std::string& linha);
+    virtual double CalcularMoraJuros(TREZoTitulo& t);
+    virtual double CalcularMulta(TREZoTitulo& t);
+    virtual std::string GetNomeArquivoRemessa();
+    virtual bool ValidarDadosRetorno(const std::string& agencia, const std::string& conta,
+                                     const std::string& cnpjcpf = {}, bool compararCodigoCedente = false);
+
+    // The batch counters back to 0 (before a remittance and after every CNAB
+    // 240 trailer); a layout with counters of its own zeroes them too.
+    virtual void ZerarContadoresLote();
+
+protected:
+    // The base trailers of a CNAB 240 batch and file.
+    std::string trailers240(TListaRegistros& linhas);
+};
+
+// How a layout class is made; the bank layouts register theirs at start-up.
+using TFabricaLayout = std::unique_ptr<TREZoBancoClass> (*)(TREZoBanco*);
+void RegistrarLayoutBoleto(TREZoTipoCobranca tipo, TFabricaLayout fabrica);
+
+// ---- Bank --------------------------------------------------------------------------------
+
+class TREZoBanco {
+public:
+    explicit TREZoBanco(TREZoBoleto* owner);
+    ~TREZoBanco();
+    TREZoBanco(const TREZoBanco&) = delete;
+    TREZoBanco& operator=(const TREZoBanco&) = delete;
+
+    TREZoBoleto& Boleto() const { return *boleto_; }
+    TREZoBancoClass& Layout() const { return *layout_; }
+
+    int Numero() const { return layout_->Numero; }
+    int Digito() const { return layout_->Digito; }
+    const std::string& Nome() const { return layout_->Nome; }
+    int GetTamanhoMaximoNossoNum() const { return layout_->TamanhoMaximoNossoNum; }
+    void SetTamanhoMaximoNossoNum(int v) { layout_->TamanhoMaximoNossoNum = v; }
+    TREZoTipoCobranca GetTipoCobranca() const { return tipo_; }
+    void SetTipoCobranca(TREZoTipoCobranca v);
+    const rtl::TStringList& OrientacoesBanco() const { return layout_->OrientacoesBanco; }
+    void SetOrientacoesBanco(const rtl::TStringList& v) { layout_->OrientacoesBanco = v; }
+    std::string GetLocalPagamento();
+    void SetLocalPagamento(std::string_view v);
+    int NumeroCorrespondente() const { return layout_->NumeroCorrespondente; }
+    int GetLayoutVersaoArquivo() const { return layout_->LayoutVersaoArquivo; }
+    void SetLayoutVersaoArquivo(int v) { layout_->LayoutVersaoArquivo = v; }
+    int GetLayoutVersaoLote() const { return layout_->LayoutVersaoLote; }
+    void SetLayoutVersaoLote(int v) { layout_->LayoutVersaoLote = v; }
+    int GetCasasDecimaisMoraJuros() const { return layout_->CasasDecimaisMoraJuros; }
+    void SetCasasDecimaisMoraJuros(int v) { layout_->CasasDecimaisMoraJuros = v; }
+    const std::string& GetDensidadeGravacao() const { return layout_->DensidadeGravacao; }
+    void SetDensidadeGravacao(std::string v) { layout_->DensidadeGravacao = std::move(v); }
+    std::string CIP;
+    int TamanhoAgencia() const { return layout_->TamanhoAgencia; }
+    int TamanhoCarteira() const { return layout_->TamanhoCarteira; }
+    int TamanhoConta() const { return layout_->TamanhoConta; }
+    const std::string& CodigosMoraAceitos() const { return layout_->CodigosMoraAceitos; }
+
+    // Forwarded to the layout.
+    std::string TipoOcorrenciaToDescricao(TREZoTipoOcorrencia t) { return layout_->TipoOcorrenciaToDescricao(t); }
+    std::string TipoOcorrenciaToCod(TREZoTipoOcorrencia t) { return layout_->TipoOcorrenciaToCod(t); }
+    virtual std::string TipoAlteracaoToDescricao(int t) { return layout_->TipoAlteracaoToDescricao(t); }
+    virtual std::string TipoAlteracaoToCodigo(int t) { return layout_->TipoAlteracaoToCodigo(t); }
+    std::string CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia t, int m) {
+        return layout_->CodMotivoRejeicaoToDescricao(t, m);
+    }
+    std::string CalcularDigitoNossoNumero(TREZoTitulo& t) { return layout_->CalcularDigitoNossoNumero(t); }
+    int CalcularTamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nn,
+                                         const std::string& convenio) {
+        return layout_->CalcularTamanhoMaximoNossoNumero(carteira, nn, convenio);
+    }
+    std::string MontarCampoNossoNumero(TREZoTitulo& t) { return layout_->MontarCampoNossoNumero(t); }
+    std::string MontarCodigoBarras(TREZoTitulo& t) { return layout_->MontarCodigoBarras(t); }
+    std::string MontarLinhaDigitavel(const std::string& cb, TREZoTitulo& t) {
+        return layout_->MontarLinhaDigitavel(cb, t);
+    }
+    std::string MontarCampoCodigoCedente(TREZoTitulo& t) { return layout_->MontarCampoCodigoCedente(t); }
+    std::string MontarCampoCarteira(TREZoTitulo& t) { return layout_->MontarCampoCarteira(t); }
+    std::string GetNomeArquivoRemessa() { return layout_->GetNomeArquivoRemessa(); }
+
+private:
+    TREZoBoleto* boleto_;
+    TREZoTipoCobranca tipo_ = cobNenhum;
+    std::unique_ptr<TREZoBancoClass> layout_;
+    std::string localPagamento_;
+};
+
+// ---- Configuration, web-service hook -------------------------------------------------
+
+class TREZoArquivos {
+public:
+    TNivelLog LogNivel = logNenhum;
+    std::string NomeArquivoLog, PathGravarRegistro;
+    std::function<void(const std::string& linha, bool& tratado)> OnGravarLog;
+    void Assign(const TREZoArquivos& o) {
+        LogNivel = o.LogNivel;
+        PathGravarRegistro = o.PathGravarRegistro;
+        NomeArquivoLog = o.NomeArquivoLog;
+    }
+};
+
+class TREZoBoletoWSFiltroConsulta {
+public:
+    rtl::TDateTime DataVencimentoInicio = 0, DataVencimentoFinal = 0, DataRegistroInicio = 0,
+                   DataRegistroFinal = 0, DataMovimentoInicio = 0, DataMovimentoFinal = 0;
+    int IndicadorSituacao = 0;
+    std::string ContaCaucao, CnpjCpfPagador, IndiceContinuidade;
+};
+
+class TREZoWebService {
+public:
+    TREZoWebService() = default;
+    virtual ~TREZoWebService() = default;
+    TTipoAmbienteWS Ambiente = tawsHomologacao;
+    TOperacao Operacao = tpInclui;
+    std::string VersaoDF = "1.2";
+    std::string ArquivoCRT, ArquivoKEY;
+    int TimeOut = 30000;
+    bool UseCertificateHTTP = true;
+    std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
+    TREZoBoletoWSFiltroConsulta Filtro;
+    const std::string& GetCertificado() const { return certificado_; }
+    void SetCertificado(std::string v) {
+        certificado_ = std::move(v);
+        ArquivoCRT.clear();
+    }
+    const std::string& GetChavePrivada() const { return chavePrivada_; }
+    void SetChavePrivada(std::string v) {
+        chavePrivada_ = std::move(v);
+        ArquivoKEY.clear();
+    }
+    virtual bool Enviar();
+
+private:
+    std::string certificado_, chavePrivada_;
+};
+
+class TConfiguracoes {
+public:
+    TREZoArquivos Arquivos;
+    TREZoWebService WebService;
+};
+
+// The dispatcher of the banks' online registration services, which the
+// web-service side registers at start-up. Without one, sending answers
+// that the service is not available.
+class IBoletoWS {
+public:
+    virtual ~IBoletoWS() = default;
+    // Sends every title (or one query); raises on failure.
+    virtual bool Enviar() = 0;
+    // Whether a return handler answered, its result code and response text.
+    virtual bool TemRetorno() const = 0;
+    virtual int CodigoRetorno() const = 0;
+    virtual std::string TextoRetorno() const = 0;
+};
+using TFabricaBoletoWS = std::function<std::unique_ptr<IBoletoWS>(TREZoBoleto&)>;
+void RegistrarBoletoWS(TFabricaBoletoWS fabrica);
+
+// ---- Component ------------------------------------------------------------------------------
+
+class TREZoBoleto {
+public:
+    TREZoBoleto();
+    ~TREZoBoleto();
+    TREZoBoleto(const TREZoBoleto&) = delete;
+    TREZoBoleto& operator=(const TREZoBoleto&) = delete;
+
+    bool Homologacao = false;
+    TREZoBanco Banco{this};
+    TREZoCedente Cedente{this};
+    std::string NomeArqRemessa, DirArqRemessa, NomeArqRetorno, DirArqRetorno;
+    int NumeroArquivo = 0;
+    rtl::TDateTime DataArquivo = 0, DataCreditoLanc = 0;
+    bool LeCedenteRetorno = false;
+    TREZoLayoutRemessa LayoutRemessa = c400;
+    bool RemoveAcentosArqRemessa = false;
+    bool LerNossoNumeroCompleto = false;
+    TConfiguracoes Configuracoes;
+    std::string KeySoftwareHouse;
+
+    std::vector<std::unique_ptr<TREZoTitulo>> ListadeBoletos;
+    std::vector<std::unique_ptr<TREZoBoletoRetornoWS>> ListaRetornoWeb;
+
+    TREZoTitulo& AdicionarTitulo();
+    TREZoBoletoRetornoWS& AdicionarRetornoWeb();
+    int QuantidadeTitulos() const { return static_cast<int>(ListadeBoletos.size()); }
+    void ChecarDadosObrigatorios();
+
+    // The remittance into a stream; returns the name the file should have.
+    std::string GerarRemessaStream(int numeroRemessa, rtl::TStream& stream);
+    // The remittance as a file in DirArqRemessa (written only once it is whole).
+    std::string GerarRemessa(int numeroRemessa);
+    // Reads a return file (NomeArqRetorno, or DirArqRetorno + it) or a stream.
+    void LerRetorno(rtl::TStream* stream = nullptr);
+    // Registers the titles online through the bank's web service.
+    bool Enviar();
+    // The collection kind of a bank code (and carteira for 637 and 643).
+    TREZoTipoCobranca GetTipoCobranca(int numeroBanco, const std::string& carteira = {});
+
+    // The printout linked both ways.
+    TREZoBoletoFCClass* GetREZoBoletoFC() const { return fc_; }
+    void SetREZoBoletoFC(TREZoBoletoFCClass* fc);
+
+private:
+    friend class TREZoBoletoFCClass;
+    // The remittance records (each entry may hold several lines).
+    TListaRegistros gerarRegistros(int numeroRemessa);
+    TREZoBoletoFCClass* fc_ = nullptr;
+};
+
+// ---- Printout base --------------------------------------------------------------------------
+
+class TREZoBoletoFCClass {
+public:
+    TREZoBoletoFCClass();
+    virtual ~TREZoBoletoFCClass();
+    TREZoBoletoFCClass(const TREZoBoletoFCClass&) = delete;
+    TREZoBoletoFCClass& operator=(const TREZoBoletoFCClass&) = delete;
+
+    TREZoBoleto* GetREZoBoleto() const { return boleto_; }
+    void SetREZoBoleto(TREZoBoleto* b);
+    TREZoBolLayOut LayOut = lPadrao;
+    bool MostrarPreview = true, MostrarSetup = true, MostrarProgresso = true;
+    int GetNumCopias() const { return numCopias_; }
+    void SetNumCopias(int v) { numCopias_ = v < 0 ? 0 : v; }
+    TREZoBoletoFCFiltro Filtro = fiNenhum;
+    std::string SoftwareHouse, PrinterName;
+    const std::string& GetDirLogo() const { return dirLogo_; }
+    void SetDirLogo(std::string_view v);
+    std::string GetNomeArquivo() const;
+    void SetNomeArquivo(std::string v) { nomeArquivo_ = std::move(v); }
+    bool CalcularNomeArquivoPDFIndividual = true;
+    std::string PdfSenha;
+    bool AlterarEscalaPadrao = false;
+    int NovaEscala = 96;
+    std::string TituloPreview;
+    double MargemInferior = 0, MargemSuperior = 0, MargemEsquerda = 0, MargemDireita = 0;
+    int IndiceImprimirIndividual = -1;
+
+    virtual void Imprimir();
+    virtual void Imprimir(rtl::TStream* stream);
+    virtual std::string GerarPDF();
+    virtual std::string GerarPDF(int indice);
+    virtual void GerarPDF(rtl::TStream* stream);
+    virtual void GerarPDF(int indice, rtl::TStream* stream);
+    virtual void GerarHTML();
+    virtual void GerarJPG();
+
+private:
+    friend class TREZoBoleto;
+    void gerarArquivo(TREZoBoletoFCFiltro filtro, const char* extensao);
+    TREZoBoleto* boleto_ = nullptr;
+    int numCopias_ = 1;
+    std::string dirLogo_, nomeArquivo_;
+};
+
+}  // namespace quarv::boleto

@@ -1,0 +1,276 @@
+#include "payments/boleto/REZoBoleto.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "payments/boleto/BoletoComum.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/TempFolderTest.h"
+
+using namespace quarv;
+using namespace quarv::boleto;
+using rtl::EncodeDate;
+
+namespace {
+
+TEST(BoletoComum, FatorVencimentoAtravessaOsCiclos) {
+    struct Caso { int a, m, d, fator; } casos[] = {
+        {2000, 7, 3, 1000}, {2025, 2, 21, 9999}, {2025, 2, 22, 1000}, {2049, 10, 14, 1000},
+        {1997, 10, 8, 1},   {2000, 7, 2, 999},   {1997, 10, 7, 0},    {1990, 1, 1, 0},
+        {2025, 2, 23, 1001}, {2022, 1, 10, 8861}};
+    for (const auto& c : casos)
+        EXPECT_EQ(FatorVencimentoBoleto(EncodeDate(c.a, c.m, c.d)), c.fator) << c.a << "-" << c.m << "-" << c.d;
+}
+
+TEST(BoletoComum, ValorDoCodigoDeBarrasCabeEmDezDigitos) {
+    EXPECT_EQ(CentavosCodigoBarras(rtl::StrToCurr("1234,56")), 123456);
+    EXPECT_EQ(CentavosCodigoBarras(rtl::StrToCurr("99999999,99")), 9999999999LL);
+    EXPECT_THROW(CentavosCodigoBarras(rtl::StrToCurr("100000000,00")), EValorBoleto);
+    // ABNT NBR 5891: a 5 followed by nothing rounds to the even cent.
+    EXPECT_EQ(CentavosBoleto(rtl::StrToCurr("10,125")), 1012);
+    EXPECT_EQ(CentavosBoleto(rtl::StrToCurr("10,135")), 1014);
+    EXPECT_EQ(CentavosBoleto(rtl::StrToCurr("10,1251")), 1013);
+}
+
+TEST(BoletoComum, LinhaDigitavelSomaOsAlgarismosDosProdutos) {
+    // A published bar code and its line.
+    const std::string cb = "00193373700000001000500940144816060680935031";
+    EXPECT_EQ(LinhaDigitavelBoleto(cb), "00190.50095 40144.816069 06809.350314 3 37370000000100");
+    EXPECT_EQ(DigitoCodigoBarras(cb.substr(0, 4) + cb.substr(5)), '3');
+}
+
+TEST(BoletoComum, RegistroCortaNumerosETextosPelaEsquerda) {
+    TRegistroCNAB r(40);
+    r.Z(123456, 3).Z(7, 4).X("Ação", 3).X("ab", 4).ZT("12", 5).Data(EncodeDate(2024, 3, 9), false).Data(0, true);
+    EXPECT_EQ(r.Texto(), std::string("1230007A\xE7\xE3") + "ab  00012" + "090324" + "00000000");
+    EXPECT_EQ(LerDataCNAB("010170"), EncodeDate(1970, 1, 1));
+    EXPECT_EQ(LerDataCNAB("010169"), EncodeDate(2069, 1, 1));
+    EXPECT_EQ(LerDataCNAB("000000"), 0);
+    EXPECT_EQ(LerDataCNAB("310224"), 0);   // no such date
+}
+
+class BoletoBase : public rtl::test::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        b.Cedente.Nome = "Empresa";
+        b.Cedente.SetAgencia("1234");
+        b.Cedente.AgenciaDigito = "5";
+        b.Cedente.SetConta("12345");
+        b.Cedente.ContaDigito = "6";
+    }
+    TREZoBoleto b;
+};
+
+TEST_F(BoletoBase, NossoNumeroGuardaOsDigitosNoTamanhoDoBanco) {
+    b.Banco.SetTamanhoMaximoNossoNum(8);
+    TREZoTitulo& t = b.AdicionarTitulo();
+    t.SetNossoNumero("12-34");
+    EXPECT_EQ(t.GetNossoNumero(), "00001234");
+    try {
+        t.SetNossoNumero("123456789");
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_STREQ(e.what(), "Tamanho Máximo do Nosso Número é: 8");
+    }
+    EXPECT_EQ(t.GetNossoNumero(), "00001234");
+    t.SetNossoNumero("0");
+    t.RetornoWeb.TituloRet.NossoNumero = "777";
+    EXPECT_EQ(t.GetNossoNumero(), "777");
+}
+
+TEST_F(BoletoBase, DatasDeProtestoEmDiasUteisECorridos) {
+    TREZoTitulo& t = b.AdicionarTitulo();
+    t.TipoDiasProtesto = 1;
+    t.SetVencimento(EncodeDate(2024, 3, 1));          // a Friday
+    t.SetDataProtesto(EncodeDate(2024, 3, 9));        // a Saturday: moves to Monday the 11th
+    EXPECT_EQ(t.GetDataProtesto(), EncodeDate(2024, 3, 11));
+    EXPECT_EQ(t.GetDiasDeProtesto(), 6);              // 4, 5, 6, 7, 8, 11
+    TREZoTitulo& u = b.AdicionarTitulo();
+    u.SetDiasDeProtesto(5);
+    u.SetVencimento(EncodeDate(2024, 3, 1));
+    EXPECT_EQ(u.GetDataProtesto(), EncodeDate(2024, 3, 6));
+    u.SetVencimento(EncodeDate(2024, 3, 2));
+    EXPECT_EQ(u.GetDataProtesto(), EncodeDate(2024, 3, 6));
+    EXPECT_EQ(u.GetDiasDeProtesto(), 4);
+}
+
+TEST_F(BoletoBase, CodigoDeMoraAceitoPeloBanco) {
+    TREZoTitulo& t = b.AdicionarTitulo();
+    t.SetCodigoMora("1");
+    t.SetCodigoMora("1");
+    EXPECT_THROW(t.SetCodigoMora("3"), EREZoBoleto);
+    EXPECT_THROW(t.SetCodigoMora(""), EREZoBoleto);
+    EXPECT_EQ(t.GetCodigoMora(), "1");
+}
+
+TEST_F(BoletoBase, CedenteValidaEFormataOCNPJCPF) {
+    std::ifstream f(std::string(QUARV_SOURCE_DIR) + "/payments/boleto/testdata/documentos.txt");
+    std::string linha;
+    int casos = 0;
+    while (std::getline(f, linha)) {
+        if (linha.empty() || linha[0] == '#') continue;
+        const auto p1 = linha.find(';'), p2 = linha.rfind(';');
+        const std::string tipo = linha.substr(0, p1), numero = linha.substr(p1 + 1, p2 - p1 - 1);
+        const bool valido = linha.substr(p2 + 1) == "1";
+        TREZoCedente& c = b.Cedente;
+        c.SetTipoInscricao(tipo == "CPF" ? pFisica : pJuridica);
+        c.SetCNPJCPF("");
+        if (valido) {
+            c.SetCNPJCPF(numero);
+            EXPECT_EQ(rtl::SomenteNumeros(c.GetCNPJCPF()), numero);
+            EXPECT_EQ(c.GetCNPJCPF().size(), tipo == "CPF" ? 14u : 18u);
+        } else {
+            EXPECT_THROW(c.SetCNPJCPF(numero), EREZoBoleto) << numero;
+            EXPECT_EQ(c.GetCNPJCPF(), "");
+        }
+        ++casos;
+    }
+    EXPECT_GE(casos, 8);
+    // Eleven digits of a company are a CPF.
+    b.Cedente.SetTipoInscricao(pJuridica);
+    b.Cedente.SetCNPJCPF("123.456.789-09");
+    EXPECT_EQ(b.Cedente.GetCNPJCPF(), "123.456.789-09");
+}
+
+TEST_F(BoletoBase, LayoutBaseNaoFalha) {
+    TREZoTitulo& t = b.AdicionarTitulo();
+    t.SetVencimento(EncodeDate(2000, 7, 3));
+    t.SetValorDocumento(rtl::StrToCurr("1,00"));
+    const std::string cb = b.Banco.MontarCodigoBarras(t);
+    EXPECT_EQ(cb.size(), 19u);
+    EXPECT_EQ(cb.substr(0, 4), "0009");
+    EXPECT_EQ(b.Banco.Layout().TipoOcorrenciaToDescricao(5), "");
+    EXPECT_EQ(b.Banco.Layout().CodOcorrenciaToTipo(2), 0);
+    EXPECT_EQ(b.Banco.GetLocalPagamento(), "Pagar preferencialmente nas agencias do Não definido");
+}
+
+TEST_F(BoletoBase, InstrucoesDeProtestoEMoraFormatada) {
+    TREZoBancoClass& l = b.Banco.Layout();
+    TREZoTitulo& t = b.AdicionarTitulo();
+    t.SetVencimento(EncodeDate(2024, 1, 10));
+    t.SetDataProtesto(EncodeDate(2024, 1, 20));
+    EXPECT_EQ(l.MontarInstrucoesProtesto(t), "0610");
+    TREZoTitulo& u = b.AdicionarTitulo();
+    u.SetVencimento(EncodeDate(2024, 1, 10));
+    u.Instrucao1 = "2";
+    EXPECT_EQ(l.MontarInstrucoesProtesto(u), "0200");
+    u.ValorMoraJuros = 1.5;
+    EXPECT_EQ(l.FormatarMoraJuros(13, u), "0000000000150");
+    u.PercentualMulta = 2;
+    EXPECT_EQ(l.FormatarDataMulta(u, "ddmmyyyy"), "11012024");
+}
+
+TEST_F(BoletoBase, NomePadraoDaRemessaPulaOsExistentes) {
+    b.DirArqRemessa = dir_;
+    const std::string ddmm = rtl::FormatDateTime("ddmm", rtl::Date());
+    rtl::WriteFileBytes(Path("cb" + ddmm + "01.rem"), "x");
+    EXPECT_EQ(b.Banco.GetNomeArquivoRemessa(), Path("cb" + ddmm + "02.rem"));
+}
+
+TEST_F(BoletoBase, ConferenciaDoCedenteDoRetorno) {
+    TREZoBancoClass& l = b.Banco.Layout();
+    b.Cedente.SetConta("0012345");
+    EXPECT_TRUE(l.ValidarDadosRetorno("1234", "12345"));
+    b.Cedente.SetConta("0012346");
+    try {
+        l.ValidarDadosRetorno("1234", "12345");
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_STREQ(e.what(), "Agencia: 1234 \\ Conta: 12345 do arquivo não correspondem aos dados do Cedente!");
+    }
+}
+
+TEST_F(BoletoBase, RetornoDeTamanhoDesconhecido) {
+    rtl::TStringStream s(std::string(399, '0') + "\r\n" + std::string(399, '0') + "\r\n");
+    try {
+        b.LerRetorno(&s);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_STREQ(e.what(), "\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400");
+    }
+    b.NomeArqRetorno = Path("nao-existe.ret");
+    EXPECT_THROW(b.LerRetorno(), EREZoBoleto);
+}
+
+TEST_F(BoletoBase, RemessaVaziaEEnvioSemServico) {
+    try {
+        b.GerarRemessa(1);
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_STREQ(e.what(), "Lista de Boletos está vazia");
+    }
+    b.Configuracoes.WebService.Operacao = tpInclui;
+    EXPECT_THROW(b.Enviar(), EREZoBoleto);
+    b.Configuracoes.WebService.Operacao = tpConsulta;
+    try {
+        b.Enviar();
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_STREQ(e.what(), "Erro: O registro online de boletos não está disponível");
+    }
+}
+
+class WSFalso : public IBoletoWS {
+public:
+    bool Enviar() override { throw rtl::Exception("recusado"); }
+    bool TemRetorno() const override { return true; }
+    int CodigoRetorno() const override { return 400; }
+    std::string TextoRetorno() const override { return "{\"erro\":1}"; }
+};
+
+TEST_F(BoletoBase, FalhaDoServicoOnlineLevaCodigoETexto) {
+    RegistrarBoletoWS([](TREZoBoleto&) { return std::make_unique<WSFalso>(); });
+    b.AdicionarTitulo();
+    try {
+        b.Enviar();
+        FAIL();
+    } catch (const EREZoBoleto& e) {
+        EXPECT_STREQ(e.what(), "Erro: 400\r\n{\"erro\":1}\r\n");
+    }
+    RegistrarBoletoWS(nullptr);
+}
+
+TEST(BoletoConversao, TextosDasOperacoesEDosCodigos) {
+    bool ok;
+    EXPECT_EQ(StrToTipoOperacao("gera_ticket", &ok), tpTicket);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToTipoOperacao("TICKET", &ok), tpInclui);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(TipoOperacaoToStr(tpTicket), "GERA_TICKET");
+    EXPECT_EQ(CodigoJurosToStr(9), "");
+    EXPECT_EQ(MetodoHTTPToStr(2), "PATCH");
+    EXPECT_STREQ(TipoOcorrenciaTexto(302), "Tipo Ocorrencia Nenhum");
+    EXPECT_STREQ(TipoOcorrenciaTexto(246), "Retorno Registro Confirmado");
+    EXPECT_STREQ(TipoOcorrenciaTexto(344), "Retorno Alteracao Quantidade Parcela");
+}
+
+TEST(BoletoFC, NomeDoPDFIndividualENumCopias) {
+    TREZoBoleto b;
+    TREZoBoletoFCClass fc;
+    fc.SetNumCopias(-3);
+    EXPECT_EQ(fc.GetNumCopias(), 0);
+    EXPECT_THROW(fc.GerarPDF(), EREZoBoleto);
+    fc.SetREZoBoleto(&b);
+    EXPECT_EQ(b.GetREZoBoletoFC(), &fc);
+    b.AdicionarTitulo().NumeroDocumento = "12/3-A";
+    fc.SetNomeArquivo("/saida/lote.pdf");
+    EXPECT_EQ(fc.GerarPDF(0), "/saida/lote_123.pdf");
+    EXPECT_EQ(fc.GetNomeArquivo(), "/saida/lote.pdf");
+    fc.LayOut = lCarne;
+    TREZoTitulo& t = b.AdicionarTitulo();
+    t.SetTotalParcelas(2);
+    EXPECT_THROW(t.SetParcela(3), EREZoBoleto);
+    t.SetParcela(2);
+    TREZoWebService ws;
+    ws.ArquivoCRT = "a.crt";
+    ws.SetCertificado("---");
+    EXPECT_EQ(ws.ArquivoCRT, "");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The layout classes of the bank selection. Banco do Brasil has its own
+// unit; the other banks' classes carry their constants and the base
+// behaviour until their layouts are built.
+#include <mutex>
+
+#include "payments/boleto/banks/REZoBancoBrasil.h"
+
+namespace quarv::boleto {
+
+namespace {
+
+#define QUARV_LAYOUT(Classe, Base, numero, digito, nome, correspondente, nossoNumero, ...) \
+    class Classe : public Base {                                                         \
+    public:                                                                              \
+        explicit Classe(TREZoBanco* b) : Base(b) {                                       \
+            Numero = numero;                                                             \
+            Digito = digito;                                                             \
+            Nome = nome;                                                                 \
+            NumeroCorrespondente = correspondente;                                       \
+            TamanhoMaximoNossoNum = nossoNumero;                                         \
+            __VA_ARGS__                                                                  \
+        }                                                                                \
+    };
+
+QUARV_LAYOUT(TREZoBancoSantander, TREZoBancoClass, 33, 7, "BANCO SANTANDER", 0, 12)
+QUARV_LAYOUT(TREZoCaixaEconomica, TREZoBancoClass, 104, 0, "Caixa Economica Federal", 0, 15)
+QUARV_LAYOUT(TREZoCaixaEconomicaSICOB, TREZoBancoClass, 104, 0, "Caixa Economica Federal", 0, 10)
+QUARV_LAYOUT(TREZoBancoBradesco, TREZoBancoClass, 237, 2, "BRADESCO", 0, 11, TamanhoAgencia = 4;
+             TamanhoConta = 7; TamanhoCarteira = 2; LayoutVersaoArquivo = 84; LayoutVersaoLote = 42;
+             DensidadeGravacao = "06250"; MultiplicadorFinal = 7; IdentificacaoSistema = "MX";
+             CodigosMoraAceitos = "123";)
+QUARV_LAYOUT(TREZoBancoItau, TREZoBancoClass, 341, 7, "BANCO ITAU SA", 0, 8)
+QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
+QUARV_LAYOUT(TREZoBancoSicredi, TREZoBancoClass, 748, 10, "Sicredi", 0, 5)
+QUARV_LAYOUT(TREZoBancoSicoob, TREZoBancoClass, 756, 0, "SICOOB", 0, 9)
+QUARV_LAYOUT(TREZoBanrisul, TREZoBancoClass, 41, 8, "Banrisul", 0, 8)
+QUARV_LAYOUT(TREZoBancoBanestes, TREZoBancoClass, 21, 3, "Banestes", 0, 8)
+QUARV_LAYOUT(TREZoBancoHSBC, TREZoBancoClass, 399, 9, "HSBC", 0, 13)
+QUARV_LAYOUT(TREZoBancoNordeste, TREZoBancoClass, 4, 3, "Banco do Nordeste", 0, 7)
+QUARV_LAYOUT(TREZoBancoBRB, TREZoBancoClass, 70, 1, "BRB", 0, 12)
+QUARV_LAYOUT(TREZoBancoBic, TREZoBancoClass, 237, 2, "Bradesco", 0, 6)
+QUARV_LAYOUT(TREZoBancoBradescoSICOOB, TREZoBancoClass, 237, 2, "Bradesco", 756, 6)
+QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
+QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
+QUARV_LAYOUT(TREZoBancoAilos, TREZoBancoClass, 85, 1, "AILOS", 0, 17)
+QUARV_LAYOUT(TREZoBancoAmazonia, TREZoBancoClass, 3, 5, "Banco da Amazônia", 0, 16)
+QUARV_LAYOUT(TREZoBancoBrasilSICOOB, TREZoBancoClass, 1, 9, "Banco do Brasil", 756, 7)
+QUARV_LAYOUT(TREZoBancoUniprime, TREZoBancoClass, 99, 10, "Uniprime", 0, 11)
+QUARV_LAYOUT(TREZoBancoUnicredRS, TREZoBancoClass, 91, 4, "UNICRED", 0, 10)
+QUARV_LAYOUT(TREZoBancoBanese, TREZoBancoClass, 47, 7, "Banese", 0, 9)
+QUARV_LAYOUT(TREZoBancoCredisis, TREZoBancoClass, 97, 3, "CrediSIS", 0, 6)
+QUARV_LAYOUT(TREZoBancoUnicredES, TREZoBancoUnicredRS, 136, 8, "UNICRED DO BRASIL", 0, 10)
+QUARV_LAYOUT(TREZoBancoCresolSCRS, TREZoBancoClass, 237, 2, "Bradesco", 133, 11)
+QUARV_LAYOUT(TREZoBancoCitiBank, TREZoBancoClass, 745, 5, "CITIBANK", 0, 11)
+QUARV_LAYOUT(TREZoBancoABCBrasil, TREZoBancoClass, 246, 2, "ABC Brasil", 0, 10)
+QUARV_LAYOUT(TREZoBancoDaycoval, TREZoBancoClass, 707, 2, "Banco Daycoval", 0, 10)
+QUARV_LAYOUT(TREZoBancoSisprime, TREZoBancoClass, 84, 1, "SISPRIME", 0, 11)
+QUARV_LAYOUT(TREZoBancoPine, TREZoBancoClass, 643, 2, "Pine", 0, 10)
+QUARV_LAYOUT(TREZoBancoPineBradesco, TREZoBancoPine, 237, 2, "Bradesco", 643, 11)
+QUARV_LAYOUT(TREZoBancoUnicredSC, TREZoBancoUnicredRS, 237, 2, "BRADESCO", 0, 11)
+QUARV_LAYOUT(TREZoBancoAlfa, TREZoBancoClass, 25, 2, "BANCO ALFA S.A.", 0, 11, TamanhoAgencia = 5;
+             TamanhoConta = 7; TamanhoCarteira = 2; IdentificacaoSistema = "32"; MultiplicadorFinal = 7;)
+QUARV_LAYOUT(TREZoBancoCresol, TREZoBancoCresolSCRS, 133, 3, "Cresol", 0, 11)
+QUARV_LAYOUT(TREZoBancoBradescoMoneyPlus, TREZoBancoClass, 274, 7, "MONEYPLUS", 0, 11, TamanhoAgencia = 4;
+             TamanhoConta = 7; TamanhoCarteira = 2; LayoutVersaoArquivo = 84; LayoutVersaoLote = 42;
+             DensidadeGravacao = "06250"; MultiplicadorInicial = 2; MultiplicadorFinal = 7;
+             IdentificacaoSistema = "MX"; DigitosSequenciaArquivo = 7;)
+QUARV_LAYOUT(TREZoBancoC6, TREZoBancoClass, 336, 0, "C6BANK", 0, 10)
+QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
+QUARV_LAYOUT(TREZoBancoInter, TREZoBancoClass, 77, 9, "INTER", 0, 11)
+QUARV_LAYOUT(TREZoBancoSofisaSantander, TREZoBancoClass, 33, 7, "Banco Sofisa", 637, 12)
+QUARV_LAYOUT(TREZoBancoBS2, TREZoBancoClass, 218, 6, "Banco Bs2", 0, 11, TamanhoAgencia = 4; TamanhoConta = 8;
+             TamanhoCarteira = 2; CodigosMoraAceitos = "012"; LayoutVersaoArquivo = 1;)
+QUARV_LAYOUT(TREZoBancoBTGPactual, TREZoBancoClass, 208, 1, "BTG Pactual", 0, 11, TamanhoAgencia = 4;
+             TamanhoConta = 7; TamanhoCarteira = 2; TamanhoNumeroDocumento = 20; LayoutVersaoArquivo = 103;
+             LayoutVersaoLote = 60; DensidadeGravacao = "01600"; MultiplicadorFinal = 7;)
+QUARV_LAYOUT(TREZoBancoOriginal, TREZoBancoClass, 212, 7, "ORIGINAL", 0, 10)
+QUARV_LAYOUT(TREZoBancoVotorantim, TREZoBancoClass, 655, 6, "Banco Votorantim", 0, 10)
+QUARV_LAYOUT(TREZoBancoPefisa, TREZoBancoClass, 174, 0, "PEFISA", 0, 10)
+QUARV_LAYOUT(TREZoBancoFibra, TREZoBancoClass, 224, 0, "FIBRA", 0, 10)
+QUARV_LAYOUT(TREZoBancoSofisaItau, TREZoBancoItau, 341, 7, "BANCO SOFISA SA", 637, 8)
+QUARV_LAYOUT(TREZoBancoIndustrialBrasil, TREZoBancoClass, 604, 1, "BCO INDUSTRIAL", 0, 10)
+QUARV_LAYOUT(TREZoBancoAthenaBradesco, TREZoBancoBradesco, 237, 2, "BRADESCO", 0, 11)
+QUARV_LAYOUT(TREZoBancoQITechSCD, TREZoBancoBradesco, 329, 2, "QI SCD", 0, 11)
+QUARV_LAYOUT(TREZoBancoUY3, TREZoBancoBradesco, 457, 2, "UY3", 0, 11)
+QUARV_LAYOUT(TREZoBancoBocomBBM, TREZoBancoBradesco, 237, 2, "BRADESCO", 107, 11, DensidadeGravacao = "01600000";
+             OrientacoesBanco.Clear();
+             OrientacoesBanco.Add("Crédito cedido ao BANCO BOCOM BBM S/A. Pagamento somente por este boleto.");)
+QUARV_LAYOUT(TREZoBancoCora, TREZoBancoClass, 403, 9, "CORA", 0, 10)
+QUARV_LAYOUT(TREZoBancoSulcredi, TREZoBancoClass, 322, 0, "SULCREDI", 0, 11)
+
+#undef QUARV_LAYOUT
+
+class TREZoBancoPenseBank : public TREZoBancoBrasil {
+public:
+    explicit TREZoBancoPenseBank(TREZoBanco* b) : TREZoBancoBrasil(b) {
+        Nome = "Pense Bank";
+        CodigosMoraAceitos = "0123";
+    }
+};
+
+template <class T>
+std::unique_ptr<TREZoBancoClass> Criar(TREZoBanco* b) {
+    return std::make_unique<T>(b);
+}
+
+}  // namespace
+
+void RegistrarLayoutsBoleto() {
+    static std::once_flag uma;
+    std::call_once(uma, [] {
+        RegistrarLayoutBoleto(cobBancoDoBrasil, Criar<TREZoBancoBrasil>);
+        RegistrarLayoutBoleto(cobSantander, Criar<TREZoBancoSantander>);
+        RegistrarLayoutBoleto(cobCaixaEconomica, Criar<TREZoCaixaEconomica>);
+        RegistrarLayoutBoleto(cobCaixaSicob, Criar<TREZoCaixaEconomicaSICOB>);
+        RegistrarLayoutBoleto(cobBradesco, Criar<TREZoBancoBradesco>);
+        RegistrarLayoutBoleto(cobItau, Criar<TREZoBancoItau>);
+        RegistrarLayoutBoleto(cobBancoMercantil, Criar<TREZoBancoMercantil>);
+        RegistrarLayoutBoleto(cobSicred, Criar<TREZoBancoSicredi>);
+        RegistrarLayoutBoleto(cobBancoob, Criar<TREZoBancoSicoob>);
+        RegistrarLayoutBoleto(cobBanrisul, Criar<TREZoBanrisul>);
+        RegistrarLayoutBoleto(cobBanestes, Criar<TREZoBancoBanestes>);
+        RegistrarLayoutBoleto(cobHSBC, Criar<TREZoBancoHSBC>);
+        RegistrarLayoutBoleto(cobBancoDoNordeste, Criar<TREZoBancoNordeste>);
+        RegistrarLayoutBoleto(cobBRB, Criar<TREZoBancoBRB>);
+        RegistrarLayoutBoleto(cobBicBanco, Criar<TREZoBancoBic>);
+        RegistrarLayoutBoleto(cobBradescoSICOOB, Criar<TREZoBancoBradescoSICOOB>);
+        RegistrarLayoutBoleto(cobBancoSafra, Criar<TREZoBancoSafra>);
+        RegistrarLayoutBoleto(cobSafraBradesco, Criar<TREZoBancoSafraBradesco>);
+        RegistrarLayoutBoleto(cobBancoCECRED, Criar<TREZoBancoAilos>);
+        RegistrarLayoutBoleto(cobBancoDaAmazonia, Criar<TREZoBancoAmazonia>);
+        RegistrarLayoutBoleto(cobBancoDoBrasilSICOOB, Criar<TREZoBancoBrasilSICOOB>);
+        RegistrarLayoutBoleto(cobUniprime, Criar<TREZoBancoUniprime>);
+        RegistrarLayoutBoleto(cobUnicredRS, Criar<TREZoBancoUnicredRS>);
+        RegistrarLayoutBoleto(cobBanese, Criar<TREZoBancoBanese>);
+        RegistrarLayoutBoleto(cobCrediSIS, Criar<TREZoBancoCredisis>);
+        RegistrarLayoutBoleto(cobUnicredES, Criar<TREZoBancoUnicredES>);
+        RegistrarLayoutBoleto(cobBancoCresolSCRS, Criar<TREZoBancoCresolSCRS>);
+        RegistrarLayoutBoleto(cobCitiBank, Criar<TREZoBancoCitiBank>);
+        RegistrarLayoutBoleto(cobBancoABCBrasil, Criar<TREZoBancoABCBrasil>);
+        RegistrarLayoutBoleto(cobDaycoval, Criar<TREZoBancoDaycoval>);
+        RegistrarLayoutBoleto(cobUniprimeNortePR, Criar<TREZoBancoSisprime>);
+        RegistrarLayoutBoleto(cobBancoPine, Criar<TREZoBancoPine>);
+        RegistrarLayoutBoleto(cobBancoPineBradesco, Criar<TREZoBancoPineBradesco>);
+        RegistrarLayoutBoleto(cobUnicredSC, Criar<TREZoBancoUnicredSC>);
+        RegistrarLayoutBoleto(cobBancoAlfa, Criar<TREZoBancoAlfa>);
+        RegistrarLayoutBoleto(cobBancoCresol, Criar<TREZoBancoCresol>);
+        RegistrarLayoutBoleto(cobMoneyPlus, Criar<TREZoBancoBradescoMoneyPlus>);
+        RegistrarLayoutBoleto(cobBancoC6, Criar<TREZoBancoC6>);
+        RegistrarLayoutBoleto(cobBancoRendimento, Criar<TREZoBancoRendimento>);
+        RegistrarLayoutBoleto(cobBancoInter, Criar<TREZoBancoInter>);
+        RegistrarLayoutBoleto(cobBancoSofisaSantander, Criar<TREZoBancoSofisaSantander>);
+        RegistrarLayoutBoleto(cobBS2, Criar<TREZoBancoBS2>);
+        RegistrarLayoutBoleto(cobPenseBankAPI, Criar<TREZoBancoPenseBank>);
+        RegistrarLayoutBoleto(cobBTGPactual, Criar<TREZoBancoBTGPactual>);
+        RegistrarLayoutBoleto(cobBancoOriginal, Criar<TREZoBancoOriginal>);
+        RegistrarLayoutBoleto(cobBancoVotorantim, Criar<TREZoBancoVotorantim>);
+        RegistrarLayoutBoleto(cobBancoPefisa, Criar<TREZoBancoPefisa>);
+        RegistrarLayoutBoleto(cobBancoFibra, Criar<TREZoBancoFibra>);
+        RegistrarLayoutBoleto(cobBancoSofisaItau, Criar<TREZoBancoSofisaItau>);
+        RegistrarLayoutBoleto(cobBancoIndustrialBrasil, Criar<TREZoBancoIndustrialBrasil>);
+        RegistrarLayoutBoleto(cobBancoAthenaBradesco, Criar<TREZoBancoAthenaBradesco>);
+        RegistrarLayoutBoleto(cobBancoQITechSCD, Criar<TREZoBancoQITechSCD>);
+        RegistrarLayoutBoleto(cobBancoUY3, Criar<TREZoBancoUY3>);
+        RegistrarLayoutBoleto(cobBancoBocomBBM, Criar<TREZoBancoBocomBBM>);
+        RegistrarLayoutBoleto(cobBancoCora, Criar<TREZoBancoCora>);
+        RegistrarLayoutBoleto(cobBancoSulcredi, Criar<TREZoBancoSulcredi>);
+    });
+}
+
+}  // namespace quarv::boleto

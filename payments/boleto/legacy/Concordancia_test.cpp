@@ -1,0 +1,241 @@
+// The three boleto code paths (the engine, the print model and the legacy
+// pack) must give one bar code and one digitable line for the same boleto,
+// and an independent validator must accept them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "fiscal/issuing/FuncoesEmissao.h"
+#include "payments/boleto/BoletoComum.h"
+#include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/banks/REZoBancoBrasil.h"
+#include "payments/boleto/legacy/LegCob104.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+
+using namespace quarv;
+using rtl::EncodeDate;
+
+namespace {
+
+struct TGerado {
+    std::string linha, codigo, origem;
+};
+
+TEST(Concordancia, DigitosEFatorNasTresImplementacoes) {
+    boleto::TREZoBoleto b;
+    boleto::TREZoBancoClass& base = b.Banco.Layout();
+    struct Fator { int a, m, d; const char* esperado; } fatores[] = {
+        {2000, 7, 3, "1000"}, {2025, 2, 21, "9999"}, {2025, 2, 22, "1000"}, {2049, 10, 14, "1000"},
+        {1997, 10, 8, "0001"}, {1997, 10, 7, "0000"}, {2030, 6, 1, "2925"}};
+    for (const auto& f : fatores) {
+        const rtl::TDateTime d = EncodeDate(f.a, f.m, f.d);
+        EXPECT_EQ(base.CalcularFatorVencimento(d), f.esperado) << "motor " << f.a;
+        EXPECT_EQ(impboleto::FatorVencimentoImpressao(d), f.esperado) << "impressão " << f.a;
+        EXPECT_EQ(legado::FormatarCampo(legado::FatorVencimento(d), 4, false, '0'), f.esperado) << "legado " << f.a;
+    }
+    EXPECT_THROW(impboleto::FatorVencimentoImpressao(EncodeDate(1997, 10, 6)), impboleto::EImpBoleto);
+
+    struct Digito { const char* numeros; const char* mod10; const char* mod11; } digitos[] = {
+        {"987", "8", "3"}, {"123", "0", "6"}, {"0", "0", "0"}, {"5", "9", "1"}, {"261533", "4", "9"},
+        {"01230067896", "3", "0"}};
+    for (const auto& d : digitos) {
+        rtl::TREZoCalcDigito calc;
+        calc.FormulaDigito = rtl::frModulo10;
+        calc.MultiplicadorInicial = 1;
+        calc.MultiplicadorFinal = 2;
+        calc.MultiplicadorAtual = 2;
+        calc.Documento = d.numeros;
+        calc.Calcular();
+        EXPECT_EQ(std::to_string(calc.DigitoFinal()), d.mod10) << d.numeros;
+        EXPECT_EQ(CalcularModulo10(d.numeros), d.mod10) << d.numeros;
+        EXPECT_EQ(legado::Modulo10(d.numeros), d.mod10) << d.numeros;
+        calc.Reset();
+        calc.Documento = d.numeros;
+        calc.Calcular();
+        // Modulo 11: the engine and the legacy pack give 0 for remainders 0
+        // and 1; the print model's routine gives "10" for remainder 1.
+        int resto;
+        const std::string impressao = CalcularModulo11(d.numeros, 9, &resto);
+        EXPECT_EQ(std::to_string(calc.DigitoFinal()), d.mod11) << d.numeros;
+        EXPECT_EQ(legado::Modulo11(d.numeros, 9, false), d.mod11) << d.numeros;
+        EXPECT_EQ(resto == 1 ? "0" : impressao, d.mod11) << d.numeros;
+    }
+    // The bar code's digit: remainders 0, 1 and 10 all give 1.
+    int uns = 0;
+    for (int i = 0; i < 40; ++i) {
+        std::string c43 = "0019" "1000" "0000015075" "00000012345670000000" + std::to_string(10000 + i);
+        c43 = c43.substr(0, 43);
+        const char motor = DigitoCodigoBarras(c43);
+        const std::string com = c43.substr(0, 4) + "0" + c43.substr(4);
+        EXPECT_EQ(motor, CalcularDVCodigoBarras(com)) << c43;
+        std::string d = legado::Modulo11(c43, 9, false);
+        if (d == "0") d = "1";
+        EXPECT_EQ(std::string(1, motor), d) << c43;
+        uns += motor == '1';
+    }
+    EXPECT_GT(uns, 0);
+}
+
+// Banco do Brasil titles through the engine and the print model.
+std::vector<TGerado> BoletosBancoDoBrasil() {
+    boleto::RegistrarLayoutsBoleto();
+    impboleto::RegistrarBancosImpressao();
+    struct Caso { const char* convenio; const char* carteira; const char* nn; const char* valor; int a, m, d; } casos[] = {
+        {"1234", "18", "55", "150,75", 2024, 5, 20},
+        {"1234", "17", "1234567", "0,01", 2025, 2, 21},
+        {"123456", "17", "12345", "99999999,99", 2025, 2, 22},
+        {"123456", "11", "42", "1234,56", 2030, 1, 15},
+        {"123456", "18", "12345678901234567", "10,00", 2049, 10, 14},
+        {"1234567", "17", "1234567890", "250,00", 2026, 7, 1},
+        {"1234567", "11", "77", "3,33", 2024, 12, 31}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        boleto::TREZoBoleto b;
+        b.Banco.SetTipoCobranca(boleto::cobBancoDoBrasil);
+        b.Cedente.SetAgencia("1234");
+        b.Cedente.SetConta("98765");
+        b.Cedente.Convenio = c.convenio;
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira(c.carteira);
+        t.SetNossoNumero(c.nn);
+        t.SetVencimento(EncodeDate(c.a, c.m, c.d));
+        t.SetValorDocumento(rtl::StrToCurr(c.valor));
+        const std::string cb = b.Banco.MontarCodigoBarras(t);
+        const std::string linha = b.Banco.MontarLinhaDigitavel(cb, t);
+
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "1";
+        p.Cedente.Convenio = c.convenio;
+        p.Cedente.Agencia = "1234";
+        p.Cedente.CodigoCedente = "00098765";
+        p.Cedente.ContaCorrente = "98765";
+        p.Carteira = c.carteira;
+        p.NossoNumero = c.nn;
+        p.Vencimento = EncodeDate(c.a, c.m, c.d);
+        p.Valor = rtl::StrToCurr(c.valor);
+        p.GerarDados();
+        EXPECT_EQ(p.DadosGerados().CodigoBarras, cb) << c.convenio << "/" << c.carteira;
+        EXPECT_EQ(p.DadosGerados().LinhaDigitavel, linha) << c.convenio << "/" << c.carteira;
+        r.push_back({linha, cb, std::string("BB ") + c.convenio + "/" + c.carteira});
+    }
+    // Carteira 16 with a 17-digit number is the engine's alone.
+    boleto::TREZoBoleto b;
+    b.Banco.SetTipoCobranca(boleto::cobBancoDoBrasil);
+    b.Cedente.Convenio = "123456";
+    boleto::TREZoTitulo& t = b.AdicionarTitulo();
+    t.SetCarteira("16");
+    t.SetNossoNumero("12345678901234567");
+    t.SetVencimento(EncodeDate(2027, 3, 3));
+    t.SetValorDocumento(rtl::StrToCurr("77,70"));
+    const std::string cb = b.Banco.MontarCodigoBarras(t);
+    r.push_back({b.Banco.MontarLinhaDigitavel(cb, t), cb, "BB 123456/16"});
+    return r;
+}
+
+// Caixa titles through the legacy pack and the print model.
+std::vector<TGerado> BoletosCaixa() {
+    legado::RegistrarUnidadesLeg();
+    impboleto::RegistrarBancosImpressao();
+    struct Caso { const char* nn; const char* valor; int a, m, d; } casos[] = {
+        {"1", "150,75", 2024, 5, 20}, {"12345678901234567", "99999999,99", 2025, 2, 22}, {"987654", "0,10", 2049, 10, 14}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        legado::TLegTitulo t;
+        t.Cedente.ContaBancaria.Banco.SetCodigo("104");
+        t.Cedente.CodigoCedente = "123456";
+        t.NossoNumero = c.nn;
+        t.DataVencimento = EncodeDate(c.a, c.m, c.d);
+        t.ValorDocumento = rtl::StrToCurr(c.valor);
+        legado::TLegCobCodBar& cb = t.GerarCodigoBarra();
+
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "104";
+        p.Cedente.Banco104.PadraoCobranca = impboleto::cefSINCO;
+        p.Cedente.CodigoCedente = "123456";
+        p.Cedente.Agencia = "1234";
+        p.Carteira = "9";
+        p.NossoNumero = c.nn;
+        p.Vencimento = t.DataVencimento;
+        p.Valor = t.ValorDocumento;
+        p.GerarDados();
+        EXPECT_EQ(p.DadosGerados().CodigoBarras, cb.Codigo) << c.nn;
+        EXPECT_EQ(p.DadosGerados().LinhaDigitavel, cb.LinhaDigitavel()) << c.nn;
+        r.push_back({cb.LinhaDigitavel(), cb.Codigo, std::string("Caixa ") + c.nn});
+    }
+    return r;
+}
+
+TEST(Concordancia, MotorEImpressaoDoBancoDoBrasil) {
+    const auto r = BoletosBancoDoBrasil();
+    EXPECT_EQ(r.size(), 8u);
+    for (const auto& g : r) {
+        EXPECT_EQ(g.codigo.size(), 44u) << g.origem;
+        EXPECT_EQ(g.linha.size(), 54u) << g.origem;
+    }
+}
+
+TEST(Concordancia, LegadoEImpressaoDaCaixa) { EXPECT_EQ(BoletosCaixa().size(), 3u); }
+
+TEST(Concordancia, ValorForaDoLimiteERecusadoNosTres) {
+    boleto::RegistrarLayoutsBoleto();
+    boleto::TREZoBoleto b;
+    b.Banco.SetTipoCobranca(boleto::cobBancoDoBrasil);
+    b.Cedente.Convenio = "1234567";
+    boleto::TREZoTitulo& t = b.AdicionarTitulo();
+    t.SetCarteira("17");
+    t.SetNossoNumero("1");
+    t.SetVencimento(EncodeDate(2024, 5, 20));
+    t.SetValorDocumento(rtl::StrToCurr("100000000,00"));
+    EXPECT_THROW(b.Banco.MontarCodigoBarras(t), EValorBoleto);
+    impboleto::RegistrarBancosImpressao();
+    impboleto::TImpBoleto p;
+    p.Cedente.CodigoBanco = "001";
+    p.Cedente.Convenio = "1234567";
+    p.Carteira = "17";
+    p.NossoNumero = "1";
+    p.Vencimento = EncodeDate(2024, 5, 20);
+    p.Valor = rtl::StrToCurr("100000000,00");
+    EXPECT_THROW(p.GerarDados(), EValorBoleto);
+    EXPECT_EQ(p.DadosGerados().CodigoBarras, "");
+}
+
+// Runs the npm validator on every line and bar code; skipped (with the
+// reason) when node or the package cannot be had on this machine.
+TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
+    if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node não está instalado: validação externa pulada";
+    const std::string pasta = std::string(QUARV_TEST_OUTPUT_DIR) + "/npm-boleto";
+    const std::string pacote = pasta + "/node_modules/@brazilian-utils/brazilian-utils/package.json";
+    if (!rtl::FileExists(pacote)) {
+        rtl::ForceDirectories(pasta);
+        const std::string cmd = "timeout 180 npm install --prefix '" + pasta +
+                                "' --no-audit --no-fund --loglevel=error @brazilian-utils/brazilian-utils@2.4.0 > '" +
+                                pasta + "/install.log' 2>&1";
+        if (std::system(cmd.c_str()) != 0 || !rtl::FileExists(pacote))
+            GTEST_SKIP() << "o validador npm @brazilian-utils/brazilian-utils não pôde ser instalado (veja " << pasta
+                         << "/install.log): validação externa pulada";
+    }
+    auto todos = BoletosBancoDoBrasil();
+    for (auto& g : BoletosCaixa()) todos.push_back(g);
+    std::string json = "[";
+    for (size_t i = 0; i < todos.size(); ++i)
+        json += std::string(i ? "," : "") + "{\"linha\":\"" + todos[i].linha + "\",\"codigo\":\"" + todos[i].codigo + "\"}";
+    json += "]";
+    const std::string entrada = pasta + "/boletos.json";
+    rtl::WriteFileBytes(entrada, json);
+    const std::string cmd = "node '" + std::string(QUARV_SOURCE_DIR) + "/payments/boleto/testdata/validar_boletos.cjs' '" +
+                            pasta + "' '" + entrada + "' 2>&1";
+    FILE* f = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string saida;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f)) saida += buf;
+    const int rc = ::pclose(f);
+    EXPECT_EQ(rc, 0) << saida;
+    EXPECT_EQ(saida, "ok " + std::to_string(todos.size()) + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,696 @@
+#include "payments/boleto/legacy/LegCob104.h"
+
+#include <mutex>
+
+#include "payments/boleto/BoletoComum.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::legado {
+
+namespace {
+
+const char* const kCodigo = "104";
+const char* const kNome = "Caixa Econ. Federal";
+
+std::string FC(std::string_view t, int n, bool esquerda = false, char c = '0') {
+    return FormatarCampo(t, n, esquerda, c);
+}
+std::string FE(std::string_view t, int n) { return FormatarCampo(t, n, true, ' '); }
+std::string FN(int64_t v, int n) { return FormatarCampo(std::to_string(v), n, false, '0'); }
+
+std::string Fmt(std::string texto, std::initializer_list<std::string> valores) {
+    for (const auto& v : valores) {
+        const size_t p = texto.find("%s");
+        if (p == std::string::npos) break;
+        texto.replace(p, 2, v);
+    }
+    return texto;
+}
+
+std::string DataTexto(rtl::TDateTime d, const char* formato) {
+    if (d == 0) return std::string(std::string_view(formato).size(), '0');
+    return rtl::FormatDateTime(formato, d);
+}
+
+std::string Cents(rtl::Currency v, int n) { return FN(CentavosBoleto(v), n); }
+
+std::string Sub(const std::string& l, int de, int ate) { return std::string(Campo(l, de, ate)); }
+
+// A number field that must be one (the platform's conversion error otherwise).
+int64_t Numero(const std::string& s) { return rtl::StrToInt64(rtl::Trim(s)); }
+
+rtl::Currency Valor(const std::string& s) { return rtl::Currency::FromRaw(Numero(s) * 100); }
+rtl::Currency ValorOuZero(const std::string& s) {
+    int64_t v;
+    return rtl::TryStrToInt64(rtl::Trim(s), v) ? rtl::Currency::FromRaw(v * 100) : rtl::Currency();
+}
+
+rtl::TDateTime Data(const std::string& s, bool ano4) {
+    if (s.find_first_not_of('0') == std::string::npos) return 0;
+    const int d = rtl::StrToInt(s.substr(0, 2)), m = rtl::StrToInt(s.substr(2, 2));
+    int a = rtl::StrToInt(s.substr(4, ano4 ? 4 : 2));
+    if (!ano4) a += a > 69 ? 1900 : 2000;
+    return rtl::EncodeDate(a, m, d);
+}
+
+std::string TipoInscricao(TTipoInscricao t, const char* fisica, const char* juridica, const char* outro) {
+    return t == tiPessoaFisica ? fisica : t == tiPessoaJuridica ? juridica : outro;
+}
+
+TTipoInscricao LerTipo(const std::string& s, const char* fisica, const char* juridica) {
+    return s == fisica ? tiPessoaFisica : s == juridica ? tiPessoaJuridica : tiOutro;
+}
+
+std::string Endereco(const TLegEndereco& e) { return e.Rua + " " + e.Numero + " " + e.Complemento; }
+
+const char* Especie(TEspecieDocumento e) {
+    switch (e) {
+    case edApoliceSeguro: return "AP";
+    case edCheque: return "CH";
+    case edDuplicataMercantil: return "DM";
+    case edDuplicataMercantialIndicacao: return "DMI";
+    case edDuplicataRural: return "DR";
+    case edDuplicataServico: return "DS";
+    case edDuplicataServicoIndicacao: return "DSI";
+    case edFatura: return "FAT";
+    case edLetraCambio: return "LC";
+    case edMensalidadeEscolar: return "ME";
+    case edNotaCreditoComercial: return "NCC";
+    case edNotaCreditoExportacao: return "NCE";
+    case edNotaCreditoIndustrial: return "NCI";
+    case edNotaCreditoRural: return "NCR";
+    case edNotaDebito: return "ND";
+    case edNotaPromissoria: return "NP";
+    case edNotaPromissoriaRural: return "NPR";
+    case edNotaSeguro: return "NS";
+    case edParcelaConsorcio: return "PC";
+    case edRecibo: return "RC";
+    case edTriplicataMercantil: return "TM";
+    case edTriplicataServico: return "TS";
+    default: return "";
+    }
+}
+
+const char* Especie240(TEspecieDocumento e) {
+    switch (e) {
+    case edApoliceSeguro: return "20";
+    case edCheque: return "01";
+    case edDuplicataMercantil: return "02";
+    case edDuplicataMercantialIndicacao: return "03";
+    case edDuplicataRural: return "06";
+    case edDuplicataServico: return "04";
+    case edDuplicataServicoIndicacao: return "05";
+    case edFatura: return "18";
+    case edLetraCambio: return "07";
+    case edMensalidadeEscolar: return "21";
+    case edNotaCreditoComercial: return "08";
+    case edNotaCreditoExportacao: return "09";
+    case edNotaCreditoIndustrial: return "10";
+    case edNotaCreditoRural: return "11";
+    case edNotaDebito: return "19";
+    case edNotaPromissoria: return "12";
+    case edNotaPromissoriaRural: return "13";
+    case edNotaSeguro: return "16";
+    case edParcelaConsorcio: return "22";
+    case edRecibo: return "17";
+    case edTriplicataMercantil: return "14";
+    case edTriplicataServico: return "15";
+    default: return "99";
+    }
+}
+
+const char* Movimento240(TTipoOcorrencia t) {
+    switch (t) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaConcederDesconto: return "07";
+    case toRemessaCancelarDesconto: return "08";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtesto: return "10";
+    case toRemessaDispensarJuros:
+    case toRemessaAlterarNomeEnderecoSacado: return "31";
+    default: return nullptr;
+    }
+}
+
+TTipoOcorrencia TipoOcorrencia400(int codigo) {
+    switch (codigo) {
+    case 1: return toRetornoRegistroConfirmado;
+    case 2: return toRetornoBaixado;
+    case 3: return toRetornoAbatimentoConcedido;
+    case 4: return toRetornoAbatimentoCancelado;
+    case 5: return toRetornoVencimentoAlterado;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 30: return toRetornoDadosAlterados;
+    case 20: return toRetornoTituloEmSer;
+    case 21: return toRetornoLiquidado;
+    case 22: return toRetornoLiquidadoEmCartorio;
+    case 23: return toRetornoBaixadoPorDevolucao;
+    case 24: return toRetornoBaixadoFrancoPagamento;
+    case 25: return toRetornoBaixaPorProtesto;
+    case 26: return toRetornoEncaminhadoACartorio;
+    case 27: return toRetornoProtestoSustado;
+    case 28:
+    case 29: return toRetornoProtestoOuSustacaoEstornado;
+    case 31: return toRetornoManutencaoTituloVencido;
+    case 32: return toRetornoDebitoTarifas;
+    case 33: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 99: return toRetornoRegistroRecusado;
+    default: return toRetornoOutrasOcorrencias;
+    }
+}
+
+std::string MotivoRejeicao400(const std::string& codigo) {
+    struct T { int c; const char* t; };
+    static const T k[] = {
+        {1, "01 - Movimento sem Cedente Correspondente"},
+        {2, "02 - Movimento sem Titulo Correspondente"},
+        {8, "08 - Movimento para Titulo já com Movimentacao no dia"},
+        {9, "09 - Nosso Numero nao Pertence ao Cedente"},
+        {10, "10 - Inclusao de Titulo ja Existente"},
+        {12, "12 - Movimento  Duplicado"},
+        {13, "13 - Entrada Invalida para Cobranca Caucionada (Cedente nao possui conta Caucao)"},
+        {20, "20 - CEP do Sacado nao Encontrado (Nao foi possivel a Determinacao da Agencia Cobradora para o Titulo)"},
+        {21, "21 - Agencia Cobradora nao Encontrada (Agencia Designada para Cobradora nao Cadastrada no Sistema)"},
+        {45, "45 - Data de Vencimento com prazo mais de 1 ano"},
+        {49, "49 - Movimento Invalido para Titulo Baixado/Liquidado"},
+        {50, "50 - Movimento Invalido para Titulo Protestado"},
+        {54, "54 - Faixa de CEP da Agencia Cobradora nao Abrange CEP do Sacado"},
+        {55, "55 - Titulo ja com Opcao de Devolucao"},
+        {56, "56 - Processo de Protesto em Andamento"},
+        {57, "57 - Titulo ja com Opcao de Protesto"},
+        {58, "58 - Processo de Devolucao em Andamento"},
+        {59, "59 - Novo Prazo p/ Protesto/ Devolucao Invalido"},
+        {76, "76 - Alteracao de Prazo de Protesto Invalida"},
+        {77, "77 - Alteracao de  Prazo  de  Devolução  Inválida"},
+        {81, "81 - CEP  do  Sacado  Inválido"},
+        {82, "82 - CGC/CPF  do  Sacado  Inválido  (Dígito  não  Confere)"},
+    };
+    const int n = static_cast<int>(Numero(codigo));
+    for (const auto& e : k)
+        if (e.c == n) return e.t;
+    return codigo + " - Outros motivos";
+}
+
+const TOperacaoLeg* Buscar(std::map<std::string, TOperacaoLeg>& m, const std::string& nome) {
+    auto it = m.find(nome);
+    return it == m.end() ? nullptr : &it->second;
+}
+
+void ChecarBanco(const TLegTitulo& t) {
+    if (FC(t.Cedente.ContaBancaria.Banco.GetCodigo(), 3) != kCodigo)
+        throw ELegCobranca(Fmt("O título (Nosso Número: %s) não pertence ao banco %s (%s)", {t.NossoNumero, kCodigo, kNome}));
+}
+
+}  // namespace
+
+TLegBanco104::TLegBanco104() {
+    operacoes_["GetNomeBanco"].Nome = GetNomeBanco;
+    operacoes_["CalcularDigitoNossoNumero"].DoTitulo = CalcularDigitoNossoNumero;
+    operacoes_["GetCampoLivreCodigoBarra"].DoTitulo = GetCampoLivreCodigoBarra;
+    operacoes_["FormatarBoleto"].Formatar = FormatarBoleto;
+    operacoes_["GerarRemessa"].Remessa = GerarRemessa;
+    operacoes_["LerRetorno"].Retorno = LerRetorno;
+}
+
+const TOperacaoLeg* TLegBanco104::Operacao(const std::string& nome) { return Buscar(operacoes_, nome); }
+
+std::string TLegBanco104::CalcularDigitoNossoNumero(TLegTitulo& t) {
+    return Modulo11(FC(t.NossoNumero, 10), 9, false);
+}
+
+std::string TLegBanco104::GetCampoLivreCodigoBarra(TLegTitulo& t) {
+    return "1" + FC(t.Cedente.CodigoCedente, 6) + "9" + FC(t.NossoNumero, 17);
+}
+
+void TLegBanco104::FormatarBoleto(TLegTitulo& t, std::string& agenciaCodigo, std::string& nossoNumero,
+                                  std::string& carteira, std::string& especie) {
+    agenciaCodigo = FC(t.Cedente.ContaBancaria.CodigoAgencia, 4) + "." + FC(t.Cedente.CodigoCedente, 11) + "." +
+                    t.Cedente.DigitoCodigoCedente;
+    nossoNumero = FC(t.NossoNumero, 10) + "." + t.CalcularDigitoNossoNumero();
+    carteira = FE(t.Carteira, 2);
+    especie = Especie(t.EspecieDocumento);
+}
+
+bool TLegBanco104::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linhas) {
+    if (c.LayoutArquivo == laCNAB240) return GerarRemessaCNAB240(c, linhas);
+    if (c.LayoutArquivo == laCNAB400) return GerarRemessaCNAB400(c, linhas);
+    return false;
+}
+
+bool TLegBanco104::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    c.Titulos.Clear();
+    if (linhas.empty()) throw ELegCobranca("O retorno está vazio. Não há dados para processar");
+    const size_t n = linhas[0].size();
+    if (n == 240) {
+        c.LayoutArquivo = laCNAB240;
+        return LerRetornoCNAB240(c, linhas);
+    }
+    if (n == 400) {
+        c.LayoutArquivo = laCNAB400;
+        return LerRetornoCNAB400(c, linhas);
+    }
+    c.LayoutArquivo = laOutro;
+    throw ELegCobranca("Tamanho de registro inválido: " + std::to_string(n));
+}
+
+// ---- CNAB 400 -------------------------------------------------------------------------
+
+bool TLegBanco104::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>& linhas) {
+    linhas.clear();
+    const TLegTitulo& p = c.Titulos.Items(0);
+    const TLegContaBancaria& cp = p.Cedente.ContaBancaria;
+    std::string h = "0" "1" "REMESSA" "01" + FE("COBRANCA", 15) + FC(cp.CodigoAgencia, 4) + FC(cp.NumeroConta, 7) +
+                    std::string(9, '0') + FE(p.Cedente.Nome, 30) + FC(cp.Banco.GetCodigo(), 3) +
+                    FE("C ECON FEDERAL", 15) + DataTexto(c.DataArquivo, "ddmmyy") +
+                    (p.Cedente.CodigoCedente.size() > 6 ? "007" : "   ") + std::string(286, ' ') +
+                    FN(c.NumeroArquivo, 5) + "000001";
+    linhas.push_back(h);
+    for (int i = 0; i < c.Titulos.Count(); ++i) {
+        TLegTitulo& t = c.Titulos.Items(i);
+        const TLegContaBancaria& cb = t.Cedente.ContaBancaria;
+        if (FC(cb.Banco.GetCodigo(), 3) != kCodigo)
+            throw ELegCobranca(Fmt("Titulo não pertence ao banco %s - %s", {kCodigo, kNome}));
+        const std::string conta = t.Cedente.CodigoCedente.size() <= 6
+                                      ? FC(cb.CodigoAgencia, 4) + FC(cb.NumeroConta, 11)
+                                      : FC(cb.CodigoAgencia, 4) + "0" + "000" + FC(t.Cedente.CodigoCedente, 7);
+        const TLegPessoa& s = t.Sacado;
+        std::string d;
+        d.reserve(400);
+        d += "1" + TipoInscricao(t.Cedente.TipoInscricao, "01", "02", "03") + FC(t.Cedente.NumeroCPFCGC, 14) + conta;
+        d += FE(cb.DigitoConta, 1) + "  " + "00" + FE(t.SeuNumero, 25) + FC(t.NossoNumero, 10);
+        d += t.CalcularDigitoNossoNumero() + "   " + FE(t.Instrucoes.Text(), 30) + FC(t.Carteira, 2) + "01";
+        d += FE(t.SeuNumero, 10) + DataTexto(t.DataVencimento, "ddmmyy");
+        d += FN(CentavosCodigoBarras(t.ValorDocumento), 13) + FC(cb.Banco.GetCodigo(), 3) + "00000" + "09" + "N";
+        d += DataTexto(t.DataDocumento, "ddmmyy") + "    " + std::string(13 + 6 + 13 + 13 + 13, '0');
+        d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
+        d += FE(Endereco(s.Endereco), 40) + FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true, '0');
+        d += FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(16, '0');
+        d += std::string(22, ' ') + "00" + "00" + "1" + FN(i + 2, 6);
+        linhas.push_back(d);
+    }
+    linhas.push_back("9" + std::string(393, ' ') + FN(c.Titulos.Count() + 2, 6));
+    return true;
+}
+
+bool TLegBanco104::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    c.Titulos.Clear();
+    if (linhas.size() < 3) throw ELegCobranca("O retorno está vazio. Não há dados para processar");
+    const std::string& h = linhas[0];
+    if (h.size() != 400) {
+        c.LayoutArquivo = laOutro;
+        throw ELegCobranca("Tamanho de registro diferente de 400 bytes. Tamanho = " + std::to_string(h.size()) +
+                           " bytes");
+    }
+    c.LayoutArquivo = laCNAB400;
+    if (Sub(h, 1, 19) != "02RETORNO01COBRANCA")
+        throw ELegCobranca(c.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB400");
+    if (Sub(h, 77, 79) != kCodigo)
+        throw ELegCobranca(Fmt("Este não é um retorno de cobrança do banco %s - %s", {kCodigo, kNome}));
+    const std::string nome = rtl::Trim(Sub(h, 47, 76));
+    c.DataArquivo = Data(Sub(h, 95, 100), false);
+    c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(h, 390, 394)));
+    for (size_t i = 1; i + 1 < linhas.size(); ++i) {
+        const std::string& l = linhas[i];
+        if (Sub(l, 1, 1) != "1") continue;
+        TLegTitulo t;
+        t.Cedente.Nome = nome;
+        t.Cedente.ContaBancaria.Banco.SetCodigo(kCodigo);
+        t.Cedente.TipoInscricao = LerTipo(Sub(l, 2, 3), "01", "02");
+        t.Cedente.NumeroCPFCGC = Sub(l, 4, 17);
+        t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 18, 21);
+        t.Cedente.ContaBancaria.NumeroConta = Sub(l, 22, 32);
+        t.Cedente.ContaBancaria.DigitoConta = Sub(l, 33, 33);
+        t.NumeroDocumento = Sub(l, 38, 62);
+        t.NossoNumero = Sub(l, 63, 72);
+        t.Carteira = Sub(l, 107, 108);
+        t.OcorrenciaOriginal = Sub(l, 109, 110);
+        t.TipoOcorrencia = TipoOcorrencia400(static_cast<int>(Numero(t.OcorrenciaOriginal)));
+        if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado)
+            t.MotivoRejeicaoComando = MotivoRejeicao400(Sub(l, 80, 82));
+        t.DataOcorrencia = Data(Sub(l, 111, 116), false);
+        t.ValorDocumento = Valor(Sub(l, 153, 165));
+        t.ValorDespesaCobranca = Valor(Sub(l, 176, 188));
+        t.ValorIOF = Valor(Sub(l, 215, 227));
+        t.ValorAbatimento = Valor(Sub(l, 228, 240));
+        t.ValorDesconto = Valor(Sub(l, 241, 253));
+        t.ValorMoraJuros = Valor(Sub(l, 267, 279));
+        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
+        t.DataCredito = Data(Sub(l, 294, 299), false);
+        c.Titulos.Adicionar(t);
+    }
+    return true;
+}
+
+// ---- CNAB 240 ---------------------------------------------------------------------------
+
+bool TLegBanco104::GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>& linhas) {
+    linhas.clear();
+    if (c.Titulos.Count() == 0) throw ELegCobranca("Não há títulos para gerar remessa");
+    ChecarBanco(c.Titulos.Items(0));
+    const TLegTitulo& p = c.Titulos.Items(0);
+    const TLegCedente& ced = p.Cedente;
+    const TLegContaBancaria& cb = ced.ContaBancaria;
+    const std::string tipo = TipoInscricao(ced.TipoInscricao, "1", "2", "3");
+    std::string h = std::string(kCodigo) + "0000" + "0" + std::string(9, ' ') + tipo + FC(ced.NumeroCPFCGC, 14);
+    h += std::string(20, '0') + FC(cb.CodigoAgencia, 5) + FC(cb.DigitoAgencia, 1) + FC(ced.CodigoCedente, 7);
+    h += std::string(6, '0') + "0" + FE(ced.Nome, 30) + FE("CAIXA ECONOMICA FEDERAL", 30) + std::string(10, ' ');
+    h += "1" + DataTexto(c.DataArquivo, "ddmmyyyy") + DataTexto(c.DataArquivo, "hhnnss") + FN(c.NumeroArquivo, 6);
+    h += "107" + std::string(5, '0') + std::string(20, ' ');
+    h += FE(c.TipoMovimento == tmRemessaTeste ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", 20) + std::string(29, ' ');
+    linhas.push_back(h);
+    std::string l = std::string(kCodigo) + "0001" + "1" + "R" + "01" + "00" + "067" + " " + tipo;
+    l += FC(ced.NumeroCPFCGC, 15) + FC(ced.CodigoCedente, 7) + std::string(13, '0') + FC(cb.CodigoAgencia, 5);
+    l += FC(cb.DigitoAgencia, 1) + std::string(6, '0') + std::string(7, '0') + "0" + FE(ced.Nome, 30);
+    l += std::string(80, ' ') + FN(c.NumeroArquivo, 8) + DataTexto(c.DataArquivo, "ddmmyyyy") + std::string(8, '0');
+    l += std::string(33, ' ');
+    linhas.push_back(l);
+    const int n = c.Titulos.Count();
+    for (int i = 0; i < n; ++i) {
+        TLegTitulo& t = c.Titulos.Items(i);
+        ChecarBanco(t);
+        const char* mov = Movimento240(t.TipoOcorrencia);
+        if (!mov)
+            throw ELegCobranca(Fmt("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s",
+                                   {t.NossoNumero, t.SeuNumero}));
+        std::string emissao;
+        switch (t.EmissaoBoleto) {
+        case ebBancoEmite: emissao = "11"; break;
+        case ebClienteEmite: emissao = "20"; break;
+        case ebBancoReemite: emissao = "41"; break;
+        case ebBancoNaoReemite: emissao = "52"; break;
+        default:
+            throw ELegCobranca(
+                Fmt("Identificação inválida de emissão de boleto em remessa - Nosso número: %s / Seu número: %s",
+                    {t.NossoNumero, t.SeuNumero}));
+        }
+        const TLegContaBancaria& tb = t.Cedente.ContaBancaria;
+        const rtl::TDateTime venc = t.DataVencimento;
+        const std::string ini = std::string(kCodigo) + "0001" + "3";
+        const bool juros = t.ValorMoraJuros > rtl::Currency();
+        const bool desconto = t.ValorDesconto > rtl::Currency();
+        const bool protesto = t.DataProtesto > venc;
+        const bool baixa = t.DataBaixa > venc;
+        std::string sp = ini + FN(3 * i + 1, 5) + "P" + " " + mov + FC(tb.CodigoAgencia, 5) + FC(tb.DigitoAgencia, 1);
+        sp += FC(t.Cedente.CodigoCedente, 7) + std::string(9, '0') + "0" + "14" + FC(t.NossoNumero, 15) + "1" + "1";
+        sp += "2" + emissao + FC(t.SeuNumero, 11) + "    " + DataTexto(venc, "ddmmyyyy");
+        sp += FN(CentavosCodigoBarras(t.ValorDocumento), 15) + "00000" + "0" + Especie240(t.EspecieDocumento);
+        sp += (t.AceiteDocumento == adSim ? "A" : "N") + DataTexto(t.DataDocumento, "ddmmyyyy");
+        sp += juros ? "1" + DataTexto(t.DataMoraJuros, "ddmmyyyy") + Cents(t.ValorMoraJuros, 15)
+                    : "4" + DataTexto(venc + 1, "ddmmyyyy") + std::string(15, '0');
+        sp += desconto ? "1" + DataTexto(t.DataDesconto != 0 ? t.DataDesconto : venc, "ddmmyyyy") +
+                             Cents(t.ValorDesconto, 15)
+                       : "0" + std::string(8, '0') + std::string(15, '0');
+        sp += Cents(t.ValorIOF, 15) + Cents(t.ValorAbatimento, 15) + FE(t.SeuNumero, 25);
+        sp += protesto ? "1" + FN(rtl::DaysBetween(venc, t.DataProtesto), 2) : "300";
+        sp += baixa ? "1" + FN(rtl::DaysBetween(venc, t.DataBaixa), 3) : "2000";
+        sp += "09" + std::string(10, '0') + " ";
+        linhas.push_back(sp);
+        const TLegPessoa& s = t.Sacado;
+        std::string q = ini + FN(3 * i + 2, 5) + "Q" + " " + mov + TipoInscricao(s.TipoInscricao, "1", "2", "9");
+        q += FC(s.NumeroCPFCGC, 15) + FE(s.Nome, 40) + FE(Endereco(s.Endereco), 40) + FE(s.Endereco.Bairro, 15);
+        q += FC(s.Endereco.GetCEP(), 8, true, '0') + FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ');
+        q += "0" + std::string(15, '0') + std::string(40 + 3 + 20 + 8, ' ');
+        linhas.push_back(q);
+        const bool multa = t.ValorMulta > rtl::Currency();
+        std::string r = ini + FN(3 * i + 3, 5) + "R" + " " + mov + "0" + "00000000" + std::string(15, '0') + "0";
+        r += "00000000" + std::string(15, '0');
+        r += multa ? "1" + DataTexto(venc, "ddmmyyyy") + Cents(t.ValorMulta, 15) : "0" + std::string(23, '0');
+        r += std::string(10 + 40 + 40 + 50 + 11, ' ');
+        linhas.push_back(r);
+    }
+    linhas.push_back(std::string(kCodigo) + "0001" + "5" + std::string(9, ' ') + FN(3 * n + 2, 6) +
+                     std::string(6 + 17 + 6 + 17 + 6 + 17, '0') + std::string(31 + 117, ' '));
+    linhas.push_back(std::string(kCodigo) + "9999" + "9" + std::string(9, ' ') + "000001" + FN(3 * n + 4, 6) +
+                     std::string(6 + 205, ' '));
+    return true;
+}
+
+TTipoOcorrencia TLegBanco104::TipoOcorrenciaCNAB240(int codigo) {
+    switch (codigo) {
+    case 2: return toRetornoRegistroConfirmado;
+    case 3:
+    case 30: return toRetornoRegistroRecusado;
+    case 6:
+    case 17: return toRetornoLiquidado;
+    case 9: return toRetornoBaixado;
+    case 12: return toRetornoRecebimentoInstrucaoConcederAbatimento;
+    case 13: return toRetornoRecebimentoInstrucaoCancelarAbatimento;
+    case 14: return toRetornoRecebimentoInstrucaoAlterarVencimento;
+    case 19: return toRetornoRecebimentoInstrucaoProtestar;
+    case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
+    case 23: return toRetornoEncaminhadoACartorio;
+    case 24: return toRetornoRetiradoDeCartorio;
+    case 25: return toRetornoProtestado;
+    case 26: return toRetornoComandoRecusado;
+    case 27: return toRetornoRecebimentoInstrucaoAlterarDados;
+    case 28: return toRetornoDebitoTarifas;
+    case 36: return toRetornoRecebimentoInstrucaoConcederDesconto;
+    case 37: return toRetornoRecebimentoInstrucaoCancelarDesconto;
+    case 43: return toRetornoProtestoOuSustacaoEstornado;
+    case 44: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 45: return toRetornoDadosAlterados;
+    default: return toRetornoOutrasOcorrencias;
+    }
+}
+
+std::string TLegBanco104::MotivoRejeicaoCNAB240(int codigo) {
+    static const char* const k[] = {
+        "01 - Codigo do banco invalido", "02 - Código do registro invalido", "03 - Código do segmento invalido",
+        "05 - Código de movimento invalido", "06 - Tipo/numero de inscricao do cedente invalidos",
+        "07 - Agência/Conta/DV invalido", "08 - Nosso numero invalido", "09 - Nosso numero duplicado",
+        "10 - Carteira invalida", "11 - Forma de cadastramento do titulo invalido",
+        "12 - Tipo de documento invalido", "13 - Identificacao da emissao do bloqueto invalida",
+        "14 - Identificacao da distribuicao do bloqueto invalida",
+        "15 - Caracteristicas da cobrança incompativeis", "16 - Data de vencimento invalida",
+        "20 - Valor do titulo invalido", "21 - Especie do titulo invalida", "23 - Aceite invalido",
+        "24 - Data da emissao invalida", "26 - Codigo de juros de mora invalido",
+        "27 - Valor/Taxa de juros de mora invalido", "28 - Codigo do desconto invalido",
+        "29 - Valor do desconto maior ou igual ao valor do titulo", "30 - Desconto a conceder nao confere",
+        "32 - Valor do IOF invalido", "33 - Valor do abatimento invalido", "37 - Codigo para protesto invalido",
+        "38 - Prazo para protesto invalido", "40 - Titulo com ordem de protesto emitida",
+        "42 - Codigo para baixa/devolucao invalido", "43 - Prazo para baixa/devolucao invalido",
+        "44 - Codigo da moeda invalido", "45 - Nome do sacado nao informado",
+        "46 - Tipo/numero de inscricao do sacado invalidos", "47 - Endereco do sacado não informado",
+        "48 - CEP invalido", "49 - CEP sem praca de cobranca (nao localizado)", "52 - Unidade da federacao invalida",
+        "53 - Tipo/numero de inscricao do sacador/avalista invalidos", "57 - Codigo da multa invalido",
+        "58 - Data da multa invalida", "59 - Valor/Percentual da multa invalido",
+        "60 - Movimento para titulo nao cadastrado", "61 - Agencia cobradora invalida",
+        "62 - Tipo de impressao invalido", "63 - Entrada para titulo ja cadastrado",
+        "68 - Movimentacao invalida para o titulo", "69 - Alteracao de dados invalida",
+        "70 - Apelido do cliente nao cadastrado", "71 - Erro na composição do arquivo",
+        "72 - Lote de servico invalido", "73 - Codigo do cedente invalido",
+        "74 - Cedente nao pertence a cobranca eletronica/apelido nao confere com cedente",
+        "75 - Nome da empresa invalido", "76 - Nome do banco invalido", "77 - Codigo da remessa invalido",
+        "78 - Data/Hora de geracao do arquivo invalida", "79 - Numero sequencial do arquivo invalido",
+        "80 - Numero da versao do Layout do arquivo/lote invalido",
+        "81 - Literal 'REMESSA-TESTE' valida somente para fase de testes",
+        "82 - Literal 'REMESSA-TESTE' obrigatorio para fase de testes",
+        "83 - Tipo/numero de inscricao da empresa invalidos", "84 - Tipo de operacao invalido",
+        "85 - Tipo de servico invalido", "86 - Forma de lancamento invalido", "87 - Numero da remessa invalido",
+        "88 - Numero da remessa menor/igual que da remessa anterior", "89 - Lote de servico divergente",
+        "90 - Numero sequencial do registro invalido", "91 - Erro na sequência de segmento do registro detalhe",
+        "92 - Código de movimento divergente entre grupo de segmentos",
+        "93 - Quantidade de registros no lote invalido", "94 - Quantidade de registros no lote divergente",
+        "95 - Quantidade de lotes do arquivo invalido", "96 - Quantidade de lotes no arquivo divergente",
+        "97 - Quantidade de registros no arquivo invalido", "98 - Quantidade de registros no arquivo divergente"};
+    for (const char* t : k)
+        if ((t[0] - '0') * 10 + (t[1] - '0') == codigo) return t;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%2.2d - Outros motivos", codigo);
+    return buf;
+}
+
+bool TLegBanco104::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    c.Titulos.Clear();
+    if (linhas.size() < 4) throw ELegCobranca("O retorno está vazio. Não há dados para processar");
+    const std::string& h = linhas[0];
+    if (h.size() != 240) {
+        c.LayoutArquivo = laOutro;
+        throw ELegCobranca("Tamanho de registro diferente de 240 bytes. Tamanho = " + std::to_string(h.size()) +
+                           " bytes");
+    }
+    c.LayoutArquivo = laCNAB240;
+    if (Sub(h, 143, 143) != "2")
+        throw ELegCobranca(c.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240");
+    if (Sub(h, 1, 3) != kCodigo)
+        throw ELegCobranca(Fmt("Este não é um retorno de cobrança do banco %s - %s", {kCodigo, kNome}));
+    if (Sub(h, 8, 8) != "0")
+        throw ELegCobranca(
+            "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
+    const std::string& lote = linhas[1];
+    if (Sub(lote, 9, 11) != "T01") throw ELegCobranca("Este não é um lote de retorno de cobrança");
+    c.DataArquivo = Data(Sub(lote, 192, 199), true);
+    c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(lote, 184, 191)));
+
+    TLegCedente ced;
+    ced.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
+    ced.TipoInscricao = LerTipo(Sub(h, 18, 18), "1", "2");
+    ced.NumeroCPFCGC = Sub(h, 19, 32);
+    ced.ContaBancaria.CodigoAgencia = Sub(h, 53, 57);
+    ced.ContaBancaria.DigitoAgencia = Sub(h, 58, 58);
+    ced.Nome = rtl::Trim(Sub(h, 73, 102));
+    const std::string versao = Sub(h, 164, 166);
+    if (versao == "047" || versao == "040") {
+        ced.CodigoCedente = versao == "047" ? Sub(h, 59, 65) : Sub(h, 59, 64);
+        ced.DigitoCodigoCedente = "0";
+        ced.ContaBancaria.NumeroConta = "000000000000";
+        ced.ContaBancaria.DigitoConta = "0";
+    } else {
+        ced.CodigoCedente = Sub(h, 33, 47);
+        ced.DigitoCodigoCedente = Sub(h, 48, 48);
+        ced.ContaBancaria.NumeroConta = Sub(h, 59, 70);
+        ced.ContaBancaria.DigitoConta = Sub(h, 71, 71);
+    }
+
+    size_t i = 2;
+    const size_t fim = linhas.size() - 2;
+    while (i < fim) {
+        TLegTitulo t;
+        t.Cedente.Assign(ced);
+        bool leu = false;
+        const std::string& lt = linhas[i];
+        if (Sub(lt, 14, 14) == "T") {
+            leu = true;
+            t.OcorrenciaOriginal = Sub(lt, 16, 17);
+            t.TipoOcorrencia = TipoOcorrenciaCNAB240(static_cast<int>(Numero(t.OcorrenciaOriginal)));
+            if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado) {
+                int64_t m;
+                t.MotivoRejeicaoComando =
+                    MotivoRejeicaoCNAB240(rtl::TryStrToInt64(Sub(lt, 214, 215), m) ? static_cast<int>(m) : 0);
+            }
+            const std::string c4041 = Sub(lt, 40, 41);
+            if (c4041 == "14" || c4041 == "24") {
+                t.Carteira = c4041.substr(0, 1);
+                t.NossoNumero = Sub(lt, 42, 56);
+            } else if (Sub(lt, 39, 39) == "9") {
+                t.Carteira = "9";
+                t.NossoNumero = Sub(lt, 40, 56);
+            } else {
+                t.Carteira = "8";
+                t.NossoNumero = Sub(lt, 47, 56);
+            }
+            t.SeuNumero = Sub(lt, 59, 69);
+            t.NumeroDocumento = t.SeuNumero;
+            t.DataVencimento = Data(Sub(lt, 74, 81), true);
+            t.ValorDocumento = Valor(Sub(lt, 82, 96));
+            t.Sacado.TipoInscricao = LerTipo(Sub(lt, 133, 133), "1", "2");
+            t.Sacado.NumeroCPFCGC = Sub(lt, 135, 148);
+            t.Sacado.Nome = rtl::Trim(Sub(lt, 149, 188));
+            t.ValorDespesaCobranca = Valor(Sub(lt, 199, 213));
+            ++i;
+        }
+        if (i < fim && Sub(linhas[i], 14, 14) == "U") {
+            leu = true;
+            const std::string& lu = linhas[i];
+            t.ValorMoraJuros = ValorOuZero(Sub(lu, 18, 32));
+            t.ValorDesconto = ValorOuZero(Sub(lu, 33, 47));
+            t.ValorAbatimento = ValorOuZero(Sub(lu, 48, 62));
+            t.ValorIOF = ValorOuZero(Sub(lu, 63, 77));
+            t.ValorOutrasDespesas = ValorOuZero(rtl::Trim(Sub(lu, 108, 122)));
+            t.ValorOutrosCreditos = ValorOuZero(rtl::Trim(Sub(lu, 123, 137)));
+            const std::string d = Sub(lu, 138, 145);
+            if (d.find_first_not_of('0') != std::string::npos) {
+                auto parte = [&](size_t p, size_t n, int senao) {
+                    int v;
+                    return rtl::TryStrToInt(d.substr(p, n), v) ? v : senao;
+                };
+                t.DataOcorrencia = rtl::EncodeDate(parte(4, 4, 1889), parte(2, 2, 12), parte(0, 2, 31));
+            }
+            if (Sub(lu, 146, 153) != "00000000") t.DataCredito = Data(Sub(lu, 146, 153), true);
+            ++i;
+        }
+        if (leu)
+            c.Titulos.Adicionar(t);
+        else
+            ++i;   // neither T nor U: passed over
+    }
+    return true;
+}
+
+// ---- The other banks' units ---------------------------------------------------------------
+
+namespace {
+
+// A unit still to be built: its name, and files that are not available yet.
+class TLegBancoPendente : public TLegBancoUnidade {
+public:
+    TLegBancoPendente(std::string codigo, std::string nome) {
+        const std::string c = codigo, n = nome;
+        operacoes_["GetNomeBanco"].Nome = [n] { return n; };
+        operacoes_["GerarRemessa"].Remessa = [c, n](TLegCobranca&, std::vector<std::string>&) -> bool {
+            throw ELegCobranca(Fmt("Geração de arquivo remessa não está disponível para o banco %s - %s", {c, n}));
+        };
+        const char* retorno = c == "347" ? "Processamento de arquivo remessa não está disponível para o banco %s - %s"
+                                         : "Processamento de arquivo retorno não está disponível para o banco %s - %s";
+        operacoes_["LerRetorno"].Retorno = [c, n, retorno](TLegCobranca&, const std::vector<std::string>&) -> bool {
+            throw ELegCobranca(Fmt(retorno, {c, n}));
+        };
+    }
+    const TOperacaoLeg* Operacao(const std::string& nome) override { return Buscar(operacoes_, nome); }
+
+private:
+    std::map<std::string, TOperacaoLeg> operacoes_;
+};
+
+template <const char* Codigo, const char* Nome>
+std::unique_ptr<TLegBancoUnidade> CriarPendente() {
+    return std::make_unique<TLegBancoPendente>(Codigo, Nome);
+}
+
+#define QUARV_PENDENTE(cod, nome)        \
+    constexpr char kCod##cod[] = #cod;   \
+    constexpr char kNome##cod[] = nome;
+QUARV_PENDENTE(001, "BANCO DO BRASIL")
+QUARV_PENDENTE(003, "Banco da Amazônia S/A")
+QUARV_PENDENTE(021, "BANESTES")
+QUARV_PENDENTE(033, "BANESPA")
+QUARV_PENDENTE(038, "BANESTADO")
+QUARV_PENDENTE(097, "Credisis")
+QUARV_PENDENTE(151, "Nossa Caixa")
+QUARV_PENDENTE(237, "BRADESCO")
+QUARV_PENDENTE(244, "Banco Cidade")
+QUARV_PENDENTE(275, "Banco Real S.A.")
+QUARV_PENDENTE(291, "BCN")
+QUARV_PENDENTE(320, "BICBANCO")
+QUARV_PENDENTE(341, "Banco Itaú S.A.")
+QUARV_PENDENTE(347, "SUD.AMERIS")
+QUARV_PENDENTE(353, "Banco Santander")
+QUARV_PENDENTE(356, "Banco Real ABN AMRO")
+QUARV_PENDENTE(389, "Banco Mercantil Brasil")
+QUARV_PENDENTE(394, "BMC")
+QUARV_PENDENTE(399, "HSBC")
+QUARV_PENDENTE(409, "UNIBANCO")
+QUARV_PENDENTE(422, "Banco Safra")
+QUARV_PENDENTE(479, "Bank Boston")
+QUARV_PENDENTE(745, "CITIBANK")
+QUARV_PENDENTE(756, "SICOOB")
+#undef QUARV_PENDENTE
+
+}  // namespace
+
+void RegistrarUnidadesLeg() {
+    static std::once_flag uma;
+    std::call_once(uma, [] {
+        RegistrarClasseLeg("TLegBanco104", [] { return std::unique_ptr<TLegBancoUnidade>(new TLegBanco104()); });
+#define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
+        QUARV_REGISTRAR(001) QUARV_REGISTRAR(003) QUARV_REGISTRAR(021) QUARV_REGISTRAR(033) QUARV_REGISTRAR(038)
+        QUARV_REGISTRAR(097) QUARV_REGISTRAR(151) QUARV_REGISTRAR(237) QUARV_REGISTRAR(244) QUARV_REGISTRAR(275)
+        QUARV_REGISTRAR(291) QUARV_REGISTRAR(320) QUARV_REGISTRAR(341) QUARV_REGISTRAR(347) QUARV_REGISTRAR(353)
+        QUARV_REGISTRAR(356) QUARV_REGISTRAR(389) QUARV_REGISTRAR(394) QUARV_REGISTRAR(399) QUARV_REGISTRAR(409)
+        QUARV_REGISTRAR(422) QUARV_REGISTRAR(479) QUARV_REGISTRAR(745) QUARV_REGISTRAR(756)
+#undef QUARV_REGISTRAR
+    });
+}
+
+}  // namespace quarv::legado
