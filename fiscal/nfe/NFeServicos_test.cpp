@@ -78,16 +78,49 @@ TEST_F(NFeServicosTest, KnownAddressesResolve) {
               "https://www.nfce.fazenda.sp.gov.br/NFCeConsultaPublica");
 }
 
-TEST_F(NFeServicosTest, EveryStateResolvesBothModelsAndEnvironments) {
+// Every lookup the requests make (status, authorisation and its receipt, protocol
+// query, disablement, events), for every state, both models and environments; the
+// shared authorities' own services; the taxpayer query where a state offers it.
+TEST_F(NFeServicosTest, EveryLookupOfTheRequestsResolves) {
     const char* ufs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                          "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
-    for (const char* modelo : {"NFe", "NFCe"})
-        for (const char* uf : ufs)
-            for (TpcnTipoAmbiente amb : {taProducao, taHomologacao}) {
-                SCOPED_TRACE(std::string(modelo) + " " + uf);
+    struct Pedido {
+        const char* servico;
+        double pedida, achada;
+    };
+    const Pedido doEstado[] = {{"NfeStatusServico", 4.00, 4.00},     {"NfeAutorizacao", 4.00, 4.00},
+                               {"NfeRetAutorizacao", 4.00, 4.00},    {"NfeConsultaProtocolo", 4.00, 4.00},
+                               {"NfeInutilizacao", 4.00, 4.00},      {"RecepcaoEvento", 4.00, 1.00}};
+    auto resolve = [&](const char* modelo, const char* uf, TpcnTipoAmbiente amb, const Pedido& p) {
+        SCOPED_TRACE(std::string(modelo) + " " + uf + " " + (amb == taProducao ? "P " : "H ") + p.servico);
+        double versao = p.pedida;
+        std::string url;
+        EXPECT_NO_THROW(url = Url(modelo, uf, amb, p.servico, versao));
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+        EXPECT_DOUBLE_EQ(versao, p.achada);
+    };
+    for (TpcnTipoAmbiente amb : {taProducao, taHomologacao}) {
+        for (const char* modelo : {"NFe", "NFCe"})
+            for (const char* uf : ufs)
+                for (const Pedido& p : doEstado) resolve(modelo, uf, amb, p);
+        for (const char* svc : {"SVC-AN", "SVC-RS"})
+            for (const Pedido& p : doEstado) resolve("NFe", svc, amb, p);
+        for (const Pedido& p : {Pedido{"RecepcaoEvento", 4.00, 4.00}, Pedido{"RecepcaoEvento", 1.00, 1.00},
+                                Pedido{"NFeDistribuicaoDFe", 1.01, 1.01}, Pedido{"RecepcaoEPEC", 4.00, 4.00}})
+            resolve("NFe", "AN", amb, p);
+        resolve("NFCe", "SP", amb, {"EventoEPEC", 4.00, amb == taProducao ? 1.00 : 4.00});
+        for (const char* uf : {"AM", "GO"}) resolve("NFCe", uf, amb, {"AdministrarCSCNFCe", 1.00, 1.00});
+        // The taxpayer query: every state but AM and MA, whose authorities offer none.
+        for (const char* uf : ufs) {
+            const std::string e(uf);
+            if (e == "AM" || e == "MA") {
                 double versao = 4.00;
-                EXPECT_EQ(Url(modelo, uf, amb, "NfeAutorizacao", versao).rfind("https://", 0), 0u);
+                EXPECT_THROW(Url("NFe", uf, amb, "NfeConsultaCadastro", versao), EREZoDFeException) << uf;
+            } else {
+                resolve("NFe", uf, amb, {"NfeConsultaCadastro", 4.00, 2.00});
             }
+        }
+    }
 }
 
 TEST_F(NFeServicosTest, BahiaNamesItsOwnSoapActions) {

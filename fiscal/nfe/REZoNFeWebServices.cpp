@@ -1,6 +1,7 @@
 #include "fiscal/nfe/REZoNFeWebServices.h"
 
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv {
 
@@ -223,8 +225,21 @@ bool TNFeStatusServico::TratarResposta() {
         dhRetorno = l.rCampoData(tcDatHor, "dhRetorno");
         xObs = l.rCampo(tcStr, "xObs");
     }
-    // The shared authoriser's clock runs an hour ahead outside summer time.
-    if (URL.find("svrs.rs.gov.br") != std::string::npos && dhRecbto != 0) {
+    // The shared authoriser's clock runs an hour ahead outside summer time; it is
+    // known by the table's address for its status service (SVRS, or SVC-RS).
+    auto urlDaSecao = [&](std::string_view secao) {
+        std::string url, servico, acao;
+        double v = 4.00;
+        try {
+            FPNFe.TREZoDFe::LerServicoDeParams(ModeloDFParaPrefixo(FPConfiguracoesNFe.Geral().ModeloDF()), secao,
+                                               FPConfiguracoesNFe.WebServices().Ambiente, "NfeStatusServico", v, url,
+                                               servico, acao);
+        } catch (const EREZoDFeException&) {
+            url.clear();
+        }
+        return url;
+    };
+    if (dhRecbto != 0 && !URL.empty() && (URL == urlDaSecao("SVRS") || URL == urlDaSecao("SVC-RS"))) {
         const double minutos = (dhRecbto - rtl::Now()) * 24 * 60;
         TTimeZoneConf pcn;
         pcn.ModoDeteccao = tzPCN;
@@ -1100,6 +1115,169 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
 }
 
 // ---------------------------------------------------------------------------
+// Taxpayer register
+
+void TNFeConsultaCadastro::Clear() {
+    Iniciar(stNFeCadastro, LayNfeCadastro, "ped-cad", "cad");
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    versao.clear();
+    DhCons = 0;
+    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    RetConsCad = std::make_unique<TRetConsCad>();
+}
+
+bool TNFeConsultaCadastro::CorpoMT() const {
+    return FPConfiguracoesNFe.Geral().VersaoDF() >= ve400 && rtl::UpperCase(UF) == "MT";
+}
+
+void TNFeConsultaCadastro::PrepararServico() {
+    TNFeWebService::PrepararServico();
+    FOldBodyElement = BodyElement;
+    // MT's service takes its message in an element of its own.
+    if (CorpoMT()) BodyElement = "consultaCadastro";
+}
+
+void TNFeConsultaCadastro::EncerrarServico() {
+    TNFeWebService::EncerrarServico();
+    if (!FOldBodyElement.empty()) BodyElement = FOldBodyElement;
+}
+
+void TNFeConsultaCadastro::DefinirURL() {
+    if (UF.empty()) UF = FPConfiguracoesNFe.WebServices().UF();
+    LerServico(FPConfiguracoesNFe.Geral().ModeloDF(), rtl::UpperCase(UF), FPConfiguracoesNFe.WebServices().Ambiente,
+               FPLayout, FPConfiguracoesNFe.Geral().VersaoDF(), false);
+}
+
+void TNFeConsultaCadastro::DefinirServicoEAction() {
+    if (FPConfiguracoesNFe.Geral().VersaoDF() >= ve400) {
+        ServicoPadrao("CadConsultaCadastro4", "consultaCadastro");
+    } else {
+        Servico = GerarNameSpaceWSDL() + "CadConsultaCadastro2";
+        SoapAction = Servico;
+    }
+}
+
+void TNFeConsultaCadastro::DefinirDadosMsg() {
+    std::string id;
+    if (!IE.empty())
+        id = "<IE>" + xml::EscapeText(IE) + "</IE>";
+    else if (!CNPJ.empty())
+        id = "<CNPJ>" + rtl::SomenteNumeros(CNPJ) + "</CNPJ>";
+    else
+        id = "<CPF>" + rtl::SomenteNumeros(CPF) + "</CPF>";
+    std::string msg = "<ConsCad xmlns=\"" + NS + "\" versao=\"" + VersaoServico + "\"><infCons><xServ>CONS-CAD"
+                      "</xServ><UF>" + rtl::UpperCase(UF) + "</UF>" + id + "</infCons></ConsCad>";
+    if (CorpoMT()) msg = "<nfeDadosMsg>" + msg + "</nfeDadosMsg>";
+    DadosMsg = std::move(msg);
+}
+
+std::string TNFeConsultaCadastro::GerarUFSoap() {
+    return "<cUF>" + std::to_string(UFParaCodigoUF(rtl::UpperCase(UF))) + "</cUF>";
+}
+
+bool TNFeConsultaCadastro::TratarResposta() {
+    RetWS = ConteudoResposta({"consultaCadastroResult", "consultaCadastro2Result", "nfeResultMsg",
+                              "consultaCadastro4Result"});
+    VerificarResposta();
+    RetConsCad->XmlRetorno = RetWS;
+    RetConsCad->LerXML();
+    versao = RetConsCad->versao;
+    verAplic = RetConsCad->verAplic;
+    cStat = RetConsCad->cStat;
+    xMotivo = Msg = RetConsCad->xMotivo;
+    DhCons = RetConsCad->dhCons;
+    cUF = RetConsCad->cUF;
+    return cStat == 111 || cStat == 112;
+}
+
+// ---------------------------------------------------------------------------
+// CSC administration and generic sending
+
+void TAdministrarCSCNFCe::Clear() {
+    Iniciar(stAdmCSCNFCe, LayAdministrarCSCNFCe, "", "");
+    retAdmCSCNFCe = std::make_unique<TRetAdmCSCNFCe>();
+}
+
+void TAdministrarCSCNFCe::PrepararServico() {
+    TNFeWebService::PrepararServico();
+    HeaderElement = "nfeCabecMsg";   // this service keeps its SOAP header in 4.00
+}
+
+void TAdministrarCSCNFCe::DefinirServicoEAction() {
+    Servico = GerarNameSpaceWSDL() + "CscNFCe";
+    SoapAction = Servico + "/admCscNFCe";
+}
+
+void TAdministrarCSCNFCe::DefinirDadosMsg() {
+    TAdmCSCNFCe a;
+    a.Versao = VersaoServico;
+    a.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+    a.raizCNPJ = RaizCNPJ;
+    a.indOP = indOP;
+    a.idCsc = idCsc;
+    a.codigoCsc = codigoCsc;
+    DadosMsg = a.GerarXML();
+}
+
+bool TAdministrarCSCNFCe::TratarResposta() {
+    RetWS = ConteudoResposta({"admCscNFCeResult"});
+    VerificarResposta();
+    retAdmCSCNFCe->XmlRetorno = RetWS;
+    retAdmCSCNFCe->LerXml();
+    Msg = retAdmCSCNFCe->xMotivo;
+    return retAdmCSCNFCe->cStat >= 150 && retAdmCSCNFCe->cStat <= 153;
+}
+
+std::string TAdministrarCSCNFCe::GerarMsgErro(const std::exception&) {
+    return "WebService Administrar CSC da NFC-e:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+void TNFeEnvioWebService::Clear() {
+    TNFeWebService::Clear();
+    FPStatus = stEnvioWebService;
+    FVersao.clear();
+}
+
+void TNFeEnvioWebService::DefinirServicoEAction() {
+    SoapAction = SoapActionEnvio;
+    Servico = SoapActionEnvio;
+}
+
+void TNFeEnvioWebService::DefinirDadosMsg() {
+    TLeitor l;
+    l.SetArquivo(XMLEnvio);
+    FVersao = l.rAtributo("versao");
+    DadosMsg = XMLEnvio;
+}
+
+namespace {
+// The inner text of the envelope's Body element, found by its local name.
+std::string CorpoSoapBruto(std::string_view r) {
+    static const std::regex abre(R"(<([A-Za-z_][\w.-]*:)?Body(\s[^>]*)?>)");
+    std::cmatch m;
+    if (!std::regex_search(r.data(), r.data() + r.size(), m, abre)) return {};
+    const std::string fecha = "</" + m[1].str() + "Body>";
+    const std::size_t ini = static_cast<std::size_t>(m.position(0) + m.length(0));
+    const std::size_t fim = r.rfind(fecha);
+    if (fim == std::string_view::npos || fim < ini) return {};
+    return std::string(r.substr(ini, fim - ini));
+}
+}  // namespace
+
+bool TNFeEnvioWebService::TratarResposta() {
+    // The Body's text as it came, whatever prefix the answer's envelope gives it.
+    RetWS = CorpoSoapBruto(RetornoWS);
+    VerificarResposta();
+    return true;
+}
+
+std::string TNFeEnvioWebService::GerarMsgErro(const std::exception&) {
+    return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---------------------------------------------------------------------------
 // The holder
 
 TWebServices::TWebServices(TREZoNFe& owner)
@@ -1111,6 +1289,9 @@ TWebServices::TWebServices(TREZoNFe& owner)
       Inutilizacao(owner),
       EnvEvento(owner, owner.EventoNFe()),
       DistribuicaoDFe(owner),
+      ConsultaCadastro(owner),
+      AdministrarCSCNFCe(owner),
+      EnvioWebService(owner),
       FREZoNFe(owner) {}
 
 TWebServices::~TWebServices() = default;

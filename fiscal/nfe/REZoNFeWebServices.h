@@ -295,6 +295,83 @@ private:
     std::string FNomeArq;
 };
 
+class TNFeConsultaCadastro : public TNFeWebService {
+public:
+    using TNFeWebService::TNFeWebService;
+    std::string NomeClasse() const override { return "TNFeConsultaCadastro"; }
+    void Clear() override;
+
+    std::string versao;
+    std::string verAplic;
+    int cStat = 0;
+    std::string xMotivo;
+    std::string UF;
+    std::string IE;
+    std::string CNPJ;
+    std::string CPF;
+    int cUF = 0;
+    rtl::TDateTime DhCons = 0;
+    std::unique_ptr<TRetConsCad> RetConsCad;
+
+protected:
+    void PrepararServico() override;
+    void EncerrarServico() override;
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    std::string GerarUFSoap() override;
+    bool TratarResposta() override;
+
+private:
+    bool CorpoMT() const;
+    std::string FOldBodyElement;
+};
+
+class TAdministrarCSCNFCe : public TNFeWebService {
+public:
+    using TNFeWebService::TNFeWebService;
+    std::string NomeClasse() const override { return "TAdministrarCSCNFCe"; }
+    void Clear() override;
+
+    std::string RaizCNPJ;
+    TpcnIndOperacao indOP = ioConsultaCSC;
+    int idCsc = 0;
+    std::string codigoCsc;
+    std::unique_ptr<TRetAdmCSCNFCe> retAdmCSCNFCe;
+
+protected:
+    void PrepararServico() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+};
+
+// Posts a message made by the caller to an address and action of its own
+// and gives back the answer's SOAP Body, whatever the envelope's prefix.
+class TNFeEnvioWebService : public TNFeWebService {
+public:
+    using TNFeWebService::TNFeWebService;
+    std::string NomeClasse() const override { return "TNFeEnvioWebService"; }
+    void Clear() override;
+
+    std::string XMLEnvio;
+    std::string URLEnvio;
+    std::string SoapActionEnvio;
+    const std::string& Versao() const { return FVersao; }
+
+protected:
+    void DefinirURL() override { URL = URLEnvio; }
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + FVersao + "</versaoDados>"; }
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+
+private:
+    std::string FVersao;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(TREZoNFe& owner);
@@ -308,6 +385,9 @@ public:
     TNFeInutilizacao Inutilizacao;
     TNFeEnvEvento EnvEvento;
     TDistribuicaoDFe DistribuicaoDFe;
+    TNFeConsultaCadastro ConsultaCadastro;
+    TAdministrarCSCNFCe AdministrarCSCNFCe;
+    TNFeEnvioWebService EnvioWebService;
 
     bool Envia(int64_t lote, bool sincrono = false, bool zipado = false);
     bool Envia(const std::string& lote, bool sincrono = false, bool zipado = false);

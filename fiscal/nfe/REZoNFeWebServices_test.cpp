@@ -76,6 +76,22 @@ TEST_F(NFeServicosFalsos, StatusOfTheService) {
     SemErros();
 }
 
+// The shared authoriser answers an hour ahead: corrected when the address is the
+// table's SVRS (here its SVC-RS section), kept from any other authority.
+TEST_F(NFeServicosFalsos, SvrsClockIsSetBackAnHour) {
+    using F = teste::TAutoridadeFalsa::TFalha;
+    auto& s = nfe.WebServices().StatusServico;
+    auto horasAFrente = [&] { return (s.dhRecbto - rtl::Now()) * 24; };
+    autoridade.Roteiro({"NFeStatusServico4", F::RelogioAdiantado});
+    ASSERT_TRUE(s.Executar());
+    EXPECT_NEAR(horasAFrente(), 1.0, 0.1);
+    nfe.Configuracoes().Geral().FormaEmissao = teSVCRS;
+    autoridade.Roteiro({"NFeStatusServico4", F::RelogioAdiantado});
+    ASSERT_TRUE(s.Executar());
+    EXPECT_NE(s.URL.find("/NFe_SVC-RS_H/"), std::string::npos) << s.URL;
+    EXPECT_NEAR(horasAFrente(), 0.0, 0.1);
+}
+
 TEST_F(NFeServicosFalsos, SynchronousAuthorisationStoresTheNfeProcAndQueryFindsIt) {
     NotaFiscal& n = NovaNota();
     const std::string chave = n.NumID();
@@ -158,6 +174,30 @@ TEST_F(NFeServicosFalsos, FailuresLeaveTheSignedNoteAsItWas) {
         EXPECT_EQ(rtl::ReadFileBytes(arquivo), assinado);
     }
     EXPECT_EQ(nfe.WebServices().Enviar.cStat, 100);   // the digest case: authorised, refused by us
+}
+
+// A digest mismatch in a batch: the other note still gets its protocol and
+// nfeProc; the mismatched one stays signed and retryable, and is named.
+// A digest mismatch in a batch: the note whose protocol comes after it still gets
+// its protocol and nfeProc; the mismatched one stays signed and retryable, and is named.
+TEST_F(NFeServicosFalsos, DigestMismatchInABatchLeavesTheOthersAuthorised) {
+    NotaFiscal& a = NovaNota(1);
+    NotaFiscal& b = NovaNota(2);   // answered first, with a wrong digest
+    const std::string assinadoB = b.XMLAssinado();
+    autoridade.Roteiro({"NFeRetAutorizacao4", teste::TAutoridadeFalsa::TFalha::DigValErradoNoPrimeiro});
+    try {
+        nfe.WebServices().Envia(3, false);
+        ADD_FAILURE() << "the mismatch must raise";
+    } catch (const EREZoNFeException& e) {
+        EXPECT_NE(std::string(e.what()).find(b.NumID()), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find(a.NumID()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(b.Confirmada());
+    EXPECT_EQ(b.XMLAssinado(), assinadoB);
+    EXPECT_EQ(rtl::ReadFileBytes(b.CalcularNomeArquivoCompleto()), assinadoB);
+    EXPECT_TRUE(a.Confirmada());
+    EXPECT_EQ(a.NFe().procNFe.nProt, autoridade.ProtocoloDe(a.NumID()));
+    EXPECT_NE(rtl::ReadFileBytes(a.CalcularNomeArquivoCompleto()).find("<nfeProc"), std::string::npos);
 }
 
 TEST_F(NFeServicosFalsos, AnotherEnvelopePrefixIsRead) {
@@ -344,6 +384,45 @@ TEST_F(NFeServicosFalsos, ZippedBatchAndLimitsBeforeSigning) {
     EXPECT_THROW(nfe.Enviar(2, true), EREZoDFeException);
     for (int i = 0; i < 51; ++i) EXPECT_TRUE(nfe.NotasFiscais()[i].XMLOriginal().empty());
     SemErros();
+}
+
+TEST_F(NFeServicosFalsos, TaxpayerQueryAndMatoGrossoBody) {
+    auto& c = nfe.WebServices().ConsultaCadastro;
+    c.CNPJ = "12345678000195";
+    ASSERT_TRUE(c.Executar());
+    EXPECT_EQ(c.cStat, 111);
+    ASSERT_EQ(c.RetConsCad->InfCad.Count(), 1);
+    EXPECT_EQ(c.RetConsCad->InfCad[0].xNome, "EMPRESA TESTE LTDA");
+    c.UF = "mt";
+    ASSERT_TRUE(c.Executar());
+    EXPECT_NE(c.EnvelopeSoap.find("<consultaCadastro xmlns="), std::string::npos);
+    EXPECT_NE(c.EnvelopeSoap.find("<nfeDadosMsg><ConsCad"), std::string::npos);
+    EXPECT_EQ(c.BodyElement, "nfeDadosMsg");
+    EXPECT_EQ(autoridade.Requisicoes("/NFe_MT_H/CadConsultaCadastro4"), 1);
+    SemErros();
+}
+
+TEST_F(NFeServicosFalsos, CscAdministrationKeepsItsHeaderAndGenericSenderTakesTheBody) {
+    nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
+    auto& csc = nfe.WebServices().AdministrarCSCNFCe;
+    csc.RaizCNPJ = "12345678";
+    csc.indOP = ioConsultaCSC;
+    ASSERT_TRUE(csc.Executar());
+    EXPECT_NE(csc.EnvelopeSoap.find("<soap12:Header><nfeCabecMsg"), std::string::npos);
+    ASSERT_EQ(csc.retAdmCSCNFCe->dadosCsc.Count(), 1);
+    EXPECT_EQ(csc.retAdmCSCNFCe->dadosCsc[0].codigoCsc, "ABCDEF0123456789");
+
+    // The generic sender: the Body of an answer with another prefix.
+    nfe.Configuracoes().Geral().SetModeloDF(moNFe);
+    auto& g = nfe.WebServices().EnvioWebService;
+    g.URLEnvio = autoridade.Url("NFe_SP_H/NFeStatusServico4");
+    g.SoapActionEnvio = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4";
+    g.XMLEnvio = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35"
+                 "</cUF><xServ>STATUS</xServ></consStatServ>";
+    autoridade.Roteiro({"NFeStatusServico4", teste::TAutoridadeFalsa::TFalha::OutroPrefixo});
+    ASSERT_TRUE(g.Executar());
+    EXPECT_EQ(g.Versao(), "4.00");
+    EXPECT_NE(g.RetWS.find("<cStat>107</cStat>"), std::string::npos) << g.RetWS;
 }
 
 std::string DocZip(const std::string& nsu, const std::string& schema, const std::string& xml) {

@@ -36,6 +36,8 @@ constexpr TServico servicos[] = {
     {"NFeRecepcaoEvento4", "nfeRecepcaoEvento", "envEvento_v1.00.xsd", "retEnvEvento_v1.00.xsd"},
     {"NFeInutilizacao4", "nfeInutilizacaoNF", "inutNFe_v4.00.xsd", "retInutNFe_v4.00.xsd"},
     {"NFeDistribuicaoDFe", "nfeDistDFeInteresse", "distDFeInt_v1.01.xsd", "retDistDFeInt_v1.01.xsd"},
+    {"CadConsultaCadastro4", "consultaCadastro", "consCad_v2.00.xsd", "retConsCad_v2.00.xsd"},
+    {"CscNFCe", "admCscNFCe", "", ""},
 };
 
 // By the last part of the path (sections may prefix it: "/SVC-AN/...").
@@ -46,8 +48,8 @@ const TServico* Servico(std::string_view caminho) {
     return nullptr;
 }
 
-std::string Agora() {
-    const std::time_t t = std::time(nullptr);
+std::string Agora(int adiantarSegundos = 0) {
+    const std::time_t t = std::time(nullptr) + adiantarSegundos;
     std::tm tm{};
     localtime_r(&t, &tm);
     char b[40];
@@ -55,10 +57,15 @@ std::string Agora() {
     return b;
 }
 
+// The answer element: the CSC service names its own.
+std::string Resultado(const TServico& s) {
+    return std::string(s.Nome) == "CscNFCe" ? "admCscNFCeResult" : "nfeResultMsg";
+}
+
 std::string Envelope(const TServico& s, const std::string& corpo, const std::string& prefixo = "soap") {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><" + prefixo + ":Envelope xmlns:" + prefixo +
-           "=\"http://www.w3.org/2003/05/soap-envelope\"><" + prefixo + ":Body><nfeResultMsg xmlns=\"" + NS +
-           "/wsdl/" + s.Nome + "\">" + corpo + "</nfeResultMsg></" + prefixo + ":Body></" + prefixo +
+           "=\"http://www.w3.org/2003/05/soap-envelope\"><" + prefixo + ":Body><" + Resultado(s) + " xmlns=\"" + NS +
+           "/wsdl/" + s.Nome + "\">" + corpo + "</" + Resultado(s) + "></" + prefixo + ":Body></" + prefixo +
            ":Envelope>";
 }
 
@@ -165,7 +172,9 @@ struct TAutoridadeFalsa::Impl {
             if (doc.Root().NamespaceURI() != "http://www.w3.org/2003/05/soap-envelope")
                 Erro(std::string(s->Nome) + ": not SOAP 1.2");
             if (dados.NamespaceURI() != ns) Erro(std::string(s->Nome) + ": body namespace " + dados.NamespaceURI());
-            if (doc.Root().Child("Header")) Erro(std::string(s->Nome) + ": SOAP header in layout 4.00");
+            // Only the CSC service keeps its SOAP header in layout 4.00.
+            if (doc.Root().Child("Header") && std::string(s->Nome) != "CscNFCe")
+                Erro(std::string(s->Nome) + ": SOAP header in layout 4.00");
             if (zip) {
                 corpo = rtl::Inflate(rtl::Base64Decode(rtl::Trim(dados.Text())));
             } else {
@@ -173,11 +182,11 @@ struct TAutoridadeFalsa::Impl {
                 // The distribution wraps its message once more.
                 if (msg.LocalName() == "nfeDadosMsg") msg = msg.FirstChild();
                 // The message as sent (its namespace declared on it).
+                const std::string fecho = "</" + msg.Name() + ">";
                 const size_t a = q.Corpo.find("<" + msg.Name());
-                const size_t b = msg.LocalName() == "distDFeInt" ? q.Corpo.find("</distDFeInt>") + 13
-                                                                  : q.Corpo.rfind("</" + BodyFim(dados.Name()));
+                const size_t b = q.Corpo.rfind(fecho);
                 corpo = a == std::string::npos || b == std::string::npos ? msg.StandaloneXml()
-                                                                         : q.Corpo.substr(a, b - a);
+                                                                         : q.Corpo.substr(a, b + fecho.size() - a);
             }
         } catch (const std::exception& e) {
             Erro(std::string(s->Nome) + ": request not readable: " + e.what());
@@ -185,7 +194,7 @@ struct TAutoridadeFalsa::Impl {
             return resposta;
         }
         std::string detalhe;
-        if (!Valido(corpo, s->SchemaPedido, detalhe)) Erro(std::string(s->Nome) + ": " + detalhe);
+        if (*s->SchemaPedido && !Valido(corpo, s->SchemaPedido, detalhe)) Erro(std::string(s->Nome) + ": " + detalhe);
 
         std::string retorno;
         {
@@ -199,7 +208,7 @@ struct TAutoridadeFalsa::Impl {
                 retorno = Responder(*s, corpo, passo);
             }
         }
-        if (!retorno.empty()) {
+        if (!retorno.empty() && *s->SchemaResposta) {
             std::string d;
             if (!Valido(retorno, s->SchemaResposta, d)) Erro(std::string(s->Nome) + " answer: " + d);
         }
@@ -234,8 +243,6 @@ struct TAutoridadeFalsa::Impl {
         }
     }
 
-    static std::string BodyFim(const std::string& nome) { return nome + ">"; }
-
     std::string Rejeicao656(const TServico& s) {
         const std::string raiz = std::string(s.SchemaResposta).substr(0, std::string(s.SchemaResposta).find('_'));
         if (raiz == "retEnviNFe")
@@ -258,7 +265,7 @@ struct TAutoridadeFalsa::Impl {
         if (nome == "NFeStatusServico4")
             return "<retConsStatServ xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA"
                    "</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>" +
-                   Agora() + "</dhRecbto><tMed>1</tMed></retConsStatServ>";
+                   Agora(passo.Falha == TFalha::RelogioAdiantado ? 3600 : 0) + "</dhRecbto><tMed>1</tMed></retConsStatServ>";
         if (nome == "NFeAutorizacao4") {
             std::vector<std::pair<std::string, std::string>> notas;
             size_t p = 0;
@@ -307,8 +314,11 @@ struct TAutoridadeFalsa::Impl {
             std::string prots;
             auto notas = it->second.notas;
             std::reverse(notas.begin(), notas.end());   // not in the order sent
+            const std::string primeira = notas.empty() ? std::string() : notas.front().first;
             for (const auto& n : notas)
-                prots += ProtocoloDaNota(n.first, n.second, passo.cStat, passo.Falha == TFalha::DigValErrado);
+                prots += ProtocoloDaNota(n.first, n.second, passo.cStat,
+                                         passo.Falha == TFalha::DigValErrado ||
+                                             (passo.Falha == TFalha::DigValErradoNoPrimeiro && n.first == primeira));
             lotes.erase(it);
             return cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
                    "</dhRecbto>" + prots + "</retConsReciNFe>";
@@ -371,6 +381,23 @@ struct TAutoridadeFalsa::Impl {
                    inf.ChildText("nNFIni") + "</nNFIni><nNFFin>" + inf.ChildText("nNFFin") + "</nNFFin><dhRecbto>" +
                    Agora() + "</dhRecbto>" + (cStat == 102 ? "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>" : "") +
                    "</infInut></retInutNFe>";
+        }
+        if (nome == "CscNFCe")
+            return "<retAdmCscNFCe xmlns=\"" + NS + "\" versao=\"1.00\"><tpAmb>2</tpAmb><indOp>" +
+                   rtl::Trim(raiz.ChildText("indOp")) + "</indOp><cStat>150</cStat><xMotivo>Consulta realizada"
+                   "</xMotivo><dadosCsc><idCsc>000001</idCsc><codigoCsc>ABCDEF0123456789</codigoCsc></dadosCsc>"
+                   "</retAdmCscNFCe>";
+        if (nome == "CadConsultaCadastro4") {
+            const auto inf = raiz.Child("infCons");
+            const std::string uf = rtl::Trim(inf.ChildText("UF"));
+            std::string id = "<CNPJ>12345678000195</CNPJ>";
+            if (!inf.ChildText("IE").empty()) id = "<IE>" + inf.ChildText("IE") + "</IE>";
+            if (!inf.ChildText("CPF").empty()) id = "<CPF>" + inf.ChildText("CPF") + "</CPF>";
+            return "<retConsCad xmlns=\"" + NS + "\" versao=\"2.00\"><infCons><verAplic>SP_CAD_FALSO</verAplic><cStat>"
+                   "111</cStat><xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>" + uf + "</UF>" + id +
+                   "<dhCons>" + Agora() + "</dhCons><cUF>35</cUF><infCad><IE>110042490114</IE><CNPJ>12345678000195"
+                   "</CNPJ><UF>" + uf + "</UF><cSit>1</cSit><indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe>"
+                   "<xNome>EMPRESA TESTE LTDA</xNome></infCad></infCons></retConsCad>";
         }
         if (nome == "NFeDistribuicaoDFe") {
             const std::string docs = distribuicao;
@@ -454,6 +481,7 @@ std::string TAutoridadeFalsa::IniServicos() const {
                 r += "NfeConsultaCadastro_4.00=" + Url(p + "CadConsultaCadastro4") + "\n";
                 r += "RecepcaoEvento_4.00=" + Url(p + "NFeRecepcaoEvento4") + "\n";
                 r += "NFeDistribuicaoDFe_1.01=" + Url(p + "NFeDistribuicaoDFe") + "\n";
+                r += "AdministrarCSCNFCe_1.00=" + Url(p + "CscNFCe") + "\n";
                 r += "URL-QRCode=" + Url("qrcode") + "\n";
                 r += "URL-ConsultaNFCe=" + Url("consulta") + "\n\n";
             }

@@ -22,7 +22,9 @@ namespace quarv::teste {
 class TAutoridadeFalsa {
 public:
     // What a scripted step does with one request of a service.
-    enum class TFalha { Nenhuma, Rejeitar656, Demorar, Http500, NaoXml, Truncada, OutroPrefixo, DigValErrado };
+    enum class TFalha { Nenhuma, Rejeitar656, Demorar, Http500, NaoXml, Truncada, OutroPrefixo, DigValErrado,
+                        DigValErradoNoPrimeiro /* only the answer's first protocol */,
+                        RelogioAdiantado /* dhRecbto an hour ahead */ };
 
     struct TPasso {
         std::string Servico;   // "NFeAutorizacao4", "NFeRetAutorizacao4", ...; "" any
