@@ -1,11 +1,11 @@
 // QUARVERP: business management.
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
-#include "framework/CadastrosBasicos.h"
 #include "framework/RelatorioDados.h"
-#include "framework/UnitPrincipal.h"
-#include "framework/UsuariosPesquisa.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "principal/UnitPrincipal.h"
+#include "registers/Cadastros.h"
+#include "registers/UsuariosPesquisa.h"
 
 int main(int argc, char** argv) {
     auto inicializacao = quarv::InicializacaoQUARVERP();

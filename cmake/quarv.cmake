@@ -6,6 +6,13 @@
 # quarv_<name>_test, registered with CTest. Headers are included as
 # "<folder>/<Unit>.h" from the source root.
 #
+# With QUARV_UNITY (on by default), in the folders of QUARV_LOTES, the sources
+# of the library, and those of its test program, are compiled in batches of
+# eight, each batch one translation unit: names local to a source file
+# (anonymous namespaces, static functions, file-local fixtures and types) must
+# be unique in the folder. A source that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION;
+# a source with compile definitions of its own is compiled alone anyway.
+#
 # PUBLIC_DEPS / PUBLIC_LIBS: what the folder's headers expose to its users.
 # DEPS / PRIVATE_LIBS: what only its sources use. (Static libraries still link
 # what they use privately; which folder may include which is checked by the
@@ -22,16 +29,37 @@ function(quarv_library name)
   target_link_libraries(${target}
     PUBLIC ${Q_PUBLIC_DEPS} ${Q_PUBLIC_LIBS}
     PRIVATE ${Q_DEPS} ${Q_PRIVATE_LIBS})
+  quarv_lotes(${target})
   if(tests)
     add_executable(${target}_test ${tests})
     target_link_libraries(${target}_test PRIVATE ${target} ${Q_TEST_LIBS}
       GTest::gtest GTest::gtest_main GTest::gmock)
+    quarv_lotes(${target}_test)
     target_compile_definitions(${target}_test PRIVATE
       QUARV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QUARV_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
       QUARV_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
     quarv_add_test(NAME ${target}_test COMMAND $<TARGET_FILE:${target}_test>
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+endfunction()
+
+# Batches of sources (QUARV_UNITY). The compiler takes the batch's own file
+# for the main file and the sources for headers: the warning about types of
+# an anonymous namespace used in a class of a header does not apply.
+function(quarv_lotes target)
+  file(RELATIVE_PATH pasta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(em_lotes OFF)
+  foreach(p IN LISTS QUARV_LOTES)
+    if(pasta STREQUAL p OR pasta MATCHES "^${p}/")
+      set(em_lotes ON)
+    endif()
+  endforeach()
+  if(QUARV_UNITY AND em_lotes)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUARV_UNITY_BATCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 

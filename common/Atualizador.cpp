@@ -29,7 +29,7 @@ namespace quarv {
 
 namespace {
 
-constexpr const char* Secao = "Atualizador";
+constexpr const char* SecaoAtualizador = "Atualizador";
 
 std::vector<int> Partes(const std::string& v) {
     std::vector<int> p(4, 0);
@@ -75,7 +75,7 @@ private:
 
 std::string ChavePublicaConfigurada() {
     const TIniFile ini(ArquivoIniComum());
-    const std::string arquivo = Trim(ini.ReadString(Secao, "ChavePublica", ""));
+    const std::string arquivo = Trim(ini.ReadString(SecaoAtualizador, "ChavePublica", ""));
     if (arquivo.empty() || !FileExists(arquivo)) return {};
     return ReadFileBytes(arquivo);
 }
@@ -127,12 +127,12 @@ TAtualizador::TAtualizador() : Executavel(os::ProgramFileName()) {
 
 std::string TAtualizador::Origem() const {
     const TIniComum ini;
-    return Trim(ini.ReadString(Secao, "Origem", ""));
+    return Trim(ini.ReadString(SecaoAtualizador, "Origem", ""));
 }
 
 void TAtualizador::SetOrigem(const std::string& origem) {
     TIniComum ini;
-    ini.WriteString(Secao, "Origem", origem);
+    ini.WriteString(SecaoAtualizador, "Origem", origem);
     ini.UpdateFile();
 }
 

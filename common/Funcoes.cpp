@@ -436,7 +436,7 @@ struct ChaveEmbaralhamento {
     }
 };
 
-const ChaveEmbaralhamento& Chave() {
+const ChaveEmbaralhamento& ChaveConfigurada() {
     static const ChaveEmbaralhamento chave;
     return chave;
 }
@@ -449,7 +449,7 @@ std::string EmbaralharXOR(std::string_view texto, const uint8_t (&chave)[4]) {
     return r;
 }
 
-std::string EmbaralharXOR(std::string_view texto) { return EmbaralharXOR(texto, Chave().bytes); }
+std::string EmbaralharXOR(std::string_view texto) { return EmbaralharXOR(texto, ChaveConfigurada().bytes); }
 
 // ---- Dates ------------------------------------------------------------------
 

@@ -320,16 +320,16 @@ TRegistros& Registros() {
     static TRegistros r;
     return r;
 }
-std::string Chave(std::string_view nome) { return rtl::LowerCase(nome); }
+std::string ChaveItem(std::string_view nome) { return rtl::LowerCase(nome); }
 
 const TTela* TelaRegistrada(std::string_view item) {
     auto& t = Registros().telas;
-    auto it = t.find(Chave(item));
+    auto it = t.find(ChaveItem(item));
     return it == t.end() ? nullptr : &it->second;
 }
 const std::function<void()>* AcaoRegistrada(std::string_view item) {
     auto& a = Registros().acoes;
-    auto it = a.find(Chave(item));
+    auto it = a.find(ChaveItem(item));
     return it == a.end() ? nullptr : &it->second;
 }
 
@@ -397,11 +397,11 @@ const TItemMenuPrincipal* ItemMenuPrincipal(std::string_view nome) {
 }
 
 void RegistrarTela(std::string_view item, TTela tela) {
-    Registros().telas[Chave(item)] = std::move(tela);
+    Registros().telas[ChaveItem(item)] = std::move(tela);
 }
 
 void RegistrarAcaoMenu(std::string_view item, std::function<void()> acao) {
-    Registros().acoes[Chave(item)] = std::move(acao);
+    Registros().acoes[ChaveItem(item)] = std::move(acao);
 }
 
 const TTela* TelaDoItem(std::string_view item) { return TelaRegistrada(item); }

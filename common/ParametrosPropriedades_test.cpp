@@ -13,7 +13,7 @@ using namespace quarv;
 
 namespace {
 
-using enum TTipoPropriedade;
+using TP = TTipoPropriedade;
 
 // Sets one column of the company row (or its address or city) to the text,
 // null when empty.
@@ -35,19 +35,10 @@ void ColocarColuna(db::TIBDatabase& bd, std::string coluna, const std::string& t
     q.SQL().SetText("update " + tabela + " set " + coluna + " = :V where " + onde);
     if (texto.empty())
         q.ParamByName("V")->Clear();
-    else if (tipo == Decimal)
+    else if (tipo == TP::Decimal)
         q.ParamByName("V")->SetAsFloat(12.5);
     else
         q.ParamByName("V")->SetAsString(texto);
-    q.ExecQuery();
-    tr->Commit();
-}
-
-void Executar(db::TIBDatabase& bd, const std::string& sql) {
-    db::TIBSQL q;
-    auto* tr = CriarTransacaoBD(q, &bd);
-    tr->StartTransaction();
-    q.SQL().SetText(sql);
     q.ExecQuery();
     tr->Commit();
 }
@@ -77,19 +68,19 @@ struct TAmostra {
 };
 TAmostra Amostra(TTipoPropriedade t) {
     switch (t) {
-    case Texto: return {"Zé 1", rtl::Variant("Zé 1")};
-    case Flag: return {"S", rtl::Variant(true)};
-    case FlagSalvoN: return {"N", rtl::Variant(false)};
-    case Inteiro: return {"3", rtl::Variant(3)};
-    case InteiroUm: return {"1", rtl::Variant(true)};
-    case InteiroNaoZero: return {"2", rtl::Variant(true)};
-    case InteiroMenosUm: return {"2", rtl::Variant(1)};
-    case Letra: return {"P", rtl::Variant(static_cast<int>('P'))};
-    case LetraIdentificacao: return {"B", rtl::Variant(static_cast<int>(ipCodigoBarras))};
-    case Booleano: return {"1", rtl::Variant(true)};
-    case Decimal: return {"12,5", rtl::Variant(12.5)};
-    case Moeda: return {"1500.25", rtl::Variant(rtl::Currency::FromDouble(1500.25))};
-    case Cor: return {"clNavy", rtl::Variant(static_cast<int>(ui::clNavy))};
+    case TP::Texto: return {"Zé 1", rtl::Variant("Zé 1")};
+    case TP::Flag: return {"S", rtl::Variant(true)};
+    case TP::FlagSalvoN: return {"N", rtl::Variant(false)};
+    case TP::Inteiro: return {"3", rtl::Variant(3)};
+    case TP::InteiroUm: return {"1", rtl::Variant(true)};
+    case TP::InteiroNaoZero: return {"2", rtl::Variant(true)};
+    case TP::InteiroMenosUm: return {"2", rtl::Variant(1)};
+    case TP::Letra: return {"P", rtl::Variant(static_cast<int>('P'))};
+    case TP::LetraIdentificacao: return {"B", rtl::Variant(static_cast<int>(ipCodigoBarras))};
+    case TP::Booleano: return {"1", rtl::Variant(true)};
+    case TP::Decimal: return {"12,5", rtl::Variant(12.5)};
+    case TP::Moeda: return {"1500.25", rtl::Variant(rtl::Currency::FromDouble(1500.25))};
+    case TP::Cor: return {"clNavy", rtl::Variant(static_cast<int>(ui::clNavy))};
     }
     return {"", rtl::Variant()};
 }
@@ -107,11 +98,11 @@ TEST(PropriedadesParametros, CadaLinhaDaTabelaIdaEVolta) {
         if (p.Armazem == TArmazemPropriedade::Empresa) {
             // Two characters fit every column (the state is CHAR(2)); fixed
             // columns come back padded.
-            const bool texto = p.Tipo == Texto;
+            const bool texto = p.Tipo == TP::Texto;
             if (std::string_view(p.Chave) == "EN.ENDERECO") {
                 // Computed from the street and the number.
-                ColocarColuna(bd, "EN.LOGRADOURO", "Zé", Texto);
-                ColocarColuna(bd, "EN.NUMERO", "", Texto);
+                ColocarColuna(bd, "EN.LOGRADOURO", "Zé", TP::Texto);
+                ColocarColuna(bd, "EN.NUMERO", "", TP::Texto);
             } else {
                 ColocarColuna(bd, p.Chave, texto ? "Zé" : a.armazenado, p.Tipo);
             }
@@ -121,7 +112,7 @@ TEST(PropriedadesParametros, CadaLinhaDaTabelaIdaEVolta) {
             continue;
         }
         ExcluirConfiguracao(p.Chave, &bd);
-        Executar(bd, std::string("delete from CONFIGURACAO where NOME starting with '") + p.Chave + "'");
+        db::test::ExecuteStatements(bd, {std::string("delete from CONFIGURACAO where NOME starting with '") + p.Chave + "'"});
         // A default longer than a row makes the key a long value: its first
         // part holds the row.
         const bool emPartes = rtl::Length(p.Padrao) > TamanhoParteConfiguracao;
@@ -130,7 +121,7 @@ TEST(PropriedadesParametros, CadaLinhaDaTabelaIdaEVolta) {
         // A missing key reads as its default, written back unless the row says not.
         const std::string padrao = par.LerTexto(p);
         EXPECT_EQ(padrao, p.Padrao);
-        const bool gravaPadrao = !(p.Opcoes & SemGravarSeNaoExiste) && p.Tipo != Moeda;
+        const bool gravaPadrao = !(p.Opcoes & SemGravarSeNaoExiste) && p.Tipo != TP::Moeda;
         const TLinhaChave depoisLeitura = LinhaChave(bd, linha);
         EXPECT_EQ(depoisLeitura.existe, gravaPadrao);
         if (gravaPadrao) {
@@ -143,14 +134,14 @@ TEST(PropriedadesParametros, CadaLinhaDaTabelaIdaEVolta) {
         // Booleans are written as the opposite of their default, so that
         // the written value is not the default.
         rtl::Variant valor = a.lido;
-        if (p.Tipo == Booleano) valor = rtl::Variant(std::string(p.Padrao) != "1");
+        if (p.Tipo == TP::Booleano) valor = rtl::Variant(std::string(p.Padrao) != "1");
         par.Gravar(p, valor);
         EXPECT_EQ(par.Ler(p).AsString(), valor.AsString());
         const TLinhaChave gravada = LinhaChave(bd, linha);
         EXPECT_TRUE(gravada.existe);
         EXPECT_EQ(gravada.tipo, p.TipoGravacao);
         EXPECT_EQ(gravada.padrao, padraoLinha);
-        if (p.Tipo != Booleano) {
+        if (p.Tipo != TP::Booleano) {
             EXPECT_EQ(gravada.valor, a.armazenado);
         }
     }
@@ -168,7 +159,7 @@ TEST(PropriedadesParametros, EnumeracoesComSeuTipo) {
         static_assert(std::is_same_v<decltype(par.Get##N()), E>);                       \
         const TPropriedade& p = Propriedade(TIdPropriedade::N);                                  \
         SCOPED_TRACE(p.Nome);                                                                       \
-        const bool inteiro = p.Tipo == Inteiro;                                                     \
+        const bool inteiro = p.Tipo == TP::Inteiro;                                                     \
         const TAmostra a = Amostra(p.Tipo);                                                         \
         const int esperado = inteiro ? 1 : a.lido.AsInteger();                                      \
         if (p.Armazem == TArmazemPropriedade::Empresa)                                              \
@@ -193,10 +184,10 @@ TEST(PropriedadesParametros, EnumeracoesComSeuTipo) {
 TEST(PropriedadesParametros, EnderecoECor) {
     db::TIBDatabase& bd = teste::BaseParametros();
     TParametros par(&bd);
-    ColocarColuna(bd, "EN.LOGRADOURO", "Rua das Flores ", Texto);
-    ColocarColuna(bd, "EN.NUMERO", "120", Texto);
+    ColocarColuna(bd, "EN.LOGRADOURO", "Rua das Flores ", TP::Texto);
+    ColocarColuna(bd, "EN.NUMERO", "120", TP::Texto);
     EXPECT_EQ(par.GetEndereco(), "Rua das Flores, 120");
-    ColocarColuna(bd, "EN.NUMERO", "", Texto);
+    ColocarColuna(bd, "EN.NUMERO", "", TP::Texto);
     EXPECT_EQ(par.GetEndereco(), "Rua das Flores");
 
     struct Caso {
@@ -242,13 +233,13 @@ TEST(PropriedadesParametros, RegrasProprias) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.coluna) + "=" + c.texto);
-        ColocarColuna(bd, c.coluna, c.texto, Texto);
+        ColocarColuna(bd, c.coluna, c.texto, TP::Texto);
         EXPECT_EQ(c.ler(), c.esperado);
     }
-    ColocarColuna(bd, "TIPO_COMISSAO_SERVICOS", "2", Texto);
-    ColocarColuna(bd, "TIPOCOMI", "P", Texto);
+    ColocarColuna(bd, "TIPO_COMISSAO_SERVICOS", "2", TP::Texto);
+    ColocarColuna(bd, "TIPOCOMI", "P", TP::Texto);
     EXPECT_EQ(par.GetTipoComissaoServicos(), csFuncionario);
-    ColocarColuna(bd, "TIPOCOMI", "V", Texto);
+    ColocarColuna(bd, "TIPOCOMI", "V", TP::Texto);
     EXPECT_EQ(par.GetTipoComissaoServicos(), csEquipe);
 
     par.SetTaxaGorjeta(12.5);
@@ -257,7 +248,7 @@ TEST(PropriedadesParametros, RegrasProprias) {
     EXPECT_FALSE(LinhaChave(bd, "transferencia.preco_custo").existe) << "written at its default: deleted";
 
     ColocarColuna(bd, "ITENSCOMP", "*|Qtd|ITVENDA.QUANTIDADE|QUANTIDADE|0.000|10|1|\r\n\r\n*|x|(select 1)|X||1|0|",
-                  Texto);
+                  TP::Texto);
     EXPECT_EQ(par.GetCamposComprovante().Tamanho(), 3);
     EXPECT_EQ(par.GetCamposComprovante().Avaliados().size(), 1u);
 
@@ -271,16 +262,16 @@ TEST(PropriedadesParametros, RegrasProprias) {
     par.SetMensagemOS("só");
     EXPECT_EQ(par.GetMensagemOS(), "só\r\n");
     EXPECT_TRUE(LinhaChave(bd, "comprovante.mensagem_os.linha_3").existe);
-    Executar(bd, "delete from CONFIGURACAO where NOME = 'comprovante.mensagem_condicional'");
+    db::test::ExecuteStatements(bd, {"delete from CONFIGURACAO where NOME = 'comprovante.mensagem_condicional'"});
     EXPECT_EQ(par.GetMensagemCondicional(), "só\r\n") << "defaults to the service-order message";
 
-    Executar(bd, "delete from LOG_ACESSO");
+    db::test::ExecuteStatements(bd, {"delete from LOG_ACESSO"});
     for (const char* linha : {"1, 7, 100, localtimestamp", "2, 7, 101, localtimestamp",
                               "3, 8, 102, localtimestamp"})
-        Executar(bd, std::string("insert into LOG_ACESSO (ID_ACESSO, USUARIO, ID_MAQUINA, DATAHORA_ACESSO) values (") +
-                         linha + ")");
+        db::test::ExecuteStatements(bd, {std::string("insert into LOG_ACESSO (ID_ACESSO, USUARIO, ID_MAQUINA, DATAHORA_ACESSO) values (") +
+                         linha + ")"});
     // The insert trigger stamps the time: the old access is moved afterwards.
-    Executar(bd, "update LOG_ACESSO set DATAHORA_ACESSO = dateadd(-45 day to localtimestamp) where ID_ACESSO = 3");
+    db::test::ExecuteStatements(bd, {"update LOG_ACESSO set DATAHORA_ACESSO = dateadd(-45 day to localtimestamp) where ID_ACESSO = 3"});
     EXPECT_EQ(par.GetTerminaisAtivos(), 2);
     EXPECT_EQ(par.GetUsuariosAtivos(), 1);
 

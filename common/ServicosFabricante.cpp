@@ -13,12 +13,12 @@
 namespace quarv {
 
 namespace {
-constexpr const char* Secao = "ServicosWeb";
+constexpr const char* SecaoServicos = "ServicosWeb";
 }
 
 std::string EnderecoServicosWeb() {
     const TIniComum ini;
-    std::string e = rtl::Trim(ini.ReadString(Secao, "Endereco", ""));
+    std::string e = rtl::Trim(ini.ReadString(SecaoServicos, "Endereco", ""));
     while (!e.empty() && e.back() == '/') e.pop_back();
     return e;
 }
@@ -45,7 +45,7 @@ net::THttpClient& ClienteServicosWeb() {
     // Trust comes from the administrator's file alone; a file named anew
     // is trusted from the next request on.
     const rtl::TIniFile ini(ArquivoIniComum());
-    const std::string autoridades = rtl::Trim(ini.ReadString(Secao, "Autoridades", ""));
+    const std::string autoridades = rtl::Trim(ini.ReadString(SecaoServicos, "Autoridades", ""));
     if (autoridades != autoridadesConfiguradas && !autoridades.empty() && rtl::FileExists(autoridades)) {
         cliente.AddTrustedAuthorities(rtl::ReadFileBytes(autoridades));
         autoridadesConfiguradas = autoridades;

@@ -12,7 +12,7 @@
 namespace quarv {
 
 namespace {
-constexpr const char* Secao = "Configurações";
+constexpr const char* SecaoConfiguracoes = "Configurações";
 }
 
 TConfiguracaoCaminhoBDIni::TConfiguracaoCaminhoBDIni(std::string arquivoIni) : arquivo_(std::move(arquivoIni)) {}
@@ -27,34 +27,34 @@ std::unique_ptr<rtl::TCustomIniFile> Ini(const std::string& arquivo) {
 }  // namespace
 
 int TConfiguracaoCaminhoBDIni::GetTipoServidor() const {
-    return Ini(arquivo_)->ReadInteger(Secao, "TipoServidor", tsLocal);
+    return Ini(arquivo_)->ReadInteger(SecaoConfiguracoes, "TipoServidor", tsLocal);
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetNomeServidor() const {
     if (GetTipoServidor() == tsLocal) return "localhost";
-    return Ini(arquivo_)->ReadString(Secao, "NomeServidor", "");
+    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "NomeServidor", "");
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetCaminhoBD() const {
-    return Ini(arquivo_)->ReadString(Secao, "CaminhoBD", PastaAplicacao() + "DADOS/QUARV.FDB");
+    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "CaminhoBD", PastaAplicacao() + "DADOS/QUARV.FDB");
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetPorta() const {
-    return Ini(arquivo_)->ReadString(Secao, "db_Porta", "3050");
+    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "db_Porta", "3050");
 }
 
 int TConfiguracaoCaminhoBDIni::GetProtocolo() const {
-    return Ini(arquivo_)->ReadInteger(Secao, "db_Protocolo", pbTCPIP);
+    return Ini(arquivo_)->ReadInteger(SecaoConfiguracoes, "db_Protocolo", pbTCPIP);
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetUsername() const {
-    return Ini(arquivo_)->ReadString(Secao, "db_Username", UsuarioPadrao());
+    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "db_Username", UsuarioPadrao());
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetPassword() const {
     // An absent key is the scrambled default, which reads back as the default.
     std::string valor =
-        Ini(arquivo_)->ReadString(Secao, "db_Password", CodificarTexto(SenhaPadrao()));
+        Ini(arquivo_)->ReadString(SecaoConfiguracoes, "db_Password", CodificarTexto(SenhaPadrao()));
     // An older value holds the bare scrambled bytes, read from the file as
     // Windows-1252 characters: back to those bytes first.
     if (!rtl::StartsStr("B", valor)) valor = rtl::FromUtf8(valor, rtl::TEncoding::Windows1252);
@@ -62,37 +62,37 @@ std::string TConfiguracaoCaminhoBDIni::GetPassword() const {
 }
 
 void TConfiguracaoCaminhoBDIni::SetTipoServidor(int v) {
-    Ini(arquivo_)->WriteInteger(Secao, "TipoServidor", v);
+    Ini(arquivo_)->WriteInteger(SecaoConfiguracoes, "TipoServidor", v);
 }
 void TConfiguracaoCaminhoBDIni::SetNomeServidor(const std::string& v) {
-    Ini(arquivo_)->WriteString(Secao, "NomeServidor", v);
+    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "NomeServidor", v);
 }
 void TConfiguracaoCaminhoBDIni::SetCaminhoBD(const std::string& v) {
-    Ini(arquivo_)->WriteString(Secao, "CaminhoBD", v);
+    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "CaminhoBD", v);
 }
 void TConfiguracaoCaminhoBDIni::SetPorta(const std::string& v) {
-    Ini(arquivo_)->WriteString(Secao, "db_Porta", v);
+    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "db_Porta", v);
 }
 void TConfiguracaoCaminhoBDIni::SetProtocolo(int v) {
-    Ini(arquivo_)->WriteInteger(Secao, "db_Protocolo", v);
+    Ini(arquivo_)->WriteInteger(SecaoConfiguracoes, "db_Protocolo", v);
 }
 void TConfiguracaoCaminhoBDIni::SetUsername(const std::string& v) {
-    Ini(arquivo_)->WriteString(Secao, "db_Username", v);
+    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "db_Username", v);
 }
 void TConfiguracaoCaminhoBDIni::SetPassword(const std::string& v) {
-    Ini(arquivo_)->WriteString(Secao, "db_Password", CodificarTexto(v));
+    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "db_Password", CodificarTexto(v));
 }
 
 bool TConfiguracaoCaminhoBDIni::Configurado() const {
     const auto ini = Ini(arquivo_);
-    return ini->ValueExists(Secao, "TipoServidor") || ini->ValueExists(Secao, "CaminhoBD");
+    return ini->ValueExists(SecaoConfiguracoes, "TipoServidor") || ini->ValueExists(SecaoConfiguracoes, "CaminhoBD");
 }
 
 void TConfiguracaoCaminhoBDIni::GravarBaseUsuario(const std::string& caminho) {
     rtl::TIniFile ini(arquivo_.empty() ? ArquivoIniComumUsuario() : arquivo_);
-    ini.WriteInteger(Secao, "TipoServidor", tsLocal);
-    ini.WriteInteger(Secao, "db_Protocolo", pbLocal);
-    ini.WriteString(Secao, "CaminhoBD", caminho);
+    ini.WriteInteger(SecaoConfiguracoes, "TipoServidor", tsLocal);
+    ini.WriteInteger(SecaoConfiguracoes, "db_Protocolo", pbLocal);
+    ini.WriteString(SecaoConfiguracoes, "CaminhoBD", caminho);
 }
 
 TConfiguracaoCaminhoBDIni& TFormCaminhoBD::Configuracao() {

@@ -236,6 +236,7 @@ TEST_F(Dados, SkinAusenteMostraErro) {
     ini.WriteBool("dados.Configurações", "AtivarSkins", true);
     ini.WriteString("Configurações", "Skin", "Azul.skn");
     std::string carregado;
+    const TServicosDados servicos = ServicosDados();
     ServicosDados().CarregarSkin = [&](const std::string& arquivo) { carregado = arquivo; };
     dialogs->ExpectMessage("Arquivo '" + PastaAplicacao() + "Skins/Azul.skn' não encontrado.", ui::mrOk,
                            ui::mtError);
@@ -247,7 +248,7 @@ TEST_F(Dados, SkinAusenteMostraErro) {
         dm.AplicarSkin();
         EXPECT_EQ(carregado, PastaAplicacao() + "Skins/Azul.skn");
     }
-    ServicosDados() = TServicosDados{};
+    ServicosDados() = servicos;   // what the units registered at start-up stays
 }
 
 class FakeVendas : public IModuloVendasBloqueio {
@@ -357,6 +358,7 @@ TEST_F(Dados, RotinasCompartilhadasEEventos) {
 
     // Events reach the registered reactions on the loop; one unregistered does nothing.
     int autorizacoes = 0, recargas = 0, agenda = 0, mensagens = 0;
+    const TServicosDados servicos = ServicosDados();
     ServicosDados().VerificarAutorizacoesPendentes = [&] { ++autorizacoes; };
     ServicosDados().RecarregarAutorizacoes = [&] { ++recargas; };
     ServicosDados().VerificarAgendaCobranca = [&] { ++agenda; };
@@ -384,7 +386,7 @@ TEST_F(Dados, RotinasCompartilhadasEEventos) {
     ui::Application().ProcessMessages();
     RemoverModuloVendas(&editando);
     RemoverModuloVendas(&parado);
-    ServicosDados() = TServicosDados{};
+    ServicosDados() = servicos;
 
     // A failed post is logged and the caller goes on.
     dm.Desconectar();

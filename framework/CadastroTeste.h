@@ -17,15 +17,7 @@ namespace quarv::teste {
 
 // Runs statements on a transaction of their own, committed.
 inline void Executar(db::TIBDatabase& bd, const std::vector<std::string>& comandos) {
-    db::TIBTransaction tr(&bd);
-    db::TIBSQL q(&bd, &tr);
-    tr.StartTransaction();
-    for (const std::string& c : comandos) {
-        q.SQL().SetText(c);
-        q.ExecQuery();
-        q.Close();
-    }
-    tr.Commit();
+    db::test::ExecuteStatements(bd, comandos);
 }
 
 // The first column of the first row of a select ("" when there is none).

@@ -13,6 +13,7 @@
 #include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/CondicaoCampo.h"
 #include "framework/HistoricoAlteracoes.h"
 #include "framework/UnitMCadastro.h"
 #include "platform/db/DB.h"
@@ -33,11 +34,6 @@ using db::TFieldType;
 namespace {
 
 constexpr const char* PrefixoDetalhesTransacao = "detalhes_transacao_";
-
-bool EmEdicaoOuChave(const db::TDataSet& ds) {
-    TDataSetState s = ds.State();
-    return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert || s == TDataSetState::dsSetKey;
-}
 
 bool CampoTexto(const TField& campo) {
     return campo.DataType() == TFieldType::ftString || campo.DataType() == TFieldType::ftFixedChar ||
@@ -302,13 +298,13 @@ void TDMCadastro::PostarDataSets() {
     TADataSets sets;
     GetDataSets(sets);
     for (db::TIBDataSet* ds : sets)
-        if (ds != &TabelaPrincipal && ds->Active() && EmEdicaoOuChave(*ds)) {
+        if (ds != &TabelaPrincipal && ds->Active() && db::InEditModes(ds->State())) {
             // The control that has the focus still holds what was typed last.
             ds->UpdateRecord();
             ValidarCamposObrigatorios(*ds);
             ds->Post();
         }
-    if (TabelaPrincipal.Active() && EmEdicaoOuChave(TabelaPrincipal)) {
+    if (TabelaPrincipal.Active() && db::InEditModes(TabelaPrincipal.State())) {
         TabelaPrincipal.UpdateRecord();
         ValidarCamposObrigatorios(TabelaPrincipal);
         TabelaPrincipal.Post();
@@ -476,26 +472,6 @@ std::string TDMCadastro::GetNomeTela() {
     if (auto* form = dynamic_cast<ui::TCustomForm*>(dono)) return form->Name() + "." + Name();
     return Name();
 }
-
-namespace {
-
-// The select without its closing "order by" (the search window orders the
-// rows itself and adds its own).
-std::string SemOrdenacao(const std::string& sql) {
-    const std::string minusculo = rtl::LowerCase(sql);
-    size_t p = minusculo.rfind("order by");
-    if (p == std::string::npos) return sql;
-    int nivel = 0;
-    for (size_t i = p; i < minusculo.size(); ++i) {
-        if (minusculo[i] == '(') ++nivel;
-        if (minusculo[i] == ')') --nivel;
-    }
-    // Inside parentheses (a derived table or a window): not the select's own.
-    if (nivel != 0) return sql;
-    return rtl::TrimRight(sql.substr(0, p));
-}
-
-}  // namespace
 
 bool TDMCadastro::abrirPesquisa(const std::string& sqlDialogo, std::string& sqlResultado, bool multipla,
                                 bool automatica, const std::string& campoInicial, const std::string& textoInicial) {

@@ -13,10 +13,6 @@ using db::TFieldType;
 
 namespace {
 
-bool emEdicao(TDataSetState s) {
-    return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert || s == TDataSetState::dsSetKey;
-}
-
 // Whether the field's value in the current row matches what was typed: texts
 // on their beginning without regard to case, other fields exactly (the typed
 // text read as the field's type).
@@ -113,7 +109,7 @@ void TDMCadastro1xN::AposGravar() {
 void TDMCadastro1xN::AposExcluirItem() {}
 
 bool TDMCadastro1xN::PodeExcluirItem() const {
-    return TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty() && emEdicao(TabelaPrincipal.State());
+    return TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty() && db::InEditModes(TabelaPrincipal.State());
 }
 
 void TDMCadastro1xN::ExcluirItemDetalhe() {
@@ -172,7 +168,7 @@ bool TDMCadastro1xN::localizarAPartirDe(int recNo) {
 }
 
 void TDMCadastro1xN::LocalizarItem(db::TField& Campo, const std::string& Valor) {
-    if (emEdicao(TabelaDetalhe.State())) TabelaDetalhe.Post();
+    if (db::InEditModes(TabelaDetalhe.State())) TabelaDetalhe.Post();
     FCampoLocalizado = &Campo;
     FValorLocalizado = rtl::Variant(Valor);
     if (TabelaDetalhe.Active() && localizarAPartirDe(1)) return;
@@ -183,7 +179,7 @@ void TDMCadastro1xN::LocalizarItem(db::TField& Campo, const std::string& Valor) 
 
 void TDMCadastro1xN::LocalizarProximo() {
     if (!FCampoLocalizado || !TabelaDetalhe.Active()) return;
-    if (emEdicao(TabelaDetalhe.State())) TabelaDetalhe.Post();
+    if (db::InEditModes(TabelaDetalhe.State())) TabelaDetalhe.Post();
     if (localizarAPartirDe(TabelaDetalhe.RecNo() + 1)) return;
     throw rtl::Exception(
         rtl::Format("%s '%s' não localizado", {FCampoLocalizado->DisplayLabel(), FValorLocalizado.AsString()}));

@@ -6,13 +6,13 @@
 
 #include "common/Parametro.h"
 #include "common/Usuario.h"
-#include "framework/BancosDados.h"
 #include "framework/VariantesTeste.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
 using quarv::teste::TDMPedidoTeste;
+using quarv::teste::TDMSimplesTeste;
 using quarv::teste::Valor;
 
 namespace {
@@ -24,12 +24,12 @@ protected:
     void SetUp() override {
         ui::UiTest::SetUp();
         bd = &teste::BaseVariantes();
-        Executar(*bd, {"delete from VAR_ITEM", "delete from VAR_PEDIDO", "delete from BANCOS",
-                       "delete from LOG_TABELAS where TABELA in ('VAR_PEDIDO', 'BANCOS')",
+        Executar(*bd, {"delete from VAR_ITEM", "delete from VAR_PEDIDO", "delete from VAR_SIMPLES",
+                       "delete from LOG_TABELAS where TABELA in ('VAR_PEDIDO', 'VAR_SIMPLES')",
                        "delete from CONFIGURACAO where NOME starting with 'parametros.' or NOME starting with "
                        "'cadastros.campos_destacados.'",
                        "insert into VAR_PEDIDO (CODIGO, NOME) values (1, 'PRIMEIRO')",
-                       "insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO UM')"});
+                       "insert into VAR_SIMPLES (CODIGO, NOME) values ('001', 'SIMPLES UM')"});
     }
     void Configurar(bool justificar, int minimo) {
         GravarConfiguracao("parametros.justificar_exclusao", TipoConfigBooleano, justificar ? 1 : 0, bd);
@@ -46,9 +46,9 @@ protected:
 TEST_F(Justificativa, SettingsAreReadFromTheModulesConnection) {
     Configurar(true, 12);
     auto pedido = Modulo<TDMPedidoTeste>();
-    auto bancos = Modulo<TDMBancos>();
+    auto simples = Modulo<TDMSimplesTeste>();
     for (auto [justificar, minimo] : {std::pair{pedido->FJustificarExclusao, pedido->FQtdMinimaJustificativa},
-                                      std::pair{bancos->FJustificarExclusao, bancos->FQtdMinimaJustificativa}}) {
+                                      std::pair{simples->FJustificarExclusao, simples->FQtdMinimaJustificativa}}) {
         EXPECT_TRUE(justificar);
         EXPECT_EQ(minimo, 12);
     }
@@ -71,21 +71,21 @@ TEST_F(Justificativa, ShortTextIsRefusedUntilLongEnough) {
 
 TEST_F(Justificativa, CancelAbandonsTheDeletion) {
     Configurar(true, 0);
-    auto dm = Modulo<TDMBancos>();
-    ASSERT_TRUE(dm->Localizar("NUMBANCO", "001"));
+    auto dm = Modulo<TDMSimplesTeste>();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "001"));
     dialogs->ExpectInput("Informe o motivo da exclusão", std::nullopt)
         .ExpectMessage("Operação cancelada pelo usuário", ui::mrOk, ui::mtError);
     EXPECT_FALSE(dm->Excluir());
-    EXPECT_EQ(Texto("select count(*) from BANCOS"), "1");
-    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'BANCOS'"), "0");
+    EXPECT_EQ(Texto("select count(*) from VAR_SIMPLES"), "1");
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'VAR_SIMPLES'"), "0");
 }
 
 TEST_F(Justificativa, NoPromptWhenOffOrWithoutChangeLog) {
     Configurar(false, 10);
-    auto bancos = Modulo<TDMBancos>();
-    ASSERT_TRUE(bancos->Localizar("NUMBANCO", "001"));
-    ASSERT_TRUE(bancos->Excluir());
-    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'BANCOS' and TIPO = 'E'"), "1");
+    auto simples = Modulo<TDMSimplesTeste>();
+    ASSERT_TRUE(simples->Localizar("CODIGO", "001"));
+    ASSERT_TRUE(simples->Excluir());
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'VAR_SIMPLES' and TIPO = 'E'"), "1");
 
     Configurar(true, 10);
     auto pedido = Modulo<TDMPedidoTeste>();
@@ -110,7 +110,7 @@ TEST_F(Justificativa, TheCurrentUserIsTaken) {
     TUsuario anterior = Usuario;
     Usuario.Codigo = 42;
     Usuario.Nome = "JOANA";
-    auto dm = Modulo<TDMBancos>();
+    auto dm = Modulo<TDMSimplesTeste>();
     Usuario = anterior;
     EXPECT_EQ(dm->FUsuario, 42);
     EXPECT_EQ(dm->FNomeUsuario, "JOANA");

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "framework/UnitPesquisar.h"
+#include "framework/CondicaoCampo.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"

@@ -21,13 +21,7 @@ inline db::TIBDatabase& BaseFiltros() { return BaseParametros(); }
 
 // Runs one statement on a transaction of its own and commits.
 inline void ExecutarSQL(const std::string& sql, db::TIBDatabase& bd = BaseFiltros()) {
-    db::TIBTransaction tr(&bd);
-    db::TIBSQL q(&bd, &tr);
-    tr.StartTransaction();
-    q.SQL().SetText(sql);
-    q.ExecQuery();
-    q.Close();
-    tr.Commit();
+    db::test::ExecuteStatements(bd, {sql});
 }
 
 // The test register with a main select without "order by", as registers

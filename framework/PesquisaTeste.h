@@ -13,14 +13,7 @@ namespace quarv::teste {
 
 // Runs statements on a transaction of their own, committed at the end.
 inline void ExecutarSQL(db::TIBDatabase& bd, std::initializer_list<const char*> comandos) {
-    NaTransacaoPropria(&bd, [&](db::TIBSQL& q) {
-        for (const char* c : comandos) {
-            q.SQL().SetText(c);
-            q.ExecQuery();
-            q.Close();
-        }
-        return 0;
-    });
+    db::test::ExecuteStatements(bd, {comandos.begin(), comandos.end()});
 }
 
 // TESTE_PESQUISA, keyed by CODIGO and SERIE, one column of each kind a

@@ -62,8 +62,6 @@ db::TIBDatabase& Base() {
     return bd;
 }
 
-void Executar(db::TIBDatabase& bd, const std::string& sql) { teste::ExecutarSQL(bd, {sql}); }
-
 int Contar(db::TIBDatabase& bd, const std::string& sql) {
     int n = 0;
     teste::ComConsulta(bd, sql, [&](db::TIBSQL& q) { n = q.Fields(0)->AsInteger(); });
@@ -270,7 +268,7 @@ TEST_F(Relatorios, DataSetsDoChamador) {
 }
 
 TEST_F(Relatorios, ConfiguracaoAposConexao) {
-    Executar(Base(), "delete from CONFIGURACAO where NOME starting with 'email.' or NOME = 'relatorios.conta_email'");
+    db::test::ExecuteStatements(Base(), {"delete from CONFIGURACAO where NOME starting with 'email.' or NOME = 'relatorios.conta_email'"});
     GravarConfiguracao("email.smtp.servername", TipoConfigTexto, rtl::Variant("smtp.demo.com.br"), &Base());
     GravarConfiguracao("email.smtp.password", TipoConfigTexto, rtl::Variant(CodificarTexto("pw")), &Base());
     GravarConfiguracao("email.smtp.port", TipoConfigInteiro, rtl::Variant(587), &Base());
@@ -449,7 +447,7 @@ TEST_F(Relatorios, CatalogoImportaPastaSemPararNoModeloRuim) {
 
 class Contas : public ::testing::Test, public teste::TPastasTemporarias {
 protected:
-    void SetUp() override { Executar(Base(), "delete from CONFIGURACAO where NOME starting with 'email.' or NOME starting with 'contas.'"); }
+    void SetUp() override { db::test::ExecuteStatements(Base(), {"delete from CONFIGURACAO where NOME starting with 'email.' or NOME starting with 'contas.'"}); }
     // The stored text of the row (a row equal to its default reads as the
     // caller's default through the store).
     std::string Valor(const std::string& nome) {

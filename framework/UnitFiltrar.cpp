@@ -2,6 +2,7 @@
 
 #include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
+#include "framework/CondicaoCampo.h"
 #include "framework/DadosMCadastro.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Format.h"

@@ -17,10 +17,6 @@ using db::TDataSetState;
 
 namespace {
 
-bool emEdicao(TDataSetState s) {
-    return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert || s == TDataSetState::dsSetKey;
-}
-
 ui::TMenuItem* item(ui::TPopupMenu* menu, const char* nome, const char* caption, ui::TShortCut atalho) {
     auto* i = new ui::TMenuItem(menu->Owner());
     i->SetName(nome);
@@ -116,7 +112,7 @@ void TFormMCadastro1xN::FormDestroy(ui::TObject* Sender) {
 
 void TFormMCadastro1xN::DSLocalStateChange(db::TDataSource& Sender) {
     TFormMCadastro::DSLocalStateChange(Sender);
-    const bool editando = emEdicao(Sender.State());
+    const bool editando = db::InEditModes(Sender.State());
     GrdDetalhe->SetReadOnly(!editando);
     Removeritem1->SetEnabled(editando);
     Removertodos1->SetEnabled(editando);

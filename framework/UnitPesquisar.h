@@ -47,10 +47,6 @@ using TCampoDestacadoArray = std::vector<std::string>;
 // (field position, maximum length) of the search text for that field.
 using TTamanhosPesquisa = std::vector<std::pair<int, int>>;
 
-// How searches, filters and exports treat a field's type.
-enum class TClasseCampo { Texto, Memo, Inteiro, Decimal, Data, DataHora, Outra };
-TClasseCampo ClasseCampo(const db::TField& campo);
-
 // Whether the field's value in the row being read satisfies the rule (a
 // null value never does).
 bool RegraAtende(const TRegistroDestacado& regra, const db::TField& campo);

@@ -8,6 +8,7 @@
 #include "framework/CadastroTeste.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "framework/DadosMCadastroQUARV.h"
 
 namespace quarv::teste {
 
@@ -17,7 +18,8 @@ inline db::TIBDatabase& BaseVariantes() {
     if (!criadas) {
         Executar(bd, {"create table VAR_PEDIDO (CODIGO integer not null primary key, NOME varchar(40))",
                       "create table VAR_ITEM (PEDIDO integer not null, ITEM integer not null, PRODUTO varchar(30), "
-                      "QTD integer, constraint PK_VAR_ITEM primary key (PEDIDO, ITEM))"});
+                      "QTD integer, constraint PK_VAR_ITEM primary key (PEDIDO, ITEM))",
+                      "create table VAR_SIMPLES (CODIGO varchar(3) not null primary key, NOME varchar(40))"});
         criadas = true;
     }
     return bd;
@@ -69,6 +71,21 @@ public:
         DataSet.FieldByName("PEDIDO")->SetAsInteger(TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
     }
     std::string TabelaLog = "VAR_PEDIDO";
+};
+
+// A plain register of the justification variant over VAR_SIMPLES (a code
+// typed by the user and a name), with its change log.
+class TDMSimplesTeste : public TDMCadastroQUARV {
+public:
+    explicit TDMSimplesTeste(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false)
+        : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+        SetName("DMSimplesTeste");
+        AdicionarCampo(TabelaPrincipal, "CODIGO", db::TFieldType::ftString, 3, "Código", 1, true);
+        AdicionarCampo(TabelaPrincipal, "NOME", db::TFieldType::ftString, 40, "Nome");
+        DefinirSQLAtualizacao(TabelaPrincipal, "VAR_SIMPLES", {"CODIGO", "NOME"}, {"CODIGO"});
+    }
+    std::string GetSQLPrincipal() override { return "select CODIGO, NOME from VAR_SIMPLES order by CODIGO"; }
+    std::string GetTabelaLog() override { return "VAR_SIMPLES"; }
 };
 
 }  // namespace quarv::teste

@@ -4,7 +4,7 @@
 #include "common/Progresso.h"
 #include "fiscal/declarations/DeclaracaoSPED.h"
 #include "fiscal/declarations/TiposSPEDFiscal.h"
-#include "framework/CidadesDados.h"
+#include "registers/CidadesDados.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"

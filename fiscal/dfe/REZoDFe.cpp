@@ -15,13 +15,6 @@ namespace {
 
 constexpr double EpsilonVersao = 1e-6;
 
-inline char MinusculaAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-bool IgualAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (MinusculaAscii(a[i]) != MinusculaAscii(b[i])) return false;
-    return true;
-}
 
 std::string EntreAspas(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -236,7 +229,7 @@ void TREZoDFe::LerServicoDeParams(std::string_view modeloDFe, std::string_view u
         if (!url.empty()) break;
         // Section names compare without regard to case, as the INI's do.
         for (const auto& v : visitadas)
-            if (IgualAscii(v, sessao))
+            if (rtl::SameTextAscii(v, sessao))
                 throw EREZoDFeException("Redirecionamento circular detectado: Sessão " +
                                         EntreAspas(sessao) + " no arquivo " + EntreAspas(recurso));
         visitadas.push_back(sessao);

@@ -10,17 +10,6 @@ namespace quarv {
 
 namespace {
 
-// The codes are ASCII: letter case is folded for A-Z only (a fixed rule, the
-// same on every machine whatever its locale).
-inline char MinusculaAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool IgualSemCaixaAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (MinusculaAscii(a[i]) != MinusculaAscii(b[i])) return false;
-    return true;
-}
-
 // The one walk behind both generic lookups: n entries reached by index.
 template <class Valor, class Codigo>
 std::string ParaStrPor(int valor, size_t n, Valor valorDe, Codigo codigoDe) {
@@ -36,7 +25,7 @@ int StrParaPor(bool& ok, std::string_view s, size_t n, Valor valorDe, Codigo cod
     if (n == 0) return 0;
     int r = valorDe(0);
     for (size_t i = 0; i < n; ++i)
-        if (IgualSemCaixaAscii(codigoDe(i), s)) {
+        if (rtl::SameTextAscii(codigoDe(i), s)) {
             r = valorDe(i);
             ok = true;
         }
@@ -344,7 +333,7 @@ TSchemaDFe StrParaSchemaDFe(std::string_view s) {
     std::string nome(s.substr(0, s.find('_')));
     if (nome.compare(0, 3, "sch") != 0) nome = "sch" + nome;
     for (size_t i = 0; i < std::size(nomesSchemaDFe); ++i)
-        if (IgualSemCaixaAscii(nomesSchemaDFe[i], nome)) return static_cast<TSchemaDFe>(i);
+        if (rtl::SameTextAscii(nomesSchemaDFe[i], nome)) return static_cast<TSchemaDFe>(i);
     throw EREZoException("\"" + nome + "\" não é um valor TSchemaDFe válido.");
 }
 

@@ -22,7 +22,7 @@ bool IgualSemCaixa(std::string_view a, std::string_view b) {
 
 inline bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string_view Aparar(std::string_view s) {
+std::string_view ApararEspacos(std::string_view s) {
     while (!s.empty() && Branco(s.front())) s.remove_prefix(1);
     while (!s.empty() && Branco(s.back())) s.remove_suffix(1);
     return s;
@@ -91,7 +91,7 @@ void TLeitor::Indexar() {
         if (p + 1 < s.size() && s[p + 1] == '/') {
             size_t f = s.find('>', p);
             if (f == std::string_view::npos) f = s.size() - 1;
-            const std::string_view nome = Aparar(s.substr(p + 2, f - p - 2));
+            const std::string_view nome = ApararEspacos(s.substr(p + 2, f - p - 2));
             // Close up to the matching element (a stray end tag is ignored).
             for (size_t k = abertos.size(); k-- > 0;) {
                 if (Nome(FElementos[abertos[k]]) == nome) {
@@ -193,7 +193,7 @@ std::string_view TLeitor::Grupo() const {
 
 std::string_view TLeitor::rCampoTexto(std::string_view tag) const {
     const int i = Procurar(FAtual, tag, false);
-    return i < 0 ? std::string_view{} : Aparar(Conteudo(FElementos[static_cast<size_t>(i)]));
+    return i < 0 ? std::string_view{} : ApararEspacos(Conteudo(FElementos[static_cast<size_t>(i)]));
 }
 
 bool TLeitor::Existe(std::string_view tag) const { return Procurar(FAtual, tag, true) >= 0; }
@@ -248,12 +248,12 @@ std::string TLeitor::AtributoDe(const TElemento& e, std::string_view nome) const
 }
 
 std::string TLeitor::rAtributo(std::string_view atributo, std::string_view grupo) const {
-    std::string_view a = Aparar(atributo);
+    std::string_view a = ApararEspacos(atributo);
     if (!a.empty() && a.back() == '=') a.remove_suffix(1);
     // "Reference URI": an element and its attribute.
     if (const size_t b = a.find(' '); b != std::string_view::npos) {
         grupo = a.substr(0, b);
-        a = Aparar(a.substr(b + 1));
+        a = ApararEspacos(a.substr(b + 1));
     }
     int ini;
     if (!grupo.empty()) {
@@ -279,7 +279,7 @@ int TLeitor::ContarElementos(std::string_view tag) const {
 
 std::string_view TLeitor::ConteudoOcorrencia(std::string_view tag, int k) const {
     const int i = Procurar(FAtual, tag, false, k);
-    return i < 0 ? std::string_view{} : Aparar(Conteudo(FElementos[static_cast<size_t>(i)]));
+    return i < 0 ? std::string_view{} : ApararEspacos(Conteudo(FElementos[static_cast<size_t>(i)]));
 }
 
 // ---------------------------------------------------------------------------
@@ -338,7 +338,7 @@ int64_t TLeitor::ParaInteiro(std::string_view t) {
 }
 
 double TLeitor::ParaDecimal(std::string_view texto, double padrao) {
-    std::string t(Aparar(texto));
+    std::string t(ApararEspacos(texto));
     if (t.empty()) return padrao;
     for (char& c : t)
         if (c == ',') c = '.';
@@ -351,7 +351,7 @@ double TLeitor::ParaDecimal(std::string_view texto, double padrao) {
 }
 
 rtl::TDateTime TLeitor::ParaData(TpcnTipoCampo tipo, std::string_view texto, std::string_view tag) {
-    const std::string_view t = Aparar(texto);
+    const std::string_view t = ApararEspacos(texto);
     if (t.empty()) return 0;
     bool ok = true;
     rtl::TDateTime d = 0, h = 0;

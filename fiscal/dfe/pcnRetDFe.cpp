@@ -6,11 +6,11 @@ namespace quarv {
 
 namespace {
 
-TpcnTipoAmbiente Ambiente(const TLeitor& l) {
+TpcnTipoAmbiente AmbienteRetorno(const TLeitor& l) {
     bool ok = false;
     return StrParaTipoAmbiente(ok, l.rCampo(tcStr, "tpAmb"));
 }
-int Inteiro(const TLeitor& l, std::string_view tag) { return static_cast<int>(l.rCampoInt(tag)); }
+int InteiroRetorno(const TLeitor& l, std::string_view tag) { return static_cast<int>(l.rCampoInt(tag)); }
 
 // A CNPJ (14) or CPF (11) padded with zeros on the left when shorter.
 std::string Completar(std::string s, size_t tamanho) {
@@ -27,15 +27,15 @@ bool TretEnvDFe::LerXml() {
         l.SetArquivo(XmlRetorno);
         l.rExtrai(1, l.NomeRaiz());
         versao = l.rAtributo("versao");
-        tpAmb = Ambiente(l);
-        cUF = Inteiro(l, "cUF");
+        tpAmb = AmbienteRetorno(l);
+        cUF = InteiroRetorno(l, "cUF");
         verAplic = l.rCampo(tcStr, "verAplic");
-        cStat = Inteiro(l, "cStat");
+        cStat = InteiroRetorno(l, "cStat");
         xMotivo = l.rCampo(tcStr, "xMotivo");
         if (l.rExtrai(2, "infRec")) {
             infRec.nRec = l.rCampo(tcStr, "nRec");
             infRec.dhRecbto = l.rCampoData(tcDatHor, "dhRecbto");
-            infRec.tMed = Inteiro(l, "tMed");
+            infRec.tMed = InteiroRetorno(l, "tMed");
         }
         return true;
     } catch (const std::exception&) {
@@ -50,13 +50,13 @@ bool TRetConsReciDFe::LerXml() {
         l.SetArquivo(XmlRetorno);
         if (!l.rExtrai(1, "retConsReci" + FTag)) return false;
         versao = l.rAtributo("versao");
-        tpAmb = Ambiente(l);
+        tpAmb = AmbienteRetorno(l);
         verAplic = l.rCampo(tcStr, "verAplic");
         nRec = l.rCampo(tcStr, "nRec");
-        cStat = Inteiro(l, "cStat");
+        cStat = InteiroRetorno(l, "cStat");
         xMotivo = l.rCampo(tcStr, "xMotivo");
-        cUF = Inteiro(l, "cUF");
-        cMsg = Inteiro(l, "cMsg");
+        cUF = InteiroRetorno(l, "cUF");
+        cMsg = InteiroRetorno(l, "cMsg");
         xMsg = l.rCampo(tcStr, "xMsg");
         if (cStat == 104) {
             for (int k = 1; l.rExtrai(2, "prot" + FTag, k); ++k) {
@@ -64,15 +64,15 @@ bool TRetConsReciDFe::LerXml() {
                 p.XMLprotDFe = std::string(l.Grupo());
                 l.rExtrai(3, "infProt");
                 p.Id = l.rAtributo("Id");
-                p.tpAmb = Ambiente(l);
+                p.tpAmb = AmbienteRetorno(l);
                 p.verAplic = l.rCampo(tcStr, "verAplic");
                 p.chDFe = l.rCampo(tcStr, "ch" + FTag);
                 p.dhRecbto = l.rCampoData(tcDatHor, "dhRecbto");
                 p.nProt = l.rCampo(tcStr, "nProt");
                 p.digVal = l.rCampo(tcStr, "digVal");
-                p.cStat = Inteiro(l, "cStat");
+                p.cStat = InteiroRetorno(l, "cStat");
                 p.xMotivo = l.rCampo(tcStr, "xMotivo");
-                p.cMsg = Inteiro(l, "cMsg");
+                p.cMsg = InteiroRetorno(l, "cMsg");
                 p.xMsg = l.rCampo(tcStr, "xMsg");
             }
         }
@@ -93,12 +93,12 @@ bool TRetConsCad::LerXML() {
             CNPJ = Completar(l.rCampo(tcStr, "CNPJ"), 14);
             CPF = Completar(l.rCampo(tcStr, "CPF"), 11);
             verAplic = l.rCampo(tcStr, "verAplic");
-            cStat = Inteiro(l, "cStat");
+            cStat = InteiroRetorno(l, "cStat");
             xMotivo = l.rCampo(tcStr, "xMotivo");
             UF = l.rCampo(tcStr, "UF");
             IE = l.rCampo(tcStr, "IE");
             dhCons = l.rCampoData(tcDatHor, "dhCons");
-            cUF = Inteiro(l, "cUF");
+            cUF = InteiroRetorno(l, "cUF");
         }
         InfCad.Clear();
         for (int k = 1; l.rExtrai(3, "infCad", k); ++k) {
@@ -107,13 +107,13 @@ bool TRetConsCad::LerXML() {
             c.CPF = Completar(l.rCampo(tcStr, "CPF"), 11);
             c.IE = l.rCampo(tcStr, "IE");
             c.UF = l.rCampo(tcStr, "UF");
-            c.cSit = Inteiro(l, "cSit");
-            c.indCredNFe = Inteiro(l, "indCredNFe");
-            c.indCredCTe = Inteiro(l, "indCredCTe");
+            c.cSit = InteiroRetorno(l, "cSit");
+            c.indCredNFe = InteiroRetorno(l, "indCredNFe");
+            c.indCredCTe = InteiroRetorno(l, "indCredCTe");
             c.xNome = l.rCampo(tcStr, "xNome");
             c.xFant = l.rCampo(tcStr, "xFant");
             c.xRegApur = l.rCampo(tcStr, "xRegApur");
-            c.CNAE = Inteiro(l, "CNAE");
+            c.CNAE = InteiroRetorno(l, "CNAE");
             c.dIniAtiv = l.rCampoData(tcDat, "dIniAtiv");
             c.dUltSit = l.rCampoData(tcDat, "dUltSit");
             c.dBaixa = l.rCampoData(tcDat, "dBaixa");
@@ -124,9 +124,9 @@ bool TRetConsCad::LerXML() {
                 c.nro = l.rCampo(tcStr, "nro");
                 c.xCpl = l.rCampo(tcStr, "xCpl");
                 c.xBairro = l.rCampo(tcStr, "xBairro");
-                c.cMun = Inteiro(l, "cMun");
+                c.cMun = InteiroRetorno(l, "cMun");
                 c.xMun = l.rCampo(tcStr, "xMun");
-                c.CEP = Inteiro(l, "CEP");
+                c.CEP = InteiroRetorno(l, "CEP");
             }
         }
         return true;

@@ -11,7 +11,7 @@
 namespace quarv {
 namespace {
 
-const xml::teste::TCertificadoTeste& Material() {
+const xml::teste::TCertificadoTeste& MaterialNotas() {
     static const auto m = xml::teste::GerarCertificadoTeste();   // CNPJ 12345678000195
     return m;
 }
@@ -23,8 +23,8 @@ protected:
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         rtl::DeleteTree(pasta);
         auto& c = nfe.Configuracoes();
-        c.Certificados().SetDadosPFX(Material().Pkcs12);
-        c.Certificados().SetSenha(Material().Senha);
+        c.Certificados().SetDadosPFX(MaterialNotas().Pkcs12);
+        c.Certificados().SetSenha(MaterialNotas().Senha);
         c.Arquivos().SetPathSchemas(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30");
         c.Arquivos().SetPathSalvar(pasta);
         c.Arquivos().PathNFe = pasta + "/nfe";

@@ -14,7 +14,7 @@
 namespace quarv {
 namespace {
 
-const xml::teste::TCertificadoTeste& Material() {
+const xml::teste::TCertificadoTeste& MaterialEvento() {
     static const auto m = xml::teste::GerarCertificadoTeste();
     return m;
 }
@@ -181,10 +181,10 @@ std::string Evento(const std::string& lote) {
 
 TEST(EventoNFe, OneSignedBatchPerKindIsValidAndVerifies) {
     TComponente dfe;
-    dfe.Configuracoes().Certificados().SetDadosPFX(Material().Pkcs12);
-    dfe.Configuracoes().Certificados().SetSenha(Material().Senha);
+    dfe.Configuracoes().Certificados().SetDadosPFX(MaterialEvento().Pkcs12);
+    dfe.Configuracoes().Certificados().SetSenha(MaterialEvento().Senha);
     const std::string dir = xml::teste::PastaTeste("eventos");
-    xml::teste::GravarArquivo(dir + "/cert.pem", Material().CertPem);
+    xml::teste::GravarArquivo(dir + "/cert.pem", MaterialEvento().CertPem);
     const bool temXmlsec = std::system("command -v xmlsec1 >/dev/null 2>&1") == 0;
     for (const auto& c : Casos()) {
         SCOPED_TRACE(c.nome);
@@ -325,8 +325,8 @@ TEST(RetEventoNFe, AnswersAndStoredEventsReadBack) {
 
 TEST(RetEventoNFe, StoredCancellationReadsBackIntoAnEqualEvent) {
     TComponente dfe;
-    dfe.Configuracoes().Certificados().SetDadosPFX(Material().Pkcs12);
-    dfe.Configuracoes().Certificados().SetSenha(Material().Senha);
+    dfe.Configuracoes().Certificados().SetDadosPFX(MaterialEvento().Pkcs12);
+    dfe.Configuracoes().Certificados().SetSenha(MaterialEvento().Senha);
     TEventoNFe lote;
     lote.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
     auto& e = lote.Evento.New().InfEvento;

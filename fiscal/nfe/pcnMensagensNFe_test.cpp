@@ -22,13 +22,13 @@ namespace {
 
 const std::string NS = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 
-std::string Schema(const std::string& nome) {
+std::string SchemaMensagens(const std::string& nome) {
     return std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/" + nome;
 }
 
 void Valido(const std::string& texto, const std::string& schema) {
     std::string erros;
-    EXPECT_TRUE(xml::ValidarXml(texto, Schema(schema), erros)) << schema << ": " << erros;
+    EXPECT_TRUE(xml::ValidarXml(texto, SchemaMensagens(schema), erros)) << schema << ": " << erros;
 }
 
 constexpr std::string_view ChaveA = "35241212345678000195550010000000101123456784";
@@ -200,7 +200,7 @@ std::string GzipBase64(const std::string& texto) {
     return rtl::ReadFileBytes(dir + "/doc.b64");
 }
 
-std::string DocZip(const std::string& nsu, const std::string& schema, const std::string& conteudo) {
+std::string DocZipMensagem(const std::string& nsu, const std::string& schema, const std::string& conteudo) {
     return "<docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + conteudo + "</docZip>";
 }
 
@@ -250,9 +250,9 @@ TEST(DistDFe, RequestAndCompressedDocuments) {
                              "</ICMSTot></total></infNFe></NFe><protNFe versao=\"4.00\"><infProt><nProt>1352</nProt>"
                              "<cStat>101</cStat></infProt></protNFe></nfeProc>";
     const std::string zlib = rtl::Base64Encode(rtl::Deflate(resEvento, rtl::TZFormat::Zlib));
-    const std::string texto = Resposta(DocZip("000000000000001", "resNFe_v1.01.xsd", GzipBase64(resumo)) +
-                                       DocZip("000000000000002", "resEvento_v1.01.xsd", zlib) +
-                                       DocZip("000000000000003", "procNFe_v4.00.xsd", GzipBase64(proc)));
+    const std::string texto = Resposta(DocZipMensagem("000000000000001", "resNFe_v1.01.xsd", GzipBase64(resumo)) +
+                                       DocZipMensagem("000000000000002", "resEvento_v1.01.xsd", zlib) +
+                                       DocZipMensagem("000000000000003", "procNFe_v4.00.xsd", GzipBase64(proc)));
     Valido(texto, "retDistDFeInt_v1.01.xsd");
     TRetDistDFeInt r("NFe");
     r.XML = texto;
@@ -276,13 +276,13 @@ TEST(DistDFe, RequestAndCompressedDocuments) {
     const std::string bomba = rtl::Base64Encode(rtl::GzipCompress(std::string(TRetDistDFeInt::TamanhoMaximoDocumento + 1, ' ')));
     for (const std::string& ruim : {std::string("H4sIAAAA!!"), rtl::Base64Encode("nao comprimido"), bomba}) {
         TRetDistDFeInt x("NFe");
-        x.XML = Resposta(DocZip("000000000000001", "resNFe_v1.01.xsd", GzipBase64(resumo)) +
-                         DocZip("000000000000002", "resNFe_v1.01.xsd", ruim));
+        x.XML = Resposta(DocZipMensagem("000000000000001", "resNFe_v1.01.xsd", GzipBase64(resumo)) +
+                         DocZipMensagem("000000000000002", "resNFe_v1.01.xsd", ruim));
         EXPECT_THROW(x.LerXml(), EREZoDFeException);
         EXPECT_EQ(x.docZip.Count(), 1);
     }
     TRetDistDFeInt esquema("NFe");
-    esquema.XML = Resposta(DocZip("1", "outroDoc_v1.00.xsd", GzipBase64(resumo)));
+    esquema.XML = Resposta(DocZipMensagem("1", "outroDoc_v1.00.xsd", GzipBase64(resumo)));
     EXPECT_THROW(esquema.LerXml(), EREZoDFeException);
 }
 

@@ -16,7 +16,7 @@
 namespace quarv {
 namespace {
 
-const xml::TCertificado& Certificado() {
+const xml::TCertificado& CertificadoLeitura() {
     static const xml::TCertificado c = [] {
         const auto m = xml::teste::GerarCertificadoTeste();
         return xml::TCertificado::CarregarDados(m.Pkcs12, m.Senha);
@@ -36,7 +36,7 @@ std::string_view ElementoNFe(std::string_view xml) {
 std::string NotaAutorizada(TNFe& nfe, std::string& assinada) {
     TNFeW w(nfe);
     w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
-    assinada = teste::AssinarNota(nfe, w, Certificado());
+    assinada = teste::AssinarNota(nfe, w, CertificadoLeitura());
     const std::string arquivo = xml::teste::PastaTeste("nfer") + "/nota.xml";
     xml::teste::GravarArquivo(arquivo, assinada);
     TProcNFe proc;

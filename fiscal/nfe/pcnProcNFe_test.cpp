@@ -11,14 +11,14 @@ using namespace quarv;
 
 namespace {
 
-constexpr std::string_view Chave = "35241212345678000195550010000000101000000108";
+constexpr std::string_view ChaveProc = "35241212345678000195550010000000101000000108";
 const std::string NFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
-                        "<infNFe Id=\"NFe" + std::string(Chave) + "\" versao=\"4.00\"><ide/></infNFe></NFe>";
+                        "<infNFe Id=\"NFe" + std::string(ChaveProc) + "\" versao=\"4.00\"><ide/></infNFe></NFe>";
 
 void PreencherCampos(TProcNFe& p) {
     p.tpAmb = taHomologacao;
     p.verAplic = "SP_NFE_PL009_V4";
-    p.chNFe = std::string(Chave);
+    p.chNFe = std::string(ChaveProc);
     p.dhRecbto = rtl::EncodeDateTime(2024, 12, 10, 14, 30, 5, 0);
     p.nProt = "135240000012345";
     p.digVal = "Ab+/=";
@@ -37,7 +37,7 @@ TEST(ProcNFe, WrapperFromTextsDropsTheNoteDeclaration) {
     EXPECT_EQ(p.Gerador().ArquivoFormatoXML(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
               "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
-              "<infNFe Id=\"NFe" + std::string(Chave) + "\" versao=\"4.00\"><ide/></infNFe></NFe>"
+              "<infNFe Id=\"NFe" + std::string(ChaveProc) + "\" versao=\"4.00\"><ide/></infNFe></NFe>"
               "<protNFe versao=\"4.00\"><infProt><nProt>1</nProt></infProt></protNFe></nfeProc>");
     // Only one of the two texts: nothing written, no alert.
     TProcNFe so;
@@ -75,7 +75,7 @@ TEST(ProcNFe, ProtocolFromTheFields) {
         ASSERT_TRUE(p.GerarXML()) << p.Gerador().ListaDeAlertas.front();
         EXPECT_EQ(p.XML_prot, "<protNFe versao=\"" + std::string(c.versao) + "\"><infProt Id=\"" + c.id +
                                   "\"><tpAmb>2</tpAmb><verAplic>" + c.verAplic + "</verAplic><chNFe>" +
-                                  std::string(Chave) + "</chNFe><dhRecbto>" + c.dhRecbto + "</dhRecbto><nProt>" +
+                                  std::string(ChaveProc) + "</chNFe><dhRecbto>" + c.dhRecbto + "</dhRecbto><nProt>" +
                                   c.nProt + "</nProt><digVal>Ab+/=</digVal><cStat>100</cStat><xMotivo>Autorizado "
                                   "o uso da NF-e</xMotivo></infProt></protNFe>");
         EXPECT_NE(p.Gerador().ArquivoFormatoXML().find("</NFe><protNFe"), std::string::npos);
@@ -88,7 +88,7 @@ TEST(ProcNFe, ProtocolFromAnswerFilesAndAlerts) {
     xml::teste::GravarArquivo(
         pasta + "/sit.xml",
         "<retConsSitNFe versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
-        "<xMotivo>Cancelamento de NF-e homologado</xMotivo><chNFe>" + std::string(Chave) +
+        "<xMotivo>Cancelamento de NF-e homologado</xMotivo><chNFe>" + std::string(ChaveProc) +
         "</chNFe><protNFe versao=\"4.00\"><infProt><nProt>111</nProt><dhRecbto>2024-01-01T10:00:00-03:00"
         "</dhRecbto><digVal>DV</digVal></infProt></protNFe><retCancNFe><infCanc><nProt>222</nProt><dhRecbto>"
         "2024-01-02T10:00:00-03:00</dhRecbto></infCanc></retCancNFe></retConsSitNFe>");
@@ -99,14 +99,14 @@ TEST(ProcNFe, ProtocolFromAnswerFilesAndAlerts) {
     ASSERT_TRUE(p.GerarXML());
     EXPECT_EQ(p.XML_prot,
               "<protNFe versao=\"4.00\"><infProt Id=\"ID222\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>" +
-                  std::string(Chave) + "</chNFe><dhRecbto>2024-01-02T10:00:00-03:00</dhRecbto><nProt>222</nProt>"
+                  std::string(ChaveProc) + "</chNFe><dhRecbto>2024-01-02T10:00:00-03:00</dhRecbto><nProt>222</nProt>"
                   "<digVal>DV</digVal><cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"
                   "</infProt></protNFe>");
 
     // A receipt answer: the protocol of this key, after one of another key.
     xml::teste::GravarArquivo(pasta + "/reci.xml",
                               "<retConsReciNFe><protNFe><infProt><chNFe>1</chNFe></infProt></protNFe>"
-                              "<protNFe versao=\"4.00\"><infProt><chNFe>" + std::string(Chave) +
+                              "<protNFe versao=\"4.00\"><infProt><chNFe>" + std::string(ChaveProc) +
                                   "</chNFe><nProt>333</nProt></infProt></protNFe></retConsReciNFe>");
     TProcNFe r;
     r.Versao = "4.00";
@@ -138,7 +138,7 @@ TEST(ProcDFe, GenericWrapperRaisesForMissingFiles) {
     p.cStat = 100;
     p.dhRecbto = rtl::EncodeDateTime(2024, 12, 10, 14, 30, 5, 0);
     const std::string r = p.GerarXML();
-    EXPECT_EQ(p.chDFe, Chave);
+    EXPECT_EQ(p.chDFe, ChaveProc);
     EXPECT_EQ(r.rfind("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe xmlns", 0), 0u);
     EXPECT_NE(r.find("<infProt Id=\"ID135\">"), std::string::npos);
     EXPECT_NE(r.find("2024-12-10T14:30:05-03:00</dhRecbto>"), std::string::npos);

@@ -18,7 +18,7 @@ TpcnTipoAmbiente Ambiente(const TLeitor& l) {
 }
 int Inteiro(const TLeitor& l, std::string_view tag) { return static_cast<int>(l.rCampoInt(tag)); }
 
-std::string Zeros(int64_t v, int n) {
+std::string ZerosEsquerda(int64_t v, int n) {
     char b[32];
     std::snprintf(b, sizeof b, "%0*lld", n, static_cast<long long>(v));
     return b;
@@ -89,7 +89,7 @@ std::string TAdmCSCNFCe::GerarXML() const {
     r += "<indOp>" + IndOperacaoParaStr(indOP) + "</indOp>";
     r += "<raizCNPJ>" + raizCNPJ + "</raizCNPJ>";
     if (indOP == ioRevogaCSC)
-        r += "<dadosCsc><idCsc>" + Zeros(idCsc, 6) + "</idCsc><codigoCsc>" + xml::EscapeText(codigoCsc) +
+        r += "<dadosCsc><idCsc>" + ZerosEsquerda(idCsc, 6) + "</idCsc><codigoCsc>" + xml::EscapeText(codigoCsc) +
              "</codigoCsc></dadosCsc>";
     r += "</admCscNFCe>";
     return r;
@@ -122,8 +122,8 @@ bool TRetAdmCSCNFCe::LerXml() {
 std::string TinutNFe::GerarXML() {
     const std::string doc = rtl::SomenteNumeros(CNPJ);
     const bool cpf = cUF == 51 && doc.size() == 11;
-    ID = "ID" + Zeros(cUF, 2) + Zeros(ano % 100, 2) + (cpf ? "000" + doc : doc) + Zeros(modelo, 2) +
-         Zeros(serie, 3) + Zeros(nNFIni, 9) + Zeros(nNFFin, 9);
+    ID = "ID" + ZerosEsquerda(cUF, 2) + ZerosEsquerda(ano % 100, 2) + (cpf ? "000" + doc : doc) + ZerosEsquerda(modelo, 2) +
+         ZerosEsquerda(serie, 3) + ZerosEsquerda(nNFIni, 9) + ZerosEsquerda(nNFFin, 9);
     if (ano > 2000) ano -= 2000;
     std::string r = "<inutNFe xmlns=\"" + std::string(NAME_SPACE_NFE) + "\" versao=\"" + Versao + "\">";
     r += "<infInut Id=\"" + ID + "\">";

@@ -68,10 +68,13 @@ protected:
 
 TEST_F(ABRASFv2, DefaultRps) {
     Selecionar();
+    // The same document for every layout version of the family.
+    for (TVersaoNFSe v : {ve200, ve201, ve202, ve203, ve204}) {
+    SCOPED_TRACE(VersaoNFSeToStr(v));
     TNFSe n;
     PreencherNota(n);
     std::string alertas;
-    const std::string xml = Escrever(n, ve202, &alertas);
+    const std::string xml = Escrever(n, v, &alertas);
     EXPECT_EQ(xml,
               std::string("<Rps xmlns=\"") + NS +
                   "\"><InfDeclaracaoPrestacaoServico Id=\"Dec_15A\"><Rps><IdentificacaoRps><Numero>15</Numero>"
@@ -89,6 +92,7 @@ TEST_F(ABRASFv2, DefaultRps) {
     EXPECT_EQ(n.DataEmissaoRps, n.DataEmissao);
     // The competence and issue dates are shorter than their declared 19.
     EXPECT_NE(alertas.find("Competencia"), std::string::npos) << alertas;
+    }
 }
 
 TEST_F(ABRASFv2, IdentifiersAndDates) {

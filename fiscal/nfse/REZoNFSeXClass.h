@@ -15,6 +15,19 @@
 //   TDadosServico::MunicipioPrestacaoServico  MunicipioPrestacao
 //   TDadosServico::NomeMunicipioIncidencia    xMunicipioIncidencia
 //   TDadosServico::CodigoNBS              CodigoNbs
+//   TDadosPrestador::crc / crc_estado     Crc / CrcEstado
+//   TDadosConstrucaoCivil::NumeroCei      CodigoCEI, numeroCei
+//   TDadosConstrucaoCivil::NumeroProj     NumeroProjeto, numeroProj
+//   TDadosConstrucaoCivil::NumeroMatricula  Matricula, numeroMatri
+//   TDadosConstrucaoCivil::inscImobFisc   InscricaoImobiliaria
+//   TValores::AliquotaSN                  AliquotaSimples
+//   TValores::ValorOutrasRetencoes        ValorRetencao
+//   TValores::DescricaoOutrasRetencoes    DescricaoRetencao
+//   TValores::ValorTaxaTurismo            ValorTTS
+//   TValores::totalAproxTrib              ValorAproxTributos
+//   TItemServicoCollectionItem::AliquotaISSST / AliquotaPIS ...  AliqISSST / AliqRetPIS ...
+//   TItemServicoCollectionItem::TributaMunicipioPrestador  TribMunPrestador
+//   TItemServicoCollectionItem::CodCNO     CNO
 #include <cstdint>
 #include <string>
 
@@ -88,7 +101,9 @@ struct TDadosPrestador {
     TContato Contato;
     std::string crc;
     std::string crc_estado;
+    double ValorReceitaBruta = 0;
     std::string Anexo;
+    rtl::TDateTime DataInicioAtividade = 0;
 };
 
 struct TDadosTomador {
@@ -138,6 +153,7 @@ struct TCondicaoPagamento {
     TCondicaoPag Condicao = cpAVista;
     int QtdParcela = 0;
     TParcelasCollection Parcelas;
+    rtl::TDateTime DataCriacao = 0;
     rtl::TDateTime DataVencimento = 0;
     std::string InstrucaoPagamento;
     int CodigoVencimento = 0;
@@ -507,6 +523,16 @@ struct TItemServicoCollectionItem {
     TDadosProfissionalParceiro DadosProfissionalParceiro;
     std::string idCNAE;
     double totalAproxTribServ = 0;
+    std::string CodigoItem;
+    std::string CodigoServicoMunicipal;
+    double AliqReducao = 0;
+    double ValorDesconto = 0;
+    std::string JustificativaDeducao;
+    // Federal withholdings of the item.
+    double vRetIR = 0;
+    double vRetPISPASEP = 0;
+    double vRetCOFINS = 0;
+    double vRetCSLL = 0;
 };
 using TItemServicoCollection = TREZoObjectList<TItemServicoCollectionItem>;
 
@@ -577,6 +603,7 @@ struct TValores {
     TtribFed tribFed;
     TtotTrib totTrib;
     double totalAproxTrib = 0;
+    double ValorOutros = 0;
     // Filled by the readers: the sum of the six federal withholdings and the
     // service value less both discounts.
     double SomaRetencoesFederais = 0;
@@ -588,7 +615,11 @@ struct TDadosServico {
     std::string ItemListaServico;
     std::string CodigoCnae;
     std::string CodigoTributacaoMunicipio;
+    std::string DescricaoTributacaoMunicipio;
     std::string xItemListaServico;
+    // The description of the service code, and of the service.
+    std::string DescricaoAtividade;
+    std::string DescricaoServico;
     std::string Discriminacao;
     std::string CodigoMunicipio;
     std::string MunicipioPrestacaoServico;
@@ -603,6 +634,9 @@ struct TDadosServico {
     TDeducaoCollection Deducao;
     TOperacaoNFSe Operacao = opSemDeducao;
     TTributacao Tributacao = ttIsentaISS;
+    TnfseSimNao PrestadoEmViasPublicas = snNao;
+    TLocalPrestacao LocalPrestacao = lpMunicipio;
+    TTipoLancamento TipoLancamento = tlN;
     std::string UFPrestacao;
     double ValorCargaTributaria = 0;
     double PercentualCargaTributaria = 0;

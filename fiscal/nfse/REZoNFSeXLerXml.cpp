@@ -163,7 +163,7 @@ std::string TNFSeRClass::ObterDescricaoServico(std::string_view codigo) {
 }
 
 std::string TNFSeRClass::DescricaoTabServicos(std::string_view codigo) {
-    FTabServicosIni.Carregar(TabServicos.Text());
+    CarregarTabServicos();
     return FTabServicosIni.ReadString(rtl::SomenteNumeros(codigo), "Descricao", "");
 }
 

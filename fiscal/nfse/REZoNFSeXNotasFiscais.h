@@ -79,6 +79,10 @@ public:
     void Imprimir();
     void ImprimirPDF();
 
+    // Set by the application when the notes are sent inside one transaction
+    // of the provider's service (the providers that know of it read it).
+    bool Transacao = false;
+
     TNotaFiscal* FindByRps(const std::string& numeroRps);
     TNotaFiscal* FindByNFSe(const std::string& numeroNFSe);
     TNotaFiscal* FindByPrestadorSerieRps(const std::string& cnpjCpf, const std::string& serie,

@@ -10,7 +10,7 @@ namespace quarv::nfse {
 void TREZoNFSeXConfigParams::CarregarParams(std::string_view texto) {
     if (texto == FAsString) return;
     FAsString = rtl::Trim(texto);
-    FLista.Clear();
+    // A different text is appended: the first value of a repeated name wins.
     const std::string copia = rtl::StringReplace(FAsString, ":", "=", rtl::rfReplaceAll);
     size_t p = 0;
     for (;;) {

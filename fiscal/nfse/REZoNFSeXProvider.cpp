@@ -492,6 +492,19 @@ std::string TREZoNFSeXProvider::Assinar(std::string_view xml, std::string_view d
     return FAOwner->AssinarXml(xml, docElemento, infElemento, idAssinatura);
 }
 
+bool TREZoNFSeXProvider::AssinarRps(TNotaFiscal& nota, const std::string& prefixo, TNFSeWebserviceResponse& resposta) {
+    const TDocElement& rps = FConfigMsgDados.XmlRps;
+    const std::string atributo = NomeAtributoId();
+    try {
+        const std::string id = MontarIdAssinatura(nota.XmlRps, rps.DocElemento, atributo);
+        nota.XmlRps = Assinar(nota.XmlRps, prefixo + rps.DocElemento, rps.InfElemento, atributo, id);
+        return true;
+    } catch (const std::exception& e) {
+        resposta.Erros.Adicionar("X801", std::string("Erro ao Assinar: ") + e.what());
+        return false;
+    }
+}
+
 void TREZoNFSeXProvider::AssinarPedido(TNFSeWebserviceResponse& resposta, bool assinar, const TDocElement& elemento,
                                        std::string_view prefixoInf) {
     if (!assinar) return;

@@ -220,6 +220,10 @@ protected:
                        std::string_view prefixoInf = {});
     // The id attribute's name of the signed elements.
     std::string NomeAtributoId() const;
+    // The note's RPS signed in place (document element prefixo + the RPS
+    // element, its info element signed); a signer failure becomes "X801" of
+    // the response and false.
+    bool AssinarRps(TNotaFiscal& nota, const std::string& prefixo, TNFSeWebserviceResponse& resposta);
     // The message prefix P, the types prefix T, the declarations N and the
     // element's own declaration of a request element (the RPS namespace
     // compared with that of comparar).

@@ -75,17 +75,13 @@ void TREZoNFSeProviderABRASFv2::MontarPedidoEmite(TNFSeEmiteResponse& r) {
     const TConfigMsgDados& m = FConfigMsgDados;
     const TDocElement& e = ElementoDoEnvio(r.ModoEnvio);
     const TNameSpaces ns = CalcularNameSpaces(e, m.LoteRps.xmlns);
-    const std::string atributo = NomeAtributoId();
     const bool assinar = AssinarRpsDoEnvio(r.ModoEnvio);
     std::string corpo;
     for (int i = 0; i < n; ++i) {
         TNotaFiscal& nota = notas[i];
         nota.GerarXML();
         nota.XmlRps = RemoverQuebrasLinha(GarantirDeclaracaoUTF8(nota.XmlRps));
-        if (assinar) {
-            const std::string id = MontarIdAssinatura(nota.XmlRps, m.XmlRps.DocElemento, atributo);
-            nota.XmlRps = Assinar(nota.XmlRps, ns.T + m.XmlRps.DocElemento, m.XmlRps.InfElemento, atributo, id);
-        }
+        if (assinar && !AssinarRps(nota, ns.T, r)) return;
         SalvarXmlRps(nota);
         corpo += PrepararRpsLote(RemoverDeclaracaoXml(nota.XmlRps));
     }
@@ -784,14 +780,10 @@ void TREZoNFSeProviderABRASFv2::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResp
     const TConfigMsgDados& m = FConfigMsgDados;
     const TDocElement& e = m.SubstituirNFSe;
     const TNameSpaces ns = CalcularNameSpaces(e, e.xmlns);
-    const std::string atributo = NomeAtributoId();
     TNotaFiscal& nota = notas[0];
     nota.GerarXML();
     nota.XmlRps = RemoverQuebrasLinha(GarantirDeclaracaoUTF8(nota.XmlRps));
-    if (FConfigAssinar.RpsSubstituirNFSe) {
-        const std::string id = MontarIdAssinatura(nota.XmlRps, m.XmlRps.DocElemento, atributo);
-        nota.XmlRps = Assinar(nota.XmlRps, ns.T + m.XmlRps.DocElemento, m.XmlRps.InfElemento, atributo, id);
-    }
+    if (FConfigAssinar.RpsSubstituirNFSe && !AssinarRps(nota, ns.T, r)) return;
     SalvarXmlRps(nota);
     TNFSeParamsResponse p;
     p.Xml = PrepararRpsLote(RemoverDeclaracaoXml(nota.XmlRps));

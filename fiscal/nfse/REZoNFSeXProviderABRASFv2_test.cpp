@@ -317,6 +317,8 @@ TEST_F(ABRASFv2Provedor, CancellationAndSubstitution) {
     const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
     ASSERT_TRUE(r.Sucesso) << r.Erros.Texto();
     EXPECT_EQ(r.RetCancelamento->Sucesso, "Sim");
+    // The reason travels as one plain line.
+    EXPECT_EQ(r.InfCancelamento->MotCancelamento, "Erro de;digitacao");
     EXPECT_EQ(r.RetCancelamento->Pedido.InfID.ID, "Can1");
     EXPECT_EQ(cancelamento, "<CancelarNfseEnvio xmlns=\"" + NS +
                                 "\"><Pedido><InfPedidoCancelamento Id=\"Canc_12345678000195123903\" xmlns=\"" + NS +
@@ -330,6 +332,13 @@ TEST_F(ABRASFv2Provedor, CancellationAndSubstitution) {
     const TNFSeConsultaNFSeResponse& q = a.Componente.WebService().ConsultaNFSe;
     EXPECT_TRUE(q.Sucesso) << q.Erros.Texto();
     EXPECT_TRUE(q.NfseCancelada);
+
+    // With the access key alone, the number is its characters 22 to 30.
+    TInfCancelamento porChave;
+    porChave.ChaveNFSe = "3550308" "12345678000195" "000000903" "00000000000000";
+    porChave.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(porChave);
+    EXPECT_NE(cancelamento.find("<Numero>000000903</Numero>"), std::string::npos) << cancelamento;
 
     // The list holds the note the query loaded; the substitution sends one RPS.
     a.Componente.NotasFiscais().Clear();

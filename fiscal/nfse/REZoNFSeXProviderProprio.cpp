@@ -30,16 +30,13 @@ void TREZoNFSeProviderProprio::DefinirNameSpaces(const TDocElement& elemento, co
     p.Prefixo2 = ns.T;
 }
 
-void TREZoNFSeProviderProprio::PrepararRps(TNotaFiscal& nota, bool assinar, const TNFSeParamsResponse& p) {
+bool TREZoNFSeProviderProprio::PrepararRps(TNotaFiscal& nota, bool assinar, const TNFSeParamsResponse& p,
+                                           TNFSeWebserviceResponse& r) {
     nota.GerarXML();
     nota.XmlRps = AjustarQuebrasLinha(GarantirDeclaracaoUTF8(nota.XmlRps), "");
-    if (assinar) {
-        const std::string atributo = NomeAtributoId();
-        const std::string idAssinatura = MontarIdAssinatura(nota.XmlRps, FConfigMsgDados.XmlRps.DocElemento, atributo);
-        nota.XmlRps = Assinar(nota.XmlRps, p.Prefixo2 + FConfigMsgDados.XmlRps.DocElemento,
-                              FConfigMsgDados.XmlRps.InfElemento, atributo, idAssinatura);
-    }
+    if (assinar && !AssinarRps(nota, p.Prefixo2, r)) return false;
     SalvarXmlRps(nota);
+    return true;
 }
 
 void TREZoNFSeProviderProprio::MontarPedidoEmite(TNFSeEmiteResponse& r) {
@@ -57,7 +54,7 @@ void TREZoNFSeProviderProprio::MontarPedidoEmite(TNFSeEmiteResponse& r) {
     const bool assinar = AssinarRpsDoEnvio(r.ModoEnvio);
     std::string lista;
     for (int i = 0; i < n; ++i) {
-        PrepararRps(notas[i], assinar, p);
+        if (!PrepararRps(notas[i], assinar, p, r)) return;
         lista += PrepararRpsLote(RemoverDeclaracaoXml(notas[i].XmlRps));
     }
     p.NameSpace2 = m.GerarNSLoteRps ? p.NameSpace : std::string();
@@ -81,7 +78,7 @@ void TREZoNFSeProviderProprio::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeRespo
     const TDocElement& e = FConfigMsgDados.SubstituirNFSe;
     TNFSeParamsResponse p;
     DefinirNameSpaces(e, e.xmlns, p);
-    PrepararRps(notas[0], FConfigAssinar.RpsSubstituirNFSe, p);
+    if (!PrepararRps(notas[0], FConfigAssinar.RpsSubstituirNFSe, p, r)) return;
     p.Xml = PrepararRpsLote(RemoverDeclaracaoXml(notas[0].XmlRps));
     p.TagEnvio = e.DocElemento;
     if (!FConfigGeral.Identificador.empty())

@@ -91,8 +91,9 @@ protected:
     // (the RPS namespace compared with that of comparar).
     void DefinirNameSpaces(const TDocElement& elemento, const std::string& comparar, TNFSeParamsResponse& p);
     // The note's RPS prepared for a request: generated, UTF-8 with its
-    // declaration, line breaks adjusted, signed when asked, saved.
-    void PrepararRps(TNotaFiscal& nota, bool assinar, const TNFSeParamsResponse& p);
+    // declaration, line breaks adjusted, signed when asked, saved; false
+    // (with "X801") when it could not be signed.
+    bool PrepararRps(TNotaFiscal& nota, bool assinar, const TNFSeParamsResponse& p, TNFSeWebserviceResponse& r);
 };
 
 }  // namespace quarv::nfse

@@ -125,8 +125,8 @@ namespace {
 
 // The body cut out of its envelope loses the prefixed namespaces the envelope
 // and the body declare (a fault written "soap:Fault", an answer written
-// "ns2:Resposta"): they are declared again on the body's first element, where
-// that element does not declare the prefix itself.
+// "ns2:Resposta"): those the body uses are declared again on its first
+// element, where that element does not declare the prefix itself.
 std::string DeclararNamespacesHerdados(std::string_view antes, std::string corpo) {
     std::vector<std::pair<std::string, std::string>> declaracoes;   // "xmlns:p", the whole attribute
     for (size_t p = antes.find("xmlns:"); p != std::string_view::npos; p = antes.find("xmlns:", p + 6)) {
@@ -152,9 +152,13 @@ std::string DeclararNamespacesHerdados(std::string_view antes, std::string corpo
     const size_t fimTag = corpo.find('>', ini);
     const std::string tag = corpo.substr(ini, fimTag == std::string::npos ? std::string::npos : fimTag - ini);
     std::string acrescimo;
-    for (const auto& [nome, atributo] : declaracoes)
-        if (tag.find(nome + "=") == std::string::npos && acrescimo.find(nome + "=") == std::string::npos)
+    for (const auto& [nome, atributo] : declaracoes) {
+        // Only a prefix the body uses ("xmlns:p" declares "p:").
+        const std::string prefixo = nome.substr(6) + ":";
+        const bool usado = corpo.find("<" + prefixo) != std::string::npos || corpo.find(" " + prefixo) != std::string::npos;
+        if (usado && tag.find(nome + "=") == std::string::npos && acrescimo.find(nome + "=") == std::string::npos)
             acrescimo += " " + atributo;
+    }
     corpo.insert(fimNome, acrescimo);
     return corpo;
 }

@@ -16,6 +16,7 @@ namespace quarv::nfse {
 namespace {
 
 using teste::TAmbienteNFSe;
+using teste::TRequisicaoTeste;
 using teste::TServidorCidade;
 
 class NFSeTransporte : public ::testing::Test {
@@ -126,6 +127,8 @@ protected:
 TEST_F(NFSeFalhas, FaultsEmptyAndNonXmlAnswers) {
     TServidorCidade s;
     s.Rota("POST", "/falha", [](const auto&) { return TServidorCidade::FalhaSoap11("soap:Server", "Lote invalido"); });
+    s.Rota("POST", "/falha12", [](const auto&) { return TServidorCidade::FalhaSoap12("soap:Receiver", "Fora do ar"); });
+    s.Rota("POST", "/falha200", [](const auto&) { return TServidorCidade::FalhaSoap11("soap:Client", "Dados", 200); });
     s.Rota("POST", "/vazio", [](const auto&) { return TServidorCidade::Json(""); });
     s.Rota("POST", "/texto", [](const auto&) { return TServidorCidade::Json("Servico em manutencao"); });
 
@@ -135,6 +138,13 @@ TEST_F(NFSeFalhas, FaultsEmptyAndNonXmlAnswers) {
     EXPECT_EQ(f.Erros[0].Codigo, "X999");
     // A fault inside the body is raised when the result is looked for.
     EXPECT_EQ(f.Erros[0].Descricao, "Erro de Conexão: soap:Server - Lote invalido");
+
+    const TNFSeConsultaLoteRpsResponse& f12 = Consultar(s.Url("/falha12"));
+    ASSERT_EQ(f12.Erros.Count(), 1);
+    EXPECT_EQ(f12.Erros[0].Descricao, "Erro de Conexão: soap:Receiver - Fora do ar - ");
+    const TNFSeConsultaLoteRpsResponse& f200 = Consultar(s.Url("/falha200"));
+    ASSERT_EQ(f200.Erros.Count(), 1);
+    EXPECT_EQ(f200.Erros[0].Descricao, "Erro de Conexão: soap:Client - Dados");
 
     const TNFSeConsultaLoteRpsResponse& v = Consultar(s.Url("/vazio"));
     EXPECT_NE(Erros(v).find("WebService retornou um XML vazio."), std::string::npos) << Erros(v);
@@ -190,6 +200,47 @@ TEST_F(NFSeFalhas, RetriesAskedByTheApplicationAreBounded) {
     a.Componente.OnTransmitError = [&](int, int, auto&&, auto&&, auto&&, bool&, bool& tratado) { tratado = true; };
     const TNFSeConsultaLoteRpsResponse& t = Consultar(s.Url("/falha"));
     EXPECT_NE(Erros(t).find("X201"), std::string::npos) << Erros(t);
+}
+
+// SOAP 1.2 carries its action in the content type; the fake server routes by it.
+TEST_F(NFSeFalhas, Soap12CallRoutedByItsAction) {
+    TServidorCidade s;
+    s.RotaAcao("urn:acao12", [](const TRequisicaoTeste& q) {
+        return TServidorCidade::Soap11("<Resposta>" + std::to_string(q.Corpo.size()) + "</Resposta>");
+    });
+    TREZoNFSeXWebserviceSoap12 ws(&a.Componente, "application/soap+xml", "POST", s.Url("/qualquer"), svRecepcionar);
+    EXPECT_EQ(ws.Executar("urn:acao12", "<m/>", {"Resposta"}, {}), "<Resposta>143</Resposta>");
+    ASSERT_EQ(s.Recebidas().size(), 1u);
+    EXPECT_EQ(s.Recebidas()[0].Cabecalho("Content-Type"), "application/soap+xml;action=\"urn:acao12\"");
+    EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas()[0]), "urn:acao12");
+}
+
+// File names from answer or request data keep only safe characters.
+TEST_F(NFSeFalhas, FileNamesFromRequestData) {
+    TServidorCidade s;
+    s.Rota("POST", "/ws", [](const auto&) { return TServidorCidade::Soap11("<ConsultarLoteRpsResposta/>"); });
+    a.UsarCidade(3550308, TabelaCidade(s.Url("/ws")));
+    a.Componente.ConsultarLoteRps("../../P 1");
+    EXPECT_EQ(a.Arquivos("/Docs/P1-con-lot-soap.xml").size(), 1u);
+    EXPECT_TRUE(a.Arquivos("..").empty());
+    for (const std::string& f : a.Arquivos()) EXPECT_EQ(f.find(".." "/"), std::string::npos) << f;
+}
+
+TEST_F(NFSeFalhas, ExpiredCertificateStopsBeforeSending) {
+    TServidorCidade s;
+    s.Rota("POST", "/ws", [](const auto&) { return TServidorCidade::Soap11("<ConsultarLoteRpsResposta/>"); });
+    xml::teste::TOpcoesCertificadoTeste op;
+    op.Emissor = &net::teste::TServidorTeste::Autoridade();
+    op.DiasInicio = -30;
+    op.DiasValidade = -1;
+    const auto vencido = xml::teste::GerarCertificadoTeste(op);
+    a.Componente.Configuracoes().Certificados().SetDadosPFX(vencido.Pkcs12);
+    a.Componente.Configuracoes().Certificados().SetSenha(vencido.Senha);
+    const TNFSeConsultaLoteRpsResponse& r = Consultar(s.Url("/ws"));
+    ASSERT_EQ(r.Erros.Count(), 1);
+    EXPECT_EQ(r.Erros[0].Descricao.rfind("Erro de Conexão: Data de Validade do Certificado já expirou: ", 0), 0u)
+        << r.Erros[0].Descricao;
+    EXPECT_TRUE(s.Recebidas().empty());
 }
 
 TEST_F(NFSeFalhas, MissingAddress) {

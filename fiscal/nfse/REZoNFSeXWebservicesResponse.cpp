@@ -41,9 +41,11 @@ void TNFSeWebserviceResponse::Clear() {
     NumeroLote.clear();
     Sucesso = false;
     NumeroNota.clear();
+    SerieNota.clear();
     Data = 0;
     NfseCancelada = false;
     idNota.clear();
+    idRps.clear();
     Link.clear();
     Protocolo.clear();
     NumeroRps.clear();

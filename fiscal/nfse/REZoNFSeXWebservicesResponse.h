@@ -185,10 +185,12 @@ public:
     std::string NumeroLote;
     bool Sucesso = false;
     std::string NumeroNota;
+    std::string SerieNota;
     rtl::TDateTime Data = 0;
     rtl::TDateTime DataCanc = 0;          // kept by Clear
     bool NfseCancelada = false;
     std::string idNota;
+    std::string idRps;
     std::string Link;
     std::string Protocolo;
     std::string NumeroRps;

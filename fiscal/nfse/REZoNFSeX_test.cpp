@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXDANFSeClass.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXServicos.h"
 #include "fiscal/nfse/REZoNFSeXWebservicesResponse.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
@@ -183,8 +185,40 @@ TEST(NFSeConfiguracao, AddressesOfCityAndProvider) {
     EXPECT_EQ(w.Producao.NameSpace, "urn:cidade");
 }
 
+TEST(NFSeConfiguracao, StorageFolders) {
+    TAmbienteNFSe a("pastas");
+    TArquivosConfNFSe& arq = a.Componente.Configuracoes().Arquivos();
+    arq.PathGer = a.Pasta + "/Ger";
+    arq.AdicionarLiteral = false;
+    const std::string rps = arq.ObterPathRps(0, "12345678000195", "");
+    EXPECT_EQ(rps, a.Pasta + "/Ger/Recibos/");
+    EXPECT_TRUE(rtl::DirectoryExists(rps));
+    arq.PathNFSe = a.Pasta + "/Notas";
+    EXPECT_EQ(arq.ObterPathNotas(0, "", ""), arq.ObterPathEventos(0, "", ""));
+    // The literal (the folder ordering is fixed at its first use with a flag).
+    arq.AdicionarLiteral = true;
+    EXPECT_EQ(arq.ObterPathRps(0, "12345678000195", ""), a.Pasta + "/Ger/NFSe/Recibos/");
+    EXPECT_EQ(arq.GetIniTabServicos().substr(arq.GetIniTabServicos().size() - 16), "/TabServicos.ini");
+}
+
 // ---------------------------------------------------------------------------
 // Component utilities
+
+TEST(NFSeComponente, PrintoutContract) {
+    TAmbienteNFSe a("danfse");
+    EXPECT_EQ(ErroDe([&] { a.Componente.NotasFiscais().Imprimir(); }), "Componente DANFSE não associado.");
+    {
+        TREZoNFSeXDANFSeClass d;
+        a.Componente.SetDANFSE(&d);
+        EXPECT_EQ(d.REZoNFSe(), &a.Componente);
+        EXPECT_EQ(ErroDe([&] { a.Componente.NotasFiscais().Imprimir(); }), "ImprimirDANFSe");
+        a.Componente.SetDANFSE(nullptr);
+        EXPECT_EQ(d.REZoNFSe(), nullptr);
+        a.Componente.SetDANFSE(&d);
+    }
+    // The printout unlinked itself when it went away.
+    EXPECT_EQ(a.Componente.DANFSE(), nullptr);
+}
 
 TEST(NFSeComponente, StatusIntegrityAndLink) {
     TAmbienteNFSe a("utilitarios");

@@ -13,13 +13,6 @@ namespace {
 
 enum DataEventKind { deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deUpdateState, deActiveChange };
 
-std::string upperKey(std::string_view s) {
-    std::string k(s);
-    for (char& c : k)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return k;
-}
-
 bool storedAsText(TFieldType t) {
     switch (t) {
     case TFieldType::ftString:
@@ -422,7 +415,7 @@ TField* TFields::operator[](int i) const {
 }
 
 TField* TFields::FindField(std::string_view name) const {
-    auto it = byName_.find(upperKey(name));
+    auto it = byName_.find(rtl::UpperCase(name));
     return it == byName_.end() ? nullptr : it->second;
 }
 
@@ -455,7 +448,7 @@ TField* TDataSet::AddField(std::string fieldName, TFieldType type, int size, TFi
     TField* p = f.get();
     p->index_ = static_cast<int>(fields_.list_.size());
     fields_.list_.push_back(p);
-    fields_.byName_[upperKey(p->name_)] = p;
+    fields_.byName_[rtl::UpperCase(p->name_)] = p;
     owned_.push_back(std::move(f));
     persistentCount_ = owned_.size();
     if (kind == TFieldKind::fkData) persistentData_ = true;
@@ -490,7 +483,7 @@ TField* TDataSet::AddDefaultField(const std::string& name, TFieldType type, int 
     auto f = std::make_unique<TField>(*this, name, type, size, TFieldKind::fkData);
     TField* p = f.get();
     fields_.list_.push_back(p);
-    fields_.byName_[upperKey(name)] = p;
+    fields_.byName_[rtl::UpperCase(name)] = p;
     owned_.push_back(std::move(f));
     return p;
 }
@@ -553,7 +546,7 @@ void TDataSet::Open() {
         owned_.resize(persistentCount_);
         for (auto& f : owned_) {
             fields_.list_.push_back(f.get());
-            fields_.byName_[upperKey(f->name_)] = f.get();
+            fields_.byName_[rtl::UpperCase(f->name_)] = f.get();
         }
         throw;
     }
@@ -585,7 +578,7 @@ void TDataSet::Close() {
     for (auto& f : owned_) {
         f->slot_ = -1;
         fields_.list_.push_back(f.get());
-        fields_.byName_[upperKey(f->name_)] = f.get();
+        fields_.byName_[rtl::UpperCase(f->name_)] = f.get();
     }
     numSlots_ = strSlots_ = 0;
     DataEvent(deActiveChange);

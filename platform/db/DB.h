@@ -40,6 +40,10 @@ enum class TFieldType {
 enum class TFieldKind { fkData, fkCalculated, fkInternalCalc };
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields };
+// The states in which a record is being edited: edit, insert and set key.
+inline bool InEditModes(TDataSetState s) {
+    return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert || s == TDataSetState::dsSetKey;
+}
 
 // Per-record state kept for cached updates.
 enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };

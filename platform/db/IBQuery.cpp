@@ -15,13 +15,6 @@ using namespace Firebird;
 
 namespace {
 
-std::string upperKey(std::string_view s) {
-    std::string k(s);
-    for (char& c : k)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return k;
-}
-
 // Firebird dates count days from 1858-11-17; TDateTime from 1899-12-30.
 constexpr int kDateOffset = 15018;
 constexpr int64_t kTimeUnitsPerDay = 864000000;   // 1/10000 s
@@ -81,7 +74,7 @@ std::vector<std::string> leadingWords(std::string_view s, size_t count) {
         } else if (isWordChar(c)) {
             size_t b = i;
             while (i < n && isWordChar(s[i])) ++i;
-            words.push_back(upperKey(s.substr(b, i - b)));
+            words.push_back(rtl::UpperCase(s.substr(b, i - b)));
         } else {
             if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
             ++i;
@@ -127,7 +120,7 @@ TParsedSQL ParseParams(std::string_view s) {
             } else {
                 size_t b = i;
                 while (i < n && isWordChar(s[i])) ++i;
-                name = upperKey(s.substr(b, i - b));
+                name = rtl::UpperCase(s.substr(b, i - b));
             }
             out.sql += '?';
             out.names.push_back(std::move(name));
@@ -136,7 +129,7 @@ TParsedSQL ParseParams(std::string_view s) {
             while (i < n && isWordChar(s[i])) ++i;
             std::string_view w = s.substr(b, i - b);
             out.sql.append(w);
-            if (block && depth == 0 && w.size() == 2 && upperKey(w) == "AS") {
+            if (block && depth == 0 && w.size() == 2 && rtl::UpperCase(w) == "AS") {
                 out.sql.append(s.substr(i));
                 return out;
             }
@@ -156,7 +149,7 @@ TParam* TParams::operator[](int i) const {
 }
 
 TParam* TParams::FindParam(std::string_view name) const {
-    auto it = byName_.find(upperKey(name));
+    auto it = byName_.find(rtl::UpperCase(name));
     return it == byName_.end() ? nullptr : it->second;
 }
 
@@ -170,7 +163,7 @@ TParam* TParams::Add(const std::string& name) {
     if (TParam* p = FindParam(name)) return p;
     list_.push_back(std::make_unique<TParam>(name));
     TParam* p = list_.back().get();
-    byName_[upperKey(name)] = p;
+    byName_[rtl::UpperCase(name)] = p;
     return p;
 }
 

@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
 
 namespace db::test {
 
@@ -26,6 +28,25 @@ inline const std::string& TempFolder() {
         return path;
     }();
     return dir;
+}
+
+// Runs the statements in order on a transaction of their own, committed at
+// the end (rolled back when one fails).
+inline void ExecuteStatements(TIBDatabase& db, const std::vector<std::string>& statements) {
+    TIBTransaction tr(&db);
+    TIBSQL q(&db, &tr);
+    tr.StartTransaction();
+    try {
+        for (const std::string& s : statements) {
+            q.SQL().SetText(s);
+            q.ExecQuery();
+            q.Close();
+        }
+        tr.Commit();
+    } catch (...) {
+        if (tr.InTransaction()) tr.Rollback();
+        throw;
+    }
 }
 
 // Connection parameters of the test databases.

@@ -7,7 +7,7 @@ using namespace rtl;
 namespace {
 
 // Tuesday, 5 March 2024, 14:07:09.045
-const TDateTime Sample = EncodeDateTime(2024, 3, 5, 14, 7, 9, 45);
+const TDateTime Momento = EncodeDateTime(2024, 3, 5, 14, 7, 9, 45);
 
 struct MaskCase {
     const char* mask;
@@ -68,7 +68,7 @@ TEST(FormatDateTime, EveryMaskElement) {
         {"dd x q", "05 x q"},
         {"dd-mm", "05-03"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.mask, Sample, fs), c.expected) << c.mask;
+    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.mask, Momento, fs), c.expected) << c.mask;
 }
 
 TEST(FormatDateTime, MorningMidnightAndNegativeDates) {
@@ -85,17 +85,17 @@ TEST(FormatDateTime, SeparatorsComeFromTheSettings) {
     TFormatSettings fs;
     fs.DateSeparator = '-';
     fs.TimeSeparator = '.';
-    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", Sample, fs), "05-03-2024 14.07");
-    EXPECT_EQ(FormatDateTime("'dd/mm'", Sample, fs), "dd/mm");
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", Momento, fs), "05-03-2024 14.07");
+    EXPECT_EQ(FormatDateTime("'dd/mm'", Momento, fs), "dd/mm");
     fs.ShortDateFormat = "yyyy/mm/dd";
-    EXPECT_EQ(DateToStr(Sample, fs), "2024-03-05");
+    EXPECT_EQ(DateToStr(Momento, fs), "2024-03-05");
 }
 
 TEST(FormatDateTime, ToStrForms) {
     const TFormatSettings fs;
-    EXPECT_EQ(DateToStr(Sample, fs), "05/03/2024");
-    EXPECT_EQ(TimeToStr(Sample, fs), "14:07:09");
-    EXPECT_EQ(DateTimeToStr(Sample, fs), "05/03/2024 14:07:09");
+    EXPECT_EQ(DateToStr(Momento, fs), "05/03/2024");
+    EXPECT_EQ(TimeToStr(Momento, fs), "14:07:09");
+    EXPECT_EQ(DateTimeToStr(Momento, fs), "05/03/2024 14:07:09");
     EXPECT_EQ(DateTimeToStr(EncodeDate(2024, 3, 5), fs), "05/03/2024");
     EXPECT_EQ(TimeToStr(0, fs), "00:00:00");
 }

@@ -8,7 +8,6 @@
 using namespace rtl;
 
 namespace {
-Currency Raw(int64_t r) { return Currency::FromRaw(r); }
 }  // namespace
 
 TEST(Format, IntegersAndTexts) {
@@ -78,10 +77,10 @@ TEST(Format, Floats) {
 }
 
 TEST(Format, CurrencyAndIntegerArguments) {
-    EXPECT_EQ(Format("%.3f", {Raw(12345)}), "1,235");   // exact decimal, tie away
+    EXPECT_EQ(Format("%.3f", {Currency::FromRaw(12345)}), "1,235");   // exact decimal, tie away
     EXPECT_EQ(Format("%m", {Currency(0)}), "R$ 0,00");
-    EXPECT_EQ(Format("%m", {Raw(INT64_MAX)}), "R$ 922.337.203.685.477,58");
-    EXPECT_EQ(Format("%n", {Raw(-12345678)}), "-1.234,57");
+    EXPECT_EQ(Format("%m", {Currency::FromRaw(INT64_MAX)}), "R$ 922.337.203.685.477,58");
+    EXPECT_EQ(Format("%n", {Currency::FromRaw(-12345678)}), "-1.234,57");
     EXPECT_EQ(Format("%.2f", {5}), "5,00");
 }
 
@@ -101,7 +100,7 @@ TEST(Format, OtherSettings) {
 TEST(Format, BadFormatsRaise) {
     EXPECT_THROW(Format("%d", {"abc"}), EConvertError);
     EXPECT_THROW(Format("%d", {1.5}), EConvertError);
-    EXPECT_THROW(Format("%d", {Raw(1)}), EConvertError);
+    EXPECT_THROW(Format("%d", {Currency::FromRaw(1)}), EConvertError);
     EXPECT_THROW(Format("%s", {5}), EConvertError);
     EXPECT_THROW(Format("%f", {"x"}), EConvertError);
     EXPECT_THROW(Format("%d %d", {1}), EConvertError);
@@ -223,7 +222,7 @@ TEST(FormatCurr, Masks) {
         {",0.00", INT64_MIN, "-922.337.203.685.477,58"},
         {"", 15000, "1,5"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatCurr(c.mask, Raw(c.raw)), c.expected) << c.mask << " " << c.raw;
+    for (const Case& c : cases) EXPECT_EQ(FormatCurr(c.mask, Currency::FromRaw(c.raw)), c.expected) << c.mask << " " << c.raw;
 }
 
 TEST(FloatToText, FloatToStr) {
@@ -261,11 +260,11 @@ TEST(FloatToText, FloatToStr) {
 }
 
 TEST(FloatToText, OtherConversions) {
-    EXPECT_EQ(CurrToStr(Raw(15000)), "1,5");
+    EXPECT_EQ(CurrToStr(Currency::FromRaw(15000)), "1,5");
     EXPECT_EQ(CurrToStr(Currency(10)), "10");
-    EXPECT_EQ(CurrToStr(Raw(-1)), "-0,0001");
+    EXPECT_EQ(CurrToStr(Currency::FromRaw(-1)), "-0,0001");
     EXPECT_EQ(CurrToStr(Currency(0)), "0");
-    EXPECT_EQ(CurrToStr(Raw(INT64_MAX)), "922337203685477,5807");
+    EXPECT_EQ(CurrToStr(Currency::FromRaw(INT64_MAX)), "922337203685477,5807");
     EXPECT_EQ(FloatToStrF(1234.5, 2, true), "1.234,50");
     EXPECT_EQ(FloatToStrF(2.675, 2), "2,68");
     EXPECT_EQ(FloatToStrF(-0.5, 0), "-1");

@@ -49,6 +49,9 @@ std::string AnsiUpperCase(std::string_view s);
 std::string AnsiLowerCase(std::string_view s);
 // Comparisons without regard to case (accented letters folded as well).
 bool SameText(std::string_view a, std::string_view b);
+// Equal when only the case of A-Z differs (codes and tags: the same on every
+// machine, other letters compared as they are).
+bool SameTextAscii(std::string_view a, std::string_view b);
 int CompareText(std::string_view a, std::string_view b);
 int CompareStr(std::string_view a, std::string_view b);
 bool StartsText(std::string_view prefix, std::string_view s);

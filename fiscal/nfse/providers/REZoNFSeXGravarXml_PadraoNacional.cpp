@@ -91,6 +91,13 @@ TNFSeW_PadraoNacional::TNo TNFSeW_PadraoNacional::EscreverSubstituicao() {
     return e;
 }
 
+std::string TNFSeW_PadraoNacional::SiglaPais(int codigo, std::string_view elemento) {
+    const std::string sigla = ConverterCodigoBacenParaSiglaISO(codigo);
+    if (sigla == "ZZ")
+        AdicionarAlerta("#1", elemento, "", "País não encontrado na tabela [" + std::to_string(codigo) + "]");
+    return sigla;
+}
+
 TNFSeW_PadraoNacional::TNo TNFSeW_PadraoNacional::EscreverCNPJCPF(const std::string& documento) {
     const std::string d = rtl::SomenteNumeros(documento);
     TNo e;
@@ -141,7 +148,7 @@ TNFSeW_PadraoNacional::TNo TNFSeW_PadraoNacional::EscreverEnderecoParte(TParte p
         }
     } else {
         TNo ext = CriarElemento("endExt");
-        ext->Adicionar(AdicionarCampo(fkStr, "#1", "cPais", 2, 2, 1, ConverterCodigoBacenParaSiglaISO(a.CodigoPais), ""));
+        ext->Adicionar(AdicionarCampo(fkStr, "#1", "cPais", 2, 2, 1, SiglaPais(a.CodigoPais, "cPais"), ""));
         ext->Adicionar(AdicionarCampo(fkStr, "#1", "cEndPost", 1, 11, 1, a.CEP, ""));
         ext->Adicionar(AdicionarCampo(fkStr, "#1", "xCidade", 1, 60, 1, a.xMunicipio, ""));
         ext->Adicionar(AdicionarCampo(fkStr, "#1", "xEstProvReg", 1, 60, 1, a.UF, ""));
@@ -181,7 +188,7 @@ TNFSeW_PadraoNacional::TNo TNFSeW_PadraoNacional::EscreverServico() {
     local->Adicionar(AdicionarCampo(fkStr, "#1", "cLocPrestacao", 7, 7, 0, s.CodigoMunicipio, ""));
     if (s.CodigoPais != 0 && s.CodigoPais != 1058)
         local->Adicionar(
-            AdicionarCampo(fkStr, "#1", "cPaisPrestacao", 2, 2, 0, ConverterCodigoBacenParaSiglaISO(s.CodigoPais), ""));
+            AdicionarCampo(fkStr, "#1", "cPaisPrestacao", 2, 2, 0, SiglaPais(s.CodigoPais, "cPaisPrestacao"), ""));
     e->Adicionar(std::move(local));
     TNo codigo = CriarElemento("cServ");
     codigo->Adicionar(AdicionarCampo(fkStr, "#1", "cTribNac", 6, 6, 1, s.ItemListaServico, ""));
@@ -386,7 +393,7 @@ TNFSeW_PadraoNacional::TNo TNFSeW_PadraoNacional::EscreverTributacaoMunicipal() 
     e->Adicionar(AdicionarCampo(fkStr, "#1", "tribISSQN", 1, 1, 1, TributacaoISSQNToStr(t.tribISSQN), ""));
     if (t.cPaisResult > 0)
         e->Adicionar(
-            AdicionarCampo(fkStr, "#1", "cPaisResult", 2, 2, 0, ConverterCodigoBacenParaSiglaISO(t.cPaisResult), ""));
+            AdicionarCampo(fkStr, "#1", "cPaisResult", 2, 2, 0, SiglaPais(t.cPaisResult, "cPaisResult"), ""));
     if (!t.nBM.empty()) {
         TNo bm = CriarElemento("BM");
         bm->Adicionar(AdicionarCampo(fkStr, "#1", "tpBM", 1, 1, 1, TipoBeneficioMunicipalToStr(t.tpBM), ""));

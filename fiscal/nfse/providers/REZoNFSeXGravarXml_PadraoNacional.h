@@ -54,6 +54,9 @@ private:
     TNo EscreverTributacaoMunicipal();
     TNo EscreverTributacaoFederal();
     TNo EscreverTotalTributos();
+    // The alpha-2 code of a BACEN country code; "ZZ" with an alert for one
+    // the table does not know.
+    std::string SiglaPais(int codigo, std::string_view elemento);
     // "CNPJ" or "CPF" of a document, with the check-digit alerts.
     TNo EscreverCNPJCPF(const std::string& documento);
 };

@@ -236,6 +236,12 @@ TEST_F(NFSeNacional, WriterAlertsDoNotStopIt) {
     EXPECT_NE(alertas.find("nDPS"), std::string::npos) << alertas;   // "25" is shorter than 15
     EXPECT_NE(alertas.find("Tamanho menor que o mínimo permitido [25]"), std::string::npos) << alertas;
     EXPECT_NE(dps.find("<vServPrest/>"), std::string::npos) << dps;
+
+    // A country code the table does not know.
+    n.Servico.CodigoPais = 9999;
+    const std::string outro = DpsAssinada(n, &alertas);
+    EXPECT_NE(outro.find("<cPaisPrestacao>ZZ</cPaisPrestacao>"), std::string::npos);
+    EXPECT_NE(alertas.find("País não encontrado na tabela [9999]"), std::string::npos) << alertas;
 }
 
 // The signature verifies with the standard tool against the test authority.
@@ -248,6 +254,27 @@ TEST_F(NFSeNacional, SignedDpsVerifiesWithXmlsec) {
                                 "/ca.pem' '" + arquivo + "' >'" + a.Pasta + "/xmlsec.log' 2>&1";
     EXPECT_EQ(std::system(comando.c_str()), 0) << rtl::ReadFileBytes(a.Pasta + "/xmlsec.log");
 }
+
+#ifdef QUARV_PASTA_PROGRAMAS
+// The build puts the national schemas where the default settings look: the
+// schema folder, the provider's name and the version.
+TEST_F(NFSeNacional, TheInstalledSchemasAreWhereTheDefaultSettingsLook) {
+    const char* antes = std::getenv("QUARV_PROGRAM_DIR");
+    const std::string anterior = antes ? antes : "";
+    setenv("QUARV_PROGRAM_DIR", QUARV_PASTA_PROGRAMAS, 1);
+    TAmbienteNFSe b("schemas-instalados");
+    b.Componente.Configuracoes().Arquivos().PathSchemas();   // the default, taken now
+    setenv("QUARV_PROGRAM_DIR", anterior.c_str(), 1);
+    TGeralConfNFSe& g = b.Componente.Configuracoes().Geral();
+    g.LayoutNFSe = lnfsPadraoNacionalv1;
+    b.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\n");
+    ASSERT_NE(b.Componente.Provider(), nullptr);
+    EXPECT_EQ(b.Componente.Provider()->ObterPastaSchemas(),
+              std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/PadraoNacional/1.00/");
+    for (const char* s : {"DPS_v1.00.xsd", "pedRegEvento_v1.00.xsd", "NFSe_v1.00.xsd"})
+        EXPECT_TRUE(rtl::FileExists(b.Componente.Provider()->ObterPastaSchemas() + s)) << s;
+}
+#endif
 
 // ---------------------------------------------------------------------------
 // Emission
@@ -326,6 +353,15 @@ TEST_F(NFSeNacional, EmissionChecksAndRejections) {
     EXPECT_EQ(r.Erros[1].Codigo, "E2");
     EXPECT_EQ(r.Erros[2].Codigo, "E3");
     EXPECT_EQ(r.Erros[3].Codigo, "X203");
+
+    // Without a certificate the DPS cannot be signed: "X801", nothing sent.
+    const size_t enviados = s.Recebidas().size();
+    a.Componente.Configuracoes().Certificados().SetDadosPFX("");
+    a.Componente.EmitirLote("1");
+    ASSERT_EQ(r.Erros.Count(), 1);
+    EXPECT_EQ(r.Erros[0].Codigo, "X801");
+    EXPECT_EQ(r.Erros[0].Descricao, "Erro ao Assinar: Certificado digital não informado");
+    EXPECT_EQ(s.Recebidas().size(), enviados);
 
     // Another send mode: nothing signed or validated, and the transport has
     // no such operation.

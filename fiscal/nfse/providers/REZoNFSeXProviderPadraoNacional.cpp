@@ -15,6 +15,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
+#include "platform/xml/XmlElemento.h"
 
 namespace quarv::nfse {
 
@@ -227,15 +228,14 @@ void TREZoNFSeProviderPadraoNacional::MontarPedidoEmite(TNFSeEmiteResponse& r) {
         r.Erros.Adicionar("X003", "Conjunto de DPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " DPS)" +
                                       " excedido. Quantidade atual: " + std::to_string(n));
     if (!r.Erros.Empty()) return;
-    const std::string atributo = NomeAtributoId();
     const bool assinar = AssinarRpsDoEnvio(r.ModoEnvio);
     std::string envio;
     for (int i = 0; i < n; ++i) {
         TNotaFiscal& nota = notas[i];
         nota.GerarXML();
         nota.XmlRps = RemoverQuebrasLinha(GarantirDeclaracaoUTF8(nota.XmlRps));
-        // A signing failure reaches the caller of the emission.
-        if (assinar) nota.XmlRps = Assinar(nota.XmlRps, "DPS", "infDPS", atributo, {});
+        // A signing failure is "X801": nothing is sent.
+        if (assinar && !AssinarRps(nota, {}, r)) return;
         SalvarXmlRps(nota);
         envio += nota.XmlRps;
     }
@@ -314,40 +314,42 @@ void TREZoNFSeProviderPadraoNacional::MontarPedidoEnviarEvento(TNFSeEnviarEvento
     if (e.chNFSe.empty()) r.Erros.Adicionar(erros::NenhumEvento);
     if (!r.Erros.Empty()) return;
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
-    auto t = [](std::string_view s) { return xml::EscapeText(s); };
-    const std::string cnpj = c.Geral().Emitente.CNPJ;
-    const std::string autor = cnpj.size() > 13 ? "<CNPJAutor>" + t(cnpj) + "</CNPJAutor>"
-                                               : "<CPFAutor>" + t(cnpj) + "</CPFAutor>";
     const std::string codigo = TipoEventoNFSeToStr(e.tpEvento);
     const std::string sequencia = rtl::Format("%.3d", {e.nPedRegEvento});
     e.Id = e.chNFSe + CodigoDoEvento(e.tpEvento) + sequencia;
-    const std::string motivo =
-        "<cMotivo>" + std::to_string(e.cMotivo) + "</cMotivo><xMotivo>" + t(e.xMotivo) + "</xMotivo>";
-    std::string grupo;
+    // The request is written as an element tree: every value escaped.
+    xml::TXmlElemento raiz("pedRegEvento");
+    raiz.DeclararNamespace(FConfigMsgDados.EnviarEvento.xmlns);
+    raiz.SetAtributo("versao", FConfigWebServices.VersaoAtrib);
+    xml::TXmlElemento& inf = raiz.AdicionarFilho("infPedReg");
+    inf.SetAtributo("Id", "PRE" + e.Id);
+    inf.AdicionarFilho("tpAmb", std::to_string(e.tpAmb));
+    inf.AdicionarFilho("verAplic", e.verAplic);
+    inf.AdicionarFilho("dhEvento",
+                       DataHoraParaStrUTC(e.dhEvento, c.WebServices().UF(), c.WebServices().TimeZoneConf));
+    const std::string& cnpj = c.Geral().Emitente.CNPJ;
+    inf.AdicionarFilho(cnpj.size() > 13 ? "CNPJAutor" : "CPFAutor", cnpj);
+    inf.AdicionarFilho("chNFSe", e.chNFSe);
+    inf.AdicionarFilho("nPedRegEvento", sequencia);
+    xml::TXmlElemento& evento = inf.AdicionarFilho(codigo);
+    evento.AdicionarFilho("xDesc", TipoEventoNFSeToDescricao(e.tpEvento));
+    auto motivo = [&](xml::TXmlElemento& destino) {
+        destino.AdicionarFilho("cMotivo", std::to_string(e.cMotivo));
+        destino.AdicionarFilho("xMotivo", e.xMotivo);
+    };
     switch (e.tpEvento) {
         case tevCancelamento:
-        case tevSolicitacaoAnaliseFiscal: grupo = motivo; break;
+        case tevSolicitacaoAnaliseFiscal: motivo(evento); break;
         case tevCancelamentoSubstituicao:
-            grupo = motivo + "<chSubstituta>" + t(e.chSubstituta) + "</chSubstituta>";
+            motivo(evento);
+            evento.AdicionarFilho("chSubstituta", e.chSubstituta);
             break;
         case tevRejeicaoPrestador:
         case tevRejeicaoTomador:
-        case tevRejeicaoIntermediario: grupo = "<infRej>" + motivo + "</infRej>"; break;
+        case tevRejeicaoIntermediario: motivo(evento.AdicionarFilho("infRej")); break;
         default: break;
     }
-    const std::string dh = DataHoraParaStrUTC(e.dhEvento, c.WebServices().UF(), c.WebServices().TimeZoneConf);
-    std::string x = "<pedRegEvento xmlns=\"" + xml::EscapeAttribute(FConfigMsgDados.EnviarEvento.xmlns) +
-                    "\" versao=\"" + xml::EscapeAttribute(FConfigWebServices.VersaoAtrib) + "\">";
-    x += "<infPedReg Id=\"PRE" + t(e.Id) + "\">";
-    x += "<tpAmb>" + std::to_string(e.tpAmb) + "</tpAmb>";
-    x += "<verAplic>" + t(e.verAplic) + "</verAplic>";
-    x += "<dhEvento>" + dh + "</dhEvento>";
-    x += autor;
-    x += "<chNFSe>" + t(e.chNFSe) + "</chNFSe>";
-    x += "<nPedRegEvento>" + sequencia + "</nPedRegEvento>";
-    x += "<" + codigo + "><xDesc>" + t(TipoEventoNFSeToDescricao(e.tpEvento)) + "</xDesc>" + grupo + "</" +
-         codigo + ">";
-    x += "</infPedReg></pedRegEvento>";
+    const std::string x = raiz.ToXml();
     r.ArquivoEnvio = RemoverQuebrasLinha(GarantirDeclaracaoUTF8(x));
     ChaveEvento = e.chNFSe;
     SalvarXmlEvento(e.Id + "-pedRegEvento", r.ArquivoEnvio);

@@ -37,7 +37,11 @@ void TAmbienteNFSe::UsarCertificado() {
 
 void TAmbienteNFSe::UsarCidade(int codigo, const std::string& tabela) {
     TConfiguracoesNFSe& c = Componente.Configuracoes();
-    c.WebServices().Params.SetText(tabela);
+    // The table replaces the built-in one as the file IniServicos names.
+    const std::string arquivo = Pasta + "/REZoNFSeXServicos.ini";
+    xml::teste::GravarArquivo(arquivo, tabela);
+    c.Arquivos().SetIniServicos(arquivo);
+    c.WebServices().Params.Clear();
     Componente.CarregarIniServicos(false);
     c.Geral().SetCodigoMunicipio(codigo);
 }

@@ -22,8 +22,8 @@ public:
     // 12345678000195), which the servers also trust.
     static const xml::teste::TCertificadoTeste& Certificado();
     void UsarCertificado();
-    // The city table text becomes the component's, and the municipality is
-    // selected.
+    // The city table text becomes the component's (as the services file
+    // IniServicos names), and the municipality is selected.
     void UsarCidade(int codigo, const std::string& tabela);
     // Every file below the folder whose name ends with sufixo (sorted).
     std::vector<std::string> Arquivos(const std::string& sufixo = {}) const;

@@ -72,6 +72,17 @@ TRespostaTeste TServidorCidade::FalhaSoap11(const std::string& codigo, const std
                   status);
 }
 
+TRespostaTeste TServidorCidade::FalhaSoap12(const std::string& codigo, const std::string& texto, int status) {
+    TRespostaTeste a;
+    a.Status = status;
+    a.ContentType = "application/soap+xml; charset=utf-8";
+    a.Corpo = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+              "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault><soap:Code><soap:Value>" +
+              codigo + "</soap:Value></soap:Code><soap:Reason><soap:Text xml:lang=\"pt\">" + texto +
+              "</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>";
+    return a;
+}
+
 TRespostaTeste TServidorCidade::Json(const std::string& corpo, int status) {
     TRespostaTeste a;
     a.Status = status;

@@ -35,6 +35,7 @@ public:
     // Answers: a SOAP 1.1 envelope around corpo; a SOAP 1.1 fault; a JSON body.
     static TRespostaTeste Soap11(const std::string& corpo, int status = 200);
     static TRespostaTeste FalhaSoap11(const std::string& codigo, const std::string& texto, int status = 500);
+    static TRespostaTeste FalhaSoap12(const std::string& codigo, const std::string& texto, int status = 500);
     static TRespostaTeste Json(const std::string& corpo, int status = 200);
 
 private:

@@ -16,9 +16,6 @@ namespace ui::qt {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string u(const QString& s) { return s.toUtf8().toStdString(); }
-
 QWidget* ownerWindow(TCustomForm* f) {
     if (!f) f = Screen().ActiveForm();
     auto* p = f ? static_cast<Peer*>(f->Peer()) : nullptr;

@@ -19,13 +19,6 @@ namespace ui::qt {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-QColor qcolor(TColor c) {
-    TColor rgb = ColorToRGB(c);
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 constexpr int IndicatorWidth = 12;
 constexpr int FetchBatch = 100;
 

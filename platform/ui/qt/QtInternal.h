@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/Controls.h"
@@ -25,6 +26,15 @@ class TDBGrid;
 namespace ui::qt {
 
 class QtBackend;
+
+// Text between the model (UTF-8) and Qt.
+inline QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string u(const QString& s) { return s.toUtf8().toStdString(); }
+// A model colour (system colours resolved) as Qt's.
+inline QColor qcolor(TColor c) {
+    TColor rgb = ColorToRGB(c);
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
 
 // The window-side object of one model component.
 class Peer : public IPeer {

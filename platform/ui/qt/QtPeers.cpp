@@ -43,19 +43,11 @@ namespace ui::qt {
 
 namespace {
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string u(const QString& s) { return s.toUtf8().toStdString(); }
-
 QStringList qlist(const rtl::TStringList& items) {
     QStringList out;
     out.reserve(items.Count());
     for (int i = 0; i < items.Count(); ++i) out << q(items[i]);
     return out;
-}
-
-QColor qcolor(TColor c) {
-    TColor rgb = ColorToRGB(c);
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
 Qt::Alignment qalign(TAlignment a, bool vcenter = true) {

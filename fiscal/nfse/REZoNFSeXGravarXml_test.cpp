@@ -1,0 +1,196 @@
+// The writer and reader bases, the provider's shared building blocks, the
+// provider parameters and the note list.
+#include "fiscal/nfse/REZoNFSeXGravarXml.h"
+
+#include <gtest/gtest.h>
+
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXLerXml.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/ProvedorTeste.h"
+
+namespace quarv::nfse {
+namespace {
+
+using teste::TAmbienteNFSe;
+
+class NFSeBases : public ::testing::Test {
+protected:
+    void SetUp() override {
+        a.UsarCidade(3550308, "[AEG]\nProRecepcionar=https://x/\n[3550308]\nNome=São Paulo\nUF=SP\nProvedor=AEG\n");
+        ASSERT_NE(a.Componente.Provider(), nullptr);
+    }
+    TREZoNFSeXProvider& Provedor() { return dynamic_cast<TREZoNFSeXProvider&>(*a.Componente.Provider()); }
+    std::string Xml(const xml::TXmlElementoPtr& e) { return e ? e->ToXml() : std::string("(nada)"); }
+
+    TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    TNFSe n;
+};
+
+TEST_F(NFSeBases, FieldConvention) {
+    TNFSeWClass w(Provedor(), n);
+    w.Configuracao();
+    EXPECT_EQ(Xml(w.GerarCPFCNPJ("123.456.789-09")), "<CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>");
+    EXPECT_EQ(Xml(w.GerarCPFCNPJ("12345678000195")), "<CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>");
+    EXPECT_EQ(Xml(w.GerarCPFCNPJ("1234567890123")), "<CpfCnpj><Cnpj>1234567890123</Cnpj></CpfCnpj>");
+    EXPECT_NE(w.Alertas().find("Tamanho menor que o mínimo permitido"), std::string::npos) << w.Alertas();
+
+    EXPECT_EQ(w.AdicionarCampo(fkDe2, "#1", "V", 1, 15, 0, 0.0), nullptr);
+    EXPECT_EQ(Xml(w.AdicionarCampo(fkDe2, "#1", "V", 1, 15, 1, 0.0)), "<V>0.00</V>");
+    EXPECT_EQ(Xml(w.AdicionarCampo(fkInt, "#1", "N", 4, 4, 1, 7)), "<N>0007</N>");
+    EXPECT_EQ(Xml(w.AdicionarCampo(fkStr, "#1", "T", 1, 5, 1, std::string())), "<T/>");
+    EXPECT_NE(w.Alertas().find("Nenhum valor informado"), std::string::npos);
+    EXPECT_EQ(Xml(w.AdicionarCampo(fkStr, "#1", "T", 1, 2, 0, std::string("abc"))), "<T>abc</T>");
+    EXPECT_NE(w.Alertas().find("Tamanho maior que o máximo permitido [abc]"), std::string::npos);
+    EXPECT_EQ(Xml(w.AdicionarCampo(fkStr, "#1", "T", 1, 9, -1, std::string("x"))), "(nada)");
+    EXPECT_EQ(Xml(w.AdicionarCampo(fkStr, "#1", "T", 1, 9, 1, std::string("a<&b"))), "<T>a&lt;&amp;b</T>");
+
+    EXPECT_EQ(TNFSeWClass::NormatizarAliquota(0.05, false), 5);
+    EXPECT_EQ(TNFSeWClass::NormatizarAliquota(5, false), 5);
+    EXPECT_DOUBLE_EQ(TNFSeWClass::NormatizarAliquota(0.05, true), 0.05);
+    EXPECT_DOUBLE_EQ(TNFSeWClass::NormatizarAliquota(5, true), 0.05);
+    EXPECT_EQ(w.FormatoAliquota, fkDe4);
+
+    const std::pair<int, const char*> modos[] = {{1, "0105"}, {2, "1.05"}, {3, "105"}, {4, "1.05"}};
+    for (const auto& [modo, esperado] : modos) EXPECT_EQ(w.FormatarItemServico("1.05", modo), esperado) << modo;
+    EXPECT_EQ(w.FormatarItemServico("17.05", 2), "17.05");
+    EXPECT_EQ(TNFSeWClass::NormatizarItemListaServico("7"), "00.07");
+    EXPECT_EQ(TNFSeRClass::NormatizarItemListaServico("7"), "07.01");
+}
+
+TEST_F(NFSeBases, ItemsConsolidatedAndReadBack) {
+    for (double valor : {10.0, 20.0}) {
+        TItemServicoCollectionItem& i = n.Servico.ItemServico.New();
+        i.Descricao = valor == 10 ? "primeiro" : "segundo";
+        i.ValorTotal = valor;
+        i.Quantidade = 2;
+        i.ValorUnitario = valor / 2;
+        i.ItemListaServico = "01.07";
+    }
+    TNFSeWClass w(Provedor(), n);
+    w.Configuracao();
+    w.FormatoDiscriminacao = fdConsolidado;
+    w.ConsolidarItensServico();
+    EXPECT_EQ(n.Servico.Discriminacao, ";primeiro;segundo");
+    EXPECT_EQ(n.Servico.Valores.ValorServicos, 30);
+
+    // The JSON list reads back with each total from quantity and unit value.
+    w.FormatoDiscriminacao = fdJson;
+    w.ConsolidarItensServico();
+    const std::string json = n.Servico.Discriminacao;
+    EXPECT_EQ(json.front(), '[');
+    TNFSe lida;
+    TNFSeRClass r(Provedor(), lida);
+    r.LerItensDiscriminacao(json);
+    ASSERT_EQ(lida.Servico.ItemServico.Count(), 2);
+    EXPECT_EQ(lida.Servico.ItemServico[1].ValorTotal, 20);
+    EXPECT_TRUE(Provedor().ConfigGeral().ItensNaDiscriminacao);
+
+    // Brackets without braces add nothing.
+    TNFSe outra;
+    TNFSeRClass r2(Provedor(), outra);
+    r2.LerItensDiscriminacao("[Descricao=x][Quantidade=2]");
+    EXPECT_TRUE(outra.Servico.ItemServico.Empty());
+    EXPECT_FALSE(Provedor().ConfigGeral().ItensNaDiscriminacao);
+    r2.LerItensDiscriminacao("{[[Descricao=x][Quantidade=2][ValorUnitario=10]]}");
+    ASSERT_EQ(outra.Servico.ItemServico.Count(), 1);
+    EXPECT_EQ(outra.Servico.ItemServico[0].ValorTotal, 20);
+
+    // A link in capitals is kept as written.
+    outra.OutrasInformacoes = "Consulte em HTTPS://Prefeitura.Exemplo/Nota?X=1 hoje";
+    r2.ObterLink();
+    EXPECT_EQ(outra.Link, "HTTPS://Prefeitura.Exemplo/Nota?X=1");
+}
+
+TEST_F(NFSeBases, ServiceTable) {
+    const std::string arquivo = a.Pasta + "/TabServicos.ini";
+    xml::teste::GravarArquivo(arquivo, "[0107]\r\nDescricao=Suporte técnico\r\n");
+    Provedor().ConfigGeral().IniTabServicos = arquivo;
+    TNFSeRClass r(Provedor(), n);
+    EXPECT_EQ(r.ObterDescricaoServico("01.07"), "Suporte técnico");
+    EXPECT_EQ(r.ObterDescricaoServico("01.08"), "");
+    // Without the file, the built-in table (empty for now) answers.
+    Provedor().ConfigGeral().IniTabServicos = a.Pasta + "/nao-existe.ini";
+    TNFSeRClass vazio(Provedor(), n);
+    EXPECT_EQ(vazio.ObterDescricaoServico("01.07"), "");
+}
+
+TEST_F(NFSeBases, BuildingBlocks) {
+    TREZoNFSeXProvider& p = Provedor();
+    EXPECT_EQ(TREZoNFSeXProvider::GetCpfCnpj("12.345.678/0001-95", "nfse:"),
+              "<nfse:Cnpj>12345678000195</nfse:Cnpj>");
+    EXPECT_EQ(TREZoNFSeXProvider::GetCpfCnpj("123.456.789-09"), "<Cpf>12345678909</Cpf>");
+    EXPECT_EQ(TREZoNFSeXProvider::GetCpfCnpj("sem"), "");
+    EXPECT_EQ(TREZoNFSeXProvider::GetCpfCnpj("1234567890123"), "<Cpf>1234567890123</Cpf>");
+    EXPECT_EQ(TREZoNFSeXProvider::GetInscMunic(" "), "<InscricaoMunicipal> </InscricaoMunicipal>");
+    EXPECT_EQ(p.AtributoIdLote("15"), " Id=\"Lote_15\"");
+    p.ConfigMsgDados().PrefixoTS = "nfse";
+    EXPECT_EQ(p.PrepararRpsLote("<Rps xmlns=\"urn:x\" Id=\"1\"><a/></Rps>"), "<nfse:Rps><a/></Rps>");
+
+    // "***": not offered, the validator is not called.
+    p.ConfigSchemas().Validar = true;
+    p.ConfigSchemas().Teste = "***";
+    TNFSeEmiteResponse r;
+    p.ValidarSchema(r, svTesteEnvio);
+    ASSERT_EQ(r.Erros.Count(), 1);
+    EXPECT_EQ(r.Erros[0].Codigo, "X001");
+    // A missing schema file stops with "X800".
+    p.ConfigSchemas().Teste = "nao-existe.xsd";
+    TNFSeEmiteResponse s;
+    p.ValidarSchema(s, svTesteEnvio);
+    ASSERT_EQ(s.Erros.Count(), 1);
+    EXPECT_EQ(s.Erros[0].Codigo, "X800");
+}
+
+TEST(NFSeParametros, ParamsText) {
+    TREZoNFSeXConfigParams p;
+    p.CarregarParams("Dividir100:|AliasCidade:Santarem|SemDoisPontos");
+    EXPECT_TRUE(p.TemParametro("Dividir100"));
+    EXPECT_TRUE(p.TemParametro("dividir100"));
+    EXPECT_EQ(p.ValorParametro("AliasCidade"), "Santarem");
+    EXPECT_FALSE(p.TemParametro("SemDoisPontos"));
+    p.CarregarParams("Dividir100:|AliasCidade:Santarem|SemDoisPontos");
+    EXPECT_EQ(p.Lista().Count(), 3);
+    p.CarregarParams("AliasCidade:Outra|Assinar:AssRpsGerarNFSe");
+    EXPECT_EQ(p.ValorParametro("AliasCidade"), "Santarem");   // the first value wins
+    EXPECT_TRUE(p.ParamTemValor("Assinar", "AssRps"));
+}
+
+TEST(NFSeProvedores, TableAndRegistry) {
+    EXPECT_EQ(TREZoNFSeXProviderManager::NomeClasse(proPadraoNacional, ve100), "TREZoNFSeProviderPadraoNacional");
+    EXPECT_EQ(TREZoNFSeXProviderManager::NomeClasse(proBetha, ve202), "TREZoNFSeProviderBetha202");
+    EXPECT_EQ(TREZoNFSeXProviderManager::NomeClasse(proBetha, ve203), "");
+    EXPECT_FALSE(TREZoNFSeXProviderManager::ClasseRegistrada("TREZoNFSeProviderBetha202"));
+    // A pair whose class nobody registered gives no provider.
+    TAmbienteNFSe a("sem-classe");
+    a.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=Betha\nVersao=2.02\n");
+    EXPECT_EQ(a.Componente.Provider(), nullptr);
+}
+
+TEST_F(NFSeBases, NoteList) {
+    TNotasFiscais& l = a.Componente.NotasFiscais();
+    for (const char* numero : {"30", "10", "abc", "20"}) {
+        TNotaFiscal& nota = l.New();
+        nota.NFSe().IdentificacaoRps.Numero = numero;
+        nota.NFSe().Numero = std::string("9") + numero;
+    }
+    ASSERT_NE(l.FindByRps("0010"), nullptr);
+    EXPECT_EQ(l.FindByRps("0010")->NFSe().IdentificacaoRps.Numero, "10");
+    EXPECT_EQ(l.FindByRps("0")->NFSe().IdentificacaoRps.Numero, "abc");
+    EXPECT_EQ(l.FindByNFSe("920")->NFSe().IdentificacaoRps.Numero, "20");
+    l.New().NFSe().IdentificacaoRps.Numero = "5";
+    EXPECT_NE(l.FindByRps("5"), nullptr);
+    EXPECT_EQ(l.FindByRps("99"), nullptr);
+
+    TNotaFiscal& nota = l[0];
+    nota.DefinirXmlNfse("<a/>");
+    EXPECT_EQ(nota.GetXmlNfse(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>");
+    nota.DefinirXmlNfse("<?xml version=\"1.0\" encoding=\"utf-8\"?><a/>");
+    EXPECT_EQ(nota.GetXmlNfse(), "<?xml version=\"1.0\" encoding=\"utf-8\"?><a/>");
+}
+
+}  // namespace
+}  // namespace quarv::nfse

@@ -1,0 +1,97 @@
+#include "framework/ControlesCadastro.h"
+
+#include "common/MenuPrincipal.h"
+#include "framework/CadastrosBasicos.h"
+#include "framework/DadosMCadastro.h"
+#include "framework/UnitMCadastro.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+void CarregarCombo(ui::TComboBox& Combo, const std::string& SQL, const std::string& Tem, const std::string& Filtro,
+                   const std::string& Valor, db::TIBDatabase* BancoDados) {
+    const std::string anterior = Combo.Text();
+    rtl::TStringList itens;
+    ConsultarLinhas(
+        SQL,
+        [&](db::TIBSQL& q) {
+            q.ParamByName(Tem)->SetAsInteger(Valor.empty() ? 0 : 1);
+            q.ParamByName(Filtro)->SetAsString(Valor);
+        },
+        [&](db::TIBSQL& q) { itens.Add(q.Fields(0)->AsString()); }, BancoDados);
+    Combo.Items().Clear();
+    Combo.Items().AddStrings(itens);
+    int i = Combo.Items().IndexOf(anterior);
+    if (i >= 0) Combo.SetItemIndex(i);
+    else if (!anterior.empty()) Combo.SetText(anterior);
+}
+
+ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
+                           const std::string& Texto, int X, int Y) {
+    auto* l = new ui::TLabel(&Dono);
+    l->SetName(Nome);
+    l->SetCaption(Texto);
+    l->SetParent(Pai);
+    l->SetBounds(X, Y, 200, 16);
+    return l;
+}
+
+ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
+                           const std::string& Rotulo, const std::string& Campo, int X, int Y, int Largura) {
+    RotuloCadastro(Form, Pai, "lb" + Nome.substr(2), Rotulo, X, Y);
+    auto* e = new ui::TDBEdit(&Form);
+    e->SetName(Nome);
+    e->SetParent(Pai);
+    e->SetBounds(X, Y + 16, Largura, 21);
+    e->SetDataSource(&Form.DSLocal);
+    e->SetDataField(Campo);
+    return e;
+}
+
+bool ItemMenuPrincipalVisivel(const std::string& Item) {
+    ui::TCustomForm* principal = ui::Application().MainForm();
+    TMenuPrincipal* menu = principal ? TMenuPrincipal::De(*principal) : nullptr;
+    return menu && ItemVisivelAoUsuario(menu->Item(Item));
+}
+
+namespace {
+template <class... T>
+db::TField* campoDoControle(ui::TComponent* c) {
+    db::TField* f = nullptr;
+    ((f = f ? f : (dynamic_cast<T*>(c) ? dynamic_cast<T*>(c)->Field() : nullptr)), ...);
+    return f;
+}
+}  // namespace
+
+void FocarCampo(TDMCadastro& DM, const db::TField& Campo) {
+    auto* form = dynamic_cast<ui::TCustomForm*>(DM.Owner());
+    for (int i = 0; !form && i < ui::Screen().FormCount(); ++i) {
+        auto* f = dynamic_cast<TFormMCadastro*>(ui::Screen().Forms(i));
+        if (f && f->GetDM() == &DM) form = f;
+    }
+    if (!form) return;
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        ui::TComponent* c = form->Components(i);
+        auto* controle = dynamic_cast<ui::TWinControl*>(c);
+        if (!controle) continue;
+        if (auto* grade = dynamic_cast<ui::TDBGrid*>(c)) {
+            if (grade->DataSet() != &Campo.DataSet() || !grade->CanFocus()) continue;
+            grade->SetFocus();
+            grade->SetSelectedField(const_cast<db::TField*>(&Campo));
+            return;
+        }
+        if (campoDoControle<ui::TDBEdit, ui::TDBComboBox, ui::TDBCheckBox, ui::TDBRadioGroup, ui::TDBMemo>(c) ==
+                &Campo &&
+            controle->CanFocus()) {
+            controle->SetFocus();
+            return;
+        }
+    }
+}
+
+}  // namespace quarv

@@ -1,0 +1,46 @@
+#pragma once
+// What the register windows share to place their controls and fill lists,
+// and to reach the main menu and a module's window.
+#include <string>
+
+namespace db {
+class TField;
+class TIBDatabase;
+}  // namespace db
+
+namespace ui {
+class TComboBox;
+class TComponent;
+class TDBEdit;
+class TLabel;
+class TWinControl;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMCadastro;
+class TFormMCadastro;
+
+// The combo's items become the first column of the select's rows; the text
+// chosen before is chosen again when it is still there. The select filters by
+// one text: Filtro receives it, Tem 1 when it is not empty (0 otherwise).
+void CarregarCombo(ui::TComboBox& Combo, const std::string& SQL, const std::string& Tem, const std::string& Filtro,
+                   const std::string& Valor, db::TIBDatabase* BancoDados = nullptr);
+
+// A label with a data-aware edit under it, on Pai (usually the first page's
+// scroll box), bound to the form's DSLocal.
+ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
+                           const std::string& Rotulo, const std::string& Campo, int X, int Y, int Largura);
+// A label at the place.
+ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
+                           const std::string& Texto, int X, int Y);
+// Whether the main window's menu item (component name) is visible to the
+// current user; false without a main window or such an item.
+bool ItemMenuPrincipalVisivel(const std::string& Item);
+
+// Focuses the control that shows the module's field in the module's window
+// (the form that owns it, or the open register window working on it): a
+// data-aware box, or the grid column of it. Nothing when there is none.
+void FocarCampo(TDMCadastro& DM, const db::TField& Campo);
+
+}  // namespace quarv

@@ -1,0 +1,168 @@
+#include "registers/UnitPrazos.h"
+
+#include <memory>
+
+#include "common/Parametro.h"
+#include "framework/CadastrosBasicos.h"
+#include "framework/ControlesCadastro.h"
+#include "framework/DadosMCadastroQUARV.h"
+#include "framework/Interfaces.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "registers/PrazosDados.h"
+
+namespace quarv {
+
+namespace {
+
+ui::TDBRadioGroup* grupo(TFormPrazos& f, const char* nome, const char* titulo, const char* campo,
+                         std::initializer_list<std::pair<const char*, const char*>> itens, int x, int y, int w,
+                         int h) {
+    auto* g = new ui::TDBRadioGroup(&f);
+    g->SetName(nome);
+    g->SetCaption(titulo);
+    g->SetParent(f.SBEdicao);
+    g->SetBounds(x, y, w, h);
+    for (auto [texto, valor] : itens) {
+        g->Items().Add(texto);
+        g->Values().Add(valor);
+    }
+    g->SetDataSource(&f.DSLocal);
+    g->SetDataField(campo);
+    return g;
+}
+
+ui::TDBCheckBox* marca(TFormPrazos& f, const char* nome, const char* texto, const char* campo, const char* sim,
+                       const char* nao, int y) {
+    auto* c = new ui::TDBCheckBox(&f);
+    c->SetName(nome);
+    c->SetCaption(texto);
+    c->SetParent(f.SBEdicao);
+    c->SetBounds(300, y, 260, 17);
+    c->ValueChecked = sim;
+    c->ValueUnchecked = nao;
+    c->SetDataSource(&f.DSLocal);
+    c->SetDataField(campo);
+    return c;
+}
+
+}  // namespace
+
+TFormPrazos::TFormPrazos(ui::TComponent* AOwner) : TFormMCadastro1xN(AOwner) { montar(); }
+
+TFormPrazos::TFormPrazos(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : TFormMCadastro1xN(AOwner, DM, Liberar) {
+    montar();
+}
+
+void TFormPrazos::montar() {
+    SetName("FormPrazos");
+    SetCaption("Prazos de pagamento");
+    SetClientWidth(680);
+    SetClientHeight(500);
+    edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 60);
+    edDescricao = CampoCadastro(*this, SBEdicao, "edDescricao", "Descrição", "DESCRICAO", 76, 8, 216);
+    edTaxa = CampoCadastro(*this, SBEdicao, "edTaxa", "Taxa", "TAXA_AD", 8, 52, 70);
+    rgTipoVenda = grupo(*this, "rgTipoVenda", "Tipo de venda", "TIPOVENDA",
+                        {{"À vista", "V  "}, {"A prazo", "P  "}, {"Convênio", "C  "}}, 8, 96, 140, 80);
+    rgTipoVenda->OnChange = [this](ui::TObject*) { AplicarRegraControles(); };
+    edQtdParcelas = CampoCadastro(*this, SBEdicao, "edQtdParcelas", "Quant. parcelas", "QTPARC", 156, 96, 60);
+    rgSituacao = grupo(*this, "rgSituacao", "Situação", "SITUACAO", {{"Ativo", "A"}, {"Inativo", "I"}}, 8, 184, 140,
+                       70);
+    rgModificador = grupo(*this, "rgModificador", "Modificador", "MODIFICADOR_PRECO",
+                          {{"Acréscimo", "A"}, {"Desconto", "D"}}, 156, 184, 136, 70);
+    edAmortizacao = CampoCadastro(*this, SBEdicao, "edAmortizacao", "Amortização total", "TAXA_AMORTIZACAO", 86, 52,
+                                  100);
+    edAmortizacao->SetReadOnly(true);
+    lbAmortizacao = static_cast<ui::TLabel*>(FindComponent("lbAmortizacao"));
+    edComissaoRelativa =
+        CampoCadastro(*this, SBEdicao, "edComissaoRelativa", "Comissão relativa", "COMISSAO_RELATIVA", 196, 52, 96);
+    lbComissaoRelativa = static_cast<ui::TLabel*>(FindComponent("lbComissaoRelativa"));
+    rgAjusteVencimento = grupo(*this, "rgAjusteVencimento", "Ajustar &vencimento", "AJUSTE_DIA_UTIL",
+                               {{"(nenhum)", "0"}, {"Próximo dia útil", "1"}, {"Dia útil anterior", "-1"}}, 300, 8,
+                               260, 80);
+    ckIguais = marca(*this, "ckIguais", "Taxas iguais para todas as parcelas", "IGUAIS", "S", "N", 96);
+    ckDataEspecifica =
+        marca(*this, "ckDataEspecifica", "Vencimentos em data(s) específica(s)", "DATAESP", "S", "N", 116);
+    ckEntrada = marca(*this, "ckEntrada", "Com entrada", "ENTRADA", "S", "N", 136);
+    ckArredondar = marca(*this, "ckArredondar", "Arredondar parcelas", "ARREDONDAR", "1", "0", 156);
+
+    for (const char* campo : {"PARCELA", "MESES", "DIAS", "DATA", "TAXA"}) GrdDetalhe->Columns().Add()->SetFieldName(campo);
+    auto* separador = new ui::TMenuItem(this);
+    separador->SetName("N3");
+    separador->SetCaption("-");
+    MenuGrid->Items().Add(separador);
+    TaxasIguais1 = new ui::TMenuItem(this);
+    TaxasIguais1->SetName("TaxasIguais1");
+    TaxasIguais1->SetCaption("&Taxas iguais");
+    TaxasIguais1->OnClick = [this](ui::TObject*) {
+        if (TDMPrazos* dm = DMPrazos()) dm->DistribuirTaxas(0);
+    };
+    MenuGrid->Items().Add(TaxasIguais1);
+    TaxasIguaisAPartir1 = new ui::TMenuItem(this);
+    TaxasIguaisAPartir1->SetName("TaxasIguaisAPartir1");
+    TaxasIguaisAPartir1->SetCaption("Taxas iguais a partir daqui");
+    TaxasIguaisAPartir1->OnClick = [this](ui::TObject*) {
+        TDMPrazos* dm = DMPrazos();
+        if (dm && dm->TabelaDetalhe.Active() && !dm->TabelaDetalhe.IsEmpty())
+            dm->DistribuirTaxas(dm->TabelaDetalhe.FieldByName("PARCELA")->AsInteger());
+    };
+    MenuGrid->Items().Add(TaxasIguaisAPartir1);
+}
+
+TDMPrazos* TFormPrazos::DMPrazos() const { return dynamic_cast<TDMPrazos*>(FDM); }
+
+TDMCadastro* TFormPrazos::CriarDM() { return ui::New<TDMPrazos>(this); }
+
+void TFormPrazos::AoEntrarEdicao() {
+    std::unique_ptr<TParametros> temporario;
+    TParametros* parametros = FDM ? ParametrosDoModulo(*FDM, temporario) : nullptr;
+    const bool porFuncionario = parametros && parametros->GetTipoComissao() == 'F';
+    edComissaoRelativa->SetEnabled(porFuncionario);
+    edComissaoRelativa->TabStop = porFuncionario;
+    lbComissaoRelativa->SetEnabled(porFuncionario);
+    if (edDescricao->CanFocus()) edDescricao->SetFocus();
+}
+
+void TFormPrazos::AplicarRegraControles() {
+    TDMPrazos* dm = DMPrazos();
+    const bool temTermo = dm && dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty();
+    const bool aVista = !temTermo || dm->TipoVenda() == 0;
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{ckIguais, ckDataEspecifica, ckEntrada, ckArredondar})
+        c->SetEnabled(!aVista);
+    GrdDetalhe->SetVisible(!aVista);
+    edQtdParcelas->SetVisible(!aVista);
+    if (auto* l = FindComponent("lbQtdParcelas")) static_cast<ui::TLabel*>(l)->SetVisible(!aVista);
+    rgAjusteVencimento->SetVisible(!aVista);
+    const bool amortizacao = !aVista && !dm->EhTaxasIguais();
+    edAmortizacao->SetVisible(amortizacao);
+    lbAmortizacao->SetVisible(amortizacao);
+}
+
+void TFormPrazos::AplicarColunas() {
+    TDMPrazos* dm = DMPrazos();
+    const bool temTermo = dm && dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty();
+    const bool datas = temTermo && dm->EhDataEspecifica();
+    const bool iguais = temTermo && dm->EhTaxasIguais();
+    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
+        ui::TColumn* c = GrdDetalhe->Columns()[i];
+        const std::string& nome = c->FieldName();
+        if (nome == "MESES" || nome == "DIAS") c->SetVisible(!datas);
+        else if (nome == "DATA") c->SetVisible(datas);
+        else if (nome == "TAXA") c->SetVisible(!iguais);
+    }
+    AplicarRegraControles();
+}
+
+void TFormPrazos::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
+    TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
+    AplicarColunas();
+}
+
+const TTela* ClasseFormPrazos() { return ClasseFormDoMenu("Prazos1"); }
+
+}  // namespace quarv
