@@ -60,9 +60,9 @@ TEST_F(EsquemaTest, CreatedDatabaseIsStampedAndHasCompanyAndFirstUser) {
 }
 
 TEST_F(EsquemaTest, EveryMunicipalityIsLoadedOnceAndAMergeKeepsWhatIsThere) {
-    ASSERT_EQ(Municipios().size(), 5570u);
-    EXPECT_EQ(umValor("select count(*) from CIDADES"), "5570");
-    EXPECT_EQ(umValor("select count(distinct IBGE) from CIDADES where PAIS = 1058"), "5570");
+    ASSERT_EQ(Municipios().size(), 5571u);
+    EXPECT_EQ(umValor("select count(*) from CIDADES"), "5571");
+    EXPECT_EQ(umValor("select count(distinct IBGE) from CIDADES where PAIS = 1058"), "5571");
     EXPECT_EQ(umValor("select CIDADE || '-' || UF from CIDADES where IBGE = 3550308"), "São Paulo-SP");
     EXPECT_EQ(umValor("select CI.CIDADE from PARAMETROS P join ENDERECOS E on E.ID = P.ENDERECO "
                       "join CIDADES CI on CI.CODIGO = E.CIDADE"), "Brasília");
