@@ -3,6 +3,37 @@
    PCUSTOR, PCUSTOG, ESTOQUEC, the last purchase and sale dates and the
    histories are kept by the database (072_estoque.sql). */
 
+/* Sales headers, price tables and the picture store belong to the people
+   registers' step when it is there; a database without it gets them here,
+   with the same definitions. */
+set term ^ ;
+execute block as
+begin
+  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'IMAGEM')) then
+  begin
+    execute statement 'create table IMAGEM (ID integer not null, IMAGEM blob sub_type binary,
+      constraint PK_IMAGEM primary key (ID))';
+    execute statement 'create generator GEN_IMAGEM_ID';
+  end
+  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'PRECOS')) then
+  begin
+    execute statement 'create table PRECOS (CODIGO integer not null, DESCRICAO varchar(40) not null,
+      SITUACAO integer default 0, MOSTRAR_NA_CONSULTA integer default 0, PERMITIR_DESCONTO integer default 0,
+      constraint PK_PRECOS primary key (CODIGO))';
+    execute statement 'create generator GEN_PRECOS_CODIGO';
+  end
+  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'VENDAS')) then
+  begin
+    execute statement 'create table VENDAS (NUMERO integer not null, TIPO char(1), DATA DM_DATA not null,
+      CLIENTE integer not null, FUNCIONARIO integer not null, CUPOM_FISCAL integer,
+      EMITIUCUPOM char(1) default ''N'', TOTALGERAL DM_MOEDA, constraint PK_VENDAS primary key (NUMERO))';
+    execute statement 'create generator GEN_VENDAS_NUMERO';
+    execute statement 'create index IX_VENDAS_CLIENTE on VENDAS (CLIENTE)';
+  end
+end^
+set term ; ^
+commit;
+
 create table SECOES (
   CODIGO integer not null,
   DESCRICAO varchar(40),
