@@ -273,7 +273,7 @@ TEST_F(EstoqueTest, RecalculationRepairsATamperedStock) {
     produto("RC-1");
     ajuste("2026-01-01", "RC-1", 0, 20);
     venda("V", "2026-01-03", "RC-1", 5, "UN", 1, "L1");
-    sql({"update PRODUTOS set ESTOQUEC = 999, DATAULTVENDA = null where CODIGO = 'RC-1'",
+    sql({"update ESTOQUE_PRODUTO set ESTOQUE = 999, DATAULTVENDA = null where PRODUTO = 'RC-1'",
          "update SERIACAO set SAIDAS = 0, ENTRADAS = 7 where CODIGO = 'RC-1'"});
     TIBTransaction tr(&bd);
     TIBSQL q(&bd, &tr);

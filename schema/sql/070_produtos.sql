@@ -3,37 +3,6 @@
    PCUSTOR, PCUSTOG, ESTOQUEC, the last purchase and sale dates and the
    histories are kept by the database (072_estoque.sql). */
 
-/* Sales headers, price tables and the picture store belong to the people
-   registers' step when it is there; a database without it gets them here,
-   with the same definitions. */
-set term ^ ;
-execute block as
-begin
-  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'IMAGEM')) then
-  begin
-    execute statement 'create table IMAGEM (ID integer not null, IMAGEM blob sub_type binary,
-      constraint PK_IMAGEM primary key (ID))';
-    execute statement 'create generator GEN_IMAGEM_ID';
-  end
-  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'PRECOS')) then
-  begin
-    execute statement 'create table PRECOS (CODIGO integer not null, DESCRICAO varchar(40) not null,
-      SITUACAO integer default 0, MOSTRAR_NA_CONSULTA integer default 0, PERMITIR_DESCONTO integer default 0,
-      constraint PK_PRECOS primary key (CODIGO))';
-    execute statement 'create generator GEN_PRECOS_CODIGO';
-  end
-  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'VENDAS')) then
-  begin
-    execute statement 'create table VENDAS (NUMERO integer not null, TIPO char(1), DATA DM_DATA not null,
-      CLIENTE integer not null, FUNCIONARIO integer not null, CUPOM_FISCAL integer,
-      EMITIUCUPOM char(1) default ''N'', TOTALGERAL DM_MOEDA, constraint PK_VENDAS primary key (NUMERO))';
-    execute statement 'create generator GEN_VENDAS_NUMERO';
-    execute statement 'create index IX_VENDAS_CLIENTE on VENDAS (CLIENTE)';
-  end
-end^
-set term ; ^
-commit;
-
 create table SECOES (
   CODIGO integer not null,
   DESCRICAO varchar(40),
@@ -189,7 +158,6 @@ create table TRIBUTACOES_OBSFISCAL (
 create table PRODUTOS (
   CODIGO varchar(16) not null,
   DESCRICAO varchar(60),
-  ESTOQUEC numeric(18,4) default 0,
   PVISTA DM_PRECO,
   LOCACAO varchar(20),
   SECAO integer not null,
@@ -215,8 +183,6 @@ create table PRODUTOS (
   DESP_OPERACIONAIS double precision default 0,
   OUTRAS_DESPESAS double precision default 0,
   CUSTO_VARIAVEL double precision default 0,
-  DATAULTCOMPRA DM_DATA,
-  DATAULTVENDA DM_DATA,
   OBSERVACOES blob sub_type text,
   PESOLIQ double precision default 0,
   PESOBRUTO double precision default 0,
@@ -265,8 +231,7 @@ create table PRODUTOS (
   EMPRESA_ID integer default 1,
   constraint PK_PRODUTOS primary key (CODIGO),
   constraint FK_PRODUTOS_SECOES foreign key (SECAO) references SECOES (CODIGO),
-  constraint FK_PRODUTOS_UNIDADE_PRINCIPAL foreign key (UNIDADE) references UNIDADES (UNIDADE) on update cascade,
-  constraint CK_PRODUTOS_DESPESAS check (coalesce(DESP_OPERACIONAIS, 0) + coalesce(OUTRAS_DESPESAS, 0) < 100)
+  constraint FK_PRODUTOS_UNIDADE_PRINCIPAL foreign key (UNIDADE) references UNIDADES (UNIDADE) on update cascade
 );
 create generator GEN_PRODUTOS_CODIGO;
 create index IX_PRODUTOS_DESCRICAO on PRODUTOS (DESCRICAO);
@@ -282,6 +247,25 @@ create table REFERENCIAS (
 );
 create generator GEN_REFERENCIAS_REFERENCIA;
 create index IX_REFERENCIAS_REFERENCIA on REFERENCIAS (REFERENCIA);
+
+/* The stock of each product and its last purchase and sale dates, kept by
+   the movements apart from the product row (a movement then touches one
+   narrow row); PRODUTOS shows them as ESTOQUEC, DATAULTCOMPRA and
+   DATAULTVENDA. */
+create table ESTOQUE_PRODUTO (
+  PRODUTO varchar(16) not null,
+  ESTOQUE numeric(18,4) default 0 not null,
+  DATAULTCOMPRA DM_DATA,
+  DATAULTVENDA DM_DATA,
+  constraint PK_ESTOQUE_PRODUTO primary key (PRODUTO),
+  constraint FK_ESTOQUE_PRODUTO_PRODUTOS foreign key (PRODUTO) references PRODUTOS (CODIGO) on update cascade on delete cascade
+);
+alter table PRODUTOS add ESTOQUEC computed by (
+  coalesce((select E.ESTOQUE from ESTOQUE_PRODUTO E where E.PRODUTO = PRODUTOS.CODIGO), 0));
+alter table PRODUTOS add DATAULTCOMPRA computed by (
+  (select E.DATAULTCOMPRA from ESTOQUE_PRODUTO E where E.PRODUTO = PRODUTOS.CODIGO));
+alter table PRODUTOS add DATAULTVENDA computed by (
+  (select E.DATAULTVENDA from ESTOQUE_PRODUTO E where E.PRODUTO = PRODUTOS.CODIGO));
 
 /* Columns other parts of the system read under older names. */
 alter table PRODUTOS add PRIMREF computed by (

@@ -61,13 +61,16 @@ begin
   select FATOR_UNIDADE from PRODUTOS where CODIGO = :PRODUTO into :FATOR;
   if (coalesce(FATOR, 0) = 0) then FATOR = 1;
   QTD = coalesce(QTD_BASE, 0) * SINAL / FATOR;
-  update PRODUTOS set
-    ESTOQUEC = coalesce(ESTOQUEC, 0) + :QTD,
+  update ESTOQUE_PRODUTO set
+    ESTOQUE = ESTOQUE + :QTD,
     DATAULTVENDA = case when :ULTIMA_VENDA is not null and (DATAULTVENDA is null or DATAULTVENDA < :ULTIMA_VENDA)
                         then :ULTIMA_VENDA else DATAULTVENDA end,
     DATAULTCOMPRA = case when :ULTIMA_COMPRA is not null and (DATAULTCOMPRA is null or DATAULTCOMPRA < :ULTIMA_COMPRA)
                          then :ULTIMA_COMPRA else DATAULTCOMPRA end
-  where CODIGO = :PRODUTO;
+  where PRODUTO = :PRODUTO;
+  if (row_count = 0 and exists(select 1 from PRODUTOS where CODIGO = :PRODUTO)) then
+    insert into ESTOQUE_PRODUTO (PRODUTO, ESTOQUE, DATAULTVENDA, DATAULTCOMPRA)
+    values (:PRODUTO, :QTD, :ULTIMA_VENDA, :ULTIMA_COMPRA);
   if (trim(coalesce(NUMERO_SERIE, '')) <> '' and QTD <> 0) then
   begin
     if (QTD_BASE > 0) then
@@ -354,7 +357,13 @@ begin
   if (updating) then
     if (new.FATOR_UNIDADE is distinct from old.FATOR_UNIDADE and coalesce(old.FATOR_UNIDADE, 0) <> 0
         and coalesce(new.FATOR_UNIDADE, 0) <> 0) then
-      new.ESTOQUEC = coalesce(old.ESTOQUEC, 0) * old.FATOR_UNIDADE / new.FATOR_UNIDADE;
+      update ESTOQUE_PRODUTO set ESTOQUE = ESTOQUE * old.FATOR_UNIDADE / new.FATOR_UNIDADE
+      where PRODUTO = old.CODIGO;
+end^
+
+create trigger PRODUTOS_ESTOQUE_AI for PRODUTOS active after insert position 0 as
+begin
+  insert into ESTOQUE_PRODUTO (PRODUTO, ESTOQUE) values (new.CODIGO, 0);
 end^
 
 create trigger PRODUTOS_FATOR_SERIACAO for PRODUTOS active after update position 0 as
@@ -564,11 +573,12 @@ begin
     or exists(select 1 from ITVENDA V where V.NUMERO = ITTROCA.PEDIDO and V.ITEM = ITTROCA.ITEM and V.PRODUTO = :PRODUTO);
   update MOVIMENTO_PRODUTO set ID = ID where PRODUTO = :PRODUTO;
   execute procedure SP_ESTOQUE_DATA(:PRODUTO, null, null) returning_values :ESTNOVO;
-  update PRODUTOS set ESTOQUEC = :ESTNOVO,
-    DATAULTVENDA = (select max(DATA_ESTOQUE) from ITVENDA where PRODUTO = :PRODUTO and ESTOQUE_BASE <> 0),
-    DATAULTCOMPRA = (select max(I.DATA_ESTOQUE) from ITCOMPRA I join COMPRAS C on C.NUMPEDIDO = I.NUMPEDIDO
-                     where I.PRODUTO = :PRODUTO and C.TIPO in ('CP', 'CM', 'CC'))
-  where CODIGO = :PRODUTO;
+  update or insert into ESTOQUE_PRODUTO (PRODUTO, ESTOQUE, DATAULTVENDA, DATAULTCOMPRA)
+  values (:PRODUTO, :ESTNOVO,
+    (select max(DATA_ESTOQUE) from ITVENDA where PRODUTO = :PRODUTO and ESTOQUE_BASE <> 0),
+    (select max(I.DATA_ESTOQUE) from ITCOMPRA I join COMPRAS C on C.NUMPEDIDO = I.NUMPEDIDO
+     where I.PRODUTO = :PRODUTO and C.TIPO in ('CP', 'CM', 'CC')))
+  matching (PRODUTO);
   update SERIACAO set ENTRADAS = 0, SAIDAS = 0 where CODIGO = :PRODUTO;
   for select NUMERO_SERIE, ESTOQUE_BASE from ITVENDA where PRODUTO = :PRODUTO and coalesce(NUMERO_SERIE, '') <> ''
       union all select NUMERO_SERIE, ESTOQUE_BASE from ITCOMPRA where PRODUTO = :PRODUTO and coalesce(NUMERO_SERIE, '') <> ''
