@@ -6,6 +6,7 @@
 #include "platform/ui/qt/QtBackend.h"
 #include "principal/UnitPrincipal.h"
 #include "registers/Cadastros.h"
+#include "registers/ServicosPessoas.h"
 #include "registers/UsuariosPesquisa.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     };
     quarv::InstalarJanelasCadastro();
     quarv::RegistrarTelasCadastrosBasicos();
+    quarv::RegistrarCadastrosPessoas();
     quarv::RegistrarPesquisaUsuariosLogin();
     return quarv::ExecutarSistema(inicializacao);
 }
