@@ -417,7 +417,8 @@ void TDMRelatorio::ReverterRelatorio(const std::string& nome) {
 
 // ---- E-mail ---------------------------------------------------------------------
 
-bool PerguntarDestinatarios(const std::string& proposto, std::string& principal, std::vector<std::string>& copias) {
+bool PerguntarDestinatarios(const std::string& proposto, std::string& principal, std::vector<std::string>& copias,
+                            bool padraoNao) {
     std::string destinatarios = proposto;
     if (!ui::InputQuery("Enviar relatório por e-mail", "Informe o e-mail dos destinatários separados por ;",
                         destinatarios))
@@ -429,7 +430,7 @@ bool PerguntarDestinatarios(const std::string& proposto, std::string& principal,
     std::string confirmacao = "Destinatários do e-mail:\n\n" + principal;
     for (const auto& c : copias) confirmacao += "\n" + c;
     confirmacao += "\n\nConfirma o envio?";
-    return Confirmar(confirmacao);
+    return Confirmar(confirmacao, padraoNao);
 }
 
 TSMTP SMTPDaConta(const TContaEmail& conta) {

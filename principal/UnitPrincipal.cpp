@@ -13,6 +13,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
+#include "common/SelecionarSkin.h"
 #include "common/TRWallpaper.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitAcesso.h"
@@ -179,6 +180,11 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     RegistrarAcaoMenu("TrocarUsurio1", [] {
         if (FormPrincipal) FormPrincipal->TrocarUsuario(false);
     });
+    RegistrarAcaoMenu("SelecionarSkin1", [] {
+        TServicosDados& s = ServicosDados();
+        SelecionarSkin({s.CarregarSkin, s.DesativarSkin});
+    });
+    RegistrarAcaoMenu("Ativardrumelo1", [] { AtivarSuporteRemoto(); });
     RegistrarTela<TFormGrupos>("Grupos1");
     RegistrarTela("DefineAcesso1", TTela{&typeid(TFormDefineAcesso),
                                          [](ui::TComponent* dono) -> ui::TCustomForm* {
