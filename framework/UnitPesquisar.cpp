@@ -16,6 +16,7 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace quarv {
 
@@ -231,6 +232,7 @@ void TFormPesquisar::criarControles() {
     btnExportar->Flat = true;
     btnExportar->SetCaption("Exportar");
     btnExportar->SetHint("Exportar");
+    ui::LoadStockGlyph(btnExportar->Glyph(), "export");
     btnExportar->ShowHint = true;
     btnExportar->SetBounds(578, 18, 56, 25);
     btnExportar->SetParent(pnTopo);
