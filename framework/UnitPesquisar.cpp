@@ -224,7 +224,7 @@ void TFormPesquisar::criarControles() {
     LabelTempo = new ui::TLabel(this);
     LabelTempo->SetName("LabelTempo");
     LabelTempo->SetCaption("");
-    LabelTempo->SetBounds(464, 24, 105, 13);
+    LabelTempo->SetBounds(464, 24, 86, 13);
     LabelTempo->SetParent(pnTopo);
 
     btnExportar = new ui::TSpeedButton(this);
@@ -234,7 +234,7 @@ void TFormPesquisar::criarControles() {
     btnExportar->SetHint("Exportar");
     ui::LoadStockGlyph(btnExportar->Glyph(), "export");
     btnExportar->ShowHint = true;
-    btnExportar->SetBounds(578, 18, 56, 25);
+    btnExportar->SetBounds(554, 18, 80, 25);
     btnExportar->SetParent(pnTopo);
     btnExportar->SetAnchors(ui::akTop | ui::akRight);
     btnExportar->SetEnabled(false);

@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTreeWidget>
@@ -160,6 +161,18 @@ std::unique_ptr<Peer> MakeListViewPeer(QtBackend& b, TListView& lv, QWidget* par
         peer->backend.guard([&] { lv.UserSelect(row); });
     });
     return p;
+}
+
+int AccentRoom(const QFont& font) {
+    const QFontMetrics fm(font);
+    // The highest of the capitals with accents the system writes.
+    const int top = -fm.boundingRect(QString::fromUtf8("ÁÂÃÊÍÓÔÚÇÀÉ")).top();
+    return std::max(0, top - fm.ascent());
+}
+
+void KeepAccentRoom(QLabel* label, bool top) {
+    const int room = top ? AccentRoom(label->font()) : 0;
+    if (label->contentsMargins().top() != room) label->setContentsMargins(0, room, 0, 0);
 }
 
 void AddBrowseButton(Peer& peer, QLineEdit* w, TCustomBrowseEdit& e) {

@@ -17,6 +17,7 @@ class QAbstractEventDispatcher;
 class QMenu;
 class QMenuBar;
 
+class QLabel;
 class QLineEdit;
 class QPixmap;
 
@@ -131,6 +132,11 @@ std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent)
 std::unique_ptr<Peer> MakeSpinEditPeer(QtBackend& b, TCustomEdit& e, QWidget* parent);
 std::unique_ptr<Peer> MakeListViewPeer(QtBackend& b, TListView& lv, QWidget* parent);
 void AddBrowseButton(Peer& peer, QLineEdit* w, TCustomBrowseEdit& e);
+// How far the font's capitals with accents reach above its ascent: the
+// room a top-aligned label keeps above its text, as the system the screens
+// were drawn on keeps it inside the line (else "Ú" reads "U").
+int AccentRoom(const QFont& font);
+void KeepAccentRoom(QLabel* label, bool top);
 // The named glyph of StockGlyphs as a pixmap (null when unknown).
 QPixmap StockPixmap(const char* name);
 

@@ -25,6 +25,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -84,6 +85,9 @@ private:
             if (t.isEmpty()) return;
             const QRect r = l->contentsRect();
             tooSmall(c, "label", t, textWidth(fm, t), textHeight(fm, t) - 1, r.width(), r.height());
+            // Accents above the ascent stay inside the widget.
+            if ((l->alignment() & Qt::AlignTop) && AccentRoom(l->font()) > r.top())
+                fault(c, rtl::Format("label \"%s\" has its accents cut at the top", {u(t)}));
             return;
         }
         if (auto* b = qobject_cast<QPushButton*>(w)) {
@@ -166,7 +170,6 @@ private:
             if (h->isSectionHidden(i)) continue;
             const QString t = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
             if (t.isEmpty()) continue;
-            if (h->sectionResizeMode(i) == QHeaderView::Stretch) continue;
             const int need = textWidth(fm, t) + 2 * margin;
             if (need > h->sectionSize(i))
                 fault(c, rtl::Format("column title \"%s\" needs %d px, has %d", {u(t), need, h->sectionSize(i)}));
@@ -177,6 +180,10 @@ private:
 
     void walk(TWinControl& parent) {
         std::vector<std::pair<TControl*, QRect>> placed;
+        // What the parent's room cuts off (a scroll box scrolls instead).
+        QWidget* host = nullptr;
+        if (auto* pp = static_cast<Peer*>(parent.Peer()); pp && !dynamic_cast<TScrollBox*>(&parent))
+            host = pp->childHost ? pp->childHost.data() : pp->widget.data();
         for (int i = 0; i < parent.ControlCount(); ++i) {
             TControl* c = parent.Controls(i);
             auto* sheet = dynamic_cast<TTabSheet*>(c);
@@ -186,6 +193,14 @@ private:
             if (!w) continue;
             control(c, w);
             if (!sheet) placed.emplace_back(c, w->geometry());
+            if (!sheet && host && w->parentWidget() == host) {
+                const QRect room(QPoint(0, 0), host->size());
+                const QRect at = w->geometry();
+                if (!room.contains(at) && !at.isEmpty())
+                    fault(c, rtl::Format("cut by its parent %s: at %d,%d %dx%d in %dx%d",
+                                         {parent.Name(), at.x(), at.y(), at.width(), at.height(), room.width(),
+                                          room.height()}));
+            }
             if (auto* k = dynamic_cast<TWinControl*>(c)) walk(*k);
         }
         for (size_t a = 0; a < placed.size(); ++a)

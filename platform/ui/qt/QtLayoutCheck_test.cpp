@@ -171,6 +171,7 @@ TEST_F(Janelas, JanelaEstreitaFalhaNomeandoJanelaEControle) {
     f->lista->Columns(1).Width = 30;               // "Preservar" cut
     f->barra->SetPanelWidth(0, 50);                // the date loses digits
     f->ckZip->SetLeft(50);                         // over the spin edit
+    f->SetClientWidth(300);                        // the edits run past the window
     f->Show();
     Application().ProcessMessages();
     const auto faltas = qt::CheckLayout(*f);
@@ -181,6 +182,7 @@ TEST_F(Janelas, JanelaEstreitaFalhaNomeandoJanelaEControle) {
     EXPECT_TRUE(tem(faltas, "FormAgenda.lista: column title \"Preservar\"")) << juntas(faltas);
     EXPECT_TRUE(tem(faltas, "FormAgenda.barra: panel 0 \"16/12/2024\"")) << juntas(faltas);
     EXPECT_TRUE(tem(faltas, "overlaps ckZip") || tem(faltas, "FormAgenda.ckZip: overlaps edPreservar")) << juntas(faltas);
+    EXPECT_TRUE(tem(faltas, "FormAgenda.edBanco: cut by its parent FormAgenda")) << juntas(faltas);
     // An overlap the screen means is named and passes.
     const auto aceitas = qt::CheckLayout(*f, {"ckZip/edPreservar"});
     EXPECT_EQ(aceitas.size() + 1, faltas.size()) << juntas(aceitas);

@@ -694,6 +694,7 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
                 w->setText(t);
                 if (buddy && buddy->widget) w->setBuddy(buddy->widget);
             }
+            KeepAccentRoom(w, l->Layout == tlTop);
             if (l->AutoSize && !l->WordWrap && l->Align() == alNone) w->resize(w->sizeHint());
             w->setWordWrap(l->WordWrap);
             Qt::Alignment v = l->Layout == tlCenter ? Qt::AlignVCenter : l->Layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
@@ -708,7 +709,7 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
         Peer* peer = make(w);
         auto* bb = dynamic_cast<TBitBtn*>(bt);
         peer->update = [w, bt, bb](TProp prop) {
-            if (prop == TProp::Text) w->setText(q(bt->Caption()));
+            if (prop == TProp::Text) w->setText(q(bt->Caption()).replace("\r\n", "\n").replace('\r', '\n'));
             if (prop == TProp::Default) w->setDefault(bt->Default());
             if (bb && (prop == TProp::Style || prop == TProp::Picture)) {
                 QPixmap pm = pixmapOf(bb->Glyph());
