@@ -303,6 +303,28 @@ TEST_F(NFeServicosFalsos, CancellationWithoutProtocolAsksTheAuthority) {
     SemErros();
 }
 
+// The authority registers the cancellation but its answer is lost: the protocol
+// query finds the note cancelled, with the event's protocol.
+TEST_F(NFeServicosFalsos, CancellationWhoseAnswerWasLostIsFoundByTheQuery) {
+    NotaFiscal& n = NovaNota();
+    ASSERT_TRUE(nfe.Enviar(1, true));
+    auto& ev = nfe.EventoNFe().Evento.New().InfEvento;
+    ev.chNFe = n.NumID();
+    ev.tpEvento = teCancelamento;
+    ev.dhEvento = rtl::Now();
+    ev.detEvento.xJust = "Erro na emissao da nota fiscal";
+    nfe.Configuracoes().WebServices().SetTimeOut(300);
+    autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Demorar, 0, 1500, true});
+    EXPECT_THROW(nfe.EnviarEvento(1), EREZoDFeExceptionTimeOut);
+    nfe.Configuracoes().WebServices().SetTimeOut(5000);
+    ASSERT_TRUE(nfe.Consultar());
+    EXPECT_EQ(nfe.WebServices().Consulta.cStat, 101);
+    EXPECT_EQ(n.cStat(), 101);
+    const auto& eventos = *nfe.WebServices().Consulta.Retorno->procEventoNFe;
+    ASSERT_GE(eventos.Count(), 1);
+    EXPECT_EQ(eventos[0].RetEventoNFe.InfEvento.tpEvento, teCancelamento);
+}
+
 TEST_F(NFeServicosFalsos, DisablementKeepsTheProcInutNFe) {
     nfe.WebServices().Inutiliza("12.345.678/0001-95", "Numeracao pulada por falha no sistema", 2024, 55, 1, 10, 12);
     auto& i = nfe.WebServices().Inutilizacao;
