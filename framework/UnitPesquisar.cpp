@@ -525,8 +525,10 @@ void TFormPesquisar::Pesquisar() {
             condicao = Comparacao(expressao, "= " + p);
             parametros_ = [d](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsDate(d); };
         } else if (classe == TClasseCampo::DataHora) {
-            const rtl::TDateTime d = rtl::StrToDateTime(rtl::Trim(texto));
-            if (rtl::TimeOf(d) != 0) {
+            const std::string digitado = rtl::Trim(texto);
+            const rtl::TDateTime d = rtl::StrToDateTime(digitado);
+            // A typed time counts, midnight ("00:00:00") included.
+            if (digitado.find(':') != std::string::npos) {
                 condicao = Comparacao(expressao, "= " + p);
                 parametros_ = [d](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsDateTime(d); };
             } else {

@@ -16,6 +16,7 @@
 #include "common/TransacaoPropria.h"
 #include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
+#include "common/UnitSobre.h"
 #include "common/Usuario.h"
 #include "framework/DadosMCadastro.h"
 #include "framework/InterfacesCobranca.h"
@@ -179,6 +180,10 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     // Items of this window's own (reached through the one main window).
     RegistrarAcaoMenu("TrocarUsurio1", [] {
         if (FormPrincipal) FormPrincipal->TrocarUsuario(false);
+    });
+    // The About window of the menu hands a downloaded installer to the others.
+    RegistrarEntregaAtualizacao([](const std::string& arquivo, const std::string& versao) {
+        if (FormPrincipal) FormPrincipal->ArmazenarAtualizacao(arquivo, versao);
     });
     RegistrarTela<TFormGrupos>("Grupos1");
     RegistrarTela("DefineAcesso1", TTela{&typeid(TFormDefineAcesso),
@@ -356,6 +361,7 @@ void TFormPrincipal::VerificarVersaoBanco() {
     try {
         TDadosSobre dados;
         dados.CNPJCPF = Parametros().GetCNPJCPF();
+        dados.NomeEmpresa = Parametros().GetNome();
         dados.NomeUsuario = Usuario.Nome;
         dados.ArmazenarAtualizacao = [this](const std::string& a, const std::string& v) { ArmazenarAtualizacao(a, v); };
         iniciou = ProcurarAtualizacao(dados, versaoBanco, true);

@@ -968,8 +968,14 @@ TEST_F(Grupos, JanelaDeGruposNiveisETiposDeSaida) {
     EXPECT_FALSE(cli->Edicao->Enabled()) << "not editing";
     EXPECT_FALSE(f->gbPermissoes->Enabled());
     for (char t : std::string("VOSCPM")) EXPECT_TRUE(f->BotaoTipoSaida(t)->Down()) << t;
+    // Browsing, the accounts grid takes no typing (no row to be lost).
+    EXPECT_TRUE(f->grdContas->ReadOnly());
+    f->grdContas->SetFocus();
+    ui::TypeText(f->grdContas, "5");
+    EXPECT_FALSE(db::InEditModes(g->dstContaGrupo.State()));
 
     g->Alterar();
+    EXPECT_FALSE(f->grdContas->ReadOnly());
     EXPECT_TRUE(f->gbPermissoes->Enabled());
     EXPECT_TRUE(cli->Edicao->Enabled());
     cli->Marca->Toggle();   // unticked: level 0, edit and spin off
