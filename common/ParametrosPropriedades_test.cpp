@@ -178,7 +178,7 @@ TEST(PropriedadesParametros, EnumeracoesComSeuTipo) {
 #include "common/ParametrosPropriedades.def"
 #undef QUARV_ENUMERACAO
 #undef QUARV_PROPRIEDADE
-    EXPECT_EQ(vistas, 19);
+    EXPECT_EQ(vistas, 20);
 }
 
 TEST(PropriedadesParametros, EnderecoECor) {
