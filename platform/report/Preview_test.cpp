@@ -75,7 +75,9 @@ TEST_F(PreviewTest, NavigationZoomAndStatus) {
     f->sbZoomToFit->Click();
     EXPECT_LE(f->imPagina->Height(), f->QRPreview->ClientHeight());
     // A fitted zoom is none of the steps: the list shows no step then.
-    if (f->cbZoom->Items().IndexOf(std::to_string(f->Zoom()) + "%") < 0) EXPECT_EQ(f->cbZoom->ItemIndex(), -1);
+    if (f->cbZoom->Items().IndexOf(std::to_string(f->Zoom()) + "%") < 0) {
+        EXPECT_EQ(f->cbZoom->ItemIndex(), -1);
+    }
 
     TFakeSpooler spool;
     f->Spooler = &spool;
