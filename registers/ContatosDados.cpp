@@ -33,6 +33,7 @@
 #include "registers/ClassesClienteDados.h"
 #include "registers/FuncionariosDados.h"
 #include "registers/GruposDados.h"
+#include "registers/ListaEmailsDialog.h"
 #include "registers/PaisesDados.h"
 #include "registers/PequenosCadastrosDados.h"
 #include "registers/PrazosDados.h"
@@ -1811,7 +1812,11 @@ void TDMContatos::CarregarValoresDistintos(ui::TComboBox& Combo, const std::stri
 
 void TDMContatos::EditarEmailsAdicionais() {
     if (!EmEdicao()) return;
-    ServicoIndisponivel("E-mails adicionais");
+    auto* dlg = ui::New<TdlgListaEmails>(nullptr);
+    dlg->SetEmails(FEmailsAdicionais);
+    const bool ok = dlg->ShowModal() == ui::mrOk;
+    if (ok) FEmailsAdicionais = dlg->GetEmails();
+    ui::Free(dlg);
 }
 
 std::string TDMContatos::EnderecoSite(const std::string& URL) {

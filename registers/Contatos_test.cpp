@@ -15,6 +15,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "registers/CidadesDados.h"
+#include "registers/ListaEmailsDialog.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -266,11 +267,19 @@ TEST_F(Contatos, AddressTabsTheirCaptionsAndThePrincipalOne) {
     ASSERT_EQ(dm->FIndiceEnderecos.size(), 2u);
     EXPECT_EQ(dm->FIndiceEnderecos[0].Caption, "Casa");
     dm->Alterar();
+    dialogs->ExpectModal("dlgListaEmails", [](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgListaEmails&>(f);
+        d.SetEmails("compras@exemplo.com;fiscal@exemplo.com");
+        d.btnOk->Click();
+    });
+    dm->EditarEmailsAdicionais();
     dm->SelecionarEndereco(1);
     dm->RemoverEndereco();
     EXPECT_EQ(dm->FIndiceEnderecos.size(), 1u);
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(Contar("PESSOA_ENDERECO", "PESSOA_CODIGO = " + c), 1);
+    EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'pessoas.emails_adicionais." + c + "'"),
+              "compras@exemplo.com;fiscal@exemplo.com");
 }
 
 TEST_F(Contatos, GuardedClientChangesCarryTheSupervisorIntoTheChangeLog) {
