@@ -10,6 +10,10 @@ class TField;
 class TIBDatabase;
 }  // namespace db
 
+namespace rtl {
+class TStringList;
+}
+
 namespace ui {
 class TComboBox;
 class TComponent;
@@ -25,11 +29,9 @@ namespace quarv {
 class TDMCadastro;
 class TFormMCadastro;
 
-// The combo's items become the first column of the select's rows; the text
-// chosen before is chosen again when it is still there. The select filters by
-// one text: Filtro receives it, Tem 1 when it is not empty (0 otherwise).
-void CarregarCombo(ui::TComboBox& Combo, const std::string& SQL, const std::string& Tem, const std::string& Filtro,
-                   const std::string& Valor, db::TIBDatabase* BancoDados = nullptr);
+// The combo's items become the texts; the text chosen before is chosen again
+// when it is still there.
+void PreencherCombo(ui::TComboBox& Combo, const rtl::TStringList& Itens);
 
 // A label with a data-aware edit under it, on Pai (usually the first page's
 // scroll box), bound to the form's DSLocal.
@@ -54,8 +56,8 @@ ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std
 bool ItemMenuPrincipalVisivel(const std::string& Item);
 
 // Focuses the control that shows the module's field in the module's window
-// (the form that owns it, or the open register window working on it): a
-// data-aware box, or the grid column of it. Nothing when there is none.
+// (the form that owns it, the open register window working on it, or else
+// the active form, such as a dialog on the module's data): a data-aware box, or the grid column of it. Nothing when there is none.
 void FocarCampo(TDMCadastro& DM, const db::TField& Campo);
 
 }  // namespace quarv
