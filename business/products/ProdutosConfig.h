@@ -3,9 +3,22 @@
 // module's sources).
 #include <string>
 
+#include "platform/db/DB.h"
+
 #include "business/products/ProdutosDados.h"
 
 namespace quarv {
+
+// The data set is open and in edit or insert.
+inline bool EmEdicaoProduto(const db::TDataSet& d) { return d.Active() && db::InEditModes(d.State()); }
+
+// Nothing but the digits 0 to 9 (and not empty).
+inline bool SoDigitos(const std::string& s) {
+    if (s.empty()) return false;
+    for (unsigned char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
 
 struct TDMProdutos::TConfig {
     int OrigemTributos = 0;

@@ -49,7 +49,6 @@ int autorizarPorDialogo(const std::string& Descricao, const std::string& Captura
     return ok ? Autorizador.Codigo : 0;
 }
 
-bool editando(const TDataSet& d) { return d.Active() && db::InEditModes(d.State()); }
 
 struct TColuna {
     const char* Nome;
@@ -193,6 +192,12 @@ TAutorizacao AutorizacaoProdutos() {
     return autorizacaoRegistrada() ? autorizacaoRegistrada() : TAutorizacao(autorizarPorDialogo);
 }
 
+namespace {
+std::vector<TDMProdutos*>& modulosAbertos() {
+    static std::vector<TDMProdutos*> m;
+    return m;
+}
+}  // namespace
 
 // ---- Creation ----------------------------------------------------------------
 
@@ -205,9 +210,12 @@ TDMProdutos::TDMProdutos(ui::TComponent* AOwner, bool SemConsultaProdutos, bool 
     definirCampos();
     definirCompanheiros();
     ligarRegras();
+    modulosAbertos().push_back(this);
 }
 
-TDMProdutos::~TDMProdutos() = default;
+const std::vector<TDMProdutos*>& TDMProdutos::Abertos() { return modulosAbertos(); }
+
+TDMProdutos::~TDMProdutos() { std::erase(modulosAbertos(), this); }
 
 void TDMProdutos::definirCampos() {
     db::TIBDataSet& t = TabelaPrincipal;
@@ -528,7 +536,23 @@ void TDMProdutos::definirCompanheiros() {
 
 void TDMProdutos::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
+    lerConfiguracao();
+    AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(std::string("I")), 12632256, "Inativo");
+    AdicionarRegistroDestacado("EM_OS", 0, rtl::Variant(1), 255, "OS/Condicional");
+}
+
+void TDMProdutos::AoAlterarBancoDados() {
+    TDMCadastro1xNQUARV::AoAlterarBancoDados();
+    lerConfiguracao();
+}
+
+void TDMProdutos::lerConfiguracao() {
     TConfig& c = *FConfig;
+    if (FBancoDados) {
+        if (TRConsulta.InTransaction()) TRConsulta.Rollback();
+        TRConsulta.SetDefaultDatabase(FBancoDados);
+        for (db::TIBDataSet* d : {&qryHistoricoCusto, &qryHistoricoVenda}) d->SetDatabase(FBancoDados);
+    }
     std::unique_ptr<TParametros> temporario;
     if (TParametros* p = FBancoDados ? ParametrosDoModulo(*this, temporario) : nullptr) {
         c.OrigemTributos = static_cast<int>(p->GetOrigemTributos());
@@ -573,8 +597,6 @@ void TDMProdutos::DataModuleCreate() {
         TabelaPrincipal.RefreshSQL().SetText(refresh);
     }
     ConfigurarFormatosCusto();
-    AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(std::string("I")), 12632256, "Inativo");
-    AdicionarRegistroDestacado("EM_OS", 0, rtl::Variant(1), 255, "OS/Condicional");
 }
 
 // ---- SQL ---------------------------------------------------------------------
@@ -857,6 +879,8 @@ void TDMProdutos::SetCodigoManual(bool Valor) {
     TabelaPrincipal.GeneratorField.Field = Valor ? std::string() : std::string("CODIGO");
 }
 
+bool TDMProdutos::OutrosPrecosHabilitados() const { return FConfig->HabilitarOutrosPrecos; }
+
 int TDMProdutos::GetTipoProduto() {
     return TipoProdutoDoValor(TabelaPrincipal.FieldByName("TIPO")->AsInteger());
 }
@@ -913,12 +937,12 @@ void TDMProdutos::AntesGravar(bool& Cancelar) {
             vazia = vazia && dstContabilidade.FieldByName(n)->IsNull();
         if (vazia) dstContabilidade.Cancel();
     }
-    if ((dstServicoEspecifico.Active() && !dstServicoEspecifico.IsEmpty()) || editando(dstServicoEspecifico)) {
+    if ((dstServicoEspecifico.Active() && !dstServicoEspecifico.IsEmpty()) || EmEdicaoProduto(dstServicoEspecifico)) {
         db::TIBDataSet& s = dstServicoEspecifico;
         const bool nenhum = s.FieldByName("FRETE")->AsInteger() == 0 && s.FieldByName("SEGURO")->AsInteger() == 0 &&
                             s.FieldByName("DESPESA")->AsInteger() == 0;
         if (nenhum) {
-            if (editando(s)) s.Cancel();
+            if (EmEdicaoProduto(s)) s.Cancel();
             if (!s.IsEmpty() && s.FieldByName("EXISTE_REGISTRO")->AsInteger() == 1) s.Delete();
         }
     }
@@ -926,7 +950,7 @@ void TDMProdutos::AntesGravar(bool& Cancelar) {
     for (db::TIBDataSet* d : {&dstTributacaoEstado})
         if (d->Active() && d->State() == db::TDataSetState::dsInsert && d->FieldByName("TRIB_SAIDA")->IsNull())
             d->Cancel();
-    if (editando(t)) {
+    if (EmEdicaoProduto(t)) {
         if (!cstComAliquotaPropria(rtl::Trim(t.FieldByName("PIS_CST")->AsString())))
             t.FieldByName("PIS_ALIQUOTA")->Clear();
         if (!cstComAliquotaPropria(rtl::Trim(t.FieldByName("COFINS_CST")->AsString())))

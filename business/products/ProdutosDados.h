@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/db/IBCustomDataSet.h"
@@ -39,6 +40,9 @@ public:
                 bool Reservado = false);
     ~TDMProdutos() override;
 
+    // The product modules alive now (the cost masks follow each login).
+    static const std::vector<TDMProdutos*>& Abertos();
+
     // ---- Companions (TabelaDetalhe: prices per price table) ----
     db::TIBDataSet TBReferencias, TBDescontos, dstImagem, dstFotoProduto, dstPromocao, dstTributacaoEstado,
         dstTributacoes, dstProdutoAgrotoxico, dstProdutoVeiculo, dstSeriacao, dstProdutoAtivoImob,
@@ -53,6 +57,7 @@ public:
     std::string GetTabelaLog() override { return "PRODUTOS"; }
     void GetDataSets(TADataSets& DataSets) override;
     void DataModuleCreate() override;
+    void AoAlterarBancoDados() override;
     void AntesGravar(bool& Cancelar) override;
     void AntesConfirmar() override;
     void AposGravar() override;
@@ -69,6 +74,7 @@ public:
     void SetMostrarUsoConsumo(bool Valor) { FMostrarUsoConsumo = Valor; }
     void SetCodigoManual(bool Valor);
     bool ModoInterno() const { return FModoInterno; }
+    bool OutrosPrecosHabilitados() const;
 
     // ---- Types ----
     int GetTipoProduto();
@@ -176,6 +182,7 @@ private:
     std::string FNomeFornecedor;
 
     void definirCampos();
+    void lerConfiguracao();
     void definirCompanheiros();
     void ligarRegras();
     std::string codigo();

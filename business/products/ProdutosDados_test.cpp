@@ -7,7 +7,7 @@
 #include "business/products/CustosProduto.h"
 #include "business/products/TiposProduto.h"
 #include "common/Funcoes.h"
-#include "common/PastasTeste.h"
+#include "business/products/ProdutosTeste.h"
 #include "common/Usuario.h"
 #include "framework/CadastroTeste.h"
 #include "framework/VariantesTeste.h"
@@ -21,48 +21,16 @@ using quarv::teste::Valor;
 
 namespace {
 
-// The reference data a product needs: a section, units (UN and a box of
-// 12), a supplier, a tax rule of the company's state and two price tables.
-void Referencias(db::TIBDatabase& bd) {
-    static bool feitas = false;
-    if (feitas) return;
-    feitas = true;
-    Executar(bd, {"insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL')",
-                  "insert into SECOES (CODIGO, DESCRICAO) values (3, 'BEBIDAS')",
-                  "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1)",
-                  "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('CX', 'CAIXA', 12)",
-                  "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('KG', 'QUILO', 1)",
-                  "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7001, 'FORNECEDOR UM', 0)",
-                  "insert into FORNECEDORES (CODIGO) values (7001)",
-                  "insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values "
-                  "(1, '1', '0', '00', 18)",
-                  "insert into PRECOS (CODIGO, DESCRICAO, SITUACAO) values (1, 'ATACADO', 0)",
-                  "insert into PRECOS (CODIGO, DESCRICAO, SITUACAO) values (2, 'ANTIGA', 1)",
-                  "update PARAMETROS set USARPRECOS = 'S', DECFIXOPVENDA = 2"});
-}
-
-class Produtos : public ui::UiTest {
+class Produtos : public teste::TesteProdutos {
 protected:
-    void SetUp() override {
-        ui::UiTest::SetUp();
-        pastas = std::make_unique<teste::TPastasTemporarias>();
-        bd = &teste::BaseVariantes();
-        Referencias(*bd);
-        antes = Usuario;
-        Usuario.Codigo = 1;
-        Usuario.Master = 1;
-    }
     void TearDown() override {
-        Usuario = antes;
         RegistrarAutorizacaoProdutos(nullptr);
-        ui::UiTest::TearDown();
-        pastas.reset();
+        teste::TesteProdutos::TearDown();
     }
     std::unique_ptr<TDMProdutos, teste::TLiberarModulo<TDMProdutos>> Modulo(bool interno = false) {
         std::unique_ptr<TDMProdutos, teste::TLiberarModulo<TDMProdutos>> m(
             ui::New<TDMProdutos>(nullptr, false, interno, false));
         m->SetBancoDados(bd);
-        m->DataModuleCreate();
         return m;
     }
     // A new product with its required fields, left in insert.
@@ -74,9 +42,6 @@ protected:
         t.FieldByName("UNIDADE")->SetAsString("UN");
         t.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(7001);
     }
-    std::unique_ptr<teste::TPastasTemporarias> pastas;
-    db::TIBDatabase* bd = nullptr;
-    TUsuario antes;
 };
 
 std::string Jpeg(int largura, int altura) {
@@ -352,7 +317,7 @@ TEST(TiposProduto, CodesOrdinalsAndUnitFactors) {
 
 TEST(CustosProduto, StoredCostsEqualTheModulesOverAwkwardValues) {
     db::TIBDatabase& bd = teste::BaseVariantes();
-    Referencias(bd);
+    teste::ReferenciasProdutos(bd);
     struct TCaso {
         int64_t compra, impostos, frete, outros, desconto;
         double desp, outras;

@@ -30,7 +30,6 @@ using rtl::Currency;
 
 namespace {
 
-bool editando(const TDataSet& d) { return d.Active() && db::InEditModes(d.State()); }
 
 // Sets a flag while it lives and puts back what it held.
 class TMarca {
@@ -57,12 +56,6 @@ private:
     TDataSet& d_;
 };
 
-bool soDigitos(const std::string& s) {
-    if (s.empty()) return false;
-    for (unsigned char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 
 // A field's value written without running its change rule.
 template <class F>
@@ -112,7 +105,7 @@ void TDMProdutos::ligarRegras() {
         if (rtl::Trim(f.AsString()).empty())
             throw rtl::Exception(rtl::Format("Valor do campo '%s' não pode ser vazio", {f.DisplayLabel()}));
         if (TabelaPrincipal.State() == db::TDataSetState::dsInsert && FConfig->BuscarPrimeiroCodigo &&
-            soDigitos(f.AsString())) {
+            SoDigitos(f.AsString())) {
             const int proximo = GetProxCodigoDisponivel(std::stoll(f.AsString()));
             if (proximo > std::stoll(f.AsString())) {
                 SetValorSequencia(proximo);
@@ -125,7 +118,7 @@ void TDMProdutos::ligarRegras() {
     cod->OnChange = [this](TField& f) {
         if (!FInserindo) propagarCodigo();
         const std::string c = f.AsString();
-        if (FConfig->GerarCodigoBarras && c.size() <= 11 && soDigitos(c)) {
+        if (FConfig->GerarCodigoBarras && c.size() <= 11 && SoDigitos(c)) {
             std::string doze = FConfig->PrefixoEAN;
             doze += std::string(doze.size() + c.size() < 12 ? 12 - doze.size() - c.size() : 0, '0') + c;
             if (doze.size() == 12) {
@@ -187,7 +180,7 @@ void TDMProdutos::ligarRegras() {
     };
     t.FieldByName("NCM")->OnChange = [this](TField& f) {
         const std::string ncm = rtl::Trim(f.AsString());
-        if (ncm.size() >= 2 && soDigitos(ncm.substr(0, 2)))
+        if (ncm.size() >= 2 && SoDigitos(ncm.substr(0, 2)))
             TabelaPrincipal.FieldByName("GENERO")->SetAsInteger(std::stoi(ncm.substr(0, 2)));
         CalcularCargaTributaria();
     };
@@ -358,7 +351,7 @@ void TDMProdutos::ligarRegras() {
                 for (const char* n : {"ICMS", "ISS", "FCP", "ALIQUOTA", "ALIQUOTA_ST", "FCP_ST", "ICMS_REDUCAO_BC",
                                       "DESCRICAO", "ICMS_CST", "ST", "INCIDENCIA"})
                     dstTributacaoEstado.FieldByName(n)->SetAsVariant(q.FieldByName(n)->AsVariant());
-                if (editando(TabelaPrincipal)) {
+                if (EmEdicaoProduto(TabelaPrincipal)) {
                     TMarca semPermissao(FSemPermissao);
                     TabelaPrincipal.FieldByName("TRIB_SAIDA")->SetAsInteger(f.AsInteger());
                     TabelaPrincipal.FieldByName("ICMS_CST")->SetAsString(q.FieldByName("ICMS_CST")->AsString());
@@ -590,7 +583,7 @@ bool TDMProdutos::CSTPorUF(int Tipo, const std::string& UF, std::string& CST) {
 }
 
 void TDMProdutos::CalcularCargaTributaria() {
-    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || !editando(TabelaPrincipal)) return;
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || !EmEdicaoProduto(TabelaPrincipal)) return;
     // The calculated fields follow the row (OnCalcFields).
 }
 
@@ -613,7 +606,7 @@ void TDMProdutos::propagarCodigo() {
                               &dstProdutoArmamento, &dstProdutoMedicamento, &dstProdutoCombustivel,
                               &dstProdutoPapelImune, &dstContabilidade, &dstCustoReposicao, &dstCustoVariavel,
                               &dstServicoEspecifico})
-        if (editando(*d)) d->FieldByName(d->FindField("PRODUTO") ? "PRODUTO" : "CODIGO")->SetAsString(cod);
+        if (EmEdicaoProduto(*d)) d->FieldByName(d->FindField("PRODUTO") ? "PRODUTO" : "CODIGO")->SetAsString(cod);
 }
 
 // ---- Costs, margins, prices ----------------------------------------------------
@@ -632,7 +625,7 @@ void TDMProdutos::CalcularPrecoVista(double Margem) {
 }
 
 void TDMProdutos::CalcularPrecoTabela(double Margem) {
-    if (!editando(TabelaDetalhe)) TabelaDetalhe.Edit();
+    if (!EmEdicaoProduto(TabelaDetalhe)) TabelaDetalhe.Edit();
     TField& v = *TabelaDetalhe.FieldByName("VALOR");
     v.SetAsCurrency(PrecoPorMargem(v, FConfig->TipoMargem, Margem));
 }
@@ -684,7 +677,7 @@ void TDMProdutos::CalcularCustoGerencial() {
 void TDMProdutos::paraCadaPreco(const std::function<void(TDataSet&)>& Acao) {
     db::TIBDataSet& p = TabelaDetalhe;
     if (!p.Active() || p.IsEmpty()) return;
-    if (editando(p)) p.Post();
+    if (EmEdicaoProduto(p)) p.Post();
     const db::TBookmark marca = p.GetBookmark();
     TSemControles semControles(p);
     for (p.First(); !p.Eof(); p.Next()) {
@@ -757,7 +750,7 @@ void TDMProdutos::acertarValorTabela(db::TField& Campo) {
 void TDMProdutos::recalcularPrecosUnidades() {
     if (!dstUnidades.Active() || dstUnidades.IsEmpty()) return;
     dstUnidades.DisableControls();
-    if (editando(dstUnidades)) dstUnidades.Post();
+    if (EmEdicaoProduto(dstUnidades)) dstUnidades.Post();
     dstUnidades.First();
     dstUnidades.EnableControls();
 }
@@ -785,7 +778,7 @@ void TDMProdutos::fatorAlterado(db::TField& Campo) {
         t.FieldByName("PVISTA")->SetAsCurrency(escalar(t.FieldByName("PVISTA")->AsCurrency()));
         if (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty()) {
             TSemControles semControlesPrecos(TabelaDetalhe);
-            if (editando(TabelaDetalhe)) TabelaDetalhe.Post();
+            if (EmEdicaoProduto(TabelaDetalhe)) TabelaDetalhe.Post();
             for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
                 TabelaDetalhe.Edit();
                 TabelaDetalhe.FieldByName("VALOR")->SetAsCurrency(
@@ -801,7 +794,7 @@ void TDMProdutos::fatorAlterado(db::TField& Campo) {
 
 void TDMProdutos::RecalcularCustoAquisicao() {
     db::TIBDataSet& a = dstCustoReposicao;
-    if (FIniciandoAquisicao || !a.Active() || (a.IsEmpty() && !editando(a))) return;
+    if (FIniciandoAquisicao || !a.Active() || (a.IsEmpty() && !EmEdicaoProduto(a))) return;
     auto v = [&](const char* n) { return a.FieldByName(n)->AsCurrency(); };
     {
         TMarca gravando(FGravandoAquisicao);
@@ -843,7 +836,7 @@ void TDMProdutos::DescartarDetalheCustoAquisicao() {
         a.Cancel();
         FResumoAlterado = true;
     } else if (!a.IsEmpty()) {
-        if (editando(a)) a.Cancel();
+        if (EmEdicaoProduto(a)) a.Cancel();
         a.Delete();
         FResumoAlterado = true;
     }
@@ -851,7 +844,7 @@ void TDMProdutos::DescartarDetalheCustoAquisicao() {
 
 void TDMProdutos::RecalcularCustoVariavel() {
     db::TIBDataSet& v = dstCustoVariavel;
-    if (FIniciandoVariavel || !v.Active() || (v.IsEmpty() && !editando(v))) return;
+    if (FIniciandoVariavel || !v.Active() || (v.IsEmpty() && !EmEdicaoProduto(v))) return;
     double soma = 0;
     for (int i = 1; i < v.FieldCount(); ++i) soma += v.Fields()[i]->AsFloat();
     TMarca gravando(FGravandoVariavel);
@@ -921,18 +914,18 @@ void TDMProdutos::ConfigurarFormatosCusto() {
 // ---- Promotions ---------------------------------------------------------------
 
 void TDMProdutos::NovaPromocao() {
-    if (!editando(TabelaPrincipal) || TabelaPrincipal.IsEmpty()) return;
-    if (editando(dstPromocao)) dstPromocao.Post();
+    if (!EmEdicaoProduto(TabelaPrincipal) || TabelaPrincipal.IsEmpty()) return;
+    if (EmEdicaoProduto(dstPromocao)) dstPromocao.Post();
     dstPromocao.Append();
 }
 
 void TDMProdutos::AlterarPromocao() {
-    if (!editando(TabelaPrincipal) || dstPromocao.IsEmpty()) return;
+    if (!EmEdicaoProduto(TabelaPrincipal) || dstPromocao.IsEmpty()) return;
     dstPromocao.Edit();
 }
 
 void TDMProdutos::ExcluirPromocao() {
-    if (!editando(TabelaPrincipal) || dstPromocao.IsEmpty()) return;
+    if (!EmEdicaoProduto(TabelaPrincipal) || dstPromocao.IsEmpty()) return;
     dstPromocao.Delete();
 }
 
@@ -990,9 +983,9 @@ void TDMProdutos::AbrirHistoricoVenda(int Preco) {
 // ---- Photo ----------------------------------------------------------------------
 
 void TDMProdutos::CarregarFotoBytes(std::string Jpeg) {
-    if (!editando(TabelaPrincipal)) return;
+    if (!EmEdicaoProduto(TabelaPrincipal)) return;
     if (!dstFotoProduto.Active()) AbrirFoto();
-    if (!editando(dstFotoProduto)) {
+    if (!EmEdicaoProduto(dstFotoProduto)) {
         if (dstFotoProduto.IsEmpty())
             dstFotoProduto.Append();
         else
@@ -1015,7 +1008,7 @@ void TDMProdutos::CarregarFotoBytes(std::string Jpeg) {
 }
 
 void TDMProdutos::CarregarFoto(const std::string& Arquivo) {
-    if (!editando(TabelaPrincipal)) return;
+    if (!EmEdicaoProduto(TabelaPrincipal)) return;
     CarregarFotoBytes(rtl::ReadFileBytes(Arquivo));
 }
 
