@@ -30,7 +30,7 @@ struct TDMProdutos::TConfig {
     int Decimais = 2;
     std::string UF;
     double PIS = 0, COFINS = 0;
-    bool GerarCodigoBarras = false, BuscarPrimeiroCodigo = false;
+    bool GerarCodigoBarras = false, BuscarPrimeiroCodigo = false, CopiarUltimo = false;
     std::string PrefixoEAN = "9";
     double ComissaoMaxima = 0;
     std::string IPI_CST, PIS_CST, COFINS_CST;

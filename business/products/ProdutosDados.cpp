@@ -565,6 +565,7 @@ void TDMProdutos::lerConfiguracao() {
         c.HabilitarOutrosPrecos = p->GetHabilitarOutrosPrecos();
         c.GerarCodigoBarras = p->GetGerarCodigoBarras();
         c.BuscarPrimeiroCodigo = p->GetBuscarPrimeiroCodigoDisponivel();
+        c.CopiarUltimo = p->GetProdutoNovoComMesmosDadosDoUltimoGravado();
         c.ComissaoMaxima = p->GetComissaoMaximaPorProduto();
         c.ReduzirFoto = p->GetReduzirTamanhoMaximoFotoProduto();
         c.TamanhoFoto = p->GetTamanhoMaximoFotoProduto();
@@ -827,6 +828,7 @@ void TDMProdutos::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     dstServicoEspecifico.Close();
     abrir(dstServicoEspecifico, true);
     dstServicoEspecifico.Append();
+    CopiarUltimoProduto();
 }
 
 void TDMProdutos::Alterar() {

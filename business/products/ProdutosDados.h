@@ -21,6 +21,10 @@
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
+namespace net {
+class TClienteGTIN;
+}
+
 namespace quarv {
 
 struct TUsuario;
@@ -123,6 +127,32 @@ public:
     bool CSTPorUF(int Tipo, const std::string& UF, std::string& CST);
     void CalcularCargaTributaria();
     void ValoresPadrao();
+    // Section "UltimoProduto" of the user's INI: written before a new
+    // product's row is posted, copied into the next new product when the
+    // company asks for it.
+    void GravarUltimoProduto();
+    void CopiarUltimoProduto();
+    // An integer 0 or an empty text is not assigned.
+    void AtribuirValorPadrao(db::TField& Campo, const std::string& Valor);
+
+    // ---- GTIN ----
+    // The local check of the product's or the current unit's barcode; the
+    // message when it fails.
+    bool ValidarGTINProduto(std::string& Mensagem);
+    bool ValidarGTINUnidade(std::string& Mensagem);
+    // Queries the code in the GTIN service; with Gravar (and the product in
+    // edit) CampoTipo takes the kind the answer gives; with Exibir the answer
+    // is shown and a failure raised. True only when the code was found.
+    bool ConsultarGTIN(const std::string& Codigo, bool Exibir, db::TField& CampoTipo, bool Gravar);
+    bool ConsultarGTINProduto(bool Exibir, bool Gravar);
+    bool ConsultarGTINUnidade(bool Exibir, bool Gravar);
+    // The client: address, time-out ("gtin.timeout") and the company's
+    // certificate (PKCS#12 of BINARIO "CERT_A1" with the given password).
+    void ConfigurarGTIN(const std::string& SenhaCertificado);
+    net::TClienteGTIN& ClienteGTIN();
+    // The kind of barcode an answer's status gives (Codigo: the code asked);
+    // false for a status that leaves the kind.
+    static bool TipoCodBarraPorStatus(int Status, int TipoGTIN, const std::string& Codigo, int& Tipo);
 
     // ---- Costs, margins, prices ----
     rtl::Currency PrecoPorMargem(db::TField& Campo, int Tipo, double Margem);
@@ -155,6 +185,8 @@ public:
     void PercentualPorValorPromocional(db::TField& Campo, rtl::Currency Valor);
     void AbrirHistoricoCusto();
     void AbrirHistoricoVenda(int Preco);
+    // The window "Histórico de Preços" of the current product, modal.
+    void MostrarHistoricoPrecos();
 
     // ---- Photo ----
     // A JPEG read from the bytes, reduced to the largest side of the settings.
@@ -168,6 +200,7 @@ public:
 private:
     struct TConfig;
     std::unique_ptr<TConfig> FConfig;
+    std::unique_ptr<net::TClienteGTIN> FGTIN;
     bool FMostrarInativos = true, FMostrarUsoConsumo = true, FCodigoManual = false, FInserindo = false;
     bool FSemConsultaProdutos = false;
     bool FRecalculando = false;          // the module rewrites many fields

@@ -11,6 +11,8 @@
 #include "common/Usuario.h"
 #include "framework/CadastroTeste.h"
 #include "framework/VariantesTeste.h"
+#include "platform/net/Gtin.h"
+#include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/UiTest.h"
@@ -305,6 +307,80 @@ TEST_F(Produtos, SaleDecimalsAndReactivation) {
     EXPECT_EQ(std::stoi(Valor(*bd, logs)), std::stoi(antes) + 1);
     ReativarProduto(cod, bd);   // already active: nothing written
     EXPECT_EQ(std::stoi(Valor(*bd, logs)), std::stoi(antes) + 1);
+}
+
+// The GTIN service faked on 127.0.0.1 with mutual TLS: each status gives its
+// kind of barcode; a client without the certificate is refused.
+TEST_F(Produtos, TheGTINQueryGivesTheKindOfEachStatus) {
+    net::teste::TServidorTeste servidor({true, true});
+    servidor.Rota("POST", "/ccgConsGTIN", [](const net::teste::TRequisicaoTeste& r) {
+        const size_t i = r.Corpo.find("<GTIN>");
+        const std::string gtin = i == std::string::npos ? "" : r.Corpo.substr(i + 6, r.Corpo.find('<', i + 6) - i - 6);
+        const std::string status = gtin == "7891000100103"   ? "9490"
+                                   : gtin == "7891000315507" ? "9494"
+                                   : gtin == "0012345678905" ? "9492"
+                                                             : "9491";
+        net::teste::TRespostaTeste resp;
+        resp.ContentType = "application/soap+xml; charset=utf-8";
+        resp.Corpo = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
+                     "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+                     "<ccgConsGTINResult xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/ccgConsGtin\">"
+                     "<retConsGTIN versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><verAplic>T</verAplic>"
+                     "<cStat>" + status + "</cStat><xMotivo>Teste</xMotivo><dhResp>2026-12-16T10:00:00-03:00</dhResp>"
+                     "<GTIN>" + gtin + "</GTIN><tpGTIN>13</tpGTIN><xProd>LEITE</xProd><NCM>04012010</NCM>"
+                     "</retConsGTIN></ccgConsGTINResult></soap12:Body></soap12:Envelope>";
+        return resp;
+    });
+    auto dm = Modulo();
+    Novo(*dm, "GTIN");
+    db::TField& tipo = *dm->TabelaPrincipal.FieldByName("TIPO_CODBARRA");
+    net::TClienteGTIN& cliente = dm->ClienteGTIN();
+    cliente.Url = servidor.Url("/ccgConsGTIN");
+    cliente.AdicionarAutoridades(net::teste::TServidorTeste::Autoridade().CertPem);
+    // Without the company's certificate the server refuses: logged, false.
+    EXPECT_FALSE(dm->ConsultarGTIN("7891000100103", false, tipo, true));
+    EXPECT_THROW(dm->ConsultarGTIN("7891000100103", true, tipo, true), std::exception);
+    const auto certificado = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA TESTE LTDA");
+    cliente.SetCertificado(certificado.Pkcs12, certificado.Senha);
+    struct TCaso {
+        const char* codigo;
+        bool achou;
+        int tipo;
+    };
+    for (const TCaso& c : {TCaso{"7891000100103", true, 13}, TCaso{"7891000315507", false, -1},
+                           TCaso{"0012345678905", false, 13}, TCaso{"7891000100110", false, -2},
+                           TCaso{"1234567890", false, -2}}) {
+        tipo.SetAsInteger(0);
+        EXPECT_EQ(dm->ConsultarGTIN(c.codigo, false, tipo, true), c.achou) << c.codigo;
+        EXPECT_EQ(tipo.AsInteger(), c.tipo) << c.codigo;
+    }
+    // A wrong check digit never reaches the service.
+    const size_t antes = servidor.Recebidas().size();
+    tipo.SetAsInteger(0);
+    EXPECT_FALSE(dm->ConsultarGTIN("7891000100104", false, tipo, true));
+    EXPECT_EQ(tipo.AsInteger(), -2);
+    EXPECT_EQ(servidor.Recebidas().size(), antes);
+    dm->Desistir();
+}
+
+TEST_F(Produtos, ANewProductStartsWithTheDataOfTheLastOneSavedWhenTheCompanyAsks) {
+    Executar(*bd, {"update PARAMETROS set ULTPROD = 'S'"});
+    auto dm = Modulo();
+    Executar(*bd, {"update PARAMETROS set ULTPROD = 'N'"});
+    Novo(*dm, "PRIMEIRO");
+    dm->TabelaPrincipal.FieldByName("SECAO")->SetAsInteger(5);
+    dm->TabelaPrincipal.FieldByName("UNIDADE")->SetAsString("CX");
+    dm->TabelaPrincipal.FieldByName("NCM")->SetAsString("04");
+    ASSERT_TRUE(dm->Gravar());
+    dm->Novo();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    EXPECT_EQ(t.FieldByName("SECAO")->AsInteger(), 5);
+    EXPECT_EQ(t.FieldByName("DESCSECAO")->AsString(), "FERRAGENS");
+    EXPECT_EQ(t.FieldByName("UNIDADE")->AsString(), "CX");
+    EXPECT_EQ(t.FieldByName("FATOR_UNIDADE")->AsFloat(), 12);
+    EXPECT_EQ(t.FieldByName("FORNECEDOR_CUSTO")->AsInteger(), 7001);
+    EXPECT_EQ(t.FieldByName("TIPO")->AsInteger(), 0);
+    dm->Desistir();
 }
 
 TEST(TiposProduto, CodesOrdinalsAndUnitFactors) {

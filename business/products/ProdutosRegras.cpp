@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "business/products/CustosProduto.h"
+#include "business/products/HistoricoPrecosForm.h"
 #include "business/products/ProdutosConfig.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/TiposProduto.h"
@@ -15,8 +16,10 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
+#include "platform/net/Gtin.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -91,6 +94,9 @@ rtl::Variant consultarValor(db::TIBDatabase* bd, const std::string& sql,
 
 void TDMProdutos::ligarRegras() {
     db::TIBDataSet& t = TabelaPrincipal;
+    t.BeforePost = [this](TDataSet& d) {
+        if (d.State() == db::TDataSetState::dsInsert && !FModoInterno) GravarUltimoProduto();
+    };
     // Fields under the change authorisation: all written columns but those
     // the user may change freely (tag -1) and the ones with own rules below.
     for (int i = 0; i < t.FieldCount(); ++i) {
@@ -130,9 +136,8 @@ void TDMProdutos::ligarRegras() {
     t.FieldByName("CODIGO_BARRAS")->OnValidate = [this](TField& f) {
         VerificarPermissaoAlteracao(f);
         VerificarDuplicidadeCodBarras(f);
-        std::string mensagem;
-        if (FConfig->ConsultarGTIN && ValidarGTIN(rtl::Trim(f.AsString()), mensagem))
-            TabelaPrincipal.FieldByName("TIPO_CODBARRA")->SetAsInteger(-2);
+        if (FConfig->ConsultarGTIN && !rtl::Trim(f.AsString()).empty())
+            ConsultarGTIN(f.AsString(), false, *TabelaPrincipal.FieldByName("TIPO_CODBARRA"), true);
     };
     // Code fields with their description.
     t.FieldByName("SECAO")->OnValidate = [this](TField& f) {
@@ -318,9 +323,8 @@ void TDMProdutos::ligarRegras() {
     };
     dstUnidades.FieldByName("CODIGO_BARRAS")->OnValidate = [this](TField& f) {
         VerificarDuplicidadeCodBarras(f);
-        std::string mensagem;
-        if (FConfig->ConsultarGTIN && ValidarGTIN(rtl::Trim(f.AsString()), mensagem))
-            dstUnidades.FieldByName("TIPO_CODBARRA")->SetAsInteger(-2);
+        if (FConfig->ConsultarGTIN && !rtl::Trim(f.AsString()).empty())
+            ConsultarGTIN(f.AsString(), false, *dstUnidades.FieldByName("TIPO_CODBARRA"), true);
     };
     dstUnidades.OnCalcFields = [this](TDataSet& d) {
         const double fatorProduto = TabelaPrincipal.Active() ? TabelaPrincipal.FieldByName("FATOR_UNIDADE")->AsFloat() : 0;
@@ -980,6 +984,21 @@ void TDMProdutos::AbrirHistoricoVenda(int Preco) {
     qryHistoricoVenda.Open();
 }
 
+void TDMProdutos::MostrarHistoricoPrecos() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    AbrirHistoricoCusto();
+    AbrirHistoricoVenda(0);
+    auto* f = ui::New<TFormHistoricoPrecos>(nullptr);
+    try {
+        f->SetDMProdutos(this);
+        f->ShowModal();
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+}
+
 // ---- Photo ----------------------------------------------------------------------
 
 void TDMProdutos::CarregarFotoBytes(std::string Jpeg) {
@@ -1017,6 +1036,159 @@ void TDMProdutos::LimparFoto() {
     dstFotoProduto.Edit();
     dstFotoProduto.FieldByName("IMAGEM")->Clear();
     dstFotoProduto.Post();
+}
+
+// ---- The last product saved on this station ---------------------------------------
+
+namespace {
+
+struct TChaveUltimo {
+    const char* Chave;
+    const char* Campo;   // of the product row; "" for the company-state rule
+    bool Ambos;          // the machine-wide file supplies what the user's lacks
+    bool Apara;          // written trimmed
+};
+// In the order the values are assigned.
+const TChaveUltimo ChavesUltimoProduto[] = {
+    {"Tipo", "TIPO", true, false},           {"Descricao", "DESCRICAO", true, false},
+    {"Secao", "SECAO", true, false},         {"Unidade", "UNIDADE", true, false},
+    {"Embalagem", "EMBALAGEM", true, false}, {"FatorUnidade", "FATOR_UNIDADE", true, false},
+    {"Fornecedor", "FORNECEDOR_CUSTO", true, false}, {"EstoqueMinimo", "ESTOQUEMIN", true, false},
+    {"EstoqueMaximo", "ESTOQUEMAX", true, false}, {"Tributacao", "", true, false},
+    {"IPI", "IPI", true, false},             {"CEFEM", "CEFEM", true, false},
+    {"Aplicacao", "APLICACAO", true, false}, {"Locacao", "LOCACAO", true, false},
+    {"Validade", "VALIDADE", false, false},  {"ComissaoVista", "COMISSAO", true, false},
+    {"ComissaoPrazo", "COMISSAOP", true, false}, {"Marca", "MARCA", true, false},
+    {"Fracionado", "FRACIONADO", true, false}, {"CargaTributaria", "CARGA_TRIBUTARIA", false, false},
+    {"NCM", "NCM", false, true},             {"CEST", "CEST", false, true},
+};
+
+}  // namespace
+
+void TDMProdutos::GravarUltimoProduto() {
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    for (const TChaveUltimo& k : ChavesUltimoProduto) {
+        TField* f = *k.Campo ? TabelaPrincipal.FieldByName(k.Campo)
+                             : (dstTributacaoEstado.Active() ? dstTributacaoEstado.FieldByName("TRIB_SAIDA") : nullptr);
+        if (!f) continue;
+        const std::string valor = k.Apara ? rtl::Trim(f->AsString()) : f->AsString();
+        ini.WriteString("UltimoProduto", k.Chave, valor);
+    }
+    ini.UpdateFile();
+}
+
+void TDMProdutos::AtribuirValorPadrao(db::TField& Campo, const std::string& Valor) {
+    if (Valor.empty() || ((Campo.DataType() == db::TFieldType::ftInteger) && rtl::StrToIntDef(Valor, 0) == 0)) return;
+    Campo.SetAsString(Valor);
+}
+
+void TDMProdutos::CopiarUltimoProduto() {
+    if (FCodigoManual || !FConfig->CopiarUltimo) return;
+    rtl::TIniFile comum(ArquivoIniComum()), usuario(ArquivoIniUsuario());
+    for (const TChaveUltimo& k : ChavesUltimoProduto) {
+        const std::string padrao = k.Ambos ? comum.ReadString("UltimoProduto", k.Chave, "") : std::string();
+        const std::string valor = usuario.ReadString("UltimoProduto", k.Chave, padrao);
+        TField* f = nullptr;
+        if (*k.Campo) {
+            f = TabelaPrincipal.FieldByName(k.Campo);
+        } else if (!valor.empty() && rtl::StrToIntDef(valor, 0) != 0) {
+            PrepararTributacaoEstado();
+            f = dstTributacaoEstado.FieldByName("TRIB_SAIDA");
+        }
+        if (!f) continue;
+        try {
+            AtribuirValorPadrao(*f, valor);
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtWarning, ui::mbOK);
+        }
+    }
+}
+
+// ---- GTIN ----------------------------------------------------------------------
+
+bool TDMProdutos::ValidarGTINProduto(std::string& Mensagem) {
+    return ValidarGTIN(rtl::Trim(TabelaPrincipal.FieldByName("CODIGO_BARRAS")->AsString()), Mensagem);
+}
+
+bool TDMProdutos::ValidarGTINUnidade(std::string& Mensagem) {
+    Mensagem.clear();
+    if (!dstUnidades.Active() || dstUnidades.IsEmpty()) return false;
+    return ValidarGTIN(rtl::Trim(dstUnidades.FieldByName("CODIGO_BARRAS")->AsString()), Mensagem);
+}
+
+net::TClienteGTIN& TDMProdutos::ClienteGTIN() {
+    if (!FGTIN) FGTIN = std::make_unique<net::TClienteGTIN>();
+    return *FGTIN;
+}
+
+void TDMProdutos::ConfigurarGTIN(const std::string& SenhaCertificado) {
+    net::TClienteGTIN& c = ClienteGTIN();
+    c.TimeoutMs = LerConfiguracaoInt("gtin.timeout", 5000, true, FBancoDados);
+    std::string url;
+    LerConfiguracao("gtin.url", c.Url, true, url, FBancoDados);
+    c.Url = url;
+    std::string certificado;
+    ConsultarLinhas(
+        "select ARQUIVO from BINARIO where DESCRICAO = 'CERT_A1'", nullptr,
+        [&](db::TIBSQL& q) { certificado = q.Fields(0)->AsString(); }, FBancoDados);
+    if (!certificado.empty()) c.SetCertificado(certificado, SenhaCertificado);
+}
+
+bool TDMProdutos::TipoCodBarraPorStatus(int Status, int TipoGTIN, const std::string& Codigo, int& Tipo) {
+    if (Status == 9490 || (Status >= 9495 && Status <= 9498))
+        Tipo = TipoGTIN;
+    else if (Status == 9491)
+        Tipo = -2;
+    else if (Status == 9494)
+        Tipo = -1;
+    else if (Status == 9492)
+        Tipo = static_cast<int>(rtl::Trim(Codigo).size());
+    else
+        return false;
+    return true;
+}
+
+bool TDMProdutos::ConsultarGTIN(const std::string& Codigo, bool Exibir, db::TField& CampoTipo, bool Gravar) {
+    auto gravarTipo = [&](int tipo) {
+        if (!Gravar || !EmEdicaoProduto(TabelaPrincipal)) return;
+        TDataSet& d = CampoTipo.DataSet();
+        if (!db::InEditModes(d.State())) d.Edit();
+        CampoTipo.SetAsInteger(tipo);
+    };
+    std::string mensagem;
+    if (ValidarGTIN(rtl::Trim(Codigo), mensagem)) {
+        gravarTipo(-2);
+        if (Exibir) throw rtl::Exception(mensagem);
+        return false;
+    }
+    net::TRespostaGTIN r;
+    try {
+        r = ClienteGTIN().Consultar(rtl::Trim(Codigo));
+    } catch (const std::exception& e) {
+        quarv::GravarLog(rtl::Format("[%s] %s.%s: %s", {std::string("E"), std::string("TDMProdutos"),
+                                                  std::string("ConsultarGTIN"), std::string(e.what())}));
+        if (Exibir) throw;
+        return false;
+    }
+    int tipo = 0;
+    if (TipoCodBarraPorStatus(r.Status, r.TipoGTIN, Codigo, tipo)) gravarTipo(tipo);
+    if (Exibir)
+        ui::MessageDlg(rtl::Format("Retorno: %s\r\nStatus: %d\r\nMotivo: %s\r\nTipo GTIN: %d\r\nProduto: %s\r\n"
+                                   "NCM: %s\r\nCEST: %s",
+                                   {r.DataHora, r.Status, r.Motivo, r.TipoGTIN, r.Produto, r.NCM, r.CEST}),
+                       ui::mtInformation, ui::mbOK);
+    return r.Status == 9490;
+}
+
+bool TDMProdutos::ConsultarGTINProduto(bool Exibir, bool Gravar) {
+    return ConsultarGTIN(TabelaPrincipal.FieldByName("CODIGO_BARRAS")->AsString(), Exibir,
+                         *TabelaPrincipal.FieldByName("TIPO_CODBARRA"), Gravar);
+}
+
+bool TDMProdutos::ConsultarGTINUnidade(bool Exibir, bool Gravar) {
+    if (!dstUnidades.Active() || dstUnidades.IsEmpty()) return false;
+    return ConsultarGTIN(dstUnidades.FieldByName("CODIGO_BARRAS")->AsString(), Exibir,
+                         *dstUnidades.FieldByName("TIPO_CODBARRA"), Gravar);
 }
 
 // ---- Reactivation -----------------------------------------------------------------

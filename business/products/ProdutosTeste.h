@@ -13,7 +13,7 @@ namespace quarv::teste {
 
 // A section (1 "GERAL"), units UN, CX (12) and KG, the supplier 7001, the tax
 // rule 1 (ICMS 18 %), the price tables 1 (active) and 2 (inactive), other
-// price tables on with two sale decimals.
+// price tables on with two sale decimals; the automatic GTIN query off.
 inline void ReferenciasProdutos(db::TIBDatabase& bd) {
     static bool feitas = false;
     if (feitas) return;
@@ -29,7 +29,11 @@ inline void ReferenciasProdutos(db::TIBDatabase& bd) {
                   "(1, '1', '0', '00', 18)",
                   "insert into PRECOS (CODIGO, DESCRICAO, SITUACAO) values (1, 'ATACADO', 0)",
                   "insert into PRECOS (CODIGO, DESCRICAO, SITUACAO) values (2, 'ANTIGA', 1)",
-                  "update PARAMETROS set USARPRECOS = 'S', DECFIXOPVENDA = 2"});
+                  "update PARAMETROS set USARPRECOS = 'S', DECFIXOPVENDA = 2",
+                  // No test reaches the tax authorities: the GTIN tests
+                  // query their own server.
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                  "('produtos.consultar_gtin_automatico', 1, '0') matching (NOME)"});
 }
 
 class TesteProdutos : public ui::UiTest {

@@ -480,12 +480,21 @@ begin
   ESTOQUE = 0;
   ESTCUSTO = 0;
   ESTVENDA = 0;
+  /* One branch per kind, each reading the products through an index (the
+     code, the supplier or the section): conditions joined by "or" would
+     read every product for each call. */
   for select P.CODIGO, P.PCUSTOR, P.PVISTA from PRODUTOS P
-      where (:TIPO = 'P' and P.CODIGO = :PRODUTO)
-         or (:TIPO = 'S' and P.SECAO = :SECAO)
-         or (:TIPO = 'F' and P.FORNECEDOR_CUSTO = :FORNECEDOR and (:SECAO is null or P.SECAO = :SECAO))
-         or (:TIPO = 'T' and P.SECAO = :SECAO and (:FORNECEDOR is null or P.FORNECEDOR_CUSTO = :FORNECEDOR)
-             and ((:TAMANHO is null and P.TAMANHO is null) or P.TAMANHO = :TAMANHO))
+      where :TIPO = 'P' and P.CODIGO = :PRODUTO
+      union all
+      select P.CODIGO, P.PCUSTOR, P.PVISTA from PRODUTOS P
+      where :TIPO = 'F' and :SECAO is null and P.FORNECEDOR_CUSTO = :FORNECEDOR
+      union all
+      select P.CODIGO, P.PCUSTOR, P.PVISTA from PRODUTOS P
+      where P.SECAO = :SECAO and :SECAO is not null
+        and (:TIPO = 'S'
+          or (:TIPO = 'F' and P.FORNECEDOR_CUSTO = :FORNECEDOR)
+          or (:TIPO = 'T' and (:FORNECEDOR is null or P.FORNECEDOR_CUSTO = :FORNECEDOR)
+              and ((:TAMANHO is null and P.TAMANHO is null) or P.TAMANHO = :TAMANHO)))
       into :CODIGO, :PCUSTOR, :PVISTA do
   begin
     execute procedure SP_ESTOQUE_DATA(:CODIGO, :DATA, null) returning_values :E;
