@@ -43,12 +43,34 @@ ui::TDBGrid* grade(TFormProdutos& f, ui::TWinControl* pai, db::TDataSource& ds, 
     return g;
 }
 
-ui::TTabSheet* pagina(TFormProdutos& f, const std::string& nome, const std::string& titulo) {
-    auto* p = new ui::TTabSheet(&f);
-    p->SetName(nome);
-    p->SetCaption(titulo);
-    p->SetPageControl(f.PCEdicao);
-    return p;
+// A page with a scroll box over all of it, where its controls go.
+ui::TScrollBox* pagina(TFormProdutos& f, ui::TTabSheet*& Pagina, const std::string& nome, const std::string& titulo) {
+    Pagina = new ui::TTabSheet(&f);
+    Pagina->SetName(nome);
+    Pagina->SetCaption(titulo);
+    Pagina->SetPageControl(f.PCEdicao);
+    auto* sb = new ui::TScrollBox(&f);
+    sb->SetName("SB" + nome.substr(2));
+    sb->BorderStyle = ui::bsNone;
+    sb->SetAlign(ui::alClient);
+    sb->SetParent(Pagina);
+    return sb;
+}
+
+struct TColunaGrade {
+    const char* Campo;
+    const char* Titulo;
+    int Largura;
+};
+
+// The grid shows these columns only, with their titles and widths.
+void colunas(ui::TDBGrid* g, std::initializer_list<TColunaGrade> lista) {
+    for (const TColunaGrade& c : lista) {
+        ui::TColumn* col = g->Columns().Add();
+        col->SetFieldName(c.Campo);
+        col->Title.Caption = c.Titulo;
+        col->SetWidth(c.Largura);
+    }
 }
 
 ui::TButton* botao(TFormProdutos& f, ui::TWinControl* pai, const std::string& nome, const std::string& texto, int x,
@@ -118,7 +140,8 @@ void TFormProdutos::montar() {
         t.FieldByName("TIPO")->SetAsInteger(ValorDoTipoProduto(cbTipo->ItemIndex()));
     };
     rgSituacao = CaixaOpcoesCadastro(*this, p, "rgSituacao", "Situação", "SITUACAO",
-                                     {{"Ativo", "A"}, {"Inativo", "I"}}, 722, 4, 150, 44);
+                                     {{"Ativo", "A"}, {"Inativo", "I"}}, 722, 0, 150, 50);
+    rgSituacao->SetColumns(2);
     edUnidade = campo(*this, p, DSLocal, "edUnidade", "Unidade", "UNIDADE", 8, 52, 60);
     campo(*this, p, DSLocal, "edDescUnidade", "", "DESCUNIDADE", 72, 52, 130, true);
     edFator = campo(*this, p, DSLocal, "edFator", "Fator", "FATOR_UNIDADE", 210, 52, 60);
@@ -156,71 +179,96 @@ void TFormProdutos::montar() {
     edMLL = campo(*this, p, DSLocal, "edMLL", "MLL", "MLL", 704, 184, 70);
     RotuloCadastro(*this, p, "lbReferencias", "Referências:", 600, 228);
     GrdReferencias = grade(*this, p, DSReferencias, "GrdReferencias", 600, 244, 200, 100);
+    colunas(GrdReferencias, {{"REFERENCIA", "Referência", 150}});
+    colunas(GrdDetalhe, {{"PRECO", "Preço", 60}, {"DESCRICAO", "Descrição", 220}, {"VALOR", "Valor R$", 100},
+                         {"MLC", "MLC", 70}, {"MLV", "MLV", 70}, {"MLL", "MLL", 70}});
 
-    TSDadosAdicionais = pagina(*this, "TSDadosAdicionais", "&2 Dados adicionais");
-    campo(*this, TSDadosAdicionais, DSLocal, "edUltimaCompra", "Última compra", "DATAULTCOMPRA", 8, 8, 90, true);
-    campo(*this, TSDadosAdicionais, DSLocal, "edUltimaVenda", "Última venda", "DATAULTVENDA", 106, 8, 90, true);
-    campo(*this, TSDadosAdicionais, DSLocal, "edEstoqueMin", "Estoque mínimo", "ESTOQUEMIN", 204, 8, 90);
-    campo(*this, TSDadosAdicionais, DSLocal, "edEstoqueMax", "Estoque máximo", "ESTOQUEMAX", 302, 8, 90);
-    campo(*this, TSDadosAdicionais, DSLocal, "edComissao", "À vista", "COMISSAO", 8, 52, 70);
-    campo(*this, TSDadosAdicionais, DSLocal, "edComissaoP", "A prazo", "COMISSAOP", 86, 52, 70);
-    RotuloCadastro(*this, TSDadosAdicionais, "lbDescontos", "D E S C O N T O S", 8, 96);
-    GrdDescontos = grade(*this, TSDadosAdicionais, DSDescontos, "GrdDescontos", 8, 112, 250, 150);
-    RotuloCadastro(*this, TSDadosAdicionais, "lbUnidades", "U N I D A D E S", 270, 96);
-    grdUnidades = grade(*this, TSDadosAdicionais, dsUnidades, "grdUnidades", 270, 112, 560, 150);
+    ui::TScrollBox* adicionais = pagina(*this, TSDadosAdicionais, "TSDadosAdicionais", "&2 Dados adicionais");
+    campo(*this, adicionais, DSLocal, "edUltimaCompra", "Última compra", "DATAULTCOMPRA", 8, 8, 90, true);
+    campo(*this, adicionais, DSLocal, "edUltimaVenda", "Última venda", "DATAULTVENDA", 106, 8, 90, true);
+    campo(*this, adicionais, DSLocal, "edEstoqueMin", "Estoque mínimo", "ESTOQUEMIN", 204, 8, 90);
+    campo(*this, adicionais, DSLocal, "edEstoqueMax", "Estoque máximo", "ESTOQUEMAX", 302, 8, 90);
+    campo(*this, adicionais, DSLocal, "edComissao", "À vista", "COMISSAO", 8, 52, 70);
+    campo(*this, adicionais, DSLocal, "edComissaoP", "A prazo", "COMISSAOP", 86, 52, 70);
+    RotuloCadastro(*this, adicionais, "lbDescontos", "D E S C O N T O S", 8, 96);
+    GrdDescontos = grade(*this, adicionais, DSDescontos, "GrdDescontos", 8, 112, 250, 150);
+    RotuloCadastro(*this, adicionais, "lbUnidades", "U N I D A D E S", 270, 96);
+    grdUnidades = grade(*this, adicionais, dsUnidades, "grdUnidades", 270, 112, 700, 150);
+    colunas(GrdDescontos, {{"QUANT", "Quant. Base", 100}, {"PDESCONTO", "Desconto (%)", 100}});
+    colunas(grdUnidades, {{"UNIDADE", "Unidade", 60}, {"DESCRICAO", "Descrição", 140},
+                          {"FATOR_CONVERSAO", "Fator", 60}, {"PRECO", "Preço", 80},
+                          {"CODIGO_BARRAS", "Código de barras", 120}, {"TRIBUTAVEL_NACIONAL", "Trib. nacional", 100},
+                          {"PERMITIR_VENDA", "Venda", 60}});
 
-    TSDadosEspecificos = pagina(*this, "TSDadosEspecificos", "&3 Dados específicos");
-    int x = 8;
+    ui::TScrollBox* especificos = pagina(*this, TSDadosEspecificos, "TSDadosEspecificos", "&3 Dados específicos");
+    int x = 8, y = 8;
     for (auto [nome, texto, coluna] :
          {std::tuple{"chkAgrotoxico", "Agrotóxico", "AGROTOXICO"}, std::tuple{"chkVeiculo", "Veículo", "VEICULO"},
           std::tuple{"chkVacina", "Vacina", "VACINA"}, std::tuple{"chkArmamento", "Armamento", "ARMAMENTO"},
           std::tuple{"chkMedicamento", "Medicamento", "MEDICAMENTO"},
           std::tuple{"chkCombustivel", "Combustível", "COMBUSTIVEL"},
           std::tuple{"chkPapelImune", "Papel imune", "PAPEL_IMUNE"}}) {
-        MarcaCadastro(*this, TSDadosEspecificos, nome, texto, coluna, "1", "0", x, 8);
-        x += 110;
+        MarcaCadastro(*this, especificos, nome, texto, coluna, "1", "0", x, y);
+        x += 270;
+        if (x > 600) {
+            x = 8;
+            y += 28;
+        }
     }
 
-    TSPromocao = pagina(*this, "TSPromocao", "&4 Promoção");
-    campo(*this, TSPromocao, dsPromocao, "edPromG", "Geral:", "PROMG", 8, 8, 70);
-    campo(*this, TSPromocao, dsPromocao, "edValorPromG", "R$", "VALOR_PROMG", 86, 8, 80);
-    campo(*this, TSPromocao, dsPromocao, "edPromV", "À vista:", "PROMV", 174, 8, 70);
-    campo(*this, TSPromocao, dsPromocao, "edPromP", "A prazo:", "PROMP", 252, 8, 70);
-    campo(*this, TSPromocao, dsPromocao, "edInicio", "Início:", "DATAHORA_INICIO", 330, 8, 130);
-    campo(*this, TSPromocao, dsPromocao, "edFim", "Fim:", "DATAHORA_FIM", 468, 8, 130);
-    BtNovaPromocao = botao(*this, TSPromocao, "BtNovaPromocao", "Nova", 606, 24, 70, [this](ui::TObject*) {
+    ui::TScrollBox* promocao = pagina(*this, TSPromocao, "TSPromocao", "&4 Promoção");
+    campo(*this, promocao, dsPromocao, "edPromG", "Geral:", "PROMG", 8, 8, 70);
+    campo(*this, promocao, dsPromocao, "edValorPromG", "R$", "VALOR_PROMG", 86, 8, 80);
+    campo(*this, promocao, dsPromocao, "edPromV", "À vista:", "PROMV", 174, 8, 70);
+    campo(*this, promocao, dsPromocao, "edPromP", "A prazo:", "PROMP", 252, 8, 70);
+    campo(*this, promocao, dsPromocao, "edInicio", "Início:", "DATAHORA_INICIO", 330, 8, 130);
+    campo(*this, promocao, dsPromocao, "edFim", "Fim:", "DATAHORA_FIM", 468, 8, 130);
+    BtNovaPromocao = botao(*this, promocao, "BtNovaPromocao", "Nova", 606, 24, 70, [this](ui::TObject*) {
         DM().NovaPromocao();
     });
-    grdPromocoes = grade(*this, TSPromocao, dsPromocao, "grdPromocoes", 8, 56, 820, 200);
+    grdPromocoes = grade(*this, promocao, dsPromocao, "grdPromocoes", 8, 56, 860, 200);
+    colunas(grdPromocoes, {{"NIVEL", "Nível", 50}, {"TIPO", "Tipo", 45}, {"PROMG", "Geral %", 70},
+                           {"VALOR_PROMG", "Geral R$", 80}, {"PROMV", "À vista %", 75}, {"VALOR_PROMV", "À vista R$", 85},
+                           {"PROMP", "A prazo %", 80}, {"VALOR_PROMP", "A prazo R$", 85},
+                           {"DATAHORA_INICIO", "Início", 130}, {"DATAHORA_FIM", "Fim", 130}});
 
-    TSFotos = pagina(*this, "TSFotos", "&5 Fotos");
+    ui::TScrollBox* fotos = pagina(*this, TSFotos, "TSFotos", "&5 Fotos");
     imgFoto = new ui::TDBImage(this);
     imgFoto->SetName("imgFoto");
-    imgFoto->SetParent(TSFotos);
+    imgFoto->SetParent(fotos);
     imgFoto->SetBounds(8, 8, 480, 320);
     imgFoto->SetDataSource(&dsFotoProduto);
     imgFoto->SetDataField("IMAGEM");
-    BtCarregarFoto = botao(*this, TSFotos, "BtCarregarFoto", "Carregar", 500, 8, 80,
+    BtCarregarFoto = botao(*this, fotos, "BtCarregarFoto", "Carregar", 500, 8, 80,
                            [this](ui::TObject* s) { BtCarregarFotoClick(s); });
-    BtLimparFoto = botao(*this, TSFotos, "BtLimparFoto", "Limpar", 500, 40, 80,
+    BtLimparFoto = botao(*this, fotos, "BtLimparFoto", "Limpar", 500, 40, 80,
                          [this](ui::TObject*) { DM().LimparFoto(); });
 
-    TSTributacoes = pagina(*this, "TSTributacoes", "&6 Tributações");
-    campo(*this, TSTributacoes, DSLocal, "edIPI_CST", "CST IPI:", "IPI_CST", 8, 8, 60);
-    cbCST_PIS = combo(*this, TSTributacoes, "cbCST_PIS", "CST PIS:", 76, 8, 260);
-    campo(*this, TSTributacoes, DSLocal, "edPISAliquota", "Alíquota:", "PIS_ALIQUOTA", 344, 8, 70);
-    cbCST_COFINS = combo(*this, TSTributacoes, "cbCST_COFINS", "CST COFINS:", 76, 52, 260);
-    campo(*this, TSTributacoes, DSLocal, "edCOFINSAliquota", "Alíquota:", "COFINS_ALIQUOTA", 344, 52, 70);
-    cbCSOSN = combo(*this, TSTributacoes, "cbCSOSN", "CSOSN:", 422, 8, 260);
-    grdTributacoes = grade(*this, TSTributacoes, dsTributacoes, "grdTributacoes", 8, 100, 820, 200);
+    ui::TScrollBox* tributacoes = pagina(*this, TSTributacoes, "TSTributacoes", "&6 Tributações");
+    campo(*this, tributacoes, DSLocal, "edIPI_CST", "CST IPI:", "IPI_CST", 8, 8, 60);
+    cbCST_PIS = combo(*this, tributacoes, "cbCST_PIS", "CST PIS:", 76, 8, 260);
+    campo(*this, tributacoes, DSLocal, "edPISAliquota", "Alíquota:", "PIS_ALIQUOTA", 344, 8, 70);
+    cbCST_COFINS = combo(*this, tributacoes, "cbCST_COFINS", "CST COFINS:", 76, 52, 260);
+    campo(*this, tributacoes, DSLocal, "edCOFINSAliquota", "Alíquota:", "COFINS_ALIQUOTA", 344, 52, 70);
+    cbCSOSN = combo(*this, tributacoes, "cbCSOSN", "CSOSN:", 422, 8, 260);
+    grdTributacoes = grade(*this, tributacoes, dsTributacoes, "grdTributacoes", 8, 100, 860, 200);
+    colunas(grdTributacoes, {{"UF", "UF", 40}, {"TRIB_SAIDA", "Saída", 60}, {"DESC_TRIB_SAIDA", "Descrição", 160},
+                             {"CSTS", "CST", 45}, {"ICMSS", "ICMS", 60}, {"ALIQ_INTERNA", "ICMS Destino", 100},
+                             {"TRIB_ENTRADA", "Entrada", 65}, {"DESC_TRIB_ENTRADA", "Descrição", 160},
+                             {"CSTE", "CST", 45}});
 
-    TSSeriacao = pagina(*this, "TSSeriacao", "&7 Seriação");
-    grdSeriacao = grade(*this, TSSeriacao, dsSeriacao, "grdSeriacao", 8, 8, 820, 260);
-    TSAtivoImobilizado = pagina(*this, "TSAtivoImobilizado", "&8 Ativo imobilizado");
-    campo(*this, TSAtivoImobilizado, dsProdutoAtivoImob, "edIdBem", "Cód. de identificação", "ID_BEM", 8, 8, 200);
-    campo(*this, TSAtivoImobilizado, dsProdutoAtivoImob, "edFuncao", "Função", "FUNCAO", 216, 8, 200);
-    TSInsumos = pagina(*this, "TSInsumos", "&9 Insumos");
-    grdInsumos = grade(*this, TSInsumos, dsProdutoInsumos, "grdInsumos", 8, 8, 820, 260);
+    ui::TScrollBox* seriacao = pagina(*this, TSSeriacao, "TSSeriacao", "&7 Seriação");
+    grdSeriacao = grade(*this, seriacao, dsSeriacao, "grdSeriacao", 8, 8, 820, 260);
+    colunas(grdSeriacao, {{"NUMERO_SERIE", "Nº de série / Lote", 160}, {"QTD_ESTOQUE", "Estoque", 90},
+                          {"NUMERO_LOTE", "Partida", 110}, {"DATA_VALIDADE", "Validade", 100}});
+    ui::TScrollBox* ativo = pagina(*this, TSAtivoImobilizado, "TSAtivoImobilizado", "&8 Ativo imobilizado");
+    campo(*this, ativo, dsProdutoAtivoImob, "edIdBem", "Cód. de identificação", "ID_BEM", 8, 8, 200);
+    campo(*this, ativo, dsProdutoAtivoImob, "edFuncao", "Função", "FUNCAO", 216, 8, 200);
+    ui::TScrollBox* insumos = pagina(*this, TSInsumos, "TSInsumos", "&9 Insumos");
+    grdInsumos = grade(*this, insumos, dsProdutoInsumos, "grdInsumos", 8, 8, 820, 260);
+    colunas(grdInsumos, {{"ITEM", "Item", 50}, {"COD_INSUMO", "Insumo", 110}, {"DESCRICAO", "Descrição", 250},
+                         {"QUANTIDADE", "Quantidade", 90}, {"UNIDADE", "Unidade", 60}, {"ESTOQUEC", "Estoque", 80},
+                         {"PERDA_PERCENTUAL", "Perda (%)", 80}});
 }
 
 void TFormProdutos::FormCreate(ui::TObject* Sender) {

@@ -98,6 +98,7 @@ TEST_F(FormProdutosJanela, Screenshot) {
     const std::string arquivo = OutputDir() + "/FormProdutos.png";
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, arquivo));
     EXPECT_TRUE(std::filesystem::exists(arquivo));
+    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     ui::Free(f);
     ui::Free(dm);
     Usuario = antes;
