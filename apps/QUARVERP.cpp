@@ -1,4 +1,5 @@
 // QUARVERP: business management.
+#include "business/finance/ServicosFinanceiro.h"
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
 #include "framework/RelatorioDados.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     };
     quarv::RegistrarTelasCadastrosBasicos();
     quarv::RegistrarCadastrosPessoas();
+    quarv::RegistrarFinanceiro();
     quarv::RegistrarPesquisaUsuariosLogin();
     return quarv::ExecutarSistema(inicializacao);
 }

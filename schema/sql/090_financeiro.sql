@@ -194,6 +194,8 @@ begin
 end^
 set term ; ^
 
+execute procedure SP_CRIAR_TABELA_AUSENTE 'CONVENIO_TAXA',
+  'create table CONVENIO_TAXA (CODIGO integer not null, NUM_PARCELAS integer not null, TAXA_ADM double precision default 0, primary key (CODIGO, NUM_PARCELAS))';
 execute procedure SP_CRIAR_TABELA_AUSENTE 'COMPRAS',
   'create table COMPRAS (NUMPEDIDO integer not null primary key, NOTAFISCAL integer)';
 execute procedure SP_CRIAR_COLUNA_AUSENTE 'COMPRAS', 'ID_NOTAFISCAL', 'integer';
