@@ -2,6 +2,7 @@
 
 #include "business/finance/ContasDados.h"
 #include "business/finance/FormaPagamentoDados.h"
+#include "business/finance/PagarDados.h"
 #include "business/finance/ReceberDados.h"
 #include "framework/InterfacesFinanceiro.h"
 
@@ -24,7 +25,7 @@ public:
     TDMCadastro* CriarDMFichaPessoa(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
     void SetPessoa(TDMCadastro&, int) override { ServicoIndisponivel(kFinanceiro); }
     ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent*, TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
-    TDMCadastro* CriarDMPagar(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
+    TDMCadastro* CriarDMPagar(ui::TComponent* dono) override { return ui::New<TDMPagar>(dono); }
     TDMCadastro* CriarDMReceber(ui::TComponent* dono) override { return ui::New<TDMReceber>(dono); }
     ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
     void AplicarNovoUsuario() override {}
