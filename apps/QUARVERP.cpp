@@ -2,6 +2,7 @@
 #include "business/finance/ServicosFinanceiro.h"
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
+#include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "principal/UnitPrincipal.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         ui::qt::InstallQtBackend(argc, argv);
         quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveScreenshot);
     };
+    quarv::InstalarJanelasCadastro();
     quarv::RegistrarTelasCadastrosBasicos();
     quarv::RegistrarCadastrosPessoas();
     quarv::RegistrarFinanceiro();
