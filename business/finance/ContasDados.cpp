@@ -385,8 +385,17 @@ void TDMContas::validarOwner(db::TField& Campo) {
 
 bool TDMContas::SelecionarConta(int& Codigo, std::string& Numero) {
     bool achou;
-    if (Codigo >= 0) achou = Localizar("CODIGO", std::to_string(Codigo));
-    else if (!Numero.empty()) achou = Localizar("NUMERO", Numero);
+    if (Codigo >= 0) {
+        achou = Localizar("CODIGO", std::to_string(Codigo));
+    } else if (!Numero.empty()) {
+        // A number longer than the column matches no account.
+        if (rtl::Length(Numero) > TabelaPrincipal.FieldByName("NUMERO")->Size()) {
+            Codigo = 0;
+            Numero.clear();
+            return true;
+        }
+        achou = Localizar("NUMERO", Numero);
+    }
     else {
         if (!Pesquisar()) {
             TabelaPrincipal.Close();
