@@ -9,12 +9,11 @@
 
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/rtl/StringList.h"
+#include "registers/GruposDados.h"
 
 namespace quarv {
 
 class TDMBancos;
-
-inline constexpr int ContaCaixa = 99999;
 
 class TDMContas : public TDMCadastro1xNQUARV {
 public:

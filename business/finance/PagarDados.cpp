@@ -216,6 +216,9 @@ TDMPagar::TDMPagar(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
         f->DisplayFormat = ",0.00";
         f->OnValidate = [this](db::TField&) { verificarLimite(true); };
     }
+    d.FieldByName("JUROPAGO")->SetDisplayLabel("Juros");
+    d.FieldByName("DESCONTO")->SetDisplayLabel("Desconto");
+    d.FieldByName("VALORPAGO")->SetDisplayLabel("Valor pago");
     d.FieldByName("JUROPAGO")->OnChange = [this](db::TField& f) {
         if (FInterno) return;
         const Currency novo = f.AsCurrency();

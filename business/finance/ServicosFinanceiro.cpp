@@ -4,6 +4,11 @@
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ReceberDados.h"
+#include "business/finance/FormaPagamento.h"
+#include "business/finance/UnitContas.h"
+#include "business/finance/UnitPagar.h"
+#include "business/finance/UnitReceber.h"
+#include "common/MenuPrincipal.h"
 #include "framework/InterfacesFinanceiro.h"
 
 namespace quarv {
@@ -37,6 +42,10 @@ public:
 void RegistrarFinanceiro() {
     static TServicosFinanceiro servicos;
     RegistrarServicosFinanceiro(&servicos);
+    RegistrarTela<TFormContas>("ContasBancrias1");
+    RegistrarTela<TFormFormaPagamento>("FormasdePagamento1");
+    RegistrarTela<TFormPagar>("Lanamento1");
+    RegistrarTela<TFormReceber>("Lanamento2");
 }
 
 }  // namespace quarv
