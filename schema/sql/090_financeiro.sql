@@ -2,6 +2,22 @@
    accounts. The titles' totals are kept here from their receipts and
    payments: the program writes the receipts and payments, never the totals. */
 
+/* Tables and columns made only where an earlier step has not made them. */
+set term ^ ;
+create procedure SP_CRIAR_TABELA_AUSENTE (TABELA varchar(31), DDL varchar(4000)) as
+begin
+  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :TABELA)) then
+    execute statement DDL;
+end^
+
+create procedure SP_CRIAR_COLUNA_AUSENTE (TABELA varchar(31), COLUNA varchar(31), TIPO varchar(200)) as
+begin
+  if (not exists(select 1 from RDB$RELATION_FIELDS
+                 where RDB$RELATION_NAME = :TABELA and RDB$FIELD_NAME = :COLUNA)) then
+    execute statement 'alter table ' || TABELA || ' add ' || COLUNA || ' ' || TIPO;
+end^
+set term ; ^
+
 /* The boleto wallets of an account. PADRAO: position in the bank's list of
    layout variants. MAX_NOSSO_NUMERO 0: no limit. */
 create table CARTEIRAS_BANCARIAS (
@@ -21,26 +37,24 @@ create table CARTEIRAS_BANCARIAS (
 /* TIPO 0 settles into an account, 1 creates receivables. TIPO_CONTA '0' any,
    '9' the account in CONTA, 'C' cash, 'B' bank. TIPO_CONVENIO 0 none, 1 card
    administrator, 2 other. TIPO_NFCE: the fiscal payment-means code. */
-create table FORMA_PAGAMENTO (
-  CODIGO integer not null,
-  DESCRICAO varchar(60),
-  SIGLA char(3),
-  SITUACAO integer default 1,
-  TIPO integer default 0,
-  TIPO_CONTA char(1) default '0',
-  CONTA integer,
-  TAXA_ADM double precision default 0,
-  DIAS_CREDITO integer default 0,
-  DATA_CREDITO_PROXIMO_DIA_UTIL integer default 0,
-  TIPO_CONVENIO integer default 0,
-  PESSOA integer,
-  HERDAR_TAXA integer default 1,
-  TEF integer default 0,
-  PAGAR_CONTA integer default 0,
-  TIPO_NFCE char(2) default '01',
-  PREENCHER_VALOR_PDV integer default 0,
-  constraint PK_FORMA_PAGAMENTO primary key (CODIGO)
-);
+execute procedure SP_CRIAR_TABELA_AUSENTE 'FORMA_PAGAMENTO',
+  'create table FORMA_PAGAMENTO (CODIGO integer not null primary key)';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'DESCRICAO', 'varchar(60)';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'SIGLA', 'char(3)';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'SITUACAO', 'integer default 1';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'TIPO', 'integer default 0';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'TIPO_CONTA', 'char(1) default ''0''';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'CONTA', 'integer';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'TAXA_ADM', 'double precision default 0';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'DIAS_CREDITO', 'integer default 0';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'DATA_CREDITO_PROXIMO_DIA_UTIL', 'integer default 0';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'TIPO_CONVENIO', 'integer default 0';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'PESSOA', 'integer';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'HERDAR_TAXA', 'integer default 1';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'TEF', 'integer default 0';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'PAGAR_CONTA', 'integer default 0';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'TIPO_NFCE', 'char(2) default ''01''';
+execute procedure SP_CRIAR_COLUNA_AUSENTE 'FORMA_PAGAMENTO', 'PREENCHER_VALOR_PDV', 'integer default 0';
 create index IX_FORMA_PAGAMENTO_SIGLA on FORMA_PAGAMENTO (SIGLA);
 
 /* Administration rate from NUM_PARCELAS instalments up. */
@@ -179,20 +193,6 @@ create table PAGAMENTOS (
 
 /* Tables of later parts that these registers join; each is made here only
    while its owner has not made it, with the columns read here. */
-set term ^ ;
-create procedure SP_CRIAR_TABELA_AUSENTE (TABELA varchar(31), DDL varchar(4000)) as
-begin
-  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = :TABELA)) then
-    execute statement DDL;
-end^
-
-create procedure SP_CRIAR_COLUNA_AUSENTE (TABELA varchar(31), COLUNA varchar(31), TIPO varchar(200)) as
-begin
-  if (not exists(select 1 from RDB$RELATION_FIELDS
-                 where RDB$RELATION_NAME = :TABELA and RDB$FIELD_NAME = :COLUNA)) then
-    execute statement 'alter table ' || TABELA || ' add ' || COLUNA || ' ' || TIPO;
-end^
-set term ; ^
 
 execute procedure SP_CRIAR_TABELA_AUSENTE 'CONVENIO_TAXA',
   'create table CONVENIO_TAXA (CODIGO integer not null, NUM_PARCELAS integer not null, TAXA_ADM double precision default 0, primary key (CODIGO, NUM_PARCELAS))';
@@ -328,24 +328,24 @@ end^
 set term ; ^
 
 /* The cash desk and the payment methods the programs rely on. */
-insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, ANALITICA)
-values (99999, 1, 'C', current_date, 'CAIXA', 'CAIXA', 1, 0);
+update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, ANALITICA)
+values (99999, 1, 'C', current_date, 'CAIXA', 'CAIXA', 1, 0) matching (CODIGO);
 
-insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, CONTA, PAGAR_CONTA, TIPO_NFCE)
-values (1, 'DINHEIRO', 'DIN', 1, 0, '9', 99999, 1, '01');
-insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
-values (2, 'CHEQUE À VISTA', 'CHV', 1, 0, '0', 1, '02');
-insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
-values (3, 'CHEQUE A PRAZO', 'CHP', 1, 1, '0', 1, '02');
-insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
-values (4, 'CARTÃO DE CRÉDITO', 'CRT', 1, 1, 'B', 0, '03');
-insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
-values (5, 'A PRAZO', 'PRZ', 1, 1, '0', 0, '05');
-insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
-values (6, 'BOLETO BANCÁRIO', 'BOL', 1, 1, 'B', 1, '15');
-insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
-values (7, 'CARTÃO DE DÉBITO', 'CRD', 1, 0, 'B', 0, '04');
-insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
-values (8, 'PIX', 'PIX', 1, 0, 'B', 1, '17');
-insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
-values (9, 'DEPÓSITO BANCÁRIO', 'DEP', 1, 0, 'B', 1, '16');
+update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, CONTA, PAGAR_CONTA, TIPO_NFCE)
+values (1, 'DINHEIRO', 'DIN', 1, 0, '9', 99999, 1, '01') matching (CODIGO);
+update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
+values (2, 'CHEQUE À VISTA', 'CHV', 1, 0, '0', 1, '02') matching (CODIGO);
+update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
+values (3, 'CHEQUE A PRAZO', 'CHP', 1, 1, '0', 1, '02') matching (CODIGO);
+update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
+values (4, 'CARTÃO DE CRÉDITO', 'CRT', 1, 1, 'B', 0, '03') matching (CODIGO);
+update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
+values (5, 'A PRAZO', 'PRZ', 1, 1, '0', 0, '05') matching (CODIGO);
+update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
+values (6, 'BOLETO BANCÁRIO', 'BOL', 1, 1, 'B', 1, '15') matching (CODIGO);
+update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
+values (7, 'CARTÃO DE DÉBITO', 'CRD', 1, 0, 'B', 0, '04') matching (CODIGO);
+update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
+values (8, 'PIX', 'PIX', 1, 0, 'B', 1, '17') matching (CODIGO);
+update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, PAGAR_CONTA, TIPO_NFCE)
+values (9, 'DEPÓSITO BANCÁRIO', 'DEP', 1, 0, 'B', 1, '16') matching (CODIGO);
