@@ -15,6 +15,18 @@ db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::T
     return f;
 }
 
+void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor) {
+    const bool somenteLeitura = Campo.ReadOnly;
+    Campo.ReadOnly = false;
+    try {
+        Campo.SetAsVariant(Valor);
+    } catch (...) {
+        Campo.ReadOnly = somenteLeitura;
+        throw;
+    }
+    Campo.ReadOnly = somenteLeitura;
+}
+
 namespace {
 std::string juntar(const std::vector<std::string>& partes, const std::string& formato, const std::string& separador) {
     std::string r;
