@@ -391,19 +391,13 @@ namespace {
 template <class F>
 auto ValorUnico(TIBDatabase* bd, const std::string& sql, F ler) {
     TIBSQL q;
-    TIBTransaction* tr = CriarTransacaoBD(q, bd);
+    TTransactionGuard guarda(*CriarTransacaoBD(q, bd));
     q.SQL().SetText(sql);
-    tr->StartTransaction();
-    try {
-        q.ExecQuery();
-        auto v = ler(*q.Fields(0));
-        q.Close();
-        tr->Commit();
-        return v;
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
-    }
+    q.ExecQuery();
+    auto v = ler(*q.Fields(0));
+    q.Close();
+    guarda.Commit();
+    return v;
 }
 }  // namespace
 
@@ -482,12 +476,11 @@ void CriarCampo(std::string_view tabela, std::string_view campo, std::string_vie
                  "    execute statement 'alter table " + t + " alter " + c + " type " + ti + "';", "", "end^", "",
                  "set term ; ^"})
             script.Script().Add(linha);
-        tr->StartTransaction();
+        TTransactionGuard guarda(*tr);
         script.ExecuteScript();
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
         Log(rtl::Format("[E] %s [%s.%s]: %s", {"CriarCampo", std::string(tabela), std::string(campo), e.what()}));
-        if (tr && tr->InTransaction()) tr->Rollback();
         if (relancarErro) throw;
     }
 }
@@ -502,7 +495,7 @@ void CriarView(std::string_view nome, const std::vector<std::string>& campos, co
         // The server keeps the source without its leading and trailing blanks.
         const std::string fonte = rtl::Trim(corpo);
         tr = NovaTransacao();
-        tr->StartTransaction();
+        TTransactionGuard guarda(*tr);
         {
             TIBSQL q(&DMDados->BDDados, tr.get());
             q.SQL().SetText(
@@ -515,7 +508,7 @@ void CriarView(std::string_view nome, const std::vector<std::string>& campos, co
             const bool atual = !q.Eof();
             q.Close();
             if (atual) {
-                tr->Commit();
+                guarda.Commit();
                 return;
             }
         }
@@ -526,10 +519,9 @@ void CriarView(std::string_view nome, const std::vector<std::string>& campos, co
         criar.SetParamCheck(false);
         criar.SQL().SetText(ddl);
         criar.ExecQuery();
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
         Log(rtl::Format("[E] %s.%s: %s", {"CriarView", std::string(nome), e.what()}));
-        if (tr && tr->InTransaction()) tr->Rollback();
         if (relancarErro) throw;
     }
 }

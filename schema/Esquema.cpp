@@ -188,6 +188,7 @@ int AtualizarBaseDados(TIBDatabase& bd) {
         TIBTransaction tr(&bd);
         paramsPadrao(tr);
         try {
+            TTransactionGuard guarda(tr);
             TIBScript script(&bd, &tr);
             script.Script().SetText(passo.Script);
             script.ExecuteScript();
@@ -198,9 +199,8 @@ int AtualizarBaseDados(TIBDatabase& bd) {
             reg.ParamByName("PASSO")->SetAsInteger(passo.Numero);
             reg.ParamByName("NOME")->SetAsString(passo.Nome);
             reg.ExecQuery();
-            tr.Commit();
+            guarda.Commit();
         } catch (const rtl::Exception& e) {
-            if (tr.InTransaction()) tr.Rollback();
             throw EEsquema("Erro ao atualizar o banco de dados no passo " + passo.Nome + ":\n" +
                            e.Message());
         }
