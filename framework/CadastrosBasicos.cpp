@@ -63,22 +63,16 @@ void DefinirSQLAtualizacao(db::TIBDataSet& DataSet, const std::string& Tabela,
 void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL&)>& Parametros,
                      const std::function<void(db::TIBSQL&)>& Linha, db::TIBDatabase* BancoDados) {
     db::TIBSQL q;
-    db::TIBTransaction* tr = CriarTransacaoBD(q, BancoDados);
+    db::TTransactionGuard guarda(*CriarTransacaoBD(q, BancoDados));
     q.SQL().SetText(SQL);
-    tr->StartTransaction();
-    try {
-        if (Parametros) Parametros(q);
-        q.ExecQuery();
-        while (!q.Eof()) {
-            Linha(q);
-            q.Next();
-        }
-        q.Close();
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
+    if (Parametros) Parametros(q);
+    q.ExecQuery();
+    while (!q.Eof()) {
+        Linha(q);
+        q.Next();
     }
+    q.Close();
+    guarda.Commit();
 }
 
 std::unique_ptr<rtl::TStringList> ListarFiltrando(const std::string& SQL, const std::string& Tem,
