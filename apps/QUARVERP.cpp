@@ -5,6 +5,7 @@
 #include "platform/ui/qt/QtBackend.h"
 #include "principal/UnitPrincipal.h"
 #include "registers/Cadastros.h"
+#include "registers/ServicosPessoas.h"
 #include "registers/UsuariosPesquisa.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveScreenshot);
     };
     quarv::RegistrarTelasCadastrosBasicos();
+    quarv::RegistrarCadastrosPessoas();
     quarv::RegistrarPesquisaUsuariosLogin();
     return quarv::ExecutarSistema(inicializacao);
 }

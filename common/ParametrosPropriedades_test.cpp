@@ -247,7 +247,7 @@ TEST_F(PropriedadesIni, EnumeracoesComSeuTipo) {
 #include "common/ParametrosPropriedades.def"
 #undef QUARV_ENUMERACAO
 #undef QUARV_PROPRIEDADE
-    EXPECT_EQ(vistas, 28);
+    EXPECT_EQ(vistas, 29);
 }
 
 TEST(PropriedadesParametros, EnderecoECor) {

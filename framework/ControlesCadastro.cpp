@@ -94,4 +94,37 @@ void FocarCampo(TDMCadastro& DM, const db::TField& Campo) {
     }
 }
 
+ui::TDBRadioGroup* CaixaOpcoesCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
+                                       const std::string& Titulo, const std::string& Campo,
+                                       std::initializer_list<std::pair<const char*, const char*>> Itens, int X, int Y,
+                                       int Largura, int Altura) {
+    auto* g = new ui::TDBRadioGroup(&Form);
+    g->SetName(Nome);
+    g->SetCaption(Titulo);
+    g->SetParent(Pai);
+    g->SetBounds(X, Y, Largura, Altura);
+    for (auto [texto, valor] : Itens) {
+        g->Items().Add(texto);
+        g->Values().Add(valor);
+    }
+    g->SetDataSource(&Form.DSLocal);
+    g->SetDataField(Campo);
+    return g;
+}
+
+ui::TDBCheckBox* MarcaCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
+                               const std::string& Texto, const std::string& Campo, const std::string& Sim,
+                               const std::string& Nao, int X, int Y) {
+    auto* c = new ui::TDBCheckBox(&Form);
+    c->SetName(Nome);
+    c->SetCaption(Texto);
+    c->SetParent(Pai);
+    c->SetBounds(X, Y, 260, 17);
+    c->ValueChecked = Sim;
+    c->ValueUnchecked = Nao;
+    c->SetDataSource(&Form.DSLocal);
+    c->SetDataField(Campo);
+    return c;
+}
+
 }  // namespace quarv

@@ -1,7 +1,9 @@
 #pragma once
 // What the register windows share to place their controls and fill lists,
 // and to reach the main menu and a module's window.
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace db {
 class TField;
@@ -11,7 +13,9 @@ class TIBDatabase;
 namespace ui {
 class TComboBox;
 class TComponent;
+class TDBCheckBox;
 class TDBEdit;
+class TDBRadioGroup;
 class TLabel;
 class TWinControl;
 }  // namespace ui
@@ -31,6 +35,17 @@ void CarregarCombo(ui::TComboBox& Combo, const std::string& SQL, const std::stri
 // scroll box), bound to the form's DSLocal.
 ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Rotulo, const std::string& Campo, int X, int Y, int Largura);
+// A radio group over a field of the form's DSLocal: each item's text and
+// the value it stores.
+ui::TDBRadioGroup* CaixaOpcoesCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
+                                       const std::string& Titulo, const std::string& Campo,
+                                       std::initializer_list<std::pair<const char*, const char*>> Itens, int X, int Y,
+                                       int Largura, int Altura);
+// A check box over a field of the form's DSLocal with its checked and
+// unchecked values.
+ui::TDBCheckBox* MarcaCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
+                               const std::string& Texto, const std::string& Campo, const std::string& Sim,
+                               const std::string& Nao, int X, int Y);
 // A label at the place.
 ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Texto, int X, int Y);

@@ -17,40 +17,6 @@
 
 namespace quarv {
 
-namespace {
-
-ui::TDBRadioGroup* grupo(TFormPrazos& f, const char* nome, const char* titulo, const char* campo,
-                         std::initializer_list<std::pair<const char*, const char*>> itens, int x, int y, int w,
-                         int h) {
-    auto* g = new ui::TDBRadioGroup(&f);
-    g->SetName(nome);
-    g->SetCaption(titulo);
-    g->SetParent(f.SBEdicao);
-    g->SetBounds(x, y, w, h);
-    for (auto [texto, valor] : itens) {
-        g->Items().Add(texto);
-        g->Values().Add(valor);
-    }
-    g->SetDataSource(&f.DSLocal);
-    g->SetDataField(campo);
-    return g;
-}
-
-ui::TDBCheckBox* marca(TFormPrazos& f, const char* nome, const char* texto, const char* campo, const char* sim,
-                       const char* nao, int y) {
-    auto* c = new ui::TDBCheckBox(&f);
-    c->SetName(nome);
-    c->SetCaption(texto);
-    c->SetParent(f.SBEdicao);
-    c->SetBounds(300, y, 260, 17);
-    c->ValueChecked = sim;
-    c->ValueUnchecked = nao;
-    c->SetDataSource(&f.DSLocal);
-    c->SetDataField(campo);
-    return c;
-}
-
-}  // namespace
 
 TFormPrazos::TFormPrazos(ui::TComponent* AOwner) : TFormMCadastro1xN(AOwner) { montar(); }
 
@@ -67,13 +33,13 @@ void TFormPrazos::montar() {
     edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 60);
     edDescricao = CampoCadastro(*this, SBEdicao, "edDescricao", "Descrição", "DESCRICAO", 76, 8, 216);
     edTaxa = CampoCadastro(*this, SBEdicao, "edTaxa", "Taxa", "TAXA_AD", 8, 52, 70);
-    rgTipoVenda = grupo(*this, "rgTipoVenda", "Tipo de venda", "TIPOVENDA",
+    rgTipoVenda = CaixaOpcoesCadastro(*this, SBEdicao, "rgTipoVenda", "Tipo de venda", "TIPOVENDA",
                         {{"À vista", "V  "}, {"A prazo", "P  "}, {"Convênio", "C  "}}, 8, 96, 140, 80);
     rgTipoVenda->OnChange = [this](ui::TObject*) { AplicarRegraControles(); };
     edQtdParcelas = CampoCadastro(*this, SBEdicao, "edQtdParcelas", "Quant. parcelas", "QTPARC", 156, 96, 60);
-    rgSituacao = grupo(*this, "rgSituacao", "Situação", "SITUACAO", {{"Ativo", "A"}, {"Inativo", "I"}}, 8, 184, 140,
+    rgSituacao = CaixaOpcoesCadastro(*this, SBEdicao, "rgSituacao", "Situação", "SITUACAO", {{"Ativo", "A"}, {"Inativo", "I"}}, 8, 184, 140,
                        70);
-    rgModificador = grupo(*this, "rgModificador", "Modificador", "MODIFICADOR_PRECO",
+    rgModificador = CaixaOpcoesCadastro(*this, SBEdicao, "rgModificador", "Modificador", "MODIFICADOR_PRECO",
                           {{"Acréscimo", "A"}, {"Desconto", "D"}}, 156, 184, 136, 70);
     edAmortizacao = CampoCadastro(*this, SBEdicao, "edAmortizacao", "Amortização total", "TAXA_AMORTIZACAO", 86, 52,
                                   100);
@@ -82,14 +48,14 @@ void TFormPrazos::montar() {
     edComissaoRelativa =
         CampoCadastro(*this, SBEdicao, "edComissaoRelativa", "Comissão relativa", "COMISSAO_RELATIVA", 196, 52, 96);
     lbComissaoRelativa = static_cast<ui::TLabel*>(FindComponent("lbComissaoRelativa"));
-    rgAjusteVencimento = grupo(*this, "rgAjusteVencimento", "Ajustar &vencimento", "AJUSTE_DIA_UTIL",
+    rgAjusteVencimento = CaixaOpcoesCadastro(*this, SBEdicao, "rgAjusteVencimento", "Ajustar &vencimento", "AJUSTE_DIA_UTIL",
                                {{"(nenhum)", "0"}, {"Próximo dia útil", "1"}, {"Dia útil anterior", "-1"}}, 300, 8,
                                260, 80);
-    ckIguais = marca(*this, "ckIguais", "Taxas iguais para todas as parcelas", "IGUAIS", "S", "N", 96);
+    ckIguais = MarcaCadastro(*this, SBEdicao, "ckIguais", "Taxas iguais para todas as parcelas", "IGUAIS", "S", "N", 300, 96);
     ckDataEspecifica =
-        marca(*this, "ckDataEspecifica", "Vencimentos em data(s) específica(s)", "DATAESP", "S", "N", 116);
-    ckEntrada = marca(*this, "ckEntrada", "Com entrada", "ENTRADA", "S", "N", 136);
-    ckArredondar = marca(*this, "ckArredondar", "Arredondar parcelas", "ARREDONDAR", "1", "0", 156);
+        MarcaCadastro(*this, SBEdicao, "ckDataEspecifica", "Vencimentos em data(s) específica(s)", "DATAESP", "S", "N", 300, 116);
+    ckEntrada = MarcaCadastro(*this, SBEdicao, "ckEntrada", "Com entrada", "ENTRADA", "S", "N", 300, 136);
+    ckArredondar = MarcaCadastro(*this, SBEdicao, "ckArredondar", "Arredondar parcelas", "ARREDONDAR", "1", "0", 300, 156);
 
     for (const char* campo : {"PARCELA", "MESES", "DIAS", "DATA", "TAXA"}) GrdDetalhe->Columns().Add()->SetFieldName(campo);
     auto* separador = new ui::TMenuItem(this);

@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
+#include "schema/Municipios.h"
 
 namespace quarv {
 
@@ -57,11 +58,18 @@ void inserirEmpresa(TIBDatabase& bd, TIBTransaction& tr) {
     TIBSQL q(&bd, &tr);
     q.SQL().SetText("insert into PAISES (CODIGO, NOME) values (1058, 'BRASIL')");
     q.ExecQuery();
-    int cidade = novoId(bd, tr, "GEN_CIDADES_CODIGO");
-    q.SQL().SetText("insert into CIDADES (CODIGO, CIDADE, UF, IBGE, PAIS) values (:CODIGO, :CIDADE, 'DF', 5300108, 1058)");
-    q.ParamByName("CODIGO")->SetAsInteger(cidade);
-    q.ParamByName("CIDADE")->SetAsString("BRASÍLIA");
+    // The company's city: Brasília of the municipalities loaded with the schema.
+    q.SQL().SetText("select first 1 CODIGO from CIDADES where IBGE = 5300108 order by CODIGO");
     q.ExecQuery();
+    int cidade = q.Eof() ? 0 : q.Fields(0)->AsInteger();
+    q.Close();
+    if (cidade == 0) {
+        cidade = novoId(bd, tr, "GEN_CIDADES_CODIGO");
+        q.SQL().SetText("insert into CIDADES (CODIGO, CIDADE, UF, IBGE, PAIS) values (:CODIGO, :CIDADE, 'DF', 5300108, 1058)");
+        q.ParamByName("CODIGO")->SetAsInteger(cidade);
+        q.ParamByName("CIDADE")->SetAsString("Brasília");
+        q.ExecQuery();
+    }
     int endereco = novoId(bd, tr, "GEN_ENDERECOS_ID");
     q.SQL().SetText(
         "insert into ENDERECOS (ID, TIPO, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) "
@@ -183,6 +191,8 @@ int AtualizarBaseDados(TIBDatabase& bd) {
             TIBScript script(&bd, &tr);
             script.Script().SetText(passo.Script);
             script.ExecuteScript();
+            // Steps whose data come from files of the program rather than DDL.
+            if (passo.Nome == "051_municipios") CarregarMunicipios(bd, tr);
             TIBSQL reg(&bd, &tr);
             reg.SQL().SetText("insert into GERAL_ESQUEMA (PASSO, NOME) values (:PASSO, :NOME)");
             reg.ParamByName("PASSO")->SetAsInteger(passo.Numero);

@@ -5,6 +5,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Hash.h"
+#include "schema/Municipios.h"
 
 using namespace db;
 using namespace quarv;
@@ -56,6 +57,27 @@ TEST_F(EsquemaTest, CreatedDatabaseIsStampedAndHasCompanyAndFirstUser) {
     // The defaults of a new company row.
     EXPECT_EQ(umValor("select IMPCOMP || RAMOCOML || DECFIXOPVENDA || BLOQVDPRZDIAS from PARAMETROS"), "SV230");
     EXPECT_EQ(bd.GetFieldNames("GRUPOS").size(), 44u);
+}
+
+TEST_F(EsquemaTest, EveryMunicipalityIsLoadedOnceAndAMergeKeepsWhatIsThere) {
+    ASSERT_EQ(Municipios().size(), 5571u);
+    EXPECT_EQ(umValor("select count(*) from CIDADES"), "5571");
+    EXPECT_EQ(umValor("select count(distinct IBGE) from CIDADES where PAIS = 1058"), "5571");
+    EXPECT_EQ(umValor("select CIDADE || '-' || UF from CIDADES where IBGE = 3550308"), "São Paulo-SP");
+    EXPECT_EQ(umValor("select CI.CIDADE from PARAMETROS P join ENDERECOS E on E.ID = P.ENDERECO "
+                      "join CIDADES CI on CI.CODIGO = E.CIDADE"), "Brasília");
+    // An older database: a city renamed by the user and two missing.
+    TIBSQL q(&bd, tr.get());
+    q.SQL().SetText("update CIDADES set CIDADE = 'SAO PAULO' where IBGE = 3550308");
+    q.ExecQuery();
+    q.SQL().SetText("delete from CIDADES where IBGE in (1100015, 5300108) and CODIGO not in "
+                    "(select CIDADE from ENDERECOS)");
+    q.ExecQuery();
+    EXPECT_EQ(CarregarMunicipios(bd, *tr), 1);
+    EXPECT_EQ(CarregarMunicipios(bd, *tr), 0);
+    EXPECT_EQ(umValor("select CIDADE from CIDADES where IBGE = 3550308"), "SAO PAULO");
+    EXPECT_EQ(umValor("select CIDADE || '-' || UF from CIDADES where IBGE = 1100015"), "Alta Floresta D'Oeste-RO");
+    tr->Rollback();
 }
 
 TEST_F(EsquemaTest, UpgradeIsIdempotentAndRefusesANewerDatabase) {

@@ -9,6 +9,7 @@
 
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Backend.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -79,6 +80,17 @@ private:
 };
 
 }  // namespace
+
+int IBackend::TextWidth(const TFont& font, std::string_view text) const {
+    const int tamanho = font.Size > 0 ? font.Size : 8;
+    const int caracteres = rtl::Length(text);
+    return (caracteres * tamanho * 2 + 2) / 3;
+}
+
+int IBackend::TextHeight(const TFont& font) const {
+    const int tamanho = font.Size > 0 ? font.Size : 8;
+    return (tamanho * 5 + 1) / 3;
+}
 
 std::shared_ptr<IBackend> MakeHeadlessBackend() { return std::make_shared<HeadlessBackend>(); }
 

@@ -3,8 +3,10 @@
 // (the default) attaches no peers and waits on a condition variable.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Component.h"
+#include "platform/ui/Graphics.h"
 
 namespace ui {
 
@@ -34,6 +36,12 @@ public:
     // The modifier keys held right now (ssShift | ssCtrl | ssAlt of
     // Controls.h); none without a keyboard.
     virtual unsigned KeyboardState() const { return 0; }
+    // Width and height in pixels of a text drawn in the font. The headless
+    // backend estimates them from the font's size (two thirds of the size a
+    // character, one and two thirds of it a line), so layouts are the same
+    // on every machine.
+    virtual int TextWidth(const TFont& font, std::string_view text) const;
+    virtual int TextHeight(const TFont& font) const;
 };
 
 std::shared_ptr<IBackend> MakeHeadlessBackend();

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QDir>
 #include <QFile>
 #include <QContextMenuEvent>
@@ -374,6 +375,25 @@ int QtBackend::ColorDepth() const {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->depth() : 32;
 }
+
+namespace {
+
+QFont fonteQt(const TFont& f) {
+    QFont qf = QApplication::font();
+    if (!f.Name.empty()) qf.setFamily(QString::fromStdString(f.Name));
+    if (f.Size > 0) qf.setPointSize(f.Size);
+    qf.setBold(f.Style & fsBold);
+    qf.setItalic(f.Style & fsItalic);
+    return qf;
+}
+
+}  // namespace
+
+int QtBackend::TextWidth(const TFont& font, std::string_view text) const {
+    return QFontMetrics(fonteQt(font)).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+}
+
+int QtBackend::TextHeight(const TFont& font) const { return QFontMetrics(fonteQt(font)).height(); }
 
 unsigned QtBackend::KeyboardState() const {
     const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();

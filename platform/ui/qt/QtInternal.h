@@ -77,6 +77,8 @@ public:
     int ColorDepth() const override;
     void SetStyleSheet(const std::string& css) override;
     unsigned KeyboardState() const override;
+    int TextWidth(const TFont& font, std::string_view text) const override;
+    int TextHeight(const TFont& font) const override;
 
     // Runs model code from a Qt callback: exceptions go to the application's
     // handler; the ones tests raise are kept and rethrown by ProcessEvents.

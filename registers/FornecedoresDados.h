@@ -1,0 +1,36 @@
+#pragma once
+// The suppliers register (FORNECEDORES with the person), used by purchases,
+// returns and products to choose and create suppliers. Saved with its
+// address and the address link.
+#include <functional>
+#include <string_view>
+
+#include "registers/PessoasDados.h"
+
+namespace quarv {
+
+// The state-registration check of the fiscal layer (registered at start-up);
+// without one no registration is checked.
+using TValidadorIE = std::function<bool(std::string_view ie, std::string_view uf)>;
+void RegistrarValidadorIE(TValidadorIE validador);
+const TValidadorIE& ValidadorIE();
+
+class TDMFornecedores : public TDMPessoas {
+public:
+    explicit TDMFornecedores(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+
+    db::TIBDataSet dstFornecedores;
+    bool FMostrarInativos = false;
+
+    std::string GetSQLPrincipal() override;
+    void GetDataSets(TADataSets& DataSets) override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterEdit(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void SetMostrarInativos(bool Valor) { FMostrarInativos = Valor; }
+    // The IE against the main address's state: "Inscrição Estadual inválida
+    // para o estado %s" raised, or shown as a warning (the value stays).
+    void ValidarIE(bool Levantar);
+};
+
+}  // namespace quarv

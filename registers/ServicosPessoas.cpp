@@ -1,0 +1,46 @@
+#include "registers/ServicosPessoas.h"
+
+#include "common/MenuPrincipal.h"
+#include "framework/InterfacesPessoas.h"
+#include "registers/Cidades.h"
+#include "registers/DadosClientes.h"
+#include "registers/EquipesFuncionarios.h"
+#include "registers/FuncionariosDados.h"
+#include "registers/TextosForm.h"
+#include "registers/UnitPrecos.h"
+
+namespace quarv {
+
+namespace {
+
+class TServicosCadastroPessoas : public IServicosPessoas {
+public:
+    TDMCadastro* CriarDMFuncionarios(ui::TComponent* dono, bool modoInterno) override {
+        return ui::New<TDMFuncionarios>(dono, modoInterno);
+    }
+    void SetMostrarInativosFuncionarios(TDMCadastro& funcionarios, bool mostrar) override {
+        if (auto* f = dynamic_cast<TDMFuncionarios*>(&funcionarios)) f->SetMostrarInativos(mostrar);
+    }
+    TDMCadastro* CriarDMClientes(ui::TComponent* dono, bool modoInterno) override {
+        return ui::New<TDMClientes>(dono, modoInterno);
+    }
+    void SetOcultarInativos(TDMCadastro& clientes, bool ocultar) override {
+        if (auto* c = dynamic_cast<TDMClientes*>(&clientes)) c->SetOcultarInativos(ocultar);
+    }
+    void SetOcultarBloqueados(TDMCadastro& clientes, bool ocultar) override {
+        if (auto* c = dynamic_cast<TDMClientes*>(&clientes)) c->SetOcultarBloqueados(ocultar);
+    }
+};
+
+}  // namespace
+
+void RegistrarCadastrosPessoas() {
+    static TServicosCadastroPessoas servicos;
+    RegistrarServicosPessoas(&servicos);
+    RegistrarTela<TFormCidades>("Cidades1");
+    RegistrarTela<TFormEquipesFuncionarios>("EquipesdeFuncionrios1");
+    RegistrarTela<TFormPrecos>("Precos");
+    RegistrarTela<TFormTextos>("Textos1");
+}
+
+}  // namespace quarv
