@@ -63,7 +63,8 @@ std::string PedirNovoCodigoAcesso(ui::TComponent* dono) {
     auto* f = ui::New<TFormSenha>(dono);
     try {
         f->SetConfirmar(true);
-        f->ShowModal();
+        const ui::TModalResult r = f->ShowModal();
+        if (r != ui::mrOk) rtl::Abort();
         const std::string codigo = f->GetCodigoAcesso();
         ui::Free(f);
         return GerarHashSenha(codigo);

@@ -40,8 +40,9 @@ inline constexpr const char* MsgConfirmacaoSenhaNaoConfere = "Confirmação de s
 inline constexpr const char* MsgCodigoAcessoInvalido = "Código de acesso inválido";
 
 // The stored form of a new access code (the one password routine), asked
-// with confirmation: the code is read whatever button closed the dialog.
-// Raises "Confirmação de senha não confere".
+// with confirmation. Cancelled: EAbort (the row that asks it is not
+// posted); a confirmation that differs raises "Confirmação de senha não
+// confere".
 std::string PedirNovoCodigoAcesso(ui::TComponent* dono = nullptr);
 // Asks the code once and compares it with the stored one (the current or
 // the older MD5 form): false when the dialog is cancelled; "Código de

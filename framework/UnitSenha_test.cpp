@@ -63,8 +63,10 @@ TEST_F(CodigoAcesso, NovoCodigoEConferencia) {
     EXPECT_TRUE(VerificarSenha("abc123", armazenado));
     EXPECT_EQ(armazenado.rfind(PrefixoSenhaPBKDF2, 0), 0u) << "through the one password routine";
 
-    Responder("x", "y", ui::mrCancel);
-    EXPECT_THROW(PedirNovoCodigoAcesso(), rtl::Exception) << "read whatever button closed it";
+    Responder("x", "y");
+    EXPECT_THROW(PedirNovoCodigoAcesso(), rtl::Exception);
+    Responder("abc", "abc", ui::mrCancel);
+    EXPECT_THROW(PedirNovoCodigoAcesso(), rtl::EAbort) << "cancelled: the row is not posted";
 
     Responder("abc123", "");
     EXPECT_TRUE(ConferirCodigoAcesso(armazenado));
