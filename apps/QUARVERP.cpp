@@ -1,4 +1,7 @@
 // QUARVERP: business management.
+#include "business/invoices/ListasCST.h"
+#include "business/products/ServicosProdutos.h"
+#include "business/purchases/TiposEntrada.h"
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
 #include "framework/JanelasCadastro.h"
@@ -24,6 +27,9 @@ int main(int argc, char** argv) {
     quarv::RegistrarTelasCadastrosBasicos();
     quarv::RegistrarTelaParametros();
     quarv::RegistrarCadastrosPessoas();
+    quarv::RegistrarCadastrosProdutos();
+    quarv::RegistrarListasCSTNotasFiscais();
+    quarv::RegistrarTiposEntrada();
     quarv::RegistrarPesquisaUsuariosLogin();
     return quarv::ExecutarSistema(inicializacao);
 }
