@@ -1,4 +1,5 @@
 // QUARVERP: business management.
+#include "business/finance/ServicosFinanceiro.h"
 #include "business/invoices/ListasCST.h"
 #include "business/products/ServicosProdutos.h"
 #include "business/purchases/TiposEntrada.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     quarv::RegistrarTelasCadastrosBasicos();
     quarv::RegistrarTelaParametros();
     quarv::RegistrarCadastrosPessoas();
+    quarv::RegistrarFinanceiro();
     quarv::RegistrarCadastrosProdutos();
     quarv::RegistrarListasCSTNotasFiscais();
     quarv::RegistrarTiposEntrada();

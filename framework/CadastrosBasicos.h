@@ -8,6 +8,7 @@
 
 #include "platform/db/DB.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Variant.h"
 
 namespace db {
 class TIBDataSet;
@@ -20,6 +21,10 @@ namespace quarv {
 // A persistent field of a register's data set.
 db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::TFieldType Tipo, int Tamanho,
                            const std::string& Rotulo, int Tag = 0, bool Obrigatorio = false);
+
+// Sets a value the program computes into a field the user may not type in
+// (a read-only field stays read-only).
+void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor);
 
 // Insert, modify, delete and refresh statements of a table: every column
 // written, the key columns as condition (the old key for modify and delete).

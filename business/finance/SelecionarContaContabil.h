@@ -3,6 +3,9 @@
 // through the cash desk (99999) or one bank account.
 #include "framework/UnitMDialogo.h"
 
+namespace db {
+class TIBDatabase;
+}
 namespace ui {
 class TRadioButton;
 }

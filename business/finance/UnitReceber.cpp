@@ -62,8 +62,8 @@ void TFormReceber::montar() {
     edCentroCusto = CampoCadastro(*this, sb, "edCentroCusto", "Centro de custo", "CENTRO_CUSTO", 8, 184, 90);
     CampoCadastro(*this, sb, "edDescricaoCCusto", "Descrição", "DESCRICAO_CCUSTO", 106, 184, 338);
     edFormaPagto = CampoCadastro(*this, sb, "edFormaPagto", "# Forma de pagamento", "FORMAPAGTO", 8, 228, 64);
-    CampoCadastro(*this, sb, "edSiglaFP", "Sigla", "SIGLA_FP", 80, 228, 40);
-    CampoCadastro(*this, sb, "edDescricaoFP", "Forma de pagamento", "DESCRICAO_FP", 128, 228, 316);
+    CampoCadastro(*this, sb, "edSiglaFP", "Sigla", "SIGLA_FP", 150, 228, 40);
+    CampoCadastro(*this, sb, "edDescricaoFP", "Forma de pagamento", "DESCRICAO_FP", 198, 228, 246);
     edValor = CampoCadastro(*this, sb, "edValor", "Valor R$", "VALOR", 456, 8, 96);
     struct Somente {
         const char* nome;
@@ -93,12 +93,12 @@ void TFormReceber::montar() {
                                       {"Advogado", "3"}, {"SPC/Serasa", "5"}, {"Perdida", "4"}},
                                      456, 184, 200, 140);
     CampoCadastro(*this, sb, "edDataSituacao", "Em", "DATA_SITUACAO", 664, 184, 84);
-    CampoCadastro(*this, sb, "edTaxaCobrancaAtual", "Taxa de cobrança atual R$", "TAXA_COBRANCA_ATUAL", 8, 272, 120);
-    CampoCadastro(*this, sb, "edPercComissaoAtual", "Com. %", "PERC_COMISSAO_ATUAL", 136, 272, 56);
-    CampoCadastro(*this, sb, "edComissaoAtual", "Comissão atual R$", "VALOR_COMISSAO_ATUAL", 200, 272, 96)
+    CampoCadastro(*this, sb, "edTaxaCobrancaAtual", "Taxa de cobrança atual R$", "TAXA_COBRANCA_ATUAL", 8, 330, 120);
+    CampoCadastro(*this, sb, "edPercComissaoAtual", "Com. %", "PERC_COMISSAO_ATUAL", 136, 330, 56);
+    CampoCadastro(*this, sb, "edComissaoAtual", "Comissão atual R$", "VALOR_COMISSAO_ATUAL", 200, 330, 96)
         ->SetReadOnly(true);
-    CampoCadastro(*this, sb, "edCobrador", "# Cobrador", "COBRADOR", 304, 272, 60);
-    CampoCadastro(*this, sb, "edNomeCobrador", "Cobrador", "NOME_COBRADOR", 372, 272, 180);
+    CampoCadastro(*this, sb, "edCobrador", "# Cobrador", "COBRADOR", 304, 330, 60);
+    CampoCadastro(*this, sb, "edNomeCobrador", "Cobrador", "NOME_COBRADOR", 372, 330, 180);
 
     for (const char* c : ColunasRecebimentos) GrdDetalhe->Columns().Add()->SetFieldName(c);
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
@@ -154,8 +154,8 @@ void TFormReceber::montar() {
     btnManutencao = new ui::TButton(this);
     btnManutencao->SetName("btnManutencao");
     btnManutencao->SetParent(PnBotoes);
-    btnManutencao->SetBounds(4, 4, 24, 24);
-    btnManutencao->SetCaption("M");
+    btnManutencao->SetBounds(8, 420, 90, 24);
+    btnManutencao->SetCaption("Manutenção");
     btnManutencao->SetHint("Manutenção de contas a receber");
     btnManutencao->OnClick = [this](ui::TObject*) { AbrirManutencao(); };
 }
