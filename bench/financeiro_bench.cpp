@@ -11,6 +11,7 @@
 #include "business/finance/ReceberDados.h"
 #include "common/Usuario.h"
 #include "platform/db/IBCustomDataSet.h"
+#include "bench/base_bench.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "schema/Esquema.h"
@@ -27,16 +28,7 @@ constexpr int kRecebimentos = 10000;
 TIBDatabase& Base() {
     static TIBDatabase bd;
     if (bd.Connected()) return bd;
-    test::CleanupTempFolderAtExit();
-    ::setenv("QUARV_PROGRAM_DIR", test::TempFolder().c_str(), 1);
-    ::setenv("QUARV_USER_DIR", test::TempFolder().c_str(), 1);
-    const std::string caminho = test::TempFolder() + "/bench_financeiro.fdb";
-    TOpcoesBaseDados o;
-    o.GravacaoForcada = false;
-    CriarBaseDados(caminho, o);
-    bd.DatabaseName = caminho;
-    test::SetTestParams(bd);
-    bd.Open();
+    bench::AbrirBaseBench(bd, "bench_financeiro.fdb");
     test::ExecuteStatements(
         bd, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (1, 'DEVEDOR')",
              "execute block as declare i integer = 0; begin while (i < " + std::to_string(kTitulos) +
