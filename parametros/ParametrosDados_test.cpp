@@ -183,12 +183,14 @@ TEST_F(Parametros, LayoutDoComprovante) {
 
 TEST_F(Parametros, CNPJSoSeAlteraSemDocumentoFiscal) {
     auto dm = Modulo<TDMParametros>();
-    EXPECT_TRUE(dm->PermiteAlterarCNPJ()) << "tables not created yet hold no document";
-    Executar(*bd, {"create table NOTASFISCAIS (ID_NOTAFISCAL integer)"});
-    EXPECT_TRUE(dm->PermiteAlterarCNPJ());
-    Executar(*bd, {"insert into NOTASFISCAIS values (1)"});
+    // NOTASFISCAIS exists (empty here); the transport and coupon tables may
+    // not exist yet: neither holds a document.
+    Executar(*bd, {"delete from NOTASFISCAIS"});
+    EXPECT_TRUE(dm->PermiteAlterarCNPJ()) << "empty tables and tables not created yet hold no document";
+    Executar(*bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL) values (990001)"});
     EXPECT_FALSE(dm->PermiteAlterarCNPJ());
-    Executar(*bd, {"drop table NOTASFISCAIS"});
+    Executar(*bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL = 990001"});
+    EXPECT_TRUE(dm->PermiteAlterarCNPJ());
 }
 
 TEST_F(Parametros, ConsultaDoCNPJPeloSegundoProvedor) {
