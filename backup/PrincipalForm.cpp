@@ -14,20 +14,8 @@ namespace quarv::arquivex {
 
 namespace {
 
-template <class T>
-T* Criar(TWinControl* pai, const char* nome, int esquerda, int topo, int largura, int altura) {
-    T* c = new T(pai);
-    c->SetName(nome);
-    c->SetParent(pai);
-    c->SetBounds(esquerda, topo, largura, altura);
-    return c;
-}
-
 void Rotulo(TWinControl* pai, const char* texto, int esquerda, int topo, int largura) {
-    auto* l = new TLabel(pai);
-    l->SetParent(pai);
-    l->SetBounds(esquerda, topo, largura, 13);
-    l->SetCaption(texto);
+    Place<TLabel>(pai, "", esquerda, topo, largura, 13, texto);
 }
 
 }  // namespace
@@ -36,21 +24,20 @@ TFrameNovoAgendamento::TFrameNovoAgendamento(TComponent* AOwner) : TFrame(AOwner
     SetName("FrameNovoAgendamento1");
     SetBounds(0, 0, 526, 130);
     Rotulo(this, "Banco de dados", 8, 4, 200);
-    edBancoDados = Criar<TFilenameEdit>(this, "edBancoDados", 8, 20, 510, 21);
+    edBancoDados = Place<TFilenameEdit>(this, "edBancoDados", 8, 20, 510, 21);
     edBancoDados->SetAnchors(akLeft | akTop | akRight);
     Rotulo(this, "Destino do backup", 8, 46, 200);
-    edDestinoBackup = Criar<TDirectoryEdit>(this, "edDestinoBackup", 8, 62, 510, 21);
+    edDestinoBackup = Place<TDirectoryEdit>(this, "edDestinoBackup", 8, 62, 510, 21);
     edDestinoBackup->SetAnchors(akLeft | akTop | akRight);
     Rotulo(this, "Nome de usuário", 8, 88, 120);
-    edUsername = Criar<TEdit>(this, "edUsername", 8, 104, 120, 21);
+    edUsername = Place<TEdit>(this, "edUsername", 8, 104, 120, 21);
     Rotulo(this, "Senha", 136, 88, 120);
-    edPassword = Criar<TEdit>(this, "edPassword", 136, 104, 120, 21);
+    edPassword = Place<TEdit>(this, "edPassword", 136, 104, 120, 21);
     edPassword->SetPasswordChar(U'*');
     Rotulo(this, "Backups a preservar", 264, 88, 120);
-    edPreservar = Criar<TSpinEdit>(this, "edPreservar", 264, 104, 100, 21);
+    edPreservar = Place<TSpinEdit>(this, "edPreservar", 264, 104, 100, 21);
     edPreservar->SetValue(10);
-    chkZip = Criar<TCheckBox>(this, "chkZip", 376, 106, 140, 17);
-    chkZip->SetCaption("Compactar arquivos");
+    chkZip = Place<TCheckBox>(this, "chkZip", 376, 106, 140, 17, "Compactar arquivos");
     chkZip->SetChecked(true);
 }
 
@@ -74,22 +61,18 @@ TFormPrincipal::TFormPrincipal(TComponent* AOwner, TDMBackup& ADMBackup) : TForm
     FrameNovoAgendamento1 = new TFrameNovoAgendamento(this);
     FrameNovoAgendamento1->SetParent(this);
     FrameNovoAgendamento1->SetAnchors(akLeft | akTop | akRight);
-    AddButton = Criar<TButton>(this, "AddButton", 8, 134, 75, 25);
-    AddButton->SetCaption("Adicionar");
-    DelButton = Criar<TButton>(this, "DelButton", 443, 134, 75, 25);
-    DelButton->SetCaption("Remover");
+    AddButton = Place<TButton>(this, "AddButton", 8, 134, 75, 25, "Adicionar");
+    DelButton = Place<TButton>(this, "DelButton", 443, 134, 75, 25, "Remover");
     DelButton->SetAnchors(akTop | akRight);
-    lstBackupsAgendados = Criar<TListView>(this, "lstBackupsAgendados", 8, 165, 510, 128);
+    lstBackupsAgendados = Place<TListView>(this, "lstBackupsAgendados", 8, 165, 510, 128);
     lstBackupsAgendados->SetAnchors(akLeft | akTop | akRight | akBottom);
     lstBackupsAgendados->AddColumn("Banco de dados", 250);
     lstBackupsAgendados->AddColumn("Destino do backup", 180);
     lstBackupsAgendados->AddColumn("Preservar", 60);
     lstBackupsAgendados->AddColumn("Compactar", 70);
-    btnExecutar = Criar<TButton>(this, "btnExecutar", 8, 299, 75, 25);
-    btnExecutar->SetCaption("Executar");
+    btnExecutar = Place<TButton>(this, "btnExecutar", 8, 299, 75, 25, "Executar");
     btnExecutar->SetAnchors(akLeft | akBottom);
-    BitBtn1 = Criar<TButton>(this, "BitBtn1", 443, 299, 75, 25);
-    BitBtn1->SetCaption("&Fechar");
+    BitBtn1 = Place<TButton>(this, "BitBtn1", 443, 299, 75, 25, "&Fechar");
     BitBtn1->SetAnchors(akRight | akBottom);
 
     OnCreate = [this](TObject*) { RefreshListView(); };

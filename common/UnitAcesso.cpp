@@ -10,19 +10,8 @@
 namespace quarv {
 
 namespace {
-template <class T>
-T* Criar(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, int x, int y, int w, int h,
-         const char* texto = nullptr) {
-    T* c = new T(dono);
-    c->SetName(nome);
-    c->SetParent(pai);
-    c->SetBounds(x, y, w, h);
-    if (texto) c->SetCaption(texto);
-    return c;
-}
-
 void Rotulo(ui::TForm* f, const char* nome, int y, const char* texto, ui::TWinControl* foco) {
-    auto* l = Criar<ui::TLabel>(f, f, nome, 8, y + 3, 80, 13, texto);
+    auto* l = ui::Place<ui::TLabel>(f, nome, 8, y + 3, 80, 13, texto);
     l->FocusControl = foco;
 }
 }  // namespace
@@ -38,22 +27,22 @@ TFormAcesso::TFormAcesso(ui::TComponent* owner, db::TIBDatabase* bd) : ui::TForm
     EnterAsTab = true;
     dm_ = new TDMAcesso(this, bd);
 
-    edMatricula = Criar<ui::TEdit>(this, this, "edMatricula", 90, 8, 120, 21);
+    edMatricula = ui::Place<ui::TEdit>(this, "edMatricula", 90, 8, 120, 21);
     edMatricula->SetMaxLength(15);
-    btnPesqUsuario = Criar<ui::TButton>(this, this, "btnPesqUsuario", 212, 8, 23, 21, "...");
+    btnPesqUsuario = ui::Place<ui::TButton>(this, "btnPesqUsuario", 212, 8, 23, 21, "...");
     btnPesqUsuario->SetHint("Pesquisar Usuários");
-    edCodigo = Criar<ui::TEdit>(this, this, "edCodigo", 240, 8, 50, 21);
+    edCodigo = ui::Place<ui::TEdit>(this, "edCodigo", 240, 8, 50, 21);
     edCodigo->SetReadOnly(true);
     edCodigo->TabStop = false;
-    edNome = Criar<ui::TEdit>(this, this, "edNome", 90, 34, 320, 21);
+    edNome = ui::Place<ui::TEdit>(this, "edNome", 90, 34, 320, 21);
     edNome->SetReadOnly(true);
     edNome->TabStop = false;
-    edSenha = Criar<ui::TEdit>(this, this, "edSenha", 90, 60, 120, 21);
+    edSenha = ui::Place<ui::TEdit>(this, "edSenha", 90, 60, 120, 21);
     edSenha->SetPasswordChar(U'*');
-    edNovaSenha = Criar<ui::TEdit>(this, this, "edNovaSenha", 90, 86, 120, 21);
+    edNovaSenha = ui::Place<ui::TEdit>(this, "edNovaSenha", 90, 86, 120, 21);
     edNovaSenha->SetPasswordChar(U'*');
     edNovaSenha->SetVisible(false);
-    edConfirmacao = Criar<ui::TEdit>(this, this, "edConfirmacao", 90, 112, 120, 21);
+    edConfirmacao = ui::Place<ui::TEdit>(this, "edConfirmacao", 90, 112, 120, 21);
     edConfirmacao->SetPasswordChar(U'*');
     edConfirmacao->SetVisible(false);
     Rotulo(this, "lbMatricula", 8, "&Matrícula:", edMatricula);
@@ -63,23 +52,23 @@ TFormAcesso::TFormAcesso(ui::TComponent* owner, db::TIBDatabase* bd) : ui::TForm
     Find<ui::TControl>("lbNovaSenha")->SetVisible(false);
     Find<ui::TControl>("lbConfirmacao")->SetVisible(false);
 
-    BtOK = Criar<ui::TButton>(this, this, "BtOK", 250, 60, 75, 25, "OK");
+    BtOK = ui::Place<ui::TButton>(this, "BtOK", 250, 60, 75, 25, "OK");
     BtOK->SetDefault(true);
-    BtMudarSenha = Criar<ui::TButton>(this, this, "BtMudarSenha", 250, 90, 75, 25, "Mudar senha");
-    BtCancelar = Criar<ui::TButton>(this, this, "BtCancelar", 333, 60, 75, 25, "Cancelar");
+    BtMudarSenha = ui::Place<ui::TButton>(this, "BtMudarSenha", 250, 90, 75, 25, "Mudar senha");
+    BtCancelar = ui::Place<ui::TButton>(this, "BtCancelar", 333, 60, 75, 25, "Cancelar");
     BtCancelar->Cancel = true;
-    btnSolicitar = Criar<ui::TButton>(this, this, "btnSolicitar", 333, 90, 75, 25, "Solicitar");
+    btnSolicitar = ui::Place<ui::TButton>(this, "btnSolicitar", 333, 90, 75, 25, "Solicitar");
     btnSolicitar->SetVisible(false);
-    btnInfo = Criar<ui::TButton>(this, this, "btnInfo", 295, 8, 23, 21, "?");
+    btnInfo = ui::Place<ui::TButton>(this, "btnInfo", 295, 8, 23, 21, "?");
     btnInfo->SetHint("Informação");
-    btnAtrasar = Criar<ui::TButton>(this, this, "btnAtrasar", 322, 8, 23, 21, ">");
+    btnAtrasar = ui::Place<ui::TButton>(this, "btnAtrasar", 322, 8, 23, 21, ">");
     btnAtrasar->SetHint("Atrasar autorização");
     btnAtrasar->SetVisible(false);
 
-    pnAguarde = Criar<ui::TPanel>(this, this, "pnAguarde", 0, 0, 418, 146, "Aguardando autorização");
+    pnAguarde = ui::Place<ui::TPanel>(this, "pnAguarde", 0, 0, 418, 146, "Aguardando autorização");
     pnAguarde->SetAlign(ui::alClient);
     pnAguarde->SetVisible(false);
-    btnCancelarAguarde = Criar<ui::TButton>(pnAguarde, this, "btnCancelarAguarde", 171, 100, 75, 25, "Cancelar");
+    btnCancelarAguarde = ui::Place<ui::TButton>(pnAguarde, this, "btnCancelarAguarde", 171, 100, 75, 25, "Cancelar");
     tmAguarde = new ui::TTimer(this);
     tmAguarde->SetName("tmAguarde");
     tmAguarde->SetInterval(100);

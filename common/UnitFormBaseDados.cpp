@@ -9,18 +9,6 @@
 
 namespace quarv {
 
-namespace {
-template <class T>
-T* Criar(ui::TForm* form, const char* nome, int x, int y, int w, int h, const char* texto = nullptr) {
-    T* c = new T(form);
-    c->SetName(nome);
-    c->SetParent(form);
-    c->SetBounds(x, y, w, h);
-    if (texto) c->SetCaption(texto);
-    return c;
-}
-}  // namespace
-
 TFormBaseDados::TFormBaseDados(ui::TComponent* AOwner, std::string arquivo)
     : ui::TForm(AOwner), lista_(std::make_unique<TBaseDados>(std::move(arquivo))) {
     SetName("FormBaseDados");
@@ -28,12 +16,12 @@ TFormBaseDados::TFormBaseDados(ui::TComponent* AOwner, std::string arquivo)
     SetPosition(ui::poScreenCenter);
     SetClientWidth(420);
     SetClientHeight(300);
-    lvBases = Criar<ui::TListBox>(this, "lvBases", 8, 8, 404, 244);
-    btAdicionar = Criar<ui::TButton>(this, "btAdicionar", 8, 264, 30, 25, "+");
-    btRemover = Criar<ui::TButton>(this, "btRemover", 42, 264, 30, 25, "-");
-    btOK = Criar<ui::TButton>(this, "btOK", 256, 264, 75, 25, "OK");
+    lvBases = ui::Place<ui::TListBox>(this, "lvBases", 8, 8, 404, 244);
+    btAdicionar = ui::Place<ui::TButton>(this, "btAdicionar", 8, 264, 30, 25, "+");
+    btRemover = ui::Place<ui::TButton>(this, "btRemover", 42, 264, 30, 25, "-");
+    btOK = ui::Place<ui::TButton>(this, "btOK", 256, 264, 75, 25, "OK");
     btOK->SetDefault(true);
-    btCancelar = Criar<ui::TButton>(this, "btCancelar", 337, 264, 75, 25, "Cancelar");
+    btCancelar = ui::Place<ui::TButton>(this, "btCancelar", 337, 264, 75, 25, "Cancelar");
     btCancelar->Cancel = true;
     btCancelar->ModalResult = ui::mrCancel;
     btAdicionar->OnClick = [this](ui::TObject*) { Adicionar(); };
@@ -86,20 +74,20 @@ TFormNovaBaseDados::TFormNovaBaseDados(ui::TComponent* AOwner) : ui::TForm(AOwne
     SetBorderStyle(ui::bsDialog);
     SetClientWidth(380);
     SetClientHeight(170);
-    Criar<ui::TLabel>(this, "lbCaminho", 8, 8, 200, 16, "Arquivo");
-    edCaminho = Criar<ui::TEdit>(this, "edCaminho", 8, 26, 330, 22);
-    btProcurar = Criar<ui::TButton>(this, "btProcurar", 342, 26, 30, 22, "...");
-    Criar<ui::TLabel>(this, "lbDescricao", 8, 56, 200, 16, "Descrição");
-    edDescricao = Criar<ui::TEdit>(this, "edDescricao", 8, 74, 364, 22);
-    Criar<ui::TLabel>(this, "lbIcone", 8, 104, 60, 16, "Ícone");
-    seIcone = Criar<ui::TSpinEdit>(this, "seIcone", 8, 122, 60, 22);
+    ui::Place<ui::TLabel>(this, "lbCaminho", 8, 8, 200, 16, "Arquivo");
+    edCaminho = ui::Place<ui::TEdit>(this, "edCaminho", 8, 26, 330, 22);
+    btProcurar = ui::Place<ui::TButton>(this, "btProcurar", 342, 26, 30, 22, "...");
+    ui::Place<ui::TLabel>(this, "lbDescricao", 8, 56, 200, 16, "Descrição");
+    edDescricao = ui::Place<ui::TEdit>(this, "edDescricao", 8, 74, 364, 22);
+    ui::Place<ui::TLabel>(this, "lbIcone", 8, 104, 60, 16, "Ícone");
+    seIcone = ui::Place<ui::TSpinEdit>(this, "seIcone", 8, 122, 60, 22);
     seIcone->SetMinValue(0);
     seIcone->SetMaxValue(32);
     seIcone->SetValue(0);
-    btOK = Criar<ui::TButton>(this, "btOK", 216, 136, 75, 25, "OK");
+    btOK = ui::Place<ui::TButton>(this, "btOK", 216, 136, 75, 25, "OK");
     btOK->SetDefault(true);
     btOK->ModalResult = ui::mrOk;
-    btCancelar = Criar<ui::TButton>(this, "btCancelar", 297, 136, 75, 25, "Cancelar");
+    btCancelar = ui::Place<ui::TButton>(this, "btCancelar", 297, 136, 75, 25, "Cancelar");
     btCancelar->Cancel = true;
     btCancelar->ModalResult = ui::mrCancel;
     btProcurar->OnClick = [this](ui::TObject*) {

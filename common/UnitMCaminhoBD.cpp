@@ -35,19 +35,8 @@ std::string TConfiguracaoCaminhoBD::GetStringConnection() const {
 }
 
 namespace {
-template <class T>
-T* Criar(ui::TForm* form, const char* nome, int x, int y, int w, int h) {
-    T* c = new T(form);
-    c->SetName(nome);
-    c->SetParent(form);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
-
 ui::TLabel* Rotulo(ui::TForm* form, const char* nome, const char* texto, int y) {
-    auto* l = Criar<ui::TLabel>(form, nome, 12, y, 300, 16);
-    l->SetCaption(texto);
-    return l;
+    return ui::Place<ui::TLabel>(form, nome, 12, y, 300, 16, texto);
 }
 }  // namespace
 
@@ -63,35 +52,32 @@ TFormMCaminhoBD::TFormMCaminhoBD(ui::TComponent* AOwner, TConfiguracaoCaminhoBD&
     SetClientHeight(330);
 
     Rotulo(this, "lbTipoServidor", "Servidor", 8);
-    cbTipoServidor = Criar<ui::TComboBox>(this, "cbTipoServidor", 12, 26, 150, 22);
+    cbTipoServidor = ui::Place<ui::TComboBox>(this, "cbTipoServidor", 12, 26, 150, 22);
     cbTipoServidor->SetStyle(ui::csDropDownList);
     for (const char* s : {"Local", "Remoto", "Múltiplo"}) cbTipoServidor->Items().Add(s);
     lbProtocolo = Rotulo(this, "lbProtocolo", "Protocolo", 8);
     lbProtocolo->SetLeft(176);
-    cbProtocolo = Criar<ui::TComboBox>(this, "cbProtocolo", 176, 26, 150, 22);
+    cbProtocolo = ui::Place<ui::TComboBox>(this, "cbProtocolo", 176, 26, 150, 22);
     cbProtocolo->SetStyle(ui::csDropDownList);
     for (const char* s : {"Local", "TCP/IP", "NetBEUI", "SPX"}) cbProtocolo->Items().Add(s);
 
     lbServidor = Rotulo(this, "lbServidor", "Nome do servidor", 56);
-    edServidor = Criar<ui::TEdit>(this, "edServidor", 12, 74, 230, 22);
+    edServidor = ui::Place<ui::TEdit>(this, "edServidor", 12, 74, 230, 22);
     lbPorta = Rotulo(this, "lbPorta", "Porta", 56);
     lbPorta->SetLeft(250);
-    edPorta = Criar<ui::TEdit>(this, "edPorta", 250, 74, 76, 22);
+    edPorta = ui::Place<ui::TEdit>(this, "edPorta", 250, 74, 76, 22);
     lbCaminho = Rotulo(this, "lbCaminho", "Arquivo ou alias do banco de dados no servidor", 104);
-    edCaminho = Criar<ui::TEdit>(this, "edCaminho", 12, 122, 284, 22);
-    btProcurar = Criar<ui::TButton>(this, "btProcurar", 300, 122, 26, 22);
-    btProcurar->SetCaption("...");
+    edCaminho = ui::Place<ui::TEdit>(this, "edCaminho", 12, 122, 284, 22);
+    btProcurar = ui::Place<ui::TButton>(this, "btProcurar", 300, 122, 26, 22, "...");
     lbUsuario = Rotulo(this, "lbUsuario", "Nome de usuário", 152);
-    edUsuario = Criar<ui::TEdit>(this, "edUsuario", 12, 170, 314, 22);
+    edUsuario = ui::Place<ui::TEdit>(this, "edUsuario", 12, 170, 314, 22);
     lbSenha = Rotulo(this, "lbSenha", "Senha", 200);
-    edSenha = Criar<ui::TEdit>(this, "edSenha", 12, 218, 314, 22);
+    edSenha = ui::Place<ui::TEdit>(this, "edSenha", 12, 218, 314, 22);
     edSenha->SetPasswordChar(U'*');
 
-    btOK = Criar<ui::TButton>(this, "btOK", 170, 290, 75, 25);
-    btOK->SetCaption("OK");
+    btOK = ui::Place<ui::TButton>(this, "btOK", 170, 290, 75, 25, "OK");
     btOK->SetDefault(true);
-    btCancelar = Criar<ui::TButton>(this, "btCancelar", 251, 290, 75, 25);
-    btCancelar->SetCaption("Cancelar");
+    btCancelar = ui::Place<ui::TButton>(this, "btCancelar", 251, 290, 75, 25, "Cancelar");
     btCancelar->Cancel = true;
     btCancelar->ModalResult = ui::mrCancel;
 

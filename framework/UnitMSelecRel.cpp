@@ -10,19 +10,8 @@ namespace {
 
 constexpr const char* ChaveOrientacao = "OrientacaoPagina";
 
-template <class T>
-T* Criar(ui::TWinControl* pai, ui::TComponent* dono, const char* nome) {
-    T* c = new T(dono);
-    c->SetName(nome);
-    c->SetParent(pai);
-    return c;
-}
-
 ui::TButton* Botao(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, const char* texto, int topo) {
-    auto* b = Criar<ui::TButton>(pai, dono, nome);
-    b->SetCaption(texto);
-    b->SetBounds(8, topo, 85, 25);
-    return b;
+    return ui::Place<ui::TButton>(pai, dono, nome, 8, topo, 85, 25, texto);
 }
 
 // The first control below the container that takes the focus, in tab order.
@@ -45,44 +34,41 @@ TFormMSelecRel::TFormMSelecRel(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetPosition(ui::poScreenCenter);
     KeyPreview = true;
 
-    PnBotoes = Criar<ui::TPanel>(this, this, "PnBotoes");
+    // The panels that fill their parent (alClient) are given the bounds the
+    // layout gives them.
+    PnBotoes = ui::Place<ui::TPanel>(this, "PnBotoes", 430, 0, 101, 276);
     PnBotoes->SetCaption("");
-    PnBotoes->SetBounds(430, 0, 101, 276);
     PnBotoes->SetAlign(ui::alRight);
     BtVisualizar = Botao(PnBotoes, this, "BtVisualizar", "&Visualizar", 8);
     BtImprimir = Botao(PnBotoes, this, "BtImprimir", "&Imprimir", 40);
     BtFechar = Botao(PnBotoes, this, "BtFechar", "&Fechar", 72);
     BtFechar->Cancel = true;
 
-    PnPrincipal = Criar<ui::TPanel>(this, this, "PnPrincipal");
+    PnPrincipal = ui::Place<ui::TPanel>(this, "PnPrincipal", 0, 0, 430, 276);
     PnPrincipal->SetCaption("");
     PnPrincipal->SetAlign(ui::alClient);
-    PnOpcoes = Criar<ui::TPanel>(PnPrincipal, this, "PnOpcoes");
+    PnOpcoes = ui::Place<ui::TPanel>(PnPrincipal, this, "PnOpcoes", 0, 236, 430, 40);
     PnOpcoes->SetCaption("");
-    PnOpcoes->SetBounds(0, 236, 430, 40);
     PnOpcoes->SetAlign(ui::alBottom);
     PnOpcoes->SetVisible(false);
-    lblOrientacao = Criar<ui::TLabel>(PnOpcoes, this, "lblOrientacao");
-    lblOrientacao->SetCaption("Orientação da página:");
-    lblOrientacao->SetBounds(8, 12, 130, 15);
-    cbOrientacao = Criar<ui::TComboBox>(PnOpcoes, this, "cbOrientacao");
+    lblOrientacao = ui::Place<ui::TLabel>(PnOpcoes, this, "lblOrientacao", 8, 12, 130, 15, "Orientação da página:");
+    cbOrientacao = ui::Place<ui::TComboBox>(PnOpcoes, this, "cbOrientacao", 144, 8, 120, 21);
     cbOrientacao->SetStyle(ui::csDropDownList);
-    cbOrientacao->SetBounds(144, 8, 120, 21);
     cbOrientacao->Items().Add("Retrato");
     cbOrientacao->Items().Add("Paisagem");
     cbOrientacao->SetItemIndex(0);
 
-    PCSelecao = Criar<ui::TPageControl>(PnPrincipal, this, "PCSelecao");
+    PCSelecao = ui::Place<ui::TPageControl>(PnPrincipal, this, "PCSelecao", 1, 1, 428, 274);
     PCSelecao->SetAlign(ui::alClient);
     TSPrincipal = new ui::TTabSheet(this);
     TSPrincipal->SetName("TSPrincipal");
     TSPrincipal->SetCaption("Principal");
     TSPrincipal->SetPageControl(PCSelecao);
     PCSelecao->SetActivePage(TSPrincipal);
-    PnSelecao = Criar<ui::TPanel>(TSPrincipal, this, "PnSelecao");
+    PnSelecao = ui::Place<ui::TPanel>(TSPrincipal, this, "PnSelecao", 0, 0, 420, 246);
     PnSelecao->SetCaption("");
     PnSelecao->SetAlign(ui::alClient);
-    SbSelecao = Criar<ui::TScrollBox>(PnSelecao, this, "SbSelecao");
+    SbSelecao = ui::Place<ui::TScrollBox>(PnSelecao, this, "SbSelecao", 1, 1, 418, 244);
     SbSelecao->BorderStyle = ui::bsNone;
     SbSelecao->SetAlign(ui::alClient);
 

@@ -14,19 +14,10 @@ namespace {
 
 constexpr double kScreenDpi = 96;
 
-template <class T>
-T* add(ui::TWinControl* parent, ui::TComponent* owner, const char* name, int l, int t, int w, int h) {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetBounds(l, t, w, h);
-    c->SetParent(parent);
-    return c;
-}
-
 // A button of the tool bar: its glyph, and its hint for a caption.
 ui::TSpeedButton* button(ui::TWinControl* parent, ui::TComponent* owner, const char* name, const char* glyph,
                          const char* hint, int left, int width = 30) {
-    auto* b = add<ui::TSpeedButton>(parent, owner, name, left, 4, width, 26);
+    auto* b = ui::Place<ui::TSpeedButton>(parent, owner, name, left, 4, width, 26);
     ui::LoadStockGlyph(b->Glyph(), glyph);
     b->SetHint(hint);
     b->ShowHint = true;
@@ -47,39 +38,36 @@ TFormVisualizaRelatorio::TFormVisualizaRelatorio(ui::TComponent* owner,
     SetWindowState(ui::wsMaximized);
     ShowHint = true;
 
-    pnBotoes = add<ui::TPanel>(this, this, "pnBotoes", 0, 0, 900, 34);
+    pnBotoes = ui::Place<ui::TPanel>(this, "pnBotoes", 0, 0, 900, 34);
     pnBotoes->SetAlign(ui::alTop);
     pnBotoes->SetCaption("");
     sbFirst = button(pnBotoes, this, "sbFirst", "first", "Primeira Página", 4);
-    sePageCounter = add<ui::TSpinEdit>(pnBotoes, this, "sePageCounter", 36, 6, 60, 22);
+    sePageCounter = ui::Place<ui::TSpinEdit>(pnBotoes, this, "sePageCounter", 36, 6, 60, 22);
     sePageCounter->SetHint("Selecionar Página");
     sbLast = button(pnBotoes, this, "sbLast", "last", "Última Página", 98);
     sbZoomToWidth = button(pnBotoes, this, "sbZoomToWidth", "page-width", "Largura da Página", 136);
     sbZoomToFit = button(pnBotoes, this, "sbZoomToFit", "whole-page", "Página Inteira", 168);
-    cbZoom = add<ui::TComboBox>(pnBotoes, this, "cbZoom", 204, 6, 70, 22);
+    cbZoom = ui::Place<ui::TComboBox>(pnBotoes, this, "cbZoom", 204, 6, 70, 22);
     cbZoom->SetHint("Zoom");
     cbZoom->SetStyle(ui::csDropDownList);   // only the steps; a fitted zoom shows none
     sbSave = button(pnBotoes, this, "sbSave", "save", "Salvar Relatório", 282);
     sbLoad = button(pnBotoes, this, "sbLoad", "open", "Abrir Relatório", 314);
     sbPDF = button(pnBotoes, this, "sbPDF", "pdf", "Exportar PDF", 346);
     sbEmail = button(pnBotoes, this, "sbEmail", "email", "Enviar por e-mail", 378);
-    btImprime = add<ui::TButton>(pnBotoes, this, "btImprime", 416, 4, 80, 26);
-    btImprime->SetCaption("&Imprimir");
-    BtConfiguraImpressao = add<ui::TButton>(pnBotoes, this, "BtConfiguraImpressao", 500, 4, 140, 26);
-    BtConfiguraImpressao->SetCaption("&Configurar Impressão");
-    btFecha = add<ui::TButton>(pnBotoes, this, "btFecha", 644, 4, 80, 26);
-    btFecha->SetCaption("&Fechar");
+    btImprime = ui::Place<ui::TButton>(pnBotoes, this, "btImprime", 416, 4, 80, 26, "&Imprimir");
+    BtConfiguraImpressao = ui::Place<ui::TButton>(pnBotoes, this, "BtConfiguraImpressao", 500, 4, 140, 26, "&Configurar Impressão");
+    btFecha = ui::Place<ui::TButton>(pnBotoes, this, "btFecha", 644, 4, 80, 26, "&Fechar");
     btFecha->Cancel = true;
 
-    Status = add<ui::TStatusBar>(this, this, "Status", 0, 680, 900, 20);
+    Status = ui::Place<ui::TStatusBar>(this, "Status", 0, 680, 900, 20);
     Status->SetAlign(ui::alBottom);
     Status->AddPanel(500);
     ui::TStatusPanel& p2 = Status->AddPanel(50);
     p2.Alignment = ui::taRightJustify;
 
-    QRPreview = add<ui::TScrollBox>(this, this, "QRPreview", 0, 34, 900, 646);
+    QRPreview = ui::Place<ui::TScrollBox>(this, "QRPreview", 0, 34, 900, 646);
     QRPreview->SetAlign(ui::alClient);
-    imPagina = add<ui::TImage>(QRPreview, this, "imPagina", 0, 0, 100, 100);
+    imPagina = ui::Place<ui::TImage>(QRPreview, this, "imPagina", 0, 0, 100, 100);
 
     sbFirst->OnClick = [this](ui::TObject*) { IrParaPagina(1); };
     sbLast->OnClick = [this](ui::TObject*) { IrParaPagina(static_cast<int>(relatorio_->Pages.size())); };

@@ -265,6 +265,25 @@ private:
     int borderWidth_ = 0;
 };
 
+// How a screen places a control: a new T owned by `owner` (by `parent` when
+// not given), named, at its bounds inside `parent`, with its caption (a
+// button's, a label's, an edit's text) when one is given.
+template <class T>
+T* Place(TWinControl* parent, TComponent* owner, std::string_view name, int left, int top, int width, int height,
+         std::string_view caption = {}) {
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetBounds(left, top, width, height);
+    if (!caption.empty()) c->SetCaption(caption);
+    c->SetParent(parent);
+    return c;
+}
+template <class T>
+T* Place(TWinControl* parent, std::string_view name, int left, int top, int width, int height,
+         std::string_view caption = {}) {
+    return Place<T>(parent, parent, name, left, top, width, height, caption);
+}
+
 // Input dispatch, used by the backends and by tests. Keys go to the focused
 // control of the target's form (or to the target itself when it is a control
 // with focus). Order: shortcuts of the form's menus and actions; the form's

@@ -27,6 +27,27 @@ protected:
     TForm* form = nullptr;
 };
 
+// A placed control is owned by the form it names (its parent when none is
+// named), sits inside its parent at its bounds and shows its caption.
+TEST_F(ControlsTest, PlaceOwnsNamesAndPositionsTheControl) {
+    auto* painel = Place<TPanel>(form, "pnDados", 0, 0, 300, 100);
+    auto* rotulo = Place<TLabel>(painel, form, "lbNome", 8, 12, 60, 13, "&Nome:");
+    auto* nome = Place<TEdit>(painel, "edNome", 70, 8, 200, 21);
+    EXPECT_EQ(painel->Owner(), form);
+    EXPECT_EQ(form->FindComponent("lbNome"), rotulo);
+    EXPECT_EQ(rotulo->Parent(), painel);
+    EXPECT_EQ(rotulo->Caption(), "&Nome:");
+    EXPECT_EQ(nome->Owner(), painel);
+    EXPECT_EQ(nome->Parent(), painel);
+    EXPECT_EQ(nome->Name(), "edNome");
+    EXPECT_EQ(nome->BoundsRect(), (TRect{70, 8, 270, 29}));
+    EXPECT_EQ(nome->Text(), "");
+    // The gap to the parent's right edge is taken where it is placed.
+    nome->SetAnchors(akLeft | akTop | akRight);
+    painel->SetWidth(400);
+    EXPECT_EQ(nome->Width(), 300);
+}
+
 // An upper-case edit turns letters as the text routines do, beyond Latin-1.
 TEST_F(ControlsTest, EditCaseAgreesWithTheTextRoutines) {
     auto* e = add<TEdit>();
