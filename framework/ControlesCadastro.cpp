@@ -74,6 +74,9 @@ void FocarCampo(TDMCadastro& DM, const db::TField& Campo) {
         auto* f = dynamic_cast<TFormMCadastro*>(ui::Screen().Forms(i));
         if (f && f->GetDM() == &DM) form = f;
     }
+    // A dialog of another owner showing the module's data (the address
+    // dialog) is the active form.
+    if (!form) form = ui::Screen().ActiveForm();
     if (!form) return;
     for (int i = 0; i < form->ComponentCount(); ++i) {
         ui::TComponent* c = form->Components(i);

@@ -54,8 +54,8 @@ ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std
 bool ItemMenuPrincipalVisivel(const std::string& Item);
 
 // Focuses the control that shows the module's field in the module's window
-// (the form that owns it, or the open register window working on it): a
-// data-aware box, or the grid column of it. Nothing when there is none.
+// (the form that owns it, the open register window working on it, or else
+// the active form, such as a dialog on the module's data): a data-aware box, or the grid column of it. Nothing when there is none.
 void FocarCampo(TDMCadastro& DM, const db::TField& Campo);
 
 }  // namespace quarv

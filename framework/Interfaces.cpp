@@ -104,6 +104,41 @@ const TTela* ClasseFormReceber() { return ClasseFormDoMenu("Lanamento2"); }
 
 const TTela* ClasseFormCFOP() { return ClasseFormDoMenu("CFOP1"); }
 
+namespace {
+struct TListasCSTRegistradas {
+    TListaCST PIS, COFINS;
+    TListaCSOSN CSOSN;
+};
+TListasCSTRegistradas& listasCST() {
+    static TListasCSTRegistradas l;
+    return l;
+}
+std::function<std::string(const std::string&)>& nomeTipoEntrada() {
+    static std::function<std::string(const std::string&)> f;
+    return f;
+}
+}  // namespace
+
+void RegistrarListasCST(TListaCST PIS, TListaCST COFINS, TListaCSOSN CSOSN) {
+    listasCST() = {std::move(PIS), std::move(COFINS), std::move(CSOSN)};
+}
+std::vector<std::string> ListaCSTPISNotas(bool IncluirEntradas, bool SoCodigos) {
+    return listasCST().PIS ? listasCST().PIS(IncluirEntradas, SoCodigos) : std::vector<std::string>();
+}
+std::vector<std::string> ListaCSTCOFINSNotas(bool IncluirEntradas, bool SoCodigos) {
+    return listasCST().COFINS ? listasCST().COFINS(IncluirEntradas, SoCodigos) : std::vector<std::string>();
+}
+std::vector<std::string> ListaCSOSNNotas(bool SoCodigos) {
+    return listasCST().CSOSN ? listasCST().CSOSN(SoCodigos) : std::vector<std::string>();
+}
+
+void RegistrarNomeTipoEntrada(std::function<std::string(const std::string& Codigo)> Nome) {
+    nomeTipoEntrada() = std::move(Nome);
+}
+std::string NomeTipoEntrada(const std::string& Codigo) {
+    return nomeTipoEntrada() ? nomeTipoEntrada()(Codigo) : std::string();
+}
+
 void RegistrarServicosCobranca(IServicosCobranca* s) { TRegistroCobranca::Registrar(s); }
 IServicosCobranca& ServicosCobranca() { return TRegistroCobranca::Atual(); }
 bool ServicosCobrancaDisponiveis() { return TRegistroCobranca::Disponivel(); }

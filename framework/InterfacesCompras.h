@@ -1,5 +1,8 @@
 #pragma once
 // Purchases, as the core and the register framework use them.
+#include <functional>
+#include <string>
+
 #include "framework/Interfaces.h"
 
 namespace db {
@@ -41,5 +44,10 @@ bool ServicosComprasDisponiveis();
 
 // The purchases register ("Entradas/Compras"), item EntradasCompras1.
 const TTela* ClasseFormCompras();
+
+// The name of a purchase entry type code ("CP" -> "Compra"), registered by
+// the purchases subsystem at start-up; empty for an unknown code or before.
+void RegistrarNomeTipoEntrada(std::function<std::string(const std::string& Codigo)> Nome);
+std::string NomeTipoEntrada(const std::string& Codigo);
 
 }  // namespace quarv

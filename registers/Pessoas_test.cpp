@@ -22,6 +22,7 @@
 #include "registers/DadosClientes.h"
 #include "registers/FornecedoresDados.h"
 #include "registers/FuncionariosDados.h"
+#include "registers/PessoasTeste.h"
 #include "registers/ProfissionaisDados.h"
 #include "registers/ServicosPessoas.h"
 #include "registers/TransportadoresDados.h"
@@ -35,43 +36,7 @@ using quarv::teste::Valor;
 namespace {
 
 using quarv::teste::TModulo;
-
-// The people registers on the framework's test database (every municipality
-// loaded), with a master user unless a test says otherwise.
-class CadastroPessoas : public ui::UiTest {
-protected:
-    void SetUp() override {
-        ui::UiTest::SetUp();
-        pastas = std::make_unique<teste::TPastasTemporarias>();
-        bd = &teste::BaseVariantes();
-        usuarioAntes = Usuario;
-        Usuario.Codigo = 1;
-        Usuario.Master = 1;
-        Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'parametros.cep.'",
-                       "delete from CONFIGURACAO where NOME starting with 'pessoas.'"});
-    }
-    void TearDown() override {
-        Usuario = usuarioAntes;
-        ui::UiTest::TearDown();
-        pastas.reset();
-    }
-    template <class T>
-    TModulo<T> Modulo() {
-        return teste::NovoModulo<T>(*bd);
-    }
-    // The address being edited gets a street, a CEP and the city of São Paulo.
-    void PreencherEndereco(TDMPessoas& dm, const std::string& rua) {
-        db::TDataSet& e = dm.dstPessoaEndereco;
-        e.FieldByName("LOGRADOURO")->SetAsString(rua);
-        e.FieldByName("NUMERO")->SetAsString("10");
-        e.FieldByName("CEP")->SetAsString("01.001-000");
-        e.FieldByName("CIDADE")->SetAsInteger(CodigoCidade("São Paulo", "SP", bd));
-    }
-    int Cidade(const char* nome, const char* uf) { return CodigoCidade(nome, uf, bd); }
-    std::unique_ptr<teste::TPastasTemporarias> pastas;
-    db::TIBDatabase* bd = nullptr;
-    TUsuario usuarioAntes;
-};
+using quarv::teste::CadastroPessoas;
 
 // ---- Cities ---------------------------------------------------------------------
 

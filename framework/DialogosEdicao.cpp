@@ -1,0 +1,218 @@
+#include "framework/DialogosEdicao.h"
+
+#include "common/Funcoes.h"
+#include "common/Usuario.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/LayoutForm.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+namespace {
+
+ui::TButton* botaoDialogo(ui::TForm& dono, const char* nome, const char* texto, int x, int y, ui::TModalResult r) {
+    auto* b = new ui::TButton(&dono);
+    b->SetName(nome);
+    b->SetCaption(texto);
+    b->SetParent(&dono);
+    b->SetBounds(x, y, 75, 25);
+    b->ModalResult = r;
+    return b;
+}
+
+std::string rotuloDoCampo(db::TDataSource* ds, const std::string& campo) {
+    db::TField* f = ds && ds->DataSet() ? ds->DataSet()->FindField(campo) : nullptr;
+    return f ? f->DisplayLabel() : campo;
+}
+
+}  // namespace
+
+// ---- Memo and text --------------------------------------------------------------
+
+TFormEditarMemo::TFormEditarMemo(ui::TComponent* AOwner) : ui::TForm(AOwner) {
+    SetName("FormEditarMemo");
+    SetCaption("Editar: ");
+    SetPosition(ui::poScreenCenter);
+    SetClientWidth(520);
+    SetClientHeight(340);
+    edMemo = new ui::TDBMemo(this);
+    edMemo->SetName("edMemo");
+    edMemo->SetParent(this);
+    edMemo->SetBounds(8, 8, 504, 290);
+    edMemo->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
+    btnOk = botaoDialogo(*this, "btnOk", "Ok", 437, 307, ui::mrOk);
+    btnOk->SetAnchors(ui::akRight | ui::akBottom);
+    OnCreate = [this](ui::TObject*) { RestaurarPosicaoForm(*this); };
+    // The text typed goes into the field however the window closes.
+    OnClose = [this](ui::TObject*, ui::TCloseAction&) {
+        edMemo->UpdateRecord();
+        SalvarPosicaoForm(*this);
+    };
+}
+
+void TFormEditarMemo::Editar(db::TDataSource* DataSource, const std::string& Campo) {
+    SetCaption(rotuloDoCampo(DataSource, Campo));
+    edMemo->SetDataSource(DataSource);
+    edMemo->SetDataField(Campo);
+    SetActiveControl(edMemo);
+    ShowModal();
+}
+
+TFormEditarTexto::TFormEditarTexto(ui::TComponent* AOwner) : ui::TForm(AOwner) {
+    SetName("FormEditarTexto");
+    SetClientWidth(420);
+    SetClientHeight(72);
+    KeyPreview = true;
+    EnterAsTab = true;
+    edTexto = new ui::TDBEdit(this);
+    edTexto->SetName("edTexto");
+    edTexto->SetParent(this);
+    edTexto->SetBounds(8, 8, 404, 21);
+    btnOk = botaoDialogo(*this, "btnOk", "Ok", 337, 39, ui::mrOk);
+    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_ESCAPE) Close();
+    };
+    OnCreate = [this](ui::TObject*) { RestaurarPosicaoFormIni(*this); };
+    OnClose = [this](ui::TObject*, ui::TCloseAction&) {
+        edTexto->UpdateRecord();
+        SalvarPosicaoFormIni(*this);
+    };
+}
+
+void TFormEditarTexto::Editar(db::TDataSource* DataSource, const std::string& Campo) {
+    SetCaption(rotuloDoCampo(DataSource, Campo));
+    edTexto->SetDataSource(DataSource);
+    edTexto->SetDataField(Campo);
+    SetActiveControl(edTexto);
+    ShowModal();
+}
+
+// ---- Numbers ----------------------------------------------------------------------
+
+void TeclaDecimal(char32_t& Key) {
+    if (Key == U'.' || Key == U',') Key = U',';
+}
+
+bool LerDecimal(const std::string& Texto, double& Valor) {
+    std::string t = rtl::Trim(rtl::StringReplace(Texto, "%", "", rtl::rfReplaceAll));
+    // With a comma the dots group thousands ("1.234,5"); alone a dot is the
+    // decimal separator.
+    t = t.find(',') != std::string::npos ? rtl::StringReplace(t, ".", "", rtl::rfReplaceAll)
+                                         : rtl::StringReplace(t, ".", ",", rtl::rfReplaceAll);
+    return !t.empty() && rtl::TryStrToFloat(t, Valor);
+}
+
+TFormCalcula::TFormCalcula(ui::TComponent* AOwner) : ui::TForm(AOwner) {
+    SetName("FormCalcula");
+    SetCaption("Calcular percentual");
+    SetBorderStyle(ui::bsToolWindow);
+    SetPosition(ui::poScreenCenter);
+    SetClientWidth(200);
+    SetClientHeight(90);
+    KeyPreview = true;
+    lblPercentual = new ui::TLabel(this);
+    lblPercentual->SetName("lblPercentual");
+    lblPercentual->SetCaption("Informe o &percentual:");
+    lblPercentual->SetParent(this);
+    lblPercentual->SetBounds(8, 8, 150, 13);
+    edPercentual = new ui::TEdit(this);
+    edPercentual->SetName("edPercentual");
+    edPercentual->SetParent(this);
+    edPercentual->SetBounds(8, 24, 150, 21);
+    edPercentual->OnKeyPress = [](ui::TObject*, char32_t& k) { TeclaDecimal(k); };
+    btnOk = botaoDialogo(*this, "btnOk", "OK", 117, 57, ui::mrOk);
+    btnOk->SetDefault(true);
+    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_ESCAPE) SetModalResult(ui::mrCancel);
+    };
+}
+
+double TFormCalcula::Percentual() const {
+    double v = 0;
+    return LerDecimal(edPercentual->Text(), v) ? v : 0;
+}
+
+bool CalcularPercentual(double& Valor, int CasasDecimais) {
+    auto* f = ui::New<TFormCalcula>(nullptr);
+    f->SetCasasDecimais(CasasDecimais);
+    bool ok = false;
+    try {
+        ok = f->ShowModal() == ui::mrOk;
+        if (ok) Valor = f->Percentual();
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+    return ok;
+}
+
+TFormQuant::TFormQuant(ui::TComponent* AOwner) : ui::TForm(AOwner) {
+    SetName("FormQuant");
+    SetCaption("Quantidade");
+    SetPosition(ui::poScreenCenter);
+    SetClientWidth(200);
+    SetClientHeight(90);
+    auto* l = new ui::TLabel(this);
+    l->SetName("lblQuantidade");
+    l->SetCaption("Quantidade:");
+    l->SetParent(this);
+    l->SetBounds(8, 8, 100, 13);
+    edQuant = new ui::TEdit(this);
+    edQuant->SetName("edQuant");
+    edQuant->SetParent(this);
+    edQuant->SetBounds(8, 24, 184, 21);
+    edQuant->OnKeyPress = [](ui::TObject*, char32_t& k) { TeclaDecimal(k); };
+    btnOk = botaoDialogo(*this, "btnOk", "OK", 36, 57, ui::mrOk);
+    btnOk->SetDefault(true);
+    btnCancelar = botaoDialogo(*this, "btnCancelar", "Cancelar", 117, 57, ui::mrCancel);
+    btnCancelar->Cancel = true;
+}
+
+double TFormQuant::GetQuantidade() const {
+    double v = 0;
+    return LerDecimal(edQuant->Text(), v) ? v : 0;
+}
+
+void TFormQuant::SetQuantidade(double Valor) { edQuant->SetText(rtl::FormatFloat(",0.####", Valor)); }
+
+// ---- Responsible person -----------------------------------------------------------
+
+TdlgResponsavel::TdlgResponsavel(ui::TComponent* AOwner, db::TDataSource* DataSource, const std::string& CampoCodigo,
+                                 const std::string& CampoNome, ui::TNotifyEvent OnPesquisar)
+    : ui::TForm(AOwner), FMaster(Usuario.Master != 0) {
+    SetName("dlgResponsavel");
+    SetCaption("Responsável");
+    SetBorderStyle(ui::bsDialog);
+    SetPosition(ui::poScreenCenter);
+    SetClientWidth(420);
+    SetClientHeight(110);
+    KeyPreview = true;
+    EnterAsTab = true;
+    pnlResponsavel = new ui::TPanel(this);
+    pnlResponsavel->SetName("pnlResponsavel");
+    pnlResponsavel->SetCaption("");
+    pnlResponsavel->SetParent(this);
+    pnlResponsavel->SetBounds(8, 8, 404, 60);
+    frameEdicaoResponsavel = new TframeEdicaoCampoEstrangeiroLabelTop(this);
+    frameEdicaoResponsavel->SetName("frameEdicaoResponsavel");
+    frameEdicaoResponsavel->SetParent(pnlResponsavel);
+    frameEdicaoResponsavel->SetLeft(4);
+    frameEdicaoResponsavel->SetTop(4);
+    frameEdicaoResponsavel->Inicializar("Responsável", DataSource, CampoCodigo, CampoNome, std::move(OnPesquisar), {});
+    btnFechar = botaoDialogo(*this, "btnFechar", "&Fechar", 337, 77, ui::mrOk);
+    btnFechar->Cancel = true;
+    OnCreate = [this](ui::TObject*) { frameEdicaoResponsavel->SetEnabled(FMaster); };
+    OnShow = [this](ui::TObject*) {
+        if (FMaster && frameEdicaoResponsavel->edCodigo->CanFocus())
+            frameEdicaoResponsavel->SetFocus();
+        else if (btnFechar->CanFocus())
+            btnFechar->SetFocus();
+    };
+}
+
+}  // namespace quarv

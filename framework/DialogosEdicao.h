@@ -1,0 +1,92 @@
+#pragma once
+// Small modal editors used from many screens: one memo or text field of a
+// record in a larger window (edited in place, so cancelling undoes nothing),
+// a percentage, a quantity, and the person responsible for a financial entry.
+#include <functional>
+#include <string>
+
+#include "platform/ui/Forms.h"
+
+namespace db {
+class TDataSource;
+}
+namespace ui {
+class TButton;
+class TDBEdit;
+class TDBMemo;
+class TEdit;
+class TLabel;
+class TPanel;
+}  // namespace ui
+
+namespace quarv {
+
+class TframeEdicaoCampoEstrangeiroLabelTop;
+
+// "Editar: " + the field's display name; position, size and state kept.
+class TFormEditarMemo : public ui::TForm {
+public:
+    explicit TFormEditarMemo(ui::TComponent* AOwner = nullptr);
+    ui::TDBMemo* edMemo = nullptr;
+    ui::TButton* btnOk = nullptr;
+    void Editar(db::TDataSource* DataSource, const std::string& Campo);
+};
+
+// The field's display name; position kept; Esc closes, Enter moves on.
+class TFormEditarTexto : public ui::TForm {
+public:
+    explicit TFormEditarTexto(ui::TComponent* AOwner = nullptr);
+    ui::TDBEdit* edTexto = nullptr;
+    ui::TButton* btnOk = nullptr;
+    void Editar(db::TDataSource* DataSource, const std::string& Campo);
+};
+
+// "," and "." typed in a number box both give the decimal separator.
+void TeclaDecimal(char32_t& Key);
+// The number in a box ("," or "." as separator); false when it is none.
+bool LerDecimal(const std::string& Texto, double& Valor);
+
+// "Calcular percentual".
+class TFormCalcula : public ui::TForm {
+public:
+    explicit TFormCalcula(ui::TComponent* AOwner = nullptr);
+    ui::TLabel* lblPercentual = nullptr;
+    ui::TEdit* edPercentual = nullptr;
+    ui::TButton* btnOk = nullptr;
+    void SetCasasDecimais(int n) { FCasasDecimais = n; }
+    int CasasDecimais() const { return FCasasDecimais; }
+    double Percentual() const;
+
+private:
+    int FCasasDecimais = 2;
+};
+// Shows the percentage dialog; true with the typed value after "OK".
+bool CalcularPercentual(double& Valor, int CasasDecimais = 2);
+
+// "Quantidade".
+class TFormQuant : public ui::TForm {
+public:
+    explicit TFormQuant(ui::TComponent* AOwner = nullptr);
+    ui::TEdit* edQuant = nullptr;
+    ui::TButton* btnOk = nullptr;
+    ui::TButton* btnCancelar = nullptr;
+    double GetQuantidade() const;
+    void SetQuantidade(double Valor);
+};
+
+// "Responsável": the lookup panel over the caller's fields, enabled for a
+// MASTER user only; "&Fechar" (or Esc) closes with OK, the changes staying.
+class TdlgResponsavel : public ui::TForm {
+public:
+    TdlgResponsavel(ui::TComponent* AOwner, db::TDataSource* DataSource, const std::string& CampoCodigo,
+                    const std::string& CampoNome, ui::TNotifyEvent OnPesquisar);
+    ui::TPanel* pnlResponsavel = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* frameEdicaoResponsavel = nullptr;
+    ui::TButton* btnFechar = nullptr;
+    bool Master() const { return FMaster; }
+
+private:
+    bool FMaster = false;
+};
+
+}  // namespace quarv

@@ -1,0 +1,378 @@
+// The stock the database keeps from the stored movements (schema/ESTOQUE.md).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "schema/Esquema.h"
+
+using namespace db;
+using namespace quarv;
+
+namespace {
+
+class EstoqueTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        (void)test::TempFolder();
+        static test::TempFolderCleanup cleanup;
+        caminho = test::TempFolder() + "/estoque.fdb";
+        TOpcoesBaseDados o;
+        o.GravacaoForcada = false;
+        CriarBaseDados(caminho, o);
+        TIBDatabase bd;
+        bd.DatabaseName = caminho;
+        test::SetTestParams(bd);
+        bd.Open();
+        test::ExecuteStatements(
+            bd, {"insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL')",
+                 "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1)",
+                 "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('CX', 'CAIXA', 12)",
+                 "insert into PRECOS (CODIGO, DESCRICAO) values (1, 'ATACADO')"});
+    }
+    void SetUp() override {
+        bd.DatabaseName = caminho;
+        test::SetTestParams(bd);
+        bd.Open();
+    }
+    void sql(const std::vector<std::string>& comandos) { test::ExecuteStatements(bd, comandos); }
+    std::string valor(const std::string& texto) {
+        TIBTransaction tr(&bd);
+        TIBSQL q(&bd, &tr);
+        q.SQL().SetText(texto);
+        q.ExecQuery();
+        std::string r = q.Eof() ? "<nenhum>" : q.Fields(0)->AsString();
+        q.Close();
+        tr.Commit();
+        return r;
+    }
+    double numero(const std::string& texto) {
+        std::string v = valor(texto);
+        for (char& c : v)
+            if (c == ',') c = '.';
+        return std::stod(v);
+    }
+    // A product of unit UN (factor 1) unless told otherwise.
+    void produto(const std::string& codigo, int tipo = 0, const std::string& unidade = "UN", double fator = 1) {
+        sql({"insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, TIPO, "
+             "PCOMPRA, PVISTA, SERIACAO) values ('" + codigo + "', 'PRODUTO " + codigo + "', 1, '" + unidade +
+             "', " + std::to_string(fator) + ", 1, " + std::to_string(tipo) + ", 10, 20, 1)"});
+    }
+    double estoque(const std::string& codigo) {
+        return numero("select ESTOQUEC from PRODUTOS where CODIGO = '" + codigo + "'");
+    }
+    double estoqueEm(const std::string& codigo, const std::string& data) {
+        return numero("select ESTOQUE from SP_ESTOQUEPRO('P', '" + data + "', '" + codigo +
+                      "', null, null, null, 'S', 'S', 'S')");
+    }
+    double serie(const std::string& codigo, const std::string& numeroSerie, const std::string& data) {
+        return numero("select ESTOQUE from SP_ESTOQUE_SERIACAO('" + data + "', '" + codigo + "', '" + numeroSerie +
+                      "')");
+    }
+    int proximo(const char* gerador) {
+        return std::stoi(valor(std::string("select gen_id(") + gerador + ", 1) from RDB$DATABASE"));
+    }
+    // A sale of type tipo dated data with one item of the product.
+    int venda(const std::string& tipo, const std::string& data, const std::string& produto, double quant,
+              const std::string& unidade = "UN", double fator = 1, const std::string& numeroSerie = "") {
+        int n = proximo("GEN_VENDAS_NUMERO");
+        sql({"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (" + std::to_string(n) + ", '" +
+                 tipo + "', '" + data + "', 1, 1)",
+             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, NUMERO_SERIE) values (" +
+                 std::to_string(n) + ", 1, '" + produto + "', " + std::to_string(quant) + ", '" + unidade + "', " +
+                 std::to_string(fator) + ", " + (numeroSerie.empty() ? "null" : "'" + numeroSerie + "'") + ")"});
+        return n;
+    }
+    int entrada(const std::string& tipo, const std::string& data, const std::string& produto, double quant,
+                double total = 0, const std::string& numeroSerie = "") {
+        int n = proximo("GEN_COMPRA_NUMPEDIDO");
+        sql({"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (" + std::to_string(n) + ", '" +
+                 tipo + "', 1, '" + data + "')",
+             "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL, "
+             "NUMERO_SERIE) values (" +
+                 std::to_string(n) + ", 1, '" + produto + "', " + std::to_string(quant) + ", 'UN', 1, " +
+                 std::to_string(total) + ", " + (numeroSerie.empty() ? "null" : "'" + numeroSerie + "'") + ")"});
+        return n;
+    }
+    int ajuste(const std::string& data, const std::string& produto, double computado, double contado,
+               const std::string& numeroSerie = "") {
+        int n = proximo("GEN_AJUSTE_NUMERO");
+        sql({"insert into AJUSTE (NUMERO, DATA) values (" + std::to_string(n) + ", '" + data + "')",
+             "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL, "
+             "NUMERO_SERIE) values (" +
+                 std::to_string(n) + ", 1, '" + produto + "', 'UN', 1, " + std::to_string(computado) + ", " +
+                 std::to_string(contado) + ", " + (numeroSerie.empty() ? "null" : "'" + numeroSerie + "'") + ")"});
+        return n;
+    }
+    static inline std::string caminho;
+    TIBDatabase bd;
+};
+
+}  // namespace
+
+// One product per movement kind: the stock now, the day before the movement
+// and on its day.
+TEST_F(EstoqueTest, EachMovementKindMovesTheStockOnItsDate) {
+    struct Caso {
+        const char* nome;
+        double efeito;   // on the product's stock, from 2026-03-10 on
+    };
+    // Every product starts with 100 units counted on 2026-03-01.
+    auto base = [&](const std::string& p) {
+        produto(p);
+        ajuste("2026-03-01", p, 0, 100);
+    };
+    base("MV-V");
+    venda("V", "2026-03-10", "MV-V", 3);
+    base("MV-S");
+    venda("S", "2026-03-10", "MV-S", 3);
+    base("MV-C");
+    venda("C", "2026-03-10", "MV-C", 3);
+    base("MV-M");
+    venda("M", "2026-03-10", "MV-M", 3);
+    base("MV-O");
+    venda("O", "2026-03-10", "MV-O", 3);
+    base("MV-P");
+    venda("P", "2026-03-10", "MV-P", 3);
+    base("MV-CP");
+    entrada("CP", "2026-03-10", "MV-CP", 7);
+    base("MV-DV");
+    entrada("DV", "2026-03-10", "MV-DV", 7);
+    base("MV-PC");
+    entrada("PC", "2026-03-10", "MV-PC", 7);
+    base("MV-RA");
+    entrada("RA", "2026-03-10", "MV-RA", 7);
+    base("MV-AJ");
+    ajuste("2026-03-10", "MV-AJ", 100, 95);
+    base("MV-TS");
+    base("MV-TR");
+    sql({"insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA) values (1, 'S', '2026-03-10')",
+         "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (1, 1, 'MV-TS', 4, "
+         "'UN', 1)",
+         "insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA) values (2, 'R', '2026-03-10')",
+         "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (2, 1, 'MV-TR', 4, "
+         "'UN', 1)"});
+    // Exchange of 2 of a sale of 5 made before the period.
+    base("MV-TROCA");
+    int v = venda("V", "2026-03-02", "MV-TROCA", 5);
+    sql({"insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, SITUACAO, VALORTOTAL, TOTALCOMISSAO) values (1, "
+         "'2026-03-10', 1, 1, 'P', 0, 0)",
+         "insert into ITTROCA (NUMERO, PEDIDO, ITEM, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values (1, " +
+             std::to_string(v) + ", 1, 2, 'UN', 1)"});
+    // A delivery of that sale moves nothing.
+    sql({"insert into ENTREGA (ID, SITUACAO) values (1, 1)",
+         "insert into ITEM_ENTREGA (ID, NUMERO_VENDA, ITEM_VENDA, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values (1, " +
+             std::to_string(v) + ", 1, 5, 'UN', 1)"});
+    // A production run consuming 6 of one product and making 2 of another.
+    base("MV-MP");
+    base("MV-PA");
+    sql({"insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL) values (1, '2026-03-05', '2026-03-10')",
+         "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE) values (1, "
+         "13, 'MV-MP', 6, 'UN', 1)",
+         "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE) values (2, "
+         "14, 'MV-PA', 2, 'UN', 1)",
+         "insert into TRANSFORMACAO_SAIDA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID, DATA) values (1, 1, 1, "
+         "'2026-03-10')",
+         "insert into TRANSFORMACAO_ENTRADA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID) values (1, 1, 2)"});
+    // Returns to the supplier: a real one and a symbolic one.
+    base("MV-DF");
+    base("MV-DS");
+    sql({"insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE) values (3, 7, "
+         "'MV-DF', 8, 'UN', 1)",
+         "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE) values (4, 12, "
+         "'MV-DS', 8, 'UN', 1)",
+         "insert into DEVOLUCAO_FORNECEDOR (ID, NUMERO, DATA, TIPO) values (1, 1, '2026-03-10', 7)",
+         "insert into DEVOLUCAO_FORNECEDOR (ID, NUMERO, DATA, TIPO) values (2, 2, '2026-03-10', 12)",
+         "insert into ITEM_DEVOLUCAO_FORNECEDOR (DEVOLUCAO_ID, MOVIMENTO_ID, ITEM) values (1, 3, 1)",
+         "insert into ITEM_DEVOLUCAO_FORNECEDOR (DEVOLUCAO_ID, MOVIMENTO_ID, ITEM) values (2, 4, 1)"});
+
+    const std::vector<std::pair<std::string, double>> casos = {
+        {"MV-V", -3},  {"MV-S", -3},  {"MV-C", -3},  {"MV-M", -3},      {"MV-O", 0},   {"MV-P", 0},
+        {"MV-CP", 7},  {"MV-DV", 7},  {"MV-PC", 0},  {"MV-RA", 0},      {"MV-AJ", -5}, {"MV-TS", -4},
+        {"MV-TR", -4}, {"MV-MP", -6}, {"MV-PA", 2},  {"MV-TROCA", 2},   {"MV-DF", -8}, {"MV-DS", 0}};
+    for (const auto& [p, efeito] : casos) {
+        SCOPED_TRACE(p);
+        const double antes = p == "MV-TROCA" ? 95 : 100;
+        EXPECT_DOUBLE_EQ(estoque(p), antes + efeito);
+        EXPECT_DOUBLE_EQ(estoqueEm(p, "2026-03-09"), antes);
+        EXPECT_DOUBLE_EQ(estoqueEm(p, "2026-03-10"), antes + efeito);
+        EXPECT_DOUBLE_EQ(estoqueEm(p, "2026-02-28"), 0);
+    }
+    // The made product's date is the run's last day: moving it moves it.
+    sql({"update TRANSFORMACAO set DATA_FINAL = '2026-03-20' where ID = 1"});
+    EXPECT_DOUBLE_EQ(estoqueEm("MV-PA", "2026-03-10"), 100);
+    EXPECT_DOUBLE_EQ(estoqueEm("MV-PA", "2026-03-20"), 102);
+    // A movement leaving its run gives its stock back.
+    sql({"delete from TRANSFORMACAO_SAIDA where TRANSFORMACAO_ID = 1"});
+    EXPECT_DOUBLE_EQ(estoque("MV-MP"), 100);
+}
+
+TEST_F(EstoqueTest, EditsTypeChangesAndDeletionsMoveTheDifference) {
+    produto("ED-1");
+    ajuste("2026-01-01", "ED-1", 0, 50);
+    int v = venda("V", "2026-01-05", "ED-1", 10);
+    EXPECT_DOUBLE_EQ(estoque("ED-1"), 40);
+    sql({"update ITVENDA set QUANT = 12 where NUMERO = " + std::to_string(v)});
+    EXPECT_DOUBLE_EQ(estoque("ED-1"), 38);
+    sql({"update ITVENDA set UNIDADE = 'CX', FATOR_UNIDADE = 12, QUANT = 1 where NUMERO = " + std::to_string(v)});
+    EXPECT_DOUBLE_EQ(estoque("ED-1"), 38);   // a box of 12
+    sql({"update VENDAS set TIPO = 'O' where NUMERO = " + std::to_string(v)});
+    EXPECT_DOUBLE_EQ(estoque("ED-1"), 50);
+    sql({"update VENDAS set TIPO = 'V', DATA = '2026-01-20' where NUMERO = " + std::to_string(v)});
+    EXPECT_DOUBLE_EQ(estoque("ED-1"), 38);
+    EXPECT_DOUBLE_EQ(estoqueEm("ED-1", "2026-01-19"), 50);
+    // The rows of a deleted header go with it and give their stock back.
+    sql({"delete from VENDAS where NUMERO = " + std::to_string(v)});
+    EXPECT_EQ(valor("select count(*) from ITVENDA where NUMERO = " + std::to_string(v)), "0");
+    EXPECT_DOUBLE_EQ(estoque("ED-1"), 50);
+    int e = entrada("CP", "2026-01-07", "ED-1", 5);
+    sql({"delete from COMPRAS where NUMPEDIDO = " + std::to_string(e)});
+    EXPECT_DOUBLE_EQ(estoque("ED-1"), 50);
+    EXPECT_EQ(valor("select count(*) from AJUSTE"), valor("select count(distinct NUMERO) from ITAJUSTE"));
+}
+
+TEST_F(EstoqueTest, ServicesNeverCountAndUnitsConvertByTheirFactors) {
+    produto("SV-1", 9);
+    venda("V", "2026-01-05", "SV-1", 4);
+    entrada("CP", "2026-01-05", "SV-1", 4);
+    EXPECT_DOUBLE_EQ(estoque("SV-1"), 0);
+    EXPECT_DOUBLE_EQ(estoqueEm("SV-1", "2026-12-31"), 0);
+    // A product kept in boxes of 12: 24 units sold are 2 boxes.
+    produto("CX-1", 0, "CX", 12);
+    ajuste("2026-01-01", "CX-1", 0, 10);
+    sql({"update ITAJUSTE set UNIDADE = 'CX', FATOR_UNIDADE = 12 where PRODUTO = 'CX-1'"});
+    venda("V", "2026-01-05", "CX-1", 24, "UN", 1);
+    EXPECT_DOUBLE_EQ(estoque("CX-1"), 8);
+    EXPECT_DOUBLE_EQ(estoqueEm("CX-1", "2026-01-05"), 8);
+    // The product's unit changed to units: the stock is shown in units.
+    sql({"update PRODUTOS set UNIDADE = 'UN', FATOR_UNIDADE = 1 where CODIGO = 'CX-1'"});
+    EXPECT_DOUBLE_EQ(estoque("CX-1"), 96);
+    EXPECT_DOUBLE_EQ(estoqueEm("CX-1", "2026-01-05"), 96);
+}
+
+TEST_F(EstoqueTest, SerialsKeepTheirOwnStock) {
+    produto("SR-1");
+    entrada("CP", "2026-02-01", "SR-1", 1, 1000, "CHASSI-A");
+    entrada("CP", "2026-02-01", "SR-1", 1, 1000, "CHASSI-B");
+    venda("V", "2026-02-10", "SR-1", 1, "UN", 1, "CHASSI-A");
+    EXPECT_EQ(valor("select EM_ESTOQUE || ':' || ENTRADAS || ':' || SAIDAS from SERIACAO where CODIGO = 'SR-1' and "
+                    "NUMERO_SERIE = 'CHASSI-A'"),
+              "0:1.0000:1.0000");
+    EXPECT_EQ(valor("select EM_ESTOQUE from SERIACAO where CODIGO = 'SR-1' and NUMERO_SERIE = 'CHASSI-B'"), "1");
+    EXPECT_DOUBLE_EQ(serie("SR-1", "CHASSI-A", "2026-02-05"), 1);
+    EXPECT_DOUBLE_EQ(serie("SR-1", "CHASSI-A", "2026-02-10"), 0);
+    EXPECT_DOUBLE_EQ(serie("SR-1", "CHASSI-B", "2026-02-10"), 1);
+    EXPECT_DOUBLE_EQ(estoque("SR-1"), 1);
+    EXPECT_EQ(valor("select DATAULTCOMPRA || ' ' || DATAULTVENDA from PRODUTOS where CODIGO = 'SR-1'"),
+              "2026-02-01 2026-02-10");
+}
+
+TEST_F(EstoqueTest, RecalculationRepairsATamperedStock) {
+    produto("RC-1");
+    ajuste("2026-01-01", "RC-1", 0, 20);
+    venda("V", "2026-01-03", "RC-1", 5, "UN", 1, "L1");
+    sql({"update ESTOQUE_PRODUTO set ESTOQUE = 999, DATAULTVENDA = null where PRODUTO = 'RC-1'",
+         "update SERIACAO set SAIDAS = 0, ENTRADAS = 7 where CODIGO = 'RC-1'"});
+    TIBTransaction tr(&bd);
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText("execute procedure SP_RECALCULAESTOQUE('RC-1')");
+    q.ExecQuery();
+    EXPECT_DOUBLE_EQ(q.FieldByName("ESTANT")->AsFloat(), 999);
+    EXPECT_DOUBLE_EQ(q.FieldByName("ESTNOVO")->AsFloat(), 15);
+    tr.Commit();
+    EXPECT_DOUBLE_EQ(estoque("RC-1"), 15);
+    EXPECT_EQ(valor("select DATAULTVENDA from PRODUTOS where CODIGO = 'RC-1'"), "03/01/2026");
+    EXPECT_EQ(valor("select ENTRADAS || ':' || SAIDAS || ':' || EM_ESTOQUE from SERIACAO where CODIGO = 'RC-1'"),
+              "0.0000:5.0000:0");
+    // A product that became a service loses the stock of its rows.
+    sql({"update PRODUTOS set TIPO = 9 where CODIGO = 'RC-1'", "execute procedure SP_RECALCULAESTOQUE('RC-1')"});
+    EXPECT_DOUBLE_EQ(estoque("RC-1"), 0);
+}
+
+TEST_F(EstoqueTest, ZeroingReturnsTheNumberOfItsOwnAdjustment) {
+    sql({"insert into SECOES (CODIGO, DESCRICAO) values (7, 'ZERAR')"});
+    for (const char* p : {"ZR-1", "ZR-2", "ZR-3"}) {
+        produto(p);
+        sql({std::string("update PRODUTOS set SECAO = 7 where CODIGO = '") + p + "'"});
+    }
+    ajuste("2026-04-01", "ZR-1", 0, 6);
+    ajuste("2026-04-01", "ZR-2", 0, -2);
+    // Another station takes adjustment numbers while this one zeroes.
+    TIBTransaction tr(&bd);
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText(
+        "execute procedure SP_ZERAESTOQUE(1, '2026-04-02', 5, 7, null, null, 1, 0, 1, 1)");
+    tr.StartTransaction();
+    (void)proximo("GEN_AJUSTE_NUMERO");
+    q.ExecQuery();
+    const int numero = q.FieldByName("NUMERO")->AsInteger();
+    tr.Commit();
+    (void)proximo("GEN_AJUSTE_NUMERO");
+    EXPECT_EQ(valor("select DATA || ' ' || RESPONSAVEL from AJUSTE where NUMERO = " + std::to_string(numero)),
+              "2026-04-02 5");
+    // Only the positive stock was zeroed.
+    EXPECT_EQ(valor("select list(PRODUTO) from ITAJUSTE where NUMERO = " + std::to_string(numero)), "ZR-1");
+    EXPECT_DOUBLE_EQ(estoque("ZR-1"), 0);
+    EXPECT_DOUBLE_EQ(estoque("ZR-2"), -2);
+}
+
+TEST_F(EstoqueTest, StoredCostsHistoriesAndExpensesOfAHundredPercent) {
+    sql({"insert into PRODUTOS (CODIGO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA, IMPOSTOS, FRETE, "
+         "OUTROS, DESCONTO, DESP_OPERACIONAIS, OUTRAS_DESPESAS, PVISTA) values ('CU-1', 1, 'UN', 1, 1, 100, 10, 5, 2, "
+         "7, 10, 2, 150)"});
+    EXPECT_EQ(valor("select PCUSTOR || ' ' || PCUSTOG from PRODUTOS where CODIGO = 'CU-1'"), "110.0000 125.0000");
+    EXPECT_EQ(valor("select count(*) from HISTORICO_CUSTO where PRODUTO = 'CU-1'"), "1");
+    // A stock movement writes no history; a price and a cost change one each.
+    ajuste("2026-01-01", "CU-1", 0, 3);
+    sql({"update PRODUTOS set PVISTA = 160 where CODIGO = 'CU-1'",
+         "update PRODUTOS set PCOMPRA = 90 where CODIGO = 'CU-1'",
+         "insert into PRODUTOS_PRECOS (PRODUTO, PRECO, VALOR) values ('CU-1', 1, 140)",
+         "update PRODUTOS_PRECOS set VALOR = 145 where PRODUTO = 'CU-1'"});
+    EXPECT_EQ(valor("select count(*) from HISTORICO_CUSTO where PRODUTO = 'CU-1'"), "2");
+    EXPECT_EQ(valor("select list(VALOR, ' ') from (select VALOR from HISTORICO_VENDA where PRODUTO = 'CU-1' and "
+                    "PRECO = 0 order by ID)"),
+              "150.0000 160.0000");
+    EXPECT_EQ(valor("select count(*) from HISTORICO_VENDA where PRODUTO = 'CU-1' and PRECO = 1"), "2");
+    EXPECT_THROW(sql({"update PRODUTOS set DESP_OPERACIONAIS = 60, OUTRAS_DESPESAS = 40 where CODIGO = 'CU-1'"}),
+                 EIBError);
+    EXPECT_DOUBLE_EQ(numero("select PCUSTOG from PRODUTOS where CODIGO = 'CU-1'"), 113.6364);
+}
+
+TEST_F(EstoqueTest, AverageCostSaleCostsPricesAndServiceOrders) {
+    produto("PM-1");
+    entrada("CP", "2026-05-01", "PM-1", 10, 100);
+    entrada("CP", "2026-05-10", "PM-1", 30, 450);
+    entrada("DV", "2026-05-11", "PM-1", 30, 9999);   // a return is no purchase
+    EXPECT_DOUBLE_EQ(numero("select VALOR from SP_PRECO_MEDIO('PM-1', '2026-05-05')"), 10);
+    EXPECT_DOUBLE_EQ(numero("select VALOR from SP_PRECO_MEDIO('PM-1', '2026-05-31')"), 13.75);
+    // Without purchases: the replacement cost.
+    EXPECT_DOUBLE_EQ(numero("select VALOR from SP_PRECO_MEDIO('PM-1', '2026-04-30')"), 10);
+    int v = venda("V", "2026-05-20", "PM-1", 1);
+    sql({"execute procedure SP_VENDAS_ATUPRECOS(1, " + std::to_string(v) + ")"});
+    EXPECT_DOUBLE_EQ(numero("select CUSTO_MEDIO from ITVENDA where NUMERO = " + std::to_string(v)), 13.75);
+    EXPECT_DOUBLE_EQ(estoque("PM-1"), 69);
+
+    EXPECT_EQ(valor("select EM_OS from PRODUTOS where CODIGO = 'PM-1'"), "0");
+    int os = venda("S", "2026-05-21", "PM-1", 1);
+    EXPECT_EQ(valor("select EM_OS from PRODUTOS where CODIGO = 'PM-1'"), "1");
+    sql({"update VENDAS set TIPO = 'V' where NUMERO = " + std::to_string(os)});
+    EXPECT_EQ(valor("select EM_OS from PRODUTOS where CODIGO = 'PM-1'"), "0");
+
+    sql({"insert into SECOES (CODIGO, DESCRICAO) values (8, 'PRECOS')"});
+    for (const char* p : {"AP-1", "AP-2"}) {
+        produto(p);
+        sql({std::string("update PRODUTOS set SECAO = 8, PVISTA = 10.05 where CODIGO = '") + p + "'",
+             std::string("insert into PRODUTOS_PRECOS (PRODUTO, PRECO, VALOR) values ('") + p + "', 1, 8)"});
+    }
+    EXPECT_EQ(valor("select CONTA from SP_ATUALIZAPRECOS(1, '', 8, 0, 0, 'V', 10)"), "2");
+    EXPECT_DOUBLE_EQ(numero("select PVISTA from PRODUTOS where CODIGO = 'AP-1'"), 11.06);
+    EXPECT_EQ(valor("select CONTA from SP_ATUALIZAPRECOS(1, 'AP-2', 0, 0, 1, 'O', -50)"), "1");
+    EXPECT_DOUBLE_EQ(numero("select VALOR from PRODUTOS_PRECOS where PRODUTO = 'AP-1'"), 8);
+    EXPECT_DOUBLE_EQ(numero("select VALOR from PRODUTOS_PRECOS where PRODUTO = 'AP-2'"), 4);
+    // A renamed product takes its stock and rows along.
+    sql({"update PRODUTOS set CODIGO = 'PM-1B' where CODIGO = 'PM-1'"});
+    EXPECT_DOUBLE_EQ(estoque("PM-1B"), 68);
+    EXPECT_DOUBLE_EQ(estoqueEm("PM-1B", "2026-12-31"), 68);
+}
