@@ -28,6 +28,18 @@ std::string juntar(const std::vector<std::string>& partes, const std::string& fo
 }
 }  // namespace
 
+void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor) {
+    const bool somenteLeitura = Campo.ReadOnly;
+    Campo.ReadOnly = false;
+    try {
+        Campo.SetAsVariant(Valor);
+    } catch (...) {
+        Campo.ReadOnly = somenteLeitura;
+        throw;
+    }
+    Campo.ReadOnly = somenteLeitura;
+}
+
 void DefinirSQLAtualizacao(db::TIBDataSet& DataSet, const std::string& Tabela,
                            const std::vector<std::string>& Colunas, const std::vector<std::string>& Chaves,
                            const std::string& Refresh) {

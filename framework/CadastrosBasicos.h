@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db/DB.h"
+#include "platform/rtl/Variant.h"
 
 namespace db {
 class TIBDataSet;
@@ -18,6 +19,10 @@ namespace quarv {
 // A persistent field of a register's data set.
 db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::TFieldType Tipo, int Tamanho,
                            const std::string& Rotulo, int Tag = 0, bool Obrigatorio = false);
+
+// Sets a value the program computes into a field the user may not type in
+// (its read-only state is kept; its rules run).
+void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor);
 
 // Insert, modify, delete and refresh statements of a table: every column
 // written, the key columns as condition (the old key for modify and delete).

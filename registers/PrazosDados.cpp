@@ -19,19 +19,6 @@ constexpr const char* ColunasPrazo[] = {"CODIGO", "DESCRICAO", "SITUACAO", "TIPO
                                         "IGUAIS", "DATAESP", "AJUSTE_DIA_UTIL", "ARREDONDAR",
                                         "MODIFICADOR_PRECO", "TAXA_AD", "COMISSAO_RELATIVA", "QTPARC"};
 
-// Sets a value the program computes into a field the user may not type in.
-void atribuirCalculado(db::TField& campo, const rtl::Variant& valor) {
-    const bool somenteLeitura = campo.ReadOnly;
-    campo.ReadOnly = false;
-    try {
-        campo.SetAsVariant(valor);
-    } catch (...) {
-        campo.ReadOnly = somenteLeitura;
-        throw;
-    }
-    campo.ReadOnly = somenteLeitura;
-}
-
 std::string primeiraLetra(const db::TField& campo) {
     std::string s = rtl::Trim(campo.AsString());
     return s.empty() ? std::string() : s.substr(0, 1);
@@ -144,7 +131,7 @@ void TDMPrazos::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
         {"MODIFICADOR_PRECO", std::string("A")}, {"TAXA_AD", 0},     {"COMISSAO_RELATIVA", 100},
         {"TAXA_AMORTIZACAO", 0}};
     // TIPOVENDA is stored padded to three characters ("P  "), as it is read back.
-    for (const Padrao& p : padroes) atribuirCalculado(*DataSet.FieldByName(p.campo), p.valor);
+    for (const Padrao& p : padroes) AtribuirCalculado(*DataSet.FieldByName(p.campo), p.valor);
     // The instalments of the new term start empty.
     if (!FGravando) abrirParcelas();
 }
@@ -169,11 +156,11 @@ void TDMPrazos::AplicarRegrasCampos() {
 
 void TDMPrazos::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheNewRecord(DataSet);
-    atribuirCalculado(*DataSet.FieldByName("CODIGO"), TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
-    atribuirCalculado(*DataSet.FieldByName("PARCELA"), FMaiorParcela + 1);
-    atribuirCalculado(*DataSet.FieldByName("MESES"), 0);
-    atribuirCalculado(*DataSet.FieldByName("DIAS"), 0);
-    atribuirCalculado(*DataSet.FieldByName("TAXA"), 0.0);
+    AtribuirCalculado(*DataSet.FieldByName("CODIGO"), TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
+    AtribuirCalculado(*DataSet.FieldByName("PARCELA"), FMaiorParcela + 1);
+    AtribuirCalculado(*DataSet.FieldByName("MESES"), 0);
+    AtribuirCalculado(*DataSet.FieldByName("DIAS"), 0);
+    AtribuirCalculado(*DataSet.FieldByName("TAXA"), 0.0);
 }
 
 int TDMPrazos::quantidadeParcelas() {
@@ -185,11 +172,11 @@ int TDMPrazos::quantidadeParcelas() {
 void TDMPrazos::somarAmortizacao(double delta) {
     if (!termoEmEdicao()) return;
     db::TField* f = TabelaPrincipal.FieldByName("TAXA_AMORTIZACAO");
-    atribuirCalculado(*f, (f->IsNull() ? 0.0 : f->AsFloat()) + delta);
+    AtribuirCalculado(*f, (f->IsNull() ? 0.0 : f->AsFloat()) + delta);
 }
 
 void TDMPrazos::AtualizarQtdParcelas() {
-    if (termoEmEdicao()) atribuirCalculado(*TabelaPrincipal.FieldByName("QTPARC"), quantidadeParcelas());
+    if (termoEmEdicao()) AtribuirCalculado(*TabelaPrincipal.FieldByName("QTPARC"), quantidadeParcelas());
 }
 
 void TDMPrazos::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
@@ -226,7 +213,7 @@ void TDMPrazos::DistribuirTaxas(int DaParcela) {
             for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
                 if (TabelaDetalhe.FieldByName("PARCELA")->AsInteger() < DaParcela) continue;
                 TabelaDetalhe.Edit();
-                atribuirCalculado(*TabelaDetalhe.FieldByName("TAXA"), parte);
+                AtribuirCalculado(*TabelaDetalhe.FieldByName("TAXA"), parte);
                 TabelaDetalhe.Post();
             }
         }

@@ -20,18 +20,6 @@ using rtl::Currency;
 
 namespace {
 
-class TMarca {
-public:
-    explicit TMarca(bool& f, bool valor = true) : f_(f), antigo_(f) { f_ = valor; }
-    ~TMarca() { f_ = antigo_; }
-    TMarca(const TMarca&) = delete;
-    TMarca& operator=(const TMarca&) = delete;
-
-private:
-    bool& f_;
-    bool antigo_;
-};
-
 bool tipoHabilitado(const TUsuario& u, const std::string& t) {
     return u.TiposSaidaPermitidos.empty() || u.TiposSaidaPermitidos.find(t) != std::string::npos;
 }
@@ -282,7 +270,7 @@ void TDMVendas::cabClienteAlterado(db::TField& f) {
             const double p = rtl::RoundTo(c.PadPComissao, -3);
             FPadraoComissaoCliente = true;
             FPComissaoAutorizada = p;
-            Cab("PCOMISSAO").SetAsFloat(p);
+            Escrever(Cab("PCOMISSAO"), p);
             FPadraoComissaoCliente = false;
         }
         // The instalments of the previous client become the new client's.
@@ -444,7 +432,7 @@ std::vector<std::string> TDMVendas::problemasCredito(const TClienteVenda& c, boo
     if (excedido)
         textos.push_back(textosTipo ? std::string("Limite de crédito ultrapassado")
                                     : rtl::Format("Limite de crédito ultrapassado.\r\nSaldo Atual: %7.2f",
-                                                  {(c.Limite - exposicao).ToDouble()}));
+                                                  {(-exposicao).ToDouble()}));
     if (textosTipo ? vencidas : qtdVencidas > 0) {
         if (textosTipo || vencidas || qtdVencidas > 0)
             textos.push_back(rtl::Format("Há contas vencidas para este cliente\r\nTotal de parcelas vencidas: %d\r\n"
@@ -655,7 +643,7 @@ void TDMVendas::cabPComissaoAlterada(db::TField& f) {
         TMarca espalhando(FDistribuindoComissao);
         for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
             TabelaDetalhe.Edit();
-            Item("COMISSAO").SetAsFloat(p);
+            Escrever(Item("COMISSAO"), p);
             TabelaDetalhe.Post();
         }
         TabelaDetalhe.First();
@@ -682,7 +670,7 @@ void TDMVendas::cabTotalQtdAlterado(db::TField& f) {
     }
     if (!rtl::SameValue(rtl::RoundTo(p, -4), rtl::RoundTo(Cab("PCOMISSAO").AsFloat(), -4), 1e-12)) {
         FPComissaoAutorizada = rtl::RoundTo(p, -3);
-        Cab("PCOMISSAO").SetAsFloat(p);
+        Escrever(Cab("PCOMISSAO"), p);
     }
 }
 

@@ -15,22 +15,6 @@ namespace quarv {
 using db::TDataSetState;
 using rtl::Currency;
 
-namespace {
-
-class TMarca {
-public:
-    explicit TMarca(bool& f, bool valor = true) : f_(f), antigo_(f) { f_ = valor; }
-    ~TMarca() { f_ = antigo_; }
-    TMarca(const TMarca&) = delete;
-    TMarca& operator=(const TMarca&) = delete;
-
-private:
-    bool& f_;
-    bool antigo_;
-};
-
-}  // namespace
-
 void TDMVendas::CalcularComissaoItem() {
     if (!TabelaDetalhe.Active() || !db::InEditModes(TabelaDetalhe.State())) return;
     const std::string tipoCom = rtl::Trim(Cab("TIPOCOM").AsString());
@@ -69,7 +53,7 @@ void TDMVendas::CalcularComissaoItem() {
         return;
     }
     TMarca sistema(FDistribuindoComissao);
-    Item("COMISSAO").SetAsFloat(taxa);
+    Escrever(Item("COMISSAO"), taxa);
     FComissaoAtualItem = taxa;
 }
 

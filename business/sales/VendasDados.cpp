@@ -101,6 +101,7 @@ void TDMVendas::AoAlterarBancoDados() {
     FParametrosTemporarios.reset();
     for (db::TIBDataSet* ds : {&TBPCVenda, &dstAVista, &dstIndicacao, &TBPagar})
         if (FBancoDados) ds->SetDatabase(FBancoDados);
+    if (FBancoDados) lerConfiguracoesCriacao();
 }
 
 void TDMVendas::criarCampos() {
@@ -310,9 +311,12 @@ std::string TDMVendas::GetSQLPrincipal() {
         "left join ENDERECOS EN on EN.ID = VD.ENDERECO\n"
         "left join CIDADES CI on CI.CODIGO = EN.CIDADE\n"
         "left join PESSOAS FA on FA.CODIGO = VD.PV_FATURADOPOR";
-    if (!FTipoMesa) AdicionarCondicao(sql, ccAnd, "VD.TIPO <> 'M'");
+    // The conditions of the outer select (the subqueries have their own).
+    std::vector<std::string> condicoes;
+    if (!FTipoMesa) condicoes.push_back("VD.TIPO <> 'M'");
     if (!Usuario.Master && !Usuario.ConsultarOutrosVendedores)
-        AdicionarCondicao(sql, ccAnd, "VD.FUNCIONARIO = " + std::to_string(Usuario.Codigo));
+        condicoes.push_back("VD.FUNCIONARIO = " + std::to_string(Usuario.Codigo));
+    for (size_t i = 0; i < condicoes.size(); ++i) sql += (i == 0 ? "\nwhere " : "\n and ") + condicoes[i];
     return sql;
 }
 
@@ -327,19 +331,18 @@ void TDMVendas::DataModuleCreate() {
     ligarRegrasItens();
     ligarRegrasCabecalho();
     ligarRegrasPagamentos();
-    if (FBancoDados) {
-        FConfig.AtrasoAutorizacoes = ConfiguracaoBool("vendas.habilitar_atraso_autorizacoes", false);
-        FConfig.ComissaoPorValor = ConfiguracaoBool("comissao.lancar_comissao_por_valor", false);
-        FConfig.UsarVendedorPadrao = ConfiguracaoBool("vendas.usar_vendedor_padrao", true);
-        FConfig.QuantidadeMaxima = ConfiguracaoInt("vendas.quantidade_maxima", 1000000);
-        FConfig.CasasConversaoFator = ConfiguracaoInt("vendas.casas_decimais_precisao_conversao_fator", 3);
-        FConfig.TipoComissaoServicos = rtl::StrToIntDef(ParametroEmpresa("TIPO_COMISSAO_SERVICOS"), 0);
-        FConfig.IdentificacaoProduto = rtl::Trim(ParametroEmpresa("IDPROVENDA"));
-        LerConfiguracoesNovaVenda();
-    }
-    const std::string id = FConfig.IdentificacaoProduto;
-    const char* primeiro = id == "B" ? "CODIGO_BARRAS" : id == "R" ? "REFERENCIA" : "PRODUTO";
-    (void)primeiro;   // the grid shows the first item column the company identifies products by
+    if (FBancoDados || DMDados) lerConfiguracoesCriacao();
+}
+
+void TDMVendas::lerConfiguracoesCriacao() {
+    FConfig.AtrasoAutorizacoes = ConfiguracaoBool("vendas.habilitar_atraso_autorizacoes", false);
+    FConfig.ComissaoPorValor = ConfiguracaoBool("comissao.lancar_comissao_por_valor", false);
+    FConfig.UsarVendedorPadrao = ConfiguracaoBool("vendas.usar_vendedor_padrao", true);
+    FConfig.QuantidadeMaxima = ConfiguracaoInt("vendas.quantidade_maxima", 1000000);
+    FConfig.CasasConversaoFator = ConfiguracaoInt("vendas.casas_decimais_precisao_conversao_fator", 3);
+    FConfig.TipoComissaoServicos = rtl::StrToIntDef(ParametroEmpresa("TIPO_COMISSAO_SERVICOS"), 0);
+    FConfig.IdentificacaoProduto = rtl::Trim(ParametroEmpresa("IDPROVENDA"));
+    LerConfiguracoesNovaVenda();
 }
 
 void TDMVendas::LerConfiguracoesNovaVenda() {
@@ -406,20 +409,18 @@ void TDMVendas::Atribuir(db::TField& campo, const rtl::Variant& valor) {
     auto mudar = std::move(campo.OnChange);
     campo.OnValidate = nullptr;
     campo.OnChange = nullptr;
-    const bool somenteLeitura = campo.ReadOnly;
-    campo.ReadOnly = false;
     try {
-        campo.SetAsVariant(valor);
+        AtribuirCalculado(campo, valor);
     } catch (...) {
-        campo.ReadOnly = somenteLeitura;
         campo.OnValidate = std::move(validar);
         campo.OnChange = std::move(mudar);
         throw;
     }
-    campo.ReadOnly = somenteLeitura;
     campo.OnValidate = std::move(validar);
     campo.OnChange = std::move(mudar);
 }
+
+void TDMVendas::Escrever(db::TField& campo, const rtl::Variant& valor) { AtribuirCalculado(campo, valor); }
 
 db::TIBSQL& TDMVendas::Consulta(const std::string& sql) {
     auto& q = FConsultas[sql];

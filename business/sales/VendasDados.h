@@ -35,6 +35,19 @@ namespace quarv {
 
 class TParametros;
 
+// Sets a flag of the rules for the life of a scope (the old value back after).
+class TMarca {
+public:
+    explicit TMarca(bool& f, bool valor = true) : f_(f), antigo_(f) { f_ = valor; }
+    ~TMarca() { f_ = antigo_; }
+    TMarca(const TMarca&) = delete;
+    TMarca& operator=(const TMarca&) = delete;
+
+private:
+    bool& f_;
+    bool antigo_;
+};
+
 // The sale types and their texts.
 inline constexpr char TipoVenda = 'V';
 inline constexpr char TipoOrcamento = 'O';
@@ -322,6 +335,9 @@ public:
     bool CabecalhoEmEdicao() const;
     // Sets a field's value without its rules running (restored after).
     void Atribuir(db::TField& campo, const rtl::Variant& valor);
+    // Sets a value the program computes into a field the user may not type
+    // in; its rules run.
+    void Escrever(db::TField& campo, const rtl::Variant& valor);
     // A statement on the module's transaction, prepared once per text.
     db::TIBSQL& Consulta(const std::string& sql);
     void ExecutarConsulta(const std::string& sql, const std::function<void(db::TIBSQL&)>& parametros,
@@ -351,6 +367,7 @@ public:
 
 private:
     void criarCampos();
+    void lerConfiguracoesCriacao();
     void criarCamposItens();
     void criarCamposPagamentos();
     void ligarRegrasItens();

@@ -241,8 +241,9 @@ bool TDMVendas::Excluir() {
         !Autorizar("Exclusão de pedido/venda Nº " + std::to_string(numero), false,
                    [](const TUsuario& a) { return a.ExcluirVenda; }))
         return false;
+    // The rows removed here go with the deletion: a deletion that fails
+    // takes them back (nothing else is pending while browsing).
     TRLocal.EnsureStarted();
-    db::TIBSavepoint ponto(FBancoDados, &TRLocal, "EXCLUIR_VENDA");
     bool ok = false;
     try {
         ExcluirComissaoPagar();
@@ -260,11 +261,10 @@ bool TDMVendas::Excluir() {
         }
         ok = TDMCadastro1xNQUARV::Excluir();
     } catch (...) {
-        ponto.Undo();
+        if (TRLocal.InTransaction()) TRLocal.RollbackRetaining();
         throw;
     }
-    if (ok) ponto.Release();
-    else ponto.Undo();
+    if (!ok && TRLocal.InTransaction()) TRLocal.RollbackRetaining();
     if (ok && TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) TabelaPrincipalAfterScroll(TabelaPrincipal);
     return ok;
 }

@@ -19,19 +19,6 @@ using rtl::Currency;
 
 namespace {
 
-// Flips a flag for the life of a scope.
-class TMarca {
-public:
-    explicit TMarca(bool& f, bool valor = true) : f_(f), antigo_(f) { f_ = valor; }
-    ~TMarca() { f_ = antigo_; }
-    TMarca(const TMarca&) = delete;
-    TMarca& operator=(const TMarca&) = delete;
-
-private:
-    bool& f_;
-    bool antigo_;
-};
-
 std::string qtd(double v) { return rtl::FormatFloat(",0.###", v); }
 
 }  // namespace
@@ -678,9 +665,10 @@ void TDMVendas::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
         TMarca postando(FPostandoItens);
         if (!FDistribuindoDesconto)
             Atribuir(Cab("VDESCONTO"), Cab("VDESCONTO").AsCurrency() + agora.Desconto - FAntes.Desconto);
-        Cab("SUBTOTAL").SetAsCurrency(Cab("SUBTOTAL").AsCurrency() + agora.Total - FAntes.Total);
+        if (agora.Total != FAntes.Total)
+            Cab("SUBTOTAL").SetAsCurrency(Cab("SUBTOTAL").AsCurrency() + agora.Total - FAntes.Total);
         Atribuir(Cab("TOTALTROCADO"), Cab("TOTALTROCADO").AsCurrency() + agora.ValorTrocado - FAntes.ValorTrocado);
-        Cab("TOTAL_QTD").SetAsFloat(Cab("TOTAL_QTD").AsFloat() + agora.Quant - FAntes.Quant);
+        if (agora.Quant != FAntes.Quant) Cab("TOTAL_QTD").SetAsFloat(Cab("TOTAL_QTD").AsFloat() + agora.Quant - FAntes.Quant);
         if (FConfig.TipoComissao != "Q")
             Atribuir(Cab("TOTALVCOM"), Cab("TOTALVCOM").AsCurrency() + agora.Comissao - FAntes.Comissao);
         CalcularValorTotal();

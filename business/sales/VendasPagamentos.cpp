@@ -25,18 +25,6 @@ using rtl::Currency;
 
 namespace {
 
-class TMarca {
-public:
-    explicit TMarca(bool& f, bool valor = true) : f_(f), antigo_(f) { f_ = valor; }
-    ~TMarca() { f_ = antigo_; }
-    TMarca(const TMarca&) = delete;
-    TMarca& operator=(const TMarca&) = delete;
-
-private:
-    bool& f_;
-    bool antigo_;
-};
-
 bool travada(const std::string& t) { return t == "T" || t == "t" || t == "Y" || t == "y"; }
 
 }  // namespace
@@ -245,22 +233,16 @@ void TDMVendas::RecalcularTotais(bool verificarSeries) {
     }
 }
 
-Currency TDMVendas::SaldoCliente(int cliente, rtl::TDateTime data, int modo) {
+Currency TDMVendas::SaldoCliente(int cliente, rtl::TDateTime, int modo) {
     if (modo != 0 && modo != 1) return Currency();
-    // The balance of the client's account: what the client still owes on open
-    // receivables counts against it.
-    Currency devido;
-    std::string sql =
-        "select coalesce(sum(VALOR_DEVIDO), 0) from RECEBER where CLIENTE = :CLIENTE\n"
-        " and coalesce(SITUACAO, 0) not in (1, 4)";
-    if (modo == 0) sql += " and DATAEMISSAO <= :DATA";
-    ExecutarConsulta(sql,
-                     [&](db::TIBSQL& q) {
-                         q.ParamByName("CLIENTE")->SetAsInteger(cliente);
-                         if (modo == 0) q.ParamByName("DATA")->SetAsDateTime(data);
-                     },
-                     [&](db::TIBSQL& q) { devido = q.Fields(0)->AsCurrency(); });
-    return -devido;
+    // The balance of the person's account as the database keeps it; the
+    // statement at a date is the people registers' and reads the same
+    // balance until their statement procedure is there.
+    Currency saldo;
+    ExecutarConsulta("select coalesce(SALDO, 0) from PESSOAS where CODIGO = :CLIENTE",
+                     [&](db::TIBSQL& q) { q.ParamByName("CLIENTE")->SetAsInteger(cliente); },
+                     [&](db::TIBSQL& q) { saldo = q.Fields(0)->AsCurrency(); });
+    return saldo;
 }
 
 Currency TDMVendas::TotalAPrazo() {
