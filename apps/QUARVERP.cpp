@@ -1,6 +1,7 @@
 // QUARVERP: business management.
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
+#include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "principal/UnitPrincipal.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         ui::qt::InstallQtBackend(argc, argv);
         quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveScreenshot);
     };
+    quarv::InstalarJanelasCadastro();
     quarv::RegistrarTelasCadastrosBasicos();
     quarv::RegistrarCadastrosPessoas();
     quarv::RegistrarPesquisaUsuariosLogin();

@@ -6,11 +6,12 @@
 # quarv_<name>_test, registered with CTest. Headers are included as
 # "<folder>/<Unit>.h" from the source root.
 #
-# With QUARV_UNITY (on by default), in the folders of QUARV_LOTES, the sources
-# of the library, and those of its test program, are compiled in batches of
-# eight, each batch one translation unit: names local to a source file
-# (anonymous namespaces, static functions, file-local fixtures and types) must
-# be unique in the folder. A source that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION;
+# With QUARV_UNITY (on by default), outside the folders of QUARV_SEM_LOTES, the
+# sources of the library, and those of its test program, are compiled in
+# batches of eight, each batch one translation unit: names local to a source
+# file (anonymous namespaces, static functions, file-local fixtures and types)
+# must be unique in the folder, and each source includes what it uses (a
+# build with -DQUARV_UNITY=OFF shows a missing include). A source that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION;
 # a source with compile definitions of its own is compiled alone anyway.
 #
 # PUBLIC_DEPS / PUBLIC_LIBS: what the folder's headers expose to its users.
@@ -49,10 +50,10 @@ endfunction()
 # an anonymous namespace used in a class of a header does not apply.
 function(quarv_lotes target)
   file(RELATIVE_PATH pasta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  set(em_lotes OFF)
-  foreach(p IN LISTS QUARV_LOTES)
+  set(em_lotes ON)
+  foreach(p IN LISTS QUARV_SEM_LOTES)
     if(pasta STREQUAL p OR pasta MATCHES "^${p}/")
-      set(em_lotes ON)
+      set(em_lotes OFF)
     endif()
   endforeach()
   if(QUARV_UNITY AND em_lotes)

@@ -74,4 +74,18 @@ void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL
     }
 }
 
+std::unique_ptr<rtl::TStringList> ListarFiltrando(const std::string& SQL, const std::string& Tem,
+                                                  const std::string& Filtro, const std::string& Valor,
+                                                  db::TIBDatabase* BancoDados) {
+    auto itens = std::make_unique<rtl::TStringList>();
+    ConsultarLinhas(
+        SQL,
+        [&](db::TIBSQL& q) {
+            q.ParamByName(Tem)->SetAsInteger(Valor.empty() ? 0 : 1);
+            q.ParamByName(Filtro)->SetAsString(Valor);
+        },
+        [&](db::TIBSQL& q) { itens->Add(q.Fields(0)->AsString()); }, BancoDados);
+    return itens;
+}
+
 }  // namespace quarv

@@ -2,10 +2,12 @@
 // What the register data modules share to declare their fields and update
 // statements and to read lists.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/db/DB.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Variant.h"
 
 namespace db {
@@ -35,5 +37,11 @@ void DefinirSQLAtualizacao(db::TIBDataSet& DataSet, const std::string& Tabela,
 // BancoDados is null): Parametros binds, Linha reads each row.
 void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL&)>& Parametros,
                      const std::function<void(db::TIBSQL&)>& Linha, db::TIBDatabase* BancoDados = nullptr);
+
+// The first column of the rows of a select that filters by one text:
+// Filtro receives the text, Tem 1 when it is not empty (0 otherwise).
+std::unique_ptr<rtl::TStringList> ListarFiltrando(const std::string& SQL, const std::string& Tem,
+                                                  const std::string& Filtro, const std::string& Valor,
+                                                  db::TIBDatabase* BancoDados = nullptr);
 
 }  // namespace quarv

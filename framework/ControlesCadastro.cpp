@@ -13,19 +13,10 @@
 
 namespace quarv {
 
-void CarregarCombo(ui::TComboBox& Combo, const std::string& SQL, const std::string& Tem, const std::string& Filtro,
-                   const std::string& Valor, db::TIBDatabase* BancoDados) {
+void PreencherCombo(ui::TComboBox& Combo, const rtl::TStringList& Itens) {
     const std::string anterior = Combo.Text();
-    rtl::TStringList itens;
-    ConsultarLinhas(
-        SQL,
-        [&](db::TIBSQL& q) {
-            q.ParamByName(Tem)->SetAsInteger(Valor.empty() ? 0 : 1);
-            q.ParamByName(Filtro)->SetAsString(Valor);
-        },
-        [&](db::TIBSQL& q) { itens.Add(q.Fields(0)->AsString()); }, BancoDados);
     Combo.Items().Clear();
-    Combo.Items().AddStrings(itens);
+    Combo.Items().AddStrings(Itens);
     int i = Combo.Items().IndexOf(anterior);
     if (i >= 0) Combo.SetItemIndex(i);
     else if (!anterior.empty()) Combo.SetText(anterior);
@@ -68,6 +59,32 @@ db::TField* campoDoControle(ui::TComponent* c) {
 }
 }  // namespace
 
+namespace {
+// The first control among the components of Dono (and of their own
+// components: frames) that shows the field takes the focus.
+bool FocarEm(ui::TComponent& Dono, const db::TField& Campo) {
+    for (int i = 0; i < Dono.ComponentCount(); ++i) {
+        ui::TComponent* c = Dono.Components(i);
+        if (auto* controle = dynamic_cast<ui::TWinControl*>(c)) {
+            if (auto* grade = dynamic_cast<ui::TDBGrid*>(c)) {
+                if (grade->DataSet() == &Campo.DataSet() && grade->CanFocus()) {
+                    grade->SetFocus();
+                    grade->SetSelectedField(const_cast<db::TField*>(&Campo));
+                    return true;
+                }
+            } else if (campoDoControle<ui::TDBEdit, ui::TDBComboBox, ui::TDBCheckBox, ui::TDBRadioGroup, ui::TDBMemo,
+                                       ui::TDBLookupComboBox>(c) == &Campo &&
+                       controle->CanFocus()) {
+                controle->SetFocus();
+                return true;
+            }
+        }
+        if (FocarEm(*c, Campo)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void FocarCampo(TDMCadastro& DM, const db::TField& Campo) {
     auto* form = dynamic_cast<ui::TCustomForm*>(DM.Owner());
     for (int i = 0; !form && i < ui::Screen().FormCount(); ++i) {
@@ -77,24 +94,7 @@ void FocarCampo(TDMCadastro& DM, const db::TField& Campo) {
     // A dialog of another owner showing the module's data (the address
     // dialog) is the active form.
     if (!form) form = ui::Screen().ActiveForm();
-    if (!form) return;
-    for (int i = 0; i < form->ComponentCount(); ++i) {
-        ui::TComponent* c = form->Components(i);
-        auto* controle = dynamic_cast<ui::TWinControl*>(c);
-        if (!controle) continue;
-        if (auto* grade = dynamic_cast<ui::TDBGrid*>(c)) {
-            if (grade->DataSet() != &Campo.DataSet() || !grade->CanFocus()) continue;
-            grade->SetFocus();
-            grade->SetSelectedField(const_cast<db::TField*>(&Campo));
-            return;
-        }
-        if (campoDoControle<ui::TDBEdit, ui::TDBComboBox, ui::TDBCheckBox, ui::TDBRadioGroup, ui::TDBMemo>(c) ==
-                &Campo &&
-            controle->CanFocus()) {
-            controle->SetFocus();
-            return;
-        }
-    }
+    if (form) FocarEm(*form, Campo);
 }
 
 ui::TDBRadioGroup* CaixaOpcoesCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,

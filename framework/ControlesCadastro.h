@@ -10,6 +10,10 @@ class TField;
 class TIBDatabase;
 }  // namespace db
 
+namespace rtl {
+class TStringList;
+}
+
 namespace ui {
 class TComboBox;
 class TComponent;
@@ -25,11 +29,9 @@ namespace quarv {
 class TDMCadastro;
 class TFormMCadastro;
 
-// The combo's items become the first column of the select's rows; the text
-// chosen before is chosen again when it is still there. The select filters by
-// one text: Filtro receives it, Tem 1 when it is not empty (0 otherwise).
-void CarregarCombo(ui::TComboBox& Combo, const std::string& SQL, const std::string& Tem, const std::string& Filtro,
-                   const std::string& Valor, db::TIBDatabase* BancoDados = nullptr);
+// The combo's items become the texts; the text chosen before is chosen again
+// when it is still there.
+void PreencherCombo(ui::TComboBox& Combo, const rtl::TStringList& Itens);
 
 // A label with a data-aware edit under it, on Pai (usually the first page's
 // scroll box), bound to the form's DSLocal.

@@ -15,15 +15,13 @@
 #include "common/UnitDados.h"
 #include "framework/CondicaoCampo.h"
 #include "framework/HistoricoAlteracoes.h"
-#include "framework/UnitMCadastro.h"
+#include "framework/JanelasCadastro.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Forms.h"
 
 namespace quarv {
 
@@ -34,21 +32,6 @@ using db::TFieldType;
 namespace {
 
 constexpr const char* PrefixoDetalhesTransacao = "detalhes_transacao_";
-
-bool CampoTexto(const TField& campo) {
-    return campo.DataType() == TFieldType::ftString || campo.DataType() == TFieldType::ftFixedChar ||
-           campo.DataType() == TFieldType::ftMemo;
-}
-
-bool CampoInteiro(const TField& campo) {
-    return campo.DataType() == TFieldType::ftSmallint || campo.DataType() == TFieldType::ftInteger ||
-           campo.DataType() == TFieldType::ftLargeint;
-}
-
-bool CampoDecimal(const TField& campo) {
-    return campo.DataType() == TFieldType::ftFloat || campo.DataType() == TFieldType::ftCurrency ||
-           campo.DataType() == TFieldType::ftBCD;
-}
 
 // The class name of an object without its namespace ("TDMPessoas").
 std::string NomeClasse(const std::type_info& tipo) {
@@ -185,9 +168,10 @@ void TDMCadastro::TabelaPrincipalAfterOpen(db::TDataSet&) {}
 
 // ---- Record operations -------------------------------------------------------------
 
-void TDMCadastro::reabrir(const std::string& sql) {
+void TDMCadastro::reabrir(const std::string& sql, const TParametrosCondicao& parametros) {
     TabelaPrincipal.Close();
     TabelaPrincipal.SelectSQL().SetText(sql);
+    VincularParametros(TabelaPrincipal.Params(), parametros);
     TabelaPrincipal.Open();
 }
 
@@ -262,34 +246,10 @@ void TDMCadastro::VerificarAlteracaoExterna() {
     TabelaPrincipalAfterScroll(TabelaPrincipal);
 }
 
-namespace {
-
-// The first control of the form bound to the field takes the focus.
-template <class... Controles>
-bool FocarCampo(ui::TComponent& dono, const TField& campo) {
-    for (int i = 0; i < dono.ComponentCount(); ++i) {
-        ui::TComponent* c = dono.Components(i);
-        bool achou = false;
-        auto tentar = [&](auto* controle) {
-            if (!achou && controle && controle->Field() == &campo && controle->CanFocus()) {
-                controle->SetFocus();
-                achou = true;
-            }
-        };
-        (tentar(dynamic_cast<Controles*>(c)), ...);
-        if (achou || FocarCampo<Controles...>(*c, campo)) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void TDMCadastro::ValidarCamposObrigatorios(db::TDataSet& DataSet) {
     for (TField* f : DataSet.Fields())
         if (f->Required && f->IsNull()) {
-            if (auto* form = dynamic_cast<ui::TCustomForm*>(Owner()))
-                FocarCampo<ui::TDBEdit, ui::TDBMemo, ui::TDBComboBox, ui::TDBCheckBox, ui::TDBRadioGroup,
-                           ui::TDBLookupComboBox>(*form, *f);
+            FocarCampoNaTela(*f);
             throw rtl::Exception(rtl::Format("Informe o valor do campo '%s'", {f->DisplayLabel()}));
         }
 }
@@ -467,33 +427,33 @@ std::string TDMCadastro::GetChavePrincipal() {
 db::TField* TDMCadastro::CampoPorNome(const std::string& Nome) { return TabelaPrincipal.FieldByName(Nome); }
 
 std::string TDMCadastro::GetNomeTela() {
-    ui::TComponent* dono = Owner();
-    if (auto* form = dynamic_cast<TFormMCadastro*>(dono)) return form->Caption();
-    if (auto* form = dynamic_cast<ui::TCustomForm*>(dono)) return form->Name() + "." + Name();
-    return Name();
+    IJanelasCadastro* janelas = JanelasCadastro();
+    const std::string nome = janelas ? janelas->NomeTela(*this) : std::string();
+    return nome.empty() ? Name() : nome;
 }
 
-bool TDMCadastro::abrirPesquisa(const std::string& sqlDialogo, std::string& sqlResultado, bool multipla,
-                                bool automatica, const std::string& campoInicial, const std::string& textoInicial) {
-    auto* dono = dynamic_cast<ui::TComponent*>(Owner());
-    auto* form = ui::New<TFormPesquisar>(dono, NomeBaseDados(), FBancoDados);
-    bool ok = false;
-    try {
-        form->Configurar(&TabelaPrincipal, SemOrdenacao(sqlDialogo), multipla, "", automatica, FCamposDestacados,
-                         FTamanhosPesquisa, FRegistrosDestacados, &sqlResultado, GetNomeTela());
-        if (!campoInicial.empty()) form->DefinirPesquisaInicial(campoInicial, textoInicial);
-        ok = form->ShowModal() == ui::mrOk;
-    } catch (...) {
-        ui::Free(form);
-        throw;
-    }
-    ui::Free(form);
-    return ok;
+void TDMCadastro::FocarCampoNaTela(const db::TField& Campo) {
+    if (IJanelasCadastro* janelas = JanelasCadastro()) janelas->FocarCampo(*this, Campo);
+}
+
+bool TDMCadastro::abrirPesquisa(TPedidoPesquisa pedido, std::string& sqlResultado) {
+    IJanelasCadastro* janelas = JanelasCadastro();
+    if (!janelas) throw rtl::Exception("A janela de pesquisa não está disponível nesta versão.");
+    pedido.Tabela = &TabelaPrincipal;
+    pedido.SQL = SemOrdenacao(pedido.SQL);
+    pedido.CamposDestacados = FCamposDestacados;
+    pedido.Tamanhos = FTamanhosPesquisa;
+    pedido.RegistrosDestacados = FRegistrosDestacados;
+    pedido.NomeTela = GetNomeTela();
+    return janelas->Pesquisar(*this, pedido, sqlResultado);
 }
 
 bool TDMCadastro::Pesquisar(bool Multipla) {
     std::string resultado = GetSQLPesquisa();
-    bool ok = abrirPesquisa(GetSQLPrincipal(), resultado, Multipla, false, "", "");
+    TPedidoPesquisa pedido;
+    pedido.SQL = GetSQLPrincipal();
+    pedido.Multipla = Multipla;
+    bool ok = abrirPesquisa(std::move(pedido), resultado);
     reabrir(resultado);
     return ok;
 }
@@ -508,8 +468,10 @@ bool TDMCadastro::LocalizarCampo(const TField& Campo, const std::string& Valor, 
 
 bool TDMCadastro::LocalizarVarios(const TPesquisaArray& Pesquisas) {
     std::string sql = GetSQLPrincipal();
+    TParametrosCondicao parametros;
     const TPesquisa* interativa = nullptr;
-    bool upper = rtl::ContainsText(FBancoDados ? FBancoDados->Params().Text() : std::string(), "lc_ctype");
+    const bool maiusculas = ConexaoComCharset(FBancoDados);
+    int numero = 0;
     for (const TPesquisa& p : Pesquisas) {
         if (p.Interativo) {
             if (interativa) throw rtl::Exception("Mais de um campo a pesquisar");
@@ -520,54 +482,25 @@ bool TDMCadastro::LocalizarVarios(const TPesquisaArray& Pesquisas) {
         size_t ponto = nome.find('.');
         if (ponto != std::string::npos) nome = nome.substr(ponto + 1);
         TField* campo = CampoPorNome(nome);
-        std::string expressao = ExpressaoDoCampo(*campo);
-        const char* operador = p.Operador == 1 ? "<>" : p.Operador == 2 ? "like" : "=";
-        std::string condicao;
-        if (CampoTexto(*campo)) {
-            // The typed text reaches the statement only as a quoted literal.
-            std::string valor = rtl::QuotedStr(p.Operador == 2 ? p.Valor + "%" : p.Valor);
-            std::string comparacao = std::string(operador) + " " + valor;
-            if (expressao.find("%DadosPesquisa%") != std::string::npos)
-                condicao = rtl::StringReplace(expressao, "%DadosPesquisa%", comparacao, rtl::rfReplaceAll);
-            else if (expressao.find("%DadosPesquisaIgual%") != std::string::npos)
-                condicao = rtl::StringReplace(expressao, "%DadosPesquisaIgual%", comparacao, rtl::rfReplaceAll);
-            else if (upper)
-                condicao = "UPPER(" + expressao + ") " + operador + " UPPER(" + valor + ")";
-            else
-                condicao = "(" + expressao + " " + operador + " " + valor + ")";
-        } else {
-            std::string valor = p.Valor.empty() ? "0" : rtl::Trim(p.Valor);
-            if (CampoInteiro(*campo)) {
-                int64_t n = 0;
-                if (!rtl::TryStrToInt64(valor, n))
-                    throw rtl::Exception(rtl::Format("'%s' não é um valor inteiro válido", {valor}));
-                valor = rtl::IntToStr(n);
-            } else if (CampoDecimal(*campo)) {
-                double d = 0;
-                if (!rtl::TryStrToFloat(valor, d) && !rtl::TryStrToFloat(valor, d, rtl::InvariantFormatSettings()))
-                    throw rtl::Exception(rtl::Format("'%s' não é um valor numérico válido", {valor}));
-                valor = FormatarNumeroPonto(d, 0);
-            } else {
-                valor = rtl::QuotedStr(valor);
-            }
-            if (p.Operador == 2) operador = "=";
-            std::string comparacao = std::string(operador) + " " + valor;
-            if (expressao.find("%DadosPesquisa%") != std::string::npos)
-                condicao = rtl::StringReplace(expressao, "%DadosPesquisa%", comparacao, rtl::rfReplaceAll);
-            else
-                condicao = "(" + expressao + " " + operador + " " + valor + ")";
-        }
-        AdicionarCondicao(sql, ccAnd, condicao);
+        const TOperador op = p.Operador == 1 ? TOperador::Diferente
+                             : p.Operador == 2 ? TOperador::IniciaCom
+                                               : TOperador::Igual;
+        AdicionarCondicao(sql, parametros, ccAnd,
+                          CondicaoCampo(*campo, op, p.Valor, "LOCALIZAR_" + rtl::IntToStr(++numero),
+                                        maiusculas && CampoTextual(*campo)));
     }
     if (interativa) {
-        std::string nome = interativa->Campo;
-        size_t ponto = nome.find('.');
-        if (ponto != std::string::npos) nome = nome.substr(ponto + 1);
+        TPedidoPesquisa pedido;
+        pedido.SQL = sql;
+        pedido.Parametros = parametros;
+        pedido.Automatica = true;
+        pedido.CampoInicial = interativa->Campo.substr(interativa->Campo.find('.') + 1);
+        pedido.TextoInicial = interativa->Valor;
         std::string resultado = sql;
-        if (!abrirPesquisa(sql, resultado, false, true, nome, interativa->Valor)) return false;
+        if (!abrirPesquisa(std::move(pedido), resultado)) return false;
         sql = resultado;
     }
-    reabrir(sql);
+    reabrir(sql, parametros);
     return !TabelaPrincipal.IsEmpty();
 }
 
@@ -576,7 +509,7 @@ void TDMCadastro::AplicarFiltro() {
     std::string sql = GetSQLPrincipal();
     if (rtl::LowerCase(sql).find("order by") == std::string::npos) sql = rtl::Format("%s order by %s", {sql, "1"});
     AdicionarCondicao(sql, ccAnd, rtl::TrimRight(FFiltro.Text()));
-    reabrir(sql);
+    reabrir(sql, FParametrosFiltro);
     FFiltrado = !TabelaPrincipal.IsEmpty();
 }
 
@@ -647,33 +580,6 @@ const std::string& TDMCadastro::terminal() {
 
 // ---- Checks ------------------------------------------------------------------------------------
 
-std::string MontarCondicao(const std::string& Coluna, const TField& Campo, bool Diferente) {
-    if (Campo.IsNull()) return Coluna + (Diferente ? " is not null" : " is null");
-    std::string literal;
-    switch (Campo.DataType()) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint:
-        literal = rtl::IntToStr(Campo.AsLargeInt());
-        break;
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-        literal = FormatarNumeroPonto(Campo.AsFloat(), 0);
-        break;
-    case TFieldType::ftDate:
-        literal = rtl::QuotedStr(rtl::FormatDateTime("dd\".\"mm\".\"yyyy", Campo.AsDateTime()));
-        break;
-    case TFieldType::ftDateTime:
-        literal = rtl::QuotedStr(rtl::FormatDateTime("dd\".\"mm\".\"yyyy hh\":\"nn\":\"ss", Campo.AsDateTime()));
-        break;
-    default:
-        literal = rtl::QuotedStr(Campo.AsString());
-        break;
-    }
-    return Coluna + (Diferente ? " <> " : " = ") + literal;
-}
-
 namespace {
 
 // The table of the first "from" of a select text.
@@ -698,6 +604,12 @@ std::string TabelaDoSelect(const std::string& sql) {
 
 bool TDMCadastro::RegistroNaoExiste(const std::vector<std::string>& Campos, bool ExcluirAtual) {
     std::vector<std::string> condicoes;
+    TParametrosCondicao parametros;
+    auto adicionar = [&](const TField& f, bool diferente) {
+        TCondicao c = CondicaoValor(f.FieldName(), f, diferente, "VALOR_" + rtl::IntToStr(parametros.size() + 1));
+        condicoes.push_back(c.Texto);
+        parametros.insert(parametros.end(), c.Parametros.begin(), c.Parametros.end());
+    };
     std::string primeiro;
     for (TField* f : TabelaPrincipal.Fields()) {
         bool listado = false;
@@ -705,13 +617,13 @@ bool TDMCadastro::RegistroNaoExiste(const std::vector<std::string>& Campos, bool
         if (!listado) continue;
         ValidarIdentificador(f->FieldName());
         if (primeiro.empty()) primeiro = f->FieldName();
-        condicoes.push_back(MontarCondicao(f->FieldName(), *f, false));
+        adicionar(*f, false);
     }
     if (ExcluirAtual)
         for (TField* f : TabelaPrincipal.Fields())
             if (f->Tag > 0) {
                 ValidarIdentificador(f->FieldName());
-                condicoes.push_back(MontarCondicao(f->FieldName(), *f, true));
+                adicionar(*f, true);
             }
     if (primeiro.empty()) return true;
     std::string tabela = GetTabelaLog();
@@ -720,6 +632,7 @@ bool TDMCadastro::RegistroNaoExiste(const std::vector<std::string>& Campos, bool
     ConsultaPropria q(FBancoDados);
     q->SQL().SetText(rtl::Format("select IIF(EXISTS(select %s from %s %s), 1, 0) from RDB$DATABASE",
                                  {primeiro, tabela, "where " + rtl::JoinStrings(condicoes, " and ")}));
+    VincularParametros(q->Params(), parametros);
     q->ExecQuery();
     bool livre = q->Fields(0)->AsInteger() == 0;
     q->Close();
@@ -834,13 +747,23 @@ void TDMCadastro::SetBancoDados(db::TIBDatabase* BancoDados) {
 }
 
 std::string TDMCadastro::CapturarTelaDono() {
-    if (auto* form = dynamic_cast<ui::TCustomForm*>(Owner())) return CapturarTela(*form);
-    return {};
+    IJanelasCadastro* janelas = JanelasCadastro();
+    return janelas ? janelas->CapturarTela(*this) : std::string();
 }
 
 void TDMCadastro::MostrarStatus(const std::string& Texto) {
-    if (auto* form = dynamic_cast<TFormMCadastro*>(Owner())) form->SetTextoStatusCadastro(Texto);
+    if (IJanelasCadastro* janelas = JanelasCadastro()) janelas->MostrarStatus(*this, Texto);
 }
+
+namespace {
+IJanelasCadastro*& JanelasRegistradas() {
+    static IJanelasCadastro* janelas = nullptr;
+    return janelas;
+}
+}  // namespace
+
+IJanelasCadastro* JanelasCadastro() { return JanelasRegistradas(); }
+void RegistrarJanelasCadastro(IJanelasCadastro* Janelas) { JanelasRegistradas() = Janelas; }
 
 void TDMCadastro::AdicionarCampoDestacado(const std::string& Campo) { FCamposDestacados.push_back(Campo); }
 

@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/UnitPesquisar.h"
+#include "framework/CondicaoCampo.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/DateTime.h"
@@ -55,6 +55,8 @@ class TIBSQL;
 }  // namespace db
 
 namespace quarv {
+
+struct TPedidoPesquisa;
 
 // One search criterion. Campo: field name, anything up to a "." is an alias
 // prefix and is ignored. Operador: 0 "=", 1 "<>", 2 "like" (the value
@@ -98,6 +100,7 @@ public:
     std::string FJustificativa;          // written with the next change-log row of a save
     db::TIBDatabase* FBancoDados = nullptr;
     rtl::TStringList FFiltro;            // filter condition lines (filter window)
+    TParametrosCondicao FParametrosFiltro;   // the values the filter lines bind
 
     // ---- Virtual operations ----
     virtual void AoAlterarBancoDados();
@@ -174,6 +177,8 @@ public:
     std::string CapturarTelaDono();
     void MostrarStatus(const std::string& Texto);
     std::string GetNomeTela();
+    // Focuses the control that shows the field in the module's window.
+    void FocarCampoNaTela(const db::TField& Campo);
     db::TField* CampoPorNome(const std::string& Nome);
     bool TemReplicacao();
 
@@ -209,11 +214,10 @@ protected:
     void BeforeDestruction() override;
 
 private:
-    // Reopens TabelaPrincipal on a select text.
-    void reabrir(const std::string& sql);
-    // Runs the search window; true when confirmed.
-    bool abrirPesquisa(const std::string& sqlDialogo, std::string& sqlResultado, bool multipla,
-                       bool automatica, const std::string& campoInicial, const std::string& textoInicial);
+    // Reopens TabelaPrincipal on a select text with the values it binds.
+    void reabrir(const std::string& sql, const TParametrosCondicao& parametros = {});
+    // Runs the search window (through the window layer); true when confirmed.
+    bool abrirPesquisa(TPedidoPesquisa pedido, std::string& sqlResultado);
     std::string chaveDetalhesTransacao();
     void publicarDetalhesTransacao(const std::string& terminal);
     bool FGravacaoCancelada = false;
@@ -231,8 +235,5 @@ private:
     std::unique_ptr<db::TIBSQL> FLogLocal;   // change-log statement on TRLocal
 };
 
-// "column is null" / "column = literal" of the field's value ("is not null" /
-// "<>" with Diferente); the literal quoted by type, quotes doubled.
-std::string MontarCondicao(const std::string& Coluna, const db::TField& Campo, bool Diferente);
 
 }  // namespace quarv

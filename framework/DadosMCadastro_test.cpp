@@ -312,29 +312,6 @@ TEST_F(Cadastro, ChaveDeVariosCamposEDisponibilidade) {
     EXPECT_NE(dm->GetSQLNovo().find("where C.CODIGO is null"), std::string::npos);
 }
 
-TEST(MontarCondicao, LiteraisPorTipo) {
-    db::TDataSet ds;
-    ds.AddField("T", db::TFieldType::ftString, 20);
-    ds.AddField("I", db::TFieldType::ftInteger);
-    ds.AddField("F", db::TFieldType::ftFloat);
-    ds.AddField("D", db::TFieldType::ftDate);
-    ds.AddField("H", db::TFieldType::ftDateTime);
-    ds.Open();
-    ds.Append();
-    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("T"), false), "X is null");
-    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("T"), true), "X is not null");
-    ds.FieldByName("T")->SetAsString("d'água");
-    ds.FieldByName("I")->SetAsInteger(42);
-    ds.FieldByName("F")->SetAsFloat(1234.5);
-    ds.FieldByName("D")->SetAsDateTime(rtl::EncodeDate(2024, 3, 9));
-    ds.FieldByName("H")->SetAsDateTime(rtl::EncodeDate(2024, 3, 9) + rtl::EncodeTime(8, 5, 7, 0));
-    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("T"), false), "X = 'd''água'");
-    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("I"), true), "X <> 42");
-    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("F"), false), "X = 1234.5");
-    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("D"), false), "X = '09.03.2024'");
-    EXPECT_EQ(MontarCondicao("X", *ds.FieldByName("H"), false), "X = '09.03.2024 08:05:07'");
-}
-
 TEST_F(Cadastro, SequenciaComNomeDeGeradorVerificado) {
     dm->SetValorSequencia(99);
     EXPECT_EQ(dm->GetValorSequencia(), 99);

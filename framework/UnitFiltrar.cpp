@@ -31,20 +31,14 @@ TTipoFiltro TipoFiltro(const db::TField& f) {
 
 const std::vector<std::string> CondicoesTexto{"iniciando com", "contendo", "igual a", "diferente de", "é nulo",
                                               "não é nulo"};
+const TOperador OperadoresTexto[] = {TOperador::ComecaPor, TOperador::Contem, TOperador::Igual,
+                                     TOperador::Diferente, TOperador::Nulo,   TOperador::NaoNulo};
 const std::vector<std::string> CondicoesNumero{"igual a",          "diferente de",       "maior que",
                                                "menor que",        "maior ou igual a",   "menor ou igual a",
                                                "é nulo",           "não é nulo"};
-const char* const OperadoresNumero[] = {" = ", " <> ", " > ", " < ", " >= ", " <= "};
-
-// The field's expression in conditions; a search placeholder in it takes
-// the comparison.
-std::string ComExpressao(const db::TField& f, const std::string& comparacao) {
-    const std::string e = ExpressaoDoCampo(f);
-    for (const char* marca : {"%DadosPesquisaIgual%", "%DadosPesquisa%"})
-        if (e.find(marca) != std::string::npos)
-            return rtl::StringReplace(e, marca, rtl::Trim(comparacao), rtl::rfReplaceAll);
-    return e + comparacao;
-}
+const TOperador OperadoresNumero[] = {TOperador::Igual,        TOperador::Diferente,    TOperador::Maior,
+                                      TOperador::Menor,        TOperador::MaiorOuIgual, TOperador::MenorOuIgual,
+                                      TOperador::Nulo,         TOperador::NaoNulo};
 
 }  // namespace
 
@@ -60,26 +54,13 @@ std::vector<std::string> CondicoesFiltro(const db::TField& campo) {
     }
 }
 
-std::string CondicaoFiltro(const db::TField& campo, int condicao, const std::string& valor) {
-    const TTipoFiltro tipo = TipoFiltro(campo);
+TCondicao CondicaoFiltro(const db::TField& campo, int condicao, const std::string& valor,
+                         const std::string& parametro) {
     const int qtd = static_cast<int>(CondicoesFiltro(campo).size());
     if (condicao < 0 || condicao >= qtd) throw rtl::Exception("Escolha a condição do filtro.");
-    if (condicao == qtd - 2) return ComExpressao(campo, " IS NULL");
-    if (condicao == qtd - 1) return ComExpressao(campo, " IS NOT NULL");
-    if (tipo == TTipoFiltro::Texto) {
-        switch (condicao) {
-        case 0: return ComExpressao(campo, " STARTING WITH " + rtl::QuotedStr(valor));
-        case 1: return ComExpressao(campo, " LIKE " + rtl::QuotedStr("%" + valor + "%"));
-        case 2: return ComExpressao(campo, " = " + rtl::QuotedStr(valor));
-        default: return ComExpressao(campo, " <> " + rtl::QuotedStr(valor));
-        }
-    }
-    std::string literal;
-    if (tipo == TTipoFiltro::Data)
-        literal = rtl::QuotedStr(rtl::FormatDateTime("mm\"/\"dd\"/\"yyyy", rtl::StrToDate(rtl::Trim(valor))));
-    else
-        literal = FormatarNumeroPonto(ConverterTextoValor(valor), 0);
-    return ComExpressao(campo, OperadoresNumero[condicao] + literal);
+    const TOperador op = TipoFiltro(campo) == TTipoFiltro::Texto ? OperadoresTexto[condicao]
+                                                                  : OperadoresNumero[condicao];
+    return CondicaoCampo(campo, op, valor, parametro, false, TLeituraNumero::Digitos);
 }
 
 TFormFiltrar::TFormFiltrar(ui::TComponent* owner, TDMCadastro* dm) : ui::TForm(owner), dm_(dm) {
@@ -161,7 +142,13 @@ TFormFiltrar::TFormFiltrar(ui::TComponent* owner, TDMCadastro* dm) : ui::TForm(o
             }
     if (!campos_.empty()) CBCampo->SetItemIndex(0);
     campoEscolhido();
-    if (dm_) ListaFiltro->Items().AddStrings(dm_->FFiltro);
+    if (dm_) {
+        parametros_ = dm_->FParametrosFiltro;
+        for (int i = 0; i < dm_->FFiltro.Count(); ++i) {
+            linhas_.push_back(dm_->FFiltro[i]);
+            ListaFiltro->Items().Add(TextoExibicao(dm_->FFiltro[i], parametros_));
+        }
+    }
     atualizarEOu();
 
     OnCreate = [this](ui::TObject*) { RestaurarPosicaoForm(*this); };
@@ -197,9 +184,21 @@ void TFormFiltrar::Adicionar() {
         ui::MessageDlg("Escolha a condição do filtro.", ui::mtWarning, ui::mbOK);
         return;
     }
-    std::string linha = CondicaoFiltro(*f, CBCondicao->ItemIndex(), edValor->Text());
-    if (ListaFiltro->Items().Count() > 0) linha = (rgEOu->ItemIndex() == 1 ? "OR " : "AND ") + linha;
-    ListaFiltro->Items().Add(linha);
+    // A name no line of the filter uses yet.
+    std::string nome;
+    auto usado = [&](const std::string& n) {
+        for (const db::TParam& p : parametros_)
+            if (rtl::SameText(p.Name(), n)) return true;
+        return false;
+    };
+    do nome = "FILTRO_" + rtl::IntToStr(++ultimoParametro_);
+    while (usado(nome));
+    TCondicao condicao = CondicaoFiltro(*f, CBCondicao->ItemIndex(), edValor->Text(), nome);
+    std::string linha = condicao.Texto;
+    if (!linhas_.empty()) linha = (rgEOu->ItemIndex() == 1 ? "OR " : "AND ") + linha;
+    linhas_.push_back(linha);
+    parametros_.insert(parametros_.end(), condicao.Parametros.begin(), condicao.Parametros.end());
+    ListaFiltro->Items().Add(TextoExibicao(linha, parametros_));
     CBCampo->SetItemIndex(-1);
     campoEscolhido();
     edValor->SetText("");
@@ -211,26 +210,46 @@ void TFormFiltrar::Remover() {
     const int i = ListaFiltro->ItemIndex();
     if (i < 0 || i >= ListaFiltro->Items().Count()) return;
     ListaFiltro->Items().Delete(i);
-    if (ListaFiltro->Items().Count() > 0) {
-        const std::string primeira = ListaFiltro->Items()[0];
+    linhas_.erase(linhas_.begin() + i);
+    if (!linhas_.empty())
         for (const char* conector : {"OR ", "AND "})
-            if (rtl::StartsStr(conector, primeira)) {
-                ListaFiltro->Items().SetStrings(0, primeira.substr(std::char_traits<char>::length(conector)));
+            if (rtl::StartsStr(conector, linhas_[0])) {
+                linhas_[0] = linhas_[0].substr(std::char_traits<char>::length(conector));
+                ListaFiltro->Items().SetStrings(0, TextoExibicao(linhas_[0], parametros_));
                 break;
             }
-    }
     atualizarEOu();
 }
 
 void TFormFiltrar::LimparFiltro() {
     ListaFiltro->Items().Clear();
+    linhas_.clear();
     atualizarEOu();
 }
 
 void TFormFiltrar::BtnOKClick() {
     if (dm_) {
+        // Each line of the list as the register applies it: the one this
+        // window made for it, or the line itself when it was put there as
+        // it stands.
+        std::vector<std::string> linhas;
+        for (int i = 0; i < ListaFiltro->Items().Count(); ++i) {
+            const std::string& item = ListaFiltro->Items()[i];
+            const bool nossa = i < static_cast<int>(linhas_.size()) &&
+                               TextoExibicao(linhas_[static_cast<size_t>(i)], parametros_) == item;
+            linhas.push_back(nossa ? linhas_[static_cast<size_t>(i)] : item);
+        }
+        linhas_ = linhas;
         dm_->FFiltro.Clear();
-        dm_->FFiltro.AddStrings(ListaFiltro->Items());
+        for (const std::string& l : linhas_) dm_->FFiltro.Add(l);
+        // Only the values a line still binds.
+        dm_->FParametrosFiltro.clear();
+        for (const db::TParam& p : parametros_)
+            for (const std::string& l : linhas_)
+                if (rtl::ContainsText(l, ":" + p.Name())) {
+                    dm_->FParametrosFiltro.push_back(p);
+                    break;
+                }
     }
     SetModalResult(ui::mrOk);
 }

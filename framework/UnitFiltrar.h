@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CondicaoCampo.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -17,14 +18,15 @@ namespace quarv {
 
 class TDMCadastro;
 
-// The conditions a filter offers for a field, by its type (empty when none).
+// The conditions a filter offers for a field, by its type (empty when none:
+// memos and the kinds without an order).
 std::vector<std::string> CondicoesFiltro(const db::TField& campo);
 // The condition line of the field for the condition (index into
-// CondicoesFiltro) and the typed value: the field's expression followed by
-// the comparison and a literal of the field's type (texts quoted with
-// quotes doubled, numbers with a point, dates as "mm/dd/yyyy"). Raises
-// rtl::EConvertError for a date that is not valid.
-std::string CondicaoFiltro(const db::TField& campo, int condicao, const std::string& valor);
+// CondicoesFiltro) and the typed value, bound to the parameter named
+// Parametro: the field's expression followed by the comparison. Raises
+// rtl::EConvertError for a number or date that is not valid.
+TCondicao CondicaoFiltro(const db::TField& campo, int condicao, const std::string& valor,
+                         const std::string& parametro);
 
 class TFormFiltrar : public ui::TForm {
 public:
@@ -56,6 +58,11 @@ private:
 
     TDMCadastro* dm_;
     std::vector<db::TField*> campos_;
+    // The lines as the register applies them (ListaFiltro shows them with
+    // their values written in) and the values they bind.
+    std::vector<std::string> linhas_;
+    TParametrosCondicao parametros_;
+    int ultimoParametro_ = 0;
 };
 
 }  // namespace quarv

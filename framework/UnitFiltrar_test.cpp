@@ -19,7 +19,7 @@ using quarv::teste::TDMTeste;
 
 namespace {
 
-TEST(CondicoesFiltro, PorTipoDoCampoComLiteraisSeguros) {
+TEST(CondicoesFiltro, PorTipoDoCampoComValoresVinculados) {
     db::TClientDataSet d;
     auto campo = [&](const char* nome, db::TFieldType t, const char* origem) {
         db::TField* f = d.AddField(nome, t, t == db::TFieldType::ftString ? 20 : (t == db::TFieldType::ftBCD ? 2 : 0));
@@ -35,30 +35,36 @@ TEST(CondicoesFiltro, PorTipoDoCampoComLiteraisSeguros) {
     EXPECT_EQ(CondicoesFiltro(*valor).size(), 8u);
     EXPECT_EQ(CondicoesFiltro(*data)[5], "menor ou igual a");
     EXPECT_TRUE(CondicoesFiltro(*obs).empty());
+    // Each condition's line binds the typed value; written in for the user it
+    // reads as the old literal line.
     struct Caso {
         db::TField* campo;
         int condicao;
         const char* valor;
         const char* linha;
+        const char* exibida;
     };
     for (const Caso& c : std::vector<Caso>{
-             {nome, 0, "O'K", "C.NOME STARTING WITH 'O''K'"},
-             {nome, 1, "x' or '1'='1", "C.NOME LIKE '%x'' or ''1''=''1%'"},
-             {nome, 2, "Ana", "C.NOME = 'Ana'"},
-             {nome, 3, "", "C.NOME <> ''"},
-             {nome, 4, "ignorado", "C.NOME IS NULL"},
-             {nome, 5, "", "C.NOME IS NOT NULL"},
-             {valor, 2, "1.234,5", "VALOR > 1234.5"},
-             {valor, 5, "0 or 1=1", "VALOR <= 11"},   // only the digits count
-             {valor, 7, "", "VALOR IS NOT NULL"},
-             {data, 0, "31/01/2026", "C.DATA = '01/31/2026'"},
-             {data, 4, " 01/02/2026 ", "C.DATA >= '02/01/2026'"},
-             {marcado, 0, "Zé", "C.APELIDO STARTING WITH 'Zé'"},
-         })
-        EXPECT_EQ(CondicaoFiltro(*c.campo, c.condicao, c.valor), c.linha) << c.linha;
-    EXPECT_THROW(CondicaoFiltro(*data, 0, "31/02/2026' or 1=1"), rtl::EConvertError);
-    EXPECT_THROW(CondicaoFiltro(*nome, -1, "x"), rtl::Exception);
-    EXPECT_THROW(CondicaoFiltro(*obs, 0, "x"), rtl::Exception);
+             {nome, 0, "O'K", "C.NOME STARTING WITH :F", "C.NOME STARTING WITH 'O''K'"},
+             {nome, 1, "x' or '1'='1", "C.NOME LIKE :F", "C.NOME LIKE '%x'' or ''1''=''1%'"},
+             {nome, 2, "Ana", "C.NOME = :F", "C.NOME = 'Ana'"},
+             {nome, 3, "", "C.NOME <> :F", "C.NOME <> ''"},
+             {nome, 4, "ignorado", "C.NOME IS NULL", "C.NOME IS NULL"},
+             {nome, 5, "", "C.NOME IS NOT NULL", "C.NOME IS NOT NULL"},
+             {valor, 2, "1.234,5", "VALOR > :F", "VALOR > 1234.5"},
+             {valor, 5, "0 or 1=1", "VALOR <= :F", "VALOR <= 11"},   // only the digits count
+             {valor, 7, "", "VALOR IS NOT NULL", "VALOR IS NOT NULL"},
+             {data, 0, "31/01/2026", "C.DATA = :F", "C.DATA = '31/01/2026'"},
+             {data, 4, " 01/02/2026 ", "C.DATA >= :F", "C.DATA >= '01/02/2026'"},
+             {marcado, 0, "Zé", "C.APELIDO STARTING WITH :F", "C.APELIDO STARTING WITH 'Zé'"},
+         }) {
+        const TCondicao r = CondicaoFiltro(*c.campo, c.condicao, c.valor, "F");
+        EXPECT_EQ(r.Texto, c.linha) << c.exibida;
+        EXPECT_EQ(TextoExibicao(r.Texto, r.Parametros), c.exibida);
+    }
+    EXPECT_THROW(CondicaoFiltro(*data, 0, "31/02/2026' or 1=1", "F"), rtl::EConvertError);
+    EXPECT_THROW(CondicaoFiltro(*nome, -1, "x", "F"), rtl::Exception);
+    EXPECT_THROW(CondicaoFiltro(*obs, 0, "x", "F"), rtl::Exception);
 }
 
 class Filtro : public ui::UiTest, public teste::TPastasTemporarias {
@@ -111,6 +117,7 @@ TEST_F(Filtro, LinhasComEOuAplicadasPeloCadastro) {
         Linha(*f, 1, 0, "BE");          // OR NOME STARTING WITH 'BE'
         ASSERT_EQ(f->ListaFiltro->Items().Count(), 3);
         EXPECT_EQ(f->ListaFiltro->Items()[1], "OR C.VALOR > 25");
+        EXPECT_EQ(f->ListaFiltro->Items()[2], "OR C.NOME STARTING WITH 'BE'");
         f->ListaFiltro->SetItemIndex(0);
         f->btnRemover->Click();
         EXPECT_EQ(f->ListaFiltro->Items()[0], "C.VALOR > 25");
@@ -119,13 +126,16 @@ TEST_F(Filtro, LinhasComEOuAplicadasPeloCadastro) {
     EXPECT_EQ(f->ShowModal(), ui::mrOk);
     ui::Free(f);
     ASSERT_EQ(dm->FFiltro.Count(), 2);
-    EXPECT_EQ(dm->FFiltro[1], "OR C.NOME STARTING WITH 'BE'");
+    EXPECT_EQ(dm->FFiltro[1], "OR C.NOME STARTING WITH :FILTRO_3");
+    ASSERT_EQ(dm->FParametrosFiltro.size(), 2u) << "the removed line's value goes with it";
+    EXPECT_EQ(dm->FParametrosFiltro[1].AsString(), "BE");
     dm->AplicarFiltro();
     EXPECT_EQ(Codigos(), (std::vector<int>{2, 3}));
 
     // The window opens with the register's lines; a value is never SQL.
     f = ui::New<TFormFiltrar>(nullptr, dm.get());
     EXPECT_EQ(f->ListaFiltro->Items().Count(), 2);
+    EXPECT_EQ(f->ListaFiltro->Items()[1], "OR C.NOME STARTING WITH 'BE'");
     EXPECT_TRUE(f->rgEOu->Visible());
     dialogs->ExpectModal("FormFiltrar", [&](ui::TCustomForm&) {
         f->btnLimparFiltro->Click();

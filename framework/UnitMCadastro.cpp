@@ -3,6 +3,7 @@
 #include "common/Funcoes.h"
 #include "framework/DadosMCadastro.h"
 #include "framework/HistoricoAlteracoes.h"
+#include "framework/JanelasCadastro.h"
 #include "framework/UnitFiltrar.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Buttons.h"
@@ -46,6 +47,7 @@ TFormMCadastro::TFormMCadastro(ui::TComponent* AOwner) : TFormMCadastro(AOwner, 
 
 TFormMCadastro::TFormMCadastro(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
     : ui::TForm(AOwner), FDM(DM), FLiberarDM(DM != nullptr && Liberar) {
+    InstalarJanelasCadastro();
     montar();
 }
 

@@ -10,6 +10,7 @@
 #include "common/Progresso.h"
 #include "framework/CondicaoCampo.h"
 #include "framework/ExportarDados.h"
+#include "framework/JanelasCadastro.h"
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Files.h"
@@ -51,8 +52,6 @@ namespace {
 
 // The name of the value the typed search text is bound to.
 constexpr const char* ParametroPesquisa = "DADOS_PESQUISA";
-constexpr const char* MarcaPesquisa = "%DadosPesquisa%";
-constexpr const char* MarcaPesquisaIgual = "%DadosPesquisaIgual%";
 
 // Rough width of a text in the window's font (no text measuring headless).
 int LarguraTexto(const std::string& s) { return 7 * rtl::Length(s) + 4; }
@@ -67,81 +66,17 @@ std::string ExpressaoOrdem(const db::TField& f) {
     return e.empty() ? f.FieldName() : e;
 }
 
-bool Contem(const std::string& s, const char* parte) { return s.find(parte) != std::string::npos; }
-
-// The expression with the comparison put in place of the placeholder, or
-// appended to it.
-std::string Comparacao(const std::string& expressao, const std::string& comparacao) {
-    if (Contem(expressao, MarcaPesquisa))
-        return rtl::StringReplace(expressao, MarcaPesquisa, comparacao, rtl::rfReplaceAll);
-    return expressao + " " + comparacao;
-}
-
-bool ConexaoComCharset(const db::TIBDatabase* bd) {
-    if (!bd) return false;
-    return rtl::Pos("lc_ctype", rtl::LowerCase(bd->Params().Text())) > 0;
-}
-
-template <class T>
-int Comparar(const T& a, const T& b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int CompararCampo(const db::TField& campo, const rtl::Variant& valor) {
-    const TFieldType t = campo.DataType();
-    if (ClasseCampo(campo) == TClasseCampo::Inteiro) return Comparar(campo.AsLargeInt(), valor.AsInt64());
-    if (t == TFieldType::ftBCD || t == TFieldType::ftCurrency) return Comparar(campo.AsCurrency(), valor.AsCurrency());
-    if (t == TFieldType::ftFloat) return Comparar(campo.AsFloat(), valor.AsDouble());
-    if (t == TFieldType::ftDate || t == TFieldType::ftDateTime || t == TFieldType::ftTime)
-        return Comparar(static_cast<double>(campo.AsDateTime()), static_cast<double>(valor.AsDateTime()));
-    if (t == TFieldType::ftBoolean) return Comparar(campo.AsBoolean(), valor.AsBoolean());
-    return Comparar(campo.AsString(), valor.AsString());
-}
-
 double SegundosDesde(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
 }  // namespace
 
-bool RegraAtende(const TRegistroDestacado& regra, const db::TField& campo) {
-    if (campo.IsNull() || regra.Valor.IsNull()) return false;
-    int c = 0;
-    try {
-        c = CompararCampo(campo, regra.Valor);
-    } catch (const rtl::EConvertError&) {
-        return false;   // a rule value of another kind never matches
-    }
-    switch (regra.Operador) {
-    case 0: return c == 0;
-    case 1: return c < 0;
-    case 2: return c <= 0;
-    case 3: return c > 0;
-    case 4: return c >= 0;
-    case 5: return c != 0;
-    default: return false;
-    }
-}
-
-std::string LiteralCondicao(const db::TField& campo) {
-    switch (ClasseCampo(campo)) {
-    case TClasseCampo::Inteiro:
-        return rtl::IntToStr(campo.AsLargeInt());
-    case TClasseCampo::Decimal:
-        return FormatarNumeroPonto(campo.AsFloat(), 0);
-    case TClasseCampo::Data:
-        return rtl::QuotedStr(rtl::FormatDateTime("mm\"/\"dd\"/\"yyyy", campo.AsDateTime()));
-    case TClasseCampo::DataHora:
-        return rtl::QuotedStr(rtl::FormatDateTime("mm\"/\"dd\"/\"yyyy hh\":\"nn\":\"ss", campo.AsDateTime()));
-    default:
-        return rtl::QuotedStr(campo.AsString());
-    }
-}
-
 // ---- Window -----------------------------------------------------------------
 
 TFormPesquisar::TFormPesquisar(ui::TComponent* owner, const std::string& nomeBaseDados, db::TIBDatabase* bd)
     : ui::TForm(owner), nomeBaseDados_(nomeBaseDados), bd_(bd) {
+    InstalarJanelasCadastro();
     trPesquisa_ = std::make_unique<db::TIBTransaction>(bd);
     qy_ = std::make_unique<TQueryPesquisa>(bd, trPesquisa_.get());
     qy_->Name = "QyPesquisa";
@@ -438,6 +373,8 @@ void TFormPesquisar::Configurar(db::TDataSet* tabela, const std::string& sqlPesq
     aplicarTamanhoMaximo();
 }
 
+void TFormPesquisar::DefinirParametros(const TParametrosCondicao& parametros) { parametrosPesquisa_ = parametros; }
+
 void TFormPesquisar::DefinirPesquisaInicial(const std::string& nomeCampo, const std::string& texto) {
     std::string nome = nomeCampo;
     if (size_t p = nome.rfind('.'); p != std::string::npos) nome = nome.substr(p + 1);
@@ -483,58 +420,17 @@ void TFormPesquisar::Pesquisar() {
 
     db::TField* campo = campoEscolhido();
     std::string sql = sqlPesquisa_;
-    parametros_ = nullptr;
+    parametros_ = parametrosPesquisa_;
     const std::string texto = edPesquisa->Text();
     if (campo && !texto.empty()) {
-        const std::string expressao = ExpressaoDoCampo(*campo);
-        const std::string p = std::string(":") + ParametroPesquisa;
-        const TClasseCampo classe = ClasseCampo(*campo);
-        std::string condicao;
-        if (classe == TClasseCampo::Texto || classe == TClasseCampo::Memo) {
-            // The typed text is a prefix ("%" inside it matches anything);
-            // it reaches the server only as a bound value.
-            std::string valor = texto + "%";
-            if (Contem(expressao, MarcaPesquisa)) {
-                condicao = rtl::StringReplace(expressao, MarcaPesquisa, "like " + p, rtl::rfReplaceAll);
-            } else if (Contem(expressao, MarcaPesquisaIgual)) {
-                condicao = rtl::StringReplace(expressao, MarcaPesquisaIgual, "= " + p, rtl::rfReplaceAll);
-                valor = texto;
-            } else if (ConexaoComCharset(bd_)) {
-                condicao = "UPPER(" + expressao + ") like UPPER(" + p + ")";
-            } else {
-                condicao = expressao + " like " + p;
-            }
-            parametros_ = [valor](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsString(valor); };
-        } else if (classe == TClasseCampo::Inteiro) {
-            const int64_t n = rtl::StrToInt64(rtl::Trim(texto));
-            condicao = Comparacao(expressao, "= " + p);
-            parametros_ = [n](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsLargeInt(n); };
-        } else if (classe == TClasseCampo::Decimal) {
-            const double v = ConverterTextoValor(texto);
-            condicao = Comparacao(expressao, "= " + p);
-            if (campo->DataType() == TFieldType::ftFloat)
-                parametros_ = [v](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsFloat(v); };
-            else
-                parametros_ = [v](db::TParams& ps) {
-                    ps.ParamByName(ParametroPesquisa)->SetAsCurrency(rtl::Currency::FromDouble(v));
-                };
-        } else if (classe == TClasseCampo::Data) {
-            const rtl::TDateTime d = rtl::DateOf(rtl::StrToDate(rtl::Trim(texto)));
-            condicao = Comparacao(expressao, "= " + p);
-            parametros_ = [d](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsDate(d); };
-        } else if (classe == TClasseCampo::DataHora) {
-            const rtl::TDateTime d = rtl::StrToDateTime(rtl::Trim(texto));
-            if (rtl::TimeOf(d) != 0) {
-                condicao = Comparacao(expressao, "= " + p);
-                parametros_ = [d](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsDateTime(d); };
-            } else {
-                condicao = "cast(" + expressao + " as DATE) = " + p;
-                parametros_ = [d](db::TParams& ps) { ps.ParamByName(ParametroPesquisa)->SetAsDate(rtl::DateOf(d)); };
-            }
-        } else {
-            throw rtl::Exception("Tipo de campo desconhecido");
-        }
-        AdicionarCondicao(sql, ccAnd, condicao);
+        // A text is a prefix of the value, or the whole value where the
+        // field's Origin asks for equality.
+        const bool textual = CampoTextual(*campo);
+        const TOperador op =
+            textual && !TemMarcaPesquisaIgual(ExpressaoDoCampo(*campo)) ? TOperador::IniciaCom : TOperador::Igual;
+        AdicionarCondicao(sql, parametros_, ccAnd,
+                          CondicaoCampo(*campo, op, texto, ParametroPesquisa, textual && ConexaoComCharset(bd_),
+                                        TLeituraNumero::Digitos));
     }
     if (ordem_.empty() && campo)
         ordem_ = campo->FieldKind() != db::TFieldKind::fkData ? "1" : ExpressaoOrdem(*campo);
@@ -558,7 +454,7 @@ void TFormPesquisar::Pesquisar() {
 void TFormPesquisar::reabrirComOrdem(const std::string& ordem) {
     qy_->Close();
     qy_->SQL().SetText(sqlConsulta_ + "\norder by " + ordem);
-    if (parametros_) parametros_(qy_->Params());
+    VincularParametros(qy_->Params(), parametros_);
     qy_->Open();
     lerAdiante();
 }

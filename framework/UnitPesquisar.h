@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/CondicaoCampo.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/Variant.h"
@@ -30,32 +31,6 @@ class TParams;
 
 namespace quarv {
 
-// A rule that paints the rows whose field compares with a value (Operador:
-// 0 equal, 1 less than, 2 less or equal, 3 greater than, 4 greater or
-// equal, 5 different); with Esconder the matching rows are hidden.
-struct TRegistroDestacado {
-    std::string Campo;
-    rtl::Variant Valor;
-    uint8_t Operador = 0;
-    ui::TColor Cor = 0;
-    std::string Legenda;
-    bool Esconder = false;
-};
-using TRegistrosDestacados = std::vector<TRegistroDestacado>;
-// Fields shown in bold under the search grid.
-using TCampoDestacadoArray = std::vector<std::string>;
-// (field position, maximum length) of the search text for that field.
-using TTamanhosPesquisa = std::vector<std::pair<int, int>>;
-
-// Whether the field's value in the row being read satisfies the rule (a
-// null value never does).
-bool RegraAtende(const TRegistroDestacado& regra, const db::TField& campo);
-
-// The literal of a field's value in a condition: texts quoted with quotes
-// doubled, integers as written, decimals with a point, dates quoted as
-// "mm/dd/yyyy" and date-times as "mm/dd/yyyy hh:nn:ss".
-std::string LiteralCondicao(const db::TField& campo);
-
 class TQueryPesquisa;
 
 class TFormPesquisar : public ui::TForm {
@@ -68,6 +43,8 @@ public:
                     const TCampoDestacadoArray& camposDestacados, const TTamanhosPesquisa& tamanhos,
                     const TRegistrosDestacados& registrosDestacados, std::string* sqlResultado,
                     const std::string& nomeTela);
+    // The values the search select binds (the caller's criteria).
+    void DefinirParametros(const TParametrosCondicao& parametros);
     // For a search started with a criterion typed elsewhere: field preselected
     // (by field name) and text.
     void DefinirPesquisaInicial(const std::string& nomeCampo, const std::string& texto);
@@ -149,7 +126,8 @@ private:
     std::vector<db::TField*> campos_;   // the listed register fields
     std::string sqlPesquisa_;
     std::string sqlConsulta_;           // the query's text without its order line
-    std::function<void(db::TParams&)> parametros_;
+    TParametrosCondicao parametrosPesquisa_;   // the values the search select binds
+    TParametrosCondicao parametros_;           // those and the typed criterion's
     std::string ordem_;                 // fixed by the first search when not given
     std::string ordemColuna_;           // the order of the last title clicked
     bool ordemDesc_ = false;

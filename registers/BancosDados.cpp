@@ -1,7 +1,6 @@
 #include "registers/BancosDados.h"
 
 #include "framework/CadastrosBasicos.h"
-#include "framework/ControlesCadastro.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 
@@ -25,7 +24,7 @@ std::string TDMBancos::GetTabelaLog() { return "BANCOS"; }
 void TDMBancos::NovoComNumero(const std::string& Numero) {
     Novo();
     TabelaPrincipal.FieldByName("NUMBANCO")->SetAsString(Numero);
-    FocarCampo(*this, *TabelaPrincipal.FieldByName("NOME"));
+    FocarCampoNaTela(*TabelaPrincipal.FieldByName("NOME"));
 }
 
 void TDMBancos::NUMBANCOValidate(db::TField& Campo) {

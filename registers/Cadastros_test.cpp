@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/MenuPrincipal.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/StdCtrls.h"
@@ -89,16 +90,16 @@ TEST_F(CadastrosBasicos, ListsOfGroupsAndExpensesKeepTheChoice) {
     EXPECT_EQ(TDMDespesa::GrupoDaDespesa("SALÁRIOS", bd), "PESSOAL");
 
     ui::TComboBox combo;
-    TDMGrupo::CarregarGrupos(combo, "", bd);
+    PreencherCombo(combo, *TDMGrupo::ListaGrupos("", bd));
     EXPECT_EQ(combo.Items().Count(), 3);
     combo.SetItemIndex(combo.Items().IndexOf("DIVERSOS"));
-    TDMGrupo::CarregarGrupos(combo, "ADM", bd);
+    PreencherCombo(combo, *TDMGrupo::ListaGrupos("ADM", bd));
     EXPECT_EQ(combo.Items().Count(), 2) << "the centre's groups and those without one";
     EXPECT_TRUE(combo.Items().Contains("PESSOAL"));
     EXPECT_EQ(combo.Text(), "DIVERSOS") << "chosen again";
 
     ui::TComboBox despesas;
-    TDMDespesa::CarregarDespesas(despesas, "COMISSÕES", bd);
+    PreencherCombo(despesas, *TDMDespesa::ListaDespesas("COMISSÕES", bd));
     EXPECT_TRUE(despesas.Items().Contains("PRÊMIOS"));
     EXPECT_TRUE(despesas.Items().Contains("TARIFAS"));
     EXPECT_FALSE(despesas.Items().Contains("SALÁRIOS"));

@@ -2,7 +2,6 @@
 
 #include "common/Parametro.h"
 #include "framework/CadastrosBasicos.h"
-#include "framework/ControlesCadastro.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/StringList.h"
 
@@ -62,11 +61,10 @@ std::unique_ptr<rtl::TStringList> TDMDespesa::ListaSubgruposDRE(db::TIBDatabase*
     return listaDRE("dre.sub_grupos", PadraoSubgruposDRE, BancoDados);
 }
 
-void TDMDespesa::CarregarDespesas(ui::TComboBox& Combo, const std::string& Grupo, db::TIBDatabase* BancoDados) {
-    CarregarCombo(Combo,
-                  "select distinct DESPESA from DESPESA where (:temGRUPO = 0 or GRUPO = :GRUPO or "
-                  "(coalesce(GRUPO, '') = ''))",
-                  "temGRUPO", "GRUPO", Grupo, BancoDados);
+std::unique_ptr<rtl::TStringList> TDMDespesa::ListaDespesas(const std::string& Grupo, db::TIBDatabase* BancoDados) {
+    return ListarFiltrando("select distinct DESPESA from DESPESA where (:temGRUPO = 0 or GRUPO = :GRUPO or "
+                           "(coalesce(GRUPO, '') = ''))",
+                           "temGRUPO", "GRUPO", Grupo, BancoDados);
 }
 
 }  // namespace quarv

@@ -7,10 +7,6 @@
 
 #include "framework/DadosMCadastro.h"
 
-namespace ui {
-class TComboBox;
-}
-
 namespace quarv {
 
 class TDMDespesa : public TDMCadastro {
@@ -29,9 +25,9 @@ public:
     static std::unique_ptr<rtl::TStringList> ListaGruposDRE(db::TIBDatabase* BancoDados = nullptr);
     static std::unique_ptr<rtl::TStringList> ListaSubgruposDRE(db::TIBDatabase* BancoDados = nullptr);
     // The expenses of the group and those without a group (all with an
-    // empty group); the chosen text is kept when still offered.
-    static void CarregarDespesas(ui::TComboBox& Combo, const std::string& Grupo,
-                                 db::TIBDatabase* BancoDados = nullptr);
+    // empty group).
+    static std::unique_ptr<rtl::TStringList> ListaDespesas(const std::string& Grupo,
+                                                           db::TIBDatabase* BancoDados = nullptr);
 };
 
 }  // namespace quarv

@@ -84,7 +84,7 @@ void TFormDespesa::FormCreate(ui::TObject* Sender) {
 
 void TFormDespesa::FormActivate(ui::TObject* Sender) {
     TFormMCadastro::FormActivate(Sender);
-    if (FDM && FDM->FBancoDados) TDMGrupo::CarregarGrupos(*cbGrupo, "", FDM->FBancoDados);
+    if (FDM && FDM->FBancoDados) PreencherCombo(*cbGrupo, *TDMGrupo::ListaGrupos("", FDM->FBancoDados));
 }
 
 void TFormDespesa::relatorioDRE() {

@@ -2,7 +2,6 @@
 
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
-#include "framework/ControlesCadastro.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -100,11 +99,10 @@ std::string TDMGrupo::CentroCustoDoGrupo(const std::string& Grupo, db::TIBDataba
     return centro;
 }
 
-void TDMGrupo::CarregarGrupos(ui::TComboBox& Combo, const std::string& CentroCusto, db::TIBDatabase* BancoDados) {
-    CarregarCombo(Combo,
-                  "select distinct GRUPO from GRUPO where (:temCCUSTO = 0 or CENTRO_CUSTO = :CCUSTO or "
-                  "coalesce(CENTRO_CUSTO, '') = '')",
-                  "temCCUSTO", "CCUSTO", CentroCusto, BancoDados);
+std::unique_ptr<rtl::TStringList> TDMGrupo::ListaGrupos(const std::string& CentroCusto, db::TIBDatabase* BancoDados) {
+    return ListarFiltrando("select distinct GRUPO from GRUPO where (:temCCUSTO = 0 or CENTRO_CUSTO = :CCUSTO or "
+                           "coalesce(CENTRO_CUSTO, '') = '')",
+                           "temCCUSTO", "CCUSTO", CentroCusto, BancoDados);
 }
 
 }  // namespace quarv

@@ -1,13 +1,10 @@
 #pragma once
 // The expense-group register (GRUPO): each group is named by itself and may
 // belong to a cost centre, looked up by code or by description.
+#include <memory>
 #include <string>
 
 #include "framework/DadosMCadastro.h"
-
-namespace ui {
-class TComboBox;
-}
 
 namespace quarv {
 
@@ -36,9 +33,9 @@ public:
     // CENTRO_CUSTO of the group (empty when none).
     static std::string CentroCustoDoGrupo(const std::string& Grupo, db::TIBDatabase* BancoDados = nullptr);
     // The groups of the cost centre and those without one (all with an
-    // empty cost centre); the chosen text is kept when still offered.
-    static void CarregarGrupos(ui::TComboBox& Combo, const std::string& CentroCusto,
-                               db::TIBDatabase* BancoDados = nullptr);
+    // empty cost centre).
+    static std::unique_ptr<rtl::TStringList> ListaGrupos(const std::string& CentroCusto,
+                                                         db::TIBDatabase* BancoDados = nullptr);
 
     void CENTRO_CUSTOValidate(db::TField& Campo);
     void CENTRO_CUSTOChange(db::TField& Campo);

@@ -4,7 +4,6 @@
 
 #include "common/FuncoesSQL.h"
 #include "framework/CadastrosBasicos.h"
-#include "framework/ControlesCadastro.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -246,7 +245,7 @@ void TDMPrazos::AntesGravar(bool& Cancelar) {
     if (std::fabs(soma - 100.0) > 0.0001) {
         ui::MessageDlg("Soma das taxas de amortização deve ser igual a 100%", ui::mtError, ui::mbOK);
         Cancelar = true;
-        FocarCampo(*this, *TabelaDetalhe.FieldByName("TAXA"));
+        FocarCampoNaTela(*TabelaDetalhe.FieldByName("TAXA"));
     }
 }
 

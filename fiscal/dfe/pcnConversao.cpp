@@ -5,6 +5,7 @@
 
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/dfe/pcnConversaoTabela.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv {
 

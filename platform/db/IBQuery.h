@@ -65,6 +65,13 @@ public:
         s_.assign(bytes);
     }
     void SetValue(const rtl::Variant& v);
+    // The value of another parameter (kind and all); the name stays.
+    void AssignParam(const TParam& p) {
+        kind_ = p.kind_;
+        i_ = p.i_;
+        d_ = p.d_;
+        s_ = p.s_;
+    }
     // The value of a field (null, type and all).
     void AssignField(const TField& f);
 

@@ -444,6 +444,6 @@ int TScreen::Height() const { return Application().Backend().ScreenHeight(); }
 int TScreen::ColorDepth() const { return Application().Backend().ColorDepth(); }
 
 TWaitCursor::TWaitCursor() : previous_(Screen().Cursor()) { Screen().SetCursor(crHourGlass); }
-TWaitCursor::~TWaitCursor() { Screen().SetCursor(previous_); }
+TWaitCursor::~TWaitCursor() { Screen().SetCursor(static_cast<TCursor>(previous_)); }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace ui {
 
@@ -202,17 +203,6 @@ private:
     std::vector<TCustomForm*> forms_;
     TCustomForm* active_ = nullptr;
     TCursor cursor_ = crDefault;
-};
-
-// Sets the hourglass while it lives, the previous cursor after.
-class TWaitCursor {
-public:
-    TWaitCursor();
-    ~TWaitCursor();
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-private:
-    TCursor previous_;
 };
 
 using TExceptionEvent = std::function<void(TObject* Sender, std::exception_ptr E)>;
