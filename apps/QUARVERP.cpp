@@ -1,4 +1,5 @@
 // QUARVERP: business management.
+#include "business/sales/VendasForm.h"
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
 #include "framework/JanelasCadastro.h"
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
     quarv::RegistrarTelasCadastrosBasicos();
     quarv::RegistrarCadastrosPessoas();
     quarv::RegistrarPesquisaUsuariosLogin();
+    quarv::RegistrarTelasVendas();
     return quarv::ExecutarSistema(inicializacao);
 }

@@ -24,8 +24,6 @@ bool tipoHabilitado(const TUsuario& u, const std::string& t) {
     return u.TiposSaidaPermitidos.empty() || u.TiposSaidaPermitidos.find(t) != std::string::npos;
 }
 
-std::string qtd(double v) { return rtl::FormatFloat(",0.###", v); }
-
 }  // namespace
 
 void TDMVendas::ligarRegrasCabecalho() {
@@ -109,8 +107,8 @@ void TDMVendas::cabValidarTipo(db::TField& f) {
             if (Item("QUANT").AsFloat() * Item("FATOR_UNIDADE").AsFloat() > p.Estoque * p.Fator + 1e-9)
                 linhas.push_back(rtl::Format("Estoque do produto %s - %s insuficiente. Quantidade: [%s %s] Estoque "
                                              "atual: [%s %s]",
-                                             {p.Codigo, p.Descricao, qtd(Item("QUANT").AsFloat()),
-                                              rtl::Trim(Item("UNIDADE").AsString()), qtd(p.Estoque), p.Unidade}));
+                                             {p.Codigo, p.Descricao, FormatarQuantidade(Item("QUANT").AsFloat()),
+                                              rtl::Trim(Item("UNIDADE").AsString()), FormatarQuantidade(p.Estoque), p.Unidade}));
         }
         if (TabelaDetalhe.BookmarkValid(marca)) TabelaDetalhe.GotoBookmark(marca);
         if (!linhas.empty()) {

@@ -20,6 +20,8 @@ using db::TDataSetState;
 using db::TFieldType;
 using rtl::Currency;
 
+std::string FormatarQuantidade(double v) { return rtl::FormatFloat(",0.###", v); }
+
 std::string TextoTipoVenda(const std::string& tipo) {
     if (tipo == "V") return "Venda";
     if (tipo == "O") return "Orçamento";
@@ -64,6 +66,17 @@ std::function<void(TDMVendas&)>& abrirFechamento() {
 
 }  // namespace
 
+namespace {
+
+std::vector<TDMVendas*>& modulosVivos() {
+    static std::vector<TDMVendas*> m;
+    return m;
+}
+
+}  // namespace
+
+const std::vector<TDMVendas*>& ModulosVendas() { return modulosVivos(); }
+
 void RegistrarDialogoAutorizacaoVenda(TDialogoAutorizacao dialogo) { dialogoAutorizacao() = std::move(dialogo); }
 void RegistrarFecharVenda(std::function<void(TDMVendas&)> abrir) { abrirFechamento() = std::move(abrir); }
 
@@ -91,9 +104,13 @@ TDMVendas::TDMVendas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     criarCampos();
     criarCamposItens();
     criarCamposPagamentos();
+    modulosVivos().push_back(this);
 }
 
-TDMVendas::~TDMVendas() = default;
+TDMVendas::~TDMVendas() {
+    auto& m = modulosVivos();
+    m.erase(std::remove(m.begin(), m.end(), this), m.end());
+}
 
 void TDMVendas::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();

@@ -48,6 +48,9 @@ private:
     bool antigo_;
 };
 
+// A quantity as the sale messages show it (",0.###").
+std::string FormatarQuantidade(double v);
+
 // The sale types and their texts.
 inline constexpr char TipoVenda = 'V';
 inline constexpr char TipoOrcamento = 'O';
@@ -449,6 +452,11 @@ private:
     std::map<std::string, std::unique_ptr<db::TIBSQL>> FConsultas;
     std::unique_ptr<TParametros> FParametrosTemporarios;
 };
+
+// The sale modules alive now (the main window and the lock read them).
+const std::vector<TDMVendas*>& ModulosVendas();
+// Registers the sale services with the core (done with the sale screens).
+void RegistrarServicosVendasModulo();
 
 // The closing window, registered by the sale screens (the module shows it
 // from the save when the payments do not match).

@@ -17,12 +17,6 @@ namespace quarv {
 using db::TDataSetState;
 using rtl::Currency;
 
-namespace {
-
-std::string qtd(double v) { return rtl::FormatFloat(",0.###", v); }
-
-}  // namespace
-
 void TDMVendas::ligarRegrasItens() {
     Item("PRODUTO").OnSetText = [](db::TField& f, const std::string& texto) { f.SetAsString(rtl::Trim(texto)); };
     Item("PRODUTO").OnValidate = [this](db::TField& f) { itemValidarProduto(f); };
@@ -272,7 +266,7 @@ bool TDMVendas::AjustarQuantidadeUnidadeAdicional() {
     if (!un.empty() && !rtl::SameValue(quant, Item("QUANT").AsFloat(), 1e-9)) {
         ui::MessageDlg(rtl::Format("Quantidade de venda foi atualizada para a unidade adicional não fracionável\r\n\r\n"
                                    "Unidade adicional: %s - %s\r\nQuantidade: %s\r\n\r\nQuantidade atualizada: %s (%s)",
-                                   {un, descricao, qtd(inteiras), qtd(quant), unidade}),
+                                   {un, descricao, FormatarQuantidade(inteiras), FormatarQuantidade(quant), unidade}),
                        ui::mtInformation, ui::mbOK);
         Item("QUANT").SetAsFloat(quant);
     }
@@ -391,7 +385,7 @@ bool TDMVendas::VerificarEstoque() {
             curto = true;
             parteSerie = rtl::Format("Número de série: %s\r\n\r\nEstoque atual do número de série: %s %s\r\n"
                                      "Quantidade informada: %s %s\r\n",
-                                     {serie, qtd(estoqueSerie), p.Unidade, qtd(pedido / fatorItem), p.Unidade});
+                                     {serie, FormatarQuantidade(estoqueSerie), p.Unidade, FormatarQuantidade(pedido / fatorItem), p.Unidade});
         }
     }
     const double adicionado = QuantidadeAdicionada(p.Codigo) + delta;
@@ -400,7 +394,7 @@ bool TDMVendas::VerificarEstoque() {
     std::string texto = rtl::Format(
         "Estoque insuficiente!\r\n\r\nCódigo do produto: %s\r\nDescricão: %s\r\n%s\r\nEstoque atual do produto: %s "
         "%s\r\nQuantidade informada: %s %s",
-        {p.Codigo, p.Descricao, parteSerie, qtd(p.Estoque), p.Unidade, qtd(adicionado / fatorItem), p.Unidade});
+        {p.Codigo, p.Descricao, parteSerie, FormatarQuantidade(p.Estoque), p.Unidade, FormatarQuantidade(adicionado / fatorItem), p.Unidade});
     std::string entrada;
     ExecutarConsulta(
         "select first 1 C.DATAENTRADA, IC.QUANT, IC.UNIDADE from COMPRAS C\n"
@@ -414,7 +408,7 @@ bool TDMVendas::VerificarEstoque() {
         [&](db::TIBSQL& q) {
             entrada = rtl::Format("Próxima entrada prevista: %s (%s %s)",
                                   {rtl::FormatDateTime("dd/mm/yyyy", q.Fields(0)->AsDateTime()),
-                                   qtd(q.Fields(1)->AsFloat()), rtl::Trim(q.Fields(2)->AsString())});
+                                   FormatarQuantidade(q.Fields(1)->AsFloat()), rtl::Trim(q.Fields(2)->AsString())});
         });
     texto = Concatenar({texto, entrada}, "\r\n\r\n");
     if (FConfig.AvisoEstoqueBaixo) ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);

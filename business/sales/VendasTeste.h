@@ -68,6 +68,10 @@ inline db::TIBDatabase& BaseVendas() {
             "insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC, IGUAIS, ENTRADA, COMISSAO_RELATIVA) values "
             "(3, 'ENTRADA + 30', 'P  ', 1, 'S', 'S', 100)",
             "insert into ITPRAZO (CODIGO, PARCELA, MESES, DIAS) values (3, 1, 1, 0)",
+            "insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC, IGUAIS, COMISSAO_RELATIVA) values "
+            "(4, '30/60', 'P  ', 2, 'S', 100)",
+            "insert into ITPRAZO (CODIGO, PARCELA, MESES, DIAS) values (4, 1, 1, 0)",
+            "insert into ITPRAZO (CODIGO, PARCELA, MESES, DIAS) values (4, 2, 2, 0)",
             "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA) values (1, 'DINHEIRO', 1, 0, 99999)",
             "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA) values (3, 'CARTAO', 1, 0, 99999)",
             "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO) values (5, 'DUPLICATA', 1, 1)",
