@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <typeinfo>
 
 #include "common/AcessoDados.h"
@@ -31,6 +33,10 @@ using db::TFieldType;
 
 namespace {
 
+// Who holds a register's rows, for the other stations: published once per
+// connection under the connection's number. Stations of earlier versions
+// publish per transaction under its number; both are read.
+constexpr const char* PrefixoDetalhesConexao = "detalhes_conexao_";
 constexpr const char* PrefixoDetalhesTransacao = "detalhes_transacao_";
 
 // The class name of an object without its namespace ("TDMPessoas").
@@ -72,6 +78,73 @@ public:
 private:
     db::TIBSQL q_;
 };
+
+// The details a connection published (user, name, terminal, address), kept
+// while it is connected and taken away when it disconnects; a connection
+// publishes again only when its details change.
+class DetalhesConexao : public db::TIBDatabaseClient {
+public:
+    explicit DetalhesConexao(db::TIBDatabase* bd) : bd_(bd) { bd_->AddClient(this); }
+    ~DetalhesConexao() override {
+        if (bd_) bd_->RemoveClient(this);
+    }
+    DetalhesConexao(const DetalhesConexao&) = delete;
+    DetalhesConexao& operator=(const DetalhesConexao&) = delete;
+
+    void Publicar(const std::string& detalhes) {
+        if (!chave_.empty() && detalhes == publicados_) return;
+        if (chave_.empty()) {
+            ConsultaPropria q(bd_);
+            q->SQL().SetText("select CURRENT_CONNECTION from RDB$DATABASE");
+            q->ExecQuery();
+            const std::string chave = PrefixoDetalhesConexao + q->Fields(0)->AsString();
+            q->Close();
+            q.Confirmar();
+            chave_ = chave;
+        }
+        GravarConfiguracao(chave_, TipoConfigTexto, detalhes, bd_);
+        publicados_ = detalhes;
+    }
+
+    void DatabaseConnected() override { esquecer(); }
+    void DatabaseDisconnecting() override {
+        // A connection that was lost takes nothing away; its number is not
+        // given again before the database is restored, and a new holder of
+        // the number writes over it.
+        if (!chave_.empty()) try {
+                ExcluirConfiguracao(chave_, bd_);
+            } catch (const std::exception&) {
+            }
+        esquecer();
+    }
+    void DatabaseFreed() override;
+
+private:
+    void esquecer() {
+        chave_.clear();
+        publicados_.clear();
+    }
+    db::TIBDatabase* bd_;
+    std::string chave_;        // empty until published on this connection
+    std::string publicados_;
+};
+
+std::mutex& MutexDetalhes() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<db::TIBDatabase*, std::unique_ptr<DetalhesConexao>>& DetalhesPorConexao() {
+    static std::map<db::TIBDatabase*, std::unique_ptr<DetalhesConexao>> m;
+    return m;
+}
+
+void DetalhesConexao::DatabaseFreed() {
+    db::TIBDatabase* bd = bd_;
+    bd_ = nullptr;
+    std::lock_guard<std::mutex> trava(MutexDetalhes());
+    DetalhesPorConexao().erase(bd);   // frees this object
+}
 
 }  // namespace
 
@@ -116,13 +189,8 @@ void TDMCadastro::DataModuleCreate() {
 
 void TDMCadastro::DataModuleDestroy() {
     FFiltro.Clear();
-    // A module freed while its save details were published takes them away.
     try {
-        if (TRLocal.InTransaction()) {
-            std::string chave = chaveDetalhesTransacao();
-            TRLocal.Rollback();
-            ExcluirConfiguracao(chave, FBancoDados);
-        }
+        if (TRLocal.InTransaction()) TRLocal.Rollback();
     } catch (...) {
     }
 }
@@ -217,13 +285,11 @@ void TDMCadastro::Desistir(bool Manter) {
     try {
         TabelaPrincipal.Cancel();
         for (db::TIBDataSet* ds : sets) ds->CancelUpdates();
-        std::string chave = TRLocal.InTransaction() ? chaveDetalhesTransacao() : std::string();
         if (!Manter && !FFiltrado) {
             if (TRLocal.InTransaction()) TRLocal.Rollback();
         } else if (TRLocal.InTransaction()) {
             TRLocal.RollbackRetaining();
         }
-        if (!chave.empty()) ExcluirConfiguracao(chave, FBancoDados);
     } catch (const db::EIBError& e) {
         MostrarErroFirebird(e);
         if (TRLocal.InTransaction()) TRLocal.RollbackRetaining();
@@ -315,7 +381,7 @@ bool TDMCadastro::Gravar() {
         PostarDataSets();
         TRLocal.EnsureStarted();
         // Another station meeting our locks finds out who holds them.
-        publicarDetalhesTransacao(terminal);
+        publicarDetalhes(terminal);
         ponto = NovoPonto(FBancoDados, TRLocal);
         {
             Marca salvando(FSalvando);
@@ -324,11 +390,9 @@ bool TDMCadastro::Gravar() {
         if (!FDesabilitarLog) GravarLog(0, estado, rtl::Variant(), FJustificativa, &TRLocal);
         AntesConfirmar();
         ponto->Release();
-        std::string detalhes = chaveDetalhesTransacao();
         confirmando = true;
         ConfirmarTransacao();
         confirmando = false;
-        ExcluirConfiguracao(detalhes, FBancoDados);
         AposGravar();
         if (!FModoInterno) FJustificativa.clear();
         return true;
@@ -350,10 +414,6 @@ bool TDMCadastro::Gravar() {
             // A log file that cannot be written does not hide the save's error.
         }
         if (const auto* erro = dynamic_cast<const db::EIBError*>(&e)) {
-            try {
-                publicarDetalhesTransacao(terminal);
-            } catch (...) {
-            }
             MostrarErroFirebird(*erro, DescreverBloqueio(*erro));
         } else {
             ui::MessageBox("Erro", rtl::Format("Erro na gravação do registro.\r\n\r\nMensagem: %s", {std::string(e.what())}),
@@ -649,14 +709,15 @@ bool TDMCadastro::ChavePrincipalDisponivel() {
 
 // ---- Locks ----------------------------------------------------------------------------------------
 
-std::string TDMCadastro::chaveDetalhesTransacao() {
-    return PrefixoDetalhesTransacao + rtl::IntToStr(TRLocal.TransactionID());
-}
-
-void TDMCadastro::publicarDetalhesTransacao(const std::string& terminal) {
-    GravarConfiguracao(chaveDetalhesTransacao(), TipoConfigTexto,
-                       rtl::Format("%d;%s;%s;%s", {FUsuario, FNomeUsuario, terminal, FEnderecoTerminal}),
-                       FBancoDados);
+void TDMCadastro::publicarDetalhes(const std::string& terminal) {
+    db::TIBDatabase* bd = FBancoDados ? FBancoDados : GetBancoDados();
+    if (!bd || !bd->Connected()) return;
+    const std::string detalhes =
+        rtl::Format("%d;%s;%s;%s", {FUsuario, FNomeUsuario, terminal, FEnderecoTerminal});
+    std::lock_guard<std::mutex> trava(MutexDetalhes());
+    auto& publicacao = DetalhesPorConexao()[bd];
+    if (!publicacao) publicacao = std::make_unique<DetalhesConexao>(bd);
+    publicacao->Publicar(detalhes);
 }
 
 std::string TDMCadastro::DescreverBloqueio(const db::EIBError& Erro) {
@@ -679,16 +740,17 @@ std::string TDMCadastro::DescreverBloqueio(const db::EIBError& Erro) {
     }
     int64_t numero = 0;
     if (!rtl::TryStrToInt64(id, numero)) numero = 0;
-    std::string detalhes;
-    LerConfiguracao(PrefixoDetalhesTransacao + rtl::IntToStr(numero), "", false, detalhes, FBancoDados);
-    if (!detalhes.empty()) {
+    auto usuario = [](const std::string& detalhes) {
         std::vector<std::string> partes = rtl::SplitString(detalhes, ";");
         partes.resize(4);
         int codigo = 0;
         rtl::TryStrToInt(partes[0], codigo);
         return rtl::Format("Bloqueado pelo usuário: %5.5d:%s no terminal %s (%s)",
                            {codigo, partes[1], partes[2], partes[3]});
-    }
+    };
+    std::string detalhes;
+    LerConfiguracao(PrefixoDetalhesTransacao + rtl::IntToStr(numero), "", false, detalhes, FBancoDados);
+    if (!detalhes.empty()) return usuario(detalhes);
     try {
         ConsultaPropria q(FBancoDados);
         q->SQL().SetText("select a.*, t.* from MON$TRANSACTIONS t inner join MON$ATTACHMENTS a on "
@@ -696,12 +758,14 @@ std::string TDMCadastro::DescreverBloqueio(const db::EIBError& Erro) {
         q->ParamByName("transaction_id")->SetAsLargeInt(numero);
         q->ExecQuery();
         if (q->Eof()) return {};
+        const std::string conexao = q->FieldByName("MON$ATTACHMENT_ID")->AsString();
         std::string texto = rtl::Format("Bloqueado pelo processo %s no terminal %s",
                                         {q->FieldByName("MON$REMOTE_PROCESS")->AsString(),
                                          q->FieldByName("MON$REMOTE_ADDRESS")->AsString()});
         q->Close();
         q.Confirmar();
-        return texto;
+        LerConfiguracao(PrefixoDetalhesConexao + conexao, "", false, detalhes, FBancoDados);
+        return detalhes.empty() ? texto : usuario(detalhes);
     } catch (const std::exception&) {
         return {};
     }

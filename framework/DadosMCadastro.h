@@ -218,8 +218,8 @@ private:
     void reabrir(const std::string& sql, const TParametrosCondicao& parametros = {});
     // Runs the search window (through the window layer); true when confirmed.
     bool abrirPesquisa(TPedidoPesquisa pedido, std::string& sqlResultado);
-    std::string chaveDetalhesTransacao();
-    void publicarDetalhesTransacao(const std::string& terminal);
+    // Publishes who this module's connection is, once per connection.
+    void publicarDetalhes(const std::string& terminal);
     bool FGravacaoCancelada = false;
     bool FSalvando = false;     // inside Gravar: the caches keep their changes until the commit
     TADataSets FAplicados;      // sets written by the save, cleared at the commit

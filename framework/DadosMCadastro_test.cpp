@@ -57,7 +57,8 @@ protected:
     int Logs(const std::string& tipo) {
         return Contar("select count(*) from LOG_TABELAS where TABELA = 'CAD_TESTE' and TIPO = '" + tipo + "'");
     }
-    int Detalhes() { return Contar("select count(*) from CONFIGURACAO where NOME starting with 'detalhes_transacao_'"); }
+    // The rows of the connections that published who they are.
+    int Detalhes() { return Contar("select count(*) from CONFIGURACAO where NOME starting with 'detalhes_conexao_'"); }
 
     db::TIBDatabase* bd = nullptr;
     struct Liberar {
@@ -80,7 +81,7 @@ TEST_F(Cadastro, NovoGravaComCodigoDoGeradorERegistraInclusao) {
                          "LOG_TABELAS where TABELA = 'CAD_TESTE' and TIPO = 'I'"),
               "1|7|3|cadastro inicial");
     EXPECT_TRUE(dm->FJustificativa.empty());
-    EXPECT_EQ(Detalhes(), 0);
+    EXPECT_EQ(Detalhes(), 1);   // the connection's, while it is connected
 }
 
 TEST_F(Cadastro, AlterarGravaERegistraAlteracaoSemSupervisorDeOutraEdicao) {
@@ -129,7 +130,7 @@ TEST_F(Cadastro, FalhaAntesDeConfirmarDesfazTudoEMantemEdicao) {
     dm->TRLocal.CommitRetaining();   // what stayed pending on the transaction, if anything
     EXPECT_EQ(Contar("select count(*) from CAD_TESTE"), 0);
     EXPECT_EQ(Logs("I"), 0);
-    // The failed save's details stay until the next save or cancel.
+    // The connection's details stay.
     EXPECT_EQ(Detalhes(), 1);
 
     dm->HookAntesConfirmar = nullptr;
@@ -159,7 +160,7 @@ TEST_F(Cadastro, ErroDoBancoMostraTextoDoFirebirdEVoltaParaEdicao) {
     EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsEdit);
     EXPECT_EQ(Detalhes(), 1);
     dm->Desistir(false);
-    EXPECT_EQ(Detalhes(), 0);
+    EXPECT_EQ(Detalhes(), 1);
     EXPECT_FALSE(dm->TabelaPrincipal.Active());
 }
 
@@ -346,14 +347,41 @@ TEST_F(Cadastro, DescricaoDoBloqueio) {
     ExcluirConfiguracao("detalhes_transacao_4242", bd);
     db::EIBError outro(db::isc::foreign_key, -530, {"violation of FOREIGN KEY constraint"});
     EXPECT_EQ(dm->DescreverBloqueio(outro), "");
-    // Without details: the server's monitoring tables, here on a running transaction of this process.
-    db::TIBTransaction tr(bd);
+    // Without details: the server's monitoring tables, here on a running
+    // transaction of a connection of this process that published nothing.
+    db::TIBDatabase outra;
+    outra.DatabaseName = bd->DatabaseName;
+    outra.Params() = bd->Params();
+    outra.Open();
+    db::TIBTransaction tr(&outra);
     tr.StartTransaction();
     db::EIBError semDetalhes(db::isc::lock_conflict, -913,
                              {"lock conflict on no wait transaction",
                               "-concurrent transaction number is " + std::to_string(tr.TransactionID())});
     EXPECT_EQ(dm->DescreverBloqueio(semDetalhes).rfind("Bloqueado pelo processo ", 0), 0u);
     tr.Commit();
+}
+
+// Who holds the rows is written once for the connection, not at each save,
+// and again when it changes.
+TEST_F(Cadastro, DetalhesDoBloqueioUmaVezPorConexao) {
+    Linhas();
+    auto gravar = [&](const char* nome) {
+        ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+        dm->Alterar();
+        dm->TabelaPrincipal.FieldByName("NOME")->SetAsString(nome);
+        ASSERT_TRUE(dm->Gravar());
+    };
+    gravar("UM");
+    const std::string chave = Valor(*bd, "select 'detalhes_conexao_' || CURRENT_CONNECTION from RDB$DATABASE");
+    const std::string ler = "select VALOR from CONFIGURACAO where NOME = '" + chave + "'";
+    EXPECT_EQ(Valor(*bd, ler).rfind("7;MARIA;", 0), 0u) << Valor(*bd, ler);
+    Executar(*bd, {"update CONFIGURACAO set VALOR = 'MARCA' where NOME = '" + chave + "'"});
+    gravar("DOIS");
+    EXPECT_EQ(Valor(*bd, ler), "MARCA");
+    dm->FNomeUsuario = "JOANA";
+    gravar("TRES");
+    EXPECT_EQ(Valor(*bd, ler).rfind("7;JOANA;", 0), 0u) << Valor(*bd, ler);
 }
 
 TEST_F(Cadastro, NomeDaTelaEDestaques) {
@@ -439,12 +467,17 @@ TEST_F(DuasEstacoes, SegundaEstacaoSabeQuemBloqueiaENadaSePerde) {
     EXPECT_EQ(estacaoB->TabelaPrincipal.State(), db::TDataSetState::dsEdit);
     EXPECT_EQ(estacaoB->TabelaPrincipal.FieldByName("NOME")->AsString(), "DA ESTACAO B");
     EXPECT_EQ(Valor(bdB, "select NOME from CAD_TESTE where CODIGO = 1"), "DA ESTACAO A");
-    EXPECT_EQ(Valor(bdB, "select count(*) from CONFIGURACAO where NOME starting with 'detalhes_transacao_'"), "1");
+    // Each station published who it is once, for its connection.
+    EXPECT_EQ(Valor(bdB, "select count(*) from CONFIGURACAO where NOME starting with 'detalhes_conexao_'"), "2");
 
     ASSERT_TRUE(estacaoB->Gravar());
     EXPECT_EQ(Valor(bdA, "select NOME from CAD_TESTE where CODIGO = 1"), "DA ESTACAO B");
     EXPECT_EQ(Valor(bdA, "select count(*) from LOG_TABELAS where TABELA = 'CAD_TESTE' and TIPO = 'A'"), "2");
-    EXPECT_EQ(Valor(bdA, "select count(*) from CONFIGURACAO where NOME starting with 'detalhes_transacao_'"), "0");
+    EXPECT_EQ(Valor(bdA, "select count(*) from CONFIGURACAO where NOME starting with 'detalhes_conexao_'"), "2");
+    // A station that disconnects takes its details away.
+    estacaoB.reset();
+    bdB.Close();
+    EXPECT_EQ(Valor(bdA, "select count(*) from CONFIGURACAO where NOME starting with 'detalhes_conexao_'"), "1");
 }
 
 // A lock held by a program that published nothing is named from the server's
