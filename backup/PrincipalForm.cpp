@@ -3,6 +3,8 @@
 #include "backup/BackupData.h"
 #include "common/Funcoes.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/EditButtons.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -34,10 +36,10 @@ TFrameNovoAgendamento::TFrameNovoAgendamento(TComponent* AOwner) : TFrame(AOwner
     SetName("FrameNovoAgendamento1");
     SetBounds(0, 0, 526, 130);
     Rotulo(this, "Banco de dados", 8, 4, 200);
-    edBancoDados = Criar<TEdit>(this, "edBancoDados", 8, 20, 510, 21);
+    edBancoDados = Criar<TFilenameEdit>(this, "edBancoDados", 8, 20, 510, 21);
     edBancoDados->SetAnchors(akLeft | akTop | akRight);
     Rotulo(this, "Destino do backup", 8, 46, 200);
-    edDestinoBackup = Criar<TEdit>(this, "edDestinoBackup", 8, 62, 510, 21);
+    edDestinoBackup = Criar<TDirectoryEdit>(this, "edDestinoBackup", 8, 62, 510, 21);
     edDestinoBackup->SetAnchors(akLeft | akTop | akRight);
     Rotulo(this, "Nome de usuário", 8, 88, 120);
     edUsername = Criar<TEdit>(this, "edUsername", 8, 104, 120, 21);
@@ -77,8 +79,12 @@ TFormPrincipal::TFormPrincipal(TComponent* AOwner, TDMBackup& ADMBackup) : TForm
     DelButton = Criar<TButton>(this, "DelButton", 443, 134, 75, 25);
     DelButton->SetCaption("Remover");
     DelButton->SetAnchors(akTop | akRight);
-    lstBackupsAgendados = Criar<TListBox>(this, "lstBackupsAgendados", 8, 165, 510, 128);
+    lstBackupsAgendados = Criar<TListView>(this, "lstBackupsAgendados", 8, 165, 510, 128);
     lstBackupsAgendados->SetAnchors(akLeft | akTop | akRight | akBottom);
+    lstBackupsAgendados->AddColumn("Banco de dados", 250);
+    lstBackupsAgendados->AddColumn("Destino do backup", 180);
+    lstBackupsAgendados->AddColumn("Preservar", 60);
+    lstBackupsAgendados->AddColumn("Compactar", 70);
     btnExecutar = Criar<TButton>(this, "btnExecutar", 8, 299, 75, 25);
     btnExecutar->SetCaption("Executar");
     btnExecutar->SetAnchors(akLeft | akBottom);
@@ -106,8 +112,7 @@ TFormPrincipal::TFormPrincipal(TComponent* AOwner, TDMBackup& ADMBackup) : TForm
 
 void TFormPrincipal::AdicionarItemLista(const std::string& banco, const std::string& destino, int preservar,
                                         bool zip) {
-    lstBackupsAgendados->Items().Add(banco + "\t" + destino + "\t" + rtl::IntToStr(preservar) + "\t" +
-                                     (zip ? "True" : "False"));
+    lstBackupsAgendados->AddItem(banco, {destino, rtl::IntToStr(preservar), zip ? "True" : "False"});
 }
 
 void TFormPrincipal::RefreshListView() {

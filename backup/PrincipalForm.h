@@ -9,7 +9,9 @@ class TEdit;
 class TSpinEdit;
 class TCheckBox;
 class TButton;
-class TListBox;
+class TListView;
+class TFilenameEdit;
+class TDirectoryEdit;
 }  // namespace ui
 
 namespace quarv::arquivex {
@@ -27,8 +29,8 @@ public:
     int Preservar() const;
     bool Zip() const;
 
-    ui::TEdit* edBancoDados;
-    ui::TEdit* edDestinoBackup;
+    ui::TFilenameEdit* edBancoDados;
+    ui::TDirectoryEdit* edDestinoBackup;
     ui::TEdit* edUsername;
     ui::TEdit* edPassword;
     ui::TSpinEdit* edPreservar;
@@ -47,7 +49,7 @@ public:
     ui::TButton* AddButton;
     ui::TButton* DelButton;
     // One row per entry: database, destination, generations, "True"/"False".
-    ui::TListBox* lstBackupsAgendados;
+    ui::TListView* lstBackupsAgendados;
     ui::TButton* btnExecutar;
     ui::TButton* BitBtn1;
 

@@ -5,9 +5,14 @@
 #include "backup/BackupData.h"
 #include "common/PastasTeste.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/EditButtons.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 using namespace quarv::arquivex;
 
@@ -20,35 +25,72 @@ protected:
         ini = std::make_unique<rtl::TIniFile>(raiz + "/ARQUIVEX.ini");
         dm = std::make_unique<TDMBackup>(*ini);
     }
+    // A row of the list, its columns joined by "|".
+    static std::string Linha(TFormPrincipal& form, int i) {
+        std::string s;
+        for (int c = 0; c < form.lstBackupsAgendados->ColumnCount(); ++c)
+            s += (c ? "|" : "") + form.lstBackupsAgendados->Cell(i, c);
+        return s;
+    }
     std::unique_ptr<rtl::TIniFile> ini;
     std::unique_ptr<TDMBackup> dm;
 };
+
+TEST_F(JanelaAgendamento, ListaComAsColunasDaJanela) {
+    TFormPrincipal form(nullptr, *dm);
+    const auto* l = form.lstBackupsAgendados;
+    ASSERT_EQ(l->ColumnCount(), 4);
+    EXPECT_EQ(l->Columns(0).Caption, "Banco de dados");
+    EXPECT_EQ(l->Columns(0).Width, 250);
+    EXPECT_EQ(l->Columns(1).Caption, "Destino do backup");
+    EXPECT_EQ(l->Columns(1).Width, 180);
+    EXPECT_EQ(l->Columns(2).Width, 60);
+    EXPECT_EQ(l->Columns(3).Caption, "Compactar");
+    EXPECT_EQ(l->ViewStyle, ui::vsReport);
+}
+
+#ifdef QUARV_TESTE_QT
+// The window in Qt (offscreen): the layout check and its picture.
+TEST_F(JanelaAgendamento, JanelaNoQtSemTextoCortado) {
+    const std::string saida = ui::qt::InstallForTest(dialogs, "arquivex");
+    dm->Add("/dados/QUARV.FDB", "/copias", "SYSDBA", "x", 3, true);
+    dm->Add("servidor:/dados/EMPRESA.FDB", "/mnt/externo/copias", "SYSDBA", "x", 10, false);
+    auto* form = ui::New<TFormPrincipal>(nullptr, *dm);
+    form->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, saida + "/FormPrincipal.png"));
+    for (const std::string& f : ui::qt::CheckLayout(*form)) ADD_FAILURE() << f;
+    ui::Free(form);
+}
+#endif
 
 TEST_F(JanelaAgendamento, AddsAndRemovesEntriesAndListsThem) {
     dm->Add("a.fdb", "/d1", "SYSDBA", "x", 3, false);
     bool viu = false;
     dialogs->ExpectModal("FormPrincipal", [&](ui::TCustomForm& f) {
         auto& form = static_cast<TFormPrincipal&>(f);
-        ASSERT_EQ(form.lstBackupsAgendados->Count(), 1);
-        EXPECT_EQ(form.lstBackupsAgendados->Items()[0], "a.fdb\t/d1\t3\tFalse");
+        ASSERT_EQ(form.lstBackupsAgendados->ItemCount(), 1);
+        EXPECT_EQ(Linha(form, 0), "a.fdb|/d1|3|False");
         EXPECT_TRUE(form.FrameNovoAgendamento1->Zip()) << "new entries start compressed";
         EXPECT_EQ(form.FrameNovoAgendamento1->Preservar(), 10);
+        // The two paths come from their browse buttons or are typed.
         form.FrameNovoAgendamento1->edBancoDados->SetText("srv:/b.fdb");
-        form.FrameNovoAgendamento1->edDestinoBackup->SetText("/d2");
+        form.FrameNovoAgendamento1->edDestinoBackup->ButtonClick();
         form.FrameNovoAgendamento1->edPassword->SetText("segredo");
         form.AddButton->Click();
-        ASSERT_EQ(form.lstBackupsAgendados->Count(), 2);
-        EXPECT_EQ(form.lstBackupsAgendados->Items()[1], "srv:/b.fdb\t/d2\t10\tTrue");
+        ASSERT_EQ(form.lstBackupsAgendados->ItemCount(), 2);
+        EXPECT_EQ(Linha(form, 1), "srv:/b.fdb|/d2|10|True");
         EXPECT_EQ(form.FrameNovoAgendamento1->BancoDados(), "srv:/b.fdb") << "the frame keeps what was typed";
         form.DelButton->Click();   // no row selected: nothing happens
         EXPECT_EQ(dm->QtdAgendamentos(), 2);
         form.lstBackupsAgendados->SetItemIndex(0);
         form.DelButton->Click();
-        ASSERT_EQ(form.lstBackupsAgendados->Count(), 1);
-        EXPECT_EQ(form.lstBackupsAgendados->Items()[0], "srv:/b.fdb\t/d2\t10\tTrue");
+        ASSERT_EQ(form.lstBackupsAgendados->ItemCount(), 1);
+        EXPECT_EQ(Linha(form, 0), "srv:/b.fdb|/d2|10|True");
         viu = true;
         form.BitBtn1->Click();
     });
+    dialogs->ExpectFile(ui::TDialogKind::Folder, {"/d2"});
     dialogs->ExpectMessage("Confirma a remoção deste item?", ui::mrYes);
     dm->MostrarJanela = MostrarJanelaAgendamento;
     EXPECT_EQ(dm->DataModuleCreate({"/CONFIGURAR"}), 0);

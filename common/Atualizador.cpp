@@ -1,5 +1,7 @@
 #include "common/Atualizador.h"
 
+#include "quarv_chave_atualizacao.h"
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
@@ -73,10 +75,12 @@ private:
     TFProgresso* janela_;
 };
 
+// The station's key file when it names one, else the maker's key built in.
 std::string ChavePublicaConfigurada() {
     const TIniFile ini(ArquivoIniComum());
     const std::string arquivo = Trim(ini.ReadString(SecaoAtualizador, "ChavePublica", ""));
-    if (arquivo.empty() || !FileExists(arquivo)) return {};
+    if (arquivo.empty()) return kChavePublicaAtualizacao;
+    if (!FileExists(arquivo)) return {};
     return ReadFileBytes(arquivo);
 }
 

@@ -3,8 +3,9 @@
 // the update offered by the maker's version service. A program file (or an
 // installer) is stored or started only after its detached signature ("<file>.sig",
 // Ed25519, 64 bytes) checks against the public key set in the machine-wide
-// INI, section "Atualizador", key "ChavePublica" (a PEM file). Without a key,
-// or with a missing or wrong signature, nothing is stored or started.
+// INI, section "Atualizador", key "ChavePublica" (a PEM file), else against
+// the maker's key built into the program. With a named key file missing, or
+// a missing or wrong signature, nothing is stored or started.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,7 +45,8 @@ public:
 // What the About window knows and the version service is told.
 struct TDadosSobre {
     std::string CNPJCPF;
-    std::string NomeUsuario;
+    std::string NomeEmpresa;     // shown after "Nome:"
+    std::string NomeUsuario;     // sent to the version service
     int TerminaisAtivos = 0;
     int UsuariosAtivos = 0;
     std::string BancoDados;      // file name; empty: not sent, nor the size

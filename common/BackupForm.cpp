@@ -90,10 +90,17 @@ TFormBackup::TFormBackup(ui::TComponent* AOwner, TDMBackup& modulo, TBancoBackup
     lblRazao = Rotulo(this, "lblRazao", 8, 50);
     lblUltimoBackup = Rotulo(this, "lblUltimoBackup", 8, 68);
     lblUltimaTransferencia = Rotulo(this, "lblUltimaTransferencia", 8, 86);
-    lbBackups = new ui::TListBox(this);
+    lbBackups = new ui::TListView(this);
     lbBackups->SetName("lbBackups");
     lbBackups->SetBounds(8, 110, 744, 200);
     lbBackups->SetParent(this);
+    lbBackups->AddColumn("Data", 72);
+    lbBackups->AddColumn("Hora", 60);
+    lbBackups->AddColumn("Tempo", 96);
+    lbBackups->AddColumn("Sucesso", 56);
+    lbBackups->AddColumn("Diretório de destino", 0).AutoSize = true;   // the remaining width
+    lbBackups->AddColumn("Nuvem", 50);
+    lbBackups->AddColumn("Avisos", 230);
     btnFazerBackup = Botao(this, "btnFazerBackup", "Fazer\rbackup", 8, 530);
     btnFazerBackup->OnClick = [this](ui::TObject*) { btnFazerBackupClick(); };
     btnTransferir = Botao(this, "btnTransferir", "Transferir backups", 116, 530);
@@ -137,9 +144,9 @@ void TFormBackup::CriarConfiguracao() {
     cbExecutar->Items().Add("na entrada no sistema");
     cbExecutar->Items().Add("na saída do sistema");
     cbExecutar->Items().Add("na entrada e saída do sistema");
-    cbExecutar->SetBounds(10, 136, 200, 21);
+    cbExecutar->SetBounds(10, 136, 186, 21);
     cbExecutar->SetParent(gbConfiguracao);
-    chkCompactar = Marca(this, gbConfiguracao, "chkCompactar", "Compactar arquivo destino", 220, 138, 145);
+    chkCompactar = Marca(this, gbConfiguracao, "chkCompactar", "Compactar arquivo destino", 204, 138, 160);
 
     auto* gbNotificacoes = new ui::TGroupBox(this);
     gbNotificacoes->SetName("gbNotificacoes");
@@ -256,9 +263,9 @@ void TFormBackup::Atualizar() {
     Vermelho(lblUltimaTransferencia, FModulo.TransferenciaAntiga(agora));
     lbBackups->Clear();
     for (const TRegistroBackup& r : FModulo.Registros)
-        lbBackups->Items().Add(rtl::FormatDateTime("dd/mm/yyyy", r.data) + "  " + rtl::FormatDateTime("hh:nn:ss", r.data) + "  " +
-                               r.tempo + "  " + (r.sucesso ? "Sim" : "Não") + "  " + r.dir_destino + "  " +
-                               (r.nuvem ? "Sim" : "Não") + "  " + r.obs);
+        lbBackups->AddItem(rtl::FormatDateTime("dd/mm/yyyy", r.data),
+                           {rtl::FormatDateTime("hh:nn:ss", r.data), r.tempo, r.sucesso ? "Sim" : "Não", r.dir_destino,
+                            r.nuvem ? "Sim" : "Não", r.obs});
 }
 
 void TFormBackup::HabilitarBotoes(bool b) {
@@ -270,17 +277,20 @@ void TFormBackup::HabilitarBotoes(bool b) {
 
 void TFormBackup::btnFazerBackupClick() {
     HabilitarBotoes(false);
-    TFProgresso* progresso = TFProgresso::Inicializar("Realizando backup da base de dados...", 0, false);
+    // Whatever fails (the backup, the status query, a setting that cannot
+    // be written), the buttons come back.
+    TFProgresso* progresso = nullptr;
     try {
+        progresso = TFProgresso::Inicializar("Realizando backup da base de dados...", 0, false);
         FUltimoOk = BackupAutomatico(FBanco, 0, false);
+        ui::FreeAndNil(progresso);
+        FModulo.ConsultarBackups();
+        Atualizar();
     } catch (...) {
-        ui::Free(progresso);
+        if (progresso) ui::Free(progresso);
         HabilitarBotoes(true);
         throw;
     }
-    ui::Free(progresso);
-    FModulo.ConsultarBackups();
-    Atualizar();
     HabilitarBotoes(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/BackupAutomatico.h"
 #include "common/BackupDados.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Spin.h"
@@ -22,7 +23,7 @@ public:
     ui::TLabel* lblRazao;
     ui::TLabel* lblUltimoBackup;
     ui::TLabel* lblUltimaTransferencia;
-    ui::TListBox* lbBackups;       // "Últimos backups"
+    ui::TListView* lbBackups;       // "Últimos backups"
     ui::TButton* btnFazerBackup;
     ui::TButton* btnTransferir;
     ui::TButton* btnFechar;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
 #include "common/BackupTeste.h"
 #include "common/BaseTesteParametros.h"
 #include "common/Funcoes.h"
@@ -57,7 +61,7 @@ std::string* JanelaBackup::banco = nullptr;
 TEST_F(JanelaBackup, BackupFromTheWindowIsMadeReportedAndListed) {
     TFormBackup* f = Abrir(*banco);
     EXPECT_EQ(f->lblCNPJ->Caption(), "CNPJ/CPF: 12.345.678/0001-95");
-    EXPECT_EQ(f->lbBackups->Count(), 0);
+    EXPECT_EQ(f->lbBackups->ItemCount(), 0);
     dialogs->ExpectMessage("Backup concluído com sucesso", ui::mrOk, ui::mtInformation);
     f->btnFazerBackup->Click();
     EXPECT_TRUE(f->UltimoBackupOk());
@@ -65,12 +69,31 @@ TEST_F(JanelaBackup, BackupFromTheWindowIsMadeReportedAndListed) {
     const auto relatos = servico->Relatos();
     ASSERT_EQ(relatos.size(), 1u);
     EXPECT_EQ(relatos[0].Parametro("SUCESSO"), "1");
-    ASSERT_EQ(f->lbBackups->Count(), 1) << "the list is asked again after the backup";
-    EXPECT_NE(f->lbBackups->Items()[0].find("20/01/2025  09:00:00"), std::string::npos) << f->lbBackups->Items()[0];
+    ASSERT_EQ(f->lbBackups->ItemCount(), 1) << "the list is asked again after the backup";
+    EXPECT_EQ(f->lbBackups->Cell(0, 0), "20/01/2025");
+    EXPECT_EQ(f->lbBackups->Cell(0, 1), "09:00:00");
+    EXPECT_EQ(f->lbBackups->ColumnCount(), 7);
+    EXPECT_EQ(f->lbBackups->Columns(6).Caption, "Avisos");
     EXPECT_TRUE(f->btnFazerBackup->Enabled());
     EXPECT_EQ(ui::Screen().FindForm<TFProgresso>(), nullptr) << "the progress window is gone";
     ui::Free(f);
 }
+
+#ifdef QUARV_TESTE_QT
+// The window with the company's recorded backups, in Qt (offscreen): its
+// report list with titled columns, the layout check and its picture.
+TEST_F(JanelaBackup, JanelaNoQtComAsColunasDosBackups) {
+    const std::string saida = ui::qt::InstallForTest(dialogs, "quarverp");
+    dm.ConsultarBackups();
+    TFormBackup* f = Abrir(*banco);
+    ASSERT_GE(f->lbBackups->ItemCount(), 1);
+    f->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormBackup.png"));
+    for (const std::string& falta : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falta;
+    ui::Free(f);
+}
+#endif
 
 TEST_F(JanelaBackup, AFailedBackupIsShownReportedAndTheWindowStaysUsable) {
     TFormBackup* f = Abrir(raiz + "/nao_existe.fdb");
@@ -256,7 +279,7 @@ TEST_F(JanelaBackup, TheMenuOpensTheWindowOnTheConnectedDatabaseAndBacksItUp) {
         auto& f = dynamic_cast<TFormBackup&>(form);
         mostrada = true;
         EXPECT_EQ(f.lblCNPJ->Caption(), "CNPJ/CPF: 12.345.678/0001-95");
-        EXPECT_EQ(f.lbBackups->Count(), 1) << "the company's recorded backups";
+        EXPECT_EQ(f.lbBackups->ItemCount(), 1) << "the company's recorded backups";
         f.btnFazerBackup->Click();
         EXPECT_TRUE(f.UltimoBackupOk());
         f.btnFechar->Click();

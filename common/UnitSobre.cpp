@@ -67,7 +67,7 @@ void TFormSobre::FormCreate() {
     lblVersao->SetCaption("Versão " + VersaoProduto);
     lblCompilacao->SetCaption("Compilação " + VersaoArquivo);
     lblCNPJ->SetCaption("CPF/CNPJ: " + FormatarCPFCNPJ(FDados.CNPJCPF));
-    lblNome->SetCaption("Nome: " + FDados.NomeUsuario);
+    lblNome->SetCaption("Nome: " + FDados.NomeEmpresa);
     lblTerminais->SetCaption("Terminais ativos: " + std::to_string(FDados.TerminaisAtivos));
     lblUsuarios->SetCaption("Usuários ativos: " + std::to_string(FDados.UsuariosAtivos));
     lblBanco->SetCaption("Banco de dados: " + FDados.BancoDados);
@@ -99,9 +99,12 @@ TDadosSobre DadosSobreDoModulo() {
     tr->Params().Add("read");
     tr->StartTransaction();
     db::TIBSQL q(bd, tr.get());
-    q.SQL().SetText("select CNPJ from PARAMETROS where EMPRESA = 1");
+    q.SQL().SetText("select CNPJ, NOMEEMPRESA from PARAMETROS where EMPRESA = 1");
     q.ExecQuery();
-    if (!q.Eof()) d.CNPJCPF = q.Fields(0)->AsString();
+    if (!q.Eof()) {
+        d.CNPJCPF = q.Fields(0)->AsString();
+        d.NomeEmpresa = q.Fields(1)->AsString();
+    }
     q.Close();
     q.SQL().SetText(
         "select count(distinct ID_MAQUINA), count(distinct USUARIO) from LOG_ACESSO "
@@ -117,10 +120,22 @@ TDadosSobre DadosSobreDoModulo() {
     return d;
 }
 
+namespace {
+std::function<void(const std::string&, const std::string&)>& entregaAtualizacao() {
+    static std::function<void(const std::string&, const std::string&)> f;
+    return f;
+}
+}  // namespace
+
+void RegistrarEntregaAtualizacao(std::function<void(const std::string& arquivo, const std::string& versao)> entrega) {
+    entregaAtualizacao() = std::move(entrega);
+}
+
 void RegistrarJanelaSobre() {
     RegistrarAcaoMenu("Sobre1", [] {
         TDadosSobre dados = DadosSobreDoModulo();
         dados.MostrarTerminaisAtivos = MostrarTerminaisAtivos;
+        dados.ArmazenarAtualizacao = entregaAtualizacao();
         MostrarModalELiberar(new TFormSobre(nullptr, std::move(dados)));
     });
 }

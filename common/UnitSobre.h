@@ -1,6 +1,7 @@
 #pragma once
 // The About window: the program's version, the company and station figures,
 // and the check for a newer version at the maker's version service.
+#include <functional>
 #include <string>
 
 #include "common/Atualizador.h"
@@ -39,8 +40,10 @@ private:
 // the stations and users active in the last 30 days, the database's file
 // name and size. Empty figures without a connection.
 TDadosSobre DadosSobreDoModulo();
-// Makes the main menu's "&Sobre..." open the About window on those figures.
+// Makes the main menu's "&Sobre..." open the About window on those figures,
+// with the hand-over of a downloaded installer the main window registers.
 void RegistrarJanelaSobre();
+void RegistrarEntregaAtualizacao(std::function<void(const std::string& arquivo, const std::string& versao)> entrega);
 // The active-terminals window ("Terminais ativos"), modal, for a Master user
 // only ("Usuário sem permissão para esta operação" otherwise); the window is
 // the screen registered as "TFormTerminaisAtivos".

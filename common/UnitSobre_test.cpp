@@ -116,6 +116,8 @@ TEST_F(JanelaSobre, TheMenuOpensTheWindowOnTheConnectedDatabaseAndRefusesAnUnsig
         // The insert stamps the server's time; the older accesses get theirs after.
         q.SQL().SetText("update LOG_ACESSO set DATAHORA_ACESSO = current_timestamp - (ID_ACESSO - 101) * 13");
         q.ExecQuery();
+        q.SQL().SetText("update PARAMETROS set NOMEEMPRESA = 'MERCADO BOA VISTA' where EMPRESA = 1");
+        q.ExecQuery();
         tr->Commit();
     }
     Usuario.Nome = "MARIA DA SILVA";
@@ -127,7 +129,7 @@ TEST_F(JanelaSobre, TheMenuOpensTheWindowOnTheConnectedDatabaseAndRefusesAnUnsig
     dialogs->ExpectModal("FormSobre", [](ui::TCustomForm& form) {
         auto& f = dynamic_cast<TFormSobre&>(form);
         EXPECT_EQ(f.lblCNPJ->Caption(), "CPF/CNPJ: 12.345.678/0001-95");
-        EXPECT_EQ(f.lblNome->Caption(), "Nome: MARIA");
+        EXPECT_EQ(f.lblNome->Caption(), "Nome: MERCADO BOA VISTA") << "the company's name, not the user's";
         EXPECT_EQ(f.lblTerminais->Caption(), "Terminais ativos: 2");
         EXPECT_EQ(f.lblUsuarios->Caption(), "Usuários ativos: 2");
         EXPECT_EQ(f.lblBanco->Caption(), "Banco de dados: estacao_sobre.fdb");

@@ -154,8 +154,10 @@ TCondicao CondicaoCampo(const db::TField& campo, TOperador operador, std::string
         r.Texto = ComComparacao(expressao, std::string(SinalValor(operador)) + " " + p);
         break;
     case TClasseCampo::DataHora: {
-        const rtl::TDateTime d = rtl::StrToDateTime(rtl::Trim(valor));
-        if (rtl::TimeOf(d) != 0) {
+        const std::string digitado = rtl::Trim(valor);
+        const rtl::TDateTime d = rtl::StrToDateTime(digitado);
+        // A typed time counts, midnight ("00:00:00") included.
+        if (digitado.find(':') != std::string::npos) {
             par.SetAsDateTime(d);
             r.Texto = ComComparacao(expressao, std::string(SinalValor(operador)) + " " + p);
         } else {

@@ -69,7 +69,7 @@ bool ConexaoComCharset(const db::TIBDatabase* bd);
 // inteiro válido"), decimals numbers read as Leitura says ("'%s' não é um
 // valor numérico válido"), dates dates (rtl::EConvertError); an empty
 // number is 0. A
-// date-time without time compares the date of the column. Nulo and NaoNulo
+// date-time typed without a time compares the date of the column. Nulo and NaoNulo
 // bind nothing. A field of another kind: "Tipo de campo desconhecido".
 TCondicao CondicaoCampo(const db::TField& campo, TOperador operador, std::string_view valor,
                         const std::string& parametro, bool maiusculas = false,

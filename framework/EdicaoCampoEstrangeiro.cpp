@@ -4,6 +4,7 @@
 
 #include "common/MenuPrincipal.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace quarv {
 
@@ -35,19 +36,20 @@ TframeEdicaoCampoEstrangeiro::TframeEdicaoCampoEstrangeiro(ui::TComponent* AOwne
     edCodigo = NovaCaixa("edCodigo", 56, 53);
     edNome = NovaCaixa("edNome", 112, 269);
     lbCaption->FocusControl = edCodigo;
-    auto botao = [&](const char* nome, int x, const char* dica) {
+    auto botao = [&](const char* nome, int x, const char* dica, const char* glifo) {
         auto* b = new ui::TSpeedButton(this);
         b->SetName(nome);
         b->Flat = true;
         b->SetBounds(x, 0, 23, 22);
         b->SetHint(dica);
+        ui::LoadStockGlyph(b->Glyph(), glifo);
         b->ShowHint = true;
         b->SetParent(this);
         b->SetAnchors(direitaTopo);
         return b;
     };
-    btnPesquisar = botao("btnPesquisar", 387, "Pesquisar (F5)");
-    btnAbrirFormRelacionado = botao("btnAbrirFormRelacionado", 410, "Ir para (F6)");
+    btnPesquisar = botao("btnPesquisar", 387, "Pesquisar (F5)", "search");
+    btnAbrirFormRelacionado = botao("btnAbrirFormRelacionado", 410, "Ir para (F6)", "open");
     btnPesquisar->OnClick = [this](ui::TObject* s) { Pesquisar(s); };
     btnAbrirFormRelacionado->OnClick = [this](ui::TObject*) { AbrirFormRelacionado(); };
     // The code as typed (the field's edit text once it holds it), so that a

@@ -12,8 +12,10 @@ TframeEdicaoCampoEstrangeiroLabelTop::TframeEdicaoCampoEstrangeiroLabelTop(ui::T
     edNome->SetBounds(56, 16, 292, 21);
     edNome->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
     btnPesquisar->SetBounds(354, 16, 23, 22);
-    // Outside the panel's width: only the F6 key reaches it.
+    // Outside the panel's width: only the F6 key reaches it (hidden, so that
+    // nothing is drawn cut at the frame's edge).
     btnAbrirFormRelacionado->SetBounds(410, 0, 23, 22);
+    btnAbrirFormRelacionado->SetVisible(false);
 }
 
 }  // namespace quarv

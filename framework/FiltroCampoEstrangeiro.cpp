@@ -4,6 +4,7 @@
 #include "framework/DadosMCadastro.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace quarv {
 
@@ -29,6 +30,7 @@ TFrameFiltroCampoEstrangeiro::TFrameFiltroCampoEstrangeiro(ui::TComponent* AOwne
     btnPesquisar->Flat = true;
     btnPesquisar->SetBounds(375, 0, 23, 22);
     btnPesquisar->SetHint("Pesquisar (F5)");
+    ui::LoadStockGlyph(btnPesquisar->Glyph(), "search");
     btnPesquisar->ShowHint = true;
     btnPesquisar->SetParent(this);
     tmrPesquisa = new ui::TTimer(this);

@@ -1,6 +1,7 @@
 #include "framework/FiltroCampoEstrangeiroMultiplo.h"
 
 #include "platform/rtl/Format.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace quarv {
 
@@ -15,20 +16,21 @@ TFrameFiltroCampoEstrangeiroMultiplo::TFrameFiltroCampoEstrangeiroMultiplo(ui::T
     ListaItens->SetName("ListaItens");
     ListaItens->SetBounds(0, 42, 350, 98);
     ListaItens->SetParent(this);
-    auto botao = [&](const char* nome, int y, const char* dica, void (TFrameFiltroCampoEstrangeiroMultiplo::*acao)()) {
+    auto botao = [&](const char* nome, int y, const char* dica, const char* glifo, void (TFrameFiltroCampoEstrangeiroMultiplo::*acao)()) {
         auto* b = new ui::TSpeedButton(this);
         b->SetName(nome);
         b->Flat = true;
         b->SetBounds(354, y, 23, 22);
         b->SetHint(dica);
+        ui::LoadStockGlyph(b->Glyph(), glifo);
         b->ShowHint = true;
         b->SetParent(this);
         b->OnClick = [this, acao](ui::TObject*) { (this->*acao)(); };
         return b;
     };
-    btnAdicionar = botao("btnAdicionar", 16, "Adicionar", &TFrameFiltroCampoEstrangeiroMultiplo::Adicionar);
-    btnExcluir = botao("btnExcluir", 42, "Exluir Item", &TFrameFiltroCampoEstrangeiroMultiplo::ExcluirItem);
-    btnLimpar = botao("btnLimpar", 66, "Limpar Lista", &TFrameFiltroCampoEstrangeiroMultiplo::LimparLista);
+    btnAdicionar = botao("btnAdicionar", 16, "Adicionar", "add", &TFrameFiltroCampoEstrangeiroMultiplo::Adicionar);
+    btnExcluir = botao("btnExcluir", 42, "Exluir Item", "remove", &TFrameFiltroCampoEstrangeiroMultiplo::ExcluirItem);
+    btnLimpar = botao("btnLimpar", 66, "Limpar Lista", "clear", &TFrameFiltroCampoEstrangeiroMultiplo::LimparLista);
 }
 
 void TFrameFiltroCampoEstrangeiroMultiplo::Inicializar(std::string_view Caption, TDMCadastro* DataModule,

@@ -13,6 +13,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace quarv {
 
@@ -30,10 +31,11 @@ ui::TButton* NovoBotao(TFormMCadastro* form, ui::TWinControl* pai, const char* n
 }
 
 ui::TSpeedButton* NovoBotaoRapido(TFormMCadastro* form, ui::TWinControl* pai, const char* nome, const char* dica,
-                                  int esquerda, int topo) {
+                                  const char* glifo, int esquerda, int topo) {
     auto* b = new ui::TSpeedButton(form);
     b->SetName(nome);
     b->SetHint(dica);
+    ui::LoadStockGlyph(b->Glyph(), glifo);
     b->Flat = true;
     b->ShowHint = true;
     b->SetBounds(esquerda, topo, 28, 25);
@@ -85,9 +87,9 @@ void TFormMCadastro::montar() {
     DBNavigator1->SetDataSource(&DSLocal);
     DBNavigator1->SetParent(PnBotoes);
 
-    BtHistoAlt = NovoBotaoRapido(this, PnBotoes, "BtHistoAlt", "Histórico de Alterações", 9, 196);
-    btnRelatorios = NovoBotaoRapido(this, PnBotoes, "btnRelatorios", "Relatórios", 40, 196);
-    btnDefinirValorSequencia = NovoBotaoRapido(this, PnBotoes, "btnDefinirValorSequencia", "Alterar sequencial", 71, 196);
+    BtHistoAlt = NovoBotaoRapido(this, PnBotoes, "BtHistoAlt", "Histórico de Alterações", "history", 9, 196);
+    btnRelatorios = NovoBotaoRapido(this, PnBotoes, "btnRelatorios", "Relatórios", "reports", 40, 196);
+    btnDefinirValorSequencia = NovoBotaoRapido(this, PnBotoes, "btnDefinirValorSequencia", "Alterar sequencial", "sequence", 71, 196);
 
     BtFechar = NovoBotao(this, PnBotoes, "BtFechar", "&Fechar", 360);
     BtFechar->SetAnchors(ui::akLeft | ui::akBottom);

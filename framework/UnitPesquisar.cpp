@@ -17,6 +17,7 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace quarv {
 
@@ -158,7 +159,7 @@ void TFormPesquisar::criarControles() {
     LabelTempo = new ui::TLabel(this);
     LabelTempo->SetName("LabelTempo");
     LabelTempo->SetCaption("");
-    LabelTempo->SetBounds(464, 24, 105, 13);
+    LabelTempo->SetBounds(464, 24, 86, 13);
     LabelTempo->SetParent(pnTopo);
 
     btnExportar = new ui::TSpeedButton(this);
@@ -166,8 +167,9 @@ void TFormPesquisar::criarControles() {
     btnExportar->Flat = true;
     btnExportar->SetCaption("Exportar");
     btnExportar->SetHint("Exportar");
+    ui::LoadStockGlyph(btnExportar->Glyph(), "export");
     btnExportar->ShowHint = true;
-    btnExportar->SetBounds(578, 18, 56, 25);
+    btnExportar->SetBounds(554, 18, 80, 25);
     btnExportar->SetParent(pnTopo);
     btnExportar->SetAnchors(ui::akTop | ui::akRight);
     btnExportar->SetEnabled(false);

@@ -142,6 +142,7 @@ TEST_F(Pesquisa, CamposNumericosEDatas) {
              {"DATA", "01/02/2026", {2, 3}},
              {"DATAHORA", "01/02/2026", {2, 3}},           // the whole day
              {"DATAHORA", "01/02/2026 14:00:00", {3}},     // that moment
+             {"DATAHORA", "01/02/2026 00:00:00", {2}},     // midnight is a moment too
          }) {
         Buscar(*f, c.campo, c.texto);
         EXPECT_EQ(Codigos(*f), c.codigos) << c.campo << " " << c.texto;

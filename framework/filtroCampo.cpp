@@ -7,6 +7,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace quarv {
 
@@ -49,6 +50,7 @@ TframeFiltroCampo::TframeFiltroCampo(ui::TComponent* AOwner) : ui::TFrame(AOwner
     btnListaExclusao->SetName("btnListaExclusao");
     btnListaExclusao->SetBounds(182, 0, 23, 21);
     btnListaExclusao->SetHint("Lista de exclusão");
+    ui::LoadStockGlyph(btnListaExclusao->Glyph(), "remove");
     btnListaExclusao->ShowHint = true;
     btnListaExclusao->SetParent(this);
     btnListaExclusao->SetAnchors(ui::akTop | ui::akRight);

@@ -4,6 +4,7 @@
 #include "framework/DadosMCadastro.h"
 #include "framework/InterfacesProdutos.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace quarv {
 
@@ -31,6 +32,7 @@ TframeFiltroProduto::TframeFiltroProduto(ui::TComponent* AOwner) : ui::TFrame(AO
     btnPesqProduto->Flat = true;
     btnPesqProduto->SetBounds(396, 0, 23, 22);
     btnPesqProduto->SetHint("Pesquisar (F5)");
+    ui::LoadStockGlyph(btnPesqProduto->Glyph(), "search");
     btnPesqProduto->ShowHint = true;
     btnPesqProduto->SetParent(this);
     btnPesqProduto->OnClick = [this](ui::TObject*) { Pesquisar(); };

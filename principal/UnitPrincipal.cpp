@@ -16,6 +16,7 @@
 #include "common/TransacaoPropria.h"
 #include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
+#include "common/UnitSobre.h"
 #include "common/Usuario.h"
 #include "framework/DadosMCadastro.h"
 #include "framework/InterfacesCobranca.h"
@@ -36,6 +37,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StockGlyphs.h"
 #include "principal/TarefasThread.h"
 #include "principal/UnitFechar.h"
 #include "registers/UnitDefineAcesso.h"
@@ -80,24 +82,25 @@ struct TDefBotao {
     const char* Nome;
     const char* Caption;
     const char* Item;
+    const char* Glifo;
 };
 const TDefBotao kBotoes[] = {
-    {"btnPessoas1", "P&essoas...", "Pessoas1"},
-    {"btnProdutosServios1", "&Produtos e serviços...", "ProdutosServios1"},
-    {"btnEntradasCompras1", "&Entradas/compras...", "EntradasCompras1"},
-    {"btnSadasVendas1", "Saídas/&vendas...", "SadasVendas1"},
-    {"btnContasaPagar1", "Contas a &pagar", "ContasaPagar1"},
-    {"btnContasaReceber1", "Contas a &receber", "ContasaReceber1"},
-    {"btnCentraldoCaixa1", "Cen&tral de caixa...", "CentraldoCaixa1"},
-    {"btnMovimentodoCaixa1", "Movimento do cai&xa...", "MovimentodoCaixa1"},
-    {"btnResumoFinanceiro1", "Re&sumo financeiro", "ResumoFinanceiro1"},
-    {"btnNotasFiscais1", "&Notas fiscais...", "NotasFiscais1"},
-    {"btnCalculadora1", "&Calculadora...", "Calculadora1"},
-    {"btnConsultadePreos1", "&Consulta de preços...", "ConsultadePreos1"},
-    {"btnManutenodeBackup1", "Manutenção de &backup...", "ManutenodeBackup1"},
-    {"btnTrocarUsurio1", "Trocar usuár&io...", "TrocarUsurio1"},
-    {"btnCentraldeAutorizao1", "Central de a&utorização...", "CentraldeAutorizao1"},
-    {"btSair", "Sai&r", "Sair1"},
+    {"btnPessoas1", "P&essoas...", "Pessoas1", "tb-people"},
+    {"btnProdutosServios1", "&Produtos e serviços...", "ProdutosServios1", "tb-products"},
+    {"btnEntradasCompras1", "&Entradas/compras...", "EntradasCompras1", "tb-purchases"},
+    {"btnSadasVendas1", "Saídas/&vendas...", "SadasVendas1", "tb-sales"},
+    {"btnContasaPagar1", "Contas a &pagar", "ContasaPagar1", "tb-payables"},
+    {"btnContasaReceber1", "Contas a &receber", "ContasaReceber1", "tb-receivables"},
+    {"btnCentraldoCaixa1", "Cen&tral de caixa...", "CentraldoCaixa1", "tb-cash"},
+    {"btnMovimentodoCaixa1", "Movimento do cai&xa...", "MovimentodoCaixa1", "tb-cash-moves"},
+    {"btnResumoFinanceiro1", "Re&sumo financeiro", "ResumoFinanceiro1", "tb-summary"},
+    {"btnNotasFiscais1", "&Notas fiscais...", "NotasFiscais1", "tb-invoices"},
+    {"btnCalculadora1", "&Calculadora...", "Calculadora1", "tb-calculator"},
+    {"btnConsultadePreos1", "&Consulta de preços...", "ConsultadePreos1", "tb-prices"},
+    {"btnManutenodeBackup1", "Manutenção de &backup...", "ManutenodeBackup1", "tb-backup"},
+    {"btnTrocarUsurio1", "Trocar usuár&io...", "TrocarUsurio1", "tb-switch-user"},
+    {"btnCentraldeAutorizao1", "Central de a&utorização...", "CentraldeAutorizao1", "tb-authorisations"},
+    {"btSair", "Sai&r", "Sair1", "tb-exit"},
 };
 
 // Items no longer offered unless re-enabled by a setting of their name.
@@ -178,6 +181,10 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     RegistrarAcaoMenu("TrocarUsurio1", [] {
         if (FormPrincipal) FormPrincipal->TrocarUsuario(false);
     });
+    // The About window of the menu hands a downloaded installer to the others.
+    RegistrarEntregaAtualizacao([](const std::string& arquivo, const std::string& versao) {
+        if (FormPrincipal) FormPrincipal->ArmazenarAtualizacao(arquivo, versao);
+    });
     RegistrarTela<TFormGrupos>("Grupos1");
     RegistrarTela("DefineAcesso1", TTela{&typeid(TFormDefineAcesso),
                                          [](ui::TComponent* dono) -> ui::TCustomForm* {
@@ -238,9 +245,9 @@ void TFormPrincipal::criarBarraFerramentas() {
         auto* b = new ui::TSpeedButton(this);
         b->SetName(def.Nome);
         b->SetParent(ToolBar1);
-        b->SetCaption(def.Caption);
-        // Without images the caption is the face: the width follows it.
-        const int largura = std::max(36, 7 * rtl::Length(ui::StripHotkey(def.Caption)) + 12);
+        // The picture is the face; the caption is the hint.
+        ui::LoadStockGlyph(b->Glyph(), def.Glifo);
+        const int largura = 36;
         b->SetBounds(esquerda, 2, largura, 36);
         b->Flat = true;
         b->ShowHint = true;
@@ -354,6 +361,7 @@ void TFormPrincipal::VerificarVersaoBanco() {
     try {
         TDadosSobre dados;
         dados.CNPJCPF = Parametros().GetCNPJCPF();
+        dados.NomeEmpresa = Parametros().GetNome();
         dados.NomeUsuario = Usuario.Nome;
         dados.ArmazenarAtualizacao = [this](const std::string& a, const std::string& v) { ArmazenarAtualizacao(a, v); };
         iniciou = ProcurarAtualizacao(dados, versaoBanco, true);
@@ -712,7 +720,8 @@ void TFormPrincipal::AtualizarBarraStatus() {
     sbPrincipal->SetPanelText(0, rtl::FormatDateTime("dd/mm/yyyy", agora));
     sbPrincipal->SetPanelText(1, rtl::FormatDateTime("hh:nn", agora));
     sbPrincipal->SetPanelText(2, GetNomeBaseSelecionada());
-    sbPrincipal->SetPanelText(3, Conectado() ? GetCaminhoBaseDados() : std::string());
+    // Disconnected, the remembered path.
+    sbPrincipal->SetPanelText(3, GetCaminhoBaseDados());
     sbPrincipal->SetPanelText(4, TruncarNaPalavra(Usuario.Nome, 255));
     const int largura = ClientWidth() - sbPrincipal->Panels(0).Width - sbPrincipal->Panels(1).Width -
                         sbPrincipal->Panels(2).Width - sbPrincipal->Panels(4).Width - 12;

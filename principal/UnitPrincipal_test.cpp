@@ -50,7 +50,16 @@
 #include "registers/UsuariosPesquisa.h"
 
 #ifdef QUARV_TESTE_QT
+#include "common/BackupForm.h"
+#include "common/FAtualizador.h"
+#include "common/UnitSobre.h"
+#include "framework/HistoricoAlteracoes.h"
+#include "framework/UnitFiltrar.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#include "registers/BancosDados.h"
+#include "registers/Cadastros.h"
+#include "registers/UnitBancos.h"
 #endif
 #include "schema/Esquema.h"
 
@@ -724,6 +733,98 @@ TEST_F(Principal, JanelaPrincipalNoQtSalvaComoImagem) {
 }
 #endif
 
+#ifdef QUARV_TESTE_QT
+// The layout check over every window the menu opens (the screens the units
+// registered, the special items) and the dialogs they lead to: the login,
+// the main window, a register's search, filter and change history. Each
+// window's picture stays in build/test-output/quarverp/janelas.
+class JanelasDoMenu : public Principal {
+protected:
+    void SetUp() override {
+        Principal::SetUp();
+        saida = ui::qt::InstallForTest(dialogs, "quarverp/janelas");
+        RegistrarTelasCadastrosBasicos();
+        RegistrarJanelaBackup();
+        RegistrarJanelaAtualizador();
+        RegistrarJanelaSobre();
+    }
+    // The faults of the window, as failures of the test; its picture.
+    void Verificar(ui::TCustomForm& form, const std::vector<std::string>& sobrepostos = {}) {
+        ui::Application().ProcessMessages();
+        ui::qt::SaveScreenshot(form, saida + "/" + form.Name() + ".png");
+        for (const std::string& f : ui::qt::CheckLayout(form, sobrepostos)) ADD_FAILURE() << f;
+        ++verificadas;
+    }
+    std::string saida;
+    int verificadas = 0;
+};
+
+TEST_F(JanelasDoMenu, NenhumTextoCortadoNenhumBotaoInvisivel) {
+    dialogs->ExpectModal("FormAcesso", [this](ui::TCustomForm& form) {
+        auto& f = dynamic_cast<TFormAcesso&>(form);
+        Verificar(f);
+        ui::TypeText(f.edMatricula, "BETO");
+        ui::TypeText(f.edSenha, "beto");
+        f.BtOK->Click();
+    });
+    auto* principal = dynamic_cast<TFormPrincipal*>(CriarFormPrincipal());
+    principal->Show();
+    Verificar(*principal);
+
+    // Every screen a menu item opens.
+    std::vector<std::string> abertas;
+    for (const TItemMenuPrincipal& item : ItensMenuPrincipal()) {
+        const TTela* tela = TelaDoItem(item.Nome);
+        if (!tela || !tela->Criar) continue;
+        ui::TCustomForm* form = tela->Criar(nullptr);
+        form->Show();
+        Verificar(*form);
+        abertas.push_back(item.Nome);
+        ui::Free(form);
+    }
+    EXPECT_GE(abertas.size(), 9u);
+
+    // The items with a handler of their own: each shows its window modally.
+    for (const char* item : {"Sobre1", "CaminhodoBancodeDados1", "ManutenodeBackup1"}) {
+        bool vista = false;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& f) {
+            Verificar(f);
+            vista = true;
+            f.SetModalResult(ui::mrCancel);
+        });
+        principal->MenuPrincipal->Executar(item);
+        EXPECT_TRUE(vista) << item;
+        for (const auto& f : dialogs->Failures()) ADD_FAILURE() << item << ": " << f;
+        dialogs->Clear();
+    }
+
+    // A register's own dialogs: search, filter and change history.
+    Sql(bd, "update or insert into BANCOS (NUMBANCO, NOME) values ('341', 'BANCO ITAU') matching (NUMBANCO)");
+    auto* bancos = ui::New<TFormBancos>(nullptr);
+    bancos->Show();
+    dialogs->ExpectModal("FormPesquisar", [this](ui::TCustomForm& f) {
+        auto& p = dynamic_cast<TFormPesquisar&>(f);
+        p.BtPesquisar->Click();
+        Verificar(p, {"lbLegenda/GrdPesquisa"});
+        p.btnOK->Click();
+    });
+    bancos->BtPesquisar->Click();
+    dialogs->ExpectModal("FormFiltrar", [this](ui::TCustomForm& f) {
+        Verificar(f);
+        f.SetModalResult(ui::mrCancel);
+    });
+    bancos->BtFiltrar->Click();
+    auto* historico = new TFormHistoricoAlt(nullptr, "BANCOS", "341");
+    historico->Show();
+    Verificar(*historico);
+    ui::Free(historico);
+    Verificar(*bancos);
+    ui::Free(bancos);
+    EXPECT_GE(verificadas, 16);
+    for (const auto& f : dialogs->Failures()) ADD_FAILURE() << f;
+}
+#endif
+
 // ---- The group register --------------------------------------------------------
 
 class Grupos : public Principal {
@@ -867,8 +968,14 @@ TEST_F(Grupos, JanelaDeGruposNiveisETiposDeSaida) {
     EXPECT_FALSE(cli->Edicao->Enabled()) << "not editing";
     EXPECT_FALSE(f->gbPermissoes->Enabled());
     for (char t : std::string("VOSCPM")) EXPECT_TRUE(f->BotaoTipoSaida(t)->Down()) << t;
+    // Browsing, the accounts grid takes no typing (no row to be lost).
+    EXPECT_TRUE(f->grdContas->ReadOnly());
+    f->grdContas->SetFocus();
+    ui::TypeText(f->grdContas, "5");
+    EXPECT_FALSE(db::InEditModes(g->dstContaGrupo.State()));
 
     g->Alterar();
+    EXPECT_FALSE(f->grdContas->ReadOnly());
     EXPECT_TRUE(f->gbPermissoes->Enabled());
     EXPECT_TRUE(cli->Edicao->Enabled());
     cli->Marca->Toggle();   // unticked: level 0, edit and spin off

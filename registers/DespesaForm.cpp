@@ -64,7 +64,7 @@ void TFormDespesa::montar() {
     gbDRE->SetName("gbDRE");
     gbDRE->SetCaption("DRE");
     gbDRE->SetParent(SBEdicao);
-    gbDRE->SetBounds(8, 126, 420, 110);
+    gbDRE->SetBounds(8, 126, 420, 122);
     cbGrupoDRE = combo(*this, gbDRE, "cbGrupoDRE", "Grupo:", "GRUPO_DRE", 8, 16, 400);
     cbSubgrupoDRE = combo(*this, gbDRE, "cbSubgrupoDRE", "Sub-grupo:", "SUBGRUPO_DRE", 8, 60, 400);
     HierarquiaDespesas1 = menu(*this, "HierarquiaDespesas1", "Hierarquia de despesas e receitas...",

@@ -124,6 +124,7 @@ void TFormGrupos::montar() {
     for (const char* campo : {"CONTA", "TIPO", "NUMERO", "NOME_BANCO"}) grdContas->Columns().Add()->SetFieldName(campo);
     grdContas->Columns()[3]->SetWidth(250);
     grdContas->SetDataSource(&DsContas);
+    grdContas->SetReadOnly(true);
     LigarEventosGrade(*grdContas);
 }
 
@@ -161,6 +162,9 @@ void TFormGrupos::AoEntrarEdicao() {
 void TFormGrupos::DSLocalStateChange(db::TDataSource& Sender) {
     TFormMCadastro1xNQUARV::DSLocalStateChange(Sender);
     gbPermissoes->SetEnabled(Editando(Sender.DataSet()));
+    // The accounts are typed only while the group is: a row typed while
+    // browsing would have no save to go with.
+    grdContas->SetReadOnly(!Editando(Sender.DataSet()));
     mostrarNiveis();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace report {
 
@@ -22,10 +23,11 @@ T* add(ui::TWinControl* parent, ui::TComponent* owner, const char* name, int l, 
     return c;
 }
 
-ui::TSpeedButton* button(ui::TWinControl* parent, ui::TComponent* owner, const char* name, const char* caption,
+// A button of the tool bar: its glyph, and its hint for a caption.
+ui::TSpeedButton* button(ui::TWinControl* parent, ui::TComponent* owner, const char* name, const char* glyph,
                          const char* hint, int left, int width = 30) {
     auto* b = add<ui::TSpeedButton>(parent, owner, name, left, 4, width, 26);
-    b->SetCaption(caption);
+    ui::LoadStockGlyph(b->Glyph(), glyph);
     b->SetHint(hint);
     b->ShowHint = true;
     return b;
@@ -48,23 +50,24 @@ TFormVisualizaRelatorio::TFormVisualizaRelatorio(ui::TComponent* owner,
     pnBotoes = add<ui::TPanel>(this, this, "pnBotoes", 0, 0, 900, 34);
     pnBotoes->SetAlign(ui::alTop);
     pnBotoes->SetCaption("");
-    sbFirst = button(pnBotoes, this, "sbFirst", "|<", "Primeira Página", 4);
+    sbFirst = button(pnBotoes, this, "sbFirst", "first", "Primeira Página", 4);
     sePageCounter = add<ui::TSpinEdit>(pnBotoes, this, "sePageCounter", 36, 6, 60, 22);
     sePageCounter->SetHint("Selecionar Página");
-    sbLast = button(pnBotoes, this, "sbLast", ">|", "Última Página", 98);
-    sbZoomToWidth = button(pnBotoes, this, "sbZoomToWidth", "<->", "Largura da Página", 140, 36);
-    sbZoomToFit = button(pnBotoes, this, "sbZoomToFit", "[ ]", "Página Inteira", 178, 36);
-    cbZoom = add<ui::TComboBox>(pnBotoes, this, "cbZoom", 218, 6, 70, 22);
+    sbLast = button(pnBotoes, this, "sbLast", "last", "Última Página", 98);
+    sbZoomToWidth = button(pnBotoes, this, "sbZoomToWidth", "page-width", "Largura da Página", 136);
+    sbZoomToFit = button(pnBotoes, this, "sbZoomToFit", "whole-page", "Página Inteira", 168);
+    cbZoom = add<ui::TComboBox>(pnBotoes, this, "cbZoom", 204, 6, 70, 22);
     cbZoom->SetHint("Zoom");
-    sbSave = button(pnBotoes, this, "sbSave", "Salvar", "Salvar Relatório", 296, 50);
-    sbLoad = button(pnBotoes, this, "sbLoad", "Abrir", "Abrir Relatório", 348, 44);
-    sbPDF = button(pnBotoes, this, "sbPDF", "PDF", "Exportar PDF", 396, 40);
-    sbEmail = button(pnBotoes, this, "sbEmail", "E-mail", "Enviar por e-mail", 438, 50);
-    btImprime = add<ui::TButton>(pnBotoes, this, "btImprime", 496, 4, 80, 26);
+    cbZoom->SetStyle(ui::csDropDownList);   // only the steps; a fitted zoom shows none
+    sbSave = button(pnBotoes, this, "sbSave", "save", "Salvar Relatório", 282);
+    sbLoad = button(pnBotoes, this, "sbLoad", "open", "Abrir Relatório", 314);
+    sbPDF = button(pnBotoes, this, "sbPDF", "pdf", "Exportar PDF", 346);
+    sbEmail = button(pnBotoes, this, "sbEmail", "email", "Enviar por e-mail", 378);
+    btImprime = add<ui::TButton>(pnBotoes, this, "btImprime", 416, 4, 80, 26);
     btImprime->SetCaption("&Imprimir");
-    BtConfiguraImpressao = add<ui::TButton>(pnBotoes, this, "BtConfiguraImpressao", 580, 4, 140, 26);
+    BtConfiguraImpressao = add<ui::TButton>(pnBotoes, this, "BtConfiguraImpressao", 500, 4, 140, 26);
     BtConfiguraImpressao->SetCaption("&Configurar Impressão");
-    btFecha = add<ui::TButton>(pnBotoes, this, "btFecha", 724, 4, 80, 26);
+    btFecha = add<ui::TButton>(pnBotoes, this, "btFecha", 644, 4, 80, 26);
     btFecha->SetCaption("&Fechar");
     btFecha->Cancel = true;
 
@@ -87,7 +90,8 @@ TFormVisualizaRelatorio::TFormVisualizaRelatorio(ui::TComponent* owner,
     sbZoomToWidth->OnClick = [this](ui::TObject*) { ZoomLarguraPagina(); };
     sbZoomToFit->OnClick = [this](ui::TObject*) { ZoomPaginaInteira(); };
     cbZoom->OnSelect = [this](ui::TObject*) {
-        std::string t = rtl::StringReplace(cbZoom->Text(), "%", "", rtl::rfReplaceAll);
+        if (cbZoom->ItemIndex() < 0) return;
+        std::string t = rtl::StringReplace(cbZoom->Items()[cbZoom->ItemIndex()], "%", "", rtl::rfReplaceAll);
         SetZoom(std::stoi(t));
     };
     sbPDF->OnClick = [this](ui::TObject*) {
@@ -159,7 +163,7 @@ void TFormVisualizaRelatorio::IrParaPagina(int n) {
 
 void TFormVisualizaRelatorio::SetZoom(int percent) {
     zoom_ = std::clamp(percent, 5, 800);
-    cbZoom->SetText(std::to_string(zoom_) + "%");
+    cbZoom->SetItemIndex(cbZoom->Items().IndexOf(std::to_string(zoom_) + "%"));
     atualizarPagina();
 }
 
@@ -186,7 +190,7 @@ void TFormVisualizaRelatorio::atualizarPagina() {
     }
     if (sePageCounter->Text() != std::to_string(pagina_)) sePageCounter->SetValue(pagina_);
     atualizarBotoes();
-    Status->SetPanelText(0, "Página " + std::to_string(count ? pagina_ : 0) + " de " + std::to_string(count) + "  ");
+    Status->SetPanelText(1, "Página " + std::to_string(count ? pagina_ : 0) + " de " + std::to_string(count) + "  ");
 }
 
 void TFormVisualizaRelatorio::atualizarBotoes() {

@@ -51,7 +51,8 @@ TEST_F(PreviewTest, NavigationZoomAndStatus) {
     f->Show();
     EXPECT_EQ(f->cbZoom->Items().Count(), 13);
     EXPECT_EQ(f->PaginaAtual(), 1);
-    EXPECT_EQ(f->Status->Panels(0).Text, "Página 1 de 3  ");
+    EXPECT_EQ(f->Status->Panels(1).Text, "Página 1 de 3  ");
+    EXPECT_EQ(f->Status->Panels(0).Text, "");
     EXPECT_FALSE(f->sbFirst->Enabled());
     EXPECT_TRUE(f->sbLast->Enabled());
     EXPECT_TRUE(f->btImprime->Enabled());
@@ -65,13 +66,18 @@ TEST_F(PreviewTest, NavigationZoomAndStatus) {
     EXPECT_TRUE(f->sbFirst->Enabled());
     EXPECT_FALSE(f->sbLast->Enabled());
     f->sePageCounter->SetValue(2);
-    EXPECT_EQ(f->Status->Panels(0).Text, "Página 2 de 3  ");
+    EXPECT_EQ(f->Status->Panels(1).Text, "Página 2 de 3  ");
 
     f->cbZoom->UserSelect(f->cbZoom->Items().IndexOf("200%"));
     EXPECT_EQ(f->Zoom(), 200);
     EXPECT_EQ(f->imPagina->Picture().Width(), 1587);   // 210 mm at 192 dpi
+    EXPECT_EQ(f->cbZoom->Text(), "200%");
     f->sbZoomToFit->Click();
     EXPECT_LE(f->imPagina->Height(), f->QRPreview->ClientHeight());
+    // A fitted zoom is none of the steps: the list shows no step then.
+    if (f->cbZoom->Items().IndexOf(std::to_string(f->Zoom()) + "%") < 0) {
+        EXPECT_EQ(f->cbZoom->ItemIndex(), -1);
+    }
 
     TFakeSpooler spool;
     f->Spooler = &spool;

@@ -235,4 +235,66 @@ void TDateTimePicker::DefaultKeyDown(TKey& Key, TShiftState) {
 
 bool TDateTimePicker::WantsKey(TKey Key, TShiftState) const { return Key == VK_UP || Key == VK_DOWN; }
 
+// ---------------------------------------------------------------- TListView
+
+TListView::TListView(TComponent* AOwner) : TWinControl(AOwner) {
+    SetBounds(0, 0, 250, 150);
+    TabStop = true;
+}
+
+TListColumn& TListView::AddColumn(std::string caption, int width, TAlignment alignment) {
+    columns_.push_back(TListColumn{std::move(caption), width, alignment, false});
+    Changed(TProp::Columns);
+    return columns_.back();
+}
+
+TListItem& TListView::AddItem(std::string caption, std::vector<std::string> subItems) {
+    items_.push_back(TListItem{std::move(caption), std::move(subItems)});
+    Changed(TProp::Items);
+    return items_.back();
+}
+
+std::string TListView::Cell(int i, int c) const {
+    const TListItem& it = Items(i);
+    if (c == 0) return it.Caption;
+    return c - 1 < static_cast<int>(it.SubItems.size()) ? it.SubItems[static_cast<size_t>(c - 1)] : std::string();
+}
+
+void TListView::Clear() {
+    items_.clear();
+    itemIndex_ = -1;
+    Changed(TProp::Items);
+}
+
+void TListView::SetItemIndex(int i) {
+    if (i < -1 || i >= ItemCount()) i = -1;
+    if (i == itemIndex_) return;
+    itemIndex_ = i;
+    Changed(TProp::ItemIndex);
+}
+
+void TListView::UserSelect(int i) {
+    SetItemIndex(i);
+    if (OnSelectItem) OnSelectItem(this);
+}
+
+void TListView::DefaultKeyDown(TKey& Key, TShiftState Shift) {
+    const int n = ItemCount();
+    if (n > 0 && (Key == VK_UP || Key == VK_DOWN || Key == VK_HOME || Key == VK_END)) {
+        int i = itemIndex_;
+        if (Key == VK_UP) i = std::max(0, i - 1);
+        else if (Key == VK_DOWN) i = std::min(n - 1, i + 1);
+        else if (Key == VK_HOME) i = 0;
+        else i = n - 1;
+        UserSelect(i);
+        Key = 0;
+        return;
+    }
+    TWinControl::DefaultKeyDown(Key, Shift);
+}
+
+bool TListView::WantsKey(TKey Key, TShiftState) const {
+    return Key == VK_UP || Key == VK_DOWN || Key == VK_HOME || Key == VK_END;
+}
+
 }  // namespace ui

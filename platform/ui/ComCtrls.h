@@ -140,4 +140,56 @@ private:
     bool checked_ = true;
 };
 
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+// A titled column of a report-style list view. Width 0 with AutoSize takes
+// the width the other columns leave.
+struct TListColumn {
+    std::string Caption;
+    int Width = 50;
+    TAlignment Alignment = taLeftJustify;
+    bool AutoSize = false;
+};
+
+// One row: its caption is the first column, the sub-items the others.
+struct TListItem {
+    std::string Caption;
+    std::vector<std::string> SubItems;
+};
+
+// A list of rows under titled columns (report style).
+class TListView : public TWinControl {
+public:
+    explicit TListView(TComponent* AOwner = nullptr);
+    TViewStyle ViewStyle = vsReport;
+    bool RowSelect = true;
+    bool ReadOnly = true;
+    bool GridLines = false;
+
+    TListColumn& AddColumn(std::string caption, int width = 50, TAlignment alignment = taLeftJustify);
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    const TListColumn& Columns(int i) const { return columns_.at(static_cast<size_t>(i)); }
+    TListColumn& Columns(int i) { return columns_.at(static_cast<size_t>(i)); }
+
+    TListItem& AddItem(std::string caption, std::vector<std::string> subItems = {});
+    int ItemCount() const { return static_cast<int>(items_.size()); }
+    const TListItem& Items(int i) const { return items_.at(static_cast<size_t>(i)); }
+    // The text of row i in column c (0 the caption); empty past its sub-items.
+    std::string Cell(int i, int c) const;
+    void Clear();
+    // The selected row; -1 for none.
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int i);
+    // The user picked a row (OnSelectItem).
+    void UserSelect(int i);
+    TNotifyEvent OnSelectItem;
+    void DefaultKeyDown(TKey& Key, TShiftState Shift) override;
+    bool WantsKey(TKey Key, TShiftState Shift) const override;
+
+private:
+    std::vector<TListColumn> columns_;
+    std::vector<TListItem> items_;
+    int itemIndex_ = -1;
+};
+
 }  // namespace ui

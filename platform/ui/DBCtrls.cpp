@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/StockGlyphs.h"
 
 namespace ui {
 
@@ -364,7 +365,9 @@ bool TDBImage::LoadPicture(std::string bytes) {
 // ----------------------------------------------------------- TDBNavigator
 
 namespace {
+// A button with a glyph shows no caption.
 const char* const kNavCaption[] = {"|<", "<", ">", ">|", "+", "-", "^", "\u2713", "x"};
+const char* const kNavGlyph[] = {"first", "prior", "next", "last", "add", "remove", nullptr, nullptr, nullptr};
 const char* const kNavHint[] = {"Primeiro", "Anterior", "Próximo", "Último", "Inserir",
                                 "Excluir", "Alterar", "Gravar", "Cancelar"};
 }  // namespace
@@ -374,7 +377,8 @@ TDBNavigator::TDBNavigator(TComponent* AOwner) : TPanel(AOwner) {
     SetCaption("");
     for (int i = nbFirst; i <= nbCancel; ++i) {
         auto* b = new TSpeedButton(this);
-        b->SetCaption(kNavCaption[i]);
+        if (kNavGlyph[i]) LoadStockGlyph(b->Glyph(), kNavGlyph[i]);
+        else b->SetCaption(kNavCaption[i]);
         b->SetHint(kNavHint[i]);
         b->ShowHint = true;
         b->SetParent(this);

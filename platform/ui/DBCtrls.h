@@ -21,6 +21,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace ui {
@@ -211,6 +212,21 @@ protected:
 class TDBEdit : public detail::TDBTextControl<TEdit> {
 public:
     explicit TDBEdit(TComponent* AOwner = nullptr) : TDBTextControl(AOwner) {}
+};
+
+// An integer field in a spin edit: digits typed, Up and Down (and the
+// arrows of its window) step the value while the field can be edited.
+class TDBSpinEdit : public detail::TDBTextControl<TSpinEdit> {
+public:
+    explicit TDBSpinEdit(TComponent* AOwner = nullptr) : TDBTextControl(AOwner) { TCustomEdit::SetText(""); }
+
+protected:
+    // The field's own text stays (a null field shows empty, not 0).
+    void DoExit() override {
+        link_.UpdateRecord();
+        showField(false);
+        TCustomEdit::DoExit();
+    }
 };
 
 // Shows and edits a text (memo) field, line breaks kept.

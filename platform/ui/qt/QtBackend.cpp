@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -479,12 +481,49 @@ bool SaveScreenshot(TCustomForm& form, const std::string& path) {
     return out.save(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())), "PNG");
 }
 
+namespace {
+// The screens were laid out for Tahoma 8 at 96 dots per inch (11 pixels).
+// Debian's fonts-wine has a free font of the same metrics, outside the
+// folders fontconfig reads: the program loads it itself. Without it the
+// interface falls back to DejaVu Sans at the same pixel size (a little
+// wider: some captions are then cut).
+constexpr const char* kInterfaceFontFiles[] = {"tahoma.ttf", "tahomabd.ttf"};
+
+void InstallInterfaceFont() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    QStringList dirs;
+    if (const char* d = std::getenv("QUARV_FONT_DIR"); d && *d) dirs << QString::fromUtf8(d);
+    dirs << "/usr/share/wine/fonts";
+    QString family;
+    for (const QString& dir : dirs) {
+        for (const char* file : kInterfaceFontFiles) {
+            int id = QFontDatabase::addApplicationFont(dir + "/" + file);
+            if (id >= 0 && family.isEmpty()) family = QFontDatabase::applicationFontFamilies(id).value(0);
+        }
+        if (!family.isEmpty()) break;
+    }
+    InterfaceFontFamily() = family.isEmpty() ? QString("DejaVu Sans") : family;
+    QFont f(InterfaceFontFamily());
+    f.setPixelSize(PixelsOfPoints(8));
+    f.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(f);
+}
+}  // namespace
+
+QString& InterfaceFontFamily() {
+    static QString family;
+    return family;
+}
+
 void InstallQtBackend(int& argc, char** argv) {
     if (!qApp) {
         static QApplication* app = new QApplication(argc, argv);
         (void)app;
         QApplication::setQuitOnLastWindowClosed(false);
     }
+    InstallInterfaceFont();
     Application().SetBackend(std::make_shared<QtBackend>());
     Application().SetInteraction(MakeQtInteraction());
     if (!CurrentSkin().empty()) Application().Backend().SetStyleSheet(CurrentSkin());

@@ -4,6 +4,7 @@
 // the model.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 class TCustomForm;
@@ -24,5 +25,15 @@ std::shared_ptr<IInteraction> MakeQtInteraction();
 // Renders the form's window to a PNG file; false when the form has no window
 // or the file cannot be written.
 bool SaveScreenshot(TCustomForm& form, const std::string& path);
+
+// The layout check of a shown window, one text per fault naming the window
+// and the control ("FormBancos.BtNovo: ..."): a caption, label, button,
+// check box, radio item, group title, tab, column title or status panel
+// wider or taller than the room its control gives it (measured with the
+// fonts the window really uses); a button with neither caption nor glyph;
+// two visible controls of one parent that overlap. Overlaps that the screen
+// means are named in allowedOverlaps as "controlA/controlB" (either order).
+// Every page of a page control is checked, not only the one shown.
+std::vector<std::string> CheckLayout(TCustomForm& form, const std::vector<std::string>& allowedOverlaps = {});
 
 }  // namespace ui::qt

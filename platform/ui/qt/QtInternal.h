@@ -17,10 +17,17 @@ class QAbstractEventDispatcher;
 class QMenu;
 class QMenuBar;
 
+class QLabel;
+class QLineEdit;
+class QPixmap;
+
 namespace ui {
 class TMenuItem;
 class TMenu;
 class TDBGrid;
+class TCustomEdit;
+class TCustomBrowseEdit;
+class TListView;
 }
 
 namespace ui::qt {
@@ -35,6 +42,11 @@ inline QColor qcolor(TColor c) {
     TColor rgb = ColorToRGB(c);
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
+
+// The family of the interface font the backend installed (Tahoma's metrics,
+// or the fallback); font sizes in points become pixels at 96 per inch.
+QString& InterfaceFontFamily();
+inline int PixelsOfPoints(int points) { return (points * 96 + 36) / 72; }
 
 // The window-side object of one model component.
 class Peer : public IPeer {
@@ -117,5 +129,17 @@ QtBackend* currentBackend();
 
 // The data grid's peer (QtGrid.cpp).
 std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent);
+// Spin edits (also data-aware), report-style list views, and the browse
+// button of a path edit's line edit (QtControls.cpp).
+std::unique_ptr<Peer> MakeSpinEditPeer(QtBackend& b, TCustomEdit& e, QWidget* parent);
+std::unique_ptr<Peer> MakeListViewPeer(QtBackend& b, TListView& lv, QWidget* parent);
+void AddBrowseButton(Peer& peer, QLineEdit* w, TCustomBrowseEdit& e);
+// How far the font's capitals with accents reach above its ascent: the
+// room a top-aligned label keeps above its text, as the system the screens
+// were drawn on keeps it inside the line (else "Ú" reads "U").
+int AccentRoom(const QFont& font);
+void KeepAccentRoom(QLabel* label, bool top);
+// The named glyph of StockGlyphs as a pixmap (null when unknown).
+QPixmap StockPixmap(const char* name);
 
 }  // namespace ui::qt

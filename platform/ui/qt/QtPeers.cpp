@@ -31,6 +31,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/EditButtons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Mask.h"
@@ -306,8 +307,10 @@ void applyFont(QWidget* w, const TFont& f) {
     static const TFont def;
     if (f.Name != def.Name || f.Size != def.Size || f.Style != def.Style) {
         QFont qf = w->font();
-        if (f.Name != def.Name) qf.setFamily(q(f.Name));
-        if (f.Size != def.Size && f.Size > 0) qf.setPointSize(f.Size);
+        // Tahoma (and the older dialog font it replaced) is the interface font.
+        const bool interfaceFamily = f.Name == "Tahoma" || f.Name == "MS Sans Serif";
+        qf.setFamily(interfaceFamily && !InterfaceFontFamily().isEmpty() ? InterfaceFontFamily() : q(f.Name));
+        if (f.Size > 0) qf.setPixelSize(PixelsOfPoints(f.Size));
         qf.setBold(f.Style & fsBold);
         qf.setItalic(f.Style & fsItalic);
         qf.setUnderline(f.Style & fsUnderline);
@@ -631,9 +634,13 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
         return p;
     }
 
+    if (dynamic_cast<TSpinEdit*>(c)) return MakeSpinEditPeer(b, static_cast<TCustomEdit&>(*c), parent);
+    if (auto* lv = dynamic_cast<TListView*>(c)) return MakeListViewPeer(b, *lv, parent);
+
     if (auto* e = dynamic_cast<TCustomEdit*>(c)) {
         auto* w = new QLineEdit(parent);
         Peer* peer = make(w);
+        if (auto* be = dynamic_cast<TCustomBrowseEdit*>(e)) AddBrowseButton(*peer, w, *be);
         peer->update = [w, e](TProp prop) {
             switch (prop) {
             case TProp::Text:
@@ -687,6 +694,7 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
                 w->setText(t);
                 if (buddy && buddy->widget) w->setBuddy(buddy->widget);
             }
+            KeepAccentRoom(w, l->Layout == tlTop);
             if (l->AutoSize && !l->WordWrap && l->Align() == alNone) w->resize(w->sizeHint());
             w->setWordWrap(l->WordWrap);
             Qt::Alignment v = l->Layout == tlCenter ? Qt::AlignVCenter : l->Layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
@@ -701,7 +709,7 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
         Peer* peer = make(w);
         auto* bb = dynamic_cast<TBitBtn*>(bt);
         peer->update = [w, bt, bb](TProp prop) {
-            if (prop == TProp::Text) w->setText(q(bt->Caption()));
+            if (prop == TProp::Text) w->setText(q(bt->Caption()).replace("\r\n", "\n").replace('\r', '\n'));
             if (prop == TProp::Default) w->setDefault(bt->Default());
             if (bb && (prop == TProp::Style || prop == TProp::Picture)) {
                 QPixmap pm = pixmapOf(bb->Glyph());

@@ -1,0 +1,190 @@
+// The interface font, the controls with peers of their own (spin edit,
+// report list, browse edit) and the layout check, in offscreen windows.
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/EditButtons.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/StockGlyphs.h"
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtInternal.h"
+#include "platform/ui/qt/QtUiTest.h"
+
+using namespace ui;
+
+namespace {
+
+template <class T>
+T* poe(TWinControl* pai, const char* nome, int x, int y, int w, int h) {
+    auto* c = new T(pai->Owner() ? pai->Owner() : pai);
+    c->SetName(nome);
+    c->SetBounds(x, y, w, h);
+    c->SetParent(pai);
+    return c;
+}
+
+// A small window laid out for Tahoma 8, as the screens are.
+class TFormAgenda : public TForm {
+public:
+    explicit TFormAgenda(TComponent* owner) : TForm(owner) {
+        SetName("FormAgenda");
+        SetCaption("Agendar backup");
+        SetClientWidth(420);
+        SetClientHeight(300);
+        lbBanco = poe<TLabel>(this, "lbBanco", 8, 4, 80, 13);
+        lbBanco->SetCaption("Banco de dados");
+        edBanco = poe<TFilenameEdit>(this, "edBanco", 8, 20, 404, 21);
+        edDestino = poe<TDirectoryEdit>(this, "edDestino", 8, 46, 404, 21);
+        edDestino->DialogTitle = "Destino do backup";
+        edPreservar = poe<TSpinEdit>(this, "edPreservar", 8, 72, 60, 21);
+        edPreservar->SetValue(10);
+        ckZip = poe<TCheckBox>(this, "ckZip", 80, 74, 120, 17);
+        ckZip->SetCaption("Compactar arquivos");
+        btAdicionar = poe<TButton>(this, "btAdicionar", 8, 100, 75, 25);
+        btAdicionar->SetCaption("Adicionar");
+        sbPesquisar = poe<TSpeedButton>(this, "sbPesquisar", 90, 100, 23, 22);
+        LoadStockGlyph(sbPesquisar->Glyph(), "search");
+        rgTipo = poe<TRadioGroup>(this, "rgTipo", 120, 96, 140, 70);
+        rgTipo->SetCaption("Tipo de venda");
+        rgTipo->Items().Add("À vista");
+        rgTipo->Items().Add("Convênio");
+        lista = poe<TListView>(this, "lista", 8, 170, 404, 100);
+        lista->AddColumn("Banco de dados", 250);
+        lista->AddColumn("Preservar", 60);
+        lista->AddColumn("Compactar").AutoSize = true;
+        lista->AddItem("a.fdb", {"10", "True"});
+        lista->AddItem("b.fdb", {"3", "False"});
+        barra = poe<TStatusBar>(this, "barra", 0, 280, 420, 20);
+        barra->SetAlign(alBottom);
+        barra->AddPanel(74, "16/12/2024");
+        barra->AddPanel(40, "01:23");
+    }
+    TLabel* lbBanco;
+    TFilenameEdit* edBanco;
+    TDirectoryEdit* edDestino;
+    TSpinEdit* edPreservar;
+    TCheckBox* ckZip;
+    TButton* btAdicionar;
+    TSpeedButton* sbPesquisar;
+    TRadioGroup* rgTipo;
+    TListView* lista;
+    TStatusBar* barra;
+};
+
+class Janelas : public qt::QtUiTest {};
+
+bool tem(const std::vector<std::string>& faltas, const std::string& parte) {
+    return std::any_of(faltas.begin(), faltas.end(), [&](const std::string& f) { return f.find(parte) != std::string::npos; });
+}
+
+std::string juntas(const std::vector<std::string>& faltas) {
+    std::string s;
+    for (const auto& f : faltas) s += f + "\n";
+    return s;
+}
+
+}  // namespace
+
+TEST_F(Janelas, FonteDaInterfaceTemAsMedidasDoTahomaA96Pontos) {
+    const QFont f = QApplication::font();
+    EXPECT_EQ(f.pixelSize(), 11);
+    if (std::filesystem::exists("/usr/share/wine/fonts/tahoma.ttf")) {
+        EXPECT_EQ(QFontInfo(f).family(), "Tahoma");
+        // Tahoma's own advance of the 52 letters at 11 px, the screens' unit.
+        const QFontMetrics fm(f);
+        EXPECT_NEAR(fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0, 5.8, 0.6);
+    } else {
+        EXPECT_EQ(f.family(), "DejaVu Sans");   // the fallback
+    }
+}
+
+TEST_F(Janelas, JanelaBemPostaPassaESuasPecasFalamComOModelo) {
+    auto* f = New<TFormAgenda>(nullptr);
+    f->Show();
+    Application().ProcessMessages();
+    EXPECT_TRUE(qt::CheckLayout(*f).empty()) << juntas(qt::CheckLayout(*f));
+    qt::SaveScreenshot(*f, OutputDir() + "/FormAgenda.png");
+
+    // The spin edit's arrows step the model.
+    auto* spin = qobject_cast<QAbstractSpinBox*>(static_cast<qt::Peer*>(f->edPreservar->Peer())->widget.data());
+    ASSERT_NE(spin, nullptr);
+    spin->stepBy(2);
+    EXPECT_EQ(f->edPreservar->Value(), 12);
+    spin->stepBy(-1);
+    EXPECT_EQ(f->edPreservar->Value(), 11);
+
+    // The report list: titled columns, rows, and the row the user picks.
+    auto* tree = qobject_cast<QTreeWidget*>(static_cast<qt::Peer*>(f->lista->Peer())->widget.data());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->headerItem()->text(0), "Banco de dados");
+    EXPECT_EQ(tree->columnWidth(0), 250);
+    EXPECT_EQ(tree->header()->sectionResizeMode(2), QHeaderView::Stretch);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(1)->text(2), "False");
+    tree->setCurrentItem(tree->topLevelItem(1));
+    EXPECT_EQ(f->lista->ItemIndex(), 1);
+    f->lista->SetItemIndex(0);
+    EXPECT_EQ(tree->indexOfTopLevelItem(tree->currentItem()), 0);
+
+    // The browse buttons open their dialogs and put the choice in the edit.
+    auto botao = [](TControl* c) {
+        auto* le = qobject_cast<QLineEdit*>(static_cast<qt::Peer*>(c->Peer())->widget.data());
+        return le ? le->findChild<QAction*>("browse") : nullptr;
+    };
+    ASSERT_NE(botao(f->edBanco), nullptr);
+    ASSERT_NE(botao(f->edDestino), nullptr);
+    int mudancas = 0;
+    f->edDestino->OnChange = [&](TObject*) { ++mudancas; };
+    dialogs->ExpectFile(TDialogKind::OpenFile, {"/dados/QUARV.FDB"}).ExpectFile(TDialogKind::Folder, {"/copias"});
+    botao(f->edBanco)->trigger();
+    botao(f->edDestino)->trigger();
+    EXPECT_EQ(f->edBanco->Text(), "/dados/QUARV.FDB");
+    EXPECT_EQ(f->edDestino->Text(), "/copias");
+    EXPECT_EQ(mudancas, 1);
+    dialogs->ExpectFile(TDialogKind::Folder, {});   // cancelled: nothing changes
+    SendKeyDown(f->edDestino, VK_RETURN, ssCtrl);
+    EXPECT_EQ(f->edDestino->Text(), "/copias");
+    Free(f);
+}
+
+// The same window spoilt in each way the check looks for.
+TEST_F(Janelas, JanelaEstreitaFalhaNomeandoJanelaEControle) {
+    auto* f = New<TFormAgenda>(nullptr);
+    f->btAdicionar->SetWidth(40);                  // caption cut
+    f->sbPesquisar->Glyph().Clear();               // nothing to see
+    f->lbBanco->AutoSize = false;
+    f->lbBanco->SetWidth(50);                      // label cut
+    f->rgTipo->SetHeight(34);                      // items cut top and bottom
+    f->lista->Columns(1).Width = 30;               // "Preservar" cut
+    f->barra->SetPanelWidth(0, 50);                // the date loses digits
+    f->ckZip->SetLeft(50);                         // over the spin edit
+    f->SetClientWidth(300);                        // the edits run past the window
+    f->Show();
+    Application().ProcessMessages();
+    const auto faltas = qt::CheckLayout(*f);
+    EXPECT_TRUE(tem(faltas, "FormAgenda.btAdicionar: button \"Adicionar\" needs")) << juntas(faltas);
+    EXPECT_TRUE(tem(faltas, "FormAgenda.sbPesquisar: button with neither caption nor glyph")) << juntas(faltas);
+    EXPECT_TRUE(tem(faltas, "FormAgenda.lbBanco: label \"Banco de dados\" needs")) << juntas(faltas);
+    EXPECT_TRUE(tem(faltas, "FormAgenda.rgTipo: item \"À vista\"")) << juntas(faltas);
+    EXPECT_TRUE(tem(faltas, "FormAgenda.lista: column title \"Preservar\"")) << juntas(faltas);
+    EXPECT_TRUE(tem(faltas, "FormAgenda.barra: panel 0 \"16/12/2024\"")) << juntas(faltas);
+    EXPECT_TRUE(tem(faltas, "overlaps ckZip") || tem(faltas, "FormAgenda.ckZip: overlaps edPreservar")) << juntas(faltas);
+    EXPECT_TRUE(tem(faltas, "FormAgenda.edBanco: cut by its parent FormAgenda")) << juntas(faltas);
+    // An overlap the screen means is named and passes.
+    const auto aceitas = qt::CheckLayout(*f, {"ckZip/edPreservar"});
+    EXPECT_EQ(aceitas.size() + 1, faltas.size()) << juntas(aceitas);
+    Free(f);
+}
