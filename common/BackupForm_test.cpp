@@ -230,6 +230,14 @@ TEST_F(ConfiguracaoJanelaBackup, AMachineIniThatCannotBeWrittenLocksTheSettings)
     EXPECT_FALSE(f->btnGravar->Visible());
     EXPECT_TRUE(f->lblSemPermissao->Visible());
     EXPECT_EQ(f->lblSemPermissao->Caption(), "Para alterar as configurações, execute o QUARV como administrador.");
+    // A backup made from there gives every button back (what it marks goes
+    // to the user's own settings).
+    dialogs->ExpectMessage("Backup concluído com sucesso", ui::mrOk, ui::mtInformation);
+    f->btnFazerBackup->Click();
+    EXPECT_TRUE(f->UltimoBackupOk());
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{f->btnFazerBackup, f->btnTransferir, f->btnFechar})
+        EXPECT_TRUE(c->Enabled()) << c->Name();
+    for (const auto& falta : dialogs->Failures()) ADD_FAILURE() << falta;
     ui::Free(f);
 }
 

@@ -32,16 +32,30 @@ ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std
     return l;
 }
 
-ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
-                           const std::string& Rotulo, const std::string& Campo, int X, int Y, int Largura) {
+namespace {
+template <class T>
+T* campoComRotulo(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome, const std::string& Rotulo,
+                  const std::string& Campo, int X, int Y, int Largura) {
     RotuloCadastro(Form, Pai, "lb" + Nome.substr(2), Rotulo, X, Y);
-    auto* e = new ui::TDBEdit(&Form);
+    auto* e = new T(&Form);
     e->SetName(Nome);
     e->SetParent(Pai);
     e->SetBounds(X, Y + 16, Largura, 21);
     e->SetDataSource(&Form.DSLocal);
     e->SetDataField(Campo);
     return e;
+}
+}  // namespace
+
+ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
+                           const std::string& Rotulo, const std::string& Campo, int X, int Y, int Largura) {
+    return campoComRotulo<ui::TDBEdit>(Form, Pai, Nome, Rotulo, Campo, X, Y, Largura);
+}
+
+ui::TDBSpinEdit* CampoNumeroCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
+                                     const std::string& Rotulo, const std::string& Campo, int X, int Y,
+                                     int Largura) {
+    return campoComRotulo<ui::TDBSpinEdit>(Form, Pai, Nome, Rotulo, Campo, X, Y, Largura);
 }
 
 bool ItemMenuPrincipalVisivel(const std::string& Item) {

@@ -20,6 +20,7 @@ class TComponent;
 class TDBCheckBox;
 class TDBEdit;
 class TDBRadioGroup;
+class TDBSpinEdit;
 class TLabel;
 class TWinControl;
 }  // namespace ui
@@ -37,6 +38,10 @@ void PreencherCombo(ui::TComboBox& Combo, const rtl::TStringList& Itens);
 // scroll box), bound to the form's DSLocal.
 ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Rotulo, const std::string& Campo, int X, int Y, int Largura);
+// The same with a spin edit, for an integer field.
+ui::TDBSpinEdit* CampoNumeroCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
+                                     const std::string& Rotulo, const std::string& Campo, int X, int Y,
+                                     int Largura);
 // A radio group over a field of the form's DSLocal: each item's text and
 // the value it stores.
 ui::TDBRadioGroup* CaixaOpcoesCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,

@@ -9,6 +9,7 @@ namespace quarv {
 
 TEdicaoData::TEdicaoData(ui::TComponent* AOwner) : ui::TMaskEdit(AOwner) {
     SetEditMask("99/99/9999;1; ");
+    BlankWhenEmpty = true;
 }
 
 bool TEdicaoData::Vazia() const { return rtl::Trim(rtl::StringReplace(Text(), "/", "", rtl::rfReplaceAll)).empty(); }

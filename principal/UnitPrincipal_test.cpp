@@ -44,6 +44,7 @@
 #include "principal/TarefasThread.h"
 #include "principal/UnitFechar.h"
 #include "registers/GruposDados.h"
+#include "registers/ServicosPessoas.h"
 #include "registers/UnitDefineAcesso.h"
 #include "registers/UnitDefineGrupos.h"
 #include "registers/UnitGrupos.h"
@@ -744,6 +745,7 @@ protected:
         Principal::SetUp();
         saida = ui::qt::InstallForTest(dialogs, "quarverp/janelas");
         RegistrarTelasCadastrosBasicos();
+        RegistrarCadastrosPessoas();
         RegistrarJanelaBackup();
         RegistrarJanelaAtualizador();
         RegistrarJanelaSobre();

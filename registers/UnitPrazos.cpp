@@ -36,7 +36,8 @@ void TFormPrazos::montar() {
     rgTipoVenda = CaixaOpcoesCadastro(*this, SBEdicao, "rgTipoVenda", "Tipo de venda", "TIPOVENDA",
                         {{"À vista", "V  "}, {"A prazo", "P  "}, {"Convênio", "C  "}}, 8, 96, 140, 80);
     rgTipoVenda->OnChange = [this](ui::TObject*) { AplicarRegraControles(); };
-    edQtdParcelas = CampoCadastro(*this, SBEdicao, "edQtdParcelas", "Quant. parcelas", "QTPARC", 156, 96, 60);
+    edQtdParcelas =
+        CampoNumeroCadastro(*this, SBEdicao, "edQtdParcelas", "Quant. parcelas", "QTPARC", 156, 96, 60);
     rgSituacao = CaixaOpcoesCadastro(*this, SBEdicao, "rgSituacao", "Situação", "SITUACAO", {{"Ativo", "A"}, {"Inativo", "I"}}, 8, 184, 140,
                        70);
     rgModificador = CaixaOpcoesCadastro(*this, SBEdicao, "rgModificador", "Modificador", "MODIFICADOR_PRECO",

@@ -6,6 +6,7 @@ namespace ui {
 class TDBCheckBox;
 class TDBEdit;
 class TDBRadioGroup;
+class TDBSpinEdit;
 class TLabel;
 class TMenuItem;
 }  // namespace ui
@@ -25,7 +26,7 @@ public:
     ui::TDBEdit* edDescricao = nullptr;
     ui::TDBEdit* edTaxa = nullptr;
     ui::TDBRadioGroup* rgTipoVenda = nullptr;
-    ui::TDBEdit* edQtdParcelas = nullptr;
+    ui::TDBSpinEdit* edQtdParcelas = nullptr;
     ui::TDBRadioGroup* rgSituacao = nullptr;
     ui::TDBRadioGroup* rgModificador = nullptr;
     ui::TLabel* lbAmortizacao = nullptr;

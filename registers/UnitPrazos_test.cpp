@@ -79,6 +79,12 @@ TEST_F(FormPrazos, TheSaleTypeDecidesWhatIsOffered) {
 
     form->BtAlterar->Click();
     EXPECT_TRUE(form->edDescricao->Focused());
+    // The instalments are a spin box: the arrow steps the term's count.
+    const int parcelas = dm->TabelaPrincipal.FieldByName("QTPARC")->AsInteger();
+    form->edQtdParcelas->SetFocus();
+    ui::SendKey(form->edQtdParcelas, ui::VK_UP);
+    form->edDescricao->SetFocus();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("QTPARC")->AsInteger(), parcelas + 1);
     EXPECT_TRUE(form->edComissaoRelativa->Enabled()) << "commission by employee";
     form->ckDataEspecifica->Toggle();
     EXPECT_EQ(dm->TabelaPrincipal.FieldByName("DATAESP")->AsString(), "S");

@@ -20,7 +20,7 @@ void TFormPrecos::montar() {
     edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 60);
     edDescricao = CampoCadastro(*this, SBEdicao, "edDescricao", "Descrição", "DESCRICAO", 76, 8, 300);
     rgSituacao = CaixaOpcoesCadastro(*this, SBEdicao, "rgSituacao", "Situação", "SITUACAO",
-                                     {{"Normal", "0"}, {"Inativo", "1"}}, 8, 52, 160, 60);
+                                     {{"Normal", "0"}, {"Inativo", "1"}}, 8, 52, 160, 70);
     chkMostrarNaConsulta = MarcaCadastro(*this, SBEdicao, "chkMostrarNaConsulta", "Mostrar na consulta de preços",
                                          "MOSTRAR_NA_CONSULTA", "1", "0", 184, 60);
     chkPermitirDesconto = MarcaCadastro(*this, SBEdicao, "chkPermitirDesconto", "Permitir desconto na venda",

@@ -254,6 +254,10 @@ void TMaskEdit::DeleteChars(bool forward) {
     setEditText(std::move(t), pos);
 }
 
+bool TMaskEdit::ShowsBlank(bool focused) const {
+    return BlankWhenEmpty && !focused && IsMasked() && parsed_.Blank(text32());
+}
+
 void TMaskEdit::ValidateEdit() {
     if (!IsMasked()) return;
     std::u32string t = text32();

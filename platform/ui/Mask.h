@@ -78,6 +78,11 @@ public:
     // empty while some position is filled (an empty edit is valid).
     void ValidateEdit();
     const TEditMask& Mask() const { return parsed_; }
+    // Shown as nothing at all while no position is filled and the edit has
+    // no focus (a date box), instead of its bare literals ("  /  /").
+    bool BlankWhenEmpty = false;
+    // Whether the edit shows nothing now (see BlankWhenEmpty), focused or not.
+    bool ShowsBlank(bool focused) const;
 
 protected:
     void TypeChar(char32_t c) override;

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "platform/ui/DBGrids.h"
@@ -105,6 +106,19 @@ public:
     }
 };
 
+// A cell whose colours the grid decided (OnGetCellColors) is drawn in them
+// also when selected, not in the style's highlight.
+class CellColorsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        if ((o.state & QStyle::State_Selected) && index.data(Qt::BackgroundRole).isValid())
+            o.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, o, index);
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent) {
@@ -112,6 +126,7 @@ std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent)
     auto* model = new GridModel(&grid);
     model->setParent(w);
     w->setModel(model);
+    w->setItemDelegate(new CellColorsDelegate(w));
     w->setEditTriggers(QAbstractItemView::NoEditTriggers);
     w->setSelectionMode(QAbstractItemView::SingleSelection);
     w->verticalHeader()->setDefaultSectionSize(20);

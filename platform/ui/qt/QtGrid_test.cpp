@@ -159,6 +159,13 @@ TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
     ds.Post();
     EXPECT_EQ(ds.FieldByName("PRECO")->AsCurrency(), rtl::Currency::FromRaw(25000));
 
+    // The current row keeps the colours the grid gave it, not the highlight.
+    f->grid->CellClick(2, 1);
+    Application().ProcessMessages();
+    const QRect celula = view->visualRect(m->index(2, 1));
+    const QImage imagem = view->viewport()->grab().toImage();
+    EXPECT_EQ(imagem.pixelColor(celula.right() - 3, celula.center().y()), QColor(192, 192, 192));
+
     f->grid->CellClick(0, 1);
     Application().ProcessMessages();
     ASSERT_TRUE(qt::SaveScreenshot(*f, OutputDir() + "/FormProdutosGrid.png"));

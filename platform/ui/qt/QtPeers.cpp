@@ -1,6 +1,7 @@
 // Peers: one Qt widget per model control, kept in step with the model's
 // properties; the widgets' signals turned back into model events.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -86,6 +87,24 @@ std::u32string u32(const std::string& s) {
 }
 
 // ------------------------------------------------------------ the widgets
+
+// A line edit that tells its peer when it gains or loses the focus (a
+// masked edit may show nothing while it has no focus).
+class FocusLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> focusChanged;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        if (focusChanged) focusChanged();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QLineEdit::focusOutEvent(e);
+        if (focusChanged) focusChanged();
+    }
+};
 
 class FormWindow : public QWidget {
 public:
@@ -413,6 +432,14 @@ void Peer::Changed(TProp prop) {
                     pal.setColor(QPalette::Base, qcolor(c->Color()));
                     w->setPalette(pal);
                     w->setAutoFillBackground(true);
+                } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
+                    // A box in the button face (a read-only description) or
+                    // back in the window colour.
+                    QPalette pal = w->palette();
+                    const QPalette base = QApplication::palette(w);
+                    pal.setColor(QPalette::Base, c->Color() == clBtnFace ? base.color(QPalette::Button)
+                                                                          : base.color(QPalette::Base));
+                    w->setPalette(pal);
                 }
                 break;
             default: break;
@@ -638,17 +665,21 @@ std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
     if (auto* lv = dynamic_cast<TListView*>(c)) return MakeListViewPeer(b, *lv, parent);
 
     if (auto* e = dynamic_cast<TCustomEdit*>(c)) {
-        auto* w = new QLineEdit(parent);
+        auto* w = new FocusLineEdit(parent);
         Peer* peer = make(w);
         if (auto* be = dynamic_cast<TCustomBrowseEdit*>(e)) AddBrowseButton(*peer, w, *be);
-        peer->update = [w, e](TProp prop) {
+        auto* mascara = dynamic_cast<TMaskEdit*>(e);
+        if (mascara && mascara->BlankWhenEmpty) w->focusChanged = [peer] { peer->Changed(TProp::Text); };
+        peer->update = [w, e, mascara](TProp prop) {
             switch (prop) {
             case TProp::Text:
-            case TProp::Selection:
-                if (w->text() != q(e->Caption())) w->setText(q(e->Caption()));
+            case TProp::Selection: {
+                const QString texto = mascara && mascara->ShowsBlank(w->hasFocus()) ? QString() : q(e->Caption());
+                if (w->text() != texto) w->setText(texto);
                 w->setCursorPosition(e->SelStart());
                 if (e->SelLength() > 0) w->setSelection(e->SelStart(), e->SelLength());
                 break;
+            }
             case TProp::ReadOnly: w->setReadOnly(e->ReadOnly()); break;
             case TProp::PasswordChar: w->setEchoMode(e->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal); break;
             case TProp::MaxLength: w->setMaxLength(e->MaxLength() > 0 ? e->MaxLength() : 32767); break;

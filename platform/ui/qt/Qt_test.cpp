@@ -193,6 +193,33 @@ TEST_F(QtBackendTest, FormShowsAsAWindowFollowingTheModel) {
     EXPECT_EQ(c, QColor(0, 0, 128));
 }
 
+// A date box shows nothing while empty and unfocused; a read-only box in
+// the button face is drawn in it.
+TEST_F(QtBackendTest, EmptyMaskedBoxShowsBlankAndAButtonFaceBoxItsColour) {
+    auto* f = New<TFormCliente>(&Application());
+    f->edFone->BlankWhenEmpty = true;
+    f->edNome->SetColor(clBtnFace);
+    f->Show();
+    Application().ProcessMessages();
+    QLineEdit* fone = widgetOf<QLineEdit>(f->edFone);
+    EXPECT_EQ(fone->text(), "");
+    f->edFone->SetFocus();
+    Application().ProcessMessages();
+    EXPECT_EQ(fone->text(), "(__) _____-____") << "the mask shows while typing";
+    sendKey(fone, Qt::Key_1, "1");
+    f->edNome->SetFocus();
+    Application().ProcessMessages();
+    EXPECT_EQ(fone->text(), "(1_) _____-____") << "a value begun stays shown";
+    f->edFone->SetText("");
+    EXPECT_EQ(fone->text(), "");
+    EXPECT_EQ(widgetOf<QLineEdit>(f->edNome)->palette().color(QPalette::Base),
+              QApplication::palette(widgetOf<QLineEdit>(f->edNome)).color(QPalette::Button));
+    f->edNome->SetColor(clWindow);
+    EXPECT_EQ(widgetOf<QLineEdit>(f->edNome)->palette().color(QPalette::Base),
+              QApplication::palette(widgetOf<QLineEdit>(f->edNome)).color(QPalette::Base));
+    Free(f);
+}
+
 TEST_F(QtBackendTest, ModalFormEndsByItsButtonAndTheCloseBox) {
     auto* f = New<TFormCliente>(&Application());
     dialogs->ExpectModal("FormCliente", [](TCustomForm& form) {
