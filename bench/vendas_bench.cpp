@@ -12,6 +12,7 @@
 #include "common/Usuario.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
 #include "schema/Esquema.h"
 
@@ -118,9 +119,9 @@ void BM_GravarVenda200Itens_InsercoesSimples(benchmark::State& state) {
                          "BASECALC_COMISSAO) values (:NUMERO, :ITEM, :PRODUTO, 2, 'UN', 1, 10, 20, 5, 10, 10, 0, 10, "
                          "1, 20)");
         pc.SQL().SetText("insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, PROMOCIONAL, TRAVAR, FORMA_PAGAMENTO, "
-                         "PESSOA) values (:NUMERO, :PARCELA, current_date + 30 * :PARCELA, :VALOR, 0, 'F', 5, 201)");
+                         "PESSOA) values (:NUMERO, :PARCELA, :VENCTO, :VALOR, 0, 'F', 5, 201)");
         rc.SQL().SetText("insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR, NUMFATURA, NUMPARCELA) values "
-                         "(:NUMDOC, 201, current_date + 30 * :PARCELA, :VALOR, :NUMERO, :PARCELA)");
+                         "(:NUMDOC, 201, :VENCTO, :VALOR, :NUMERO, :PARCELA)");
         cab.ParamByName("NUMERO")->SetAsInteger(numero);
         cab.ExecQuery();
         for (int i = 0; i < kItens; ++i) {
@@ -133,10 +134,13 @@ void BM_GravarVenda200Itens_InsercoesSimples(benchmark::State& state) {
             const double valor = p == 1 ? 1333.34 : 1333.33;
             pc.ParamByName("NUMERO")->SetAsInteger(numero);
             pc.ParamByName("PARCELA")->SetAsInteger(p);
+            const rtl::TDateTime vencto = rtl::IncMonth(rtl::Date(), p);
+            pc.ParamByName("VENCTO")->SetAsDateTime(vencto);
             pc.ParamByName("VALOR")->SetAsFloat(valor);
             pc.ExecQuery();
             rc.ParamByName("NUMDOC")->SetAsString(std::to_string(numero) + "/" + std::to_string(p));
             rc.ParamByName("PARCELA")->SetAsInteger(p);
+            rc.ParamByName("VENCTO")->SetAsDateTime(vencto);
             rc.ParamByName("VALOR")->SetAsFloat(valor);
             rc.ParamByName("NUMERO")->SetAsInteger(numero);
             rc.ExecQuery();
