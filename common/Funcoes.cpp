@@ -9,6 +9,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/System.h"
 #include "platform/os/Version.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -366,30 +367,8 @@ std::string Modulo11(std::string_view digitos, int pesoMaximo) {
     return Modulo11(digitos, pesoMaximo, resto);
 }
 
-namespace {
-// Check digit of the CPF/CNPJ rule: remainders 0 and 1 give 0.
-char DigitoVerificador(std::string_view digitos, int pesoMaximo) {
-    int resto = 0;
-    Modulo11(digitos, pesoMaximo, resto);
-    return resto < 2 ? '0' : static_cast<char>('0' + 11 - resto);
-}
-
-bool TodosIguais(std::string_view s) {
-    return s.find_first_not_of(s.front()) == std::string_view::npos;
-}
-}  // namespace
-
 bool CPFCNPJValido(std::string_view texto) {
-    const std::string d = SomenteNumeros(texto);
-    std::string_view v(d);
-    if (d.size() > 11) {
-        if (d.size() != 14 || TodosIguais(v)) return false;
-        return DigitoVerificador(v.substr(0, 12), 9) == d[12] &&
-               DigitoVerificador(v.substr(0, 13), 9) == d[13];
-    }
-    if (d.size() != 11 || TodosIguais(v)) return false;
-    return DigitoVerificador(v.substr(0, 9), 10) == d[9] &&
-           DigitoVerificador(v.substr(0, 10), 11) == d[10];
+    return rtl::ValidarCNPJouCPF(SomenteNumeros(texto));
 }
 
 std::string FormatarCPFCNPJ(std::string_view texto) {

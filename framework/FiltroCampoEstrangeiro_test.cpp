@@ -307,6 +307,7 @@ TEST_F(FiltroEstrangeiro, FramesEmJanelaQt) {
     const std::string saida = QUARV_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(saida);
     EXPECT_TRUE(ui::qt::SaveScreenshot(*form, saida + "/FramesFiltro.png"));
+    for (const std::string& falta : ui::qt::CheckLayout(*form)) ADD_FAILURE() << falta;
     ui::Free(painel);
 }
 #endif

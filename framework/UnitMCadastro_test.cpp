@@ -313,6 +313,7 @@ TEST_F(FormCadastro, JanelaQt) {
     const std::string saida = QUARV_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(saida);
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormMCadastro.png"));
+    for (const std::string& falta : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falta;
     EXPECT_EQ(f->SBBarra->Panels(0).Text, "Visualizando registros");
     f->BtAlterar->Click();
     EXPECT_TRUE(f->BtGravar->Enabled());

@@ -56,7 +56,7 @@ TDMClientes::TDMClientes(ui::TComponent* AOwner, bool ModoInterno, bool Reservad
         "PC.DESCRICAO";
     AdicionarCampo(TabelaPrincipal, "NCONTAREC", TFieldType::ftFixedChar, 1, "Não controlar contas a receber")
         ->Origin = "CL.NCONTAREC";
-    AdicionarCampo(TabelaPrincipal, "PRODUTOR_RURAL", TFieldType::ftFixedChar, 1, "Produtor rural")->Origin =
+    AdicionarCampo(TabelaPrincipal, "PRODUTOR_RURAL", TFieldType::ftInteger, 0, "Produtor rural")->Origin =
         "CL.PRODUTOR_RURAL";
     TabelaPrincipal.GeneratorField = {};
     TabelaPrincipal.ReadOnly = true;

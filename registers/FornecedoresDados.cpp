@@ -44,7 +44,7 @@ TDMFornecedores::TDMFornecedores(ui::TComponent* AOwner, bool ModoInterno, bool 
     AdicionarCampo(TabelaPrincipal, "EMAIL_CONTATO", TFieldType::ftString, 60, "E-mail do contato")->Origin =
         "FO.EMAIL_CONTATO";
     AdicionarCampo(TabelaPrincipal, "OBSERVACOES", TFieldType::ftMemo, 0, "Observações")->Origin = "FO.OBSERVACOES";
-    AdicionarCampo(TabelaPrincipal, "PRODUTOR_RURAL", TFieldType::ftFixedChar, 1, "Produtor rural");
+    AdicionarCampo(TabelaPrincipal, "PRODUTOR_RURAL", TFieldType::ftInteger, 0, "Produtor rural");
     TField* cpf = TabelaPrincipal.FieldByName("CPF_CNPJ");
     cpf->OnSetText = [](TField& f, const std::string& t) { f.SetAsString(FormatarCPFCNPJ(t)); };
     cpf->OnValidate = [](TField& f) {

@@ -18,6 +18,7 @@
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/dfe/pcnSignature.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/DocumentosBR.h"
 
 namespace quarv {
 
@@ -51,7 +52,7 @@ bool CodigoNumericoAceito(int codigo, int numero, int digitos = 8);
 
 // The generic mod-11 check digit: weights 2 to pesoMaximo from the right,
 // digit 11 - r, 0 when r < 2.
-int DigitoModulo11(std::string_view digitos, int pesoMaximo = 9);
+using rtl::digitos::DigitoModulo11;
 
 // ---------------------------------------------------------------------------
 // Field validators (true = valid); they never raise.
@@ -62,14 +63,11 @@ bool ValidarCodigoMunicipio(int codigo);
 // Recomputes the check digit of a municipality code ("Codigo Invalido" when
 // the code cannot be one).
 std::string CompletarCodigoMunicipio(std::string_view codigo);
-// CNPJ and CPF: blanks, dots, dashes and slashes are ignored; the digits must
-// be 14 (11) and not all equal, with both check digits right.
-bool ValidarCNPJ(std::string_view cnpj);
-bool ValidarCPF(std::string_view cpf);
-bool ValidarCNPJouCPF(std::string_view documento);
-// State registration for the state uf (each state's published check-digit
-// rule); "ISENTO" is accepted for every state.
-bool ValidarIE(std::string_view ie, std::string_view uf);
+// CNPJ, CPF and state registration (platform/rtl/DocumentosBR.h).
+using rtl::ValidarCNPJ;
+using rtl::ValidarCNPJouCPF;
+using rtl::ValidarCPF;
+using rtl::ValidarIE;
 // GTIN-8, 12, 13 or 14 with a right check digit.
 bool ValidarGTIN(std::string_view gtin);
 // A GTIN whose GS1 prefix is an assigned one, outside the restricted

@@ -142,6 +142,7 @@ TEST_F(PreviewTest, ShownAsAWindow) {
     std::string out = QUARV_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(out);
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, out + "/FormVisualizaRelatorio.png"));
+    for (const std::string& falta : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falta;
     ui::Free(f);
 }
 #endif
