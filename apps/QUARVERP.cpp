@@ -1,4 +1,7 @@
 // QUARVERP: business management.
+#include "business/invoices/ListasCST.h"
+#include "business/products/ServicosProdutos.h"
+#include "business/purchases/TiposEntrada.h"
 #include "business/sales/VendasForm.h"
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
     quarv::InstalarJanelasCadastro();
     quarv::RegistrarTelasCadastrosBasicos();
     quarv::RegistrarCadastrosPessoas();
+    quarv::RegistrarCadastrosProdutos();
+    quarv::RegistrarListasCSTNotasFiscais();
+    quarv::RegistrarTiposEntrada();
     quarv::RegistrarPesquisaUsuariosLogin();
     quarv::RegistrarTelasVendas();
     return quarv::ExecutarSistema(inicializacao);

@@ -40,6 +40,13 @@ void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor) {
     Campo.ReadOnly = somenteLeitura;
 }
 
+void DefinirImagens(db::TIBDataSet& DataSet, const std::string& Vinculo) {
+    AdicionarCampo(DataSet, "ID", db::TFieldType::ftInteger, 0, "ID", 1);
+    AdicionarCampo(DataSet, "IMAGEM", db::TFieldType::ftBlob, 0, "Imagem");
+    DataSet.SelectSQL().SetText("select ID, IMAGEM from IMAGEM where ID in (" + Vinculo + ")");
+    DefinirSQLAtualizacao(DataSet, "IMAGEM", {"ID", "IMAGEM"}, {"ID"});
+}
+
 void DefinirSQLAtualizacao(db::TIBDataSet& DataSet, const std::string& Tabela,
                            const std::vector<std::string>& Colunas, const std::vector<std::string>& Chaves,
                            const std::string& Refresh) {

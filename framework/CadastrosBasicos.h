@@ -33,6 +33,10 @@ void DefinirSQLAtualizacao(db::TIBDataSet& DataSet, const std::string& Tabela,
                            const std::vector<std::string>& Colunas, const std::vector<std::string>& Chaves,
                            const std::string& Refresh = std::string());
 
+// The picture rows (IMAGEM: ID, IMAGEM) of a register's record: Vinculo
+// selects their IDs for the parameter :CODIGO.
+void DefinirImagens(db::TIBDataSet& DataSet, const std::string& Vinculo);
+
 // Runs a select on a transaction of its own (on the main connection when
 // BancoDados is null): Parametros binds, Linha reads each row.
 void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL&)>& Parametros,

@@ -187,11 +187,7 @@ TDMPessoas::TDMPessoas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     dstPessoaEndereco.FieldByName("UF")->OnChange = [this](TField& f) { NOME_CIDADEChange(f); };
 
     // Pictures: the link row (the screens') and the IMAGEM row behind it.
-    AdicionarCampo(dstImagem, "ID", TFieldType::ftInteger, 0, "ID", 1);
-    AdicionarCampo(dstImagem, "IMAGEM", TFieldType::ftBlob, 0, "Imagem");
-    dstImagem.SelectSQL().SetText(
-        "select ID, IMAGEM from IMAGEM where ID in (select IMAGEM_ID from PESSOAS_FOTOS where CODIGO = :CODIGO)");
-    DefinirSQLAtualizacao(dstImagem, "IMAGEM", {"ID", "IMAGEM"}, {"ID"});
+    DefinirImagens(dstImagem, "select IMAGEM_ID from PESSOAS_FOTOS where CODIGO = :CODIGO");
     AdicionarCampo(dstPessoaImagem, "CODIGO", TFieldType::ftInteger, 0, "Pessoa", 1);
     AdicionarCampo(dstPessoaImagem, "IMAGEM_ID", TFieldType::ftInteger, 0, "Imagem", 1);
     AdicionarCampo(dstPessoaImagem, "IMAGEM_TIPO", TFieldType::ftInteger, 0, "Tipo");

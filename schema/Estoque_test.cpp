@@ -376,3 +376,46 @@ TEST_F(EstoqueTest, AverageCostSaleCostsPricesAndServiceOrders) {
     EXPECT_DOUBLE_EQ(estoque("PM-1B"), 68);
     EXPECT_DOUBLE_EQ(estoqueEm("PM-1B", "2026-12-31"), 68);
 }
+
+// The totals of a section, of a supplier (within a section or not) and of
+// one size, counting only the signs asked for.
+TEST_F(EstoqueTest, TotalsOfASectionASupplierAndASize) {
+    sql({"insert into SECOES (CODIGO, DESCRICAO) values (9, 'TOTAIS')",
+         "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (9902, 'OUTRO FORNECEDOR', 0)",
+         "insert into FORNECEDORES (CODIGO) values (9902)"});
+    struct TItem {
+        const char* codigo;
+        const char* tamanho;
+        int fornecedor;
+        double estoque;
+    };
+    const TItem itens[] = {{"TT-1", "P", 1, 10}, {"TT-2", "M", 1, -4}, {"TT-3", "P", 9902, 3}};
+    for (const TItem& i : itens) {
+        produto(i.codigo);
+        sql({std::string("update PRODUTOS set SECAO = 9, TAMANHO = '") + i.tamanho +
+             "', FORNECEDOR_CUSTO = " + std::to_string(i.fornecedor) + " where CODIGO = '" + i.codigo + "'"});
+        if (i.estoque > 0)
+            ajuste("2026-05-01", i.codigo, 0, i.estoque);
+        else
+            venda("V", "2026-05-01", i.codigo, -i.estoque, "UN", 1, "");
+    }
+    auto total = [&](const std::string& args) {
+        return numero("select ESTOQUE from SP_ESTOQUEPRO(" + args + ", 'S', 'S', 'S')");
+    };
+    EXPECT_DOUBLE_EQ(total("'S', null, null, 9, null, null"), 9);
+    EXPECT_DOUBLE_EQ(total("'F', null, null, 9, 1, null"), 6);
+    EXPECT_DOUBLE_EQ(total("'F', null, null, null, 9902, null"), 3);
+    EXPECT_DOUBLE_EQ(total("'T', null, null, 9, null, 'P'"), 13);
+    EXPECT_DOUBLE_EQ(total("'T', null, null, 9, 9902, 'P'"), 3);
+    EXPECT_DOUBLE_EQ(total("'P', '2026-04-30', 'TT-1', null, null, null"), 0);
+    EXPECT_DOUBLE_EQ(numero("select ESTOQUE from SP_ESTOQUEPRO('S', null, null, 9, null, null, 'S', 'N', 'N')"), 13);
+    EXPECT_DOUBLE_EQ(numero("select ESTOQUE from SP_ESTOQUEPRO('S', null, null, 9, null, null, 'N', 'N', 'S')"), -4);
+}
+
+TEST_F(EstoqueTest, TheReferenceTablesComeSeeded) {
+    EXPECT_EQ(valor("select count(*) from GENEROS"), "98");
+    EXPECT_EQ(valor("select DESCRICAO from GENEROS where CODIGO = 0"), "Serviço");
+    EXPECT_EQ(valor("select DESCRICAO from COMBUSTIVEL where CODIGO = 16"), "Álcool/Gasolina");
+    EXPECT_EQ(valor("select count(*) from COR_DENATRAN"), "16");
+    EXPECT_EQ(valor("select DESCRICAO from TIPO_VEICULO where CODIGO = 6"), "AUTOMÓVEL");
+}

@@ -1,4 +1,5 @@
 #include "business/products/TiposProduto.h"
+#include "business/products/ProdutosConfig.h"
 
 #include <cctype>
 #include <memory>
@@ -23,12 +24,6 @@ constexpr TTipo Tipos[QuantidadeTiposProduto] = {
     {"06", "Produto intermediário"},   {"07", "Material de uso e consumo"}, {"08", "Ativo imobilizado"},
     {"09", "Serviços"},                {"10", "Outros insumos"},       {"99", "Outras"}};
 
-bool soDigitos(const std::string& s) {
-    if (s.empty()) return false;
-    for (unsigned char c : s)
-        if (!std::isdigit(c)) return false;
-    return true;
-}
 
 // The three-digit prefixes of GS1's table of member organisations, with the
 // ranges GS1 keeps for restricted circulation, coupons and publications.
@@ -105,7 +100,7 @@ bool PrefixoGS1Valido(const std::string& Codigo14, int& Prefixo) {
 bool ValidarGTIN(const std::string& Codigo, std::string& Mensagem) {
     Mensagem.clear();
     const size_t n = Codigo.size();
-    if (!(n == 8 || (n >= 12 && n <= 14)) || !soDigitos(Codigo)) return false;
+    if (!(n == 8 || (n >= 12 && n <= 14)) || !SoDigitos(Codigo)) return false;
     const std::string c14 = std::string(14 - n, '0') + Codigo;
     // GS1 check digit: weights 3 and 1 from the right, the check digit aside.
     int soma = 0;

@@ -250,11 +250,12 @@ create index IX_REFERENCIAS_REFERENCIA on REFERENCIAS (REFERENCIA);
 
 /* The stock of each product and its last purchase and sale dates, kept by
    the movements apart from the product row (a movement then touches one
-   narrow row); PRODUTOS shows them as ESTOQUEC, DATAULTCOMPRA and
-   DATAULTVENDA. */
+   narrow row, which also holds the product's unit factor); PRODUTOS shows
+   them as ESTOQUEC, DATAULTCOMPRA and DATAULTVENDA. */
 create table ESTOQUE_PRODUTO (
   PRODUTO varchar(16) not null,
   ESTOQUE numeric(18,4) default 0 not null,
+  FATOR double precision default 1,
   DATAULTCOMPRA DM_DATA,
   DATAULTVENDA DM_DATA,
   constraint PK_ESTOQUE_PRODUTO primary key (PRODUTO),

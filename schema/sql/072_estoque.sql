@@ -58,19 +58,27 @@ as
   declare variable SAI numeric(18,4);
 begin
   if (PRODUTO is null or (coalesce(QTD_BASE, 0) = 0 and ULTIMA_VENDA is null and ULTIMA_COMPRA is null)) then exit;
-  select FATOR_UNIDADE from PRODUTOS where CODIGO = :PRODUTO into :FATOR;
-  if (coalesce(FATOR, 0) = 0) then FATOR = 1;
-  QTD = coalesce(QTD_BASE, 0) * SINAL / FATOR;
+  /* One statement on the narrow row: the effect in the product's unit by
+     the factor kept there. */
   update ESTOQUE_PRODUTO set
-    ESTOQUE = ESTOQUE + :QTD,
+    ESTOQUE = ESTOQUE + cast(coalesce(:QTD_BASE, 0) * :SINAL / iif(coalesce(FATOR, 0) = 0, 1, FATOR) as numeric(18,4)),
     DATAULTVENDA = case when :ULTIMA_VENDA is not null and (DATAULTVENDA is null or DATAULTVENDA < :ULTIMA_VENDA)
                         then :ULTIMA_VENDA else DATAULTVENDA end,
     DATAULTCOMPRA = case when :ULTIMA_COMPRA is not null and (DATAULTCOMPRA is null or DATAULTCOMPRA < :ULTIMA_COMPRA)
                          then :ULTIMA_COMPRA else DATAULTCOMPRA end
-  where PRODUTO = :PRODUTO;
-  if (row_count = 0 and exists(select 1 from PRODUTOS where CODIGO = :PRODUTO)) then
-    insert into ESTOQUE_PRODUTO (PRODUTO, ESTOQUE, DATAULTVENDA, DATAULTCOMPRA)
-    values (:PRODUTO, :QTD, :ULTIMA_VENDA, :ULTIMA_COMPRA);
+  where PRODUTO = :PRODUTO
+  returning FATOR into :FATOR;
+  if (row_count = 0) then
+  begin
+    select FATOR_UNIDADE from PRODUTOS where CODIGO = :PRODUTO into :FATOR;
+    if (row_count = 0) then exit;
+    if (coalesce(FATOR, 0) = 0) then FATOR = 1;
+    insert into ESTOQUE_PRODUTO (PRODUTO, ESTOQUE, FATOR, DATAULTVENDA, DATAULTCOMPRA)
+    values (:PRODUTO, cast(coalesce(:QTD_BASE, 0) * :SINAL / :FATOR as numeric(18,4)), :FATOR, :ULTIMA_VENDA,
+            :ULTIMA_COMPRA);
+  end
+  if (coalesce(FATOR, 0) = 0) then FATOR = 1;
+  QTD = coalesce(QTD_BASE, 0) * SINAL / FATOR;
   if (trim(coalesce(NUMERO_SERIE, '')) <> '' and QTD <> 0) then
   begin
     if (QTD_BASE > 0) then
@@ -355,15 +363,17 @@ begin
   BRUTO = cast(F as bigint);
   new.PCUSTOG = BRUTO * 0.0001;
   if (updating) then
-    if (new.FATOR_UNIDADE is distinct from old.FATOR_UNIDADE and coalesce(old.FATOR_UNIDADE, 0) <> 0
-        and coalesce(new.FATOR_UNIDADE, 0) <> 0) then
-      update ESTOQUE_PRODUTO set ESTOQUE = ESTOQUE * old.FATOR_UNIDADE / new.FATOR_UNIDADE
+    if (new.FATOR_UNIDADE is distinct from old.FATOR_UNIDADE) then
+      update ESTOQUE_PRODUTO set
+        ESTOQUE = case when coalesce(old.FATOR_UNIDADE, 0) <> 0 and coalesce(new.FATOR_UNIDADE, 0) <> 0
+                       then ESTOQUE * old.FATOR_UNIDADE / new.FATOR_UNIDADE else ESTOQUE end,
+        FATOR = new.FATOR_UNIDADE
       where PRODUTO = old.CODIGO;
 end^
 
 create trigger PRODUTOS_ESTOQUE_AI for PRODUTOS active after insert position 0 as
 begin
-  insert into ESTOQUE_PRODUTO (PRODUTO, ESTOQUE) values (new.CODIGO, 0);
+  insert into ESTOQUE_PRODUTO (PRODUTO, ESTOQUE, FATOR) values (new.CODIGO, 0, new.FATOR_UNIDADE);
 end^
 
 create trigger PRODUTOS_FATOR_SERIACAO for PRODUTOS active after update position 0 as
@@ -480,12 +490,21 @@ begin
   ESTOQUE = 0;
   ESTCUSTO = 0;
   ESTVENDA = 0;
+  /* One branch per kind, each reading the products through an index (the
+     code, the supplier or the section): conditions joined by "or" would
+     read every product for each call. */
   for select P.CODIGO, P.PCUSTOR, P.PVISTA from PRODUTOS P
-      where (:TIPO = 'P' and P.CODIGO = :PRODUTO)
-         or (:TIPO = 'S' and P.SECAO = :SECAO)
-         or (:TIPO = 'F' and P.FORNECEDOR_CUSTO = :FORNECEDOR and (:SECAO is null or P.SECAO = :SECAO))
-         or (:TIPO = 'T' and P.SECAO = :SECAO and (:FORNECEDOR is null or P.FORNECEDOR_CUSTO = :FORNECEDOR)
-             and ((:TAMANHO is null and P.TAMANHO is null) or P.TAMANHO = :TAMANHO))
+      where :TIPO = 'P' and P.CODIGO = :PRODUTO
+      union all
+      select P.CODIGO, P.PCUSTOR, P.PVISTA from PRODUTOS P
+      where :TIPO = 'F' and :SECAO is null and P.FORNECEDOR_CUSTO = :FORNECEDOR
+      union all
+      select P.CODIGO, P.PCUSTOR, P.PVISTA from PRODUTOS P
+      where P.SECAO = :SECAO and :SECAO is not null
+        and (:TIPO = 'S'
+          or (:TIPO = 'F' and P.FORNECEDOR_CUSTO = :FORNECEDOR)
+          or (:TIPO = 'T' and (:FORNECEDOR is null or P.FORNECEDOR_CUSTO = :FORNECEDOR)
+              and ((:TAMANHO is null and P.TAMANHO is null) or P.TAMANHO = :TAMANHO)))
       into :CODIGO, :PCUSTOR, :PVISTA do
   begin
     execute procedure SP_ESTOQUE_DATA(:CODIGO, :DATA, null) returning_values :E;
@@ -573,8 +592,8 @@ begin
     or exists(select 1 from ITVENDA V where V.NUMERO = ITTROCA.PEDIDO and V.ITEM = ITTROCA.ITEM and V.PRODUTO = :PRODUTO);
   update MOVIMENTO_PRODUTO set ID = ID where PRODUTO = :PRODUTO;
   execute procedure SP_ESTOQUE_DATA(:PRODUTO, null, null) returning_values :ESTNOVO;
-  update or insert into ESTOQUE_PRODUTO (PRODUTO, ESTOQUE, DATAULTVENDA, DATAULTCOMPRA)
-  values (:PRODUTO, :ESTNOVO,
+  update or insert into ESTOQUE_PRODUTO (PRODUTO, ESTOQUE, FATOR, DATAULTVENDA, DATAULTCOMPRA)
+  values (:PRODUTO, :ESTNOVO, (select FATOR_UNIDADE from PRODUTOS where CODIGO = :PRODUTO),
     (select max(DATA_ESTOQUE) from ITVENDA where PRODUTO = :PRODUTO and ESTOQUE_BASE <> 0),
     (select max(I.DATA_ESTOQUE) from ITCOMPRA I join COMPRAS C on C.NUMPEDIDO = I.NUMPEDIDO
      where I.PRODUTO = :PRODUTO and C.TIPO in ('CP', 'CM', 'CC')))

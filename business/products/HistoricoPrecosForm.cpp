@@ -1,0 +1,100 @@
+#include "business/products/HistoricoPrecosForm.h"
+
+#include "business/products/ProdutosDados.h"
+#include "common/Funcoes.h"
+#include "common/Usuario.h"
+#include "framework/CadastrosBasicos.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+TFormHistoricoPrecos::TFormHistoricoPrecos(ui::TComponent* AOwner) : ui::TForm(AOwner) {
+    SetName("FormHistoricoPrecos");
+    SetCaption("Histórico de Preços");
+    SetBounds(0, 0, 820, 460);
+    lbProduto = new ui::TLabel(this);
+    lbProduto->SetName("lbProduto");
+    lbProduto->SetParent(this);
+    lbProduto->SetBounds(8, 8, 600, 16);
+    rbCusto = new ui::TRadioButton(this);
+    rbCusto->SetName("rbCusto");
+    rbCusto->SetParent(this);
+    rbCusto->SetCaption("Custo");
+    rbCusto->SetBounds(8, 30, 80, 20);
+    rbVenda = new ui::TRadioButton(this);
+    rbVenda->SetName("rbVenda");
+    rbVenda->SetParent(this);
+    rbVenda->SetCaption("Venda");
+    rbVenda->SetBounds(96, 30, 80, 20);
+    lbPrecos = new ui::TListBox(this);
+    lbPrecos->SetName("lbPrecos");
+    lbPrecos->SetParent(this);
+    lbPrecos->SetBounds(8, 56, 180, 360);
+    for (auto* g : {&grdCusto, &grdVenda}) {
+        *g = new ui::TDBGrid(this);
+        (*g)->SetParent(this);
+        (*g)->SetBounds(196, 56, 610, 360);
+        (*g)->SetReadOnly(true);
+    }
+    grdCusto->SetName("grdCusto");
+    grdVenda->SetName("grdVenda");
+    grdCusto->SetDataSource(&dsHistoricoCusto);
+    grdVenda->SetDataSource(&dsHistoricoVenda);
+    BitBtn1 = new ui::TButton(this);
+    BitBtn1->SetName("BitBtn1");
+    BitBtn1->SetParent(this);
+    BitBtn1->SetCaption("&Fechar");
+    BitBtn1->SetBounds(720, 424, 86, 25);
+    BitBtn1->Cancel = true;
+    BitBtn1->OnClick = [this](ui::TObject*) { Close(); };
+    rbCusto->OnClick = [this](ui::TObject* s) { rbCustoClick(s); };
+    rbVenda->OnClick = [this](ui::TObject* s) { rbCustoClick(s); };
+    lbPrecos->OnClick = [this](ui::TObject* s) { lbPrecosClick(s); };
+    OnCreate = [this](ui::TObject* s) { FormCreate(s); };
+    OnClose = [this](ui::TObject*, ui::TCloseAction&) { SalvarPosicaoForm(*this); };
+}
+
+void TFormHistoricoPrecos::SetDMProdutos(TDMProdutos* DM) {
+    FDM = DM;
+    dsHistoricoCusto.SetDataSet(&DM->qryHistoricoCusto);
+    dsHistoricoVenda.SetDataSet(&DM->qryHistoricoVenda);
+    lbProduto->SetCaption(DM->TabelaPrincipal.FieldByName("CODIGO")->AsString() + " - " +
+                          DM->TabelaPrincipal.FieldByName("DESCRICAO")->AsString());
+    lbPrecos->Items().Clear();
+    lbPrecos->Items().Add("00000 - A VISTA");
+    ConsultarLinhas(
+        "select CODIGO, DESCRICAO from PRECOS where CODIGO > 0 order by CODIGO", nullptr,
+        [this](db::TIBSQL& q) {
+            lbPrecos->Items().Add(rtl::Format("%5.5d - %s", {q.Fields(0)->AsInteger(), q.Fields(1)->AsString()}));
+        },
+        DM->FBancoDados);
+    lbPrecos->SetItemIndex(0);
+    FormCreate(nullptr);
+}
+
+void TFormHistoricoPrecos::FormCreate(ui::TObject*) {
+    RestaurarPosicaoForm(*this);
+    const bool custo = Usuario.Master || Usuario.VerPCusto;
+    rbCusto->SetEnabled(custo);
+    if (custo)
+        rbCusto->SetChecked(true);
+    else
+        rbVenda->SetChecked(true);
+    rbCustoClick(nullptr);
+}
+
+void TFormHistoricoPrecos::rbCustoClick(ui::TObject*) {
+    grdCusto->SetVisible(rbCusto->Checked());
+    grdVenda->SetVisible(!rbCusto->Checked());
+    lbPrecos->SetVisible(!rbCusto->Checked());
+}
+
+void TFormHistoricoPrecos::lbPrecosClick(ui::TObject*) {
+    if (!FDM || lbPrecos->ItemIndex() < 0) return;
+    FDM->AbrirHistoricoVenda(rtl::StrToIntDef(lbPrecos->Items()[lbPrecos->ItemIndex()].substr(0, 5), 0));
+}
+
+}  // namespace quarv

@@ -1,0 +1,42 @@
+#pragma once
+// The settings the product module reads when it is created (private to the
+// module's sources).
+#include <string>
+
+#include "platform/db/DB.h"
+
+#include "business/products/ProdutosDados.h"
+
+namespace quarv {
+
+// The data set is open and in edit or insert.
+inline bool EmEdicaoProduto(const db::TDataSet& d) { return d.Active() && db::InEditModes(d.State()); }
+
+// Nothing but the digits 0 to 9 (and not empty).
+inline bool SoDigitos(const std::string& s) {
+    if (s.empty()) return false;
+    for (unsigned char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+struct TDMProdutos::TConfig {
+    int OrigemTributos = 0;
+    bool CustoMedioAutomatico = false;
+    int TempoMaximoCustoMedio = 5000;
+    int TipoMargem = 0;
+    bool ManterMargemVista = false, ManterMargemOutros = false, AtualizarOutros = false;
+    bool DescontarCreditos = true, ConsultarGTIN = true, HabilitarOutrosPrecos = false;
+    int Decimais = 2;
+    std::string UF;
+    double PIS = 0, COFINS = 0;
+    bool GerarCodigoBarras = false, BuscarPrimeiroCodigo = false, CopiarUltimo = false;
+    std::string PrefixoEAN = "9";
+    double ComissaoMaxima = 0;
+    std::string IPI_CST, PIS_CST, COFINS_CST;
+    int CSOSN = 0;
+    bool ReduzirFoto = true;
+    int TamanhoFoto = 960;
+};
+
+}  // namespace quarv

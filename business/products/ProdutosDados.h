@@ -1,0 +1,246 @@
+#pragma once
+// The product register data module: the PRODUTOS row with its joined
+// descriptions and the company-state taxation, its prices per price table
+// (the detail), and the companions a product carries (references, quantity
+// discounts, photo, promotions, taxation per state, special kinds, serials,
+// inputs, additional units, accounting, cost breakdowns, specific service).
+// The register form works on one instance; every module with product lines
+// creates its own, usually in internal mode (the main row alone).
+//
+// The database keeps PCUSTOR, PCUSTOG, ESTOQUEC, the last purchase and sale
+// dates, EM_OS and the histories: the module computes PCUSTOR and PCUSTOG
+// in memory while a product is edited and never writes them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/IBCustomDataSet.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+
+namespace net {
+class TClienteGTIN;
+}
+
+namespace quarv {
+
+struct TUsuario;
+
+// The authorisation of one operation by a supervisor: the description shown
+// and the capture of the owner window (may be empty); the answer is the
+// authoriser's code (below 1: refused or cancelled) with the rights in
+// Autorizador. The default shows the "Autorização" dialog.
+using TAutorizacao =
+    std::function<int(const std::string& Descricao, const std::string& Captura, TUsuario& Autorizador)>;
+void RegistrarAutorizacaoProdutos(TAutorizacao Autorizacao);
+TAutorizacao AutorizacaoProdutos();
+
+class TDMProdutos : public TDMCadastro1xNQUARV {
+public:
+    TDMProdutos(ui::TComponent* AOwner = nullptr, bool SemConsultaProdutos = false, bool ModoInterno = false,
+                bool Reservado = false);
+    ~TDMProdutos() override;
+
+    // The product modules alive now (the cost masks follow each login).
+    static const std::vector<TDMProdutos*>& Abertos();
+
+    // ---- Companions (TabelaDetalhe: prices per price table) ----
+    db::TIBDataSet TBReferencias, TBDescontos, dstImagem, dstFotoProduto, dstPromocao, dstTributacaoEstado,
+        dstTributacoes, dstProdutoAgrotoxico, dstProdutoVeiculo, dstSeriacao, dstProdutoAtivoImob,
+        dstProdutoArmamento, dstProdutoMedicamento, dstProdutoCombustivel, dstProdutoPapelImune, dstProdutoInsumos,
+        dstUnidades, dstContabilidade, dstCustoReposicao, dstCustoVariavel, dstServicoEspecifico;
+    // Read-only transaction of the histories.
+    db::TIBTransaction TRConsulta;
+    db::TIBDataSet qryHistoricoCusto, qryHistoricoVenda;
+
+    // ---- Framework ----
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "PRODUTOS"; }
+    void GetDataSets(TADataSets& DataSets) override;
+    void DataModuleCreate() override;
+    void AoAlterarBancoDados() override;
+    void AntesGravar(bool& Cancelar) override;
+    void AntesConfirmar() override;
+    void AposGravar() override;
+    void Alterar() override;
+    bool Excluir() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalBeforeInsert(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterOpen(db::TDataSet& DataSet) override;
+
+    // ---- Options ----
+    void SetMostrarInativos(bool Valor) { FMostrarInativos = Valor; }
+    void SetMostrarUsoConsumo(bool Valor) { FMostrarUsoConsumo = Valor; }
+    void SetCodigoManual(bool Valor);
+    bool ModoInterno() const { return FModoInterno; }
+    bool OutrosPrecosHabilitados() const;
+
+    // ---- Types ----
+    int GetTipoProduto();
+
+    // ---- Companions ----
+    void AbrirReferencias();
+    void AbrirDescontos();
+    void AbrirUnidades();
+    void AbrirFoto();
+    void AbrirPromocoes();
+    void AbrirTributacaoEstado();
+    void AbrirTributacoes();
+    void AbrirSeriacao();
+    void AbrirInsumos();
+    void AbrirAgrotoxico();
+    void AbrirVeiculo();
+    void AbrirArmamento();
+    void AbrirMedicamento();
+    void AbrirAtivoImobilizado();
+    void AbrirCombustivel();
+    void AbrirPapelImune();
+    void AbrirContabilidade();
+    void AbrirServicoEspecifico();
+    void AbrirCustoAquisicao();
+    void AbrirCustoVariavel();
+    // Opens the single-row companion and puts it in edit, or appends it.
+    void PrepararTributacaoEstado();
+    void PrepararAgrotoxico();
+    void PrepararVeiculo();
+    void PrepararArmamento();
+    void PrepararMedicamento();
+    void PrepararAtivoImobilizado();
+    void PrepararCombustivel();
+    void PrepararPapelImune();
+    void PrepararContabilidade();
+    void PrepararServicoEspecifico();
+    void PrepararCustoAquisicao();
+    void PrepararCustoVariavel();
+
+    // ---- Register rules ----
+    // "Alteração de campo de produto" authorisation of a changed field.
+    void VerificarPermissaoAlteracao(db::TField& Campo);
+    void VerificarDuplicidadeCodBarras(db::TField& Campo);
+    int GetProxCodigoDisponivel(long long Inicial);
+    // The CST of the product's rule for the state: Tipo 0 entry, 1 exit.
+    bool CSTPorUF(int Tipo, const std::string& UF, std::string& CST);
+    void CalcularCargaTributaria();
+    void ValoresPadrao();
+    // Section "UltimoProduto" of the user's INI: written before a new
+    // product's row is posted, copied into the next new product when the
+    // company asks for it.
+    void GravarUltimoProduto();
+    void CopiarUltimoProduto();
+    // An integer 0 or an empty text is not assigned.
+    void AtribuirValorPadrao(db::TField& Campo, const std::string& Valor);
+
+    // ---- GTIN ----
+    // The local check of the product's or the current unit's barcode; the
+    // message when it fails.
+    bool ValidarGTINProduto(std::string& Mensagem);
+    bool ValidarGTINUnidade(std::string& Mensagem);
+    // Queries the code in the GTIN service; with Gravar (and the product in
+    // edit) CampoTipo takes the kind the answer gives; with Exibir the answer
+    // is shown and a failure raised. True only when the code was found.
+    bool ConsultarGTIN(const std::string& Codigo, bool Exibir, db::TField& CampoTipo, bool Gravar);
+    bool ConsultarGTINProduto(bool Exibir, bool Gravar);
+    bool ConsultarGTINUnidade(bool Exibir, bool Gravar);
+    // The client: address, time-out ("gtin.timeout") and the company's
+    // certificate (PKCS#12 of BINARIO "CERT_A1" with the given password).
+    void ConfigurarGTIN(const std::string& SenhaCertificado);
+    net::TClienteGTIN& ClienteGTIN();
+    // The kind of barcode an answer's status gives (Codigo: the code asked);
+    // false for a status that leaves the kind.
+    static bool TipoCodBarraPorStatus(int Status, int TipoGTIN, const std::string& Codigo, int& Tipo);
+
+    // ---- Costs, margins, prices ----
+    rtl::Currency PrecoPorMargem(db::TField& Campo, int Tipo, double Margem);
+    void CalcularPrecoVista(double Margem);
+    void CalcularPrecoTabela(double Margem);
+    void AplicarPercentualCompra(const std::string& NomeCampo, double Percentual);
+    void CalcularMLC(db::TField& Campo, rtl::Currency Preco);
+    void CalcularMLV(db::TField& Campo, rtl::Currency Preco);
+    void CalcularMLL(db::TField& Campo, rtl::Currency Preco);
+    void CalcularCustoReposicao();
+    void CalcularCustoGerencial();
+    void RecalcularMargens();
+    void AtualizarOutrosPrecos(double Percentual);
+    void RecalcularCustoAquisicao();
+    void IniciarDetalheCustoAquisicao(bool Avisar);
+    void DescartarDetalheCustoAquisicao();
+    void RecalcularCustoVariavel();
+    rtl::Currency CustoReposicaoEm(rtl::TDateTime Data);
+    rtl::Currency CustoMedio(rtl::TDateTime Data);
+    void ConfigurarFormatosCusto();
+    std::function<void(TDMProdutos&)> OnInicioCustoMedio, OnFimCustoMedio;
+    void SetCustoJanelaAberta(bool Valor) { FJanelaCusto = Valor; }
+
+    // ---- Promotions and histories ----
+    void NovaPromocao();
+    void AlterarPromocao();
+    void ExcluirPromocao();
+    double PercentualPromocao(int TipoPreco, rtl::TDateTime Data, rtl::TDateTime Hora);
+    rtl::Currency PrecoPromocional(double Percentual);
+    void PercentualPorValorPromocional(db::TField& Campo, rtl::Currency Valor);
+    void AbrirHistoricoCusto();
+    void AbrirHistoricoVenda(int Preco);
+    // The window "Histórico de Preços" of the current product, modal.
+    void MostrarHistoricoPrecos();
+
+    // ---- Photo ----
+    // A JPEG read from the bytes, reduced to the largest side of the settings.
+    void CarregarFotoBytes(std::string Jpeg);
+    void CarregarFoto(const std::string& Arquivo);
+    void LimparFoto();
+
+    // The authorisation used by the rules (the dialog unless replaced).
+    TAutorizacao Autorizacao;
+
+private:
+    struct TConfig;
+    std::unique_ptr<TConfig> FConfig;
+    std::unique_ptr<net::TClienteGTIN> FGTIN;
+    bool FMostrarInativos = true, FMostrarUsoConsumo = true, FCodigoManual = false, FInserindo = false;
+    bool FSemConsultaProdutos = false;
+    bool FRecalculando = false;          // the module rewrites many fields
+    bool FGravandoAquisicao = false, FIniciandoAquisicao = false;
+    bool FGravandoVariavel = false, FIniciandoVariavel = false;
+    bool FResumoAlterado = false, FJanelaCusto = false, FPromocaoLiberada = false;
+    bool FDetalheLiberado = false;      // inserts and deletes of the price rows allowed
+    bool FSemPermissao = false;         // field checks off (computed margins)
+    rtl::Currency FPVistaLido;
+    double FFatorLido = 0;
+    int FUltimoNivel = 0, FUltimoInsumo = 0;
+    std::string FNomeFornecedor;
+
+    void definirCampos();
+    void lerConfiguracao();
+    void definirCompanheiros();
+    void ligarRegras();
+    std::string codigo();
+    // Opens a companion for the current product (a single-row one is kept
+    // when it already holds it).
+    void abrir(db::TIBDataSet& DataSet, bool UmaLinha);
+    void preparar(db::TIBDataSet& DataSet);
+    void excluirSeExiste(db::TIBDataSet& DataSet);
+    void propagarCodigo();
+    void acertarPrecoVista(db::TField& Campo);
+    void acertarValorTabela(db::TField& Campo);
+    void fatorAlterado(db::TField& Campo);
+    void ajustarPreco(db::TField& Campo, int Tipo, double Margem);
+    void recalcularPrecosUnidades();
+    void paraCadaPreco(const std::function<void(db::TDataSet&)>& Acao);
+    void descricaoPorCodigo(db::TField& Codigo, const std::string& SQL, const std::string& Destino,
+                            const std::string& Mensagem);
+    bool autorizar(const std::string& Descricao, const std::function<bool(const TUsuario&)>& Criterio,
+                   bool Captura = true);
+    double margemConfigurada() const;
+    int decimaisVenda() const;
+};
+
+// Sets an inactive product active again (with the reactivation authorisation
+// for users that need it) and writes its change-log row.
+void ReativarProduto(const std::string& Codigo, db::TIBDatabase* BancoDados = nullptr);
+
+}  // namespace quarv

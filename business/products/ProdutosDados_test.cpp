@@ -1,0 +1,430 @@
+#include "business/products/ProdutosDados.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "business/products/CustosProduto.h"
+#include "business/products/TiposProduto.h"
+#include "common/Funcoes.h"
+#include "business/products/ProdutosTeste.h"
+#include "common/Usuario.h"
+#include "framework/CadastroTeste.h"
+#include "framework/VariantesTeste.h"
+#include "platform/net/Gtin.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Jpeg.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+class Produtos : public teste::TesteProdutos {
+protected:
+    void TearDown() override {
+        RegistrarAutorizacaoProdutos(nullptr);
+        teste::TesteProdutos::TearDown();
+    }
+    std::unique_ptr<TDMProdutos, teste::TLiberarModulo<TDMProdutos>> Modulo(bool interno = false) {
+        std::unique_ptr<TDMProdutos, teste::TLiberarModulo<TDMProdutos>> m(
+            ui::New<TDMProdutos>(nullptr, false, interno, false));
+        m->SetBancoDados(bd);
+        return m;
+    }
+    // A new product with its required fields, left in insert.
+    void Novo(TDMProdutos& dm, const std::string& descricao) {
+        dm.Novo();
+        db::TDataSet& t = dm.TabelaPrincipal;
+        t.FieldByName("DESCRICAO")->SetAsString(descricao);
+        t.FieldByName("SECAO")->SetAsInteger(1);
+        t.FieldByName("UNIDADE")->SetAsString("UN");
+        t.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(7001);
+    }
+};
+
+std::string Jpeg(int largura, int altura) {
+    ui::TBitmap b(largura, altura);
+    return ui::GravarJPEG(b, 60);
+}
+
+TEST_F(Produtos, ANewProductIsSavedWithItsCostsPricesUnitsPromotionPhotoAndAuditRow) {
+    auto dm = Modulo();
+    Novo(*dm, "PRODUTO COMPLETO");
+    db::TDataSet& t = dm->TabelaPrincipal;
+    const std::string codigo = t.FieldByName("CODIGO")->AsString();
+    EXPECT_FALSE(codigo.empty());
+    EXPECT_EQ(t.FieldByName("FATOR_UNIDADE")->AsFloat(), 1);
+    EXPECT_EQ(t.FieldByName("DESCUNIDADE")->AsString(), "UNIDADE");
+    EXPECT_EQ(t.FieldByName("NOME_FORNECEDOR")->AsString(), "FORNECEDOR UM");
+    // Every price table, inactive ones too, starts at 0; the user adds none.
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    EXPECT_THROW(dm->TabelaDetalhe.Append(), rtl::EAbort);
+    EXPECT_THROW(dm->TabelaDetalhe.Delete(), rtl::EAbort);
+
+    for (auto [campo, valor] : {std::pair{"PCOMPRA", 100}, {"IMPOSTOS", 10}, {"FRETE", 5}, {"OUTROS", 2},
+                                {"DESCONTO", 7}})
+        t.FieldByName(campo)->SetAsCurrency(rtl::Currency(valor));
+    EXPECT_EQ(t.FieldByName("PCUSTOR")->AsCurrency(), rtl::Currency(110));
+    t.FieldByName("DESP_OPERACIONAIS")->SetAsFloat(10);
+    t.FieldByName("OUTRAS_DESPESAS")->SetAsFloat(2);
+    EXPECT_EQ(t.FieldByName("PCUSTOG")->AsCurrency(), rtl::Currency(125));
+    dm->CalcularPrecoVista(60);   // markup over 125
+    EXPECT_EQ(t.FieldByName("PVISTA")->AsCurrency(), rtl::Currency(200));
+    EXPECT_DOUBLE_EQ(t.FieldByName("MLC")->AsFloat(), 60);
+    EXPECT_DOUBLE_EQ(t.FieldByName("MLV")->AsFloat(), 37.5);
+    dm->TabelaDetalhe.First();
+    dm->CalcularPrecoTabela(40);
+    dm->TabelaDetalhe.Post();
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("VALOR")->AsCurrency(), rtl::Currency(175));
+
+    dm->PrepararTributacaoEstado();
+    dm->dstTributacaoEstado.FieldByName("TRIB_SAIDA")->SetAsInteger(1);
+    EXPECT_DOUBLE_EQ(t.FieldByName("ICMS")->AsFloat(), 18);
+
+    dm->dstUnidades.Append();
+    dm->dstUnidades.FieldByName("UNIDADE")->SetAsString("CX");
+    dm->dstUnidades.FieldByName("TIPO_CODBARRA")->SetAsInteger(13);
+    dm->dstUnidades.Post();
+    EXPECT_EQ(dm->dstUnidades.FieldByName("FATOR_UNIDADE")->AsFloat(), 12);
+    EXPECT_EQ(dm->dstUnidades.FieldByName("PRECO")->AsCurrency(), rtl::Currency(2400));
+
+    dm->NovaPromocao();
+    dm->dstPromocao.FieldByName("PROMG")->SetAsFloat(10);
+    EXPECT_EQ(dm->dstPromocao.FieldByName("VALOR_PROMG")->AsCurrency(), rtl::Currency(180));
+    dm->dstPromocao.Post();
+
+    dm->CarregarFotoBytes(Jpeg(3000, 2000));
+    ASSERT_TRUE(dm->Gravar());
+
+    EXPECT_EQ(Valor(*bd, "select PCUSTOR from PRODUTOS where CODIGO = '" + codigo + "'"), "110");
+    EXPECT_EQ(Valor(*bd, "select PCUSTOG from PRODUTOS where CODIGO = '" + codigo + "'"), "125");
+    EXPECT_EQ(Valor(*bd, "select count(*) from PRODUTOS_PRECOS where PRODUTO = '" + codigo + "'"), "2");
+    EXPECT_EQ(Valor(*bd, "select TRIB_ENTRADA from PRODUTOS_TRIBUTACOES where PRODUTO = '" + codigo + "'"), "1");
+    EXPECT_EQ(Valor(*bd, "select FATOR_UNIDADE from PRODUTOS_UNIDADES where PRODUTO = '" + codigo + "'"), "12");
+    EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'produtos_unidades." + codigo +
+                             ".CX.tipo_codbarra'"),
+              "13");
+    EXPECT_EQ(Valor(*bd, "select PROMG from PRODUTOS_PROMOCAO where CODIGO = '" + codigo + "' and NIVEL = 1"), "10");
+    EXPECT_EQ(Valor(*bd, "select count(*) from HISTORICO_CUSTO where PRODUTO = '" + codigo + "'"), "1");
+    EXPECT_EQ(Valor(*bd, "select count(*) from LOG_TABELAS where TABELA = 'PRODUTOS' and CHAVE = '" + codigo + "'"), "1");
+    const std::string foto = Valor(*bd, "select I.IMAGEM from IMAGEM I join FOTO_PRODUTO F on F.IMAGEM_ID = I.ID "
+                                        "where F.PRODUTO = '" + codigo + "'");
+    int largura = 0, altura = 0;
+    ASSERT_TRUE(ui::DimensoesJPEG(foto, largura, altura));
+    EXPECT_EQ(largura, 960);
+    EXPECT_EQ(altura, 640);
+    // Nothing special was asked for: no empty special rows.
+    EXPECT_EQ(Valor(*bd, "select count(*) from PRODUTO_AGROTOXICO where CODIGO = '" + codigo + "'"), "0");
+    EXPECT_EQ(Valor(*bd, "select count(*) from SERVICO_ESPECIFICO where CODIGO = '" + codigo + "'"), "0");
+
+    // Stock from scripted movements, read back by the module.
+    Executar(*bd, {"insert into AJUSTE (NUMERO, DATA) values (90001, current_date)",
+                   "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+                   "values (90001, 1, '" + codigo + "', 'CX', 12, 0, 2)"});
+    dm->Atualizar();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("ESTOQUEC")->AsFloat(), 24);
+    EXPECT_DOUBLE_EQ(dm->PercentualPromocao(0, rtl::Date(), rtl::Time()), 10);
+}
+
+TEST_F(Produtos, UsersWithoutCostRightsSeeMaskedCosts) {
+    Usuario.Master = 0;
+    Usuario.VerPCusto = false;
+    auto dm = Modulo();
+    Novo(*dm, "MASCARA");
+    dm->TabelaPrincipal.FieldByName("PCOMPRA")->SetAsCurrency(rtl::Currency(12));
+    for (const char* n : {"PCOMPRA", "PCUSTOR", "PCUSTOG", "MLC"})
+        EXPECT_EQ(dm->TabelaPrincipal.FieldByName(n)->DisplayText(), "*****") << n;
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("MLC")->DisplayText(), "*****");
+    dm->Desistir();
+}
+
+// The edge cases of the cost chain and the prices.
+TEST_F(Produtos, MarginsRoundingsAndTheFactorRescale) {
+    auto dm = Modulo();
+    Novo(*dm, "MARGENS");
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("PVISTA")->SetAsCurrency(rtl::Currency::FromRaw(101234));
+    EXPECT_EQ(t.FieldByName("PVISTA")->AsCurrency(), rtl::Currency::FromRaw(101200));
+    t.FieldByName("PVISTA")->SetAsCurrency(rtl::Currency::FromRaw(101280));
+    EXPECT_EQ(t.FieldByName("PVISTA")->AsCurrency(), rtl::Currency::FromRaw(101300));
+
+    t.FieldByName("PCOMPRA")->SetAsCurrency(rtl::Currency(80));
+    t.FieldByName("CUSTO_VARIAVEL")->SetAsFloat(10);
+    EXPECT_EQ(dm->PrecoPorMargem(*t.FieldByName("PVISTA"), tmMargemLiquida, 10), rtl::Currency(100));
+    EXPECT_THROW(dm->PrecoPorMargem(*t.FieldByName("PVISTA"), tmMargemLiquida, 95), rtl::Exception);
+    EXPECT_EQ(dm->PrecoPorMargem(*t.FieldByName("PVISTA"), tmMargemLiquida, 90), t.FieldByName("PVISTA")->AsCurrency());
+
+    // Expenses of 100 % are refused and leave the managerial cost.
+    t.FieldByName("DESP_OPERACIONAIS")->SetAsFloat(60);
+    EXPECT_THROW(t.FieldByName("OUTRAS_DESPESAS")->SetAsFloat(40), rtl::Exception);
+    EXPECT_EQ(t.FieldByName("PCUSTOG")->AsCurrency(), rtl::Currency(200));
+    t.FieldByName("DESP_OPERACIONAIS")->SetAsFloat(0);
+
+    ASSERT_TRUE(dm->Gravar());
+    dm->Alterar();
+    t.FieldByName("PCOMPRA")->SetAsCurrency(rtl::Currency::FromRaw(25000));
+    t.FieldByName("PVISTA")->SetAsCurrency(rtl::Currency(4));
+    t.FieldByName("FATOR_UNIDADE")->SetAsFloat(12);
+    EXPECT_EQ(t.FieldByName("PCOMPRA")->AsCurrency(), rtl::Currency(30));
+    EXPECT_EQ(t.FieldByName("PVISTA")->AsCurrency(), rtl::Currency(48));
+    EXPECT_EQ(t.FieldByName("PCUSTOR")->AsCurrency(), rtl::Currency(30));
+    dm->Desistir();
+}
+
+TEST_F(Produtos, PricesFollowTheCashPriceOrKeepTheirMarginsAsTheSettingsSay) {
+    Executar(*bd, {"update PARAMETROS set ATUALIZAR_OUTROS_PRECOS = 1, MANTERMARGLUCRO = 'S'"});
+    auto dm = Modulo();
+    Executar(*bd, {"update PARAMETROS set ATUALIZAR_OUTROS_PRECOS = 0, MANTERMARGLUCRO = 'N'"});
+    Novo(*dm, "SEGUE");
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("PCOMPRA")->SetAsCurrency(rtl::Currency(50));
+    t.FieldByName("PVISTA")->SetAsCurrency(rtl::Currency(75));
+    EXPECT_DOUBLE_EQ(t.FieldByName("MLC")->AsFloat(), 50);
+    dm->TabelaDetalhe.First();
+    dm->TabelaDetalhe.Edit();
+    dm->TabelaDetalhe.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(50));
+    dm->TabelaDetalhe.Post();
+    t.FieldByName("PVISTA")->SetAsCurrency(rtl::Currency::FromRaw(825000));   // +10 %
+    dm->TabelaDetalhe.First();
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("VALOR")->AsCurrency(), rtl::Currency(55));
+    // The cash price keeps its markup when the cost rises.
+    t.FieldByName("MLC")->SetAsFloat(50);
+    t.FieldByName("PCOMPRA")->SetAsCurrency(rtl::Currency(60));
+    EXPECT_EQ(t.FieldByName("PVISTA")->AsCurrency(), rtl::Currency(90));
+    dm->Desistir();
+}
+
+TEST_F(Produtos, TheAcquisitionBreakdownDetailsTheSummaryAndTypingTheSummaryDropsIt) {
+    auto dm = Modulo();
+    Novo(*dm, "DETALHE");
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("PCOMPRA")->SetAsCurrency(rtl::Currency(100));
+    t.FieldByName("IMPOSTOS")->SetAsCurrency(rtl::Currency(12));
+    dialogs->ExpectMessage("Total de impostos", ui::mrOk);
+    dm->PrepararCustoAquisicao();
+    EXPECT_EQ(dm->dstCustoReposicao.FieldByName("DESPESAS")->AsCurrency(), rtl::Currency(12));
+    EXPECT_EQ(t.FieldByName("IMPOSTOS")->AsCurrency(), rtl::Currency());
+    EXPECT_EQ(t.FieldByName("OUTROS")->AsCurrency(), rtl::Currency(12));
+    EXPECT_EQ(t.FieldByName("PCUSTOR")->AsCurrency(), rtl::Currency(112));
+    db::TDataSet& a = dm->dstCustoReposicao;
+    a.FieldByName("ICMS_ST")->SetAsCurrency(rtl::Currency(10));
+    a.FieldByName("IPI")->SetAsCurrency(rtl::Currency(5));
+    a.FieldByName("ICMS_DESON")->SetAsCurrency(rtl::Currency(1));
+    a.FieldByName("ICMS_CRED")->SetAsCurrency(rtl::Currency(3));
+    EXPECT_EQ(t.FieldByName("IMPOSTOS")->AsCurrency(), rtl::Currency(11));
+    t.FieldByName("FRETE")->SetAsCurrency(rtl::Currency(1));
+    EXPECT_FALSE(db::InEditModes(a.State()));
+    dm->Desistir();
+}
+
+TEST_F(Produtos, PromotionLevelsDatesAndThePercentageInForce) {
+    auto dm = Modulo();
+    Novo(*dm, "PROMOCAO");
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("PVISTA")->SetAsCurrency(rtl::Currency(50));
+    db::TDataSet& p = dm->dstPromocao;
+    dm->NovaPromocao();
+    EXPECT_EQ(p.FieldByName("NIVEL")->AsInteger(), 1);
+    p.FieldByName("VALOR_PROMG")->SetAsCurrency(rtl::Currency(40));
+    EXPECT_DOUBLE_EQ(p.FieldByName("PROMG")->AsFloat(), 20);
+    dm->NovaPromocao();
+    EXPECT_EQ(p.FieldByName("NIVEL")->AsInteger(), 2);
+    p.FieldByName("TIPO")->SetAsString("1");
+    p.FieldByName("PROMV")->SetAsFloat(5);
+    p.FieldByName("PROMP")->SetAsFloat(3);
+    p.FieldByName("DATAHORA_INICIO")->SetText("10/03/2026");
+    p.FieldByName("DATAHORA_FIM")->SetText("12/03/2026");
+    EXPECT_THROW(p.FieldByName("DATAHORA_FIM")->SetText("31/02/x"), rtl::Exception);
+    dm->NovaPromocao();
+    EXPECT_EQ(p.FieldByName("NIVEL")->AsInteger(), 3);
+    p.Cancel();
+    // Percentages of 0 cash price change nothing.
+    ASSERT_TRUE(dm->Gravar());
+    const rtl::TDateTime dia = rtl::EncodeDate(2026, 3, 12);
+    EXPECT_DOUBLE_EQ(dm->PercentualPromocao(0, dia, rtl::EncodeTime(23, 59, 59, 0)), 5);
+    EXPECT_DOUBLE_EQ(dm->PercentualPromocao(1, dia, rtl::EncodeTime(8, 0, 0, 0)), 3);
+    EXPECT_DOUBLE_EQ(dm->PercentualPromocao(2, rtl::EncodeDate(2026, 3, 13), 0), 20);
+    EXPECT_DOUBLE_EQ(dm->PercentualPromocao(0, rtl::EncodeDate(2026, 3, 9), rtl::EncodeTime(23, 0, 0, 0)), 20);
+    dm->Alterar();
+    t.FieldByName("PVISTA")->SetAsCurrency(rtl::Currency());
+    p.First();
+    p.Edit();
+    const double antes = p.FieldByName("PROMG")->AsFloat();
+    dm->PercentualPorValorPromocional(*p.FieldByName("PROMG"), rtl::Currency(10));
+    EXPECT_DOUBLE_EQ(p.FieldByName("PROMG")->AsFloat(), antes);
+    dm->Desistir();
+}
+
+TEST_F(Produtos, CodeRulesAndFieldAuthorisation) {
+    auto dm = Modulo();
+    Novo(*dm, "CODIGOS");
+    db::TDataSet& t = dm->TabelaPrincipal;
+    EXPECT_THROW(t.FieldByName("CODIGO")->SetText("   "), rtl::Exception);
+    ASSERT_TRUE(dm->Gravar());
+    const std::string existente = t.FieldByName("CODIGO")->AsString();
+    Novo(*dm, "OUTRO");
+    try {
+        t.FieldByName("CODIGO")->SetAsString(existente);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Código '" + existente + "' já está cadastrado");
+    }
+    dm->Desistir();
+
+    // ALTERAPRO 1: free fields go, others need an authoriser with level 2.
+    Usuario.Master = 0;
+    Usuario.AlterarProduto = 1;
+    int pedidos = 0;
+    dm->Autorizacao = [&](const std::string&, const std::string&, TUsuario& a) {
+        ++pedidos;
+        a.Codigo = 0;
+        return 0;
+    };
+    dm->Localizar("CODIGO", existente);
+    dm->Alterar();
+    t.FieldByName("LOCACAO")->SetAsString("A1");
+    EXPECT_EQ(pedidos, 0);
+    EXPECT_THROW(t.FieldByName("DESCRICAO")->SetAsString("NOVA"), rtl::Exception);
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(t.FieldByName("DESCRICAO")->AsString(), "CODIGOS");
+    dm->Desistir();
+}
+
+TEST_F(Produtos, SaleDecimalsAndReactivation) {
+    auto dm = Modulo();
+    Novo(*dm, "INATIVO");
+    dm->TabelaPrincipal.FieldByName("SITUACAO")->SetAsString("I");
+    ASSERT_TRUE(dm->Gravar());
+    const std::string cod = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    const std::string logs = "select count(*) from LOG_TABELAS where TABELA = 'PRODUTOS' and CHAVE = '" + cod + "'";
+    const std::string antes = Valor(*bd, logs);
+    ReativarProduto(cod, bd);
+    EXPECT_EQ(Valor(*bd, "select SITUACAO from PRODUTOS where CODIGO = '" + cod + "'"), "A");
+    EXPECT_EQ(std::stoi(Valor(*bd, logs)), std::stoi(antes) + 1);
+    ReativarProduto(cod, bd);   // already active: nothing written
+    EXPECT_EQ(std::stoi(Valor(*bd, logs)), std::stoi(antes) + 1);
+}
+
+// The GTIN service faked on 127.0.0.1 with mutual TLS: each status gives its
+// kind of barcode; a client without the certificate is refused.
+TEST_F(Produtos, TheGTINQueryGivesTheKindOfEachStatus) {
+    net::teste::TServidorTeste servidor({true, true});
+    servidor.Rota("POST", "/ccgConsGTIN", [](const net::teste::TRequisicaoTeste& r) {
+        const size_t i = r.Corpo.find("<GTIN>");
+        const std::string gtin = i == std::string::npos ? "" : r.Corpo.substr(i + 6, r.Corpo.find('<', i + 6) - i - 6);
+        const std::string status = gtin == "7891000100103"   ? "9490"
+                                   : gtin == "7891000315507" ? "9494"
+                                   : gtin == "0012345678905" ? "9492"
+                                                             : "9491";
+        net::teste::TRespostaTeste resp;
+        resp.ContentType = "application/soap+xml; charset=utf-8";
+        resp.Corpo = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
+                     "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+                     "<ccgConsGTINResult xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/ccgConsGtin\">"
+                     "<retConsGTIN versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><verAplic>T</verAplic>"
+                     "<cStat>" + status + "</cStat><xMotivo>Teste</xMotivo><dhResp>2026-12-16T10:00:00-03:00</dhResp>"
+                     "<GTIN>" + gtin + "</GTIN><tpGTIN>13</tpGTIN><xProd>LEITE</xProd><NCM>04012010</NCM>"
+                     "</retConsGTIN></ccgConsGTINResult></soap12:Body></soap12:Envelope>";
+        return resp;
+    });
+    auto dm = Modulo();
+    Novo(*dm, "GTIN");
+    db::TField& tipo = *dm->TabelaPrincipal.FieldByName("TIPO_CODBARRA");
+    net::TClienteGTIN& cliente = dm->ClienteGTIN();
+    cliente.Url = servidor.Url("/ccgConsGTIN");
+    cliente.AdicionarAutoridades(net::teste::TServidorTeste::Autoridade().CertPem);
+    // Without the company's certificate the server refuses: logged, false.
+    EXPECT_FALSE(dm->ConsultarGTIN("7891000100103", false, tipo, true));
+    EXPECT_THROW(dm->ConsultarGTIN("7891000100103", true, tipo, true), std::exception);
+    const auto certificado = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA TESTE LTDA");
+    cliente.SetCertificado(certificado.Pkcs12, certificado.Senha);
+    struct TCaso {
+        const char* codigo;
+        bool achou;
+        int tipo;
+    };
+    for (const TCaso& c : {TCaso{"7891000100103", true, 13}, TCaso{"7891000315507", false, -1},
+                           TCaso{"0012345678905", false, 13}, TCaso{"7891000100110", false, -2},
+                           TCaso{"1234567890", false, -2}}) {
+        tipo.SetAsInteger(0);
+        EXPECT_EQ(dm->ConsultarGTIN(c.codigo, false, tipo, true), c.achou) << c.codigo;
+        EXPECT_EQ(tipo.AsInteger(), c.tipo) << c.codigo;
+    }
+    // A wrong check digit never reaches the service.
+    const size_t antes = servidor.Recebidas().size();
+    tipo.SetAsInteger(0);
+    EXPECT_FALSE(dm->ConsultarGTIN("7891000100104", false, tipo, true));
+    EXPECT_EQ(tipo.AsInteger(), -2);
+    EXPECT_EQ(servidor.Recebidas().size(), antes);
+    dm->Desistir();
+}
+
+TEST_F(Produtos, ANewProductStartsWithTheDataOfTheLastOneSavedWhenTheCompanyAsks) {
+    Executar(*bd, {"update PARAMETROS set ULTPROD = 'S'"});
+    auto dm = Modulo();
+    Executar(*bd, {"update PARAMETROS set ULTPROD = 'N'"});
+    Novo(*dm, "PRIMEIRO");
+    dm->TabelaPrincipal.FieldByName("SECAO")->SetAsInteger(5);
+    dm->TabelaPrincipal.FieldByName("UNIDADE")->SetAsString("CX");
+    dm->TabelaPrincipal.FieldByName("NCM")->SetAsString("04");
+    ASSERT_TRUE(dm->Gravar());
+    dm->Novo();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    EXPECT_EQ(t.FieldByName("SECAO")->AsInteger(), 5);
+    EXPECT_EQ(t.FieldByName("DESCSECAO")->AsString(), "FERRAGENS");
+    EXPECT_EQ(t.FieldByName("UNIDADE")->AsString(), "CX");
+    EXPECT_EQ(t.FieldByName("FATOR_UNIDADE")->AsFloat(), 12);
+    EXPECT_EQ(t.FieldByName("FORNECEDOR_CUSTO")->AsInteger(), 7001);
+    EXPECT_EQ(t.FieldByName("TIPO")->AsInteger(), 0);
+    dm->Desistir();
+}
+
+TEST(TiposProduto, CodesOrdinalsAndUnitFactors) {
+    EXPECT_EQ(TipoProdutoPorCodigo("xx"), 0);
+    EXPECT_EQ(TipoProdutoPorCodigo("99"), 11);
+    EXPECT_EQ(CodigoTipoProduto(12), "");
+    EXPECT_EQ(NomeTipoProduto(TipoProdutoDoValor(99)), "Outras");
+    EXPECT_EQ(NomeTipoProduto(TipoProdutoDoValor(42)), "Mercadoria para revenda");
+}
+
+TEST(CustosProduto, StoredCostsEqualTheModulesOverAwkwardValues) {
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    teste::ReferenciasProdutos(bd);
+    struct TCaso {
+        int64_t compra, impostos, frete, outros, desconto;
+        double desp, outras;
+    };
+    const TCaso casos[] = {{1, 0, 0, 0, 0, 33.3333, 0},   {99999, 3, 7, 11, 13, 12.5, 0.125},
+                           {10000, 0, 0, 0, 0, 66.6, 0},   {123456789, 1, 2, 3, 4, 0.01, 99.98},
+                           {33333, 33333, 0, 0, 1, 14.2857, 14.2857}};
+    int n = 0;
+    for (const TCaso& c : casos) {
+        const std::string cod = "CUSTO-" + std::to_string(++n);
+        Executar(bd, {rtl::Format("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                                  "FORNECEDOR_CUSTO, PCOMPRA, IMPOSTOS, FRETE, OUTROS, DESCONTO, DESP_OPERACIONAIS, "
+                                  "OUTRAS_DESPESAS) values ('%s', 'X', 1, 'UN', 1, 7001, %s, %s, %s, %s, %s, %s, %s)",
+                                  {cod, FormatarNumeroPonto(rtl::Currency::FromRaw(c.compra).ToDouble(), 4),
+                                   FormatarNumeroPonto(rtl::Currency::FromRaw(c.impostos).ToDouble(), 4),
+                                   FormatarNumeroPonto(rtl::Currency::FromRaw(c.frete).ToDouble(), 4),
+                                   FormatarNumeroPonto(rtl::Currency::FromRaw(c.outros).ToDouble(), 4),
+                                   FormatarNumeroPonto(rtl::Currency::FromRaw(c.desconto).ToDouble(), 4), FormatarNumeroPonto(c.desp, 6),
+                                   FormatarNumeroPonto(c.outras, 6)})});
+        const rtl::Currency r =
+            CustoReposicao(rtl::Currency::FromRaw(c.compra), rtl::Currency::FromRaw(c.impostos),
+                           rtl::Currency::FromRaw(c.frete), rtl::Currency::FromRaw(c.outros),
+                           rtl::Currency::FromRaw(c.desconto));
+        const rtl::Currency g = CustoGerencial(r, c.desp, c.outras);
+        EXPECT_EQ(Valor(bd, "select cast(PCUSTOR * 10000 as bigint) from PRODUTOS where CODIGO = '" + cod + "'"),
+                  std::to_string(r.Raw()))
+            << cod;
+        EXPECT_EQ(Valor(bd, "select cast(PCUSTOG * 10000 as bigint) from PRODUTOS where CODIGO = '" + cod + "'"),
+                  std::to_string(g.Raw()))
+            << cod;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// The fixture of the products tests: the program's folders in a temporary
+// folder, the framework's test database with the reference rows a product
+// needs, and a master user while the test runs.
+#include <memory>
+
+#include "common/PastasTeste.h"
+#include "common/Usuario.h"
+#include "framework/VariantesTeste.h"
+#include "platform/ui/UiTest.h"
+
+namespace quarv::teste {
+
+// A section (1 "GERAL"), units UN, CX (12) and KG, the supplier 7001, the tax
+// rule 1 (ICMS 18 %), the price tables 1 (active) and 2 (inactive), other
+// price tables on with two sale decimals; the automatic GTIN query off.
+inline void ReferenciasProdutos(db::TIBDatabase& bd) {
+    static bool feitas = false;
+    if (feitas) return;
+    feitas = true;
+    Executar(bd, {"insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL')",
+                  "insert into SECOES (CODIGO, DESCRICAO) values (5, 'FERRAGENS')",
+                  "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1)",
+                  "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('CX', 'CAIXA', 12)",
+                  "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('PC', 'PECA', 1)",
+                  "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7001, 'FORNECEDOR UM', 0)",
+                  "insert into FORNECEDORES (CODIGO) values (7001)",
+                  "insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values "
+                  "(1, '1', '0', '00', 18)",
+                  "insert into PRECOS (CODIGO, DESCRICAO, SITUACAO) values (1, 'ATACADO', 0)",
+                  "insert into PRECOS (CODIGO, DESCRICAO, SITUACAO) values (2, 'ANTIGA', 1)",
+                  "update PARAMETROS set USARPRECOS = 'S', DECFIXOPVENDA = 2",
+                  // No test reaches the tax authorities: the GTIN tests
+                  // query their own server.
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                  "('produtos.consultar_gtin_automatico', 1, '0') matching (NOME)"});
+}
+
+class TesteProdutos : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        pastas = std::make_unique<TPastasTemporarias>();
+        bd = &BaseVariantes();
+        ReferenciasProdutos(*bd);
+        antes = Usuario;
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+    }
+    void TearDown() override {
+        Usuario = antes;
+        ui::UiTest::TearDown();
+        pastas.reset();
+    }
+    std::unique_ptr<TPastasTemporarias> pastas;
+    db::TIBDatabase* bd = nullptr;
+    TUsuario antes;
+};
+
+}  // namespace quarv::teste

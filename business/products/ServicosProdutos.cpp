@@ -1,0 +1,69 @@
+#include "business/products/ServicosProdutos.h"
+
+#include <string>
+
+#include "business/products/ProdutosDados.h"
+#include "business/products/UnitProdutos.h"
+#include "common/MenuPrincipal.h"
+#include "framework/ControlesCadastro.h"
+#include "framework/InterfacesProdutos.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+namespace {
+
+// "Seção:" with the code typed; the caller's variable follows it.
+class TFrameFiltroSecao : public ui::TFrame {
+public:
+    TFrameFiltroSecao(ui::TComponent* AOwner, int* Secao) : ui::TFrame(AOwner), secao_(Secao) {
+        SetName("frameFiltroSecao");
+        SetBounds(0, 0, 200, 40);
+        RotuloCadastro(*this, this, "lbSecao", "Seção:", 0, 0);
+        edSecao = new ui::TEdit(this);
+        edSecao->SetName("edSecao");
+        edSecao->SetParent(this);
+        edSecao->SetBounds(0, 16, 80, 21);
+        edSecao->OnChange = [this](ui::TObject*) {
+            const std::string t = rtl::Trim(edSecao->Text());
+            if (secao_) *secao_ = rtl::StrToIntDef(t, 0);
+        };
+    }
+    void Limpar() { edSecao->SetText(""); }
+    ui::TEdit* edSecao = nullptr;
+
+private:
+    int* secao_;
+};
+
+class TServicosCadastroProdutos : public IServicosProdutos {
+public:
+    TDMCadastro* CriarDMProdutos(ui::TComponent* dono, bool modoInterno) override {
+        return ui::New<TDMProdutos>(dono, true, modoInterno, false);
+    }
+    void SetMostrarInativos(TDMCadastro& produtos, bool mostrar) override {
+        if (auto* p = dynamic_cast<TDMProdutos*>(&produtos)) p->SetMostrarInativos(mostrar);
+    }
+    void AplicarMascarasCusto() override {
+        for (TDMProdutos* p : TDMProdutos::Abertos()) p->ConfigurarFormatosCusto();
+    }
+    ui::TFrame* CriarFrameFiltroSecao(ui::TComponent* dono, int* secao) override {
+        return new TFrameFiltroSecao(dono, secao);
+    }
+    void LimparFiltroSecao(ui::TFrame& frame) override {
+        if (auto* f = dynamic_cast<TFrameFiltroSecao*>(&frame)) f->Limpar();
+    }
+};
+
+}  // namespace
+
+void RegistrarCadastrosProdutos() {
+    static TServicosCadastroProdutos servicos;
+    RegistrarServicosProdutos(&servicos);
+    RegistrarTela<TFormProdutos>("ProdutosServios1");
+}
+
+}  // namespace quarv

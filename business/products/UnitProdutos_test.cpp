@@ -1,0 +1,108 @@
+#include "business/products/UnitProdutos.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "business/products/ProdutosDados.h"
+#include "business/products/ServicosProdutos.h"
+#include "common/MenuPrincipal.h"
+#include "business/products/ProdutosTeste.h"
+#include "common/Usuario.h"
+#include "framework/InterfacesProdutos.h"
+#include "framework/VariantesTeste.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+// Types into a data-aware edit and leaves it, as a user does.
+void Digitar(ui::TDBEdit* e, ui::TWinControl* proximo, const std::string& texto) {
+    e->SetFocus();
+    ui::TypeText(e, texto);
+    proximo->SetFocus();
+}
+
+class FormProdutos : public teste::TesteProdutos {};
+
+TEST_F(FormProdutos, TheWindowCreatesAProductTypedIntoItsPages) {
+    auto dm = teste::NovoModulo<TDMProdutos>(*bd);
+    auto* f = ui::New<TFormProdutos>(nullptr, dm.get(), false);
+    f->Show();
+    EXPECT_EQ(f->Caption(), "Produtos");
+    EXPECT_EQ(f->PCEdicao->PageCount(), 9);
+    f->BtNovo->Click();
+    Digitar(f->edDescricao, f->edUnidade, "PARAFUSO");
+    Digitar(f->edUnidade, f->edSecao, "PC");
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("DESCUNIDADE")->AsString(), "PECA");
+    Digitar(f->edSecao, f->edFornecedor, "5");
+    Digitar(f->edFornecedor, f->edPCompra, "7001");
+    Digitar(f->edPCompra, f->edPVista, "2,50");
+    Digitar(f->edPVista, f->edDescricao, "4");
+    EXPECT_EQ(f->edPCustoR->Text(), "2,50");
+    f->BtGravar->SetFocus();
+    f->BtGravar->Click();
+    const std::string codigo = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    EXPECT_EQ(Valor(*bd, "select DESCRICAO from PRODUTOS where CODIGO = '" + codigo + "'"), "PARAFUSO");
+    EXPECT_EQ(Valor(*bd, "select PCUSTOR from PRODUTOS where CODIGO = '" + codigo + "'"), "2,5");
+    // Assets and inputs pages follow the type.
+    EXPECT_FALSE(f->TSAtivoImobilizado->TabVisible());
+    EXPECT_FALSE(f->TSInsumos->TabVisible());
+    ui::Free(f);
+}
+
+TEST_F(FormProdutos, TheMenuOffersTheWindowOnceTheProductsAreRegistered) {
+    RegistrarCadastrosProdutos();
+    EXPECT_NE(TelaDoItem("ProdutosServios1"), nullptr);
+    ASSERT_TRUE(ServicosProdutosDisponiveis());
+    TDMCadastro* m = ServicosProdutos().CriarDMProdutos(nullptr, true);
+    m->SetBancoDados(bd);
+    EXPECT_TRUE(dynamic_cast<TDMProdutos*>(m)->ModoInterno());
+    ui::Free(m);
+    RegistrarServicosProdutos(nullptr);
+    LimparRegistrosMenu();
+}
+
+#ifdef QUARV_TESTE_QT
+class FormProdutosJanela : public ui::qt::QtUiTest {};
+
+// The register as a real window with a product shown (screenshot kept).
+TEST_F(FormProdutosJanela, Screenshot) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    teste::ReferenciasProdutos(bd);
+    TUsuario antes = Usuario;
+    Usuario.Codigo = 1;
+    Usuario.Master = 1;
+    Executar(bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                  "FORNECEDOR_CUSTO, PCOMPRA, PVISTA) values ('JAN-1', 'PRODUTO NA JANELA', 5, 'PC', 1, 7001, 10, 15) "
+                  "matching (CODIGO)"});
+    auto* dm = ui::New<TDMProdutos>(nullptr, false, false, false);
+    dm->SetBancoDados(&bd);
+    auto* f = ui::New<TFormProdutos>(nullptr, dm, false);
+    f->Show();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "JAN-1"));
+    ui::Application().ProcessMessages();
+    const std::string arquivo = OutputDir() + "/FormProdutos.png";
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, arquivo));
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
+    ui::Free(f);
+    ui::Free(dm);
+    Usuario = antes;
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The tax-rules register (TRIBUTACOES): how ICMS or ISS applies to an
+// operation, with the fiscal observation text that goes with the rule.
+#include <string>
+
+#include "framework/DadosMCadastro.h"
+#include "platform/db/IBCustomDataSet.h"
+
+namespace quarv {
+
+enum TTipoImposto { tiICMS = 0, tiISS = 1 };
+
+class TDMTributacoes : public TDMCadastro {
+public:
+    explicit TDMTributacoes(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+
+    // The link of the rule to its observation text (at most one row).
+    db::TIBDataSet dstObsFiscal;
+
+    std::string GetSQLPrincipal() override;
+    void GetDataSets(TADataSets& DataSets) override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+
+    // INCIDENCIA "1" ICMS, "2" ISS; anything else "Tipo do Imposto inválido".
+    TTipoImposto GetTipoImposto();
+
+private:
+    void textoValidate(db::TField& Campo);
+    std::string FTitulo;   // the title of the rule's observation text
+};
+
+}  // namespace quarv
