@@ -1326,20 +1326,19 @@ void TDMContatos::AbrirFuncionario() { AbrirPapel(dstFuncionario); }
 void TDMContatos::AbrirImovel() {
     if (!TabelaPrincipal.Active() || !dstClientes.Active()) return;
     const TField* id = dstClientes.FieldByName("IMOVEL_ID");
-    if (dstImovel.Active() && !dstImovel.IsEmpty() && dstImovel.FieldByName("ID")->AsInteger() == id->AsInteger())
-        return;
+    const int valor = id->IsNull() ? 0 : id->AsInteger();
     if (emEdicao(dstImovel)) return;
+    // Reopened only for another property (most clients have none).
+    if (dstImovel.Active() && dstImovel.ParamByName("IMOVEL_ID")->AsInteger() == valor) return;
     dstImovel.Close();
-    dstImovel.ParamByName("IMOVEL_ID")->SetAsInteger(id->IsNull() ? 0 : id->AsInteger());
+    dstImovel.ParamByName("IMOVEL_ID")->SetAsInteger(valor);
     dstImovel.Open();
 }
 void TDMContatos::AbrirEnderecoImovel() {
     if (!dstImovel.Active()) return;
     const int endereco = dstImovel.IsEmpty() ? 0 : dstImovel.FieldByName("ENDERECO")->AsInteger();
-    if (dstEnderecoImovel.Active() && !dstEnderecoImovel.IsEmpty() &&
-        dstEnderecoImovel.FieldByName("ID")->AsInteger() == endereco)
-        return;
     if (emEdicao(dstEnderecoImovel)) return;
+    if (dstEnderecoImovel.Active() && dstEnderecoImovel.ParamByName("ID")->AsInteger() == endereco) return;
     dstEnderecoImovel.Close();
     dstEnderecoImovel.ParamByName("ID")->SetAsInteger(endereco);
     dstEnderecoImovel.Open();

@@ -5,6 +5,8 @@
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/CampoEstrangeiroDados.h"
+#include "registers/FuncionariosDados.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -136,7 +138,13 @@ TDMGrupos::TDMGrupos(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     AdicionarCampo(d, "FUNCIONARIO", TFieldType::ftInteger, 0, "Funcionário", 1, true)->OnValidate =
         [this](db::TField& f) { validarMembro(f); };
     d.FieldByName("FUNCIONARIO")->DisplayFormat = "00000";
-    AdicionarCampo(d, "NOME", TFieldType::ftString, 120, "Nome");
+    AdicionarCampo(d, "NOME", TFieldType::ftString, 120, "Nome")->OnValidate = [this](db::TField& f) {
+        // A typed name opens the employees' search on it.
+        if (FEscrevendoNome || !FDMFuncionarios || rtl::Trim(f.AsString()).empty()) return;
+        if (FDMFuncionarios->Localizar("NOME_RAZAOSOCIAL", f.AsString(), 2, true) && ModuloTemRegistro(FDMFuncionarios))
+            TabelaDetalhe.FieldByName("FUNCIONARIO")
+                ->SetAsInteger(FDMFuncionarios->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+    };
     d.SelectSQL().SetText(
         "select fg.GRUPO\n, fg.FUNCIONARIO\n, pe.NOME_RAZAOSOCIAL NOME\nfrom FUNCIONARIO_GRUPO fg\n"
         "left join PESSOAS pe on (pe.CODIGO = fg.FUNCIONARIO)\nwhere fg.GRUPO = :CODIGO");
@@ -197,8 +205,15 @@ std::string TDMGrupos::GetSQLPrincipal() {
     return sql;
 }
 
+void TDMGrupos::DataModuleCreate() {
+    TDMCadastro1xNQUARV::DataModuleCreate();
+    FDMFuncionarios = ui::New<TDMFuncionarios>(this, true);
+    if (FBancoDados) FDMFuncionarios->SetBancoDados(FBancoDados);
+}
+
 void TDMGrupos::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
+    if (FDMFuncionarios && FDMFuncionarios->FBancoDados != FBancoDados) FDMFuncionarios->SetBancoDados(FBancoDados);
     if (dstContaGrupo.Active()) dstContaGrupo.Close();
     dstContaGrupo.SetDatabase(FBancoDados);
     dstContaGrupo.SetTransaction(&TRLocal);
@@ -297,7 +312,26 @@ void TDMGrupos::validarMembro(db::TField& campo) {
     if (rtl::Trim((*m)[0]) == "N")
         throw rtl::Exception(rtl::Format("Funcionário '%s' não está definido como usuário", {(*m)[1]}));
     ValidarDetalheDuplicado(campo);
-    TabelaDetalhe.FieldByName("NOME")->SetAsString((*m)[1]);
+    FEscrevendoNome = true;
+    try {
+        TabelaDetalhe.FieldByName("NOME")->SetAsString((*m)[1]);
+    } catch (...) {
+        FEscrevendoNome = false;
+        throw;
+    }
+    FEscrevendoNome = false;
+}
+
+void TDMGrupos::PesquisarFuncionario() {
+    if (!EmEdicao() || !FDMFuncionarios) return;
+    if (!FDMFuncionarios->Pesquisar(false) || !ModuloTemRegistro(FDMFuncionarios)) return;
+    if (!db::InEditModes(TabelaDetalhe.State())) {
+        if (TabelaDetalhe.IsEmpty())
+            TabelaDetalhe.Append();
+        else
+            TabelaDetalhe.Edit();
+    }
+    TabelaDetalhe.FieldByName("FUNCIONARIO")->SetAsInteger(FDMFuncionarios->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
 }
 
 void TDMGrupos::validarConta(db::TField& campo) {

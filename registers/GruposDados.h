@@ -39,6 +39,8 @@ std::string ListaGrupos(db::TIBDatabase* bd = nullptr);
 // The group's description; empty when there is no such group.
 std::string DescricaoGrupo(char letra, db::TIBDatabase* bd = nullptr);
 
+class TDMFuncionarios;
+
 class TDMGrupos : public TDMCadastro1xNQUARV {
 public:
     explicit TDMGrupos(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
@@ -48,12 +50,18 @@ public:
 
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "GRUPOS"; }
+    void DataModuleCreate() override;
     void AoAlterarBancoDados() override;
     void GetDataSets(TADataSets& DataSets) override;
     bool Excluir() override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+
+    // The employees look-up (owned): F5 in the members grid, and a typed
+    // name finds the member.
+    TDMFuncionarios* FDMFuncionarios = nullptr;
+    void PesquisarFuncionario();
 
     // The group's letters of TIPO_SAIDA_HABILITADO in their order.
     std::string TiposSaidaHabilitados();
@@ -62,6 +70,7 @@ public:
 
 private:
     void abrirDetalhes();
+    bool FEscrevendoNome = false;
     void validarMembro(db::TField& campo);
     void validarConta(db::TField& campo);
     void validarCodigo(db::TField& campo);

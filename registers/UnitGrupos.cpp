@@ -4,6 +4,8 @@
 
 #include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EdicaoCampoEstrangeiro.h"
+#include "registers/ContatosForm.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
@@ -116,6 +118,20 @@ void TFormGrupos::montar() {
     GrdDetalhe->Columns().Add()->SetFieldName("NOME");
     GrdDetalhe->Columns()[0]->SetWidth(90);
     GrdDetalhe->Columns()[1]->SetWidth(400);
+    // F5 searches the employees, F6 opens the people register.
+    auto tecla = GrdDetalhe->OnKeyDown;
+    GrdDetalhe->OnKeyDown = [this, tecla](ui::TObject* s, ui::TKey& k, ui::TShiftState sh) {
+        if (k == ui::VK_F5 && DMGrupos()) {
+            DMGrupos()->PesquisarFuncionario();
+            k = 0;
+        } else if (k == ui::VK_F6) {
+            k = 0;
+            TFormRelacionado pessoas(ClasseFormContatos());
+            if (pessoas) MostrarFormCadastro(pessoas.Classe);
+        } else if (tecla) {
+            tecla(s, k, sh);
+        }
+    };
 
     grdContas = new ui::TDBGrid(this);
     grdContas->SetName("grdContas");

@@ -1,0 +1,305 @@
+#include "registers/ContatosForm.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "common/AcessoDados.h"
+#include "common/Parametro.h"
+#include "common/PastasTeste.h"
+#include "common/Senhas.h"
+#include "common/Usuario.h"
+#include "framework/CadastrosBasicos.h"
+#include "framework/EdicaoCampoEstrangeiro.h"
+#include "framework/VariantesTeste.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+#include "registers/CidadesDados.h"
+#include "registers/ContatosDados.h"
+#include "schema/Esquema.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+// A click of the user on a check box.
+void Alternar(ui::TDBCheckBox* c) { c->SetChecked(!c->Checked()); }
+
+// The people window on its own module over the framework's test database.
+struct TJanelaContatos {
+    explicit TJanelaContatos(db::TIBDatabase& bd) {
+        dm = ui::New<TDMContatos>(nullptr);
+        dm->SetBancoDados(&bd);
+        form = ui::New<TFormContatos>(nullptr, dm, false);
+        form->Show();
+    }
+    ~TJanelaContatos() {
+        ui::Free(form);
+        ui::Free(dm);
+    }
+    void NovaPessoa(db::TIBDatabase& bd, const std::string& nome) {
+        form->BtNovo->Click();
+        dm->TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->SetAsString(nome);
+        db::TDataSet& e = dm->dstPessoaEndereco;
+        e.FieldByName("LOGRADOURO")->SetAsString("RUA DA JANELA");
+        e.FieldByName("CEP")->SetAsString("01.001-000");
+        e.FieldByName("CIDADE")->SetAsInteger(CodigoCidade("São Paulo", "SP", &bd));
+        dm->dstClientes.FieldByName("CLASSE")->SetAsInteger(1);
+    }
+    TDMContatos* dm = nullptr;
+    TFormContatos* form = nullptr;
+};
+
+class FormContatosTeste : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        pastas = std::make_unique<teste::TPastasTemporarias>();
+        bd = &teste::BaseVariantes();
+        usuarioAntes = Usuario;
+        Usuario = TUsuario{};
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+        Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'pessoas.'",
+                       "update or insert into CLASSESCLI (CODIGO, DESCRICAO) values (1, 'VAREJO') matching (CODIGO)"});
+    }
+    void TearDown() override {
+        Usuario = usuarioAntes;
+        ui::UiTest::TearDown();
+        pastas.reset();
+    }
+    std::unique_ptr<teste::TPastasTemporarias> pastas;
+    db::TIBDatabase* bd = nullptr;
+    TUsuario usuarioAntes;
+};
+
+TEST_F(FormContatosTeste, TheRolesShowAndHideThePagesAndFields) {
+    TJanelaContatos j(*bd);
+    TFormContatos& f = *j.form;
+    j.NovaPessoa(*bd, "VISIVEL");
+    EXPECT_EQ(f.PCEdicao->PageCount(), 9);
+    EXPECT_TRUE(f.TsProfissionais->TabVisible());
+    EXPECT_FALSE(f.tsTransportador->TabVisible());
+    EXPECT_FALSE(f.rgSituacaoPessoa->Visible());
+    EXPECT_TRUE(f.rgSituacaoCliente->Visible());
+    EXPECT_FALSE(f.edMatricula->Visible());
+    Alternar(f.chkCliente);   // unticked
+    for (ui::TTabSheet* p : {f.TsProfissionais, f.TsConjuge, f.TsReferencias, f.TsAvalista, f.tsAnatomia})
+        EXPECT_FALSE(p->TabVisible()) << p->Name();
+    EXPECT_TRUE(f.rgSituacaoPessoa->Visible());
+    EXPECT_FALSE(f.edLimite->Visible());
+    // A member is a client and a supplier.
+    Alternar(f.chkCooperado);
+    EXPECT_TRUE(f.chkCliente->Checked());
+    EXPECT_TRUE(f.chkFornecedor->Checked());
+    EXPECT_TRUE(f.edMatricula->Visible());
+    EXPECT_TRUE(f.edAdmissao->Visible());
+    EXPECT_TRUE(f.edTelefoneContato->Visible());
+    // A carrier's vehicle owned by someone else enables the owner's fields.
+    Alternar(f.chkTransportador);
+    EXPECT_TRUE(f.tsTransportador->TabVisible());
+    j.dm->dstVeiculosTransportador.Append();
+    EXPECT_FALSE(f.controlesProprietario[0]->Enabled());
+    j.dm->dstVeiculosTransportador.FieldByName("PROPRIEDADE")->SetAsInteger(1);
+    EXPECT_TRUE(f.controlesProprietario[0]->Enabled());
+    j.dm->dstVeiculosTransportador.Cancel();
+    // Employee boxes.
+    Alternar(f.chkFuncionario);
+    EXPECT_TRUE(f.chkVendedor->Visible());
+    EXPECT_TRUE(f.gbComissaoVendas->Visible()) << "a new employee sells";
+    // The company's commission type is not per salesperson: the six edits stay disabled.
+    Executar(*bd, {"update PARAMETROS set TIPOCOMI = 'V'"});
+    f.AoEntrarEdicao();
+    Executar(*bd, {"update PARAMETROS set TIPOCOMI = 'F'"});
+    for (ui::TDBEdit* e : f.edComissoesVenda) EXPECT_FALSE(e->Enabled());
+    EXPECT_TRUE(f.edComissaoCobranca->Enabled());
+    // Labels follow the person type.
+    j.dm->TabelaPrincipal.FieldByName("TIPO_PESSOA")->SetAsString("J");
+    EXPECT_EQ(f.lbNome->Caption(), "Razão Social");
+    EXPECT_EQ(f.lbCPFCNPJ->Caption(), "CNPJ");
+    f.BtDesistir->Click();
+}
+
+TEST_F(FormContatosTeste, VisionLayoutAndEyeOrderSettings) {
+    for (const char* ordem : {"0", "1"}) {
+        GravarConfiguracao("pessoas.anatonia.ordem_visao", 4, rtl::Variant(std::string(ordem)), bd);
+        TJanelaContatos j(*bd);
+        TFormContatos& f = *j.form;
+        EXPECT_TRUE(f.gbVisaoLonge1->Visible());
+        EXPECT_FALSE(f.gbVisaoLonge2->Visible());
+        const std::string primeiro = *ordem == '0' ? "OE" : "OD";
+        EXPECT_EQ(dynamic_cast<ui::TLabel*>(f.FindComponent("lblVL1O1"))->Caption(), primeiro);
+        EXPECT_EQ(dynamic_cast<ui::TDBEdit*>(f.FindComponent("edVL1O1Esf"))->DataField(),
+                  "VISAO_LONGE_" + primeiro + "_EST");
+        EXPECT_EQ(dynamic_cast<ui::TDBEdit*>(f.FindComponent("edVP1O2DNP"))->DataField(),
+                  std::string("VISAO_PERTO_") + (*ordem == '0' ? "OD" : "OE") + "_DNP");
+    }
+    EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'pessoas.anatomia.layout_visao'"), "0")
+        << "written back when missing";
+}
+
+TEST_F(FormContatosTeste, AddressTabsWithThePlusTab) {
+    TJanelaContatos j(*bd);
+    TFormContatos& f = *j.form;
+    j.NovaPessoa(*bd, "ABAS");
+    ASSERT_TRUE(j.dm->Gravar());
+    f.ReconstruirAbasEndereco();
+    ASSERT_EQ(f.tcEnderecos->PageCount(), 2);
+    EXPECT_EQ(f.tcEnderecos->Pages(0)->Caption(), "Principal");
+    EXPECT_EQ(f.tcEnderecos->Pages(1)->Caption(), "+");
+    try {
+        f.tcEnderecos->UserSelect(f.tcEnderecos->Pages(1));
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Dados não estão em modo de edição");
+    }
+    f.BtAlterar->Click();
+    dialogs->ExpectInput("Informe a descrição do endereço", std::nullopt);
+    f.tcEnderecos->UserSelect(f.tcEnderecos->Pages(1));
+    EXPECT_EQ(f.tcEnderecos->PageCount(), 2) << "cancelled: the tabs stay";
+    EXPECT_EQ(f.tcEnderecos->ActivePageIndex(), 0);
+    dialogs->ExpectInput("Informe a descrição do endereço", std::string("Entrega"));
+    f.tcEnderecos->UserSelect(f.tcEnderecos->Pages(1));
+    ASSERT_EQ(f.tcEnderecos->PageCount(), 3);
+    EXPECT_EQ(f.tcEnderecos->Pages(1)->Caption(), "Entrega");
+    EXPECT_EQ(f.tcEnderecos->Pages(2)->Caption(), "+");
+    f.BtDesistir->Click();
+    EXPECT_EQ(f.tcEnderecos->PageCount(), 2);
+}
+
+TEST_F(FormContatosTeste, GroupsAndPasswordResetOnlyForAMaster) {
+    TJanelaContatos j(*bd);
+    TFormContatos& f = *j.form;
+    j.NovaPessoa(*bd, "FUNCIONARIO DA JANELA");
+    Alternar(f.chkCliente);
+    Alternar(f.chkFuncionario);
+    j.dm->TabelaPrincipal.FieldByName("MATRICULA")->SetAsString("JANELA1");
+    dialogs->ExpectMessage("Novo usuário cadastrado", ui::mrOk, ui::mtInformation);
+    ASSERT_TRUE(j.dm->Gravar());
+    f.BtAlterar->Click();
+    EXPECT_TRUE(f.btnGrupos->Enabled());
+    EXPECT_TRUE(f.btnRedefinirSenha->Enabled());
+    dialogs->ExpectMessage("Nova senha gerada.\rClique em Gravar para confirmar e exibir a nova senha.", ui::mrOk,
+                           ui::mtInformation);
+    f.btnRedefinirSenha->Click();
+    // A master person's groups are not edited here.
+    j.dm->dstFuncionario.FieldByName("MASTER")->SetAsInteger(1);
+    f.AtualizaBotoes();
+    EXPECT_FALSE(f.btnGrupos->Enabled());
+    j.dm->dstFuncionario.FieldByName("MASTER")->SetAsInteger(0);
+    Usuario.Master = 0;
+    Usuario.AlterarPessoa = 2;
+    f.AtualizaBotoes();
+    EXPECT_FALSE(f.btnGrupos->Enabled());
+    EXPECT_FALSE(f.btnRedefinirSenha->Enabled());
+    f.FormActivate(&f);
+    EXPECT_FALSE(f.chkUsuario->Enabled()) << "only a master makes users";
+    EXPECT_FALSE(f.chkMaster->Enabled());
+    f.BtDesistir->Click();
+}
+
+// A new database: the first-run user registers the first employee through
+// the window; the box gives the number and the password, with which that
+// user then logs in, and the first-run login is gone.
+TEST_F(FormContatosTeste, TheFirstEmployeeOfANewDatabaseLogsIn) {
+    const std::string caminho = db::test::TempFolder() + "/primeiro_usuario.fdb";
+    std::filesystem::remove(caminho);
+    TOpcoesBaseDados o;
+    o.GravacaoForcada = false;
+    CriarBaseDados(caminho, o);
+    db::TIBDatabase nova;
+    nova.DatabaseName = caminho;
+    db::test::SetTestParams(nova);
+    nova.Open();
+    {
+        TDMAcesso acesso(nullptr, &nova);
+        ASSERT_TRUE(acesso.CadastroInicialPermitido());
+    }
+    TDMAcesso::PreencherUsuarioCadastro(Usuario);
+    Executar(nova, {"insert into CLASSESCLI (CODIGO, DESCRICAO) values (1, 'VAREJO')"});
+    std::string senha, matricula;
+    {
+        TJanelaContatos j(nova);
+        TFormContatos& f = *j.form;
+        j.NovaPessoa(nova, "PRIMEIRA PESSOA");
+        Alternar(f.chkCliente);
+        Alternar(f.chkFuncionario);
+        EXPECT_FALSE(f.chkUsuario->Enabled());
+        EXPECT_EQ(j.dm->dstFuncionario.FieldByName("USUARIO")->AsString(), "S");
+        dialogs->ExpectMessage("Novo usuário cadastrado\r\rMatrícula: ", ui::mrOk, ui::mtInformation);
+        f.BtGravar->Click();
+        EXPECT_EQ(j.dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+        const std::string texto = dialogs->Shown().back().Text;
+        const size_t m = texto.find("Matrícula: "), s = texto.find("\rSenha inicial: ");
+        ASSERT_NE(s, std::string::npos);
+        matricula = texto.substr(m + std::string("Matrícula: ").size(), s - m - std::string("Matrícula: ").size());
+        senha = texto.substr(s + std::string("\rSenha inicial: ").size());
+    }
+    EXPECT_EQ(senha.size(), 10u);
+    EXPECT_EQ(Valor(nova, "select MASTER from FUNCIONARIOS"), "1");
+    EXPECT_EQ(Valor(nova, "select MATRICULA from FUNCIONARIOS"), matricula);
+    EXPECT_EQ(Valor(nova, "select SENHA from FUNCIONARIOS").rfind(PrefixoSenhaPBKDF2, 0), 0u);
+    nova.Close();
+    // After a restart.
+    nova.Open();
+    TDMAcesso acesso(nullptr, &nova);
+    EXPECT_FALSE(acesso.CadastroInicialPermitido());
+    EXPECT_TRUE(acesso.SenhaValida(matricula, senha));
+    EXPECT_FALSE(acesso.SenhaValida(matricula, ""));
+    nova.Close();
+}
+
+#ifdef QUARV_TESTE_QT
+class FormContatosJanela : public ui::qt::QtUiTest {};
+
+// Pages 1, 2 and 8 and the rules for a member and for a carrier, as real
+// windows (screenshots under the build's test output folder).
+TEST_F(FormContatosJanela, Screenshots) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    TUsuario antes = Usuario;
+    Usuario.Codigo = 1;
+    Usuario.Master = 1;
+    Executar(bd, {"update or insert into CLASSESCLI (CODIGO, DESCRICAO) values (1, 'VAREJO') matching (CODIGO)"});
+    {
+        TJanelaContatos j(bd);
+        TFormContatos& f = *j.form;
+        j.NovaPessoa(bd, "MARIA DA SILVA");
+        j.dm->TabelaPrincipal.FieldByName("CPF_CNPJ")->SetText("52998224725");
+        j.dm->TabelaPrincipal.FieldByName("TELEFONE")->SetText("1132345678");
+        auto foto = [&](ui::TTabSheet* pagina, const std::string& nome) {
+            f.PCEdicao->SetActivePage(pagina);
+            ui::Application().ProcessMessages();
+            const std::string arquivo = OutputDir() + "/" + nome;
+            EXPECT_TRUE(ui::qt::SaveScreenshot(f, arquivo));
+            EXPECT_TRUE(std::filesystem::exists(arquivo));
+        };
+        foto(f.TSPrincipal, "FormContatos_1_Principal.png");
+        foto(f.TsDadosAdicionais, "FormContatos_2_DadosAdicionais.png");
+        Alternar(f.chkCooperado);
+        foto(f.TSPrincipal, "FormContatos_Cooperado.png");
+        Alternar(f.chkCliente);
+        Alternar(f.chkTransportador);
+        j.dm->dstVeiculosTransportador.Append();
+        j.dm->dstVeiculosTransportador.FieldByName("PROPRIEDADE")->SetAsInteger(1);
+        foto(f.TSPrincipal, "FormContatos_Transportador.png");
+        foto(f.tsTransportador, "FormContatos_8_Transportador.png");
+        f.BtDesistir->Click();
+    }
+    Usuario = antes;
+}
+#endif
+
+}  // namespace
