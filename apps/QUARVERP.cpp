@@ -1,4 +1,5 @@
 // QUARVERP: business management.
+#include "business/finance/ServicosFinanceiro.h"
 #include "business/invoices/ListasCST.h"
 #include "business/products/ServicosProdutos.h"
 #include "business/purchases/TiposEntrada.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     quarv::InstalarJanelasCadastro();
     quarv::RegistrarTelasCadastrosBasicos();
     quarv::RegistrarCadastrosPessoas();
+    quarv::RegistrarFinanceiro();
     quarv::RegistrarCadastrosProdutos();
     quarv::RegistrarListasCSTNotasFiscais();
     quarv::RegistrarTiposEntrada();

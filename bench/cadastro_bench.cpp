@@ -11,6 +11,7 @@
 #include "common/FuncoesSQL.h"
 #include "framework/DadosMCadastro.h"
 #include "platform/db/IBCustomDataSet.h"
+#include "bench/base_bench.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "schema/Esquema.h"
@@ -32,17 +33,7 @@ const char* const kLog = "select ID_LOG from SP_GERALOG(:TABELA, :TIPO, :CHAVE, 
 TIBDatabase& Base() {
     static TIBDatabase bd;
     if (bd.Connected()) return bd;
-    test::CleanupTempFolderAtExit();
-    // Log files and settings of the program in the temporary folder too.
-    ::setenv("QUARV_PROGRAM_DIR", test::TempFolder().c_str(), 1);
-    ::setenv("QUARV_USER_DIR", test::TempFolder().c_str(), 1);
-    const std::string caminho = test::TempFolder() + "/bench_cadastro.fdb";
-    TOpcoesBaseDados o;
-    o.GravacaoForcada = false;
-    CriarBaseDados(caminho, o);
-    bd.DatabaseName = caminho;
-    test::SetTestParams(bd);
-    bd.Open();
+    bench::AbrirBaseBench(bd, "bench_cadastro.fdb");
     bench::CriarTabelaCAD(bd, kLinhas);
     return bd;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Usuario.h"
+#include "bench/base_bench.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "registers/CidadesDados.h"
@@ -28,16 +29,7 @@ constexpr int kNovas = 200;
 TIBDatabase& Base() {
     static TIBDatabase bd;
     if (bd.Connected()) return bd;
-    test::CleanupTempFolderAtExit();
-    ::setenv("QUARV_PROGRAM_DIR", test::TempFolder().c_str(), 1);
-    ::setenv("QUARV_USER_DIR", test::TempFolder().c_str(), 1);
-    const std::string caminho = test::TempFolder() + "/bench_contatos.fdb";
-    TOpcoesBaseDados o;
-    o.GravacaoForcada = false;
-    CriarBaseDados(caminho, o);
-    bd.DatabaseName = caminho;
-    test::SetTestParams(bd);
-    bd.Open();
+    bench::AbrirBaseBench(bd, "bench_contatos.fdb");
     TIBTransaction tr(&bd);
     TIBSQL q(&bd, &tr);
     // Every person a client with an address; every third also a supplier,

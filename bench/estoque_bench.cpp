@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/base_bench.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "schema/Esquema.h"
@@ -96,16 +97,7 @@ void gerarMovimentos(TIBDatabase& bd) {
 TIBDatabase& Base() {
     static TIBDatabase bd;
     if (bd.Connected()) return bd;
-    test::CleanupTempFolderAtExit();
-    ::setenv("QUARV_PROGRAM_DIR", test::TempFolder().c_str(), 1);
-    ::setenv("QUARV_USER_DIR", test::TempFolder().c_str(), 1);
-    const std::string caminho = test::TempFolder() + "/bench_estoque.fdb";
-    TOpcoesBaseDados o;
-    o.GravacaoForcada = false;
-    CriarBaseDados(caminho, o);
-    bd.DatabaseName = caminho;
-    test::SetTestParams(bd);
-    bd.Open();
+    bench::AbrirBaseBench(bd, "bench_estoque.fdb");
     gerarMovimentos(bd);
     return bd;
 }

@@ -10,6 +10,7 @@
 
 #include "common/Usuario.h"
 #include "platform/db/IBQuery.h"
+#include "bench/base_bench.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "registers/CidadesDados.h"
@@ -28,16 +29,7 @@ constexpr int kCidades = 10000;
 TIBDatabase& Base() {
     static TIBDatabase bd;
     if (bd.Connected()) return bd;
-    test::CleanupTempFolderAtExit();
-    ::setenv("QUARV_PROGRAM_DIR", test::TempFolder().c_str(), 1);
-    ::setenv("QUARV_USER_DIR", test::TempFolder().c_str(), 1);
-    const std::string caminho = test::TempFolder() + "/bench_pessoas.fdb";
-    TOpcoesBaseDados o;
-    o.GravacaoForcada = false;
-    CriarBaseDados(caminho, o);
-    bd.DatabaseName = caminho;
-    test::SetTestParams(bd);
-    bd.Open();
+    bench::AbrirBaseBench(bd, "bench_pessoas.fdb");
     TIBTransaction tr(&bd);
     TIBSQL q(&bd, &tr);
     // Every client in the company's city, at one address of its own.

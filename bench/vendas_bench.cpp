@@ -53,7 +53,6 @@ TIBDatabase& Base() {
         "insert into ITPRAZO (CODIGO, PARCELA, MESES, DIAS) values (2, 1, 1, 0)",
         "insert into ITPRAZO (CODIGO, PARCELA, MESES, DIAS) values (2, 2, 2, 0)",
         "insert into ITPRAZO (CODIGO, PARCELA, MESES, DIAS) values (2, 3, 3, 0)",
-        "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO) values (5, 'DUPLICATA', 1, 1)",
     });
     executar(bd, "execute block as declare i integer = 0; begin "
                  "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (1, 'CP', 900, "

@@ -38,19 +38,13 @@ void LogErro(std::string_view rotina, const std::string& erro) {
 template <class P, class L>
 void Executar(TIBDatabase* bd, const std::string& sql, P preparar, L ler) {
     TIBSQL q;
-    TIBTransaction* tr = CriarTransacaoBD(q, bd);
+    TTransactionGuard guarda(*CriarTransacaoBD(q, bd));
     q.SQL().SetText(sql);
-    tr->StartTransaction();
-    try {
-        preparar(q);
-        q.ExecQuery();
-        ler(q);
-        q.Close();
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
-    }
+    preparar(q);
+    q.ExecQuery();
+    ler(q);
+    q.Close();
+    guarda.Commit();
 }
 
 void SemParametros(TIBSQL&) {}

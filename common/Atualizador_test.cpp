@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
 #include <functional>
 #include <memory>
 
+#include "common/AssinaturaTeste.h"
 #include "common/Funcoes.h"
 #include "common/PastasTeste.h"
 #include "common/Progresso.h"
@@ -32,27 +30,7 @@ TEST(MaiorVersao, ComparesUpToFourDottedParts) {
     for (const Caso& c : casos) EXPECT_EQ(MaiorVersao(c.a, c.b), c.maior) << c.a << " / " << c.b;
 }
 
-// An Ed25519 key made at test time: its public PEM, and signatures with it.
-struct Chave {
-    Chave() : k(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), EVP_PKEY_free) {}
-    std::string PublicaPem() const {
-        std::unique_ptr<BIO, decltype(&BIO_free)> b(BIO_new(BIO_s_mem()), BIO_free);
-        PEM_write_bio_PUBKEY(b.get(), k.get());
-        char* p = nullptr;
-        const long n = BIO_get_mem_data(b.get(), &p);
-        return std::string(p, static_cast<size_t>(n));
-    }
-    std::string Assinar(const std::string& dados) const {
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> c(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-        EVP_DigestSignInit(c.get(), nullptr, nullptr, nullptr, k.get());
-        std::string sig(64, '\0');
-        size_t n = sig.size();
-        EVP_DigestSign(c.get(), reinterpret_cast<unsigned char*>(sig.data()), &n,
-                       reinterpret_cast<const unsigned char*>(dados.data()), dados.size());
-        return sig;
-    }
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> k;
-};
+using Chave = teste::TChaveAssinatura;
 
 class Atualizacao : public ui::UiTest, public teste::TPastasTemporarias {
 protected:

@@ -12,6 +12,7 @@
 #include "common/Global.h"
 #include "common/IniComum.h"
 #include "common/UnitDados.h"
+#include "platform/db/Conexao.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -83,7 +84,7 @@ bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar, TD
     const std::string fbk =
         pasta + banco.NomeBase + "_" + FormatDateTime("ddd\"_\"ddmmyy\"_\"hh\"h\"nn\"m\"", agora) + ".fbk";
     const std::string log = ChangeFileExt(fbk, ".log");
-    if (SepararServidorBanco(banco.Caminho).Servidor.empty() && !DirectoryExists(pasta)) ForceDirectories(pasta);
+    if (db::TConexao::Ler(banco.Caminho).Local() && !DirectoryExists(pasta)) ForceDirectories(pasta);
 
     TStringList linhas;
     const bool sucesso =

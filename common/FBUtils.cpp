@@ -10,6 +10,7 @@
 
 #include "common/Funcoes.h"
 #include "common/ServicosFabricante.h"
+#include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBServices.h"
@@ -64,22 +65,16 @@ int RemoverBackupsInterrompidos(const std::string& pasta) {
     return removidos;
 }
 
-TBancoServidor SepararServidorBanco(std::string_view caminho) {
-    const size_t p = caminho.find(':');
-    if (p == std::string_view::npos || p < 2) return {"", std::string(caminho)};
-    return {std::string(caminho.substr(0, p)), std::string(caminho.substr(p + 1))};
-}
-
 bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup, TStringList& linhas,
                  const std::string& arquivoLog, const std::string& usuario, const std::string& senha,
                  int tamanho, bool interativo, std::string* erro) {
     if (!arquivoLog.empty() && FileExists(arquivoLog)) DeleteFile(arquivoLog);
-    const TBancoServidor alvo = SepararServidorBanco(bancoDados);
+    const db::TConexao alvo = db::TConexao::Ler(bancoDados);
     // Written under a temporary name and renamed only when the service has
     // reported success, so that an interrupted backup never looks like a
     // generation. Only where this station sees the server's files; a server
     // elsewhere writes the final name into its own folders.
-    const bool renomear = ServidorNestaMaquina(alvo.Servidor);
+    const bool renomear = ServidorNestaMaquina(alvo.ServidorComPorta());
     std::string destino = arquivoBackup;
     if (renomear) {
         RemoverBackupsInterrompidos(ExtractFilePath(arquivoBackup));
@@ -87,8 +82,8 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
         if (FileExists(destino)) DeleteFile(destino);
     }
     db::TIBBackupService servico;
-    servico.ServerName = alvo.Servidor;
-    servico.DatabaseName = alvo.Banco;
+    servico.ServerName = alvo.ServidorComPorta();
+    servico.DatabaseName = alvo.Caminho;
     servico.UserName = usuario;
     servico.Password = senha;
     servico.BackupFiles.push_back({destino, tamanho});

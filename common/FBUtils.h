@@ -12,16 +12,6 @@ namespace quarv {
 // The line of the backup's output that says the backup did not complete.
 inline constexpr const char* TextoBackupIncompleto = "Exiting before completion due to errors";
 
-// A database path as the backup sees it: the text before the first ":" names
-// a server when it has two characters or more ("srv:/dados/x.fdb",
-// "srv/3051:C:\x.fdb"); otherwise (a drive letter, or no ":") the whole path
-// is a local database.
-struct TBancoServidor {
-    std::string Servidor;   // empty: local
-    std::string Banco;
-};
-TBancoServidor SepararServidorBanco(std::string_view caminho);
-
 // Backs bancoDados up into arquivoBackup (declared with the length figure
 // tamanho) with verbose output appended to linhas and saved to arquivoLog
 // (when given; an existing log is deleted first). True only when the service
@@ -39,8 +29,8 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
                  const std::string& arquivoLog, const std::string& usuario, const std::string& senha,
                  int tamanho, bool interativo, std::string* erro = nullptr);
 
-// Whether the server part of a database path (TBancoServidor::Servidor, with
-// or without "/port") is this machine: empty, localhost, a loopback address or
+// Whether the server part of a database path (db::TConexao::ServidorComPorta,
+// with or without "/port") is this machine: empty, localhost, a loopback address or
 // this machine's own name or address.
 bool ServidorNestaMaquina(std::string_view servidor);
 // Deletes from pasta the partial backups this station left behind (their

@@ -27,25 +27,6 @@ using namespace rtl;
 
 namespace {
 
-TEST(SepararServidorBanco, TheServerPartNeedsTwoCharacters) {
-    struct Caso {
-        const char* caminho;
-        const char* servidor;
-        const char* banco;
-    } casos[] = {
-        {"C:\\Dados\\EMPRESA.FDB", "", "C:\\Dados\\EMPRESA.FDB"},
-        {"/dados/empresa.fdb", "", "/dados/empresa.fdb"},
-        {"srv:/dados/empresa.fdb", "srv", "/dados/empresa.fdb"},
-        {"srv/3051:C:\\Dados\\EMPRESA.FDB", "srv/3051", "C:\\Dados\\EMPRESA.FDB"},
-        {":x.fdb", "", ":x.fdb"},
-    };
-    for (const Caso& c : casos) {
-        const TBancoServidor r = SepararServidorBanco(c.caminho);
-        EXPECT_EQ(r.Servidor, c.servidor) << c.caminho;
-        EXPECT_EQ(r.Banco, c.banco) << c.caminho;
-    }
-}
-
 // A company database, the program's folders in a temporary place, the
 // backup-log service faked on loopback and scripted dialogs.
 class Backup : public ui::UiTest, public teste::TPastasTemporarias {

@@ -160,10 +160,13 @@ void CalcularIdade(TDateTime nascimento, TDateTime hoje, int& anos, int& meses, 
 }
 
 Currency CalcularPercentualValor(bool sobreLiquido, Currency valor, double percentual) {
-    const double divisor = sobreLiquido ? 100 - percentual : 100;
-    if (divisor == 0)
+    // The rate as the decimal it prints as; base × rate ÷ divisor exactly, to
+    // four places with halves to even, then to cents.
+    const Currency p = Currency::FromDouble(percentual);
+    const Currency divisor = sobreLiquido ? Currency(100) - p : Currency(100);
+    if (divisor.IsZero())
         throw EConvertError("Percentual sobre o valor líquido deve ser menor que 100%.");
-    const Currency quatroCasas = Currency::FromDoubleHalfUp(valor.ToDouble() * percentual / divisor);
+    const Currency quatroCasas = MulDivCurr(valor, p, Currency::Scale, divisor.Raw(), 4, true);
     return RoundCurrHalfUp(quatroCasas, 2);
 }
 

@@ -67,6 +67,11 @@ TEST(Percentual, Arredondamento) {
     EXPECT_EQ(CalcularPercentualValor(false, Currency::FromRaw(333300), 33.33),
               Currency::FromRaw(111100));
     EXPECT_THROW(CalcularPercentualValor(true, Currency(10), 100), rtl::Exception);
+    // Exact decimals: 1% of 100.50 is 1.005, which goes up; a base past the
+    // precision of a double keeps its last cent.
+    EXPECT_EQ(CalcularPercentualValor(false, Currency::FromRaw(1005000), 1), Currency::FromRaw(10100));
+    EXPECT_EQ(CalcularPercentualValor(false, Currency::FromRaw(9000000000000010000LL), 10),
+              Currency::FromRaw(900000000000001000LL));
 }
 
 TEST(TempoDecorrido, UnidadeMaiorInteira) {

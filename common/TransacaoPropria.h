@@ -9,17 +9,11 @@ namespace quarv {
 template <class F>
 auto NaTransacaoPropria(db::TIBDatabase* bd, F trabalho) {
     db::TIBSQL q;
-    db::TIBTransaction* tr = CriarTransacaoBD(q, bd);
-    tr->StartTransaction();
-    try {
-        auto r = trabalho(q);
-        q.Close();
-        tr->Commit();
-        return r;
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
-    }
+    db::TTransactionGuard guarda(*CriarTransacaoBD(q, bd));
+    auto r = trabalho(q);
+    q.Close();
+    guarda.Commit();
+    return r;
 }
 
 }  // namespace quarv

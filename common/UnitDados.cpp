@@ -81,14 +81,6 @@ TIBDatabase* BancoOuPrincipal(TIBDatabase* bd) {
     return &DMDados->BDDados;
 }
 
-// A local path (no host): the embedded engine opens it.
-bool CaminhoLocal(std::string_view caminho) {
-    size_t p = caminho.find(':');
-    if (p == std::string_view::npos) return true;
-    if (p == 1 && std::isalpha(static_cast<unsigned char>(caminho[0]))) return true;   // "C:\..."
-    return caminho.rfind("\\\\", 0) == 0;
-}
-
 // The embedded engine keeps its lock files in the user's private folder
 // unless the installation names another.
 void PrepararEngineEmbarcado() {
@@ -97,6 +89,27 @@ void PrepararEngineEmbarcado() {
     rtl::ForceDirectories(pasta);
     ::setenv("FIREBIRD_LOCK", pasta.c_str(), 0);
 }
+
+// The connection string to open: a local path (no host, the embedded
+// engine opens it) in the system's form.
+std::string CadeiaParaAbrir(const std::string& caminho) {
+    db::TConexao c = db::TConexao::Ler(caminho);
+    if (!c.Local()) return caminho;
+    PrepararEngineEmbarcado();
+    return rtl::ToNativePath(caminho);
+}
+
+}  // namespace
+
+db::TConexao ParametrosConexao(const std::string& usuario, const std::string& senha, bool win1252) {
+    db::TConexao c;
+    c.Usuario = usuario;
+    c.Senha = senha;
+    c.CharacterSet = win1252 ? "WIN1252" : "ISO8859_1";
+    return c;
+}
+
+namespace {
 
 std::string PastaBaseDadosUsuario() {
     return rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::UserData, true)) +
@@ -211,20 +224,13 @@ void TDMDados::DataModuleCreate(const std::vector<std::string>& argumentos) {
         nomeBaseSelecionada_ = descricao;
     }
 
-    BDDados.Params().Clear();
-    BDDados.Params().Add("user_name=" + TFormCaminhoBD::GetUsername());
-    BDDados.Params().Add("password=" + TFormCaminhoBD::GetPassword());
-    BDDados.Params().Add("lc_ctype=ISO8859_1");
-    if (TemChaveCI(argumentos)) BDDados.Params().Add("lc_ctype=WIN1252");
+    ParametrosConexao(TFormCaminhoBD::GetUsername(), TFormCaminhoBD::GetPassword(), TemChaveCI(argumentos))
+        .AplicarParametros(BDDados);
 
     if (!caminho.empty()) {
         try {
             BDDados.Close();
-            if (CaminhoLocal(caminho)) {
-                PrepararEngineEmbarcado();
-                caminho = rtl::ToNativePath(caminho);
-            }
-            BDDados.DatabaseName = caminho;
+            BDDados.DatabaseName = CadeiaParaAbrir(caminho);
             BDDados.Open();
         } catch (const EIBError& e) {
             MostrarErroFirebird(e);
@@ -391,19 +397,13 @@ namespace {
 template <class F>
 auto ValorUnico(TIBDatabase* bd, const std::string& sql, F ler) {
     TIBSQL q;
-    TIBTransaction* tr = CriarTransacaoBD(q, bd);
+    TTransactionGuard guarda(*CriarTransacaoBD(q, bd));
     q.SQL().SetText(sql);
-    tr->StartTransaction();
-    try {
-        q.ExecQuery();
-        auto v = ler(*q.Fields(0));
-        q.Close();
-        tr->Commit();
-        return v;
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
-    }
+    q.ExecQuery();
+    auto v = ler(*q.Fields(0));
+    q.Close();
+    guarda.Commit();
+    return v;
 }
 }  // namespace
 
@@ -482,12 +482,11 @@ void CriarCampo(std::string_view tabela, std::string_view campo, std::string_vie
                  "    execute statement 'alter table " + t + " alter " + c + " type " + ti + "';", "", "end^", "",
                  "set term ; ^"})
             script.Script().Add(linha);
-        tr->StartTransaction();
+        TTransactionGuard guarda(*tr);
         script.ExecuteScript();
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
         Log(rtl::Format("[E] %s [%s.%s]: %s", {"CriarCampo", std::string(tabela), std::string(campo), e.what()}));
-        if (tr && tr->InTransaction()) tr->Rollback();
         if (relancarErro) throw;
     }
 }
@@ -502,7 +501,7 @@ void CriarView(std::string_view nome, const std::vector<std::string>& campos, co
         // The server keeps the source without its leading and trailing blanks.
         const std::string fonte = rtl::Trim(corpo);
         tr = NovaTransacao();
-        tr->StartTransaction();
+        TTransactionGuard guarda(*tr);
         {
             TIBSQL q(&DMDados->BDDados, tr.get());
             q.SQL().SetText(
@@ -515,7 +514,7 @@ void CriarView(std::string_view nome, const std::vector<std::string>& campos, co
             const bool atual = !q.Eof();
             q.Close();
             if (atual) {
-                tr->Commit();
+                guarda.Commit();
                 return;
             }
         }
@@ -526,10 +525,9 @@ void CriarView(std::string_view nome, const std::vector<std::string>& campos, co
         criar.SetParamCheck(false);
         criar.SQL().SetText(ddl);
         criar.ExecQuery();
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
         Log(rtl::Format("[E] %s.%s: %s", {"CriarView", std::string(nome), e.what()}));
-        if (tr && tr->InTransaction()) tr->Rollback();
         if (relancarErro) throw;
     }
 }
@@ -537,10 +535,8 @@ void CriarView(std::string_view nome, const std::vector<std::string>& campos, co
 std::string LerCNPJBaseDados(const std::string& caminho, const std::string& usuario, const std::string& senha) {
     TIBDatabase bd;
     bd.LoginPrompt = false;
-    bd.DatabaseName = CaminhoLocal(caminho) ? rtl::ToNativePath(caminho) : caminho;
-    bd.Params().Add("user_name=" + usuario);
-    bd.Params().Add("password=" + senha);
-    bd.Params().Add("lc_ctype=ISO8859_1");
+    bd.DatabaseName = CadeiaParaAbrir(caminho);
+    ParametrosConexao(usuario, senha, false).AplicarParametros(bd);
     bd.Open();
     std::string cnpj;
     {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBEvents.h"
 #include "platform/db/IBQuery.h"
@@ -136,6 +137,9 @@ void CopiarBackups(const std::string& destino);
 
 // Whether the command line carries the switch "ci" ("/ci" or "-ci", any case).
 bool TemChaveCI(const std::vector<std::string>& argumentos);
+// The parameters of the program's connections: the user and password, and
+// the character set ISO8859_1 (WIN1252 with the "ci" switch).
+db::TConexao ParametrosConexao(const std::string& usuario, const std::string& senha, bool win1252);
 // The database name reduced to its file name without folders or extension:
 // "servidor/3051:C:\Dados\EMPRESA.FDB" gives "EMPRESA".
 std::string NomeBaseDadosDe(std::string_view caminho);

@@ -115,9 +115,8 @@ TEST_F(Dados, ConectaPelasConfiguracoesComChaveCI) {
     EXPECT_EQ(DMDados, &dm);
     EXPECT_EQ(GetBancoDados(), &dm.BDDados);
     const auto& p = dm.BDDados.Params();
-    ASSERT_EQ(p.Count(), 4);
-    EXPECT_EQ(p[2], "lc_ctype=ISO8859_1");
-    EXPECT_EQ(p[3], "lc_ctype=WIN1252");
+    ASSERT_EQ(p.Count(), 3);
+    EXPECT_EQ(p[2], "lc_ctype=WIN1252");   // in place of ISO8859_1
     EXPECT_EQ(dm.BDDados.ParamValue("password"), TConfiguracaoCaminhoBD::SenhaPadrao());
     EXPECT_EQ(dm.NomeBaseDados(), "dados");
     EXPECT_EQ(dm.GetNomeBaseSelecionada(), "");

@@ -5,6 +5,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Version.h"
@@ -115,7 +116,7 @@ TDadosSobre DadosSobreDoModulo() {
     q.Close();
     tr->Commit();
     const db::TDatabaseInfo info = bd->GetInfo();
-    d.BancoDados = rtl::ExtractFileName(rtl::ToNativePath(SepararServidorBanco(bd->DatabaseName).Banco));
+    d.BancoDados = rtl::ExtractFileName(rtl::ToNativePath(db::TConexao::Ler(bd->DatabaseName).Caminho));
     d.TamanhoMB = info.Allocation * info.PageSize / 1048576;
     return d;
 }

@@ -15,6 +15,18 @@ db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::T
     return f;
 }
 
+void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor) {
+    const bool somenteLeitura = Campo.ReadOnly;
+    Campo.ReadOnly = false;
+    try {
+        Campo.SetAsVariant(Valor);
+    } catch (...) {
+        Campo.ReadOnly = somenteLeitura;
+        throw;
+    }
+    Campo.ReadOnly = somenteLeitura;
+}
+
 namespace {
 std::string juntar(const std::vector<std::string>& partes, const std::string& formato, const std::string& separador) {
     std::string r;
@@ -27,18 +39,6 @@ std::string juntar(const std::vector<std::string>& partes, const std::string& fo
     return r;
 }
 }  // namespace
-
-void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor) {
-    const bool somenteLeitura = Campo.ReadOnly;
-    Campo.ReadOnly = false;
-    try {
-        Campo.SetAsVariant(Valor);
-    } catch (...) {
-        Campo.ReadOnly = somenteLeitura;
-        throw;
-    }
-    Campo.ReadOnly = somenteLeitura;
-}
 
 void DefinirImagens(db::TIBDataSet& DataSet, const std::string& Vinculo) {
     AdicionarCampo(DataSet, "ID", db::TFieldType::ftInteger, 0, "ID", 1);
@@ -63,22 +63,16 @@ void DefinirSQLAtualizacao(db::TIBDataSet& DataSet, const std::string& Tabela,
 void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL&)>& Parametros,
                      const std::function<void(db::TIBSQL&)>& Linha, db::TIBDatabase* BancoDados) {
     db::TIBSQL q;
-    db::TIBTransaction* tr = CriarTransacaoBD(q, BancoDados);
+    db::TTransactionGuard guarda(*CriarTransacaoBD(q, BancoDados));
     q.SQL().SetText(SQL);
-    tr->StartTransaction();
-    try {
-        if (Parametros) Parametros(q);
-        q.ExecQuery();
-        while (!q.Eof()) {
-            Linha(q);
-            q.Next();
-        }
-        q.Close();
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
+    if (Parametros) Parametros(q);
+    q.ExecQuery();
+    while (!q.Eof()) {
+        Linha(q);
+        q.Next();
     }
+    q.Close();
+    guarda.Commit();
 }
 
 std::unique_ptr<rtl::TStringList> ListarFiltrando(const std::string& SQL, const std::string& Tem,

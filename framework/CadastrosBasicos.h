@@ -23,7 +23,7 @@ db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::T
                            const std::string& Rotulo, int Tag = 0, bool Obrigatorio = false);
 
 // Sets a value the program computes into a field the user may not type in
-// (its read-only state is kept; its rules run).
+// (a read-only field stays read-only).
 void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor);
 
 // Insert, modify, delete and refresh statements of a table: every column

@@ -55,7 +55,7 @@ bool TemMarcaPesquisaIgual(const std::string& expressao) {
 }
 
 bool ConexaoComCharset(const db::TIBDatabase* bd) {
-    return bd && rtl::ContainsText(bd->Params().Text(), "lc_ctype");
+    return bd && !bd->ParamValue("lc_ctype").empty();
 }
 
 namespace {

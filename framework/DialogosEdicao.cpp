@@ -4,8 +4,10 @@
 #include "common/Usuario.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/LayoutForm.h"
+#include "platform/report/Expression.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -106,6 +108,83 @@ bool LerDecimal(const std::string& Texto, double& Valor) {
     return !t.empty() && rtl::TryStrToFloat(t, Valor);
 }
 
+namespace {
+
+// Numbers and operators only: a name in the expression is unknown.
+struct TSemNomes : report::TEvalContext {
+    rtl::Variant FieldValue(const std::string&, const std::string&) override {
+        throw rtl::Exception("Expressão inválida");
+    }
+    bool NameValue(const std::string&, rtl::Variant&) override { return false; }
+    bool CallUser(const std::string&, const std::vector<rtl::Variant>&, rtl::Variant&) override { return false; }
+};
+
+// Up to `casas` decimals, or exactly that many when fixo.
+std::string textoNumero(double v, int casas, bool fixo = false) {
+    return rtl::FormatFloat(casas > 0 ? "0." + std::string(static_cast<size_t>(casas), fixo ? '0' : '#') : "0", v);
+}
+
+}  // namespace
+
+TFormCalculadora::TFormCalculadora(ui::TComponent* AOwner) : ui::TForm(AOwner) {
+    SetName("FormCalculadora");
+    SetCaption("Calculadora");
+    SetBorderStyle(ui::bsToolWindow);
+    SetPosition(ui::poScreenCenter);
+    SetClientWidth(240);
+    SetClientHeight(94);
+    edExpressao = new ui::TEdit(this);
+    edExpressao->SetName("edExpressao");
+    edExpressao->SetParent(this);
+    edExpressao->SetBounds(8, 8, 224, 21);
+    lblResultado = new ui::TLabel(this);
+    lblResultado->SetName("lblResultado");
+    lblResultado->SetParent(this);
+    lblResultado->Alignment = ui::taRightJustify;
+    lblResultado->SetBounds(8, 36, 224, 13);
+    lblResultado->SetCaption("");
+    edExpressao->OnChange = [this](ui::TObject*) {
+        double v = 0;
+        lblResultado->SetCaption(Resultado(v) ? "= " + textoNumero(v, 10) : std::string());
+    };
+    btnOk = botaoDialogo(*this, "btnOk", "OK", 76, 61, ui::mrOk);
+    btnOk->SetDefault(true);
+    btnCancelar = botaoDialogo(*this, "btnCancelar", "Cancelar", 157, 61, ui::mrCancel);
+    btnCancelar->Cancel = true;
+    SetActiveControl(edExpressao);
+}
+
+bool TFormCalculadora::Resultado(double& Valor) const {
+    const std::string t = rtl::Trim(rtl::StringReplace(edExpressao->Text(), ",", ".", rtl::rfReplaceAll));
+    if (t.empty()) return false;
+    try {
+        TSemNomes contexto;
+        const rtl::Variant v = report::TExpression::Compile(t).Evaluate(contexto);
+        if (v.IsNull()) return false;
+        Valor = v.AsDouble();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Calculadora(double& Valor) {
+    auto* f = ui::New<TFormCalculadora>(nullptr);
+    bool ok = false;
+    try {
+        f->edExpressao->SetText(Valor != 0 ? textoNumero(Valor, 10) : std::string());
+        f->edExpressao->SelectAll();
+        double v = 0;
+        ok = f->ShowModal() == ui::mrOk && f->Resultado(v);
+        if (ok) Valor = v;
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+    return ok;
+}
+
 TFormCalcula::TFormCalcula(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetName("FormCalcula");
     SetCaption("Calcular percentual");
@@ -124,6 +203,20 @@ TFormCalcula::TFormCalcula(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     edPercentual->SetParent(this);
     edPercentual->SetBounds(8, 24, 150, 21);
     edPercentual->OnKeyPress = [](ui::TObject*, char32_t& k) { TeclaDecimal(k); };
+    edPercentual->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_F4) {
+            AbrirCalculadora();
+            k = 0;
+        }
+    };
+    edPercentual->OnExit = [this](ui::TObject*) { FormatarPercentual(); };
+    btnCalculadora = new ui::TSpeedButton(this);
+    btnCalculadora->SetName("btnCalculadora");
+    btnCalculadora->SetHint("Calculadora");
+    btnCalculadora->SetCaption("...");
+    btnCalculadora->SetParent(this);
+    btnCalculadora->SetBounds(162, 23, 23, 22);
+    btnCalculadora->OnClick = [this](ui::TObject*) { AbrirCalculadora(); };
     btnOk = botaoDialogo(*this, "btnOk", "OK", 117, 57, ui::mrOk);
     btnOk->SetDefault(true);
     OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
@@ -134,6 +227,17 @@ TFormCalcula::TFormCalcula(ui::TComponent* AOwner) : ui::TForm(AOwner) {
 double TFormCalcula::Percentual() const {
     double v = 0;
     return LerDecimal(edPercentual->Text(), v) ? v : 0;
+}
+
+void TFormCalcula::AbrirCalculadora() {
+    double v = Percentual();
+    if (!Calculadora(v)) return;
+    edPercentual->SetText(textoNumero(v, FCasasDecimais, true) + "%");
+}
+
+void TFormCalcula::FormatarPercentual() {
+    double v = 0;
+    if (LerDecimal(edPercentual->Text(), v)) edPercentual->SetText(textoNumero(v, FCasasDecimais, true) + "%");
 }
 
 bool CalcularPercentual(double& Valor, int CasasDecimais) {

@@ -17,6 +17,7 @@ class TDBMemo;
 class TEdit;
 class TLabel;
 class TPanel;
+class TSpeedButton;
 }  // namespace ui
 
 namespace quarv {
@@ -46,16 +47,36 @@ void TeclaDecimal(char32_t& Key);
 // The number in a box ("," or "." as separator); false when it is none.
 bool LerDecimal(const std::string& Texto, double& Valor);
 
+// "Calculadora": an arithmetic expression typed ("," or "." as the decimal
+// separator; + - * / and parentheses), its value shown as it is typed.
+class TFormCalculadora : public ui::TForm {
+public:
+    explicit TFormCalculadora(ui::TComponent* AOwner = nullptr);
+    ui::TEdit* edExpressao = nullptr;
+    ui::TLabel* lblResultado = nullptr;
+    ui::TButton* btnOk = nullptr;
+    ui::TButton* btnCancelar = nullptr;
+    // False when the text is no expression of numbers.
+    bool Resultado(double& Valor) const;
+};
+// Shows the calculator starting at Valor; true with the result after "OK".
+bool Calculadora(double& Valor);
+
 // "Calcular percentual".
 class TFormCalcula : public ui::TForm {
 public:
     explicit TFormCalcula(ui::TComponent* AOwner = nullptr);
     ui::TLabel* lblPercentual = nullptr;
     ui::TEdit* edPercentual = nullptr;
+    ui::TSpeedButton* btnCalculadora = nullptr;
     ui::TButton* btnOk = nullptr;
     void SetCasasDecimais(int n) { FCasasDecimais = n; }
     int CasasDecimais() const { return FCasasDecimais; }
     double Percentual() const;
+    // F4 or the button: the calculator, whose confirmed value fills the box.
+    void AbrirCalculadora();
+    // The box's number with the decimal places and a percent sign.
+    void FormatarPercentual();
 
 private:
     int FCasasDecimais = 2;

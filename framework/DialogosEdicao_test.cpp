@@ -11,6 +11,7 @@
 #include "platform/rtl/IniFile.h"
 #include "common/Funcoes.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -191,10 +192,39 @@ TEST_F(DialogosPequenos, PercentAndQuantityTakeCommaOrDotAndACancelKeepsTheValue
         auto& c = static_cast<TFormCalcula&>(f);
         EXPECT_EQ(c.CasasDecimais(), 2);
         c.edPercentual->SetText("3.75");
+        c.FormatarPercentual();
+        EXPECT_EQ(c.edPercentual->Text(), "3,75%");
         c.btnOk->Click();
     });
     EXPECT_TRUE(CalcularPercentual(valor));
     EXPECT_DOUBLE_EQ(valor, 3.75);
+    // F4: the calculator's confirmed value fills the box; a cancelled one
+    // leaves it.
+    dialogs->ExpectModal("FormCalcula", [this](ui::TCustomForm& f) {
+        auto& c = static_cast<TFormCalcula&>(f);
+        c.edPercentual->SetFocus();
+        c.edPercentual->SetText("3,75");
+        dialogs->ExpectModal("FormCalculadora", [](ui::TCustomForm& k) {
+            auto& calc = static_cast<TFormCalculadora&>(k);
+            EXPECT_EQ(calc.edExpressao->Text(), "3,75");
+            calc.edExpressao->SetText("(10 + 5,5) / 2");
+            EXPECT_EQ(calc.lblResultado->Caption(), "= 7,75");
+            calc.btnOk->Click();
+        });
+        ui::SendKey(c.edPercentual, ui::VK_F4);
+        EXPECT_EQ(c.edPercentual->Text(), "7,75%");
+        dialogs->ExpectModal("FormCalculadora", [](ui::TCustomForm& k) {
+            static_cast<TFormCalculadora&>(k).edExpressao->SetText("2 * x");
+            EXPECT_EQ(static_cast<TFormCalculadora&>(k).lblResultado->Caption(), "");
+            k.SetModalResult(ui::mrOk);
+        });
+        c.btnCalculadora->Click();
+        EXPECT_EQ(c.edPercentual->Text(), "7,75%");
+        c.btnOk->Click();
+    });
+    valor = 3.75;
+    EXPECT_TRUE(CalcularPercentual(valor));
+    EXPECT_DOUBLE_EQ(valor, 7.75);
 
     auto* q = ui::New<TFormQuant>(nullptr);
     q->SetQuantidade(1234.5);

@@ -131,29 +131,23 @@ std::string TDMRelatorio::GetSQLPrincipal() {
 bool TDMRelatorio::ler(const std::string& nome, TLinhaRelatorio& linha) {
     if (!bd_ || !bd_->Connected()) throw Exception("Banco de dados não conectado");
     db::TIBSQL q;
-    db::TIBTransaction* tr = CriarTransacaoBD(q, bd_);
+    db::TTransactionGuard guarda(*CriarTransacaoBD(q, bd_));
     q.SQL().SetText(
         "select ID, NOME, TITULO, RELATORIO, PERSONALIZADO, RELATORIO_ORIGINAL from RELATORIO where NOME = :NOME");
     q.ParamByName("NOME")->SetAsString(nome);
-    tr->StartTransaction();
-    try {
-        q.ExecQuery();
-        const bool achou = !q.Eof();
-        if (achou) {
-            linha.ID = q.FieldByName("ID")->AsInteger();
-            linha.NOME = TextoCampo(q, "NOME");
-            linha.TITULO = TextoCampo(q, "TITULO");
-            linha.RELATORIO = TextoCampo(q, "RELATORIO");
-            linha.PERSONALIZADO = q.FieldByName("PERSONALIZADO")->IsNull() ? 0 : q.FieldByName("PERSONALIZADO")->AsInteger();
-            linha.RELATORIO_ORIGINAL = TextoCampo(q, "RELATORIO_ORIGINAL");
-        }
-        q.Close();
-        tr->Commit();
-        return achou;
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
+    q.ExecQuery();
+    const bool achou = !q.Eof();
+    if (achou) {
+        linha.ID = q.FieldByName("ID")->AsInteger();
+        linha.NOME = TextoCampo(q, "NOME");
+        linha.TITULO = TextoCampo(q, "TITULO");
+        linha.RELATORIO = TextoCampo(q, "RELATORIO");
+        linha.PERSONALIZADO = q.FieldByName("PERSONALIZADO")->IsNull() ? 0 : q.FieldByName("PERSONALIZADO")->AsInteger();
+        linha.RELATORIO_ORIGINAL = TextoCampo(q, "RELATORIO_ORIGINAL");
     }
+    q.Close();
+    guarda.Commit();
+    return achou;
 }
 
 bool TDMRelatorio::Existe(const std::string& nome) {
@@ -300,33 +294,28 @@ std::string TDMRelatorio::GerarPdf() const { return report::RenderPdf(*resultado
 void TDMRelatorio::gravar(const TLinhaRelatorio& linha, bool novo) {
     db::TIBSQL q;
     db::TIBTransaction* tr = CriarTransacaoBD(q, bd_);
-    tr->StartTransaction();
-    try {
-        int id = linha.ID;
-        if (novo) {
-            id = GenID("GEN_RELATORIO_ID", 1, bd_);
-            q.SQL().SetText(
-                "insert into RELATORIO (ID, NOME, TITULO, RELATORIO, PERSONALIZADO, RELATORIO_ORIGINAL) "
-                "values (:ID, :NOME, :TITULO, :RELATORIO, :PERSONALIZADO, :RELATORIO_ORIGINAL)");
-        } else {
-            q.SQL().SetText(
-                "update RELATORIO set NOME = :NOME, TITULO = :TITULO, RELATORIO = :RELATORIO, "
-                "PERSONALIZADO = :PERSONALIZADO, RELATORIO_ORIGINAL = :RELATORIO_ORIGINAL where ID = :ID");
-        }
-        q.ParamByName("ID")->SetAsInteger(id);
-        q.ParamByName("NOME")->SetAsString(linha.NOME);
-        q.ParamByName("TITULO")->SetAsString(linha.TITULO);
-        q.ParamByName("RELATORIO")->SetAsString(linha.RELATORIO);
-        q.ParamByName("PERSONALIZADO")->SetAsInteger(linha.PERSONALIZADO);
-        q.ParamByName("RELATORIO_ORIGINAL")->SetAsString(linha.RELATORIO_ORIGINAL);
-        q.ExecQuery();
-        if (!GetTabelaLog().empty())
-            GravarLogTabela(*tr, GetTabelaLog(), IntToStr(id), novo ? "I" : "A", usuario_, 0, justificativa_);
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
+    db::TTransactionGuard guarda(*tr);
+    int id = linha.ID;
+    if (novo) {
+        id = GenID("GEN_RELATORIO_ID", 1, bd_);
+        q.SQL().SetText(
+            "insert into RELATORIO (ID, NOME, TITULO, RELATORIO, PERSONALIZADO, RELATORIO_ORIGINAL) "
+            "values (:ID, :NOME, :TITULO, :RELATORIO, :PERSONALIZADO, :RELATORIO_ORIGINAL)");
+    } else {
+        q.SQL().SetText(
+            "update RELATORIO set NOME = :NOME, TITULO = :TITULO, RELATORIO = :RELATORIO, "
+            "PERSONALIZADO = :PERSONALIZADO, RELATORIO_ORIGINAL = :RELATORIO_ORIGINAL where ID = :ID");
     }
+    q.ParamByName("ID")->SetAsInteger(id);
+    q.ParamByName("NOME")->SetAsString(linha.NOME);
+    q.ParamByName("TITULO")->SetAsString(linha.TITULO);
+    q.ParamByName("RELATORIO")->SetAsString(linha.RELATORIO);
+    q.ParamByName("PERSONALIZADO")->SetAsInteger(linha.PERSONALIZADO);
+    q.ParamByName("RELATORIO_ORIGINAL")->SetAsString(linha.RELATORIO_ORIGINAL);
+    q.ExecQuery();
+    if (!GetTabelaLog().empty())
+        GravarLogTabela(*tr, GetTabelaLog(), IntToStr(id), novo ? "I" : "A", usuario_, 0, justificativa_);
+    guarda.Commit();
 }
 
 bool TDMRelatorio::ImportarRelatorio(const std::string& nome, const std::string& titulo, int modo,
@@ -417,7 +406,8 @@ void TDMRelatorio::ReverterRelatorio(const std::string& nome) {
 
 // ---- E-mail ---------------------------------------------------------------------
 
-bool PerguntarDestinatarios(const std::string& proposto, std::string& principal, std::vector<std::string>& copias) {
+bool PerguntarDestinatarios(const std::string& proposto, std::string& principal, std::vector<std::string>& copias,
+                            bool padraoNao) {
     std::string destinatarios = proposto;
     if (!ui::InputQuery("Enviar relatório por e-mail", "Informe o e-mail dos destinatários separados por ;",
                         destinatarios))
@@ -429,7 +419,7 @@ bool PerguntarDestinatarios(const std::string& proposto, std::string& principal,
     std::string confirmacao = "Destinatários do e-mail:\n\n" + principal;
     for (const auto& c : copias) confirmacao += "\n" + c;
     confirmacao += "\n\nConfirma o envio?";
-    return Confirmar(confirmacao);
+    return Confirmar(confirmacao, padraoNao);
 }
 
 TSMTP SMTPDaConta(const TContaEmail& conta) {

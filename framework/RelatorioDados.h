@@ -101,8 +101,9 @@ bool EmailValido(std::string_view email);
 void SepararDestinatarios(std::string_view texto, std::string& principal, std::vector<std::string>& copias);
 // Asks for the recipients (proposing `proposto`), separates and validates
 // them ("E-mail '%s' inválido") and asks for confirmation; false when the
-// user gives up.
-bool PerguntarDestinatarios(const std::string& proposto, std::string& principal, std::vector<std::string>& copias);
+// user gives up. padraoNao: the confirmation's default answer is No.
+bool PerguntarDestinatarios(const std::string& proposto, std::string& principal, std::vector<std::string>& copias,
+                            bool padraoNao = false);
 
 class TDMRelatorio {
 public:

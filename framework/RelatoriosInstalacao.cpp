@@ -1,6 +1,7 @@
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
@@ -14,21 +15,11 @@ namespace quarv {
 namespace {
 // The company name of company 1 ("" when the row is missing).
 std::string NomeEmpresaPrincipal(db::TIBDatabase& bd) {
-    db::TIBSQL q;
-    db::TIBTransaction* tr = CriarTransacaoBD(q, &bd);
-    q.SQL().SetText("select NOMEEMPRESA from PARAMETROS where EMPRESA = 1");
-    tr->StartTransaction();
-    std::string nome;
-    try {
+    return NaTransacaoPropria(&bd, [](db::TIBSQL& q) {
+        q.SQL().SetText("select NOMEEMPRESA from PARAMETROS where EMPRESA = 1");
         q.ExecQuery();
-        if (!q.Eof() && !q.Fields(0)->IsNull()) nome = q.Fields(0)->AsString();
-        q.Close();
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
-    }
-    return nome;
+        return !q.Eof() && !q.Fields(0)->IsNull() ? q.Fields(0)->AsString() : std::string();
+    });
 }
 }  // namespace
 

@@ -6,7 +6,6 @@
 
 #include "common/Funcoes.h"
 #include "common/Global.h"
-#include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
 #include "framework/InterfacesCompras.h"
 #include "platform/db/IBDatabase.h"
@@ -43,10 +42,8 @@ TTarefasThread::TContexto TTarefasThread::ContextoAtual(bool entradasComprasVisi
     c.EntradasComprasVisivel = entradasComprasVisivel;
     if (c.Conectado) {
         c.NomeBase = NomeBaseDados();
-        c.CaminhoBase = GetCaminhoBaseDados();
+        c.Conexao = db::TConexao::De(DMDados->BDDados);
     }
-    c.Usuario = TFormCaminhoBD::GetUsername();
-    c.Senha = TFormCaminhoBD::GetPassword();
     c.ArquivoIniUsuario = ArquivoIniUsuario();
     return c;
 }
@@ -71,10 +68,7 @@ void TTarefasThread::Executar(const TContexto& contexto, rtl::TDateTime agora) {
             ini.UpdateFile();
             if (!bd) {
                 bd = std::make_unique<db::TIBDatabase>();
-                bd->DatabaseName = contexto.CaminhoBase;
-                bd->Params().Add("user_name=" + contexto.Usuario);
-                bd->Params().Add("password=" + contexto.Senha);
-                bd->Params().Add("lc_ctype=ISO8859_1");
+                contexto.Conexao.Aplicar(*bd);
                 bd->Open();
             }
             ServicosCompras().ConsultarDocumentosDestinados(tipos[i], *bd);

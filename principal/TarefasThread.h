@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/Conexao.h"
 #include "platform/rtl/DateTime.h"
 
 namespace quarv {
@@ -22,8 +23,7 @@ public:
         bool Conectado = false;
         bool EntradasComprasVisivel = false;   // item "&Entradas/compras..."
         std::string NomeBase;                  // label of the per-user section
-        std::string CaminhoBase;               // the database to connect to
-        std::string Usuario, Senha;
+        db::TConexao Conexao;                  // the main connection's, to connect alike
         std::string ArquivoIniUsuario;
     };
     // The context of this program now (main thread).

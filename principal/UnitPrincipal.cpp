@@ -13,6 +13,8 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
+#include "common/SelecionarSkin.h"
+#include "common/TRWallpaper.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
@@ -181,6 +183,11 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     RegistrarAcaoMenu("TrocarUsurio1", [] {
         if (FormPrincipal) FormPrincipal->TrocarUsuario(false);
     });
+    RegistrarAcaoMenu("SelecionarSkin1", [] {
+        TServicosDados& s = ServicosDados();
+        SelecionarSkin({s.CarregarSkin, s.DesativarSkin});
+    });
+    RegistrarAcaoMenu("Ativardrumelo1", [] { AtivarSuporteRemoto(); });
     // The About window of the menu hands a downloaded installer to the others.
     RegistrarEntregaAtualizacao([](const std::string& arquivo, const std::string& versao) {
         if (FormPrincipal) FormPrincipal->ArmazenarAtualizacao(arquivo, versao);
@@ -761,16 +768,13 @@ void TFormPrincipal::AplicarPapelParede() {
             if (!q.Eof() && !q.Fields(0)->IsNull()) imagem = q.Fields(0)->AsString();
         });
     if (imagem.empty()) return;
-    auto* w = new ui::TImage(this);
+    auto* w = new TTRWallpaper(this);
     w->SetName("Wallpaper");
     w->Tag = 99;   // no skin touches it
     w->SetParent(this);
     w->SetBounds(0, CoolBar1->Height(), ClientWidth(), ClientHeight() - sbPrincipal->Height());
     w->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
-    const int estilo = static_cast<int>(Parametros().GetWallpaperStyle());
-    w->Center = estilo == trwCentered;
-    w->Stretch = estilo == trwStreched || estilo == trwFit;
-    w->Proportional = estilo == trwFit;
+    w->SetStyle(static_cast<TTRWallpaperStyle>(Parametros().GetWallpaperStyle()));
     try {
         w->LoadFromBytes(std::move(imagem));
     } catch (const std::exception& e) {

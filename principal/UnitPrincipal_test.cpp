@@ -837,7 +837,7 @@ protected:
         if (!preparado) {
             Sql(bd, "insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO TESTE')");
             Sql(bd, "insert into CONTAS (CODIGO, TIPO, NUMERO, NUMBANCO) values (5, 'B', '12345', '001')");
-            Sql(bd, "insert into CONTAS (CODIGO, TIPO, NUMERO) values (99999, 'C', 'CAIXA')");
+            Sql(bd, "update or insert into CONTAS (CODIGO, TIPO, NUMERO) values (99999, 'C', 'CAIXA') matching (CODIGO)");
             Sql(bd, "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values (104, 'F', "
                     "'PESSOA DUDA', 0)");
             Sql(bd, "insert into FUNCIONARIOS (CODIGO, MATRICULA, USUARIO) values (104, 'DUDA', 'N')");

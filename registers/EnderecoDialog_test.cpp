@@ -184,3 +184,41 @@ TEST_F(DialogosEndereco, TheHistoryWindowShowsTheVersionsWithTheirTypesInWordsAn
 }
 
 }  // namespace
+
+#ifdef QUARV_TESTE_QT
+#include <filesystem>
+
+#include "platform/ui/qt/QtUiTest.h"
+
+namespace {
+
+class DialogosEnderecoJanela : public ui::qt::QtUiTest {};
+
+// The address dialog on a new address and the e-mail list as real windows
+// (screenshots kept under the build folder).
+TEST_F(DialogosEnderecoJanela, Screenshots) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    auto dm = teste::NovoModulo<TDMEndereco>(bd);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("LOGRADOURO")->SetAsString("RUA DAS FLORES");
+    dm->TabelaPrincipal.FieldByName("CIDADE")->SetAsInteger(CodigoCidade("Campinas", "SP", &bd));
+    auto* endereco = ui::New<TdlgEndereco>(nullptr);
+    endereco->SetDMEndereco(dm.get());
+    auto* emails = ui::New<TdlgListaEmails>(nullptr);
+    emails->SetEmails("compras@cliente.com.br;financeiro@cliente.com.br");
+    for (std::pair<ui::TCustomForm*, const char*> j : {std::pair<ui::TCustomForm*, const char*>{endereco, "dlgEndereco.png"},
+                                                       {emails, "dlgListaEmails.png"}}) {
+        j.first->Show();
+        ui::Application().ProcessMessages();
+        const std::string arquivo = OutputDir() + "/" + j.second;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*j.first, arquivo));
+        EXPECT_TRUE(std::filesystem::exists(arquivo));
+    }
+    ui::Free(emails);
+    ui::Free(endereco);
+    dm->Desistir();
+}
+
+}  // namespace
+#endif

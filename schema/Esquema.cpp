@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/db/Conexao.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Encoding.h"
@@ -131,10 +132,11 @@ int CompararVersoes(const std::string& a, const std::string& b) {
 }
 
 void AplicarOpcoes(TIBDatabase& bd, const TOpcoesBaseDados& o) {
-    bd.Params().Clear();
-    bd.Params().Add("user_name=" + o.Usuario);
-    if (!o.Senha.empty()) bd.Params().Add("password=" + o.Senha);
-    bd.Params().Add("lc_ctype=" + o.CharacterSet);
+    db::TConexao c;
+    c.Usuario = o.Usuario;
+    c.Senha = o.Senha;
+    c.CharacterSet = o.CharacterSet;
+    c.AplicarParametros(bd);
 }
 
 std::string LerVersaoBanco(TIBDatabase& bd) {
@@ -188,6 +190,7 @@ int AtualizarBaseDados(TIBDatabase& bd) {
         TIBTransaction tr(&bd);
         paramsPadrao(tr);
         try {
+            TTransactionGuard guarda(tr);
             TIBScript script(&bd, &tr);
             script.Script().SetText(passo.Script);
             script.ExecuteScript();
@@ -198,9 +201,8 @@ int AtualizarBaseDados(TIBDatabase& bd) {
             reg.ParamByName("PASSO")->SetAsInteger(passo.Numero);
             reg.ParamByName("NOME")->SetAsString(passo.Nome);
             reg.ExecQuery();
-            tr.Commit();
+            guarda.Commit();
         } catch (const rtl::Exception& e) {
-            if (tr.InTransaction()) tr.Rollback();
             throw EEsquema("Erro ao atualizar o banco de dados no passo " + passo.Nome + ":\n" +
                            e.Message());
         }

@@ -9,6 +9,12 @@
 # is replaced only inside the test server's own mount namespace, and its
 # security database is a copy.
 set -euo pipefail
+# A descriptor the caller holds (a lock taken around the tests) must not live
+# on in the server or its watchdog after this script has ended.
+for fd in /proc/$$/fd/*; do
+  n="${fd##*/}"
+  if [ "$n" -gt 2 ] && [ "$n" -lt 255 ]; then eval "exec $n>&-"; fi
+done
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build/test-output"
 dir="$out/firebird-server"

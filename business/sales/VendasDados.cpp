@@ -599,7 +599,7 @@ void TDMVendas::editarIndicacao() {
     else dstIndicacao.Edit();
 }
 
-void TDMVendas::AbrirDetalhes() {
+void TDMVendas::abrirSetsDoPedido() {
     FCarregando = true;
     try {
         TabelaDetalhe.Close();
@@ -613,6 +613,10 @@ void TDMVendas::AbrirDetalhes() {
         throw;
     }
     FCarregando = false;
+}
+
+void TDMVendas::AbrirDetalhes() {
+    abrirSetsDoPedido();
     ReconstruirTotaisItens();
     TabelaDetalhe.First();
 }
@@ -731,19 +735,7 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     FPrazoUltimaGeracao = 0;
     FDataUltimaGeracao = 0;
     if (!FGravando) {
-        FCarregando = true;
-        try {
-            TabelaDetalhe.Close();
-            TabelaDetalhe.ParamByName("NUMERO")->SetAsInteger(Cab("NUMERO").AsInteger());
-            TabelaDetalhe.Open();
-            abrirParcelas();
-            abrirAVista();
-            abrirIndicacao();
-        } catch (...) {
-            FCarregando = false;
-            throw;
-        }
-        FCarregando = false;
+        abrirSetsDoPedido();
         editarIndicacao();
     }
     if (FConfig.ClientePadrao > 0) Cab("CLIENTE").SetAsInteger(FConfig.ClientePadrao);

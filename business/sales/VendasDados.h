@@ -447,6 +447,8 @@ private:
     void abrirParcelas();
     void abrirAVista();
     void abrirIndicacao();
+    // The items, instalments, cash rows and referral of the current header.
+    void abrirSetsDoPedido();
     void editarIndicacao();
 
     std::map<std::string, std::unique_ptr<db::TIBSQL>> FConsultas;

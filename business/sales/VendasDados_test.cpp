@@ -316,7 +316,7 @@ TEST_F(Vendas, CashSaleChangeAndInstalmentsRemoved) {
     dm->dstAVista.FieldByName("CONTA")->SetAsInteger(99999);
     dm->dstAVista.Post();
     dm->dstAVista.Append();
-    dm->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(3);
+    dm->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(10);
     dm->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(60));
     dm->dstAVista.FieldByName("CONTA")->SetAsInteger(99999);
     dm->dstAVista.Post();
@@ -413,8 +413,8 @@ TEST_F(Vendas, ReceivablesOfADeletedInstalmentGoWithIt) {
     NovoItem("P1", 3);
     ASSERT_TRUE(dm->Gravar());
     const int n = Cab("NUMERO").AsInteger();
-    teste::Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC) values ('" +
-                          rtl::Format("%7.7d/03", {n}) + "', 1, current_date, 5)"});
+    teste::Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values ('" +
+                          rtl::Format("%7.7d/03", {n}) + "', 1, current_date, 5, 1, 99999)"});
     dm->Alterar();
     VendasTeste::dialogs->ExpectMessage("Recalcular os preços da venda?", ui::mrNo);
     Cab("PRAZO").SetAsInteger(4);   // two instalments: the third goes
@@ -427,6 +427,25 @@ TEST_F(Vendas, ReceivablesOfADeletedInstalmentGoWithIt) {
     EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'RECEBER' and TIPO = 'E' and CHAVE = '" +
                     rtl::Format("%7.7d/03", {n}) + "'"),
               "1");
+}
+
+TEST_F(Vendas, AReceiptAboveItsInstalmentMovesToTheNextOneAtResave) {
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(201, 2);
+    NovoItem("P1", 3);   // 10 + 10 + 10
+    ASSERT_TRUE(dm->Gravar());
+    const int n = Cab("NUMERO").AsInteger();
+    const std::string primeira = rtl::Format("%7.7d/01", {n}), segunda = rtl::Format("%7.7d/02", {n});
+    teste::Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) "
+                          "values ('" + primeira + "', 1, current_date, 15, 10, 99999)"});
+    dm->Alterar();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Numero("select VALORREC from RECEBIMENTOS where NUMDOC = '" + primeira + "'"), 10) << "capped";
+    EXPECT_EQ(Texto("select CONTA || '/' || FORMA_PAGAMENTO || '/' || VALORREC from RECEBIMENTOS where NUMDOC = '" +
+                    segunda + "'"),
+              "99999/10/5.0000")
+        << "the excess went to the next instalment, in the cash desk, by the same method";
+    EXPECT_EQ(Numero("select VALORREC from RECEBER where NUMDOC = '" + segunda + "'"), 5) << "kept from the receipts";
 }
 
 }  // namespace

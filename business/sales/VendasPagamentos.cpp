@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "business/finance/FormaPagamentoDados.h"
 #include "business/sales/VendasDados.h"
 #include "common/FuncoesSQL.h"
 #include "common/Funcoes.h"
@@ -138,7 +139,7 @@ void TDMVendas::criarCamposPagamentos() {
     AdicionarCampo(g, "DESPESA", TFieldType::ftString, 50, "Despesa");
     AdicionarCampo(g, "GRUPO", TFieldType::ftString, 50, "Grupo");
     AdicionarCampo(g, "CENTRO_CUSTO", TFieldType::ftString, 20, "Centro de custo");
-    AdicionarCampo(g, "HISTORICO", TFieldType::ftString, 60, "Histórico");
+    AdicionarCampo(g, "HISTORICO", TFieldType::ftString, 40, "Histórico");
     g.SelectSQL().SetText(
         "select ID, EMPRESA, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, FORNECEDOR, NOME_CREDOR, DESPESA, GRUPO,\n"
         " CENTRO_CUSTO, HISTORICO, DATAVENCTO, VALOR, JUROS, DESCONTO, VALORPAGO from PAGAR where ID = :ID");
@@ -401,13 +402,7 @@ void TDMVendas::parcValidarForma(db::TField& f) {
         Atribuir(Parc("PESSOA"), pessoa > 0 ? rtl::Variant(pessoa) : rtl::Variant());
         const TPrazoVenda prazo = LerPrazo(Cab("PRAZO").AsInteger());
         if (prazo.Encontrado)
-            ExecutarConsulta("select first 1 TAXA_ADM from FORMA_PAGAMENTO_TAXA where FORMA_PAGAMENTO = :FORMA\n"
-                             " and NUM_PARCELAS <= :QTD order by NUM_PARCELAS desc",
-                             [&](db::TIBSQL& q) {
-                                 q.ParamByName("FORMA")->SetAsInteger(f.AsInteger());
-                                 q.ParamByName("QTD")->SetAsInteger(prazo.Parcelas.QtParc);
-                             },
-                             [&](db::TIBSQL& q) { Atribuir(Parc("TAXA_ADM"), q.Fields(0)->AsCurrency()); });
+            Atribuir(Parc("TAXA_ADM"), TaxaFormaPagamentoParcelas(f.AsInteger(), prazo.Parcelas.QtParc, FBancoDados));
     }
 }
 
@@ -883,6 +878,7 @@ void TDMVendas::GerarContasReceber() {
     struct TExcesso {
         rtl::TDateTime Data;
         Currency Valor;
+        int Forma = 0;
     };
     std::vector<TExcesso> excessos;
     std::vector<int> vivas;
@@ -945,23 +941,25 @@ void TDMVendas::GerarContasReceber() {
                 int NumRec;
                 rtl::TDateTime Data;
                 Currency Valor;
+                int Forma;
             };
             std::vector<TRecebimento> recs;
-            ExecutarConsulta("select NUMREC, DATAREC, coalesce(VALORREC, 0) from RECEBIMENTOS where NUMDOC = :NUMDOC\n"
+            ExecutarConsulta("select NUMREC, DATAREC, coalesce(VALORREC, 0), FORMA_PAGAMENTO from RECEBIMENTOS\n"
+                             "where NUMDOC = :NUMDOC\n"
                              "order by NUMREC",
                              [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(numdoc); },
                              [&](db::TIBSQL& q) {
                                  recs.push_back({q.Fields(0)->AsInteger(), q.Fields(1)->AsDateTime(),
-                                                 q.Fields(2)->AsCurrency()});
+                                                 q.Fields(2)->AsCurrency(), q.Fields(3)->AsInteger()});
                              });
-            Currency soma, novoTotal;
+            Currency soma;
             for (const TRecebimento& r : recs) {
                 const Currency antes = soma;
                 soma += r.Valor;
                 Currency fica = r.Valor;
                 if (soma > limite) {
                     const Currency excesso = antes >= limite ? r.Valor : soma - limite;
-                    excessos.push_back({r.Data, excesso});
+                    excessos.push_back({r.Data, excesso, r.Forma});
                     fica = r.Valor - excesso;
                     ExecutarConsulta("update RECEBIMENTOS set VALORREC = :VALOR where NUMDOC = :NUMDOC and NUMREC = :NUMREC",
                                      [&](db::TIBSQL& q) {
@@ -970,16 +968,13 @@ void TDMVendas::GerarContasReceber() {
                                          q.ParamByName("NUMREC")->SetAsInteger(r.NumRec);
                                      });
                 }
-                novoTotal += fica;
             }
-            valorRec = novoTotal;
         } else if (valorRec < valor && !excessos.empty()) {
             Currency devido = valor + juros - desconto + taxaCobranca + comissao - valorRec - renegociado;
             int k = 0;
             ExecutarConsulta("select coalesce(max(NUMREC), 0) from RECEBIMENTOS where NUMDOC = :NUMDOC",
                              [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(numdoc); },
                              [&](db::TIBSQL& q) { k = q.Fields(0)->AsInteger(); });
-            Currency realocado;
             for (TExcesso& e : excessos) {
                 if (devido <= Currency()) break;
                 if (e.Valor == Currency()) continue;
@@ -987,27 +982,26 @@ void TDMVendas::GerarContasReceber() {
                 ++k;
                 ExecutarConsulta(
                     "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, JUROREC, DESCONTO, TAXA_COBRANCA,\n"
-                    " VALOR_COMISSAO, VALORREC, RESPONSAVEL, CONTA)\n"
-                    "values (:NUMDOC, :NUMREC, :DATAREC, 0, 0, 0, 0, :VALORREC, :RESPONSAVEL, 99999)",
+                    " VALOR_COMISSAO, VALORREC, RESPONSAVEL, CONTA, FORMA_PAGAMENTO)\n"
+                    "values (:NUMDOC, :NUMREC, :DATAREC, 0, 0, 0, 0, :VALORREC, :RESPONSAVEL, 99999, :FORMA)",
                     [&](db::TIBSQL& q) {
                         q.ParamByName("NUMDOC")->SetAsString(numdoc);
                         q.ParamByName("NUMREC")->SetAsInteger(k);
                         q.ParamByName("DATAREC")->SetAsDateTime(e.Data);
                         q.ParamByName("VALORREC")->SetAsCurrency(parte);
                         q.ParamByName("RESPONSAVEL")->SetAsInteger(Usuario.Codigo);
+                        q.ParamByName("FORMA")->SetAsInteger(e.Forma);
                     });
                 e.Valor -= parte;
                 devido -= parte;
-                realocado += parte;
             }
-            valorRec += realocado;
         }
         const std::string centro = rtl::Trim(Parc("CENTRO_CUSTO").AsString());
         ExecutarConsulta(
             "update RECEBER set DATAEMISSAO = :DATA, DATALANCTO = :DATA, CLIENTE = :CLIENTE, DATAVENCTO = :VENCTO,\n"
             " HISTORICO = :HISTORICO, RECEITA = :RECEITA, GRUPO = :GRUPO, CENTRO_CUSTO = :CENTRO, VALOR = :VALOR,\n"
             " PROMOCIONAL = :PROMOCIONAL, NUMFATURA = :NUMFATURA, NUMPARCELA = :NUMPARCELA,\n"
-            " VALORFATURA = :VALORFATURA, EXCLUIR = 'N', FORMAPAGTO = :FORMA, VALORREC = :VALORREC\n"
+            " VALORFATURA = :VALORFATURA, EXCLUIR = 'N', FORMAPAGTO = :FORMA\n"
             "where NUMDOC = :NUMDOC",
             [&](db::TIBSQL& q) {
                 q.ParamByName("DATA")->SetAsDateTime(dataVenda);
@@ -1031,7 +1025,6 @@ void TDMVendas::GerarContasReceber() {
                 q.ParamByName("VALORFATURA")->SetAsCurrency(valorFatura);
                 if (Parc("FORMA_PAGAMENTO").IsNull()) q.ParamByName("FORMA")->Clear();
                 else q.ParamByName("FORMA")->SetAsInteger(Parc("FORMA_PAGAMENTO").AsInteger());
-                q.ParamByName("VALORREC")->SetAsCurrency(valorRec);
                 q.ParamByName("NUMDOC")->SetAsString(numdoc);
             });
         GravarLogTabela(existe ? 'A' : 'I', "RECEBER", rtl::Variant(numdoc), rtl::Format("Pedido nº %d", {numero}),

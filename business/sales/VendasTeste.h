@@ -1,6 +1,6 @@
 #pragma once
 // The sale tests' database: the schema with a company, a seller, clients,
-// products with stock, payment terms, payment methods and an account; the
+// products with stock, payment terms and a card payment method; the
 // scripted supervisor dialog; and a sale module on that database.
 #include <gtest/gtest.h>
 
@@ -72,10 +72,8 @@ inline db::TIBDatabase& BaseVendas() {
             "(4, '30/60', 'P  ', 2, 'S', 100)",
             "insert into ITPRAZO (CODIGO, PARCELA, MESES, DIAS) values (4, 1, 1, 0)",
             "insert into ITPRAZO (CODIGO, PARCELA, MESES, DIAS) values (4, 2, 2, 0)",
-            "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA) values (1, 'DINHEIRO', 1, 0, 99999)",
-            "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA) values (3, 'CARTAO', 1, 0, 99999)",
-            "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO) values (5, 'DUPLICATA', 1, 1)",
-            "insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values (99999, 1, 'C', '99999', 'CAIXA')",
+            // Besides the built-in methods (1 cash into the cash desk 99999, 5 on term).
+            "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA) values (10, 'CARTAO', 1, 0, 99999)",
         });
         criada = true;
     }

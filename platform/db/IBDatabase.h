@@ -162,4 +162,28 @@ private:
     std::vector<TIBDatabaseClient*> clients_;
 };
 
+// The work of a scope on a transaction, kept whole or not at all: starts the
+// transaction when it is not running, and rolls it back when the scope is
+// left (by a return or an exception) without Commit. A rollback that fails
+// on the way out is not raised over the error that caused it.
+class TTransactionGuard {
+public:
+    explicit TTransactionGuard(TIBTransaction& tr) : tr_(tr) { tr_.EnsureStarted(); }
+    ~TTransactionGuard() {
+        if (tr_.InTransaction()) {
+            try {
+                tr_.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    TTransactionGuard(const TTransactionGuard&) = delete;
+    TTransactionGuard& operator=(const TTransactionGuard&) = delete;
+    void Commit() { tr_.Commit(); }
+    void Rollback() { tr_.Rollback(); }
+
+private:
+    TIBTransaction& tr_;
+};
+
 }  // namespace db

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/db/IBScript.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -242,6 +244,52 @@ TEST_F(IBQueryTest, ErrorsCarryCodesAndServerLines) {
         ASSERT_GE(e.MessageLines().size(), 3u);
         EXPECT_EQ(e.MessageLines()[2], "Texto da exceção");
     }
+}
+
+// A guarded scope keeps its work only when committed: left by an exception
+// or a return it rolls back; a committed one stays.
+TEST_F(IBQueryTest, TransactionGuardKeepsOnlyCommittedWork) {
+    auto contar = [&] {
+        TIBTransaction t(db);
+        TIBSQL c(db, &t);
+        c.SQL().Add("select count(*) from TIPOS where ID in (300, 301)");
+        t.StartTransaction();
+        c.ExecQuery();
+        const int n = c.Fields(0)->AsInteger();
+        c.Close();
+        t.Commit();
+        return n;
+    };
+    auto inserir = [&](int id) {
+        TIBSQL ins(db, tr.get());
+        ins.SQL().Add("insert into TIPOS (ID) values (:ID)");
+        ins.ParamByName("ID")->SetAsInteger(id);
+        ins.ExecQuery();
+    };
+    EXPECT_THROW(
+        {
+            TTransactionGuard guarda(*tr);
+            inserir(300);
+            throw std::runtime_error("falhou");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(tr->InTransaction());
+    {
+        TTransactionGuard guarda(*tr);
+        inserir(300);
+    }
+    EXPECT_EQ(contar(), 0);
+    {
+        TTransactionGuard guarda(*tr);
+        EXPECT_TRUE(tr->InTransaction());
+        inserir(301);
+        guarda.Commit();
+    }
+    EXPECT_EQ(contar(), 1);
+    TIBSQL limpar(db, tr.get());
+    limpar.SQL().Add("delete from TIPOS where ID = 301");
+    limpar.ExecQuery();
+    tr->Commit();
 }
 
 TEST_F(IBQueryTest, TransactionsCommitRetainingAndRollback) {

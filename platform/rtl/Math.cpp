@@ -113,6 +113,27 @@ Currency RoundCurrHalfEven(Currency v, int decimals) {
 Currency RoundCurrABNT(Currency v, int decimals) { return RoundCurr(v, decimals, RoundMode::HalfEven); }
 Currency TruncCurr(Currency v, int decimals) { return RoundCurr(v, decimals, RoundMode::Trunc); }
 
+Currency MulDivCurr(Currency v, Currency f, int64_t mul, int64_t div, int decimals, bool halvesToEven) {
+    if (div == 0) throw EZeroDivide("Divisão por zero");
+    if (decimals < 0 || decimals > 4) throw EConvertError("Casas decimais fora do limite");
+    using i128 = __int128;
+    i128 unidade = 1;
+    for (int i = decimals; i < 4; ++i) unidade *= 10;
+    i128 n = static_cast<i128>(v.Raw()) * f.Raw() * mul;
+    i128 d = static_cast<i128>(Currency::Scale) * div * unidade;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    i128 q = n / d, r = n % d;
+    if (r < 0) r = -r;
+    const bool impar = (q % 2) != 0;
+    if (2 * r > d || (2 * r == d && (!halvesToEven || impar))) q += n < 0 ? -1 : 1;
+    q *= unidade;
+    if (q > INT64_MAX || q < INT64_MIN) throw EOverflow("Estouro de capacidade em valor monetário");
+    return Currency::FromRaw(static_cast<int64_t>(q));
+}
+
 bool SameValue(double a, double b, double epsilon) {
     if (epsilon == 0) epsilon = std::fmax(std::fmin(std::fabs(a), std::fabs(b)) * 1e-12, 1e-12);
     if (a > b) return a - b <= epsilon;

@@ -36,6 +36,9 @@ Currency RoundCurrHalfUp(Currency v, int decimals);
 Currency RoundCurrHalfEven(Currency v, int decimals);
 Currency RoundCurrABNT(Currency v, int decimals);
 Currency TruncCurr(Currency v, int decimals);   // truncate to decimals (toward zero)
+// v × f × mul ÷ div, the product kept whole (128 bits) and rounded once to
+// decimals (0..4): halves away from zero, or to even. div must not be 0.
+Currency MulDivCurr(Currency v, Currency f, int64_t mul, int64_t div, int decimals, bool halvesToEven = false);
 
 bool SameValue(double a, double b, double epsilon = 0);
 bool IsZero(double v, double epsilon = 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/rtl/CharCase.h"
 #include "platform/rtl/Utf8.h"
 
 namespace rtl {
@@ -500,5 +501,8 @@ std::string FromUtf32(std::u32string_view s) {
     for (char32_t cp : s) utf8::Append(out, cp);
     return out;
 }
+
+char32_t UpperChar(char32_t c) { return UpperCp(c); }
+char32_t LowerChar(char32_t c) { return LowerCp(c); }
 
 }  // namespace rtl

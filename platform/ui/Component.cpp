@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/Internal.h"
+#include "platform/rtl/Strings.h"
 
 namespace ui {
 
@@ -49,7 +49,7 @@ void DestroyComponent(TComponent* c) {
 void TComponent::Free() { DestroyComponent(this); }
 
 void TComponent::SetName(std::string_view name) {
-    if (detail::SameTextAscii(name, name_)) {
+    if (rtl::SameTextAscii(name, name_)) {
         name_ = std::string(name);
         return;
     }
@@ -61,7 +61,7 @@ void TComponent::SetName(std::string_view name) {
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
     for (TComponent* c : components_)
-        if (detail::SameTextAscii(c->name_, name)) return c;
+        if (rtl::SameTextAscii(c->name_, name)) return c;
     return nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/Internal.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -515,7 +515,7 @@ void SendKey(TWinControl* target, TKey key, TShiftState shift) {
 
 void TypeText(TWinControl* target, std::string_view text) {
     TWeak<TWinControl> alive(target);
-    for (char32_t ch : detail::ToU32(text)) {
+    for (char32_t ch : rtl::ToUtf32(text)) {
         if (!alive) return;
         SendKeyPress(target, ch);
     }

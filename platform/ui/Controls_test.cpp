@@ -1,3 +1,4 @@
+#include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -25,6 +26,20 @@ protected:
     }
     TForm* form = nullptr;
 };
+
+// An upper-case edit turns letters as the text routines do, beyond Latin-1.
+TEST_F(ControlsTest, EditCaseAgreesWithTheTextRoutines) {
+    auto* e = add<TEdit>();
+    e->SetCharCase(ecUpperCase);
+    e->SetFocus();
+    const std::string texto = "ação łódź ÿ";
+    TypeText(e, texto);
+    EXPECT_EQ(e->Text(), rtl::AnsiUpperCase(texto));
+    EXPECT_EQ(e->Text(), "AÇÃO ŁÓDŹ Ÿ");
+    e->SetCharCase(ecLowerCase);
+    e->SetText("ŁÓDŹ");
+    EXPECT_EQ(e->Text(), rtl::AnsiLowerCase("ŁÓDŹ"));
+}
 
 TEST_F(ControlsTest, EditLimitsCountCharactersAndApplyCase) {
     auto* e = add<TEdit>();

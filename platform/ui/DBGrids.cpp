@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/DBCtrls.h"
-#include "platform/ui/Internal.h"
+#include "platform/rtl/Strings.h"
 
 namespace ui {
 
@@ -350,13 +350,13 @@ void TDBGrid::typeEditor(char32_t c) {
         editorMode_ = true;
         editorText_.clear();   // typing replaces the cell's value
     }
-    std::u32string t = detail::ToU32(editorText_);
+    std::u32string t = rtl::ToUtf32(editorText_);
     if (c == 8) {
         if (!t.empty()) t.pop_back();
     } else {
         t.push_back(DecimalKey(SelectedField(), c));
     }
-    editorText_ = detail::FromU32(t);
+    editorText_ = rtl::FromUtf32(t);
     editorModified_ = true;
     Changed(TProp::Items);
 }

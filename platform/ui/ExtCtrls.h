@@ -1,7 +1,9 @@
 #pragma once
 // Panels, radio groups, images, shapes, bevels, splitters, scroll boxes and timers.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Controls.h"
@@ -63,6 +65,10 @@ public:
     bool Proportional = false;
     bool Transparent = false;
     bool AutoSize = false;
+    // When set, the picture is drawn (scaled) into each rectangle it gives for
+    // the control's size, clipped to the control; Stretch, Center and
+    // Proportional are then not used.
+    std::function<std::vector<TRect>(int Width, int Height)> Placements;
 
 private:
     TPicture picture_;

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/ui/Internal.h"
+#include "platform/rtl/Strings.h"
 
 namespace ui {
 
@@ -89,7 +89,7 @@ std::string ColorToString(TColor c) {
 
 bool IdentToColor(std::string_view text, TColor& out) {
     for (const auto& n : kColors)
-        if (detail::SameTextAscii(n.name, text)) { out = n.color; return true; }
+        if (rtl::SameTextAscii(n.name, text)) { out = n.color; return true; }
     return parseNumber(text, out);
 }
 

@@ -2,19 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/rtl/CharCase.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Internal.h"
 
 namespace ui {
-
-using detail::FromU32;
-using detail::ToU32;
 
 namespace {
 const char* kInvalidInput = "Valor de entrada inválido. Use a tecla Esc para abandonar as alterações";
 }
 
 TEditMask::TEditMask(std::string_view maskText) {
-    std::u32string s = ToU32(maskText);
+    std::u32string s = rtl::ToUtf32(maskText);
     size_t n = s.size();
     auto escaped = [&](size_t i) { return i > 0 && s[i - 1] == U'\\'; };
     std::u32string m = s;
@@ -78,8 +77,8 @@ bool TEditMask::Accepts(size_t i, char32_t& c) const {
     case TMaskSlot::AnyChar: ok = c >= 32; break;
     }
     if (!ok) return false;
-    if (s.caseMode == 1) c = detail::UpperChar(c);
-    else if (s.caseMode == 2) c = detail::LowerChar(c);
+    if (s.caseMode == 1) c = rtl::UpperChar(c);
+    else if (s.caseMode == 2) c = rtl::LowerChar(c);
     return true;
 }
 
@@ -145,7 +144,7 @@ bool TEditMask::Blank(std::u32string_view editText) const {
 
 std::string FormatMaskText(std::string_view editMask, std::string_view value) {
     TEditMask m(editMask);
-    return FromU32(m.Format(ToU32(value)));
+    return rtl::FromUtf32(m.Format(rtl::ToUtf32(value)));
 }
 
 // -------------------------------------------------------------- TMaskEdit
@@ -158,16 +157,16 @@ void TMaskEdit::SetEditMask(std::string_view m) {
     parsed_ = TEditMask(m);
     if (IsMasked()) {
         SetMaxLength(static_cast<int>(parsed_.Slots().size()));
-        setEditText(parsed_.Format(ToU32(value)), 0, false);
+        setEditText(parsed_.Format(rtl::ToUtf32(value)), 0, false);
     } else {
         SetMaxLength(0);
-        setEditText(ToU32(value), 0, false);
+        setEditText(rtl::ToUtf32(value), 0, false);
     }
 }
 
 std::string TMaskEdit::Text() const {
     if (!IsMasked()) return TCustomEdit::Text();
-    return FromU32(parsed_.Extract(text32()));
+    return rtl::FromUtf32(parsed_.Extract(text32()));
 }
 
 void TMaskEdit::SetText(std::string_view s) {
@@ -175,7 +174,7 @@ void TMaskEdit::SetText(std::string_view s) {
         TCustomEdit::SetText(s);
         return;
     }
-    setEditText(parsed_.Format(ToU32(s)), 0);
+    setEditText(parsed_.Format(rtl::ToUtf32(s)), 0);
 }
 
 void TMaskEdit::SetEditText(std::string_view s) {
@@ -183,7 +182,7 @@ void TMaskEdit::SetEditText(std::string_view s) {
         TCustomEdit::SetText(s);
         return;
     }
-    std::u32string in = ToU32(s), out;
+    std::u32string in = rtl::ToUtf32(s), out;
     const auto& slots = parsed_.Slots();
     for (size_t i = 0; i < slots.size(); ++i) {
         if (slots[i].kind == TMaskSlot::Literal) {

@@ -5,7 +5,8 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/Internal.h"
+#include "platform/rtl/CharCase.h"
+#include "platform/rtl/Strings.h"
 
 namespace ui {
 
@@ -68,7 +69,7 @@ TShortCut TextToShortCut(std::string_view text) {
     std::string_view rest = text;
     for (;;) {
         auto take = [&](std::string_view prefix) {
-            if (rest.size() > prefix.size() && detail::SameTextAscii(rest.substr(0, prefix.size()), prefix)) {
+            if (rest.size() > prefix.size() && rtl::SameTextAscii(rest.substr(0, prefix.size()), prefix)) {
                 rest.remove_prefix(prefix.size());
                 return true;
             }
@@ -81,7 +82,7 @@ TShortCut TextToShortCut(std::string_view text) {
     }
     for (int k = 1; k < 256; ++k) {
         std::string n = keyName(static_cast<TKey>(k));
-        if (!n.empty() && detail::SameTextAscii(n, rest)) return static_cast<TShortCut>(k | mods);
+        if (!n.empty() && rtl::SameTextAscii(n, rest)) return static_cast<TShortCut>(k | mods);
     }
     return 0;
 }
@@ -102,14 +103,14 @@ std::string StripHotkey(std::string_view caption) {
 }
 
 char32_t GetHotkey(std::string_view caption) {
-    std::u32string s = detail::ToU32(caption);
+    std::u32string s = rtl::ToUtf32(caption);
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         if (s[i] != U'&') continue;
         if (s[i + 1] == U'&') {
             ++i;
             continue;
         }
-        return detail::UpperChar(s[i + 1]);
+        return rtl::UpperChar(s[i + 1]);
     }
     return 0;
 }
@@ -228,7 +229,7 @@ int TMenuItem::MenuIndex() const { return parent_ ? parent_->IndexOf(this) : -1;
 TMenuItem* TMenuItem::Find(std::string_view caption) const {
     std::string want = StripHotkey(caption);
     for (TMenuItem* i : items_)
-        if (detail::SameTextAscii(StripHotkey(i->caption_), want)) return i;
+        if (rtl::SameTextAscii(StripHotkey(i->caption_), want)) return i;
     return nullptr;
 }
 

@@ -4,12 +4,11 @@
 
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/Internal.h"
+#include "platform/rtl/CharCase.h"
+#include "platform/rtl/Strings.h"
 
 namespace ui {
 
-using detail::FromU32;
-using detail::ToU32;
 
 // ------------------------------------------------------------ TCustomEdit
 
@@ -18,18 +17,18 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     SetColor(clWindow);
 }
 
-std::u32string TCustomEdit::text32() const { return ToU32(rawText()); }
+std::u32string TCustomEdit::text32() const { return rtl::ToUtf32(rawText()); }
 
 char32_t TCustomEdit::applyCase(char32_t c) const {
-    if (charCase_ == ecUpperCase) return detail::UpperChar(c);
-    if (charCase_ == ecLowerCase) return detail::LowerChar(c);
+    if (charCase_ == ecUpperCase) return rtl::UpperChar(c);
+    if (charCase_ == ecLowerCase) return rtl::LowerChar(c);
     return c;
 }
 
 int TCustomEdit::TextLength() const { return static_cast<int>(text32().size()); }
 
 void TCustomEdit::setEditText(std::u32string t, int caret, bool notify) {
-    std::string s = FromU32(t);
+    std::string s = rtl::FromUtf32(t);
     bool differs = s != rawText();
     if (differs) {
         text_ = std::move(s);
@@ -42,7 +41,7 @@ void TCustomEdit::setEditText(std::u32string t, int caret, bool notify) {
 }
 
 void TCustomEdit::SetText(std::string_view s) {
-    std::u32string t = ToU32(s);
+    std::u32string t = rtl::ToUtf32(s);
     if (charCase_ != ecNormal)
         for (char32_t& c : t) c = applyCase(c);
     setEditText(std::move(t), 0);
@@ -90,13 +89,13 @@ void TCustomEdit::SetSelLength(int n) {
 
 std::string TCustomEdit::SelText() const {
     std::u32string t = text32();
-    return FromU32(t.substr(static_cast<size_t>(std::min<int>(selStart_, static_cast<int>(t.size()))),
+    return rtl::FromUtf32(t.substr(static_cast<size_t>(std::min<int>(selStart_, static_cast<int>(t.size()))),
                             static_cast<size_t>(selLength_)));
 }
 
 void TCustomEdit::SetSelText(std::string_view s) {
     std::u32string t = text32();
-    std::u32string ins = ToU32(s);
+    std::u32string ins = rtl::ToUtf32(s);
     size_t at = static_cast<size_t>(std::min<int>(selStart_, static_cast<int>(t.size())));
     t.replace(at, static_cast<size_t>(selLength_), ins);
     setEditText(std::move(t), static_cast<int>(at + ins.size()));
@@ -109,7 +108,7 @@ void TCustomEdit::SelectAll() {
 }
 
 void TCustomEdit::UserSetText(std::string_view s, int selStart) {
-    std::u32string t = ToU32(s);
+    std::u32string t = rtl::ToUtf32(s);
     if (charCase_ != ecNormal)
         for (char32_t& c : t) c = applyCase(c);
     if (maxLength_ > 0 && static_cast<int>(t.size()) > maxLength_) t.resize(static_cast<size_t>(maxLength_));
@@ -389,7 +388,7 @@ void TComboBox::itemsChanged() {
 void TComboBox::SetItemIndex(int i) {
     if (i < -1 || i >= items_.Count()) i = -1;
     itemIndex_ = i;
-    std::u32string t = i >= 0 ? ToU32(items_[i]) : std::u32string();
+    std::u32string t = i >= 0 ? rtl::ToUtf32(items_[i]) : std::u32string();
     setEditText(std::move(t), 0, false);
     Changed(TProp::ItemIndex);
 }
@@ -423,12 +422,12 @@ void TComboBox::UserSelect(int i) {
 void TComboBox::TypeChar(char32_t c) {
     if (style_ == csDropDownList) {
         if (c == 8 || items_.Count() == 0) return;
-        char32_t up = detail::UpperChar(c);
+        char32_t up = rtl::UpperChar(c);
         int n = items_.Count();
         for (int k = 1; k <= n; ++k) {
             int i = (itemIndex_ + k) % n;
-            std::u32string t = ToU32(items_[i]);
-            if (!t.empty() && detail::UpperChar(t[0]) == up) {
+            std::u32string t = rtl::ToUtf32(items_[i]);
+            if (!t.empty() && rtl::UpperChar(t[0]) == up) {
                 UserSelect(i);
                 return;
             }

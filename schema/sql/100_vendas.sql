@@ -3,104 +3,8 @@
    (VENDAS), its instalments (PCVENDA) and cash rows (VENDA_AVISTA) began with
    the people registers and the items (ITVENDA) with the products; this step
    adds what the sale module stores. The receivables, receipts, payables and
-   payment methods belong to the finance step: a database without them gets
-   the columns a sale writes, with the same definitions. Every row of a sale
-   goes with its header. */
-
-set term ^ ;
-
-/* Adds a column unless the table has it already (used by this step only). */
-create procedure SP_VENDAS_COLUNA (TABELA varchar(63), COLUNA varchar(63), DEFINICAO varchar(500))
-as
-begin
-  if (not exists(select 1 from RDB$RELATION_FIELDS
-                 where RDB$RELATION_NAME = :TABELA and RDB$FIELD_NAME = :COLUNA)) then
-    execute statement 'alter table ' || TABELA || ' add ' || COLUNA || ' ' || DEFINICAO;
-end^
-
-execute block as
-begin
-  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'FORMA_PAGAMENTO')) then
-  begin
-    execute statement 'create table FORMA_PAGAMENTO (CODIGO integer not null, DESCRICAO varchar(40) not null,
-      SITUACAO integer default 1, TIPO integer default 0, constraint PK_FORMA_PAGAMENTO primary key (CODIGO))';
-    execute statement 'create generator GEN_FORMA_PAGAMENTO_CODIGO';
-  end
-  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'FORMA_PAGAMENTO_TAXA')) then
-    execute statement 'create table FORMA_PAGAMENTO_TAXA (FORMA_PAGAMENTO integer not null,
-      NUM_PARCELAS integer not null, TAXA_ADM DM_PORCENTAGEM,
-      constraint PK_FORMA_PAGAMENTO_TAXA primary key (FORMA_PAGAMENTO, NUM_PARCELAS),
-      constraint FK_FORMA_PAGAMENTO_TAXA foreign key (FORMA_PAGAMENTO) references FORMA_PAGAMENTO (CODIGO)
-        on delete cascade)';
-  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'RECEBIMENTOS')) then
-    execute statement 'create table RECEBIMENTOS (NUMDOC varchar(11) not null, NUMREC integer not null,
-      DATAREC DM_DATA, VALORREC numeric(18,4) default 0,
-      constraint PK_RECEBIMENTOS primary key (NUMDOC, NUMREC),
-      constraint FK_RECEBIMENTOS_RECEBER foreign key (NUMDOC) references RECEBER (NUMDOC)
-        on update cascade on delete cascade)';
-  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'PAGAR')) then
-  begin
-    execute statement 'create table PAGAR (ID integer not null, EMPRESA integer default 1,
-      NUMERO_DOCUMENTO varchar(20), VALOR numeric(18,4) default 0, constraint PK_PAGAR primary key (ID))';
-    execute statement 'create generator GEN_PAGAR_ID';
-  end
-end^
-set term ; ^
-commit;
-
-execute procedure SP_VENDAS_COLUNA('FORMA_PAGAMENTO', 'SIGLA', 'varchar(5)');
-execute procedure SP_VENDAS_COLUNA('FORMA_PAGAMENTO', 'TIPO_CONTA', 'char(1)');
-execute procedure SP_VENDAS_COLUNA('FORMA_PAGAMENTO', 'TIPO_CONVENIO', 'integer default 0');
-execute procedure SP_VENDAS_COLUNA('FORMA_PAGAMENTO', 'PESSOA', 'integer');
-execute procedure SP_VENDAS_COLUNA('FORMA_PAGAMENTO', 'CONTA', 'integer');
-execute procedure SP_VENDAS_COLUNA('FORMA_PAGAMENTO', 'TAXA_ADM', 'DM_PORCENTAGEM');
-execute procedure SP_VENDAS_COLUNA('FORMA_PAGAMENTO', 'DIAS_CREDITO', 'integer default 0');
-execute procedure SP_VENDAS_COLUNA('FORMA_PAGAMENTO', 'DATA_CREDITO_PROXIMO_DIA_UTIL', 'integer default 0');
-execute procedure SP_VENDAS_COLUNA('FORMA_PAGAMENTO', 'TIPO_NFCE', 'varchar(2)');
-
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'JUROS', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'DESCONTO', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'TAXA_COBRANCA', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'VALOR_COMISSAO', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'VALOR_MULTA', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'RECEITA', 'varchar(50)');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'GRUPO', 'varchar(50)');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'CENTRO_CUSTO', 'varchar(20)');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'HISTORICO', 'varchar(40)');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'VALORFATURA', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'FORMAPAGTO', 'integer');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'EXCLUIR', 'char(1) default ''N''');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'TAXA_COBRANCA_ATUAL', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('RECEBER', 'PERC_COMISSAO_ATUAL', 'double precision default 0');
-
-execute procedure SP_VENDAS_COLUNA('RECEBIMENTOS', 'JUROREC', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('RECEBIMENTOS', 'DESCONTO', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('RECEBIMENTOS', 'RESPONSAVEL', 'integer');
-execute procedure SP_VENDAS_COLUNA('RECEBIMENTOS', 'CONTA', 'integer');
-execute procedure SP_VENDAS_COLUNA('RECEBIMENTOS', 'FORMA_PAGAMENTO', 'integer');
-execute procedure SP_VENDAS_COLUNA('RECEBIMENTOS', 'TAXA_COBRANCA', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('RECEBIMENTOS', 'VALOR_COMISSAO', 'numeric(18,4) default 0');
-
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'DATAEMISSAO', 'DM_DATA');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'DATALANCTO', 'DM_DATA');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'FORNECEDOR', 'integer');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'NOME_CREDOR', 'varchar(120)');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'DESPESA', 'varchar(50)');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'GRUPO', 'varchar(50)');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'CENTRO_CUSTO', 'varchar(20)');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'HISTORICO', 'varchar(60)');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'DATAVENCTO', 'DM_DATA');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'JUROS', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'DESCONTO', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'VALORPAGO', 'numeric(18,4) default 0');
-execute procedure SP_VENDAS_COLUNA('PAGAR', 'OBSERVACOES', 'blob sub_type text');
-
-/* The referral commission rate of a person. */
-execute procedure SP_VENDAS_COLUNA('PESSOAS', 'COMISSAOI', 'double precision default 0');
-commit;
-
-drop procedure SP_VENDAS_COLUNA;
-commit;
+   payment methods it writes are the finance step's tables. Every row of a
+   sale goes with its header. */
 
 /* ---- The sale header: TIPO "V" sale, "O" quotation, "S" service order,
    "C" conditional, "P" pre-sale, "M" restaurant-table order. ---- */
@@ -203,14 +107,15 @@ create table ITVENDA_COMISSAO (
 create generator GEN_COMISSAO_NUMERO;
 
 /* The fiscal notes of a sale (the invoice register fills the note). */
+create table VENDAS_NOTASFISCAIS (
+  NUMERO integer not null,
+  ID_NOTAFISCAL integer not null,
+  constraint PK_VENDAS_NOTASFISCAIS primary key (NUMERO, ID_NOTAFISCAL),
+  constraint FK_VENDAS_NOTASFISCAIS_VENDAS foreign key (NUMERO) references VENDAS (NUMERO) on delete cascade
+);
+create index IX_VENDAS_NOTASFISCAIS_NOTA on VENDAS_NOTASFISCAIS (ID_NOTAFISCAL);
+
 set term ^ ;
-execute block as
-begin
-  if (not exists(select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'VENDAS_NOTASFISCAIS')) then
-    execute statement 'create table VENDAS_NOTASFISCAIS (NUMERO integer not null, ID_NOTAFISCAL integer not null,
-      constraint PK_VENDAS_NOTASFISCAIS primary key (NUMERO, ID_NOTAFISCAL),
-      constraint FK_VENDAS_NOTASFISCAIS_VENDAS foreign key (NUMERO) references VENDAS (NUMERO) on delete cascade)';
-end^
 
 /* The net total of a sale, kept by the database. */
 create trigger VENDAS_TOTALGERAL for VENDAS active before insert or update position 0 as

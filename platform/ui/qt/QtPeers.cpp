@@ -230,6 +230,13 @@ protected:
     void paintEvent(QPaintEvent*) override {
         if (pixmap.isNull()) return;
         QPainter p(this);
+        if (image->Placements) {
+            p.setClipRect(rect());
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            for (const TRect& r : image->Placements(width(), height()))
+                p.drawPixmap(QRect(r.Left, r.Top, r.Width(), r.Height()), pixmap);
+            return;
+        }
         QRect target(0, 0, pixmap.width(), pixmap.height());
         if (image->Stretch) {
             if (image->Proportional) {

@@ -1,0 +1,19 @@
+#pragma once
+// A change that needs a right of the user: accepted at once for a master
+// user or one who holds the right; otherwise a supervisor who holds it (or
+// is master) logs in through the authorisation window. An accepted
+// authoriser becomes the module's supervisor (written in the change log);
+// a refusal shows "Autorizador sem permissões suficientes".
+#include <functional>
+#include <string>
+
+namespace quarv {
+
+class TDMCadastro;
+struct TUsuario;
+
+using TDireitoUsuario = std::function<bool(const TUsuario&)>;
+
+bool AutorizarAlteracao(TDMCadastro& DM, const TDireitoUsuario& Direito, const std::string& Mensagem);
+
+}  // namespace quarv

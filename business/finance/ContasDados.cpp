@@ -1,0 +1,460 @@
+#include "business/finance/ContasDados.h"
+
+#include "common/FuncoesSQL.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "framework/CadastrosBasicos.h"
+#include "framework/DadosMCadastroQUARV.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "registers/BancosDados.h"
+
+namespace quarv {
+
+using db::TDataSetState;
+using db::TFieldType;
+
+namespace {
+
+constexpr const char* ColunasConta[] = {
+    "AGENCIA", "AGENCIADIGITO", "AGENCIACONTADIGITO", "ANALITICA", "CLASSIFICACAO", "CODCEDENTE",
+    "CODCEDENTEDIGITO", "CODIGO", "CODIGO_OWNER", "CONCILIAR", "CONTATO", "CODIGO_TITULAR", "DESCRICAO",
+    "NUMBANCO", "NUMERO", "NUMERODIGITO", "OBSERVACOES", "TELEFONE", "TIPO", "NATUREZA", "DATA", "SITUACAO",
+    "CONTA_RELACIONADA_RFB", "CODIGO_CONTABIL", "CODIGO_INSTITUICAO", "GRAU"};
+
+std::string selectContas();
+
+void atribuir(db::TField& campo, const rtl::Variant& valor) { AtribuirCalculado(campo, valor); }
+
+std::unique_ptr<rtl::TStringList> listaDistinta(const std::string& sql, int conta, db::TIBDatabase* bd) {
+    auto lista = std::make_unique<rtl::TStringList>();
+    ConsultarLinhas(
+        sql, [&](db::TIBSQL& q) { q.ParamByName("CONTA")->SetAsInteger(conta); },
+        [&](db::TIBSQL& q) { lista->Add(q.Fields(0)->AsString()); }, bd);
+    return lista;
+}
+
+}  // namespace
+
+std::unique_ptr<rtl::TStringList> PadroesCarteira(const std::string& NumBanco) {
+    auto lista = std::make_unique<rtl::TStringList>();
+    int banco = 0;
+    const std::string t = rtl::Trim(NumBanco);
+    if (!t.empty() && t.find_first_not_of("0123456789") == std::string::npos && t.size() < 10) banco = std::stoi(t);
+    switch (banco) {
+        case 1: for (const char* s : {"(nenhum)", "019", "027", "035"}) lista->Add(s); break;
+        case 97: for (const char* s : {"0", "1"}) lista->Add(s); break;
+        case 104: for (const char* s : {"SICOB", "SINCO", "SIGCB"}) lista->Add(s); break;
+        case 756:
+            for (const char* s : {"Nosso número com 7 dígitos + DV", "Nosso número com 8 dígitos"}) lista->Add(s);
+            break;
+        default: lista->Add("Único");
+    }
+    return lista;
+}
+
+std::unique_ptr<rtl::TStringList> CarteirasBancarias(int Conta, db::TIBDatabase* BancoDados) {
+    return listaDistinta("select distinct CARTEIRA from CARTEIRAS_BANCARIAS where CODIGO = :CONTA", Conta, BancoDados);
+}
+
+std::unique_ptr<rtl::TStringList> ConveniosBancarios(int Conta, db::TIBDatabase* BancoDados) {
+    return listaDistinta("select distinct CONVENIO from CARTEIRAS_BANCARIAS where CODIGO = :CONTA", Conta, BancoDados);
+}
+
+std::unique_ptr<rtl::TStringList> PadroesCarteiraConta(int Conta, db::TIBDatabase* BancoDados) {
+    std::string banco;
+    ConsultarLinhas(
+        "select NUMBANCO from CONTAS where CODIGO = :CONTA",
+        [&](db::TIBSQL& q) { q.ParamByName("CONTA")->SetAsInteger(Conta); },
+        [&](db::TIBSQL& q) { banco = q.Fields(0)->AsString(); }, BancoDados);
+    return PadroesCarteira(banco);
+}
+
+TDMContas::TDMContas(ui::TComponent* AOwner, int Opcao) : TDMCadastro1xNQUARV(AOwner, false, false), FOpcao(Opcao) {
+    SetName("DMContas");
+    db::TIBDataSet& t = TabelaPrincipal;
+    auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
+                     int tag = 0, bool obrigatorio = false) {
+        db::TField* f = AdicionarCampo(t, nome, tipo, tamanho, rotulo, tag, obrigatorio);
+        f->Origin = origem;
+        return f;
+    };
+    db::TField* codigo = campo("CODIGO", TFieldType::ftInteger, 0, "Código", "CO.CODIGO", 1);
+    codigo->OnGetText = [](db::TField& f, std::string& texto, bool) {
+        texto = f.IsNull() ? std::string() : f.AsInteger() == ContaCaixa ? "-" : f.AsString();
+    };
+    db::TField* situacao = campo("SITUACAO", TFieldType::ftInteger, 0, "Situação", "CO.SITUACAO");
+    situacao->OnGetText = [](db::TField& f, std::string& texto, bool) {
+        texto = f.IsNull() ? "-" : f.AsInteger() == 0 ? "Inativa" : f.AsInteger() == 1 ? "Ativa" : "-";
+    };
+    campo("TIPO", TFieldType::ftFixedChar, 1, "Tipo", "CO.TIPO", 0, true);
+    campo("DATA", TFieldType::ftDate, 0, "Data de inclusão / alteração", "CO.DATA");
+    campo("NUMERO", TFieldType::ftString, 10, "Número", "CO.NUMERO")->OnValidate = [](db::TField& f) {
+        if (rtl::UpperCase(rtl::Trim(f.AsString())) == "CAIXA")
+            throw rtl::Exception("Conta CAIXA é reservada, escolha outro número.");
+    };
+    campo("NUMERODIGITO", TFieldType::ftFixedChar, 1, "Dígito", "CO.NUMERODIGITO");
+    campo("NUMBANCO", TFieldType::ftFixedChar, 3, "Banco", "CO.NUMBANCO")->OnValidate =
+        [this](db::TField& f) { validarBanco(f); };
+    campo("AGENCIA", TFieldType::ftString, 8, "Agência", "CO.AGENCIA");
+    campo("AGENCIADIGITO", TFieldType::ftFixedChar, 1, "Dígito da agência", "CO.AGENCIADIGITO");
+    campo("AGENCIACONTADIGITO", TFieldType::ftFixedChar, 1, "Dígito agência/conta", "CO.AGENCIACONTADIGITO");
+    campo("CODCEDENTE", TFieldType::ftString, 10, "Código do beneficiário", "CO.CODCEDENTE");
+    campo("CODCEDENTEDIGITO", TFieldType::ftFixedChar, 1, "Dígito do beneficiário", "CO.CODCEDENTEDIGITO");
+    campo("TELEFONE", TFieldType::ftString, 10, "Telefone", "CO.TELEFONE");
+    campo("CONTATO", TFieldType::ftString, 20, "Contato", "CO.CONTATO");
+    campo("CODIGO_TITULAR", TFieldType::ftInteger, 0, "Titular", "CO.CODIGO_TITULAR")->OnValidate =
+        [this](db::TField& f) { validarPessoa(f, "NOME_TITULAR", FNomeTitular, true); };
+    campo("CODIGO_INSTITUICAO", TFieldType::ftInteger, 0, "Instituição financeira", "CO.CODIGO_INSTITUICAO")
+        ->OnValidate = [this](db::TField& f) { validarPessoa(f, "NOME_INSTITUICAO", FNomeInstituicao, false); };
+    campo("SALDO_CONTABIL", TFieldType::ftBCD, 2, "Saldo contábil", "CO.SALDO_CONTABIL")->ReadOnly = true;
+    campo("SALDO_CONCILIADO", TFieldType::ftBCD, 2, "Saldo conciliado", "CO.SALDO_CONCILIADO")->ReadOnly = true;
+    campo("CONCILIAR", TFieldType::ftInteger, 0, "Conciliar", "CO.CONCILIAR");
+    campo("CODIGO_CONTABIL", TFieldType::ftInteger, 0, "Código contábil", "CO.CODIGO_CONTABIL");
+    campo("NATUREZA", TFieldType::ftInteger, 0, "Natureza", "CO.NATUREZA");
+    campo("CLASSIFICACAO", TFieldType::ftString, 30, "Classificação", "CO.CLASSIFICACAO");
+    campo("GRAU", TFieldType::ftInteger, 0, "Grau", "CO.GRAU")->OnChange = [this](db::TField&) { ajustarAnalitica(); };
+    campo("ANALITICA", TFieldType::ftInteger, 0, "Analítica", "CO.ANALITICA");
+    campo("DESCRICAO", TFieldType::ftString, 120, "Descrição", "CO.DESCRICAO");
+    campo("CODIGO_OWNER", TFieldType::ftInteger, 0, "Conta de nível superior", "CO.CODIGO_OWNER")->OnValidate =
+        [this](db::TField& f) { validarOwner(f); };
+    campo("CONTA_RELACIONADA_RFB", TFieldType::ftString, 30, "Conta relacionada RFB", "CO.CONTA_RELACIONADA_RFB");
+    campo("OBSERVACOES", TFieldType::ftMemo, 0, "Observações", "CO.OBSERVACOES");
+    campo("NOME_BANCO", TFieldType::ftString, 30, "Nome do banco", "BA.NOME");
+    campo("NOME_TITULAR", TFieldType::ftString, 180, "Nome do titular",
+          "TI.NOME_RAZAOSOCIAL || ' [' || coalesce(TI.CPF_CNPJ, '') || ']'");
+    campo("NOME_INSTITUICAO", TFieldType::ftString, 120, "Nome da instituição", "PE.NOME_RAZAOSOCIAL");
+    campo("CLASS_OWNER", TFieldType::ftString, 30, "Classificação superior", "OW.CLASSIFICACAO");
+    campo("DESCRICAO_OWNER", TFieldType::ftString, 120, "Descrição superior", "OW.DESCRICAO");
+    DefinirSQLAtualizacao(t, "CONTAS", std::vector<std::string>(std::begin(ColunasConta), std::end(ColunasConta)),
+                          {"CODIGO"}, selectContas() + "\nwhere CO.CODIGO = :CODIGO");
+    t.GeneratorField.Generator = "GEN_CONTAS_CODIGO";
+    t.GeneratorField.Field = "CODIGO";
+
+    db::TIBDataSet& d = TabelaDetalhe;
+    AdicionarCampo(d, "CODIGO", TFieldType::ftInteger, 0, "Conta", 1);
+    AdicionarCampo(d, "CARTEIRA", TFieldType::ftString, 3, "Carteira", 1);
+    db::TField* padrao = AdicionarCampo(d, "PADRAO", TFieldType::ftInteger, 0, "Padrão", 1);
+    padrao->OnGetText = [this](db::TField& f, std::string& texto, bool) {
+        texto.clear();
+        if (f.IsNull()) return;
+        auto lista = PadroesDoBanco();
+        const int i = f.AsInteger();
+        if (i >= 0 && i < lista->Count()) texto = (*lista)[i];
+    };
+    padrao->OnSetText = [this](db::TField& f, const std::string& texto) {
+        const int i = PadroesDoBanco()->IndexOf(texto);
+        if (i < 0) f.Clear();
+        else f.SetAsInteger(i);
+    };
+    AdicionarCampo(d, "CONVENIO", TFieldType::ftString, 10, "Convênio", 1);
+    AdicionarCampo(d, "PROX_NOSSO_NUMERO", TFieldType::ftLargeint, 0, "Próximo nosso número");
+    AdicionarCampo(d, "MAX_NOSSO_NUMERO", TFieldType::ftLargeint, 0, "Nosso número máximo")->OnGetText =
+        [](db::TField& f, std::string& texto, bool) {
+            texto = f.IsNull() ? std::string() : f.AsInteger() == 0 ? "(não definido)" : f.AsString();
+        };
+    AdicionarCampo(d, "LIMITE", TFieldType::ftBCD, 2, "Limite");
+    AdicionarCampo(d, "SALDO", TFieldType::ftBCD, 2, "Saldo")->ReadOnly = true;
+    AdicionarCampo(d, "TIPO_DATA_MORA_MULTA", TFieldType::ftInteger, 0, "Mora/multa a partir de")->OnSetText =
+        [](db::TField& f, const std::string& texto) {
+            const auto traco = texto.find('-');
+            f.SetAsString(traco == std::string::npos ? texto : rtl::Trim(texto.substr(0, traco)));
+        };
+    d.SelectSQL().SetText(
+        "select CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, MAX_NOSSO_NUMERO, LIMITE, SALDO,\n"
+        "TIPO_DATA_MORA_MULTA from CARTEIRAS_BANCARIAS where CODIGO = :CODIGO\n"
+        "order by CODIGO, CARTEIRA, PADRAO, CONVENIO");
+    DefinirSQLAtualizacao(d, "CARTEIRAS_BANCARIAS",
+                          {"CODIGO", "CARTEIRA", "PADRAO", "CONVENIO", "PROX_NOSSO_NUMERO", "MAX_NOSSO_NUMERO",
+                           "LIMITE", "TIPO_DATA_MORA_MULTA"},
+                          {"CODIGO", "CARTEIRA", "PADRAO", "CONVENIO"});
+
+    db::TIBDataSet& g = dstContaGrupo;
+    g.Name = "dstContaGrupo";
+    g.SetCachedUpdates(true);
+    if (DMDados) g.SetDatabase(&DMDados->BDDados);
+    g.SetTransaction(&TRLocal);
+    AdicionarCampo(g, "CONTA", TFieldType::ftInteger, 0, "Conta");
+    AdicionarCampo(g, "GRUPO", TFieldType::ftFixedChar, 1, "Grupo");
+    AdicionarCampo(g, "NIVEL", TFieldType::ftInteger, 0, "Nível");
+    g.SelectSQL().SetText("select CONTA, GRUPO, NIVEL from CONTA_GRUPO where CONTA = :CODIGO");
+    DefinirSQLAtualizacao(g, "CONTA_GRUPO", {"CONTA", "GRUPO", "NIVEL"}, {"CONTA", "GRUPO"});
+}
+
+namespace {
+std::string selectContas() {
+    return "select CO.CODIGO, CO.SITUACAO, CO.TIPO, CO.DATA, CO.NUMERO, CO.NUMERODIGITO, CO.NUMBANCO, CO.AGENCIA,\n"
+        "CO.AGENCIADIGITO, CO.AGENCIACONTADIGITO, CO.CODCEDENTE, CO.CODCEDENTEDIGITO, CO.TELEFONE, CO.CONTATO,\n"
+        "CO.CODIGO_TITULAR, CO.CODIGO_INSTITUICAO, CO.SALDO_CONTABIL, CO.SALDO_CONCILIADO, CO.CONCILIAR,\n"
+        "CO.CODIGO_CONTABIL, CO.NATUREZA, CO.CLASSIFICACAO, CO.GRAU, CO.ANALITICA, CO.DESCRICAO, CO.CODIGO_OWNER,\n"
+        "CO.CONTA_RELACIONADA_RFB, CO.OBSERVACOES, BA.NOME NOME_BANCO,\n"
+        "cast(TI.NOME_RAZAOSOCIAL || ' [' || coalesce(TI.CPF_CNPJ, '') || ']' as varchar(180)) NOME_TITULAR,\n"
+        "PE.NOME_RAZAOSOCIAL NOME_INSTITUICAO, OW.CLASSIFICACAO CLASS_OWNER, OW.DESCRICAO DESCRICAO_OWNER\n"
+        "from CONTAS CO\n"
+        "left join BANCOS BA on (BA.NUMBANCO = CO.NUMBANCO)\n"
+        "left join CONTAS OW on (OW.CODIGO = CO.CODIGO_OWNER)\n"
+        "left join PESSOAS TI on (TI.CODIGO = CO.CODIGO_TITULAR)\n"
+        "left join PESSOAS PE on (PE.CODIGO = CO.CODIGO_INSTITUICAO)";
+}
+}  // namespace
+
+std::string TDMContas::GetSQLPrincipal() {
+    std::string sql = selectContas();
+    if (!FMostrarInativos) AdicionarCondicao(sql, ccAnd, "CO.SITUACAO <> 0");
+    if (!FIncluirContaCaixa) AdicionarCondicao(sql, ccAnd, "CO.CODIGO <> 99999");
+    if (!FIncluirSemNumero) AdicionarCondicao(sql, ccAnd, "trim(coalesce(CO.NUMERO, '')) <> ''");
+    if (!FIncluirTipoC) AdicionarCondicao(sql, ccAnd, "CO.TIPO <> 'C'");
+    if (!FIncluirTipoB) AdicionarCondicao(sql, ccAnd, "CO.TIPO <> 'B'");
+    if (!FIncluirTipoO) AdicionarCondicao(sql, ccAnd, "CO.TIPO <> 'O'");
+    return sql;
+}
+
+void TDMContas::DataModuleCreate() {
+    TDMCadastro1xNQUARV::DataModuleCreate();
+    AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(0), ui::TColor(12632256), "Inativa");
+    FDMBancos = ui::New<TDMBancos>(this, true);
+    if (FOpcao == 0) {
+        FDMContaSuperior = ui::New<TDMContas>(this, 1);
+        FDMContaSuperior->SetModoInterno(true);
+        FDMContaSuperior->SetMostrarSaldos(false);
+        FDMContaSuperior->SetIncluirSemNumero(true);
+    }
+}
+
+void TDMContas::AoAlterarBancoDados() {
+    TDMCadastro1xNQUARV::AoAlterarBancoDados();
+    if (dstContaGrupo.Active()) dstContaGrupo.Close();
+    dstContaGrupo.SetDatabase(FBancoDados);
+    dstContaGrupo.SetTransaction(&TRLocal);
+    if (FDMBancos) FDMBancos->SetBancoDados(FBancoDados);
+    if (FDMContaSuperior) FDMContaSuperior->SetBancoDados(FBancoDados);
+    std::unique_ptr<TParametros> temporario;
+    if (TParametros* p = ParametrosDoModulo(*this, temporario)) FGrauMaximo = p->GetGrausPlanoContas();
+}
+
+void TDMContas::GetDataSets(TADataSets& DataSets) {
+    TDMCadastro1xNQUARV::GetDataSets(DataSets);
+    DataSets.push_back(&dstContaGrupo);
+}
+
+void TDMContas::SetMostrarSaldos(bool v) {
+    FMostrarSaldos = v;
+    for (const char* nome : {"SALDO_CONTABIL", "SALDO_CONCILIADO"})
+        TabelaPrincipal.FieldByName(nome)->DisplayFormat = v ? ",0.00" : "*****;*****;*****";
+}
+
+bool TDMContas::emEdicao() const {
+    const TDataSetState s = TabelaPrincipal.State();
+    return s == TDataSetState::dsEdit || s == TDataSetState::dsInsert;
+}
+
+bool TDMContas::Excluir() {
+    if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty() &&
+        TabelaPrincipal.FieldByName("CODIGO")->AsInteger() == ContaCaixa)
+        throw rtl::Exception("Conta CAIXA não pode ser excluída");
+    return TDMCadastro1xNQUARV::Excluir();
+}
+
+void TDMContas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
+    atribuir(*DataSet.FieldByName("SITUACAO"), 1);
+    atribuir(*DataSet.FieldByName("TIPO"), std::string("B"));
+    atribuir(*DataSet.FieldByName("SALDO_CONTABIL"), 0);
+    atribuir(*DataSet.FieldByName("SALDO_CONCILIADO"), 0);
+    atribuir(*DataSet.FieldByName("DATA"), rtl::Date());
+    atribuir(*DataSet.FieldByName("GRAU"), 1);
+    atribuir(*DataSet.FieldByName("NATUREZA"), 1);
+    atribuir(*DataSet.FieldByName("CONCILIAR"), 0);
+    FNomeBanco.clear();
+    FClassOwner.clear();
+    FNomeTitular.clear();
+    FNomeInstituicao.clear();
+    if (!FGravando) abrirDetalhes();
+}
+
+void TDMContas::abrirDetalhes() {
+    db::TField* codigo = TabelaPrincipal.FieldByName("CODIGO");
+    for (db::TIBDataSet* ds : {&TabelaDetalhe, &dstContaGrupo}) {
+        ds->Close();
+        ds->ParamByName("CODIGO")->SetAsInteger(codigo->IsNull() ? 0 : codigo->AsInteger());
+        ds->Open();
+    }
+}
+
+void TDMContas::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
+    if (FGravando || DataSet.State() == TDataSetState::dsInsert) return;
+    abrirDetalhes();
+    FNomeBanco = DataSet.FieldByName("NOME_BANCO")->AsString();
+    FClassOwner = DataSet.FieldByName("CLASS_OWNER")->AsString();
+    FNomeTitular = DataSet.FieldByName("NOME_TITULAR")->AsString();
+    FNomeInstituicao = DataSet.FieldByName("NOME_INSTITUICAO")->AsString();
+}
+
+void TDMContas::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaDetalheNewRecord(DataSet);
+    atribuir(*DataSet.FieldByName("CODIGO"), TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
+    atribuir(*DataSet.FieldByName("PADRAO"),
+             TabelaPrincipal.FieldByName("NUMBANCO")->AsString() == "756" ? 1 : 0);
+    atribuir(*DataSet.FieldByName("CARTEIRA"), std::string());
+    atribuir(*DataSet.FieldByName("CONVENIO"), std::string());
+    atribuir(*DataSet.FieldByName("PROX_NOSSO_NUMERO"), 1);
+    atribuir(*DataSet.FieldByName("MAX_NOSSO_NUMERO"), 0);
+    atribuir(*DataSet.FieldByName("LIMITE"), 0);
+    atribuir(*DataSet.FieldByName("SALDO"), 0);
+    atribuir(*DataSet.FieldByName("TIPO_DATA_MORA_MULTA"), 0);
+}
+
+void TDMContas::ajustarAnalitica() {
+    if (!emEdicao()) return;
+    db::TField* grau = TabelaPrincipal.FieldByName("GRAU");
+    atribuir(*TabelaPrincipal.FieldByName("ANALITICA"), !grau->IsNull() && grau->AsInteger() == FGrauMaximo ? 1 : 0);
+}
+
+void TDMContas::validarBanco(db::TField& Campo) {
+    if (Campo.IsNull() || rtl::Trim(Campo.AsString()).empty()) {
+        FNomeBanco.clear();
+    } else {
+        if (!FDMBancos->Localizar("NUMBANCO", Campo.AsString()) || FDMBancos->TabelaPrincipal.IsEmpty())
+            throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), Campo.AsString()}));
+        FNomeBanco = FDMBancos->TabelaPrincipal.FieldByName("NOME")->AsString();
+    }
+    atribuir(*TabelaPrincipal.FieldByName("NOME_BANCO"), FNomeBanco);
+}
+
+void TDMContas::validarPessoa(db::TField& Campo, const char* nome, std::string& guardado, bool comDocumento) {
+    if (Campo.IsNull()) {
+        guardado.clear();
+    } else {
+        bool achou = false;
+        ConsultarLinhas(
+            "select NOME_RAZAOSOCIAL, CPF_CNPJ from PESSOAS where CODIGO = :CODIGO",
+            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger()); },
+            [&](db::TIBSQL& q) {
+                achou = true;
+                guardado = comDocumento ? rtl::Format("%s [%s]", {q.Fields(0)->AsString(), q.Fields(1)->AsString()})
+                                        : q.Fields(0)->AsString();
+            },
+            FBancoDados);
+        if (!achou)
+            throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), Campo.AsString()}));
+    }
+    atribuir(*TabelaPrincipal.FieldByName(nome), guardado);
+}
+
+void TDMContas::validarOwner(db::TField& Campo) {
+    db::TIBDataSet& t = TabelaPrincipal;
+    std::string prefixo, descricao;
+    if (Campo.IsNull()) {
+        FClassOwner.clear();
+        atribuir(*t.FieldByName("GRAU"), 1);
+        atribuir(*t.FieldByName("NATUREZA"), 1);
+    } else {
+        if (!t.FieldByName("CODIGO")->IsNull() && Campo.AsInteger() == t.FieldByName("CODIGO")->AsInteger())
+            throw rtl::Exception("Conta de nível superior deve ser diferente da conta atual.");
+        int grau = 0, analitica = 0, natureza = 1;
+        bool achou = false;
+        ConsultarLinhas(
+            "select CLASSIFICACAO, DESCRICAO, NATUREZA, GRAU, ANALITICA from CONTAS where CODIGO = :CODIGO",
+            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger()); },
+            [&](db::TIBSQL& q) {
+                achou = true;
+                FClassOwner = q.Fields(0)->AsString();
+                descricao = q.Fields(1)->AsString();
+                natureza = q.Fields(2)->IsNull() ? 1 : q.Fields(2)->AsInteger();
+                grau = q.Fields(3)->IsNull() ? 1 : q.Fields(3)->AsInteger();
+                analitica = q.Fields(4)->AsInteger();
+            },
+            FBancoDados);
+        if (!achou)
+            throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), Campo.AsString()}));
+        if (analitica != 0 && grau == FGrauMaximo)
+            throw rtl::Exception("Conta de nível superior não pode ser uma conta analítica de nível máximo");
+        prefixo = FClassOwner + ".";
+        atribuir(*t.FieldByName("NATUREZA"), natureza);
+        atribuir(*t.FieldByName("GRAU"), grau + 1);
+    }
+    atribuir(*t.FieldByName("CLASS_OWNER"), FClassOwner);
+    atribuir(*t.FieldByName("DESCRICAO_OWNER"), descricao);
+    if (!prefixo.empty() && rtl::Trim(t.FieldByName("CLASSIFICACAO")->AsString()).empty())
+        atribuir(*t.FieldByName("CLASSIFICACAO"), prefixo);
+}
+
+bool TDMContas::SelecionarConta(int& Codigo, std::string& Numero) {
+    bool achou;
+    if (Codigo >= 0) {
+        achou = Localizar("CODIGO", std::to_string(Codigo));
+    } else if (!Numero.empty()) {
+        // A number longer than the column matches no account.
+        if (rtl::Length(Numero) > TabelaPrincipal.FieldByName("NUMERO")->Size()) {
+            Codigo = 0;
+            Numero.clear();
+            return true;
+        }
+        achou = Localizar("NUMERO", Numero);
+    }
+    else {
+        if (!Pesquisar()) {
+            TabelaPrincipal.Close();
+            return false;
+        }
+        achou = true;
+    }
+    (void)achou;
+    const bool vazio = !TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty();
+    Codigo = vazio ? 0 : TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
+    Numero = vazio ? std::string() : TabelaPrincipal.FieldByName("NUMERO")->AsString();
+    TabelaPrincipal.Close();
+    return true;
+}
+
+std::unique_ptr<rtl::TStringList> TDMContas::PadroesDoBanco() {
+    return PadroesCarteira(TabelaPrincipal.Active() ? TabelaPrincipal.FieldByName("NUMBANCO")->AsString() : "");
+}
+
+bool TDMContas::GrupoTemAcesso(char Grupo) {
+    if (!dstContaGrupo.Active()) return false;
+    return dstContaGrupo.Locate("GRUPO", rtl::Variant(std::string(1, Grupo))) &&
+           dstContaGrupo.FieldByName("NIVEL")->AsInteger() > 0;
+}
+
+void TDMContas::DefinirAcessoGrupo(char Grupo, int Nivel) {
+    if (!dstContaGrupo.Active()) abrirDetalhes();
+    if (dstContaGrupo.Locate("GRUPO", rtl::Variant(std::string(1, Grupo)))) {
+        dstContaGrupo.Edit();
+    } else {
+        dstContaGrupo.Append();
+        dstContaGrupo.FieldByName("CONTA")->SetAsVariant(TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
+        dstContaGrupo.FieldByName("GRUPO")->SetAsString(std::string(1, Grupo));
+    }
+    dstContaGrupo.FieldByName("NIVEL")->SetAsInteger(Nivel);
+    dstContaGrupo.Post();
+}
+
+void TDMContas::PesquisarContaSuperior() {
+    if (!emEdicao() || !FDMContaSuperior) return;
+    if (FDMContaSuperior->Pesquisar() && !FDMContaSuperior->TabelaPrincipal.IsEmpty())
+        TabelaPrincipal.FieldByName("CODIGO_OWNER")
+            ->SetAsInteger(FDMContaSuperior->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+}
+
+void TDMContas::PesquisarBanco() {
+    if (!emEdicao()) return;
+    if (FDMBancos->Pesquisar() && !FDMBancos->TabelaPrincipal.IsEmpty())
+        TabelaPrincipal.FieldByName("NUMBANCO")->SetAsString(FDMBancos->TabelaPrincipal.FieldByName("NUMBANCO")->AsString());
+}
+
+void TDMContas::ConfigurarIntegracaoBoleto() {
+    if (!Usuario.Master) throw rtl::Exception("Usuário sem permissão para esta operação");
+    throw rtl::Exception("Integração boleto não disponível nesta versão");
+}
+
+void TDMContas::ConfigurarIntegracaoPIX() {
+    if (!Usuario.Master) throw rtl::Exception("Usuário sem permissão para esta operação");
+    throw rtl::Exception("Integração PIX não disponível nesta versão");
+}
+
+}  // namespace quarv

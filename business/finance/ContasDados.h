@@ -1,0 +1,88 @@
+#pragma once
+// The company's money accounts (CONTAS): bank, cash and other accounts, with
+// the boleto wallets of each (CARTEIRAS_BANCARIAS) and the user groups that
+// may use it (CONTA_GRUPO). Account 99999 is the cash desk, "CAIXA". Every
+// screen that moves money picks one of these accounts through a module of
+// this register, whose options decide which accounts it offers.
+#include <memory>
+#include <string>
+
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/rtl/StringList.h"
+#include "registers/GruposDados.h"
+
+namespace quarv {
+
+class TDMBancos;
+
+class TDMContas : public TDMCadastro1xNQUARV {
+public:
+    // Opcao non-zero: no upper-level account look-up of its own (the one
+    // the register owns is created so).
+    explicit TDMContas(ui::TComponent* AOwner = nullptr, int Opcao = 0);
+
+    db::TIBDataSet dstContaGrupo;   // CONTA_GRUPO rows of the account, saved with it
+
+    int FOpcao = 0;
+    bool FIncluirContaCaixa = true;
+    bool FMostrarSaldos = true;
+    bool FMostrarInativos = false;
+    bool FIncluirSemNumero = false;
+    bool FIncluirTipoB = true;
+    bool FIncluirTipoC = true;
+    bool FIncluirTipoO = true;
+    int FGrauMaximo = 5;           // "plano_contas.grau_maximo"
+    std::string FNomeBanco, FClassOwner, FNomeTitular, FNomeInstituicao;
+    TDMBancos* FDMBancos = nullptr;        // owned
+    TDMContas* FDMContaSuperior = nullptr; // owned (Opcao 0 only)
+
+    std::string GetSQLPrincipal() override;
+    void DataModuleCreate() override;
+    void AoAlterarBancoDados() override;
+    void GetDataSets(TADataSets& DataSets) override;
+    bool Excluir() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+
+    void SetIncluirContaCaixa(bool v) { FIncluirContaCaixa = v; }
+    void SetMostrarSaldos(bool v);
+    void SetMostrarInativos(bool v) { FMostrarInativos = v; }
+    void SetIncluirSemNumero(bool v) { FIncluirSemNumero = v; }
+    void SetIncluirTipoB(bool v) { FIncluirTipoB = v; }
+    void SetIncluirTipoC(bool v) { FIncluirTipoC = v; }
+    void SetIncluirTipoO(bool v) { FIncluirTipoO = v; }
+
+    // By code (Codigo >= 0), by number (Codigo < 0 and a number), or through
+    // the search window (neither; false when cancelled). Codigo and Numero
+    // receive the first match (0 and "" for none); the data set is closed.
+    bool SelecionarConta(int& Codigo, std::string& Numero);
+    // The layout variants of the current account's bank (the caller owns them).
+    std::unique_ptr<rtl::TStringList> PadroesDoBanco();
+    bool GrupoTemAcesso(char Grupo);
+    void DefinirAcessoGrupo(char Grupo, int Nivel);
+    // The search of the upper-level account (only while editing).
+    void PesquisarContaSuperior();
+    void PesquisarBanco();
+    // Online boleto and PIX settings of the account: not in this version.
+    void ConfigurarIntegracaoBoleto();
+    void ConfigurarIntegracaoPIX();
+
+private:
+    bool emEdicao() const;
+    void abrirDetalhes();
+    void validarOwner(db::TField& Campo);
+    void validarBanco(db::TField& Campo);
+    void validarPessoa(db::TField& Campo, const char* nome, std::string& guardado, bool comDocumento);
+    void ajustarAnalitica();
+    void reabrirCom(const std::string& sql, const std::function<void()>& parametros);
+};
+
+// The wallets and agreements of an account, the variants of a bank and of
+// the bank of an account (new lists, owned by the caller).
+std::unique_ptr<rtl::TStringList> CarteirasBancarias(int Conta, db::TIBDatabase* BancoDados = nullptr);
+std::unique_ptr<rtl::TStringList> ConveniosBancarios(int Conta, db::TIBDatabase* BancoDados = nullptr);
+std::unique_ptr<rtl::TStringList> PadroesCarteira(const std::string& NumBanco);
+std::unique_ptr<rtl::TStringList> PadroesCarteiraConta(int Conta, db::TIBDatabase* BancoDados = nullptr);
+
+}  // namespace quarv

@@ -1,0 +1,192 @@
+#include "business/finance/ContasDados.h"
+
+#include <gtest/gtest.h>
+
+#include "business/finance/FinanceiroTeste.h"
+#include "business/finance/FormaPagamentoDados.h"
+#include "framework/InterfacesFinanceiro.h"
+#include "framework/VariantesTeste.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace {
+
+class Contas : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        Executar(*bd, {"delete from CONTA_GRUPO", "delete from CARTEIRAS_BANCARIAS", "delete from CONTAS where CODIGO <> 99999",
+                       "set generator GEN_CONTAS_CODIGO to 0"});
+    }
+};
+
+TEST_F(Contas, ALookupWithDefaultOptionsOffersActiveNumberedAccountsAndTheCashDesk) {
+    Executar(*bd, {"insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO) values (1, 1, 'B', '1234-5')",
+                   "insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO) values (2, 0, 'B', '999')",
+                   "insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO) values (3, 1, 'O', '  ')"});
+    auto dm = teste::NovoModulo<TDMContas>(*bd);
+    dm->Localizar("CODIGO", "0", 1);
+    std::vector<int> codigos;
+    for (dm->TabelaPrincipal.First(); !dm->TabelaPrincipal.Eof(); dm->TabelaPrincipal.Next())
+        codigos.push_back(dm->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+    std::sort(codigos.begin(), codigos.end());
+    EXPECT_EQ(codigos, (std::vector<int>{1, ContaCaixa}));
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("CODIGO")->DisplayText(), "1") << "";
+
+    int codigo = -1;
+    std::string numero = "x' or '1'='1";
+    EXPECT_TRUE(dm->SelecionarConta(codigo, numero));
+    EXPECT_EQ(codigo, 0) << "the typed number is a value, not SQL";
+    EXPECT_EQ(numero, "");
+    numero = "1234-5";
+    codigo = -1;
+    EXPECT_TRUE(dm->SelecionarConta(codigo, numero));
+    EXPECT_EQ(codigo, 1);
+    codigo = ContaCaixa;
+    EXPECT_TRUE(dm->SelecionarConta(codigo, numero));
+    EXPECT_EQ(numero, "CAIXA");
+    EXPECT_FALSE(dm->TabelaPrincipal.Active());
+    EXPECT_EQ(Texto("select count(*) from CONTAS"), "4");
+}
+
+TEST_F(Contas, LayoutVariantsByBank) {
+    struct {
+        const char* banco;
+        int quantos;
+        const char* primeiro;
+    } casos[] = {{"001", 4, "(nenhum)"}, {"1", 4, "(nenhum)"}, {" 1 ", 4, "(nenhum)"}, {"097", 2, "0"},
+                 {"104", 3, "SICOB"},    {"756", 2, "Nosso número com 7 dígitos + DV"},
+                 {"", 1, "Único"},       {"abc", 1, "Único"}, {"341", 1, "Único"}};
+    for (const auto& c : casos) {
+        auto l = PadroesCarteira(c.banco);
+        ASSERT_EQ(l->Count(), c.quantos) << c.banco;
+        EXPECT_EQ((*l)[0], c.primeiro) << c.banco;
+    }
+}
+
+TEST_F(Contas, AnAccountWithAWalletGroupAccessAndItsLevelInTheChart) {
+    auto dm = teste::NovoModulo<TDMContas>(*bd);
+    // the upper level: a synthetic account at level 3
+    Executar(*bd, {"insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, CLASSIFICACAO, DESCRICAO, GRAU, ANALITICA, "
+                   "NATUREZA) values (50, 1, 'O', 'S1', '1.1.01', 'BANCOS', 3, 0, 1)",
+                   "insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, GRAU, ANALITICA) values (51, 1, 'O', 'A5', 5, 1)",
+                   "set generator GEN_CONTAS_CODIGO to 100"});
+    dm->Novo();
+    auto& t = dm->TabelaPrincipal;
+    EXPECT_EQ(t.FieldByName("TIPO")->AsString(), "B");
+    EXPECT_EQ(t.FieldByName("SITUACAO")->AsInteger(), 1);
+    EXPECT_THROW(t.FieldByName("NUMERO")->SetAsString("caixa"), rtl::Exception);
+    t.FieldByName("NUMERO")->SetAsString("4567-8");
+    t.FieldByName("DESCRICAO")->SetAsString("CONTA MOVIMENTO");
+    t.FieldByName("NUMBANCO")->SetAsString("756");
+    EXPECT_EQ(t.FieldByName("NOME_BANCO")->AsString(), "SICOOB");
+    EXPECT_THROW(t.FieldByName("NUMBANCO")->SetAsString("999"), rtl::Exception);
+    EXPECT_THROW(t.FieldByName("CODIGO_OWNER")->SetAsInteger(51), rtl::Exception) << "analytic at the top level";
+    t.FieldByName("CODIGO_OWNER")->SetAsInteger(50);
+    EXPECT_EQ(t.FieldByName("GRAU")->AsInteger(), 4);
+    EXPECT_EQ(t.FieldByName("CLASSIFICACAO")->AsString(), "1.1.01.");
+    EXPECT_EQ(t.FieldByName("ANALITICA")->AsInteger(), 0);
+    t.FieldByName("CLASSIFICACAO")->SetAsString("1.1.01.001");
+    t.FieldByName("CODIGO_OWNER")->Clear();
+    EXPECT_EQ(t.FieldByName("GRAU")->AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName("CLASSIFICACAO")->AsString(), "1.1.01.001") << "a typed classification stays";
+    t.FieldByName("CODIGO_OWNER")->SetAsInteger(50);
+    dm->TabelaDetalhe.Append();
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("PADRAO")->AsInteger(), 1) << "Sicoob starts at 8 digits";
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("PADRAO")->DisplayText(), "Nosso número com 8 dígitos");
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("MAX_NOSSO_NUMERO")->DisplayText(), "(não definido)");
+    dm->TabelaDetalhe.FieldByName("CARTEIRA")->SetAsString("1");
+    dm->TabelaDetalhe.FieldByName("CONVENIO")->SetAsString("123456");
+    dm->TabelaDetalhe.FieldByName("TIPO_DATA_MORA_MULTA")->SetText("1 - Data de início de cobrança");
+    dm->TabelaDetalhe.Post();
+    dm->DefinirAcessoGrupo('A', 1);
+    dm->DefinirAcessoGrupo('B', 0);
+    dm->DefinirAcessoGrupo('A', 1);
+    EXPECT_TRUE(dm->GrupoTemAcesso('A'));
+    EXPECT_FALSE(dm->GrupoTemAcesso('B'));
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select GRAU || ';' || ANALITICA || ';' || CLASSIFICACAO from CONTAS where CODIGO = 101"),
+              "4;0;1.1.01.001");
+    EXPECT_EQ(Texto("select CARTEIRA || ';' || PADRAO || ';' || CONVENIO || ';' || TIPO_DATA_MORA_MULTA "
+                    "from CARTEIRAS_BANCARIAS where CODIGO = 101"),
+              "1;1;123456;1");
+    EXPECT_EQ(Texto("select list(GRUPO || NIVEL, ',') from (select GRUPO, NIVEL from CONTA_GRUPO where CONTA = 101 "
+                    "order by GRUPO)"),
+              "A1,B0");
+    EXPECT_EQ(CarteirasBancarias(101, bd)->Count(), 1);
+    EXPECT_EQ(PadroesCarteiraConta(101, bd)->Count(), 2);
+}
+
+TEST_F(Contas, TheCashDeskCannotBeDeleted) {
+    auto dm = teste::NovoModulo<TDMContas>(*bd);
+    dm->Localizar("CODIGO", "99999");
+    EXPECT_THROW(dm->Excluir(), rtl::Exception);
+    EXPECT_EQ(Texto("select NUMERO from CONTAS where CODIGO = 99999"), "CAIXA");
+}
+
+class FormasPagamento : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        Executar(*bd, {"delete from FORMA_PAGAMENTO_TAXA", "delete from FORMA_PAGAMENTO where CODIGO > 9"});
+    }
+};
+
+TEST_F(FormasPagamento, RatesByNumberOfInstalments) {
+    auto dm = teste::NovoModulo<TDMFormaPagamento>(*bd);
+    dm->Novo();
+    auto& t = dm->TabelaPrincipal;
+    EXPECT_EQ(t.FieldByName("CODIGO")->AsInteger(), 10) << "the highest code plus one";
+    EXPECT_EQ(t.FieldByName("TIPO_NFCE")->AsString(), "01");
+    EXPECT_EQ(t.FieldByName("HERDAR_TAXA")->AsInteger(), 1);
+    t.FieldByName("DESCRICAO")->SetAsString("CARTÃO PARCELADO");
+    t.FieldByName("SIGLA")->SetAsString("CPA");
+    t.FieldByName("TIPO")->SetAsInteger(1);
+    t.FieldByName("HERDAR_TAXA")->SetAsInteger(0);
+    for (auto [n, taxa] : {std::pair{1, 2.5}, {3, 3.25}, {6, 4.0}}) {
+        dm->TabelaDetalhe.Append();
+        dm->TabelaDetalhe.FieldByName("NUM_PARCELAS")->SetAsInteger(n);
+        dm->TabelaDetalhe.FieldByName("TAXA_ADM")->SetAsFloat(taxa);
+        dm->TabelaDetalhe.Post();
+    }
+    dm->TabelaDetalhe.Append();
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("NUM_PARCELAS")->AsInteger(), 7);
+    dm->TabelaDetalhe.Cancel();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(t.FieldByName("SIGLA_DESCRICAO")->AsString(), "CPA.CARTÃO PARCELADO");
+    const std::pair<int, double> casos[] = {{0, 0}, {1, 2.5}, {2, 2.5}, {3, 3.25}, {5, 3.25}, {6, 4}, {12, 4}};
+    for (auto [n, taxa] : casos) EXPECT_DOUBLE_EQ(dm->GetTaxaParcelas(n), taxa) << n;
+    EXPECT_EQ(TipoFormaPagamento(10, bd), 1);
+    EXPECT_TRUE(dm->PodeExcluir());
+    auto fechado = teste::NovoModulo<TDMFormaPagamento>(*bd);
+    EXPECT_THROW(fechado->GetTaxaParcelas(1), rtl::Exception);
+}
+
+TEST_F(FormasPagamento, BuiltInMethodsStayAndFiltersNarrowTheLookup) {
+    auto dm = teste::NovoModulo<TDMFormaPagamento>(*bd);
+    dm->Localizar("CODIGO", "5");
+    EXPECT_FALSE(dm->PodeExcluir());
+    EXPECT_THROW(dm->Excluir(), rtl::Exception);
+    EXPECT_EQ(Texto("select count(*) from FORMA_PAGAMENTO where CODIGO between 1 and 9"), "9");
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("SITUACAO")->DisplayText(), "1-Ativo");
+
+    Executar(*bd, {"update FORMA_PAGAMENTO set SITUACAO = 0 where CODIGO = 9"});
+    dm->SetMostrarInativos(false);
+    dm->SetFiltroTipo(FiltroFormaPagarConta);
+    dm->Localizar("CODIGO", "0", 1);
+    std::string codigos;
+    for (dm->TabelaPrincipal.First(); !dm->TabelaPrincipal.Eof(); dm->TabelaPrincipal.Next())
+        codigos += dm->TabelaPrincipal.FieldByName("CODIGO")->AsString() + ",";
+    EXPECT_EQ(codigos.find("9,"), std::string::npos) << codigos;
+    EXPECT_EQ(codigos.find("5,"), std::string::npos) << "not allowed in payments";
+    EXPECT_NE(codigos.find("1,"), std::string::npos);
+    Executar(*bd, {"update FORMA_PAGAMENTO set SITUACAO = 1 where CODIGO = 9"});
+
+    auto tipos = ListaTiposNFCe();
+    ASSERT_EQ(tipos->Count(), 22);
+    EXPECT_EQ((*tipos)[0], "");
+    EXPECT_EQ((*tipos)[1], "01 - Dinheiro");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "business/finance/FormaPagamento.h"
+
+#include "business/finance/FormaPagamentoDados.h"
+#include "framework/ControlesCadastro.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+TFormFormaPagamento::TFormFormaPagamento(ui::TComponent* AOwner) : TFormMCadastro1xN(AOwner) { montar(); }
+
+TFormFormaPagamento::TFormFormaPagamento(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : TFormMCadastro1xN(AOwner, DM, Liberar) {
+    montar();
+}
+
+void TFormFormaPagamento::montar() {
+    SetName("FormFormaPagamento");
+    SetCaption("Formas de pagamento");
+    SetClientWidth(640);
+    SetClientHeight(520);
+    auto* sb = SBEdicao;
+    edCodigo = CampoCadastro(*this, sb, "edCodigo", "Código", "CODIGO", 8, 8, 60);
+    edDescricao = CampoCadastro(*this, sb, "edDescricao", "Descrição", "DESCRICAO", 76, 8, 300);
+    edSigla = CampoCadastro(*this, sb, "edSigla", "Sigla", "SIGLA", 384, 8, 50);
+    cbTipo = CaixaOpcoesCadastro(*this, sb, "cbTipo", "Tipo", "TIPO",
+                                 {{"À Vista - Contabilizar em Conta", "0"}, {"A Prazo - Gerar Contas a Receber", "1"}},
+                                 8, 52, 260, 60);
+    cbTipo->OnChange = [this](ui::TObject*) { AplicarRegras(); };
+    MarcaCadastro(*this, sb, "chkTEF", "TEF", "TEF", "1", "0", 280, 56);
+    MarcaCadastro(*this, sb, "chkPagarConta", "Permitir no pagamento/recebimento", "PAGAR_CONTA", "1", "0", 280, 76);
+    MarcaCadastro(*this, sb, "chkPreencherValorPDV", "Preencher valor automaticamente no PDV", "PREENCHER_VALOR_PDV",
+                  "1", "0", 280, 96);
+    RotuloCadastro(*this, sb, "lbTipoNFCe", "Tipo NFC-e:", 8, 120);
+    cbTipoNFCe = new ui::TDBComboBox(this);
+    cbTipoNFCe->SetName("cbTipoNFCe");
+    cbTipoNFCe->SetParent(sb);
+    cbTipoNFCe->SetBounds(8, 136, 300, 21);
+    auto tipos = ListaTiposNFCe();
+    tipos->Sort();
+    cbTipoNFCe->Items().AddStrings(*tipos);
+    cbTipoNFCe->SetDataSource(&DSLocal);
+    cbTipoNFCe->SetDataField("TIPO_NFCE");
+    CaixaOpcoesCadastro(*this, sb, "cbSituacao", "Situação:", "SITUACAO", {{"Ativo", "1"}, {"Inativo", "0"}}, 320, 120,
+                        150, 40);
+    pnAVista = new ui::TPanel(this);
+    pnAVista->SetName("pnAVista");
+    pnAVista->SetParent(sb);
+    pnAVista->SetBounds(8, 168, 620, 110);
+    cbTipoConta = CaixaOpcoesCadastro(*this, pnAVista, "cbTipoConta", "Tipo da conta:", "TIPO_CONTA",
+                                      {{"(não especificada)", "0"}, {"(pré-definida)", "9"}, {"Caixa", "C"}, {"Bancária", "B"}},
+                                      4, 4, 200, 100);
+    cbTipoConta->OnChange = [this](ui::TObject*) { AplicarRegras(); };
+    edConta = CampoCadastro(*this, pnAVista, "edConta", "Conta", "CONTA", 212, 4, 60);
+    CampoCadastro(*this, pnAVista, "edNumeroConta", "Número", "NUMERO_CONTA", 280, 4, 90);
+    edTaxaAdm = CampoCadastro(*this, pnAVista, "edTaxaAdm", "Taxa adm.:", "TAXA_ADM", 212, 48, 70);
+    CampoCadastro(*this, pnAVista, "edDiasCredito", "Carência (dias):", "DIAS_CREDITO", 290, 48, 70);
+    MarcaCadastro(*this, pnAVista, "chkDataCreditoProximoDiaUtil", "Data do crédito no próximo dia útil",
+                  "DATA_CREDITO_PROXIMO_DIA_UTIL", "1", "0", 370, 64);
+    pnAPrazo = new ui::TPanel(this);
+    pnAPrazo->SetName("pnAPrazo");
+    pnAPrazo->SetParent(sb);
+    pnAPrazo->SetBounds(8, 168, 620, 110);
+    cbTipoConvenio = CaixaOpcoesCadastro(*this, pnAPrazo, "cbTipoConvenio", "Tipo do convênio:", "TIPO_CONVENIO",
+                                         {{"(nenhum)", "0"}, {"Administradora de Cartões", "1"}, {"Outro - Particular", "2"}},
+                                         4, 4, 220, 80);
+    cbTipoConvenio->OnChange = [this](ui::TObject*) { AplicarRegras(); };
+    edConvenioAPrazo = CampoCadastro(*this, pnAPrazo, "edConvenioAPrazo", "Convênio", "PESSOA", 232, 4, 60);
+    CampoCadastro(*this, pnAPrazo, "edNomeConvenio", "Nome", "NOME_PESSOA", 300, 4, 240);
+    chkHerdarTaxa = MarcaCadastro(*this, pnAPrazo, "chkHerdarTaxa", "Usar taxas do cadastro do convênio", "HERDAR_TAXA",
+                                  "1", "0", 232, 56);
+    chkHerdarTaxa->OnClick = [this](ui::TObject*) { AplicarRegras(); };
+    for (const char* c : {"NUM_PARCELAS", "TAXA_ADM"}) GrdDetalhe->Columns().Add()->SetFieldName(c);
+}
+
+TDMFormaPagamento* TFormFormaPagamento::DMForma() const { return dynamic_cast<TDMFormaPagamento*>(FDM); }
+
+TDMCadastro* TFormFormaPagamento::CriarDM() { return ui::New<TDMFormaPagamento>(this); }
+
+void TFormFormaPagamento::AoEntrarEdicao() {
+    if (edCodigo->CanFocus()) edCodigo->SetFocus();
+}
+
+void TFormFormaPagamento::AtualizaBotoes() {
+    TFormMCadastro1xN::AtualizaBotoes();
+    if (TDMFormaPagamento* dm = DMForma())
+        if (!dm->PodeExcluir()) BtExcluir->SetEnabled(false);
+}
+
+void TFormFormaPagamento::AplicarRegras() {
+    TDMFormaPagamento* dm = DMForma();
+    if (!dm || !dm->TabelaPrincipal.Active() || dm->TabelaPrincipal.IsEmpty()) return;
+    const bool aVista = dm->TabelaPrincipal.FieldByName("TIPO")->AsInteger() == 0;
+    pnAVista->SetVisible(aVista);
+    pnAPrazo->SetVisible(!aVista);
+    edConta->SetEnabled(aVista && dm->TabelaPrincipal.FieldByName("TIPO_CONTA")->AsString() == "9");
+    edTaxaAdm->SetEnabled(aVista);
+    const bool convenio = !aVista && dm->TabelaPrincipal.FieldByName("TIPO_CONVENIO")->AsInteger() != 0;
+    edConvenioAPrazo->SetEnabled(convenio);
+    chkHerdarTaxa->SetEnabled(convenio);
+    GrdDetalhe->SetEnabled(!aVista && dm->TabelaPrincipal.FieldByName("HERDAR_TAXA")->AsInteger() == 0);
+    const int codigo = dm->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
+    const bool embutida = codigo >= 1 && codigo <= 9;
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{edCodigo, edDescricao, edSigla})
+        c->SetEnabled(!embutida);
+}
+
+void TFormFormaPagamento::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
+    TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
+    if (!Field || Field->FieldName() == "TIPO" || Field->FieldName() == "TIPO_CONTA" ||
+        Field->FieldName() == "TIPO_CONVENIO" || Field->FieldName() == "HERDAR_TAXA")
+        AplicarRegras();
+    if (!Field) AtualizaBotoes();
+}
+
+}  // namespace quarv

@@ -1,0 +1,50 @@
+#pragma once
+// "Formas de pagamento": the payment-methods window; only the settings of
+// the chosen kind of method are offered; the nine built-in methods keep
+// their code, description and abbreviation and cannot be deleted.
+#include "framework/UnitMCadastro1xN.h"
+
+namespace ui {
+class TDBComboBox;
+class TDBEdit;
+class TDBRadioGroup;
+class TPanel;
+class TDBCheckBox;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMFormaPagamento;
+
+class TFormFormaPagamento : public TFormMCadastro1xN {
+public:
+    explicit TFormFormaPagamento(ui::TComponent* AOwner);
+    TFormFormaPagamento(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
+
+    ui::TDBEdit* edCodigo = nullptr;
+    ui::TDBEdit* edDescricao = nullptr;
+    ui::TDBEdit* edSigla = nullptr;
+    ui::TDBRadioGroup* cbTipo = nullptr;
+    ui::TDBComboBox* cbTipoNFCe = nullptr;
+    ui::TPanel* pnAVista = nullptr;
+    ui::TPanel* pnAPrazo = nullptr;
+    ui::TDBRadioGroup* cbTipoConta = nullptr;
+    ui::TDBEdit* edConta = nullptr;
+    ui::TDBEdit* edTaxaAdm = nullptr;
+    ui::TDBRadioGroup* cbTipoConvenio = nullptr;
+    ui::TDBEdit* edConvenioAPrazo = nullptr;
+    ui::TDBCheckBox* chkHerdarTaxa = nullptr;
+
+    TDMFormaPagamento* DMForma() const;
+    TDMCadastro* CriarDM() override;
+    void AoEntrarEdicao() override;
+    void AtualizaBotoes() override;
+    void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    // The panels and controls of the kind on screen.
+    void AplicarRegras();
+
+private:
+    void montar();
+};
+
+}  // namespace quarv

@@ -1,0 +1,73 @@
+#pragma once
+// The payables (PAGAR) with their payments (PAGAMENTOS). A new payable can
+// be split into several monthly documents, each of the full typed amount;
+// the description's macros name the due month and year; the running totals
+// follow the payments typed; a creditor's credit limit may call for a
+// supervisor's release.
+#include <functional>
+#include <string>
+
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/rtl/Currency.h"
+
+namespace quarv {
+
+// "<<mes_vencimento_extenso>>" becomes the due month's name in capitals and
+// "<<ano_vencimento>>" its four-digit year.
+std::string ExpandirMacrosHistorico(const std::string& Texto, rtl::TDateTime Vencimento);
+
+// The balance of a person's account statement at a date (TemData false: the
+// current balance). The statement belongs to the people registers, which do
+// not keep one yet: until they do, the balance is 0.
+using TSaldoPessoaEm = std::function<rtl::Currency(int Pessoa, rtl::TDateTime Data, bool TemData)>;
+
+class TDMPagar : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMPagar(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+
+    int FNumeroParcelas = 1;
+    int FMaiorNumPag = 0;
+    TSaldoPessoaEm FSaldoPessoa;
+
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override;
+    void PostarDataSets() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterDelete(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
+
+    void SetNumeroParcelas(int n) { FNumeroParcelas = n < 1 ? 1 : n; }
+    // No purchase and no statement entry behind the payable.
+    bool PermiteAlterarDados();
+    // The number may change unless the payable came from a purchase
+    // instalment without PARCELA (the update keeps the stored number then).
+    bool PermiteAlterarNumero();
+    bool CredorCadastrado();
+    bool EditarPagamentoAtual();
+    void DefinirContaPagamento(int Conta);
+    int ContaPagamento();
+    // False when the creditor's limit is passed and no release was given.
+    bool VerificarLimiteCredito(bool ComPagamento);
+    void PagarComPIX();
+    void ImprimirRecibo();
+
+private:
+    struct TValores {
+        rtl::Currency Juros, Desconto, Pago;
+    };
+    TValores valoresPagamento();
+    void somarTotais(const TValores& Antes, const TValores& Depois);
+    void verificarLimite(bool ComPagamento);
+    void validarContaPagamento(db::TField& Campo);
+    void validarFormaPagamento(db::TField& Campo);
+    void definir(db::TField& Campo, const rtl::Variant& Valor);
+    TValores FAoEntrar;        // of the payment when it became current
+    TValores FUltimos;         // at the last change
+    bool FPagoAlterado = false;
+    int FInterno = 0;
+};
+
+}  // namespace quarv

@@ -1,0 +1,148 @@
+#include "business/finance/PagarDados.h"
+
+#include <gtest/gtest.h>
+
+#include "business/finance/FinanceiroTeste.h"
+#include "common/Usuario.h"
+#include "framework/VariantesTeste.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using rtl::Currency;
+using rtl::EncodeDate;
+
+namespace {
+
+class Pagar : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "update CLIENTES set LIMITE = 0"});
+        usuarioAntes = Usuario;
+        Usuario.Codigo = 7;
+        Usuario.Master = 1;
+        dm = teste::NovoModulo<TDMPagar>(*bd);
+    }
+    void TearDown() override {
+        dm.reset();
+        Usuario = usuarioAntes;
+        TesteFinanceiro::TearDown();
+    }
+    db::TField& T(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+    db::TField& P(const char* c) { return *dm->TabelaDetalhe.FieldByName(c); }
+    void Novo(const char* numero, const char* historico, int parcelas) {
+        dm->Novo();
+        T("NUMERO_DOCUMENTO").SetAsString(numero);
+        T("NOME_CREDOR").SetAsString("ENERGIA");
+        T("HISTORICO").SetAsString(historico);
+        T("VALOR").SetAsCurrency(Currency(100));
+        T("DATAVENCTO").SetAsDateTime(EncodeDate(2027, 1, 29));   // a Friday
+        dm->SetNumeroParcelas(parcelas);
+    }
+    TUsuario usuarioAntes;
+    teste::TModulo<TDMPagar> dm;
+};
+
+TEST_F(Pagar, MacrosNameTheDueMonth) {
+    EXPECT_EQ(ExpandirMacrosHistorico("LUZ <<mes_vencimento_extenso>>/<<ano_vencimento>>", EncodeDate(2027, 3, 5)),
+              "LUZ MARÇO/2027");
+    EXPECT_EQ(ExpandirMacrosHistorico("SEM MACRO", EncodeDate(2027, 3, 5)), "SEM MACRO");
+}
+
+TEST_F(Pagar, ThreeMonthlyDocumentsPaidWithInterestAndDiscountAreSettled) {
+    Novo("123", "LUZ <<mes_vencimento_extenso>> <<ano_vencimento>>", 3);
+    T("MES_REFERENCIA").SetText("01/2027");
+    EXPECT_EQ(T("MES_REFERENCIA").AsString(), "202701");
+    dialogs->ExpectMessage("Serão gerados 3 documentos. Confirma?", ui::mrYes);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select list(NUMERO_DOCUMENTO || '|' || HISTORICO || '|' || DATAVENCTO || '|' || VALOR || '|' || "
+                    "MES_REFERENCIA, ',') from (select * from PAGAR order by ID)"),
+              "123/1|LUZ JANEIRO 2027|2027-01-29|100.0000|202701,"
+              "123/2|LUZ FEVEREIRO 2027|2027-02-28|100.0000|202702,"
+              "123/3|LUZ MARÇO 2027|2027-03-29|100.0000|202703");
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'PAGAR' and TIPO = 'I'"), "3");
+
+    ASSERT_TRUE(dm->Localizar("ID", Texto("select ID from PAGAR where NUMERO_DOCUMENTO = '123/2'")));
+    EXPECT_EQ(T("NUMERO_DOCUMENTO").AsString(), "123/2");
+    dm->Alterar();
+    dm->TabelaDetalhe.Append();
+    EXPECT_EQ(P("CONTA").AsInteger(), 99999);
+    P("VALORPAGO").SetAsCurrency(Currency(100));
+    P("JUROPAGO").SetAsCurrency(Currency(5));
+    EXPECT_EQ(P("VALORPAGO").AsCurrency(), Currency(100)) << "a typed amount stays";
+    P("DESCONTO").SetAsCurrency(Currency(2));
+    EXPECT_EQ(P("VALORPAGO").AsCurrency(), Currency(98)) << "the discount comes off once the amount was adjusted";
+    P("VALORPAGO").SetAsCurrency(Currency(103));
+    P("FORMA_PAGAMENTO").SetAsInteger(1);
+    dm->TabelaDetalhe.Post();
+    EXPECT_EQ(T("VALORPAGO").AsCurrency(), Currency(103));
+    EXPECT_EQ(T("DEVIDO").AsCurrency(), Currency());
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select count(*) from PAGAMENTOS"), "1");
+    EXPECT_EQ(Texto("select JUROS || ';' || DESCONTO || ';' || VALORPAGO || ';' || DEVIDO || ';' || QUITADO "
+                    "from PAGAR where NUMERO_DOCUMENTO = '123/2'"),
+              "5.0000;2.0000;103.0000;0.0000;S");
+    EXPECT_EQ(Texto("select QUITADO from PAGAR where NUMERO_DOCUMENTO = '123/3'"), "N");
+}
+
+TEST_F(Pagar, BadInputChangesNothing) {
+    Novo("123", "CONTA DE LUZ DO DEPOSITO CENTRAL <<mes_vencimento_extenso>>", 3);
+    dialogs->ExpectMessage("Serão gerados 3 documentos", ui::mrYes)
+        .ExpectMessage("O tamanho do campo 'Histórico' é maior que o permitido para a parcela 2", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    dm->Desistir();
+
+    Novo(std::string(28, '9').c_str(), "LUZ", 10);
+    dialogs->ExpectMessage("Serão gerados 10 documentos", ui::mrYes)
+        .ExpectMessage("Quantidade de dígitos no número do documento não é suficiente", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    dm->Desistir();
+
+    Novo("77", "LUZ", 2);
+    dm->TabelaDetalhe.Append();
+    P("VALORPAGO").SetAsCurrency(Currency(10));
+    dm->TabelaDetalhe.Post();
+    dialogs->ExpectMessage("Serão gerados 2 documentos", ui::mrYes)
+        .ExpectMessage("Contas a pagar com várias parcelas não podem ter pagamentos lançados", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    dm->Desistir();
+    EXPECT_EQ(Texto("select count(*) from PAGAR"), "0");
+}
+
+TEST_F(Pagar, APurchasePayableKeepsWhatThePurchaseGaveIt) {
+    Executar(*bd, {"insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, COMPRA) "
+                   "values (900, '0000012/01', current_date, current_date, current_date, 80, 12)"});
+    ASSERT_TRUE(dm->Localizar("ID", "900"));
+    EXPECT_FALSE(dm->PermiteAlterarDados());
+    EXPECT_FALSE(dm->PermiteAlterarNumero()) << "the update would keep the stored number";
+    dm->Alterar();
+    T("VALOR").SetAsCurrency(Currency(1));
+    T("NUMERO_DOCUMENTO").SetAsString("OUTRO");
+    T("OBSERVACOES").SetAsString("VISTO");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select VALOR || ';' || NUMERO_DOCUMENTO || ';' || OBSERVACOES from PAGAR where ID = 900"),
+              "80.0000;0000012/01;VISTO");
+}
+
+TEST_F(Pagar, ACreditorOverItsLimitNeedsARelease) {
+    Executar(*bd, {"update CLIENTES set LIMITE = 50 where CODIGO = 501"});
+    dm->FSaldoPessoa = [](int, rtl::TDateTime, bool) { return Currency(-20); };
+    Usuario.Master = 0;
+    Usuario.LiberarPagamento = 0;
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(501);
+    EXPECT_EQ(T("NOME_CREDOR").AsString(), "CLIENTE UM");
+    dialogs->ExpectMessage("Limite de crédito ultrapassado", ui::mrOk)
+        .ExpectModal("FormAcesso", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); })
+        .ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    EXPECT_THROW(T("VALOR").SetAsCurrency(Currency(-40)), rtl::Exception);
+    T("VALOR").SetAsCurrency(Currency(100)) ;   // owing more lowers nothing
+    Usuario.LiberarPagamento = 1;
+    dialogs->ExpectMessage("Limite de crédito ultrapassado", ui::mrOk);
+    dm->TabelaDetalhe.Append();
+    P("VALORPAGO").SetAsCurrency(Currency(200));
+    EXPECT_EQ(P("VALORPAGO").AsCurrency(), Currency(200)) << "released by the user's own right";
+    dm->Desistir();
+}
+
+}  // namespace

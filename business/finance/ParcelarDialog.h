@@ -1,0 +1,71 @@
+#pragma once
+// "Parcelar": how a total is to be split into instalments (how many, the
+// first due date, the interval, the payment method, the recipient, the cost
+// centre, expense and group). It only collects and checks the values; the
+// caller splits the total (DividirEmParcelas).
+#include <string>
+#include <vector>
+
+#include "framework/UnitMDialogo.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+
+namespace db {
+class TIBDatabase;
+}
+namespace ui {
+class TComboBox;
+class TEdit;
+class TSpinEdit;
+}  // namespace ui
+
+namespace quarv {
+
+// Each share cut to cents; what is left goes to the first instalment.
+std::vector<rtl::Currency> DividirEmParcelas(rtl::Currency Total, int Quantidade);
+
+class TdlgParcelar : public TdlgModelo {
+public:
+    explicit TdlgParcelar(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr);
+
+    ui::TSpinEdit* edQtdParcelas = nullptr;
+    ui::TEdit* edData1Vencimento = nullptr;
+    ui::TSpinEdit* edIntervalo = nullptr;
+    ui::TEdit* edFormaPagamento = nullptr;
+    ui::TEdit* edDescricaoFormaPagamento = nullptr;
+    ui::TEdit* edDestinatario = nullptr;
+    ui::TEdit* edCCusto = nullptr;
+    ui::TEdit* edDescricaoCCusto = nullptr;
+    ui::TComboBox* cbDespesa = nullptr;
+    ui::TComboBox* cbGrupo = nullptr;
+
+    int GetQuantidadeParcelas() const;
+    void SetQuantidadeParcelas(int v);
+    rtl::TDateTime GetPrimeiroVencimento() const;
+    void SetPrimeiroVencimento(rtl::TDateTime v);
+    int GetIntervalo() const;
+    void SetIntervalo(int v);
+    int GetFormaPagamento() const;
+    void SetFormaPagamento(int v);
+    int GetDestinatario() const;
+    void SetDestinatario(int v);
+    void SetDestinatarioPadrao(int v) { FDestinatarioPadrao = v; }
+    std::string GetCentroCusto() const;
+    void SetCentroCusto(const std::string& v);
+    std::string GetDespesa() const;
+    void SetDespesa(const std::string& v);
+    std::string GetGrupo() const;
+    void SetGrupo(const std::string& v);
+
+    void FormaPagamentoAlterada();
+    void CentroCustoAlterado();
+    // "Informe a quantidade de parcelas" for none.
+    void btnOkClick();
+
+private:
+    db::TIBDatabase* FBancoDados;
+    int FDestinatarioPadrao = 0;
+    bool FListaLivre = true;   // the combos take typed text
+};
+
+}  // namespace quarv

@@ -1,0 +1,832 @@
+#include "business/finance/ReceberDados.h"
+
+#include <cmath>
+
+#include "business/finance/AutorizacaoFinanceiro.h"
+#include "business/finance/ContasDados.h"
+#include "common/FuncoesSQL.h"
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "common/Usuario.h"
+#include "framework/CadastrosBasicos.h"
+#include "framework/ControlesCadastro.h"
+#include "framework/DadosMCadastroQUARV.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace quarv {
+
+using db::TDataSetState;
+using db::TFieldType;
+using rtl::Currency;
+
+namespace {
+
+constexpr const char* ColunasTitulo[] = {
+    "CARENCIA", "CLIENTE", "COBRADOR", "DATA_SITUACAO", "DATAEMISSAO", "DATALANCTO", "DATAVENCTO", "EXCLUIR",
+    "FORMAPAGTO", "HISTORICO", "NUMDOC", "OBSERVACOES", "PERC_COMISSAO_ATUAL", "PROMOCIONAL", "SITUACAO",
+    "TAXA_COBRANCA_ATUAL", "TAXAJUROS", "VALOR", "RECEITA", "GRUPO", "CENTRO_CUSTO", "MES_REFERENCIA", "TAXAMULTA"};
+// Kept from the stored row when the title came from a sale.
+constexpr const char* ColunasComerciais[] = {"CLIENTE", "DATAEMISSAO", "DATALANCTO", "DATAVENCTO", "FORMAPAGTO",
+                                             "HISTORICO", "NUMDOC", "PROMOCIONAL", "VALOR", "MES_REFERENCIA"};
+constexpr const char* ColunasRecebimento[] = {
+    "NUMDOC", "NUMREC", "DATAREC", "MULTAREC", "JUROREC", "DESCONTO", "VALORREC", "FORMA_PAGAMENTO", "CONTA",
+    "CARTEIRA", "DIAS_CREDITO", "TAXA_CUSTODIA", "CONFIRMADO", "RESPONSAVEL", "COBRADOR", "TAXA_COBRANCA",
+    "PERC_COMISSAO", "VALOR_COMISSAO", "REPASSAR_VALOR_COMISSAO"};
+
+std::string selectTitulos() {
+    return "select RC.NUMDOC, RC.DATAEMISSAO, RC.DATALANCTO, RC.SITUACAO, RC.DATA_SITUACAO, RC.CLIENTE,\n"
+           "RC.DATAVENCTO, RC.MES_REFERENCIA, RC.TAXAMULTA, RC.TAXAJUROS, RC.CARENCIA, RC.DATA_CARENCIA,\n"
+           "RC.FORMAPAGTO, RC.RECEITA, RC.GRUPO, RC.CENTRO_CUSTO, RC.HISTORICO, RC.VALOR, RC.VALOR_MULTA, RC.JUROS,\n"
+           "RC.DESCONTO, RC.PROMOCIONAL, RC.TAXA_COBRANCA, RC.VALOR_COMISSAO, RC.VALORREC, RC.VALOR_RENEGOCIADO,\n"
+           "RC.COBRADOR, RC.TAXA_COBRANCA_ATUAL, RC.PERC_COMISSAO_ATUAL, RC.NUMFATURA, RC.VALORFATURA,\n"
+           "RC.OBSERVACOES, RC.ULTREC, RC.EXCLUIR, RC.ID_NOTAFISCAL, RC.FICHA_PESSOA, RC.RENEGOCIACAO_NUMERO,\n"
+           "RC.RENEGOCIACAO_PARCELA, RC.AGENDA_COBRANCA, RC.NUMPARCELA, RC.VALORREC_CONFIRMADO, RC.VALOR_DEVIDO,\n"
+           "CL.NOME_RAZAOSOCIAL NOME_CLIENTE, FP.SIGLA SIGLA_FP, FP.DESCRICAO DESCRICAO_FP,\n"
+           "CC.DESCRICAO DESCRICAO_CCUSTO, CB.NOME_RAZAOSOCIAL NOME_COBRADOR, NF.NUMERO NOTAFISCAL,\n"
+           "iif(RC.FICHA_PESSOA is null, 0, 1) VINC_FICHA\n"
+           "from RECEBER RC\n"
+           "left join PESSOAS CL on (CL.CODIGO = RC.CLIENTE)\n"
+           "left join FORMA_PAGAMENTO FP on (FP.CODIGO = RC.FORMAPAGTO)\n"
+           "left join CENTRO_CUSTO CC on (CC.CODIGO = RC.CENTRO_CUSTO)\n"
+           "left join PESSOAS CB on (CB.CODIGO = RC.COBRADOR)\n"
+           "left join NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = RC.ID_NOTAFISCAL)";
+}
+
+std::string numeroParcela(const std::string& numero, int i, int digitos) {
+    std::string n = std::to_string(i);
+    if (static_cast<int>(n.size()) < digitos) n = std::string(static_cast<size_t>(digitos) - n.size(), '0') + n;
+    return numero + "/" + n;
+}
+
+}  // namespace
+
+std::string NomeSituacaoReceber(int Situacao) {
+    static const char* nomes[] = {"Pendente", "Quitada", "Em cobrança", "Advogado", "Perdida", "SPC/Serasa",
+                                  "Em carteira"};
+    if (Situacao < 0 || Situacao > 6) throw rtl::Exception("Situação da conta a receber fora do limite");
+    return nomes[Situacao];
+}
+
+TEncargosClasse EncargosClasseCliente(int Cliente, db::TIBDatabase* BancoDados) {
+    TEncargosClasse e;
+    ConsultarLinhas(
+        "select CC.TAXAJUROS, CC.MULTA_ATRASO, CC.CARENCIA from CLIENTES CL\n"
+        "inner join CLASSESCLI CC on (CL.CLASSE = CC.CODIGO)\nwhere CL.CODIGO = :CLIENTE",
+        [&](db::TIBSQL& q) { q.ParamByName("CLIENTE")->SetAsInteger(Cliente); },
+        [&](db::TIBSQL& q) {
+            e.Juros = q.Fields(0)->AsFloat();
+            e.Multa = q.Fields(1)->AsFloat();
+            e.Carencia = q.Fields(2)->AsInteger();
+        },
+        BancoDados);
+    return e;
+}
+
+int DevedorDoTitulo(const std::string& NumDoc, db::TIBDatabase* BancoDados) {
+    int cliente = 0;
+    ConsultarLinhas(
+        "select CLIENTE from RECEBER where NUMDOC = :NUMDOC",
+        [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(NumDoc); },
+        [&](db::TIBSQL& q) { cliente = q.Fields(0)->AsInteger(); }, BancoDados);
+    return cliente;
+}
+
+void TDMReceber::definir(db::TField& Campo, const rtl::Variant& Valor) {
+    ++FInterno;
+    try {
+        AtribuirCalculado(Campo, Valor);
+    } catch (...) {
+        --FInterno;
+        throw;
+    }
+    --FInterno;
+}
+
+TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
+    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+    SetName("DMReceber");
+    db::TIBDataSet& t = TabelaPrincipal;
+    auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, int tag = 0,
+                     bool obrigatorio = false) {
+        db::TField* f = AdicionarCampo(t, nome, tipo, tamanho, rotulo, tag, obrigatorio);
+        f->Origin = std::string("RC.") + nome;
+        return f;
+    };
+    auto valor = [&](const char* nome, const char* rotulo, bool somenteLeitura = false) {
+        db::TField* f = campo(nome, TFieldType::ftBCD, 4, rotulo);
+        f->DisplayFormat = ",0.00";
+        f->ReadOnly = somenteLeitura;
+        return f;
+    };
+    campo("NUMDOC", TFieldType::ftString, 11, "Nº documento", 1, true)->OnValidate = [this](db::TField& f) {
+        if (TabelaPrincipal.State() == TDataSetState::dsEdit && !f.OldValue().IsNull() &&
+            f.OldValue().AsString() == f.AsString())
+            return;
+        if (!ChavePrincipalDisponivel())
+            throw rtl::Exception(rtl::Format("%s '%s' já está cadastrado", {f.DisplayLabel(), f.AsString()}));
+    };
+    campo("DATAEMISSAO", TFieldType::ftDate, 0, "Emissão");
+    campo("DATALANCTO", TFieldType::ftDate, 0, "Lançamento");
+    campo("SITUACAO", TFieldType::ftInteger, 0, "Situação")->OnGetText = [](db::TField& f, std::string& s, bool) {
+        s = f.IsNull() ? std::string() : f.AsString() + "-" + NomeSituacaoReceber(f.AsInteger());
+    };
+    campo("DATA_SITUACAO", TFieldType::ftDate, 0, "Data da situação")->OnChange = [this](db::TField& f) {
+        if (FInterno) return;
+        const rtl::TDateTime nova = f.IsNull() ? 0 : f.AsDateTime();
+        if (TabelaPrincipal.State() == TDataSetState::dsEdit && FDataSituacaoAceita > 0 && nova < FDataSituacaoAceita) {
+            if (ui::MessageDlg("Data da situação informada é inferior à data da situação anterior.\r\n"
+                               "Histórico de situação futuro para este lançamento será excluído assim que for "
+                               "gravado.\r\nEssa operação é IRREVERSÍVEL!\r\n\r\nDeseja continuar?",
+                               ui::mtConfirmation, ui::mbYesNo, ui::mbYes) != ui::mrYes) {
+                definir(f, FDataSituacaoAceita);
+                throw rtl::Exception("Operação cancelada pelo usuário");
+            }
+            FExcluirHistorico = true;
+        }
+        FDataSituacaoAceita = nova;
+    };
+    campo("CLIENTE", TFieldType::ftInteger, 0, "# Devedor")->OnValidate = [this](db::TField& f) { validarCliente(f); };
+    t.FieldByName("CLIENTE")->DisplayFormat = "00000";
+    campo("DATAVENCTO", TFieldType::ftDate, 0, "Vencimento");
+    db::TField* mes = campo("MES_REFERENCIA", TFieldType::ftFixedChar, 6, "Mês de referência");
+    mes->EditMask = "99/9999;0;_";
+    mes->OnGetText = [](db::TField& f, std::string& s, bool) {
+        const std::string v = f.AsString();
+        s = v.size() == 6 ? v.substr(4, 2) + "/" + v.substr(0, 4) : v;
+    };
+    mes->OnSetText = [](db::TField& f, const std::string& texto) {
+        std::string d;
+        for (char c : texto)
+            if (c >= '0' && c <= '9') d += c;
+        if (d.empty()) f.Clear();
+        else f.SetAsString(d.size() == 6 ? d.substr(2, 4) + d.substr(0, 2) : d);
+    };
+    campo("TAXAMULTA", TFieldType::ftFloat, 0, "Multa por atraso %")->DisplayFormat = "##0.##%";
+    db::TField* taxaJuros = campo("TAXAJUROS", TFieldType::ftBCD, 3, "Taxa de juros");
+    taxaJuros->DisplayFormat = "##0.###%";
+    taxaJuros->OnChange = [this](db::TField& f) {
+        verificarAlteracao(f, FTaxaJurosAceita, f.AsFloat() < FTaxaJurosAceita,
+                           rtl::Format("Alteração de taxa de juros, de %f%% para %f%%", {FTaxaJurosAceita, f.AsFloat()}));
+    };
+    campo("CARENCIA", TFieldType::ftInteger, 0, "Carência (dias)")->OnChange = [this](db::TField& f) {
+        verificarAlteracao(f, FCarenciaAceita, f.AsInteger() > FCarenciaAceita,
+                           rtl::Format("Inclusão de carência juros no recebimento, de %d para %d",
+                                       {static_cast<int>(FCarenciaAceita), f.AsInteger()}));
+    };
+    campo("DATA_CARENCIA", TFieldType::ftDate, 0, "Data carência")->ReadOnly = true;
+    campo("FORMAPAGTO", TFieldType::ftInteger, 0, "# Forma de pagamento do título");
+    campo("RECEITA", TFieldType::ftString, 50, "Receita");
+    campo("GRUPO", TFieldType::ftString, 50, "Grupo");
+    campo("CENTRO_CUSTO", TFieldType::ftString, 20, "Centro de custo");
+    campo("HISTORICO", TFieldType::ftString, 40, "Histórico");
+    valor("VALOR", "Valor R$");
+    valor("VALOR_MULTA", "Multa R$", true);
+    valor("JUROS", "Juros R$")->OnChange = [this](db::TField& f) {
+        verificarAlteracao(f, FJurosAceito, f.AsFloat() < FJurosAceito,
+                           rtl::Format("Redução de juros em título, de R$ %2.2f para R$ %2.2f", {FJurosAceito, f.AsFloat()}));
+    };
+    valor("DESCONTO", "Desconto R$")->OnChange = [this](db::TField& f) {
+        verificarAlteracao(f, FDescontoAceito, f.AsFloat() > FDescontoAceito,
+                           rtl::Format("Inclusão de desconto em título, de R$ %2.2f para R$ %2.2f",
+                                       {FDescontoAceito, f.AsFloat()}));
+    };
+    campo("PROMOCIONAL", TFieldType::ftBCD, 4, "Desconto promocional R$", 0, true)->DisplayFormat = ",0.00";
+    valor("TAXA_COBRANCA", "Taxa de cobrança R$", true);
+    valor("VALOR_COMISSAO", "Comissão R$", true);
+    valor("VALORREC", "Valor recebido R$", true);
+    valor("VALOR_RENEGOCIADO", "Valor renegociado R$", true);
+    campo("COBRADOR", TFieldType::ftInteger, 0, "# Cobrador");
+    valor("TAXA_COBRANCA_ATUAL", "Taxa de cobrança atual R$");
+    campo("PERC_COMISSAO_ATUAL", TFieldType::ftFloat, 0, "Comissão atual %");
+    campo("NUMFATURA", TFieldType::ftInteger, 0, "Nº fatura");
+    valor("VALORFATURA", "Valor da fatura R$", true);
+    campo("OBSERVACOES", TFieldType::ftMemo, 0, "Observações");
+    campo("ULTREC", TFieldType::ftDate, 0, "Data do último recebimento")->ReadOnly = true;
+    campo("EXCLUIR", TFieldType::ftFixedChar, 1, "Excluir")->Visible = false;
+    for (const char* n : {"ID_NOTAFISCAL", "FICHA_PESSOA", "RENEGOCIACAO_NUMERO", "RENEGOCIACAO_PARCELA", "NUMPARCELA"})
+        campo(n, TFieldType::ftInteger, 0, n);
+    campo("AGENDA_COBRANCA", TFieldType::ftDateTime, 0, "Agenda de cobrança");
+    valor("VALORREC_CONFIRMADO", "Valor recebido confirmado R$", true);
+    valor("VALOR_DEVIDO", "Valor devido (gravado) R$", true);
+    auto juntado = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* origem) {
+        db::TField* f = AdicionarCampo(t, nome, tipo, tamanho, rotulo);
+        f->Origin = origem;
+        return f;
+    };
+    juntado("NOME_CLIENTE", TFieldType::ftString, 120, "Nome do devedor", "CL.NOME_RAZAOSOCIAL");
+    juntado("SIGLA_FP", TFieldType::ftString, 3, "Sigla", "FP.SIGLA");
+    juntado("DESCRICAO_FP", TFieldType::ftString, 60, "Forma de pagamento", "FP.DESCRICAO");
+    juntado("DESCRICAO_CCUSTO", TFieldType::ftString, 40, "Descrição do centro de custo", "CC.DESCRICAO");
+    juntado("NOME_COBRADOR", TFieldType::ftString, 120, "Nome do cobrador", "CB.NOME_RAZAOSOCIAL");
+    juntado("NOTAFISCAL", TFieldType::ftInteger, 0, "Nota fiscal", "NF.NUMERO");
+    juntado("VINC_FICHA", TFieldType::ftInteger, 0, "Lançamento em ficha", "iif(RC.FICHA_PESSOA is null, 0, 1)");
+    for (const char* n : {"DEVIDO", "CPROMOCIONAL", "VALOR_COMISSAO_ATUAL"}) {
+        db::TField* f = t.AddField(n, TFieldType::ftBCD, 4, db::TFieldKind::fkCalculated);
+        f->DisplayFormat = ",0.00";
+    }
+    t.FieldByName("DEVIDO")->SetDisplayLabel("Valor devido R$");
+    t.FieldByName("CPROMOCIONAL")->Visible = false;
+    t.FieldByName("VALOR_COMISSAO_ATUAL")->SetDisplayLabel("Comissão atual R$");
+    t.OnCalcFields = [this](db::TDataSet& ds) {
+        const TEncargosReceber e =
+            CalcularEncargos(TituloAtual(), rtl::Date(), FConcederDesconto, FCobrarComissaoCliente,
+                             ds.FieldByName("PERC_COMISSAO_ATUAL")->AsFloat(),
+                             ds.FieldByName("TAXA_COBRANCA_ATUAL")->AsCurrency());
+        ds.FieldByName("CPROMOCIONAL")->SetAsCurrency(ds.FieldByName("PROMOCIONAL")->AsCurrency());
+        ds.FieldByName("VALOR_COMISSAO_ATUAL")->SetAsCurrency(e.Comissao);
+        ds.FieldByName("DEVIDO")->SetAsCurrency(e.Total);
+    };
+    DefinirSQLAtualizacao(t, "RECEBER", std::vector<std::string>(std::begin(ColunasTitulo), std::end(ColunasTitulo)),
+                          {"NUMDOC"}, selectTitulos() + "\nwhere RC.NUMDOC = :NUMDOC");
+    // A title born of a sale keeps its commercial data whatever was typed.
+    std::string modificar = "update RECEBER set\n";
+    bool primeiro = true;
+    for (const char* c : ColunasTitulo) {
+        bool comercial = false;
+        for (const char* k : ColunasComerciais) comercial = comercial || std::string(k) == c;
+        modificar += std::string(primeiro ? "  " : ", ") + c + " = " +
+                     (comercial ? std::string("iif(NUMFATURA is null, :") + c + ", " + c + ")" : std::string(":") + c) +
+                     "\n";
+        primeiro = false;
+    }
+    t.ModifySQL().SetText(modificar + "where NUMDOC = :OLD_NUMDOC");
+
+    db::TIBDataSet& d = TabelaDetalhe;
+    auto rec = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, int tag = 0,
+                   bool obrigatorio = false) { return AdicionarCampo(d, nome, tipo, tamanho, rotulo, tag, obrigatorio); };
+    rec("NUMDOC", TFieldType::ftString, 11, "Nº Documento", 1, true);
+    rec("NUMREC", TFieldType::ftInteger, 0, "#", 1, true);
+    db::TField* data = rec("DATAREC", TFieldType::ftDate, 0, "Data Rec.");
+    data->EditMask = "!99/99/9999;1;_";
+    data->OnChange = [this](db::TField& f) { regraDataRecebimento(f); };
+    rec("MULTAREC", TFieldType::ftBCD, 4, "Multa R$")->OnChange = [this](db::TField& f) {
+        alteracaoEncargo(f, FAceitos.Multa, 1, "Redução de multa no recebimento, de R$ %2.2f para R$ %2.2f", true);
+    };
+    rec("JUROREC", TFieldType::ftBCD, 4, "Juros R$")->OnChange = [this](db::TField& f) {
+        alteracaoEncargo(f, FAceitos.Juros, 1, "Redução de juros no recebimento, de R$ %2.2f para R$ %2.2f", true);
+    };
+    rec("DESCONTO", TFieldType::ftBCD, 4, "Desconto R$")->OnChange = [this](db::TField& f) {
+        alteracaoEncargo(f, FAceitos.Desconto, -1, "Inclusão de desconto no recebimento, de R$ %2.2f para R$ %2.2f",
+                         false);
+    };
+    rec("VALORREC", TFieldType::ftBCD, 4, "Valor Rec. R$")->OnChange = [this](db::TField& f) { alteracaoValorRecebido(f); };
+    rec("FORMA_PAGAMENTO", TFieldType::ftInteger, 0, "FP", 0, true)->OnValidate =
+        [this](db::TField& f) { validarFormaRecebimento(f); };
+    rec("SIGLA_FP", TFieldType::ftString, 3, "FP");
+    rec("CONTA", TFieldType::ftInteger, 0, "Conta", 0, true)->OnChange = [this](db::TField& f) {
+        std::string numero;
+        if (!f.IsNull() && f.AsInteger() == ContaCaixa) numero = "CAIXA";
+        else if (!f.IsNull())
+            ConsultarLinhas(
+                "select NUMERO from CONTAS where CODIGO = :CODIGO",
+                [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(f.AsInteger()); },
+                [&](db::TIBSQL& q) { numero = q.Fields(0)->AsString(); }, FBancoDados);
+        definir(*TabelaDetalhe.FieldByName("DESCRICAO_CONTA"), numero);
+    };
+    rec("DESCRICAO_CONTA", TFieldType::ftString, 10, "Conta")->ReadOnly = true;
+    rec("CARTEIRA", TFieldType::ftString, 3, "Cart.")->OnChange = [this](db::TField& f) {
+        if (!rtl::Trim(f.AsString()).empty()) definir(*TabelaDetalhe.FieldByName("CONFIRMADO"), 0);
+    };
+    rec("DIAS_CREDITO", TFieldType::ftInteger, 0, "Dias de crédito");
+    rec("DATA_CREDITO", TFieldType::ftDate, 0, "Crédito")->ReadOnly = true;
+    rec("TAXA_CUSTODIA", TFieldType::ftBCD, 2, "Custódia");
+    rec("CONFIRMADO", TFieldType::ftInteger, 0, "Conf.");
+    rec("RESPONSAVEL", TFieldType::ftInteger, 0, "Responsável")->Visible = false;
+    rec("COBRADOR", TFieldType::ftInteger, 0, "Cobrador");
+    rec("TAXA_COBRANCA", TFieldType::ftBCD, 2, "Taxa Cob.")->OnChange = [this](db::TField& f) {
+        alteracaoEncargo(f, FAceitos.Taxa, 1, "", false);
+    };
+    rec("PERC_COMISSAO", TFieldType::ftFloat, 0, "Com. %")->DisplayFormat = "##0.#%";
+    rec("VALOR_COMISSAO", TFieldType::ftBCD, 2, "Com. R$");
+    rec("REPASSAR_VALOR_COMISSAO", TFieldType::ftInteger, 0, "Com.");
+    rec("COMPENSACAO_ID", TFieldType::ftInteger, 0, "Comp. #")->ReadOnly = true;
+    rec("NOME_RESPONSAVEL", TFieldType::ftString, 120, "Nome do responsável");
+    rec("NOME_COBRADOR", TFieldType::ftString, 120, "Nome do cobrador");
+    for (const char* n : {"DESCRICAO_RESPONSAVEL", "DESCRICAO_COBRADOR"})
+        d.AddField(n, TFieldType::ftString, 15, db::TFieldKind::fkCalculated);
+    d.FieldByName("DESCRICAO_RESPONSAVEL")->SetDisplayLabel("Resp.");
+    d.FieldByName("DESCRICAO_COBRADOR")->SetDisplayLabel("Cobrador");
+    d.OnCalcFields = [](db::TDataSet& ds) {
+        auto descrever = [&](const char* codigo, const char* nome, const char* destino) {
+            db::TField* c = ds.FieldByName(codigo);
+            ds.FieldByName(destino)->SetAsString(
+                c->AsInteger() > 0
+                    ? rtl::Format("%5.5d - %s", {c->AsInteger(), TruncarNaPalavra(ds.FieldByName(nome)->AsString(), 10)})
+                    : std::string());
+        };
+        descrever("RESPONSAVEL", "NOME_RESPONSAVEL", "DESCRICAO_RESPONSAVEL");
+        descrever("COBRADOR", "NOME_COBRADOR", "DESCRICAO_COBRADOR");
+    };
+    d.SelectSQL().SetText(
+        "select RB.NUMDOC, RB.NUMREC, RB.DATAREC, RB.MULTAREC, RB.JUROREC, RB.DESCONTO, RB.VALORREC,\n"
+        "RB.FORMA_PAGAMENTO, FP.SIGLA SIGLA_FP, RB.CONTA,\n"
+        "cast(iif(RB.CONTA = 99999, 'CAIXA', CT.NUMERO) as varchar(10)) DESCRICAO_CONTA, RB.CARTEIRA,\n"
+        "RB.DIAS_CREDITO, RB.DATA_CREDITO, RB.TAXA_CUSTODIA, RB.CONFIRMADO, RB.RESPONSAVEL, RB.COBRADOR,\n"
+        "RB.TAXA_COBRANCA, RB.PERC_COMISSAO, RB.VALOR_COMISSAO, RB.REPASSAR_VALOR_COMISSAO,\n"
+        "(select first 1 CR.COMPENSACAO_ID from COMPENSACAO_RECEBIMENTOS CR\n"
+        "  where CR.RECEBER_NUMDOC = RB.NUMDOC and CR.RECEBIMENTO_NUMREC = RB.NUMREC) COMPENSACAO_ID,\n"
+        "RS.NOME_RAZAOSOCIAL NOME_RESPONSAVEL, CB.NOME_RAZAOSOCIAL NOME_COBRADOR\n"
+        "from RECEBIMENTOS RB\n"
+        "left join FORMA_PAGAMENTO FP on (FP.CODIGO = RB.FORMA_PAGAMENTO)\n"
+        "left join CONTAS CT on (CT.CODIGO = RB.CONTA)\n"
+        "left join PESSOAS RS on (RS.CODIGO = RB.RESPONSAVEL)\n"
+        "left join PESSOAS CB on (CB.CODIGO = RB.COBRADOR)\n"
+        "where RB.NUMDOC = :NUMDOC\norder by RB.NUMDOC, RB.NUMREC");
+    DefinirSQLAtualizacao(d, "RECEBIMENTOS",
+                          std::vector<std::string>(std::begin(ColunasRecebimento), std::end(ColunasRecebimento)),
+                          {"NUMDOC", "NUMREC"});
+    d.BeforeEdit = [this](db::TDataSet& ds) {
+        if (!FInterno) definir(*ds.FieldByName("RESPONSAVEL"), Usuario.Codigo);
+    };
+}
+
+std::string TDMReceber::GetSQLPrincipal() { return selectTitulos(); }
+std::string TDMReceber::GetTabelaLog() { return "RECEBER"; }
+
+void TDMReceber::AoAlterarBancoDados() {
+    TDMCadastro1xNQUARV::AoAlterarBancoDados();
+    std::unique_ptr<TParametros> temporario;
+    if (TParametros* p = ParametrosDoModulo(*this, temporario)) {
+        FConcederDesconto = p->GetConcederDescontoRecebimentoAntecipado();
+        FCobrarComissaoCliente = p->GetCobrarComissaoCobrancaDoCliente();
+    }
+}
+
+bool TDMReceber::emEdicao() const { return db::InEditModes(TabelaPrincipal.State()); }
+
+TTituloReceber TDMReceber::TituloAtual() {
+    const db::TIBDataSet& t = TabelaPrincipal;
+    TTituloReceber r;
+    r.Carencia = t.FieldByName("CARENCIA")->AsInteger();
+    r.Quitado = t.FieldByName("SITUACAO")->AsInteger() == 1;
+    r.Valor = t.FieldByName("VALOR")->AsCurrency();
+    r.ValorMulta = t.FieldByName("VALOR_MULTA")->AsCurrency();
+    r.Juros = t.FieldByName("JUROS")->AsCurrency();
+    r.Desconto = t.FieldByName("DESCONTO")->AsCurrency();
+    r.Promocional = t.FieldByName("PROMOCIONAL")->AsCurrency();
+    r.TaxaCobranca = t.FieldByName("TAXA_COBRANCA")->AsCurrency();
+    r.ValorComissao = t.FieldByName("VALOR_COMISSAO")->AsCurrency();
+    r.ValorRec = t.FieldByName("VALORREC")->AsCurrency();
+    r.ValorRenegociado = t.FieldByName("VALOR_RENEGOCIADO")->AsCurrency();
+    r.Vencimento = t.FieldByName("DATAVENCTO")->IsNull() ? 0 : t.FieldByName("DATAVENCTO")->AsDateTime();
+    r.UltimoRecebimento = t.FieldByName("ULTREC")->IsNull() ? 0 : t.FieldByName("ULTREC")->AsDateTime();
+    r.TaxaMulta = t.FieldByName("TAXAMULTA")->AsFloat();
+    r.TaxaJuros = t.FieldByName("TAXAJUROS")->AsFloat();
+    return r;
+}
+
+void TDMReceber::verificarAlteracao(db::TField& Campo, double& Lembrado, bool Exige, const std::string& Mensagem) {
+    if (FInterno) return;
+    if (Exige && !AutorizarAlteracao(*this, [](const TUsuario& u) { return u.AlterarJurosDescRec; }, Mensagem)) {
+        definir(Campo, Lembrado);
+        return;
+    }
+    Lembrado = Campo.AsFloat();
+}
+
+void TDMReceber::lembrarTitulo() {
+    db::TIBDataSet& t = TabelaPrincipal;
+    FTaxaJurosAceita = t.FieldByName("TAXAJUROS")->AsFloat();
+    FCarenciaAceita = t.FieldByName("CARENCIA")->AsInteger();
+    FJurosAceito = t.FieldByName("JUROS")->AsFloat();
+    FDescontoAceito = t.FieldByName("DESCONTO")->AsFloat();
+    FSituacaoAceita = t.FieldByName("SITUACAO")->AsInteger();
+    FDataSituacaoAceita = t.FieldByName("DATA_SITUACAO")->IsNull() ? 0 : t.FieldByName("DATA_SITUACAO")->AsDateTime();
+}
+
+void TDMReceber::validarCliente(db::TField& Campo) {
+    if (Campo.IsNull()) return;
+    const TEncargosClasse e = EncargosClasseCliente(Campo.AsInteger(), FBancoDados);
+    std::string sql =
+        "select PE.NOME_RAZAOSOCIAL from PESSOAS PE left join CLIENTES CL on (CL.CODIGO = PE.CODIGO)\n"
+        "where PE.CODIGO = :CODIGO";
+    if (!Usuario.Master && !Usuario.ConsultarOutrosClientes)
+        AdicionarCondicao(sql, ccAnd, rtl::Format("(CL.CODIGO is null or CL.PADFUNCIONARIO = %d)", {Usuario.Codigo}));
+    std::string nome;
+    bool achou = false;
+    ConsultarLinhas(
+        sql, [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger()); },
+        [&](db::TIBSQL& q) {
+            achou = true;
+            nome = q.Fields(0)->AsString();
+        },
+        FBancoDados);
+    if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {Campo.DisplayLabel(), Campo.AsString()}));
+    db::TIBDataSet& t = TabelaPrincipal;
+    definir(*t.FieldByName("NOME_CLIENTE"), nome);
+    FTaxaJurosAceita = e.Juros;
+    FCarenciaAceita = e.Carencia;
+    definir(*t.FieldByName("TAXAMULTA"), e.Multa);
+    definir(*t.FieldByName("TAXAJUROS"), e.Juros);
+    definir(*t.FieldByName("CARENCIA"), e.Carencia);
+}
+
+void TDMReceber::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
+    const rtl::TDateTime hoje = rtl::Date();
+    for (const char* c : {"DATAEMISSAO", "DATALANCTO", "DATAVENCTO"}) definir(*DataSet.FieldByName(c), hoje);
+    definir(*DataSet.FieldByName("SITUACAO"), 0);
+    for (const char* c : {"VALOR", "VALOR_MULTA", "JUROS", "DESCONTO", "VALORREC", "TAXA_COBRANCA", "VALOR_COMISSAO",
+                          "TAXA_COBRANCA_ATUAL", "PERC_COMISSAO_ATUAL", "VALORFATURA", "PROMOCIONAL", "TAXAMULTA",
+                          "TAXAJUROS", "VALOR_RENEGOCIADO", "CARENCIA"})
+        definir(*DataSet.FieldByName(c), 0);
+    FTaxaJurosAceita = FCarenciaAceita = FJurosAceito = FDescontoAceito = 0;
+    FSituacaoAceita = 0;
+    FDataSituacaoAceita = 0;
+    FExcluirHistorico = false;
+    if (!FGravando) abrirRecebimentos();
+}
+
+void TDMReceber::abrirRecebimentos() {
+    TabelaDetalhe.Close();
+    db::TField* n = TabelaPrincipal.FieldByName("NUMDOC");
+    TabelaDetalhe.ParamByName("NUMDOC")->SetAsString(n->IsNull() ? std::string() : n->AsString());
+    TabelaDetalhe.Open();
+    FMaiorNumRec = GetUltimoValor(TabelaDetalhe, "NUMREC");
+    TabelaDetalhe.First();
+}
+
+void TDMReceber::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
+    if (FGravando || DataSet.State() == TDataSetState::dsInsert) return;
+    abrirRecebimentos();
+    lembrarTitulo();
+}
+
+void TDMReceber::Alterar() {
+    if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty() &&
+        !AutorizarAlteracao(*this, [](const TUsuario& u) { return u.AlterarRec; },
+                            rtl::Format("Alteração de conta a receber, documento: %s",
+                                        {TabelaPrincipal.FieldByName("NUMDOC")->AsString()}))) {
+        FSupervisor = 0;
+        return;
+    }
+    TDMCadastro1xNQUARV::Alterar();
+    FExcluirHistorico = false;
+}
+
+bool TDMReceber::Excluir() {
+    if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty() &&
+        !AutorizarAlteracao(*this, [](const TUsuario& u) { return u.ExcluirRec; },
+                            rtl::Format("Exclusão de conta a receber, documento: %s",
+                                        {TabelaPrincipal.FieldByName("NUMDOC")->AsString()}))) {
+        FSupervisor = 0;
+        return false;
+    }
+    return TDMCadastro1xNQUARV::Excluir();
+}
+
+void TDMReceber::AntesGravar(bool& Cancelar) {
+    TDMCadastro1xNQUARV::AntesGravar(Cancelar);
+    if (Cancelar) return;
+    db::TIBDataSet& t = TabelaPrincipal;
+    FInserindo = t.State() == TDataSetState::dsInsert;
+    const int situacao = t.FieldByName("SITUACAO")->AsInteger();
+    if (!(FInserindo && situacao == 0) && situacao != FSituacaoAceita &&
+        (t.FieldByName("DATA_SITUACAO")->IsNull() || t.FieldByName("DATA_SITUACAO")->AsDateTime() <= 0)) {
+        db::TField* f = t.FieldByName("DATA_SITUACAO");
+        ui::MessageDlg(rtl::Format("Valor do campo '%s' não pode ser vazio", {f->DisplayLabel()}), ui::mtError, ui::mbOK);
+        FocarCampo(*this, *f);
+        Cancelar = true;
+        return;
+    }
+    FNumDocDigitado = t.FieldByName("NUMDOC")->AsString();
+    FParcelasGravando = FInserindo ? FNumeroParcelas : 1;
+}
+
+void TDMReceber::PostarDataSets() {
+    db::TIBDataSet& t = TabelaPrincipal;
+    const int n = FNumeroParcelas;
+    if (t.State() != TDataSetState::dsInsert || n < 2) {
+        TDMCadastro1xNQUARV::PostarDataSets();
+        return;
+    }
+    if (ui::MessageDlg(rtl::Format("Serão gerados %d documentos. Confirma?", {n}), ui::mtConfirmation, ui::mbYesNo,
+                       ui::mbNo) != ui::mrYes)
+        throw rtl::Exception("Processo interrompido pelo usuário");
+    const int k = static_cast<int>(std::to_string(n).size());
+    const std::string numero = rtl::Trim(t.FieldByName("NUMDOC")->AsString());
+    if (rtl::Length(numero) + 1 + k > 11)
+        throw rtl::Exception("Quant. de dígitos no Nº Documento não será suficiente para todas as parcelas.");
+    if (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty())
+        throw rtl::Exception(
+            "Contas a receber com várias parcelas não podem ter recebimentos lançados neste momento. Retire o "
+            "recebimento e grave as contas antes de baixá-las.");
+    struct Copia {
+        const char* campo;
+        rtl::Variant valor;
+    };
+    std::vector<Copia> copias;
+    for (const char* c : {"DATAEMISSAO", "DATALANCTO", "SITUACAO", "DATA_SITUACAO", "CLIENTE", "FORMAPAGTO",
+                          "TAXAMULTA", "TAXAJUROS", "CARENCIA", "RECEITA", "GRUPO", "CENTRO_CUSTO", "HISTORICO", "VALOR",
+                          "COBRADOR", "TAXA_COBRANCA_ATUAL", "PERC_COMISSAO_ATUAL", "NOME_CLIENTE", "PROMOCIONAL"})
+        copias.push_back({c, t.FieldByName(c)->AsVariant()});
+    const rtl::TDateTime vencimento = t.FieldByName("DATAVENCTO")->AsDateTime();
+    definir(*t.FieldByName("NUMDOC"), numeroParcela(numero, 1, k));
+    TDMCadastro1xNQUARV::PostarDataSets();
+    for (int i = 2; i <= n; ++i) {
+        t.Append();
+        for (const Copia& c : copias) {
+            if (c.valor.IsNull()) continue;
+            const std::string nome = c.campo;
+            if ((nome == "FORMAPAGTO" || nome == "COBRADOR") && c.valor.AsInteger() <= 0) continue;
+            if (nome == "CENTRO_CUSTO" && c.valor.AsString().empty()) continue;
+            definir(*t.FieldByName(c.campo), c.valor);
+        }
+        definir(*t.FieldByName("NUMDOC"), numeroParcela(numero, i, k));
+        definir(*t.FieldByName("DATAVENCTO"), rtl::IncMonth(vencimento, i - 1));
+        t.Post();
+    }
+    FNumeroParcelas = 1;
+}
+
+void TDMReceber::AntesConfirmar() {
+    TDMCadastro1xNQUARV::AntesConfirmar();
+    if (FInserindo && FParcelasGravando >= 2 && !FDesabilitarLog) {
+        const int k = static_cast<int>(std::to_string(FParcelasGravando).size());
+        for (int i = 1; i < FParcelasGravando; ++i)
+            GravarLogTabela('I', GetTabelaLog(), rtl::Variant(numeroParcela(rtl::Trim(FNumDocDigitado), i, k)), "",
+                            &TRLocal);
+    }
+    FParcelasGravando = 1;
+    if (FExcluirHistorico) {
+        db::TIBSQL q(FBancoDados, &TRLocal);
+        q.SQL().SetText("delete from SITUACAO_RECEBER where NUMDOC = :NUMDOC and DATA > :DATA_SITUACAO");
+        q.ParamByName("NUMDOC")->SetAsString(TabelaPrincipal.FieldByName("NUMDOC")->AsString());
+        q.ParamByName("DATA_SITUACAO")->SetAsDateTime(TabelaPrincipal.FieldByName("DATA_SITUACAO")->AsDateTime());
+        q.ExecQuery();
+        FExcluirHistorico = false;
+    }
+}
+
+bool TDMReceber::TituloQuitado() { return TabelaPrincipal.FieldByName("SITUACAO")->AsInteger() == 1; }
+
+bool TDMReceber::TituloEditavel() {
+    const db::TIBDataSet& t = TabelaPrincipal;
+    return t.FieldByName("NUMFATURA")->IsNull() && t.FieldByName("RENEGOCIACAO_NUMERO")->IsNull() &&
+           t.FieldByName("VINC_FICHA")->AsInteger() == 0;
+}
+
+rtl::TDateTime TDMReceber::UltimaDataRecebimentoGeral() {
+    if (!TRLocal.InTransaction()) TRLocal.StartTransaction();
+    db::TIBSQL q(FBancoDados, &TRLocal);
+    q.SQL().SetText("select max(DATAREC) ULTQUIT from RECEBIMENTOS");
+    q.ExecQuery();
+    const rtl::TDateTime r = q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsDateTime();
+    q.Close();
+    return r;
+}
+
+rtl::TDateTime TDMReceber::UltimaDataRecebimentoTitulo() {
+    rtl::TDateTime r = 0;
+    if (!TabelaDetalhe.Active()) return r;
+    db::TBookmark atual = TabelaDetalhe.GetBookmark();
+    TabelaDetalhe.DisableControls();
+    for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next())
+        if (!TabelaDetalhe.FieldByName("DATAREC")->IsNull())
+            r = std::max(r, TabelaDetalhe.FieldByName("DATAREC")->AsDateTime());
+    if (atual && TabelaDetalhe.BookmarkValid(atual)) TabelaDetalhe.GotoBookmark(atual);
+    TabelaDetalhe.EnableControls();
+    return r;
+}
+
+// ---- Receipts ----
+
+TDMReceber::TValores TDMReceber::valoresRecebimento() {
+    const db::TIBDataSet& d = TabelaDetalhe;
+    TValores v;
+    v.Valor = d.FieldByName("VALORREC")->AsCurrency();
+    v.Multa = d.FieldByName("MULTAREC")->AsCurrency();
+    v.Juros = d.FieldByName("JUROREC")->AsCurrency();
+    v.Desconto = d.FieldByName("DESCONTO")->AsCurrency();
+    v.Taxa = d.FieldByName("TAXA_COBRANCA")->AsCurrency();
+    v.Comissao = d.FieldByName("VALOR_COMISSAO")->AsCurrency();
+    v.Repasse = d.FieldByName("REPASSAR_VALOR_COMISSAO")->AsInteger() == 1;
+    return v;
+}
+
+void TDMReceber::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaDetalheNewRecord(DataSet);
+    db::TIBDataSet& t = TabelaPrincipal;
+    ++FInterno;
+    try {
+        definir(*DataSet.FieldByName("NUMDOC"), t.FieldByName("NUMDOC")->AsVariant());
+        definir(*DataSet.FieldByName("NUMREC"), FMaiorNumRec + 1);
+        definir(*DataSet.FieldByName("RESPONSAVEL"), Usuario.Codigo);
+        definir(*DataSet.FieldByName("CONTA"), ContaCaixa);
+        definir(*DataSet.FieldByName("CONFIRMADO"), 1);
+        definir(*DataSet.FieldByName("REPASSAR_VALOR_COMISSAO"), FCobrarComissaoCliente ? 1 : 0);
+        for (const char* c : {"TAXA_CUSTODIA", "MULTAREC", "JUROREC", "DESCONTO", "VALORREC", "TAXA_COBRANCA",
+                              "VALOR_COMISSAO"})
+            definir(*DataSet.FieldByName(c), 0);
+        definir(*DataSet.FieldByName("PERC_COMISSAO"), t.FieldByName("PERC_COMISSAO_ATUAL")->AsFloat());
+        if (t.FieldByName("COBRADOR")->AsInteger() > 0)
+            definir(*DataSet.FieldByName("COBRADOR"), t.FieldByName("COBRADOR")->AsInteger());
+        definir(*DataSet.FieldByName("DIAS_CREDITO"), 0);
+    } catch (...) {
+        --FInterno;
+        throw;
+    }
+    --FInterno;
+    FLidos = TValores();
+    FAceitos = TValores();
+    FDataAceita = 0;
+    DataSet.FieldByName("DATAREC")->SetAsDateTime(rtl::Date());
+    if (t.FieldByName("FORMAPAGTO")->AsInteger() > 0)
+        DataSet.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(t.FieldByName("FORMAPAGTO")->AsInteger());
+    definir(*DataSet.FieldByName("TAXA_COBRANCA"), t.FieldByName("TAXA_COBRANCA_ATUAL")->AsVariant());
+    FAceitos = valoresRecebimento();
+    FValorDigitado = false;
+}
+
+void TDMReceber::regraDataRecebimento(db::TField& Campo) {
+    if (FInterno) return;
+    const rtl::TDateTime data = Campo.IsNull() ? 0 : Campo.AsDateTime();
+    if (data != FDataAceita && data > 0) {
+        const rtl::TDateTime ultima = UltimaDataRecebimentoGeral();
+        if (data < ultima &&
+            !AutorizarAlteracao(
+                *this, [](const TUsuario& u) { return u.QtDataAnt; },
+                rtl::Format("Data de recebimento (%s) inferior à data do último recebimento (%s)",
+                            {rtl::FormatDateTime("dd/mm/yyyy", data), rtl::FormatDateTime("dd/mm/yyyy", ultima)}))) {
+            FSupervisor = 0;
+            if (FDataAceita > 0) definir(Campo, FDataAceita);
+            else definir(Campo, rtl::Variant());
+            return;
+        }
+    }
+    FDataAceita = data;
+    db::TIBDataSet& d = TabelaDetalhe;
+    if (d.State() == TDataSetState::dsInsert && data > 0) {
+        const TEncargosReceber e =
+            CalcularEncargos(TituloAtual(), data, FConcederDesconto, FCobrarComissaoCliente,
+                             d.FieldByName("PERC_COMISSAO")->AsFloat(),
+                             TabelaPrincipal.FieldByName("TAXA_COBRANCA_ATUAL")->AsCurrency());
+        FRegraData = true;
+        try {
+            FAceitos.Juros = e.Juros;
+            d.FieldByName("MULTAREC")->SetAsCurrency(e.Multa);
+            FAceitos.Multa = d.FieldByName("MULTAREC")->AsCurrency();
+            d.FieldByName("JUROREC")->SetAsCurrency(e.Juros);
+            FAceitos.Desconto = e.Desconto;
+            d.FieldByName("DESCONTO")->SetAsCurrency(e.Desconto);
+            definir(*d.FieldByName("TAXA_COBRANCA"), TabelaPrincipal.FieldByName("TAXA_COBRANCA_ATUAL")->AsVariant());
+            FAceitos.Taxa = d.FieldByName("TAXA_COBRANCA")->AsCurrency();
+            definir(*d.FieldByName("VALOR_COMISSAO"), e.Comissao);
+            FAceitos.Comissao = e.Comissao;
+        } catch (...) {
+            FRegraData = false;
+            throw;
+        }
+        FRegraData = false;
+        d.FieldByName("VALORREC")->SetAsCurrency(e.Total);
+    }
+}
+
+void TDMReceber::alteracaoEncargo(db::TField& Campo, Currency& Aceito, int Sinal, const char* Mensagem, bool Reduzir) {
+    if (FInterno) return;
+    const Currency novo = Campo.AsCurrency();
+    const bool exige = *Mensagem && (Reduzir ? novo < Aceito : novo > Aceito);
+    if (exige && !AutorizarAlteracao(*this, [](const TUsuario& u) { return u.AlterarJurosDescRec; },
+                                     rtl::Format(Mensagem, {Aceito.ToDouble(), novo.ToDouble()}))) {
+        definir(Campo, Aceito);
+        return;
+    }
+    const Currency delta = novo - Aceito;
+    Aceito = novo;
+    if (!FRegraData) ajustarValorRecebido(Sinal > 0 ? delta : -delta);
+}
+
+void TDMReceber::ajustarValorRecebido(Currency Delta) {
+    if (FValorDigitado || Delta.IsZero()) return;
+    db::TField* v = TabelaDetalhe.FieldByName("VALORREC");
+    ++FInterno;
+    try {
+        v->SetAsCurrency(v->AsCurrency() + Delta);
+    } catch (...) {
+        --FInterno;
+        throw;
+    }
+    --FInterno;
+    alteracaoValorRecebido(*v);
+}
+
+void TDMReceber::alteracaoValorRecebido(db::TField& Campo) {
+    if (!FInterno) FValorDigitado = true;
+    db::TIBDataSet& d = TabelaDetalhe;
+    const Currency comissao = CalcularPercentualDiferenca(Campo.AsCurrency(), d.FieldByName("TAXA_COBRANCA")->AsCurrency(),
+                                                          d.FieldByName("PERC_COMISSAO")->AsFloat());
+    definir(*d.FieldByName("VALOR_COMISSAO"), comissao);
+    FAceitos.Comissao = comissao;
+}
+
+void TDMReceber::validarFormaRecebimento(db::TField& Campo) {
+    if (Campo.IsNull()) return;
+    bool achou = false;
+    std::string sigla;
+    int dias = 0, proximoUtil = 0;
+    ConsultarLinhas(
+        "select SIGLA, DIAS_CREDITO, DATA_CREDITO_PROXIMO_DIA_UTIL from FORMA_PAGAMENTO\n"
+        "where CODIGO = :CODIGO and SITUACAO = 1",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger()); },
+        [&](db::TIBSQL& q) {
+            achou = true;
+            sigla = q.Fields(0)->AsString();
+            dias = q.Fields(1)->AsInteger();
+            proximoUtil = q.Fields(2)->AsInteger();
+        },
+        FBancoDados);
+    if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), Campo.AsString()}));
+    db::TIBDataSet& d = TabelaDetalhe;
+    definir(*d.FieldByName("SIGLA_FP"), sigla);
+    const rtl::TDateTime data = d.FieldByName("DATAREC")->IsNull() ? 0 : d.FieldByName("DATAREC")->AsDateTime();
+    if (proximoUtil && data > 0)
+        for (;;) {
+            const rtl::TDateTime credito = data + dias;
+            const int dia = rtl::DayOfWeek(credito);
+            if (dia != 1 && dia != 7 && !Feriado(credito)) break;
+            ++dias;
+        }
+    definir(*d.FieldByName("DIAS_CREDITO"), dias);
+}
+
+void TDMReceber::espelharTotais(const TValores& Antes, const TValores& Depois) {
+    if (!emEdicao()) return;
+    db::TIBDataSet& t = TabelaPrincipal;
+    auto somar = [&](const char* campo, Currency delta) {
+        if (!delta.IsZero()) definir(*t.FieldByName(campo), t.FieldByName(campo)->AsCurrency() + delta);
+    };
+    somar("VALORREC", Depois.Valor - Antes.Valor);
+    somar("VALOR_MULTA", Depois.Multa - Antes.Multa);
+    somar("JUROS", Depois.Juros - Antes.Juros);
+    somar("DESCONTO", Depois.Desconto - Antes.Desconto);
+    somar("TAXA_COBRANCA", Depois.Taxa - Antes.Taxa);
+    somar("VALOR_COMISSAO", (Depois.Repasse ? Depois.Comissao : Currency()) - (Antes.Repasse ? Antes.Comissao : Currency()));
+    const rtl::TDateTime ultima = UltimaDataRecebimentoTitulo();
+    if (ultima > 0) definir(*t.FieldByName("ULTREC"), ultima);
+    else definir(*t.FieldByName("ULTREC"), rtl::Variant());
+}
+
+void TDMReceber::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaDetalheAfterPost(DataSet);
+    FMaiorNumRec = std::max(FMaiorNumRec, DataSet.FieldByName("NUMREC")->AsInteger());
+    const TValores agora = valoresRecebimento();
+    espelharTotais(FLidos, agora);
+    FLidos = agora;
+    FAceitos = agora;
+    FValorDigitado = false;
+    // A receipt ends a collection in progress.
+    if (emEdicao() && TabelaPrincipal.FieldByName("SITUACAO")->AsInteger() == 2)
+        definir(*TabelaPrincipal.FieldByName("SITUACAO"), 0);
+}
+
+void TDMReceber::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaDetalheAfterDelete(DataSet);
+    espelharTotais(FLidos, TValores());
+    if (!DataSet.IsEmpty()) {
+        FLidos = valoresRecebimento();
+        FAceitos = FLidos;
+    } else {
+        FLidos = FAceitos = TValores();
+    }
+}
+
+void TDMReceber::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaDetalheAfterScroll(DataSet);
+    if (DataSet.State() == TDataSetState::dsInsert) return;
+    FLidos = DataSet.IsEmpty() ? TValores() : valoresRecebimento();
+    FAceitos = FLidos;
+    FDataAceita = DataSet.IsEmpty() || DataSet.FieldByName("DATAREC")->IsNull() ? 0
+                                                                                 : DataSet.FieldByName("DATAREC")->AsDateTime();
+    FValorDigitado = false;
+}
+
+void TDMReceber::AlternarConfirmado() {
+    if (!emEdicao() || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
+    if (TabelaDetalhe.State() == TDataSetState::dsBrowse) TabelaDetalhe.Edit();
+    db::TField* f = TabelaDetalhe.FieldByName("CONFIRMADO");
+    f->SetAsInteger(f->AsInteger() == 0 ? 1 : 0);
+    TabelaDetalhe.Post();
+}
+
+void TDMReceber::AlternarRepasseComissao() {
+    if (!emEdicao() || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
+    if (TabelaDetalhe.State() == TDataSetState::dsBrowse) TabelaDetalhe.Edit();
+    db::TField* f = TabelaDetalhe.FieldByName("REPASSAR_VALOR_COMISSAO");
+    f->SetAsInteger(f->AsInteger() == 0 ? 1 : 0);
+    TabelaDetalhe.Post();
+}
+
+int TDMReceber::GetContaRecebimento() { return TabelaDetalhe.FieldByName("CONTA")->AsInteger(); }
+
+void TDMReceber::SetContaRecebimento(int Conta) {
+    if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
+    if (TabelaDetalhe.State() == TDataSetState::dsBrowse) TabelaDetalhe.Edit();
+    TabelaDetalhe.FieldByName("CONTA")->SetAsInteger(Conta);
+}
+
+}  // namespace quarv

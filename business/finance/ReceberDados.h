@@ -1,0 +1,100 @@
+#pragma once
+// The receivable titles (RECEBER) with their receipts (RECEBIMENTOS). A new
+// receipt is pre-filled with what is due on its date; lowering a charge or
+// raising a discount needs a right or a supervisor; the title's totals follow
+// the receipts in memory until the database's own (kept from the receipts)
+// are read back; a title typed with several instalments is saved as that
+// many titles "123/1" ... with monthly due dates, each of the typed value.
+#include <string>
+
+#include "business/finance/EncargosReceber.h"
+#include "framework/DadosMCadastro1xNQUARV.h"
+
+namespace quarv {
+
+struct TEncargosClasse {
+    double Multa = 0;      // MULTA_ATRASO %
+    double Juros = 0;      // TAXAJUROS % a month
+    int Carencia = 0;
+};
+// The charges of the customer's class (all 0 without a class).
+TEncargosClasse EncargosClasseCliente(int Cliente, db::TIBDatabase* BancoDados = nullptr);
+// The debtor of a title (0 when there is none).
+int DevedorDoTitulo(const std::string& NumDoc, db::TIBDatabase* BancoDados = nullptr);
+// "Pendente", "Quitada" ... of a situation code 0..6.
+std::string NomeSituacaoReceber(int Situacao);
+
+class TDMReceber : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMReceber(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+
+    bool FConcederDesconto = false;        // ConcederDescontoRecebimentoAntecipado
+    bool FCobrarComissaoCliente = true;    // CobrarComissaoCobrancaDoCliente
+    int FNumeroParcelas = 1;
+    int FMaiorNumRec = 0;
+
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override;
+    void AoAlterarBancoDados() override;
+    void AntesGravar(bool& Cancelar) override;
+    void PostarDataSets() override;
+    void AntesConfirmar() override;
+    void Alterar() override;
+    bool Excluir() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterDelete(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
+
+    void SetNumeroParcelas(int n) { FNumeroParcelas = n < 1 ? 1 : n; }
+    bool TituloQuitado();
+    // No sale, no renegotiation and no statement entry behind the title.
+    bool TituloEditavel();
+    rtl::TDateTime UltimaDataRecebimentoGeral();
+    rtl::TDateTime UltimaDataRecebimentoTitulo();
+    void AlternarConfirmado();
+    void AlternarRepasseComissao();
+    void SetContaRecebimento(int Conta);
+    int GetContaRecebimento();
+    // The title's amounts as the charge rules read them.
+    TTituloReceber TituloAtual();
+
+private:
+    struct TValores {
+        rtl::Currency Valor, Multa, Juros, Desconto, Taxa, Comissao;
+        bool Repasse = false;
+    };
+    bool emEdicao() const;
+    void abrirRecebimentos();
+    void lembrarTitulo();
+    void verificarAlteracao(db::TField& Campo, double& Lembrado, bool Exige, const std::string& Mensagem);
+    void regraDataRecebimento(db::TField& Campo);
+    void alteracaoEncargo(db::TField& Campo, rtl::Currency& Aceito, int Sinal, const char* Mensagem, bool Reduzir);
+    void ajustarValorRecebido(rtl::Currency Delta);
+    void alteracaoValorRecebido(db::TField& Campo);
+    void validarCliente(db::TField& Campo);
+    void validarFormaRecebimento(db::TField& Campo);
+    void espelharTotais(const TValores& Antes, const TValores& Depois);
+    TValores valoresRecebimento();
+    void definir(db::TField& Campo, const rtl::Variant& Valor);
+
+    // Remembered values of the title.
+    double FTaxaJurosAceita = 0, FCarenciaAceita = 0, FJurosAceito = 0, FDescontoAceito = 0;
+    int FSituacaoAceita = 0;
+    rtl::TDateTime FDataSituacaoAceita = 0;
+    bool FExcluirHistorico = false;
+    std::string FNumDocDigitado;
+    int FParcelasGravando = 1;
+    bool FInserindo = false;
+    // Receipt state.
+    TValores FLidos;            // as read (or last posted)
+    TValores FAceitos;          // last accepted
+    rtl::TDateTime FDataAceita = 0;
+    bool FValorDigitado = false;
+    int FInterno = 0;           // values set by the module itself
+    bool FRegraData = false;
+};
+
+}  // namespace quarv

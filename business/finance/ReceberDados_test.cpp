@@ -1,0 +1,195 @@
+#include "business/finance/ReceberDados.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "business/finance/FinanceiroTeste.h"
+#include "common/PastasTeste.h"
+#include "common/Usuario.h"
+#include "framework/VariantesTeste.h"
+#include "platform/rtl/Strings.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using rtl::Currency;
+
+namespace {
+
+class Receber : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        Executar(*bd, {"delete from RECEBIMENTOS", "delete from RECEBER", "delete from SITUACAO_RECEBER"});
+        usuarioAntes = Usuario;
+        Usuario.Codigo = 7;
+        Usuario.Master = 1;
+        dm = teste::NovoModulo<TDMReceber>(*bd);
+        hoje = rtl::Date();
+    }
+    void TearDown() override {
+        dm.reset();
+        Usuario = usuarioAntes;
+        TesteFinanceiro::TearDown();
+    }
+    db::TField& T(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+    db::TField& R(const char* c) { return *dm->TabelaDetalhe.FieldByName(c); }
+    std::string Linha(const std::string& numdoc) {
+        return Texto("select VALORREC || ';' || VALOR_MULTA || ';' || JUROS || ';' || VALOR_DEVIDO || ';' || "
+                     "SITUACAO || ';' || coalesce(datediff(day from ULTREC to current_date), -1) from RECEBER "
+                     "where NUMDOC = '" + numdoc + "'");
+    }
+    void NovoTitulo(const char* numero, int parcelas, rtl::TDateTime vencimento) {
+        dm->Novo();
+        T("NUMDOC").SetAsString(numero);
+        T("CLIENTE").SetAsInteger(501);
+        T("VALOR").SetAsCurrency(Currency(100));
+        T("DATAVENCTO").SetAsDateTime(vencimento);
+        T("HISTORICO").SetAsString("VENDA DE TESTE");
+        dm->SetNumeroParcelas(parcelas);
+    }
+    TUsuario usuarioAntes;
+    teste::TModulo<TDMReceber> dm;
+    rtl::TDateTime hoje = 0;
+};
+
+TEST_F(Receber, InstalmentsThenReceiptsKeepTheStoredTotalsRight) {
+    const rtl::TDateTime vencimento = hoje - 20;
+    NovoTitulo("123", 3, vencimento);
+    EXPECT_EQ(T("TAXAJUROS").AsFloat(), 3) << "the client class's charges";
+    EXPECT_EQ(T("TAXAMULTA").AsFloat(), 2);
+    EXPECT_EQ(T("CARENCIA").AsInteger(), 5);
+    dialogs->ExpectMessage("Serão gerados 3 documentos. Confirma?", ui::mrYes);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select list(NUMDOC || '=' || VALOR || '@' || datediff(month from DATAVENCTO to "
+                    "(select DATAVENCTO from RECEBER where NUMDOC = '123/1')), ',') from "
+                    "(select NUMDOC, VALOR, DATAVENCTO from RECEBER order by NUMDOC)"),
+              "123/1=100.0000@0,123/2=100.0000@-1,123/3=100.0000@-2");
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'RECEBER' and TIPO = 'I' and CHAVE in "
+                    "('123/1', '123/2', '123/3')"),
+              "3");
+
+    // 40.00 on the day before the due date
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "123/1"));
+    dm->Alterar();
+    dm->TabelaDetalhe.Append();
+    EXPECT_EQ(R("MULTAREC").AsCurrency(), Currency(2)) << "today is past the grace";
+    EXPECT_EQ(R("JUROREC").AsCurrency(), Currency(2)) << "100 x 3% / 30 x 20 days";
+    EXPECT_EQ(R("VALORREC").AsCurrency(), Currency(104));
+    R("DATAREC").SetAsDateTime(vencimento - 1);
+    EXPECT_EQ(R("MULTAREC").AsCurrency(), Currency());
+    EXPECT_EQ(R("VALORREC").AsCurrency(), Currency(100));
+    R("VALORREC").SetAsCurrency(Currency(40));
+    R("FORMA_PAGAMENTO").SetAsInteger(1);
+    dm->TabelaDetalhe.Post();
+    EXPECT_EQ(T("VALORREC").AsCurrency(), Currency(40)) << "mirrored before the save";
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Linha("123/1"), "40.0000;0.0000;0.0000;60.0000;0;21");
+
+    // the rest, late: the fine on the face value, interest on the balance
+    dm->Alterar();
+    dm->TabelaDetalhe.Append();
+    EXPECT_EQ(R("NUMREC").AsInteger(), 2);
+    EXPECT_EQ(R("MULTAREC").AsCurrency(), Currency(2));
+    EXPECT_EQ(R("JUROREC").AsCurrency(), Currency::FromRaw(12000)) << "60 x 3% / 30 x 20 days";
+    EXPECT_EQ(R("VALORREC").AsCurrency(), Currency::FromRaw(632000));
+    R("FORMA_PAGAMENTO").SetAsInteger(1);
+    dm->TabelaDetalhe.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Linha("123/1"), "103.2000;2.0000;1.2000;0.0000;1;0");
+    EXPECT_TRUE(dm->TituloQuitado());
+    EXPECT_EQ(Texto("select list(SITUACAO) from SITUACAO_RECEBER where NUMDOC = '123/1'"), "1");
+
+    // deleting the last receipt reopens the title
+    dm->Alterar();
+    dm->TabelaDetalhe.Last();
+    dm->TabelaDetalhe.Delete();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Linha("123/1"), "40.0000;0.0000;0.0000;60.0000;0;21");
+    EXPECT_EQ(Texto("select list(SITUACAO) from (select SITUACAO from SITUACAO_RECEBER where NUMDOC = '123/1' "
+                    "order by ID)"),
+              "1,0");
+}
+
+TEST_F(Receber, BadInstalmentsChangeNothing) {
+    NovoTitulo("123456789", 12, hoje);
+    dialogs->ExpectMessage("Serão gerados 12 documentos. Confirma?", ui::mrYes)
+        .ExpectMessage("Quant. de dígitos no Nº Documento não será suficiente", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+    dm->Desistir();
+
+    NovoTitulo("1234567", 2, hoje);
+    dm->TabelaDetalhe.Append();
+    R("FORMA_PAGAMENTO").SetAsInteger(1);
+    dm->TabelaDetalhe.Post();
+    dialogs->ExpectMessage("Serão gerados 2 documentos. Confirma?", ui::mrYes)
+        .ExpectMessage("Contas a receber com várias parcelas não podem ter recebimentos lançados", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    dm->Desistir();
+
+    NovoTitulo("1234567", 2, hoje);
+    dialogs->ExpectMessage("Serão gerados 2 documentos. Confirma?", ui::mrNo)
+        .ExpectMessage("Processo interrompido pelo usuário", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(Texto("select count(*) from RECEBER"), "0");
+    EXPECT_EQ(Texto("select count(*) from RECEBIMENTOS"), "0");
+}
+
+TEST_F(Receber, RefusedAuthorisationsRestoreTheRememberedValues) {
+    NovoTitulo("900", 1, hoje - 10);
+    ASSERT_TRUE(dm->Gravar());
+    Usuario.Master = 0;
+    Usuario.AlterarRec = true;
+    Usuario.AlterarJurosDescRec = false;
+    auto recusar = [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); };
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "900"));
+    dm->Alterar();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsEdit);
+    dialogs->ExpectModal("FormAcesso", recusar)
+        .ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    T("TAXAJUROS").SetAsFloat(2);
+    EXPECT_EQ(T("TAXAJUROS").AsFloat(), 3);
+    T("TAXAJUROS").SetAsFloat(4);   // raising needs no right
+    EXPECT_EQ(T("TAXAJUROS").AsFloat(), 4);
+
+    dm->TabelaDetalhe.Append();
+    const Currency juros = R("JUROREC").AsCurrency();
+    const Currency valor = R("VALORREC").AsCurrency();
+    ASSERT_GT(juros, Currency());
+    dialogs->ExpectModal("FormAcesso", recusar)
+        .ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    R("JUROREC").SetAsCurrency(Currency());
+    EXPECT_EQ(R("JUROREC").AsCurrency(), juros);
+    EXPECT_EQ(R("VALORREC").AsCurrency(), valor);
+    R("MULTAREC").SetAsCurrency(R("MULTAREC").AsCurrency() + Currency(1));   // raising a charge needs nothing
+    EXPECT_EQ(R("VALORREC").AsCurrency(), valor + Currency(1)) << "the received value follows";
+    dm->Desistir();
+
+    Usuario.AlterarRec = false;
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "900"));
+    dialogs->ExpectModal("FormAcesso", recusar)
+        .ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    dm->Alterar();
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse) << "editing refused";
+}
+
+TEST_F(Receber, ATitleFromASaleKeepsItsCommercialData) {
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, VALOR, DATAVENCTO, NUMFATURA, PROMOCIONAL) values "
+                   "('V1', 501, 50, current_date, 77, 0)"});
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "V1"));
+    EXPECT_FALSE(dm->TituloEditavel());
+    dm->Alterar();
+    T("VALOR").SetAsCurrency(Currency(999));
+    T("DATAVENCTO").SetAsDateTime(hoje + 30);
+    T("OBSERVACOES").SetAsString("NOTA");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select VALOR || ';' || datediff(day from current_date to DATAVENCTO) || ';' || OBSERVACOES "
+                    "from RECEBER where NUMDOC = 'V1'"),
+              "50.0000;0;NOTA");
+    EXPECT_EQ(EncargosClasseCliente(502, bd).Juros, 0) << "no class, no charges";
+    EXPECT_EQ(DevedorDoTitulo("V1", bd), 501);
+    EXPECT_THROW(NomeSituacaoReceber(7), rtl::Exception);
+}
+
+}  // namespace

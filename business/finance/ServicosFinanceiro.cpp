@@ -1,0 +1,51 @@
+#include "business/finance/ServicosFinanceiro.h"
+
+#include "business/finance/ContasDados.h"
+#include "business/finance/FormaPagamentoDados.h"
+#include "business/finance/PagarDados.h"
+#include "business/finance/ReceberDados.h"
+#include "business/finance/FormaPagamento.h"
+#include "business/finance/UnitContas.h"
+#include "business/finance/UnitPagar.h"
+#include "business/finance/UnitReceber.h"
+#include "common/MenuPrincipal.h"
+#include "framework/InterfacesFinanceiro.h"
+
+namespace quarv {
+
+namespace {
+
+constexpr const char* kFinanceiro = "Contas a pagar, a receber e caixa";
+
+TDMFormaPagamento& formas(TDMCadastro& dm) { return dynamic_cast<TDMFormaPagamento&>(dm); }
+
+class TServicosFinanceiro : public IServicosFinanceiro {
+public:
+    TDMCadastro* CriarDMFormaPagamento(ui::TComponent* dono, bool modoInterno) override {
+        return ui::New<TDMFormaPagamento>(dono, modoInterno);
+    }
+    void SetFiltroTipo(TDMCadastro& dm, uint8_t flags) override { formas(dm).SetFiltroTipo(flags); }
+    void SetMostrarInativos(TDMCadastro& dm, bool mostrar) override { formas(dm).SetMostrarInativos(mostrar); }
+    TDMCadastro* CriarDMContas(ui::TComponent* dono) override { return ui::New<TDMContas>(dono, 0); }
+    TDMCadastro* CriarDMFichaPessoa(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
+    void SetPessoa(TDMCadastro&, int) override { ServicoIndisponivel(kFinanceiro); }
+    ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent*, TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
+    TDMCadastro* CriarDMPagar(ui::TComponent* dono) override { return ui::New<TDMPagar>(dono); }
+    TDMCadastro* CriarDMReceber(ui::TComponent* dono) override { return ui::New<TDMReceber>(dono); }
+    ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
+    void AplicarNovoUsuario() override {}
+    ui::TCustomForm* FormAbertoPorModo(int) override { ServicoIndisponivel(kFinanceiro); }
+};
+
+}  // namespace
+
+void RegistrarFinanceiro() {
+    static TServicosFinanceiro servicos;
+    RegistrarServicosFinanceiro(&servicos);
+    RegistrarTela<TFormContas>("ContasBancrias1");
+    RegistrarTela<TFormFormaPagamento>("FormasdePagamento1");
+    RegistrarTela<TFormPagar>("Lanamento1");
+    RegistrarTela<TFormReceber>("Lanamento2");
+}
+
+}  // namespace quarv

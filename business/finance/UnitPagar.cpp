@@ -1,0 +1,187 @@
+#include "business/finance/UnitPagar.h"
+
+#include "business/finance/PagarDados.h"
+#include "business/finance/SelecionarContaContabil.h"
+#include "common/Usuario.h"
+#include "framework/ControlesCadastro.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+namespace {
+constexpr ui::TColor CorSomenteLeitura = ui::TColor(0xF0F0F0);
+}
+
+TFormPagar::TFormPagar(ui::TComponent* AOwner) : TFormMCadastro1xN(AOwner) { montar(); }
+
+TFormPagar::TFormPagar(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar) : TFormMCadastro1xN(AOwner, DM, Liberar) {
+    montar();
+}
+
+void TFormPagar::montar() {
+    SetName("FormPagar");
+    SetCaption("Contas a pagar");
+    SetClientWidth(820);
+    SetClientHeight(560);
+    auto* sb = SBEdicao;
+    edID = CampoCadastro(*this, sb, "edID", "ID", "ID", 8, 8, 64);
+    edID->SetReadOnly(true);
+    edNumeroDoc = CampoCadastro(*this, sb, "edNumeroDoc", "Nº documento", "NUMERO_DOCUMENTO", 80, 8, 160);
+    edDataEmissao = CampoCadastro(*this, sb, "edDataEmissao", "Emissão", "DATAEMISSAO", 248, 8, 84);
+    edDataLancto = CampoCadastro(*this, sb, "edDataLancto", "Lançamento", "DATALANCTO", 340, 8, 84);
+    edDataVencto = CampoCadastro(*this, sb, "edDataVencto", "Vencimento", "DATAVENCTO", 432, 8, 84);
+    ui::TFont negrito = edDataVencto->Font();
+    negrito.Style = ui::fsBold;
+    edDataVencto->SetFont(negrito);
+    edAgendaPagamento =
+        CampoCadastro(*this, sb, "edAgendaPagamento", "&Previsão para pagamento", "AGENDA_PAGAMENTO", 524, 8, 120);
+    lbParcelas = RotuloCadastro(*this, sb, "lbParcelas", "Parcelas", 652, 8);
+    edNumParc = new ui::TSpinEdit(this);
+    edNumParc->SetName("edNumParc");
+    edNumParc->SetParent(sb);
+    edNumParc->SetBounds(652, 24, 56, 21);
+    edNumParc->SetMinValue(1);
+    edNumParc->SetMaxValue(999);
+    edNumParc->SetValue(1);
+    edNumParc->OnChange = [this](ui::TObject*) {
+        if (TDMPagar* dm = DMPagar()) dm->SetNumeroParcelas(edNumParc->Value());
+    };
+    edFornecedor = CampoCadastro(*this, sb, "edFornecedor", "Credor:", "FORNECEDOR", 8, 52, 64);
+    edNomeFornecedor = CampoCadastro(*this, sb, "edNomeFornecedor", "Nome do credor", "NOME_FORNECEDOR", 80, 52, 300);
+    edNomeCredor = CampoCadastro(*this, sb, "edNomeCredor", "Credor:", "NOME_CREDOR", 388, 52, 256);
+    edDespesa = CampoCadastro(*this, sb, "edDespesa", "Despesa", "DESPESA", 8, 96, 236);
+    edGrupo = CampoCadastro(*this, sb, "edGrupo", "Grupo", "GRUPO", 252, 96, 236);
+    edCentroCusto = CampoCadastro(*this, sb, "edCentroCusto", "Centro de Custo", "CENTRO_CUSTO", 496, 96, 80);
+    CampoCadastro(*this, sb, "edDescricaoCCusto", "Descrição", "DESCRICAO_CCUSTO", 584, 96, 200);
+    edHistorico = CampoCadastro(*this, sb, "edHistorico", "Histórico:", "HISTORICO", 8, 140, 380);
+    edAnoMes = CampoCadastro(*this, sb, "edAnoMes", "Mês ref.", "MES_REFERENCIA", 396, 140, 64);
+    edValor = CampoCadastro(*this, sb, "edValor", "Valor", "VALOR", 468, 140, 90);
+    struct Somente {
+        const char* nome;
+        const char* rotulo;
+        const char* campo;
+        int x;
+    };
+    for (const Somente& s : {Somente{"edJuros", "Juros", "JUROS", 8}, Somente{"edDesconto", "Desconto", "DESCONTO", 106},
+                             Somente{"edValorPago", "Valor pago R$", "VALORPAGO", 204},
+                             Somente{"edValorDevido", "Valor devido R$", "DEVIDO", 302},
+                             Somente{"edDocOrigem", "Doc. origem", "DOC_ORIGEM", 400},
+                             Somente{"edNotaFiscal", "Nº NF", "NOTAFISCAL", 498}}) {
+        ui::TDBEdit* e = CampoCadastro(*this, sb, s.nome, s.rotulo, s.campo, s.x, 184, 90);
+        e->SetReadOnly(true);
+        e->SetColor(CorSomenteLeitura);
+    }
+    auto* menuHistorico = new ui::TPopupMenu(this);
+    menuHistorico->SetName("MenuHistorico");
+    Msdevencimentoporextenso1 = new ui::TMenuItem(this);
+    Msdevencimentoporextenso1->SetName("Msdevencimentoporextenso1");
+    Msdevencimentoporextenso1->SetCaption("Mês de vencimento (por extenso)");
+    Msdevencimentoporextenso1->OnClick = [this](ui::TObject*) { InserirMacro("<<mes_vencimento_extenso>>"); };
+    menuHistorico->Items().Add(Msdevencimentoporextenso1);
+    Anodevencimento1 = new ui::TMenuItem(this);
+    Anodevencimento1->SetName("Anodevencimento1");
+    Anodevencimento1->SetCaption("Ano de vencimento");
+    Anodevencimento1->OnClick = [this](ui::TObject*) { InserirMacro("<<ano_vencimento>>"); };
+    menuHistorico->Items().Add(Anodevencimento1);
+    edHistorico->SetPopupMenu(menuHistorico);
+
+    for (const char* c : {"NUMPAG", "DATAPAGTO", "JUROPAGO", "DESCONTO", "VALORPAGO", "DESC_RESPONSAVEL", "SIGLA_FP",
+                          "DESCRICAO_FP", "DESCRICAO_CONTA", "NUMCHEQUE", "COMPENSACAO_ID"})
+        GrdDetalhe->Columns().Add()->SetFieldName(c);
+    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
+        ui::TColumn* col = GrdDetalhe->Columns()[i];
+        const std::string& n = col->FieldName();
+        col->ReadOnly = n == "DESCRICAO_CONTA" || n == "NUMCHEQUE" || n == "COMPENSACAO_ID" ||
+                        (n == "DESC_RESPONSAVEL" && !Usuario.Master);
+        col->Color = col->ReadOnly ? CorSomenteLeitura : ui::clWhite;
+    }
+    GrdDetalhe->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        db::TField* f = GrdDetalhe->SelectedField();
+        if (k == ui::VK_F5 && f && f->FieldName() == "DESCRICAO_CONTA") {
+            EscolherContaPagamento();
+            k = 0;
+        }
+    };
+    Imprimirrecibo1 = new ui::TMenuItem(this);
+    Imprimirrecibo1->SetName("Imprimirrecibo1");
+    Imprimirrecibo1->SetCaption("Imprimir &recibo");
+    Imprimirrecibo1->OnClick = [this](ui::TObject*) { DMPagar()->ImprimirRecibo(); };
+    MenuGrid->Items().Add(Imprimirrecibo1);
+    PagarcomPIX1 = new ui::TMenuItem(this);
+    PagarcomPIX1->SetName("PagarcomPIX1");
+    PagarcomPIX1->SetCaption("Pagar com PI&X...");
+    PagarcomPIX1->OnClick = [this](ui::TObject*) { DMPagar()->PagarComPIX(); };
+    MenuGrid->Items().Add(PagarcomPIX1);
+    // The receipt item follows the payments too.
+    DsDetalhe.OnDataChange = [this](db::TDataSource&, db::TField* f) {
+        if (!f) AtualizaBotoes();
+    };
+}
+
+TDMPagar* TFormPagar::DMPagar() const { return dynamic_cast<TDMPagar*>(FDM); }
+
+TDMCadastro* TFormPagar::CriarDM() { return ui::New<TDMPagar>(this); }
+
+void TFormPagar::AoEntrarEdicao() {
+    if (edNumeroDoc->CanFocus()) edNumeroDoc->SetFocus();
+    else if (GrdDetalhe->CanFocus()) GrdDetalhe->SetFocus();
+}
+
+void TFormPagar::AtualizaBotoes() {
+    TFormMCadastro1xN::AtualizaBotoes();
+    TDMPagar* dm = DMPagar();
+    const bool inserindo = dm && dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert;
+    lbParcelas->SetVisible(inserindo);
+    edNumParc->SetVisible(inserindo);
+    if (dm && dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty() && !inserindo &&
+        !dm->PermiteAlterarDados())
+        BtExcluir->SetEnabled(false);
+    const bool recibo = dm && dm->TabelaPrincipal.State() == db::TDataSetState::dsBrowse &&
+                        dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty() && dm->TabelaDetalhe.Active() &&
+                        !dm->TabelaDetalhe.IsEmpty();
+    Imprimirrecibo1->SetEnabled(recibo);
+}
+
+void TFormPagar::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
+    TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
+    TDMPagar* dm = DMPagar();
+    if (!dm || !dm->TabelaPrincipal.Active()) return;
+    if (!Field || Field->FieldName() == "FORNECEDOR") edNomeCredor->SetEnabled(dm->TabelaPrincipal.IsEmpty() ||
+                                                                              !dm->CredorCadastrado());
+    if (Field) return;
+    const bool novo = dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert || dm->TabelaPrincipal.IsEmpty();
+    const bool dados = novo || dm->PermiteAlterarDados();
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{edDataEmissao, edDataLancto, edDataVencto, edFornecedor,
+                                                                 edNomeFornecedor, edNomeCredor, edDespesa, edGrupo,
+                                                                 edCentroCusto, edHistorico, edValor})
+        c->SetEnabled(dados);
+    edNumeroDoc->SetEnabled(novo || dm->PermiteAlterarNumero());
+    if (dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert && edNumParc->Value() != 1) edNumParc->SetValue(1);
+    AtualizaBotoes();
+}
+
+void TFormPagar::InserirMacro(const std::string& Macro) {
+    TDMPagar* dm = DMPagar();
+    if (!dm || !db::InEditModes(dm->TabelaPrincipal.State())) return;
+    edHistorico->SetSelText(Macro);
+}
+
+void TFormPagar::EscolherContaPagamento() {
+    TDMPagar* dm = DMPagar();
+    if (!dm || !dm->EditarPagamentoAtual()) return;
+    auto* dlg = ui::New<TFormSelecionarContaContabil>(this, dm->FBancoDados);
+    try {
+        dlg->SetConta(dm->ContaPagamento());
+        if (dlg->ShowModal() == ui::mrOk) dm->DefinirContaPagamento(dlg->GetConta());
+    } catch (...) {
+        ui::Free(dlg);
+        throw;
+    }
+    ui::Free(dlg);
+}
+
+}  // namespace quarv

@@ -1,0 +1,229 @@
+#include "business/finance/UnitReceber.h"
+
+#include "business/finance/ReceberDados.h"
+#include "business/finance/SelecionarContaContabil.h"
+#include "common/Usuario.h"
+#include "framework/ControlesCadastro.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+namespace {
+constexpr const char* ColunasRecebimentos[] = {
+    "NUMREC",        "DATAREC",       "MULTAREC",        "JUROREC",      "DESCONTO",
+    "TAXA_COBRANCA", "PERC_COMISSAO", "VALOR_COMISSAO",  "VALORREC",     "FORMA_PAGAMENTO",
+    "DESCRICAO_RESPONSAVEL", "DESCRICAO_CONTA", "CARTEIRA", "DATA_CREDITO", "TAXA_CUSTODIA",
+    "CONFIRMADO",    "REPASSAR_VALOR_COMISSAO", "DESCRICAO_COBRADOR", "COMPENSACAO_ID"};
+constexpr ui::TColor CorBotao = ui::TColor(0xF0F0F0);
+}  // namespace
+
+TFormReceber::TFormReceber(ui::TComponent* AOwner) : TFormMCadastro1xN(AOwner) { montar(); }
+
+TFormReceber::TFormReceber(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : TFormMCadastro1xN(AOwner, DM, Liberar) {
+    montar();
+}
+
+void TFormReceber::montar() {
+    SetName("FormReceber");
+    SetCaption("Contas a receber");
+    SetClientWidth(860);
+    SetClientHeight(580);
+    auto* sb = SBEdicao;
+    edNumDoc = CampoCadastro(*this, sb, "edNumDoc", "Nº documento", "NUMDOC", 8, 8, 96);
+    edEmissao = CampoCadastro(*this, sb, "edEmissao", "Emissão", "DATAEMISSAO", 112, 8, 84);
+    edLancamento = CampoCadastro(*this, sb, "edLancamento", "Lançamento", "DATALANCTO", 204, 8, 84);
+    edVencimento = CampoCadastro(*this, sb, "edVencimento", "Vencimento", "DATAVENCTO", 296, 8, 84);
+    ui::TFont negrito = edVencimento->Font();
+    negrito.Style = ui::fsBold;
+    edVencimento->SetFont(negrito);
+    lbParcelas = RotuloCadastro(*this, sb, "lbParcelas", "Parcelas", 388, 8);
+    edNumParc = new ui::TSpinEdit(this);
+    edNumParc->SetName("edNumParc");
+    edNumParc->SetParent(sb);
+    edNumParc->SetBounds(388, 24, 56, 21);
+    edNumParc->SetMinValue(1);
+    edNumParc->SetMaxValue(999);
+    edNumParc->SetValue(1);
+    edNumParc->OnChange = [this](ui::TObject*) {
+        if (TDMReceber* dm = DMReceber()) dm->SetNumeroParcelas(edNumParc->Value());
+    };
+    edCliente = CampoCadastro(*this, sb, "edCliente", "# Devedor", "CLIENTE", 8, 52, 64);
+    edNomeCliente = CampoCadastro(*this, sb, "edNomeCliente", "Nome do devedor", "NOME_CLIENTE", 80, 52, 364);
+    edHistorico = CampoCadastro(*this, sb, "edHistorico", "Histórico:", "HISTORICO", 8, 96, 436);
+    edReceita = CampoCadastro(*this, sb, "edReceita", "Receita", "RECEITA", 8, 140, 214);
+    edGrupo = CampoCadastro(*this, sb, "edGrupo", "Grupo", "GRUPO", 230, 140, 214);
+    edCentroCusto = CampoCadastro(*this, sb, "edCentroCusto", "Centro de custo", "CENTRO_CUSTO", 8, 184, 90);
+    CampoCadastro(*this, sb, "edDescricaoCCusto", "Descrição", "DESCRICAO_CCUSTO", 106, 184, 338);
+    edFormaPagto = CampoCadastro(*this, sb, "edFormaPagto", "# Forma de pagamento", "FORMAPAGTO", 8, 228, 64);
+    CampoCadastro(*this, sb, "edSiglaFP", "Sigla", "SIGLA_FP", 150, 228, 40);
+    CampoCadastro(*this, sb, "edDescricaoFP", "Forma de pagamento", "DESCRICAO_FP", 198, 228, 246);
+    edValor = CampoCadastro(*this, sb, "edValor", "Valor R$", "VALOR", 456, 8, 96);
+    struct Somente {
+        const char* nome;
+        const char* rotulo;
+        const char* campo;
+        int x, y;
+    };
+    const Somente somente[] = {{"edJuros", "Juros R$", "JUROS", 560, 8},
+                               {"edDesconto", "Desconto R$", "DESCONTO", 664, 8},
+                               {"edValorRec", "Valor recebido R$", "VALORREC", 456, 52},
+                               {"edDevido", "Valor a receber R$", "DEVIDO", 560, 52},
+                               {"edPromocional", "Desc. promocional R$", "CPROMOCIONAL", 664, 52},
+                               {"edTaxaCobranca", "Taxa de cobrança R$", "TAXA_COBRANCA", 456, 96},
+                               {"edValorComissao", "Comissão R$", "VALOR_COMISSAO", 560, 96},
+                               {"edValorMulta", "Multa R$", "VALOR_MULTA", 664, 96},
+                               {"edRenegociado", "Valor renegociado R$", "VALOR_RENEGOCIADO", 456, 140}};
+    for (const Somente& s : somente) {
+        ui::TDBEdit* e = CampoCadastro(*this, sb, s.nome, s.rotulo, s.campo, s.x, s.y, 96);
+        e->SetReadOnly(true);
+        e->SetColor(CorBotao);
+    }
+    CampoCadastro(*this, sb, "edCarencia", "Carência", "CARENCIA", 560, 140, 56);
+    CampoCadastro(*this, sb, "edTaxaJuros", "Taxa de juros", "TAXAJUROS", 624, 140, 64);
+    CampoCadastro(*this, sb, "edTaxaMulta", "Multa", "TAXAMULTA", 696, 140, 64);
+    rgSituacao = CaixaOpcoesCadastro(*this, sb, "rgSituacao", "Situação", "SITUACAO",
+                                     {{"Pendente", "0"}, {"Quitada", "1"}, {"Em Cobrança", "2"}, {"Em Carteira", "6"},
+                                      {"Advogado", "3"}, {"SPC/Serasa", "5"}, {"Perdida", "4"}},
+                                     456, 184, 200, 140);
+    CampoCadastro(*this, sb, "edDataSituacao", "Em", "DATA_SITUACAO", 664, 184, 84);
+    CampoCadastro(*this, sb, "edTaxaCobrancaAtual", "Taxa de cobrança atual R$", "TAXA_COBRANCA_ATUAL", 8, 330, 120);
+    CampoCadastro(*this, sb, "edPercComissaoAtual", "Com. %", "PERC_COMISSAO_ATUAL", 136, 330, 56);
+    CampoCadastro(*this, sb, "edComissaoAtual", "Comissão atual R$", "VALOR_COMISSAO_ATUAL", 200, 330, 96)
+        ->SetReadOnly(true);
+    CampoCadastro(*this, sb, "edCobrador", "# Cobrador", "COBRADOR", 304, 330, 60);
+    CampoCadastro(*this, sb, "edNomeCobrador", "Cobrador", "NOME_COBRADOR", 372, 330, 180);
+
+    for (const char* c : ColunasRecebimentos) GrdDetalhe->Columns().Add()->SetFieldName(c);
+    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
+        ui::TColumn* col = GrdDetalhe->Columns()[i];
+        const std::string& n = col->FieldName();
+        if (n == "DESCRICAO_CONTA") col->Title.Caption = "Conta";
+        if (n == "COMPENSACAO_ID") col->Title.Caption = "Comp. #";
+        col->ReadOnly = n == "DESCRICAO_CONTA" || n == "DATA_CREDITO" || n == "COMPENSACAO_ID" ||
+                        (n != "DESCRICAO_RESPONSAVEL" && !Usuario.Master);
+        col->Color = col->ReadOnly ? CorBotao : ui::clWhite;
+    }
+    GrdDetalhe->OnDblClick = [this](ui::TObject*) { AlternarColunaMarcada(); };
+    GrdDetalhe->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        db::TField* f = GrdDetalhe->SelectedField();
+        if (!f) return;
+        if (k == ui::VK_SPACE && (f->FieldName() == "CONFIRMADO" || f->FieldName() == "REPASSAR_VALOR_COMISSAO")) {
+            AlternarColunaMarcada();
+            k = 0;
+        } else if (k == ui::VK_F5 && f->FieldName() == "DESCRICAO_CONTA") {
+            EscolherContaRecebimento();
+            k = 0;
+        }
+    };
+    // The two flags drawn as boxes.
+    for (const char* c : {"CONFIRMADO", "REPASSAR_VALOR_COMISSAO"})
+        DMReceber()->TabelaDetalhe.FieldByName(c)->OnGetText = [](db::TField& f, std::string& s, bool) {
+            s = f.IsNull() ? std::string() : f.AsInteger() != 0 ? "☑" : "☐";
+        };
+
+    TSObservacoes = new ui::TTabSheet(this);
+    TSObservacoes->SetName("TSObservacoes");
+    TSObservacoes->SetCaption("&2 Observações");
+    TSObservacoes->SetPageControl(PCEdicao);
+    auto* memo = new ui::TDBMemo(this);
+    memo->SetName("mmObservacoes");
+    memo->SetParent(TSObservacoes);
+    memo->SetAlign(ui::alClient);
+    memo->SetDataSource(&DSLocal);
+    memo->SetDataField("OBSERVACOES");
+    auto* tsRenegociacoes = new ui::TTabSheet(this);
+    tsRenegociacoes->SetName("TSRenegociacoes");
+    tsRenegociacoes->SetCaption("Renegociações");
+    tsRenegociacoes->SetPageControl(PCEdicao);
+    // Renegotiations come with their own register: until then the list is empty.
+    grdRenegociacoes = new ui::TDBGrid(this);
+    grdRenegociacoes->SetName("grdRenegociacoes");
+    grdRenegociacoes->SetParent(tsRenegociacoes);
+    grdRenegociacoes->SetAlign(ui::alClient);
+    grdRenegociacoes->SetReadOnly(true);
+    for (const char* c : {"NUMERO", "DATA", "VALOR_MULTA", "VALOR_JUROS", "VALOR_DESCONTO", "TAXA_COBRANCA",
+                          "VALOR_COMISSAO", "VALOR_RENEGOCIADO"})
+        grdRenegociacoes->Columns().Add()->SetFieldName(c);
+    btnManutencao = new ui::TButton(this);
+    btnManutencao->SetName("btnManutencao");
+    btnManutencao->SetParent(PnBotoes);
+    btnManutencao->SetBounds(8, 420, 90, 24);
+    btnManutencao->SetCaption("Manutenção");
+    btnManutencao->SetHint("Manutenção de contas a receber");
+    btnManutencao->OnClick = [this](ui::TObject*) { AbrirManutencao(); };
+}
+
+TDMReceber* TFormReceber::DMReceber() const { return dynamic_cast<TDMReceber*>(FDM); }
+
+TDMCadastro* TFormReceber::CriarDM() { return ui::New<TDMReceber>(this); }
+
+void TFormReceber::AoEntrarEdicao() {
+    if (edNumDoc->CanFocus()) edNumDoc->SetFocus();
+    else if (rgSituacao->CanFocus()) rgSituacao->SetFocus();
+}
+
+void TFormReceber::AtualizaBotoes() {
+    TFormMCadastro1xN::AtualizaBotoes();
+    TDMReceber* dm = DMReceber();
+    const bool inserindo = dm && dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert;
+    lbParcelas->SetVisible(inserindo);
+    edNumParc->SetVisible(inserindo);
+    if (dm && dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty() && !inserindo && !dm->TituloEditavel())
+        BtExcluir->SetEnabled(false);
+}
+
+void TFormReceber::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
+    TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
+    TDMReceber* dm = DMReceber();
+    if (!dm || Field) return;
+    const bool ativo = dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty();
+    const bool editavel = !ativo || dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert || dm->TituloEditavel();
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{edNumDoc, edEmissao, edLancamento, edVencimento,
+                                                                 edCliente, edNomeCliente, edHistorico, edReceita,
+                                                                 edGrupo, edCentroCusto, edFormaPagto, edValor})
+        c->SetEnabled(editavel);
+    if (dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert && edNumParc->Value() != 1) edNumParc->SetValue(1);
+    const bool notas = ativo && !dm->TabelaPrincipal.FieldByName("OBSERVACOES")->AsString().empty();
+    TSObservacoes->SetCaption(notas ? "&2 Observações *" : "&2 Observações");
+    AtualizaBotoes();
+}
+
+void TFormReceber::EscolherContaRecebimento() {
+    TDMReceber* dm = DMReceber();
+    if (!dm || !db::InEditModes(dm->TabelaPrincipal.State()) || !dm->TabelaDetalhe.Active() ||
+        dm->TabelaDetalhe.IsEmpty())
+        return;
+    auto* dlg = ui::New<TFormSelecionarContaContabil>(this, dm->FBancoDados);
+    try {
+        dlg->SetConta(dm->GetContaRecebimento());
+        if (dlg->ShowModal() == ui::mrOk) dm->SetContaRecebimento(dlg->GetConta());
+    } catch (...) {
+        ui::Free(dlg);
+        throw;
+    }
+    ui::Free(dlg);
+}
+
+void TFormReceber::AlternarColunaMarcada() {
+    TDMReceber* dm = DMReceber();
+    db::TField* f = GrdDetalhe->SelectedField();
+    if (!dm || !f) return;
+    if (f->FieldName() == "CONFIRMADO") dm->AlternarConfirmado();
+    else if (f->FieldName() == "REPASSAR_VALOR_COMISSAO") dm->AlternarRepasseComissao();
+}
+
+void TFormReceber::ImprimirDuplicata() { throw rtl::Exception("Duplicata não disponível nesta versão"); }
+void TFormReceber::ImprimirPromissoria() { throw rtl::Exception("Promissória não disponível nesta versão"); }
+void TFormReceber::ImprimirBoleto() { throw rtl::Exception("Boleto bancário não disponível nesta versão"); }
+void TFormReceber::AbrirManutencao() {
+    throw rtl::Exception("Manutenção de contas a receber não disponível nesta versão");
+}
+
+}  // namespace quarv

@@ -1,0 +1,63 @@
+#pragma once
+// "Contas a receber": one receivable with its receipts and the
+// renegotiations that took it.
+#include "framework/UnitMCadastro1xN.h"
+
+namespace ui {
+class TDBEdit;
+class TDBGrid;
+class TDBRadioGroup;
+class TLabel;
+class TSpinEdit;
+class TTabSheet;
+class TButton;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMReceber;
+
+class TFormReceber : public TFormMCadastro1xN {
+public:
+    explicit TFormReceber(ui::TComponent* AOwner);
+    TFormReceber(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
+
+    ui::TDBEdit* edNumDoc = nullptr;
+    ui::TDBEdit* edEmissao = nullptr;
+    ui::TDBEdit* edLancamento = nullptr;
+    ui::TDBEdit* edVencimento = nullptr;
+    ui::TDBEdit* edCliente = nullptr;
+    ui::TDBEdit* edNomeCliente = nullptr;
+    ui::TDBEdit* edHistorico = nullptr;
+    ui::TDBEdit* edReceita = nullptr;
+    ui::TDBEdit* edGrupo = nullptr;
+    ui::TDBEdit* edCentroCusto = nullptr;
+    ui::TDBEdit* edFormaPagto = nullptr;
+    ui::TDBEdit* edValor = nullptr;
+    ui::TDBRadioGroup* rgSituacao = nullptr;
+    ui::TLabel* lbParcelas = nullptr;
+    ui::TSpinEdit* edNumParc = nullptr;
+    ui::TTabSheet* TSObservacoes = nullptr;
+    ui::TDBGrid* grdRenegociacoes = nullptr;
+    ui::TButton* btnManutencao = nullptr;
+
+    TDMReceber* DMReceber() const;
+    TDMCadastro* CriarDM() override;
+    void AoEntrarEdicao() override;
+    void AtualizaBotoes() override;
+    void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+
+    // F5 or the ellipsis on the account column: the account chooser.
+    void EscolherContaRecebimento();
+    // Double click or space on the two check-box columns.
+    void AlternarColunaMarcada();
+    void ImprimirDuplicata();
+    void ImprimirPromissoria();
+    void ImprimirBoleto();
+    void AbrirManutencao();
+
+private:
+    void montar();
+};
+
+}  // namespace quarv

@@ -1,0 +1,222 @@
+#include "business/finance/UnitReceber.h"
+
+#include <gtest/gtest.h>
+
+#include "business/finance/FinanceiroTeste.h"
+#include "business/finance/PagarDados.h"
+#include "business/finance/ReceberDados.h"
+#include "business/finance/SelecionarContaContabil.h"
+#include "business/finance/UnitPagar.h"
+#include "business/finance/filtroConta.h"
+#include "common/PastasTeste.h"
+#include "common/Usuario.h"
+#include "framework/VariantesTeste.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+
+#ifdef QUARV_TESTE_QT
+#include <filesystem>
+
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+
+namespace {
+
+void Titulos(db::TIBDatabase& bd) {
+    Executar(bd, {"delete from RECEBIMENTOS", "delete from RECEBER", "delete from PAGAMENTOS", "delete from PAGAR",
+                  "insert into RECEBER (NUMDOC, CLIENTE, VALOR, DATAVENCTO, NUMFATURA, PROMOCIONAL, HISTORICO) values "
+                  "('V1', 501, 50, current_date, 77, 0, 'VENDA 77')",
+                  "insert into RECEBER (NUMDOC, CLIENTE, VALOR, DATAVENCTO, PROMOCIONAL, HISTORICO, TAXAJUROS, "
+                  "TAXAMULTA, CARENCIA) values ('123/1', 501, 100, current_date - 20, 0, 'VENDA DE TESTE', 3, 2, 5)",
+                  "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA, CONFIRMADO, "
+                  "RESPONSAVEL) values ('123/1', 1, current_date - 21, 40, 1, 99999, 1, 7)",
+                  "insert into PAGAR (ID, NUMERO_DOCUMENTO, NOME_CREDOR, HISTORICO, DATAEMISSAO, DATALANCTO, "
+                  "DATAVENCTO, VALOR, COMPRA) values (1, '0000012/01', 'FORNECEDOR', 'COMPRA 12', current_date, "
+                  "current_date, current_date, 80, 12)",
+                  "insert into PAGAR (ID, NUMERO_DOCUMENTO, NOME_CREDOR, HISTORICO, DATAEMISSAO, DATALANCTO, "
+                  "DATAVENCTO, VALOR) values (2, '55', 'ENERGIA', 'LUZ', current_date, current_date, current_date, 90)",
+                  "insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, JUROPAGO, DESCONTO, CONTA) values "
+                  "(2, 1, current_date, 50, 2, 0, 99999)"});
+}
+
+class FormsFinanceiro : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        pastas = std::make_unique<teste::TPastasTemporarias>();
+        usuarioAntes = Usuario;
+        Usuario.Codigo = 7;
+        Usuario.Master = 1;
+        Titulos(*bd);
+    }
+    void TearDown() override {
+        Usuario = usuarioAntes;
+        pastas.reset();
+        TesteFinanceiro::TearDown();
+    }
+    std::unique_ptr<teste::TPastasTemporarias> pastas;
+    TUsuario usuarioAntes;
+};
+
+TEST_F(FormsFinanceiro, AReceivableFromASaleIsLockedAndATypedOneIsNot) {
+    auto dm = teste::NovoModulo<TDMReceber>(*bd);
+    auto* form = ui::New<TFormReceber>(nullptr, dm.get(), false);
+    form->Show();
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "V1"));
+    EXPECT_FALSE(form->edValor->Enabled());
+    EXPECT_FALSE(form->edVencimento->Enabled());
+    EXPECT_FALSE(form->BtExcluir->Enabled());
+    EXPECT_FALSE(form->edNumParc->Visible());
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "123/1"));
+    EXPECT_TRUE(form->edValor->Enabled());
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("CONFIRMADO")->DisplayText(), "☑");
+    form->BtNovo->Click();
+    EXPECT_TRUE(form->edNumParc->Visible()) << "instalments only while inserting";
+    form->edNumParc->SetValue(3);
+    EXPECT_EQ(dm->FNumeroParcelas, 3);
+    form->BtDesistir->Click();
+    EXPECT_FALSE(form->edNumParc->Visible());
+    ui::Free(form);
+}
+
+TEST_F(FormsFinanceiro, ThePayablesFormFollowsThePurchaseRules) {
+    auto dm = teste::NovoModulo<TDMPagar>(*bd);
+    auto* form = ui::New<TFormPagar>(nullptr, dm.get(), false);
+    form->Show();
+    ASSERT_TRUE(dm->Localizar("ID", "1"));
+    EXPECT_FALSE(form->edValor->Enabled());
+    EXPECT_FALSE(form->edNumeroDoc->Enabled());
+    EXPECT_FALSE(form->BtExcluir->Enabled());
+    ASSERT_TRUE(dm->Localizar("ID", "2"));
+    EXPECT_TRUE(form->edValor->Enabled());
+    EXPECT_TRUE(form->Imprimirrecibo1->Enabled());
+    ui::Free(form);
+}
+
+TEST_F(FormsFinanceiro, TheAccountChooser) {
+    Executar(*bd, {"delete from CONTAS where CODIGO <> 99999",
+                   "insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO) values (7, 1, 'B', '4567-8', '001')"});
+    auto* dlg = ui::New<TFormSelecionarContaContabil>(nullptr, bd);
+    dlg->SetConta(99999);
+    EXPECT_TRUE(dlg->rbCaixa->Checked());
+    EXPECT_FALSE(dlg->FrameConta->edNumConta->Enabled());
+    EXPECT_EQ(dlg->GetConta(), 99999);
+    dlg->rbBanco->SetChecked(true);
+    dlg->AplicarEscolha();
+    EXPECT_THROW(dlg->btnOkClick(), rtl::Exception) << "Conta inválida";
+    dlg->FrameConta->edNumConta->SetText("4567-8");
+    EXPECT_EQ(dlg->GetConta(), 7);
+    EXPECT_EQ(dlg->FrameConta->edNomeBanco->Text(), "BANCO DO BRASIL");
+    dlg->FrameConta->edNumConta->SetText("x' or '1'='1");
+    EXPECT_EQ(dlg->GetConta(), 0);
+    dlg->SetConta(7);
+    EXPECT_TRUE(dlg->rbBanco->Checked());
+    EXPECT_EQ(dlg->FrameConta->edNumConta->Text(), "4567-8");
+    dlg->FrameConta->edNumConta->SetText("CAIXA");
+    EXPECT_EQ(dlg->FrameConta->CodigoConta, 0) << "the cash desk is not offered by default";
+    ui::Free(dlg);
+}
+
+#ifdef QUARV_TESTE_QT
+class FormsFinanceiroJanela : public ui::qt::QtUiTest {};
+
+// The receivables and payables windows as real windows (screenshots kept).
+TEST_F(FormsFinanceiroJanela, Screenshots) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseFinanceiro();
+    Titulos(bd);
+    const TUsuario antes = Usuario;
+    Usuario.Master = 1;
+    {
+        auto dm = teste::NovoModulo<TDMReceber>(bd);
+        auto* form = ui::New<TFormReceber>(nullptr, dm.get(), false);
+        form->Show();
+        ASSERT_TRUE(dm->Localizar("NUMDOC", "123/1"));
+        ui::Application().ProcessMessages();
+        const std::string arquivo = OutputDir() + "/FormReceber.png";
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, arquivo));
+        EXPECT_TRUE(std::filesystem::exists(arquivo));
+        ui::Free(form);
+    }
+    {
+        auto dm = teste::NovoModulo<TDMPagar>(bd);
+        auto* form = ui::New<TFormPagar>(nullptr, dm.get(), false);
+        form->Show();
+        ASSERT_TRUE(dm->Localizar("ID", "2"));
+        ui::Application().ProcessMessages();
+        const std::string arquivo = OutputDir() + "/FormPagar.png";
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, arquivo));
+        ui::Free(form);
+    }
+    Usuario = antes;
+}
+#endif
+
+}  // namespace
+
+#include "business/finance/FormaPagamento.h"
+#include "business/finance/ParcelarDialog.h"
+#include "business/finance/UnitContas.h"
+#include "business/finance/FormaPagamentoDados.h"
+#include "business/finance/ContasDados.h"
+
+namespace {
+
+TEST(Parcelar, TheShareIsCutToCentsAndTheRemainderGoesFirst) {
+    const auto p = DividirEmParcelas(rtl::Currency(100), 3);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0], rtl::Currency::FromRaw(333400));
+    EXPECT_EQ(p[1], rtl::Currency::FromRaw(333300));
+    EXPECT_EQ(p[2], rtl::Currency::FromRaw(333300));
+    EXPECT_TRUE(DividirEmParcelas(rtl::Currency(10), 0).empty());
+}
+
+TEST_F(FormsFinanceiro, TheSplitDialogOnlyCollects) {
+    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO_CONVENIO = 1, PESSOA = 502 where CODIGO = 4"});
+    auto* dlg = ui::New<TdlgParcelar>(nullptr, bd);
+    dlg->SetDestinatarioPadrao(501);
+    dlg->SetFormaPagamento(4);   // a card administrator's term method
+    EXPECT_EQ(dlg->GetDestinatario(), 502);
+    dlg->SetFormaPagamento(5);   // term without agreement: the default
+    EXPECT_EQ(dlg->GetDestinatario(), 501);
+    dlg->SetFormaPagamento(77);  // unknown: unchanged
+    EXPECT_EQ(dlg->GetDestinatario(), 501);
+    dlg->SetQuantidadeParcelas(0);
+    EXPECT_THROW(dlg->btnOkClick(), rtl::Exception);
+    dlg->SetQuantidadeParcelas(3);
+    dlg->SetPrimeiroVencimento(rtl::EncodeDate(2027, 1, 31));
+    EXPECT_EQ(dlg->GetPrimeiroVencimento(), rtl::EncodeDate(2027, 1, 31));
+    EXPECT_EQ(dlg->GetIntervalo(), 30);
+    ui::Free(dlg);
+    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO_CONVENIO = 0, PESSOA = null where CODIGO = 4"});
+}
+
+TEST_F(FormsFinanceiro, BuiltInMethodsKeepTheirNamesAndTheCashDeskItsKind) {
+    auto dm = teste::NovoModulo<TDMFormaPagamento>(*bd);
+    auto* form = ui::New<TFormFormaPagamento>(nullptr, dm.get(), false);
+    form->Show();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "5"));
+    EXPECT_FALSE(form->edDescricao->Enabled());
+    EXPECT_FALSE(form->BtExcluir->Enabled());
+    EXPECT_TRUE(form->pnAPrazo->Visible());
+    EXPECT_FALSE(form->pnAVista->Visible());
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    EXPECT_TRUE(form->pnAVista->Visible());
+    ui::Free(form);
+
+    auto contas = teste::NovoModulo<TDMContas>(*bd);
+    auto* fc = ui::New<TFormContas>(nullptr, contas.get(), false);
+    fc->Show();
+    ASSERT_TRUE(contas->Localizar("CODIGO", "99999"));
+    EXPECT_FALSE(fc->CBTipo->Enabled());
+    EXPECT_FALSE(fc->gbBancaria->Visible());
+    ui::Free(fc);
+}
+
+}  // namespace

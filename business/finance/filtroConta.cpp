@@ -1,0 +1,132 @@
+#include "business/finance/filtroConta.h"
+
+#include "business/finance/ContasDados.h"
+#include "common/FuncoesSQL.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBQuery.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+namespace {
+const char* const kSelect =
+    "select CT.CODIGO, CT.NUMERO, CT.NUMBANCO, CT.AGENCIA, CT.CONTATO, CT.TELEFONE, BA.NOME, CT.SITUACAO\n"
+    "from CONTAS CT\nleft join BANCOS BA on (BA.NUMBANCO = CT.NUMBANCO)\nwhere coalesce(CT.NUMERO, '') <> ''";
+}
+
+TframeFiltroConta::TframeFiltroConta(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
+    SetName("frameFiltroConta");
+    SetBounds(0, 0, 330, 24);
+    lbConta = new ui::TLabel(this);
+    lbConta->SetName("lbConta");
+    lbConta->SetParent(this);
+    lbConta->SetBounds(0, 4, 40, 13);
+    lbConta->SetCaption("Conta:");
+    edNumConta = new ui::TEdit(this);
+    edNumConta->SetName("edNumConta");
+    edNumConta->SetParent(this);
+    edNumConta->SetBounds(42, 0, 90, 21);
+    edNumConta->OnChange = [this](ui::TObject*) { edNumContaChange(); };
+    edNumConta->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_F5) btnPesqContaClick();
+    };
+    btnPesqConta = new ui::TSpeedButton(this);
+    btnPesqConta->SetName("btnPesqConta");
+    btnPesqConta->SetParent(this);
+    btnPesqConta->SetBounds(134, 0, 23, 21);
+    btnPesqConta->SetCaption("...");
+    btnPesqConta->SetHint("Pesquisar Conta");
+    btnPesqConta->OnClick = [this](ui::TObject*) { btnPesqContaClick(); };
+    edNomeBanco = new ui::TEdit(this);
+    edNomeBanco->SetName("edNomeBanco");
+    edNomeBanco->SetParent(this);
+    edNomeBanco->SetBounds(160, 0, 170, 21);
+    edNomeBanco->SetReadOnly(true);
+}
+
+void TframeFiltroConta::Habilitar(bool v) {
+    SetEnabled(v);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{lbConta, edNumConta, edNomeBanco, btnPesqConta})
+        c->SetEnabled(v);
+}
+
+std::string TframeFiltroConta::ConsultarConta(const std::string& Campo, const std::string& CampoFiltro,
+                                              const std::string& Valor) {
+    std::string sql = kSelect;
+    if (!MostrarSituacao) AdicionarCondicao(sql, ccAnd, "CT.SITUACAO = 1");
+    if (!IncluirContaCaixa) AdicionarCondicao(sql, ccAnd, "CT.CODIGO <> 99999");
+    // The value is bound, never written into the text; only the two filter
+    // columns this frame uses are accepted.
+    if (!CampoFiltro.empty()) {
+        if (CampoFiltro != "CT.CODIGO" && CampoFiltro != "CT.NUMERO") return {};
+        AdicionarCondicao(sql, ccAnd, CampoFiltro + " = :VALOR_FILTRO");
+    }
+    db::TIBDatabase* bd = BancoDados ? BancoDados : (DMDados ? &DMDados->BDDados : nullptr);
+    if (!bd) return {};
+    if (CampoFiltro.empty()) {
+        // The register's own search window, with the frame's options.
+        auto* contas = ui::New<TDMContas>(this, 1);
+        std::string r;
+        try {
+            contas->SetModoInterno(true);
+            contas->SetBancoDados(bd);
+            contas->SetIncluirContaCaixa(IncluirContaCaixa);
+            contas->SetMostrarInativos(MostrarSituacao);
+            contas->SetMostrarSaldos(false);
+            if (contas->Pesquisar() && !contas->TabelaPrincipal.IsEmpty())
+                r = contas->TabelaPrincipal.FieldByName(Campo.empty() ? "CODIGO" : Campo)->AsString();
+        } catch (...) {
+            ui::Free(contas);
+            throw;
+        }
+        ui::Free(contas);
+        return r;
+    }
+    auto tr = NovaTransacao(bd);
+    tr->StartTransaction();
+    db::TIBSQL q(bd, tr.get());
+    q.SQL().SetText(sql);
+    if (!CampoFiltro.empty()) {
+        if (CampoFiltro == "CT.CODIGO") q.ParamByName("VALOR_FILTRO")->SetAsInteger(std::atoi(Valor.c_str()));
+        else if (rtl::Length(Valor) <= 10) q.ParamByName("VALOR_FILTRO")->SetAsString(Valor);
+        else {
+            tr->Commit();
+            return {};
+        }
+    }
+    q.ExecQuery();
+    std::string r = q.Eof() ? std::string() : q.FieldByName(Campo.empty() ? "CODIGO" : Campo)->AsString();
+    q.Close();
+    tr->Commit();
+    return r;
+}
+
+void TframeFiltroConta::SetConta(int Codigo) {
+    CodigoConta = Codigo;
+    edNumConta->SetText(ConsultarConta("NUMERO", "CT.CODIGO", std::to_string(Codigo)));
+}
+
+void TframeFiltroConta::Limpar() { edNumConta->SetText(""); }
+
+void TframeFiltroConta::edNumContaChange() {
+    const std::string numero = edNumConta->Text();
+    const std::string codigo = numero.empty() ? std::string() : ConsultarConta("CODIGO", "CT.NUMERO", numero);
+    if (!codigo.empty()) {
+        CodigoConta = std::atoi(codigo.c_str());
+        edNomeBanco->SetText(ConsultarConta("NOME", "CT.NUMERO", numero));
+    } else {
+        CodigoConta = 0;
+        edNomeBanco->SetText("");
+    }
+    if (OnAlterar) OnAlterar();
+}
+
+void TframeFiltroConta::btnPesqContaClick() {
+    const std::string numero = ConsultarConta("NUMERO", "", "");
+    if (!numero.empty()) edNumConta->SetText(numero);
+}
+
+}  // namespace quarv

@@ -1,0 +1,36 @@
+#include "framework/RDPrintUtils.h"
+
+#include "common/ContasIntegracao.h"
+#include "common/Funcoes.h"
+#include "common/InputPassword.h"
+#include "common/Parametro.h"
+#include "framework/RelatorioDados.h"
+#include "platform/report/RDprint.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+TRDPrintSendMail::TRDPrintSendMail(report::TRDprint* Report, std::string Email_)
+    : ui::TComponent(Report), Email(std::move(Email_)) {}
+
+void TRDPrintSendMail::EnviarEmail(ui::TObject* Sender) {
+    auto* relatorio = dynamic_cast<report::TRDprint*>(Sender);
+    if (!relatorio) throw rtl::Exception("Enviar e-mail: Tipo inválido");
+    std::string principal;
+    std::vector<std::string> copias;
+    if (!PerguntarDestinatarios(Email, principal, copias, true)) return;
+    std::string numero;
+    LerConfiguracao("relatorios.conta_email", "2", true, numero, BancoDados);
+    const TContaEmail* conta = GetContasEmail(rtl::StrToIntDef(rtl::Trim(numero), 2), BancoDados);
+    if (!conta) return;
+    std::string senha = conta->SenhaSMTP;
+    if (senha.empty()) senha = InputPasswordBox("Enviar e-mail", "Senha do SMTP", "");
+    if (senha.empty()) return;
+    const std::string titulo = relatorio->TitulodoRelatorio;
+    EnviarRelatorioSMTP(SMTPDaConta(*conta), senha, principal, copias, titulo, "", relatorio->PaginasPdf(),
+                        NomeArquivoValido(titulo.empty() ? "relatorio" : titulo) + ".pdf");
+}
+
+}  // namespace quarv
