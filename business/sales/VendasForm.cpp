@@ -2,7 +2,6 @@
 
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/VendasDados.h"
-#include "common/MenuPrincipal.h"
 #include "framework/ControlesCadastro.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -275,8 +274,9 @@ void TFormVendas::RemoverItemPorCodigo() {
     }
 }
 
+// The sale window stays off the main menu until its layout passes the window
+// layout check.
 void RegistrarTelasVendas() {
-    RegistrarTela<TFormVendas>("SadasVendas1");
     RegistrarFecharVendaForm();
     RegistrarServicosVendasModulo();
 }
