@@ -511,7 +511,8 @@ TTotaisNota TotalizarNota(const std::vector<TItemTotal>& Itens, const std::vecto
         icms += v.ValorICMS;
         t.BaseST += v.BaseST;
         t.ValorST += v.ValorST;
-        fcp += v.ValorFCP;
+        // An item with the destination state's values carries no FCP of its own.
+        if (!i.DIFAL) fcp += v.ValorFCP;
         t.ValorFCPST += v.ValorFCPST;
         deson += v.ValorICMSDeson;
         if (i.DIFAL) {
