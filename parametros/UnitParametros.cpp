@@ -8,7 +8,9 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "framework/Interfaces.h"
+#include "framework/ListaGenericaDialog.h"
 #include "parametros/ParametrosDados.h"
+#include "parametros/PastasNFeDialog.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -361,6 +363,29 @@ void TFormParametros::montar() {
     btnCertificado->SetCaption("Certificado...");
     btnCertificado->OnClick = [this](ui::TObject*) { EscolherCertificado(); };
 
+    auto botao = [this](ui::TWinControl* pai, const char* nome, const char* texto, const char* dica, int x, int y,
+                        std::function<void()> acao) {
+        auto* b = new ui::TButton(this);
+        b->SetName(nome);
+        b->SetParent(pai);
+        b->SetBounds(x, y, 150, 24);
+        b->SetCaption(texto);
+        b->SetHint(dica);
+        b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
+        return b;
+    };
+    btnPastas = botao(Paginas[7], "btnPastas", "Pastas", "Pastas para armazenamento do XML", 560, 72,
+                      [this] { EditarPastas(); });
+    btnIntegracaoSIEG = botao(Paginas[7], "btnIntegracaoSIEG", "Integração SIEG",
+                              "Dados da conta SIEG para envio de XML de documentos fiscais", 560, 104,
+                              [this] { EditarIntegracaoSIEG(); });
+    btnMapeamentoImpressoras = botao(Paginas[2], "btnMapeamentoImpressoras", "Mapeamento de impressoras", "", 560, 8,
+                                     [this] { EditarLista("Mapeamento de impressoras", MapeamentoImpressoras, false); });
+    btnGruposDRE = botao(Paginas[6], "btnGruposDRE", "Grupos do DRE", "", 560, 8,
+                         [this] { EditarLista("Grupos do DRE", GruposDRE, true); });
+    btnSubgruposDRE = botao(Paginas[6], "btnSubgruposDRE", "Subgrupos do DRE", "", 560, 40,
+                            [this] { EditarLista("Subgrupos do DRE", SubgruposDRE, true); });
+
     // The enabling rules that follow the options themselves.
     auto marca = [this](const char* chave) { return static_cast<ui::TCheckBox*>(ControleOpcao(chave)); };
     auto lista = [this](const char* chave) { return static_cast<ui::TComboBox*>(ControleOpcao(chave)); };
@@ -494,13 +519,42 @@ void TFormParametros::gravar(const TControleOpcao& c) {
 void TFormParametros::CarregarConfiguracoes() {
     for (const TControleOpcao& c : FOpcoes)
         if (!terminal(*c.Propriedade)) carregar(c);
+    TParametros& par = parametros();
+    GruposDRE = par.GetGruposDRE();
+    SubgruposDRE = par.GetSubgruposDRE();
+    MapeamentoImpressoras = par.GetMapeamentoImpressoras();
+    ContaSIEG = {par.GetChaveSIEG(), par.GetEmailSIEG(), par.GetPathLogSIEG()};
     DSLocalDataChange(DSLocal, nullptr);
 }
 
 void TFormParametros::GravarConfiguracoes() {
     for (const TControleOpcao& c : FOpcoes)
         if (!terminal(*c.Propriedade)) gravar(c);
+    TParametros& par = parametros();
+    par.SetGruposDRE(GruposDRE);
+    par.SetSubgruposDRE(SubgruposDRE);
+    par.SetMapeamentoImpressoras(MapeamentoImpressoras);
+    par.SetChaveSIEG(ContaSIEG.ChaveAPI);
+    par.SetEmailSIEG(ContaSIEG.Email);
+    par.SetPathLogSIEG(ContaSIEG.PathLog);
 }
+
+void TFormParametros::EditarLista(const std::string& Titulo, std::string& Itens, bool UsarAspas) {
+    auto* d = ui::New<TdlgListaGenerica>(this);
+    d->SetCaption(Titulo);
+    d->UsarAspas = UsarAspas;
+    d->SetItens(Itens);
+    if (d->ShowModal() == ui::mrOk) Itens = d->GetItens();
+    ui::Free(d);
+}
+
+void TFormParametros::EditarPastas() {
+    auto* d = ui::New<TdlgPastasNFe>(this, &parametros());
+    d->ShowModal();
+    ui::Free(d);
+}
+
+void TFormParametros::EditarIntegracaoSIEG() { EditarContaSIEG(ContaSIEG, this); }
 
 void TFormParametros::HabilitarConfiguracoesTerminal() {
     FTerminalGravavel = parametros().PodeGravarTerminal();

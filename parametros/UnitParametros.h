@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/UnitMCadastroQUARV.h"
+#include "parametros/IntegracaoSIEGCfgDialog.h"
 
 namespace ui {
 class TButton;
@@ -78,6 +79,13 @@ public:
     void EscolherCertificado();
     void ConsultarCNPJ();
 
+    // The texts edited through the dialogs, held until the save.
+    void EditarLista(const std::string& Titulo, std::string& Itens, bool UsarAspas);
+    void EditarPastas();
+    void EditarIntegracaoSIEG();
+    std::string GruposDRE, SubgruposDRE, MapeamentoImpressoras;
+    TContaSIEG ContaSIEG;
+
     // The control of an option (by catalogue row name); null when none.
     ui::TWinControl* ControleOpcao(const std::string& Propriedade) const;
 
@@ -87,6 +95,11 @@ public:
     ui::TButton* btnFiliais = nullptr;
     ui::TButton* btnAutorizados = nullptr;
     ui::TButton* btnCertificado = nullptr;
+    ui::TButton* btnPastas = nullptr;
+    ui::TButton* btnIntegracaoSIEG = nullptr;
+    ui::TButton* btnMapeamentoImpressoras = nullptr;
+    ui::TButton* btnGruposDRE = nullptr;
+    ui::TButton* btnSubgruposDRE = nullptr;
     ui::TLabel* lblTerminalSomenteLeitura = nullptr;
     ui::TEdit* edCRMV = nullptr;      // bound to nothing: disabled
     std::vector<ui::TTabSheet*> Paginas;

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "common/Parametro.h"
+#include "framework/ListaGenericaDialog.h"
+#include "parametros/IntegracaoSIEGCfgDialog.h"
+#include "parametros/ParametrosDados.h"
+#include "parametros/PastasNFeDialog.h"
+#include "parametros/UnitParametros.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "registers/PessoasTeste.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+class DialogosParametros : public quarv::teste::CadastroPessoas {
+protected:
+    std::string Chave(const std::string& nome) {
+        return Valor(*bd, "select VALOR from CONFIGURACAO where NOME = '" + nome + "'");
+    }
+};
+
+TEST_F(DialogosParametros, IntegracaoSIEG) {
+    // A key without an e-mail is not enabled: OK empties both, keeps the folder.
+    TContaSIEG conta{"CHAVE", "", "/var/log/sieg"};
+    dialogs->ExpectModal("dlgIntegracaoSIEGCfg", [](ui::TCustomForm& f) {
+        auto& d = static_cast<TdlgIntegracaoSIEGCfg&>(f);
+        EXPECT_FALSE(d.chkHabilitado->Checked());
+        EXPECT_FALSE(d.edtChaveAPI->Enabled());
+        EXPECT_FALSE(d.lblPathLog->Enabled());
+        EXPECT_EQ(d.GetChaveAPI(), "CHAVE");
+        d.btnOk->Click();
+    });
+    ASSERT_TRUE(EditarContaSIEG(conta));
+    EXPECT_EQ(conta.ChaveAPI, "");
+    EXPECT_EQ(conta.Email, "");
+    EXPECT_EQ(conta.PathLog, "/var/log/sieg");
+    // Ticking the box opens the edits; OK takes what was typed; Cancel nothing.
+    dialogs->ExpectModal("dlgIntegracaoSIEGCfg", [](ui::TCustomForm& f) {
+        auto& d = static_cast<TdlgIntegracaoSIEGCfg&>(f);
+        d.chkHabilitado->SetChecked(true);
+        EXPECT_TRUE(d.edtEmailVinculado->Enabled());
+        ui::TypeText(d.edtChaveAPI, "K2");
+        ui::TypeText(d.edtEmailVinculado, "xml@empresa.test");
+        d.btnOk->Click();
+    });
+    ASSERT_TRUE(EditarContaSIEG(conta));
+    EXPECT_EQ(conta.ChaveAPI, "K2");
+    EXPECT_EQ(conta.Email, "xml@empresa.test");
+    dialogs->ExpectModal("dlgIntegracaoSIEGCfg", [](ui::TCustomForm& f) {
+        static_cast<TdlgIntegracaoSIEGCfg&>(f).chkHabilitado->SetChecked(false);
+        static_cast<TdlgIntegracaoSIEGCfg&>(f).btnCancelar->Click();
+    });
+    EXPECT_FALSE(EditarContaSIEG(conta));
+    EXPECT_EQ(conta.ChaveAPI, "K2");
+}
+
+TEST_F(DialogosParametros, PastasComOsPadroesGravadosNoOk) {
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'nfe.arquivos.' or NOME starting with "
+                   "'cte.arquivos.' or NOME starting with 'mdfe.arquivos.' or NOME starting with 'nfse.arquivos.' "
+                   "or NOME like '%.webservices.salvar'"});
+    TParametros par(bd);
+    auto* d = ui::New<TdlgPastasNFe>(nullptr, &par);
+    EXPECT_EQ(d->pcPastas->PageCount(), 4);
+    EXPECT_EQ(d->pcPastas->Pages(3)->Caption(), "NFS-e");
+    auto* mensal = static_cast<ui::TCheckBox*>(d->Controle("nfe.arquivos.pastamensal"));
+    EXPECT_TRUE(mensal->Checked());
+    EXPECT_TRUE(static_cast<ui::TCheckBox*>(d->Controle("mdfe.arquivos.separar_cnpj"))->Checked());
+    EXPECT_FALSE(static_cast<ui::TCheckBox*>(d->Controle("nfe.arquivos.separar_cnpj"))->Checked());
+    auto* ws = static_cast<ui::TEdit*>(d->Controle("nfe.arquivos.pathws"));
+    EXPECT_EQ(ws->Text(), "{app}\\ArquivosNFE\\WS\\{anomes}") << "templates shown as kept";
+    EXPECT_FALSE(d->Controle("cte.arquivos.pathctedestinados")->Visible());
+    mensal->SetChecked(false);
+    ws->SetText("/dados/nfe/ws/{anomes}");
+    d->btnOk->Click();
+    ui::Free(d);
+    EXPECT_EQ(Chave("nfe.arquivos.pastamensal"), "0");
+    EXPECT_EQ(Chave("nfe.arquivos.pathws"), "/dados/nfe/ws/{anomes}");
+    EXPECT_EQ(Chave("nfse.arquivos.pathrps"), "{app}\\ArquivosNFSe\\RPS") << "the defaults are stored too";
+    EXPECT_EQ(Chave("cte.arquivos.pathctedestinados"), "{app}\\ArquivosCTE\\CTEDestinados");
+}
+
+// The window holds the lists and the vault account until it saves.
+TEST_F(DialogosParametros, ListasDaJanelaGravadasAoGravar) {
+    Executar(*bd, {"delete from CONFIGURACAO where NOME in ('dre.grupos', 'sieg.token_api', 'sieg.email')"});
+    auto* dm = ui::New<TDMParametros>(nullptr);
+    dm->SetBancoDados(bd);
+    auto* form = ui::New<TFormParametros>(nullptr, dm, false);
+    form->Show();
+    const std::string antes = form->GruposDRE;
+    ASSERT_NE(antes.find("\"RECEITA OPERACIONAL\""), std::string::npos) << antes;
+    dialogs->ExpectModal("dlgListaGenerica", [](ui::TCustomForm& f) {
+        auto& d = static_cast<TdlgListaGenerica&>(f);
+        EXPECT_EQ(d.Caption(), "Grupos do DRE");
+        ui::TypeText(d.edDescricao, "Outras \"receitas\"");
+        d.btnAdicionar->Click();
+        d.btnOk->Click();
+    });
+    form->btnGruposDRE->Click();
+    EXPECT_EQ(form->GruposDRE, antes + ";\"Outras \"\"receitas\"\"\"");
+    EXPECT_NE(Chave("dre.grupos"), form->GruposDRE) << "not written before the save";
+    form->ContaSIEG = {"TOKEN", "xml@empresa.test", "{app}"};
+    form->GravarConfiguracoes();
+    EXPECT_EQ(Chave("dre.grupos"), form->GruposDRE);
+    EXPECT_EQ(Chave("sieg.email"), "xml@empresa.test");
+    EXPECT_NE(Chave("sieg.token_api"), "TOKEN") << "the key is kept sealed";
+    EXPECT_EQ(TParametros(bd).GetChaveSIEG(), "TOKEN");
+    dm->Desistir();
+    ui::Free(form);
+    ui::Free(dm);
+}
+
+}  // namespace
