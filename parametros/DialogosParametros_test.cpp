@@ -90,6 +90,8 @@ TEST_F(DialogosParametros, ListasDaJanelaGravadasAoGravar) {
     dm->SetBancoDados(bd);
     auto* form = ui::New<TFormParametros>(nullptr, dm, false);
     form->Show();
+    EXPECT_GT(static_cast<ui::TComboBox*>(form->ControleOpcao("nfe.webservice.uf"))->ItemIndex(), 0)
+        << "the web services' state defaults to the company's";
     const std::string antes = form->GruposDRE;
     ASSERT_NE(antes.find("\"RECEITA OPERACIONAL\""), std::string::npos) << antes;
     dialogs->ExpectModal("dlgListaGenerica", [](ui::TCustomForm& f) {

@@ -133,6 +133,10 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {7, "Certificado Digital", "parametros.certificado_digital", T::Texto},
         {7, "Senha", "parametros.senhacertificado", T::Texto},
         {7, "Biblioteca", "parametros.biblioteca_dfe", T::Lista, {"WinCrypt", "OpenSSL"}},
+        {7, "UF", "nfe.webservice.uf", T::ListaCodigo,
+         {"", "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+          "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"},
+         0, 2},
         {7, "SSL/TLS", "parametros.ssl_type", T::Lista,
          {"(auto)", "SSL 2.0", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2", "TLS 1.3"}},
         {7, "Nome do Servidor SMTP", "email.smtp.servername", T::Texto},
@@ -374,6 +378,8 @@ void TFormParametros::montar() {
         b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
         return b;
     };
+    btnConsultarServicoNFe = botao(Paginas[7], "btnConsultarServicoNFe", "Status do serviço",
+                                   "Consultar disponibilidade do serviço", 560, 136, [this] { ConsultarServicoNFe(); });
     btnPastas = botao(Paginas[7], "btnPastas", "Pastas", "Pastas para armazenamento do XML", 560, 72,
                       [this] { EditarPastas(); });
     btnIntegracaoSIEG = botao(Paginas[7], "btnIntegracaoSIEG", "Integração SIEG",
@@ -466,7 +472,9 @@ void TFormParametros::DSLocalDataChange(db::TDataSource& Sender, db::TField* Fie
 
 void TFormParametros::carregar(const TControleOpcao& c) {
     TParametros& par = parametros();
-    const rtl::Variant v = par.Ler(*c.Propriedade);
+    // The state of the web services defaults to the company's (its own reader).
+    const rtl::Variant v = c.Propriedade == &Propriedade(TIdPropriedade::UFWS) ? rtl::Variant(par.GetUFWS())
+                                                                                : par.Ler(*c.Propriedade);
     switch (c.Opcao->Tipo) {
         case T::Marca:
             static_cast<ui::TCheckBox*>(c.Controle)->SetChecked(v.AsBoolean());
@@ -510,7 +518,10 @@ void TFormParametros::gravar(const TControleOpcao& c) {
         case T::ListaCodigo: {
             auto* cb = static_cast<ui::TComboBox*>(c.Controle);
             const std::string texto = cb->ItemIndex() > 0 ? cb->Items()[cb->ItemIndex()] : std::string();
-            par.Gravar(*c.Propriedade, rtl::Variant(texto.substr(0, c.Opcao->Tamanho)));
+            if (c.Propriedade == &Propriedade(TIdPropriedade::UFWS))
+                par.SetUFWS(texto);
+            else
+                par.Gravar(*c.Propriedade, rtl::Variant(texto.substr(0, c.Opcao->Tamanho)));
             break;
         }
     }
@@ -649,6 +660,16 @@ void TFormParametros::EscolherCertificado() {
     }
     serie->SetText(r.substr(0, p));
     senha->SetText(r.substr(p + 1));
+}
+
+void TFormParametros::ConsultarServicoNFe() {
+    auto texto = [this](const char* chave) { return static_cast<ui::TEdit*>(ControleOpcao(chave))->Text(); };
+    auto indice = [this](const char* chave) {
+        return std::max(0, static_cast<ui::TComboBox*>(ControleOpcao(chave))->ItemIndex());
+    };
+    DM()->ConsultarServicoNFe(indice("parametros.biblioteca_dfe"), indice("parametros.ssl_type"), true,
+                              static_cast<ui::TComboBox*>(ControleOpcao("nfe.webservice.uf"))->Text(),
+                              texto("parametros.senhacertificado"), texto("parametros.certificado_digital"));
 }
 
 void TFormParametros::ConsultarCNPJ() {

@@ -78,6 +78,8 @@ public:
     // Asks for the certificate and fills the serial number and password.
     void EscolherCertificado();
     void ConsultarCNPJ();
+    // The NF-e status request with the certificate, TLS and state on screen.
+    void ConsultarServicoNFe();
 
     // The texts edited through the dialogs, held until the save.
     void EditarLista(const std::string& Titulo, std::string& Itens, bool UsarAspas);
@@ -96,6 +98,7 @@ public:
     ui::TButton* btnAutorizados = nullptr;
     ui::TButton* btnCertificado = nullptr;
     ui::TButton* btnPastas = nullptr;
+    ui::TButton* btnConsultarServicoNFe = nullptr;
     ui::TButton* btnIntegracaoSIEG = nullptr;
     ui::TButton* btnMapeamentoImpressoras = nullptr;
     ui::TButton* btnGruposDRE = nullptr;
