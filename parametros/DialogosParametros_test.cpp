@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Parametro.h"
+#include "framework/InterfacesNotasFiscais.h"
 #include "framework/ListaGenericaDialog.h"
 #include "parametros/IntegracaoSIEGCfgDialog.h"
 #include "parametros/ParametrosDados.h"
@@ -113,6 +114,61 @@ TEST_F(DialogosParametros, ListasDaJanelaGravadasAoGravar) {
     dm->Desistir();
     ui::Free(form);
     ui::Free(dm);
+}
+
+// The tax-code lists store their codes; the technical-responsible box asks
+// its identifier and CSRT when ticked by hand; the e-mail options go to
+// every document's key.
+TEST_F(DialogosParametros, ListasDeCodigosEResponsavelTecnico) {
+    RegistrarListasCST([](bool, bool) { return std::vector<std::string>{"01 - Básica", "49 - Outras de saída"}; },
+                       [](bool, bool) { return std::vector<std::string>{"01 - Básica", "99 - Outras"}; },
+                       [](bool) { return std::vector<std::string>{"101 - Com crédito", "900 - Outros"}; });
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('impostos.ipi_cst', 4, '52') "
+                   "matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('impostos.pis_cst', 4, '49') "
+                   "matching (NOME)",
+                   "delete from CONFIGURACAO where NOME in ('parametros.csosn', 'parametros.id_csrt', "
+                   "'parametros.csrt', 'nfe.gerar_informacoes_responsavel_tecnico', 'nfe.email.anexarPDF')"});
+    auto* dm = ui::New<TDMParametros>(nullptr);
+    dm->SetBancoDados(bd);
+    auto* form = ui::New<TFormParametros>(nullptr, dm, false);
+    form->Show();
+    auto lista = [&](const char* chave) { return static_cast<ui::TComboBox*>(form->ControleOpcao(chave)); };
+    EXPECT_EQ(lista("impostos.ipi_cst")->Text(), "52/02 - Isento") << "the entry code selects too";
+    EXPECT_EQ(lista("impostos.pis_cst")->Text(), "49 - Outras de saída");
+    EXPECT_EQ(lista("impostos.cofins_cst")->Text(), "01 - Básica") << "its default";
+    EXPECT_EQ(lista("parametros.csosn")->ItemIndex(), 0) << "0 is the empty entry";
+    lista("parametros.csosn")->SetItemIndex(2);
+    static_cast<ui::TCheckBox*>(form->ControleOpcao("nfe.email.anexarPDF"))->SetChecked(true);
+
+    EXPECT_EQ(form->chkRespTec->Caption(), "Gerar informações do responsável técnico no XML");
+    dialogs->ExpectInput("Informe a Id do CSRT", std::string("3"));
+    dialogs->ExpectInput("Informe o CSRT", std::string("SEGREDO"));
+    form->chkRespTec->SetChecked(true);
+    EXPECT_EQ(form->chkRespTec->Caption(), "Gerar informações do responsável técnico no XML [IdCSRT: 3]");
+    form->chkRespTec->SetChecked(false);   // asks nothing, keeps both
+    dialogs->ExpectInput("Informe a Id do CSRT", std::nullopt);
+    form->chkRespTec->SetChecked(true);    // asked again and cancelled: nothing changes
+    EXPECT_EQ(form->CSRT, "SEGREDO");
+    EXPECT_EQ(form->chkRespTec->Tag, 3);
+    form->GravarConfiguracoes();
+    EXPECT_EQ(Chave("impostos.ipi_cst"), "02");
+    EXPECT_EQ(Chave("parametros.csosn"), "900");
+    for (const char* k : {"nfe.", "cte.", "mdfe."}) EXPECT_EQ(Chave(std::string(k) + "gerar_informacoes_responsavel_tecnico"), "1");
+    for (const char* k : {"nfe.", "cte.", "mdfe.", "nfse."}) EXPECT_EQ(Chave(std::string(k) + "email.anexarPDF"), "1") << k;
+    EXPECT_EQ(Chave("parametros.id_csrt"), "3");
+    EXPECT_NE(Chave("parametros.csrt"), "SEGREDO") << "kept sealed";
+    EXPECT_EQ(TParametros(bd).GetCSRT(), "SEGREDO");
+    // An identifier below 1 drops the CSRT.
+    form->chkRespTec->SetChecked(false);
+    dialogs->ExpectInput("Informe a Id do CSRT", std::string("0"));
+    form->chkRespTec->SetChecked(true);
+    EXPECT_EQ(form->CSRT, "");
+    EXPECT_EQ(form->chkRespTec->Caption(), "Gerar informações do responsável técnico no XML");
+    dm->Desistir();
+    ui::Free(form);
+    ui::Free(dm);
+    RegistrarListasCST({}, {}, {});
 }
 
 }  // namespace

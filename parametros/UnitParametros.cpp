@@ -8,6 +8,7 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "framework/Interfaces.h"
+#include "framework/InterfacesNotasFiscais.h"
 #include "framework/ListaGenericaDialog.h"
 #include "parametros/ParametrosDados.h"
 #include "parametros/PastasNFeDialog.h"
@@ -110,12 +111,15 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {6, "caracteres", "parametros.qtd_minima_caracteres_justificativa_exclusao", T::Texto},
         {6, "Sincronizar versões", "geral.sincronizar_versoes"},
         // 8 Fiscal
-        {7, "IPI:", "impostos.ipi_cst", T::Texto},
-        {7, "PIS:", "impostos.pis_cst", T::Texto},
+        {7, "IPI:", "impostos.ipi_cst", T::ListaIPI,
+         {"", "50/00 - Tributado / Recuperação de crédito", "51/01 - Tributado com alíquota zero", "52/02 - Isento",
+          "53/03 - Não-tributado", "54/04 - Imune", "55/05 - Suspensão", "99/49 - Outras"}},
+        {7, "PIS:", "impostos.pis_cst", T::ListaCodigo, {}, 0, 2, [] { return ListaCSTPISNotas(true, false); }},
         {7, "PIS (%):", "impostos.pis", T::Texto},
-        {7, "COFINS:", "impostos.cofins_cst", T::Texto},
+        {7, "COFINS:", "impostos.cofins_cst", T::ListaCodigo, {}, 0, 2,
+         [] { return ListaCSTCOFINSNotas(true, false); }},
         {7, "COFINS (%):", "impostos.cofins", T::Texto},
-        {7, "CSOSN:", "parametros.csosn", T::Texto},
+        {7, "CSOSN:", "parametros.csosn", T::ListaCodigo, {""}, 0, 3, [] { return ListaCSOSNNotas(false); }},
         {7, "Simples Nacional (%):", "impostos.sn", T::Texto},
         {7, "CRT:", "parametros.crt", T::Lista,
          {"1 - Simples Nacional", "2 - Simples Nacional - excesso de sublimite de receita bruta", "3 - Regime Normal",
@@ -146,6 +150,10 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {7, "E-mail para Envio", "email.smtp.email", T::Texto},
         {7, "Usar SSL", "email.smtp.SSL"},
         {7, "Usar TLS", "email.smtp.TLS"},
+        {7, "Anexar DANFE em PDF", "nfe.email.anexarPDF", T::Marca, {}, 0, 0, nullptr,
+         {"cte.email.anexarPDF", "mdfe.email.anexarPDF", "nfse.email.anexarPDF"}},
+        {7, "Enviar automaticamente", "nfe.email.auto", T::Marca, {}, 0, 0, nullptr,
+         {"cte.email.auto", "mdfe.email.auto", "nfse.email.auto"}},
         {7, "Anexar boletos vinculados", "nfe.email.anexar_boletos_vinculados"},
         {7, "Expandir logomarca", "nfe.logo.expandir"},
         {7, "Decimais (Quant.)", "nfe.casasdecimais.qtd", T::Texto},
@@ -262,6 +270,16 @@ void TFormParametros::montar() {
         p->SetPageControl(PCEdicao);
         Paginas.push_back(p);
     }
+    // Each page scrolls its controls, as the first page's box does.
+    std::vector<ui::TWinControl*> area{SBEdicao};
+    for (int i = 1; i < 10; ++i) {
+        auto* sb = new ui::TScrollBox(this);
+        sb->SetName("SB" + std::to_string(i + 1));
+        sb->BorderStyle = ui::bsNone;
+        sb->SetAlign(ui::alClient);
+        sb->SetParent(Paginas[i]);
+        area.push_back(sb);
+    }
     // Page 1: the company row and its address.
     ui::TWinControl* p1 = SBEdicao;
     edCNPJ = CampoCadastro(*this, p1, "edCNPJ", "CNPJ / CPF", "CNPJ", 8, 8, 150);
@@ -310,7 +328,7 @@ void TFormParametros::montar() {
     std::vector<int> y(10, 8);
     y[0] = 260;
     for (const TOpcaoParametro& o : OpcoesParametros()) {
-        ui::TWinControl* pai = o.Pagina == 0 ? SBEdicao : static_cast<ui::TWinControl*>(Paginas[o.Pagina]);
+        ui::TWinControl* pai = area[o.Pagina];
         const std::string nome = "op" + std::to_string(FOpcoes.size());
         ui::TWinControl* c = nullptr;
         int& top = y[o.Pagina];
@@ -328,9 +346,11 @@ void TFormParametros::montar() {
                 auto* cb = new ui::TComboBox(this);
                 cb->SetStyle(ui::csDropDownList);
                 for (const char* i : o.Itens) cb->Items().Add(i);
+                if (o.Fonte)
+                    for (const std::string& i : o.Fonte()) cb->Items().Add(i);
                 c = cb;
             }
-            c->SetBounds(300, top, 300, 21);
+            c->SetBounds(300, top, 220, 21);
             top += 26;
         }
         c->SetName(nome);
@@ -343,15 +363,15 @@ void TFormParametros::montar() {
     }
     lblTerminalSomenteLeitura = new ui::TLabel(this);
     lblTerminalSomenteLeitura->SetName("lblTerminalSomenteLeitura");
-    lblTerminalSomenteLeitura->SetParent(Paginas[9]);
+    lblTerminalSomenteLeitura->SetParent(area[9]);
     lblTerminalSomenteLeitura->SetBounds(8, y[9] + 8, 500, 15);
     lblTerminalSomenteLeitura->SetCaption("Para alterar estas configurações, execute o QUARV como administrador.");
     lblTerminalSomenteLeitura->SetVisible(false);
 
     btnAutorizados = new ui::TButton(this);
     btnAutorizados->SetName("btnAutorizados");
-    btnAutorizados->SetParent(Paginas[7]);
-    btnAutorizados->SetBounds(610, 8, 100, 24);
+    btnAutorizados->SetParent(area[7]);
+    btnAutorizados->SetBounds(526, 8, 100, 24);
     btnAutorizados->SetCaption("Autorizados");
     btnAutorizados->SetHint("Terceiros autorizados a receber o XML dos DF-e");
     btnAutorizados->OnClick = [this](ui::TObject*) {
@@ -362,8 +382,8 @@ void TFormParametros::montar() {
     };
     btnCertificado = new ui::TButton(this);
     btnCertificado->SetName("btnCertificado");
-    btnCertificado->SetParent(Paginas[7]);
-    btnCertificado->SetBounds(610, 40, 100, 24);
+    btnCertificado->SetParent(area[7]);
+    btnCertificado->SetBounds(526, 40, 100, 24);
     btnCertificado->SetCaption("Certificado...");
     btnCertificado->OnClick = [this](ui::TObject*) { EscolherCertificado(); };
 
@@ -372,24 +392,37 @@ void TFormParametros::montar() {
         auto* b = new ui::TButton(this);
         b->SetName(nome);
         b->SetParent(pai);
-        b->SetBounds(x, y, 150, 24);
+        b->SetBounds(x, y, std::max(100, 7 * rtl::Length(texto)), 24);
         b->SetCaption(texto);
         b->SetHint(dica);
         b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
         return b;
     };
-    btnConsultarServicoNFe = botao(Paginas[7], "btnConsultarServicoNFe", "Status do serviço",
-                                   "Consultar disponibilidade do serviço", 560, 136, [this] { ConsultarServicoNFe(); });
-    btnPastas = botao(Paginas[7], "btnPastas", "Pastas", "Pastas para armazenamento do XML", 560, 72,
+    chkRespTec = new ui::TCheckBox(this);
+    chkRespTec->SetName("chkRespTec");
+    chkRespTec->SetParent(area[7]);
+    chkRespTec->SetBounds(8, y[7] + 8, 520, 17);
+    chkRespTec->SetHint(std::string("Caso esta opção esteja marcada, na geração dos XML de documentos fiscais "
+                                    "eletrônicos (NFe, NFCe, CTe, MDFe), serão informados no XML do documento os "
+                                    "dados do responsável técnico pela aplicação: \r\n\r\nCNPJ: ") +
+                        FormatarCPFCNPJ(QUARV_RESPTEC_CNPJ) + "\r\nCONTATO: " QUARV_RESPTEC_CONTATO
+                        "\r\nE-MAIL: " QUARV_RESPTEC_EMAIL "\r\nFONE: " QUARV_RESPTEC_FONE
+                        "\r\n\r\nA SEFAZ do emitente pode exigir essa informação, marque esta opção se for esse "
+                        "o caso.");
+    chkRespTec->OnClick = [this](ui::TObject*) { RespTecClick(); };
+    AtualizarLegendaRespTec();
+    btnConsultarServicoNFe = botao(area[7], "btnConsultarServicoNFe", "Status NF-e",
+                                   "Consultar disponibilidade do serviço", 526, 136, [this] { ConsultarServicoNFe(); });
+    btnPastas = botao(area[7], "btnPastas", "Pastas", "Pastas para armazenamento do XML", 526, 72,
                       [this] { EditarPastas(); });
-    btnIntegracaoSIEG = botao(Paginas[7], "btnIntegracaoSIEG", "Integração SIEG",
-                              "Dados da conta SIEG para envio de XML de documentos fiscais", 560, 104,
+    btnIntegracaoSIEG = botao(area[7], "btnIntegracaoSIEG", "Integração SIEG",
+                              "Dados da conta SIEG para envio de XML de documentos fiscais", 526, 104,
                               [this] { EditarIntegracaoSIEG(); });
-    btnMapeamentoImpressoras = botao(Paginas[2], "btnMapeamentoImpressoras", "Mapeamento de impressoras", "", 560, 8,
+    btnMapeamentoImpressoras = botao(area[2], "btnMapeamentoImpressoras", "Mapeamento de impressoras", "", 8, y[2] + 8,
                                      [this] { EditarLista("Mapeamento de impressoras", MapeamentoImpressoras, false); });
-    btnGruposDRE = botao(Paginas[6], "btnGruposDRE", "Grupos do DRE", "", 560, 8,
+    btnGruposDRE = botao(area[6], "btnGruposDRE", "Grupos do DRE", "", 526, 8,
                          [this] { EditarLista("Grupos do DRE", GruposDRE, true); });
-    btnSubgruposDRE = botao(Paginas[6], "btnSubgruposDRE", "Subgrupos do DRE", "", 560, 40,
+    btnSubgruposDRE = botao(area[6], "btnSubgruposDRE", "Subgrupos do DRE", "", 526, 40,
                             [this] { EditarLista("Subgrupos do DRE", SubgruposDRE, true); });
 
     // The enabling rules that follow the options themselves.
@@ -488,12 +521,22 @@ void TFormParametros::carregar(const TControleOpcao& c) {
             cb->SetItemIndex(i >= 0 && i < cb->Items().Count() ? i : -1);
             break;
         }
-        case T::ListaCodigo: {
+        case T::ListaCodigo:
+        case T::ListaIPI: {
             auto* cb = static_cast<ui::TComboBox*>(c.Controle);
-            const std::string codigo = v.AsString();
-            int achado = 0;
-            for (int i = 1; i < cb->Items().Count(); ++i)
-                if (!codigo.empty() && rtl::SameText(cb->Items()[i].substr(0, c.Opcao->Tamanho), codigo)) achado = i;
+            const std::string codigo = rtl::Trim(v.AsString());
+            int achado = cb->Items().IndexOf("");
+            for (int i = 0; i < cb->Items().Count() && !codigo.empty(); ++i) {
+                const std::string& e = cb->Items()[i];
+                if (e.empty()) continue;
+                const bool igual = c.Opcao->Tipo == T::ListaIPI
+                                       ? codigo == e.substr(0, 2) || codigo == e.substr(3, 2)
+                                       : rtl::SameText(e.substr(0, c.Opcao->Tamanho), codigo);
+                if (igual) {
+                    achado = i;
+                    break;
+                }
+            }
             cb->SetItemIndex(achado);
             break;
         }
@@ -504,9 +547,13 @@ void TFormParametros::gravar(const TControleOpcao& c) {
     if (c.Propriedade->TipoGravacao < 0) return;
     TParametros& par = parametros();
     switch (c.Opcao->Tipo) {
-        case T::Marca:
-            par.Gravar(*c.Propriedade, rtl::Variant(static_cast<ui::TCheckBox*>(c.Controle)->Checked()));
+        case T::Marca: {
+            const rtl::Variant v(static_cast<ui::TCheckBox*>(c.Controle)->Checked());
+            par.Gravar(*c.Propriedade, v);
+            for (const char* copia : c.Opcao->Copias)
+                if (const TPropriedade* p = PropriedadePorChave(copia)) par.Gravar(*p, v);
             break;
+        }
         case T::Texto:
             par.Gravar(*c.Propriedade, rtl::Variant(static_cast<ui::TEdit*>(c.Controle)->Text()));
             break;
@@ -515,13 +562,19 @@ void TFormParametros::gravar(const TControleOpcao& c) {
             if (i >= 0) par.Gravar(*c.Propriedade, rtl::Variant(i + c.Opcao->Base));
             break;
         }
-        case T::ListaCodigo: {
+        case T::ListaCodigo:
+        case T::ListaIPI: {
             auto* cb = static_cast<ui::TComboBox*>(c.Controle);
-            const std::string texto = cb->ItemIndex() > 0 ? cb->Items()[cb->ItemIndex()] : std::string();
+            if (cb->ItemIndex() < 0) break;   // nothing chosen (a list not registered): kept
+            const std::string& e = cb->Items()[cb->ItemIndex()];
+            const std::string codigo =
+                e.empty() ? std::string() : c.Opcao->Tipo == T::ListaIPI ? e.substr(3, 2) : e.substr(0, c.Opcao->Tamanho);
             if (c.Propriedade == &Propriedade(TIdPropriedade::UFWS))
-                par.SetUFWS(texto);
+                par.SetUFWS(codigo);
+            else if (c.Propriedade->Tipo == TTipoPropriedade::Inteiro)
+                par.Gravar(*c.Propriedade, rtl::Variant(rtl::StrToIntDef(codigo, 0)));
             else
-                par.Gravar(*c.Propriedade, rtl::Variant(texto.substr(0, c.Opcao->Tamanho)));
+                par.Gravar(*c.Propriedade, rtl::Variant(codigo));
             break;
         }
     }
@@ -535,6 +588,13 @@ void TFormParametros::CarregarConfiguracoes() {
     SubgruposDRE = par.GetSubgruposDRE();
     MapeamentoImpressoras = par.GetMapeamentoImpressoras();
     ContaSIEG = {par.GetChaveSIEG(), par.GetEmailSIEG(), par.GetPathLogSIEG()};
+    const auto clique = std::move(chkRespTec->OnClick);
+    chkRespTec->OnClick = nullptr;
+    chkRespTec->SetChecked(par.GetGerarInfRespTecNFE());
+    chkRespTec->Tag = par.GetIdCSRT();
+    CSRT = par.GetCSRT();
+    chkRespTec->OnClick = clique;
+    AtualizarLegendaRespTec();
     DSLocalDataChange(DSLocal, nullptr);
 }
 
@@ -548,6 +608,37 @@ void TFormParametros::GravarConfiguracoes() {
     par.SetChaveSIEG(ContaSIEG.ChaveAPI);
     par.SetEmailSIEG(ContaSIEG.Email);
     par.SetPathLogSIEG(ContaSIEG.PathLog);
+    const bool respTec = chkRespTec->Checked();
+    par.SetGerarInfRespTecNFE(respTec);
+    par.SetGerarInfRespTecCTE(respTec);
+    par.SetGerarInfRespTecMDFe(respTec);
+    par.SetIdCSRT(static_cast<int>(chkRespTec->Tag));
+    par.SetCSRT(CSRT);
+}
+
+void TFormParametros::AtualizarLegendaRespTec() {
+    const std::string legenda = "Gerar informações do responsável técnico no XML";
+    chkRespTec->SetCaption(chkRespTec->Tag > 0
+                               ? legenda + rtl::Format(" [IdCSRT: %d]", {static_cast<int>(chkRespTec->Tag)})
+                               : legenda);
+}
+
+void TFormParametros::RespTecClick() {
+    if (!chkRespTec->Checked()) return;   // unticking keeps identifier and CSRT
+    const std::string titulo = "Código de segurança do responsável técnico";
+    std::string id = chkRespTec->Tag == 0 ? std::string() : std::to_string(chkRespTec->Tag);
+    if (!ui::InputQuery(titulo, "Informe a Id do CSRT caso exigido pela SEFAZ", id)) return;
+    const int numero = rtl::StrToIntDef(rtl::Trim(id), 0);
+    if (numero < 1) {
+        CSRT.clear();
+        chkRespTec->Tag = numero;
+    } else {
+        std::string csrt = CSRT;
+        if (!ui::InputQuery(titulo, "Informe o CSRT", csrt)) return;
+        chkRespTec->Tag = numero;
+        CSRT = csrt;
+    }
+    AtualizarLegendaRespTec();
 }
 
 void TFormParametros::EditarLista(const std::string& Titulo, std::string& Itens, bool UsarAspas) {

@@ -33,7 +33,9 @@ class TParametros;
 enum class TTipoOpcao {
     Marca,        // check box of a boolean
     Lista,        // drop-down: the stored integer minus Base is the position
-    ListaCodigo,  // drop-down: the first Tamanho characters of the entry are stored
+    ListaCodigo,  // drop-down: the first Tamanho characters of the entry are stored (as a
+                  // number for an integer setting); an empty entry stands for no code
+    ListaIPI,     // drop-down of "entry/exit - text": the exit code is stored, either code loads
     Texto         // edit of the text (or number) as stored
 };
 
@@ -45,6 +47,11 @@ struct TOpcaoParametro {
     std::vector<const char*> Itens{};
     int Base = 0;                    // Lista: stored = position + Base
     int Tamanho = 0;                 // ListaCodigo: characters stored
+    // Entries added after Itens when the window is made (lists the invoice
+    // subsystem registers).
+    std::vector<std::string> (*Fonte)() = nullptr;
+    // Keys written with the same value (loaded from Propriedade only).
+    std::vector<const char*> Copias{};
 };
 // Every option of the pages, in page order.
 const std::vector<TOpcaoParametro>& OpcoesParametros();
@@ -71,6 +78,13 @@ public:
     // False (and the user told which settings were not saved) when the INI
     // cannot be written.
     bool GravarConfiguracoesTerminal();
+
+    // The technical-responsible box: its caption with the CSRT identifier,
+    // and the questions of the identifier and the CSRT when ticked by hand.
+    void AtualizarLegendaRespTec();
+    void RespTecClick();
+    ui::TCheckBox* chkRespTec = nullptr;   // its Tag holds "parametros.id_csrt"
+    std::string CSRT;
 
     // The CPF/CNPJ list procedure ("Filiais", "Autorizados").
     void EditarListaCPFCNPJ(const std::string& Titulo, const std::string& Prompt, const std::string& Inicio,

@@ -37,6 +37,8 @@ TEST(ServicosFiscaisParametros, TiposSSLDaLista) {
 TEST(ServicosFiscaisParametros, StatusDoServicoDaNFe) {
     db::TIBDatabase& bd = teste::BaseParametros();
     GravarConfiguracao("nfe.path_schemas", TipoConfigTexto, rtl::Variant(Schemas), &bd);
+    ExcluirConfiguracao("nfe.versao_xml", &bd);   // the built-in layout, 4.00
+    ExcluirConfiguracao("nfe.versao_qrcode", &bd);
     const std::string pasta = xml::teste::PastaTeste("servicos-parametros");
     rtl::ForceDirectories(pasta);
     teste::TAutoridadeFalsa autoridade{Schemas};
