@@ -3,11 +3,14 @@
 #include "common/Parametro.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/ListaGenericaDialog.h"
+#include "framework/RelatorioDados.h"
 #include "parametros/IntegracaoSIEGCfgDialog.h"
 #include "parametros/ParametrosDados.h"
 #include "parametros/PastasNFeDialog.h"
 #include "parametros/UnitParametros.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/PessoasTeste.h"
 
@@ -169,6 +172,34 @@ TEST_F(DialogosParametros, ListasDeCodigosEResponsavelTecnico) {
     ui::Free(form);
     ui::Free(dm);
     RegistrarListasCST({}, {}, {});
+}
+
+// "&Dados da Empresa", the window's one report, previews the stored
+// company-data report.
+TEST_F(DialogosParametros, RelatorioDadosDaEmpresa) {
+    Executar(*bd, {"update PARAMETROS set RAZAOSOCIAL = 'EMPRESA DO RELATORIO' where EMPRESA = 1"});
+    LiberarDMRelatorio();
+    DMRelatorio().SetBancoDados(bd);
+    DMRelatorio().ImportarRelatorio("DadosEmpresa1", "Dados da empresa", 0,
+                                    std::string(QUARV_SOURCE_DIR) + "/framework/Relatorios/DadosEmpresa1.xml");
+    auto* dm = ui::New<TDMParametros>(nullptr);
+    dm->SetBancoDados(bd);
+    auto* form = ui::New<TFormParametros>(nullptr, dm, false);
+    form->Show();
+    ASSERT_EQ(form->MenuRelatorios->Items().Count(), 1);
+    EXPECT_EQ(form->MenuRelatorios->Items().Items(0)->Caption(), "&Dados da Empresa");
+    bool mostrou = false;
+    dialogs->ExpectModal("", [&](ui::TCustomForm& f) {
+        auto& previa = dynamic_cast<report::TFormVisualizaRelatorio&>(f);
+        mostrou = !previa.Relatorio().Pages.empty();
+        f.SetModalResult(ui::mrOk);
+    });
+    form->MenuRelatorios->Items().Items(0)->Click();
+    EXPECT_TRUE(mostrou);
+    dm->Desistir();
+    ui::Free(form);
+    ui::Free(dm);
+    LiberarDMRelatorio();
 }
 
 }  // namespace

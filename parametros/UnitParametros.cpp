@@ -10,6 +10,7 @@
 #include "framework/Interfaces.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/ListaGenericaDialog.h"
+#include "framework/RelatorioDados.h"
 #include "parametros/ParametrosDados.h"
 #include "parametros/PastasNFeDialog.h"
 #include "platform/rtl/Exception.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -424,6 +426,17 @@ void TFormParametros::montar() {
                          [this] { EditarLista("Grupos do DRE", GruposDRE, true); });
     btnSubgruposDRE = botao(area[6], "btnSubgruposDRE", "Subgrupos do DRE", "", 526, 40,
                             [this] { EditarLista("Subgrupos do DRE", SubgruposDRE, true); });
+
+    // The one report of the window: the stored company-data report.
+    auto* dadosEmpresa = new ui::TMenuItem(this);
+    dadosEmpresa->SetName("DadosdaEmpresa1");
+    dadosEmpresa->SetCaption("&Dados da Empresa");
+    dadosEmpresa->OnClick = [](ui::TObject*) {
+        TParametroArray p;
+        AdicionarParametro(p, "EMPRESA", rtl::Variant(1));
+        DMRelatorio().Executar("DadosEmpresa1", p, true);
+    };
+    MenuRelatorios->Items().Add(dadosEmpresa);
 
     // The enabling rules that follow the options themselves.
     auto marca = [this](const char* chave) { return static_cast<ui::TCheckBox*>(ControleOpcao(chave)); };
