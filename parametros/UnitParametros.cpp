@@ -13,6 +13,7 @@
 #include "framework/RelatorioDados.h"
 #include "parametros/ParametrosDados.h"
 #include "parametros/PastasNFeDialog.h"
+#include "registers/ProfissionaisDados.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -282,8 +283,20 @@ void TFormParametros::montar() {
         sb->SetParent(Paginas[i]);
         area.push_back(sb);
     }
-    // Page 1: the company row and its address.
-    ui::TWinControl* p1 = SBEdicao;
+    // Page 1: a tab set of the company (row and address) and the three
+    // professionals it names, each with their address.
+    pcEmpresa = new ui::TPageControl(this);
+    pcEmpresa->SetName("pcEmpresa");
+    pcEmpresa->SetParent(SBEdicao);
+    pcEmpresa->SetBounds(0, 0, 624, 580);
+    for (const char* c : {"Empresa", "Contabilista", "Agrônomo", "Veterinário"}) {
+        auto* f = new ui::TTabSheet(this);
+        f->SetCaption(c);
+        f->SetPageControl(pcEmpresa);
+        SubPaginasEmpresa.push_back(f);
+    }
+    area[0] = SubPaginasEmpresa[0];
+    ui::TWinControl* p1 = SubPaginasEmpresa[0];
     edCNPJ = CampoCadastro(*this, p1, "edCNPJ", "CNPJ / CPF", "CNPJ", 8, 8, 150);
     btnConsultarCNPJ = new ui::TButton(this);
     btnConsultarCNPJ->SetName("btnConsultarCNPJ");
@@ -292,14 +305,14 @@ void TFormParametros::montar() {
     btnConsultarCNPJ->SetCaption("...");
     btnConsultarCNPJ->SetHint("Buscar dados por consulta do CNPJ (F4)");
     btnConsultarCNPJ->OnClick = [this](ui::TObject*) { ConsultarCNPJ(); };
-    edRazaoSocial = CampoCadastro(*this, p1, "edRazaoSocial", "Razão social / Nome", "RAZAOSOCIAL", 196, 8, 340);
-    CampoCadastro(*this, p1, "edNomeEmpresa", "Nome de fantasia", "NOMEEMPRESA", 8, 52, 340);
-    CampoCadastro(*this, p1, "edInscEst", "Inscrição estadual", "INSCEST", 356, 52, 120);
-    CampoCadastro(*this, p1, "edIM", "Insc. municipal", "IM", 484, 52, 110);
-    CampoCadastro(*this, p1, "edSuframa", "SUFRAMA", "SUFRAMA", 602, 52, 90);
+    edRazaoSocial = CampoCadastro(*this, p1, "edRazaoSocial", "Razão social / Nome", "RAZAOSOCIAL", 196, 8, 400);
+    CampoCadastro(*this, p1, "edNomeEmpresa", "Nome de fantasia", "NOMEEMPRESA", 8, 52, 300);
+    CampoCadastro(*this, p1, "edInscEst", "Inscrição estadual", "INSCEST", 316, 52, 110);
+    CampoCadastro(*this, p1, "edIM", "Insc. municipal", "IM", 434, 52, 90);
+    CampoCadastro(*this, p1, "edSuframa", "SUFRAMA", "SUFRAMA", 532, 52, 80);
     CampoCadastro(*this, p1, "edTelefone", "Telefone", "TELEFONE", 8, 96, 110);
     CampoCadastro(*this, p1, "edFax", "FAX", "FAX", 126, 96, 110);
-    CampoCadastro(*this, p1, "edEmail", "E-mail", "EMAIL", 244, 96, 300);
+    CampoCadastro(*this, p1, "edEmail", "E-mail", "EMAIL", 244, 96, 250);
     CaixaOpcoesCadastro(*this, p1, "rgRamo", "Ramo de atividade", "RAMOCOML",
                         {{"Atacado", "A"}, {"Varejo", "V"}, {"Prestação de serviços", "S"}, {"Indústria", "I"},
                          {"Outros", "O"}},
@@ -307,37 +320,100 @@ void TFormParametros::montar() {
     CaixaOpcoesCadastro(*this, p1, "rgNatureza", "Natureza jurídica", "NATUREZA_JURIDICA",
                         {{"00 - Sociedade Empresária", "00"}, {"01 - Sociedade Cooperativa", "01"},
                          {"02 - Entidade sujeita ao PIS/PASEP exclusivamente na Folha de Salários", "02"}},
-                        196, 140, 500, 80);
+                        196, 140, 416, 80);
     btnFiliais = new ui::TButton(this);
     btnFiliais->SetName("btnFiliais");
     btnFiliais->SetParent(p1);
-    btnFiliais->SetBounds(604, 96, 90, 24);
+    btnFiliais->SetBounds(502, 112, 90, 24);
     btnFiliais->SetCaption("Filiais");
     btnFiliais->OnClick = [this](ui::TObject*) {
         EditarListaCPFCNPJ("Filiais", "Informe CPF/CNPJ das filiais, separados por ;",
                            "CPF/CNPJ das filiais ou empresas da integração:\r\n", "\r\nConfirma?",
                            "parametros.filiais_quarv_api");
     };
+    // The address of each: the company's city comes from its search (F5 or
+    // the button), a professional's from the city and state typed.
+    auto endereco = [this](ui::TWinControl* pai, db::TDataSource* ds, const std::string& p, int y) {
+        CampoCadastro(*this, pai, "ed" + p + "Logradouro", "Logradouro", ds, "LOGRADOURO", 8, y, 300);
+        CampoCadastro(*this, pai, "ed" + p + "Numero", "Número", ds, "NUMERO", 316, y, 60);
+        CampoCadastro(*this, pai, "ed" + p + "Complemento", "Complemento", ds, "COMPLEMENTO", 384, y, 228);
+        CampoCadastro(*this, pai, "ed" + p + "Bairro", "Bairro", ds, "BAIRRO", 8, y + 44, 200);
+        ui::TDBEdit* cidade = CampoCadastro(*this, pai, "ed" + p + "Cidade", "Cidade", ds, "NOME_CIDADE", 216, y + 44, 220);
+        ui::TDBEdit* uf = CampoCadastro(*this, pai, "ed" + p + "UF", "UF", ds, "UF", 444, y + 44, 40);
+        CampoCadastro(*this, pai, "ed" + p + "CEP", "CEP", ds, "CEP", 516, y + 44, 96);
+        return std::pair{cidade, uf};
+    };
+    RotuloCadastro(*this, p1, "lbEndereco", "Endereço", 8, 256);
+    const auto [cidade, uf] = endereco(p1, &dsEnderecos, "", 274);
+    for (ui::TDBEdit* e : {cidade, uf}) {
+        e->SetReadOnly(true);
+        e->TabStop = false;
+        e->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+            if (k == ui::VK_F5 && DM()) DM()->PesquisarCidade();
+        };
+    }
+    btnPesquisarCidade = new ui::TButton(this);
+    btnPesquisarCidade->SetName("btnPesquisarCidade");
+    btnPesquisarCidade->SetParent(p1);
+    btnPesquisarCidade->SetBounds(488, 334, 24, 22);
+    btnPesquisarCidade->SetCaption("...");
+    btnPesquisarCidade->SetHint("Pesquisar cidade (F5)");
+    btnPesquisarCidade->OnClick = [this](ui::TObject*) {
+        if (DM()) DM()->PesquisarCidade();
+    };
+    // The professionals: name, documents, phones and address.
+    struct TCampoProfissional {
+        const char* Nome;
+        const char* Rotulo;
+        const char* Campo;
+        int X, Y, Largura;
+    };
+    auto profissional = [&](int pagina, db::TDataSource* ds, db::TDataSource* dsEnd, const char* p,
+                            std::initializer_list<TCampoProfissional> proprios) {
+        ui::TWinControl* pai = SubPaginasEmpresa[pagina];
+        const std::string pre = std::string("ed") + p;
+        CampoCadastro(*this, pai, pre + "Nome", "Nome", ds, "NOME_RAZAOSOCIAL", 8, 8, 340);
+        CampoCadastro(*this, pai, pre + "CPF", "CPF", ds, "CPF_CNPJ", 356, 8, 120);
+        CampoCadastro(*this, pai, pre + "RG", "RG", ds, "RG_IE", 484, 8, 128);
+        for (const TCampoProfissional& c : proprios)
+            CampoCadastro(*this, pai, pre + c.Nome, c.Rotulo, ds, c.Campo, c.X, c.Y, c.Largura);
+        CampoCadastro(*this, pai, pre + "Telefone", "Telefone", ds, "TELEFONE", 8, 96, 110);
+        CampoCadastro(*this, pai, pre + "Fax", "FAX", ds, "FAX", 126, 96, 110);
+        CampoCadastro(*this, pai, pre + "Celular", "Celular", ds, "CELULAR", 244, 96, 110);
+        CampoCadastro(*this, pai, pre + "Email", "E-mail", ds, "EMAIL", 362, 96, 250);
+        RotuloCadastro(*this, pai, "lb" + std::string(p) + "Endereco", "Endereço", 8, 142);
+        endereco(pai, dsEnd, p, 160);
+    };
+    profissional(1, &dsContabilista, &dsEnderecoContabilista, "CB",
+                 {{"CRC", "CRC", "CRC", 8, 52, 150}, {"CNPJEscritorio", "CNPJ Escritório", "CNPJ_ESCRITORIO", 166, 52, 150}});
+    profissional(2, &dsAgronomo, &dsEnderecoAgronomo, "AG",
+                 {{"CREA", "CREA", "CREA", 8, 52, 150}, {"Visto", "Visto", "VISTO_CREA", 166, 52, 150},
+                  {"Carteira", "Carteira", "CARTEIRA", 324, 52, 150}});
+    profissional(3, &dsVeterinario, &dsEnderecoVeterinario, "VT", {});
     // The veterinarian's CRMV has no column: shown, but closed to typing.
+    RotuloCadastro(*this, SubPaginasEmpresa[3], "lbCRMV", "CRMV", 8, 52);
     edCRMV = new ui::TEdit(this);
     edCRMV->SetName("edCRMV");
-    edCRMV->SetParent(p1);
-    edCRMV->SetBounds(8, 520, 100, 21);
+    edCRMV->SetParent(SubPaginasEmpresa[3]);
+    edCRMV->SetBounds(8, 68, 150, 21);
     edCRMV->SetEnabled(false);
-    edCRMV->SetVisible(false);
+    pcEmpresa->SetActivePageIndex(0);
 
     // The options, each on its page in the order of the table.
     std::vector<int> y(10, 8);
-    y[0] = 260;
+    y[0] = 376;
+    int yContabilista = 250;
     for (const TOpcaoParametro& o : OpcoesParametros()) {
-        ui::TWinControl* pai = area[o.Pagina];
+        // The accountant's options sit on the accountant's sub-page.
+        const bool contabilista = std::string_view(o.Propriedade).starts_with("parametros.contabilista.");
+        ui::TWinControl* pai = contabilista ? SubPaginasEmpresa[1] : area[o.Pagina];
         const std::string nome = "op" + std::to_string(FOpcoes.size());
         ui::TWinControl* c = nullptr;
-        int& top = y[o.Pagina];
+        int& top = contabilista ? yContabilista : y[o.Pagina];
         if (o.Tipo == T::Marca) {
             auto* m = new ui::TCheckBox(this);
             m->SetCaption(o.Rotulo);
-            m->SetBounds(8, top, 420, 17);
+            m->SetBounds(8, top, 600, 17);
             c = m;
             top += 20;
         } else {
@@ -473,6 +549,15 @@ ui::TWinControl* TFormParametros::ControleOpcao(const std::string& Propriedade) 
 
 void TFormParametros::FormCreate(ui::TObject* Sender) {
     TFormMCadastroQUARV::FormCreate(Sender);
+    if (TDMParametros* dm = DM()) {
+        dsEnderecos.SetDataSet(&dm->dstEnderecos);
+        dsContabilista.SetDataSet(&dm->DMContabilista->TabelaPrincipal);
+        dsEnderecoContabilista.SetDataSet(&dm->DMContabilista->dstPessoaEndereco);
+        dsAgronomo.SetDataSet(&dm->DMAgronomo->TabelaPrincipal);
+        dsEnderecoAgronomo.SetDataSet(&dm->DMAgronomo->dstPessoaEndereco);
+        dsVeterinario.SetDataSet(&dm->DMVeterinario->TabelaPrincipal);
+        dsEnderecoVeterinario.SetDataSet(&dm->DMVeterinario->dstPessoaEndereco);
+    }
     SetFecharAoGravar(true);
     for (ui::TButton* b : {BtNovo, BtExcluir, BtPesquisar, BtFiltrar, BtFechar})
         if (b) b->SetVisible(false);

@@ -18,6 +18,7 @@ class TComboBox;
 class TDBEdit;
 class TEdit;
 class TLabel;
+class TPageControl;
 class TTabSheet;
 class TWinControl;
 }  // namespace ui
@@ -119,6 +120,13 @@ public:
     ui::TButton* btnSubgruposDRE = nullptr;
     ui::TLabel* lblTerminalSomenteLeitura = nullptr;
     ui::TEdit* edCRMV = nullptr;      // bound to nothing: disabled
+    ui::TButton* btnPesquisarCidade = nullptr;
+    // Page 1's tab set: "Empresa", "Contabilista", "Agrônomo", "Veterinário".
+    ui::TPageControl* pcEmpresa = nullptr;
+    std::vector<ui::TTabSheet*> SubPaginasEmpresa;
+    // The company's address and each professional with their address.
+    db::TDataSource dsEnderecos, dsContabilista, dsEnderecoContabilista, dsAgronomo, dsEnderecoAgronomo,
+        dsVeterinario, dsEnderecoVeterinario;
     std::vector<ui::TTabSheet*> Paginas;
 
 private:

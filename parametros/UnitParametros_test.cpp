@@ -11,6 +11,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/CidadesDados.h"
+#include "registers/ProfissionaisDados.h"
 #include "registers/PessoasTeste.h"
 
 #ifdef QUARV_TESTE_QT
@@ -114,6 +115,37 @@ TEST_F(FormParametros, GravaLinhaDepoisChavesDepoisIni) {
     GetIniFile2().DeleteKey("Configurações", "MostrarAgendaServicos");
 }
 
+// The company's address and the accountant are typed on page 1 and saved
+// with the row.
+TEST_F(FormParametros, EnderecoEContabilistaDaPrimeiraPagina) {
+    Executar(*bd, {"delete from CONTABILISTA"});
+    form->SetFecharAoGravar(false);
+    auto edit = [&](const char* nome) {
+        auto* e = dynamic_cast<ui::TDBEdit*>(form->FindComponent(nome));
+        EXPECT_NE(e, nullptr) << nome;
+        return e;
+    };
+    dm->TabelaPrincipal.FieldByName("RAZAOSOCIAL")->SetAsString("EMPRESA TESTE");
+    dm->TabelaPrincipal.FieldByName("CNPJ")->SetText("11222333000181");
+    ui::TypeText(edit("edLogradouro"), "RUA DIGITADA");
+    ui::TypeText(edit("edCEP"), "76.801-000");
+    EXPECT_TRUE(edit("edCidade")->ReadOnly()) << "the company's city comes from its search";
+    dm->dstEnderecos.FieldByName("CIDADE")->SetAsInteger(Cidade("Porto Velho", "RO"));
+    EXPECT_EQ(edit("edUF")->Text(), "RO");
+    ui::TypeText(edit("edCBNome"), "CONTADOR DIGITADO");
+    ui::TypeText(edit("edCBCRC"), "RO-123456");
+    ui::TypeText(edit("edCBLogradouro"), "RUA DO CONTADOR");
+    ui::TypeText(edit("edCBCEP"), "76.801-000");
+    dm->DMContabilista->dstPessoaEndereco.FieldByName("CIDADE")->SetAsInteger(Cidade("Porto Velho", "RO"));
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select E.LOGRADOURO from PARAMETROS P join ENDERECOS E on E.ID = P.ENDERECO"),
+              "RUA DIGITADA");
+    EXPECT_EQ(Valor(*bd, "select P.NOME_RAZAOSOCIAL || '/' || C.CRC from CONTABILISTA C join PESSOAS P on "
+                         "P.CODIGO = C.CODIGO"),
+              "CONTADOR DIGITADO/RO-123456");
+}
+
 TEST_F(FormParametros, ListaDeFiliais) {
     // An invalid entry is refused and the query asked again; Yes stores the list.
     dialogs->ExpectInput("Informe CPF/CNPJ das filiais", std::string("11222333000181; 123"));
@@ -143,6 +175,13 @@ TEST_F(FormParametrosJanela, Screenshots) {
         form->PCEdicao->SetActivePageIndex(i);
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_" + std::to_string(i + 1) + ".png"));
+    }
+    // The company page's sub-pages: the accountant, agronomist and veterinarian.
+    form->PCEdicao->SetActivePageIndex(0);
+    for (int i = 1; i < form->pcEmpresa->PageCount(); ++i) {
+        form->pcEmpresa->SetActivePageIndex(i);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_1_" + std::to_string(i + 1) + ".png"));
     }
     dm->Desistir();
     ui::Free(form);
