@@ -229,6 +229,75 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
 
 namespace {
 
+// The row's columns shown on pages 2 to 7, each a data-aware control saved
+// with the row: S a check box "S"/"N", U one "1"/"0", L a radio group of
+// texts and stored values, T an edit, M a memo.
+struct TColunaParametro {
+    int Pagina;
+    const char* Rotulo;
+    const char* Coluna;
+    char Tipo;
+    std::vector<std::pair<const char*, const char*>> Itens{};
+};
+
+const std::vector<std::pair<const char*, const char*>> IdentificacaoProduto = {
+    {"Código", "C"}, {"Referência", "R"}, {"Código de barras", "B"}};
+
+const std::vector<TColunaParametro>& ColunasDasPaginas() {
+    static const std::vector<TColunaParametro> colunas = {
+        // 2 Sales
+        {1, "Bloquear venda a prazo para clientes em atraso há mais de", "BLOQVDPRZ", 'S'},
+        {1, "dias", "BLOQVDPRZDIAS", 'T'},
+        {1, "Avisar quando estoque estiver baixo", "AVISOESTBAIXO", 'S'},
+        {1, "Geração automática de parcelamento", "RECAUTOGEN", 'U'},
+        {1, "Parcelamento pode ser modificado", "ALTPARCVENDA", 'S'},
+        {1, "Permitir venda com data anterior à atual", "PERMVENDADATAANT", 'S'},
+        {1, "Abrir diálogo de impressão rápida ao gravar a venda", "IMPCOMP", 'S'},
+        {1, "Habilitar 'Outros preços' na venda: Vendas a prazo", "USARPRECOS", 'S'},
+        {1, "Padrões para nova saída/venda - Tipo:", "PADTIPOSAIDA", 'L',
+         {{"Venda", "V"}, {"Orçamento", "O"}, {"Ordem de Serviço", "S"}, {"Condicional", "C"}, {"Pré-Venda", "P"}}},
+        // 3 Receipt
+        {2, "Tamanho do papel:", "TAMPAPEL", 'L', {{"A4/Carta", "1"}, {"Razão", "2"}}},
+        {2, "Usar simulação de papel A4/Carta", "SIMTAMCARTA", 'U'},
+        {2, "Observações a imprimir:", "OBSCOMP", 'L', {{"Obs. Cupom", "0"}, {"Observações", "1"}}},
+        {2, "Validade do orçamento (dias):", "VALORC", 'T'},
+        {2, "Mensagens - Venda", "MENSCOMP", 'M'},
+        // 4 Commission
+        {3, "Tipo de comissão:", "TIPOCOMI", 'L', {{"Por vendedor", "F"}, {"Por produto", "P"}, {"Por quantidade", "Q"}}},
+        {3, "Comissão máxima por produto:", "MAXPCOMP", 'T'},
+        {3, "Comissão máxima por venda:", "MAXPCOMV", 'T'},
+        {3, "Alterar comissão na venda", "ALTERACOMI", 'S'},
+        {3, "Lançar comissão nas contas a pagar", "LANCCOMPAG", 'S'},
+        {3, "Comissão de serviços:", "TIPO_COMISSAO_SERVICOS", 'L',
+         {{"Integrada", "0"}, {"Funcionário", "1"}, {"Equipe", "2"}}},
+        {3, "Base de cálculo para comissão no recebimento:", "VALOR_BASE_COMISSAO_REC", 'L',
+         {{"Valor recebido", "0"}, {"Principal recebido", "1"}}},
+        // 5 Products
+        {4, "Decimais nos preços de venda:", "DECFIXOPVENDA", 'T'},
+        {4, "Tipo do rateio do frete:", "TIPO_RATEIO_FRETE", 'L', {{"Por Valor", "V"}, {"Por Peso", "P"}}},
+        {4, "Identificação do produto nas compras:", "IDPROCOMPRA", 'L', IdentificacaoProduto},
+        {4, "Identificação do produto nas vendas:", "IDPROVENDA", 'L', IdentificacaoProduto},
+        {4, "Identificação do produto nos ajustes:", "IDPROAJUSTE", 'L', IdentificacaoProduto},
+        {4, "Manter margem de lucro: Preço à vista", "MANTERMARGLUCRO", 'S'},
+        {4, "Manter margem de lucro: Outros preços", "MANTER_MARGEM_LUCRO_OUTROS_PREC", 'U'},
+        {4, "Na inclusão, copiar dados do último produto gravado", "ULTPROD", 'S'},
+        {4, "Atualizar custo de reposição após entrada de compra", "ATUPREC", 'S'},
+        {4, "Somente se valor maior (custo de reposição)", "ATUPREC_MAIOR", 'S'},
+        {4, "Atualizar custo de reposição na entrada de transferência", "ATUPREC_TRANSF", 'S'},
+        {4, "Atualizar preços de venda após a venda", "ATUPREV", 'S'},
+        {4, "Somente se valor maior (preços de venda)", "ATUPREV_MAIOR", 'S'},
+        {4, "Atualizar \"Outros preços\" na alteração do preço à vista", "ATUALIZAR_OUTROS_PRECOS", 'U'},
+        {4, "Atualizar fornecedor dos produtos após a compra", "ATUFORC", 'S'},
+        {4, "Gerar referências", "GERAUTREFERENCIA", 'S'},
+        // 7 General
+        {6, "Tempo de ociosidade para desconexão (hh:mm:ss):", "TEMPO_OCIOSIDADE", 'T'},
+        {6, "Lançar compras em contas a pagar", "LANCAR_COMPRAS_CPAGAR", 'S'},
+        {6, "Conceder desconto no recebimento antecipado", "DESCONTO_PAGTO_ANTECIPADO", 'S'},
+        {6, "Manter numeração de itens ao excluir", "ATUITEXC", 'S'},
+    };
+    return colunas;
+}
+
 // The catalogue row of a key (or INI "Section|Key"); null when none.
 const TPropriedade* propriedadePorChave(const std::string& chave) {
     static const std::map<std::string, const TPropriedade*> mapa = [] {
@@ -402,6 +471,49 @@ void TFormParametros::montar() {
     // The options, each on its page in the order of the table.
     std::vector<int> y(10, 8);
     y[0] = 376;
+    for (const TColunaParametro& c : ColunasDasPaginas()) {
+        ui::TWinControl* pai = area[c.Pagina];
+        int& top = y[c.Pagina];
+        const std::string nome = std::string("col") + c.Coluna;
+        ui::TWinControl* controle = nullptr;
+        if (c.Tipo == 'S' || c.Tipo == 'U') {
+            controle = MarcaCadastro(*this, pai, nome, c.Rotulo, c.Coluna, c.Tipo == 'S' ? "S" : "1",
+                                     c.Tipo == 'S' ? "N" : "0", 8, top);
+            controle->SetWidth(600);
+            top += 20;
+        } else if (c.Tipo == 'L') {
+            auto* g = CaixaOpcoesCadastro(*this, pai, nome, c.Rotulo, c.Coluna, {}, 8, top, 512,
+                                          22 + 19 * static_cast<int>(c.Itens.size()));
+            for (const auto& [texto, valor] : c.Itens) {
+                g->Items().Add(texto);
+                g->Values().Add(valor);
+            }
+            controle = g;
+            top += g->Height() + 6;
+        } else if (c.Tipo == 'M') {
+            RotuloCadastro(*this, pai, "lb" + nome, c.Rotulo, 8, top + 3);
+            auto* m = new ui::TDBMemo(this);
+            m->SetName(nome);
+            m->SetParent(pai);
+            m->SetBounds(300, top, 300, 60);
+            m->SetDataSource(&DSLocal);
+            m->SetDataField(c.Coluna);
+            controle = m;
+            top += 66;
+        } else {
+            RotuloCadastro(*this, pai, "lb" + nome, c.Rotulo, 8, top + 3);
+            auto* e = new ui::TDBEdit(this);
+            e->SetName(nome);
+            e->SetParent(pai);
+            e->SetBounds(300, top, 220, 21);
+            e->SetDataSource(&DSLocal);
+            e->SetDataField(c.Coluna);
+            controle = e;
+            top += 26;
+        }
+        FColunas.emplace(c.Coluna, controle);
+    }
+    for (int& topo : y) topo += 8;
     int yContabilista = 250;
     for (const TOpcaoParametro& o : OpcoesParametros()) {
         // The accountant's options sit on the accountant's sub-page.
@@ -541,6 +653,11 @@ TParametros& TFormParametros::parametros() {
     return *FParametros;
 }
 
+ui::TWinControl* TFormParametros::ControleColuna(const std::string& Coluna) const {
+    const auto i = FColunas.find(Coluna);
+    return i == FColunas.end() ? nullptr : i->second;
+}
+
 ui::TWinControl* TFormParametros::ControleOpcao(const std::string& Propriedade) const {
     for (const TControleOpcao& c : FOpcoes)
         if (Propriedade == c.Opcao->Propriedade) return c.Controle;
@@ -591,6 +708,37 @@ void TFormParametros::DSLocalDataChange(db::TDataSource& Sender, db::TField* Fie
         edCNPJ->SetReadOnly(!permite);
         edCNPJ->TabStop = permite;
         edCNPJ->SetColor(permite ? ui::clWindow : ui::clBtnFace);
+    }
+    // Options that apply to one value of a column.
+    const std::string campo = Field ? Field->FieldName() : std::string();
+    auto valor = [dm](const char* coluna) { return rtl::Trim(dm->TabelaPrincipal.FieldByName(coluna)->AsString()); };
+    auto habilitar = [this](ui::TWinControl* c, bool sim) {
+        if (c) c->SetEnabled(sim);
+    };
+    if (campo.empty() || campo == "TAMPAPEL") habilitar(ControleColuna("SIMTAMCARTA"), valor("TAMPAPEL") == "2");
+    if (campo.empty() || campo == "TIPOCOMI") {
+        const bool produto = valor("TIPOCOMI") == "P";
+        habilitar(ControleColuna("MAXPCOMP"), produto);
+        habilitar(ControleColuna("MAXPCOMV"), produto);
+    }
+    if (campo.empty() || campo == "ATUPREV") habilitar(ControleColuna("ATUPREV_MAIOR"), valor("ATUPREV") == "S");
+    if (campo.empty() || campo == "ATUPREC") {
+        habilitar(ControleColuna("ATUPREC_MAIOR"), valor("ATUPREC") == "S");
+        habilitar(ControleOpcao("parametros.atualizar_precos_entrada_apenas_se_data_maior"), valor("ATUPREC") == "S");
+    }
+    if (campo.empty() || campo == "GERAUTREFERENCIA")
+        habilitar(ControleOpcao("produtos.tipo_referencia_automatica"), valor("GERAUTREFERENCIA") == "S");
+    if (campo.empty() || campo == "USARPRECOS") {
+        auto* aVista = static_cast<ui::TCheckBox*>(ControleOpcao("vendas.habilitar_precos.vendas_a_vista"));
+        const bool prazo = valor("USARPRECOS") == "S";
+        if (!prazo && !campo.empty()) aVista->SetChecked(false);   // unticked by hand, not on loading
+        aVista->SetEnabled(prazo);
+    }
+    if (campo.empty() || campo == "TIPO_COMISSAO_SERVICOS") {
+        auto* executor = static_cast<ui::TCheckBox*>(ControleOpcao("vendas.habilitar_executor_produto"));
+        const bool funcionario = valor("TIPO_COMISSAO_SERVICOS") == "1";
+        if (!funcionario) executor->SetChecked(false);
+        executor->SetEnabled(funcionario);
     }
     // The industrial activity applies to industries only.
     if (!Field || Field->FieldName() == "RAMOCOML") {

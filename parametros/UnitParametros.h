@@ -4,6 +4,7 @@
 // as CONFIGURACAO keys and in the machine-wide INI are loaded when the window
 // is shown and written only after the row saved (row, then keys, then INI).
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,8 @@ public:
     std::string GruposDRE, SubgruposDRE, MapeamentoImpressoras;
     TContaSIEG ContaSIEG;
 
+    // The control of a column of the row shown on pages 2 to 7; null when none.
+    ui::TWinControl* ControleColuna(const std::string& Coluna) const;
     // The control of an option (by catalogue row name); null when none.
     ui::TWinControl* ControleOpcao(const std::string& Propriedade) const;
 
@@ -137,6 +140,7 @@ private:
         ui::TWinControl* Controle;
     };
     std::vector<TControleOpcao> FOpcoes;
+    std::map<std::string, ui::TWinControl*> FColunas;
     bool FTerminalGravavel = true;
     std::unique_ptr<TParametros> FParametrosTemp;
     TParametros* FParametros = nullptr;

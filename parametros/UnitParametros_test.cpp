@@ -146,6 +146,46 @@ TEST_F(FormParametros, EnderecoEContabilistaDaPrimeiraPagina) {
               "CONTADOR DIGITADO/RO-123456");
 }
 
+// The row's columns of pages 2 to 7 and the options that follow them.
+TEST_F(FormParametros, ColunasDasPaginasESuasRegras) {
+    db::TDataSet& t = dm->TabelaPrincipal;
+    auto* aviso = dynamic_cast<ui::TDBCheckBox*>(form->ControleColuna("AVISOESTBAIXO"));
+    ASSERT_NE(aviso, nullptr);
+    aviso->SetChecked(true);
+    EXPECT_EQ(t.FieldByName("AVISOESTBAIXO")->AsString(), "S");
+    aviso->SetChecked(false);
+    EXPECT_EQ(t.FieldByName("AVISOESTBAIXO")->AsString(), "N");
+    EXPECT_NE(dynamic_cast<ui::TDBRadioGroup*>(form->ControleColuna("PADTIPOSAIDA")), nullptr);
+    // Paper simulation only for "Razão"; the maximum commissions only by product.
+    struct {
+        const char* coluna;
+        const char* valor;
+        const char* controle;
+        bool habilitado;
+    } regras[] = {{"TAMPAPEL", "1", "SIMTAMCARTA", false}, {"TAMPAPEL", "2", "SIMTAMCARTA", true},
+                  {"TIPOCOMI", "F", "MAXPCOMP", false},   {"TIPOCOMI", "P", "MAXPCOMV", true},
+                  {"ATUPREV", "N", "ATUPREV_MAIOR", false}, {"ATUPREC", "S", "ATUPREC_MAIOR", true}};
+    for (const auto& r : regras) {
+        t.FieldByName(r.coluna)->SetAsString(r.valor);
+        EXPECT_EQ(form->ControleColuna(r.controle)->Enabled(), r.habilitado) << r.coluna << "=" << r.valor;
+    }
+    // "Equipe" disables and unticks the executor; no "Vendas a prazo", no "Vendas à vista".
+    auto* executor = Marca("vendas.habilitar_executor_produto");
+    t.FieldByName("TIPOCOMI")->SetAsString("F");   // a team is no choice for commission by product
+    t.FieldByName("TIPO_COMISSAO_SERVICOS")->SetAsInteger(1);
+    executor->SetChecked(true);
+    t.FieldByName("TIPO_COMISSAO_SERVICOS")->SetAsInteger(2);
+    EXPECT_FALSE(executor->Enabled());
+    EXPECT_FALSE(executor->Checked());
+    auto* aVista = Marca("vendas.habilitar_precos.vendas_a_vista");
+    t.FieldByName("USARPRECOS")->SetAsString("S");
+    aVista->SetChecked(true);
+    t.FieldByName("USARPRECOS")->SetAsString("N");
+    EXPECT_FALSE(aVista->Enabled());
+    EXPECT_FALSE(aVista->Checked());
+    dm->Desistir();
+}
+
 TEST_F(FormParametros, ListaDeFiliais) {
     // An invalid entry is refused and the query asked again; Yes stores the list.
     dialogs->ExpectInput("Informe CPF/CNPJ das filiais", std::string("11222333000181; 123"));
