@@ -7,6 +7,7 @@
 #include "common/Parametro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/Interfaces.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/ListaGenericaDialog.h"
@@ -513,6 +514,26 @@ void TFormParametros::montar() {
         }
         FColunas.emplace(c.Coluna, controle);
     }
+    // The foreign keys of the row: code and name, and the register's search
+    // where the module has one.
+    auto chave = [&](int pagina, const char* nome, const char* titulo, const char* codigo, const char* descricao,
+                     void (TDMParametros::*pesquisar)()) {
+        auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(this);
+        f->SetName(nome);
+        f->SetParent(area[pagina]);
+        f->SetLeft(8);
+        f->SetTop(y[pagina]);
+        y[pagina] += f->Height() + 8;
+        FChaves.push_back({f, titulo, codigo, descricao, pesquisar});
+    };
+    y[1] += 8;
+    chave(1, "frameTransportador", "Transportador", "PADTRANSPVENDA", "NOME_TRANSPORTADOR",
+          &TDMParametros::PesquisarTransportador);
+    chave(1, "frameFormaPagtoVista", "Forma de pagamento à vista", "FPV_PADRAO", "FPV_PADRAO_DESCRICAO", nullptr);
+    chave(1, "frameFormaPagtoPrazo", "Forma de pagamento a prazo", "FPP_PADRAO", "FPP_PADRAO_DESCRICAO", nullptr);
+    chave(8, "frameClientePDV", "Cliente", "PDV_CLIENTE_PADRAO", "PDV_NOME_CLIENTE_PADRAO",
+          &TDMParametros::PesquisarClientePDV);
+    chave(8, "framePrazoPDV", "Prazo", "PDV_PRAZO_PADRAO", "PDV_DESCRICAO_PRAZO_PADRAO", &TDMParametros::PesquisarPrazoPDV);
     for (int& topo : y) topo += 8;
     int yContabilista = 250;
     for (const TOpcaoParametro& o : OpcoesParametros()) {
@@ -666,6 +687,14 @@ ui::TWinControl* TFormParametros::ControleOpcao(const std::string& Propriedade) 
 
 void TFormParametros::FormCreate(ui::TObject* Sender) {
     TFormMCadastroQUARV::FormCreate(Sender);
+    for (const TChaveEstrangeira& c : FChaves) {
+        auto pesquisar = c.Pesquisar;
+        c.Frame->Inicializar(c.Titulo, &DSLocal, c.Codigo, c.Descricao,
+                             pesquisar ? ui::TNotifyEvent([this, pesquisar](ui::TObject*) {
+                                 if (TDMParametros* dm = DM()) (dm->*pesquisar)();
+                             })
+                                       : ui::TNotifyEvent());
+    }
     if (TDMParametros* dm = DM()) {
         dsEnderecos.SetDataSet(&dm->dstEnderecos);
         dsContabilista.SetDataSet(&dm->DMContabilista->TabelaPrincipal);

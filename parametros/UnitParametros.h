@@ -27,6 +27,7 @@ class TWinControl;
 namespace quarv {
 
 class TDMParametros;
+class TframeEdicaoCampoEstrangeiroLabelTop;
 struct TPropriedade;
 struct TTela;
 class TParametros;
@@ -141,6 +142,14 @@ private:
     };
     std::vector<TControleOpcao> FOpcoes;
     std::map<std::string, ui::TWinControl*> FColunas;
+    struct TChaveEstrangeira {
+        TframeEdicaoCampoEstrangeiroLabelTop* Frame;
+        const char* Titulo;
+        const char* Codigo;
+        const char* Descricao;
+        void (TDMParametros::*Pesquisar)();
+    };
+    std::vector<TChaveEstrangeira> FChaves;
     bool FTerminalGravavel = true;
     std::unique_ptr<TParametros> FParametrosTemp;
     TParametros* FParametros = nullptr;

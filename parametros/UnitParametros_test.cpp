@@ -10,6 +10,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "registers/CidadesDados.h"
 #include "registers/ProfissionaisDados.h"
 #include "registers/PessoasTeste.h"
@@ -183,6 +184,22 @@ TEST_F(FormParametros, ColunasDasPaginasESuasRegras) {
     t.FieldByName("USARPRECOS")->SetAsString("N");
     EXPECT_FALSE(aVista->Enabled());
     EXPECT_FALSE(aVista->Checked());
+    dm->Desistir();
+}
+
+// The default transporter, payment methods, client and term are look-up
+// frames over the row's codes.
+TEST_F(FormParametros, ChavesEstrangeirasEmQuadrosDePesquisa) {
+    Executar(*bd, {"update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA) values (9301, 'PRAZO DO PDV', 'P') "
+                   "matching (CODIGO)"});
+    auto* prazo = form->Find<TframeEdicaoCampoEstrangeiroLabelTop>("framePrazoPDV");
+    ASSERT_NE(prazo, nullptr);
+    for (const char* f : {"frameTransportador", "frameFormaPagtoVista", "frameFormaPagtoPrazo", "frameClientePDV"})
+        EXPECT_NE(form->Find<TframeEdicaoCampoEstrangeiroLabelTop>(f), nullptr) << f;
+    ui::TypeText(prazo->edCodigo, "9301");
+    prazo->edCodigo->UpdateRecord();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("PDV_PRAZO_PADRAO")->AsInteger(), 9301);
+    EXPECT_EQ(prazo->edNome->Text(), "PRAZO DO PDV");
     dm->Desistir();
 }
 
