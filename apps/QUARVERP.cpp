@@ -7,6 +7,7 @@
 #include "common/Inicializacao.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
+#include "parametros/UnitParametros.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "principal/UnitPrincipal.h"
 #include "registers/Cadastros.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     };
     quarv::InstalarJanelasCadastro();
     quarv::RegistrarTelasCadastrosBasicos();
+    quarv::RegistrarTelaParametros();
     quarv::RegistrarCadastrosPessoas();
     quarv::RegistrarFinanceiro();
     quarv::RegistrarCadastrosProdutos();

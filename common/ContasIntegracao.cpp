@@ -124,13 +124,19 @@ std::string DecodificarSegredo(const std::string& armazenado) {
     return armazenado;
 }
 
+std::string DecodificarSenhaArmazenada(const std::string& armazenado) {
+    if (armazenado.rfind(MarcaCifrado, 0) == 0 || armazenado.rfind(MarcaSegredo, 0) == 0)
+        return DecodificarSegredo(armazenado);
+    return DecodificarTexto(armazenado);
+}
+
 TContaEmail* GetContasEmail(int index, db::TIBDatabase* bd) {
     if (LerConfiguracaoBool("email.conta_unica", true, true, bd)) index = 0;
     const std::string p = index > 0 ? IntToStr(index) + "." : "";
     auto c = std::make_unique<TContaEmail>();
     c->Email = Ler("email.smtp." + p + "email", "", 4, true, bd);
     c->NomeUsuarioSMTP = Ler("email.smtp." + p + "username", "", 4, true, bd);
-    c->SenhaSMTP = DecodificarTexto(Ler("email.smtp." + p + "password", "", 4, true, bd));
+    c->SenhaSMTP = DecodificarSenhaArmazenada(Ler("email.smtp." + p + "password", "", 4, true, bd));
     c->ServidorSMTP = Ler("email.smtp." + p + "servername", "", 4, true, bd);
     c->PortaSMTP = LerConfiguracaoInt("email.smtp." + p + "port", 25, true, bd);
     c->UsarSSL = LerConfiguracaoBool("email.smtp." + p + "SSL", false, true, bd);

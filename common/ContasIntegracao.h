@@ -143,5 +143,8 @@ std::unique_ptr<TConfiguracaoBoleto> GetConfiguracaoBoleto(int codConta, const s
 // versions are read as they are.
 std::string CodificarSegredo(const std::string& texto);
 std::string DecodificarSegredo(const std::string& armazenado);
+// A password whose older, unmarked form is the stored-text codec's
+// (CodificarTexto): SMTP, NFS-e and certificate passwords.
+std::string DecodificarSenhaArmazenada(const std::string& armazenado);
 
 }  // namespace quarv

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/IniComum.h"
 #include "common/TransacaoPropria.h"
@@ -17,6 +18,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 
 using namespace rtl;
 using db::TIBDatabase;
@@ -301,10 +303,8 @@ TParametros::TParametros(TIBDatabase* ADatabase)
     : FDatabase(ADatabase ? ADatabase : GetBancoDados()),
       FTerminal(std::make_unique<TIniFile>(ArquivoIniComum())) {}
 
-TParametros::~TParametros() {
-    if (!FPathArquivoCertificado.empty() && FileExists(FPathArquivoCertificado))
-        DeleteFile(FPathArquivoCertificado);
-}
+// The private folder of the certificate file goes with FArquivos.
+TParametros::~TParametros() = default;
 
 std::string TParametros::GetParametro(const std::string& FieldName) {
     if (!NomeColunaValido(FieldName))
@@ -389,6 +389,58 @@ const TPropriedade* PropriedadePorNome(std::string_view nome) {
     return nullptr;
 }
 
+std::string RotuloBaseDados() {
+    const std::string selecionada = GetNomeBaseSelecionada();
+    return selecionada.empty() ? NomeBaseDados() : selecionada;
+}
+
+namespace {
+// The terminal of this program's per-terminal keys.
+constexpr int TerminalPrograma = 1;
+
+struct TLugarIni {
+    std::string Secao, Chave;
+};
+// The places of an INI row, the written one first.
+std::vector<TLugarIni> LugaresIni(const TPropriedade& p) {
+    std::vector<TLugarIni> r;
+    const std::string rotulo = RotuloBaseDados(), base = NomeBaseDados();
+    for (std::string lugar : SplitString(p.Chave, ";")) {
+        lugar = StringReplace(lugar, "{rotulo}", rotulo, rfReplaceAll);
+        lugar = StringReplace(lugar, "{base}", base, rfReplaceAll);
+        const size_t barra = lugar.find('|');
+        r.push_back({lugar.substr(0, barra), barra == std::string::npos ? std::string() : lugar.substr(barra + 1)});
+    }
+    return r;
+}
+bool EmIni(const TPropriedade& p) {
+    return p.Armazem == TArmazemPropriedade::IniMaquina || p.Armazem == TArmazemPropriedade::IniUsuario;
+}
+TCustomIniFile& IniDe(const TPropriedade& p) {
+    return p.Armazem == TArmazemPropriedade::IniUsuario ? GetIniFile() : GetIniFile2();
+}
+// A secret as read: the sealed form, or the older unmarked one.
+std::string AbrirSegredo(const std::string& armazenado, bool codecLegado) {
+    return codecLegado ? DecodificarSenhaArmazenada(armazenado) : DecodificarSegredo(armazenado);
+}
+}  // namespace
+
+std::string ChavePropriedade(const TPropriedade& p) {
+    if (EmIni(p)) {
+        const TLugarIni l = LugaresIni(p).front();
+        return l.Secao + "|" + l.Chave;
+    }
+    return StringReplace(p.Chave, "%d", std::to_string(TerminalPrograma), rfReplaceAll);
+}
+
+std::string TParametros::LerIni(const TPropriedade& p, const std::string& padrao) {
+    const auto lugares = LugaresIni(p);
+    const TCustomIniFile& ini = IniDe(p);
+    std::string v = padrao;
+    for (auto l = lugares.rbegin(); l != lugares.rend(); ++l) v = ini.ReadString(l->Secao, l->Chave, v);
+    return v;
+}
+
 TIBDatabase* TParametros::Principal() const {
     TIBDatabase* bd = GetBancoDados();
     return bd ? bd : FDatabase;
@@ -396,6 +448,7 @@ TIBDatabase* TParametros::Principal() const {
 
 std::string TParametros::LerTexto(const TPropriedade& p) {
     if (p.Armazem == Empresa) return GetParametro(p.Chave);
+    if (EmIni(p)) return LerIni(p, StringReplace(p.Padrao, "{app}", PastaAplicacao(), rfReplaceAll));
     TIBDatabase* bd = (p.Opcoes & LerPrincipal) ? Principal() : FDatabase;
     const bool gravar = !(p.Opcoes & SemGravarSeNaoExiste);
     const int tipo = p.Tipo == Booleano ? TipoConfigBooleano
@@ -404,7 +457,7 @@ std::string TParametros::LerTexto(const TPropriedade& p) {
                      : p.Tipo == Moeda   ? TipoConfigMoeda
                                          : TipoConfigTexto;
     std::string v;
-    LerConfiguracao(p.Chave, p.Padrao, p.Tipo != Moeda && gravar, v, bd, tipo);
+    LerConfiguracao(ChavePropriedade(p), p.Padrao, p.Tipo != Moeda && gravar, v, bd, tipo);
     return v;
 }
 
@@ -451,13 +504,38 @@ Variant TParametros::Ler(const TPropriedade& p) {
         ui::TColor c = 0;
         return Variant(static_cast<int>(ui::IdentToColor(Trim(t), c) ? c : ui::StringToColor(p.Padrao)));
     }
+    case Data:
+        return Variant(StrToDateDef(Trim(t), 0));
+    case Senha:
+    case Segredo:
+        return Variant(AbrirSegredo(t, p.Tipo == Senha));
+    case TextoRodape: {
+        TStringList linhas;
+        linhas.SetText(t);
+        linhas.Add("");
+        linhas.Add(LinhaMensagemAutomatica);
+        linhas.Add(LinhaRodapeEmail);
+        return Variant(linhas.Text());
+    }
     }
     return Variant();
 }
 
 void TParametros::Gravar(const TPropriedade& p, const Variant& valor) {
-    if (p.Armazem != Chave || p.TipoGravacao < 0)
+    if (p.Armazem == Empresa || p.TipoGravacao < 0)
         throw Exception(std::string("A configuração não é gravada por aqui: ") + p.Nome);
+    if (EmIni(p)) {
+        const TLugarIni l = LugaresIni(p).front();
+        TCustomIniFile& ini = IniDe(p);
+        if (p.Tipo == Booleano)
+            ini.WriteString(l.Secao, l.Chave, valor.AsBoolean() ? "1" : "0");
+        else if (p.Tipo == Inteiro)
+            ini.WriteString(l.Secao, l.Chave, std::to_string(valor.AsInteger()));
+        else
+            ini.WriteString(l.Secao, l.Chave, valor.AsString());
+        ini.UpdateFile();
+        return;
+    }
     TIBDatabase* bd = (p.Opcoes & GravarVinculada) ? FDatabase : Principal();
     Variant v;
     switch (p.Tipo) {
@@ -466,10 +544,116 @@ void TParametros::Gravar(const TPropriedade& p, const Variant& valor) {
     case Decimal: v = Variant(valor.AsDouble()); break;
     case Moeda: v = Variant(valor.AsCurrency()); break;
     case Cor: v = Variant(ui::ColorToString(static_cast<ui::TColor>(valor.AsInteger()))); break;
+    case Data: v = Variant(DateToStr(valor.AsDouble())); break;
+    case Senha:
+    case Segredo: v = Variant(CodificarSegredo(valor.AsString())); break;
     default: v = Variant(valor.AsString()); break;
     }
-    GravarConfiguracao(p.Chave, p.TipoGravacao, v, bd, (p.Opcoes & ExcluirSePadrao) != 0,
+    GravarConfiguracao(ChavePropriedade(p), p.TipoGravacao, v, bd, (p.Opcoes & ExcluirSePadrao) != 0,
                        Variant(std::string(p.Padrao)));
+}
+
+TBibliotecaDFe TParametros::GetBibliotecaDFe() {
+    return Ler(Propriedade(TIdPropriedade::BibliotecaDFe)).AsInteger() == biOpenSSL ? biOpenSSL : biWinCrypt;
+}
+
+std::string TParametros::GetUFWS() {
+    const std::string uf = Trim(GetUF());
+    std::string v;
+    LerConfiguracao(ChavePropriedade(Propriedade(TIdPropriedade::UFWS)), uf.empty() ? "RO" : uf, true, v, FDatabase);
+    return v;
+}
+
+void TParametros::SetUFWS(const std::string& v) {
+    GravarConfiguracao(ChavePropriedade(Propriedade(TIdPropriedade::UFWS)), TipoConfigTexto, v, Principal(), false,
+                       Trim(GetUF()));
+}
+
+bool TParametros::GetIncluirEmailContabilistaDFe() {
+    const bool antigo = LerConfiguracaoBool("parametros.nfe.incluir_email_contabilista", false, true, FDatabase);
+    return LerConfiguracaoBool(ChavePropriedade(Propriedade(TIdPropriedade::IncluirEmailContabilistaDFe)), antigo,
+                               true, FDatabase);
+}
+
+std::string TParametros::GetPathLogomarca() {
+    std::string v;
+    LerConfiguracao("parametros.pathlogomarca", "", true, v, Principal());
+    return LerIni(Propriedade(TIdPropriedade::PathLogomarca), v);
+}
+
+std::string TParametros::GetPathEventoNFeDestinadas() {
+    std::string v;
+    LerConfiguracao(ChavePropriedade(Propriedade(TIdPropriedade::PathEventoNFeDestinadas)), GetPathNFeDestinadas(),
+                    false, v, FDatabase);
+    return v;
+}
+
+std::string TParametros::GetPathArquivoCertificado() {
+    if (!FPathArquivoCertificado.empty() && FileExists(FPathArquivoCertificado)) return FPathArquivoCertificado;
+    bool achou = false;
+    const std::string dados = NaTransacaoPropria(FDatabase, [&](TIBSQL& q) {
+        q.SQL().SetText("select ARQUIVO from BINARIO where DESCRICAO = :DESCRICAO");
+        q.ParamByName("DESCRICAO")->SetAsString("CERT_A1");
+        q.ExecQuery();
+        achou = !q.Eof();
+        return achou ? q.Fields(0)->AsString() : std::string();
+    });
+    if (!achou) throw Exception("Nenhum certificado digital carregado");
+    if (!FArquivos) FArquivos = std::make_unique<TArquivosCredenciais>();
+    FPathArquivoCertificado.clear();
+    return FArquivos->Caminho(FPathArquivoCertificado, dados);
+}
+
+std::string TParametros::GetNomeBeneficiario() {
+    switch (LerConfiguracaoInt(ChavePropriedade(Propriedade(TIdPropriedade::NomeBeneficiario)), 0, true, FDatabase)) {
+    case 0: return Parametros().GetNome();
+    case 1: return Parametros().GetRazaoSocial();
+    default: return {};
+    }
+}
+
+int TParametros::GetINF_Modelo() {
+    const TCustomIniFile& ini = GetIniFile2();
+    return ini.ReadInteger("INF", "Protocolo", ini.ReadInteger("INF", "Modelo", 0) + 1);
+}
+
+bool TParametros::GetMonitorarNFe() {
+    const bool maquina = GetIniFile2().ReadBool("Configurações", "MonitorarNFe", false);
+    return GetIniFile().ReadBool("Configurações", "MonitorarNFe", maquina);
+}
+
+std::string TParametros::GetDiretorioRetornoProcessado() {
+    std::string retorno = GetDiretorioRetorno();
+    if (!EndsStr("\\", retorno) && !EndsStr("/", retorno)) retorno += "\\";
+    return LerIni(Propriedade(TIdPropriedade::DiretorioRetornoProcessado), retorno + "Processados");
+}
+
+void TParametros::SetDiretorioRemessa(const std::string& v) {
+    if (!v.empty() && !DirectoryExists(v) &&
+        ui::MessageDlg(Format("Diretório '%s' não existe. Deseja criá-lo agora?", {v}), ui::mtConfirmation,
+                       ui::mbYesNo) == ui::mrYes)
+        ForceDirectories(v);
+    Gravar(Propriedade(TIdPropriedade::DiretorioRemessa), Variant(v));
+}
+
+int TParametros::GetDigitoEtqBalanca() {
+    const std::string padrao = GetIniFile3().ReadString("Balanca", "DigitoCodBarras", "2");
+    std::string v;
+    LerConfiguracao(ChavePropriedade(Propriedade(TIdPropriedade::DigitoEtqBalanca)), padrao, false, v, FDatabase,
+                    TipoConfigInteiro);
+    return InteiroOu(v, 2);
+}
+
+std::string TParametros::GetPortaINFPosPrinter() {
+    switch (GetINF_TipoComunicacao()) {
+    case tcTcp: return Format("tcp:%s:%d", {GetINF_EnderecoTCP(), GetINF_PortaTCP()});
+    case tcRaw: return "RAW:" + GetINF_ImpressoraGrafico();
+    case tcUSB: {
+        const std::string driver = GetINF_DriverUSB();
+        return driver.empty() ? std::string("USB") : "USB:" + driver;
+    }
+    default: return GetINF_PortaSerial();
+    }
 }
 
 TTipoInscricao TParametros::GetTipoInscricao() {

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "common/CamposComprovante.h"
+#include "common/DadosFabricante.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IniFile.h"
@@ -18,6 +19,8 @@ class TIBDatabase;
 }
 
 namespace quarv {
+
+class TArquivosCredenciais;
 
 // ---- Key store ----------------------------------------------------------------
 // Type codes of CONFIGURACAO.TIPO.
@@ -80,7 +83,13 @@ std::string ArquivoIniPDV();
 // Every setting is one row of ParametrosPropriedades.def; the accessors of
 // TParametros (Get<Name>, and Set<Name> for those written here) are made
 // from it.
-enum class TArmazemPropriedade { Empresa, Chave };
+// IniMaquina is the machine-wide INI (with the user's overlay), IniUsuario
+// the per-user INI; their rows name "Section|Key", optionally followed by
+// older places (";Section|Key") read first, each giving the next its default;
+// "{rotulo}" is the database label and "{base}" the database file name in
+// them, "{app}" the program's folder in their defaults. Keys with "%d" are
+// those of terminal 1.
+enum class TArmazemPropriedade { Empresa, Chave, IniMaquina, IniUsuario };
 // How the stored text converts:
 //   Texto as is; Flag "S" is true; FlagSalvoN true unless "N";
 //   Inteiro integer (company row: 0 when not one, or the default when one is
@@ -90,16 +99,23 @@ enum class TArmazemPropriedade { Empresa, Chave };
 //   empty); LetraIdentificacao "B" 2, "R" 1, else 0; Booleano a key "0"/"1";
 //   Decimal "," or "." (0, or the key's default, when not a number);
 //   Moeda money as stored with "."; Cor a colour name ("clBtnFace") or
-//   number ("$00BBGGRR", decimal), the default when neither.
+//   number ("$00BBGGRR", decimal), the default when neither; Data a date in
+//   the short date format (date 0 when not one); Senha and Segredo a secret
+//   kept sealed (CodificarSegredo), read back from an older unmarked value
+//   as the stored-text codec's form (Senha) or as clear text (Segredo);
+//   TextoRodape a text whose reader appends an empty line, the automatic
+//   message line and the maker's footer line.
 enum class TTipoPropriedade {
     Texto, Flag, FlagSalvoN, Inteiro, InteiroUm, InteiroNaoZero, InteiroMenosUm, Letra,
-    LetraIdentificacao, Booleano, Decimal, Moeda, Cor
+    LetraIdentificacao, Booleano, Decimal, Moeda, Cor, Data, Senha, Segredo, TextoRodape
 };
 enum TOpcaoPropriedade : unsigned {
     SemGravarSeNaoExiste = 1,   // a missing key is not written on read
     LerPrincipal = 2,           // read on the main connection
     GravarVinculada = 4,        // written on the object's connection
     ExcluirSePadrao = 8,
+    LeituraPropria = 16,        // the getter has a rule of its own (written by hand)
+    GravacaoPropria = 32,       // likewise the setter
 };
 
 // Defaults of the table that are longer texts.
@@ -112,6 +128,51 @@ inline constexpr const char* PadraoSubgruposDRE =
     "\"Custos diretos de produção\";\"Custos das mercadorias vendidas\";\"Custos dos serviços prestados\";"
     "\"Despesas operacionais\";\"Despesas administrativas\";\"Despesas com pessoal\";"
     "\"Despesas tributárias\";\"Despesas financeiras\"";
+// The last two lines of the document e-mails.
+inline constexpr const char* LinhaMensagemAutomatica =
+    "Este e-mail foi enviado automaticamente pelo sistema. Não é necessário respondê-lo.";
+inline constexpr const char* LinhaRodapeEmail = "Teralim QUARV - " QUARV_SITE_FABRICANTE;
+// The default bodies of the document e-mails (lines joined with CR LF).
+inline constexpr const char* PadraoCorpoEmailNFE =
+    "Esta mensagem refere-se a nota fiscal eletrônica emitida para:\r\n\r\n"
+    "Nome: <<Query:NOME_DESTINATARIO>>\r\nCPF/CNPJ: <<Query:CPFCNPJ_DESTINATARIO>>\r\n\r\n"
+    "Data de Emissão: <<Query:DATAEMISSAO>>\r\nChave de acesso: <<Query:NFE_CHAVE>>\r\n\r\n"
+    "Para verificar a autorização da SEFAZ referente à nota acima mencionada, acesse o Portal da Nota "
+    "Fiscal Eletrônica: " QUARV_PORTAL_NFE "\r\n\r\n";
+inline constexpr const char* PadraoCorpoEmailCTE =
+    "Esta mensagem refere-se ao Conhecimento de Transporte Eletrônico (CT-e) emitido para:\r\n\r\n"
+    "Nome: <<Query:NOME_DESTINATARIO>>\r\nCPF/CNPJ: <<Query:CPFCNPJ_DESTINATARIO>>\r\n\r\n"
+    "Data de Emissão: <<Query:EMISSAO>>\r\nChave de acesso: <<Query:CTE_CHAVE>>\r\n\r\n"
+    "Para verificar a autorização da SEFAZ referente ao conhecimento de transporte acima mencionado, "
+    "acesse o Portal do Conhecimento de Transporte Eletrônico: " QUARV_PORTAL_CTE "\r\n\r\n---\r\n"
+    "Este e-mail foi enviado automaticamente pelo sistema. Não é necessário respondê-lo.\r\n"
+    "Teralim QUARV - " QUARV_SITE_FABRICANTE "\r\n";
+inline constexpr const char* PadraoCorpoEmailMDFe =
+    "Esta mensagem refere-se ao manifesto de documentos fiscais eletrônico emitido.\r\n\r\n"
+    "Data de Emissão: <<Query:DATAHORA_EMISSAO>>\r\nChave de acesso: <<Query:MDFE_CHAVE>>\r\n\r\n"
+    "Para verificar a autorização da SEFAZ referente ao conhecimento acima mencionado, acesse o Portal do "
+    "Conhecimento de Transporte Eletrônico: " QUARV_PORTAL_CTE "\r\n\r\n";
+inline constexpr const char* PadraoCorpoEmailNFSe =
+    "Esta mensagem refere-se a Nota Fiscal de Serviços Eletrônica (NFS-e) emitida para:\r\n\r\n"
+    "Nome do Tomador: <<Query:NOME_DESTINATARIO>>\r\nCPF/CNPJ: <<Query:CPFCNPJ_DESTINATARIO>>\r\n\r\n"
+    "Data de Emissão: <<Query:DATAEMISSAO>>\r\nNúmero da NFS-e: <<Query:NUMERO>>\r\n\r\n"
+    "Para verificar a autenticidade da nota fiscal, acesse o site da prefeitura indicada no DANFSe e "
+    "confira o código de autenticidade abaixo:\r\n\r\nCódigo de autenticidade: <<Query:NFE_CHAVE>>\r\n\r\n";
+inline constexpr const char* PadraoCorpoEmailExportarDFe =
+    "Seguem anexos arquivos XML dos documentos fiscais da empresa %RazaoSocial% - CNPJ: %CNPJ%, referentes "
+    "ao período de %DataInicial% a %DataFinal%\r\n\r\n---\r\n"
+    "Este e-mail foi enviado automaticamente pelo sistema. Não é necessário respondê-lo.\r\n"
+    "Teralim QUARV - " QUARV_SITE_FABRICANTE "\r\n";
+// The printer-name map of text-mode printing: 46 entries joined with ";".
+inline constexpr const char* MapeamentoImpressorasPadrao =
+    "//--- Grafico Compativel com Windows/USB ---//;//;GRAFICO=GRAFICO;HP=GRAFICO;DESKJET=GRAFICO;"
+    "LASERJET=GRAFICO;INKJET=GRAFICO;STYLUS=GRAFICO;EPL=GRAFICO;USB=GRAFICO;//;"
+    "//--- Linha Epson Matricial 9 e 24 agulhas ---//;//;GENERIC=EPSON;TEXT=EPSON;LX-300=EPSON;"
+    "LX-350=EPSON;LX-810=EPSON;FX-890=EPSON;DFX-9000=EPSON;FX-1170=EPSON;FX-2170=EPSON;FX-2190=EPSON;"
+    "LQ-590=EPSON;LQ-1170=EPSON;LQ-2090=EPSON;LQ-2170=EPSON;EPSON=GRAFICO;OKIDATA=EPSON;//;"
+    "//--- Rima e Emilia ---//;//;RIMA=RIMA;EMILIA=RIMA;//;//--- Linha HP/Xerox padrão PCL ---//;//;"
+    "PCL=HP;//;//--- Impressoras 40 Colunas ---//;//;DR700=DARUMA;DARUMA=BOBINA;SIGTRON=BOBINA;"
+    "SWEDA=BOBINA;BEMATECH=BOBINA";
 // The boleto e-mail body (lines joined with CR LF).
 inline constexpr const char* PadraoCorpoEmailBoleto =
     "Olá,\r\n\r\nSegue em anexo boleto para pagamento.\r\n\r\nDados do boleto:\r\n"
@@ -121,7 +182,7 @@ inline constexpr const char* PadraoCorpoEmailBoleto =
     "Linha digitável: %LinhaDigitavel%\r\n"
     "====================================================\r\n\r\n---\r\n"
     "Este e-mail foi enviado automaticamente pelo sistema. Não é necessário respondê-lo.\r\n"
-    "Teralim QUARV - www.teralimrudaziza.com.br\r\n";
+    "Teralim QUARV - " QUARV_SITE_FABRICANTE "\r\n";
 // Street, number, city, state.
 inline constexpr const char* PadraoURLMapa = "https://www.openstreetmap.org/search?query=%s, %s, %s, %s";
 
@@ -146,6 +207,12 @@ const TPropriedade& Propriedade(TIdPropriedade id);
 const TPropriedade* Propriedades(int& quantidade);
 // By name; null when none.
 const TPropriedade* PropriedadePorNome(std::string_view nome);
+// The CONFIGURACAO key of a key row ("%d" replaced by the terminal, 1), or
+// the first INI place of an INI row ("Section|Key", labels replaced).
+std::string ChavePropriedade(const TPropriedade& p);
+// The database label of per-database station settings: the description
+// chosen in the database list, else the database file name.
+std::string RotuloBaseDados();
 
 template <TTipoPropriedade T>
 struct TValorPropriedade {
@@ -161,6 +228,10 @@ template <> struct TValorPropriedade<TTipoPropriedade::Letra> { using Valor = ch
 template <> struct TValorPropriedade<TTipoPropriedade::Decimal> { using Valor = double; };
 template <> struct TValorPropriedade<TTipoPropriedade::Moeda> { using Valor = rtl::Currency; };
 template <> struct TValorPropriedade<TTipoPropriedade::Cor> { using Valor = ui::TColor; };
+template <> struct TValorPropriedade<TTipoPropriedade::Data> { using Valor = rtl::TDateTime; };
+template <> struct TValorPropriedade<TTipoPropriedade::Senha> { using Valor = std::string; };
+template <> struct TValorPropriedade<TTipoPropriedade::Segredo> { using Valor = std::string; };
+template <> struct TValorPropriedade<TTipoPropriedade::TextoRodape> { using Valor = std::string; };
 
 // Enumerations stored as their index.
 enum TTipoInscricao { tiCnpj, tiCpf };
@@ -179,6 +250,15 @@ enum TPrecoCustoInsumoProducao { prCusto, prVenda, prCustoMedio };
 enum TPrecoCustoTransferencia { prtfCustoReposicao, prtfPrecoVenda, prtfCustoMedio, prtfCustoGerencial, prtfCompra };
 enum TTamanhoPapel { CartaA4, Razao };
 enum TValorParcela { vpBruto, vpLiquido };
+// Certificate library: the Windows store (here a PKCS#12 file named by a
+// station setting) or the file kept in BINARIO.
+enum TBibliotecaDFe { biWinCrypt, biOpenSSL };
+enum TCampoValorCTe { vcteValorPrestacao, vcteValorAReceber };
+enum TTipoArredondamentoISSQN { tanAproximacao, tanAbaixo, tanAcima, tanTruncamento, tanABNT };
+enum TTipoComunicacaoINF { tcSerial, tcTcp, tcRaw, tcUSB };
+enum TTipoImpressaoCheque { icMatricial, icGrafico, icMatricialPersonalizado, icImpressoraCheques };
+enum TTipoDadoEtiquetaBalanca { debPeso, debValor };
+enum TProvedorTEF { tefNenhum, tefCliSiTef };
 // Style of the main window's wallpaper.
 enum TTRWallpaperStyle { trwCentered, trwTile, trwStreched, trwFit };
 
@@ -227,12 +307,14 @@ public:
     void Gravar(const TPropriedade& p, const rtl::Variant& valor);
 
 #define QUARV_PROPRIEDADE(Nome, Armazem, Chave, Tipo, Padrao, TipoGravacao, Opcoes)                       \
+    template <unsigned O = (Opcoes)>                                                                        \
+        requires((O & LeituraPropria) == 0)                                                                 \
     TValorAcessor<TIdPropriedade::Nome, TTipoPropriedade::Tipo>::Valor Get##Nome() {                        \
         return Converter<TValorAcessor<TIdPropriedade::Nome, TTipoPropriedade::Tipo>::Valor>(                \
             Ler(Propriedade(TIdPropriedade::Nome)));                                                        \
     }                                                                                                       \
-    template <int G = TipoGravacao>                                                                         \
-        requires(G >= 0)                                                                                    \
+    template <int G = TipoGravacao, unsigned O = (Opcoes)>                                                  \
+        requires(G >= 0 && (O & GravacaoPropria) == 0)                                                      \
     void Set##Nome(TValorAcessor<TIdPropriedade::Nome, TTipoPropriedade::Tipo>::Valor v) {                   \
         Gravar(Propriedade(TIdPropriedade::Nome), ParaVariant(v));                                          \
     }
@@ -240,6 +322,46 @@ public:
 #undef QUARV_PROPRIEDADE
 
     // The settings with a rule of their own.
+    // Any stored value but 1 is biWinCrypt.
+    TBibliotecaDFe GetBibliotecaDFe();
+    // Defaults to the company's state, or "RO" when it has none (written back).
+    std::string GetUFWS();
+    void SetUFWS(const std::string& v);
+    // Defaults to the older key "parametros.nfe.incluir_email_contabilista".
+    bool GetIncluirEmailContabilistaDFe();
+    // The key "parametros.pathlogomarca", then the machine INI's "NFE"
+    // keys PathLogomarca, PathLogomarca_ + database file name and
+    // PathLogomarca_ + database label, each the next one's default.
+    std::string GetPathLogomarca();
+    // Defaults to the current PathNFeDestinadas.
+    std::string GetPathEventoNFeDestinadas();
+    // The certificate stored as "CERT_A1" in a private file (owner-only
+    // folder, unguessable name) kept until this object is freed; the same
+    // file again while it exists. "Nenhum certificado digital carregado"
+    // when none is stored. Prefer the bytes (LerCertificadoA1) where a
+    // component takes them.
+    std::string GetPathArquivoCertificado();
+    bool GetAtivarNFCe() const { return true; }
+    double GetINSS() const { return 0; }
+    double GetIRPJ() const { return 0; }
+    double GetCSLL() const { return 0; }
+    // The company name printed as boleto beneficiary: 0 the trade name, 1 the
+    // legal name, anything else empty.
+    std::string GetNomeBeneficiario();
+    // "Protocolo", defaulting to the older "Modelo" (counted from 0) plus 1.
+    int GetINF_Modelo();
+    // The per-user value over the machine's.
+    bool GetMonitorarNFe();
+    // Defaults to DiretorioRetorno with a trailing backslash + "Processados".
+    std::string GetDiretorioRetornoProcessado();
+    // Offers to create a folder that does not exist, then writes.
+    void SetDiretorioRemessa(const std::string& v);
+    // Defaults to the point of sale's INI ("Balanca", "DigitoCodBarras"); 2
+    // when not a number.
+    int GetDigitoEtqBalanca();
+    // The receipt printer's port for its driver, by connection type.
+    std::string GetPortaINFPosPrinter();
+
     TTipoInscricao GetTipoInscricao();
     TComissaoServicos GetTipoComissaoServicos();
     // The idle time of the main window (a time of day); 0 when not one.
@@ -284,6 +406,7 @@ private:
     // The main connection (this object's when there is no data module).
     db::TIBDatabase* Principal() const;
     std::string LerLinhas(const std::string& prefixo);
+    std::string LerIni(const TPropriedade& p, const std::string& padrao);
     void GravarLinhas(const std::string& prefixo, const std::string& texto);
     int ContarAcessos(const char* coluna);
     db::TIBDatabase* FDatabase;
@@ -292,6 +415,7 @@ private:
     unsigned char FJustificarExclusao = 2;
     int FQtdMinimaJustificativaExclusao = -1;
     std::string FPathArquivoCertificado;
+    std::unique_ptr<TArquivosCredenciais> FArquivos;
 };
 
 // The process's parameters object, made on first use.

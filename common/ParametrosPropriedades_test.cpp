@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
+#include "common/BackupAutomatico.h"
 #include "common/BaseTesteParametros.h"
+#include "common/ContasIntegracao.h"
+#include "common/Global.h"
 #include "common/Parametro.h"
+#include "common/PastasTeste.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 using namespace quarv;
@@ -63,7 +71,7 @@ TLinhaChave LinhaChave(db::TIBDatabase& bd, const std::string& chave) {
 
 // A sample stored text and what it reads as, per type.
 struct TAmostra {
-    const char* armazenado;
+    std::string armazenado;
     rtl::Variant lido;
 };
 TAmostra Amostra(TTipoPropriedade t) {
@@ -81,11 +89,53 @@ TAmostra Amostra(TTipoPropriedade t) {
     case TP::Decimal: return {"12,5", rtl::Variant(12.5)};
     case TP::Moeda: return {"1500.25", rtl::Variant(rtl::Currency::FromDouble(1500.25))};
     case TP::Cor: return {"clNavy", rtl::Variant(static_cast<int>(ui::clNavy))};
+    case TP::Data: return {"15/03/2024", rtl::Variant(rtl::EncodeDate(2024, 3, 15))};
+    case TP::Senha:
+    case TP::Segredo: return {CodificarSegredo("Zé 1"), rtl::Variant("Zé 1")};
+    case TP::TextoRodape:
+        return {"Zé 1", rtl::Variant(std::string("Zé 1\r\n\r\n") + LinhaMensagemAutomatica + "\r\n" +
+                                     LinhaRodapeEmail + "\r\n")};
     }
     return {"", rtl::Variant()};
 }
 
-TEST(PropriedadesParametros, CadaLinhaDaTabelaIdaEVolta) {
+// The places of an INI row ("Section|Key;Section|Key...") as the test
+// database sees them (no data module: empty labels).
+std::vector<std::pair<std::string, std::string>> LugaresIni(const TPropriedade& p) {
+    std::vector<std::pair<std::string, std::string>> r;
+    for (std::string l : rtl::SplitString(p.Chave, ";")) {
+        l = rtl::StringReplace(l, "{rotulo}", "", rtl::rfReplaceAll);
+        l = rtl::StringReplace(l, "{base}", "", rtl::rfReplaceAll);
+        const size_t b = l.find('|');
+        r.emplace_back(l.substr(0, b), l.substr(b + 1));
+    }
+    return r;
+}
+rtl::TCustomIniFile& IniDaLinha(const TPropriedade& p) {
+    return p.Armazem == TArmazemPropriedade::IniUsuario ? GetIniFile() : GetIniFile2();
+}
+
+// Writes the sample (a boolean as the opposite of its default, so that the
+// written value is not the default) and reads it back; a row not written
+// here refuses and gives nothing.
+std::optional<rtl::Variant> GravarEReler(TParametros& par, const TPropriedade& p, const TAmostra& a) {
+    if (p.TipoGravacao < 0) {
+        EXPECT_THROW(par.Gravar(p, a.lido), rtl::Exception);
+        return std::nullopt;
+    }
+    rtl::Variant valor = a.lido;
+    if (p.Tipo == TP::Booleano) valor = rtl::Variant(std::string(p.Padrao) != "1");
+    par.Gravar(p, valor);
+    EXPECT_EQ(par.Ler(p).AsString(), valor.AsString());
+    return valor;
+}
+
+class PropriedadesIni : public ::testing::Test {
+protected:
+    teste::TPastasTemporarias pastas;
+};
+
+TEST_F(PropriedadesIni, CadaLinhaDaTabelaIdaEVolta) {
     db::TIBDatabase& bd = teste::BaseParametros();
     TParametros par(&bd);
     int n = 0;
@@ -111,32 +161,49 @@ TEST(PropriedadesParametros, CadaLinhaDaTabelaIdaEVolta) {
             EXPECT_THROW(par.Gravar(p, a.lido), rtl::Exception);
             continue;
         }
-        ExcluirConfiguracao(p.Chave, &bd);
-        db::test::ExecuteStatements(bd, {std::string("delete from CONFIGURACAO where NOME starting with '") + p.Chave + "'"});
+        if (p.Armazem != TArmazemPropriedade::Chave) {
+            // Every place empty: the default (the program folder in it), never written back.
+            rtl::TCustomIniFile& ini = IniDaLinha(p);
+            const auto lugares = LugaresIni(p);
+            for (const auto& [secao, chave] : lugares) ini.DeleteKey(secao, chave);
+            EXPECT_EQ(par.LerTexto(p), rtl::StringReplace(p.Padrao, "{app}", PastaAplicacao(), rtl::rfReplaceAll));
+            EXPECT_FALSE(ini.ValueExists(lugares[0].first, lugares[0].second));
+            // The oldest place alone is read.
+            ini.WriteString(lugares.back().first, lugares.back().second, a.armazenado);
+            EXPECT_EQ(par.Ler(p).AsString(), a.lido.AsString());
+            const auto gravado = GravarEReler(par, p, a);
+            if (!gravado) continue;
+            const rtl::Variant& valor = *gravado;
+            EXPECT_EQ(ini.ReadString(lugares[0].first, lugares[0].second, "?"),
+                      p.Tipo == TP::Booleano ? (valor.AsBoolean() ? "1" : "0") : a.armazenado);
+            if (lugares.size() > 1) {
+                EXPECT_EQ(ini.ReadString(lugares.back().first, lugares.back().second, "?"), a.armazenado)
+                    << "older places are not written";
+            }
+            continue;
+        }
+        const std::string chave = ChavePropriedade(p);
+        ExcluirConfiguracao(chave, &bd);
+        db::test::ExecuteStatements(bd, {"delete from CONFIGURACAO where NOME starting with '" + chave + "'"});
         // A default longer than a row makes the key a long value: its first
         // part holds the row.
         const bool emPartes = rtl::Length(p.Padrao) > TamanhoParteConfiguracao;
-        const std::string linha = emPartes ? std::string(p.Chave) + "1" : std::string(p.Chave);
+        const std::string linha = emPartes ? chave + "1" : chave;
         const std::string padraoLinha = rtl::Copy(p.Padrao, 1, TamanhoParteConfiguracao);
         // A missing key reads as its default, written back unless the row says not.
         const std::string padrao = par.LerTexto(p);
         EXPECT_EQ(padrao, p.Padrao);
+        if (p.Tipo == TP::TextoRodape) {
+            EXPECT_EQ(par.Ler(p).AsString(), padrao + "\r\n" + LinhaMensagemAutomatica + "\r\n" + LinhaRodapeEmail + "\r\n")
+                << "the footer is added on read, never stored";
+        }
         const bool gravaPadrao = !(p.Opcoes & SemGravarSeNaoExiste) && p.Tipo != TP::Moeda;
         const TLinhaChave depoisLeitura = LinhaChave(bd, linha);
         EXPECT_EQ(depoisLeitura.existe, gravaPadrao);
         if (gravaPadrao) {
             EXPECT_EQ(depoisLeitura.padrao, padraoLinha);
         }
-        if (p.TipoGravacao < 0) {
-            EXPECT_THROW(par.Gravar(p, a.lido), rtl::Exception);
-            continue;
-        }
-        // Booleans are written as the opposite of their default, so that
-        // the written value is not the default.
-        rtl::Variant valor = a.lido;
-        if (p.Tipo == TP::Booleano) valor = rtl::Variant(std::string(p.Padrao) != "1");
-        par.Gravar(p, valor);
-        EXPECT_EQ(par.Ler(p).AsString(), valor.AsString());
+        if (!GravarEReler(par, p, a)) continue;
         const TLinhaChave gravada = LinhaChave(bd, linha);
         EXPECT_TRUE(gravada.existe);
         EXPECT_EQ(gravada.tipo, p.TipoGravacao);
@@ -147,7 +214,7 @@ TEST(PropriedadesParametros, CadaLinhaDaTabelaIdaEVolta) {
     }
 }
 
-TEST(PropriedadesParametros, EnumeracoesComSeuTipo) {
+TEST_F(PropriedadesIni, EnumeracoesComSeuTipo) {
     db::TIBDatabase& bd = teste::BaseParametros();
     TParametros par(&bd);
     int vistas = 0;
@@ -164,8 +231,10 @@ TEST(PropriedadesParametros, EnumeracoesComSeuTipo) {
         const int esperado = inteiro ? 1 : a.lido.AsInteger();                                      \
         if (p.Armazem == TArmazemPropriedade::Empresa)                                              \
             ColocarColuna(bd, p.Chave, inteiro ? "1" : a.armazenado, p.Tipo);                       \
+        else if (p.Armazem == TArmazemPropriedade::Chave)                                           \
+            GravarConfiguracao(ChavePropriedade(p), TipoConfigInteiro, rtl::Variant(1), &bd);       \
         else                                                                                        \
-            GravarConfiguracao(p.Chave, TipoConfigInteiro, rtl::Variant(1), &bd);                   \
+            IniDaLinha(p).WriteString(LugaresIni(p)[0].first, LugaresIni(p)[0].second, "1");        \
         EXPECT_EQ(par.Get##N(), static_cast<E>(esperado));                              \
         [&](auto& pr) {                                                                             \
             if constexpr (requires { pr.Set##N(E{}); }) {                               \
@@ -178,7 +247,7 @@ TEST(PropriedadesParametros, EnumeracoesComSeuTipo) {
 #include "common/ParametrosPropriedades.def"
 #undef QUARV_ENUMERACAO
 #undef QUARV_PROPRIEDADE
-    EXPECT_EQ(vistas, 20);
+    EXPECT_EQ(vistas, 29);
 }
 
 TEST(PropriedadesParametros, EnderecoECor) {
@@ -280,6 +349,193 @@ TEST(PropriedadesParametros, RegrasProprias) {
     EXPECT_EQ(semConexao.GetRazaoSocial(), "");
     EXPECT_FALSE(semConexao.GetConfirmarRecalculoPrecos());
     EXPECT_EQ(semConexao.GetTamanhoMaximoFotoProduto(), 960);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ValorChave(db::TIBDatabase& bd, const std::string& chave) { return LinhaChave(bd, chave).valor; }
+void ApagarChaves(db::TIBDatabase& bd, const std::string& inicio) {
+    db::test::ExecuteStatements(bd, {"delete from CONFIGURACAO where NOME starting with '" + inicio + "'"});
+}
+
+// The settings of the fiscal documents whose rule is their own.
+TEST_F(PropriedadesIni, RegrasDosDocumentosFiscais) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    TParametros par(&bd);
+
+    // The company's state is the default of the authority's state; "RO"
+    // without one, and that is written back.
+    ApagarChaves(bd, "nfe.webservice.uf");
+    ColocarColuna(bd, "CI.UF", "  ", TP::Texto);
+    EXPECT_EQ(par.GetUFWS(), "RO");
+    EXPECT_EQ(ValorChave(bd, "nfe.webservice.uf"), "RO");
+    ColocarColuna(bd, "CI.UF", "DF", TP::Texto);
+    ApagarChaves(bd, "nfe.webservice.uf");
+    EXPECT_EQ(par.GetUFWS(), "DF");
+    par.SetUFWS("SP");
+    EXPECT_EQ(par.GetUFWS(), "SP");
+    EXPECT_EQ(LinhaChave(bd, "nfe.webservice.uf").padrao, "DF");
+
+    for (auto [texto, esperada] : {std::pair{"7", biWinCrypt}, {"1", biOpenSSL}, {"0", biWinCrypt}, {"x", biWinCrypt}}) {
+        GravarConfiguracao("parametros.biblioteca_dfe", TipoConfigInteiro, rtl::Variant(std::string(texto)), &bd);
+        EXPECT_EQ(par.GetBibliotecaDFe(), esperada) << texto;
+    }
+
+    ApagarChaves(bd, "parametros.contabilista.incluir_email_dfe");
+    GravarConfiguracao("parametros.nfe.incluir_email_contabilista", TipoConfigBooleano, rtl::Variant(1), &bd);
+    EXPECT_TRUE(par.GetIncluirEmailContabilistaDFe());
+    EXPECT_EQ(ValorChave(bd, "parametros.contabilista.incluir_email_dfe"), "1");
+
+    // The footer is not stored and the body reads the same twice.
+    ApagarChaves(bd, "nfe.email.corpoEmail");
+    const std::string corpo = par.GetCorpoEmailNFE();
+    EXPECT_EQ(par.GetCorpoEmailNFE(), corpo);
+    EXPECT_TRUE(rtl::EndsStr(std::string("\r\n\r\n") + LinhaMensagemAutomatica + "\r\n" + LinhaRodapeEmail + "\r\n", corpo));
+    EXPECT_EQ(ValorChave(bd, "nfe.email.corpoEmail1").find("Teralim"), std::string::npos);
+    par.SetIPI_CST("51");
+    EXPECT_EQ(par.GetIPI_CST(), "51");
+
+    // Secrets are sealed; an older value in the codec's form still reads.
+    par.SetSenhaSMTP("s3nha");
+    EXPECT_TRUE(rtl::StartsStr("{qv", ValorChave(bd, "email.smtp.password")));
+    EXPECT_EQ(par.GetSenhaSMTP(), "s3nha");
+    GravarConfiguracao("email.smtp.password", TipoConfigTexto, rtl::Variant(CodificarTexto("antiga")), &bd);
+    EXPECT_EQ(par.GetSenhaSMTP(), "antiga");
+    GravarConfiguracao("nfce.token", TipoConfigTexto, rtl::Variant(std::string("TOKEN-CLARO")), &bd);
+    EXPECT_EQ(par.GetNFCeCSC(), "TOKEN-CLARO") << "a token stored in the clear by older versions";
+    par.SetSenhaCertificado("");
+    EXPECT_TRUE(LinhaChave(bd, "parametros.senhacertificado").existe) << "an empty password is a row";
+    EXPECT_EQ(par.GetSenhaCertificado(), "");
+
+    // A date that is not one reads as date 0.
+    GravarConfiguracao("nfe.certificado_digital.validade", TipoConfigTexto, rtl::Variant(std::string("amanhã")), &bd);
+    EXPECT_EQ(par.GetValidadeCertificadoDigitalNfe(), 0);
+
+    // The stored certificate as a private file: the same one until it is
+    // deleted; none stored is said so.
+    db::test::ExecuteStatements(bd, {"delete from BINARIO where DESCRICAO = 'CERT_A1'"});
+    try {
+        par.GetPathArquivoCertificado();
+        ADD_FAILURE() << "no certificate stored";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Nenhum certificado digital carregado");
+    }
+    db::test::ExecuteStatements(bd, {"insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (gen_id(GEN_BINARIO_ID, 1), 'CERT_A1', 'PFXBYTES')"});
+    const std::string arquivo = par.GetPathArquivoCertificado();
+    EXPECT_EQ(rtl::ReadFileBytes(arquivo), "PFXBYTES");
+    EXPECT_NE(rtl::ExtractFileDir(arquivo), rtl::ExcludeTrailingPathDelimiter(rtl::GetTempDir()))
+        << "not a guessable name in the temporary folder";
+    db::test::ExecuteStatements(bd, {"update BINARIO set ARQUIVO = 'OUTROS' where DESCRICAO = 'CERT_A1'"});
+    EXPECT_EQ(par.GetPathArquivoCertificado(), arquivo) << "not read again while the file exists";
+    rtl::DeleteFile(arquivo);
+    EXPECT_EQ(rtl::ReadFileBytes(par.GetPathArquivoCertificado()), "OUTROS");
+    db::test::ExecuteStatements(bd, {"delete from BINARIO where DESCRICAO = 'CERT_A1'"});
+    std::string dele;
+    {
+        TParametros outro(&bd);
+        db::test::ExecuteStatements(bd, {"insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (gen_id(GEN_BINARIO_ID, 1), 'CERT_A1', 'P')"});
+        dele = outro.GetPathArquivoCertificado();
+        EXPECT_TRUE(rtl::FileExists(dele));
+        db::test::ExecuteStatements(bd, {"delete from BINARIO where DESCRICAO = 'CERT_A1'"});
+    }
+    EXPECT_FALSE(rtl::FileExists(dele)) << "removed with its object";
+
+    // The beneficiary's name is one of the shared object's company names.
+    GravarConfiguracao("boleto_bancario.tipo_nome_beneficiario", TipoConfigInteiro, rtl::Variant(5), &bd);
+    EXPECT_EQ(par.GetNomeBeneficiario(), "");
+
+    GravarConfiguracao("nfe.arquivos.pathnfedestinadas", TipoConfigTexto, rtl::Variant(std::string("/dest")), &bd);
+    ApagarChaves(bd, "nfe.arquivos.patheventonfedestinadas");
+    EXPECT_EQ(par.GetPathEventoNFeDestinadas(), "/dest");
+    EXPECT_FALSE(LinhaChave(bd, "nfe.arquivos.patheventonfedestinadas").existe);
+}
+
+// The station's settings: INI files, the backup's older keys, the point of
+// sale's INI.
+TEST_F(PropriedadesIni, RegrasDaEstacao) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    TParametros par(&bd);
+    rtl::TCustomIniFile& maquina = GetIniFile2();
+
+    maquina.WriteInteger("INF", "Modelo", 2);
+    EXPECT_EQ(par.GetINF_Modelo(), 3);
+    par.SetINF_Modelo(5);
+    EXPECT_EQ(par.GetINF_Modelo(), 5);
+    EXPECT_EQ(maquina.ReadInteger("INF", "Modelo", 0), 2) << "the older key is not written";
+
+    struct Caso {
+        int tipo;
+        const char *endereco, *driver, *esperada;
+    } const casos[] = {
+        {1, "192.168.0.10", "", "tcp:192.168.0.10:9100"}, {3, "", "", "USB"}, {3, "", "TM-T20", "USB:TM-T20"},
+        {2, "", "", "RAW:Térmica"},                      {0, "", "", "COM3"}, {9, "", "", "COM3"},
+    };
+    par.SetINF_PortaTCP(9100);
+    par.SetINF_ImpressoraGrafico("Térmica");
+    par.SetINF_PortaSerial("COM3");
+    for (const auto& c : casos) {
+        par.SetINF_TipoComunicacao(static_cast<TTipoComunicacaoINF>(c.tipo));
+        par.SetINF_EnderecoTCP(c.endereco);
+        par.SetINF_DriverUSB(c.driver);
+        EXPECT_EQ(par.GetPortaINFPosPrinter(), c.esperada) << c.tipo;
+    }
+
+    // The older backup key alone decides until the labelled section is written.
+    maquina.WriteString("Configurações", "AutoCopia", "1");
+    EXPECT_TRUE(par.GetBackupAutomatico());
+    par.SetBackupAutomatico(false);
+    EXPECT_FALSE(par.GetBackupAutomatico());
+    EXPECT_EQ(maquina.ReadString("Backup.", "Ativar", ""), "0");
+    EXPECT_EQ(maquina.ReadString("Configurações", "AutoCopia", ""), "1");
+    EXPECT_EQ(par.GetDirBackup(), PastaAplicacao() + "COPIA/");
+    // The backup routine reads what the parameters write.
+    par.SetPeriodoBackupHoras(12);
+    EXPECT_EQ(LerConfiguracaoBackup("").IntervaloHoras, 12);
+
+    EXPECT_EQ(par.GetDiretorioRetorno(), "");
+    EXPECT_EQ(par.GetDiretorioRetornoProcessado(), "\\Processados");
+    par.SetDiretorioRetorno("/bancos/retorno");
+    EXPECT_EQ(par.GetDiretorioRetornoProcessado(), "/bancos/retorno\\Processados");
+    EXPECT_EQ(par.GetDiretorioRemessa(), PastaAplicacao() + "Remessa/");
+
+    // The user's value over the machine's; written for the user only.
+    maquina.WriteBool("Configurações", "MonitorarNFe", true);
+    EXPECT_TRUE(par.GetMonitorarNFe());
+    par.SetMonitorarNFe(false);
+    EXPECT_FALSE(par.GetMonitorarNFe());
+    EXPECT_TRUE(maquina.ReadBool("Configurações", "MonitorarNFe", false));
+
+    // The logo: the key, then the machine INI's keys, the last labelled.
+    GravarConfiguracao("parametros.pathlogomarca", TipoConfigTexto, rtl::Variant(std::string("chave.png")), &bd);
+    maquina.DeleteKey("NFE", "PathLogomarca");
+    maquina.DeleteKey("NFE", "PathLogomarca_");
+    EXPECT_EQ(par.GetPathLogomarca(), "chave.png");
+    maquina.WriteString("NFE", "PathLogomarca", "ini.png");
+    EXPECT_EQ(par.GetPathLogomarca(), "ini.png");
+    par.SetPathLogomarca("rotulo.png");
+    EXPECT_EQ(par.GetPathLogomarca(), "rotulo.png");
+
+    // The scale's first digit: the key, else the point of sale's INI, else 2.
+    ApagarChaves(bd, "balanca.1.digito_inicial");
+    rtl::ForceDirectories(rtl::ExtractFileDir(ArquivoIniPDV()));
+    GetIniFile3().DeleteKey("Balanca", "DigitoCodBarras");
+    EXPECT_EQ(par.GetDigitoEtqBalanca(), 2);
+    GetIniFile3().WriteString("Balanca", "DigitoCodBarras", "3");
+    EXPECT_EQ(par.GetDigitoEtqBalanca(), 3);
+    EXPECT_FALSE(LinhaChave(bd, "balanca.1.digito_inicial").existe) << "no write-back";
+    par.SetDigitoEtqBalanca(4);
+    EXPECT_EQ(par.GetDigitoEtqBalanca(), 4);
+    EXPECT_EQ(LinhaChave(bd, "balanca.1.digito_inicial").padrao, "2");
+
+    par.SetVendaConcomitantePDV(true);
+    EXPECT_TRUE(par.GetVendaConcomitantePDV());
+    EXPECT_EQ(LinhaChave(bd, "pdv.1.venda_concomitante").tipo, 1);
+
+    int entradas = 0;
+    for (const auto& e : rtl::SplitString(MapeamentoImpressorasPadrao, ";")) entradas += !e.empty();
+    EXPECT_EQ(entradas, 46);
 }
 
 }  // namespace

@@ -413,7 +413,9 @@ bool TDMCadastro::Gravar() {
         } catch (const std::exception&) {
             // A log file that cannot be written does not hide the save's error.
         }
-        if (const auto* erro = dynamic_cast<const db::EIBError*>(&e)) {
+        if (dynamic_cast<const rtl::EAbort*>(&e)) {
+            // The user gave up (a dialog cancelled): nothing to tell.
+        } else if (const auto* erro = dynamic_cast<const db::EIBError*>(&e)) {
             MostrarErroFirebird(*erro, DescreverBloqueio(*erro));
         } else {
             ui::MessageBox("Erro", rtl::Format("Erro na gravação do registro.\r\n\r\nMensagem: %s", {std::string(e.what())}),

@@ -26,6 +26,7 @@
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/InterfacesProdutos.h"
 #include "framework/RelatorioDados.h"
+#include "registers/IBPTDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Process.h"
 #include "platform/rtl/DateTime.h"
@@ -174,6 +175,7 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     MenuPrincipal->AposParametros = [this] {
         AplicarPapelParede();
         AplicarPermissoesMenu();
+        CarregarTabelaIBPT();
     };
     ParaCadaItem(MenuPrincipal->Menu()->Items(), [](ui::TMenuItem& i) {
         if (rtl::SameText(i.Name(), "ContasaReceber1")) i.ImageIndex = 10;
@@ -322,7 +324,12 @@ void TFormPrincipal::FormCreate() {
     AplicarPapelParede();
     IniciarTempoOcioso();
     tmrTarefas->SetEnabled(true);
+    CarregarTabelaIBPT();
     if (frameMenu) frameMenu->SetMenu(MenuPrincipal->Menu());
+}
+
+void TFormPrincipal::CarregarTabelaIBPT() {
+    if (Conectado() && Parametros().GetOrigemTributos() == otFonteIBPT) DMIbpt().Atualizar();
 }
 
 void TFormPrincipal::verificarDadosEmpresa() {

@@ -71,6 +71,8 @@ public:
     void EncerrarSessao(bool automatico);
     void AplicarPermissoesMenu();
     void AplicarPapelParede();
+    // The approximate-tax table, when the taxes come from it.
+    void CarregarTabelaIBPT();
     void AtualizarBarraStatus();
     void VerificarVersaoPrograma();
     void VerificarVersaoBanco();

@@ -48,6 +48,7 @@
 #include "registers/UnitDefineAcesso.h"
 #include "registers/UnitDefineGrupos.h"
 #include "registers/UnitGrupos.h"
+#include "registers/IBPTDados.h"
 #include "registers/UsuariosPesquisa.h"
 
 #ifdef QUARV_TESTE_QT
@@ -299,6 +300,28 @@ TEST_F(Principal, AtualizarTributosSoComTributosPorDadosProprios) {
     dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk, ui::mtInformation);
     f->Item("Atualizartotaldetributosdeprodutos1")->Click();
     GravarConfiguracao("impostos.origem_tributos", TipoConfigInteiro, otNenhum, &bd);
+}
+
+// With the taxes from the IBPT source the table in force is loaded at start.
+TEST_F(Principal, TabelaIBPTCarregadaAoIniciar) {
+    Sql(bd, "delete from TABELA_IBPT");
+    Sql(bd, "insert into TABELA_IBPT (VERSAO, VIGENCIA_INICIAL, VIGENCIA_FINAL, ARQ_TABELA) values ('T1', "
+            "current_date - 1, current_date + 60, 'cabecalho' || ascii_char(13) || ascii_char(10) || "
+            "'22030000;;0;Cervejas;16.65;20.40;25.00;0.00;' || "
+            "lpad(extract(day from current_date - 1), 2, '0') || '/' || lpad(extract(month from current_date - 1), 2, '0') || "
+            "'/' || extract(year from current_date - 1) || ';31/12/2099;K;T1;F')");
+    for (int origem : {otNenhum, otFonteIBPT}) {
+        GravarConfiguracao("impostos.origem_tributos", TipoConfigInteiro, origem, &bd);
+        db::TIBDatabase fechada;   // emptied first
+        DMIbpt().SetDatabase(&fechada);
+        DMIbpt().Atualizar();
+        DMIbpt().SetDatabase(nullptr);
+        TFormPrincipal* f = Abrir("BETO");
+        EXPECT_EQ(DMIbpt().Procurar("22030000") != nullptr, origem == otFonteIBPT) << origem;
+        ui::Free(f);
+    }
+    GravarConfiguracao("impostos.origem_tributos", TipoConfigInteiro, otNenhum, &bd);
+    Sql(bd, "delete from TABELA_IBPT");
 }
 
 TEST_F(Principal, LoginCanceladoEncerraAAplicacao) {

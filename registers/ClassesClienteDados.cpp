@@ -262,8 +262,8 @@ void TDMClassesCliente::atualizarReceber(const TAtualizacaoReceber& a) {
     auto tr = NovaTransacao(FBancoDados);
     db::TIBDatabase* bd = tr->DefaultDatabase();
     TFProgresso* progresso = nullptr;
-    tr->StartTransaction();
     try {
+        db::TTransactionGuard guarda(*tr);
         std::vector<std::string> docs;
         {
             db::TIBSQL q(bd, tr.get());
@@ -289,10 +289,9 @@ void TDMClassesCliente::atualizarReceber(const TAtualizacaoReceber& a) {
             u.ExecQuery();
             progresso->SetProgresso(++n);
         }
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
         if (progresso) progresso->Hide();
-        if (tr->InTransaction()) tr->Rollback();
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
     }
     if (progresso) ui::Free(progresso);

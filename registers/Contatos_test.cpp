@@ -155,6 +155,9 @@ TEST_F(Contatos, APersonWithEveryRoleKeepsExactlyTheRowsOfTheFlagsAsTheyAreUntic
 }
 
 TEST_F(Contatos, DocumentRules) {
+    // The numbers below may belong to people other tests saved: the duplicate
+    // policy is not what is checked here (see TheDuplicateDocumentPolicy).
+    GravarConfiguracao("parametros.validar_cpf_cnpj", 0, rtl::Variant(2), bd);
     auto dm = Modulo();
     NovaPessoa(*dm, "DOCUMENTOS");
     db::TField& doc = *dm->TabelaPrincipal.FieldByName("CPF_CNPJ");
@@ -234,8 +237,9 @@ TEST_F(Contatos, TheDuplicateDocumentPolicy) {
     EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
     // 2: nothing said.
     politica(2);
+    const int antes = Contar("PESSOAS", "CPF_CNPJ = '529.982.247-25'");
     EXPECT_TRUE(dm->Gravar());
-    EXPECT_EQ(Contar("PESSOAS", "CPF_CNPJ = '529.982.247-25'"), 2);
+    EXPECT_EQ(Contar("PESSOAS", "CPF_CNPJ = '529.982.247-25'"), antes + 1);
 }
 
 TEST_F(Contatos, AddressTabsTheirCaptionsAndThePrincipalOne) {

@@ -201,8 +201,8 @@ void AtualizarSituacaoClientes(char Situacao, const std::string& Motivo, int Dia
                                bool IncluirNegativados, db::TIBDatabase* BancoDados) {
     auto tr = NovaTransacao(BancoDados);
     db::TIBDatabase* bd = tr->DefaultDatabase();
-    tr->StartTransaction();
-    try {
+    db::TTransactionGuard guarda(*tr);
+    {
         struct TLinha {
             int Cliente;
             std::string Motivo;
@@ -252,10 +252,7 @@ void AtualizarSituacaoClientes(char Situacao, const std::string& Motivo, int Dia
                                             {std::string(1, Situacao), Motivo}));
             }
         }
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
+        guarda.Commit();
     }
 }
 

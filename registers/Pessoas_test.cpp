@@ -13,6 +13,7 @@
 #include "framework/filtroCliente.h"
 #include "framework/filtroFuncionario.h"
 #include "platform/net/testing/ServidorCEP.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/UiTest.h"

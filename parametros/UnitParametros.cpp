@@ -1,0 +1,615 @@
+#include "parametros/UnitParametros.h"
+
+#include <map>
+
+#include "common/Funcoes.h"
+#include "common/MenuPrincipal.h"
+#include "common/Parametro.h"
+#include "framework/ControlesCadastro.h"
+#include "framework/DadosMCadastroQUARV.h"
+#include "framework/Interfaces.h"
+#include "parametros/ParametrosDados.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+using T = TTipoOpcao;
+
+namespace {
+const std::vector<const char*> SimNao = {};
+const std::vector<const char*> BloquearAvisarIgnorar = {"Bloquear", "Avisar", "Ignorar"};
+const std::vector<const char*> Custos3 = {"Custo de reposição", "Preço de venda", "Custo médio"};
+}  // namespace
+
+const std::vector<TOpcaoParametro>& OpcoesParametros() {
+    static const std::vector<TOpcaoParametro> opcoes = {
+        // 1 Company data
+        {0, "Tipo de atividade industrial ou equiparado", "parametros.1.tipo_atividade_industrial", T::ListaCodigo,
+         {"", "00 - Industrial - Transformação", "01 - Industrial - Beneficiamento", "02 - Industrial - Montagem",
+          "03 - Industrial - Acondicionamento ou Reacondicionamento",
+          "04 - Industrial - Renovação ou Recondicionamento", "05 - Equiparado a industrial - Por opção",
+          "06 - Equiparado a industrial - Importação Direta", "07 - Equiparado a industrial - Por lei específica",
+          "08 - Equiparado a industrial - Não enquadrado nos códigos 05, 06 ou 07", "09 - Outros"},
+         0, 2},
+        {0, "CNAE", "parametros.CNAE", T::Texto},
+        {0, "RNTRC", "parametros.RNTRC", T::Texto},
+        {0, "URL de integração QUARV API", "parametros.url_quarv_api", T::Texto},
+        {0, "Posição", "parametros.wallpaperstyle", T::Lista, {"Centralizado", "Lado a lado", "Esticado", "Encaixado"}},
+        {0, "Incluir e-mail do contabilista no envio dos documentos fiscais eletrônicos",
+         "parametros.contabilista.incluir_email_dfe"},
+        {0, "Autorizar CNPJ do contabilista a fazer download dos documentos fiscais eletrônicos",
+         "parametros.contabilista.autorizar_cnpj_dfe"},
+        {0, "Autorizar CPF do contabilista a fazer download dos documentos fiscais eletrônicos",
+         "parametros.contabilista.autorizar_cpf_dfe"},
+        // 2 Sales
+        {1, "Vendas à vista", "vendas.habilitar_precos.vendas_a_vista"},
+        {1, "PDV", "vendas.habilitar_precos.pdv"},
+        {1, "Permitir alteração", "vendas.permitir_alteracao_tipo_saida_padrao"},
+        {1, "Forma de cálculo do valor total do ítem:", "vendas.forma_calculo_valor_total", T::Lista,
+         {"Arredondar", "Truncar"}},
+        {1, "Confirmar recálculo de preços", "vendas.confirmar_recalculo_precos"},
+        {1, "Bloquear alteração em pedido incluído em lote", "parametros.vendas.bloquear_alteracao_venda_em_lote"},
+        {1, "Atualizar vendedor do pedido atual ao alterar usuário", "vendas.atualizar_vendedor_ao_trocar_usuario"},
+        {1, "Valor base para verificação do limite de crédito:", "parametros.valor_base_limite_credito", T::Lista,
+         {"Saldo do dia", "Saldo final"}},
+        {1, "Mostrar observações do cliente", "vendas.mostrar_observacoes_cliente"},
+        {1, "Bloquear alteração em pedido vinculado a documento fiscal", "vendas.bloquear_alteracao_venda_df"},
+        // 3 Receipt
+        {2, "Mostrar detalhes da O.S.", "comprovante.mostrar_detalhes_os"},
+        // 4 Commission
+        {3, "Habilitar executor em produtos", "vendas.habilitar_executor_produto"},
+        {3, "Cobrar comissão de cobrança do cliente", "comissao.cobranca_cobrar_cliente"},
+        {3, "Lançar comissão por valor", "comissao.lancar_comissao_por_valor"},
+        // 5 Products
+        {4, "Situação promocional:", "vendas.situacao_promocao", T::Lista, {"Até Vencimento", "Incondicional"}},
+        {4, "Custo dos insumos na produção:", "producao.custo_insumo", T::Lista, Custos3},
+        {4, "Usar custo atual", "producao.usar_custo_insumo_atual"},
+        {4, "Preço de custo na transferência:", "transferencia.preco_custo", T::Lista,
+         {"Custo de reposição", "Preço de venda", "Custo médio", "Custo gerencial", "Preço de compra"}},
+        {4, "Devoluções ao fornecedor:", "parametros.produtos.identificacao_devolucao_fornecedor", T::Lista,
+         {"Código", "Referência", "Código de barras"}},
+        {4, "Somente se data maior", "parametros.atualizar_precos_entrada_apenas_se_data_maior"},
+        {4, "Atualizar custo de reposição na produção", "producao.atualizar_preco_produto"},
+        {4, "Atualizar custo de reposição detalhado", "parametros.atualizar_precos_entrada_det_custos"},
+        {4, "Descontar créditos de impostos do custo de reposição", "parametros.descontar_cred_impostos_custo_rep"},
+        {4, "Tipo de referência", "produtos.tipo_referencia_automatica", T::Lista, {"Sequencial", "EAN13"}},
+        {4, "Gerar código de barras", "produtos.gerar_codigo_barras"},
+        {4, "Reduzir tamanho máximo da foto do produto para", "produtos.reduzir_tamanho_maximo_foto"},
+        {4, "px", "produtos.tamanho_maximo_foto", T::Texto},
+        {4, "Exigir informação do número de série nas saídas/vendas", "produtos.exigir_numero_serie"},
+        {4, "Atualizar NCM e CEST dos produtos após entrada no estoque", "parametros.atualizar_ncm_cest_entradas"},
+        // 6 Cheques
+        {5, "Permitir associação", "cheques.permitir_associacao"},
+        {5, "Permitir desassociação", "cheques.permitir_desassociacao"},
+        {5, "Ação ao gravar um cheque não associado:", "cheques.validar_cheque_nao_associado", T::Lista,
+         BloquearAvisarIgnorar},
+        // 7 General
+        {6, "Ação ao tentar cadastrar um CPF/CNPJ já existente:", "parametros.validar_cpf_cnpj", T::Lista,
+         BloquearAvisarIgnorar},
+        {6, "Ação ao gravar dados fiscais:", "parametros.validar_dados_fiscais", T::Lista, BloquearAvisarIgnorar},
+        {6, "Alterar data/hora ao alterar tipo para venda:", "parametros.alterar_data_venda", T::Lista,
+         {"Alterar", "Perguntar", "Ignorar"}},
+        {6, "Ação ao validar assinatura na entrada de XML:", "compras.acao_validar_assinatura", T::Lista,
+         {"Bloquear", "Perguntar", "Ignorar"}},
+        {6, "Valor base para verificação do limite de pagamento", "parametros.pagar.valor_base_limite_credito",
+         T::Lista, {"Saldo do dia", "Saldo final"}},
+        {6, "Limite de crédito padrão:", "parametros.limite_credito.padrao", T::Texto},
+        {6, "Saldo diário de caixa individual máximo desejado:", "parametros.geral.saldo_caixa_diario_maximo",
+         T::Texto},
+        {6, "Permitir edição de despesa/grupo nos lançamentos", "contabil.permitir_edicao_despesa_grupo"},
+        {6, "Justificar exclusão com no mínimo", "parametros.justificar_exclusao"},
+        {6, "caracteres", "parametros.qtd_minima_caracteres_justificativa_exclusao", T::Texto},
+        {6, "Sincronizar versões", "geral.sincronizar_versoes"},
+        // 8 Fiscal
+        {7, "IPI:", "impostos.ipi_cst", T::Texto},
+        {7, "PIS:", "impostos.pis_cst", T::Texto},
+        {7, "PIS (%):", "impostos.pis", T::Texto},
+        {7, "COFINS:", "impostos.cofins_cst", T::Texto},
+        {7, "COFINS (%):", "impostos.cofins", T::Texto},
+        {7, "CSOSN:", "parametros.csosn", T::Texto},
+        {7, "Simples Nacional (%):", "impostos.sn", T::Texto},
+        {7, "CRT:", "parametros.crt", T::Lista,
+         {"1 - Simples Nacional", "2 - Simples Nacional - excesso de sublimite de receita bruta", "3 - Regime Normal",
+          "4 - Simples Nacional - Microempreendedor individual - MEI"},
+         1},
+        {7, "Imposto na nota (Lei 12.741)", "impostos.origem_tributos", T::Lista,
+         {"(nenhum)", "Dados próprios", "Usar fonte IBPT"}},
+        {7, "Usar créditos de PIS/COFINS", "impostos.usar_credito_pis_cofins"},
+        {7, "Usar créditos de ICMS", "impostos.usar_credito_icms"},
+        {7, "Emitir NFCe de serviços (ISSQN)", "cupomfiscal.incluir_servicos"},
+        {7, "Abater o ICMS da base de cálculo do PIS/COFINS", "impostos.abater_icms_basecalc_pis_cofins"},
+        {7, "Abater o ICMS desonerado da base de cálculo do PIS/COFINS",
+         "impostos.abater_icms_deson_basecalc_pis_cofins"},
+        {7, "Calcular ICMS DIFAL em operações com não contribuinte", "impostos.calcular_icms_difal_nao_contribuinte"},
+        {7, "Certificado Digital", "parametros.certificado_digital", T::Texto},
+        {7, "Senha", "parametros.senhacertificado", T::Texto},
+        {7, "Biblioteca", "parametros.biblioteca_dfe", T::Lista, {"WinCrypt", "OpenSSL"}},
+        {7, "SSL/TLS", "parametros.ssl_type", T::Lista,
+         {"(auto)", "SSL 2.0", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2", "TLS 1.3"}},
+        {7, "Nome do Servidor SMTP", "email.smtp.servername", T::Texto},
+        {7, "Nome de Usuário", "email.smtp.username", T::Texto},
+        {7, "Porta", "email.smtp.port", T::Texto},
+        {7, "Senha do SMTP", "email.smtp.password", T::Texto},
+        {7, "E-mail para Envio", "email.smtp.email", T::Texto},
+        {7, "Usar SSL", "email.smtp.SSL"},
+        {7, "Usar TLS", "email.smtp.TLS"},
+        {7, "Anexar boletos vinculados", "nfe.email.anexar_boletos_vinculados"},
+        {7, "Expandir logomarca", "nfe.logo.expandir"},
+        {7, "Decimais (Quant.)", "nfe.casasdecimais.qtd", T::Texto},
+        {7, "Decimais (Vlr. Unit.)", "nfe.casasdecimais.vlun", T::Texto},
+        {7, "CSC", "nfce.token", T::Texto},
+        {7, "ID CSC", "nfce.idtoken", T::Texto},
+        {7, "QR-Code lateral", "nfce.qrcode_lateral"},
+        {7, "Logo lateral", "nfce.logo_lateral"},
+        {7, "Validar IE habilitada", "notasfiscais.validar_ie_habilitada"},
+        {7, "Procurar novas NFe destinadas a cada", "parametros.procurar_nfe_destinadas"},
+        {7, "horas", "parametros.procurar_nfe_destinadas.intervalo_horas", T::Texto},
+        {7, "Enviar \"Ciência de emissão\" automaticamente", "manifestacao_destinatario.ciencia_automatica"},
+        {7, "Expandir logomarca do CT-e", "cte.logo.expandir"},
+        {7, "Valor do CTe", "conhecimento.campo_valor", T::Lista, {"Valor da prestação", "Valor a receber"}},
+        {7, "Usuário", "nfse.usuario_ws", T::Texto},
+        {7, "Senha da NFS-e", "nfse.senha_ws", T::Texto},
+        {7, "Chave Digital", "nfse.webservice.chave_digital", T::Texto},
+        {7, "CNPJ da Prefeitura", "nfse.cnpj_prefeitura", T::Texto},
+        {7, "Optante pelo Simples Nacional", "nfse.optante_simples_nacional"},
+        {7, "Gerar base de cálculo", "nfse.optante_simples_nacional.gerar_basecalc"},
+        {7, "Incentivador Cultural", "nfse.incentivador_cultural"},
+        {7, "Arred. ISSQN", "nfse.tipo_arredondamento_issqn", T::Lista,
+         {"Aproximação", "Abaixo", "Acima", "Truncamento", "ABNT"}},
+        {7, "Unificar serviços", "notafiscal.unificar_servicos"},
+        {7, "Incluir dados adicionais", "nfse.incluir_dados_adicionais_discriminacao"},
+        // 9 Point of sale
+        {8, "Permitir alteração de preço", "pdv.1.permitir_alteracao_preco"},
+        {8, "Permitir busca por descrição", "pdv.1.permitir_busca_descricao"},
+        {8, "Venda concomitante (imprimir cupom fiscal durante o lançamento dos itens)", "pdv.1.venda_concomitante"},
+        {8, "Imprimir duplicata", "pdv.1.imprimir_duplicata"},
+        {8, "Múltiplos vendedores", "pdv.1.multiplos_vendedores"},
+        {8, "Ativar efeitos visuais", "pdv.1.ativar_efeitos_visuais"},
+        {8, "Informar CPF/CNPJ do consumidor na abertura do cupom fiscal (venda concomitante)",
+         "pdv.1.informar_cpfcnpj_consumidor_abertura_venda"},
+        {8, "Bloquear venda de itens sem NCM válido (NFC-e)", "pdv.1.bloquear_ncm_invalido"},
+        {8, "Usar tela inteira", "pdv.1.usar_tela_inteira"},
+        {8, "Permitir múltiplas instâncias da aplicação", "pdv.1.multiplas_instancias"},
+        {8, "Ativar gravação local", "pdv.1.ativar_gravacao_local"},
+        {8, "Dígito inicial", "balanca.1.digito_inicial", T::Texto},
+        {8, "Quantidade de dígitos no código", "balanca.1.qtd_digitos_codigo", T::Lista, {"4", "5", "6"}, 4},
+        {8, "Tipo de dado", "balanca.1.tipo_dado", T::Lista, {"Peso", "Valor"}},
+        {8, "Ignorar zeros a esquerda", "balanca.1.ignorar_zeros_esquerda"},
+        {8, "Permitir venda por unidade maior que 1", "balanca.1.permitir_venda_unidade_maior_1"},
+        {8, "Provedor", "tef.1.provedor", T::Lista, {"(nenhum)", "CliSiTEF"}},
+        {8, "Código da loja", "tef.1.codigo_loja", T::Texto},
+        {8, "Nome do servidor", "tef.1.nome_servidor", T::Texto},
+        // A Terminal (machine-wide INI)
+        {9, "Mostrar aviso de vencimentos na entrada do sistema", "Configurações|MostrarAvisoVencimentos"},
+        {9, "Mostrar agenda de serviços na entrada do sistema", "Configurações|MostrarAgendaServicos"},
+        {9, "Tipo", "INF|Tipo", T::Lista, {"Serial", "TCP", "RAW", "USB"}},
+        {9, "&Porta", "INF|Porta", T::Texto},
+        {9, "Ta&xa de bits", "INF|BaudRate", T::Texto},
+        {9, "B&its de dados", "INF|DataBits", T::Texto},
+        {9, "&Handshaking", "INF|Handshaking", T::Lista, {"Nenhum", "XON/XOFF", "RTS/CTS", "DTR/DSR"}},
+        {9, "Pa&ridade", "INF|Parity", T::Lista, {"none", "odd", "even", "mark", "space"}},
+        {9, "Pa&rada", "INF|StopBits", T::Lista, {"s1", "s1,5", "s2"}},
+        {9, "Impressora", "INF|ImpressoraGrafico", T::Texto},
+        {9, "IP", "INF|EnderecoTCP", T::Texto},
+        {9, "Porta TCP", "INF|PortaTCP", T::Texto},
+        {9, "Espaço entre linhas", "INF|EspacoEntreLinhas", T::Texto},
+        {9, "Colunas", "INF|Colunas", T::Texto},
+        {9, "Emitir NFCe", "INF|EmitirNFCe"},
+        {9, "Emitir Recibo", "INF|EmitirRecibo"},
+        {9, "Emitir Comprovante", "INF|EmitirPedido"},
+        {9, "Habilitar leitora de cheques", "Configurações|HabilitarLeitoraCheques"},
+        {9, "Imprimir cópia", "CHQ|ImprimirCopia"},
+    };
+    return opcoes;
+}
+
+namespace {
+
+// The catalogue row of a key (or INI "Section|Key"); null when none.
+const TPropriedade* propriedadePorChave(const std::string& chave) {
+    static const std::map<std::string, const TPropriedade*> mapa = [] {
+        std::map<std::string, const TPropriedade*> m;
+        int n = 0;
+        const TPropriedade* ps = Propriedades(n);
+        for (int i = 0; i < n; ++i)
+            if (ps[i].Armazem != TArmazemPropriedade::Empresa) m.emplace(ChavePropriedade(ps[i]), &ps[i]);
+        return m;
+    }();
+    auto it = mapa.find(chave);
+    return it == mapa.end() ? nullptr : it->second;
+}
+
+const char* const CaptionsPaginas[] = {"&1 Dados da empresa", "&2 Vendas",   "&3 Comprovante",
+                                       "&4 Comissão",         "&5 Produtos", "&6 Cheques",
+                                       "&7 Geral",            "&8 Fiscal",   "&9 Configurações do PDV",
+                                       "&A Configurações de Terminal"};
+
+bool terminal(const TPropriedade& p) { return p.Armazem == TArmazemPropriedade::IniMaquina; }
+
+}  // namespace
+
+TFormParametros::TFormParametros(ui::TComponent* AOwner) : TFormMCadastroQUARV(AOwner) { montar(); }
+
+TFormParametros::TFormParametros(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : TFormMCadastroQUARV(AOwner, DM, Liberar) {
+    montar();
+}
+
+void TFormParametros::montar() {
+    SetName("FormParametros");
+    SetCaption("Parâmetros");
+    SetClientWidth(760);
+    SetClientHeight(560);
+    TSPrincipal->SetCaption(CaptionsPaginas[0]);
+    Paginas.push_back(TSPrincipal);
+    for (int i = 1; i < 10; ++i) {
+        auto* p = new ui::TTabSheet(this);
+        p->SetName("TS" + std::to_string(i + 1));
+        p->SetCaption(CaptionsPaginas[i]);
+        p->SetPageControl(PCEdicao);
+        Paginas.push_back(p);
+    }
+    // Page 1: the company row and its address.
+    ui::TWinControl* p1 = SBEdicao;
+    edCNPJ = CampoCadastro(*this, p1, "edCNPJ", "CNPJ / CPF", "CNPJ", 8, 8, 150);
+    btnConsultarCNPJ = new ui::TButton(this);
+    btnConsultarCNPJ->SetName("btnConsultarCNPJ");
+    btnConsultarCNPJ->SetParent(p1);
+    btnConsultarCNPJ->SetBounds(162, 24, 24, 22);
+    btnConsultarCNPJ->SetCaption("...");
+    btnConsultarCNPJ->SetHint("Buscar dados por consulta do CNPJ (F4)");
+    btnConsultarCNPJ->OnClick = [this](ui::TObject*) { ConsultarCNPJ(); };
+    edRazaoSocial = CampoCadastro(*this, p1, "edRazaoSocial", "Razão social / Nome", "RAZAOSOCIAL", 196, 8, 340);
+    CampoCadastro(*this, p1, "edNomeEmpresa", "Nome de fantasia", "NOMEEMPRESA", 8, 52, 340);
+    CampoCadastro(*this, p1, "edInscEst", "Inscrição estadual", "INSCEST", 356, 52, 120);
+    CampoCadastro(*this, p1, "edIM", "Insc. municipal", "IM", 484, 52, 110);
+    CampoCadastro(*this, p1, "edSuframa", "SUFRAMA", "SUFRAMA", 602, 52, 90);
+    CampoCadastro(*this, p1, "edTelefone", "Telefone", "TELEFONE", 8, 96, 110);
+    CampoCadastro(*this, p1, "edFax", "FAX", "FAX", 126, 96, 110);
+    CampoCadastro(*this, p1, "edEmail", "E-mail", "EMAIL", 244, 96, 300);
+    CaixaOpcoesCadastro(*this, p1, "rgRamo", "Ramo de atividade", "RAMOCOML",
+                        {{"Atacado", "A"}, {"Varejo", "V"}, {"Prestação de serviços", "S"}, {"Indústria", "I"},
+                         {"Outros", "O"}},
+                        8, 140, 180, 110);
+    CaixaOpcoesCadastro(*this, p1, "rgNatureza", "Natureza jurídica", "NATUREZA_JURIDICA",
+                        {{"00 - Sociedade Empresária", "00"}, {"01 - Sociedade Cooperativa", "01"},
+                         {"02 - Entidade sujeita ao PIS/PASEP exclusivamente na Folha de Salários", "02"}},
+                        196, 140, 500, 80);
+    btnFiliais = new ui::TButton(this);
+    btnFiliais->SetName("btnFiliais");
+    btnFiliais->SetParent(p1);
+    btnFiliais->SetBounds(604, 96, 90, 24);
+    btnFiliais->SetCaption("Filiais");
+    btnFiliais->OnClick = [this](ui::TObject*) {
+        EditarListaCPFCNPJ("Filiais", "Informe CPF/CNPJ das filiais, separados por ;",
+                           "CPF/CNPJ das filiais ou empresas da integração:\r\n", "\r\nConfirma?",
+                           "parametros.filiais_quarv_api");
+    };
+    // The veterinarian's CRMV has no column: shown, but closed to typing.
+    edCRMV = new ui::TEdit(this);
+    edCRMV->SetName("edCRMV");
+    edCRMV->SetParent(p1);
+    edCRMV->SetBounds(8, 520, 100, 21);
+    edCRMV->SetEnabled(false);
+    edCRMV->SetVisible(false);
+
+    // The options, each on its page in the order of the table.
+    std::vector<int> y(10, 8);
+    y[0] = 260;
+    for (const TOpcaoParametro& o : OpcoesParametros()) {
+        ui::TWinControl* pai = o.Pagina == 0 ? SBEdicao : static_cast<ui::TWinControl*>(Paginas[o.Pagina]);
+        const std::string nome = "op" + std::to_string(FOpcoes.size());
+        ui::TWinControl* c = nullptr;
+        int& top = y[o.Pagina];
+        if (o.Tipo == T::Marca) {
+            auto* m = new ui::TCheckBox(this);
+            m->SetCaption(o.Rotulo);
+            m->SetBounds(8, top, 420, 17);
+            c = m;
+            top += 20;
+        } else {
+            RotuloCadastro(*this, pai, nome + "Rotulo", o.Rotulo, 8, top + 3);
+            if (o.Tipo == T::Texto) {
+                c = new ui::TEdit(this);
+            } else {
+                auto* cb = new ui::TComboBox(this);
+                cb->SetStyle(ui::csDropDownList);
+                for (const char* i : o.Itens) cb->Items().Add(i);
+                c = cb;
+            }
+            c->SetBounds(300, top, 300, 21);
+            top += 26;
+        }
+        c->SetName(nome);
+        c->SetParent(pai);
+        const TPropriedade* p = propriedadePorChave(o.Propriedade);
+        if (!p) throw rtl::Exception(std::string("Opção sem configuração: ") + o.Propriedade);
+        if (p->Tipo == TTipoPropriedade::Senha || p->Tipo == TTipoPropriedade::Segredo)
+            static_cast<ui::TCustomEdit*>(c)->SetPasswordChar(U'*');
+        FOpcoes.push_back({&o, p, c});
+    }
+    lblTerminalSomenteLeitura = new ui::TLabel(this);
+    lblTerminalSomenteLeitura->SetName("lblTerminalSomenteLeitura");
+    lblTerminalSomenteLeitura->SetParent(Paginas[9]);
+    lblTerminalSomenteLeitura->SetBounds(8, y[9] + 8, 500, 15);
+    lblTerminalSomenteLeitura->SetCaption("Para alterar estas configurações, execute o QUARV como administrador.");
+    lblTerminalSomenteLeitura->SetVisible(false);
+
+    btnAutorizados = new ui::TButton(this);
+    btnAutorizados->SetName("btnAutorizados");
+    btnAutorizados->SetParent(Paginas[7]);
+    btnAutorizados->SetBounds(610, 8, 100, 24);
+    btnAutorizados->SetCaption("Autorizados");
+    btnAutorizados->SetHint("Terceiros autorizados a receber o XML dos DF-e");
+    btnAutorizados->OnClick = [this](ui::TObject*) {
+        EditarListaCPFCNPJ("Autorizados DF-e", "Informe CPF/CNPJ dos autorizados, separados por ;",
+                           "Os seguintes CPF/CNPJ estarão autorizados a fazer download dos documentos fiscais "
+                           "eletrônicos (NFe, CTe)\r\r",
+                           "\r\rConfirma?", "parametros.autorizados_dfe");
+    };
+    btnCertificado = new ui::TButton(this);
+    btnCertificado->SetName("btnCertificado");
+    btnCertificado->SetParent(Paginas[7]);
+    btnCertificado->SetBounds(610, 40, 100, 24);
+    btnCertificado->SetCaption("Certificado...");
+    btnCertificado->OnClick = [this](ui::TObject*) { EscolherCertificado(); };
+
+    // The enabling rules that follow the options themselves.
+    auto marca = [this](const char* chave) { return static_cast<ui::TCheckBox*>(ControleOpcao(chave)); };
+    auto lista = [this](const char* chave) { return static_cast<ui::TComboBox*>(ControleOpcao(chave)); };
+    marca("cheques.permitir_associacao")->OnClick = [=](ui::TObject*) {
+        if (!marca("cheques.permitir_associacao")->Checked()) lista("cheques.validar_cheque_nao_associado")->SetItemIndex(2);
+    };
+    lista("cheques.validar_cheque_nao_associado")->OnChange = [=](ui::TObject*) {
+        if (lista("cheques.validar_cheque_nao_associado")->ItemIndex() != 2)
+            marca("cheques.permitir_associacao")->SetChecked(true);
+    };
+    marca("produtos.reduzir_tamanho_maximo_foto")->OnClick = [this, marca](ui::TObject*) {
+        ControleOpcao("produtos.tamanho_maximo_foto")->SetEnabled(marca("produtos.reduzir_tamanho_maximo_foto")->Checked());
+    };
+}
+
+TFormParametros::~TFormParametros() = default;
+
+TDMParametros* TFormParametros::DM() const { return dynamic_cast<TDMParametros*>(FDM); }
+
+TDMCadastro* TFormParametros::CriarDM() { return ui::New<TDMParametros>(this); }
+
+TParametros& TFormParametros::parametros() {
+    // Made once: each call of ParametrosDoModulo may make a new temporary one.
+    if (!FParametros) FParametros = ParametrosDoModulo(*FDM, FParametrosTemp);
+    return *FParametros;
+}
+
+ui::TWinControl* TFormParametros::ControleOpcao(const std::string& Propriedade) const {
+    for (const TControleOpcao& c : FOpcoes)
+        if (Propriedade == c.Opcao->Propriedade) return c.Controle;
+    return nullptr;
+}
+
+void TFormParametros::FormCreate(ui::TObject* Sender) {
+    TFormMCadastroQUARV::FormCreate(Sender);
+    SetFecharAoGravar(true);
+    for (ui::TButton* b : {BtNovo, BtExcluir, BtPesquisar, BtFiltrar, BtFechar})
+        if (b) b->SetVisible(false);
+    HabilitarConfiguracoesTerminal();
+}
+
+void TFormParametros::FormShow(ui::TObject* Sender) {
+    TFormMCadastroQUARV::FormShow(Sender);
+    if (!FDM->EmEdicao()) FDM->Alterar();
+    PCEdicao->SetActivePageIndex(0);
+    AoEntrarEdicao();
+    CarregarConfiguracoes();
+    CarregarConfiguracoesTerminal();
+}
+
+void TFormParametros::AoEntrarEdicao() {
+    PCEdicao->SetActivePageIndex(0);
+    if (edCNPJ->ReadOnly()) {
+        if (edRazaoSocial->CanFocus()) edRazaoSocial->SetFocus();
+    } else if (edCNPJ->CanFocus()) {
+        edCNPJ->SetFocus();
+    }
+}
+
+void TFormParametros::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
+    TFormMCadastroQUARV::DSLocalDataChange(Sender, Field);
+    TDMParametros* dm = DM();
+    if (!dm || !dm->TabelaPrincipal.Active()) return;
+    if (!Field) {
+        const bool permite = dm->PermiteAlterarCNPJ();
+        edCNPJ->SetReadOnly(!permite);
+        edCNPJ->TabStop = permite;
+        edCNPJ->SetColor(permite ? ui::clWindow : ui::clBtnFace);
+    }
+    // The industrial activity applies to industries only.
+    if (!Field || Field->FieldName() == "RAMOCOML") {
+        auto* c = static_cast<ui::TComboBox*>(ControleOpcao("parametros.1.tipo_atividade_industrial"));
+        const bool industria = rtl::Trim(dm->TabelaPrincipal.FieldByName("RAMOCOML")->AsString()) == "I";
+        c->SetEnabled(industria);
+        if (!industria) c->SetItemIndex(0);
+    }
+}
+
+void TFormParametros::carregar(const TControleOpcao& c) {
+    TParametros& par = parametros();
+    const rtl::Variant v = par.Ler(*c.Propriedade);
+    switch (c.Opcao->Tipo) {
+        case T::Marca:
+            static_cast<ui::TCheckBox*>(c.Controle)->SetChecked(v.AsBoolean());
+            break;
+        case T::Texto:
+            static_cast<ui::TEdit*>(c.Controle)->SetText(v.AsString());
+            break;
+        case T::Lista: {
+            auto* cb = static_cast<ui::TComboBox*>(c.Controle);
+            const int i = rtl::StrToIntDef(v.AsString(), 0) - c.Opcao->Base;
+            cb->SetItemIndex(i >= 0 && i < cb->Items().Count() ? i : -1);
+            break;
+        }
+        case T::ListaCodigo: {
+            auto* cb = static_cast<ui::TComboBox*>(c.Controle);
+            const std::string codigo = v.AsString();
+            int achado = 0;
+            for (int i = 1; i < cb->Items().Count(); ++i)
+                if (!codigo.empty() && rtl::SameText(cb->Items()[i].substr(0, c.Opcao->Tamanho), codigo)) achado = i;
+            cb->SetItemIndex(achado);
+            break;
+        }
+    }
+}
+
+void TFormParametros::gravar(const TControleOpcao& c) {
+    if (c.Propriedade->TipoGravacao < 0) return;
+    TParametros& par = parametros();
+    switch (c.Opcao->Tipo) {
+        case T::Marca:
+            par.Gravar(*c.Propriedade, rtl::Variant(static_cast<ui::TCheckBox*>(c.Controle)->Checked()));
+            break;
+        case T::Texto:
+            par.Gravar(*c.Propriedade, rtl::Variant(static_cast<ui::TEdit*>(c.Controle)->Text()));
+            break;
+        case T::Lista: {
+            const int i = static_cast<ui::TComboBox*>(c.Controle)->ItemIndex();
+            if (i >= 0) par.Gravar(*c.Propriedade, rtl::Variant(i + c.Opcao->Base));
+            break;
+        }
+        case T::ListaCodigo: {
+            auto* cb = static_cast<ui::TComboBox*>(c.Controle);
+            const std::string texto = cb->ItemIndex() > 0 ? cb->Items()[cb->ItemIndex()] : std::string();
+            par.Gravar(*c.Propriedade, rtl::Variant(texto.substr(0, c.Opcao->Tamanho)));
+            break;
+        }
+    }
+}
+
+void TFormParametros::CarregarConfiguracoes() {
+    for (const TControleOpcao& c : FOpcoes)
+        if (!terminal(*c.Propriedade)) carregar(c);
+    DSLocalDataChange(DSLocal, nullptr);
+}
+
+void TFormParametros::GravarConfiguracoes() {
+    for (const TControleOpcao& c : FOpcoes)
+        if (!terminal(*c.Propriedade)) gravar(c);
+}
+
+void TFormParametros::HabilitarConfiguracoesTerminal() {
+    FTerminalGravavel = parametros().PodeGravarTerminal();
+    for (const TControleOpcao& c : FOpcoes)
+        if (terminal(*c.Propriedade)) c.Controle->SetEnabled(FTerminalGravavel);
+    lblTerminalSomenteLeitura->SetVisible(!FTerminalGravavel);
+}
+
+void TFormParametros::CarregarConfiguracoesTerminal() {
+    for (const TControleOpcao& c : FOpcoes)
+        if (terminal(*c.Propriedade)) carregar(c);
+}
+
+bool TFormParametros::GravarConfiguracoesTerminal() {
+    TParametros& par = parametros();
+    if (!par.PodeGravarTerminal()) {
+        std::string nomes;
+        for (const TControleOpcao& c : FOpcoes)
+            if (terminal(*c.Propriedade)) nomes += "\r\n" + rtl::StringReplace(c.Opcao->Rotulo, "&", "", rtl::rfReplaceAll);
+        ui::MessageDlg("As configurações deste terminal não foram gravadas (arquivo de configuração sem permissão de "
+                       "escrita):" +
+                           nomes,
+                       ui::mtWarning, ui::mbOK);
+        return false;
+    }
+    for (const TControleOpcao& c : FOpcoes)
+        if (terminal(*c.Propriedade)) gravar(c);
+    par.Terminal().DeleteKey("INF", "AtivarNFCe");
+    par.Terminal().UpdateFile();
+    return true;
+}
+
+void TFormParametros::BtGravarClick(ui::TObject*) {
+    BtGravar->SetEnabled(false);
+    BtDesistir->SetEnabled(false);
+    bool gravado = false;
+    try {
+        gravado = FDM->Gravar();
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+    // Keys and the INI follow the row, and only a row that saved.
+    if (gravado) {
+        GravarConfiguracoes();
+        GravarConfiguracoesTerminal();
+
+    }
+    AtualizaBotoes();
+    if (FDM->TabelaPrincipal.State() == db::TDataSetState::dsBrowse && FFecharAoGravar) Close();
+}
+
+void TFormParametros::EditarListaCPFCNPJ(const std::string& Titulo, const std::string& Prompt,
+                                         const std::string& Inicio, const std::string& Fim,
+                                         const std::string& Propriedade) {
+    const TPropriedade* p = propriedadePorChave(Propriedade);
+    if (!p) return;
+    std::string texto = parametros().Ler(*p).AsString();
+    for (;;) {
+        if (!ui::InputQuery(Titulo, Prompt, texto)) return;
+        std::vector<std::string> partes = rtl::SplitString(texto, ";");
+        for (std::string& s : partes) s = rtl::Trim(s);
+        if (!partes.empty() && partes.back().empty()) partes.pop_back();
+        std::string invalido;
+        for (const std::string& s : partes)
+            if (!CPFCNPJValido(s)) {
+                invalido = s;
+                break;
+            }
+        if (!invalido.empty()) {
+            ui::MessageDlg(rtl::Format("CPF/CNPJ inválido: %s", {invalido}), ui::mtError, ui::mbOK);
+            continue;
+        }
+        std::string unido, linhas;
+        for (const std::string& s : partes) {
+            unido += (unido.empty() ? "" : ";") + s;
+            linhas += s + "\r\n";
+        }
+        if (Confirmar(Inicio + linhas + Fim)) parametros().Gravar(*p, rtl::Variant(unido));
+        return;
+    }
+}
+
+void TFormParametros::EscolherCertificado() {
+    auto* biblioteca = static_cast<ui::TComboBox*>(ControleOpcao("parametros.biblioteca_dfe"));
+    const std::string r = DM()->EscolherCertificado(std::max(0, biblioteca->ItemIndex()));
+    auto* serie = static_cast<ui::TEdit*>(ControleOpcao("parametros.certificado_digital"));
+    auto* senha = static_cast<ui::TEdit*>(ControleOpcao("parametros.senhacertificado"));
+    const size_t p = r.find('|');
+    if (p == std::string::npos) {
+        serie->SetText(r);
+        return;
+    }
+    serie->SetText(r.substr(0, p));
+    senha->SetText(r.substr(p + 1));
+}
+
+void TFormParametros::ConsultarCNPJ() {
+    try {
+        DM()->ConsultarCNPJ(edCNPJ->Text());
+        carregar(FOpcoes[1]);   // the CNAE the look-up wrote
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+}
+
+const TTela* ClasseFormParametros() { return ClasseFormDoMenu("Parmetros1"); }
+
+void RegistrarTelaParametros() { RegistrarTela<TFormParametros>("Parmetros1"); }
+
+}  // namespace quarv

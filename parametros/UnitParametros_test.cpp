@@ -1,0 +1,152 @@
+#include "parametros/UnitParametros.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Parametro.h"
+#include "common/Senhas.h"
+#include "framework/UnitSenha.h"
+#include "parametros/ParametrosDados.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "registers/CidadesDados.h"
+#include "registers/PessoasTeste.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+class FormParametros : public quarv::teste::CadastroPessoas {
+protected:
+    void SetUp() override {
+        CadastroPessoas::SetUp();
+        DefinirIteracoesSenha(IteracoesSenhaMinimo);
+        Executar(*bd, {"delete from PARAMETROS", "delete from CONFIGURACAO where NOME starting with 'cheques.'",
+                       "delete from CONFIGURACAO where NOME starting with 'parametros.'"});
+        dm = ui::New<TDMParametros>(nullptr);
+        dm->SetBancoDados(bd);
+        form = ui::New<TFormParametros>(nullptr, dm, false);
+        form->Show();
+    }
+    void TearDown() override {
+        ui::Free(form);
+        ui::Free(dm);
+        CadastroPessoas::TearDown();
+    }
+    void Codigo(const std::string& codigo, ui::TModalResult r = ui::mrOk) {
+        dialogs->ExpectModal("FormSenha", [=](ui::TCustomForm& f) {
+            auto& s = static_cast<TFormSenha&>(f);
+            s.edCodigoAcesso->SetText(codigo);
+            s.edConfirmacao->SetText(codigo);
+            f.SetModalResult(r);
+        });
+    }
+    void PreencherLinha() {
+        dm->TabelaPrincipal.FieldByName("RAZAOSOCIAL")->SetAsString("EMPRESA TESTE");
+        dm->TabelaPrincipal.FieldByName("CNPJ")->SetText("11222333000181");
+        dm->dstEnderecos.FieldByName("LOGRADOURO")->SetAsString("RUA A");
+        dm->dstEnderecos.FieldByName("CEP")->SetAsString("76.801-000");
+        dm->dstEnderecos.FieldByName("CIDADE")->SetAsInteger(Cidade("Porto Velho", "RO"));
+    }
+    ui::TCheckBox* Marca(const char* chave) { return static_cast<ui::TCheckBox*>(form->ControleOpcao(chave)); }
+    ui::TComboBox* Lista(const char* chave) { return static_cast<ui::TComboBox*>(form->ControleOpcao(chave)); }
+    std::string Chave(const char* nome) {
+        return Valor(*bd, std::string("select VALOR from CONFIGURACAO where NOME = '") + nome + "'");
+    }
+    TDMParametros* dm = nullptr;
+    TFormParametros* form = nullptr;
+};
+
+TEST_F(FormParametros, PaginasEOpcoesDoCatalogo) {
+    ASSERT_EQ(form->PCEdicao->PageCount(), 10);
+    EXPECT_EQ(form->PCEdicao->Pages(7)->Caption(), "&8 Fiscal");
+    EXPECT_EQ(form->PCEdicao->Pages(9)->Caption(), "&A Configurações de Terminal");
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert) << "an empty table starts a new row";
+    EXPECT_FALSE(form->edCRMV->Enabled());
+    // The CRT is stored as position + 1: the default 3 is "3 - Regime Normal".
+    EXPECT_EQ(Lista("parametros.crt")->Text(), "3 - Regime Normal");
+    EXPECT_EQ(Lista("parametros.ssl_type")->Items()[6], "TLS 1.3");
+}
+
+TEST_F(FormParametros, RegrasDasOpcoes) {
+    // The industrial activity only for industries, emptied otherwise.
+    dm->TabelaPrincipal.FieldByName("RAMOCOML")->SetAsString("I");
+    auto* atividade = Lista("parametros.1.tipo_atividade_industrial");
+    EXPECT_TRUE(atividade->Enabled());
+    atividade->SetItemIndex(3);
+    dm->TabelaPrincipal.FieldByName("RAMOCOML")->SetAsString("V");
+    EXPECT_FALSE(atividade->Enabled());
+    EXPECT_EQ(atividade->ItemIndex(), 0);
+    // Cheques: an action other than "Ignorar" allows association; no
+    // association means "Ignorar".
+    Marca("cheques.permitir_associacao")->SetChecked(false);
+    EXPECT_EQ(Lista("cheques.validar_cheque_nao_associado")->ItemIndex(), 2);
+    Lista("cheques.validar_cheque_nao_associado")->UserSelect(0);
+    EXPECT_TRUE(Marca("cheques.permitir_associacao")->Checked());
+    dm->Desistir();
+}
+
+TEST_F(FormParametros, GravaLinhaDepoisChavesDepoisIni) {
+    form->SetFecharAoGravar(false);   // the fixture frees the window
+    PreencherLinha();
+    Marca("cheques.permitir_associacao")->SetChecked(true);
+    Marca("Configurações|MostrarAgendaServicos")->SetChecked(true);
+    // The row does not save (cancelled code): neither keys nor INI.
+    Codigo("1", ui::mrCancel);
+    form->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select count(*) from PARAMETROS"), "0");
+    EXPECT_EQ(Chave("cheques.permitir_associacao"), "0") << "as read (its default), not as ticked";
+    EXPECT_FALSE(GetIniFile2().ReadBool("Configurações", "MostrarAgendaServicos", false));
+    EXPECT_TRUE(form->Visible());
+
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select count(*) from PARAMETROS"), "1");
+    EXPECT_EQ(Chave("cheques.permitir_associacao"), "1");
+    EXPECT_TRUE(GetIniFile2().ReadBool("Configurações", "MostrarAgendaServicos", false));
+    GetIniFile2().DeleteKey("Configurações", "MostrarAgendaServicos");
+}
+
+TEST_F(FormParametros, ListaDeFiliais) {
+    // An invalid entry is refused and the query asked again; Yes stores the list.
+    dialogs->ExpectInput("Informe CPF/CNPJ das filiais", std::string("11222333000181; 123"));
+    dialogs->ExpectMessage("CPF/CNPJ inválido: 123", ui::mrOk);
+    dialogs->ExpectInput("Informe CPF/CNPJ das filiais", std::string("11222333000181 ;"));
+    dialogs->ExpectMessage("11222333000181\r\n", ui::mrYes);
+    form->btnFiliais->Click();
+    EXPECT_EQ(Chave("parametros.filiais_quarv_api"), "11222333000181");
+    // Cancel leaves it.
+    dialogs->ExpectInput("Informe CPF/CNPJ das filiais", std::nullopt);
+    form->btnFiliais->Click();
+    EXPECT_EQ(Chave("parametros.filiais_quarv_api"), "11222333000181");
+    dm->Desistir();
+}
+
+#ifdef QUARV_TESTE_QT
+class FormParametrosJanela : public ui::qt::QtUiTest {};
+
+// Each page of the window as a real window (screenshots kept).
+TEST_F(FormParametrosJanela, Screenshots) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    auto dm = teste::NovoModulo<TDMParametros>(bd);
+    auto* form = ui::New<TFormParametros>(nullptr, dm.get(), false);
+    form->Show();
+    for (int i = 0; i < form->PCEdicao->PageCount(); ++i) {
+        form->PCEdicao->SetActivePageIndex(i);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_" + std::to_string(i + 1) + ".png"));
+    }
+    dm->Desistir();
+    ui::Free(form);
+}
+#endif
+
+}  // namespace
