@@ -193,9 +193,9 @@ void TFormFecharVenda::montar() {
     if (forma <= 0) forma = dm_.FConfig.FormaPrazoPadrao;
     edFormaAPrazo->SetText(std::to_string(forma));
     edDestinatario->SetText(dm_.Cab("CLIENTE").AsString());
-    edReceita->SetText(dm_.Configuracao("vendas.prazo.receita_padrao", "DUPLICATAS"));
-    edGrupo->SetText(dm_.Configuracao("vendas.prazo.grupo_padrao", ""));
-    edCentroCusto->SetText(dm_.Configuracao("vendas.prazo.ccusto_padrao", ""));
+    edReceita->SetText(dm_.FConfig.ReceitaPrazo);
+    edGrupo->SetText(dm_.FConfig.GrupoPrazo);
+    edCentroCusto->SetText(dm_.FConfig.CentroCustoPrazo);
     dsAVista.OnStateChange = [this](db::TDataSource&) { AtualizarEstado(); };
     dsPCVenda.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarEstado(); };
     OnClose = [this](ui::TObject*, ui::TCloseAction& acao) { fechando(acao); };
