@@ -7,6 +7,7 @@
 #include "business/sales/VendasForm.h"
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
+#include "fiscal/issuing/ServicosFiscaisParametros.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "parametros/UnitParametros.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     quarv::InstalarJanelasCadastro();
     quarv::RegistrarTelasCadastrosBasicos();
     quarv::RegistrarTelaParametros();
+    quarv::RegistrarServicosFiscaisDosParametros();
     quarv::RegistrarCadastrosPessoas();
     quarv::RegistrarFinanceiro();
     quarv::RegistrarCadastrosProdutos();
