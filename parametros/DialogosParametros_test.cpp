@@ -12,6 +12,8 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Dialogs.h"
 #include "registers/PessoasTeste.h"
 
 using namespace quarv;
@@ -172,6 +174,29 @@ TEST_F(DialogosParametros, ListasDeCodigosEResponsavelTecnico) {
     ui::Free(form);
     ui::Free(dm);
     RegistrarListasCST({}, {}, {});
+}
+
+// "Carregar IBPTax" stores the chosen file in the database.
+TEST_F(DialogosParametros, CarregarTabelaIBPT) {
+    Executar(*bd, {"delete from TABELA_IBPT"});
+    const std::string pasta = std::getenv("QUARV_USER_DIR") ? std::getenv("QUARV_USER_DIR") : "/tmp";
+    rtl::ForceDirectories(pasta);
+    const std::string arquivo = pasta + "/ibpt-janela.csv";
+    rtl::WriteFileBytes(arquivo, "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
+                                 "vigenciainicio;vigenciafim;chave;versao;fonte\r\n"
+                                 "22030000;;0;Cervejas;16.65;20.40;25.00;0.00;01/01/2020;31/12/2099;K;JAN1;F\r\n");
+    auto* dm = ui::New<TDMParametros>(nullptr);
+    dm->SetBancoDados(bd);
+    auto* form = ui::New<TFormParametros>(nullptr, dm, false);
+    form->Show();
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {arquivo});
+    dialogs->ExpectMessage("Arquivo IPBTax carregado.", ui::mrOk, ui::mtInformation);
+    form->btnCarregarIBPT->Click();
+    EXPECT_EQ(Valor(*bd, "select VERSAO from TABELA_IBPT"), "JAN1");
+    dm->Desistir();
+    ui::Free(form);
+    ui::Free(dm);
+    rtl::DeleteFile(arquivo);
 }
 
 // "&Dados da Empresa", the window's one report, previews the stored

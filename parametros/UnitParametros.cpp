@@ -14,6 +14,7 @@
 #include "framework/RelatorioDados.h"
 #include "parametros/ParametrosDados.h"
 #include "parametros/PastasNFeDialog.h"
+#include "registers/IBPTDados.h"
 #include "registers/ProfissionaisDados.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -375,6 +376,12 @@ void TFormParametros::montar() {
     btnConsultarCNPJ->SetCaption("...");
     btnConsultarCNPJ->SetHint("Buscar dados por consulta do CNPJ (F4)");
     btnConsultarCNPJ->OnClick = [this](ui::TObject*) { ConsultarCNPJ(); };
+    edCNPJ->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_F4) {
+            k = 0;
+            ConsultarCNPJ();
+        }
+    };
     edRazaoSocial = CampoCadastro(*this, p1, "edRazaoSocial", "Razão social / Nome", "RAZAOSOCIAL", 196, 8, 400);
     CampoCadastro(*this, p1, "edNomeEmpresa", "Nome de fantasia", "NOMEEMPRESA", 8, 52, 300);
     CampoCadastro(*this, p1, "edInscEst", "Inscrição estadual", "INSCEST", 316, 52, 110);
@@ -624,6 +631,9 @@ void TFormParametros::montar() {
     AtualizarLegendaRespTec();
     btnConsultarServicoNFe = botao(area[7], "btnConsultarServicoNFe", "Status NF-e",
                                    "Consultar disponibilidade do serviço", 526, 136, [this] { ConsultarServicoNFe(); });
+    btnInfoCertificado = botao(area[7], "btnInfoCertificado", "Informações", "Informações do certificado digital",
+                               526, 168, [this] { MostrarCertificado(); });
+    btnCarregarIBPT = botao(area[7], "btnCarregarIBPT", "Carregar IBPTax", "", 526, 200, [this] { CarregarIBPT(); });
     btnPastas = botao(area[7], "btnPastas", "Pastas", "Pastas para armazenamento do XML", 526, 72,
                       [this] { EditarPastas(); });
     btnIntegracaoSIEG = botao(area[7], "btnIntegracaoSIEG", "Integração SIEG",
@@ -1036,6 +1046,29 @@ void TFormParametros::ConsultarServicoNFe() {
     DM()->ConsultarServicoNFe(indice("parametros.biblioteca_dfe"), indice("parametros.ssl_type"), true,
                               static_cast<ui::TComboBox*>(ControleOpcao("nfe.webservice.uf"))->Text(),
                               texto("parametros.senhacertificado"), texto("parametros.certificado_digital"));
+}
+
+void TFormParametros::MostrarCertificado() {
+    auto texto = [this](const char* chave) { return static_cast<ui::TEdit*>(ControleOpcao(chave))->Text(); };
+    DM()->MostrarInformacoesCertificado(
+        std::max(0, static_cast<ui::TComboBox*>(ControleOpcao("parametros.biblioteca_dfe"))->ItemIndex()),
+        texto("parametros.certificado_digital"), texto("parametros.senhacertificado"));
+}
+
+void TFormParametros::CarregarIBPT() {
+    ui::TOpenDialog dialogo;
+    dialogo.Filter = "Tabela IBPTax (*.csv)|*.csv|Todos os arquivos (*.*)|*.*";
+    if (!dialogo.Execute()) return;
+    // Stored on this window's connection; the table keeps following the main one.
+    TDMIbpt& ibpt = DMIbpt();
+    if (TDMParametros* dm = DM()) ibpt.SetDatabase(dm->TabelaPrincipal.Database());
+    try {
+        ibpt.CarregarArquivo(dialogo.FileName);
+    } catch (...) {
+        ibpt.SetDatabase(nullptr);
+        throw;
+    }
+    ibpt.SetDatabase(nullptr);
 }
 
 void TFormParametros::ConsultarCNPJ() {

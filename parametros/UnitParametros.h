@@ -97,6 +97,10 @@ public:
     void ConsultarCNPJ();
     // The NF-e status request with the certificate, TLS and state on screen.
     void ConsultarServicoNFe();
+    // The summary of the certificate on screen.
+    void MostrarCertificado();
+    // Asks for an IBPT table file and stores it.
+    void CarregarIBPT();
 
     // The texts edited through the dialogs, held until the save.
     void EditarLista(const std::string& Titulo, std::string& Itens, bool UsarAspas);
@@ -118,6 +122,8 @@ public:
     ui::TButton* btnCertificado = nullptr;
     ui::TButton* btnPastas = nullptr;
     ui::TButton* btnConsultarServicoNFe = nullptr;
+    ui::TButton* btnInfoCertificado = nullptr;
+    ui::TButton* btnCarregarIBPT = nullptr;
     ui::TButton* btnIntegracaoSIEG = nullptr;
     ui::TButton* btnMapeamentoImpressoras = nullptr;
     ui::TButton* btnGruposDRE = nullptr;
