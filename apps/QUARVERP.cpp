@@ -3,7 +3,7 @@
 #include "business/invoices/CFOP.h"
 #include "business/invoices/ListasCST.h"
 #include "business/products/ServicosProdutos.h"
-#include "business/purchases/TiposEntrada.h"
+#include "business/purchases/ServicosCompras.h"
 #include "business/sales/VendasForm.h"
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     quarv::RegistrarCadastrosProdutos();
     quarv::RegistrarListasCSTNotasFiscais();
     quarv::RegistrarCFOP();
-    quarv::RegistrarTiposEntrada();
+    quarv::RegistrarCompras();
     quarv::RegistrarPesquisaUsuariosLogin();
     quarv::RegistrarTelasVendas();
     return quarv::ExecutarSistema(inicializacao);

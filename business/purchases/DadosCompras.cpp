@@ -12,6 +12,7 @@
 #include "common/Usuario.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/Files.h"
 #include "framework/CadastrosBasicos.h"
@@ -955,7 +956,8 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
         }
     }
     // An empty stored-XML row of a new entry writes nothing.
-    if (dstXML.Active() && dstXML.State() == TDataSetState::dsInsert) dstXML.Cancel();
+    if (dstXML.Active() && dstXML.State() == TDataSetState::dsInsert && dstXML.FieldByName("XML_DFE")->IsNull())
+        dstXML.Cancel();
 }
 
 void TDMCompras::AntesConfirmar() {
@@ -975,7 +977,7 @@ void TDMCompras::AposGravar() {
     TDMCadastro1xNQUARV::AposGravar();
     // The supplier's file goes only once the entry is committed.
     if (!rascunho && !FCaminhoXML.empty()) rtl::DeleteFile(FCaminhoXML);
-    FNFe.reset();
+    if (FNFe) NFE().NotasFiscais().Clear();
     FCaminhoXML.clear();
     FDespesaPadrao.clear();
     FGrupoPadrao.clear();
@@ -987,7 +989,7 @@ void TDMCompras::AposGravar() {
 
 void TDMCompras::Desistir(bool Manter) {
     TDMCadastro1xNQUARV::Desistir(Manter);
-    FNFe.reset();
+    if (FNFe) NFE().NotasFiscais().Clear();
     FCaminhoXML.clear();
 }
 

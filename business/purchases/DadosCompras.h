@@ -20,6 +20,7 @@
 
 namespace quarv {
 
+class TNFe;
 class TParametros;
 class TREZoNFe;
 
@@ -204,6 +205,10 @@ private:
     void editarOuIncluir(db::TIBDataSet& DataSet);
     int numeroEntrada();
     std::string despesaPadrao(const char* Sufixo, const std::string& Padrao);
+    // The NF-e's issuer registered as a supplier; its person code.
+    int CadastrarEmitente(const TNFe& NFe);
+    // One statement binding :U, on a transaction of its own.
+    void executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor);
     void verificarContaPaga(db::TDataSet& Pagar, bool Excluir, const std::string& Mudanca);
 };
 

@@ -7,6 +7,8 @@
 #include "business/purchases/DadosCompras.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -330,12 +332,33 @@ void TDMCompras::lerProduto(const std::string& Codigo) {
         d.FieldByName("CST_ICMS")->SetAsString(cstOrigem.substr(0, 3));
     if (tipo == 7) d.FieldByName("ICMS")->Clear();
     // The supplier's NF-e item of the same number and code gives unit, total and codes.
-    d.FieldByName("UNIDADE")->SetAsString(unidade);
-    if (iguaisSemCaixa(unidade, d.FieldByName("UNIDADE_PRODUTO")->AsString()))
-        d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(1);
-    d.FieldByName("VALORUNIT")->SetAsCurrency(pcompra * d.FieldByName("FATOR_CONVERSAO")->AsFloat());
-    d.FieldByName("NCM")->SetAsString(ncm);
-    d.FieldByName("CEST")->SetAsString(cest);
+    const TDetCollectionItem* item = nullptr;
+    const std::string codItem = rtl::AnsiUpperCase(aparar(d.FieldByName("COD_ITEM")->AsString()));
+    if (FNFe && FNFe->NotasFiscais().Count() > 0 && !codItem.empty()) {
+        TNFe& nfe = FNFe->NotasFiscais().Items(0).NFe();
+        for (int i = 0; i < nfe.Det.Count() && !item; ++i)
+            if (nfe.Det[i].Prod.nItem == d.FieldByName("ITEM")->AsInteger() &&
+                rtl::AnsiUpperCase(rtl::Copy(nfe.Det[i].Prod.cProd, 1, 60)) == codItem)
+                item = &nfe.Det[i];
+    }
+    if (item) {
+        d.FieldByName("UNIDADE")->SetAsString(rtl::Copy(aparar(item->Prod.uCom), 1, 6));
+        {
+            Guarda g(FCalculandoTotalItem);
+            d.FieldByName("VALORTOTAL")->SetAsCurrency(item->Prod.vProd);
+        }
+        if (!item->Prod.NCM.empty()) d.FieldByName("NCM")->SetAsString(item->Prod.NCM);
+        if (!item->Prod.CEST.empty()) d.FieldByName("CEST")->SetAsString(item->Prod.CEST);
+        if (iguaisSemCaixa(d.FieldByName("UNIDADE")->AsString(), d.FieldByName("UNIDADE_PRODUTO")->AsString()))
+            d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(1);
+    } else {
+        d.FieldByName("UNIDADE")->SetAsString(unidade);
+        if (iguaisSemCaixa(unidade, d.FieldByName("UNIDADE_PRODUTO")->AsString()))
+            d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(1);
+        d.FieldByName("VALORUNIT")->SetAsCurrency(pcompra * d.FieldByName("FATOR_CONVERSAO")->AsFloat());
+        d.FieldByName("NCM")->SetAsString(ncm);
+        d.FieldByName("CEST")->SetAsString(cest);
+    }
     if (GetTipoNotaFiscal() == 0) d.FieldByName("CEFEM_RETIDO")->SetAsFloat(cfem);
 }
 
@@ -554,6 +577,8 @@ void TDMCompras::GravarVinculoFornecedor() {
     const int fornecedor = TabelaPrincipal.FieldByName("FORNECEDOR")->AsInteger();
     const std::string codigo = aparar(TabelaDetalhe.FieldByName("COD_ITEM")->AsString());
     if (fornecedor <= 0 || codigo.empty() || !EhFornecedor(fornecedor)) return;
+    // A code whose item has no product links nothing (yet).
+    if (rtl::Trim(TabelaDetalhe.FieldByName("PRODUTO")->AsString()).empty()) return;
     if (dstProdutosFornec.Locate("CODIGO;FORNECEDOR", {rtl::Variant(codigo), rtl::Variant(fornecedor)})) {
         dstProdutosFornec.Edit();
     } else {
