@@ -7,6 +7,7 @@
 
 #include "business/invoices/CFOPDados.h"
 #include "business/invoices/TextosNotaFiscal.h"
+#include "business/sales/VendasDados.h"
 #include "business/tax/ImpFiscaisDados.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
@@ -70,13 +71,18 @@ public:
     TComando(db::TIBDatabase* bd, db::TIBTransaction* tr) : FBd(bd), FTr(tr) {}
     db::TParam& operator[](const std::string& nome) { return FValores.try_emplace(nome, nome).first->second; }
     void Limpar() { FValores.clear(); }
-    void Executar(const std::string& sql) {
+    // The statement of the text, prepared once and kept.
+    TIBSQL& Preparado(const std::string& sql) {
         auto& q = FPreparados[sql];
         if (!q) {
             q = std::make_unique<TIBSQL>(FBd, FTr);
             q->SQL().SetText(sql);
             q->Prepare();
         }
+        return *q;
+    }
+    void Executar(const std::string& sql) {
+        TIBSQL* q = &Preparado(sql);
         db::TParams& ps = q->Params();
         for (int i = 0; i < ps.Count(); ++i) {
             db::TParam* p = ps[i];
@@ -251,14 +257,65 @@ TDMNotaFiscal::TDMNotaFiscal(ui::TComponent* AOwner, db::TIBDatabase* BancoDados
     lerConfiguracoes();
 }
 
-TDMNotaFiscal::~TDMNotaFiscal() = default;
+std::string TDMNotaFiscal::lerTexto(const std::string& Chave, const std::string& Padrao) {
+    if (FConfiguracoes) {
+        auto it = FConfiguracoes->find(Chave);
+        if (it != FConfiguracoes->end()) return it->second.first == it->second.second ? Padrao : it->second.first;
+    }
+    std::string v;
+    LerConfiguracao(Chave, Padrao, true, v, FBancoDados);
+    if (FConfiguracoes) (*FConfiguracoes)[Chave] = {v, std::string("\x01")};
+    return v;
+}
+
+bool TDMNotaFiscal::lerLogico(const std::string& Chave, bool Padrao) {
+    int n = 0;
+    return rtl::TryStrToInt(rtl::Trim(lerTexto(Chave, Padrao ? "1" : "0")), n) && n != 0;
+}
+
+int TDMNotaFiscal::lerInteiro(const std::string& Chave, int Padrao) {
+    return rtl::StrToIntDef(rtl::Trim(lerTexto(Chave, rtl::IntToStr(Padrao))), Padrao);
+}
+
+
+// The module's transaction and work queries, kept from one generation to
+// the next (a query whose text comes out the same is not prepared again).
+struct TDMNotaFiscal::TGeracao {
+    db::TIBTransaction tr;
+    TComando cmd;
+    db::TIBQuery origem, itens, especificos, pag, fat, parc, tx, ref;
+    std::unordered_map<const db::TIBQuery*, std::string> textos;   // the text each query holds
+
+    explicit TGeracao(db::TIBDatabase* bd)
+        : cmd(bd, &tr), origem(bd, &tr), itens(bd, &tr), especificos(bd, &tr), pag(bd, &tr),
+          fat(bd, &tr), parc(bd, &tr), tx(bd, &tr), ref(bd, &tr) {
+        tr.SetDefaultDatabase(bd);
+        tr.Params().SetText("read_committed\nrec_version\nnowait");
+    }
+
+    void abrir(db::TIBQuery& q, const std::string& sql, const TOrigens& o,
+               const std::function<void(db::TParams&)>& extra = {}) {
+        q.Close();
+        std::string& ultimo = textos[&q];
+        if (ultimo != sql) {
+            q.SQL().SetText(sql);
+            ultimo = sql;
+        }
+        o.Atribuir(q.Params());
+        if (extra) extra(q.Params());
+        q.Open();
+    }
+    TIBSQL& sql(const std::string& texto, const TOrigens* o = nullptr) {
+        TIBSQL& q = cmd.Preparado(texto);
+        if (o) o->Atribuir(q.Params());
+        return q;
+    }
+};
 
 // ---- Numbering -----------------------------------------------------------------
 
 std::string TDMNotaFiscal::ChaveProximoNumero(const std::string& Modelo, const std::string& Serie, int TipoNF) {
-    std::string modo;
-    LerConfiguracao("notafiscal.sequencia_numeracao_" + Modelo, "0", true, modo, FBancoDados);
-    const int m = rtl::StrToInt(rtl::Trim(modo));
+    const int m = rtl::StrToInt(rtl::Trim(lerTexto("notafiscal.sequencia_numeracao_" + Modelo, "0")));
     std::string chave;
     if (m == 0)
         chave = "notafiscal.proximo_numero_" + Modelo;
@@ -288,10 +345,11 @@ int TDMNotaFiscal::LerConfiguracaoNumero(const std::string& Modelo, const std::s
 void TDMNotaFiscal::SetProximoNumero(const std::string& Modelo, const std::string& Serie,
                                      db::TIBTransaction* Transacao, int Proximo, int TipoNF) {
     const std::string chave = ChaveProximoNumero(Modelo, Serie, TipoNF);
+    static const char* const sql =
+        "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values (:NOME, 3, :VALOR, '0') "
+        "matching (NOME)";
     auto gravar = [&](TIBSQL& q) {
-        q.SQL().SetText(
-            "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values (:NOME, 3, :VALOR, '0') "
-            "matching (NOME)");
+        if (!q.Prepared()) q.SQL().SetText(sql);
         q.ParamByName("NOME")->SetAsString(chave);
         q.ParamByName("VALOR")->SetAsString(rtl::IntToStr(Proximo));
         q.ExecQuery();
@@ -300,6 +358,10 @@ void TDMNotaFiscal::SetProximoNumero(const std::string& Modelo, const std::strin
     };
     if (Transacao) {
         // Inside a generation: an error rolls the note back with it.
+        if (FGeracao && Transacao == &FGeracao->tr) {
+            gravar(FGeracao->cmd.Preparado(sql));
+            return;
+        }
         TIBSQL q(FBancoDados, Transacao);
         gravar(q);
         return;
@@ -349,12 +411,15 @@ bool TDMNotaFiscal::VerificarUltimoNumero(const std::string& Modelo, const std::
 void TDMNotaFiscal::ValidarNumeroNota(const std::string& Modelo, const std::string& Serie, int Numero, int TipoNF,
                                       db::TIBTransaction* Transacao) {
     const TTipoNotaFiscal& tipo = TipoNotaFiscal(TipoNF);
-    std::string modo;
-    LerConfiguracao("notafiscal.sequencia_numeracao_" + Modelo, "0", true, modo, FBancoDados);
-    const bool porTipo = rtl::StrToInt(rtl::Trim(modo)) == 1;
+    const bool porTipo = rtl::StrToInt(rtl::Trim(lerTexto("notafiscal.sequencia_numeracao_" + Modelo, "0"))) == 1;
     auto consultar = [&](const std::string& sql, const std::function<void(TIBSQL&)>& par,
                          const std::function<void(TIBSQL&)>& linha) {
-        if (Transacao) {
+        if (Transacao && FGeracao && Transacao == &FGeracao->tr) {
+            TIBSQL& q = FGeracao->cmd.Preparado(sql);
+            par(q);
+            for (q.ExecQuery(); !q.Eof(); q.Next()) linha(q);
+            q.Close();
+        } else if (Transacao) {
             TIBSQL q(FBancoDados, Transacao);
             q.SQL().SetText(sql);
             par(q);
@@ -420,9 +485,7 @@ std::string TDMNotaFiscal::NaturezaOperacao(int TipoNF, int CFOP) {
             [&](TIBSQL& q) { r = q.Fields(0)->AsString(); }, FBancoDados);
         return r;
     }
-    LerConfiguracao(std::string("notasfiscais.natureza_operacao.") + tipo.ChaveNatureza, tipo.NaturezaPadrao, true, r,
-                    FBancoDados);
-    return r;
+    return lerTexto(std::string("notasfiscais.natureza_operacao.") + tipo.ChaveNatureza, tipo.NaturezaPadrao);
 }
 
 // ---- The generation --------------------------------------------------------------
@@ -502,8 +565,9 @@ struct TSQLVenda {
         c.push_back("coalesce(TC.INCIDENCIA, TR.INCIDENCIA) INCIDENCIA");
     }
 
-    // The items: goods (Servicos false) or services taxed by ISS.
-    static std::string Itens(const TOrigens& o, bool Servicos, const std::string& Modelo, bool IncluirServicos,
+    // The items: goods (Parte 0), services taxed by ISS (1), or both, told
+    // apart by their INCIDENCIA and TIPO (2).
+    static std::string Itens(const TOrigens& o, int Parte, const std::string& Modelo, bool IncluirServicos,
                              bool UFFixa, bool Agrupar, bool AgruparValorUnitario) {
         const std::string in = o.ListaParametros();
         const bool agrupados = Agrupar && o.Valores().size() > 1;
@@ -559,13 +623,13 @@ struct TSQLVenda {
                "left join PRODUTOS_UNIDADES PUC on (PUC.PRODUTO = PR.CODIGO and PUC.UNIDADE = ITV.UNIDADE) "
                "left join PRODUTO_COMBUSTIVEL PC on (PC.CODIGO = PR.CODIGO) "
                "where VD.TIPO = 'V' and ITV.NUMERO in " + in;
-        if (!Servicos) {
+        if (Parte == 0) {
             sql += " and (coalesce(TC.INCIDENCIA, TR.INCIDENCIA) is null or coalesce(TC.INCIDENCIA, TR.INCIDENCIA) = '1')";
             if (ModeloServico(Modelo))
                 sql += " and PR.TIPO = 9";
             else if (!IncluirServicos)
                 sql += " and PR.TIPO <> 9";
-        } else {
+        } else if (Parte == 1) {
             sql += " and coalesce(TC.INCIDENCIA, TR.INCIDENCIA) = '2'";
             if (!IncluirServicos && !ModeloServico(Modelo)) sql += " and PR.TIPO <> 9";
         }
@@ -580,7 +644,7 @@ struct TSQLVenda {
         auto soma = [&](const char* coluna) {
             return std::string("cast(coalesce((select sum(ITV.VALORTOTAL - ITV.VDESCONTO) from ITVENDA ITV "
                                "inner join PRODUTOS PR on (PR.CODIGO = ITV.PRODUTO) inner join SERVICO_ESPECIFICO SE on "
-                               "(SE.PRODUTO = PR.CODIGO) where PR.TIPO = 9 and SE.") +
+                               "(SE.CODIGO = PR.CODIGO) where PR.TIPO = 9 and SE.") +
                    coluna + " = 1 and ITV.NUMERO in " + in + "), 0) as numeric(18,4))";
         };
         return "select " + soma("FRETE") + " VALOR_FRETE, " + soma("SEGURO") + " VALOR_SEGURO, " + soma("DESPESA") +
@@ -595,7 +659,7 @@ struct TSQLVenda {
         if (incluirServicos) return "(coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0))";
         return "(select sum(I.VALORTOTAL - I.VDESCONTO) from ITVENDA I inner join PRODUTOS P on (P.CODIGO = "
                "I.PRODUTO) where I.NUMERO = V.NUMERO and (P.TIPO <> 9 or exists(select 1 from SERVICO_ESPECIFICO SE "
-               "where SE.PRODUTO = P.CODIGO)))";
+               "where SE.CODIGO = P.CODIGO)))";
     }
 
     static std::string Fatura(const TOrigens& o, bool servico, bool incluir) {
@@ -674,7 +738,6 @@ struct TSQLVenda {
     }
 };
 
-void atribuirOrigens(db::TIBQuery& q, const TOrigens& o) { o.Atribuir(q.Params()); }
 
 // A source item as the computations take it (goods and services alike).
 TItemCalculo lerItemCalculo(db::TDataSet& q) {
@@ -718,29 +781,6 @@ TItemCalculo lerItemCalculo(db::TDataSet& q) {
 }  // namespace
 
 // Everything one generation holds.
-struct TDMNotaFiscal::TGeracao {
-    TDMNotaFiscal& dm;
-    TConfig& cfg;
-    db::TIBTransaction tr;
-    TComando cmd;
-    db::TIBQuery origem, itens, servicos, especificos;
-
-    explicit TGeracao(TDMNotaFiscal& m)
-        : dm(m), cfg(*m.FConfig), cmd(m.FBancoDados, &tr), origem(m.FBancoDados, &tr), itens(m.FBancoDados, &tr),
-          servicos(m.FBancoDados, &tr), especificos(m.FBancoDados, &tr) {
-        tr.SetDefaultDatabase(m.FBancoDados ? m.FBancoDados : nullptr);
-        tr.Params().SetText("read_committed\nrec_version\nnowait");
-    }
-
-    void abrir(db::TIBQuery& q, const std::string& sql, const TOrigens& o,
-               const std::function<void(db::TParams&)>& extra = {}) {
-        q.Close();
-        q.SQL().SetText(sql);
-        atribuirOrigens(q, o);
-        if (extra) extra(q.Params());
-        q.Open();
-    }
-};
 
 int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string& Serie, int TipoNF, int CFOP,
                                    const std::string& Natureza, const std::vector<std::string>& Origens, int Numero,
@@ -751,7 +791,42 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     if (!modeloValido(Modelo)) throw rtl::Exception(rtl::Format("Modelo %s inválido", {Modelo}));
     const TTipoNotaFiscal& tipo = TipoNotaFiscal(TipoNF);
     TConfig& cfg = *FConfig;
-    TParametros parametros(FBancoDados);
+    // The settings as they stand when the generation starts, read at once.
+    std::map<std::string, std::pair<std::string, std::string>> configuracoes;
+    ConsultarLinhas(
+        "select NOME, VALOR, VALOR_PADRAO from CONFIGURACAO", nullptr,
+        [&](TIBSQL& q) { configuracoes[q.Fields(0)->AsString()] = {q.Fields(1)->AsString(), q.Fields(2)->AsString()}; },
+        FBancoDados);
+    struct TFimConfiguracoes {
+        TDMNotaFiscal& dm;
+        ~TFimConfiguracoes() { dm.FConfiguracoes = nullptr; }
+    } fimConfiguracoes{*this};
+    FConfiguracoes = &configuracoes;
+    // The company.
+    struct {
+        std::string UF, Cidade, SUFRAMA, CNPJCPF, Logradouro, Numero, Complemento, Bairro, CEP;
+        std::string GetUF() const { return UF; }
+        std::string GetCidade() const { return Cidade; }
+        std::string GetSUFRAMA() const { return SUFRAMA; }
+        std::string GetCNPJCPF() const { return CNPJCPF; }
+        std::string GetLogradouro() const { return Logradouro; }
+        std::string GetNumero() const { return Numero; }
+        std::string GetComplemento() const { return Complemento; }
+        std::string GetBairro() const { return Bairro; }
+        std::string GetCEP() const { return CEP; }
+    } parametros;
+    ConsultarLinhas(
+        "select CI.UF, CI.CIDADE, PA.SUFRAMA, PA.CNPJ, EN.LOGRADOURO, EN.NUMERO, EN.COMPLEMENTO, EN.BAIRRO, EN.CEP "
+        "from PARAMETROS PA inner join ENDERECOS EN on (EN.ID = PA.ENDERECO) inner join CIDADES CI on "
+        "(CI.CODIGO = EN.CIDADE) where PA.EMPRESA = 1",
+        nullptr,
+        [&](TIBSQL& q) {
+            std::string* campos[] = {&parametros.UF,         &parametros.Cidade,     &parametros.SUFRAMA,
+                                     &parametros.CNPJCPF,    &parametros.Logradouro, &parametros.Numero,
+                                     &parametros.Complemento, &parametros.Bairro,     &parametros.CEP};
+            for (int i = 0; i < 9; ++i) *campos[i] = q.Fields(i)->IsNull() ? std::string() : q.Fields(i)->AsString();
+        },
+        FBancoDados);
     const std::string ufEmpresa = parametros.GetUF();
     FCtx = TContextoCalculo();
     FCtx.Tipo = tipo.Tipo;
@@ -764,17 +839,16 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     FCtx.CRT = cfg.CRT;
     FCtx.UFEmpresa = ufEmpresa;
     FCtx.Funrural = (TipoNF == 5 || TipoNF == 6 || TipoNF == 7 || TipoNF == 9) ? V::Decimal(AliquotaFunrural) : V();
-    FCtx.NFSeOptanteSimplesNacional = LerConfiguracaoBool("nfse.optante_simples_nacional", false, true, FBancoDados);
+    FCtx.NFSeOptanteSimplesNacional = lerLogico("nfse.optante_simples_nacional", false);
     FCtx.NFSeGerarBaseCalcSimplesNacional =
-        LerConfiguracaoBool("nfse.optante_simples_nacional.gerar_basecalc", false, true, FBancoDados);
+        lerLogico("nfse.optante_simples_nacional.gerar_basecalc", false);
     if (Serie.size() > 4) throw rtl::Exception("Série " + Serie + " inválida");
     ValidarNumeroNota(Modelo, Serie, Numero, TipoNF);
     std::string ufTributacao = DestinoOperacao == 1 ? ufEmpresa : DestinoOperacao == 3 ? "EX" : "XX";
     auto taxaCfg = [&](const std::string& chave, const V& padrao) {
-        std::string v;
-        LerConfiguracao(chave, rtl::StringReplace(padrao.Zero() ? "0" : rtl::DoubleToShortest(padrao.ToDouble()), ".",
-                                                  ",", rtl::rfReplaceAll),
-                        true, v, FBancoDados);
+        const std::string v = lerTexto(chave, rtl::StringReplace(padrao.Zero() ? "0"
+                                                                               : rtl::DoubleToShortest(padrao.ToDouble()),
+                                                                 ".", ",", rtl::rfReplaceAll));
         try {
             return V::Texto(rtl::Trim(v).empty() ? "0" : v);
         } catch (const rtl::EConvertError&) {
@@ -817,11 +891,14 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     if (TipoNF != 0)
         throw rtl::Exception(rtl::Format("Geração de nota fiscal do tipo \"%s\" não disponível nesta versão",
                                          {std::string(tipo.Descricao)}));
-    const bool localEntregaPresencial = LerConfiguracaoBool("notasfiscais.gerar_local_entrega_v_cf_nc_uf", true, true, bd);
+    for (const std::string& o : origens.Valores()) TDMVendas::VerificarParcelamento(std::stoi(o), FBancoDados);
+    const bool localEntregaPresencial = lerLogico("notasfiscais.gerar_local_entrega_v_cf_nc_uf", true);
     const bool difalNaoContribuinte =
-        LerConfiguracaoBool("impostos.calcular_icms_difal_nao_contribuinte", true, true, bd);
+        lerLogico("impostos.calcular_icms_difal_nao_contribuinte", true);
 
-    TGeracao g(*this);
+    if (!FGeracao) FGeracao = std::make_unique<TGeracao>(bd);
+    TGeracao& g = *FGeracao;
+    g.cmd.Limpar();
     db::TTransactionGuard guarda(g.tr);
     g.tr.EnsureStarted();
 
@@ -853,7 +930,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         if (db::TParam* u = p.FindParam("UF_TRIBUTACAO")) u->SetAsString(ufTributacao);
         if (db::TParam* c = p.FindParam("CFOP_NOTA")) c->SetAsInteger(CFOP);
     };
-    const std::string sqlItens = TSQLVenda::Itens(origens, false, Modelo, Opcoes.IncluirServicos, ufFixa,
+    const std::string sqlItens = TSQLVenda::Itens(origens, 0, Modelo, Opcoes.IncluirServicos, ufFixa,
                                                   cfg.AgruparItens, cfg.AgruparItensValorUnitario);
     if (const char* d = std::getenv("QUARV_DEPURAR_SQL"); d && *d) {
         const std::string pasta =
@@ -861,10 +938,21 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         rtl::ForceDirectories(pasta);
         std::ofstream(pasta + "/SQLItensBase.sql") << sqlItens;
     }
-    g.abrir(g.itens, sqlItens, origens, parUF);
-    g.abrir(g.servicos, TSQLVenda::Itens(origens, true, Modelo, Opcoes.IncluirServicos, ufFixa, cfg.AgruparItens,
-                                         cfg.AgruparItensValorUnitario),
+    // Goods and services come from one reading of the source items.
+    g.abrir(g.itens,
+            TSQLVenda::Itens(origens, 2, Modelo, Opcoes.IncluirServicos, ufFixa, cfg.AgruparItens,
+                             cfg.AgruparItensValorUnitario),
             origens, parUF);
+    auto incidencia = [&] { return rtl::Trim(texto(g.itens.FieldByName("INCIDENCIA"))); };
+    auto servicoProduto = [&] { return g.itens.FieldByName("TIPO")->AsInteger() == 9; };
+    auto mercadoria = [&] {
+        const std::string i = incidencia();
+        if (!i.empty() && i != "1") return false;
+        return ModeloServico(Modelo) ? servicoProduto() : (Opcoes.IncluirServicos || !servicoProduto());
+    };
+    auto servico = [&] {
+        return incidencia() == "2" && (Opcoes.IncluirServicos || ModeloServico(Modelo) || !servicoProduto());
+    };
     g.abrir(g.especificos, TSQLVenda::ServicosEspecificos(origens), origens);
     FCtx.FreteEspecifico = moeda(g.especificos.FieldByName("VALOR_FRETE"));
     FCtx.SeguroEspecifico = moeda(g.especificos.FieldByName("VALOR_SEGURO"));
@@ -886,6 +974,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     TCondicoesDIFAL condicoes{TipoNF, Modelo, Destinacao, ufTributacao, ufEmpresa, Presenca, localEntregaPresencial,
                               FCtx.IndicadorIE, DataEmissao, difalNaoContribuinte};
     for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) {
+        if (!mercadoria()) continue;
         auto F = [&](const char* c) { return g.itens.FieldByName(c); };
         if (F("ICMS_CST")->IsNull())
             throw rtl::Exception(rtl::Format("Tributação não definida para a UF do remetente/destinatário.\r\r"
@@ -943,8 +1032,16 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     }
     std::vector<TItemCalculo> servs;
     std::vector<TValoresServico> vservs;
-    for (g.servicos.First(); !g.servicos.Eof(); g.servicos.Next()) {
-        servs.push_back(lerItemCalculo(g.servicos));
+    struct TServicoLido {
+        std::string descricao, unidade;
+        Currency quantidade, valorUnitario;
+    };
+    std::vector<TServicoLido> lidos;
+    for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) {
+        if (!servico()) continue;
+        servs.push_back(lerItemCalculo(g.itens));
+        lidos.push_back({texto(g.itens.FieldByName("DESCRICAO")), texto(g.itens.FieldByName("UNIDADE")),
+                         moeda(g.itens.FieldByName("QUANTIDADE")), moeda(g.itens.FieldByName("VALOR_UNITARIO"))});
     }
     for (const TItemCalculo& s : servs) vservs.push_back(CalcularServico(s, FCtx));
     if (ModeloServico(Modelo) && servs.empty())
@@ -958,8 +1055,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     // 14: the number, held for this transaction, and checked again under the lock.
     const std::string chaveNumero = ChaveProximoNumero(Modelo, Serie, TipoNF);
     {
-        TIBSQL q(bd, &g.tr);
-        q.SQL().SetText(
+        TIBSQL& q = g.cmd.Preparado(
             "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values (:NOME, 3, "
             "coalesce((select VALOR from CONFIGURACAO where NOME = :NOME), '1'), '0') matching (NOME)");
         q.ParamByName("NOME")->SetAsString(chaveNumero);
@@ -975,8 +1071,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     ValidarNumeroNota(Modelo, Serie, Numero, TipoNF, &g.tr);
     if (AoReservarNumero) AoReservarNumero();
     const int id = [&] {
-        TIBSQL q(bd, &g.tr);
-        q.SQL().SetText("select gen_id(GEN_NOTASFISCAIS_ID, 1) from RDB$DATABASE");
+        TIBSQL& q = g.cmd.Preparado("select gen_id(GEN_NOTASFISCAIS_ID, 1) from RDB$DATABASE");
         q.ExecQuery();
         const int r = q.Fields(0)->AsInteger();
         q.Close();
@@ -1046,8 +1141,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     info.Origens = origens.Valores();
     auto listaPessoas = [&](const char* coluna) {
         std::vector<std::string> partes;
-        TIBSQL q(bd, &g.tr);
-        q.SQL().SetText(std::string("select distinct PE.CODIGO, PE.NOME_RAZAOSOCIAL from VENDAS V inner join PESSOAS PE "
+        TIBSQL& q = g.cmd.Preparado(std::string("select distinct PE.CODIGO, PE.NOME_RAZAOSOCIAL from VENDAS V inner join PESSOAS PE "
                                     "on (PE.CODIGO = V.") +
                         coluna + ") where V.NUMERO in " + origens.ListaParametros());
         origens.Atribuir(q.Params());
@@ -1069,8 +1163,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     };
     auto numerosControle = [&] {
         std::string r;
-        TIBSQL q(bd, &g.tr);
-        q.SQL().SetText("select NUMCTRLVEND from VENDAS where NUMERO in " + origens.ListaParametros());
+        TIBSQL& q = g.cmd.Preparado("select NUMCTRLVEND from VENDAS where NUMERO in " + origens.ListaParametros());
         origens.Atribuir(q.Params());
         for (q.ExecQuery(); !q.Eof(); q.Next())
             if (!q.Fields(0)->IsNull() && !q.Fields(0)->AsString().empty())
@@ -1093,7 +1186,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     cmd["DADOS_ADICIONAIS"].SetAsString(InformacoesComplementares(info));
     cmd["MENSAGEM_CORPONOTA"].SetAsString(TextoFunrural(FCtx.Funrural, tot.Funrural, Dados.InfAdFisco));
     cmd["NFE_TIPO_EMISSAO"].SetAsInteger(
-        Modelo == "65" && LerConfiguracaoBool("nfce.contingencia_offline", false, true, bd) ? 9 : 1);
+        Modelo == "65" && lerLogico("nfce.contingencia_offline", false) ? 9 : 1);
     cmd["NFE_FINALIDADE"].SetAsInteger(TipoNF == 1 || TipoNF == 2 || TipoNF == 6 ? 4 : 1);
     static const std::string sqlCabecalho = insercao(
         "NOTASFISCAIS",
@@ -1163,8 +1256,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
                      "UF_PLACAVEICULO2", "PLACA_VEICULO3", "RNTRC_VEICULO3", "UF_PLACAVEICULO3"})));
     }
     if (O("OPERACAO_INTERMEDIADA")->AsInteger() != 0) {
-        TIBSQL q(bd, &g.tr);
-        q.SQL().SetText("select first 1 ve.CPF_CNPJ, ve.NOME_RAZAOSOCIAL from PESSOAS ve inner join VENDAS v on "
+        TIBSQL& q = g.cmd.Preparado("select first 1 ve.CPF_CNPJ, ve.NOME_RAZAOSOCIAL from PESSOAS ve inner join VENDAS v on "
                         "(v.FUNCIONARIO = ve.CODIGO) where v.NUMERO in " + origens.ListaParametros());
         origens.Atribuir(q.Params());
         q.ExecQuery();
@@ -1219,6 +1311,12 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
          {"CARGA_TRIBUTARIA", ""},      {"COD_BENEFICIO_FISCAL", ""},
          {"SOMAR_TOTAL", ""}});
     auto taxa = [](db::TParam& p, const V& v) { p.SetAsCurrency(cur(v)); };
+    // A text of the register attached to the note (once).
+    auto textoNota = [&](int codigo) {
+        if (codigo <= 0) return;
+        cmd["TEXTO"].SetAsInteger(codigo);
+        cmd.Executar("update or insert into NOTASFISCAIS_TEXTOS (ID_NOTAFISCAL, TEXTO) values (:ID_NOTAFISCAL, :TEXTO)");
+    };
     std::map<int, bool> cfopsComTexto;
     int numeroItem = 0;
     for (const TItem& it : itens) {
@@ -1391,9 +1489,14 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         // The observation texts of the item's CFOP, once per CFOP.
         if (CFOP == 0 && !cfopsComTexto[v.CFOP]) {
             cfopsComTexto[v.CFOP] = true;
-            cmd["CFOP"].SetAsInteger(v.CFOP);
-            cmd.Executar("update or insert into NOTASFISCAIS_TEXTOS (ID_NOTAFISCAL, TEXTO) select :ID_NOTAFISCAL, "
-                         "TEXTO from CFOP_OBSFISCAL where CFOP = :CFOP");
+            std::vector<int> textos;
+            {
+                TIBSQL& q = g.cmd.Preparado("select TEXTO from CFOP_OBSFISCAL where CFOP = :CFOP");
+                q.ParamByName("CFOP")->SetAsInteger(v.CFOP);
+                for (q.ExecQuery(); !q.Eof(); q.Next()) textos.push_back(q.Fields(0)->AsInteger());
+                q.Close();
+            }
+            for (int t : textos) textoNota(t);
         }
     }
 
@@ -1408,17 +1511,16 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
                   {"COFINS_CST", ""}, {"COFINS_BASECALC", ""}, {"COFINS", ""}, {"VALOR_COFINS", ""},
                   {"VALOR_FRETE", ""}, {"VALOR_SEGURO", ""}, {"VALOR_DESPESAS", ""}, {"UF_OCORRENCIA", ""},
                   {"CIDADE_OCORRENCIA", ""}, {"SOMAR_TOTAL", ""}});
-    g.servicos.First();
-    for (size_t i = 0; i < servs.size(); ++i, g.servicos.Next()) {
+    for (size_t i = 0; i < servs.size(); ++i) {
         const TItemCalculo& s = servs[i];
         const TValoresServico& vs = vservs[i];
         cmd["ITEM"].SetAsInteger(++numeroServico);
         cmd["COD_PRODUTO"].SetAsString(s.PRODUTO);
-        cmd["DESCRICAO_PRODUTO"].SetAsString(texto(g.servicos.FieldByName("DESCRICAO")));
-        cmd["CFOP_SERVICO"].SetAsInteger(LerConfiguracaoInt("notafiscal.cfop_servicos", 5933, true, bd));
-        cmd["QUANTIDADE"].AssignField(*g.servicos.FieldByName("QUANTIDADE"));
-        cmd["UNIDADE"].AssignField(*g.servicos.FieldByName("UNIDADE"));
-        cmd["VALOR_UNITARIO"].AssignField(*g.servicos.FieldByName("VALOR_UNITARIO"));
+        cmd["DESCRICAO_PRODUTO"].SetAsString(lidos[i].descricao);
+        cmd["CFOP_SERVICO"].SetAsInteger(lerInteiro("notafiscal.cfop_servicos", 5933));
+        cmd["QUANTIDADE"].SetAsCurrency(lidos[i].quantidade);
+        cmd["UNIDADE"].SetAsString(lidos[i].unidade);
+        cmd["VALOR_UNITARIO"].SetAsCurrency(lidos[i].valorUnitario);
         cmd["VALOR_TOTAL"].SetAsCurrency(s.VALOR_TOTAL);
         cmd["VALOR_DESCONTO"].SetAsCurrency(s.VALOR_DESCONTO);
         cmd["ISSQN_TIPOTRIB"].SetAsInteger(1);
@@ -1442,9 +1544,8 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
 
     // 20: payments, invoice and instalments.
     {
-        db::TIBQuery pag(bd, &g.tr);
-        std::string descricao;
-        LerConfiguracao("notafiscal.pagamentos.descricao_credito_trocas", "Crédito de trocas", true, descricao, bd);
+        db::TIBQuery& pag = g.pag;
+        const std::string descricao = lerTexto("notafiscal.pagamentos.descricao_credito_trocas", "Crédito de trocas");
         g.abrir(pag, TSQLVenda::Pagamentos(origens, ModeloServico(Modelo), Opcoes.IncluirServicos), origens,
                 [&](db::TParams& p) { p.ParamByName("DESCRICAO_FP")->SetAsString(descricao); });
         int numeroPagamento = 0;
@@ -1480,8 +1581,8 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
             cmd.Executar(insercao("NF_PAGAMENTOS", cols));
         }
     }
-    if (Modelo != "65" && LerConfiguracaoBool("notafiscal.gerar_parcelas", true, true, bd)) {
-        db::TIBQuery fat(bd, &g.tr);
+    if (Modelo != "65" && lerLogico("notafiscal.gerar_parcelas", true)) {
+        db::TIBQuery& fat = g.fat;
         g.abrir(fat, TSQLVenda::Fatura(origens, ModeloServico(Modelo), Opcoes.IncluirServicos), origens);
         const Currency aPrazo = moeda(fat.FieldByName("FATURA_APRAZO"));
         if (!fat.IsEmpty() && aPrazo > Currency()) {
@@ -1502,7 +1603,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
             cmd.Executar("update NOTASFISCAIS set FATURA_NUMERO = :FATURA_NUMERO, FATURA_SUBTOTAL = :FATURA_SUBTOTAL, "
                          "FATURA_DESCONTO = :FATURA_DESCONTO where ID_NOTAFISCAL = :ID_NOTAFISCAL");
         }
-        db::TIBQuery parc(bd, &g.tr);
+        db::TIBQuery& parc = g.parc;
         g.abrir(parc, TSQLVenda::Parcelas(origens, ModeloServico(Modelo), Opcoes.IncluirServicos, Opcoes.AtualizarParcelas),
                 origens, [&](db::TParams& p) {
                     if (db::TParam* d = p.FindParam("DATA_EMISSAO")) d->SetAsDate(static_cast<int>(DataEmissao));
@@ -1525,15 +1626,10 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     }
 
     // 21: texts.
-    auto textoNota = [&](int codigo) {
-        if (codigo <= 0) return;
-        cmd["TEXTO"].SetAsInteger(codigo);
-        cmd.Executar("update or insert into NOTASFISCAIS_TEXTOS (ID_NOTAFISCAL, TEXTO) values (:ID_NOTAFISCAL, :TEXTO)");
-    };
     for (int c : Dados.InfComplementares) textoNota(c);
     for (int c : Dados.ObsFiscais) textoNota(c);
     if (Modelo == "55" || Modelo == "01") {
-        db::TIBQuery tx(bd, &g.tr);
+        db::TIBQuery& tx = g.tx;
         g.abrir(tx, TSQLVenda::Textos(origens, ufFixa, CFOP, (CFOP == 5929 || CFOP == 6929) && !cfg.CodAjusteVinculada.empty()),
                 origens, parUF);
         std::vector<int> codigos;
@@ -1585,8 +1681,8 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         cmd.Executar(insercao("NF_CF", colunas({"ID_NOTAFISCAL", "ITEM", "CODIGO_MODELO", "SERIE_ECF", "CAIXA_ECF",
                                                 "NUMERO", "DATA_EMISSAO"})));
     }
-    if (referenciaConsumidor || LerConfiguracaoBool("notafiscal.sempre_referenciar_nfce", false, true, bd)) {
-        db::TIBQuery ref(bd, &g.tr);
+    if (referenciaConsumidor || lerLogico("notafiscal.sempre_referenciar_nfce", false)) {
+        db::TIBQuery& ref = g.ref;
         g.abrir(ref, TSQLVenda::NFCeReferenciadas(origens), origens);
         std::vector<std::string> chaves;
         for (ref.First(); !ref.Eof(); ref.Next()) {
@@ -1609,8 +1705,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
 
     // 23: the sources point at the note.
     {
-        TIBSQL q(bd, &g.tr);
-        q.SQL().SetText("insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) select NUMERO, :ID_NOTAFISCAL from "
+        TIBSQL& q = g.cmd.Preparado("insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) select NUMERO, :ID_NOTAFISCAL from "
                         "VENDAS where NUMERO in " + origens.ListaParametros());
         origens.Atribuir(q.Params());
         q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
@@ -1618,18 +1713,16 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         q.Close();
     }
     // 24: service orders billed with the note.
-    if (LerConfiguracaoInt("os.modo_faturamento", 1, true, bd) == 2) {
+    if (lerInteiro("os.modo_faturamento", 1) == 2) {
         int existe = 0;
         {
-            TIBSQL q(bd, &g.tr);
-            q.SQL().SetText("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'ORDSERV'");
+            TIBSQL& q = g.cmd.Preparado("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'ORDSERV'");
             q.ExecQuery();
             existe = q.Fields(0)->AsInteger();
             q.Close();
         }
         if (existe) {
-            TIBSQL q(bd, &g.tr);
-            q.SQL().SetText("update ORDSERV set SITUACAO = 4, DATA_ENCERRAMENTO = coalesce(DATA_ENCERRAMENTO, "
+            TIBSQL& q = g.cmd.Preparado("update ORDSERV set SITUACAO = 4, DATA_ENCERRAMENTO = coalesce(DATA_ENCERRAMENTO, "
                             "current_date), HORA_ENCERRAMENTO = coalesce(HORA_ENCERRAMENTO, current_time) where NUMERO in " +
                             origens.ListaParametros());
             origens.Atribuir(q.Params());
@@ -1641,8 +1734,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     SetProximoNumero(Modelo, Serie, &g.tr, Numero + 1, TipoNF);
     // 26: the audit row.
     {
-        TIBSQL q(bd, &g.tr);
-        q.SQL().SetText("execute procedure SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, "
+        TIBSQL& q = g.cmd.Preparado("execute procedure SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, "
                         ":DATAHORA, :JUSTIFICATIVA)");
         q.ParamByName("TABELA")->SetAsString("NOTASFISCAIS");
         q.ParamByName("TIPO")->SetAsString("I");
@@ -1659,5 +1751,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     guarda.Commit();
     return id;
 }
+
+TDMNotaFiscal::~TDMNotaFiscal() = default;
 
 }  // namespace quarv

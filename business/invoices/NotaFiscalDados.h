@@ -93,8 +93,15 @@ private:
     struct TConfig;
     struct TGeracao;
     void lerConfiguracoes();
+    // A setting's text: from the snapshot a generation takes, or read (and
+    // its default written) when the snapshot lacks it.
+    std::string lerTexto(const std::string& Chave, const std::string& Padrao);
+    bool lerLogico(const std::string& Chave, bool Padrao);
+    int lerInteiro(const std::string& Chave, int Padrao);
     db::TIBDatabase* FBancoDados;
     std::unique_ptr<TConfig> FConfig;
+    std::unique_ptr<TGeracao> FGeracao;
+    std::map<std::string, std::pair<std::string, std::string>>* FConfiguracoes = nullptr;
     TContextoCalculo FCtx;
 };
 

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace quarv {
 
@@ -17,6 +19,20 @@ i128 absoluto(i128 v) { return v < 0 ? -v : v; }
 i128 mdc(i128 a, i128 b) {
     a = absoluto(a);
     b = absoluto(b);
+    // Most values fit in 64 bits, where the binary algorithm is far cheaper.
+    if (a <= INT64_MAX && b <= INT64_MAX) {
+        uint64_t x = static_cast<uint64_t>(a), y = static_cast<uint64_t>(b);
+        if (x == 0) return y;
+        if (y == 0) return x;
+        const int k = __builtin_ctzll(x | y);
+        x >>= __builtin_ctzll(x);
+        do {
+            y >>= __builtin_ctzll(y);
+            if (x > y) std::swap(x, y);
+            y -= x;
+        } while (y != 0);
+        return static_cast<i128>(x << k);
+    }
     while (b != 0) {
         i128 t = a % b;
         a = b;
@@ -107,6 +123,7 @@ TValorExato TValorExato::Decimal(double v) {
 }
 
 TValorExato TValorExato::operator+(const TValorExato& o) const {
+    if (den_ == o.den_) return fracao(soma(num_, o.num_), den_);
     const i128 g = mdc(den_, o.den_);
     const i128 a = den_ / g, b = o.den_ / g;
     return fracao(soma(mult(num_, b), mult(o.num_, a)), mult(den_, b));
@@ -123,7 +140,15 @@ TValorExato TValorExato::operator-() const {
 TValorExato TValorExato::operator*(const TValorExato& o) const {
     if (num_ == 0 || o.num_ == 0) return {};
     const i128 g1 = mdc(num_, o.den_), g2 = mdc(o.num_, den_);
-    return fracao(mult(num_ / g1, o.num_ / g2), mult(den_ / g2, o.den_ / g1));
+    // Both fractions are reduced and the cross factors are out: the product is reduced.
+    TValorExato r;
+    r.num_ = mult(num_ / g1, o.num_ / g2);
+    r.den_ = mult(den_ / g2, o.den_ / g1);
+    if (r.den_ < 0) {
+        r.num_ = -r.num_;
+        r.den_ = -r.den_;
+    }
+    return r;
 }
 
 TValorExato TValorExato::operator/(const TValorExato& o) const {
