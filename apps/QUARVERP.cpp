@@ -3,6 +3,7 @@
 #include "business/invoices/ListasCST.h"
 #include "business/products/ServicosProdutos.h"
 #include "business/purchases/TiposEntrada.h"
+#include "business/sales/VendasForm.h"
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
 #include "framework/JanelasCadastro.h"
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
     quarv::RegistrarListasCSTNotasFiscais();
     quarv::RegistrarTiposEntrada();
     quarv::RegistrarPesquisaUsuariosLogin();
+    quarv::RegistrarTelasVendas();
     return quarv::ExecutarSistema(inicializacao);
 }

@@ -80,6 +80,17 @@ TEST_F(IBPT, LeituraEProcura) {
     EXPECT_EQ(t.Procurar("0101", "", tabNCM, true), r) << "partial: the first code that begins so";
     EXPECT_FALSE(t.Procurar("01011000", "", tabNBS));
     EXPECT_THROW(t.Carregar("cabecalho\r\n"), EIBPTax);
+    // Out of code order, and a code given twice: the first line is the one
+    // looked up, and partial look-ups still find the lowest code.
+    t.Carregar("cabecalho\n"
+               "02011000;;0;Carne B;1.00;0;0;0;01/01/2024;31/12/2099;K;V;F\n"
+               "01021000;;0;Bovino;2.00;0;0;0;01/01/2024;31/12/2099;K;V;F\n"
+               "02011000;;0;Carne B repetida;3.00;0;0;0;01/01/2024;31/12/2099;K;V;F\n"
+               "01011000;;0;Cavalo;4,50;0;0;0;01/01/2024;31/12/2099;K;V;F\n");
+    EXPECT_EQ(t.Procurar("02011000", "", tabNCM)->Descricao, "Carne B");
+    EXPECT_DOUBLE_EQ(t.Procurar("01011000", "", tabNCM)->FederalNacional, 4.5) << "a comma is the decimal point too";
+    EXPECT_EQ(t.Procurar("01", "", tabNCM, true)->Descricao, "Cavalo");
+    EXPECT_EQ(t.Procurar("0102", "", tabNCM, true)->Descricao, "Bovino");
 }
 
 TEST_F(IBPT, GuardarCarregarEProcurar) {

@@ -13,56 +13,78 @@ namespace {
 
 constexpr size_t CamposLinha = 13;
 
-// The key of the exact look-up: table, code, ex.
-void MontarChave(std::string& chave, TIBPTaxTabela tabela, std::string_view codigo, std::string_view ex) {
-    chave.clear();
-    chave.push_back(static_cast<char>('0' + tabela));
-    chave.append(codigo);
-    chave.push_back('\x1f');
-    chave.append(ex);
+// FNV-1a over the table, the code and the ex.
+uint64_t Hash(std::string_view codigo, std::string_view ex, TIBPTaxTabela tabela) {
+    uint64_t h = 14695981039346656037ull ^ tabela;
+    const auto mais = [&h](std::string_view s) {
+        for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        h = (h ^ 0x1f) * 1099511628211ull;
+    };
+    mais(codigo);
+    mais(ex);
+    return h ^ (h >> 29);
 }
 
-// Splits one line at ";" honouring '"' quotes (a doubled quote is one).
-void Campos(std::string_view linha, std::vector<std::string>& campos) {
+// Leading and trailing characters <= ' ' off, without a copy.
+std::string_view Aparar(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
+}
+
+// Splits one line at ";" honouring '"' quotes (a doubled quote is one). The
+// fields are views on the line, or on `semAspas` for a field whose quotes
+// were taken off (its buffer is reserved up front so the views stay valid).
+void Campos(std::string_view linha, std::vector<std::string_view>& campos, std::string& semAspas) {
     campos.clear();
-    std::string atual;
+    if (linha.find('"') == std::string_view::npos) {
+        size_t a = 0;
+        for (size_t b; (b = linha.find(';', a)) != std::string_view::npos; a = b + 1)
+            campos.push_back(linha.substr(a, b - a));
+        campos.push_back(linha.substr(a));
+        return;
+    }
+    semAspas.clear();
+    semAspas.reserve(linha.size());
+    size_t inicioCampo = 0;
     bool aspas = false;
     for (size_t i = 0; i < linha.size(); ++i) {
         const char c = linha[i];
         if (aspas) {
-            if (c == '"') {
-                if (i + 1 < linha.size() && linha[i + 1] == '"') {
-                    atual.push_back('"');
-                    ++i;
-                } else {
-                    aspas = false;
-                }
+            if (c != '"') {
+                semAspas.push_back(c);
+            } else if (i + 1 < linha.size() && linha[i + 1] == '"') {
+                semAspas.push_back('"');
+                ++i;
             } else {
-                atual.push_back(c);
+                aspas = false;
             }
         } else if (c == '"') {
             aspas = true;
         } else if (c == ';') {
-            campos.push_back(std::move(atual));
-            atual.clear();
+            campos.emplace_back(semAspas.data() + inicioCampo, semAspas.size() - inicioCampo);
+            inicioCampo = semAspas.size();
         } else {
-            atual.push_back(c);
+            semAspas.push_back(c);
         }
     }
-    campos.push_back(std::move(atual));
+    campos.emplace_back(semAspas.data() + inicioCampo, semAspas.size() - inicioCampo);
 }
 
 double Taxa(std::string_view s) {
-    std::string t = rtl::Trim(s);
-    std::replace(t.begin(), t.end(), ',', '.');
+    s = Aparar(s);
+    char buf[32];
+    if (s.empty() || s.size() >= sizeof buf) return 0;
+    std::copy(s.begin(), s.end(), buf);
+    std::replace(buf, buf + s.size(), ',', '.');
     double v = 0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    const auto r = std::from_chars(buf, buf + s.size(), v);
     return r.ec == std::errc() ? v : 0;
 }
 
 rtl::TDateTime Data(std::string_view s) {
     rtl::TDateTime d = 0;
-    return rtl::TryStrToDate(rtl::Trim(s), d) ? d : 0;
+    return rtl::TryStrToDate(std::string(Aparar(s)), d) ? d : 0;
 }
 
 }  // namespace
@@ -84,9 +106,14 @@ void TTabelaIBPT::Carregar(std::string_view texto) {
         convertido = rtl::ToUtf8(texto, rtl::TEncoding::Windows1252);
         texto = convertido;
     }
-    std::vector<std::string> c;
+    std::vector<std::string_view> c;
     c.reserve(CamposLinha + 1);
-    std::string chave;
+    std::string semAspas;
+    const size_t linhas = static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1;
+    registros_.reserve(linhas);
+    size_t tamanho = 16;
+    while (tamanho < 2 * linhas) tamanho *= 2;
+    indice_.assign(tamanho, 0);
     bool cabecalho = true;
     size_t inicio = 0;
     while (inicio < texto.size()) {
@@ -99,30 +126,30 @@ void TTabelaIBPT::Carregar(std::string_view texto) {
             cabecalho = false;
             continue;
         }
-        Campos(linha, c);
+        Campos(linha, c, semAspas);
         if (c.size() != CamposLinha) continue;
-        const std::string tipo = rtl::Trim(c[2]);
+        const std::string_view tipo = Aparar(c[2]);
         if (tipo.empty()) continue;
-        TIBPTaxRegistro r;
-        r.NCM = rtl::Trim(c[0]);
-        r.Excecao = rtl::Trim(c[1]);
+        TIBPTaxRegistro& r = registros_.emplace_back();
+        r.NCM = Aparar(c[0]);
+        r.Excecao = Aparar(c[1]);
         r.Tabela = tipo == "1" ? tabNBS : tipo == "2" ? tabServicos : tabNCM;
-        r.Descricao = std::move(c[3]);
+        r.Descricao = c[3];
         r.FederalNacional = Taxa(c[4]);
         r.FederalImportado = Taxa(c[5]);
         r.Estadual = Taxa(c[6]);
         r.Municipal = Taxa(c[7]);
-        if (registros_.empty()) {
+        if (registros_.size() == 1) {
             VigenciaInicio = Data(c[8]);
             VigenciaFim = Data(c[9]);
-            ChaveArquivo = rtl::Trim(c[10]);
-            VersaoArquivo = rtl::Trim(c[11]);
-            Fonte = rtl::Trim(c[12]);
+            ChaveArquivo = Aparar(c[10]);
+            VersaoArquivo = Aparar(c[11]);
+            Fonte = Aparar(c[12]);
         }
-        MontarChave(chave, r.Tabela, r.NCM, r.Excecao);
         // The first line of a code and ex is the one looked up.
-        indice_.emplace(chave, registros_.size());
-        registros_.push_back(std::move(r));
+        uint64_t hash = 0;
+        const size_t i = posicao(r.NCM, r.Excecao, r.Tabela, hash);
+        if (indice_[i] == 0) indice_[i] = (hash << 32) | registros_.size();
     }
     if (registros_.empty()) throw EIBPTax("Arquivo IBPTax sem registros");
     if (VigenciaInicio == 0 || VigenciaFim == 0) {
@@ -130,16 +157,33 @@ void TTabelaIBPT::Carregar(std::string_view texto) {
         throw EIBPTax("Arquivo IBPTax sem vigência válida");
     }
     for (size_t i = 0; i < registros_.size(); ++i) ordem_[registros_[i].Tabela].push_back(i);
+    // Published tables come in code order: sorted only when they are not.
+    const auto porCodigo = [&](size_t a, size_t b) { return registros_[a].NCM < registros_[b].NCM; };
     for (auto& o : ordem_)
-        std::stable_sort(o.begin(), o.end(), [&](size_t a, size_t b) { return registros_[a].NCM < registros_[b].NCM; });
+        if (!std::is_sorted(o.begin(), o.end(), porCodigo)) std::stable_sort(o.begin(), o.end(), porCodigo);
+}
+
+// The slot of the key: the one holding it, or the empty one where it goes.
+size_t TTabelaIBPT::posicao(std::string_view codigo, std::string_view ex, TIBPTaxTabela tabela,
+                            uint64_t& hash) const {
+    const uint64_t h = Hash(codigo, ex, tabela);
+    hash = h >> 32;
+    const size_t mascara = indice_.size() - 1;
+    for (size_t i = static_cast<size_t>(h) & mascara;; i = (i + 1) & mascara) {
+        const uint64_t s = indice_[i];
+        if (s == 0) return i;
+        if ((s >> 32) != hash) continue;
+        const TIBPTaxRegistro& r = registros_[(s & 0xffffffffu) - 1];
+        if (r.Tabela == tabela && r.NCM == codigo && r.Excecao == ex) return i;
+    }
 }
 
 const TIBPTaxRegistro* TTabelaIBPT::Procurar(std::string_view codigo, std::string_view ex, TIBPTaxTabela tabela,
                                              bool parcial) const {
     if (registros_.empty()) return nullptr;
-    thread_local std::string chave;
-    MontarChave(chave, tabela, codigo, ex);
-    if (const auto i = indice_.find(chave); i != indice_.end()) return &registros_[i->second];
+    uint64_t hash = 0;
+    if (const uint64_t s = indice_[posicao(codigo, ex, tabela, hash)]; s != 0)
+        return &registros_[(s & 0xffffffffu) - 1];
     if (!parcial || codigo.empty()) return nullptr;
     const auto& o = ordem_[tabela];
     const auto p = std::lower_bound(o.begin(), o.end(), codigo,

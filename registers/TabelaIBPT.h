@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/DateTime.h"
@@ -56,7 +55,11 @@ public:
 
 private:
     std::vector<TIBPTaxRegistro> registros_;
-    std::unordered_map<std::string, size_t> indice_;
+    // Exact look-up: open addressing over the records, each slot the upper
+    // 32 bits of the key's hash and the record number + 1 (0 an empty slot);
+    // a power-of-two size at least twice the records.
+    std::vector<uint64_t> indice_;
+    size_t posicao(std::string_view codigo, std::string_view ex, TIBPTaxTabela tabela, uint64_t& hash) const;
     // Per table, the record numbers in code order (partial look-ups).
     std::vector<size_t> ordem_[3];
 };

@@ -36,6 +36,19 @@ int TipoFormaPagamento(int Codigo, db::TIBDatabase* BancoDados) {
     return tipo;
 }
 
+double TaxaFormaPagamentoParcelas(int Codigo, int NumParcelas, db::TIBDatabase* BancoDados) {
+    double taxa = 0;
+    ConsultarLinhas(
+        "select first 1 TAXA_ADM from FORMA_PAGAMENTO_TAXA where CODIGO = :CODIGO and NUM_PARCELAS <= :NUM_PARCELAS "
+        "order by NUM_PARCELAS desc",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("CODIGO")->SetAsInteger(Codigo);
+            q.ParamByName("NUM_PARCELAS")->SetAsInteger(NumParcelas);
+        },
+        [&](db::TIBSQL& q) { taxa = q.Fields(0)->AsFloat(); }, BancoDados);
+    return taxa;
+}
+
 std::unique_ptr<rtl::TStringList> ListaTiposNFCe() {
     auto lista = std::make_unique<rtl::TStringList>();
     lista->Add("");
@@ -216,18 +229,7 @@ int TDMFormaPagamento::GetTipoConvenio() { return TabelaPrincipal.FieldByName("T
 double TDMFormaPagamento::GetTaxaParcelas(int NumParcelas) {
     if (!TabelaPrincipal.Active())
         throw rtl::Exception("Tabela FORMA_PAGAMENTO não está aberta. Por favor contate o suporte");
-    double taxa = 0;
-    db::TIBSQL q(FBancoDados, &TRLocal);
-    if (!TRLocal.InTransaction()) TRLocal.StartTransaction();
-    q.SQL().SetText(
-        "select first 1 TAXA_ADM from FORMA_PAGAMENTO_TAXA where CODIGO = :CODIGO and NUM_PARCELAS <= :NUM_PARCELAS "
-        "order by NUM_PARCELAS desc");
-    q.ParamByName("CODIGO")->SetAsInteger(TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
-    q.ParamByName("NUM_PARCELAS")->SetAsInteger(NumParcelas);
-    q.ExecQuery();
-    if (!q.Eof()) taxa = q.Fields(0)->AsFloat();
-    q.Close();
-    return taxa;
+    return TaxaFormaPagamentoParcelas(TabelaPrincipal.FieldByName("CODIGO")->AsInteger(), NumParcelas, FBancoDados);
 }
 
 void TDMFormaPagamento::CopiarTaxasConvenio() {

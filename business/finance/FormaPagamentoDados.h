@@ -58,6 +58,9 @@ private:
 
 // TIPO of the method (0 when there is none).
 int TipoFormaPagamento(int Codigo, db::TIBDatabase* BancoDados = nullptr);
+// The method's administration rate of the largest instalment count not above
+// NumParcelas (0: none).
+double TaxaFormaPagamentoParcelas(int Codigo, int NumParcelas, db::TIBDatabase* BancoDados = nullptr);
 // An empty entry, then "code - description" of each fiscal payment means.
 std::unique_ptr<rtl::TStringList> ListaTiposNFCe();
 

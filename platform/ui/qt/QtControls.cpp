@@ -56,8 +56,7 @@ std::unique_ptr<Peer> MakeSpinEditPeer(QtBackend& b, TCustomEdit& e, QWidget* pa
     auto* w = new SpinWidget(parent);
     w->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     w->setKeyboardTracking(true);
-    auto p = std::make_unique<Peer>(b, &e, w);
-    b.registerWidget(w, &e);
+    auto p = NewPeer(b, e, w);
     Peer* peer = p.get();
     QLineEdit* le = w->edit();
     peer->update = [w, le, &e](TProp prop) {
@@ -105,8 +104,7 @@ std::unique_ptr<Peer> MakeListViewPeer(QtBackend& b, TListView& lv, QWidget* par
     w->setEditTriggers(QAbstractItemView::NoEditTriggers);
     w->header()->setStretchLastSection(false);
     w->header()->setSectionsMovable(false);
-    auto p = std::make_unique<Peer>(b, &lv, w);
-    b.registerWidget(w, &lv);
+    auto p = NewPeer(b, lv, w);
     b.registerWidget(w->viewport(), &lv);
     Peer* peer = p.get();
     auto columns = [w, &lv] {

@@ -133,8 +133,7 @@ std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent)
     w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     w->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     w->verticalHeader()->setFixedWidth(IndicatorWidth);
-    auto p = std::make_unique<Peer>(b, &grid, w);
-    b.registerWidget(w, &grid);
+    auto p = NewPeer(b, grid, w);
     Peer* peer = p.get();
     TDBGrid* g = &grid;
     // Presses and double clicks on the cells and the titles are the grid's.

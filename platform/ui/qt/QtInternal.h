@@ -127,6 +127,10 @@ private:
 
 QtBackend* currentBackend();
 
+// A new peer of c shown by w, the widget registered as c's: every kind's
+// factory starts from it.
+std::unique_ptr<Peer> NewPeer(QtBackend& b, TControl& c, QWidget* w);
+
 // The data grid's peer (QtGrid.cpp).
 std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent);
 // Spin edits (also data-aware), report-style list views, and the browse

@@ -463,578 +463,655 @@ void Peer::Changed(TProp prop) {
 
 // ------------------------------------------------------------- factories
 
-std::unique_ptr<Peer> QtBackend::makePeer(TControl& ctl, QWidget* parent) {
-    TControl* c = &ctl;
-    QtBackend& b = *this;
-    std::unique_ptr<Peer> p;
-    auto make = [&](QWidget* w) {
-        p = std::make_unique<Peer>(b, c, w);
-        registerWidget(w, c);
-        return p.get();
-    };
+std::unique_ptr<Peer> NewPeer(QtBackend& b, TControl& c, QWidget* w) {
+    auto p = std::make_unique<Peer>(b, &c, w);
+    b.registerWidget(w, &c);
+    return p;
+}
 
-    if (auto* f = dynamic_cast<TCustomForm*>(c)) {
-        auto* win = new FormWindow(b, f);
-        Peer* peer = make(win);
-        peer->childHost = win->client;
-        registerWidget(win->client, c);
-        peer->update = [win, f, this](TProp prop) {
-            switch (prop) {
-            case TProp::Text:
-                win->setWindowTitle(q(f->Caption()));
-                break;
-            case TProp::Bounds:
+namespace {
+
+// Widgets that paint the model themselves repaint on any change.
+std::unique_ptr<Peer> paintedPeer(QtBackend& b, TControl& c, QWidget* w, QWidget* parent) {
+    w->setParent(parent);
+    auto p = NewPeer(b, c, w);
+    p->update = [w](TProp) { w->update(); };
+    return p;
+}
+
+std::unique_ptr<Peer> formPeer(QtBackend& b, TCustomForm& form, QWidget*) {
+    TCustomForm* f = &form;
+    auto* win = new FormWindow(b, f);
+    auto p = NewPeer(b, form, win);
+    p->childHost = win->client;
+    b.registerWidget(win->client, f);
+    p->update = [win, f, &b](TProp prop) {
+        switch (prop) {
+        case TProp::Text:
+            win->setWindowTitle(q(f->Caption()));
+            break;
+        case TProp::Bounds:
+            win->applyBounds();
+            break;
+        case TProp::BorderStyle: {
+            Qt::WindowFlags fl = Qt::Window;
+            if (f->BorderStyle() == bsNone) fl |= Qt::FramelessWindowHint;
+            if (f->BorderStyle() == bsDialog) fl |= Qt::Dialog;
+            if (f->FormStyle == fsStayOnTop) fl |= Qt::WindowStaysOnTopHint;
+            if (!(f->BorderIcons & biMaximize)) fl |= Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                    Qt::WindowCloseButtonHint |
+                                                    ((f->BorderIcons & biMinimize) ? Qt::WindowMinimizeButtonHint : Qt::WindowType(0));
+            win->setWindowFlags(fl);
+            win->applyBounds();
+            break;
+        }
+        case TProp::Color: {
+            QPalette pal = win->palette();
+            pal.setColor(QPalette::Window, qcolor(f->Color()));
+            win->setPalette(pal);
+            win->setAutoFillBackground(true);
+            break;
+        }
+        case TProp::Font: applyFont(win, f->Font()); break;
+        case TProp::Style: {
+            const TRect& r = f->RegionEllipse();
+            if (r.Width() > 0 && r.Height() > 0)
+                win->setMask(QRegion(QRect(r.Left, r.Top + win->barHeight(), r.Width(), r.Height()), QRegion::Ellipse));
+            else
+                win->clearMask();
+            break;
+        }
+        case TProp::Menu: {
+            TMainMenu* m = f->Menu();
+            if (!m) {
+                if (win->bar) win->bar->hide();
                 win->applyBounds();
                 break;
-            case TProp::BorderStyle: {
-                Qt::WindowFlags fl = Qt::Window;
-                if (f->BorderStyle() == bsNone) fl |= Qt::FramelessWindowHint;
-                if (f->BorderStyle() == bsDialog) fl |= Qt::Dialog;
-                if (f->FormStyle == fsStayOnTop) fl |= Qt::WindowStaysOnTopHint;
-                if (!(f->BorderIcons & biMaximize)) fl |= Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                        Qt::WindowCloseButtonHint |
-                                                        ((f->BorderIcons & biMinimize) ? Qt::WindowMinimizeButtonHint : Qt::WindowType(0));
-                win->setWindowFlags(fl);
-                win->applyBounds();
-                break;
             }
-            case TProp::Color: {
-                QPalette pal = win->palette();
-                pal.setColor(QPalette::Window, qcolor(f->Color()));
-                win->setPalette(pal);
-                win->setAutoFillBackground(true);
-                break;
-            }
-            case TProp::Font: applyFont(win, f->Font()); break;
-            case TProp::Style: {
-                const TRect& r = f->RegionEllipse();
-                if (r.Width() > 0 && r.Height() > 0)
-                    win->setMask(QRegion(QRect(r.Left, r.Top + win->barHeight(), r.Width(), r.Height()), QRegion::Ellipse));
-                else
-                    win->clearMask();
-                break;
-            }
-            case TProp::Menu: {
-                TMainMenu* m = f->Menu();
-                if (!m) {
-                    if (win->bar) win->bar->hide();
-                    win->applyBounds();
-                    break;
-                }
-                if (m->Peer()) {
-                    m->Changed(TProp::Items);
-                    break;
-                }
-                if (!win->bar) win->bar = new QMenuBar(win);
-                auto* bar = win->bar.data();
-                auto mp = std::make_unique<Peer>(*this, m, bar);
-                mp->update = [this, m, bar, win](TProp) {
-                    bar->clear();
-                    for (int i = 0; i < m->Items().Count(); ++i) {
-                        TMenuItem* it = m->Items().Items(i);
-                        if (!it->Visible()) continue;
-                        if (it->Count() > 0) {
-                            QMenu* sub = bar->addMenu(q(it->Caption()));
-                            sub->setEnabled(it->Enabled());
-                            buildMenu(sub, *it);
-                        } else {
-                            QAction* a = bar->addAction(q(it->Caption()));
-                            a->setEnabled(it->Enabled());
-                            TWeak<TMenuItem> wi(it);
-                            QObject::connect(a, &QAction::triggered, [this, wi] {
-                                guard([&] { if (wi) wi->Click(); });
-                            });
-                        }
-                    }
-                    bar->show();
-                    win->applyBounds();
-                };
-                m->SetPeer(std::move(mp));
+            if (m->Peer()) {
                 m->Changed(TProp::Items);
                 break;
             }
-            case TProp::Visible:
-                if (f->Visible()) {
-                    win->setWindowModality(f->Modal() ? Qt::ApplicationModal : Qt::NonModal);
-                    win->setWindowOpacity(f->AlphaBlend ? f->AlphaBlendValue / 255.0 : 1.0);
-                    win->applyBounds();
-                    switch (f->WindowState()) {
-                    case wsMaximized: win->showMaximized(); break;
-                    case wsMinimized: win->showMinimized(); break;
-                    default: win->show(); break;
+            if (!win->bar) win->bar = new QMenuBar(win);
+            auto* bar = win->bar.data();
+            auto mp = std::make_unique<Peer>(b, m, bar);
+            mp->update = [&b, m, bar, win](TProp) {
+                bar->clear();
+                for (int i = 0; i < m->Items().Count(); ++i) {
+                    TMenuItem* it = m->Items().Items(i);
+                    if (!it->Visible()) continue;
+                    if (it->Count() > 0) {
+                        QMenu* sub = bar->addMenu(q(it->Caption()));
+                        sub->setEnabled(it->Enabled());
+                        b.buildMenu(sub, *it);
+                    } else {
+                        QAction* a = bar->addAction(q(it->Caption()));
+                        a->setEnabled(it->Enabled());
+                        TWeak<TMenuItem> wi(it);
+                        QObject::connect(a, &QAction::triggered, [&b, wi] {
+                            b.guard([&] { if (wi) wi->Click(); });
+                        });
                     }
-                    if (QGuiApplication::platformName() != "offscreen") {
-                        win->raise();
-                        win->activateWindow();
-                    }
-                    screenshotOnShow(*f);
-                } else {
-                    win->hide();
                 }
-                break;
-            case TProp::WindowState:
-                if (!f->Visible() || win->updating) break;
-                if (f->WindowState() == wsMaximized) win->showMaximized();
-                else if (f->WindowState() == wsMinimized) win->showMinimized();
-                else win->showNormal();
-                break;
-            default: break;
-            }
-        };
-        return p;
-    }
-
-    if (auto* g = dynamic_cast<TDBGrid*>(c)) return MakeGridPeer(b, *g, parent);
-
-    if (auto* e = dynamic_cast<TMemo*>(c)) {
-        auto* w = new QPlainTextEdit(parent);
-        Peer* peer = make(w);
-        auto refresh = [w, e] {
-            QString t = q(e->Caption());
-            t.replace("\r\n", "\n");
-            if (w->toPlainText() != t) w->setPlainText(t);
-            auto t32 = u32(e->Caption());
-            QTextCursor cur = w->textCursor();
-            cur.setPosition(toQtPos(t32, std::min(e->SelStart(), e->TextLength())));
-            if (e->SelLength() > 0)
-                cur.setPosition(toQtPos(t32, e->SelStart() + e->SelLength()), QTextCursor::KeepAnchor);
-            w->setTextCursor(cur);
-        };
-        peer->update = [w, e, peer, refresh](TProp prop) {
-            switch (prop) {
-            case TProp::Text:
-            case TProp::Lines:
-            case TProp::Selection: peer->later(refresh); break;
-            case TProp::ReadOnly: w->setReadOnly(e->ReadOnly()); break;
-            default: break;
-            }
-            w->setLineWrapMode(e->WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-        };
-        QObject::connect(w, &QPlainTextEdit::textChanged, [peer, w, e] {
-            if (peer->updating) return;
-            QString t = w->toPlainText();
-            t.replace("\n", "\r\n");
-            auto t32 = u32(u(t));
-            int pos = fromQtPos(t32, w->textCursor().position());
-            peer->backend.guard([&] { e->UserSetText(u(t), pos); });
-        });
-        QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, [peer, w, e] {
-            if (peer->updating) return;
-            auto t32 = u32(e->Caption());
-            QTextCursor cur = w->textCursor();
-            int a = fromQtPos(t32, cur.selectionStart()), z = fromQtPos(t32, cur.selectionEnd());
-            peer->updating = true;
-            e->SetSelStart(a);
-            e->SetSelLength(z - a);
-            peer->updating = false;
-        });
-        return p;
-    }
-
-    if (auto* cb = dynamic_cast<TComboBox*>(c)) {
-        auto* w = new QComboBox(parent);
-        Peer* peer = make(w);
-        peer->update = [w, cb, peer, this](TProp prop) {
-            switch (prop) {
-            case TProp::Style:
-                w->setEditable(cb->Style() != csDropDownList);
-                if (w->lineEdit()) registerWidget(w->lineEdit(), cb);
-                [[fallthrough]];
-            case TProp::Items:
-                peer->later([w, cb] {
-                    w->clear();
-                    w->addItems(qlist(cb->Items()));
-                    w->setCurrentIndex(cb->ItemIndex());
-                    if (w->lineEdit()) w->lineEdit()->setText(q(cb->Caption()));
-                });
-                break;
-            case TProp::ItemIndex:
-            case TProp::Text:
-            case TProp::Selection:
-                w->setCurrentIndex(cb->ItemIndex());
-                if (w->lineEdit()) {
-                    w->lineEdit()->setText(q(cb->Caption()));
-                    w->lineEdit()->setCursorPosition(cb->SelStart());
-                    if (cb->SelLength() > 0) w->lineEdit()->setSelection(cb->SelStart(), cb->SelLength());
+                bar->show();
+                win->applyBounds();
+            };
+            m->SetPeer(std::move(mp));
+            m->Changed(TProp::Items);
+            break;
+        }
+        case TProp::Visible:
+            if (f->Visible()) {
+                win->setWindowModality(f->Modal() ? Qt::ApplicationModal : Qt::NonModal);
+                win->setWindowOpacity(f->AlphaBlend ? f->AlphaBlendValue / 255.0 : 1.0);
+                win->applyBounds();
+                switch (f->WindowState()) {
+                case wsMaximized: win->showMaximized(); break;
+                case wsMinimized: win->showMinimized(); break;
+                default: win->show(); break;
                 }
-                break;
-            default: break;
-            }
-        };
-        QObject::connect(w, qOverload<int>(&QComboBox::activated), [peer, cb](int i) {
-            if (peer->updating) return;
-            peer->backend.guard([&] { cb->UserSelect(i); });
-        });
-        return p;
-    }
-
-    if (dynamic_cast<TSpinEdit*>(c)) return MakeSpinEditPeer(b, static_cast<TCustomEdit&>(*c), parent);
-    if (auto* lv = dynamic_cast<TListView*>(c)) return MakeListViewPeer(b, *lv, parent);
-
-    if (auto* e = dynamic_cast<TCustomEdit*>(c)) {
-        auto* w = new FocusLineEdit(parent);
-        Peer* peer = make(w);
-        if (auto* be = dynamic_cast<TCustomBrowseEdit*>(e)) AddBrowseButton(*peer, w, *be);
-        auto* mascara = dynamic_cast<TMaskEdit*>(e);
-        if (mascara && mascara->BlankWhenEmpty) w->focusChanged = [peer] { peer->Changed(TProp::Text); };
-        peer->update = [w, e, mascara](TProp prop) {
-            switch (prop) {
-            case TProp::Text:
-            case TProp::Selection: {
-                const QString texto = mascara && mascara->ShowsBlank(w->hasFocus()) ? QString() : q(e->Caption());
-                if (w->text() != texto) w->setText(texto);
-                w->setCursorPosition(e->SelStart());
-                if (e->SelLength() > 0) w->setSelection(e->SelStart(), e->SelLength());
-                break;
-            }
-            case TProp::ReadOnly: w->setReadOnly(e->ReadOnly()); break;
-            case TProp::PasswordChar: w->setEchoMode(e->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal); break;
-            case TProp::MaxLength: w->setMaxLength(e->MaxLength() > 0 ? e->MaxLength() : 32767); break;
-            default: break;
-            }
-            w->setAlignment(qalign(e->Alignment));
-        };
-        QObject::connect(w, &QLineEdit::textEdited, [peer, w, e](const QString& t) {
-            if (peer->updating) return;
-            peer->backend.guard([&] {
-                if (auto* m = dynamic_cast<TMaskEdit*>(e); m && m->IsMasked()) m->SetEditText(u(t));
-                else e->UserSetText(u(t), w->cursorPosition());
-            });
-        });
-        QObject::connect(w, &QLineEdit::selectionChanged, [peer, w, e] {
-            if (peer->updating) return;
-            peer->updating = true;
-            if (w->hasSelectedText()) {
-                e->SetSelStart(w->selectionStart());
-                e->SetSelLength(w->selectionLength());
-            }
-            peer->updating = false;
-        });
-        QObject::connect(w, &QLineEdit::cursorPositionChanged, [peer, w, e](int, int now) {
-            if (peer->updating || w->hasSelectedText()) return;
-            peer->updating = true;
-            e->SetSelStart(now);
-            peer->updating = false;
-        });
-        return p;
-    }
-
-    if (auto* l = dynamic_cast<TLabel*>(c)) {
-        auto* w = new QLabel(parent);
-        w->setTextFormat(Qt::PlainText);
-        Peer* peer = make(w);
-        peer->update = [w, l](TProp prop) {
-            if (prop == TProp::Text || prop == TProp::Layout) {
-                // With a focus control the hotkey focuses it (Alt+letter).
-                auto* buddy = l->FocusControl ? static_cast<Peer*>(l->FocusControl->Peer()) : nullptr;
-                QString t = q(buddy && buddy->widget ? l->Caption() : StripHotkey(l->Caption()));
-                t.replace("\r\n", "\n").replace('\r', '\n');
-                w->setText(t);
-                if (buddy && buddy->widget) w->setBuddy(buddy->widget);
-            }
-            KeepAccentRoom(w, l->Layout == tlTop);
-            if (l->AutoSize && !l->WordWrap && l->Align() == alNone) w->resize(w->sizeHint());
-            w->setWordWrap(l->WordWrap);
-            Qt::Alignment v = l->Layout == tlCenter ? Qt::AlignVCenter : l->Layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
-            w->setAlignment((qalign(l->Alignment) & Qt::AlignHorizontal_Mask) | v);
-        };
-        return p;
-    }
-
-    if (auto* bt = dynamic_cast<TButton*>(c)) {
-        auto* w = new QPushButton(parent);
-        w->setAutoDefault(false);
-        Peer* peer = make(w);
-        auto* bb = dynamic_cast<TBitBtn*>(bt);
-        peer->update = [w, bt, bb](TProp prop) {
-            if (prop == TProp::Text) w->setText(q(bt->Caption()).replace("\r\n", "\n").replace('\r', '\n'));
-            if (prop == TProp::Default) w->setDefault(bt->Default());
-            if (bb && (prop == TProp::Style || prop == TProp::Picture)) {
-                QPixmap pm = pixmapOf(bb->Glyph());
-                if (!pm.isNull()) w->setIcon(QIcon(pm));
-            }
-        };
-        QObject::connect(w, &QPushButton::clicked, [peer, bt] {
-            if (peer->updating) return;
-            peer->backend.guard([&] { bt->Click(); });
-        });
-        return p;
-    }
-
-    if (auto* ck = dynamic_cast<TCheckBox*>(c)) {
-        auto* w = new QCheckBox(parent);
-        Peer* peer = make(w);
-        peer->update = [w, ck](TProp prop) {
-            if (prop == TProp::Text) w->setText(q(ck->Caption()));
-            w->setTristate(ck->AllowGrayed);
-            w->setCheckState(ck->State() == cbChecked ? Qt::Checked : ck->State() == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
-        };
-        QObject::connect(w, &QCheckBox::clicked, [peer, ck] {
-            if (peer->updating) return;
-            peer->backend.guard([&] { ck->Toggle(); });
-            peer->Changed(TProp::Checked);
-        });
-        return p;
-    }
-
-    if (auto* rb = dynamic_cast<TRadioButton*>(c)) {
-        auto* w = new QRadioButton(parent);
-        w->setAutoExclusive(false);
-        Peer* peer = make(w);
-        peer->update = [w, rb](TProp prop) {
-            if (prop == TProp::Text) w->setText(q(rb->Caption()));
-            w->setChecked(rb->Checked());
-        };
-        QObject::connect(w, &QRadioButton::clicked, [peer, rb] {
-            if (peer->updating) return;
-            peer->backend.guard([&] { rb->SetChecked(true); });
-            peer->Changed(TProp::Checked);
-        });
-        return p;
-    }
-
-    if (auto* sb = dynamic_cast<TSpeedButton*>(c)) {
-        auto* w = new QToolButton(parent);
-        w->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        Peer* peer = make(w);
-        peer->update = [w, sb](TProp prop) {
-            if (prop == TProp::Text) w->setText(q(StripHotkey(sb->Caption())));
-            w->setCheckable(sb->GroupIndex != 0);
-            w->setChecked(sb->Down());
-            w->setAutoRaise(sb->Flat);
-            QPixmap pm = pixmapOf(sb->Glyph());
-            if (!pm.isNull()) w->setIcon(QIcon(pm));
-        };
-        QObject::connect(w, &QToolButton::clicked, [peer, sb] {
-            if (peer->updating) return;
-            peer->backend.guard([&] { sb->Click(); });
-            peer->Changed(TProp::Down);
-        });
-        return p;
-    }
-
-    if (auto* rg = dynamic_cast<TRadioGroup*>(c)) {
-        auto* w = new QGroupBox(parent);
-        Peer* peer = make(w);
-        peer->update = [w, rg, peer](TProp prop) {
-            if (prop == TProp::Text) w->setTitle(q(StripHotkey(rg->Caption())));
-            if (prop == TProp::Items || prop == TProp::Columns || !w->layout()) {
-                delete w->layout();
-                for (QRadioButton* old : w->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) delete old;
-                auto* grid = new QGridLayout(w);
-                int n = rg->Items().Count(), cols = rg->Columns();
-                int rows = (n + cols - 1) / std::max(1, cols);
-                for (int i = 0; i < n; ++i) {
-                    auto* r = new QRadioButton(q(rg->Items()[i]), w);
-                    r->setAutoExclusive(false);
-                    grid->addWidget(r, rows ? i % rows : 0, rows ? i / rows : 0);
-                    QObject::connect(r, &QRadioButton::clicked, [peer, rg, i] {
-                        if (peer->updating) return;
-                        peer->backend.guard([&] { rg->SetItemIndex(i); });
-                        peer->Changed(TProp::ItemIndex);
-                    });
+                if (QGuiApplication::platformName() != "offscreen") {
+                    win->raise();
+                    win->activateWindow();
                 }
+                b.screenshotOnShow(*f);
+            } else {
+                win->hide();
             }
-            auto buttons = w->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
-            for (int i = 0; i < buttons.size(); ++i) buttons[i]->setChecked(i == rg->ItemIndex());
-        };
-        return p;
-    }
-
-    if (auto* gb = dynamic_cast<TGroupBox*>(c)) {
-        auto* w = new QGroupBox(parent);
-        Peer* peer = make(w);
-        peer->update = [w, gb](TProp prop) {
-            if (prop == TProp::Text) w->setTitle(q(StripHotkey(gb->Caption())));
-        };
-        return p;
-    }
-
-    if (auto* lb = dynamic_cast<TListBox*>(c)) {
-        auto* w = new QListWidget(parent);
-        Peer* peer = make(w);
-        peer->update = [w, lb, peer](TProp prop) {
-            w->setSelectionMode(lb->MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-            if (prop != TProp::Items) {
-                if (w->count() == lb->Items().Count()) w->setCurrentRow(lb->ItemIndex());
-                return;
-            }
-            peer->later([w, lb] {
-                w->clear();
-                w->addItems(qlist(lb->Items()));
-                w->setCurrentRow(lb->ItemIndex());
-            });
-        };
-        QObject::connect(w, &QListWidget::currentRowChanged, [peer, lb](int row) {
-            if (peer->updating || row == lb->ItemIndex()) return;
-            peer->backend.guard([&] { lb->UserSelect(row); });
-        });
-        QObject::connect(w, &QListWidget::itemDoubleClicked, [peer, lb](QListWidgetItem*) {
-            peer->backend.guard([&] { if (lb->OnDblClick) lb->OnDblClick(lb); });
-        });
-        return p;
-    }
-
-    if (auto* pc = dynamic_cast<TPageControl*>(c)) {
-        auto* w = new QTabWidget(parent);
-        Peer* peer = make(w);
-        peer->update = [w, pc](TProp prop) {
-            if (prop != TProp::Items && prop != TProp::PageIndex && prop != TProp::Bounds) return;
-            for (int i = 0; i < pc->PageCount(); ++i) {
-                TTabSheet* s = pc->Pages(i);
-                auto* sp = static_cast<Peer*>(s->Peer());
-                if (!sp || !sp->widget) continue;
-                int at = w->indexOf(sp->widget);
-                if (at < 0) at = w->insertTab(i, sp->widget, q(s->Caption()));
-                w->setTabText(at, q(s->Caption()));
-                w->setTabVisible(at, s->TabVisible());
-            }
-            if (pc->ActivePage() && pc->ActivePage()->Peer()) {
-                auto* ap = static_cast<Peer*>(pc->ActivePage()->Peer());
-                if (ap->widget) w->setCurrentWidget(ap->widget);
-            }
-        };
-        QObject::connect(w, &QTabWidget::currentChanged, [peer, w, pc](int i) {
-            if (peer->updating) return;
-            QWidget* page = w->widget(i);
-            TTabSheet* target = nullptr;
-            for (int k = 0; k < pc->PageCount(); ++k) {
-                auto* sp = static_cast<Peer*>(pc->Pages(k)->Peer());
-                if (sp && sp->widget == page) target = pc->Pages(k);
-            }
-            if (target) peer->backend.guard([&] { pc->UserSelect(target); });
-            peer->Changed(TProp::PageIndex);
-        });
-        return p;
-    }
-
-    if (auto* ts = dynamic_cast<TTabSheet*>(c)) {
-        auto* w = new QWidget(parent);
-        Peer* peer = make(w);
-        peer->update = [ts](TProp prop) {
-            if ((prop == TProp::Text || prop == TProp::TabVisible) && ts->PageControl())
-                ts->PageControl()->Changed(TProp::Items);
-        };
-        (void)peer;
-        return p;
-    }
-
-    // Widgets that paint the model themselves repaint on any change.
-    auto painted = [&](QWidget* w) {
-        w->setParent(parent);
-        make(w)->update = [w](TProp) { w->update(); };
-        return std::move(p);
+            break;
+        case TProp::WindowState:
+            if (!f->Visible() || win->updating) break;
+            if (f->WindowState() == wsMaximized) win->showMaximized();
+            else if (f->WindowState() == wsMinimized) win->showMinimized();
+            else win->showNormal();
+            break;
+        default: break;
+        }
     };
-    if (auto* st = dynamic_cast<TStatusBar*>(c)) return painted(new StatusWidget(st));
-    if (auto* sh = dynamic_cast<TShape*>(c)) return painted(new ShapeWidget(sh));
-
-    if (auto* pb = dynamic_cast<TProgressBar*>(c)) {
-        auto* w = new QProgressBar(parent);
-        w->setTextVisible(false);
-        Peer* peer = make(w);
-        peer->update = [w, pb](TProp) {
-            w->setRange(pb->Min(), pb->Max());
-            w->setValue(pb->Position());
-        };
-        return p;
-    }
-
-    if (auto* im = dynamic_cast<TImage*>(c)) {
-        auto* w = new ImageWidget(im);
-        w->setParent(parent);
-        Peer* peer = make(w);
-        peer->update = [w, im](TProp prop) {
-            if (prop == TProp::Picture || w->pixmap.isNull()) w->pixmap = pixmapOf(im->Picture());
-            w->update();
-        };
-        return p;
-    }
-
-
-    if (auto* bv = dynamic_cast<TBevel*>(c)) {
-        auto* w = new QFrame(parent);
-        Peer* peer = make(w);
-        peer->update = [w, bv](TProp) {
-            switch (bv->Shape) {
-            case bsTopLine:
-            case bsBottomLine: w->setFrameShape(QFrame::HLine); break;
-            case bsLeftLine:
-            case bsRightLine: w->setFrameShape(QFrame::VLine); break;
-            case bsSpacer: w->setFrameShape(QFrame::NoFrame); break;
-            default: w->setFrameShape(QFrame::Box); break;
-            }
-            w->setFrameShadow(bv->Style == bvRaised ? QFrame::Raised : QFrame::Sunken);
-        };
-        return p;
-    }
-
-    if (auto* sp = dynamic_cast<TSplitter*>(c)) {
-        auto* w = new SplitterWidget(b, sp);
-        w->setParent(parent);
-        make(w);
-        return p;
-    }
-
-    if (auto* sc = dynamic_cast<TScrollBox*>(c)) {
-        auto* w = new QScrollArea(parent);
-        auto* inner = new QWidget;
-        w->setWidget(inner);
-        w->setWidgetResizable(false);
-        Peer* peer = make(w);
-        peer->childHost = inner;
-        registerWidget(inner, c);
-        peer->update = [w, sc](TProp prop) {
-            if (prop == TProp::Position) {
-                w->horizontalScrollBar()->setValue(sc->HorzPosition());
-                w->verticalScrollBar()->setValue(sc->VertPosition());
-            }
-            w->setFrameShape(sc->BorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
-        };
-        return p;
-    }
-
-    if (auto* dp = dynamic_cast<TDateTimePicker*>(c)) {
-        auto* w = new QDateTimeEdit(parent);
-        Peer* peer = make(w);
-        static const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-        peer->update = [w, dp](TProp) {
-            bool date = dp->Kind == dtkDate;
-            w->setCalendarPopup(date);
-            w->setDisplayFormat(!dp->Format.empty() ? q(dp->Format) : date ? QString("dd/MM/yyyy") : QString("HH:mm:ss"));
-            double v = dp->DateTime();
-            qint64 ms = static_cast<qint64>(std::llround(v * 86400000.0));
-            w->setDateTime(base.addMSecs(ms));
-        };
-        QObject::connect(w, &QDateTimeEdit::dateTimeChanged, [peer, dp](const QDateTime& dt) {
-            if (peer->updating) return;
-            double v = static_cast<double>(base.msecsTo(dt)) / 86400000.0;
-            peer->backend.guard([&] { dp->UserSetDateTime(v); });
-        });
-        return p;
-    }
-
-    if (auto* pn = dynamic_cast<TPanel*>(c)) {
-        auto* w = new PanelWidget(pn);
-        w->setParent(parent);
-        Peer* peer = make(w);
-        peer->update = [w, pn](TProp) {
-            int shape = pn->BevelOuter() == bvNone && pn->BorderStyle != bsSingle ? QFrame::NoFrame : QFrame::Panel;
-            w->setFrameShape(static_cast<QFrame::Shape>(shape));
-            w->setFrameShadow(pn->BevelOuter() == bvLowered ? QFrame::Sunken : QFrame::Raised);
-            w->setLineWidth(pn->BevelWidth);
-            QPalette pal = w->palette();
-            pal.setColor(QPalette::Window, qcolor(pn->Color()));
-            w->setPalette(pal);
-            w->setAutoFillBackground(!pn->ParentBackground || pn->Color() != clBtnFace);
-            w->update();
-        };
-        return p;
-    }
-
-    // Frames, plain windowed controls and anything else: an empty widget.
-    auto* w = new QWidget(parent);
-    make(w);
     return p;
+}
+
+std::unique_ptr<Peer> memoPeer(QtBackend& b, TMemo& memo, QWidget* parent) {
+    TMemo* e = &memo;
+    auto* w = new QPlainTextEdit(parent);
+    auto p = NewPeer(b, memo, w);
+    Peer* peer = p.get();
+    auto refresh = [w, e] {
+        QString t = q(e->Caption());
+        t.replace("\r\n", "\n");
+        if (w->toPlainText() != t) w->setPlainText(t);
+        auto t32 = u32(e->Caption());
+        QTextCursor cur = w->textCursor();
+        cur.setPosition(toQtPos(t32, std::min(e->SelStart(), e->TextLength())));
+        if (e->SelLength() > 0)
+            cur.setPosition(toQtPos(t32, e->SelStart() + e->SelLength()), QTextCursor::KeepAnchor);
+        w->setTextCursor(cur);
+    };
+    peer->update = [w, e, peer, refresh](TProp prop) {
+        switch (prop) {
+        case TProp::Text:
+        case TProp::Lines:
+        case TProp::Selection: peer->later(refresh); break;
+        case TProp::ReadOnly: w->setReadOnly(e->ReadOnly()); break;
+        default: break;
+        }
+        w->setLineWrapMode(e->WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    };
+    QObject::connect(w, &QPlainTextEdit::textChanged, [peer, w, e] {
+        if (peer->updating) return;
+        QString t = w->toPlainText();
+        t.replace("\n", "\r\n");
+        auto t32 = u32(u(t));
+        int pos = fromQtPos(t32, w->textCursor().position());
+        peer->backend.guard([&] { e->UserSetText(u(t), pos); });
+    });
+    QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, [peer, w, e] {
+        if (peer->updating) return;
+        auto t32 = u32(e->Caption());
+        QTextCursor cur = w->textCursor();
+        int a = fromQtPos(t32, cur.selectionStart()), z = fromQtPos(t32, cur.selectionEnd());
+        peer->updating = true;
+        e->SetSelStart(a);
+        e->SetSelLength(z - a);
+        peer->updating = false;
+    });
+    return p;
+}
+
+std::unique_ptr<Peer> comboBoxPeer(QtBackend& b, TComboBox& combo, QWidget* parent) {
+    TComboBox* cb = &combo;
+    auto* w = new QComboBox(parent);
+    auto p = NewPeer(b, combo, w);
+    Peer* peer = p.get();
+    peer->update = [w, cb, peer, &b](TProp prop) {
+        switch (prop) {
+        case TProp::Style:
+            w->setEditable(cb->Style() != csDropDownList);
+            if (w->lineEdit()) b.registerWidget(w->lineEdit(), cb);
+            [[fallthrough]];
+        case TProp::Items:
+            peer->later([w, cb] {
+                w->clear();
+                w->addItems(qlist(cb->Items()));
+                w->setCurrentIndex(cb->ItemIndex());
+                if (w->lineEdit()) w->lineEdit()->setText(q(cb->Caption()));
+            });
+            break;
+        case TProp::ItemIndex:
+        case TProp::Text:
+        case TProp::Selection:
+            w->setCurrentIndex(cb->ItemIndex());
+            if (w->lineEdit()) {
+                w->lineEdit()->setText(q(cb->Caption()));
+                w->lineEdit()->setCursorPosition(cb->SelStart());
+                if (cb->SelLength() > 0) w->lineEdit()->setSelection(cb->SelStart(), cb->SelLength());
+            }
+            break;
+        default: break;
+        }
+    };
+    QObject::connect(w, qOverload<int>(&QComboBox::activated), [peer, cb](int i) {
+        if (peer->updating) return;
+        peer->backend.guard([&] { cb->UserSelect(i); });
+    });
+    return p;
+}
+
+// Plain, masked and path edits (the path edit's browse button at the end).
+std::unique_ptr<Peer> editPeer(QtBackend& b, TCustomEdit& edit, QWidget* parent) {
+    TCustomEdit* e = &edit;
+    auto* w = new FocusLineEdit(parent);
+    auto p = NewPeer(b, edit, w);
+    Peer* peer = p.get();
+    if (auto* be = dynamic_cast<TCustomBrowseEdit*>(e)) AddBrowseButton(*peer, w, *be);
+    auto* mascara = dynamic_cast<TMaskEdit*>(e);
+    if (mascara && mascara->BlankWhenEmpty) w->focusChanged = [peer] { peer->Changed(TProp::Text); };
+    peer->update = [w, e, mascara](TProp prop) {
+        switch (prop) {
+        case TProp::Text:
+        case TProp::Selection: {
+            const QString texto = mascara && mascara->ShowsBlank(w->hasFocus()) ? QString() : q(e->Caption());
+            if (w->text() != texto) w->setText(texto);
+            w->setCursorPosition(e->SelStart());
+            if (e->SelLength() > 0) w->setSelection(e->SelStart(), e->SelLength());
+            break;
+        }
+        case TProp::ReadOnly: w->setReadOnly(e->ReadOnly()); break;
+        case TProp::PasswordChar: w->setEchoMode(e->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal); break;
+        case TProp::MaxLength: w->setMaxLength(e->MaxLength() > 0 ? e->MaxLength() : 32767); break;
+        default: break;
+        }
+        w->setAlignment(qalign(e->Alignment));
+    };
+    QObject::connect(w, &QLineEdit::textEdited, [peer, w, e, mascara](const QString& t) {
+        if (peer->updating) return;
+        peer->backend.guard([&] {
+            if (mascara && mascara->IsMasked()) mascara->SetEditText(u(t));
+            else e->UserSetText(u(t), w->cursorPosition());
+        });
+    });
+    QObject::connect(w, &QLineEdit::selectionChanged, [peer, w, e] {
+        if (peer->updating) return;
+        peer->updating = true;
+        if (w->hasSelectedText()) {
+            e->SetSelStart(w->selectionStart());
+            e->SetSelLength(w->selectionLength());
+        }
+        peer->updating = false;
+    });
+    QObject::connect(w, &QLineEdit::cursorPositionChanged, [peer, w, e](int, int now) {
+        if (peer->updating || w->hasSelectedText()) return;
+        peer->updating = true;
+        e->SetSelStart(now);
+        peer->updating = false;
+    });
+    return p;
+}
+
+std::unique_ptr<Peer> labelPeer(QtBackend& b, TLabel& label, QWidget* parent) {
+    TLabel* l = &label;
+    auto* w = new QLabel(parent);
+    w->setTextFormat(Qt::PlainText);
+    auto p = NewPeer(b, label, w);
+    p->update = [w, l](TProp prop) {
+        if (prop == TProp::Text || prop == TProp::Layout) {
+            // With a focus control the hotkey focuses it (Alt+letter).
+            auto* buddy = l->FocusControl ? static_cast<Peer*>(l->FocusControl->Peer()) : nullptr;
+            QString t = q(buddy && buddy->widget ? l->Caption() : StripHotkey(l->Caption()));
+            t.replace("\r\n", "\n").replace('\r', '\n');
+            w->setText(t);
+            if (buddy && buddy->widget) w->setBuddy(buddy->widget);
+        }
+        KeepAccentRoom(w, l->Layout == tlTop);
+        if (l->AutoSize && !l->WordWrap && l->Align() == alNone) w->resize(w->sizeHint());
+        w->setWordWrap(l->WordWrap);
+        Qt::Alignment v = l->Layout == tlCenter ? Qt::AlignVCenter : l->Layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
+        w->setAlignment((qalign(l->Alignment) & Qt::AlignHorizontal_Mask) | v);
+    };
+    return p;
+}
+
+// Buttons, and bit buttons with their glyph.
+std::unique_ptr<Peer> buttonPeer(QtBackend& b, TButton& button, QWidget* parent) {
+    TButton* bt = &button;
+    auto* w = new QPushButton(parent);
+    w->setAutoDefault(false);
+    auto p = NewPeer(b, button, w);
+    Peer* peer = p.get();
+    auto* bb = dynamic_cast<TBitBtn*>(bt);
+    peer->update = [w, bt, bb](TProp prop) {
+        if (prop == TProp::Text) w->setText(q(bt->Caption()).replace("\r\n", "\n").replace('\r', '\n'));
+        if (prop == TProp::Default) w->setDefault(bt->Default());
+        if (bb && (prop == TProp::Style || prop == TProp::Picture)) {
+            QPixmap pm = pixmapOf(bb->Glyph());
+            if (!pm.isNull()) w->setIcon(QIcon(pm));
+        }
+    };
+    QObject::connect(w, &QPushButton::clicked, [peer, bt] {
+        if (peer->updating) return;
+        peer->backend.guard([&] { bt->Click(); });
+    });
+    return p;
+}
+
+std::unique_ptr<Peer> checkBoxPeer(QtBackend& b, TCheckBox& check, QWidget* parent) {
+    TCheckBox* ck = &check;
+    auto* w = new QCheckBox(parent);
+    auto p = NewPeer(b, check, w);
+    Peer* peer = p.get();
+    peer->update = [w, ck](TProp prop) {
+        if (prop == TProp::Text) w->setText(q(ck->Caption()));
+        w->setTristate(ck->AllowGrayed);
+        w->setCheckState(ck->State() == cbChecked ? Qt::Checked : ck->State() == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+    };
+    QObject::connect(w, &QCheckBox::clicked, [peer, ck] {
+        if (peer->updating) return;
+        peer->backend.guard([&] { ck->Toggle(); });
+        peer->Changed(TProp::Checked);
+    });
+    return p;
+}
+
+std::unique_ptr<Peer> radioButtonPeer(QtBackend& b, TRadioButton& radio, QWidget* parent) {
+    TRadioButton* rb = &radio;
+    auto* w = new QRadioButton(parent);
+    w->setAutoExclusive(false);
+    auto p = NewPeer(b, radio, w);
+    Peer* peer = p.get();
+    peer->update = [w, rb](TProp prop) {
+        if (prop == TProp::Text) w->setText(q(rb->Caption()));
+        w->setChecked(rb->Checked());
+    };
+    QObject::connect(w, &QRadioButton::clicked, [peer, rb] {
+        if (peer->updating) return;
+        peer->backend.guard([&] { rb->SetChecked(true); });
+        peer->Changed(TProp::Checked);
+    });
+    return p;
+}
+
+std::unique_ptr<Peer> speedButtonPeer(QtBackend& b, TSpeedButton& button, QWidget* parent) {
+    TSpeedButton* sb = &button;
+    auto* w = new QToolButton(parent);
+    w->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto p = NewPeer(b, button, w);
+    Peer* peer = p.get();
+    peer->update = [w, sb](TProp prop) {
+        if (prop == TProp::Text) w->setText(q(StripHotkey(sb->Caption())));
+        w->setCheckable(sb->GroupIndex != 0);
+        w->setChecked(sb->Down());
+        w->setAutoRaise(sb->Flat);
+        QPixmap pm = pixmapOf(sb->Glyph());
+        if (!pm.isNull()) w->setIcon(QIcon(pm));
+    };
+    QObject::connect(w, &QToolButton::clicked, [peer, sb] {
+        if (peer->updating) return;
+        peer->backend.guard([&] { sb->Click(); });
+        peer->Changed(TProp::Down);
+    });
+    return p;
+}
+
+std::unique_ptr<Peer> radioGroupPeer(QtBackend& b, TRadioGroup& group, QWidget* parent) {
+    TRadioGroup* rg = &group;
+    auto* w = new QGroupBox(parent);
+    auto p = NewPeer(b, group, w);
+    Peer* peer = p.get();
+    peer->update = [w, rg, peer](TProp prop) {
+        if (prop == TProp::Text) w->setTitle(q(StripHotkey(rg->Caption())));
+        if (prop == TProp::Items || prop == TProp::Columns || !w->layout()) {
+            delete w->layout();
+            for (QRadioButton* old : w->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) delete old;
+            auto* grid = new QGridLayout(w);
+            int n = rg->Items().Count(), cols = rg->Columns();
+            int rows = (n + cols - 1) / std::max(1, cols);
+            for (int i = 0; i < n; ++i) {
+                auto* r = new QRadioButton(q(rg->Items()[i]), w);
+                r->setAutoExclusive(false);
+                grid->addWidget(r, rows ? i % rows : 0, rows ? i / rows : 0);
+                QObject::connect(r, &QRadioButton::clicked, [peer, rg, i] {
+                    if (peer->updating) return;
+                    peer->backend.guard([&] { rg->SetItemIndex(i); });
+                    peer->Changed(TProp::ItemIndex);
+                });
+            }
+        }
+        auto buttons = w->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < buttons.size(); ++i) buttons[i]->setChecked(i == rg->ItemIndex());
+    };
+    return p;
+}
+
+std::unique_ptr<Peer> groupBoxPeer(QtBackend& b, TGroupBox& group, QWidget* parent) {
+    TGroupBox* gb = &group;
+    auto* w = new QGroupBox(parent);
+    auto p = NewPeer(b, group, w);
+    p->update = [w, gb](TProp prop) {
+        if (prop == TProp::Text) w->setTitle(q(StripHotkey(gb->Caption())));
+    };
+    return p;
+}
+
+std::unique_ptr<Peer> listBoxPeer(QtBackend& b, TListBox& list, QWidget* parent) {
+    TListBox* lb = &list;
+    auto* w = new QListWidget(parent);
+    auto p = NewPeer(b, list, w);
+    Peer* peer = p.get();
+    peer->update = [w, lb, peer](TProp prop) {
+        w->setSelectionMode(lb->MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+        if (prop != TProp::Items) {
+            if (w->count() == lb->Items().Count()) w->setCurrentRow(lb->ItemIndex());
+            return;
+        }
+        peer->later([w, lb] {
+            w->clear();
+            w->addItems(qlist(lb->Items()));
+            w->setCurrentRow(lb->ItemIndex());
+        });
+    };
+    QObject::connect(w, &QListWidget::currentRowChanged, [peer, lb](int row) {
+        if (peer->updating || row == lb->ItemIndex()) return;
+        peer->backend.guard([&] { lb->UserSelect(row); });
+    });
+    QObject::connect(w, &QListWidget::itemDoubleClicked, [peer, lb](QListWidgetItem*) {
+        peer->backend.guard([&] { if (lb->OnDblClick) lb->OnDblClick(lb); });
+    });
+    return p;
+}
+
+std::unique_ptr<Peer> pageControlPeer(QtBackend& b, TPageControl& pages, QWidget* parent) {
+    TPageControl* pc = &pages;
+    auto* w = new QTabWidget(parent);
+    auto p = NewPeer(b, pages, w);
+    Peer* peer = p.get();
+    peer->update = [w, pc](TProp prop) {
+        if (prop != TProp::Items && prop != TProp::PageIndex && prop != TProp::Bounds) return;
+        for (int i = 0; i < pc->PageCount(); ++i) {
+            TTabSheet* s = pc->Pages(i);
+            auto* sp = static_cast<Peer*>(s->Peer());
+            if (!sp || !sp->widget) continue;
+            int at = w->indexOf(sp->widget);
+            if (at < 0) at = w->insertTab(i, sp->widget, q(s->Caption()));
+            w->setTabText(at, q(s->Caption()));
+            w->setTabVisible(at, s->TabVisible());
+        }
+        if (pc->ActivePage() && pc->ActivePage()->Peer()) {
+            auto* ap = static_cast<Peer*>(pc->ActivePage()->Peer());
+            if (ap->widget) w->setCurrentWidget(ap->widget);
+        }
+    };
+    QObject::connect(w, &QTabWidget::currentChanged, [peer, w, pc](int i) {
+        if (peer->updating) return;
+        QWidget* page = w->widget(i);
+        TTabSheet* target = nullptr;
+        for (int k = 0; k < pc->PageCount(); ++k) {
+            auto* sp = static_cast<Peer*>(pc->Pages(k)->Peer());
+            if (sp && sp->widget == page) target = pc->Pages(k);
+        }
+        if (target) peer->backend.guard([&] { pc->UserSelect(target); });
+        peer->Changed(TProp::PageIndex);
+    });
+    return p;
+}
+
+std::unique_ptr<Peer> tabSheetPeer(QtBackend& b, TTabSheet& sheet, QWidget* parent) {
+    TTabSheet* ts = &sheet;
+    auto p = NewPeer(b, sheet, new QWidget(parent));
+    p->update = [ts](TProp prop) {
+        if ((prop == TProp::Text || prop == TProp::TabVisible) && ts->PageControl())
+            ts->PageControl()->Changed(TProp::Items);
+    };
+    return p;
+}
+
+std::unique_ptr<Peer> statusBarPeer(QtBackend& b, TStatusBar& bar, QWidget* parent) {
+    return paintedPeer(b, bar, new StatusWidget(&bar), parent);
+}
+
+std::unique_ptr<Peer> shapePeer(QtBackend& b, TShape& shape, QWidget* parent) {
+    return paintedPeer(b, shape, new ShapeWidget(&shape), parent);
+}
+
+std::unique_ptr<Peer> progressBarPeer(QtBackend& b, TProgressBar& bar, QWidget* parent) {
+    TProgressBar* pb = &bar;
+    auto* w = new QProgressBar(parent);
+    w->setTextVisible(false);
+    auto p = NewPeer(b, bar, w);
+    p->update = [w, pb](TProp) {
+        w->setRange(pb->Min(), pb->Max());
+        w->setValue(pb->Position());
+    };
+    return p;
+}
+
+std::unique_ptr<Peer> imagePeer(QtBackend& b, TImage& image, QWidget* parent) {
+    TImage* im = &image;
+    auto* w = new ImageWidget(im);
+    w->setParent(parent);
+    auto p = NewPeer(b, image, w);
+    p->update = [w, im](TProp prop) {
+        if (prop == TProp::Picture || w->pixmap.isNull()) w->pixmap = pixmapOf(im->Picture());
+        w->update();
+    };
+    return p;
+}
+
+std::unique_ptr<Peer> bevelPeer(QtBackend& b, TBevel& bevel, QWidget* parent) {
+    TBevel* bv = &bevel;
+    auto* w = new QFrame(parent);
+    auto p = NewPeer(b, bevel, w);
+    p->update = [w, bv](TProp) {
+        switch (bv->Shape) {
+        case bsTopLine:
+        case bsBottomLine: w->setFrameShape(QFrame::HLine); break;
+        case bsLeftLine:
+        case bsRightLine: w->setFrameShape(QFrame::VLine); break;
+        case bsSpacer: w->setFrameShape(QFrame::NoFrame); break;
+        default: w->setFrameShape(QFrame::Box); break;
+        }
+        w->setFrameShadow(bv->Style == bvRaised ? QFrame::Raised : QFrame::Sunken);
+    };
+    return p;
+}
+
+std::unique_ptr<Peer> splitterPeer(QtBackend& b, TSplitter& splitter, QWidget* parent) {
+    auto* w = new SplitterWidget(b, &splitter);
+    w->setParent(parent);
+    return NewPeer(b, splitter, w);
+}
+
+std::unique_ptr<Peer> scrollBoxPeer(QtBackend& b, TScrollBox& box, QWidget* parent) {
+    TScrollBox* sc = &box;
+    auto* w = new QScrollArea(parent);
+    auto* inner = new QWidget;
+    w->setWidget(inner);
+    w->setWidgetResizable(false);
+    auto p = NewPeer(b, box, w);
+    p->childHost = inner;
+    b.registerWidget(inner, sc);
+    p->update = [w, sc](TProp prop) {
+        if (prop == TProp::Position) {
+            w->horizontalScrollBar()->setValue(sc->HorzPosition());
+            w->verticalScrollBar()->setValue(sc->VertPosition());
+        }
+        w->setFrameShape(sc->BorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    };
+    return p;
+}
+
+std::unique_ptr<Peer> dateTimePickerPeer(QtBackend& b, TDateTimePicker& picker, QWidget* parent) {
+    TDateTimePicker* dp = &picker;
+    auto* w = new QDateTimeEdit(parent);
+    auto p = NewPeer(b, picker, w);
+    Peer* peer = p.get();
+    static const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+    peer->update = [w, dp](TProp) {
+        bool date = dp->Kind == dtkDate;
+        w->setCalendarPopup(date);
+        w->setDisplayFormat(!dp->Format.empty() ? q(dp->Format) : date ? QString("dd/MM/yyyy") : QString("HH:mm:ss"));
+        double v = dp->DateTime();
+        qint64 ms = static_cast<qint64>(std::llround(v * 86400000.0));
+        w->setDateTime(base.addMSecs(ms));
+    };
+    QObject::connect(w, &QDateTimeEdit::dateTimeChanged, [peer, dp](const QDateTime& dt) {
+        if (peer->updating) return;
+        double v = static_cast<double>(base.msecsTo(dt)) / 86400000.0;
+        peer->backend.guard([&] { dp->UserSetDateTime(v); });
+    });
+    return p;
+}
+
+std::unique_ptr<Peer> panelPeer(QtBackend& b, TPanel& panel, QWidget* parent) {
+    TPanel* pn = &panel;
+    auto* w = new PanelWidget(pn);
+    w->setParent(parent);
+    auto p = NewPeer(b, panel, w);
+    p->update = [w, pn](TProp) {
+        int shape = pn->BevelOuter() == bvNone && pn->BorderStyle != bsSingle ? QFrame::NoFrame : QFrame::Panel;
+        w->setFrameShape(static_cast<QFrame::Shape>(shape));
+        w->setFrameShadow(pn->BevelOuter() == bvLowered ? QFrame::Sunken : QFrame::Raised);
+        w->setLineWidth(pn->BevelWidth);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, qcolor(pn->Color()));
+        w->setPalette(pal);
+        w->setAutoFillBackground(!pn->ParentBackground || pn->Color() != clBtnFace);
+        w->update();
+    };
+    return p;
+}
+
+// One kind of control and how its peer is made: the factory gets the
+// control as its own kind.
+struct PeerKind {
+    bool (*matches)(const TControl& c);
+    std::unique_ptr<Peer> (*make)(QtBackend& b, TControl& c, QWidget* parent);
+};
+
+template <class T, auto Factory>
+constexpr PeerKind kind = {
+    [](const TControl& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+    [](QtBackend& b, TControl& c, QWidget* parent) { return Factory(b, static_cast<T&>(c), parent); },
+};
+
+// Tried in this order, the first kind the control is wins: a kind stands
+// before the kinds it derives from (memos, combo boxes and spin edits are
+// edits; the data-aware controls are their plain kinds).
+constexpr PeerKind kPeerKinds[] = {
+    kind<TCustomForm, formPeer>,
+    kind<TDBGrid, MakeGridPeer>,
+    kind<TMemo, memoPeer>,
+    kind<TComboBox, comboBoxPeer>,
+    kind<TSpinEdit, MakeSpinEditPeer>,
+    kind<TListView, MakeListViewPeer>,
+    kind<TCustomEdit, editPeer>,
+    kind<TLabel, labelPeer>,
+    kind<TButton, buttonPeer>,
+    kind<TCheckBox, checkBoxPeer>,
+    kind<TRadioButton, radioButtonPeer>,
+    kind<TSpeedButton, speedButtonPeer>,
+    kind<TRadioGroup, radioGroupPeer>,
+    kind<TGroupBox, groupBoxPeer>,
+    kind<TListBox, listBoxPeer>,
+    kind<TPageControl, pageControlPeer>,
+    kind<TTabSheet, tabSheetPeer>,
+    kind<TStatusBar, statusBarPeer>,
+    kind<TShape, shapePeer>,
+    kind<TProgressBar, progressBarPeer>,
+    kind<TImage, imagePeer>,
+    kind<TBevel, bevelPeer>,
+    kind<TSplitter, splitterPeer>,
+    kind<TScrollBox, scrollBoxPeer>,
+    kind<TDateTimePicker, dateTimePickerPeer>,
+    kind<TPanel, panelPeer>,
+};
+
+}  // namespace
+
+std::unique_ptr<Peer> QtBackend::makePeer(TControl& c, QWidget* parent) {
+    for (const PeerKind& k : kPeerKinds)
+        if (k.matches(c)) return k.make(*this, c, parent);
+    // Frames, plain windowed controls and anything else: an empty widget.
+    return NewPeer(*this, c, new QWidget(parent));
 }
 
 void QtBackend::buildMenu(QMenu* into, TMenuItem& item) {

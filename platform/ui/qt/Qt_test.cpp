@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -9,16 +10,21 @@
 #include <QTabWidget>
 
 #include <cstdlib>
+#include <typeinfo>
 #include <filesystem>
 
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/EditButtons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/qt/QtBackend.h"
@@ -345,6 +351,70 @@ TEST_F(QtBackendTest, FreeingControlsOfAShownFormFiresNoUserEvents) {
     Free(lb);
     Free(f);
     EXPECT_EQ(events, 1);
+}
+
+// Each kind of control gets its own widget: a kind is told apart from the
+// kinds it derives from (a spin edit, a combo box or a memo is an edit too;
+// the data-aware controls derive from the plain ones).
+TEST_F(QtBackendTest, EachControlKindGetsItsWidget) {
+    auto* f = New<TForm>(&Application());
+    auto* pc = new TPageControl(f);
+    pc->SetParent(f);
+    auto* ts = new TTabSheet(f);
+    ts->SetPageControl(pc);
+    struct Caso {
+        TControl* control;
+        const char* widget;
+    };
+    auto put = [f](TControl* c) {
+        c->SetParent(f);
+        return c;
+    };
+    const Caso casos[] = {
+        {put(new TEdit(f)), "QLineEdit"},
+        {put(new TDBEdit(f)), "QLineEdit"},
+        {put(new TMaskEdit(f)), "QLineEdit"},
+        {put(new TFilenameEdit(f)), "QLineEdit"},
+        {put(new TSpinEdit(f)), "QAbstractSpinBox"},
+        {put(new TDBSpinEdit(f)), "QAbstractSpinBox"},
+        {put(new TComboBox(f)), "QComboBox"},
+        {put(new TDBComboBox(f)), "QComboBox"},
+        {put(new TDBLookupComboBox(f)), "QComboBox"},
+        {put(new TMemo(f)), "QPlainTextEdit"},
+        {put(new TDBMemo(f)), "QPlainTextEdit"},
+        {put(new TLabel(f)), "QLabel"},
+        {put(new TDBText(f)), "QLabel"},
+        {put(new TButton(f)), "QPushButton"},
+        {put(new TBitBtn(f)), "QPushButton"},
+        {put(new TSpeedButton(f)), "QToolButton"},
+        {put(new TCheckBox(f)), "QCheckBox"},
+        {put(new TDBCheckBox(f)), "QCheckBox"},
+        {put(new TRadioButton(f)), "QRadioButton"},
+        {put(new TRadioGroup(f)), "QGroupBox"},
+        {put(new TDBRadioGroup(f)), "QGroupBox"},
+        {put(new TGroupBox(f)), "QGroupBox"},
+        {put(new TListBox(f)), "QListWidget"},
+        {put(new TListView(f)), "QTreeWidget"},
+        {put(new TDBGrid(f)), "QTableView"},
+        {pc, "QTabWidget"},
+        {ts, "QWidget"},
+        {put(new TPanel(f)), "QFrame"},
+        {put(new TDBNavigator(f)), "QFrame"},
+        {put(new TBevel(f)), "QFrame"},
+        {put(new TScrollBox(f)), "QScrollArea"},
+        {put(new TProgressBar(f)), "QProgressBar"},
+        {put(new TDateTimePicker(f)), "QDateTimeEdit"},
+        {put(new TFrame(f)), "QWidget"},
+    };
+    f->Show();
+    for (const Caso& c : casos) {
+        auto* p = static_cast<qt::Peer*>(c.control->Peer());
+        ASSERT_TRUE(p && p->widget) << typeid(*c.control).name();
+        EXPECT_STREQ(p->widget->metaObject()->className(), c.widget) << typeid(*c.control).name();
+    }
+    // A path edit's line edit carries the browse button; a plain one does not.
+    EXPECT_NE(widgetOf<QLineEdit>(casos[3].control)->findChild<QAction*>("browse"), nullptr);
+    EXPECT_EQ(widgetOf<QLineEdit>(casos[0].control)->findChild<QAction*>("browse"), nullptr);
 }
 
 TEST_F(QtBackendTest, ScreenshotSwitchSavesEachWindowAsShown) {

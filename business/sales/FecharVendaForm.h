@@ -1,0 +1,83 @@
+#pragma once
+// "Fechar venda": the payments of the sale being edited, cash rows on the
+// page "&1 À vista" and instalments on "&2 A prazo". The window holds no data
+// of its own: it edits the sale module's rows and calls its operations.
+#include "platform/db/DB.h"
+#include "platform/ui/Forms.h"
+
+namespace ui {
+class TButton;
+class TDBEdit;
+class TDBGrid;
+class TEdit;
+class TLabel;
+class TPageControl;
+class TTabSheet;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMVendas;
+
+class TFormFecharVenda : public ui::TForm {
+public:
+    TFormFecharVenda(ui::TComponent* AOwner, TDMVendas& DM);
+    ~TFormFecharVenda() override;
+
+    db::TDataSource dsPrincipal, dsAVista, dsPCVenda;
+
+    ui::TPageControl* pcPagamentos = nullptr;
+    ui::TTabSheet* tsAVista = nullptr;   // "&1 À vista"
+    ui::TTabSheet* tsAPrazo = nullptr;   // "&2 A prazo"
+    // Cash page: the current cash row and the grid of rows.
+    ui::TDBEdit* edFormaAVista = nullptr;
+    ui::TDBEdit* edDescricaoFormaAVista = nullptr;
+    ui::TDBEdit* edValorAVista = nullptr;
+    ui::TDBEdit* edConta = nullptr;
+    ui::TDBEdit* edResponsavel = nullptr;
+    ui::TDBEdit* edTaxaAdm = nullptr;
+    ui::TDBEdit* edValorCredito = nullptr;
+    ui::TDBEdit* edDataCredito = nullptr;
+    ui::TDBEdit* edTroco = nullptr;
+    ui::TDBEdit* edAutorizacaoAVista = nullptr;
+    ui::TDBGrid* grdAVista = nullptr;
+    ui::TButton* btnConfirmar = nullptr;          // "Confirmar"
+    ui::TButton* btnCancelarAlteracoes = nullptr; // "Cancelar alterações"
+    ui::TButton* btnIncluirParcela = nullptr;     // "Incluir parcela"
+    ui::TButton* btnRemoverParcela = nullptr;     // "Remover parcela"
+    // Term page.
+    ui::TButton* btnAtualizarParcelas = nullptr;  // "&Atualizar parcelas"
+    ui::TEdit* edFormaAPrazo = nullptr;           // "Forma de pagamento" (code)
+    ui::TEdit* edDestinatario = nullptr;          // "Destinatário" (code)
+    ui::TEdit* edCentroCusto = nullptr;           // "Centro de custo"
+    ui::TEdit* edReceita = nullptr;               // "Receita"
+    ui::TEdit* edGrupo = nullptr;                 // "Grupo"
+    ui::TEdit* edAutorizacaoAPrazo = nullptr;     // "Autorização nº"
+    ui::TDBGrid* grdParcelas = nullptr;
+    // Totals.
+    ui::TDBEdit* edTotalAVista = nullptr;       // "Valor à vista R$"
+    ui::TDBEdit* edTotalAPrazo = nullptr;       // "Valor a prazo R$"
+    ui::TDBEdit* edTotalPromocional = nullptr;  // "Valor promocional R$"
+    ui::TDBEdit* edTotalTroco = nullptr;        // "Troco R$"
+    ui::TButton* btnFechar = nullptr;           // "&Fechar"
+
+    TDMVendas& DM() const { return dm_; }
+    // Whether the payments may be changed here (the module's flag).
+    bool PagamentosEditaveis() const;
+
+    void btnConfirmarClick();
+    void btnAtualizarParcelasClick();
+    // Enabling of both pages and the colour of "Valor a prazo R$".
+    void AtualizarEstado();
+
+private:
+    void montar();
+    void formaAPrazoAlterada();
+    void fechando(ui::TCloseAction& acao);
+    TDMVendas& dm_;
+};
+
+// Registers the window as the closing window of every sale module.
+void RegistrarFecharVendaForm();
+
+}  // namespace quarv

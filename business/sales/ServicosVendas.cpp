@@ -1,0 +1,40 @@
+// The sale services the core and the register framework reach through
+// their interface: the sale module, the open modules and their locks.
+#include "business/sales/VendasForm.h"
+
+#include <algorithm>
+
+#include "business/sales/VendasDados.h"
+#include "common/Usuario.h"
+#include "framework/InterfacesVendas.h"
+
+namespace quarv {
+
+namespace {
+
+class TServicosVendas : public IServicosVendas {
+public:
+    TDMCadastro* CriarDMVendas(ui::TComponent* dono, bool modoInterno) override {
+        return ui::New<TDMVendas>(dono, modoInterno);
+    }
+    std::vector<TDMCadastro*> ModulosVendasAbertos() override {
+        std::vector<TDMCadastro*> r;
+        for (TDMVendas* m : ModulosVendas()) r.push_back(m);
+        return r;
+    }
+    // The order lock keys come with the order editing lock; until then the
+    // lock always grants and there is nothing to write again.
+    void ReafirmarBloqueiosPedidos() override {}
+    void AplicarRestricoesVenda() override {}
+    void AtualizarVendedorVenda() override {}
+    void ImprimirContratoCliente(int, int, int, bool, int) override {}
+};
+
+}  // namespace
+
+void RegistrarServicosVendasModulo() {
+    static TServicosVendas servicos;
+    RegistrarServicosVendas(&servicos);
+}
+
+}  // namespace quarv

@@ -1,0 +1,475 @@
+#pragma once
+// The sale register module: sales, quotations, service orders, conditionals,
+// pre-sales and table orders (VENDAS, told apart by TIPO) with their items
+// (ITVENDA), instalments (PCVENDA), cash rows (VENDA_AVISTA), referral
+// (VENDA_INDICACAO) and the seller's commission payable (PAGAR). Every rule
+// of the items, the header and the payments runs in the field and data-set
+// events of this module; the save writes, in the module's one transaction,
+// the sale's rows, its receivables with their receipts, the commission
+// payable and the price update, or nothing at all. Stock follows the stored
+// items in the database.
+//
+// The operations are grouped by source file: VendasDados.cpp (data sets,
+// opening, new sale), VendasItens.cpp (items), VendasCabecalho.cpp (header
+// rules), VendasPagamentos.cpp (totals, instalments, cash rows, promotional
+// part, receivables), VendasComissoes.cpp (commissions and the payable),
+// VendasGravacao.cpp (save, deletion, authorisations).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "business/sales/CalculosVenda.h"
+#include "common/Usuario.h"
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
+
+namespace db {
+class TIBSQL;
+}
+
+namespace quarv {
+
+class TParametros;
+
+// Sets a flag of the rules for the life of a scope (the old value back after).
+class TMarca {
+public:
+    explicit TMarca(bool& f, bool valor = true) : f_(f), antigo_(f) { f_ = valor; }
+    ~TMarca() { f_ = antigo_; }
+    TMarca(const TMarca&) = delete;
+    TMarca& operator=(const TMarca&) = delete;
+
+private:
+    bool& f_;
+    bool antigo_;
+};
+
+// A quantity as the sale messages show it (",0.###").
+std::string FormatarQuantidade(double v);
+
+// The sale types and their texts.
+inline constexpr char TipoVenda = 'V';
+inline constexpr char TipoOrcamento = 'O';
+inline constexpr char TipoOrdemServico = 'S';
+inline constexpr char TipoCondicional = 'C';
+inline constexpr char TipoPreVenda = 'P';
+inline constexpr char TipoMesa = 'M';
+// The text of a type in the pending-order list ("Venda", "Orçamento", "O.S."...).
+std::string TextoTipoVenda(const std::string& tipo);
+
+// The payment kind of a term's TIPOVENDA: "V" 0 cash, "C" 2 agreement, else 1.
+int TipoPagamentoDoPrazo(const std::string& tipoVenda);
+
+// The product type code of services.
+inline constexpr int TipoProdutoServico = 9;
+
+// What the module knows of a product (PRODUTOS and its stock).
+struct TProdutoVenda {
+    bool Encontrado = false;
+    std::string Codigo, Descricao, Unidade, CodigoBarras, Referencia, Situacao, Fracionado;
+    double Fator = 1;
+    double PVista = 0;
+    double Estoque = 0;          // ESTOQUEC, in the product's unit
+    int Tipo = 0;
+    double PCustoG = 0, CustoVariavel = 0;
+    double Comissao = 0, ComissaoP = 0;
+    int Secao = 0;
+    bool UsarBCComissao = false;
+    double BaseCalcComissao = 0;
+    bool Seriacao = false;
+    bool Servico() const { return Tipo == TipoProdutoServico; }
+};
+
+// Snapshot of an item (as reached or last posted, and as last accepted).
+struct RDadosDetalhe {
+    std::string Produto, NumeroSerie, Descricao, Unidade;
+    double ValorUnit = 0;
+    rtl::Currency Total;
+    double Quant = 0;
+    double Fator = 1;
+    rtl::Currency Desconto;
+    double PDesconto = 0;
+    double PercProm = 0;
+    rtl::Currency TotalNormal, TotalVendido, Comissao, ValorTrocado;
+    double Custo = 0, CustoVariavel = 0;
+};
+
+// Quantity of a product (or a product's serial) now in the sale and as stored
+// when the sale was opened, in the smallest unit.
+struct TTotaisProduto {
+    std::string Produto, Serie;
+    double Atual = 0, Gravado = 0;
+};
+
+// The supervisor dialog: asks an authoriser for the text; fills who
+// authorised (Codigo 0 or less when nobody) and whether the user chose to
+// postpone. The default opens the "Autorização" dialog of the login.
+struct TPedidoAutorizacao {
+    std::string Texto;
+    bool PermitirAtrasar = false;
+    std::string Captura;
+};
+using TDialogoAutorizacao = std::function<bool(const TPedidoAutorizacao&, TUsuario& autorizador, bool& atrasou)>;
+void RegistrarDialogoAutorizacaoVenda(TDialogoAutorizacao dialogo);
+
+class TDMVendas : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMVendas(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    ~TDMVendas() override;
+
+    // ---- Data sets (all on TRLocal, cached updates) ----
+    db::TIBDataSet TBPCVenda;      // PCVENDA
+    db::TIBDataSet dstAVista;      // VENDA_AVISTA
+    db::TIBDataSet dstIndicacao;   // VENDA_INDICACAO
+    db::TIBDataSet TBPagar;        // PAGAR (the commission payable)
+
+    // ---- Register hooks ----
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "VENDAS"; }
+    void DataModuleCreate() override;
+    void AoAlterarBancoDados() override;
+    void GetDataSets(TADataSets& DataSets) override;
+    void AntesGravar(bool& Cancelar) override;
+    void AntesConfirmar() override;
+    void AposGravar() override;
+    void Desistir(bool Manter = false) override;
+    bool Excluir() override;
+    bool EmEdicao() override;
+    void Alterar() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterDelete(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
+
+    // ---- Module state ----
+    bool FTipoMesa = false;              // table orders listed (made by the table module)
+    int FTipoPagamento = 1;              // 0 cash, 1 term, 2 agreement
+    bool FPagamentosEditaveis = true;
+    bool FModoAutorizacoesPendentes = false;
+    std::vector<std::string> FAutorizacoesPendentes;
+    bool FLimiteCreditoTestado = false;
+    bool FPodeRecalcularPrecos = true;
+    std::vector<int> FOrcamentosNaVenda;   // quotations brought in
+
+    // The sale's product lookup (PRODUTOS with its stock); Encontrado false
+    // when there is no such product.
+    TProdutoVenda LocalizarProduto(const std::string& codigo);
+
+    // ---- Items (VendasItens.cpp) ----
+    bool RecalcularPrecoItem();
+    bool VerificarEstoque();
+    void ValidarQuantidadeFracionada(bool foco);
+    bool AjustarQuantidadeUnidadeAdicional();
+    void AtualizarPromocaoItem();
+    rtl::Currency CalcularTotalItem();
+    void AtualizarTotalItem(bool forcar);
+    void AtualizarValorUnitarioItem();
+    bool AtualizarDescontoItem();
+    void AplicarPercentualDescontoItem(double percentual);
+    void AplicarPercentualComissaoItem(double percentual);
+    void RecalcularPrecos();
+    void RemoverItem(int tipo, const std::string& texto);
+    void RenumerarItens();
+    bool ItemEmPromocao();
+    rtl::Currency TotalNormalItens();
+    double PercentualPromocao(const std::string& produto);
+    // Per-product / per-serial totals (what this edit adds to stock).
+    double QuantidadeAdicionada(const std::string& produto) const;
+    double QuantidadeAdicionadaSerie(const std::string& produto, const std::string& serie) const;
+
+    // ---- Header (VendasCabecalho.cpp) ----
+    std::string GetTipo();
+    void PrazoAtual();
+    int VendedorDoUsuario();
+    void RecalcularPrecosVenda(bool perguntar);
+    void DistribuirDescontoVenda();
+    bool LocalizarCliente();
+
+    // ---- Totals, instalments, cash rows (VendasPagamentos.cpp) ----
+    void CalcularValorTotal();
+    void RecalcularTotais(bool verificarSeries);
+    rtl::Currency TotalAPrazo();
+    rtl::Currency SaldoCliente(int cliente, rtl::TDateTime data, int modo);
+    void GerarParcelas(int formaPagamento, int pessoa, bool manterTroco, const std::string& centroCusto,
+                       const std::string& grupo, const std::string& receita, const std::string& autorizacao);
+    bool ValidarPagamentos();
+    bool CalcularTroco();
+    void ValidarPagamentosAVista();
+    void NovoPagamentoAVista();
+    void ExcluirPagamentoAVista();
+    void EditarPagamentoAVista();
+    void CancelarPagamentoAVista();
+    void GravarPagamentoAVista();
+    void CobrarPIX();
+    bool PrazoComEntrada();
+    void ExcluirParcelas();
+    void ExcluirEntradas();
+    rtl::Currency Entrada();
+    double ParticipacaoPromocional();
+    rtl::Currency ValorPromocional(bool dePromocional, rtl::Currency a);
+    double ResiduoPromocional(bool dePromocional, rtl::Currency a);
+    void RecalcularResiduoPromocional();
+    bool ParcelamentoConfere();
+    void GerarContasReceber();
+    // "Parcelamento do pedido %d inconsistente..." when the stored sale's
+    // payments do not add up to its total (sales only).
+    static void VerificarParcelamento(int numero, db::TIBDatabase* bd = nullptr);
+    // Shows the closing window (through RegistrarFecharVenda); false when
+    // none is registered.
+    bool FecharVenda();
+
+    // ---- Commissions (VendasComissoes.cpp) ----
+    void CalcularComissaoItem();
+    void AtualizarValorComissaoItem();
+    void AtualizarPercentualComissaoItem();
+    void AtualizarPercentualComissaoVenda();
+    void AtualizarValorComissaoVenda();
+    void RecalcularComissoesItens();
+    void AtualizarComissaoIndicacao();
+    void LancarComissaoPagar();
+    void ExcluirComissaoPagar();
+    std::string FormatarNumeroDocumentoComissao(int numero);
+
+    // ---- Save and deletion (VendasGravacao.cpp) ----
+    bool ConfirmarAutorizacoesPendentes();
+    void LimparAutorizacoesPendentes();
+    void AtualizarPrecos();
+    void AvisarEstoqueBaixo();
+    bool ExcluirOrcamento(int numero, const std::string& justificativa, db::TIBTransaction& transacao);
+    void ExcluirOrcamentos(rtl::TDateTime data);
+    void ConfirmarExclusaoRecebimentos();
+    // Asks the supervisor; in pending mode only collects the text. Permite
+    // tests the authoriser's rights (master users always pass). Failure
+    // shows "Autorizador sem permissões suficientes" unless silenciosa.
+    bool Autorizar(const std::string& texto, bool adiavel, const std::function<bool(const TUsuario&)>& permite,
+                   bool silenciosa = false);
+
+    // ---- Settings (read at creation; * again at every new sale) ----
+    struct TConfiguracao {
+        bool AtrasoAutorizacoes = false;
+        bool ComissaoPorValor = false;
+        bool QuantidadeZero = false;
+        int MaxItens = 0;
+        std::string TipoComissao;        // TIPOCOMI
+        double MaxComissaoProduto = 0;   // MAXPCOMP
+        double MaxComissaoVenda = 0;     // MAXPCOMV
+        bool AvisoEstoqueBaixo = false;
+        int DecimaisPreco = 2;
+        int FormaCalculoTotal = 1;
+        bool UsarVendedorPadrao = true;
+        double QuantidadeMaxima = 1000000;
+        int CasasConversaoFator = 3;
+        bool ConfirmarRecalculoPrecos = true;
+        bool RevalidarLimiteCredito = true;
+        bool RevalidarDescontoTipo = true;
+        bool AlterarComissao = false;    // ALTERACOMI
+        bool LancarComissaoPagar = false;
+        int TipoComissaoServicos = 0;
+        std::string IdentificacaoProduto;
+        std::string TipoSaidaPadrao;
+        int TransportadorPadrao = 0;
+        bool PermitirVendaDataAnterior = true;
+        bool BloquearPrazo = false;
+        int BloquearPrazoDias = 30;
+        int RecAutoGen = 1;
+        int FormaPrazoPadrao = 5;
+        int FormaVistaPadrao = 1;
+        bool RenumerarItens = false;
+        bool PermitirSemItens = false;
+        int ArredondamentoParcelas = 0;
+        int SituacaoPromocao = 0;
+        int ValorBaseLimite = 1;
+        int AlterarDataVenda = 1;
+        bool ImprimirComprovante = false;
+        int ClientePadrao = 0;
+    } FConfig;
+    TParametros& Parametros();
+    std::string ParametroEmpresa(const std::string& coluna);
+    std::string Configuracao(const std::string& chave, const std::string& padrao);
+    bool ConfiguracaoBool(const std::string& chave, bool padrao);
+    int ConfiguracaoInt(const std::string& chave, int padrao);
+
+    // ---- Running values ----
+    RDadosDetalhe FAntes, FAtual;        // item snapshots
+    std::vector<TTotaisProduto> FTotaisProduto, FTotaisSerie;
+    rtl::Currency FTotalNormal;          // sum of the items' TOTALNORMAL
+    double FCusto = 0, FCustoVariavel = 0;
+    int FMaiorItem = 0, FMaiorParcela = 0, FMaiorAVista = 0;
+    rtl::Currency FValorParcelaAnterior, FPromocionalParcelaAnterior;
+    rtl::Currency FRecebidoAnterior, FTrocoAnterior;
+    double FResiduoAcumulado = 0, FResiduoParcela = 0;
+    // Previous header values (Part of the change detection of the rules).
+    std::string FTipoAnterior, FTipoCarregado;
+    int FClienteAnterior = 0, FVendedorAnterior = 0, FVendedorAutorizado = 0;
+    int FPrazoAnterior = 0, FPrazoCredito = 0, FPrecoAnterior = 0, FPrecoCliente = 0;
+    std::string FTipoComAnterior, FTipoComAutorizado;
+    double FPComissaoAplicada = 0, FPComissaoAutorizada = 0, FPDescontoAnterior = 0;
+    rtl::TDateTime FDataAnterior = 0, FHoraAnterior = 0;
+    rtl::Currency FTotalAPrazoCarregado;
+    int FPrazoUltimaGeracao = 0;
+    rtl::TDateTime FDataUltimaGeracao = 0;
+    std::string FNomeClienteAnterior, FNomeVendedorAnterior;
+    bool FPadraoComissaoCliente = false;
+    double FComissaoAtualItem = 0;       // COMISSAO of the item as last accepted
+
+    // Re-entrancy guards and flags of the rules.
+    bool FCalculandoPreco = false;
+    bool FUnitarioCalculaTotal = true, FTotalCalculaUnitario = true;
+    bool FEscrevendoTotal = false;
+    bool FDistribuindoDesconto = false;
+    bool FDistribuindoComissao = false;
+    bool FPostandoItens = false;
+    bool FRenumerando = false;
+    bool FCarregando = false;
+    bool FCalculandoTroco = false;
+    bool FAtualizandoParcela1 = false;
+
+    // ---- Helpers of the rules ----
+    db::TField& Cab(const char* campo) { return *TabelaPrincipal.FieldByName(campo); }
+    db::TField& Item(const char* campo) { return *TabelaDetalhe.FieldByName(campo); }
+    db::TField& Parc(const char* campo) { return *TBPCVenda.FieldByName(campo); }
+    db::TField& AVista(const char* campo) { return *dstAVista.FieldByName(campo); }
+    bool CabecalhoEmEdicao() const;
+    // Sets a field's value without its rules running (restored after).
+    void Atribuir(db::TField& campo, const rtl::Variant& valor);
+    // Sets a value the program computes into a field the user may not type
+    // in; its rules run.
+    void Escrever(db::TField& campo, const rtl::Variant& valor);
+    // A statement on the module's transaction, prepared once per text.
+    db::TIBSQL& Consulta(const std::string& sql);
+    void ExecutarConsulta(const std::string& sql, const std::function<void(db::TIBSQL&)>& parametros,
+                          const std::function<void(db::TIBSQL&)>& linha = {});
+    // Reads PRAZOS of the sale's term (empty when none).
+    struct TPrazoVenda {
+        bool Encontrado = false;
+        int Codigo = 0;
+        std::string TipoVenda, Entrada;
+        double Acrescimo = 0, ComissaoRelativa = 100;
+        TPrazoParcelas Parcelas;
+    };
+    TPrazoVenda LerPrazo(int codigo);
+    struct TClienteVenda {
+        bool Encontrado = false;
+        int Codigo = 0;
+        std::string Nome, CPFCNPJ, Situacao, Motivo;
+        rtl::Currency Limite;
+        int PadPrazo = 0, PadFormaPag = 0, PadFuncionario = 0, PadPreco = 0, Endereco = 0;
+        std::string PadTipoCom;
+        double PadPComissao = 0;
+    };
+    TClienteVenda LerCliente(int codigo);
+    void ReconstruirTotaisItens();
+    void AbrirDetalhes();
+    void LerConfiguracoesNovaVenda();
+
+private:
+    void criarCampos();
+    void lerConfiguracoesCriacao();
+    void criarCamposItens();
+    void criarCamposPagamentos();
+    void ligarRegrasItens();
+    void ligarRegrasCabecalho();
+    void ligarRegrasPagamentos();
+    void itemValidarProduto(db::TField& f);
+    void itemProdutoAlterado(db::TField& f);
+    void itemValidarUnidade(db::TField& f);
+    void itemUnidadeAlterada(db::TField& f);
+    void itemValidarQuantidade(db::TField& f);
+    void itemQuantidadeAlterada(db::TField& f);
+    void itemUnitarioAlterado(db::TField& f);
+    void itemTotalAlterado(db::TField& f);
+    void itemDescontoAlterado(db::TField& f);
+    void itemPDescontoAlterado(db::TField& f);
+    void itemPromocaoAlterada(db::TField& f);
+    void itemComissaoAlterada(db::TField& f);
+    void itemAntesPostar(db::TDataSet& d);
+    void itemAntesEditar(db::TDataSet& d);
+    void itemAntesExcluir(db::TDataSet& d);
+    void itemCalcular(db::TDataSet& d);
+    void somarTotaisProduto(const std::string& produto, const std::string& serie, double quantidade);
+    void tirarDoCabecalho(const RDadosDetalhe& antes);
+    RDadosDetalhe fotografarItem();
+    void validarDescontoTabelaPreco(double valor);
+    void cabValidarTipo(db::TField& f);
+    void cabTipoAlterado(db::TField& f);
+    void cabValidarData(db::TField& f);
+    void cabDataAlterada(db::TField& f);
+    void cabValidarCliente(db::TField& f);
+    void cabClienteAlterado(db::TField& f);
+    void cabVendedorAlterado(db::TField& f);
+    void cabValidarPreco(db::TField& f);
+    void cabPrecoAlterado(db::TField& f);
+    void cabValidarPrazo(db::TField& f);
+    void cabPrazoAlterado(db::TField& f);
+    void cabValidarVDesconto(db::TField& f);
+    void cabVDescontoAlterado(db::TField& f);
+    void cabPDescontoAlterado(db::TField& f);
+    void cabSubtotalAlterado(db::TField& f);
+    void cabTipoComAlterado(db::TField& f);
+    void cabValidarPComissao(db::TField& f);
+    void cabPComissaoAlterada(db::TField& f);
+    void cabTotalQtdAlterado(db::TField& f);
+    void cabValorTotalAlterado(db::TField& f);
+    void cabValidarTransportador(db::TField& f);
+    void cabValidarAutorizado(db::TField& f);
+    void cabValidarEndereco(db::TField& f);
+    std::vector<std::string> problemasCredito(const TClienteVenda& c, bool& excedido, bool textosTipo);
+    void parcNovo(db::TDataSet& d);
+    void parcDepoisPostar(db::TDataSet& d);
+    void parcDepoisExcluir(db::TDataSet& d);
+    void parcAntesExcluir(db::TDataSet& d);
+    void parcDepoisRolar(db::TDataSet& d);
+    void parcValorAlterado(db::TField& f);
+    void parcVPromAlterado(db::TField& f);
+    void parcValidarValor(db::TField& f);
+    void parcValidarForma(db::TField& f);
+    void parcValidarDestinatario(db::TField& f);
+    void parcCalcular(db::TDataSet& d);
+    void avNovo(db::TDataSet& d);
+    void avAntesPostar(db::TDataSet& d);
+    void avDepoisPostar(db::TDataSet& d);
+    void avAntesExcluir(db::TDataSet& d);
+    void avDepoisExcluir(db::TDataSet& d);
+    void avDepoisRolar(db::TDataSet& d);
+    void avValidarForma(db::TField& f);
+    void avValidarConta(db::TField& f);
+    void avRecebidoAlterado(db::TField& f);
+    void avCalcular(db::TDataSet& d);
+    void indNovo(db::TDataSet& d);
+    void indValidarPessoa(db::TField& f);
+    void removerRecebiveisOrfaos(int numero, const std::vector<int>& parcelasVivas);
+    void abrirParcelas();
+    void abrirAVista();
+    void abrirIndicacao();
+    // The items, instalments, cash rows and referral of the current header.
+    void abrirSetsDoPedido();
+    void editarIndicacao();
+
+    std::map<std::string, std::unique_ptr<db::TIBSQL>> FConsultas;
+    std::unique_ptr<TParametros> FParametrosTemporarios;
+};
+
+// The sale modules alive now (the main window and the lock read them).
+const std::vector<TDMVendas*>& ModulosVendas();
+// Registers the sale services with the core (done with the sale screens).
+void RegistrarServicosVendasModulo();
+
+// The closing window, registered by the sale screens (the module shows it
+// from the save when the payments do not match).
+void RegistrarFecharVenda(std::function<void(TDMVendas&)> abrir);
+
+// The client of a stored sale (0 for a number of 0 or less) and its type letter.
+int ClienteDoPedido(int numero, db::TIBDatabase* bd = nullptr);
+std::string TipoDoPedido(int numero, db::TIBDatabase* bd = nullptr);
+// The distinct values of a column, names from code only (checked against the
+// allowed list).
+std::vector<std::string> ValoresDistintos(const std::string& coluna, const std::string& tabela,
+                                          db::TIBDatabase* bd = nullptr);
+
+}  // namespace quarv

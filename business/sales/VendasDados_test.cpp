@@ -1,0 +1,451 @@
+#include "business/sales/VendasDados.h"
+
+#include <gtest/gtest.h>
+
+#include "business/sales/VendasTeste.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+using namespace quarv;
+using quarv::teste::DataSQL;
+using rtl::Currency;
+
+namespace {
+
+class Vendas : public teste::VendasTeste {};
+
+Currency Reais(double v) { return Currency::FromDouble(v); }
+
+TEST_F(Vendas, ATermSaleMovesStockAndMakesItsReceivablesAndCommission) {
+    NovaVenda(201, 2);
+    EXPECT_EQ(Cab("FUNCIONARIO").AsInteger(), 101) << "the user is an active seller";
+    EXPECT_EQ(Cab("TIPOCOM").AsString(), "P") << "seller rates give per-item commission";
+    NovoItem("P1", 3);
+    EXPECT_EQ(Item("VALORUNIT").AsCurrency(), Reais(10));
+    EXPECT_EQ(Cab("SUBTOTAL").AsCurrency(), Reais(30));
+    Cab("PDESCONTO").SetAsFloat(10);
+    EXPECT_EQ(Cab("VDESCONTO").AsCurrency(), Reais(3));
+    EXPECT_EQ(Item("VDESCONTO").AsCurrency(), Reais(3)) << "the header discount went to the item";
+    EXPECT_EQ(Cab("VALORTOTAL").AsCurrency(), Reais(27));
+    ASSERT_TRUE(dm->Gravar());
+    const int n = Cab("NUMERO").AsInteger();
+    const std::string num = std::to_string(n);
+    EXPECT_EQ(Estoque("P1"), 7);
+    EXPECT_EQ(Numero("select ESTOQUE from SP_ESTOQUEPRO('P', " + DataSQL(rtl::IncDay(rtl::Date(), -1)) +
+                     ", 'P1', null, null, null, 'S', 'S', 'S')"),
+              10)
+        << "yesterday's stock";
+    EXPECT_EQ(Texto("select count(*) from RECEBER where NUMFATURA = " + num), "3");
+    EXPECT_EQ(Numero("select sum(VALOR) from RECEBER where NUMFATURA = " + num), 27);
+    EXPECT_EQ(Texto("select NUMDOC from RECEBER where NUMFATURA = " + num + " and NUMPARCELA = 2"),
+              rtl::Format("%7.7d/02", {n}));
+    EXPECT_EQ(Texto("select HISTORICO from RECEBER where NUMFATURA = " + num + " and NUMPARCELA = 3"),
+              rtl::Format("VENDA Nº  %7.7d, PARC. 3/3", {n}));
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'I' and CHAVE = '" + num + "'"),
+              "1");
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'RECEBER' and JUSTIFICATIVA = 'Pedido nº " + num +
+                    "'"),
+              "3");
+    // Seller rate 5 % on term with discount, section and term factors 100 %.
+    EXPECT_EQ(Numero("select VALOR from PAGAR where ID = (select COMISSAO_PAGAR_ID from VENDAS where NUMERO = " + num +
+                     ")"),
+              1.35);
+    EXPECT_EQ(Texto("select NUMERO_DOCUMENTO from PAGAR").substr(0, 3), "COM");
+    EXPECT_EQ(Texto("select NUMERO_DOCUMENTO from PAGAR").size(), 10u) << "COM%7.7d";
+    EXPECT_EQ(Numero("select TOTALGERAL from VENDAS where NUMERO = " + num), 27);
+    VendasTeste::dialogs->ExpectMessage("recebimentos", ui::mrYes).Clear();
+    ASSERT_TRUE(dm->Excluir());
+    EXPECT_EQ(Estoque("P1"), 10) << "deleting the sale restores the stock";
+    EXPECT_EQ(Texto("select count(*) from RECEBER"), "0");
+    EXPECT_EQ(Texto("select count(*) from PAGAR"), "0");
+    EXPECT_EQ(Texto("select count(*) from ITVENDA where NUMERO = " + num), "0");
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'RECEBER' and TIPO = 'E'"), "3");
+}
+
+TEST_F(Vendas, AQuotationWarnsAndMovesNothingAndBecomesASaleByAuthorisation) {
+    UsuarioComum();
+    NovaVenda(201, 1, "O");
+    VendasTeste::dialogs->ExpectMessage("Estoque insuficiente!", ui::mrOk, ui::mtWarning);
+    NovoItem("P1", 20);
+    EXPECT_EQ(Item("QUANT").AsFloat(), 20) << "a quotation only warns";
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Estoque("P1"), 10);
+    EXPECT_EQ(Texto("select count(*) from RECEBER"), "0");
+    const int n = Cab("NUMERO").AsInteger();
+
+    dm->Alterar();
+    VendasTeste::dialogs->ExpectMessage("Estoque do produto P1 - CAL HIDRATADA 20KG insuficiente", ui::mrOk,
+                                        ui::mtWarning);
+    Autoriza(SemDireitos());
+    EXPECT_THROW(Cab("TIPO").SetAsString("V"), rtl::Exception);
+    EXPECT_EQ(Cab("TIPO").AsString(), "O") << "refused: still a quotation";
+    ASSERT_EQ(Pedidos.size(), 1u);
+    EXPECT_NE(Pedidos[0].Texto.find("Quantidade: [20 UN] Estoque atual: [10 UN]"), std::string::npos) << Pedidos[0].Texto;
+
+    TUsuario liberador = SemDireitos();
+    liberador.LiberarSEst = true;
+    VendasTeste::dialogs->ExpectMessage("Estoque do produto P1", ui::mrOk, ui::mtWarning);
+    Autoriza(liberador);
+    VendasTeste::dialogs->ExpectMessage("Deseja alterar a data da venda para a data atual?", ui::mrNo);
+    Cab("TIPO").SetAsString("V");
+    EXPECT_EQ(Cab("TIPO").AsString(), "V");
+    EXPECT_EQ(dm->FSupervisor, 103) << "the authoriser is the record's supervisor";
+    VendasTeste::dialogs->ExpectMessage("P1 - CAL HIDRATADA 20KG: -10 UN (mínimo 2)", ui::mrOk, ui::mtWarning);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Estoque("P1"), -10) << "the sale took its 20 out";
+    EXPECT_EQ(Texto("select TIPO from VENDAS where NUMERO = " + std::to_string(n)), "V");
+    EXPECT_EQ(Texto("select PV_FATURADOPOR from VENDAS where NUMERO = " + std::to_string(n)), "101");
+}
+
+TEST_F(Vendas, StockTestCountsOnlyWhatTheEditAdds) {
+    NovaVenda(201, 1);
+    NovoItem("P1", 5);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Estoque("P1"), 5);
+    UsuarioComum();
+    dm->Alterar();
+    // 5 stored, raised to 8 with 5 in stock: the 3 added fit.
+    dm->TabelaDetalhe.Edit();
+    VendasTeste::dialogs->ExpectMessage("Recalcular o preço", ui::mrNo);
+    Item("QUANT").SetAsFloat(8);
+    EXPECT_EQ(Item("QUANT").AsFloat(), 8);
+    dm->TabelaDetalhe.Post();
+    // Another line of the product adding 3 more is short: 6 > 5.
+    VendasTeste::dialogs->ExpectMessage("Estoque insuficiente!", ui::mrOk, ui::mtWarning);
+    Autoriza(SemDireitos());
+    VendasTeste::dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    dm->TabelaDetalhe.Append();
+    Item("PRODUTO").SetAsString("P1");
+    Item("QUANT").SetAsFloat(3);
+    EXPECT_TRUE(Item("QUANT").IsNull()) << "refused: nothing before, so cleared";
+    EXPECT_NE(Pedidos.back().Texto.find("Quantidade informada: 6 UN"), std::string::npos) << Pedidos.back().Texto;
+    dm->TabelaDetalhe.Cancel();
+    // A service is never short.
+    dm->TabelaDetalhe.Append();
+    Item("PRODUTO").SetAsString("SERV");
+    Item("QUANT").SetAsFloat(50);
+    dm->TabelaDetalhe.Post();
+    EXPECT_EQ(Item("QUANT").AsFloat(), 50);
+    dm->Desistir();
+}
+
+TEST_F(Vendas, ItemRulesRefuseWhatTheyMust) {
+    NovaVenda(201, 1);
+    dm->TabelaDetalhe.Append();
+    struct {
+        const char* campo;
+        const char* valor;
+        const char* mensagem;
+    } casos[] = {
+        {"PRODUTO", "", "Valor do campo 'Produto' não pode ser vazio"},
+        {"PRODUTO", "XX", "Produto 'XX' não encontrado"},
+    };
+    for (const auto& c : casos) {
+        try {
+            Item(c.campo).SetAsString(c.valor);
+            ADD_FAILURE() << c.campo << "=" << c.valor << " accepted";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensagem);
+        }
+    }
+    Item("PRODUTO").SetAsString("P2");
+    EXPECT_THROW(Item("QUANT").SetAsFloat(0), rtl::Exception) << "Quantidade deve ser maior que zero";
+    EXPECT_THROW(Item("QUANT").SetAsFloat(2000000), rtl::Exception) << "above vendas.quantidade_maxima";
+    EXPECT_THROW(Item("UNIDADE").SetAsString("CX"), rtl::Exception) << "not a unit of the product";
+    Item("QUANT").SetAsFloat(2);
+    EXPECT_EQ(Item("VALORTOTAL").AsCurrency(), Reais(100));
+    dm->TabelaDetalhe.Post();
+    // Removing by code: 0 and negative quantities are refused, 1 of 2 leaves 1.
+    for (const char* q : {"0", "-1"}) {
+        VendasTeste::dialogs->ExpectInput("Informe a quantidade a remover", std::string(q));
+        try {
+            dm->RemoverItem(0, "P2");
+            ADD_FAILURE() << q << " removed";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Quantidade inválida");
+        }
+        EXPECT_EQ(Item("QUANT").AsFloat(), 2);
+    }
+    VendasTeste::dialogs->ExpectInput("Informe a quantidade a remover", std::string("1"))
+        .ExpectMessage("Recalcular o preço de venda do item?", ui::mrNo);
+    dm->RemoverItem(0, "P2");
+    EXPECT_EQ(Item("QUANT").AsFloat(), 1);
+    EXPECT_EQ(Cab("SUBTOTAL").AsCurrency(), Reais(50));
+    EXPECT_THROW(dm->RemoverItem(0, "P9"), rtl::Exception);
+    dm->RemoverItem(0, "P2");
+    EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    EXPECT_EQ(Cab("SUBTOTAL").AsCurrency(), Currency());
+    dm->Desistir();
+}
+
+TEST_F(Vendas, MaximumItemsPerSale) {
+    teste::Executar(*bd, {"update PARAMETROS set MAXITVENDA = 2 where EMPRESA = 1"});
+    NovaVenda(201, 1);
+    NovoItem("P2", 1);
+    NovoItem("P3", 1);
+    VendasTeste::dialogs->ExpectMessage("Esta venda atingiu o limite máximo de itens!", ui::mrOk, ui::mtInformation);
+    EXPECT_THROW(dm->TabelaDetalhe.Append(), rtl::EAbort);
+    EXPECT_EQ(dm->TabelaDetalhe.State(), db::TDataSetState::dsBrowse);
+    dm->Desistir();
+}
+
+TEST_F(Vendas, DiscountSpreadAndItsAuthorisation) {
+    NovaVenda(201, 1);
+    NovoItem("P2", 2);   // 100.00
+    NovoItem("P2", 1);   // 50.00
+    NovoItem("P3", 1);   // 33.33
+    Cab("PDESCONTO").SetAsFloat(10);
+    EXPECT_EQ(Cab("VDESCONTO").AsCurrency(), Reais(18.33));
+    std::vector<Currency> descontos;
+    for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next())
+        descontos.push_back(Item("VDESCONTO").AsCurrency());
+    EXPECT_EQ(descontos, (std::vector<Currency>{Reais(10), Reais(5), Reais(3.33)}));
+    dm->RecalcularTotais(false);   // the header discount is the items' sum
+    EXPECT_EQ(Cab("VALORTOTAL").AsCurrency(), Reais(165));
+    // A seller limited to 5 % asks above it; a refusal keeps the old rate.
+    UsuarioComum();
+    Usuario.LimiteDescVenda = 5;
+    Autoriza(SemDireitos());
+    VendasTeste::dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    Cab("PDESCONTO").SetAsFloat(20);
+    EXPECT_DOUBLE_EQ(Cab("PDESCONTO").AsFloat(), 10);
+    EXPECT_EQ(Cab("VDESCONTO").AsCurrency(), Reais(18.33));
+    EXPECT_EQ(Pedidos.back().Texto, rtl::Format("Alteração de desconto na venda de %f para %f", {10.0, 20.0}));
+    dm->Desistir();
+}
+
+TEST_F(Vendas, TheDiscountInvariantStopsTheSave) {
+    NovaVenda(201, 1);
+    NovoItem("P2", 1);
+    dm->Atribuir(Cab("VDESCONTO"), Reais(5));
+    EXPECT_THROW(dm->Gravar(), rtl::Exception);
+    EXPECT_EQ(Texto("select count(*) from VENDAS"), "0");
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+    dm->Desistir();
+}
+
+TEST_F(Vendas, CreditExposureOfANewAndOfAStoredSale) {
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(202, 2);
+    NovoItem("P2", 16);   // 800.00
+    dm->GerarParcelas(5, 202, false, "", "", "DUPLICATAS", "");
+    EXPECT_EQ(Cab("TOTAL_APRAZO").AsCurrency(), Reais(800));
+    EXPECT_EQ(dm->TotalAPrazo(), Reais(1100)) << "800 on term, balance -300";
+    UsuarioComum();
+    VendasTeste::dialogs->ExpectMessage("Limite de crédito ultrapassado\rSaldo Atual: R$ -1100,00", ui::mrOk,
+                                        ui::mtWarning);
+    Autoriza(SemDireitos());
+    VendasTeste::dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(Pedidos.back().Texto, "Liberar venda: Limite de crédito ultrapassado");
+    TUsuario liberador = SemDireitos();
+    liberador.LiberarVenda = true;
+    VendasTeste::dialogs->ExpectMessage("Limite de crédito ultrapassado", ui::mrOk, ui::mtWarning);
+    Autoriza(liberador);
+    ASSERT_TRUE(dm->Gravar());
+    dm->Alterar();
+    EXPECT_EQ(dm->TotalAPrazo(), Reais(300)) << "the stored sale's term total no longer counts";
+    ASSERT_TRUE(dm->Gravar()) << "the term total did not grow: no credit check";
+}
+
+TEST_F(Vendas, ThreeDeferredAuthorisationsInOneDialog) {
+    teste::Executar(*bd, {"insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                          "('vendas.habilitar_atraso_autorizacoes', 1, '1')",
+                          "insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                          "('vendas.revalidar_desconto_alteracao_tipo_saida', 1, '0')"});
+    ui::Free(dm);
+    dm = ui::New<TDMVendas>(nullptr);
+    dm->SetBancoDados(bd);
+    UsuarioComum();
+    Usuario.LimiteDescVenda = 5;
+    Usuario.TiposSaidaPermitidos = "V";
+    NovaVenda(201, 1);
+    NovoItem("P2", 2);
+    Atrasa();
+    dm->TabelaDetalhe.Edit();
+    Item("PERCPROM").SetAsFloat(10);   // postponed: the first text
+    EXPECT_TRUE(dm->FModoAutorizacoesPendentes);
+    EXPECT_EQ(Item("VALORUNIT").AsCurrency(), Reais(45)) << "the promotion reprices the item";
+    dm->TabelaDetalhe.Post();
+    Cab("PDESCONTO").SetAsFloat(8);    // collected
+    EXPECT_EQ(dm->FAutorizacoesPendentes.size(), 2u);
+    Cab("TIPO").SetAsString("P");      // a type the user may not use: collected
+    EXPECT_EQ(dm->FAutorizacoesPendentes.size(), 3u);
+    Cab("TIPO").SetAsString("V");
+    Autoriza(Supervisor());
+    ASSERT_TRUE(dm->Gravar());
+    ASSERT_EQ(Pedidos.size(), 2u) << "one dialog postponed, one at the save";
+    const std::string& texto = Pedidos[1].Texto;
+    EXPECT_NE(texto.find("Alteração de promoção"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Alteração de desconto na venda"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Alteração de tipo de saída para 'P'"), std::string::npos) << texto;
+    EXPECT_FALSE(dm->FModoAutorizacoesPendentes);
+}
+
+TEST_F(Vendas, AFailedSaveAtTheReceivablesWritesNothing) {
+    NovaVenda(201, 2);
+    NovoItem("P1", 3);
+    dm->GerarParcelas(5, 201, false, "", "", "DUPLICATAS", "");
+    dm->TBPCVenda.First();
+    dm->TBPCVenda.Edit();
+    dm->Atribuir(*dm->TBPCVenda.FieldByName("SITUACAO_PROMOCIONAL"), 7);
+    dm->TBPCVenda.Post();
+    VendasTeste::dialogs->ExpectMessage("Situação promocional não definida: 7", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(Texto("select count(*) from VENDAS"), "0");
+    EXPECT_EQ(Texto("select count(*) from RECEBER"), "0");
+    EXPECT_EQ(Texto("select count(*) from PAGAR"), "0");
+    EXPECT_EQ(Estoque("P1"), 10);
+    EXPECT_TRUE(dm->EmEdicao()) << "still being edited";
+    dm->TBPCVenda.First();
+    dm->TBPCVenda.Edit();
+    dm->Atribuir(*dm->TBPCVenda.FieldByName("SITUACAO_PROMOCIONAL"), 0);
+    dm->TBPCVenda.Post();
+    ASSERT_TRUE(dm->Gravar()) << "the same edits save once mended";
+    EXPECT_EQ(Texto("select count(*) from RECEBER"), "3");
+}
+
+TEST_F(Vendas, CashSaleChangeAndInstalmentsRemoved) {
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(201, 1);
+    NovoItem("P2", 2);   // 100.00
+    dm->dstAVista.Append();
+    EXPECT_EQ(dm->dstAVista.FieldByName("TIPO")->AsString(), "VV");
+    EXPECT_EQ(dm->dstAVista.FieldByName("VALOR_RECEBIDO")->AsCurrency(), Reais(100)) << "what is left to pay";
+    dm->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(50));
+    dm->dstAVista.FieldByName("CONTA")->SetAsInteger(99999);
+    dm->dstAVista.Post();
+    dm->dstAVista.Append();
+    dm->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(10);
+    dm->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(60));
+    dm->dstAVista.FieldByName("CONTA")->SetAsInteger(99999);
+    dm->dstAVista.Post();
+    dm->dstAVista.First();
+    EXPECT_EQ(dm->dstAVista.FieldByName("VALOR_TROCO")->AsCurrency(), Reais(10)) << "the cash row gives the change";
+    EXPECT_EQ(Cab("TOTAL_TROCO").AsCurrency(), Reais(10));
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = std::to_string(Cab("NUMERO").AsInteger());
+    EXPECT_EQ(Numero("select sum(VALOR_TROCO) from VENDA_AVISTA where NUMERO = " + n), 10);
+    EXPECT_EQ(Texto("select count(*) from PCVENDA where NUMERO = " + n), "0");
+    EXPECT_EQ(Texto("select count(*) from RECEBER"), "0") << "a cash sale has no receivables";
+    dm->TBPCVenda.Close();
+    TDMVendas::VerificarParcelamento(Cab("NUMERO").AsInteger(), bd);
+    teste::Executar(*bd, {"update VENDA_AVISTA set VALOR_TROCO = 0 where NUMERO = " + n});
+    EXPECT_THROW(TDMVendas::VerificarParcelamento(Cab("NUMERO").AsInteger(), bd), rtl::Exception);
+}
+
+TEST_F(Vendas, MainSelectHidesTableOrdersAndOtherSellersSales) {
+    teste::Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO) values "
+                          "(9001, 'M', current_date, 201, 101, 1)",
+                          "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO) values "
+                          "(9002, 'V', current_date, 201, 102, 1)",
+                          "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO) values "
+                          "(9003, 'V', current_date, 201, 101, 1)"});
+    auto numeros = [&] {
+        std::string r;
+        dm->TabelaPrincipal.Close();
+        dm->TabelaPrincipal.SelectSQL().SetText(dm->GetSQLPrincipal() + "\norder by VD.NUMERO");
+        dm->TabelaPrincipal.Open();
+        for (; !dm->TabelaPrincipal.Eof(); dm->TabelaPrincipal.Next()) r += Cab("NUMERO").AsString() + " ";
+        return r;
+    };
+    EXPECT_EQ(numeros(), "9002 9003 ");
+    UsuarioComum();
+    Usuario.ConsultarOutrosVendedores = 0;
+    EXPECT_EQ(numeros(), "9003 ") << "only the user's own sales";
+    dm->FTipoMesa = true;
+    EXPECT_EQ(numeros(), "9001 9003 ");
+    EXPECT_EQ(ClienteDoPedido(9002, bd), 201);
+    EXPECT_EQ(TipoDoPedido(9001, bd), "M");
+    EXPECT_THROW(ValoresDistintos("NOME; drop table VENDAS", "PESSOAS", bd), rtl::Exception);
+}
+
+TEST_F(Vendas, APaidCommissionPayableIsKeptAtResave) {
+    NovaVenda(201, 2);
+    NovoItem("P1", 3);
+    ASSERT_TRUE(dm->Gravar());
+    const std::string id = Texto("select COMISSAO_PAGAR_ID from VENDAS where NUMERO = " + Cab("NUMERO").AsString());
+    ASSERT_FALSE(id.empty());
+    teste::Executar(*bd, {"update PAGAR set VALORPAGO = 1.50 where ID = " + id});
+    const std::string documento = Texto("select NUMERO_DOCUMENTO from PAGAR where ID = " + id);
+    dm->Alterar();
+    VendasTeste::dialogs->ExpectMessage("Recalcular o preço", ui::mrNo);
+    dm->TabelaDetalhe.Edit();
+    Item("QUANT").SetAsFloat(4);
+    dm->TabelaDetalhe.Post();
+    VendasTeste::dialogs->ExpectMessage("A comissão desta venda já foi paga e não será alterada.", ui::mrOk);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select NUMERO_DOCUMENTO from PAGAR where ID = " + id), documento) << "not rewritten";
+    EXPECT_EQ(Numero("select VALOR from PAGAR where ID = " + id), 1.5);
+    VendasTeste::dialogs->ExpectMessage("recebimentos", ui::mrYes).Clear();
+    VendasTeste::dialogs->ExpectMessage("A comissão desta venda já foi paga e não será excluída.", ui::mrOk);
+    ASSERT_TRUE(dm->Excluir());
+    EXPECT_EQ(Texto("select count(*) from PAGAR where ID = " + id), "1") << "a paid commission stays";
+}
+
+TEST_F(Vendas, ADeletedQuotationLeavesNoRowBehind) {
+    NovaVenda(201, 3, "O");
+    NovoItem("P2", 1);
+    dm->dstAVista.Append();
+    dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(10));
+    dm->dstAVista.Post();
+    dm->GerarParcelas(5, 201, false, "", "", "DUPLICATAS", "");
+    dm->dstIndicacao.FieldByName("PESSOA")->SetAsInteger(202);
+    ASSERT_TRUE(dm->Gravar());
+    const int n = Cab("NUMERO").AsInteger();
+    const std::string num = std::to_string(n);
+    for (const char* t : {"ITVENDA", "PCVENDA", "VENDA_AVISTA", "VENDA_INDICACAO"})
+        EXPECT_EQ(Texto(std::string("select count(*) from ") + t + " where NUMERO = " + num), "1") << t;
+    db::TIBTransaction tr(bd);
+    tr.StartTransaction();
+    EXPECT_TRUE(dm->ExcluirOrcamento(n, "teste", tr));
+    tr.Commit();
+    for (const char* t : {"VENDAS", "ITVENDA", "PCVENDA", "VENDA_AVISTA", "VENDA_INDICACAO"})
+        EXPECT_EQ(Texto(std::string("select count(*) from ") + t + " where NUMERO = " + num), "0") << t;
+    EXPECT_EQ(Texto("select JUSTIFICATIVA from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'E' and CHAVE = '" + num +
+                    "'"),
+              "teste");
+}
+
+TEST_F(Vendas, ReceivablesOfADeletedInstalmentGoWithIt) {
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(201, 2);
+    NovoItem("P1", 3);
+    ASSERT_TRUE(dm->Gravar());
+    const int n = Cab("NUMERO").AsInteger();
+    teste::Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values ('" +
+                          rtl::Format("%7.7d/03", {n}) + "', 1, current_date, 5, 1, 99999)"});
+    dm->Alterar();
+    VendasTeste::dialogs->ExpectMessage("Recalcular os preços da venda?", ui::mrNo);
+    Cab("PRAZO").SetAsInteger(4);   // two instalments: the third goes
+    VendasTeste::dialogs->ExpectMessage("Há R$ 5,00 em recebimentos para esta parcela", ui::mrYes);
+    ASSERT_TRUE(dm->Gravar());
+    const std::string num = std::to_string(n);
+    EXPECT_EQ(Texto("select count(*) from RECEBER where NUMFATURA = " + num), "2");
+    EXPECT_EQ(Numero("select sum(VALOR) from RECEBER where NUMFATURA = " + num), 30);
+    EXPECT_EQ(Texto("select count(*) from RECEBIMENTOS"), "0") << "the receipt went with its instalment";
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'RECEBER' and TIPO = 'E' and CHAVE = '" +
+                    rtl::Format("%7.7d/03", {n}) + "'"),
+              "1");
+}
+
+TEST_F(Vendas, AReceiptAboveItsInstalmentMovesToTheNextOneAtResave) {
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(201, 2);
+    NovoItem("P1", 3);   // 10 + 10 + 10
+    ASSERT_TRUE(dm->Gravar());
+    const int n = Cab("NUMERO").AsInteger();
+    const std::string primeira = rtl::Format("%7.7d/01", {n}), segunda = rtl::Format("%7.7d/02", {n});
+    teste::Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) "
+                          "values ('" + primeira + "', 1, current_date, 15, 10, 99999)"});
+    dm->Alterar();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Numero("select VALORREC from RECEBIMENTOS where NUMDOC = '" + primeira + "'"), 10) << "capped";
+    EXPECT_EQ(Texto("select CONTA || '/' || FORMA_PAGAMENTO || '/' || VALORREC from RECEBIMENTOS where NUMDOC = '" +
+                    segunda + "'"),
+              "99999/10/5.0000")
+        << "the excess went to the next instalment, in the cash desk, by the same method";
+    EXPECT_EQ(Numero("select VALORREC from RECEBER where NUMDOC = '" + segunda + "'"), 5) << "kept from the receipts";
+}
+
+}  // namespace

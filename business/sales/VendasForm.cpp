@@ -1,0 +1,284 @@
+#include "business/sales/VendasForm.h"
+
+#include "business/sales/FecharVendaForm.h"
+#include "business/sales/VendasDados.h"
+#include "framework/ControlesCadastro.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+namespace {
+
+constexpr const char* TiposVenda[][2] = {
+    {"Venda", "V"}, {"Orçamento", "O"}, {"Ordem de Serviço", "S"}, {"Condicional", "C"}, {"Pré-Venda", "P"}};
+
+constexpr const char* Abas[] = {"Itens", "Entrega", "Trocas", "Observações", "Indicação", "Faturamento",
+                                "Ordem de serviço"};
+
+}  // namespace
+
+TFormVendas::TFormVendas(ui::TComponent* AOwner) : TFormMCadastro1xN(AOwner) { montar(); }
+
+TFormVendas::TFormVendas(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : TFormMCadastro1xN(AOwner, DM, Liberar) {
+    montar();
+}
+
+TDMVendas* TFormVendas::DMVendas() const { return dynamic_cast<TDMVendas*>(FDM); }
+
+TDMCadastro* TFormVendas::CriarDM() { return ui::New<TDMVendas>(this); }
+
+void TFormVendas::indisponivel() {
+    ui::MessageDlg("Esta tela não está disponível nesta versão.", ui::mtInformation, ui::mbOK);
+}
+
+void TFormVendas::montar() {
+    SetName("FormVendas");
+    SetCaption("Vendas/Saídas");
+    SetClientWidth(900);
+    SetClientHeight(600);
+    KeyPreview = true;
+    TDMVendas* dm = DMVendas();
+    if (dm) dsIndicacao.SetDataSet(&dm->dstIndicacao);
+
+    edNumero = CampoCadastro(*this, SBEdicao, "edNumero", "Nº pedido", "NUMERO", 8, 4, 80);
+    edNumero->SetReadOnly(true);
+    RotuloCadastro(*this, SBEdicao, "lbTipo", "Tipo", 96, 4);
+    cbTipo = new ui::TComboBox(this);
+    cbTipo->SetName("cbTipo");
+    cbTipo->SetParent(SBEdicao);
+    cbTipo->SetBounds(96, 20, 130, 21);
+    cbTipo->SetStyle(ui::csDropDownList);
+    for (const auto& t : TiposVenda) cbTipo->Items().Add(t[0]);
+    cbTipo->OnChange = [this](ui::TObject*) { tipoEscolhido(); };
+    edData = CampoCadastro(*this, SBEdicao, "edData", "Data", "DATA", 234, 4, 90);
+    edHora = CampoCadastro(*this, SBEdicao, "edHora", "Hora", "HORA", 332, 4, 70);
+    edFicha = CampoCadastro(*this, SBEdicao, "edFicha", "Ficha/controle", "NUMCTRLVEND", 410, 4, 90);
+    edCliente = CampoCadastro(*this, SBEdicao, "edCliente", "Código", "CLIENTE", 8, 48, 70);
+    edNomeCliente = CampoCadastro(*this, SBEdicao, "edNomeCliente", "Nome / Razão social", "NOME_RAZAOSOCIAL", 86, 48, 300);
+    CampoCadastro(*this, SBEdicao, "edCPFCNPJ", "CNPJ/CPF", "CPF_CNPJ", 394, 48, 130)->SetReadOnly(true);
+    CampoCadastro(*this, SBEdicao, "edEndereco", "Endereço", "ENDERECO_COMPLETO", 532, 48, 300)->SetReadOnly(true);
+    edVendedor = CampoCadastro(*this, SBEdicao, "edVendedor", "Vendedor", "FUNCIONARIO", 8, 92, 70);
+    CampoCadastro(*this, SBEdicao, "edNomeVendedor", "", "NOMEFUNCIONARIO", 86, 92, 200)->SetReadOnly(true);
+    edPrazo = CampoCadastro(*this, SBEdicao, "edPrazo", "Prazo", "PRAZO", 294, 92, 70);
+    CampoCadastro(*this, SBEdicao, "edDescPrazo", "", "DESCPRAZO", 372, 92, 160)->SetReadOnly(true);
+    edPreco = CampoCadastro(*this, SBEdicao, "edPreco", "Preço", "PRECO", 540, 92, 70);
+    CampoCadastro(*this, SBEdicao, "edDescPreco", "", "DESCPRECO", 618, 92, 160)->SetReadOnly(true);
+    edSubtotal = CampoCadastro(*this, SBEdicao, "edSubtotal", "Sub-total R$", "SUBTOTAL", 8, 136, 100);
+    edSubtotal->SetReadOnly(true);
+    edPDesconto = CampoCadastro(*this, SBEdicao, "edPDesconto", "Desc. %", "PDESCONTO", 116, 136, 70);
+    edVDesconto = CampoCadastro(*this, SBEdicao, "edVDesconto", "Desconto R$", "VDESCONTO", 194, 136, 90);
+    CampoCadastro(*this, SBEdicao, "edCreditos", "Créditos R$", "CREDITOTROCAS", 292, 136, 90)->SetReadOnly(true);
+    edValorTotal = CampoCadastro(*this, SBEdicao, "edValorTotal", "Valor total R$", "VALORTOTAL", 390, 136, 100);
+    edValorTotal->SetReadOnly(true);
+    CampoCadastro(*this, SBEdicao, "edQuant", "Quant.", "TOTAL_QTD", 498, 136, 70)->SetReadOnly(true);
+    edPComissao = CampoCadastro(*this, SBEdicao, "edPComissao", "Com. %", "PCOMISSAO", 576, 136, 70);
+    edVComissao = CampoCadastro(*this, SBEdicao, "edVComissao", "Comissão R$", "VCOMISSAO", 654, 136, 90);
+    edVComissao->SetReadOnly(true);
+
+    // The tab set: the grid on "Itens", a panel on each other tab.
+    tsItens = new ui::TPageControl(this);
+    tsItens->SetName("tsItens");
+    tsItens->SetParent(SBEdicao);
+    tsItens->SetBounds(8, 180, 880, 320);
+    for (const char* aba : Abas) {
+        auto* p = new ui::TTabSheet(this);
+        p->SetCaption(aba);
+        p->SetPageControl(tsItens);
+    }
+    tsItens->OnChanging = [this](ui::TObject*, bool& permitir) {
+        // "Ordem de serviço" needs the sale's service-order row.
+        (void)permitir;
+    };
+    GrdDetalhe->SetParent(tsItens->Pages(0));
+    GrdDetalhe->SetAlign(ui::alClient);
+    mmObservacoes = new ui::TDBMemo(this);
+    mmObservacoes->SetName("mmObservacoes");
+    mmObservacoes->SetParent(tsItens->Pages(3));
+    mmObservacoes->SetBounds(8, 20, 600, 200);
+    mmObservacoes->SetDataSource(&DSLocal);
+    mmObservacoes->SetDataField("OBSERVACOES");
+    auto* indicado = new ui::TDBEdit(this);
+    indicado->SetName("edIndicadoPor");
+    indicado->SetParent(tsItens->Pages(4));
+    indicado->SetBounds(8, 20, 70, 21);
+    indicado->SetDataSource(&dsIndicacao);
+    indicado->SetDataField("PESSOA");
+    auto* faturado = new ui::TDBEdit(this);
+    faturado->SetName("edFaturadoPor");
+    faturado->SetParent(tsItens->Pages(5));
+    faturado->SetBounds(8, 20, 70, 21);
+    faturado->SetDataSource(&DSLocal);
+    faturado->SetDataField("PV_FATURADOPOR");
+    tsItens->SetActivePageIndex(0);
+
+    // Item columns: one identification column by the company's setting.
+    std::string id = dm ? dm->FConfig.IdentificacaoProduto : std::string();
+    const char* colunaId = id == "B" ? "CODIGO_BARRAS" : id == "R" ? "REFERENCIA" : "PRODUTO";
+    for (const char* c : {"ITEM", colunaId, "DESCRICAO", "QUANT", "UNIDADE", "FATOR_CONVERSAO", "PERCPROM", "VALORUNIT",
+                          "VALORTOTAL", "VDESCONTO", "COMISSAO", "VALOR_COMISSAO", "QTD_TROCA_DEVOLUCAO"})
+        GrdDetalhe->Columns().Add()->SetFieldName(c);
+    const bool porValor = dm && dm->FConfig.ComissaoPorValor;
+    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
+        ui::TColumn* c = GrdDetalhe->Columns()[i];
+        if (c->FieldName() == "COMISSAO") c->SetVisible(!porValor);
+        if (c->FieldName() == "VALOR_COMISSAO") c->SetVisible(porValor);
+    }
+    GrdDetalhe->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor&,
+                                         ui::TFont& fonte) {
+        TDMVendas* d = DMVendas();
+        if (!d || !d->TabelaDetalhe.Active() || d->TabelaDetalhe.IsEmpty()) return;
+        if ((estado & ui::gdFocused) && (estado & ui::gdSelected)) {
+            fonte.Color = ui::clHighlightText;
+            return;
+        }
+        if (d->TabelaDetalhe.FieldByName("QTD_TROCA_DEVOLUCAO")->AsFloat() > 0) fonte.Color = ui::clRed;
+        else if (d->TabelaDetalhe.FieldByName("PERCPROM")->AsFloat() > 0) fonte.Color = ui::clPurple;
+        else fonte.Color = ui::clWindowText;
+    };
+
+    // Buttons below the grid.
+    auto botao = [this](const char* nome, const char* texto, int x, std::function<void()> acao) {
+        auto* b = new ui::TButton(this);
+        b->SetName(nome);
+        b->SetParent(SBEdicao);
+        b->SetCaption(texto);
+        b->SetBounds(x, 506, 130, 25);
+        b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
+        return b;
+    };
+    btnInserirPacote = botao("btnInserirPacote", "&Inserir pacote", 8, [this] { indisponivel(); });
+    btnParcelamento = botao("btnParcelamento", "Parcela&mento", 146, [this] { btnParcelamentoClick(); });
+    btnInsercaoMultipla = botao("btnInsercaoMultipla", "Inserção múltipla", 284, [this] { indisponivel(); });
+    btnImportarOrcamento = botao("btnImportarOrcamento", "Importar orçamento", 422, [this] { indisponivel(); });
+    btnRepetirPedido = botao("btnRepetirPedido", "Repetir pedido", 560, [this] { indisponivel(); });
+
+    Removeritemporcodigo1 = new ui::TMenuItem(this);
+    Removeritemporcodigo1->SetName("Removeritemporcodigo1");
+    Removeritemporcodigo1->SetCaption("Remover item por código...");
+    Removeritemporcodigo1->SetShortCut(ui::ShortCut('D', ui::ssCtrl));
+    Removeritemporcodigo1->OnClick = [this](ui::TObject*) { RemoverItemPorCodigo(); };
+    MenuGrid->Items().Add(Removeritemporcodigo1);
+
+    OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState estado) {
+        if (tecla == ui::VK_TAB && (estado & ui::ssCtrl)) {
+            TrocarAba(!(estado & ui::ssShift));
+            tecla = 0;
+        }
+    };
+}
+
+void TFormVendas::TrocarAba(bool proxima) {
+    const int n = tsItens->PageCount();
+    int i = tsItens->ActivePageIndex();
+    for (int passo = 0; passo < n; ++passo) {
+        i = (i + (proxima ? 1 : n - 1)) % n;
+        // "Ordem de serviço" is refused while the sale has no service-order row.
+        if (i == 6) continue;
+        tsItens->SetActivePageIndex(i);
+        GrdDetalhe->SetVisible(i == 0);
+        return;
+    }
+}
+
+std::string TFormVendas::DicaCelula(int linha) const {
+    TDMVendas* d = DMVendas();
+    if (!d || !d->TabelaDetalhe.Active() || linha < 0 || linha >= d->TabelaDetalhe.RecordCount()) return {};
+    const db::TBookmark marca = d->TabelaDetalhe.GetBookmark();
+    d->TabelaDetalhe.DisableControls();
+    d->TabelaDetalhe.SetRecNo(linha + 1);
+    const double normal = d->TabelaDetalhe.FieldByName("VALORNORMAL")->AsFloat();
+    const double unit = d->TabelaDetalhe.FieldByName("VALORUNIT")->AsFloat();
+    if (d->TabelaDetalhe.BookmarkValid(marca)) d->TabelaDetalhe.GotoBookmark(marca);
+    d->TabelaDetalhe.EnableControls();
+    if (normal <= unit) return {};
+    return "Valor Unit. sem Promoção: " + rtl::FormatFloat("R$ #,##0.00", normal);
+}
+
+void TFormVendas::tipoEscolhido() {
+    TDMVendas* d = DMVendas();
+    const int i = cbTipo->ItemIndex();
+    if (!d || i < 0 || !d->CabecalhoEmEdicao()) return;
+    try {
+        d->Cab("TIPO").SetAsString(TiposVenda[i][1]);
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+    AjustarLayoutTipo();
+}
+
+void TFormVendas::AjustarLayoutTipo() {
+    TDMVendas* d = DMVendas();
+    if (!d || !d->TabelaPrincipal.Active()) return;
+    const std::string tipo = d->GetTipo();
+    for (int i = 0; i < 5; ++i)
+        if (tipo == TiposVenda[i][1]) cbTipo->SetItemIndex(i);
+    tsItens->Pages(3)->SetCaption(rtl::Trim(d->Cab("OBSERVACOES").AsString()).empty() ? "Observações"
+                                                                                        : "Observações *");
+}
+
+void TFormVendas::AoEntrarEdicao() {
+    tsItens->SetActivePageIndex(0);
+    GrdDetalhe->SetVisible(true);
+    if (cbTipo->CanFocus()) cbTipo->SetFocus();
+    else if (edFicha->CanFocus()) edFicha->SetFocus();
+}
+
+void TFormVendas::AtualizaBotoes() {
+    TFormMCadastro1xN::AtualizaBotoes();
+    TDMVendas* d = DMVendas();
+    const bool aberto = d && d->TabelaPrincipal.Active() && !d->TabelaPrincipal.IsEmpty();
+    const bool editando = d && d->CabecalhoEmEdicao();
+    btnParcelamento->SetEnabled(aberto || editando);
+    btnInserirPacote->SetEnabled(editando);
+    btnInsercaoMultipla->SetEnabled(editando);
+    cbTipo->SetEnabled(editando);
+    Removeritemporcodigo1->SetEnabled(editando);
+}
+
+void TFormVendas::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
+    TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
+    if (!Field || Field->FieldName() == "TIPO" || Field->FieldName() == "OBSERVACOES") AjustarLayoutTipo();
+}
+
+void TFormVendas::btnParcelamentoClick() {
+    TDMVendas* d = DMVendas();
+    if (!d) return;
+    auto* f = ui::New<TFormFecharVenda>(nullptr, *d);
+    f->ShowModal();
+    ui::Free(f);
+}
+
+void TFormVendas::RemoverItemPorCodigo() {
+    TDMVendas* d = DMVendas();
+    if (!d) return;
+    const std::string& id = d->FConfig.IdentificacaoProduto;
+    const int tipo = id == "R" ? 1 : id == "B" ? 2 : 0;
+    const std::string qual = tipo == 1 ? "a referência" : tipo == 2 ? "o código de barras" : "o código";
+    for (;;) {
+        std::string texto;
+        if (!ui::InputQuery("Remover item", "Informe " + qual + " do produto a remover do pedido", texto)) return;
+        try {
+            d->RemoverItem(tipo, texto);
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
+        if (ui::MessageDlg("Deseja excluir outro item?", ui::mtConfirmation, ui::mbYesNo, ui::mbYes) != ui::mrYes) return;
+    }
+}
+
+// The sale window stays off the main menu until its layout passes the window
+// layout check.
+void RegistrarTelasVendas() {
+    RegistrarFecharVendaForm();
+    RegistrarServicosVendasModulo();
+}
+
+}  // namespace quarv

@@ -1,0 +1,81 @@
+#pragma once
+// "Vendas/Saídas": the register window of sales, quotations, service orders,
+// conditionals and pre-sales over the sale module. The header fields sit at
+// the top, the item grid in the middle, and a tab set switches the middle
+// area between the items and the panels of delivery, exchanges,
+// observations, referral, billing and service order.
+#include <string>
+
+#include "framework/UnitMCadastro1xN.h"
+
+namespace ui {
+class TButton;
+class TComboBox;
+class TDBEdit;
+class TDBMemo;
+class TMenuItem;
+class TPageControl;
+class TTabSheet;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMVendas;
+
+class TFormVendas : public TFormMCadastro1xN {
+public:
+    explicit TFormVendas(ui::TComponent* AOwner);
+    TFormVendas(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
+
+    db::TDataSource dsIndicacao;
+
+    ui::TComboBox* cbTipo = nullptr;   // "Venda", "Orçamento", "Ordem de Serviço", "Condicional", "Pré-Venda"
+    ui::TDBEdit* edNumero = nullptr;
+    ui::TDBEdit* edData = nullptr;
+    ui::TDBEdit* edHora = nullptr;
+    ui::TDBEdit* edFicha = nullptr;
+    ui::TDBEdit* edCliente = nullptr;
+    ui::TDBEdit* edNomeCliente = nullptr;
+    ui::TDBEdit* edVendedor = nullptr;
+    ui::TDBEdit* edPrazo = nullptr;
+    ui::TDBEdit* edPreco = nullptr;
+    ui::TDBEdit* edSubtotal = nullptr;
+    ui::TDBEdit* edPDesconto = nullptr;
+    ui::TDBEdit* edVDesconto = nullptr;
+    ui::TDBEdit* edValorTotal = nullptr;
+    ui::TDBEdit* edPComissao = nullptr;
+    ui::TDBEdit* edVComissao = nullptr;
+    ui::TDBMemo* mmObservacoes = nullptr;
+    ui::TPageControl* tsItens = nullptr;   // "Itens" ... "Ordem de serviço"
+    ui::TButton* btnInserirPacote = nullptr;
+    ui::TButton* btnParcelamento = nullptr;
+    ui::TButton* btnInsercaoMultipla = nullptr;
+    ui::TButton* btnImportarOrcamento = nullptr;
+    ui::TButton* btnRepetirPedido = nullptr;
+    ui::TMenuItem* Removeritemporcodigo1 = nullptr;   // "Remover item por código...", Ctrl+D
+
+    TDMVendas* DMVendas() const;
+    TDMCadastro* CriarDM() override;
+    void AoEntrarEdicao() override;
+    void AtualizaBotoes() override;
+    void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+
+    // The layout by the sale kind (the object group is a later window).
+    void AjustarLayoutTipo();
+    // Ctrl+Tab / Ctrl+Shift+Tab: the next / previous tab, wrapping around.
+    void TrocarAba(bool proxima);
+    // The hint of a grid row: the normal unit price when above the price charged.
+    std::string DicaCelula(int linha) const;
+    // "Remover item por código..." until the user stops.
+    void RemoverItemPorCodigo();
+    void btnParcelamentoClick();
+
+private:
+    void montar();
+    void indisponivel();
+    void tipoEscolhido();
+};
+
+void RegistrarTelasVendas();
+
+}  // namespace quarv

@@ -1,0 +1,158 @@
+#include "business/sales/VendasForm.h"
+
+#include <gtest/gtest.h>
+
+#include "business/sales/FecharVendaForm.h"
+#include "business/sales/VendasTeste.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+#ifdef QUARV_TESTE_QT
+#include <filesystem>
+
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using rtl::Currency;
+
+namespace {
+
+class FormVendas : public teste::VendasTeste {
+protected:
+    void SetUp() override {
+        teste::VendasTeste::SetUp();
+        RegistrarFecharVendaForm();
+        form = ui::New<TFormVendas>(nullptr, dm, false);
+        form->Show();
+    }
+    void TearDown() override {
+        ui::Free(form);
+        teste::VendasTeste::TearDown();
+    }
+    TFormFecharVenda& Fechar(ui::TCustomForm& f) { return dynamic_cast<TFormFecharVenda&>(f); }
+    TFormVendas* form = nullptr;
+};
+
+TEST_F(FormVendas, ACashSaleClosesInTheClosingWindow) {
+    form->BtNovo->Click();
+    EXPECT_EQ(form->cbTipo->ItemIndex(), 0) << "Venda";
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("PRAZO").SetAsInteger(1);
+    dm->TabelaDetalhe.Append();
+    Item("PRODUTO").SetAsString("P2");
+    Item("QUANT").SetAsFloat(2);
+    dm->TabelaDetalhe.Post();
+    VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
+        TFormFecharVenda& f = Fechar(janela);
+        EXPECT_TRUE(f.tsAVista->TabVisible());
+        EXPECT_FALSE(f.tsAPrazo->TabVisible()) << "a cash term has no instalments";
+        EXPECT_EQ(dm->AVista("VALOR_RECEBIDO").AsCurrency(), Currency(100));
+        EXPECT_TRUE(f.btnConfirmar->Enabled());
+        dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(120));
+        f.btnConfirmar->Click();
+        EXPECT_EQ(Cab("TOTAL_TROCO").AsCurrency(), Currency(20)) << "change in cash";
+        f.btnFechar->Click();
+    });
+    form->BtGravar->Click();
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    const std::string n = Cab("NUMERO").AsString();
+    EXPECT_EQ(Numero("select VALOR_RECEBIDO from VENDA_AVISTA where NUMERO = " + n), 120);
+    EXPECT_EQ(Numero("select VALOR_TROCO from VENDA_AVISTA where NUMERO = " + n), 20);
+    EXPECT_EQ(Estoque("P2"), 98);
+}
+
+TEST_F(FormVendas, TheClosingWindowRegeneratesInstalmentsAndAsksAboutChange) {
+    teste::Executar(*bd, {"update PARAMETROS set RECAUTOGEN = 0, LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(201, 3);   // down payment + 30 days
+    NovoItem("P2", 2);
+    dm->dstAVista.Append();
+    dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(40));
+    dm->dstAVista.Post();
+    EXPECT_EQ(dm->AVista("TIPO").AsString(), "EN");
+    VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
+        TFormFecharVenda& f = Fechar(janela);
+        EXPECT_TRUE(f.tsAVista->TabVisible()) << "the term has a down payment";
+        EXPECT_TRUE(f.tsAPrazo->TabVisible());
+        EXPECT_EQ(f.edFormaAPrazo->Text(), "5");
+        EXPECT_EQ(f.edTotalAPrazo->Font().Color, ui::clRed) << "nothing on term yet";
+        f.btnAtualizarParcelas->Click();
+        EXPECT_EQ(Cab("TOTAL_APRAZO").AsCurrency(), Currency(60));
+        EXPECT_EQ(f.edTotalAPrazo->Font().Color, ui::clGreen);
+        f.btnFechar->Click();
+    });
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Numero("select VALOR from RECEBER where NUMFATURA = " + Cab("NUMERO").AsString()), 60);
+}
+
+TEST_F(FormVendas, ColumnsColoursHintsTabsAndLaterButtons) {
+    NovaVenda(201, 1);
+    NovoItem("P2", 1);
+    dm->TabelaDetalhe.Edit();
+    dm->Atribuir(Item("VALORNORMAL"), 62.5);
+    dm->TabelaDetalhe.Post();
+    EXPECT_EQ(form->DicaCelula(0), "Valor Unit. sem Promoção: R$ 62,50");
+    ui::TColor fundo = ui::clWindow;
+    ui::TFont fonte;
+    dm->TabelaDetalhe.Edit();
+    dm->Atribuir(Item("PERCPROM"), 10.0);
+    dm->TabelaDetalhe.Post();
+    form->GrdDetalhe->CellColors(0, 1, fundo, fonte);
+    EXPECT_EQ(fonte.Color, ui::clPurple) << "on promotion";
+    EXPECT_EQ(form->GrdDetalhe->Columns()[1]->FieldName(), "PRODUTO") << "IDPROVENDA 'C'";
+    form->tsItens->SetActivePageIndex(5);
+    form->TrocarAba(true);
+    EXPECT_EQ(form->tsItens->ActivePageIndex(), 0) << "the service-order tab is refused, wrapping to Itens";
+    form->TrocarAba(false);
+    EXPECT_EQ(form->tsItens->ActivePageIndex(), 5);
+    VendasTeste::dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk);
+    form->btnInserirPacote->Click();
+    dm->Desistir();
+}
+
+#ifdef QUARV_TESTE_QT
+class FormVendasJanela : public ui::qt::QtUiTest {};
+
+// The sale window and the closing window as real windows (screenshots kept).
+TEST_F(FormVendasJanela, Screenshots) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVendas();
+    teste::Executar(bd, {"delete from RECEBER", "delete from PAGAR", "delete from VENDAS"});
+    LimparUsuario(Usuario);
+    Usuario.Codigo = 101;
+    Usuario.Master = 1;
+    auto* dm = ui::New<TDMVendas>(nullptr);
+    dm->SetBancoDados(&bd);
+    auto* form = ui::New<TFormVendas>(nullptr, dm, false);
+    form->Show();
+    dm->Novo();
+    dm->Cab("CLIENTE").SetAsInteger(201);
+    dm->Cab("PRAZO").SetAsInteger(2);
+    for (const char* p : {"P1", "P2"}) {
+        dm->TabelaDetalhe.Append();
+        dm->Item("PRODUTO").SetAsString(p);
+        dm->Item("QUANT").SetAsFloat(3);
+        dm->TabelaDetalhe.Post();
+    }
+    dm->Cab("PDESCONTO").SetAsFloat(10);
+    dm->GerarParcelas(5, 201, false, "", "", "DUPLICATAS", "");
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas.png"));
+    auto* fechar = ui::New<TFormFecharVenda>(nullptr, *dm);
+    fechar->pcPagamentos->SetActivePage(fechar->tsAPrazo);
+    fechar->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*fechar, OutputDir() + "/FormFecharVenda.png"));
+    EXPECT_TRUE(std::filesystem::exists(OutputDir() + "/FormFecharVenda.png"));
+    ui::Free(fechar);
+    dm->Desistir();
+    ui::Free(form);
+    ui::Free(dm);
+    LimparUsuario(Usuario);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,329 @@
+// Saving and deleting a sale: the checks before posting, the authorisations
+// settled in one dialog, the rows written with the sale in its transaction
+// (receivables, commission payable, price update), what follows the commit,
+// the deletion chain and the purge of old quotations.
+#include <algorithm>
+
+#include "business/sales/VendasDados.h"
+#include "common/Global.h"
+#include "common/UnitAcesso.h"
+#include "framework/CadastrosBasicos.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace quarv {
+
+using db::TDataSetState;
+using rtl::Currency;
+
+TDialogoAutorizacao& DialogoAutorizacaoVenda();
+
+namespace {
+
+bool dialogoPadrao(db::TIBDatabase* bd, const TPedidoAutorizacao& p, TUsuario& autorizador, bool& atrasou) {
+    auto* f = ui::New<TFormAcesso>(nullptr, bd);
+    f->SetCaption(CaptionAutorizacao);
+    f->Info = p.Texto;
+    f->SetUsuario(&autorizador);
+    if (!p.Captura.empty()) f->SetCapturaTela(p.Captura);
+    f->SetPermitirAtrasar(p.PermitirAtrasar);
+    const bool ok = f->ShowModal() == ui::mrOk;
+    atrasou = f->Atrasar;
+    ui::Free(f);
+    return ok;
+}
+
+}  // namespace
+
+bool TDMVendas::Autorizar(const std::string& texto, bool adiavel, const std::function<bool(const TUsuario&)>& permite,
+                          bool silenciosa) {
+    if (adiavel && FModoAutorizacoesPendentes) {
+        FAutorizacoesPendentes.push_back(texto);
+        return true;
+    }
+    TPedidoAutorizacao pedido;
+    pedido.Texto = texto;
+    pedido.PermitirAtrasar = adiavel && FConfig.AtrasoAutorizacoes;
+    TUsuario autorizador;
+    bool atrasou = false;
+    if (DialogoAutorizacaoVenda()) DialogoAutorizacaoVenda()(pedido, autorizador, atrasou);
+    else {
+        pedido.Captura = CapturarTelaDono();
+        dialogoPadrao(FBancoDados, pedido, autorizador, atrasou);
+    }
+    if (atrasou && pedido.PermitirAtrasar) {
+        FModoAutorizacoesPendentes = true;
+        FAutorizacoesPendentes.push_back(texto);
+        return true;
+    }
+    if (autorizador.Codigo >= 1 && (autorizador.Master || (permite && permite(autorizador)))) {
+        FSupervisor = autorizador.Codigo;
+        return true;
+    }
+    if (!silenciosa) ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
+    return false;
+}
+
+void TDMVendas::LimparAutorizacoesPendentes() {
+    FModoAutorizacoesPendentes = false;
+    FAutorizacoesPendentes.clear();
+}
+
+bool TDMVendas::ConfirmarAutorizacoesPendentes() {
+    if (!FModoAutorizacoesPendentes) return true;
+    std::string texto;
+    for (const std::string& t : FAutorizacoesPendentes) texto += (texto.empty() ? "" : "\r\n") + t;
+    FModoAutorizacoesPendentes = false;
+    const bool ok = Autorizar(texto, false, [](const TUsuario&) { return false; }, true);
+    if (!ok) {
+        FModoAutorizacoesPendentes = true;
+        ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
+        return false;
+    }
+    LimparAutorizacoesPendentes();
+    return true;
+}
+
+void TDMVendas::AntesGravar(bool& Cancelar) {
+    TDMCadastro1xNQUARV::AntesGravar(Cancelar);
+    Cancelar = false;
+    RecalcularTotais(true);
+    if (!FConfig.PermitirSemItens && (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty())) {
+        ui::MessageDlg("Gravação de pedido/venda sem item desativada pelo administrador", ui::mtError, ui::mbOK);
+        Cancelar = true;
+        return;
+    }
+    if (Cab("PRAZO").IsNull()) {
+        ui::MessageDlg("Informe o prazo", ui::mtError, ui::mbOK);
+        Cancelar = true;
+        return;
+    }
+    if (Entrada() > Cab("VALORTOTAL").AsCurrency()) {
+        ui::MessageDlg("Valor da Entrada não pode ser superior ao Total Geral da venda", ui::mtError, ui::mbOK);
+        FecharVenda();
+        Cancelar = true;
+        return;
+    }
+    const std::string tipo = GetTipo();
+    PrazoAtual();
+    const int tipoPagamento = FTipoPagamento;
+    if (tipoPagamento == 0) ExcluirParcelas();
+    if (tipo == "V") {
+        ValidarPagamentosAVista();
+        const bool comEntrada = PrazoComEntrada();
+        const bool automatico = FConfig.RecAutoGen == 1 && (tipoPagamento == 1 || tipoPagamento == 2) && !comEntrada;
+        if (!automatico) {
+            if ((tipoPagamento == 0 || comEntrada) && dstAVista.IsEmpty()) {
+                dstAVista.Append();
+                dstAVista.Post();
+                dstAVista.Edit();
+            }
+            FecharVenda();
+        }
+        if (!ValidarPagamentos()) {
+            ui::MessageDlg("Valor das parcelas diferente do valor da venda", ui::mtError, ui::mbOK);
+            Cancelar = true;
+            return;
+        }
+    }
+    if (tipoPagamento == 0) {
+        ValidarPagamentosAVista();
+        ExcluirParcelas();
+    }
+    const TClienteVenda c = LerCliente(Cab("CLIENTE").AsInteger());
+    if (c.Encontrado && c.Limite != Currency()) {
+        const Currency exposicao = TotalAPrazo();
+        if ((FConfig.RevalidarLimiteCredito || !FLimiteCreditoTestado) && tipoPagamento == 1 && c.Limite < exposicao &&
+            Cab("TOTAL_APRAZO").AsCurrency() > FTotalAPrazoCarregado) {
+            ui::MessageDlg(rtl::Format("Limite de crédito ultrapassado\rSaldo Atual: R$ %.2f", {-exposicao.ToDouble()}),
+                           ui::mtWarning, ui::mbOK);
+            if (!Usuario.Master && !Usuario.LiberarVenda) {
+                if (FModoAutorizacoesPendentes) {
+                    FAutorizacoesPendentes.push_back("Liberar venda: Limite de crédito ultrapassado");
+                } else if (!Autorizar("Liberar venda: Limite de crédito ultrapassado", false,
+                                      [](const TUsuario& a) { return a.LiberarVenda; }, true)) {
+                    ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtError, ui::mbOK);
+                    Cancelar = true;
+                    return;
+                }
+            }
+        }
+    }
+    if (!ConfirmarAutorizacoesPendentes()) {
+        Cancelar = true;
+        return;
+    }
+    LancarComissaoPagar();
+    if (tipo == "V" && dstAVista.Active() && db::InEditModes(dstAVista.State())) dstAVista.Post();
+    if (tipo != "V") Atribuir(Cab("PV_FATURADOPOR"), rtl::Variant());
+    if (dstIndicacao.Active()) {
+        if (db::InEditModes(dstIndicacao.State())) {
+            if (dstIndicacao.FieldByName("PESSOA")->IsNull()) dstIndicacao.Cancel();
+            else dstIndicacao.Post();
+        }
+        if (!dstIndicacao.IsEmpty() && dstIndicacao.FieldByName("PESSOA")->IsNull()) dstIndicacao.Delete();
+    }
+    if (tipo != "O" && tipo != "P") Atribuir(Cab("PREVISAO_ENTREGA"), rtl::Variant());
+}
+
+void TDMVendas::AntesConfirmar() {
+    TDMCadastro1xNQUARV::AntesConfirmar();
+    GerarContasReceber();
+    AtualizarPrecos();
+    for (int orcamento : FOrcamentosNaVenda)
+        ExcluirOrcamento(orcamento, rtl::Format("Pedido nº %d", {Cab("NUMERO").AsInteger()}), TRLocal);
+}
+
+void TDMVendas::AtualizarPrecos() {
+    ExecutarConsulta("execute procedure SP_VENDAS_ATUPRECOS(:EMPRESA, :NUMERO)", [&](db::TIBSQL& q) {
+        q.ParamByName("EMPRESA")->SetAsInteger(1);
+        q.ParamByName("NUMERO")->SetAsInteger(Cab("NUMERO").AsInteger());
+    });
+}
+
+void TDMVendas::AposGravar() {
+    TDMCadastro1xNQUARV::AposGravar();
+    FLimiteCreditoTestado = false;
+    FOrcamentosNaVenda.clear();
+    LimparAutorizacoesPendentes();
+    // What was saved is what the sale now holds in stock and on term.
+    if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) TabelaPrincipalAfterScroll(TabelaPrincipal);
+    AvisarEstoqueBaixo();
+}
+
+void TDMVendas::AvisarEstoqueBaixo() {
+    if (!FConfig.AvisoEstoqueBaixo) return;
+    std::string texto;
+    ConsultarLinhas(
+        "select distinct P.CODIGO, P.DESCRICAO, P.UNIDADE, P.ESTOQUEC, P.ESTOQUEMIN from ITVENDA I\n"
+        "join VENDAS V on V.NUMERO = I.NUMERO join PRODUTOS P on P.CODIGO = I.PRODUTO\n"
+        "where I.NUMERO = :NUMERO and V.TIPO in ('V', 'S', 'C') and coalesce(P.TIPO, 0) <> 9\n"
+        " and P.ESTOQUEC <= P.ESTOQUEMIN",
+        [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(Cab("NUMERO").AsInteger()); },
+        [&](db::TIBSQL& q) {
+            texto += rtl::Format("\r\n%s - %s: %s %s (mínimo %s)",
+                                 {rtl::Trim(q.Fields(0)->AsString()), q.Fields(1)->AsString(),
+                                  rtl::FormatFloat(",0.###", q.Fields(3)->AsFloat()), rtl::Trim(q.Fields(2)->AsString()),
+                                  rtl::FormatFloat(",0.###", q.Fields(4)->AsFloat())});
+        },
+        FBancoDados);
+    if (!texto.empty()) ui::MessageBox("Aviso de estoque baixo", "Aviso de estoque baixo" + texto, ui::mtWarning, ui::mbOK);
+}
+
+// ---- Deletion ----
+
+void TDMVendas::ConfirmarExclusaoRecebimentos() {
+    Currency soma;
+    int qtd = 0;
+    ExecutarConsulta("select coalesce(sum(RC.VALORREC), 0), count(*) from RECEBIMENTOS RC\n"
+                     "join RECEBER R on R.NUMDOC = RC.NUMDOC where R.NUMFATURA = :NUMERO",
+                     [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(Cab("NUMERO").AsInteger()); },
+                     [&](db::TIBSQL& q) {
+                         soma = q.Fields(0)->AsCurrency();
+                         qtd = q.Fields(1)->AsInteger();
+                     });
+    if (soma == Currency()) return;
+    if (ui::MessageDlg(rtl::Format("Há R$ %.2f em %d recebimentos para esta venda.\r\nSe você excluí-la, os "
+                                   "recebimentos também serão excluídos.\r\nConfirma a exclusão?",
+                                   {soma.ToDouble(), qtd}),
+                       ui::mtConfirmation, ui::mbYesNo, ui::mbNo) != ui::mrYes)
+        throw rtl::Exception("Processo interrompido pelo usuário");
+}
+
+bool TDMVendas::Excluir() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return TDMCadastro1xNQUARV::Excluir();
+    const int numero = Cab("NUMERO").AsInteger();
+    ConfirmarExclusaoRecebimentos();
+    if (!Usuario.Master && !Usuario.ExcluirVenda &&
+        !Autorizar("Exclusão de pedido/venda Nº " + std::to_string(numero), false,
+                   [](const TUsuario& a) { return a.ExcluirVenda; }))
+        return false;
+    // The rows removed here go with the deletion: a deletion that fails
+    // takes them back (nothing else is pending while browsing).
+    TRLocal.EnsureStarted();
+    bool ok = false;
+    try {
+        ExcluirComissaoPagar();
+        // The sale's receivables and receipts go with it.
+        std::vector<std::string> documentos;
+        ExecutarConsulta("select NUMDOC from RECEBER where NUMFATURA = :NUMERO",
+                         [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numero); },
+                         [&](db::TIBSQL& q) { documentos.push_back(rtl::Trim(q.Fields(0)->AsString())); });
+        for (const std::string& d : documentos) {
+            ExecutarConsulta("delete from RECEBIMENTOS where NUMDOC = :NUMDOC",
+                             [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(d); });
+            ExecutarConsulta("delete from RECEBER where NUMDOC = :NUMDOC",
+                             [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(d); });
+            GravarLogTabela('E', "RECEBER", rtl::Variant(d), rtl::Format("Pedido nº %d", {numero}), &TRLocal);
+        }
+        ok = TDMCadastro1xNQUARV::Excluir();
+    } catch (...) {
+        if (TRLocal.InTransaction()) TRLocal.RollbackRetaining();
+        throw;
+    }
+    if (!ok && TRLocal.InTransaction()) TRLocal.RollbackRetaining();
+    if (ok && TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) TabelaPrincipalAfterScroll(TabelaPrincipal);
+    return ok;
+}
+
+bool TDMVendas::ExcluirOrcamento(int numero, const std::string& justificativa, db::TIBTransaction& transacao) {
+    ::quarv::GravarLog("ExcluirOrcamento: Excluindo orçamento número \"" + std::to_string(numero) + "\"");
+    try {
+        db::TIBSQL q(FBancoDados ? FBancoDados : &DMDados->BDDados, &transacao);
+        q.SQL().SetText("delete from VENDAS VD where VD.NUMERO = :NUMERO");
+        q.ParamByName("NUMERO")->SetAsInteger(numero);
+        q.ExecQuery();
+        q.Close();
+        GravarLogTabela('E', "VENDAS", rtl::Variant(numero), justificativa, &transacao);
+    } catch (const std::exception& e) {
+        ::quarv::GravarLog(std::string("ExcluirOrcamento: Erro \"") + e.what() + "\"");
+        throw;
+    }
+    return true;
+}
+
+void TDMVendas::ExcluirOrcamentos(rtl::TDateTime data) {
+    TUsuario quem;
+    const std::string texto = "Excluir orçamentos anteriores a " + rtl::FormatDateTime("dd/mm/yyyy", data);
+    TPedidoAutorizacao pedido;
+    pedido.Texto = texto;
+    bool atrasou = false;
+    if (DialogoAutorizacaoVenda()) DialogoAutorizacaoVenda()(pedido, quem, atrasou);
+    else dialogoPadrao(FBancoDados, pedido, quem, atrasou);
+    if (quem.Codigo <= 0 || !quem.Master) {
+        ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
+        return;
+    }
+    const int supervisor = FSupervisor;
+    FSupervisor = quem.Codigo;
+    db::TIBTransaction tr(FBancoDados ? FBancoDados : &DMDados->BDDados);
+    tr.StartTransaction();
+    try {
+        std::vector<int> numeros;
+        {
+            db::TIBSQL q(FBancoDados ? FBancoDados : &DMDados->BDDados, &tr);
+            q.SQL().SetText("select NUMERO from VENDAS where TIPO = :TIPO and DATA < :DATA");
+            q.ParamByName("TIPO")->SetAsString("O");
+            q.ParamByName("DATA")->SetAsDateTime(rtl::DateOf(data));
+            q.ExecQuery();
+            for (; !q.Eof(); q.Next()) numeros.push_back(q.Fields(0)->AsInteger());
+            q.Close();
+        }
+        for (int n : numeros) ExcluirOrcamento(n, "", tr);
+        ::quarv::GravarLog("Excluir orçamentos: " + rtl::FormatDateTime("dd/mm/yyyy", data) +
+                           " - Autorizador: " + quem.Matricula + "-" + quem.Nome);
+        tr.Commit();
+    } catch (const std::exception& e) {
+        ::quarv::GravarLog(rtl::Format("[%s] %s.%s [%s]: %s", {std::string("E"), std::string("TDMVendas"),
+                                                                std::string("ExcluirOrcamentos"),
+                                                                rtl::FormatDateTime("dd/mm/yyyy", data),
+                                                                std::string(e.what())}));
+        if (tr.InTransaction()) tr.Rollback();
+    }
+    FSupervisor = supervisor;
+}
+
+}  // namespace quarv
