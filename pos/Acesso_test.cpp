@@ -1,10 +1,18 @@
 #include "pos/Acesso.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "common/AcessoDados.h"
 #include "common/Senhas.h"
 #include "common/Usuario.h"
+#include "platform/db/SharedEngine.h"
+#include "platform/os/Folders.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "pos/Dados.h"
@@ -15,6 +23,47 @@ using namespace quarv::pdv;
 using namespace quarv::pdv::teste;
 
 namespace {
+
+// The engine shared between processes, so that a second process (the
+// authorisation centre of another station) opens the same database.
+const bool motorCompartilhado = db::EnableSharedEmbeddedAccess();
+
+// The authorisation centre of another station: answers the request named by
+// QUARV_PDV_CENTRAL ("id:situation:database") and ends. Runs only as that
+// second process.
+TEST(CentralAutorizacao, RespondeComoOutraEstacao) {
+    const char* pedido = std::getenv("QUARV_PDV_CENTRAL");
+    if (!pedido) GTEST_SKIP() << "runs as the second station only";
+    const std::string p = pedido;
+    const size_t a = p.find(':'), b = p.find(':', a + 1);
+    db::TIBDatabase bd;
+    bd.DatabaseName = p.substr(b + 1);
+    db::test::SetTestParams(bd);
+    bd.Open();
+    TDMAcesso centro(nullptr, &bd);
+    centro.ResponderRequisicao(std::stoi(p.substr(0, a)), std::stoi(p.substr(a + 1, b - a - 1)), 602, "pode");
+    bd.Close();
+}
+
+// Runs the centre as a second process and waits for it (generous deadline).
+bool ResponderEmOutroProcesso(int id, int situacao) {
+    const std::string pedido = std::to_string(id) + ":" + std::to_string(situacao) + ":" + Ambiente().banco;
+    const std::string programa = os::ProgramFileName();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("QUARV_PDV_CENTRAL", pedido.c_str(), 1);
+        ::execl(programa.c_str(), programa.c_str(), "--gtest_filter=CentralAutorizacao.*", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    for (int i = 0; i < 1200; ++i) {   // two minutes
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ::usleep(100000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return false;
+}
 
 class AcessoPDV : public ui::UiTest {
 protected:
@@ -79,11 +128,11 @@ TEST_F(AcessoPDV, SenhaMD5EntraEPassaAFormaNova) {
 }
 
 TEST_F(AcessoPDV, MatriculaDesconhecidaNaoVendedorESenhaErrada) {
-    dialogs->ExpectMessage("Usuário não encontrado!", ui::mrOk, ui::mtError);   // leaving the field
-    dialogs->ExpectMessage("Usuário não encontrado!", ui::mrOk, ui::mtError);   // and OK
-    dialogs->ExpectMessage("Usuário não encontrado!", ui::mrOk, ui::mtError);   // not a seller
-    dialogs->ExpectMessage("Senha inválida!", ui::mrOk, ui::mtError);
-    const int codigo = Mostrar(muAcesso, [](TFAcesso& a) {
+    const int codigo = Mostrar(muAcesso, [this](TFAcesso& a) {
+        dialogs->ExpectMessage("Usuário não encontrado!", ui::mrOk, ui::mtError);   // leaving the field
+        dialogs->ExpectMessage("Usuário não encontrado!", ui::mrOk, ui::mtError);   // and OK
+        dialogs->ExpectMessage("Usuário não encontrado!", ui::mrOk, ui::mtError);   // not a seller
+        dialogs->ExpectMessage("Senha inválida!", ui::mrOk, ui::mtError);
         a.edMatricula->SetText("NINGUEM");
         a.edMatriculaExit();
         a.BTOKClick();
@@ -114,6 +163,7 @@ TEST_F(AcessoPDV, SupervisorDigitadoGravaStatusMenosUmSemMudarOAcesso) {
 }
 
 TEST_F(AcessoPDV, PedidoRemotoAutorizadoNegadoECancelado) {
+    ASSERT_TRUE(motorCompartilhado);
     Usuario.Codigo = 601;
     NumeroAcesso = 77;
     db::TIBDatabase central;   // the authorisation centre's own connection
@@ -123,11 +173,11 @@ TEST_F(AcessoPDV, PedidoRemotoAutorizadoNegadoECancelado) {
     TDMAcesso centro(nullptr, &central);
 
     // Authorised: the window closes with the authoriser.
-    dialogs->ExpectInput("Justificativa", std::string("preciso liberar"));
     std::string nome;
     int codigo = Mostrar(
         muAutorizacao,
         [&](TFAcesso& a) {
+            dialogs->ExpectInput("Justificativa", std::string("preciso liberar"));
             a.btnSolicitarClick();
             ASSERT_TRUE(a.AguardandoAutorizacao());
             EXPECT_TRUE(a.pnAguarde->Visible());
@@ -137,7 +187,7 @@ TEST_F(AcessoPDV, PedidoRemotoAutorizadoNegadoECancelado) {
                       "Estoque insuficiente|preciso liberar|601|77");
             clock->Advance(300);   // still pending: the window keeps waiting
             EXPECT_EQ(a.ModalResult(), ui::mrNone);
-            centro.ResponderRequisicao(a.AutorizacaoID(), SituacaoAutorizada, 602, "pode");
+            EXPECT_TRUE(ResponderEmOutroProcesso(a.AutorizacaoID(), SituacaoAutorizada));
             clock->Advance(100);
         },
         &nome, "Estoque insuficiente");
@@ -145,10 +195,10 @@ TEST_F(AcessoPDV, PedidoRemotoAutorizadoNegadoECancelado) {
     EXPECT_EQ(nome, "SUPERVISORA");
 
     // Denied: the message, and the window stays open for another attempt.
-    dialogs->ExpectInput("Justificativa", std::string("de novo"));
-    dialogs->ExpectMessage("A requisição foi NEGADA pelo usuário SUPERVISORA com a justificativa: \r\rnão", ui::mrOk,
-                           ui::mtError);
     codigo = Mostrar(muAutorizacao, [&](TFAcesso& a) {
+        dialogs->ExpectInput("Justificativa", std::string("de novo"));
+        dialogs->ExpectMessage("A requisição foi NEGADA pelo usuário SUPERVISORA com a justificativa: \r\rnão",
+                               ui::mrOk, ui::mtError);
         a.btnSolicitarClick();
         centro.ResponderRequisicao(a.AutorizacaoID(), SituacaoNegada, 602, "não");
         clock->Advance(100);
@@ -159,11 +209,11 @@ TEST_F(AcessoPDV, PedidoRemotoAutorizadoNegadoECancelado) {
     EXPECT_EQ(codigo, 0);
 
     // Cancelled by the operator: 3, and the picture sent with it removed.
-    dialogs->ExpectInput("Justificativa", std::string("engano"));
     int id = 0;
     codigo = Mostrar(
         muAutorizacao,
         [&](TFAcesso& a) {
+            dialogs->ExpectInput("Justificativa", std::string("engano"));
             a.btnSolicitarClick();
             id = a.AutorizacaoID();
             EXPECT_EQ(ValorSQL("select count(*) from BINARIO where DESCRICAO = 'IMGAUTORIZACAO_" + std::to_string(id) +
@@ -185,10 +235,10 @@ TEST_F(AcessoPDV, ForaDoArARecusaEhAVersao) {
     dm->SetConectado(false);
     const std::string caminho = dm->ConexaoQUARV.DatabaseName;
     dm->ConexaoQUARV.DatabaseName = Ambiente().raiz + "/parado/QUARV.FDB";   // the server stopped
-    dialogs->ExpectMessage("Erro ao conectar-se à base de dados remota.\r\rMensagem: ", ui::mrOk, ui::mtError);
-    dialogs->ExpectMessage("A versão do banco de dados é incompatível com esta versão do sistema.", ui::mrOk,
-                           ui::mtError);
     const int codigo = Mostrar(muAcesso, [&](TFAcesso& a) {
+        dialogs->ExpectMessage("Erro ao conectar-se à base de dados remota.\r\rMensagem: ", ui::mrOk, ui::mtError);
+        dialogs->ExpectMessage("A versão do banco de dados é incompatível com esta versão do sistema.", ui::mrOk,
+                               ui::mtError);
         a.edMatricula->SetText("ANA");
         a.edMatriculaExit();   // tries to connect and says why it cannot
         a.edSenha->SetText("segredo");

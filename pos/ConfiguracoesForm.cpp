@@ -91,6 +91,9 @@ TFConfiguracoes::TFConfiguracoes(ui::TComponent* owner, TConfiguracoes* config)
     tsLeitor = pagina("tsLeitor", "&3 Leitor de código de barras");
     tsBalanca = pagina("tsBalanca", "&4 Balança");
     tsTEF = pagina("tsTEF", "&5 TEF");
+    // Placed once its pages are in, so that they take its client area.
+    pgConfiguracoes->SetBounds(8, 8, 504, 340);
+    pgConfiguracoes->SetBounds(8, 8, 504, 346);
 
     edNumCaixa = Campo(tsGeral, this, "edNumCaixa", "&Nº do caixa:", 12, 12, 80);
     btnBancoDados = CriarControle<ui::TButton>(tsGeral, this, "btnBancoDados", 12, 60, 120, 25, "Banco de dados");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/PastasTeste.h"
+#include "pos/TestePDV.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 
@@ -10,9 +10,10 @@ using namespace quarv::pdv;
 
 namespace {
 
-class ConfiguracoesTerminal : public quarv::teste::PastasTemporarias {
+class ConfiguracoesTerminal : public ::testing::Test {
 protected:
-    std::string arquivo() const { return raiz + "/PDVQUARV.ini"; }
+    void SetUp() override { (void)quarv::pdv::teste::Ambiente(); }
+    std::string arquivo() const { return quarv::pdv::teste::Ambiente().raiz + "/PDVQUARV.ini"; }
     // Starts the file with the given text.
     void Escrever(const std::string& texto) { rtl::WriteFileBytes(arquivo(), texto); }
 };
@@ -22,7 +23,7 @@ TEST_F(ConfiguracoesTerminal, SemSecaoINFLeOsPadroes) {
     rtl::TIniFile ini(arquivo());
     TConfiguracoes c(&ini);
     EXPECT_EQ(c.INF_Modelo, 1);
-    EXPECT_EQ(c.INF_Tipo, tcSerial);
+    EXPECT_EQ(c.INF_Tipo, quarv::pdv::tcSerial);
     EXPECT_EQ(c.GetPortaINFPosPrinter(), "COM1");
     EXPECT_EQ(c.INF_BaudRate, 9600);
     EXPECT_EQ(c.INF_DataBits, 8);
@@ -89,12 +90,12 @@ TEST_F(ConfiguracoesTerminal, PortaDaImpressoraPeloTipo) {
     c.INF_ImpressoraGrafico = "Caixa";
     c.INF_PortaSerial = "COM3";
     struct {
-        TTipoComunicacao tipo;
+        quarv::pdv::TTipoComunicacao tipo;
         const char* driver;
         const char* porta;
-    } casos[] = {{tcSerial, "", "COM3"},     {tcTCP, "", "tcp:10.0.0.5:9100"}, {tcRaw, "", "RAW:Caixa"},
-                 {tcUSB, "", "USB"},         {tcUSB, "X", "USB:X"},
-                 {static_cast<TTipoComunicacao>(9), "", "COM3"}};
+    } casos[] = {{quarv::pdv::tcSerial, "", "COM3"},     {quarv::pdv::tcTCP, "", "tcp:10.0.0.5:9100"}, {quarv::pdv::tcRaw, "", "RAW:Caixa"},
+                 {quarv::pdv::tcUSB, "", "USB"},         {quarv::pdv::tcUSB, "X", "USB:X"},
+                 {static_cast<quarv::pdv::TTipoComunicacao>(9), "", "COM3"}};
     for (auto caso : casos) {
         c.INF_Tipo = caso.tipo;
         c.INF_DriverUSB = caso.driver;

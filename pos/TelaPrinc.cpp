@@ -28,7 +28,7 @@ ui::TLabel* RotuloTela(ui::TWinControl* pai, ui::TComponent* dono, const char* n
     l->AutoSize = false;
     ui::TFont f;
     f.Size = tamanho;
-    f.Style = negrito ? ui::fsBold : 0;
+    f.Style = negrito ? static_cast<ui::TFontStyles>(ui::fsBold) : ui::TFontStyles{0};
     l->SetFont(f);
     return l;
 }

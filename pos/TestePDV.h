@@ -27,18 +27,32 @@ struct TAmbiente {
     std::string raiz, programa, banco;
 };
 
+// The folders of the program moved into the environment's folder.
+inline void DefinirPastas(const TAmbiente& r) {
+    ::setenv("QUARV_USER_DIR", (r.raiz + "/usuario").c_str(), 1);
+    ::setenv("QUARV_USER_DATA_DIR", (r.raiz + "/dados").c_str(), 1);
+    ::setenv("QUARV_MACHINE_DIR", (r.raiz + "/maquina").c_str(), 1);
+    ::setenv("QUARV_PROGRAM_DIR", r.programa.c_str(), 1);
+    ::setenv("QUARV_LOCK_DIR", (r.raiz + "/travas").c_str(), 1);
+}
+
+// Removes the environment's folder when the test program ends.
+struct TLimpezaAmbiente {
+    std::string raiz;
+    ~TLimpezaAmbiente() {
+        if (!raiz.empty()) rtl::DeleteTree(raiz);
+    }
+};
+
 inline TAmbiente& Ambiente() {
+    static TLimpezaAmbiente limpeza;
     static TAmbiente a = [] {
         TAmbiente r;
         r.raiz = rtl::CreateTempDir({}, "quarv-pdv");
+        limpeza.raiz = r.raiz;
         r.programa = r.raiz + "/programa/";
         rtl::ForceDirectories(r.programa);
-        ::setenv("QUARV_USER_DIR", (r.raiz + "/usuario").c_str(), 1);
-        ::setenv("QUARV_USER_DATA_DIR", (r.raiz + "/dados").c_str(), 1);
-        ::setenv("QUARV_MACHINE_DIR", (r.raiz + "/maquina").c_str(), 1);
-        ::setenv("QUARV_PROGRAM_DIR", r.programa.c_str(), 1);
-        ::setenv("QUARV_LOCK_DIR", (r.raiz + "/travas").c_str(), 1);
-        ::setenv("QUARV_RUNTIME_DIR", (r.raiz + "/run").c_str(), 1);
+        DefinirPastas(r);
         DefinirIteracoesSenha(IteracoesSenhaMinimo);
         r.banco = r.raiz + "/QUARV.FDB";
         TOpcoesBaseDados o;
@@ -48,6 +62,7 @@ inline TAmbiente& Ambiente() {
         CriarBasesLocais(r.programa, o);
         return r;
     }();
+    DefinirPastas(a);   // a test may have moved them
     return a;
 }
 

@@ -41,6 +41,20 @@ bool EnableSharedEmbeddedAccess() {
             if (nome == "firebird.conf") continue;
             const fs::path destino = raiz / nome;
             std::error_code ec;
+            if (nome == "intl") {
+                // The character-set module is not loaded through a linked
+                // folder: a folder of its own with the files linked (or
+                // copied when the file system refuses a hard link).
+                if (fs::is_symlink(fs::symlink_status(destino, ec))) fs::remove(destino, ec);
+                fs::create_directories(destino);
+                for (const auto& i : fs::directory_iterator(e.path())) {
+                    const fs::path alvo = destino / i.path().filename();
+                    if (fs::exists(alvo, ec)) continue;
+                    fs::create_hard_link(fs::canonical(i.path()), alvo, ec);
+                    if (ec) fs::copy_file(fs::canonical(i.path()), alvo, fs::copy_options::skip_existing, ec);
+                }
+                continue;
+            }
             if (fs::is_symlink(fs::symlink_status(destino, ec))) {
                 if (fs::read_symlink(destino, ec) == e.path()) continue;
                 fs::remove(destino, ec);
