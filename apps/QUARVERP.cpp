@@ -1,5 +1,6 @@
 // QUARVERP: business management.
 #include "business/finance/ServicosFinanceiro.h"
+#include "business/invoices/CFOP.h"
 #include "business/invoices/ListasCST.h"
 #include "business/products/ServicosProdutos.h"
 #include "business/purchases/TiposEntrada.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     quarv::RegistrarFinanceiro();
     quarv::RegistrarCadastrosProdutos();
     quarv::RegistrarListasCSTNotasFiscais();
+    quarv::RegistrarCFOP();
     quarv::RegistrarTiposEntrada();
     quarv::RegistrarPesquisaUsuariosLogin();
     quarv::RegistrarTelasVendas();

@@ -1,5 +1,6 @@
 #include "registers/ContatosForm.h"
 
+
 #include "common/Funcoes.h"
 #include "common/IniComum.h"
 #include "common/MenuPrincipal.h"
@@ -9,6 +10,7 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/EdicaoFormaPagtoFrame.h"
 #include "framework/Interfaces.h"
 #include "framework/InterfacesFinanceiro.h"
@@ -50,7 +52,13 @@ void abrirTela(const TTela* tela) {
     if (r) MostrarFormCadastro(r.Classe);
 }
 
-// Places the controls of one page row by row.
+// Room a caption takes in the interface font (a generous 6 px a character),
+// so that a field is never narrower than its label.
+int larguraTexto(const std::string& texto) { return 6 * rtl::Length(texto) + 2; }
+
+// Places the controls of one page row by row: a field is its label above
+// its box (40 px a row); inside a group box the rows start at the group's
+// client area, below its title.
 class TMontador {
 public:
     TMontador(TFormContatos& f, ui::TWinControl* pai, int x = 8, int y = 8) : f_(f), pai_(pai), x0_(x), x_(x), y_(y) {}
@@ -69,6 +77,17 @@ public:
         e->SetName(nome);
         e->SetParent(pai_);
         e->SetBounds(x_, y_ + 16, largura, 21);
+        e->SetDataSource(&ds);
+        e->SetDataField(campo);
+        x_ += std::max(largura, larguraTexto(rotulo)) + 8;
+        return e;
+    }
+    // A box without a label of its own, dy below the row's top.
+    ui::TDBEdit* Caixa(const std::string& nome, TDataSource& ds, const std::string& campo, int largura, int dy) {
+        auto* e = new ui::TDBEdit(&f_);
+        e->SetName(nome);
+        e->SetParent(pai_);
+        e->SetBounds(x_, y_ + dy, largura, 21);
         e->SetDataSource(&ds);
         e->SetDataField(campo);
         x_ += largura + 8;
@@ -107,8 +126,9 @@ public:
         r->SetName(nome);
         r->SetCaption(titulo);
         r->SetParent(pai_);
+        // The title and the frame take 32 px, each row of items 18.
         const int linhas = (static_cast<int>(itens.size()) + colunas - 1) / colunas;
-        r->SetBounds(x_, y_, largura, 20 + linhas * 18);
+        r->SetBounds(x_, y_, largura, 32 + linhas * 18);
         r->SetColumns(colunas);
         for (const auto& [texto, valor] : itens) {
             r->Items().Add(texto);
@@ -150,6 +170,7 @@ public:
         return g;
     }
     void Avancar(int dx) { x_ += dx; }
+    void Em(int x) { x_ = x; }
     int X() const { return x_; }
     int Y() const { return y_; }
 
@@ -159,6 +180,16 @@ private:
     int x0_, x_, y_;
 };
 
+// Titles and widths of a grid's columns (the titles shown before its data
+// set is open, too).
+void titulos(ui::TDBGrid* g, std::initializer_list<std::pair<const char*, int>> colunas) {
+    int i = 0;
+    for (const auto& [titulo, largura] : colunas) {
+        g->Columns()[i]->Title.Caption = titulo;
+        g->Columns()[i++]->SetWidth(largura);
+    }
+}
+
 ui::TTabSheet* pagina(TFormMCadastro& f, const std::string& nome, const std::string& titulo) {
     auto* t = new ui::TTabSheet(&f);
     t->SetName(nome);
@@ -167,13 +198,28 @@ ui::TTabSheet* pagina(TFormMCadastro& f, const std::string& nome, const std::str
     return t;
 }
 
-TframeEdicaoCampoEstrangeiro* painel(TFormContatos& f, ui::TWinControl* pai, const std::string& nome, int x, int y,
-                                     int largura) {
-    auto* p = new TframeEdicaoCampoEstrangeiro(&f);
+// A look-up panel laid out as a field: caption on top, code, name, search.
+TframeEdicaoCampoEstrangeiro* painel(TFormContatos& f, ui::TWinControl* pai, const std::string& nome, int x, int y) {
+    auto* p = new TframeEdicaoCampoEstrangeiroLabelTop(&f);
     p->SetName(nome);
     p->SetParent(pai);
-    p->SetBounds(x, y, largura, 40);
+    p->SetLeft(x);
+    p->SetTop(y);
     return p;
+}
+
+// A look-up panel on one line, its caption before the boxes: the panel is
+// widened (its boxes keep to its right edge) until its first box starts
+// at x = 110, and the caption starts at its left edge.
+void emLinha(TframeEdicaoCampoEstrangeiro* p, ui::TWinControl* pai, const std::string& nome, int x, int y) {
+    constexpr int inicioCaixas = 110;
+    p->SetName(nome);
+    p->SetParent(pai);
+    int primeira = p->Width();
+    for (int i = 0; i < p->ControlCount(); ++i)
+        if (ui::TControl* c = p->Controls(i); c != p->lbCaption && c->Visible()) primeira = std::min(primeira, c->Left());
+    p->SetBounds(x, y, p->Width() + inicioCaixas - primeira, p->Height());
+    p->lbCaption->SetLeft(0);
 }
 
 }  // namespace
@@ -194,7 +240,8 @@ TDMCadastro* TFormContatos::CriarDM() { return ui::New<TDMContatos>(this, false)
 void TFormContatos::montar() {
     SetName("FormContatos");
     SetCaption("Pessoas");
-    SetBounds(0, 0, 980, 720);
+    // Wide enough for the nine page tabs beside the button panel.
+    SetBounds(0, 0, 1170, 720);
     TDataSource& p = DSLocal;
 
     // ---- 1 Principal ----
@@ -204,40 +251,43 @@ void TFormContatos::montar() {
     rgPessoa = m.Opcoes("rgPessoa", "Pessoa", p, "TIPO_PESSOA", {{"Masculino", "M"}, {"Feminino", "F"}, {"Jurídica", "J"}},
                         250, 3);
     edNome = m.Campo("edNome", "Nome", p, "NOME_RAZAOSOCIAL", 300, &lbNome);
-    m.Linha(44);
+    m.Linha(54);
     edApelido = m.Campo("edApelido", "Apelido", p, "APELIDO_FANTASIA", 220, &lbApelido);
     edCPFCNPJ = m.Campo("edCPFCNPJ", "CPF", p, "CPF_CNPJ", 130, &lbCPFCNPJ);
     btnConsultarCNPJ = m.Botao("btnConsultarCNPJ", "...", 24, [] { indisponivel(); });
     btnConsultarCNPJ->SetHint("Buscar dados por consulta do CNPJ (F4)");
     edRGIE = m.Campo("edRGIE", "RG", p, "RG_IE", 110, &lbRGIE);
+    m.Campo("edDocEstrangeiro", "Doc. estrangeiro", p, "DOC_ESTRANGEIRO", 100);
+    // Three rows high: the next row's fields stay to its left.
     m.Opcoes("rgTipoIE", "Tipo da IE", p, "TIPO_IE",
              {{"1 - Contribuinte ICMS", "1"}, {"2 - Contribuinte isento", "2"}, {"9 - Não-Contribuinte", "9"}}, 170);
-    m.Campo("edDocEstrangeiro", "Doc. estrangeiro", p, "DOC_ESTRANGEIRO", 100);
-    m.Linha(44);
+    m.Linha();
     m.Campo("edIM", "Insc. Municipal", p, "IM", 100);
     m.Campo("edSuframa", "SUFRAMA", p, "SUFRAMA", 90);
     edTelefone = m.Campo("edTelefone", "Telefone", p, "TELEFONE", 110);
     edFax = m.Campo("edFax", "FAX", p, "FAX", 110);
     edCelular = m.Campo("edCelular", "Celular", p, "CELULAR", 110);
-    m.Campo("edContato", "Contato", p, "CONTATO", 150);
-    m.Linha();
+    m.Linha(48);
     edEmail = m.Campo("edEmail", "E-mail", p, "EMAIL", 200);
     btnEmailsAdicionais = m.Botao("btnEmailsAdicionais", "E-mails adicionais", 120, [this] { DM().EditarEmailsAdicionais(); });
     edSite = m.Campo("edSite", "Site", p, "URL", 180);
     btnAbrirSite = m.Botao("btnAbrirSite", "Abrir", 50, [this] { DM().AbrirSite(); });
-    btnWhatsApp = m.Botao("btnWhatsApp", "WhatsApp", 70, [this] { DM().AbrirConversa(); });
+    btnWhatsApp = m.Botao("btnWhatsApp", "WhatsApp", 80, [this] { DM().AbrirConversa(); });
     btnWhatsApp->SetHint("Iniciar conversa pelo WhatsApp");
+    m.Campo("edContato", "Contato", p, "CONTATO", 150);
     m.Linha();
+    // The person's and the client's situation share the place: one shows.
     rgSituacaoPessoa = m.Opcoes("rgSituacaoPessoa", "Situação", p, "SITUACAO", {{"Ativo", "0"}, {"Inativo", "1"}}, 150, 2);
+    m.Em(8);
     rgSituacaoCliente = m.Opcoes("rgSituacaoCliente", "Situação", dsClientes, "SITUACAO",
                                  {{"VIP", "V"}, {"Padrão", "P"}, {"Com restrições", "R"}, {"Negativado", "N"},
                                   {"Inativo", "I"}},
-                                 330, 5);
+                                 420, 5);
     edMotivo = m.Campo("edMotivo", "Motivo", dsClientes, "MOTIVO", 150);
     edMatricula = m.Campo("edMatricula", "Matrícula", p, "MATRICULA", 90);
-    m.Linha(44);
-    frameClasse = painel(*this, SBEdicao, "frameClasse", 8, m.Y(), 300);
-    m.Avancar(308);
+    m.Linha(56);
+    frameClasse = painel(*this, SBEdicao, "frameClasse", 8, m.Y());
+    m.Avancar(frameClasse->Width() + 8);
     edLimite = m.Campo("edLimite", "Limite R$", dsClientes, "LIMITE", 90);
     edSaldo = m.Campo("edSaldo", "Saldo R$", p, "SALDO", 90);
     edSaldo->SetReadOnly(true);
@@ -251,26 +301,27 @@ void TFormContatos::montar() {
     chkTransportador = m.Marca("chkTransportador", "Transportador", p, "TRANSPORTADOR", "1", "0", 100);
     chkConvenio = m.Marca("chkConvenio", "Convênio", p, "CONVENIO", "1", "0", 80);
     chkFuncionario = m.Marca("chkFuncionario", "Funcionário", p, "FUNCIONARIO", "1", "0", 90);
+    btnRedefinirSenha = m.Botao("btnRedefinirSenha", "Senha", 60, [this] { RedefinirSenhaClick(); });
+    btnRedefinirSenha->SetHint("Redefinir senha");
+    m.Linha(26);
     chkVendedor = m.Marca("chkVendedor", "Vendedor", dsFuncionario, "VENDEDOR", "S", "N", 80);
     chkUsuario = m.Marca("chkUsuario", "Usuário", dsFuncionario, "USUARIO", "S", "N", 70);
     chkCobrador = m.Marca("chkCobrador", "Cobrador", dsFuncionario, "COBRADOR", "S", "N", 80);
     chkMaster = m.Marca("chkMaster", "Master", dsFuncionario, "MASTER", "1", "0", 70);
     chkIntermediador = m.Marca("chkIntermediador", "Intermediador", dsFuncionario, "INTERMEDIADOR", "1", "0", 100);
     chkIntermediador->SetHint("Selecione se o vendedor intermedia a venda utilizando plataforma própria");
-    btnRedefinirSenha = m.Botao("btnRedefinirSenha", "Senha", 50, [this] { RedefinirSenhaClick(); });
-    btnRedefinirSenha->SetHint("Redefinir senha");
     for (ui::TDBCheckBox* c : {chkCliente, chkFornecedor, chkCooperado, chkTransportador, chkConvenio, chkFuncionario,
                                chkVendedor, chkCobrador})
         c->OnClick = [this](ui::TObject*) { AplicarVisibilidade(); };
     m.Linha();
     m.Memo("mmObservacoes", "Observações:", p, "OBSERVACOES", 900, 40);
     m.Linha(64);
-    gbEndereco = m.Grupo("gbEndereco", "Endereço", 920, 150);
+    gbEndereco = m.Grupo("gbEndereco", "Endereço", 920, 130);
     {
         tcEnderecos = new ui::TPageControl(this);
         tcEnderecos->SetName("tcEnderecos");
         tcEnderecos->SetParent(gbEndereco);
-        tcEnderecos->SetBounds(8, 16, 900, 25);
+        tcEnderecos->SetBounds(8, 2, 900, 25);
         tcEnderecos->OnChange = [this](ui::TObject*) { AbaEnderecoEscolhida(); };
         auto* menu = new ui::TPopupMenu(this);
         menu->SetName("pmEnderecos");
@@ -283,7 +334,7 @@ void TFormContatos::montar() {
         menu->Items().Add(renomear);
         menu->Items().Add(remover);
         tcEnderecos->SetPopupMenu(menu);
-        TMontador e(*this, gbEndereco, 8, 44);
+        TMontador e(*this, gbEndereco, 8, 30);
         edLogradouro = e.Campo("edLogradouro", "Logradouro", dsEnderecos, "LOGRADOURO", 300);
         e.Campo("edComplemento", "Complemento", dsEnderecos, "COMPLEMENTO", 150);
         e.Campo("edBairro", "Bairro", dsEnderecos, "BAIRRO", 150);
@@ -307,16 +358,16 @@ void TFormContatos::montar() {
     edTempo = a.Campo("edTempo", "Tempo", dsClientes, "TEMPO_CIDADE", 140);
     edTempo->SetReadOnly(true);
     edResponsavel = a.Campo("edResponsavel", "Responsável", dsClientes, "RESPONSAVEL", 250);
-    a.Linha(44);
+    a.Linha(56);
     a.Opcoes("rgEstadoCivil", "Estado civil", p, "ESTADO_CIVIL",
              {{"", ""}, {"Solteiro(a)", "S"}, {"Casado(a)", "C"}, {"Separado(a) judicialmente", "J"},
               {"Divorciado(a)", "D"}, {"Viúvo(a)", "V"}, {"Companheiro(a)", "O"}},
              520, 4);
-    a.Linha(60);
+    a.Linha(74);
     a.Campo("edLocalNascimento", "Local de nascimento", p, "LOCAL_NASCIMENTO", 200);
     a.Campo("edUFNascimento", "UF", p, "UF_NASCIMENTO", 40);
-    framePais = painel(*this, TsDadosAdicionais, "framePais", a.X(), a.Y(), 260);
-    a.Avancar(268);
+    framePais = painel(*this, TsDadosAdicionais, "framePais", a.X(), a.Y());
+    a.Avancar(framePais->Width() + 8);
     a.Campo("edFiliacao", "Filiação", p, "FILIACAO", 250);
     a.Linha();
     a.Campo("edNascimento", "Nascimento", p, "DATA_NASCIMENTO", 80, &lbNascimento);
@@ -328,18 +379,18 @@ void TFormContatos::montar() {
     rgSituacaoPromocional = a.Opcoes("rgSituacaoPromocional", "Situação promocional:", dsConvenio,
                                      "SITUACAO_PROMOCIONAL",
                                      {{"(padrão)", "-1"}, {"0 - Até o vencimento", "0"}, {"1 - Incondicional", "1"}},
-                                     330, 3);
-    a.Linha(44);
+                                     360, 3);
+    a.Linha(56);
     rgBandeira = a.Opcoes("rgBandeira", "Bandeira", dsConvenio, "BANDEIRA",
                           {{"Visa", "01"}, {"Mastercard", "02"}, {"American Express", "03"}, {"Sorocred", "04"},
                            {"Outros", "99"}},
                           500, 5);
     grdTaxas = a.Grade("grdTaxas", dsConvenioTaxa, {"NUM_PARCELAS", "TAXA_ADM"}, 180, 70);
-    grdTaxas->Columns()[0]->Title.Caption = "Nº Parc.";
-    a.Linha(74);
-    gbComissaoVendas = a.Grupo("gbComissaoVendas", "Comissão de vendas", 560, 64);
+    titulos(grdTaxas, {{"Nº Parc.", 70}, {"Taxa adm.", 80}});
+    a.Linha(76);
+    gbComissaoVendas = a.Grupo("gbComissaoVendas", "Comissão de vendas", 580, 58);
     {
-        TMontador g(*this, gbComissaoVendas, 8, 14);
+        TMontador g(*this, gbComissaoVendas, 8, 0);
         const std::pair<const char*, const char*> comissoes[] = {{"À vista", "COMISSAOV"}, {"A prazo", "COMISSAOP"},
                                                                  {"Promoção", "COMISSAOPR"},
                                                                  {"À vista + desc.", "COMISSAOVD"},
@@ -349,41 +400,42 @@ void TFormContatos::montar() {
         for (const auto& [rotulo, campo] : comissoes)
             edComissoesVenda.push_back(g.Campo("edComissao" + std::to_string(++i), rotulo, dsFuncionario, campo, 80));
     }
-    gbCobranca = a.Grupo("gbCobranca", "Cobrança", 100, 64);
+    gbCobranca = a.Grupo("gbCobranca", "Cobrança", 100, 58);
     {
-        TMontador g(*this, gbCobranca, 8, 14);
+        TMontador g(*this, gbCobranca, 8, 0);
         edComissaoCobranca = g.Campo("edComissaoCobranca", "Comissão", dsFuncionario, "COMISSAOC", 80);
     }
-    a.Linha(70);
+    a.Linha(64);
     edConjuge = a.Campo("edConjuge", "Cônjuge", dsFuncionario, "CONJNOME", 200);
     edFilhos = a.Campo("edFilhos", "Filhos", dsFuncionario, "QUANTFILHOS", 40);
     edSalario = a.Campo("edSalario", "Salário R$", dsFuncionario, "SALARIO", 90);
     edCargo = a.Campo("edCargo", "Cargo", dsFuncionario, "CARGO", 120);
-    frameEquipe = painel(*this, TsDadosAdicionais, "frameEquipe", a.X(), a.Y(), 260);
-    a.Linha();
-    gbOpcoesCliente = a.Grupo("gbOpcoesCliente", "Opções do cliente", 560, 44);
+    frameEquipe = painel(*this, TsDadosAdicionais, "frameEquipe", a.X(), a.Y());
+    a.Linha(44);
+    gbOpcoesCliente = a.Grupo("gbOpcoesCliente", "Opções do cliente", 580, 44);
     {
-        TMontador g(*this, gbOpcoesCliente, 8, 2);
+        TMontador g(*this, gbOpcoesCliente, 8, -14);
         g.Marca("chkNaoContaReceber", "Não mostrar nos relatórios de contas a receber", dsClientes, "NCONTAREC", "S",
                 "N", 300);
         g.Marca("chkPermitirOS", "Permitir ordem de serviço", dsClientes, "PERMITIR_OS", "1", "0", 200);
     }
-    auto* gbIndicacao = a.Grupo("gbIndicacao", "Indicação de vendas", 120, 44);
+    auto* gbIndicacao = a.Grupo("gbIndicacao", "Indicação de vendas", 130, 58);
     {
-        TMontador g(*this, gbIndicacao, 8, 2);
+        TMontador g(*this, gbIndicacao, 8, 0);
         g.Campo("edComissaoIndicacao", "Comissão", p, "COMISSAOI", 80);
     }
-    a.Linha(50);
+    a.Linha(64);
     RotuloCadastro(*this, TsDadosAdicionais, "lbAutorizados", "P E S S O A S   A U T O R I Z A D A S :", a.X(), a.Y());
     a.Linha(16);
     grdAutorizados =
-        a.Grade("grdAutorizados", dsAutorizados, {"NUMORDEM", "NOME", "CPF_CNPJ", "TIPO_AUTORIZACAO"}, 560, 80);
+        a.Grade("grdAutorizados", dsAutorizados, {"NUMORDEM", "NOME", "CPF_CNPJ", "TIPO_AUTORIZACAO"}, 580, 110);
+    titulos(grdAutorizados, {{"Nº", 40}, {"Nome", 250}, {"CPF/CNPJ", 140}, {"Autorização", 120}});
     grdAutorizados->Columns()[3]->PickList.Add("0-Nenhum");
     grdAutorizados->Columns()[3]->PickList.Add("1-Download XML");
     tcContas = new ui::TPageControl(this);
     tcContas->SetName("tcContas");
     tcContas->SetParent(TsDadosAdicionais);
-    tcContas->SetBounds(a.X(), a.Y(), 340, 100);
+    tcContas->SetBounds(a.X(), a.Y(), 420, 110);
     for (const char* t : {"Contas bancárias", "Chaves PIX"}) {
         auto* aba = new ui::TTabSheet(this);
         aba->SetCaption(t);
@@ -392,9 +444,10 @@ void TFormContatos::montar() {
     grdContas = new ui::TDBGrid(this);
     grdContas->SetName("grdContas");
     grdContas->SetParent(tcContas->Pages(0));
-    grdContas->SetBounds(0, 0, 336, 76);
+    grdContas->SetAlign(ui::alClient);
     grdContas->SetDataSource(&dsContasEmitente);
     for (const char* c : {"NUMBANCO", "NOME_BANCO", "AGENCIA", "CONTA"}) grdContas->Columns().Add()->SetFieldName(c);
+    titulos(grdContas, {{"Banco", 60}, {"Nome do banco", 150}, {"Agência", 70}, {"Conta", 90}});
     grdContas->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         const db::TField* f = grdContas->SelectedField();
         if (!f || (f->FieldName() != "NUMBANCO" && f->FieldName() != "NOME_BANCO")) return;
@@ -404,9 +457,10 @@ void TFormContatos::montar() {
     grdPIX = new ui::TDBGrid(this);
     grdPIX->SetName("grdPIX");
     grdPIX->SetParent(tcContas->Pages(1));
-    grdPIX->SetBounds(0, 0, 336, 76);
+    grdPIX->SetAlign(ui::alClient);
     grdPIX->SetDataSource(&dsChavesPIX);
     for (const char* c : {"ITEM", "CHAVE", "TIPO", "NOME", "COMENTARIO"}) grdPIX->Columns().Add()->SetFieldName(c);
+    titulos(grdPIX, {{"#", 40}, {"Chave", 140}, {"Tipo", 60}, {"Nome do titular", 120}, {"Comentário", 120}});
     grdPIX->Columns()[0]->ReadOnly = true;
     grdPIX->Columns()[2]->ReadOnly = true;
 
@@ -436,7 +490,7 @@ void TFormContatos::montar() {
     pr.Linha();
     auto* gbEnderecoImovel = pr.Grupo("gbEnderecoImovel", "Endereço", 900, 100);
     {
-        TMontador g(*this, gbEnderecoImovel, 8, 14);
+        TMontador g(*this, gbEnderecoImovel, 8, 0);
         g.Campo("edImovelLogradouro", "Logradouro", dsEnderecoImovel, "LOGRADOURO", 300);
         g.Campo("edImovelComplemento", "Complemento", dsEnderecoImovel, "COMPLEMENTO", 150);
         g.Campo("edImovelBairro", "Bairro", dsEnderecoImovel, "BAIRRO", 150);
@@ -453,46 +507,58 @@ void TFormContatos::montar() {
     an.Campo("edPeso", "Peso", dsAnatomia, "PESO", 70);
     an.Campo("edAltura", "Altura", dsAnatomia, "ALTURA", 70);
     an.Campo("edIMC", "IMC", p, "IMC", 70)->SetReadOnly(true);
-    auto* gbManequim = an.Grupo("gbManequim", "Manequim", 400, 44);
+    auto* gbManequim = an.Grupo("gbManequim", "Manequim", 400, 58);
     {
-        TMontador g(*this, gbManequim, 8, 2);
+        TMontador g(*this, gbManequim, 8, 0);
         g.Campo("edCabeca", "Cabeça:", dsAnatomia, "MANEQUIM_CABECA", 50);
         g.Campo("edTorax", "Tórax:", dsAnatomia, "MANEQUIM_TORAX", 50);
         g.Campo("edQuadril", "Quadril:", dsAnatomia, "MANEQUIM_PERNAS", 50);
         g.Campo("edPe", "Pé:", dsAnatomia, "MANEQUIM_PE", 50);
     }
-    an.Linha(56);
-    // Vision: compact (1) and wide (2) sets of far and near groups; the
-    // edits are bound by AplicarLayoutVisao.
+    an.Linha(64);
+    // Vision: the compact set (1, far and near side by side) or the wide one
+    // (2, far above near); one shows, in the same place. Each group has the
+    // measure titles on top and a row of boxes per eye; the edits are bound
+    // by AplicarLayoutVisao.
+    const int topoVisao = an.Y();
+    int fimVisao = topoVisao;
     for (int s = 1; s <= 2; ++s) {
+        const int largura = s == 1 ? 440 : 900, caixa = s == 1 ? 50 : 110, olho = s == 1 ? 30 : 100;
+        int x = 8, y = topoVisao;
         for (const char* tipo : {"L", "P"}) {
             const std::string nome = std::string("gbVisao") + (*tipo == 'L' ? "Longe" : "Perto") + std::to_string(s);
-            ui::TGroupBox* g = an.Grupo(nome, std::string("Visão / ") + (*tipo == 'L' ? "Longe" : "Perto"),
-                                        s == 1 ? 440 : 900, 90);
+            auto* g = new ui::TGroupBox(this);
+            g->SetName(nome);
+            g->SetCaption(std::string("Visão / ") + (*tipo == 'L' ? "Longe" : "Perto"));
+            g->SetParent(tsAnatomia);
+            g->SetBounds(x, y, largura, 84);
             (s == 1 ? (*tipo == 'L' ? gbVisaoLonge1 : gbVisaoPerto1) : (*tipo == 'L' ? gbVisaoLonge2 : gbVisaoPerto2)) =
                 g;
             for (int c = 1; c <= 2; ++c) {
-                TMontador v(*this, g, 8, (c - 1) * 36 + 2);
-                const std::string base = std::string("edV") + tipo + std::to_string(s) + "O" + std::to_string(c);
-                auto* l = RotuloCadastro(*this, g, std::string("lblV") + tipo + std::to_string(s) + "O" +
-                                                       std::to_string(c),
-                                         "", 8, (c - 1) * 36 + 20);
-                (void)l;
-                v.Avancar(70);
-                for (const char* medida : {"Esf", "Cil", "Eixo", "DNP", "Altura", "Adicao"})
-                    v.Campo(base + medida, medida, dsAnatomia, "", s == 1 ? 50 : 110);
+                const std::string sufixo = std::string(tipo) + std::to_string(s) + "O" + std::to_string(c);
+                RotuloCadastro(*this, g, "lblV" + sufixo, "", 8, 19 + (c - 1) * 24);
+                TMontador v(*this, g, 8 + olho, 0);
+                for (const char* medida : {"Esf", "Cil", "Eixo", "DNP", "Altura", "Adicao"}) {
+                    if (c == 1)
+                        v.Campo("edV" + sufixo + medida, medida, dsAnatomia, "", caixa);
+                    else
+                        v.Caixa("edV" + sufixo + medida, dsAnatomia, "", caixa, 40);
+                }
             }
-            if (s == 1 && *tipo == 'L') continue;
-            if (s == 1) an.Linha(96);
+            fimVisao = std::max(fimVisao, y + 84);
+            if (s == 1)
+                x += largura + 8;
+            else
+                y += 84 + 6;
         }
-        if (s == 2) an.Linha(96);
     }
-    an.Linha(96);
+    an.Em(8);
+    an.Linha(fimVisao - topoVisao + 6);
     auto* gbFoto = an.Grupo("gbFoto", "Foto", 200, 200);
     auto* foto = new ui::TDBImage(this);
     foto->SetName("imgFoto");
     foto->SetParent(gbFoto);
-    foto->SetBounds(8, 16, 184, 176);
+    foto->SetBounds(8, 0, 184, 176);
     foto->SetDataSource(&dsPessoaImagem);
     foto->SetDataField("IMAGEM");
 
@@ -539,16 +605,14 @@ void TFormContatos::montar() {
         edPadComissao->SetEnabled(porVenda);
         lbPadComissao->SetEnabled(porVenda);
     };
-    rf.Linha(44);
-    frameTributacao = painel(*this, TsReferencias, "frameTributacao", 8, rf.Y(), 300);
-    {
-        auto* fp = new TFrameEdicaoFormaPagto(this);
-        fp->SetName("frameFormaPagamento");
-        fp->SetParent(TsReferencias);
-        fp->SetBounds(316, rf.Y(), 360, 40);
-        frameFormaPagamento = fp;
-    }
-    rf.Linha(44);
+    rf.Linha(56);
+    // The tax rule and the payment method on a line each, captions before.
+    frameTributacao = new TframeEdicaoCampoEstrangeiro(this);
+    emLinha(frameTributacao, TsReferencias, "frameTributacao", 8, rf.Y());
+    rf.Linha(28);
+    frameFormaPagamento = new TFrameEdicaoFormaPagto(this);
+    emLinha(frameFormaPagamento, TsReferencias, "frameFormaPagamento", 8, rf.Y());
+    rf.Linha(30);
     rf.Opcoes("rgMotivoDesoneracao", "Motivo:", dsClientes, "MOTIVO_DESON_ICMS",
               {{"", ""},
                {"1 - Táxi", "1"},
@@ -564,7 +628,7 @@ void TFormContatos::montar() {
                {"16 - Olimpíadas Rio 2016", "16"},
                {"90 - Solicitado pelo fisco", "90"}},
               900, 3);
-    rf.Linha(110);
+    rf.Linha(128);
     RotuloCadastro(*this, TsReferencias, "lbPedidoGrafico", "Pedido (gráfico):", 8, rf.Y());
     cbPedidoGrafico = new ui::TDBComboBox(this);
     cbPedidoGrafico->SetName("cbPedidoGrafico");
@@ -594,10 +658,10 @@ void TFormContatos::montar() {
     tr.Campo("edRota", "Rota", dsTransportadores, "ROTA", 250);
     tr.Campo("edRNTRC", "RNTRC", dsTransportadores, "RNTRC", 120);
     tr.Linha(44);
-    gbVeiculos = tr.Grupo("gbVeiculos", "Veículos", 920, 250);
+    gbVeiculos = tr.Grupo("gbVeiculos", "Veículos", 920, 300);
     {
         TDataSource& v = dsVeiculosTransportador;
-        TMontador g(*this, gbVeiculos, 8, 14);
+        TMontador g(*this, gbVeiculos, 8, 0);
         g.Campo("edRenavam", "RENAVAM", v, "RENAVAM", 110);
         g.Campo("edPlaca", "Placa", v, "PLACA", 80);
         g.Campo("edTara", "Tara", v, "TARA", 70);
@@ -613,12 +677,12 @@ void TFormContatos::montar() {
                  {{"00-Não aplicável", "0"}, {"01-Truck", "1"}, {"02-Toco", "2"}, {"03-Cavalo Mecânico", "3"},
                   {"04-VAN", "4"}, {"05-Utilitário", "5"}, {"06-Outros", "6"}},
                  480, 4);
-        g.Linha(64);
+        g.Linha(74);
         g.Opcoes("rgTipoCarroceria", "Tipo de carroceria", v, "TIPO_CARROCERIA",
                  {{"00-Não aplicável", "0"}, {"01-Aberta", "1"}, {"02-Fechada/Baú", "2"}, {"03-Granelera", "3"},
                   {"04-Porta Container", "4"}, {"05-Sider", "5"}},
                  600, 3);
-        g.Linha(64);
+        g.Linha(74);
         for (auto* c : std::initializer_list<ui::TWinControl*>{
                  g.Campo("edCPFCNPJProprietario", "CPF/CNPJ", v, "CPFCNPJ_PROPRIETARIO", 130),
                  g.Campo("edRNTRCProprietario", "RNTRC", v, "RNTRC_PROPRIETARIO", 100),
@@ -632,19 +696,19 @@ void TFormContatos::montar() {
         navVeiculos = new ui::TDBNavigator(this);
         navVeiculos->SetName("navVeiculos");
         navVeiculos->SetParent(gbVeiculos);
-        navVeiculos->SetBounds(8, 222, 240, 24);
+        navVeiculos->SetBounds(8, 236, 240, 24);
         navVeiculos->SetDataSource(&v);
     }
-    tr.Linha(256);
-    gbMotoristas = tr.Grupo("gbMotoristas", "Motoristas", 600, 80);
+    tr.Linha(306);
+    gbMotoristas = tr.Grupo("gbMotoristas", "Motoristas", 600, 92);
     {
-        TMontador g(*this, gbMotoristas, 8, 14);
+        TMontador g(*this, gbMotoristas, 8, 0);
         g.Campo("edCPFMotorista", "CPF", dsMotoristasTransportador, "CPF", 120);
         g.Campo("edNomeMotorista", "Nome", dsMotoristasTransportador, "NOME", 300);
         navMotoristas = new ui::TDBNavigator(this);
         navMotoristas->SetName("navMotoristas");
         navMotoristas->SetParent(gbMotoristas);
-        navMotoristas->SetBounds(8, 54, 240, 24);
+        navMotoristas->SetBounds(8, 44, 240, 24);
         navMotoristas->SetDataSource(&dsMotoristasTransportador);
     }
     const std::vector<std::string> dicas = {"Primeiro", "Anterior", "Próximo", "Último", "Novo",
@@ -660,14 +724,24 @@ void TFormContatos::montar() {
     btnAbrirHistorico = hi.Botao("btnAbrirHistorico", "Abrir histórico", 120, [] { indisponivel(); });
 
     // ---- Button panel ----
-    TMontador bp(*this, PnBotoes, 560, -15);
-    btnGrupos = bp.Botao("btnGrupos", "Grupos", 60, [this] { GruposClick(); });
+    // The window's own buttons, in a column between "Desistir" and
+    // "Fechar", a little wider than the base's (centred on them).
+    int topoBotao = BtDesistir->Top() + BtDesistir->Height() + 12;
+    auto botaoPainel = [&](const std::string& nome, const std::string& texto, int altura, std::function<void()> acao) {
+        TMontador bp(*this, PnBotoes, BtDesistir->Left() - 5, topoBotao - 15);
+        ui::TButton* b = bp.Botao(nome, texto, BtDesistir->Width() + 10, std::move(acao));
+        b->SetHeight(altura);
+        topoBotao += altura + 5;
+        return b;
+    };
+    btnGrupos = botaoPainel("btnGrupos", "Grupos", 25, [this] { GruposClick(); });
     btnGrupos->SetEnabled(false);
-    btnImportarXML = bp.Botao("btnImportarXML", "Importar XML", 90, [] { indisponivel(); });
-    btnImportarExcel = bp.Botao("btnImportarExcel", "Importar Excel", 90, [] { indisponivel(); });
+    btnImportarXML = botaoPainel("btnImportarXML", "Importar XML", 25, [] { indisponivel(); });
+    btnImportarExcel = botaoPainel("btnImportarExcel", "Importar Excel", 25, [] { indisponivel(); });
     btnImportarExcel->SetVisible(false);
-    btnHistoricoAlteracao = bp.Botao("btnHistoricoAlteracao", "Histórico de alteração de dados", 170, [] { indisponivel(); });
-    btnHistoricoCliente = bp.Botao("btnHistoricoCliente", "&Histórico do cliente", 120, [] { indisponivel(); });
+    btnHistoricoAlteracao =
+        botaoPainel("btnHistoricoAlteracao", "Histórico de\nalteração de dados", 38, [] { indisponivel(); });
+    btnHistoricoCliente = botaoPainel("btnHistoricoCliente", "&Histórico do cliente", 25, [] { indisponivel(); });
     miContratoCliente = new ui::TMenuItem(this);
     miContratoCliente->SetName("miContratoCliente");
     miContratoCliente->SetCaption("&Contrato do Cliente...");
@@ -792,6 +866,11 @@ void TFormContatos::AplicarLayoutVisao() {
     gbVisaoPerto1->SetVisible(l == 0);
     gbVisaoLonge2->SetVisible(l == 1);
     gbVisaoPerto2->SetVisible(l == 1);
+    // The photo follows the vision groups shown.
+    if (auto* foto = dynamic_cast<ui::TControl*>(FindComponent("gbFoto"))) {
+        const ui::TControl* acima = l == 1 ? gbVisaoPerto2 : gbVisaoLonge1;
+        foto->SetTop(acima->Top() + acima->Height() + 6);
+    }
     const std::string olhos[2] = {o == 0 ? "OE" : "OD", o == 0 ? "OD" : "OE"};
     const std::pair<const char*, const char*> medidas[] = {{"Esf", "EST"}, {"Cil", "CIL"}, {"Eixo", "EIXO"},
                                                            {"DNP", "DNP"}, {"Altura", "ALT"}, {"Adicao", "AD"}};

@@ -262,17 +262,30 @@ TEST_F(FormContatosTeste, TheFirstEmployeeOfANewDatabaseLogsIn) {
 }
 
 #ifdef QUARV_TESTE_QT
-class FormContatosJanela : public ui::qt::QtUiTest {};
+// A master on the framework's test database, with the client class 1.
+class FormContatosJanela : public ui::qt::QtUiTest {
+protected:
+    void SetUp() override {
+        ui::qt::QtUiTest::SetUp();
+        pastas = std::make_unique<teste::TPastasTemporarias>();
+        antes = Usuario;
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+        Executar(bd, {"update or insert into CLASSESCLI (CODIGO, DESCRICAO) values (1, 'VAREJO') matching (CODIGO)"});
+    }
+    void TearDown() override {
+        Usuario = antes;
+        pastas.reset();
+        ui::qt::QtUiTest::TearDown();
+    }
+    std::unique_ptr<teste::TPastasTemporarias> pastas;
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    TUsuario antes;
+};
 
 // Pages 1, 2 and 8 and the rules for a member and for a carrier, as real
 // windows (screenshots under the build's test output folder).
 TEST_F(FormContatosJanela, Screenshots) {
-    teste::TPastasTemporarias pastas;
-    db::TIBDatabase& bd = teste::BaseVariantes();
-    TUsuario antes = Usuario;
-    Usuario.Codigo = 1;
-    Usuario.Master = 1;
-    Executar(bd, {"update or insert into CLASSESCLI (CODIGO, DESCRICAO) values (1, 'VAREJO') matching (CODIGO)"});
     {
         TJanelaContatos j(bd);
         TFormContatos& f = *j.form;
@@ -298,7 +311,45 @@ TEST_F(FormContatosJanela, Screenshots) {
         foto(f.tsTransportador, "FormContatos_8_Transportador.png");
         f.BtDesistir->Click();
     }
-    Usuario = antes;
+}
+
+// Every page laid out with all roles at once (the most controls shown), and
+// again for a person who is no client (the person situation box instead).
+TEST_F(FormContatosJanela, LayoutCheckWithEveryRoleAndWithout) {
+    {
+        TJanelaContatos j(bd);
+        TFormContatos& f = *j.form;
+        j.NovaPessoa(bd, "TODOS OS PAPEIS");
+        // Each page shown once (a page not yet shown has no size of its
+        // own), then the whole window checked.
+        auto conferir = [&](const std::string& quando) {
+            for (int i = 0; i < f.PCEdicao->PageCount(); ++i) {
+                if (!f.PCEdicao->Pages(i)->TabVisible()) continue;
+                f.PCEdicao->SetActivePage(f.PCEdicao->Pages(i));
+                ui::Application().ProcessMessages();
+                if (quando == "every role")
+                    ui::qt::SaveScreenshot(f, OutputDir() + "/FormContatos_Todos_" + f.PCEdicao->Pages(i)->Name() + ".png");
+            }
+            f.PCEdicao->SetActivePage(f.TsDadosAdicionais);
+            f.tcContas->SetActivePageIndex(1);
+            ui::Application().ProcessMessages();
+            f.tcContas->SetActivePageIndex(0);
+            f.PCEdicao->SetActivePageIndex(0);
+            ui::Application().ProcessMessages();
+            for (const std::string& falta : ui::qt::CheckLayout(f)) ADD_FAILURE() << quando << ": " << falta;
+        };
+        for (ui::TDBCheckBox* c : {f.chkFornecedor, f.chkCooperado, f.chkTransportador, f.chkConvenio,
+                                   f.chkFuncionario})
+            Alternar(c);
+        for (ui::TDBCheckBox* c : {f.chkVendedor, f.chkCobrador})
+            if (!c->Checked()) Alternar(c);
+        ASSERT_TRUE(f.gbCobranca->Visible());
+        conferir("every role");
+        Alternar(f.chkCliente);
+        ASSERT_TRUE(f.rgSituacaoPessoa->Visible());
+        conferir("no client");
+        f.BtDesistir->Click();
+    }
 }
 #endif
 

@@ -3,6 +3,7 @@
 #include "common/MenuPrincipal.h"
 #include "framework/InterfacesPessoas.h"
 #include "registers/Cidades.h"
+#include "registers/ContatosForm.h"
 #include "registers/DadosClientes.h"
 #include "registers/EquipesFuncionarios.h"
 #include "registers/FuncionariosDados.h"
@@ -41,6 +42,7 @@ void RegistrarCadastrosPessoas() {
     RegistrarTela<TFormEquipesFuncionarios>("EquipesdeFuncionrios1");
     RegistrarTela<TFormPrecos>("Precos");
     RegistrarTela<TFormTextos>("Textos1");
+    RegistrarTela<TFormContatos>("Pessoas1");
 }
 
 }  // namespace quarv

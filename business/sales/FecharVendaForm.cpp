@@ -57,14 +57,25 @@ ui::TButton* botaoFechar(ui::TComponent* dono, ui::TWinControl* pai, const std::
     return b;
 }
 
+struct TColunaFechar {
+    const char* Campo;
+    int Largura;
+    const char* Titulo = "";   // empty: the field's label
+};
+
 ui::TDBGrid* gradeFechar(ui::TComponent* dono, ui::TWinControl* pai, const std::string& nome, db::TDataSource& ds,
-                   std::initializer_list<const char*> colunas, int x, int y, int largura, int altura) {
+                   std::initializer_list<TColunaFechar> colunas, int x, int y, int largura, int altura) {
     auto* g = new ui::TDBGrid(dono);
     g->SetName(nome);
     g->SetParent(pai);
     g->SetBounds(x, y, largura, altura);
     g->SetDataSource(&ds);
-    for (const char* c : colunas) g->Columns().Add()->SetFieldName(c);
+    for (const TColunaFechar& c : colunas) {
+        ui::TColumn* col = g->Columns().Add();
+        col->SetFieldName(c.Campo);
+        col->SetWidth(c.Largura);
+        col->Title.Caption = c.Titulo;
+    }
     return g;
 }
 
@@ -121,8 +132,8 @@ void TFormFecharVenda::montar() {
     edTroco = campoFechar(this, tsAVista, dsAVista, "edTroco", "Troco R$", "VALOR_TROCO", 302, 46, 90, true);
     edAutorizacaoAVista = campoFechar(this, tsAVista, dsAVista, "edAutorizacaoAVista", "Autorização nº", "NUMERO_AUTORIZACAO", 400, 46, 120, false);
     grdAVista = gradeFechar(this, tsAVista, "grdAVista", dsAVista,
-                      {"DESCRICAO_FORMA", "VALOR_RECEBIDO", "NUMERO_CONTA", "RESPONSAVEL", "NOME_RESPONSAVEL",
-                       "NUMERO_AUTORIZACAO"},
+                      {{"DESCRICAO_FORMA", 150, "Forma de pagamento"}, {"VALOR_RECEBIDO", 90}, {"NUMERO_CONTA", 90},
+                       {"RESPONSAVEL", 80}, {"NOME_RESPONSAVEL", 140}, {"NUMERO_AUTORIZACAO", 90}},
                       8, 92, 650, 290);
     grdAVista->SetReadOnly(true);
     btnConfirmar = botaoFechar(this, tsAVista, "btnConfirmar", "Confirmar", 666, 92, 100, [this] { btnConfirmarClick(); });
@@ -143,17 +154,19 @@ void TFormFecharVenda::montar() {
     btnAtualizarParcelas = botaoFechar(this, tsAPrazo, "btnAtualizarParcelas", "&Atualizar parcelas", 8, 20, 140,
                                  [this] { btnAtualizarParcelasClick(); });
     btnAtualizarParcelas->SetHint("Relança as parcelas de acordo com o prazo da venda");
-    edFormaAPrazo = edicaoFechar(this, tsAPrazo, "edFormaAPrazo", "Forma de pagamento", 156, 4, 70);
+    edFormaAPrazo = edicaoFechar(this, tsAPrazo, "edFormaAPrazo", "Forma de pagamento", 156, 4, 112);
     edFormaAPrazo->OnChange = [this](ui::TObject*) { formaAPrazoAlterada(); };
-    edDestinatario = edicaoFechar(this, tsAPrazo, "edDestinatario", "Destinatário", 234, 4, 70);
-    edCentroCusto = edicaoFechar(this, tsAPrazo, "edCentroCusto", "Centro de custo", 312, 4, 90);
-    edReceita = edicaoFechar(this, tsAPrazo, "edReceita", "Receita", 410, 4, 130);
-    edGrupo = edicaoFechar(this, tsAPrazo, "edGrupo", "Grupo", 548, 4, 110);
-    edAutorizacaoAPrazo = edicaoFechar(this, tsAPrazo, "edAutorizacaoAPrazo", "Autorização nº", 666, 4, 100);
+    edDestinatario = edicaoFechar(this, tsAPrazo, "edDestinatario", "Destinatário", 276, 4, 76);
+    edCentroCusto = edicaoFechar(this, tsAPrazo, "edCentroCusto", "Centro de custo", 360, 4, 90);
+    edReceita = edicaoFechar(this, tsAPrazo, "edReceita", "Receita", 458, 4, 110);
+    edGrupo = edicaoFechar(this, tsAPrazo, "edGrupo", "Grupo", 576, 4, 90);
+    edAutorizacaoAPrazo = edicaoFechar(this, tsAPrazo, "edAutorizacaoAPrazo", "Autorização nº", 674, 4, 92);
     grdParcelas = gradeFechar(this, tsAPrazo, "grdParcelas", dsPCVenda,
-                        {"PARCELA", "DATAVENCTO", "VALOR", "PROMOCIONAL", "VPROM", "FORMA_PAGAMENTO", "DESCRICAO_FORMA",
-                         "PESSOA", "NOME_DESTINATARIO", "TAXA_ADM", "VALOR_TAXA", "VALOR_LIQUIDO", "NUMERO_AUTORIZACAO",
-                         "SITUACAO_PROMOCIONAL", "RECEITA", "GRUPO", "CENTRO_CUSTO", "DESCRICAO_CCUSTO"},
+                        {{"PARCELA", 50}, {"DATAVENCTO", 80}, {"VALOR", 80}, {"PROMOCIONAL", 90}, {"VPROM", 120},
+                         {"FORMA_PAGAMENTO", 60, "Forma"}, {"DESCRICAO_FORMA", 150, "Forma de pagamento"},
+                         {"PESSOA", 70}, {"NOME_DESTINATARIO", 150}, {"TAXA_ADM", 70}, {"VALOR_TAXA", 80, "Taxa R$"},
+                         {"VALOR_LIQUIDO", 80, "Líquido R$"}, {"NUMERO_AUTORIZACAO", 90}, {"SITUACAO_PROMOCIONAL", 120},
+                         {"RECEITA", 110}, {"GRUPO", 110}, {"CENTRO_CUSTO", 90}, {"DESCRICAO_CCUSTO", 170}},
                         8, 50, 758, 330);
 
     // Totals and "&Fechar".

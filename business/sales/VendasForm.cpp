@@ -1,13 +1,17 @@
 #include "business/sales/VendasForm.h"
 
+#include <tuple>
+
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/VendasDados.h"
+#include "common/MenuPrincipal.h"
 #include "framework/ControlesCadastro.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -64,7 +68,7 @@ void TFormVendas::montar() {
     edCliente = CampoCadastro(*this, SBEdicao, "edCliente", "Código", "CLIENTE", 8, 48, 70);
     edNomeCliente = CampoCadastro(*this, SBEdicao, "edNomeCliente", "Nome / Razão social", "NOME_RAZAOSOCIAL", 86, 48, 300);
     CampoCadastro(*this, SBEdicao, "edCPFCNPJ", "CNPJ/CPF", "CPF_CNPJ", 394, 48, 130)->SetReadOnly(true);
-    CampoCadastro(*this, SBEdicao, "edEndereco", "Endereço", "ENDERECO_COMPLETO", 532, 48, 300)->SetReadOnly(true);
+    CampoCadastro(*this, SBEdicao, "edEndereco", "Endereço", "ENDERECO_COMPLETO", 532, 48, 246)->SetReadOnly(true);
     edVendedor = CampoCadastro(*this, SBEdicao, "edVendedor", "Vendedor", "FUNCIONARIO", 8, 92, 70);
     CampoCadastro(*this, SBEdicao, "edNomeVendedor", "", "NOMEFUNCIONARIO", 86, 92, 200)->SetReadOnly(true);
     edPrazo = CampoCadastro(*this, SBEdicao, "edPrazo", "Prazo", "PRAZO", 294, 92, 70);
@@ -99,21 +103,47 @@ void TFormVendas::montar() {
     };
     GrdDetalhe->SetParent(tsItens->Pages(0));
     GrdDetalhe->SetAlign(ui::alClient);
+    // Every other tab holds its controls in a scroll box over the whole page.
+    auto pagina = [this](int indice, const char* nome) {
+        auto* sb = new ui::TScrollBox(this);
+        sb->SetName(nome);
+        sb->BorderStyle = ui::bsNone;
+        sb->SetParent(tsItens->Pages(indice));
+        sb->SetAlign(ui::alClient);
+        return sb;
+    };
+    ui::TScrollBox* sbObservacoes = pagina(3, "SBObservacoes");
+    RotuloCadastro(*this, sbObservacoes, "lbObservacoes", "Observações:", 8, 4);
     mmObservacoes = new ui::TDBMemo(this);
     mmObservacoes->SetName("mmObservacoes");
-    mmObservacoes->SetParent(tsItens->Pages(3));
+    mmObservacoes->SetParent(sbObservacoes);
     mmObservacoes->SetBounds(8, 20, 600, 200);
     mmObservacoes->SetDataSource(&DSLocal);
     mmObservacoes->SetDataField("OBSERVACOES");
+    ui::TScrollBox* sbIndicacao = pagina(4, "SBIndicacao");
+    RotuloCadastro(*this, sbIndicacao, "lbIndicadoPor", "Indicado por", 8, 4);
     auto* indicado = new ui::TDBEdit(this);
     indicado->SetName("edIndicadoPor");
-    indicado->SetParent(tsItens->Pages(4));
+    indicado->SetParent(sbIndicacao);
     indicado->SetBounds(8, 20, 70, 21);
     indicado->SetDataSource(&dsIndicacao);
     indicado->SetDataField("PESSOA");
+    for (const auto& [nome, rotulo, campo, x] :
+         {std::tuple{"edComissaoIndicacao", "Comissão %", "COMISSAO", 86},
+          std::tuple{"edValorComissaoIndicacao", "Comissão R$", "VALOR_COMISSAO", 164}}) {
+        RotuloCadastro(*this, sbIndicacao, std::string("lb") + (nome + 2), rotulo, x, 4);
+        auto* e = new ui::TDBEdit(this);
+        e->SetName(nome);
+        e->SetParent(sbIndicacao);
+        e->SetBounds(x, 20, 70, 21);
+        e->SetDataSource(&dsIndicacao);
+        e->SetDataField(campo);
+    }
+    ui::TScrollBox* sbFaturamento = pagina(5, "SBFaturamento");
+    RotuloCadastro(*this, sbFaturamento, "lbFaturadoPor", "Faturado por:", 8, 4);
     auto* faturado = new ui::TDBEdit(this);
     faturado->SetName("edFaturadoPor");
-    faturado->SetParent(tsItens->Pages(5));
+    faturado->SetParent(sbFaturamento);
     faturado->SetBounds(8, 20, 70, 21);
     faturado->SetDataSource(&DSLocal);
     faturado->SetDataField("PV_FATURADOPOR");
@@ -130,6 +160,7 @@ void TFormVendas::montar() {
         ui::TColumn* c = GrdDetalhe->Columns()[i];
         if (c->FieldName() == "COMISSAO") c->SetVisible(!porValor);
         if (c->FieldName() == "VALOR_COMISSAO") c->SetVisible(porValor);
+        if (c->FieldName() == "DESCRICAO") c->SetWidth(220);
     }
     GrdDetalhe->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor&,
                                          ui::TFont& fonte) {
@@ -274,9 +305,8 @@ void TFormVendas::RemoverItemPorCodigo() {
     }
 }
 
-// The sale window stays off the main menu until its layout passes the window
-// layout check.
 void RegistrarTelasVendas() {
+    RegistrarTela<TFormVendas>("SadasVendas1");
     RegistrarFecharVendaForm();
     RegistrarServicosVendasModulo();
 }

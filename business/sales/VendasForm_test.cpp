@@ -116,7 +116,8 @@ TEST_F(FormVendas, ColumnsColoursHintsTabsAndLaterButtons) {
 #ifdef QUARV_TESTE_QT
 class FormVendasJanela : public ui::qt::QtUiTest {};
 
-// The sale window and the closing window as real windows (screenshots kept).
+// The sale window and the closing window as real windows: the layout check
+// and their pictures.
 TEST_F(FormVendasJanela, Screenshots) {
     teste::TPastasTemporarias pastas;
     db::TIBDatabase& bd = teste::BaseVendas();
@@ -141,11 +142,13 @@ TEST_F(FormVendasJanela, Screenshots) {
     dm->GerarParcelas(5, 201, false, "", "", "DUPLICATAS", "");
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*form)) ADD_FAILURE() << falha;
     auto* fechar = ui::New<TFormFecharVenda>(nullptr, *dm);
     fechar->pcPagamentos->SetActivePage(fechar->tsAPrazo);
     fechar->Show();
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*fechar, OutputDir() + "/FormFecharVenda.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*fechar)) ADD_FAILURE() << falha;
     EXPECT_TRUE(std::filesystem::exists(OutputDir() + "/FormFecharVenda.png"));
     ui::Free(fechar);
     dm->Desistir();

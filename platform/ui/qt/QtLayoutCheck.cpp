@@ -194,7 +194,17 @@ private:
             control(c, w);
             if (!sheet) placed.emplace_back(c, w->geometry());
             if (!sheet && host && w->parentWidget() == host) {
-                const QRect room(QPoint(0, 0), host->size());
+                // A page that is not on screen keeps its first size until the
+                // tab widget shows it: its room is the one the tab widget gives
+                // the page on screen (its stack), or, while the tab widget
+                // itself is hidden, the one the page control gives its pages.
+                QSize size = host->size();
+                if (auto* page = dynamic_cast<TTabSheet*>(&parent); page && page->PageControl() && !host->isVisible()) {
+                    const TRect cr = page->PageControl()->ClientRect();
+                    QWidget* stack = host->parentWidget();
+                    size = stack && stack->isVisible() ? stack->size() : QSize(cr.Width(), cr.Height());
+                }
+                const QRect room(QPoint(0, 0), size);
                 const QRect at = w->geometry();
                 if (!room.contains(at) && !at.isEmpty())
                     fault(c, rtl::Format("cut by its parent %s: at %d,%d %dx%d in %dx%d",

@@ -188,3 +188,30 @@ TEST_F(Janelas, JanelaEstreitaFalhaNomeandoJanelaEControle) {
     EXPECT_EQ(aceitas.size() + 1, faltas.size()) << juntas(aceitas);
     Free(f);
 }
+
+// A page not shown yet is measured with the room of the pages, not with the
+// size its widget had before the tab widget ever showed it.
+TEST_F(Janelas, PaginaAindaNaoMostradaTemOEspacoDasPaginas) {
+    auto* f = New<TForm>(nullptr);
+    f->SetName("FormPaginas");
+    f->SetClientWidth(420);
+    f->SetClientHeight(300);
+    auto* pc = poe<TPageControl>(f, "pc", 0, 0, 420, 300);
+    auto* primeira = new TTabSheet(f);
+    primeira->SetName("primeira");
+    primeira->SetCaption("Primeira");
+    primeira->SetPageControl(pc);
+    auto* segunda = new TTabSheet(f);
+    segunda->SetName("segunda");
+    segunda->SetCaption("Segunda");
+    segunda->SetPageControl(pc);
+    poe<TEdit>(segunda, "cabe", 8, 8, 380, 21);
+    poe<TEdit>(segunda, "passa", 8, 40, 500, 21);
+    pc->SetActivePage(primeira);
+    f->Show();
+    Application().ProcessMessages();
+    const auto faltas = qt::CheckLayout(*f);
+    EXPECT_FALSE(tem(faltas, "FormPaginas.cabe:")) << juntas(faltas);
+    EXPECT_TRUE(tem(faltas, "FormPaginas.passa: cut by its parent segunda")) << juntas(faltas);
+    Free(f);
+}
