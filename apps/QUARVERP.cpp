@@ -3,10 +3,11 @@
 #include "business/invoices/CFOP.h"
 #include "business/invoices/ListasCST.h"
 #include "business/products/ServicosProdutos.h"
-#include "business/purchases/TiposEntrada.h"
+#include "business/purchases/ServicosCompras.h"
 #include "business/sales/VendasForm.h"
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
+#include "fiscal/issuing/ServicosFiscaisParametros.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "parametros/UnitParametros.h"
@@ -32,12 +33,13 @@ int main(int argc, char** argv) {
     quarv::InstalarJanelasCadastro();
     quarv::RegistrarTelasCadastrosBasicos();
     quarv::RegistrarTelaParametros();
+    quarv::RegistrarServicosFiscaisDosParametros();
     quarv::RegistrarCadastrosPessoas();
     quarv::RegistrarFinanceiro();
     quarv::RegistrarCadastrosProdutos();
     quarv::RegistrarListasCSTNotasFiscais();
     quarv::RegistrarCFOP();
-    quarv::RegistrarTiposEntrada();
+    quarv::RegistrarCompras();
     quarv::RegistrarPesquisaUsuariosLogin();
     quarv::RegistrarTelasVendas();
     return quarv::ExecutarSistema(inicializacao);

@@ -389,6 +389,12 @@ const TPropriedade* PropriedadePorNome(std::string_view nome) {
     return nullptr;
 }
 
+const TPropriedade* PropriedadePorChave(std::string_view chave) {
+    for (const auto& p : tabelaPropriedades)
+        if (p.Armazem != Empresa && ChavePropriedade(p) == chave) return &p;
+    return nullptr;
+}
+
 std::string RotuloBaseDados() {
     const std::string selecionada = GetNomeBaseSelecionada();
     return selecionada.empty() ? NomeBaseDados() : selecionada;

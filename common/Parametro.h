@@ -207,6 +207,9 @@ const TPropriedade& Propriedade(TIdPropriedade id);
 const TPropriedade* Propriedades(int& quantidade);
 // By name; null when none.
 const TPropriedade* PropriedadePorNome(std::string_view nome);
+// By its key as ChavePropriedade gives it; null when none (company columns
+// have no key).
+const TPropriedade* PropriedadePorChave(std::string_view chave);
 // The CONFIGURACAO key of a key row ("%d" replaced by the terminal, 1), or
 // the first INI place of an INI row ("Section|Key", labels replaced).
 std::string ChavePropriedade(const TPropriedade& p);

@@ -34,22 +34,33 @@ ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std
 
 namespace {
 template <class T>
-T* campoComRotulo(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome, const std::string& Rotulo,
-                  const std::string& Campo, int X, int Y, int Largura) {
-    RotuloCadastro(Form, Pai, "lb" + Nome.substr(2), Rotulo, X, Y);
-    auto* e = new T(&Form);
+T* campoComRotulo(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome, const std::string& Rotulo,
+                  db::TDataSource* Fonte, const std::string& Campo, int X, int Y, int Largura) {
+    RotuloCadastro(Dono, Pai, "lb" + Nome.substr(2), Rotulo, X, Y);
+    auto* e = new T(&Dono);
     e->SetName(Nome);
     e->SetParent(Pai);
     e->SetBounds(X, Y + 16, Largura, 21);
-    e->SetDataSource(&Form.DSLocal);
+    e->SetDataSource(Fonte);
     e->SetDataField(Campo);
     return e;
+}
+template <class T>
+T* campoComRotulo(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome, const std::string& Rotulo,
+                  const std::string& Campo, int X, int Y, int Largura) {
+    return campoComRotulo<T>(Form, Pai, Nome, Rotulo, &Form.DSLocal, Campo, X, Y, Largura);
 }
 }  // namespace
 
 ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Rotulo, const std::string& Campo, int X, int Y, int Largura) {
     return campoComRotulo<ui::TDBEdit>(Form, Pai, Nome, Rotulo, Campo, X, Y, Largura);
+}
+
+ui::TDBEdit* CampoCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
+                           const std::string& Rotulo, db::TDataSource* Fonte, const std::string& Campo, int X, int Y,
+                           int Largura) {
+    return campoComRotulo<ui::TDBEdit>(Dono, Pai, Nome, Rotulo, Fonte, Campo, X, Y, Largura);
 }
 
 ui::TDBSpinEdit* CampoNumeroCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,

@@ -6,6 +6,7 @@
 #include <utility>
 
 namespace db {
+class TDataSource;
 class TField;
 class TIBDatabase;
 }  // namespace db
@@ -38,6 +39,10 @@ void PreencherCombo(ui::TComboBox& Combo, const rtl::TStringList& Itens);
 // scroll box), bound to the form's DSLocal.
 ui::TDBEdit* CampoCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Rotulo, const std::string& Campo, int X, int Y, int Largura);
+// The same over another data source (a set of another module, an address).
+ui::TDBEdit* CampoCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
+                           const std::string& Rotulo, db::TDataSource* Fonte, const std::string& Campo, int X, int Y,
+                           int Largura);
 // The same with a spin edit, for an integer field.
 ui::TDBSpinEdit* CampoNumeroCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
                                      const std::string& Rotulo, const std::string& Campo, int X, int Y,

@@ -7,8 +7,15 @@
 #include "common/Parametro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/Interfaces.h"
+#include "framework/InterfacesNotasFiscais.h"
+#include "framework/ListaGenericaDialog.h"
+#include "framework/RelatorioDados.h"
 #include "parametros/ParametrosDados.h"
+#include "parametros/PastasNFeDialog.h"
+#include "registers/IBPTDados.h"
+#include "registers/ProfissionaisDados.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -16,6 +23,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -108,12 +116,15 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {6, "caracteres", "parametros.qtd_minima_caracteres_justificativa_exclusao", T::Texto},
         {6, "Sincronizar versões", "geral.sincronizar_versoes"},
         // 8 Fiscal
-        {7, "IPI:", "impostos.ipi_cst", T::Texto},
-        {7, "PIS:", "impostos.pis_cst", T::Texto},
+        {7, "IPI:", "impostos.ipi_cst", T::ListaIPI,
+         {"", "50/00 - Tributado / Recuperação de crédito", "51/01 - Tributado com alíquota zero", "52/02 - Isento",
+          "53/03 - Não-tributado", "54/04 - Imune", "55/05 - Suspensão", "99/49 - Outras"}},
+        {7, "PIS:", "impostos.pis_cst", T::ListaCodigo, {}, 0, 2, [] { return ListaCSTPISNotas(true, false); }},
         {7, "PIS (%):", "impostos.pis", T::Texto},
-        {7, "COFINS:", "impostos.cofins_cst", T::Texto},
+        {7, "COFINS:", "impostos.cofins_cst", T::ListaCodigo, {}, 0, 2,
+         [] { return ListaCSTCOFINSNotas(true, false); }},
         {7, "COFINS (%):", "impostos.cofins", T::Texto},
-        {7, "CSOSN:", "parametros.csosn", T::Texto},
+        {7, "CSOSN:", "parametros.csosn", T::ListaCodigo, {""}, 0, 3, [] { return ListaCSOSNNotas(false); }},
         {7, "Simples Nacional (%):", "impostos.sn", T::Texto},
         {7, "CRT:", "parametros.crt", T::Lista,
          {"1 - Simples Nacional", "2 - Simples Nacional - excesso de sublimite de receita bruta", "3 - Regime Normal",
@@ -131,6 +142,10 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {7, "Certificado Digital", "parametros.certificado_digital", T::Texto},
         {7, "Senha", "parametros.senhacertificado", T::Texto},
         {7, "Biblioteca", "parametros.biblioteca_dfe", T::Lista, {"WinCrypt", "OpenSSL"}},
+        {7, "UF", "nfe.webservice.uf", T::ListaCodigo,
+         {"", "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+          "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"},
+         0, 2},
         {7, "SSL/TLS", "parametros.ssl_type", T::Lista,
          {"(auto)", "SSL 2.0", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2", "TLS 1.3"}},
         {7, "Nome do Servidor SMTP", "email.smtp.servername", T::Texto},
@@ -140,6 +155,10 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {7, "E-mail para Envio", "email.smtp.email", T::Texto},
         {7, "Usar SSL", "email.smtp.SSL"},
         {7, "Usar TLS", "email.smtp.TLS"},
+        {7, "Anexar DANFE em PDF", "nfe.email.anexarPDF", T::Marca, {}, 0, 0, nullptr,
+         {"cte.email.anexarPDF", "mdfe.email.anexarPDF", "nfse.email.anexarPDF"}},
+        {7, "Enviar automaticamente", "nfe.email.auto", T::Marca, {}, 0, 0, nullptr,
+         {"cte.email.auto", "mdfe.email.auto", "nfse.email.auto"}},
         {7, "Anexar boletos vinculados", "nfe.email.anexar_boletos_vinculados"},
         {7, "Expandir logomarca", "nfe.logo.expandir"},
         {7, "Decimais (Quant.)", "nfe.casasdecimais.qtd", T::Texto},
@@ -212,6 +231,75 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
 
 namespace {
 
+// The row's columns shown on pages 2 to 7, each a data-aware control saved
+// with the row: S a check box "S"/"N", U one "1"/"0", L a radio group of
+// texts and stored values, T an edit, M a memo.
+struct TColunaParametro {
+    int Pagina;
+    const char* Rotulo;
+    const char* Coluna;
+    char Tipo;
+    std::vector<std::pair<const char*, const char*>> Itens{};
+};
+
+const std::vector<std::pair<const char*, const char*>> IdentificacaoProduto = {
+    {"Código", "C"}, {"Referência", "R"}, {"Código de barras", "B"}};
+
+const std::vector<TColunaParametro>& ColunasDasPaginas() {
+    static const std::vector<TColunaParametro> colunas = {
+        // 2 Sales
+        {1, "Bloquear venda a prazo para clientes em atraso há mais de", "BLOQVDPRZ", 'S'},
+        {1, "dias", "BLOQVDPRZDIAS", 'T'},
+        {1, "Avisar quando estoque estiver baixo", "AVISOESTBAIXO", 'S'},
+        {1, "Geração automática de parcelamento", "RECAUTOGEN", 'U'},
+        {1, "Parcelamento pode ser modificado", "ALTPARCVENDA", 'S'},
+        {1, "Permitir venda com data anterior à atual", "PERMVENDADATAANT", 'S'},
+        {1, "Abrir diálogo de impressão rápida ao gravar a venda", "IMPCOMP", 'S'},
+        {1, "Habilitar 'Outros preços' na venda: Vendas a prazo", "USARPRECOS", 'S'},
+        {1, "Padrões para nova saída/venda - Tipo:", "PADTIPOSAIDA", 'L',
+         {{"Venda", "V"}, {"Orçamento", "O"}, {"Ordem de Serviço", "S"}, {"Condicional", "C"}, {"Pré-Venda", "P"}}},
+        // 3 Receipt
+        {2, "Tamanho do papel:", "TAMPAPEL", 'L', {{"A4/Carta", "1"}, {"Razão", "2"}}},
+        {2, "Usar simulação de papel A4/Carta", "SIMTAMCARTA", 'U'},
+        {2, "Observações a imprimir:", "OBSCOMP", 'L', {{"Obs. Cupom", "0"}, {"Observações", "1"}}},
+        {2, "Validade do orçamento (dias):", "VALORC", 'T'},
+        {2, "Mensagens - Venda", "MENSCOMP", 'M'},
+        // 4 Commission
+        {3, "Tipo de comissão:", "TIPOCOMI", 'L', {{"Por vendedor", "F"}, {"Por produto", "P"}, {"Por quantidade", "Q"}}},
+        {3, "Comissão máxima por produto:", "MAXPCOMP", 'T'},
+        {3, "Comissão máxima por venda:", "MAXPCOMV", 'T'},
+        {3, "Alterar comissão na venda", "ALTERACOMI", 'S'},
+        {3, "Lançar comissão nas contas a pagar", "LANCCOMPAG", 'S'},
+        {3, "Comissão de serviços:", "TIPO_COMISSAO_SERVICOS", 'L',
+         {{"Integrada", "0"}, {"Funcionário", "1"}, {"Equipe", "2"}}},
+        {3, "Base de cálculo para comissão no recebimento:", "VALOR_BASE_COMISSAO_REC", 'L',
+         {{"Valor recebido", "0"}, {"Principal recebido", "1"}}},
+        // 5 Products
+        {4, "Decimais nos preços de venda:", "DECFIXOPVENDA", 'T'},
+        {4, "Tipo do rateio do frete:", "TIPO_RATEIO_FRETE", 'L', {{"Por Valor", "V"}, {"Por Peso", "P"}}},
+        {4, "Identificação do produto nas compras:", "IDPROCOMPRA", 'L', IdentificacaoProduto},
+        {4, "Identificação do produto nas vendas:", "IDPROVENDA", 'L', IdentificacaoProduto},
+        {4, "Identificação do produto nos ajustes:", "IDPROAJUSTE", 'L', IdentificacaoProduto},
+        {4, "Manter margem de lucro: Preço à vista", "MANTERMARGLUCRO", 'S'},
+        {4, "Manter margem de lucro: Outros preços", "MANTER_MARGEM_LUCRO_OUTROS_PREC", 'U'},
+        {4, "Na inclusão, copiar dados do último produto gravado", "ULTPROD", 'S'},
+        {4, "Atualizar custo de reposição após entrada de compra", "ATUPREC", 'S'},
+        {4, "Somente se valor maior (custo de reposição)", "ATUPREC_MAIOR", 'S'},
+        {4, "Atualizar custo de reposição na entrada de transferência", "ATUPREC_TRANSF", 'S'},
+        {4, "Atualizar preços de venda após a venda", "ATUPREV", 'S'},
+        {4, "Somente se valor maior (preços de venda)", "ATUPREV_MAIOR", 'S'},
+        {4, "Atualizar \"Outros preços\" na alteração do preço à vista", "ATUALIZAR_OUTROS_PRECOS", 'U'},
+        {4, "Atualizar fornecedor dos produtos após a compra", "ATUFORC", 'S'},
+        {4, "Gerar referências", "GERAUTREFERENCIA", 'S'},
+        // 7 General
+        {6, "Tempo de ociosidade para desconexão (hh:mm:ss):", "TEMPO_OCIOSIDADE", 'T'},
+        {6, "Lançar compras em contas a pagar", "LANCAR_COMPRAS_CPAGAR", 'S'},
+        {6, "Conceder desconto no recebimento antecipado", "DESCONTO_PAGTO_ANTECIPADO", 'S'},
+        {6, "Manter numeração de itens ao excluir", "ATUITEXC", 'S'},
+    };
+    return colunas;
+}
+
 // The catalogue row of a key (or INI "Section|Key"); null when none.
 const TPropriedade* propriedadePorChave(const std::string& chave) {
     static const std::map<std::string, const TPropriedade*> mapa = [] {
@@ -256,8 +344,30 @@ void TFormParametros::montar() {
         p->SetPageControl(PCEdicao);
         Paginas.push_back(p);
     }
-    // Page 1: the company row and its address.
-    ui::TWinControl* p1 = SBEdicao;
+    // Each page scrolls its controls, as the first page's box does.
+    std::vector<ui::TWinControl*> area{SBEdicao};
+    for (int i = 1; i < 10; ++i) {
+        auto* sb = new ui::TScrollBox(this);
+        sb->SetName("SB" + std::to_string(i + 1));
+        sb->BorderStyle = ui::bsNone;
+        sb->SetAlign(ui::alClient);
+        sb->SetParent(Paginas[i]);
+        area.push_back(sb);
+    }
+    // Page 1: a tab set of the company (row and address) and the three
+    // professionals it names, each with their address.
+    pcEmpresa = new ui::TPageControl(this);
+    pcEmpresa->SetName("pcEmpresa");
+    pcEmpresa->SetParent(SBEdicao);
+    pcEmpresa->SetBounds(0, 0, 624, 580);
+    for (const char* c : {"Empresa", "Contabilista", "Agrônomo", "Veterinário"}) {
+        auto* f = new ui::TTabSheet(this);
+        f->SetCaption(c);
+        f->SetPageControl(pcEmpresa);
+        SubPaginasEmpresa.push_back(f);
+    }
+    area[0] = SubPaginasEmpresa[0];
+    ui::TWinControl* p1 = SubPaginasEmpresa[0];
     edCNPJ = CampoCadastro(*this, p1, "edCNPJ", "CNPJ / CPF", "CNPJ", 8, 8, 150);
     btnConsultarCNPJ = new ui::TButton(this);
     btnConsultarCNPJ->SetName("btnConsultarCNPJ");
@@ -266,14 +376,20 @@ void TFormParametros::montar() {
     btnConsultarCNPJ->SetCaption("...");
     btnConsultarCNPJ->SetHint("Buscar dados por consulta do CNPJ (F4)");
     btnConsultarCNPJ->OnClick = [this](ui::TObject*) { ConsultarCNPJ(); };
-    edRazaoSocial = CampoCadastro(*this, p1, "edRazaoSocial", "Razão social / Nome", "RAZAOSOCIAL", 196, 8, 340);
-    CampoCadastro(*this, p1, "edNomeEmpresa", "Nome de fantasia", "NOMEEMPRESA", 8, 52, 340);
-    CampoCadastro(*this, p1, "edInscEst", "Inscrição estadual", "INSCEST", 356, 52, 120);
-    CampoCadastro(*this, p1, "edIM", "Insc. municipal", "IM", 484, 52, 110);
-    CampoCadastro(*this, p1, "edSuframa", "SUFRAMA", "SUFRAMA", 602, 52, 90);
+    edCNPJ->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_F4) {
+            k = 0;
+            ConsultarCNPJ();
+        }
+    };
+    edRazaoSocial = CampoCadastro(*this, p1, "edRazaoSocial", "Razão social / Nome", "RAZAOSOCIAL", 196, 8, 400);
+    CampoCadastro(*this, p1, "edNomeEmpresa", "Nome de fantasia", "NOMEEMPRESA", 8, 52, 300);
+    CampoCadastro(*this, p1, "edInscEst", "Inscrição estadual", "INSCEST", 316, 52, 110);
+    CampoCadastro(*this, p1, "edIM", "Insc. municipal", "IM", 434, 52, 90);
+    CampoCadastro(*this, p1, "edSuframa", "SUFRAMA", "SUFRAMA", 532, 52, 80);
     CampoCadastro(*this, p1, "edTelefone", "Telefone", "TELEFONE", 8, 96, 110);
     CampoCadastro(*this, p1, "edFax", "FAX", "FAX", 126, 96, 110);
-    CampoCadastro(*this, p1, "edEmail", "E-mail", "EMAIL", 244, 96, 300);
+    CampoCadastro(*this, p1, "edEmail", "E-mail", "EMAIL", 244, 96, 250);
     CaixaOpcoesCadastro(*this, p1, "rgRamo", "Ramo de atividade", "RAMOCOML",
                         {{"Atacado", "A"}, {"Varejo", "V"}, {"Prestação de serviços", "S"}, {"Indústria", "I"},
                          {"Outros", "O"}},
@@ -281,37 +397,163 @@ void TFormParametros::montar() {
     CaixaOpcoesCadastro(*this, p1, "rgNatureza", "Natureza jurídica", "NATUREZA_JURIDICA",
                         {{"00 - Sociedade Empresária", "00"}, {"01 - Sociedade Cooperativa", "01"},
                          {"02 - Entidade sujeita ao PIS/PASEP exclusivamente na Folha de Salários", "02"}},
-                        196, 140, 500, 80);
+                        196, 140, 416, 80);
     btnFiliais = new ui::TButton(this);
     btnFiliais->SetName("btnFiliais");
     btnFiliais->SetParent(p1);
-    btnFiliais->SetBounds(604, 96, 90, 24);
+    btnFiliais->SetBounds(502, 112, 90, 24);
     btnFiliais->SetCaption("Filiais");
     btnFiliais->OnClick = [this](ui::TObject*) {
         EditarListaCPFCNPJ("Filiais", "Informe CPF/CNPJ das filiais, separados por ;",
                            "CPF/CNPJ das filiais ou empresas da integração:\r\n", "\r\nConfirma?",
                            "parametros.filiais_quarv_api");
     };
+    // The address of each: the company's city comes from its search (F5 or
+    // the button), a professional's from the city and state typed.
+    auto endereco = [this](ui::TWinControl* pai, db::TDataSource* ds, const std::string& p, int y) {
+        CampoCadastro(*this, pai, "ed" + p + "Logradouro", "Logradouro", ds, "LOGRADOURO", 8, y, 300);
+        CampoCadastro(*this, pai, "ed" + p + "Numero", "Número", ds, "NUMERO", 316, y, 60);
+        CampoCadastro(*this, pai, "ed" + p + "Complemento", "Complemento", ds, "COMPLEMENTO", 384, y, 228);
+        CampoCadastro(*this, pai, "ed" + p + "Bairro", "Bairro", ds, "BAIRRO", 8, y + 44, 200);
+        ui::TDBEdit* cidade = CampoCadastro(*this, pai, "ed" + p + "Cidade", "Cidade", ds, "NOME_CIDADE", 216, y + 44, 220);
+        ui::TDBEdit* uf = CampoCadastro(*this, pai, "ed" + p + "UF", "UF", ds, "UF", 444, y + 44, 40);
+        CampoCadastro(*this, pai, "ed" + p + "CEP", "CEP", ds, "CEP", 516, y + 44, 96);
+        return std::pair{cidade, uf};
+    };
+    RotuloCadastro(*this, p1, "lbEndereco", "Endereço", 8, 256);
+    const auto [cidade, uf] = endereco(p1, &dsEnderecos, "", 274);
+    for (ui::TDBEdit* e : {cidade, uf}) {
+        e->SetReadOnly(true);
+        e->TabStop = false;
+        e->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+            if (k == ui::VK_F5 && DM()) DM()->PesquisarCidade();
+        };
+    }
+    btnPesquisarCidade = new ui::TButton(this);
+    btnPesquisarCidade->SetName("btnPesquisarCidade");
+    btnPesquisarCidade->SetParent(p1);
+    btnPesquisarCidade->SetBounds(488, 334, 24, 22);
+    btnPesquisarCidade->SetCaption("...");
+    btnPesquisarCidade->SetHint("Pesquisar cidade (F5)");
+    btnPesquisarCidade->OnClick = [this](ui::TObject*) {
+        if (DM()) DM()->PesquisarCidade();
+    };
+    // The professionals: name, documents, phones and address.
+    struct TCampoProfissional {
+        const char* Nome;
+        const char* Rotulo;
+        const char* Campo;
+        int X, Y, Largura;
+    };
+    auto profissional = [&](int pagina, db::TDataSource* ds, db::TDataSource* dsEnd, const char* p,
+                            std::initializer_list<TCampoProfissional> proprios) {
+        ui::TWinControl* pai = SubPaginasEmpresa[pagina];
+        const std::string pre = std::string("ed") + p;
+        CampoCadastro(*this, pai, pre + "Nome", "Nome", ds, "NOME_RAZAOSOCIAL", 8, 8, 340);
+        CampoCadastro(*this, pai, pre + "CPF", "CPF", ds, "CPF_CNPJ", 356, 8, 120);
+        CampoCadastro(*this, pai, pre + "RG", "RG", ds, "RG_IE", 484, 8, 128);
+        for (const TCampoProfissional& c : proprios)
+            CampoCadastro(*this, pai, pre + c.Nome, c.Rotulo, ds, c.Campo, c.X, c.Y, c.Largura);
+        CampoCadastro(*this, pai, pre + "Telefone", "Telefone", ds, "TELEFONE", 8, 96, 110);
+        CampoCadastro(*this, pai, pre + "Fax", "FAX", ds, "FAX", 126, 96, 110);
+        CampoCadastro(*this, pai, pre + "Celular", "Celular", ds, "CELULAR", 244, 96, 110);
+        CampoCadastro(*this, pai, pre + "Email", "E-mail", ds, "EMAIL", 362, 96, 250);
+        RotuloCadastro(*this, pai, "lb" + std::string(p) + "Endereco", "Endereço", 8, 142);
+        endereco(pai, dsEnd, p, 160);
+    };
+    profissional(1, &dsContabilista, &dsEnderecoContabilista, "CB",
+                 {{"CRC", "CRC", "CRC", 8, 52, 150}, {"CNPJEscritorio", "CNPJ Escritório", "CNPJ_ESCRITORIO", 166, 52, 150}});
+    profissional(2, &dsAgronomo, &dsEnderecoAgronomo, "AG",
+                 {{"CREA", "CREA", "CREA", 8, 52, 150}, {"Visto", "Visto", "VISTO_CREA", 166, 52, 150},
+                  {"Carteira", "Carteira", "CARTEIRA", 324, 52, 150}});
+    profissional(3, &dsVeterinario, &dsEnderecoVeterinario, "VT", {});
     // The veterinarian's CRMV has no column: shown, but closed to typing.
+    RotuloCadastro(*this, SubPaginasEmpresa[3], "lbCRMV", "CRMV", 8, 52);
     edCRMV = new ui::TEdit(this);
     edCRMV->SetName("edCRMV");
-    edCRMV->SetParent(p1);
-    edCRMV->SetBounds(8, 520, 100, 21);
+    edCRMV->SetParent(SubPaginasEmpresa[3]);
+    edCRMV->SetBounds(8, 68, 150, 21);
     edCRMV->SetEnabled(false);
-    edCRMV->SetVisible(false);
+    pcEmpresa->SetActivePageIndex(0);
 
     // The options, each on its page in the order of the table.
     std::vector<int> y(10, 8);
-    y[0] = 260;
+    y[0] = 376;
+    for (const TColunaParametro& c : ColunasDasPaginas()) {
+        ui::TWinControl* pai = area[c.Pagina];
+        int& top = y[c.Pagina];
+        const std::string nome = std::string("col") + c.Coluna;
+        ui::TWinControl* controle = nullptr;
+        if (c.Tipo == 'S' || c.Tipo == 'U') {
+            controle = MarcaCadastro(*this, pai, nome, c.Rotulo, c.Coluna, c.Tipo == 'S' ? "S" : "1",
+                                     c.Tipo == 'S' ? "N" : "0", 8, top);
+            controle->SetWidth(600);
+            top += 20;
+        } else if (c.Tipo == 'L') {
+            auto* g = CaixaOpcoesCadastro(*this, pai, nome, c.Rotulo, c.Coluna, {}, 8, top, 512,
+                                          22 + 19 * static_cast<int>(c.Itens.size()));
+            for (const auto& [texto, valor] : c.Itens) {
+                g->Items().Add(texto);
+                g->Values().Add(valor);
+            }
+            controle = g;
+            top += g->Height() + 6;
+        } else if (c.Tipo == 'M') {
+            RotuloCadastro(*this, pai, "lb" + nome, c.Rotulo, 8, top + 3);
+            auto* m = new ui::TDBMemo(this);
+            m->SetName(nome);
+            m->SetParent(pai);
+            m->SetBounds(300, top, 300, 60);
+            m->SetDataSource(&DSLocal);
+            m->SetDataField(c.Coluna);
+            controle = m;
+            top += 66;
+        } else {
+            RotuloCadastro(*this, pai, "lb" + nome, c.Rotulo, 8, top + 3);
+            auto* e = new ui::TDBEdit(this);
+            e->SetName(nome);
+            e->SetParent(pai);
+            e->SetBounds(300, top, 220, 21);
+            e->SetDataSource(&DSLocal);
+            e->SetDataField(c.Coluna);
+            controle = e;
+            top += 26;
+        }
+        FColunas.emplace(c.Coluna, controle);
+    }
+    // The foreign keys of the row: code and name, and the register's search
+    // where the module has one.
+    auto chave = [&](int pagina, const char* nome, const char* titulo, const char* codigo, const char* descricao,
+                     void (TDMParametros::*pesquisar)()) {
+        auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(this);
+        f->SetName(nome);
+        f->SetParent(area[pagina]);
+        f->SetLeft(8);
+        f->SetTop(y[pagina]);
+        y[pagina] += f->Height() + 8;
+        FChaves.push_back({f, titulo, codigo, descricao, pesquisar});
+    };
+    y[1] += 8;
+    chave(1, "frameTransportador", "Transportador", "PADTRANSPVENDA", "NOME_TRANSPORTADOR",
+          &TDMParametros::PesquisarTransportador);
+    chave(1, "frameFormaPagtoVista", "Forma de pagamento à vista", "FPV_PADRAO", "FPV_PADRAO_DESCRICAO", nullptr);
+    chave(1, "frameFormaPagtoPrazo", "Forma de pagamento a prazo", "FPP_PADRAO", "FPP_PADRAO_DESCRICAO", nullptr);
+    chave(8, "frameClientePDV", "Cliente", "PDV_CLIENTE_PADRAO", "PDV_NOME_CLIENTE_PADRAO",
+          &TDMParametros::PesquisarClientePDV);
+    chave(8, "framePrazoPDV", "Prazo", "PDV_PRAZO_PADRAO", "PDV_DESCRICAO_PRAZO_PADRAO", &TDMParametros::PesquisarPrazoPDV);
+    for (int& topo : y) topo += 8;
+    int yContabilista = 250;
     for (const TOpcaoParametro& o : OpcoesParametros()) {
-        ui::TWinControl* pai = o.Pagina == 0 ? SBEdicao : static_cast<ui::TWinControl*>(Paginas[o.Pagina]);
+        // The accountant's options sit on the accountant's sub-page.
+        const bool contabilista = std::string_view(o.Propriedade).starts_with("parametros.contabilista.");
+        ui::TWinControl* pai = contabilista ? SubPaginasEmpresa[1] : area[o.Pagina];
         const std::string nome = "op" + std::to_string(FOpcoes.size());
         ui::TWinControl* c = nullptr;
-        int& top = y[o.Pagina];
+        int& top = contabilista ? yContabilista : y[o.Pagina];
         if (o.Tipo == T::Marca) {
             auto* m = new ui::TCheckBox(this);
             m->SetCaption(o.Rotulo);
-            m->SetBounds(8, top, 420, 17);
+            m->SetBounds(8, top, 600, 17);
             c = m;
             top += 20;
         } else {
@@ -322,9 +564,11 @@ void TFormParametros::montar() {
                 auto* cb = new ui::TComboBox(this);
                 cb->SetStyle(ui::csDropDownList);
                 for (const char* i : o.Itens) cb->Items().Add(i);
+                if (o.Fonte)
+                    for (const std::string& i : o.Fonte()) cb->Items().Add(i);
                 c = cb;
             }
-            c->SetBounds(300, top, 300, 21);
+            c->SetBounds(300, top, 220, 21);
             top += 26;
         }
         c->SetName(nome);
@@ -337,15 +581,15 @@ void TFormParametros::montar() {
     }
     lblTerminalSomenteLeitura = new ui::TLabel(this);
     lblTerminalSomenteLeitura->SetName("lblTerminalSomenteLeitura");
-    lblTerminalSomenteLeitura->SetParent(Paginas[9]);
+    lblTerminalSomenteLeitura->SetParent(area[9]);
     lblTerminalSomenteLeitura->SetBounds(8, y[9] + 8, 500, 15);
     lblTerminalSomenteLeitura->SetCaption("Para alterar estas configurações, execute o QUARV como administrador.");
     lblTerminalSomenteLeitura->SetVisible(false);
 
     btnAutorizados = new ui::TButton(this);
     btnAutorizados->SetName("btnAutorizados");
-    btnAutorizados->SetParent(Paginas[7]);
-    btnAutorizados->SetBounds(610, 8, 100, 24);
+    btnAutorizados->SetParent(area[7]);
+    btnAutorizados->SetBounds(526, 8, 100, 24);
     btnAutorizados->SetCaption("Autorizados");
     btnAutorizados->SetHint("Terceiros autorizados a receber o XML dos DF-e");
     btnAutorizados->OnClick = [this](ui::TObject*) {
@@ -356,10 +600,62 @@ void TFormParametros::montar() {
     };
     btnCertificado = new ui::TButton(this);
     btnCertificado->SetName("btnCertificado");
-    btnCertificado->SetParent(Paginas[7]);
-    btnCertificado->SetBounds(610, 40, 100, 24);
+    btnCertificado->SetParent(area[7]);
+    btnCertificado->SetBounds(526, 40, 100, 24);
     btnCertificado->SetCaption("Certificado...");
     btnCertificado->OnClick = [this](ui::TObject*) { EscolherCertificado(); };
+
+    auto botao = [this](ui::TWinControl* pai, const char* nome, const char* texto, const char* dica, int x, int y,
+                        std::function<void()> acao) {
+        auto* b = new ui::TButton(this);
+        b->SetName(nome);
+        b->SetParent(pai);
+        b->SetBounds(x, y, std::max(100, 7 * rtl::Length(texto)), 24);
+        b->SetCaption(texto);
+        b->SetHint(dica);
+        b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
+        return b;
+    };
+    chkRespTec = new ui::TCheckBox(this);
+    chkRespTec->SetName("chkRespTec");
+    chkRespTec->SetParent(area[7]);
+    chkRespTec->SetBounds(8, y[7] + 8, 520, 17);
+    chkRespTec->SetHint(std::string("Caso esta opção esteja marcada, na geração dos XML de documentos fiscais "
+                                    "eletrônicos (NFe, NFCe, CTe, MDFe), serão informados no XML do documento os "
+                                    "dados do responsável técnico pela aplicação: \r\n\r\nCNPJ: ") +
+                        FormatarCPFCNPJ(QUARV_RESPTEC_CNPJ) + "\r\nCONTATO: " QUARV_RESPTEC_CONTATO
+                        "\r\nE-MAIL: " QUARV_RESPTEC_EMAIL "\r\nFONE: " QUARV_RESPTEC_FONE
+                        "\r\n\r\nA SEFAZ do emitente pode exigir essa informação, marque esta opção se for esse "
+                        "o caso.");
+    chkRespTec->OnClick = [this](ui::TObject*) { RespTecClick(); };
+    AtualizarLegendaRespTec();
+    btnConsultarServicoNFe = botao(area[7], "btnConsultarServicoNFe", "Status NF-e",
+                                   "Consultar disponibilidade do serviço", 526, 136, [this] { ConsultarServicoNFe(); });
+    btnInfoCertificado = botao(area[7], "btnInfoCertificado", "Informações", "Informações do certificado digital",
+                               526, 168, [this] { MostrarCertificado(); });
+    btnCarregarIBPT = botao(area[7], "btnCarregarIBPT", "Carregar IBPTax", "", 526, 200, [this] { CarregarIBPT(); });
+    btnPastas = botao(area[7], "btnPastas", "Pastas", "Pastas para armazenamento do XML", 526, 72,
+                      [this] { EditarPastas(); });
+    btnIntegracaoSIEG = botao(area[7], "btnIntegracaoSIEG", "Integração SIEG",
+                              "Dados da conta SIEG para envio de XML de documentos fiscais", 526, 104,
+                              [this] { EditarIntegracaoSIEG(); });
+    btnMapeamentoImpressoras = botao(area[2], "btnMapeamentoImpressoras", "Mapeamento de impressoras", "", 8, y[2] + 8,
+                                     [this] { EditarLista("Mapeamento de impressoras", MapeamentoImpressoras, false); });
+    btnGruposDRE = botao(area[6], "btnGruposDRE", "Grupos do DRE", "", 526, 8,
+                         [this] { EditarLista("Grupos do DRE", GruposDRE, true); });
+    btnSubgruposDRE = botao(area[6], "btnSubgruposDRE", "Subgrupos do DRE", "", 526, 40,
+                            [this] { EditarLista("Subgrupos do DRE", SubgruposDRE, true); });
+
+    // The one report of the window: the stored company-data report.
+    auto* dadosEmpresa = new ui::TMenuItem(this);
+    dadosEmpresa->SetName("DadosdaEmpresa1");
+    dadosEmpresa->SetCaption("&Dados da Empresa");
+    dadosEmpresa->OnClick = [](ui::TObject*) {
+        TParametroArray p;
+        AdicionarParametro(p, "EMPRESA", rtl::Variant(1));
+        DMRelatorio().Executar("DadosEmpresa1", p, true);
+    };
+    MenuRelatorios->Items().Add(dadosEmpresa);
 
     // The enabling rules that follow the options themselves.
     auto marca = [this](const char* chave) { return static_cast<ui::TCheckBox*>(ControleOpcao(chave)); };
@@ -388,6 +684,11 @@ TParametros& TFormParametros::parametros() {
     return *FParametros;
 }
 
+ui::TWinControl* TFormParametros::ControleColuna(const std::string& Coluna) const {
+    const auto i = FColunas.find(Coluna);
+    return i == FColunas.end() ? nullptr : i->second;
+}
+
 ui::TWinControl* TFormParametros::ControleOpcao(const std::string& Propriedade) const {
     for (const TControleOpcao& c : FOpcoes)
         if (Propriedade == c.Opcao->Propriedade) return c.Controle;
@@ -396,6 +697,23 @@ ui::TWinControl* TFormParametros::ControleOpcao(const std::string& Propriedade) 
 
 void TFormParametros::FormCreate(ui::TObject* Sender) {
     TFormMCadastroQUARV::FormCreate(Sender);
+    for (const TChaveEstrangeira& c : FChaves) {
+        auto pesquisar = c.Pesquisar;
+        c.Frame->Inicializar(c.Titulo, &DSLocal, c.Codigo, c.Descricao,
+                             pesquisar ? ui::TNotifyEvent([this, pesquisar](ui::TObject*) {
+                                 if (TDMParametros* dm = DM()) (dm->*pesquisar)();
+                             })
+                                       : ui::TNotifyEvent());
+    }
+    if (TDMParametros* dm = DM()) {
+        dsEnderecos.SetDataSet(&dm->dstEnderecos);
+        dsContabilista.SetDataSet(&dm->DMContabilista->TabelaPrincipal);
+        dsEnderecoContabilista.SetDataSet(&dm->DMContabilista->dstPessoaEndereco);
+        dsAgronomo.SetDataSet(&dm->DMAgronomo->TabelaPrincipal);
+        dsEnderecoAgronomo.SetDataSet(&dm->DMAgronomo->dstPessoaEndereco);
+        dsVeterinario.SetDataSet(&dm->DMVeterinario->TabelaPrincipal);
+        dsEnderecoVeterinario.SetDataSet(&dm->DMVeterinario->dstPessoaEndereco);
+    }
     SetFecharAoGravar(true);
     for (ui::TButton* b : {BtNovo, BtExcluir, BtPesquisar, BtFiltrar, BtFechar})
         if (b) b->SetVisible(false);
@@ -430,6 +748,37 @@ void TFormParametros::DSLocalDataChange(db::TDataSource& Sender, db::TField* Fie
         edCNPJ->TabStop = permite;
         edCNPJ->SetColor(permite ? ui::clWindow : ui::clBtnFace);
     }
+    // Options that apply to one value of a column.
+    const std::string campo = Field ? Field->FieldName() : std::string();
+    auto valor = [dm](const char* coluna) { return rtl::Trim(dm->TabelaPrincipal.FieldByName(coluna)->AsString()); };
+    auto habilitar = [this](ui::TWinControl* c, bool sim) {
+        if (c) c->SetEnabled(sim);
+    };
+    if (campo.empty() || campo == "TAMPAPEL") habilitar(ControleColuna("SIMTAMCARTA"), valor("TAMPAPEL") == "2");
+    if (campo.empty() || campo == "TIPOCOMI") {
+        const bool produto = valor("TIPOCOMI") == "P";
+        habilitar(ControleColuna("MAXPCOMP"), produto);
+        habilitar(ControleColuna("MAXPCOMV"), produto);
+    }
+    if (campo.empty() || campo == "ATUPREV") habilitar(ControleColuna("ATUPREV_MAIOR"), valor("ATUPREV") == "S");
+    if (campo.empty() || campo == "ATUPREC") {
+        habilitar(ControleColuna("ATUPREC_MAIOR"), valor("ATUPREC") == "S");
+        habilitar(ControleOpcao("parametros.atualizar_precos_entrada_apenas_se_data_maior"), valor("ATUPREC") == "S");
+    }
+    if (campo.empty() || campo == "GERAUTREFERENCIA")
+        habilitar(ControleOpcao("produtos.tipo_referencia_automatica"), valor("GERAUTREFERENCIA") == "S");
+    if (campo.empty() || campo == "USARPRECOS") {
+        auto* aVista = static_cast<ui::TCheckBox*>(ControleOpcao("vendas.habilitar_precos.vendas_a_vista"));
+        const bool prazo = valor("USARPRECOS") == "S";
+        if (!prazo && !campo.empty()) aVista->SetChecked(false);   // unticked by hand, not on loading
+        aVista->SetEnabled(prazo);
+    }
+    if (campo.empty() || campo == "TIPO_COMISSAO_SERVICOS") {
+        auto* executor = static_cast<ui::TCheckBox*>(ControleOpcao("vendas.habilitar_executor_produto"));
+        const bool funcionario = valor("TIPO_COMISSAO_SERVICOS") == "1";
+        if (!funcionario) executor->SetChecked(false);
+        executor->SetEnabled(funcionario);
+    }
     // The industrial activity applies to industries only.
     if (!Field || Field->FieldName() == "RAMOCOML") {
         auto* c = static_cast<ui::TComboBox*>(ControleOpcao("parametros.1.tipo_atividade_industrial"));
@@ -441,7 +790,9 @@ void TFormParametros::DSLocalDataChange(db::TDataSource& Sender, db::TField* Fie
 
 void TFormParametros::carregar(const TControleOpcao& c) {
     TParametros& par = parametros();
-    const rtl::Variant v = par.Ler(*c.Propriedade);
+    // The state of the web services defaults to the company's (its own reader).
+    const rtl::Variant v = c.Propriedade == &Propriedade(TIdPropriedade::UFWS) ? rtl::Variant(par.GetUFWS())
+                                                                                : par.Ler(*c.Propriedade);
     switch (c.Opcao->Tipo) {
         case T::Marca:
             static_cast<ui::TCheckBox*>(c.Controle)->SetChecked(v.AsBoolean());
@@ -455,12 +806,22 @@ void TFormParametros::carregar(const TControleOpcao& c) {
             cb->SetItemIndex(i >= 0 && i < cb->Items().Count() ? i : -1);
             break;
         }
-        case T::ListaCodigo: {
+        case T::ListaCodigo:
+        case T::ListaIPI: {
             auto* cb = static_cast<ui::TComboBox*>(c.Controle);
-            const std::string codigo = v.AsString();
-            int achado = 0;
-            for (int i = 1; i < cb->Items().Count(); ++i)
-                if (!codigo.empty() && rtl::SameText(cb->Items()[i].substr(0, c.Opcao->Tamanho), codigo)) achado = i;
+            const std::string codigo = rtl::Trim(v.AsString());
+            int achado = cb->Items().IndexOf("");
+            for (int i = 0; i < cb->Items().Count() && !codigo.empty(); ++i) {
+                const std::string& e = cb->Items()[i];
+                if (e.empty()) continue;
+                const bool igual = c.Opcao->Tipo == T::ListaIPI
+                                       ? codigo == e.substr(0, 2) || codigo == e.substr(3, 2)
+                                       : rtl::SameText(e.substr(0, c.Opcao->Tamanho), codigo);
+                if (igual) {
+                    achado = i;
+                    break;
+                }
+            }
             cb->SetItemIndex(achado);
             break;
         }
@@ -471,9 +832,13 @@ void TFormParametros::gravar(const TControleOpcao& c) {
     if (c.Propriedade->TipoGravacao < 0) return;
     TParametros& par = parametros();
     switch (c.Opcao->Tipo) {
-        case T::Marca:
-            par.Gravar(*c.Propriedade, rtl::Variant(static_cast<ui::TCheckBox*>(c.Controle)->Checked()));
+        case T::Marca: {
+            const rtl::Variant v(static_cast<ui::TCheckBox*>(c.Controle)->Checked());
+            par.Gravar(*c.Propriedade, v);
+            for (const char* copia : c.Opcao->Copias)
+                if (const TPropriedade* p = PropriedadePorChave(copia)) par.Gravar(*p, v);
             break;
+        }
         case T::Texto:
             par.Gravar(*c.Propriedade, rtl::Variant(static_cast<ui::TEdit*>(c.Controle)->Text()));
             break;
@@ -482,10 +847,19 @@ void TFormParametros::gravar(const TControleOpcao& c) {
             if (i >= 0) par.Gravar(*c.Propriedade, rtl::Variant(i + c.Opcao->Base));
             break;
         }
-        case T::ListaCodigo: {
+        case T::ListaCodigo:
+        case T::ListaIPI: {
             auto* cb = static_cast<ui::TComboBox*>(c.Controle);
-            const std::string texto = cb->ItemIndex() > 0 ? cb->Items()[cb->ItemIndex()] : std::string();
-            par.Gravar(*c.Propriedade, rtl::Variant(texto.substr(0, c.Opcao->Tamanho)));
+            if (cb->ItemIndex() < 0) break;   // nothing chosen (a list not registered): kept
+            const std::string& e = cb->Items()[cb->ItemIndex()];
+            const std::string codigo =
+                e.empty() ? std::string() : c.Opcao->Tipo == T::ListaIPI ? e.substr(3, 2) : e.substr(0, c.Opcao->Tamanho);
+            if (c.Propriedade == &Propriedade(TIdPropriedade::UFWS))
+                par.SetUFWS(codigo);
+            else if (c.Propriedade->Tipo == TTipoPropriedade::Inteiro)
+                par.Gravar(*c.Propriedade, rtl::Variant(rtl::StrToIntDef(codigo, 0)));
+            else
+                par.Gravar(*c.Propriedade, rtl::Variant(codigo));
             break;
         }
     }
@@ -494,13 +868,80 @@ void TFormParametros::gravar(const TControleOpcao& c) {
 void TFormParametros::CarregarConfiguracoes() {
     for (const TControleOpcao& c : FOpcoes)
         if (!terminal(*c.Propriedade)) carregar(c);
+    TParametros& par = parametros();
+    GruposDRE = par.GetGruposDRE();
+    SubgruposDRE = par.GetSubgruposDRE();
+    MapeamentoImpressoras = par.GetMapeamentoImpressoras();
+    ContaSIEG = {par.GetChaveSIEG(), par.GetEmailSIEG(), par.GetPathLogSIEG()};
+    const auto clique = std::move(chkRespTec->OnClick);
+    chkRespTec->OnClick = nullptr;
+    chkRespTec->SetChecked(par.GetGerarInfRespTecNFE());
+    chkRespTec->Tag = par.GetIdCSRT();
+    CSRT = par.GetCSRT();
+    chkRespTec->OnClick = clique;
+    AtualizarLegendaRespTec();
     DSLocalDataChange(DSLocal, nullptr);
 }
 
 void TFormParametros::GravarConfiguracoes() {
     for (const TControleOpcao& c : FOpcoes)
         if (!terminal(*c.Propriedade)) gravar(c);
+    TParametros& par = parametros();
+    par.SetGruposDRE(GruposDRE);
+    par.SetSubgruposDRE(SubgruposDRE);
+    par.SetMapeamentoImpressoras(MapeamentoImpressoras);
+    par.SetChaveSIEG(ContaSIEG.ChaveAPI);
+    par.SetEmailSIEG(ContaSIEG.Email);
+    par.SetPathLogSIEG(ContaSIEG.PathLog);
+    const bool respTec = chkRespTec->Checked();
+    par.SetGerarInfRespTecNFE(respTec);
+    par.SetGerarInfRespTecCTE(respTec);
+    par.SetGerarInfRespTecMDFe(respTec);
+    par.SetIdCSRT(static_cast<int>(chkRespTec->Tag));
+    par.SetCSRT(CSRT);
 }
+
+void TFormParametros::AtualizarLegendaRespTec() {
+    const std::string legenda = "Gerar informações do responsável técnico no XML";
+    chkRespTec->SetCaption(chkRespTec->Tag > 0
+                               ? legenda + rtl::Format(" [IdCSRT: %d]", {static_cast<int>(chkRespTec->Tag)})
+                               : legenda);
+}
+
+void TFormParametros::RespTecClick() {
+    if (!chkRespTec->Checked()) return;   // unticking keeps identifier and CSRT
+    const std::string titulo = "Código de segurança do responsável técnico";
+    std::string id = chkRespTec->Tag == 0 ? std::string() : std::to_string(chkRespTec->Tag);
+    if (!ui::InputQuery(titulo, "Informe a Id do CSRT caso exigido pela SEFAZ", id)) return;
+    const int numero = rtl::StrToIntDef(rtl::Trim(id), 0);
+    if (numero < 1) {
+        CSRT.clear();
+        chkRespTec->Tag = numero;
+    } else {
+        std::string csrt = CSRT;
+        if (!ui::InputQuery(titulo, "Informe o CSRT", csrt)) return;
+        chkRespTec->Tag = numero;
+        CSRT = csrt;
+    }
+    AtualizarLegendaRespTec();
+}
+
+void TFormParametros::EditarLista(const std::string& Titulo, std::string& Itens, bool UsarAspas) {
+    auto* d = ui::New<TdlgListaGenerica>(this);
+    d->SetCaption(Titulo);
+    d->UsarAspas = UsarAspas;
+    d->SetItens(Itens);
+    if (d->ShowModal() == ui::mrOk) Itens = d->GetItens();
+    ui::Free(d);
+}
+
+void TFormParametros::EditarPastas() {
+    auto* d = ui::New<TdlgPastasNFe>(this, &parametros());
+    d->ShowModal();
+    ui::Free(d);
+}
+
+void TFormParametros::EditarIntegracaoSIEG() { EditarContaSIEG(ContaSIEG, this); }
 
 void TFormParametros::HabilitarConfiguracoesTerminal() {
     FTerminalGravavel = parametros().PodeGravarTerminal();
@@ -595,6 +1036,39 @@ void TFormParametros::EscolherCertificado() {
     }
     serie->SetText(r.substr(0, p));
     senha->SetText(r.substr(p + 1));
+}
+
+void TFormParametros::ConsultarServicoNFe() {
+    auto texto = [this](const char* chave) { return static_cast<ui::TEdit*>(ControleOpcao(chave))->Text(); };
+    auto indice = [this](const char* chave) {
+        return std::max(0, static_cast<ui::TComboBox*>(ControleOpcao(chave))->ItemIndex());
+    };
+    DM()->ConsultarServicoNFe(indice("parametros.biblioteca_dfe"), indice("parametros.ssl_type"), true,
+                              static_cast<ui::TComboBox*>(ControleOpcao("nfe.webservice.uf"))->Text(),
+                              texto("parametros.senhacertificado"), texto("parametros.certificado_digital"));
+}
+
+void TFormParametros::MostrarCertificado() {
+    auto texto = [this](const char* chave) { return static_cast<ui::TEdit*>(ControleOpcao(chave))->Text(); };
+    DM()->MostrarInformacoesCertificado(
+        std::max(0, static_cast<ui::TComboBox*>(ControleOpcao("parametros.biblioteca_dfe"))->ItemIndex()),
+        texto("parametros.certificado_digital"), texto("parametros.senhacertificado"));
+}
+
+void TFormParametros::CarregarIBPT() {
+    ui::TOpenDialog dialogo;
+    dialogo.Filter = "Tabela IBPTax (*.csv)|*.csv|Todos os arquivos (*.*)|*.*";
+    if (!dialogo.Execute()) return;
+    // Stored on this window's connection; the table keeps following the main one.
+    TDMIbpt& ibpt = DMIbpt();
+    if (TDMParametros* dm = DM()) ibpt.SetDatabase(dm->TabelaPrincipal.Database());
+    try {
+        ibpt.CarregarArquivo(dialogo.FileName);
+    } catch (...) {
+        ibpt.SetDatabase(nullptr);
+        throw;
+    }
+    ibpt.SetDatabase(nullptr);
 }
 
 void TFormParametros::ConsultarCNPJ() {

@@ -4,11 +4,13 @@
 // as CONFIGURACAO keys and in the machine-wide INI are loaded when the window
 // is shown and written only after the row saved (row, then keys, then INI).
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/UnitMCadastroQUARV.h"
+#include "parametros/IntegracaoSIEGCfgDialog.h"
 
 namespace ui {
 class TButton;
@@ -17,6 +19,7 @@ class TComboBox;
 class TDBEdit;
 class TEdit;
 class TLabel;
+class TPageControl;
 class TTabSheet;
 class TWinControl;
 }  // namespace ui
@@ -24,6 +27,7 @@ class TWinControl;
 namespace quarv {
 
 class TDMParametros;
+class TframeEdicaoCampoEstrangeiroLabelTop;
 struct TPropriedade;
 struct TTela;
 class TParametros;
@@ -32,7 +36,9 @@ class TParametros;
 enum class TTipoOpcao {
     Marca,        // check box of a boolean
     Lista,        // drop-down: the stored integer minus Base is the position
-    ListaCodigo,  // drop-down: the first Tamanho characters of the entry are stored
+    ListaCodigo,  // drop-down: the first Tamanho characters of the entry are stored (as a
+                  // number for an integer setting); an empty entry stands for no code
+    ListaIPI,     // drop-down of "entry/exit - text": the exit code is stored, either code loads
     Texto         // edit of the text (or number) as stored
 };
 
@@ -44,6 +50,11 @@ struct TOpcaoParametro {
     std::vector<const char*> Itens{};
     int Base = 0;                    // Lista: stored = position + Base
     int Tamanho = 0;                 // ListaCodigo: characters stored
+    // Entries added after Itens when the window is made (lists the invoice
+    // subsystem registers).
+    std::vector<std::string> (*Fonte)() = nullptr;
+    // Keys written with the same value (loaded from Propriedade only).
+    std::vector<const char*> Copias{};
 };
 // Every option of the pages, in page order.
 const std::vector<TOpcaoParametro>& OpcoesParametros();
@@ -71,13 +82,35 @@ public:
     // cannot be written.
     bool GravarConfiguracoesTerminal();
 
+    // The technical-responsible box: its caption with the CSRT identifier,
+    // and the questions of the identifier and the CSRT when ticked by hand.
+    void AtualizarLegendaRespTec();
+    void RespTecClick();
+    ui::TCheckBox* chkRespTec = nullptr;   // its Tag holds "parametros.id_csrt"
+    std::string CSRT;
+
     // The CPF/CNPJ list procedure ("Filiais", "Autorizados").
     void EditarListaCPFCNPJ(const std::string& Titulo, const std::string& Prompt, const std::string& Inicio,
                             const std::string& Fim, const std::string& Propriedade);
     // Asks for the certificate and fills the serial number and password.
     void EscolherCertificado();
     void ConsultarCNPJ();
+    // The NF-e status request with the certificate, TLS and state on screen.
+    void ConsultarServicoNFe();
+    // The summary of the certificate on screen.
+    void MostrarCertificado();
+    // Asks for an IBPT table file and stores it.
+    void CarregarIBPT();
 
+    // The texts edited through the dialogs, held until the save.
+    void EditarLista(const std::string& Titulo, std::string& Itens, bool UsarAspas);
+    void EditarPastas();
+    void EditarIntegracaoSIEG();
+    std::string GruposDRE, SubgruposDRE, MapeamentoImpressoras;
+    TContaSIEG ContaSIEG;
+
+    // The control of a column of the row shown on pages 2 to 7; null when none.
+    ui::TWinControl* ControleColuna(const std::string& Coluna) const;
     // The control of an option (by catalogue row name); null when none.
     ui::TWinControl* ControleOpcao(const std::string& Propriedade) const;
 
@@ -87,8 +120,23 @@ public:
     ui::TButton* btnFiliais = nullptr;
     ui::TButton* btnAutorizados = nullptr;
     ui::TButton* btnCertificado = nullptr;
+    ui::TButton* btnPastas = nullptr;
+    ui::TButton* btnConsultarServicoNFe = nullptr;
+    ui::TButton* btnInfoCertificado = nullptr;
+    ui::TButton* btnCarregarIBPT = nullptr;
+    ui::TButton* btnIntegracaoSIEG = nullptr;
+    ui::TButton* btnMapeamentoImpressoras = nullptr;
+    ui::TButton* btnGruposDRE = nullptr;
+    ui::TButton* btnSubgruposDRE = nullptr;
     ui::TLabel* lblTerminalSomenteLeitura = nullptr;
     ui::TEdit* edCRMV = nullptr;      // bound to nothing: disabled
+    ui::TButton* btnPesquisarCidade = nullptr;
+    // Page 1's tab set: "Empresa", "Contabilista", "Agrônomo", "Veterinário".
+    ui::TPageControl* pcEmpresa = nullptr;
+    std::vector<ui::TTabSheet*> SubPaginasEmpresa;
+    // The company's address and each professional with their address.
+    db::TDataSource dsEnderecos, dsContabilista, dsEnderecoContabilista, dsAgronomo, dsEnderecoAgronomo,
+        dsVeterinario, dsEnderecoVeterinario;
     std::vector<ui::TTabSheet*> Paginas;
 
 private:
@@ -99,6 +147,15 @@ private:
         ui::TWinControl* Controle;
     };
     std::vector<TControleOpcao> FOpcoes;
+    std::map<std::string, ui::TWinControl*> FColunas;
+    struct TChaveEstrangeira {
+        TframeEdicaoCampoEstrangeiroLabelTop* Frame;
+        const char* Titulo;
+        const char* Codigo;
+        const char* Descricao;
+        void (TDMParametros::*Pesquisar)();
+    };
+    std::vector<TChaveEstrangeira> FChaves;
     bool FTerminalGravavel = true;
     std::unique_ptr<TParametros> FParametrosTemp;
     TParametros* FParametros = nullptr;

@@ -10,7 +10,9 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "registers/CidadesDados.h"
+#include "registers/ProfissionaisDados.h"
 #include "registers/PessoasTeste.h"
 
 #ifdef QUARV_TESTE_QT
@@ -114,6 +116,93 @@ TEST_F(FormParametros, GravaLinhaDepoisChavesDepoisIni) {
     GetIniFile2().DeleteKey("Configurações", "MostrarAgendaServicos");
 }
 
+// The company's address and the accountant are typed on page 1 and saved
+// with the row.
+TEST_F(FormParametros, EnderecoEContabilistaDaPrimeiraPagina) {
+    Executar(*bd, {"delete from CONTABILISTA"});
+    form->SetFecharAoGravar(false);
+    auto edit = [&](const char* nome) {
+        auto* e = dynamic_cast<ui::TDBEdit*>(form->FindComponent(nome));
+        EXPECT_NE(e, nullptr) << nome;
+        return e;
+    };
+    dm->TabelaPrincipal.FieldByName("RAZAOSOCIAL")->SetAsString("EMPRESA TESTE");
+    dm->TabelaPrincipal.FieldByName("CNPJ")->SetText("11222333000181");
+    ui::TypeText(edit("edLogradouro"), "RUA DIGITADA");
+    ui::TypeText(edit("edCEP"), "76.801-000");
+    EXPECT_TRUE(edit("edCidade")->ReadOnly()) << "the company's city comes from its search";
+    dm->dstEnderecos.FieldByName("CIDADE")->SetAsInteger(Cidade("Porto Velho", "RO"));
+    EXPECT_EQ(edit("edUF")->Text(), "RO");
+    ui::TypeText(edit("edCBNome"), "CONTADOR DIGITADO");
+    ui::TypeText(edit("edCBCRC"), "RO-123456");
+    ui::TypeText(edit("edCBLogradouro"), "RUA DO CONTADOR");
+    ui::TypeText(edit("edCBCEP"), "76.801-000");
+    dm->DMContabilista->dstPessoaEndereco.FieldByName("CIDADE")->SetAsInteger(Cidade("Porto Velho", "RO"));
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select E.LOGRADOURO from PARAMETROS P join ENDERECOS E on E.ID = P.ENDERECO"),
+              "RUA DIGITADA");
+    EXPECT_EQ(Valor(*bd, "select P.NOME_RAZAOSOCIAL || '/' || C.CRC from CONTABILISTA C join PESSOAS P on "
+                         "P.CODIGO = C.CODIGO"),
+              "CONTADOR DIGITADO/RO-123456");
+}
+
+// The row's columns of pages 2 to 7 and the options that follow them.
+TEST_F(FormParametros, ColunasDasPaginasESuasRegras) {
+    db::TDataSet& t = dm->TabelaPrincipal;
+    auto* aviso = dynamic_cast<ui::TDBCheckBox*>(form->ControleColuna("AVISOESTBAIXO"));
+    ASSERT_NE(aviso, nullptr);
+    aviso->SetChecked(true);
+    EXPECT_EQ(t.FieldByName("AVISOESTBAIXO")->AsString(), "S");
+    aviso->SetChecked(false);
+    EXPECT_EQ(t.FieldByName("AVISOESTBAIXO")->AsString(), "N");
+    EXPECT_NE(dynamic_cast<ui::TDBRadioGroup*>(form->ControleColuna("PADTIPOSAIDA")), nullptr);
+    // Paper simulation only for "Razão"; the maximum commissions only by product.
+    struct {
+        const char* coluna;
+        const char* valor;
+        const char* controle;
+        bool habilitado;
+    } regras[] = {{"TAMPAPEL", "1", "SIMTAMCARTA", false}, {"TAMPAPEL", "2", "SIMTAMCARTA", true},
+                  {"TIPOCOMI", "F", "MAXPCOMP", false},   {"TIPOCOMI", "P", "MAXPCOMV", true},
+                  {"ATUPREV", "N", "ATUPREV_MAIOR", false}, {"ATUPREC", "S", "ATUPREC_MAIOR", true}};
+    for (const auto& r : regras) {
+        t.FieldByName(r.coluna)->SetAsString(r.valor);
+        EXPECT_EQ(form->ControleColuna(r.controle)->Enabled(), r.habilitado) << r.coluna << "=" << r.valor;
+    }
+    // "Equipe" disables and unticks the executor; no "Vendas a prazo", no "Vendas à vista".
+    auto* executor = Marca("vendas.habilitar_executor_produto");
+    t.FieldByName("TIPOCOMI")->SetAsString("F");   // a team is no choice for commission by product
+    t.FieldByName("TIPO_COMISSAO_SERVICOS")->SetAsInteger(1);
+    executor->SetChecked(true);
+    t.FieldByName("TIPO_COMISSAO_SERVICOS")->SetAsInteger(2);
+    EXPECT_FALSE(executor->Enabled());
+    EXPECT_FALSE(executor->Checked());
+    auto* aVista = Marca("vendas.habilitar_precos.vendas_a_vista");
+    t.FieldByName("USARPRECOS")->SetAsString("S");
+    aVista->SetChecked(true);
+    t.FieldByName("USARPRECOS")->SetAsString("N");
+    EXPECT_FALSE(aVista->Enabled());
+    EXPECT_FALSE(aVista->Checked());
+    dm->Desistir();
+}
+
+// The default transporter, payment methods, client and term are look-up
+// frames over the row's codes.
+TEST_F(FormParametros, ChavesEstrangeirasEmQuadrosDePesquisa) {
+    Executar(*bd, {"update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA) values (9301, 'PRAZO DO PDV', 'P') "
+                   "matching (CODIGO)"});
+    auto* prazo = form->Find<TframeEdicaoCampoEstrangeiroLabelTop>("framePrazoPDV");
+    ASSERT_NE(prazo, nullptr);
+    for (const char* f : {"frameTransportador", "frameFormaPagtoVista", "frameFormaPagtoPrazo", "frameClientePDV"})
+        EXPECT_NE(form->Find<TframeEdicaoCampoEstrangeiroLabelTop>(f), nullptr) << f;
+    ui::TypeText(prazo->edCodigo, "9301");
+    prazo->edCodigo->UpdateRecord();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("PDV_PRAZO_PADRAO")->AsInteger(), 9301);
+    EXPECT_EQ(prazo->edNome->Text(), "PRAZO DO PDV");
+    dm->Desistir();
+}
+
 TEST_F(FormParametros, ListaDeFiliais) {
     // An invalid entry is refused and the query asked again; Yes stores the list.
     dialogs->ExpectInput("Informe CPF/CNPJ das filiais", std::string("11222333000181; 123"));
@@ -143,6 +232,13 @@ TEST_F(FormParametrosJanela, Screenshots) {
         form->PCEdicao->SetActivePageIndex(i);
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_" + std::to_string(i + 1) + ".png"));
+    }
+    // The company page's sub-pages: the accountant, agronomist and veterinarian.
+    form->PCEdicao->SetActivePageIndex(0);
+    for (int i = 1; i < form->pcEmpresa->PageCount(); ++i) {
+        form->pcEmpresa->SetActivePageIndex(i);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_1_" + std::to_string(i + 1) + ".png"));
     }
     dm->Desistir();
     ui::Free(form);

@@ -41,6 +41,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "parametros/ParametrosDados.h"
+#include "parametros/UnitParametros.h"
 #include "principal/TarefasThread.h"
 #include "principal/UnitFechar.h"
 #include "registers/GruposDados.h"
@@ -506,6 +508,56 @@ TEST_F(Principal, EmpresaSemCNPJDeixaOProgramaDesconectado) {
     EXPECT_EQ(Usuario.Nome, "(desconectado)");
     EXPECT_TRUE(Visivel(*f, "CaminhodoBancodeDados1"));
     EXPECT_FALSE(Visivel(*f, "Pessoas1"));
+}
+
+// With the parameters window registered, a company without CNPJ goes
+// through it at start: closed still without one, the program goes on
+// disconnected; a valid CNPJ saved there lets that start and the next go on.
+TEST_F(Principal, EmpresaSemCNPJPassaPelaJanelaDeParametros) {
+    RegistrarTelaParametros();
+    Sql(bd, "update PARAMETROS set CNPJ = '' where EMPRESA = 1");
+    dialogs->ExpectModal("FormParametros", [](ui::TCustomForm& form) {
+        auto& p = dynamic_cast<TFormParametros&>(form);
+        EXPECT_EQ(p.Caption(), "Parâmetros");
+        p.BtDesistir->Click();
+        p.SetModalResult(ui::mrCancel);
+    });
+    ui::TCustomForm* f = CriarFormPrincipal();
+    f->Show();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_FALSE(dados->Conectado());
+    EXPECT_EQ(Usuario.Nome, "(desconectado)");
+    ui::Free(f);
+
+    dados.reset();
+    dados = std::make_unique<TDMDados>(nullptr, std::vector<std::string>{"-x"});
+    ASSERT_TRUE(dados->Conectado());
+    LiberarParametros();
+    const int cidade = std::stoi(Valor(bd, "select first 1 CODIGO from CIDADES order by CODIGO"));
+    dialogs->ExpectModal("FormParametros", [cidade](ui::TCustomForm& form) {
+        auto& p = dynamic_cast<TFormParametros&>(form);
+        TDMParametros& dm = *p.DM();
+        dm.TabelaPrincipal.FieldByName("CNPJ")->SetText("11222333000181");
+        dm.dstEnderecos.FieldByName("LOGRADOURO")->SetAsString("RUA A");
+        dm.dstEnderecos.FieldByName("CEP")->SetAsString("76.801-000");
+        dm.dstEnderecos.FieldByName("CIDADE")->SetAsInteger(cidade);
+        p.BtGravar->Click();
+    });
+    EsperarLogin("BETO");
+    f = CriarFormPrincipal();
+    f->Show();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_TRUE(dados->Conectado());
+    EXPECT_EQ(Valor(bd, "select CNPJ from PARAMETROS where EMPRESA = 1"), "11.222.333/0001-81");
+    ui::Free(f);
+
+    EsperarLogin("BETO");   // and no parameters window
+    f = CriarFormPrincipal();
+    f->Show();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_TRUE(dados->Conectado());
+    ui::Free(f);
+    RegistrarTela("Parmetros1", TTela{});
 }
 
 // ---- The shutdown countdown ------------------------------------------------------

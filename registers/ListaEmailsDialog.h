@@ -3,34 +3,23 @@
 // by ";". Each address is checked, and none appears twice.
 #include <string>
 
-#include "framework/UnitMDialogo.h"
-
-namespace ui {
-class TButton;
-class TEdit;
-class TListBox;
-}  // namespace ui
+#include "framework/ListaGenericaDialog.h"
 
 namespace quarv {
 
-class TdlgListaEmails : public TdlgModelo {
+class TdlgListaEmails : public TdlgListaGenerica {
 public:
     explicit TdlgListaEmails(ui::TComponent* AOwner = nullptr);
 
-    ui::TListBox* lstEmails = nullptr;
+    ui::TListBox* lstEmails = nullptr;   // the list's own controls, by their names here
     ui::TEdit* edEmail = nullptr;
-    ui::TButton* btnAdicionar = nullptr;
-    ui::TButton* btnAlterar = nullptr;
-    ui::TButton* btnRemover = nullptr;
 
     void SetEmails(const std::string& Emails);
-    std::string GetEmails() const;
+    std::string GetEmails() const { return GetItens(); }
 
-    void Adicionar();
-    void Alterar();
-    void Remover();
-    void LinhaClicada();
-    void TextoAlterado();
+protected:
+    void ValidarItem(const std::string& Item) override;
+    std::string MsgItemRepetido() const override { return "E-mail já está na lista"; }
 };
 
 }  // namespace quarv

@@ -1,0 +1,165 @@
+// A freight typed into an entry of 1,000 items, spread over them and the
+// entry saved (header, items, side rows, change log), against a plain loop
+// computing the same shares and writing the same header and item rows (with
+// the stock triggers) with one prepared statement; and the import of a
+// signed 500-item NF-e into a new entry.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/base_bench.h"
+#include "business/purchases/DadosCompras.h"
+#include "common/Usuario.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/pcnNFeW.h"
+#include "fiscal/nfe/pcnProcNFe.h"
+#include "fiscal/nfe/testing/NFeTeste.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/xml/Certificate.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+using namespace quarv;
+using rtl::Currency;
+
+namespace {
+
+constexpr int kItens = 1000;
+constexpr int kItensNFe = 500;
+
+db::TIBDatabase& Base() {
+    static db::TIBDatabase bd;
+    if (bd.Connected()) return bd;
+    bench::AbrirBaseBench(bd, "bench_compras.fdb");
+    db::test::ExecuteStatements(
+        bd, {"insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL')",
+             "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1)",
+             "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7001, 'FORNECEDOR', 0)",
+             "insert into FORNECEDORES (CODIGO) values (7001)",
+             "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA) "
+             "values ('B1', 'PRODUTO', 1, 'UN', 1, 7001, 1)"});
+    return bd;
+}
+
+// Answers every question with Yes (the import's confirmation).
+class TSempreSim : public ui::IInteraction {
+public:
+    ui::TModalResult MessageBox(const ui::TMessageRequest&) override { return ui::mrYes; }
+    bool Input(const ui::TInputRequest&, std::string&) override { return false; }
+    bool FileDialog(const ui::TFileRequest&, std::vector<std::string>&) override { return false; }
+    void ModalStarted(ui::TCustomForm&) override {}
+};
+
+void BM_RateioEGravacaoModulo(benchmark::State& state) {
+    db::TIBDatabase& bd = Base();
+    Usuario.Codigo = 1;
+    Usuario.Master = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* dm = ui::New<TDMCompras>(nullptr);
+        dm->SetBancoDados(&bd);
+        dm->Novo();
+        dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
+        dm->TabelaPrincipal.FieldByName("TIPO")->SetAsString("EC");
+        for (int i = 0; i < kItens; ++i) {
+            dm->TabelaDetalhe.Append();
+            dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("B1");
+            dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(1 + i % 7);
+            dm->TabelaDetalhe.Post();
+        }
+        state.ResumeTiming();
+        dm->TabelaPrincipal.FieldByName("FRETE")->SetAsCurrency(Currency(1234));
+        if (!dm->Gravar()) state.SkipWithError("save failed");
+        state.PauseTiming();
+        ui::Free(dm);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RateioEGravacaoModulo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RateioEGravacaoDireta(benchmark::State& state) {
+    db::TIBDatabase& bd = Base();
+    static int numero = 0;
+    for (auto _ : state) {
+        ++numero;
+        std::vector<Currency> totais(kItens);
+        for (int i = 0; i < kItens; ++i) totais[static_cast<size_t>(i)] = Currency(1 + i % 7);
+        const std::vector<Currency> partes = RatearValor(Currency(1234), totais);
+        db::TIBTransaction tr(&bd);
+        db::TIBSQL q(&bd, &tr);
+        tr.StartTransaction();
+        q.SQL().SetText("insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAFATURA, DATAENTRADA, FRETE) values "
+                        "(:N, 'EC', 7001, current_date, current_date, 1234)");
+        q.ParamByName("N")->SetAsInteger(1000000 + numero);
+        q.ExecQuery();
+        q.Close();
+        q.SQL().SetText("insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
+                        "VALORTOTAL, VALOR_FRETE) values (:N, :I, 'B1', :Q, 'UN', 1, 1, :T, :F)");
+        for (int i = 0; i < kItens; ++i) {
+            q.ParamByName("N")->SetAsInteger(1000000 + numero);
+            q.ParamByName("I")->SetAsInteger(i + 1);
+            q.ParamByName("Q")->SetAsInteger(1 + i % 7);
+            q.ParamByName("T")->SetAsCurrency(totais[static_cast<size_t>(i)]);
+            q.ParamByName("F")->SetAsCurrency(partes[static_cast<size_t>(i)]);
+            q.ExecQuery();
+            q.Close();
+        }
+        tr.Commit();
+    }
+}
+BENCHMARK(BM_RateioEGravacaoDireta)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::string ArquivoNFe() {
+    static const std::string arquivo = [] {
+        TNFe nfe;
+        teste::PreencherNFeBase(nfe);
+        for (int i = 0; i < kItensNFe; ++i) teste::AdicionarItem(nfe);
+        teste::Totalizar(nfe);
+        nfe.Cobr.Dup.Clear();
+        nfe.Cobr.Fat.vOrig = nfe.Cobr.Fat.vLiq = nfe.Total.ICMSTot.vNF;
+        for (int i = 0; i < nfe.pag.Count(); ++i) nfe.pag[i].vPag = nfe.Total.ICMSTot.vNF;
+        const auto c = xml::teste::GerarCertificadoTeste();
+        TNFeW w(nfe);
+        TProcNFe p;
+        p.Versao = "4.00";
+        p.XML_NFe = teste::AssinarNota(nfe, w, xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha));
+        p.XML_prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>" +
+                     nfe.infNFe.ID() + "</chNFe><dhRecbto>2026-12-15T10:35:00-03:00</dhRecbto><nProt>135260000000001"
+                     "</nProt><digVal>" + nfe.signature.DigestValue + "</digVal><cStat>100</cStat><xMotivo>Autorizado"
+                     "</xMotivo></infProt></protNFe>";
+        p.GerarXML();
+        const std::string a = db::test::TempFolder() + "/nfe500.xml";
+        rtl::WriteFileBytes(a, p.Gerador().ArquivoFormatoXML());
+        return a;
+    }();
+    return arquivo;
+}
+
+void BM_ImportarNFe500Itens(benchmark::State& state) {
+    db::TIBDatabase& bd = Base();
+    const std::string arquivo = ArquivoNFe();
+    ui::Application().SetInteraction(std::make_shared<TSempreSim>());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* dm = ui::New<TDMCompras>(nullptr);
+        dm->SetBancoDados(&bd);
+        dm->NFE().Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_DATA_DIR) +
+                                                            "/schemas/nfe/PL_010b_V1.30");
+        dm->Novo();
+        state.ResumeTiming();
+        dm->ImportarXMLNFe(arquivo, true);
+        state.PauseTiming();
+        if (dm->TabelaDetalhe.RecordCount() != kItensNFe) state.SkipWithError("items missing");
+        dm->Desistir();
+        ui::Free(dm);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportarNFe500Itens)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,49 @@
+#pragma once
+// Small helpers the purchase entry sources share.
+#include <string>
+
+#include "platform/db/DB.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::compras {
+
+inline std::string aparar(const std::string& s) { return rtl::Trim(s); }
+inline bool iguaisSemCaixa(const std::string& a, const std::string& b) {
+    return rtl::AnsiUpperCase(aparar(a)) == rtl::AnsiUpperCase(aparar(b));
+}
+inline rtl::Currency moeda(db::TDataSet& ds, const char* campo) { return ds.FieldByName(campo)->AsCurrency(); }
+// A one-character flag stored as "S".
+inline bool flagS(db::TDataSet& ds, const char* campo) {
+    const std::string v = ds.FieldByName(campo)->AsString();
+    return !v.empty() && (v[0] == 'S' || v[0] == 's');
+}
+inline rtl::Currency round2(rtl::Currency v) { return rtl::RoundCurrHalfUp(v, 2); }
+
+// Sets a flag for one operation; the previous value comes back on every way out.
+class Guarda {
+public:
+    explicit Guarda(bool& f) : f_(f), antes_(f) { f_ = true; }
+    ~Guarda() { f_ = antes_; }
+    Guarda(const Guarda&) = delete;
+    Guarda& operator=(const Guarda&) = delete;
+
+private:
+    bool& f_;
+    bool antes_;
+};
+
+// Controls of a data set disabled while the object lives.
+class SemControles {
+public:
+    explicit SemControles(db::TDataSet& d) : d_(d) { d_.DisableControls(); }
+    ~SemControles() { d_.EnableControls(); }
+    SemControles(const SemControles&) = delete;
+    SemControles& operator=(const SemControles&) = delete;
+
+private:
+    db::TDataSet& d_;
+};
+
+}  // namespace quarv::compras

@@ -1,0 +1,366 @@
+#include "business/purchases/DadosCompras.h"
+
+#include <gtest/gtest.h>
+
+#include "business/products/ProdutosTeste.h"
+#include "business/purchases/CFOPEntrada.h"
+#include "common/Usuario.h"
+#include "platform/rtl/Format.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using rtl::Currency;
+
+namespace {
+
+Currency C(const char* s) { return Currency::FromDouble(std::stod(s)); }
+
+std::string Lista(const std::vector<Currency>& v) {
+    std::string s;
+    for (Currency c : v) s += (s.empty() ? "" : " ") + rtl::FormatFloat("0.00", c.ToDouble());
+    return s;
+}
+
+TEST(RateioCompras, HeaderValuesAndRetentionsAddUpToWhatWasSpread) {
+    struct Caso {
+        const char* valor;
+        std::vector<Currency> totais;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"10.00", {C("1.00"), C("2.00")}, "3,33 6,67"},
+        // 0.02 x 3 would be 0.06: the largest share gives the cent back.
+        {"0.05", {C("1.00"), C("1.00"), C("1.00")}, "0,01 0,02 0,02"},
+        {"0.04", {C("1.00"), C("1.00"), C("1.00")}, "0,02 0,01 0,01"},
+        {"7.00", {Currency(), Currency()}, "7,00 0,00"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(Lista(RatearValor(C(c.valor), c.totais)), c.esperado) << c.valor;
+
+    EXPECT_EQ(Lista(RatearRetencao(Currency(10), Currency(100), {C("33.34"), C("33.33"), C("33.33")})),
+              "3,34 3,33 3,33");
+    EXPECT_EQ(RetencaoExata(Currency(10), Currency(100), C("33.33")), C("3.333"));
+}
+
+TEST(CFOPEntradaTeste, TheTablesOfTheSituations) {
+    struct Caso {
+        bool inter, st;
+        int ramo, tipo, produto;
+        bool combustivel;
+        const char* modelo;
+        int cfop;
+    };
+    const Caso casos[] = {
+        {false, false, 0, 0, 7, false, "55", 1556},   // use-and-consumption product on an order
+        {false, true, 0, 0, 7, false, "55", 1407},
+        {true, false, 0, 0, 0, true, "55", 2652},     // fuel from another state
+        {true, false, 1, 1, 0, false, "57", 2352},    // transport document of an industry
+        {false, false, 0, 0, 99, false, "55", 1949},
+        {false, false, 1, 1, 0, false, "55", 1101},   // industry buys for production
+        {false, false, 1, 5, 0, false, "55", 1111},
+        {false, false, 2, 5, 0, false, "55", 1113},
+        {true, false, 0, 10, 7, false, "55", 2556},   // drafts from another state
+        {false, false, 0, 4, 3, false, "55", 1917},
+    };
+    for (const Caso& c : casos) {
+        TSituacaoCFOPEntrada s;
+        s.Interestadual = c.inter;
+        s.SubstituicaoTributaria = c.st;
+        s.RamoAtividade = c.ramo;
+        s.TipoEntrada = c.tipo;
+        s.TipoProduto = c.produto;
+        s.Combustivel = c.combustivel;
+        s.Modelo = c.modelo;
+        EXPECT_EQ(SugerirCFOPEntrada(s), c.cfop) << c.tipo << "/" << c.produto << "/" << c.modelo;
+    }
+    EXPECT_TRUE(CSTSubstituicao("060"));
+    EXPECT_FALSE(CSTSubstituicao("090"));
+    EXPECT_TRUE(CSTICMSEntradaValido("090"));
+    EXPECT_FALSE(CSTICMSEntradaValido("0AB"));
+    EXPECT_FALSE(CSTICMSEntradaValido("X00"));
+    auto l = ListaCSTICMS();
+    ASSERT_EQ(l->Count(), 135);
+    EXPECT_EQ((*l)[0], "000 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Tributada integralmente");
+    EXPECT_EQ((*l)[134].substr(0, 6), "890 - ");
+}
+
+class Compras : public teste::TesteProdutos {
+protected:
+    void SetUp() override {
+        TesteProdutos::SetUp();
+        static bool feito = false;
+        if (!feito) {
+            feito = true;
+            Executar(*bd, {"insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
+                           "PCOMPRA, SITUACAO, TIPO) values ('P1', 'PARAFUSO', 1, 'UN', 1, 7001, 2, 'A', 0)",
+                           "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
+                           "PCOMPRA, SITUACAO, TIPO, FRACIONADO) values ('P2', 'PORCA', 1, 'UN', 1, 7001, 1, 'A', 0, 'N')",
+                           "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7002, 'SO PESSOA', 0)"});
+        }
+        Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "delete from COMPRAS",
+                       "delete from PRODUTOS_FORNECEDORES",
+                       "insert into PRODUTOS_FORNECEDORES (FORNECEDOR, CODIGO, PRODUTO, UNIDADE, FATOR_UNIDADE) "
+                       "values (7001, 'CX-PORCA', 'P2', 'CX', 12)",
+                       "update PARAMETROS set LANCAR_COMPRAS_CPAGAR = 'S', ATUITEXC = 'N'"});
+        dm = teste::NovoModulo<TDMCompras>(*bd);
+    }
+    void TearDown() override {
+        dm.reset();
+        TesteProdutos::TearDown();
+    }
+    db::TField& T(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+    db::TField& I(const char* c) { return *dm->TabelaDetalhe.FieldByName(c); }
+    db::TField& P(const char* c) { return *dm->dstParcelamento.FieldByName(c); }
+    std::string Texto(const std::string& sql) { return teste::Valor(*bd, sql); }
+    std::string Estoque(const char* p) {
+        return Texto(std::string("select cast(ESTOQUEC as numeric(18,2)) from PRODUTOS where CODIGO = '") + p + "'");
+    }
+
+    // A purchase of 10 P1 at 2.00 and 2 boxes of P2 (by the supplier's code)
+    // at 10.00 the box, with a freight of 3.00 spread over them.
+    void NovaCompra() {
+        dm->Novo();
+        T("FORNECEDOR").SetAsInteger(7001);
+        T("NOTAFISCAL").SetAsInteger(4567);
+        dm->TabelaDetalhe.Append();
+        I("PRODUTO").SetAsString("P1");
+        I("QUANT").SetAsFloat(10);
+        dm->TabelaDetalhe.Post();
+        dm->TabelaDetalhe.Append();
+        I("COD_ITEM").SetAsString("CX-PORCA");
+        EXPECT_EQ(I("PRODUTO").AsString(), "P2");
+        EXPECT_EQ(I("UNIDADE").AsString(), "CX");
+        EXPECT_DOUBLE_EQ(I("FATOR_CONVERSAO").AsFloat(), 12);
+        EXPECT_EQ(I("VALORUNIT").AsCurrency(), Currency(12)) << "the purchase price brought to the box";
+        I("QUANT").SetAsFloat(2);
+        I("VALORUNIT").SetAsCurrency(Currency(10));
+        dm->TabelaDetalhe.Post();
+        T("FRETE").SetAsCurrency(Currency(3));
+    }
+
+    TUsuario antesCompra;
+    teste::TModulo<TDMCompras> dm;
+};
+
+TEST_F(Compras, APurchaseRaisesStockWritesPayablesAndFollowsItsInstalments) {
+    NovaCompra();
+    EXPECT_EQ(T("SUBTOTAL").AsCurrency(), Currency(40));
+    dm->TabelaDetalhe.First();
+    EXPECT_EQ(I("VALOR_FRETE").AsCurrency(), C("1.50"));
+    dm->TabelaDetalhe.Last();
+    EXPECT_EQ(I("VALOR_FRETE").AsCurrency(), C("1.50"));
+    T("AD_FRT_TNOTA").SetAsString("S");
+    EXPECT_EQ(T("TOTALNOTA").AsCurrency(), Currency(43));
+    EXPECT_EQ(T("TOTALGERAL").AsCurrency(), Currency(43));
+
+    dm->GerarParcelas(5, 3, "", "", "COMPRAS", 7001, 30, rtl::EncodeDate(2027, 1, 10));
+    ASSERT_EQ(dm->dstParcelamento.RecordCount(), 3);
+    std::string valores;
+    for (dm->dstParcelamento.First(); !dm->dstParcelamento.Eof(); dm->dstParcelamento.Next())
+        valores += rtl::FormatFloat("0.00", P("VALOR").AsCurrency().ToDouble()) + "@" +
+                   rtl::FormatDateTime("dd/mm", P("DATAVENCTO").AsDateTime()) + " ";
+    EXPECT_EQ(valores, "14,34@10/01 14,33@09/02 14,33@11/03 ");
+    const std::string estoqueP1 = Estoque("P1"), estoqueP2 = Estoque("P2");
+    ASSERT_TRUE(dm->Gravar());
+    const std::string numero = T("NUMPEDIDO").AsString();
+
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'I'"), "1");
+    EXPECT_EQ(Texto("select list(HISTORICO || '|' || VALOR, ';') from (select * from PAGAR where COMPRA = " + numero +
+                    " order by PARCELA)"),
+              "PED. " + std::string(7 - numero.size(), '0') + numero + ", NF 0004567, 1/3|14.3400;PED. " +
+                  std::string(7 - numero.size(), '0') + numero + ", NF 0004567, 2/3|14.3300;PED. " +
+                  std::string(7 - numero.size(), '0') + numero + ", NF 0004567, 3/3|14.3300");
+    EXPECT_EQ(Texto("select count(*) from ITCOMPRA where TIPO = 'CP' and NUMPEDIDO = " + numero), "2");
+    EXPECT_EQ(std::stod(Estoque("P1")) - std::stod(estoqueP1), 10);
+    EXPECT_EQ(std::stod(Estoque("P2")) - std::stod(estoqueP2), 24) << "two boxes of twelve, in the product's unit";
+    EXPECT_EQ(Texto("select PCOMPRA from PRODUTOS where CODIGO = 'P2'"), "0,8333") << "10.00 the box of 12";
+    EXPECT_EQ(Texto("select FORNECEDOR_CUSTO from PRODUTOS where CODIGO = 'P1'"), "7001");
+
+    // The third instalment removed: its payable goes, the others are renumbered.
+    dm->Alterar();
+    dm->dstParcelamento.Last();
+    dm->ExcluirParcela();
+    dm->dstParcelamento.First();
+    dm->dstParcelamento.Edit();
+    P("VALOR").SetAsCurrency(C("28.67"));
+    dm->dstParcelamento.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select list(PARCELA || ':' || substring(HISTORICO from 27) || '|' || VALOR, ';') from (select * "
+                    "from PAGAR where COMPRA = " + numero + " order by PARCELA)"),
+              "1:1/2|28.6700;2:2/2|14.3300");
+
+    // An instalment paid at once makes no payable.
+    dm->Alterar();
+    dm->dstParcelamento.Last();
+    dm->dstParcelamento.Edit();
+    P("FORMA_PAGAMENTO").SetAsInteger(1);
+    EXPECT_EQ(P("TIPO").AsInteger(), 0);
+    EXPECT_EQ(P("CONTA").AsInteger(), 99999);
+    dm->dstParcelamento.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select list(PARCELA) from PAGAR where COMPRA = " + numero), "1");
+    EXPECT_EQ(dm->GetTipoPagamento(), 1);
+
+    // A paid payable is neither rewritten nor removed.
+    const std::string id = Texto("select ID from PAGAR where COMPRA = " + numero);
+    Executar(*bd, {"insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA) values (" + id +
+                   ", 1, current_date, 5, 99999)"});
+    dm->Alterar();
+    T("OBSERVACOES").SetAsString("NAO DEVE FICAR");
+    dm->dstParcelamento.First();
+    dm->ExcluirParcela();
+    dm->dstParcelamento.First();
+    dm->dstParcelamento.Edit();
+    P("VALOR").SetAsCurrency(Currency(43));
+    dm->dstParcelamento.Post();
+    dialogs->ExpectMessage("já tem pagamentos e não pode ser excluída", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    dm->Desistir();
+    EXPECT_EQ(Texto("select count(*) from PAGAR where COMPRA = " + numero), "1");
+    EXPECT_EQ(Texto("select count(*) from PCCOMPRA where NUMPEDIDO = " + numero), "2");
+    EXPECT_EQ(Texto("select coalesce(OBSERVACOES, '') from COMPRAS where NUMPEDIDO = " + numero), "");
+
+    // Deleting the entry is refused while a payable has payments; without
+    // them its payables and its stock go with it.
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", numero));
+    dialogs->ExpectMessage("já tem pagamentos e não pode ser excluída", ui::mrOk);
+    EXPECT_FALSE(dm->Excluir());
+    EXPECT_EQ(Texto("select count(*) from COMPRAS where NUMPEDIDO = " + numero), "1");
+    Executar(*bd, {"delete from PAGAMENTOS"});
+    ASSERT_TRUE(dm->Excluir());
+    EXPECT_EQ(Texto("select count(*) from PAGAR where COMPRA = " + numero), "0");
+    EXPECT_EQ(Estoque("P1"), estoqueP1);
+    EXPECT_EQ(Estoque("P2"), estoqueP2);
+}
+
+TEST_F(Compras, InstalmentsThatMissTheTotalAreRefusedAndNothingIsWritten) {
+    struct Caso {
+        const char* total;
+        int n;
+        const char* esperado;
+    };
+    for (const Caso& c : {Caso{"100.00", 3, "33,34 33,33 33,33"}, Caso{"0.87", 3, "0,29 0,29 0,29"},
+                          Caso{"0.02", 3, "0,02 0,00 0,00"}}) {
+        dm->Novo();
+        T("FORNECEDOR").SetAsInteger(7001);
+        dm->TabelaDetalhe.Append();
+        I("PRODUTO").SetAsString("P1");
+        I("QUANT").SetAsFloat(1);
+        I("VALORTOTAL").SetAsCurrency(C(c.total));
+        dm->TabelaDetalhe.Post();
+        dm->GerarParcelas(5, c.n, "", "", "COMPRAS", 7001, 30, rtl::Date());
+        std::vector<Currency> v;
+        for (dm->dstParcelamento.First(); !dm->dstParcelamento.Eof(); dm->dstParcelamento.Next())
+            v.push_back(P("VALOR").AsCurrency());
+        EXPECT_EQ(Lista(v), c.esperado);
+        dm->Desistir();
+    }
+
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dm->TabelaDetalhe.Append();
+    I("PRODUTO").SetAsString("P1");
+    I("QUANT").SetAsFloat(1);
+    I("VALORTOTAL").SetAsCurrency(Currency(100));
+    dm->TabelaDetalhe.Post();
+    dm->dstParcelamento.First();
+    EXPECT_EQ(P("VALOR").AsCurrency(), Currency()) << "the first instalment was made before the items";
+    dm->dstParcelamento.Edit();
+    P("FORMA_PAGAMENTO").SetAsInteger(5);
+    P("VALOR").SetAsCurrency(C("99.99"));
+    dm->dstParcelamento.Post();
+    dialogs->ExpectMessage(
+        "Valor total do parcelamento não confere com total da nota!\r\rTotal da Nota: R$ 100,00\rTotal das Parcelas: "
+        "R$ 99,99",
+        ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_TRUE(dm->GravacaoCancelada());
+    EXPECT_TRUE(dm->EmEdicao()) << "the entry stays in edit";
+    dm->Desistir();
+    EXPECT_EQ(Texto("select count(*) from COMPRAS"), "0");
+    EXPECT_EQ(Texto("select count(*) from PAGAR"), "0");
+}
+
+TEST_F(Compras, ItemRulesAndTheChecksOfTheSave) {
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    EXPECT_THROW(T("FRETE").SetAsCurrency(Currency(5)), rtl::Exception) << "no items yet";
+    dm->TabelaDetalhe.Append();
+    I("PRODUTO").SetAsString("P2");
+    EXPECT_THROW(I("QUANT").SetAsFloat(2.5), rtl::Exception) << "P2 is not sold in fractions";
+    I("QUANT").SetAsFloat(3);
+    I("VALORTOTAL").SetAsCurrency(Currency(10));
+    EXPECT_EQ(I("VALORUNIT").AsCurrency(), C("3.3333"));
+    I("NCM").SetAsString("12345678");
+    EXPECT_THROW(I("NCM").SetAsString("1234"), rtl::Exception);
+    EXPECT_THROW(I("CEST").SetAsString("12345"), rtl::Exception);
+    EXPECT_THROW(I("CST_ICMS").SetAsString("0AB"), rtl::Exception);
+    I("VALOR_ICMS").SetAsCurrency(Currency(1));
+    EXPECT_THROW(I("VALORTOTAL").SetAsCurrency(Currency(11)), rtl::Exception)
+        << "tax data imported from the XML guards the total";
+    I("QUANT").SetAsFloat(4);
+    EXPECT_EQ(I("VALORTOTAL").AsCurrency(), C("13.33")) << "the total still follows quantity and price";
+    dm->TabelaDetalhe.Post();
+    EXPECT_EQ(T("SUBTOTAL").AsCurrency(), C("13.33"));
+
+    // Deleting the last item takes its values off the header without the guard.
+    T("FRETE").SetAsCurrency(Currency(2));
+    dm->TabelaDetalhe.Delete();
+    EXPECT_EQ(T("SUBTOTAL").AsCurrency(), Currency());
+    EXPECT_EQ(T("FRETE").AsCurrency(), Currency());
+
+    // An item without a product: a draft saves, a purchase does not.
+    dm->TabelaDetalhe.Append();
+    I("QUANT").SetAsFloat(1);
+    I("UNIDADE").SetAsString("UN");
+    dm->TabelaDetalhe.Post();
+    dm->dstParcelamento.First();
+    dm->ExcluirParcela();
+    dialogs->ExpectMessage("Produto não informado [Item: 2]", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    T("TIPO").SetAsString("RA");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select count(*) from ITCOMPRA where PRODUTO is null and TIPO = 'RA'"), "1");
+    EXPECT_EQ(Texto("select count(*) from ENTRADA_RETENCAO"), "0") << "an all-zero retention row is not stored";
+}
+
+TEST_F(Compras, SupplierCodesAreLearnedOnlyForSuppliers) {
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dm->TabelaDetalhe.Append();
+    I("COD_ITEM").SetAsString("NOVO-1");
+    EXPECT_TRUE(I("PRODUTO").IsNull());
+    I("PRODUTO").SetAsString("P1");
+    I("QUANT").SetAsFloat(1);
+    dm->TabelaDetalhe.Post();
+    dm->dstParcelamento.First();
+    dm->dstParcelamento.Edit();
+    P("VALOR").SetAsCurrency(Currency(2));
+    dm->dstParcelamento.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select PRODUTO || '|' || UNIDADE || '|' || FATOR_UNIDADE from PRODUTOS_FORNECEDORES where "
+                    "FORNECEDOR = 7001 and CODIGO = 'NOVO-1'"),
+              "P1|UN|1.000000000000000");
+
+    // A person who is not a supplier: the question, and nothing learned.
+    dm->Novo();
+    dialogs->ExpectMessage("deve ser marcado como fornecedor. Continuar?", ui::mrNo);
+    EXPECT_THROW(T("FORNECEDOR").SetAsInteger(7002), rtl::Exception);
+    T("TIPO").SetAsString("BB");
+    T("FORNECEDOR").SetAsInteger(7002);
+    dm->TabelaDetalhe.Append();
+    I("COD_ITEM").SetAsString("NOVO-2");
+    I("PRODUTO").SetAsString("P1");
+    I("QUANT").SetAsFloat(1);
+    dm->TabelaDetalhe.Post();
+    EXPECT_FALSE(dm->UnidadeDivergente());
+    dm->TabelaDetalhe.Append();
+    I("PRODUTO").SetAsString("P1");
+    I("QUANT").SetAsFloat(1);
+    dm->TabelaDetalhe.Post();
+    EXPECT_THROW(dm->RemoverVinculo(), rtl::Exception) << "Item não vinculado";
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select count(*) from PRODUTOS_FORNECEDORES where CODIGO = 'NOVO-2'"), "0");
+    EXPECT_EQ(Texto("select count(*) from PCCOMPRA"), "1") << "a gift keeps no instalments";
+}
+
+}  // namespace

@@ -1,0 +1,431 @@
+// The supplier's NF-e brought into a purchase entry: checks of the document
+// (protocol, schema, signature and its signer, recipient), the supplier, the
+// header, the duplicates as instalments and the items with their taxes.
+#include <string>
+
+#include "business/purchases/ComprasInterno.h"
+#include "business/purchases/DadosCompras.h"
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "framework/CadastrosBasicos.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/xml/Certificate.h"
+
+namespace quarv {
+
+using namespace compras;
+using rtl::Currency;
+
+namespace {
+
+std::string digitos(const std::string& s) { return ManterCaracteres(s, "0123456789"); }
+
+std::string nomeDoCertificado(const xml::TCertificado& c) {
+    std::string cn = c.CommonName();
+    const size_t p = cn.rfind(':');
+    return p == std::string::npos ? cn : cn.substr(0, p);
+}
+
+// The CST of ICMS an entry takes from a Simples Nacional supplier's CSOSN.
+std::string cstDoCSOSN(const std::string& csosn) {
+    if (csosn == "101" || csosn == "102") return "00";
+    if (csosn == "103") return "40";
+    if (csosn == "300" || csosn == "400") return "41";
+    if (csosn == "500") return "60";
+    return "90";
+}
+
+}  // namespace
+
+TREZoNFe& TDMCompras::NFE() {
+    if (!FNFe) FNFe = std::make_unique<TREZoNFe>();
+    return *FNFe;
+}
+
+std::string TDMCompras::ArquivoXMLDaChave(const std::string& Chave) {
+    const std::string k = rtl::Trim(Chave);
+    if (k.size() != 44 || digitos(k) != k) return {};
+    // The user's data folder of the program (where the log folder lives).
+    const std::string pasta = rtl::ExtractFilePath(rtl::ExcludeTrailingPathDelimiter(PastaLogs()));
+    return pasta + k + "-nfe.xml";
+}
+
+void TDMCompras::CarregarNFeEntrada() {
+    FCaminhoXML.clear();
+    AbrirXML();
+    const std::string xml = dstXML.IsEmpty() ? std::string() : dstXML.FieldByName("XML_DFE")->AsString();
+    NFE().NotasFiscais().Clear();
+    try {
+        if (!xml.empty()) {
+            NFE().NotasFiscais().LoadFromString(xml);
+            return;
+        }
+        const std::string arquivo = ArquivoXMLDaChave(TabelaPrincipal.FieldByName("CHAVE_DFE")->AsString());
+        if (!arquivo.empty() && rtl::FileExists(arquivo)) {
+            FCaminhoXML = arquivo;
+            NFE().NotasFiscais().LoadFromFile(arquivo);
+        }
+    } catch (const std::exception&) {
+        // An unreadable stored XML only leaves the items without its data.
+        NFE().NotasFiscais().Clear();
+    }
+}
+
+void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
+    if (!EmEdicao()) return;
+    // The NF-e's items keep their numbers: they go into an entry without items.
+    if (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty())
+        throw rtl::Exception("A entrada já possui itens.\r\nA NF-e é importada somente em uma entrada sem itens.");
+    const bool creditoICMS = LerConfiguracaoBool("impostos.usar_credito_icms", false, true, FBancoDados);
+    const bool creditoSN = LerConfiguracaoBool("impostos.usar_creditos_sn", false, true, FBancoDados);
+
+    // ---- Checks: nothing of the entry changes before they pass ----
+    std::string texto = rtl::ReadFileBytes(Arquivo);
+    if (texto.find("<?xml") == std::string::npos) texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto;
+    TNotasFiscais& notas = NFE().NotasFiscais();
+    notas.Clear();
+    try {
+        if (!notas.LoadFromString(texto)) throw rtl::Exception("nenhuma NF-e no arquivo");
+    } catch (const std::exception& e) {
+        notas.Clear();
+        throw rtl::Exception(rtl::Format("Arquivo XML da NF-e inválido: %s\r\n%s", {Arquivo, std::string(e.what())}));
+    }
+    NotaFiscal& nota = notas.Items(0);
+    TNFe& nfe = nota.NFe();
+    const std::string chave = nfe.infNFe.ID();
+    if (rtl::Trim(nfe.procNFe.chNFe).empty() || chave.size() != 44) throw rtl::Exception("NF-e não processada. Não consta chave da NF-e");
+    // The protocol must be the one of the signed document.
+    if (nfe.procNFe.chNFe != chave)
+        throw rtl::Exception(rtl::Format("NF-e não processada. A chave do protocolo (%s) não é a da NF-e (%s)",
+                                         {nfe.procNFe.chNFe, chave}));
+    try {
+        nota.Validar();
+    } catch (const std::exception& e) {
+        if (ui::MessageDlg(std::string(e.what()) + "\r\n\r\nContinuar?", ui::mtConfirmation, ui::mbYesNo, ui::mbNo) !=
+            ui::mrYes)
+            return;
+    }
+    std::string erros, mensagem;
+    bool assinaturaValida = notas.VerificarAssinatura(erros);
+    if (!assinaturaValida) {
+        mensagem = "Não foi possível validar a assinatura do documento.\r\nErros: " + erros;
+    } else {
+        std::string cnpjCertificado, nomeCertificado;
+        try {
+            const xml::TCertificado cert = xml::TCertificado::CarregarPublico(nfe.signature.X509Certificate);
+            cnpjCertificado = digitos(cert.CNPJ());
+            nomeCertificado = nomeDoCertificado(cert);
+        } catch (const std::exception&) {
+            cnpjCertificado.clear();
+        }
+        const std::string emitente = digitos(nfe.Emit.CNPJCPF);
+        mensagem = "Chave da NFe: " + chave + "\r\nEmissão: " + rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", nfe.Ide.dEmi) +
+                   "\r\nSérie: " + std::to_string(nfe.Ide.serie) + "\r\nNúmero: " + std::to_string(nfe.Ide.nNF) +
+                   "\r\nEmitente: " + FormatarCPFCNPJ(emitente) + " - " + nfe.Emit.xNome +
+                   "\r\nValor da nota fiscal: " + rtl::FormatCurr(",0.00", nfe.Total.ICMSTot.vNF) +
+                   "\r\n\r\nAssinado por: " + FormatarCPFCNPJ(cnpjCertificado) + " - " + nomeCertificado;
+        const std::string docChave = digitos(chave.substr(6, 14));
+        assinaturaValida =
+            !cnpjCertificado.empty() &&
+            (emitente == cnpjCertificado ||
+             (docChave.size() == 14 && emitente.size() == 14 && emitente.substr(0, 8) == cnpjCertificado.substr(0, 8)) ||
+             // A note of a tax office ("avulsa"): its signer is the office.
+             (!digitos(nfe.Avulsa.CNPJ).empty() && digitos(nfe.Avulsa.CNPJ) == cnpjCertificado));
+    }
+    if (!assinaturaValida) mensagem = rtl::Trim(mensagem) + "\r\n\r\nASSINATURA INVÁLIDA!";
+    const int acao = LerConfiguracaoInt("compras.acao_validar_assinatura", 0, true, FBancoDados);
+    if (acao == 0 && !assinaturaValida) throw rtl::Exception(mensagem);
+    if (acao != 2 && ui::MessageDlg(mensagem + "\r\n\r\nConfirma a importação da NFe?", ui::mtConfirmation,
+                                    ui::mbYesNo, ui::mbNo) != ui::mrYes)
+        return;
+    // The recipient: the company, compared by the digits of both documents.
+    const std::string cnpjEmpresa = FParametros->GetCNPJCPF();
+    const std::string digitosEmpresa = digitos(cnpjEmpresa);
+    if (digitosEmpresa != "00000000000000" && digitos(nfe.Dest.CNPJCPF) != digitosEmpresa)
+        throw rtl::Exception(rtl::Format(
+            "Destinatário da NF-e é diferente da empresa atual\r\rCPF/CNPJ do destinatário da NF-e: %s\rNome: "
+            "%s\r\rCNPJ da empresa atual: %s\rNome: %s",
+            {FormatarCPFCNPJ(digitos(nfe.Dest.CNPJCPF)), nfe.Dest.xNome, cnpjEmpresa,
+             FParametros->GetParametro("RAZAOSOCIAL")}));
+
+    // ---- The supplier ----
+    const std::string documento = FormatarCPFCNPJ(digitos(nfe.Emit.CNPJCPF));
+    int fornecedor = 0;
+    ConsultarLinhas(
+        "select first 1 CODIGO from PESSOAS where CPF_CNPJ = :DOC order by CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("DOC")->SetAsString(documento); },
+        [&](db::TIBSQL& q) { fornecedor = q.Fields(0)->AsInteger(); }, FBancoDados);
+    if (fornecedor > 0 && !EhFornecedor(fornecedor)) {
+        if (ui::MessageDlg(rtl::Format("Para lançamento de entrada o cadastro %s - %s deve ser marcado como fornecedor. "
+                                       "Continuar?",
+                                       {documento, nfe.Emit.xNome}),
+                           ui::mtConfirmation, ui::mbYesNo, ui::mbYes) == ui::mrYes) {
+            db::TIBTransaction tr(FBancoDados);
+            db::TIBSQL q(FBancoDados, &tr);
+            tr.StartTransaction();
+            q.SQL().SetText("update or insert into FORNECEDORES (CODIGO) values (:C) matching (CODIGO)");
+            q.ParamByName("C")->SetAsInteger(fornecedor);
+            q.ExecQuery();
+            tr.Commit();
+        }
+    } else if (fornecedor == 0) {
+        if (ui::MessageDlg(rtl::Format("Emitente da nota fiscal (%s - %s) não está cadastrado. Deseja cadastrá-lo agora?",
+                                       {documento, nfe.Emit.xNome}),
+                           ui::mtConfirmation, ui::mbYesNo, ui::mbYes) != ui::mrYes)
+            throw rtl::Exception(rtl::Format("Remetente %s não localizado", {documento}));
+        fornecedor = CadastrarEmitente(nfe);
+    }
+
+    // ---- Header ----
+    {
+        SemControles sc(TabelaPrincipal);
+        Guarda g(FValidandoChave);
+        FChaveImportada = chave;
+        db::TIBDataSet& t = TabelaPrincipal;
+        t.FieldByName("CHAVE_DFE")->SetAsString(chave);
+        t.FieldByName("FORNECEDOR")->SetAsInteger(fornecedor);
+        t.FieldByName("MODELO")->SetAsString(ExtrairModeloChave(chave));
+        t.FieldByName("SERIE")->SetAsString(std::to_string(ExtrairSerieChave(chave)));
+        t.FieldByName("NOTAFISCAL")->SetAsInteger(ExtrairNumeroChave(chave));
+        t.FieldByName("DATAFATURA")->SetAsDateTime(rtl::DateOf(nfe.Ide.dEmi));
+    }
+
+    // ---- Instalments: the duplicates ----
+    if (!dstParcelamento.Active()) AbrirParcelas();
+    ExcluirParcelas();
+    for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) {
+        const TDupCollectionItem& d = nfe.Cobr.Dup[i];
+        dstParcelamento.Append();
+        dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(5);
+        if (nfe.infNFe.Versao <= 3.10 || d.nDup.size() > 3) dstParcelamento.FieldByName("NUMERO_DOC")->SetAsString(d.nDup);
+        dstParcelamento.FieldByName("DATAVENCTO")->SetAsDateTime(d.dVenc);
+        dstParcelamento.FieldByName("VALOR")->SetAsCurrency(d.vDup);
+        dstParcelamento.Post();
+    }
+
+    // ---- Items ----
+    const int crt = static_cast<int>(nfe.Emit.CRT);
+    {
+        SemControles sc(TabelaDetalhe);
+        for (int i = 0; i < nfe.Det.Count(); ++i) {
+            const TDetCollectionItem& det = nfe.Det[i];
+            const TProd& p = det.Prod;
+            const TICMS& icms = det.Imposto.ICMS;
+            db::TIBDataSet& d = TabelaDetalhe;
+            d.Append();
+            AtribuirCalculado(*d.FieldByName("ITEM"), p.nItem > 0 ? p.nItem : i + 1);
+            FMaiorItem = std::max(FMaiorItem, d.FieldByName("ITEM")->AsInteger());
+            d.FieldByName("COD_ITEM")->SetAsString(rtl::Copy(p.cProd, 1, 60));
+            const bool porCodigo = !d.FieldByName("PRODUTO")->IsNull();
+            if (d.FieldByName("PRODUTO")->IsNull() && !p.cEAN.empty() && p.cEAN != "SEM GTIN") {
+                std::string produto;
+                ConsultarLinhas(
+                    "select first 1 CODIGO from PRODUTOS where CODIGO_BARRAS = :B",
+                    [&](db::TIBSQL& q) { q.ParamByName("B")->SetAsString(p.cEAN); },
+                    [&](db::TIBSQL& q) { produto = q.Fields(0)->AsString(); }, FBancoDados);
+                if (!produto.empty()) {
+                    try {
+                        d.FieldByName("PRODUTO")->SetAsString(produto);
+                    } catch (const std::exception& e) {
+                        ui::MessageDlg("Erro ao processar item: " + p.cProd + "-" + p.xProd + "\r" + "EAN: " + p.cEAN +
+                                           "\r\r" + e.what(),
+                                       ui::mtWarning, ui::mbOK);
+                    }
+                }
+            }
+            {
+                Guarda calc(FCalculandoTotalItem);
+                Guarda auto_(PreenchimentoAutomatico);
+                d.FieldByName("QUANT")->SetAsCurrency(p.qCom);
+                const std::string unidade = rtl::Copy(rtl::Trim(p.uCom), 1, 6);
+                bool existe = false;
+                ConsultarLinhas(
+                    "select 1 from UNIDADES where UNIDADE = :U", [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(unidade); },
+                    [&](db::TIBSQL&) { existe = true; }, FBancoDados);
+                if (!existe)
+                    executarNaTransacaoPropria("insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values (:U, :U, 1)", unidade);
+                d.FieldByName("UNIDADE")->SetAsString(unidade);
+                if (!porCodigo && !d.FieldByName("PRODUTO")->IsNull() &&
+                    iguaisSemCaixa(unidade, d.FieldByName("UNIDADE_PRODUTO")->AsString()))
+                    d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(1);
+                d.FieldByName("VALORUNIT")->SetAsCurrency(Currency::FromDouble(p.vUnCom));
+                d.FieldByName("VALORTOTAL")->SetAsCurrency(p.vProd);
+            }
+            auto m = [&](const char* campo, Currency v) { d.FieldByName(campo)->SetAsCurrency(v); };
+            m("VALOR_FRETE", p.vFrete);
+            m("VALOR_SEGURO", p.vSeg);
+            m("VALOR_DESPESAS", p.vOutro);
+            Currency outros;
+            if (det.Imposto.PISST.indSomaPISST == ispPISSTCompoe) outros += det.Imposto.PISST.vPIS;
+            if (det.Imposto.COFINSST.indSomaCOFINSST == iscCOFINSSTCompoe) outros += det.Imposto.COFINSST.vCOFINS;
+            m("VALOR_OUTROS", outros);
+            m("VDESCONTO", p.vDesc);
+            m("BASECALC_ICMS", icms.vBC);
+            m("ALIQ_ICMS", icms.pICMS);
+            m("VALOR_ICMS", icms.vICMS);
+            m("BASECALC_ICMS_FCP", icms.vBCFCP);
+            m("ALIQ_ICMS_FCP", icms.pFCP);
+            m("VALOR_ICMS_FCP", icms.vFCP);
+            m("MARGEM_ICMS_ST", icms.pMVAST);
+            m("BASECALC_ICMS_ST", icms.vBCST);
+            m("ALIQ_ICMS_ST", icms.pICMSST);
+            m("VALOR_ICMS_ST", icms.vICMSST);
+            m("ALIQ_ICMS_MONO", icms.adRemICMS);
+            m("VALOR_ICMS_MONO", icms.vICMSMono);
+            m("ALIQ_ICMS_MONO_RETEN", icms.adRemICMSReten);
+            m("VALOR_ICMS_MONO_RETEN", icms.vICMSMonoReten);
+            m("BASECALC_ICMS_FCP_ST", icms.vBCFCPST);
+            m("ALIQ_FCP_ST", icms.pFCPST);
+            m("VALOR_ICMS_FCP_ST", icms.vFCPST);
+            m("BASECALC_IPI", det.Imposto.IPI.vBC);
+            m("ALIQ_IPI", det.Imposto.IPI.pIPI);
+            m("VALOR_IPI", det.Imposto.IPI.vIPI);
+            m("BASECALC_PIS", det.Imposto.PIS.vBC);
+            m("ALIQ_PIS", det.Imposto.PIS.pPIS);
+            m("VALOR_PIS", det.Imposto.PIS.vPIS);
+            m("BASECALC_COFINS", det.Imposto.COFINS.vBC);
+            m("ALIQ_COFINS", det.Imposto.COFINS.pCOFINS);
+            m("VALOR_COFINS", det.Imposto.COFINS.vCOFINS);
+            m("VALOR_DESON_ICMS", icms.vICMSDeson);
+            d.FieldByName("CST_IPI")->SetAsString(CSTIPIParaStr(det.Imposto.IPI.CST));
+            d.FieldByName("CST_PIS")->SetAsString(CSTPISParaStr(det.Imposto.PIS.CST));
+            d.FieldByName("CST_COFINS")->SetAsString(CSTCOFINSParaStr(det.Imposto.COFINS.CST));
+            if (!p.NCM.empty()) d.FieldByName("NCM")->SetAsString(p.NCM);
+            if (!p.CEST.empty()) d.FieldByName("CEST")->SetAsString(p.CEST);
+            if (creditoICMS) {
+                const std::string origem = OrigemMercadoriaParaStr(icms.orig);
+                int tipoProduto = 0;
+                if (!d.FieldByName("PRODUTO")->IsNull())
+                    ConsultarLinhas(
+                        "select coalesce(TIPO, 0) from PRODUTOS where CODIGO = :C",
+                        [&](db::TIBSQL& q) { q.ParamByName("C")->SetAsString(d.FieldByName("PRODUTO")->AsString()); },
+                        [&](db::TIBSQL& q) { tipoProduto = q.Fields(0)->AsInteger(); }, FBancoDados);
+                db::TField* cst = d.FieldByName("CST_ICMS");
+                auto validar = cst->OnValidate;
+                cst->OnValidate = nullptr;
+                if (GetTipoEntrada() == teaCompraConsumo || tipoProduto == 7) {
+                    if (!FCSTConsumo.empty()) cst->SetAsString(origem + FCSTConsumo.substr(0, 2));
+                    d.FieldByName("ICMS")->Clear();
+                } else if (crt == crtSimplesExcessoReceita || crt == crtRegimeNormal) {
+                    const std::string c = CSTICMSParaStr(icms.CST).substr(0, 2);
+                    if (c == "10" || c == "30" || c == "60" || c == "70") {
+                        d.FieldByName("ICMS")->SetAsCurrency(Currency());
+                        cst->SetAsString(origem + "60");
+                    } else {
+                        d.FieldByName("ICMS")->SetAsCurrency(icms.pICMS);
+                        cst->SetAsString(origem + c);
+                    }
+                } else if (crt == crtSimplesNacional || crt == crtMEI) {
+                    cst->SetAsString(origem + cstDoCSOSN(CSOSNParaStr(icms.CSOSN)));
+                    if (creditoSN && icms.pCredSN > Currency()) d.FieldByName("ICMS")->SetAsCurrency(icms.pCredSN);
+                }
+                cst->OnValidate = validar;
+            }
+            if (!d.FieldByName("ICMS")->IsNull() && d.FieldByName("ICMS")->AsCurrency().IsZero())
+                d.FieldByName("ICMS")->Clear();
+            d.Post();
+        }
+    }
+    {
+        Guarda g(FAcumulando);
+        for (const char* f : {"AD_ICM_TNOTA", "AD_DSC_TNOTA", "AD_FRT_TNOTA", "AD_DSP_TNOTA", "AD_OUT_TNOTA",
+                              "AD_SEG_TNOTA", "AD_IPI_TNOTA", "AD_DESON_ICMS_TNOTA"})
+            TabelaPrincipal.FieldByName(f)->SetAsString("S");
+    }
+    if (ManterXML) {
+        EditarXML();
+        dstXML.FieldByName("XML_DFE")->SetAsString(texto);
+    }
+}
+
+int TDMCompras::CadastrarEmitente(const TNFe& nfe) {
+    // The issuer registered from the NF-e's data as a supplier, in one
+    // transaction of its own (the people register's form is not reached
+    // from here).
+    const auto& e = nfe.Emit.EnderEmit;
+    int cidade = 0;
+    ConsultarLinhas(
+        "select first 1 CODIGO from CIDADES where upper(CIDADE) = upper(:C) and UF = :UF order by CODIGO",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("C")->SetAsString(e.xMun);
+            q.ParamByName("UF")->SetAsString(e.UF);
+        },
+        [&](db::TIBSQL& q) { cidade = q.Fields(0)->AsInteger(); }, FBancoDados);
+    db::TIBTransaction tr(FBancoDados);
+    db::TIBSQL q(FBancoDados, &tr);
+    tr.StartTransaction();
+    try {
+        const int codigo = static_cast<int>(GenID("GEN_PESSOAS_CODIGO", 1, FBancoDados));
+        int endereco = 0;
+        if (cidade > 0 && !rtl::Trim(e.xLgr).empty()) {
+            endereco = static_cast<int>(GenID("GEN_ENDERECOS_ID", 1, FBancoDados));
+            q.SQL().SetText(
+                "insert into ENDERECOS (ID, TIPO, LOGRADOURO, NUMERO, COMPLEMENTO, BAIRRO, CEP, CIDADE) "
+                "values (:ID, 0, :L, :N, :C, :B, :CEP, :CIDADE)");
+            q.ParamByName("ID")->SetAsInteger(endereco);
+            q.ParamByName("L")->SetAsString(rtl::Copy(e.xLgr, 1, 60));
+            q.ParamByName("N")->SetAsString(rtl::Copy(e.nro, 1, 11));
+            q.ParamByName("C")->SetAsString(rtl::Copy(e.xCpl, 1, 60));
+            q.ParamByName("B")->SetAsString(rtl::Copy(e.xBairro, 1, 60));
+            std::string cep = std::to_string(e.CEP);
+            cep = std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
+            q.ParamByName("CEP")->SetAsString(cep.substr(0, 2) + "." + cep.substr(2, 3) + "-" + cep.substr(5));
+            q.ParamByName("CIDADE")->SetAsInteger(cidade);
+            q.ExecQuery();
+            q.Close();
+        }
+        q.SQL().SetText(
+            "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, RG_IE, IM, "
+            "ENDERECO, TELEFONE, SITUACAO, DATA_CADASTRO) values (:CODIGO, 'M', :NOME, :FANTASIA, :DOC, :IE, :IM, "
+            ":ENDERECO, :FONE, 0, current_date)");
+        q.ParamByName("CODIGO")->SetAsInteger(codigo);
+        q.ParamByName("NOME")->SetAsString(rtl::Copy(nfe.Emit.xNome, 1, 120));
+        q.ParamByName("FANTASIA")->SetAsString(rtl::Copy(nfe.Emit.xFant, 1, 60));
+        q.ParamByName("DOC")->SetAsString(FormatarCPFCNPJ(digitos(nfe.Emit.CNPJCPF)));
+        q.ParamByName("IE")->SetAsString(rtl::Copy(nfe.Emit.IE, 1, 20));
+        q.ParamByName("IM")->SetAsString(rtl::Copy(nfe.Emit.IM, 1, 14));
+        if (endereco > 0) q.ParamByName("ENDERECO")->SetAsInteger(endereco);
+        else q.ParamByName("ENDERECO")->Clear();
+        q.ParamByName("FONE")->SetAsString(rtl::Copy(e.fone, 1, 30));
+        q.ExecQuery();
+        q.Close();
+        if (endereco > 0) {
+            q.SQL().SetText("insert into PESSOA_ENDERECO (PESSOA_CODIGO, ENDERECO_ID, ORDEM) values (:P, :E, 1)");
+            q.ParamByName("P")->SetAsInteger(codigo);
+            q.ParamByName("E")->SetAsInteger(endereco);
+            q.ExecQuery();
+            q.Close();
+        }
+        q.SQL().SetText("insert into FORNECEDORES (CODIGO) values (:C)");
+        q.ParamByName("C")->SetAsInteger(codigo);
+        q.ExecQuery();
+        q.Close();
+        tr.Commit();
+        return codigo;
+    } catch (...) {
+        if (tr.InTransaction()) tr.Rollback();
+        throw;
+    }
+}
+
+void TDMCompras::executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor) {
+    db::TIBTransaction tr(FBancoDados);
+    db::TIBSQL q(FBancoDados, &tr);
+    tr.StartTransaction();
+    q.SQL().SetText(SQL);
+    q.ParamByName("U")->SetAsString(Valor);
+    q.ExecQuery();
+    tr.Commit();
+}
+
+}  // namespace quarv

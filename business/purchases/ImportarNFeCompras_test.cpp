@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "business/finance/ParcelarDialog.h"
+#include "business/products/ProdutosTeste.h"
+#include "business/purchases/DadosCompras.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/pcnNFeW.h"
+#include "fiscal/nfe/pcnProcNFe.h"
+#include "fiscal/nfe/testing/NFeTeste.h"
+#include "platform/rtl/Files.h"
+#include "platform/xml/Certificate.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using rtl::Currency;
+
+namespace {
+
+const xml::teste::TCertificadoTeste& CertificadoFornecedor() {
+    static const auto c = xml::teste::GerarCertificadoTeste();   // CNPJ 12345678000195, the issuer's
+    return c;
+}
+
+const xml::teste::TCertificadoTeste& CertificadoOutraEmpresa() {
+    static const auto c = [] {
+        xml::teste::TOpcoesCertificadoTeste o;
+        o.CommonName = "OUTRA EMPRESA LTDA:99888777000166";
+        o.Organization = "OUTRA EMPRESA LTDA";
+        o.Serial = 7;
+        return xml::teste::GerarCertificadoTeste(o);
+    }();
+    return c;
+}
+
+// The supplier's NF-e to the demonstration company: two items (the first
+// with a barcode), three duplicates; numero makes another document.
+void Nota(TNFe& nfe, int numero) {
+    teste::PreencherNFeBase(nfe);
+    nfe.Ide.nNF = numero;
+    TDetCollectionItem& a = teste::AdicionarItem(nfe);
+    a.Prod.cEAN = a.Prod.cEANTrib = "78912345";
+    teste::AdicionarItem(nfe);
+    teste::Totalizar(nfe);
+    const Currency total = nfe.Total.ICMSTot.vNF;
+    nfe.Cobr.Fat.vOrig = nfe.Cobr.Fat.vLiq = total;
+    nfe.Cobr.Dup.Clear();
+    const std::vector<Currency> partes = DividirEmParcelas(total, 3);
+    for (int i = 0; i < 3; ++i) {
+        auto& d = nfe.Cobr.Dup.New();
+        d.nDup = "00" + std::to_string(i + 1);
+        d.dVenc = rtl::EncodeDate(2027, 1 + i, 15);
+        d.vDup = partes[static_cast<size_t>(i)];
+    }
+    for (int i = 0; i < nfe.pag.Count(); ++i) nfe.pag[i].vPag = total;
+}
+
+// Signed, wrapped with its authorisation protocol.
+std::string NFeProc(TNFe& nfe, const xml::teste::TCertificadoTeste& c, bool comProtocolo = true) {
+    TNFeW w(nfe);
+    const std::string assinado =
+        teste::AssinarNota(nfe, w, xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha));
+    if (!comProtocolo) return assinado;
+    TProcNFe p;
+    p.Versao = "4.00";
+    p.XML_NFe = assinado;
+    p.XML_prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" +
+                 nfe.infNFe.ID() +
+                 "</chNFe><dhRecbto>2026-12-15T10:35:00-03:00</dhRecbto><nProt>135260000000001</nProt><digVal>" +
+                 nfe.signature.DigestValue + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+                 "</infProt></protNFe>";
+    EXPECT_TRUE(p.GerarXML());
+    return p.Gerador().ArquivoFormatoXML();
+}
+
+int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
+
+class ImportacaoNFe : public teste::TesteProdutos {
+protected:
+    void SetUp() override {
+        TesteProdutos::SetUp();
+        static bool feito = false;
+        if (!feito) {
+            feito = true;
+            Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                           "FORNECEDOR_CUSTO, PCOMPRA, SITUACAO, TIPO, CODIGO_BARRAS) values ('X1', 'ARRUELA', 1, "
+                           "'UN', 1, 7001, 2, 'A', 0, '78912345') matching (CODIGO)",
+                           "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                           "FORNECEDOR_CUSTO, PCOMPRA, SITUACAO, TIPO) values ('X2', 'REBITE', 1, 'UN', 1, 7001, 1, "
+                           "'A', 0) matching (CODIGO)"});
+        }
+        Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "delete from COMPRAS",
+                       "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                       "('impostos.usar_credito_icms', 1, '1') matching (NOME)"});
+        pasta = xml::teste::PastaTeste(std::string("compras/") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dm = teste::NovoModulo<TDMCompras>(*bd);
+        dm->NFE().Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30");
+    }
+    void TearDown() override {
+        dm.reset();
+        TesteProdutos::TearDown();
+    }
+    std::string Gravar(const std::string& nome, const std::string& texto) {
+        const std::string arquivo = pasta + "/" + nome;
+        xml::teste::GravarArquivo(arquivo, texto);
+        return arquivo;
+    }
+    std::string Texto(const std::string& sql) { return teste::Valor(*bd, sql); }
+    db::TField& T(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+    db::TField& I(const char* c) { return *dm->TabelaDetalhe.FieldByName(c); }
+    std::string pasta;
+    teste::TModulo<TDMCompras> dm;
+};
+
+TEST_F(ImportacaoNFe, BadDocumentsAreRefusedBeforeTheEntryChanges) {
+    TNFe boa;
+    Nota(boa, 2001);
+    const std::string proc = NFeProc(boa, CertificadoFornecedor());
+    std::string alterada = proc;
+    const size_t p = alterada.find("<vProd>");
+    ASSERT_NE(p, std::string::npos);
+    alterada.replace(p, 8, "<vProd>9");   // a value changed after signing
+
+    TNFe outroDestino;
+    Nota(outroDestino, 2002);
+    outroDestino.Dest.CNPJCPF = "99888777000166";
+    TNFe outroCertificado;
+    Nota(outroCertificado, 2003);
+    TNFe semProtocolo;
+    Nota(semProtocolo, 2004);
+
+    struct Caso {
+        const char* nome;
+        std::string texto;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"malformado.xml", proc.substr(0, proc.size() / 2), "Arquivo XML da NF-e inválido"},
+        {"destinatario.xml", NFeProc(outroDestino, CertificadoFornecedor()),
+         "Destinatário da NF-e é diferente da empresa atual"},
+        {"certificado.xml", NFeProc(outroCertificado, CertificadoOutraEmpresa()), "ASSINATURA INVÁLIDA!"},
+        {"alterada.xml", alterada, "ASSINATURA INVÁLIDA!"},
+        {"semprotocolo.xml", NFeProc(semProtocolo, CertificadoFornecedor(), false),
+         "NF-e não processada. Não consta chave da NF-e"},
+    };
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string arquivo = Gravar(c.nome, c.texto);
+        if (std::string(c.nome) == "destinatario.xml")
+            dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+        try {
+            dm->ImportarXMLNFe(arquivo, true);
+            ADD_FAILURE() << "accepted";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mensagem), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(T("FORNECEDOR").AsInteger(), 7001);
+        EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+        EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    }
+    dm->Desistir();
+    EXPECT_EQ(Texto("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'"), "0");
+}
+
+TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) {
+    TNFe nfe;
+    Nota(nfe, 3001);
+    const std::string proc = NFeProc(nfe, CertificadoFornecedor());
+    const std::string arquivo = Gravar("nfe.xml", proc);
+    // What the official schema and an independent signature check say of the fixture.
+    if (Executa("command -v xmllint") == 0) {
+        EXPECT_EQ(Executa("xmllint --noout --schema '" + std::string(QUARV_DATA_DIR) +
+                          "/schemas/nfe/PL_010b_V1.30/procNFe_v4.00.xsd' '" + arquivo + "'"),
+                  0);
+    }
+    if (Executa("command -v xmlsec1") == 0) {
+        EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" + arquivo + "'"), 0);
+    }
+
+    const std::string estoque = Texto("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = 'X1'");
+    dm->Novo();
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
+        .ExpectMessage("Emitente da nota fiscal (12.345.678/0001-95 - EMPRESA TESTE LTDA) não está cadastrado", ui::mrYes);
+    dm->ImportarXMLNFe(arquivo, true);
+    EXPECT_EQ(T("CHAVE_DFE").AsString(), nfe.infNFe.ID());
+    EXPECT_EQ(T("NOTAFISCAL").AsInteger(), 3001);
+    EXPECT_EQ(T("NOME_FORNECEDOR").AsString(), "EMPRESA TESTE LTDA");
+    EXPECT_EQ(T("TOTALNOTA").AsCurrency(), nfe.Total.ICMSTot.vNF);
+    ASSERT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    dm->TabelaDetalhe.First();
+    EXPECT_EQ(I("PRODUTO").AsString(), "X1") << "found by its barcode";
+    EXPECT_EQ(I("VALOR_ICMS").AsCurrency(), nfe.Det[0].Imposto.ICMS.vICMS);
+    EXPECT_EQ(I("CST_ICMS").AsString(), "000");
+    dm->TabelaDetalhe.Edit();
+    EXPECT_THROW(I("VALORTOTAL").SetAsCurrency(Currency(1)), rtl::Exception);
+    dm->TabelaDetalhe.Cancel();
+    dm->TabelaDetalhe.Last();
+    EXPECT_TRUE(I("PRODUTO").IsNull());
+    dm->TabelaDetalhe.Edit();
+    I("PRODUTO").SetAsString("X2");
+    EXPECT_EQ(I("VALORTOTAL").AsCurrency(), nfe.Det[1].Prod.vProd) << "the NF-e item keeps its total";
+    dm->TabelaDetalhe.Post();
+    ASSERT_EQ(dm->dstParcelamento.RecordCount(), 3);
+    EXPECT_TRUE(dm->dstParcelamento.FieldByName("NUMERO_DOC")->IsNull()) << "4.00 duplicates of three characters";
+    ASSERT_TRUE(dm->Gravar());
+    const std::string numero = T("NUMPEDIDO").AsString();
+    EXPECT_EQ(Texto("select count(*) from PAGAR where COMPRA = " + numero), "3");
+    EXPECT_EQ(std::stod(Texto("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = 'X1'")) - std::stod(estoque), 2);
+    EXPECT_NE(Texto("select XML_DFE from COMPRAS where NUMPEDIDO = " + numero).find("<nfeProc"), std::string::npos);
+
+    // The next note of the supplier finds both products by its codes.
+    TNFe outra;
+    Nota(outra, 3002);
+    dm->Novo();
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    dm->ImportarXMLNFe(Gravar("outra.xml", NFeProc(outra, CertificadoFornecedor())), false);
+    dm->TabelaDetalhe.First();
+    EXPECT_EQ(I("PRODUTO").AsString(), "X1");
+    dm->TabelaDetalhe.Last();
+    EXPECT_EQ(I("PRODUTO").AsString(), "X2");
+    // Importing again into an entry that has items is refused.
+    EXPECT_THROW(dm->ImportarXMLNFe(pasta + "/outra.xml", false), rtl::Exception);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_TRUE(rtl::FileExists(pasta + "/outra.xml")) << "a file the user chose is the user's";
+}
+
+}  // namespace

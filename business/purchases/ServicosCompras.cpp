@@ -1,0 +1,14 @@
+#include "business/purchases/ServicosCompras.h"
+
+#include "business/purchases/TiposEntrada.h"
+#include "business/purchases/UnitCompras.h"
+#include "common/MenuPrincipal.h"
+
+namespace quarv {
+
+void RegistrarCompras() {
+    RegistrarTiposEntrada();
+    RegistrarTela<TFormCompras>("EntradasCompras1");
+}
+
+}  // namespace quarv

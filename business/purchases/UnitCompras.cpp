@@ -1,0 +1,321 @@
+#include "business/purchases/UnitCompras.h"
+
+#include "business/purchases/DadosCompras.h"
+#include "framework/ControlesCadastro.h"
+#include "framework/LayoutForm.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+namespace {
+
+constexpr ui::TColor CorSomenteLeitura = ui::TColor(0xF0F0F0);
+
+const char* const NaoDisponivel = "Esta operação não está disponível nesta versão.";
+
+ui::TButton* botao(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* texto, int x, int y,
+                   int largura) {
+    auto* b = new ui::TButton(dono);
+    b->SetName(nome);
+    b->SetParent(pai);
+    b->SetCaption(texto);
+    b->SetBounds(x, y, largura, 25);
+    return b;
+}
+
+ui::TDBEdit* campo(ui::TComponent* dono, ui::TWinControl* pai, db::TDataSource* fonte, const char* nome,
+                   const char* rotulo, const char* nomeCampo, int x, int y, int largura) {
+    RotuloCadastro(*dono, pai, std::string("lb") + nome, rotulo, x, y);
+    auto* e = new ui::TDBEdit(dono);
+    e->SetName(std::string("ed") + nome);
+    e->SetParent(pai);
+    e->SetBounds(x, y + 16, largura, 21);
+    e->SetDataSource(fonte);
+    e->SetDataField(nomeCampo);
+    return e;
+}
+
+}  // namespace
+
+TFormCompras::TFormCompras(ui::TComponent* AOwner) : TFormMCadastro1xN(AOwner) { montar(); }
+
+TFormCompras::TFormCompras(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : TFormMCadastro1xN(AOwner, DM, Liberar) {
+    montar();
+}
+
+TDMCompras* TFormCompras::DMCompras() const { return dynamic_cast<TDMCompras*>(FDM); }
+
+TDMCadastro* TFormCompras::CriarDM() { return ui::New<TDMCompras>(this); }
+
+void TFormCompras::montar() {
+    SetName("FormCompras");
+    SetCaption("Entradas/Compras");
+    SetClientWidth(1120);
+    SetClientHeight(640);
+    auto* sb = SBEdicao;
+
+    // ---- Header ----
+    ui::TDBEdit* numero = CampoCadastro(*this, sb, "edNumPedido", "Pedido nº", "NUMPEDIDO", 8, 4, 64);
+    numero->SetReadOnly(true);
+    numero->SetColor(CorSomenteLeitura);
+    RotuloCadastro(*this, sb, "lbTipo", "Tipo de entrada", 80, 4);
+    cbTipo = new ui::TDBComboBox(this);
+    cbTipo->SetName("cbTipo");
+    cbTipo->SetParent(sb);
+    cbTipo->SetBounds(80, 20, 170, 21);
+    cbTipo->SetDataSource(&DSLocal);
+    cbTipo->SetDataField("TIPO");
+    for (const char* c : {"PC", "CP", "CM", "RD", "EC", "CC", "ET", "RR", "DV", "BB", "RA"}) cbTipo->Items().Add(c);
+    RotuloCadastro(*this, sb, "lbTipoNF", "Emissão (0 própria, 1 fornecedor)", 258, 4);
+    cbTipoNF = new ui::TDBComboBox(this);
+    cbTipoNF->SetName("cbTipoNF");
+    cbTipoNF->SetParent(sb);
+    cbTipoNF->SetBounds(258, 20, 200, 21);
+    cbTipoNF->SetDataSource(&DSLocal);
+    cbTipoNF->SetDataField("TIPO_NOTA_FISCAL");
+    cbTipoNF->Items().Add("0");
+    cbTipoNF->Items().Add("1");
+    edDataPedido = CampoCadastro(*this, sb, "edDataPedido", "Data do pedido", "DATAPEDIDO", 466, 4, 90);
+    CampoCadastro(*this, sb, "edDataFatura", "Data de emissão", "DATAFATURA", 564, 4, 90);
+    CampoCadastro(*this, sb, "edDataEntrada", "Data de entrada", "DATAENTRADA", 662, 4, 90);
+    CampoCadastro(*this, sb, "edModelo", "Modelo", "MODELO", 760, 4, 50);
+    CampoCadastro(*this, sb, "edSerie", "Série", "SERIE", 818, 4, 50);
+    CampoCadastro(*this, sb, "edNotaFiscal", "Número", "NOTAFISCAL", 876, 4, 90);
+
+    CampoCadastro(*this, sb, "edFornecedor", "Remetente", "FORNECEDOR", 8, 48, 64);
+    CampoCadastro(*this, sb, "edNomeFornecedor", "Nome/Razão Social do remetente", "NOME_FORNECEDOR", 80, 48, 300);
+    for (auto [nome, rotulo, c, x, w] :
+         {std::tuple{"edCPFCNPJ", "CPF/CNPJ", "CPF_CNPJ", 388, 130}, std::tuple{"edCidade", "Cidade", "CIDADE", 526, 160},
+          std::tuple{"edUF", "UF", "UF", 694, 36}}) {
+        ui::TDBEdit* e = CampoCadastro(*this, sb, nome, rotulo, c, x, 48, w);
+        e->SetReadOnly(true);
+        e->SetColor(CorSomenteLeitura);
+    }
+    CampoCadastro(*this, sb, "edTransportador", "Transportador", "TRANSPORTADOR", 738, 48, 64);
+    CampoCadastro(*this, sb, "edNomeTransportador", "Nome do transportador", "NOME_TRANSPORTADOR", 810, 48, 156);
+
+    edChaveDFe = CampoCadastro(*this, sb, "edChaveDFe", "Chave do DF-e", "CHAVE_DFE", 8, 92, 380);
+    btnDownloadXML = botao(this, sb, "btnDownloadXML", "Baixar XML", 396, 107, 90);
+    btnDownloadXML->SetHint("Fazer download do arquivo XML");
+    btnDownloadXML->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+    btnAbrirXML = botao(this, sb, "btnAbrirXML", "Abrir XML...", 494, 107, 90);
+    btnAbrirXML->SetHint("Abrir arquivo XML");
+    btnAbrirXML->OnClick = [this](ui::TObject*) { AbrirArquivoXML(); };
+    btnGerarNotaFiscal = botao(this, sb, "btnGerarNotaFiscal", "Gerar Nota Fiscal", 592, 107, 130);
+    btnGerarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+    CampoCadastro(*this, sb, "edDestino", "Destino", "DESTINO", 730, 92, 236);
+
+    // ---- Values and totals ----
+    struct Valor {
+        const char* nome;
+        const char* rotulo;
+        const char* campo;
+    };
+    int x = 8;
+    for (const Valor& v : {Valor{"edSubtotal", "Sub-total R$", "SUBTOTAL"}, Valor{"edDesconto", "Desconto R$", "DESCONTO"},
+                           Valor{"edFrete", "Frete R$", "FRETE"}, Valor{"edSeguro", "Seguro R$", "SEGURO"},
+                           Valor{"edDespesas", "Despesas R$", "DESPESAS"}, Valor{"edOutros", "Outros R$", "OUTROS"},
+                           Valor{"edValorICMS", "ICMS-ST R$", "VALOR_ICMS"}, Valor{"edValorIPI", "IPI R$", "VALOR_IPI"},
+                           Valor{"edDesonICMS", "Deson. ICMS R$", "DESON_ICMS"}, Valor{"edRetencao", "Retenção R$", "RETENCAO"}}) {
+        ui::TDBEdit* e = CampoCadastro(*this, sb, v.nome, v.rotulo, v.campo, x, 136, 90);
+        if (std::string(v.campo) == "SUBTOTAL") {
+            e->SetReadOnly(true);
+            e->SetColor(CorSomenteLeitura);
+        }
+        x += 96;
+    }
+    x = 8;
+    for (const Valor& v : {Valor{"ckFrete", "+ Frete", "AD_FRT_TNOTA"}, Valor{"ckSeguro", "+ Seguro", "AD_SEG_TNOTA"},
+                           Valor{"ckDespesas", "+ Despesas", "AD_DSP_TNOTA"}, Valor{"ckOutros", "+ Outros", "AD_OUT_TNOTA"},
+                           Valor{"ckICMS", "+ ICMS-ST", "AD_ICM_TNOTA"}, Valor{"ckIPI", "+ IPI", "AD_IPI_TNOTA"},
+                           Valor{"ckDesconto", "+ Desconto", "AD_DSC_TNOTA"}, Valor{"ckDeson", "+ Deson. ICMS", "AD_DESON_ICMS_TNOTA"}}) {
+        MarcaCadastro(*this, sb, v.nome, v.rotulo, v.campo, "S", "N", x, 180)->SetWidth(108);
+        x += 112;
+    }
+    for (auto [nome, rotulo, c, px] : {std::tuple{"edTotalNota", "Total nota R$", "TOTALNOTA", 8},
+                                       std::tuple{"edTotalGeral", "Total geral R$", "TOTALGERAL", 104},
+                                       std::tuple{"edTotalQtd", "Quant. total", "TOTAL_QTD", 200}}) {
+        ui::TDBEdit* e = CampoCadastro(*this, sb, nome, rotulo, c, px, 200, 90);
+        e->SetReadOnly(true);
+        e->SetColor(CorSomenteLeitura);
+    }
+
+    // ---- Items, retentions, instalments in one place ----
+    tsItensParcelamento = new ui::TPageControl(this);
+    tsItensParcelamento->SetName("tsItensParcelamento");
+    tsItensParcelamento->SetParent(TSPrincipal);
+    tsItensParcelamento->SetBounds(0, 250, 1120, 250);
+    tsItensParcelamento->SetAlign(ui::alBottom);
+    auto pagina = [&](const char* nome, const char* titulo) {
+        auto* p = new ui::TTabSheet(this);
+        p->SetName(nome);
+        p->SetCaption(titulo);
+        p->SetPageControl(tsItensParcelamento);
+        return p;
+    };
+    tsItens = pagina("tsItens", "Itens");
+    tsRetencoes = pagina("tsRetencoes", "Retenções");
+    tsParcelamento = pagina("tsParcelamento", "Parcelamento");
+    GrdDetalhe->SetParent(tsItens);
+    GrdDetalhe->SetAlign(ui::alClient);
+    for (const char* c : {"ITEM", "COD_ITEM", "PRODUTO", "DESCRICAO", "NCM", "CEST", "QUANT", "UNIDADE",
+                          "FATOR_CONVERSAO", "VALORUNIT", "VALORTOTAL", "VDESCONTO", "VALOR_FRETE", "VALOR_SEGURO",
+                          "VALOR_DESPESAS", "VALOR_OUTROS", "VALOR_ICMS", "VALOR_DESON_ICMS", "VALOR_ICMS_ST",
+                          "VALOR_IPI", "CST_ICMS", "CFOP", "ICMS", "IPI", "PIS", "COFINS"})
+        GrdDetalhe->Columns().Add()->SetFieldName(c);
+    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
+        ui::TColumn* col = GrdDetalhe->Columns()[i];
+        const std::string& n = col->FieldName();
+        col->ReadOnly = n == "ITEM" || n == "FATOR_CONVERSAO" || n == "DESCRICAO";
+        col->Color = col->ReadOnly ? CorSomenteLeitura : ui::clWhite;
+    }
+    auto* removerVinculo = new ui::TMenuItem(this);
+    removerVinculo->SetName("Removervinculo1");
+    removerVinculo->SetCaption("Remover &vínculo");
+    removerVinculo->OnClick = [this](ui::TObject*) {
+        if (TDMCompras* d = DMCompras()) d->RemoverVinculo();
+    };
+    MenuGrid->Items().Add(removerVinculo);
+    auto* limpar = new ui::TMenuItem(this);
+    limpar->SetName("Limpardadosfiscais1");
+    limpar->SetCaption("Limpar dados fiscais do item...");
+    limpar->OnClick = [this](ui::TObject*) {
+        TDMCompras* d = DMCompras();
+        if (!d || !d->TabelaDetalhe.Active() || d->TabelaDetalhe.IsEmpty()) return;
+        const std::string texto =
+            "ATENÇÃO!\r\n\r\nOs dados fiscais relacionados ao item \"" +
+            d->TabelaDetalhe.FieldByName("PRODUTO")->AsString() + " - " +
+            d->TabelaDetalhe.FieldByName("DESCRICAO")->AsString() +
+            "\", importados do XML da nota, serão removidos.\r\nEsta operação é IRREVERSÍVEL!\r\n\r\nDeseja continuar?";
+        if (ui::MessageDlg(texto, ui::mtWarning, ui::mbYesNo, ui::mbNo) == ui::mrYes) d->LimparTributacaoItem();
+    };
+    MenuGrid->Items().Add(limpar);
+
+    struct Ret {
+        const char* nome;
+        const char* rotulo;
+        const char* campo;
+    };
+    int rx = 0;
+    for (const Ret& r : {Ret{"Funrural", "FUNRURAL R$:", "VALOR_FUNRURAL"}, Ret{"ISSQN", "ISSQN R$:", "VALOR_ISSQN"},
+                         Ret{"INSS", "INSS R$:", "VALOR_INSS"}, Ret{"IR", "IR R$:", "VALOR_IR"},
+                         Ret{"CSLL", "CSLL R$:", "VALOR_CSLL"}, Ret{"PIS", "PIS R$:", "VALOR_PIS"},
+                         Ret{"COFINS", "COFINS R$:", "VALOR_COFINS"}, Ret{"Outras", "Outras R$:", "VALOR_OUTRAS"}}) {
+        campo(this, tsRetencoes, &dsRetencao, r.nome, r.rotulo, r.campo, 8 + (rx % 4) * 120, 8 + (rx / 4) * 48, 100);
+        ++rx;
+    }
+
+    grdParcelamento = new ui::TDBGrid(this);
+    grdParcelamento->SetName("grdParcelamento");
+    grdParcelamento->SetParent(tsParcelamento);
+    grdParcelamento->SetBounds(8, 40, 860, 170);
+    grdParcelamento->SetDataSource(&dsParcelamento);
+    grdParcelamento->SetOptions(grdParcelamento->Options() | ui::dgEditing);
+    for (const char* c : {"PARCELA", "FORMA_PAGAMENTO", "DESCRICAO_FP", "NUMERO_DOC", "DATAVENCTO", "VALOR",
+                          "VALOR_RETENCAO", "VALOR_LIQUIDO", "CONVENIO", "NOME_CONVENIO", "CONTA", "DESPESA", "GRUPO"})
+        grdParcelamento->Columns().Add()->SetFieldName(c);
+    btnIncluirParcela = botao(this, tsParcelamento, "btnIncluirParcela", "Incluir parcela", 8, 8, 110);
+    btnIncluirParcela->OnClick = [this](ui::TObject*) {
+        if (TDMCompras* d = DMCompras()) d->NovaParcela();
+    };
+    btnRemoverParcela = botao(this, tsParcelamento, "btnRemoverParcela", "Remover parcela", 124, 8, 110);
+    btnRemoverParcela->OnClick = [this](ui::TObject*) {
+        if (TDMCompras* d = DMCompras()) d->ExcluirParcela();
+    };
+    btnConfirmarParcela = botao(this, tsParcelamento, "btnConfirmarParcela", "Confirmar", 240, 8, 90);
+    btnConfirmarParcela->OnClick = [this](ui::TObject*) {
+        if (TDMCompras* d = DMCompras()) {
+            d->PostarParcela();
+            d->NovaParcela();
+        }
+    };
+    btnCancelarParcela = botao(this, tsParcelamento, "btnCancelarParcela", "Cancelar alterações", 336, 8, 140);
+    btnCancelarParcela->OnClick = [this](ui::TObject*) {
+        if (TDMCompras* d = DMCompras()) {
+            d->CancelarParcela();
+            if (d->dstParcelamento.Active() && d->dstParcelamento.IsEmpty()) d->NovaParcela();
+        }
+    };
+    btnParcelar = botao(this, tsParcelamento, "btnParcelar", "Parcelar", 482, 8, 90);
+    btnParcelar->OnClick = [this](ui::TObject*) {
+        if (TDMCompras* d = DMCompras()) d->Parcelar();
+    };
+    dsParcelamento.OnStateChange = [this](db::TDataSource&) { parcelaAlterada(); };
+    tsItensParcelamento->SetActivePage(tsItens);
+}
+
+void TFormCompras::FormCreate(ui::TObject* Sender) {
+    TFormMCadastro1xN::FormCreate(Sender);
+    if (TDMCompras* dm = DMCompras()) {
+        dsParcelamento.SetDataSet(&dm->dstParcelamento);
+        dsRetencao.SetDataSet(&dm->dstRetencao);
+    }
+    AjustarColunas();
+}
+
+void TFormCompras::AjustarColunas() {
+    for (ui::TDBGrid* g : {GrdDetalhe, grdParcelamento})
+        if (g->DataSource() && g->DataSource()->DataSet()) AjustarLarguraColunas(*g);
+}
+
+void TFormCompras::parcelaAlterada() {
+    TDMCompras* dm = DMCompras();
+    const bool editando = dm && db::InEditModes(dm->dstParcelamento.State());
+    const bool entrada = dm && dm->EmEdicao() && dm->SemOrigem();
+    btnConfirmarParcela->SetEnabled(editando);
+    btnCancelarParcela->SetEnabled(editando);
+    btnIncluirParcela->SetEnabled(entrada && !editando);
+    btnRemoverParcela->SetEnabled(entrada && !editando);
+    btnParcelar->SetEnabled(entrada);
+}
+
+void TFormCompras::AoEntrarEdicao() {
+    if (edDataPedido->CanFocus()) edDataPedido->SetFocus();
+    tsItensParcelamento->SetActivePage(tsItens);
+}
+
+void TFormCompras::AtualizaBotoes() {
+    TFormMCadastro1xN::AtualizaBotoes();
+    TDMCompras* dm = DMCompras();
+    const bool aberto = dm && dm->TabelaPrincipal.Active();
+    const bool vazio = !aberto || dm->TabelaPrincipal.IsEmpty();
+    if (!aberto) {
+        for (ui::TButton* b : {btnAbrirXML, btnDownloadXML, btnGerarNotaFiscal}) b->SetEnabled(false);
+        parcelaAlterada();
+        return;
+    }
+    if (!vazio && !dm->SemOrigem()) BtExcluir->SetEnabled(false);
+    const bool fornecedor = !vazio && dm->TabelaPrincipal.FieldByName("TIPO_NOTA_FISCAL")->AsInteger() == 1;
+    btnAbrirXML->SetEnabled(dm->EmEdicao() && fornecedor);
+    btnDownloadXML->SetEnabled(dm->EmEdicao() && fornecedor);
+    btnGerarNotaFiscal->SetEnabled(!dm->EmEdicao() && !vazio && !fornecedor);
+    parcelaAlterada();
+}
+
+void TFormCompras::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
+    TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
+    TDMCompras* dm = DMCompras();
+    if (!dm || !dm->TabelaPrincipal.Active()) return;
+    if (!Field || Field->FieldName() == "TIPO" || Field->FieldName() == "TIPO_NOTA_FISCAL") AtualizaBotoes();
+}
+
+void TFormCompras::AbrirArquivoXML() {
+    TDMCompras* dm = DMCompras();
+    if (!dm || !dm->EmEdicao()) return;
+    ui::TOpenDialog dlg(this);
+    dlg.Title = "Importar XML DF-e";
+    dlg.Filter = "Arquivos XML (*.xml)|*.xml";
+    dlg.FileMustExist = true;
+    if (!dlg.Execute()) return;
+    dm->ImportarXMLNFe(dlg.FileName, true);
+    tsItensParcelamento->SetActivePage(tsItens);
+}
+
+}  // namespace quarv

@@ -1,0 +1,64 @@
+#pragma once
+// "Entradas/Compras": a purchase entry with its items, retentions and
+// instalments, and the import of the supplier's NF-e XML.
+#include <string>
+
+#include "framework/UnitMCadastro1xN.h"
+
+namespace ui {
+class TButton;
+class TDBComboBox;
+class TDBEdit;
+class TDBGrid;
+class TLabel;
+class TPageControl;
+class TTabSheet;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMCompras;
+
+class TFormCompras : public TFormMCadastro1xN {
+public:
+    explicit TFormCompras(ui::TComponent* AOwner);
+    TFormCompras(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
+
+    db::TDataSource dsParcelamento, dsRetencao;
+    ui::TDBComboBox* cbTipo = nullptr;
+    ui::TDBComboBox* cbTipoNF = nullptr;
+    ui::TDBEdit* edDataPedido = nullptr;
+    ui::TDBEdit* edChaveDFe = nullptr;
+    ui::TButton* btnAbrirXML = nullptr;
+    ui::TButton* btnDownloadXML = nullptr;
+    ui::TButton* btnGerarNotaFiscal = nullptr;
+    ui::TPageControl* tsItensParcelamento = nullptr;
+    ui::TTabSheet* tsItens = nullptr;
+    ui::TTabSheet* tsRetencoes = nullptr;
+    ui::TTabSheet* tsParcelamento = nullptr;
+    ui::TDBGrid* grdParcelamento = nullptr;
+    ui::TButton* btnConfirmarParcela = nullptr;
+    ui::TButton* btnCancelarParcela = nullptr;
+    ui::TButton* btnIncluirParcela = nullptr;
+    ui::TButton* btnRemoverParcela = nullptr;
+    ui::TButton* btnParcelar = nullptr;
+    ui::TLabel* lbDataEntrada = nullptr;
+
+    TDMCompras* DMCompras() const;
+    TDMCadastro* CriarDM() override;
+    void AoEntrarEdicao() override;
+    void FormCreate(ui::TObject* Sender) override;
+    void AtualizaBotoes() override;
+    void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+
+    // The grids' columns as wide as their titles and texts.
+    void AjustarColunas();
+    // "Abrir arquivo XML": the file dialog, then the import into the entry.
+    void AbrirArquivoXML();
+
+private:
+    void montar();
+    void parcelaAlterada();
+};
+
+}  // namespace quarv
