@@ -102,7 +102,7 @@ void BM_GravarVenda200Itens_Modulo(benchmark::State& state) {
 // prepared inserts, committed once.
 void BM_GravarVenda200Itens_InsercoesSimples(benchmark::State& state) {
     TIBDatabase& bd = Base();
-    int numero = 1000000;
+    static int numero = 1000000;   // across repetitions too
     for (auto _ : state) {
         ++numero;
         TIBTransaction tr(&bd);

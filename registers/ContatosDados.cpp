@@ -1416,6 +1416,7 @@ void TDMContatos::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     FIndiceEnderecos.clear();
     TDMPessoas::TabelaPrincipalNewRecord(DataSet);
     FEmailsAdicionais.clear();
+    FEmailsLidos = true;
     FMatriculaPendente = false;
     FSenhaNovoUsuario.clear();
     FNovaSenha.clear();
@@ -1502,6 +1503,7 @@ bool TDMContatos::Excluir() {
 }
 
 void TDMContatos::TabelaPrincipalAfterEdit(TDataSet& DataSet) {
+    lerEmailsAdicionais();   // under the code the person has before the edit
     TDMPessoas::TabelaPrincipalAfterEdit(DataSet);
     EditarClientes();
     EditarFornecedores();
@@ -1519,7 +1521,9 @@ void TDMContatos::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     if (FDestruindo || FGravando) return;
     FSenhaNovoUsuario.clear();
     FNovaSenha.clear();
-    if (!DataSet.IsEmpty()) GetEmailsAdicionais(FEmailsAdicionais);
+    // The additional e-mails are read when the person is edited, not on
+    // every scroll.
+    if (!DataSet.IsEmpty()) FEmailsLidos = false;
     if (FModoInterno) return;
     AbrirClientes();
     AbrirAutorizados();
@@ -1637,6 +1641,7 @@ void TDMContatos::AntesGravar(bool& Cancelar) {
     }
     // 10: the settings kept by person.
     const std::string codigo = t.FieldByName("CODIGO")->AsString();
+    lerEmailsAdicionais();
     GravarConfiguracao("pessoas.emails_adicionais." + codigo, TipoConfigTexto, rtl::Variant(FEmailsAdicionais),
                        FBancoDados, false, rtl::Variant(std::string()));
     if (temRegistro(dstClientes) || emEdicao(dstClientes))
@@ -1809,8 +1814,15 @@ void TDMContatos::CarregarValoresDistintos(ui::TComboBox& Combo, const std::stri
     for (const std::string& v : valores) Combo.Items().Add(v);
 }
 
+void TDMContatos::lerEmailsAdicionais() {
+    if (FEmailsLidos) return;
+    GetEmailsAdicionais(FEmailsAdicionais);
+    FEmailsLidos = true;
+}
+
 void TDMContatos::EditarEmailsAdicionais() {
     if (!EmEdicao()) return;
+    lerEmailsAdicionais();
     auto* dlg = ui::New<TdlgListaEmails>(nullptr);
     dlg->SetEmails(FEmailsAdicionais);
     const bool ok = dlg->ShowModal() == ui::mrOk;

@@ -86,7 +86,8 @@ public:
     std::string FSenhaNovoUsuario;   // the pending initial password (clear text, memory only)
     std::string FNovaSenha;          // the pending reset password
     bool FMatriculaPendente = false;
-    std::string FEmailsAdicionais;
+    std::string FEmailsAdicionais;   // read when first needed (editing or saving the person)
+    bool FEmailsLidos = false;
     bool FSepararTelefoneFax = true;       // "pessoas.separar_telefone_fax"
     int FTamanhoMinimoObservacao = 0;      // "pessoas.tamanho_minimo_observacao_situacao"
     // The look-ups (owned).
@@ -211,6 +212,7 @@ private:
     static void descartar(db::TIBDataSet& DataSet);
     static bool temRegistro(const db::TIBDataSet& DataSet);
     void lembrarCliente();
+    void lerEmailsAdicionais();
     void propagarCodigo(int Codigo);
     void guardaPadrao(const char* Rotulo, const std::string& De, const std::string& Para);
     void observacaoSituacao(const std::string& Letra);

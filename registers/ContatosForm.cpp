@@ -73,25 +73,16 @@ public:
                        int largura, ui::TLabel** lb = nullptr) {
         ui::TLabel* l = RotuloCadastro(f_, pai_, "lb" + nome.substr(2), rotulo, x_, y_);
         if (lb) *lb = l;
-        auto* e = new ui::TDBEdit(&f_);
-        e->SetName(nome);
-        e->SetParent(pai_);
-        e->SetBounds(x_, y_ + 16, largura, 21);
-        e->SetDataSource(&ds);
-        e->SetDataField(campo);
-        x_ += std::max(largura, larguraTexto(rotulo)) + 8;
-        return e;
+        return caixa<ui::TDBEdit>(nome, ds, campo, largura, 16, larguraTexto(rotulo));
+    }
+    ui::TDBComboBox* Combo(const std::string& nome, const std::string& rotulo, TDataSource& ds,
+                           const std::string& campo, int largura) {
+        RotuloCadastro(f_, pai_, "lb" + nome.substr(2), rotulo, x_, y_);
+        return caixa<ui::TDBComboBox>(nome, ds, campo, largura, 16, larguraTexto(rotulo));
     }
     // A box without a label of its own, dy below the row's top.
     ui::TDBEdit* Caixa(const std::string& nome, TDataSource& ds, const std::string& campo, int largura, int dy) {
-        auto* e = new ui::TDBEdit(&f_);
-        e->SetName(nome);
-        e->SetParent(pai_);
-        e->SetBounds(x_, y_ + dy, largura, 21);
-        e->SetDataSource(&ds);
-        e->SetDataField(campo);
-        x_ += largura + 8;
-        return e;
+        return caixa<ui::TDBEdit>(nome, ds, campo, largura, dy, 0);
     }
     ui::TDBMemo* Memo(const std::string& nome, const std::string& rotulo, TDataSource& ds, const std::string& campo,
                       int largura, int altura) {
@@ -175,6 +166,19 @@ public:
     int Y() const { return y_; }
 
 private:
+    // A data box dy below the row's top; the next one starts past it or past
+    // its label, whichever is wider.
+    template <class T>
+    T* caixa(const std::string& nome, TDataSource& ds, const std::string& campo, int largura, int dy, int rotulo) {
+        auto* e = new T(&f_);
+        e->SetName(nome);
+        e->SetParent(pai_);
+        e->SetBounds(x_, y_ + dy, largura, 21);
+        e->SetDataSource(&ds);
+        e->SetDataField(campo);
+        x_ += std::max(largura, rotulo) + 8;
+        return e;
+    }
     TFormContatos& f_;
     ui::TWinControl* pai_;
     int x0_, x_, y_;
@@ -344,7 +348,8 @@ void TFormContatos::montar() {
         edUF = e.Campo("edUF", "UF", dsEnderecos, "UF", 40);
         edCEP = e.Campo("edCEP", "CEP", dsEnderecos, "CEP", 90);
         btnBuscarCEP = e.Botao("btnBuscarCEP", "Buscar CEP", 90, [this] { DM().BuscarCEP(edCEP->Text()); });
-        edRegiao = e.Campo("edRegiao", "Região", dsClientes, "REGIAO", 150);
+        edRegiao = e.Combo("edRegiao", "Região", dsClientes, "REGIAO", 150);
+        edRegiao->OnEnter = [this](ui::TObject*) { DM().CarregarValoresDistintos(*edRegiao, "CLIENTES", "REGIAO", false); };
         btnVerMapa = e.Botao("btnVerMapa", "Ver no mapa", 90, [this] { DM().MostrarMapa(); });
         btnTracarRota = e.Botao("btnTracarRota", "Traçar rota", 90, [this] { DM().TracarRota(); });
     }
@@ -782,13 +787,26 @@ void TFormContatos::montar() {
         };
     for (ui::TDBEdit* e : {edLimite, edPadComissao, edSalario})
         e->OnKeyPress = [this](ui::TObject* s, char32_t& k) { edValorKeyPress(s, k); };
-    // Grids: entering appends a row to an empty writable grid.
-    for (ui::TDBGrid* g : {grdAutorizados, grdTaxas, grdContas, grdPIX})
-        g->OnEnter = [g](ui::TObject*) {
+    // Grids: the form leaves the keys to a grid while it has the focus (Enter
+    // walks its columns and rows); entering one starts on its first column
+    // and appends a row to an empty writable grid; "," or "." in a number
+    // column is the decimal separator.
+    for (ui::TDBGrid* g : {grdAutorizados, grdTaxas, grdContas, grdPIX}) {
+        g->OnEnter = [this, g](ui::TObject*) {
+            KeyPreview = false;
             db::TDataSet* d = g->DataSet();
             g->SetSelectedIndex(0);
             if (!g->ReadOnly() && d && d->Active() && d->IsEmpty() && d->CanModify()) d->Append();
         };
+        g->OnExit = [this](ui::TObject*) { KeyPreview = true; };
+        g->OnKeyPress = [this, g](ui::TObject* s, char32_t& k) {
+            const db::TField* f = g->SelectedField();
+            if (!f) return;
+            const db::TFieldType t = f->DataType();
+            if (t == db::TFieldType::ftFloat || t == db::TFieldType::ftCurrency || t == db::TFieldType::ftBCD)
+                edValorKeyPress(s, k);
+        };
+    }
 }
 
 void TFormContatos::FormCreate(ui::TObject* Sender) {
@@ -820,6 +838,9 @@ void TFormContatos::FormCreate(ui::TObject* Sender) {
         const bool localizavel = DM().EnderecoLocalizavel();
         btnVerMapa->SetEnabled(localizavel);
         btnTracarRota->SetEnabled(localizavel);
+    };
+    dsFornecedores.OnDataChange = [this](TDataSource&, db::TField*) {
+        if (!FDestruindo) atualizarDicasTelefone();
     };
     dsConvenio.OnDataChange = [this](TDataSource&, db::TField*) {
         if (FDestruindo) return;
@@ -1023,6 +1044,7 @@ void TFormContatos::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field
     btnWhatsApp->SetEnabled(!rtl::SomenteNumeros(t.FieldByName("TELEFONE")->AsString() +
                                                  t.FieldByName("CELULAR")->AsString())
                                  .empty());
+    atualizarDicasTelefone();
     edMatricula->SetFont([&] {
         ui::TFont f = edMatricula->Font();
         f.Color = DM().FMatriculaPendente ? ui::clRed : ui::clWindowText;
@@ -1033,6 +1055,16 @@ void TFormContatos::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field
         Field->FieldName() == "CONVENIO" || Field->FieldName() == "FUNCIONARIO")
         AplicarVisibilidade();
     if (!Field && !editando(&t) && !FReconstruindo) ReconstruirAbasEndereco();
+}
+
+// A phone box's hint is the stored text of its field, or nothing when that
+// text has the 10 characters the display mask covers.
+void TFormContatos::atualizarDicasTelefone() {
+    for (ui::TDBEdit* e : {edTelefone, edFax, edCelular, edTelefoneContato, edCelularContato}) {
+        const db::TField* f = e->Field();
+        const std::string texto = f ? f->AsString() : std::string();
+        e->SetHint(rtl::Length(texto) == 10 ? std::string() : texto);
+    }
 }
 
 void TFormContatos::BtDesistirClick(ui::TObject* Sender) {

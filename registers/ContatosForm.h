@@ -12,6 +12,7 @@ class TButton;
 class TCheckBox;
 class TComboBox;
 class TDBCheckBox;
+class TDBComboBox;
 class TDBEdit;
 class TDBGrid;
 class TDBImage;
@@ -55,7 +56,7 @@ public:
     ui::TDBEdit *edCodigo = nullptr, *edDataCadastro = nullptr, *edNome = nullptr, *edApelido = nullptr,
                 *edCPFCNPJ = nullptr, *edRGIE = nullptr, *edTelefone = nullptr, *edFax = nullptr,
                 *edCelular = nullptr, *edEmail = nullptr, *edSite = nullptr, *edMatricula = nullptr,
-                *edLimite = nullptr, *edSaldo = nullptr, *edMotivo = nullptr, *edRegiao = nullptr, *edCEP = nullptr,
+                *edLimite = nullptr, *edSaldo = nullptr, *edMotivo = nullptr, *edCEP = nullptr,
                 *edCidade = nullptr, *edUF = nullptr, *edLogradouro = nullptr, *edAdmissao = nullptr,
                 *edSaida = nullptr, *edSalario = nullptr, *edCargo = nullptr, *edConjuge = nullptr,
                 *edFilhos = nullptr, *edResponsavel = nullptr, *edInicio = nullptr, *edTempo = nullptr,
@@ -91,6 +92,7 @@ public:
                 *btnPesquisarPreco = nullptr;
     ui::TMenuItem* miContratoCliente = nullptr;
     ui::TComboBox* cbPedidoGrafico = nullptr;
+    ui::TDBComboBox* edRegiao = nullptr;   // its list: the regions already used
 
     TDMContatos& DM() const;
 
@@ -120,6 +122,7 @@ public:
 
 private:
     void montar();
+    void atualizarDicasTelefone();
     int FColunaGrade = 0;
     bool FDestruindo = false;   // the data sources going away still notify the boxes
     bool FReconstruindo = false;

@@ -210,6 +210,45 @@ TEST_F(FormContatosTeste, GroupsAndPasswordResetOnlyForAMaster) {
     f.BtDesistir->Click();
 }
 
+TEST_F(FormContatosTeste, RegionListPhoneHintsAndGridKeys) {
+    TJanelaContatos j(*bd);
+    TFormContatos& f = *j.form;
+    j.NovaPessoa(*bd, "REGIAO LESTE");
+    j.dm->dstClientes.FieldByName("REGIAO")->SetAsString("LESTE");
+    ASSERT_TRUE(j.dm->Gravar());
+    // Entering "Região" lists the regions already used.
+    f.BtNovo->Click();
+    f.edRegiao->OnEnter(f.edRegiao);
+    EXPECT_GE(f.edRegiao->Items().IndexOf("LESTE"), 0);
+    // A phone box's hint: the stored text, none when it fills the mask's 10.
+    const struct {
+        const char* digitado;
+        const char* dica;
+    } casos[] = {{"1132345678", ""}, {"32345678", ""}, {"11987654321", "11987654321"}, {"0800123", "0800123"}};
+    for (const auto& c : casos) {
+        j.dm->TabelaPrincipal.FieldByName("CELULAR")->SetText(c.digitado);
+        EXPECT_EQ(f.edCelular->Hint(), c.dica) << c.digitado;
+    }
+    // A grid has the keys while it has the focus; a "." in a number column
+    // is the decimal separator.
+    Alternar(f.chkConvenio);
+    ASSERT_TRUE(f.KeyPreview);
+    f.grdTaxas->OnEnter(f.grdTaxas);
+    EXPECT_FALSE(f.KeyPreview);
+    EXPECT_EQ(j.dm->dstConvenioTaxa.State(), db::TDataSetState::dsInsert) << "an empty grid gets a row";
+    f.grdTaxas->SetSelectedIndex(1);
+    char32_t ponto = U'.';
+    f.grdTaxas->OnKeyPress(f.grdTaxas, ponto);
+    EXPECT_EQ(ponto, U',');
+    f.grdTaxas->SetSelectedIndex(0);
+    ponto = U'.';
+    f.grdTaxas->OnKeyPress(f.grdTaxas, ponto);
+    EXPECT_EQ(ponto, U'.') << "an integer column";
+    f.grdTaxas->OnExit(f.grdTaxas);
+    EXPECT_TRUE(f.KeyPreview);
+    f.BtDesistir->Click();
+}
+
 // A new database: the first-run user registers the first employee through
 // the window; the box gives the number and the password, with which that
 // user then logs in, and the first-run login is gone.

@@ -284,6 +284,22 @@ TEST_F(Contatos, AddressTabsTheirCaptionsAndThePrincipalOne) {
     EXPECT_EQ(Contar("PESSOA_ENDERECO", "PESSOA_CODIGO = " + c), 1);
     EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'pessoas.emails_adicionais." + c + "'"),
               "compras@exemplo.com;fiscal@exemplo.com");
+    // The e-mails are read when a person is edited: saving another person,
+    // or this one again, writes each person's own list.
+    NovaPessoa(*dm, "SEM EMAILS");
+    ASSERT_TRUE(dm->Gravar());
+    const std::string outra = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    for (const std::string& codigo : {c, outra, c}) {
+        ASSERT_TRUE(dm->Localizar("CODIGO", codigo));
+        dm->Alterar();
+        dm->TabelaPrincipal.FieldByName("APELIDO_FANTASIA")->SetAsString("REGRAVADA");
+        ASSERT_TRUE(dm->Gravar());
+    }
+    EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'pessoas.emails_adicionais." + c + "'"),
+              "compras@exemplo.com;fiscal@exemplo.com");
+    EXPECT_EQ(Valor(*bd, "select coalesce(max(VALOR), '') from CONFIGURACAO where NOME = 'pessoas.emails_adicionais." +
+                             outra + "'"),
+              "");
 }
 
 TEST_F(Contatos, GuardedClientChangesCarryTheSupervisorIntoTheChangeLog) {

@@ -1,7 +1,16 @@
 #include "business/sales/FecharVendaForm.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "business/sales/VendasDados.h"
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "common/Usuario.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/ExtCtrls.h"
+#include "registers/DespesaDados.h"
+#include "registers/GrupoDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -25,7 +34,7 @@ ui::TLabel* rotuloFechar(ui::TComponent* dono, ui::TWinControl* pai, const std::
 
 ui::TDBEdit* campoFechar(ui::TComponent* dono, ui::TWinControl* pai, db::TDataSource& ds, const std::string& nome,
                    const std::string& texto, const std::string& coluna, int x, int y, int largura, bool somenteLeitura) {
-    rotuloFechar(dono, pai, texto, x, y);
+    if (!texto.empty()) rotuloFechar(dono, pai, texto, x, y);
     auto* e = new ui::TDBEdit(dono);
     e->SetName(nome);
     e->SetParent(pai);
@@ -77,6 +86,54 @@ ui::TDBGrid* gradeFechar(ui::TComponent* dono, ui::TWinControl* pai, const std::
         col->Title.Caption = c.Titulo;
     }
     return g;
+}
+
+// The revenue and group combos in a panel of their own, the splitter between
+// them; the labels above (the group's follows the splitter).
+template <class TCombo>
+TFormFecharVenda::TReceitaGrupo receitaGrupo(ui::TComponent* dono, ui::TWinControl* pai, const std::string& nome, int x,
+                                            int y, int largura, const char* chave) {
+    TFormFecharVenda::TReceitaGrupo r;
+    r.Chave = chave;
+    rotuloFechar(dono, pai, "Receita", x, y);
+    r.RotuloGrupo = rotuloFechar(dono, pai, "Grupo", x + largura / 2, y);
+    r.Painel = new ui::TPanel(dono);
+    r.Painel->SetName("pn" + nome);
+    r.Painel->SetParent(pai);
+    r.Painel->SetBevelOuter(ui::bvNone);
+    r.Painel->SetBounds(x, y + 16, largura, 21);
+    auto* receita = new TCombo(dono);
+    receita->SetName("cbReceita" + nome);
+    receita->SetParent(r.Painel);
+    receita->SetAlign(ui::alLeft);
+    receita->SetWidth(largura / 2);
+    r.Receita = receita;
+    r.Divisor = new ui::TSplitter(dono);
+    r.Divisor->SetName("spReceita" + nome);
+    r.Divisor->SetParent(r.Painel);
+    r.Divisor->SetAlign(ui::alLeft);
+    r.Divisor->SetLeft(largura / 2);
+    r.Divisor->SetWidth(4);
+    auto* grupo = new TCombo(dono);
+    grupo->SetName("cbGrupo" + nome);
+    grupo->SetParent(r.Painel);
+    grupo->SetAlign(ui::alClient);
+    r.Grupo = grupo;
+    return r;
+}
+
+// Refills the list of a combo; what it shows stays (a data combo is not put
+// in edit). The new items come before the old go, so the list is never empty
+// on the way (an empty list clears the text).
+void listar(ui::TComboBox& combo, const rtl::TStringList& lista) {
+    const std::string texto = combo.Text();
+    const int antigos = combo.Items().Count();
+    combo.Items().AddStrings(lista);
+    for (int i = 0; i < antigos; ++i) combo.Items().Delete(0);
+    const int i = combo.Items().IndexOf(texto);
+    if (i >= 0) combo.SetItemIndex(i);
+    else if (combo.Text() != texto && combo.Style() != ui::csDropDownList && !dynamic_cast<ui::TDBComboBox*>(&combo))
+        combo.SetText(texto);
 }
 
 }  // namespace
@@ -131,21 +188,30 @@ void TFormFecharVenda::montar() {
     edDataCredito = campoFechar(this, tsAVista, dsAVista, "edDataCredito", "Data do crédito", "DATA_CREDITO", 204, 46, 90, true);
     edTroco = campoFechar(this, tsAVista, dsAVista, "edTroco", "Troco R$", "VALOR_TROCO", 302, 46, 90, true);
     edAutorizacaoAVista = campoFechar(this, tsAVista, dsAVista, "edAutorizacaoAVista", "Autorização nº", "NUMERO_AUTORIZACAO", 400, 46, 120, false);
+    FAVista = receitaGrupo<ui::TDBComboBox>(this, tsAVista, "AVista", 8, 88, 380, "DespesaRW");
+    cbReceitaAVista = static_cast<ui::TDBComboBox*>(FAVista.Receita);
+    cbGrupoAVista = static_cast<ui::TDBComboBox*>(FAVista.Grupo);
+    for (auto [combo, campo] : {std::pair{cbReceitaAVista, "RECEITA"}, std::pair{cbGrupoAVista, "GRUPO"}}) {
+        combo->SetDataSource(&dsAVista);
+        combo->SetDataField(campo);
+    }
+    edCentroCustoAVista = campoFechar(this, tsAVista, dsAVista, "edCentroCustoAVista", "Centro de custo", "CENTRO_CUSTO",
+                                      396, 88, 90, false);
     grdAVista = gradeFechar(this, tsAVista, "grdAVista", dsAVista,
                       {{"DESCRICAO_FORMA", 150, "Forma de pagamento"}, {"VALOR_RECEBIDO", 90}, {"NUMERO_CONTA", 90},
                        {"RESPONSAVEL", 80}, {"NOME_RESPONSAVEL", 140}, {"NUMERO_AUTORIZACAO", 90}},
-                      8, 92, 650, 290);
+                      8, 134, 650, 248);
     grdAVista->SetReadOnly(true);
-    btnConfirmar = botaoFechar(this, tsAVista, "btnConfirmar", "Confirmar", 666, 92, 100, [this] { btnConfirmarClick(); });
-    btnCancelarAlteracoes = botaoFechar(this, tsAVista, "btnCancelarAlteracoes", "Cancelar alterações", 666, 122, 100, [this] {
+    btnConfirmar = botaoFechar(this, tsAVista, "btnConfirmar", "Confirmar", 666, 134, 100, [this] { btnConfirmarClick(); });
+    btnCancelarAlteracoes = botaoFechar(this, tsAVista, "btnCancelarAlteracoes", "Cancelar alterações", 666, 164, 100, [this] {
         dm_.CancelarPagamentoAVista();
         AtualizarEstado();
     });
-    btnIncluirParcela = botaoFechar(this, tsAVista, "btnIncluirParcela", "Incluir parcela", 666, 152, 100, [this] {
+    btnIncluirParcela = botaoFechar(this, tsAVista, "btnIncluirParcela", "Incluir parcela", 666, 194, 100, [this] {
         dm_.NovoPagamentoAVista();
         AtualizarEstado();
     });
-    btnRemoverParcela = botaoFechar(this, tsAVista, "btnRemoverParcela", "Remover parcela", 666, 182, 100, [this] {
+    btnRemoverParcela = botaoFechar(this, tsAVista, "btnRemoverParcela", "Remover parcela", 666, 224, 100, [this] {
         dm_.ExcluirPagamentoAVista();
         AtualizarEstado();
     });
@@ -158,8 +224,14 @@ void TFormFecharVenda::montar() {
     edFormaAPrazo->OnChange = [this](ui::TObject*) { formaAPrazoAlterada(); };
     edDestinatario = edicaoFechar(this, tsAPrazo, "edDestinatario", "Destinatário", 276, 4, 76);
     edCentroCusto = edicaoFechar(this, tsAPrazo, "edCentroCusto", "Centro de custo", 360, 4, 90);
-    edReceita = edicaoFechar(this, tsAPrazo, "edReceita", "Receita", 458, 4, 110);
-    edGrupo = edicaoFechar(this, tsAPrazo, "edGrupo", "Grupo", 576, 4, 90);
+    FAPrazo = receitaGrupo<ui::TComboBox>(this, tsAPrazo, "APrazo", 458, 4, 208, "DespesaPrazoRW");
+    edReceita = FAPrazo.Receita;
+    edGrupo = FAPrazo.Grupo;
+    edReceita->SetName("edReceita");
+    edGrupo->SetName("edGrupo");
+    edReceita->OnSelect = [this](ui::TObject*) { receitaAPrazoEscolhida(); };
+    edGrupo->OnChange = [this](ui::TObject*) { grupoAPrazoAlterado(); };
+    edCentroCusto->OnChange = [this](ui::TObject*) { centroCustoAPrazoAlterado(); };
     edAutorizacaoAPrazo = edicaoFechar(this, tsAPrazo, "edAutorizacaoAPrazo", "Autorização nº", 674, 4, 92);
     grdParcelas = gradeFechar(this, tsAPrazo, "grdParcelas", dsPCVenda,
                         {{"PARCELA", 50}, {"DATAVENCTO", 80}, {"VALOR", 80}, {"PROMOCIONAL", 90}, {"VPROM", 120},
@@ -193,9 +265,33 @@ void TFormFecharVenda::montar() {
     if (forma <= 0) forma = dm_.FConfig.FormaPrazoPadrao;
     edFormaAPrazo->SetText(std::to_string(forma));
     edDestinatario->SetText(dm_.Cab("CLIENTE").AsString());
-    edReceita->SetText(dm_.Configuracao("vendas.prazo.receita_padrao", "DUPLICATAS"));
-    edGrupo->SetText(dm_.Configuracao("vendas.prazo.grupo_padrao", ""));
-    edCentroCusto->SetText(dm_.Configuracao("vendas.prazo.ccusto_padrao", ""));
+    // Every revenue and every group in the four lists; the term page's
+    // defaults, its group's revenues and cost centre.
+    // Free text, or only what the lists hold, by the company's setting.
+    db::TIBDatabase* bd = dm_.FBancoDados;
+    const ui::TComboBoxStyle estilo =
+        dm_.Parametros().GetPermitirEdicaoDespesaGrupo() ? ui::csDropDown : ui::csDropDownList;
+    const auto receitas = TDMDespesa::ListaDespesas("", bd);
+    const auto grupos = TDMGrupo::ListaGrupos("", bd);
+    for (TReceitaGrupo* par : {&FAVista, &FAPrazo}) {
+        par->Receita->SetStyle(estilo);
+        par->Grupo->SetStyle(estilo);
+        listar(*par->Receita, *receitas);
+        listar(*par->Grupo, *grupos);
+    }
+    edReceita->SetText(dm_.FConfig.ReceitaPrazo);
+    edGrupo->SetText(dm_.FConfig.GrupoPrazo);
+    grupoAPrazoAlterado();
+    edCentroCusto->SetText(dm_.FConfig.CentroCustoPrazo);
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        for (TReceitaGrupo* par : {&FAVista, &FAPrazo}) {
+            par->Proporcao = ini.ReadInteger("FormFecharVenda", par->Chave, 50);
+            par->Aplicar();
+            par->Divisor->OnMoved = [par](ui::TObject*) { par->Medir(); };
+        }
+    }
+    dsAVista.OnDataChange = [this](db::TDataSource&, db::TField* campo) { classificacaoAVistaAlterada(campo); };
     dsAVista.OnStateChange = [this](db::TDataSource&) { AtualizarEstado(); };
     dsPCVenda.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarEstado(); };
     OnClose = [this](ui::TObject*, ui::TCloseAction& acao) { fechando(acao); };
@@ -255,12 +351,61 @@ void TFormFecharVenda::btnAtualizarParcelasClick() {
     AtualizarEstado();
 }
 
+void TFormFecharVenda::TReceitaGrupo::Aplicar() {
+    const int largura = Painel->Width();
+    const int receita = std::clamp(largura * Proporcao / 100, Divisor->MinSize, std::max(Divisor->MinSize, largura - 4));
+    Receita->SetWidth(receita);
+    Divisor->SetLeft(receita);
+    RotuloGrupo->SetLeft(Painel->Left() + receita + Divisor->Width());
+}
+
+void TFormFecharVenda::TReceitaGrupo::Medir() {
+    const int largura = Painel->Width();
+    if (largura > 0) Proporcao = static_cast<int>(std::lround(100.0 * Receita->Width() / largura));
+    RotuloGrupo->SetLeft(Painel->Left() + Receita->Width() + Divisor->Width());
+}
+
+void TFormFecharVenda::receitaAPrazoEscolhida() {
+    const std::string grupo = TDMDespesa::GrupoDaDespesa(rtl::Trim(edReceita->Text()), dm_.FBancoDados);
+    if (grupo.empty()) return;
+    edGrupo->SetText(grupo);
+    grupoAPrazoAlterado();
+}
+
+void TFormFecharVenda::grupoAPrazoAlterado() {
+    const std::string grupo = rtl::Trim(edGrupo->Text());
+    listar(*edReceita, *TDMDespesa::ListaDespesas(grupo, dm_.FBancoDados));
+    if (grupo.empty()) return;
+    const std::string centro = TDMGrupo::CentroCustoDoGrupo(grupo, dm_.FBancoDados);
+    if (!centro.empty() && centro != rtl::Trim(edCentroCusto->Text())) edCentroCusto->SetText(centro);
+}
+
+void TFormFecharVenda::centroCustoAPrazoAlterado() {
+    listar(*edGrupo, *TDMGrupo::ListaGrupos(rtl::Trim(edCentroCusto->Text()), dm_.FBancoDados));
+}
+
+void TFormFecharVenda::classificacaoAVistaAlterada(db::TField* campo) {
+    db::TIBDatabase* bd = dm_.FBancoDados;
+    if (!campo) {
+        // Another row, or a new one: every group and revenue.
+        listar(*cbGrupoAVista, *TDMGrupo::ListaGrupos("", bd));
+        listar(*cbReceitaAVista, *TDMDespesa::ListaDespesas("", bd));
+    } else if (campo->FieldName() == "CENTRO_CUSTO") {
+        listar(*cbGrupoAVista, *TDMGrupo::ListaGrupos(rtl::Trim(campo->AsString()), bd));
+    } else if (campo->FieldName() == "GRUPO") {
+        listar(*cbReceitaAVista, *TDMDespesa::ListaDespesas(rtl::Trim(campo->AsString()), bd));
+    }
+}
+
 void TFormFecharVenda::fechando(ui::TCloseAction&) {
     if (db::InEditModes(dm_.dstAVista.State())) {
         if (dm_.AVista("VALOR_RECEBIDO").AsCurrency() > rtl::Currency()) dm_.GravarPagamentoAVista();
         else dm_.CancelarPagamentoAVista();
         if (db::InEditModes(dm_.dstAVista.State())) dm_.CancelarPagamentoAVista();
     }
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    for (const TReceitaGrupo* par : {&FAVista, &FAPrazo}) ini.WriteInteger("FormFecharVenda", par->Chave, par->Proporcao);
+    ini.UpdateFile();
 }
 
 void RegistrarFecharVendaForm() {

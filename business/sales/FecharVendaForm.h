@@ -7,11 +7,15 @@
 
 namespace ui {
 class TButton;
+class TComboBox;
+class TDBComboBox;
 class TDBEdit;
 class TDBGrid;
 class TEdit;
 class TLabel;
 class TPageControl;
+class TPanel;
+class TSplitter;
 class TTabSheet;
 }  // namespace ui
 
@@ -40,6 +44,9 @@ public:
     ui::TDBEdit* edDataCredito = nullptr;
     ui::TDBEdit* edTroco = nullptr;
     ui::TDBEdit* edAutorizacaoAVista = nullptr;
+    ui::TDBComboBox* cbReceitaAVista = nullptr;   // "Receita" of the cash row
+    ui::TDBComboBox* cbGrupoAVista = nullptr;     // "Grupo" of the cash row
+    ui::TDBEdit* edCentroCustoAVista = nullptr;   // "Centro de custo" of the cash row
     ui::TDBGrid* grdAVista = nullptr;
     ui::TButton* btnConfirmar = nullptr;          // "Confirmar"
     ui::TButton* btnCancelarAlteracoes = nullptr; // "Cancelar alterações"
@@ -50,8 +57,8 @@ public:
     ui::TEdit* edFormaAPrazo = nullptr;           // "Forma de pagamento" (code)
     ui::TEdit* edDestinatario = nullptr;          // "Destinatário" (code)
     ui::TEdit* edCentroCusto = nullptr;           // "Centro de custo"
-    ui::TEdit* edReceita = nullptr;               // "Receita"
-    ui::TEdit* edGrupo = nullptr;                 // "Grupo"
+    ui::TComboBox* edReceita = nullptr;           // "Receita"
+    ui::TComboBox* edGrupo = nullptr;             // "Grupo"
     ui::TEdit* edAutorizacaoAPrazo = nullptr;     // "Autorização nº"
     ui::TDBGrid* grdParcelas = nullptr;
     // Totals.
@@ -69,6 +76,32 @@ public:
     void btnAtualizarParcelasClick();
     // Enabling of both pages and the colour of "Valor a prazo R$".
     void AtualizarEstado();
+
+    // "Receita" and "Grupo" side by side with a splitter between them, whose
+    // ratio (the revenue's share of the width, in percent) is kept in the
+    // user's INI under Chave.
+    struct TReceitaGrupo {
+        ui::TPanel* Painel = nullptr;
+        ui::TComboBox* Receita = nullptr;
+        ui::TComboBox* Grupo = nullptr;
+        ui::TSplitter* Divisor = nullptr;
+        ui::TLabel* RotuloGrupo = nullptr;
+        const char* Chave = "";
+        int Proporcao = 50;
+        // Lays the revenue combo out at the ratio.
+        void Aplicar();
+        // The ratio from the revenue combo's width (after the splitter moved).
+        void Medir();
+    };
+    TReceitaGrupo FAVista, FAPrazo;
+
+    // Term page: a revenue chosen selects its group; a group refills the
+    // revenues and gives its cost centre; a cost centre refills the groups.
+    void receitaAPrazoEscolhida();
+    void grupoAPrazoAlterado();
+    void centroCustoAPrazoAlterado();
+    // Cash page: the lists follow the cash row's group and cost centre.
+    void classificacaoAVistaAlterada(db::TField* Campo);
 
 private:
     void montar();

@@ -393,6 +393,9 @@ void TDMVendas::LerConfiguracoesNovaVenda() {
     FConfig.AlterarDataVenda = ConfiguracaoInt("parametros.alterar_data_venda", 1);
     FConfig.ImprimirComprovante = rtl::Trim(ParametroEmpresa("IMPCOMP")) == "S";
     FConfig.ClientePadrao = ConfiguracaoInt("vendas.cliente_padrao", 0);
+    FConfig.ReceitaPrazo = Configuracao("vendas.prazo.receita_padrao", "DUPLICATAS");
+    FConfig.GrupoPrazo = Configuracao("vendas.prazo.grupo_padrao", "");
+    FConfig.CentroCustoPrazo = Configuracao("vendas.prazo.ccusto_padrao", "");
 }
 
 TParametros& TDMVendas::Parametros() {
@@ -658,11 +661,16 @@ void TDMVendas::ReconstruirTotaisItens() {
 void TDMVendas::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
     if (FGravando || DataSet.State() == TDataSetState::dsInsert) return;
+    lembrarCabecalho(!FModoInterno);
+}
+
+void TDMVendas::lembrarCabecalho(bool reabrirDetalhes) {
     FLimiteCreditoTestado = false;
     FMaiorParcela = 0;
     FTotalAPrazoCarregado = Cab("TOTAL_APRAZO").AsCurrency();
     PrazoAtual();
-    if (!FModoInterno) AbrirDetalhes();
+    if (reabrirDetalhes) AbrirDetalhes();
+    else ReconstruirTotaisItens();
     FTipoAnterior = FTipoCarregado = GetTipo();
     FClienteAnterior = Cab("CLIENTE").AsInteger();
     FVendedorAnterior = FVendedorAutorizado = Cab("FUNCIONARIO").AsInteger();

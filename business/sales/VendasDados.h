@@ -156,6 +156,7 @@ public:
     bool FLimiteCreditoTestado = false;
     bool FPodeRecalcularPrecos = true;
     std::vector<int> FOrcamentosNaVenda;   // quotations brought in
+    bool FGravandoNova = false;            // the save stores a new sale
 
     // The sale's product lookup (PRODUTOS with its stock); Encontrado false
     // when there is no such product.
@@ -288,6 +289,8 @@ public:
         int AlterarDataVenda = 1;
         bool ImprimirComprovante = false;
         int ClientePadrao = 0;
+        // The defaults of the instalments' revenue, group and cost centre.
+        std::string ReceitaPrazo = "DUPLICATAS", GrupoPrazo, CentroCustoPrazo;
     } FConfig;
     TParametros& Parametros();
     std::string ParametroEmpresa(const std::string& coluna);
@@ -449,6 +452,10 @@ private:
     void abrirIndicacao();
     // The items, instalments, cash rows and referral of the current header.
     void abrirSetsDoPedido();
+    // The header values the next edit compares with (at a scroll and after a
+    // save); the item totals are rebuilt from the rows, read again when
+    // reabrirDetalhes.
+    void lembrarCabecalho(bool reabrirDetalhes);
     void editarIndicacao();
 
     std::map<std::string, std::unique_ptr<db::TIBSQL>> FConsultas;

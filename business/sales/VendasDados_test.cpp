@@ -448,4 +448,23 @@ TEST_F(Vendas, AReceiptAboveItsInstalmentMovesToTheNextOneAtResave) {
     EXPECT_EQ(Numero("select VALORREC from RECEBER where NUMDOC = '" + segunda + "'"), 5) << "kept from the receipts";
 }
 
+TEST_F(Vendas, ItemsKeepTheAverageCostAtTheSaleDate) {
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(201, 1);
+    NovoItem("P3", 2);
+    dm->dstAVista.Append();
+    dm->dstAVista.Post();
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = std::to_string(Cab("NUMERO").AsInteger());
+    const std::string custo = "select CUSTO_MEDIO from ITVENDA where NUMERO = " + n;
+    EXPECT_EQ(Numero(custo), 10) << "1000.00 for 100 bought";
+    // A purchase dated before the sale changes the average at its date.
+    teste::Executar(*bd, {"insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL) "
+                          "values (1, 90, 'P3', 10, 'UN', 1, 120)"});
+    dm->Alterar();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Numero(custo), 10.1818) << "1120.00 for 110, at the re-save";
+    teste::Executar(*bd, {"delete from ITCOMPRA where NUMPEDIDO = 1 and ITEM = 90"});
+}
+
 }  // namespace

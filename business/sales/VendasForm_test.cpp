@@ -88,6 +88,43 @@ TEST_F(FormVendas, TheClosingWindowRegeneratesInstalmentsAndAsksAboutChange) {
     EXPECT_EQ(Numero("select VALOR from RECEBER where NUMFATURA = " + Cab("NUMERO").AsString()), 60);
 }
 
+TEST_F(FormVendas, TheClosingWindowClassifiesTheTermAndKeepsTheSplitterRatio) {
+    teste::Executar(*bd, {"update or insert into CENTRO_CUSTO (CODIGO, DESCRICAO) values ('LOJA', 'LOJA') matching (CODIGO)",
+                          "update or insert into GRUPO (GRUPO, CENTRO_CUSTO) values ('VENDAS', 'LOJA') matching (GRUPO)",
+                          "update or insert into CENTRO_CUSTO (CODIGO, DESCRICAO) values ('FABRICA', 'FABRICA') "
+                          "matching (CODIGO)",
+                          "update or insert into GRUPO (GRUPO, CENTRO_CUSTO) values ('OUTROS', 'FABRICA') matching (GRUPO)",
+                          "update or insert into DESPESA (DESPESA, GRUPO) values ('CARNES', 'VENDAS') matching (DESPESA)",
+                          "update or insert into DESPESA (DESPESA, GRUPO) values ('ALUGUEIS', 'OUTROS') matching (DESPESA)"});
+    NovaVenda(201, 2);
+    NovoItem("P2", 2);
+    auto* f = ui::New<TFormFecharVenda>(nullptr, *dm);
+    EXPECT_EQ(f->edReceita->Text(), "DUPLICATAS") << "the default revenue";
+    EXPECT_GE(f->edReceita->Items().IndexOf("ALUGUEIS"), 0) << "every revenue while no group is chosen";
+    f->edReceita->SetItemIndex(f->edReceita->Items().IndexOf("CARNES"));
+    f->receitaAPrazoEscolhida();
+    EXPECT_EQ(f->edGrupo->Text(), "VENDAS") << "the revenue's group";
+    EXPECT_EQ(f->edCentroCusto->Text(), "LOJA") << "the group's cost centre";
+    EXPECT_LT(f->edReceita->Items().IndexOf("ALUGUEIS"), 0) << "only the group's revenues (and those of none)";
+    EXPECT_LT(f->edGrupo->Items().IndexOf("OUTROS"), 0) << "only the cost centre's groups";
+    f->btnAtualizarParcelas->Click();
+    dm->TBPCVenda.First();
+    EXPECT_EQ(dm->Parc("RECEITA").AsString(), "CARNES");
+    EXPECT_EQ(dm->Parc("GRUPO").AsString(), "VENDAS");
+    EXPECT_EQ(dm->Parc("CENTRO_CUSTO").AsString(), "LOJA");
+    const int antes = f->FAPrazo.Proporcao;
+    f->FAPrazo.Divisor->MoveBy(40);
+    EXPECT_GT(f->FAPrazo.Proporcao, antes);
+    const int guardada = f->FAPrazo.Proporcao;
+    f->Close();
+    ui::Free(f);
+    f = ui::New<TFormFecharVenda>(nullptr, *dm);
+    EXPECT_EQ(f->FAPrazo.Proporcao, guardada) << "read back from the user's INI";
+    EXPECT_EQ(f->FAPrazo.Receita->Width(), f->FAPrazo.Painel->Width() * guardada / 100);
+    ui::Free(f);
+    dm->Desistir();
+}
+
 TEST_F(FormVendas, ColumnsColoursHintsTabsAndLaterButtons) {
     NovaVenda(201, 1);
     NovoItem("P2", 1);
@@ -148,6 +185,12 @@ TEST_F(FormVendasJanela, Screenshots) {
     fechar->Show();
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*fechar, OutputDir() + "/FormFecharVenda.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*fechar)) ADD_FAILURE() << falha;
+    // The cash page too (shown here only for the picture and the check).
+    fechar->tsAVista->SetTabVisible(true);
+    fechar->pcPagamentos->SetActivePage(fechar->tsAVista);
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*fechar, OutputDir() + "/FormFecharVenda_AVista.png"));
     for (const std::string& falha : ui::qt::CheckLayout(*fechar)) ADD_FAILURE() << falha;
     EXPECT_TRUE(std::filesystem::exists(OutputDir() + "/FormFecharVenda.png"));
     ui::Free(fechar);

@@ -90,6 +90,7 @@ bool TDMVendas::ConfirmarAutorizacoesPendentes() {
 void TDMVendas::AntesGravar(bool& Cancelar) {
     TDMCadastro1xNQUARV::AntesGravar(Cancelar);
     Cancelar = false;
+    FGravandoNova = TabelaPrincipal.UpdateStatus() == db::TUpdateStatus::usInserted;
     RecalcularTotais(true);
     if (!FConfig.PermitirSemItens && (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty())) {
         ui::MessageDlg("Gravação de pedido/venda sem item desativada pelo administrador", ui::mtError, ui::mbOK);
@@ -172,7 +173,9 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
 void TDMVendas::AntesConfirmar() {
     TDMCadastro1xNQUARV::AntesConfirmar();
     GerarContasReceber();
-    AtualizarPrecos();
+    // The items of a new sale took the average cost at the sale date as they
+    // were inserted (the database's insert trigger): nothing to update.
+    if (!FGravandoNova) AtualizarPrecos();
     for (int orcamento : FOrcamentosNaVenda)
         ExcluirOrcamento(orcamento, rtl::Format("Pedido nº %d", {Cab("NUMERO").AsInteger()}), TRLocal);
 }
@@ -189,8 +192,11 @@ void TDMVendas::AposGravar() {
     FLimiteCreditoTestado = false;
     FOrcamentosNaVenda.clear();
     LimparAutorizacoesPendentes();
-    // What was saved is what the sale now holds in stock and on term.
-    if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) TabelaPrincipalAfterScroll(TabelaPrincipal);
+    // What was saved is what the sale now holds in stock and on term; the
+    // items are read again only when executors or teams are in use (their
+    // commission rows follow the items).
+    if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty())
+        lembrarCabecalho(!FModoInterno && FConfig.TipoComissaoServicos != 0);
     AvisarEstoqueBaixo();
 }
 

@@ -191,9 +191,12 @@ void TDMVendas::RecalcularTotais(bool verificarSeries) {
         Currency subtotal, desconto;
         double quant = 0;
         const db::TBookmark marca = TabelaDetalhe.GetBookmark();
+        // The setting is read once for all the items.
+        const bool exigirSerie =
+            verificarSeries && GetTipo() == "V" && ConfiguracaoBool("produtos.exigir_numero_serie", false);
         for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
-            if (verificarSeries && ConfiguracaoBool("produtos.exigir_numero_serie", false) && GetTipo() == "V" &&
-                LocalizarProduto(Item("PRODUTO").AsString()).Seriacao && rtl::Trim(Item("NUMERO_SERIE").AsString()).empty())
+            if (exigirSerie && rtl::Trim(Item("NUMERO_SERIE").AsString()).empty() &&
+                LocalizarProduto(Item("PRODUTO").AsString()).Seriacao)
                 throw rtl::Exception(rtl::Format("Valor do campo '%s' não pode ser nulo", {std::string("NUMERO_SERIE")}));
             subtotal += Item("VALORTOTAL").AsCurrency();
             desconto += Item("VDESCONTO").AsCurrency();
@@ -263,8 +266,8 @@ void TDMVendas::parcNovo(db::TDataSet& d) {
     PrazoAtual();
     if (FTipoPagamento != 2) Atribuir(*d.FieldByName("FORMA_PAGAMENTO"), FConfig.FormaPrazoPadrao);
     Atribuir(*d.FieldByName("SITUACAO_PROMOCIONAL"), FConfig.SituacaoPromocao);
-    Atribuir(*d.FieldByName("RECEITA"), Configuracao("vendas.prazo.receita_padrao", "DUPLICATAS"));
-    const std::string grupo = Configuracao("vendas.prazo.grupo_padrao", "");
+    Atribuir(*d.FieldByName("RECEITA"), FConfig.ReceitaPrazo);
+    const std::string& grupo = FConfig.GrupoPrazo;
     Atribuir(*d.FieldByName("GRUPO"), grupo.empty() ? rtl::Variant() : rtl::Variant(grupo));
     if (Cab("CLIENTE").AsInteger() > 0) Atribuir(*d.FieldByName("PESSOA"), Cab("CLIENTE").AsInteger());
     FValorParcelaAnterior = FPromocionalParcelaAnterior = Currency();
@@ -336,6 +339,8 @@ void TDMVendas::parcCalcular(db::TDataSet& d) {
 }
 
 void TDMVendas::parcValidarValor(db::TField& f) {
+    // A sale not stored yet has no receivables.
+    if (TabelaPrincipal.UpdateStatus() == db::TUpdateStatus::usInserted) return;
     const int numero = Cab("NUMERO").AsInteger();
     const int parcela = Parc("PARCELA").AsInteger();
     bool existe = false;
@@ -516,9 +521,8 @@ bool TDMVendas::ValidarPagamentos() {
                         const TClienteVenda c = LerCliente(Cab("CLIENTE").AsInteger());
                         forma = c.PadFormaPag > 0 && formaAPrazo(c.PadFormaPag) ? c.PadFormaPag : FConfig.FormaPrazoPadrao;
                     }
-                    GerarParcelas(forma, Cab("CLIENTE").AsInteger(), false, Configuracao("vendas.prazo.ccusto_padrao", ""),
-                                  Configuracao("vendas.prazo.grupo_padrao", ""),
-                                  Configuracao("vendas.prazo.receita_padrao", "DUPLICATAS"), "");
+                    GerarParcelas(forma, Cab("CLIENTE").AsInteger(), false, FConfig.CentroCustoPrazo,
+                                  FConfig.GrupoPrazo, FConfig.ReceitaPrazo, "");
                 } else {
                     FecharVenda();
                     FPrazoUltimaGeracao = Cab("PRAZO").AsInteger();

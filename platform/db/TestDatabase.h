@@ -17,7 +17,8 @@
 namespace db::test {
 
 // The temporary folder of this test program (made on first use, with
-// FIREBIRD_LOCK pointing into it so the embedded engine runs without a server).
+// FIREBIRD_LOCK pointing into it so the embedded engine runs without a server),
+// removed with its databases when the program ends.
 inline const std::string& TempFolder() {
     static const std::string dir = [] {
         std::string tmpl = (std::filesystem::temp_directory_path() / "quarv_dbtest_XXXXXX").string();
@@ -27,6 +28,14 @@ inline const std::string& TempFolder() {
         setenv("FIREBIRD_LOCK", (path + "/lock").c_str(), 1);
         return path;
     }();
+    static const bool removida = [] {
+        std::atexit([] {
+            std::error_code erro;
+            std::filesystem::remove_all(dir, erro);
+        });
+        return true;
+    }();
+    (void)removida;
     return dir;
 }
 
