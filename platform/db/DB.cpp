@@ -104,8 +104,14 @@ void TField::changed(TRecordBuffer& b, TRecordBuffer&& saved) {
     }
     ds_->modified_ = true;
     if (OnChange) OnChange(*this);
+    const bool recalculated = !Calculated() && ds_->hasCalc_ && ds_->OnCalcFields;
     if (!Calculated()) ds_->calcFields(b);
     ds_->DataEvent(deFieldChange, this);
+    // A typed value can change the record's calculated fields: the controls
+    // showing them must follow, not only the control of the field typed in.
+    if (recalculated)
+        for (int i = 0; i < ds_->fields_.Count(); ++i)
+            if (TField* f = ds_->fields_.Fields(i); f->Calculated()) ds_->DataEvent(deFieldChange, f);
 }
 
 namespace {

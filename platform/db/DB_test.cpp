@@ -260,11 +260,18 @@ TEST(DataSetCore, CalculatedFieldsAndPersistentFields) {
     EXPECT_EQ(calc->AsInteger(), 8);
     EXPECT_EQ(calc->DisplayLabel(), "Dobro");
     EXPECT_EQ(ds.FieldByName("NOME")->DisplayLabel(), "NOME");
-    // Setting a data field in edit recomputes.
+    // Setting a data field in edit recomputes, and the controls of the
+    // calculated field hear of it as well as those of the field typed in.
     ds.First();
+    TDataSource src(&ds);
+    std::vector<std::string> avisos;
+    src.OnDataChange = [&](TDataSource&, TField* f) {
+        if (f) avisos.push_back(f->FieldName());
+    };
     ds.Edit();
     ds.FieldByName("CODIGO")->SetAsInteger(21);
     EXPECT_EQ(calc->AsInteger(), 42);
+    EXPECT_EQ(avisos, (std::vector<std::string>{"CODIGO", "DOBRO"}));
     ds.Cancel();
     EXPECT_EQ(calc->AsInteger(), 2);
     EXPECT_GT(calls, 0);
