@@ -55,12 +55,15 @@ protected:
         }
     }
     // Publishes a file at the path; the link list gets its URL and CRC.
-    void Publicar(const char* secao, const char* caminho, const std::string& bytes, bool crcMinusculo = false) {
+    // Says whether the lower-case CRC asked for differs from the real one (a
+    // CRC of digits only has no letter case to differ in).
+    bool Publicar(const char* secao, const char* caminho, const std::string& bytes, bool crcMinusculo = false) {
         arquivos[caminho] = bytes;
         rtl::WriteFileBytes(raiz + "/crc", bytes);
-        std::string crc = TextoHash(CalcularHashArquivo(raiz + "/crc"));
-        if (crcMinusculo) crc = rtl::LowerCase(crc);
+        const std::string real = TextoHash(CalcularHashArquivo(raiz + "/crc"));
+        const std::string crc = crcMinusculo ? rtl::LowerCase(real) : real;
         links += std::string("[") + secao + "]\r\nURL=" + servidor.Url(caminho) + "\r\nCRC32=" + crc + "\r\n";
+        return crc != real;
     }
     std::string Zip(std::initializer_list<const char*> nomes) {
         const std::string z = raiz + "/montado.zip";
@@ -102,7 +105,9 @@ TEST_F(DownloadsFabricante, SkinsAreExtractedIntoTheirFolderOnlyWithTheListedCrc
     EXPECT_FALSE(rtl::FileExists(PastaAplicacao() + "Rosa.skn"));
     // A CRC differing only in letter case, a bad signature, an empty CRC.
     links.clear();
-    Publicar("Skins", "/arquivos/skins.zip", Zip({"Skins/Cinza.skn"}), true);
+    for (int i = 0; !Publicar("Skins", "/arquivos/skins.zip", Zip({("Skins/Cinza" + std::to_string(i) + ".skn").c_str()}), true);
+         ++i)
+        links.clear();
     EXPECT_EQ(Mensagem([&] { f->FazerDownload(); }), "Erro no download do arquivo. Tente novamente");
     links.clear();
     Publicar("Skins", "/arquivos/skins.zip", Zip({"Skins/Cinza.skn"}));
