@@ -11,6 +11,7 @@
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "parametros/UnitParametros.h"
+#include "platform/db/SharedEngine.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "principal/UnitPrincipal.h"
 #include "registers/Cadastros.h"
@@ -18,6 +19,8 @@
 #include "registers/UsuariosPesquisa.h"
 
 int main(int argc, char** argv) {
+    // The point of sale and other copies open the same local database files.
+    db::EnableSharedEmbeddedAccess();
     auto inicializacao = quarv::InicializacaoQUARVERP();
     // The report store joins the global modules: it binds after each connect
     // and imports the delivered templates.

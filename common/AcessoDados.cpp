@@ -297,7 +297,12 @@ bool TDMAcesso::SenhaValida(const std::string& matricula, const std::string& sen
                  existe = true;
                  armazenada = q.Fields(0)->AsString();
              });
-    if (!existe || !VerificarSenha(senha, armazenada)) return false;
+    return existe && ConferirSenha(matricula, senha, armazenada);
+}
+
+bool TDMAcesso::ConferirSenha(const std::string& matricula, const std::string& senha,
+                              const std::string& armazenada) {
+    if (!VerificarSenha(senha, armazenada)) return false;
     if (SenhaPrecisaAtualizar(armazenada, IteracoesSenhaBase())) {
         // Only the value that was checked is replaced: a change made
         // meanwhile by another station stays.

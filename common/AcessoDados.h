@@ -98,6 +98,9 @@ public:
     // Whether the typed password is the active user's. A stored value of the
     // older form is rewritten in the new one once it matched.
     bool SenhaValida(const std::string& matricula, const std::string& senha);
+    // The same check against a stored value the caller read (its own
+    // look-up of the employee), with the same rewrite of an older form.
+    bool ConferirSenha(const std::string& matricula, const std::string& senha, const std::string& armazenada);
     // Stores the new password (salted hash); false when no employee has the
     // login. A database error is rolled back and raised.
     bool AlterarSenha(const std::string& matricula, const std::string& novaSenha);

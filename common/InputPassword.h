@@ -34,6 +34,10 @@ private:
 
 // True and the typed text in Valor after "Ok"; false, Valor unchanged, otherwise.
 bool InputPasswordQuery(const std::string& Titulo, const std::string& Rotulo, std::string& Valor);
+// The point of sale's name for the same prompt.
+inline bool LerSenha(const std::string& Titulo, const std::string& Rotulo, std::string& Valor) {
+    return InputPasswordQuery(Titulo, Rotulo, Valor);
+}
 // The typed text after "Ok", Padrao otherwise.
 std::string InputPasswordBox(const std::string& Titulo, const std::string& Rotulo, const std::string& Padrao);
 

@@ -75,11 +75,7 @@ void ValidarTipo(std::string_view tipo) {
     if (!ok) throw rtl::Exception("Tipo inválido de campo: " + std::string(tipo));
 }
 
-TIBDatabase* BancoOuPrincipal(TIBDatabase* bd) {
-    if (bd) return bd;
-    if (!DMDados) throw rtl::Exception("Módulo de dados não criado");
-    return &DMDados->BDDados;
-}
+TIBDatabase* BancoOuPrincipal(TIBDatabase* bd);
 
 // The embedded engine keeps its lock files in the user's private folder
 // unless the installation names another.
@@ -363,9 +359,32 @@ void CopiarBackups(const std::string& destino) {
     if (ServicosDados().CopiarBackups) ServicosDados().CopiarBackups(destino);
 }
 
-TIBDatabase* GetBancoDados() { return DMDados ? &DMDados->BDDados : nullptr; }
-std::string NomeBaseDados() { return DMDados ? DMDados->NomeBaseDados() : std::string(); }
-std::string GetCaminhoBaseDados() { return DMDados ? DMDados->GetCaminhoBaseDados() : std::string(); }
+namespace {
+std::function<TIBDatabase*()>& BancoRegistrado() {
+    static std::function<TIBDatabase*()> banco;
+    return banco;
+}
+}  // namespace
+
+void RegistrarBancoPrincipal(std::function<TIBDatabase*()> banco) { BancoRegistrado() = std::move(banco); }
+
+TIBDatabase* GetBancoDados() {
+    if (DMDados) return &DMDados->BDDados;
+    return BancoRegistrado() ? BancoRegistrado()() : nullptr;
+}
+std::string GetCaminhoBaseDados() {
+    if (DMDados) return DMDados->GetCaminhoBaseDados();
+    TIBDatabase* bd = BancoRegistrado() ? BancoRegistrado()() : nullptr;
+    return bd ? bd->DatabaseName : std::string();
+}
+namespace {
+TIBDatabase* BancoOuPrincipal(TIBDatabase* bd) {
+    if (bd) return bd;
+    if (TIBDatabase* principal = GetBancoDados()) return principal;
+    throw rtl::Exception("Módulo de dados não criado");
+}
+}  // namespace
+std::string NomeBaseDados() { return DMDados ? DMDados->NomeBaseDados() : NomeBaseDadosDe(GetCaminhoBaseDados()); }
 std::string GetNomeBaseSelecionada() { return DMDados ? DMDados->GetNomeBaseSelecionada() : std::string(); }
 
 // ---- Shared routines ----------------------------------------------------------

@@ -132,6 +132,10 @@ extern TDMDados* DMDados;
 void CriarDMDados();
 void LiberarDMDados();
 db::TIBDatabase* GetBancoDados();
+// A program that connects without this module (the point of sale) names its
+// main connection here; the function may open it again on demand. Empty
+// removes it.
+void RegistrarBancoPrincipal(std::function<db::TIBDatabase*()> banco);
 // Copies the kept backups to another drive (the backup subsystem's).
 void CopiarBackups(const std::string& destino);
 

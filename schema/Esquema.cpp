@@ -6,6 +6,7 @@
 #include "platform/db/IBScript.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
@@ -239,6 +240,53 @@ void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) 
         throw;
     }
     bd.Close();
+}
+
+const char* NomeArquivoBaseLocal(TBaseLocal base) {
+    return base == TBaseLocal::Pagamentos ? "DADOS.FDB" : "PDVQUARV.FDB";
+}
+
+void CriarBaseLocal(TBaseLocal base, const std::string& caminho, const TOpcoesBaseDados& opcoes) {
+    const std::string_view nome = base == TBaseLocal::Pagamentos ? "DADOS" : "PDVQUARV";
+    std::string_view texto;
+    for (const auto& [n, t] : TextosEsquemaLocal())
+        if (n == nome) texto = t;
+    TIBDatabase bd;
+    bd.DatabaseName = caminho;
+    AplicarOpcoes(bd, opcoes);
+    bd.Params().Add("page_size=" + rtl::IntToStr(opcoes.TamanhoPagina));
+    bd.Params().Add("default_character_set=" + opcoes.CharacterSet);
+    if (!opcoes.GravacaoForcada) bd.Params().Add("force_write=0");
+    bd.CreateDatabase();
+    try {
+        TIBTransaction tr(&bd);
+        paramsPadrao(tr);
+        TTransactionGuard guarda(tr);
+        TIBScript script(&bd, &tr);
+        script.Script().SetText(texto);
+        script.ExecuteScript();
+        guarda.Commit();
+    } catch (...) {
+        try {
+            bd.DropDatabase();
+        } catch (...) {
+        }
+        throw;
+    }
+    bd.Close();
+}
+
+std::vector<std::string> CriarBasesLocais(const std::string& pasta, const TOpcoesBaseDados& opcoes) {
+    std::string p = pasta;
+    if (!p.empty() && p.back() != '/') p += '/';
+    std::vector<std::string> feitos;
+    for (TBaseLocal b : {TBaseLocal::Pagamentos, TBaseLocal::Recuperacao}) {
+        const std::string arquivo = p + NomeArquivoBaseLocal(b);
+        if (rtl::FileExists(arquivo)) continue;
+        CriarBaseLocal(b, arquivo, opcoes);
+        feitos.push_back(arquivo);
+    }
+    return feitos;
 }
 
 }  // namespace quarv

@@ -68,6 +68,19 @@ int AtualizarBaseDados(db::TIBDatabase& bd);
 int PassoAtual(db::TIBDatabase& bd);
 // GERAL.VERSAO_BANCO, empty when the table or its row is missing.
 std::string LerVersaoBanco(db::TIBDatabase& bd);
+// ---- The point of sale's local files ------------------------------------------
+// Two embedded databases beside the point-of-sale program: "DADOS.FDB", the
+// card payments of the terminal (GERAL.NOME_MODULO 'PDVQUARV'), and
+// "PDVQUARV.FDB", the recovery copy of each sale. The program never makes
+// them; the schema tool does.
+enum class TBaseLocal { Pagamentos, Recuperacao };
+const char* NomeArquivoBaseLocal(TBaseLocal base);
+const std::vector<std::pair<std::string_view, std::string_view>>& TextosEsquemaLocal();
+// Creates the file (which must not exist) with its tables.
+void CriarBaseLocal(TBaseLocal base, const std::string& caminho, const TOpcoesBaseDados& opcoes);
+// Creates, in the folder, each of the two files that is missing; returns the
+// names of those made.
+std::vector<std::string> CriarBasesLocais(const std::string& pasta, const TOpcoesBaseDados& opcoes);
 // Dotted versions compared number by number ("1.10" > "1.9"); -1, 0 or 1.
 int CompararVersoes(const std::string& a, const std::string& b);
 

@@ -3,7 +3,10 @@
 //   quarv-schema criar <banco> [--matricula M] [--sem-empresa] [--win1252]
 //   quarv-schema atualizar <banco>
 //   quarv-schema versao <banco>
+//   quarv-schema local <pasta>
 //
+// "local" makes, in the point of sale's folder, each of its two local files
+// (DADOS.FDB and PDVQUARV.FDB) that is missing.
 // <banco> is a local path (embedded engine) or "host[/port]:path". The
 // database user and password come from ISC_USER and ISC_PASSWORD, the first
 // user's password from QUARV_SENHA_INICIAL (no user is made without it).
@@ -23,7 +26,7 @@ std::string env(const char* name) {
 }
 
 int usage() {
-    std::cerr << "Uso: quarv-schema criar|atualizar|versao <banco> [--matricula M] [--sem-empresa] [--win1252]\n";
+    std::cerr << "Uso: quarv-schema criar|atualizar|versao <banco> | local <pasta> [--matricula M] [--sem-empresa] [--win1252]\n";
     return 2;
 }
 
@@ -44,6 +47,11 @@ int main(int argc, char** argv) {
         else return usage();
     }
     try {
+        if (cmd == "local") {
+            for (const std::string& f : quarv::CriarBasesLocais(banco, o))
+                std::cout << "Banco de dados local criado: " << f << "\n";
+            return 0;
+        }
         if (cmd == "criar") {
             quarv::CriarBaseDados(banco, o);
             std::cout << "Banco de dados criado: " << banco << " (versão " << quarv::VersaoPrograma() << ")\n";

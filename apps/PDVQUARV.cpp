@@ -1,0 +1,17 @@
+// PDVQUARV: the point of sale.
+#include "common/AcessoDados.h"
+#include "platform/db/SharedEngine.h"
+#include "platform/ui/qt/QtBackend.h"
+#include "pos/ConfiguracoesForm.h"
+#include "pos/Programa.h"
+
+int main(int argc, char** argv) {
+    // The business-management program and other copies open the same
+    // local database files.
+    db::EnableSharedEmbeddedAccess();
+    quarv::pdv::RegistrarJanelaConfiguracoes();
+    return quarv::pdv::ExecutarPDVQUARV([&] {
+        ui::qt::InstallQtBackend(argc, argv);
+        quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveScreenshot);
+    });
+}

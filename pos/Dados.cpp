@@ -1,0 +1,536 @@
+#include "pos/Dados.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "common/ErrosFirebird.h"
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/Parametro.h"
+#include "common/UnitCaminhoBD.h"
+#include "common/UnitDados.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/IBError.h"
+#include "platform/db/IBSQL.h"
+#include "platform/json/Json.h"
+#include "platform/net/Http.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "schema/Esquema.h"
+
+namespace quarv::pdv {
+
+using db::EIBError;
+using db::TIBDatabase;
+using db::TIBSQL;
+using db::TIBTransaction;
+
+TDMDados* DMDados = nullptr;
+
+namespace {
+
+// One statement on its own transaction (CriarTransacaoFD with the binding
+// flag): reads let it end, writes commit, a failure rolls back and raises.
+template <class Preparar, class Ler>
+void Executar(TIBDatabase& bd, const std::string& sql, Preparar preparar, Ler ler, bool gravar) {
+    TIBSQL q(&bd);
+    TIBTransaction* tr = CriarTransacaoBD(q, &bd);
+    q.SQL().SetText(sql);
+    tr->StartTransaction();
+    try {
+        preparar(q);
+        q.ExecQuery();
+        ler(q);
+        q.Close();
+        if (gravar) tr->Commit();
+        else tr->Rollback();
+    } catch (...) {
+        if (tr->InTransaction()) {
+            try {
+                tr->Rollback();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+void Nada(TIBSQL&) {}
+
+// The local database's user and password: the settings of the database
+// location, else the system's defaults.
+db::TConexao ParametrosLocal() {
+    return ParametrosConexao(TFormCaminhoBD::GetUsername(), TFormCaminhoBD::GetPassword(), false);
+}
+
+}  // namespace
+
+std::string DobrarQuebras(const std::string& texto) {
+    return rtl::StringReplace(rtl::StringReplace(texto, "\n", " ", rtl::rfReplaceAll), "\r", " / ",
+                              rtl::rfReplaceAll);
+}
+
+// ---- Creation and connections -----------------------------------------------------
+
+TDMDados::TDMDados(ui::TComponent* AOwner) : ui::TComponent(AOwner) {
+    SetName("DMDados");
+    ConexaoQUARV.Name = "ConexaoQUARV";
+    ConexaoQUARV.LoginPrompt = false;
+    ConexaoLOCAL.Name = "ConexaoLOCAL";
+    ConexaoLOCAL.LoginPrompt = false;
+    ConexaoQUARV.AfterConnect = [this](TIBDatabase&) { ConexaoAfterConnect(); };
+    ConexaoQUARV.AfterDisconnect = [this](TIBDatabase&) {
+        if (AoMudarConexao) AoMudarConexao();
+    };
+    if (!DMDados) DMDados = this;
+    // The shared routines of the system (key store, stored files, access log)
+    // reach the shared database through this module, which opens it again
+    // when an idle disconnection closed it.
+    RegistrarBancoPrincipal([this]() -> TIBDatabase* {
+        Reconectar();
+        return &ConexaoQUARV;
+    });
+    ConectarBancoDados();
+    ConectarBancoLocal();
+    LerConfiguracoesIniciais();
+}
+
+TDMDados::~TDMDados() {
+    AoMudarConexao = nullptr;
+    for (TIBDatabase* bd : {&ConexaoQUARV, &ConexaoLOCAL}) {
+        try {
+            if (bd->Connected()) bd->Close();
+        } catch (const rtl::Exception& e) {
+            std::cerr << "[E] DMDados: " << e.Message() << "\n";
+        }
+    }
+    if (DMDados == this) {
+        DMDados = nullptr;
+        RegistrarBancoPrincipal({});
+        // The parameters object reads through this module's connection.
+        LiberarParametros();
+    }
+}
+
+void TDMDados::ConectarBancoDados() {
+    const std::string caminho = TFormCaminhoBD::GetStringConnection();
+    ConexaoQUARV.Close();
+    ParametrosConexao(TFormCaminhoBD::GetUsername(), TFormCaminhoBD::GetPassword(), false)
+        .AplicarParametros(ConexaoQUARV);
+    ConexaoQUARV.DatabaseName = db::TConexao::Ler(caminho).Local() ? rtl::ToNativePath(caminho) : caminho;
+    if (!Reconectar())
+        ui::MessageBox("", "Erro ao conectar-se à base de dados remota.\r\rMensagem: " + ultimoErro_, ui::mtError,
+                       ui::mbOK);
+}
+
+bool TDMDados::Reconectar() {
+    if (ConexaoQUARV.Connected()) return true;
+    if (ConexaoQUARV.DatabaseName.empty()) {
+        ultimoErro_ = "Nenhum banco de dados configurado.";
+        return false;
+    }
+    try {
+        ConexaoQUARV.Open();
+        ultimoErro_.clear();
+        return true;
+    } catch (const rtl::Exception& e) {
+        ultimoErro_ = e.Message();
+        return false;
+    }
+}
+
+bool TDMDados::Conectado() const { return ConexaoQUARV.Connected(); }
+
+void TDMDados::SetConectado(bool conectado) {
+    if (conectado) Reconectar();
+    else if (ConexaoQUARV.Connected()) ConexaoQUARV.Close();
+}
+
+void TDMDados::ConectarBancoLocal() {
+    try {
+        const std::string arquivo = PastaAplicacao() + NomeArquivoBaseLocal(TBaseLocal::Pagamentos);
+        ParametrosLocal().AplicarParametros(ConexaoLOCAL);
+        ConexaoLOCAL.DatabaseName = rtl::ToNativePath(arquivo);
+        // The program never makes the file (the schema tool does).
+        if (!rtl::FileExists(arquivo)) throw rtl::Exception("Arquivo não encontrado: " + arquivo);
+        ConexaoLOCAL.Open();
+        ValidarEstruturaBancoLocal();
+    } catch (const rtl::Exception& e) {
+        terminar_ = true;
+        ui::MessageBox("", "Erro ao conectar-se à base de dados local.\r\rMensagem: " + e.Message(), ui::mtError,
+                       ui::mbOK);
+        try {
+            ConexaoLOCAL.Close();
+        } catch (...) {
+        }
+    }
+}
+
+void TDMDados::ValidarEstruturaBancoLocal() {
+    if (!ConexaoLOCAL.Connected()) return;
+    std::string modulo;
+    try {
+        Executar(ConexaoLOCAL, "select NOME_MODULO from GERAL", Nada,
+                 [&](TIBSQL& q) {
+                     if (!q.Eof()) modulo = rtl::Trim(q.Fields(0)->AsString());
+                 },
+                 false);
+    } catch (const EIBError&) {
+        modulo.clear();   // a file without the table is not this program's
+    }
+    if (modulo != NomeModuloLocal) throw rtl::Exception("Erro na estrutura do banco de dados local!");
+}
+
+void TDMDados::ConexaoAfterConnect() {
+    // The instance rule of the next start follows the database's setting.
+    try {
+        rtl::TCustomIniFile& ini = GetIniFile();
+        ini.WriteBool("OpcoesGerais", "PermitirMultiplasInstancias",
+                      LerConfiguracaoBool("pdv.1.multiplas_instancias", false, false, &ConexaoQUARV));
+        ini.UpdateFile();
+    } catch (const rtl::Exception& e) {
+        GravarLog("ConexaoAfterConnect: " + e.Message());
+    }
+    if (AoMudarConexao) AoMudarConexao();
+}
+
+void TDMDados::LerConfiguracoesIniciais() {
+    // The calculation of item totals: read directly, -1 when off-line.
+    FFormaCalculoValorTotal = -1;
+    if (Conectado()) {
+        FFormaCalculoValorTotal = 1;
+        try {
+            Executar(ConexaoQUARV, "select VALOR from CONFIGURACAO where NOME = :NOME",
+                     [](TIBSQL& q) { q.ParamByName("NOME")->SetAsString("vendas.forma_calculo_valor_total"); },
+                     [&](TIBSQL& q) {
+                         int v = 0;
+                         if (!q.Eof() && rtl::TryStrToInt(rtl::Trim(q.Fields(0)->AsString()), v))
+                             FFormaCalculoValorTotal = v;
+                     },
+                     false);
+        } catch (const rtl::Exception& e) {
+            GravarLog("vendas.forma_calculo_valor_total: " + e.Message());
+        }
+    }
+    if (!Conectado()) return;   // the rest needs the shared database
+    try {
+        const std::string orcamento = GetConfiguracao("pdv.atualizar_vendedor_orcamento", "0");
+        FAtualizarVendedorAoCarregarPedido =
+            rtl::StrToIntDef(GetConfiguracao("pdv.atualizar_vendedor_pedido", orcamento), 0) != 0;
+        const std::string maximo = GetConfiguracao("nfce.valor_maximo_cons_nao_identificado",
+                                                   rtl::FormatCurr("#,##0.00", rtl::Currency(10000)));
+        FValorMaximoNFCeConsumidorNaoIdentificado = rtl::Currency(10000);
+        try {
+            FValorMaximoNFCeConsumidorNaoIdentificado = rtl::Currency::FromDouble(ConverterTextoValor(maximo));
+            if (rtl::Trim(maximo).empty()) FValorMaximoNFCeConsumidorNaoIdentificado = rtl::Currency(10000);
+        } catch (const rtl::Exception&) {
+        }
+        TParametros& p = Parametros();
+        FFormaPagamentoVistaPadrao = p.GetFormaPagamentoVistaPadrao();
+        FFormaPagamentoPrazoPadrao = p.GetFormaPagamentoPrazoPadrao();
+        FPrazoPadraoVendaPDV = p.GetPrazoPadraoVendaPDV();
+        FPermitirPIXNaoConfirmado =
+            rtl::StrToIntDef(GetConfiguracao("parametros.pix.permitir_nao_confirmado", "1"), 0) != 0;
+        FValidarIEHabilitada = p.GetValidarIEHabilitada();
+        FRazaoIE.clear();
+        FSituacaoIE.clear();
+        FIEHabilitada = FValidarIEHabilitada &&
+                        IEHabilitada(p.GetUF(), p.GetInscricaoEstadual(), FRazaoIE, FSituacaoIE);
+    } catch (const rtl::Exception& e) {
+        GravarLog("DataModuleCreate: " + e.Message());
+    }
+}
+
+// ---- Queries --------------------------------------------------------------------
+
+rtl::TDateTime TDMDados::DataAtual() {
+    if (!Reconectar()) throw rtl::Exception(ultimoErro_);
+    return DataHoraServidor(&ConexaoQUARV);
+}
+
+std::string TDMDados::GetConfiguracao(const std::string& nome, const std::string& padrao) {
+    std::string v;
+    LerConfiguracao(nome, padrao, true, v, &ConexaoQUARV, TipoConfigTexto);
+    return v;
+}
+
+std::string TDMDados::LerVersaoBanco() {
+    if (!Conectado()) return {};
+    std::string v;
+    Executar(ConexaoQUARV, "select VERSAO_BANCO from GERAL", Nada,
+             [&](TIBSQL& q) {
+                 if (!q.Eof()) v = rtl::Trim(q.Fields(0)->AsString());
+             },
+             false);
+    return v;
+}
+
+void TDMDados::ValidarVersao() {
+    Reconectar();
+    const std::string banco = LerVersaoBanco();
+    const std::string sistema = VersaoPrograma();
+    if (banco == sistema) return;
+    try {
+        if (ConexaoQUARV.Connected()) ConexaoQUARV.Close();
+    } catch (...) {
+    }
+    throw rtl::Exception(rtl::Format(
+        "A versão do banco de dados é incompatível com esta versão do sistema.\r\rVersão do sistema: %s\r"
+        "Versão do banco de dados: %s",
+        {sistema, banco}));
+}
+
+std::string DescreverTransacao(TIBDatabase& bd, long long transacao) {
+    std::string detalhes;
+    LerConfiguracao("detalhes_transacao_" + std::to_string(transacao), "", true, detalhes, &bd, TipoConfigTexto);
+    if (!detalhes.empty()) {
+        const int usuario = rtl::StrToIntDef(ObterCampo(detalhes, ';', 0), 0);
+        // The fourth field is the rest of the text.
+        std::string resto = detalhes;
+        for (int i = 0; i < 3; ++i) {
+            const size_t p = resto.find(';');
+            resto = p == std::string::npos ? std::string() : resto.substr(p + 1);
+        }
+        return rtl::Format("Bloqueado pelo usuário: %5.5d:%s no terminal %s (%s)",
+                           {usuario, ObterCampo(detalhes, ';', 1), ObterCampo(detalhes, ';', 2), resto});
+    }
+    try {
+        std::string processo, endereco;
+        Executar(bd,
+                 "select a.MON$REMOTE_PROCESS\n, a.MON$REMOTE_ADDRESS\nfrom MON$TRANSACTIONS t\n"
+                 "inner join MON$ATTACHMENTS a on (t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID)\n"
+                 "where t.MON$TRANSACTION_ID = :TRANSACTION_ID",
+                 [&](TIBSQL& q) { q.ParamByName("TRANSACTION_ID")->SetAsLargeInt(transacao); },
+                 [&](TIBSQL& q) {
+                     if (q.Eof()) return;
+                     processo = q.Fields(0)->AsString();
+                     endereco = q.Fields(1)->AsString();
+                 },
+                 false);
+        return rtl::Format("Bloqueado pelo processo %s no terminal %s", {processo, endereco});
+    } catch (const rtl::Exception&) {
+        return {};
+    }
+}
+
+std::string TDMDados::DescreverBloqueio(const EIBError& erro) {
+    const std::string msg = erro.Message();
+    // The engine words a conflict with a no-wait transaction as a lock
+    // conflict, or (this version) as a deadlock on a concurrent update; both
+    // name the transaction that holds the row.
+    if (msg.find("lock conflict on no wait transaction") == std::string::npos &&
+        msg.find("update conflicts with concurrent update") == std::string::npos)
+        return {};
+    const std::string marca = "concurrent transaction number is";
+    const size_t p = msg.find(marca);
+    if (p == std::string::npos) return {};
+    std::string numero = msg.substr(p + marca.size());
+    numero = rtl::Trim(numero.substr(0, numero.find_first_of("\r\n")));
+    try {
+        int64_t n = 0;
+        if (!rtl::TryStrToInt64(numero, n)) n = 0;
+        if (!Reconectar()) return {};
+        return DescreverTransacao(ConexaoQUARV, n);
+    } catch (const rtl::Exception&) {
+        return {};
+    }
+}
+
+// ---- Log, audit and events --------------------------------------------------------
+
+std::string TDMDados::CaminhoArquivoLog() {
+    std::string pasta;
+    bool porDia = true;
+    if (Reconectar()) {
+        pasta = GetConfiguracao("pdv.path_log", "");
+        porDia = rtl::StrToIntDef(rtl::Trim(GetConfiguracao("pdv.separar_log_dia", "1")), 0) != 0;
+    }
+    if (pasta.empty()) pasta = PastaAplicacao() + "Log";
+    pasta = rtl::IncludeTrailingPathDelimiter(rtl::ToNativePath(pasta));
+    if (!rtl::DirectoryExists(pasta) && !rtl::CreateDir(pasta))
+        throw rtl::Exception("Não foi possível criar a pasta \"" + pasta + "\"");
+    std::string nome = "PDVQUARV";
+    // The server's date: the terminal's clock does not choose the file.
+    if (porDia) nome += "-" + rtl::FormatDateTime("yyyy-mm-dd", DataAtual());
+    return pasta + nome + ".log";
+}
+
+void TDMDados::GravarLog(const std::string& texto) {
+    const std::string linha = rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()) + " - " + DobrarQuebras(texto);
+    try {
+        const std::string arquivo = CaminhoArquivoLog();
+        std::FILE* f = std::fopen(arquivo.c_str(), "ab");
+        if (!f) throw rtl::Exception("Não foi possível abrir o arquivo \"" + arquivo + "\"");
+        const std::string bytes = rtl::FromUtf8(linha, rtl::TEncoding::Windows1252) + "\r\n";
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (std::fclose(f) != 0 || !ok) throw rtl::Exception("Erro ao gravar \"" + arquivo + "\"");
+    } catch (const std::exception& e) {
+        // What logs it goes on: the line reaches the standard error instead.
+        std::cerr << linha << "  [log: " << e.what() << "]\n";
+    }
+}
+
+bool TDMDados::GerarLog(const std::string& tabela, const std::string& tipo, const std::string& chave, int usuario,
+                        int supervisor, const std::string& terminal, const std::string& justificativa) {
+    try {
+        if (!Reconectar()) throw rtl::Exception(ultimoErro_);
+        TIBSQL q(&ConexaoQUARV);
+        TIBTransaction* tr = CriarTransacaoBD(q, &ConexaoQUARV);
+        tr->StartTransaction();
+        try {
+            if (tipo == "I") {
+                q.SQL().SetText(
+                    "select COUNT(*) from LOG_TABELAS where TIPO = :TIPO and TABELA = :TABELA and CHAVE = :CHAVE;");
+                q.ParamByName("TIPO")->SetAsString(tipo);
+                q.ParamByName("TABELA")->SetAsString(tabela);
+                q.ParamByName("CHAVE")->SetAsString(chave);
+                q.ExecQuery();
+                const int n = q.Fields(0)->AsInteger();
+                q.Close();
+                if (n > 0) {
+                    tr->Rollback();
+                    GravarLog(rtl::Format("GerarLOG: Inserção duplicada %s/%s/%d/%s",
+                                          {tabela, chave, usuario, terminal}));
+                    return false;
+                }
+            }
+            GravarLogTabela(*tr, tabela, chave, tipo, usuario, supervisor, justificativa);
+            (void)terminal;   // SP_GERALOG takes the terminal from the connection
+            tr->Commit();
+            return true;
+        } catch (...) {
+            if (tr->InTransaction()) tr->Rollback();
+            throw;
+        }
+    } catch (const rtl::Exception& e) {
+        GravarLog(e.Message());
+        return false;
+    }
+}
+
+void TDMDados::GerarEvento(const std::string& evento) {
+    if (!Reconectar()) throw rtl::Exception(ultimoErro_);
+    Executar(ConexaoQUARV, "execute procedure SP_GERAEVENTO(:EVENTO)",
+             [&](TIBSQL& q) { q.ParamByName("EVENTO")->SetAsString(evento.substr(0, 40)); }, Nada, true);
+}
+
+// ---- Rights -------------------------------------------------------------------------
+
+const char* const SQLPermissoes =
+    "select F.MASTER, max(GR.ALTERACLI), max(GR.EXCLUICLI), max(GR.ALTERAPADCLI), max(GR.ALTERAOPCOESCLI),\n"
+    "max(GR.VERHISTOCLI), max(GR.ALTERAPRO), max(GR.EXCLUIPRO), max(GR.VERPCUSTO), max(GR.VERCOLECAO),\n"
+    "max(GR.ALTERAENT), max(GR.EXCLUIENT), max(GR.ALTERAPED), max(GR.ALTERAOS), max(GR.EXCLUIPED),\n"
+    "max(GR.ALTERAREC), max(GR.EXCLUIREC), max(GR.LIBERAVENDA), max(GR.LIBERASEST), max(GR.DIMINUIPRECO),\n"
+    "max(GR.LIMITE), max(GR.ALTERACOM), max(GR.LIMDESCVENDA), max(GR.QTDATAANT), max(GR.ALTERAPROMOCAO),\n"
+    "max(GR.MANTEMCAIXA), max(GR.ALTERAJUROSDESCREC), max(GR.EXCLUILOTEPED), max(GR.CONSULTAR_FUNCIONARIOS),\n"
+    "max(GR.LIBERAR_PAGAMENTO), max(GR.ESTORNAR_COBRANCA_PIX), max(GR.PDV_RELATORIOS_FISCAIS),\n"
+    "max(GR.PDV_LANCAMENTO_CAIXA), max(GR.PDV_VALE_TROCO), max(GR.PDV_MANUTENCAO), max(GR.PDV_EMITIR_2VIA)\n"
+    "from FUNCIONARIOS F\n"
+    "left join  FUNCIONARIO_GRUPO FG on (FG.FUNCIONARIO = F.CODIGO)\n"
+    "left join GRUPOS GR on (GR.CODIGO = FG.GRUPO)\n"
+    "where F.CODIGO = :FUNCIONARIO\n"
+    "group by 1";
+
+void TDMDados::CarregarPermissoes(TUsuario& u, int codigo) {
+    if (codigo == 0) return;
+    bool achou = false;
+    Executar(ConexaoQUARV, SQLPermissoes, [&](TIBSQL& q) { q.ParamByName("FUNCIONARIO")->SetAsInteger(codigo); },
+             [&](TIBSQL& q) {
+                 if (q.Eof()) return;
+                 achou = true;
+                 int i = 0;
+                 auto inteiro = [&] { return q.Fields(i++)->AsInteger(); };
+                 auto um = [&] { return q.Fields(i++)->AsInteger() == 1; };
+                 auto decimal = [&] { return q.Fields(i++)->AsFloat(); };
+                 const std::string master = rtl::Trim(q.Fields(i++)->AsString());
+                 u.Master = master == "S" || master == "1" ? 1 : 0;
+                 u.AlterarPessoa = inteiro();
+                 u.ExcluirPessoa = um();
+                 u.AlterarPadroesCli = um();
+                 u.AlterarOpcoesCli = um();
+                 u.VerHistoCli = um();
+                 u.AlterarProduto = inteiro();
+                 u.ExcluirProduto = um();
+                 u.VerPCusto = um();
+                 u.VerColecao = um();
+                 u.AlterarEntrada = um();
+                 u.ExcluirEntrada = um();
+                 u.AlterarVenda = um();
+                 u.AlterarOS = inteiro();
+                 u.ExcluirVenda = um();
+                 u.AlterarRec = um();
+                 u.ExcluirRec = um();
+                 u.LiberarVenda = um();
+                 u.LiberarSEst = um();
+                 u.DiminuirPreco = um();
+                 u.LimiteDimPreco = decimal();
+                 u.AlteraCom = um();
+                 u.LimiteDescVenda = decimal();
+                 u.QtDataAnt = um();
+                 u.AlterarPromocao = um();
+                 u.ManterCaixa = um();
+                 u.AlterarJurosDescRec = um();
+                 u.ExcluirLotePed = um();
+                 u.ConsultarOutrosVendedores = um();
+                 u.LiberarPagamento = um();
+                 u.EstornarCobrancaPIX = um();
+                 u.PDV_RelatoriosFiscais = um();
+                 u.PDV_LancamentoEmCaixa = um();
+                 u.PDV_ValeTroco = um();
+                 u.PDV_Manutencao = um();
+                 u.PDV_Emitir2viaDocFiscal = um();
+             },
+             false);
+    if (!achou) {
+        // A user that no longer exists has no right.
+        LimparPermissoes(u);
+        u.Master = 0;
+    }
+}
+
+int VerificarPermissao(bool TUsuario::*direito, const std::string& motivo,
+                       const std::function<int(const std::string& motivo)>& pedirSupervisor) {
+    if (Usuario.Master || Usuario.*direito) return 0;
+    const int codigo = pedirSupervisor ? pedirSupervisor(motivo) : 0;
+    TUsuario supervisor;
+    if (codigo != 0 && DMDados) DMDados->CarregarPermissoes(supervisor, codigo);
+    if (codigo == 0 || !(supervisor.Master || supervisor.*direito)) throw rtl::Exception(MsgSemPermissao);
+    return codigo;
+}
+
+// ---- State registration ---------------------------------------------------------------
+
+bool IEHabilitada(const std::string& uf, const std::string& ie, std::string& razao, std::string& situacao) {
+    razao.clear();
+    situacao.clear();
+    if (rtl::Trim(ie).empty() || uf != "RO") return true;
+    try {
+        const std::string base = DMDados ? DMDados->GetConfiguracao("notasfiscais.validar_ie_habilitada.url", "")
+                                         : std::string();
+        if (base.empty()) throw rtl::Exception("endereço do serviço não configurado");
+        const int timeout = rtl::StrToIntDef(
+            DMDados->GetConfiguracao("notasfiscais.validar_ie_habilitada.timeout", "10000"), 10000);
+        net::THttpClient http;
+        http.SetTimeout(timeout);
+        const net::THttpResponse r =
+            http.Get(rtl::ExcludeTrailingPathDelimiter(base) + "/services/contribuinte/situacao/" + rtl::Trim(ie));
+        if (r.StatusCode < 200 || r.StatusCode > 299)
+            throw rtl::Exception("HTTP " + std::to_string(r.StatusCode));
+        const std::string corpo = rtl::Trim(r.Body);
+        if (corpo.empty()) return true;
+        const json::TJSONObject o = json::TJSONObject::Parse(RemoverAcentos(corpo));
+        razao = o.GetString("razao");
+        situacao = o.GetString("situacao");
+        return situacao.empty() || situacao == "HABILITADO";
+    } catch (const std::exception& e) {
+        if (DMDados) DMDados->GravarLog(rtl::Format("%s [%s, %s]: %s", {"IEHabilitada", uf, ie, e.what()}));
+        return true;
+    }
+}
+
+}  // namespace quarv::pdv

@@ -1,0 +1,132 @@
+#pragma once
+// The point of sale's data module: the connection to the company's shared
+// database (off-line when it cannot be reached, opened again on demand), the
+// embedded local database of payments beside the program, the settings read
+// at start, the terminal's log, audit rows, events, the operator's rights and
+// the schema-version check.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/Usuario.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Component.h"
+
+namespace db {
+class EIBError;
+class TIBSQL;
+class TIBTransaction;
+}  // namespace db
+
+namespace quarv::pdv {
+
+// The message of a refused guarded command.
+inline constexpr const char* MsgSemPermissao = "Usuário sem permissões suficientes para esta operação";
+// What the local file's GERAL.NOME_MODULO must hold.
+inline constexpr const char* NomeModuloLocal = "PDVQUARV";
+
+// A failing point-of-sale data operation names what it was doing.
+class TDMDados : public ui::TComponent {
+public:
+    // Connects the shared database (a failure is shown and the module stays
+    // off-line) and the local one (a failure is shown and Terminar() becomes
+    // true: the program must end), then reads the start-up settings.
+    explicit TDMDados(ui::TComponent* AOwner = nullptr);
+    ~TDMDados() override;
+
+    db::TIBDatabase ConexaoQUARV;
+    db::TIBDatabase ConexaoLOCAL;
+    db::TIBDatabase& BDDados() { return ConexaoQUARV; }
+
+    // Whether the shared database is connected; false closes it (the idle
+    // disconnection). Reconectar opens it again when closed: false, with the
+    // error kept in UltimoErro, when it cannot.
+    bool Conectado() const;
+    void SetConectado(bool conectado);
+    bool Reconectar();
+    const std::string& UltimoErro() const { return ultimoErro_; }
+    // The local database failed at start: the program ends.
+    bool Terminar() const { return terminar_; }
+    // Runs after every connect and disconnect of the shared database (the
+    // sale screen's on-line mode).
+    std::function<void()> AoMudarConexao;
+
+    // The server's date and time (reconnecting when needed).
+    rtl::TDateTime DataAtual();
+    // A CONFIGURACAO text key, created with the default when missing.
+    std::string GetConfiguracao(const std::string& nome, const std::string& padrao);
+    // "A versão do banco de dados é incompatível ..." (and the connection
+    // closed) unless the database's version text equals the program's.
+    void ValidarVersao();
+    std::string LerVersaoBanco();
+    // Who holds the lock of a lock-conflict error; empty when unknown.
+    std::string DescreverBloqueio(const db::EIBError& erro);
+
+    // One line of the terminal's log. Never raises: a line that cannot be
+    // written goes to the standard error.
+    void GravarLog(const std::string& texto);
+    // The log file of today (its folder made), as GravarLog writes it.
+    std::string CaminhoArquivoLog();
+    // One audit row through SP_GERALOG; a second "I" row of the same table
+    // and key is refused. False (after a log line) when refused or failed.
+    bool GerarLog(const std::string& tabela, const std::string& tipo, const std::string& chave, int usuario,
+                  int supervisor, const std::string& terminal, const std::string& justificativa);
+    // Posts the database event; errors are raised.
+    void GerarEvento(const std::string& evento);
+    // The user's identity and the rights of the user's groups (the highest
+    // of each); code 0 changes nothing.
+    void CarregarPermissoes(TUsuario& usuario, int codigo);
+
+    // The settings read at start.
+    int FFormaCalculoValorTotal = 1;
+    bool FAtualizarVendedorAoCarregarPedido = false;
+    rtl::Currency FValorMaximoNFCeConsumidorNaoIdentificado = rtl::Currency(10000);
+    int FFormaPagamentoVistaPadrao = 1;
+    int FFormaPagamentoPrazoPadrao = 5;
+    int FPrazoPadraoVendaPDV = 0;
+    bool FPermitirPIXNaoConfirmado = true;
+    bool FValidarIEHabilitada = false;
+    bool FIEHabilitada = false;
+    std::string FRazaoIE, FSituacaoIE;
+    int FPrecoAtual = 0;
+
+private:
+    void ConectarBancoDados();
+    void ConectarBancoLocal();
+    void ValidarEstruturaBancoLocal();
+    void LerConfiguracoesIniciais();
+    void ConexaoAfterConnect();
+    std::string ultimoErro_;
+    bool terminar_ = false;
+};
+
+// A log line's text: each line feed a blank, then each carriage return " / ".
+std::string DobrarQuebras(const std::string& texto);
+
+// The one instance (null before creation and after freeing).
+extern TDMDados* DMDados;
+
+// The shared database's lock-description of a transaction: "detalhes_
+// transacao_<n>" when it names a user, else the monitoring tables; empty
+// when neither says.
+std::string DescreverTransacao(db::TIBDatabase& bd, long long transacao);
+
+// The permission query over the user's groups (parameter FUNCIONARIO).
+extern const char* const SQLPermissoes;
+
+// The guarded command: passes when the operator (Usuario) is Master or has
+// the right; otherwise a supervisor (asked through pedirSupervisor, which
+// returns the code of whoever identified, 0 when cancelled) must have one of
+// them, else MsgSemPermissao is raised. Returns the supervisor's code (0 when
+// the operator passed alone).
+int VerificarPermissao(bool TUsuario::*direito, const std::string& motivo,
+                       const std::function<int(const std::string& motivo)>& pedirSupervisor);
+
+// The state-registration check of the issuer (only for RO; the service's
+// host is the setting "notasfiscais.validar_ie_habilitada.url"): true when
+// enabled or when the service cannot be reached (logged).
+bool IEHabilitada(const std::string& uf, const std::string& ie, std::string& razao, std::string& situacao);
+
+}  // namespace quarv::pdv

@@ -1,0 +1,93 @@
+#include "pos/MsgAlertaForm.h"
+
+#include <cmath>
+
+#include "platform/rtl/Strings.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "pos/Acesso.h"
+#include "pos/Controles.h"
+
+namespace quarv::pdv {
+
+TFormMsgAlerta::TFormMsgAlerta(ui::TComponent* owner) : ui::TForm(owner) {
+    SetName("FormMsgAlerta");
+    SetCaption("Alerta");
+    SetBorderStyle(ui::bsNone);
+    SetClientWidth(600);
+    SetClientHeight(80);
+    KeyPreview = true;
+    auto* moldura = CriarControle<ui::TShape>(this, this, "shpMoldura", 0, 0, 600, 80);
+    moldura->SetAlign(ui::alClient);
+    lblMsgAlerta = CriarControle<ui::TLabel>(this, this, "lblMsgAlerta", 10, 10, 580, 40);
+    lblMsgAlerta->Alignment = ui::taCenter;
+    lblMsgAlerta->WordWrap = true;
+    lblMsgAlerta->AutoSize = false;
+    ui::TFont fonte;
+    fonte.Name = "DejaVu Sans";
+    fonte.Size = 16;
+    fonte.Style = ui::fsBold;
+    lblMsgAlerta->SetFont(fonte);
+    lblRetornar = CriarControle<ui::TLabel>(this, this, "lblRetornar", 10, 60, 580, 14, "Pressione ESC para retornar");
+    lblRetornar->Alignment = ui::taCenter;
+    lblRetornar->AutoSize = false;
+    lblRetornar->SetAnchors(ui::akLeft | ui::akRight | ui::akBottom);
+    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState s) { FormKeyDown(k, s); };
+    // Only Esc closes it (not the window manager's close, not Alt+F4).
+    OnCloseQuery = [this](ui::TObject*, bool& pode) { pode = fechando_; };
+}
+
+void TFormMsgAlerta::SetMsgAlerta(const std::string& msg) {
+    msg_ = msg;
+    lblMsgAlerta->SetCaption(msg);
+    lblMsgAlerta->SetBounds(10, std::max(0, (ClientHeight() - 20 - lblMsgAlerta->Height()) / 2),
+                            ClientWidth() - 20, lblMsgAlerta->Height());
+}
+
+ui::TRect TFormMsgAlerta::Posicao(const ui::TRect& dono) {
+    const int largura = dono.Right - dono.Left;
+    const int altura = dono.Bottom - dono.Top;
+    const int esquerda = dono.Left + static_cast<int>(std::lround(0.2 * largura));
+    const int topo = dono.Top + static_cast<int>(std::lround(0.4 * altura));
+    return {esquerda, topo, esquerda + static_cast<int>(std::lround(0.6 * largura)), topo + 100};
+}
+
+void TFormMsgAlerta::Exibir(const std::string& AMsgAlerta, ui::TComponent* AOwner, bool AValidarPermissao) {
+    auto* f = new TFormMsgAlerta(AOwner);
+    if (auto* dono = dynamic_cast<ui::TCustomForm*>(AOwner)) {
+        const ui::TRect r = Posicao({dono->Left(), dono->Top(), dono->Left() + dono->Width(),
+                                     dono->Top() + dono->Height()});
+        f->SetPosition(ui::poDesigned);
+        f->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+        f->SetClientWidth(r.Right - r.Left);
+        f->SetClientHeight(100);
+        f->lblMsgAlerta->SetWidth(f->ClientWidth() - 20);
+    } else {
+        f->SetPosition(ui::poScreenCenter);
+    }
+    f->lblRetornar->SetBounds(10, f->ClientHeight() - 20, f->ClientWidth() - 20, 14);
+    f->ValidarPermissao = AValidarPermissao;
+    f->SetMsgAlerta(rtl::AnsiUpperCase(AMsgAlerta));
+    try {
+        f->ShowModal();
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+}
+
+void TFormMsgAlerta::FormKeyDown(ui::TKey& key, ui::TShiftState shift) {
+    if (key == ui::VK_F4 && (shift & ui::ssAlt)) {
+        key = 0;
+        return;
+    }
+    if (key != ui::VK_ESCAPE) return;
+    key = 0;
+    // A refusal raises: the window stays open.
+    if (ValidarPermissao) VerificarPermissaoSupervisor(&TUsuario::PDV_Manutencao, msg_, this);
+    fechando_ = true;
+    SetModalResult(ui::mrCancel);
+}
+
+}  // namespace quarv::pdv

@@ -1,0 +1,233 @@
+#include "pos/TelaPrinc.h"
+
+#include <cmath>
+
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "common/Usuario.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "pos/Acesso.h"
+#include "pos/Configuracoes.h"
+#include "pos/Controles.h"
+#include "pos/Dados.h"
+#include "pos/DadosLocais.h"
+
+namespace quarv::pdv {
+
+TFTelaPrinc* FTelaPrinc = nullptr;
+
+namespace {
+ui::TLabel* RotuloTela(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, int x, int y, int w, int h,
+                       const char* texto, int tamanho, bool negrito = false) {
+    auto* l = CriarControle<ui::TLabel>(pai, dono, nome, x, y, w, h, texto);
+    l->AutoSize = false;
+    ui::TFont f;
+    f.Size = tamanho;
+    f.Style = negrito ? static_cast<ui::TFontStyles>(ui::fsBold) : ui::TFontStyles{0};
+    l->SetFont(f);
+    return l;
+}
+}  // namespace
+
+TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
+    SetName("FTelaPrinc");
+    SetCaption("QUARV - Ponto de Venda");
+    SetClientWidth(1000);
+    SetClientHeight(600);
+    KeyPreview = true;
+    if (!FTelaPrinc) FTelaPrinc = this;
+    dadosLocais_ = new TDMDadosLocais(this);
+
+    // The last item and the total.
+    auto* pnUltimo = CriarControle<ui::TPanel>(this, this, "pnUltimoItem", 8, 8, 984, 150);
+    lblDescricaoUltimoItem = RotuloTela(pnUltimo, this, "lblDescricaoUltimoItem", 8, 8, 968, 40, "", 20, true);
+    RotuloTela(pnUltimo, this, "lblTituloQuantidade", 8, 60, 200, 18, "QUANTIDADE", 10);
+    RotuloTela(pnUltimo, this, "lblTituloValorUnitario", 240, 60, 220, 18, "VALOR UNITÁRIO", 10);
+    RotuloTela(pnUltimo, this, "lblTituloValorTotal", 492, 60, 220, 18, "VALOR TOTAL", 10);
+    lblQuantidade = RotuloTela(pnUltimo, this, "lblQuantidade", 8, 82, 220, 40, "0", 20, true);
+    lblValorUnitario = RotuloTela(pnUltimo, this, "lblValorUnitario", 240, 82, 240, 40, "R$ 0,00", 20, true);
+    lblValorTotalItem = RotuloTela(pnUltimo, this, "lblValorTotalItem", 492, 82, 240, 40, "0,00", 20, true);
+    lblTituloTotal = RotuloTela(pnUltimo, this, "lblTituloTotal", 744, 60, 232, 18, "TOTAL A PAGAR", 10, true);
+    lblTotalPagar = RotuloTela(pnUltimo, this, "lblTotalPagar", 744, 82, 232, 40, "0,00", 22, true);
+    lblTotalPagar->Alignment = ui::taRightJustify;
+
+    // The items of the sale (bound to the open sale by the sale module).
+    grdDetalhes = CriarControle<ui::TDBGrid>(this, this, "grdDetalhes", 8, 166, 984, 300);
+    grdDetalhes->SetReadOnly(true);
+    struct {
+        const char* campo;
+        const char* titulo;
+        int largura;
+    } colunas[] = {{"ITEM", "ITEM", 50},       {"DESCRICAO", "DESCRIÇÃO", 470}, {"QUANT", "QUANT.", 100},
+                   {"UNIDADE", "UN.", 50},     {"VALORUNIT", "VALOR UNIT.", 140}, {"VALORTOTAL", "VALOR TOTAL", 140}};
+    for (const auto& c : colunas) {
+        ui::TColumn* col = grdDetalhes->Columns().Add();
+        col->SetFieldName(c.campo);
+        col->Title.Caption = c.titulo;
+        col->SetWidth(c.largura);
+    }
+
+    // The product field.
+    RotuloTela(this, this, "lblProduto", 8, 474, 200, 18, "PRODUTO", 10, true);
+    EDProduto = CriarControle<ui::TEdit>(this, this, "EDProduto", 8, 494, 660, 32);
+    ui::TFont fonteProduto;
+    fonteProduto.Size = 16;
+    EDProduto->SetFont(fonteProduto);
+    btnMenu = CriarControle<ui::TButton>(this, this, "btnMenu", 680, 494, 150, 32, "&Opções");
+    btnFechar = CriarControle<ui::TButton>(this, this, "btnFechar", 842, 494, 150, 32, "&Sair");
+    btnFechar->OnClick = [this](ui::TObject*) { Close(); };
+
+    // The key legend and the status line.
+    lblTeclas = RotuloTela(this, this, "lblTeclas", 8, 534, 984, 18,
+                           "F2 LER PESO   F4 SAIR   F7 TABELA   F8 GAVETA   F9 INSERIR   F10 CANC. ITEM   "
+                           "F11 OPERADOR   F12 CONS. PREÇO",
+                           9, true);
+    auto* pnStatus = CriarControle<ui::TPanel>(this, this, "pnStatus", 0, 564, 1000, 36);
+    pnStatus->SetAlign(ui::alBottom);
+    lblPDV = RotuloTela(pnStatus, this, "lblPDV", 8, 8, 120, 20, "PDV:", 11, true);
+    lblOperador = RotuloTela(pnStatus, this, "lblOperador", 136, 8, 380, 20, "OPERADOR:", 11, true);
+    lblTabela = RotuloTela(pnStatus, this, "lblTabela", 524, 8, 150, 20, "TABELA:", 11, true);
+    lblTabela->SetVisible(false);
+    lblDataHora = RotuloTela(pnStatus, this, "lblDataHora", 680, 8, 190, 20, "", 11, true);
+    lblModoOperacao = RotuloTela(pnStatus, this, "lblModoOperacao", 880, 6, 112, 24, "OFF-LINE", 11, true);
+    lblModoOperacao->Alignment = ui::taCenter;
+    lblModoOperacao->Transparent = false;
+
+    tmrTarefas = new ui::TTimer(this);
+    tmrTarefas->SetName("tmrTarefas");
+    tmrTarefas->SetInterval(1000);
+    tmrTarefas->SetEnabled(false);
+    tmrTarefas->SetOnTimer([this](ui::TObject*) { tmrTarefasTimer(); });
+
+    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState s) { FormKeyDown(k, s); };
+    OnClose = [this](ui::TObject*, ui::TCloseAction&) {
+        tmrTarefas->SetEnabled(false);
+        if (!telaInteira_) SalvarPosicaoForm(*this);
+    };
+    OnCreate = [this](ui::TObject*) { FormCreate(); };
+}
+
+TFTelaPrinc::~TFTelaPrinc() {
+    if (DMDados) DMDados->AoMudarConexao = nullptr;
+    ui::Application().OnUserInput = nullptr;
+    if (FTelaPrinc == this) FTelaPrinc = nullptr;
+}
+
+void TFTelaPrinc::FormCreate() {
+    if (DMDados) DMDados->AoMudarConexao = [this] { AtualizarModoOperacao(); };
+    if (DMDados && DMDados->Conectado()) {
+        const TVersaoArquivo v = LerVersaoArquivo({});
+        std::string empresa;
+        try {
+            empresa = Parametros().GetNome();
+        } catch (const rtl::Exception&) {
+        }
+        SetCaption(rtl::Format("Teralim %s %s - %s", {v.FileDescription, v.FileVersion, empresa}));
+    }
+    lblPDV->SetCaption("PDV: " + std::to_string(Configuracoes().DocFiscal_NumCaixa));
+    AtualizarDataHora();
+    if (!TrocarOperador()) return;
+    ModoImpressaoCupom = micNFCe;
+    AtualizarModoOperacao();
+    // Idle time and the task timer.
+    std::string limite = "00:30:00";
+    try {
+        if (DMDados && DMDados->Reconectar())
+            limite = DMDados->GetConfiguracao("pdv.tempo_desconexao_ociosidade", "00:30:00");
+    } catch (const rtl::Exception&) {
+    }
+    rtl::TDateTime t = 0;
+    MaxIdleTime = rtl::TryStrToTime(rtl::Trim(limite), t) ? t - static_cast<int>(t) : 0;
+    IdleTime = 0;
+    ui::Application().OnUserInput = [this](ui::TObject*) { IdleTime = 0; };
+    tmrTarefas->SetEnabled(true);
+    AplicarModoTela();
+}
+
+bool TFTelaPrinc::TrocarOperador() {
+    Usuario.Codigo = 0;
+    int codigo = 0;
+    std::string nome;
+    auto* acesso = new TFAcesso(nullptr, &codigo, &nome, muAcesso);
+    try {
+        if (acesso->ShowModal() != ui::mrOk) codigo = 0;
+    } catch (...) {
+        ui::Free(acesso);
+        throw;
+    }
+    ui::Free(acesso);
+    if (codigo == 0) {
+        ui::MessageDlg("Acesso ao sistema negado!", ui::mtError, ui::mbOK);
+        ui::Application().Terminate();
+        return false;
+    }
+    LimparUsuario(Usuario);
+    Usuario.Codigo = codigo;
+    Usuario.Nome = nome;
+    if (DMDados) DMDados->CarregarPermissoes(Usuario, codigo);
+    lblOperador->SetCaption("OPERADOR: " + nome);
+    return true;
+}
+
+void TFTelaPrinc::FormKeyDown(ui::TKey& key, ui::TShiftState shift) {
+    if (key == ui::VK_F11 && shift == 0) {
+        key = 0;
+        TrocarOperador();
+    }
+}
+
+void TFTelaPrinc::SetModoOperacao(TModoOperacao modo) {
+    modo_ = modo;
+    lblModoOperacao->SetCaption(modo == moOnline ? "ON-LINE" : "OFF-LINE");
+    lblModoOperacao->SetColor(modo == moOnline ? CorOnline : CorOffline);
+}
+
+void TFTelaPrinc::AtualizarModoOperacao() {
+    SetModoOperacao(DMDados && DMDados->Conectado() ? moOnline : moOffline);
+}
+
+void TFTelaPrinc::VerificarOciosidade() {
+    const bool vendaAberta = VendaAberta ? VendaAberta() : EstadoVenda != evVendaFechada;
+    if (!DMDados || !DMDados->Conectado() || vendaAberta || MaxIdleTime == 0) return;
+    IdleTime += tmrTarefas->Interval() / 86400000.0;
+    // Compared in whole milliseconds: the sum of many ticks must reach the limit.
+    if (std::llround(IdleTime * 86400000.0) >= std::llround(MaxIdleTime * 86400000.0)) {
+        DMDados->SetConectado(false);
+        IdleTime = 0;
+    }
+}
+
+void TFTelaPrinc::tmrTarefasTimer() {
+    tmrTarefas->SetEnabled(false);
+    VerificarOciosidade();
+    AtualizarDataHora();
+    tmrTarefas->SetEnabled(true);
+}
+
+void TFTelaPrinc::AtualizarDataHora() {
+    lblDataHora->SetCaption(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()));
+}
+
+void TFTelaPrinc::AplicarModoTela() {
+    bool inteira = true;
+    try {
+        if (DMDados && DMDados->Conectado()) inteira = Parametros().GetUsarTelaInteiraPDV();
+    } catch (const rtl::Exception&) {
+    }
+    telaInteira_ = inteira;
+    if (inteira) {
+        SetBorderStyle(ui::bsNone);
+        SetWindowState(ui::wsMaximized);
+    } else {
+        SetBorderStyle(ui::bsSizeable);
+        SetWindowState(ui::wsNormal);
+        RestaurarPosicaoForm(*this);
+    }
+}
+
+}  // namespace quarv::pdv

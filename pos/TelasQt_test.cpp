@@ -1,0 +1,102 @@
+// The point of sale's windows as real Qt windows (offscreen): the layout
+// check and a screenshot of each (build/test-output/pdv/).
+#ifdef QUARV_TESTE_QT
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Senhas.h"
+#include "common/Usuario.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#include "pos/Acesso.h"
+#include "pos/Configuracoes.h"
+#include "pos/ConfiguracoesForm.h"
+#include "pos/Dados.h"
+#include "pos/MsgAlertaForm.h"
+#include "pos/TelaPrinc.h"
+#include "pos/TestePDV.h"
+
+using namespace quarv;
+using namespace quarv::pdv;
+
+namespace {
+
+class TelasPDVQt : public ui::qt::QtUiTest {
+protected:
+    void SetUp() override {
+        (void)quarv::pdv::teste::Ambiente();
+        QtUiTest::SetUp();
+        dm = std::make_unique<pdv::TDMDados>();
+        std::filesystem::create_directories(OutputDir() + "/pdv");
+    }
+    void TearDown() override {
+        QtUiTest::TearDown();
+        dm.reset();
+        LiberarConfiguracoes();
+        LimparUsuario(Usuario);
+    }
+    // Shows the window, checks its layout and keeps its picture.
+    void Verificar(ui::TCustomForm& f, const std::string& nome, const std::vector<std::string>& sobreposicoes = {}) {
+        ui::Application().ProcessMessages();
+        for (const std::string& falha : ui::qt::CheckLayout(f, sobreposicoes)) ADD_FAILURE() << nome << ": " << falha;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, OutputDir() + "/pdv/" + nome + ".png"));
+    }
+    std::unique_ptr<pdv::TDMDados> dm;
+};
+
+TEST_F(TelasPDVQt, LoginEQuadroDaTelaDeVenda) {
+    quarv::pdv::teste::CriarOperador(801, "TELA", "OPERADORA DA TELA", GerarHashSenha("t"));
+    quarv::pdv::teste::ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                       "('pdv.1.usar_tela_inteira', 1, '0', '1')");
+    dialogs->ExpectModal("FAcesso", [this](ui::TCustomForm& f) {
+        auto& a = static_cast<TFAcesso&>(f);
+        a.edMatricula->SetText("TELA");
+        a.edMatriculaExit();
+        Verificar(a, "FAcesso");
+        a.edSenha->SetText("t");
+        a.BTOKClick();
+    });
+    auto* t = ui::New<TFTelaPrinc>(&ui::Application());
+    t->Show();
+    Verificar(*t, "FTelaPrinc");
+    EXPECT_EQ(t->lblOperador->Caption(), "OPERADOR: OPERADORA DA TELA");
+    quarv::pdv::teste::ExecutarSQL("delete from CONFIGURACAO where NOME = 'pdv.1.usar_tela_inteira'");
+}
+
+TEST_F(TelasPDVQt, ConfiguracaoEAlerta) {
+    auto* c = ui::New<TFConfiguracoes>(nullptr, nullptr);
+    c->Show();
+    c->cbBalanca->SetItemIndex(2);   // every control of the scale shown
+    c->cbModeloLeitor->SetItemIndex(1);
+    c->AtualizarVisibilidade();
+    // Page by page: the window system sizes only the page in front.
+    for (ui::TTabSheet* pagina : {c->tsGeral, c->tsImpressao, c->tsLeitor, c->tsBalanca, c->tsTEF}) {
+        c->pgConfiguracoes->SetActivePage(pagina);
+        ui::Application().ProcessMessages();
+        for (const std::string& falha : ui::qt::CheckLayout(*c)) {
+            const size_t p = falha.find("cut by its parent ts");
+            if (p != std::string::npos && falha.compare(p + 18, pagina->Name().size() + 1, pagina->Name() + ":") != 0)
+                continue;   // a control of a page behind
+            ADD_FAILURE() << pagina->Name() << ": " << falha;
+        }
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*c, OutputDir() + "/pdv/FConfiguracoes-" + pagina->Name() + ".png"));
+    }
+    ui::Free(c);
+
+    auto* dono = ui::New<ui::TForm>(nullptr);
+    dono->SetBounds(0, 0, 1000, 600);
+    dialogs->ExpectModal("FormMsgAlerta", [this](ui::TCustomForm& f) {
+        // The frame surrounds the texts.
+        Verificar(f, "FormMsgAlerta", {"shpMoldura/lblMsgAlerta", "shpMoldura/lblRetornar"});
+        ui::TKey esc = ui::VK_ESCAPE;
+        static_cast<TFormMsgAlerta&>(f).FormKeyDown(esc, 0);
+    });
+    TFormMsgAlerta::Exibir("Estoque insuficiente", dono, false);
+    ui::Free(dono);
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,136 @@
+#pragma once
+// For the point of sale's tests: the program's folders in a temporary
+// folder, one shared database made from the schema (once per test program),
+// the station's database setting pointing at it, and the two local files in
+// the program folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "common/Parametro.h"
+#include "common/Senhas.h"
+#include "common/UnitCaminhoBD.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "schema/Esquema.h"
+
+namespace quarv::pdv::teste {
+
+struct TAmbiente {
+    std::string raiz, programa, banco;
+};
+
+// The folders of the program moved into the environment's folder.
+inline void DefinirPastas(const TAmbiente& r) {
+    ::setenv("QUARV_USER_DIR", (r.raiz + "/usuario").c_str(), 1);
+    ::setenv("QUARV_USER_DATA_DIR", (r.raiz + "/dados").c_str(), 1);
+    ::setenv("QUARV_MACHINE_DIR", (r.raiz + "/maquina").c_str(), 1);
+    ::setenv("QUARV_PROGRAM_DIR", r.programa.c_str(), 1);
+    ::setenv("QUARV_LOCK_DIR", (r.raiz + "/travas").c_str(), 1);
+}
+
+// Removes the environment's folder when the test program ends.
+struct TLimpezaAmbiente {
+    std::string raiz;
+    ~TLimpezaAmbiente() {
+        if (!raiz.empty()) rtl::DeleteTree(raiz);
+    }
+};
+
+inline TAmbiente& Ambiente() {
+    static TLimpezaAmbiente limpeza;
+    static TAmbiente a = [] {
+        TAmbiente r;
+        r.raiz = rtl::CreateTempDir({}, "quarv-pdv");
+        limpeza.raiz = r.raiz;
+        r.programa = r.raiz + "/programa/";
+        rtl::ForceDirectories(r.programa);
+        DefinirPastas(r);
+        DefinirIteracoesSenha(IteracoesSenhaMinimo);
+        r.banco = r.raiz + "/QUARV.FDB";
+        TOpcoesBaseDados o;
+        o.GravacaoForcada = false;
+        CriarBaseDados(r.banco, o);
+        TConfiguracaoCaminhoBDIni().GravarBaseUsuario(r.banco);
+        CriarBasesLocais(r.programa, o);
+        return r;
+    }();
+    DefinirPastas(a);   // a test may have moved them
+    return a;
+}
+
+// One statement on a connection of its own to the shared database, committed.
+inline void ExecutarSQL(const std::string& sql) {
+    db::TIBDatabase bd;
+    bd.DatabaseName = Ambiente().banco;
+    db::test::SetTestParams(bd);
+    bd.Open();
+    db::TIBTransaction tr(&bd);
+    tr.StartTransaction();
+    db::TIBSQL q(&bd, &tr);
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    q.Close();
+    tr.Commit();
+    bd.Close();
+}
+
+// The first column of the first row, as text ("" without a row).
+inline std::string ValorSQL(db::TIBDatabase& bd, const std::string& sql) {
+    db::TIBTransaction tr(&bd);
+    tr.StartTransaction();
+    db::TIBSQL q(&bd, &tr);
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    std::string v = q.Eof() ? std::string() : q.Fields(0)->AsString();
+    q.Close();
+    tr.Commit();
+    return v;
+}
+inline std::string ValorSQL(const std::string& sql) {
+    db::TIBDatabase bd;
+    bd.DatabaseName = Ambiente().banco;
+    db::test::SetTestParams(bd);
+    bd.Open();
+    std::string v = ValorSQL(bd, sql);
+    bd.Close();
+    return v;
+}
+
+// An employee who may log in at the point of sale (active, a seller).
+inline void CriarOperador(int codigo, const std::string& matricula, const std::string& nome,
+                          const std::string& senhaArmazenada, int master = 0, const std::string& vendedor = "S") {
+    ExecutarSQL("insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (" + std::to_string(codigo) +
+                ", '" + nome + "', 0)");
+    ExecutarSQL("insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, VENDEDOR, USUARIO, MASTER) values (" +
+                std::to_string(codigo) + ", '" + matricula + "', '" + senhaArmazenada + "', '" + vendedor +
+                "', 'S', " + std::to_string(master) + ")");
+}
+
+// The dialogs a test expects, installed while the object lives.
+class TDialogos {
+public:
+    TDialogos() : ptr_(std::make_shared<ui::TScriptedInteraction>()), script(*ptr_) {
+        ui::Application().SetInteraction(ptr_);
+    }
+    ~TDialogos() {
+        EXPECT_TRUE(script.Failures().empty()) << (script.Failures().empty() ? "" : script.Failures().front());
+        EXPECT_EQ(script.Pending(), 0u) << script.PendingDescription();
+        ui::Application().SetInteraction(std::make_shared<ui::TScriptedInteraction>());
+    }
+
+private:
+    std::shared_ptr<ui::TScriptedInteraction> ptr_;
+
+public:
+    ui::TScriptedInteraction& script;
+};
+
+}  // namespace quarv::pdv::teste

@@ -1,0 +1,47 @@
+#pragma once
+// The QR display for the customer during a TEF transaction, and the loading
+// window shown while the sale screen is made.
+#include <string>
+#include <vector>
+
+#include "platform/ui/Forms.h"
+
+namespace ui {
+class TImage;
+class TLabel;
+}  // namespace ui
+
+namespace quarv::pdv {
+
+// A picture of modules, one pixel per module.
+struct TBitmapQr {
+    int Largura = 0, Altura = 0;
+    std::vector<bool> Pretos;   // row by row
+};
+
+class TFormQrCode : public ui::TForm {
+public:
+    explicit TFormQrCode(ui::TComponent* owner = nullptr);
+    ~TFormQrCode() override;
+    ui::TImage* PaintBox;
+    TBitmapQr QRCodeBitmap;
+
+    // Encodes the text (quiet zone of 4 modules) and draws it.
+    void Iniciarlizar(const std::string& StringQrCode);
+    // Draws the bitmap as large as the window allows, from the top-left corner.
+    void PaintBoxPaint();
+    // Where the bitmap goes in a paint box of that size: a square of the
+    // smaller side.
+    static ui::TRect AreaDesenho(int largura, int altura, const TBitmapQr& bitmap);
+};
+
+// The one QR window of the process, owned by the application.
+TFormQrCode& FormQrCode();
+
+class TFormCarregando : public ui::TForm {
+public:
+    explicit TFormCarregando(ui::TComponent* owner = nullptr);
+    ui::TLabel* lblCarregando;
+};
+
+}  // namespace quarv::pdv
