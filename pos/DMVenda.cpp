@@ -16,6 +16,7 @@
 #include "pos/Acesso.h"
 #include "pos/Dados.h"
 #include "pos/DMVendaInterno.h"
+#include "pos/SelecionarTabela.h"
 #include "pos/TelaPesq.h"
 #include "pos/TelaPrinc.h"
 
@@ -50,6 +51,15 @@ Currency Arred2(double v) {
 }
 
 std::string Primeiros(const std::string& s, int n) { return rtl::Copy(s, 1, n); }
+
+void Rotular(db::TDataSet& q, std::initializer_list<TRotulo> rotulos) {
+    for (const TRotulo& r : rotulos) {
+        TField* f = q.FindField(r.campo);
+        if (!f) continue;
+        if (*r.rotulo) f->SetDisplayLabel(r.rotulo);
+        if (*r.formato) f->DisplayFormat = r.formato;
+    }
+}
 
 void PrepararConsulta(db::TIBQuery& q, db::TIBDatabase& bd, const std::string& sql) {
     CriarTransacaoBD(q, &bd);
@@ -500,6 +510,12 @@ void TDMVenda::SetData2Via(rtl::TDateTime data) {
     FData2Via = data;
     BD();
     Reabrir(*FqryVenda2Via, [&](db::TIBQuery& q) { q.ParamByName("DATA")->SetAsDate(std::floor(data)); });
+    Rotular(*FqryVenda2Via,
+            {{"NUMERO", "Pedido nº", "000000"}, {"DATA", "Data"}, {"HORA", "Hora"}, {"CLIENTE", "Cliente", "00000"},
+             {"NOME_CLIENTE", "Nome do cliente"}, {"FUNCIONARIO", "Vendedor", "00000"},
+             {"NOME_VENDEDOR", "Nome do vendedor"}, {"TOTALGERAL", "Total R$", ",0.00"},
+             {"VALOR_AVISTA", "Á vista R$", ",0.00"}, {"VALOR_APRAZO", "A prazo R$", ",0.00"},
+             {"VALOR_TROCO", "Troco R$", ",0.00"}});
 }
 
 TRamoComercial TDMVenda::GetRamoComercial() {
@@ -578,6 +594,11 @@ bool TDMVenda::LocalizarProduto(const std::string& ACodigoProduto, const std::st
         q.ParamByName("TABELA")->SetAsInteger(FPrecoAtual);
     });
     db::TIBQuery& q = *FqryProdutos;
+    Rotular(q, {{"CODIGO", "Código"}, {"DESCRICAO", "Descrição"}, {"UNIDADE", "Und."},
+                {"DESCSECAO", "Descrição da seção"}, {"VALOR", "Preço R$", ",0.00##"},
+                {"PMEDIO", "Preço médio R$", ",0.00##"}, {"NCM_VALIDO", "NCM válido?"},
+                {"FRACIONADO", "Permite fracionado?"}, {"FATOR_UNIDADE", "Fator unitário"},
+                {"FATOR_UNIDADE_PRODUTO", "Fator unitário de estoque"}});
     if (q.IsEmpty()) throw EMsgAlertaItem("Produto não encontrado");
     if (q.RecordCount() == 1) return true;
     return Pesquisa("Selecione o Produto", q);
@@ -597,6 +618,9 @@ void TDMVenda::ConsultarPreco(const std::string& TextoPesquisa, const std::strin
         q.ParamByName("TABELA")->SetAsInteger(FPrecoAtual);
     });
     db::TIBQuery& q = *FqryConsultaPrecos;
+    Rotular(q, {{"CODIGO", "Código"}, {"DESCRICAO", "Descrição"}, {"ESTOQUEC", "Estoque"}, {"UNIDADE", "Un."},
+                {"VALOR", "Valor R$", ",0.00##"}, {"QTD_OS", "Qtd/OS"}, {"REFERENCIA", "Referência"},
+                {"LOCACAO", "Locação"}});
     if (TField* f = q.FindField("ESTOQUEC")) {
         f->OnGetText = [&q](TField& campo, std::string& texto, bool) {
             const double os = q.FieldByName("QTD_OS")->AsFloat();
@@ -885,8 +909,9 @@ bool TDMVenda::ValidarPreco(const std::string& CodigoProduto, double Quantidade,
 void TDMVenda::SelecionarTabela() {
     BD();
     Reabrir(*FqryPrecos, [](db::TIBQuery& q) { q.ParamByName("SITUACAO")->SetAsInteger(0); });
+    Rotular(*FqryPrecos, {{"CODIGO", "Código", "00000"}, {"DESCRICAO", "Descrição"}});
     const bool ok = SelecionarTabelaDialogo ? SelecionarTabelaDialogo(*FqryPrecos)
-                                            : TFTelaPesq::Pesquisar("Tabela de Preços", *FqryPrecos);
+                                            : TdlgSelecionarTabela::Selecionar(*FqryPrecos);
     if (!ok || FqryPrecos->IsEmpty()) return;
     const int escolhida = FqryPrecos->FieldByName("CODIGO")->AsInteger();
     int autorizador = 0;

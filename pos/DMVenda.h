@@ -238,6 +238,8 @@ public:
                                  bool RaiseException);
     bool LocalizarConvenio(int Codigo, const std::string& Nome, bool RaiseException);
     std::string GetDescricaoFormaPagamento(int ACodigo);
+    // The last change voucher of a user (0 when none).
+    int GetNumUltimoVale(int Responsavel);
     db::TIBQuery& qryFormaPagto() { return *FqryFormaPagto; }
     // Refuses a change of a payment row whose PIX charge is open or paid.
     void ValidarAlteracaoPagamentoPIX();

@@ -23,14 +23,6 @@ protected:
         if (prazo != 1) V("PRAZO").SetAsInteger(prazo);
         venda->CancelarPagamentosPendentes();
     }
-    std::string Erro(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const rtl::Exception& e) {
-            return e.Message();
-        }
-        return "";
-    }
 };
 
 TEST_F(Pagamentos, FormasPeloTipoDoPrazo) {

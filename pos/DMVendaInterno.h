@@ -1,6 +1,7 @@
 #pragma once
 // What the sale module's sources share: cached look-ups, the display
 // queries, the guard that detaches a data set's controls.
+#include <initializer_list>
 #include <string>
 
 #include "common/Usuario.h"
@@ -40,6 +41,14 @@ void Reabrir(db::TIBQuery& q, Bind bind) {
     q.FetchAll();
     q.First();
 }
+
+// Labels and display formats of a display query's columns (after it opens).
+struct TRotulo {
+    const char* campo;
+    const char* rotulo;
+    const char* formato = "";
+};
+void Rotular(db::TDataSet& q, std::initializer_list<TRotulo> rotulos);
 
 // A display query of the module on its own read transaction.
 void PrepararConsulta(db::TIBQuery& q, db::TIBDatabase& bd, const std::string& sql);

@@ -82,6 +82,17 @@ std::string TDMVenda::GetDescricaoFormaPagamento(int ACodigo) {
     return d;
 }
 
+int TDMVenda::GetNumUltimoVale(int Responsavel) {
+    int n = 0;
+    Consultar(
+        BD(), "select MAX(NUMERO) from VALE where RESPONSAVEL = :RESPONSAVEL",
+        [&](TIBSQL& q) { q.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel); },
+        [&](TIBSQL& q) {
+            if (!q.Eof() && !q.Fields(0)->IsNull()) n = q.Fields(0)->AsInteger();
+        });
+    return n;
+}
+
 void TDMVenda::ValidarAlteracaoPagamentoPIX() {
     if (!cdsPagamento.Active() || P("PIX_SITUACAO").IsNull()) return;
     // The value of the row as stored, not the one being typed.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/IBQuery.h"
+#include "platform/ui/StdCtrls.h"
+#include "pos/SelecionarTabela.h"
 #include "pos/TesteVenda.h"
 
 using namespace quarv;
@@ -269,6 +271,30 @@ TEST_F(Precos, TabelaDePrecosComAutorizacao) {
     EXPECT_EQ(CodSupervisorVenda, 102);
     EXPECT_EQ(venda->DescricaoPrecoAtual(), "ATACADO");
     EXPECT_EQ(Motivos, std::vector<std::string>({"Selecionar tabela de preços 3", "Selecionar tabela de preços 3"}));
+}
+
+TEST_F(Precos, DialogoDaTabelaEUltimoVale) {
+    TDialogos d;
+    d.script.ExpectModal("dlgSelecionarTabela", [](ui::TCustomForm& f) {
+        EXPECT_EQ(f.Caption(), "Tabela de Preços");
+        auto& dlg = static_cast<TdlgSelecionarTabela&>(f);
+        EXPECT_EQ(dlg.lblTabela->Caption(), "Selecione a tabela:");
+        dlg.grdTabelas->DataSet()->Locate("CODIGO", rtl::Variant(3));
+        dlg.btnOk->Click();
+    });
+    d.script.ExpectModal("dlgSelecionarTabela", [](ui::TCustomForm& f) {
+        static_cast<TdlgSelecionarTabela&>(f).btnCancelar->Click();
+    });
+    venda->SelecionarTabela();   // a master operator needs no authorisation
+    EXPECT_EQ(venda->PrecoAtual(), 3);
+    EXPECT_EQ(venda->qryPrecos().FieldByName("CODIGO")->DisplayText(), "00003");
+    venda->SelecionarTabela();   // cancelled: the table stays
+    EXPECT_EQ(venda->PrecoAtual(), 3);
+    ExecutarSQL("insert into VALE (NUMERO, RESPONSAVEL, VALOR) values (7, 101, 5)");
+    ExecutarSQL("insert into VALE (NUMERO, RESPONSAVEL, VALOR) values (9, 102, 5)");
+    EXPECT_EQ(venda->GetNumUltimoVale(101), 7);
+    EXPECT_EQ(venda->GetNumUltimoVale(103), 0);
+    ExecutarSQL("delete from VALE");
 }
 
 // ---- Discounts and totals ----------------------------------------------------------------------

@@ -9,7 +9,8 @@ namespace quarv::pdv {
 TFTelaPesq::TFTelaPesq(ui::TComponent* owner, const std::string& titulo, db::TDataSet& dados) : ui::TForm(owner) {
     SetName("FTelaPesq");
     SetCaption("Resultado da Pesquisa");
-    SetBounds(0, 0, 640, 420);
+    SetClientWidth(640);
+    SetClientHeight(416);
     fonte_.SetDataSet(&dados);
     lblTitulo = new ui::TLabel(this);
     lblTitulo->SetName("lblTitulo");
@@ -24,14 +25,15 @@ TFTelaPesq::TFTelaPesq(ui::TComponent* owner, const std::string& titulo, db::TDa
     grdPesquisa->SetOptions((ui::dgDefaultOptions & ~ui::dgEditing) | ui::dgRowSelect | ui::dgAlwaysShowSelection);
     grdPesquisa->SetDataSource(&fonte_);
     // Alternate rows in grey; the selected one in the highlight colours.
-    grdPesquisa->OnGetCellColors = [&dados](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor& fundo,
-                                            ui::TFont& fonte) {
+    grdPesquisa->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor& fundo,
+                                          ui::TFont& fonte) {
         if (estado & ui::gdSelected) {
             fundo = ui::clHighlight;
             fonte.Color = ui::clHighlightText;
             return;
         }
-        fundo = dados.RecNo() % 2 == 0 ? ui::clWindow : static_cast<ui::TColor>(0xC0C0C0);
+        // Record numbers from 1: the even ones in the window colour.
+        fundo = (grdPesquisa->PaintedRow() + 1) % 2 == 0 ? ui::clWindow : static_cast<ui::TColor>(0xC0C0C0);
         fonte.Color = static_cast<ui::TColor>(0);
     };
     grdPesquisa->OnDblClick = [this](ui::TObject*) { SetModalResult(ui::mrOk); };

@@ -16,6 +16,9 @@
 #include "pos/ConfiguracoesForm.h"
 #include "pos/Dados.h"
 #include "pos/MsgAlertaForm.h"
+#include "pos/SelecionarTabela.h"
+#include "pos/TelaPesq.h"
+#include "platform/db/DBClient.h"
 #include "pos/TelaPrinc.h"
 #include "pos/TestePDV.h"
 
@@ -96,6 +99,29 @@ TEST_F(TelasPDVQt, ConfiguracaoEAlerta) {
     });
     TFormMsgAlerta::Exibir("Estoque insuficiente", dono, false);
     ui::Free(dono);
+}
+
+TEST_F(TelasPDVQt, PesquisaETabelaDePrecos) {
+    db::TClientDataSet d;
+    d.AddField("CODIGO", db::TFieldType::ftInteger);
+    d.AddField("DESCRICAO", db::TFieldType::ftString, 40);
+    d.CreateDataSet();
+    for (int i = 0; i < 5; ++i) {
+        d.Append();
+        d.FieldByName("CODIGO")->SetAsInteger(i);
+        d.FieldByName("DESCRICAO")->SetAsString(i == 0 ? "(padrão)" : "TABELA " + std::to_string(i));
+        d.Post();
+    }
+    dialogs->ExpectModal("FTelaPesq", [this](ui::TCustomForm& f) {
+        Verificar(f, "FTelaPesq");
+        static_cast<TFTelaPesq&>(f).btnOK->Click();
+    });
+    EXPECT_TRUE(TFTelaPesq::Pesquisar("Escolha o cliente", d));
+    dialogs->ExpectModal("dlgSelecionarTabela", [this](ui::TCustomForm& f) {
+        Verificar(f, "dlgSelecionarTabela");
+        static_cast<TdlgSelecionarTabela&>(f).btnCancelar->Click();
+    });
+    EXPECT_FALSE(TdlgSelecionarTabela::Selecionar(d));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -190,6 +191,16 @@ inline void CriarCadastrosVenda() {
         ExecutarCadastro(s);
 }
 
+// The message of what f raises, empty when it raises nothing.
+inline std::string Erro(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const rtl::Exception& e) {
+        return e.Message();
+    }
+    return "";
+}
+
 // The test's answers to the module's windows, and what it asked.
 class VendaTeste : public ::testing::Test {
 protected:
@@ -254,6 +265,12 @@ protected:
         for (const char* c : {"VALORUNIT", "VALORNORMAL", "VALORAUT", "VALORORIG"})
             i.FieldByName(c)->SetAsCurrency(preco);
         i.Post();
+    }
+    // A discount typed on the current item.
+    void DescontoNoItem(rtl::Currency valor) {
+        venda->cdsItemVenda.Edit();
+        I("VDESCONTO").SetAsCurrency(valor);
+        venda->cdsItemVenda.Post();
     }
     void Pagamento(int forma, rtl::Currency valor, int parcelas = 0) {
         venda->NovoPagamento();

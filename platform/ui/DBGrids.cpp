@@ -270,7 +270,9 @@ void TDBGrid::CellColors(int row, int col, TColor& background, TFont& font) cons
     if (current && col == selectedIndex_ && Focused()) st |= gdFocused;
     if (!OnGetCellColors || !ds || row < 0 || row >= RowCount()) return;
     RowReader r(ds, row);
+    paintRow_ = row;
     OnGetCellColors(const_cast<TDBGrid*>(this), c, st, background, font);
+    paintRow_ = -1;
 }
 
 TField* TDBGrid::SelectedField() const {

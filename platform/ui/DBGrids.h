@@ -190,6 +190,8 @@ public:
     TNotifyEvent OnColEnter;
     TNotifyEvent OnColExit;
     TDBGridCellColorsEvent OnGetCellColors;
+    // Inside OnGetCellColors: the row whose cell is painted (0 the first).
+    int PaintedRow() const { return paintRow_; }
 
     void DefaultKeyDown(TKey& Key, TShiftState Shift) override;
     void DefaultKeyPress(char32_t& Key) override;
@@ -216,6 +218,7 @@ private:
     TDBGridColumns columns_;
     TBookmarkList selectedRows_;
     TDBGridOptions options_ = dgDefaultOptions;
+    mutable int paintRow_ = -1;
     bool readOnly_ = false;
     int selectedIndex_ = 0;
     bool editorMode_ = false;
