@@ -1,11 +1,17 @@
 // Payments, closing, recording, instalments and receivables.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/Parametro.h"
+#include "common/UnitCaminhoBD.h"
+#include "common/UnitMCaminhoBD.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "pos/DMVenda.h"
 #include "pos/TesteVenda.h"
+#include "schema/Esquema.h"
 
 using namespace quarv;
 using namespace quarv::pdv;
@@ -472,6 +478,102 @@ TEST_F(Receber, FormasQuePedemNFCeEEntradaEmDinheiro) {
                     std::to_string(numero)),
               "EN:ENTRADAS:30.0000");
     EXPECT_EQ(Parcelas(numero), "70.0000");
+}
+
+
+// ---- Two stations on the loopback server ------------------------------------------------------
+
+TEST(GravacaoServidor, SegundaEstacaoNoServidorRecebeOBloqueioSemGravarPelaMetade) {
+    auto s = db::test::ServerSettings();
+    if (s.count("QUARV_FB_SERVER") == 0) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+    (void)Ambiente();
+    const std::string arquivo = s["QUARV_FB_DATA"] + "/pdv_venda.fdb";
+    std::filesystem::remove(arquivo);
+    TOpcoesBaseDados o;
+    o.Usuario = s["QUARV_FB_USER"];
+    o.Senha = s["QUARV_FB_PASSWORD"];
+    o.GravacaoForcada = false;
+    const std::string caminho = s["QUARV_FB_SERVER"] + ":" + arquivo;
+    CriarBaseDados(caminho, o);
+    db::TIBDatabase outra;   // the other station
+    outra.DatabaseName = caminho;
+    AplicarOpcoes(outra, o);
+    outra.Open();
+    CriarCadastrosVenda([&](const std::string& sql) { db::test::ExecuteStatements(outra, {sql}); },
+                        [&](const std::string& sql) { return ValorSQL(outra, sql); });
+    // This station's database is the server's.
+    TConfiguracaoCaminhoBDIni& cfg = TFormCaminhoBD::Configuracao();
+    const std::string usuario = cfg.GetUsername(), senha = cfg.GetPassword();
+    const std::string servidor = s["QUARV_FB_SERVER"];
+    const size_t barra = servidor.find('/');
+    cfg.SetTipoServidor(tsRemoto);
+    cfg.SetProtocolo(pbTCPIP);
+    cfg.SetNomeServidor(servidor.substr(0, barra));
+    cfg.SetPorta(barra == std::string::npos ? "" : servidor.substr(barra + 1));
+    cfg.SetCaminhoBD(arquivo);
+    cfg.SetUsername(o.Usuario);
+    cfg.SetPassword(o.Senha);
+    struct TRestaurar {
+        std::function<void()> f;
+        ~TRestaurar() { f(); }
+    } restaurar{[&] {
+        cfg.SetUsername(usuario);
+        cfg.SetPassword(senha);
+        cfg.GravarBaseUsuario(Ambiente().banco);
+        LiberarParametros();
+    }};
+    LimparUsuario(Usuario);
+    Usuario.Codigo = 101;
+    Usuario.Master = 1;
+    LiberarParametros();
+    TDMDados dados;
+    ASSERT_TRUE(dados.Conectado());
+    TDMVenda venda(dados);
+    venda.Pausar = [](int) {};
+    venda.MostrarTelaPagamento = [&](bool) {
+        venda.NovoPagamento();
+        venda.cdsPagamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+        venda.cdsPagamento.FieldByName("VALOR")->SetAsCurrency(Currency(20));
+        venda.ConfirmarPagamento();
+        return true;
+    };
+    ASSERT_TRUE(venda.AbrirVenda(101));
+    const int numero = venda.cdsVenda.FieldByName("NUMERO")->AsInteger();
+    for (const char* produto : {"P2", "P1"}) {
+        venda.cdsItemVenda.Append();
+        venda.cdsItemVenda.FieldByName("PRODUTO")->SetAsString(produto);
+        venda.cdsItemVenda.FieldByName("QUANT")->SetAsFloat(1);
+        venda.cdsItemVenda.FieldByName("UNIDADE")->SetAsString("UN");
+        venda.cdsItemVenda.FieldByName("VALORUNIT")->SetAsCurrency(Currency(10));
+        venda.cdsItemVenda.Post();
+    }
+    ASSERT_TRUE(venda.FecharVenda());
+    // The other station holds the stock row of P1; its transaction is described in the key store.
+    db::TIBTransaction tr(&outra);
+    tr.StartTransaction();
+    db::TIBSQL q(&outra, &tr);
+    q.SQL().SetText("update ESTOQUE_PRODUTO set ESTOQUE = ESTOQUE where PRODUTO = 'P1'");
+    q.ExecQuery();
+    q.SQL().SetText("select current_transaction from RDB$DATABASE");
+    q.ExecQuery();
+    const std::string transacao = q.Fields(0)->AsString();
+    q.Close();
+    db::test::ExecuteStatements(outra, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                                        "('detalhes_transacao_" + transacao + "', 4, '7;MARIA;CAIXA01;x') matching (NOME)"});
+    {
+        TDialogos d;
+        d.script.ExpectMessage("Bloqueado pelo usuário: 00007:MARIA no terminal CAIXA01 (x)", ui::mrOk, ui::mtError);
+        EXPECT_FALSE(venda.GravarVenda());
+    }
+    const std::string n = std::to_string(numero);
+    EXPECT_EQ(ValorSQL(outra, "select count(*) from VENDAS where NUMERO = " + n), "0");
+    EXPECT_EQ(ValorSQL(outra, "select count(*) from ITVENDA where NUMERO = " + n), "0");
+    // Once the other station ends, the same sale is recorded whole.
+    tr.Rollback();
+    EXPECT_TRUE(venda.GravarVenda());
+    EXPECT_EQ(ValorSQL(outra, "select count(*) from ITVENDA where NUMERO = " + n), "2");
+    outra.Close();
+    LimparUsuario(Usuario);
 }
 
 }  // namespace

@@ -29,20 +29,18 @@ namespace quarv::pdv::teste {
 
 inline std::string DataSQL(rtl::TDateTime d) { return "'" + rtl::FormatDateTime("yyyy-mm-dd", d) + "'"; }
 
-// One statement; a failure names it.
-inline void ExecutarCadastro(const std::string& sql) {
-    try {
-        ExecutarSQL(sql);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string(e.what()) + " [" + sql + "]");
-    }
-}
-
-inline void CriarCadastrosVenda() {
-    static bool criados = false;
-    if (criados) return;
-    criados = true;
-    const std::string df = ValorSQL("select first 1 CODIGO from CIDADES where UF = 'DF' order by CODIGO");
+// The registers on a database: executar runs a statement, ler gives the
+// first column of a select.
+inline void CriarCadastrosVenda(const std::function<void(const std::string&)>& executar,
+                                const std::function<std::string(const std::string&)>& ler) {
+    auto ExecutarCadastro = [&](const std::string& sql) {
+        try {
+            executar(sql);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string(e.what()) + " [" + sql + "]");
+        }
+    };
+    const std::string df = ler("select first 1 CODIGO from CIDADES where UF = 'DF' order by CODIGO");
     const std::string hoje = DataSQL(rtl::Date());
     const std::vector<std::string> sql = {
         "update PARAMETROS set TIPOCOMI = 'F', FPV_PADRAO = 1, FPP_PADRAO = 5, PDV_CLIENTE_PADRAO = 1, "
@@ -189,6 +187,15 @@ inline void CriarCadastrosVenda() {
              "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) values (1, 3, 'P3', 'UN', 0, 100)",
          })
         ExecutarCadastro(s);
+}
+
+// The registers on the tests' database, once per test program.
+inline void CriarCadastrosVenda() {
+    static bool criados = false;
+    if (criados) return;
+    criados = true;
+    CriarCadastrosVenda([](const std::string& sql) { ExecutarSQL(sql); },
+                        [](const std::string& sql) { return ValorSQL(sql); });
 }
 
 // The message of what f raises, empty when it raises nothing.
