@@ -20,6 +20,21 @@ using rtl::Currency;
 
 namespace {
 
+// Another station holds the stock row of P1 in the open transaction tr,
+// described in the key store as the business program describes its own.
+void SegurarEstoque(db::TIBDatabase& outra, db::TIBTransaction& tr) {
+    tr.StartTransaction();
+    db::TIBSQL q(&outra, &tr);
+    q.SQL().SetText("update ESTOQUE_PRODUTO set ESTOQUE = ESTOQUE where PRODUTO = 'P1'");
+    q.ExecQuery();
+    q.SQL().SetText("select current_transaction from RDB$DATABASE");
+    q.ExecQuery();
+    const std::string transacao = q.Fields(0)->AsString();
+    q.Close();
+    db::test::ExecuteStatements(outra, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                                        "('detalhes_transacao_" + transacao + "', 4, '7;MARIA;CAIXA01;x') matching (NOME)"});
+}
+
 class Pagamentos : public VendaTeste {
 protected:
     // A sale of 100.00 on the term.
@@ -307,22 +322,12 @@ TEST_F(Gravacao, TentativasZeroSaoUma) {
 }
 
 TEST_F(Gravacao, SegundaEstacaoRecebeADescricaoDoBloqueio) {
-    // Another station holds the stock row of P1 in an open transaction.
     db::TIBDatabase outra;
     outra.DatabaseName = Ambiente().banco;
     db::test::SetTestParams(outra);
     outra.Open();
     db::TIBTransaction tr(&outra);
-    tr.StartTransaction();
-    db::TIBSQL q(&outra, &tr);
-    q.SQL().SetText("update ESTOQUE_PRODUTO set ESTOQUE = ESTOQUE where PRODUTO = 'P1'");
-    q.ExecQuery();
-    q.SQL().SetText("select current_transaction from RDB$DATABASE");
-    q.ExecQuery();
-    const std::string transacao = q.Fields(0)->AsString();
-    q.Close();
-    ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('detalhes_transacao_" + transacao +
-                "', 4, '7;MARIA;CAIXA01;x') matching (NOME)");
+    SegurarEstoque(outra, tr);
     ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('pdv.tentativas_gravacao', 4, '2') "
                 "matching (NOME)");
     Abrir();
@@ -481,6 +486,26 @@ TEST_F(Receber, FormasQuePedemNFCeEEntradaEmDinheiro) {
 }
 
 
+TEST_F(Receber, RecebimentoAcimaDaParcelaPassaParaAProxima) {
+    const int numero = VendaAPrazo(5, 100, {{5, 100}}, 2);
+    const std::string n = std::to_string(numero);
+    const std::string doc1 = rtl::Format("%7.7d/01", {numero}), doc2 = rtl::Format("%7.7d/02", {numero});
+    ExecutarSQL("insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values ('" + doc1 +
+                "', 1, current_date, 50, 1, 99999)");
+    // The sale's term becomes 30 % and 70 %: the first instalment is worth 30.00.
+    ExecutarSQL("insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC, IGUAIS) values (10, '30/70', 'P', 2, 'N')");
+    ExecutarSQL("insert into ITPRAZO (CODIGO, PARCELA, MESES, TAXA) values (10, 1, 1, 30)");
+    ExecutarSQL("insert into ITPRAZO (CODIGO, PARCELA, MESES, TAXA) values (10, 2, 2, 70)");
+    ExecutarSQL("update VENDAS set PRAZO = 10 where NUMERO = " + n);
+    venda->GerarContasAReceber(numero);
+    EXPECT_EQ(Parcelas(numero), "30.0000;70.0000");
+    EXPECT_EQ(Valor("select sum(VALORREC) from RECEBIMENTOS where NUMDOC = '" + doc1 + "'"), "30");
+    EXPECT_EQ(Valor("select VALORREC || ':' || CONTA || ':' || FORMA_PAGAMENTO from RECEBIMENTOS where NUMDOC = '" +
+                    doc2 + "'"),
+              "20.0000:99999:1");
+    ExecutarSQL("delete from PRAZOS where CODIGO = 10");
+}
+
 // ---- Two stations on the loopback server ------------------------------------------------------
 
 TEST(GravacaoServidor, SegundaEstacaoNoServidorRecebeOBloqueioSemGravarPelaMetade) {
@@ -548,18 +573,8 @@ TEST(GravacaoServidor, SegundaEstacaoNoServidorRecebeOBloqueioSemGravarPelaMetad
         venda.cdsItemVenda.Post();
     }
     ASSERT_TRUE(venda.FecharVenda());
-    // The other station holds the stock row of P1; its transaction is described in the key store.
     db::TIBTransaction tr(&outra);
-    tr.StartTransaction();
-    db::TIBSQL q(&outra, &tr);
-    q.SQL().SetText("update ESTOQUE_PRODUTO set ESTOQUE = ESTOQUE where PRODUTO = 'P1'");
-    q.ExecQuery();
-    q.SQL().SetText("select current_transaction from RDB$DATABASE");
-    q.ExecQuery();
-    const std::string transacao = q.Fields(0)->AsString();
-    q.Close();
-    db::test::ExecuteStatements(outra, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
-                                        "('detalhes_transacao_" + transacao + "', 4, '7;MARIA;CAIXA01;x') matching (NOME)"});
+    SegurarEstoque(outra, tr);
     {
         TDialogos d;
         d.script.ExpectMessage("Bloqueado pelo usuário: 00007:MARIA no terminal CAIXA01 (x)", ui::mrOk, ui::mtError);
