@@ -69,6 +69,9 @@ public:
         cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
         pango_cairo_context_set_font_options(ctx_, fo);
         cairo_font_options_destroy(fo);
+        // Units are millimetres: glyphs rounded to whole units would stand
+        // a millimetre apart.
+        pango_context_set_round_glyph_positions(ctx_, FALSE);
     }
     ~TTextContext() {
         for (auto& [k, fd] : fonts_) pango_font_description_free(fd);

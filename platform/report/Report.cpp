@@ -73,7 +73,8 @@ struct TBand {
     bool zebra = false;
     uint32_t zebraColor = 0xFFFFFF;
     mutable int prints = 0;
-    int columns = 1;   // prints side by side, the width shared
+    int columns = 1;
+    bool isChild = false;   // a hidden child hands on to its own child   // prints side by side, the width shared
 };
 
 struct TGroup {
@@ -200,6 +201,7 @@ struct TReport::Impl : TEvalContext {
             if (t == "child") {
                 if (b->child) throw EReportError("Uma banda tem no máximo uma banda filha");
                 b->child = parseBand(c);
+                b->child->isChild = true;
             } else if (t == "text" || t == "line" || t == "rect" || t == "picture" || t == "barcode") {
                 b->objects.push_back(parseObject(c));
             } else if (t != "group" && t != "detail" && t != "header" && t != "footer") {
@@ -518,7 +520,10 @@ struct TReport::Impl : TEvalContext {
     }
 
     void emit(const TBand& b, bool mayBreak = true) {
-        if (!shown(b)) return;
+        if (!shown(b)) {
+            if (b.isChild && b.child) emit(*b.child, mayBreak);
+            return;
+        }
         if (&b != colBand) flushColumns();
         std::vector<TPrimitive> items;
         int stretched = -1;
@@ -770,6 +775,9 @@ void TReport::SetMargins(double left, double top, double right, double bottom) {
     impl_->cLeft = left, impl_->cTop = top, impl_->cRight = right, impl_->cBottom = bottom;
 }
 void TReport::ClearMargins() { impl_->callerMargins = false; }
+void TReport::TemplateMargins(double& l, double& t, double& r, double& b) const {
+    l = impl_->tplLeft, t = impl_->tplTop, r = impl_->tplRight, b = impl_->tplBottom;
+}
 void TReport::SetPaperWidth(double mm) { impl_->paperWidth = mm; }
 bool TReport::IsRoll() const { return impl_->roll; }
 void TReport::PrepareInto(TPreparedReport& into, bool clear) { impl_->prepare(into, clear); }

@@ -81,6 +81,8 @@ public:
     // The caller's margins (mm) over the template's, until ClearMargins.
     void SetMargins(double left, double top, double right, double bottom);
     void ClearMargins();
+    // The margins the loaded template gives.
+    void TemplateMargins(double& left, double& top, double& right, double& bottom) const;
     // The paper's width (mm) over the template's (a roll's width); 0 keeps it.
     void SetPaperWidth(double mm);
     bool IsRoll() const;
