@@ -118,7 +118,9 @@ TEST(PosPrinterImpressoraVirtual, CupomDeCadaModeloPelaRede) {
         TImpressoraVirtual v(modelo);
         v.Iniciar();
         TREZoPosPrinter p = Impressora(modelo, v.NomePorta());
-        p.Buffer = {"</zera></ce><n>MERCADO BOM PREÇO</n>", "</ae><c>" + Justificar("TOTAL R$|43,21", 64) + "</c>",
+        // The text model has no condensed font: its line has the normal columns.
+        const int largura = modelo == ppTexto ? 48 : 64;
+        p.Buffer = {"</zera></ce><n>MERCADO BOM PREÇO</n>", "</ae><c>" + Justificar("TOTAL R$|43,21", largura) + "</c>",
                     "</linha_simples>", "<qrcode>https://exemplo.gov.br/qr?p=1</qrcode>", "</corte>"};
         p.Imprimir();
         EXPECT_TRUE(p.Buffer.empty());
@@ -129,7 +131,7 @@ TEST(PosPrinterImpressoraVirtual, CupomDeCadaModeloPelaRede) {
         const std::string esperado = modelo == ppEscPosEpson || modelo == ppTexto ? "MERCADO BOM PRECO" : "MERCADO BOM PREÇO";
         ASSERT_GE(c.Linhas.size(), 3u) << modelo;
         EXPECT_EQ(c.Linhas[0].Texto, esperado);
-        EXPECT_EQ(c.Linhas[1].Texto, "TOTAL R$" + std::string(51, ' ') + "43,21");
+        EXPECT_EQ(c.Linhas[1].Texto, "TOTAL R$" + std::string(static_cast<size_t>(largura - 13), ' ') + "43,21");
         EXPECT_EQ(c.Linhas[2].Texto, std::string(48, '-'));
         if (modelo == ppTexto) continue;
         EXPECT_TRUE(c.Linhas[0].Negrito);

@@ -14,6 +14,7 @@
 #include "platform/report/Render.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
 
 namespace dev::teste {
 
@@ -110,7 +111,22 @@ void TImpressoraVirtual::Atender() {
 void TImpressoraVirtual::Decodificar(const std::string& b) {
     std::lock_guard<std::mutex> l(m_);
     bytes_ += b;
+    auto fimLinha = [&] {
+        if (linha_.Texto.empty()) {
+            linha_.Alinhamento = alinhamento_;
+            linha_.ModoPagina = modoPagina_;
+        }
+        atual_.Linhas.push_back(linha_);
+        linha_ = {};
+    };
+    // A line longer than the font's columns goes on in the next line, as the
+    // printer's head does.
+    auto colunas = [&] {
+        const int base = condensado_ ? colunas_ * 4 / 3 : colunas_;
+        return expandido_ ? base / 2 : base;
+    };
     auto texto = [&](char ch) {
+        if (rtl::Length(linha_.Texto) >= colunas()) fimLinha();
         if (linha_.Texto.empty()) {
             linha_.Alinhamento = alinhamento_;
             linha_.ModoPagina = modoPagina_;
@@ -123,14 +139,6 @@ void TImpressoraVirtual::Decodificar(const std::string& b) {
                              : codepage_ == 16 ? rtl::TEncoding::Windows1252
                                                : rtl::TEncoding::ISO8859_1;
         linha_.Texto += static_cast<unsigned char>(ch) < 0x80 ? um : rtl::ToUtf8(um, enc);
-    };
-    auto fimLinha = [&] {
-        if (linha_.Texto.empty()) {
-            linha_.Alinhamento = alinhamento_;
-            linha_.ModoPagina = modoPagina_;
-        }
-        atual_.Linhas.push_back(linha_);
-        linha_ = {};
     };
     auto corte = [&] {
         if (!linha_.Texto.empty()) fimLinha();
@@ -323,7 +331,7 @@ std::string DesenharCupomPng(const TCupomImpresso& cupom, int colunas) {
         report::TPrimitive t;
         t.kind = report::TPrimitive::Kind::Text;
         t.Font.Family = "DejaVu Sans Mono";
-        t.Font.Size = pontos * (l.Condensado && !l.Expandido ? 0.72 : l.Expandido ? 2.0 : 1.0);
+        t.Font.Size = pontos * (l.Expandido ? (l.Condensado ? 1.44 : 1.95) : l.Condensado ? 0.72 : 1.0);
         t.Font.Bold = l.Negrito;
         t.X = margem;
         t.W = util + 2;
