@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/nfe/pcnNFe.h"
@@ -76,8 +77,9 @@ Currency TREZoNFeDANFeESCPOS::Troco() const { return FpNFe->pag.vTroco > Currenc
 void TREZoNFeDANFeESCPOS::Add(const std::string& entrada) { PosPrinter->Buffer.push_back(entrada); }
 
 std::string TREZoNFeDANFeESCPOS::QuebraLinhas(const std::string& t) const {
-    if (CaractereQuebraDeLinha.empty()) return t;
-    return rtl::StringReplace(t, CaractereQuebraDeLinha, "\r\n", rtl::rfReplaceAll);
+    const std::string q = CaractereQuebraDeLinha();
+    if (q.empty()) return t;
+    return rtl::StringReplace(t, q, "\r\n", rtl::rfReplaceAll);
 }
 
 void TREZoNFeDANFeESCPOS::PrepararImpressora() {
@@ -85,48 +87,18 @@ void TREZoNFeDANFeESCPOS::PrepararImpressora() {
     PosPrinter->Ativar();
 }
 
-const TNFe& TREZoNFeDANFeESCPOS::Nota(const TNFe* nfe, bool exigirNota) {
+const TNFe& TREZoNFeDANFeESCPOS::Nota(TNFe* nfe, bool exigirNota) {
     if (nfe) return *(FpNFe = nfe);
-    if (!REZoNFe) throw rtl::Exception("Componente REZoNFe não atribuído");
-    if (REZoNFe->NotasFiscais().Count() == 0) {
+    if (!REZoNFe()) throw rtl::Exception("Componente REZoNFe não atribuído");
+    if (REZoNFe()->NotasFiscais().Count() == 0) {
         if (exigirNota) throw rtl::Exception("XML da NFe não informado, obrigatório para o modelo ESCPOS");
         throw rtl::Exception("Nenhuma NF-e carregada");
     }
-    return *(FpNFe = &REZoNFe->NotasFiscais()[0].NFe());
+    return *(FpNFe = &REZoNFe()->NotasFiscais()[0].NFe());
 }
-
-std::string TREZoNFeDANFeESCPOS::ManterCodigo(const std::string& cEAN, const std::string& cProd) {
-    const std::string e = rtl::Trim(cEAN);
-    return !e.empty() && e != "SEM GTIN" && rtl::IsDigits(e) ? e : rtl::Trim(cProd);
-}
-
-std::string TREZoNFeDANFeESCPOS::ManterDescricaoPagamentos(const TpagCollectionItem& pag) const {
-    std::string d = FormaPagamentoParaDescricao(pag.tPag, pag.xPag);
-    if (pag.tBand != bcNenhuma) d += " " + BandeiraCartaoParaDescricao(pag.tBand);
-    return d;
-}
-
-std::string TREZoNFeDANFeESCPOS::FormatarQuantidade(double q) {
-    return std::floor(q) == q ? rtl::FormatFloat(",0", q) : rtl::FormatFloat(",0.####", q);
-}
-
-std::string TREZoNFeDANFeESCPOS::FormatarValorUnitario(double v) { return rtl::FormatFloat(",0.00##", v); }
 
 std::string TREZoNFeDANFeESCPOS::NumeroNota() const {
     return FormatarNumeroDocumento ? EscZeros(FpNFe->Ide.nNF, 9) : std::to_string(FpNFe->Ide.nNF);
-}
-
-Currency TREZoNFeDANFeESCPOS::CalcularValorDescontoItem(int i) const {
-    const auto& d = FpNFe->Det[i];
-    Currency v = d.Prod.vDesc;
-    if (ExibeICMSDesoneradoComoDesconto) v = v + d.Imposto.ICMS.vICMSDeson;
-    return v;
-}
-
-Currency TREZoNFeDANFeESCPOS::CalcularValorDescontoTotal() const {
-    Currency v = FpNFe->Total.ICMSTot.vDesc;
-    if (ExibeICMSDesoneradoComoDesconto) v = v + FpNFe->Total.ICMSTot.vICMSDeson;
-    return v;
 }
 
 std::string TREZoNFeDANFeESCPOS::Logotipo() const {
@@ -215,14 +187,12 @@ void TREZoNFeDANFeESCPOS::MontarItens() {
         const auto& p = d.Prod;
         const std::string n = EscZeros(p.nItem, 3);
         const std::string codigo = ManterCodigo(p.cEAN, p.cProd);
-        std::string descricao = rtl::Trim(p.xProd);
-        if (ExibeInforAdicProduto == infDescricao && !rtl::Trim(d.infAdProd).empty())
-            descricao += " - " + rtl::Trim(d.infAdProd);
-        const std::string qtd = FormatarQuantidade(p.qCom.ToDouble());
+        const std::string descricao = rtl::Trim(ManterXProd(*FpNFe, i));
+        const std::string qtd = FormatarQuantidade(p.qCom.ToDouble(), false);
         const std::string un = rtl::Trim(p.uCom);
         const std::string unit = FormatarValorUnitario(p.vUnCom);
         const std::string total = EscValor(p.vProd);
-        if (ImprimeEmUmaLinha) {
+        if (ImprimeEmUmaLinha()) {
             std::string linha = n + " " + codigo + " [DesProd] " + qtd + " " + un + " X " + unit + " " + total;
             const size_t q = descricao.find('\n');
             std::string primeira = q == std::string::npos ? descricao : descricao.substr(0, q);
@@ -241,7 +211,7 @@ void TREZoNFeDANFeESCPOS::MontarItens() {
             Add("</ae>" + C() + dev::Justificar(segunda, W()));
         }
         if (ImprimeDescAcrescItem) {
-            const Currency desconto = CalcularValorDescontoItem(i);
+            const Currency desconto = CalcularValorDescontoItem(*FpNFe, i);
             const Currency frete = p.vFrete;
             const Currency acrescimo = p.vSeg + p.vOutro;
             const Currency liquido = p.vProd - desconto + frete + acrescimo;
@@ -273,10 +243,10 @@ void TREZoNFeDANFeESCPOS::MontarTotais() {
     const std::string s = ImprimeDescAcrescItem ? " total" : "";
     bool ajustado = t.vDesc > zero || t.vOutro + t.vFrete + t.vSeg > zero;
     if (ExibeICMSDesoneradoComoDesconto && t.vICMSDeson > zero) ajustado = true;
-    if (!FormasPagamento.empty()) {
+    if (FormasPagamento.Count() > 0) {
         Add("</ad>--------------------");
         Add("</ae><e>" + dev::Justificar("TOTAL R$|" + EscValor(t.vNF), W() / 2) + "</e>");
-        for (const std::string& l : FormasPagamento) Add(C() + dev::Justificar(l, W()));
+        for (int k = 0; k < FormasPagamento.Count(); ++k) Add(C() + dev::Justificar(FormasPagamento[k], W()));
         if (Troco() > zero) {
             if (TrocoExpandido)
                 Add("<e>" + dev::Justificar("Troco R$|" + EscValor(Troco()), W() / 2) + "</e>");
@@ -291,7 +261,7 @@ void TREZoNFeDANFeESCPOS::MontarTotais() {
         Add(C() + dev::Justificar(valorTotal, W()));
     else
         Add("</ae>" + C() + abre + dev::Justificar(valorTotal, W() / divisor) + fecha);
-    const Currency desconto = CalcularValorDescontoTotal();
+    const Currency desconto = CalcularValorDescontoTotal(*FpNFe);
     if (desconto > zero) Add(C() + dev::Justificar("Desconto" + s + "|" + EscValor(desconto, "-,0.00"), W()));
     if (t.vOutro + t.vSeg > zero)
         Add(C() + dev::Justificar("Acréscimo" + s + "|" + EscValor(t.vOutro + t.vSeg, "+,0.00"), W()));
@@ -306,24 +276,24 @@ void TREZoNFeDANFeESCPOS::MontarPagamentos() {
         const auto& p = FpNFe->pag[i];
         Add(C() + dev::Justificar(ManterDescricaoPagamentos(p) + "|" + EscValor(p.vPag), W()));
     }
-    if (Troco() > Currency() && FormasPagamento.empty())
+    if (Troco() > Currency() && FormasPagamento.Count() == 0)
         Add(C() + dev::Justificar("Troco R$|" + EscValor(Troco()), W()));
 }
 
 void TREZoNFeDANFeESCPOS::MontarConsultaChave() {
     Add("</ce>" + C() + "Consulte pela Chave de Acesso em");
     std::string url = rtl::Trim(FpNFe->infNFeSupl.urlChave);
-    if (url.empty() && REZoNFe)
-        url = REZoNFe->GetURLConsultaNFCe(FpNFe->Ide.cUF, FpNFe->Ide.tpAmb, FpNFe->infNFe.Versao);
+    if (url.empty() && REZoNFe())
+        url = REZoNFe()->GetURLConsultaNFCe(FpNFe->Ide.cUF, FpNFe->Ide.tpAmb, FpNFe->infNFe.Versao);
     Add("</ce>" + C() + url);
     Add("</ce>" + C() + dev::QuebrarLinhas(FormatarChaveAcesso(FpNFe->infNFe.ID()), W()));
 }
 
 std::string TREZoNFeDANFeESCPOS::ObterTextoQRCode() {
     if (!rtl::Trim(FpNFe->infNFeSupl.qrCode).empty()) return rtl::Trim(FpNFe->infNFeSupl.qrCode);
-    if (!REZoNFe) throw rtl::Exception("Componente REZoNFe não atribuído");
+    if (!REZoNFe()) throw rtl::Exception("Componente REZoNFe não atribuído");
     const TDest& d = FpNFe->Dest;
-    return REZoNFe->GetURLQRCode(FpNFe->Ide.cUF, FpNFe->Ide.tpAmb, FpNFe->infNFe.ID(),
+    return REZoNFe()->GetURLQRCode(FpNFe->Ide.cUF, FpNFe->Ide.tpAmb, FpNFe->infNFe.ID(),
                                  rtl::Trim(d.idEstrangeiro).empty() ? d.CNPJCPF : d.idEstrangeiro, FpNFe->Ide.dEmi,
                                  FpNFe->Total.ICMSTot.vNF, FpNFe->Total.ICMSTot.vICMS, FpNFe->signature.DigestValue,
                                  FpNFe->infNFe.Versao);
@@ -466,10 +436,10 @@ void TREZoNFeDANFeESCPOS::MontarDANFCE(bool semItens) {
     MontarInformacoesContribuinte();
     MontarTributosAproximados();
     MontarRodape();
-    PosPrinter->Imprimir("", false, true, true, NumCopias);
+    PosPrinter->Imprimir("", false, true, true, NumCopias());
 }
 
-void TREZoNFeDANFeESCPOS::ImprimirDANFE(const TNFe* nfe) {
+void TREZoNFeDANFeESCPOS::ImprimirDANFE(TNFe* nfe) {
     if (Cancelada) {
         ImprimirDANFECancelado(nfe);
         return;
@@ -484,7 +454,7 @@ void TREZoNFeDANFeESCPOS::ImprimirDANFE(const TNFe* nfe) {
     }
 }
 
-void TREZoNFeDANFeESCPOS::ImprimirDANFEResumido(const TNFe* nfe) {
+void TREZoNFeDANFeESCPOS::ImprimirDANFEResumido(TNFe* nfe) {
     Nota(nfe, false);
     PrepararImpressora();
     const bool itens = ImprimeItens;
@@ -500,7 +470,7 @@ void TREZoNFeDANFeESCPOS::ImprimirDANFEResumido(const TNFe* nfe) {
 }
 
 void TREZoNFeDANFeESCPOS::MontarDadosEvento() {
-    const auto& lote = REZoNFe->EventoNFe();
+    const auto& lote = REZoNFe()->EventoNFe();
     if (lote.Evento.Count() == 0) return;
     const auto& ev = lote.Evento[0];
     const auto& i = ev.InfEvento;
@@ -530,7 +500,7 @@ void TREZoNFeDANFeESCPOS::MontarDadosEvento() {
 }
 
 void TREZoNFeDANFeESCPOS::MontarJustificativaEvento() {
-    const auto& lote = REZoNFe->EventoNFe();
+    const auto& lote = REZoNFe()->EventoNFe();
     if (lote.Evento.Count() == 0) return;
     const auto& d = lote.Evento[0].InfEvento.detEvento;
     if (!d.xJust.empty()) {
@@ -544,9 +514,9 @@ void TREZoNFeDANFeESCPOS::MontarJustificativaEvento() {
     }
 }
 
-void TREZoNFeDANFeESCPOS::ImprimirDANFECancelado(const TNFe* nfe) {
+void TREZoNFeDANFeESCPOS::ImprimirDANFECancelado(TNFe* nfe) {
     Nota(nfe, true);
-    if (!REZoNFe) throw rtl::Exception("Arquivo de Evento não informado!");
+    if (!REZoNFe()) throw rtl::Exception("Arquivo de Evento não informado!");
     PrepararImpressora();
     try {
         MontarCabecalhoEmitente();
@@ -559,7 +529,7 @@ void TREZoNFeDANFeESCPOS::ImprimirDANFECancelado(const TNFe* nfe) {
         PosPrinter->Buffer.clear();
         throw;
     }
-    PosPrinter->Imprimir("", false, true, true, NumCopias);
+    PosPrinter->Imprimir("", false, true, true, NumCopias());
 }
 
 void TREZoNFeDANFeESCPOS::MontarTituloInutilizacao() {
@@ -570,7 +540,7 @@ void TREZoNFeDANFeESCPOS::MontarTituloInutilizacao() {
 }
 
 void TREZoNFeDANFeESCPOS::MontarDadosInutilizacao() {
-    const auto& r = REZoNFe->InutNFe().RetInutNFe;
+    const auto& r = REZoNFe()->InutNFe().RetInutNFe;
     Add("</fn></ce><n>INUTILIZAÇÃO</n>");
     Add("</fn></ae>" + EscPadR("ÓRGÃO:", 18) + std::to_string(r.cUF));
     Add(EscPadR("AMBIENTE:", 18) + (r.tpAmb == taProducao ? "PRODUÇÃO" : "HOMOLOGAÇÃO - SEM VALOR FISCAL"));
@@ -588,13 +558,13 @@ void TREZoNFeDANFeESCPOS::MontarDadosInutilizacao() {
     }
 }
 
-void TREZoNFeDANFeESCPOS::ImprimirINUTILIZACAO(const TNFe* nfe) {
+void TREZoNFeDANFeESCPOS::ImprimirINUTILIZACAO(TNFe* nfe) {
     FpNFe = nfe;
     if (!FpNFe) {
-        if (!REZoNFe) throw rtl::Exception("Componente REZoNFe não atribuído");
-        if (REZoNFe->NotasFiscais().Count() > 0) FpNFe = &REZoNFe->NotasFiscais()[0].NFe();
+        if (!REZoNFe()) throw rtl::Exception("Componente REZoNFe não atribuído");
+        if (REZoNFe()->NotasFiscais().Count() > 0) FpNFe = &REZoNFe()->NotasFiscais()[0].NFe();
     }
-    if (!REZoNFe) throw rtl::Exception("Objeto de inutilização não atribuído.");
+    if (!REZoNFe()) throw rtl::Exception("Objeto de inutilização não atribuído.");
     if (!PosPrinter) throw rtl::Exception("Componente PosPrinter não associado");
     try {
         MontarTituloInutilizacao();
@@ -608,7 +578,7 @@ void TREZoNFeDANFeESCPOS::ImprimirINUTILIZACAO(const TNFe* nfe) {
         PosPrinter->Buffer.clear();
         throw;
     }
-    PosPrinter->Imprimir("", false, true, true, NumCopias);
+    PosPrinter->Imprimir("", false, true, true, NumCopias());
 }
 
 void TREZoNFeDANFeESCPOS::ImprimirRelatorio(const std::vector<std::string>& linhas, int copias, bool cortar) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Currency.h"
+#include "fiscal/nfe/REZoNFeDANFEClass.h"
 
 namespace dev {
 class TREZoPosPrinter;
@@ -15,65 +15,28 @@ class TREZoPosPrinter;
 namespace quarv {
 
 class TNFe;
-class TREZoNFe;
-class TpagCollectionItem;
 
-// Where the items' additional information goes.
-enum TpcnInformacoesDeProduto { infNenhum, infDescricao, infSeparadamente };
-// How the approximate taxes are printed.
-enum TpcnTributos { trbNenhum, trbNormal, trbSeparadamente };
-
-class TREZoNFeDANFeESCPOS {
+class TREZoNFeDANFeESCPOS : public TREZoNFeDANFCEClass {
 public:
+    std::string NomeClasse() const override { return "TREZoNFeDANFeESCPOS"; }
     dev::TREZoPosPrinter* PosPrinter = nullptr;
     bool SuportaCondensado = true;
-    TREZoNFe* REZoNFe = nullptr;
-
-    // The printout settings.
-    bool Cancelada = false;
-    bool ImprimeNomeFantasia = false;
-    bool ImprimeInfContr = true;
-    TpcnTributos ImprimeTributos = trbNormal;
-    rtl::Currency vTribFed, vTribEst, vTribMun;
-    TpcnInformacoesDeProduto ExibeInforAdicProduto = infDescricao;
-    bool ExibeICMSDesoneradoComoDesconto = false;
-    bool ImprimeItens = true;
-    bool ImprimeDescAcrescItem = true;
-    bool ImprimeEmUmaLinha = false;
-    bool ImprimeQRCodeLateral = true;
-    bool ImprimeLogoLateral = true;
-    bool FormatarNumeroDocumento = true;
-    bool ViaConsumidor = true;
-    rtl::Currency vTroco;
-    bool TrocoExpandido = false;
-    // Lines "description|value" supplied by the caller in place of the note's.
-    std::vector<std::string> FormasPagamento;
-    std::string Logo, Sistema, Site;
-    int NumCopias = 1;
-    // The character that stands for a line break in the note's texts.
-    std::string CaractereQuebraDeLinha = ";";
 
     // The full receipt (the event receipt when Cancelada is set).
-    void ImprimirDANFE(const TNFe* nfe = nullptr);
+    void ImprimirDANFE(TNFe* NFE = nullptr) override;
     // Without the item block.
-    void ImprimirDANFEResumido(const TNFe* nfe = nullptr);
+    void ImprimirDANFEResumido(TNFe* NFE = nullptr) override;
     // The receipt of the component's event batch (cancellation, correction).
-    void ImprimirDANFECancelado(const TNFe* nfe = nullptr);
-    void ImprimirEVENTO(const TNFe* nfe = nullptr) { ImprimirDANFECancelado(nfe); }
+    void ImprimirDANFECancelado(TNFe* NFE = nullptr) override;
+    void ImprimirEVENTO(TNFe* NFE = nullptr) override { ImprimirDANFECancelado(NFE); }
     // The receipt of the component's disablement response.
-    void ImprimirINUTILIZACAO(const TNFe* nfe = nullptr);
+    void ImprimirINUTILIZACAO(TNFe* NFE = nullptr) override;
     // Free text lines, as the printer's report.
     void ImprimirRelatorio(const std::vector<std::string>& linhas, int copias = 1, bool cortar = true);
 
-    // Helpers of the printouts (also used by the bases' other printouts).
-    static std::string ManterCodigo(const std::string& cEAN, const std::string& cProd);
-    std::string ManterDescricaoPagamentos(const TpagCollectionItem& pag) const;
-    static std::string FormatarQuantidade(double q);
-    static std::string FormatarValorUnitario(double v);
-
 private:
     void PrepararImpressora();
-    const TNFe& Nota(const TNFe* nfe, bool exigirNota);
+    const TNFe& Nota(TNFe* nfe, bool exigirNota);
     void MontarDANFCE(bool semItens);
     int W() const;
     std::string C() const;
@@ -102,8 +65,6 @@ private:
     void MontarTituloInutilizacao();
     void MontarDadosInutilizacao();
     std::string NumeroNota() const;
-    rtl::Currency CalcularValorDescontoItem(int i) const;
-    rtl::Currency CalcularValorDescontoTotal() const;
     const TNFe* FpNFe = nullptr;
 };
 

@@ -55,6 +55,8 @@ struct TImpressao {
         impressora.PaginaDeCodigo = modelo == 0 ? dev::pcNenhuma : modelo == 3 ? dev::pc1252 : dev::pc850;
         danfce.PosPrinter = &impressora;
         danfce.Sistema = "QUARV PDV";
+        danfce.ImprimeQRCodeLateral = danfce.ImprimeLogoLateral = true;
+        danfce.ViaConsumidor = true;
     }
     dev::teste::TCupomImpresso Cupom() {
         EXPECT_TRUE(virtual_.EsperarCupons(1));
@@ -177,6 +179,7 @@ TEST(DANFCEEscPos, ArquivoComoPortaGuardaOsMesmosBytes) {
     d.PosPrinter = &p;
     d.Sistema = "QUARV PDV";
     d.ImprimeQRCodeLateral = d.ImprimeLogoLateral = false;
+    d.ViaConsumidor = true;
     d.ImprimirDANFE(&nfe);
     EXPECT_EQ(rtl::ReadFileBytes(arquivo), rtl::ReadFileBytes(Golden("modelo1.bin")));
     std::filesystem::remove(arquivo);
@@ -195,7 +198,7 @@ TEST(DANFCEEscPos, ReciboDeEventoEDeInutilizacao) {
     ev.RetInfEvento.xMotivo = "Evento registrado e vinculado a NF-e";
     ev.RetInfEvento.nProt = "135260000099999";
     TImpressao i(1);
-    i.danfce.REZoNFe = &componente;
+    i.danfce.SetREZoNFe(&componente);
     i.danfce.ImprimirEVENTO(&nfe);
     EmOrdem(i.Cupom().Texto(), {"Nota Fiscal para Consumidor Final", "Número: 0000", "CHAVE ACESSO", "EVENTO",
                                 "Evento:    110111", "Descrição:", "Orgão:     35",
@@ -218,7 +221,7 @@ TEST(DANFCEEscPos, ReciboDeEventoEDeInutilizacao) {
     r.dhRecbto = rtl::EncodeDateTime(2026, 12, 15, 11, 0, 0, 0);
     r.xJust = "Falha no sistema de emissao";
     TImpressao j(1);
-    j.danfce.REZoNFe = &componente;
+    j.danfce.SetREZoNFe(&componente);
     j.danfce.ImprimirINUTILIZACAO();
     EmOrdem(j.Cupom().Texto(), {"INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E", "Não possui valor fiscal", "INUTILIZAÇÃO",
                                 "ÓRGÃO:            35", "AMBIENTE:         PRODUÇÃO", "NUM. INUTILIZADA: 10 a 12",
@@ -246,7 +249,7 @@ TEST(DANFCEEscPos, MensagensDeFalha) {
         }
     }
     TREZoNFe componente;
-    d.REZoNFe = &componente;
+    d.SetREZoNFe(&componente);
     dev::TREZoPosPrinter p;
     p.Porta = "tcp:127.0.0.1:9";
     d.PosPrinter = &p;
