@@ -263,10 +263,10 @@ TEST_F(Precos, TabelaDePrecosComAutorizacao) {
     Autorizadores = {103};   // without the right
     EXPECT_THROW(venda->SelecionarTabela(), rtl::Exception);
     EXPECT_EQ(venda->PrecoAtual(), 0);
-    ExecutarSQL("update GRUPOS set ALTERAPADCLI = 1 where CODIGO = 1");
+    ExecutarSQL("update GRUPOS set ALTERAPADCLI = 1 where CODIGO = '1'");
     Autorizadores = {102};
     venda->SelecionarTabela();
-    ExecutarSQL("update GRUPOS set ALTERAPADCLI = 0 where CODIGO = 1");
+    ExecutarSQL("update GRUPOS set ALTERAPADCLI = 0 where CODIGO = '1'");
     EXPECT_EQ(venda->PrecoAtual(), 3);
     EXPECT_EQ(CodSupervisorVenda, 102);
     EXPECT_EQ(venda->DescricaoPrecoAtual(), "ATACADO");

@@ -90,7 +90,7 @@ protected:
         c.INF_PortaTcp = impressora.PortaTcp();
         c.INF_Gaveta = 1;
         c.Gravar();
-        dm = std::make_unique<TDMDados>();
+        dm = std::make_unique<pdv::TDMDados>();
         LiberarParametros();   // read from this connection
         venda = std::make_unique<TDMVenda>(*dm);
     }
@@ -154,7 +154,7 @@ protected:
     dev::teste::TImpressoraVirtual impressora{1};
     dev::teste::TLeitorSimulado leitor;
     dev::teste::TBalancaSimulada balanca;
-    std::unique_ptr<TDMDados> dm;
+    std::unique_ptr<pdv::TDMDados> dm;
     std::unique_ptr<TDMVenda> venda;
 };
 

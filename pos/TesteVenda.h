@@ -29,11 +29,20 @@ namespace quarv::pdv::teste {
 
 inline std::string DataSQL(rtl::TDateTime d) { return "'" + rtl::FormatDateTime("yyyy-mm-dd", d) + "'"; }
 
+// One statement on the tests' database; a failure names it.
+inline void ExecutarCadastro(const std::string& sql) {
+    try {
+        ExecutarSQL(sql);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string(e.what()) + " [" + sql + "]");
+    }
+}
+
 // The registers on a database: executar runs a statement, ler gives the
 // first column of a select.
 inline void CriarCadastrosVenda(const std::function<void(const std::string&)>& executar,
                                 const std::function<std::string(const std::string&)>& ler) {
-    auto ExecutarCadastro = [&](const std::string& sql) {
+    auto executarCadastro = [&](const std::string& sql) {
         try {
             executar(sql);
         } catch (const std::exception& e) {
@@ -143,7 +152,7 @@ inline void CriarCadastrosVenda(const std::function<void(const std::string&)>& e
         "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_NFCE, PREENCHER_VALOR_PDV) values "
         "(12, 'VALE PRESENTE', 'VPR', 1, 0, '99', 1)",
     };
-    for (const std::string& s : sql) ExecutarCadastro(s);
+    for (const std::string& s : sql) executarCadastro(s);
     // Products: code, description, price, barcode, fractional, commission.
     struct P {
         const char *codigo, *descricao, *preco, *barras, *fracionado;
@@ -155,13 +164,13 @@ inline void CriarCadastrosVenda(const std::function<void(const std::string&)>& e
                        P{"LONGO", "BARRAS LONGO", "1", "78910000000112", "N"},
                        P{"DUP", "DUPLICADO", "1", "7891000000059", "N"}, P{"7891000000059", "OUTRO", "1", "", "N"},
                        P{"P6", "CHA", "10", "", "N"}}) {
-        ExecutarCadastro(std::string("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+        executarCadastro(std::string("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                                 "FORNECEDOR_CUSTO, PVISTA, CODIGO_BARRAS, FRACIONADO, COMISSAO, SITUACAO) values ('") +
                     p.codigo + "', '" + p.descricao + "', 1, 'UN', 1, 900, " + p.preco + ", " +
                     (*p.barras ? std::string("'") + p.barras + "'" : std::string("null")) + ", '" + p.fracionado +
                     "', 2, 'A')");
         if (std::string(p.codigo) != "SEMTRIB")
-            ExecutarCadastro(std::string("insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('") + p.codigo +
+            executarCadastro(std::string("insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('") + p.codigo +
                         "', 'DF', 1)");
     }
     for (const std::string& s : std::vector<std::string>{
@@ -186,7 +195,7 @@ inline void CriarCadastrosVenda(const std::function<void(const std::string&)>& e
              "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) values (1, 2, 'P2', 'UN', 0, 100)",
              "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) values (1, 3, 'P3', 'UN', 0, 100)",
          })
-        ExecutarCadastro(s);
+        executarCadastro(s);
 }
 
 // The registers on the tests' database, once per test program.
