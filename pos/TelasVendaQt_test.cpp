@@ -45,7 +45,7 @@ protected:
                               "('pdv.1.informar_cpfcnpj_consumidor_abertura_venda', 1, '0') matching (NOME)"})
             teste::ExecutarSQL(s);
         LiberarConfiguracoes();
-        dm = std::make_unique<TDMDados>();
+        dm = std::make_unique<pdv::TDMDados>();
         LiberarParametros();
         venda = std::make_unique<TDMVenda>(*dm);
         std::filesystem::create_directories(OutputDir() + "/pdv");
@@ -67,7 +67,7 @@ protected:
         char32_t enter = U'\r';
         t->EDProdutoKeyPress(enter);
     }
-    std::unique_ptr<TDMDados> dm;
+    std::unique_ptr<pdv::TDMDados> dm;
     std::unique_ptr<TDMVenda> venda;
 };
 
