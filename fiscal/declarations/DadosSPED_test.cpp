@@ -7,9 +7,9 @@
 #include <functional>
 #include <regex>
 
-#include "common/BaseTesteParametros.h"
 #include "common/Progresso.h"
 #include "fiscal/declarations/DeclaracaoSPED.h"
+#include "fiscal/declarations/MesFiscalTeste.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -22,24 +22,6 @@ using namespace quarv;
 using rtl::EncodeDate;
 
 namespace {
-
-// The demonstration company with its CNPJ and state registration, in the
-// schema database of the test program. The fixture month of the later block
-// writers goes into this database too.
-db::TIBDatabase& BaseEmpresa() {
-    db::TIBDatabase& bd = teste::BaseParametros();
-    static const bool pronta = [&] {
-        db::TIBTransaction tr(&bd);
-        tr.StartTransaction();
-        db::TIBSQL q(&bd, &tr);
-        q.SQL().SetText("update PARAMETROS set CNPJ = '12.345.678/0001-95', INSCEST = '07.345.678/001-55' where EMPRESA = 1");
-        q.ExecQuery();
-        tr.Commit();
-        return true;
-    }();
-    (void)pronta;
-    return bd;
-}
 
 std::string Executar(const std::string& comando, int& codigo) {
     std::string saida;
@@ -57,7 +39,7 @@ protected:
         ui::UiTest::SetUp();
         pasta = rtl::CreateTempDir({}, "quarv-sped-");
         ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
-        dm = std::make_unique<TDMSPED>(nullptr, &BaseEmpresa());
+        dm = std::make_unique<TDMSPED>(nullptr, &teste::BaseEmpresaSPED());
         dm->SetDataInicial(EncodeDate(2025, 1, 1));
         dm->SetDataFinal(EncodeDate(2025, 1, 31));
         dm->SetFinalidade("0");
@@ -85,7 +67,12 @@ protected:
     std::unique_ptr<TDMSPED> dm;
 };
 
-TEST_F(GeracaoSPED, AMonthGivesAFileTheCheckerAccepts) {
+TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    dm->SetDataInicial(mes.DataInicial);
+    dm->SetDataFinal(mes.DataFinal);
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+    dm->SetNomeArquivo(arquivo);
     dm->GerarArquivo();
     EXPECT_EQ(rtl::ExtractFileName(arquivo), "SPEDFISCAL_12345678000195_202501.txt");
     ASSERT_TRUE(rtl::FileExists(arquivo));
