@@ -27,6 +27,17 @@ void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor) {
     Campo.ReadOnly = somenteLeitura;
 }
 
+void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor, int& Interno) {
+    ++Interno;
+    try {
+        AtribuirCalculado(Campo, Valor);
+    } catch (...) {
+        --Interno;
+        throw;
+    }
+    --Interno;
+}
+
 namespace {
 std::string juntar(const std::vector<std::string>& partes, const std::string& formato, const std::string& separador) {
     std::string r;

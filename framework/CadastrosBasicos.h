@@ -25,6 +25,9 @@ db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::T
 // Sets a value the program computes into a field the user may not type in
 // (a read-only field stays read-only).
 void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor);
+// The same, with the module's own-change counter raised meanwhile, so its
+// change hooks can tell the module's assignments from the user's.
+void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor, int& Interno);
 
 // Insert, modify, delete and refresh statements of a table: every column
 // written, the key columns as condition (the old key for modify and delete).

@@ -65,16 +65,7 @@ std::string ExpandirMacrosHistorico(const std::string& Texto, rtl::TDateTime Ven
                       std::to_string(rtl::YearOf(Vencimento)));
 }
 
-void TDMPagar::definir(db::TField& Campo, const rtl::Variant& Valor) {
-    ++FInterno;
-    try {
-        AtribuirCalculado(Campo, Valor);
-    } catch (...) {
-        --FInterno;
-        throw;
-    }
-    --FInterno;
-}
+void TDMPagar::definir(db::TField& Campo, const rtl::Variant& Valor) { AtribuirCalculado(Campo, Valor, FInterno); }
 
 TDMPagar::TDMPagar(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {

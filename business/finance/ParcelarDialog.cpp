@@ -26,19 +26,8 @@ std::vector<rtl::Currency> DividirEmParcelas(rtl::Currency Total, int Quantidade
 }
 
 namespace {
-template <class T>
-T* controle(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int w) {
-    T* c = new T(dono);
-    c->SetName(nome);
-    c->SetParent(pai);
-    c->SetBounds(x, y, w, 21);
-    return c;
-}
 void rotulo(ui::TComponent* dono, ui::TWinControl* pai, const char* texto, int x, int y) {
-    auto* l = new ui::TLabel(dono);
-    l->SetParent(pai);
-    l->SetBounds(x, y, 140, 13);
-    l->SetCaption(texto);
+    ui::Place<ui::TLabel>(pai, dono, {}, x, y, 140, 13, texto);
 }
 }  // namespace
 
@@ -49,33 +38,33 @@ TdlgParcelar::TdlgParcelar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados) 
     SetClientHeight(260);
     ui::TWinControl* p = pnlDialog;
     rotulo(this, p, "Quant. parcelas:", 8, 8);
-    edQtdParcelas = controle<ui::TSpinEdit>(this, p, "edQtdParcelas", 8, 24, 70);
+    edQtdParcelas = ui::Place<ui::TSpinEdit>(p, this, "edQtdParcelas", 8, 24, 70, 21);
     edQtdParcelas->SetMinValue(0);
     edQtdParcelas->SetMaxValue(999);
     rotulo(this, p, "Primeiro vencimento:", 90, 8);
-    edData1Vencimento = controle<ui::TEdit>(this, p, "edData1VEncimento", 90, 24, 90);
+    edData1Vencimento = ui::Place<ui::TEdit>(p, this, "edData1VEncimento", 90, 24, 90, 21);
     rotulo(this, p, "Intervalo:", 190, 8);
-    edIntervalo = controle<ui::TSpinEdit>(this, p, "edIntervalo", 190, 24, 60);
+    edIntervalo = ui::Place<ui::TSpinEdit>(p, this, "edIntervalo", 190, 24, 60, 21);
     edIntervalo->SetMinValue(0);
     edIntervalo->SetMaxValue(9999);
     edIntervalo->SetValue(30);
     rotulo(this, p, "dias", 256, 28);
     rotulo(this, p, "Forma de pagamento", 8, 52);
-    edFormaPagamento = controle<ui::TEdit>(this, p, "edFormaPagamento", 8, 68, 60);
+    edFormaPagamento = ui::Place<ui::TEdit>(p, this, "edFormaPagamento", 8, 68, 60, 21);
     edFormaPagamento->OnChange = [this](ui::TObject*) { FormaPagamentoAlterada(); };
-    edDescricaoFormaPagamento = controle<ui::TEdit>(this, p, "edDescricaoFormaPagamento", 74, 68, 260);
+    edDescricaoFormaPagamento = ui::Place<ui::TEdit>(p, this, "edDescricaoFormaPagamento", 74, 68, 260, 21);
     edDescricaoFormaPagamento->SetReadOnly(true);
     rotulo(this, p, "Destinatário", 340, 52);
-    edDestinatario = controle<ui::TEdit>(this, p, "edDestinatario", 340, 68, 80);
+    edDestinatario = ui::Place<ui::TEdit>(p, this, "edDestinatario", 340, 68, 80, 21);
     rotulo(this, p, "Centro de Custo:", 8, 96);
-    edCCusto = controle<ui::TEdit>(this, p, "edCCusto", 8, 112, 90);
+    edCCusto = ui::Place<ui::TEdit>(p, this, "edCCusto", 8, 112, 90, 21);
     edCCusto->OnChange = [this](ui::TObject*) { CentroCustoAlterado(); };
-    edDescricaoCCusto = controle<ui::TEdit>(this, p, "edDescricaoCCusto", 104, 112, 230);
+    edDescricaoCCusto = ui::Place<ui::TEdit>(p, this, "edDescricaoCCusto", 104, 112, 230, 21);
     edDescricaoCCusto->SetReadOnly(true);
     rotulo(this, p, "Despesa:", 8, 140);
-    cbDespesa = controle<ui::TComboBox>(this, p, "cbDespesa", 8, 156, 200);
+    cbDespesa = ui::Place<ui::TComboBox>(p, this, "cbDespesa", 8, 156, 200, 21);
     rotulo(this, p, "Grupo:", 216, 140);
-    cbGrupo = controle<ui::TComboBox>(this, p, "cbGrupo", 216, 156, 200);
+    cbGrupo = ui::Place<ui::TComboBox>(p, this, "cbGrupo", 216, 156, 200, 21);
     cbGrupo->OnChange = [this](ui::TObject*) {
         ConsultarLinhas(
             "select CENTRO_CUSTO from GRUPO where GRUPO = :GRUPO",

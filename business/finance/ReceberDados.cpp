@@ -95,16 +95,7 @@ int DevedorDoTitulo(const std::string& NumDoc, db::TIBDatabase* BancoDados) {
     return cliente;
 }
 
-void TDMReceber::definir(db::TField& Campo, const rtl::Variant& Valor) {
-    ++FInterno;
-    try {
-        AtribuirCalculado(Campo, Valor);
-    } catch (...) {
-        --FInterno;
-        throw;
-    }
-    --FInterno;
-}
+void TDMReceber::definir(db::TField& Campo, const rtl::Variant& Valor) { AtribuirCalculado(Campo, Valor, FInterno); }
 
 TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {

@@ -28,6 +28,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -44,6 +45,17 @@
 namespace ui::qt {
 
 namespace {
+
+// A click the user made (not one caused while the peer updates itself) runs
+// the control's action inside the backend's guard and reports what changed.
+void onUserClick(Peer* peer, QAbstractButton* w, std::function<void()> action,
+                 std::optional<TProp> changed = std::nullopt) {
+    QObject::connect(w, &QAbstractButton::clicked, [peer, action = std::move(action), changed] {
+        if (peer->updating) return;
+        peer->backend.guard(action);
+        if (changed) peer->Changed(*changed);
+    });
+}
 
 QStringList qlist(const rtl::TStringList& items) {
     QStringList out;
@@ -767,10 +779,7 @@ std::unique_ptr<Peer> buttonPeer(QtBackend& b, TButton& button, QWidget* parent)
             if (!pm.isNull()) w->setIcon(QIcon(pm));
         }
     };
-    QObject::connect(w, &QPushButton::clicked, [peer, bt] {
-        if (peer->updating) return;
-        peer->backend.guard([&] { bt->Click(); });
-    });
+    onUserClick(peer, w, [bt] { bt->Click(); });
     return p;
 }
 
@@ -784,11 +793,7 @@ std::unique_ptr<Peer> checkBoxPeer(QtBackend& b, TCheckBox& check, QWidget* pare
         w->setTristate(ck->AllowGrayed);
         w->setCheckState(ck->State() == cbChecked ? Qt::Checked : ck->State() == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
     };
-    QObject::connect(w, &QCheckBox::clicked, [peer, ck] {
-        if (peer->updating) return;
-        peer->backend.guard([&] { ck->Toggle(); });
-        peer->Changed(TProp::Checked);
-    });
+    onUserClick(peer, w, [ck] { ck->Toggle(); }, TProp::Checked);
     return p;
 }
 
@@ -802,11 +807,7 @@ std::unique_ptr<Peer> radioButtonPeer(QtBackend& b, TRadioButton& radio, QWidget
         if (prop == TProp::Text) w->setText(q(rb->Caption()));
         w->setChecked(rb->Checked());
     };
-    QObject::connect(w, &QRadioButton::clicked, [peer, rb] {
-        if (peer->updating) return;
-        peer->backend.guard([&] { rb->SetChecked(true); });
-        peer->Changed(TProp::Checked);
-    });
+    onUserClick(peer, w, [rb] { rb->SetChecked(true); }, TProp::Checked);
     return p;
 }
 
@@ -824,11 +825,7 @@ std::unique_ptr<Peer> speedButtonPeer(QtBackend& b, TSpeedButton& button, QWidge
         QPixmap pm = pixmapOf(sb->Glyph());
         if (!pm.isNull()) w->setIcon(QIcon(pm));
     };
-    QObject::connect(w, &QToolButton::clicked, [peer, sb] {
-        if (peer->updating) return;
-        peer->backend.guard([&] { sb->Click(); });
-        peer->Changed(TProp::Down);
-    });
+    onUserClick(peer, w, [sb] { sb->Click(); }, TProp::Down);
     return p;
 }
 
@@ -849,11 +846,7 @@ std::unique_ptr<Peer> radioGroupPeer(QtBackend& b, TRadioGroup& group, QWidget* 
                 auto* r = new QRadioButton(q(rg->Items()[i]), w);
                 r->setAutoExclusive(false);
                 grid->addWidget(r, rows ? i % rows : 0, rows ? i / rows : 0);
-                QObject::connect(r, &QRadioButton::clicked, [peer, rg, i] {
-                    if (peer->updating) return;
-                    peer->backend.guard([&] { rg->SetItemIndex(i); });
-                    peer->Changed(TProp::ItemIndex);
-                });
+                onUserClick(peer, r, [rg, i] { rg->SetItemIndex(i); }, TProp::ItemIndex);
             }
         }
         auto buttons = w->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);

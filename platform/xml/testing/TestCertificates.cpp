@@ -112,7 +112,18 @@ TCertificadoTeste GerarCertificadoTeste(const TOpcoesCertificadoTeste& o) {
 
 std::string Pkcs12Legado(const TCertificadoTeste& c, const std::string& senha) {
     if (std::system("command -v openssl >/dev/null 2>&1") != 0) return {};
-    std::string dir = PastaTeste("pkcs12-legado");
+    // A folder of this call's own: test programs running side by side share
+    // the artefacts folder, and one's key must never meet another's certificate.
+    std::string modelo = (std::filesystem::temp_directory_path() / "pkcs12-legado.XXXXXX").string();
+    if (!mkdtemp(modelo.data())) throw std::runtime_error("cannot create " + modelo);
+    const std::string dir = modelo;
+    struct Remover {
+        std::string d;
+        ~Remover() {
+            std::error_code ec;
+            std::filesystem::remove_all(d, ec);
+        }
+    } remover{dir};
     GravarArquivo(dir + "/c.pem", c.CertPem);
     GravarArquivo(dir + "/k.pem", c.KeyPem);
     std::string out = dir + "/legado.pfx";
