@@ -11,6 +11,7 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/Forms.h"
 #include "pos/Configuracoes.h"
+#include "pos/DMVenda.h"
 #include "pos/Dados.h"
 #include "pos/TelaPrinc.h"
 
@@ -58,8 +59,10 @@ int ExecutarPDVQUARV(const std::function<void()>& instalarInterface) {
     if (app.ExeName.empty()) app.ExeName = os::ProgramFileName();
     int codigo = 0;
     TDMDados* dados = nullptr;
+    TDMVenda* venda = nullptr;
     try {
         dados = new TDMDados(nullptr);
+        venda = new TDMVenda(*dados, nullptr);
         if (dados->Terminar()) {
             codigo = 1;
         } else {
@@ -73,6 +76,7 @@ int ExecutarPDVQUARV(const std::function<void()>& instalarInterface) {
     }
     // The windows go before the data module; the count last.
     app.DestroyComponents();
+    if (venda) ui::Free(venda);
     if (dados) ui::Free(dados);
     LiberarConfiguracoes();
     LiberarParametros();

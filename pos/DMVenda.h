@@ -1,0 +1,346 @@
+#pragma once
+// The sale being rung up at the terminal: the header row (cdsVenda), its
+// items (cdsItemVenda) and payments (cdsPagamento) in memory, the rules that
+// run when their fields change (product, prices, promotions, commissions,
+// discounts, totals, customer, carrier, term, payment methods), orders,
+// quotations and bundles brought into the sale, cancelling, the closing
+// checks, and the recording into the shared database with the instalments
+// and receivables. The sale screen and the payment window call it; windows
+// and devices are reached through the hooks below, so every rule runs
+// headless.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/DBClient.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Variant.h"
+#include "platform/ui/Component.h"
+#include "pos/Configuracoes.h"
+
+namespace db {
+class TIBDatabase;
+class TIBQuery;
+class TIBTransaction;
+class TIBSQL;
+class EIBError;
+}  // namespace db
+namespace rtl {
+class TStringList;
+}
+
+namespace quarv::pdv {
+
+class TDMDados;
+
+// Item-entry errors: shown by the sale screen in the large alert window.
+class EMsgAlertaItem : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+// The supervisor who last authorised an operation of the open sale (0 none).
+extern int CodSupervisorVenda;
+
+struct TDadosVenda {
+    int CodVendedor = 0;
+    int NumeracaoItens = 0;
+    rtl::Currency ValorPago;
+    bool PromocaoExterna = false;
+};
+
+struct TDadosItemVenda {
+    rtl::Currency ValorTotal, ValorComissao, ValorDesconto;
+};
+
+// The consumer printed on the receipt.
+struct TDadosClienteCupom {
+    std::string Nome, CPFCNPJ, IE, Logradouro, Numero, Complemento, Bairro, CEP, Cidade, UF;
+    bool AEntregar = false;
+    bool AguardarRetirada = false;
+    // Logradouro and Complemento joined by a blank, then Numero by ", N. ".
+    std::string Endereco() const;
+};
+
+// One term payment of the closing, from which the instalments are made.
+struct TParcelamento {
+    int FormaPagamento = 0;
+    rtl::Currency Valor;
+    int Parcelas = 0;
+    int Convenio = 0;
+    double ValorParcela = 0;
+    double ValorExcedente = 0;
+    std::string CodAutorizacao;
+};
+using TParcelamentoArray = std::vector<TParcelamento>;
+
+// The orders and quotations brought into the open sale, in loading order.
+class TPedidosNaVenda {
+public:
+    TPedidosNaVenda();
+    ~TPedidosNaVenda();
+    rtl::TStringList& ListaPedidos() { return *FListaPedidos; }
+    void AddPedido(int Numero);
+    void LimparLista();
+    // The receipt lines, or null when the list is empty or the key
+    // "pdv.imprimir_pedidos_incluidos" is off.
+    std::unique_ptr<rtl::TStringList> ToStrings();
+
+private:
+    std::unique_ptr<rtl::TStringList> FListaPedidos;
+};
+
+enum TOpcoesConsulta : unsigned { ocCodigo = 1, ocCodigoBarras = 2, ocDescricao = 4, ocReferencia = 8 };
+using TOpcoesConsultaSet = unsigned;
+enum TRamoComercial { rcIndustria, rcComercio, rcServicos, rcConjugado };
+enum class TModoCupomVenda { Especial, NFCe };
+
+class TDMVenda : public ui::TComponent {
+public:
+    explicit TDMVenda(TDMDados& dados, ui::TComponent* owner = nullptr);
+    ~TDMVenda() override;
+
+    db::TClientDataSet cdsVenda;
+    db::TClientDataSet cdsItemVenda;
+    db::TClientDataSet cdsPagamento;
+    db::TDataSet& DataSetVenda() { return cdsVenda; }
+    db::TDataSet& DataSetItemVenda() { return cdsItemVenda; }
+    db::TDataSet& DataSetPagamento() { return cdsPagamento; }
+
+    TDadosVenda DadosVenda;
+    TDadosClienteCupom DadosClienteCupom;
+    TPedidosNaVenda PedidosNaVenda;
+
+    // ---- What the module asks of the screen (set by the screen; tests set
+    // them too). Unset, searches and authorisations open the point of sale's
+    // own windows.
+    // The search window over an open data set: true with the chosen row current.
+    std::function<bool(const std::string& titulo, db::TDataSet& dados)> Pesquisar;
+    // The supervisor window: the code of whoever authenticated (0 none).
+    std::function<int(const std::string& motivo)> SolicitarAutorizacao;
+    // The payment window: true when closed with OK; the flag says whether
+    // the discount may be edited.
+    std::function<bool(bool permitirDesconto)> MostrarTelaPagamento;
+    // The price-table dialog over qryPrecos: true with the chosen row current.
+    std::function<bool(db::TDataSet& precos)> SelecionarTabelaDialogo;
+    // The receipt mode of the sale screen (the closing checks read it).
+    std::function<TModoCupomVenda()> ModoImpressaoCupom;
+    // Card and PIX steps of a payment row; unset they do nothing.
+    std::function<bool()> TEFHabilitado;
+    std::function<bool()> UltimaTransacaoTEFAprovada;
+    std::function<bool(db::TDataSet& pagamento)> ExecutarTEF;     // before post; false stops the post
+    std::function<void(db::TDataSet& pagamento)> DesfazerTEF;     // before delete; raises when confirmed
+    std::function<void(db::TDataSet& pagamento)> GerarCobrancaPIX;
+    // A pause between recording attempts (tests count them).
+    std::function<void(int ms)> Pausar;
+
+    // ---- Open sale
+    bool AbrirVenda(int CodVendedor);
+    void AtualizarDadosVenda();
+    int ClienteAVista();
+    int PrazoAVista() const { return FPrazoPadraoVendaPDV; }
+    int ObterVendedor();
+    int VendedorPadrao() const;
+    void CalcularTroco();
+    void LimparVenda();
+    void AtualizarCampoSemOnChange(db::TField& Campo, const rtl::Variant& Valor);
+    bool HaCampo(db::TIBDatabase& AConexao, const std::string& ARelationName, const std::string& AFieldName);
+    void SetData2Via(rtl::TDateTime data);
+    rtl::TDateTime Data2Via() const { return FData2Via; }
+    db::TIBQuery& qryVenda2Via() { return *FqryVenda2Via; }
+    TRamoComercial GetRamoComercial();
+    static char GetReferenciaTributacao(const std::string& Incidencia) { return Incidencia == "2" ? 'S' : 'T'; }
+    int GetNumCupomPedido(int NumPedido);
+    std::string GetNomeVendedor();
+    bool VendaAberta() const;
+    // SUBTOTAL - VDESCONTO - CREDITOTROCAS of the sale row.
+    rtl::Currency TotalGeral() const;
+
+    // ---- Items
+    bool LocalizarProduto(const std::string& ACodigoProduto, const std::string& ACodigoOriginal,
+                          bool PermitirBuscaDescricao);
+    db::TIBQuery& qryProdutos() { return *FqryProdutos; }
+    void ConsultarPreco(const std::string& TextoPesquisa, const std::string& OrderBy, TOpcoesConsultaSet Opcoes);
+    db::TIBQuery& qryConsultaPrecos() { return *FqryConsultaPrecos; }
+    bool ValidarQuantidade(const std::string& CodigoProduto, double Quant, int CodUsuario);
+    double ConsultarEstoque(const std::string& CodigoProduto);
+    double CalcularQuantidadeTotal(const std::string& CodProduto);
+    void VerificarTributacoes();
+
+    // ---- Prices, tables, promotions, commissions
+    rtl::Currency CalcularPreco(const std::string& CodigoProduto, double Quantidade, const std::string& Unidade,
+                                int Prazo, int Preco);
+    double CalcularPercentualPromocao(const std::string& CodigoProduto, int Prazo);
+    double CalcularPercentualComissao(const std::string& CodigoProduto, int Vendedor, int Prazo, double PercDesc);
+    bool ValidarPreco(const std::string& CodigoProduto, double Quantidade, const std::string& Unidade, int Prazo,
+                      int FormaPagto, rtl::Currency Preco, int CodigoUsuario);
+    void SelecionarTabela();
+    int PrecoAtual() const { return FPrecoAtual; }
+    void SetPrecoAtual(int p) { FPrecoAtual = p; }
+    std::string DescricaoPrecoAtual();
+    db::TIBQuery& qryPrecos() { return *FqryPrecos; }
+    void AtualizarPercentualComissaoVenda();
+    void AtualizarValorComissaoVenda();
+    void CalcularComissaoItem();
+
+    // ---- Discounts and totals
+    rtl::Currency CalcularValorTotalItem(double Quantidade, rtl::Currency ValorUnitario);
+    void CalcularTotalItem();
+    void RatearDescontoVenda();
+    bool ValidarDesconto(int CodUsuario, rtl::Currency Desconto, rtl::Currency SubTotal);
+    void ConferirTotaisVenda();
+
+    // ---- External promotions
+    void AplicarPromocaoExterna();
+    void RemoverPromocaoExterna();
+
+    // ---- Customer, carrier and term
+    void AtualizarDadosCliente(const std::string& CPFCNPJ);
+    void AtualizarDadosClienteCupom();
+    void AtualizarTipoEntrega();
+    bool LocalizarPrazo(int CodigoPrazo, const std::string& DescricaoPrazo, bool RaiseException);
+    bool ValidarClientePrazo(int Cliente, int Prazo, std::string& Mensagem, rtl::Currency TotalVenda);
+    char TipoVendaPrazo(int Prazo);
+    db::TIBQuery& qryPrazos() { return *FqryPrazos; }
+
+    // ---- Orders, quotations and bundles
+    bool InserirConjunto(int ValorChave);
+    void CarregarConjuntoParaVendaAtual(double AQuantidade);
+    bool LocalizarPedido(int Numero);
+    bool LocalizarPacote(int Codigo);
+    void CarregarPedido();
+    void CarregarPacote(double Quantidade);
+    void ExcluirPedidosBase();
+    // The kind of key of InserirConjunto (the terminal's choice by default).
+    std::function<TChaveConjunto()> ChaveConjunto;
+
+    // ---- Cancelling
+    std::vector<int> CarregarListaItensCancelar(int ItemBase);
+    int PacotePermiteEdicao(int Codigo);
+    bool ExcluirItemVenda(int NumItem);
+    void CancelarVenda();
+    bool ExcluirVenda(int Numero, int CodSupervisor, const std::string& Justificativa);
+
+    // ---- Payments
+    bool NovoPagamento();
+    void ConfirmarPagamento();
+    bool ConcluiuPagamento(bool& AGravar);
+    void CancelarPagamento();
+    void ExcluirPagamento();
+    void CancelarPagamentosPendentes();
+    int FormaPagamentoAVista() const;
+    int FormaPagamentoAPrazo() const;
+    int FormaPagamentoConvenioPadrao();
+    bool LocalizarFormaPagamento(int Codigo, const std::string& Descricao, const std::string& Sigla,
+                                 bool RaiseException);
+    bool LocalizarConvenio(int Codigo, const std::string& Nome, bool RaiseException);
+    std::string GetDescricaoFormaPagamento(int ACodigo);
+    db::TIBQuery& qryFormaPagto() { return *FqryFormaPagto; }
+    // Refuses a change of a payment row whose PIX charge is open or paid.
+    void ValidarAlteracaoPagamentoPIX();
+
+    // ---- Closing
+    bool FecharVenda();
+    void ValidarFechamento();
+    const TParcelamentoArray& Parcelamentos() const { return FParcelamentoArray; }
+
+    // ---- Recording and receivables
+    bool GravarVenda();
+    void GravarParcelas(int Numero, bool& AAlteraModo);
+    void GerarContasAReceber(int NumVenda);
+    bool EmApplyUpdates() const { return FEmApplyUpdates; }
+    db::TIBTransaction& TransacaoVenda() { return *FTransacaoVenda; }
+
+    // Re-entrancy guards of the discount rules.
+    bool AlterouDescontoVenda = false;
+    bool AlterandoItem = false;
+    bool CalcularDescontoPeloValor = false;
+    bool FRecalculandoDescontoPromocaoExterna = false;
+    bool CarregandoConjunto = false;
+    bool CarregandoClientePeloCPFCNPJ = false;
+
+private:
+    struct TDadosTabelas;
+    void CriarDataSets();
+    void CriarConsultasCadastro();
+    db::TIBDatabase& BD();
+    db::TField& V(const char* nome) const { return *cdsVenda.FieldByName(nome); }
+    db::TField& I(const char* nome) const { return *cdsItemVenda.FieldByName(nome); }
+    db::TField& P(const char* nome) const { return *cdsPagamento.FieldByName(nome); }
+    bool Pesquisa(const std::string& titulo, db::TDataSet& dados);
+    int Autorizacao(const std::string& motivo);
+    void Log(const std::string& texto);
+
+    // Handlers.
+    void DataSetVendaNewRecord();
+    void DataSetVendaCalcFields();
+    void DataSetVendaAfterPost();
+    void DataSetVendaAfterScroll();
+    void DataSetVendaFUNCIONARIOValidate();
+    void DataSetVendaCLIENTEValidate();
+    void DataSetVendaNOME_CLIENTEChange();
+    void DataSetVendaPRAZOValidate();
+    void DataSetVendaPRAZOChange();
+    void DataSetVendaDESCRICAO_PRAZOChange();
+    void DataSetVendaTRANSPORTADORValidate();
+    void DataSetVendaNOME_TRANSPORTADORChange();
+    void DataSetVendaSUBTOTALChange();
+    void DataSetVendaVDESCONTOChange();
+    void DataSetVendaVDESCONTOValidate();
+    void DataSetVendaPDESCONTOChange();
+    void DataSetItemVendaNewRecord();
+    void DataSetItemVendaAfterScroll();
+    void DataSetItemVendaBeforePost();
+    void DataSetItemVendaAfterPost();
+    void DataSetItemVendaBeforeDelete();
+    void DataSetItemVendaAfterDelete();
+    void DataSetItemVendaPRODUTOChange();
+    void DataSetItemVendaVDESCONTOChange();
+    void cdsPagamentoNewRecord();
+    void cdsPagamentoFORMA_PAGAMENTOValidate();
+    void cdsPagamentoDESCRICAO_FPChange();
+    void cdsPagamentoCONTAValidate();
+    void cdsPagamentoNUMERO_CONTAChange();
+    void cdsPagamentoPESSOAValidate();
+    void cdsPagamentoNOME_PESSOAChange();
+    void cdsPagamentoNUM_PARCELASValidate();
+    void cdsPagamentoBeforeEdit();
+    void cdsPagamentoBeforePost();
+    void cdsPagamentoAfterPost();
+    void cdsPagamentoBeforeDelete();
+    void ValidarValorPagamentoVenda();
+    void ValidarPagamentos();
+    void PesquisarCliente(const std::string& texto);
+    void PesquisarTransportador(const std::string& texto);
+    void SetCampoSilencioso(db::TField& campo, const rtl::Variant& valor) { AtualizarCampoSemOnChange(campo, valor); }
+
+    // Recording.
+    void GravarDadosVenda();
+    void AtualizarParcelamento(const struct TVendaGravada& venda);
+
+    TDMDados& FDados;
+    std::unique_ptr<db::TIBQuery> FqryProdutos, FqryConsultaPrecos, FqryPrecos, FqryVenda2Via, FqryPrazos,
+        FqryFormaPagto, FqryConvenios, FqryClientes, FqryTransportador, FqryPedido, FqryItensPedido, FqryPacote,
+        FqryItensPacote;
+    std::unique_ptr<db::TIBTransaction> FTransacaoVenda, FTransacaoReceber, FTransacaoConsulta;
+    TDadosItemVenda DadosItem;
+    rtl::Currency _ValorPago;
+    TParcelamentoArray FParcelamentoArray;
+    int FPrecoAtual = 0;
+    int FPrazoPadraoVendaPDV = 0;
+    bool FEmApplyUpdates = false;
+    rtl::TDateTime FData2Via = 0;
+    int FProximoIdPacote = 1;
+};
+
+// The process's sale module (null before it is made and after it is freed).
+extern TDMVenda* DMVenda;
+
+// Rounding to cents: half away from zero, and truncation.
+rtl::Currency ArredondarCentavos(rtl::Currency v);
+rtl::Currency TruncarCentavosMoeda(rtl::Currency v);
+
+}  // namespace quarv::pdv

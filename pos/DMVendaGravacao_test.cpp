@@ -1,0 +1,485 @@
+// Payments, closing, recording, instalments and receivables.
+#include <gtest/gtest.h>
+
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "pos/DMVenda.h"
+#include "pos/TesteVenda.h"
+
+using namespace quarv;
+using namespace quarv::pdv;
+using namespace quarv::pdv::teste;
+using rtl::Currency;
+
+namespace {
+
+class Pagamentos : public VendaTeste {
+protected:
+    // A sale of 100.00 on the term.
+    void Venda100(int prazo) {
+        Abrir();
+        Item("P1", 10, Currency(10));
+        if (prazo != 1) V("PRAZO").SetAsInteger(prazo);
+        venda->CancelarPagamentosPendentes();
+    }
+    std::string Erro(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const rtl::Exception& e) {
+            return e.Message();
+        }
+        return "";
+    }
+};
+
+TEST_F(Pagamentos, FormasPeloTipoDoPrazo) {
+    struct Caso {
+        int prazo, forma;
+        bool aceita;
+    };
+    const Caso casos[] = {
+        {1, 1, true},  {1, 5, false},                  // paid now: only TIPO 0
+        {2, 5, true},  {2, 1, false},                  // on term without down payment: only TIPO 1
+        {3, 1, true},  {3, 5, true},                   // with down payment: both
+        {6, 11, true}, {6, 5, false},                  // agreement: a term method needs its party
+    };
+    for (const Caso& c : casos) {
+        Venda100(c.prazo);
+        venda->cdsPagamento.Append();
+        const std::string e = Erro([&] { venda->cdsPagamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(c.forma); });
+        EXPECT_EQ(e, c.aceita ? "" : "Forma de pagamento inválida para o prazo selecionado")
+            << c.prazo << "/" << c.forma;
+        venda->CancelarVenda();
+    }
+    // A new row follows the term; an agreement term gets the first agreement method.
+    Venda100(6);
+    venda->cdsPagamento.Append();
+    EXPECT_EQ(venda->cdsPagamento.FieldByName("FORMA_PAGAMENTO")->AsInteger(), 11);
+    EXPECT_EQ(venda->cdsPagamento.FieldByName("NOME_PESSOA")->AsString(), "CONVENIO SAUDE");
+}
+
+TEST_F(Pagamentos, ValoresEMensagens) {
+    Venda100(1);
+    Pagamento(1, Currency(150));   // cash may exceed
+    EXPECT_EQ(V("VALOR_PAGO").AsCurrency(), Currency(150));
+    EXPECT_EQ(V("VALOR_TROCO").AsCurrency(), Currency(50));
+    venda->NovoPagamento();
+    venda->cdsPagamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(10);
+    venda->cdsPagamento.FieldByName("VALOR")->SetAsCurrency(Currency(101));
+    EXPECT_EQ(Erro([&] { venda->ConfirmarPagamento(); }), "Valor do pagamento não pode ser superior ao valor total");
+    venda->CancelarPagamento();
+    venda->ExcluirPagamento();
+    EXPECT_EQ(V("VALOR_PAGO").AsCurrency(), Currency());
+    // A method that fills what is left; a row with an amount keeps it.
+    Pagamento(1, Currency(30));
+    venda->NovoPagamento();
+    venda->cdsPagamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(12);
+    EXPECT_EQ(venda->cdsPagamento.FieldByName("VALOR")->AsCurrency(), Currency(70));
+    venda->CancelarPagamento();
+    // Looking up by description, account and agreement party.
+    venda->NovoPagamento();
+    venda->cdsPagamento.FieldByName("DESCRICAO_FP")->SetAsString("CARTAO DEB");
+    EXPECT_EQ(venda->cdsPagamento.FieldByName("FORMA_PAGAMENTO")->AsInteger(), 10);
+    EXPECT_EQ(venda->cdsPagamento.FieldByName("NUMERO_CONTA")->AsString(), "CAIXA");
+    EXPECT_EQ(Erro([&] { venda->cdsPagamento.FieldByName("DESCRICAO_FP")->SetAsString("ZZZ"); }),
+              "Forma de pagamento não encontrada");
+    EXPECT_EQ(Erro([&] { venda->cdsPagamento.FieldByName("CONTA")->SetAsInteger(777); }), "Conta '777' não cadastrada");
+    EXPECT_EQ(Erro([&] { venda->cdsPagamento.FieldByName("NUMERO_CONTA")->SetAsString("X9"); }),
+              "Conta 'X9' não encontrada");
+    EXPECT_EQ(Erro([&] { venda->cdsPagamento.FieldByName("PESSOA")->SetAsInteger(999); }),
+              "Conveniado '999' não encontrado");
+    EXPECT_EQ(Erro([&] { venda->cdsPagamento.FieldByName("NOME_PESSOA")->SetAsString("NINGUEM"); }),
+              "Convênio 'NINGUEM' não encontrado");
+    venda->cdsPagamento.FieldByName("PIX_SITUACAO")->SetAsInteger(1);
+    EXPECT_EQ(Erro([&] { venda->cdsPagamento.FieldByName("VALOR")->SetAsCurrency(Currency(1)); }),
+              "Não é possível alterar ou remover o pagamento com cobrança PIX ativa");
+    venda->cdsPagamento.FieldByName("PIX_SITUACAO")->SetAsInteger(2);
+    EXPECT_EQ(venda->cdsPagamento.FieldByName("PIX_SITUACAO")->DisplayText(), "Confirmado");
+    venda->CancelarPagamento();
+    venda->CancelarVenda();
+    // Instalments above the term's.
+    Venda100(5);
+    venda->cdsPagamento.Append();
+    EXPECT_EQ(Erro([&] { venda->cdsPagamento.FieldByName("NUM_PARCELAS")->SetAsInteger(3); }),
+              "Quantidade de parcelas incompatível com prazo selecionado");
+}
+
+TEST_F(Pagamentos, ConferenciaNoFechamento) {
+    struct Caso {
+        std::vector<std::pair<int, double>> pagamentos;   // method, amount
+        int prazo;
+        std::string mensagem;
+    };
+    const Caso casos[] = {
+        {{{1, 60}, {5, 40}}, 3, ""},
+        {{{1, 60}, {5, 30}}, 3,
+         "Total dos pagamentos é inferior ao total a pagar.\r\rTotal a pagar: 100,00\rTotal dos pagamentos: 90,00"},
+        {{{5, 120}}, 3, "Valor a prazo não pode ser maior que o total a pagar.\r\rTotal a pagar: 100,00\rValor a prazo: 120,00"},
+        {{{10, 50}, {1, 60}}, 1, ""},
+        {{{10, 100}, {1, 0.01}}, 1, ""},
+        {{{10, 100}, {10, 10}}, 1, "Valor do troco excede o valor pago em dinheiro"},
+        {{}, 1, "Nenhum pagamento informado"},
+    };
+    for (const Caso& c : casos) {
+        Venda100(c.prazo);
+        TelaPagamentoOK = [&] {
+            venda->CancelarPagamentosPendentes();
+            for (auto [forma, valor] : c.pagamentos) {
+                venda->NovoPagamento();
+                venda->cdsPagamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
+                venda->cdsPagamento.FieldByName("VALOR")->SetAsCurrency(C(valor));
+                venda->cdsPagamento.Post();
+            }
+            return true;
+        };
+        EXPECT_EQ(Erro([&] { EXPECT_TRUE(venda->FecharVenda()); }), c.mensagem);
+        venda->CancelarVenda();
+    }
+    // No item; a cancelled window; the discount locked by an external promotion.
+    Abrir();
+    EXPECT_THROW(venda->FecharVenda(), EMsgAlertaItem);
+    Item("P1", 1, Currency(10));
+    TelaPagamentoOK = [] { return false; };
+    EXPECT_FALSE(venda->FecharVenda());
+    EXPECT_TRUE(PermitiuDesconto);
+}
+
+TEST_F(Pagamentos, IdentificacaoDoConsumidor) {
+    struct Caso {
+        double total;
+        std::string cpf, nome;
+        bool entregar;
+        TModoCupomVenda modo;
+        std::string mensagem;
+    };
+    const std::string semCPF =
+        "Informe CPF ou CNPJ válido, nome e endereço completo do consumidor para emissão da NFC-e neste valor";
+    const std::string semEndereco = "Informe nome e endereço completo do consumidor para emissão da NFC-e neste valor";
+    const Caso casos[] = {
+        {10000, "", "", false, TModoCupomVenda::NFCe, ""},
+        {10000.01, "", "", false, TModoCupomVenda::NFCe, semCPF},
+        {10000.01, "111.444.777-35", "", false, TModoCupomVenda::NFCe, semEndereco},
+        {10000.01, "111.444.777-35", "FULANO", false, TModoCupomVenda::NFCe, ""},
+        {10000.01, "", "", false, TModoCupomVenda::Especial, ""},
+        {10, "", "", true, TModoCupomVenda::NFCe, "Informe o transportador para emissão de NFC-e com entrega a domicílio"},
+        {10, "", "", true, TModoCupomVenda::Especial, ""},
+    };
+    for (const Caso& c : casos) {
+        Abrir();
+        venda->AtualizarCampoSemOnChange(V("SUBTOTAL"), rtl::Variant(C(c.total)));
+        TDadosClienteCupom& d = venda->DadosClienteCupom;
+        d = TDadosClienteCupom();
+        d.CPFCNPJ = c.cpf;
+        d.Nome = c.nome;
+        if (!c.nome.empty()) d.Logradouro = "RUA X", d.Numero = "1", d.Bairro = "B", d.Cidade = "C", d.UF = "DF";
+        d.AEntregar = c.entregar;
+        Modo = c.modo;
+        EXPECT_EQ(Erro([&] { venda->ValidarFechamento(); }), c.mensagem) << c.total;
+        venda->CancelarVenda();
+    }
+    Abrir();
+    V("CLIENTE").Clear();
+    EXPECT_EQ(Erro([&] { venda->ValidarFechamento(); }), "Campo CLIENTE não pode ser nulo");
+}
+
+// ---- Recording ----------------------------------------------------------------------------------
+
+class Gravacao : public VendaTeste {
+protected:
+    bool Fechar(const std::vector<std::pair<int, double>>& pagamentos, int parcelas = 0) {
+        TelaPagamentoOK = [&] {
+            venda->CancelarPagamentosPendentes();
+            for (auto [forma, valor] : pagamentos) Pagamento(forma, C(valor), parcelas);
+            return true;
+        };
+        return venda->FecharVenda();
+    }
+    // Enters an item by its barcode as the sale screen does.
+    void ItemPorCodigo(const std::string& texto, double quant) {
+        ASSERT_TRUE(venda->LocalizarProduto(texto, texto, false));
+        db::TIBQuery& q = venda->qryProdutos();
+        const std::string produto = q.FieldByName("CODIGO")->AsString();
+        ASSERT_TRUE(venda->ValidarQuantidade(produto, quant, Usuario.Codigo));
+        const Currency preco = venda->CalcularPreco(produto, quant, q.FieldByName("UNIDADE")->AsString(),
+                                                    venda->PrazoAVista(), venda->PrecoAtual());
+        ASSERT_TRUE(venda->ValidarPreco(produto, quant, q.FieldByName("UNIDADE")->AsString(), venda->PrazoAVista(),
+                                        venda->FormaPagamentoAVista(), preco, venda->ObterVendedor()));
+        db::TDataSet& i = venda->cdsItemVenda;
+        i.Append();
+        I("PRODUTO").SetAsString(produto);
+        I("UNIDADE").SetAsString(q.FieldByName("UNIDADE")->AsString());
+        I("FATOR_UNIDADE").SetAsFloat(q.FieldByName("FATOR_UNIDADE")->AsFloat());
+        I("QUANT").SetAsFloat(quant);
+        for (const char* c : {"VALORUNIT", "VALORNORMAL", "VALORAUT", "VALORORIG"}) I(c).SetAsCurrency(preco);
+        I("COMISSAO").SetAsFloat(
+            venda->CalcularPercentualComissao(produto, venda->ObterVendedor(), venda->PrazoAVista(), 0));
+        i.Post();
+    }
+    static std::string Valor(const std::string& sql) { return ValorSQL(sql); }
+};
+
+TEST_F(Gravacao, VendaAVistaDeTresItensPorCodigoDeBarras) {
+    ExecutarSQL("set generator GEN_VENDAS_NUMERO to 122");
+    const double estoque = std::stod(Valor("select ESTOQUEC from PRODUTOS where CODIGO = 'P1'"));
+    Abrir();
+    ItemPorCodigo("7891000000011", 2);
+    ItemPorCodigo("7891000000028", 1.5);
+    ItemPorCodigo("7891000000035", 3);   // 3 x 3.3333 = 9.99 truncated
+    EXPECT_EQ(V("SUBTOTAL").AsCurrency(), C(20 + 14.98 + 9.99));
+    ASSERT_TRUE(Fechar({{1, 50}}));
+    ASSERT_TRUE(venda->GravarVenda());
+    bool alterar = false;
+    venda->GravarParcelas(123, alterar);
+    EXPECT_FALSE(alterar);
+    EXPECT_EQ(Valor("select TOTALGERAL from VENDAS where NUMERO = 123"), "44,97");
+    EXPECT_EQ(Valor("select count(*) from ITVENDA where NUMERO = 123"), "3");
+    EXPECT_EQ(Valor("select VALORTOTAL from ITVENDA where NUMERO = 123 and ITEM = 3"), "9,99");
+    EXPECT_EQ(Valor("select TIPO || ':' || VALOR_RECEBIDO || ':' || VALOR_TROCO from VENDA_AVISTA where NUMERO = 123"),
+              "VV:50.0000:5.0300");
+    EXPECT_EQ(Valor("select count(*) from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'I' and CHAVE = '123'"), "1");
+    EXPECT_DOUBLE_EQ(std::stod(Valor("select ESTOQUEC from PRODUTOS where CODIGO = 'P1'")), estoque - 2);
+    EXPECT_EQ(Valor("select count(*) from PCVENDA where NUMERO = 123"), "0");
+    EXPECT_EQ(Valor("select VALOR from CONFIGURACAO where NOME = 'vendas.123.promocao_externa'"), "");
+    venda->LimparVenda();
+    EXPECT_FALSE(venda->VendaAberta());
+}
+
+TEST_F(Gravacao, TrocoNasLinhasEmDinheiro) {
+    struct Caso {
+        std::vector<std::pair<int, double>> pagamentos;
+        std::string trocos;
+    };
+    for (const Caso& c : {Caso{{{10, 50}, {1, 70}}, "0.0000;20.0000"}, Caso{{{1, 30}, {1, 80}}, "10.0000;0.0000"},
+                          Caso{{{1, 5}, {1, 100}}, "5.0000;20.0000"}}) {
+        Abrir();
+        const int numero = V("NUMERO").AsInteger();
+        Item("P1", c.pagamentos.size() == 2 && c.pagamentos[1].second == 100 ? 8 : 10, Currency(10));
+        ASSERT_TRUE(Fechar(c.pagamentos));
+        ASSERT_TRUE(venda->GravarVenda());
+        EXPECT_EQ(Valor("select list(VALOR_TROCO, ';') from (select VALOR_TROCO from VENDA_AVISTA where NUMERO = " +
+                        std::to_string(numero) + " order by ITEM)"),
+                  c.trocos);
+        venda->LimparVenda();
+    }
+}
+
+TEST_F(Gravacao, FalhaNoTerceiroItemNaoGravaNadaETentaCincoVezes) {
+    ExecutarSQL("create exception E_TESTE_PDV 'falha de teste'");
+    ExecutarSQL("create trigger ITVENDA_TESTE_PDV for ITVENDA before insert as begin if (new.ITEM = 3 and new.PRODUTO "
+                "= 'P3') then exception E_TESTE_PDV; end");
+    ExecutarSQL("set generator GEN_VENDAS_NUMERO to 122");
+    Abrir();
+    Item("P1", 1, Currency(10));
+    Item("P2", 1, Currency(10));
+    Item("P3", 1, Currency(10));
+    ASSERT_TRUE(Fechar({{1, 30}}));
+    {
+        TDialogos d;
+        d.script.ExpectMessage("falha de teste", ui::mrOk, ui::mtError);
+        EXPECT_FALSE(venda->GravarVenda());
+    }
+    ExecutarSQL("drop trigger ITVENDA_TESTE_PDV");
+    ExecutarSQL("drop exception E_TESTE_PDV");
+    const std::string log = Log();
+    for (int i = 5; i >= 1; --i)
+        EXPECT_NE(log.find("ApplyUpdates [0000123:" + std::to_string(i) + "]"), std::string::npos) << i;
+    EXPECT_EQ(Pausas, std::vector<int>(4, 1000));
+    EXPECT_EQ(Valor("select count(*) from VENDAS where NUMERO = 123"), "0");
+    EXPECT_EQ(Valor("select count(*) from ITVENDA where NUMERO = 123"), "0");
+    // The sale stays open and is recorded once the fault is gone.
+    EXPECT_TRUE(db::InEditModes(venda->cdsVenda.State()));
+    ASSERT_TRUE(venda->GravarVenda());
+    EXPECT_EQ(Valor("select count(*) from ITVENDA where NUMERO = 123"), "3");
+}
+
+TEST_F(Gravacao, TentativasZeroSaoUma) {
+    ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('pdv.tentativas_gravacao', 4, '0') "
+                "matching (NOME)");
+    ExecutarSQL("set generator GEN_VENDAS_NUMERO to 122");
+    Abrir();
+    Item("P1", 1, Currency(10));
+    ASSERT_TRUE(Fechar({{1, 10}}));
+    ExecutarSQL("insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (123, 'O', current_date, 1, 101)");
+    TDialogos d;
+    d.script.ExpectMessage("PK_VENDAS", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(venda->GravarVenda());
+    EXPECT_TRUE(Pausas.empty());
+    EXPECT_NE(Log().find("ApplyUpdates [0000123:1]"), std::string::npos);
+}
+
+TEST_F(Gravacao, SegundaEstacaoRecebeADescricaoDoBloqueio) {
+    // Another station holds the stock row of P1 in an open transaction.
+    db::TIBDatabase outra;
+    outra.DatabaseName = Ambiente().banco;
+    db::test::SetTestParams(outra);
+    outra.Open();
+    db::TIBTransaction tr(&outra);
+    tr.StartTransaction();
+    db::TIBSQL q(&outra, &tr);
+    q.SQL().SetText("update ESTOQUE_PRODUTO set ESTOQUE = ESTOQUE where PRODUTO = 'P1'");
+    q.ExecQuery();
+    q.SQL().SetText("select current_transaction from RDB$DATABASE");
+    q.ExecQuery();
+    const std::string transacao = q.Fields(0)->AsString();
+    q.Close();
+    ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('detalhes_transacao_" + transacao +
+                "', 4, '7;MARIA;CAIXA01;x') matching (NOME)");
+    ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('pdv.tentativas_gravacao', 4, '2') "
+                "matching (NOME)");
+    Abrir();
+    const int numero = V("NUMERO").AsInteger();
+    Item("P2", 1, Currency(10));
+    Item("P1", 1, Currency(10));
+    ASSERT_TRUE(Fechar({{1, 20}}));
+    {
+        TDialogos d;
+        d.script.ExpectMessage("Bloqueado pelo usuário: 00007:MARIA no terminal CAIXA01 (x)", ui::mrOk, ui::mtError);
+        EXPECT_FALSE(venda->GravarVenda());
+    }
+    tr.Rollback();
+    outra.Close();
+    EXPECT_EQ(Valor("select count(*) from ITVENDA where NUMERO = " + std::to_string(numero)), "0");
+    EXPECT_EQ(Valor("select count(*) from VENDAS where NUMERO = " + std::to_string(numero)), "0");
+    ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'detalhes_transacao_'");
+}
+
+// ---- Instalments and receivables --------------------------------------------------------------
+
+class Receber : public Gravacao {
+protected:
+    // A recorded term sale; its number.
+    int VendaAPrazo(int prazo, double total, const std::vector<std::pair<int, double>>& pagamentos, int parcelas,
+                    int cliente = 201) {
+        Abrir();
+        V("CLIENTE").SetAsInteger(cliente);
+        V("PRAZO").SetAsInteger(prazo);
+        Item("P1", 1, C(total));
+        EXPECT_TRUE(Fechar(pagamentos, parcelas));
+        const int numero = V("NUMERO").AsInteger();
+        EXPECT_TRUE(venda->GravarVenda());
+        bool alterar = false;
+        venda->GravarParcelas(numero, alterar);
+        venda->LimparVenda();
+        return numero;
+    }
+    std::string Parcelas(int numero) {
+        return Valor("select list(VALOR, ';') from (select VALOR from PCVENDA where NUMERO = " + std::to_string(numero) +
+                     " order by PARCELA)");
+    }
+};
+
+TEST_F(Receber, ParcelasIguaisEPorTaxa) {
+    const int a = VendaAPrazo(2, 100, {{5, 100}}, 3);
+    EXPECT_EQ(Parcelas(a), "33.3400;33.3300;33.3300");
+    const std::string numdoc = rtl::Format("%7.7d/01", {a});
+    EXPECT_EQ(Valor("select HISTORICO from RECEBER where NUMDOC = '" + numdoc + "'"),
+              rtl::Format("VENDA Nº  %7.7d, PARC. 1/3", {a}));
+    EXPECT_EQ(Valor("select VALOR || ':' || CLIENTE || ':' || RECEITA || ':' || TAXAJUROS || ':' || CARENCIA from "
+                    "RECEBER where NUMDOC = '" + numdoc + "'"),
+              "33.3400:201:DUPLICATAS:2.000:3");
+    EXPECT_EQ(Valor("select count(*) from RECEBER where NUMFATURA = " + std::to_string(a)), "3");
+    const int b = VendaAPrazo(4, 99.99, {{5, 99.99}}, 3);
+    EXPECT_EQ(Parcelas(b), "50.0100;29.9900;19.9900");
+}
+
+TEST_F(Receber, DoisPagamentosAPrazoEDatas) {
+    Abrir();
+    V("CLIENTE").SetAsInteger(201);
+    V("PRAZO").SetAsInteger(9);
+    Item("P1", 1, Currency(100));
+    TelaPagamentoOK = [&] {
+        venda->CancelarPagamentosPendentes();
+        Pagamento(5, Currency(60), 3);
+        Pagamento(3, Currency(40), 2);
+        return true;
+    };
+    ASSERT_TRUE(venda->FecharVenda());
+    const int numero = V("NUMERO").AsInteger();
+    // A sale of 31 January: one month later is the last day of February.
+    venda->AtualizarCampoSemOnChange(V("DATA"), rtl::Variant(rtl::EncodeDate(2031, 1, 31)));
+    ASSERT_TRUE(venda->GravarVenda());
+    bool alterar = false;
+    venda->GravarParcelas(numero, alterar);
+    EXPECT_EQ(Valor("select count(*) from PCVENDA where NUMERO = " + std::to_string(numero)), "5");
+    EXPECT_EQ(Valor("select HISTORICO from RECEBER where NUMDOC = '" + rtl::Format("%7.7d/04", {numero}) + "'"),
+              rtl::Format("VENDA Nº  %7.7d, PARC. 4/5", {numero}));
+    EXPECT_EQ(Valor("select DATAVENCTO from PCVENDA where NUMERO = " + std::to_string(numero) + " and PARCELA = 1"),
+              "28/02/2031");
+    EXPECT_EQ(Valor("select DATAVENCTO from PCVENDA where NUMERO = " + std::to_string(numero) + " and PARCELA = 4"),
+              "28/02/2031");
+    // Fixed dates of the term's items.
+    venda->LimparVenda();
+    const int fixas = VendaAPrazo(7, 50, {{5, 50}}, 2);
+    EXPECT_EQ(Valor("select list(DATAVENCTO, ';') from (select DATAVENCTO from PCVENDA where NUMERO = " +
+                    std::to_string(fixas) + " order by PARCELA)"),
+              "2030-05-10;2030-06-20");
+}
+
+TEST_F(Receber, ConvenioComTaxaEPromocional) {
+    // Sold at 100.00 against a normal price of 110.00: the instalment grows
+    // by the promotional part (10.00); the agreement party has promotional
+    // status 1 and a fee of 2.5 %, so the receivable is 110 - 10 - 2.50.
+    Abrir();
+    V("CLIENTE").SetAsInteger(201);
+    V("PRAZO").SetAsInteger(6);
+    Item("P1", 1, Currency(100));
+    venda->cdsItemVenda.Edit();
+    I("VALORNORMAL").SetAsCurrency(Currency(110));
+    venda->cdsItemVenda.Post();
+    ASSERT_TRUE(Fechar({{11, 100}}, 1));
+    const int numero = V("NUMERO").AsInteger();
+    ASSERT_TRUE(venda->GravarVenda());
+    bool alterar = false;
+    venda->GravarParcelas(numero, alterar);
+    EXPECT_EQ(Valor("select VALOR || ':' || PROMOCIONAL || ':' || PESSOA || ':' || TAXA_ADM || ':' || "
+                    "SITUACAO_PROMOCIONAL from PCVENDA where NUMERO = " + std::to_string(numero)),
+              "110.0000:10.0000:401:2.5000:1");
+    EXPECT_EQ(Valor("select VALOR || ':' || PROMOCIONAL || ':' || CLIENTE from RECEBER where NUMFATURA = " +
+                    std::to_string(numero)),
+              "97.5000:0.0000:401");
+    // Generating again leaves the same instalments and receivables.
+    venda->GerarContasAReceber(numero);
+    EXPECT_EQ(Valor("select count(*) || ':' || sum(VALOR) from RECEBER where NUMFATURA = " + std::to_string(numero)),
+              "1:97.5000");
+}
+
+TEST_F(Receber, FalhaDentroDaGeracaoNaoDeixaNada) {
+    ExecutarSQL("create exception E_TESTE_REC 'falha no receber'");
+    ExecutarSQL("create trigger RECEBER_TESTE_PDV for RECEBER before insert as begin if (new.NUMPARCELA = 2) then "
+                "exception E_TESTE_REC; end");
+    Abrir();
+    V("CLIENTE").SetAsInteger(201);
+    V("PRAZO").SetAsInteger(2);
+    Item("P1", 1, Currency(90));
+    ASSERT_TRUE(Fechar({{5, 90}}, 3));
+    const int numero = V("NUMERO").AsInteger();
+    ASSERT_TRUE(venda->GravarVenda());
+    bool alterar = false;
+    EXPECT_THROW(venda->GravarParcelas(numero, alterar), rtl::Exception);
+    ExecutarSQL("drop trigger RECEBER_TESTE_PDV");
+    ExecutarSQL("drop exception E_TESTE_REC");
+    EXPECT_EQ(Valor("select count(*) from PCVENDA where NUMERO = " + std::to_string(numero)), "0");
+    EXPECT_EQ(Valor("select count(*) from RECEBER where NUMFATURA = " + std::to_string(numero)), "0");
+    venda->GravarParcelas(numero, alterar);
+    EXPECT_EQ(Valor("select count(*) from RECEBER where NUMFATURA = " + std::to_string(numero)), "3");
+}
+
+TEST_F(Receber, FormasQuePedemNFCeEEntradaEmDinheiro) {
+    Abrir();
+    V("CLIENTE").SetAsInteger(201);
+    V("PRAZO").SetAsInteger(3);
+    Item("P1", 1, Currency(100));
+    ASSERT_TRUE(Fechar({{1, 30}, {4, 70}}, 1));
+    const int numero = V("NUMERO").AsInteger();
+    ASSERT_TRUE(venda->GravarVenda());
+    bool alterar = false;
+    venda->GravarParcelas(numero, alterar);
+    EXPECT_TRUE(alterar);   // credit card "03"
+    EXPECT_EQ(Valor("select TIPO || ':' || RECEITA || ':' || VALOR_RECEBIDO from VENDA_AVISTA where NUMERO = " +
+                    std::to_string(numero)),
+              "EN:ENTRADAS:30.0000");
+    EXPECT_EQ(Parcelas(numero), "70.0000");
+}
+
+}  // namespace
