@@ -4,6 +4,7 @@
 
 #include "common/BinarioDados.h"
 #include "common/CamposComprovante.h"
+#include "common/ConsultaEmpresa.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -866,21 +867,7 @@ void TDMParametros::ConsultarCNPJ(const std::string& CNPJ) {
     info.SetUrlBase(net::cwsCNPJWS, par.GetURLConsultaCNPJWS());
     info.SetUrlBase(net::cwsReceitaWS, par.GetURLConsultaReceitaWS());
     net::TDadosCNPJ dados;
-    info.Provedor = net::cwsCNPJWS;
-    try {
-        if (!info.Consultar(digitos, dados)) return;
-    } catch (const rtl::Exception&) {
-        info.Provedor = net::cwsReceitaWS;
-        dados = net::TDadosCNPJ();
-        if (!info.Consultar(digitos, dados)) return;
-    }
-    const std::string aviso = rtl::Format(
-        "ATENÇÃO!\r\n\r\nOs dados retornados pela consulta do CNPJ são fornecidos por terceiros e podem não estar "
-        "atualizados com a Receita Federal do Brasil.\r\n\r\nEste recurso tem por finalidade apenas auxiliar no "
-        "cadastro da empresa, A TERALIM RUDAZIZA NÃO SE RESPONSABILIZA POR INFORMAÇÕES INCORRETAS QUE VENHA A "
-        "RECEBER DO SERVIÇO.\r\n\r\nData da última atualização informada: %s\r\n\r\nDeseja continuar?",
-        {rtl::DateToStr(dados.UltimaAtualizacao)});
-    if (!Confirmar(aviso, true)) return;
+    if (!ConsultarDadosCNPJ(info, digitos, dados)) return;
     db::TIBDataSet& t = TabelaPrincipal;
     t.FieldByName("RAZAOSOCIAL")->SetAsString(dados.RazaoSocial);
     t.FieldByName("NOMEEMPRESA")->SetAsString(dados.Fantasia);
@@ -891,15 +878,7 @@ void TDMParametros::ConsultarCNPJ(const std::string& CNPJ) {
     dstEnderecos.FieldByName("BAIRRO")->SetAsString(dados.Bairro);
     dstEnderecos.FieldByName("CEP")->SetAsString(ui::FormatMaskText("99.999-999;0", rtl::OnlyDigits(dados.CEP)));
     const std::string fone = rtl::OnlyDigits(dados.Telefone);
-    TField* telefone = t.FieldByName("TELEFONE");
-    if (fone.size() > 11) {
-        telefone->EditMask.clear();
-    } else {
-        std::string mascara;
-        MascaraTelefone(t, fone, mascara);
-        telefone->EditMask = mascara;
-    }
-    telefone->SetAsString(fone.substr(0, 15));
+    AtribuirTelefoneConsulta(*t.FieldByName("TELEFONE"), fone.substr(0, 15));
     if (!dados.Email.empty() && !rtl::ContainsText(t.FieldByName("EMAIL")->AsString(), dados.Email)) {
         const std::string atual = t.FieldByName("EMAIL")->AsString();
         t.FieldByName("EMAIL")->SetAsString(atual.empty() ? dados.Email : atual + ";" + dados.Email);

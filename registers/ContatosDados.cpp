@@ -19,6 +19,7 @@
 #include "framework/RelatorioDados.h"
 #include "framework/UnitMDialogo.h"
 #include "platform/db/IBSQL.h"
+#include "platform/net/ConsultaCNPJ.h"
 #include "platform/os/Process.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DocumentosBR.h"

@@ -13,12 +13,17 @@
 // situation and receivables option) ask for a supervisor, who is then
 // written with the change log.
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/Currency.h"
 #include "registers/PessoasDados.h"
 
+namespace net {
+class TConsultaCNPJ;
+}
 namespace ui {
 class TComboBox;
 }
@@ -196,6 +201,29 @@ public:
     // A password of 10 characters from the cryptographic generator.
     static std::string SortearSenha();
 
+    // ---- Imports and the company-number fill ----
+    // A person from an issuing program's NF-e or CT-e client export: the
+    // person of the same document updated, or a new one without client
+    // role; its principal address, and its city created when unknown. The
+    // result of the save (a failed save was shown and leaves the person in
+    // edit); a file that cannot be read raises.
+    bool ImportarXMLEmissor(const std::string& Arquivo);
+    // People from the sheet "PESSOAS" of a workbook, class 2 for those on the
+    // sheet "INADIMPLENTES"; the user picks the address rule. Always 0.
+    int ImportarPlanilha(const std::string& Arquivo);
+    // Whether the document cell is on the defaulters' sheet of the import.
+    bool ConstaInadimplentes(const std::string& Documento) const;
+    // A phone cell split at "/": TELEFONE, FAX, CELULAR and a fourth, as far
+    // as the cell goes (a part with a "/" after it keeps only its digits).
+    static std::vector<std::string> SepararTelefones(const std::string& Celula);
+    // The head-office address of the import: its first 30 characters, the
+    // rest as complement and the digits right after "Nº" as number.
+    static std::string LogradouroSede(const std::string& Endereco, std::string& Complemento, std::string& Numero);
+    // While editing, fills the company from the public look-up after the
+    // user agrees to its warning.
+    void ConsultarCNPJ(const std::string& CNPJ);
+    net::TConsultaCNPJ& InfoCNPJ();
+
     // The supervisor dialog: the authoriser's code when a supervisor with
     // the right (Suficiente) authorised, else 0.
     int SolicitarSupervisor(const std::string& Info, bool (*Suficiente)(const TUsuario&));
@@ -222,6 +250,8 @@ private:
     bool FEscrevendoCliente = false;
     bool FEscrevendoSituacao = false;
     int FTributacoesExiste = -1;   // the tax rules' table on this connection (-1 unknown)
+    std::unique_ptr<net::TConsultaCNPJ> FInfoCNPJ;
+    std::set<std::string> FInadimplentes;   // document cells of the defaulters' sheet, while importing
 };
 
 }  // namespace quarv

@@ -258,7 +258,7 @@ void TFormContatos::montar() {
     m.Linha(54);
     edApelido = m.Campo("edApelido", "Apelido", p, "APELIDO_FANTASIA", 220, &lbApelido);
     edCPFCNPJ = m.Campo("edCPFCNPJ", "CPF", p, "CPF_CNPJ", 130, &lbCPFCNPJ);
-    btnConsultarCNPJ = m.Botao("btnConsultarCNPJ", "...", 24, [] { indisponivel(); });
+    btnConsultarCNPJ = m.Botao("btnConsultarCNPJ", "...", 24, [this] { ConsultarCNPJClick(); });
     btnConsultarCNPJ->SetHint("Buscar dados por consulta do CNPJ (F4)");
     edRGIE = m.Campo("edRGIE", "RG", p, "RG_IE", 110, &lbRGIE);
     m.Campo("edDocEstrangeiro", "Doc. estrangeiro", p, "DOC_ESTRANGEIRO", 100);
@@ -741,8 +741,8 @@ void TFormContatos::montar() {
     };
     btnGrupos = botaoPainel("btnGrupos", "Grupos", 25, [this] { GruposClick(); });
     btnGrupos->SetEnabled(false);
-    btnImportarXML = botaoPainel("btnImportarXML", "Importar XML", 25, [] { indisponivel(); });
-    btnImportarExcel = botaoPainel("btnImportarExcel", "Importar Excel", 25, [] { indisponivel(); });
+    btnImportarXML = botaoPainel("btnImportarXML", "Importar XML", 25, [this] { ImportarXMLClick(); });
+    btnImportarExcel = botaoPainel("btnImportarExcel", "Importar Excel", 25, [this] { ImportarExcelClick(); });
     btnImportarExcel->SetVisible(false);
     btnHistoricoAlteracao =
         botaoPainel("btnHistoricoAlteracao", "Histórico de\nalteração de dados", 38, [] { indisponivel(); });
@@ -756,8 +756,8 @@ void TFormContatos::montar() {
         btnDefinirValorSequencia->OnClick = [this](ui::TObject*) { AlterarSequencialClick(); };
 
     // ---- Keys ----
-    edCPFCNPJ->OnKeyDown = [](ui::TObject*, ui::TKey& k, ui::TShiftState) {
-        if (k == ui::VK_F4) indisponivel();
+    edCPFCNPJ->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_F4) ConsultarCNPJClick();
     };
     edEmail->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k == ui::VK_F4) DM().EditarEmailsAdicionais();
@@ -1149,6 +1149,53 @@ void TFormContatos::RedefinirSenhaClick() {
     DM().RedefinirSenha();
     ui::MessageDlg("Nova senha gerada.\rClique em Gravar para confirmar e exibir a nova senha.", ui::mtInformation,
                    ui::mbOK);
+}
+
+void TFormContatos::ConsultarCNPJClick() {
+    if (!btnConsultarCNPJ->Enabled()) return;
+    const std::string digitos = ManterCaracteres(
+        edCPFCNPJ->Text(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    if (!digitos.empty() && (digitos.size() <= 13 || !CPFCNPJValido(digitos))) throw rtl::Exception("CNPJ inválido");
+    DM().ConsultarCNPJ(FormatarCPFCNPJ(digitos));
+}
+
+void TFormContatos::ImportarXMLClick() {
+    ui::TOpenDialog dialogo(this);
+    dialogo.Title = "Importar XML Emissor NFE e CTE (Clientes)";
+    dialogo.DefaultExt = "xml";
+    dialogo.Filter = "Arquivo XML (*.xml)|*.xml|Todos os arquivos (*.*)|*.*";
+    dialogo.AllowMultiSelect = true;
+    if (!dialogo.Execute()) return;
+    std::vector<std::string> arquivos = dialogo.Files;
+    if (arquivos.empty() && !dialogo.FileName.empty()) arquivos.push_back(dialogo.FileName);
+    int importados = 0;
+    for (const std::string& arquivo : arquivos) {
+        std::string erro;
+        try {
+            if (DM().ImportarXMLEmissor(arquivo)) ++importados;
+            else erro = "O registro não foi gravado";
+        } catch (const std::exception& e) {
+            erro = e.what();
+        }
+        if (erro.empty()) continue;
+        // Nothing of a failed file stays in edit for the next one.
+        if (db::InEditModes(DM().TabelaPrincipal.State())) DM().Desistir();
+        if (!Confirmar(rtl::Format("Ocorreu um erro ao carregar o arquivo %s\r\rMensagem: %s\r\rContinuar para o "
+                                   "próximo arquivo?",
+                                   {arquivo, erro})))
+            return;
+    }
+    ui::MessageDlg(rtl::Format("Importação concluída. %d registros importados", {importados}), ui::mtInformation,
+                   ui::mbOK);
+}
+
+void TFormContatos::ImportarExcelClick() {
+    ui::TOpenDialog dialogo(this);
+    dialogo.Title = "Abrir arquivo";
+    dialogo.DefaultExt = "xlsx";
+    dialogo.Filter = "Excel 2007+ (*.xlsx)|*.xlsx|Todos os arquivos (*.*)|*.*";
+    if (!dialogo.Execute()) return;
+    DM().ImportarPlanilha(dialogo.FileName);
 }
 
 void TFormContatos::GruposClick() {

@@ -118,6 +118,11 @@ public:
     void AplicarLayoutVisao();
     void RedefinirSenhaClick();
     void GruposClick();
+    // The company-number search (the button or F4 in the document box).
+    void ConsultarCNPJClick();
+    // "Importar XML": each chosen file imported, asking to go on after a failure.
+    void ImportarXMLClick();
+    void ImportarExcelClick();
     void AlterarSequencialClick();
 
 private:

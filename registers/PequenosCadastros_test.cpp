@@ -7,6 +7,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
+#include "framework/EdicaoCampoEstrangeiro.h"
 #include "framework/VariantesTeste.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
