@@ -263,6 +263,20 @@ void TDMNotasFiscais::prepararDataSets() {
     f->OnSetText = [](TField& c, const std::string& t) { c.SetAsString(FormatarCPFCNPJNota(t)); };
     f->OnValidate = [this](TField& c) { cpfCnpjDestinatarioValidate(c); };
     TabelaPrincipal.FieldByName("CRT")->OnChange = [this](TField&) { OrdenarColunasItens(); };
+    // A header amount typed is shared over the rows; only the discount is
+    // limited to each row's total.
+    TabelaPrincipal.FieldByName("VALOR_DESCONTO")->OnChange = [this](TField&) {
+        RateioValor("VALOR_DESCONTO", "VALOR_DESCONTO", true, "VALOR_DESCONTO");
+    };
+    TabelaPrincipal.FieldByName("VALOR_FRETE")->OnChange = [this](TField&) {
+        RateioValor("VALOR_FRETE", "VALOR_FRETE", false, "VALOR_FRETE");
+    };
+    TabelaPrincipal.FieldByName("VALOR_SEGURO")->OnChange = [this](TField&) {
+        RateioValor("VALOR_SEGURO", "VALOR_SEGURO", false, "VALOR_SEGURO");
+    };
+    TabelaPrincipal.FieldByName("DESPESAS_ACESSORIAS")->OnChange = [this](TField&) {
+        RateioValor("DESPESAS_ACESSORIAS", "VALOR_DESPESAS", false, "VALOR_DESPESAS");
+    };
     TabelaPrincipal.FieldByName("SITUACAO")->OnGetText = [](TField& c, std::string& t, bool) {
         t = c.IsNull() ? std::string() : std::to_string(c.AsInteger()) + "-" + NomeSituacaoNotaFiscal(c.AsInteger());
     };
@@ -416,9 +430,14 @@ void TDMNotasFiscais::prepararDataSets() {
             "ID_NOTAFISCAL:i ITEM:i NUMERO_RECEITUARIO:s30 CPF_EMITENTE:s14", {"ID_NOTAFISCAL", "ITEM"});
     dstDefensivoAgro.SelectSQL().Add(" order by ID_NOTAFISCAL, ITEM");
     consulta(qrySeriacao, tr, "qrySeriacao",
-             "select * from SERIACAO where PRODUTO = :PRODUTO and NUMERO_SERIE = :NUMERO_SERIE");
+             "select * from SERIACAO where CODIGO = :PRODUTO and NUMERO_SERIE = :NUMERO_SERIE");
     consulta(qryProduto, tr, "qryProduto",
-             "select P.*, IIF(PC.CODIGO is null, 0, 1) COMBUSTIVEL, IIF(PA.CODIGO is null, 0, 1) ARMAMENTO, "
+             "select P.CODIGO, P.PESOLIQ, P.PESOBRUTO, PV.TIPO TIPO_VEICULO, PV.CODIGO_COR, PV.COR, "
+             "PV.CODIGO_COR_DENATRAN, PV.POTENCIA, PV.CM3, PV.CM3_USUAL, PV.TIPO_COMBUSTIVEL, PV.CMT, PV.DIST_EIXOS, "
+             "PV.ESPECIE, PV.NUM_PASSAGEIROS, PV.CONDICAO_VIN, PV.CONDICAO, PV.CODIGO_MARCA_MODELO, PC.CODIGO_ANP, "
+             "PC.DESCRICAO_ANP, PC.MIX_GN, PC.PGLP, PC.PGNI, PC.PGNN, PC.PBIO, PC.VALOR_PARTIDA, PC.CODIF, "
+             "PA.TIPO TIPO_ARMAMENTO, PA.DESCRICAO DESCRICAO_ARMAMENTO, PM.VALOR_PMC, "
+             "IIF(PC.CODIGO is null, 0, 1) COMBUSTIVEL, IIF(PA.CODIGO is null, 0, 1) ARMAMENTO, "
              "IIF(PM.CODIGO is null, 0, 1) MEDICAMENTO, IIF(PV.CODIGO is null, 0, 1) VEICULO from PRODUTOS P "
              "left join PRODUTO_COMBUSTIVEL PC on (PC.CODIGO = P.CODIGO) "
              "left join PRODUTO_ARMAMENTO PA on (PA.CODIGO = P.CODIGO) "
@@ -449,8 +468,10 @@ void TDMNotasFiscais::prepararDataSets() {
             idNota(d);
             d.FieldByName("ITEM")->SetAsInteger(this->*maior + 1);
         };
-        n.d->AfterPost = [this, maior](TDataSet& d) {
+        const bool servico = n.d == &dstServicos;
+        n.d->AfterPost = [this, maior, servico](TDataSet& d) {
             this->*maior = std::max(this->*maior, d.FieldByName("ITEM")->AsInteger());
+            if (servico && !FRateando) RecalcularTotais();
         };
     }
     dstRepositorioXML.OnNewRecord = [this, idNota](TDataSet& d) {

@@ -14,10 +14,34 @@
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBQuery.h"
+#include "platform/rtl/Currency.h"
 
 namespace quarv {
 
 class TREZoNFe;
+class TNFe;
+class TImposto;
+class TDetCollectionItem;
+class NotaFiscal;
+
+// What the state service says of a recipient's IE.
+struct TSituacaoIE {
+    bool Habilitada = true;
+    std::string Nome, Situacao;
+};
+// What a batch settled.
+struct TResultadoLote {
+    int Autorizadas = 0;
+    int Erros = 0;
+    bool Interrompido = false;               // 656: the authority asked to wait
+    std::vector<std::string> Mensagens;      // the status lines shown
+};
+// The first answer of an event batch.
+struct TRetornoEvento {
+    int cStat = 0;
+    std::string xMotivo, nProt, XML;
+    rtl::TDateTime dhRegEvento = 0;
+};
 
 // 0 "Normal" ... 6 "Pendente de cancelamento"; "" for other codes.
 std::string NomeSituacaoNotaFiscal(int Situacao);
@@ -100,6 +124,82 @@ public:
     const std::vector<std::string>& OrdemColunasItensAtual() const { return FOrdemColunasItens; }
     std::function<void(const std::vector<std::string>&)> AoOrdenarColunasItens;
 
+    // ---- The NF-e / NFC-e of the note ----
+    // By MODELO: "55" the NF-e, "65" the NFC-e (not offline); others nothing.
+    void GerarNFe();
+    void GerarNFeModelo55();
+    void GerarNFCe(bool Offline);
+    // The file settings of the component; "Sem permissão de escrita no
+    // diretório %s" for a folder that cannot be made.
+    void ConfigurarArquivosNFe();
+    // The note's NFE_CODIGO row: made once (a random accepted code) when
+    // missing, so that every build gives the same key.
+    void GarantirCodigoNFe();
+    // The FCP tags an item text lists, by CST or CSOSN ("" = any).
+    static std::string CamposFCPCST(const std::string& CST);
+    static std::string CamposFCPCSOSN(int CSOSN);
+    // The FCP values of the current item as "tag:value" pieces.
+    static std::string TextoFCPItem(db::TDataSet& Item, const std::string& CRT);
+
+    // ---- Sending and recording (the note in edit; the caller saves) ----
+    // Checks the certificate's expiry (and warns every two days near it),
+    // then AutorizarNFe with the model's show-messages option.
+    void EnviarNFe();
+    // IE question, sign, business rules, schema, confirmation (NF-e),
+    // synchronous or receipt sending, and the answer on the note.
+    void AutorizarNFe();
+    TRetornoEvento EnviarEPEC();
+    // Sends the stored contingency document of the note and saves the
+    // answer; true when authorised.
+    bool AtualizarSituacaoNFCe();
+    // The protocol query of the stored document; the answer code, -1
+    // without a note.
+    int ConsultarNFe(bool Visualizar, bool Reconstruir);
+    // The stored XML of the note ("" without one); writing needs the note in
+    // edit and is saved with it ("Erro ao localizar arquivo XML" when the
+    // note points at another row).
+    std::string GetXMLNota();
+    void SetXMLNota(const std::string& XML);
+    void CarregarXMLDeArquivo(const std::string& Arquivo);
+    // The batch number of an event: the note's ID followed by the two-digit
+    // sequence (note 77, letter 12: 7712), 64 bits wide.
+    static int64_t NumeroLoteEvento(int IDNotaFiscal, int Sequencia);
+    TRetornoEvento RetornoPrimeiroEvento();
+    // Today, for the certificate's expiry (a test sets another day).
+    std::function<rtl::TDateTime()> Hoje;
+    // The recipient's IE at the state service; by default the component's
+    // registration query.
+    std::function<TSituacaoIE(const std::string& IE, const std::string& UF)> ConsultarIE;
+
+    // ---- Correction letter (the current row of dstCC) ----
+    TRetornoEvento EnviarCartaCorrecao();
+    // Positions dstCC on the authorised letter registered last.
+    bool LocalizarUltimaCartaCorrecao();
+    // The event XML of that letter into the file (asking before
+    // overwriting); false when nothing was written.
+    bool SalvarXMLCartaCorrecao(const std::string& Arquivo);
+    // Runs inside the letter's update (where a test makes it fail).
+    std::function<void()> AntesDeRegistrarCarta;
+
+    // ---- Batches over the module's own list of notes ----
+    TResultadoLote TransmitirNFCeOffline();
+    TResultadoLote AtualizarSituacaoNFeEmEdicao();
+
+    // ---- Totals of the note in edit ----
+    // The header totals from the rows (only in edit, not during a bulk pass).
+    void RecalcularTotais();
+    // Apportions the header field's value over the items and service rows
+    // (quantity × unit price), then recomputes the totals.
+    void RateioValor(const char* CampoCabecalho, const char* CampoItem, bool LimitarAoTotal, const char* CampoServico);
+    rtl::Currency SomarItens(bool Todos);
+    rtl::Currency SomarServicos(bool Todos);
+    rtl::Currency TotalParcelas();
+    bool ParcelasConferem();
+    void CalcularVolumes();
+    void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
+    // Guard flags of bulk work.
+    bool FRecalculandoTotais = false, FPassagemItens = false, FRenumerandoItens = false, FRateando = false;
+
     // ---- Small operations ----
     void EditarObservacoes();
     bool ModoEdicaoObservacoes() const { return FEditandoObservacoes; }
@@ -153,7 +253,27 @@ public:
     bool TemCNPJRecebedor() const { return FTemCNPJRecebedor; }
 
 private:
+    struct TSomasItens {
+        rtl::Currency TotalTributos, BaseServicos, ISS, PISServicos, COFINSServicos, MaiorCreditoSN;
+        bool Exportacao = false;
+        bool TemServicos = false;
+        int UltimoItem = 0;
+    };
+    void construir(bool NFCe, bool Offline);
+    TSomasItens preencherItens(TNFe& nfe, bool NFCe, const std::string& crt, const std::string& sep);
+    void preencherProduto(TDetCollectionItem& det, std::string& info, std::string& codigoANP, bool NFCe);
+    static void preencherPISCOFINS(TImposto& imp, db::TDataSet& d, const char* basePIS, const char* baseCOFINS);
+    void preencherTotais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas);
+    void preencherReferencias(TNFe& nfe);
+    void preencherInformacoesAdicionais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas);
+    void preencherAutorizados(TNFe& nfe);
     void prepararDataSets();
+    void prepararRepositorio();
+    void reabrirCartas();
+    TResultadoLote processarLote(bool Offline);
+    void verificarCertificado();
+    TSituacaoIE situacaoIE(const std::string& IE, const std::string& UF);
+    void registrarAutorizacao(NotaFiscal& nota);
     void lerConfiguracoes();
     void cpfCnpjDestinatarioValidate(db::TField& Campo);
     void cpfCnpjLocalValidate(db::TField& Campo);
