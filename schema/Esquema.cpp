@@ -1,6 +1,7 @@
 #include "schema/Esquema.h"
 
 #include <filesystem>
+#include <set>
 
 #include "platform/db/Conexao.h"
 #include "platform/db/IBScript.h"
@@ -166,6 +167,20 @@ int PassoAtual(TIBDatabase& bd) {
     return passo;
 }
 
+namespace {
+std::set<int> passosExecutados(TIBDatabase& bd) {
+    std::set<int> r;
+    TIBTransaction tr(&bd);
+    paramsPadrao(tr);
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText("select PASSO from GERAL_ESQUEMA");
+    for (q.ExecQuery(); !q.Eof(); q.Next()) r.insert(q.Fields(0)->AsInteger());
+    q.Close();
+    tr.Commit();
+    return r;
+}
+}  // namespace
+
 const std::vector<TPassoEsquema>& PassosEsquema() {
     // Each file's name starts with its step number (checked when building).
     static const std::vector<TPassoEsquema> passos = [] {
@@ -184,10 +199,13 @@ int AtualizarBaseDados(TIBDatabase& bd) {
         throw EEsquema("A versão do banco de dados (" + versaoBanco +
                        ") é mais nova que a deste programa (" + VersaoPrograma() + "). Nada foi alterado.");
     garantirRegistroPassos(bd);
-    int atual = PassoAtual(bd);
+    // Every step not yet recorded runs, in number order: subsystems keep
+    // number ranges of their own, so a database made before a lower-numbered
+    // step existed still gets it.
+    const std::set<int> feitos = passosExecutados(bd);
     int executados = 0;
     for (const TPassoEsquema& passo : PassosEsquema()) {
-        if (passo.Numero <= atual) continue;
+        if (feitos.count(passo.Numero)) continue;
         TIBTransaction tr(&bd);
         paramsPadrao(tr);
         try {

@@ -98,6 +98,22 @@ TEST_F(EsquemaTest, UpgradeIsIdempotentAndRefusesANewerDatabase) {
     EXPECT_EQ(LerVersaoBanco(bd), VersaoPrograma());
 }
 
+TEST_F(EsquemaTest, AStepMissingBelowTheLastOneRecordedStillRuns) {
+    // A database made before a lower-numbered step was written: the step is
+    // not in its record, though later ones are.
+    TIBSQL q(&bd, tr.get());
+    q.SQL().SetText("drop index IX_RECEBIMENTOS_DATAREC_DESC");
+    q.ExecQuery();
+    q.SQL().SetText("delete from GERAL_ESQUEMA where PASSO = 91");
+    q.ExecQuery();
+    tr->Commit();
+    ASSERT_GT(PassoAtual(bd), 91);
+    EXPECT_EQ(AtualizarBaseDados(bd), 1);
+    EXPECT_EQ(umValor("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IX_RECEBIMENTOS_DATAREC_DESC'"), "1");
+    EXPECT_EQ(umValor("select NOME from GERAL_ESQUEMA where PASSO = 91"), "091_financeiro_indices");
+    EXPECT_EQ(AtualizarBaseDados(bd), 0);
+}
+
 TEST(Esquema, EmptyDatabaseIsBroughtUpStepByStep) {
     TIBDatabase bd;
     test::CreateTestDatabase(bd, "vazio.fdb");
