@@ -12,6 +12,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/HistoricoPessoaSelecao.h"
 #include "registers/PessoasDados.h"
 
 namespace quarv {
@@ -92,8 +93,12 @@ TFrameHistoricoPessoa::TFrameHistoricoPessoa(ui::TComponent* AOwner) : ui::TFram
         }
         FDM->ExcluirLancamentoFicha();
     };
-    // The person history report comes with the reports of the people area.
-    btnImprimir->OnClick = [](ui::TObject*) { ui::MessageDlg(kIndisponivel, ui::mtInformation, ui::mbOK); };
+    btnImprimir->OnClick = [this](ui::TObject*) {
+        if (!FDM || !FDM->TabelaPrincipal.Active() || FDM->TabelaPrincipal.IsEmpty()) return;
+        TFormHistoricoPessoaSelecao* f = AbrirHistoricoPessoa(FTipoPessoa);
+        f->SetBancoDados(FDM->FBancoDados);
+        f->AdicionarPessoa(FDM->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+    };
 }
 
 void TFrameHistoricoPessoa::SetDataSourceHistorico(db::TDataSource* DataSource) {

@@ -7,7 +7,9 @@
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
+#include "framework/SelecaoTeste.h"
 #include "framework/VariantesTeste.h"
+#include "platform/report/Preview.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/UiTest.h"
@@ -15,6 +17,7 @@
 #include "registers/ContatosDados.h"
 #include "registers/HistoricoAlteracaoPessoaForm.h"
 #include "registers/HistoricoPessoa.h"
+#include "registers/HistoricoPessoaSelecao.h"
 #include "registers/PessoasTeste.h"
 
 using namespace quarv;
@@ -262,6 +265,93 @@ TEST_F(HistoricoPessoa, TheChangeHistoryListsTheVersionsWithTheAddressOfEachMome
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), "Autorizador sem permissões suficientes");
     }
+}
+
+// ---- The person history report ----------------------------------------------------
+
+class RelatorioHistoricoPessoa : public teste::TTesteRelatorio {
+protected:
+    db::TIBDatabase& Banco() override { return teste::BaseVariantes(); }
+    std::string NomeEmpresa() const override { return "EMPRESA DO HISTORICO"; }
+    void SetUp() override {
+        TTesteRelatorio::SetUp();
+        usuarioAntes = Usuario;
+        Usuario = TUsuario{};
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+        for (const char* n : {"HistoricoPessoa1", "HistoricoPessoa2"})
+            DMRelatorio().ImportarRelatorio(n, n, 0, std::string(QUARV_SOURCE_DIR) + "/registers/Relatorios/" + n + ".xml");
+    }
+    void TearDown() override {
+        Usuario = usuarioAntes;
+        TTesteRelatorio::TearDown();
+    }
+    int Pessoa(const std::string& nome) {
+        db::TIBDatabase& bd = Banco();
+        const std::string c = Valor(bd, "select gen_id(GEN_PESSOAS_CODIGO, 1) from RDB$DATABASE");
+        Executar(bd, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (" + c + ", '" + nome + "', 0)"});
+        return std::stoi(c);
+    }
+    void Lancar(int pessoa, const char* data, const char* dc, const char* valor) {
+        Executar(Banco(), {"insert into FICHA_PESSOA (NUMLANCTO, DATA, PESSOA, HISTORICO, DC, VALOR) values "
+                           "(gen_id(GEN_FICHA_PESSOA_NUMLANCTO, 1), '" + std::string(data) + "', " +
+                           std::to_string(pessoa) + ", 'LANCAMENTO " + dc + "', '" + dc + "', " + valor + ")"});
+    }
+    TUsuario usuarioAntes;
+};
+
+TEST_F(RelatorioHistoricoPessoa, ThePeriodsMovementsWithThePreviousBalancePreviewAndPrint) {
+    const int ana = Pessoa("ANA DO RELATORIO"), beto = Pessoa("BETO DO RELATORIO");
+    Lancar(ana, "2025-01-05", "C", "500");   // before the period
+    Lancar(ana, "2025-02-10", "D", "120.50");
+    Lancar(ana, "2025-02-20", "C", "0");
+    Lancar(beto, "2025-02-11", "D", "80");
+    auto* f = new TFormHistoricoPessoaSelecao(nullptr, 3);
+    f->SetBancoDados(&Banco());
+    f->Show();
+    f->SetDataInicial(rtl::EncodeDate(2025, 2, 1));
+    f->SetDataFinal(rtl::EncodeDate(2025, 2, 28));
+    f->AdicionarPessoa(ana);
+    f->AdicionarPessoa(beto);
+    EXPECT_EQ(f->ListaPessoas(), std::to_string(ana) + ", " + std::to_string(beto)) << "in the order added";
+    int paginas = 0;
+    dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& janela) {
+        paginas = static_cast<int>(dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio().Pages.size());
+        janela.Close();
+    });
+    f->BtVisualizar->Click();
+    EXPECT_EQ(paginas, 1);
+    const std::string texto = teste::TextoDoPdf(DMRelatorio().GerarPdf(), pasta);
+    EXPECT_NE(texto.find("ANADORELATORIO"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Saldoanterior500,00"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("LANCAMENTOD"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("120,50379,50"), std::string::npos) << "the running balance: " << texto;
+    EXPECT_NE(texto.find("BETODORELATORIO"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Período:01/02/2025a28/02/2025"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("LANCAMENTOC"), std::string::npos) << "an empty value shows while \"Nulos\" is ticked";
+    EXPECT_EQ(f->Historico.RecordCount(), 3);
+
+    // Without empty values and credits, simplified, printed.
+    f->SetDataInicial(rtl::EncodeDate(2025, 2, 1));
+    f->SetDataFinal(rtl::EncodeDate(2025, 2, 28));
+    f->AdicionarPessoa(ana);
+    f->chkNulos->SetChecked(false);
+    f->cbRelatorio->SetItemIndex(1);
+    f->BtImprimir->Click();
+    ASSERT_EQ(spooler.trabalhos.size(), 1u);
+    EXPECT_EQ(f->Historico.RecordCount(), 1);
+    const std::string impresso = teste::TextoDoPdf(DMRelatorio().GerarPdf(), pasta);
+    EXPECT_NE(impresso.find("simplificado"), std::string::npos) << impresso;
+    EXPECT_EQ(impresso.find("BETO"), std::string::npos) << impresso;
+
+    // A user without the right needs a supervisor.
+    Usuario.Master = 0;
+    f->SetDataInicial(rtl::EncodeDate(2025, 2, 1));
+    f->SetDataFinal(rtl::EncodeDate(2025, 2, 28));
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& a) { a.SetModalResult(ui::mrCancel); });
+    EXPECT_THROW(f->BtImprimir->Click(), rtl::Exception);
+    EXPECT_EQ(spooler.trabalhos.size(), 1u);
+    ui::Free(f);
 }
 
 }  // namespace
