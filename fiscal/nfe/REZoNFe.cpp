@@ -6,6 +6,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfe/NFeServicos.h"
+#include "fiscal/nfe/REZoDFeDANFeReport.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/pcnNFe.h"
@@ -41,7 +42,17 @@ TREZoNFe::TREZoNFe()
     FWebServices = std::make_unique<TWebServices>(*this);
 }
 
-TREZoNFe::~TREZoNFe() = default;
+TREZoNFe::~TREZoNFe() {
+    if (FDANFE) FDANFE->ComponenteDestruido();
+}
+
+TREZoDFeDANFeReport& TREZoNFe::DANFEObrigatorio() const {
+    if (!FDANFE) throw EREZoNFeException("Componente DANFE não associado.");
+    return *FDANFE;
+}
+
+void TREZoNFe::ImprimirEvento() { DANFEObrigatorio().ImprimirEVENTO(nullptr); }
+void TREZoNFe::ImprimirEventoPDF() { DANFEObrigatorio().ImprimirEVENTOPDF(nullptr); }
 
 void TREZoNFe::SetStatus(TStatusREZoNFe s) {
     if (s == FStatus) return;

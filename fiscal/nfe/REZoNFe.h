@@ -21,6 +21,7 @@ namespace quarv {
 class TNFe;
 class TNotasFiscais;
 class TWebServices;
+class TREZoDFeDANFeReport;
 
 class EREZoNFeException : public EREZoDFeException {
 public:
@@ -40,6 +41,15 @@ public:
     // When set, signing does not check that the certificate is the issuer's.
     std::function<void()> OnAntesDeAssinar;
     TinutNFe& InutNFe() { return FInutNFe; }
+
+    // The printout of the notes and events (not owned; the printout links
+    // itself through its SetREZoNFe). The print operations raise
+    // "Componente DANFE não associado." without one.
+    TREZoDFeDANFeReport* DANFE() const { return FDANFE; }
+    void SetDANFE(TREZoDFeDANFeReport* v) { FDANFE = v; }
+    TREZoDFeDANFeReport& DANFEObrigatorio() const;
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
 
     TStatusREZoNFe Status() const { return FStatus; }
     void SetStatus(TStatusREZoNFe s);
@@ -111,6 +121,7 @@ private:
     std::unique_ptr<TWebServices> FWebServices;
     TEventoNFe FEventoNFe;
     TinutNFe FInutNFe;
+    TREZoDFeDANFeReport* FDANFE = nullptr;
 };
 
 // The digit that closes a 36-digit contingency key (0 unless given 35 digits).

@@ -2,6 +2,7 @@
 
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnLeitor.h"
+#include "fiscal/nfe/REZoDFeDANFeReport.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnNFeW.h"
@@ -191,6 +192,11 @@ void NotaFiscal::EnviarEmail(std::string_view sPara, std::string_view sAssunto, 
 }
 
 // ---------------------------------------------------------------------------
+
+void TNotasFiscais::Imprimir() { FComponente.DANFEObrigatorio().ImprimirDANFE(nullptr); }
+void TNotasFiscais::ImprimirCancelado() { FComponente.DANFEObrigatorio().ImprimirDANFECancelado(nullptr); }
+void TNotasFiscais::ImprimirResumido() { FComponente.DANFEObrigatorio().ImprimirDANFEResumido(nullptr); }
+void TNotasFiscais::ImprimirPDF() { FComponente.DANFEObrigatorio().ImprimirDANFEPDF(nullptr); }
 
 NotaFiscal& TNotasFiscais::Add() { return *FItens.emplace_back(std::make_unique<NotaFiscal>(FComponente)); }
 

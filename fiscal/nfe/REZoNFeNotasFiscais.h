@@ -105,6 +105,12 @@ public:
     // true when the list holds documents afterwards.
     bool LoadFromString(std::string_view xml, bool gerarNFe = false);
     bool LoadFromFile(const std::string& caminhoArquivo, bool gerarNFe = false);
+    // Through the component's DANFE: every note printed (or previewed), or
+    // each written as PDF.
+    void Imprimir();
+    void ImprimirCancelado();
+    void ImprimirResumido();
+    void ImprimirPDF();
 
 private:
     TREZoNFe& FComponente;

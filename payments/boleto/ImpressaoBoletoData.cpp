@@ -182,7 +182,7 @@ void TImpressaoBoleto::Imprimir(int tipo, bool preview) {
 }
 
 void TImpressaoBoleto::ExportarPDF(int tipo, const std::string& arquivo) {
-    report::SavePdf(Preparar(tipo), arquivo, {tipo == 0 ? "Boleto" : "Boleto carnê", "", "", ""});
+    report::SavePdf(Preparar(tipo), arquivo, {tipo == 0 ? "Boleto" : "Boleto carnê", "", "", "", "", "", ""});
 }
 
 void ImprimirBoletos(const TImpBoletoList& lista, int tipo, const std::string& pathLogos, bool preview) {

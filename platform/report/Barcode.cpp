@@ -157,6 +157,15 @@ TQrCode EncodeQR(std::string_view text) {
     return r;
 }
 
+void SetQRCode(TPrimitive& p, std::string_view text, int quiet) {
+    p.kind = TPrimitive::Kind::Barcode;
+    p.Barcode = TBarcodeType::QRCode;
+    p.Text = std::string(text);
+    p.Quiet = quiet;
+    p.Data.clear();
+    EncodeBarcode(p.Barcode, text, p.Modules, p.Columns);
+}
+
 void EncodeBarcode(TBarcodeType type, std::string_view text, std::string& modules, int& columns) {
     switch (type) {
     case TBarcodeType::QRCode: {

@@ -26,6 +26,10 @@ struct TQrCode {
 // QR code of UTF-8 text, error correction level M.
 TQrCode EncodeQR(std::string_view text);
 
+// Turns the primitive into the QR code of the text, with a quiet zone of
+// `quiet` modules inside its box.
+void SetQRCode(TPrimitive& p, std::string_view text, int quiet = 1);
+
 // The modules and columns of a primitive for a code type.
 void EncodeBarcode(TBarcodeType type, std::string_view text, std::string& modules, int& columns);
 

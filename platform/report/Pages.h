@@ -30,19 +30,28 @@ struct TPrimitive {
     TAlign Align = TAlign::Left;
     TVAlign VAlign = TVAlign::Top;
     bool WordWrap = false;
+    // Degrees counter-clockwise about the box's centre. At 90 and 270 the
+    // text runs along the box's height; at other angles it is not wrapped
+    // and stays centred on the box (a diagonal watermark).
+    double Angle = 0;
+    // The text carries <b>, <i> and <u> tags; anything else is shown as is.
+    bool Tags = false;
     // Lines, frames and fills
     double LineWidth = 0.2;   // mm
     uint32_t LineColor = 0x000000;
     bool Frame = false;       // a text's or rectangle's border
     bool Filled = false;
     uint32_t FillColor = 0xFFFFFF;
-    // Image: the encoded picture (PNG)
+    // Image: the encoded picture (PNG, JPEG or BMP), drawn with its
+    // proportion kept unless stretched to the box.
     std::string Data;
+    bool Stretch = false;
     // Bar code: the modules, row by row ("1" = dark), of Columns per row
     TBarcodeType Barcode = TBarcodeType::Code128;
     std::string Modules;
     int Columns = 0;
     bool ShowText = false;    // the human-readable line under a linear code
+    int Quiet = 0;            // light modules kept free on each side, inside the box
 };
 
 struct TPage {

@@ -49,6 +49,10 @@ std::string SavePreparedToString(const TPreparedReport& r) {
             w.Attribute("filled", i.Filled ? "1" : "0").Attribute("fill", std::to_string(i.FillColor));
             w.Attribute("barcode", std::to_string(static_cast<int>(i.Barcode)));
             w.Attribute("columns", std::to_string(i.Columns)).Attribute("showtext", i.ShowText ? "1" : "0");
+            if (i.Angle != 0) w.Attribute("angle", num(i.Angle));
+            if (i.Tags) w.Attribute("tags", "1");
+            if (i.Stretch) w.Attribute("stretch", "1");
+            if (i.Quiet) w.Attribute("quiet", std::to_string(i.Quiet));
             w.Element("text", i.Text);
             if (!i.Modules.empty()) w.Element("modules", i.Modules);
             if (!i.Data.empty()) w.Element("data", rtl::Base64Encode(i.Data));
@@ -98,6 +102,10 @@ TPreparedReport LoadPreparedFromString(std::string_view text) {
             i.Barcode = static_cast<TBarcodeType>(small(n, "barcode", 3));
             i.Columns = small(n, "columns", 1 << 20);
             i.ShowText = n.Attribute("showtext") == "1";
+            if (n.HasAttribute("angle")) i.Angle = toNum(n, "angle");
+            i.Tags = n.Attribute("tags") == "1";
+            i.Stretch = n.Attribute("stretch") == "1";
+            if (n.HasAttribute("quiet")) i.Quiet = small(n, "quiet", 100);
             i.Text = n.ChildText("text");
             i.Modules = n.ChildText("modules");
             if (i.Modules.find_first_not_of("01") != std::string::npos ||

@@ -2,14 +2,22 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <jpeglib.h>
 #include <pango/pangocairo.h>
 
+#include <cmath>
+#include <csetjmp>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <tuple>
 
 #include "platform/os/Process.h"
 #include "platform/report/Expression.h"
+#include "platform/report/Picture.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 
 namespace report {
 
@@ -39,100 +47,317 @@ void setColor(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
-// The text's layout in the context's units (millimetres).
-PangoLayout* makeLayout(cairo_t* cr, const TPrimitive& p) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* fd = pango_font_description_new();
-    pango_font_description_set_family(fd, p.Font.Family.c_str());
-    // The context works in millimetres: pango sizes are in its user units.
-    pango_font_description_set_absolute_size(fd, p.Font.Size / kPtPerMm * PANGO_SCALE);
-    pango_font_description_set_weight(fd, p.Font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(fd, p.Font.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_layout_set_font_description(layout, fd);
-    pango_font_description_free(fd);
-    pango_layout_set_width(layout, static_cast<int>(p.W * PANGO_SCALE));
-    if (p.WordWrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    else pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
-    pango_layout_set_alignment(layout, p.Align == TAlign::Center  ? PANGO_ALIGN_CENTER
-                                       : p.Align == TAlign::Right ? PANGO_ALIGN_RIGHT
-                                                                  : PANGO_ALIGN_LEFT);
-    pango_layout_set_text(layout, p.Text.c_str(), static_cast<int>(p.Text.size()));
-    return layout;
+bool tagAt(const std::string& t, size_t i, size_t& len) {
+    static const char* const tags[] = {"<b>", "</b>", "<i>", "</i>", "<u>", "</u>"};
+    for (const char* g : tags) {
+        size_t n = std::strlen(g);
+        if (t.size() - i >= n && rtl::SameText(std::string_view(t).substr(i, n), g)) {
+            len = n;
+            return true;
+        }
+    }
+    return false;
 }
 
-void drawText(cairo_t* cr, const TPrimitive& p) {
-    PangoLayout* layout = makeLayout(cr, p);
+// One drawing (or measuring) context: the pango context made once for the
+// cairo context, and the font descriptions made once per font.
+class TTextContext {
+public:
+    explicit TTextContext(cairo_t* cr) : cr_(cr), ctx_(pango_cairo_create_context(cr)) {
+        cairo_font_options_t* fo = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(ctx_, fo);
+        cairo_font_options_destroy(fo);
+        // Units are millimetres: glyphs rounded to whole units would stand
+        // a millimetre apart.
+        pango_context_set_round_glyph_positions(ctx_, FALSE);
+    }
+    ~TTextContext() {
+        for (auto& [k, fd] : fonts_) pango_font_description_free(fd);
+        g_object_unref(ctx_);
+    }
+    TTextContext(const TTextContext&) = delete;
+    TTextContext& operator=(const TTextContext&) = delete;
+
+    // The context follows the cairo transformation of the moment.
+    void Update() { pango_cairo_update_context(cr_, ctx_); }
+
+    // The text's layout in the context's units (millimetres), `width` mm
+    // wide (negative: unbounded).
+    PangoLayout* Layout(const TPrimitive& p, double width) {
+        PangoLayout* layout = pango_layout_new(ctx_);
+        pango_layout_set_font_description(layout, font(p.Font));
+        if (width >= 0) pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+        if (p.WordWrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        else pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+        pango_layout_set_alignment(layout, p.Align == TAlign::Center  ? PANGO_ALIGN_CENTER
+                                           : p.Align == TAlign::Right ? PANGO_ALIGN_RIGHT
+                                                                      : PANGO_ALIGN_LEFT);
+        if (p.Tags) {
+            std::string m = TagsToMarkup(p.Text);
+            pango_layout_set_markup(layout, m.c_str(), static_cast<int>(m.size()));
+        } else {
+            pango_layout_set_text(layout, p.Text.c_str(), static_cast<int>(p.Text.size()));
+        }
+        return layout;
+    }
+
+private:
+    PangoFontDescription* font(const TFont& f) {
+        auto k = std::make_tuple(f.Family, f.Size, f.Bold, f.Italic);
+        auto it = fonts_.find(k);
+        if (it != fonts_.end()) return it->second;
+        PangoFontDescription* fd = pango_font_description_new();
+        pango_font_description_set_family(fd, f.Family.c_str());
+        // The context works in millimetres: pango sizes are in its user units.
+        pango_font_description_set_absolute_size(fd, f.Size / kPtPerMm * PANGO_SCALE);
+        pango_font_description_set_weight(fd, f.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(fd, f.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        fonts_.emplace(k, fd);
+        return fd;
+    }
+
+    cairo_t* cr_;
+    PangoContext* ctx_;
+    std::map<std::tuple<std::string, double, bool, bool>, PangoFontDescription*> fonts_;
+};
+
+// Pictures decoded once per rendering, by their bytes.
+struct TPictureCache {
+    std::map<std::string, cairo_surface_t*> surfaces;
+    ~TPictureCache() {
+        for (auto& [k, s] : surfaces)
+            if (s) cairo_surface_destroy(s);
+    }
+};
+
+struct jpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+cairo_surface_t* decodeJpeg(const std::string& data) {
+    jpeg_decompress_struct info;
+    jpegError err;
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<jpegError*>(c->err)->jump, 1); };
+    err.mgr.output_message = [](j_common_ptr) {};
+    cairo_surface_t* volatile s = nullptr;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        if (s) cairo_surface_destroy(s);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
+    s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_surface_flush(s);
+    unsigned char* px = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
+    while (info.output_scanline < info.output_height) {
+        unsigned char* rp = row.data();
+        int y = static_cast<int>(info.output_scanline);
+        jpeg_read_scanlines(&info, &rp, 1);
+        auto* out = reinterpret_cast<uint32_t*>(px + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            out[x] = 0xFF000000u | (uint32_t(row[x * 3]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    cairo_surface_mark_dirty(s);
+    // The PDF keeps the JPEG as it came.
+    auto* copy = new std::string(data);
+    cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()),
+                                copy->size(), [](void* p) { delete static_cast<std::string*>(p); }, copy);
+    return s;
+}
+
+uint32_t le(const std::string& d, size_t i, int n) {
+    uint32_t v = 0;
+    for (int k = n - 1; k >= 0; --k) v = (v << 8) | uint8_t(d[i + k]);
+    return v;
+}
+
+// Uncompressed BMP of 1, 4, 8, 24 or 32 bits (sizes checked by PictureInfo).
+cairo_surface_t* decodeBmp(const std::string& d) {
+    int w = 0, h = 0;
+    if (PictureInfo(d, &w, &h) != TPictureFormat::Bmp) return nullptr;
+    uint32_t off = le(d, 10, 4), hdr = le(d, 14, 4), bpp = le(d, 28, 2), used = le(d, 46, 4);
+    bool topDown = static_cast<int32_t>(le(d, 22, 4)) < 0;
+    size_t pal = 14 + hdr;
+    uint32_t colours = used ? used : (bpp <= 8 ? 1u << bpp : 0);
+    if (bpp <= 8 && pal + colours * 4 > off) return nullptr;
+    size_t stride = ((size_t(w) * bpp + 31) / 32) * 4;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_surface_flush(s);
+    unsigned char* px = cairo_image_surface_get_data(s);
+    int ostride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        const auto* src = reinterpret_cast<const uint8_t*>(d.data() + off + stride * size_t(topDown ? y : h - 1 - y));
+        auto* out = reinterpret_cast<uint32_t*>(px + size_t(y) * ostride);
+        for (int x = 0; x < w; ++x) {
+            uint32_t b, g, r;
+            if (bpp >= 24) {
+                const uint8_t* q = src + size_t(x) * (bpp / 8);
+                b = q[0], g = q[1], r = q[2];
+            } else {
+                uint32_t bit = uint32_t(x) * bpp;
+                uint32_t idx = (src[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                if (idx >= colours) idx = 0;
+                size_t e = pal + idx * 4;
+                b = uint8_t(d[e]), g = uint8_t(d[e + 1]), r = uint8_t(d[e + 2]);
+            }
+            out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+cairo_surface_t* decodePicture(const std::string& data) {
+    switch (PictureInfo(data)) {
+    case TPictureFormat::Png: {
+        TReadState st{&data, 0};
+        cairo_surface_t* img = cairo_image_surface_create_from_png_stream(readFrom, &st);
+        if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) return img;
+        cairo_surface_destroy(img);
+        return nullptr;
+    }
+    case TPictureFormat::Jpeg: return decodeJpeg(data);
+    case TPictureFormat::Bmp: return decodeBmp(data);
+    default: return nullptr;
+    }
+}
+
+struct TDraw {
+    cairo_t* cr;
+    TTextContext text;
+    TPictureCache pictures;
+    explicit TDraw(cairo_t* c) : cr(c), text(c) {}
+};
+
+void drawText(TDraw& d, const TPrimitive& p) {
+    cairo_t* cr = d.cr;
+    bool rotated = std::fmod(std::fabs(p.Angle), 360.0) > 1e-9;
+    if (!rotated) {
+        PangoLayout* layout = d.text.Layout(p, p.W);
+        int w = 0, h = 0;
+        pango_layout_get_size(layout, &w, &h);
+        double th = static_cast<double>(h) / PANGO_SCALE;
+        double dy = p.VAlign == TVAlign::Center ? (p.H - th) / 2 : p.VAlign == TVAlign::Bottom ? p.H - th : 0;
+        // Clipped to its box only when it overflows it: a clip per text
+        // costs the PDF a saved state and a path.
+        PangoRectangle ink;
+        pango_layout_get_extents(layout, &ink, nullptr);
+        double ix = double(ink.x) / PANGO_SCALE, iy = double(ink.y) / PANGO_SCALE + dy;
+        double iw = double(ink.width) / PANGO_SCALE, ih = double(ink.height) / PANGO_SCALE;
+        bool fits = ix >= 0 && iy >= 0 && ix + iw <= p.W && iy + ih <= p.H;
+        setColor(cr, p.Font.Color);
+        if (!fits) {
+            cairo_save(cr);
+            cairo_rectangle(cr, p.X, p.Y, p.W, p.H);
+            cairo_clip(cr);
+        }
+        cairo_move_to(cr, p.X, p.Y + dy);
+        pango_cairo_show_layout(cr, layout);
+        if (!fits) cairo_restore(cr);
+        g_object_unref(layout);
+        return;
+    }
+    double a = std::fmod(p.Angle, 360.0);
+    if (a < 0) a += 360;
+    bool quarter = std::fabs(a - 90) < 1e-6 || std::fabs(a - 270) < 1e-6;
+    bool half = std::fabs(a - 180) < 1e-6;
+    // The box as the text sees it once turned.
+    double bw = quarter ? p.H : p.W, bh = quarter ? p.W : p.H;
+    cairo_save(cr);
+    cairo_translate(cr, p.X + p.W / 2, p.Y + p.H / 2);
+    cairo_rotate(cr, -a * M_PI / 180);
+    d.text.Update();
+    PangoLayout* layout = d.text.Layout(p, quarter || half ? bw : -1);
     int w = 0, h = 0;
     pango_layout_get_size(layout, &w, &h);
-    double th = static_cast<double>(h) / PANGO_SCALE;
-    double dy = p.VAlign == TVAlign::Center ? (p.H - th) / 2 : p.VAlign == TVAlign::Bottom ? p.H - th : 0;
-    cairo_save(cr);
-    cairo_rectangle(cr, p.X, p.Y, p.W, p.H);
-    cairo_clip(cr);
+    double tw = static_cast<double>(w) / PANGO_SCALE, th = static_cast<double>(h) / PANGO_SCALE;
     setColor(cr, p.Font.Color);
-    cairo_move_to(cr, p.X, p.Y + dy);
+    if (quarter || half) {
+        double dy = p.VAlign == TVAlign::Center ? (bh - th) / 2 : p.VAlign == TVAlign::Bottom ? bh - th : 0;
+        cairo_move_to(cr, -bw / 2, -bh / 2 + dy);
+    } else {
+        cairo_move_to(cr, -tw / 2, -th / 2);
+    }
     pango_cairo_show_layout(cr, layout);
-    cairo_restore(cr);
     g_object_unref(layout);
+    cairo_restore(cr);
+    d.text.Update();
 }
 
-void drawBarcode(cairo_t* cr, const TPrimitive& p) {
+// Dark runs of a row of modules as rectangles.
+void fillRuns(cairo_t* cr, const char* m, int n, double x, double y, double unit, double height) {
+    int i = 0;
+    while (i < n) {
+        if (m[i] != '1') {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < n && m[j] == '1') ++j;
+        cairo_rectangle(cr, x + i * unit, y, (j - i) * unit, height);
+        i = j;
+    }
+}
+
+void drawBarcode(TDraw& d, const TPrimitive& p) {
+    cairo_t* cr = d.cr;
     setColor(cr, 0);
     if (p.Barcode == TBarcodeType::QRCode) {
         int n = p.Columns;
         if (n <= 0) return;
-        double side = std::min(p.W, p.H), m = side / n;
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < n; ++c)
-                if (p.Modules[static_cast<size_t>(r) * n + c] == '1') cairo_rectangle(cr, p.X + c * m, p.Y + r * m, m, m);
+        double side = std::min(p.W, p.H), m = side / (n + 2 * p.Quiet);
+        double x0 = p.X + p.Quiet * m, y0 = p.Y + p.Quiet * m;
+        for (int r = 0; r < n; ++r) fillRuns(cr, p.Modules.data() + static_cast<size_t>(r) * n, n, x0, y0 + r * m, m, m);
         cairo_fill(cr);
         return;
     }
     double textH = p.ShowText ? p.Font.Size / kPtPerMm * 1.2 : 0;
-    double m = p.W / static_cast<double>(p.Modules.size());
-    double barH = p.H - textH;
-    size_t i = 0;
-    while (i < p.Modules.size()) {
-        if (p.Modules[i] != '1') {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < p.Modules.size() && p.Modules[j] == '1') ++j;
-        cairo_rectangle(cr, p.X + i * m, p.Y, (j - i) * m, barH);
-        i = j;
-    }
+    double m = p.W / static_cast<double>(p.Modules.size() + 2 * static_cast<size_t>(p.Quiet));
+    fillRuns(cr, p.Modules.data(), static_cast<int>(p.Modules.size()), p.X + p.Quiet * m, p.Y, m, p.H - textH);
     cairo_fill(cr);
     if (p.ShowText) {
         TPrimitive t = p;
-        t.Y = p.Y + barH;
+        t.Y = p.Y + p.H - textH;
         t.H = textH;
         t.Align = TAlign::Center;
-        drawText(cr, t);
+        drawText(d, t);
     }
 }
 
-void drawImage(cairo_t* cr, const TPrimitive& p) {
-    TReadState st{&p.Data, 0};
-    cairo_surface_t* img = cairo_image_surface_create_from_png_stream(readFrom, &st);
-    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(img);
-        return;   // not a PNG: left blank
-    }
+void drawImage(TDraw& d, const TPrimitive& p) {
+    auto it = d.pictures.surfaces.find(p.Data);
+    if (it == d.pictures.surfaces.end()) it = d.pictures.surfaces.emplace(p.Data, decodePicture(p.Data)).first;
+    cairo_surface_t* img = it->second;
+    if (!img) return;   // not a picture: left blank
     int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
-    if (iw > 0 && ih > 0) {
-        double s = std::min(p.W / iw, p.H / ih);   // keep the proportion
-        cairo_save(cr);
-        cairo_translate(cr, p.X, p.Y);
-        cairo_scale(cr, s, s);
-        cairo_set_source_surface(cr, img, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
-    cairo_surface_destroy(img);
+    if (iw <= 0 || ih <= 0) return;
+    double sx = p.W / iw, sy = p.H / ih;
+    if (!p.Stretch) sx = sy = std::min(sx, sy);   // keep the proportion
+    cairo_t* cr = d.cr;
+    cairo_save(cr);
+    cairo_translate(cr, p.X, p.Y);
+    cairo_scale(cr, sx, sy);
+    cairo_set_source_surface(cr, img, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
-void drawPage(cairo_t* cr, const TPage& page) {
+void drawPage(TDraw& d, const TPage& page) {
+    cairo_t* cr = d.cr;
+    d.text.Update();
     for (const TPrimitive& p : page.Items) {
         cairo_set_line_width(cr, p.LineWidth);
         switch (p.kind) {
@@ -154,13 +379,13 @@ void drawPage(cairo_t* cr, const TPage& page) {
                 cairo_rectangle(cr, p.X, p.Y, p.W, p.H);
                 cairo_stroke(cr);
             }
-            if (p.kind == TPrimitive::Kind::Text && !p.Text.empty()) drawText(cr, p);
+            if (p.kind == TPrimitive::Kind::Text && !p.Text.empty()) drawText(d, p);
             break;
         case TPrimitive::Kind::Image:
-            drawImage(cr, p);
+            drawImage(d, p);
             break;
         case TPrimitive::Kind::Barcode:
-            drawBarcode(cr, p);
+            drawBarcode(d, p);
             break;
         }
     }
@@ -171,23 +396,156 @@ void check(cairo_status_t s) {
         throw EReportError(std::string("Falha ao gerar o relatório: ") + cairo_status_to_string(s));
 }
 
-}  // namespace
-
-double MeasureTextHeight(const TPrimitive& p) {
-    // One measuring context for the thread, in millimetres as the renderers.
+// One measuring context for the thread, in millimetres as the renderers.
+TTextContext& measuring() {
     static thread_local struct TMeasure {
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         cairo_t* cr = cairo_create(s);
+        TTextContext* text = new TTextContext(cr);
         ~TMeasure() {
+            delete text;
             cairo_destroy(cr);
             cairo_surface_destroy(s);
         }
     } m;
-    PangoLayout* layout = makeLayout(m.cr, p);
+    return *m.text;
+}
+
+// A PDF text string: literal for plain ASCII, UTF-16BE hex otherwise.
+std::string pdfString(const std::string& s) {
+    bool ascii = true;
+    for (unsigned char c : s) ascii = ascii && c >= 32 && c < 127;
+    if (ascii) {
+        std::string r = "(";
+        for (char c : s) {
+            if (c == '(' || c == ')' || c == '\\') r += '\\';
+            r += c;
+        }
+        return r + ")";
+    }
+    std::string r = "<FEFF";
+    char buf[8];
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        uint32_t cp = c;
+        int n = 1;
+        if (c >= 0xF0) cp = c & 0x07, n = 4;
+        else if (c >= 0xE0) cp = c & 0x0F, n = 3;
+        else if (c >= 0xC0) cp = c & 0x1F, n = 2;
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        i += n;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            std::snprintf(buf, sizeof buf, "%04X", 0xD800 + (cp >> 10));
+            r += buf;
+            cp = 0xDC00 + (cp & 0x3FF);
+        }
+        std::snprintf(buf, sizeof buf, "%04X", cp);
+        r += buf;
+    }
+    return r + ">";
+}
+
+// cairo names itself the producer; the document's own producer goes in its
+// place, and the cross-reference table's offsets after it move along.
+void setProducer(std::string& pdf, const std::string& producer) {
+    size_t at = pdf.rfind("/Producer (");
+    if (at == std::string::npos) return;
+    size_t v = at + 10, depth = 0, e = v;
+    for (; e < pdf.size(); ++e) {
+        if (pdf[e] == '\\') {
+            ++e;
+            continue;
+        }
+        if (pdf[e] == '(') ++depth;
+        else if (pdf[e] == ')' && --depth == 0) break;
+    }
+    if (e >= pdf.size()) return;
+    std::string value = pdfString(producer);
+    long delta = static_cast<long>(value.size()) - static_cast<long>(e + 1 - v);
+    size_t xref = pdf.rfind("\nxref\n");
+    size_t sx = pdf.rfind("startxref\n");
+    if (xref == std::string::npos || sx == std::string::npos || xref < e) return;
+    pdf.replace(v, e + 1 - v, value);
+    xref += delta;
+    sx += delta;
+    // Entries "nnnnnnnnnn ggggg n \n" of 20 bytes after each "first count" line.
+    size_t i = xref + 6;
+    while (i < pdf.size() && pdf.compare(i, 7, "trailer") != 0) {
+        size_t eol = pdf.find('\n', i);
+        if (eol == std::string::npos) return;
+        long count = std::strtol(pdf.c_str() + pdf.find(' ', i) + 1, nullptr, 10);
+        i = eol + 1;
+        for (long k = 0; k < count && i + 20 <= pdf.size(); ++k, i += 20) {
+            if (pdf[i + 17] != 'n') continue;
+            long off = std::strtol(pdf.c_str() + i, nullptr, 10);
+            if (off > static_cast<long>(v)) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%010ld", off + delta);
+                pdf.replace(i, 10, buf);
+            }
+        }
+    }
+    size_t numAt = sx + 10;
+    size_t numEnd = pdf.find('\n', numAt);
+    long start = std::strtol(pdf.c_str() + numAt, nullptr, 10);
+    pdf.replace(numAt, numEnd - numAt, std::to_string(start + delta));
+}
+
+}  // namespace
+
+std::string TagsToMarkup(const std::string& t) {
+    std::string r;
+    r.reserve(t.size() + 16);
+    for (size_t i = 0; i < t.size(); ++i) {
+        size_t n = 0;
+        if (t[i] == '<' && tagAt(t, i, n)) {
+            r += rtl::LowerCase(t.substr(i, n));
+            i += n - 1;
+        } else if (t[i] == '<') r += "&lt;";
+        else if (t[i] == '>') r += "&gt;";
+        else if (t[i] == '&') r += "&amp;";
+        else r += t[i];
+    }
+    return r;
+}
+
+double MeasureTextHeight(const TPrimitive& p) {
+    PangoLayout* layout = measuring().Layout(p, p.W);
     int w = 0, h = 0;
     pango_layout_get_size(layout, &w, &h);
     g_object_unref(layout);
     return static_cast<double>(h) / PANGO_SCALE;
+}
+
+size_t FitTextLines(const TPrimitive& p, double height) {
+    PangoLayout* layout = measuring().Layout(p, p.W);
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    int cut = -1;
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        if (static_cast<double>(logical.y + logical.height) / PANGO_SCALE > height + 1e-6) {
+            cut = pango_layout_iter_get_index(it);
+            break;
+        }
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    g_object_unref(layout);
+    if (cut < 0) return p.Text.size();
+    if (!p.Tags) return static_cast<size_t>(cut);
+    // The index counts the text without its tags: walk the source alongside.
+    size_t plain = 0, i = 0;
+    while (i < p.Text.size() && plain < static_cast<size_t>(cut)) {
+        size_t n = 0;
+        if (p.Text[i] == '<' && tagAt(p.Text, i, n)) {
+            i += n;
+            continue;
+        }
+        ++plain;
+        ++i;
+    }
+    return i;
 }
 
 std::string RenderPdf(const TPreparedReport& r, const TPdfInfo& info) {
@@ -195,18 +553,27 @@ std::string RenderPdf(const TPreparedReport& r, const TPdfInfo& info) {
     double w = r.Pages.empty() ? 210 : r.Pages[0].Width, h = r.Pages.empty() ? 297 : r.Pages[0].Height;
     cairo_surface_t* s = cairo_pdf_surface_create_for_stream(appendTo, &out, w * kPtPerMm, h * kPtPerMm);
     std::string title = info.Title.empty() ? r.Title : info.Title;
-    if (!title.empty()) cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, title.c_str());
-    if (!info.Author.empty()) cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_AUTHOR, info.Author.c_str());
-    if (!info.Subject.empty()) cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_SUBJECT, info.Subject.c_str());
-    if (!info.Creator.empty()) cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, info.Creator.c_str());
+    auto meta = [&](cairo_pdf_metadata_t k, const std::string& v) {
+        if (!v.empty()) cairo_pdf_surface_set_metadata(s, k, v.c_str());
+    };
+    meta(CAIRO_PDF_METADATA_TITLE, title);
+    meta(CAIRO_PDF_METADATA_AUTHOR, info.Author);
+    meta(CAIRO_PDF_METADATA_SUBJECT, info.Subject);
+    meta(CAIRO_PDF_METADATA_CREATOR, info.Creator);
+    meta(CAIRO_PDF_METADATA_KEYWORDS, info.Keywords);
+    meta(CAIRO_PDF_METADATA_CREATE_DATE, info.CreationDate);
+    meta(CAIRO_PDF_METADATA_MOD_DATE, info.CreationDate);
     cairo_t* cr = cairo_create(s);
-    for (const TPage& p : r.Pages) {
-        cairo_pdf_surface_set_size(s, p.Width * kPtPerMm, p.Height * kPtPerMm);
-        cairo_save(cr);
-        cairo_scale(cr, kPtPerMm, kPtPerMm);
-        drawPage(cr, p);
-        cairo_restore(cr);
-        cairo_show_page(cr);
+    {
+        TDraw d(cr);
+        for (const TPage& p : r.Pages) {
+            cairo_pdf_surface_set_size(s, p.Width * kPtPerMm, p.Height * kPtPerMm);
+            cairo_save(cr);
+            cairo_scale(cr, kPtPerMm, kPtPerMm);
+            drawPage(d, p);
+            cairo_restore(cr);
+            cairo_show_page(cr);
+        }
     }
     cairo_status_t st = cairo_status(cr);
     cairo_destroy(cr);
@@ -214,6 +581,7 @@ std::string RenderPdf(const TPreparedReport& r, const TPdfInfo& info) {
     if (st == CAIRO_STATUS_SUCCESS) st = cairo_surface_status(s);
     cairo_surface_destroy(s);
     check(st);
+    if (!info.Producer.empty()) setProducer(out, info.Producer);
     return out;
 }
 
@@ -229,7 +597,10 @@ std::string RenderPng(const TPage& page, double dpi) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_scale(cr, scale, scale);
-    drawPage(cr, page);
+    {
+        TDraw d(cr);
+        drawPage(d, page);
+    }
     cairo_status_t st = cairo_status(cr);
     cairo_destroy(cr);
     std::string out;

@@ -14,10 +14,21 @@ struct TPdfInfo {
     std::string Author;
     std::string Subject;
     std::string Creator;
+    std::string Producer;
+    std::string Keywords;
+    // "yyyy-mm-ddThh:nn:ss"; empty is the time of rendering. Tests fix it so
+    // that the same pages give the same bytes.
+    std::string CreationDate;
 };
 
 // The height (mm) a text primitive needs at its width, wrapped by words.
 double MeasureTextHeight(const TPrimitive& text);
+// Where a wrapped text is cut so that its head fits in `height` mm: the byte
+// offset of the first line that does not fit (the text's size when all of
+// it fits, 0 when not even the first line does). Tags are kept whole.
+size_t FitTextLines(const TPrimitive& text, double height);
+// The text as pango markup: <b>, <i>, <u> and their ends kept, the rest escaped.
+std::string TagsToMarkup(const std::string& text);
 
 // The whole report as a PDF document.
 std::string RenderPdf(const TPreparedReport& r, const TPdfInfo& info = {});

@@ -7,6 +7,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBQuery.h"
 #include "platform/report/Barcode.h"
+#include "platform/report/Picture.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -51,6 +52,7 @@ uint32_t color(const xml::TXmlNode& n, std::string_view attr, uint32_t def) {
 }
 
 struct TObject {
+    std::string name;          // found by the before-print hook
     TPrimitive proto;          // position, font, colours; the text filled at layout
     TTextTemplate text;        // text content, bar code text or picture file name
     TExpression source;        // picture from a blob field
@@ -71,6 +73,8 @@ struct TBand {
     bool zebra = false;
     uint32_t zebraColor = 0xFFFFFF;
     mutable int prints = 0;
+    int columns = 1;
+    bool isChild = false;   // a hidden child hands on to its own child   // prints side by side, the width shared
 };
 
 struct TGroup {
@@ -113,6 +117,12 @@ struct TReport::Impl : TEvalContext {
     double pageW = 210, pageH = 297, mLeft = 10, mTop = 10, mRight = 10, mBottom = 10;
     std::vector<TDataDef> dataDefs;
     std::unique_ptr<TBand> titleBand, pageHeader, pageFooter, columnHeader, summary;
+    // Printed on every page at the top margin, beneath the content or above it.
+    std::unique_ptr<TBand> overlay;
+    bool overlayAbove = false;
+    // A roll of paper: one page as tall as its content.
+    bool roll = false;
+    double tplLeft = 10, tplTop = 10, tplRight = 10, tplBottom = 10, tplWidth = 210;
     std::string masterDataSet;
     std::unique_ptr<TBand> masterBand;
     std::vector<TGroup> groups;
@@ -126,6 +136,10 @@ struct TReport::Impl : TEvalContext {
     std::map<std::string, Variant> params, vars;
     std::vector<TUserFunction> userFns;
     std::map<std::string, bool> bandVisible;
+    TBeforePrint beforePrint;
+    bool callerMargins = false;
+    double cLeft = 0, cTop = 0, cRight = 0, cBottom = 0;
+    double paperWidth = 0;
 
     // Layout state
     std::map<std::string, db::TDataSet*> active;
@@ -136,6 +150,10 @@ struct TReport::Impl : TEvalContext {
     double y = 0, bottom = 0;
     int pageNo = 0, totalPages = 0, line = 0;
     bool inPageFooter = false;
+    // The row of a multi-column band being filled.
+    const TBand* colBand = nullptr;
+    int colIndex = 0;
+    double colRowH = 0;
 
     // TEvalContext
     Variant FieldValue(const std::string& ds, const std::string& field) override {
@@ -172,6 +190,7 @@ struct TReport::Impl : TEvalContext {
         auto b = std::make_unique<TBand>();
         b->name = n.Attribute("name");
         b->height = num(n, "height");
+        b->columns = std::max(1, static_cast<int>(num(n, "columns", 1)));
         if (n.HasAttribute("visible")) b->visible = TExpression::Compile(n.Attribute("visible"));
         if (n.HasAttribute("zebra")) {
             b->zebra = true;
@@ -182,6 +201,7 @@ struct TReport::Impl : TEvalContext {
             if (t == "child") {
                 if (b->child) throw EReportError("Uma banda tem no máximo uma banda filha");
                 b->child = parseBand(c);
+                b->child->isChild = true;
             } else if (t == "text" || t == "line" || t == "rect" || t == "picture" || t == "barcode") {
                 b->objects.push_back(parseObject(c));
             } else if (t != "group" && t != "detail" && t != "header" && t != "footer") {
@@ -197,6 +217,7 @@ struct TReport::Impl : TEvalContext {
         TObject o;
         TPrimitive& p = o.proto;
         std::string t = n.LocalName();
+        o.name = n.Attribute("name");
         p.X = num(n, "left");
         p.Y = num(n, "top");
         p.W = num(n, "width");
@@ -220,6 +241,8 @@ struct TReport::Impl : TEvalContext {
             p.Align = a == "center" ? TAlign::Center : a == "right" ? TAlign::Right : TAlign::Left;
             p.VAlign = v == "center" ? TVAlign::Center : v == "bottom" ? TVAlign::Bottom : TVAlign::Top;
             p.WordWrap = flag(n, "wordwrap");
+            p.Angle = num(n, "angle");
+            p.Tags = flag(n, "tags");
             o.stretch = flag(n, "stretch");
             if (o.stretch) p.WordWrap = true;
             o.mask = n.Attribute("mask");
@@ -231,6 +254,7 @@ struct TReport::Impl : TEvalContext {
             p.Frame = flag(n, "frame", true);
         } else if (t == "picture") {
             p.kind = TPrimitive::Kind::Image;
+            p.Stretch = flag(n, "stretch");
             if (n.HasAttribute("source")) o.source = TExpression::Compile(n.Attribute("source"));
             else o.text = TTextTemplate::Compile(n.Attribute("file"));
         } else {
@@ -242,6 +266,7 @@ struct TReport::Impl : TEvalContext {
             else if (ty == "qrcode") p.Barcode = TBarcodeType::QRCode;
             else throw EReportError("Tipo de código de barras desconhecido: " + ty);
             p.ShowText = flag(n, "showtext");
+            p.Quiet = static_cast<int>(num(n, "quiet"));
             p.Font.Size = num(n, "size", 8);
             o.text = TTextTemplate::Compile(n.Attribute("text"));
         }
@@ -267,6 +292,10 @@ struct TReport::Impl : TEvalContext {
             else if (t == "pagefooter") pageFooter = parseBand(c);
             else if (t == "columnheader") columnHeader = parseBand(c);
             else if (t == "summary") summary = parseBand(c);
+            else if (t == "overlay") {
+                overlay = parseBand(c);
+                overlayAbove = c.Attribute("position") == "above";
+            }
             else if (t == "master") parseMaster(c);
             else throw EReportError("Elemento desconhecido no modelo: <" + t + ">");
         }
@@ -274,7 +303,8 @@ struct TReport::Impl : TEvalContext {
             if (d.name.empty()) throw EReportError("Conjunto de dados sem nome no modelo");
         usesTotal = bandUsesTotal(titleBand.get()) || bandUsesTotal(pageHeader.get()) ||
                     bandUsesTotal(pageFooter.get()) || bandUsesTotal(columnHeader.get()) ||
-                    bandUsesTotal(summary.get()) || bandUsesTotal(masterBand.get());
+                    bandUsesTotal(summary.get()) || bandUsesTotal(masterBand.get()) ||
+                    bandUsesTotal(overlay.get());
         for (auto& g : groups) usesTotal = usesTotal || bandUsesTotal(g.header.get()) || bandUsesTotal(g.footer.get());
         for (auto& d : details) usesTotal = usesTotal || bandUsesTotal(d.band.get());
         loaded = true;
@@ -287,6 +317,7 @@ struct TReport::Impl : TEvalContext {
         else if (size == "A3") pageW = 297, pageH = 420;
         else if (size == "LETTER") pageW = 215.9, pageH = 279.4;
         else if (size == "LEGAL") pageW = 215.9, pageH = 355.6;
+        else if (size == "ROLL") roll = true, pageW = 80, pageH = 297;
         else if (size != "CUSTOM") throw EReportError("Tamanho de papel desconhecido: " + size);
         pageW = num(c, "width", pageW);
         pageH = num(c, "height", pageH);
@@ -295,6 +326,7 @@ struct TReport::Impl : TEvalContext {
         mTop = num(c, "top", 10);
         mRight = num(c, "right", 10);
         mBottom = num(c, "bottom", 10);
+        tplLeft = mLeft, tplTop = mTop, tplRight = mRight, tplBottom = mBottom, tplWidth = pageW;
     }
 
     void parseMaster(const xml::TXmlNode& c) {
@@ -362,37 +394,57 @@ struct TReport::Impl : TEvalContext {
             auto it = bandVisible.find(key(b.name));
             if (it != bandVisible.end() && !it->second) return false;
         }
-        return b.visible.Empty() || ValueIsTrue(b.visible.Evaluate(*this));
+        bool v = b.visible.Empty() || ValueIsTrue(b.visible.Evaluate(*this));
+        if (v && beforePrint && !b.name.empty()) {
+            TBeforePrintItem item{b.name, true, true, nullptr};
+            beforePrint(item);
+            v = item.Visible;
+        }
+        return v;
     }
 
     // The band's objects as primitives relative to the band's top, and the
     // band's height (grown by stretching texts).
-    double build(const TBand& b, std::vector<TPrimitive>& items) {
+    double build(const TBand& b, std::vector<TPrimitive>& items, int* stretched = nullptr) {
         double h = b.height;
+        if (stretched) *stretched = -1;
         for (auto& o : b.objects) {
             if (!o.visible.Empty() && !ValueIsTrue(o.visible.Evaluate(*this))) continue;
             TPrimitive p = o.proto;
             p.X += mLeft;
             switch (p.kind) {
-            case TPrimitive::Kind::Text:
-                p.Text = o.text.Evaluate(*this, o.mask);
-                if (o.stretch) {
-                    p.H = std::max(p.H, MeasureTextHeight(p));
-                    h = std::max(h, p.Y + p.H);
-                }
-                break;
+            case TPrimitive::Kind::Text: p.Text = o.text.Evaluate(*this, o.mask); break;
             case TPrimitive::Kind::Image:
                 if (!o.source.Empty()) p.Data = rtl::VarToStr(o.source.Evaluate(*this));
                 else {
                     std::string file = o.text.Evaluate(*this);
                     if (!file.empty() && rtl::FileExists(file)) p.Data = rtl::ReadFileBytes(file);
                 }
-                if (p.Data.empty()) continue;
+                break;
+            case TPrimitive::Kind::Barcode: p.Text = o.text.Evaluate(*this); break;
+            default: break;
+            }
+            if (beforePrint && !o.name.empty()) {
+                TBeforePrintItem item{o.name, false, true, &p};
+                beforePrint(item);
+                if (!item.Visible) continue;
+            }
+            switch (p.kind) {
+            case TPrimitive::Kind::Text:
+                if (o.stretch) {
+                    p.H = std::max(p.H, MeasureTextHeight(p));
+                    h = std::max(h, p.Y + p.H);
+                    if (stretched) *stretched = static_cast<int>(items.size());
+                }
+                break;
+            case TPrimitive::Kind::Image:
+                if (!IsPicture(p.Data)) continue;   // no picture, or bytes that are none
                 break;
             case TPrimitive::Kind::Barcode:
-                p.Text = o.text.Evaluate(*this);
-                if (p.Text.empty()) continue;
-                EncodeBarcode(p.Barcode, p.Text, p.Modules, p.Columns);
+                if (p.Modules.empty()) {
+                    if (p.Text.empty()) continue;
+                    EncodeBarcode(p.Barcode, p.Text, p.Modules, p.Columns);
+                }
                 break;
             default:
                 break;
@@ -421,14 +473,39 @@ struct TReport::Impl : TEvalContext {
         page = &out->Pages.back();
         ++pageNo;
         y = mTop;
-        bottom = pageH - mBottom - (pageFooter ? pageFooter->height : 0);
+        colBand = nullptr;
+        colIndex = 0;
+        colRowH = 0;
+        bottom = roll ? 1e12 : pageH - mBottom - (pageFooter ? pageFooter->height : 0);
+        if (overlay && !overlayAbove) placeOverlay();
         if (pageHeader) emit(*pageHeader, false);
     }
 
+    void placeOverlay() {
+        if (!shown(*overlay)) return;
+        std::vector<TPrimitive> items;
+        build(*overlay, items);
+        for (auto& p : items) {
+            p.Y += mTop;
+            page->Items.push_back(std::move(p));
+        }
+    }
+
+    void flushColumns() {
+        if (!colBand) return;
+        y += colRowH;
+        colBand = nullptr;
+        colIndex = 0;
+        colRowH = 0;
+    }
+
     void finishPage() {
+        flushColumns();
+        if (roll) page->Height = y + (pageFooter && shown(*pageFooter) ? pageFooter->height : 0) + mBottom;
+        if (overlay && overlayAbove) placeOverlay();
         if (pageFooter && shown(*pageFooter)) {
             double keep = y;
-            y = pageH - mBottom - pageFooter->height;
+            y = roll ? y : pageH - mBottom - pageFooter->height;
             inPageFooter = true;
             place(*pageFooter);
             inPageFooter = false;
@@ -437,13 +514,24 @@ struct TReport::Impl : TEvalContext {
         }
     }
 
+    void breakPage(const TBand& b) {
+        newPage();
+        if (columnHeader && &b != columnHeader.get()) emit(*columnHeader, false);
+    }
+
     void emit(const TBand& b, bool mayBreak = true) {
-        if (!shown(b)) return;
+        if (!shown(b)) {
+            if (b.isChild && b.child) emit(*b.child, mayBreak);
+            return;
+        }
+        if (&b != colBand) flushColumns();
         std::vector<TPrimitive> items;
-        double h = build(b, items);
+        int stretched = -1;
+        double h = build(b, items, &stretched);
+        if (b.columns > 1) return emitColumn(b, items, h, mayBreak);
+        if (mayBreak && y + h > bottom + 1e-9 && stretched >= 0) return emitSplit(b, items, stretched);
         if (mayBreak && y + h > bottom + 1e-9 && y > mTop + 1e-9) {
-            newPage();
-            if (columnHeader && &b != columnHeader.get()) emit(*columnHeader, false);
+            breakPage(b);
             if (b.usesPage) {   // texts showing the page number are made again
                 items.clear();
                 h = build(b, items);
@@ -462,6 +550,54 @@ struct TReport::Impl : TEvalContext {
         put(items);
         y += h;
         if (b.child) emit(*b.child, mayBreak);
+    }
+
+    // A band whose stretched text does not fit: as many lines as fit stay on
+    // this page, the rest goes on the next pages in the same box.
+    void emitSplit(const TBand& b, std::vector<TPrimitive>& items, int si) {
+        bool tailOnly = false;
+        for (;;) {
+            TPrimitive& t = items[static_cast<size_t>(si)];
+            double room = bottom - y - t.Y;
+            if (y + t.Y + t.H <= bottom + 1e-9) break;
+            size_t cut = room > 0 ? FitTextLines(t, room) : 0;
+            if (cut == 0 || cut >= t.Text.size()) {
+                if (y <= mTop + 1e-9) break;   // not even a line fits on a page: printed as it is
+                breakPage(b);
+                continue;
+            }
+            TPrimitive tail = t;
+            tail.Text = t.Text.substr(cut);
+            t.Text.resize(cut);
+            t.H = room;
+            put(items);
+            y = bottom;
+            breakPage(b);
+            items.clear();
+            tail.Y = 0;
+            tail.H = MeasureTextHeight(tail);
+            items.push_back(std::move(tail));
+            si = 0;
+            tailOnly = true;
+        }
+        double h = tailOnly ? 0 : b.height;
+        for (auto& p : items) h = std::max(h, p.Y + p.H);
+        put(items);
+        y += h;
+        if (b.child) emit(*b.child);
+    }
+
+    void emitColumn(const TBand& b, std::vector<TPrimitive>& items, double h, bool mayBreak) {
+        double cw = (pageW - mLeft - mRight) / b.columns;
+        if (colBand != &b) {
+            flushColumns();
+            if (mayBreak && y + h > bottom + 1e-9 && y > mTop + 1e-9) breakPage(b);
+            colBand = &b;
+        }
+        for (auto& p : items) p.X += colIndex * cw;
+        put(items);
+        colRowH = std::max(colRowH, h);
+        if (++colIndex >= b.columns) flushColumns();
     }
 
     void accumulate(const std::vector<std::shared_ptr<TAggregate>>& aggs) {
@@ -483,6 +619,7 @@ struct TReport::Impl : TEvalContext {
         if (titleBand) emit(*titleBand);
         if (columnHeader) emit(*columnHeader);
         if (masterBand) runMaster();
+        flushColumns();
         if (summary) emit(*summary);
         finishPage();
     }
@@ -568,6 +705,9 @@ struct TReport::Impl : TEvalContext {
         if (clear) into.Pages.clear();
         if (into.Title.empty() || clear) into.Title = title;
         size_t start = into.Pages.size();
+        if (callerMargins) mLeft = cLeft, mTop = cTop, mRight = cRight, mBottom = cBottom;
+        else mLeft = tplLeft, mTop = tplTop, mRight = tplRight, mBottom = tplBottom;
+        pageW = paperWidth > 0 ? paperWidth : tplWidth;
         openData();
         out = &into;
         try {
@@ -603,6 +743,10 @@ void TReport::LoadFromString(std::string_view xmlText) {
     fresh->vars = impl_->vars;
     fresh->userFns = impl_->userFns;
     fresh->bandVisible = impl_->bandVisible;
+    fresh->beforePrint = impl_->beforePrint;
+    fresh->callerMargins = impl_->callerMargins;
+    fresh->cLeft = impl_->cLeft, fresh->cTop = impl_->cTop, fresh->cRight = impl_->cRight;
+    fresh->cBottom = impl_->cBottom, fresh->paperWidth = impl_->paperWidth;
     fresh->parse(xmlText);
     impl_ = std::move(fresh);
 }
@@ -625,6 +769,17 @@ void TReport::ClearParameters() {
 }
 void TReport::AddUserFunction(TUserFunction fn) { impl_->userFns.push_back(std::move(fn)); }
 void TReport::SetBandVisible(const std::string& name, bool v) { impl_->bandVisible[key(name)] = v; }
+void TReport::SetOnBeforePrint(TBeforePrint fn) { impl_->beforePrint = std::move(fn); }
+void TReport::SetMargins(double left, double top, double right, double bottom) {
+    impl_->callerMargins = true;
+    impl_->cLeft = left, impl_->cTop = top, impl_->cRight = right, impl_->cBottom = bottom;
+}
+void TReport::ClearMargins() { impl_->callerMargins = false; }
+void TReport::TemplateMargins(double& l, double& t, double& r, double& b) const {
+    l = impl_->tplLeft, t = impl_->tplTop, r = impl_->tplRight, b = impl_->tplBottom;
+}
+void TReport::SetPaperWidth(double mm) { impl_->paperWidth = mm; }
+bool TReport::IsRoll() const { return impl_->roll; }
 void TReport::PrepareInto(TPreparedReport& into, bool clear) { impl_->prepare(into, clear); }
 
 TPreparedReport TReport::Prepare() {

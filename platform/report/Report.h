@@ -19,10 +19,16 @@
 // Objects (mm, relative to the band): <text left top width height align valign
 // wordwrap font size bold italic color frame mask>Text [expression]</text>,
 // <line/>, <rect fill/>, <picture file="[expr]" source="expr"/>,
-// <barcode type="code128|ean13|itf|qrcode" text="[expr]" showtext/>.
+// <barcode type="code128|ean13|itf|qrcode" text="[expr]" showtext quiet="10"/>.
+// Texts may carry angle="90" (degrees counter-clockwise) and tags (<b>, <i>,
+// <u>); pictures stretch. <overlay position="below|above"> prints on every
+// page at the top margin; <page size="roll" width="80"> is one page as tall as
+// its content; a band with columns="2" prints its rows side by side. Objects
+// and bands with a name reach the before-print hook.
 //
 // Parameters are values: they are bound to ":NAME" of the template's SQL and
 // read by expressions, never parsed as SQL or as expressions.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +42,17 @@ class TIBDatabase;
 }  // namespace db
 
 namespace report {
+
+// What the before-print hook sees: a named band (no primitive) or a named
+// object, its primitive already evaluated (text, picture bytes, bar code
+// text) and open to change; Visible false leaves it out.
+struct TBeforePrintItem {
+    std::string Name;
+    bool IsBand = false;
+    bool Visible = true;
+    TPrimitive* Primitive = nullptr;
+};
+using TBeforePrint = std::function<void(TBeforePrintItem&)>;
 
 class TReport {
 public:
@@ -60,6 +77,15 @@ public:
     void ClearParameters();
     void AddUserFunction(TUserFunction fn);
     void SetBandVisible(const std::string& name, bool visible);
+    void SetOnBeforePrint(TBeforePrint fn);
+    // The caller's margins (mm) over the template's, until ClearMargins.
+    void SetMargins(double left, double top, double right, double bottom);
+    void ClearMargins();
+    // The margins the loaded template gives.
+    void TemplateMargins(double& left, double& top, double& right, double& bottom) const;
+    // The paper's width (mm) over the template's (a roll's width); 0 keeps it.
+    void SetPaperWidth(double mm);
+    bool IsRoll() const;
 
     // Lays the report out; appends to `into` (cleared first when clear).
     void PrepareInto(TPreparedReport& into, bool clear = true);

@@ -481,7 +481,7 @@ TEST(Render, PdfTextAndPngPage) {
     std::string out = QUARV_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(out);
     std::string pdf = out + "/report_lista.pdf";
-    SavePdf(p, pdf, {"Clientes", "QUARVERP", "Exportado do QUARVERP", "QUARVERP"});
+    SavePdf(p, pdf, {"Clientes", "QUARVERP", "Exportado do QUARVERP", "QUARVERP", {}, {}, {}});
     SavePng(p.Pages[0], out + "/report_lista_p1.png", 96);
     std::string png = rtl::ReadFileBytes(out + "/report_lista_p1.png");
     EXPECT_EQ(png.substr(1, 3), "PNG");
