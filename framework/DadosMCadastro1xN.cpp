@@ -1,6 +1,10 @@
 #include "framework/DadosMCadastro1xN.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "common/UnitDados.h"
+#include "framework/CadastrosBasicos.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -143,6 +147,46 @@ int TDMCadastro1xN::GetUltimoValor(db::TDataSet& DataSet, const std::string& Cam
     int valor = DataSet.FieldByName(Campo)->AsInteger();
     if (atual && DataSet.BookmarkValid(atual)) DataSet.GotoBookmark(atual);
     return valor;
+}
+
+int TDMCadastro1xN::NumerarNovosDetalhes(const std::string& Campo, int UltimoGravado) {
+    db::TIBDataSet& d = TabelaDetalhe;
+    if (!d.Active() || d.IsEmpty()) return UltimoGravado;
+    TControlesDesabilitados desabilitados(d);
+    db::TField& f = *d.FieldByName(Campo);
+    struct Desligados {
+        db::TDataSet& d;
+        db::TField& f;
+        db::TDataSetNotifyEvent antesPost = std::exchange(d.BeforePost, nullptr);
+        db::TDataSetNotifyEvent aposPost = std::exchange(d.AfterPost, nullptr);
+        db::TDataSetNotifyEvent antesRolar = std::exchange(d.BeforeScroll, nullptr);
+        db::TDataSetNotifyEvent aposRolar = std::exchange(d.AfterScroll, nullptr);
+        db::TDataSetNotifyEvent antesEditar = std::exchange(d.BeforeEdit, nullptr);
+        db::TFieldNotifyEvent validar = std::exchange(f.OnValidate, nullptr);
+        db::TFieldNotifyEvent mudar = std::exchange(f.OnChange, nullptr);
+        ~Desligados() {
+            d.BeforePost = std::move(antesPost);
+            d.AfterPost = std::move(aposPost);
+            d.BeforeScroll = std::move(antesRolar);
+            d.AfterScroll = std::move(aposRolar);
+            d.BeforeEdit = std::move(antesEditar);
+            f.OnValidate = std::move(validar);
+            f.OnChange = std::move(mudar);
+        }
+    } desligados{d, f};
+    db::TBookmark atual = d.GetBookmark();
+    int ultimo = UltimoGravado;
+    for (d.First(); !d.Eof(); d.Next())
+        if (d.UpdateStatus() != db::TUpdateStatus::usInserted) ultimo = std::max(ultimo, f.AsInteger());
+    for (d.First(); !d.Eof(); d.Next()) {
+        if (d.UpdateStatus() != db::TUpdateStatus::usInserted) continue;
+        if (f.AsInteger() == ++ultimo) continue;
+        d.Edit();
+        AtribuirCalculado(f, ultimo);
+        d.Post();
+    }
+    if (atual && d.BookmarkValid(atual)) d.GotoBookmark(atual);
+    return ultimo;
 }
 
 bool TDMCadastro1xN::ExisteChaveDetalhe(const std::string& Chave) { return FChavesDetalhe.IndexOf(Chave) >= 0; }

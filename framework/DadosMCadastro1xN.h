@@ -49,6 +49,13 @@ public:
     // Integer value of the field in the last row (0 without rows); the
     // current row is kept.
     int GetUltimoValor(db::TDataSet& DataSet, const std::string& Campo);
+    // Numbers the detail rows added since the record was read after the
+    // greatest number already stored (UltimoGravado, read by the caller from
+    // what other stations committed) and after the rows kept, in row order:
+    // two stations adding rows to one record never take one number. Only the
+    // number changes: the detail's hooks stay out of it. Returns the last
+    // number given.
+    int NumerarNovosDetalhes(const std::string& Campo, int UltimoGravado);
     bool ExisteChaveDetalhe(const std::string& Chave);
     // "Registro duplicado!" when the key of the row being edited (read from
     // the field's data set) is another row's key.

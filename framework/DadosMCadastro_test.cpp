@@ -18,6 +18,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/UiTest.h"
+#include "schema/EsquemaTeste.h"
 
 using namespace quarv;
 using quarv::teste::BaseCadastro;
@@ -406,20 +407,8 @@ class DuasEstacoes : public ui::UiTest, public teste::TPastasTemporarias {
 protected:
     void SetUp() override {
         ui::UiTest::SetUp();
-        auto s = db::test::ServerSettings();
-        if (s.count("QUARV_FB_SERVER") == 0) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
-        arquivo = s["QUARV_FB_DATA"] + "/cadastro.fdb";
-        std::filesystem::remove(arquivo);
-        opcoes.Usuario = s["QUARV_FB_USER"];
-        opcoes.Senha = s["QUARV_FB_PASSWORD"];
-        opcoes.GravacaoForcada = false;
-        const std::string caminho = s["QUARV_FB_SERVER"] + ":" + arquivo;
-        CriarBaseDados(caminho, opcoes);
-        for (db::TIBDatabase* bd : {&bdA, &bdB}) {
-            bd->DatabaseName = caminho;
-            AplicarOpcoes(*bd, opcoes);
-            bd->Open();
-        }
+        if (!teste::BaseNoServidor("cadastro.fdb", {&bdA, &bdB}))
+            GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
         Executar(bdA, teste::TabelasTeste());
         Executar(bdA, {"insert into CAD_TESTE (CODIGO, NOME) values (1, 'ORIGINAL')"});
         estacaoA.reset(Estacao(bdA, 12, "JOSE"));
@@ -444,8 +433,6 @@ protected:
     struct Liberar {
         void operator()(TDMTeste* d) const { ui::Free(d); }
     };
-    std::string arquivo;
-    TOpcoesBaseDados opcoes;
     db::TIBDatabase bdA, bdB;
     std::unique_ptr<TDMTeste, Liberar> estacaoA, estacaoB;
 };

@@ -9,19 +9,24 @@
 
 namespace quarv::teste {
 
+// Two people, two banks and a client class, on any database.
+inline void CadastrosFinanceiro(db::TIBDatabase& bd) {
+    Executar(bd, {"insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO DO BRASIL')",
+                  "insert into BANCOS (NUMBANCO, NOME) values ('756', 'SICOOB')",
+                  "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
+                  "(501, 'CLIENTE UM', '111.444.777-35', 'F')",
+                  "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
+                  "(502, 'FORNECEDOR DOIS', '11.222.333/0001-81', 'J')",
+                  "insert into CLASSESCLI (CODIGO, DESCRICAO, MULTA_ATRASO, TAXAJUROS, CARENCIA) values "
+                  "(1, 'PADRÃO', 2, 3, 5)",
+                  "insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (501, 1, 0)"});
+}
+
 inline db::TIBDatabase& BaseFinanceiro() {
     db::TIBDatabase& bd = BaseCadastro();
     static bool preparada = false;
     if (!preparada) {
-        Executar(bd, {"insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO DO BRASIL')",
-                      "insert into BANCOS (NUMBANCO, NOME) values ('756', 'SICOOB')",
-                      "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
-                      "(501, 'CLIENTE UM', '111.444.777-35', 'F')",
-                      "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
-                      "(502, 'FORNECEDOR DOIS', '11.222.333/0001-81', 'J')",
-                      "insert into CLASSESCLI (CODIGO, DESCRICAO, MULTA_ATRASO, TAXAJUROS, CARENCIA) values "
-                      "(1, 'PADRÃO', 2, 3, 5)",
-                      "insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (501, 1, 0)"});
+        CadastrosFinanceiro(bd);
         preparada = true;
     }
     return bd;

@@ -9,9 +9,11 @@
 #include "common/Usuario.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/Strings.h"
+#include "schema/EsquemaTeste.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
+using quarv::teste::Valor;
 using rtl::Currency;
 
 namespace {
@@ -190,6 +192,81 @@ TEST_F(Receber, ATitleFromASaleKeepsItsCommercialData) {
     EXPECT_EQ(EncargosClasseCliente(502, bd).Juros, 0) << "no class, no charges";
     EXPECT_EQ(DevedorDoTitulo("V1", bd), 501);
     EXPECT_THROW(NomeSituacaoReceber(7), rtl::Exception);
+}
+
+}  // namespace
+
+// ---- Two stations on the test server ------------------------------------------------
+
+namespace {
+
+// A receivables module that lets the test act while its save holds the title.
+class TDMReceberEstacao : public TDMReceber {
+public:
+    using TDMReceber::TDMReceber;
+    void AntesConfirmar() override {
+        TDMReceber::AntesConfirmar();
+        if (AoConfirmar) AoConfirmar();
+    }
+    std::function<void()> AoConfirmar;
+};
+
+class ReceberDuasEstacoes : public ui::UiTest, public teste::TPastasTemporarias {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        if (!teste::BaseNoServidor("receber.fdb", {&bdA, &bdB}))
+            GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+        teste::CadastrosFinanceiro(bdA);
+        Executar(bdA, {"insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR, PROMOCIONAL, TAXAMULTA, TAXAJUROS, "
+                       "CARENCIA, SITUACAO) values ('00000001', 501, current_date + 10, 100, 0, 2, 3, 5, 0)"});
+        usuarioAntes = Usuario;
+        Usuario.Codigo = 7;
+        Usuario.Master = 1;
+        estacaoA = teste::NovoModulo<TDMReceberEstacao>(bdA);
+        estacaoB = teste::NovoModulo<TDMReceberEstacao>(bdB);
+    }
+    void TearDown() override {
+        estacaoA.reset();
+        estacaoB.reset();
+        if (bdB.Connected()) bdB.Close();
+        if (bdA.Connected()) bdA.DropDatabase();
+        Usuario = usuarioAntes;
+        ui::UiTest::TearDown();
+    }
+    // The title opened for a receipt of the given amount, not yet saved.
+    static void Receber(TDMReceber& dm, int centavos) {
+        ASSERT_TRUE(dm.Localizar("NUMDOC", "00000001"));
+        dm.Alterar();
+        dm.TabelaDetalhe.Append();
+        dm.TabelaDetalhe.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+        dm.TabelaDetalhe.FieldByName("VALORREC")->SetAsCurrency(Currency(centavos) / 100);
+        dm.TabelaDetalhe.Post();
+    }
+    TUsuario usuarioAntes;
+    db::TIBDatabase bdA, bdB;
+    teste::TModulo<TDMReceberEstacao> estacaoA, estacaoB;
+};
+
+// The second station saving while the first holds the title is told who
+// holds it and keeps its receipt; saved afterwards, both receipts count.
+TEST_F(ReceberDuasEstacoes, TheSecondIsToldWhoHoldsTheTitleAndNoTotalIsLost) {
+    Receber(*estacaoA, 4000);
+    Receber(*estacaoB, 3000);
+    bool bGravou = true;
+    estacaoA->AoConfirmar = [&] {
+        dialogs->ExpectMessage("Bloqueado pelo usuário: ", ui::mrOk);
+        bGravou = estacaoB->Gravar();
+    };
+    ASSERT_TRUE(estacaoA->Gravar());
+    EXPECT_FALSE(bGravou);
+    EXPECT_EQ(estacaoB->TabelaPrincipal.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(Valor(bdB, "select count(*) || ';' || sum(VALORREC) from RECEBIMENTOS"), "1;40.0000");
+
+    estacaoA->AoConfirmar = nullptr;
+    ASSERT_TRUE(estacaoB->Gravar());
+    EXPECT_EQ(Valor(bdA, "select list(NUMREC || ':' || VALORREC, ' ') from RECEBIMENTOS"), "1:40.0000 2:30.0000");
+    EXPECT_EQ(Valor(bdA, "select VALORREC || ';' || SITUACAO from RECEBER where NUMDOC = '00000001'"), "70.0000;0");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/os/Folders.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/UiTest.h"
+#include "schema/EsquemaTeste.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -201,23 +202,10 @@ TEST_F(GeracaoNota, EqualItemsOfTwoSalesMerge) {
 
 // Two stations on the test server taking one number: one note, one clear error.
 TEST(GeracaoNotaServidor, TwoStationsTakingOneNumber) {
-    auto s = db::test::ServerSettings();
-    if (s.count("QUARV_FB_SERVER") == 0) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
     teste::TPastasTemporarias pastas;
-    const std::string arquivo = s["QUARV_FB_DATA"] + "/notas.fdb";
-    std::filesystem::remove(arquivo);
-    TOpcoesBaseDados o;
-    o.Usuario = s["QUARV_FB_USER"];
-    o.Senha = s["QUARV_FB_PASSWORD"];
-    o.GravacaoForcada = false;
-    const std::string caminho = s["QUARV_FB_SERVER"] + ":" + arquivo;
-    CriarBaseDados(caminho, o);
     db::TIBDatabase a, b;
-    for (db::TIBDatabase* bd : {&a, &b}) {
-        bd->DatabaseName = caminho;
-        AplicarOpcoes(*bd, o);
-        bd->Open();
-    }
+    if (!teste::BaseNoServidor("notas.fdb", {&a, &b}))
+        GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
     teste::PrepararCadastrosNotas(a);
     teste::VendaTeste(a, 9301, 9201, {{"NF1", "UN", 1, 1, "10"}});
     teste::VendaTeste(a, 9302, 9201, {{"NF1", "UN", 1, 1, "20"}});
