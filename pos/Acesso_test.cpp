@@ -71,7 +71,8 @@ protected:
         (void)Ambiente();
         UiTest::SetUp();
         static bool operadores = [] {
-            CriarOperador(601, "ANA", "ANA CAIXA", DigestoMD5Senha("segredo"));
+            // Not "ANA": the sale fixtures of the same test program register that one.
+            CriarOperador(601, "ANACX", "ANA CAIXA", DigestoMD5Senha("segredo"));
             CriarOperador(602, "SUP", "SUPERVISORA", GerarHashSenha("chefe"), 1);
             CriarOperador(603, "NAOVENDE", "SO USUARIO", GerarHashSenha("x"), 0, "N");
             return true;
@@ -114,7 +115,7 @@ TEST_F(AcessoPDV, SenhaMD5EntraEPassaAFormaNova) {
                                    EXPECT_EQ(a.Caption(), "Acesso ao Sistema");
                                    EXPECT_TRUE(a.BTConfigurar->Visible());
                                    EXPECT_FALSE(a.btnSolicitar->Visible());
-                                   Digitar(a, "ANA", "segredo");
+                                   Digitar(a, "ANACX", "segredo");
                                    EXPECT_EQ(a.edCodigo->Text(), "00601");   // shown before OK
                                    EXPECT_EQ(a.edNomeUsuario->Text(), "ANA CAIXA");
                                    a.BTOKClick();
@@ -139,7 +140,7 @@ TEST_F(AcessoPDV, MatriculaDesconhecidaNaoVendedorESenhaErrada) {
         a.edMatricula->SetText("NAOVENDE");
         a.edSenha->SetText("x");
         a.BTOKClick();
-        a.edMatricula->SetText("ANA");
+        a.edMatricula->SetText("ANACX");
         a.edSenha->SetText("errada");
         a.BTOKClick();
         EXPECT_EQ(a.ModalResult(), ui::mrNone) << "the window stays open";
@@ -239,7 +240,7 @@ TEST_F(AcessoPDV, ForaDoArARecusaEhAVersao) {
         dialogs->ExpectMessage("Erro ao conectar-se à base de dados remota.\r\rMensagem: ", ui::mrOk, ui::mtError);
         dialogs->ExpectMessage("A versão do banco de dados é incompatível com esta versão do sistema.", ui::mrOk,
                                ui::mtError);
-        a.edMatricula->SetText("ANA");
+        a.edMatricula->SetText("ANACX");
         a.edMatriculaExit();   // tries to connect and says why it cannot
         a.edSenha->SetText("segredo");
         a.BTOKClick();         // refused with the version text

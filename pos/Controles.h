@@ -1,6 +1,9 @@
 #pragma once
 // Placing the controls of the point of sale's windows.
+#include <functional>
+
 #include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
 
 namespace quarv::pdv {
 
@@ -15,6 +18,22 @@ T* CriarControle(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, i
     c->SetBounds(x, y, w, h);
     if (texto) c->SetCaption(texto);
     return c;
+}
+
+// Shows the form modally and frees it, also when showing raises; `ler` reads
+// what the caller needs from the form (with its result) before it goes.
+template <class T>
+ui::TModalResult ModalELiberar(T* f, const std::function<void(T&, ui::TModalResult)>& ler = {}) {
+    ui::TModalResult r = ui::mrNone;
+    try {
+        r = f->ShowModal();
+        if (ler) ler(*f, r);
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+    return r;
 }
 
 }  // namespace quarv::pdv

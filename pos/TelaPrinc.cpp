@@ -11,11 +11,20 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/db/DB.h"
+#include "platform/devices/Balanca.h"
+#include "platform/devices/LeitorCodigo.h"
+#include "platform/devices/PosPrinter.h"
+#include "platform/ui/Menus.h"
 #include "pos/Acesso.h"
 #include "pos/Configuracoes.h"
+#include "pos/ConsultaPrecos.h"
+#include "pos/DMVenda.h"
 #include "pos/Controles.h"
 #include "pos/Dados.h"
 #include "pos/DadosLocais.h"
+#include "pos/ConfiguracoesForm.h"
+#include "pos/FecharVenda.h"
 
 namespace quarv::pdv {
 
@@ -81,6 +90,34 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
     btnMenu = CriarControle<ui::TButton>(this, this, "btnMenu", 680, 494, 150, 32, "&Opções");
     btnFechar = CriarControle<ui::TButton>(this, this, "btnFechar", 842, 494, 150, 32, "&Sair");
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
+    btnMenu->OnClick = [this](ui::TObject*) { MenuFiscal->Popup(Left() + btnMenu->Left(), Top() + btnMenu->Top() + 32); };
+    EDProduto->OnKeyPress = [this](ui::TObject*, char32_t& k) { EDProdutoKeyPress(k); };
+    EDProduto->OnEnter = [this](ui::TObject*) {
+        KeyPreview = false;
+        EDProdutoEnter();
+    };
+    EDProduto->OnExit = [this](ui::TObject*) { KeyPreview = true; };
+    // With the focus elsewhere, typed letters and digits go to the product
+    // field; Enter moves to the next control.
+    OnKeyPress = [this](ui::TObject*, char32_t& k) {
+        if (ActiveControl() == EDProduto) return;
+        if (k == U'\r' && ActiveControl() != btnMenu && ActiveControl() != btnFechar) {
+            k = 0;
+            SelectNext(ActiveControl(), true, true);
+            return;
+        }
+        EncaminharTecla(k);
+    };
+    for (ui::TButton* b : {btnMenu, btnFechar}) b->OnKeyPress = [this](ui::TObject*, char32_t& k) { EncaminharTecla(k); };
+    grdDetalhes->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState s) {
+        if (k == ui::VK_DELETE && s == ui::ssCtrl && Venda && Venda->cdsItemVenda.Active() &&
+            !Venda->cdsItemVenda.IsEmpty()) {
+            k = 0;
+            Venda->cdsItemVenda.Delete();
+            MostrarUltimoItem();
+            AtualizarControles();
+        }
+    };
 
     // The key legend and the status line.
     lblTeclas = RotuloTela(this, this, "lblTeclas", 8, 534, 984, 18,
@@ -98,6 +135,24 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
     lblModoOperacao->Alignment = ui::taCenter;
     lblModoOperacao->Transparent = false;
 
+    CriarMenu();
+
+    // The devices: the serial barcode reader, the scale and the receipt printer.
+    LCB = std::make_unique<dev::TREZoLCB>();
+    LCB->Porta = "COM2";
+    LCB->Sufixo = "#10";
+    LCB->Intervalo = 300;
+    LCB->OnLeCodigo = [this] {
+        try {
+            LCBLeCodigo();
+        } catch (...) {
+            EventosApException(std::current_exception());
+        }
+    };
+    Balanca = std::make_unique<dev::TREZoBAL>();
+    Balanca->OnLePeso = [this](double peso, const std::string& resposta) { BalancaLePeso(peso, resposta); };
+    PosPrinter = std::make_unique<dev::TREZoPosPrinter>();
+
     tmrTarefas = new ui::TTimer(this);
     tmrTarefas->SetName("tmrTarefas");
     tmrTarefas->SetInterval(1000);
@@ -107,19 +162,108 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
     OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState s) { FormKeyDown(k, s); };
     OnClose = [this](ui::TObject*, ui::TCloseAction&) {
         tmrTarefas->SetEnabled(false);
+        try {
+            if (LCB) LCB->Desativar();
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
+        if (Balanca) Balanca->Desativar();
         if (!telaInteira_) SalvarPosicaoForm(*this);
     };
+    OnCloseQuery = [this](ui::TObject*, bool& pode) { pode = FormCloseQuery(); };
     OnCreate = [this](ui::TObject*) { FormCreate(); };
 }
 
 TFTelaPrinc::~TFTelaPrinc() {
+    if (LCB) LCB->OnLeCodigo = nullptr;
+    LCB.reset();
+    Balanca.reset();
+    if (ui::Application().OnException) ui::Application().OnException = nullptr;
     if (DMDados) DMDados->AoMudarConexao = nullptr;
     ui::Application().OnUserInput = nullptr;
     if (FTelaPrinc == this) FTelaPrinc = nullptr;
 }
 
+void TFTelaPrinc::CriarMenu() {
+    MenuFiscal = new ui::TPopupMenu(this);
+    MenuFiscal->SetName("MenuFiscal");
+    auto item = [this](const char* texto, std::function<void()> acao) {
+        auto* m = new ui::TMenuItem(this);
+        m->SetCaption(texto);
+        if (acao)
+            m->OnClick = [this, acao](ui::TObject*) {
+                try {
+                    acao();
+                } catch (...) {
+                    EventosApException(std::current_exception());
+                }
+            };
+        MenuFiscal->Items().Add(m);
+        return m;
+    };
+    // The commands of the windows not built yet say so.
+    auto indisponivel = [] {
+        ui::MessageDlg("Esta tela não está disponível nesta versão.", ui::mtInformation, ui::mbOK);
+    };
+    auto guardado = [this, indisponivel](bool TUsuario::*direito, const char* motivo) {
+        return [this, direito, motivo, indisponivel] {
+            VerificarPermissaoSupervisor(direito, motivo, this);
+            indisponivel();
+        };
+    };
+    miCancelarVenda = item("Cancelar venda", [this] { CancelarVendaAtual(); });
+    item("-", nullptr);
+    item("&Suprimento...", indisponivel);
+    item("San&gria...", indisponivel);
+    item("-", nullptr);
+    item("M&ovimento", indisponivel);
+    item("&Fechar movimento", indisponivel);
+    item("&Reabrir movimento", indisponivel);
+    item("Movimento anterior...", indisponivel);
+    item("-", nullptr);
+    item("Emitir vale-troco...", guardado(&TUsuario::PDV_ValeTroco, "Emissão de vale-troco no PDV"));
+    item("Reimprimir &vale-troco...", guardado(&TUsuario::PDV_ValeTroco, "Emissão de vale-troco no PDV"));
+    item("-", nullptr);
+    item("&Atualizador...", guardado(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV"));
+    item("&Skins...", guardado(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV"));
+    item("&Esquema de cores...", guardado(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV"));
+    item("-", nullptr);
+    miAdministradorTEF = item("&Administrador TEF...", guardado(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV"));
+    item("-", nullptr);
+    item("Confi&gurar...", [this] {
+        VerificarPermissaoSupervisor(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV", this);
+        ModalELiberar(new TFConfiguracoes(nullptr));
+        AtivarLeitor();
+        ConfigurarImpressora();
+        AtivarBalanca();
+        AplicarModoTela();
+        CarregarConfiguracaoEtiquetaBalanca();
+        CarregarOpcoesVenda();
+    });
+}
+
 void TFTelaPrinc::FormCreate() {
     if (DMDados) DMDados->AoMudarConexao = [this] { AtualizarModoOperacao(); };
+    if (!Venda) Venda = DMVenda;
+    // Device readings come in on the devices' threads and run on the loop.
+    dev::DefinirDespachante([](std::function<void()> f) { ui::Application().Post(std::move(f)); });
+    // "COMn" is the device the station's INI names in section "Portas".
+    dev::DefinirCaminhosSeriais([](int n) {
+        return rtl::Trim(Configuracoes().ReadString("Portas", "COM" + std::to_string(n), ""));
+    });
+    ui::Application().OnException = [this](ui::TObject*, std::exception_ptr e) { EventosApException(e); };
+    if (Venda) {
+        dsVenda = std::make_unique<db::TDataSource>();
+        dsVenda->SetDataSet(&Venda->cdsVenda);
+        dsItemVenda = std::make_unique<db::TDataSource>();
+        dsItemVenda->SetDataSet(&Venda->cdsItemVenda);
+        grdDetalhes->SetDataSource(dsItemVenda.get());
+        Venda->ModoImpressaoCupom = [this] {
+            return ModoImpressaoCupom == micNFCe ? TModoCupomVenda::NFCe : TModoCupomVenda::Especial;
+        };
+        if (!Venda->MostrarTelaPagamento)
+            Venda->MostrarTelaPagamento = [this](bool desconto) { return MostrarPagamento(desconto); };
+    }
     if (DMDados && DMDados->Conectado()) {
         const TVersaoArquivo v = LerVersaoArquivo({});
         std::string empresa;
@@ -133,7 +277,13 @@ void TFTelaPrinc::FormCreate() {
     AtualizarDataHora();
     if (!TrocarOperador()) return;
     ModoImpressaoCupom = micNFCe;
+    AtivarLeitor();
+    AtivarBalanca();
+    ConfigurarImpressora();
+    CarregarConfiguracaoEtiquetaBalanca();
+    CarregarOpcoesVenda();
     AtualizarModoOperacao();
+    AtualizarControles();
     // Idle time and the task timer.
     std::string limite = "00:30:00";
     try {
@@ -171,13 +321,90 @@ bool TFTelaPrinc::TrocarOperador() {
     Usuario.Nome = nome;
     if (DMDados) DMDados->CarregarPermissoes(Usuario, codigo);
     lblOperador->SetCaption("OPERADOR: " + nome);
+    AtualizarSituacaoCaixa();
     return true;
 }
 
 void TFTelaPrinc::FormKeyDown(ui::TKey& key, ui::TShiftState shift) {
-    if (key == ui::VK_F11 && shift == 0) {
+    const bool semModificador = (shift & (ui::ssShift | ui::ssCtrl | ui::ssAlt)) == 0;
+    const ui::TKey k = key;
+    auto executar = [&](const std::function<void()>& f) {
         key = 0;
-        TrocarOperador();
+        try {
+            f();
+        } catch (...) {
+            EventosApException(std::current_exception());
+        }
+    };
+    switch (k) {
+    case ui::VK_ESCAPE:
+        if (DMDados) DMDados->GravarLog("CanceladoPeloOperador");
+        break;
+    case ui::VK_F2:
+        if (Balanca && Balanca->Ativo()) executar([this] { LerPeso(); });
+        break;
+    case ui::VK_F4:
+        if (semModificador) executar([this] { Close(); });
+        break;
+    case ui::VK_F7:
+        executar([this] {
+            if (!Parametros().GetHabilitarOutrosPrecosPDV())
+                throw rtl::Exception("Opção não habilitada. Contate o administrador do sistema");
+            if (EstadoVenda != evVendaFechada) throw rtl::Exception("Há uma venda aberta. Operação não permitida");
+            Venda->SelecionarTabela();
+            lblTabela->SetVisible(Venda->PrecoAtual() > 0);
+            lblTabela->SetCaption("TABELA: " + Venda->DescricaoPrecoAtual());
+        });
+        break;
+    case ui::VK_F8:
+        if (semModificador) executar([this] { AbrirGaveta(); });
+        break;
+    case ui::VK_F9:
+        if (shift == ui::ssAlt) {
+            executar([this] {
+                if (ModoImpressaoCupom == micNFCe) {
+                    // Sales without a fiscal document stay behind the setting.
+                    if (!FAtivarRelGerencialECF) ModoImpressaoCupom = micEspecial;
+                } else {
+                    ModoImpressaoCupom = micNFCe;
+                }
+                AtualizarControles();
+            });
+        } else if (shift == ui::ssShift) {
+            executar([this] { EmitirSegundaVia(); });
+        } else if (semModificador) {
+            executar([this] { InserirOrcamentoPedido(); });
+        }
+        break;
+    case ui::VK_F10:
+        if (semModificador) executar([this] { ExcluirItem(); });
+        break;
+    case ui::VK_F11:
+        executar([this] {
+            if (Venda && Venda->VendaAberta()) {
+                if (ui::MessageDlg("Há uma venda aberta. Deseja cancelá-la?", ui::mtConfirmation, ui::mbYesNo) !=
+                    ui::mrYes)
+                    return;
+                CancelarVendaAtual();
+            }
+            TrocarOperador();
+        });
+        break;
+    case ui::VK_F12:
+        if (!CaixaFechado() && Usuario.Codigo != 0 && Venda)
+            executar([this] {
+                std::string codigo;
+                ModalELiberar<TFConsultaPrecos>(new TFConsultaPrecos(this, *Venda),
+                                                [&](TFConsultaPrecos& f, ui::TModalResult r) {
+                                                    if (r == ui::mrOk) codigo = f.CodigoProduto();
+                                                });
+                if (!codigo.empty()) {
+                    EDProduto->SetText(codigo);
+                    EDProduto->SetFocus();
+                }
+            });
+        break;
+    default: break;
     }
 }
 

@@ -3,14 +3,26 @@
 // operator works in (caption, cash number, operator, clock, on-line mode,
 // last item, total, item grid, key legend, product field), the operator's
 // login at creation and with F11, the one-second task timer that closes the
-// shared database when the terminal stands idle without a sale, and the
-// full-screen mode. The sale's own commands come with the sale module.
+// shared database when the terminal stands idle without a sale, the
+// full-screen mode, the devices (barcode reader, scale, receipt printer and
+// its drawer), the product field's grammar, the function keys and menu, and
+// the closing of a sale through the payment window into the database.
+#include <exception>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
+#include "pos/Balanca.h"
+
+namespace dev {
+class TREZoLCB;
+class TREZoBAL;
+class TREZoPosPrinter;
+}  // namespace dev
 
 namespace ui {
 class TLabel;
@@ -19,11 +31,30 @@ class TButton;
 class TPanel;
 class TTimer;
 class TDBGrid;
+class TPopupMenu;
+class TMenuItem;
 }  // namespace ui
+namespace db {
+class TDataSource;
+}
 
 namespace quarv::pdv {
 
 class TDMDadosLocais;
+class TDMVenda;
+
+// What the screen does with a recorded sale's fiscal document. Until the
+// NFC-e module is registered the document is "not available" and the sale
+// stays recorded without one.
+class TEmissorNFCe {
+public:
+    virtual ~TEmissorNFCe() = default;
+    // False (with the reason) when no document could be issued.
+    virtual bool EmitirNFCe(int numeroVenda, bool forcarContingencia, const std::vector<std::string>& mensagens,
+                            std::string& motivo) = 0;
+};
+void RegistrarEmissorNFCe(std::shared_ptr<TEmissorNFCe> emissor);
+TEmissorNFCe* EmissorNFCe();
 
 enum TEstadoVenda { evLancandoItens, evFechandoVenda, evVendaFechada };
 enum TModoImpressaoCupom { micEspecial, micNFCe };
@@ -55,6 +86,16 @@ public:
     ui::TButton* btnFechar;
     ui::TDBGrid* grdDetalhes;
     ui::TTimer* tmrTarefas;
+    ui::TPopupMenu* MenuFiscal;
+    ui::TMenuItem* miCancelarVenda;
+    ui::TMenuItem* miAdministradorTEF;
+    std::unique_ptr<db::TDataSource> dsVenda;
+    std::unique_ptr<db::TDataSource> dsItemVenda;
+
+    // The devices (owned by the screen).
+    std::unique_ptr<dev::TREZoLCB> LCB;
+    std::unique_ptr<dev::TREZoBAL> Balanca;
+    std::unique_ptr<dev::TREZoPosPrinter> PosPrinter;
 
     // Creation: the frame, the operator's login (refused: "Acesso ao
     // sistema negado!" and the program ends), the settings, the timer.
@@ -62,6 +103,76 @@ public:
     // Logs an operator in (creation and F11); false when refused.
     bool TrocarOperador();
     void FormKeyDown(ui::TKey& key, ui::TShiftState shift);
+
+    // The sale module the screen works on (the process's one by default).
+    TDMVenda* Venda = nullptr;
+
+    // ---- Devices
+    void AtivarLeitor();
+    void DesativarLeitor();
+    void PausarLeitor();
+    void RetomarLeitor();
+    // A complete reading of the barcode reader.
+    void LCBLeCodigo();
+    // The code of a reading: visible text of each character (control
+    // characters as "#" and their code), then only its digits.
+    static std::string CodigoLido(const std::string& leitura);
+    void AtivarBalanca();
+    void DesativarBalanca();
+    void LerPeso();
+    void BalancaLePeso(double Peso, const std::string& Resposta);
+    void ConfigurarImpressora();
+    void AbrirGaveta();
+    // Every exception that reaches the application: item alerts in the
+    // alert window with the reader paused, others in an error box.
+    void EventosApException(std::exception_ptr e);
+    std::function<void(const std::string& texto)> ImprimirTextoGrafico;   // F8 with the graphic model
+
+    // ---- Sale
+    bool CaixaFechado() const { return caixaFechado_; }
+    void SetCaixaFechado(bool f) { caixaFechado_ = f; }
+    double FQuantidade = 1;
+    rtl::Currency FPreco;
+    rtl::Currency PrecoNormal;
+    double PercentualPromocao = 0;
+    char FDigitoCodBarras = '2';
+    TModeloCodBarras FModeloCodBarras = cbICCCCCCVVVVVD;
+    bool FIgnorarZeros = false;
+    bool FPermitirVendaUnidadeMaior1Balanca = false;
+    bool FVendaConcomitante = false, FPermitirAlteracaoPreco = false, FPermitirBuscaDescricao = true,
+         FBloquearVendaItensNCMInvalido = true, FAtivarRelGerencialECF = true;
+    bool FForcarContingenciaOffLine = false;
+    // The product field's Enter (and its other keys).
+    void EDProdutoKeyPress(char32_t& key);
+    void EDProdutoEnter();
+    bool NovaVenda();
+    void AdicionarItem();
+    void LerQuantidadeDigitada();
+    bool ValidarQuantidadeDigitada();
+    void CalcularPrecoItem(bool TabelaPadrao);
+    static rtl::Currency AplicarPromocao(double percentual, rtl::Currency preco);
+    void InserirItem();
+    void MostrarUltimoItem();
+    void PrepararNovoItem();
+    void AtualizarEstadoVenda();
+    void AtualizarControles();
+    void AtualizarSituacaoCaixa();
+    void EncaminharTecla(char32_t& key);
+    void CarregarConfiguracaoEtiquetaBalanca();
+    void CarregarOpcoesVenda();
+    void FinalizarVenda();
+    void CancelarVendaAtual();
+    void InserirOrcamentoPedido();
+    void EmitirSegundaVia();
+    void ExcluirItem();
+    bool FormCloseQuery();
+    // The payment window over the open sale; true when closed with OK.
+    bool MostrarPagamento(bool permitirDesconto);
+    // A sale recorded whose later steps failed: Enter goes on from the step
+    // after the one that succeeded (0: none pending).
+    int VendaPendente() const { return pendente_.numero; }
+    // Failure injection of the tests: runs before each step after recording.
+    std::function<void(int passo)> AntesDoPasso;
 
     TModoOperacao ModoOperacao() const { return modo_; }
     void SetModoOperacao(TModoOperacao modo);
@@ -82,6 +193,17 @@ public:
 
 private:
     void VerificarOciosidade();
+    void CriarMenu();
+    void ConcluirVendaGravada();
+    struct TVendaPendente {
+        int numero = 0;
+        int proximoPasso = 0;
+        TModoImpressaoCupom modo = micNFCe;
+        bool forcarContingencia = false;
+        std::vector<std::string> mensagens;
+    } pendente_;
+    bool caixaFechado_ = false;
+    bool produtoEncontrado_ = false;
     TModoOperacao modo_ = moOffline;
     TDMDadosLocais* dadosLocais_;
     bool telaInteira_ = false;

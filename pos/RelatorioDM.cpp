@@ -1,0 +1,242 @@
+#include "pos/RelatorioDM.h"
+
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
+#include "framework/UnitVisualizaRelatorio.h"
+#include "platform/db/IBSQL.h"
+#include "platform/report/RDprint.h"
+#include "platform/report/Render.h"
+#include "platform/report/TextPrinter.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Forms.h"
+#include "pos/Configuracoes.h"
+#include "pos/Dados.h"
+
+namespace quarv::pdv {
+
+namespace {
+
+std::unique_ptr<TDMRelatorio>& Instancia() {
+    static std::unique_ptr<TDMRelatorio> r;
+    return r;
+}
+
+std::string Pad(std::string_view t, int n) { return CompletarDireita(t, n); }
+std::string Valor(double v) { return rtl::FormatFloat(",0.00", v); }
+
+// Splits text at word boundaries into parts of at most `largura`.
+std::vector<std::string> Partes(std::string texto, int largura) {
+    std::vector<std::string> r;
+    while (!rtl::Trim(texto).empty()) r.push_back(QuebrarTexto(texto, largura));
+    return r;
+}
+
+std::string ImpressoraGrafica() { return rtl::Trim(Configuracoes().INF_ImpressoraGrafico); }
+
+}  // namespace
+
+TDMRelatorio& DMRelatorio() {
+    if (!Instancia()) Instancia() = std::make_unique<TDMRelatorio>();
+    return *Instancia();
+}
+
+void LiberarDMRelatorio() { Instancia().reset(); }
+
+report::TPreparedReport TDMRelatorio::PaginasTexto(const std::vector<std::string>& ATexto) {
+    report::TPreparedReport r;
+    r.Title = "Relatório";
+    report::TPage p;
+    p.Width = 80;
+    report::TPrimitive t;
+    t.kind = report::TPrimitive::Kind::Text;
+    t.Font.Family = "DejaVu Sans Mono";   // the layout's monospaced face
+    t.Font.Size = 8;
+    t.Align = report::TAlign::Center;
+    t.Text = rtl::JoinStrings(ATexto, "\n");
+    t.X = 2;
+    t.Y = 1;
+    t.W = 76;
+    // The block grows with the text: one line of the font per line.
+    t.H = std::max<size_t>(ATexto.size(), 1) * 8 * 0.3528 * 1.25;
+    p.Height = t.H + 2;
+    p.Items.push_back(t);
+    r.Pages.push_back(p);
+    return r;
+}
+
+bool TDMRelatorio::Imprimir(const std::vector<std::string>& ATexto, bool AVisualizar) {
+    const report::TPreparedReport r = PaginasTexto(ATexto);
+    if (AVisualizar) {
+        if (Visualizar) {
+            Visualizar(r);
+        } else {
+            auto* f = NovaVisualizacao(nullptr, std::make_shared<report::TPreparedReport>(r), nullptr);
+            f->ShowModal();
+            ui::Free(f);
+        }
+        return true;
+    }
+    report::TPrintJob job;
+    job.Printer = ImpressoraGrafica();
+    job.Title = "Relatório";
+    if (job.Printer.empty() && !(EscolherImpressora ? EscolherImpressora(job) : quarv::EscolherImpressora(job)))
+        return true;
+    if (ImprimirPaginas) ImprimirPaginas(r, job);
+    else report::PrintReport(r, job);
+    return true;
+}
+
+std::vector<TDuplicata> TDMRelatorio::LerDuplicatas(db::TIBDatabase& bd, int venda) {
+    return NaTransacaoPropria(&bd, [&](db::TIBSQL& q) {
+        q.SQL().SetText(
+            "select R.DATAEMISSAO, R.VALORFATURA, R.NUMFATURA, R.VALOR, "
+            "R.VALOR * R.TAXAJUROS / 3000 as MORADREAL, R.NUMDOC, R.DATAVENCTO, R.CLIENTE, P.NOME_RAZAOSOCIAL, "
+            "E.ENDERECO, E.BAIRRO, P.TELEFONE, C.CIDADE, C.UF, E.CEP, P.TIPO_PESSOA, P.CPF_CNPJ, P.RG_IE, "
+            "PZ.QTPARC "
+            "from RECEBER R "
+            "left join PESSOAS P on (P.CODIGO = R.CLIENTE) "
+            "left join ENDERECOS E on (E.ID = P.ENDERECO) "
+            "left join CIDADES C on (C.CODIGO = E.CIDADE) "
+            "left join VENDAS V on (V.NUMERO = R.NUMFATURA) "
+            "left join PRAZOS PZ on (PZ.CODIGO = V.PRAZO) "
+            "where R.NUMFATURA = :NUMERO and R.NUMDOC not like '%/EN' "
+            "order by R.DATAVENCTO, R.NUMDOC");
+        q.ParamByName("NUMERO")->SetAsInteger(venda);
+        q.ExecQuery();
+        std::vector<TDuplicata> r;
+        for (; !q.Eof(); q.Next()) {
+            TDuplicata d;
+            auto txt = [&](const char* c) { return rtl::Trim(q.FieldByName(c)->AsString()); };
+            d.DataEmissao = q.FieldByName("DATAEMISSAO")->AsDateTime();
+            d.ValorFatura = q.FieldByName("VALORFATURA")->AsFloat();
+            d.NumFatura = q.FieldByName("NUMFATURA")->AsInteger();
+            d.Valor = q.FieldByName("VALOR")->AsFloat();
+            d.MoraDReal = q.FieldByName("MORADREAL")->AsFloat();
+            d.NumDoc = txt("NUMDOC");
+            d.DataVencto = q.FieldByName("DATAVENCTO")->AsDateTime();
+            d.Cliente = q.FieldByName("CLIENTE")->AsInteger();
+            d.NomeRazaoSocial = txt("NOME_RAZAOSOCIAL");
+            d.Endereco = txt("ENDERECO");
+            d.Bairro = txt("BAIRRO");
+            d.Telefone = txt("TELEFONE");
+            d.Cidade = txt("CIDADE");
+            d.UF = txt("UF");
+            d.CEP = txt("CEP");
+            d.TipoPessoa = txt("TIPO_PESSOA");
+            d.CPFCNPJ = txt("CPF_CNPJ");
+            d.RGIE = txt("RG_IE");
+            d.QtParc = q.FieldByName("QTPARC")->AsInteger();
+            r.push_back(d);
+        }
+        return r;
+    });
+}
+
+std::vector<std::string> TDMRelatorio::LinhasDuplicata(const TDuplicata& d, const TEmpresaDuplicata& e,
+                                                       rtl::TDateTime hoje) {
+    std::vector<std::string> l;
+    const std::string data = [&] { return d.DataEmissao ? rtl::DateToStr(d.DataEmissao) : std::string(); }();
+    l.push_back("+-----------------------------------------------+------------------------------+");
+    l.push_back("| " + Pad(e.Nome, 45) + " | DUPLICATA DE VENDA MERCANTIL |");
+    l.push_back("| " + Pad(e.RazaoSocial, 45) + " |                              |");
+    l.push_back("|                                               | " + Pad("CGC: " + e.CNPJCPF, 28) + " |");
+    l.push_back("| " + Pad(Concatenar({e.Endereco, e.Numero, e.Bairro}, ", "), 45) + " | " +
+                Pad("INSC. EST.: " + e.InscricaoEstadual, 28) + " |");
+    l.push_back("| " + Pad(Concatenar({e.CEP, e.Cidade, e.UF}, " - "), 45) + " | " + Pad("EMISSAO: " + data, 28) +
+                " |");
+    l.push_back("+--------------------------+--------------------+----+--------------+----------+");
+    l.push_back("|      F A T U R A         |   D U P L I C A T A     |  VENCIMENTO  |NF:_______|");
+    l.push_back("| VALOR R$      NUMERO  TP | VALOR R$     NUMERO     |              |          |");
+    l.push_back("| " + Pad(Valor(d.ValorFatura), 13) + " " + rtl::FormatFloat("0000000; -XXX- ;", d.NumFatura) + " " +
+                rtl::FormatFloat("00", d.QtParc) + " | " + Pad(Valor(d.Valor), 12) + " " + Pad(d.NumDoc, 11) + "|  " +
+                Pad(d.DataVencto ? rtl::DateToStr(d.DataVencto) : std::string(), 10) + "  |          |");
+    l.push_back("+-----------+--------------+-------------------------+--------------+          |");
+    l.push_back("|           | Desconto de:    % até:                                |          |");
+    l.push_back("|           | Condições Especiais: Juros por Dia: R$ " + Pad(Valor(d.MoraDReal), 14) +
+                " |          |");
+    l.push_back("|           +-------------------------------------------------------+----------+");
+    l.push_back("|           | " + Pad("Sacado:   " + d.NomeRazaoSocial, 52) + " " + "Cód.: " +
+                rtl::Format("%5.5d", {d.Cliente}) + " |");
+    l.push_back("|           | " + Pad("Endereço: " + d.Endereco, 64) + " |");
+    l.push_back("|           | " + Pad(Pad("Bairro:   " + d.Bairro, 34) + Pad("Telefone: " + d.Telefone, 30), 64) +
+                " |");
+    l.push_back("|           | " +
+                Pad(Pad("Cidade:   " + d.Cidade, 34) + Pad("CEP: " + d.CEP, 18) + Pad("UF: " + d.UF, 6), 64) + " |");
+    const bool cnpj = rtl::Length(d.CPFCNPJ) == 18;
+    l.push_back("|           | " +
+                Pad(Pad((cnpj ? "CGC:      " : "CPF:      ") + d.CPFCNPJ, 34) +
+                        Pad((cnpj ? "INSC.EST.: " : "RG: ") + d.RGIE, 30),
+                    64) +
+                " |");
+    l.push_back("|           +-----------+------------------------------------------------------+");
+    // The amount in words over two lines of 52, the rest filled with "*".
+    const std::string extenso = ValorPorExtenso(d.Valor);
+    const auto partes = Partes(extenso, 52);
+    std::string p1 = partes.empty() ? std::string() : partes[0];
+    std::string p2 = partes.size() > 1 ? partes[1] : std::string();
+    if (rtl::Length(extenso) >= 53) {
+        p1 = CompletarDireita(p1, 52, ' ');
+        p2 = CompletarDireita(p2, 52, '*');
+    } else {
+        p1 = CompletarDireita(extenso, 52, '*');
+        p2 = std::string(52, '*');
+    }
+    l.push_back("|           | Valor por | " + p1 + " |");
+    l.push_back("|           |  Extenso  | " + p2 + " |");
+    l.push_back("|           +-----------+------------------------------------------------------+");
+    for (const std::string& parte :
+         Partes("Reconheço(emos) a exatidão desta DUPLICATA DE VENDA MERCANTIL na importância acima que "
+                "pagarei(emos) a " +
+                    e.RazaoSocial + " ou a sua ordem na praça e vencimento acima indicadas.",
+                64))
+        l.push_back("|           | " + Pad(parte, 64) + " |");
+    l.push_back("|           |                                                                  |");
+    l.push_back("|           | Data Aceite: " + rtl::DateToStr(hoje) + "      _________________________________   |");
+    l.push_back("|           |                                     Assinatura do Sacado         |");
+    l.push_back("+-----------+------------------------------------------------------------------+");
+    return l;
+}
+
+void TDMRelatorio::ImprimirDuplicata(int venda, bool AVisualizar) {
+    db::TIBDatabase& bd = DMDados->BDDados();
+    const auto duplicatas = LerDuplicatas(bd, venda);
+    if (duplicatas.empty()) return;
+    auto& par = Parametros();
+    const TEmpresaDuplicata e{par.GetNome(),    par.GetRazaoSocial(),        par.GetCNPJCPF(), par.GetEndereco(),
+                              par.GetNumero(),  par.GetBairro(),             par.GetInscricaoEstadual(),
+                              par.GetCEP(),     par.GetCidade(),             par.GetUF()};
+    const rtl::TDateTime hoje = DMDados->DataAtual();
+    report::TTextPage pagina(33, 80);
+    pagina.RemoveAccents = true;
+    for (size_t i = 0; i < duplicatas.size(); ++i) {
+        if (i) pagina.NewPage();
+        int n = 1;
+        for (const std::string& linha : LinhasDuplicata(duplicatas[i], e, hoje)) pagina.Write(n++, 1, linha);
+    }
+    if (AVisualizar) {
+        report::TRDprint rd;
+        rd.TitulodoRelatorio = "Duplicata";
+        rd.Pagina = pagina;
+        const auto paginas = rd.PaginasPdf();
+        if (Visualizar) {
+            Visualizar(paginas);
+        } else {
+            auto* f = NovaVisualizacao(nullptr, std::make_shared<report::TPreparedReport>(paginas), nullptr);
+            f->SetCaption("Visualiza Impressão");
+            f->ShowModal();
+            ui::Free(f);
+        }
+        return;
+    }
+    report::TPrintJob job;
+    job.Printer = ImpressoraGrafica();
+    job.Title = "Duplicata";
+    job.Raw = true;
+    if (!(EscolherImpressora ? EscolherImpressora(job) : quarv::EscolherImpressora(job))) return;
+    if (ImprimirTexto) ImprimirTexto(pagina.RawData(), job.Printer);
+    else report::SendRaw(pagina.RawData(), job.Printer);
+}
+
+}  // namespace quarv::pdv

@@ -1,0 +1,343 @@
+// The sale at the counter through the sale screen: the reader, the scale and
+// the receipt printer on their simulators, the product field's grammar, the
+// payment window and the recording.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "common/Senhas.h"
+#include "common/Usuario.h"
+#include "platform/devices/Balanca.h"
+#include "platform/devices/LeitorCodigo.h"
+#include "platform/devices/PosPrinter.h"
+#include "platform/devices/testing/ImpressoraVirtual.h"
+#include "platform/devices/testing/ParceiroSerial.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTest.h"
+#include "pos/Acesso.h"
+#include "pos/Configuracoes.h"
+#include "pos/DMVenda.h"
+#include "pos/Dados.h"
+#include "pos/FecharVenda.h"
+#include "pos/MsgAlertaForm.h"
+#include "pos/TelaPrinc.h"
+#include "pos/TesteVenda.h"
+
+using namespace quarv;
+using namespace quarv::pdv;
+using namespace quarv::pdv::teste;
+
+namespace {
+
+class BalcaoVenda : public ui::UiTest {
+protected:
+    static void SetUpTestSuite() {
+        (void)Ambiente();
+        CriarCadastrosVenda();
+        static bool feito = [] {
+            CriarOperador(711, "CAIXA1", "CAIXA UM", GerarHashSenha("1"), 1);
+            // A product with a numeric code for the price labels.
+            ExecutarCadastro("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                             "FORNECEDOR_CUSTO, PVISTA, FRACIONADO, COMISSAO, SITUACAO) values ('123', 'QUEIJO', 1, "
+                             "'KG', 1, 900, 5, 'S', 0, 'A')");
+            ExecutarCadastro("insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('123', 'DF', 1)");
+            return true;
+        }();
+        (void)feito;
+    }
+    void SetUp() override {
+        (void)Ambiente();
+        UiTest::SetUp();
+        for (const char* s : {"delete from RECEBER", "delete from VENDAS",
+                              "delete from CONFIGURACAO where NOME starting with 'pdv.' or NOME starting with "
+                              "'balanca.' or NOME starting with 'vendas.'"})
+            ExecutarSQL(s);
+        for (const char* s : {"insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                              "('pdv.1.informar_cpfcnpj_consumidor_abertura_venda', 1, '0')",
+                              // The fixture's products carry no NCM: sold in off-line contingency.
+                              "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('pdv.1.bloquear_ncm_invalido', 1, '0')",
+                              "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('balanca.1.tipo_dado', 1, '1')",
+                              "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('balanca.1.qtd_digitos_codigo', 1, '6')",
+                              "insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                              "('balanca.1.ignorar_zeros_esquerda', 1, '1')",
+                              "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('pdv.1.usar_tela_inteira', 1, '0')"})
+            ExecutarSQL(s);
+        LimparUsuario(Usuario);
+        LiberarParametros();
+        LiberarConfiguracoes();
+        impressora.Iniciar();
+        // The station: a serial reader on COM5 and a scale on COM6 (the
+        // pseudo-terminals), an Epson receipt printer on the virtual printer.
+        rtl::TCustomIniFile& ini = GetIniFile2();
+        ini.WriteString("Portas", "COM5", leitor.Caminho());
+        ini.WriteString("Portas", "COM6", balanca.Caminho());
+        ini.UpdateFile();
+        TConfiguracoes& c = Configuracoes();
+        c.Scanner_Modelo = 1;
+        c.Scanner_Porta = 5;
+        c.Scanner_TempoResposta = 0;
+        c.Balanca_ModeloBalanca = dev::balToledo;
+        c.Balanca_Porta = "COM6";
+        c.Balanca_Timeout = 500;
+        c.INF_Modelo = dev::ppEscPosEpson;
+        c.INF_Tipo = pdv::tcTCP;
+        c.INF_EnderecoTcp = "127.0.0.1";
+        c.INF_PortaTcp = impressora.PortaTcp();
+        c.INF_Gaveta = 1;
+        c.Gravar();
+        dm = std::make_unique<TDMDados>();
+        LiberarParametros();   // read from this connection
+        venda = std::make_unique<TDMVenda>(*dm);
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        venda.reset();
+        dm.reset();
+        // The station goes back to no devices for the other tests.
+        TConfiguracoes& c = Configuracoes();
+        c.Scanner_Modelo = 0;
+        c.Balanca_ModeloBalanca = 0;
+        c.INF_Tipo = pdv::tcSerial;
+        c.Gravar();
+        rtl::TCustomIniFile& ini = GetIniFile2();
+        ini.EraseSection("Portas");
+        ini.UpdateFile();
+        LiberarConfiguracoes();
+        LimparUsuario(Usuario);
+    }
+    TFTelaPrinc* Abrir() {
+        dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) {
+            auto& a = static_cast<TFAcesso&>(f);
+            a.edMatricula->SetText("CAIXA1");
+            a.edSenha->SetText("1");
+            a.BTOKClick();
+        });
+        auto* t = ui::New<TFTelaPrinc>(&ui::Application());
+        t->Venda = venda.get();
+        return t;
+    }
+    void Digitar(TFTelaPrinc* t, const std::string& texto) {
+        t->EDProduto->SetText(texto);
+        char32_t enter = U'\r';
+        t->EDProdutoKeyPress(enter);
+    }
+    // Runs the loop until the condition holds (device events are posted).
+    bool Esperar(const std::function<bool()>& cond, int ms = 3000) {
+        const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < fim) {
+            ui::Application().ProcessMessages();
+            if (cond()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    // The payment window: cash of `valor`, confirmed, OK.
+    void PagarEmDinheiro(rtl::Currency valor, rtl::Currency* troco = nullptr) {
+        dialogs->ExpectModal("FFecharVenda", [this, valor, troco](ui::TCustomForm& f) {
+            auto& j = static_cast<TFFecharVenda&>(f);
+            db::TDataSet& p = venda->cdsPagamento;
+            if (!db::InEditModes(p.State())) venda->NovoPagamento();
+            p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+            p.FieldByName("VALOR")->SetAsCurrency(valor);
+            j.Confirmar();
+            if (troco) *troco = venda->cdsVenda.FieldByName("VALOR_TROCO")->AsCurrency();
+            if (j.ModalResult() != ui::mrOk) j.OK();
+        });
+    }
+    int Vendas() { return rtl::StrToIntDef(ValorSQL("select count(*) from VENDAS"), -1); }
+
+    dev::teste::TImpressoraVirtual impressora{1};
+    dev::teste::TLeitorSimulado leitor;
+    dev::teste::TBalancaSimulada balanca;
+    std::unique_ptr<TDMDados> dm;
+    std::unique_ptr<TDMVenda> venda;
+};
+
+TEST_F(BalcaoVenda, VendaComLeitorEtiquetaBalancaPagamentoEGaveta) {
+    TFTelaPrinc* t = Abrir();
+    ASSERT_TRUE(t->LCB->Ativo());
+    ASSERT_TRUE(t->Balanca->Ativo());
+    EXPECT_TRUE(leitor.EsperarRecebido("E"));
+    // "2*" typed, then a scan from the reader: two of P1 (10,00).
+    t->EDProduto->SetText("2*");
+    leitor.Ler("7891000000011");
+    ASSERT_TRUE(Esperar([&] { return venda->cdsItemVenda.RecordCount() == 1; }));
+    EXPECT_DOUBLE_EQ(venda->cdsItemVenda.FieldByName("QUANT")->AsFloat(), 2);
+    EXPECT_EQ(t->lblDescricaoUltimoItem->Caption(), "CAFE 500G");
+    EXPECT_EQ(t->EstadoVenda, evLancandoItens);
+    // A price label: 7,50 of QUEIJO (5,00 the kilo) is 1,5 kg.
+    Digitar(t, "2000123007505");
+    ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(venda->cdsItemVenda.FieldByName("QUANT")->AsFloat(), 1.5);
+    // F2 reads 1,321 kg from the scale, then the code.
+    balanca.Roteiro({"01321"});
+    ui::TKey f2 = ui::VK_F2;
+    t->FormKeyDown(f2, 0);
+    ASSERT_TRUE(Esperar([&] { return t->EDProduto->Text() == "1,321*"; })) << t->EDProduto->Text();
+    Digitar(t, t->EDProduto->Text() + "P2");
+    ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 3);
+    const rtl::Currency total = venda->TotalGeral();
+    EXPECT_EQ(rtl::FormatCurr(",0.00", total), "40,69");   // 20,00 + 7,50 + 1,321 x 9,99 truncated
+    // Enter on the empty field: the payment window, 50,00 in cash.
+    rtl::Currency troco;
+    PagarEmDinheiro(rtl::Currency(50), &troco);
+    Digitar(t, "");
+    EXPECT_EQ(rtl::FormatCurr(",0.00", troco), "9,31");
+    EXPECT_EQ(Vendas(), 1);
+    EXPECT_EQ(t->EstadoVenda, evVendaFechada);
+    EXPECT_EQ(t->VendaPendente(), 0);
+    // F8: the drawer of the printer and its log line.
+    ui::TKey f8 = ui::VK_F8;
+    t->FormKeyDown(f8, 0);
+    ASSERT_TRUE(impressora.EsperarGaveta());
+    EXPECT_EQ(impressora.Cupons().back().Gavetas, std::vector<int>{1});
+    std::ifstream log(dm->CaminhoArquivoLog(), std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    // The log is written in Windows-1252.
+    EXPECT_NE(texto.find(rtl::FromUtf8("*** Comando de abertura de gaveta acionado por 711-CAIXA às ",
+                                       rtl::TEncoding::Windows1252)),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("GravarVenda ["), std::string::npos);
+    ui::Free(t);
+}
+
+TEST_F(BalcaoVenda, GramaticaDoCampoDeProduto) {
+    TFTelaPrinc* t = Abrir();
+    struct Caso {
+        const char* texto;
+        const char* mensagem;   // box or alert; nullptr: an item is added
+    } casos[] = {
+        {"3*P1", nullptr},
+        {"x*P1", "QUANTIDADE INVÁLIDA"},
+        {"0*P1", "Quantidade deve ser maior que 0"},
+        {"10000*P1", "Quantidade está limitada a 9.999,999"},
+        {"9999,999*P2", nullptr},
+    };
+    int itens = 0;
+    for (const auto& c : casos) {
+        if (c.mensagem && std::string(c.mensagem).find("INV") != std::string::npos)
+            dialogs->ExpectModal("FormMsgAlerta", [&](ui::TCustomForm& f) {
+                EXPECT_EQ(static_cast<TFormMsgAlerta&>(f).MsgAlerta(), c.mensagem);
+                ui::TKey esc = ui::VK_ESCAPE;
+                static_cast<TFormMsgAlerta&>(f).FormKeyDown(esc, 0);
+            });
+        else if (c.mensagem)
+            dialogs->ExpectMessage(c.mensagem, ui::mrOk);
+        Digitar(t, c.texto);
+        if (!c.mensagem) ++itens;
+        EXPECT_EQ(venda->cdsItemVenda.RecordCount(), itens) << c.texto;
+    }
+    EXPECT_EQ(t->CodigoLido("12\r34"), "121334");
+    EXPECT_EQ(t->CodigoLido("78910\n"), "7891010");
+    ui::Free(t);
+}
+
+TEST_F(BalcaoVenda, TeclasAltF9ECancelarESair) {
+    TFTelaPrinc* t = Abrir();
+    // Alt+F9 with "pdv.ativar_rel_gerencial_ecf" absent (true) stays in NFC-e.
+    ui::TKey k = ui::VK_F9;
+    t->FormKeyDown(k, ui::ssAlt);
+    EXPECT_EQ(t->ModoImpressaoCupom, micNFCe);
+    t->FAtivarRelGerencialECF = false;
+    k = ui::VK_F9;
+    t->FormKeyDown(k, ui::ssAlt);
+    EXPECT_EQ(t->ModoImpressaoCupom, micEspecial);
+    k = ui::VK_F9;
+    t->FormKeyDown(k, ui::ssAlt);
+    EXPECT_EQ(t->ModoImpressaoCupom, micNFCe);
+    // Enter on an empty field without a sale does nothing.
+    Digitar(t, "");
+    EXPECT_EQ(Vendas(), 0);
+    // Closing with an open sale answered No keeps it.
+    Digitar(t, "P1");
+    dialogs->ExpectMessage("Há uma venda aberta. Deseja cancelá-la?", ui::mrNo);
+    EXPECT_FALSE(t->FormCloseQuery());
+    EXPECT_EQ(venda->cdsItemVenda.RecordCount(), 1);
+    // F7 with a sale open.
+    dialogs->ExpectMessage("Opção não habilitada", ui::mrOk);
+    k = ui::VK_F7;
+    t->FormKeyDown(k, 0);
+    // F12 with the cash day closed does nothing; F8 is refused.
+    t->SetCaixaFechado(true);
+    k = ui::VK_F12;
+    t->FormKeyDown(k, 0);
+    dialogs->ExpectMessage("Caixa fechado. Operação não permitida", ui::mrOk);
+    k = ui::VK_F8;
+    t->FormKeyDown(k, 0);
+    Digitar(t, "P1");   // Enter does nothing either
+    EXPECT_EQ(venda->cdsItemVenda.RecordCount(), 1);
+    t->SetCaixaFechado(false);
+    // Cancelling the sale: confirmed, the grid empties.
+    dialogs->ExpectMessage("Há uma venda aberta. Deseja cancelá-la?", ui::mrYes);
+    dialogs->ExpectMessage("Pressione OK para confirmar o cancelamento da venda", ui::mrOk);
+    dialogs->ExpectMessage("Confirma a saída do sistema?", ui::mrNo);
+    EXPECT_FALSE(t->FormCloseQuery());
+    EXPECT_FALSE(venda->VendaAberta());
+    ui::Free(t);
+}
+
+// A failure after the sale was recorded: one VENDAS row, and Enter completes
+// the steps left without recording it again.
+TEST_F(BalcaoVenda, FalhaDepoisDeGravarNaoGravaDeNovo) {
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    bool falhar = true;
+    t->AntesDoPasso = [&](int passo) {
+        if (passo == 6 && falhar) throw rtl::Exception("falha injetada nas parcelas");
+    };
+    PagarEmDinheiro(rtl::Currency(10));
+    dialogs->ExpectMessage("foi gravada, mas a etapa seguinte falhou", ui::mrOk);
+    Digitar(t, "");
+    EXPECT_EQ(Vendas(), 1);
+    EXPECT_NE(t->VendaPendente(), 0);
+    falhar = false;
+    Digitar(t, "");   // Enter resumes
+    EXPECT_EQ(Vendas(), 1);
+    EXPECT_EQ(t->VendaPendente(), 0);
+    EXPECT_EQ(t->EstadoVenda, evVendaFechada);
+    ui::Free(t);
+}
+
+TEST_F(BalcaoVenda, BalancaComErroMostraOAlertaENaoLancaNada) {
+    TFTelaPrinc* t = Abrir();
+    struct Caso {
+        const char* resposta;
+        const char* alerta;
+    } casos[] = {{"IIIII", "PESO INSTÁVEL."}, {"NNNNN", "PESO NEGATIVO!"}, {"SSSSS", "SOBREPESO!"}, {"", "TEMPO ESGOTADO."}};
+    for (const auto& c : casos) {
+        balanca.Roteiro({c.resposta});
+        bool mostrado = false;
+        dialogs->ExpectModal("FormMsgAlerta", [&](ui::TCustomForm& f) {
+            EXPECT_EQ(static_cast<TFormMsgAlerta&>(f).MsgAlerta().rfind(c.alerta, 0), 0u)
+                << static_cast<TFormMsgAlerta&>(f).MsgAlerta();
+            mostrado = true;
+            ui::TKey esc = ui::VK_ESCAPE;
+            static_cast<TFormMsgAlerta&>(f).FormKeyDown(esc, 0);
+        });
+        ui::TKey f2 = ui::VK_F2;
+        t->FormKeyDown(f2, 0);
+        ASSERT_TRUE(Esperar([&] { return mostrado; })) << c.resposta;
+    }
+    EXPECT_EQ(t->EDProduto->Text(), "");
+    EXPECT_TRUE(leitor.EsperarRecebido("DE"));   // the reader paused and resumed around the alert
+    ui::Free(t);
+}
+
+TEST_F(BalcaoVenda, ImpressoraQueRecusaAGavetaAvisaSemMexerNaVenda) {
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    impressora.Recusar();
+    dialogs->ExpectMessage("Erro ao abrir a porta da impressora", ui::mrOk);
+    ui::TKey f8 = ui::VK_F8;
+    t->FormKeyDown(f8, 0);
+    EXPECT_EQ(venda->cdsItemVenda.RecordCount(), 1);
+    ui::Free(t);
+}
+
+}  // namespace
