@@ -76,7 +76,7 @@ TFFecharVenda::TFFecharVenda(ui::TComponent* owner, TDMVenda& venda) : ui::TForm
     edDescricaoPrazo = CampoVenda(this, this, "edDescricaoPrazo", dsVenda.get(), "DESCRICAO_PRAZO", 82, 68, 300);
     btnPesquisarPrazo = CriarControle<ui::TButton>(this, this, "btnPesquisarPrazo", 386, 67, 24, 23, "...");
 
-    gbPagamento = CriarControle<ui::TGroupBox>(this, this, "gbPagamento", 8, 96, 616, 150, "Pagamento");
+    gbPagamento = CriarControle<ui::TGroupBox>(this, this, "gbPagamento", 8, 96, 616, 166, "Pagamento");
     Rotulo(gbPagamento, this, "lblFormaPagamento", "&Forma de pagamento:", 8, 16);
     edFormaPagamento = CampoVenda(gbPagamento, this, "edFormaPagamento", dsPagamento.get(), "FORMA_PAGAMENTO", 8, 32, 60);
     edDescricaoFP = CampoVenda(gbPagamento, this, "edDescricaoFP", dsPagamento.get(), "DESCRICAO_FP", 72, 32, 250);
@@ -110,16 +110,16 @@ TFFecharVenda::TFFecharVenda(ui::TComponent* owner, TDMVenda& venda) : ui::TForm
     btnIncluir = botao("btnIncluir", "Incluir parcela", 240);
     btnRemover = botao("btnRemover", "Remover parcela", 356);
 
-    Rotulo(this, this, "lblSubtotal", "SUB-TOTAL R$", 8, 254);
-    edSubtotal = CampoVenda(this, this, "edSubtotal", dsVenda.get(), "SUBTOTAL", 8, 270, 150, true);
-    Rotulo(this, this, "lblDesconto", "&DESCONTO R$", 166, 254);
-    edDesconto = CampoVenda(this, this, "edDesconto", dsVenda.get(), "VDESCONTO", 166, 270, 150);
-    lblF3 = CriarControle<ui::TLabel>(this, this, "lblF3", 320, 274, 90, 13, "F3 Calcular");
+    Rotulo(this, this, "lblSubtotal", "SUB-TOTAL R$", 8, 266);
+    edSubtotal = CampoVenda(this, this, "edSubtotal", dsVenda.get(), "SUBTOTAL", 8, 282, 150, true);
+    Rotulo(this, this, "lblDesconto", "&DESCONTO R$", 166, 266);
+    edDesconto = CampoVenda(this, this, "edDesconto", dsVenda.get(), "VDESCONTO", 166, 282, 150);
+    lblF3 = CriarControle<ui::TLabel>(this, this, "lblF3", 320, 286, 90, 13, "F3 Calcular");
     lblF3->SetVisible(false);
-    Rotulo(this, this, "lblTotal", "TOTAL A PAGAR R$", 416, 254);
-    edTotal = CampoVenda(this, this, "edTotal", dsVenda.get(), "TOTALGERAL", 416, 270, 208, true);
+    Rotulo(this, this, "lblTotal", "TOTAL A PAGAR R$", 416, 266);
+    edTotal = CampoVenda(this, this, "edTotal", dsVenda.get(), "TOTALGERAL", 416, 282, 208, true);
 
-    grdPagamentos = CriarControle<ui::TDBGrid>(this, this, "grdPagamentos", 8, 300, 616, 150);
+    grdPagamentos = CriarControle<ui::TDBGrid>(this, this, "grdPagamentos", 8, 310, 616, 140);
     grdPagamentos->SetReadOnly(true);
     grdPagamentos->SetOptions(grdPagamentos->Options() | ui::dgRowSelect);
     grdPagamentos->SetDataSource(dsPagamento.get());
