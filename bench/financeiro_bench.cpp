@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "business/finance/EncargosReceber.h"
+#include "common/EncargosReceber.h"
 #include "business/finance/ReceberDados.h"
 #include "common/Usuario.h"
 #include "platform/db/IBCustomDataSet.h"

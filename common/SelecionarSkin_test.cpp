@@ -13,6 +13,7 @@
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/Zip.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"

@@ -138,6 +138,7 @@ TDMContatos::TDMContatos(ui::TComponent* AOwner, bool ModoInterno, bool Reservad
     : TDMPessoas(AOwner, ModoInterno, Reservado) {
     SetName("DMContatos");
     definirPrincipal();
+    definirHistoricos();
     definirCliente();
     definirFuncionario();
     definirDetalhes();
@@ -1458,19 +1459,6 @@ void TDMContatos::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     ConfigurarMascarasTelefone();
 }
 
-int TDMContatos::SolicitarSupervisor(const std::string& Info, bool (*Suficiente)(const TUsuario&)) {
-    TUsuario autorizador;
-    auto* f = ui::New<TFormAcesso>(nullptr, FBancoDados);
-    f->SetCaption(CaptionAutorizacao);
-    f->Info = Info;
-    f->SetCapturaTela(CapturarTelaDono());
-    f->SetUsuario(&autorizador);
-    const bool ok = f->ShowModal() == ui::mrOk;
-    ui::Free(f);
-    if (!ok || autorizador.Codigo < 1 || !Suficiente(autorizador)) return 0;
-    return autorizador.Codigo;
-}
-
 void TDMContatos::TabelaPrincipalBeforeEdit(TDataSet& DataSet) {
     TDMPessoas::TabelaPrincipalBeforeEdit(DataSet);
     if (masterOuAlterar1(Usuario)) return;
@@ -1520,6 +1508,7 @@ void TDMContatos::TabelaPrincipalAfterEdit(TDataSet& DataSet) {
 void TDMContatos::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     TDMPessoas::TabelaPrincipalAfterScroll(DataSet);
     if (FDestruindo || FGravando) return;
+    QyHistorico.Close();
     FSenhaNovoUsuario.clear();
     FNovaSenha.clear();
     // The additional e-mails are read when the person is edited, not on

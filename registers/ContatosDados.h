@@ -81,6 +81,10 @@ public:
     db::TIBDataSet dstEmitentes;
     db::TIBDataSet dstContasEmitente;
     db::TIBDataSet dstChavesPIX;
+    // The client's financial history (SP_HISTORICOCLI with the charges of
+    // today) and the versions of the person's basic data, newest first.
+    db::TIBDataSet QyHistorico;
+    db::TIBDataSet qryHistoricoAlteracaoPessoa;
 
     // ---- State ----
     std::vector<TIndiceEndereco> FIndiceEnderecos;
@@ -201,6 +205,17 @@ public:
     // A password of 10 characters from the cryptographic generator.
     static std::string SortearSenha();
 
+    // ---- Client history and change history ----
+    void AbrirHistoricoCliente();
+    void SetMostrarRecebimentos(bool Valor);
+    bool MostrarRecebimentos() const { return FMostrarRecebimentos; }
+    // Whole days, 0 without a paid receivable.
+    int AtrasoMedioCliente();
+    int QuantidadeVendasCliente();
+    void AbrirHistoricoAlteracoes();
+    // The change history window, behind its rights (a supervisor otherwise).
+    void MostrarHistoricoAlteracoes();
+
     // ---- Imports and the company-number fill ----
     // A person from an issuing program's NF-e or CT-e client export: the
     // person of the same document updated, or a new one without client
@@ -224,11 +239,13 @@ public:
     void ConsultarCNPJ(const std::string& CNPJ);
     net::TConsultaCNPJ& InfoCNPJ();
 
-    // The supervisor dialog: the authoriser's code when a supervisor with
-    // the right (Suficiente) authorised, else 0.
-    int SolicitarSupervisor(const std::string& Info, bool (*Suficiente)(const TUsuario&));
 
 private:
+    void definirHistoricos();
+    void calcularHistoricoCliente(db::TDataSet& DataSet);
+    bool FMostrarRecebimentos = false;
+    bool FConcederDescontoAntecipado = false;
+    bool FCobrarComissaoCliente = true;
     void definirDataSets();
     void definirPrincipal();
     void definirCliente();

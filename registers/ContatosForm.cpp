@@ -32,6 +32,7 @@
 #include "registers/ContatosDados.h"
 #include "registers/Paises.h"
 #include "registers/EquipesFuncionarios.h"
+#include "registers/HistoricoPessoa.h"
 #include "registers/UnitBancos.h"
 #include "registers/UnitPrazos.h"
 #include "registers/UnitPrecos.h"
@@ -726,7 +727,13 @@ void TFormContatos::montar() {
     // ---- 9 Histórico ----
     tsHistorico = pagina(*this, "tsHistorico", "&9 Histórico");
     TMontador hi(*this, tsHistorico);
-    btnAbrirHistorico = hi.Botao("btnAbrirHistorico", "Abrir histórico", 120, [] { indisponivel(); });
+    btnAbrirHistorico = hi.Botao("btnAbrirHistorico", "Abrir histórico", 120, [this] { DM().AbrirHistorico(true); });
+    FrameHistorico = new TFrameHistoricoPessoa(this);
+    FrameHistorico->SetParent(tsHistorico);
+    FrameHistorico->SetBounds(8, 56, 900, 440);
+    FrameHistorico->SetDataSourceHistorico(&dsHistorico);
+    FrameHistorico->SetDataSourcePessoa(&DSLocal);
+    FrameHistorico->SetTipoPessoa(3);
 
     // ---- Button panel ----
     // The window's own buttons, in a column between "Desistir" and
@@ -744,9 +751,10 @@ void TFormContatos::montar() {
     btnImportarXML = botaoPainel("btnImportarXML", "Importar XML", 25, [this] { ImportarXMLClick(); });
     btnImportarExcel = botaoPainel("btnImportarExcel", "Importar Excel", 25, [this] { ImportarExcelClick(); });
     btnImportarExcel->SetVisible(false);
-    btnHistoricoAlteracao =
-        botaoPainel("btnHistoricoAlteracao", "Histórico de\nalteração de dados", 38, [] { indisponivel(); });
-    btnHistoricoCliente = botaoPainel("btnHistoricoCliente", "&Histórico do cliente", 25, [] { indisponivel(); });
+    btnHistoricoAlteracao = botaoPainel("btnHistoricoAlteracao", "Histórico de\nalteração de dados", 38,
+                                        [this] { DM().MostrarHistoricoAlteracoes(); });
+    btnHistoricoCliente =
+        botaoPainel("btnHistoricoCliente", "&Histórico do cliente", 25, [this] { HistoricoClienteClick(); });
     miContratoCliente = new ui::TMenuItem(this);
     miContratoCliente->SetName("miContratoCliente");
     miContratoCliente->SetCaption("&Contrato do Cliente...");
@@ -829,8 +837,14 @@ void TFormContatos::FormCreate(ui::TObject* Sender) {
         {&dsVeiculosTransportador, &dm.dstVeiculosTransportador},
         {&dsMotoristasTransportador, &dm.dstMotoristasTransportador},
         {&dsAnatomia, &dm.dstAnatomia},
-        {&dsPessoaImagem, &dm.dstPessoaImagem}};
+        {&dsPessoaImagem, &dm.dstPessoaImagem},
+        {&dsHistorico, &dm.TabelaDetalhe}};
     for (const auto& [ds, set] : ligacoes) ds->SetDataSet(set);
+    dsHistorico.AutoEdit = false;
+    FrameHistorico->SetDM(&dm);
+    dsHistorico.OnDataChange = [this](TDataSource&, db::TField*) {
+        if (!FDestruindo) FrameHistorico->AtualizarBotoes();
+    };
     dsClientes.AutoEdit = false;
     dsEnderecos.AutoEdit = false;
     dsEnderecos.OnDataChange = [this](TDataSource&, db::TField*) {
@@ -968,6 +982,7 @@ void TFormContatos::AtualizaBotoes() {
     const bool insercao = t.Active() && t.State() == db::TDataSetState::dsInsert;
     auto papel = [&](const char* n) { return t.Active() && t.FieldByName(n)->AsInteger() != 0; };
     btnHistoricoCliente->SetEnabled(aberto && papel("CLIENTE"));
+    if (FrameHistorico) FrameHistorico->AtualizarBotoes();
     grdAutorizados->SetReadOnly(!edicao);
     if (btnDefinirValorSequencia) btnDefinirValorSequencia->SetVisible(Usuario.Master != 0);
     btnRedefinirSenha->SetEnabled(Usuario.Master != 0 && papel("FUNCIONARIO") && edicao && !insercao);
@@ -1187,6 +1202,25 @@ void TFormContatos::ImportarXMLClick() {
     }
     ui::MessageDlg(rtl::Format("Importação concluída. %d registros importados", {importados}), ui::mtInformation,
                    ui::mbOK);
+}
+
+void TFormContatos::HistoricoClienteClick() {
+    if (!btnHistoricoCliente->Enabled()) return;
+    TDMContatos& dm = DM();
+    auto suficiente = [](const TUsuario& u) { return u.Master != 0 || u.VerHistoCli; };
+    if (!suficiente(Usuario)) {
+        const std::string texto =
+            rtl::Format("Visualizar histórico do cliente %5.5d:%s",
+                        {dm.TabelaPrincipal.FieldByName("CODIGO")->AsInteger(),
+                         dm.TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->AsString()});
+        if (dm.SolicitarSupervisor(texto, suficiente) < 1) throw rtl::Exception("Autorizador sem permissões suficientes");
+    }
+    ui::TCustomForm* form = ServicosFinanceiro().CriarFormHistoricoCli(dm);
+    struct TLiberar {
+        ui::TCustomForm* f;
+        ~TLiberar() { ui::Free(f); }
+    } liberar{form};
+    form->ShowModal();
 }
 
 void TFormContatos::ImportarExcelClick() {

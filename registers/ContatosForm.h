@@ -33,6 +33,7 @@ class TWinControl;
 namespace quarv {
 
 class TDMContatos;
+class TFrameHistoricoPessoa;
 class TframeEdicaoCampoEstrangeiro;
 struct TTela;
 
@@ -45,7 +46,9 @@ public:
     // ---- Data sources of the module's sets ----
     db::TDataSource dsClientes, dsFornecedores, dsCooperados, dsTransportadores, dsConvenio, dsConvenioTaxa,
         dsAutorizados, dsContasEmitente, dsChavesPIX, dsEnderecos, dsFuncionario, dsImovel, dsEnderecoImovel,
-        dsVeiculosTransportador, dsMotoristasTransportador, dsAnatomia, dsPessoaImagem;
+        dsVeiculosTransportador, dsMotoristasTransportador, dsAnatomia, dsPessoaImagem, dsHistorico;
+    // Page 9: the person's account statement.
+    TFrameHistoricoPessoa* FrameHistorico = nullptr;
 
     // ---- Pages ----
     ui::TTabSheet *TsDadosAdicionais = nullptr, *TsProfissionais = nullptr, *tsAnatomia = nullptr,
@@ -123,6 +126,8 @@ public:
     // "Importar XML": each chosen file imported, asking to go on after a failure.
     void ImportarXMLClick();
     void ImportarExcelClick();
+    // "&Histórico do cliente": behind its right (a supervisor otherwise).
+    void HistoricoClienteClick();
     void AlterarSequencialClick();
 
 private:

@@ -24,6 +24,7 @@
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
 #include "registers/ContatosForm.h"
+#include "registers/PessoasTeste.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -31,28 +32,19 @@ using quarv::teste::Valor;
 
 namespace {
 
-class Importacao : public ui::UiTest {
+class Importacao : public teste::CadastroPessoas {
 protected:
     void SetUp() override {
-        ui::UiTest::SetUp();
-        pastas = std::make_unique<teste::TPastasTemporarias>();
-        bd = &teste::BaseVariantes();
-        usuarioAntes = Usuario;
-        Usuario = TUsuario{};
-        Usuario.Codigo = 1;
-        Usuario.Master = 1;
+        CadastroPessoas::SetUp();
         pasta = rtl::CreateTempDir({}, "quarv-importacao-");
-        Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'pessoas.'",
-                       "delete from CONFIGURACAO where NOME = 'parametros.validar_cpf_cnpj'",
+        Executar(*bd, {"delete from CONFIGURACAO where NOME = 'parametros.validar_cpf_cnpj'",
                        "update or insert into CLASSESCLI (CODIGO, DESCRICAO) values (1, 'VAREJO') matching (CODIGO)",
                        "update or insert into CLASSESCLI (CODIGO, DESCRICAO) values (2, 'INADIMPLENTE') "
                        "matching (CODIGO)"});
     }
     void TearDown() override {
         rtl::DeleteTree(pasta);
-        Usuario = usuarioAntes;
-        ui::UiTest::TearDown();
-        pastas.reset();
+        CadastroPessoas::TearDown();
     }
     std::string Arquivo(const std::string& nome, const std::string& texto) {
         const std::string caminho = pasta + "/" + nome;
@@ -66,9 +58,6 @@ protected:
     }
     int Contar(const std::string& sql) { return std::stoi(Valor(*bd, "select count(*) from " + sql)); }
 
-    std::unique_ptr<teste::TPastasTemporarias> pastas;
-    db::TIBDatabase* bd = nullptr;
-    TUsuario usuarioAntes;
     std::string pasta;
 };
 

@@ -142,6 +142,7 @@ TDMPessoas::TDMPessoas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     dstImagem.Name = "dstImagem";
     dstPessoaImagem.Name = "dstPessoaImagem";
     dstPessoaEndereco.Name = "dstPessoaEndereco";
+    definirHistorico();
     TabelaPrincipal.AfterEdit = [this](TDataSet& d) { TabelaPrincipalAfterEdit(d); };
     TabelaPrincipal.BeforeScroll = [this](TDataSet&) {
         if (!FGravando) TabelaDetalhe.Close();

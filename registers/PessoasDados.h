@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "framework/DadosMCadastro.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
 
 namespace ui {
 struct TBitmap;
@@ -25,6 +27,14 @@ struct TBitmap;
 namespace quarv {
 
 class TDMCidades;
+struct TUsuario;
+
+// "CHQ #000123" for a statement row's payment document ("CMP" numbers as
+// they are); empty without a kind.
+std::string DocumentoPR(const std::string& Tipo, const std::string& Numero);
+// The document number a statement row's NUMDOC names: the leading digits of
+// its first seven characters (0 when it does not start with one).
+int NumeroDocumentoHistorico(const std::string& NumDoc);
 
 // Default roles of a new person (bit set).
 enum TPapelPessoa : uint8_t {
@@ -46,7 +56,7 @@ public:
     ~TDMPessoas() override;
 
     db::TIBDataSet dstEnderecos;        // ENDERECOS rows of the person (written)
-    db::TIBDataSet TabelaDetalhe;       // the person's statement (empty until the statement exists)
+    db::TIBDataSet TabelaDetalhe;       // the person's statement (AbrirHistorico)
     db::TIBDataSet dstImagem;           // IMAGEM rows of the person's pictures (written)
     db::TIBDataSet dstPessoaImagem;     // PESSOAS_FOTOS with the picture (the screens' set)
     db::TIBDataSet dstPessoaEndereco;   // PESSOA_ENDERECO with the address (the screens' set)
@@ -92,6 +102,23 @@ public:
     void GetEmailsAdicionais(std::string& Emails);
     // Edits in progress in the address and photo sets are dropped too.
     void Desistir(bool Manter = false) override;
+
+    // ---- The account statement (TabelaDetalhe) ----
+    // The current person's whole statement with its running balance; a user
+    // without the financial-history right needs a supervisor when asked.
+    void AbrirHistorico(bool PedirAutorizacao);
+    void ReabrirHistorico();
+    // While editing, the stored balance into the record's SALDO.
+    void AtualizarSaldo();
+    // The balance at the end of a day (0: the stored current balance).
+    rtl::Currency SaldoEm(rtl::TDateTime Data);
+    // Typed entries, through the statement-entry register of the finance area.
+    void NovoLancamentoFicha();
+    void AlterarLancamentoFicha();
+    void ExcluirLancamentoFicha();
+    // The supervisor dialog: the authoriser's code when a supervisor with
+    // the right (Suficiente) authorised, else 0.
+    int SolicitarSupervisor(const std::string& Info, bool (*Suficiente)(const TUsuario&));
 
     // ---- Routines on people (the main connection unless given another) ----
     static std::string EmailsDestinatario(int Codigo, db::TIBDatabase* BancoDados = nullptr);
@@ -139,6 +166,10 @@ protected:
     // look-ups working inside another operation (internal mode) leave them
     // closed until they are asked for.
     bool FAbrirDetalhesAoRolar = true;
+
+private:
+    void definirHistorico();
+    void calcularSaldos();
 };
 
 }  // namespace quarv

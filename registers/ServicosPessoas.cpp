@@ -1,3 +1,4 @@
+#include "framework/RelatorioCatalogo.h"
 #include "registers/ServicosPessoas.h"
 
 #include "common/MenuPrincipal.h"
@@ -43,6 +44,13 @@ void RegistrarCadastrosPessoas() {
     RegistrarTela<TFormPrecos>("Precos");
     RegistrarTela<TFormTextos>("Textos1");
     RegistrarTela<TFormContatos>("Pessoas1");
+    // The person history reports, complete and simplified.
+    static const bool catalogados = [] {
+        TRelatorio("HistoricoPessoa1", "Histórico de pessoa", "HistoricoPessoa1.xml").Registrar();
+        TRelatorio("HistoricoPessoa2", "Histórico de pessoa - simplificado", "HistoricoPessoa2.xml").Registrar();
+        return true;
+    }();
+    (void)catalogados;
 }
 
 }  // namespace quarv

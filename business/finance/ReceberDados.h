@@ -7,7 +7,7 @@
 // many titles "123/1" ... with monthly due dates, each of the typed value.
 #include <string>
 
-#include "business/finance/EncargosReceber.h"
+#include "common/EncargosReceber.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 
 namespace quarv {

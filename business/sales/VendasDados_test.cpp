@@ -244,7 +244,9 @@ TEST_F(Vendas, CreditExposureOfANewAndOfAStoredSale) {
     Autoriza(liberador);
     ASSERT_TRUE(dm->Gravar());
     dm->Alterar();
-    EXPECT_EQ(dm->TotalAPrazo(), Reais(300)) << "the stored sale's term total no longer counts";
+    // The database keeps the balance from the person's movements: the stored
+    // sale is in it (-300 - 800), so its term total is not counted again.
+    EXPECT_EQ(dm->TotalAPrazo(), Reais(1100)) << "the stored sale's term total no longer counts";
     ASSERT_TRUE(dm->Gravar()) << "the term total did not grow: no credit check";
 }
 

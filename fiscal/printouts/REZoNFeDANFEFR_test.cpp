@@ -466,3 +466,42 @@ TEST_F(DANFEFR, CorrectionLetterPrintoutAndPdfNames) {
     EXPECT_EQ(danfe.ArquivoPDF, pasta.dir + "/sub/nota.pdf");
     EXPECT_TRUE(rtl::FileExists(pasta.dir + "/sub/nota.pdf"));
 }
+
+#ifdef QUARV_HAS_QT
+#include <filesystem>
+
+#include "platform/ui/qt/QtBackend.h"
+
+TEST_F(DANFEFR, PreviewInAWindow) {
+    static int argc = 1;
+    static char name[] = "quarv_printouts_test";
+    static char* argv[] = {name, nullptr};
+    ui::qt::InstallQtBackend(argc, argv);
+    TNFe& n = nova();
+    notaItens(n, 12);
+    bool mostrou = false;
+    TREZoNFeFRClass::MostrarPreview = [&](report::TFormVisualizaRelatorio& f) {
+        f.SetWindowState(ui::wsNormal);
+        f.Show();
+        std::string out = std::string(QUARV_TEST_OUTPUT_DIR) + "/danfe";
+        std::filesystem::create_directories(out);
+        mostrou = ui::qt::SaveScreenshot(f, out + "/preview-danfe.png");
+        f.Hide();
+    };
+    danfe.MostraPreview = true;
+    danfe.ImprimirDANFE();
+    EXPECT_TRUE(mostrou);
+}
+#endif
+
+TEST_F(DANFEFR, OneXmlGivesOnePdf) {
+    ::setenv("SOURCE_DATE_EPOCH", "1765880000", 1);
+    TNFe& n = nova();
+    notaItens(n, 3);
+    rtl::TStringStream a, b;
+    danfe.ImprimirDANFEPDF(a);
+    danfe.ImprimirDANFEPDF(b);
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_GT(a.Size(), 0);
+    EXPECT_EQ(a.DataString(), b.DataString());
+}

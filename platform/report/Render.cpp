@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -561,8 +563,17 @@ std::string RenderPdf(const TPreparedReport& r, const TPdfInfo& info) {
     meta(CAIRO_PDF_METADATA_SUBJECT, info.Subject);
     meta(CAIRO_PDF_METADATA_CREATOR, info.Creator);
     meta(CAIRO_PDF_METADATA_KEYWORDS, info.Keywords);
-    meta(CAIRO_PDF_METADATA_CREATE_DATE, info.CreationDate);
-    meta(CAIRO_PDF_METADATA_MOD_DATE, info.CreationDate);
+    // Without a date of its own, a build's fixed time (SOURCE_DATE_EPOCH)
+    // makes the same pages give the same bytes.
+    std::string quando = info.CreationDate;
+    if (const char* epoca = std::getenv("SOURCE_DATE_EPOCH"); quando.empty() && epoca && *epoca) {
+        time_t t = static_cast<time_t>(std::strtoll(epoca, nullptr, 10));
+        struct tm u;
+        char buf[32];
+        if (gmtime_r(&t, &u) && std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &u)) quando = buf;
+    }
+    meta(CAIRO_PDF_METADATA_CREATE_DATE, quando);
+    meta(CAIRO_PDF_METADATA_MOD_DATE, quando);
     cairo_t* cr = cairo_create(s);
     {
         TDraw d(cr);

@@ -412,6 +412,12 @@ struct TAutoridadeFalsa::Impl {
             const std::string chave = rtl::Trim(raiz.ChildText("chNFe"));
             const std::string cab = "<retConsSitNFe xmlns=\"" + NS +
                                     "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic>";
+            // A scripted code answers for the key without its protocol (613
+            // key conflict, 217 unknown ...).
+            if (passo.cStat)
+                return cab + "<cStat>" + std::to_string(passo.cStat) + "</cStat><xMotivo>Rejeicao: scripted " +
+                       std::to_string(passo.cStat) + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
+                       "</dhRecbto><chNFe>" + chave + "</chNFe></retConsSitNFe>";
             auto it = autorizadas.find(chave);
             if (it == autorizadas.end())
                 return cab + "<cStat>217</cStat><xMotivo>Rejeicao: NF-e nao consta na base de dados da SEFAZ"

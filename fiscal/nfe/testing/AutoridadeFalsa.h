@@ -29,7 +29,7 @@ public:
     struct TPasso {
         std::string Servico;   // "NFeAutorizacao4", "NFeRetAutorizacao4", ...; "" any
         TFalha Falha = TFalha::Nenhuma;
-        int cStat = 0;         // an answer code in place of the default (e.g. 539, 103, 105)
+        int cStat = 0;         // an answer code in place of the default (e.g. 539, 103, 105; 613 to a query)
         int AtrasoMs = 0;      // with Demorar
         bool Processar = true; // with Demorar: the request is processed before the answer is lost
     };

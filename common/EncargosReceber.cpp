@@ -1,4 +1,4 @@
-#include "business/finance/EncargosReceber.h"
+#include "common/EncargosReceber.h"
 
 #include <cmath>
 

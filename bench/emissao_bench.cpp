@@ -1,0 +1,101 @@
+// Issuing: a stored note of 50 items opened in the issuing module (the note,
+// its items and every child data set), built into an NF-e, signed and
+// validated against the official schema, against the plain path of the same
+// document model already in memory: written, signed and validated alone.
+// Goal: the module within twice the plain path's time.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/base_bench.h"
+#include "business/invoices/NotaFiscalDados.h"
+#include "business/invoices/NotasTeste.h"
+#include "common/Parametro.h"
+#include "fiscal/issuing/NotasFiscaisDados.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+using namespace quarv;
+
+namespace {
+
+constexpr int kItens = 50;
+constexpr int kVenda = 9601;
+
+struct TAmbiente {
+    db::TIBDatabase bd;
+    int nota = 0;
+    TAmbiente() {
+        bench::AbrirBaseBench(bd, "bench_emissao.fdb");
+        teste::PrepararCadastrosNotas(bd);
+        std::vector<teste::TItemVendaTeste> itens;
+        for (int i = 0; i < kItens; ++i) itens.push_back({i % 2 ? "NF2" : "NF1", "UN", 1, 1 + i % 5, "12.5"});
+        teste::VendaTeste(bd, kVenda, 9201, itens);
+        xml::teste::TOpcoesCertificadoTeste o;
+        o.CommonName = "EMPRESA DEMONSTRACAO:11222333000181";
+        const auto cert = xml::teste::GerarCertificadoTeste(o);
+        const std::string pasta = db::test::TempFolder();
+        rtl::WriteFileBytes(pasta + "/certificado.pfx", cert.Pkcs12);
+        teste::Executar(bd, {
+            "update PARAMETROS set INSCEST = '110042490114', RAZAOSOCIAL = 'EMPRESA DEMONSTRACAO LTDA' where EMPRESA = 1",
+            "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfe.path_schemas', 4, '" +
+                std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30') matching (NOME)",
+            "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfe.arquivos.salvar', 1, '0') matching (NOME)",
+            "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfe.webservices.salvar', 1, '0') matching (NOME)",
+            "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('impostos.origem_tributos', 0, '1') matching (NOME)",
+        });
+        TParametros par(&bd);
+        par.SetArquivoCertificadoEstacao(pasta + "/certificado.pfx");
+        par.SetSenhaCertificado(cert.Senha);
+        TDMNotaFiscal dm(nullptr, &bd);
+        TDadosAdicionais dados;
+        TOpcoesNotaFiscal opcoes;
+        nota = dm.GerarNotaFiscal("55", "1", 0, 0, "", {std::to_string(kVenda)}, 1, 1, 0, 1, 9, 0, rtl::Date(),
+                                  rtl::Date(), dados, opcoes);
+    }
+};
+
+TAmbiente& Ambiente() {
+    static TAmbiente a;
+    return a;
+}
+
+// The module path: open the stored note, build, sign, validate.
+void BM_NotaArmazenada_AbrirConstruirAssinarValidar(benchmark::State& state) {
+    TAmbiente& a = Ambiente();
+    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr);
+    dm->SetBancoDados(&a.bd);
+    for (auto _ : state) {
+        dm->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
+        dm->GerarNFe();
+        dm->NFE().NotasFiscais().Assinar(true);
+        dm->NFE().NotasFiscais().Validar();
+    }
+    ui::Free(dm);
+}
+BENCHMARK(BM_NotaArmazenada_AbrirConstruirAssinarValidar)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same document model alone: written, signed and validated.
+void BM_ModeloSozinho_EscreverAssinarValidar(benchmark::State& state) {
+    TAmbiente& a = Ambiente();
+    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr);
+    dm->SetBancoDados(&a.bd);
+    dm->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
+    dm->GerarNFe();
+    NotaFiscal& n = dm->NFE().NotasFiscais()[0];
+    for (auto _ : state) {
+        n.GerarXML();
+        dm->NFE().NotasFiscais().Assinar(true);
+        dm->NFE().NotasFiscais().Validar();
+    }
+    ui::Free(dm);
+}
+BENCHMARK(BM_ModeloSozinho_EscreverAssinarValidar)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

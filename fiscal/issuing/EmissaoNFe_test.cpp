@@ -1,0 +1,395 @@
+// A note generated from a sale becomes an authorised NF-e or NFC-e against
+// the fake authority on 127.0.0.1, recorded on the note with its XML.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "common/Parametro.h"
+#include "common/PastasTeste.h"
+#include "fiscal/issuing/CartaCorrecaoDados.h"
+#include "fiscal/issuing/EmissaoTeste.h"
+#include "fiscal/issuing/NotasFiscaisDados.h"
+#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/nfe/testing/AutoridadeFalsa.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Exception.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+const std::string SchemasEmissao = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30";
+
+const xml::teste::TCertificadoTeste& CertificadoEmpresa() {
+    static const auto c = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA DEMONSTRACAO:11222333000181");
+    return c;
+}
+
+void Configurar(db::TIBDatabase& bd, const std::string& chave, const std::string& valor, int tipo = 4) {
+    Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('" + chave + "', " +
+                  std::to_string(tipo) + ", '" + valor + "') matching (NOME)"});
+}
+
+int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
+
+class Emissao : public ui::UiTest {
+protected:
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseEmissao();
+    teste::TAutoridadeFalsa autoridade{SchemasEmissao};
+    teste::TModulo<TDMNotasFiscais> dm;
+
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        Executar(bd, {"delete from VENDAS_NOTASFISCAIS", "delete from NOTASFISCAIS", "delete from NFE_CODIGO",
+                      "delete from CONFIGURACAO where NOME starting with 'notafiscal.proximo_numero'",
+                      "update PARAMETROS set INSCEST = '110042490114', RAZAOSOCIAL = 'EMPRESA DEMONSTRACAO LTDA', "
+                      "NOMEEMPRESA = 'DEMONSTRACAO' where EMPRESA = 1"});
+        const std::string r = pastas.raiz;
+        for (const auto& [chave, valor] :
+             std::initializer_list<std::pair<const char*, std::string>>{
+                 {"nfe.arquivos.pathnfe", r + "/nfe"},        {"nfe.arquivos.pathinu", r + "/inu"},
+                 {"nfe.arquivos.pathevento", r + "/evento"},  {"nfe.arquivos.pathws", r + "/ws"},
+                 {"nfe.path_schemas", SchemasEmissao},               {"nfe.webservice.uf", "SP"}})
+            Configurar(bd, chave, valor);
+        Configurar(bd, "nfe.ambiente", "2", 0);
+        Configurar(bd, "impostos.origem_tributos", "1", 0);
+        Configurar(bd, "parametros.biblioteca_dfe", "0", 0);
+        Configurar(bd, "nfce.idtoken", "1");
+        Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfe.usar_modo_assincrono', "
+                      "'nfe.certificado_digital.validade')"});
+        rtl::WriteFileBytes(r + "/certificado.pfx", CertificadoEmpresa().Pkcs12);
+        {
+            TParametros par(&bd);
+            par.SetArquivoCertificadoEstacao(r + "/certificado.pfx");
+            par.SetSenhaCertificado(CertificadoEmpresa().Senha);
+            par.SetNFCeCSC("0123456789ABCDEF");
+        }
+        xml::teste::GravarArquivo(r + "/servicos.ini", autoridade.IniServicos());
+        xml::teste::GravarArquivo(r + "/ca.pem", teste::TAutoridadeFalsa::CertificadoAutoridadePem());
+        novoModulo();
+    }
+    void novoModulo() {
+        dm = teste::NovoModulo<TDMNotasFiscais>(bd);
+        TConfiguracoesNFe& c = dm->NFE().Configuracoes();
+        c.Arquivos().SetIniServicos(pastas.raiz + "/servicos.ini");
+        c.Certificados().SetArquivoCA(pastas.raiz + "/ca.pem");
+        dm->NFE().CarregarIniServicos(false);
+        dm->NFE().WebServices().Retorno.Aguardar = [](unsigned) {};
+    }
+    void semErros() {
+        for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+    }
+    // Builds, sends and saves the note; the answers to the questions first.
+    void emitir(int id) {
+        teste::AbrirNota(*dm, id);
+        dm->Alterar();
+        dm->GerarNFe();
+        dm->EnviarNFe();
+        ASSERT_TRUE(dm->Gravar());
+    }
+    std::string nota(int id, const std::string& expr) {
+        return Valor(bd, "select " + expr + " from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id));
+    }
+    // The authorised note as stored: key, protocol, situation, the nfeProc,
+    // and its NFe valid and signed as independent tools see it.
+    void conferirAutorizada(int id, const char* modelo) {
+        const std::string chave = nota(id, "NFE_CHAVE");
+        ASSERT_EQ(chave.size(), 44u);
+        EXPECT_EQ(chave.substr(20, 2), modelo);
+        EXPECT_EQ(nota(id, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade.ProtocoloDe(chave));
+        EXPECT_EQ(nota(id, "SITUACAO"), "0");
+        EXPECT_FALSE(nota(id, "NFE_DATAHORA_AUTORIZACAO").empty());
+        const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+        ASSERT_NE(xml.find("<nfeProc"), std::string::npos);
+        EXPECT_NE(xml.find("<nProt>" + autoridade.ProtocoloDe(chave) + "</nProt>"), std::string::npos);
+        const size_t a = xml.find("<NFe"), b = xml.find("</NFe>");
+        ASSERT_TRUE(a != std::string::npos && b != std::string::npos);
+        const std::string arquivo = pastas.raiz + "/nfe-" + chave + ".xml";
+        rtl::WriteFileBytes(arquivo, xml.substr(a, b + 6 - a));
+        if (Executa("command -v xmllint") == 0) {
+            EXPECT_EQ(Executa("xmllint --noout --schema '" + SchemasEmissao + "/nfe_v4.00.xsd' '" + arquivo + "'"), 0);
+        }
+        if (Executa("command -v xmlsec1") == 0) {
+            EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
+                              arquivo + "'"),
+                      0);
+        }
+    }
+};
+
+TEST_F(Emissao, AnNFeIsAuthorisedSynchronously) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9501, 9201, {{"NF1", "CX", 12, 2, "120"}, {"NF2", "UN", 1, 10, "5"}}, 1);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    EXPECT_EQ(autoridade.Requisicoes("NFeRetAutorizacao4"), 0);
+    EXPECT_TRUE(nota(id, "NFE_RECIBO").empty());
+    // The key's code was kept for the note.
+    EXPECT_EQ(Valor(bd, "select count(*) from NFE_CODIGO where MODELO = '55' and SERIE = '1' and NUMERO = 1"), "1");
+    semErros();
+}
+
+TEST_F(Emissao, AnNFeInSaoPauloIsAuthorisedByReceipt) {
+    const int id = teste::NotaDeVenda(bd, "55", 9502, 9201, {{"NF1", "UN", 1, 3, "10"}}, 2);
+    autoridade.ProcessamentoPendente(1);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    EXPECT_EQ(autoridade.Requisicoes("NFeRetAutorizacao4"), 2);
+    EXPECT_FALSE(nota(id, "NFE_RECIBO").empty());
+    semErros();
+}
+
+TEST_F(Emissao, AnNFCeIsAuthorisedSynchronouslyWithoutTheQuestion) {
+    const int id = teste::NotaDeVenda(bd, "65", 9503, 9202, {{"NF1", "UN", 1, 1, "100"}}, 3);
+    emitir(id);
+    conferirAutorizada(id, "65");
+    EXPECT_EQ(autoridade.Requisicoes("NFeRetAutorizacao4"), 0);
+    semErros();
+}
+
+TEST_F(Emissao, ScriptedAnswersOfTheSending) {
+    using F = teste::TAutoridadeFalsa::TFalha;
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    struct Caso {
+        const char* nome;
+        teste::TAutoridadeFalsa::TPasso passo;
+        const char* situacao;
+        bool xmlAssinado;   // the signed XML is kept on the note
+    } const casos[] = {
+        {"204 duplicate: the signed XML is kept", {"NFeAutorizacao4", F::Nenhuma, 204}, "4", true},
+        {"206 voided number", {"NFeAutorizacao4", F::Nenhuma, 206}, "2", false},
+        {"110 denied", {"NFeAutorizacao4", F::Nenhuma, 110}, "4", false},
+        {"the authority's digest differs: nothing recorded", {"NFeAutorizacao4", F::DigValErrado}, "4", false},
+    };
+    int numero = 20;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int id = teste::NotaDeVenda(bd, "55", 9510 + numero, 9201, {{"NF1", "UN", 1, 1, "10"}}, numero);
+        ++numero;
+        autoridade.Roteiro(c.passo);
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        teste::AbrirNota(*dm, id);
+        dm->Alterar();
+        dm->GerarNFe();
+        EXPECT_ANY_THROW(dm->EnviarNFe());
+        ASSERT_TRUE(dm->Gravar());
+        EXPECT_EQ(nota(id, "SITUACAO"), c.situacao);
+        EXPECT_EQ(nota(id, "coalesce(NFE_CHAVE, '-') || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "--");
+        const std::string xml = nota(id, "(select ARQUIVO_XML from REPOSITORIO_XML where ID = REPOSITORIO_ID)");
+        EXPECT_EQ(xml.find("<Signature") != std::string::npos, c.xmlAssinado) << xml.substr(0, 200);
+        EXPECT_EQ(xml.find("<nfeProc"), std::string::npos);
+    }
+    // The refresh asks about the note with a stored XML and no protocol: the
+    // authority does not know it, so it is shown but not counted.
+    novoModulo();
+    dialogs->ExpectMessage("Nenhuma NF-e a consultar encontrada", ui::mrOk);
+    const TResultadoLote r = dm->AtualizarSituacaoNFeEmEdicao();
+    ASSERT_EQ(r.Mensagens.size(), 1u);
+    EXPECT_NE(r.Mensagens[0].find("Retorno: 217"), std::string::npos) << r.Mensagens[0];
+}
+
+TEST_F(Emissao, TheReceiptQueryIsAskedAgainUntilTheUserGivesUp) {
+    const int id = teste::NotaDeVenda(bd, "55", 9520, 9201, {{"NF1", "UN", 1, 1, "10"}}, 30);
+    dm->NFE().Configuracoes().WebServices().SetTentativas(1);
+    autoridade.ProcessamentoPendente(4);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes)
+        .ExpectMessage("A NF-e foi enviada, mas houve falha na confirmação", ui::mrYes)
+        .ExpectMessage("A NF-e foi enviada, mas houve falha na confirmação", ui::mrNo);
+    emitir(id);
+    EXPECT_FALSE(nota(id, "NFE_RECIBO").empty());
+    EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
+    EXPECT_EQ(autoridade.Requisicoes("NFeRetAutorizacao4"), 4);
+}
+
+TEST_F(Emissao, NothingIsSignedOrSentWhenTheSenderStops) {
+    const int id = teste::NotaDeVenda(bd, "55", 9521, 9201, {{"NF1", "UN", 1, 1, "10"}}, 31);
+    // The recipient's IE is not enabled and the user stops.
+    dm->ConsultarIE = [](const std::string&, const std::string&) {
+        return TSituacaoIE{false, "MERCADO BOM LTDA", "Não habilitado"};
+    };
+    // The note built, sent and refused: the error's text; nothing signed.
+    auto recusado = [&] {
+        teste::AbrirNota(*dm, id);
+        dm->Alterar();
+        dm->GerarNFe();
+        std::string erro = "(the sending went on)";
+        try {
+            dm->EnviarNFe();
+        } catch (const rtl::Exception& e) {
+            erro = e.what();
+        }
+        EXPECT_TRUE(dm->NFE().NotasFiscais()[0].NFe().signature.DigestValue.empty());
+        dm->Desistir();
+        return erro;
+    };
+    dialogs->ExpectMessage("IE do destinatário não está habilitada na SEFAZ", ui::mrNo);
+    EXPECT_EQ(recusado(), "Processo interrompido pelo usuário");
+    // An expired certificate stops before signing.
+    Configurar(bd, "nfe.certificado_digital.validade", "01/01/2020");
+    novoModulo();
+    EXPECT_NE(recusado().find("O certificado digital expirou"), std::string::npos);
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
+}
+
+TEST_F(Emissao, AnAuthorisationWhoseSaveFailsIsSavedAgain) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9522, 9201, {{"NF1", "UN", 1, 2, "10"}}, 32);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    teste::AbrirNota(*dm, id);
+    dm->Alterar();
+    dm->GerarNFe();
+    dm->EnviarNFe();
+    // Another station holds the note's row: the save fails and says so.
+    db::TIBTransaction outra(&bd);
+    outra.StartTransaction();
+    {
+        db::TIBSQL q(&bd, &outra);
+        q.SQL().SetText("update NOTASFISCAIS set MARCA_VOLUMES = 'X' where ID_NOTAFISCAL = " + std::to_string(id));
+        q.ExecQuery();
+    }
+    dialogs->ExpectMessage("", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    outra.Rollback();
+    EXPECT_EQ(nota(id, "SITUACAO"), "4");
+    EXPECT_TRUE(db::InEditModes(dm->TabelaPrincipal.State()));
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("SITUACAO")->AsInteger(), 0);
+    ASSERT_TRUE(dm->Gravar());
+    conferirAutorizada(id, "55");
+}
+
+TEST_F(Emissao, TheOfflineBatchSendsAStoredNFCeAndCountsIt) {
+    Configurar(bd, "nfce.contingencia_offline", "1", 1);
+    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
+    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
+    const int id = teste::NotaDeVenda(bd, "65", 9523, 9202, {{"NF1", "UN", 1, 1, "100"}}, 40);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
+    EXPECT_EQ(nota(id, "NFE_TIPO_EMISSAO"), "9");
+    emitir(id);   // stored signed, not sent
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
+    EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
+    // The authority does not know it (217): sent, authorised and counted.
+    novoModulo();
+    dialogs->ExpectMessage("1 notas autorizadas", ui::mrOk);
+    const TResultadoLote r = dm->TransmitirNFCeOffline();
+    EXPECT_EQ(r.Autorizadas, 1);
+    EXPECT_EQ(r.Erros, 0);
+    conferirAutorizada(id, "65");
+    // Nothing left: said so.
+    dialogs->ExpectMessage("Nenhuma NFC-e pendente de autorização", ui::mrOk);
+    EXPECT_EQ(dm->TransmitirNFCeOffline().Autorizadas, 0);
+    semErros();
+}
+
+TEST_F(Emissao, ImproperUseStopsTheBatch) {
+    Configurar(bd, "nfce.contingencia_offline", "1", 1);
+    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
+    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
+    const int a = teste::NotaDeVenda(bd, "65", 9524, 9202, {{"NF1", "UN", 1, 1, "100"}}, 41);
+    const int b = teste::NotaDeVenda(bd, "65", 9525, 9202, {{"NF1", "UN", 1, 1, "100"}}, 42);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
+    emitir(a);
+    emitir(b);
+    novoModulo();
+    autoridade.Roteiro({"NFeConsultaProtocolo4", teste::TAutoridadeFalsa::TFalha::Rejeitar656});
+    dialogs->ExpectMessage("Consumo indevido detectado. Tente novamente em 1 hora", ui::mrOk, ui::mtError);
+    const TResultadoLote r = dm->TransmitirNFCeOffline();
+    EXPECT_TRUE(r.Interrompido);
+    EXPECT_EQ(r.Autorizadas + r.Erros, 0);
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
+}
+
+TEST_F(Emissao, AnNFCeWhoseKeyConflictsIsRebuiltAndAskedAgain) {
+    const int id = teste::NotaDeVenda(bd, "65", 9526, 9202, {{"NF1", "UN", 1, 1, "100"}}, 43);
+    emitir(id);
+    const std::string chave = nota(id, "NFE_CHAVE");
+    // The authority holds another key for the number (613): the NFC-e goes
+    // offline with a new key and is asked once more.
+    autoridade.Roteiro({"NFeConsultaProtocolo4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 613});
+    teste::AbrirNota(*dm, id);
+    EXPECT_EQ(dm->ConsultarNFe(false, true), 217);
+    EXPECT_EQ(autoridade.Requisicoes("NFeConsultaProtocolo4"), 2);
+    EXPECT_EQ(nota(id, "NFE_TIPO_EMISSAO"), "9");
+    const std::string xml = nota(id, "(select ARQUIVO_XML from REPOSITORIO_XML where ID = REPOSITORIO_ID)");
+    EXPECT_EQ(xml.find(chave), std::string::npos) << "a new key";
+    EXPECT_NE(xml.find("<tpEmis>9</tpEmis>"), std::string::npos);
+    // Without the rebuild 613 is only returned.
+    autoridade.Roteiro({"NFeConsultaProtocolo4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 613});
+    EXPECT_EQ(dm->ConsultarNFe(false, false), 613);
+}
+
+TEST_F(Emissao, ACorrectionLetterIsNumberedSentRecordedAndSaved) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9527, 9201, {{"NF1", "UN", 1, 1, "10"}}, 50);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    EXPECT_EQ(TDMNotasFiscais::NumeroLoteEvento(77, 12), 7712);
+    EXPECT_EQ(TDMNotasFiscais::NumeroLoteEvento(2000000000, 3), 200000000003LL);
+
+    // Letters 1 and 2 of the note, whatever other notes have.
+    Executar(bd, {"insert into NF_CC (ID_NOTAFISCAL, NUMERO, TEXTO_CORRECAO) select first 1 ID_NOTAFISCAL, 7, 'outra' "
+                  "from NOTASFISCAIS where ID_NOTAFISCAL <> " + std::to_string(id)});
+    auto cartas = teste::NovoModulo<TDMCartaCorrecao>(bd);
+    cartas->SetNotaFiscal(id);
+    for (const char* texto : {"Onde se le RUA DA EMPRESA leia-se RUA DA EMPRESA, 100", "Segunda correcao do texto"}) {
+        cartas->Novo();
+        cartas->TabelaPrincipal.FieldByName("TEXTO_CORRECAO")->SetAsString(texto);
+        ASSERT_TRUE(cartas->Gravar());
+    }
+    EXPECT_EQ(Valor(bd, "select list(NUMERO || ' ' || VERSAO || ' ' || TEXTO_ACENTUADO, ', ') from NF_CC where "
+                        "ID_NOTAFISCAL = " + std::to_string(id)),
+              "1 1.00 1, 2 1.00 1");
+
+    teste::AbrirNota(*dm, id);
+    ASSERT_TRUE(dm->dstCC.Locate("NUMERO", rtl::Variant(1)));
+    dialogs->ExpectMessage("135 - ", ui::mrOk, ui::mtInformation);
+    const TRetornoEvento r = dm->EnviarCartaCorrecao();
+    EXPECT_EQ(r.cStat, 135);
+    EXPECT_EQ(Valor(bd, "select PROTOCOLO_AUTORIZACAO from NF_CC where ID_NOTAFISCAL = " + std::to_string(id) +
+                        " and NUMERO = 1"),
+              r.nProt);
+    EXPECT_NE(Valor(bd, "select CC_XML from NF_CC where ID_NOTAFISCAL = " + std::to_string(id) + " and NUMERO = 1")
+                  .find("<procEventoNFe"),
+              std::string::npos);
+
+    // Saved to a file; an existing file is overwritten only when the user agrees.
+    const std::string arquivo = pastas.raiz + "/carta.xml";
+    ASSERT_TRUE(dm->SalvarXMLCartaCorrecao(arquivo));
+    EXPECT_NE(rtl::ReadFileBytes(arquivo).find(r.nProt), std::string::npos);
+    rtl::WriteFileBytes(arquivo, "antigo");
+    dialogs->ExpectMessage("já existe, deseja sobrescrever?", ui::mrNo);
+    EXPECT_FALSE(dm->SalvarXMLCartaCorrecao(arquivo));
+    EXPECT_EQ(rtl::ReadFileBytes(arquivo), "antigo");
+
+    // Registered at the authority, but the letter's row cannot be written:
+    // the event XML stays in the events folder, and the user is told where.
+    ASSERT_TRUE(dm->dstCC.Locate("NUMERO", rtl::Variant(2)));
+    dm->AntesDeRegistrarCarta = [] { throw rtl::Exception("falha simulada"); };
+    dialogs->ExpectMessage("135 - ", ui::mrOk).ExpectMessage("o XML do evento foi salvo em", ui::mrOk);
+    const TRetornoEvento r2 = dm->EnviarCartaCorrecao();
+    EXPECT_TRUE(Valor(bd, "select PROTOCOLO_AUTORIZACAO from NF_CC where ID_NOTAFISCAL = " + std::to_string(id) +
+                          " and NUMERO = 2")
+                    .empty());
+    const std::string chave = nota(id, "NFE_CHAVE");
+    const std::string salvo = pastas.raiz + "/evento/110110" + chave + "02-procEventoNFe.xml";
+    ASSERT_TRUE(rtl::FileExists(salvo));
+    EXPECT_NE(rtl::ReadFileBytes(salvo).find(r2.nProt), std::string::npos);
+    semErros();
+}
+
+}  // namespace

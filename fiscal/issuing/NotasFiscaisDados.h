@@ -1,0 +1,293 @@
+#pragma once
+// TDMNotasFiscais: the issuing data module of a fiscal note. It holds the
+// note (NOTASFISCAIS), its items (ITENS_NOTAFISCAL) and every child table of
+// the note in cached data sets saved together, reloads them when the current
+// note changes, and owns the NF-e / NFC-e component through which the note
+// becomes an electronic document.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/IBCustomDataSet.h"
+#include "platform/db/IBQuery.h"
+#include "platform/rtl/Currency.h"
+
+namespace quarv {
+
+class TREZoNFe;
+class TNFe;
+class TImposto;
+class TDetCollectionItem;
+class NotaFiscal;
+
+// What the state service says of a recipient's IE.
+struct TSituacaoIE {
+    bool Habilitada = true;
+    std::string Nome, Situacao;
+};
+// What a batch settled.
+struct TResultadoLote {
+    int Autorizadas = 0;
+    int Erros = 0;
+    bool Interrompido = false;               // 656: the authority asked to wait
+    std::vector<std::string> Mensagens;      // the status lines shown
+};
+// The first answer of an event batch.
+struct TRetornoEvento {
+    int cStat = 0;
+    std::string xMotivo, nProt, XML;
+    rtl::TDateTime dhRegEvento = 0;
+};
+
+// 0 "Normal" ... 6 "Pendente de cancelamento"; "" for other codes.
+std::string NomeSituacaoNotaFiscal(int Situacao);
+// A product weight of 1 or more in kilograms becomes tonnes; below 1 it is
+// taken as already in tonnes.
+double PesoEmToneladas(double Peso);
+// The CPF/CNPJ as typed into a note: 14 letters and digits as a CNPJ
+// "99.999.999/9999-99", anything else as a CPF of its digits padded to 11;
+// "" for an empty text.
+std::string FormatarCPFCNPJNota(std::string_view Texto);
+
+// The settings a module reads once at creation (on its connection).
+struct TConfiguracaoEmissao {
+    std::string UF;                       // the company's state
+    bool DadosAtualizando = false;        // "notasfiscais.dados.atualizando"
+    bool QuebrarLinhasInfAdicionais = true;
+    bool IncluirTodosEmailsDestinatario = false;
+    bool ValidarRegrasNegocio = false;
+    int ModoDeterminacaoIdDest = 0;
+    bool ValidarIEHabilitada = true;
+    std::string ExcecoesTipoVeiculo;
+    bool AbaterICMSDesoneradoBaseCalcPISCofins = true;
+    bool AbaterICMSBaseCalcPISCofins = true;
+    bool CalcularICMSDIFALNaoContribuinte = true;
+    int TipoArredondamentoISSQN = 0;
+    bool IncluirDadosAdicionaisDiscriminacao = false;
+    bool UsarHoraAtualEmissao = false;
+    bool GerarRastro = true;
+    bool ModoAssincrono = false;          // default on for SP and BA
+    bool NFSeConfigurado = false;
+    // The web services' environment: production unless "nfe.ambiente" is 1
+    // (homologation).
+    bool Producao = true;
+};
+
+class TDMNotasFiscais : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMNotasFiscais(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    ~TDMNotasFiscais() override;
+
+    // ---- Data sets of the note (cached updates, on TRLocal) ----
+    db::TIBDataSet dstServicos, dstParcelas, dstPagamentos, dstInfoComplementar, dstObservacoes;
+    db::TIBQuery qyInfoComplementar, qyObservacoes;
+    db::TIBDataSet dstNFProcessos, dstNFDA, dstNFDF, dstNFCF, dstNFNFe, dstNFECodigo, dstCC, dstAjustesBenInc;
+    db::TIBQuery tblAjustesICMS, qyImportacao;
+    db::TIBDataSet dstLocalEntrega, dstLocalRetirada, dstTransportador, dstIntermediador, dstRetencao;
+    db::TIBDataSet dstRepositorioXML;
+    db::TIBDataSet dstItensImportacao, dstItensImportacaoAdicao, dstItensExportacao, dstItensICMSUFDest,
+        dstItensTributavel, dstItensICMSMonofasico;
+    db::TIBDataSet dstGuiaTransitoAgro, dstDefensivoAgro;
+    db::TIBQuery qrySeriacao, qryProduto;
+
+    // The NF-e / NFC-e component, configured from the company's settings.
+    TREZoNFe& NFE() { return *FNFe; }
+    const TConfiguracaoEmissao& Config() const { return FConfig; }
+
+    // ---- Register ----
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "NOTASFISCAIS"; }
+    void GetDataSets(TADataSets& DataSets) override;
+    void AoAlterarBancoDados() override;
+    void DataModuleCreate() override;
+    void Desistir(bool Manter = false) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaPrincipalBeforeOpen(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+
+    // ---- Set-up ----
+    void ConfigurarNFe();
+    // Not available until the NFS-e framework is wired to notes: raises,
+    // and creation leaves Config().NFSeConfigurado false.
+    void ConfigurarNFSe();
+    // The item columns in the order the note's tax regime shows them (CRT
+    // 1: the CSOSN, CEST and SN credit next to the classification and the
+    // discount; 2 and 3: the ICMS group after the discount and COFINS).
+    // OrdenarColunasItens keeps it and tells the screen, which orders its
+    // grid; the data set's own field order does not change.
+    std::vector<std::string> OrdemColunasItens();
+    void OrdenarColunasItens();
+    const std::vector<std::string>& OrdemColunasItensAtual() const { return FOrdemColunasItens; }
+    std::function<void(const std::vector<std::string>&)> AoOrdenarColunasItens;
+
+    // ---- The NF-e / NFC-e of the note ----
+    // By MODELO: "55" the NF-e, "65" the NFC-e (not offline); others nothing.
+    void GerarNFe();
+    void GerarNFeModelo55();
+    void GerarNFCe(bool Offline);
+    // The file settings of the component; "Sem permissão de escrita no
+    // diretório %s" for a folder that cannot be made.
+    void ConfigurarArquivosNFe();
+    // The note's NFE_CODIGO row: made once (a random accepted code) when
+    // missing, so that every build gives the same key.
+    void GarantirCodigoNFe();
+    // The FCP tags an item text lists, by CST or CSOSN ("" = any).
+    static std::string CamposFCPCST(const std::string& CST);
+    static std::string CamposFCPCSOSN(int CSOSN);
+    // The FCP values of the current item as "tag:value" pieces.
+    static std::string TextoFCPItem(db::TDataSet& Item, const std::string& CRT);
+
+    // ---- Sending and recording (the note in edit; the caller saves) ----
+    // Checks the certificate's expiry (and warns every two days near it),
+    // then AutorizarNFe with the model's show-messages option.
+    void EnviarNFe();
+    // IE question, sign, business rules, schema, confirmation (NF-e),
+    // synchronous or receipt sending, and the answer on the note.
+    void AutorizarNFe();
+    TRetornoEvento EnviarEPEC();
+    // Sends the stored contingency document of the note and saves the
+    // answer; true when authorised.
+    bool AtualizarSituacaoNFCe();
+    // The protocol query of the stored document; the answer code, -1
+    // without a note.
+    int ConsultarNFe(bool Visualizar, bool Reconstruir);
+    // The stored XML of the note ("" without one); writing needs the note in
+    // edit and is saved with it ("Erro ao localizar arquivo XML" when the
+    // note points at another row).
+    std::string GetXMLNota();
+    void SetXMLNota(const std::string& XML);
+    void CarregarXMLDeArquivo(const std::string& Arquivo);
+    // The batch number of an event: the note's ID followed by the two-digit
+    // sequence (note 77, letter 12: 7712), 64 bits wide.
+    static int64_t NumeroLoteEvento(int IDNotaFiscal, int Sequencia);
+    TRetornoEvento RetornoPrimeiroEvento();
+    // Today, for the certificate's expiry (a test sets another day).
+    std::function<rtl::TDateTime()> Hoje;
+    // The recipient's IE at the state service; by default the component's
+    // registration query.
+    std::function<TSituacaoIE(const std::string& IE, const std::string& UF)> ConsultarIE;
+
+    // ---- Correction letter (the current row of dstCC) ----
+    TRetornoEvento EnviarCartaCorrecao();
+    // Positions dstCC on the authorised letter registered last.
+    bool LocalizarUltimaCartaCorrecao();
+    // The event XML of that letter into the file (asking before
+    // overwriting); false when nothing was written.
+    bool SalvarXMLCartaCorrecao(const std::string& Arquivo);
+    // Runs inside the letter's update (where a test makes it fail).
+    std::function<void()> AntesDeRegistrarCarta;
+
+    // ---- Batches over the module's own list of notes ----
+    TResultadoLote TransmitirNFCeOffline();
+    TResultadoLote AtualizarSituacaoNFeEmEdicao();
+
+    // ---- Totals of the note in edit ----
+    // The header totals from the rows (only in edit, not during a bulk pass).
+    void RecalcularTotais();
+    // Apportions the header field's value over the items and service rows
+    // (quantity × unit price), then recomputes the totals.
+    void RateioValor(const char* CampoCabecalho, const char* CampoItem, bool LimitarAoTotal, const char* CampoServico);
+    rtl::Currency SomarItens(bool Todos);
+    rtl::Currency SomarServicos(bool Todos);
+    rtl::Currency TotalParcelas();
+    bool ParcelasConferem();
+    void CalcularVolumes();
+    void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
+    // Guard flags of bulk work.
+    bool FRecalculandoTotais = false, FPassagemItens = false, FRenumerandoItens = false, FRateando = false;
+
+    // ---- Small operations ----
+    void EditarObservacoes();
+    bool ModoEdicaoObservacoes() const { return FEditandoObservacoes; }
+    int GetIDNotaFiscal();
+    void SetDadosAtualizando(bool Valor);
+    void SetPermitirEdicao(bool Valor);
+    bool PermitirEdicao();
+    void AplicarPercentualDesconto(double Percentual);
+    void EditarGuiaTransitoAgro();
+    void AbrirImportacao();
+    // The flag the screen sets when the note's number was typed (the save
+    // hooks check the number again).
+    bool FVerificarNumero = false;
+    // Set by the XML import while it adds items (the screen cannot).
+    bool FImportandoXML = false;
+
+    // ---- Side rows (open for the current note, locate the current item) ----
+    void AbrirTransportador();
+    void AbrirIntermediador();
+    void AbrirLocalEntrega();
+    void AbrirLocalRetirada();
+    void AbrirRetencao();
+    void AbrirGuiaTransitoAgro();
+    void AbrirDefensivoAgro();
+    void AbrirRepositorioXML();
+    void AbrirItensICMSMonofasico();
+    void AbrirItensICMSUFDest();
+    void AbrirItensTributavel();
+    void AbrirItensImportacao();
+    void AbrirItensImportacaoAdicao();
+    void AbrirItensExportacao();
+    void AbrirNFECodigo();
+    bool LocalizarItemICMSMonofasico();
+    bool LocalizarItemICMSUFDest();
+    bool LocalizarItemTributavel();
+    bool LocalizarItemImportacao();
+    bool LocalizarItemImportacaoAdicao();
+    bool LocalizarItemExportacao();
+
+    // The highest ITEM of a data set's rows (0 when empty), keeping the
+    // current row.
+    static int MaiorItem(db::TDataSet& DataSet);
+    // Counters of the numbered child rows: raised by every post, reset only
+    // when a note is loaded.
+    int FMaiorItemPagamento = 0, FMaiorItemDA = 0, FMaiorItemDF = 0, FMaiorItemCF = 0, FMaiorItemAjuste = 0,
+        FMaiorItemDefensivo = 0, FMaiorItemServico = 0, FMaiorItemTransportador = 0;
+    // The UF-destination base the current item had before its last change.
+    rtl::Currency FBaseUFDestAnterior;
+
+    // Whether the payments have the optional CNPJ_RECEBEDOR column.
+    bool TemCNPJRecebedor() const { return FTemCNPJRecebedor; }
+
+private:
+    struct TSomasItens {
+        rtl::Currency TotalTributos, BaseServicos, ISS, PISServicos, COFINSServicos, MaiorCreditoSN;
+        bool Exportacao = false;
+        bool TemServicos = false;
+        int UltimoItem = 0;
+    };
+    void construir(bool NFCe, bool Offline);
+    TSomasItens preencherItens(TNFe& nfe, bool NFCe, const std::string& crt, const std::string& sep);
+    void preencherProduto(TDetCollectionItem& det, std::string& info, std::string& codigoANP, bool NFCe);
+    static void preencherPISCOFINS(TImposto& imp, db::TDataSet& d, const char* basePIS, const char* baseCOFINS);
+    void preencherTotais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas);
+    void preencherReferencias(TNFe& nfe);
+    void preencherInformacoesAdicionais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas);
+    void preencherAutorizados(TNFe& nfe);
+    void prepararDataSets();
+    void prepararRepositorio();
+    void reabrirCartas();
+    TResultadoLote processarLote(bool Offline);
+    void verificarCertificado();
+    TSituacaoIE situacaoIE(const std::string& IE, const std::string& UF);
+    void registrarAutorizacao(NotaFiscal& nota);
+    void lerConfiguracoes();
+    void cpfCnpjDestinatarioValidate(db::TField& Campo);
+    void cpfCnpjLocalValidate(db::TField& Campo);
+    void cpfCnpjTransportadorSetText(db::TField& Campo, const std::string& Texto);
+    void abrirPorNota(db::TIBDataSet& DataSet, bool SoQuandoOutraNota);
+    bool localizarItem(db::TIBDataSet& DataSet, const char* CampoItem);
+    void criarCampoValorUnitario();
+    void adicionarCampoCNPJRecebedor();
+
+    std::unique_ptr<TREZoNFe> FNFe;
+    TConfiguracaoEmissao FConfig;
+    bool FEditandoObservacoes = false;
+    bool FTemCNPJRecebedor = false;
+    std::vector<std::string> FOrdemColunasItens;
+};
+
+}  // namespace quarv

@@ -1,0 +1,244 @@
+#include "fiscal/issuing/NotasFiscaisDados.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/Parametro.h"
+#include "common/PastasTeste.h"
+#include "fiscal/issuing/EmissaoTeste.h"
+#include "fiscal/issuing/FuncoesEmissao.h"
+#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+class ModuloNotas : public ui::UiTest {
+protected:
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseEmissao();
+    teste::TModulo<TDMNotasFiscais> dm;
+    int nota = 0;
+
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        Executar(bd, {"delete from VENDAS_NOTASFISCAIS", "delete from NOTASFISCAIS",
+                      "delete from CONFIGURACAO where NOME starting with 'notafiscal.proximo_numero'"});
+        nota = teste::NotaDeVenda(bd, "55", 9401, 9201, {{"NF1", "CX", 12, 2, "120"}, {"NF2", "UN", 1, 10, "5"}}, 1);
+        dm = teste::NovoModulo<TDMNotasFiscais>(bd);
+        teste::AbrirNota(*dm, nota);
+    }
+    db::TField& Nota(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+};
+
+TEST_F(ModuloNotas, LoadingANoteOpensItsRowsAndSavesThemTogether) {
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("TEM_TRIBUTAVEL")->AsInteger(), 1) << "the boxes have a taxable unit";
+    EXPECT_EQ(dm->dstItensTributavel.RecordCount(), 1);
+    EXPECT_TRUE(dm->dstRepositorioXML.Active());
+    EXPECT_TRUE(dm->dstRepositorioXML.IsEmpty());
+    EXPECT_EQ(Nota("SITUACAO").DisplayText(), "4-Em edição");
+    TADataSets sets;
+    dm->GetDataSets(sets);
+    std::string nomes;
+    for (db::TIBDataSet* d : sets) nomes += d->Name + " ";
+    EXPECT_EQ(nomes,
+              "dstRepositorioXML TabelaPrincipal TabelaDetalhe dstServicos dstParcelas dstPagamentos "
+              "dstInfoComplementar dstObservacoes dstNFProcessos dstNFDA dstNFDF dstNFCF dstNFNFe dstAjustesBenInc "
+              "dstLocalEntrega dstLocalRetirada dstTransportador dstItensImportacao dstItensImportacaoAdicao "
+              "dstItensExportacao dstItensICMSUFDest dstItensTributavel dstIntermediador dstItensICMSMonofasico "
+              "dstRetencao dstGuiaTransitoAgro dstDefensivoAgro ");
+
+    // Items are never added on the screen.
+    dm->Alterar();
+    EXPECT_THROW(dm->TabelaDetalhe.Append(), rtl::EAbort);
+    EXPECT_EQ(dm->TabelaDetalhe.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+
+    // The pick-up place, a transporter and the XML row are saved with the note.
+    dm->dstLocalRetirada.Append();
+    dm->dstLocalRetirada.FieldByName("NOME")->SetAsString("DEPOSITO");
+    dm->dstLocalRetirada.Post();
+    dm->dstTransportador.Append();
+    EXPECT_EQ(dm->dstTransportador.FieldByName("ITEM")->AsInteger(), 1);
+    dm->dstTransportador.FieldByName("NOME")->SetAsString("TRANSPORTES");
+    dm->dstTransportador.Post();
+    dm->dstTransportador.Delete();
+    dm->dstTransportador.Append();
+    EXPECT_EQ(dm->dstTransportador.FieldByName("ITEM")->AsInteger(), 2) << "a deletion does not lower the counter";
+    dm->dstTransportador.FieldByName("NOME")->SetAsString("OUTRA");
+    dm->dstTransportador.Post();
+    dm->dstRepositorioXML.Append();
+    dm->dstRepositorioXML.FieldByName("ARQUIVO_XML")->SetAsString("<NFe/>");
+    dm->dstRepositorioXML.Post();
+    Nota("REPOSITORIO_ID").SetAsInteger(dm->dstRepositorioXML.FieldByName("ID")->AsInteger());
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = std::to_string(nota);
+    EXPECT_EQ(Valor(bd, "select NOME from NF_RETIRADA where ID_NOTAFISCAL = " + n), "DEPOSITO");
+    EXPECT_EQ(Valor(bd, "select list(ITEM || ' ' || NOME) from NF_TRANSPORTADOR where ID_NOTAFISCAL = " + n), "2 OUTRA");
+    EXPECT_EQ(Valor(bd, "select R.ARQUIVO_XML || ' ' || R.TIPO_ARMAZENAMENTO from REPOSITORIO_XML R join NOTASFISCAIS N "
+                        "on (N.REPOSITORIO_ID = R.ID) where N.ID_NOTAFISCAL = " + n),
+              "<NFe/> 0");
+}
+
+TEST_F(ModuloNotas, RecipientFollowsThePeopleRegister) {
+    dm->Alterar();
+    db::TField& doc = Nota("CPFCNPJ_DESTINATARIO");
+    // A natural person, typed as digits: formatted, found, no IE.
+    doc.SetText("52998224725");
+    EXPECT_EQ(doc.AsString(), "529.982.247-25");
+    EXPECT_EQ(Nota("NOME_DESTINATARIO").AsString(), "JOAO DA SILVA");
+    EXPECT_EQ(Nota("CODIGO_DESTINATARIO").AsInteger(), 9202);
+    EXPECT_TRUE(Nota("IE_DESTINATARIO").IsNull());
+    EXPECT_EQ(Nota("UF_DESTINATARIO").AsString(), "MG");
+    // A legal person keeps its IE.
+    doc.SetText("11444777000161");
+    EXPECT_EQ(doc.AsString(), "11.444.777/0001-61");
+    EXPECT_EQ(Nota("IE_DESTINATARIO").AsString(), "110042490114");
+    EXPECT_EQ(Nota("MUNICIPIO_DESTINATARIO").AsString(), "São Paulo");
+    // Someone unknown: refused, the field keeps its value.
+    try {
+        doc.SetText("11144477735");
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "CPF/CNPJ não cadastrado");
+    }
+    EXPECT_EQ(doc.AsString(), "11.444.777/0001-61");
+    // Cleared: every recipient field goes.
+    doc.SetText("");
+    for (const char* c : {"NOME_DESTINATARIO", "CODIGO_DESTINATARIO", "IE_DESTINATARIO", "TELEFONE_DESTINATARIO",
+                          "CEP_DESTINATARIO", "LOGRADOURO_DESTINATARIO", "NUMERO_DESTINATARIO",
+                          "COMPLEMENTO_DESTINATARIO", "BAIRRO_DESTINATARIO", "MUNICIPIO_DESTINATARIO",
+                          "UF_DESTINATARIO"})
+        EXPECT_TRUE(Nota(c).IsNull()) << c;
+
+    // The transporter's document is checked, the delivery place's looked up.
+    dm->dstTransportador.Append();
+    db::TField& transp = *dm->dstTransportador.FieldByName("CPF_CNPJ");
+    EXPECT_THROW(transp.SetText("12345678901"), rtl::Exception);
+    transp.SetText("   ");
+    EXPECT_TRUE(transp.IsNull());
+    dm->dstTransportador.Cancel();
+    dm->dstLocalEntrega.Append();
+    try {
+        dm->dstLocalEntrega.FieldByName("CPF_CNPJ")->SetText("11144477735");
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "CPF/CNPJ '111.444.777-35' não cadastrado");
+    }
+    dm->dstLocalEntrega.FieldByName("CPF_CNPJ")->SetText("52998224725");
+    EXPECT_EQ(dm->dstLocalEntrega.FieldByName("CEP")->AsString(), "30160010");
+    EXPECT_EQ(dm->dstLocalEntrega.FieldByName("CIDADE")->AsString(), "Belo Horizonte");
+}
+
+TEST_F(ModuloNotas, SmallRules) {
+    EXPECT_EQ(FormatarCPFCNPJNota("123"), "000.000.001-23");
+    EXPECT_EQ(FormatarCPFCNPJNota("12ABC34501DE35"), "12.ABC.345/01DE-35");
+    EXPECT_EQ(NomeModeloDocumento("03"), "NFS");
+    EXPECT_EQ(NomeModeloDocumento("3A"), "NFS");
+    EXPECT_EQ(NomeModeloDocumento("99"), "NF");
+    EXPECT_EQ(NomeSituacaoNotaFiscal(6), "Pendente de cancelamento");
+    EXPECT_DOUBLE_EQ(PesoEmToneladas(0.5), 0.5);
+    EXPECT_DOUBLE_EQ(PesoEmToneladas(1), 0.001);
+    EXPECT_DOUBLE_EQ(PesoEmToneladas(1500), 1.5);
+
+    // The item columns follow the regime.
+    auto posicao = [&](const std::string& c) {
+        const auto o = dm->OrdemColunasItensAtual();
+        return std::find(o.begin(), o.end(), c) - o.begin();
+    };
+    dm->Alterar();
+    Nota("CRT").SetAsInteger(1);
+    EXPECT_EQ(posicao("ICMS_CST"), 0);
+    EXPECT_EQ(posicao("CEST"), posicao("CSOSN") + 1);
+    EXPECT_EQ(posicao("CREDITO_SN"), posicao("VALOR_DESCONTO") + 1);
+    Nota("CRT").SetAsInteger(3);
+    EXPECT_EQ(posicao("ICMS_CST"), posicao("EX_IPI") + 1);
+    EXPECT_EQ(posicao("ICMS_MODALIDADE_BC"), posicao("COFINS") + 1);
+    EXPECT_EQ(posicao("ICMS_REDUCAO_BC"), posicao("ICMS_MODALIDADE_BC") + 1);
+    dm->Desistir();
+    teste::AbrirNota(*dm, nota);
+
+    // 10 % of the items' 290.00, items that do not add up included.
+    dm->AplicarPercentualDesconto(10);
+    EXPECT_EQ(Nota("VALOR_DESCONTO").AsString(), "29");
+    dm->Desistir();
+
+    // Permission to edit an issued note, per note.
+    EXPECT_FALSE(dm->PermitirEdicao());
+    dm->SetPermitirEdicao(true);
+    EXPECT_TRUE(dm->PermitirEdicao());
+    dm->SetPermitirEdicao(false);
+    EXPECT_FALSE(dm->PermitirEdicao());
+}
+
+TEST_F(ModuloNotas, SettingsReadAtCreation) {
+    // SP sends asynchronously by default; another state does not. Production
+    // unless the environment setting says homologation.
+    ExcluirConfiguracao("nfe.usar_modo_assincrono", &bd);
+    ExcluirConfiguracao("nfe.ambiente", &bd);
+    {
+        auto sp = teste::NovoModulo<TDMNotasFiscais>(bd);
+        EXPECT_EQ(sp->Config().UF, "SP");
+        EXPECT_TRUE(sp->Config().ModoAssincrono);
+        EXPECT_TRUE(sp->Config().Producao);
+        EXPECT_EQ(sp->NFE().Configuracoes().WebServices().Ambiente, taProducao);
+        EXPECT_FALSE(sp->Config().NFSeConfigurado);
+        EXPECT_TRUE(sp->TemCNPJRecebedor());
+    }
+    const std::string enderecoEmpresa = "(select ENDERECO from PARAMETROS where EMPRESA = 1)";
+    Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 3106200) where ID = " +
+                      enderecoEmpresa,
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfe.ambiente', 0, '2') matching (NOME)"});
+    ExcluirConfiguracao("nfe.usar_modo_assincrono", &bd);
+    auto mg = teste::NovoModulo<TDMNotasFiscais>(bd);
+    Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 3550308) where ID = " +
+                      enderecoEmpresa,
+                  "delete from CONFIGURACAO where NOME in ('nfe.ambiente', 'nfe.usar_modo_assincrono')"});
+    EXPECT_EQ(mg->Config().UF, "MG");
+    EXPECT_FALSE(mg->Config().ModoAssincrono);
+    EXPECT_EQ(mg->NFE().Configuracoes().WebServices().Ambiente, taHomologacao);
+}
+
+// ---- The XML repository ----
+
+TEST(RepositorioXML, StoresReadsAndLoads) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseEmissao();
+    db::TIBTransaction tr(&bd);
+    tr.StartTransaction();
+    const int a = TDMRepositorioXML::GravarXML("<a>ç</a>", tr);
+    const int b = TDMRepositorioXML::GravarXML("<b/>", tr);
+    EXPECT_EQ(b, a + 1);
+    tr.Commit();
+    EXPECT_EQ(TDMRepositorioXML::LerXML(a, &bd), "<a>ç</a>");
+    EXPECT_EQ(Valor(bd, "select coalesce(NOME_ARQUIVO, '-') || TIPO_ARMAZENAMENTO || coalesce(TIPO_SCHEMA, '-') || "
+                        "coalesce(trim(CRC), '-') from REPOSITORIO_XML where ID = " + std::to_string(b)),
+              "-0--");
+    // A rolled-back store leaves a gap; a missing row reads as empty.
+    tr.StartTransaction();
+    const int c = TDMRepositorioXML::GravarXML("<c/>", tr);
+    tr.Rollback();
+    EXPECT_EQ(c, b + 1);
+    EXPECT_EQ(TDMRepositorioXML::LerXML(c, &bd), "");
+    tr.StartTransaction();
+    EXPECT_EQ(TDMRepositorioXML::GravarXML("<d/>", tr), c + 1);
+    tr.Commit();
+
+    const std::string com = pastas.raiz + "/com.xml", sem = pastas.raiz + "/sem.xml";
+    rtl::WriteFileBytes(com, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe/>");
+    rtl::WriteFileBytes(sem, "<NFe/>");
+    EXPECT_EQ(TDMRepositorioXML::CarregarArquivoXML(com), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe/>");
+    EXPECT_EQ(TDMRepositorioXML::CarregarArquivoXML(sem), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe/>");
+    EXPECT_ANY_THROW(TDMRepositorioXML::CarregarArquivoXML(pastas.raiz + "/nenhum.xml"));
+}
+
+}  // namespace

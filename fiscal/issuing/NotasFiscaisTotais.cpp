@@ -1,0 +1,206 @@
+// The header totals of a note in edit, recomputed from its rows, and the
+// apportionment of a header amount over them.
+#include <cmath>
+
+#include "business/tax/ValorExato.h"
+#include "common/Parametro.h"
+#include "fiscal/issuing/NotasFiscaisDados.h"
+#include "fiscal/issuing/TotaisNotaFiscal.h"
+#include "platform/rtl/Exception.h"
+
+namespace quarv {
+
+using db::TDataSet;
+using rtl::Currency;
+
+namespace {
+
+Currency valor(TDataSet& d, const char* c) {
+    db::TField* f = d.FindField(c);
+    if (!f || f->IsNull()) return Currency();
+    return f->DataType() == db::TFieldType::ftFloat ? Currency::FromDouble(f->AsFloat()) : f->AsCurrency();
+}
+
+// Walks a data set keeping its current row.
+template <class F>
+void percorrer(TDataSet& d, F f) {
+    if (!d.Active()) return;
+    const db::TBookmark b = d.GetBookmark();
+    d.DisableControls();
+    try {
+        for (d.First(); !d.Eof(); d.Next()) f();
+    } catch (...) {
+        if (b && d.BookmarkValid(b)) d.GotoBookmark(b);
+        d.EnableControls();
+        throw;
+    }
+    if (b && d.BookmarkValid(b)) d.GotoBookmark(b);
+    d.EnableControls();
+}
+
+struct TMarca {
+    bool& f;
+    explicit TMarca(bool& x) : f(x) { f = true; }
+    ~TMarca() { f = false; }
+};
+
+}  // namespace
+
+Currency TDMNotasFiscais::SomarItens(bool Todos) {
+    Currency s;
+    percorrer(TabelaDetalhe, [&] {
+        if (Todos || TabelaDetalhe.FieldByName("SOMAR_TOTAL")->AsInteger() != 0) s += valor(TabelaDetalhe, "VALOR_TOTAL");
+    });
+    return s;
+}
+
+Currency TDMNotasFiscais::SomarServicos(bool Todos) {
+    Currency s;
+    percorrer(dstServicos, [&] {
+        if (Todos || dstServicos.FieldByName("SOMAR_TOTAL")->AsInteger() != 0) s += valor(dstServicos, "VALOR_TOTAL");
+    });
+    return s;
+}
+
+Currency TDMNotasFiscais::TotalParcelas() {
+    Currency s;
+    percorrer(dstParcelas, [&] { s += valor(dstParcelas, "VALOR"); });
+    return s;
+}
+
+bool TDMNotasFiscais::ParcelasConferem() { return TotalParcelas() == valor(TabelaPrincipal, "VALOR_TOTAL_NOTA"); }
+
+void TDMNotasFiscais::RecalcularTotais() {
+    if (!db::InEditModes(TabelaPrincipal.State()) || FPassagemItens) return;
+    TMarca marca(FRecalculandoTotais);
+    struct Soma {
+        const char* Cabecalho;
+        const char* Item;      // nullptr: not summed over the items
+        const char* Servico;   // nullptr: not summed over the service rows
+    };
+    static const Soma somas[] = {
+        {"BASECALC_ICMS", "ICMS_BASECALC", nullptr},
+        {"VALOR_ICMS", "VALOR_ICMS", nullptr},
+        {"BASECALC_ICMS_SUBST", "ICMS_BASECALC_ST", nullptr},
+        {"VALOR_ICMS_SUBST", "VALOR_ICMS_ST", nullptr},
+        {"VALOR_TOTAL_IPI", "VALOR_IPI", nullptr},
+        {"VALOR_TOTAL_IPI_DEVOLUCAO", "VALOR_IPI_DEVOLUCAO", nullptr},
+        {"VALOR_TOTAL_ISSQN", nullptr, "VALOR_ISS"},
+        {"VALOR_TOTAL_II", "VALOR_II", nullptr},
+        {"VALOR_TOTAL_PIS", "VALOR_PIS", "VALOR_PIS"},
+        {"VALOR_TOTAL_COFINS", "VALOR_COFINS", "VALOR_COFINS"},
+        {"VALOR_DESCONTO", "VALOR_DESCONTO", "VALOR_DESCONTO"},
+        {"VALOR_FRETE", "VALOR_FRETE", "VALOR_FRETE"},
+        {"VALOR_SEGURO", "VALOR_SEGURO", "VALOR_SEGURO"},
+        {"DESPESAS_ACESSORIAS", "VALOR_DESPESAS", "VALOR_DESPESAS"},
+        {"VALOR_TOTAL_PRODUTOS", nullptr, nullptr},
+        {"VALOR_TOTAL_SERVICOS", nullptr, nullptr},
+        {"VALOR_TOTAL_CREDITO_SN", "VALOR_CREDITO_SN", nullptr},
+        {"VALOR_ICMS_DESON", "VALOR_ICMS_DESON", nullptr},
+        {"VALOR_FCP", "VALOR_ICMS_FCP", nullptr},
+        {"VALOR_FCP_ST", "VALOR_ICMS_FCP_ST", nullptr},
+        {"VALOR_ICMS_UF_DEST", "VALOR_ICMS_UF_DEST", nullptr},
+        {"VALOR_ICMS_UF_REM", "VALOR_ICMS_UF_REM", nullptr},
+        {"VALOR_FCP_UF_DEST", "VALOR_FCP_UF_DEST", nullptr},
+        {"BASECALC_QTD_ICMS_MONO", "ICMS_BASECALC_QTD_MONO", nullptr},
+        {"VALOR_ICMS_MONO", "VALOR_ICMS_MONO", nullptr},
+        {"BASECALC_QTD_ICMS_MONO_RETEN", "ICMS_BASECALC_QTD_MONO_RETEN", nullptr},
+        {"VALOR_ICMS_MONO_RETEN", "VALOR_ICMS_MONO_RETEN", nullptr},
+        {"BASECALC_QTD_ICMS_MONO_RET", "ICMS_BASECALC_QTD_MONO_RET", nullptr},
+        {"VALOR_ICMS_MONO_RET", "VALOR_ICMS_MONO_RET", nullptr},
+    };
+    constexpr size_t n = std::size(somas);
+    Currency total[n];
+    Currency funrural;
+    bool importacao = false;
+    percorrer(TabelaDetalhe, [&] {
+        for (size_t i = 0; i < n; ++i)
+            if (somas[i].Item) total[i] += valor(TabelaDetalhe, somas[i].Item);
+        funrural += valor(TabelaDetalhe, "VALOR_FUNRURAL");
+        // The import terms belong to the note's items, wherever the cursor is.
+        if (TabelaDetalhe.FieldByName("CFOP")->AsInteger() / 1000 == 3) importacao = true;
+    });
+    percorrer(dstServicos, [&] {
+        for (size_t i = 0; i < n; ++i)
+            if (somas[i].Servico) total[i] += valor(dstServicos, somas[i].Servico);
+    });
+    TDataSet& N = TabelaPrincipal;
+    for (size_t i = 0; i < n; ++i) {
+        const std::string c = somas[i].Cabecalho;
+        Currency v = total[i];
+        if (c == "VALOR_TOTAL_PRODUTOS") v = SomarItens(false);
+        else if (c == "VALOR_TOTAL_SERVICOS") v = SomarServicos(false);
+        N.FieldByName(c)->SetAsCurrency(v);
+    }
+    TPartesTotalNota p;
+    p.Produtos = valor(N, "VALOR_TOTAL_PRODUTOS");
+    p.Servicos = valor(N, "VALOR_TOTAL_SERVICOS");
+    p.Frete = valor(N, "VALOR_FRETE");
+    p.Seguro = valor(N, "VALOR_SEGURO");
+    p.Despesas = valor(N, "DESPESAS_ACESSORIAS");
+    p.Desconto = valor(N, "VALOR_DESCONTO");
+    p.IPI = valor(N, "VALOR_TOTAL_IPI");
+    p.IPIDevolucao = valor(N, "VALOR_TOTAL_IPI_DEVOLUCAO");
+    p.II = valor(N, "VALOR_TOTAL_II");
+    p.ICMSST = valor(N, "VALOR_ICMS_SUBST");
+    p.FCPST = valor(N, "VALOR_FCP_ST");
+    p.Funrural = funrural;
+    p.ICMSDesonerado = valor(N, "VALOR_ICMS_DESON");
+    p.DeduzirDesonerado = N.FieldByName("REM_DESON_ICMS_VALOR_NF")->AsInteger() == 0;
+    p.ICMSMonoRetencao = valor(N, "VALOR_ICMS_MONO_RETEN");
+    p.ICMS = valor(N, "VALOR_ICMS");
+    p.PIS = valor(N, "VALOR_TOTAL_PIS");
+    p.COFINS = valor(N, "VALOR_TOTAL_COFINS");
+    p.Importacao = importacao;
+    N.FieldByName("VALOR_TOTAL_NOTA")->SetAsCurrency(TotalNota(p));
+}
+
+void TDMNotasFiscais::RateioValor(const char* CampoCabecalho, const char* CampoItem, bool LimitarAoTotal,
+                                  const char* CampoServico) {
+    if (FRecalculandoTotais) return;
+    const Currency v = valor(TabelaPrincipal, CampoCabecalho);
+    const bool zero = v == Currency();
+    const bool produtos = zero || (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty());
+    const bool servicos = zero || (dstServicos.Active() && !dstServicos.IsEmpty());
+    std::vector<TLinhaRateio> linhas;
+    auto ler = [&](TDataSet& d) {
+        percorrer(d, [&] {
+            linhas.push_back({d.FieldByName("QUANTIDADE")->AsFloat(), d.FieldByName("VALOR_UNITARIO")->AsFloat(),
+                              valor(d, "VALOR_TOTAL")});
+        });
+    };
+    if (produtos) ler(TabelaDetalhe);
+    const size_t nItens = linhas.size();
+    if (servicos) ler(dstServicos);
+    const std::vector<Currency> partes = RatearValor(v, linhas, LimitarAoTotal);
+    {
+        TMarca marca(FRateando);
+        size_t i = 0;
+        auto escrever = [&](TDataSet& d, const char* campo) {
+            percorrer(d, [&] {
+                d.Edit();
+                d.FieldByName(campo)->SetAsCurrency(partes[i++]);
+                d.Post();
+            });
+        };
+        if (produtos) escrever(TabelaDetalhe, CampoItem);
+        i = nItens;
+        if (servicos) escrever(dstServicos, CampoServico);
+    }
+    RecalcularTotais();
+}
+
+void TDMNotasFiscais::CalcularVolumes() {
+    if (!db::InEditModes(TabelaPrincipal.State())) return;
+    const int multiplicador = LerConfiguracaoInt("notafiscal.volumes.multiplicador_qtd", 1, true, FBancoDados);
+    double q = 0;
+    percorrer(TabelaDetalhe, [&] { q += TabelaDetalhe.FieldByName("QUANTIDADE")->AsFloat(); });
+    TabelaPrincipal.FieldByName("QUANT_VOLUMES_TRANSP")->SetAsFloat(multiplicador * std::floor(q + 1e-9));
+}
+
+void TDMNotasFiscais::TabelaDetalheAfterPost(TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaDetalheAfterPost(DataSet);
+    if (!FRateando && !FRenumerandoItens) RecalcularTotais();
+}
+
+}  // namespace quarv

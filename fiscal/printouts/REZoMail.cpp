@@ -1,0 +1,49 @@
+#include "fiscal/printouts/REZoMail.h"
+
+namespace quarv {
+
+void TREZoMail::Clear() {
+    FMensagem = {};
+    FCorpo.clear();
+    FCorpoAlt.clear();
+    FResponderPara.clear();
+}
+
+void TREZoMail::AddAddress(std::string_view endereco, std::string_view) { FMensagem.Para.emplace_back(endereco); }
+
+void TREZoMail::AddAttachment(std::string_view dados, std::string_view nome) {
+    net::TAnexoEmail a;
+    a.NomeArquivo = std::string(nome);
+    a.Conteudo = std::string(dados);
+    if (a.NomeArquivo.size() > 4 && a.NomeArquivo.compare(a.NomeArquivo.size() - 4, 4, ".xml") == 0)
+        a.ContentType = "application/xml";
+    FMensagem.Anexos.push_back(std::move(a));
+}
+
+void TREZoMail::AddAttachmentFile(std::string_view arquivo) { FMensagem.AnexarArquivo(std::string(arquivo)); }
+
+void TREZoMail::Send() {
+    net::TConfiguracaoSmtp cfg;
+    cfg.Host = Host;
+    cfg.Porta = Port;
+    cfg.Usuario = Username;
+    cfg.Senha = Password;
+    cfg.Seguranca = SetSSL ? net::TSegurancaSmtp::SSL : net::TSegurancaSmtp::STARTTLS;
+    cfg.TimeoutMs = TimeoutMs;
+    cfg.Tentativas = Attempts < 1 ? 1 : Attempts;
+    cfg.AutoridadesPem = AutoridadesPem;
+    net::TMensagemEmail m = FMensagem;
+    m.De = From;
+    m.NomeDe = FromName;
+    m.ConfirmacaoLeitura = ReadingConfirmation;
+    // A body with markup goes as HTML with its plain text beside it.
+    if (!FCorpoAlt.empty() && FCorpoAlt != FCorpo) {
+        m.Corpo = FCorpoAlt;
+        m.CorpoHtml = FCorpo;
+    } else {
+        m.Corpo = FCorpo;
+    }
+    net::TSmtpClient(cfg).Enviar(m);
+}
+
+}  // namespace quarv

@@ -1,0 +1,56 @@
+#pragma once
+// TREZoMail: the e-mail component the fiscal-document components send their
+// documents with (IREZoMail over our SMTP client). The password never goes
+// in the clear: the message travels over implicit TLS when SSL is set and
+// otherwise over STARTTLS, which the server must offer (else the send is
+// refused); server certificates are always verified.
+#include <string>
+#include <vector>
+
+#include "fiscal/dfe/REZoDFe.h"
+#include "platform/net/Smtp.h"
+
+namespace quarv {
+
+class TREZoMail : public IREZoMail {
+public:
+    std::string Host;
+    int Port = 587;
+    std::string Username;
+    std::string Password;
+    std::string From;
+    std::string FromName;
+    bool SetSSL = false;
+    bool SetTLS = true;
+    bool ReadingConfirmation = false;
+    int Attempts = 3;
+    int TimeoutMs = 60000;
+    // Authorities trusted beside the system's (tests).
+    std::string AutoridadesPem;
+
+    void Clear() override;
+    void AddAddress(std::string_view endereco, std::string_view nome = {}) override;
+    void SetSubject(std::string_view assunto) override { FMensagem.Assunto = std::string(assunto); }
+    void SetBody(std::string_view corpo) override { FCorpo = std::string(corpo); }
+    void SetAltBody(std::string_view corpo) override { FCorpoAlt = std::string(corpo); }
+    void ClearAttachments() override { FMensagem.Anexos.clear(); }
+    void AddAttachment(std::string_view dados, std::string_view nome) override;
+    void AddAttachmentFile(std::string_view arquivo) override;
+    void AddCC(std::string_view endereco) override { FMensagem.Copia.emplace_back(endereco); }
+    void AddBCC(std::string_view endereco) override { FMensagem.CopiaOculta.emplace_back(endereco); }
+    // Reply-to addresses are kept but not written: the message builder has no
+    // such header yet.
+    void AddReplyTo(std::string_view endereco) override { FResponderPara.emplace_back(endereco); }
+    // Raises net::ENetError with the server's refusal; nothing is sent over a
+    // connection without TLS.
+    void Send() override;
+
+    const net::TMensagemEmail& Mensagem() const { return FMensagem; }
+
+private:
+    net::TMensagemEmail FMensagem;
+    std::string FCorpo, FCorpoAlt;
+    std::vector<std::string> FResponderPara;
+};
+
+}  // namespace quarv
