@@ -149,9 +149,9 @@ int TDMCadastro1xN::GetUltimoValor(db::TDataSet& DataSet, const std::string& Cam
     return valor;
 }
 
-int TDMCadastro1xN::NumerarNovosDetalhes(const std::string& Campo, int UltimoGravado) {
+int TDMCadastro1xN::NumerarNovosDetalhes(const std::string& Campo, const std::function<int()>& UltimoGravado) {
     db::TIBDataSet& d = TabelaDetalhe;
-    if (!d.Active() || d.IsEmpty()) return UltimoGravado;
+    if (!d.Active() || d.IsEmpty()) return 0;
     TControlesDesabilitados desabilitados(d);
     db::TField& f = *d.FieldByName(Campo);
     struct Desligados {
@@ -175,10 +175,14 @@ int TDMCadastro1xN::NumerarNovosDetalhes(const std::string& Campo, int UltimoGra
         }
     } desligados{d, f};
     db::TBookmark atual = d.GetBookmark();
-    int ultimo = UltimoGravado;
-    for (d.First(); !d.Eof(); d.Next())
-        if (d.UpdateStatus() != db::TUpdateStatus::usInserted) ultimo = std::max(ultimo, f.AsInteger());
+    int ultimo = 0;
+    bool novos = false;
     for (d.First(); !d.Eof(); d.Next()) {
+        if (d.UpdateStatus() == db::TUpdateStatus::usInserted) novos = true;
+        else ultimo = std::max(ultimo, f.AsInteger());
+    }
+    if (novos) ultimo = std::max(ultimo, UltimoGravado());
+    for (d.First(); novos && !d.Eof(); d.Next()) {
         if (d.UpdateStatus() != db::TUpdateStatus::usInserted) continue;
         if (f.AsInteger() == ++ultimo) continue;
         d.Edit();

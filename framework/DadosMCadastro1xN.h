@@ -8,6 +8,7 @@
 // order, joined by ";". Descendants open and close TabelaDetalhe themselves
 // (usually in TabelaPrincipalAfterScroll, skipped while FGravando) and call
 // ValidarDetalheDuplicado from the validation of the detail key fields.
+#include <functional>
 #include <string>
 
 #include "framework/DadosMCadastro.h"
@@ -50,12 +51,12 @@ public:
     // current row is kept.
     int GetUltimoValor(db::TDataSet& DataSet, const std::string& Campo);
     // Numbers the detail rows added since the record was read after the
-    // greatest number already stored (UltimoGravado, read by the caller from
-    // what other stations committed) and after the rows kept, in row order:
-    // two stations adding rows to one record never take one number. Only the
-    // number changes: the detail's hooks stay out of it. Returns the last
-    // number given.
-    int NumerarNovosDetalhes(const std::string& Campo, int UltimoGravado);
+    // greatest number already stored (UltimoGravado reads what other stations
+    // committed; asked only when rows were added) and after the rows kept, in
+    // row order: two stations adding rows to one record never take one number.
+    // Only the number changes: the detail's hooks stay out of it. Returns the
+    // greatest number the rows hold.
+    int NumerarNovosDetalhes(const std::string& Campo, const std::function<int()>& UltimoGravado);
     bool ExisteChaveDetalhe(const std::string& Chave);
     // "Registro duplicado!" when the key of the row being edited (read from
     // the field's data set) is another row's key.

@@ -444,12 +444,14 @@ void TDMPagar::PostarDataSets() {
     if (t.State() != TDataSetState::dsInsert) {
         TDMCadastro1xNQUARV::PostarDataSets();
         // Another station may have paid this title since it was read.
-        int gravado = 0;
-        ConsultarLinhas(
-            "select coalesce(max(NUMPAG), 0) from PAGAMENTOS where ID = :ID",
-            [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(t.FieldByName("ID")->AsInteger()); },
-            [&](db::TIBSQL& q) { gravado = q.Fields(0)->AsInteger(); }, FBancoDados);
-        FMaiorNumPag = NumerarNovosDetalhes("NUMPAG", gravado);
+        FMaiorNumPag = NumerarNovosDetalhes("NUMPAG", [&] {
+            int gravado = 0;
+            ConsultarLinhas(
+                "select coalesce(max(NUMPAG), 0) from PAGAMENTOS where ID = :ID",
+                [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(t.FieldByName("ID")->AsInteger()); },
+                [&](db::TIBSQL& q) { gravado = q.Fields(0)->AsInteger(); }, FBancoDados);
+            return gravado;
+        });
         return;
     }
     const int n = FNumeroParcelas;

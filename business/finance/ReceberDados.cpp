@@ -495,12 +495,14 @@ void TDMReceber::PostarDataSets() {
     if (t.State() != TDataSetState::dsInsert || n < 2) {
         TDMCadastro1xNQUARV::PostarDataSets();
         // Another station may have received this title since it was read.
-        int gravado = 0;
-        ConsultarLinhas(
-            "select coalesce(max(NUMREC), 0) from RECEBIMENTOS where NUMDOC = :NUMDOC",
-            [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(t.FieldByName("NUMDOC")->AsString()); },
-            [&](db::TIBSQL& q) { gravado = q.Fields(0)->AsInteger(); }, FBancoDados);
-        FMaiorNumRec = NumerarNovosDetalhes("NUMREC", gravado);
+        FMaiorNumRec = NumerarNovosDetalhes("NUMREC", [&] {
+            int gravado = 0;
+            ConsultarLinhas(
+                "select coalesce(max(NUMREC), 0) from RECEBIMENTOS where NUMDOC = :NUMDOC",
+                [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(t.FieldByName("NUMDOC")->AsString()); },
+                [&](db::TIBSQL& q) { gravado = q.Fields(0)->AsInteger(); }, FBancoDados);
+            return gravado;
+        });
         return;
     }
     if (ui::MessageDlg(rtl::Format("Serão gerados %d documentos. Confirma?", {n}), ui::mtConfirmation, ui::mbYesNo,
