@@ -277,6 +277,7 @@ void TDMNotasFiscais::prepararDataSets() {
     TabelaPrincipal.FieldByName("DESPESAS_ACESSORIAS")->OnChange = [this](TField&) {
         RateioValor("DESPESAS_ACESSORIAS", "VALOR_DESPESAS", false, "VALOR_DESPESAS");
     };
+    LigarRegrasCabecalho();
     TabelaPrincipal.FieldByName("SITUACAO")->OnGetText = [](TField& c, std::string& t, bool) {
         t = c.IsNull() ? std::string() : std::to_string(c.AsInteger()) + "-" + NomeSituacaoNotaFiscal(c.AsInteger());
     };

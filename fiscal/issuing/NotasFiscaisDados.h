@@ -24,6 +24,7 @@ class TImposto;
 class TDetCollectionItem;
 class NotaFiscal;
 class TAnexosEmail;
+class TImpressaoDANFE;
 struct TUsuario;
 
 // What the state service says of a recipient's IE.
@@ -278,8 +279,15 @@ public:
     void ValidarEmails(const std::string& Destinatario, const std::vector<std::string>& Extras);
     // Previews of the DANFE of the note (built for checking when not issued).
     void VisualizarDANFE();
+    // The DANFE print module of this module's connection, made on first use.
+    TImpressaoDANFE& ModuloImpressao();
 
     // ---- Header rules and lists (NotasFiscaisCabecalho.cpp) ----
+    // FATURA_LIQUIDO := FATURA_SUBTOTAL - FATURA_DESCONTO (bound to both).
+    void TabelaPrincipalFATURA_SUBTOTALChange(db::TField& Campo);
+    // The note's "delivery elsewhere" mark (TEM_LOCAL_ENTREGA, shown
+    // read-only): without it the save drops the delivery and pick-up rows.
+    void SetTemLocalEntrega(bool Valor);
     int GetDestinacao();
     bool EhImportacao();
     bool EhOutraUF();
@@ -308,6 +316,10 @@ public:
     // a failure to record, the event XML stays in the events folder.
     void CancelarNFe(const std::string& Justificativa, bool MostrarResultado);
     void CancelarNFCesPendentes();
+    // The answers that register a cancellation event.
+    static bool EventoCancelamentoRegistrado(int cStat);
+    // Runs inside the cancellation's transaction (where a test makes it fail).
+    std::function<void()> AntesDeRegistrarCancelamento;
 
     // ---- Save hooks and maintenance (NotasFiscaisGravacao.cpp) ----
     void AntesGravar(bool& Cancelar) override;
@@ -366,7 +378,16 @@ private:
     void criarCampoValorUnitario();
     void adicionarCampoCNPJRecebedor();
 
+    bool transmitirSemXML();
+    // Binds the header handlers of NotasFiscaisCabecalho.cpp.
+    void LigarRegrasCabecalho();
+    void registrarCancelamento(const TRetornoEvento& r, const std::string& Chave, const std::string& Justificativa);
+    // An event's XML into the events folder as Nome + "-procEventoNFe.xml";
+    // the file's path.
+    std::string guardarXMLEvento(const std::string& Nome, const std::string& XML);
+
     std::unique_ptr<TREZoNFe> FNFe;
+    std::shared_ptr<TImpressaoDANFE> FImpressao;
     TConfiguracaoEmissao FConfig;
     bool FEditandoObservacoes = false;
     bool FTemCNPJRecebedor = false;
