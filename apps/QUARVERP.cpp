@@ -7,6 +7,7 @@
 #include "business/sales/VendasForm.h"
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
+#include "fiscal/issuing/NotasFiscaisAcoes.h"
 #include "fiscal/issuing/ServicosFiscaisParametros.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
     quarv::RegistrarCompras();
     quarv::RegistrarPesquisaUsuariosLogin();
     quarv::RegistrarTelasVendas();
+    quarv::RegistrarEmissao();
     return quarv::ExecutarSistema(inicializacao);
 }

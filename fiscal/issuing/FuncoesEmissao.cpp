@@ -1,6 +1,7 @@
 #include "fiscal/issuing/FuncoesEmissao.h"
 
 #include "platform/rtl/CalcDigito.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv {
@@ -41,6 +42,13 @@ std::string NomeModeloDocumento(std::string_view modelo) {
     for (const auto& p : tabela)
         if (modelo == p.codigo) return p.nome;
     return "NF";
+}
+
+std::string LinhaLogLote(std::string_view operacao, const std::string& modelo, const std::string& serie,
+                         const std::string& numero, const std::string& erro) {
+    std::string e = rtl::StringReplace(erro, "\n", " ", rtl::rfReplaceAll);
+    e = rtl::StringReplace(e, "\r", " / ", rtl::rfReplaceAll);
+    return rtl::Format("%s : [%s-%s-%s] : %s", {std::string(operacao), modelo, serie, numero, e});
 }
 
 }  // namespace quarv

@@ -30,4 +30,10 @@ std::string ExtrairDigitos(std::string_view texto);
 // "NF-e" for "55", "NFC-e" for "65" ...; "NF" for "01" and unknown codes.
 std::string NomeModeloDocumento(std::string_view modelo);
 
+// The log line of a note that failed in a batch: "%s : [%s-%s-%s] : %s"
+// (operation, model, series, number, message), line feeds folded to blanks
+// and carriage returns to " / ".
+std::string LinhaLogLote(std::string_view operacao, const std::string& modelo, const std::string& serie,
+                         const std::string& numero, const std::string& erro);
+
 }  // namespace quarv

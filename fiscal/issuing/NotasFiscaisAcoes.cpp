@@ -13,6 +13,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/printouts/ImpressaoDANFEDados.h"
+#include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -41,6 +42,14 @@ TAnexosBoletos& anexosBoletos() {
 bool modeloNFe(const std::string& m) { return m == "55" || m == "65"; }
 
 }  // namespace
+
+void RegistrarEmissao() {
+    static const bool catalogados = [] {
+        TRelatorio("CartaCorrecao1", "Carta de correção", "CartaCorrecao1.xml").Registrar();
+        return true;
+    }();
+    (void)catalogados;
+}
 
 void RegistrarEnvioCofreXML(TEnvioCofreXML Envio) { envioCofre() = std::move(Envio); }
 void EnviarCofreXML(const std::string& XML, const std::string& Modelo, const std::string& Chave) {
@@ -206,6 +215,22 @@ void TDMNotasFiscais::VisualizarDANFE() {
                    ui::mtWarning, ui::mbOK);
     GerarNFe();
     ModuloImpressao().Visualizar(NFE(), false, {}, rtl::Currency());
+}
+
+void TDMNotasFiscais::VisualizarDANFSe() {
+    TDataSet& N = TabelaPrincipal;
+    if (!N.Active() || N.IsEmpty()) return;
+    const std::string modelo = N.FieldByName("MODELO")->AsString();
+    if (modelo != "3E" && modelo != "3R") return;
+    if (GetXMLNota().empty()) {
+        ui::MessageDlg("ATENÇÃO!\r\n\r\nVocê está visualizando um Recibo Provisório de Serviços (RPS). O RPS não tem "
+                       "valor legal até que seja convertido em uma NFS-e.\r\nPara converter o RPS em NFS-e clique no "
+                       "botão Imprimir\r\nA visualização do DANFSe será exibida estritamente para conferência.",
+                       ui::mtWarning, ui::mbOK);
+        throw rtl::Exception("XML da NFSe não está disponível para visualização");
+    }
+    // The DANFSe printout comes with the NFS-e issuing.
+    throw rtl::Exception("Esta tela não está disponível nesta versão.");
 }
 
 // ---- Correction letters and carrier events ---------------------------------------------------------

@@ -47,6 +47,10 @@ void AdicionarEmail(std::string& Lista, const std::string& Texto);
 void AdicionarInformacao(std::string& Texto, const std::string& Nome, const std::string& Filtro,
                          bool SomenteNaoZero, const std::string& Formato, double Valor);
 
+// The issuing module's part of the start-up: its report templates in the
+// catalogue ("CartaCorrecao1").
+void RegistrarEmissao();
+
 // The upload of a note's XML to the XML vault (XML, model, key), registered
 // by the vault module; until then nothing is uploaded.
 using TEnvioCofreXML = std::function<void(const std::string& XML, const std::string& Modelo, const std::string& Chave)>;

@@ -409,3 +409,110 @@ TEST_F(Acoes, TheSaleOfACancelledNFCeIsDeletedOrUnlinked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The batches of "Autorizar Pendentes" over notes in edition: NCM codes
+// corrected from the products, and NFC-e not generated made as offline
+// contingency documents.
+TEST_F(Acoes, BatchesOverNotesInEdition) {
+    Executar(bd, {"update or insert into NCM (CODIGO, TIPO, DESCRICAO) values ('10063021', 4, 'ARROZ') matching (CODIGO)",
+                  "update or insert into NCM (CODIGO, TIPO, DESCRICAO, VIGENCIA_FINAL) values ('10063029', 4, 'ANTIGO', "
+                  "'2020-12-31') matching (CODIGO)",
+                  "update or insert into NCM (CODIGO, TIPO, DESCRICAO) values ('22030000', 4, 'CERVEJA') matching (CODIGO)"});
+    const int velha = teste::NotaDeVenda(bd, "55", 9701, 9201, {{"NF1", "UN", 1, 1, "10"}, {"NF2", "UN", 1, 1, "5"}}, 201);
+    const int certa = teste::NotaDeVenda(bd, "55", 9702, 9201, {{"NF1", "UN", 1, 1, "10"}}, 202);
+    const std::string v = std::to_string(velha);
+    Executar(bd, {"update ITENS_NOTAFISCAL set CLASS_FISCAL = '10063029' where COD_ITEM = 'NF1' and ID_NOTAFISCAL = " + v,
+                  "insert into REPOSITORIO_XML (ID, TIPO_ARMAZENAMENTO, ARQUIVO_XML) values (gen_id(GEN_REPOSITORIO_XML_ID, "
+                  "1), 0, '<NFe/>')",
+                  "update NOTASFISCAIS set REPOSITORIO_ID = gen_id(GEN_REPOSITORIO_XML_ID, 0) where ID_NOTAFISCAL = " + v});
+    const std::string repositorio = nota(velha, "REPOSITORIO_ID");
+    dialogs->ExpectMessage("1 notas atualizadas\r\n0 notas com erro", ui::mrOk, ui::mtInformation);
+    const TResultadoLote r = dm->AtualizarNCMsNFeEmEdicao();
+    EXPECT_EQ(r.Mensagens, std::vector<std::string>{"Modelo: 55 Série: 1 Número: 201 : 1 itens atualizados"});
+    EXPECT_EQ(Valor(bd, "select list(COD_ITEM || '=' || CLASS_FISCAL, ' ') from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " +
+                            v),
+              "NF1=10063021 NF2=22030000");
+    EXPECT_EQ(nota(velha, "coalesce(REPOSITORIO_ID, 0)"), "0");
+    EXPECT_EQ(Valor(bd, "select count(*) from REPOSITORIO_XML where ID = " + repositorio), "0");
+    EXPECT_EQ(nota(certa, "SITUACAO"), "4");
+    // Nothing left to correct: no summary.
+    EXPECT_EQ(dm->AtualizarNCMsNFeEmEdicao().Mensagens.size(), 0u);
+
+    // Two NFC-e in edition without a document: one made offline, signed and
+    // stored; one that cannot be built is counted. The contingency reason is
+    // written first.
+    Executar(bd, {"update NOTASFISCAIS set SITUACAO = 0 where SITUACAO = 4",
+                  "delete from CONFIGURACAO where NOME in ('nfce.motivo_contingencia', 'nfce.datahora_contingencia')"});
+    const int boa = teste::NotaDeVenda(bd, "65", 9703, 9202, {{"NF1", "UN", 1, 1, "100"}}, 203);
+    const int ruim = teste::NotaDeVenda(bd, "65", 9704, 9202, {{"NF1", "UN", 1, 1, "100"}}, 204);
+    Executar(bd, {"update NOTASFISCAIS set NFE_PRESENCA = 77 where ID_NOTAFISCAL = " + std::to_string(ruim)});
+    novoModulo();
+    dialogs->ExpectMessage("Há 2 NFC-e's não geradas. Tentar gerar agora?", ui::mrYes)
+        .ExpectMessage("1 notas geradas\r\n1 notas com erro na geração", ui::mrOk, ui::mtInformation);
+    const TResultadoLote g = dm->GerarNFCesEmEdicao();
+    EXPECT_EQ(g.Autorizadas, 1);
+    EXPECT_EQ(g.Erros, 1);
+    EXPECT_EQ(Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'nfce.motivo_contingencia'"),
+              "Contingência automática por problemas técnicos");
+    EXPECT_FALSE(Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'nfce.datahora_contingencia'").empty());
+    EXPECT_EQ(nota(boa, "NFE_TIPO_EMISSAO || ' ' || SITUACAO"), "9 4");
+    const std::string xml = nota(boa, "(select ARQUIVO_XML from REPOSITORIO_XML where ID = REPOSITORIO_ID)");
+    EXPECT_NE(xml.find("<tpEmis>9</tpEmis>"), std::string::npos);
+    EXPECT_NE(xml.find("<Signature"), std::string::npos);
+    EXPECT_EQ(nota(ruim, "coalesce(REPOSITORIO_ID, 0)"), "0");
+    EXPECT_EQ(Valor(bd, "select JUSTIFICATIVA from LOG_TABELAS where TABELA = 'NOTASFISCAIS' and TIPO = 'A' and CHAVE = '" +
+                            std::to_string(boa) + "'"),
+              "Autorizar Pendentes: Geração de NFCe em edição");
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
+    // No is the end of it.
+    dialogs->ExpectMessage("Há 1 NFC-e's não geradas", ui::mrNo);
+    EXPECT_TRUE(dm->GerarNFCesEmEdicao().Mensagens.empty());
+}
+
+}  // namespace
+
+#include "framework/RelatorioDados.h"
+#include "platform/report/Preview.h"
+
+namespace {
+
+// The latest authorised correction letter without its event XML prints
+// through the report "CartaCorrecao1"; none authorised is refused.
+TEST_F(Acoes, TheCorrectionLetterPrintsThroughItsReport) {
+    const int id = notaAutorizada(9705, 205);
+    TDMRelatorio& r = DMRelatorio();
+    r.SetBancoDados(&bd);
+    r.ImportarRelatorio("CartaCorrecao1", "Carta de correção", 0,
+                        std::string(QUARV_SOURCE_DIR) + "/fiscal/issuing/Relatorios/CartaCorrecao1.xml");
+    const std::string n = std::to_string(id);
+    Executar(bd, {"insert into NF_CC (ID_NOTAFISCAL, NUMERO, DATA, TEXTO_CORRECAO) values (" + n +
+                  ", 1, current_date, 'Texto sem registro')"});
+    teste::AbrirNota(*dm, id);
+    try {
+        dm->ImprimirCartaCorrecao();
+        ADD_FAILURE() << "printed";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Nenhuma carta de correção autorizada foi encontrada");
+    }
+    Executar(bd, {"insert into NF_CC (ID_NOTAFISCAL, NUMERO, DATA, TEXTO_CORRECAO, PROTOCOLO_AUTORIZACAO, "
+                  "DATAHORA_AUTORIZACAO) values (" + n + ", 2, current_date, 'Onde se le RUA A leia-se RUA B', "
+                  "'135260000000777', '2026-12-16 10:00:00')"});
+    teste::AbrirNota(*dm, id);
+    std::string texto;
+    dialogs->ExpectModal("", [&](ui::TCustomForm& f) {
+        auto& previa = dynamic_cast<report::TFormVisualizaRelatorio&>(f);
+        for (const auto& p : previa.Relatorio().Pages)
+            for (const auto& i : p.Items)
+                if (i.kind == report::TPrimitive::Kind::Text) texto += i.Text + "\n";
+        f.SetModalResult(ui::mrOk);
+    });
+    dm->ImprimirCartaCorrecao();
+    EXPECT_NE(texto.find("Onde se le RUA A leia-se RUA B"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("135260000000777"), std::string::npos);
+    EXPECT_NE(texto.find(nota(id, "NFE_CHAVE")), std::string::npos);
+    EXPECT_EQ(texto.find("Texto sem registro"), std::string::npos);
+}
+
+}  // namespace

@@ -279,6 +279,9 @@ public:
     void ValidarEmails(const std::string& Destinatario, const std::vector<std::string>& Extras);
     // Previews of the DANFE of the note (built for checking when not issued).
     void VisualizarDANFE();
+    // NFS-e and RPS: an RPS without XML is only announced ("XML da NFSe não
+    // está disponível para visualização").
+    void VisualizarDANFSe();
     // The DANFE print module of this module's connection, made on first use.
     TImpressaoDANFE& ModuloImpressao();
 

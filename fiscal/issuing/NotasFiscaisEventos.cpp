@@ -8,6 +8,7 @@
 #include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/issuing/FuncoesEmissao.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
@@ -136,10 +137,8 @@ bool TDMNotasFiscais::SalvarXMLCartaCorrecao(const std::string& Arquivo) {
 namespace {
 
 std::string linhaLog(const char* operacao, TDataSet& n, const std::string& erro) {
-    std::string e = rtl::StringReplace(erro, "\n", " ", rtl::rfReplaceAll);
-    e = rtl::StringReplace(e, "\r", " / ", rtl::rfReplaceAll);
-    return rtl::Format("%s : [%s-%s-%s] : %s", {std::string(operacao), n.FieldByName("MODELO")->AsString(),
-                                                n.FieldByName("SERIE")->AsString(), n.FieldByName("NUMERO")->AsString(), e});
+    return LinhaLogLote(operacao, n.FieldByName("MODELO")->AsString(), n.FieldByName("SERIE")->AsString(),
+                        n.FieldByName("NUMERO")->AsString(), erro);
 }
 
 struct TLiberarProgresso {

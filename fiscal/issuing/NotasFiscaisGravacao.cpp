@@ -9,13 +9,20 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
+#include "common/Progresso.h"
 #include "common/UnitAcesso.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "fiscal/issuing/CartaCorrecaoDados.h"
 #include "fiscal/issuing/CartaCorrecaoDialog.h"
+#include "fiscal/issuing/FuncoesEmissao.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
+#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -133,11 +140,173 @@ void TDMNotasFiscais::AtualizarItens() {
 
 void TDMNotasFiscais::ConverterDadosVersao25() {}
 
+// ---- Batches over the notes in edition ----------------------------------------------------------
+
+namespace {
+
+struct TLiberarProgressoGravacao {
+    void operator()(TFProgresso* p) const { ui::Free(p); }
+};
+using TProgressoLote = std::unique_ptr<TFProgresso, TLiberarProgressoGravacao>;
+
+// An item's classification that is a leaf NCM in force at the note's date.
+const char* const NCMValido =
+    "exists (select 1 from NCM C where C.CODIGO = I.CLASS_FISCAL and C.TIPO = 4 and (C.VIGENCIA_INICIAL is null or "
+    "C.VIGENCIA_INICIAL <= N.DATAEMISSAO) and (C.VIGENCIA_FINAL is null or C.VIGENCIA_FINAL >= N.DATAEMISSAO))";
+
+}  // namespace
+
 TResultadoLote TDMNotasFiscais::AtualizarNCMsNFeEmEdicao() {
-    throw rtl::Exception("Esta tela não está disponível nesta versão.");
+    if (db::InEditModes(TabelaPrincipal.State())) throw rtl::Exception("Operação não permitida. Dados em edição");
+    TProgressoLote progresso(TFProgresso::Inicializar("Atualizando NCMs das NFe em edição", 0, true));
+    struct TNota {
+        int id = 0, repositorio = 0;
+        std::string modelo, serie, numero;
+    };
+    std::vector<TNota> notas = NaTransacaoPropria(FBancoDados, [](db::TIBSQL& q) {
+        q.SQL().SetText(std::string("select N.ID_NOTAFISCAL, N.MODELO, N.SERIE, N.NUMERO, coalesce(N.REPOSITORIO_ID, 0) "
+                                    "from NOTASFISCAIS N where N.MODELO in ('55', '65') and N.SITUACAO = 4 and "
+                                    "N.NFE_PROTOCOLO_AUTORIZACAO is null and exists (select 1 from ITENS_NOTAFISCAL I "
+                                    "where I.ID_NOTAFISCAL = N.ID_NOTAFISCAL and not ") +
+                        NCMValido + ") order by N.MODELO, N.SERIE, N.NUMERO");
+        std::vector<TNota> r;
+        for (q.ExecQuery(); !q.Eof(); q.Next())
+            r.push_back({q.Fields(0)->AsInteger(), q.Fields(4)->AsInteger(), rtl::Trim(q.Fields(1)->AsString()),
+                         rtl::Trim(q.Fields(2)->AsString()), q.Fields(3)->AsString()});
+        return r;
+    });
+    progresso->SetMaxValue(static_cast<int>(notas.size()));
+    TResultadoLote r;
+    auto status = [&](const std::string& s) {
+        progresso->SetStatus(s);
+        r.Mensagens.push_back(s);
+    };
+    for (const TNota& n : notas) {
+        if (progresso->Parar()) {
+            r.Interrompido = true;
+            break;
+        }
+        // Each note on a transaction of its own: a note that fails keeps
+        // nothing of what its statements did.
+        db::TIBTransaction tr(FBancoDados);
+        try {
+            tr.StartTransaction();
+            db::TIBSQL q(FBancoDados, &tr);
+            q.SQL().SetText(std::string("update ITENS_NOTAFISCAL I set I.CLASS_FISCAL = (select P.NCM from PRODUTOS P "
+                                        "where P.CODIGO = I.COD_ITEM) where I.ID_NOTAFISCAL = :ID_NOTAFISCAL and "
+                                        "exists (select 1 from PRODUTOS P where P.CODIGO = I.COD_ITEM and P.NCM is "
+                                        "distinct from I.CLASS_FISCAL) and not exists (select 1 from NOTASFISCAIS N "
+                                        "where N.ID_NOTAFISCAL = I.ID_NOTAFISCAL and ") +
+                            NCMValido + ")");
+            q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(n.id);
+            q.ExecQuery();
+            const int itens = q.RowsAffected();
+            q.Close();
+            if (itens == 0) {
+                tr.Rollback();
+            } else {
+                if (n.repositorio > 0) {
+                    // The document built with the old codes is no longer the note's.
+                    const std::pair<const char*, int> passos[] = {
+                        {"update NOTASFISCAIS set REPOSITORIO_ID = null where ID_NOTAFISCAL = :ID", n.id},
+                        {"delete from REPOSITORIO_XML where ID = :ID", n.repositorio}};
+                    for (const auto& [sql, chave] : passos) {
+                        q.SQL().SetText(sql);
+                        q.ParamByName("ID")->SetAsInteger(chave);
+                        q.ExecQuery();
+                        q.Close();
+                    }
+                }
+                tr.Commit();
+                ++r.Autorizadas;
+                status(rtl::Format("Modelo: %s Série: %s Número: %s : %d itens atualizados",
+                                   {n.modelo, n.serie, n.numero, itens}));
+            }
+        } catch (const std::exception& e) {
+            if (tr.InTransaction()) tr.Rollback();
+            quarv::GravarLog(LinhaLogLote("AtualizarNCMsNFeEmEdicao", n.modelo, n.serie, n.numero, e.what()));
+            ++r.Erros;
+            status(rtl::Format("Modelo: %s Série: %s Número: %s : Erro na atualização", {n.modelo, n.serie, n.numero}));
+        }
+        progresso->IncProgresso();
+    }
+    progresso.reset();
+    if (r.Autorizadas + r.Erros > 0)
+        ui::MessageDlg(rtl::Format("Atualização de NCMs de NFe e NFCe em edição concluído.\r\n\r\n%d notas "
+                                   "atualizadas\r\n%d notas com erro na atualização",
+                                   {r.Autorizadas, r.Erros}),
+                       ui::mtInformation, ui::mbOK);
+    return r;
 }
+
 TResultadoLote TDMNotasFiscais::GerarNFCesEmEdicao() {
-    throw rtl::Exception("Esta tela não está disponível nesta versão.");
+    TDataSet& N = TabelaPrincipal;
+    if (db::InEditModes(N.State())) throw rtl::Exception("Operação não permitida. Dados em edição");
+    TResultadoLote r;
+    FFiltro.Clear();
+    for (const char* l : {"NOTASFISCAIS.MODELO = '65'", "and SITUACAO = 4", "and NOTASFISCAIS.REPOSITORIO_ID is null"})
+        FFiltro.Add(l);
+    AplicarFiltro();
+    if (!N.Active()) N.Open();
+    N.Last();
+    const int total = N.IsEmpty() ? 0 : N.RecordCount();
+    if (total == 0 || !Confirmar(rtl::Format("Há %d NFC-e's não geradas. Tentar gerar agora?", {total}))) return r;
+    TProgressoLote progresso(TFProgresso::Inicializar("Gerando NFC-e's em edição", total, true));
+    GravarConfiguracao("nfce.motivo_contingencia", TipoConfigTexto,
+                       rtl::Variant(std::string("Contingência automática por problemas técnicos")), FBancoDados, false,
+                       rtl::Variant(std::string()));
+    GravarConfiguracao("nfce.datahora_contingencia", TipoConfigTexto,
+                       rtl::Variant(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", DataHoraServidor(FBancoDados))),
+                       FBancoDados, false, rtl::Variant(std::string()));
+    auto status = [&](const std::string& s) {
+        progresso->SetStatus(s);
+        r.Mensagens.push_back(s);
+    };
+    for (N.First(); !N.Eof(); N.Next()) {
+        if (progresso->Parar()) {
+            r.Interrompido = true;
+            break;
+        }
+        const int id = GetIDNotaFiscal();
+        const std::string modelo = N.FieldByName("MODELO")->AsString(), serie = N.FieldByName("SERIE")->AsString(),
+                          numero = N.FieldByName("NUMERO")->AsString();
+        try {
+            GerarNFCe(true);
+            FNFe->NotasFiscais().Assinar(true);
+            FNFe->NotasFiscais().Validar();
+            const std::string xml = FNFe->NotasFiscais()[0].XMLAssinado();
+            NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+                db::TIBTransaction& tr = *q.Transaction();
+                const int repositorio = TDMRepositorioXML::GravarXML(xml, tr);
+                q.SQL().SetText("update NOTASFISCAIS set NFE_TIPO_EMISSAO = :TIPO, REPOSITORIO_ID = :REPOSITORIO "
+                                "where ID_NOTAFISCAL = :ID_NOTAFISCAL");
+                q.ParamByName("TIPO")->SetAsInteger(9);
+                q.ParamByName("REPOSITORIO")->SetAsInteger(repositorio);
+                q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
+                q.ExecQuery();
+                q.Close();
+                GravarLogTabela('A', "NOTASFISCAIS", rtl::Variant(id), "Autorizar Pendentes: Geração de NFCe em edição",
+                                &tr);
+                return 0;
+            });
+            ++r.Autorizadas;
+            status(rtl::Format("Serie: %s Número: %s : Gerada com sucesso", {serie, numero}));
+        } catch (const std::exception& e) {
+            quarv::GravarLog(LinhaLogLote("GerarNFCesEmEdicao", modelo, serie, numero, e.what()));
+            ++r.Erros;
+            status(rtl::Format("Série: %s Número: %s : Erro na geração da NFC-e", {serie, numero}));
+        }
+        progresso->IncProgresso();
+    }
+    progresso.reset();
+    if (r.Autorizadas + r.Erros > 0)
+        ui::MessageDlg(rtl::Format("Processamento de NFC-e's em edição concluído.\r\n\r\n%d notas geradas\r\n%d "
+                                   "notas com erro na geração",
+                                   {r.Autorizadas, r.Erros}),
+                       ui::mtInformation, ui::mbOK);
+    else
+        ui::MessageDlg("Nenhuma NF-e a consultar encontrada", ui::mtInformation, ui::mbOK);
+    return r;
 }
 
 // ---- The counter sale of a cancelled NFC-e ----------------------------------------------------------

@@ -225,3 +225,78 @@ TEST_F(RegrasNota, TheSaveDropsEmptyRowsAndRefusesWhatCannotBeIssued) {
 }
 
 }  // namespace
+
+#include "fiscal/issuing/RateioValorNotaFiscalDialog.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+class DialogoRateio : public ui::UiTest {};
+
+// Both kinds checked when the dialog opens; the set follows the boxes, and
+// none checked gives an empty set with OK.
+TEST_F(DialogoRateio, TheKindsFollowTheBoxes) {
+    struct Caso {
+        bool produtos, servicos;
+        ui::TModalResult resultado;
+        bool ok;
+        TTiposItensNota tipos;
+    } const casos[] = {
+        {true, true, ui::mrOk, true, {true, true}},
+        {true, false, ui::mrOk, true, {true, false}},
+        {false, true, ui::mrOk, true, {false, true}},
+        {false, false, ui::mrOk, true, {false, false}},
+        {true, true, ui::mrCancel, false, {true, true}},   // left as it was
+    };
+    for (const Caso& c : casos) {
+        dialogs->ExpectModal("dlgRateioValorNotaFiscal", [&](ui::TCustomForm& f) {
+            auto& d = dynamic_cast<TdlgRateioValorNotaFiscal&>(f);
+            EXPECT_EQ(d.Caption(), "Rateio");
+            EXPECT_TRUE(d.chkProdutos->Checked());
+            EXPECT_TRUE(d.chkServicos->Checked());
+            d.chkProdutos->SetChecked(c.produtos);
+            d.chkServicos->SetChecked(c.servicos);
+            f.SetModalResult(c.resultado);
+        });
+        TTiposItensNota tipos{true, true};
+        EXPECT_EQ(SelecionarTiposItensRateio(tipos), c.ok);
+        EXPECT_TRUE(tipos == c.tipos);
+    }
+}
+
+}  // namespace
+
+#include "fiscal/issuing/CartaCorrecaoDialog.h"
+#include "platform/ui/DBCtrls.h"
+
+namespace {
+
+// A new letter saved from its dialog, changed while not registered; a
+// dialog closed otherwise keeps nothing.
+TEST_F(RegrasNota, CorrectionLettersFromTheirDialog) {
+    auto carta = [&](const char* texto, ui::TModalResult r) {
+        dialogs->ExpectMessage("A Carta de Correção é disciplinada", ui::mrOk)
+            .ExpectModal("dlgCartaCorrecao", [=](ui::TCustomForm& f) {
+                dynamic_cast<TdlgCartaCorrecao&>(f).mmCorrecao->SetText(texto);
+                f.SetModalResult(r);
+            });
+    };
+    carta("Primeira correcao do endereco", ui::mrOk);
+    dm->NovaCartaCorrecao();
+    carta("Desistida", ui::mrCancel);
+    dm->NovaCartaCorrecao();
+    EXPECT_EQ(Valor(bd, "select list(NUMERO || ' ' || TEXTO_CORRECAO) from NF_CC where ID_NOTAFISCAL = " + id()),
+              "1 Primeira correcao do endereco");
+    EXPECT_EQ(dm->dstCC.FieldByName("NUMERO")->AsInteger(), 1);
+    carta("Correcao do endereco de entrega", ui::mrOk);
+    dm->AlterarCartaCorrecao();
+    EXPECT_EQ(Valor(bd, "select TEXTO_CORRECAO from NF_CC where ID_NOTAFISCAL = " + id() + " and NUMERO = 1"),
+              "Correcao do endereco de entrega");
+    // A registered letter is not changed.
+    Executar(bd, {"update NF_CC set PROTOCOLO_AUTORIZACAO = '135260000000001' where ID_NOTAFISCAL = " + id()});
+    abrir();
+    dm->AlterarCartaCorrecao();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+}
+
+}  // namespace
