@@ -227,6 +227,51 @@ void TDBRadioGroup::Click() {
     TRadioGroup::Click();
 }
 
+// ------------------------------------------------------- TDBValueComboBox
+
+TDBValueComboBox::TDBValueComboBox(TComponent* AOwner) : TFieldControl(AOwner) {
+    SetStyle(csDropDownList);
+    link_.OnDataChange = [this] { showField(); };
+}
+
+void TDBValueComboBox::SetItemsValues(std::initializer_list<std::pair<const char*, const char*>> Pares) {
+    Items().Clear();
+    values_.Clear();
+    for (const auto& [item, valor] : Pares) {
+        Items().Add(item);
+        values_.Add(valor);
+    }
+    showField();
+}
+
+std::string TDBValueComboBox::valueOf(int i) const {
+    if (i < 0) return {};
+    return i < values_.Count() ? values_[i] : Items()[i];
+}
+
+std::string TDBValueComboBox::Value() const { return valueOf(ItemIndex()); }
+
+void TDBValueComboBox::showField() {
+    int idx = -1;
+    if (TField* f = link_.Field(); f && !f->IsNull()) {
+        std::string v = f->AsString();
+        for (int i = 0; i < Items().Count() && idx < 0; ++i)
+            if (valueOf(i) == v) idx = i;
+    }
+    loading_ = true;
+    SetItemIndex(idx);
+    loading_ = false;
+}
+
+void TDBValueComboBox::Click() {
+    if (!loading_ && link_.Field()) {
+        if (!link_.EditOrShow()) return showField();
+        if (ItemIndex() < 0) link_.Field()->Clear();
+        else link_.Field()->SetAsString(Value());
+    }
+    TComboBox::Click();
+}
+
 // ------------------------------------------------------ TDBLookupComboBox
 
 TDBLookupComboBox::TDBLookupComboBox(TComponent* AOwner) : TFieldControl(AOwner) {

@@ -13,8 +13,10 @@
 // - In float, currency and BCD fields "," and "." both type the decimal
 //   separator ",".
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/DB.h"
@@ -273,6 +275,26 @@ public:
     std::string Value() const;
     void Click() override;
     TNotifyEvent OnChange;
+
+private:
+    std::string valueOf(int i) const;
+    void showField();
+    rtl::TStringList values_;
+    bool loading_ = false;
+};
+
+// A drop-down list over a field whose items stand for stored values: item
+// i stores Values[i] (the item's own text when Values has no entry for it);
+// a value in no item shows none. The user's pick is written at once.
+class TDBValueComboBox : public detail::TFieldControl<TComboBox> {
+public:
+    explicit TDBValueComboBox(TComponent* AOwner = nullptr);
+    rtl::TStringList& Values() { return values_; }
+    // Item and value pairs in one go.
+    void SetItemsValues(std::initializer_list<std::pair<const char*, const char*>> Pares);
+    // The stored value of the chosen item ("" when none).
+    std::string Value() const;
+    void Click() override;
 
 private:
     std::string valueOf(int i) const;

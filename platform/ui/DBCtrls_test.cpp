@@ -337,6 +337,23 @@ TEST_F(DBControls, ControlsSurviveTheirSourceAndSet) {
     EXPECT_EQ(ed->Text(), "");
 }
 
+// A combo of captions over stored values: the field's value picks the
+// item, a pick stores the item's value, an unknown value shows none.
+TEST_F(DBControls, ValueComboShowsAndStoresValues) {
+    auto* cb = make<TDBValueComboBox>("cbTipo", "TIPO");
+    cb->SetItemsValues({{"Produto", "P"}, {"Serviço", "S"}});
+    EXPECT_EQ(cb->ItemIndex(), 0);
+    p.ds.Next();
+    p.ds.Next();
+    EXPECT_EQ(cb->Text(), "Serviço");
+    cb->UserSelect(0);
+    EXPECT_EQ(p.f("TIPO")->AsString(), "P");
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
+    p.f("TIPO")->SetAsString("X");
+    EXPECT_EQ(cb->ItemIndex(), -1);
+    p.ds.Cancel();
+}
+
 // ------------------------------------------------------------------ grid
 
 class DBGridTest : public DBControls {
@@ -384,6 +401,48 @@ TEST_F(DBGridTest, ShowsRowsAndColumns) {
     EXPECT_EQ(rowTexts(2)[0], "Feijão");
     p.ds.Cancel();
     EXPECT_EQ(grid->RowCount(), 3);
+}
+
+// A column's editor button: its keys press it (plain keys only), other
+// columns ignore them; a check-box column toggles its field by any
+// printable key or a click on the current cell, only while it can edit.
+TEST_F(DBGridTest, EditorButtonsAndCheckBoxColumns) {
+    grid->Columns().Add()->SetFieldName("NOME");
+    TColumn* ativo = grid->Columns().Add();
+    ativo->SetFieldName("ATIVO");
+    ativo->CheckBox = true;
+    grid->Columns()[0]->ButtonStyle = TColumn::cbsEllipsis;
+    grid->Columns()[0]->ButtonKeys = {VK_F4};
+    std::vector<std::string> abertos;
+    grid->OnEditButtonClick = [&](TObject*) { abertos.push_back(grid->SelectedField()->FieldName()); };
+    form->Show();
+    grid->SetFocus();
+    SendKey(grid, VK_F4);
+    SendKey(grid, VK_F4, ssShift);
+    SendKey(grid, VK_F5);
+    grid->EditButtonClick();
+    EXPECT_EQ(abertos, (std::vector<std::string>{"NOME", "NOME"}));
+    grid->SetSelectedIndex(1);
+    SendKey(grid, VK_F4);
+    grid->EditButtonClick();
+    EXPECT_EQ(abertos.size(), 2u);
+
+    EXPECT_TRUE(ativo->Checked(0));
+    EXPECT_FALSE(ativo->Checked(1));
+    SendKeyPress(grid, U'x');
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "N");
+    EXPECT_FALSE(grid->EditorMode());
+    SendKeyPress(grid, U' ');
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "S");
+    grid->CellClick(1, 1);   // moving onto the cell does not toggle it
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "N");
+    grid->CellClick(1, 1);
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "S");
+    p.ds.Cancel();
+    grid->SetReadOnly(true);
+    SendKeyPress(grid, U'x');
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "N");
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
 }
 
 TEST_F(DBGridTest, KeysMoveTheCursorAndTheColumn) {
