@@ -13,10 +13,8 @@
 // - In float, currency and BCD fields "," and "." both type the decimal
 //   separator ",".
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/db/DB.h"
@@ -283,22 +281,26 @@ private:
     bool loading_ = false;
 };
 
-// A drop-down list over a field whose items stand for stored values: item
-// i stores Values[i] (the item's own text when Values has no entry for it);
-// a value in no item shows none. The user's pick is written at once.
+// A drop-down list over a field whose items are captions: item i stands for
+// Values[i] (the item's own text when Values has no entry for it), as a radio
+// group does; a value in no item selects none. An item stored as "" stands
+// for a null field.
 class TDBValueComboBox : public detail::TFieldControl<TComboBox> {
 public:
     explicit TDBValueComboBox(TComponent* AOwner = nullptr);
     rtl::TStringList& Values() { return values_; }
-    // Item and value pairs in one go.
-    void SetItemsValues(std::initializer_list<std::pair<const char*, const char*>> Pares);
-    // The stored value of the chosen item ("" when none).
+    // The stored value of the selected item ("" when none).
     std::string Value() const;
+
+protected:
+    void Change() override;
     void Click() override;
+    void TypeChar(char32_t c) override;
 
 private:
     std::string valueOf(int i) const;
     void showField();
+    void choose();
     rtl::TStringList values_;
     bool loading_ = false;
 };
