@@ -447,6 +447,12 @@ void TDMNotasFiscais::prepararDataSets() {
              "left join PRODUTO_ARMAMENTO PA on (PA.CODIGO = P.CODIGO) "
              "left join PRODUTO_MEDICAMENTO PM on (PM.CODIGO = P.CODIGO) "
              "left join PRODUTO_VEICULO PV on (PV.CODIGO = P.CODIGO) where P.CODIGO = :CODIGO");
+    consulta(qryProdutosNota, tr, "qryProdutosNota",
+             qryProduto.SQL().Text().substr(0, qryProduto.SQL().Text().find("where P.CODIGO = :CODIGO")) +
+                 "where P.CODIGO in (select I.COD_ITEM from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = :ID_NOTAFISCAL)");
+    consulta(qrySeriacoesNota, tr, "qrySeriacoesNota",
+             "select S.* from SERIACAO S where exists (select 1 from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = "
+             ":ID_NOTAFISCAL and I.COD_ITEM = S.CODIGO and I.NUMERO_SERIE = S.NUMERO_SERIE)");
 
     // Defaults of new rows and the counters of the numbered ones.
     auto idNota = [this](TDataSet& d) {
@@ -561,7 +567,7 @@ void TDMNotasFiscais::AoAlterarBancoDados() {
              &dstAjustesBenInc, &tblAjustesICMS, &qyImportacao, &dstLocalEntrega, &dstLocalRetirada,
              &dstTransportador, &dstIntermediador, &dstRetencao, &dstRepositorioXML, &dstItensImportacao,
              &dstItensImportacaoAdicao, &dstItensExportacao, &dstItensICMSUFDest, &dstItensTributavel,
-             &dstItensICMSMonofasico, &dstGuiaTransitoAgro, &dstDefensivoAgro, &qrySeriacao, &qryProduto}) {
+             &dstItensICMSMonofasico, &dstGuiaTransitoAgro, &dstDefensivoAgro, &qrySeriacao, &qryProduto, &qryProdutosNota, &qrySeriacoesNota}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);
         d->SetTransaction(&TRLocal);

@@ -24,6 +24,7 @@ class TNFe;
 class TImposto;
 class TDetCollectionItem;
 class NotaFiscal;
+struct TIBPTaxRegistro;
 struct TItemCalculoNota;
 struct TNotaCalculo;
 struct TServicoCalculoNota;
@@ -102,6 +103,9 @@ public:
         dstItensTributavel, dstItensICMSMonofasico;
     db::TIBDataSet dstGuiaTransitoAgro, dstDefensivoAgro;
     db::TIBQuery qrySeriacao, qryProduto;
+    // The products and serial rows of all the note's stored items, read once
+    // per build.
+    db::TIBQuery qryProdutosNota, qrySeriacoesNota;
 
     // The NF-e / NFC-e component, configured from the company's settings.
     TREZoNFe& NFE() { return *FNFe; }
@@ -253,6 +257,11 @@ public:
     void GravarItemICMSMonofasico();
     bool AbrirProdutoItem();
     bool AbrirSeriacaoItem();
+    // The product and serial rows of the current item while a note is built:
+    // from the note's rows read at once, or by the item's own query when its
+    // code or serial number changed since it was read; null when none.
+    db::TDataSet* ProdutoDoItem();
+    db::TDataSet* SeriacaoDoItem();
     // The destination state's look-ups (a test replaces them): internal rate
     // with its base reduction and FCP; the FCP rate of a state; the
     // interstate rate; the destination's share.
@@ -438,6 +447,8 @@ public:
 private:
     struct TSomasItens {
         rtl::Currency TotalTributos, BaseServicos, ISS, PISServicos, COFINSServicos, MaiorCreditoSN;
+        // The IBPT sums of the approximate-tax text.
+        rtl::Currency BaseProdutosIBPT, BaseServicosIBPT, FederalIBPT, EstadualIBPT, MunicipalIBPT;
         bool Exportacao = false;
         bool TemServicos = false;
         int UltimoItem = 0;
@@ -445,6 +456,7 @@ private:
     void construir(bool NFCe, bool Offline);
     TSomasItens preencherItens(TNFe& nfe, bool NFCe, const std::string& crt, const std::string& sep);
     void preencherProduto(TDetCollectionItem& det, std::string& info, std::string& codigoANP, bool NFCe);
+    static void somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegistro* r, rtl::Currency Base, bool Nacional);
     static void preencherPISCOFINS(TImposto& imp, db::TDataSet& d, const char* basePIS, const char* baseCOFINS);
     void preencherTotais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas);
     void preencherReferencias(TNFe& nfe);

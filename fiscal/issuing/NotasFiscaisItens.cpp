@@ -490,6 +490,37 @@ bool TDMNotasFiscais::AbrirSeriacaoItem() {
     return !qrySeriacao.IsEmpty();
 }
 
+namespace edicaoitens {
+
+// The item's column still holds what was read from the database.
+bool comoLido(TField& f) {
+    const rtl::Variant antes = f.OldValue();
+    return !antes.IsNull() && antes.AsString() == f.AsString();
+}
+
+}  // namespace edicaoitens
+
+TDataSet* TDMNotasFiscais::ProdutoDoItem() {
+    TField* codigo = TabelaDetalhe.FieldByName("COD_ITEM");
+    if (qryProdutosNota.Active() && comoLido(*codigo)) {
+        if (qryProdutosNota.Locate("CODIGO", {rtl::Variant(codigo->AsString())})) return &qryProdutosNota;
+        return nullptr;
+    }
+    return AbrirProdutoItem() ? &qryProduto : nullptr;
+}
+
+TDataSet* TDMNotasFiscais::SeriacaoDoItem() {
+    TField* codigo = TabelaDetalhe.FieldByName("COD_ITEM");
+    TField* serie = TabelaDetalhe.FieldByName("NUMERO_SERIE");
+    if (qrySeriacoesNota.Active() && comoLido(*codigo) && (serie->IsNull() || comoLido(*serie))) {
+        if (!serie->IsNull() &&
+            qrySeriacoesNota.Locate("CODIGO;NUMERO_SERIE", {rtl::Variant(codigo->AsString()), rtl::Variant(serie->AsString())}))
+            return &qrySeriacoesNota;
+        return nullptr;
+    }
+    return AbrirSeriacaoItem() ? &qrySeriacao : nullptr;
+}
+
 void TDMNotasFiscais::TabelaDetalheAfterDelete(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterDelete(DataSet);
     RecalcularTotais();

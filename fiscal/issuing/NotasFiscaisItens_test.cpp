@@ -8,8 +8,12 @@
 #include "fiscal/issuing/CalculoItemNota.h"
 #include "fiscal/issuing/EmissaoTeste.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/UiTest.h"
+#include "registers/IBPTDados.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -441,4 +445,35 @@ TEST_F(EdicaoItens, ServiceRowsKeepTheirISSInStep) {
     S.Last();
     S.Delete();
     EXPECT_EQ(Txt(Nota("VALOR_TOTAL_ISSQN").AsCurrency()), "5.05") << "the totals follow a deleted row";
+}
+
+TEST_F(EdicaoItens, ApproximateTaxFromTheIBPTTable) {
+    // A table in force with the boxed product's NCM.
+    const std::string arquivo = pastas.raiz + "/ibpt.csv";
+    const std::string de = rtl::DateToStr(rtl::Date() - 1), ate = rtl::DateToStr(rtl::Date() + 30);
+    rtl::WriteFileBytes(arquivo, "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
+                                 "vigenciainicio;vigenciafim;chave;versao;fonte\r\n10063021;;0;Arroz;4.20;6.80;18.00;"
+                                 "0.00;" + de + ";" + ate + ";K1;24.1.A;IBPT\r\n");
+    Executar(bd, {"delete from TABELA_IBPT"});
+    DMIbpt().SetDatabase(&bd);
+    dialogs->ExpectMessage("carregado", ui::mrOk);
+    DMIbpt().CarregarArquivo(arquivo);
+    DMIbpt().Atualizar();
+    GravarConfiguracao("impostos.origem_tributos", TipoConfigInteiro, rtl::Variant(2), &bd);
+    abrir();
+    GravarConfiguracao("impostos.origem_tributos", TipoConfigInteiro, rtl::Variant(1), &bd);
+    itemSimples();
+    Item("CLASS_FISCAL").SetAsString("10063021");
+    EXPECT_EQ(V("CARGA_TRIBUTARIA"), "22.20") << "state 18 + federal of national goods 4.2";
+    Item("ICMS_CST").SetAsString("100");
+    EXPECT_EQ(V("CARGA_TRIBUTARIA"), "24.80") << "imported goods: 18 + 6.8";
+    EXPECT_EQ(V("VALOR_TRIBUTOS"), Txt(r2(TValorExato(Item("VALOR_TOTAL").AsCurrency()) * TValorExato::Texto("0.248"))));
+    // Not for resale.
+    I().Post();
+    Nota("DESTINACAO_MERCADORIAS").SetAsInteger(1);
+    I().First();
+    I().Edit();
+    Item("CLASS_FISCAL").SetAsString("10063021");
+    EXPECT_TRUE(Item("CARGA_TRIBUTARIA").AsCurrency().IsZero());
+    Executar(bd, {"delete from TABELA_IBPT"});
 }
