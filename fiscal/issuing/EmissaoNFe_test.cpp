@@ -6,6 +6,7 @@
 
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
+#include "common/Progresso.h"
 #include "fiscal/issuing/CartaCorrecaoDados.h"
 #include "fiscal/issuing/EmissaoTeste.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
@@ -294,6 +295,67 @@ TEST_F(Emissao, ACorrectionLetterIsNumberedSentRecordedAndSaved) {
     ASSERT_TRUE(rtl::FileExists(salvo));
     EXPECT_NE(rtl::ReadFileBytes(salvo).find(r2.nProt), std::string::npos);
     semErros();
+}
+
+TEST_F(Emissao, AnEPECNoteIsStoredSignedAndItsEventRegistered) {
+    const int id = teste::NotaDeVenda(bd, "55", 9530, 9201, {{"NF1", "UN", 1, 1, "10"}}, 50);
+    Executar(bd, {"update NOTASFISCAIS set NFE_TIPO_EMISSAO = 4 where ID_NOTAFISCAL = " + std::to_string(id)});
+    dialogs->ExpectInput("justificativa", std::string("Falha geral nos servidores da autorizadora"));
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dialogs->ExpectMessage("136 - ", ui::mrOk);
+    emitir(id);
+    // Not sent for authorisation: the EPEC event alone, registered (136).
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
+    EXPECT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), 1);
+    const std::string protocolo = nota(id, "NFE_PROTOCOLO_EPEC");
+    ASSERT_EQ(protocolo.size(), 15u);
+    EXPECT_FALSE(nota(id, "NFE_DATAHORA_EPEC").empty());
+    const std::string evento = TDMRepositorioXML::LerXML(std::stoi(nota(id, "NFE_EPEC_XML_ID")), &bd);
+    EXPECT_NE(evento.find("110140"), std::string::npos);
+    EXPECT_NE(evento.find(protocolo), std::string::npos);
+    // The note keeps its signed document in contingency, without a protocol.
+    EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
+    const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+    EXPECT_NE(xml.find("<tpEmis>4</tpEmis>"), std::string::npos);
+    EXPECT_NE(xml.find("Falha geral nos servidores da autorizadora"), std::string::npos);
+    EXPECT_NE(xml.find("<Signature"), std::string::npos);
+    semErros();
+}
+
+TEST_F(Emissao, TheStopButtonEndsTheBatchAfterTheNoteInHand) {
+    Configurar(bd, "nfce.contingencia_offline", "1", 1);
+    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
+    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
+    const int a = teste::NotaDeVenda(bd, "65", 9531, 9202, {{"NF1", "UN", 1, 1, "100"}}, 41);
+    const int b = teste::NotaDeVenda(bd, "65", 9532, 9202, {{"NF1", "UN", 1, 1, "50"}}, 42);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
+    emitir(a);
+    emitir(b);
+    novoModulo();
+    // The user presses stop while the first note is being saved.
+    db::TDataSetNotifyEvent gravada = dm->TabelaPrincipal.AfterPost;
+    int paradas = 0;
+    dm->TabelaPrincipal.AfterPost = [gravada, &paradas](db::TDataSet& d) {
+        if (gravada) gravada(d);
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (auto* p = dynamic_cast<TFProgresso*>(ui::Screen().Forms(i))) {
+                ASSERT_TRUE(p->btnParar->Visible());
+                p->btnParar->Click();
+                ++paradas;
+            }
+    };
+    try {
+        dm->TransmitirNFCeOffline();
+        FAIL() << "the batch went on";
+    } catch (const EProcessoInterrompido& e) {
+        EXPECT_STREQ(e.what(), "Processo interrompido pelo usuário");
+    }
+    EXPECT_EQ(paradas, 1);
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 1);
+    const bool primeira = !nota(a, "NFE_PROTOCOLO_AUTORIZACAO").empty();
+    const bool segunda = !nota(b, "NFE_PROTOCOLO_AUTORIZACAO").empty();
+    EXPECT_NE(primeira, segunda) << "the note in hand is settled, the next one is left";
+    EXPECT_FALSE(db::InEditModes(dm->TabelaPrincipal.State()));
 }
 
 }  // namespace
