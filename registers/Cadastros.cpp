@@ -7,6 +7,7 @@
 #include "registers/Paises.h"
 #include "registers/UnitBancos.h"
 #include "registers/UnitPrazos.h"
+#include "registers/VariacaoIndices.h"
 
 namespace quarv {
 
@@ -17,6 +18,7 @@ void RegistrarTelasCadastrosBasicos() {
     RegistrarTela<TFormCentroCusto>("CentrosdeCusto1");
     RegistrarTela<TFormDespesa>("Despesas1");
     RegistrarTela<TFormGrupo>("GruposdeDespesas1");
+    RegistrarTelasIndices();
 }
 
 }  // namespace quarv
