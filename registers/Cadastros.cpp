@@ -4,6 +4,7 @@
 #include "registers/CentroCustoForm.h"
 #include "registers/DespesaForm.h"
 #include "registers/GrupoForm.h"
+#include "registers/ListagemFuncionariosSelecao.h"
 #include "registers/Paises.h"
 #include "registers/UnitBancos.h"
 #include "registers/UnitPrazos.h"
@@ -19,6 +20,7 @@ void RegistrarTelasCadastrosBasicos() {
     RegistrarTela<TFormDespesa>("Despesas1");
     RegistrarTela<TFormGrupo>("GruposdeDespesas1");
     RegistrarTelasIndices();
+    RegistrarSelecoesConvenioFuncionarios();
 }
 
 }  // namespace quarv
