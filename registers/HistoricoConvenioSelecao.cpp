@@ -6,6 +6,7 @@
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroDataIniFinH.h"
 #include "registers/ConvenioDados.h"
+#include "registers/ListagemFuncionariosSelecao.h"
 
 namespace quarv {
 
@@ -36,15 +37,18 @@ TFormHistoricoConvenioSelecao::TFormHistoricoConvenioSelecao(ui::TComponent* AOw
     FrameVencimento->SetCaption("Vencimento");
     FrameVencimento->DataInicial = &FVencimentoInicial;
     FrameVencimento->DataFinal = &FVencimentoFinal;
+    AfastarDoRotulo(*FrameVencimento, 0, 3);
     FrameDataVenda = Quadro<TframeFiltroDataIniFinH>(*this, "FrameDataVenda", 38 + FrameVencimento->Height() + 6, 0);
     FrameDataVenda->SetCaption("Data da venda");
     FrameDataVenda->DataInicial = &FVendaInicial;
     FrameDataVenda->DataFinal = &FVendaFinal;
+    AfastarDoRotulo(*FrameDataVenda, 30, 0);
     FrameRecebimento = Quadro<TframeFiltroDataIniFinH>(*this, "FrameRecebimento",
                                                        FrameDataVenda->Top() + FrameDataVenda->Height() + 6, 0);
     FrameRecebimento->SetCaption("Recebimento");
     FrameRecebimento->DataInicial = &FRecebimentoInicial;
     FrameRecebimento->DataFinal = &FRecebimentoFinal;
+    AfastarDoRotulo(*FrameRecebimento, 30, 0);
 
     FrameFormaPagto = Quadro<TFrameFiltroFormaPagto>(*this, "FrameFormaPagto",
                                                      FrameRecebimento->Top() + FrameRecebimento->Height() + 8, 0);
@@ -55,6 +59,11 @@ TFormHistoricoConvenioSelecao::TFormHistoricoConvenioSelecao(ui::TComponent* AOw
             if (bd) FDMFormaPagto->SetBancoDados(bd);
         }
     }
+    for (int i = 0; i < FrameFormaPagto->ControlCount(); ++i)
+        if (ui::TControl* c = FrameFormaPagto->Controls(i); c != FrameFormaPagto->lbCaption)
+            c->SetBounds(c->Left() + 8, c->Top(), c->Width(), c->Height());
+    FrameFormaPagto->SetBounds(FrameFormaPagto->Left(), FrameFormaPagto->Top(), FrameFormaPagto->Width() + 8,
+                               FrameFormaPagto->Height());
     FrameFormaPagto->Inicializar("Forma de pagto.", FDMFormaPagto, "CODIGO", "SIGLA", "DESCRICAO", "00000",
                                  ClasseFormFormaPagamento());
     NovaSelecao();

@@ -31,6 +31,15 @@ T* Datas(TFormMSelecRel& f, const char* nome, const char* titulo, int y, rtl::TD
 }
 }  // namespace
 
+void AfastarDoRotulo(TframeFiltroDataIniFin& frame, int dx, int dy) {
+    for (int i = 0; i < frame.ControlCount(); ++i) {
+        ui::TControl* c = frame.Controls(i);
+        if (c == frame.lblData) continue;
+        c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+    }
+    frame.SetBounds(frame.Left(), frame.Top(), frame.Width() + dx, frame.Height() + dy);
+}
+
 TFormListagemFuncionariosSelecao::TFormListagemFuncionariosSelecao(ui::TComponent* AOwner)
     : TFormMSelecRel(AOwner) {
     SetName("FormListagemFuncionariosSelecao");
@@ -40,13 +49,16 @@ TFormListagemFuncionariosSelecao::TFormListagemFuncionariosSelecao(ui::TComponen
 
     FrameAdmissao =
         Datas<TframeFiltroDataIniFin>(*this, "FrameAdmissao", "Admissão", 8, &FAdmissaoInicial, &FAdmissaoFinal);
+    AfastarDoRotulo(*FrameAdmissao, 0, 3);
     FrameAfastamento = Datas<TframeFiltroDataIniFinH>(*this, "FrameAfastamento", "Afastamento",
                                                       FrameAdmissao->Top() + FrameAdmissao->Height() + 6,
                                                       &FAfastamentoInicial, &FAfastamentoFinal);
+    AfastarDoRotulo(*FrameAfastamento, 20, 0);
     FrameCadastro =
         Datas<TframeFiltroDataIniFinH>(*this, "FrameCadastro", "Cadastro",
                                        FrameAfastamento->Top() + FrameAfastamento->Height() + 6, &FCadastroInicial,
                                        &FCadastroFinal);
+    AfastarDoRotulo(*FrameCadastro, 20, 0);
     FDMEquipes = ui::New<TDMEquipesFuncionarios>(nullptr, true);
     if (db::TIBDatabase* bd = GetBancoDados()) FDMEquipes->SetBancoDados(bd);
     FrameEquipe = new TFrameFiltroCampoEstrangeiro(this);

@@ -44,6 +44,10 @@ private:
     rtl::TDateTime FCadastroInicial = 0, FCadastroFinal = 0;
 };
 
+// Moves the boxes of a date frame dx to the right and dy down, widening it,
+// so that a longer caption than the frame's own has room.
+void AfastarDoRotulo(TframeFiltroDataIniFin& frame, int dx, int dy);
+
 // Both selection screens in the main menu.
 void RegistrarSelecoesConvenioFuncionarios();
 

@@ -149,10 +149,7 @@ TEST_F(Selecoes, JanelasNoQt) {
         f->Show();
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/" + f->Name() + ".png"));
-        // The payment-method and date frames' own captions touch their boxes
-        // by a pixel.
-        for (const std::string& falta : ui::qt::CheckLayout(*f, {"lbCaption/edSigla", "lblData/edDataINI"}))
-            ADD_FAILURE() << falta;
+        for (const std::string& falta : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falta;
         ui::Free(f);
     }
     RegistrarBancoPrincipal({});
