@@ -5,6 +5,7 @@
 
 #include "common/Parametro.h"
 #include "fiscal/issuing/CofreSIEGWS.h"
+#include "fiscal/issuing/FuncoesEmissao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exception.h"
@@ -95,14 +96,7 @@ void TIntegracaoSIEG::Enviar(const std::string& AXML, const std::string& AModelo
 
 void TIntegracaoSIEG::ValidarDiretorios() {
     if (!Habilitado(ObterCofreSIEG())) return;
-    const std::string pasta = PastaLog();
-    bool ok = false;
-    try {
-        ok = rtl::ForceDirectories(pasta) && rtl::DirectoryExists(pasta);
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    if (!ok) throw rtl::Exception(rtl::Format("Sem permissão de escrita no diretório %s", {pasta}));
+    CriarPastaGravavel(PastaLog());
     const std::string arquivo = ArquivoLog();
     if (!rtl::FileExists(arquivo)) {
         std::ofstream f(arquivo, std::ios::binary | std::ios::app);
