@@ -298,7 +298,8 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         LerConfiguracao("nfce.motivo_contingencia", "", true, motivo, FBancoDados);
         LerConfiguracao("nfce.datahora_contingencia", "", true, momento, FBancoDados);
         ide.xJust = motivo;
-        ide.dhCont = rtl::StrToDateTime(momento);
+        // The moment the company switched; now when the key does not hold one.
+        ide.dhCont = rtl::StrToDateTimeDef(momento, rtl::Now());
     }
 
     // Issuer.

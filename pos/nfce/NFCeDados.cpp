@@ -1,5 +1,6 @@
 #include "pos/nfce/NFCeDados.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/Funcoes.h"
@@ -12,6 +13,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
+#include "platform/net/Conectividade.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -65,7 +67,9 @@ Currency Percentual(Currency base, double taxa) { return base * (taxa / 100.0); 
 TDMNFCe::TDMNFCe(db::TIBDatabase* bd)
     : FBanco(bd ? bd : GetBancoDados()), FParametros(std::make_unique<TParametros>(FBanco)) {
     Hoje = [this] { return std::floor(DataHoraServidor(FBanco)); };
-    TestarConexao = [](const std::string&) { return true; };
+    TestarConexao = [this](const std::string& url) {
+        return net::TestarConexaoURL(url, std::max(1000, FParametros->GetNFeTimeout()));
+    };
     FNotas = ui::New<TDMNotasFiscais>(nullptr, true);
     FNotas->SetBancoDados(FBanco);
     ConfigurarNFe();

@@ -192,7 +192,9 @@ private:
     int FSituacaoEnvio = 0;   // cStat of the last send
 };
 
-// The issuer the sale screen calls (registered at the program's start).
-void RegistrarEmissorNFCePDV();
+// The issuer the sale screen calls (registered at the program's start);
+// preparar runs on each new module before the emission (a test points the
+// component at its fakes there).
+void RegistrarEmissorNFCePDV(std::function<void(TDMNFCe&)> preparar = {});
 
 }  // namespace quarv::pdv

@@ -354,9 +354,11 @@ namespace {
 
 class TEmissorNFCePDV : public TEmissorNFCe {
 public:
+    explicit TEmissorNFCePDV(std::function<void(TDMNFCe&)> preparar) : preparar_(std::move(preparar)) {}
     bool EmitirNFCe(const TPedidoNFCe& pedido, std::string& motivo) override {
         try {
             TDMNFCe m(DMDados ? &DMDados->ConexaoQUARV : nullptr);
+            if (preparar_) preparar_(m);
             m.ClienteCupom = pedido.Cliente;
             m.SetForcarContingenciaOffLine(pedido.ForcarContingencia);
             TREZoNFeDANFeESCPOS esc;
@@ -370,12 +372,15 @@ public:
             return false;
         }
     }
+
+private:
+    std::function<void(TDMNFCe&)> preparar_;
 };
 
 }  // namespace
 
-void RegistrarEmissorNFCePDV() {
-    RegistrarEmissorNFCe(std::make_shared<TEmissorNFCePDV>());
+void RegistrarEmissorNFCePDV(std::function<void(TDMNFCe&)> preparar) {
+    RegistrarEmissorNFCe(std::make_shared<TEmissorNFCePDV>(std::move(preparar)));
 }
 
 }  // namespace quarv::pdv

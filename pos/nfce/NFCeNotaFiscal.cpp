@@ -9,6 +9,7 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/pcnConversao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBQuery.h"
@@ -59,10 +60,10 @@ const char* const SQLPagamentoVenda =
     "left join PESSOAS PTI on (PTI.CODIGO = CT.CODIGO_TITULAR) where VA.NUMERO = :NUMERO "
     "union all "
     "select 1, P.PARCELA, P.FORMA_PAGAMENTO, FP.DESCRICAO, P.VALOR - coalesce(P.PROMOCIONAL, 0), 0, "
-    "iif(CV.TIPO_CONVENIO = 1, CV.BANDEIRA_CARTAO, ''), iif(CV.TIPO_CONVENIO = 1, PE.CPF_CNPJ, ''), "
+    "iif(CV.TIPO = 1, CV.BANDEIRA, ''), iif(CV.TIPO = 1, PE.CPF_CNPJ, ''), "
     "P.NUMERO_AUTORIZACAO, cast('' as varchar(40)), FP.TIPO_NFCE, FP.TIPO, cast(null as varchar(20)) "
     "from PCVENDA P inner join FORMA_PAGAMENTO FP on (FP.CODIGO = P.FORMA_PAGAMENTO) "
-    "left join FORMA_PAGAMENTO CV on (CV.CODIGO = P.FORMA_PAGAMENTO) left join PESSOAS PE on (PE.CODIGO = P.PESSOA) "
+    "left join CONVENIO CV on (CV.CODIGO = P.PESSOA) left join PESSOAS PE on (PE.CODIGO = P.PESSOA) "
     "where P.NUMERO = :NUMERO order by 1, 2";
 
 const char* const SQLTransportadorVenda =
@@ -274,7 +275,23 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
             if (!infCompl.empty()) dados += "\r\n" + infCompl;
             P("DADOS_ADICIONAIS")->SetAsString(dados);
             P("NFE_TIPO_EMISSAO")->SetAsString(FForcarContingenciaOffLine || contingenciaChave ? "9" : "1");
+            const bool offline = FForcarContingenciaOffLine || contingenciaChave;
             P("NFE_PRESENCA")->SetAsString(cli.AEntregar ? "4" : "1");
+            q.ExecQuery();
+
+            // The numeric code of the access key, kept with the note (every
+            // later build of it gives the same key).
+            const int codigoNF = GerarCodigoAleatorio(numero);
+            const std::string chaveNF =
+                MontarChaveAcesso(UFParaCodigoUF(uf), agora, FParametros->GetCNPJCPF(), rtl::StrToIntDef(caixa, 0),
+                                  numero, offline ? 9 : 1, codigoNF, 65);
+            q.SQL().SetText(
+                "update or insert into NFE_CODIGO (MODELO, SERIE, NUMERO, CODIGO, DV) values ('65', :SERIE, :NUMERO, "
+                ":CODIGO, :DV) matching (MODELO, SERIE, NUMERO)");
+            P("SERIE")->SetAsString(caixa);
+            P("NUMERO")->SetAsInteger(numero);
+            P("CODIGO")->SetAsInteger(codigoNF);
+            P("DV")->SetAsString(chaveNF.substr(43, 1));
             q.ExecQuery();
 
             // 5. The carrier row.
