@@ -103,6 +103,7 @@ const TTela* ClasseFormPagar() { return ClasseFormDoMenu("Lanamento1"); }
 const TTela* ClasseFormReceber() { return ClasseFormDoMenu("Lanamento2"); }
 
 const TTela* ClasseFormCFOP() { return ClasseFormDoMenu("CFOP1"); }
+const TTela* ClasseFormNotasFiscais() { return ClasseFormDoMenu("NotasFiscais1"); }
 
 namespace {
 struct TListasCSTRegistradas {

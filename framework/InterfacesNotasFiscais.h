@@ -12,6 +12,8 @@
 namespace quarv {
 
 const TTela* ClasseFormCFOP();
+// The fiscal-note register (menu item NotasFiscais1).
+const TTela* ClasseFormNotasFiscais();
 
 // The PIS and COFINS CST lists (exits; with IncluirEntradas also the entry
 // CSTs) and the CSOSN list of the fiscal-note register, each entry the code,

@@ -251,6 +251,15 @@ public:
     bool Autorizar(const std::string& texto, bool adiavel, const std::function<bool(const TUsuario&)>& permite,
                    bool silenciosa = false);
 
+    // ---- Fiscal notes of the sale (VendasNotas.cpp) ----
+    // Notes of the sale in state 0 (normal) or 4 (in edition), read on a
+    // transaction of its own.
+    int QuantidadeNotasFiscais();
+    // The sale form's "Gerar Nota Fiscal": the generation dialog for the
+    // sale shown in browse, then the note register on the new note (both
+    // through RegistrarGeracaoNotaVenda).
+    void GerarNotaFiscal();
+
     // ---- Settings (read at creation; * again at every new sale) ----
     struct TConfiguracao {
         bool AtrasoAutorizacoes = false;
@@ -466,6 +475,25 @@ private:
 const std::vector<TDMVendas*>& ModulosVendas();
 // Registers the sale services with the core (done with the sale screens).
 void RegistrarServicosVendasModulo();
+
+// The fiscal note of a sale, made by the invoice register's windows, which
+// register themselves at start-up; until then "Gerar Nota Fiscal" says the
+// screen is not available.
+struct TNotaGeradaVenda {
+    int IDNotaFiscal = 0;
+    int TipoOperacao = 0;   // the dialog's operation-type item (0 "(automática)", 2 "Interestadual" ...)
+};
+class TGeracaoNotaVenda {
+public:
+    virtual ~TGeracaoNotaVenda() = default;
+    // Shows "Gerar nota fiscal" for the sale, modally; false when cancelled.
+    virtual bool GerarNota(int NumeroVenda, TNotaGeradaVenda& Nota) = 0;
+    // Opens the note register on the note, not modal, as a new instance that
+    // stays open after a save; ModoIdDest 1 sets the register module's mode
+    // of determining the destination indicator, -1 keeps the setting's.
+    virtual void AbrirNota(int IDNotaFiscal, int ModoIdDest) = 0;
+};
+void RegistrarGeracaoNotaVenda(std::shared_ptr<TGeracaoNotaVenda> Geracao);
 
 // The closing window, registered by the sale screens (the module shows it
 // from the save when the payments do not match).

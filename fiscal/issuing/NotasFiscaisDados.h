@@ -23,6 +23,8 @@ class TNFe;
 class TImposto;
 class TDetCollectionItem;
 class NotaFiscal;
+class TAnexosEmail;
+struct TUsuario;
 
 // What the state service says of a recipient's IE.
 struct TSituacaoIE {
@@ -248,6 +250,87 @@ public:
         FMaiorItemDefensivo = 0, FMaiorItemServico = 0, FMaiorItemTransportador = 0;
     // The UF-destination base the current item had before its last change.
     rtl::Currency FBaseUFDestAnterior;
+
+    // ---- Print road, e-mail and XML of an issued note (NotasFiscaisAcoes.cpp) ----
+    // NF-e / NFC-e only. A note without stored XML is built and sent, then
+    // saved whatever the sending did; the stored XML goes to the XML vault
+    // and, with "nfe.email.auto" on, by e-mail to the recipient; a note with
+    // XML is printed (Opcao: with preview). A sending error is raised after
+    // the save, and nothing is printed then.
+    void EmitirImprimirNFe(bool Opcao);
+    // The same transmission without vault, e-mail or print (the monitor's).
+    void EnviarSemXML();
+    // The latest authorised correction letter: its event through the DANFE
+    // print module, or the report "CartaCorrecao1" when it has no event XML.
+    void ImprimirCartaCorrecao();
+    void ImprimirEventoTransportador();
+    // The recipient's addresses separated by ";".
+    void GetEmailDestinatario(std::string& Emails);
+    // The files to attach to the note's e-mail, made in a private folder
+    // that the returned object removes.
+    TAnexosEmail AnexosEmail();
+    // Addresses: the recipient, then copies, separated by ";". Only for a
+    // note shown and not in edit; "NF-e não foi gerada" without XML.
+    void EnviarEmailNFe(const std::string& Enderecos);
+    void ExportarXML(const std::string& Arquivo);
+    void SalvarXML(const std::string& Arquivo);
+    // "E-mail '%s' inválido" for the first invalid text.
+    void ValidarEmails(const std::string& Destinatario, const std::vector<std::string>& Extras);
+    // Previews of the DANFE of the note (built for checking when not issued).
+    void VisualizarDANFE();
+
+    // ---- Header rules and lists (NotasFiscaisCabecalho.cpp) ----
+    int GetDestinacao();
+    bool EhImportacao();
+    bool EhOutraUF();
+    bool EhModeloServico();
+    bool EhServicoUnificado();
+    // True without stored XML; with one only for an offline NFC-e not yet
+    // authorised whose edition is allowed (PermitirEdicao).
+    bool PodeEditarNota();
+    std::string MascaraVersaoDF();
+    static std::vector<std::string> ListaPresenca(const std::string& Modelo, std::vector<std::string>& Valores);
+    static std::vector<std::string> ListaModalidadeBC();
+    static std::vector<std::string> ListaModalidadeBCST();
+    static std::vector<std::string> ListaMotivoDesoneracao();
+    static std::vector<std::string> ListaBandeirasCartao();
+    static std::vector<std::string> ListaFormasPagamento();
+    std::vector<std::string> ListaAjustesICMS();
+    void LimparInformacoesComplementares();
+    void LimparObservacoes();
+
+    // ---- Cancellation (NotasFiscaisCancelamento.cpp) ----
+    // The screen's "Cancelar NF-e": NF-e and NFC-e by event (the result
+    // shown), NFS-e through its provider; other models are refused.
+    void CancelarNotaEletronica();
+    // An empty justification is asked for and confirmed. A registered
+    // event (135, 136, 155) is recorded on the note in one transaction; on
+    // a failure to record, the event XML stays in the events folder.
+    void CancelarNFe(const std::string& Justificativa, bool MostrarResultado);
+    void CancelarNFCesPendentes();
+
+    // ---- Save hooks and maintenance (NotasFiscaisGravacao.cpp) ----
+    void AntesGravar(bool& Cancelar) override;
+    void AposGravar() override;
+    void AtualizarItens();
+    void ConverterDadosVersao25();
+    TResultadoLote AtualizarNCMsNFeEmEdicao();
+    TResultadoLote GerarNFCesEmEdicao();
+    // The counter sale of a cancelled NFC-e: deleted (as the sale register
+    // deletes it) or unlinked, by "nfce.excluir_venda_cancelamento"; errors
+    // are shown, never raised.
+    void RemoverVinculoVendaPDV();
+    bool PodeExcluirVenda();
+    int VendaDaNota();
+    void PrepararEdicaoNFCeOffline();
+    void AvisarEdicaoNFCeOffline();
+    void NovaCartaCorrecao();
+    void AlterarCartaCorrecao();
+    void RenumerarItens();
+    // The supervisor of a sale's deletion (default: the login dialog
+    // "Autorização"); false when closed without a user.
+    std::function<bool(const std::string& Texto, TUsuario& Autorizador)> PedirSupervisor;
+    void SetModoDeterminacaoIdDest(int Modo) { FConfig.ModoDeterminacaoIdDest = Modo; }
 
     // Whether the payments have the optional CNPJ_RECEBEDOR column.
     bool TemCNPJRecebedor() const { return FTemCNPJRecebedor; }

@@ -1,0 +1,409 @@
+#include "payments/pix/REZoPIXBase.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <typeinfo>
+
+#include "platform/json/Json.h"
+#include "platform/rtl/DocumentosBR.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+namespace {
+
+template <size_t N>
+std::string ParaTexto(const std::array<const char*, N>& textos, int i) {
+    return i >= 0 && static_cast<size_t>(i) < N ? textos[static_cast<size_t>(i)] : "";
+}
+
+template <class E, size_t N>
+E DeTexto(const std::array<const char*, N>& textos, std::string_view s) {
+    const std::string t = rtl::UpperCase(rtl::Trim(s));
+    if (t.empty()) return static_cast<E>(0);
+    for (size_t i = 1; i < N; ++i)
+        if (rtl::UpperCase(textos[i]) == t) return static_cast<E>(i);
+    return static_cast<E>(0);
+}
+
+constexpr std::array<const char*, 5> kStatusCobranca{"", "ATIVA", "CONCLUIDA", "REMOVIDA_PELO_USUARIO_RECEBEDOR",
+                                                     "REMOVIDA_PELO_PSP"};
+constexpr std::array<const char*, 4> kStatusDevolucao{"", "EM_PROCESSAMENTO", "DEVOLVIDO", "NAO_REALIZADO"};
+constexpr std::array<const char*, 3> kNatureza{"", "ORIGINAL", "RETIRADA"};
+constexpr std::array<const char*, 4> kModalidadeAgente{"", "AGTEC", "AGTOT", "AGPSS"};
+constexpr std::array<const char*, 3> kTipoCobranca{"", "cob", "cobv"};
+
+bool AlfaNumerico(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+int Digitos2(std::string_view s, size_t pos) {
+    if (pos + 2 > s.size() || !rtl::digitos::EhDigito(s[pos]) || !rtl::digitos::EhDigito(s[pos + 1])) return -1;
+    return (s[pos] - '0') * 10 + (s[pos + 1] - '0');
+}
+
+int NumeroEm(std::string_view s, size_t pos, size_t n) {
+    int v = 0;
+    for (size_t i = pos; i < pos + n && i < s.size(); ++i)
+        if (rtl::digitos::EhDigito(s[i])) v = v * 10 + (s[i] - '0');
+    return v;
+}
+
+}  // namespace
+
+std::string PIXStatusCobrancaToString(TREZoPIXStatusCobranca v) { return ParaTexto(kStatusCobranca, int(v)); }
+TREZoPIXStatusCobranca StringToPIXStatusCobranca(std::string_view s) {
+    return DeTexto<TREZoPIXStatusCobranca>(kStatusCobranca, s);
+}
+std::string PIXStatusDevolucaoToString(TREZoPIXStatusDevolucao v) { return ParaTexto(kStatusDevolucao, int(v)); }
+TREZoPIXStatusDevolucao StringToPIXStatusDevolucao(std::string_view s) {
+    return DeTexto<TREZoPIXStatusDevolucao>(kStatusDevolucao, s);
+}
+std::string PIXNaturezaDevolucaoToString(TREZoPIXNaturezaDevolucao v) { return ParaTexto(kNatureza, int(v)); }
+TREZoPIXNaturezaDevolucao StringToPIXNaturezaDevolucao(std::string_view s) {
+    return DeTexto<TREZoPIXNaturezaDevolucao>(kNatureza, s);
+}
+std::string PIXModalidadeAgenteToString(TREZoPIXModalidadeAgente v) {
+    return ParaTexto(kModalidadeAgente, int(v));
+}
+TREZoPIXModalidadeAgente StringToPIXModalidadeAgente(std::string_view s) {
+    return DeTexto<TREZoPIXModalidadeAgente>(kModalidadeAgente, s);
+}
+std::string PIXTipoCobrancaToString(TREZoPIXTipoCobranca v) { return ParaTexto(kTipoCobranca, int(v)); }
+TREZoPIXTipoCobranca StringToPIXTipoCobranca(std::string_view s) {
+    return DeTexto<TREZoPIXTipoCobranca>(kTipoCobranca, s);
+}
+
+// ---- Rules ------------------------------------------------------------------------------------
+
+bool PixEmailValido(std::string_view email) {
+    const size_t arroba = email.find('@');
+    if (arroba == std::string_view::npos || arroba == 0 || email.find('@', arroba + 1) != std::string_view::npos)
+        return false;
+    for (char c : email)
+        if (static_cast<unsigned char>(c) <= ' ' || c == ',' || c == ';' || c == '<' || c == '>') return false;
+    const std::string_view dominio = email.substr(arroba + 1);
+    const size_t ponto = dominio.rfind('.');
+    return ponto != std::string_view::npos && ponto > 0 && ponto + 2 <= dominio.size() - 0 &&
+           dominio.size() - ponto - 1 >= 2 && dominio.find("..") == std::string_view::npos && dominio[0] != '.';
+}
+
+TREZoPIXTipoChave PixKeyKind(std::string_view chave) {
+    const std::string k = rtl::Trim(chave);
+    if (k.empty()) return TREZoPIXTipoChave::tchNenhuma;
+    if (rtl::IsDigits(k)) {
+        if (k.size() == 11 && rtl::ValidarCPF(k)) return TREZoPIXTipoChave::tchCPF;
+        if (k.size() == 14 && rtl::ValidarCNPJ(k)) return TREZoPIXTipoChave::tchCNPJ;
+        return TREZoPIXTipoChave::tchNenhuma;
+    }
+    if (k.size() == 14 && k.compare(0, 3, "+55") == 0 && rtl::IsDigits(std::string_view(k).substr(3)))
+        return TREZoPIXTipoChave::tchCelular;
+    if (k.find('@') != std::string::npos)
+        return PixEmailValido(k) ? TREZoPIXTipoChave::tchEmail : TREZoPIXTipoChave::tchNenhuma;
+    if (k.size() == 36) {
+        for (size_t i = 0; i < k.size(); ++i) {
+            const bool traco = i == 8 || i == 13 || i == 18 || i == 23;
+            if (traco ? k[i] != '-' : !AlfaNumerico(k[i])) return TREZoPIXTipoChave::tchNenhuma;
+        }
+        return TREZoPIXTipoChave::tchAleatoria;
+    }
+    return TREZoPIXTipoChave::tchNenhuma;
+}
+
+std::string CheckPixKey(std::string_view chave) {
+    if (PixKeyKind(chave) != TREZoPIXTipoChave::tchNenhuma) return {};
+    return rtl::Format("Chave Inválida: %s", {std::string(chave)});
+}
+
+std::string CheckTxId(std::string_view txid, int maximo, int minimo) {
+    const std::string t = rtl::Trim(txid);
+    const int n = rtl::Length(t);
+    if (n < minimo) return rtl::Format("Chave TxId inferior a %d Caracteres", {minimo});
+    if (n > maximo) return rtl::Format("Chave TxId excede %d Caracteres", {maximo});
+    for (char c : t)
+        if (!AlfaNumerico(c)) return "Caracteres inválidos no TxId";
+    return {};
+}
+
+std::string CheckEndToEndId(std::string_view id) {
+    const std::string t = rtl::Trim(id);
+    if (t.empty()) return {};
+    bool ok = t.size() == 32;
+    for (char c : t) ok = ok && AlfaNumerico(c);
+    return ok ? std::string() : "EndToEndIdentification deve ser 32 caracteres alfanuméricos";
+}
+
+std::string CheckIspb(int64_t ispb) {
+    return ispb >= 100000000 ? "Código ISPB fora da Faixa, 0-99999999" : std::string();
+}
+
+std::string NewPixId() {
+    static thread_local std::mt19937_64 gerador{std::random_device{}()};
+    char buf[33];
+    const uint64_t a = gerador(), b = gerador();
+    std::snprintf(buf, sizeof buf, "%016llX%016llX", static_cast<unsigned long long>(a),
+                  static_cast<unsigned long long>(b));
+    return buf;
+}
+
+std::string FormatAsGuid(std::string_view id) {
+    std::string r(id);
+    for (size_t pos : {8u, 13u, 18u, 23u})
+        if (r.size() >= pos) r.insert(pos, 1, '-');
+    return r;
+}
+
+std::string AmountToPixText(rtl::Currency valor) {
+    int64_t centavos = valor.Raw() / 100;
+    const int64_t resto = valor.Raw() % 100;
+    if (resto >= 50) ++centavos;
+    else if (resto <= -50) --centavos;
+    const bool negativo = centavos < 0;
+    const uint64_t abs = negativo ? static_cast<uint64_t>(-centavos) : static_cast<uint64_t>(centavos);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negativo ? "-" : "", static_cast<unsigned long long>(abs / 100),
+                  static_cast<unsigned long long>(abs % 100));
+    return buf;
+}
+
+rtl::Currency PixTextToAmount(std::string_view texto) {
+    std::string t = rtl::Trim(texto);
+    const size_t ultimo = t.find_last_of(".,");
+    if (ultimo != std::string::npos) {
+        std::string limpo;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '.' || t[i] == ',') {
+                if (i == ultimo) limpo += '.';
+            } else {
+                limpo += t[i];
+            }
+        }
+        t = limpo;
+    }
+    if (t.empty()) return rtl::Currency();
+    // Exact decimal reading: the integer part and up to four decimals.
+    bool negativo = false;
+    size_t i = 0;
+    if (t[0] == '-' || t[0] == '+') { negativo = t[0] == '-'; i = 1; }
+    int64_t inteiro = 0, fracao = 0;
+    int casas = 0;
+    bool algum = false, ponto = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.' && !ponto) { ponto = true; continue; }
+        if (!rtl::digitos::EhDigito(c)) return rtl::Currency();
+        algum = true;
+        if (!ponto) {
+            if (inteiro > 922337203685LL) return rtl::Currency();
+            inteiro = inteiro * 10 + (c - '0');
+        } else if (casas < 4) {
+            fracao = fracao * 10 + (c - '0');
+            ++casas;
+        } else if (casas == 4) {
+            if (c >= '5') ++fracao;   // halves away from zero on the fifth decimal
+            ++casas;
+        }
+    }
+    if (!algum) return rtl::Currency();
+    for (int k = std::min(casas, 4); k < 4; ++k) fracao *= 10;
+    const int64_t raw = inteiro * 10000 + fracao;
+    return rtl::Currency::FromRaw(negativo ? -raw : raw);
+}
+
+std::string PixCRC16(std::string_view bytes) {
+    uint16_t crc = 0xFFFF;
+    for (unsigned char c : bytes) {
+        crc ^= static_cast<uint16_t>(c) << 8;
+        for (int b = 0; b < 8; ++b) crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
+    }
+    char buf[5];
+    std::snprintf(buf, sizeof buf, "%04X", crc);
+    return buf;
+}
+
+std::string PixDateTimeToText(rtl::TDateTime dt, int bias) {
+    int y, m, d, h, n, s, z;
+    rtl::DecodeDateTime(dt, y, m, d, h, n, s, z);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", y, m, d, h, n, s, z);
+    std::string r = buf;
+    if (bias == 0) return r + "Z";
+    const int a = bias < 0 ? -bias : bias;
+    std::snprintf(buf, sizeof buf, "%c%02d:%02d", bias > 0 ? '-' : '+', a / 60, a % 60);
+    return r + buf;
+}
+
+rtl::TDateTime PixTextToDateTime(std::string_view t) {
+    if (t.size() < 10) return rtl::TDateTime();
+    rtl::TDateTime data, hora;
+    if (!rtl::TryEncodeDate(NumeroEm(t, 0, 4), NumeroEm(t, 5, 2), NumeroEm(t, 8, 2), data)) return rtl::TDateTime();
+    int ms = 0;
+    if (t.size() > 20 && t[19] == '.') {
+        int casas = 0;
+        for (size_t i = 20; i < t.size() && i < 23 && rtl::digitos::EhDigito(t[i]); ++i, ++casas) ms = ms * 10 + (t[i] - '0');
+        for (; casas < 3 && casas > 0; ++casas) ms *= 10;
+    }
+    if (t.size() >= 19 && !rtl::TryEncodeTime(NumeroEm(t, 11, 2), NumeroEm(t, 14, 2), NumeroEm(t, 17, 2), ms, hora))
+        hora = rtl::TDateTime();
+    return rtl::TDateTime(double(data) + double(hora));
+}
+
+int PixTextToBias(std::string_view t) {
+    if (!t.empty() && (t.back() == 'Z' || t.back() == 'z')) return 0;
+    if (t.size() < 6) return -1;
+    const std::string_view s = t.substr(t.size() - 6);
+    const int h = Digitos2(s, 1), m = Digitos2(s, 4);
+    if ((s[0] != '+' && s[0] != '-') || s[3] != ':' || h < 0 || m < 0) return -1;
+    const int minutos = h * 60 + m;
+    return s[0] == '-' ? minutos : -minutos;
+}
+
+std::string PixDateToText(rtl::TDateTime d) {
+    int y, m, dd;
+    rtl::DecodeDate(d, y, m, dd);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, dd);
+    return buf;
+}
+
+rtl::TDateTime PixTextToDate(std::string_view t) {
+    rtl::TDateTime d;
+    if (t.size() < 10 || !rtl::TryEncodeDate(NumeroEm(t, 0, 4), NumeroEm(t, 5, 2), NumeroEm(t, 8, 2), d))
+        return rtl::TDateTime();
+    return d;
+}
+
+// ---- Schema contract --------------------------------------------------------------------------
+
+void TREZoPIXSchema::NaoImplementado(const char* metodo) const {
+    throw EREZoPixException(
+        rtl::Format("Método %s não implementado para Classe %s", {metodo, typeid(*this).name()}));
+}
+void TREZoPIXSchema::Clear() { NaoImplementado("Clear"); }
+void TREZoPIXSchema::AssignSchema(const TREZoPIXSchema&) { NaoImplementado("AssignSchema"); }
+void TREZoPIXSchema::DoWriteToJSon(json::TJSONObject&) const { NaoImplementado("DoWriteToJSon"); }
+void TREZoPIXSchema::DoReadFromJSon(const json::TJSONObject&) { NaoImplementado("DoReadFromJSon"); }
+
+void TREZoPIXSchema::WriteToJSon(json::TJSONObject& aJSon) const {
+    if (IsEmpty()) return;
+    if (fpObjectName.empty()) {
+        DoWriteToJSon(aJSon);
+        return;
+    }
+    json::TJSONObject* alvo = aJSon.GetObject(fpObjectName);
+    DoWriteToJSon(alvo ? *alvo : aJSon.AddObject(fpObjectName));
+}
+
+void TREZoPIXSchema::ReadFromJSon(const json::TJSONObject& aJSon) {
+    Clear();
+    if (fpObjectName.empty()) {
+        DoReadFromJSon(aJSon);
+        return;
+    }
+    if (const json::TJSONObject* o = aJSon.GetObject(fpObjectName)) DoReadFromJSon(*o);
+}
+
+std::string TREZoPIXSchema::AsJSON() const {
+    json::TJSONObject o;
+    WriteToJSon(o);
+    return o.ToJSON();
+}
+
+void TREZoPIXSchema::SetAsJSON(std::string_view texto) {
+    Clear();
+    ReadFromJSon(json::TJSONObject::Parse(texto));
+}
+
+TREZoPIXSchema* TREZoPIXSchemaArray::NewSchema() {
+    throw EREZoPixException(
+        rtl::Format("Método %s não implementado para Classe %s", {"NewSchema", typeid(*this).name()}));
+}
+
+TREZoPIXSchema* TREZoPIXSchemaArray::Adicionar(std::unique_ptr<TREZoPIXSchema> s) {
+    itens_.push_back(std::move(s));
+    return itens_.back().get();
+}
+
+void TREZoPIXSchemaArray::Assign(const TREZoPIXSchemaArray& source) {
+    Clear();
+    for (const auto& e : source.itens_) NewSchema()->AssignSchema(*e);
+}
+
+void TREZoPIXSchemaArray::WriteToJSon(json::TJSONObject& aJSon) const {
+    if (IsEmpty()) return;
+    json::TJSONArray& a = aJSon.AddArray(fpArrayName);
+    for (const auto& e : itens_) {
+        json::TJSONObject o;
+        e->WriteToJSon(o);
+        a.Add(std::move(o));
+    }
+}
+
+void TREZoPIXSchemaArray::ReadFromJSon(const json::TJSONObject& aJSon) {
+    Clear();
+    const json::TJSONArray* a = aJSon.GetArray(fpArrayName);
+    if (!a) return;
+    for (const json::TJSONValue& v : *a) {
+        TREZoPIXSchema* e = NewSchema();
+        if (v.IsObject()) e->ReadFromJSon(v.AsObject());
+    }
+}
+
+std::string TREZoPIXSchemaArray::AsJSON() const {
+    json::TJSONObject o;
+    WriteToJSon(o);
+    return o.ToJSON();
+}
+
+void TREZoPIXSchemaArray::SetAsJSON(std::string_view texto) {
+    Clear();
+    ReadFromJSon(json::TJSONObject::Parse(texto));
+}
+
+// ---- JSON helpers -------------------------------------------------------------------------------
+
+namespace pixjson {
+
+void Texto(json::TJSONObject& o, std::string_view chave, const std::string& v, bool sempre) {
+    if (sempre || !v.empty()) o.AddPair(chave, json::TJSONValue(v));
+}
+void Inteiro(json::TJSONObject& o, std::string_view chave, int64_t v, bool sempre) {
+    if (sempre || v != 0) o.AddPair(chave, json::TJSONValue(static_cast<long long>(v)));
+}
+void Flag(json::TJSONObject& o, std::string_view chave, bool v) { o.AddPair(chave, json::TJSONValue(v)); }
+void Valor(json::TJSONObject& o, std::string_view chave, rtl::Currency v, bool sempre) {
+    if (sempre || v != rtl::Currency()) o.AddPair(chave, json::TJSONValue(AmountToPixText(v)));
+}
+void DataHora(json::TJSONObject& o, std::string_view chave, rtl::TDateTime v, int bias, bool sempre) {
+    if (sempre || double(v) > 0) o.AddPair(chave, json::TJSONValue(PixDateTimeToText(v, bias)));
+}
+void Data(json::TJSONObject& o, std::string_view chave, rtl::TDateTime v, bool sempre) {
+    if (sempre || double(v) > 0) o.AddPair(chave, json::TJSONValue(PixDateToText(v)));
+}
+
+std::string LerTexto(const json::TJSONObject& o, std::string_view chave) { return o.GetString(chave); }
+int64_t LerInteiro(const json::TJSONObject& o, std::string_view chave) { return o.GetInt64(chave); }
+bool LerFlag(const json::TJSONObject& o, std::string_view chave) { return o.GetBoolean(chave); }
+rtl::Currency LerValor(const json::TJSONObject& o, std::string_view chave) {
+    const json::TJSONValue* v = o.Find(chave);
+    if (!v || v->IsNull()) return rtl::Currency();
+    if (v->IsNumber()) return rtl::Currency::FromDoubleHalfUp(v->AsDouble());
+    return PixTextToAmount(v->AsString());
+}
+void LerDataHora(const json::TJSONObject& o, std::string_view chave, rtl::TDateTime& v, int& bias) {
+    const json::TJSONValue* j = o.Find(chave);
+    if (!j || j->IsNull()) return;
+    const std::string t = j->AsString();
+    v = PixTextToDateTime(t);
+    bias = PixTextToBias(t);
+}
+rtl::TDateTime LerData(const json::TJSONObject& o, std::string_view chave) {
+    return PixTextToDate(o.GetString(chave));
+}
+
+}  // namespace pixjson
+
+}  // namespace quarv

@@ -1,0 +1,166 @@
+#pragma once
+// The base of the PIX library: the enumerations of the central bank's API
+// with their text forms, the PIX exception, the rules of keys, txids,
+// end-to-end ids and ISPB codes, the text forms of amounts and date-times,
+// the CRC of the BR Code, and the contract of every JSON schema.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+
+namespace json {
+class TJSONObject;
+}
+
+namespace quarv {
+
+enum class TREZoPIXAPIVersion {
+    verNenhuma, verPropria, ver200, ver210, ver211, ver212, ver220, ver221, ver222, ver230, ver250, ver260, ver261,
+    ver262
+};
+enum class TREZoPIXTipoChave { tchNenhuma, tchEmail, tchCPF, tchCNPJ, tchCelular, tchAleatoria };
+enum class TREZoPIXStatusCobranca {
+    stcNENHUM, stcATIVA, stcCONCLUIDA, stcREMOVIDA_PELO_USUARIO_RECEBEDOR, stcREMOVIDA_PELO_PSP
+};
+enum class TREZoPIXStatusDevolucao { stdNENHUM, stdEM_PROCESSAMENTO, stdDEVOLVIDO, stdNAO_REALIZADO };
+enum class TREZoPIXNaturezaDevolucao { ndNENHUMA, ndORIGINAL, ndRETIRADA };
+enum class TREZoPIXModalidadeAgente { maNENHUM, maAGTEC, maAGTOT, maAGPSS };
+enum class TREZoPIXTipoCobranca { tcoNenhuma, tcoCob, tcoCobV };
+
+std::string PIXStatusCobrancaToString(TREZoPIXStatusCobranca v);
+TREZoPIXStatusCobranca StringToPIXStatusCobranca(std::string_view s);
+std::string PIXStatusDevolucaoToString(TREZoPIXStatusDevolucao v);
+TREZoPIXStatusDevolucao StringToPIXStatusDevolucao(std::string_view s);
+std::string PIXNaturezaDevolucaoToString(TREZoPIXNaturezaDevolucao v);
+TREZoPIXNaturezaDevolucao StringToPIXNaturezaDevolucao(std::string_view s);
+std::string PIXModalidadeAgenteToString(TREZoPIXModalidadeAgente v);
+TREZoPIXModalidadeAgente StringToPIXModalidadeAgente(std::string_view s);
+std::string PIXTipoCobrancaToString(TREZoPIXTipoCobranca v);
+TREZoPIXTipoCobranca StringToPIXTipoCobranca(std::string_view s);
+
+class EREZoPixException : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+TREZoPIXTipoChave PixKeyKind(std::string_view chave);
+std::string CheckPixKey(std::string_view chave);
+std::string CheckTxId(std::string_view txid, int maximo, int minimo);
+std::string CheckEndToEndId(std::string_view id);
+std::string CheckIspb(int64_t ispb);
+// A plain syntax check of an e-mail address (one "@", a dotted domain, no blanks).
+bool PixEmailValido(std::string_view email);
+std::string NewPixId();
+std::string FormatAsGuid(std::string_view id);
+// Two decimals, "." as separator, no thousands separator.
+std::string AmountToPixText(rtl::Currency valor);
+// "." or "," as decimal separator; all separators but the last are dropped;
+// empty or unreadable gives 0.
+rtl::Currency PixTextToAmount(std::string_view texto);
+// CRC-16/CCITT-FALSE of the bytes (four upper-case hex digits).
+std::string PixCRC16(std::string_view bytes);
+
+// "yyyy-mm-ddThh:nn:ss.zzz" and the offset ("Z", "-03:00"); bias in minutes
+// to add to the clock time to reach UTC.
+std::string PixDateTimeToText(rtl::TDateTime dt, int bias);
+rtl::TDateTime PixTextToDateTime(std::string_view texto);
+// The bias of the text's suffix; -1 when it has none.
+int PixTextToBias(std::string_view texto);
+std::string PixDateToText(rtl::TDateTime d);
+rtl::TDateTime PixTextToDate(std::string_view texto);
+
+// ---- Schema contract ------------------------------------------------------------------
+
+class TREZoPIXSchema {
+public:
+    explicit TREZoPIXSchema(std::string objectName = {}) : fpObjectName(std::move(objectName)) {}
+    virtual ~TREZoPIXSchema() = default;
+    TREZoPIXSchema(const TREZoPIXSchema&) = delete;
+    TREZoPIXSchema& operator=(const TREZoPIXSchema&) = delete;
+
+    bool IsBacen() const { return fIsBacen; }
+    virtual void SetIsBacen(bool v) { fIsBacen = v; }
+    const std::string& ObjectName() const { return fpObjectName; }
+
+    std::string AsJSON() const;
+    void SetAsJSON(std::string_view texto);
+
+    virtual void Clear();
+    virtual bool IsEmpty() const { return false; }
+    virtual void AssignSchema(const TREZoPIXSchema& source);
+
+    void WriteToJSon(json::TJSONObject& aJSon) const;
+    void ReadFromJSon(const json::TJSONObject& aJSon);
+
+protected:
+    virtual void DoWriteToJSon(json::TJSONObject& aJSon) const;
+    virtual void DoReadFromJSon(const json::TJSONObject& aJSon);
+    [[noreturn]] void NaoImplementado(const char* metodo) const;
+
+    bool fIsBacen = false;
+    std::string fpObjectName;
+};
+
+class TREZoPIXSchemaArray {
+public:
+    explicit TREZoPIXSchemaArray(std::string arrayName) : fpArrayName(std::move(arrayName)) {}
+    virtual ~TREZoPIXSchemaArray() = default;
+    TREZoPIXSchemaArray(const TREZoPIXSchemaArray&) = delete;
+    TREZoPIXSchemaArray& operator=(const TREZoPIXSchemaArray&) = delete;
+
+    const std::string& ArrayName() const { return fpArrayName; }
+    int Count() const { return static_cast<int>(itens_.size()); }
+    void Clear() { itens_.clear(); }
+    bool IsEmpty() const { return itens_.empty(); }
+    void Delete(int i) { itens_.erase(itens_.begin() + i); }
+
+    virtual TREZoPIXSchema* NewSchema();
+    void Assign(const TREZoPIXSchemaArray& source);
+    void WriteToJSon(json::TJSONObject& aJSon) const;
+    void ReadFromJSon(const json::TJSONObject& aJSon);
+    std::string AsJSON() const;
+    void SetAsJSON(std::string_view texto);
+
+protected:
+    TREZoPIXSchema* Adicionar(std::unique_ptr<TREZoPIXSchema> s);
+    TREZoPIXSchema* Item(int i) const { return itens_.at(static_cast<size_t>(i)).get(); }
+
+    std::string fpArrayName;
+    std::vector<std::unique_ptr<TREZoPIXSchema>> itens_;
+};
+
+// A typed array of schemas of class T (T(objectName) with an empty name).
+template <class T>
+class TREZoPIXArrayDe : public TREZoPIXSchemaArray {
+public:
+    using TREZoPIXSchemaArray::TREZoPIXSchemaArray;
+    TREZoPIXSchema* NewSchema() override { return New(); }
+    virtual T* New() { return static_cast<T*>(Adicionar(std::make_unique<T>(""))); }
+    T& operator[](int i) const { return *static_cast<T*>(Item(i)); }
+    T* Items(int i) const { return static_cast<T*>(Item(i)); }
+};
+
+// ---- JSON helpers of the schemas ----------------------------------------------------------
+
+namespace pixjson {
+void Texto(json::TJSONObject& o, std::string_view chave, const std::string& v, bool sempre = false);
+void Inteiro(json::TJSONObject& o, std::string_view chave, int64_t v, bool sempre = false);
+void Flag(json::TJSONObject& o, std::string_view chave, bool v);
+void Valor(json::TJSONObject& o, std::string_view chave, rtl::Currency v, bool sempre = false);
+void DataHora(json::TJSONObject& o, std::string_view chave, rtl::TDateTime v, int bias, bool sempre = false);
+void Data(json::TJSONObject& o, std::string_view chave, rtl::TDateTime v, bool sempre = false);
+
+std::string LerTexto(const json::TJSONObject& o, std::string_view chave);
+int64_t LerInteiro(const json::TJSONObject& o, std::string_view chave);
+bool LerFlag(const json::TJSONObject& o, std::string_view chave);
+rtl::Currency LerValor(const json::TJSONObject& o, std::string_view chave);
+void LerDataHora(const json::TJSONObject& o, std::string_view chave, rtl::TDateTime& v, int& bias);
+rtl::TDateTime LerData(const json::TJSONObject& o, std::string_view chave);
+}  // namespace pixjson
+
+}  // namespace quarv

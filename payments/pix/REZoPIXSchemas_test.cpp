@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "payments/pix/REZoPIXCob.h"
+#include "platform/rtl/DateTime.h"
+
+using namespace quarv;
+
+namespace {
+
+TEST(PixSchemas, RegraDeEscritaEOrdem) {
+    TREZoPIXCobSolicitada c;
+    EXPECT_EQ(c.AsJSON(), "{}");
+    c.valor.original = rtl::Currency(25);
+    c.calendario.expiracao = 3600;
+    EXPECT_EQ(c.AsJSON(), R"({"calendario":{"expiracao":3600},"valor":{"original":"25.00"}})");
+    c.devedor.Setcpf("111.444.777-35");
+    c.devedor.Setnome("Ana");
+    c.Setchave("loja@empresa.com.br");
+    EXPECT_EQ(c.AsJSON(),
+              R"({"calendario":{"expiracao":3600},"devedor":{"cpf":"11144477735","nome":"Ana"},)"
+              R"("valor":{"original":"25.00"},"chave":"loja@empresa.com.br"})");
+    EXPECT_THROW(c.devedor.Setcpf("111.444.777-36"), EREZoPixException);
+    EXPECT_EQ(c.devedor.cpf(), "11144477735");
+    EXPECT_THROW(c.Setchave("x"), EREZoPixException);
+
+    TREZoPIXCobRevisada r;
+    r.status = TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
+    EXPECT_EQ(r.AsJSON(), R"({"status":"REMOVIDA_PELO_USUARIO_RECEBEDOR"})");
+
+    TREZoPIXDevolucaoSolicitada d;
+    d.valor = rtl::Currency(10);
+    EXPECT_EQ(d.AsJSON(), R"({"valor":"10.00"})");
+    d.Setdescricao(std::string(150, 'a'));
+    EXPECT_EQ(d.descricao().size(), 140u);
+
+    TREZoPIXProblema p;
+    EXPECT_EQ(p.AsJSON(), R"({"type":"","title":"","status":0})");
+}
+
+TEST(PixSchemas, CobrancaCompletaDoPSP) {
+    const char* resposta = R"({
+      "calendario":{"criacao":"2024-05-10T14:30:00.000-03:00","expiracao":3600},
+      "txid":"7978c0c97ea847e78e8849634473c1f1","revisao":0,
+      "loc":{"id":789,"location":"pix.example.com/qr/v2/9d36b84f","tipoCob":"cob"},
+      "location":"pix.example.com/qr/v2/9d36b84f","status":"CONCLUIDA",
+      "valor":{"original":"37.00"},"chave":"loja@empresa.com.br",
+      "pixCopiaECola":"000201...",
+      "pix":[{"endToEndId":"E12345678202405101730abcdefghijk","txid":"7978c0c97ea847e78e8849634473c1f1",
+              "valor":"37.00","horario":"2024-05-10T14:31:00.000-03:00",
+              "componentesValor":{"original":37},
+              "devolucoes":[{"id":"D12345678202405101730abcdefghijk","rtrId":"D9","valor":"37.00",
+                             "status":"DEVOLVIDO","horario":{"solicitacao":"2024-05-10T15:00:00.000-03:00"}}]}]})";
+    TREZoPIXCobCompleta c;
+    c.SetAsJSON(resposta);
+    EXPECT_EQ(c.status, TREZoPIXStatusCobranca::stcCONCLUIDA);
+    EXPECT_EQ(c.txId(), "7978c0c97ea847e78e8849634473c1f1");
+    EXPECT_EQ(c.calendario.criacao_Bias, 180);
+    EXPECT_EQ(c.loc.id, 789);
+    EXPECT_EQ(c.loc.tipoCob, TREZoPIXTipoCobranca::tcoCob);
+    ASSERT_EQ(c.pix.Count(), 1);
+    EXPECT_EQ(c.pix[0].endToEndId(), "E12345678202405101730abcdefghijk");
+    EXPECT_EQ(c.pix[0].componentesValor.original.valor, rtl::Currency(37));
+    ASSERT_EQ(c.pix[0].devolucoes.Count(), 1);
+    EXPECT_EQ(c.pix[0].devolucoes[0].status, TREZoPIXStatusDevolucao::stdDEVOLVIDO);
+    EXPECT_EQ(c.pix[0].devolucoes[0].horario.solicitacao_Bias, 180);
+
+    // Written back and read again: the same document.
+    TREZoPIXCobCompleta copia;
+    copia.Assign(c);
+    TREZoPIXCobCompleta relido;
+    relido.SetAsJSON(copia.AsJSON());
+    EXPECT_EQ(relido.AsJSON(), c.AsJSON());
+    EXPECT_NE(c.AsJSON().find(R"("criacao":"2024-05-10T14:30:00.000-03:00")"), std::string::npos);
+}
+
+TEST(PixSchemas, SettersComIsBacen) {
+    TREZoPIX p;
+    p.Settxid(std::string(25, 'a'));
+    EXPECT_EQ(p.txid().size(), 25u);
+    p.SetIsBacen(true);
+    EXPECT_THROW(p.Settxid(std::string(25, 'a')), EREZoPixException);
+    p.Settxid("***");
+    EXPECT_EQ(p.txid(), "");
+    EXPECT_THROW(p.SetendToEndId("E1"), EREZoPixException);
+
+    TREZoPIXCobGerada g;
+    g.SetAsJSON(R"({"txid":"abc12345678901234567"})");
+    EXPECT_EQ(g.txId(), "abc12345678901234567");   // the reader does not check
+    g.SetIsBacen(true);
+    EXPECT_THROW(g.SettxId("abc12345678901234567"), EREZoPixException);
+}
+
+TEST(PixSchemas, ComponentesERetirada) {
+    TREZoPIXSaqueTroco s("saque", "prestadorDeServicoDeSaque");
+    s.valor = rtl::Currency(5);
+    EXPECT_EQ(s.AsJSON(), "{}");   // without an agent modality it is empty
+    s.modalidadeAgente = TREZoPIXModalidadeAgente::maAGTEC;
+    s.SetprestadorDoServicoDeSaque(12345);
+    EXPECT_EQ(s.AsJSON(),
+              R"({"saque":{"valor":"5.00","modalidadeAlteracao":0,"modalidadeAgente":"AGTEC",)"
+              R"("prestadorDeServicoDeSaque":"00012345"}})");
+    EXPECT_THROW(s.SetprestadorDoServicoDeSaque(100000000), EREZoPixException);
+
+    TREZoPIXCobValor v;
+    v.original = rtl::Currency(1);
+    v.retirada.saque.modalidadeAgente = TREZoPIXModalidadeAgente::maAGTOT;
+    v.retirada.troco.modalidadeAgente = TREZoPIXModalidadeAgente::maAGTOT;
+    const std::string j = v.AsJSON();
+    EXPECT_NE(j.find("\"saque\""), std::string::npos);
+    EXPECT_EQ(j.find("\"troco\""), std::string::npos);
+}
+
+TEST(PixSchemas, InfoAdicionaisELimites) {
+    TREZoPIXCobSolicitada c;
+    for (int i = 0; i < 50; ++i) c.infoAdicionais.New()->Setnome("item_" + std::to_string(i + 1));
+    EXPECT_THROW(c.infoAdicionais.New(), EREZoPixException);
+    ASSERT_NE(c.infoAdicionais.Find("ITEM_7"), nullptr);
+    EXPECT_EQ(c.infoAdicionais.Find("ITEM_7")->nome(), "item_7");
+
+    TREZoPIXDesconto d;
+    d.modalidade = TREZoPIXDescontoModalidade::pdmValorFixo;
+    auto* e = d.descontosDataFixa.New();
+    e->data = rtl::EncodeDate(2024, 6, 1);
+    e->valorPerc = rtl::Currency(2);
+    d.descontosDataFixa.New()->data = rtl::EncodeDate(2024, 6, 2);   // no value: empty
+    EXPECT_EQ(d.AsJSON(),
+              R"({"desconto":{"modalidade":1,"descontoDataFixa":[{"data":"2024-06-01","valorPerc":"2.00"},{}]}})");
+    d.descontosDataFixa.New();
+    EXPECT_THROW(d.descontosDataFixa.New(), EREZoPixException);
+    d.modalidade = TREZoPIXDescontoModalidade::pdmValorDiaCorrido;
+    d.valorPerc = rtl::Currency(1);
+    EXPECT_EQ(d.AsJSON(), R"({"desconto":{"modalidade":3,"valorPerc":"1.00"}})");
+
+    TREZoPIXCobVSolicitada v;
+    v.calendario.SetdataDeVencimento(rtl::EncodeDateTime(2024, 7, 1, 15, 30, 0, 0));
+    v.valor.original = rtl::Currency(100);
+    EXPECT_EQ(v.AsJSON(),
+              R"({"calendario":{"dataDeVencimento":"2024-07-01","validadeAposVencimento":0},)"
+              R"("valor":{"original":"100.00"}})");
+    TREZoPIXCobVGerada g;
+    g.status = TREZoPIXStatusCobranca::stcATIVA;
+    EXPECT_NE(g.AsJSON().find(R"("txid":"")"), std::string::npos);
+}
+
+}  // namespace
