@@ -250,18 +250,33 @@ void TDMNFCe::ImprimirDANFCE(int IDNotaFiscal, bool Preview) {
 
 void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::vector<std::string>& Mensagem) {
     FDANFE_ESC = DANFE_ESC;
-    bool confirmada = false;
+    bool confirmada = false, falhou = false;
     int situacao = 4, id = 0;
-    try {
-        EmitirNFCePDV(Numero, confirmada, Mensagem, situacao, id);
-    } catch (const std::exception& e) {
-        Log(rtl::Format("EmitirNFCePDV [%d]: %s", {Numero, std::string(e.what())}));
-        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    auto resumo = [&] {
         ImprimirComRepeticao("relatório", [&] {
             ImprimirResumoNFCe(Numero, Configuracoes().GetINF_IsModeloGrafico() ? nullptr : DANFE_ESC);
         });
+    };
+    try {
+        EmitirNFCePDV(Numero, confirmada, Mensagem, situacao, id);
+    } catch (const std::exception& e) {
+        falhou = true;
+        Log(rtl::Format("EmitirNFCePDV [%d]: %s", {Numero, std::string(e.what())}));
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        resumo();
     }
-    if (!confirmada) return;   // no final answer: nothing recorded, nothing printed
+    if (!confirmada) {
+        // The send came back without a final answer: nothing is recorded,
+        // the operator sees what the authority said and gets the summary.
+        if (!falhou) {
+            const auto& envio = NFE().WebServices().Enviar;
+            const std::string texto = rtl::Format("NFC-e não confirmada pelo fisco.\r\n%d - %s", {envio.cStat, envio.xMotivo});
+            Log(rtl::Format("EmitirNFCePDV [%d]: %s", {Numero, texto}));
+            ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
+            resumo();
+        }
+        return;
+    }
     if (situacao == 3) {
         std::string alerta =
             "NFCe emitida foi DENEGADA pelo fisco! DANFe NFC-e não será impresso!\r\nRegularize a situação com o fisco.";
