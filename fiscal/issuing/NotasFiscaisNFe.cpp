@@ -13,6 +13,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/issuing/ConfiguracaoNFe.h"
+#include "fiscal/issuing/FuncoesEmissao.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -149,16 +150,8 @@ void TDMNotasFiscais::ConfigurarArquivosNFe() {
     arq.PathEvento = ExpandirCaminho(par.GetPathEvento());
     arq.SetPathSalvar(ExpandirCaminho(par.GetPathSalvarNFe()));
     if (!arq.Salvar) return;
-    for (const std::string& pasta : {arq.PathNFe, arq.PathInu, arq.PathEvento, arq.PathSalvar()}) {
-        const std::string p = rtl::StringReplace(pasta, "\\", "/", rtl::rfReplaceAll);
-        bool ok = true;
-        try {
-            ok = rtl::ForceDirectories(p) && rtl::DirectoryExists(p);
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        if (!ok) throw rtl::Exception(rtl::Format("Sem permissão de escrita no diretório %s", {pasta}));
-    }
+    for (const std::string& pasta : {arq.PathNFe, arq.PathInu, arq.PathEvento, arq.PathSalvar()})
+        CriarPastaGravavel(pasta);
 }
 
 void TDMNotasFiscais::GarantirCodigoNFe() {
@@ -306,7 +299,8 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         LerConfiguracao("nfce.motivo_contingencia", "", true, motivo, FBancoDados);
         LerConfiguracao("nfce.datahora_contingencia", "", true, momento, FBancoDados);
         ide.xJust = motivo;
-        ide.dhCont = rtl::StrToDateTime(momento);
+        // The moment the company switched; now when the key does not hold one.
+        ide.dhCont = rtl::StrToDateTimeDef(momento, rtl::Now());
     }
 
     // Issuer.
