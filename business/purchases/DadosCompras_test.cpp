@@ -4,8 +4,12 @@
 
 #include "business/products/ProdutosTeste.h"
 #include "business/purchases/CFOPEntrada.h"
+#include "business/purchases/ConversaoUnidadeDialog.h"
 #include "common/Usuario.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -361,6 +365,78 @@ TEST_F(Compras, SupplierCodesAreLearnedOnlyForSuppliers) {
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(Texto("select count(*) from PRODUTOS_FORNECEDORES where CODIGO = 'NOVO-2'"), "0");
     EXPECT_EQ(Texto("select count(*) from PCCOMPRA"), "1") << "a gift keeps no instalments";
+}
+
+TEST_F(Compras, TheUnitConversionDialogTurnsBoxesIntoUnits) {
+    // 2 boxes (CX, 12 units each) of P2 at 10.00, by the supplier's code.
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dm->TabelaDetalhe.Append();
+    I("COD_ITEM").SetAsString("CX-PORCA");
+    I("QUANT").SetAsFloat(2);
+    I("VALORUNIT").SetAsCurrency(Currency(10));
+    dm->TabelaDetalhe.Post();
+    // Without the unit change only the factor is taken: dividing by 4 gives 0.25.
+    dialogs->ExpectModal("dlgConversaoUnidade", [](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgConversaoUnidade&>(f);
+        EXPECT_EQ(d.GetTipoConversao(), TTipoConversao::Multiplicar);
+        EXPECT_DOUBLE_EQ(d.GetFator(), 12);
+        EXPECT_DOUBLE_EQ(d.GetQuantidadeEstoque(), 24);
+        EXPECT_EQ(d.lbDescricao->Caption(), "Cada CX (CAIXA) de entrada equivale a 12,00 UN (UNIDADE) de estoque");
+        d.SetTipoConversao(TTipoConversao::Dividir);
+        d.edFator->SetText("4");
+        d.FatorSaiu();
+        EXPECT_DOUBLE_EQ(d.GetQuantidadeEstoque(), 0.5);
+        d.SetModalResult(ui::mrOk);
+    });
+    dm->ConverterUnidadeItem();
+    EXPECT_DOUBLE_EQ(I("FATOR_CONVERSAO").AsFloat(), 0.25);
+    EXPECT_EQ(I("UNIDADE").AsString(), "CX");
+
+    // A factor below 1 opens as a division; leaving the stock quantity
+    // recomputes the factor; with the unit change the entry goes to units
+    // at the same total.
+    dialogs->ExpectModal("dlgConversaoUnidade", [](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgConversaoUnidade&>(f);
+        EXPECT_EQ(d.GetTipoConversao(), TTipoConversao::Dividir);
+        EXPECT_DOUBLE_EQ(d.GetFator(), 4);
+        d.SetTipoConversao(TTipoConversao::Multiplicar);
+        d.edQuantEstoque->SetText("24");
+        d.QuantEstoqueSaiu();
+        EXPECT_DOUBLE_EQ(d.GetFator(), 12);
+        EXPECT_FALSE(d.btnPesquisarUnidade->Enabled());
+        d.cbAlterarUnidade->SetChecked(true);
+        EXPECT_TRUE(d.btnPesquisarUnidade->Enabled());
+        EXPECT_FALSE(d.edUnidadeEstoque->ReadOnly());
+        d.SetModalResult(ui::mrOk);
+    });
+    dm->ConverterUnidadeItem();
+    EXPECT_EQ(I("UNIDADE").AsString(), "UN");
+    EXPECT_DOUBLE_EQ(I("FATOR_CONVERSAO").AsFloat(), 1);
+    EXPECT_DOUBLE_EQ(I("QUANT").AsFloat(), 24);
+    EXPECT_EQ(I("VALORTOTAL").AsCurrency(), Currency(20));
+    EXPECT_EQ(I("VALORUNIT").AsCurrency(), C("0.8333"));
+    EXPECT_FALSE(dm->UnidadeDivergente());
+
+    // A factor of 0 is refused with or without the unit change; the item stays.
+    for (bool alterar : {true, false}) {
+        dialogs->ExpectModal("dlgConversaoUnidade", [alterar](ui::TCustomForm& f) {
+            auto& d = dynamic_cast<TdlgConversaoUnidade&>(f);
+            d.edFator->SetText("0");
+            d.FatorSaiu();
+            d.cbAlterarUnidade->SetChecked(alterar);
+            d.SetModalResult(ui::mrOk);
+        });
+        try {
+            dm->ConverterUnidadeItem();
+            ADD_FAILURE() << "a factor of 0 was taken";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "Fator deve ser maior que 0");
+        }
+        EXPECT_DOUBLE_EQ(I("QUANT").AsFloat(), 24);
+        EXPECT_DOUBLE_EQ(I("FATOR_CONVERSAO").AsFloat(), 1);
+    }
+    dm->Desistir();
 }
 
 }  // namespace

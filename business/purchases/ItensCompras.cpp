@@ -4,6 +4,7 @@
 
 #include "business/purchases/CFOPEntrada.h"
 #include "business/purchases/ComprasInterno.h"
+#include "business/purchases/ConversaoUnidadeDialog.h"
 #include "business/purchases/DadosCompras.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
@@ -643,7 +644,67 @@ bool TDMCompras::UnidadeDivergente() {
 }
 
 void TDMCompras::ConverterUnidadeItem() {
-    ui::MessageDlg("A conversão de unidades do item não está disponível nesta versão.", ui::mtInformation, ui::mbOK);
+    if (!EmEdicao() || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
+    db::TDataSet& d = TabelaDetalhe;
+    if (d.State() == TDataSetState::dsBrowse) d.Edit();
+    bool achou = false;
+    std::string unidade;
+    double fatorProduto = 0;
+    ConsultarLinhas(
+        "select UNIDADE, FATOR_UNIDADE from PRODUTOS where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(d.FieldByName("PRODUTO")->AsString()); },
+        [&](db::TIBSQL& q) {
+            achou = true;
+            unidade = aparar(q.Fields(0)->AsString());
+            fatorProduto = q.Fields(1)->AsFloat();
+        },
+        FBancoDados);
+    if (achou && unidade != aparar(d.FieldByName("UNIDADE_PRODUTO")->AsString())) {
+        AtribuirCalculado(*d.FieldByName("UNIDADE_PRODUTO"), unidade);
+        AtribuirCalculado(*d.FieldByName("FATOR_UNIDADE_PRODUTO"), fatorProduto);
+        const double fp = d.FieldByName("FATOR_UNIDADE_PRODUTO")->AsFloat();
+        d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(fp != 0 ? d.FieldByName("FATOR_UNIDADE")->AsFloat() / fp : 0);
+    }
+
+    auto* dlg = ui::New<TdlgConversaoUnidade>(nullptr, FBancoDados);
+    struct Liberar {
+        TdlgConversaoUnidade* d;
+        ~Liberar() { ui::Free(d); }
+    } liberar{dlg};
+    dlg->SetUnidadeEntrada(d.FieldByName("UNIDADE")->AsString());
+    dlg->SetQuantidade(d.FieldByName("QUANT")->AsFloat());
+    dlg->SetValorUnitario(d.FieldByName("VALORUNIT")->AsFloat());
+    dlg->SetTotal(d.FieldByName("VALORTOTAL")->AsFloat());
+    dlg->SetUnidadeEstoque(d.FieldByName("UNIDADE_PRODUTO")->AsString());
+    const double conversao = d.FieldByName("FATOR_CONVERSAO")->AsFloat();
+    if (conversao > 0 && conversao < 1) {
+        dlg->SetTipoConversao(TTipoConversao::Dividir);
+        dlg->SetFator(1 / conversao);
+    } else {
+        dlg->SetTipoConversao(TTipoConversao::Multiplicar);
+        dlg->SetFator(conversao);
+    }
+    if (dlg->ShowModal() != ui::mrOk) return;
+
+    // A factor of 0 or less converts nothing (and dividing by it would put
+    // an infinite factor on the item): refused with or without the unit change.
+    const double quantEstoque = dlg->GetQuantidadeEstoque();
+    const double fator = dlg->GetFator();
+    const bool dividir = dlg->GetTipoConversao() == TTipoConversao::Dividir;
+    if (dlg->GetAlterarUnidade()) {
+        const double fatorUnidade = d.FieldByName("FATOR_UNIDADE")->AsFloat();
+        d.FieldByName("UNIDADE")->SetAsString(dlg->GetUnidadeEstoque());
+        const double fp = d.FieldByName("FATOR_UNIDADE_PRODUTO")->AsFloat();
+        double novo = 1;
+        if (!iguaisSemCaixa(d.FieldByName("UNIDADE")->AsString(), d.FieldByName("UNIDADE_PRODUTO")->AsString()))
+            novo = fp != 0 ? (dividir ? fatorUnidade * fator / fp : fatorUnidade / fator / fp) : 0;
+        d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(novo);
+        d.FieldByName("QUANT")->SetAsFloat(quantEstoque);
+        Guarda g(FCalculandoTotalItem);
+        d.FieldByName("VALORTOTAL")->SetAsFloat(dlg->GetTotal());
+    } else {
+        d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(dividir ? 1 / fator : fator);
+    }
 }
 
 }  // namespace quarv

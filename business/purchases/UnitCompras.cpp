@@ -2,6 +2,7 @@
 
 #include "business/purchases/DadosCompras.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/DialogosEdicao.h"
 #include "framework/LayoutForm.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -65,23 +66,29 @@ void TFormCompras::montar() {
     ui::TDBEdit* numero = CampoCadastro(*this, sb, "edNumPedido", "Pedido nº", "NUMPEDIDO", 8, 4, 64);
     numero->SetReadOnly(true);
     numero->SetColor(CorSomenteLeitura);
+    auto combo = [&](const char* nome, const char* campo, int x, int y, int largura,
+                     std::initializer_list<std::pair<const char*, const char*>> itens) {
+        auto* c = new ui::TDBValueComboBox(this);
+        c->SetName(nome);
+        c->SetParent(sb);
+        c->SetBounds(x, y, largura, 21);
+        for (auto [texto, valor] : itens) {
+            c->Items().Add(texto);
+            c->Values().Add(valor);
+        }
+        c->SetDataSource(&DSLocal);
+        c->SetDataField(campo);
+        return c;
+    };
     RotuloCadastro(*this, sb, "lbTipo", "Tipo de entrada", 80, 4);
-    cbTipo = new ui::TDBComboBox(this);
-    cbTipo->SetName("cbTipo");
-    cbTipo->SetParent(sb);
-    cbTipo->SetBounds(80, 20, 170, 21);
-    cbTipo->SetDataSource(&DSLocal);
-    cbTipo->SetDataField("TIPO");
-    for (const char* c : {"PC", "CP", "CM", "RD", "EC", "CC", "ET", "RR", "DV", "BB", "RA"}) cbTipo->Items().Add(c);
-    RotuloCadastro(*this, sb, "lbTipoNF", "Emissão (0 própria, 1 fornecedor)", 258, 4);
-    cbTipoNF = new ui::TDBComboBox(this);
-    cbTipoNF->SetName("cbTipoNF");
-    cbTipoNF->SetParent(sb);
-    cbTipoNF->SetBounds(258, 20, 200, 21);
-    cbTipoNF->SetDataSource(&DSLocal);
-    cbTipoNF->SetDataField("TIPO_NOTA_FISCAL");
-    cbTipoNF->Items().Add("0");
-    cbTipoNF->Items().Add("1");
+    cbTipo = combo("cbTipo", "TIPO", 80, 20, 170,
+                   {{"Pedido de Compra", "PC"}, {"Compra", "CP"}, {"Compra para Consumo", "CM"},
+                    {"Retorno de Devolução do Fornecedor", "RD"}, {"Entrada em Consignação", "EC"},
+                    {"Compra Mercadoria Consignada", "CC"}, {"Entrada de Transferência", "ET"},
+                    {"Retorno de Remessa a Vender", "RR"}, {"Devolução de Venda", "DV"},
+                    {"Bonificação ou Brinde", "BB"}, {"Rascunho", "RA"}});
+    RotuloCadastro(*this, sb, "lbTipoNF", "Emissão", 258, 4);
+    cbTipoNF = combo("cbTipoNF", "TIPO_NOTA_FISCAL", 258, 20, 200, {{"Própria", "0"}, {"Fornecedor", "1"}});
     edDataPedido = CampoCadastro(*this, sb, "edDataPedido", "Data do pedido", "DATAPEDIDO", 466, 4, 90);
     CampoCadastro(*this, sb, "edDataFatura", "Data de emissão", "DATAFATURA", 564, 4, 90);
     CampoCadastro(*this, sb, "edDataEntrada", "Data de entrada", "DATAENTRADA", 662, 4, 90);
@@ -146,6 +153,14 @@ void TFormCompras::montar() {
         e->SetReadOnly(true);
         e->SetColor(CorSomenteLeitura);
     }
+    RotuloCadastro(*this, sb, "lbSituacaoPedido", "Situação do pedido", 300, 200);
+    cbSituacaoPedido = combo("cbSituacaoPedido", "SITUACAO_PEDIDO", 300, 216, 120,
+                             {{"Pendente", "0"}, {"Confirmado", "1"}, {"Despachado", "4"}, {"Encerrado", "2"},
+                              {"Cancelado", "3"}});
+    RotuloCadastro(*this, sb, "lbTipoDevolucao", "Tipo da devolução", 428, 200);
+    cbTipoDevolucao = combo("cbTipoDevolucao", "TIPO_DEVOLUCAO", 428, 216, 110, {{"Desistência", "0"}, {"Devolução", "1"}});
+    RotuloCadastro(*this, sb, "lbNaturezaCredito", "Natureza do crédito", 546, 200);
+    cbNaturezaCredito = combo("cbNaturezaCredito", "NATUREZA_BC_CREDITO", 546, 216, 420, {});
 
     // ---- Items, retentions, instalments in one place ----
     tsItensParcelamento = new ui::TPageControl(this);
@@ -197,6 +212,10 @@ void TFormCompras::montar() {
         if (ui::MessageDlg(texto, ui::mtWarning, ui::mbYesNo, ui::mbNo) == ui::mrYes) d->LimparTributacaoItem();
     };
     MenuGrid->Items().Add(limpar);
+    GrdDetalhe->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        db::TField* f = GrdDetalhe->SelectedField();
+        if (k == ui::VK_F4 && f && TeclaF4Item(f->FieldName())) k = 0;
+    };
 
     struct Ret {
         const char* nome;
@@ -256,6 +275,11 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
     if (TDMCompras* dm = DMCompras()) {
         dsParcelamento.SetDataSet(&dm->dstParcelamento);
         dsRetencao.SetDataSet(&dm->dstRetencao);
+        // The credit natures as the table lists them, after an empty one.
+        cbNaturezaCredito->Items().Clear();
+        cbNaturezaCredito->Items().AddStrings(*dm->ListaNaturezasCredito());
+        cbNaturezaCredito->Values().Clear();
+        cbNaturezaCredito->Values().AddStrings(*dm->ListaCodigosNaturezaCredito());
     }
     AjustarColunas();
 }
@@ -304,6 +328,32 @@ void TFormCompras::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field)
     TDMCompras* dm = DMCompras();
     if (!dm || !dm->TabelaPrincipal.Active()) return;
     if (!Field || Field->FieldName() == "TIPO" || Field->FieldName() == "TIPO_NOTA_FISCAL") AtualizaBotoes();
+}
+
+bool TFormCompras::TeclaF4Item(const std::string& Campo) {
+    TDMCompras* dm = DMCompras();
+    if (!dm || !dm->EmEdicao() || !dm->TabelaDetalhe.Active() || dm->TabelaDetalhe.IsEmpty()) return false;
+    if (Campo == "UNIDADE" || Campo == "QUANT") {
+        dm->ConverterUnidadeItem();
+        return true;
+    }
+    const bool sobreTotal = Campo == "VDESCONTO" || Campo == "VALOR_FRETE" || Campo == "VALOR_SEGURO" ||
+                            Campo == "VALOR_DESPESAS" || Campo == "VALOR_OUTROS";
+    const bool sobreLiquido = Campo == "VALOR_IPI" || Campo == "VALOR_DESON_ICMS";
+    if (sobreTotal || sobreLiquido) {
+        double percentual = 0;
+        if (!CalcularPercentual(percentual)) return true;
+        if (sobreTotal) dm->PercentualTotalItem(Campo, percentual);
+        else dm->PercentualTotalLiquidoItem(Campo, percentual);
+        return true;
+    }
+    // The tax worksheets and the item's serial numbers come with their own windows.
+    if (Campo == "VALOR_ICMS_DIFAL" || Campo == "VALOR_ICMS_ST" || Campo == "PRODUTO" || Campo == "REFERENCIA" ||
+        Campo == "CODIGO_BARRAS" || Campo == "DESCRICAO") {
+        ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK);
+        return true;
+    }
+    return false;
 }
 
 void TFormCompras::AbrirArquivoXML() {

@@ -7,7 +7,7 @@
 
 namespace ui {
 class TButton;
-class TDBComboBox;
+class TDBValueComboBox;
 class TDBEdit;
 class TDBGrid;
 class TLabel;
@@ -25,8 +25,11 @@ public:
     TFormCompras(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
 
     db::TDataSource dsParcelamento, dsRetencao;
-    ui::TDBComboBox* cbTipo = nullptr;
-    ui::TDBComboBox* cbTipoNF = nullptr;
+    ui::TDBValueComboBox* cbTipo = nullptr;
+    ui::TDBValueComboBox* cbTipoNF = nullptr;
+    ui::TDBValueComboBox* cbSituacaoPedido = nullptr;
+    ui::TDBValueComboBox* cbTipoDevolucao = nullptr;
+    ui::TDBValueComboBox* cbNaturezaCredito = nullptr;
     ui::TDBEdit* edDataPedido = nullptr;
     ui::TDBEdit* edChaveDFe = nullptr;
     ui::TButton* btnAbrirXML = nullptr;
@@ -53,6 +56,9 @@ public:
 
     // The grids' columns as wide as their titles and texts.
     void AjustarColunas();
+    // F4 on an item column: the unit conversion (unit, quantity) or a value as
+    // a percentage of the item's total; true when the key was taken.
+    bool TeclaF4Item(const std::string& Campo);
     // "Abrir arquivo XML": the file dialog, then the import into the entry.
     void AbrirArquivoXML();
 

@@ -10,6 +10,7 @@
 #include "common/MenuPrincipal.h"
 #include "framework/InterfacesCompras.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -36,6 +37,47 @@ TEST_F(FormCompras, TheXmlButtonsFollowTheEditAndTheEmissionType) {
     EXPECT_TRUE(f->btnIncluirParcela->Enabled());
     dm->TabelaPrincipal.FieldByName("TIPO_NOTA_FISCAL")->SetAsInteger(0);
     EXPECT_FALSE(f->btnAbrirXML->Enabled()) << "an own note";
+    dm->Desistir();
+    ui::Free(f);
+    ui::Free(dm);
+}
+
+TEST_F(FormCompras, CombosShowCaptionsAndStoreCodesAndF4OnTheQuantityConverts) {
+    auto* dm = ui::New<TDMCompras>(nullptr);
+    dm->SetBancoDados(bd);
+    auto* f = ui::New<TFormCompras>(nullptr, dm, false);
+    f->Show();
+    ASSERT_EQ(f->cbNaturezaCredito->Items().Count(), 19) << "an empty one and the codes 01 to 18";
+    EXPECT_EQ(f->cbNaturezaCredito->Items()[1].substr(0, 5), "01 - ");
+    dm->Novo();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("TIPO")->SetAsString("CP");
+    EXPECT_EQ(f->cbTipo->Text(), "Compra");
+    f->cbTipo->UserSelect(f->cbTipo->Items().IndexOf("Rascunho"));
+    EXPECT_EQ(t.FieldByName("TIPO")->AsString(), "RA");
+    EXPECT_EQ(f->cbNaturezaCredito->ItemIndex(), 0) << "no nature yet";
+    f->cbNaturezaCredito->UserSelect(2);
+    EXPECT_EQ(t.FieldByName("NATUREZA_BC_CREDITO")->AsString(), "02");
+    f->cbNaturezaCredito->UserSelect(0);
+    EXPECT_TRUE(t.FieldByName("NATUREZA_BC_CREDITO")->IsNull());
+    f->cbSituacaoPedido->UserSelect(2);
+    EXPECT_EQ(t.FieldByName("SITUACAO_PEDIDO")->AsInteger(), 4) << "Despachado";
+
+    Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                   "FORNECEDOR_CUSTO, PCOMPRA) values ('JC-1', 'PARAFUSO SEXTAVADO', 1, 'UN', 1, 7001, 2) "
+                   "matching (CODIGO)"});
+    t.FieldByName("FORNECEDOR")->SetAsInteger(7001);
+    dm->TabelaDetalhe.Append();
+    dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("JC-1");
+    dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(3);
+    bool aberto = false;
+    dialogs->ExpectModal("dlgConversaoUnidade", [&](ui::TCustomForm& d) {
+        aberto = true;
+        d.SetModalResult(ui::mrCancel);
+    });
+    EXPECT_TRUE(f->TeclaF4Item("QUANT"));
+    EXPECT_TRUE(aberto);
+    EXPECT_FALSE(f->TeclaF4Item("CFOP"));
     dm->Desistir();
     ui::Free(f);
     ui::Free(dm);

@@ -208,11 +208,14 @@ TEST_F(NFeServicosFalsos, AnotherEnvelopePrefixIsRead) {
 }
 
 TEST_F(NFeServicosFalsos, TimeOutThenResendGets204AndQueryBringsTheProtocol) {
-    nfe.Configuracoes().WebServices().SetTimeOut(300);
+    // The time-out must leave room for the handshake on a loaded machine:
+    // the request has to reach the authority before the answer is lost.
+    nfe.Configuracoes().WebServices().SetTimeOut(1500);
     NotaFiscal& n = NovaNota();
     const std::string assinado = n.XMLAssinado();
-    autoridade.Roteiro({"NFeAutorizacao4", teste::TAutoridadeFalsa::TFalha::Demorar, 0, 1500, true});
+    autoridade.Roteiro({"NFeAutorizacao4", teste::TAutoridadeFalsa::TFalha::Demorar, 0, 3000, true});
     EXPECT_THROW(nfe.WebServices().Envia(1, true), EREZoDFeExceptionTimeOut);
+    ASSERT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 1) << "the first sending never reached the authority";
     EXPECT_EQ(n.XMLAssinado(), assinado);
     nfe.Configuracoes().WebServices().SetTimeOut(5000);
     try {

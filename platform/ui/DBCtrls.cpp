@@ -194,24 +194,31 @@ void TDBCheckBox::Click() {
 
 // ---------------------------------------------------------- TDBRadioGroup
 
+namespace {
+// Item i of a list whose items stand for values: Values[i], or the item's own
+// text when Values has no entry for it ("" for no item).
+std::string valueOfItem(const rtl::TStringList& items, const rtl::TStringList& values, int i) {
+    if (i < 0 || i >= items.Count()) return {};
+    return i < values.Count() ? values[i] : items[i];
+}
+int itemOfValue(const rtl::TStringList& items, const rtl::TStringList& values, const std::string& v) {
+    for (int i = 0; i < items.Count(); ++i)
+        if (valueOfItem(items, values, i) == v) return i;
+    return -1;
+}
+}  // namespace
+
 TDBRadioGroup::TDBRadioGroup(TComponent* AOwner) : TFieldControl(AOwner) {
     link_.OnDataChange = [this] { showField(); };
 }
 
-std::string TDBRadioGroup::valueOf(int i) const {
-    if (i < 0) return {};
-    return i < values_.Count() ? values_[i] : Items()[i];
-}
+std::string TDBRadioGroup::valueOf(int i) const { return valueOfItem(Items(), values_, i); }
 
 std::string TDBRadioGroup::Value() const { return valueOf(ItemIndex()); }
 
 void TDBRadioGroup::showField() {
     int idx = -1;
-    if (TField* f = link_.Field(); f && !f->IsNull()) {
-        std::string v = f->AsString();
-        for (int i = 0; i < Items().Count() && idx < 0; ++i)
-            if (valueOf(i) == v) idx = i;
-    }
+    if (TField* f = link_.Field(); f && !f->IsNull()) idx = itemOfValue(Items(), values_, f->AsString());
     loading_ = true;
     SetItemIndex(idx);
     loading_ = false;
@@ -225,6 +232,55 @@ void TDBRadioGroup::Click() {
         if (OnChange) OnChange(this);
     }
     TRadioGroup::Click();
+}
+
+// ------------------------------------------------------- TDBValueComboBox
+
+TDBValueComboBox::TDBValueComboBox(TComponent* AOwner) : TFieldControl(AOwner) {
+    SetStyle(csDropDownList);
+    link_.OnDataChange = [this] { showField(); };
+}
+
+std::string TDBValueComboBox::valueOf(int i) const { return valueOfItem(Items(), values_, i); }
+
+std::string TDBValueComboBox::Value() const { return valueOf(ItemIndex()); }
+
+void TDBValueComboBox::showField() {
+    int idx = -1;
+    TField* f = link_.Field();
+    // A null field shows the item stored as "" (when there is one).
+    if (f) idx = itemOfValue(Items(), values_, f->IsNull() ? std::string() : f->AsString());
+    loading_ = true;
+    SetItemIndex(idx);
+    loading_ = false;
+    bool ro = link_.ReadOnly || (f && !link_.CanEdit());
+    if (ro != TComboBox::ReadOnly()) TComboBox::SetReadOnly(ro);
+}
+
+void TDBValueComboBox::choose() {
+    TField* f = link_.Field();
+    if (loading_ || !f) return;
+    const int idx = ItemIndex();
+    const std::string v = valueOf(idx);
+    if (f->IsNull() ? v.empty() : (idx >= 0 && f->AsString() == v)) return;
+    if (!link_.EditOrShow()) return;
+    if (v.empty()) f->Clear();   // no item, or the item that stands for none
+    else f->SetAsString(v);
+}
+
+void TDBValueComboBox::TypeChar(char32_t c) {
+    if (link_.Field() && !link_.CanEdit()) return;
+    TComboBox::TypeChar(c);
+}
+
+void TDBValueComboBox::Change() {
+    choose();
+    TComboBox::Change();
+}
+
+void TDBValueComboBox::Click() {
+    choose();
+    TComboBox::Click();
 }
 
 // ------------------------------------------------------ TDBLookupComboBox

@@ -281,6 +281,30 @@ private:
     bool loading_ = false;
 };
 
+// A drop-down list over a field whose items are captions: item i stands for
+// Values[i] (the item's own text when Values has no entry for it), as a radio
+// group does; a value in no item selects none. An item stored as "" stands
+// for a null field.
+class TDBValueComboBox : public detail::TFieldControl<TComboBox> {
+public:
+    explicit TDBValueComboBox(TComponent* AOwner = nullptr);
+    rtl::TStringList& Values() { return values_; }
+    // The stored value of the selected item ("" when none).
+    std::string Value() const;
+
+protected:
+    void Change() override;
+    void Click() override;
+    void TypeChar(char32_t c) override;
+
+private:
+    std::string valueOf(int i) const;
+    void showField();
+    void choose();
+    rtl::TStringList values_;
+    bool loading_ = false;
+};
+
 // Picks the key of a row of another data set: the list shows ListField of
 // ListSource's rows; the chosen row's KeyField is stored in DataField.
 class TDBLookupComboBox : public detail::TFieldControl<TComboBox> {

@@ -211,6 +211,34 @@ TEST_F(DBControls, RadioGroupStoresItsValues) {
     p.ds.Cancel();
 }
 
+TEST_F(DBControls, ValueComboShowsCaptionsAndStoresValues) {
+    auto* cb = new TDBValueComboBox(form);
+    cb->SetParent(form);
+    cb->Items().Add("Produto");
+    cb->Items().Add("Serviço");
+    cb->Values().Add("P");
+    cb->Values().Add("S");
+    cb->SetDataSource(&src);
+    cb->SetDataField("TIPO");
+    EXPECT_EQ(cb->ItemIndex(), 0);
+    EXPECT_EQ(cb->Text(), "Produto");
+    p.ds.Last();
+    EXPECT_EQ(cb->Text(), "Serviço");
+    cb->UserSelect(0);
+    EXPECT_EQ(p.f("TIPO")->AsString(), "P");
+    EXPECT_EQ(cb->Value(), "P");
+    p.ds.Post();
+    p.ds.First();
+    p.ds.Edit();
+    p.f("TIPO")->SetAsString("Z");
+    EXPECT_EQ(cb->ItemIndex(), -1) << "a value in no item selects none";
+    p.ds.Cancel();
+    src.AutoEdit = false;
+    cb->UserSelect(1);
+    EXPECT_EQ(p.f("TIPO")->AsString(), "P") << "refused: the field keeps its value";
+    EXPECT_EQ(cb->ItemIndex(), 0);
+}
+
 TEST_F(DBControls, LookupComboStoresTheKeyOfTheChosenRow) {
     db::TDataSet grupos;
     grupos.AddField("ID", TFieldType::ftInteger);
