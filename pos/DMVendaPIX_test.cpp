@@ -56,6 +56,7 @@ protected:
         EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
         venda.reset();
         LiberarDMIntegracaoPIX();
+        ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'parametros.pix.'");
         VendaTeste::TearDown();
     }
     db::TField& P(const char* c) { return *venda->cdsPagamento.FieldByName(c); }

@@ -89,6 +89,9 @@ protected:
     }
     void TearDown() override {
         QtUiTest::TearDown();
+        // The station goes back to its defaults for the other tests.
+        ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'pdv.' or NOME starting with "
+                    "'parametros.pix.'");
         venda.reset();
         LiberarDMIntegracaoPIX();
         dm.reset();
