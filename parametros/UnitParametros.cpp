@@ -8,12 +8,16 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Interfaces.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/ListaGenericaDialog.h"
+#include "framework/UnitMCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "parametros/ParametrosDados.h"
 #include "parametros/PastasNFeDialog.h"
+#include "registers/Cidades.h"
+#include "registers/DadosClientes.h"
 #include "registers/IBPTDados.h"
 #include "registers/ProfissionaisDados.h"
 #include "platform/rtl/Exception.h"
@@ -21,6 +25,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
@@ -425,9 +430,9 @@ void TFormParametros::montar() {
     for (ui::TDBEdit* e : {cidade, uf}) {
         e->SetReadOnly(true);
         e->TabStop = false;
-        e->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
-            if (k == ui::VK_F5 && DM()) DM()->PesquisarCidade();
-        };
+        teclasCidade(e, [this] {
+            if (DM()) DM()->PesquisarCidade();
+        });
     }
     btnPesquisarCidade = new ui::TButton(this);
     btnPesquisarCidade->SetName("btnPesquisarCidade");
@@ -459,7 +464,16 @@ void TFormParametros::montar() {
         CampoCadastro(*this, pai, pre + "Celular", "Celular", ds, "CELULAR", 244, 96, 110);
         CampoCadastro(*this, pai, pre + "Email", "E-mail", ds, "EMAIL", 362, 96, 250);
         RotuloCadastro(*this, pai, "lb" + std::string(p) + "Endereco", "Endereço", 8, 142);
-        endereco(pai, dsEnd, p, 160);
+        const auto [cidadeProf, ufProf] = endereco(pai, dsEnd, p, 160);
+        for (ui::TDBEdit* e : {cidadeProf, ufProf})
+            teclasCidade(e, [this, pagina] {
+                if (TDMParametros* dm = DM()) {
+                    TDMPessoas* prof = pagina == 1 ? static_cast<TDMPessoas*>(dm->DMContabilista)
+                                       : pagina == 2 ? static_cast<TDMPessoas*>(dm->DMAgronomo)
+                                                     : static_cast<TDMPessoas*>(dm->DMVeterinario);
+                    prof->PesquisarCidadeEndereco();
+                }
+            });
     };
     profissional(1, &dsContabilista, &dsEnderecoContabilista, "CB",
                  {{"CRC", "CRC", "CRC", 8, 52, 150}, {"CNPJEscritorio", "CNPJ Escritório", "CNPJ_ESCRITORIO", 166, 52, 150}});
@@ -541,6 +555,14 @@ void TFormParametros::montar() {
     chave(8, "frameClientePDV", "Cliente", "PDV_CLIENTE_PADRAO", "PDV_NOME_CLIENTE_PADRAO",
           &TDMParametros::PesquisarClientePDV);
     chave(8, "framePrazoPDV", "Prazo", "PDV_PRAZO_PADRAO", "PDV_DESCRICAO_PRAZO_PADRAO", &TDMParametros::PesquisarPrazoPDV);
+    // The default client of a new sale: a code looked up in the window's
+    // own client module.
+    frameClientePadrao = new TFrameFiltroCampoEstrangeiro(this);
+    frameClientePadrao->SetName("frameClientePadrao");
+    frameClientePadrao->SetParent(area[1]);
+    frameClientePadrao->SetLeft(8);
+    frameClientePadrao->SetTop(y[1]);
+    y[1] += frameClientePadrao->Height() + 8;
     for (int& topo : y) topo += 8;
     int yContabilista = 250;
     for (const TOpcaoParametro& o : OpcoesParametros()) {
@@ -646,6 +668,25 @@ void TFormParametros::montar() {
     btnSubgruposDRE = botao(area[6], "btnSubgruposDRE", "Subgrupos do DRE", "", 526, 40,
                             [this] { EditarLista("Subgrupos do DRE", SubgruposDRE, true); });
 
+    montarComprovante(area[2], y[2] + 40);
+    // The commission by quantity: quantity and rate rows, saved by the module.
+    grdComissaoQtd = new ui::TDBGrid(this);
+    grdComissaoQtd->SetName("grdComissaoQtd");
+    grdComissaoQtd->SetParent(area[3]);
+    grdComissaoQtd->SetBounds(8, y[3], 300, 150);
+    grdComissaoQtd->SetDataSource(&dsComissaoQtd);
+    grdComissaoQtd->SetOptions(grdComissaoQtd->Options() | ui::dgEditing);
+    grdComissaoQtd->Columns().Add()->SetFieldName("QUANTIDADE");
+    grdComissaoQtd->Columns().Add()->SetFieldName("COMISSAO");
+    grdComissaoQtd->Columns()[0]->Title.Caption = "Quantidade";
+    grdComissaoQtd->Columns()[1]->Title.Caption = "Comissão";
+    grdComissaoQtd->SetVisible(false);
+    // Enter and the page keys stay inside lists and memos.
+    for (ui::TWinControl* c : {static_cast<ui::TWinControl*>(mmMensagemOS), static_cast<ui::TWinControl*>(mmMensagemCondicional),
+                               static_cast<ui::TWinControl*>(mmMensagemOrcamento), static_cast<ui::TWinControl*>(lbCamposDisponiveis),
+                               static_cast<ui::TWinControl*>(lbCamposImprimir), ControleColuna("MENSCOMP")})
+        semPreviaDeTeclas(c);
+
     // The one report of the window: the stored company-data report.
     auto* dadosEmpresa = new ui::TMenuItem(this);
     dadosEmpresa->SetName("DadosdaEmpresa1");
@@ -670,6 +711,137 @@ void TFormParametros::montar() {
     marca("produtos.reduzir_tamanho_maximo_foto")->OnClick = [this, marca](ui::TObject*) {
         ControleOpcao("produtos.tamanho_maximo_foto")->SetEnabled(marca("produtos.reduzir_tamanho_maximo_foto")->Checked());
     };
+}
+
+void TFormParametros::teclasCidade(ui::TWinControl* c, std::function<void()> Pesquisar) {
+    c->OnKeyDown = [Pesquisar = std::move(Pesquisar)](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_F5) {
+            k = 0;
+            Pesquisar();
+        } else if (k == ui::VK_F6) {
+            k = 0;
+            // The cities register, when the user sees its menu item.
+            if (TFormRelacionado r(ClasseFormCidades()); r) MostrarFormCadastro(r.Classe);
+        }
+    };
+}
+
+void TFormParametros::semPreviaDeTeclas(ui::TWinControl* c) {
+    if (!c) return;
+    c->OnEnter = [this](ui::TObject*) { KeyPreview = false; };
+    c->OnExit = [this](ui::TObject*) { KeyPreview = true; };
+}
+
+void TFormParametros::montarComprovante(ui::TWinControl* pai, int top) {
+    // The messages of the other kinds of sale, one tab each.
+    auto* mensagens = new ui::TPageControl(this);
+    mensagens->SetName("pcMensagens");
+    mensagens->SetParent(pai);
+    mensagens->SetBounds(8, top, 600, 110);
+    auto memo = [&](const char* nome, const char* titulo) {
+        auto* p = new ui::TTabSheet(this);
+        p->SetCaption(titulo);
+        p->SetPageControl(mensagens);
+        auto* m = new ui::TMemo(this);
+        m->SetName(nome);
+        m->SetParent(p);
+        m->SetAlign(ui::alClient);
+        return m;
+    };
+    mmMensagemOS = memo("mmMensagemOS", "O.S.");
+    mmMensagemCondicional = memo("mmMensagemCondicional", "Condicional");
+    mmMensagemOrcamento = memo("mmMensagemOrcamento", "Orçamento");
+    mensagens->SetActivePageIndex(0);
+    top += 120;
+
+    auto* grupo = new ui::TGroupBox(this);
+    grupo->SetName("gbComposicao");
+    grupo->SetParent(pai);
+    grupo->SetCaption("Composição dos itens do comprovante");
+    grupo->SetBounds(8, top, 600, 230);
+    RotuloCadastro(*this, grupo, "lblTabelaComprovante", "Tabela:", 8, 20);
+    cbTabelaComprovante = new ui::TComboBox(this);
+    cbTabelaComprovante->SetName("cbTabelaComprovante");
+    cbTabelaComprovante->SetParent(grupo);
+    cbTabelaComprovante->SetStyle(ui::csDropDownList);
+    cbTabelaComprovante->SetBounds(60, 16, 200, 21);
+    cbTabelaComprovante->Items().Add("Itens de Venda");
+    cbTabelaComprovante->Items().Add("Produtos");
+    cbTabelaComprovante->OnChange = [this](ui::TObject*) { TabelaComprovanteAlterada(); };
+    RotuloCadastro(*this, grupo, "lblCamposDisponiveis", "Campos disponíveis:", 8, 44);
+    lbCamposDisponiveis = new ui::TListBox(this);
+    lbCamposDisponiveis->SetName("lbCamposDisponiveis");
+    lbCamposDisponiveis->SetParent(grupo);
+    lbCamposDisponiveis->SetBounds(8, 60, 250, 160);
+    lbCamposDisponiveis->OnDblClick = [this](ui::TObject*) { AdicionarCampoComprovante(); };
+    btnAdicionarCampo = new ui::TButton(this);
+    btnAdicionarCampo->SetName("btnAdicionarCampo");
+    btnAdicionarCampo->SetParent(grupo);
+    btnAdicionarCampo->SetBounds(266, 90, 40, 25);
+    btnAdicionarCampo->SetCaption(">");
+    btnAdicionarCampo->SetHint("Adicionar");
+    btnAdicionarCampo->OnClick = [this](ui::TObject*) { AdicionarCampoComprovante(); };
+    btnRemoverCampo = new ui::TButton(this);
+    btnRemoverCampo->SetName("btnRemoverCampo");
+    btnRemoverCampo->SetParent(grupo);
+    btnRemoverCampo->SetBounds(266, 124, 40, 25);
+    btnRemoverCampo->SetCaption("<");
+    btnRemoverCampo->SetHint("Remover");
+    btnRemoverCampo->OnClick = [this](ui::TObject*) { RemoverCampoComprovante(); };
+    RotuloCadastro(*this, grupo, "lblCamposImprimir", "Campos a imprimir:", 314, 44);
+    lbCamposImprimir = new ui::TListBox(this);
+    lbCamposImprimir->SetName("lbCamposImprimir");
+    lbCamposImprimir->SetParent(grupo);
+    lbCamposImprimir->SetBounds(314, 60, 276, 136);
+    lbCamposImprimir->OnClick = [this](ui::TObject*) { CampoImprimirSelecionado(); };
+    lbCamposImprimir->OnDblClick = [this](ui::TObject*) { RemoverCampoComprovante(); };
+    chkTotalizar = new ui::TCheckBox(this);
+    chkTotalizar->SetName("chkTotalizar");
+    chkTotalizar->SetParent(grupo);
+    chkTotalizar->SetCaption("Totalizar");
+    chkTotalizar->SetBounds(314, 202, 120, 17);
+    chkTotalizar->OnClick = [this](ui::TObject*) { TotalizarClicado(); };
+}
+
+void TFormParametros::TabelaComprovanteAlterada() {
+    if (TDMParametros* dm = DM()) dm->ListarCamposDisponiveis(lbCamposDisponiveis->Items(), cbTabelaComprovante->ItemIndex());
+}
+
+void TFormParametros::AdicionarCampoComprovante() {
+    TDMParametros* dm = DM();
+    const int i = lbCamposDisponiveis->ItemIndex();
+    if (!dm || i < 0 || cbTabelaComprovante->ItemIndex() < 0) return;
+    dm->AdicionarCampoComprovante(lbCamposDisponiveis->Items()[i], lbCamposImprimir->Items(),
+                                  cbTabelaComprovante->ItemIndex(), cbTabelaComprovante->Text());
+}
+
+void TFormParametros::RemoverCampoComprovante() {
+    if (TDMParametros* dm = DM()) dm->RemoverCampoComprovante(lbCamposImprimir->Items(), lbCamposImprimir->ItemIndex());
+    CampoImprimirSelecionado();
+}
+
+void TFormParametros::CampoImprimirSelecionado() {
+    TDMParametros* dm = DM();
+    const auto clique = std::move(chkTotalizar->OnClick);
+    chkTotalizar->OnClick = nullptr;
+    chkTotalizar->SetChecked(dm && dm->CampoComprovanteTotalizado(lbCamposImprimir->Items(), lbCamposImprimir->ItemIndex()));
+    chkTotalizar->OnClick = clique;
+}
+
+void TFormParametros::TotalizarClicado() {
+    TDMParametros* dm = DM();
+    if (!dm) return;
+    const auto clique = std::move(chkTotalizar->OnClick);
+    chkTotalizar->OnClick = nullptr;
+    try {
+        chkTotalizar->SetChecked(
+            dm->SetCampoComprovanteTotalizado(lbCamposImprimir->Items(), lbCamposImprimir->ItemIndex(), chkTotalizar->Checked()));
+    } catch (...) {
+        chkTotalizar->SetChecked(false);
+        chkTotalizar->OnClick = clique;
+        throw;
+    }
+    chkTotalizar->OnClick = clique;
 }
 
 TFormParametros::~TFormParametros() = default;
@@ -713,7 +885,12 @@ void TFormParametros::FormCreate(ui::TObject* Sender) {
         dsEnderecoAgronomo.SetDataSet(&dm->DMAgronomo->dstPessoaEndereco);
         dsVeterinario.SetDataSet(&dm->DMVeterinario->TabelaPrincipal);
         dsEnderecoVeterinario.SetDataSet(&dm->DMVeterinario->dstPessoaEndereco);
+        dsComissaoQtd.SetDataSet(&dm->cdsComissaoQtd);
+        auto* clientes = ui::New<TDMClientes>(this, true);
+        if (dm->FBancoDados) clientes->SetBancoDados(dm->FBancoDados);
+        DMClientes = clientes;
     }
+    frameClientePadrao->Inicializar("Cliente", DMClientes, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
     SetFecharAoGravar(true);
     for (ui::TButton* b : {BtNovo, BtExcluir, BtPesquisar, BtFiltrar, BtFechar})
         if (b) b->SetVisible(false);
@@ -727,6 +904,12 @@ void TFormParametros::FormShow(ui::TObject* Sender) {
     AoEntrarEdicao();
     CarregarConfiguracoes();
     CarregarConfiguracoesTerminal();
+    if (TDMParametros* dm = DM()) {
+        if (cbTabelaComprovante->ItemIndex() < 0) cbTabelaComprovante->SetItemIndex(0);
+        TabelaComprovanteAlterada();
+        dm->ListarCamposComprovante(lbCamposImprimir->Items());
+        CampoImprimirSelecionado();
+    }
 }
 
 void TFormParametros::AoEntrarEdicao() {
@@ -759,6 +942,7 @@ void TFormParametros::DSLocalDataChange(db::TDataSource& Sender, db::TField* Fie
         const bool produto = valor("TIPOCOMI") == "P";
         habilitar(ControleColuna("MAXPCOMP"), produto);
         habilitar(ControleColuna("MAXPCOMV"), produto);
+        grdComissaoQtd->SetVisible(valor("TIPOCOMI") == "Q");
     }
     if (campo.empty() || campo == "ATUPREV") habilitar(ControleColuna("ATUPREV_MAIOR"), valor("ATUPREV") == "S");
     if (campo.empty() || campo == "ATUPREC") {
@@ -880,6 +1064,10 @@ void TFormParametros::CarregarConfiguracoes() {
     CSRT = par.GetCSRT();
     chkRespTec->OnClick = clique;
     AtualizarLegendaRespTec();
+    mmMensagemOS->SetText(par.GetMensagemOS());
+    mmMensagemCondicional->SetText(par.GetMensagemCondicional());
+    mmMensagemOrcamento->SetText(par.GetMensagemOrcamento());
+    frameClientePadrao->SetCodigo(par.GetClientePadraoVenda());
     DSLocalDataChange(DSLocal, nullptr);
 }
 
@@ -899,6 +1087,10 @@ void TFormParametros::GravarConfiguracoes() {
     par.SetGerarInfRespTecMDFe(respTec);
     par.SetIdCSRT(static_cast<int>(chkRespTec->Tag));
     par.SetCSRT(CSRT);
+    par.SetMensagemOS(mmMensagemOS->Text());
+    par.SetMensagemCondicional(mmMensagemCondicional->Text());
+    par.SetMensagemOrcamento(mmMensagemOrcamento->Text());
+    par.SetClientePadraoVenda(frameClientePadrao->GetCodigo());
 }
 
 void TFormParametros::AtualizarLegendaRespTec() {

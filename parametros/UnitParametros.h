@@ -17,8 +17,11 @@ class TButton;
 class TCheckBox;
 class TComboBox;
 class TDBEdit;
+class TDBGrid;
 class TEdit;
 class TLabel;
+class TListBox;
+class TMemo;
 class TPageControl;
 class TTabSheet;
 class TWinControl;
@@ -27,6 +30,7 @@ class TWinControl;
 namespace quarv {
 
 class TDMParametros;
+class TFrameFiltroCampoEstrangeiro;
 class TframeEdicaoCampoEstrangeiroLabelTop;
 struct TPropriedade;
 struct TTela;
@@ -139,8 +143,36 @@ public:
         dsVeterinario, dsEnderecoVeterinario;
     std::vector<ui::TTabSheet*> Paginas;
 
+    // Page 2: the default client of a new sale ("vendas.cliente_padrao"),
+    // looked up in a client module of the window's own.
+    TFrameFiltroCampoEstrangeiro* frameClientePadrao = nullptr;
+    TDMCadastro* DMClientes = nullptr;
+    // Page 3: the messages of service orders, conditionals and quotations,
+    // and the composition of the receipt's items.
+    ui::TMemo* mmMensagemOS = nullptr;
+    ui::TMemo* mmMensagemCondicional = nullptr;
+    ui::TMemo* mmMensagemOrcamento = nullptr;
+    ui::TComboBox* cbTabelaComprovante = nullptr;
+    ui::TListBox* lbCamposDisponiveis = nullptr;
+    ui::TListBox* lbCamposImprimir = nullptr;
+    ui::TButton* btnAdicionarCampo = nullptr;
+    ui::TButton* btnRemoverCampo = nullptr;
+    ui::TCheckBox* chkTotalizar = nullptr;
+    void TabelaComprovanteAlterada();
+    void AdicionarCampoComprovante();
+    void RemoverCampoComprovante();
+    void CampoImprimirSelecionado();
+    void TotalizarClicado();
+    // Page 4: the commission by quantity, shown for that commission type.
+    db::TDataSource dsComissaoQtd;
+    ui::TDBGrid* grdComissaoQtd = nullptr;
+
 private:
     void montar();
+    void montarComprovante(ui::TWinControl* Pai, int Topo);
+    void semPreviaDeTeclas(ui::TWinControl* c);
+    // F5 in a city or state field runs its search, F6 opens the cities register.
+    void teclasCidade(ui::TWinControl* c, std::function<void()> Pesquisar);
     struct TControleOpcao {
         const TOpcaoParametro* Opcao;
         const TPropriedade* Propriedade;

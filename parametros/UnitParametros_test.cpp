@@ -11,6 +11,8 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "platform/ui/DBGrids.h"
 #include "registers/CidadesDados.h"
 #include "registers/ProfissionaisDados.h"
 #include "registers/PessoasTeste.h"
@@ -201,6 +203,57 @@ TEST_F(FormParametros, ChavesEstrangeirasEmQuadrosDePesquisa) {
     EXPECT_EQ(dm->TabelaPrincipal.FieldByName("PDV_PRAZO_PADRAO")->AsInteger(), 9301);
     EXPECT_EQ(prazo->edNome->Text(), "PRAZO DO PDV");
     dm->Desistir();
+}
+
+// Page 3's messages line by line, the default client by code, the receipt
+// composition with its "Totalizar", and the quantity grid for that type.
+TEST_F(FormParametros, MensagensClientePadraoComposicaoEComissaoPorQuantidade) {
+    form->SetFecharAoGravar(false);
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'comprovante.'",
+                   "delete from CONFIGURACAO where NOME = 'vendas.cliente_padrao'"});
+    PreencherLinha();
+    form->mmMensagemOS->SetText("GARANTIA DE 90 DIAS\r\nTRAGA ESTE COMPROVANTE");
+    EXPECT_EQ(form->mmMensagemCondicional->Text(), "") << "nothing stored yet";
+    form->mmMensagemOrcamento->SetText("VALIDO POR 5 DIAS");
+    const int cliente = 940101;
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (940101, "
+                   "'CLIENTE PADRAO DA VENDA', 0) matching (CODIGO)",
+                   "update or insert into CLIENTES (CODIGO) values (940101) matching (CODIGO)"});
+    form->frameClientePadrao->SetCodigo(cliente);
+    EXPECT_EQ(form->frameClientePadrao->edDescricao->Text(), "CLIENTE PADRAO DA VENDA");
+
+    // Composition: add two fields of the sale items, total the second,
+    // remove the first.
+    ASSERT_GT(form->lbCamposDisponiveis->Count(), 1);
+    const int antes = form->lbCamposImprimir->Count();
+    for (int i : {0, 1}) {
+        form->lbCamposDisponiveis->SetItemIndex(i);
+        form->btnAdicionarCampo->Click();
+    }
+    ASSERT_EQ(form->lbCamposImprimir->Count(), antes + 2);
+    EXPECT_EQ(form->lbCamposImprimir->Items()[antes].substr(0, 15), "Itens de Venda:");
+    form->lbCamposImprimir->UserSelect(antes + 1);
+    EXPECT_FALSE(form->chkTotalizar->Checked());
+    form->chkTotalizar->SetChecked(true);
+    EXPECT_TRUE(dm->CampoComprovanteTotalizado(form->lbCamposImprimir->Items(), antes + 1));
+    form->lbCamposImprimir->UserSelect(antes);
+    EXPECT_FALSE(form->chkTotalizar->Checked()) << "follows the selected field";
+    form->btnRemoverCampo->Click();
+    EXPECT_EQ(form->lbCamposImprimir->Count(), antes + 1);
+
+    dm->TabelaPrincipal.FieldByName("TIPOCOMI")->SetAsString("F");
+    EXPECT_FALSE(form->grdComissaoQtd->Visible());
+    dm->TabelaPrincipal.FieldByName("TIPOCOMI")->SetAsString("Q");
+    EXPECT_TRUE(form->grdComissaoQtd->Visible());
+
+    Codigo("1");
+    form->BtGravar->Click();
+    ASSERT_EQ(Valor(*bd, "select count(*) from PARAMETROS"), "1");
+    EXPECT_EQ(Chave("comprovante.mensagem_os.count"), "2");
+    EXPECT_EQ(Chave("comprovante.mensagem_os.linha_2"), "TRAGA ESTE COMPROVANTE");
+    EXPECT_EQ(Chave("comprovante.mensagem_orcamento.linha_1"), "VALIDO POR 5 DIAS");
+    EXPECT_EQ(Chave("vendas.cliente_padrao"), std::to_string(cliente));
+    EXPECT_NE(Valor(*bd, "select ITENSCOMP from PARAMETROS"), "");
 }
 
 TEST_F(FormParametros, ListaDeFiliais) {

@@ -105,9 +105,11 @@ TDMVendas::TDMVendas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     criarCamposItens();
     criarCamposPagamentos();
     modulosVivos().push_back(this);
+    RegistrarModuloVendas(this);
 }
 
 TDMVendas::~TDMVendas() {
+    RemoverModuloVendas(this);
     auto& m = modulosVivos();
     m.erase(std::remove(m.begin(), m.end(), this), m.end());
 }
@@ -751,10 +753,14 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
 
 void TDMVendas::Alterar() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    if (TabelaPrincipal.State() == TDataSetState::dsBrowse) BloquearEdicaoPedido();
     const int supervisor = FSupervisor;
     TDMCadastro1xNQUARV::Alterar();
     FSupervisor = supervisor;
     if (TabelaPrincipal.State() != TDataSetState::dsEdit) return;
+    // Written only once the edit started: a refused edit leaves no key.
+    FPedidoBloqueado = Cab("NUMERO").AsInteger();
+    BloquearRegistro(FPedidoBloqueado);
     editarIndicacao();
     // The totals start from the rows; every cash row takes the current user.
     RecalcularTotais(false);
@@ -779,6 +785,10 @@ bool TDMVendas::EmEdicao() {
 
 void TDMVendas::Desistir(bool Manter) {
     TDMCadastro1xNQUARV::Desistir(Manter);
+    if (FPedidoBloqueado > 0 && TabelaPrincipal.State() != TDataSetState::dsEdit) {
+        DesbloquearRegistro(FPedidoBloqueado);
+        FPedidoBloqueado = 0;
+    }
     LimparAutorizacoesPendentes();
     if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty() && TabelaPrincipal.State() == TDataSetState::dsBrowse)
         TabelaPrincipalAfterScroll(TabelaPrincipal);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "business/sales/CalculosVenda.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/rtl/Currency.h"
@@ -116,7 +117,7 @@ struct TPedidoAutorizacao {
 using TDialogoAutorizacao = std::function<bool(const TPedidoAutorizacao&, TUsuario& autorizador, bool& atrasou)>;
 void RegistrarDialogoAutorizacaoVenda(TDialogoAutorizacao dialogo);
 
-class TDMVendas : public TDMCadastro1xNQUARV {
+class TDMVendas : public TDMCadastro1xNQUARV, public IModuloVendasBloqueio {
 public:
     explicit TDMVendas(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
     ~TDMVendas() override;
@@ -142,6 +143,23 @@ public:
     void Alterar() override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+
+    // ---- The order editing lock ----
+    // Raises "Registro em edição" when another window of this program edits
+    // the order, "Registro em edição por outro usuário" when another station
+    // answered "sessao" with its key; otherwise returns with the key deleted.
+    void BloquearEdicaoPedido();
+    // Writes (deletes) "vendas.edicao_pedido.<Numero>" with the own access number.
+    void BloquearRegistro(int Numero);
+    void DesbloquearRegistro(int Numero);
+    // How long the lock waits for the other stations' answers (200 ms).
+    static int& EsperaBloqueioMs();
+    // As the "sessao" reaction sees the module: an order in edit (not insert).
+    bool EmEdicao() const override;
+    int NumeroPedido() const override;
+    void ReafirmarBloqueioPedido(int numeroPedido) override;
+    // The order whose key this module wrote (0 when none).
+    int FPedidoBloqueado = 0;
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
     void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
     void TabelaDetalheAfterDelete(db::TDataSet& DataSet) override;

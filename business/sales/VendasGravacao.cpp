@@ -189,6 +189,10 @@ void TDMVendas::AtualizarPrecos() {
 
 void TDMVendas::AposGravar() {
     TDMCadastro1xNQUARV::AposGravar();
+    if (FPedidoBloqueado > 0) {
+        DesbloquearRegistro(FPedidoBloqueado);
+        FPedidoBloqueado = 0;
+    }
     FLimiteCreditoTestado = false;
     FOrcamentosNaVenda.clear();
     LimparAutorizacoesPendentes();
@@ -242,6 +246,7 @@ void TDMVendas::ConfirmarExclusaoRecebimentos() {
 bool TDMVendas::Excluir() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return TDMCadastro1xNQUARV::Excluir();
     const int numero = Cab("NUMERO").AsInteger();
+    BloquearEdicaoPedido();
     ConfirmarExclusaoRecebimentos();
     if (!Usuario.Master && !Usuario.ExcluirVenda &&
         !Autorizar("Exclusão de pedido/venda Nº " + std::to_string(numero), false,
