@@ -414,6 +414,48 @@ TEST_F(DBGridTest, ShowsRowsAndColumns) {
     EXPECT_EQ(grid->RowCount(), 3);
 }
 
+// A column's editor button: its keys press it (plain keys only), other
+// columns ignore them; a check-box column toggles its field by any
+// printable key or a click on the current cell, only while it can edit.
+TEST_F(DBGridTest, EditorButtonsAndCheckBoxColumns) {
+    grid->Columns().Add()->SetFieldName("NOME");
+    TColumn* ativo = grid->Columns().Add();
+    ativo->SetFieldName("ATIVO");
+    ativo->CheckBox = true;
+    grid->Columns()[0]->ButtonStyle = TColumn::cbsEllipsis;
+    grid->Columns()[0]->ButtonKeys = {VK_F4};
+    std::vector<std::string> abertos;
+    grid->OnEditButtonClick = [&](TObject*) { abertos.push_back(grid->SelectedField()->FieldName()); };
+    form->Show();
+    grid->SetFocus();
+    SendKey(grid, VK_F4);
+    SendKey(grid, VK_F4, ssShift);
+    SendKey(grid, VK_F5);
+    grid->EditButtonClick();
+    EXPECT_EQ(abertos, (std::vector<std::string>{"NOME", "NOME"}));
+    grid->SetSelectedIndex(1);
+    SendKey(grid, VK_F4);
+    grid->EditButtonClick();
+    EXPECT_EQ(abertos.size(), 2u);
+
+    EXPECT_TRUE(ativo->Checked(0));
+    EXPECT_FALSE(ativo->Checked(1));
+    SendKeyPress(grid, U'x');
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "N");
+    EXPECT_FALSE(grid->EditorMode());
+    SendKeyPress(grid, U' ');
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "S");
+    grid->CellClick(1, 1);   // moving onto the cell does not toggle it
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "N");
+    grid->CellClick(1, 1);
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "S");
+    p.ds.Cancel();
+    grid->SetReadOnly(true);
+    SendKeyPress(grid, U'x');
+    EXPECT_EQ(p.f("ATIVO")->AsString(), "N");
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
+}
+
 TEST_F(DBGridTest, KeysMoveTheCursorAndTheColumn) {
     form->Show();
     grid->SetFocus();

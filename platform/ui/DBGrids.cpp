@@ -255,6 +255,31 @@ std::string TDBGrid::CellText(int row, int col) const {
     return f->DisplayText();
 }
 
+bool TColumn::Checked(int row) const {
+    TField* f = Field();
+    if (!CheckBox || !f || row < 0 || row >= grid_->RowCount()) return false;
+    RowReader r(grid_->DataSet(), row);
+    return f->AsString() == ValueChecked;
+}
+
+void TDBGrid::EditButtonClick() {
+    if (selectedIndex_ < 0 || selectedIndex_ >= columns_.Count()) return;
+    TColumn* c = columns_[selectedIndex_];
+    if (c->ButtonStyle == TColumn::cbsNone || (c->ButtonStyle == TColumn::cbsAuto && c->ButtonKeys.empty())) return;
+    UpdateCell();
+    if (OnEditButtonClick) OnEditButtonClick(this);
+}
+
+bool TDBGrid::ToggleCheckBox() {
+    if (selectedIndex_ < 0 || selectedIndex_ >= columns_.Count() || !columns_[selectedIndex_]->CheckBox) return false;
+    TColumn* c = columns_[selectedIndex_];
+    if (!startEditor()) return false;
+    TField* f = c->Field();
+    f->SetAsString(f->AsString() == c->ValueChecked ? c->ValueUnchecked : c->ValueChecked);
+    Changed(TProp::Items);
+    return true;
+}
+
 void TDBGrid::CellColors(int row, int col, TColor& background, TFont& font) const {
     TColumn* c = col >= 0 && col < columns_.Count() ? columns_[col] : nullptr;
     background = c ? c->Color : Color();
@@ -418,6 +443,14 @@ bool TDBGrid::WantsKey(TKey Key, TShiftState Shift) const {
 void TDBGrid::DefaultKeyDown(TKey& Key, TShiftState Shift) {
     db::TDataSet* ds = DataSet();
     if (!ds || !ds->Active()) return;
+    if (selectedIndex_ >= 0 && selectedIndex_ < columns_.Count() && Shift == 0) {
+        const std::vector<TKey>& teclas = columns_[selectedIndex_]->ButtonKeys;
+        if (std::find(teclas.begin(), teclas.end(), Key) != teclas.end()) {
+            Key = 0;
+            EditButtonClick();
+            return;
+        }
+    }
     bool ctrl = Shift & ssCtrl;
     int cur = Row();
     switch (Key) {
@@ -483,6 +516,11 @@ void TDBGrid::DefaultKeyPress(char32_t& Key) {
         Key = 0;
         return;
     }
+    if (Key >= 32 && selectedIndex_ >= 0 && selectedIndex_ < columns_.Count() && columns_[selectedIndex_]->CheckBox) {
+        ToggleCheckBox();
+        Key = 0;
+        return;
+    }
     if (Key == 8 || Key >= 32) {
         typeEditor(Key);
         Key = 0;
@@ -497,8 +535,10 @@ void TDBGrid::DoExit() {
 void TDBGrid::CellClick(int row, int col, TShiftState shift) {
     db::TDataSet* ds = DataSet();
     if (!ds || !ds->Active() || row < 0 || row >= RowCount()) return;
+    const bool jaAtual = row == Row() && col == selectedIndex_;
     moveToRow(row);
     if (col >= 0 && col < columns_.Count()) SetSelectedIndex(col);
+    if (jaAtual && col >= 0 && col < columns_.Count() && columns_[col]->CheckBox) ToggleCheckBox();
     if (options_ & dgMultiSelect) {
         if (shift & ssCtrl) {
             selectedRows_.SetCurrentRowSelected(!selectedRows_.CurrentRowSelected());

@@ -21,6 +21,13 @@
 // - Row colours: OnGetCellColors runs for each painted cell with the fields
 //   reading that cell's row (no scrolling); it may change the background and
 //   the font.
+// - Cell editors: a column with ButtonStyle cbsEllipsis shows a button in
+//   its cell; pressing it, or one of the column's ButtonKeys (F4, F5 ...),
+//   runs OnEditButtonClick with that column selected.
+// - Check-box columns: a column with CheckBox set shows its field as a box,
+//   checked when the field holds ValueChecked; while the cell can be edited
+//   any printable key (or a click on the current cell) toggles it between
+//   ValueChecked and ValueUnchecked.
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +68,16 @@ public:
     TColor Color = clWindow;
     // Values offered while the cell is edited.
     rtl::TStringList PickList;
+    // The cell's editor button and the keys that press it too.
+    enum TButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
+    TButtonStyle ButtonStyle = cbsAuto;
+    std::vector<TKey> ButtonKeys;
+    // Shown and edited as a check box over the values below.
+    bool CheckBox = false;
+    std::string ValueChecked = "S";
+    std::string ValueUnchecked = "N";
+    // Whether row's cell of a check-box column is checked.
+    bool Checked(int row) const;
     int Index() const;
     TDBGrid& Grid() const { return *grid_; }
 
@@ -192,6 +209,14 @@ public:
     TDBGridCellColorsEvent OnGetCellColors;
     // Inside OnGetCellColors: the row whose cell is painted (0 the first).
     int PaintedRow() const { return paintRow_; }
+
+    // The selected column's editor button was pressed (by the user or one
+    // of its keys): OnEditButtonClick when the column has one.
+    void EditButtonClick();
+    TNotifyEvent OnEditButtonClick;
+    // A check-box cell of the current row toggled, when it can be edited;
+    // false otherwise.
+    bool ToggleCheckBox();
 
     void DefaultKeyDown(TKey& Key, TShiftState Shift) override;
     void DefaultKeyPress(char32_t& Key) override;

@@ -7,14 +7,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <cstdlib>
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/EditButtons.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StockGlyphs.h"
+#include "platform/ui/Tabs.h"
 #include "platform/ui/qt/QtInternal.h"
 
 namespace ui::qt {
@@ -180,6 +184,83 @@ void AddBrowseButton(Peer& peer, QLineEdit* w, TCustomBrowseEdit& e) {
         if (!e.Enabled() || e.ReadOnly()) return;
         peer.backend.guard([&] { e.ButtonClick(); });
     });
+}
+
+std::unique_ptr<Peer> MakeStringGridPeer(QtBackend& b, TStringGrid& sg, QWidget* parent) {
+    auto* w = new QTableWidget(parent);
+    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    w->setSelectionMode(QAbstractItemView::SingleSelection);
+    w->setSelectionBehavior(QAbstractItemView::SelectRows);
+    w->verticalHeader()->setVisible(false);
+    w->verticalHeader()->setDefaultSectionSize(20);
+    auto p = NewPeer(b, sg, w);
+    b.registerWidget(w->viewport(), &sg);
+    Peer* peer = p.get();
+    // The fixed rows are the titles (the last of them shown as the header).
+    auto fill = [w, &sg] {
+        const int fixed = sg.FixedRows();
+        w->setColumnCount(sg.ColCount());
+        w->setRowCount(sg.RowCount() - fixed);
+        QStringList titles;
+        for (int c = 0; c < sg.ColCount(); ++c) titles << (fixed > 0 ? q(sg.Cells(c, fixed - 1)) : QString());
+        w->setHorizontalHeaderLabels(titles);
+        w->horizontalHeader()->setVisible(fixed > 0);
+        for (int c = 0; c < sg.ColCount(); ++c) w->setColumnWidth(c, sg.ColWidths(c));
+        for (int r = fixed; r < sg.RowCount(); ++r)
+            for (int c = 0; c < sg.ColCount(); ++c) {
+                auto* it = new QTableWidgetItem;
+                if (sg.CheckColumn(c)) {
+                    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                    it->setCheckState(sg.CellChecked(c, r) ? Qt::Checked : Qt::Unchecked);
+                } else {
+                    it->setText(q(sg.Cells(c, r)));
+                }
+                w->setItem(r - fixed, c, it);
+            }
+        w->setCurrentCell(sg.Row() - fixed, sg.Col());
+    };
+    peer->update = [peer, w, &sg, fill](TProp prop) {
+        switch (prop) {
+        case TProp::Items:
+        case TProp::Columns: peer->later(fill); break;
+        case TProp::Selection: w->setCurrentCell(sg.Row() - sg.FixedRows(), sg.Col()); break;
+        default: break;
+        }
+    };
+    QObject::connect(w, &QTableWidget::cellClicked, [peer, &sg](int row, int col) {
+        if (peer->updating) return;
+        peer->backend.guard([&] { sg.CellClick(col, row + sg.FixedRows()); });
+    });
+    QObject::connect(w, &QTableWidget::cellDoubleClicked, [peer, &sg](int row, int col) {
+        if (peer->updating) return;
+        peer->backend.guard([&] { sg.CellDblClick(col, row + sg.FixedRows()); });
+    });
+    fill();
+    return p;
+}
+
+std::unique_ptr<Peer> MakeTabSetPeer(QtBackend& b, TTabSet& ts, QWidget* parent) {
+    auto* w = new QTabBar(parent);
+    w->setDrawBase(false);
+    w->setExpanding(false);
+    auto p = NewPeer(b, ts, w);
+    Peer* peer = p.get();
+    auto fill = [w, &ts] {
+        while (w->count() > 0) w->removeTab(0);
+        for (int i = 0; i < ts.Tabs().Count(); ++i) w->addTab(q(ts.Tabs()[i]));
+        w->setCurrentIndex(ts.TabIndex());
+    };
+    peer->update = [w, &ts, fill](TProp prop) {
+        if (prop == TProp::Items) fill();
+        else if (prop == TProp::PageIndex) w->setCurrentIndex(ts.TabIndex());
+    };
+    QObject::connect(w, &QTabBar::currentChanged, [peer, w, &ts](int i) {
+        if (peer->updating || i == ts.TabIndex()) return;
+        peer->backend.guard([&] { ts.UserSelect(i); });
+        if (w->currentIndex() != ts.TabIndex()) peer->Changed(TProp::PageIndex);
+    });
+    fill();
+    return p;
 }
 
 }  // namespace ui::qt

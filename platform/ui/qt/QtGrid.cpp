@@ -70,8 +70,18 @@ public:
         if (!idx.isValid() || idx.column() >= static_cast<int>(cols.size()) || idx.row() >= grid->RowCount())
             return {};
         int col = cols[static_cast<size_t>(idx.column())];
+        TColumn* column = grid->Columns()[col];
         switch (role) {
-        case Qt::DisplayRole: return q(grid->CellText(idx.row(), col));
+        case Qt::DisplayRole:
+            if (column->CheckBox) return {};
+            // An editor button reads as "…" at the cell's end.
+            if (column->ButtonStyle == TColumn::cbsEllipsis && idx.row() == grid->Row() &&
+                col == grid->SelectedIndex())
+                return q(grid->CellText(idx.row(), col)) + QString::fromUtf8(" \u2026");
+            return q(grid->CellText(idx.row(), col));
+        case Qt::CheckStateRole:
+            if (!column->CheckBox) return {};
+            return column->Checked(idx.row()) ? Qt::Checked : Qt::Unchecked;
         case Qt::TextAlignmentRole: {
             TAlignment a = grid->Columns()[col]->Alignment();
             int h = a == taRightJustify ? Qt::AlignRight : a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;

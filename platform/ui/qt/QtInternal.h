@@ -28,6 +28,8 @@ class TDBGrid;
 class TCustomEdit;
 class TCustomBrowseEdit;
 class TListView;
+class TStringGrid;
+class TTabSet;
 }
 
 namespace ui::qt {
@@ -138,6 +140,9 @@ std::unique_ptr<Peer> MakeGridPeer(QtBackend& b, TDBGrid& grid, QWidget* parent)
 std::unique_ptr<Peer> MakeSpinEditPeer(QtBackend& b, TCustomEdit& e, QWidget* parent);
 std::unique_ptr<Peer> MakeListViewPeer(QtBackend& b, TListView& lv, QWidget* parent);
 void AddBrowseButton(Peer& peer, QLineEdit* w, TCustomBrowseEdit& e);
+// String grids (titles from the fixed rows, check-box columns) and tab sets.
+std::unique_ptr<Peer> MakeStringGridPeer(QtBackend& b, TStringGrid& sg, QWidget* parent);
+std::unique_ptr<Peer> MakeTabSetPeer(QtBackend& b, TTabSet& ts, QWidget* parent);
 // How far the font's capitals with accents reach above its ascent: the
 // room a top-aligned label keeps above its text, as the system the screens
 // were drawn on keeps it inside the line (else "Ú" reads "U").

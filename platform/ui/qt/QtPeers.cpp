@@ -35,11 +35,13 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/EditButtons.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Tabs.h"
 #include "platform/ui/qt/QtInternal.h"
 
 namespace ui::qt {
@@ -1076,6 +1078,8 @@ constexpr PeerKind kPeerKinds[] = {
     kind<TComboBox, comboBoxPeer>,
     kind<TSpinEdit, MakeSpinEditPeer>,
     kind<TListView, MakeListViewPeer>,
+    kind<TStringGrid, MakeStringGridPeer>,
+    kind<TTabSet, MakeTabSetPeer>,
     kind<TCustomEdit, editPeer>,
     kind<TLabel, labelPeer>,
     kind<TButton, buttonPeer>,

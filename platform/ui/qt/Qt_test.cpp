@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <cstdlib>
 #include <typeinfo>
@@ -22,10 +24,12 @@
 #include "platform/ui/EditButtons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Tabs.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtInternal.h"
@@ -405,6 +409,9 @@ TEST_F(QtBackendTest, EachControlKindGetsItsWidget) {
         {put(new TProgressBar(f)), "QProgressBar"},
         {put(new TDateTimePicker(f)), "QDateTimeEdit"},
         {put(new TFrame(f)), "QWidget"},
+        {put(new TStringGrid(f)), "QTableWidget"},
+        {put(new TTabSet(f)), "QTabBar"},
+        {put(new TDBValueComboBox(f)), "QComboBox"},
     };
     f->Show();
     for (const Caso& c : casos) {
@@ -415,6 +422,43 @@ TEST_F(QtBackendTest, EachControlKindGetsItsWidget) {
     // A path edit's line edit carries the browse button; a plain one does not.
     EXPECT_NE(widgetOf<QLineEdit>(casos[3].control)->findChild<QAction*>("browse"), nullptr);
     EXPECT_EQ(widgetOf<QLineEdit>(casos[0].control)->findChild<QAction*>("browse"), nullptr);
+}
+
+// A string grid shows its fixed row as the titles and its check-box column
+// as check states; a tab set's tabs follow the model and the user's click.
+TEST_F(QtBackendTest, StringGridChecksAndTabSetTabs) {
+    auto* f = New<TForm>(&Application());
+    auto* g = new TStringGrid(f);
+    g->SetParent(f);
+    g->SetColCount(2);
+    g->SetRowCount(3);
+    g->SetCells(0, 0, "Título");
+    g->SetCells(1, 0, "Fixa");
+    g->SetCheckColumn(1, true);
+    g->SetCells(0, 1, "A");
+    g->SetCells(1, 2, "1");
+    auto* t = new TTabSet(f);
+    t->SetParent(f);
+    t->SetTop(130);
+    t->Tabs().Add("Produtos");
+    t->Tabs().Add("Serviços");
+    t->TabsChanged();
+    f->Show();
+    Application().ProcessMessages();
+    auto* w = widgetOf<QTableWidget>(g);
+    ASSERT_EQ(w->rowCount(), 2);
+    EXPECT_EQ(w->horizontalHeaderItem(0)->text(), QString::fromUtf8("Título"));
+    EXPECT_EQ(w->item(0, 0)->text(), "A");
+    EXPECT_EQ(w->item(0, 1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(w->item(1, 1)->checkState(), Qt::Checked);
+    auto* bar = widgetOf<QTabBar>(t);
+    ASSERT_EQ(bar->count(), 2);
+    EXPECT_EQ(bar->tabText(1), QString::fromUtf8("Serviços"));
+    int mudou = 0;
+    t->OnChange = [&](TObject*) { ++mudou; };
+    bar->setCurrentIndex(1);
+    EXPECT_EQ(t->TabIndex(), 1);
+    EXPECT_EQ(mudou, 1);
 }
 
 TEST_F(QtBackendTest, ScreenshotSwitchSavesEachWindowAsShown) {
