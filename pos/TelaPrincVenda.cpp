@@ -8,6 +8,7 @@
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "platform/db/DB.h"
+#include "platform/db/IBQuery.h"
 #include "platform/devices/Balanca.h"
 #include "platform/devices/LeitorCodigo.h"
 #include "platform/devices/PosPrinter.h"
