@@ -3,20 +3,25 @@
 #include "platform/db/ConsultaCacheada.h"
 
 #include <cmath>
+#include <utility>
 
 #include "business/finance/AutorizacaoFinanceiro.h"
 #include "business/finance/ContasDados.h"
 #include "common/FuncoesSQL.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
+#include "framework/EdicaoMemoIni.h"
+#include "framework/Interfaces.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -98,11 +103,21 @@ int DevedorDoTitulo(const std::string& NumDoc, db::TIBDatabase* BancoDados) {
     return cliente;
 }
 
+namespace {
+TImpressoesReceber& impressoesReceber() {
+    static TImpressoesReceber i;
+    return i;
+}
+}  // namespace
+
+void RegistrarImpressoesReceber(TImpressoesReceber Impressoes) { impressoesReceber() = std::move(Impressoes); }
+
 void TDMReceber::definir(db::TField& Campo, const rtl::Variant& Valor) { AtribuirCalculado(Campo, Valor, FInterno); }
 
 TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
     SetName("DMReceber");
+    prepararRenegociacoes();
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, int tag = 0,
                      bool obrigatorio = false) {
@@ -338,11 +353,32 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     };
 }
 
+void TDMReceber::prepararRenegociacoes() {
+    db::TIBQuery& q = qryRenegociacoes;
+    q.Name = "qryRenegociacoes";
+    q.SetTransaction(&TRLocal);
+    q.SQL().SetText(
+        "select RR.NUMERO, RR.DATA, RT.MULTA VALOR_MULTA, RT.JUROS VALOR_JUROS, RT.DESCONTO VALOR_DESCONTO,\n"
+        "RT.TAXA_COBRANCA, RT.VALOR_COMISSAO, RT.VALOR_RENEGOCIADO\n"
+        "from RENEGOCIACAO_RECEBER_TITULO RT\n"
+        "inner join RENEGOCIACAO_RECEBER RR on (RR.NUMERO = RT.NUMERO)\n"
+        "where RT.NUMDOC_RECEBER = :NUMDOC\norder by RR.NUMERO");
+    AdicionarCampo(q, "NUMERO", TFieldType::ftInteger, 0, "Renegociação nº")->DisplayFormat = "0000000";
+    AdicionarCampo(q, "DATA", TFieldType::ftDate, 0, "Data");
+    const std::pair<const char*, const char*> valores[] = {
+        {"VALOR_MULTA", "Multa R$"},        {"VALOR_JUROS", "Juros R$"},         {"VALOR_DESCONTO", "Desconto R$"},
+        {"TAXA_COBRANCA", "Taxa cob. R$"}, {"VALOR_COMISSAO", "Comissão R$"}, {"VALOR_RENEGOCIADO", "Valor renegociado R$"}};
+    for (const auto& [nome, rotulo] : valores) AdicionarCampo(q, nome, TFieldType::ftBCD, 4, rotulo)->DisplayFormat = ",0.00";
+}
+
 std::string TDMReceber::GetSQLPrincipal() { return selectTitulos(); }
 std::string TDMReceber::GetTabelaLog() { return "RECEBER"; }
 
 void TDMReceber::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
+    if (qryRenegociacoes.Active()) qryRenegociacoes.Close();
+    qryRenegociacoes.SetDatabase(TabelaPrincipal.Database());
+    FRenegociacoesCarregadas = false;
     std::unique_ptr<TParametros> temporario;
     if (TParametros* p = ParametrosDoModulo(*this, temporario)) {
         FConcederDesconto = p->GetConcederDescontoRecebimentoAntecipado();
@@ -446,6 +482,10 @@ void TDMReceber::abrirRecebimentos() {
 
 void TDMReceber::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
+    if (FRenegociacoesCarregadas) {
+        qryRenegociacoes.Close();
+        FRenegociacoesCarregadas = false;
+    }
     if (FGravando || DataSet.State() == TDataSetState::dsInsert) return;
     abrirRecebimentos();
     lembrarTitulo();
@@ -836,6 +876,84 @@ void TDMReceber::SetContaRecebimento(int Conta) {
     if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
     if (TabelaDetalhe.State() == TDataSetState::dsBrowse) TabelaDetalhe.Edit();
     TabelaDetalhe.FieldByName("CONTA")->SetAsInteger(Conta);
+}
+
+// ---- Renegotiations and printouts ------------------------------------------------
+
+bool TDMReceber::temTitulo() const { return TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty(); }
+
+void TDMReceber::CarregarRenegociacoes() {
+    if (!temTitulo() || FRenegociacoesCarregadas) return;
+    qryRenegociacoes.Close();
+    qryRenegociacoes.ParamByName("NUMDOC")->SetAsString(TabelaPrincipal.FieldByName("NUMDOC")->AsString());
+    qryRenegociacoes.Open();
+    FRenegociacoesCarregadas = true;
+}
+
+void TDMReceber::AbrirRenegociacao() {
+    if (!qryRenegociacoes.Active() || qryRenegociacoes.IsEmpty()) return;
+    if (!ItemMenuPrincipalVisivel("Renegociao1")) throw rtl::Exception("Usuário sem permissão para esta operação");
+    db::TField& numero = *qryRenegociacoes.FieldByName("NUMERO");
+    bool existe = false;
+    ConsultarLinhas(
+        "select NUMERO from RENEGOCIACAO_RECEBER where NUMERO = :NUMERO",
+        [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numero.AsInteger()); },
+        [&](db::TIBSQL&) { existe = true; }, FBancoDados);
+    if (!existe)
+        throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {numero.DisplayLabel(), numero.AsString()}));
+    // The renegotiation register and its window come with the renegotiations.
+    ServicoIndisponivel("Renegociação de contas a receber");
+}
+
+namespace {
+// A key of this station's print settings: the per-user file, whose default
+// is the all-users file's value.
+struct TIniImpressao {
+    rtl::TIniFile usuario{ArquivoIniUsuario()};
+    rtl::TIniFile comum{ArquivoIniComum()};
+    int Inteiro(const std::string& secao, const char* chave, int padrao) const {
+        return usuario.ReadInteger(secao, chave, comum.ReadInteger(secao, chave, padrao));
+    }
+    std::string Texto(const std::string& secao, const char* chave, const std::string& padrao) const {
+        return usuario.ReadString(secao, chave, comum.ReadString(secao, chave, padrao));
+    }
+};
+}  // namespace
+
+void TDMReceber::ImprimirBoleto() {
+    if (!temTitulo()) return;
+    if (!impressoesReceber().Boleto) ServicoIndisponivel("Boleto bancário");
+    // Each key of "Boleto" may be set again for this database alone.
+    const std::string secaoBase = NomeBaseDados() + ".Boleto";
+    rtl::TIniFile usuario(ArquivoIniUsuario());
+    auto inteiro = [&](const char* chave) {
+        return usuario.ReadInteger(secaoBase, chave, usuario.ReadInteger("Boleto", chave, 0));
+    };
+    TPedidoBoletoReceber p;
+    p.Formulario = inteiro("Formulario");
+    p.Ordenacao = inteiro("Ordenacao");
+    p.Modelo = inteiro("Modelo");
+    p.Layout = usuario.ReadString(secaoBase, "Layout", usuario.ReadString("Boleto", "Layout", ""));
+    p.NumDoc = TabelaPrincipal.FieldByName("NUMDOC")->AsString();
+    p.Mensagem = LerLinhasIni("Padrão", "Boleto", secaoBase, "Mensagem");
+    impressoesReceber().Boleto(p);
+}
+
+void TDMReceber::ImprimirDuplicata() {
+    if (!temTitulo()) return;
+    if (!impressoesReceber().Duplicata) ServicoIndisponivel("Duplicata");
+    const TIniImpressao ini;
+    impressoesReceber().Duplicata(ini.Inteiro("Duplicata", "TipoImpressao", 0), ini.Texto("Duplicata", "Layout", ""),
+                                  TabelaPrincipal.FieldByName("NUMDOC")->AsString());
+}
+
+void TDMReceber::ImprimirPromissoria() {
+    if (!temTitulo()) return;
+    if (!impressoesReceber().Promissoria) ServicoIndisponivel("Nota promissória");
+    rtl::TIniFile usuario(ArquivoIniUsuario());
+    impressoesReceber().Promissoria(usuario.ReadInteger("Promissoria", "Formulario", 0),
+                                    TabelaPrincipal.FieldByName("NUMDOC")->AsString(),
+                                    usuario.ReadString("Promissoria", "Layout", ""));
 }
 
 }  // namespace quarv

@@ -5,10 +5,12 @@
 // the receipts in memory until the database's own (kept from the receipts)
 // are read back; a title typed with several instalments is saved as that
 // many titles "123/1" ... with monthly due dates, each of the typed value.
+#include <functional>
 #include <string>
 
 #include "common/EncargosReceber.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 
 namespace quarv {
@@ -24,6 +26,22 @@ TEncargosClasse EncargosClasseCliente(int Cliente, db::TIBDatabase* BancoDados =
 int DevedorDoTitulo(const std::string& NumDoc, db::TIBDatabase* BancoDados = nullptr);
 // "Pendente", "Quitada" ... of a situation code 0..6.
 std::string NomeSituacaoReceber(int Situacao);
+
+// The printouts of a title belong to the subsystems that print them; each
+// registers its routine at start-up and an unregistered one says it is not
+// available in this version.
+struct TPedidoBoletoReceber {
+    int Formulario = 0, Ordenacao = 0, Modelo = 0;
+    std::string Layout, NumDoc, Mensagem;
+};
+struct TImpressoesReceber {
+    // Trade bill: print type, layout file, title number.
+    std::function<void(int TipoImpressao, const std::string& Layout, const std::string& NumDoc)> Duplicata;
+    // Promissory note: form kind, title number, layout file.
+    std::function<void(int Formulario, const std::string& NumDoc, const std::string& Layout)> Promissoria;
+    std::function<void(const TPedidoBoletoReceber&)> Boleto;
+};
+void RegistrarImpressoesReceber(TImpressoesReceber Impressoes);
 
 class TDMReceber : public TDMCadastro1xNQUARV {
 public:
@@ -62,6 +80,19 @@ public:
     // The title's amounts as the charge rules read them.
     TTituloReceber TituloAtual();
 
+    // The renegotiations the title took part in, read when first asked for
+    // the current title (the form's tab) and again after a scroll.
+    db::TIBQuery qryRenegociacoes;
+    void CarregarRenegociacoes();
+    bool RenegociacoesCarregadas() const { return FRenegociacoesCarregadas; }
+    // The renegotiation of the current row of that list.
+    void AbrirRenegociacao();
+    // The title's boleto, trade bill and promissory note with this station's
+    // print settings; nothing without a title.
+    void ImprimirBoleto();
+    void ImprimirDuplicata();
+    void ImprimirPromissoria();
+
 private:
     // Run at every receipt: prepared once.
     std::unique_ptr<db::TIBSQL> FUltimaQuitacao;   // on TRLocal
@@ -98,6 +129,9 @@ private:
     bool FValorDigitado = false;
     int FInterno = 0;           // values set by the module itself
     bool FRegraData = false;
+    bool FRenegociacoesCarregadas = false;
+    bool temTitulo() const;
+    void prepararRenegociacoes();
 };
 
 }  // namespace quarv

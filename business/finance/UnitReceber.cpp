@@ -9,6 +9,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -142,15 +143,42 @@ void TFormReceber::montar() {
     tsRenegociacoes->SetName("TSRenegociacoes");
     tsRenegociacoes->SetCaption("Renegociações");
     tsRenegociacoes->SetPageControl(PCEdicao);
-    // Renegotiations come with their own register: until then the list is empty.
+    TSRenegociacoes = tsRenegociacoes;
+    // The renegotiations are read when the tab is shown, once per title.
+    if (TDMReceber* dm = DMReceber()) dsRenegociacoes.SetDataSet(&dm->qryRenegociacoes);
     grdRenegociacoes = new ui::TDBGrid(this);
     grdRenegociacoes->SetName("grdRenegociacoes");
     grdRenegociacoes->SetParent(tsRenegociacoes);
     grdRenegociacoes->SetAlign(ui::alClient);
     grdRenegociacoes->SetReadOnly(true);
+    grdRenegociacoes->SetDataSource(&dsRenegociacoes);
     for (const char* c : {"NUMERO", "DATA", "VALOR_MULTA", "VALOR_JUROS", "VALOR_DESCONTO", "TAXA_COBRANCA",
                           "VALOR_COMISSAO", "VALOR_RENEGOCIADO"})
         grdRenegociacoes->Columns().Add()->SetFieldName(c);
+    grdRenegociacoes->OnDblClick = [this](ui::TObject*) { DMReceber()->AbrirRenegociacao(); };
+    auto* menuRenegociacoes = new ui::TPopupMenu(this);
+    auto* abrir = new ui::TMenuItem(this);
+    abrir->SetName("Abrirrenegociacao1");
+    abrir->SetCaption("&Abrir renegociação...");
+    abrir->OnClick = [this](ui::TObject*) { DMReceber()->AbrirRenegociacao(); };
+    menuRenegociacoes->Items().Add(abrir);
+    grdRenegociacoes->SetPopupMenu(menuRenegociacoes);
+    PCEdicao->OnChange = [this](ui::TObject*) { MostrarRenegociacoes(); };
+    // The reports menu: the title's printouts.
+    const struct {
+        const char* Nome;
+        const char* Legenda;
+        void (TFormReceber::*Acao)();
+    } impressoes[] = {{"Duplicata1", "&Duplicata", &TFormReceber::ImprimirDuplicata},
+                      {"Promissoria1", "&Promissória", &TFormReceber::ImprimirPromissoria},
+                      {"BoletoBancario1", "&Boleto Bancário", &TFormReceber::ImprimirBoleto}};
+    for (const auto& i : impressoes) {
+        auto* item = new ui::TMenuItem(this);
+        item->SetName(i.Nome);
+        item->SetCaption(i.Legenda);
+        item->OnClick = [this, acao = i.Acao](ui::TObject*) { (this->*acao)(); };
+        MenuRelatorios->Items().Add(item);
+    }
     btnManutencao = new ui::TButton(this);
     btnManutencao->SetName("btnManutencao");
     btnManutencao->SetParent(PnBotoes);
@@ -219,9 +247,13 @@ void TFormReceber::AlternarColunaMarcada() {
     else if (f->FieldName() == "REPASSAR_VALOR_COMISSAO") dm->AlternarRepasseComissao();
 }
 
-void TFormReceber::ImprimirDuplicata() { throw rtl::Exception("Duplicata não disponível nesta versão"); }
-void TFormReceber::ImprimirPromissoria() { throw rtl::Exception("Promissória não disponível nesta versão"); }
-void TFormReceber::ImprimirBoleto() { throw rtl::Exception("Boleto bancário não disponível nesta versão"); }
+void TFormReceber::MostrarRenegociacoes() {
+    if (PCEdicao->ActivePage() == TSRenegociacoes && DMReceber()) DMReceber()->CarregarRenegociacoes();
+}
+
+void TFormReceber::ImprimirDuplicata() { DMReceber()->ImprimirDuplicata(); }
+void TFormReceber::ImprimirPromissoria() { DMReceber()->ImprimirPromissoria(); }
+void TFormReceber::ImprimirBoleto() { DMReceber()->ImprimirBoleto(); }
 void TFormReceber::AbrirManutencao() {
     throw rtl::Exception("Manutenção de contas a receber não disponível nesta versão");
 }

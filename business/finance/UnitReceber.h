@@ -38,7 +38,9 @@ public:
     ui::TLabel* lbParcelas = nullptr;
     ui::TSpinEdit* edNumParc = nullptr;
     ui::TTabSheet* TSObservacoes = nullptr;
+    ui::TTabSheet* TSRenegociacoes = nullptr;
     ui::TDBGrid* grdRenegociacoes = nullptr;
+    db::TDataSource dsRenegociacoes;
     ui::TButton* btnManutencao = nullptr;
 
     TDMReceber* DMReceber() const;
@@ -51,6 +53,8 @@ public:
     void EscolherContaRecebimento();
     // Double click or space on the two check-box columns.
     void AlternarColunaMarcada();
+    // The renegotiations tab shown: its list is read (once per title).
+    void MostrarRenegociacoes();
     void ImprimirDuplicata();
     void ImprimirPromissoria();
     void ImprimirBoleto();

@@ -8,9 +8,14 @@
 #include "business/finance/SelecionarContaContabil.h"
 #include "business/finance/UnitPagar.h"
 #include "business/finance/filtroConta.h"
+#include "common/Funcoes.h"
 #include "common/PastasTeste.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "framework/Interfaces.h"
 #include "framework/VariantesTeste.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Menus.h"
@@ -83,6 +88,92 @@ TEST_F(FormsFinanceiro, AReceivableFromASaleIsLockedAndATypedOneIsNot) {
     form->BtDesistir->Click();
     EXPECT_FALSE(form->edNumParc->Visible());
     ui::Free(form);
+}
+
+// The renegotiations tab reads its list when shown, once per title: empty
+// for a title never renegotiated. Opening one needs the menu entry.
+TEST_F(FormsFinanceiro, TheRenegotiationsTab) {
+    Executar(*bd, {"delete from RENEGOCIACAO_RECEBER_TITULO", "delete from RENEGOCIACAO_RECEBER",
+                   "insert into RENEGOCIACAO_RECEBER (NUMERO, DATA) values (12, current_date)",
+                   "insert into RENEGOCIACAO_RECEBER_TITULO (NUMERO, NUMDOC_RECEBER, MULTA, JUROS, DESCONTO, "
+                   "TAXA_COBRANCA, VALOR_COMISSAO, VALOR_RENEGOCIADO) values (12, '123/1', 2, 1.5, 0, 0, 0, 63.5)"});
+    auto dm = teste::NovoModulo<TDMReceber>(*bd);
+    auto* form = ui::New<TFormReceber>(nullptr, dm.get(), false);
+    form->Show();
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "V1"));
+    EXPECT_FALSE(dm->RenegociacoesCarregadas()) << "nothing read before the tab is shown";
+    form->PCEdicao->UserSelect(form->TSRenegociacoes);
+    ASSERT_TRUE(dm->qryRenegociacoes.Active());
+    EXPECT_TRUE(dm->qryRenegociacoes.IsEmpty());
+    form->grdRenegociacoes->OnDblClick(form->grdRenegociacoes);   // nothing to open
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "123/1"));
+    EXPECT_FALSE(dm->RenegociacoesCarregadas()) << "a scroll forgets the last title's list";
+    dm->CarregarRenegociacoes();
+    ASSERT_EQ(dm->qryRenegociacoes.RecordCount(), 1);
+    EXPECT_EQ(dm->qryRenegociacoes.FieldByName("NUMERO")->DisplayText(), "0000012");
+    EXPECT_EQ(dm->qryRenegociacoes.FieldByName("VALOR_MULTA")->AsCurrency(), rtl::Currency(2));
+    EXPECT_EQ(dm->qryRenegociacoes.FieldByName("VALOR_RENEGOCIADO")->DisplayText(), "63,50");
+    try {
+        dm->AbrirRenegociacao();
+        ADD_FAILURE() << "no main menu: no permission";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Usuário sem permissão para esta operação");
+    }
+    ui::Free(form);
+}
+
+// The title's printouts take this station's settings: the trade bill the
+// per-user value over the all-users one, the boleto each key of its section
+// again for this database. Unregistered, they are not available; without a
+// title they do nothing.
+TEST_F(FormsFinanceiro, ThePrintoutsOfATitle) {
+    auto dm = teste::NovoModulo<TDMReceber>(*bd);
+    RegistrarImpressoesReceber({});
+    EXPECT_NO_THROW(dm->ImprimirDuplicata()) << "no title";
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "123/1"));
+    EXPECT_THROW(dm->ImprimirDuplicata(), EServicoIndisponivel);
+    EXPECT_THROW(dm->ImprimirBoleto(), EServicoIndisponivel);
+    EXPECT_THROW(dm->ImprimirPromissoria(), EServicoIndisponivel);
+
+    int tipo = -1, formulario = -1;
+    std::string layout, numdoc;
+    TPedidoBoletoReceber boleto;
+    TImpressoesReceber imp;
+    imp.Duplicata = [&](int t, const std::string& l, const std::string& n) { tipo = t, layout = l, numdoc = n; };
+    imp.Promissoria = [&](int f, const std::string& n, const std::string& l) { formulario = f, numdoc = n, layout = l; };
+    imp.Boleto = [&](const TPedidoBoletoReceber& p) { boleto = p; };
+    RegistrarImpressoesReceber(imp);
+    {
+        rtl::TIniFile comum(ArquivoIniComum());
+        comum.WriteInteger("Duplicata", "TipoImpressao", 3);
+        comum.WriteString("Duplicata", "Layout", "/modelos/todos.ldp");
+        comum.UpdateFile();
+    }
+    dm->ImprimirDuplicata();
+    EXPECT_EQ(tipo, 3);
+    EXPECT_EQ(layout, "/modelos/todos.ldp");
+    EXPECT_EQ(numdoc, "123/1");
+    {
+        rtl::TIniFile usuario(ArquivoIniUsuario());
+        usuario.WriteInteger("Duplicata", "TipoImpressao", 2);
+        usuario.WriteInteger("Boleto", "Formulario", 1);
+        usuario.WriteInteger("Boleto", "Modelo", 4);
+        usuario.WriteInteger(NomeBaseDados() + ".Boleto", "Formulario", 2);
+        usuario.WriteInteger("OUTRA.Boleto", "Modelo", 9);
+        usuario.WriteInteger("Promissoria", "Formulario", 1);
+        usuario.WriteString("Promissoria", "Layout", "/modelos/nota.lpr");
+        usuario.UpdateFile();
+    }
+    dm->ImprimirDuplicata();
+    EXPECT_EQ(tipo, 2) << "the user's own setting wins";
+    dm->ImprimirBoleto();
+    EXPECT_EQ(boleto.Formulario, 2) << "this database's section";
+    EXPECT_EQ(boleto.Modelo, 4) << "another database's section is not read";
+    EXPECT_EQ(boleto.NumDoc, "123/1");
+    dm->ImprimirPromissoria();
+    EXPECT_EQ(formulario, 1);
+    EXPECT_EQ(layout, "/modelos/nota.lpr");
+    RegistrarImpressoesReceber({});
 }
 
 TEST_F(FormsFinanceiro, ThePayablesFormFollowsThePurchaseRules) {
