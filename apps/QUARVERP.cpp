@@ -8,6 +8,7 @@
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
 #include "fiscal/issuing/ServicosFiscaisParametros.h"
+#include "fiscal/notas/NotasFiscais.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "parametros/UnitParametros.h"
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
     quarv::RegistrarCompras();
     quarv::RegistrarPesquisaUsuariosLogin();
     quarv::RegistrarTelasVendas();
+    quarv::RegistrarTelasNotasFiscais();
     return quarv::ExecutarSistema(inicializacao);
 }
