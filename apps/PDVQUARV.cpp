@@ -4,12 +4,14 @@
 #include "platform/ui/qt/QtBackend.h"
 #include "pos/ConfiguracoesForm.h"
 #include "pos/Programa.h"
+#include "pos/nfce/NFCeDados.h"
 
 int main(int argc, char** argv) {
     // The business-management program and other copies open the same
     // local database files.
     db::EnableSharedEmbeddedAccess();
     quarv::pdv::RegistrarJanelaConfiguracoes();
+    quarv::pdv::RegistrarEmissorNFCePDV();
     return quarv::pdv::ExecutarPDVQUARV([&] {
         ui::qt::InstallQtBackend(argc, argv);
         quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveScreenshot);

@@ -7,6 +7,7 @@
 #include "business/sales/VendasForm.h"
 #include "common/AcessoDados.h"
 #include "common/Inicializacao.h"
+#include "fiscal/issuing/NotasFiscaisAcoes.h"
 #include "fiscal/issuing/ServicosFiscaisParametros.h"
 #include "fiscal/notas/NotasFiscais.h"
 #include "framework/JanelasCadastro.h"
@@ -44,5 +45,6 @@ int main(int argc, char** argv) {
     quarv::RegistrarPesquisaUsuariosLogin();
     quarv::RegistrarTelasVendas();
     quarv::RegistrarTelasNotasFiscais();
+    quarv::RegistrarEmissao();
     return quarv::ExecutarSistema(inicializacao);
 }

@@ -5,7 +5,11 @@
 
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/MostrarImagemDialog.h"
+#include "common/Parametro.h"
 #include "common/Senhas.h"
+#include "common/Sons.h"
+#include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -226,8 +230,30 @@ std::string LogCentralAutorizacao(const std::string& erro) {
 
 // ---- The module -------------------------------------------------------------------
 
-TDMAcesso::TDMAcesso(ui::TComponent* owner, TIBDatabase* bd) : ui::TComponent(owner), bd_(bd) {
+TDMAcesso::TDMAcesso(ui::TComponent* owner, TIBDatabase* bd)
+    : ui::TComponent(owner), TRAutorizacao(bd), QyAutorizacao(bd, &TRAutorizacao), bd_(bd) {
     SetName("DMAcesso");
+    for (const char* p : {"read_committed", "rec_version", "nowait"}) TRAutorizacao.Params().Add(p);
+    QyAutorizacao.SQL().SetText(
+        "select au.ID\n, au.SITUACAO\n, au.EMISSOR\n, em.NOME_RAZAOSOCIAL NOME_EMISSOR\n, au.SESSAO_ID\n, au.INFO\n"
+        ", au.JUSTIFICATIVA_EMISSAO\n, au.DATAHORA_EMISSAO\n, au.PERMISSAO\n, au.DESTINATARIO\n"
+        ", de.NOME_RAZAOSOCIAL NOME_DESTINATARIO\n, au.DATAHORA_FECHAMENTO\n, au.AUTORIZADOR\n"
+        ", aut.NOME_RAZAOSOCIAL NOME_AUTORIZADOR\n, au.JUSTIFICATIVA_AUTORIZACAO\nfrom AUTORIZACAO au\n"
+        "left join PESSOAS em on (em.CODIGO = au.EMISSOR)\nleft join PESSOAS de on (de.CODIGO = au.DESTINATARIO)\n"
+        "left join PESSOAS aut on (aut.CODIGO = au.AUTORIZADOR)\nwhere au.SITUACAO = :SITUACAO\n"
+        "and (au.EMISSOR <> :USUARIO)\nand (au.EMISSOR = :EMISSOR or :EMISSOR = 0)\n"
+        "and (au.DESTINATARIO = :DESTINATARIO or au.DESTINATARIO is null or :DESTINATARIO = 0)\n"
+        "and (au.AUTORIZADOR = :AUTORIZADOR or :AUTORIZADOR = 0)\n"
+        // In the order they were made.
+        "order by au.ID");
+}
+
+void TDMAcesso::SetBanco(TIBDatabase* bd) {
+    QyAutorizacao.Close();
+    if (TRAutorizacao.InTransaction()) TRAutorizacao.Commit();
+    bd_ = bd;
+    TRAutorizacao.SetDefaultDatabase(bd);
+    QyAutorizacao.SetDatabase(bd);
 }
 
 TIBDatabase* TDMAcesso::Banco() const {
@@ -618,6 +644,144 @@ void TDMAcesso::PreencherUsuarioCadastro(TUsuario& usuario) {
     usuario.Codigo = -1;
     usuario.Nome = "(cadastrar)";
     usuario.Master = 1;
+}
+
+// ---- The authorisation centre -------------------------------------------------------
+
+namespace {
+
+const struct {
+    const char* Campo;
+    const char* Rotulo;
+} RotulosAutorizacao[] = {
+    {"SITUACAO", "Situação"},
+    {"EMISSOR", "Cód. Emissor"},
+    {"NOME_EMISSOR", "Nome do Emissor"},
+    {"SESSAO_ID", "Sessão"},
+    {"INFO", "Informação"},
+    {"JUSTIFICATIVA_EMISSAO", "Justificativa do Emissor"},
+    {"DATAHORA_EMISSAO", "Data/Hora Emissão"},
+    {"PERMISSAO", "Permissão"},
+    {"DESTINATARIO", "Cód. Destinatário"},
+    {"NOME_DESTINATARIO", "Nome do Destinatário"},
+    {"DATAHORA_FECHAMENTO", "Data/Hora Fechamento"},
+    {"AUTORIZADOR", "Cód. Autorizador"},
+    {"NOME_AUTORIZADOR", "Nome do Autorizador"},
+    {"JUSTIFICATIVA_AUTORIZACAO", "Justificativa de Autorização ou Negação"},
+};
+
+std::mutex indicadorMutex;
+TIndicadorAutorizacoes indicadorRegistrado;
+
+// The answering user confirms with their own password: a login dialog titled
+// "Autorização" with the login fixed to theirs. The confirmed code, 0 when
+// cancelled.
+int ConfirmarAutorizador(TDMAcesso& dm) {
+    TUsuario copia = dm.GetUsuario() ? *dm.GetUsuario() : Usuario;
+    auto* f = new TFormAcesso(nullptr, dm.Banco());
+    int codigo = 0;
+    try {
+        f->SetCaption(CaptionAutorizacao);
+        f->SetModoAutorizador(true);
+        f->SetUsuario(&copia);
+        f->ShowModal();
+        codigo = copia.Codigo;
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+    return codigo;
+}
+
+bool Responder(TDMAcesso& dm, int situacao, const std::string& justificativa) {
+    const int id = AutorizacaoSelecionada(dm);
+    if (id == 0) return false;
+    const int autorizador = ConfirmarAutorizador(dm);
+    if (autorizador <= 0) return false;
+    // A request answered elsewhere or cancelled meanwhile keeps its state, and
+    // the routine says the answer was not recorded.
+    dm.ResponderRequisicao(id, situacao, autorizador, justificativa);
+    ExcluirArquivoBinario(dm.Banco(), NomeCaptura(id));
+    return true;
+}
+
+}  // namespace
+
+int AutorizacaoSelecionada(TDMAcesso& dm) {
+    TIBQuery& q = dm.QyAutorizacao;
+    if (!q.Active() || q.IsEmpty()) return 0;
+    return q.FieldByName("ID")->AsInteger();
+}
+
+void RecarregarAutorizacoes(TDMAcesso& dm) {
+    TIBQuery& q = dm.QyAutorizacao;
+    const int atual = AutorizacaoSelecionada(dm);
+    const int usuario = dm.GetUsuario() ? dm.GetUsuario()->Codigo : Usuario.Codigo;
+    q.Close();
+    if (q.Database() != dm.Banco()) {
+        dm.TRAutorizacao.SetDefaultDatabase(dm.Banco());
+        q.SetDatabase(dm.Banco());
+    }
+    // Each reload reads what the other stations committed since.
+    if (dm.TRAutorizacao.InTransaction()) dm.TRAutorizacao.Commit();
+    dm.TRAutorizacao.StartTransaction();
+    q.ParamByName("SITUACAO")->SetAsInteger(SituacaoPendente);
+    q.ParamByName("EMISSOR")->SetAsInteger(0);
+    q.ParamByName("USUARIO")->SetAsInteger(usuario);
+    q.ParamByName("DESTINATARIO")->SetAsInteger(usuario);
+    q.ParamByName("AUTORIZADOR")->SetAsInteger(0);
+    q.Open();
+    for (const auto& r : RotulosAutorizacao)
+        if (TField* f = q.FindField(r.Campo)) f->SetDisplayLabel(r.Rotulo);
+    q.FetchAll();
+    if (atual == 0 || !q.Locate("ID", rtl::Variant(atual))) q.First();
+}
+
+bool AutorizarRequisicao(TDMAcesso& dm, const std::string& justificativa) {
+    return Responder(dm, SituacaoAutorizada, justificativa);
+}
+
+bool NegarRequisicao(TDMAcesso& dm, const std::string& justificativa) {
+    return Responder(dm, SituacaoNegada, justificativa);
+}
+
+void MostrarCapturaAutorizacao(TDMAcesso& dm) {
+    const int id = AutorizacaoSelecionada(dm);
+    if (id == 0) return;
+    ui::TPicture imagem;
+    imagem.LoadFromBytes(dm.CapturaRequisicao(id));
+    MostrarImagem(imagem);
+}
+
+int ContarAutorizacoesPendentes(TIBDatabase* bd) {
+    if (!bd) bd = GetBancoDados();
+    if (!bd || !bd->Connected()) return 0;
+    int pendentes = 0;
+    Executar(bd, "select COUNT(*) from AUTORIZACAO where SITUACAO = :SITUACAO",
+             [](TIBSQL& q) { q.ParamByName("SITUACAO")->SetAsInteger(SituacaoPendente); },
+             [&](TIBSQL& q) { pendentes = q.Fields(0)->AsInteger(); });
+    return pendentes;
+}
+
+void RegistrarIndicadorAutorizacoes(TIndicadorAutorizacoes indicador) {
+    std::lock_guard<std::mutex> l(indicadorMutex);
+    indicadorRegistrado = std::move(indicador);
+}
+
+void VerificarAutorizacoesPendentes() {
+    TIBDatabase* bd = GetBancoDados();
+    if (!bd || !bd->Connected()) return;
+    const bool pendentes = ContarAutorizacoesPendentes(bd) > 0;
+    TIndicadorAutorizacoes indicador;
+    {
+        std::lock_guard<std::mutex> l(indicadorMutex);
+        indicador = indicadorRegistrado;
+    }
+    if (indicador.Sinalizar) indicador.Sinalizar(pendentes);
+    if (pendentes && indicador.ItemVisivel && indicador.ItemVisivel() &&
+        Parametros().GetHabilitarSomCentralAutorizacao())
+        TocarSomAssincrono(SomAutorizacaoRecebida);
 }
 
 }  // namespace quarv

@@ -10,6 +10,7 @@
 
 #include "common/Usuario.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBQuery.h"
 #include "platform/ui/Component.h"
 
 namespace ui {
@@ -79,7 +80,16 @@ public:
     explicit TDMAcesso(ui::TComponent* owner = nullptr, db::TIBDatabase* bd = nullptr);
 
     db::TIBDatabase* Banco() const;
-    void SetBanco(db::TIBDatabase* bd) { bd_ = bd; }
+    // The module and its request list move to the connection.
+    void SetBanco(db::TIBDatabase* bd);
+
+    // The request list of the authorisation centre, on a transaction of its
+    // own (read committed, record version, no wait).
+    db::TIBTransaction TRAutorizacao;
+    db::TIBQuery QyAutorizacao;
+    // The module is an authorisation centre's list (off when created).
+    void SetModoCentral(bool central) { central_ = central; }
+    bool ModoCentral() const { return central_; }
 
     // The active users' select (one line each).
     static std::string GetSQLPrincipal();
@@ -159,7 +169,42 @@ private:
     int iteracoes_ = 0;
     TUsuario* usuario_ = nullptr;
     std::string captura_;
+    bool central_ = false;
 };
+
+// ---- The authorisation centre's routines --------------------------------------------
+
+// Reopens the module's list with the pending requests not made by the
+// module's user and addressed to that user or to nobody; stays on the row it
+// was on while that row is still listed, else goes to the first.
+void RecarregarAutorizacoes(TDMAcesso& dm);
+// The id of the request selected in the list (0 when the list is closed or
+// empty).
+int AutorizacaoSelecionada(TDMAcesso& dm);
+// The answer of the module's user to the selected request, confirmed with
+// that user's own password (the login dialog in authoriser mode): false when
+// nothing is selected or the confirmation was cancelled. A request no longer
+// pending keeps what it had and the user is told the answer was not recorded.
+// The stored capture goes with the answer; "novaaut" is posted.
+bool AutorizarRequisicao(TDMAcesso& dm, const std::string& justificativa);
+bool NegarRequisicao(TDMAcesso& dm, const std::string& justificativa);
+// The stored capture of the selected request, in the image viewer, from the
+// stored bytes; "Captura de tela não disponível" when it has none.
+void MostrarCapturaAutorizacao(TDMAcesso& dm);
+// The number of pending requests (this station's own included); 0 while
+// not connected.
+int ContarAutorizacoesPendentes(db::TIBDatabase* bd = nullptr);
+// The main window's indicator: tells it whether there are pending requests
+// and sounds "autrcvd" when there are, its item is visible and the sound
+// setting is on.
+void VerificarAutorizacoesPendentes();
+// Where the main window takes the news (registered by it): whether requests
+// are pending, and whether its centre item is visible to the user.
+struct TIndicadorAutorizacoes {
+    std::function<void(bool pendentes)> Sinalizar;
+    std::function<bool()> ItemVisivel;
+};
+void RegistrarIndicadorAutorizacoes(TIndicadorAutorizacoes indicador);
 
 // The current access's status in LOG_ACESSO (only while connected); errors
 // are logged, not raised.

@@ -11,7 +11,6 @@
 #include <mutex>
 #include <thread>
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include "common/Parametro.h"
@@ -29,10 +28,9 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "schema/Esquema.h"
+#include "schema/EsquemaTeste.h"
 
 using namespace quarv;
-
-extern char** environ;
 
 namespace {
 
@@ -609,19 +607,9 @@ TEST(AutorizacaoServidor, SupervisorDeOutraEstacaoAutorizaPeloServidor) {
 
     const std::string pronto = db::test::TempFolder() + "/supervisor.pronto";
     std::filesystem::remove(pronto);
-    std::string self = "/proc/self/exe";
-    std::vector<std::string> args = {self, "--gtest_filter=AutorizacaoServidor.EstacaoDoSupervisor"};
-    std::vector<std::string> envs;
-    for (char** e = environ; *e; ++e) envs.emplace_back(*e);
-    envs.emplace_back("QUARV_AUT_BASE=" + caminho);
-    envs.emplace_back("QUARV_AUT_PRONTO=" + pronto);
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : envs) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    const pid_t pid = teste::IniciarOutraEstacao("AutorizacaoServidor.EstacaoDoSupervisor",
+                                                 {"QUARV_AUT_BASE=" + caminho, "QUARV_AUT_PRONTO=" + pronto});
+    ASSERT_GT(pid, 0);
     for (int i = 0; i < 200 && !std::filesystem::exists(pronto); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(std::filesystem::exists(pronto)) << "the supervisor's station did not start";

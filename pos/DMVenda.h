@@ -31,10 +31,17 @@ class EIBError;
 namespace rtl {
 class TStringList;
 }
+namespace dev {
+class TREZoPosPrinter;
+}
+namespace quarv {
+class TConfiguracaoPIX;
+}
 
 namespace quarv::pdv {
 
 class TDMDados;
+class TFormQrCodePIX;
 
 // Item-entry errors: shown by the sale screen in the large alert window.
 class EMsgAlertaItem : public rtl::Exception {
@@ -133,7 +140,12 @@ public:
     std::function<bool()> UltimaTransacaoTEFAprovada;
     std::function<bool(db::TDataSet& pagamento)> ExecutarTEF;     // before post; false stops the post
     std::function<void(db::TDataSet& pagamento)> DesfazerTEF;     // before delete; raises when confirmed
+    // Replaces the PIX charge of a row (unset: the account's PSP, below).
     std::function<void(db::TDataSet& pagamento)> GerarCobrancaPIX;
+    // Shows the PIX window modally (unset: ShowModal); tests drive it.
+    std::function<void(TFormQrCodePIX& janela)> MostrarQrCodePIX;
+    // The sale screen's receipt printer (none: the window sets one up).
+    std::function<dev::TREZoPosPrinter*()> ImpressoraRecibo;
     // A pause between recording attempts (tests count them).
     std::function<void(int ms)> Pausar;
 
@@ -243,6 +255,10 @@ public:
     db::TIBQuery& qryFormaPagto() { return *FqryFormaPagto; }
     // Refuses a change of a payment row whose PIX charge is open or paid.
     void ValidarAlteracaoPagamentoPIX();
+    // The payment window's menu: the open charge of the current row
+    // cancelled, the paid one refunded.
+    void CancelarPagamentoPIX();
+    void EstornarPagamentoPIX();
 
     // ---- Closing
     bool FecharVenda();
@@ -314,6 +330,15 @@ private:
     void cdsPagamentoAfterPost();
     void cdsPagamentoBeforeDelete();
     void ValidarValorPagamentoVenda();
+    // The PIX charge of the current row, its window and its state.
+    void GerarCobrancaPIXPagamento();
+    // The account's PIX settings when the row's method is an integrated PIX
+    // and the account has a PSP; null otherwise.
+    std::unique_ptr<TConfiguracaoPIX> ConfiguracaoPIXPagamento();
+    void EditarPagamento();
+    std::unique_ptr<dev::TREZoPosPrinter> ImpressoraDoTerminal();
+    void ImprimirRelatorioPIX(const std::string& nome,
+                              const std::vector<std::pair<std::string, rtl::Variant>>& parametros);
     void ValidarPagamentos();
     void PesquisarCliente(const std::string& texto);
     void PesquisarTransportador(const std::string& texto);

@@ -93,16 +93,6 @@ int TDMVenda::GetNumUltimoVale(int Responsavel) {
     return n;
 }
 
-void TDMVenda::ValidarAlteracaoPagamentoPIX() {
-    if (!cdsPagamento.Active() || P("PIX_SITUACAO").IsNull()) return;
-    // The value of the row as stored, not the one being typed.
-    const int situacao = P("PIX_SITUACAO").AsInteger();
-    if (situacao == 1)
-        throw rtl::Exception("Não é possível alterar ou remover o pagamento com cobrança PIX ativa");
-    if (situacao == 2)
-        throw rtl::Exception("Não é possível alterar ou remover o pagamento com cobrança PIX confirmada");
-}
-
 // ---- Rows ---------------------------------------------------------------------------------
 
 void TDMVenda::cdsPagamentoNewRecord() {
@@ -252,9 +242,12 @@ void TDMVenda::cdsPagamentoBeforePost() {
         cdsPagamento.Cancel();
         throw rtl::EAbort("");
     }
-    if (!FDados.FPermitirPIXNaoConfirmado && !P("FORMA_PAGAMENTO").IsNull() &&
+    // A removed charge (state 3) is never kept as a payment; another state
+    // but paid only where the setting allows it.
+    const int pix = P("PIX_SITUACAO").AsInteger();
+    if ((pix == 3 || (!FDados.FPermitirPIXNaoConfirmado && pix != 2)) && !P("FORMA_PAGAMENTO").IsNull() &&
         LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", false) &&
-        rtl::Trim(FqryFormaPagto->FieldByName("TIPO_NFCE")->AsString()) == "17" && P("PIX_SITUACAO").AsInteger() != 2)
+        rtl::Trim(FqryFormaPagto->FieldByName("TIPO_NFCE")->AsString()) == "17")
         throw rtl::Exception(
             "Pagamento PIX não confirmado. Tente novamente ou selecione outra forma de pagamento.");
 }
@@ -295,6 +288,7 @@ void TDMVenda::ConfirmarPagamento() {
     if (!db::InEditModes(cdsPagamento.State())) return;
     ValidarValorPagamentoVenda();
     if (GerarCobrancaPIX) GerarCobrancaPIX(cdsPagamento);
+    else GerarCobrancaPIXPagamento();
     cdsPagamento.Post();
 }
 

@@ -155,11 +155,15 @@ TFFecharVenda::TFFecharVenda(ui::TComponent* owner, TDMVenda& venda) : ui::TForm
     miEstornarPIX->SetCaption("Estornar cobrança PIX...");
     pmPIX->Items().Add(miCancelarPIX);
     pmPIX->Items().Add(miEstornarPIX);
-    auto pixIndisponivel = [](ui::TObject*) {
-        ui::MessageDlg("Esta tela não está disponível nesta versão.", ui::mtInformation, ui::mbOK);
+    grdPagamentos->SetPopupMenu(pmPIX);
+    miCancelarPIX->OnClick = [this](ui::TObject*) {
+        venda_.CancelarPagamentoPIX();
+        AtualizarPaineis();
     };
-    miCancelarPIX->OnClick = pixIndisponivel;
-    miEstornarPIX->OnClick = pixIndisponivel;
+    miEstornarPIX->OnClick = [this](ui::TObject*) {
+        venda_.EstornarPagamentoPIX();
+        AtualizarPaineis();
+    };
 
     Rotulo(this, this, "lblPago", "TOTAL PAGO R$", 8, 458);
     edPago = CampoVenda(this, this, "edPago", dsVenda.get(), "VALOR_PAGO", 8, 474, 150, true);

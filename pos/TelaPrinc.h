@@ -43,15 +43,26 @@ namespace quarv::pdv {
 class TDMDadosLocais;
 class TDMVenda;
 
+struct TDadosClienteCupom;
+
+// What the screen hands the NFC-e of a recorded sale.
+struct TPedidoNFCe {
+    int Numero = 0;
+    bool ForcarContingencia = false;
+    std::vector<std::string> Mensagens;               // the lines of the additional information
+    const TDadosClienteCupom* Cliente = nullptr;      // the receipt's consumer
+    dev::TREZoPosPrinter* Impressora = nullptr;       // the terminal's receipt printer
+};
+
 // What the screen does with a recorded sale's fiscal document. Until the
 // NFC-e module is registered the document is "not available" and the sale
 // stays recorded without one.
 class TEmissorNFCe {
 public:
     virtual ~TEmissorNFCe() = default;
-    // False (with the reason) when no document could be issued.
-    virtual bool EmitirNFCe(int numeroVenda, bool forcarContingencia, const std::vector<std::string>& mensagens,
-                            std::string& motivo) = 0;
+    // False (with the reason) when no document could be issued. A denied
+    // NFC-e raises EMsgAlertaItem (the sale is then deleted).
+    virtual bool EmitirNFCe(const TPedidoNFCe& pedido, std::string& motivo) = 0;
 };
 void RegistrarEmissorNFCe(std::shared_ptr<TEmissorNFCe> emissor);
 TEmissorNFCe* EmissorNFCe();

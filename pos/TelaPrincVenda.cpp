@@ -8,6 +8,7 @@
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "platform/db/DB.h"
+#include "platform/db/IBQuery.h"
 #include "platform/devices/Balanca.h"
 #include "platform/devices/LeitorCodigo.h"
 #include "platform/devices/PosPrinter.h"
@@ -44,7 +45,7 @@ std::shared_ptr<TEmissorNFCe>& Emissor() {
 // Until the NFC-e module is registered: no document, the sale stays recorded.
 class TEmissorIndisponivel : public TEmissorNFCe {
 public:
-    bool EmitirNFCe(int, bool, const std::vector<std::string>&, std::string& motivo) override {
+    bool EmitirNFCe(const TPedidoNFCe&, std::string& motivo) override {
         motivo = "Emissão de NFC-e não disponível nesta versão";
         return false;
     }
@@ -648,9 +649,23 @@ void TFTelaPrinc::ConcluirVendaGravada() {
             case 8: v.LimparVenda(); break;
             case 9:
                 if (p.modo == micNFCe) {
+                    TPedidoNFCe pedido;
+                    pedido.Numero = p.numero;
+                    pedido.ForcarContingencia = p.forcarContingencia;
+                    pedido.Mensagens = p.mensagens;
+                    pedido.Cliente = &v.DadosClienteCupom;
+                    pedido.Impressora = PosPrinter.get();
                     std::string motivo;
-                    if (!EmissorNFCe()->EmitirNFCe(p.numero, p.forcarContingencia, p.mensagens, motivo))
-                        Log(rtl::Format("EmitirNFCe [%7.7d]: %s", {p.numero, motivo}));
+                    try {
+                        if (!EmissorNFCe()->EmitirNFCe(pedido, motivo))
+                            Log(rtl::Format("EmitirNFCe [%7.7d]: %s", {p.numero, motivo}));
+                    } catch (const EMsgAlertaItem&) {
+                        // Denied: the sale is gone; the alert tells the
+                        // operator and nothing more is done for it.
+                        EventosApException(std::current_exception());
+                        EstadoVenda = evVendaFechada;
+                        p.proximoPasso = 12;
+                    }
                 }
                 break;
             case 10: break;   // pending card transactions: with the TEF module

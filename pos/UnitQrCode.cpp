@@ -66,14 +66,24 @@ TFormQrCode::TFormQrCode(ui::TComponent* owner) : ui::TForm(owner) {
     OnResize = [this](ui::TObject*) { PaintBoxPaint(); };
 }
 
-void TFormQrCode::Iniciarlizar(const std::string& StringQrCode) {
-    const report::TQrCode qr = report::EncodeQR(StringQrCode);
-    QRCodeBitmap.Largura = QRCodeBitmap.Altura = qr.Size + 2 * ZonaQuieta;
-    QRCodeBitmap.Pretos.assign(static_cast<size_t>(QRCodeBitmap.Largura * QRCodeBitmap.Altura), false);
+TBitmapQr BitmapQrCode(const std::string& texto) {
+    const report::TQrCode qr = report::EncodeQR(texto);
+    TBitmapQr b;
+    b.Largura = b.Altura = qr.Size + 2 * ZonaQuieta;
+    b.Pretos.assign(static_cast<size_t>(b.Largura * b.Altura), false);
     for (int y = 0; y < qr.Size; ++y)
         for (int x = 0; x < qr.Size; ++x)
-            QRCodeBitmap.Pretos[static_cast<size_t>((y + ZonaQuieta) * QRCodeBitmap.Largura + x + ZonaQuieta)] =
+            b.Pretos[static_cast<size_t>((y + ZonaQuieta) * b.Largura + x + ZonaQuieta)] =
                 qr.Modules[static_cast<size_t>(y * qr.Size + x)] == '1';
+    return b;
+}
+
+std::string BmpQrCode(const TBitmapQr& bitmap, int modulo) {
+    return Bmp(bitmap, bitmap.Largura * modulo, bitmap.Altura * modulo);
+}
+
+void TFormQrCode::Iniciarlizar(const std::string& StringQrCode) {
+    QRCodeBitmap = BitmapQrCode(StringQrCode);
     PaintBoxPaint();
 }
 

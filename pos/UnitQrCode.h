@@ -35,6 +35,11 @@ public:
     static ui::TRect AreaDesenho(int largura, int altura, const TBitmapQr& bitmap);
 };
 
+// The modules of a text's QR code, with a quiet zone of 4 modules.
+TBitmapQr BitmapQrCode(const std::string& texto);
+// A BMP of the bitmap with `modulo` pixels per module.
+std::string BmpQrCode(const TBitmapQr& bitmap, int modulo);
+
 // The one QR window of the process, owned by the application.
 TFormQrCode& FormQrCode();
 

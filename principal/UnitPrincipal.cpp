@@ -26,6 +26,9 @@
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/InterfacesProdutos.h"
 #include "framework/RelatorioDados.h"
+#include "principal/CentralAutorizacaoForm.h"
+#include "principal/MensagensForm.h"
+#include "principal/TerminaisAtivosForm.h"
 #include "registers/IBPTDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Process.h"
@@ -220,15 +223,12 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     TServicosDados& s = ServicosDados();
     s.MostrarFechamento = [] { TFormFechar::Mostrar(); };
     s.VerificarAgendaCobranca = [this] { SinalizarAgendaCobranca(Conectado() && ServicosCobranca().ExisteAgendaCobrancaHoje()); };
-    s.VerificarAutorizacoesPendentes = [this] {
-        if (!Conectado()) return;
-        int pendentes = 0;
-        ExecutarPrincipal(
-            "select COUNT(*) from AUTORIZACAO where SITUACAO = :SITUACAO",
-            [](db::TIBSQL& q) { q.ParamByName("SITUACAO")->SetAsInteger(SituacaoPendente); },
-            [&](db::TIBSQL& q) { pendentes = q.Fields(0)->AsInteger(); });
-        SinalizarAutorizacoes(pendentes > 0);
-    };
+    s.VerificarAutorizacoesPendentes = [] { VerificarAutorizacoesPendentes(); };
+    RegistrarIndicadorAutorizacoes({[this](bool tem) { SinalizarAutorizacoes(tem); },
+                                    [this] { return visivel("CentraldeAutorizao1"); }});
+    RegistrarCentralAutorizacao();
+    RegistrarMensagens();
+    RegistrarTerminaisAtivos();
     if (!FormPrincipal) FormPrincipal = this;
 }
 
@@ -242,6 +242,9 @@ TFormPrincipal::~TFormPrincipal() {
         s.MostrarFechamento = nullptr;
         s.VerificarAgendaCobranca = nullptr;
         s.VerificarAutorizacoesPendentes = nullptr;
+        s.RecarregarAutorizacoes = nullptr;
+        s.ReceberMensagem = nullptr;
+        RegistrarIndicadorAutorizacoes({});
         auto& app = ui::Application();
         app.OnUserInput = nullptr;
         app.OnIdle = nullptr;

@@ -65,6 +65,7 @@
 #include "registers/Cadastros.h"
 #include "registers/UnitBancos.h"
 #endif
+#include "principal/PrincipalTeste.h"
 #include "schema/Esquema.h"
 
 using namespace quarv;
@@ -83,22 +84,8 @@ void CriarBase(db::TIBDatabase& bd, const std::string& nome) {
     bd.Open();
 }
 
-void Sql(db::TIBDatabase& bd, const std::string& sql) {
-    NaTransacaoPropria(&bd, [&](db::TIBSQL& q) {
-        q.SQL().SetText(sql);
-        q.ExecQuery();
-        return true;
-    });
-}
-
-// The first column of the first row ("<none>", "<null>").
-std::string Valor(db::TIBDatabase& bd, const std::string& sql) {
-    return NaTransacaoPropria(&bd, [&](db::TIBSQL& q) {
-        q.SQL().SetText(sql);
-        q.ExecQuery();
-        return std::string(q.Eof() ? "<none>" : q.Fields(0)->IsNull() ? "<null>" : q.Fields(0)->AsString());
-    });
-}
+using teste::Sql;
+using teste::Valor;
 
 void Funcionario(db::TIBDatabase& bd, int codigo, const std::string& matricula, int master) {
     Sql(bd, rtl::Format("insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, SITUACAO) "

@@ -4,9 +4,11 @@
 #include "registers/CentroCustoForm.h"
 #include "registers/DespesaForm.h"
 #include "registers/GrupoForm.h"
+#include "registers/ListagemFuncionariosSelecao.h"
 #include "registers/Paises.h"
 #include "registers/UnitBancos.h"
 #include "registers/UnitPrazos.h"
+#include "registers/VariacaoIndices.h"
 
 namespace quarv {
 
@@ -17,6 +19,8 @@ void RegistrarTelasCadastrosBasicos() {
     RegistrarTela<TFormCentroCusto>("CentrosdeCusto1");
     RegistrarTela<TFormDespesa>("Despesas1");
     RegistrarTela<TFormGrupo>("GruposdeDespesas1");
+    RegistrarTelasIndices();
+    RegistrarSelecoesConvenioFuncionarios();
 }
 
 }  // namespace quarv

@@ -497,8 +497,7 @@ void TDMReceber::PostarDataSets() {
         // Another station may have received this title since it was read.
         FMaiorNumRec = NumerarNovosDetalhes("NUMREC", [&] {
             int gravado = 0;
-            ConsultarLinhas(
-                "select coalesce(max(NUMREC), 0) from RECEBIMENTOS where NUMDOC = :NUMDOC",
+            FUltimoNumRec.Executar(
                 [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(t.FieldByName("NUMDOC")->AsString()); },
                 [&](db::TIBSQL& q) { gravado = q.Fields(0)->AsInteger(); }, FBancoDados);
             return gravado;
@@ -573,8 +572,11 @@ bool TDMReceber::TituloEditavel() {
 
 rtl::TDateTime TDMReceber::UltimaDataRecebimentoGeral() {
     if (!TRLocal.InTransaction()) TRLocal.StartTransaction();
-    db::TIBSQL q(FBancoDados, &TRLocal);
-    q.SQL().SetText("select max(DATAREC) ULTQUIT from RECEBIMENTOS");
+    if (!FUltimaQuitacao || FUltimaQuitacao->Database() != FBancoDados) {
+        FUltimaQuitacao = std::make_unique<db::TIBSQL>(FBancoDados, &TRLocal);
+        FUltimaQuitacao->SQL().SetText("select max(DATAREC) ULTQUIT from RECEBIMENTOS");
+    }
+    db::TIBSQL& q = *FUltimaQuitacao;
     q.ExecQuery();
     const rtl::TDateTime r = q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsDateTime();
     q.Close();
@@ -729,9 +731,7 @@ void TDMReceber::validarFormaRecebimento(db::TField& Campo) {
     bool achou = false;
     std::string sigla;
     int dias = 0, proximoUtil = 0;
-    ConsultarLinhas(
-        "select SIGLA, DIAS_CREDITO, DATA_CREDITO_PROXIMO_DIA_UTIL from FORMA_PAGAMENTO\n"
-        "where CODIGO = :CODIGO and SITUACAO = 1",
+    FFormaRecebimento.Executar(
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger()); },
         [&](db::TIBSQL& q) {
             achou = true;

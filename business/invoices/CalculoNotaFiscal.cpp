@@ -46,8 +46,8 @@ std::string cstPISConhecido(const std::string& c) {
     return "01";
 }
 
-bool pisPercentual(const std::string& c) { return umDe(c, {"01", "02", "50", "51", "53", "54", "55", "56"}); }
-bool pisQuantidade(const std::string& c) { return umDe(c, {"03", "52"}); }
+bool pisPercentual(const std::string& c) { return CSTPISPercentual(c); }
+bool pisQuantidade(const std::string& c) { return CSTPISPorUnidade(c); }
 
 int numeroOuZero(const std::string& s) {
     const std::string t = aparar(s);
@@ -89,8 +89,6 @@ void preencherPISCOFINS(const std::string& cst, FBase base, const TTaxa& daNota,
 
 bool ModeloConsumidor(const std::string& Modelo) { return Modelo == "02" || Modelo == "65"; }
 bool ModeloServico(const std::string& Modelo) { return Modelo == "3A" || Modelo == "3E" || Modelo == "3R"; }
-bool CFOPImportacao(int CFOP) { return CFOP / 1000 == 3; }
-bool RegimeNormal(int CRT) { return CRT != 1 && CRT != 4; }
 
 bool ContemModeloConsumidor(const std::string& Lista, char Separador) {
     if (Lista.empty()) return false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "business/tax/CodigosTributarios.h"
 #include "business/tax/ValorExato.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
@@ -96,9 +97,6 @@ struct TContextoCalculo {
 
 bool ModeloConsumidor(const std::string& Modelo);   // "02", "65"
 bool ModeloServico(const std::string& Modelo);      // "3A", "3E", "3R"
-bool CFOPImportacao(int CFOP);                      // 3xxx
-// Normal regime (CRT 2, 3, or any other than 1 and 4).
-bool RegimeNormal(int CRT);
 // A comma-separated (or other separator) list of models holds one of the
 // consumer class ("02", "65", "69").
 bool ContemModeloConsumidor(const std::string& Lista, char Separador);

@@ -23,3 +23,43 @@ TEST(ListasCST, ExitsAloneOrWithEntriesCodesOrDescriptions) {
     EXPECT_EQ(ListaCSTPISNotas(true, true), todas);
     EXPECT_EQ(ListaCSOSNNotas(true).front(), "101");
 }
+
+TEST(ListasCST, CodesOfTheItemGrid) {
+    const auto csosn = ListaCSOSN(true, false, true);
+    ASSERT_EQ(csosn.size(), 90u);
+    EXPECT_EQ(csosn.front(), "0101");
+    EXPECT_EQ(csosn.back(), "8900");
+    const auto comBranco = ListaCSOSNItens();
+    ASSERT_EQ(comBranco.size(), 91u);
+    EXPECT_EQ(comBranco[0], "");
+    EXPECT_EQ(comBranco[1], "0101 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Tributada pelo Simples "
+                            "Nacional com permissão de crédito");
+
+    const auto mono = ListaCSTICMS(false);
+    ASSERT_EQ(mono.size(), 36u);
+    EXPECT_EQ(mono.front(), "002 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8 - Tributação monofásica "
+                            "própria sobre combustíveis");
+    EXPECT_EQ(mono.back().substr(0, 3), "861");
+    const auto icms = ListaCSTICMS(true);
+    ASSERT_EQ(icms.size(), 9u * 15);
+    EXPECT_EQ(icms[14].substr(0, 3), "090");
+    EXPECT_EQ(icms[15].substr(0, 3), "100");
+
+    EXPECT_EQ(ListaCSTPIS(false, false, true).back(), "49");
+    EXPECT_EQ(ListaCSTPIS(false, true, true).front(), "");
+    // COFINS spells some entry codes its own way.
+    const auto pis = ListaCSTPISItens(), cofins = ListaCSTCOFINSItens();
+    ASSERT_EQ(pis.size(), cofins.size());
+    EXPECT_EQ(pis[11], "51 - Operação com Direito a Crédito – Vinculada Exclusivamente a Receita Não Tributada no "
+                       "Mercado Interno");
+    EXPECT_EQ(cofins[11], "51 - Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Não-Tributada no "
+                          "Mercado Interno");
+    EXPECT_EQ(pis[5], cofins[5]);
+
+    const auto ipi = ListaCSTIPI();
+    ASSERT_EQ(ipi.size(), 14u);
+    EXPECT_EQ(ipi[7], "50 - Saída tributada");
+    const auto cstCsosn = ListaCSTCSOSN();
+    ASSERT_EQ(cstCsosn.size(), 90u + 36);
+    EXPECT_EQ(cstCsosn[90].substr(0, 3), "002");
+}

@@ -1,5 +1,7 @@
 #include "business/products/ServicosProdutos.h"
 
+#include "business/products/AtualizarCargaTributariaProdutosForm.h"
+
 #include <string>
 
 #include "business/products/ProdutosDados.h"
@@ -64,6 +66,7 @@ void RegistrarCadastrosProdutos() {
     static TServicosCadastroProdutos servicos;
     RegistrarServicosProdutos(&servicos);
     RegistrarTela<TFormProdutos>("ProdutosServios1");
+    RegistrarAtualizacaoCargaTributaria();
 }
 
 }  // namespace quarv

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "business/sales/CalculosVenda.h"
+#include "business/sales/ExclusaoVenda.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/DadosMCadastro1xNQUARV.h"

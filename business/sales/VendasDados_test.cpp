@@ -470,3 +470,34 @@ TEST_F(Vendas, ItemsKeepTheAverageCostAtTheSaleDate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The notes that count for a sale are those normal or in edition; without
+// the note register the sale form's "Gerar Nota Fiscal" is refused.
+TEST_F(Vendas, NotesOfASaleAndItsNoteGeneration) {
+    NovaVenda(201, 3);
+    NovoItem("P2", 1);
+    dm->GerarParcelas(5, 201, false, "", "", "DUPLICATAS", "");
+    ASSERT_TRUE(dm->Gravar());
+    const std::string num = std::to_string(Cab("NUMERO").AsInteger());
+    EXPECT_EQ(dm->QuantidadeNotasFiscais(), 0);
+    teste::Executar(*bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL between 9801 and 9804"});
+    const int situacoes[] = {0, 1, 4, 6};
+    for (int i = 0; i < 4; ++i) {
+        const std::string id = std::to_string(9801 + i);
+        teste::Executar(*bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (" + id + ", " + id + ", " +
+                           std::to_string(situacoes[i]) + ")",
+                       "insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (" + num + ", " + id + ")"});
+    }
+    EXPECT_EQ(dm->QuantidadeNotasFiscais(), 2);
+    try {
+        dm->GerarNotaFiscal();
+        ADD_FAILURE() << "generated";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Usuário sem permissão para esta operação");
+    }
+    teste::Executar(*bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL between 9801 and 9804"});
+}
+
+}  // namespace

@@ -258,18 +258,7 @@ bool TDMVendas::Excluir() {
     bool ok = false;
     try {
         ExcluirComissaoPagar();
-        // The sale's receivables and receipts go with it.
-        std::vector<std::string> documentos;
-        ExecutarConsulta("select NUMDOC from RECEBER where NUMFATURA = :NUMERO",
-                         [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numero); },
-                         [&](db::TIBSQL& q) { documentos.push_back(rtl::Trim(q.Fields(0)->AsString())); });
-        for (const std::string& d : documentos) {
-            ExecutarConsulta("delete from RECEBIMENTOS where NUMDOC = :NUMDOC",
-                             [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(d); });
-            ExecutarConsulta("delete from RECEBER where NUMDOC = :NUMDOC",
-                             [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(d); });
-            GravarLogTabela('E', "RECEBER", rtl::Variant(d), rtl::Format("Pedido nº %d", {numero}), &TRLocal);
-        }
+        ExcluirRecebiveisVenda(*this, TRLocal, numero);
         ok = TDMCadastro1xNQUARV::Excluir();
     } catch (...) {
         if (TRLocal.InTransaction()) TRLocal.RollbackRetaining();
@@ -278,6 +267,56 @@ bool TDMVendas::Excluir() {
     if (!ok && TRLocal.InTransaction()) TRLocal.RollbackRetaining();
     if (ok && TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) TabelaPrincipalAfterScroll(TabelaPrincipal);
     return ok;
+}
+
+void ExcluirRecebiveisVenda(TDMCadastro& Log, db::TIBTransaction& Transacao, int Numero) {
+    Transacao.EnsureStarted();
+    db::TIBSQL q(Transacao.DefaultDatabase(), &Transacao);
+    std::vector<std::string> documentos;
+    q.SQL().SetText("select NUMDOC from RECEBER where NUMFATURA = :NUMERO");
+    q.ParamByName("NUMERO")->SetAsInteger(Numero);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) documentos.push_back(rtl::Trim(q.Fields(0)->AsString()));
+    q.Close();
+    for (const std::string& d : documentos) {
+        for (const char* sql : {"delete from RECEBIMENTOS where NUMDOC = :NUMDOC", "delete from RECEBER where NUMDOC = :NUMDOC"}) {
+            q.SQL().SetText(sql);
+            q.ParamByName("NUMDOC")->SetAsString(d);
+            q.ExecQuery();
+            q.Close();
+        }
+        Log.GravarLogTabela('E', "RECEBER", rtl::Variant(d), rtl::Format("Pedido nº %d", {Numero}), &Transacao);
+    }
+}
+
+bool ExcluirVendaGravada(TDMCadastro& Log, db::TIBTransaction& Transacao, int Numero, const std::string& Justificativa) {
+    Transacao.EnsureStarted();
+    db::TIBSQL q(Transacao.DefaultDatabase(), &Transacao);
+    q.SQL().SetText("select COMISSAO_PAGAR_ID from VENDAS where NUMERO = :NUMERO");
+    q.ParamByName("NUMERO")->SetAsInteger(Numero);
+    q.ExecQuery();
+    if (q.Eof()) return false;
+    const int comissao = q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger();
+    q.Close();
+    if (comissao > 0) {
+        // A commission already paid stays with its payment.
+        q.SQL().SetText("delete from PAGAR where ID = :ID and coalesce(VALORPAGO, 0) = 0");
+        q.ParamByName("ID")->SetAsInteger(comissao);
+        q.ExecQuery();
+        const bool removida = q.RowsAffected() > 0;
+        q.Close();
+        if (removida)
+            Log.GravarLogTabela('E', "PAGAR", rtl::Variant(comissao),
+                                rtl::Format("Exclusão automática pelo sistema [%d]", {Numero}), &Transacao);
+    }
+    ExcluirRecebiveisVenda(Log, Transacao, Numero);
+    // Items, instalments and cash rows go with the sale; the items give
+    // their stock back.
+    q.SQL().SetText("delete from VENDAS where NUMERO = :NUMERO");
+    q.ParamByName("NUMERO")->SetAsInteger(Numero);
+    q.ExecQuery();
+    q.Close();
+    Log.GravarLogTabela('E', "VENDAS", rtl::Variant(Numero), Justificativa, &Transacao);
+    return true;
 }
 
 bool TDMVendas::ExcluirOrcamento(int numero, const std::string& justificativa, db::TIBTransaction& transacao) {

@@ -6,6 +6,7 @@
 
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
+#include "common/Progresso.h"
 #include "fiscal/issuing/CartaCorrecaoDados.h"
 #include "fiscal/issuing/EmissaoTeste.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
@@ -24,108 +25,12 @@
 using namespace quarv;
 using quarv::teste::Executar;
 using quarv::teste::Valor;
+using quarv::teste::Configurar;
+using quarv::teste::Executa;
 
 namespace {
 
-const std::string SchemasEmissao = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30";
-
-const xml::teste::TCertificadoTeste& CertificadoEmpresa() {
-    static const auto c = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA DEMONSTRACAO:11222333000181");
-    return c;
-}
-
-void Configurar(db::TIBDatabase& bd, const std::string& chave, const std::string& valor, int tipo = 4) {
-    Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('" + chave + "', " +
-                  std::to_string(tipo) + ", '" + valor + "') matching (NOME)"});
-}
-
-int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
-
-class Emissao : public ui::UiTest {
-protected:
-    teste::TPastasTemporarias pastas;
-    db::TIBDatabase& bd = teste::BaseEmissao();
-    teste::TAutoridadeFalsa autoridade{SchemasEmissao};
-    teste::TModulo<TDMNotasFiscais> dm;
-
-    void SetUp() override {
-        ui::UiTest::SetUp();
-        Executar(bd, {"delete from VENDAS_NOTASFISCAIS", "delete from NOTASFISCAIS", "delete from NFE_CODIGO",
-                      "delete from CONFIGURACAO where NOME starting with 'notafiscal.proximo_numero'",
-                      "update PARAMETROS set INSCEST = '110042490114', RAZAOSOCIAL = 'EMPRESA DEMONSTRACAO LTDA', "
-                      "NOMEEMPRESA = 'DEMONSTRACAO' where EMPRESA = 1"});
-        const std::string r = pastas.raiz;
-        for (const auto& [chave, valor] :
-             std::initializer_list<std::pair<const char*, std::string>>{
-                 {"nfe.arquivos.pathnfe", r + "/nfe"},        {"nfe.arquivos.pathinu", r + "/inu"},
-                 {"nfe.arquivos.pathevento", r + "/evento"},  {"nfe.arquivos.pathws", r + "/ws"},
-                 {"nfe.path_schemas", SchemasEmissao},               {"nfe.webservice.uf", "SP"}})
-            Configurar(bd, chave, valor);
-        Configurar(bd, "nfe.ambiente", "2", 0);
-        Configurar(bd, "impostos.origem_tributos", "1", 0);
-        Configurar(bd, "parametros.biblioteca_dfe", "0", 0);
-        Configurar(bd, "nfce.idtoken", "1");
-        Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfe.usar_modo_assincrono', "
-                      "'nfe.certificado_digital.validade')"});
-        rtl::WriteFileBytes(r + "/certificado.pfx", CertificadoEmpresa().Pkcs12);
-        {
-            TParametros par(&bd);
-            par.SetArquivoCertificadoEstacao(r + "/certificado.pfx");
-            par.SetSenhaCertificado(CertificadoEmpresa().Senha);
-            par.SetNFCeCSC("0123456789ABCDEF");
-        }
-        xml::teste::GravarArquivo(r + "/servicos.ini", autoridade.IniServicos());
-        xml::teste::GravarArquivo(r + "/ca.pem", teste::TAutoridadeFalsa::CertificadoAutoridadePem());
-        novoModulo();
-    }
-    void novoModulo() {
-        dm = teste::NovoModulo<TDMNotasFiscais>(bd);
-        TConfiguracoesNFe& c = dm->NFE().Configuracoes();
-        c.Arquivos().SetIniServicos(pastas.raiz + "/servicos.ini");
-        c.Certificados().SetArquivoCA(pastas.raiz + "/ca.pem");
-        dm->NFE().CarregarIniServicos(false);
-        dm->NFE().WebServices().Retorno.Aguardar = [](unsigned) {};
-    }
-    void semErros() {
-        for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
-    }
-    // Builds, sends and saves the note; the answers to the questions first.
-    void emitir(int id) {
-        teste::AbrirNota(*dm, id);
-        dm->Alterar();
-        dm->GerarNFe();
-        dm->EnviarNFe();
-        ASSERT_TRUE(dm->Gravar());
-    }
-    std::string nota(int id, const std::string& expr) {
-        return Valor(bd, "select " + expr + " from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id));
-    }
-    // The authorised note as stored: key, protocol, situation, the nfeProc,
-    // and its NFe valid and signed as independent tools see it.
-    void conferirAutorizada(int id, const char* modelo) {
-        const std::string chave = nota(id, "NFE_CHAVE");
-        ASSERT_EQ(chave.size(), 44u);
-        EXPECT_EQ(chave.substr(20, 2), modelo);
-        EXPECT_EQ(nota(id, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade.ProtocoloDe(chave));
-        EXPECT_EQ(nota(id, "SITUACAO"), "0");
-        EXPECT_FALSE(nota(id, "NFE_DATAHORA_AUTORIZACAO").empty());
-        const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
-        ASSERT_NE(xml.find("<nfeProc"), std::string::npos);
-        EXPECT_NE(xml.find("<nProt>" + autoridade.ProtocoloDe(chave) + "</nProt>"), std::string::npos);
-        const size_t a = xml.find("<NFe"), b = xml.find("</NFe>");
-        ASSERT_TRUE(a != std::string::npos && b != std::string::npos);
-        const std::string arquivo = pastas.raiz + "/nfe-" + chave + ".xml";
-        rtl::WriteFileBytes(arquivo, xml.substr(a, b + 6 - a));
-        if (Executa("command -v xmllint") == 0) {
-            EXPECT_EQ(Executa("xmllint --noout --schema '" + SchemasEmissao + "/nfe_v4.00.xsd' '" + arquivo + "'"), 0);
-        }
-        if (Executa("command -v xmlsec1") == 0) {
-            EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
-                              arquivo + "'"),
-                      0);
-        }
-    }
-};
+class Emissao : public teste::TEmissaoTeste {};
 
 TEST_F(Emissao, AnNFeIsAuthorisedSynchronously) {
     Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
@@ -390,6 +295,67 @@ TEST_F(Emissao, ACorrectionLetterIsNumberedSentRecordedAndSaved) {
     ASSERT_TRUE(rtl::FileExists(salvo));
     EXPECT_NE(rtl::ReadFileBytes(salvo).find(r2.nProt), std::string::npos);
     semErros();
+}
+
+TEST_F(Emissao, AnEPECNoteIsStoredSignedAndItsEventRegistered) {
+    const int id = teste::NotaDeVenda(bd, "55", 9530, 9201, {{"NF1", "UN", 1, 1, "10"}}, 50);
+    Executar(bd, {"update NOTASFISCAIS set NFE_TIPO_EMISSAO = 4 where ID_NOTAFISCAL = " + std::to_string(id)});
+    dialogs->ExpectInput("justificativa", std::string("Falha geral nos servidores da autorizadora"));
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dialogs->ExpectMessage("136 - ", ui::mrOk);
+    emitir(id);
+    // Not sent for authorisation: the EPEC event alone, registered (136).
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
+    EXPECT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), 1);
+    const std::string protocolo = nota(id, "NFE_PROTOCOLO_EPEC");
+    ASSERT_EQ(protocolo.size(), 15u);
+    EXPECT_FALSE(nota(id, "NFE_DATAHORA_EPEC").empty());
+    const std::string evento = TDMRepositorioXML::LerXML(std::stoi(nota(id, "NFE_EPEC_XML_ID")), &bd);
+    EXPECT_NE(evento.find("110140"), std::string::npos);
+    EXPECT_NE(evento.find(protocolo), std::string::npos);
+    // The note keeps its signed document in contingency, without a protocol.
+    EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
+    const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+    EXPECT_NE(xml.find("<tpEmis>4</tpEmis>"), std::string::npos);
+    EXPECT_NE(xml.find("Falha geral nos servidores da autorizadora"), std::string::npos);
+    EXPECT_NE(xml.find("<Signature"), std::string::npos);
+    semErros();
+}
+
+TEST_F(Emissao, TheStopButtonEndsTheBatchAfterTheNoteInHand) {
+    Configurar(bd, "nfce.contingencia_offline", "1", 1);
+    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
+    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
+    const int a = teste::NotaDeVenda(bd, "65", 9531, 9202, {{"NF1", "UN", 1, 1, "100"}}, 41);
+    const int b = teste::NotaDeVenda(bd, "65", 9532, 9202, {{"NF1", "UN", 1, 1, "50"}}, 42);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
+    emitir(a);
+    emitir(b);
+    novoModulo();
+    // The user presses stop while the first note is being saved.
+    db::TDataSetNotifyEvent gravada = dm->TabelaPrincipal.AfterPost;
+    int paradas = 0;
+    dm->TabelaPrincipal.AfterPost = [gravada, &paradas](db::TDataSet& d) {
+        if (gravada) gravada(d);
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (auto* p = dynamic_cast<TFProgresso*>(ui::Screen().Forms(i))) {
+                ASSERT_TRUE(p->btnParar->Visible());
+                p->btnParar->Click();
+                ++paradas;
+            }
+    };
+    try {
+        dm->TransmitirNFCeOffline();
+        FAIL() << "the batch went on";
+    } catch (const EProcessoInterrompido& e) {
+        EXPECT_STREQ(e.what(), "Processo interrompido pelo usuário");
+    }
+    EXPECT_EQ(paradas, 1);
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 1);
+    const bool primeira = !nota(a, "NFE_PROTOCOLO_AUTORIZACAO").empty();
+    const bool segunda = !nota(b, "NFE_PROTOCOLO_AUTORIZACAO").empty();
+    EXPECT_NE(primeira, segunda) << "the note in hand is settled, the next one is left";
+    EXPECT_FALSE(db::InEditModes(dm->TabelaPrincipal.State()));
 }
 
 }  // namespace

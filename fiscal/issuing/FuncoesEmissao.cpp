@@ -1,9 +1,23 @@
 #include "fiscal/issuing/FuncoesEmissao.h"
 
 #include "platform/rtl/CalcDigito.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv {
+
+void CriarPastaGravavel(const std::string& pasta) {
+    const std::string p = rtl::StringReplace(pasta, "\\", "/", rtl::rfReplaceAll);
+    bool ok = true;
+    try {
+        ok = rtl::ForceDirectories(p) && rtl::DirectoryExists(p);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) throw rtl::Exception(rtl::Format("Sem permissão de escrita no diretório %s", {pasta}));
+}
 
 std::string PreencherEsquerda(std::string_view texto, int tamanho, char preenchimento) {
     std::string t = rtl::Trim(texto);
@@ -41,6 +55,13 @@ std::string NomeModeloDocumento(std::string_view modelo) {
     for (const auto& p : tabela)
         if (modelo == p.codigo) return p.nome;
     return "NF";
+}
+
+std::string LinhaLogLote(std::string_view operacao, const std::string& modelo, const std::string& serie,
+                         const std::string& numero, const std::string& erro) {
+    std::string e = rtl::StringReplace(erro, "\n", " ", rtl::rfReplaceAll);
+    e = rtl::StringReplace(e, "\r", " / ", rtl::rfReplaceAll);
+    return rtl::Format("%s : [%s-%s-%s] : %s", {std::string(operacao), modelo, serie, numero, e});
 }
 
 }  // namespace quarv

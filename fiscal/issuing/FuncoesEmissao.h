@@ -1,7 +1,7 @@
 #pragma once
 // Small routines of the electronic invoice issuing that other areas share:
 // fill and check-digit routines (the boleto print model uses them) and the
-// short name of a fiscal-document model.
+// short name of a fiscal-document model, the folder check of the issuing.
 #include <string>
 #include <string_view>
 
@@ -27,7 +27,18 @@ char CalcularDVCodigoBarras(std::string_view codigoBarras);
 // The characters "0" to "9" of the text.
 std::string ExtrairDigitos(std::string_view texto);
 
+// Makes the folder with every missing parent ("\\" read as "/");
+// "Sem permissão de escrita no diretório %s" (the folder as given) when it
+// cannot be made or is not there afterwards.
+void CriarPastaGravavel(const std::string& pasta);
+
 // "NF-e" for "55", "NFC-e" for "65" ...; "NF" for "01" and unknown codes.
 std::string NomeModeloDocumento(std::string_view modelo);
+
+// The log line of a note that failed in a batch: "%s : [%s-%s-%s] : %s"
+// (operation, model, series, number, message), line feeds folded to blanks
+// and carriage returns to " / ".
+std::string LinhaLogLote(std::string_view operacao, const std::string& modelo, const std::string& serie,
+                         const std::string& numero, const std::string& erro);
 
 }  // namespace quarv

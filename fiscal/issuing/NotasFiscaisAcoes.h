@@ -41,16 +41,15 @@ private:
 // (";"-separated, empty parts left out) unless Lista already holds it.
 void AdicionarEmail(std::string& Lista, const std::string& Texto);
 
-// Without ";" the whole text is the recipient; otherwise the trimmed text
-// before the first ";" is, each following part closed by ";" is a copy, and
-// the last part is a copy only when it holds "@".
-void SepararEmails(const std::string& Texto, std::string& Destinatario, std::vector<std::string>& Copias);
-
 // Appends "Nome:Valor" (Valor formatted with Formato) to Texto, joined by a
 // blank, unless SomenteNaoZero and Valor is 0, or Filtro is given and does
 // not hold Nome.
 void AdicionarInformacao(std::string& Texto, const std::string& Nome, const std::string& Filtro,
                          bool SomenteNaoZero, const std::string& Formato, double Valor);
+
+// The issuing module's part of the start-up: its report templates in the
+// catalogue ("CartaCorrecao1").
+void RegistrarEmissao();
 
 // The upload of a note's XML to the XML vault (XML, model, key), registered
 // by the vault module; until then nothing is uploaded.

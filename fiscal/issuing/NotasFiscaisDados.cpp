@@ -167,7 +167,8 @@ const char* const CamposItemDepois =
     "=VALOR_ICMS_MONO_RETEN:n2 =ICMS_RED_ALIQ_ADREM:f =ICMS_MOTIVO_RED_ALIQ_ADREM:i =ICMS_BASECALC_QTD_MONO_RET:n4 "
     "=ICMS_ADREM_RET:n4 =VALOR_ICMS_MONO_RET:n2 =NUMERO_ADICAO:i =SEQ_ITEM_ADICAO:i =COD_FABRICANTE_ADICAO:s60 "
     "=DESCONTO_ADICAO:n2 =DRAWBACK:s11 =EXPORTA_REGISTRO:s12 =EXPORTA_CHAVE_NFE:s44 =EXPORTA_QUANTIDADE:n4 "
-    "=TEM_IMPORTACAO:i =TEM_ADICAO:i =TEM_EXPORTACAO:i =TEM_ICMS_UF_DEST:i =TEM_ICMS_MONOFASICO:i =TEM_TRIBUTAVEL:i";
+    "=TEM_IMPORTACAO:i =TEM_ADICAO:i =TEM_EXPORTACAO:i =TEM_ICMS_UF_DEST:i =TEM_ICMS_MONOFASICO:i =TEM_TRIBUTAVEL:i "
+    "=CST_CSOSN:s4";
 
 const char* const SQLItens =
     "select I.*\n"
@@ -188,6 +189,9 @@ const char* const SQLItens =
     ", IIF(MO.ID_NOTAFISCAL IS NULL, 0, 1) TEM_ICMS_MONOFASICO\n"
     ", IIF(EXISTS(SELECT 1 FROM ITENSNF_TRIBUTAVEL X WHERE X.ID_NOTAFISCAL = I.ID_NOTAFISCAL AND X.ITEM = I.ITEM), "
     "1, 0) TEM_TRIBUTAVEL\n"
+    ", IIF(coalesce((select N.CRT from NOTASFISCAIS N where N.ID_NOTAFISCAL = I.ID_NOTAFISCAL), 3) <> 1 or "
+    "substring(I.ICMS_CST from 2 for 2) in ('02', '15', '53', '61'), I.ICMS_CST, lpad(cast(I.CSOSN as varchar(4)), 4, "
+    "'0')) CST_CSOSN\n"
     "from ITENS_NOTAFISCAL I\n"
     "left join ITENSNF_ICMS_UF_DEST UD on (UD.ID_NOTAFISCAL = I.ID_NOTAFISCAL and UD.ITEM = I.ITEM)\n"
     "left join ITENSNF_ICMS_MONOFASICO MO on (MO.ID_NOTAFISCAL = I.ID_NOTAFISCAL and MO.ITEM = I.ITEM)\n"
@@ -277,6 +281,7 @@ void TDMNotasFiscais::prepararDataSets() {
     TabelaPrincipal.FieldByName("DESPESAS_ACESSORIAS")->OnChange = [this](TField&) {
         RateioValor("DESPESAS_ACESSORIAS", "VALOR_DESPESAS", false, "VALOR_DESPESAS");
     };
+    LigarRegrasCabecalho();
     TabelaPrincipal.FieldByName("SITUACAO")->OnGetText = [](TField& c, std::string& t, bool) {
         t = c.IsNull() ? std::string() : std::to_string(c.AsInteger()) + "-" + NomeSituacaoNotaFiscal(c.AsInteger());
     };
@@ -443,6 +448,12 @@ void TDMNotasFiscais::prepararDataSets() {
              "left join PRODUTO_ARMAMENTO PA on (PA.CODIGO = P.CODIGO) "
              "left join PRODUTO_MEDICAMENTO PM on (PM.CODIGO = P.CODIGO) "
              "left join PRODUTO_VEICULO PV on (PV.CODIGO = P.CODIGO) where P.CODIGO = :CODIGO");
+    consulta(qryProdutosNota, tr, "qryProdutosNota",
+             qryProduto.SQL().Text().substr(0, qryProduto.SQL().Text().find("where P.CODIGO = :CODIGO")) +
+                 "where P.CODIGO in (select I.COD_ITEM from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = :ID_NOTAFISCAL)");
+    consulta(qrySeriacoesNota, tr, "qrySeriacoesNota",
+             "select S.* from SERIACAO S where exists (select 1 from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = "
+             ":ID_NOTAFISCAL and I.COD_ITEM = S.CODIGO and I.NUMERO_SERIE = S.NUMERO_SERIE)");
 
     // Defaults of new rows and the counters of the numbered ones.
     auto idNota = [this](TDataSet& d) {
@@ -489,6 +500,8 @@ void TDMNotasFiscais::prepararDataSets() {
         d.FieldByName("ITEM")->SetAsInteger(1);
         d.FieldByName("TIPO")->SetAsInteger(0);
     };
+    prepararItens();
+    prepararServicos();
 }
 
 void TDMNotasFiscais::criarCampoValorUnitario() {
@@ -555,7 +568,7 @@ void TDMNotasFiscais::AoAlterarBancoDados() {
              &dstAjustesBenInc, &tblAjustesICMS, &qyImportacao, &dstLocalEntrega, &dstLocalRetirada,
              &dstTransportador, &dstIntermediador, &dstRetencao, &dstRepositorioXML, &dstItensImportacao,
              &dstItensImportacaoAdicao, &dstItensExportacao, &dstItensICMSUFDest, &dstItensTributavel,
-             &dstItensICMSMonofasico, &dstGuiaTransitoAgro, &dstDefensivoAgro, &qrySeriacao, &qryProduto}) {
+             &dstItensICMSMonofasico, &dstGuiaTransitoAgro, &dstDefensivoAgro, &qrySeriacao, &qryProduto, &qryProdutosNota, &qrySeriacoesNota}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);
         d->SetTransaction(&TRLocal);
@@ -595,6 +608,9 @@ void TDMNotasFiscais::lerConfiguracoes() {
     // The environment is a setting ("1" production, "2" homologation), so
     // that a company can test its set-up without issuing real documents.
     c.Producao = LerConfiguracaoInt("nfe.ambiente", 1, true, bd) != 2;
+    c.OrigemTributos = LerConfiguracaoInt("impostos.origem_tributos", 0, true, bd);
+    LerConfiguracao("impostos.sn", "0", true, c.SN, bd);
+    LerConfiguracao("tributacoes.aliquota_desoneracao", "17,5", true, c.AliquotaDesoneracao, bd);
 }
 
 void TDMNotasFiscais::ConfigurarNFe() {

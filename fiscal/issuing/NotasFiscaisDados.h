@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "business/tax/ValorExato.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBQuery.h"
@@ -23,7 +24,12 @@ class TNFe;
 class TImposto;
 class TDetCollectionItem;
 class NotaFiscal;
+struct TIBPTaxRegistro;
+struct TItemCalculoNota;
+struct TNotaCalculo;
+struct TServicoCalculoNota;
 class TAnexosEmail;
+class TImpressaoDANFE;
 struct TUsuario;
 
 // What the state service says of a recipient's IE.
@@ -74,6 +80,9 @@ struct TConfiguracaoEmissao {
     bool GerarRastro = true;
     bool ModoAssincrono = false;          // default on for SP and BA
     bool NFSeConfigurado = false;
+    int OrigemTributos = 0;                     // "impostos.origem_tributos"
+    std::string SN = "0";                       // "impostos.sn"
+    std::string AliquotaDesoneracao = "17,5";   // "tributacoes.aliquota_desoneracao"
     // The web services' environment: production unless "nfe.ambiente" is 1
     // (homologation).
     bool Producao = true;
@@ -95,6 +104,9 @@ public:
         dstItensTributavel, dstItensICMSMonofasico;
     db::TIBDataSet dstGuiaTransitoAgro, dstDefensivoAgro;
     db::TIBQuery qrySeriacao, qryProduto;
+    // The products and serial rows of all the note's stored items, read once
+    // per build.
+    db::TIBQuery qryProdutosNota, qrySeriacoesNota;
 
     // The NF-e / NFC-e component, configured from the company's settings.
     TREZoNFe& NFE() { return *FNFe; }
@@ -201,6 +213,104 @@ public:
     void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
     // Guard flags of bulk work.
     bool FRecalculandoTotais = false, FPassagemItens = false, FRenumerandoItens = false, FRateando = false;
+    // Times the header totals were recomputed.
+    int FTotaisRecalculados = 0;
+
+    // ---- Editing the items (NotasFiscaisItens.cpp) ----
+    // Each setter writes one column of the current item from its formula;
+    // the column's change handler then runs the rules that depend on it.
+    void AtualizarBaseICMS();
+    void AtualizarBaseFCP();
+    void AtualizarBaseICMSST();
+    void AtualizarBaseFCPST();
+    void AtualizarBaseIPI();
+    void AtualizarBaseII();
+    void AtualizarBasePIS();
+    void AtualizarBaseCOFINS();
+    void AtualizarBaseFUNRURAL();
+    void AtualizarValorCreditoSN();
+    void AtualizarValorTotalItem();
+    void AtualizarValorUnitarioItem();
+    void AtualizarCargaTributaria();
+    void DeterminarICMSUFDestino();
+    void AtualizarFCPUFDestino();
+    void AtualizarPartilhaICMSUFDestino();
+    void AtualizarItemDetalhes();
+    // The current item and the note as the formulas read them.
+    TItemCalculoNota ItemCalculo();
+    TNotaCalculo NotaCalculo();
+    // The approximate tax rate (%) of a product (TipoItem other than 9) or a
+    // service from the IBPT table; 0 unless an exit for final consumption
+    // with "impostos.origem_tributos" 2.
+    double AliquotaAproximadaTributos(const std::string& Tipo, int Destinacao, const std::string& CodigoServico,
+                                      const std::string& NBS, const std::string& EX, const std::string& NCM,
+                                      const std::string& CST, int TipoItem);
+    // Passes over all items (the progress window from 20 items up).
+    void RecalcularBasesICMSItens();
+    void RecalcularItensRegime();
+    void RecalcularICMSUFDestinoItens();
+    void RecalcularDesoneracaoItens();
+    // The side rows of the current item, written before it is posted.
+    void GravarItemImportacao();
+    void GravarItemImportacaoAdicao();
+    void AtualizarExportacaoItem();
+    void GravarItemICMSUFDest();
+    void GravarItemICMSMonofasico();
+    bool AbrirProdutoItem();
+    bool AbrirSeriacaoItem();
+    // The product and serial rows of the current item while a note is built:
+    // from the note's rows read at once, or by the item's own query when its
+    // code or serial number changed since it was read; null when none.
+    db::TDataSet* ProdutoDoItem();
+    db::TDataSet* SeriacaoDoItem();
+    // The destination state's look-ups (a test replaces them): internal rate
+    // with its base reduction and FCP; the FCP rate of a state; the
+    // interstate rate; the destination's share.
+    std::function<TValorExato(const std::string& Produto, const std::string& UF, TValorExato& Reducao,
+                              TValorExato& FCP)>
+        AliquotaDestinoItem;
+    std::function<TValorExato(const std::string& Produto, const std::string& UF)> AliquotaFCPItem;
+    std::function<TValorExato(const std::string& UFOrigem, const std::string& UFDestino, int Origem,
+                              rtl::TDateTime Data)>
+        AliquotaInterestadualItem;
+    std::function<TValorExato(rtl::TDateTime Data)> PartilhaDestinoItem;
+    // The pick-list columns' entry: an integer column takes the number before
+    // the first "-" (the platform's conversion error when it is none), a text
+    // column the text cut to its size.
+    static void PickListFieldSetText(db::TField& Campo, const std::string& Texto);
+    // Times a pass showed the progress window (for the screen's tests).
+    int FPassagensComProgresso = 0;
+    void TabelaDetalheAfterDelete(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
+
+    // ---- Service rows (NotasFiscaisServicos.cpp) ----
+    TServicoCalculoNota ServicoCalculo();
+    rtl::Currency BasePISServico();
+    rtl::Currency BaseCOFINSServico();
+    rtl::Currency ValorPISServico();
+    rtl::Currency ValorCOFINSServico();
+    rtl::Currency ValorISSServico();
+    rtl::Currency ValorINSSServico();
+    rtl::Currency ValorIRServico();
+    rtl::Currency ValorCSLLServico();
+    rtl::Currency BaseISSQNServico();
+    rtl::Currency ArredondarISSQN(const TValorExato& Valor);
+    rtl::Currency SomarBaseServicos();
+    rtl::Currency SomarISSServicos();
+    rtl::Currency SomarPISServicos();
+    rtl::Currency SomarCOFINSServicos();
+    rtl::Currency SomarPISServicosTributados();
+    rtl::Currency SomarCOFINSServicosTributados();
+    rtl::Currency SomarINSSServicos();
+    rtl::Currency SomarIRServicos();
+    rtl::Currency SomarCSLLServicos();
+    // "Alíquota de ISSQN dos itens não coincidem" / "Tipo de tributação dos
+    // itens não coincidem" when the rows differ; 255 without rows.
+    double AliquotaISSQNServicos();
+    int TipoTributacaoISSQNServicos();
+    void AtualizarValorTotalServico();
+    void AtualizarValorUnitarioServico();
+    void AtualizarCargaTributariaServico();
 
     // ---- Small operations ----
     void EditarObservacoes();
@@ -278,8 +388,18 @@ public:
     void ValidarEmails(const std::string& Destinatario, const std::vector<std::string>& Extras);
     // Previews of the DANFE of the note (built for checking when not issued).
     void VisualizarDANFE();
+    // NFS-e and RPS: an RPS without XML is only announced ("XML da NFSe não
+    // está disponível para visualização").
+    void VisualizarDANFSe();
+    // The DANFE print module of this module's connection, made on first use.
+    TImpressaoDANFE& ModuloImpressao();
 
     // ---- Header rules and lists (NotasFiscaisCabecalho.cpp) ----
+    // FATURA_LIQUIDO := FATURA_SUBTOTAL - FATURA_DESCONTO (bound to both).
+    void TabelaPrincipalFATURA_SUBTOTALChange(db::TField& Campo);
+    // The note's "delivery elsewhere" mark (TEM_LOCAL_ENTREGA, shown
+    // read-only): without it the save drops the delivery and pick-up rows.
+    void SetTemLocalEntrega(bool Valor);
     int GetDestinacao();
     bool EhImportacao();
     bool EhOutraUF();
@@ -308,6 +428,10 @@ public:
     // a failure to record, the event XML stays in the events folder.
     void CancelarNFe(const std::string& Justificativa, bool MostrarResultado);
     void CancelarNFCesPendentes();
+    // The answers that register a cancellation event.
+    static bool EventoCancelamentoRegistrado(int cStat);
+    // Runs inside the cancellation's transaction (where a test makes it fail).
+    std::function<void()> AntesDeRegistrarCancelamento;
 
     // ---- Save hooks and maintenance (NotasFiscaisGravacao.cpp) ----
     void AntesGravar(bool& Cancelar) override;
@@ -338,6 +462,8 @@ public:
 private:
     struct TSomasItens {
         rtl::Currency TotalTributos, BaseServicos, ISS, PISServicos, COFINSServicos, MaiorCreditoSN;
+        // The IBPT sums of the approximate-tax text.
+        rtl::Currency BaseProdutosIBPT, BaseServicosIBPT, FederalIBPT, EstadualIBPT, MunicipalIBPT;
         bool Exportacao = false;
         bool TemServicos = false;
         int UltimoItem = 0;
@@ -345,6 +471,7 @@ private:
     void construir(bool NFCe, bool Offline);
     TSomasItens preencherItens(TNFe& nfe, bool NFCe, const std::string& crt, const std::string& sep);
     void preencherProduto(TDetCollectionItem& det, std::string& info, std::string& codigoANP, bool NFCe);
+    static void somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegistro* r, rtl::Currency Base, bool Nacional);
     static void preencherPISCOFINS(TImposto& imp, db::TDataSet& d, const char* basePIS, const char* baseCOFINS);
     void preencherTotais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas);
     void preencherReferencias(TNFe& nfe);
@@ -365,8 +492,24 @@ private:
     bool localizarItem(db::TIBDataSet& DataSet, const char* CampoItem);
     void criarCampoValorUnitario();
     void adicionarCampoCNPJRecebedor();
+    void prepararItens();
+    void prepararServicos();
+    void itemAlterado(db::TField& Campo, const std::function<void()>& Regra);
+    void atribuirItem(const char* Campo, rtl::Currency Valor);
+    void passagemItens(const std::function<void()>& Passo, bool Marcar, bool Progresso);
+    void excluirLinhasItem();
+    bool FEmRegraItem = false;
+
+    bool transmitirSemXML();
+    // Binds the header handlers of NotasFiscaisCabecalho.cpp.
+    void LigarRegrasCabecalho();
+    void registrarCancelamento(const TRetornoEvento& r, const std::string& Chave, const std::string& Justificativa);
+    // An event's XML into the events folder as Nome + "-procEventoNFe.xml";
+    // the file's path.
+    std::string guardarXMLEvento(const std::string& Nome, const std::string& XML);
 
     std::unique_ptr<TREZoNFe> FNFe;
+    std::shared_ptr<TImpressaoDANFE> FImpressao;
     TConfiguracaoEmissao FConfig;
     bool FEditandoObservacoes = false;
     bool FTemCNPJRecebedor = false;

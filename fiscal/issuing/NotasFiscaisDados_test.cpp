@@ -21,23 +21,7 @@ using quarv::teste::Valor;
 
 namespace {
 
-class ModuloNotas : public ui::UiTest {
-protected:
-    teste::TPastasTemporarias pastas;
-    db::TIBDatabase& bd = teste::BaseEmissao();
-    teste::TModulo<TDMNotasFiscais> dm;
-    int nota = 0;
-
-    void SetUp() override {
-        ui::UiTest::SetUp();
-        Executar(bd, {"delete from VENDAS_NOTASFISCAIS", "delete from NOTASFISCAIS",
-                      "delete from CONFIGURACAO where NOME starting with 'notafiscal.proximo_numero'"});
-        nota = teste::NotaDeVenda(bd, "55", 9401, 9201, {{"NF1", "CX", 12, 2, "120"}, {"NF2", "UN", 1, 10, "5"}}, 1);
-        dm = teste::NovoModulo<TDMNotasFiscais>(bd);
-        teste::AbrirNota(*dm, nota);
-    }
-    db::TField& Nota(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
-};
+class ModuloNotas : public teste::TModuloNotasTeste {};
 
 TEST_F(ModuloNotas, LoadingANoteOpensItsRowsAndSavesThemTogether) {
     EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
@@ -63,7 +47,9 @@ TEST_F(ModuloNotas, LoadingANoteOpensItsRowsAndSavesThemTogether) {
     EXPECT_EQ(dm->TabelaDetalhe.State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
 
-    // The pick-up place, a transporter and the XML row are saved with the note.
+    // The pick-up place (with the note's delivery mark), a transporter and the
+    // XML row are saved with the note.
+    dm->SetTemLocalEntrega(true);
     dm->dstLocalRetirada.Append();
     dm->dstLocalRetirada.FieldByName("NOME")->SetAsString("DEPOSITO");
     dm->dstLocalRetirada.Post();

@@ -8,6 +8,7 @@
 #include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/issuing/FuncoesEmissao.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
@@ -75,14 +76,7 @@ TRetornoEvento TDMNotasFiscais::EnviarCartaCorrecao() {
         } catch (const std::exception& e) {
             // The event is registered at the authority: its XML must not be
             // lost with the failed update, so it stays in the events folder.
-            std::string pasta = comp.Configuracoes().Arquivos().PathEvento;
-            if (pasta.empty()) pasta = PastaAplicacao() + "Evento";
-            pasta = rtl::StringReplace(pasta, "\\", "/", rtl::rfReplaceAll);
-            rtl::ForceDirectories(pasta);
-            const std::string arquivo =
-                rtl::IncludeTrailingPathDelimiter(pasta) + "110110" + chave + rtl::Format("%2.2d", {numero}) +
-                "-procEventoNFe.xml";
-            rtl::WriteFileBytes(arquivo, r.XML);
+            const std::string arquivo = guardarXMLEvento("110110" + chave + rtl::Format("%2.2d", {numero}), r.XML);
             ui::MessageDlg(rtl::Format("Erro ao gravar a carta de correção: %s\r\n\r\nO evento foi registrado na SEFAZ; "
                                        "o XML do evento foi salvo em %s",
                                        {std::string(e.what()), arquivo}),
@@ -94,6 +88,16 @@ TRetornoEvento TDMNotasFiscais::EnviarCartaCorrecao() {
     if (b && dstCC.BookmarkValid(b)) dstCC.GotoBookmark(b);
     dstCC.Locate("NUMERO", rtl::Variant(numero));
     return r;
+}
+
+std::string TDMNotasFiscais::guardarXMLEvento(const std::string& Nome, const std::string& XML) {
+    std::string pasta = FNFe->Configuracoes().Arquivos().PathEvento;
+    if (pasta.empty()) pasta = PastaAplicacao() + "Evento";
+    pasta = rtl::StringReplace(pasta, "\\", "/", rtl::rfReplaceAll);
+    rtl::ForceDirectories(pasta);
+    const std::string arquivo = rtl::IncludeTrailingPathDelimiter(pasta) + Nome + "-procEventoNFe.xml";
+    rtl::WriteFileBytes(arquivo, XML);
+    return arquivo;
 }
 
 void TDMNotasFiscais::reabrirCartas() {
@@ -133,10 +137,8 @@ bool TDMNotasFiscais::SalvarXMLCartaCorrecao(const std::string& Arquivo) {
 namespace {
 
 std::string linhaLog(const char* operacao, TDataSet& n, const std::string& erro) {
-    std::string e = rtl::StringReplace(erro, "\n", " ", rtl::rfReplaceAll);
-    e = rtl::StringReplace(e, "\r", " / ", rtl::rfReplaceAll);
-    return rtl::Format("%s : [%s-%s-%s] : %s", {std::string(operacao), n.FieldByName("MODELO")->AsString(),
-                                                n.FieldByName("SERIE")->AsString(), n.FieldByName("NUMERO")->AsString(), e});
+    return LinhaLogLote(operacao, n.FieldByName("MODELO")->AsString(), n.FieldByName("SERIE")->AsString(),
+                        n.FieldByName("NUMERO")->AsString(), erro);
 }
 
 struct TLiberarProgresso {

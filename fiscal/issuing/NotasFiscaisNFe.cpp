@@ -13,6 +13,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/issuing/ConfiguracaoNFe.h"
+#include "fiscal/issuing/FuncoesEmissao.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -26,6 +27,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "registers/CidadesDados.h"
+#include "registers/IBPTDados.h"
 #include "schema/Esquema.h"
 
 namespace quarv {
@@ -148,16 +150,8 @@ void TDMNotasFiscais::ConfigurarArquivosNFe() {
     arq.PathEvento = ExpandirCaminho(par.GetPathEvento());
     arq.SetPathSalvar(ExpandirCaminho(par.GetPathSalvarNFe()));
     if (!arq.Salvar) return;
-    for (const std::string& pasta : {arq.PathNFe, arq.PathInu, arq.PathEvento, arq.PathSalvar()}) {
-        const std::string p = rtl::StringReplace(pasta, "\\", "/", rtl::rfReplaceAll);
-        bool ok = true;
-        try {
-            ok = rtl::ForceDirectories(p) && rtl::DirectoryExists(p);
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        if (!ok) throw rtl::Exception(rtl::Format("Sem permissão de escrita no diretório %s", {pasta}));
-    }
+    for (const std::string& pasta : {arq.PathNFe, arq.PathInu, arq.PathEvento, arq.PathSalvar()})
+        CriarPastaGravavel(pasta);
 }
 
 void TDMNotasFiscais::GarantirCodigoNFe() {
@@ -305,7 +299,8 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         LerConfiguracao("nfce.motivo_contingencia", "", true, motivo, FBancoDados);
         LerConfiguracao("nfce.datahora_contingencia", "", true, momento, FBancoDados);
         ide.xJust = motivo;
-        ide.dhCont = rtl::StrToDateTime(momento);
+        // The moment the company switched; now when the key does not hold one.
+        ide.dhCont = rtl::StrToDateTimeDef(momento, rtl::Now());
     }
 
     // Issuer.
@@ -421,6 +416,13 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         return t.empty() && layout4 ? std::string("SEM GTIN") : t;
     };
     AbrirItensTributavel();
+    // The products and serial rows of the note's items, at once.
+    for (db::TIBQuery* q : {&qryProdutosNota, &qrySeriacoesNota}) {
+        q->Close();
+        q->ParamByName("ID_NOTAFISCAL")->SetAsInteger(inteiro(N, "ID_NOTAFISCAL"));
+        q->Open();
+        q->FetchAll();
+    }
     const int modoIdDest = FConfig.ModoDeterminacaoIdDest;
     const int destinoOperacao = inteiro(N, "DESTINO_OPERACAO");
     const std::string ufEmpresa = FConfig.UF;
@@ -592,6 +594,13 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         preencherPISCOFINS(imp, I, "PIS_BASECALC", "COFINS_BASECALC");
         imp.vTotTrib = moeda(I, "VALOR_TRIBUTOS");
         s.TotalTributos += imp.vTotTrib;
+        if (imp.vTotTrib > Currency()) {
+            const std::string cst = texto(I, "ICMS_CST");
+            const char origem = cst.empty() ? '0' : cst[0];
+            somarIBPT(s, false, DMIbpt().Procurar(aparado(I, "CLASS_FISCAL"), aparado(I, "EX_IPI"), tabNCM, false, true),
+                      moeda(I, "VALOR_TOTAL") - moeda(I, "VALOR_DESCONTO"),
+                      origem == '0' || origem == '3' || origem == '4' || origem == '5');
+        }
         p.cBenef = texto(I, "COD_BENEFICIO_FISCAL");
         p.xPed = texto(I, "PEDCOMPRA_NUMERO");
         if (inteiro(I, "PEDCOMPRA_ITEM") > 0) p.nItemPed = std::to_string(inteiro(I, "PEDCOMPRA_ITEM"));
@@ -665,12 +674,27 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         preencherPISCOFINS(det.Imposto, S, "PIS_BASECALC", "COFINS_BASECALC");
         det.Imposto.vTotTrib = moeda(S, "VALOR_TRIBUTOS");
         s.TotalTributos += det.Imposto.vTotTrib;
+        if (det.Imposto.vTotTrib > Currency()) {
+            const std::string nbs = aparado(S, "NBS");
+            somarIBPT(s, true,
+                      nbs.empty() ? DMIbpt().Procurar(lista, {}, tabServicos) : DMIbpt().Procurar(nbs, {}, tabNBS),
+                      moeda(S, "VALOR_TOTAL") - moeda(S, "VALOR_DESCONTO"), true);
+        }
         p.xPed = texto(S, "PEDCOMPRA_NUMERO");
         if (inteiro(S, "PEDCOMPRA_ITEM") > 0) p.nItemPed = std::to_string(inteiro(S, "PEDCOMPRA_ITEM"));
         det.infAdProd = texto(S, "INFORMACOES_ADICIONAIS");
         s.TemServicos = true;
     }
     return s;
+}
+
+void TDMNotasFiscais::somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegistro* r, Currency Base, bool Nacional) {
+    if (!r) return;
+    auto parte = [&](double taxa) { return cur(TValorExato(Base) * TValorExato::Decimal(taxa) / TValorExato(100)); };
+    (Servico ? s.BaseServicosIBPT : s.BaseProdutosIBPT) += Base;
+    s.FederalIBPT += parte(Servico || Nacional ? r->FederalNacional : r->FederalImportado);
+    s.EstadualIBPT += parte(r->Estadual);
+    s.MunicipalIBPT += parte(r->Municipal);
 }
 
 void TDMNotasFiscais::preencherPISCOFINS(TImposto& imp, TDataSet& d, const char* basePIS, const char* baseCOFINS) {
@@ -700,17 +724,12 @@ void TDMNotasFiscais::preencherProduto(TDetCollectionItem& det, std::string& inf
     TDataSet& I = TabelaDetalhe;
     TDataSet& N = TabelaPrincipal;
     TProd& p = det.Prod;
-    qryProduto.Close();
-    qryProduto.ParamByName("CODIGO")->SetAsString(texto(I, "COD_ITEM"));
-    qryProduto.Open();
-    if (qryProduto.IsEmpty()) return;
-    TDataSet& P = qryProduto;
-    qrySeriacao.Close();
-    qrySeriacao.ParamByName("PRODUTO")->SetAsString(texto(I, "COD_ITEM"));
-    qrySeriacao.ParamByName("NUMERO_SERIE")->SetAsString(texto(I, "NUMERO_SERIE"));
-    qrySeriacao.Open();
-    TDataSet& R = qrySeriacao;
-    const bool serie = !R.IsEmpty();
+    TDataSet* produto = ProdutoDoItem();
+    if (!produto) return;
+    TDataSet& P = *produto;
+    TDataSet* seriacao = SeriacaoDoItem();
+    TDataSet& R = seriacao ? *seriacao : qrySeriacao;
+    const bool serie = seriacao != nullptr;
     auto sr = [&](const char* c) { return serie && R.FindField(c) ? texto(R, c) : std::string(); };
     auto si = [&](const char* c) { return serie ? inteiro(R, c) : 0; };
     const bool veiculo = inteiro(P, "VEICULO") != 0;
@@ -1053,8 +1072,22 @@ void TDMNotasFiscais::preencherInformacoesAdicionais(TNFe& nfe, bool NFCe, const
             LerConfiguracao("nfe.mensagem_total_tributos", "Valor aproximado total de tributos: R$ %2.2f", true,
                             formato, FBancoDados);
             acrescentar(ia.infCpl, sep, rtl::Format(formato, {t.vTotTrib.ToDouble()}));
+        } else if (origem == otFonteIBPT) {
+            const char ramo = par.GetRamoComercial();
+            TIBPTaxRamoComercial r = rcIndustria;
+            if (ramo == 'A' || ramo == 'V') r = somas.TemServicos ? rcConjugado : rcComercio;
+            else if (ramo == 'I') r = somas.TemServicos ? rcConjugado : rcIndustria;
+            else if (ramo == 'O') r = rcConjugado;
+            else if (ramo == 'S') r = rcServicos;
+            const int tipo = consumidor ? LerConfiguracaoInt("nfe.tipo_mensagem_ibpt.65", 0, true, FBancoDados) : 0;
+            const bool zerados = consumidor && chave("nfe.mostrar_zerados_mensagem_ibpt", false);
+            const auto linhas = DMIbpt().TextoInformativo(somas.BaseProdutosIBPT, somas.BaseServicosIBPT,
+                                                          somas.FederalIBPT, somas.EstadualIBPT, somas.MunicipalIBPT,
+                                                          tipo == 1 ? ttiDetalhado : ttiSimplificado, r, zerados);
+            std::string texto;
+            for (int i = 0; i < linhas->Count(); ++i) acrescentar(texto, consumidor ? sep : " ", (*linhas)[i]);
+            if (!texto.empty()) acrescentar(ia.infCpl, sep, texto);
         }
-        (void)consumidor;
     };
     if (NFCe) {
         ia.infCpl = comQuebras("DADOS_ADICIONAIS");

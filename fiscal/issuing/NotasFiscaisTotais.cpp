@@ -4,6 +4,7 @@
 
 #include "business/tax/ValorExato.h"
 #include "common/Parametro.h"
+#include "fiscal/issuing/CamposNota.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/issuing/TotaisNotaFiscal.h"
 #include "platform/rtl/Exception.h"
@@ -15,29 +16,6 @@ using rtl::Currency;
 
 namespace {
 
-Currency valor(TDataSet& d, const char* c) {
-    db::TField* f = d.FindField(c);
-    if (!f || f->IsNull()) return Currency();
-    return f->DataType() == db::TFieldType::ftFloat ? Currency::FromDouble(f->AsFloat()) : f->AsCurrency();
-}
-
-// Walks a data set keeping its current row.
-template <class F>
-void percorrer(TDataSet& d, F f) {
-    if (!d.Active()) return;
-    const db::TBookmark b = d.GetBookmark();
-    d.DisableControls();
-    try {
-        for (d.First(); !d.Eof(); d.Next()) f();
-    } catch (...) {
-        if (b && d.BookmarkValid(b)) d.GotoBookmark(b);
-        d.EnableControls();
-        throw;
-    }
-    if (b && d.BookmarkValid(b)) d.GotoBookmark(b);
-    d.EnableControls();
-}
-
 struct TMarca {
     bool& f;
     explicit TMarca(bool& x) : f(x) { f = true; }
@@ -48,31 +26,32 @@ struct TMarca {
 
 Currency TDMNotasFiscais::SomarItens(bool Todos) {
     Currency s;
-    percorrer(TabelaDetalhe, [&] {
-        if (Todos || TabelaDetalhe.FieldByName("SOMAR_TOTAL")->AsInteger() != 0) s += valor(TabelaDetalhe, "VALOR_TOTAL");
+    PercorrerLinhas(TabelaDetalhe, [&] {
+        if (Todos || TabelaDetalhe.FieldByName("SOMAR_TOTAL")->AsInteger() != 0) s += MoedaCampo(TabelaDetalhe, "VALOR_TOTAL");
     });
     return s;
 }
 
 Currency TDMNotasFiscais::SomarServicos(bool Todos) {
     Currency s;
-    percorrer(dstServicos, [&] {
-        if (Todos || dstServicos.FieldByName("SOMAR_TOTAL")->AsInteger() != 0) s += valor(dstServicos, "VALOR_TOTAL");
+    PercorrerLinhas(dstServicos, [&] {
+        if (Todos || dstServicos.FieldByName("SOMAR_TOTAL")->AsInteger() != 0) s += MoedaCampo(dstServicos, "VALOR_TOTAL");
     });
     return s;
 }
 
 Currency TDMNotasFiscais::TotalParcelas() {
     Currency s;
-    percorrer(dstParcelas, [&] { s += valor(dstParcelas, "VALOR"); });
+    PercorrerLinhas(dstParcelas, [&] { s += MoedaCampo(dstParcelas, "VALOR"); });
     return s;
 }
 
-bool TDMNotasFiscais::ParcelasConferem() { return TotalParcelas() == valor(TabelaPrincipal, "VALOR_TOTAL_NOTA"); }
+bool TDMNotasFiscais::ParcelasConferem() { return TotalParcelas() == MoedaCampo(TabelaPrincipal, "VALOR_TOTAL_NOTA"); }
 
 void TDMNotasFiscais::RecalcularTotais() {
     if (!db::InEditModes(TabelaPrincipal.State()) || FPassagemItens) return;
     TMarca marca(FRecalculandoTotais);
+    ++FTotaisRecalculados;
     struct Soma {
         const char* Cabecalho;
         const char* Item;      // nullptr: not summed over the items
@@ -113,16 +92,16 @@ void TDMNotasFiscais::RecalcularTotais() {
     Currency total[n];
     Currency funrural;
     bool importacao = false;
-    percorrer(TabelaDetalhe, [&] {
+    PercorrerLinhas(TabelaDetalhe, [&] {
         for (size_t i = 0; i < n; ++i)
-            if (somas[i].Item) total[i] += valor(TabelaDetalhe, somas[i].Item);
-        funrural += valor(TabelaDetalhe, "VALOR_FUNRURAL");
+            if (somas[i].Item) total[i] += MoedaCampo(TabelaDetalhe, somas[i].Item);
+        funrural += MoedaCampo(TabelaDetalhe, "VALOR_FUNRURAL");
         // The import terms belong to the note's items, wherever the cursor is.
         if (TabelaDetalhe.FieldByName("CFOP")->AsInteger() / 1000 == 3) importacao = true;
     });
-    percorrer(dstServicos, [&] {
+    PercorrerLinhas(dstServicos, [&] {
         for (size_t i = 0; i < n; ++i)
-            if (somas[i].Servico) total[i] += valor(dstServicos, somas[i].Servico);
+            if (somas[i].Servico) total[i] += MoedaCampo(dstServicos, somas[i].Servico);
     });
     TDataSet& N = TabelaPrincipal;
     for (size_t i = 0; i < n; ++i) {
@@ -133,24 +112,24 @@ void TDMNotasFiscais::RecalcularTotais() {
         N.FieldByName(c)->SetAsCurrency(v);
     }
     TPartesTotalNota p;
-    p.Produtos = valor(N, "VALOR_TOTAL_PRODUTOS");
-    p.Servicos = valor(N, "VALOR_TOTAL_SERVICOS");
-    p.Frete = valor(N, "VALOR_FRETE");
-    p.Seguro = valor(N, "VALOR_SEGURO");
-    p.Despesas = valor(N, "DESPESAS_ACESSORIAS");
-    p.Desconto = valor(N, "VALOR_DESCONTO");
-    p.IPI = valor(N, "VALOR_TOTAL_IPI");
-    p.IPIDevolucao = valor(N, "VALOR_TOTAL_IPI_DEVOLUCAO");
-    p.II = valor(N, "VALOR_TOTAL_II");
-    p.ICMSST = valor(N, "VALOR_ICMS_SUBST");
-    p.FCPST = valor(N, "VALOR_FCP_ST");
+    p.Produtos = MoedaCampo(N, "VALOR_TOTAL_PRODUTOS");
+    p.Servicos = MoedaCampo(N, "VALOR_TOTAL_SERVICOS");
+    p.Frete = MoedaCampo(N, "VALOR_FRETE");
+    p.Seguro = MoedaCampo(N, "VALOR_SEGURO");
+    p.Despesas = MoedaCampo(N, "DESPESAS_ACESSORIAS");
+    p.Desconto = MoedaCampo(N, "VALOR_DESCONTO");
+    p.IPI = MoedaCampo(N, "VALOR_TOTAL_IPI");
+    p.IPIDevolucao = MoedaCampo(N, "VALOR_TOTAL_IPI_DEVOLUCAO");
+    p.II = MoedaCampo(N, "VALOR_TOTAL_II");
+    p.ICMSST = MoedaCampo(N, "VALOR_ICMS_SUBST");
+    p.FCPST = MoedaCampo(N, "VALOR_FCP_ST");
     p.Funrural = funrural;
-    p.ICMSDesonerado = valor(N, "VALOR_ICMS_DESON");
+    p.ICMSDesonerado = MoedaCampo(N, "VALOR_ICMS_DESON");
     p.DeduzirDesonerado = N.FieldByName("REM_DESON_ICMS_VALOR_NF")->AsInteger() == 0;
-    p.ICMSMonoRetencao = valor(N, "VALOR_ICMS_MONO_RETEN");
-    p.ICMS = valor(N, "VALOR_ICMS");
-    p.PIS = valor(N, "VALOR_TOTAL_PIS");
-    p.COFINS = valor(N, "VALOR_TOTAL_COFINS");
+    p.ICMSMonoRetencao = MoedaCampo(N, "VALOR_ICMS_MONO_RETEN");
+    p.ICMS = MoedaCampo(N, "VALOR_ICMS");
+    p.PIS = MoedaCampo(N, "VALOR_TOTAL_PIS");
+    p.COFINS = MoedaCampo(N, "VALOR_TOTAL_COFINS");
     p.Importacao = importacao;
     N.FieldByName("VALOR_TOTAL_NOTA")->SetAsCurrency(TotalNota(p));
 }
@@ -158,15 +137,15 @@ void TDMNotasFiscais::RecalcularTotais() {
 void TDMNotasFiscais::RateioValor(const char* CampoCabecalho, const char* CampoItem, bool LimitarAoTotal,
                                   const char* CampoServico) {
     if (FRecalculandoTotais) return;
-    const Currency v = valor(TabelaPrincipal, CampoCabecalho);
+    const Currency v = MoedaCampo(TabelaPrincipal, CampoCabecalho);
     const bool zero = v == Currency();
     const bool produtos = zero || (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty());
     const bool servicos = zero || (dstServicos.Active() && !dstServicos.IsEmpty());
     std::vector<TLinhaRateio> linhas;
     auto ler = [&](TDataSet& d) {
-        percorrer(d, [&] {
+        PercorrerLinhas(d, [&] {
             linhas.push_back({d.FieldByName("QUANTIDADE")->AsFloat(), d.FieldByName("VALOR_UNITARIO")->AsFloat(),
-                              valor(d, "VALOR_TOTAL")});
+                              MoedaCampo(d, "VALOR_TOTAL")});
         });
     };
     if (produtos) ler(TabelaDetalhe);
@@ -177,7 +156,7 @@ void TDMNotasFiscais::RateioValor(const char* CampoCabecalho, const char* CampoI
         TMarca marca(FRateando);
         size_t i = 0;
         auto escrever = [&](TDataSet& d, const char* campo) {
-            percorrer(d, [&] {
+            PercorrerLinhas(d, [&] {
                 d.Edit();
                 d.FieldByName(campo)->SetAsCurrency(partes[i++]);
                 d.Post();
@@ -194,7 +173,7 @@ void TDMNotasFiscais::CalcularVolumes() {
     if (!db::InEditModes(TabelaPrincipal.State())) return;
     const int multiplicador = LerConfiguracaoInt("notafiscal.volumes.multiplicador_qtd", 1, true, FBancoDados);
     double q = 0;
-    percorrer(TabelaDetalhe, [&] { q += TabelaDetalhe.FieldByName("QUANTIDADE")->AsFloat(); });
+    PercorrerLinhas(TabelaDetalhe, [&] { q += TabelaDetalhe.FieldByName("QUANTIDADE")->AsFloat(); });
     TabelaPrincipal.FieldByName("QUANT_VOLUMES_TRANSP")->SetAsFloat(multiplicador * std::floor(q + 1e-9));
 }
 

@@ -68,7 +68,7 @@ void TFormEmitirNFCe::montar() {
     SetClientHeight(520);
     KeyPreview = true;
     EnterAsTab = true;
-    framePedido = new TframeFiltroPedido(this);
+    framePedido = new TframeFiltroPedidoNota(this);
     framePedido->SetParent(this);
     framePedido->SetBounds(8, 8, 130, 40);
     framePedido->EDNumero->OnEnter = [this](ui::TObject*) {

@@ -26,14 +26,14 @@ class TPopupMenu;
 namespace quarv {
 
 class TDMCadastro;
-class TframeFiltroPedido;
+class TframeFiltroPedidoNota;
 
 class TFormEmitirNFCe : public ui::TForm {
 public:
     explicit TFormEmitirNFCe(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr);
     ~TFormEmitirNFCe() override;
 
-    TframeFiltroPedido* framePedido;
+    TframeFiltroPedidoNota* framePedido;
     ui::TEdit* edData;
     ui::TEdit* edHora;
     ui::TEdit* edCodCliente;

@@ -140,7 +140,7 @@ void TdlgGerarNotaFiscal::montar() {
         f->SetTop(52);
         return f;
     };
-    framePedido = static_cast<TframeFiltroPedido*>(seletor(new TframeFiltroPedido(this)));
+    framePedido = static_cast<TframeFiltroPedidoNota*>(seletor(new TframeFiltroPedidoNota(this)));
     framePedidos2 = static_cast<TframeFiltroPedidos2*>(seletor(new TframeFiltroPedidos2(this)));
     frameDocumento = static_cast<TframeFiltroDocumento*>(seletor(new TframeFiltroDocumento(this)));
     frameDocumentos = static_cast<TFrameFiltroDocumentos*>(seletor(new TFrameFiltroDocumentos(this)));

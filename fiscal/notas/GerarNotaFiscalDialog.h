@@ -38,7 +38,7 @@ class TEdicaoData;
 class TEdicaoNumero;
 class TFrameFiltroCampoEstrangeiroCombo;
 class TframeFiltroNumero;
-class TframeFiltroPedido;
+class TframeFiltroPedidoNota;
 class TframeFiltroPedidos2;
 class TframeFiltroDocumento;
 class TFrameFiltroDocumentos;
@@ -74,7 +74,7 @@ public:
     // ---- Header ----
     ui::TComboBox* cbTipoNF;
     ui::TCheckBox* chkComporNF;
-    TframeFiltroPedido* framePedido;
+    TframeFiltroPedidoNota* framePedido;
     TframeFiltroPedidos2* framePedidos2;
     TframeFiltroDocumento* frameDocumento;
     TFrameFiltroDocumentos* frameDocumentos;

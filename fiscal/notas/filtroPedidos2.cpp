@@ -75,7 +75,7 @@ void TframeFiltroNumero::SetFocus() {
 
 // ---- One order -----------------------------------------------------------------
 
-TframeFiltroPedido::TframeFiltroPedido(ui::TComponent* AOwner) : TframeFiltroNumero(AOwner, "Nº Pedido:") {
+TframeFiltroPedidoNota::TframeFiltroPedidoNota(ui::TComponent* AOwner) : TframeFiltroNumero(AOwner, "Nº Pedido:") {
     SetName("framePedido");
     btnPesqPedido = botaoPesquisa(*this, "Pesquisar pedidos", 94);
     btnPesqPedido->SetName("btnPesqPedido");
@@ -88,9 +88,9 @@ TframeFiltroPedido::TframeFiltroPedido(ui::TComponent* AOwner) : TframeFiltroNum
     };
 }
 
-TframeFiltroPedido::~TframeFiltroPedido() { ui::Free(FDMVendas); }
+TframeFiltroPedidoNota::~TframeFiltroPedidoNota() { ui::Free(FDMVendas); }
 
-int TframeFiltroPedido::GetNumeroValidado() {
+int TframeFiltroPedidoNota::GetNumeroValidado() {
     const int numero = GetNumero();
     if (numero <= 0) return 0;
     const bool existe = NaTransacaoPropria(GetBancoDados(), [&](db::TIBSQL& q) {
@@ -103,7 +103,7 @@ int TframeFiltroPedido::GetNumeroValidado() {
     return numero;
 }
 
-void TframeFiltroPedido::Pesquisar() {
+void TframeFiltroPedidoNota::Pesquisar() {
     if (!FDMVendas) FDMVendas = ui::New<TDMVendas>(nullptr, true);
     if (FDMVendas->Pesquisar()) SetNumero(FDMVendas->TabelaPrincipal.FieldByName("NUMERO")->AsInteger());
     SetFocus();
@@ -114,14 +114,14 @@ void TframeFiltroPedido::Pesquisar() {
 TframeFiltroPedidos2::TframeFiltroPedidos2(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetName("framePedidos2");
     SetBounds(0, 0, 240, 110);
-    framePedido = new TframeFiltroPedido(this);
+    framePedido = new TframeFiltroPedidoNota(this);
     montarLista(*this, framePedido, "lbPedidos", 120, lbPedidos, btnAdicionar, btnRemover, [this] { Adicionar(); },
                 [this] { Remover(); });
 }
 
 void TframeFiltroPedidos2::Adicionar() {
     struct Foco {
-        TframeFiltroPedido* f;
+        TframeFiltroPedidoNota* f;
         ~Foco() { f->SetFocus(); }
     } foco{framePedido};
     const int numero = framePedido->GetNumeroValidado();

@@ -1,6 +1,6 @@
 #pragma once
 // The number frames of the generation dialog: one sale order
-// (TframeFiltroPedido, "Nº Pedido:"), a list of orders
+// (TframeFiltroPedidoNota, "Nº Pedido:"), a list of orders
 // (TframeFiltroPedidos2), one receivable document (TframeFiltroDocumento,
 // "Nº Documento:") and a list of documents (TFrameFiltroDocumentos), each
 // with its search on the matching register; and a plain number frame for the
@@ -42,10 +42,10 @@ public:
 
 // One sale order. The validated read raises "Pedido %d não localizado" for a
 // number no sale has.
-class TframeFiltroPedido : public TframeFiltroNumero {
+class TframeFiltroPedidoNota : public TframeFiltroNumero {
 public:
-    explicit TframeFiltroPedido(ui::TComponent* AOwner = nullptr);
-    ~TframeFiltroPedido() override;
+    explicit TframeFiltroPedidoNota(ui::TComponent* AOwner = nullptr);
+    ~TframeFiltroPedidoNota() override;
     ui::TSpeedButton* btnPesqPedido;
     // 0 when empty.
     int GetNumeroValidado();
@@ -59,7 +59,7 @@ private:
 class TframeFiltroPedidos2 : public ui::TFrame {
 public:
     explicit TframeFiltroPedidos2(ui::TComponent* AOwner = nullptr);
-    TframeFiltroPedido* framePedido;
+    TframeFiltroPedidoNota* framePedido;
     ui::TListBox* lbPedidos;
     ui::TButton* btnAdicionar;
     ui::TButton* btnRemover;

@@ -264,6 +264,22 @@ void TImpressaoDANFE::Imprimir(int IDNotaFiscal, bool MostrarPreview) {
     if (!CarregarNota(IDNotaFiscal)) return;
     TEstado e = LerEstado(IDNotaFiscal, true);
     const TNFe& nota = NFE.NotasFiscais()[0].NFe();
+    if (nota.Ide.modelo == 65 && DANFCEImpressora && !MostrarPreview) {
+        // The point of sale's receipt printer.
+        TREZoNFeDANFCEClass& rp = *DANFCEImpressora;
+        rp.SetREZoNFe(&NFE);
+        rp.Cancelada = false;
+        AplicarProtocolo(rp, e.situacao, e.autorizacao, e.dataHora, e.cancelamento, e.epec);
+        rp.vTroco = e.troco;
+        rp.ViaConsumidor = true;
+        NFE.NotasFiscais().Imprimir();
+        if (nota.Ide.tpEmis == teOffLine) {
+            rp.ViaConsumidor = false;
+            TRestaurar via([&] { rp.ViaConsumidor = true; });
+            NFE.NotasFiscais().Imprimir();
+        }
+        return;
+    }
     TREZoDFeDANFeReport& d = ImpressaoDoModelo();
     if (nota.Ide.modelo == 65) {
         TParametros& p = P();

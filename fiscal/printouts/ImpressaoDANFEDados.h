@@ -37,6 +37,9 @@ public:
     // When on, Imprimir also writes the PDF of an NF-e, and the event
     // printouts their event PDF.
     bool FSalvarPDF = false;
+    // The receipt printer's DANFCE (the point of sale's): when set, Imprimir
+    // without preview prints an NFC-e on it instead of the graphic DANFCE.
+    TREZoNFeDANFCEClass* DANFCEImpressora = nullptr;
 
     void CarregarConfiguracoes();
     void Imprimir(int IDNotaFiscal, bool MostrarPreview);

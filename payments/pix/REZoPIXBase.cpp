@@ -238,7 +238,7 @@ std::string PixDateTimeToText(rtl::TDateTime dt, int bias) {
 
 rtl::TDateTime PixTextToDateTime(std::string_view t) {
     if (t.size() < 10) return rtl::TDateTime();
-    rtl::TDateTime data, hora;
+    rtl::TDateTime data = 0, hora = 0;
     if (!rtl::TryEncodeDate(NumeroEm(t, 0, 4), NumeroEm(t, 5, 2), NumeroEm(t, 8, 2), data)) return rtl::TDateTime();
     int ms = 0;
     if (t.size() > 20 && t[19] == '.') {
@@ -270,7 +270,7 @@ std::string PixDateToText(rtl::TDateTime d) {
 }
 
 rtl::TDateTime PixTextToDate(std::string_view t) {
-    rtl::TDateTime d;
+    rtl::TDateTime d = 0;
     if (t.size() < 10 || !rtl::TryEncodeDate(NumeroEm(t, 0, 4), NumeroEm(t, 5, 2), NumeroEm(t, 8, 2), d))
         return rtl::TDateTime();
     return d;

@@ -14,7 +14,7 @@ namespace quarv {
 class TREZoPIXCalendarioCobBase : public TREZoPIXSchema {
 public:
     TREZoPIXCalendarioCobBase() : TREZoPIXSchema("calendario") { Clear(); }
-    rtl::TDateTime apresentacao, criacao;
+    rtl::TDateTime apresentacao = 0, criacao = 0;
     int apresentacao_Bias = 0, criacao_Bias = 0;
     int expiracao = 0;
     void Clear() override;
@@ -179,7 +179,7 @@ using TREZoPIXCobCompletaArray = TREZoPIXArrayDe<TREZoPIXCobCompleta>;
 class TREZoPIXParametrosConsultaCob : public TREZoPIXSchema {
 public:
     TREZoPIXParametrosConsultaCob() : TREZoPIXSchema("parametros") { Clear(); }
-    rtl::TDateTime inicio, fim;
+    rtl::TDateTime inicio = 0, fim = 0;
     std::string cpf, cnpj, status;
     bool locationPresente = false;
     TREZoPIXPaginacao paginacao;
@@ -233,7 +233,7 @@ public:
 protected:
     void DoWriteToJSon(json::TJSONObject& o) const override;
     void DoReadFromJSon(const json::TJSONObject& o) override;
-    rtl::TDateTime fcriacao, fdataDeVencimento;
+    rtl::TDateTime fcriacao = 0, fdataDeVencimento = 0;
 };
 using TREZoPIXCalendarioCobVSolicitada = TREZoPIXCalendarioCobVBase;
 using TREZoPIXCalendarioCobVGerada = TREZoPIXCalendarioCobVBase;
@@ -265,7 +265,7 @@ using TREZoPIXJuros = TREZoPIXModalidadeDe<TREZoPIXJurosModalidade>;
 class TREZoPIXDescontoDataFixa : public TREZoPIXSchema {
 public:
     explicit TREZoPIXDescontoDataFixa(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {}
-    rtl::TDateTime data;
+    rtl::TDateTime data = 0;
     rtl::Currency valorPerc;
     void Clear() override { data = rtl::TDateTime(); valorPerc = rtl::Currency(); }
     bool IsEmpty() const override { return double(data) == 0 || valorPerc == rtl::Currency(); }

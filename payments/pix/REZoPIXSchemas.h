@@ -14,7 +14,7 @@ namespace quarv {
 class TREZoPIXHorario : public TREZoPIXSchema {
 public:
     explicit TREZoPIXHorario(std::string nome = "horario") : TREZoPIXSchema(std::move(nome)) { Clear(); }
-    rtl::TDateTime solicitacao, liquidacao;
+    rtl::TDateTime solicitacao = 0, liquidacao = 0;
     int solicitacao_Bias = 0, liquidacao_Bias = 0;
     void Clear() override;
     bool IsEmpty() const override;
@@ -124,7 +124,7 @@ public:
     rtl::Currency valor;
     TREZoPIXComponentesValor componentesValor;
     std::string chave;
-    rtl::TDateTime horario;
+    rtl::TDateTime horario = 0;
     int horario_Bias = 0;
     const std::string& infoPagador() const { return finfoPagador; }
     void SetinfoPagador(std::string_view v);
@@ -145,7 +145,7 @@ using TREZoPIXArray = TREZoPIXArrayDe<TREZoPIX>;
 class TREZoPIXLocation : public TREZoPIXSchema {
 public:
     explicit TREZoPIXLocation(std::string nome = "loc") : TREZoPIXSchema(std::move(nome)) { Clear(); }
-    rtl::TDateTime criacao;
+    rtl::TDateTime criacao = 0;
     int criacao_Bias = 0;
     int64_t id = 0;
     std::string location;
@@ -201,7 +201,7 @@ protected:
 class TREZoPIXParametrosConsultaPix : public TREZoPIXSchema {
 public:
     TREZoPIXParametrosConsultaPix() : TREZoPIXSchema("parametros") { Clear(); }
-    rtl::TDateTime inicio, fim;
+    rtl::TDateTime inicio = 0, fim = 0;
     std::string txid, cpf, cnpj;
     bool txIdPresente = false, devolucaoPresente = false;
     TREZoPIXPaginacao paginacao;

@@ -244,6 +244,7 @@ struct THttpClient::Impl {
     std::string userAgent = "QUARV";
     THttpHeaders defaultHeaders;
     bool followRedirects = false;
+    bool decodificarConteudo = true;
     int maxRedirects = 5;
     TVersaoTLS versaoTLS = TVersaoTLS::Padrao;
 
@@ -285,7 +286,7 @@ struct THttpClient::Impl {
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
-        curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+        if (decodificarConteudo) curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
         long timeout = req.TimeoutMs >= 0 ? req.TimeoutMs : timeoutMs;
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
@@ -466,6 +467,8 @@ void THttpClient::SetVersaoMinimaTLS(TVersaoTLS versao) { impl_->versaoTLS = ver
 
 void THttpClient::SetUserAgent(std::string userAgent) { impl_->userAgent = std::move(userAgent); }
 THttpHeaders& THttpClient::DefaultHeaders() { return impl_->defaultHeaders; }
+
+void THttpClient::SetDecodificarConteudo(bool decodificar) { impl_->decodificarConteudo = decodificar; }
 
 void THttpClient::SetFollowRedirects(bool follow, int maxRedirects) {
     impl_->followRedirects = follow;

@@ -115,6 +115,11 @@ public:
     // name wins).
     THttpHeaders& DefaultHeaders();
     void SetFollowRedirects(bool follow, int maxRedirects = 5);
+    // On (the default) the client asks for compressed answers and
+    // decompresses them; off, it sends no Accept-Encoding of its own and
+    // hands the body over as received (Content-Encoding kept), for callers
+    // that decompress themselves.
+    void SetDecodificarConteudo(bool decodificar);
 
     // Client certificate for mutual TLS; all kept in memory.
     void SetClientCertificatePem(std::string certificatePem, std::string keyPem, std::string keyPassword = {});

@@ -80,6 +80,21 @@ struct Archive {
             Fail("O arquivo " + Quoted(path) + " não é um arquivo compactado zip válido: " + detail);
         }
     }
+    // An archive held in memory (not copied: the bytes must outlive it).
+    struct Memoria {};
+    Archive(std::string_view data, Memoria) : path("(memória)") {
+        zip_error_t ze;
+        zip_error_init(&ze);
+        zip_source_t* src = zip_source_buffer_create(data.data(), data.size(), 0, &ze);
+        if (src) za = zip_open_from_source(src, ZIP_RDONLY, &ze);
+        if (!za) {
+            std::string detail = zip_error_strerror(&ze);
+            if (src) zip_source_free(src);
+            zip_error_fini(&ze);
+            Fail("O conteúdo não é um arquivo compactado zip válido: " + detail);
+        }
+        zip_error_fini(&ze);
+    }
     ~Archive() {
         if (za) zip_discard(za);
     }
@@ -383,6 +398,20 @@ std::string ZipReadEntry(std::string_view zipPath, std::string_view entryName, u
     a.Read(static_cast<zip_uint64_t>(idx), name, budget, maxSize,
            [&](const char* data, size_t n) { out.append(data, n); });
     return out;
+}
+
+std::string ZipReadFirstEntryFromMemory(std::string_view zipData, uint64_t maxSize) {
+    Archive a(zipData, Archive::Memoria{});
+    for (zip_int64_t i = 0; i < a.Count(); ++i) {
+        const TZipEntry e = a.Entry(static_cast<zip_uint64_t>(i));
+        if (e.IsDirectory || e.IsSymlink) continue;
+        std::string out;
+        uint64_t budget = maxSize;
+        a.Read(static_cast<zip_uint64_t>(i), e.Name, budget, maxSize,
+               [&](const char* data, size_t n) { out.append(data, n); });
+        return out;
+    }
+    Fail("O arquivo compactado não tem nenhum arquivo");
 }
 
 void ZipExtractAll(std::string_view zipPath, std::string_view targetFolder, uint64_t maxTotalSize) {

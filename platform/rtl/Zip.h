@@ -67,6 +67,10 @@ std::vector<TZipEntry> ZipList(std::string_view zipPath);
 // The bytes of one entry; EZipError when absent, damaged or larger than maxSize.
 std::string ZipReadEntry(std::string_view zipPath, std::string_view entryName,
                          uint64_t maxSize = kDefaultUnzipLimit);
+// The bytes of the first file entry of an archive held in memory (an HTTP
+// answer, say); EZipError when it is not a readable zip, holds no file or the
+// entry is larger than maxSize.
+std::string ZipReadFirstEntryFromMemory(std::string_view zipData, uint64_t maxSize = kDefaultUnzipLimit);
 // Extracts everything below targetFolder (created when missing), replacing
 // files of the same name, keeping modification times and the execute bit.
 void ZipExtractAll(std::string_view zipPath, std::string_view targetFolder,

@@ -352,9 +352,9 @@ struct TAutoridadeFalsa::Impl {
                                   motivo + "</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" + tipo +
                                   "</tpEvento><xEvento>Cancelamento registrado</xEvento><nSeqEvento>" + seq +
                                   "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento>";
-                if (cStat == 135 || cStat == 136) ret += "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>";
+                if (cStat == 135 || cStat == 136 || cStat == 155) ret += "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>";
                 ret += "</infEvento></retEvento>";
-                if (cStat == 135 && tipo == "110111")
+                if ((cStat == 135 || cStat == 155) && tipo == "110111")
                     autorizadas[chave].procEventoCancelamento =
                         "<procEventoNFe versao=\"1.00\">" + texto + ret + "</procEventoNFe>";
                 lista.push_back(ret);

@@ -1,0 +1,23 @@
+#pragma once
+// A foreign-key filter frame that keeps an integer of its owner equal to the
+// code chosen (0 when none), so the owner reads the variable, not the frame.
+#include "framework/FiltroCampoEstrangeiro.h"
+
+namespace quarv {
+
+class TFrameFiltroCodigo : public TFrameFiltroCampoEstrangeiro {
+public:
+    using TFrameFiltroCampoEstrangeiro::TFrameFiltroCampoEstrangeiro;
+
+    // The owner's variable (none: nothing is kept).
+    void SetVariavel(int* Variavel);
+    void Limpar() override;
+    void BuscarPorCodigo() override;
+    void CarregarRegistroAtual() override;
+
+private:
+    void manter();
+    int* FVariavel = nullptr;
+};
+
+}  // namespace quarv

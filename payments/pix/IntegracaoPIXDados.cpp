@@ -1,0 +1,110 @@
+#include "payments/pix/IntegracaoPIXDados.h"
+
+#include "common/ContasIntegracao.h"
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "platform/os/Version.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+namespace {
+std::unique_ptr<TDMIntegracaoPIX> gModulo;
+}  // namespace
+
+TDMIntegracaoPIX& DMIntegracaoPIX(db::TIBDatabase* bd) {
+    if (!gModulo) gModulo = std::make_unique<TDMIntegracaoPIX>(bd);
+    return *gModulo;
+}
+
+void LiberarDMIntegracaoPIX() { gModulo.reset(); }
+
+TDMIntegracaoPIX::TDMIntegracaoPIX(db::TIBDatabase* bd) : bd_(bd) {
+    PIXCD.Recebedor.SetCodCategoriaComerciante(0);
+    Sicredi.Scopes = {TREZoPSPScope::scCobWrite, TREZoPSPScope::scCobRead, TREZoPSPScope::scCobVWrite,
+                      TREZoPSPScope::scCobVRead, TREZoPSPScope::scPixWrite, TREZoPSPScope::scPixRead};
+    AtualizarConfiguracaoPIX();
+}
+
+TDMIntegracaoPIX::~TDMIntegracaoPIX() { PIXCD.SetPSP(nullptr); }
+
+void TDMIntegracaoPIX::AtualizarConfiguracaoPIX() {
+    // The providers' production services unless the setting says otherwise.
+    const int ambiente = LerConfiguracaoInt("parametros.pix.ambiente", 1, false, bd_);
+    PIXCD.Ambiente = ambiente == 0   ? TREZoPixCDAmbiente::ambTeste
+                     : ambiente == 2 ? TREZoPixCDAmbiente::ambPreProducao
+                                     : TREZoPixCDAmbiente::ambProducao;
+    PIXCD.ArqLOG = PastaLogs() + "PIXCD-" + rtl::FormatDateTime("yyyymmdd", rtl::Now()) + ".log";
+    PIXCD.NivelLog = 5;
+
+    std::string cnpjSoftwareHouse;
+    LerConfiguracao("parametros.pix.cnpj_software_house", "", false, cnpjSoftwareHouse, bd_);
+    PIXCD.DadosAutomacao.CNPJSoftwareHouse = cnpjSoftwareHouse;
+    PIXCD.DadosAutomacao.NomeAplicacao = "QUARV";
+    PIXCD.DadosAutomacao.NomeSoftwareHouse = "QUARV";
+    PIXCD.DadosAutomacao.VersaoAplicacao = os::ProgramVersion();
+
+    TParametros parametros(bd_);
+    PIXCD.Recebedor.SetCEP(parametros.GetParametro("EN.CEP"));
+    PIXCD.Recebedor.SetCidade(parametros.GetParametro("CI.CIDADE"));
+    PIXCD.Recebedor.SetCodCategoriaComerciante(
+        LerConfiguracaoInt("parametros.pix.cod_categoria_comerciante", 0, false, bd_));
+    PIXCD.Recebedor.SetNome(parametros.GetParametro("RAZAOSOCIAL"));
+    PIXCD.Recebedor.SetUF(parametros.GetParametro("CI.UF"));
+
+    std::string host;
+    LerConfiguracao("parametros.pix.sicredi.host_producao", Sicredi.HostProducao, false, host, bd_);
+    if (!rtl::Trim(host).empty()) Sicredi.HostProducao = host;
+    LerConfiguracao("parametros.pix.sicredi.host_teste", Sicredi.HostTeste, false, host, bd_);
+    if (!rtl::Trim(host).empty()) Sicredi.HostTeste = host;
+}
+
+void TDMIntegracaoPIX::AtualizarConfiguracaoPIX_PSP(TConfiguracaoPIX& c) {
+    switch (c.PSP) {
+        case pspNenhum:
+            return;
+        case pspSicredi: {
+            PIXCD.SetPSP(&Sicredi);
+            TREZoPSPScopes scopes = Sicredi.Scopes;
+            scopes.Excluir(TREZoPSPScope::scCobVWrite);
+            scopes.Excluir(TREZoPSPScope::scCobVRead);
+            Sicredi.Scopes = scopes;
+            Sicredi.SetChavePIX(c.ChavePIX);
+            Sicredi.SetClientID(c.ClientID);
+            Sicredi.SetClientSecret(c.ClientSecret);
+            // The PEM texts go to TLS in memory; no key file is written.
+            Sicredi.SetChavePrivada(c.ChavePrivada);
+            Sicredi.SetCertificado(c.Certificado);
+            break;
+        }
+        default:
+            throw EREZoPixException(rtl::Format(
+                "A integração PIX com o PSP de código %d não está disponível nesta versão.", {int(c.PSP)}));
+    }
+    PIXCD.TimeOut = c.Timeout;
+}
+
+void TDMIntegracaoPIX::ConsultarCobrancaPIX(TConfiguracaoPIX& c, const std::string& txid) {
+    AtualizarConfiguracaoPIX_PSP(c);
+    if (rtl::Trim(txid).empty()) throw rtl::Exception("Nenhum TxID para ser consultado");
+    TREZoPixEndPointCob& cob = PIXCD.PSP()->epCob();
+    if (!cob.ConsultarCobrancaImediata(txid, 0))
+        throw rtl::Exception("Erro ao consultar cobrança\r\n" + cob.Problema().title + "\r\n" + cob.Problema().detail);
+}
+
+void TDMIntegracaoPIX::ConsultarDevolucaoPIX(TConfiguracaoPIX& c, const std::string& e2e) {
+    if (rtl::Trim(e2e).empty()) throw rtl::Exception("Nenhum E2E para consultar");
+    AtualizarConfiguracaoPIX_PSP(c);
+    TREZoPixEndPointPix& pix = PIXCD.PSP()->epPix();
+    if (!pix.ConsultarPix(e2e))
+        throw rtl::Exception("Erro ao consultar estorno do pagamento \r\n" + pix.Problema().title + "\r\n" +
+                             pix.Problema().detail);
+}
+
+bool TDMIntegracaoPIX::CobrancaAtiva(TConfiguracaoPIX& c, const std::string& txid) {
+    ConsultarCobrancaPIX(c, txid);
+    return PIXCD.PSP()->epCob().CobCompleta.status == TREZoPIXStatusCobranca::stcATIVA;
+}
+
+}  // namespace quarv

@@ -1,0 +1,354 @@
+#include "payments/pix/testing/PSPFalso.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "common/ContasIntegracao.h"
+#include "payments/pix/REZoPIXPSPSicredi.h"
+#include "platform/json/Json.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Compress.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::testepix {
+
+using json::TJSONArray;
+using json::TJSONObject;
+using json::TJSONValue;
+using net::teste::TRequisicaoTeste;
+using net::teste::TRespostaTeste;
+
+namespace {
+
+const char* kBase = "/api/v2";
+const char* kHorario = "2026-12-16T10:00:00.000-03:00";
+
+std::string Hex32() {
+    static std::mt19937_64 g{20261216};
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%016llx%016llx", static_cast<unsigned long long>(g()),
+                  static_cast<unsigned long long>(g()));
+    return buf;
+}
+
+// The fake's own BR Code: plain elements and the CRC of the manual.
+std::string Crc(const std::string& s) {
+    unsigned crc = 0xFFFF;
+    for (unsigned char c : s) {
+        crc ^= unsigned(c) << 8;
+        for (int i = 0; i < 8; ++i) crc = (crc & 0x8000) ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
+    }
+    char b[8];
+    std::snprintf(b, sizeof b, "%04X", crc);
+    return b;
+}
+std::string El(const std::string& id, const std::string& v) {
+    char b[4];
+    std::snprintf(b, sizeof b, "%02zu", v.size());
+    return id + b + v;
+}
+std::string CopiaECola(const std::string& location) {
+    std::string s = "000201" "010212" + El("26", El("00", "br.gov.bcb.pix") + El("25", location)) +
+                    "52040000" "5303986" "5802BR" + El("59", "EMPRESA TESTE") + El("60", "CURITIBA") +
+                    El("62", El("05", "***")) + "6304";
+    return s + Crc(s);
+}
+
+std::vector<std::string> Partes(const std::string& caminho) {
+    std::string c = caminho.substr(0, caminho.find('?'));
+    std::vector<std::string> r;
+    for (const std::string& p : rtl::SplitString(c, "/"))
+        if (!p.empty()) r.push_back(rtl::UrlDecode(p));
+    return r;
+}
+
+}  // namespace
+
+struct TPSPFalso::Cobranca {
+    std::string txid, status = "ATIVA", e2e, chave;
+    TJSONObject pedido;
+    int revisao = 0;
+    int64_t locId = 0;
+    std::string location;
+    size_t consultas = 0;
+    bool revisada = false;   // a status set by a revision is no longer scripted
+    std::map<std::string, size_t> devolucoes;   // id -> queries made
+    std::string valor;
+};
+
+TPSPFalso::TPSPFalso() {
+    net::teste::TOpcoesServidorTeste o;
+    o.ExigirCertificadoCliente = true;
+    servidor_ = std::make_unique<net::teste::TServidorTeste>(o);
+    for (const char* m : {"GET", "POST", "PUT", "PATCH", "DELETE"})
+        servidor_->Rota(m, "*", [this](const TRequisicaoTeste& r) { return Atender(r); });
+}
+
+TPSPFalso::~TPSPFalso() = default;
+
+std::string TPSPFalso::Host() const {
+    std::string u = servidor_->Url("/");
+    if (!u.empty() && u.back() == '/') u.pop_back();
+    return u;
+}
+
+const xml::teste::TCertificadoTeste& TPSPFalso::CertificadoCliente() {
+    static const xml::teste::TCertificadoTeste c = net::teste::TServidorTeste::EmitirCertificadoCliente("QUARV PDV");
+    return c;
+}
+
+const std::string& TPSPFalso::AutoridadePem() { return net::teste::TServidorTeste::Autoridade().CertPem; }
+
+void TPSPFalso::ConfigurarCliente(TREZoPSPSicredi& psp, TREZoPixCD& cd) const {
+    cd.Ambiente = TREZoPixCDAmbiente::ambTeste;
+    psp.HostTeste = Host();
+    psp.HttpSend().AddTrustedAuthorities(AutoridadePem());
+    psp.SetCertificado(CertificadoCliente().CertPem);
+    psp.SetChavePrivada(CertificadoCliente().KeyPem);
+    psp.SetClientID(ClientID);
+    psp.SetClientSecret(ClientSecret);
+    psp.SetChavePIX(ChavePIX);
+    cd.SetPSP(&psp);
+}
+
+void TPSPFalso::PreencherConfiguracao(TConfiguracaoPIX& c) const {
+    c.SetPSP(pspSicredi);
+    c.SetChavePIX(ChavePIX);
+    c.SetClientID(ClientID);
+    c.SetClientSecret(ClientSecret);
+    c.SetCertificado(CertificadoCliente().CertPem);
+    c.SetChavePrivada(CertificadoCliente().KeyPem);
+}
+
+void TPSPFalso::Proxima(TRespostaTeste resposta) {
+    std::lock_guard<std::mutex> l(mutex_);
+    proximas_.push_back(std::move(resposta));
+}
+
+void TPSPFalso::RevogarTokens() {
+    std::lock_guard<std::mutex> l(mutex_);
+    tokensValidos_.clear();
+}
+
+int TPSPFalso::TokensEmitidos() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return tokens_;
+}
+
+std::vector<TCorpoTrocado> TPSPFalso::Corpos() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return corpos_;
+}
+
+std::string TPSPFalso::UltimoTxId() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return ultimoTxId_;
+}
+
+TRespostaTeste TPSPFalso::Json(int status, const std::string& esquema, const std::string& corpo,
+                               const TRequisicaoTeste& r) {
+    corpos_.push_back({esquema, corpo});
+    TRespostaTeste resp;
+    resp.Status = status;
+    resp.ContentType = "application/json";
+    resp.AtrasoMs = AtrasoMs;
+    if (Gzip && rtl::ContainsText(r.Cabecalho("Accept-Encoding"), "gzip")) {
+        // Compressed here; the server compresses text types by itself too,
+        // so this body goes as bytes.
+        resp.ContentType = "application/octet-stream";
+        resp.Corpo = rtl::GzipCompress(corpo);
+        resp.Cabecalhos.emplace_back("Content-Encoding", "gzip");
+    } else {
+        resp.Corpo = corpo;
+    }
+    return resp;
+}
+
+TRespostaTeste TPSPFalso::Problema(int status, const std::string& titulo, const std::string& detalhe,
+                                   const TRequisicaoTeste& r) {
+    TJSONObject o;
+    o.AddPair("type", "https://pix.example/api/v2/error/" + rtl::StringReplace(titulo, " ", "", rtl::rfReplaceAll));
+    o.AddPair("title", titulo);
+    o.AddPair("status", status);
+    o.AddPair("detail", detalhe);
+    return Json(status, "Problema", o.ToJSON(), r);
+}
+
+TRespostaTeste TPSPFalso::Token(const TRequisicaoTeste& r) {
+    const std::string esperado = "Basic " + rtl::Base64Encode(ClientID + ":" + ClientSecret);
+    if (r.Cabecalho("Authorization") != esperado || r.Parametro("grant_type") != "client_credentials" ||
+        r.Parametro("scope").empty()) {
+        TRespostaTeste resp;
+        resp.Status = 401;
+        resp.ContentType = "application/json";
+        resp.Corpo = R"({"error":"invalid_client"})";
+        return resp;
+    }
+    const std::string token = "tok-" + std::to_string(++tokens_) + "-" + Hex32();
+    tokensValidos_.push_back(token);
+    TJSONObject o;
+    o.AddPair("access_token", token);
+    o.AddPair("token_type", "Bearer");
+    o.AddPair("expires_in", ExpiresIn);
+    o.AddPair("scope", r.Parametro("scope"));
+    TRespostaTeste resp;
+    resp.ContentType = "application/json";
+    resp.Corpo = o.ToJSON();
+    return resp;
+}
+
+TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
+    std::lock_guard<std::mutex> l(mutex_);
+    const std::vector<std::string> p = Partes(r.Caminho);
+    if (r.Metodo == "POST" && p.size() == 2 && p[0] == "oauth" && p[1] == "token") return Token(r);
+    if (!proximas_.empty()) {
+        TRespostaTeste resp = proximas_.front();
+        proximas_.pop_front();
+        return resp;
+    }
+    const std::string auth = r.Cabecalho("Authorization");
+    bool autorizado = false;
+    for (const std::string& t : tokensValidos_) autorizado = autorizado || auth == "Bearer " + t;
+    if (!autorizado) return Problema(401, "Nao autorizado", "Token ausente, expirado ou invalido", r);
+    if (p.size() < 3 || "/" + p[0] + "/" + p[1] != kBase) return Problema(404, "Nao encontrado", r.Caminho, r);
+
+    const auto cob = [&](const Cobranca& c, bool completa) {
+        TJSONObject o;
+        TJSONObject& cal = o.AddObject("calendario");
+        cal.AddPair("criacao", kHorario);
+        cal.AddPair("expiracao", c.pedido.GetObject("calendario") ? c.pedido.GetObject("calendario")->GetInt("expiracao", 3600)
+                                                                  : 3600);
+        o.AddPair("txid", c.txid);
+        o.AddPair("revisao", c.revisao);
+        TJSONObject& loc = o.AddObject("loc");
+        loc.AddPair("id", static_cast<long long>(c.locId));
+        loc.AddPair("location", c.location);
+        loc.AddPair("tipoCob", "cob");
+        loc.AddPair("txid", c.txid);
+        loc.AddPair("criacao", kHorario);
+        o.AddPair("location", c.location);
+        o.AddPair("status", c.status);
+        if (const TJSONObject* d = c.pedido.GetObject("devedor")) o.AddPair("devedor", TJSONValue(*d));
+        TJSONObject& v = o.AddObject("valor");
+        v.AddPair("original", c.valor);
+        o.AddPair("chave", c.chave);
+        if (!SemCopiaECola) o.AddPair("pixCopiaECola", CopiaECola(c.location));
+        if (completa && !c.e2e.empty()) {
+            TJSONObject& px = o.AddArray("pix").AddObject();
+            px.AddPair("endToEndId", c.e2e);
+            px.AddPair("txid", c.txid);
+            px.AddPair("valor", c.valor);
+            px.AddPair("chave", c.chave);
+            px.AddPair("horario", kHorario);
+        }
+        return o.ToJSON();
+    };
+
+    if (p[2] == "cob") {
+        if ((r.Metodo == "POST" && p.size() == 3) || (r.Metodo == "PUT" && p.size() == 4)) {
+            corpos_.push_back({"CobSolicitada", r.Corpo});
+            TJSONObject pedido;
+            try {
+                pedido = TJSONObject::Parse(r.Corpo);
+            } catch (const rtl::Exception& e) {
+                return Problema(400, "Requisicao invalida", e.what(), r);
+            }
+            const TJSONObject* valor = pedido.GetObject("valor");
+            if (!valor || valor->GetString("original").empty() || pedido.GetString("chave").empty())
+                return Problema(400, "Cobranca invalida", "valor.original e chave sao obrigatorios", r);
+            auto c = std::make_unique<Cobranca>();
+            c->txid = p.size() == 4 ? p[3] : Hex32();
+            c->pedido = pedido;
+            c->valor = valor->GetString("original");
+            c->chave = pedido.GetString("chave");
+            c->locId = static_cast<int64_t>(cobrancas_.size()) + 100;
+            c->location = "127.0.0.1/qr/v2/" + Hex32();
+            ultimoTxId_ = c->txid;
+            const std::string corpo = cob(*c, false);
+            cobrancas_[c->txid] = std::move(c);
+            return Json(201, "CobGerada", corpo, r);
+        }
+        if (p.size() != 4) return Problema(404, "Nao encontrado", r.Caminho, r);
+        const auto it = cobrancas_.find(p[3]);
+        if (it == cobrancas_.end()) return Problema(404, "Cobranca nao encontrada", "txid " + p[3], r);
+        Cobranca& c = *it->second;
+        if (r.Metodo == "PATCH") {
+            corpos_.push_back({"CobRevisada", r.Corpo});
+            const TJSONObject pedido = TJSONObject::Parse(r.Corpo);
+            const std::string st = pedido.GetString("status");
+            if (!st.empty()) {
+                if (c.status == "CONCLUIDA")
+                    return Problema(400, "Cobranca concluida", "A cobranca ja foi paga", r);
+                c.status = st;
+                c.revisada = true;
+            }
+            ++c.revisao;
+            return Json(200, "CobGerada", cob(c, false), r);
+        }
+        if (r.Metodo == "GET") {
+            if (c.revisada) {
+            } else if (c.consultas < RoteiroStatus.size()) {
+                c.status = RoteiroStatus[c.consultas];
+            } else if (!RoteiroStatus.empty()) {
+                c.status = RoteiroStatus.back();
+            }
+            ++c.consultas;
+            if (c.status == "CONCLUIDA" && c.e2e.empty()) {
+                c.e2e = "E12345678202612161000" + Hex32().substr(0, 11);
+                e2eParaTxId_[c.e2e] = c.txid;
+            }
+            return Json(200, "CobCompleta", cob(c, true), r);
+        }
+    }
+    if (p[2] == "pix" && p.size() >= 4) {
+        const auto it = e2eParaTxId_.find(p[3]);
+        if (it == e2eParaTxId_.end()) return Problema(404, "Pix nao encontrado", "e2eid " + p[3], r);
+        Cobranca& c = *cobrancas_.at(it->second);
+        const auto devolucao = [&](const std::string& id) {
+            TJSONObject d;
+            d.AddPair("id", id);
+            d.AddPair("rtrId", "D12345678202612161000" + id.substr(id.size() > 11 ? id.size() - 11 : 0));
+            d.AddPair("valor", c.valor);
+            TJSONObject& h = d.AddObject("horario");
+            h.AddPair("solicitacao", kHorario);
+            const size_t n = c.devolucoes[id];
+            const std::string st = n == 0 || RoteiroDevolucao.empty()
+                                       ? "EM_PROCESSAMENTO"
+                                       : RoteiroDevolucao[std::min(n - 1, RoteiroDevolucao.size() - 1)];
+            d.AddPair("status", st);
+            return d;
+        };
+        if (p.size() == 4 && r.Metodo == "GET") {
+            TJSONObject o;
+            o.AddPair("endToEndId", c.e2e);
+            o.AddPair("txid", c.txid);
+            o.AddPair("valor", c.valor);
+            o.AddPair("chave", c.chave);
+            o.AddPair("horario", kHorario);
+            if (!c.devolucoes.empty()) {
+                TJSONArray& a = o.AddArray("devolucoes");
+                for (auto& [id, n] : c.devolucoes) {
+                    ++n;
+                    a.Add(devolucao(id));
+                }
+            }
+            return Json(200, "Pix", o.ToJSON(), r);
+        }
+        if (p.size() == 6 && p[4] == "devolucao") {
+            if (r.Metodo == "PUT") {
+                corpos_.push_back({"DevolucaoSolicitada", r.Corpo});
+                c.devolucoes[p[5]] = 0;
+                return Json(DevolucaoCom200 ? 200 : 201, "Devolucao", devolucao(p[5]).ToJSON(), r);
+            }
+            if (r.Metodo == "GET") {
+                if (!c.devolucoes.count(p[5])) return Problema(404, "Devolucao nao encontrada", p[5], r);
+                ++c.devolucoes[p[5]];
+                return Json(200, "Devolucao", devolucao(p[5]).ToJSON(), r);
+            }
+        }
+    }
+    return Problema(404, "Nao encontrado", r.Metodo + " " + r.Caminho, r);
+}
+
+}  // namespace quarv::testepix

@@ -1,0 +1,95 @@
+#pragma once
+// A fake PSP on the loopback HTTPS server, requiring client certificates of
+// the test authority: the token service and "/cob", "/cob/{txid}",
+// "/pix/{e2eid}" and its "devolucao" as the central bank's API describes
+// them. Tests script the statuses a charge goes through, one-shot answers
+// (problems, 401, redirects), gzip answers and delays, and read back every
+// body exchanged (to check it against the API description).
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/net/testing/TestServer.h"
+
+namespace quarv {
+class TConfiguracaoPIX;
+class TREZoPixCD;
+class TREZoPSPSicredi;
+}  // namespace quarv
+
+namespace quarv::testepix {
+
+struct TCorpoTrocado {
+    std::string Esquema;   // the schema of the API description it must follow
+    std::string Json;
+};
+
+class TPSPFalso {
+public:
+    TPSPFalso();
+    ~TPSPFalso();
+
+    // "https://127.0.0.1:port": the host of the PSP's settings.
+    std::string Host() const;
+    // The certificate a client presents (issued by the test authority).
+    static const xml::teste::TCertificadoTeste& CertificadoCliente();
+    // The authority the client trusts for the server's certificate.
+    static const std::string& AutoridadePem();
+
+    std::string ClientID = "quarv-cliente";
+    std::string ClientSecret = "Segredo-Muito-Secreto-42";
+    std::string ChavePIX = "11222333000181";
+    int ExpiresIn = 3600;
+    // Statuses the next queries of a charge report, in order (the last one
+    // stays); empty: the charge keeps its status.
+    std::vector<std::string> RoteiroStatus;
+    // Statuses the queries of a refund report, in order (the last one stays).
+    std::vector<std::string> RoteiroDevolucao = {"DEVOLVIDO"};
+    bool SemCopiaECola = false;   // answer charges without "pixCopiaECola"
+    // Compress answers here when the client accepts gzip (the loopback
+    // server also compresses JSON answers by itself when asked).
+    bool Gzip = false;
+    bool DevolucaoCom200 = false; // answer a refund request with 200
+    int AtrasoMs = 0;
+
+    // A Sicredi client linked to the component and set up for this fake:
+    // test environment, this host, the client certificate, the credentials
+    // and the key, trusting the test authority.
+    void ConfigurarCliente(TREZoPSPSicredi& psp, TREZoPixCD& cd) const;
+    // An account's PIX settings for this fake (Sicredi, code 5).
+    void PreencherConfiguracao(TConfiguracaoPIX& c) const;
+
+    // The next answer to an API call (not the token service), used once.
+    void Proxima(net::teste::TRespostaTeste resposta);
+    // Tokens issued so far stop being accepted (answered 401).
+    void RevogarTokens();
+
+    int TokensEmitidos() const;
+    std::vector<net::teste::TRequisicaoTeste> Recebidas() const { return servidor_->Recebidas(); }
+    std::vector<TCorpoTrocado> Corpos() const;
+    std::string UltimoTxId() const;
+
+private:
+    net::teste::TRespostaTeste Atender(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste Token(const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste Json(int status, const std::string& esquema, const std::string& corpo,
+                                    const net::teste::TRequisicaoTeste& r);
+    net::teste::TRespostaTeste Problema(int status, const std::string& titulo, const std::string& detalhe,
+                                        const net::teste::TRequisicaoTeste& r);
+
+    struct Cobranca;
+    std::unique_ptr<net::teste::TServidorTeste> servidor_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::unique_ptr<Cobranca>> cobrancas_;
+    std::map<std::string, std::string> e2eParaTxId_;
+    std::deque<net::teste::TRespostaTeste> proximas_;
+    std::vector<std::string> tokensValidos_;
+    std::vector<TCorpoTrocado> corpos_;
+    int tokens_ = 0;
+    std::string ultimoTxId_;
+};
+
+}  // namespace quarv::testepix

@@ -1,0 +1,288 @@
+// The PIX step of a payment row: the charge created at the account's PSP
+// (or the one still active reused), its QR window, and the cancellation and
+// refund of the payment window's menu.
+#include <cstdio>
+#include <memory>
+
+#include "common/ContasIntegracao.h"
+#include "common/Parametro.h"
+#include "common/Funcoes.h"
+#include "common/Usuario.h"
+#include "framework/RelatorioDados.h"
+#include "platform/devices/PosPrinter.h"
+#include "payments/pix/IntegracaoPIXDados.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/DMVenda.h"
+#include "pos/DMVendaInterno.h"
+#include "pos/Configuracoes.h"
+#include "pos/Dados.h"
+#include "pos/PagamentoPIX.h"
+#include "pos/QrCodePIXForm.h"
+
+namespace quarv::pdv {
+
+using rtl::Currency;
+using namespace venda;
+
+namespace {
+
+// The method of the row pays by an integrated PIX charge.
+bool EhPIXIntegrado(db::TDataSet& forma) {
+    return rtl::Trim(forma.FieldByName("TIPO_NFCE")->AsString()) == "17" && forma.FieldByName("TEF")->AsInteger() == 0;
+}
+
+int SituacaoPorStatus(TREZoPIXStatusCobranca s) {
+    switch (s) {
+        case TREZoPIXStatusCobranca::stcATIVA: return 1;
+        case TREZoPIXStatusCobranca::stcCONCLUIDA: return 2;
+        case TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR:
+        case TREZoPIXStatusCobranca::stcREMOVIDA_PELO_PSP: return 3;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TConfiguracaoPIX> TDMVenda::ConfiguracaoPIXPagamento() {
+    if (P("FORMA_PAGAMENTO").IsNull() ||
+        !LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", false) || !EhPIXIntegrado(*FqryFormaPagto))
+        return nullptr;
+    auto c = GetConfiguracaoPIX(P("CONTA").AsInteger(), &BD());
+    if (!c || c->PSP == pspNenhum) return nullptr;
+    return c;
+}
+
+void TDMVenda::EditarPagamento() {
+    if (!db::InEditModes(cdsPagamento.State())) cdsPagamento.Edit();
+}
+
+void TDMVenda::GerarCobrancaPIXPagamento() {
+    if (P("PIX_SITUACAO").AsInteger() == 2) return;
+    std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXPagamento();
+    if (!cfg) return;
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
+    std::string qr = rtl::Trim(P("PIX_QRCODE").AsString());
+    const std::string txidAnterior = rtl::Trim(P("PIX_TXID").AsString());
+    const bool reusar = !qr.empty() && !txidAnterior.empty() && pix.CobrancaAtiva(*cfg, txidAnterior);
+    if (!reusar) {
+        pix.AtualizarConfiguracaoPIX_PSP(*cfg);
+        TREZoPSP& psp = *pix.GetPIX().PSP();
+        TREZoPixEndPointCob& cob = psp.epCob();
+        cob.CobSolicitada.Clear();
+        for (;;) {
+            TREZoPIXCobSolicitada& s = cob.CobSolicitada;
+            s.Setchave(psp.ChavePIX());
+            s.calendario.expiracao = cfg->Expiracao;
+            const std::string doc = rtl::SomenteNumeros(V("CPFCNPJ_CLIENTE").AsString());
+            if (!doc.empty()) {
+                s.devedor.Setnome(V("NOME_CLIENTE").AsString());
+                if (doc.size() < 12) s.devedor.Setcpf(doc);
+                else s.devedor.Setcnpj(doc);
+            }
+            s.valor.original = P("VALOR").AsCurrency();
+            if (cob.CriarCobrancaImediata()) break;
+            SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(5));
+            const ui::TModalResult r = ui::MessageDlg(
+                "Erro ao criar cobrança: \r\n" + cob.Problema().AsJSON() + "\r\nTentar novamente?", ui::mtError,
+                ui::mbYesNoCancel);
+            if (r == ui::mrYes) continue;
+            if (r == ui::mrCancel) throw rtl::Exception("Processo interrompido pelo usuário");
+            SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(0));
+            return;
+        }
+        SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(1));
+        SetCampoSilencioso(P("PIX_TXID"), rtl::Variant(cob.CobGerada.txId()));
+        qr = rtl::Trim(cob.CobGerada.pixCopiaECola);
+        if (qr.empty()) {
+            const std::string location =
+                !cob.CobGerada.loc.location.empty() ? cob.CobGerada.loc.location : cob.CobGerada.location;
+            qr = pix.GetPIX().GerarQRCodeDinamico(location);
+        }
+        SetCampoSilencioso(P("PIX_QRCODE"), rtl::Variant(qr));
+    }
+
+    TREZoPSP& psp = *pix.GetPIX().PSP();
+    auto* f = ui::New<TFormQrCodePIX>(&ui::Application());
+    f->SetTipo(tqpDinamico);
+    f->SetChave(psp.ChavePIX());
+    f->SetDocumento(P("PIX_TXID").AsString());
+    f->SetFavorecido(Parametros().GetParametro("RAZAOSOCIAL"));
+    f->SetValor(P("VALOR").AsCurrency());
+    f->epCob = &psp.epCob();
+    f->txId = P("PIX_TXID").AsString();
+    f->SetQRCode(qr);
+    f->QuantidadeMaximaTentativasCancelamento =
+        LerConfiguracaoInt("integracao_pix.qtd_maxima_tentativas_cancelamento", 5, false, &BD());
+    f->QuantidadeMaximaErrosConsulta = LerConfiguracaoInt("integracao_pix.qtd_maxima_erros_consulta", 5, false, &BD());
+    f->PosPrinter = ImpressoraRecibo ? ImpressoraRecibo() : nullptr;
+    f->SolicitarAutorizacao = [this](const std::string& motivo) { return Autorizacao(motivo); };
+    f->ModeloImpressoraRecibo = [] {
+        const TConfiguracoes& c = Configuracoes();
+        return c.GetINF_IsModeloGrafico() ? 14 : c.INF_Modelo;
+    };
+    f->ImpressoraTemporaria = [this] { return ImpressoraDoTerminal(); };
+    f->ImprimirRelatorio = [this](const std::string& nome,
+                                  const std::vector<std::pair<std::string, rtl::Variant>>& parametros) {
+        ImprimirRelatorioPIX(nome, parametros);
+    };
+    f->CarregarPermissoesAutorizador = [this](TUsuario& u, int codigo) { FDados.CarregarPermissoes(u, codigo); };
+    bool manual = false;
+    try {
+        if (MostrarQrCodePIX) MostrarQrCodePIX(*f);
+        else f->ShowModal();
+        manual = f->ConfirmadoManual;
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+
+    TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
+    if (completa.pix.Count() > 0) SetCampoSilencioso(P("PIX_E2E"), rtl::Variant(completa.pix[0].endToEndId()));
+    int situacao = SituacaoPorStatus(completa.status);
+    // A charge confirmed by hand by an authorised user counts as paid.
+    if (manual && situacao != 3) situacao = 2;
+    SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(situacao));
+    if (situacao == 3) {
+        SetCampoSilencioso(P("PIX_TXID"), rtl::Variant(std::string()));
+        SetCampoSilencioso(P("PIX_QRCODE"), rtl::Variant(std::string()));
+    }
+    // A removed charge is never a payment; an open one only where the
+    // setting allows it.
+    if (situacao == 3 || (!FDados.FPermitirPIXNaoConfirmado && situacao != 2))
+        throw rtl::Exception("Pagamento PIX não confirmado. Tente novamente ou selecione outra forma de pagamento.");
+}
+
+void TDMVenda::ValidarAlteracaoPagamentoPIX() {
+    if (!cdsPagamento.Active() || P("PIX_SITUACAO").IsNull()) return;
+    const int situacao = P("PIX_SITUACAO").AsInteger();
+    const std::string ativa = "Não é possível alterar ou remover o pagamento com cobrança PIX ativa";
+    const std::string confirmada = "Não é possível alterar ou remover o pagamento com cobrança PIX confirmada";
+    // A paid row is refunded first (the money was received).
+    if (situacao == 2) throw rtl::Exception(confirmada);
+    if (situacao != 1) return;
+    std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXPagamento();
+    const std::string txid = rtl::Trim(P("PIX_TXID").AsString());
+    // Without a PSP to ask, the row's own state holds.
+    if (!cfg || txid.empty()) throw rtl::Exception(ativa);
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
+    pix.ConsultarCobrancaPIX(*cfg, txid);
+    const TREZoPIXStatusCobranca s = pix.GetPIX().PSP()->epCob().CobCompleta.status;
+    if (s == TREZoPIXStatusCobranca::stcATIVA) throw rtl::Exception(ativa);
+    if (s == TREZoPIXStatusCobranca::stcCONCLUIDA) throw rtl::Exception(confirmada);
+}
+
+void TDMVenda::CancelarPagamentoPIX() {
+    if (P("PIX_SITUACAO").AsInteger() != 1)
+        throw rtl::Exception("Pagamento não gerado ou já processado. Não é possível cancelar");
+    std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXPagamento();
+    if (!cfg) return;
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
+    const std::string txid = P("PIX_TXID").AsString();
+    pix.ConsultarCobrancaPIX(*cfg, txid);
+    TREZoPixEndPointCob& cob = pix.GetPIX().PSP()->epCob();
+    if (cob.CobCompleta.status == TREZoPIXStatusCobranca::stcCONCLUIDA)
+        throw rtl::Exception("Pagamento confirmado. Não é possível cancelar a cobrança.");
+    if (!Confirmar("Deseja realmente cancelar a cobrança?", true)) return;
+    cob.CobRevisada.status = TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
+    if (!cob.RevisarCobrancaImediata(txid)) throw rtl::Exception("Falha ao cancelar o pagamento");
+    if (Pausar) Pausar(1000);
+    pix.ConsultarCobrancaPIX(*cfg, txid);
+    EditarPagamento();
+    SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(3));
+}
+
+void TDMVenda::EstornarPagamentoPIX() {
+    const std::string e2e = rtl::Trim(P("PIX_E2E").AsString());
+    if (e2e.empty()) throw rtl::Exception("Nenhum End2End para ser estornado");
+    if (P("PIX_SITUACAO").AsInteger() != 2) throw rtl::Exception("Pagamento não confirmado, não é possível estornar");
+    if (!Confirmar("Deseja realmente ESTORNAR a cobrança?", true)) return;
+    if (!Usuario.Master && !Usuario.EstornarCobrancaPIX) {
+        char texto[128];
+        std::snprintf(texto, sizeof texto, "Estorno de cobrança PIX pedido nº %07d - R$ %.2f", V("NUMERO").AsInteger(),
+                      P("VALOR").AsCurrency().ToDouble());
+        const int quem = Autorizacao(texto);
+        TUsuario autorizador;
+        if (quem > 0) FDados.CarregarPermissoes(autorizador, quem);
+        if (quem <= 0 || (!autorizador.Master && !autorizador.EstornarCobrancaPIX))
+            throw rtl::Exception("Usuário sem permissões suficientes para esta operação");
+    }
+    std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXPagamento();
+    if (!cfg) return;
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
+    pix.AtualizarConfiguracaoPIX_PSP(*cfg);
+    TREZoPixEndPointPix& ep = pix.GetPIX().PSP()->epPix();
+    ep.DevolucaoSolicitada.Clear();
+    ep.DevolucaoSolicitada.valor = P("VALOR").AsCurrency();
+    ep.DevolucaoSolicitada.natureza = TREZoPIXNaturezaDevolucao::ndORIGINAL;
+    ep.DevolucaoSolicitada.Setdescricao("Estorno de pagamento");
+    const std::string id = rtl::StringReplace(e2e, "E", "D", rtl::rfReplaceAll);
+    if (!ep.SolicitarDevolucaoPix(e2e, id)) throw rtl::Exception("Falha ao estornar o pagamento");
+    // The PSP settles the refund on its own time; the queries are bounded.
+    constexpr int kMaximoConsultas = 30;
+    for (int i = 0; i < kMaximoConsultas; ++i) {
+        if (Pausar) Pausar(1000);
+        pix.ConsultarDevolucaoPIX(*cfg, e2e);
+        TREZoPIXStatusDevolucao s = TREZoPIXStatusDevolucao::stdNENHUM;
+        if (ep.Pix.devolucoes.Count() > 0) s = ep.Pix.devolucoes[0].status;
+        if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) {
+            EditarPagamento();
+            SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(4));
+            return;
+        }
+        if (s == TREZoPIXStatusDevolucao::stdNAO_REALIZADO)
+            throw rtl::Exception("O PSP informou que o estorno não foi realizado");
+        if (s == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO &&
+            !Confirmar("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", false))
+            return;
+    }
+    throw rtl::Exception("O estorno não foi confirmado pelo PSP. Consulte-o novamente mais tarde.");
+}
+
+std::unique_ptr<dev::TREZoPosPrinter> TDMVenda::ImpressoraDoTerminal() {
+    const TConfiguracoes& c = Configuracoes();
+    auto p = std::make_unique<dev::TREZoPosPrinter>();
+    if (c.INF_Modelo >= dev::ppTexto && c.INF_Modelo <= dev::ppEscDaruma)
+        p->SetModelo(static_cast<dev::TREZoPosPrinterModelo>(c.INF_Modelo));
+    p->Porta = c.GetPortaINFPosPrinter();
+    p->Serial.Baud = c.INF_BaudRate;
+    p->PaginaDeCodigo = p->Modelo() == dev::ppEscBematech ? dev::pc850
+                        : p->Modelo() == dev::ppEscDaruma  ? dev::pc1252
+                                                           : dev::pcNenhuma;
+    p->ColunasFonteNormal = c.INF_Colunas > 0 ? c.INF_Colunas : 48;
+    p->LinhasEntreCupons = LerConfiguracaoInt("nfce.linhas_entre_cupons", 5, false, &BD());
+    p->ConfigQRCode.LarguraModulo = p->Modelo() == dev::ppEscBematech ? 4 : 5;
+    return p;
+}
+
+void TDMVenda::ImprimirRelatorioPIX(const std::string& nome,
+                                    const std::vector<std::pair<std::string, rtl::Variant>>& parametros) {
+    quarv::TDMRelatorio& r = quarv::DMRelatorio();
+    r.SetBancoDados(&BD());
+    // The delivered template, copied beside the program, goes into the store once.
+    if (!r.Existe(nome)) r.ImportarRelatorio(nome, "QR Code PIX", 0, PastaAplicacao() + "Relatorios/" + nome + ".xml");
+    quarv::TParametroArray p;
+    for (const auto& [n, v] : parametros) p.push_back({n, v});
+    r.Executar(nome, p, false);
+}
+
+bool VendaComPIXConfirmado(db::TIBDatabase& bd, int numeroVenda) {
+    bool pago = false;
+    Consultar(bd, "select count(*) from VENDA_AVISTA where NUMERO = :NUMERO and PIX_SITUACAO = 2",
+              [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numeroVenda); },
+              [&](db::TIBSQL& q) { pago = !q.Eof() && q.Fields(0)->AsInteger() > 0; });
+    return pago;
+}
+
+std::string MensagemVendaComPIXConfirmado(int numeroVenda) {
+    return rtl::Format(
+        "A venda %d tem pagamento PIX confirmado e não foi excluída. Estorne o PIX pelo menu da tela de pagamento "
+        "antes de excluir a venda.",
+        {numeroVenda});
+}
+
+}  // namespace quarv::pdv

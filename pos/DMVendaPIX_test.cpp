@@ -1,0 +1,171 @@
+// The PIX step of the sale module's payment rows against the fake PSP: the
+// charge with its debtor, reuse of an active charge, cancellation, refund
+// with the "D" id and the rule that a removed charge is never a payment.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/ContasIntegracao.h"
+#include "payments/pix/IntegracaoPIXDados.h"
+#include "payments/pix/testing/PSPFalso.h"
+#include "platform/json/Json.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "pos/PagamentoPIX.h"
+#include "pos/QrCodePIXForm.h"
+#include "pos/TesteVenda.h"
+
+using namespace quarv;
+using namespace quarv::pdv;
+using namespace quarv::pdv::teste;
+using quarv::testepix::TPSPFalso;
+
+namespace {
+
+class VendaPIX : public VendaTeste {
+protected:
+    void SetUp() override {
+        VendaTeste::SetUp();
+        static bool feito = [] {
+            ExecutarSQL("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TIPO_NFCE) "
+                        "values (21, 'PIX BALCAO', 'PXB', 1, 0, 99999, '17')");
+            return true;
+        }();
+        (void)feito;
+        ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'parametros.pix.'");
+        ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.ambiente', 1, '0')");
+        ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.sicredi.host_teste', 0, '" +
+                    fake.Host() + "')");
+        TConfiguracaoPIX c;
+        fake.PreencherConfiguracao(c);
+        c.Gravar(99999, &dados->BDDados());
+        LiberarDMIntegracaoPIX();
+        DMIntegracaoPIX(&dados->BDDados()).Sicredi.HttpSend().AddTrustedAuthorities(TPSPFalso::AutoridadePem());
+        dialogs = std::make_shared<ui::TScriptedInteraction>();
+        ui::Application().SetInteraction(dialogs);
+        venda->MostrarQrCodePIX = [this](TFormQrCodePIX& j) {
+            ++janelas;
+            qr = j.QRCode();
+            for (int i = 0; i < consultas; ++i) j.tmrConsultaTimer();
+        };
+        Abrir();
+        Item("P1", 2, rtl::Currency(10));
+    }
+    void TearDown() override {
+        for (const auto& f : dialogs->Failures()) ADD_FAILURE() << f;
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        venda.reset();
+        LiberarDMIntegracaoPIX();
+        ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'parametros.pix.'");
+        VendaTeste::TearDown();
+    }
+    db::TField& P(const char* c) { return *venda->cdsPagamento.FieldByName(c); }
+    int Criacoes() const {
+        int n = 0;
+        for (const auto& r : fake.Recebidas()) n += r.Metodo == "POST" && r.Caminho == "/api/v2/cob";
+        return n;
+    }
+    json::TJSONObject UltimaCriacao() const {
+        for (const auto& c : fake.Corpos())
+            if (c.Esquema == "CobSolicitada") ultimo_ = c.Json;
+        return json::TJSONObject::Parse(ultimo_);
+    }
+
+    TPSPFalso fake;
+    std::shared_ptr<ui::TScriptedInteraction> dialogs;
+    int janelas = 0, consultas = 1;
+    std::string qr;
+    mutable std::string ultimo_;
+};
+
+TEST_F(VendaPIX, PagoComDevedorEEstornadoComIdD) {
+    venda->AtualizarCampoSemOnChange(V("CPFCNPJ_CLIENTE"), rtl::Variant(std::string("111.444.777-35")));
+    venda->AtualizarCampoSemOnChange(V("NOME_CLIENTE"), rtl::Variant(std::string("CLIENTE PIX")));
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    Pagamento(21, rtl::Currency(20));
+    EXPECT_EQ(janelas, 1);
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    const json::TJSONObject pedido = UltimaCriacao();
+    ASSERT_NE(pedido.GetObject("devedor"), nullptr);
+    EXPECT_EQ(pedido.GetObject("devedor")->GetString("cpf"), "11144477735");
+    EXPECT_EQ(pedido.GetObject("devedor")->GetString("nome"), "CLIENTE PIX");
+    EXPECT_EQ(pedido.GetObject("valor")->GetString("original"), "20.00");
+    EXPECT_EQ(pedido.GetObject("calendario")->GetInt("expiracao"), 3600);
+    const std::string e2e = P("PIX_E2E").AsString();
+    ASSERT_EQ(e2e.size(), 32u);
+    EXPECT_EQ(P("PIX_TXID").AsString(), fake.UltimoTxId());
+    // A paid row cannot be changed.
+    EXPECT_EQ(Erro([&] { venda->cdsPagamento.Delete(); }),
+              "Não é possível alterar ou remover o pagamento com cobrança PIX confirmada");
+
+    dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    venda->EstornarPagamentoPIX();
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 4);
+    std::string id = e2e;
+    for (char& c : id)
+        if (c == 'E') c = 'D';
+    bool pedido_estorno = false;
+    for (const auto& r : fake.Recebidas())
+        pedido_estorno = pedido_estorno || (r.Metodo == "PUT" && r.Caminho == "/api/v2/pix/" + e2e + "/devolucao/" + id);
+    EXPECT_TRUE(pedido_estorno);
+    EXPECT_EQ(id[0], 'D');
+    EXPECT_EQ(Pausas.back(), 1000);
+}
+
+TEST_F(VendaPIX, CobrancaAtivaReusadaCanceladaENuncaAceitaRemovida) {
+    V("CPFCNPJ_CLIENTE").SetAsString("11.222.333/0001-81");
+    fake.RoteiroStatus = {"ATIVA"};
+    Pagamento(21, rtl::Currency(20));   // unconfirmed PIX allowed by default: the row stays in state 1
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 1);
+    EXPECT_EQ(UltimaCriacao().GetObject("devedor")->GetString("cnpj"), "11222333000181");
+    const std::string primeiro = qr;
+
+    // Confirming again shows the same code without a second charge.
+    venda->cdsPagamento.Edit();
+    venda->ConfirmarPagamento();
+    EXPECT_EQ(janelas, 2);
+    EXPECT_EQ(qr, primeiro);
+    EXPECT_EQ(Criacoes(), 1);
+
+    // The open charge blocks changes of the row.
+    venda->cdsPagamento.Edit();
+    EXPECT_EQ(Erro([&] { P("VALOR").SetAsCurrency(rtl::Currency(19)); }),
+              "Não é possível alterar ou remover o pagamento com cobrança PIX ativa");
+    venda->cdsPagamento.Cancel();
+
+    dialogs->ExpectMessage("Deseja realmente cancelar a cobrança?", ui::mrYes);
+    venda->CancelarPagamentoPIX();
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 3);
+    // A removed charge is no payment, whatever the setting says.
+    EXPECT_EQ(Erro([&] { venda->cdsPagamento.Post(); }),
+              "Pagamento PIX não confirmado. Tente novamente ou selecione outra forma de pagamento.");
+    // After the cancellation the amount may change and a new charge is made.
+    P("VALOR").SetAsCurrency(rtl::Currency(20));
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    venda->ConfirmarPagamento();
+    EXPECT_EQ(Criacoes(), 2);
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+}
+
+TEST_F(VendaPIX, RemovidaNaJanelaERecusaDoPSP) {
+    fake.RoteiroStatus = {"REMOVIDA_PELO_PSP"};
+    EXPECT_EQ(Erro([&] { Pagamento(21, rtl::Currency(20)); }),
+              "Pagamento PIX não confirmado. Tente novamente ou selecione outra forma de pagamento.");
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 3);
+    EXPECT_TRUE(P("PIX_TXID").AsString().empty());
+    EXPECT_TRUE(P("PIX_QRCODE").AsString().empty());
+    EXPECT_TRUE(UltimaCriacao().GetObject("devedor") == nullptr);   // no customer document, no debtor
+
+    // The PSP refuses the charge: state 5, the question, No leaves it at 0.
+    net::teste::TRespostaTeste recusa;
+    recusa.Status = 400;
+    recusa.ContentType = "application/json";
+    recusa.Corpo = R"({"type":"x","title":"Cobranca invalida","status":400,"detail":"valor"})";
+    fake.Proxima(recusa);
+    dialogs->ExpectMessage("Erro ao criar cobrança", ui::mrNo);
+    venda->ConfirmarPagamento();
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 0);
+    EXPECT_EQ(janelas, 1);
+}
+
+}  // namespace

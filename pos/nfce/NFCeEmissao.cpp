@@ -1,0 +1,401 @@
+// The NFC-e of a counter sale from the call of the sale screen to the
+// printed DANFCE: the step runner with its log lines, the offline
+// contingency, the recording, the vault, the printouts and the issuer the
+// sale screen calls.
+#include <chrono>
+#include <cmath>
+
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "fiscal/issuing/IntegracaoSIEG.h"
+#include "fiscal/issuing/NotasFiscaisDados.h"
+#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "fiscal/nfe/NFeDANFeESCPOS.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/printouts/ImpressaoDANFEDados.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBQuery.h"
+#include "platform/db/IBSQL.h"
+#include "platform/devices/PosPrinter.h"
+#include "platform/net/Conectividade.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/Configuracoes.h"
+#include "pos/DMVenda.h"
+#include "pos/Dados.h"
+#include "pos/RelatorioDM.h"
+#include "pos/TelaPrinc.h"
+#include "pos/nfce/NFCeDados.h"
+
+namespace quarv::pdv {
+
+extern const char* const JustificativaContingenciaAutomatica;
+
+namespace {
+
+class TCronometro {
+public:
+    int Segundos() const {
+        return static_cast<int>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio_).count());
+    }
+
+private:
+    std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
+};
+
+bool Negada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
+
+std::string PerguntaImpressao(const char* oque) {
+    return rtl::Format(
+        "Ocorreu um erro ao imprimir o %s. Verifique se a impressora está ligada e online\r\n\r\nTentar novamente?",
+        {std::string(oque)});
+}
+
+// Runs the print until it works or the operator answers No.
+template <class F>
+void ImprimirComRepeticao(const char* oque, F imprimir) {
+    for (;;) {
+        try {
+            imprimir();
+            return;
+        } catch (const std::exception&) {
+            if (!Confirmar(PerguntaImpressao(oque))) return;
+        }
+    }
+}
+
+}  // namespace
+
+bool TDMNFCe::FalhaTecnica(const std::string& texto, int cStat) const {
+    if (cStat == 108 || cStat == 109) return true;
+    const std::string t = rtl::UpperCase(texto);
+    // The transport's classes of failure: time-out, name resolution,
+    // refused or dropped connection, an HTTP error, no answer, the
+    // revocation list.
+    for (const char* marca : {"12007 - ", "12002 - ", "CONNECTION TIMED OUT", "CONNECTION TIME OUT", "12029 - ",
+                              "ERRO HTTP:", "ERRO NAO CATALOGADO", "ERRO AO OBTER RESPOSTA DO WEBSERVICE",
+                              "ERRO NO ACESSO A LCR", "ERRO HTTP ", "ERRO AO ENVIAR OS DADOS PARA "})
+        if (t.find(marca) != std::string::npos) return true;
+    return false;
+}
+
+void TDMNFCe::SetNFCeOffline(int Numero, const std::string& Motivo) {
+    Log(rtl::Format("%s [%7.7d]: %s", {std::string("SetNFCeOffline"), Numero, Motivo}));
+    TREZoNFe& comp = NFE();
+    TNFe& nfe = comp.NotasFiscais()[0].NFe();
+    nfe.Ide.tpEmis = teOffLine;
+    nfe.Ide.xJust = JustificativaContingenciaAutomatica;
+    nfe.Ide.dhCont = DataHoraServidor(FBanco);
+    // A new key (the emission type is part of it), then signed again.
+    comp.NotasFiscais().GerarNFe();
+    comp.NotasFiscais().Assinar(true);
+}
+
+int TDMNFCe::GravarRepositorioXML(const std::string& XML, db::TIBTransaction& tr) {
+    return TDMRepositorioXML::GravarXML(XML, tr);
+}
+
+void TDMNFCe::AtualizarNota(int Numero, int IDNotaFiscal, int Situacao, bool Offline) {
+    NotaFiscal& nota = NFE().NotasFiscais()[0];
+    const TProcNFe& p = nota.NFe().procNFe;
+    for (int tentativa = 1;; ++tentativa) {
+        db::TIBTransaction tr(FBanco);
+        tr.StartTransaction();
+        try {
+            if (AntesDeAtualizarNota) AntesDeAtualizarNota(tentativa);
+            db::TIBSQL q(FBanco, &tr);
+            q.SQL().SetText(
+                "update NOTASFISCAIS set SITUACAO = :SITUACAO, NFE_PROTOCOLO_AUTORIZACAO = :NFE_PROTOCOLO_AUTORIZACAO, "
+                "NFE_CHAVE = :NFE_CHAVE, NFE_DATAHORA_AUTORIZACAO = :NFE_DATAHORA_AUTORIZACAO, NFE_TIPO_EMISSAO = "
+                ":NFE_TIPO_EMISSAO, REPOSITORIO_ID = :REPOSITORIO_ID where ID_NOTAFISCAL = :ID_NOTAFISCAL");
+            q.ParamByName("NFE_PROTOCOLO_AUTORIZACAO")->Clear();
+            q.ParamByName("NFE_CHAVE")->Clear();
+            q.ParamByName("NFE_DATAHORA_AUTORIZACAO")->Clear();
+            if (Offline) {
+                q.ParamByName("SITUACAO")->SetAsInteger(4);
+                q.ParamByName("REPOSITORIO_ID")->SetAsInteger(GravarRepositorioXML(nota.XMLAssinado(), tr));
+            } else {
+                q.ParamByName("SITUACAO")->SetAsInteger(Situacao);
+                q.ParamByName("REPOSITORIO_ID")->SetAsInteger(GravarRepositorioXML(nota.XMLOriginal(), tr));
+                q.ParamByName("NFE_CHAVE")->SetAsString(p.chNFe.empty() ? nota.NumID() : p.chNFe);
+                const rtl::TDateTime recebimento = p.dhRecbto > 0 ? p.dhRecbto : NFE().WebServices().Enviar.dhRecbto;
+                if (recebimento > 0) q.ParamByName("NFE_DATAHORA_AUTORIZACAO")->SetAsDateTime(recebimento);
+                if (!rtl::Trim(p.nProt).empty()) q.ParamByName("NFE_PROTOCOLO_AUTORIZACAO")->SetAsString(p.nProt);
+            }
+            q.ParamByName("NFE_TIPO_EMISSAO")->SetAsString(Offline ? "9" : "1");
+            q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(IDNotaFiscal);
+            q.ExecQuery();
+            tr.Commit();
+            return;
+        } catch (const std::exception& e) {
+            if (tr.InTransaction()) tr.Rollback();
+            if (tentativa < 2) continue;
+            // The document exists at the authority (or was issued offline):
+            // it is kept on disk and the operator told where.
+            const std::string chave = nota.NumID();
+            std::string pasta = rtl::StringReplace(NFE().Configuracoes().Arquivos().PathNFe, "\\", "/", rtl::rfReplaceAll);
+            if (pasta.empty()) pasta = ".";
+            rtl::ForceDirectories(pasta);
+            const std::string arquivo = rtl::IncludeTrailingPathDelimiter(pasta) + chave + (Offline ? "-nfe.xml" : "-nfeProc.xml");
+            rtl::WriteFileBytes(arquivo, Offline ? nota.XMLAssinado() : nota.XMLOriginal(), true);
+            throw rtl::Exception(rtl::Format(
+                "A NFC-e da venda %d (chave %s) foi %s, mas não foi registrada no banco de dados: %s\r\nO XML foi "
+                "salvo em %s",
+                {Numero, chave, std::string(Offline ? "emitida em contingência" : "autorizada"), std::string(e.what()),
+                 arquivo}));
+        }
+    }
+}
+
+void TDMNFCe::EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std::string>& Mensagem, int& Situacao,
+                            int& IDNotaFiscal) {
+    auto passo = [&](const char* nome, const TCronometro& t) {
+        Log(rtl::Format("%s [%7.7d]: %ds", {std::string(nome), Numero, t.Segundos()}));
+    };
+    // 1.
+    Confirmada = false;
+    Situacao = 4;
+    // 2.
+    {
+        TCronometro t;
+        IDNotaFiscal = GerarNotaFiscal(Numero);
+        passo("GerarNotaFiscal", t);
+        if (IDNotaFiscal == 0) throw rtl::Exception("Ocorreu um erro na geração da nota fiscal");
+    }
+    // 3.
+    TREZoNFe& comp = NFE();
+    {
+        TCronometro t;
+        GerarNFCeXML(IDNotaFiscal, Mensagem);
+        passo("GerarNFCeXML", t);
+        if (comp.NotasFiscais().Count() == 0) throw rtl::Exception("Ocorreu um erro na geração do XML da NFC-e");
+    }
+    NotaFiscal& nota = comp.NotasFiscais()[0];
+    // 4. The connection.
+    if (!FForcarContingenciaOffLine && !FURLVerificacao.empty()) {
+        TCronometro t;
+        if (!TestarConexao(FURLVerificacao))
+            SetNFCeOffline(Numero, rtl::Format("Falha em InternetCheckConnection na URL %s", {FURLVerificacao}));
+        passo("InternetCheckConnection", t);
+    }
+    // 5. Forced.
+    if (FForcarContingenciaOffLine) SetNFCeOffline(Numero, FMotivoContingenciaOffline);
+    // 6-7.
+    {
+        TCronometro t;
+        comp.NotasFiscais().Assinar();
+        passo("AssinarNFCe", t);
+        if (nota.XMLAssinado().empty()) throw rtl::Exception("Ocorreu um erro ao assinar o XML da NFC-e");
+    }
+    {
+        TCronometro t;
+        comp.NotasFiscais().Validar();
+        passo("ValidarNFCe", t);
+    }
+    // 8.
+    comp.Configuracoes().Geral().FormaEmissao = nota.NFe().Ide.tpEmis;
+    bool negada = false;
+    FSituacaoEnvio = 0;
+    if (nota.NFe().Ide.tpEmis != teOffLine) {
+        TWebServices& ws = comp.WebServices();
+        try {
+            {
+                TCronometro t;
+                ws.Envia(IDNotaFiscal, true, false);
+                passo("EnviarNFCe", t);
+            }
+            FSituacaoEnvio = ws.Enviar.cStat;
+            {
+                TCronometro t;
+                TIntegracaoSIEG::Enviar(nota.XMLOriginal(), "65", nota.NFe().procNFe.chNFe);
+                passo("TIntegracaoSIEG.Enviar", t);
+            }
+        } catch (const std::exception& e) {
+            Log(rtl::Format("EmitirNFCePDV [%7.7d]: %s", {Numero, std::string(e.what())}));
+            FSituacaoEnvio = ws.Enviar.cStat;
+            if (Negada(FSituacaoEnvio)) {
+                negada = true;   // the authority's final answer
+            } else if (FalhaTecnica(e.what(), FSituacaoEnvio)) {
+                SetNFCeOffline(Numero, "");
+                comp.Configuracoes().Geral().FormaEmissao = teOffLine;
+            } else {
+                throw;
+            }
+        }
+    }
+    // 9.
+    const bool offline = nota.NFe().Ide.tpEmis == teOffLine;
+    Confirmada = offline || nota.Confirmada() || negada;
+    // 10.
+    if (Confirmada) {
+        TCronometro t;
+        Situacao = offline ? 4 : (negada ? 3 : 0);
+        AtualizarNota(Numero, IDNotaFiscal, Situacao, offline);
+        passo("AtualizarBDNFCeAutorizada", t);
+    }
+}
+
+void TDMNFCe::ImprimirDANFCE(int IDNotaFiscal, bool Preview) {
+    TImpressaoDANFE imp(FBanco);
+    imp.DANFCEImpressora = Preview ? nullptr : FDANFE_ESC;
+    imp.Imprimir(IDNotaFiscal, Preview);
+}
+
+void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::vector<std::string>& Mensagem) {
+    FDANFE_ESC = DANFE_ESC;
+    bool confirmada = false, falhou = false;
+    int situacao = 4, id = 0;
+    auto resumo = [&] {
+        ImprimirComRepeticao("relatório", [&] {
+            ImprimirResumoNFCe(Numero, Configuracoes().GetINF_IsModeloGrafico() ? nullptr : DANFE_ESC);
+        });
+    };
+    try {
+        EmitirNFCePDV(Numero, confirmada, Mensagem, situacao, id);
+    } catch (const std::exception& e) {
+        falhou = true;
+        Log(rtl::Format("EmitirNFCePDV [%d]: %s", {Numero, std::string(e.what())}));
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        resumo();
+    }
+    if (!confirmada) {
+        // The send came back without a final answer: nothing is recorded,
+        // the operator sees what the authority said and gets the summary.
+        if (!falhou) {
+            const auto& envio = NFE().WebServices().Enviar;
+            const std::string texto = rtl::Format("NFC-e não confirmada pelo fisco.\r\n%d - %s", {envio.cStat, envio.xMotivo});
+            Log(rtl::Format("EmitirNFCePDV [%d]: %s", {Numero, texto}));
+            ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
+            resumo();
+        }
+        return;
+    }
+    if (situacao == 3) {
+        std::string alerta =
+            "NFCe emitida foi DENEGADA pelo fisco! DANFe NFC-e não será impresso!\r\nRegularize a situação com o fisco.";
+        if (LerConfiguracaoBool("pdv.excluir_venda_nfce_denegada", true, true, FBanco)) {
+            // A PIX already received stays with its sale: it must be refunded
+            // before the sale can go.
+            db::TIBQuery q(FBanco);
+            q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
+            q.Transaction()->StartTransaction();
+            q.SQL().SetText("select count(*) N from VENDA_AVISTA where NUMERO = :NUMERO and PIX_SITUACAO = 2");
+            q.ParamByName("NUMERO")->SetAsInteger(Numero);
+            q.Open();
+            const bool pixPago = q.FieldByName("N")->AsInteger() > 0;
+            q.Close();
+            q.Transaction()->Commit();
+            if (pixPago)
+                alerta += "\r\nA venda tem pagamento PIX recebido e não foi excluída: faça a devolução do PIX e exclua "
+                          "a venda.";
+            else if (DMVenda)
+                DMVenda->ExcluirVenda(Numero, 0, "NFCe denegada pelo fisco!");
+        }
+        throw EMsgAlertaItem(alerta);
+    }
+    ImprimirComRepeticao("DANFe NFCe", [&] {
+        TCronometro t;
+        ImprimirDANFCE(id, false);
+        Log(rtl::Format("ImprimirNFCe [%7.7d]: %ds", {Numero, t.Segundos()}));
+    });
+}
+
+void TDMNFCe::ImprimirResumoNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC) {
+    db::TIBQuery q(FBanco);
+    q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
+    q.Transaction()->StartTransaction();
+    q.SQL().SetText(
+        "select vn.ID_NOTAFISCAL\n, n.SERIE\n, n.NUMERO\n, v.DATA\n, v.HORA\n"
+        ", v.SUBTOTAL - v.VDESCONTO - v.CREDITOTROCAS TOTALGERAL\nfrom VENDAS v\n"
+        "left join VENDAS_NOTASFISCAIS vn on (vn.NUMERO = v.NUMERO)\n"
+        "left join NOTASFISCAIS n on (n.ID_NOTAFISCAL = vn.ID_NOTAFISCAL)\nwhere v.NUMERO = :NUMERO\n"
+        "and n.MODELO = :MODELO");
+    q.ParamByName("NUMERO")->SetAsInteger(Numero);
+    q.ParamByName("MODELO")->SetAsString("65");
+    q.Open();
+    std::vector<std::string> linhas;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int serie = rtl::StrToIntDef(rtl::Trim(q.FieldByName("SERIE")->AsString()), 0);
+        const int numero = q.FieldByName("NUMERO")->AsInteger();
+        const std::string total = rtl::FormatCurr(",0.00", q.FieldByName("TOTALGERAL")->AsCurrency());
+        linhas.push_back(rtl::Format(
+            "%7.7d %s %s %s %s %s",
+            {Numero, serie < 1 ? std::string("   ") : rtl::Format("%3.3d", {serie}),
+             numero < 1 ? std::string(9, ' ') : rtl::Format("%9.9d", {numero}),
+             rtl::FormatDateTime("dd/mm/yyyy", q.FieldByName("DATA")->AsDateTime()),
+             rtl::FormatDateTime("hh:nn", q.FieldByName("HORA")->AsDateTime()),
+             std::string(std::max(0, 9 - rtl::Length(total)), ' ') + total}));
+    }
+    q.Close();
+    q.Transaction()->Commit();
+    if (DANFE_ESC) DANFE_ESC->ImprimirRelatorio(linhas, 1, true);
+    else if (!DMRelatorio().Imprimir(linhas, false)) throw rtl::Exception("Impressão cancelada");
+}
+
+void TDMNFCe::ReemitirNFCe(int Numero) {
+    db::TIBQuery q(FBanco);
+    q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
+    q.Transaction()->StartTransaction();
+    q.SQL().SetText(
+        "select vn.ID_NOTAFISCAL\n, IIF(n.REPOSITORIO_ID is null, 0, 1) REPOSITORIO_ID\nfrom VENDAS_NOTASFISCAIS vn\n"
+        "inner join NOTASFISCAIS n on (n.ID_NOTAFISCAL = vn.ID_NOTAFISCAL)\nwhere vn.NUMERO = :NUMERO\n"
+        "and n.MODELO = :MODELO\nand n.SITUACAO in (0, 4)");
+    q.ParamByName("NUMERO")->SetAsInteger(Numero);
+    q.ParamByName("MODELO")->SetAsString("65");
+    q.Open();
+    std::vector<std::pair<int, int>> notas;
+    for (q.First(); !q.Eof(); q.Next())
+        notas.emplace_back(q.FieldByName("ID_NOTAFISCAL")->AsInteger(), q.FieldByName("REPOSITORIO_ID")->AsInteger());
+    q.Close();
+    q.Transaction()->Commit();
+    if (notas.size() > 1) throw rtl::Exception("Há mais de uma NFC-e vinculada ao pedido\rImpressão cancelada.");
+    if (notas.size() == 1 && notas[0].second == 1) {
+        ImprimirDANFCE(notas[0].first, true);
+        return;
+    }
+    throw rtl::Exception("NFC-e não foi gerada!");
+}
+
+// ---- The issuer of the sale screen ------------------------------------------------------
+
+namespace {
+
+class TEmissorNFCePDV : public TEmissorNFCe {
+public:
+    explicit TEmissorNFCePDV(std::function<void(TDMNFCe&)> preparar) : preparar_(std::move(preparar)) {}
+    bool EmitirNFCe(const TPedidoNFCe& pedido, std::string& motivo) override {
+        try {
+            TDMNFCe m(DMDados ? &DMDados->ConexaoQUARV : nullptr);
+            if (preparar_) preparar_(m);
+            m.ClienteCupom = pedido.Cliente;
+            m.SetForcarContingenciaOffLine(pedido.ForcarContingencia);
+            TREZoNFeDANFeESCPOS esc;
+            esc.PosPrinter = pedido.Impressora;
+            m.EmitirNFCe(pedido.Numero, pedido.Impressora ? &esc : nullptr, pedido.Mensagens);
+            return true;
+        } catch (const EMsgAlertaItem&) {
+            throw;
+        } catch (const std::exception& e) {
+            motivo = e.what();
+            return false;
+        }
+    }
+
+private:
+    std::function<void(TDMNFCe&)> preparar_;
+};
+
+}  // namespace
+
+void RegistrarEmissorNFCePDV(std::function<void(TDMNFCe&)> preparar) {
+    RegistrarEmissorNFCe(std::make_shared<TEmissorNFCePDV>(std::move(preparar)));
+}
+
+}  // namespace quarv::pdv

@@ -1,0 +1,453 @@
+// A counter sale's NFC-e against the fake authority and the fake vault on
+// 127.0.0.1, printed on the virtual receipt printer: authorised, taken into
+// offline contingency for each technical failure and later sent by the
+// issuing module's offline batch, denied, rejected; the sale screen's
+// issuer; the number of two stations on one cash number.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
+#include "common/Parametro.h"
+#include "fiscal/issuing/CofreSIEGFalso.h"
+#include "fiscal/issuing/NotasFiscaisDados.h"
+#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "fiscal/nfe/NFeDANFeESCPOS.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/nfe/testing/AutoridadeFalsa.h"
+#include "framework/VariantesTeste.h"
+#include "platform/devices/PosPrinter.h"
+#include "platform/devices/testing/ImpressoraVirtual.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "pos/TelaPrinc.h"
+#include "pos/TesteVenda.h"
+#include "pos/nfce/NFCeDados.h"
+
+namespace quarv::pdv::teste {
+namespace {
+
+using rtl::Currency;
+
+const std::string Schemas = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30";
+
+const xml::teste::TCertificadoTeste& CertificadoEmpresa() {
+    static const auto c = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA DEMONSTRACAO:11222333000181");
+    return c;
+}
+
+int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
+
+void Chave(const std::string& nome, const std::string& valor, int tipo = 4) {
+    ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('" + nome + "', " +
+                std::to_string(tipo) + ", '" + valor + "') matching (NOME)");
+}
+
+std::string Entre(const std::string& xml, const std::string& tag) {
+    const size_t a = xml.find("<" + tag + ">");
+    if (a == std::string::npos) return {};
+    const size_t b = xml.find("</" + tag + ">", a);
+    return xml.substr(a + tag.size() + 2, b - a - tag.size() - 2);
+}
+
+class EmissaoNFCe : public VendaTeste {
+protected:
+    static void SetUpTestSuite() {
+        VendaTeste::SetUpTestSuite();
+        for (const char* s :
+             {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 5300108), LOGRADOURO = "
+              "'SCS QUADRA 1', NUMERO = '10', BAIRRO = 'ASA SUL', CEP = '70300-000' where ID = (select ENDERECO from "
+              "PARAMETROS where EMPRESA = 1)",
+              "update PARAMETROS set INSCEST = '0734567800136', RAZAOSOCIAL = 'EMPRESA DEMONSTRACAO LTDA', NOMEEMPRESA "
+              "= 'DEMONSTRACAO' where EMPRESA = 1",
+              "update TRIBUTACOES set INCIDENCIA = '1', ICMS_ORIGEM = '0', ICMS_TIPO = '00', ALIQUOTA = 18 where "
+              "CODIGO = 1",
+              "update PRODUTOS set NCM = '09012100', PIS_CST = '01', COFINS_CST = '01' where CODIGO in ('P1', 'P2', "
+              "'P3', 'P6')"})
+            ExecutarSQL(s);
+    }
+    void SetUp() override {
+        VendaTeste::SetUp();
+        raiz = rtl::CreateTempDir({}, "quarv-nfce");
+        for (const char* s : {"delete from VENDAS_NOTASFISCAIS", "delete from NF_PAGAMENTOS", "delete from NOTASFISCAIS",
+                              "delete from NFE_CODIGO",
+                              "delete from CONFIGURACAO where NOME starting with 'notafiscal.proximo_numero' or NOME "
+                              "starting with 'nfce.' or NOME starting with 'sieg.'",
+                              "update PRODUTOS set CSOSN = null"})
+            ExecutarSQL(s);
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"nfe.arquivos.pathnfe", raiz + "/nfe"}, {"nfe.arquivos.pathinu", raiz + "/inu"},
+                 {"nfe.arquivos.pathevento", raiz + "/evento"}, {"nfe.arquivos.pathws", raiz + "/ws"},
+                 {"nfe.path_schemas", Schemas}, {"nfe.webservice.uf", "DF"}, {"sieg.url", cofre.URLBase()},
+                 {"sieg.path_log", raiz + "/sieg"}, {"nfce.idtoken", "1"}})
+            Chave(chave, valor);
+        Chave("nfe.ambiente", "2", 0);
+        Chave("impostos.origem_tributos", "1", 0);
+        Chave("parametros.biblioteca_dfe", "0", 0);
+        Chave("nfe.timeout", "3000", 0);
+        ExecutarSQL("delete from CONFIGURACAO where NOME in ('nfe.usar_modo_assincrono', "
+                    "'nfe.certificado_digital.validade')");
+        rtl::WriteFileBytes(raiz + "/certificado.pfx", CertificadoEmpresa().Pkcs12);
+        {
+            TParametros par(&dados->ConexaoQUARV);
+            par.SetArquivoCertificadoEstacao(raiz + "/certificado.pfx");
+            par.SetSenhaCertificado(CertificadoEmpresa().Senha);
+            par.SetNFCeCSC("0123456789ABCDEF");
+            par.SetChaveSIEG("token-do-cofre");
+            par.SetEmailSIEG("fiscal@empresa.com.br");
+        }
+        LiberarParametros();
+        autoridade.emplace(Schemas);
+        rtl::WriteFileBytes(raiz + "/ca.pem", quarv::teste::TAutoridadeFalsa::CertificadoAutoridadePem());
+        rtl::WriteFileBytes(raiz + "/servicos.ini", autoridade->IniServicos());
+        quarv::teste::TCofreSIEGFalso::Preparar(&dados->ConexaoQUARV);
+        impressora.Iniciar();
+        pos.SetModelo(dev::TREZoPosPrinterModelo(1));
+        pos.Porta = impressora.NomePorta();
+        esc.PosPrinter = &pos;
+        DMVenda = venda.get();
+    }
+    void TearDown() override {
+        DMVenda = nullptr;
+        if (autoridade) {
+            for (const auto& e : autoridade->Erros()) ADD_FAILURE() << e;
+        }
+        autoridade.reset();
+        impressora.Parar();
+        TIntegracaoSIEG::SetDatabase(nullptr);
+        VendaTeste::TearDown();
+        rtl::DeleteTree(raiz);
+    }
+    // The module pointed at the fakes.
+    void Preparar(TDMNFCe& m) {
+        TConfiguracoesNFe& c = m.NFE().Configuracoes();
+        c.Arquivos().SetIniServicos(raiz + "/servicos.ini");
+        c.Certificados().SetArquivoCA(raiz + "/ca.pem");
+        m.NFE().CarregarIniServicos(false);
+        m.NFE().WebServices().Retorno.Aguardar = [](unsigned) {};
+    }
+    std::unique_ptr<TDMNFCe> Modulo() {
+        auto m = std::make_unique<TDMNFCe>(&dados->ConexaoQUARV);
+        Preparar(*m);
+        return m;
+    }
+    // A cash sale of three items paid with 50.00 (20.00 of change); its number.
+    int Vender(const std::vector<std::string>& produtos = {"P1", "P2", "P3"}) {
+        Abrir();
+        for (const std::string& p : produtos) Item(p, 1, Currency(10));
+        TelaPagamentoOK = [&] {
+            venda->CancelarPagamentosPendentes();
+            Pagamento(1, Currency(50));
+            return true;
+        };
+        EXPECT_TRUE(venda->FecharVenda());
+        EXPECT_TRUE(venda->GravarVenda());
+        const int numero = std::stoi(ValorSQL("select max(NUMERO) from VENDAS"));
+        venda->LimparVenda();
+        return numero;
+    }
+    std::string Nota(int venda, const std::string& expr) {
+        return ValorSQL("select " + expr + " from NOTASFISCAIS n inner join VENDAS_NOTASFISCAIS vn on "
+                        "(vn.ID_NOTAFISCAL = n.ID_NOTAFISCAL) where vn.NUMERO = " + std::to_string(venda));
+    }
+    std::string XMLGuardado(int venda) {
+        const std::string id = Nota(venda, "REPOSITORIO_ID");
+        return id.empty() ? std::string() : TDMRepositorioXML::LerXML(std::stoi(id), &dados->ConexaoQUARV);
+    }
+    // The NFe element of a stored XML, valid against the schema and signed
+    // as the independent tools see it.
+    std::string ConferirNFe(const std::string& xml, const std::string& nome) {
+        const size_t a = xml.find("<NFe"), b = xml.find("</NFe>");
+        EXPECT_TRUE(a != std::string::npos && b != std::string::npos);
+        if (a == std::string::npos || b == std::string::npos) return {};
+        const std::string nfe = xml.substr(a, b + 6 - a);
+        const std::string arquivo = raiz + "/" + nome + ".xml";
+        rtl::WriteFileBytes(arquivo, nfe);
+        if (Executa("command -v xmllint") == 0) {
+            EXPECT_EQ(Executa("xmllint --noout --schema '" + Schemas + "/nfe_v4.00.xsd' '" + arquivo + "'"), 0) << nome;
+        }
+        if (Executa("command -v xmlsec1") == 0) {
+            EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
+                              arquivo + "'"),
+                      0)
+                << nome;
+        }
+        return nfe;
+    }
+    // The QR code the printer printed.
+    std::string QRImpresso() {
+        EXPECT_TRUE(impressora.EsperarCupons(1));
+        const auto c = impressora.Cupons();
+        return c.empty() || c.back().QRCodes.empty() ? std::string() : c.back().QRCodes.back();
+    }
+    // The lines of the log naming the sale, from the first.
+    std::vector<std::string> LinhasLog(int numero) {
+        std::vector<std::string> r;
+        const std::string marca = rtl::Format("[%7.7d]", {numero});
+        for (const std::string& l : rtl::SplitString(Log(), "\n"))
+            if (l.find(marca) != std::string::npos) {
+                const size_t p = l.find(" [");
+                const size_t ini = l.rfind(' ', p == std::string::npos ? 0 : p - 1);
+                r.push_back(l.substr(ini == std::string::npos ? 0 : ini + 1, p - (ini == std::string::npos ? 0 : ini + 1)));
+            }
+        return r;
+    }
+
+    std::string raiz;
+    std::optional<quarv::teste::TAutoridadeFalsa> autoridade;
+    quarv::teste::TCofreSIEGFalso cofre;
+    dev::teste::TImpressoraVirtual impressora{1, 48};
+    dev::TREZoPosPrinter pos;
+    TREZoNFeDANFeESCPOS esc;
+};
+
+TEST_F(EmissaoNFCe, VendaAutorizadaRegistradaEnviadaAoCofreEImpressa) {
+    Chave("nfce.urls_verificacao", autoridade->Url("NFeAutorizacao4"));
+    const int numero = Vender();
+    auto m = Modulo();
+    m->EmitirNFCe(numero, &esc, {"Pedido 77"});
+    const std::string chave = Nota(numero, "NFE_CHAVE");
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(chave.substr(20, 2), "65");
+    EXPECT_EQ(chave[34], '1');
+    EXPECT_EQ(Nota(numero, "SITUACAO"), "0");
+    EXPECT_EQ(Nota(numero, "NFE_TIPO_EMISSAO"), "1");
+    EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(chave));
+    EXPECT_FALSE(Nota(numero, "NFE_DATAHORA_AUTORIZACAO").empty());
+    EXPECT_EQ(Nota(numero, "n.NUMERO"), "1");
+    EXPECT_EQ(ValorSQL("select VALOR from CONFIGURACAO where NOME = 'notafiscal.proximo_numero_65_1'"), "2");
+    const std::string xml = XMLGuardado(numero);
+    ASSERT_NE(xml.find("<nfeProc"), std::string::npos);
+    ConferirNFe(xml, "autorizada");
+    // Cash with its change; the additional information in its order.
+    EXPECT_NE(xml.find("<detPag><indPag>0</indPag><tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>20.00</vTroco>"),
+              std::string::npos)
+        << Entre(xml, "pag");
+    EXPECT_EQ(Entre(xml, "infCpl"), rtl::Format("Nº Pedido: %7.7d Operador: 00101-ANA;Pedido 77", {numero}));
+    EXPECT_EQ(Entre(xml, "verProc").substr(0, 9), "PDVQUARV ");
+    // The printed QR is the document's.
+    EXPECT_EQ(QRImpresso(), rtl::StringReplace(Entre(xml, "qrCode"), "&amp;", "&", rtl::rfReplaceAll));
+    // The vault got the authorised document.
+    const auto r = cofre.Recebidos();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Corpo, xml);
+    EXPECT_EQ(LinhasLog(numero),
+              (std::vector<std::string>{"GerarNotaFiscal", "GerarNFCeXML", "InternetCheckConnection", "AssinarNFCe",
+                                        "ValidarNFCe", "EnviarNFCe", "TIntegracaoSIEG.Enviar",
+                                        "AtualizarBDNFCeAutorizada", "ImprimirNFCe"}));
+    // The payment row and the audit row of the note.
+    EXPECT_EQ(Nota(numero, "(select count(*) from NF_PAGAMENTOS p where p.ID_NOTAFISCAL = n.ID_NOTAFISCAL)"), "1");
+    EXPECT_EQ(Nota(numero, "(select count(*) from LOG_TABELAS l where l.TABELA = 'NOTASFISCAIS' and l.CHAVE = "
+                           "cast(n.ID_NOTAFISCAL as varchar(20)))"),
+              "1");
+    // Printed again, from the store.
+    EXPECT_EQ(Erro([&] { m->ReemitirNFCe(numero + 1000); }), "NFC-e não foi gerada!");
+}
+
+// Every technical failure, the forced contingency, an incompatible CSOSN
+// and a missing NCM give an offline NFC-e, signed, stored and printed; the
+// issuing module's offline batch then sends the stored XML unchanged.
+TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
+    using TFalha = quarv::teste::TAutoridadeFalsa::TFalha;
+    struct Caso {
+        const char* nome;
+        std::function<void()> antes;               // before the module is made (its settings)
+        std::function<void(TDMNFCe&)> preparar;    // on the module
+        const char* motivo;                        // of the SetNFCeOffline line; null: no line
+        bool enviada;                              // the authority saw a request
+        std::vector<std::string> produtos = {"P1", "P2", "P3"};
+    };
+    auto nada = [] {};
+    auto nenhum = [](TDMNFCe&) {};
+    const std::vector<Caso> casos = {
+        {"autoridade parada", nada, [&](TDMNFCe&) { autoridade.reset(); }, "", false},
+        {"URL inalcançável", [&] { Chave("nfce.urls_verificacao", "https://127.0.0.1:1/ws"); }, nenhum,
+         "Falha em InternetCheckConnection na URL https://127.0.0.1:1/ws", false},
+        {"tempo esgotado", nada,
+         [&](TDMNFCe& m) {
+             m.NFE().Configuracoes().WebServices().SetTimeOut(1000);
+             autoridade->Roteiro({"NFeAutorizacao4", TFalha::Demorar, 0, 4000, false});
+         },
+         "", true},
+        {"HTTP 500", nada, [&](TDMNFCe&) { autoridade->Roteiro({"NFeAutorizacao4", TFalha::Http500}); }, "", true},
+        {"108", nada, [&](TDMNFCe&) { autoridade->Roteiro({"NFeAutorizacao4", TFalha::Nenhuma, 108}); }, "", true},
+        {"109", nada, [&](TDMNFCe&) { autoridade->Roteiro({"NFeAutorizacao4", TFalha::Nenhuma, 109}); }, "", true},
+        {"forçada", nada, [&](TDMNFCe& m) { m.SetForcarContingenciaOffLine(true); }, "", false},
+        {"CSOSN",
+         [&] {
+             Chave("nfce.permitir_csosn_incompativel", "1", 1);
+             ExecutarSQL("update PRODUTOS set CSOSN = '500' where CODIGO = 'P2'");
+         },
+         nenhum, "CSOSN 500 incompatível", false},
+        {"NCM", [&] { ExecutarSQL("update PRODUTOS set NCM = null where CODIGO = 'P6'"); }, nenhum, nullptr, false,
+         {"P1", "P6"}},
+    };
+    std::vector<std::pair<int, std::string>> offline;   // sale, stored NFe
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecutarSQL("delete from CONFIGURACAO where NOME in ('nfce.urls_verificacao', "
+                    "'nfce.permitir_csosn_incompativel')");
+        if (!autoridade) {
+            autoridade.emplace(Schemas);
+            rtl::WriteFileBytes(raiz + "/servicos.ini", autoridade->IniServicos());
+        }
+        impressora.Limpar();
+        const int numero = Vender(c.produtos);
+        c.antes();
+        auto m = Modulo();
+        c.preparar(*m);
+        const int pedidos = autoridade ? autoridade->Requisicoes("NFeAutorizacao4") : 0;
+        m->EmitirNFCe(numero, &esc, {});
+        if (autoridade) {
+            EXPECT_EQ(autoridade->Requisicoes("NFeAutorizacao4") > pedidos, c.enviada);
+        }
+        EXPECT_EQ(Nota(numero, "SITUACAO"), "4");
+        EXPECT_EQ(Nota(numero, "NFE_TIPO_EMISSAO"), "9");
+        EXPECT_EQ(Nota(numero, "coalesce(NFE_CHAVE, '-') || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "--");
+        const std::string xml = XMLGuardado(numero);
+        const std::string nfe = ConferirNFe(xml, std::string("offline-") + std::to_string(numero));
+        EXPECT_EQ(Entre(xml, "tpEmis"), "9");
+        EXPECT_EQ(Entre(xml, "xJust"), "Contingencia automatica por problemas tecnicos");   // accents removed
+        EXPECT_EQ(Entre(xml, "dhCont").substr(0, 10), rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()));
+        const size_t id = xml.find("Id=\"NFe");
+        ASSERT_NE(id, std::string::npos);
+        EXPECT_EQ(xml[id + 7 + 34], '9');   // the key's emission type
+        EXPECT_EQ(QRImpresso(), rtl::StringReplace(Entre(xml, "qrCode"), "&amp;", "&", rtl::rfReplaceAll));
+        bool achou = false;
+        for (const std::string& l : rtl::SplitString(Log(), "\n"))
+            if (l.find(rtl::Format("SetNFCeOffline [%7.7d]: ", {numero})) != std::string::npos)
+                achou = achou || !c.motivo || l.find(rtl::FromUtf8(c.motivo, rtl::TEncoding::Windows1252)) != std::string::npos;
+        EXPECT_EQ(achou, c.motivo != nullptr) << (c.motivo ? c.motivo : "");
+        offline.emplace_back(numero, nfe);
+        ExecutarSQL("update PRODUTOS set NCM = '09012100', CSOSN = null");
+    }
+    // With the authority back, the issuing module's batch sends what was stored.
+    ExecutarSQL("delete from CONFIGURACAO where NOME in ('nfce.urls_verificacao', 'nfce.permitir_csosn_incompativel')");
+    if (!autoridade) autoridade.emplace(Schemas);
+    rtl::WriteFileBytes(raiz + "/servicos.ini", autoridade->IniServicos());
+    auto dm = quarv::teste::NovoModulo<TDMNotasFiscais>(dados->ConexaoQUARV);
+    dm->NFE().Configuracoes().Arquivos().SetIniServicos(raiz + "/servicos.ini");
+    dm->NFE().Configuracoes().Certificados().SetArquivoCA(raiz + "/ca.pem");
+    dm->NFE().CarregarIniServicos(false);
+    {
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("%d notas autorizadas", {static_cast<int>(casos.size())}), ui::mrOk);
+        dm->TransmitirNFCeOffline();
+    }
+    for (const auto& [numero, nfe] : offline) {
+        SCOPED_TRACE(numero);
+        const std::string xml = XMLGuardado(numero);
+        const std::string chave = Nota(numero, "NFE_CHAVE");
+        EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(chave));
+        EXPECT_NE(nfe.find("Id=\"NFe" + chave + "\""), std::string::npos);   // the printed key
+        EXPECT_NE(xml.find(nfe), std::string::npos);                          // byte for byte
+    }
+}
+
+TEST_F(EmissaoNFCe, DenegadaExcluiAVendaSemImprimir) {
+    const int numero = Vender();
+    autoridade->Roteiro({"NFeAutorizacao4", quarv::teste::TAutoridadeFalsa::TFalha::Nenhuma, 302});
+    auto m = Modulo();
+    try {
+        m->EmitirNFCe(numero, &esc, {});
+        FAIL() << "a denegação não chegou à tela";
+    } catch (const EMsgAlertaItem& e) {
+        EXPECT_EQ(e.Message(), "NFCe emitida foi DENEGADA pelo fisco! DANFe NFC-e não será impresso!\r\nRegularize a "
+                               "situação com o fisco.");
+    }
+    EXPECT_EQ(ValorSQL("select count(*) from VENDAS where NUMERO = " + std::to_string(numero)), "0");
+    EXPECT_EQ(ValorSQL("select JUSTIFICATIVA from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'E' and CHAVE = '" +
+                       std::to_string(numero) + "'"),
+              "NFCe denegada pelo fisco!");
+    EXPECT_FALSE(impressora.EsperarCupons(1, 300));
+}
+
+TEST_F(EmissaoNFCe, RejeicaoMostraOTextoEImprimeOResumo) {
+    const int numero = Vender();
+    autoridade->Roteiro({"NFeAutorizacao4", quarv::teste::TAutoridadeFalsa::TFalha::Nenhuma, 539});
+    auto m = Modulo();
+    {
+        TDialogos d;
+        d.script.ExpectMessage("539", ui::mrOk, ui::mtError);
+        m->EmitirNFCe(numero, &esc, {});
+    }
+    EXPECT_EQ(Nota(numero, "SITUACAO"), "4");
+    EXPECT_EQ(Nota(numero, "coalesce(REPOSITORIO_ID, 0)"), "0");
+    ASSERT_TRUE(impressora.EsperarCupons(1));
+    const std::string resumo = impressora.Cupons().back().Texto();
+    EXPECT_NE(resumo.find(rtl::Format("%7.7d 001 000000001 ", {numero})), std::string::npos) << resumo;
+    EXPECT_NE(resumo.find("    30,00"), std::string::npos) << resumo;
+}
+
+TEST_F(EmissaoNFCe, ImpressoraQueRecusaPerguntaSeTentaDeNovo) {
+    const int numero = Vender();
+    impressora.Recusar();
+    auto m = Modulo();
+    {
+        TDialogos d;
+        d.script.ExpectMessage("Ocorreu um erro ao imprimir o DANFe NFCe. Verifique se a impressora está ligada e "
+                               "online\r\n\r\nTentar novamente?",
+                               ui::mrYes);
+        d.script.ExpectMessage("Tentar novamente?", ui::mrNo);
+        m->EmitirNFCe(numero, &esc, {});
+    }
+    EXPECT_EQ(Nota(numero, "SITUACAO"), "0");   // the recorded NFC-e is untouched
+}
+
+TEST_F(EmissaoNFCe, AutorizadaQueNaoSeGravaFicaEmDisco) {
+    const int numero = Vender();
+    auto m = Modulo();
+    int tentativas = 0;
+    m->AntesDeAtualizarNota = [&](int) {
+        ++tentativas;
+        throw rtl::Exception("falha de gravação");
+    };
+    {
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("A NFC-e da venda %d (chave ", {numero}), ui::mrOk, ui::mtError);
+        m->EmitirNFCe(numero, &esc, {});
+    }
+    EXPECT_EQ(tentativas, 2);
+    EXPECT_EQ(Nota(numero, "SITUACAO"), "4");
+    bool achou = false;
+    for (const std::string& l : rtl::SplitString(Log(), "\n"))
+        achou = achou || (l.find(rtl::Format("EmitirNFCePDV [%d]: A NFC-e da venda %d (chave ", {numero, numero})) !=
+                          std::string::npos);
+    EXPECT_TRUE(achou);
+    bool emDisco = false;
+    rtl::TFindOptions o;
+    o.Recursive = true;
+    for (const std::string& f : rtl::FindFiles(raiz + "/nfe", "*", o))
+        emDisco = emDisco || f.find("-nfeProc.xml") != std::string::npos;
+    EXPECT_TRUE(emDisco);
+}
+
+TEST_F(EmissaoNFCe, ATelaDeVendaEmiteAtravesDoEmissorRegistrado) {
+    RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
+    const int numero = Vender();
+    TDadosClienteCupom cliente;
+    cliente.Nome = "MARCOS SOUZA";
+    cliente.CPFCNPJ = "111.444.777-35";
+    cliente.AEntregar = true;
+    TPedidoNFCe p;
+    p.Numero = numero;
+    p.Cliente = &cliente;
+    p.Impressora = &pos;
+    std::string motivo;
+    EXPECT_TRUE(EmissorNFCe()->EmitirNFCe(p, motivo)) << motivo;
+    RegistrarEmissorNFCe(nullptr);
+    EXPECT_EQ(Nota(numero, "SITUACAO"), "0");
+    EXPECT_EQ(Nota(numero, "CPFCNPJ_DESTINATARIO || '/' || NFE_PRESENCA || '/' || TIPO_IE_DESTINATARIO"),
+              "11144477735/4/9");
+    EXPECT_FALSE(QRImpresso().empty());
+    std::string semEmissor;
+    EXPECT_FALSE(EmissorNFCe()->EmitirNFCe(p, semEmissor));
+    EXPECT_EQ(semEmissor, "Emissão de NFC-e não disponível nesta versão");
+}
+
+}  // namespace
+}  // namespace quarv::pdv::teste

@@ -1,0 +1,61 @@
+// Two stations with one cash number on the test server: each note takes its
+// own number, the second waiting for the first's key row.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "business/invoices/NotasTeste.h"
+#include "common/PastasTeste.h"
+#include "platform/db/IBSQL.h"
+#include "pos/nfce/NFCeDados.h"
+#include "schema/EsquemaTeste.h"
+
+namespace quarv::pdv {
+namespace {
+
+std::string Valor(db::TIBDatabase& bd, const std::string& sql) {
+    db::TIBTransaction tr(&bd);
+    tr.StartTransaction();
+    db::TIBSQL q(&bd, &tr);
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    const std::string v = q.Eof() ? std::string() : q.Fields(0)->AsString();
+    q.Close();
+    tr.Commit();
+    return v;
+}
+
+TEST(NFCeDuasEstacoes, MesmoCaixaTomaNumerosDistintos) {
+    quarv::teste::TPastasTemporarias pastas;
+    db::TIBDatabase a, b;
+    if (!quarv::teste::BaseNoServidor("nfce_estacoes.fdb", {&a, &b}))
+        GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+    quarv::teste::PrepararCadastrosNotas(a);
+    quarv::teste::VendaTeste(a, 9301, 9201, {{"NF1", "UN", 1, 1, "10"}});
+    quarv::teste::VendaTeste(a, 9302, 9201, {{"NF1", "UN", 1, 2, "10"}});
+    int idA = 0, idB = 0;
+    {
+        TDMNFCe estacaoA(&a), estacaoB(&b);
+        std::thread segunda;
+        // While the first station holds the cash number's key, the second
+        // starts its note and waits for it.
+        estacaoA.AntesDeGravarNota = [&] {
+            segunda = std::thread([&] { idB = estacaoB.GerarNotaFiscal(9302); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        };
+        idA = estacaoA.GerarNotaFiscal(9301);
+        segunda.join();
+    }
+    ASSERT_GT(idA, 0);
+    ASSERT_GT(idB, 0);
+    EXPECT_EQ(Valor(a, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(idA)), "1");
+    EXPECT_EQ(Valor(a, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(idB)), "2");
+    EXPECT_EQ(Valor(a, "select VALOR from CONFIGURACAO where NOME = 'notafiscal.proximo_numero_65_1'"), "3");
+    EXPECT_EQ(Valor(a, "select count(*) from NFE_CODIGO where MODELO = '65'"), "2");
+    b.Close();
+    a.DropDatabase();
+}
+
+}  // namespace
+}  // namespace quarv::pdv
