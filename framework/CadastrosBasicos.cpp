@@ -86,29 +86,6 @@ void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL
     guarda.Commit();
 }
 
-TConsultaPreparada::TConsultaPreparada(std::string SQL) : FSQL(std::move(SQL)) {}
-TConsultaPreparada::~TConsultaPreparada() = default;
-
-void TConsultaPreparada::Executar(const std::function<void(db::TIBSQL&)>& Parametros,
-                                  const std::function<void(db::TIBSQL&)>& Linha, db::TIBDatabase* BancoDados) {
-    if (!FConsulta) {
-        FConsulta = std::make_unique<db::TIBSQL>();
-        FConsulta->SQL().SetText(FSQL);
-    }
-    db::TIBSQL& q = *FConsulta;
-    // The same connection keeps the prepared statement; only the
-    // transaction is new.
-    db::TTransactionGuard guarda(*CriarTransacaoBD(q, BancoDados));
-    if (Parametros) Parametros(q);
-    q.ExecQuery();
-    while (!q.Eof()) {
-        Linha(q);
-        q.Next();
-    }
-    q.Close();
-    guarda.Commit();
-}
-
 std::unique_ptr<rtl::TStringList> ListarFiltrando(const std::string& SQL, const std::string& Tem,
                                                   const std::string& Filtro, const std::string& Valor,
                                                   db::TIBDatabase* BancoDados) {

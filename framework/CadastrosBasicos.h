@@ -45,23 +45,6 @@ void DefinirImagens(db::TIBDataSet& DataSet, const std::string& Vinculo);
 void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL&)>& Parametros,
                      const std::function<void(db::TIBSQL&)>& Linha, db::TIBDatabase* BancoDados = nullptr);
 
-// A select a module runs over and over: prepared once and kept, each run on
-// a transaction of its own, as ConsultarLinhas does. Not reentrant: a row
-// handler must not run the same object again.
-class TConsultaPreparada {
-public:
-    explicit TConsultaPreparada(std::string SQL);
-    ~TConsultaPreparada();
-    TConsultaPreparada(const TConsultaPreparada&) = delete;
-    TConsultaPreparada& operator=(const TConsultaPreparada&) = delete;
-    void Executar(const std::function<void(db::TIBSQL&)>& Parametros, const std::function<void(db::TIBSQL&)>& Linha,
-                  db::TIBDatabase* BancoDados = nullptr);
-
-private:
-    std::string FSQL;
-    std::unique_ptr<db::TIBSQL> FConsulta;
-};
-
 // The first column of the rows of a select that filters by one text:
 // Filtro receives the text, Tem 1 when it is not empty (0 otherwise).
 std::unique_ptr<rtl::TStringList> ListarFiltrando(const std::string& SQL, const std::string& Tem,

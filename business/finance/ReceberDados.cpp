@@ -1,5 +1,7 @@
 #include "business/finance/ReceberDados.h"
 
+#include "platform/db/ConsultaCacheada.h"
+
 #include <cmath>
 
 #include "business/finance/AutorizacaoFinanceiro.h"
@@ -11,6 +13,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -497,9 +500,12 @@ void TDMReceber::PostarDataSets() {
         // Another station may have received this title since it was read.
         FMaiorNumRec = NumerarNovosDetalhes("NUMREC", [&] {
             int gravado = 0;
-            FUltimoNumRec.Executar(
-                [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(t.FieldByName("NUMDOC")->AsString()); },
-                [&](db::TIBSQL& q) { gravado = q.Fields(0)->AsInteger(); }, FBancoDados);
+            db::TIBSQL& q = db::ConsultaCacheada(
+                *(FBancoDados ? FBancoDados : GetBancoDados()), "select coalesce(max(NUMREC), 0) from RECEBIMENTOS where NUMDOC = :NUMDOC");
+            q.ParamByName("NUMDOC")->SetAsString(t.FieldByName("NUMDOC")->AsString());
+            q.ExecQuery();
+            gravado = q.Eof() ? 0 : q.Fields(0)->AsInteger();
+            q.Close();
             return gravado;
         });
         return;
@@ -731,15 +737,18 @@ void TDMReceber::validarFormaRecebimento(db::TField& Campo) {
     bool achou = false;
     std::string sigla;
     int dias = 0, proximoUtil = 0;
-    FFormaRecebimento.Executar(
-        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger()); },
-        [&](db::TIBSQL& q) {
-            achou = true;
-            sigla = q.Fields(0)->AsString();
-            dias = q.Fields(1)->AsInteger();
-            proximoUtil = q.Fields(2)->AsInteger();
-        },
-        FBancoDados);
+    db::TIBSQL& q = db::ConsultaCacheada(*(FBancoDados ? FBancoDados : GetBancoDados()),
+                                         "select SIGLA, DIAS_CREDITO, DATA_CREDITO_PROXIMO_DIA_UTIL from FORMA_PAGAMENTO\n"
+                                         "where CODIGO = :CODIGO and SITUACAO = 1");
+    q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger());
+    q.ExecQuery();
+    if (!q.Eof()) {
+        achou = true;
+        sigla = q.Fields(0)->AsString();
+        dias = q.Fields(1)->AsInteger();
+        proximoUtil = q.Fields(2)->AsInteger();
+    }
+    q.Close();
     if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), Campo.AsString()}));
     db::TIBDataSet& d = TabelaDetalhe;
     definir(*d.FieldByName("SIGLA_FP"), sigla);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "common/EncargosReceber.h"
-#include "framework/CadastrosBasicos.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/db/IBSQL.h"
 
@@ -65,10 +64,6 @@ public:
 
 private:
     // Run at every receipt: prepared once.
-    TConsultaPreparada FUltimoNumRec{"select coalesce(max(NUMREC), 0) from RECEBIMENTOS where NUMDOC = :NUMDOC"};
-    TConsultaPreparada FFormaRecebimento{
-        "select SIGLA, DIAS_CREDITO, DATA_CREDITO_PROXIMO_DIA_UTIL from FORMA_PAGAMENTO\n"
-        "where CODIGO = :CODIGO and SITUACAO = 1"};
     std::unique_ptr<db::TIBSQL> FUltimaQuitacao;   // on TRLocal
     struct TValores {
         rtl::Currency Valor, Multa, Juros, Desconto, Taxa, Comissao;

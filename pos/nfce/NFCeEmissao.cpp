@@ -29,6 +29,7 @@
 #include "pos/Configuracoes.h"
 #include "pos/DMVenda.h"
 #include "pos/Dados.h"
+#include "pos/PagamentoPIX.h"
 #include "pos/RelatorioDM.h"
 #include "pos/TelaPrinc.h"
 #include "pos/nfce/NFCeDados.h"
@@ -283,18 +284,8 @@ void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::
         if (LerConfiguracaoBool("pdv.excluir_venda_nfce_denegada", true, true, FBanco)) {
             // A PIX already received stays with its sale: it must be refunded
             // before the sale can go.
-            db::TIBQuery q(FBanco);
-            q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
-            q.Transaction()->StartTransaction();
-            q.SQL().SetText("select count(*) N from VENDA_AVISTA where NUMERO = :NUMERO and PIX_SITUACAO = 2");
-            q.ParamByName("NUMERO")->SetAsInteger(Numero);
-            q.Open();
-            const bool pixPago = q.FieldByName("N")->AsInteger() > 0;
-            q.Close();
-            q.Transaction()->Commit();
-            if (pixPago)
-                alerta += "\r\nA venda tem pagamento PIX recebido e não foi excluída: faça a devolução do PIX e exclua "
-                          "a venda.";
+            if (VendaComPIXConfirmado(*FBanco, Numero))
+                alerta += "\r\n" + MensagemVendaComPIXConfirmado(Numero);
             else if (DMVenda)
                 DMVenda->ExcluirVenda(Numero, 0, "NFCe denegada pelo fisco!");
         }
