@@ -10,9 +10,9 @@
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/notas/ControlesNotas.h"
 #include "fiscal/notas/NotasFiscais.h"
-#include "fiscal/notas/filtroPedidos2.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/EdicaoNumero.h"
+#include "framework/filtroPedido.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -23,8 +23,8 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
-#include "registers/EnderecoDados.h"
 #include "registers/DadosClientes.h"
+#include "registers/EnderecoDados.h"
 
 namespace quarv {
 
@@ -68,9 +68,10 @@ void TFormEmitirNFCe::montar() {
     SetClientHeight(520);
     KeyPreview = true;
     EnterAsTab = true;
-    framePedido = new TframeFiltroPedidoNota(this);
+    framePedido = new TframeFiltroPedido(this);
     framePedido->SetParent(this);
-    framePedido->SetBounds(8, 8, 130, 40);
+    framePedido->SetLeft(8);
+    framePedido->SetTop(24);
     framePedido->EDNumero->OnEnter = [this](ui::TObject*) {
         LimparCampos();
         btnEmitirCupom->SetEnabled(false);
@@ -94,10 +95,10 @@ void TFormEmitirNFCe::montar() {
         e->SetColor(ui::clBtnFace);
         return e;
     };
-    edData = leitura("edData", "Data", 146, 8, 80);
-    edHora = leitura("edHora", "Hora", 234, 8, 50);
-    edCodCliente = leitura("edCodCliente", "Cliente", 292, 8, 50);
-    edNomeCliente = leitura("edNomeCliente", "", 346, 24, 180);
+    edData = leitura("edData", "Data", 186, 8, 80);
+    edHora = leitura("edHora", "Hora", 274, 8, 50);
+    edCodCliente = leitura("edCodCliente", "Cliente", 332, 8, 50);
+    edNomeCliente = leitura("edNomeCliente", "", 386, 24, 140);
     edValorTotal = leitura("edValorTotal", "Valor Total", 534, 8, 96);
 
     edCPFCNPJ = TextoNota(*this, this, "edCPFCNPJ", "CPF/CNPJ do Destinatário", 8, 60, 150);
@@ -400,9 +401,11 @@ void TFormEmitirNFCe::btnEmitirCupomClick() {
     btnEmitirCupom->SetEnabled(false);
     struct Fim {
         TFormEmitirNFCe* f;
+        // The focus back in the sale number first (entering it clears the
+        // window), then the button enabled again.
         ~Fim() {
-            f->btnEmitirCupom->SetEnabled(true);
             if (f->framePedido->EDNumero->CanFocus()) f->framePedido->EDNumero->SetFocus();
+            f->btnEmitirCupom->SetEnabled(true);
         }
     } fim{this};
     TDMNotaFiscal gerador(nullptr, FBancoDados);
@@ -419,6 +422,7 @@ void TFormEmitirNFCe::btnEmitirCupomClick() {
         ~Liberar() { ui::Free(d); }
     } liberar{dm};
     dm->SetBancoDados(FBancoDados);
+    if (AoCriarModuloNotas) AoCriarModuloNotas(*dm);
     if (!dm->Localizar("ID_NOTAFISCAL", std::to_string(FIdNotaFiscal)))
         throw rtl::Exception(rtl::Format("Nota fiscal %d gerada, mas não localizada para a emissão", {FIdNotaFiscal}));
     dm->Alterar();

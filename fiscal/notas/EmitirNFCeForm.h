@@ -5,6 +5,7 @@
 // observations, and presses "Emitir NFC-e": the note is generated from the
 // sale, its recipient columns written, and the issuing module signs, sends,
 // records and prints it.
+#include <functional>
 #include <string>
 
 #include "platform/ui/Forms.h"
@@ -26,14 +27,15 @@ class TPopupMenu;
 namespace quarv {
 
 class TDMCadastro;
-class TframeFiltroPedidoNota;
+class TDMNotasFiscais;
+class TframeFiltroPedido;
 
 class TFormEmitirNFCe : public ui::TForm {
 public:
     explicit TFormEmitirNFCe(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr);
     ~TFormEmitirNFCe() override;
 
-    TframeFiltroPedidoNota* framePedido;
+    TframeFiltroPedido* framePedido;
     ui::TEdit* edData;
     ui::TEdit* edHora;
     ui::TEdit* edCodCliente;
@@ -79,6 +81,9 @@ public:
     void btnEmitirCupomClick();
     // The id of the last note made (0 before one).
     int IdNotaFiscal() const { return FIdNotaFiscal; }
+    // Called with the issuing module an emission makes, before it is used,
+    // so that a caller may set where it sends (the tests' fake authority).
+    std::function<void(TDMNotasFiscais&)> AoCriarModuloNotas;
 
 private:
     void montar();

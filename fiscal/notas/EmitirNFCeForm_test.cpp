@@ -4,7 +4,7 @@
 
 #include "common/Parametro.h"
 #include "fiscal/notas/TelasNotasTeste.h"
-#include "fiscal/notas/filtroPedidos2.h"
+#include "framework/filtroPedido.h"
 #include "platform/net/testing/ServidorCEP.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
@@ -28,11 +28,18 @@ protected:
     }
 };
 
-// A sale loads with its customer's CPF, name and address; one of another
-// kind, or without an address, is refused and leaves the window empty.
+// A sale loads with its customer's CPF, name and address. The selector
+// refuses a quotation and an unknown number; a sale whose customer has no
+// address is refused by the load, which leaves the window empty.
 TEST_F(JanelaNFCe, LoadsTheSaleAndRefusesOthers) {
     teste::VendaTeste(*bd, 7501, 9202, {{"NF1", "UN", 1, 2, "10"}});
     teste::VendaTeste(*bd, 7502, 9202, {{"NF1", "UN", 1, 1, "10"}});
+    Executar(*bd, {"update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9209, "
+                   "'RUA UM', '1', 'CENTRO', '30160010', (select first 1 CODIGO from CIDADES)) matching (ID)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, CPF_CNPJ, TIPO_IE, SITUACAO, "
+                   "ENDERECO) values (9209, 'SEM ENDERECO', 'F', '111.444.777-35', '9', 0, null) matching (CODIGO)",
+                   "update or insert into CLIENTES (CODIGO) values (9209) matching (CODIGO)"});
+    teste::VendaTeste(*bd, 7504, 9209, {{"NF1", "UN", 1, 1, "10"}});
     Executar(*bd, {"update VENDAS set OBS_CUPOM = 'MESA 4' where NUMERO = 7501",
                    "update VENDAS set TIPO = 'O' where NUMERO = 7502"});
     auto* f = Abrir();
@@ -48,12 +55,15 @@ TEST_F(JanelaNFCe, LoadsTheSaleAndRefusesOthers) {
     EXPECT_EQ(f->edEmail->Text(), "") << "e-mail and phone stay empty";
     EXPECT_EQ(f->mmObservacoes->Text(), "MESA 4");
     EXPECT_TRUE(f->gbEndereco->Enabled());
-    for (int venda : {7502, 99999}) {
+    const std::pair<int, const char*> recusas[] = {{7502, "Pedido 7502 não localizado"},
+                                                   {99999, "Pedido 99999 não localizado"},
+                                                   {7504, "Nº do pedido inválido!"}};
+    for (const auto& [venda, texto] : recusas) {
         try {
             Carregar(*f, venda);
             ADD_FAILURE() << venda;
         } catch (const std::exception& e) {
-            EXPECT_STREQ(e.what(), venda == 7502 ? "Nº do pedido inválido!" : "Pedido 99999 não localizado");
+            EXPECT_STREQ(e.what(), texto);
         }
     }
     EXPECT_EQ(f->edNomeCliente->Text(), "");

@@ -5,20 +5,21 @@
 
 #include "business/invoices/CFOPDados.h"
 #include "business/invoices/NotaFiscalDados.h"
-#include "fiscal/nfe/pcnConversaoNFe.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/notas/ControlesNotas.h"
+#include "fiscal/notas/FiltrosOrigem.h"
 #include "fiscal/notas/ProcessosDlg.h"
-#include "fiscal/notas/filtroPedidos2.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/DadosMCadastro.h"
 #include "framework/EdicaoData.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/FiltroCampoEstrangeiroCombo.h"
 #include "framework/Interfaces.h"
-#include "framework/DadosMCadastro.h"
 #include "framework/UnitMCadastro.h"
+#include "framework/filtroPedido.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -140,7 +141,7 @@ void TdlgGerarNotaFiscal::montar() {
         f->SetTop(52);
         return f;
     };
-    framePedido = static_cast<TframeFiltroPedidoNota*>(seletor(new TframeFiltroPedidoNota(this)));
+    framePedido = static_cast<TframeFiltroPedido*>(seletor(new TframeFiltroPedido(this)));
     framePedidos2 = static_cast<TframeFiltroPedidos2*>(seletor(new TframeFiltroPedidos2(this)));
     frameDocumento = static_cast<TframeFiltroDocumento*>(seletor(new TframeFiltroDocumento(this)));
     frameDocumentos = static_cast<TFrameFiltroDocumentos*>(seletor(new TFrameFiltroDocumentos(this)));

@@ -38,7 +38,7 @@ class TEdicaoData;
 class TEdicaoNumero;
 class TFrameFiltroCampoEstrangeiroCombo;
 class TframeFiltroNumero;
-class TframeFiltroPedidoNota;
+class TframeFiltroPedido;
 class TframeFiltroPedidos2;
 class TframeFiltroDocumento;
 class TFrameFiltroDocumentos;
@@ -74,7 +74,7 @@ public:
     // ---- Header ----
     ui::TComboBox* cbTipoNF;
     ui::TCheckBox* chkComporNF;
-    TframeFiltroPedidoNota* framePedido;
+    TframeFiltroPedido* framePedido;
     TframeFiltroPedidos2* framePedidos2;
     TframeFiltroDocumento* frameDocumento;
     TFrameFiltroDocumentos* frameDocumentos;

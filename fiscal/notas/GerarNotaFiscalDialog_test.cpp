@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "common/Parametro.h"
+#include "fiscal/notas/FiltrosOrigem.h"
 #include "fiscal/notas/ProcessosDlg.h"
 #include "fiscal/notas/TelasNotasTeste.h"
-#include "fiscal/notas/filtroPedidos2.h"
 #include "framework/EdicaoData.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/FiltroCampoEstrangeiroCombo.h"
+#include "framework/filtroPedido.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -187,7 +188,7 @@ TEST_F(DialogoGeracao, GeneratesRemembersFixedItemsAndRefusesASecondNote) {
                    "insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO, SITUACAO) values (9802, 0, 'B', 'Texto B', 1)",
                    "insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO, SITUACAO) values (9803, 1, 'OBS', 'Obs', 1)"});
     auto* d = Novo(7301, 0);
-    EXPECT_EQ(d->framePedido->GetNumero(), 7301);
+    EXPECT_EQ(d->framePedido->EDNumero->Valor(), 7301);
     EXPECT_EQ(d->cbTipoNF->ItemIndex(), 0);
     ASSERT_EQ(d->cbInfComplementar->Items().Count(), 2);
     d->cbInfComplementar->SetItemIndex(0);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "common/Parametro.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/notas/CartaCorrecaoFrame.h"
@@ -13,6 +16,11 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Tabs.h"
 
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
 using namespace quarv;
 using teste::Executar;
 using teste::Valor;
@@ -23,6 +31,9 @@ class FormNotas : public teste::TelasNotasTeste {
 protected:
     void SetUp() override {
         teste::TelasNotasTeste::SetUp();
+        abrir();
+    }
+    void abrir() {
         dm = ui::New<TDMNotasFiscais>(nullptr);
         dm->SetBancoDados(bd);
         form = CreateComDM<TFormNotasFiscais>(nullptr, dm, false);
@@ -240,11 +251,20 @@ TEST_F(FormNotas, TaxableUnitDialog) {
 }
 
 // F4 on the item's quantity opens the taxable-unit dialog; a taxable unit
-// other than the commercial one is stored as its own row.
-TEST_F(FormNotas, ItemGridOpensTheTaxableUnit) {
+// other than the commercial one is stored as its own row. The key comes
+// from the model headless, from the window system in a Qt window.
+class FormNotasParaF4 : public FormNotas {
+protected:
+    void AbrirUnidadeTributavelComF4(const std::function<void()>& F4);
+};
+
+void FormNotasParaF4::AbrirUnidadeTributavelComF4(const std::function<void()>& F4) {
     Nota("55", 7407, 1);
     dm->Alterar();
     dm->TabelaDetalhe.First();
+    // Entering the grid selects its first column; the user then moves to
+    // the quantity.
+    form->GrdDetalhe->SetFocus();
     for (int i = 0; i < form->GrdDetalhe->Columns().Count(); ++i)
         if (form->GrdDetalhe->Columns()[i]->FieldName() == "QUANTIDADE") form->GrdDetalhe->SetSelectedIndex(i);
     dialogs->ExpectModal("dlgUnidadeTributavelNotaFiscal", [](ui::TCustomForm& f) {
@@ -254,12 +274,31 @@ TEST_F(FormNotas, ItemGridOpensTheTaxableUnit) {
         d.edQtdTributavel->SetText("1");
         d.btnOk->Click();
     });
-    form->GrdDetalhe->SetFocus();
-    ui::SendKey(form->GrdDetalhe, ui::VK_F4);
+    F4();
     EXPECT_EQ(dm->TabelaDetalhe.FieldByName("TEM_TRIBUTAVEL")->AsInteger(), 1);
     ASSERT_TRUE(dm->LocalizarItemTributavel());
     EXPECT_EQ(dm->dstItensTributavel.FieldByName("UNIDADE")->AsString(), "CX");
     EXPECT_DOUBLE_EQ(dm->dstItensTributavel.FieldByName("VALOR_UNITARIO")->AsFloat(), 20);
 }
+
+TEST_F(FormNotasParaF4, ItemGridOpensTheTaxableUnit) {
+    AbrirUnidadeTributavelComF4([this] { ui::SendKey(form->GrdDetalhe, ui::VK_F4); });
+}
+
+#ifdef QUARV_TESTE_QT
+class FormNotasJanela : public FormNotasParaF4 {
+protected:
+    void SetUp() override {
+        teste::TelasNotasTeste::SetUp();
+        ui::qt::InstallForTest(dialogs, "notas");
+        ui::Application().SetClock(std::make_shared<ui::TRealClock>());
+        abrir();
+    }
+};
+
+TEST_F(FormNotasJanela, ItemGridOpensTheTaxableUnit) {
+    AbrirUnidadeTributavelComF4([this] { EXPECT_TRUE(ui::qt::PressFunctionKey(*form->GrdDetalhe, 4)); });
+}
+#endif
 
 }  // namespace

@@ -15,25 +15,35 @@
 
 namespace quarv::teste {
 
+// The windows' part of the set-up: the database as the program's main
+// connection, no notes, no remembered numbers, a master user.
+inline void PrepararTelasNotas(db::TIBDatabase& bd) {
+    RegistrarBancoPrincipal([&bd] { return &bd; });
+    Executar(bd, {"delete from VENDAS_NOTASFISCAIS", "delete from NOTASFISCAIS", "delete from NFE_CODIGO",
+                  "delete from CONFIGURACAO where NOME starting with 'notafiscal.' or NOME starting with "
+                  "'nfce.' or NOME starting with 'notasfiscais.'",
+                  "delete from TEXTOS where CODIGO between 9800 and 9899"});
+    LimparUsuario(Usuario);
+    Usuario.Codigo = 9902;
+    Usuario.Nome = "ANA VENDEDORA";
+    Usuario.Master = 1;
+}
+
+inline void EncerrarTelasNotas() {
+    RegistrarBancoPrincipal(nullptr);
+    LimparUsuario(Usuario);
+}
+
 class TelasNotasTeste : public ui::UiTest {
 protected:
     void SetUp() override {
         ui::UiTest::SetUp();
         pastas = std::make_unique<TPastasTemporarias>();
         bd = &BaseEmissao();
-        RegistrarBancoPrincipal([this] { return bd; });
-        Executar(*bd, {"delete from VENDAS_NOTASFISCAIS", "delete from NOTASFISCAIS", "delete from NFE_CODIGO",
-                       "delete from CONFIGURACAO where NOME starting with 'notafiscal.' or NOME starting with "
-                       "'nfce.' or NOME starting with 'notasfiscais.'",
-                       "delete from TEXTOS where CODIGO between 9800 and 9899"});
-        LimparUsuario(Usuario);
-        Usuario.Codigo = 9902;
-        Usuario.Nome = "ANA VENDEDORA";
-        Usuario.Master = 1;
+        PrepararTelasNotas(*bd);
     }
     void TearDown() override {
-        RegistrarBancoPrincipal(nullptr);
-        LimparUsuario(Usuario);
+        EncerrarTelasNotas();
         pastas.reset();
         ui::UiTest::TearDown();
     }

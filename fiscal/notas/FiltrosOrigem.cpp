@@ -1,13 +1,12 @@
-#include "fiscal/notas/filtroPedidos2.h"
+#include "fiscal/notas/FiltrosOrigem.h"
 
 #include <algorithm>
 #include <functional>
 
 #include "business/finance/ReceberDados.h"
-#include "business/sales/VendasDados.h"
-#include "common/TransacaoPropria.h"
 #include "fiscal/notas/ControlesNotas.h"
 #include "framework/EdicaoNumero.h"
+#include "framework/filtroPedido.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -31,17 +30,21 @@ ui::TSpeedButton* botaoPesquisa(ui::TFrame& f, const char* dica, int x) {
 
 // A list frame: the inner frame at the top left, the list box beside it, the
 // "Adic." and "Rem." buttons under the inner frame.
-void montarLista(ui::TFrame& f, ui::TFrame* interno, const char* nomeLista, int largura, ui::TListBox*& lista,
+void montarLista(ui::TFrame& f, ui::TFrame* interno, const char* nomeLista, ui::TListBox*& lista,
                  ui::TButton*& adicionar, ui::TButton*& remover, std::function<void()> aoAdicionar,
                  std::function<void()> aoRemover) {
     interno->SetParent(&f);
-    interno->SetBounds(0, 0, largura, 40);
+    interno->SetLeft(0);
+    interno->SetTop(0);
+    const int largura = interno->Width();
+    const int abaixo = interno->Height() + 4;
     lista = new ui::TListBox(&f);
     ColocarNota(lista, &f, nomeLista, largura + 4, 0, 110, 104);
-    auto botao = [&f](const char* nome, const char* texto, int x, std::function<void()> acao) {
+    f.SetBounds(f.Left(), f.Top(), largura + 114, 110);
+    auto botao = [&f, abaixo](const char* nome, const char* texto, int x, std::function<void()> acao) {
         auto* b = new ui::TButton(&f);
         b->SetCaption(texto);
-        ColocarNota(b, &f, nome, x, 44, 56, 23);
+        ColocarNota(b, &f, nome, x, abaixo, 56, 23);
         b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
         return b;
     };
@@ -73,55 +76,19 @@ void TframeFiltroNumero::SetFocus() {
     if (EDNumero->CanFocus()) EDNumero->SetFocus();
 }
 
-// ---- One order -----------------------------------------------------------------
-
-TframeFiltroPedidoNota::TframeFiltroPedidoNota(ui::TComponent* AOwner) : TframeFiltroNumero(AOwner, "Nº Pedido:") {
-    SetName("framePedido");
-    btnPesqPedido = botaoPesquisa(*this, "Pesquisar pedidos", 94);
-    btnPesqPedido->SetName("btnPesqPedido");
-    btnPesqPedido->OnClick = [this](ui::TObject*) { Pesquisar(); };
-    EDNumero->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
-        if (k == ui::VK_F5) {
-            k = 0;
-            Pesquisar();
-        }
-    };
-}
-
-TframeFiltroPedidoNota::~TframeFiltroPedidoNota() { ui::Free(FDMVendas); }
-
-int TframeFiltroPedidoNota::GetNumeroValidado() {
-    const int numero = GetNumero();
-    if (numero <= 0) return 0;
-    const bool existe = NaTransacaoPropria(GetBancoDados(), [&](db::TIBSQL& q) {
-        q.SQL().SetText("select count(*) from VENDAS where NUMERO = :NUMERO");
-        q.ParamByName("NUMERO")->SetAsInteger(numero);
-        q.ExecQuery();
-        return q.Fields(0)->AsInteger() > 0;
-    });
-    if (!existe) throw rtl::Exception(rtl::Format("Pedido %d não localizado", {numero}));
-    return numero;
-}
-
-void TframeFiltroPedidoNota::Pesquisar() {
-    if (!FDMVendas) FDMVendas = ui::New<TDMVendas>(nullptr, true);
-    if (FDMVendas->Pesquisar()) SetNumero(FDMVendas->TabelaPrincipal.FieldByName("NUMERO")->AsInteger());
-    SetFocus();
-}
-
 // ---- A list of orders --------------------------------------------------------------
 
 TframeFiltroPedidos2::TframeFiltroPedidos2(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetName("framePedidos2");
-    SetBounds(0, 0, 240, 110);
-    framePedido = new TframeFiltroPedidoNota(this);
-    montarLista(*this, framePedido, "lbPedidos", 120, lbPedidos, btnAdicionar, btnRemover, [this] { Adicionar(); },
+    framePedido = new TframeFiltroPedido(this);
+    framePedido->SetName("framePedido");
+    montarLista(*this, framePedido, "lbPedidos", lbPedidos, btnAdicionar, btnRemover, [this] { Adicionar(); },
                 [this] { Remover(); });
 }
 
 void TframeFiltroPedidos2::Adicionar() {
     struct Foco {
-        TframeFiltroPedidoNota* f;
+        TframeFiltroPedido* f;
         ~Foco() { f->SetFocus(); }
     } foco{framePedido};
     const int numero = framePedido->GetNumeroValidado();
@@ -184,9 +151,8 @@ void TframeFiltroDocumento::Pesquisar() {
 
 TFrameFiltroDocumentos::TFrameFiltroDocumentos(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetName("frameDocumentos");
-    SetBounds(0, 0, 260, 110);
     frameDocumento = new TframeFiltroDocumento(this);
-    montarLista(*this, frameDocumento, "lbDocumentos", 130, lbDocumentos, btnAdicionar, btnRemover,
+    montarLista(*this, frameDocumento, "lbDocumentos", lbDocumentos, btnAdicionar, btnRemover,
                 [this] { Adicionar(); }, [this] { Remover(); });
 }
 

@@ -1,11 +1,10 @@
 #pragma once
-// The number frames of the generation dialog: one sale order
-// (TframeFiltroPedidoNota, "Nº Pedido:"), a list of orders
-// (TframeFiltroPedidos2), one receivable document (TframeFiltroDocumento,
-// "Nº Documento:") and a list of documents (TFrameFiltroDocumentos), each
-// with its search on the matching register; and a plain number frame for the
-// kinds whose own selector is a later screen (returns, transfers, purchases,
-// exchanges, deliveries).
+// The origin selectors of the generation dialog beside the single-order
+// frame (TframeFiltroPedido): a list of orders (TframeFiltroPedidos2), one
+// receivable document (TframeFiltroDocumento, "Nº Documento:") and a list of
+// documents (TFrameFiltroDocumentos), each with its search on the matching
+// register; and a plain number frame for the kinds whose own selector is a
+// later screen (returns, transfers, purchases, exchanges, deliveries).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +26,7 @@ namespace quarv {
 
 class TEdicaoNumero;
 class TDMCadastro;
+class TframeFiltroPedido;
 
 // A number box under its caption.
 class TframeFiltroNumero : public ui::TFrame {
@@ -40,26 +40,10 @@ public:
     void SetFocus();
 };
 
-// One sale order. The validated read raises "Pedido %d não localizado" for a
-// number no sale has.
-class TframeFiltroPedidoNota : public TframeFiltroNumero {
-public:
-    explicit TframeFiltroPedidoNota(ui::TComponent* AOwner = nullptr);
-    ~TframeFiltroPedidoNota() override;
-    ui::TSpeedButton* btnPesqPedido;
-    // 0 when empty.
-    int GetNumeroValidado();
-    // The sales register's search; a chosen sale's number goes into the box.
-    void Pesquisar();
-
-private:
-    TDMCadastro* FDMVendas = nullptr;   // owned, made on the first search
-};
-
 class TframeFiltroPedidos2 : public ui::TFrame {
 public:
     explicit TframeFiltroPedidos2(ui::TComponent* AOwner = nullptr);
-    TframeFiltroPedidoNota* framePedido;
+    TframeFiltroPedido* framePedido;
     ui::TListBox* lbPedidos;
     ui::TButton* btnAdicionar;
     ui::TButton* btnRemover;
