@@ -75,7 +75,7 @@ TEST_F(TelasPDVQt, LoginEQuadroDaTelaDeVenda) {
 }
 
 TEST_F(TelasPDVQt, EsquemaDeCoresJanelaDeCoresECarregando) {
-    quarv::pdv::teste::CriarOperador(802, "CORES", "OPERADOR DAS CORES", GerarHashSenha("c"), 1);
+    quarv::pdv::teste::CriarOperador(802, "CORESQT", "OPERADOR DAS CORES", GerarHashSenha("c"), 1);
     quarv::pdv::teste::ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
                                    "('pdv.1.usar_tela_inteira', 1, '0', '1')");
     TEsquemaCores e;
@@ -92,7 +92,7 @@ TEST_F(TelasPDVQt, EsquemaDeCoresJanelaDeCoresECarregando) {
     SalvarEsquemaCores(e, EsquemaAtual);
     dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) {
         auto& a = static_cast<TFAcesso&>(f);
-        a.edMatricula->SetText("CORES");
+        a.edMatricula->SetText("CORESQT");
         a.edSenha->SetText("c");
         a.BTOKClick();
     });
