@@ -27,6 +27,7 @@
 #include "pos/FecharVenda.h"
 #include "pos/ConfigurarCoresForm.h"
 #include "pos/UnitQrCode.h"
+#include "pos/uTEFClass.h"
 #include "common/SelecionarSkin.h"
 #include "registers/IBPTDados.h"
 #include "platform/rtl/Files.h"
@@ -189,6 +190,8 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
 }
 
 TFTelaPrinc::~TFTelaPrinc() {
+    // The TEF object prints on this screen's printer: it goes with it.
+    LiberarTEF();
     if (LCB) LCB->OnLeCodigo = nullptr;
     LCB.reset();
     Balanca.reset();
@@ -339,6 +342,19 @@ void TFTelaPrinc::FormCreate() {
     AjustarColunasGrid();
     ui::Application().ProcessMessages();
     if (DMDados) DMDados->ValidarIEHabilitada();
+    ConfigurarTEF();
+}
+
+void TFTelaPrinc::ConfigurarTEF() {
+    try {
+        TTEF& tef = ObterTEF();
+        tef.SetPosPrinter(PosPrinter.get());
+        std::string empresa;
+        if (DMDados && DMDados->Conectado()) empresa = Parametros().GetNome();
+        tef.ExibirMensagemNoPinPad(empresa);
+    } catch (...) {
+        EventosApException(std::current_exception());
+    }
 }
 
 void TFTelaPrinc::AtualizarTabelaIBPT() {
@@ -511,6 +527,7 @@ void TFTelaPrinc::FormKeyDown(ui::TKey& key, ui::TShiftState shift) {
     };
     switch (k) {
     case ui::VK_ESCAPE:
+        if (TTEF* tef = TEFExistente()) tef->CanceladoPeloOperador = true;
         if (DMDados) DMDados->GravarLog("CanceladoPeloOperador");
         break;
     case ui::VK_F2:
