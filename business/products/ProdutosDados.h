@@ -28,6 +28,7 @@ class TClienteGTIN;
 namespace quarv {
 
 struct TUsuario;
+class TDMCadastro;
 
 // The authorisation of one operation by a supervisor: the description shown
 // and the capture of the owner window (may be empty); the answer is the
@@ -118,6 +119,47 @@ public:
     void PrepararCustoAquisicao();
     void PrepararCustoVariavel();
 
+    // ---- References ----
+    // A provisional reference for a new product (sequential: the next number
+    // of GEN_REFERENCIAS_REFERENCIA, not drawn; EAN-13: the code padded to
+    // twelve digits with its check digit, final).
+    void GerarReferenciaAutomatica();
+    // At save: each provisional reference takes a number drawn from the
+    // generator.
+    void GerarReferenciasAutomaticas();
+    // The current reference row is provisional.
+    bool GetReferenciaAutomatica();
+
+    // ---- Additional units ----
+    // The current unit row contradicts the main unit (factor 0; the main
+    // unit with another factor; another unit with the main factor).
+    bool UnidadeInconsistente();
+    // The units marked national and export taxable when the units were read
+    // (kept up to date as rows are posted).
+    const std::string& UnidadeTributavelNacional() const { return FTributavelNacional; }
+    const std::string& UnidadeTributavelExportacao() const { return FTributavelExportacao; }
+
+    // ---- Search windows of the related registers ----
+    // Each opens the register's search and writes the chosen key into its
+    // field; those marked "editing" do nothing while the product browses.
+    void PesquisarSecao();
+    void PesquisarUnidade();
+    void PesquisarUnidadeAdicional();                        // editing
+    void PesquisarTributacao();
+    void PesquisarTributacaoUF(const std::string& Campo);    // editing
+    void PesquisarMarca();                                   // editing
+    void PesquisarGenero();                                  // editing
+    void PesquisarNCM();                                     // editing
+    void PesquisarCEST();                                    // editing
+    void PesquisarFornecedor();                              // editing
+    void PesquisarFabricante();                              // editing
+    void PesquisarTipoCombustivelANP();                      // editing
+    void PesquisarBemPrincipal();
+    void PesquisarInsumo();
+    void PesquisarCentroCusto();                             // editing
+    // The register a look-up uses (made on first use, owned by the module).
+    TDMCadastro& ModuloBusca(const std::string& Nome);
+
     // ---- Register rules ----
     // "Alteração de campo de produto" authorisation of a changed field.
     void VerificarPermissaoAlteracao(db::TField& Campo);
@@ -126,6 +168,9 @@ public:
     // The CST of the product's rule for the state: Tipo 0 entry, 1 exit.
     bool CSTPorUF(int Tipo, const std::string& UF, std::string& CST);
     void CalcularCargaTributaria();
+    // The approximate tax burden (%) of a product row by the company's
+    // source of tax figures.
+    double CargaTributariaDoProduto(db::TDataSet& Linha);
     void ValoresPadrao();
     // Section "UltimoProduto" of the user's INI: written before a new
     // product's row is posted, copied into the next new product when the
@@ -213,6 +258,15 @@ private:
     double FFatorLido = 0;
     int FUltimoNivel = 0, FUltimoInsumo = 0;
     std::string FNomeFornecedor;
+    std::string FTributavelNacional, FTributavelExportacao;
+    bool FReferenciasGeradas = false;
+    // The descriptions last looked up, by data set and description field.
+    struct TDescricaoLembrada {
+        db::TDataSet* Dados;
+        std::string Campo, Texto;
+    };
+    std::vector<TDescricaoLembrada> FDescricoes;
+    std::vector<std::pair<std::string, TDMCadastro*>> FModulosBusca;
 
     void definirCampos();
     void lerConfiguracao();
@@ -233,6 +287,13 @@ private:
     void paraCadaPreco(const std::function<void(db::TDataSet&)>& Acao);
     void descricaoPorCodigo(db::TField& Codigo, const std::string& SQL, const std::string& Destino,
                             const std::string& Mensagem);
+    void ligarBuscas();
+    void ligarBusca(db::TIBDataSet& Dados, const void* Busca);
+    std::string& descricaoLembrada(db::TField& Descricao);
+    void lembrarDescricoes(db::TDataSet& DataSet);
+    void lembrarTributaveis();
+    bool pesquisarEm(const std::string& Modulo, db::TDataSet& Destino, const std::string& Campo,
+                     const std::string& Chave, bool SoEmEdicao);
     bool autorizar(const std::string& Descricao, const std::function<bool(const TUsuario&)>& Criterio,
                    bool Captura = true);
     double margemConfigurada() const;
