@@ -64,7 +64,8 @@ struct TDMProdutos::TConfig {
     int TipoReferencia = 0;              // 0 sequential, 1 EAN-13
     std::string MascaraReferencia;
     bool CSTPorUFTipo = false;
-    int CRT = 3;           // "compras.gerar_cst_uf_tipo"
+    int CRT = 3;
+    bool ManterNumeracaoItens = false;           // "compras.gerar_cst_uf_tipo"
     bool ReduzirFoto = true;
     int TamanhoFoto = 960;
 };

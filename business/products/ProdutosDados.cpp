@@ -33,8 +33,8 @@ using rtl::Currency;
 
 namespace {
 
-TAutorizacao& autorizacaoRegistrada() {
-    static TAutorizacao a;
+TAutorizacaoProduto& autorizacaoRegistrada() {
+    static TAutorizacaoProduto a;
     return a;
 }
 
@@ -188,9 +188,9 @@ std::string lerTexto(const std::string& chave, const std::string& padrao, db::TI
 
 }  // namespace
 
-void RegistrarAutorizacaoProdutos(TAutorizacao Autorizacao) { autorizacaoRegistrada() = std::move(Autorizacao); }
-TAutorizacao AutorizacaoProdutos() {
-    return autorizacaoRegistrada() ? autorizacaoRegistrada() : TAutorizacao(autorizarPorDialogo);
+void RegistrarAutorizacaoProdutos(TAutorizacaoProduto Autorizacao) { autorizacaoRegistrada() = std::move(Autorizacao); }
+TAutorizacaoProduto AutorizacaoProdutos() {
+    return autorizacaoRegistrada() ? autorizacaoRegistrada() : TAutorizacaoProduto(autorizarPorDialogo);
 }
 
 namespace {
@@ -212,6 +212,7 @@ TDMProdutos::TDMProdutos(ui::TComponent* AOwner, bool SemConsultaProdutos, bool 
     definirCompanheiros();
     ligarRegras();
     ligarBuscas();
+    ligarEspeciais();
     modulosAbertos().push_back(this);
 }
 
@@ -575,6 +576,7 @@ void TDMProdutos::lerConfiguracao() {
         c.GerarReferencia = p->GetGerarReferenciaProdutoAutomaticamente();
         c.TipoReferencia = static_cast<int>(p->GetTipoReferenciaAutomatica());
         c.CRT = p->GetCRT();
+        c.ManterNumeracaoItens = p->GetManterNumeracaoItens();
         c.TamanhoFoto = p->GetTamanhoMaximoFotoProduto();
     }
     if (FBancoDados) {

@@ -24,6 +24,13 @@
 namespace net {
 class TClienteGTIN;
 }
+namespace rtl {
+class TStringList;
+}
+namespace ui {
+class TComboBox;
+class TDBValueComboBox;
+}  // namespace ui
 
 namespace quarv {
 
@@ -34,10 +41,10 @@ class TDMCadastro;
 // and the capture of the owner window (may be empty); the answer is the
 // authoriser's code (below 1: refused or cancelled) with the rights in
 // Autorizador. The default shows the "Autorização" dialog.
-using TAutorizacao =
+using TAutorizacaoProduto =
     std::function<int(const std::string& Descricao, const std::string& Captura, TUsuario& Autorizador)>;
-void RegistrarAutorizacaoProdutos(TAutorizacao Autorizacao);
-TAutorizacao AutorizacaoProdutos();
+void RegistrarAutorizacaoProdutos(TAutorizacaoProduto Autorizacao);
+TAutorizacaoProduto AutorizacaoProdutos();
 
 class TDMProdutos : public TDMCadastro1xNQUARV {
 public:
@@ -233,6 +240,24 @@ public:
     // The window "Histórico de Preços" of the current product, modal.
     void MostrarHistoricoPrecos();
 
+    // ---- Value lists of the form (cleared, then filled) ----
+    void CarregarColecoes(ui::TComboBox& Combo);
+    void CarregarCombustiveis(ui::TDBValueComboBox& Combo);
+    void CarregarCondicoesVeiculo(ui::TDBValueComboBox& Combo);
+    void CarregarCoresDenatran(ui::TDBValueComboBox& Combo);
+    void CarregarEspeciesVeiculo(ui::TDBValueComboBox& Combo);
+    void CarregarTiposVeiculo(ui::TDBValueComboBox& Combo);   // a blank entry first
+    // A blank entry, then "code - description" of the revenue natures of the
+    // PIS/COFINS CST; the codes alone.
+    std::unique_ptr<rtl::TStringList> ListaNaturezaReceita(const std::string& CST);
+    std::unique_ptr<rtl::TStringList> ListaCodigosNaturezaReceita(const std::string& CST);
+
+    // ---- A product from another issuer's product XML ----
+    // False (the product made current, nothing changed) when its code
+    // exists; else a new product with its unit and tax rule (both registered
+    // when missing), saved.
+    bool ImportarProdutoXML(const std::string& Arquivo, int Secao, int Fornecedor);
+
     // ---- Photo ----
     // A JPEG read from the bytes, reduced to the largest side of the settings.
     void CarregarFotoBytes(std::string Jpeg);
@@ -240,7 +265,7 @@ public:
     void LimparFoto();
 
     // The authorisation used by the rules (the dialog unless replaced).
-    TAutorizacao Autorizacao;
+    TAutorizacaoProduto Autorizacao;
 
 private:
     struct TConfig;
@@ -259,7 +284,7 @@ private:
     int FUltimoNivel = 0, FUltimoInsumo = 0;
     std::string FNomeFornecedor;
     std::string FTributavelNacional, FTributavelExportacao;
-    bool FReferenciasGeradas = false;
+    bool FReferenciasGeradas = false, FRenumerandoInsumos = false;
     // The descriptions last looked up, by data set and description field.
     struct TDescricaoLembrada {
         db::TDataSet* Dados;
@@ -288,6 +313,9 @@ private:
     void descricaoPorCodigo(db::TField& Codigo, const std::string& SQL, const std::string& Destino,
                             const std::string& Mensagem);
     void ligarBuscas();
+    void ligarEspeciais();
+    // Clears every special-kind mark but the one named.
+    void desmarcarEspeciais(const std::string& Marcada);
     void ligarBusca(db::TIBDataSet& Dados, const void* Busca);
     std::string& descricaoLembrada(db::TField& Descricao);
     void lembrarDescricoes(db::TDataSet& DataSet);
@@ -299,6 +327,17 @@ private:
     double margemConfigurada() const;
     int decimaisVenda() const;
 };
+
+// The distinct values of a column the product form lists (only the columns
+// it lists; any other raises): trimmed, empty ones left out, in order; or as
+// read.
+void PreencherComboValoresDistintos(const std::string& Tabela, const std::string& Campo, ui::TComboBox& Combo,
+                                    db::TIBDatabase* BancoDados = nullptr);
+std::unique_ptr<rtl::TStringList> ListaValoresDistintos(const std::string& Tabela, const std::string& Campo,
+                                                       db::TIBDatabase* BancoDados = nullptr);
+// A blank entry, then "code - description" of the IPI framing codes (or the
+// codes alone).
+std::unique_ptr<rtl::TStringList> ListaEnquadramentoIPI(bool SoCodigos, db::TIBDatabase* BancoDados = nullptr);
 
 // Sets an inactive product active again (with the reactivation authorisation
 // for users that need it) and writes its change-log row.

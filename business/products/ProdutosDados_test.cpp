@@ -7,7 +7,7 @@
 #include "business/products/CustosProduto.h"
 #include "business/products/TiposProduto.h"
 #include "common/Funcoes.h"
-#include "business/products/ProdutosTeste.h"
+#include "business/products/ProdutosModuloTeste.h"
 #include "common/Usuario.h"
 #include "framework/CadastroTeste.h"
 #include "framework/VariantesTeste.h"
@@ -23,11 +23,11 @@ using quarv::teste::Valor;
 
 namespace {
 
-class Produtos : public teste::TesteProdutos {
+class Produtos : public teste::TesteModuloProdutos {
 protected:
     void TearDown() override {
         RegistrarAutorizacaoProdutos(nullptr);
-        teste::TesteProdutos::TearDown();
+        teste::TesteModuloProdutos::TearDown();
     }
     teste::TModulo<TDMProdutos> Modulo(bool interno = false) { return ModuloProdutos(interno); }
     static void Novo(TDMProdutos& dm, const std::string& descricao) { NovoProduto(dm, descricao); }

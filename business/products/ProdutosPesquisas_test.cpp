@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "business/products/ProdutosDados.h"
-#include "business/products/ProdutosTeste.h"
+#include "business/products/ProdutosModuloTeste.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/UnitDados.h"
@@ -19,10 +19,10 @@ using quarv::teste::Valor;
 
 namespace {
 
-class ProdutosPesquisas : public teste::TesteProdutos {
+class ProdutosPesquisas : public teste::TesteModuloProdutos {
 protected:
     void SetUp() override {
-        teste::TesteProdutos::SetUp();
+        teste::TesteModuloProdutos::SetUp();
         static bool feitas = false;
         if (!feitas) {
             feitas = true;
@@ -38,7 +38,7 @@ protected:
         Executar(*bd, {"update CONFIGURACAO set VALOR = '0' where NOME in ('impostos.origem_tributos', "
                        "'compras.gerar_cst_uf_tipo', 'produtos.tipo_referencia_automatica')",
                        "update PARAMETROS set GERAUTREFERENCIA = 'N'"});
-        teste::TesteProdutos::TearDown();
+        teste::TesteModuloProdutos::TearDown();
     }
     teste::TModulo<TDMProdutos> Modulo() { return ModuloProdutos(); }
     static void Novo(TDMProdutos& dm, const std::string& descricao) { NovoProduto(dm, descricao); }

@@ -1206,7 +1206,7 @@ void ReativarProduto(const std::string& Codigo, db::TIBDatabase* BancoDados) {
     int supervisor = 0;
     if (!Usuario.Master && Usuario.AlterarProduto < 2) {
         TUsuario autorizador;
-        TAutorizacao autorizar = AutorizacaoProdutos();
+        TAutorizacaoProduto autorizar = AutorizacaoProdutos();
         supervisor = autorizar(rtl::Format("Reativar produto: %s", {Codigo}), std::string(), autorizador);
         if (supervisor < 1 || !(autorizador.Master || autorizador.AlterarProduto >= 2))
             throw rtl::Exception("Autorizador sem permissões suficientes");

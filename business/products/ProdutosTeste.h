@@ -4,7 +4,6 @@
 // needs, and a master user while the test runs.
 #include <memory>
 
-#include "business/products/ProdutosDados.h"
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
 #include "framework/VariantesTeste.h"
@@ -52,21 +51,6 @@ protected:
         Usuario = antes;
         ui::UiTest::TearDown();
         pastas.reset();
-    }
-    // A product module on the test database (internal: the main row alone).
-    TModulo<TDMProdutos> ModuloProdutos(bool interno = false) {
-        TModulo<TDMProdutos> m(ui::New<TDMProdutos>(nullptr, false, interno, false));
-        m->SetBancoDados(bd);
-        return m;
-    }
-    // A new product with its required fields, left in insert.
-    static void NovoProduto(TDMProdutos& dm, const std::string& descricao) {
-        dm.Novo();
-        db::TDataSet& t = dm.TabelaPrincipal;
-        t.FieldByName("DESCRICAO")->SetAsString(descricao);
-        t.FieldByName("SECAO")->SetAsInteger(1);
-        t.FieldByName("UNIDADE")->SetAsString("UN");
-        t.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(7001);
     }
     std::unique_ptr<TPastasTemporarias> pastas;
     db::TIBDatabase* bd = nullptr;
