@@ -6,6 +6,7 @@
 
 #include "business/sales/VendasDados.h"
 #include "common/Global.h"
+#include "common/Parametro.h"
 #include "common/UnitAcesso.h"
 #include "framework/CadastrosBasicos.h"
 #include "common/UnitDados.h"
@@ -196,6 +197,18 @@ void TDMVendas::AposGravar() {
     FLimiteCreditoTestado = false;
     FOrcamentosNaVenda.clear();
     LimparAutorizacoesPendentes();
+    // A pre-sale keeps its mark that its commissions were worked out here.
+    if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) {
+        const std::string chave = ChaveRecalculouComissao(NumeroPedido());
+        if (GetTipo() == "P") {
+            GravarConfiguracao(chave, TipoConfigBooleano, rtl::Variant(FRecalculouComissao ? 1 : 0), FBancoDados, true,
+                               rtl::Variant(0));
+        } else if (FRecalculouComissao || FTipoCarregado == "P" || FTipoCarregado == "M") {
+            // Only an order that was a pre-sale may hold the mark.
+            FRecalculouComissao = false;
+            ExcluirConfiguracao(chave, FBancoDados);
+        }
+    }
     // What was saved is what the sale now holds in stock and on term; the
     // items are read again only when executors or teams are in use (their
     // commission rows follow the items).
@@ -247,6 +260,7 @@ bool TDMVendas::Excluir() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return TDMCadastro1xNQUARV::Excluir();
     const int numero = Cab("NUMERO").AsInteger();
     BloquearEdicaoPedido();
+    VerificarLoteEDocumentoFiscal(true);
     ConfirmarExclusaoRecebimentos();
     if (!Usuario.Master && !Usuario.ExcluirVenda &&
         !Autorizar("Exclusão de pedido/venda Nº " + std::to_string(numero), false,
