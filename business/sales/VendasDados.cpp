@@ -261,6 +261,9 @@ void TDMVendas::criarCamposItens() {
     campo("PCUSTOG_PRODUTO", TFieldType::ftBCD, 4, "Custo");
     campo("CUSTO_VARIAVEL", TFieldType::ftFloat, 0, "Custo variável");
     campo("TIPO_PRODUTO", TFieldType::ftInteger, 0, "Tipo do produto");
+    campo("COMISSAO_EXECUTOR", TFieldType::ftFloat, 0, "Comissão do executor %");
+    campo("NOME_EXECUTOR", TFieldType::ftString, 120, "Executor");
+    campo("NOME_EQUIPE", TFieldType::ftString, 30, "Equipe");
     auto calculado = [&](const char* nome, TFieldType tipo, const char* rotulo) {
         db::TField* f = d.AddField(nome, tipo, tipo == TFieldType::ftBCD ? 4 : 0, db::TFieldKind::fkCalculated);
         f->SetDisplayLabel(rotulo);
@@ -282,9 +285,14 @@ void TDMVendas::criarCamposItens() {
         "   where C.PEDIDO_NUMERO = IT.NUMERO and C.PEDIDO_ITEM = IT.ITEM and C.TIPO = 'DV'), 0)\n"
         "   / coalesce(nullif(IT.FATOR_UNIDADE, 0), 1) as double precision) QTD_DEVOLUCAO,\n"
         " PR.PRIMREF REFERENCIA, PR.CODIGO_BARRAS, 0 ALTEROU, PR.FATOR_UNIDADE FATOR_UNIDADE_PRODUTO,\n"
-        " PR.PCUSTOG PCUSTOG_PRODUTO, PR.CUSTO_VARIAVEL, PR.TIPO TIPO_PRODUTO\n"
+        " PR.PCUSTOG PCUSTOG_PRODUTO, PR.CUSTO_VARIAVEL, PR.TIPO TIPO_PRODUTO,\n"
+        " cast(coalesce((select sum(IC.COMISSAO) from ITVENDA_COMISSAO IC\n"
+        "   where IC.NUMERO = IT.NUMERO and IC.ITEM = IT.ITEM), 0) as double precision) COMISSAO_EXECUTOR,\n"
+        " EX.NOME_RAZAOSOCIAL NOME_EXECUTOR, EQ.NOME_EQUIPE\n"
         "from ITVENDA IT\n"
         "join PRODUTOS PR on PR.CODIGO = IT.PRODUTO\n"
+        "left join PESSOAS EX on EX.CODIGO = IT.FUNCIONARIO\n"
+        "left join EQUIPES_FUNCIONARIOS EQ on EQ.CODIGO = IT.EQUIPE_FUNCIONARIOS\n"
         "where IT.NUMERO = :NUMERO\n"
         "order by IT.NUMERO, IT.ITEM");
     DefinirSQLAtualizacao(d, "ITVENDA", std::vector<std::string>(std::begin(ColunasItem), std::end(ColunasItem)),

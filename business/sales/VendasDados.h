@@ -301,6 +301,15 @@ public:
     void AtualizarValorComissaoVenda();
     void RecalcularComissoesItens();
     void AtualizarComissaoIndicacao();
+    // Executor and team rows (ITVENDA_COMISSAO) of the current item: the
+    // mode of TIPO_COMISSAO_SERVICOS (2 read as 1 with TIPOCOMI "P"), the
+    // rows written again when its product, executor or team changes (the
+    // old ones marked and deleted at the save).
+    int ModoExecutores() const;
+    void AtualizarComissoesExecutores();
+    bool ExecutorNoItem(int Funcionario);
+    void MarcarComissoesItem();
+    void ExcluirComissoesMarcadas();
     void LancarComissaoPagar();
     void ExcluirComissaoPagar();
     std::string FormatarNumeroDocumentoComissao(int numero);
@@ -310,6 +319,13 @@ public:
     void LimparAutorizacoesPendentes();
     void AtualizarPrecos();
     void AvisarEstoqueBaixo();
+    // The offers once a sale is stored (each through the window its own
+    // subsystem registers; without one the offer is not made).
+    bool TemPagamentoEmCheque();
+    void LancarCheques();
+    void GerarBoletos();
+    void GerarReceituarios();
+    void ImprimirDocumentos();
     bool ExcluirOrcamento(int numero, const std::string& justificativa, db::TIBTransaction& transacao);
     void ExcluirOrcamentos(rtl::TDateTime data);
     void ConfirmarExclusaoRecebimentos();
@@ -569,6 +585,22 @@ public:
     virtual void AbrirNota(int IDNotaFiscal, int ModoIdDest) = 0;
 };
 void RegistrarGeracaoNotaVenda(std::shared_ptr<TGeracaoNotaVenda> Geracao);
+
+// The windows a stored sale offers, registered by their subsystems.
+struct TOfertasAposVenda {
+    // The cheque window ("Cheques") for the sale just stored, modal.
+    std::function<void(TDMVendas&)> LancarCheques;
+    // "Gerar boleto bancário" for the sale, payment method 6 and the sale date, modal.
+    std::function<void(int Numero, int FormaPagamento, rtl::TDateTime Data)> GerarBoletos;
+    // The agronomic prescription of an item of the sale.
+    std::function<void(int Numero, int Item)> GerarReceituario;
+    // The quick print chooser "Imprimir" for the sale with these entries, in
+    // order; TipoComprovante: 0 the cash-sale receipt, 1 the down-payment
+    // receipt, 2 the empty receipt (listed, prints nothing).
+    std::function<void(int Numero, const std::vector<std::string>& Entradas, int TipoComprovante)> ImprimirDocumentos;
+};
+void RegistrarOfertasAposVenda(TOfertasAposVenda Ofertas);
+TOfertasAposVenda& OfertasAposVenda();
 
 // The closing window, registered by the sale screens (the module shows it
 // from the save when the payments do not match).
