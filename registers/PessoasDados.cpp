@@ -691,7 +691,7 @@ std::string TDMPessoas::NomePessoa(int Codigo, db::TIBDatabase* BancoDados) {
 }
 
 bool TDMPessoas::ConsultarIEHabilitada(const std::string& UF, const std::string& IE, std::string& Nome,
-                                       std::string& Situacao) {
+                                       std::string& Situacao, db::TIBDatabase* BancoDados) {
     Nome.clear();
     Situacao.clear();
     std::string digitos;
@@ -700,14 +700,14 @@ bool TDMPessoas::ConsultarIEHabilitada(const std::string& UF, const std::string&
     if (rtl::Trim(IE).empty() || UF != "RO" || digitos.empty()) return true;
     try {
         std::string base;
-        LerConfiguracao("notasfiscais.validar_ie_habilitada.url", "", false, base);
+        LerConfiguracao("notasfiscais.validar_ie_habilitada.url", "", false, base, BancoDados);
         base = rtl::Trim(base);
         while (!base.empty() && base.back() == '/') base.pop_back();
         const std::string minusc = rtl::LowerCase(base);
         if (minusc.rfind("https://", 0) != 0 && minusc.rfind("http://", 0) != 0)
             throw rtl::Exception("endereço do serviço não configurado (notasfiscais.validar_ie_habilitada.url)");
         net::THttpClient http;
-        http.SetTimeout(LerConfiguracaoInt("notasfiscais.validar_ie_habilitada.timeout", 10000, false));
+        http.SetTimeout(LerConfiguracaoInt("notasfiscais.validar_ie_habilitada.timeout", 10000, false, BancoDados));
         // Only the registration's digits go into the path.
         const net::THttpResponse r = http.Get(base + "/services/contribuinte/situacao/" + digitos);
         if (!r.Ok()) throw rtl::Exception("o serviço respondeu " + std::to_string(r.StatusCode));

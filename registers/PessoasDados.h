@@ -128,7 +128,7 @@ public:
     // is asked to the state's taxpayer-status service; a query that fails is
     // logged and counts as enabled.
     static bool ConsultarIEHabilitada(const std::string& UF, const std::string& IE, std::string& Nome,
-                                      std::string& Situacao);
+                                      std::string& Situacao, db::TIBDatabase* BancoDados = nullptr);
 
     // ---- Handlers ----
     void dstPessoaEnderecoNewRecord(db::TDataSet& DataSet);

@@ -291,9 +291,15 @@ std::string parteVenda(bool servico, bool incluirServicos) {
            "where SE.CODIGO = P.CODIGO)))";
 }
 
-std::string escalaVenda(bool servico, bool incluir) {
-    return "/ nullif(coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0), 0) * " + parteVenda(servico, incluir);
+// The listed sales (alias V) with the value the note carries of each,
+// worked out once per sale: an amount A is carried as A / the sale's total
+// × that value.
+std::string vendasComParte(const std::string& in, bool servico, bool incluir) {
+    return "(select V.NUMERO, V.DATA, V.PRAZO, V.TOTALGERAL, V.SUBTOTAL, V.VDESCONTO, V.CREDITOTROCAS, "
+           "coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0) TOTAL_PEDIDO, " + parteVenda(servico, incluir) +
+           " TOTAL_ITENS from VENDAS V where V.TIPO = 'V' and V.NUMERO in " + in + ") V";
 }
+const char* const escalaVenda = "/ nullif(V.TOTAL_PEDIDO, 0) * V.TOTAL_ITENS";
 
 std::string valorParcelaCompra(int modo) {
     return modo == 1 ? "(P.VALOR - coalesce(P.VALOR_RETENCAO, 0))" : "P.VALOR";
@@ -314,10 +320,9 @@ std::string TConsultasNotaFiscal::Origem(int DestinatarioContaReceber) const {
                "NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = VN.ID_NOTAFISCAL) where VN.NUMERO in " + in +
                " and NF.SITUACAO in (0, 4)) MODELO_NOTAFISCAL, cast(null as char(2)) TIPO_ENTRADA "
                "from (select V.NUMERO, V.CLIENTE, V.ENDERECO, V.TRANSPORTADOR, V.FUNCIONARIO, V.PRAZO, "
-               "(select sum(I.VALORTOTAL) from ITVENDA I where I.NUMERO = V.NUMERO) SUBTOTAL_ITENS, "
-               "(select sum(I.PESOBRUTO) from ITVENDA I where I.NUMERO = V.NUMERO) PESOBRUTO, "
-               "(select sum(I.PESOLIQ) from ITVENDA I where I.NUMERO = V.NUMERO) PESOLIQ "
-               "from VENDAS V where V.TIPO = 'V' and V.NUMERO in " + in + ") VD" + juncoesDestinatario() +
+               "sum(I.VALORTOTAL) SUBTOTAL_ITENS, sum(I.PESOBRUTO) PESOBRUTO, sum(I.PESOLIQ) PESOLIQ "
+               "from VENDAS V left join ITVENDA I on (I.NUMERO = V.NUMERO) where V.TIPO = 'V' and V.NUMERO in " + in +
+               " group by 1, 2, 3, 4, 5, 6) VD" + juncoesDestinatario() +
                AgrupamentoDestinatario;
 
     // One derived row per source document, with the same columns in every
@@ -494,13 +499,12 @@ std::string TConsultasNotaFiscal::ServicosEspecificos() const {
 std::string TConsultasNotaFiscal::Fatura(bool Servico, bool Incluir, int ValorParcela) const {
     const std::string in = Origens.ListaParametros();
     if (TipoNF == 0) {
-        const std::string esc = escalaVenda(Servico, Incluir);
+        const std::string esc = escalaVenda;
         return "select list(V.NUMERO) FATURA_NUMERO, cast(sum(V.SUBTOTAL " + esc +
                ") as numeric(18,4)) FATURA_SUBTOTAL, cast(sum(coalesce(V.VDESCONTO, 0) " + esc +
                ") as numeric(18,4)) FATURA_DESCONTO, cast(sum(coalesce((select sum(P.VALOR - coalesce(P.PROMOCIONAL, "
                "0)) from PCVENDA P where P.NUMERO = V.NUMERO), 0) " + esc +
-               ") as numeric(18,4)) FATURA_APRAZO, count(*) QTD_REGISTROS from VENDAS V where V.TIPO = 'V' and "
-               "V.NUMERO in " + in;
+               ") as numeric(18,4)) FATURA_APRAZO, count(*) QTD_REGISTROS from " + vendasComParte(in, Servico, Incluir);
     }
     if (Entrada(TipoNF))
         return "select list(P.NUMPEDIDO) FATURA_NUMERO, cast(sum(" + valorParcelaCompra(ValorParcela) +
@@ -517,13 +521,13 @@ std::string TConsultasNotaFiscal::Fatura(bool Servico, bool Incluir, int ValorPa
 std::string TConsultasNotaFiscal::Parcelas(bool Servico, bool Incluir, bool Atualizar, int ValorParcela) const {
     const std::string in = Origens.ListaParametros();
     if (TipoNF == 0) {
-        const std::string esc = escalaVenda(Servico, Incluir);
+        const std::string esc = escalaVenda;
         const std::string venc = Atualizar ? "maxvalue(:DATA_EMISSAO, P.DATAVENCTO)" : "P.DATAVENCTO";
         const std::string data = Atualizar ? "maxvalue(:DATA_EMISSAO, V.DATA)" : "V.DATA";
         return "select NUMERO, PARCELA, DATAVENCTO, VALOR, cast(null as varchar(20)) NUMERO_DOCUMENTO from (select "
                "V.NUMERO, P.PARCELA, " + venc + " DATAVENCTO, cast((P.VALOR - coalesce(P.PROMOCIONAL, 0)) " + esc +
-               " as numeric(18,4)) VALOR from PCVENDA P inner join VENDAS V on (V.NUMERO = P.NUMERO) where V.TIPO = "
-               "'V' and V.NUMERO in " + in + " union all select V.NUMERO, 0, " + data +
+               " as numeric(18,4)) VALOR from PCVENDA P inner join " + vendasComParte(in, Servico, Incluir) +
+               " on (V.NUMERO = P.NUMERO) union all select V.NUMERO, 0, " + data +
                ", cast(V.TOTALGERAL as numeric(18,4)) from VENDAS V inner join PRAZOS PZ on (PZ.CODIGO = V.PRAZO) "
                "where V.TIPO = 'V' and trim(PZ.TIPOVENDA) = 'V' and V.NUMERO in " + in + ") order by 3, 1, 2";
     }
@@ -548,31 +552,32 @@ std::string TConsultasNotaFiscal::Pagamentos(bool Servico, bool Incluir, int Val
                "cast(null as varchar(20)) CPF_CNPJ_TITULAR from PCCOMPRA P left join FORMA_PAGAMENTO FP on (FP.CODIGO "
                "= P.FORMA_PAGAMENTO) where P.NUMPEDIDO in " + in + " order by P.NUMPEDIDO, P.PARCELA";
     if (TipoNF != 0) return {};
-    const std::string esc = escalaVenda(Servico, Incluir);
+    const std::string esc = escalaVenda;
+    const std::string vendas = vendasComParte(in, Servico, Incluir);
     return "select 0 ORDEM, 0 TIPO, VA.FORMA_PAGAMENTO, FP.DESCRICAO, "
            "cast(sum(VA.VALOR_RECEBIDO " + esc + ") as numeric(18,2)) VALOR_RECEBIDO, "
            "cast(sum(coalesce(VA.VALOR_TROCO, 0) " + esc + ") as numeric(18,2)) VALOR_TROCO, "
            "max(CT.CODIGO_INSTITUICAO) CODIGO_CONVENIO, max(PI.CPF_CNPJ) CNPJ_CONVENIO, "
            "cast(null as varchar(2)) BANDEIRA_CARTAO, cast(null as varchar(20)) NUMERO_AUTORIZACAO, VA.PIX_E2E, "
            "FP.TIPO_NFCE, PTI.CPF_CNPJ CPF_CNPJ_TITULAR "
-           "from VENDA_AVISTA VA inner join VENDAS V on (V.NUMERO = VA.NUMERO) "
+           "from VENDA_AVISTA VA inner join " + vendas + " on (V.NUMERO = VA.NUMERO) "
            "inner join FORMA_PAGAMENTO FP on (FP.CODIGO = VA.FORMA_PAGAMENTO) "
            "inner join CONTAS CT on (CT.CODIGO = VA.CONTA) "
            "left join PESSOAS PI on (PI.CODIGO = CT.CODIGO_INSTITUICAO) "
            "left join PESSOAS PTI on (PTI.CODIGO = CT.CODIGO_TITULAR) "
-           "where V.TIPO = 'V' and VA.VALOR_RECEBIDO > 0 and V.NUMERO in " + in +
+           "where VA.VALOR_RECEBIDO > 0"
            " group by 3, 4, 11, 12, 13 "
            "union all select 1, 1, P.FORMA_PAGAMENTO, FP.DESCRICAO, "
            "cast(sum((P.VALOR - coalesce(P.PROMOCIONAL, 0)) " + esc + ") as numeric(18,2)), 0, P.PESSOA, PC.CPF_CNPJ, "
            "CV.BANDEIRA, P.NUMERO_AUTORIZACAO, null, FP.TIPO_NFCE, null "
-           "from PCVENDA P inner join VENDAS V on (V.NUMERO = P.NUMERO) "
+           "from PCVENDA P inner join " + vendas + " on (V.NUMERO = P.NUMERO) "
            "left join FORMA_PAGAMENTO FP on (FP.CODIGO = P.FORMA_PAGAMENTO) "
            "left join CONVENIO CV on (CV.CODIGO = P.PESSOA) left join PESSOAS PC on (PC.CODIGO = P.PESSOA) "
-           "where V.TIPO = 'V' and P.VALOR - coalesce(P.PROMOCIONAL, 0) > 0 and V.NUMERO in " + in +
+           "where P.VALOR - coalesce(P.PROMOCIONAL, 0) > 0"
            " group by 3, 4, 7, 8, 9, 10, 12 "
            "union all select 2, null, null, cast(:DESCRICAO_FP as varchar(60)), "
            "cast(coalesce(V.CREDITOTROCAS, 0) " + esc + " as numeric(18,2)), 0, null, null, null, null, null, '21', null "
-           "from VENDAS V where V.TIPO = 'V' and V.NUMERO in " + in + " order by 1";
+           "from " + vendas + " order by 1";
 }
 
 std::string TConsultasNotaFiscal::Textos(int CFOP, bool Com5929) const {

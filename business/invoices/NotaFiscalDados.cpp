@@ -18,6 +18,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "framework/CadastrosBasicos.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Exception.h"
@@ -73,37 +74,47 @@ class TComando {
 public:
     TComando(db::TIBDatabase* bd, db::TIBTransaction* tr) : FBd(bd), FTr(tr) {}
     db::TParam& operator[](const std::string& nome) { return FValores.try_emplace(nome, nome).first->second; }
-    void Limpar() { FValores.clear(); }
-    // The statement of the text, prepared once and kept.
-    TIBSQL& Preparado(const std::string& sql) {
-        auto& q = FPreparados[sql];
-        if (!q) {
-            q = std::make_unique<TIBSQL>(FBd, FTr);
-            q->SQL().SetText(sql);
-            q->Prepare();
-        }
-        return *q;
+    void Limpar() {
+        FValores.clear();
+        ++FVez;
     }
+    // The statement of the text, prepared once and kept.
+    TIBSQL& Preparado(const std::string& sql) { return *preparado(sql).q; }
     void Executar(const std::string& sql) {
-        TIBSQL* q = &Preparado(sql);
-        db::TParams& ps = q->Params();
-        for (int i = 0; i < ps.Count(); ++i) {
-            db::TParam* p = ps[i];
-            auto it = FValores.find(p->Name());
-            if (it == FValores.end())
-                p->Clear();
-            else
-                p->AssignParam(it->second);
+        TPreparado& p = preparado(sql);
+        db::TParams& ps = p.q->Params();
+        // Each parameter of the statement points once at its value (a value
+        // never given stays null).
+        if (p.vez != FVez) {
+            p.valores.clear();
+            for (int i = 0; i < ps.Count(); ++i) p.valores.push_back(&(*this)[ps[i]->Name()]);
+            p.vez = FVez;
         }
-        q->ExecQuery();
-        q->Close();
+        for (int i = 0; i < ps.Count(); ++i) ps[i]->AssignParam(*p.valores[static_cast<size_t>(i)]);
+        p.q->ExecQuery();
+        p.q->Close();
     }
 
 private:
+    struct TPreparado {
+        std::unique_ptr<TIBSQL> q;
+        std::vector<const db::TParam*> valores;
+        unsigned vez = 0;
+    };
+    TPreparado& preparado(const std::string& sql) {
+        TPreparado& p = FPreparados[sql];
+        if (!p.q) {
+            p.q = std::make_unique<TIBSQL>(FBd, FTr);
+            p.q->SQL().SetText(sql);
+            p.q->Prepare();
+        }
+        return p;
+    }
     db::TIBDatabase* FBd;
     db::TIBTransaction* FTr;
-    std::map<std::string, db::TParam> FValores;
-    std::unordered_map<std::string, std::unique_ptr<TIBSQL>> FPreparados;
+    std::map<std::string, db::TParam> FValores;   // nodes stay in place as values are added
+    std::unordered_map<std::string, TPreparado> FPreparados;
+    unsigned FVez = 1;
 };
 
 std::string insercao(const std::string& tabela, const std::vector<std::pair<std::string, std::string>>& colunas) {
@@ -586,12 +597,24 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     if (!modeloValido(Modelo)) throw rtl::Exception(rtl::Format("Modelo %s inválido", {Modelo}));
     const TTipoNotaFiscal& tipo = TipoNotaFiscal(TipoNF);
     TConfig& cfg = *FConfig;
+    db::TIBDatabase* bd = FBancoDados;
+    // Every read and write of the generation runs on the module's one
+    // transaction, with statements prepared once and kept.
+    if (!FGeracao) FGeracao = std::make_unique<TGeracao>(bd);
+    TGeracao& g = *FGeracao;
+    g.cmd.Limpar();
+    db::TTransactionGuard guarda(g.tr);
+    g.tr.EnsureStarted();
+    auto linhas = [&](const char* sql, const std::function<void(TIBSQL&)>& linha) {
+        TIBSQL& q = g.cmd.Preparado(sql);
+        for (q.ExecQuery(); !q.Eof(); q.Next()) linha(q);
+        q.Close();
+    };
     // The settings as they stand when the generation starts, read at once.
     std::map<std::string, std::pair<std::string, std::string>> configuracoes;
-    ConsultarLinhas(
-        "select NOME, VALOR, VALOR_PADRAO from CONFIGURACAO", nullptr,
-        [&](TIBSQL& q) { configuracoes[q.Fields(0)->AsString()] = {q.Fields(1)->AsString(), q.Fields(2)->AsString()}; },
-        FBancoDados);
+    linhas("select NOME, VALOR, VALOR_PADRAO from CONFIGURACAO", [&](TIBSQL& q) {
+        configuracoes[q.Fields(0)->AsString()] = {q.Fields(1)->AsString(), q.Fields(2)->AsString()};
+    });
     struct TFimConfiguracoes {
         TDMNotaFiscal& dm;
         ~TFimConfiguracoes() { dm.FConfiguracoes = nullptr; }
@@ -610,18 +633,15 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         std::string GetBairro() const { return Bairro; }
         std::string GetCEP() const { return CEP; }
     } parametros;
-    ConsultarLinhas(
-        "select CI.UF, CI.CIDADE, PA.SUFRAMA, PA.CNPJ, EN.LOGRADOURO, EN.NUMERO, EN.COMPLEMENTO, EN.BAIRRO, EN.CEP "
-        "from PARAMETROS PA inner join ENDERECOS EN on (EN.ID = PA.ENDERECO) inner join CIDADES CI on "
-        "(CI.CODIGO = EN.CIDADE) where PA.EMPRESA = 1",
-        nullptr,
-        [&](TIBSQL& q) {
-            std::string* campos[] = {&parametros.UF,         &parametros.Cidade,     &parametros.SUFRAMA,
-                                     &parametros.CNPJCPF,    &parametros.Logradouro, &parametros.Numero,
-                                     &parametros.Complemento, &parametros.Bairro,     &parametros.CEP};
-            for (int i = 0; i < 9; ++i) *campos[i] = q.Fields(i)->IsNull() ? std::string() : q.Fields(i)->AsString();
-        },
-        FBancoDados);
+    linhas("select CI.UF, CI.CIDADE, PA.SUFRAMA, PA.CNPJ, EN.LOGRADOURO, EN.NUMERO, EN.COMPLEMENTO, EN.BAIRRO, EN.CEP "
+           "from PARAMETROS PA inner join ENDERECOS EN on (EN.ID = PA.ENDERECO) inner join CIDADES CI on "
+           "(CI.CODIGO = EN.CIDADE) where PA.EMPRESA = 1",
+           [&](TIBSQL& q) {
+               std::string* campos[] = {&parametros.UF,          &parametros.Cidade,     &parametros.SUFRAMA,
+                                        &parametros.CNPJCPF,     &parametros.Logradouro, &parametros.Numero,
+                                        &parametros.Complemento, &parametros.Bairro,     &parametros.CEP};
+               for (int i = 0; i < 9; ++i) *campos[i] = q.Fields(i)->IsNull() ? std::string() : q.Fields(i)->AsString();
+           });
     const std::string ufEmpresa = parametros.GetUF();
     FCtx = TContextoCalculo();
     FCtx.Tipo = tipo.Tipo;
@@ -638,7 +658,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     FCtx.NFSeGerarBaseCalcSimplesNacional =
         lerLogico("nfse.optante_simples_nacional.gerar_basecalc", false);
     if (Serie.size() > 4) throw rtl::Exception("Série " + Serie + " inválida");
-    ValidarNumeroNota(Modelo, Serie, Numero, TipoNF);
+    ValidarNumeroNota(Modelo, Serie, Numero, TipoNF, &g.tr);
     std::string ufTributacao = DestinoOperacao == 1 ? ufEmpresa : DestinoOperacao == 3 ? "EX" : "XX";
     auto taxaCfg = [&](const std::string& chave, const V& padrao) {
         const std::string v = lerTexto(chave, rtl::StringReplace(padrao.Zero() ? "0"
@@ -664,7 +684,6 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     FCtx.CalculoReversoICMSST = cfg.ReversoST;
     FCtx.CalculoReversoIPI = cfg.ReversoIPI;
     FCtx.DescontoAdicionalSUFRAMA = cfg.DescontoSuframa;
-    db::TIBDatabase* bd = FBancoDados;
     FCtx.AliquotaInterestadual = [bd](const std::string& o, const std::string& d, int origem, rtl::TDateTime data) {
         return AliquotaInterestadual(o, d, origem, data, bd);
     };
@@ -688,12 +707,6 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     const bool localEntregaPresencial = lerLogico("notasfiscais.gerar_local_entrega_v_cf_nc_uf", true);
     const bool difalNaoContribuinte =
         lerLogico("impostos.calcular_icms_difal_nao_contribuinte", true);
-
-    if (!FGeracao) FGeracao = std::make_unique<TGeracao>(bd);
-    TGeracao& g = *FGeracao;
-    g.cmd.Limpar();
-    db::TTransactionGuard guarda(g.tr);
-    g.tr.EnsureStarted();
 
     // 8-13: the one source header.
     const bool ufFixa = ufTributacao != "XX";
@@ -722,7 +735,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     if (Modelo == "55" && cfg.ValidarIEHabilitada) {
         const std::string ie = rtl::Trim(texto(O("RGIE_DESTINATARIO")));
         std::string nome, situacao;
-        if (!ie.empty() && !TDMPessoas::ConsultarIEHabilitada(ufTributacao, ie, nome, situacao) &&
+        if (!ie.empty() && !TDMPessoas::ConsultarIEHabilitada(ufTributacao, ie, nome, situacao, bd) &&
             !Confirmar(rtl::Format("IE do destinatário não está habilitada na SEFAZ. Se você continuar a NFe pode ser "
                                    "denegada.\r\rIE: %s\rNome/Razão Social: %s\rSituação: %s\r\rContinuar?",
                                    {ie, nome, situacao}),
@@ -785,6 +798,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         V redAdrem, cargaTributaria, aliquota, reducao;
     };
     std::vector<TItem> itens;
+    itens.reserve(128);
     TRegrasCFOP regras{ufEmpresa, FCtx.IndicadorIE, cfg.CFOPST};
     TCondicoesDIFAL condicoes{TipoNF, Modelo, Destinacao, ufTributacao, ufEmpresa, Presenca, localEntregaPresencial,
                               FCtx.IndicadorIE, DataEmissao, difalNaoContribuinte};
@@ -838,14 +852,13 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         it.reducao = c.ICMS_REDUCAO_BC;
         if (cfg.MostrarUnidades != 0) {
             std::vector<TUnidadeProduto> unidades;
-            ConsultarLinhas(
-                "select UNIDADE, FATOR_UNIDADE from PRODUTOS where CODIGO = :P union all select UNIDADE, "
-                "FATOR_UNIDADE from PRODUTOS_UNIDADES where PRODUTO = :P",
-                [&](TIBSQL& q) { q.ParamByName("P")->SetAsString(c.PRODUTO); },
-                [&](TIBSQL& q) {
-                    unidades.push_back({q.Fields(0)->AsString(), q.Fields(1)->IsNull() ? 1 : q.Fields(1)->AsFloat()});
-                },
-                bd);
+            TIBSQL& q = db::ConsultaCacheada(*bd, "select UNIDADE, FATOR_UNIDADE from PRODUTOS where CODIGO = :P "
+                                                  "union all select UNIDADE, FATOR_UNIDADE from PRODUTOS_UNIDADES "
+                                                  "where PRODUTO = :P");
+            q.ParamByName("P")->SetAsString(c.PRODUTO);
+            for (q.ExecQuery(); !q.Eof(); q.Next())
+                unidades.push_back({q.Fields(0)->AsString(), q.Fields(1)->IsNull() ? 1 : q.Fields(1)->AsFloat()});
+            q.Close();
             const std::string u = UnidadesProduto(cfg.MostrarUnidades, unidades, c.PRODUTO, it.unidade, it.quantidade,
                                                   it.unidadeTributavel);
             it.informacoes = it.informacoes.empty() ? u : u.empty() ? it.informacoes : it.informacoes + "\r\n" + u;
@@ -922,7 +935,8 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
 
     // 15: the header.
     TComando& cmd = g.cmd;
-    const rtl::TDateTime servidor = DataHoraServidor(bd);
+    rtl::TDateTime servidor = 0;
+    linhas("select LOCALTIMESTAMP from RDB$DATABASE", [&](TIBSQL& q) { servidor = q.Fields(0)->AsDateTime(); });
     const rtl::TDateTime agora = rtl::Now();
     auto hora = [&](db::TParam& p, rtl::TDateTime data) {
         if (rtl::SameDate(servidor, data))

@@ -86,6 +86,17 @@ public:
     static void ValidarNotasOrigem(const std::string& Modelo, const std::string& ModelosVinculados);
     std::string NaturezaOperacao(int TipoNF, int CFOP);
 
+    // The lines of a source document's observations, of its person's, and
+    // of a sale's receipt text (kind 0 only), each read on a transaction of
+    // its own; a document that does not exist gives none. Documents of kind 8
+    // are receivables, standing for the sale they belong to.
+    static std::vector<std::string> ObservacoesOrigem(int TipoNF, const std::string& Documento,
+                                                      db::TIBDatabase* BancoDados = nullptr);
+    static std::vector<std::string> ObservacoesPessoa(int TipoNF, const std::string& Documento,
+                                                      db::TIBDatabase* BancoDados = nullptr);
+    static std::vector<std::string> ObservacoesCupom(int TipoNF, const std::string& Documento,
+                                                     db::TIBDatabase* BancoDados = nullptr);
+
     // The generation's context after a generation.
     const TContextoCalculo& Contexto() const { return FCtx; }
 

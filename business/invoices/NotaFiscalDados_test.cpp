@@ -6,6 +6,10 @@
 #include <functional>
 
 #include "business/invoices/NotasTeste.h"
+#include "registers/IBPTDados.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "common/PastasTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/db/TestDatabase.h"
@@ -402,6 +406,150 @@ TEST_F(GeracaoOrigens, TwoPurchasesOfOneSupplierOfWhichOneHasANote) {
     EXPECT_EQ(erro([&] { gerarDe(5, {"711", "712"}, 1); }).rfind("Seleção contém mais de um destinatário", 0),
               0u);
     EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS"), "0");
+}
+
+// Three services of a sale on an RPS: one row each, or one unified row with
+// a line per service.
+TEST_F(GeracaoNota, ServicesOfAnRPSOneRowEachOrUnified) {
+    Executar(bd, {
+        "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values "
+        "(9104, '2', '0', '41', 5) matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, PIS_CST, COFINS_CST, "
+        "LST, NBS) values ('SV1', 'INSTALACAO', 901, 'UN', 9901, 9, '01', '01', '1401', '') matching (CODIGO)",
+        "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('SV1', 'SP', 9104) "
+        "matching (PRODUTO, UF)",
+        "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ("
+        "'notasfiscais.servicos.cnae_lst.1401', 0, '3321000', '') matching (NOME)",
+    });
+    teste::VendaTeste(bd, 9311, 9201, {{"SV1", "UN", 1, 1, "100"}, {"SV1", "UN", 1, 2, "50"}, {"SV1", "UN", 1, 1, "30"}});
+    const int separados = gerar("3R", {"9311"}, 1);
+    EXPECT_EQ(linhas("select ITEM || ' ' || COD_ITEM || ' ' || VALOR_TOTAL || ' ' || BASE_CALCULO || ' ' || VALOR_ISS || "
+                     "' ' || TIPO_SERVICO || ' ' || CNAE_LST || ' ' || CFOP L from SERVICOS_NOTAFISCAL where "
+                     "ID_NOTAFISCAL = " + std::to_string(separados) + " order by ITEM"),
+              "1 SV1 100.00 100.00 5.00 1401 3321000 5933 | 2 SV1 100.00 100.00 5.00 1401 3321000 5933 | "
+              "3 SV1 30.00 30.00 1.50 1401 3321000 5933");
+    Executar(bd, {"delete from VENDAS_NOTASFISCAIS",
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ("
+                  "'notafiscal.unificar_servicos', 1, '1', '0') matching (NOME)"});
+    const int unificado = gerar("3R", {"9311"}, 2);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'notafiscal.unificar_servicos'"});
+    EXPECT_EQ(Valor(bd, "select ITEM || ' ' || coalesce(COD_ITEM, '-') || ' ' || DESCRICAO || ' ' || QUANTIDADE || ' ' "
+                        "|| UNIDADE || ' ' || VALOR_UNITARIO || ' ' || VALOR_TOTAL || ' ' || BASE_CALCULO || ' ' || "
+                        "VALOR_ISS || ' ' || VALOR_PIS from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " +
+                        std::to_string(unificado)),
+              "1 - [SERVICO UNIFICADO] 1.0000 UN 230.0000 230.00 230.00 11.50 " +
+                  Valor(bd, "select '' || sum(VALOR_PIS) from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " +
+                                std::to_string(separados)));
+    EXPECT_EQ(Valor(bd, "select INFORMACOES_ADICIONAIS from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " +
+                        std::to_string(unificado)),
+              "SV1 - INSTALACAO (QTD: 1 VL. UNIT: 100,00 VL. TOTAL: 100,00)\r\n"
+              "SV1 - INSTALACAO (QTD: 2 VL. UNIT: 50,00 VL. TOTAL: 100,00)\r\n"
+              "SV1 - INSTALACAO (QTD: 1 VL. UNIT: 30,00 VL. TOTAL: 30,00)");
+}
+
+// A benefit code with a reduced base collects what the reduction leaves out;
+// a note linked to an NFC-e collects its base and ICMS per product.
+TEST_F(GeracaoNota, ICMSAdjustmentsOfABenefitAndOfANoteLinkedToAnNFCe) {
+    Executar(bd, {
+        "update or insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO) values (9401, 1, 'BENEFICIO', 'Redução de base') "
+        "matching (CODIGO)",
+        "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA, ICMS_REDUCAO_BC, "
+        "COD_AJUSTE) values (9105, '1', '0', '20', 18, 33.33, 'SP10090719') matching (CODIGO)",
+        "update or insert into TRIBUTACOES_OBSFISCAL (CODIGO, TEXTO) values (9105, 9401) matching (CODIGO, TEXTO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, NCM, PIS_CST, "
+        "COFINS_CST) values ('NF3', 'FEIJAO', 901, 'UN', 9901, 0, '07133399', '01', '01') matching (CODIGO)",
+        "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('NF3', 'SP', 9105) "
+        "matching (PRODUTO, UF)",
+    });
+    teste::VendaTeste(bd, 9312, 9201, {{"NF3", "UN", 1, 1, "100"}, {"NF3", "UN", 1, 1, "50"}, {"NF1", "UN", 1, 1, "10"}});
+    const int id = gerar("55", {"9312"}, 1);
+    // 150 of which 49.99 left out of the base; 27.00 - 18.00 of ICMS.
+    EXPECT_EQ(linhas("select TEXTO || ' ' || ITEM || ' ' || COD_AJUSTE || ' [' || COD_ITEM || '] ' || BASECALC_ICMS || "
+                     "' ' || ALIQ_ICMS || ' ' || VALOR_ICMS || ' ' || VALOR_OUTROS L from NOTASFISCAIS_TEXTOS_AJUSTES "
+                     "where ID_NOTAFISCAL = " + std::to_string(id)),
+              "9401 1 SP10090719 [] 49.99 18.0000 9.00 33.33");
+    EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS_TEXTOS where TEXTO = 9401 and ID_NOTAFISCAL = " +
+                        std::to_string(id)),
+              "1");
+
+    // The same sale first as an NFC-e; the NF-e then references it and,
+    // with the linked-note code set, collects per product.
+    Executar(bd, {"delete from VENDAS_NOTASFISCAIS", "delete from NOTASFISCAIS",
+                  "update or insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO, CFOP_5929) values (9402, 1, '5929', "
+                  "'Nota vinculada', 1) matching (CODIGO)",
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ("
+                  "'efd_icms_ipi.cod_ajuste_estorno_debito_nfe_vinculada_cf', 0, 'SP20000000', '') matching (NOME)"});
+    gerar("65", {"9312"}, 1, 0);
+    const int vinculada = gerar("55", {"9312"}, 2);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'efd_icms_ipi.cod_ajuste_estorno_debito_nfe_vinculada_cf'",
+                  "update TEXTOS set CFOP_5929 = 0 where CODIGO = 9402"});
+    EXPECT_EQ(linhas("select TEXTO || ' ' || ITEM || ' ' || COD_AJUSTE || ' [' || COD_ITEM || '] ' || BASECALC_ICMS || "
+                     "' ' || VALOR_ICMS L from NOTASFISCAIS_TEXTOS_AJUSTES where ID_NOTAFISCAL = " +
+                     std::to_string(vinculada) + " order by ITEM"),
+              "9401 1 SP10090719 [] 49.99 9.00 | 9402 2 SP20000000 [NF3] 100.01 18.00 | "
+              "9402 3 SP20000000 [NF1] 10.00 1.80");
+}
+
+// The tax burden from the IBPT table: national goods take the national
+// federal rate.
+TEST_F(GeracaoNota, TaxBurdenFromTheIBPTTable) {
+    const std::string arquivo = pastas.raiz + "/ibpt.csv";
+    const std::string de = rtl::DateToStr(rtl::Date() - 1), ate = rtl::DateToStr(rtl::Date() + 30);
+    rtl::WriteFileBytes(arquivo, "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
+                                 "vigenciainicio;vigenciafim;chave;versao;fonte\r\n10063021;;0;Arroz;4.20;6.80;18.00;"
+                                 "0.00;" + de + ";" + ate + ";K1;24.1.A;IBPT\r\n");
+    Executar(bd, {"delete from TABELA_IBPT"});
+    DMIbpt().SetDatabase(&bd);
+    dialogs->ExpectMessage("carregado", ui::mrOk);
+    DMIbpt().CarregarArquivo(arquivo);
+    DMIbpt().Atualizar();
+    Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ("
+                  "'impostos.origem_tributos', 3, '2', '0') matching (NOME)"});
+    const int id = gerar("55", {"9302"}, 1, 0, 2);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'impostos.origem_tributos'", "delete from TABELA_IBPT"});
+    DMIbpt().Atualizar();
+    EXPECT_EQ(Valor(bd, "select CARGA_TRIBUTARIA from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id)),
+              "22,2");
+}
+
+// A recipient whose registration the authority reports as not enabled: the
+// user is asked and may stop the note.
+TEST_F(GeracaoNota, ARecipientNotEnabledAtTheAuthorityAsksTheUser) {
+    net::teste::TServidorTeste sefaz({false});
+    sefaz.Rota("GET", "*", [](const net::teste::TRequisicaoTeste&) {
+        net::teste::TRespostaTeste r;
+        r.Corpo = R"({"razao": "LOJA DE RONDONIA", "situacao": "NAO HABILITADO"})";
+        r.ContentType = "application/json";
+        return r;
+    });
+    Executar(bd, {"update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, CEP, CIDADE) values (9203, 'RUA UM', '1', '76801-000', "
+                  "(select first 1 CODIGO from CIDADES where IBGE = 1100205)) matching (ID)",
+                  "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, CPF_CNPJ, RG_IE, TIPO_IE, "
+                  "SITUACAO, ENDERECO) values (9203, 'LOJA DE RONDONIA', 'J', '11.444.777/0001-61', '00000000625213', "
+                  "'1', 0, 9203) matching (CODIGO)",
+                  "update or insert into CLIENTES (CODIGO) values (9203) matching (CODIGO)",
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ("
+                  "'notasfiscais.validar_ie_habilitada.url', 0, '" + sefaz.Url("") + "', '') matching (NOME)"});
+    teste::VendaTeste(bd, 9313, 9203, {{"NF1", "UN", 1, 1, "10"}});
+    const std::string antes = nada();
+    dialogs->ExpectMessage("IE do destinatário não está habilitada na SEFAZ", ui::mrNo);
+    EXPECT_EQ(erro([&] { gerar("55", {"9313"}, 1); }), "Processo interrompido pelo usuário");
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'notasfiscais.validar_ie_habilitada.url'"});
+    EXPECT_EQ(nada(), antes);
+}
+
+// The observations of a source document, of its person and of its receipt.
+TEST_F(GeracaoNota, ObservationsOfTheSourceItsPersonAndItsReceipt) {
+    Executar(bd, {"update VENDAS set OBSERVACOES = 'Entregar pela manhã' || ascii_char(13) || ascii_char(10) || "
+                  "'Portão azul', OBS_CUPOM = 'Cupom 1' where NUMERO = 9301",
+                  "update PESSOAS set OBSERVACOES = 'Cliente antigo' where CODIGO = 9201"});
+    using V = std::vector<std::string>;
+    EXPECT_EQ(TDMNotaFiscal::ObservacoesOrigem(0, "9301", &bd), (V{"Entregar pela manhã", "Portão azul"}));
+    EXPECT_EQ(TDMNotaFiscal::ObservacoesPessoa(0, "9301", &bd), (V{"Cliente antigo"}));
+    EXPECT_EQ(TDMNotaFiscal::ObservacoesCupom(0, "9301", &bd), (V{"Cupom 1"}));
+    EXPECT_EQ(TDMNotaFiscal::ObservacoesCupom(5, "9301", &bd), V{});
+    EXPECT_EQ(TDMNotaFiscal::ObservacoesOrigem(0, "999999", &bd), V{});
+    EXPECT_THROW(TDMNotaFiscal::ObservacoesOrigem(11, "9301", &bd), rtl::Exception);
 }
 
 // Two stations on the test server taking one number: one note, one clear error.

@@ -11,6 +11,7 @@
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
@@ -1045,23 +1046,27 @@ void TDMVendas::GerarContasReceber() {
 }
 
 void TDMVendas::VerificarParcelamento(int numero, db::TIBDatabase* bd) {
-    std::string tipo;
-    Currency pagamentos, total;
-    ConsultarLinhas(
+    // Checked for every sale a note is made of: prepared once per connection.
+    db::TIBDatabase* base = bd ? bd : GetBancoDados();
+    db::TIBSQL& q = db::ConsultaCacheada(
+        *base,
         "select VD.TIPO,\n"
         " cast(coalesce((select sum(AV.VALOR_RECEBIDO) from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO), 0) as numeric(18,2))\n"
         " + cast(coalesce((select sum(PC.VALOR) from PCVENDA PC where PC.NUMERO = VD.NUMERO), 0) as numeric(18,2))\n"
         " - cast(coalesce((select sum(AV.VALOR_TROCO) from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO), 0) as numeric(18,2))\n"
         " - cast(coalesce((select sum(PC.PROMOCIONAL) from PCVENDA PC where PC.NUMERO = VD.NUMERO), 0) as numeric(18,2)),\n"
         " coalesce(VD.SUBTOTAL, 0) - coalesce(VD.VDESCONTO, 0) - coalesce(VD.CREDITOTROCAS, 0)\n"
-        "from VENDAS VD where VD.NUMERO = :NUMERO",
-        [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numero); },
-        [&](db::TIBSQL& q) {
-            tipo = rtl::Trim(q.Fields(0)->AsString());
-            pagamentos = q.Fields(1)->AsCurrency();
-            total = q.Fields(2)->AsCurrency();
-        },
-        bd);
+        "from VENDAS VD where VD.NUMERO = :NUMERO");
+    q.ParamByName("NUMERO")->SetAsInteger(numero);
+    q.ExecQuery();
+    std::string tipo;
+    Currency pagamentos, total;
+    if (!q.Eof()) {
+        tipo = rtl::Trim(q.Fields(0)->AsString());
+        pagamentos = q.Fields(1)->AsCurrency();
+        total = q.Fields(2)->AsCurrency();
+    }
+    q.Close();
     if (tipo == "V" && pagamentos != total)
         throw rtl::Exception(rtl::Format("Parcelamento do pedido %d inconsistente. Corrija e tente novamente", {numero}));
 }
