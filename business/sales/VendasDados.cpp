@@ -302,7 +302,10 @@ std::string TDMVendas::GetSQLPrincipal() {
         " FU.NOME_RAZAOSOCIAL NOMEFUNCIONARIO, PR.DESCRICAO DESCPRECO, PZ.DESCRICAO DESCPRAZO,\n"
         " cast(coalesce(VD.SUBTOTAL, 0) - coalesce(VD.VDESCONTO, 0) - coalesce(VD.CREDITOTROCAS, 0)\n"
         "   as numeric(18,4)) VALORTOTAL,\n"
-        " (select first 1 AV.TIPO from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO order by AV.ITEM) TIPO_AVISTA,\n"
+        // "Order by" so that the condition routine does not take it for the
+        // outer select's (it moves a lower-case "order by" after the
+        // conditions it adds).
+        " (select first 1 AV.TIPO from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO Order by AV.ITEM) TIPO_AVISTA,\n"
         " cast(coalesce((select sum(AV.VALOR_RECEBIDO) from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO), 0)\n"
         "   as numeric(18,2)) TOTAL_AVISTA,\n"
         " cast(coalesce((select sum(AV.VALOR_TROCO) from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO), 0)\n"
