@@ -583,6 +583,8 @@ void TDMNotasFiscais::AoAlterarBancoDados() {
         FConfig.NFSeConfigurado = false;
     }
     adicionarCampoCNPJRecebedor();
+    // The one-time conversion of an older database's item values.
+    ConverterDadosVersao25();
 }
 
 void TDMNotasFiscais::lerConfiguracoes() {

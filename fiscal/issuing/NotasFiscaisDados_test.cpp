@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "fiscal/issuing/EmissaoTeste.h"
@@ -225,6 +226,55 @@ TEST(RepositorioXML, StoresReadsAndLoads) {
     EXPECT_EQ(TDMRepositorioXML::CarregarArquivoXML(com), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe/>");
     EXPECT_EQ(TDMRepositorioXML::CarregarArquivoXML(sem), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe/>");
     EXPECT_ANY_THROW(TDMRepositorioXML::CarregarArquivoXML(pastas.raiz + "/nenhum.xml"));
+}
+
+// The one-time conversion of an older database's item values runs at the
+// module's creation while the recorded version is below 2.5 (or missing),
+// with the values bound and a copy of its script in the log folder; then
+// never again. A database below 2.5, or data already being converted, is
+// left alone.
+TEST_F(ModuloNotas, TheVersion25ConversionRunsOnce) {
+    const std::string id = std::to_string(nota);
+    const std::string colunas =
+        "select list(ITEM || ':' || VALOR_ICMS || '/' || VALOR_PIS || '/' || VALOR_COFINS || '/' || "
+        "coalesce(FUNRURAL_BASECALC, 0), ';') from (select * from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + id +
+        " order by ITEM)";
+    const std::string certos = Valor(bd, colunas);
+    const std::string estragar = "update ITENS_NOTAFISCAL set VALOR_ICMS = 1, VALOR_PIS = 1, VALOR_COFINS = 1, "
+                                 "FUNRURAL_BASECALC = 7 where ID_NOTAFISCAL = " + id;
+    const std::string script = PastaLogs() + "ATUALIZAR_NF_VERSAO_2_5.sql";
+    const std::string chave = "notasfiscais.dados.versao_atualizada";
+    const std::string versaoOriginal = Valor(bd, "select VERSAO_BANCO from GERAL");
+    struct TCaso {
+        const char* versaoBanco;
+        const char* registrada;   // nullptr: no key
+        bool atualizando;
+        bool converte;
+    } casos[] = {{"2.5.0.0", nullptr, false, true},  {"2.5.0.0", "2.4.0.0", false, true},
+                 {"2.6", nullptr, false, true},      {"2.5.0.0", "2.5.0.0", false, false},
+                 {"2.4.9", nullptr, false, false},   {"2.5.0.0", nullptr, true, false}};
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::string(c.versaoBanco) + " " + (c.registrada ? c.registrada : "-") +
+                     (c.atualizando ? " atualizando" : ""));
+        rtl::DeleteFile(script);
+        Executar(bd, {estragar, std::string("update GERAL set VERSAO_BANCO = '") + c.versaoBanco + "'",
+                      "delete from CONFIGURACAO where NOME in ('" + chave + "', 'notasfiscais.dados.atualizando')"});
+        if (c.registrada) teste::Configurar(bd, chave, c.registrada);
+        if (c.atualizando) teste::Configurar(bd, "notasfiscais.dados.atualizando", "1", 0);
+        abrir();
+        EXPECT_EQ(Valor(bd, colunas) == certos, c.converte) << Valor(bd, colunas);
+        EXPECT_EQ(rtl::FileExists(script), c.converte);
+        if (c.converte) {
+            EXPECT_EQ(Valor(bd, "select VALOR from CONFIGURACAO where NOME = '" + chave + "'"), "2.5.0.0");
+            EXPECT_EQ(Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'notasfiscais.dados.atualizando'"), "0");
+            const std::string texto = rtl::ReadFileBytes(script);
+            EXPECT_NE(texto.find("where ID_NOTAFISCAL = " + id + " and ITEM = 2;"), std::string::npos) << texto;
+            EXPECT_NE(texto.find("FUNRURAL_BASECALC = IIF(COALESCE(FUNRURAL, 0) = 0, 0, "), std::string::npos);
+        }
+    }
+    Executar(bd, {"update GERAL set VERSAO_BANCO = '" + versaoOriginal + "'",
+                  "delete from CONFIGURACAO where NOME = 'notasfiscais.dados.atualizando'"});
+    teste::Configurar(bd, chave, "2.5.0.0");
 }
 
 }  // namespace

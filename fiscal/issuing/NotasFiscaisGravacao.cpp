@@ -6,13 +6,17 @@
 
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/sales/ExclusaoVenda.h"
+#include "common/Atualizador.h"
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
 #include "common/Progresso.h"
 #include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "fiscal/issuing/CalculoItemNota.h"
+#include "fiscal/issuing/CamposNota.h"
 #include "fiscal/issuing/CartaCorrecaoDados.h"
 #include "fiscal/issuing/CartaCorrecaoDialog.h"
 #include "fiscal/issuing/FuncoesEmissao.h"
@@ -22,6 +26,7 @@
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -138,15 +143,130 @@ void TDMNotasFiscais::AtualizarItens() {
     if (item > 0 && !I.Locate("ITEM", rtl::Variant(item))) I.First();
 }
 
-void TDMNotasFiscais::ConverterDadosVersao25() {}
-
-// ---- Batches over the notes in edition ----------------------------------------------------------
+// ---- The conversion of the notes' item values (version 2.5) ------------------------------------
 
 namespace {
 
 struct TLiberarProgressoGravacao {
     void operator()(TFProgresso* p) const { ui::Free(p); }
 };
+
+const char* const VersaoConversao = "2.5.0.0";
+
+// Below the target in the four-part comparison (an empty text is below).
+bool versaoAbaixo(const std::string& Versao) { return MaiorVersao(rtl::Trim(Versao), VersaoConversao) == VersaoConversao; }
+
+}  // namespace
+
+void TDMNotasFiscais::ConverterDadosVersao25() {
+    if (!FBancoDados || FConfig.DadosAtualizando) return;
+    const std::string banco = NaTransacaoPropria(FBancoDados, [](db::TIBSQL& q) {
+        q.SQL().SetText("select VERSAO_BANCO from GERAL");
+        q.ExecQuery();
+        return q.Eof() ? std::string() : rtl::Trim(q.Fields(0)->AsString());
+    });
+    if (versaoAbaixo(banco + ".0.9999")) return;
+    std::string registrada;
+    LerConfiguracao("notasfiscais.dados.versao_atualizada", "", false, registrada, FBancoDados);
+    if (!versaoAbaixo(registrada)) return;
+
+    quarv::GravarLog("******* Iniciando conversão dados de notas fiscais QUARV 2.5");
+    SetDadosAtualizando(true);
+    std::unique_ptr<TFProgresso, TLiberarProgressoGravacao> progresso;
+    struct TFim {
+        TDMNotasFiscais& m;
+        std::unique_ptr<TFProgresso, TLiberarProgressoGravacao>& p;
+        ~TFim() {
+            p.reset();
+            m.FFiltro.Clear();
+            try {
+                if (m.TabelaPrincipal.Active()) m.TabelaPrincipal.Close();
+                m.SetDadosAtualizando(false);
+            } catch (const std::exception& e) {
+                quarv::GravarLog(std::string("ConverterDadosVersao25: ") + e.what());
+            }
+        }
+    } fim{*this, progresso};
+    auto registrar = [this] {
+        GravarConfiguracao("notasfiscais.dados.versao_atualizada", TipoConfigTexto,
+                           rtl::Variant(std::string(VersaoConversao)), FBancoDados);
+    };
+
+    FFiltro.Clear();
+    FFiltro.Add("ID_NOTAFISCAL >= 0");
+    AplicarFiltro();
+    TDataSet& N = TabelaPrincipal;
+    TDataSet& I = TabelaDetalhe;
+    if (!N.Active() || N.IsEmpty()) return registrar();
+    N.Last();
+    progresso.reset(TFProgresso::Inicializar("Convertendo dados de notas fiscais", N.RecordCount(), false));
+
+    // The values go bound into one statement; the script text is kept in
+    // the log folder as the record of what was written.
+    struct TLinha {
+        Currency ICMS, ICMSST, IPI, PIS, COFINS, Base, FUNRURAL;
+        int Id, Item;
+    };
+    std::vector<TLinha> linhas;
+    int lidas = 0;
+    for (N.First(); !N.Eof(); N.Next()) {
+        const TNotaCalculo nota = NotaCalculo();
+        for (I.First(); !I.Eof(); I.Next()) {
+            const TItemCalculoNota item = ItemCalculo();
+            linhas.push_back({ValorICMS(item), ValorICMSST(item, nota), ValorIPI(item), ValorPIS(item),
+                              ValorCOFINS(item), MoedaCampo(I, "VALOR_TOTAL") - MoedaCampo(I, "VALOR_DESCONTO"),
+                              ValorFUNRURAL(item), GetIDNotaFiscal(), I.FieldByName("ITEM")->AsInteger()});
+        }
+        if (++lidas % 50 == 0) progresso->SetProgresso(lidas);
+    }
+    progresso->SetProgresso(lidas);
+
+    auto numero = [](Currency v) { return FormatarNumeroPonto(v.ToDouble(), 4); };
+    std::string script;
+    for (const TLinha& l : linhas)
+        script += "update ITENS_NOTAFISCAL set VALOR_ICMS = " + numero(l.ICMS) + ", VALOR_ICMS_ST = " + numero(l.ICMSST) +
+                  ", VALOR_IPI = " + numero(l.IPI) + ", VALOR_PIS = " + numero(l.PIS) + ", VALOR_COFINS = " +
+                  numero(l.COFINS) + ", FUNRURAL_BASECALC = IIF(COALESCE(FUNRURAL, 0) = 0, 0, " + numero(l.Base) +
+                  "), VALOR_FUNRURAL = " + numero(l.FUNRURAL) + " where ID_NOTAFISCAL = " + std::to_string(l.Id) +
+                  " and ITEM = " + std::to_string(l.Item) + ";\r\n";
+    try {
+        rtl::WriteFileBytes(PastaLogs() + "ATUALIZAR_NF_VERSAO_2_5.sql", script);
+    } catch (const std::exception& e) {
+        quarv::GravarLog(std::string("ConverterDadosVersao25: ") + e.what());
+    }
+    try {
+        NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+            q.SQL().SetText("update ITENS_NOTAFISCAL set VALOR_ICMS = :VALOR_ICMS, VALOR_ICMS_ST = :VALOR_ICMS_ST, "
+                            "VALOR_IPI = :VALOR_IPI, VALOR_PIS = :VALOR_PIS, VALOR_COFINS = :VALOR_COFINS, "
+                            "FUNRURAL_BASECALC = IIF(COALESCE(FUNRURAL, 0) = 0, 0, :BASE), "
+                            "VALOR_FUNRURAL = :VALOR_FUNRURAL where ID_NOTAFISCAL = :ID_NOTAFISCAL and ITEM = :ITEM");
+            for (const TLinha& l : linhas) {
+                q.ParamByName("VALOR_ICMS")->SetAsCurrency(l.ICMS);
+                q.ParamByName("VALOR_ICMS_ST")->SetAsCurrency(l.ICMSST);
+                q.ParamByName("VALOR_IPI")->SetAsCurrency(l.IPI);
+                q.ParamByName("VALOR_PIS")->SetAsCurrency(l.PIS);
+                q.ParamByName("VALOR_COFINS")->SetAsCurrency(l.COFINS);
+                q.ParamByName("BASE")->SetAsCurrency(l.Base);
+                q.ParamByName("VALOR_FUNRURAL")->SetAsCurrency(l.FUNRURAL);
+                q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(l.Id);
+                q.ParamByName("ITEM")->SetAsInteger(l.Item);
+                q.ExecQuery();
+                q.Close();
+            }
+            return 0;
+        });
+    } catch (const std::exception& e) {
+        quarv::GravarLog(std::string("Erro na atualização: ") + e.what());
+        throw;
+    }
+    quarv::GravarLog("******* Conversão dados de notas fiscais QUARV 2.5 finalizada com sucesso");
+    registrar();
+}
+
+// ---- Batches over the notes in edition ----------------------------------------------------------
+
+namespace {
+
 using TProgressoLote = std::unique_ptr<TFProgresso, TLiberarProgressoGravacao>;
 
 // An item's classification that is a leaf NCM in force at the note's date.

@@ -112,9 +112,11 @@ void FluxoNotas::GerarImprimirDaVenda(const TFotos& foto) {
     vendas->SetBancoDados(&bd);
     auto* form = ui::New<TFormVendas>(nullptr, vendas, false);
     form->Show();
+    ui::Application().ProcessMessages();   // the window's start-up, before the user acts
     ASSERT_TRUE(vendas->Localizar("NUMERO", "7601"));
     // The sale the window shows is the one the dialog gets.
     const int venda = vendas->TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
+    EXPECT_EQ(venda, 7601) << "the sale looked for, not the register's first";
     ASSERT_TRUE(form->btnGerarNotaFiscal->Enabled());
     dialogs->ExpectModal("dlgGerarNotaFiscal", [&](ui::TCustomForm& f) {
         auto& d = dynamic_cast<TdlgGerarNotaFiscal&>(f);
