@@ -646,6 +646,7 @@ void TFormParametros::montar() {
             ui::TFont fonte = l->Font();
             fonte.Style |= ui::fsBold;
             l->SetFont(fonte);
+            if (o.Pagina == 9) FLinhasTerminal.push_back({l, nullptr, nullptr, 28, 6});
             y[o.Pagina] += 28;
             continue;
         }
@@ -705,6 +706,10 @@ void TFormParametros::montar() {
         if (p->Tipo == TTipoPropriedade::Senha || p->Tipo == TTipoPropriedade::Segredo)
             static_cast<ui::TCustomEdit*>(c)->SetPasswordChar(U'*');
         FOpcoes.push_back({&o, p, c});
+        if (o.Pagina == 9)
+            FLinhasTerminal.push_back({c, dynamic_cast<ui::TControl*>(FindComponent(nome + "Rotulo")),
+                                       dynamic_cast<ui::TControl*>(FindComponent(nome + "Botao")),
+                                       o.Tipo == T::Marca ? 20 : 26, 0});
     }
     lblTerminalSomenteLeitura = new ui::TLabel(this);
     lblTerminalSomenteLeitura->SetName("lblTerminalSomenteLeitura");
@@ -1592,6 +1597,19 @@ void TFormParametros::AtualizarCamposImpressora() {
     mostrarOpcao("INF|DriverUSB", !grafico && tipo == 3);
     // The configuration file of the cheque printer at position 3.
     mostrarOpcao("CHQ|ArquivoConfig", posicao("CHQ|Modelo") == 3);
+    reorganizarTerminal();
+}
+
+void TFormParametros::reorganizarTerminal() {
+    int y = 8;
+    for (const TLinhaTerminal& l : FLinhasTerminal) {
+        if (!l.Controle->Visible()) continue;
+        l.Controle->SetTop(y + l.Deslocamento);
+        if (l.Rotulo) l.Rotulo->SetTop(y + 3);
+        if (l.Botao) l.Botao->SetTop(y);
+        y += l.Altura;
+    }
+    lblTerminalSomenteLeitura->SetTop(y + 8);
 }
 
 const TTela* ClasseFormParametros() { return ClasseFormDoMenu("Parmetros1"); }

@@ -17,6 +17,7 @@ namespace ui {
 class TButton;
 class TCheckBox;
 class TComboBox;
+class TControl;
 class TDBEdit;
 class TDBGrid;
 class TEdit;
@@ -238,6 +239,16 @@ private:
     void carregar(const TControleOpcao& c);
     void gravar(const TControleOpcao& c);
     void mostrarOpcao(const char* Propriedade, bool Visivel);
+    // Page A's rows in order (a heading, or an option with its label and
+    // button), laid out again so that hidden fields leave no gap.
+    struct TLinhaTerminal {
+        ui::TControl* Controle;
+        ui::TControl* Rotulo;
+        ui::TControl* Botao;
+        int Altura, Deslocamento;
+    };
+    std::vector<TLinhaTerminal> FLinhasTerminal;
+    void reorganizarTerminal();
 };
 
 // The window's class when its main-menu item (Parmetros1) is visible.

@@ -358,6 +358,8 @@ TEST_F(FormParametros, ImpressorasDoTerminal) {
     EXPECT_TRUE(visivel("INF|PortaTCP"));
     EXPECT_FALSE(visivel("INF|BaudRate"));
     EXPECT_FALSE(visivel("INF|ImpressoraGrafico"));
+    EXPECT_EQ(form->ControleOpcao("INF|EnderecoTCP")->Top(), form->ControleOpcao("INF|Tipo")->Top() + 26)
+        << "the hidden fields leave no gap";
     // USB: the driver list, "(automático)" standing for none.
     Lista("INF|Tipo")->UserSelect(3);
     EXPECT_TRUE(visivel("INF|DriverUSB"));

@@ -393,6 +393,14 @@ void TFormContatos::montar() {
                           500, 5);
     grdTaxas = a.Grade("grdTaxas", dsConvenioTaxa, {"NUM_PARCELAS", "TAXA_ADM"}, 180, 70);
     titulos(grdTaxas, {{"Nº Parc.", 70}, {"Taxa adm.", 80}});
+    gbOpcoesCliente = a.Grupo("gbOpcoesCliente", "Opções do cliente", 330, 70);
+    {
+        TMontador g(*this, gbOpcoesCliente, 8, -14);
+        g.Marca("chkNaoContaReceber", "Não mostrar nos relatórios de contas a receber", dsClientes, "NCONTAREC", "S",
+                "N", 310);
+        g.Linha(22);
+        g.Marca("chkPermitirOS", "Permitir ordem de serviço", dsClientes, "PERMITIR_OS", "1", "0", 200);
+    }
     a.Linha(76);
     gbComissaoVendas = a.Grupo("gbComissaoVendas", "Comissão de vendas", 580, 58);
     {
@@ -411,37 +419,51 @@ void TFormContatos::montar() {
         TMontador g(*this, gbCobranca, 8, 0);
         edComissaoCobranca = g.Campo("edComissaoCobranca", "Comissão", dsFuncionario, "COMISSAOC", 80);
     }
-    a.Linha(64);
-    edConjuge = a.Campo("edConjuge", "Cônjuge", dsFuncionario, "CONJNOME", 200);
-    edFilhos = a.Campo("edFilhos", "Filhos", dsFuncionario, "QUANTFILHOS", 40);
-    edSalario = a.Campo("edSalario", "Salário R$", dsFuncionario, "SALARIO", 90);
-    edCargo = a.Campo("edCargo", "Cargo", dsFuncionario, "CARGO", 120);
-    frameEquipe = painel(*this, TsDadosAdicionais, "frameEquipe", a.X(), a.Y());
-    a.Linha(44);
-    gbOpcoesCliente = a.Grupo("gbOpcoesCliente", "Opções do cliente", 580, 44);
-    {
-        TMontador g(*this, gbOpcoesCliente, 8, -14);
-        g.Marca("chkNaoContaReceber", "Não mostrar nos relatórios de contas a receber", dsClientes, "NCONTAREC", "S",
-                "N", 300);
-        g.Marca("chkPermitirOS", "Permitir ordem de serviço", dsClientes, "PERMITIR_OS", "1", "0", 200);
-    }
     auto* gbIndicacao = a.Grupo("gbIndicacao", "Indicação de vendas", 130, 58);
     {
         TMontador g(*this, gbIndicacao, 8, 0);
         g.Campo("edComissaoIndicacao", "Comissão", p, "COMISSAOI", 80);
     }
     a.Linha(64);
-    RotuloCadastro(*this, TsDadosAdicionais, "lbAutorizados", "P E S S O A S   A U T O R I Z A D A S :", a.X(), a.Y());
-    a.Linha(16);
-    grdAutorizados =
-        a.Grade("grdAutorizados", dsAutorizados, {"NUMORDEM", "NOME", "CPF_CNPJ", "TIPO_AUTORIZACAO"}, 580, 110);
+    edConjuge = a.Campo("edConjuge", "Cônjuge", dsFuncionario, "CONJNOME", 200);
+    edFilhos = a.Campo("edFilhos", "Filhos", dsFuncionario, "QUANTFILHOS", 40);
+    edSalario = a.Campo("edSalario", "Salário R$", dsFuncionario, "SALARIO", 90);
+    edCargo = a.Campo("edCargo", "Cargo", dsFuncionario, "CARGO", 120);
+    frameEquipe = painel(*this, TsDadosAdicionais, "frameEquipe", a.X(), a.Y());
+    a.Linha(46);
+    // The lower panel: the authorised people and, below a splitter that
+    // sets the grid's height (kept per user), the issuer's accounts and PIX keys.
+    pnlAutorizados = new ui::TPanel(this);
+    pnlAutorizados->SetName("pnlAutorizados");
+    pnlAutorizados->SetParent(TsDadosAdicionais);
+    pnlAutorizados->SetCaption("");
+    pnlAutorizados->SetBevelOuter(ui::bvNone);
+    pnlAutorizados->SetBounds(a.X(), a.Y(), 1010, 194);
+    auto* lbAutorizados =
+        RotuloCadastro(*this, pnlAutorizados, "lbAutorizados", "P E S S O A S   A U T O R I Z A D A S :", 0, 0);
+    lbAutorizados->SetHeight(16);
+    lbAutorizados->SetAlign(ui::alTop);
+    grdAutorizados = new ui::TDBGrid(this);
+    grdAutorizados->SetName("grdAutorizados");
+    grdAutorizados->SetParent(pnlAutorizados);
+    grdAutorizados->SetBounds(0, 16, 1010, pnlAutorizados->Height() / 2);
+    grdAutorizados->SetAlign(ui::alTop);
+    grdAutorizados->SetDataSource(&dsAutorizados);
+    for (const char* c : {"NUMORDEM", "NOME", "CPF_CNPJ", "TIPO_AUTORIZACAO"}) grdAutorizados->Columns().Add()->SetFieldName(c);
     titulos(grdAutorizados, {{"Nº", 40}, {"Nome", 250}, {"CPF/CNPJ", 140}, {"Autorização", 120}});
     grdAutorizados->Columns()[3]->PickList.Add("0-Nenhum");
     grdAutorizados->Columns()[3]->PickList.Add("1-Download XML");
+    splAutorizados = new ui::TSplitter(this);
+    splAutorizados->SetName("splAutorizados");
+    splAutorizados->SetParent(pnlAutorizados);
+    splAutorizados->SetAlign(ui::alTop);
+    splAutorizados->SetBounds(0, grdAutorizados->Top() + grdAutorizados->Height(), 1010, 5);
+    splAutorizados->SetCursor(ui::crVSplit);
+    splAutorizados->MinSize = 40;
     tcContas = new ui::TPageControl(this);
     tcContas->SetName("tcContas");
-    tcContas->SetParent(TsDadosAdicionais);
-    tcContas->SetBounds(a.X(), a.Y(), 420, 110);
+    tcContas->SetParent(pnlAutorizados);
+    tcContas->SetAlign(ui::alClient);
     for (const char* t : {"Contas bancárias", "Chaves PIX"}) {
         auto* aba = new ui::TTabSheet(this);
         aba->SetCaption(t);
@@ -567,6 +589,35 @@ void TFormContatos::montar() {
     foto->SetBounds(8, 0, 184, 176);
     foto->SetDataSource(&dsPessoaImagem);
     foto->SetDataField("IMAGEM");
+    imgFoto = foto;
+    foto->OnMouseEnter = [this](ui::TObject*) {
+        FMouseNaFoto = true;
+        mostrarBotoesFoto(true);
+    };
+    foto->OnMouseLeave = [this](ui::TObject*) {
+        FMouseNaFoto = false;
+        conferirBotoesFoto();
+    };
+    auto botaoFoto = [&](const char* nome, const char* texto, const char* dica, int x, std::function<void()> acao) {
+        auto* b = new ui::TButton(this);
+        b->SetName(nome);
+        b->SetParent(gbFoto);
+        b->SetBounds(x, 150, 58, 24);
+        b->SetCaption(texto);
+        b->SetHint(dica);
+        b->SetVisible(false);
+        b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
+        b->OnMouseEnter = [this](ui::TObject*) { FMouseNoBotaoFoto = true; };
+        b->OnMouseLeave = [this](ui::TObject*) {
+            FMouseNoBotaoFoto = false;
+            conferirBotoesFoto();
+        };
+        return b;
+    };
+    btnFotoArquivo = botaoFoto("btnFotoArquivo", "Arquivo", "Carregar foto de um arquivo", 12,
+                               [this] { FotoDeArquivoClick(); });
+    btnFotoWebcam = botaoFoto("btnFotoWebcam", "Webcam", "Capturar foto da webcam", 71, [this] { DM().CapturarFoto(); });
+    btnFotoRemover = botaoFoto("btnFotoRemover", "Remover", "Remover foto", 130, [this] { DM().RemoverFoto(); });
 
     // ---- 5 Dados do cônjuge ----
     TsConjuge = pagina(*this, "TsConjuge", "&5 Dados do cônjuge");
@@ -930,11 +981,34 @@ void TFormContatos::RegraCaixaCodigo() {
     edCodigo->SetColor(somenteLeitura ? ui::clBtnFace : ui::clWindow);
 }
 
+void TFormContatos::FotoDeArquivoClick() {
+    ui::TOpenDialog d;
+    d.DefaultExt = "jpg";
+    d.Filter = "Todos os arquivos (*.*)|*.*|Imagem JPEG (*.jpg; *.jpeg)|*.jpg; *.jpeg";
+    if (d.Execute()) DM().CarregarFoto(d.FileName);
+}
+
+void TFormContatos::mostrarBotoesFoto(bool Sim) {
+    for (ui::TButton* b : {btnFotoArquivo, btnFotoWebcam, btnFotoRemover}) {
+        b->SetVisible(Sim);
+        if (Sim) b->BringToFront();
+    }
+}
+
+void TFormContatos::conferirBotoesFoto() {
+    ui::Application().Post([w = ui::TWeak<TFormContatos>(this)] {
+        if (TFormContatos* f = w.get())
+            if (!f->FMouseNaFoto && !f->FMouseNoBotaoFoto) f->mostrarBotoesFoto(false);
+    });
+}
+
 void TFormContatos::FormShow(ui::TObject* Sender) {
     TFormMCadastro::FormShow(Sender);
     rtl::TIniFile ini(ArquivoIniUsuario());
-    const int altura = ini.ReadInteger("FormContatos", "GrdAutorizados.Height", grdAutorizados->Height());
-    grdAutorizados->SetBounds(grdAutorizados->Left(), grdAutorizados->Top(), grdAutorizados->Width(), altura);
+    // Default half the panel; always room for the title, the splitter and the tabs.
+    const int maxima = pnlAutorizados->Height() - 16 - splAutorizados->Height() - splAutorizados->MinSize;
+    const int altura = ini.ReadInteger("FormContatos", "GrdAutorizados.Height", pnlAutorizados->Height() / 2);
+    grdAutorizados->SetHeight(std::clamp(altura, splAutorizados->MinSize, maxima));
 }
 
 void TFormContatos::FormActivate(ui::TObject* Sender) {

@@ -26,6 +26,7 @@ class TPageControl;
 class TPanel;
 class TPopupMenu;
 class TSpeedButton;
+class TSplitter;
 class TTabSheet;
 class TWinControl;
 }  // namespace ui
@@ -83,6 +84,8 @@ public:
     std::vector<ui::TWinControl*> controlesProprietario;
     ui::TPageControl* tcEnderecos = nullptr;   // the address tabs, "+" last
     ui::TPageControl* tcContas = nullptr;      // "Contas bancárias" / "Chaves PIX"
+    ui::TPanel* pnlAutorizados = nullptr;      // the authorised people over the accounts
+    ui::TSplitter* splAutorizados = nullptr;   // between them: the grid's height
     ui::TDBGrid *grdAutorizados = nullptr, *grdTaxas = nullptr, *grdContas = nullptr, *grdPIX = nullptr;
     ui::TDBNavigator *navVeiculos = nullptr, *navMotoristas = nullptr;
     TframeEdicaoCampoEstrangeiro *frameClasse = nullptr, *frameTributacao = nullptr,
@@ -96,6 +99,11 @@ public:
     ui::TMenuItem* miContratoCliente = nullptr;
     ui::TComboBox* cbPedidoGrafico = nullptr;
     ui::TDBComboBox* edRegiao = nullptr;   // its list: the regions already used
+    // The photo and its three buttons (from a file, from the webcam, remove),
+    // shown while the mouse is over the picture or one of them.
+    ui::TDBImage* imgFoto = nullptr;
+    ui::TButton *btnFotoArquivo = nullptr, *btnFotoWebcam = nullptr, *btnFotoRemover = nullptr;
+    void FotoDeArquivoClick();
 
     TDMContatos& DM() const;
 
@@ -133,6 +141,11 @@ public:
 private:
     void montar();
     void atualizarDicasTelefone();
+    void mostrarBotoesFoto(bool Sim);
+    // After the mouse left the picture or a button: hidden unless it went
+    // over the other (asked once the window system has told both).
+    void conferirBotoesFoto();
+    bool FMouseNaFoto = false, FMouseNoBotaoFoto = false;
     int FColunaGrade = 0;
     bool FDestruindo = false;   // the data sources going away still notify the boxes
     bool FReconstruindo = false;

@@ -14,7 +14,11 @@
 #include "framework/EdicaoCampoEstrangeiro.h"
 #include "framework/VariantesTeste.h"
 #include "platform/db/TestDatabase.h"
+#include "common/Funcoes.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/Jpeg.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -247,6 +251,61 @@ TEST_F(FormContatosTeste, RegionListPhoneHintsAndGridKeys) {
     f.grdTaxas->OnExit(f.grdTaxas);
     EXPECT_TRUE(f.KeyPreview);
     f.BtDesistir->Click();
+}
+
+// The authorised-people grid keeps its height per user, set by the splitter
+// above the accounts; the photo's buttons show while the mouse is over the
+// picture or them.
+TEST_F(FormContatosTeste, AuthorisedGridSplitterAndPhotoButtons) {
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger("FormContatos", "GrdAutorizados.Height", 70);
+        ini.UpdateFile();
+    }
+    {
+        TJanelaContatos j(*bd);
+        TFormContatos& f = *j.form;
+        EXPECT_EQ(f.grdAutorizados->Height(), 70);
+        ASSERT_EQ(f.splAutorizados->ResizeControl(), f.grdAutorizados);
+        f.splAutorizados->MoveBy(20);
+        EXPECT_EQ(f.grdAutorizados->Height(), 90);
+        f.splAutorizados->MoveBy(1000);
+        EXPECT_GE(f.tcContas->Height(), f.splAutorizados->MinSize) << "the tabs keep their room";
+        f.splAutorizados->MoveBy(-1000);
+        EXPECT_EQ(f.grdAutorizados->Height(), f.splAutorizados->MinSize);
+        f.splAutorizados->MoveBy(48);
+
+        // The photo's buttons.
+        auto visiveis = [&] {
+            return f.btnFotoArquivo->Visible() && f.btnFotoWebcam->Visible() && f.btnFotoRemover->Visible();
+        };
+        EXPECT_FALSE(f.btnFotoArquivo->Visible());
+        f.imgFoto->OnMouseEnter(f.imgFoto);
+        EXPECT_TRUE(visiveis());
+        // From the picture onto a button: still shown.
+        f.imgFoto->OnMouseLeave(f.imgFoto);
+        f.btnFotoRemover->OnMouseEnter(f.btnFotoRemover);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(visiveis());
+        // Off the button and the picture: hidden.
+        f.btnFotoRemover->OnMouseLeave(f.btnFotoRemover);
+        ui::Application().ProcessMessages();
+        EXPECT_FALSE(f.btnFotoArquivo->Visible());
+        // "Arquivo": the photo dialog, the chosen JPEG becomes the photo.
+        j.NovaPessoa(*bd, "PESSOA COM FOTO");
+        const std::string arquivo = pastas->raiz + "/foto.jpg";
+        rtl::WriteFileBytes(arquivo, ui::GravarJPEG(ui::TBitmap(20, 20)));
+        dialogs->ExpectFile(ui::TDialogKind::OpenFile, {arquivo});
+        f.btnFotoArquivo->Click();
+        ASSERT_TRUE(j.dm->dstPessoaImagem.Active());
+        EXPECT_FALSE(j.dm->dstPessoaImagem.FieldByName("IMAGEM")->IsNull());
+        f.btnFotoRemover->Click();
+        EXPECT_TRUE(j.dm->dstPessoaImagem.IsEmpty() || j.dm->dstPessoaImagem.FieldByName("IMAGEM")->IsNull());
+        f.BtDesistir->Click();
+        f.Close();
+    }
+    rtl::TIniFile ini(ArquivoIniUsuario());
+    EXPECT_EQ(ini.ReadInteger("FormContatos", "GrdAutorizados.Height", 0), 88);
 }
 
 // A new database: the first-run user registers the first employee through

@@ -8,6 +8,10 @@
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "fiscal/nfse/REZoNFSeXProvider.h"
 #include "framework/Interfaces.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -56,8 +60,43 @@ std::string TServicosFiscaisParametros::ConsultarServicoCTe(const TConfiguracaoC
     ServicoIndisponivel("Consulta do serviço do CT-e");
 }
 
-std::string TServicosFiscaisParametros::DescricaoRegimeEspecialNFSe(int, int) { return {}; }
-std::string TServicosFiscaisParametros::DescricaoNaturezaOperacaoNFSe(int, int) { return {}; }
+TServicosFiscaisParametros::TServicosFiscaisParametros(db::TIBDatabase* bd) : FBancoDados(bd) {}
+TServicosFiscaisParametros::~TServicosFiscaisParametros() = default;
+
+nfse::IREZoNFSeXProvider* TServicosFiscaisParametros::provedorNFSe(int IBGE) {
+    if (!FNFSe || FIBGENFSe != IBGE) {
+        FIBGENFSe = IBGE;
+        FNFSe = std::make_unique<nfse::TREZoNFSeX>();
+        try {
+            FNFSe->Configuracoes().Geral().SetCodigoMunicipio(IBGE);   // picks the city's provider
+        } catch (...) {
+            FNFSe.reset();
+            throw;
+        }
+    }
+    return FNFSe->Provider();
+}
+
+std::string TServicosFiscaisParametros::DescricaoRegimeEspecialNFSe(int IBGE, int Codigo) {
+    nfse::IREZoNFSeXProvider* p = provedorNFSe(IBGE);   // a city without provider raises
+    if (!p || Codigo < 0 || Codigo > nfse::retExigibSuspensaAdm) return {};
+    const auto v = static_cast<nfse::TnfseRegimeEspecialTributacao>(Codigo);
+    const std::string d = p->RegimeEspecialTributacaoToDescricao(v);
+    return d.empty() ? p->RegimeEspecialTributacaoToStr(v) : d;
+}
+
+std::string TServicosFiscaisParametros::DescricaoNaturezaOperacaoNFSe(int IBGE, int Codigo) {
+    if (Codigo < 0 || Codigo >= nfse::noNenhum) return {};
+    const auto v = static_cast<nfse::TnfseNaturezaOperacao>(Codigo);
+    nfse::IREZoNFSeXProvider* p = nullptr;
+    try {
+        p = provedorNFSe(IBGE);
+    } catch (const std::exception&) {
+        // No provider: the standard texts.
+    }
+    const std::string d = p ? p->NaturezaOperacaoToDescricao(v) : std::string();
+    return d.empty() ? nfse::NaturezaOperacaoDescricaoPadrao(v) : d;
+}
 
 void RegistrarServicosFiscaisDosParametros() {
     static TServicosFiscaisParametros servicos;

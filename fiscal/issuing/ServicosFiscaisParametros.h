@@ -2,11 +2,12 @@
 // The fiscal services the parameters window checks: the status request of
 // the NF-e web service of the chosen state, with the certificate, TLS
 // choice and environment on screen and the station's NF-e settings (layout
-// version, schema folder, time-out). The CT-e web services and the NFS-e
-// providers' code texts are not built yet: those answers stay "not
-// available" and the NFS-e lists keep the codes alone.
+// version, schema folder, time-out); the NFS-e code texts of the provider
+// of a city (the city's last provider kept). The CT-e web services are not
+// built yet: that check answers "not available".
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "parametros/ParametrosDados.h"
@@ -16,6 +17,10 @@ class TIBDatabase;
 }
 
 namespace quarv {
+namespace nfse {
+class IREZoNFSeXProvider;
+class TREZoNFSeX;
+}  // namespace nfse
 
 class TConfiguracoesNFe;
 enum TSSLType : uint8_t;
@@ -28,11 +33,15 @@ TSSLType TipoSSLDaLista(int indice, bool* Rebaixado = nullptr);
 class TServicosFiscaisParametros : public IServicosFiscaisParametros {
 public:
     // Settings read on the connection given (the main one when null).
-    explicit TServicosFiscaisParametros(db::TIBDatabase* bd = nullptr) : FBancoDados(bd) {}
+    explicit TServicosFiscaisParametros(db::TIBDatabase* bd = nullptr);
+    ~TServicosFiscaisParametros() override;
 
     std::string ConsultarServicoNFe(const TConfiguracaoConsultaServico& c) override;
     std::string ConsultarServicoCTe(const TConfiguracaoConsultaServico& c) override;
+    // The provider's description of the code, else its code text; a city
+    // without provider raises.
     std::string DescricaoRegimeEspecialNFSe(int IBGE, int Codigo) override;
+    // The provider's description, else the standard text of the code.
     std::string DescricaoNaturezaOperacaoNFSe(int IBGE, int Codigo) override;
 
     // Called on the component's settings just before the request, after
@@ -41,7 +50,10 @@ public:
     std::function<void(TConfiguracoesNFe&)> AntesDeConsultar;
 
 private:
+    nfse::IREZoNFSeXProvider* provedorNFSe(int IBGE);
     db::TIBDatabase* FBancoDados;
+    std::unique_ptr<nfse::TREZoNFSeX> FNFSe;
+    int FIBGENFSe = 0;
 };
 
 // Registers the one instance with the parameters window (start-up).

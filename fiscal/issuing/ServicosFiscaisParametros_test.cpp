@@ -73,4 +73,13 @@ TEST(ServicosFiscaisParametros, StatusDoServicoDaNFe) {
     ExcluirConfiguracao("nfe.path_schemas", &bd);
 }
 
+// The NFS-e lists' texts from the provider of the city: a city without
+// provider gives no regime list and the standard nature texts.
+TEST(ServicosFiscaisParametros, TextosDasListasNFSe) {
+    TServicosFiscaisParametros servicos;
+    EXPECT_ANY_THROW(servicos.DescricaoRegimeEspecialNFSe(1100205, 1));
+    EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(1100205, 1), "1 - Tributação no município");
+    EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(1100205, 500), "");
+}
+
 }  // namespace

@@ -161,6 +161,10 @@ public:
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
+    // The mouse came over the control or left it (the window backend tells;
+    // headless, nothing moves the mouse).
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
     TNotifyEvent OnResize;
 
     virtual bool IsWinControl() const { return false; }

@@ -115,6 +115,15 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick: return mouse(obj, static_cast<QMouseEvent*>(ev));
+        case QEvent::Enter:
+        case QEvent::Leave: {
+            // The control's own widget only: its inner widgets map to it too.
+            TControl* c = backend.controlOf(obj);
+            if (!c || (obj->parent() && backend.controlOf(obj->parent()) == c)) return false;
+            TNotifyEvent h = ev->type() == QEvent::Enter ? c->OnMouseEnter : c->OnMouseLeave;
+            if (h) backend.guard([&] { h(c); });
+            return false;
+        }
         case QEvent::FocusIn: {
             auto* fe = static_cast<QFocusEvent*>(ev);
             if (fe->reason() == Qt::OtherFocusReason) return false;
