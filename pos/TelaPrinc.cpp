@@ -28,6 +28,7 @@
 #include "pos/ConfigurarCoresForm.h"
 #include "pos/UnitQrCode.h"
 #include "pos/uTEFClass.h"
+#include "common/Atualizador.h"
 #include "common/SelecionarSkin.h"
 #include "registers/IBPTDados.h"
 #include "platform/rtl/Files.h"
@@ -187,6 +188,24 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
     };
     OnCloseQuery = [this](ui::TObject*, bool& pode) { pode = FormCloseQuery(); };
     OnCreate = [this](ui::TObject*) { FormCreate(); };
+    OnShow = [this](ui::TObject*) { FormShow(); };
+}
+
+void TFTelaPrinc::FormShow() {
+    if (mostrada_) return;
+    mostrada_ = true;
+    try {
+        if (Venda && !Venda->cdsVenda.Active()) Venda->cdsVenda.CreateDataSet();
+    } catch (const std::exception& e) {
+        ui::ShowMessage(e.what());
+    }
+    // The program's update from the network folder, asked first.
+    TAtualizador atualizador;
+    if (!atualizador.Origem().empty() && atualizador.AtualizarSistema(true)) {
+        ui::Application().Terminate();
+        return;
+    }
+    PrepararNovoItem();
 }
 
 TFTelaPrinc::~TFTelaPrinc() {

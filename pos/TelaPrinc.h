@@ -118,6 +118,9 @@ public:
     // Creation: the frame, the operator's login (refused: "Acesso ao
     // sistema negado!" and the program ends), the settings, the timer.
     void FormCreate();
+    // The first showing: the sale rows ready, the program's update check,
+    // the product field ready for the first item.
+    void FormShow();
     // Logs an operator in (creation and F11); false when refused.
     bool TrocarOperador();
     void FormKeyDown(ui::TKey& key, ui::TShiftState shift);
@@ -248,6 +251,7 @@ private:
     bool telaInteira_ = false;
     void AplicarEsquemaCores();
     TEsquemaCores esquemaCores_;
+    bool mostrada_ = false;
     std::string skinAplicada_;
 };
 

@@ -329,6 +329,19 @@ TEST_F(BalcaoVenda, BalancaComErroMostraOAlertaENaoLancaNada) {
     ui::Free(t);
 }
 
+TEST_F(BalcaoVenda, GavetaNaImpressoraGraficaImprimeOTextoEmVezDoPulso) {
+    TFTelaPrinc* t = Abrir();
+    Configuracoes().INF_Modelo = ModeloImpressoraGrafico;
+    std::vector<std::string> impresso;
+    t->ImprimirTextoGrafico = [&](const std::string& texto) { impresso.push_back(texto); };
+    ui::TKey f8 = ui::VK_F8;
+    t->FormKeyDown(f8, 0);
+    ASSERT_EQ(impresso.size(), 1u);
+    EXPECT_TRUE(impresso[0].starts_with("*** Comando de abertura de gaveta acionado por 711-CAIXA às ")) << impresso[0];
+    EXPECT_FALSE(impressora.EsperarGaveta(300));
+    ui::Free(t);
+}
+
 TEST_F(BalcaoVenda, ImpressoraQueRecusaAGavetaAvisaSemMexerNaVenda) {
     TFTelaPrinc* t = Abrir();
     Digitar(t, "P1");
