@@ -527,7 +527,34 @@ void TDMProdutos::definirCompanheiros() {
     TRConsulta.Params().Add("rec_version");
     TRConsulta.Params().Add("nowait");
     TRConsulta.Params().Add("read");
-    for (db::TIBDataSet* d : {&qryHistoricoCusto, &qryHistoricoVenda}) d->SetTransaction(&TRConsulta);
+    for (db::TIBDataSet* d : {&qryHistoricoCusto, &qryHistoricoVenda, &qryListaFornecedores})
+        d->SetTransaction(&TRConsulta);
+    qryListaFornecedores.SelectSQL().SetText(
+        "select X.*, case when X.QUANT_COMPRA = 0 then 0 else X.CUSTO_COMPRA / X.QUANT_COMPRA end CUSTO_MEDIO\n"
+        "from (select F.FORNECEDOR, PE.NOME_RAZAOSOCIAL NOME_FORNECEDOR,\n"
+        "  (select count(distinct C.NUMPEDIDO) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO in ('CP', 'CM', 'CC')) COMPRAS,\n"
+        "  (select coalesce(sum(I.QUANT), 0) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO in ('CP', 'CM', 'CC')) QUANT_COMPRA,\n"
+        "  (select max(C.DATAENTRADA) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO in ('CP', 'CM', 'CC')) ULTIMA_COMPRA,\n"
+        "  (select coalesce(sum(I.VALOR_CONTABIL), 0) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO in ('CP', 'CM', 'CC')) CUSTO_COMPRA,\n"
+        "  (select coalesce(sum(I.QUANT), 0) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR\n"
+        "      and C.TIPO not in ('CP', 'CM', 'CC', 'PC', 'RA')) QUANT_ENTRADA,\n"
+        "  (select coalesce(sum(I.QUANT), 0) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO = 'PC') QUANT_PEDIDO,\n"
+        "  (select min(C.DATAENTRADA) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO = 'PC') PREV_ENTRADA1,\n"
+        "  (select max(C.DATAENTRADA) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO = 'PC') PREV_ENTRADA2,\n"
+        "  (select list(trim(PF.CODIGO), ', ') from PRODUTOS_FORNECEDORES PF\n"
+        "    where PF.PRODUTO = :PRODUTO and PF.FORNECEDOR = F.FORNECEDOR) CODIGO_FORNECEDOR\n"
+        "  from (select FORNECEDOR_CUSTO FORNECEDOR from PRODUTOS where CODIGO = :PRODUTO and FORNECEDOR_CUSTO is not null\n"
+        "        union select FORNECEDOR from PRODUTOS_FORNECEDORES where PRODUTO = :PRODUTO) F\n"
+        "  left join PESSOAS PE on (PE.CODIGO = F.FORNECEDOR)) X\n"
+        "order by X.ULTIMA_COMPRA desc nulls last, X.NOME_FORNECEDOR, X.FORNECEDOR");
     qryHistoricoCusto.SelectSQL().SetText(
         "select H.*, P.NOME_RAZAOSOCIAL NOME_FORNECEDOR from HISTORICO_CUSTO H\n"
         "left join PESSOAS P on (P.CODIGO = H.FORNECEDOR)\nwhere H.PRODUTO = :PRODUTO\n"
@@ -556,7 +583,8 @@ void TDMProdutos::lerConfiguracao() {
     if (FBancoDados) {
         if (TRConsulta.InTransaction()) TRConsulta.Rollback();
         TRConsulta.SetDefaultDatabase(FBancoDados);
-        for (db::TIBDataSet* d : {&qryHistoricoCusto, &qryHistoricoVenda}) d->SetDatabase(FBancoDados);
+        for (db::TIBDataSet* d : {&qryHistoricoCusto, &qryHistoricoVenda, &qryListaFornecedores})
+            d->SetDatabase(FBancoDados);
     }
     std::unique_ptr<TParametros> temporario;
     if (TParametros* p = FBancoDados ? ParametrosDoModulo(*this, temporario) : nullptr) {

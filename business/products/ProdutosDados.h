@@ -63,6 +63,9 @@ public:
     // Read-only transaction of the histories.
     db::TIBTransaction TRConsulta;
     db::TIBDataSet qryHistoricoCusto, qryHistoricoVenda;
+    // What each supplier of the product (the cost supplier and those of its
+    // supplier codes) sold of it: purchases, other entries and orders.
+    db::TIBDataSet qryListaFornecedores;
 
     // ---- Framework ----
     std::string GetSQLPrincipal() override;
@@ -239,6 +242,11 @@ public:
     void AbrirHistoricoVenda(int Preco);
     // The window "Histórico de Preços" of the current product, modal.
     void MostrarHistoricoPrecos();
+    // "Fornecedores do Produto", modal.
+    void MostrarFornecedores();
+    // "Detalhamento de custos", modal, focused on the field named (may be
+    // empty); only for users who see costs.
+    void MostrarDetalhamentoCustos(const std::string& Campo);
 
     // ---- Value lists of the form (cleared, then filled) ----
     void CarregarColecoes(ui::TComboBox& Combo);

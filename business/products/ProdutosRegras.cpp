@@ -6,6 +6,7 @@
 
 #include "business/products/CustosProduto.h"
 #include "business/products/HistoricoPrecosForm.h"
+#include "business/products/JanelasProduto.h"
 #include "business/products/ProdutosConfig.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/TiposProduto.h"
@@ -1005,6 +1006,38 @@ void TDMProdutos::MostrarHistoricoPrecos() {
         ui::Free(f);
         throw;
     }
+    ui::Free(f);
+}
+
+void TDMProdutos::MostrarFornecedores() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    qryListaFornecedores.Close();
+    qryListaFornecedores.ParamByName("PRODUTO")->SetAsString(codigo());
+    qryListaFornecedores.Open();
+    auto* f = new TFormListaFornecedoresProduto(nullptr, *this);
+    try {
+        f->ShowModal();
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+}
+
+void TDMProdutos::MostrarDetalhamentoCustos(const std::string& Campo) {
+    if (!Usuario.Master && !Usuario.VerPCusto) throw rtl::Exception(MsgSemPermissao);
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    auto* f = new TFormDetalhementoCustosProduto(nullptr, *this);
+    FJanelaCusto = true;
+    try {
+        f->FocarCampo(Campo);
+        f->ShowModal();
+    } catch (...) {
+        FJanelaCusto = false;
+        ui::Free(f);
+        throw;
+    }
+    FJanelaCusto = false;
     ui::Free(f);
 }
 

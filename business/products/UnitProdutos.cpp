@@ -164,10 +164,10 @@ void TFormProdutos::montar() {
     edImpostos = campo(*this, p, DSLocal, "edImpostos", "Impostos", "IMPOSTOS", 282, 140, 80);
     edOutros = campo(*this, p, DSLocal, "edOutros", "Outros custos", "OUTROS", 370, 140, 80);
     edPCustoR = campo(*this, p, DSLocal, "edPCustoR", "Custo de reposição", "PCUSTOR", 458, 140, 100, true);
-    btnDetalharCustoRep = botao(*this, p, "btnDetalharCustoRep", "...", 562, 156, 24, [this](ui::TObject*) {
-        if (!Usuario.Master && !Usuario.VerPCusto) throw rtl::Exception(MsgSemPermissao);
-        DM().PrepararCustoAquisicao();
-    });
+    btnDetalharCustoRep = botao(*this, p, "btnDetalharCustoRep", "...", 562, 156, 24,
+                                [this](ui::TObject*) { DM().MostrarDetalhamentoCustos(""); });
+    btnListarFornecedores = botao(*this, p, "btnListarFornecedores", "Listar fornecedores", 590, 156, 130,
+                                  [this](ui::TObject*) { DM().MostrarFornecedores(); });
     edDespOperacionais =
         campo(*this, p, DSLocal, "edDespOperacionais", "Despesas operacionais", "DESP_OPERACIONAIS", 8, 184, 110);
     edOutrasDespesas = campo(*this, p, DSLocal, "edOutrasDespesas", "Outras despesas", "OUTRAS_DESPESAS", 126, 184, 100);
@@ -271,6 +271,33 @@ void TFormProdutos::montar() {
                          {"PERDA_PERCENTUAL", "Perda (%)", 80}});
 }
 
+// F5 in a code box runs the search of its register; F4 in a cost box opens
+// the cost detail on it.
+void TFormProdutos::ligarTeclas() {
+    struct TTecla {
+        ui::TDBEdit* Edit;
+        void (TDMProdutos::*Pesquisa)();
+    };
+    for (const TTecla& t : {TTecla{edUnidade, &TDMProdutos::PesquisarUnidade},
+                            TTecla{edSecao, &TDMProdutos::PesquisarSecao},
+                            TTecla{edTributacao, &TDMProdutos::PesquisarTributacao},
+                            TTecla{edFornecedor, &TDMProdutos::PesquisarFornecedor},
+                            TTecla{edNCM, &TDMProdutos::PesquisarNCM}, TTecla{edCEST, &TDMProdutos::PesquisarCEST}}) {
+        auto pesquisa = t.Pesquisa;
+        t.Edit->OnKeyDown = [this, pesquisa](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+            if (k != ui::VK_F5) return;
+            k = 0;
+            (DM().*pesquisa)();
+        };
+    }
+    for (ui::TDBEdit* e : {edPCompra, edDespOperacionais, edOutrasDespesas, edCustoVariavel})
+        e->OnKeyDown = [this, e](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+            if (k != ui::VK_F4) return;
+            k = 0;
+            DM().MostrarDetalhamentoCustos(e->DataField());
+        };
+}
+
 void TFormProdutos::FormCreate(ui::TObject* Sender) {
     TFormMCadastro1xNQUARV::FormCreate(Sender);
     TDMProdutos& dm = DM();
@@ -290,6 +317,7 @@ void TFormProdutos::FormCreate(ui::TObject* Sender) {
     ligarComboCodigo(*this, cbCST_COFINS, ListaCSTCOFINSNotas(false, false), "COFINS_CST");
     ligarComboCodigo(*this, cbCSOSN, ListaCSOSNNotas(false), "CSOSN");
     GrdDetalhe->SetVisible(dm.OutrosPrecosHabilitados());
+    ligarTeclas();
 }
 
 void TFormProdutos::AoEntrarEdicao() {

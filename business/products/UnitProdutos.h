@@ -45,7 +45,7 @@ public:
                 *grdTributacoes = nullptr, *grdSeriacao = nullptr, *grdInsumos = nullptr;
     ui::TDBImage* imgFoto = nullptr;
     ui::TButton *BtNovaPromocao = nullptr, *BtCarregarFoto = nullptr, *BtLimparFoto = nullptr,
-                *btnDetalharCustoRep = nullptr;
+                *btnDetalharCustoRep = nullptr, *btnListarFornecedores = nullptr;
 
     TDMCadastro* CriarDM() override;
     void FormCreate(ui::TObject* Sender) override;
@@ -58,6 +58,7 @@ public:
 
 private:
     void montar();
+    void ligarTeclas();
     bool FMudandoTipo = false;
 };
 
