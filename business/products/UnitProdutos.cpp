@@ -7,6 +7,7 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/Interfaces.h"
 #include "framework/InterfacesNotasFiscais.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -177,11 +178,30 @@ void TFormProdutos::montar() {
     edMLC = campo(*this, p, DSLocal, "edMLC", "MLC", "MLC", 548, 184, 70);
     edMLV = campo(*this, p, DSLocal, "edMLV", "MLV", "MLV", 626, 184, 70);
     edMLL = campo(*this, p, DSLocal, "edMLL", "MLL", "MLL", 704, 184, 70);
+    // The approximate tax burden: the product's own figure and the one in
+    // force by the company's source, with its value on the cash price.
+    campo(*this, p, DSLocal, "edCargaTributaria", "Tributos próprios (%)", "CARGA_TRIBUTARIA", 8, 228, 130);
+    campo(*this, p, DSLocal, "edCargaTributaria2", "Total de tributos (%)", "CARGA_TRIBUTARIA2", 146, 228, 130, true);
+    campo(*this, p, DSLocal, "edValorTributos", "Tributos R$", "VALOR_TRIBUTOS", 284, 228, 100, true);
     RotuloCadastro(*this, p, "lbReferencias", "Referências:", 600, 228);
     GrdReferencias = grade(*this, p, DSReferencias, "GrdReferencias", 600, 244, 200, 100);
     colunas(GrdReferencias, {{"REFERENCIA", "Referência", 150}});
     colunas(GrdDetalhe, {{"PRECO", "Preço", 60}, {"DESCRICAO", "Descrição", 220}, {"VALOR", "Valor R$", 100},
                          {"MLC", "MLC", 70}, {"MLV", "MLV", 70}, {"MLL", "MLL", 70}});
+
+    int yBotao = 310;
+    for (auto [b, nome, texto] : {std::tuple{&btnImportarNFe, "btnImportarNFe", "Importar XML"},
+                                  std::tuple{&btnHistoricoPrecos, "btnHistoricoPrecos", "Histórico de Preços"},
+                                  std::tuple{&btnHistoricoEntradas, "btnHistoricoEntradas", "Histórico de Entradas"}}) {
+        *b = botao(*this, PnBotoes, nome, texto, 1, yBotao, 106, nullptr);
+        yBotao += 30;
+    }
+    btnImportarNFe->OnClick = [this](ui::TObject* s) { btnImportarNFeClick(s); };
+    btnHistoricoPrecos->OnClick = [this](ui::TObject*) { DM().MostrarHistoricoPrecos(); };
+    // The entry history window belongs to the purchases, which come later.
+    btnHistoricoEntradas->OnClick = [](ui::TObject*) {
+        ui::MessageDlg("Esta tela não está disponível nesta versão.", ui::mtInformation, ui::mbOK);
+    };
 
     ui::TScrollBox* adicionais = pagina(*this, TSDadosAdicionais, "TSDadosAdicionais", "&2 Dados adicionais");
     campo(*this, adicionais, DSLocal, "edUltimaCompra", "Última compra", "DATAULTCOMPRA", 8, 8, 90, true);
@@ -348,6 +368,34 @@ void TFormProdutos::BtCarregarFotoClick(ui::TObject*) {
     dlg.Filter = "Imagem JPEG (*.jpg; *.jpeg)|*.jpg; *.jpeg";
     if (!dlg.Execute()) return;
     DM().CarregarFoto(dlg.FileName);
+}
+
+void TFormProdutos::btnImportarNFeClick(ui::TObject*) {
+    ui::TOpenDialog dlg(this);
+    dlg.Title = "Importar XML Emissor NFE 2.0 (Clientes)";
+    dlg.Filter = "Arquivo XML (*.xml)|*.xml|Todos os arquivos (*.*)|*.*";
+    dlg.AllowMultiSelect = true;
+    if (!dlg.Execute()) return;
+    std::string secao, fornecedor;
+    if (!ui::InputQuery("Seção", "Informe o código da seção:", secao)) return;
+    if (!ui::InputQuery("Fornecedor", "Informe o código do fornecedor:", fornecedor)) return;
+    const std::vector<std::string> arquivos = dlg.Files.empty() ? std::vector<std::string>{dlg.FileName} : dlg.Files;
+    int importados = 0;
+    for (const std::string& arquivo : arquivos) {
+        try {
+            if (DM().ImportarProdutoXML(arquivo, rtl::StrToIntDef(rtl::Trim(secao), 0),
+                                        rtl::StrToIntDef(rtl::Trim(fornecedor), 0)))
+                ++importados;
+        } catch (const std::exception& e) {
+            if (DM().EmEdicao()) DM().Desistir();
+            if (ui::MessageDlg(rtl::Format("Ocorreu um erro ao carregar o arquivo %s\r\rMensagem: %s\r\rContinuar "
+                                           "para o próximo arquivo?",
+                                           {arquivo, std::string(e.what())}),
+                               ui::mtError, ui::mbYesNo) != ui::mrYes)
+                return;
+        }
+    }
+    ui::ShowMessage(rtl::Format("Importação concluída. %d registros importados", {importados}));
 }
 
 const TTela* ClasseFormProdutos() { return ClasseFormDoMenu("ProdutosServios1"); }

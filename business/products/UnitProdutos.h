@@ -46,6 +46,8 @@ public:
     ui::TDBImage* imgFoto = nullptr;
     ui::TButton *BtNovaPromocao = nullptr, *BtCarregarFoto = nullptr, *BtLimparFoto = nullptr,
                 *btnDetalharCustoRep = nullptr, *btnListarFornecedores = nullptr;
+    // Side panel.
+    ui::TButton *btnImportarNFe = nullptr, *btnHistoricoPrecos = nullptr, *btnHistoricoEntradas = nullptr;
 
     TDMCadastro* CriarDM() override;
     void FormCreate(ui::TObject* Sender) override;
@@ -55,6 +57,10 @@ public:
     // The type combo follows TIPO; pages 8 and 9 follow the type.
     void AtualizarTipoProduto();
     void BtCarregarFotoClick(ui::TObject* Sender);
+
+    // "Importar XML": the files chosen, the section and supplier asked, each
+    // file imported; an error asks whether to go on with the next.
+    void btnImportarNFeClick(ui::TObject* Sender);
 
 private:
     void montar();
