@@ -198,10 +198,7 @@ void TFormProdutos::montar() {
     }
     btnImportarNFe->OnClick = [this](ui::TObject* s) { btnImportarNFeClick(s); };
     btnHistoricoPrecos->OnClick = [this](ui::TObject*) { DM().MostrarHistoricoPrecos(); };
-    // The entry history window belongs to the purchases, which come later.
-    btnHistoricoEntradas->OnClick = [](ui::TObject*) {
-        ui::MessageDlg("Esta tela não está disponível nesta versão.", ui::mtInformation, ui::mbOK);
-    };
+    btnHistoricoEntradas->OnClick = [this](ui::TObject*) { DM().MostrarHistoricoEntradas(); };
 
     ui::TScrollBox* adicionais = pagina(*this, TSDadosAdicionais, "TSDadosAdicionais", "&2 Dados adicionais");
     campo(*this, adicionais, DSLocal, "edUltimaCompra", "Última compra", "DATAULTCOMPRA", 8, 8, 90, true);
