@@ -1015,14 +1015,7 @@ void TDMProdutos::MostrarFornecedores() {
     qryListaFornecedores.Close();
     qryListaFornecedores.ParamByName("PRODUTO")->SetAsString(codigo());
     qryListaFornecedores.Open();
-    auto* f = new TFormListaFornecedoresProduto(nullptr, *this);
-    try {
-        f->ShowModal();
-    } catch (...) {
-        ui::Free(f);
-        throw;
-    }
-    ui::Free(f);
+    MostrarModalELiberar(new TFormListaFornecedoresProduto(nullptr, *this));
 }
 
 namespace {
@@ -1067,17 +1060,9 @@ void TDMProdutos::MostrarDetalhamentoCustos(const std::string& Campo) {
     if (!Usuario.Master && !Usuario.VerPCusto) throw rtl::Exception(MsgSemPermissao);
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
     auto* f = new TFormDetalhementoCustosProduto(nullptr, *this);
-    FJanelaCusto = true;
-    try {
-        f->FocarCampo(Campo);
-        f->ShowModal();
-    } catch (...) {
-        FJanelaCusto = false;
-        ui::Free(f);
-        throw;
-    }
-    FJanelaCusto = false;
-    ui::Free(f);
+    TMarca janela(FJanelaCusto);
+    f->FocarCampo(Campo);
+    MostrarModalELiberar(f);
 }
 
 // ---- Photo ----------------------------------------------------------------------

@@ -102,16 +102,8 @@ void TFormHistoricoEntradasProdutos::AbrirEntrada() {
 }
 
 void RegistrarHistoricoEntradasProduto() {
-    RegistrarJanelaHistoricoEntradas([](TDMProdutos& dm) {
-        auto* f = new TFormHistoricoEntradasProdutos(nullptr, dm);
-        try {
-            f->ShowModal();
-        } catch (...) {
-            ui::Free(f);
-            throw;
-        }
-        ui::Free(f);
-    });
+    RegistrarJanelaHistoricoEntradas(
+        [](TDMProdutos& dm) { MostrarModalELiberar(new TFormHistoricoEntradasProdutos(nullptr, dm)); });
 }
 
 }  // namespace quarv
