@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "business/finance/FormaPagamentoDados.h"
 #include "business/sales/VendasDados.h"
 #include "common/Funcoes.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/InterfacesFinanceiro.h"
+#include "framework/Interfaces.h"
+#include "framework/filtroPedido.h"
+#include "registers/CentroCustoDados.h"
+#include "registers/FiltroCCustoFrame.h"
+#include "registers/ContatosDados.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "platform/rtl/IniFile.h"
@@ -140,7 +148,10 @@ void listar(ui::TComboBox& combo, const rtl::TStringList& lista) {
 
 TFormFecharVenda::TFormFecharVenda(ui::TComponent* AOwner, TDMVendas& DM) : ui::TForm(AOwner), dm_(DM) { montar(); }
 
-TFormFecharVenda::~TFormFecharVenda() = default;
+TFormFecharVenda::~TFormFecharVenda() {
+    ui::Free(FDMFormaPagamento);
+    ui::Free(FDMPessoas);
+}
 
 bool TFormFecharVenda::PagamentosEditaveis() const { return dm_.FPagamentosEditaveis; }
 
@@ -157,8 +168,16 @@ void TFormFecharVenda::montar() {
     for (db::TDataSource* ds : {&dsPrincipal, &dsAVista, &dsPCVenda}) ds->AutoEdit = editando;
 
     // Header "Pedido".
-    campoFechar(this, this, dsPrincipal, "edNumero", "Pedido", "NUMERO", 8, 4, 80, true);
-    campoFechar(this, this, dsPrincipal, "edCliente", "Cliente", "NOME_RAZAOSOCIAL", 96, 4, 300, true);
+    frmPedido = new TframeFiltroPedido(this);
+    frmPedido->SetName("frmPedido");
+    frmPedido->SetParent(this);
+    frmPedido->SetBounds(8, 20, frmPedido->Width(), frmPedido->Height());
+    for (auto incluir : {&TframeFiltroPedido::SetIncluirOrcamentos, &TframeFiltroPedido::SetIncluirOrdensServico,
+                         &TframeFiltroPedido::SetIncluirCondicionais, &TframeFiltroPedido::SetIncluirPreVendas})
+        (frmPedido->*incluir)(true);
+    if (!dm_.Cab("NUMERO").IsNull()) frmPedido->SetNumero(dm_.Cab("NUMERO").AsInteger());
+    frmPedido->SetEnabled(false);
+    campoFechar(this, this, dsPrincipal, "edCliente", "Cliente", "NOME_RAZAOSOCIAL", 188, 4, 208, true);
     campoFechar(this, this, dsPrincipal, "edData", "Data", "DATA", 404, 4, 90, true);
     campoFechar(this, this, dsPrincipal, "edPrazo", "Prazo", "DESCPRAZO", 502, 4, 150, true);
     campoFechar(this, this, dsPrincipal, "edValor", "Valor R$", "VALORTOTAL", 660, 4, 120, true);
@@ -217,29 +236,65 @@ void TFormFecharVenda::montar() {
     });
 
     // Term page.
-    btnAtualizarParcelas = botaoFechar(this, tsAPrazo, "btnAtualizarParcelas", "&Atualizar parcelas", 8, 20, 140,
+    btnAtualizarParcelas = botaoFechar(this, tsAPrazo, "btnAtualizarParcelas", "&Atualizar parcelas", 620, 4, 140,
                                  [this] { btnAtualizarParcelasClick(); });
     btnAtualizarParcelas->SetHint("Relança as parcelas de acordo com o prazo da venda");
-    edFormaAPrazo = edicaoFechar(this, tsAPrazo, "edFormaAPrazo", "Forma de pagamento", 156, 4, 112);
-    edFormaAPrazo->OnChange = [this](ui::TObject*) { formaAPrazoAlterada(); };
-    edDestinatario = edicaoFechar(this, tsAPrazo, "edDestinatario", "Destinatário", 276, 4, 76);
-    edCentroCusto = edicaoFechar(this, tsAPrazo, "edCentroCusto", "Centro de custo", 360, 4, 90);
-    FAPrazo = receitaGrupo<ui::TComboBox>(this, tsAPrazo, "APrazo", 458, 4, 208, "DespesaPrazoRW");
+    // The term's payment method (active methods that make receivables), the
+    // payee and the cost centre, each looked up in its register.
+    db::TIBDatabase* bdModulo = dm_.FBancoDados;
+    FDMFormaPagamento = ui::New<TDMFormaPagamento>(nullptr, true);
+    FDMFormaPagamento->SetFiltroTipo(2);
+    FDMFormaPagamento->SetMostrarInativos(false);
+    FDMPessoas = ui::New<TDMContatos>(nullptr, true);
+    if (bdModulo) {
+        FDMFormaPagamento->SetBancoDados(bdModulo);
+        FDMPessoas->SetBancoDados(bdModulo);
+    }
+    frmFormaAPrazo = new TFrameFiltroCampoEstrangeiro(this);
+    frmFormaAPrazo->SetName("frmFormaAPrazo");
+    frmFormaAPrazo->SetParent(tsAPrazo);
+    frmFormaAPrazo->SetBounds(8, 6, frmFormaAPrazo->Width(), frmFormaAPrazo->Height());
+    frmFormaAPrazo->Inicializar("Forma de pagamento", FDMFormaPagamento, "CODIGO", "DESCRICAO", "00000",
+                                ClasseFormFormaPagamento());
+    frmDestinatario = new TFrameFiltroCampoEstrangeiro(this);
+    frmDestinatario->SetName("frmDestinatario");
+    frmDestinatario->SetParent(tsAPrazo);
+    frmDestinatario->SetBounds(8, 32, frmDestinatario->Width(), frmDestinatario->Height());
+    frmDestinatario->Inicializar("Destinatário", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000",
+                                 ClasseFormDoMenu("Pessoas1"));
+    frmCentroCusto = new TFrameFiltroCCusto(this);
+    frmCentroCusto->SetName("frmCentroCusto");
+    frmCentroCusto->SetParent(tsAPrazo);
+    frmCentroCusto->SetBounds(8, 58, frmCentroCusto->Width(), frmCentroCusto->Height());
+    if (bdModulo) frmCentroCusto->DMCentroCusto()->SetBancoDados(bdModulo);
+    // Room for the longer captions: the boxes move right, the description
+    // gives up the width.
+    for (TFrameFiltroCampoEstrangeiro* quadro : {frmFormaAPrazo, frmDestinatario}) {
+        constexpr int folga = 56;
+        for (ui::TControl* c : {static_cast<ui::TControl*>(quadro->edCodigo), static_cast<ui::TControl*>(quadro->edDescricao),
+                                static_cast<ui::TControl*>(quadro->btnPesquisar)})
+            c->SetLeft(c->Left() + folga);
+        quadro->edDescricao->SetWidth(quadro->edDescricao->Width() - folga);
+        quadro->btnPesquisar->SetLeft(quadro->btnPesquisar->Left() - folga);
+        quadro->lbCaption->SetWidth(quadro->edCodigo->Left() - 4);
+    }
+    frmFormaAPrazo->SetOnAlterar([this](ui::TObject*) { formaAPrazoAlterada(); });
+    FAPrazo = receitaGrupo<ui::TComboBox>(this, tsAPrazo, "APrazo", 412, 40, 200, "DespesaPrazoRW");
     edReceita = FAPrazo.Receita;
     edGrupo = FAPrazo.Grupo;
     edReceita->SetName("edReceita");
     edGrupo->SetName("edGrupo");
     edReceita->OnSelect = [this](ui::TObject*) { receitaAPrazoEscolhida(); };
     edGrupo->OnChange = [this](ui::TObject*) { grupoAPrazoAlterado(); };
-    edCentroCusto->OnChange = [this](ui::TObject*) { centroCustoAPrazoAlterado(); };
-    edAutorizacaoAPrazo = edicaoFechar(this, tsAPrazo, "edAutorizacaoAPrazo", "Autorização nº", 674, 4, 92);
+    frmCentroCusto->SetOnAlterar([this](ui::TObject*) { centroCustoAPrazoAlterado(); });
+    edAutorizacaoAPrazo = edicaoFechar(this, tsAPrazo, "edAutorizacaoAPrazo", "Autorização nº", 620, 40, 140);
     grdParcelas = gradeFechar(this, tsAPrazo, "grdParcelas", dsPCVenda,
                         {{"PARCELA", 50}, {"DATAVENCTO", 80}, {"VALOR", 80}, {"PROMOCIONAL", 90}, {"VPROM", 120},
                          {"FORMA_PAGAMENTO", 60, "Forma"}, {"DESCRICAO_FORMA", 150, "Forma de pagamento"},
                          {"PESSOA", 70}, {"NOME_DESTINATARIO", 150}, {"TAXA_ADM", 70}, {"VALOR_TAXA", 80, "Taxa R$"},
                          {"VALOR_LIQUIDO", 80, "Líquido R$"}, {"NUMERO_AUTORIZACAO", 90}, {"SITUACAO_PROMOCIONAL", 120},
                          {"RECEITA", 110}, {"GRUPO", 110}, {"CENTRO_CUSTO", 90}, {"DESCRICAO_CCUSTO", 170}},
-                        8, 50, 758, 330);
+                        8, 86, 758, 294);
 
     // Totals and "&Fechar".
     ui::TFont negrito;
@@ -263,8 +318,8 @@ void TFormFecharVenda::montar() {
     int forma = dm_.Cab("PV_FORMAPAGTO").AsInteger();
     if (forma <= 0) forma = dm_.LerCliente(dm_.Cab("CLIENTE").AsInteger()).PadFormaPag;
     if (forma <= 0) forma = dm_.FConfig.FormaPrazoPadrao;
-    edFormaAPrazo->SetText(std::to_string(forma));
-    edDestinatario->SetText(dm_.Cab("CLIENTE").AsString());
+    frmFormaAPrazo->SetCodigo(forma);
+    frmDestinatario->SetCodigo(dm_.Cab("CLIENTE").AsInteger());
     // Every revenue and every group in the four lists; the term page's
     // defaults, its group's revenues and cost centre.
     // Free text, or only what the lists hold, by the company's setting.
@@ -282,7 +337,7 @@ void TFormFecharVenda::montar() {
     edReceita->SetText(dm_.FConfig.ReceitaPrazo);
     edGrupo->SetText(dm_.FConfig.GrupoPrazo);
     grupoAPrazoAlterado();
-    edCentroCusto->SetText(dm_.FConfig.CentroCustoPrazo);
+    frmCentroCusto->SetCentroCusto(dm_.FConfig.CentroCustoPrazo);
     {
         rtl::TIniFile ini(ArquivoIniUsuario());
         for (TReceitaGrupo* par : {&FAVista, &FAPrazo}) {
@@ -299,7 +354,7 @@ void TFormFecharVenda::montar() {
 }
 
 void TFormFecharVenda::formaAPrazoAlterada() {
-    const int forma = rtl::StrToIntDef(rtl::Trim(edFormaAPrazo->Text()), 0);
+    const int forma = frmFormaAPrazo->GetCodigo();
     int convenio = 0, pessoa = 0;
     dm_.ExecutarConsulta("select coalesce(TIPO_CONVENIO, 0), PESSOA from FORMA_PAGAMENTO where CODIGO = :CODIGO",
                          [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(forma); },
@@ -307,9 +362,13 @@ void TFormFecharVenda::formaAPrazoAlterada() {
                              convenio = q.Fields(0)->AsInteger();
                              pessoa = q.Fields(1)->AsInteger();
                          });
-    if (dm_.FTipoPagamento != 1 || convenio != 0) edDestinatario->SetText(pessoa > 0 ? std::to_string(pessoa) : "");
-    else edDestinatario->SetText(dm_.Cab("CLIENTE").AsString());
-    edDestinatario->SetEnabled(PagamentosEditaveis() && convenio != 0 && pessoa == 0);
+    if (dm_.FTipoPagamento != 1 || convenio != 0) {
+        if (pessoa > 0) frmDestinatario->SetCodigo(pessoa);
+        else frmDestinatario->Limpar();
+    } else {
+        frmDestinatario->SetCodigo(dm_.Cab("CLIENTE").AsInteger());
+    }
+    frmDestinatario->SetEnabled(PagamentosEditaveis() && convenio != 0 && pessoa == 0);
 }
 
 void TFormFecharVenda::AtualizarEstado() {
@@ -326,7 +385,7 @@ void TFormFecharVenda::AtualizarEstado() {
     const bool modificar = editavel && cabecalho && rtl::Trim(dm_.ParametroEmpresa("ALTPARCVENDA")) == "S";
     grdParcelas->SetReadOnly(!modificar);
     btnAtualizarParcelas->SetEnabled(cabecalho);
-    edFormaAPrazo->SetEnabled(editavel);
+    frmFormaAPrazo->SetEnabled(editavel);
     ui::TFont fonte = edTotalAPrazo->Font();
     fonte.Color = dm_.ParcelamentoConfere() ? ui::clGreen : ui::clRed;
     edTotalAPrazo->SetFont(fonte);
@@ -345,8 +404,8 @@ void TFormFecharVenda::btnAtualizarParcelasClick() {
     bool manterTroco = false;
     if (dm_.Cab("TOTAL_TROCO").AsCurrency() > rtl::Currency())
         manterTroco = ui::MessageDlg("Manter troco?", ui::mtConfirmation, ui::mbYesNo, ui::mbYes) == ui::mrYes;
-    dm_.GerarParcelas(rtl::StrToIntDef(rtl::Trim(edFormaAPrazo->Text()), 0),
-                      rtl::StrToIntDef(rtl::Trim(edDestinatario->Text()), 0), manterTroco, rtl::Trim(edCentroCusto->Text()),
+    dm_.GerarParcelas(frmFormaAPrazo->GetCodigo(), frmDestinatario->GetCodigo(), manterTroco,
+                      rtl::Trim(frmCentroCusto->GetCentroCusto()),
                       rtl::Trim(edGrupo->Text()), rtl::Trim(edReceita->Text()), rtl::Trim(edAutorizacaoAPrazo->Text()));
     AtualizarEstado();
 }
@@ -377,11 +436,11 @@ void TFormFecharVenda::grupoAPrazoAlterado() {
     listar(*edReceita, *TDMDespesa::ListaDespesas(grupo, dm_.FBancoDados));
     if (grupo.empty()) return;
     const std::string centro = TDMGrupo::CentroCustoDoGrupo(grupo, dm_.FBancoDados);
-    if (!centro.empty() && centro != rtl::Trim(edCentroCusto->Text())) edCentroCusto->SetText(centro);
+    if (!centro.empty() && centro != rtl::Trim(frmCentroCusto->GetCentroCusto())) frmCentroCusto->SetCentroCusto(centro);
 }
 
 void TFormFecharVenda::centroCustoAPrazoAlterado() {
-    listar(*edGrupo, *TDMGrupo::ListaGrupos(rtl::Trim(edCentroCusto->Text()), dm_.FBancoDados));
+    listar(*edGrupo, *TDMGrupo::ListaGrupos(rtl::Trim(frmCentroCusto->GetCentroCusto()), dm_.FBancoDados));
 }
 
 void TFormFecharVenda::classificacaoAVistaAlterada(db::TField* campo) {

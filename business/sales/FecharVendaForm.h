@@ -21,7 +21,12 @@ class TTabSheet;
 
 namespace quarv {
 
+class TDMFormaPagamento;
+class TDMContatos;
 class TDMVendas;
+class TFrameFiltroCampoEstrangeiro;
+class TFrameFiltroCCusto;
+class TframeFiltroPedido;
 
 class TFormFecharVenda : public ui::TForm {
 public:
@@ -29,6 +34,8 @@ public:
     ~TFormFecharVenda() override;
 
     db::TDataSource dsPrincipal, dsAVista, dsPCVenda;
+    // The order (shown, not changed here).
+    TframeFiltroPedido* frmPedido = nullptr;
 
     ui::TPageControl* pcPagamentos = nullptr;
     ui::TTabSheet* tsAVista = nullptr;   // "&1 À vista"
@@ -54,9 +61,9 @@ public:
     ui::TButton* btnRemoverParcela = nullptr;     // "Remover parcela"
     // Term page.
     ui::TButton* btnAtualizarParcelas = nullptr;  // "&Atualizar parcelas"
-    ui::TEdit* edFormaAPrazo = nullptr;           // "Forma de pagamento" (code)
-    ui::TEdit* edDestinatario = nullptr;          // "Destinatário" (code)
-    ui::TEdit* edCentroCusto = nullptr;           // "Centro de custo"
+    TFrameFiltroCampoEstrangeiro* frmFormaAPrazo = nullptr;    // "Forma de pagamento"
+    TFrameFiltroCampoEstrangeiro* frmDestinatario = nullptr;   // "Destinatário"
+    TFrameFiltroCCusto* frmCentroCusto = nullptr;              // "Centro de custo"
     ui::TComboBox* edReceita = nullptr;           // "Receita"
     ui::TComboBox* edGrupo = nullptr;             // "Grupo"
     ui::TEdit* edAutorizacaoAPrazo = nullptr;     // "Autorização nº"
@@ -108,6 +115,9 @@ private:
     void formaAPrazoAlterada();
     void fechando(ui::TCloseAction& acao);
     TDMVendas& dm_;
+    // The look-ups of the term page, owned.
+    TDMFormaPagamento* FDMFormaPagamento = nullptr;
+    TDMContatos* FDMPessoas = nullptr;
 };
 
 // Registers the window as the closing window of every sale module.

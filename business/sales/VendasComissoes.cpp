@@ -208,3 +208,104 @@ void TDMVendas::ExcluirComissaoPagar() {
 }
 
 }  // namespace quarv
+
+namespace quarv {
+
+// ---- Executor and team commission rows ----
+
+int TDMVendas::ModoExecutores() const {
+    const int modo = FConfig.TipoComissaoServicos;
+    return modo == 2 && FConfig.TipoComissao == "P" ? 1 : modo;
+}
+
+bool TDMVendas::ExecutorNoItem(int Funcionario) {
+    if (!dstItensVendaComissao.Active()) return false;
+    return dstItensVendaComissao.Locate("NUMERO;ITEM;FUNCIONARIO",
+                                        {rtl::Variant(Item("NUMERO").AsInteger()), rtl::Variant(Item("ITEM").AsInteger()),
+                                         rtl::Variant(Funcionario)});
+}
+
+void TDMVendas::MarcarComissoesItem() {
+    if (!dstItensVendaComissao.Active() || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
+    const int numero = Item("NUMERO").AsInteger(), item = Item("ITEM").AsInteger();
+    for (dstItensVendaComissao.First(); !dstItensVendaComissao.Eof(); dstItensVendaComissao.Next()) {
+        if (dstItensVendaComissao.FieldByName("NUMERO")->AsInteger() != numero ||
+            dstItensVendaComissao.FieldByName("ITEM")->AsInteger() != item)
+            continue;
+        dstItensVendaComissao.Edit();
+        dstItensVendaComissao.FieldByName("EXCLUIR")->SetAsString("S");
+        dstItensVendaComissao.Post();
+    }
+}
+
+void TDMVendas::ExcluirComissoesMarcadas() {
+    if (!dstItensVendaComissao.Active()) return;
+    if (db::InEditModes(dstItensVendaComissao.State())) dstItensVendaComissao.Post();
+    dstItensVendaComissao.First();
+    while (!dstItensVendaComissao.Eof()) {
+        if (rtl::Trim(dstItensVendaComissao.FieldByName("EXCLUIR")->AsString()) == "S") dstItensVendaComissao.Delete();
+        else dstItensVendaComissao.Next();
+    }
+}
+
+void TDMVendas::AtualizarComissoesExecutores() {
+    if (!TabelaDetalhe.Active() || !db::InEditModes(TabelaDetalhe.State()) || !dstItensVendaComissao.Active()) return;
+    MarcarComissoesItem();
+    double taxa = 0;
+    const int modo = ModoExecutores();
+    if (modo != 0) {
+        const TProdutoVenda p = LocalizarProduto(Item("PRODUTO").AsString());
+        const bool servico = p.Servico();
+        struct TExecutor {
+            int Codigo;
+            std::string Nome;
+            double ComissaoServicos;
+        };
+        std::vector<TExecutor> executores;
+        const bool porEquipe = FConfig.TipoComissao == "F" && modo == 2;
+        const int executor = Item("FUNCIONARIO").AsInteger();
+        const int equipe = Item("EQUIPE_FUNCIONARIOS").AsInteger();
+        if (porEquipe ? equipe > 0 : executor > 0)
+            ExecutarConsulta(porEquipe ? "select FU.CODIGO, PE.NOME_RAZAOSOCIAL, coalesce(FU.COMISSAOS, 0)\n"
+                                         "from FUNCIONARIOS FU join PESSOAS PE on PE.CODIGO = FU.CODIGO\n"
+                                         "where FU.EQUIPE = :EQUIPE order by FU.CODIGO"
+                                       : "select FU.CODIGO, PE.NOME_RAZAOSOCIAL, coalesce(FU.COMISSAOS, 0)\n"
+                                         "from FUNCIONARIOS FU join PESSOAS PE on PE.CODIGO = FU.CODIGO\n"
+                                         "where FU.CODIGO = :FUNCIONARIO",
+                             [&](db::TIBSQL& q) {
+                                 if (porEquipe) q.ParamByName("EQUIPE")->SetAsInteger(equipe);
+                                 else q.ParamByName("FUNCIONARIO")->SetAsInteger(executor);
+                             },
+                             [&](db::TIBSQL& q) {
+                                 executores.push_back({q.Fields(0)->AsInteger(), q.Fields(1)->AsString(), q.Fields(2)->AsFloat()});
+                             });
+        if (FConfig.TipoComissao != "F") taxa = FTipoPagamento == 0 ? p.Comissao : p.ComissaoP;
+        for (const TExecutor& e : executores) {
+            if (ExecutorNoItem(e.Codigo)) {
+                dstItensVendaComissao.Edit();
+            } else {
+                dstItensVendaComissao.Append();
+                dstItensVendaComissao.FieldByName("NUMERO")->SetAsInteger(Item("NUMERO").AsInteger());
+                dstItensVendaComissao.FieldByName("ITEM")->SetAsInteger(Item("ITEM").AsInteger());
+                dstItensVendaComissao.FieldByName("FUNCIONARIO")->SetAsInteger(e.Codigo);
+            }
+            dstItensVendaComissao.FieldByName("NOME_FUNCIONARIO")->SetAsString(e.Nome);
+            dstItensVendaComissao.FieldByName("COMISSAO")->SetAsFloat(servico ? e.ComissaoServicos : 0);
+            dstItensVendaComissao.FieldByName("TIPO")->SetAsInteger(0);
+            dstItensVendaComissao.FieldByName("EXCLUIR")->SetAsString("N");
+            dstItensVendaComissao.Post();
+        }
+        // In seller mode a service pays its executor's (or the team's) own
+        // rate; anything else pays none.
+        if (FConfig.TipoComissao == "F") {
+            taxa = 0;
+            if (servico)
+                for (const TExecutor& e : executores) taxa += e.ComissaoServicos;
+        } else if (!servico) {
+            taxa = 0;
+        }
+    }
+    Atribuir(Item("COMISSAO_EXECUTOR"), taxa);
+}
+
+}  // namespace quarv

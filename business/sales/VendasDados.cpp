@@ -104,6 +104,7 @@ TDMVendas::TDMVendas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     criarCampos();
     criarCamposItens();
     criarCamposPagamentos();
+    criarCamposLaterais();
     modulosVivos().push_back(this);
     RegistrarModuloVendas(this);
 }
@@ -118,8 +119,10 @@ void TDMVendas::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
     FConsultas.clear();
     FParametrosTemporarios.reset();
-    for (db::TIBDataSet* ds : {&TBPCVenda, &dstAVista, &dstIndicacao, &TBPagar})
+    for (db::TIBDataSet* ds : {&TBPCVenda, &dstAVista, &dstIndicacao, &TBPagar, &dstAgendaServicos, &dstOS,
+                               &dstObjetoOS, &dstItensVendaComissao, &TBTrocas, &dstNF})
         if (FBancoDados) ds->SetDatabase(FBancoDados);
+    if (FBancoDados) QyEntregas.SetDatabase(FBancoDados);
     if (FBancoDados) lerConfiguracoesCriacao();
 }
 
@@ -167,6 +170,8 @@ void TDMVendas::criarCampos() {
     campo("TOTALGERAL", TFieldType::ftBCD, 4, "Total Líquido R$", "VD.TOTALGERAL")->ReadOnly = true;
     campo("PV_FORMAPAGTO", TFieldType::ftInteger, 0, "Forma de pagamento da pré-venda", "VD.PV_FORMAPAGTO");
     campo("PV_SITUACAO", TFieldType::ftInteger, 0, "Situação da pré-venda", "VD.PV_SITUACAO");
+    campo("PV_PEDIDO", TFieldType::ftLargeint, 0, "Nº Pré-Venda", "VD.PV_PEDIDO")->ReadOnly = true;
+    campo("NR_SERIE_ECF", TFieldType::ftString, 20, "Nº de fabricação do ECF", "VD.NR_SERIE_ECF")->ReadOnly = true;
     campo("CPF_CNPJ", TFieldType::ftString, 20, "CNPJ/CPF", "CL.CPF_CNPJ");
     campo("NOME_RAZAOSOCIAL", TFieldType::ftString, 120, "Nome / Razão social", "CL.NOME_RAZAOSOCIAL");
     campo("APELIDO_FANTASIA", TFieldType::ftString, 60, "Nome de fantasia", "CL.APELIDO_FANTASIA");
@@ -256,6 +261,9 @@ void TDMVendas::criarCamposItens() {
     campo("PCUSTOG_PRODUTO", TFieldType::ftBCD, 4, "Custo");
     campo("CUSTO_VARIAVEL", TFieldType::ftFloat, 0, "Custo variável");
     campo("TIPO_PRODUTO", TFieldType::ftInteger, 0, "Tipo do produto");
+    campo("COMISSAO_EXECUTOR", TFieldType::ftFloat, 0, "Comissão do executor %");
+    campo("NOME_EXECUTOR", TFieldType::ftString, 120, "Executor");
+    campo("NOME_EQUIPE", TFieldType::ftString, 30, "Equipe");
     auto calculado = [&](const char* nome, TFieldType tipo, const char* rotulo) {
         db::TField* f = d.AddField(nome, tipo, tipo == TFieldType::ftBCD ? 4 : 0, db::TFieldKind::fkCalculated);
         f->SetDisplayLabel(rotulo);
@@ -277,9 +285,14 @@ void TDMVendas::criarCamposItens() {
         "   where C.PEDIDO_NUMERO = IT.NUMERO and C.PEDIDO_ITEM = IT.ITEM and C.TIPO = 'DV'), 0)\n"
         "   / coalesce(nullif(IT.FATOR_UNIDADE, 0), 1) as double precision) QTD_DEVOLUCAO,\n"
         " PR.PRIMREF REFERENCIA, PR.CODIGO_BARRAS, 0 ALTEROU, PR.FATOR_UNIDADE FATOR_UNIDADE_PRODUTO,\n"
-        " PR.PCUSTOG PCUSTOG_PRODUTO, PR.CUSTO_VARIAVEL, PR.TIPO TIPO_PRODUTO\n"
+        " PR.PCUSTOG PCUSTOG_PRODUTO, PR.CUSTO_VARIAVEL, PR.TIPO TIPO_PRODUTO,\n"
+        " cast(coalesce((select sum(IC.COMISSAO) from ITVENDA_COMISSAO IC\n"
+        "   where IC.NUMERO = IT.NUMERO and IC.ITEM = IT.ITEM), 0) as double precision) COMISSAO_EXECUTOR,\n"
+        " EX.NOME_RAZAOSOCIAL NOME_EXECUTOR, EQ.NOME_EQUIPE\n"
         "from ITVENDA IT\n"
         "join PRODUTOS PR on PR.CODIGO = IT.PRODUTO\n"
+        "left join PESSOAS EX on EX.CODIGO = IT.FUNCIONARIO\n"
+        "left join EQUIPES_FUNCIONARIOS EQ on EQ.CODIGO = IT.EQUIPE_FUNCIONARIOS\n"
         "where IT.NUMERO = :NUMERO\n"
         "order by IT.NUMERO, IT.ITEM");
     DefinirSQLAtualizacao(d, "ITVENDA", std::vector<std::string>(std::begin(ColunasItem), std::end(ColunasItem)),
@@ -297,12 +310,15 @@ std::string TDMVendas::GetSQLPrincipal() {
         " VD.TIPOCOM, VD.PCOMISSAO, VD.VCOMISSAO, VD.COMISSAO_PAGAR_ID, VD.TRANSPORTADOR, VD.OBSERVACOES,\n"
         " VD.OBS_CUPOM, VD.EMITIUCUPOM, VD.TOTALVCOM, VD.AUTORIZADO, VD.TIPO_ENTREGA, VD.VALOR_DESPESAS,\n"
         " VD.HORA, VD.PV_FATURADOPOR, VD.PREVISAO_FATURAMENTO, VD.PREVISAO_ENTREGA, VD.TOTALGERAL,\n"
-        " VD.PV_FORMAPAGTO, VD.PV_SITUACAO,\n"
+        " VD.PV_FORMAPAGTO, VD.PV_SITUACAO, VD.PV_PEDIDO, VD.NR_SERIE_ECF,\n"
         " CL.CPF_CNPJ, CL.NOME_RAZAOSOCIAL, CL.APELIDO_FANTASIA, CL.TELEFONE,\n"
         " FU.NOME_RAZAOSOCIAL NOMEFUNCIONARIO, PR.DESCRICAO DESCPRECO, PZ.DESCRICAO DESCPRAZO,\n"
         " cast(coalesce(VD.SUBTOTAL, 0) - coalesce(VD.VDESCONTO, 0) - coalesce(VD.CREDITOTROCAS, 0)\n"
         "   as numeric(18,4)) VALORTOTAL,\n"
-        " (select first 1 AV.TIPO from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO order by AV.ITEM) TIPO_AVISTA,\n"
+        // No "order by" in a subquery: the register adds its conditions
+        // before the first one it finds.
+        " (select AV.TIPO from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO and AV.ITEM =\n"
+        "   (select min(A2.ITEM) from VENDA_AVISTA A2 where A2.NUMERO = VD.NUMERO)) TIPO_AVISTA,\n"
         " cast(coalesce((select sum(AV.VALOR_RECEBIDO) from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO), 0)\n"
         "   as numeric(18,2)) TOTAL_AVISTA,\n"
         " cast(coalesce((select sum(AV.VALOR_TROCO) from VENDA_AVISTA AV where AV.NUMERO = VD.NUMERO), 0)\n"
@@ -421,7 +437,9 @@ int TDMVendas::ConfiguracaoInt(const std::string& chave, int padrao) {
 }
 
 void TDMVendas::GetDataSets(TADataSets& DataSets) {
-    DataSets = {&TabelaPrincipal, &TabelaDetalhe, &TBPCVenda, &dstIndicacao, &TBPagar, &dstAVista};
+    // The order in which a save posts and applies them.
+    DataSets = {&TabelaPrincipal, &dstAgendaServicos, &TabelaDetalhe, &TBPCVenda, &dstObjetoOS, &dstOS,
+                &dstIndicacao, &dstItensVendaComissao, &TBTrocas, &TBPagar, &dstNF, &dstAVista};
 }
 
 bool TDMVendas::CabecalhoEmEdicao() const { return db::InEditModes(TabelaPrincipal.State()); }
@@ -613,6 +631,7 @@ void TDMVendas::abrirSetsDoPedido() {
         abrirParcelas();
         abrirAVista();
         abrirIndicacao();
+        abrirLaterais();
     } catch (...) {
         FCarregando = false;
         throw;
@@ -663,6 +682,11 @@ void TDMVendas::ReconstruirTotaisItens() {
 void TDMVendas::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
     if (FGravando || DataSet.State() == TDataSetState::dsInsert) return;
+    const std::string tipo = GetTipo();
+    FRecalculouComissao = (tipo == "M" || tipo == "P") && !DataSet.IsEmpty() &&
+                          ConfiguracaoBool(ChaveRecalculouComissao(NumeroPedido()), false);
+    FTemDocumentoFiscal = TemDocumentoFiscal();
+    FTemTrocaOuDevolucao = TemTrocaOuDevolucao();
     lembrarCabecalho(!FModoInterno);
 }
 
@@ -709,6 +733,7 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     FTotaisSerie.clear();
     FLimiteCreditoTestado = false;
     FPodeRecalcularPrecos = true;
+    FRecalculouComissao = FTemDocumentoFiscal = FTemTrocaOuDevolucao = false;
     FTotalAPrazoCarregado = Currency();
     FMaiorItem = FMaiorParcela = FMaiorAVista = 0;
     FResiduoAcumulado = FResiduoParcela = 0;
@@ -753,7 +778,11 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
 
 void TDMVendas::Alterar() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
-    if (TabelaPrincipal.State() == TDataSetState::dsBrowse) BloquearEdicaoPedido();
+    if (TabelaPrincipal.State() == TDataSetState::dsBrowse) {
+        VerificarLoteEDocumentoFiscal(false);
+        BloquearEdicaoPedido();
+        AutorizarAlteracao();
+    }
     const int supervisor = FSupervisor;
     TDMCadastro1xNQUARV::Alterar();
     FSupervisor = supervisor;
@@ -761,6 +790,8 @@ void TDMVendas::Alterar() {
     // Written only once the edit started: a refused edit leaves no key.
     FPedidoBloqueado = Cab("NUMERO").AsInteger();
     BloquearRegistro(FPedidoBloqueado);
+    FTemDocumentoFiscal = TemDocumentoFiscal();
+    FTemTrocaOuDevolucao = TemTrocaOuDevolucao();
     editarIndicacao();
     // The totals start from the rows; every cash row takes the current user.
     RecalcularTotais(false);
@@ -772,6 +803,16 @@ void TDMVendas::Alterar() {
             dstAVista.Post();
         }
         dstAVista.First();
+    }
+    // A pre-sale captured elsewhere has its commissions worked out here once.
+    const std::string tipo = GetTipo();
+    if ((tipo == "P" || tipo == "M") && !FRecalculouComissao) {
+        const std::string& tc = FConfig.TipoComissao;
+        if (tc == "F" || tc == "P") Atribuir(Cab("TIPOCOM"), std::string("P"));
+        else if (tc == "Q") Atribuir(Cab("TIPOCOM"), std::string("V"));
+        FTipoComAnterior = rtl::Trim(Cab("TIPOCOM").AsString());
+        RecalcularComissoesItens();
+        FRecalculouComissao = true;
     }
 }
 

@@ -25,6 +25,7 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/IBQuery.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Variant.h"
@@ -128,6 +129,18 @@ public:
     db::TIBDataSet dstAVista;      // VENDA_AVISTA
     db::TIBDataSet dstIndicacao;   // VENDA_INDICACAO
     db::TIBDataSet TBPagar;        // PAGAR (the commission payable)
+    // The side rows whose rules come with their own windows: they open with
+    // the sale and are saved with it.
+    db::TIBDataSet dstAgendaServicos;      // AGENDA_SERVICOS of the items
+    db::TIBDataSet dstOS;                  // ORDSERV, the service-order row
+    db::TIBDataSet dstObjetoOS;            // OBJETO_OS of that row
+    db::TIBDataSet dstItensVendaComissao;  // ITVENDA_COMISSAO, executor and team rows
+    db::TIBDataSet TBTrocas;               // TROCAS linked to the sale
+    db::TIBDataSet dstNF;                  // VENDAS_NOTASFISCAIS
+    db::TIBQuery QyEntregas;               // deliveries holding an item of the sale
+    // The two order lists, each on a read transaction of its own.
+    db::TIBTransaction TRPreVendas, TRPedidosPendentes;
+    db::TIBQuery QyPreVendas, dstPedidosPendentes;
 
     // ---- Register hooks ----
     std::string GetSQLPrincipal() override;
@@ -161,6 +174,42 @@ public:
     void ReafirmarBloqueioPedido(int numeroPedido) override;
     // The order whose key this module wrote (0 when none).
     int FPedidoBloqueado = 0;
+
+    // ---- What must hold to edit or delete an order (VendasPedidos.cpp) ----
+    // LOTE_VENDA.LOTE of the order (0 when none or no order).
+    int LotePedido();
+    // The fiscal coupon of the order (0 when none or when this database
+    // keeps no coupons); with IgnorarCancelados only coupons in state 0.
+    int CupomFiscalPedido(bool IgnorarCancelados);
+    // A sale with a fiscal note in state 0 or 4, a valid coupon, or EMITIUCUPOM "S".
+    bool TemDocumentoFiscal();
+    // A sale with an exchange item or a sale-return purchase item.
+    bool TemTrocaOuDevolucao();
+    bool PodeAlterarTipo();
+    // The lot and fiscal-document refusals of an edit (Exclusao false) or a
+    // deletion (true).
+    void VerificarLoteEDocumentoFiscal(bool Exclusao);
+    // The supervisor for a user without the right to change the order's type.
+    void AutorizarAlteracao();
+    bool FTemDocumentoFiscal = false, FTemTrocaOuDevolucao = false;
+    // A pre-sale's item commissions were recomputed once (its key
+    // "prevenda.<n>.recalculou_comissao").
+    bool FRecalculouComissao = false;
+    static std::string ChaveRecalculouComissao(int Numero);
+
+    // ---- Pre-sales and pending orders (VendasPedidos.cpp) ----
+    void AbrirPreVendas(int Vendedor, const std::string& Cidade, rtl::TDateTime DataInicial, rtl::TDateTime DataFinal,
+                        const std::string& Regiao, bool Pendentes, bool Finalizadas, bool Bloqueadas, bool Canceladas);
+    void AtualizarPreVendas();
+    void FecharPreVendas();
+    void AbrirPreVendaSelecionada();
+    void AbrirPedidosPendentes(rtl::TDateTime Data);
+    void AtualizarPedidosPendentes();
+    void LocalizarPedidoPendente();
+    int FPosicaoPendente = 0;   // the pending order LocalizarPedidoPendente left the list on
+    // The cash desk's closing of an order: true when it was saved as a sale.
+    bool FecharPedido();
+    void AplicarEConfirmar();
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
     void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
     void TabelaDetalheAfterDelete(db::TDataSet& DataSet) override;
@@ -252,6 +301,15 @@ public:
     void AtualizarValorComissaoVenda();
     void RecalcularComissoesItens();
     void AtualizarComissaoIndicacao();
+    // Executor and team rows (ITVENDA_COMISSAO) of the current item: the
+    // mode of TIPO_COMISSAO_SERVICOS (2 read as 1 with TIPOCOMI "P"), the
+    // rows written again when its product, executor or team changes (the
+    // old ones marked and deleted at the save).
+    int ModoExecutores() const;
+    void AtualizarComissoesExecutores();
+    bool ExecutorNoItem(int Funcionario);
+    void MarcarComissoesItem();
+    void ExcluirComissoesMarcadas();
     void LancarComissaoPagar();
     void ExcluirComissaoPagar();
     std::string FormatarNumeroDocumentoComissao(int numero);
@@ -261,6 +319,13 @@ public:
     void LimparAutorizacoesPendentes();
     void AtualizarPrecos();
     void AvisarEstoqueBaixo();
+    // The offers once a sale is stored (each through the window its own
+    // subsystem registers; without one the offer is not made).
+    bool TemPagamentoEmCheque();
+    void LancarCheques();
+    void GerarBoletos();
+    void GerarReceituarios();
+    void ImprimirDocumentos();
     bool ExcluirOrcamento(int numero, const std::string& justificativa, db::TIBTransaction& transacao);
     void ExcluirOrcamentos(rtl::TDateTime data);
     void ConfirmarExclusaoRecebimentos();
@@ -404,6 +469,9 @@ private:
     void lerConfiguracoesCriacao();
     void criarCamposItens();
     void criarCamposPagamentos();
+    void criarCamposLaterais();
+    // Opens the side rows of the current order (VendasLaterais.cpp).
+    void abrirLaterais();
     void ligarRegrasItens();
     void ligarRegrasCabecalho();
     void ligarRegrasPagamentos();
@@ -492,6 +560,10 @@ private:
 
 // The sale modules alive now (the main window and the lock read them).
 const std::vector<TDMVendas*>& ModulosVendas();
+// The sale form, registered by the sale screens: opened modally on the
+// module as a new instance that closes after saving.
+void RegistrarFormVendasModal(std::function<void(TDMVendas&)> abrir);
+
 // Registers the sale services with the core (done with the sale screens).
 void RegistrarServicosVendasModulo();
 
@@ -513,6 +585,22 @@ public:
     virtual void AbrirNota(int IDNotaFiscal, int ModoIdDest) = 0;
 };
 void RegistrarGeracaoNotaVenda(std::shared_ptr<TGeracaoNotaVenda> Geracao);
+
+// The windows a stored sale offers, registered by their subsystems.
+struct TOfertasAposVenda {
+    // The cheque window ("Cheques") for the sale just stored, modal.
+    std::function<void(TDMVendas&)> LancarCheques;
+    // "Gerar boleto bancário" for the sale, payment method 6 and the sale date, modal.
+    std::function<void(int Numero, int FormaPagamento, rtl::TDateTime Data)> GerarBoletos;
+    // The agronomic prescription of an item of the sale.
+    std::function<void(int Numero, int Item)> GerarReceituario;
+    // The quick print chooser "Imprimir" for the sale with these entries, in
+    // order; TipoComprovante: 0 the cash-sale receipt, 1 the down-payment
+    // receipt, 2 the empty receipt (listed, prints nothing).
+    std::function<void(int Numero, const std::vector<std::string>& Entradas, int TipoComprovante)> ImprimirDocumentos;
+};
+void RegistrarOfertasAposVenda(TOfertasAposVenda Ofertas);
+TOfertasAposVenda& OfertasAposVenda();
 
 // The closing window, registered by the sale screens (the module shows it
 // from the save when the payments do not match).

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "business/sales/FecharVendaForm.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/filtroPedido.h"
+#include "registers/FiltroCCustoFrame.h"
 #include "business/sales/VendasTeste.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -77,7 +80,10 @@ TEST_F(FormVendas, TheClosingWindowRegeneratesInstalmentsAndAsksAboutChange) {
         TFormFecharVenda& f = Fechar(janela);
         EXPECT_TRUE(f.tsAVista->TabVisible()) << "the term has a down payment";
         EXPECT_TRUE(f.tsAPrazo->TabVisible());
-        EXPECT_EQ(f.edFormaAPrazo->Text(), "5");
+        EXPECT_EQ(f.frmFormaAPrazo->GetCodigo(), 5);
+        EXPECT_EQ(f.frmFormaAPrazo->Descricao(), "A PRAZO");
+        EXPECT_EQ(f.frmDestinatario->Descricao(), "CLIENTE CARLOS");
+        EXPECT_FALSE(f.frmPedido->Enabled());
         EXPECT_EQ(f.edTotalAPrazo->Font().Color, ui::clRed) << "nothing on term yet";
         f.btnAtualizarParcelas->Click();
         EXPECT_EQ(Cab("TOTAL_APRAZO").AsCurrency(), Currency(60));
@@ -104,7 +110,7 @@ TEST_F(FormVendas, TheClosingWindowClassifiesTheTermAndKeepsTheSplitterRatio) {
     f->edReceita->SetItemIndex(f->edReceita->Items().IndexOf("CARNES"));
     f->receitaAPrazoEscolhida();
     EXPECT_EQ(f->edGrupo->Text(), "VENDAS") << "the revenue's group";
-    EXPECT_EQ(f->edCentroCusto->Text(), "LOJA") << "the group's cost centre";
+    EXPECT_EQ(f->frmCentroCusto->GetCentroCusto(), "LOJA") << "the group's cost centre";
     EXPECT_LT(f->edReceita->Items().IndexOf("ALUGUEIS"), 0) << "only the group's revenues (and those of none)";
     EXPECT_LT(f->edGrupo->Items().IndexOf("OUTROS"), 0) << "only the cost centre's groups";
     f->btnAtualizarParcelas->Click();

@@ -6,6 +6,7 @@
 
 #include "business/sales/VendasDados.h"
 #include "common/Global.h"
+#include "common/Parametro.h"
 #include "common/UnitAcesso.h"
 #include "framework/CadastrosBasicos.h"
 #include "common/UnitDados.h"
@@ -157,6 +158,7 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
         Cancelar = true;
         return;
     }
+    ExcluirComissoesMarcadas();
     LancarComissaoPagar();
     if (tipo == "V" && dstAVista.Active() && db::InEditModes(dstAVista.State())) dstAVista.Post();
     if (tipo != "V") Atribuir(Cab("PV_FATURADOPOR"), rtl::Variant());
@@ -196,12 +198,98 @@ void TDMVendas::AposGravar() {
     FLimiteCreditoTestado = false;
     FOrcamentosNaVenda.clear();
     LimparAutorizacoesPendentes();
+    // A pre-sale keeps its mark that its commissions were worked out here.
+    if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) {
+        const std::string chave = ChaveRecalculouComissao(NumeroPedido());
+        if (GetTipo() == "P") {
+            GravarConfiguracao(chave, TipoConfigBooleano, rtl::Variant(FRecalculouComissao ? 1 : 0), FBancoDados, true,
+                               rtl::Variant(0));
+        } else if (FRecalculouComissao || FTipoCarregado == "P" || FTipoCarregado == "M") {
+            // Only an order that was a pre-sale may hold the mark.
+            FRecalculouComissao = false;
+            ExcluirConfiguracao(chave, FBancoDados);
+        }
+    }
     // What was saved is what the sale now holds in stock and on term; the
     // items are read again only when executors or teams are in use (their
     // commission rows follow the items).
     if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty())
         lembrarCabecalho(!FModoInterno && FConfig.TipoComissaoServicos != 0);
     AvisarEstoqueBaixo();
+    LancarCheques();
+    GerarBoletos();
+    GerarReceituarios();
+    if (FConfig.ImprimirComprovante) ImprimirDocumentos();
+}
+
+// ---- What a stored sale offers ----
+
+TOfertasAposVenda& OfertasAposVenda() {
+    static TOfertasAposVenda o;
+    return o;
+}
+
+void RegistrarOfertasAposVenda(TOfertasAposVenda Ofertas) { OfertasAposVenda() = std::move(Ofertas); }
+
+bool TDMVendas::TemPagamentoEmCheque() {
+    // Only for the sale just inserted (the save remembers it).
+    if (!FGravandoNova || GetTipo() != "V") return false;
+    auto cheque = [](db::TDataSet& d) {
+        if (!d.Active()) return false;
+        bool achou = false;
+        const db::TBookmark marca = d.GetBookmark();
+        for (d.First(); !d.Eof() && !achou; d.Next()) {
+            const int forma = d.FieldByName("FORMA_PAGAMENTO")->AsInteger();
+            achou = forma == 2 || forma == 3;
+        }
+        if (d.BookmarkValid(marca)) d.GotoBookmark(marca);
+        return achou;
+    };
+    if (FTipoPagamento == 1 || FTipoPagamento == 2) return cheque(TBPCVenda);
+    if (FTipoPagamento == 0) return cheque(dstAVista);
+    throw rtl::Exception("Tipo de venda inválido");
+}
+
+void TDMVendas::LancarCheques() {
+    if (!OfertasAposVenda().LancarCheques || !TemPagamentoEmCheque()) return;
+    if (ui::MessageDlg("Deseja lançar os cheques?", ui::mtConfirmation, ui::mbYesNo) == ui::mrYes)
+        OfertasAposVenda().LancarCheques(*this);
+}
+
+void TDMVendas::GerarBoletos() {
+    if (!OfertasAposVenda().GerarBoletos || GetTipo() != "V" || !TBPCVenda.Active()) return;
+    if (!TBPCVenda.Locate("FORMA_PAGAMENTO", rtl::Variant(6))) return;
+    if (ui::MessageDlg("Deseja gerar os boletos bancários?", ui::mtConfirmation, ui::mbYesNo) == ui::mrYes)
+        OfertasAposVenda().GerarBoletos(Cab("NUMERO").AsInteger(), 6, Cab("DATA").AsDateTime());
+}
+
+void TDMVendas::GerarReceituarios() {
+    if (!OfertasAposVenda().GerarReceituario) return;
+    const int numero = Cab("NUMERO").AsInteger();
+    std::vector<std::pair<int, std::string>> itens;
+    ConsultarLinhas(
+        "select I.ITEM, P.DESCRICAO from ITVENDA I join PRODUTOS P on P.CODIGO = I.PRODUTO\n"
+        "where I.NUMERO = :NUMERO and exists(select 1 from PRODUTO_AGROTOXICO A where A.CODIGO = I.PRODUTO)\n"
+        "order by I.ITEM",
+        [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numero); },
+        [&](db::TIBSQL& q) { itens.emplace_back(q.Fields(0)->AsInteger(), q.Fields(1)->AsString()); }, FBancoDados);
+    for (const auto& [item, descricao] : itens)
+        if (ui::MessageDlg(rtl::Format("Deseja gerar o Receituário Agronômico para o item %d - %s", {item, descricao}),
+                           ui::mtConfirmation, ui::mbYesNo) == ui::mrYes)
+            OfertasAposVenda().GerarReceituario(numero, item);
+}
+
+void TDMVendas::ImprimirDocumentos() {
+    if (!OfertasAposVenda().ImprimirDocumentos) return;
+    static const std::vector<std::string> entradas = {
+        "Imprimir comprovante",       "Imprimir demonstrativo para coleta", "Imprimir duplicata(s)",
+        "Imprimir carnê",             "Imprimir boleto(s)",                 "Imprimir nota(s) promissória(s)",
+        "Imprimir contrato",          "Imprimir receituário(s)",            "Imprimir nota(s) fiscal(is)",
+        "Imprimir recibo"};
+    int comprovante = 2;
+    if (FTipoPagamento == 0) comprovante = 0;
+    else if (Entrada() > Currency()) comprovante = 1;
+    OfertasAposVenda().ImprimirDocumentos(Cab("NUMERO").AsInteger(), entradas, comprovante);
 }
 
 void TDMVendas::AvisarEstoqueBaixo() {
@@ -247,6 +335,7 @@ bool TDMVendas::Excluir() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return TDMCadastro1xNQUARV::Excluir();
     const int numero = Cab("NUMERO").AsInteger();
     BloquearEdicaoPedido();
+    VerificarLoteEDocumentoFiscal(true);
     ConfirmarExclusaoRecebimentos();
     if (!Usuario.Master && !Usuario.ExcluirVenda &&
         !Autorizar("Exclusão de pedido/venda Nº " + std::to_string(numero), false,

@@ -38,6 +38,11 @@ void TDMVendas::ligarRegrasItens() {
         if (f.AsFloat() < 0 || f.AsFloat() > 100) throw rtl::Exception("Promoção fora dos limites (0 a 100%)!");
     };
     Item("PERCPROM").OnChange = [this](db::TField& f) { itemPromocaoAlterada(f); };
+    // The executor or team of an item brings its commission rows.
+    for (const char* c : {"FUNCIONARIO", "EQUIPE_FUNCIONARIOS"})
+        Item(c).OnChange = [this](db::TField&) {
+            if (FConfig.TipoComissaoServicos != 0) AtualizarComissoesExecutores();
+        };
     Item("COMISSAO").OnValidate = [this](db::TField& f) {
         if (rtl::Trim(Cab("TIPOCOM").AsString()) == "P" && FConfig.TipoComissao == "P" &&
             FConfig.MaxComissaoProduto > 0 && f.AsFloat() > FConfig.MaxComissaoProduto && !Usuario.Master)
@@ -144,6 +149,7 @@ void TDMVendas::itemProdutoAlterado(db::TField& f) {
     else Item("QUANT").SetAsFloat(1);
     AtualizarPromocaoItem();
     CalcularComissaoItem();
+    if (FConfig.TipoComissaoServicos != 0) AtualizarComissoesExecutores();
     FAtual = fotografarItem();
 }
 
@@ -684,6 +690,8 @@ void TDMVendas::itemAntesExcluir(db::TDataSet& d) {
         ui::MessageDlg("Não é permitido excluir este item pois há trocas ou devoluções para ele", ui::mtError, ui::mbOK);
         rtl::Abort();
     }
+    // Its executor and team rows go at the save.
+    MarcarComissoesItem();
     if ((FTipoCarregado == "S" || FTipoCarregado == "C") && d.FieldByName("ALTEROU")->AsInteger() == 0 &&
         !Usuario.Master && Usuario.AlterarOS < 2) {
         const std::string texto = rtl::Format("Exclusão de item de O.S./Condicional: %s - %s",

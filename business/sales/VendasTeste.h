@@ -120,11 +120,15 @@ protected:
         LimparUsuario(Usuario);
         ui::UiTest::TearDown();
     }
-    // A non-master user with the given rights.
+    // A non-master user who may see every client and seller and change
+    // every kind of order.
     void UsuarioComum() {
         Usuario.Master = 0;
         Usuario.ConsultarOutrosClientes = 1;
         Usuario.ConsultarOutrosVendedores = 1;
+        Usuario.AlterarVenda = true;
+        Usuario.AlterarOS = 1;
+        Usuario.AlterarOrcamentoPrevenda = 1;
     }
     struct TResposta {
         TUsuario Autorizador;
