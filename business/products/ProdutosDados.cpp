@@ -527,7 +527,48 @@ void TDMProdutos::definirCompanheiros() {
     TRConsulta.Params().Add("rec_version");
     TRConsulta.Params().Add("nowait");
     TRConsulta.Params().Add("read");
-    for (db::TIBDataSet* d : {&qryHistoricoCusto, &qryHistoricoVenda}) d->SetTransaction(&TRConsulta);
+    for (db::TIBDataSet* d : {&qryHistoricoCusto, &qryHistoricoVenda, &qryListaFornecedores, &qryHistoricoEntradas})
+        d->SetTransaction(&TRConsulta);
+    qryHistoricoEntradas.SelectSQL().SetText(
+        "select C.NUMPEDIDO, C.TIPO, C.NOTAFISCAL, C.DATAENTRADA, PE.NOME_RAZAOSOCIAL NOME_FORNECEDOR, I.ITEM,\n"
+        "  I.QUANT, I.UNIDADE, I.VALORUNIT, I.VALORTOTAL, I.VALOR_FRETE, I.VALOR_SEGURO, I.VALOR_DESPESAS,\n"
+        "  I.VALOR_OUTROS, I.VALOR_ICMS_ST, I.VALOR_IPI, I.VDESCONTO, I.VALOR_DESON_ICMS, I.VALOR_ICMS_DIFAL,\n"
+        "  case when coalesce(I.QUANT, 0) = 0 then 0 else cast(round((coalesce(I.VALORTOTAL, 0) - "
+        "coalesce(I.VDESCONTO, 0)\n"
+        "    + coalesce(I.VALOR_FRETE, 0) + coalesce(I.VALOR_SEGURO, 0) + coalesce(I.VALOR_DESPESAS, 0)\n"
+        "    + coalesce(I.VALOR_OUTROS, 0) + coalesce(I.VALOR_ICMS_ST, 0) + coalesce(I.VALOR_IPI, 0)\n"
+        "    - coalesce(I.VALOR_DESON_ICMS, 0) + coalesce(I.VALOR_ICMS_DIFAL, 0)) / I.QUANT, 4) as numeric(18, 4)) end "
+        "PCUSTOR\n"
+        "from ITCOMPRA I\njoin COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\nleft join PESSOAS PE on (PE.CODIGO = C.FORNECEDOR)\n"
+        "where I.PRODUTO = :PRODUTO and ((:TEMTIPO = -2 and C.TIPO = 'PC') or (:TEMTIPO = -1 and C.TIPO <> 'PC')\n"
+        "  or (:TEMTIPO = 0 and C.TIPO in ('CP', 'CM', 'CC')) or C.TIPO = :TIPO)\n"
+        "order by C.DATAENTRADA desc, PE.NOME_RAZAOSOCIAL, C.NOTAFISCAL, C.NUMPEDIDO");
+    qryListaFornecedores.SelectSQL().SetText(
+        "select X.*, case when X.QUANT_COMPRA = 0 then 0 else X.CUSTO_COMPRA / X.QUANT_COMPRA end CUSTO_MEDIO\n"
+        "from (select F.FORNECEDOR, PE.NOME_RAZAOSOCIAL NOME_FORNECEDOR,\n"
+        "  (select count(distinct C.NUMPEDIDO) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO in ('CP', 'CM', 'CC')) COMPRAS,\n"
+        "  (select coalesce(sum(I.QUANT), 0) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO in ('CP', 'CM', 'CC')) QUANT_COMPRA,\n"
+        "  (select max(C.DATAENTRADA) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO in ('CP', 'CM', 'CC')) ULTIMA_COMPRA,\n"
+        "  (select coalesce(sum(I.VALOR_CONTABIL), 0) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO in ('CP', 'CM', 'CC')) CUSTO_COMPRA,\n"
+        "  (select coalesce(sum(I.QUANT), 0) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR\n"
+        "      and C.TIPO not in ('CP', 'CM', 'CC', 'PC', 'RA')) QUANT_ENTRADA,\n"
+        "  (select coalesce(sum(I.QUANT), 0) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO = 'PC') QUANT_PEDIDO,\n"
+        "  (select min(C.DATAENTRADA) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO = 'PC') PREV_ENTRADA1,\n"
+        "  (select max(C.DATAENTRADA) from ITCOMPRA I join COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\n"
+        "    where I.PRODUTO = :PRODUTO and C.FORNECEDOR = F.FORNECEDOR and C.TIPO = 'PC') PREV_ENTRADA2,\n"
+        "  (select list(trim(PF.CODIGO), ', ') from PRODUTOS_FORNECEDORES PF\n"
+        "    where PF.PRODUTO = :PRODUTO and PF.FORNECEDOR = F.FORNECEDOR) CODIGO_FORNECEDOR\n"
+        "  from (select FORNECEDOR_CUSTO FORNECEDOR from PRODUTOS where CODIGO = :PRODUTO and FORNECEDOR_CUSTO is not null\n"
+        "        union select FORNECEDOR from PRODUTOS_FORNECEDORES where PRODUTO = :PRODUTO) F\n"
+        "  left join PESSOAS PE on (PE.CODIGO = F.FORNECEDOR)) X\n"
+        "order by X.ULTIMA_COMPRA desc nulls last, X.NOME_FORNECEDOR, X.FORNECEDOR");
     qryHistoricoCusto.SelectSQL().SetText(
         "select H.*, P.NOME_RAZAOSOCIAL NOME_FORNECEDOR from HISTORICO_CUSTO H\n"
         "left join PESSOAS P on (P.CODIGO = H.FORNECEDOR)\nwhere H.PRODUTO = :PRODUTO\n"
@@ -556,7 +597,8 @@ void TDMProdutos::lerConfiguracao() {
     if (FBancoDados) {
         if (TRConsulta.InTransaction()) TRConsulta.Rollback();
         TRConsulta.SetDefaultDatabase(FBancoDados);
-        for (db::TIBDataSet* d : {&qryHistoricoCusto, &qryHistoricoVenda}) d->SetDatabase(FBancoDados);
+        for (db::TIBDataSet* d : {&qryHistoricoCusto, &qryHistoricoVenda, &qryListaFornecedores, &qryHistoricoEntradas})
+            d->SetDatabase(FBancoDados);
     }
     std::unique_ptr<TParametros> temporario;
     if (TParametros* p = FBancoDados ? ParametrosDoModulo(*this, temporario) : nullptr) {

@@ -63,6 +63,12 @@ public:
     // Read-only transaction of the histories.
     db::TIBTransaction TRConsulta;
     db::TIBDataSet qryHistoricoCusto, qryHistoricoVenda;
+    // What each supplier of the product (the cost supplier and those of its
+    // supplier codes) sold of it: purchases, other entries and orders.
+    db::TIBDataSet qryListaFornecedores;
+    // The purchase-entry lines of the product (newest first), by the entry
+    // type filter of FiltrarHistoricoEntradas, with the line's unit cost.
+    db::TIBDataSet qryHistoricoEntradas;
 
     // ---- Framework ----
     std::string GetSQLPrincipal() override;
@@ -239,6 +245,16 @@ public:
     void AbrirHistoricoVenda(int Preco);
     // The window "Histórico de Preços" of the current product, modal.
     void MostrarHistoricoPrecos();
+    // "Fornecedores do Produto", modal.
+    void MostrarFornecedores();
+    // "Histórico de Entradas", modal, for users who may open the entries.
+    void MostrarHistoricoEntradas();
+    // TemTipo -2 orders only, -1 every entry but orders, 0 the purchases
+    // (CP, CM, CC), 1 the entries of type Tipo; the current line is kept.
+    void FiltrarHistoricoEntradas(int TemTipo, const std::string& Tipo);
+    // "Detalhamento de custos", modal, focused on the field named (may be
+    // empty); only for users who see costs.
+    void MostrarDetalhamentoCustos(const std::string& Campo);
 
     // ---- Value lists of the form (cleared, then filled) ----
     void CarregarColecoes(ui::TComboBox& Combo);
@@ -338,6 +354,10 @@ std::unique_ptr<rtl::TStringList> ListaValoresDistintos(const std::string& Tabel
 // A blank entry, then "code - description" of the IPI framing codes (or the
 // codes alone).
 std::unique_ptr<rtl::TStringList> ListaEnquadramentoIPI(bool SoCodigos, db::TIBDatabase* BancoDados = nullptr);
+
+// The entry history window, registered by the purchases (not available
+// until then).
+void RegistrarJanelaHistoricoEntradas(std::function<void(TDMProdutos&)> Mostrar);
 
 // Sets an inactive product active again (with the reactivation authorisation
 // for users that need it) and writes its change-log row.

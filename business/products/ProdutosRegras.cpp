@@ -6,6 +6,7 @@
 
 #include "business/products/CustosProduto.h"
 #include "business/products/HistoricoPrecosForm.h"
+#include "business/products/JanelasProduto.h"
 #include "business/products/ProdutosConfig.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/TiposProduto.h"
@@ -15,6 +16,7 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/Interfaces.h"
 #include "platform/db/IBSQL.h"
 #include "platform/net/Gtin.h"
 #include "platform/rtl/Exception.h"
@@ -1006,6 +1008,61 @@ void TDMProdutos::MostrarHistoricoPrecos() {
         throw;
     }
     ui::Free(f);
+}
+
+void TDMProdutos::MostrarFornecedores() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    qryListaFornecedores.Close();
+    qryListaFornecedores.ParamByName("PRODUTO")->SetAsString(codigo());
+    qryListaFornecedores.Open();
+    MostrarModalELiberar(new TFormListaFornecedoresProduto(nullptr, *this));
+}
+
+namespace {
+std::function<void(TDMProdutos&)>& janelaHistoricoEntradas() {
+    static std::function<void(TDMProdutos&)> f;
+    return f;
+}
+}  // namespace
+
+void RegistrarJanelaHistoricoEntradas(std::function<void(TDMProdutos&)> Mostrar) {
+    janelaHistoricoEntradas() = std::move(Mostrar);
+}
+
+void TDMProdutos::FiltrarHistoricoEntradas(int TemTipo, const std::string& Tipo) {
+    db::TIBDataSet& q = qryHistoricoEntradas;
+    rtl::Variant pedido, item;
+    if (q.Active() && !q.IsEmpty()) {
+        pedido = q.FieldByName("NUMPEDIDO")->AsVariant();
+        item = q.FieldByName("ITEM")->AsVariant();
+    }
+    TSemControles semControles(q);
+    q.Close();
+    q.ParamByName("PRODUTO")->SetAsString(codigo());
+    q.ParamByName("TEMTIPO")->SetAsInteger(TemTipo);
+    q.ParamByName("TIPO")->SetAsString(Tipo);
+    q.Open();
+    if (!pedido.IsNull())
+        for (q.First(); !q.Eof(); q.Next())
+            if (q.FieldByName("NUMPEDIDO")->AsVariant() == pedido && q.FieldByName("ITEM")->AsVariant() == item) return;
+    q.First();
+}
+
+void TDMProdutos::MostrarHistoricoEntradas() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    if (!ClasseFormDoMenu("EntradasCompras1")) throw rtl::Exception(MsgSemPermissao);
+    if (!janelaHistoricoEntradas()) throw rtl::Exception("Esta tela não está disponível nesta versão.");
+    FiltrarHistoricoEntradas(-1, "");
+    janelaHistoricoEntradas()(*this);
+}
+
+void TDMProdutos::MostrarDetalhamentoCustos(const std::string& Campo) {
+    if (!Usuario.Master && !Usuario.VerPCusto) throw rtl::Exception(MsgSemPermissao);
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    auto* f = new TFormDetalhementoCustosProduto(nullptr, *this);
+    TMarca janela(FJanelaCusto);
+    f->FocarCampo(Campo);
+    MostrarModalELiberar(f);
 }
 
 // ---- Photo ----------------------------------------------------------------------

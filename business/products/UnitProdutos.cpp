@@ -7,6 +7,7 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/Interfaces.h"
 #include "framework/InterfacesNotasFiscais.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -164,10 +165,10 @@ void TFormProdutos::montar() {
     edImpostos = campo(*this, p, DSLocal, "edImpostos", "Impostos", "IMPOSTOS", 282, 140, 80);
     edOutros = campo(*this, p, DSLocal, "edOutros", "Outros custos", "OUTROS", 370, 140, 80);
     edPCustoR = campo(*this, p, DSLocal, "edPCustoR", "Custo de reposição", "PCUSTOR", 458, 140, 100, true);
-    btnDetalharCustoRep = botao(*this, p, "btnDetalharCustoRep", "...", 562, 156, 24, [this](ui::TObject*) {
-        if (!Usuario.Master && !Usuario.VerPCusto) throw rtl::Exception(MsgSemPermissao);
-        DM().PrepararCustoAquisicao();
-    });
+    btnDetalharCustoRep = botao(*this, p, "btnDetalharCustoRep", "...", 562, 156, 24,
+                                [this](ui::TObject*) { DM().MostrarDetalhamentoCustos(""); });
+    btnListarFornecedores = botao(*this, p, "btnListarFornecedores", "Listar fornecedores", 590, 156, 130,
+                                  [this](ui::TObject*) { DM().MostrarFornecedores(); });
     edDespOperacionais =
         campo(*this, p, DSLocal, "edDespOperacionais", "Despesas operacionais", "DESP_OPERACIONAIS", 8, 184, 110);
     edOutrasDespesas = campo(*this, p, DSLocal, "edOutrasDespesas", "Outras despesas", "OUTRAS_DESPESAS", 126, 184, 100);
@@ -177,11 +178,27 @@ void TFormProdutos::montar() {
     edMLC = campo(*this, p, DSLocal, "edMLC", "MLC", "MLC", 548, 184, 70);
     edMLV = campo(*this, p, DSLocal, "edMLV", "MLV", "MLV", 626, 184, 70);
     edMLL = campo(*this, p, DSLocal, "edMLL", "MLL", "MLL", 704, 184, 70);
+    // The approximate tax burden: the product's own figure and the one in
+    // force by the company's source, with its value on the cash price.
+    campo(*this, p, DSLocal, "edCargaTributaria", "Tributos próprios (%)", "CARGA_TRIBUTARIA", 8, 228, 130);
+    campo(*this, p, DSLocal, "edCargaTributaria2", "Total de tributos (%)", "CARGA_TRIBUTARIA2", 146, 228, 130, true);
+    campo(*this, p, DSLocal, "edValorTributos", "Tributos R$", "VALOR_TRIBUTOS", 284, 228, 100, true);
     RotuloCadastro(*this, p, "lbReferencias", "Referências:", 600, 228);
     GrdReferencias = grade(*this, p, DSReferencias, "GrdReferencias", 600, 244, 200, 100);
     colunas(GrdReferencias, {{"REFERENCIA", "Referência", 150}});
     colunas(GrdDetalhe, {{"PRECO", "Preço", 60}, {"DESCRICAO", "Descrição", 220}, {"VALOR", "Valor R$", 100},
                          {"MLC", "MLC", 70}, {"MLV", "MLV", 70}, {"MLL", "MLL", 70}});
+
+    int yBotao = 310;
+    for (auto [b, nome, texto] : {std::tuple{&btnImportarNFe, "btnImportarNFe", "Importar XML"},
+                                  std::tuple{&btnHistoricoPrecos, "btnHistoricoPrecos", "Histórico de Preços"},
+                                  std::tuple{&btnHistoricoEntradas, "btnHistoricoEntradas", "Histórico de Entradas"}}) {
+        *b = botao(*this, PnBotoes, nome, texto, 1, yBotao, 106, nullptr);
+        yBotao += 30;
+    }
+    btnImportarNFe->OnClick = [this](ui::TObject* s) { btnImportarNFeClick(s); };
+    btnHistoricoPrecos->OnClick = [this](ui::TObject*) { DM().MostrarHistoricoPrecos(); };
+    btnHistoricoEntradas->OnClick = [this](ui::TObject*) { DM().MostrarHistoricoEntradas(); };
 
     ui::TScrollBox* adicionais = pagina(*this, TSDadosAdicionais, "TSDadosAdicionais", "&2 Dados adicionais");
     campo(*this, adicionais, DSLocal, "edUltimaCompra", "Última compra", "DATAULTCOMPRA", 8, 8, 90, true);
@@ -271,6 +288,33 @@ void TFormProdutos::montar() {
                          {"PERDA_PERCENTUAL", "Perda (%)", 80}});
 }
 
+// F5 in a code box runs the search of its register; F4 in a cost box opens
+// the cost detail on it.
+void TFormProdutos::ligarTeclas() {
+    struct TTecla {
+        ui::TDBEdit* Edit;
+        void (TDMProdutos::*Pesquisa)();
+    };
+    for (const TTecla& t : {TTecla{edUnidade, &TDMProdutos::PesquisarUnidade},
+                            TTecla{edSecao, &TDMProdutos::PesquisarSecao},
+                            TTecla{edTributacao, &TDMProdutos::PesquisarTributacao},
+                            TTecla{edFornecedor, &TDMProdutos::PesquisarFornecedor},
+                            TTecla{edNCM, &TDMProdutos::PesquisarNCM}, TTecla{edCEST, &TDMProdutos::PesquisarCEST}}) {
+        auto pesquisa = t.Pesquisa;
+        t.Edit->OnKeyDown = [this, pesquisa](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+            if (k != ui::VK_F5) return;
+            k = 0;
+            (DM().*pesquisa)();
+        };
+    }
+    for (ui::TDBEdit* e : {edPCompra, edDespOperacionais, edOutrasDespesas, edCustoVariavel})
+        e->OnKeyDown = [this, e](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+            if (k != ui::VK_F4) return;
+            k = 0;
+            DM().MostrarDetalhamentoCustos(e->DataField());
+        };
+}
+
 void TFormProdutos::FormCreate(ui::TObject* Sender) {
     TFormMCadastro1xNQUARV::FormCreate(Sender);
     TDMProdutos& dm = DM();
@@ -290,6 +334,7 @@ void TFormProdutos::FormCreate(ui::TObject* Sender) {
     ligarComboCodigo(*this, cbCST_COFINS, ListaCSTCOFINSNotas(false, false), "COFINS_CST");
     ligarComboCodigo(*this, cbCSOSN, ListaCSOSNNotas(false), "CSOSN");
     GrdDetalhe->SetVisible(dm.OutrosPrecosHabilitados());
+    ligarTeclas();
 }
 
 void TFormProdutos::AoEntrarEdicao() {
@@ -320,6 +365,34 @@ void TFormProdutos::BtCarregarFotoClick(ui::TObject*) {
     dlg.Filter = "Imagem JPEG (*.jpg; *.jpeg)|*.jpg; *.jpeg";
     if (!dlg.Execute()) return;
     DM().CarregarFoto(dlg.FileName);
+}
+
+void TFormProdutos::btnImportarNFeClick(ui::TObject*) {
+    ui::TOpenDialog dlg(this);
+    dlg.Title = "Importar XML Emissor NFE 2.0 (Clientes)";
+    dlg.Filter = "Arquivo XML (*.xml)|*.xml|Todos os arquivos (*.*)|*.*";
+    dlg.AllowMultiSelect = true;
+    if (!dlg.Execute()) return;
+    std::string secao, fornecedor;
+    if (!ui::InputQuery("Seção", "Informe o código da seção:", secao)) return;
+    if (!ui::InputQuery("Fornecedor", "Informe o código do fornecedor:", fornecedor)) return;
+    const std::vector<std::string> arquivos = dlg.Files.empty() ? std::vector<std::string>{dlg.FileName} : dlg.Files;
+    int importados = 0;
+    for (const std::string& arquivo : arquivos) {
+        try {
+            if (DM().ImportarProdutoXML(arquivo, rtl::StrToIntDef(rtl::Trim(secao), 0),
+                                        rtl::StrToIntDef(rtl::Trim(fornecedor), 0)))
+                ++importados;
+        } catch (const std::exception& e) {
+            if (DM().EmEdicao()) DM().Desistir();
+            if (ui::MessageDlg(rtl::Format("Ocorreu um erro ao carregar o arquivo %s\r\rMensagem: %s\r\rContinuar "
+                                           "para o próximo arquivo?",
+                                           {arquivo, std::string(e.what())}),
+                               ui::mtError, ui::mbYesNo) != ui::mrYes)
+                return;
+        }
+    }
+    ui::ShowMessage(rtl::Format("Importação concluída. %d registros importados", {importados}));
 }
 
 const TTela* ClasseFormProdutos() { return ClasseFormDoMenu("ProdutosServios1"); }

@@ -45,7 +45,9 @@ public:
                 *grdTributacoes = nullptr, *grdSeriacao = nullptr, *grdInsumos = nullptr;
     ui::TDBImage* imgFoto = nullptr;
     ui::TButton *BtNovaPromocao = nullptr, *BtCarregarFoto = nullptr, *BtLimparFoto = nullptr,
-                *btnDetalharCustoRep = nullptr;
+                *btnDetalharCustoRep = nullptr, *btnListarFornecedores = nullptr;
+    // Side panel.
+    ui::TButton *btnImportarNFe = nullptr, *btnHistoricoPrecos = nullptr, *btnHistoricoEntradas = nullptr;
 
     TDMCadastro* CriarDM() override;
     void FormCreate(ui::TObject* Sender) override;
@@ -56,8 +58,13 @@ public:
     void AtualizarTipoProduto();
     void BtCarregarFotoClick(ui::TObject* Sender);
 
+    // "Importar XML": the files chosen, the section and supplier asked, each
+    // file imported; an error asks whether to go on with the next.
+    void btnImportarNFeClick(ui::TObject* Sender);
+
 private:
     void montar();
+    void ligarTeclas();
     bool FMudandoTipo = false;
 };
 

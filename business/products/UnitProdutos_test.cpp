@@ -16,6 +16,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/rtl/Files.h"
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -73,6 +74,34 @@ TEST_F(FormProdutos, TheMenuOffersTheWindowOnceTheProductsAreRegistered) {
     ui::Free(m);
     RegistrarServicosProdutos(nullptr);
     LimparRegistrosMenu();
+}
+
+// "Importar XML": each file chosen is imported with the section and
+// supplier typed; a file that fails asks whether to go on.
+TEST_F(FormProdutos, TheXmlImportImportsEachFileAndAsksAfterAnError) {
+    Executar(*bd, {"delete from PRODUTOS where CODIGO = 'XF-1'"});
+    const std::string bom = pastas->raiz + "/bom.xml", ruim = pastas->raiz + "/ruim.xml";
+    rtl::WriteFileBytes(bom, "<produtos><item><prod><cProd>XF-1</cProd><xProd>DO ARQUIVO</xProd><uCom>UN</uCom>"
+                             "<vUnTrib>3.25</vUnTrib></prod></item></produtos>");
+    rtl::WriteFileBytes(ruim, "<produtos><item><prod>");
+    auto* dm = ui::New<TDMProdutos>(nullptr, false, false, false);
+    dm->SetBancoDados(bd);
+    auto* f = ui::New<TFormProdutos>(nullptr, dm, false);
+    f->Show();
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {ruim, bom});
+    dialogs->ExpectInput("código da seção", std::string("5"));
+    dialogs->ExpectInput("código do fornecedor", std::string("7001"));
+    dialogs->ExpectMessage("Ocorreu um erro ao carregar o arquivo " + ruim, ui::mrYes, ui::mtError);
+    dialogs->ExpectMessage("Importação concluída. 1 registros importados", ui::mrOk);
+    f->btnImportarNFe->Click();
+    EXPECT_EQ(Valor(*bd, "select SECAO || '/' || FORNECEDOR_CUSTO from PRODUTOS where CODIGO = 'XF-1'"), "5/7001");
+    // Cancelled at the supplier: nothing imported, no summary.
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {bom});
+    dialogs->ExpectInput("código da seção", std::string("5"));
+    dialogs->ExpectInput("código do fornecedor", std::nullopt);
+    f->btnImportarNFe->Click();
+    ui::Free(f);
+    ui::Free(dm);
 }
 
 #ifdef QUARV_TESTE_QT

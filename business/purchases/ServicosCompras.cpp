@@ -1,5 +1,6 @@
 #include "business/purchases/ServicosCompras.h"
 
+#include "business/purchases/HistoricoEntradasProdutoForm.h"
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/UnitCompras.h"
 #include "common/MenuPrincipal.h"
@@ -8,6 +9,7 @@ namespace quarv {
 
 void RegistrarCompras() {
     RegistrarTiposEntrada();
+    RegistrarHistoricoEntradasProduto();
     RegistrarTela<TFormCompras>("EntradasCompras1");
 }
 

@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "business/products/ProdutosTeste.h"
+#include "business/products/ProdutosDados.h"
 #include "business/purchases/DadosCompras.h"
+#include "business/purchases/HistoricoEntradasProdutoForm.h"
+#include "business/purchases/TiposEntrada.h"
 #include "business/purchases/ServicosCompras.h"
 #include "common/MenuPrincipal.h"
 #include "framework/InterfacesCompras.h"
@@ -166,6 +169,45 @@ TEST_F(FormCompras, AnOrdersSituationChangeLeavesANote) {
     dm->TabelaPrincipal.FieldByName("SITUACAO_PEDIDO")->SetAsInteger(1);
     dm->Desistir();
     ui::Free(dm);
+}
+
+// The product register's entry history: every entry but orders to start
+// with, the purchases or the orders alone by the type chosen; the user must
+// be allowed to open the entries.
+TEST_F(FormCompras, TheProductsEntryHistoryFollowsTheTypeChosen) {
+    Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                   "FORNECEDOR_CUSTO) values ('HE-1', 'PRODUTO COM HISTORICO', 1, 'UN', 1, 7001) matching (CODIGO)",
+                   "delete from COMPRAS where NUMPEDIDO between 970001 and 970003"});
+    for (auto [numero, tipo] : {std::pair{970001, "CP"}, std::pair{970002, "BB"}, std::pair{970003, "PC"}})
+        Executar(*bd, {"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAPEDIDO, DATAENTRADA) values (" +
+                           std::to_string(numero) + ", '" + tipo + "', 7001, current_date, current_date)",
+                       "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, VALORUNIT, VALORTOTAL, "
+                       "VALOR_FRETE) values (" + std::to_string(numero) + ", 1, 'HE-1', 4, 'UN', 2.5, 10, 1)"});
+    auto* dm = ui::New<TDMProdutos>(nullptr, false, false, false);
+    dm->SetBancoDados(bd);
+    ASSERT_TRUE(dm->Localizar("CODIGO", "HE-1"));
+    RegistrarHistoricoEntradasProduto();
+    EXPECT_THROW(dm->MostrarHistoricoEntradas(), rtl::Exception) << "no menu to open the entries";
+    dm->FiltrarHistoricoEntradas(-1, "");
+    auto* f = new TFormHistoricoEntradasProdutos(nullptr, *dm);
+    auto pedidos = [&] {
+        std::string r;
+        db::TDataSet& q = dm->qryHistoricoEntradas;
+        for (q.First(); !q.Eof(); q.Next()) r += q.FieldByName("NUMPEDIDO")->AsString().substr(4) + " ";
+        return r;
+    };
+    EXPECT_EQ(f->cbTipoEntrada->Items()[0], "PC - Pedido de Compra");
+    EXPECT_EQ(pedidos(), "01 02 ") << "every entry but orders";
+    EXPECT_EQ(rtl::CurrToDebugStr(dm->qryHistoricoEntradas.FieldByName("PCUSTOR")->AsCurrency()), "2.7500");
+    for (auto [item, esperado] : {std::pair{0, "03 "}, std::pair{2, "01 "}}) {
+        f->cbTipoEntrada->UserSelect(item);
+        EXPECT_EQ(pedidos(), esperado) << item;
+    }
+    f->cbTipoEntrada->UserSelect(f->cbTipoEntrada->Items().IndexOf("BB - " + NomeTipoEntradaPorTipo(teaBonificacao)));
+    EXPECT_EQ(pedidos(), "02 ");
+    ui::Free(f);
+    ui::Free(dm);
+    RegistrarJanelaHistoricoEntradas(nullptr);
 }
 
 #ifdef QUARV_TESTE_QT
