@@ -9,6 +9,7 @@
 #include "common/Inicializacao.h"
 #include "fiscal/issuing/NotasFiscaisAcoes.h"
 #include "fiscal/issuing/ServicosFiscaisParametros.h"
+#include "fiscal/notas/NotasFiscais.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "parametros/UnitParametros.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     quarv::RegistrarCompras();
     quarv::RegistrarPesquisaUsuariosLogin();
     quarv::RegistrarTelasVendas();
+    quarv::RegistrarTelasNotasFiscais();
     quarv::RegistrarEmissao();
     return quarv::ExecutarSistema(inicializacao);
 }

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <map>
 #include <mutex>
 
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/IniComum.h"
+#include "common/LeiturasLembradas.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -35,15 +38,46 @@ const std::string SufixoContagem = ".reccount";
 
 std::string NomeParte(const std::string& nome, int n) { return nome + std::to_string(n); }
 
-// The statements of the key store on one transaction of their own, which
-// rolls back unless committed.
+const char* const SQLLerConfig = "select VALOR, VALOR_PADRAO from CONFIGURACAO where NOME = :NOME";
+
+// The row of the name through the prepared select; false when there is none.
+bool LerLinhaConfig(TIBSQL& q, const std::string& nome, std::string& valor, std::string& padrao) {
+    q.ParamByName("NOME")->SetAsString(nome);
+    q.ExecQuery();
+    const bool achou = !q.Eof();
+    if (achou) {
+        valor = q.Fields(0)->AsString();
+        padrao = q.Fields(1)->AsString();
+    }
+    q.Close();
+    return achou;
+}
+// The number of parts of a long value; 0 without a count row.
+int ContagemConfig(TIBSQL& q, const std::string& nome, bool* existe = nullptr) {
+    std::string v, p;
+    const bool achou = LerLinhaConfig(q, nome + SufixoContagem, v, p);
+    if (existe) *existe = achou;
+    return achou ? StrToIntDef(Trim(v), 0) : 0;
+}
+
+// Reading the key store: the connection's kept select.
+class TLeituraConfig {
+public:
+    explicit TLeituraConfig(TIBDatabase& bd) : q_(db::ConsultaCacheada(bd, SQLLerConfig)) {}
+    bool Ler(const std::string& nome, std::string& valor, std::string& padrao) {
+        return LerLinhaConfig(q_, nome, valor, padrao);
+    }
+    int Contagem(const std::string& nome, bool* existe) { return ContagemConfig(q_, nome, existe); }
+
+private:
+    TIBSQL& q_;
+};
+
+// The statements that change the key store, on one transaction of their
+// own, which rolls back unless committed.
 class TTransacaoConfig {
 public:
-    // A reading one is read-only (the engine then keeps nothing for it).
-    explicit TTransacaoConfig(TIBDatabase* bd, bool leitura = false) : tr_(NovaTransacao(bd)), bd_(bd) {
-        if (leitura) tr_->Params().Add("read");
-        tr_->StartTransaction();
-    }
+    explicit TTransacaoConfig(TIBDatabase* bd) : tr_(NovaTransacao(bd)), bd_(bd) { tr_->StartTransaction(); }
     ~TTransacaoConfig() {
         if (tr_->InTransaction()) {
             try {
@@ -57,19 +91,6 @@ public:
 
     void Commit() { tr_->Commit(); }
 
-    // The row of the name; false when there is none.
-    bool Ler(const std::string& nome, std::string& valor, std::string& padrao) {
-        TIBSQL& q = Comando(ler_, "select VALOR, VALOR_PADRAO from CONFIGURACAO where NOME = :NOME");
-        q.ParamByName("NOME")->SetAsString(nome);
-        q.ExecQuery();
-        const bool achou = !q.Eof();
-        if (achou) {
-            valor = q.Fields(0)->AsString();
-            padrao = q.Fields(1)->AsString();
-        }
-        q.Close();
-        return achou;
-    }
     void Gravar(const std::string& nome, int tipo, const std::string& valor, const std::string& padrao) {
         TIBSQL& q = Comando(gravar_,
                             "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) "
@@ -85,13 +106,7 @@ public:
         q.ParamByName("CHAVE_CONFIGURACAO")->SetAsString(nome);
         q.ExecQuery();
     }
-    // The number of parts of a long value; 0 without a count row.
-    int Contagem(const std::string& nome, bool* existe = nullptr) {
-        std::string v, p;
-        const bool achou = Ler(nome + SufixoContagem, v, p);
-        if (existe) *existe = achou;
-        return achou ? StrToIntDef(Trim(v), 0) : 0;
-    }
+    int Contagem(const std::string& nome) { return ContagemConfig(Comando(ler_, SQLLerConfig), nome); }
     // Deletes the key: its parts when it has a count, else the plain name.
     void ExcluirChave(const std::string& nome) {
         const int contagem = Contagem(nome);
@@ -126,17 +141,82 @@ std::string TextoValor(const Variant& v) {
 
 }  // namespace
 
+// ---- Remembered reads -------------------------------------------------------------
+
+struct TLeiturasLembradas::TLembradas {
+    TIBDatabase* bd = nullptr;
+    TLembradas* anterior = nullptr;
+    // The text read for a key and the default it was read with.
+    std::map<std::pair<std::string, std::string>, std::string> chaves;
+    std::map<std::string, std::string> colunas;
+};
+
+namespace {
+thread_local TLeiturasLembradas::TLembradas* lembradasAtivas = nullptr;
+
+TLeiturasLembradas::TLembradas* Lembradas(TIBDatabase* bd) {
+    for (auto* l = lembradasAtivas; l; l = l->anterior)
+        if (l->bd == bd) return l;
+    return nullptr;
+}
+// A write may reach the same database through another connection object:
+// every remembered key of this thread is read again.
+void EsquecerChaves() {
+    for (auto* l = lembradasAtivas; l; l = l->anterior) l->chaves.clear();
+}
+}  // namespace
+
+TLeiturasLembradas::TLeiturasLembradas(TIBDatabase* Database) : FLembradas(std::make_unique<TLembradas>()) {
+    FLembradas->bd = Conexao(Database);
+    FLembradas->anterior = lembradasAtivas;
+    lembradasAtivas = FLembradas.get();
+}
+
+TLeiturasLembradas::~TLeiturasLembradas() {
+    for (TLembradas** l = &lembradasAtivas; *l; l = &(*l)->anterior)
+        if (*l == FLembradas.get()) {
+            *l = FLembradas->anterior;
+            break;
+        }
+}
+
 // ---- Key store ----------------------------------------------------------------
+
+namespace {
+void LerConfiguracaoBanco(const std::string& Nome, const std::string& Padrao, bool GravarSeNaoExiste,
+                          std::string& Valor, TIBDatabase* bd, int Tipo);
+}  // namespace
 
 void LerConfiguracao(const std::string& Nome, const std::string& Padrao, bool GravarSeNaoExiste,
                      std::string& Valor, TIBDatabase* Database, int Tipo) {
     Valor.clear();
     TIBDatabase* bd = Conexao(Database);
     if (!Utilizavel(bd)) return;
+    if (TLeiturasLembradas::TLembradas* l = Lembradas(bd)) {
+        const auto chave = std::make_pair(Nome, Padrao);
+        if (auto it = l->chaves.find(chave); it != l->chaves.end()) {
+            Valor = it->second;
+            return;
+        }
+        LerConfiguracaoBanco(Nome, Padrao, GravarSeNaoExiste, Valor, bd, Tipo);
+        // Found again after a write the reading may have made.
+        if (TLeiturasLembradas::TLembradas* m = Lembradas(bd)) m->chaves[chave] = Valor;
+        return;
+    }
+    LerConfiguracaoBanco(Nome, Padrao, GravarSeNaoExiste, Valor, bd, Tipo);
+}
+
+namespace {
+void LerConfiguracaoBanco(const std::string& Nome, const std::string& Padrao, bool GravarSeNaoExiste,
+                          std::string& Valor, TIBDatabase* bd, int Tipo) {
     bool faltou = false, temContagem = false;
     std::string lido;
     {
-        TTransacaoConfig t(bd, true);
+        // Read on the connection's kept statement (read committed, as a
+        // transaction of its own would read): settings are read everywhere,
+        // often several per operation, and preparing each read cost more
+        // than running it.
+        TLeituraConfig t(*bd);
         const int contagem = t.Contagem(Nome, &temContagem);
         const int partes = std::max(contagem, 1);
         std::string v, p;
@@ -152,7 +232,6 @@ void LerConfiguracao(const std::string& Nome, const std::string& Padrao, bool Gr
                 i < partes ? Copy(Padrao, inicio, TamanhoParteConfiguracao) : Copy(Padrao, inicio);
             lido += (SameText(v, p) && !SameText(fatia, p)) ? fatia : v;
         }
-        t.Commit();
     }
     if (!faltou) {
         Valor = std::move(lido);
@@ -164,6 +243,7 @@ void LerConfiguracao(const std::string& Nome, const std::string& Padrao, bool Gr
     Valor = Padrao;
     if (GravarSeNaoExiste && !temContagem) GravarConfiguracao(Nome, Tipo, Padrao, bd, false, Padrao);
 }
+}  // namespace
 
 bool LerConfiguracaoBool(const std::string& Nome, bool Padrao, bool GravarSeNaoExiste, TIBDatabase* Database) {
     std::string v;
@@ -181,6 +261,7 @@ void GravarConfiguracao(const std::string& Nome, int Tipo, const Variant& Valor,
                         bool ExcluirSePadrao, const Variant& ValorPadrao) {
     TIBDatabase* bd = Conexao(Database);
     if (!Utilizavel(bd)) return;
+    EsquecerChaves();
     std::string v = TextoValor(Valor);
     std::string d = TextoValor(ValorPadrao);
     if (ExcluirSePadrao && v == d &&
@@ -211,6 +292,7 @@ void GravarConfiguracao(const std::string& Nome, int Tipo, const Variant& Valor,
 void ExcluirConfiguracao(const std::string& Nome, TIBDatabase* Database) {
     TIBDatabase* bd = Conexao(Database);
     if (!Utilizavel(bd)) return;
+    EsquecerChaves();
     TTransacaoConfig t(bd);
     t.ExcluirChave(Nome);
     t.Commit();
@@ -310,13 +392,22 @@ std::string TParametros::GetParametro(const std::string& FieldName) {
     if (!NomeColunaValido(FieldName))
         throw Exception("Campo de parâmetros inválido: " + FieldName);
     if (!Utilizavel(FDatabase)) return {};
-    return PrimeiroValor(FDatabase,
-                         "select " + Trim(FieldName) +
-                             " from PARAMETROS PA\n"
-                             "inner join ENDERECOS EN on (EN.ID = PA.ENDERECO)\n"
-                             "inner join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
-                             "where PA.EMPRESA = :EMPRESA_ATUAL",
-                         [](TIBSQL& q) { q.ParamByName("EMPRESA_ATUAL")->SetAsInteger(1); });
+    TLeiturasLembradas::TLembradas* l = Lembradas(FDatabase);
+    if (l)
+        if (auto it = l->colunas.find(FieldName); it != l->colunas.end()) return it->second;
+    // The connection keeps each column's select prepared: the company row is
+    // read a column at a time, many times over.
+    TIBSQL& q = db::ConsultaCacheada(*FDatabase, "select " + Trim(FieldName) +
+                                                     " from PARAMETROS PA\n"
+                                                     "inner join ENDERECOS EN on (EN.ID = PA.ENDERECO)\n"
+                                                     "inner join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
+                                                     "where PA.EMPRESA = :EMPRESA_ATUAL");
+    q.ParamByName("EMPRESA_ATUAL")->SetAsInteger(1);
+    q.ExecQuery();
+    std::string v = q.Eof() ? std::string() : q.Fields(0)->AsString();
+    q.Close();
+    if (l) l->colunas[FieldName] = v;
+    return v;
 }
 
 bool TParametros::PodeGravarTerminal() {

@@ -7,6 +7,7 @@
 
 #include "common/Funcoes.h"
 #include "common/BaseTesteParametros.h"
+#include "common/LeiturasLembradas.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
@@ -173,6 +174,48 @@ TEST(Configuracao, DecimalEMoedaEmFormaFixa) {
     EXPECT_EQ(TextoConfiguracaoParaMoeda("1500.25"), rtl::Currency::FromDouble(1500.25));
     EXPECT_EQ(TextoConfiguracaoParaMoeda("1500,25"), rtl::Currency::FromDouble(1500.25));
     EXPECT_THROW(TextoConfiguracaoParaDecimal("abc"), rtl::EConvertError);
+}
+
+// The key store is read on the connection's kept select: a change another
+// transaction committed is seen at the next read. Inside a remembered scope
+// each key and company column is read once; a write of this program (on any
+// connection object) makes the keys read again; the scope's end forgets all.
+TEST(Configuracao, LeiturasLembradas) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    Colocar(bd, {{"kl", "1", ""}});
+    auto ler = [&] {
+        std::string v;
+        LerConfiguracao("kl", "", false, v, &bd);
+        return v;
+    };
+    auto razao = [&] { return TParametros(&bd).GetParametro("RAZAOSOCIAL"); };
+    const std::string razaoAntes = razao();
+    EXPECT_EQ(ler(), "1");
+    Executar(bd, "update CONFIGURACAO set VALOR = '2' where NOME = 'kl'");
+    EXPECT_EQ(ler(), "2") << "a committed change is seen without a scope";
+    {
+        TLeiturasLembradas lembradas(&bd);
+        EXPECT_EQ(ler(), "2");
+        EXPECT_EQ(razao(), razaoAntes);
+        Executar(bd, "update CONFIGURACAO set VALOR = '3' where NOME = 'kl'");
+        Executar(bd, "update PARAMETROS set RAZAOSOCIAL = 'OUTRA' where EMPRESA = 1");
+        EXPECT_EQ(ler(), "2") << "remembered";
+        EXPECT_EQ(razao(), razaoAntes) << "remembered";
+        {
+            TLeiturasLembradas dentro(&bd);
+            EXPECT_EQ(ler(), "3") << "an inner scope reads for itself";
+        }
+        GravarConfiguracao("koutra", TipoConfigTexto, rtl::Variant(std::string("x")), &bd);
+        EXPECT_EQ(ler(), "3") << "a write makes the keys read again";
+        std::string nova;
+        LerConfiguracao("knova", "padrao", true, nova, &bd);
+        EXPECT_EQ(nova, "padrao");
+        EXPECT_EQ(Linhas(bd, "knova"), (std::vector<TLinha>{{"knova", "padrao", "padrao"}}));
+    }
+    EXPECT_EQ(razao(), "OUTRA");
+    Executar(bd, "update PARAMETROS set RAZAOSOCIAL = '" + razaoAntes + "' where EMPRESA = 1");
+    Executar(bd, "update CONFIGURACAO set VALOR = '4' where NOME = 'kl'");
+    EXPECT_EQ(ler(), "4") << "forgotten at the scope's end";
 }
 
 class ParametrosPastas : public teste::PastasTemporarias {};

@@ -238,7 +238,11 @@ void TDMCadastro::TabelaPrincipalAfterOpen(db::TDataSet&) {}
 
 void TDMCadastro::reabrir(const std::string& sql, const TParametrosCondicao& parametros) {
     TabelaPrincipal.Close();
-    TabelaPrincipal.SelectSQL().SetText(sql);
+    // The same search again (the next record by its key) keeps the prepared
+    // select: preparing it cost more than running it.
+    rtl::TStringList texto;
+    texto.SetText(sql);
+    if (texto.Text() != TabelaPrincipal.SelectSQL().Text()) TabelaPrincipal.SelectSQL().SetText(sql);
     VincularParametros(TabelaPrincipal.Params(), parametros);
     TabelaPrincipal.Open();
 }

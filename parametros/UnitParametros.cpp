@@ -5,6 +5,7 @@
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
+#include "common/TRWallpaper.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
@@ -13,14 +14,18 @@
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/ListaGenericaDialog.h"
 #include "framework/UnitMCadastro.h"
+#include "framework/UnitVisualizaRelatorio.h"
 #include "framework/RelatorioDados.h"
+#include "parametros/CorDialog.h"
 #include "parametros/ParametrosDados.h"
 #include "parametros/PastasNFeDialog.h"
 #include "registers/Cidades.h"
 #include "registers/DadosClientes.h"
 #include "registers/IBPTDados.h"
 #include "registers/ProfissionaisDados.h"
+#include "platform/devices/Portas.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
@@ -28,6 +33,8 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Jpeg.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -39,6 +46,15 @@ namespace {
 const std::vector<const char*> SimNao = {};
 const std::vector<const char*> BloquearAvisarIgnorar = {"Bloquear", "Avisar", "Ignorar"};
 const std::vector<const char*> Custos3 = {"Custo de reposição", "Preço de venda", "Custo médio"};
+const std::vector<const char*> PortasSeriais = {"COM1",  "COM2",  "COM3",  "COM4",  "COM5",  "COM6",
+                                                "COM7",  "COM8",  "COM9",  "COM10", "COM11", "COM12",
+                                                "COM13", "COM14", "COM15", "USB"};
+const std::vector<const char*> TaxasDeBits = {"110",   "300",   "600",   "1200",  "2400",  "4800",  "9600",
+                                              "14400", "19200", "38400", "56000", "57600", "115200"};
+const std::vector<const char*> BitsDeDados = {"5", "6", "7", "8"};
+const std::vector<const char*> Handshaking = {"Nenhum", "XON/XOFF", "RTS/CTS", "DTR/DSR"};
+const std::vector<const char*> Paridades = {"none", "odd", "even", "mark", "space"};
+const std::vector<const char*> BitsDeParada = {"s1", "s1,5", "s2"};
 }  // namespace
 
 const std::vector<TOpcaoParametro>& OpcoesParametros() {
@@ -125,12 +141,12 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
          {"", "50/00 - Tributado / Recuperação de crédito", "51/01 - Tributado com alíquota zero", "52/02 - Isento",
           "53/03 - Não-tributado", "54/04 - Imune", "55/05 - Suspensão", "99/49 - Outras"}},
         {7, "PIS:", "impostos.pis_cst", T::ListaCodigo, {}, 0, 2, [] { return ListaCSTPISNotas(true, false); }},
-        {7, "PIS (%):", "impostos.pis", T::Texto},
+        {7, "PIS (%):", "impostos.pis", T::Percentual},
         {7, "COFINS:", "impostos.cofins_cst", T::ListaCodigo, {}, 0, 2,
          [] { return ListaCSTCOFINSNotas(true, false); }},
-        {7, "COFINS (%):", "impostos.cofins", T::Texto},
+        {7, "COFINS (%):", "impostos.cofins", T::Percentual},
         {7, "CSOSN:", "parametros.csosn", T::ListaCodigo, {""}, 0, 3, [] { return ListaCSOSNNotas(false); }},
-        {7, "Simples Nacional (%):", "impostos.sn", T::Texto},
+        {7, "Simples Nacional (%):", "impostos.sn", T::Percentual},
         {7, "CRT:", "parametros.crt", T::Lista,
          {"1 - Simples Nacional", "2 - Simples Nacional - excesso de sublimite de receita bruta", "3 - Regime Normal",
           "4 - Simples Nacional - Microempreendedor individual - MEI"},
@@ -165,30 +181,39 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {7, "Enviar automaticamente", "nfe.email.auto", T::Marca, {}, 0, 0, nullptr,
          {"cte.email.auto", "mdfe.email.auto", "nfse.email.auto"}},
         {7, "Anexar boletos vinculados", "nfe.email.anexar_boletos_vinculados"},
-        {7, "Expandir logomarca", "nfe.logo.expandir"},
-        {7, "Decimais (Quant.)", "nfe.casasdecimais.qtd", T::Texto},
-        {7, "Decimais (Vlr. Unit.)", "nfe.casasdecimais.vlun", T::Texto},
-        {7, "CSC", "nfce.token", T::Texto},
-        {7, "ID CSC", "nfce.idtoken", T::Texto},
-        {7, "QR-Code lateral", "nfce.qrcode_lateral"},
-        {7, "Logo lateral", "nfce.logo_lateral"},
-        {7, "Validar IE habilitada", "notasfiscais.validar_ie_habilitada"},
-        {7, "Procurar novas NFe destinadas a cada", "parametros.procurar_nfe_destinadas"},
-        {7, "horas", "parametros.procurar_nfe_destinadas.intervalo_horas", T::Texto},
-        {7, "Enviar \"Ciência de emissão\" automaticamente", "manifestacao_destinatario.ciencia_automatica"},
-        {7, "Expandir logomarca do CT-e", "cte.logo.expandir"},
-        {7, "Valor do CTe", "conhecimento.campo_valor", T::Lista, {"Valor da prestação", "Valor a receber"}},
-        {7, "Usuário", "nfse.usuario_ws", T::Texto},
-        {7, "Senha da NFS-e", "nfse.senha_ws", T::Texto},
-        {7, "Chave Digital", "nfse.webservice.chave_digital", T::Texto},
-        {7, "CNPJ da Prefeitura", "nfse.cnpj_prefeitura", T::Texto},
-        {7, "Optante pelo Simples Nacional", "nfse.optante_simples_nacional"},
-        {7, "Gerar base de cálculo", "nfse.optante_simples_nacional.gerar_basecalc"},
-        {7, "Incentivador Cultural", "nfse.incentivador_cultural"},
-        {7, "Arred. ISSQN", "nfse.tipo_arredondamento_issqn", T::Lista,
+        // The NF-e / NFC-e sub-page
+        {PaginaFiscalNFe, "Logomarca:", "PathLogomarca", T::Arquivo, {}, 0, 0, nullptr, {},
+         "Arquivos de imagens (*.bmp; *.jpg; *.jpeg; *.png)|*.bmp;*.jpg;*.jpeg;*.png|Todos os arquivos (*.*)|*.*"},
+        {PaginaFiscalNFe, "Expandir logomarca", "nfe.logo.expandir"},
+        {PaginaFiscalNFe, "Decimais (Quant.)", "nfe.casasdecimais.qtd", T::Texto},
+        {PaginaFiscalNFe, "Decimais (Vlr. Unit.)", "nfe.casasdecimais.vlun", T::Texto},
+        {PaginaFiscalNFe, "CSC", "nfce.token", T::Texto},
+        {PaginaFiscalNFe, "ID CSC", "nfce.idtoken", T::Texto},
+        {PaginaFiscalNFe, "QR-Code lateral", "nfce.qrcode_lateral"},
+        {PaginaFiscalNFe, "Logo lateral", "nfce.logo_lateral"},
+        {PaginaFiscalNFe, "Validar IE habilitada", "notasfiscais.validar_ie_habilitada"},
+        {PaginaFiscalNFe, "Procurar novas NFe destinadas a cada", "parametros.procurar_nfe_destinadas"},
+        {PaginaFiscalNFe, "horas", "parametros.procurar_nfe_destinadas.intervalo_horas", T::Texto},
+        {PaginaFiscalNFe, "Enviar \"Ciência de emissão\" automaticamente", "manifestacao_destinatario.ciencia_automatica"},
+        // The CT-e sub-page
+        {PaginaFiscalCTe, "Logomarca", "PathLogomarcaCTe", T::Arquivo, {}, 0, 0, nullptr, {},
+         "Bitmaps (*.bmp)|*.bmp|Todos os Arquivos (*.*)|*.*"},
+        {PaginaFiscalCTe, "Expandir logomarca", "cte.logo.expandir"},
+        {PaginaFiscalCTe, "Valor do CTe", "conhecimento.campo_valor", T::Lista, {"Valor da prestação", "Valor a receber"}},
+        // The NFS-e sub-page; the two lists come from the city's provider.
+        {PaginaFiscalNFSe, "Natureza de Operação", "nfse.natureza_operacao", T::Lista},
+        {PaginaFiscalNFSe, "Regime Especial de Tributação", "nfse.regime_especial_tributacao", T::Lista},
+        {PaginaFiscalNFSe, "Usuário", "nfse.usuario_ws", T::Texto},
+        {PaginaFiscalNFSe, "Senha", "nfse.senha_ws", T::Texto},
+        {PaginaFiscalNFSe, "Chave Digital", "nfse.webservice.chave_digital", T::Texto},
+        {PaginaFiscalNFSe, "CNPJ da Prefeitura", "nfse.cnpj_prefeitura", T::Texto},
+        {PaginaFiscalNFSe, "Optante pelo Simples Nacional", "nfse.optante_simples_nacional"},
+        {PaginaFiscalNFSe, "Gerar base de cálculo", "nfse.optante_simples_nacional.gerar_basecalc"},
+        {PaginaFiscalNFSe, "Incentivador Cultural", "nfse.incentivador_cultural"},
+        {PaginaFiscalNFSe, "Arred. ISSQN", "nfse.tipo_arredondamento_issqn", T::Lista,
          {"Aproximação", "Abaixo", "Acima", "Truncamento", "ABNT"}},
-        {7, "Unificar serviços", "notafiscal.unificar_servicos"},
-        {7, "Incluir dados adicionais", "nfse.incluir_dados_adicionais_discriminacao"},
+        {PaginaFiscalNFSe, "Unificar serviços", "notafiscal.unificar_servicos"},
+        {PaginaFiscalNFSe, "Incluir dados adicionais", "nfse.incluir_dados_adicionais_discriminacao"},
         // 9 Point of sale
         {8, "Permitir alteração de preço", "pdv.1.permitir_alteracao_preco"},
         {8, "Permitir busca por descrição", "pdv.1.permitir_busca_descricao"},
@@ -213,14 +238,18 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         // A Terminal (machine-wide INI)
         {9, "Mostrar aviso de vencimentos na entrada do sistema", "Configurações|MostrarAvisoVencimentos"},
         {9, "Mostrar agenda de serviços na entrada do sistema", "Configurações|MostrarAgendaServicos"},
+        {9, "Impressora não-fiscal", nullptr, T::Titulo},
+        {9, "Protocolo", "INF|Protocolo", T::Lista,
+         {"(Gráfico)", "(texto)", "Epson", "Bematech", "Daruma", "Elgin", "Diebold"}, -1},
         {9, "Tipo", "INF|Tipo", T::Lista, {"Serial", "TCP", "RAW", "USB"}},
-        {9, "&Porta", "INF|Porta", T::Texto},
-        {9, "Ta&xa de bits", "INF|BaudRate", T::Texto},
-        {9, "B&its de dados", "INF|DataBits", T::Texto},
-        {9, "&Handshaking", "INF|Handshaking", T::Lista, {"Nenhum", "XON/XOFF", "RTS/CTS", "DTR/DSR"}},
-        {9, "Pa&ridade", "INF|Parity", T::Lista, {"none", "odd", "even", "mark", "space"}},
-        {9, "Pa&rada", "INF|StopBits", T::Lista, {"s1", "s1,5", "s2"}},
-        {9, "Impressora", "INF|ImpressoraGrafico", T::Texto},
+        {9, "&Porta", "INF|Porta", T::ListaTexto, PortasSeriais},
+        {9, "Ta&xa de bits", "INF|BaudRate", T::ListaTexto, TaxasDeBits},
+        {9, "B&its de dados", "INF|DataBits", T::ListaTexto, BitsDeDados},
+        {9, "&Handshaking", "INF|Handshaking", T::Lista, Handshaking},
+        {9, "Pa&ridade", "INF|Parity", T::Lista, Paridades},
+        {9, "Pa&rada", "INF|StopBits", T::Lista, BitsDeParada},
+        {9, "Impressora", "INF|ImpressoraGrafico", T::ListaTexto, {""}, 0, 0, [] { return ListarImpressoras(); }},
+        {9, "Driver USB", "INF|DriverUSB", T::ListaTexto, {"(automático)"}, 0, 0, [] { return dev::ImpressorasUSB(); }},
         {9, "IP", "INF|EnderecoTCP", T::Texto},
         {9, "Porta TCP", "INF|PortaTCP", T::Texto},
         {9, "Espaço entre linhas", "INF|EspacoEntreLinhas", T::Texto},
@@ -228,7 +257,22 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {9, "Emitir NFCe", "INF|EmitirNFCe"},
         {9, "Emitir Recibo", "INF|EmitirRecibo"},
         {9, "Emitir Comprovante", "INF|EmitirPedido"},
-        {9, "Habilitar leitora de cheques", "Configurações|HabilitarLeitoraCheques"},
+        {9, "Leitora de cheques", nullptr, T::Titulo},
+        {9, "Habilitar", "Configurações|HabilitarLeitoraCheques"},
+        {9, "Porta da leitora", "Configurações|PortaLeitoraCheques", T::ListaTexto, {"COM1", "COM2", "COM3", "COM4"}},
+        {9, "Configurações da Porta", "Configurações|ConfigLeitoraCheques", T::Texto},
+        {9, "Impressora de cheques", nullptr, T::Titulo},
+        {9, "Protocolo da impressora de cheques", "CHQ|Modelo", T::Lista,
+         {"Nenhuma", "Impressora ECF", "Impressora Comum", "Bematech", "Chronos", "Schalter", "Perto", "Sotomaq",
+          "Urano", "Elgin", "Menno"}},
+        {9, "Porta da impressora de cheques", "CHQ|Porta", T::ListaTexto, PortasSeriais},
+        {9, "Taxa de bits", "CHQ|BaudRate", T::ListaTexto, TaxasDeBits},
+        {9, "Bits de dados", "CHQ|DataBits", T::ListaTexto, BitsDeDados},
+        {9, "Handshaking", "CHQ|Handshaking", T::Lista, Handshaking},
+        {9, "Paridade", "CHQ|Parity", T::Lista, Paridades},
+        {9, "Parada", "CHQ|StopBits", T::Lista, BitsDeParada},
+        {9, "Arquivo de configuração", "CHQ|ArquivoConfig", T::Arquivo, {}, 0, 0, nullptr, {},
+         "Arquivo de configuração (*.ini)|*.ini|Todos os arquivos (*.*)|*.*"},
         {9, "Imprimir cópia", "CHQ|ImprimirCopia"},
     };
     return opcoes;
@@ -316,7 +360,10 @@ const TPropriedade* propriedadePorChave(const std::string& chave) {
         return m;
     }();
     auto it = mapa.find(chave);
-    return it == mapa.end() ? nullptr : it->second;
+    if (it != mapa.end()) return it->second;
+    // Rows whose key carries the database label are named instead.
+    const TPropriedade* p = PropriedadePorNome(chave);
+    return p && p->Armazem != TArmazemPropriedade::Empresa ? p : nullptr;
 }
 
 const char* const CaptionsPaginas[] = {"&1 Dados da empresa", "&2 Vendas",   "&3 Comprovante",
@@ -325,6 +372,13 @@ const char* const CaptionsPaginas[] = {"&1 Dados da empresa", "&2 Vendas",   "&3
                                        "&A Configurações de Terminal"};
 
 bool terminal(const TPropriedade& p) { return p.Armazem == TArmazemPropriedade::IniMaquina; }
+
+// The text an entry of a ListaTexto stores: a first entry empty or in
+// parentheses ("(automático)") stands for none.
+std::string textoDaLista(const ui::TComboBox& cb, int i) {
+    const std::string& e = cb.Items()[i];
+    return i == 0 && (e.empty() || e.front() == '(') ? std::string() : e;
+}
 
 }  // namespace
 
@@ -359,6 +413,19 @@ void TFormParametros::montar() {
         sb->SetParent(Paginas[i]);
         area.push_back(sb);
     }
+    // Page 8's tab set: the NF-e / NFC-e, CT-e and NFS-e options.
+    pcFiscal = new ui::TPageControl(this);
+    pcFiscal->SetName("pcFiscal");
+    pcFiscal->SetParent(area[7]);
+    for (const char* c : {"NF-e / NFC-e - Nota Fiscal Eletrônica", "CT-e - Conhecimento de Transporte Eletrônico",
+                          "NFS-e - Nota Fiscal de Serviços Eletrônica"}) {
+        auto* f = new ui::TTabSheet(this);
+        f->SetCaption(c);
+        f->SetPageControl(pcFiscal);
+        SubPaginasFiscal.push_back(f);
+        area.push_back(f);
+    }
+    pcFiscal->SetActivePageIndex(0);
     // Page 1: a tab set of the company (row and address) and the three
     // professionals it names, each with their address.
     pcEmpresa = new ui::TPageControl(this);
@@ -491,7 +558,7 @@ void TFormParametros::montar() {
     pcEmpresa->SetActivePageIndex(0);
 
     // The options, each on its page in the order of the table.
-    std::vector<int> y(10, 8);
+    std::vector<int> y(area.size(), 8);
     y[0] = 376;
     for (const TColunaParametro& c : ColunasDasPaginas()) {
         ui::TWinControl* pai = area[c.Pagina];
@@ -565,13 +632,33 @@ void TFormParametros::montar() {
     y[1] += frameClientePadrao->Height() + 8;
     for (int& topo : y) topo += 8;
     int yContabilista = 250;
+    // The background picture's group, under the company's options.
+    auto* gbFundo = new ui::TGroupBox(this);
+    gbFundo->SetName("gbFundo");
+    gbFundo->SetParent(SubPaginasEmpresa[0]);
+    gbFundo->SetCaption("Imagem de fundo");
+    int yFundo = 112;
+    int titulos = 0;
     for (const TOpcaoParametro& o : OpcoesParametros()) {
-        // The accountant's options sit on the accountant's sub-page.
-        const bool contabilista = std::string_view(o.Propriedade).starts_with("parametros.contabilista.");
-        ui::TWinControl* pai = contabilista ? SubPaginasEmpresa[1] : area[o.Pagina];
+        if (o.Tipo == T::Titulo) {
+            auto* l = RotuloCadastro(*this, area[o.Pagina], "lblTitulo" + std::to_string(++titulos), o.Rotulo, 8,
+                                     y[o.Pagina] + 6);
+            ui::TFont fonte = l->Font();
+            fonte.Style |= ui::fsBold;
+            l->SetFont(fonte);
+            y[o.Pagina] += 28;
+            continue;
+        }
+        // The accountant's options sit on the accountant's sub-page, the
+        // picture's position in its group.
+        const std::string_view chaveOpcao(o.Propriedade);
+        const bool contabilista = chaveOpcao.starts_with("parametros.contabilista.");
+        const bool fundo = chaveOpcao == "parametros.wallpaperstyle";
+        ui::TWinControl* pai = contabilista ? SubPaginasEmpresa[1] : fundo ? gbFundo : area[o.Pagina];
         const std::string nome = "op" + std::to_string(FOpcoes.size());
         ui::TWinControl* c = nullptr;
-        int& top = contabilista ? yContabilista : y[o.Pagina];
+        int& top = contabilista ? yContabilista : fundo ? yFundo : y[o.Pagina];
+        const int x = fundo ? 260 : 8, xControle = fundo ? 340 : 300;
         if (o.Tipo == T::Marca) {
             auto* m = new ui::TCheckBox(this);
             m->SetCaption(o.Rotulo);
@@ -579,8 +666,12 @@ void TFormParametros::montar() {
             c = m;
             top += 20;
         } else {
-            RotuloCadastro(*this, pai, nome + "Rotulo", o.Rotulo, 8, top + 3);
-            if (o.Tipo == T::Texto) {
+            RotuloCadastro(*this, pai, nome + "Rotulo", o.Rotulo, x, top + 3);
+            if (chaveOpcao == "nfse.cnpj_prefeitura") {
+                auto* m = new ui::TMaskEdit(this);
+                m->SetEditMask("99.999.999/9999-99;0;_");
+                c = m;
+            } else if (o.Tipo == T::Texto || o.Tipo == T::Percentual || o.Tipo == T::Arquivo) {
                 c = new ui::TEdit(this);
             } else {
                 auto* cb = new ui::TComboBox(this);
@@ -590,7 +681,21 @@ void TFormParametros::montar() {
                     for (const std::string& i : o.Fonte()) cb->Items().Add(i);
                 c = cb;
             }
-            c->SetBounds(300, top, 220, 21);
+            c->SetBounds(xControle, top, o.Tipo == T::Arquivo ? 280 : 220, 21);
+            if (o.Tipo == T::Arquivo) {
+                // The file name is typed or asked for.
+                auto* b = new ui::TButton(this);
+                b->SetName(nome + "Botao");
+                b->SetParent(pai);
+                b->SetBounds(xControle + 284, top, 24, 21);
+                b->SetCaption("...");
+                b->OnClick = [edit = static_cast<ui::TEdit*>(c), filtro = o.Filtro](ui::TObject*) {
+                    ui::TOpenDialog d;
+                    d.Filter = filtro ? filtro : "";
+                    d.FileName = edit->Text();
+                    if (d.Execute()) edit->SetText(d.FileName);
+                };
+            }
             top += 26;
         }
         c->SetName(nome);
@@ -651,11 +756,54 @@ void TFormParametros::montar() {
                         "o caso.");
     chkRespTec->OnClick = [this](ui::TObject*) { RespTecClick(); };
     AtualizarLegendaRespTec();
-    btnConsultarServicoNFe = botao(area[7], "btnConsultarServicoNFe", "Status NF-e",
-                                   "Consultar disponibilidade do serviço", 526, 136, [this] { ConsultarServicoNFe(); });
+    // The service checks under each document's options.
+    btnConsultarServicoNFe = botao(area[PaginaFiscalNFe], "btnConsultarServicoNFe", "Status NF-e",
+                                   "Consultar disponibilidade do serviço", 8, y[PaginaFiscalNFe] + 4,
+                                   [this] { ConsultarServicoNFe(); });
+    btnConsultarServicoCTe = botao(area[PaginaFiscalCTe], "btnConsultarServicoCTe", "Status CT-e",
+                                   "Consultar disponibilidade do serviço", 8, y[PaginaFiscalCTe] + 4,
+                                   [this] { ConsultarServicoCTe(); });
+    y[PaginaFiscalNFe] += 32;
+    y[PaginaFiscalCTe] += 32;
     btnInfoCertificado = botao(area[7], "btnInfoCertificado", "Informações", "Informações do certificado digital",
-                               526, 168, [this] { MostrarCertificado(); });
-    btnCarregarIBPT = botao(area[7], "btnCarregarIBPT", "Carregar IBPTax", "", 526, 200, [this] { CarregarIBPT(); });
+                               526, 136, [this] { MostrarCertificado(); });
+    btnCarregarIBPT = botao(area[7], "btnCarregarIBPT", "Carregar IBPTax", "", 526, 168, [this] { CarregarIBPT(); });
+    // The sub-pages of the fiscal page under its general options.
+    int alturaFiscal = 0;
+    for (int i : {PaginaFiscalNFe, PaginaFiscalCTe, PaginaFiscalNFSe}) alturaFiscal = std::max(alturaFiscal, y[i]);
+    pcFiscal->SetBounds(8, y[7] + 36, 618, alturaFiscal + 40);
+
+    // The background picture: a preview in the chosen colour, the buttons
+    // that load and remove it, its position (placed above) and its colour.
+    gbFundo->SetBounds(8, y[0] + 8, 604, 190);
+    pnlFundo = new ui::TPanel(this);
+    pnlFundo->SetName("pnlFundo");
+    pnlFundo->SetParent(gbFundo);
+    pnlFundo->SetBounds(8, 20, 240, 160);
+    pnlFundo->SetBevelOuter(ui::bvLowered);
+    pnlFundo->SetCaption("");
+    imgFundo = new TTRWallpaper(this);
+    imgFundo->SetName("imgFundo");
+    imgFundo->SetParent(pnlFundo);
+    imgFundo->SetAlign(ui::alClient);
+    btnCarregarFundo = botao(gbFundo, "btnCarregarFundo", "Carregar imagem de fundo", "", 260, 20,
+                             [this] { CarregarImagemFundo(); });
+    btnRemoverFundo = botao(gbFundo, "btnRemoverFundo", "Remover imagem de fundo", "", 260, 50,
+                            [this] { RemoverImagemFundo(); });
+    btnCarregarFundo->SetWidth(200);
+    btnRemoverFundo->SetWidth(200);
+    RotuloCadastro(*this, gbFundo, "lblCorFundo", "Cor do fundo", 260, 147);
+    shpCorFundo = new ui::TShape(this);
+    shpCorFundo->SetName("shpCorFundo");
+    shpCorFundo->SetParent(gbFundo);
+    shpCorFundo->SetBounds(340, 144, 60, 21);
+    shpCorFundo->SetHint("Clique para escolher a cor");
+    shpCorFundo->SetCursor(ui::crHandPoint);
+    shpCorFundo->OnClick = [this](ui::TObject*) { EscolherCorFundo(); };
+    static_cast<ui::TComboBox*>(ControleOpcao("parametros.wallpaperstyle"))->OnChange = [this](ui::TObject*) {
+        AtualizarImagemFundo();
+    };
+    pcEmpresa->SetHeight(std::max(pcEmpresa->Height(), gbFundo->Top() + gbFundo->Height() + 40));
     btnPastas = botao(area[7], "btnPastas", "Pastas", "Pastas para armazenamento do XML", 526, 72,
                       [this] { EditarPastas(); });
     btnIntegracaoSIEG = botao(area[7], "btnIntegracaoSIEG", "Integração SIEG",
@@ -708,6 +856,9 @@ void TFormParametros::montar() {
         if (lista("cheques.validar_cheque_nao_associado")->ItemIndex() != 2)
             marca("cheques.permitir_associacao")->SetChecked(true);
     };
+    for (const char* chave : {"INF|Protocolo", "INF|Tipo", "CHQ|Modelo"})
+        lista(chave)->OnChange = [this](ui::TObject*) { AtualizarCamposImpressora(); };
+    dsEnderecos.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarListasNFSe(); };
     marca("produtos.reduzir_tamanho_maximo_foto")->OnClick = [this, marca](ui::TObject*) {
         ControleOpcao("produtos.tamanho_maximo_foto")->SetEnabled(marca("produtos.reduzir_tamanho_maximo_foto")->Checked());
     };
@@ -902,6 +1053,7 @@ void TFormParametros::FormShow(ui::TObject* Sender) {
     if (!FDM->EmEdicao()) FDM->Alterar();
     PCEdicao->SetActivePageIndex(0);
     AoEntrarEdicao();
+    AtualizarListasNFSe();
     CarregarConfiguracoes();
     CarregarConfiguracoesTerminal();
     if (TDMParametros* dm = DM()) {
@@ -937,6 +1089,7 @@ void TFormParametros::DSLocalDataChange(db::TDataSource& Sender, db::TField* Fie
     auto habilitar = [this](ui::TWinControl* c, bool sim) {
         if (c) c->SetEnabled(sim);
     };
+    if (campo.empty() || campo == "WALLPAPER") AtualizarImagemFundo();
     if (campo.empty() || campo == "TAMPAPEL") habilitar(ControleColuna("SIMTAMCARTA"), valor("TAMPAPEL") == "2");
     if (campo.empty() || campo == "TIPOCOMI") {
         const bool produto = valor("TIPOCOMI") == "P";
@@ -974,22 +1127,54 @@ void TFormParametros::DSLocalDataChange(db::TDataSource& Sender, db::TField* Fie
 
 void TFormParametros::carregar(const TControleOpcao& c) {
     TParametros& par = parametros();
-    // The state of the web services defaults to the company's (its own reader).
-    const rtl::Variant v = c.Propriedade == &Propriedade(TIdPropriedade::UFWS) ? rtl::Variant(par.GetUFWS())
-                                                                                : par.Ler(*c.Propriedade);
+    rtl::Variant v;
+    if (c.Propriedade == &Propriedade(TIdPropriedade::UFWS)) {
+        v = rtl::Variant(par.GetUFWS());   // defaults to the company's state
+    } else if (c.Propriedade == &Propriedade(TIdPropriedade::PathLogomarca)) {
+        v = rtl::Variant(par.GetPathLogomarca());
+    } else if (c.Propriedade == &Propriedade(TIdPropriedade::INF_Modelo)) {
+        // The model number (from the older key when missing) shows its entry
+        // while the NFC-e is on and the number known; otherwise "(Gráfico)".
+        const int modelo = par.GetINF_Modelo();
+        const int entradas = static_cast<ui::TComboBox*>(c.Controle)->Items().Count();
+        const bool ativo = GetIniFile2().ReadBool("INF", "AtivarNFCe", true);
+        v = rtl::Variant(ativo && modelo < 14 && modelo >= 0 && modelo + 1 < entradas ? modelo : -1);
+    } else {
+        v = par.Ler(*c.Propriedade);
+    }
     switch (c.Opcao->Tipo) {
         case T::Marca:
             static_cast<ui::TCheckBox*>(c.Controle)->SetChecked(v.AsBoolean());
             break;
         case T::Texto:
-            static_cast<ui::TEdit*>(c.Controle)->SetText(v.AsString());
+        case T::Arquivo:
+            c.Controle->SetText(v.AsString());
+            break;
+        case T::Percentual:
+            c.Controle->SetText(rtl::FormatFloat("##0.###", v.AsDouble()) + "%");
             break;
         case T::Lista: {
+            // An unreadable value selects nothing.
             auto* cb = static_cast<ui::TComboBox*>(c.Controle);
-            const int i = rtl::StrToIntDef(v.AsString(), 0) - c.Opcao->Base;
+            int n = 0;
+            const int i = rtl::TryStrToInt(rtl::Trim(v.AsString()), n) ? n - c.Opcao->Base : -1;
             cb->SetItemIndex(i >= 0 && i < cb->Items().Count() ? i : -1);
             break;
         }
+        case T::ListaTexto: {
+            auto* cb = static_cast<ui::TComboBox*>(c.Controle);
+            const std::string texto = rtl::Trim(v.AsString());
+            int achado = -1;
+            for (int i = 0; i < cb->Items().Count(); ++i)
+                if (rtl::SameText(textoDaLista(*cb, i), texto)) {
+                    achado = i;
+                    break;
+                }
+            cb->SetItemIndex(achado);
+            break;
+        }
+        case T::Titulo:
+            break;
         case T::ListaCodigo:
         case T::ListaIPI: {
             auto* cb = static_cast<ui::TComboBox*>(c.Controle);
@@ -1024,7 +1209,27 @@ void TFormParametros::gravar(const TControleOpcao& c) {
             break;
         }
         case T::Texto:
-            par.Gravar(*c.Propriedade, rtl::Variant(static_cast<ui::TEdit*>(c.Controle)->Text()));
+        case T::Arquivo:
+            par.Gravar(*c.Propriedade, rtl::Variant(c.Controle->Text()));
+            break;
+        case T::Percentual: {
+            std::string t = rtl::Trim(rtl::StringReplace(c.Controle->Text(), "%", "", rtl::rfReplaceAll));
+            if (t.find(',') == std::string::npos) t = rtl::StringReplace(t, ".", ",", rtl::rfReplaceAll);
+            par.Gravar(*c.Propriedade, rtl::Variant(rtl::StrToFloatDef(t, 0)));
+            break;
+        }
+        case T::ListaTexto: {
+            auto* cb = static_cast<ui::TComboBox*>(c.Controle);
+            if (cb->ItemIndex() < 0) break;   // nothing chosen: kept
+            const std::string texto = textoDaLista(*cb, cb->ItemIndex());
+            if (c.Propriedade->Tipo == TTipoPropriedade::Inteiro)
+                par.Gravar(*c.Propriedade,
+                           rtl::Variant(rtl::StrToIntDef(texto, rtl::StrToIntDef(c.Propriedade->Padrao, 0))));
+            else
+                par.Gravar(*c.Propriedade, rtl::Variant(texto));
+            break;
+        }
+        case T::Titulo:
             break;
         case T::Lista: {
             const int i = static_cast<ui::TComboBox*>(c.Controle)->ItemIndex();
@@ -1068,6 +1273,7 @@ void TFormParametros::CarregarConfiguracoes() {
     mmMensagemCondicional->SetText(par.GetMensagemCondicional());
     mmMensagemOrcamento->SetText(par.GetMensagemOrcamento());
     frameClientePadrao->SetCodigo(par.GetClientePadraoVenda());
+    SetCorFundo(static_cast<ui::TColor>(par.Ler(Propriedade(TIdPropriedade::WallpaperColor)).AsInteger()));
     DSLocalDataChange(DSLocal, nullptr);
 }
 
@@ -1091,6 +1297,7 @@ void TFormParametros::GravarConfiguracoes() {
     par.SetMensagemCondicional(mmMensagemCondicional->Text());
     par.SetMensagemOrcamento(mmMensagemOrcamento->Text());
     par.SetClientePadraoVenda(frameClientePadrao->GetCodigo());
+    par.Gravar(Propriedade(TIdPropriedade::WallpaperColor), rtl::Variant(static_cast<int>(CorFundo)));
 }
 
 void TFormParametros::AtualizarLegendaRespTec() {
@@ -1138,13 +1345,18 @@ void TFormParametros::EditarIntegracaoSIEG() { EditarContaSIEG(ContaSIEG, this);
 void TFormParametros::HabilitarConfiguracoesTerminal() {
     FTerminalGravavel = parametros().PodeGravarTerminal();
     for (const TControleOpcao& c : FOpcoes)
-        if (terminal(*c.Propriedade)) c.Controle->SetEnabled(FTerminalGravavel);
+        if (terminal(*c.Propriedade)) {
+            c.Controle->SetEnabled(FTerminalGravavel);
+            if (auto* botao = dynamic_cast<ui::TControl*>(FindComponent(c.Controle->Name() + "Botao")))
+                botao->SetEnabled(FTerminalGravavel);
+        }
     lblTerminalSomenteLeitura->SetVisible(!FTerminalGravavel);
 }
 
 void TFormParametros::CarregarConfiguracoesTerminal() {
     for (const TControleOpcao& c : FOpcoes)
         if (terminal(*c.Propriedade)) carregar(c);
+    AtualizarCamposImpressora();
 }
 
 bool TFormParametros::GravarConfiguracoesTerminal() {
@@ -1272,6 +1484,114 @@ void TFormParametros::ConsultarCNPJ() {
     } catch (const std::exception& e) {
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
     }
+}
+
+void TFormParametros::ConsultarServicoCTe() {
+    auto texto = [this](const char* chave) { return ControleOpcao(chave)->Text(); };
+    auto indice = [this](const char* chave) {
+        return std::max(0, static_cast<ui::TComboBox*>(ControleOpcao(chave))->ItemIndex());
+    };
+    try {
+        DM()->ConsultarServicoCTe(indice("parametros.biblioteca_dfe"), indice("parametros.ssl_type"), true,
+                                  ControleOpcao("nfe.webservice.uf")->Text(), texto("parametros.senhacertificado"),
+                                  texto("parametros.certificado_digital"));
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+}
+
+// ---- Background picture -----------------------------------------------------------
+
+void TFormParametros::CarregarImagemFundo() {
+    TDMParametros* dm = DM();
+    if (!dm || !db::InEditModes(dm->TabelaPrincipal.State())) return;
+    ui::TOpenDialog d;
+    d.Filter = "Imagem JPEG (*.jpg; *.jpeg)|*.jpg; *.jpeg";
+    if (!d.Execute()) return;
+    std::string bytes;
+    try {
+        bytes = rtl::ReadFileBytes(d.FileName);
+        ui::LerJPEG(bytes);   // only a picture that decodes reaches the row
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        return;
+    }
+    dm->TabelaPrincipal.FieldByName("WALLPAPER")->SetAsString(bytes);
+}
+
+void TFormParametros::RemoverImagemFundo() {
+    if (TDMParametros* dm = DM()) dm->LimparImagemFundo();
+    AtualizarImagemFundo();
+}
+
+void TFormParametros::AtualizarImagemFundo() {
+    auto* estilo = static_cast<ui::TComboBox*>(ControleOpcao("parametros.wallpaperstyle"));
+    imgFundo->SetStyle(static_cast<TTRWallpaperStyle>(std::max(0, estilo->ItemIndex())));
+    TDMParametros* dm = DM();
+    std::string bytes;
+    if (dm && dm->TabelaPrincipal.Active()) bytes = dm->TabelaPrincipal.FieldByName("WALLPAPER")->AsString();
+    try {
+        imgFundo->LoadFromBytes(std::move(bytes));
+    } catch (const std::exception&) {
+        imgFundo->LoadFromBytes({});   // a stored picture that does not decode shows none
+    }
+}
+
+void TFormParametros::EscolherCorFundo() {
+    ui::TColor cor = CorFundo;
+    if (EscolherCor(cor, this)) SetCorFundo(cor);
+}
+
+void TFormParametros::SetCorFundo(ui::TColor Cor) {
+    CorFundo = Cor;
+    ui::TBrush b;
+    b.Color = Cor;
+    shpCorFundo->SetBrush(b);
+    pnlFundo->SetColor(Cor);
+}
+
+// ---- NFS-e lists and printer fields -------------------------------------------------
+
+void TFormParametros::AtualizarListasNFSe() {
+    TDMParametros* dm = DM();
+    if (!dm || !dm->dstEnderecos.Active()) return;
+    const db::TField* f = dm->dstEnderecos.FindField("CIDADE");
+    const int cidade = f && !f->IsNull() ? f->AsInteger() : 0;
+    if (cidade == FCidadeNFSe) return;
+    FCidadeNFSe = cidade;
+    auto refazer = [this](const char* chave, std::unique_ptr<rtl::TStringList> itens) {
+        auto* cb = static_cast<ui::TComboBox*>(ControleOpcao(chave));
+        const int escolhido = cb->ItemIndex();
+        cb->Items().Clear();
+        for (int i = 0; i < itens->Count(); ++i) cb->Items().Add((*itens)[i]);
+        cb->SetItemIndex(escolhido < cb->Items().Count() ? escolhido : -1);
+    };
+    refazer("nfse.natureza_operacao", dm->ListarNaturezasOperacaoNFSe());
+    refazer("nfse.regime_especial_tributacao", dm->ListarRegimesEspeciaisNFSe());
+}
+
+void TFormParametros::mostrarOpcao(const char* Propriedade, bool Visivel) {
+    ui::TWinControl* c = ControleOpcao(Propriedade);
+    if (!c) return;
+    c->SetVisible(Visivel);
+    if (auto* rotulo = dynamic_cast<ui::TControl*>(FindComponent(c->Name() + "Rotulo"))) rotulo->SetVisible(Visivel);
+    if (auto* botao = dynamic_cast<ui::TControl*>(FindComponent(c->Name() + "Botao"))) botao->SetVisible(Visivel);
+}
+
+void TFormParametros::AtualizarCamposImpressora() {
+    auto posicao = [this](const char* chave) { return static_cast<ui::TComboBox*>(ControleOpcao(chave))->ItemIndex(); };
+    const bool grafico = posicao("INF|Protocolo") <= 0;
+    const int tipo = posicao("INF|Tipo");
+    for (const char* c : {"INF|Tipo", "INF|EspacoEntreLinhas", "INF|Colunas"}) mostrarOpcao(c, !grafico);
+    for (const char* c : {"INF|Porta", "INF|BaudRate", "INF|DataBits", "INF|Handshaking", "INF|Parity", "INF|StopBits"})
+        mostrarOpcao(c, !grafico && tipo == 0);
+    for (const char* c : {"INF|EnderecoTCP", "INF|PortaTCP"}) mostrarOpcao(c, !grafico && tipo == 1);
+    mostrarOpcao("INF|ImpressoraGrafico", grafico || tipo == 2);
+    mostrarOpcao("INF|DriverUSB", !grafico && tipo == 3);
+    // The configuration file of the cheque printer at position 3.
+    mostrarOpcao("CHQ|ArquivoConfig", posicao("CHQ|Modelo") == 3);
 }
 
 const TTela* ClasseFormParametros() { return ClasseFormDoMenu("Parmetros1"); }

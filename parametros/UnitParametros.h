@@ -11,6 +11,7 @@
 
 #include "framework/UnitMCadastroQUARV.h"
 #include "parametros/IntegracaoSIEGCfgDialog.h"
+#include "platform/ui/Graphics.h"
 
 namespace ui {
 class TButton;
@@ -23,6 +24,8 @@ class TLabel;
 class TListBox;
 class TMemo;
 class TPageControl;
+class TPanel;
+class TShape;
 class TTabSheet;
 class TWinControl;
 }  // namespace ui
@@ -31,6 +34,7 @@ namespace quarv {
 
 class TDMParametros;
 class TFrameFiltroCampoEstrangeiro;
+class TTRWallpaper;
 class TframeEdicaoCampoEstrangeiroLabelTop;
 struct TPropriedade;
 struct TTela;
@@ -43,13 +47,22 @@ enum class TTipoOpcao {
     ListaCodigo,  // drop-down: the first Tamanho characters of the entry are stored (as a
                   // number for an integer setting); an empty entry stands for no code
     ListaIPI,     // drop-down of "entry/exit - text": the exit code is stored, either code loads
-    Texto         // edit of the text (or number) as stored
+    ListaTexto,   // drop-down: the entry's text is stored (as a number for an integer setting); a
+                  // first entry empty or in parentheses stands for the empty text
+    Texto,        // edit of the text (or number) as stored
+    Percentual,   // edit of a rate shown as "##0.###%"
+    Arquivo,      // edit of a file name with a button asking for the file (Filtro)
+    Titulo        // a heading of the controls below it (no setting)
 };
 
+// The pages of the fiscal page's tab set, as TOpcaoParametro::Pagina.
+constexpr int PaginaFiscalNFe = 10, PaginaFiscalCTe = 11, PaginaFiscalNFSe = 12;
+
 struct TOpcaoParametro {
-    int Pagina;                      // index of the page in PCEdicao
+    int Pagina;                      // index of the page in PCEdicao, or a PaginaFiscal*
     const char* Rotulo;
-    const char* Propriedade;         // the row of the settings catalogue
+    const char* Propriedade;         // the row of the settings catalogue: its key, or its name
+                                     // where the key holds the database label
     TTipoOpcao Tipo = TTipoOpcao::Marca;
     std::vector<const char*> Itens{};
     int Base = 0;                    // Lista: stored = position + Base
@@ -59,6 +72,7 @@ struct TOpcaoParametro {
     std::vector<std::string> (*Fonte)() = nullptr;
     // Keys written with the same value (loaded from Propriedade only).
     std::vector<const char*> Copias{};
+    const char* Filtro = nullptr;    // Arquivo: the file dialog's filter
 };
 // Every option of the pages, in page order.
 const std::vector<TOpcaoParametro>& OpcoesParametros();
@@ -99,8 +113,10 @@ public:
     // Asks for the certificate and fills the serial number and password.
     void EscolherCertificado();
     void ConsultarCNPJ();
-    // The NF-e status request with the certificate, TLS and state on screen.
+    // The NF-e and CT-e status requests with the certificate, TLS and state
+    // on screen; a failure is shown.
     void ConsultarServicoNFe();
+    void ConsultarServicoCTe();
     // The summary of the certificate on screen.
     void MostrarCertificado();
     // Asks for an IBPT table file and stores it.
@@ -163,6 +179,32 @@ public:
     void RemoverCampoComprovante();
     void CampoImprimirSelecionado();
     void TotalizarClicado();
+    // Page 1: the main window's background picture (WALLPAPER), its position
+    // and colour ("parametros.wallpapercolor"), with a preview.
+    ui::TPanel* pnlFundo = nullptr;
+    TTRWallpaper* imgFundo = nullptr;
+    ui::TButton* btnCarregarFundo = nullptr;
+    ui::TButton* btnRemoverFundo = nullptr;
+    ui::TShape* shpCorFundo = nullptr;
+    ui::TColor CorFundo = ui::clBtnFace;
+    // Asks for a JPEG file and stores it in the row; a file that is no
+    // picture is refused and the row keeps its picture.
+    void CarregarImagemFundo();
+    void RemoverImagemFundo();
+    void EscolherCorFundo();
+    void SetCorFundo(ui::TColor Cor);
+    // The preview from the row's picture and the chosen position.
+    void AtualizarImagemFundo();
+    // Page 8's tab set: "NF-e / NFC-e ...", "CT-e ...", "NFS-e ...".
+    ui::TPageControl* pcFiscal = nullptr;
+    std::vector<ui::TTabSheet*> SubPaginasFiscal;
+    ui::TButton* btnConsultarServicoCTe = nullptr;
+    // The two NFS-e lists from the provider of the address's city, rebuilt
+    // when the city changes, each keeping its position when it still exists.
+    void AtualizarListasNFSe();
+    // Page A: the non-fiscal printer's fields that apply to its model and
+    // connection type, and the cheque printer's configuration file.
+    void AtualizarCamposImpressora();
     // Page 4: the commission by quantity, shown for that commission type.
     db::TDataSource dsComissaoQtd;
     ui::TDBGrid* grdComissaoQtd = nullptr;
@@ -189,11 +231,13 @@ private:
     };
     std::vector<TChaveEstrangeira> FChaves;
     bool FTerminalGravavel = true;
+    int FCidadeNFSe = -1;   // the city the NFS-e lists were built for
     std::unique_ptr<TParametros> FParametrosTemp;
     TParametros* FParametros = nullptr;
     TParametros& parametros();
     void carregar(const TControleOpcao& c);
     void gravar(const TControleOpcao& c);
+    void mostrarOpcao(const char* Propriedade, bool Visivel);
 };
 
 // The window's class when its main-menu item (Parmetros1) is visible.

@@ -4,9 +4,14 @@
 
 #include "common/Parametro.h"
 #include "common/Senhas.h"
+#include "common/TRWallpaper.h"
 #include "framework/UnitSenha.h"
+#include "parametros/CorDialog.h"
 #include "parametros/ParametrosDados.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Jpeg.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -271,6 +276,186 @@ TEST_F(FormParametros, ListaDeFiliais) {
     dm->Desistir();
 }
 
+// The fiscal page's sub-pages: the options of each document on its own tab,
+// rates shown as percentages, the CT-e check, the NFS-e lists of the city.
+TEST_F(FormParametros, SubpaginasFiscaisPercentuaisEListasNFSe) {
+    form->SetFecharAoGravar(false);
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, VALOR, TIPO) values ('impostos.pis', '1.65', 3) "
+                   "matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, VALOR, TIPO) values ('nfse.regime_especial_tributacao', "
+                   "'x', 4) matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, VALOR, TIPO) values ('nfse.natureza_operacao', '7', 4) "
+                   "matching (NOME)"});
+    ui::Free(form);
+    form = ui::New<TFormParametros>(nullptr, dm, false);
+    form->Show();
+    ASSERT_EQ(form->pcFiscal->PageCount(), 3);
+    EXPECT_EQ(form->pcFiscal->Pages(2)->Caption(), "NFS-e - Nota Fiscal de Serviços Eletrônica");
+    struct {
+        const char* chave;
+        int subpagina;
+    } lugares[] = {{"nfce.token", 0}, {"PathLogomarca", 0}, {"conhecimento.campo_valor", 1},
+                   {"PathLogomarcaCTe", 1}, {"nfse.cnpj_prefeitura", 2}, {"notafiscal.unificar_servicos", 2}};
+    for (const auto& l : lugares)
+        EXPECT_EQ(form->ControleOpcao(l.chave)->Parent(), form->SubPaginasFiscal[l.subpagina]) << l.chave;
+    EXPECT_EQ(form->btnConsultarServicoCTe->Parent(), form->SubPaginasFiscal[1]);
+
+    // "1.65" stored shows "1,65%"; typed "2.5 %" is stored as 2,5.
+    auto* pis = form->ControleOpcao("impostos.pis");
+    EXPECT_EQ(pis->Text(), "1,65%");
+    EXPECT_EQ(form->ControleOpcao("impostos.sn")->Text(), "0%");
+
+    // No city yet: empty lists; a city with its IBGE code fills both, and the
+    // stored position is selected, an unreadable one selects nothing.
+    auto* natureza = Lista("nfse.natureza_operacao");
+    auto* regime = Lista("nfse.regime_especial_tributacao");
+    EXPECT_EQ(natureza->Items().Count(), 0);
+    PreencherLinha();
+    EXPECT_EQ(natureza->Items().Count(), 103);
+    EXPECT_EQ(regime->Items().Count(), 24);
+    form->CarregarConfiguracoes();
+    EXPECT_EQ(natureza->ItemIndex(), 7);
+    EXPECT_EQ(regime->ItemIndex(), -1);
+    regime->SetItemIndex(3);
+    pis->SetText("2.5 %");
+    // Another city with an IBGE code: rebuilt, each position kept.
+    dm->dstEnderecos.FieldByName("CIDADE")->SetAsInteger(Cidade("Ariquemes", "RO"));
+    EXPECT_EQ(natureza->ItemIndex(), 7);
+    EXPECT_EQ(regime->ItemIndex(), 3);
+
+    // No CT-e web service in this build: the check says so.
+    dialogs->ExpectMessage("não disponível nesta versão", ui::mrOk);
+    form->btnConsultarServicoCTe->Click();
+
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(Chave("impostos.pis"), "2,5");
+    EXPECT_EQ(Chave("nfse.regime_especial_tributacao"), "3");
+    EXPECT_EQ(Chave("nfse.natureza_operacao"), "7");
+}
+
+// Page A: the printer model read from the older key, the fields of each
+// connection type, the cheque printer's file, the lists stored as texts.
+TEST_F(FormParametros, ImpressorasDoTerminal) {
+    form->SetFecharAoGravar(false);
+    rtl::TCustomIniFile& ini = GetIniFile2();
+    ini.DeleteKey("INF", "Protocolo");
+    ini.WriteInteger("INF", "Modelo", 2);
+    ini.WriteBool("INF", "AtivarNFCe", true);
+    ini.WriteInteger("INF", "Tipo", 0);
+    ini.WriteInteger("CHQ", "BaudRate", 4800);
+    form->CarregarConfiguracoesTerminal();
+    auto* modelo = Lista("INF|Protocolo");
+    EXPECT_EQ(modelo->Text(), "Daruma") << "old model 2 is number 3";
+    auto visivel = [&](const char* chave) { return form->ControleOpcao(chave)->Visible(); };
+    EXPECT_TRUE(visivel("INF|BaudRate"));
+    EXPECT_FALSE(visivel("INF|EnderecoTCP"));
+    EXPECT_EQ(Lista("INF|Porta")->Text(), "COM1");
+    EXPECT_EQ(Lista("CHQ|BaudRate")->Text(), "4800");
+    // TCP: address and port instead of the serial fields.
+    Lista("INF|Tipo")->UserSelect(1);
+    EXPECT_TRUE(visivel("INF|EnderecoTCP"));
+    EXPECT_TRUE(visivel("INF|PortaTCP"));
+    EXPECT_FALSE(visivel("INF|BaudRate"));
+    EXPECT_FALSE(visivel("INF|ImpressoraGrafico"));
+    // USB: the driver list, "(automático)" standing for none.
+    Lista("INF|Tipo")->UserSelect(3);
+    EXPECT_TRUE(visivel("INF|DriverUSB"));
+    EXPECT_EQ(Lista("INF|DriverUSB")->Items()[0], "(automático)");
+    Lista("INF|DriverUSB")->SetItemIndex(0);
+    // The graphic printer shows only the printer list.
+    modelo->UserSelect(0);
+    EXPECT_TRUE(visivel("INF|ImpressoraGrafico"));
+    EXPECT_FALSE(visivel("INF|Tipo"));
+    EXPECT_FALSE(visivel("INF|DriverUSB"));
+    modelo->UserSelect(4);
+    // The cheque printer's configuration file only for its fourth model.
+    EXPECT_FALSE(visivel("CHQ|ArquivoConfig"));
+    Lista("CHQ|Modelo")->UserSelect(3);
+    EXPECT_TRUE(visivel("CHQ|ArquivoConfig"));
+    EXPECT_TRUE(form->FindComponent(form->ControleOpcao("CHQ|ArquivoConfig")->Name() + "Botao"));
+    Lista("INF|BaudRate")->SetItemIndex(Lista("INF|BaudRate")->Items().IndexOf("19200"));
+
+    PreencherLinha();
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(ini.ReadString("INF", "Protocolo", ""), "3");
+    EXPECT_FALSE(ini.ValueExists("INF", "AtivarNFCe"));
+    EXPECT_EQ(ini.ReadString("INF", "BaudRate", ""), "19200");
+    EXPECT_EQ(ini.ReadString("INF", "DriverUSB", "x"), "");
+    EXPECT_EQ(ini.ReadString("INF", "Tipo", ""), "3");
+    EXPECT_EQ(ini.ReadString("CHQ", "Modelo", ""), "3");
+    for (const char* k : {"Protocolo", "Modelo", "BaudRate", "DriverUSB", "Tipo"}) ini.DeleteKey("INF", k);
+    for (const char* k : {"Modelo", "BaudRate"}) ini.DeleteKey("CHQ", k);
+}
+
+// The logo files are INI keys of the database's label.
+TEST_F(FormParametros, LogomarcasNoIniDaMaquina) {
+    form->SetFecharAoGravar(false);
+    auto* logo = form->ControleOpcao("PathLogomarca");
+    auto* botao = dynamic_cast<ui::TButton*>(form->FindComponent(logo->Name() + "Botao"));
+    ASSERT_NE(botao, nullptr);
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {"/tmp/logo-empresa.png"});
+    botao->Click();
+    EXPECT_EQ(logo->Text(), "/tmp/logo-empresa.png");
+    form->ControleOpcao("PathLogomarcaCTe")->SetText("/tmp/logo-cte.bmp");
+    PreencherLinha();
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(GetIniFile2().ReadString("NFE", "PathLogomarca_" + RotuloBaseDados(), ""), "/tmp/logo-empresa.png");
+    EXPECT_EQ(GetIniFile2().ReadString("CTE", "PathLogomarca_" + RotuloBaseDados(), ""), "/tmp/logo-cte.bmp");
+    EXPECT_EQ(TParametros(bd).GetPathLogomarca(), "/tmp/logo-empresa.png");
+    GetIniFile2().EraseSection("NFE");
+    GetIniFile2().EraseSection("CTE");
+}
+
+// The background picture: loaded from a JPEG (anything else refused), shown
+// in the preview, removed; its colour from the colour dialog.
+TEST_F(FormParametros, ImagemDeFundoECor) {
+    form->SetFecharAoGravar(false);
+    const std::string pasta = pastas->raiz;
+    ui::TBitmap imagem(40, 30);
+    const std::string jpeg = ui::GravarJPEG(imagem);
+    rtl::WriteFileBytes(pasta + "/fundo.jpg", jpeg);
+    rtl::WriteFileBytes(pasta + "/fundo.txt", "texto");
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {pasta + "/fundo.txt"});
+    dialogs->ExpectMessage("Imagem JPEG inválida", ui::mrOk);
+    form->btnCarregarFundo->Click();
+    EXPECT_TRUE(dm->TabelaPrincipal.FieldByName("WALLPAPER")->IsNull()) << "nothing stored";
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {pasta + "/fundo.jpg"});
+    form->btnCarregarFundo->Click();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("WALLPAPER")->AsString(), jpeg);
+    EXPECT_EQ(form->imgFundo->Picture().Width(), 40);
+    Lista("parametros.wallpaperstyle")->UserSelect(1);
+    EXPECT_EQ(form->imgFundo->Style(), trwTile) << "the preview follows the position";
+    // The colour: a swatch picked in the dialog; an unreadable text keeps it open.
+    dialogs->ExpectModal("dlgCor", [this](ui::TCustomForm& f) {
+        auto& d = static_cast<TdlgCor&>(f);
+        d.edCor->SetText("nenhuma");
+        dialogs->ExpectMessage("Cor inválida: nenhuma", ui::mrOk);
+        d.SetModalResult(ui::mrOk);
+        EXPECT_FALSE(d.CloseQuery());
+        d.Paleta[4]->Click();   // navy
+        EXPECT_EQ(d.edCor->Text(), "clNavy");
+        d.btnOk->Click();
+    });
+    form->shpCorFundo->Click();
+    EXPECT_EQ(form->CorFundo, ui::clNavy);
+    EXPECT_EQ(form->pnlFundo->Color(), ui::clNavy);
+
+    PreencherLinha();
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select octet_length(WALLPAPER) from PARAMETROS"), std::to_string(jpeg.size()));
+    EXPECT_EQ(Chave("parametros.wallpapercolor"), "clNavy");
+    EXPECT_EQ(Chave("parametros.wallpaperstyle"), "1");
+    dm->Alterar();
+    form->btnRemoverFundo->Click();
+    EXPECT_TRUE(dm->TabelaPrincipal.FieldByName("WALLPAPER")->IsNull());
+    EXPECT_TRUE(form->imgFundo->Picture().Empty());
+    dm->Desistir();
+}
+
 #ifdef QUARV_TESTE_QT
 class FormParametrosJanela : public ui::qt::QtUiTest {};
 
@@ -286,6 +471,24 @@ TEST_F(FormParametrosJanela, Screenshots) {
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_" + std::to_string(i + 1) + ".png"));
     }
+    // The fiscal page's sub-pages, the background picture and the terminal's printers.
+    form->PCEdicao->SetActivePageIndex(7);
+    for (int i = 0; i < form->pcFiscal->PageCount(); ++i) {
+        form->pcFiscal->SetActivePageIndex(i);
+        static_cast<ui::TScrollBox*>(form->pcFiscal->Parent())->ScrollInView(form->pcFiscal);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_8_" + std::to_string(i + 1) + ".png"));
+    }
+    form->PCEdicao->SetActivePageIndex(9);
+    static_cast<ui::TScrollBox*>(form->ControleOpcao("CHQ|ImprimirCopia")->Parent())
+        ->ScrollInView(form->ControleOpcao("CHQ|ImprimirCopia"));
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_A_2.png"));
+    form->PCEdicao->SetActivePageIndex(0);
+    static_cast<ui::TScrollBox*>(form->pcEmpresa->Parent())->ScrollInView(form->pnlFundo->Parent());
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_1_Fundo.png"));
+    static_cast<ui::TScrollBox*>(form->pcEmpresa->Parent())->ScrollTo(0, 0);
     // The company page's sub-pages: the accountant, agronomist and veterinarian.
     form->PCEdicao->SetActivePageIndex(0);
     for (int i = 1; i < form->pcEmpresa->PageCount(); ++i) {

@@ -1,11 +1,11 @@
 #include "pos/ConfiguracoesForm.h"
 
-#include <filesystem>
 #include <initializer_list>
 
 #include "common/Funcoes.h"
 #include "common/UnitCaminhoBD.h"
 #include "framework/UnitVisualizaRelatorio.h"
+#include "platform/devices/Portas.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
@@ -59,13 +59,7 @@ int Numero(const std::string& t, int padrao) { return rtl::StrToIntDef(rtl::Trim
 
 }  // namespace
 
-std::vector<std::string> TFConfiguracoes::DispositivosUSB() {
-    std::vector<std::string> r;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator("/dev/usb", ec))
-        if (e.path().filename().string().starts_with("lp")) r.push_back(e.path().string());
-    return r;
-}
+std::vector<std::string> TFConfiguracoes::DispositivosUSB() { return dev::ImpressorasUSB(); }
 
 TFConfiguracoes::TFConfiguracoes(ui::TComponent* owner, TConfiguracoes* config)
     : ui::TForm(owner), config_(config ? *config : Configuracoes()) {

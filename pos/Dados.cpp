@@ -246,6 +246,20 @@ void TDMDados::LerConfiguracoesIniciais() {
     }
 }
 
+void TDMDados::ValidarIEHabilitada() {
+    if (!FValidarIEHabilitada || FIEHabilitada) return;
+    std::string ie;
+    try {
+        ie = Parametros().GetInscricaoEstadual();
+    } catch (const rtl::Exception&) {
+    }
+    ui::MessageDlg(rtl::Format("IE do emitente não está habilitada na SEFAZ. Emissão de NFCe não permitida.\r\n\r\n"
+                               "IE: %s\r\nRazão social: %s\r\nSituação: %s\r\n\r\n"
+                               "Regularize a situação junto ao fisco.",
+                               {ie, FRazaoIE, FSituacaoIE}),
+                   ui::mtError, ui::mbOK);
+}
+
 // ---- Queries --------------------------------------------------------------------
 
 rtl::TDateTime TDMDados::DataAtual() {

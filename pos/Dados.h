@@ -79,6 +79,10 @@ public:
     // of each); code 0 changes nothing.
     void CarregarPermissoes(TUsuario& usuario, int codigo);
 
+    // At the end of the sale screen's creation: the refusal message when
+    // the check is on and the issuer's state registration is not enabled.
+    void ValidarIEHabilitada();
+
     // The settings read at start.
     int FFormaCalculoValorTotal = 1;
     bool FAtualizarVendedorAoCarregarPedido = false;

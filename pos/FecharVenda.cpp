@@ -4,6 +4,7 @@
 
 #include "common/Funcoes.h"
 #include "framework/DialogosEdicao.h"
+#include "platform/db/IBQuery.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"

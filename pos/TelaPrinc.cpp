@@ -25,6 +25,12 @@
 #include "pos/DadosLocais.h"
 #include "pos/ConfiguracoesForm.h"
 #include "pos/FecharVenda.h"
+#include "pos/ConfigurarCoresForm.h"
+#include "pos/UnitQrCode.h"
+#include "pos/uTEFClass.h"
+#include "common/SelecionarSkin.h"
+#include "registers/IBPTDados.h"
+#include "platform/rtl/Files.h"
 
 namespace quarv::pdv {
 
@@ -54,16 +60,25 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
 
     // The last item and the total.
     auto* pnUltimo = CriarControle<ui::TPanel>(this, this, "pnUltimoItem", 8, 8, 984, 150);
+    pnUltimo->ParentBackground = false;
+    pnUltimoItem = pnUltimo;
     lblDescricaoUltimoItem = RotuloTela(pnUltimo, this, "lblDescricaoUltimoItem", 8, 8, 968, 40, "", 20, true);
-    RotuloTela(pnUltimo, this, "lblTituloQuantidade", 8, 60, 200, 18, "QUANTIDADE", 10);
-    RotuloTela(pnUltimo, this, "lblTituloValorUnitario", 240, 60, 220, 18, "VALOR UNITÁRIO", 10);
-    RotuloTela(pnUltimo, this, "lblTituloValorTotal", 492, 60, 220, 18, "VALOR TOTAL", 10);
+    lblTitulosUltimoItem[0] = RotuloTela(pnUltimo, this, "lblTituloQuantidade", 8, 60, 200, 18, "QUANTIDADE", 10);
+    lblTitulosUltimoItem[1] =
+        RotuloTela(pnUltimo, this, "lblTituloValorUnitario", 240, 60, 220, 18, "VALOR UNITÁRIO", 10);
+    lblTitulosUltimoItem[2] = RotuloTela(pnUltimo, this, "lblTituloValorTotal", 492, 60, 220, 18, "VALOR TOTAL", 10);
     lblQuantidade = RotuloTela(pnUltimo, this, "lblQuantidade", 8, 82, 220, 40, "0", 20, true);
     lblValorUnitario = RotuloTela(pnUltimo, this, "lblValorUnitario", 240, 82, 240, 40, "R$ 0,00", 20, true);
     lblValorTotalItem = RotuloTela(pnUltimo, this, "lblValorTotalItem", 492, 82, 240, 40, "0,00", 20, true);
-    lblTituloTotal = RotuloTela(pnUltimo, this, "lblTituloTotal", 744, 60, 232, 18, "TOTAL A PAGAR", 10, true);
-    lblTotalPagar = RotuloTela(pnUltimo, this, "lblTotalPagar", 744, 82, 232, 40, "0,00", 22, true);
+    for (ui::TLabel* l : {lblQuantidade, lblValorUnitario, lblValorTotalItem}) l->Transparent = false;
+    // The total, on its own background.
+    pnValorTotal = CriarControle<ui::TPanel>(pnUltimo, this, "pnValorTotal", 736, 52, 244, 92);
+    pnValorTotal->ParentBackground = false;
+    pnValorTotal->SetBevelOuter(ui::bvNone);
+    lblTituloTotal = RotuloTela(pnValorTotal, this, "lblTituloTotal", 8, 8, 228, 18, "TOTAL A PAGAR", 10, true);
+    lblTotalPagar = RotuloTela(pnValorTotal, this, "lblTotalPagar", 8, 30, 228, 40, "0,00", 22, true);
     lblTotalPagar->Alignment = ui::taRightJustify;
+    lblTotalPagar->Transparent = false;
 
     // The items of the sale (bound to the open sale by the sale module).
     grdDetalhes = CriarControle<ui::TDBGrid>(this, this, "grdDetalhes", 8, 166, 984, 300);
@@ -82,7 +97,7 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
     }
 
     // The product field.
-    RotuloTela(this, this, "lblProduto", 8, 474, 200, 18, "PRODUTO", 10, true);
+    lblProduto = RotuloTela(this, this, "lblProduto", 8, 474, 200, 18, "PRODUTO", 10, true);
     EDProduto = CriarControle<ui::TEdit>(this, this, "EDProduto", 8, 494, 660, 32);
     ui::TFont fonteProduto;
     fonteProduto.Size = 16;
@@ -175,6 +190,8 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
 }
 
 TFTelaPrinc::~TFTelaPrinc() {
+    // The TEF object prints on this screen's printer: it goes with it.
+    LiberarTEF();
     if (LCB) LCB->OnLeCodigo = nullptr;
     LCB.reset();
     Balanca.reset();
@@ -225,8 +242,8 @@ void TFTelaPrinc::CriarMenu() {
     item("Reimprimir &vale-troco...", guardado(&TUsuario::PDV_ValeTroco, "Emissão de vale-troco no PDV"));
     item("-", nullptr);
     item("&Atualizador...", guardado(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV"));
-    item("&Skins...", guardado(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV"));
-    item("&Esquema de cores...", guardado(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV"));
+    miSkins = item("&Skins...", [this] { Skins1Click(); });
+    miEsquemaCores = item("&Esquema de cores...", [this] { EsquemadeCores1Click(); });
     item("-", nullptr);
     miAdministradorTEF = item("&Administrador TEF...", guardado(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV"));
     item("-", nullptr);
@@ -235,10 +252,12 @@ void TFTelaPrinc::CriarMenu() {
         ModalELiberar(new TFConfiguracoes(nullptr));
         AtivarLeitor();
         ConfigurarImpressora();
+        AplicarSkin();
         AtivarBalanca();
         AplicarModoTela();
         CarregarConfiguracaoEtiquetaBalanca();
         CarregarOpcoesVenda();
+        AtualizarTabelaIBPT();
     });
 }
 
@@ -275,10 +294,33 @@ void TFTelaPrinc::FormCreate() {
     }
     lblPDV->SetCaption("PDV: " + std::to_string(Configuracoes().DocFiscal_NumCaixa));
     AtualizarDataHora();
+    AplicarSkin();
+    CarregarEsquemaCores(EsquemaAtual, esquemaCores_);
+    AplicarEsquemaCores();
+    FAjustarTamanhoGrid = rtl::Trim(Configuracoes().ReadString("TelaPrincipal", "AjustarTamanhoGrid", "1")) == "1";
     if (!TrocarOperador()) return;
+    // The loading window stays up until the end of the creation.
+    auto* carregando = ui::New<TFormCarregando>(this);
+    struct TFecharCarregando {
+        TFormCarregando* f;
+        ~TFecharCarregando() { ui::Free(f); }
+    } fechar{carregando};
+    carregando->Show();
+    ui::Application().ProcessMessages();
     ModoImpressaoCupom = micNFCe;
     AtivarLeitor();
     AtivarBalanca();
+    AtualizarTabelaIBPT();
+    ui::Application().ProcessMessages();
+    try {
+        if (DMDados && DMDados->Conectado() && Parametros().GetOrigemTributos() == otNenhum)
+            ui::MessageDlg("Método de cálculo do valor aproximado dos tributos incidentes, obrigatório pela Lei "
+                           "Federal 12.741/2012, encontra-se DESATIVADO no sistema.\rInformações de tributos "
+                           "aproximados não serão exibidos.",
+                           ui::mtWarning, ui::mbOK);
+    } catch (const rtl::Exception& e) {
+        if (DMDados) DMDados->GravarLog("OrigemTributos: " + e.Message());
+    }
     ConfigurarImpressora();
     CarregarConfiguracaoEtiquetaBalanca();
     CarregarOpcoesVenda();
@@ -297,6 +339,153 @@ void TFTelaPrinc::FormCreate() {
     ui::Application().OnUserInput = [this](ui::TObject*) { IdleTime = 0; };
     tmrTarefas->SetEnabled(true);
     AplicarModoTela();
+    AjustarColunasGrid();
+    ui::Application().ProcessMessages();
+    if (DMDados) DMDados->ValidarIEHabilitada();
+    ConfigurarTEF();
+}
+
+void TFTelaPrinc::ConfigurarTEF() {
+    try {
+        TTEF& tef = ObterTEF();
+        tef.SetPosPrinter(PosPrinter.get());
+        std::string empresa;
+        if (DMDados && DMDados->Conectado()) empresa = Parametros().GetNome();
+        tef.ExibirMensagemNoPinPad(empresa);
+    } catch (...) {
+        EventosApException(std::current_exception());
+    }
+}
+
+void TFTelaPrinc::AtualizarTabelaIBPT() {
+    if (!DMDados || !DMDados->Conectado()) return;
+    try {
+        DMIbpt().Atualizar();
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+}
+
+void TFTelaPrinc::AjustarColunasGrid() {
+    if (!FAjustarTamanhoGrid || grdDetalhes->Columns().Count() < 2) return;
+    int outras = 0;
+    for (int i = 0; i < grdDetalhes->Columns().Count(); ++i)
+        if (i != 1) outras += grdDetalhes->Columns()[i]->Width();
+    // The borders, the row indicator and the scroll bar.
+    const int livre = grdDetalhes->ClientWidth() - outras - 40;
+    if (livre > 50) grdDetalhes->Columns()[1]->SetWidth(livre);
+}
+
+// ---- Appearance -------------------------------------------------------------------
+
+namespace {
+
+bool EfeitosVisuais() {
+    try {
+        return DMDados && DMDados->Conectado() && Parametros().GetAtivarEfeitosVisuaisPDV();
+    } catch (const rtl::Exception&) {
+        return false;
+    }
+}
+
+// The skin engine: a skin file is the style sheet the windows are drawn with.
+TSkinData MotorSkin(std::string* aplicada) {
+    return TSkinData{[aplicada](const std::string& arquivo) {
+                         ui::ApplySkin(rtl::ReadFileBytes(arquivo));
+                         if (aplicada) *aplicada = arquivo;
+                     },
+                     [aplicada] {
+                         ui::ApplySkin({});
+                         if (aplicada) aplicada->clear();
+                     }};
+}
+
+void Colorir(ui::TControl* c, ui::TColor fundo) { c->SetColor(fundo); }
+
+void Fonte(ui::TControl* c, ui::TColor cor) {
+    ui::TFont f = c->Font();
+    f.Color = cor;
+    c->SetFont(f);
+}
+
+}  // namespace
+
+void TFTelaPrinc::AplicarSkin() {
+    const bool ativo = EfeitosVisuais();
+    miSkins->SetEnabled(ativo);
+    TSkinData motor = MotorSkin(&skinAplicada_);
+    if (!ativo) {
+        motor.Desativar();
+        return;
+    }
+    const std::string arquivo = PastaAplicacao() + "Skins/" + Configuracoes().Skin;
+    if (rtl::ExtractFileName(Configuracoes().Skin).empty() || !rtl::FileExists(arquivo)) {
+        motor.Desativar();
+        if (DMDados) DMDados->GravarLog("Skin não encontrada: " + arquivo);
+        return;
+    }
+    motor.Carregar(arquivo);
+}
+
+void TFTelaPrinc::Skins1Click() {
+    VerificarPermissaoSupervisor(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV", this);
+    auto* f = ui::New<TFormSelecionarSkin>(nullptr);
+    f->SetSkinData(MotorSkin(&skinAplicada_));
+    f->SetAtivarSkins(EfeitosVisuais());
+    f->lbSkins->SetEnabled(f->AtivarSkins());
+    f->SetSkinSelecionada(Configuracoes().Skin);
+    std::string escolhida;
+    const ui::TModalResult r = ModalELiberar<TFormSelecionarSkin>(f, [&](TFormSelecionarSkin& s, ui::TModalResult) {
+        escolhida = s.SkinSelecionada();
+    });
+    if (r == ui::mrOk && !escolhida.empty()) Configuracoes().SetSkin(escolhida);
+    // The skin the terminal keeps, as the parameter says.
+    AplicarSkin();
+}
+
+void TFTelaPrinc::EsquemadeCores1Click() {
+    VerificarPermissaoSupervisor(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV", this);
+    TEsquemaCores escolhido;
+    const ui::TModalResult r = ModalELiberar<TFConfigurarCores>(
+        ui::New<TFConfigurarCores>(nullptr), [&](TFConfigurarCores& f, ui::TModalResult m) {
+            if (m == ui::mrOk) escolhido = f.FEsquemaCores;
+        });
+    if (r != ui::mrOk) return;
+    MotorSkin(&skinAplicada_).Desativar();
+    SetEsquemaCores(escolhido);
+    AplicarSkin();
+}
+
+void TFTelaPrinc::SetEsquemaCores(const TEsquemaCores& esquema) {
+    esquemaCores_ = esquema;
+    SalvarEsquemaCores(esquemaCores_, EsquemaAtual);
+    AplicarEsquemaCores();
+}
+
+void TFTelaPrinc::AplicarEsquemaCores() {
+    const TEsquemaCores& e = esquemaCores_;
+    // The window's own texts (the grid keeps its titles' font).
+    SetColor(e.CorFundo);
+    for (ui::TControl* l : std::initializer_list<ui::TControl*>{lblProduto, lblTeclas, lblPDV, lblOperador, lblTabela,
+                                                                lblDataHora})
+        Fonte(l, e.CorFonte);
+    Colorir(EDProduto, e.CorCamposEntrada);
+    Fonte(EDProduto, e.CorFonteCamposEntrada);
+    Colorir(grdDetalhes, e.CorGrid);
+    Fonte(grdDetalhes, e.CorFonteGrid);
+    Colorir(pnUltimoItem, e.CorFundoUltimoItem);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{lblQuantidade, lblValorUnitario, lblValorTotalItem}) {
+        Colorir(c, e.CorCamposUltimoItem);
+        Fonte(c, e.CorFonteCamposUltimoItem);
+    }
+    Fonte(lblDescricaoUltimoItem, e.CorFonteCamposUltimoItem);
+    for (ui::TLabel* l : lblTitulosUltimoItem) Fonte(l, e.CorFonteCamposUltimoItem);
+    Colorir(pnValorTotal, e.CorFundoValorTotal);
+    Colorir(lblTotalPagar, e.CorCampoValorTotal);
+    Fonte(lblTotalPagar, e.CorFonteCampoValorTotal);
+    Fonte(lblTituloTotal, e.CorFonteCampoValorTotal);
+    Fonte(btnMenu, e.CorFonteBotoes);
+    Fonte(btnFechar, e.CorFonteBotoes);
 }
 
 bool TFTelaPrinc::TrocarOperador() {
@@ -338,6 +527,7 @@ void TFTelaPrinc::FormKeyDown(ui::TKey& key, ui::TShiftState shift) {
     };
     switch (k) {
     case ui::VK_ESCAPE:
+        if (TTEF* tef = TEFExistente()) tef->CanceladoPeloOperador = true;
         if (DMDados) DMDados->GravarLog("CanceladoPeloOperador");
         break;
     case ui::VK_F2:

@@ -17,6 +17,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
 #include "pos/Balanca.h"
+#include "pos/EsquemaCores.h"
 
 namespace dev {
 class TREZoLCB;
@@ -92,6 +93,10 @@ public:
     ui::TLabel* lblModoOperacao;
     ui::TLabel* lblTabela;
     ui::TLabel* lblTeclas;
+    ui::TLabel* lblProduto;
+    ui::TLabel* lblTitulosUltimoItem[3];   // quantity, unit price, total
+    ui::TPanel* pnUltimoItem;
+    ui::TPanel* pnValorTotal;
     ui::TEdit* EDProduto;
     ui::TButton* btnMenu;
     ui::TButton* btnFechar;
@@ -100,6 +105,8 @@ public:
     ui::TPopupMenu* MenuFiscal;
     ui::TMenuItem* miCancelarVenda;
     ui::TMenuItem* miAdministradorTEF;
+    ui::TMenuItem* miSkins;
+    ui::TMenuItem* miEsquemaCores;
     std::unique_ptr<db::TDataSource> dsVenda;
     std::unique_ptr<db::TDataSource> dsItemVenda;
 
@@ -202,6 +209,27 @@ public:
     void AplicarModoTela();
     TDMDadosLocais& DadosLocais() { return *dadosLocais_; }
 
+    // ---- Appearance
+    // The skin of the terminal ("Skins/" + its Skin) when the visual
+    // effects are on; none otherwise.
+    void AplicarSkin();
+    // "&Skins..." and "&Esquema de cores..." of the menu.
+    void Skins1Click();
+    void EsquemadeCores1Click();
+    const TEsquemaCores& EsquemaCores() const { return esquemaCores_; }
+    // Makes the scheme current ("EsquemaDeCoresAtual") and recolours.
+    void SetEsquemaCores(const TEsquemaCores& esquema);
+    // The description column takes the grid's free width.
+    bool FAjustarTamanhoGrid = true;
+    void AjustarColunasGrid();
+    // Loads the approximate-tax table in force (at creation and after
+    // "Confi&gurar..."); errors are shown.
+    void AtualizarTabelaIBPT();
+    // Hands the receipt printer to the TEF and greets on the pin pad.
+    void ConfigurarTEF();
+    // Whether the last skin file applied (empty: none).
+    const std::string& SkinAplicada() const { return skinAplicada_; }
+
 private:
     void VerificarOciosidade();
     void CriarMenu();
@@ -218,6 +246,9 @@ private:
     TModoOperacao modo_ = moOffline;
     TDMDadosLocais* dadosLocais_;
     bool telaInteira_ = false;
+    void AplicarEsquemaCores();
+    TEsquemaCores esquemaCores_;
+    std::string skinAplicada_;
 };
 
 // The process's sale screen (null before it is made).

@@ -15,6 +15,9 @@
 #include "pos/MsgAlertaForm.h"
 #include "pos/TestePDV.h"
 #include "pos/UnitQrCode.h"
+#include "common/SelecionarSkin.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ExtCtrls.h"
 
 using namespace quarv;
@@ -127,6 +130,91 @@ TEST_F(TelaVenda, ZeroDesligaADesconexao) {
     TFTelaPrinc* t = Criar();
     clock->Advance(120000);
     EXPECT_EQ(t->ModoOperacao(), moOnline);
+}
+
+// ---- The end of the creation ------------------------------------------------------
+
+TEST_F(TelaVenda, SemOrigemDosTributosAvisaENoFimMostraAIENaoHabilitada) {
+    ExecutarSQL("update CONFIGURACAO set VALOR = '0' where NOME = 'impostos.origem_tributos'");
+    dm->FValidarIEHabilitada = true;
+    dm->FIEHabilitada = false;
+    dm->FRazaoIE = "EMPRESA TESTE LTDA";
+    dm->FSituacaoIE = "SUSPENSO";
+    Login("JOAO", "1");
+    dialogs->ExpectMessage("Lei Federal 12.741/2012, encontra-se DESATIVADO no sistema.\rInformações de tributos "
+                           "aproximados não serão exibidos.",
+                           ui::mrOk, ui::mtWarning);
+    dialogs->ExpectMessage("IE do emitente não está habilitada na SEFAZ. Emissão de NFCe não permitida.\r\n\r\nIE: " +
+                               Parametros().GetInscricaoEstadual() +
+                               "\r\nRazão social: EMPRESA TESTE LTDA\r\nSituação: SUSPENSO\r\n\r\n"
+                               "Regularize a situação junto ao fisco.",
+                           ui::mrOk, ui::mtError);
+    TFTelaPrinc* t = Criar();
+    ExecutarSQL("update CONFIGURACAO set VALOR = '2' where NOME = 'impostos.origem_tributos'");
+    // The loading window went with the end of the creation.
+    EXPECT_EQ(ui::Screen().FindForm<TFormCarregando>(), nullptr);
+    EXPECT_TRUE(t->tmrTarefas->Enabled());
+
+    // With a source and an enabled registration, neither shows.
+    ui::Free(t);
+    dm->FIEHabilitada = true;
+    Login("JOAO", "1");
+    Criar();
+}
+
+TEST_F(TelaVenda, CarregandoGiraEnquantoVisivel) {
+    auto* f = ui::New<TFormCarregando>(&ui::Application());
+    const int inicio = f->Passo();
+    clock->Advance(500);
+    EXPECT_EQ(f->Passo(), inicio) << "still while hidden";
+    f->Show();
+    clock->Advance(300);
+    EXPECT_EQ(f->Passo(), (inicio + 3) % TFormCarregando::QtdPontos);
+    EXPECT_EQ(f->Pontos[f->Passo()]->Brush().Color, ui::TColor(0x00B06000));
+    f->Hide();
+    clock->Advance(500);
+    EXPECT_EQ(f->Passo(), (inicio + 3) % TFormCarregando::QtdPontos);
+    ui::Free(f);
+}
+
+TEST_F(TelaVenda, SkinDoTerminalSoComEfeitosVisuais) {
+    rtl::ForceDirectories(Ambiente().programa + "Skins");
+    rtl::WriteFileBytes(Ambiente().programa + "Skins/Azul.skn", "QWidget { background: #DDEEFF; }");
+    rtl::WriteFileBytes(Ambiente().programa + "Skins/Verde.skn", "QWidget { background: #DDFFDD; }");
+    Configuracoes().SetSkin("Azul.skn");
+    // Off (the default): no skin, the menu item disabled.
+    Login("JOAO", "1");
+    TFTelaPrinc* t = Criar();
+    EXPECT_EQ(t->SkinAplicada(), "");
+    EXPECT_EQ(ui::CurrentSkin(), "");
+    EXPECT_FALSE(t->miSkins->Enabled());
+
+    ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                "('pdv.1.ativar_efeitos_visuais', 1, '1', '0')");
+    t->AplicarSkin();
+    EXPECT_EQ(t->SkinAplicada(), Ambiente().programa + "Skins/Azul.skn");
+    EXPECT_EQ(ui::CurrentSkin(), "QWidget { background: #DDEEFF; }");
+    EXPECT_TRUE(t->miSkins->Enabled());
+
+    // "&Skins...": the chooser on the terminal's skin; OK keeps the choice.
+    Usuario.Master = true;
+    dialogs->ExpectModal("FormSelecionarSkin", [](ui::TCustomForm& f) {
+        auto& s = static_cast<TFormSelecionarSkin&>(f);
+        EXPECT_TRUE(s.AtivarSkins());
+        EXPECT_EQ(s.SkinSelecionada(), "Azul.skn");
+        s.SetSkinSelecionada("Verde.skn");
+        s.SkinClicada();
+        s.btnOk->Click();
+    });
+    t->Skins1Click();
+    EXPECT_EQ(Configuracoes().Skin, "Verde.skn");
+    LiberarConfiguracoes();   // read again from the file
+    EXPECT_EQ(Configuracoes().Skin, "Verde.skn");
+    EXPECT_EQ(ui::CurrentSkin(), "QWidget { background: #DDFFDD; }");
+    ExecutarSQL("delete from CONFIGURACAO where NOME = 'pdv.1.ativar_efeitos_visuais'");
+    t->AplicarSkin();
+    EXPECT_EQ(ui::CurrentSkin(), "");
+    Configuracoes().SetSkin("ClearLooks-BLUE.skn");
 }
 
 // ---- The alert window ----------------------------------------------------------

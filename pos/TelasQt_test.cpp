@@ -21,6 +21,11 @@
 #include "platform/db/DBClient.h"
 #include "pos/TelaPrinc.h"
 #include "pos/TestePDV.h"
+#include "pos/ConfigurarCoresForm.h"
+#include "pos/EsquemaCores.h"
+#include "pos/UnitQrCode.h"
+#include "common/Parametro.h"
+#include "platform/rtl/IniFile.h"
 
 using namespace quarv;
 using namespace quarv::pdv;
@@ -67,6 +72,53 @@ TEST_F(TelasPDVQt, LoginEQuadroDaTelaDeVenda) {
     Verificar(*t, "FTelaPrinc");
     EXPECT_EQ(t->lblOperador->Caption(), "OPERADOR: OPERADORA DA TELA");
     quarv::pdv::teste::ExecutarSQL("delete from CONFIGURACAO where NOME = 'pdv.1.usar_tela_inteira'");
+}
+
+TEST_F(TelasPDVQt, EsquemaDeCoresJanelaDeCoresECarregando) {
+    quarv::pdv::teste::CriarOperador(802, "CORESQT", "OPERADOR DAS CORES", GerarHashSenha("c"), 1);
+    quarv::pdv::teste::ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                                   "('pdv.1.usar_tela_inteira', 1, '0', '1')");
+    TEsquemaCores e;
+    e.CorFundo = 0x00503010;                 // dark blue
+    e.CorFonte = ui::clWhite;
+    e.CorFonteBotoes = ui::clNavy;
+    e.CorCamposEntrada = ui::clCream;
+    e.CorGrid = 0x00F8F0E8;
+    e.CorFundoUltimoItem = 0x00E0F0FF;
+    e.CorCamposUltimoItem = ui::clWhite;
+    e.CorFonteCamposUltimoItem = ui::clNavy;
+    e.CorFundoValorTotal = ui::clBlack;
+    e.CorCampoValorTotal = ui::clBlack;
+    SalvarEsquemaCores(e, EsquemaAtual);
+    dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) {
+        auto& a = static_cast<TFAcesso&>(f);
+        a.edMatricula->SetText("CORESQT");
+        a.edSenha->SetText("c");
+        a.BTOKClick();
+    });
+    auto* t = ui::New<TFTelaPrinc>(&ui::Application());
+    t->Show();
+    Verificar(*t, "FTelaPrinc-esquema");
+    dialogs->ExpectModal("FConfigurarCores", [this](ui::TCustomForm& f) {
+        Verificar(f, "FConfigurarCores");
+        dialogs->ExpectModal("FSelecionarCor", [this](ui::TCustomForm& c) {
+            Verificar(c, "FSelecionarCor");
+            static_cast<TFSelecionarCor&>(c).btnCancelar->Click();
+        });
+        static_cast<TFConfigurarCores&>(f).Botoes[0]->Click();
+        static_cast<TFConfigurarCores&>(f).btnCancelar->Click();
+    });
+    t->EsquemadeCores1Click();
+    ui::Free(t);
+    GetIniFile().EraseSection("EsquemaCores");
+    GetIniFile().UpdateFile();
+    quarv::pdv::teste::ExecutarSQL("delete from CONFIGURACAO where NOME = 'pdv.1.usar_tela_inteira'");
+
+    auto* carregando = ui::New<TFormCarregando>(nullptr);
+    carregando->Show();
+    clock->Advance(200);
+    Verificar(*carregando, "FormCarregando");
+    ui::Free(carregando);
 }
 
 TEST_F(TelasPDVQt, ConfiguracaoEAlerta) {

@@ -44,6 +44,22 @@ struct TLimpezaAmbiente {
     }
 };
 
+// One statement on a connection of its own to that database, committed.
+inline void ExecutarSQLEm(const std::string& banco, const std::string& sql) {
+    db::TIBDatabase bd;
+    bd.DatabaseName = banco;
+    db::test::SetTestParams(bd);
+    bd.Open();
+    db::TIBTransaction tr(&bd);
+    tr.StartTransaction();
+    db::TIBSQL q(&bd, &tr);
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    q.Close();
+    tr.Commit();
+    bd.Close();
+}
+
 inline TAmbiente& Ambiente() {
     static TLimpezaAmbiente limpeza;
     static TAmbiente a = [] {
@@ -58,6 +74,10 @@ inline TAmbiente& Ambiente() {
         TOpcoesBaseDados o;
         o.GravacaoForcada = false;
         CriarBaseDados(r.banco, o);
+        // The approximate taxes come from the IBPT table (without a source
+        // the sale screen warns at every start).
+        ExecutarSQLEm(r.banco, "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                               "('impostos.origem_tributos', 0, '2', '0')");
         TConfiguracaoCaminhoBDIni().GravarBaseUsuario(r.banco);
         CriarBasesLocais(r.programa, o);
         return r;
@@ -67,20 +87,7 @@ inline TAmbiente& Ambiente() {
 }
 
 // One statement on a connection of its own to the shared database, committed.
-inline void ExecutarSQL(const std::string& sql) {
-    db::TIBDatabase bd;
-    bd.DatabaseName = Ambiente().banco;
-    db::test::SetTestParams(bd);
-    bd.Open();
-    db::TIBTransaction tr(&bd);
-    tr.StartTransaction();
-    db::TIBSQL q(&bd, &tr);
-    q.SQL().SetText(sql);
-    q.ExecQuery();
-    q.Close();
-    tr.Commit();
-    bd.Close();
-}
+inline void ExecutarSQL(const std::string& sql) { ExecutarSQLEm(Ambiente().banco, sql); }
 
 // The first column of the first row, as text ("" without a row).
 inline std::string ValorSQL(db::TIBDatabase& bd, const std::string& sql) {

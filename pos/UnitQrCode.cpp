@@ -117,9 +117,39 @@ TFormCarregando::TFormCarregando(ui::TComponent* owner) : ui::TForm(owner) {
     SetPosition(ui::poScreenCenter);
     SetClientWidth(300);
     SetClientHeight(150);
-    lblCarregando = CriarControle<ui::TLabel>(this, this, "lblCarregando", 0, 60, 300, 30, "Carregando...");
+    SetColor(ui::clWhite);
+    lblCarregando = CriarControle<ui::TLabel>(this, this, "lblCarregando", 0, 116, 300, 24, "Carregando...");
     lblCarregando->Alignment = ui::taCenter;
     lblCarregando->AutoSize = false;
+    for (int i = 0; i < QtdPontos; ++i) {
+        const double angulo = 2 * 3.14159265358979 * i / QtdPontos;
+        const int x = 150 + static_cast<int>(std::lround(40 * std::sin(angulo))) - 7;
+        const int y = 58 - static_cast<int>(std::lround(40 * std::cos(angulo))) - 7;
+        Pontos[i] = CriarControle<ui::TShape>(this, this, ("shpPonto" + std::to_string(i)).c_str(), x, y, 14, 14);
+        Pontos[i]->SetShape(ui::stCircle);
+        Pontos[i]->SetPen(ui::TPen{ui::clSilver, 1, ui::psSolid});
+    }
+    tmrAnimacao = new ui::TTimer(this);
+    tmrAnimacao->SetName("tmrAnimacao");
+    tmrAnimacao->SetInterval(100);
+    tmrAnimacao->SetEnabled(false);
+    tmrAnimacao->SetOnTimer([this](ui::TObject*) { Avancar(); });
+    passo_ = QtdPontos - 1;
+    Avancar();
+    OnShow = [this](ui::TObject*) { tmrAnimacao->SetEnabled(true); };
+    OnHide = [this](ui::TObject*) { tmrAnimacao->SetEnabled(false); };
+}
+
+void TFormCarregando::Avancar() {
+    passo_ = (passo_ + 1) % QtdPontos;
+    for (int i = 0; i < QtdPontos; ++i) {
+        // The lit dot and a fading tail behind it.
+        const int atras = (passo_ - i + QtdPontos) % QtdPontos;
+        const ui::TColor cor = atras == 0 ? ui::TColor(0x00B06000) : atras == 1 ? ui::TColor(0x00D8A060)
+                               : atras == 2                    ? ui::TColor(0x00F0D8B8)
+                                                               : ui::clWhite;
+        Pontos[i]->SetBrush(ui::TBrush{cor, ui::bsSolid});
+    }
 }
 
 }  // namespace quarv::pdv

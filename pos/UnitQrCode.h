@@ -7,6 +7,8 @@
 #include "platform/ui/Forms.h"
 
 namespace ui {
+class TShape;
+class TTimer;
 class TImage;
 class TLabel;
 }  // namespace ui
@@ -43,10 +45,21 @@ std::string BmpQrCode(const TBitmapQr& bitmap, int modulo);
 // The one QR window of the process, owned by the application.
 TFormQrCode& FormQrCode();
 
+// The loading window: a ring of dots whose lit dot turns while the sale
+// screen is being made (the caller lets the loop run between its steps).
 class TFormCarregando : public ui::TForm {
 public:
     explicit TFormCarregando(ui::TComponent* owner = nullptr);
+    static constexpr int QtdPontos = 8;
     ui::TLabel* lblCarregando;
+    ui::TShape* Pontos[QtdPontos];
+    ui::TTimer* tmrAnimacao;
+    // The lit dot (0 .. QtdPontos-1); each tick moves it on.
+    int Passo() const { return passo_; }
+    void Avancar();
+
+private:
+    int passo_ = 0;
 };
 
 }  // namespace quarv::pdv

@@ -1,6 +1,7 @@
 #include "registers/Cadastros.h"
 
 #include "common/MenuPrincipal.h"
+#include "registers/CadastrosProdutoForm.h"
 #include "registers/CentroCustoForm.h"
 #include "registers/DespesaForm.h"
 #include "registers/GrupoForm.h"
@@ -20,6 +21,7 @@ void RegistrarTelasCadastrosBasicos() {
     RegistrarTela<TFormDespesa>("Despesas1");
     RegistrarTela<TFormGrupo>("GruposdeDespesas1");
     RegistrarTelasIndices();
+    RegistrarTelasCadastrosProduto();
     RegistrarSelecoesConvenioFuncionarios();
 }
 

@@ -1,6 +1,7 @@
 #include "registers/CidadesDados.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "common/UnitDados.h"
@@ -205,18 +206,27 @@ int CodigoCidade(const std::string& Cidade, const std::string& UF, db::TIBDataba
     return achados == 1 ? codigo : 0;
 }
 
+namespace {
+// The documents' builds ask for the same cities and countries over and over:
+// the connection keeps these selects prepared.
+void ConsultarCidades(db::TIBDatabase* BancoDados, const char* SQL, const std::function<void(db::TIBSQL&)>& parametros,
+                      const std::function<void(db::TIBSQL&)>& linha) {
+    db::TIBDatabase* bd = bancoCidades(BancoDados);
+    if (bd && bd->Connected()) db::ConsultarCacheada(*bd, SQL, parametros, linha);
+}
+}  // namespace
+
 std::string IBGEPaisDaCidade(int CodigoCidade, db::TIBDatabase* BancoDados) {
     std::string ibge;
-    ConsultarLinhas(
-        "select IBGE, PAIS from CIDADES where CODIGO = :CODIGO",
+    ConsultarCidades(
+        BancoDados, "select IBGE, PAIS from CIDADES where CODIGO = :CODIGO",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(CodigoCidade); },
         [&](db::TIBSQL& q) {
             if (!q.Fields(1)->IsNull() && q.Fields(1)->AsInteger() == 1058)
                 ibge = std::to_string(q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger());
             else
                 ibge = "9999999";
-        },
-        BancoDados);
+        });
     return ibge;
 }
 
@@ -226,23 +236,22 @@ std::string IBGEPaisPorNome(const std::string& Cidade, const std::string& UF, db
 
 int CodigoPaisCidade(int CodigoCidade, db::TIBDatabase* BancoDados) {
     int pais = 0;
-    ConsultarLinhas(
-        "select PAIS from CIDADES where CODIGO = :CODIGO",
+    ConsultarCidades(
+        BancoDados, "select PAIS from CIDADES where CODIGO = :CODIGO",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(CodigoCidade); },
-        [&](db::TIBSQL& q) { pais = q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger(); }, BancoDados);
+        [&](db::TIBSQL& q) { pais = q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger(); });
     return pais;
 }
 
 int PaisDaCidade(const std::string& Cidade, const std::string& UF, db::TIBDatabase* BancoDados) {
     std::vector<int> paises;
-    ConsultarLinhas(
-        "select distinct PAIS from CIDADES where CIDADE = :CIDADE and UF = :UF",
+    ConsultarCidades(
+        BancoDados, "select distinct PAIS from CIDADES where CIDADE = :CIDADE and UF = :UF",
         [&](db::TIBSQL& q) {
             q.ParamByName("CIDADE")->SetAsString(Cidade);
             q.ParamByName("UF")->SetAsString(UF);
         },
-        [&](db::TIBSQL& q) { paises.push_back(q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger()); },
-        BancoDados);
+        [&](db::TIBSQL& q) { paises.push_back(q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger()); });
     if (paises.size() > 1)
         throw rtl::Exception(rtl::Format(
             "Não é possível determinar o código de país para a cidade %s-%s\r\nMúltiplos resultados encontrados",
@@ -252,10 +261,10 @@ int PaisDaCidade(const std::string& Cidade, const std::string& UF, db::TIBDataba
 
 std::string NomePais(int CodigoPais, db::TIBDatabase* BancoDados) {
     std::string nome;
-    ConsultarLinhas(
-        "select NOME from PAISES where CODIGO = :CODIGO",
+    ConsultarCidades(
+        BancoDados, "select NOME from PAISES where CODIGO = :CODIGO",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(CodigoPais); },
-        [&](db::TIBSQL& q) { nome = q.Fields(0)->AsString(); }, BancoDados);
+        [&](db::TIBSQL& q) { nome = q.Fields(0)->AsString(); });
     return nome;
 }
 

@@ -297,6 +297,7 @@ private:
     void proprio() {
         V b = V(cur(bruto()));
         if (ctx.Destinacao == 0) b = V(cur(b + V(r.ValorIPI)));
+        r.BaseICMSProprioIntegral = r2(b);
         b = V(cur(b * (Cem - it.ICMS_REDUCAO_BC) / Cem));
         r.BaseICMSProprio = r2(b);
         if (!it.ALIQUOTA.Zero()) r.ICMSProprio = r2(V(cur(it.ALIQUOTA * V(r.BaseICMSProprio) / Cem)));

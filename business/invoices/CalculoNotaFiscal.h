@@ -122,6 +122,7 @@ struct TValoresItem {
     // ICMS
     Currency BaseICMS, ValorICMS, ValorICMSOperacao, ValorICMSDiferido;
     Currency BaseICMSProprio, ICMSProprio, FCPProprio;
+    Currency BaseICMSProprioIntegral;   // the own base before its reduction
     Currency ValorICMSDeson, ValorICMSDesonST;
     Currency BaseST, ValorST, BaseFCP, ValorFCP, ValorFCPEfetivo, ValorFCPDiferido, BaseFCPST, ValorFCPST;
     // Interstate difference for a non-contributor of another state.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "business/invoices/CFOPDados.h"
+#include "business/invoices/ConsultasNotaFiscal.h"
 #include "business/invoices/TextosNotaFiscal.h"
 #include "business/sales/VendasDados.h"
 #include "business/tax/ImpFiscaisDados.h"
@@ -24,6 +25,8 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/IBPTDados.h"
+#include "registers/PessoasDados.h"
 
 namespace quarv {
 
@@ -132,6 +135,45 @@ void codigoBarras(const std::string& codigo, std::string& gtin, std::string& bar
 }
 
 std::string doisDigitos(int tipo) { return tipo == 99 ? "99" : rtl::Format("%2.2d", {tipo}); }
+
+// The approximate tax burden of the IBPT table: a service by its NBS, or
+// without one by its service-list code; goods by their NCM; national goods
+// (origin 0, 3, 4, 5) with the national federal rate, others the imported.
+V cargaIBPT(int tipoProduto, const std::string& nbs, const std::string& lst, const std::string& ncm,
+            const std::string& ex, char origem, bool somenteNacional) {
+    const TIBPTaxRegistro* r = nullptr;
+    if (tipoProduto == 9) {
+        const std::string n = rtl::Trim(nbs);
+        r = !n.empty() ? DMIbpt().Procurar(n, rtl::Trim(ex), tabNBS)
+                       : DMIbpt().Procurar(rtl::Format("%4.4d", {rtl::StrToIntDef(rtl::Trim(lst), 0)}), rtl::Trim(ex),
+                                           tabServicos);
+    } else {
+        r = DMIbpt().Procurar(rtl::Trim(ncm), rtl::Trim(ex), tabNCM);
+    }
+    if (!r) return {};
+    const bool nacional = somenteNacional || origem == '0' || origem == '3' || origem == '4' || origem == '5';
+    return V::Decimal(nacional ? r->FederalNacional : r->FederalImportado) + V::Decimal(r->Estadual) +
+           V::Decimal(r->Municipal);
+}
+
+// One entry of the note's ICMS adjustment list.
+struct TAjusteICMS {
+    int Texto = 0;
+    std::string CodAjuste, Produto;
+    Currency Valor1;
+    V Aliquota;
+    Currency Valor2, ReducaoBase;
+};
+int LocalizarAjusteICMS(const std::vector<TAjusteICMS>& lista, int texto, const std::string& cod,
+                        const std::string& produto, const V& aliquota, const V& reducao) {
+    for (size_t i = 0; i < lista.size(); ++i) {
+        const TAjusteICMS& a = lista[i];
+        if (a.Texto == texto && rtl::SameText(a.CodAjuste, cod) && rtl::SameText(a.Produto, produto) &&
+            a.Aliquota == aliquota && V(a.ReducaoBase) == V(cur(reducao)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -283,12 +325,12 @@ int TDMNotaFiscal::lerInteiro(const std::string& Chave, int Padrao) {
 struct TDMNotaFiscal::TGeracao {
     db::TIBTransaction tr;
     TComando cmd;
-    db::TIBQuery origem, itens, especificos, pag, fat, parc, tx, ref;
+    db::TIBQuery origem, itens, especificos, pag, fat, parc, tx, ref, importacao;
     std::unordered_map<const db::TIBQuery*, std::string> textos;   // the text each query holds
 
     explicit TGeracao(db::TIBDatabase* bd)
         : cmd(bd, &tr), origem(bd, &tr), itens(bd, &tr), especificos(bd, &tr), pag(bd, &tr),
-          fat(bd, &tr), parc(bd, &tr), tx(bd, &tr), ref(bd, &tr) {
+          fat(bd, &tr), parc(bd, &tr), tx(bd, &tr), ref(bd, &tr), importacao(bd, &tr) {
         tr.SetDefaultDatabase(bd);
         tr.Params().SetText("read_committed\nrec_version\nnowait");
     }
@@ -492,253 +534,6 @@ std::string TDMNotaFiscal::NaturezaOperacao(int TipoNF, int CFOP) {
 
 namespace {
 
-// The source queries of a sale note (kind 0).
-struct TSQLVenda {
-    static std::string Origem(const TOrigens& o) {
-        const std::string in = o.ListaParametros();
-        return "select PE.CODIGO CODIGO_DESTINATARIO, PE.NOME_RAZAOSOCIAL NOME_DESTINATARIO, "
-               "PE.APELIDO_FANTASIA NOME_FANTASIA, PE.CPF_CNPJ CPFCNPJ_DESTINATARIO, PE.TELEFONE TELEFONE_DESTINATARIO, "
-               "PE.EMAIL EMAIL_DESTINATARIO, EN.LOGRADOURO LOGRADOURO_DESTINATARIO, EN.NUMERO NUMERO_DESTINATARIO, "
-               "EN.COMPLEMENTO COMPLEMENTO_DESTINATARIO, EN.BAIRRO BAIRRO_DESTINATARIO, EN.CEP CEP_DESTINATARIO, "
-               "CI.CIDADE CIDADE_DESTINATARIO, CI.UF UF_DESTINATARIO, "
-               "iif(PE.TIPO_PESSOA = 'J', PE.RG_IE, iif(CL.PRODUTOR_RURAL = 1, PE.IE_PRODUTOR, '')) RGIE_DESTINATARIO, "
-               "PE.TIPO_IE TIPO_IE_DESTINATARIO, PE.DOC_ESTRANGEIRO DOC_ESTRANGEIRO_DESTINATARIO, "
-               "PE.SUFRAMA SUFRAMA_DESTINATARIO, "
-               "PET.NOME_RAZAOSOCIAL NOME_TRANSPORTADOR, PET.CPF_CNPJ CPFCNPJ_TRANSPORTADOR, "
-               "cast(ENT.LOGRADOURO || coalesce(', ' || ENT.NUMERO, '') as varchar(80)) ENDERECO_TRANSPORTADOR, "
-               "ENT.BAIRRO BAIRRO_TRANSPORTADOR, CIT.CIDADE CIDADE_TRANSPORTADOR, CIT.UF UF_TRANSPORTADOR, "
-               "iif(PET.TIPO_PESSOA = 'J', PET.RG_IE, '') RGIE_TRANSPORTADOR, "
-               "(select first 1 TV.PLACA from TRANSPORTADORES_VEICULOS TV where TV.CODIGO = TP.CODIGO and TV.TIPO_VEICULO = 0) PLACA_VEICULO, "
-               "(select first 1 iif(TV.PROPRIEDADE = 0, TP.RNTRC, TV.RNTRC_PROPRIETARIO) from TRANSPORTADORES_VEICULOS TV where TV.CODIGO = TP.CODIGO and TV.TIPO_VEICULO = 0) RNTRC_VEICULO, "
-               "(select first 1 TV.UF from TRANSPORTADORES_VEICULOS TV where TV.CODIGO = TP.CODIGO and TV.TIPO_VEICULO = 0) UF_VEICULO, "
-               "(select first 1 TV.PLACA from TRANSPORTADORES_VEICULOS TV where TV.CODIGO = TP.CODIGO and TV.TIPO_VEICULO = 1) PLACA_VEICULO2, "
-               "(select first 1 iif(TV.PROPRIEDADE = 0, TP.RNTRC, TV.RNTRC_PROPRIETARIO) from TRANSPORTADORES_VEICULOS TV where TV.CODIGO = TP.CODIGO and TV.TIPO_VEICULO = 1) RNTRC_VEICULO2, "
-               "(select first 1 TV.UF from TRANSPORTADORES_VEICULOS TV where TV.CODIGO = TP.CODIGO and TV.TIPO_VEICULO = 1) UF_VEICULO2, "
-               "(select first 1 skip 1 TV.PLACA from TRANSPORTADORES_VEICULOS TV where TV.CODIGO = TP.CODIGO and TV.TIPO_VEICULO = 1) PLACA_VEICULO3, "
-               "(select first 1 skip 1 iif(TV.PROPRIEDADE = 0, TP.RNTRC, TV.RNTRC_PROPRIETARIO) from TRANSPORTADORES_VEICULOS TV where TV.CODIGO = TP.CODIGO and TV.TIPO_VEICULO = 1) RNTRC_VEICULO3, "
-               "(select first 1 skip 1 TV.UF from TRANSPORTADORES_VEICULOS TV where TV.CODIGO = TP.CODIGO and TV.TIPO_VEICULO = 1) UF_VEICULO3, "
-               "coalesce(FU.INTERMEDIADOR, 0) OPERACAO_INTERMEDIADA, "
-               "cast(sum(VD.SUBTOTAL_ITENS) as numeric(18,4)) SUBTOTAL, "
-               "iif(min(trim(PZ.TIPOVENDA)) = 'V' and max(trim(PZ.TIPOVENDA)) = 'V', 0, 1) TIPO_PAGAMENTO, "
-               "cast(sum(VD.PESOBRUTO) as numeric(18,4)) PESO_BRUTO, cast(sum(VD.PESOLIQ) as numeric(18,4)) PESO_LIQUIDO, "
-               "(select cast(list(distinct VN.ID_NOTAFISCAL) as varchar(1000)) from VENDAS_NOTASFISCAIS VN where VN.NUMERO in " + in + ") ID_NOTAFISCAL, "
-               "(select cast(list(distinct NF.MODELO) as varchar(1000)) from VENDAS_NOTASFISCAIS VN inner join NOTASFISCAIS NF on "
-               "(NF.ID_NOTAFISCAL = VN.ID_NOTAFISCAL) where VN.NUMERO in " + in + " and NF.SITUACAO in (0, 4)) MODELO_NOTAFISCAL "
-               "from (select V.NUMERO, V.CLIENTE, V.ENDERECO, V.TRANSPORTADOR, V.FUNCIONARIO, V.PRAZO, "
-               "(select sum(I.VALORTOTAL) from ITVENDA I where I.NUMERO = V.NUMERO) SUBTOTAL_ITENS, "
-               "(select sum(I.PESOBRUTO) from ITVENDA I where I.NUMERO = V.NUMERO) PESOBRUTO, "
-               "(select sum(I.PESOLIQ) from ITVENDA I where I.NUMERO = V.NUMERO) PESOLIQ "
-               "from VENDAS V where V.TIPO = 'V' and V.NUMERO in " + in + ") VD "
-               "left join PESSOAS PE on (PE.CODIGO = VD.CLIENTE) "
-               "left join CLIENTES CL on (CL.CODIGO = VD.CLIENTE) "
-               "left join ENDERECOS EN on (EN.ID = VD.ENDERECO) "
-               "left join CIDADES CI on (CI.CODIGO = EN.CIDADE) "
-               "left join TRANSPORTADORES TP on (TP.CODIGO = VD.TRANSPORTADOR) "
-               "left join PESSOAS PET on (PET.CODIGO = TP.CODIGO) "
-               "left join ENDERECOS ENT on (ENT.ID = PET.ENDERECO) "
-               "left join CIDADES CIT on (CIT.CODIGO = ENT.CIDADE) "
-               "left join PRAZOS PZ on (PZ.CODIGO = VD.PRAZO) "
-               "left join FUNCIONARIOS FU on (FU.CODIGO = VD.FUNCIONARIO) "
-               "group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, "
-               "34, TP.CODIGO, TP.RNTRC";
-    }
-
-    // The rule columns, each from the client's rule, else the CFOP's, else
-    // the product's for the state.
-    static void regras(std::vector<std::string>& c) {
-        static const char* const colunas[] = {
-            "ICMS_CST", "ICMS_MODALIDADE_BC", "ICMS_REDUCAO_BC", "ICMS_DIFERIMENTO", "ALIQUOTA",
-            "ICMS_MODALIDADE_BC_ST", "ICMS_REDUCAO_BC_ST", "ICMS_MARGEM_ST", "ALIQUOTA_ST", "FCP",
-            "ICMS_DIFERIMENTO_FCP", "FCP_ST", "ALIQUOTA_ADREM", "ALIQUOTA_ADREM_RET", "ICMS_RED_ALIQ_ADREM",
-            "ICMS_MOTIVO_RED_ALIQ_ADREM"};
-        for (const char* n : colunas)
-            c.push_back(std::string("coalesce(TC.") + n + ", TCF." + n + ", TR." + n + ") " + n);
-        auto primeira = [](const char* n) {
-            return std::string("iif(TC.CODIGO is not null, TC.") + n + ", iif(TCF.CODIGO is not null, TCF." + n +
-                   ", TR." + n + "))";
-        };
-        c.push_back("coalesce(CL.MOTIVO_DESON_ICMS, " + primeira("MOTIVO_DESON_ICMS") + ") ICMS_MOTIVO_DESON");
-        c.push_back("coalesce(CL.MOTIVO_DESON_ICMS_ST, " + primeira("MOTIVO_DESON_ICMS_ST") + ") ICMS_MOTIVO_DESON_ST");
-        c.push_back(primeira("ALIQUOTA_DESON_ICMS_ST") + " ALIQUOTA_DESON_ICMS_ST");
-        c.push_back("coalesce(TC.COD_AJUSTE, TR.COD_AJUSTE) COD_AJUSTE");
-        c.push_back("TRO.TEXTO");
-        c.push_back("coalesce(TC.INCIDENCIA, TR.INCIDENCIA) INCIDENCIA");
-    }
-
-    // The items: goods (Parte 0), services taxed by ISS (1), or both, told
-    // apart by their INCIDENCIA and TIPO (2).
-    static std::string Itens(const TOrigens& o, int Parte, const std::string& Modelo, bool IncluirServicos,
-                             bool UFFixa, bool Agrupar, bool AgruparValorUnitario) {
-        const std::string in = o.ListaParametros();
-        const bool agrupados = Agrupar && o.Valores().size() > 1;
-        const bool porValor = !agrupados || AgruparValorUnitario;
-        // Every column that is not a sum is a grouping key.
-        std::vector<std::string> chaves = {
-            "ITV.PRODUTO", "coalesce(nullif(trim(ITV.DESCRICAO_ALTERNATIVA), ''), PR.DESCRICAO) DESCRICAO",
-            "PUC.CODIGO_BARRAS CODIGO_BARRAS_UNIDADE", "coalesce(PUC.CODIGO_BARRAS, PR.CODIGO_BARRAS) CODIGO_BARRAS",
-            "ITV.NUMERO_SERIE", "ITV.UNIDADE", "coalesce(PUT.UNIDADE, PR.UNIDADE) UNIDADE_TRIBUTAVEL",
-            "coalesce(PUT.CODIGO_BARRAS, PR.CODIGO_BARRAS) GTIN_TRIBUTAVEL", "ITV.FATOR_UNIDADE",
-            "PUT.FATOR_UNIDADE FATOR_UNIDADE_TRIBUTAVEL", "PR.FATOR_UNIDADE FATOR_UNIDADE_PRODUTO",
-            "ITV.FATOR_UNIDADE / nullif(coalesce(PUT.FATOR_UNIDADE, PR.FATOR_UNIDADE), 0) FATOR_CONVERSAO",
-            "PR.IPI_CST", "PR.IPI", "iif(trim(PR.IPI_COD_ENQ) = '0', null, PR.IPI_COD_ENQ) IPI_COD_ENQ",
-            "PR.PIS_ALIQUOTA", "PR.COFINS_ALIQUOTA", "PR.TIPO", "PR.NCM", "PR.NBS", "PR.EX_IPI", "PR.CEST", "PR.CSOSN",
-            "PR.LST", "PR.INFORMACOES_ADICIONAIS", "iif(PC.CODIGO is null, 0, 1) COMBUSTIVEL", "CI.PAIS",
-            "iif(coalesce(CI.PAIS, 1058) = 1058, PR.PIS_CST, '99') PIS_CST",
-            "iif(coalesce(CI.PAIS, 1058) = 1058, PR.COFINS_CST, '99') COFINS_CST", "PR.CARGA_TRIBUTARIA",
-            "coalesce(TC.CODIGO, TR.CODIGO) REGRA"};
-        regras(chaves);
-        if (!agrupados) {
-            chaves.push_back("ITV.NUMERO");
-            chaves.push_back("ITV.ITEM");
-        }
-        if (porValor) chaves.push_back("ITV.VALORUNIT VALOR_UNITARIO");
-        std::vector<std::string> somas = {"cast(sum(ITV.QUANTVD) as numeric(18,4)) QUANTIDADE",
-                                          "cast(sum(ITV.VALORTOTAL) as numeric(18,4)) VALOR_TOTAL",
-                                          "cast(sum(ITV.VDESCONTO) as numeric(18,4)) VALOR_DESCONTO",
-                                          "cast(sum(coalesce(ITV.VALOR_FRETE, 0)) as numeric(18,4)) VALOR_FRETE",
-                                          "cast(sum(coalesce(ITV.VALOR_SEGURO, 0)) as numeric(18,4)) VALOR_SEGURO",
-                                          "cast(sum(coalesce(ITV.VALOR_DESPESAS, 0)) as numeric(18,4)) VALOR_DESPESAS"};
-        if (!porValor) somas.push_back("sum(ITV.VALORTOTAL) / nullif(sum(ITV.QUANTVD), 0) VALOR_UNITARIO");
-        std::string sql = "select ";
-        for (size_t i = 0; i < chaves.size(); ++i) sql += (i ? ", " : "") + chaves[i];
-        for (const std::string& c : somas) sql += ", " + c;
-        sql += " from ITVENDA ITV "
-               "inner join VENDAS VD on (VD.NUMERO = ITV.NUMERO) "
-               "inner join PRODUTOS PR on (PR.CODIGO = ITV.PRODUTO) "
-               "inner join PESSOAS PE on (PE.CODIGO = VD.CLIENTE) "
-               "inner join CLIENTES CL on (CL.CODIGO = VD.CLIENTE) "
-               "inner join ENDERECOS EN on (EN.ID = VD.ENDERECO) "
-               "left join CIDADES CI on (CI.CODIGO = EN.CIDADE) "
-               "left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = PR.CODIGO and PT.UF = " +
-               std::string(UFFixa ? ":UF_TRIBUTACAO" : "CI.UF") +
-               ") "
-               "left join TRIBUTACOES TR on (TR.CODIGO = PT.TRIB_SAIDA) "
-               "left join TRIBUTACOES TC on (TC.CODIGO = CL.PADTRIBUTACAO) "
-               "left join CFOP CF on (CF.CFOP = :CFOP_NOTA) "
-               "left join TRIBUTACOES TCF on (TCF.CODIGO = CF.TRIBUTACAO) "
-               "left join TRIBUTACOES_OBSFISCAL TRO on (TRO.CODIGO = coalesce(TC.CODIGO, TR.CODIGO) and TRO.TEXTO = "
-               "(select min(X.TEXTO) from TRIBUTACOES_OBSFISCAL X where X.CODIGO = coalesce(TC.CODIGO, TR.CODIGO))) "
-               "left join PRODUTOS_UNIDADES PUT on (PUT.PRODUTO = PR.CODIGO and PT.UF is not null and "
-               "((PT.UF <> 'EX' and PUT.TRIBUTAVEL_NACIONAL = 1) or (PT.UF = 'EX' and PUT.TRIBUTAVEL_EXPORTACAO = 1))) "
-               "left join PRODUTOS_UNIDADES PUC on (PUC.PRODUTO = PR.CODIGO and PUC.UNIDADE = ITV.UNIDADE) "
-               "left join PRODUTO_COMBUSTIVEL PC on (PC.CODIGO = PR.CODIGO) "
-               "where VD.TIPO = 'V' and ITV.NUMERO in " + in;
-        if (Parte == 0) {
-            sql += " and (coalesce(TC.INCIDENCIA, TR.INCIDENCIA) is null or coalesce(TC.INCIDENCIA, TR.INCIDENCIA) = '1')";
-            if (ModeloServico(Modelo))
-                sql += " and PR.TIPO = 9";
-            else if (!IncluirServicos)
-                sql += " and PR.TIPO <> 9";
-        } else if (Parte == 1) {
-            sql += " and coalesce(TC.INCIDENCIA, TR.INCIDENCIA) = '2'";
-            if (!IncluirServicos && !ModeloServico(Modelo)) sql += " and PR.TIPO <> 9";
-        }
-        sql += " group by ";
-        for (size_t i = 1; i <= chaves.size(); ++i) sql += (i > 1 ? ", " : "") + std::to_string(i);
-        if (!agrupados) sql += " order by ITV.NUMERO, ITV.ITEM";
-        return sql;
-    }
-
-    static std::string ServicosEspecificos(const TOrigens& o) {
-        const std::string in = o.ListaParametros();
-        auto soma = [&](const char* coluna) {
-            return std::string("cast(coalesce((select sum(ITV.VALORTOTAL - ITV.VDESCONTO) from ITVENDA ITV "
-                               "inner join PRODUTOS PR on (PR.CODIGO = ITV.PRODUTO) inner join SERVICO_ESPECIFICO SE on "
-                               "(SE.CODIGO = PR.CODIGO) where PR.TIPO = 9 and SE.") +
-                   coluna + " = 1 and ITV.NUMERO in " + in + "), 0) as numeric(18,4))";
-        };
-        return "select " + soma("FRETE") + " VALOR_FRETE, " + soma("SEGURO") + " VALOR_SEGURO, " + soma("DESPESA") +
-               " VALOR_DESPESA from RDB$DATABASE";
-    }
-
-    // The share of a sale that the note carries.
-    static std::string parte(bool servico, bool incluirServicos) {
-        if (servico)
-            return "(select sum(I.VALORTOTAL - I.VDESCONTO) from ITVENDA I inner join PRODUTOS P on (P.CODIGO = "
-                   "I.PRODUTO) where I.NUMERO = V.NUMERO and P.TIPO = 9)";
-        if (incluirServicos) return "(coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0))";
-        return "(select sum(I.VALORTOTAL - I.VDESCONTO) from ITVENDA I inner join PRODUTOS P on (P.CODIGO = "
-               "I.PRODUTO) where I.NUMERO = V.NUMERO and (P.TIPO <> 9 or exists(select 1 from SERVICO_ESPECIFICO SE "
-               "where SE.CODIGO = P.CODIGO)))";
-    }
-
-    static std::string Fatura(const TOrigens& o, bool servico, bool incluir) {
-        const std::string esc = "/ nullif(coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0), 0) * " + parte(servico, incluir);
-        return "select list(V.NUMERO) FATURA_NUMERO, cast(sum(V.SUBTOTAL " + esc + ") as numeric(18,4)) FATURA_SUBTOTAL, "
-               "cast(sum(coalesce(V.VDESCONTO, 0) " + esc + ") as numeric(18,4)) FATURA_DESCONTO, "
-               "cast(sum(coalesce((select sum(P.VALOR - coalesce(P.PROMOCIONAL, 0)) from PCVENDA P where P.NUMERO = "
-               "V.NUMERO), 0) " + esc + ") as numeric(18,4)) FATURA_APRAZO, count(*) QTD_REGISTROS "
-               "from VENDAS V where V.TIPO = 'V' and V.NUMERO in " + o.ListaParametros();
-    }
-
-    static std::string Parcelas(const TOrigens& o, bool servico, bool incluir, bool atualizar) {
-        const std::string esc = "/ nullif(coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0), 0) * " + parte(servico, incluir);
-        const std::string venc = atualizar ? "maxvalue(:DATA_EMISSAO, P.DATAVENCTO)" : "P.DATAVENCTO";
-        const std::string data = atualizar ? "maxvalue(:DATA_EMISSAO, V.DATA)" : "V.DATA";
-        return "select NUMERO, PARCELA, DATAVENCTO, VALOR from (select V.NUMERO, P.PARCELA, " + venc +
-               " DATAVENCTO, cast((P.VALOR - coalesce(P.PROMOCIONAL, 0)) " + esc +
-               " as numeric(18,4)) VALOR from PCVENDA P inner join VENDAS V on (V.NUMERO = P.NUMERO) where V.TIPO = "
-               "'V' and V.NUMERO in " + o.ListaParametros() +
-               " union all select V.NUMERO, 0, " + data +
-               ", cast(V.TOTALGERAL as numeric(18,4)) from VENDAS V inner join PRAZOS PZ on (PZ.CODIGO = V.PRAZO) "
-               "where V.TIPO = 'V' and trim(PZ.TIPOVENDA) = 'V' and V.NUMERO in " + o.ListaParametros() +
-               ") order by 3, 1, 2";
-    }
-
-    static std::string Pagamentos(const TOrigens& o, bool servico, bool incluir) {
-        const std::string esc = "/ nullif(coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0), 0) * " + parte(servico, incluir);
-        const std::string in = o.ListaParametros();
-        return "select 0 ORDEM, 0 TIPO, VA.FORMA_PAGAMENTO, FP.DESCRICAO, "
-               "cast(sum(VA.VALOR_RECEBIDO " + esc + ") as numeric(18,2)) VALOR_RECEBIDO, "
-               "cast(sum(coalesce(VA.VALOR_TROCO, 0) " + esc + ") as numeric(18,2)) VALOR_TROCO, "
-               "max(CT.CODIGO_INSTITUICAO) CODIGO_CONVENIO, max(PI.CPF_CNPJ) CNPJ_CONVENIO, "
-               "cast(null as varchar(2)) BANDEIRA_CARTAO, cast(null as varchar(20)) NUMERO_AUTORIZACAO, VA.PIX_E2E, "
-               "FP.TIPO_NFCE, PTI.CPF_CNPJ CPF_CNPJ_TITULAR "
-               "from VENDA_AVISTA VA inner join VENDAS V on (V.NUMERO = VA.NUMERO) "
-               "inner join FORMA_PAGAMENTO FP on (FP.CODIGO = VA.FORMA_PAGAMENTO) "
-               "inner join CONTAS CT on (CT.CODIGO = VA.CONTA) "
-               "left join PESSOAS PI on (PI.CODIGO = CT.CODIGO_INSTITUICAO) "
-               "left join PESSOAS PTI on (PTI.CODIGO = CT.CODIGO_TITULAR) "
-               "where V.TIPO = 'V' and VA.VALOR_RECEBIDO > 0 and V.NUMERO in " + in +
-               " group by 3, 4, 11, 12, 13 "
-               "union all select 1, 1, P.FORMA_PAGAMENTO, FP.DESCRICAO, "
-               "cast(sum((P.VALOR - coalesce(P.PROMOCIONAL, 0)) " + esc + ") as numeric(18,2)), 0, P.PESSOA, PC.CPF_CNPJ, "
-               "CV.BANDEIRA, P.NUMERO_AUTORIZACAO, null, FP.TIPO_NFCE, null "
-               "from PCVENDA P inner join VENDAS V on (V.NUMERO = P.NUMERO) "
-               "left join FORMA_PAGAMENTO FP on (FP.CODIGO = P.FORMA_PAGAMENTO) "
-               "left join CONVENIO CV on (CV.CODIGO = P.PESSOA) left join PESSOAS PC on (PC.CODIGO = P.PESSOA) "
-               "where V.TIPO = 'V' and P.VALOR - coalesce(P.PROMOCIONAL, 0) > 0 and V.NUMERO in " + in +
-               " group by 3, 4, 7, 8, 9, 10, 12 "
-               "union all select 2, null, null, cast(:DESCRICAO_FP as varchar(60)), "
-               "cast(coalesce(V.CREDITOTROCAS, 0) " + esc + " as numeric(18,2)), 0, null, null, null, null, null, '21', null "
-               "from VENDAS V where V.TIPO = 'V' and V.NUMERO in " + in + " order by 1";
-    }
-
-    static std::string Textos(const TOrigens& o, bool UFFixa, int CFOP, bool com5929) {
-        std::string sql =
-            "select TE.CODIGO, TE.TIPO, TE.TITULO, TE.TEXTO from TEXTOS TE where TE.CODIGO in ("
-            "select TRO.TEXTO from ITVENDA ITV inner join VENDAS VD on (VD.NUMERO = ITV.NUMERO) "
-            "inner join CLIENTES CL on (CL.CODIGO = VD.CLIENTE) inner join ENDERECOS EN on (EN.ID = VD.ENDERECO) "
-            "left join CIDADES CI on (CI.CODIGO = EN.CIDADE) "
-            "left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = ITV.PRODUTO and PT.UF = " +
-            std::string(UFFixa ? ":UF_TRIBUTACAO" : "CI.UF") +
-            ") inner join TRIBUTACOES_OBSFISCAL TRO on (TRO.CODIGO = coalesce(CL.PADTRIBUTACAO, PT.TRIB_SAIDA)) "
-            "where VD.TIPO = 'V' and ITV.NUMERO in " + o.ListaParametros() + ")";
-        if (CFOP != 0) sql += " or TE.CODIGO in (select TEXTO from CFOP_OBSFISCAL where CFOP = :CFOP_NOTA)";
-        if (com5929) sql += " or TE.CFOP_5929 = 1";
-        return sql;
-    }
-
-    static std::string NFCeReferenciadas(const TOrigens& o) {
-        return "select distinct NF.NFE_CHAVE, NF.DATAEMISSAO, NF.MODELO, NF.SERIE, NF.NUMERO, NF.NFE_TIPO_EMISSAO, "
-               "NF.ID_NOTAFISCAL CODIGO from VENDAS_NOTASFISCAIS VN inner join VENDAS V on (V.NUMERO = VN.NUMERO) "
-               "inner join NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = VN.ID_NOTAFISCAL) where V.TIPO = 'V' and "
-               "NF.SITUACAO in (0, 4) and NF.MODELO in ('65', '69') and (NF.NFE_CHAVE is not null or "
-               "NF.NFE_TIPO_EMISSAO = 9) and VN.NUMERO in " + o.ListaParametros();
-    }
-};
-
-
 // A source item as the computations take it (goods and services alike).
 TItemCalculo lerItemCalculo(db::TDataSet& q) {
     auto F = [&](const char* n) { return q.FieldByName(n); };
@@ -888,10 +683,8 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     // The sources, checked before any query: whole numbers, bound as values.
     const TOrigens origens(TipoNF, Origens);
     if (origens.Vazia()) throw rtl::Exception("Nenhum registro selecionado");
-    if (TipoNF != 0)
-        throw rtl::Exception(rtl::Format("Geração de nota fiscal do tipo \"%s\" não disponível nesta versão",
-                                         {std::string(tipo.Descricao)}));
-    for (const std::string& o : origens.Valores()) TDMVendas::VerificarParcelamento(std::stoi(o), FBancoDados);
+    if (TipoNF == 0)
+        for (const std::string& o : origens.Valores()) TDMVendas::VerificarParcelamento(std::stoi(o), FBancoDados);
     const bool localEntregaPresencial = lerLogico("notasfiscais.gerar_local_entrega_v_cf_nc_uf", true);
     const bool difalNaoContribuinte =
         lerLogico("impostos.calcular_icms_difal_nao_contribuinte", true);
@@ -904,7 +697,10 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
 
     // 8-13: the one source header.
     const bool ufFixa = ufTributacao != "XX";
-    g.abrir(g.origem, TSQLVenda::Origem(origens), origens);
+    const TConsultasNotaFiscal sqls{TipoNF, origens, ufFixa};
+    g.abrir(g.origem,
+            sqls.Origem(rtl::StrToIntDef(rtl::Trim(lerTexto("notafiscal.destinatario_nf_conta_receber", "1")), 0)),
+            origens);
     g.origem.FetchAll();
     if (g.origem.IsEmpty()) throw rtl::Exception("Nenhum registro selecionado");
     if (g.origem.RecordCount() > 1)
@@ -916,6 +712,23 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     FCtx.UFDestinatario = texto(O("UF_DESTINATARIO"));
     const std::string tipoIE = rtl::Trim(texto(O("TIPO_IE_DESTINATARIO")));
     FCtx.IndicadorIE = tipoIE == "2" ? 1 : tipoIE == "9" ? 2 : 0;
+    FCtx.TipoEntrada = rtl::Trim(texto(O("TIPO_ENTRADA")));
+    // 10: an entry from abroad takes the import rates.
+    if (TConsultasNotaFiscal::Entrada(TipoNF) && ufTributacao == "EX") {
+        FCtx.PIS = taxaCfg("impostos.pis_importacao", FCtx.PIS);
+        FCtx.COFINS = taxaCfg("impostos.cofins_importacao", FCtx.COFINS);
+    }
+    // 12: the recipient's registration at the authority of the state.
+    if (Modelo == "55" && cfg.ValidarIEHabilitada) {
+        const std::string ie = rtl::Trim(texto(O("RGIE_DESTINATARIO")));
+        std::string nome, situacao;
+        if (!ie.empty() && !TDMPessoas::ConsultarIEHabilitada(ufTributacao, ie, nome, situacao) &&
+            !Confirmar(rtl::Format("IE do destinatário não está habilitada na SEFAZ. Se você continuar a NFe pode ser "
+                                   "denegada.\r\rIE: %s\rNome/Razão Social: %s\rSituação: %s\r\rContinuar?",
+                                   {ie, nome, situacao}),
+                       true))
+            throw rtl::Exception("Processo interrompido pelo usuário");
+    }
     bool referenciaConsumidor = false;
     if (!O("ID_NOTAFISCAL")->IsNull()) {
         const std::string modelos = texto(O("MODELO_NOTAFISCAL"));
@@ -930,8 +743,8 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         if (db::TParam* u = p.FindParam("UF_TRIBUTACAO")) u->SetAsString(ufTributacao);
         if (db::TParam* c = p.FindParam("CFOP_NOTA")) c->SetAsInteger(CFOP);
     };
-    const std::string sqlItens = TSQLVenda::Itens(origens, 0, Modelo, Opcoes.IncluirServicos, ufFixa,
-                                                  cfg.AgruparItens, cfg.AgruparItensValorUnitario);
+    const std::string sqlItens =
+        sqls.Itens(0, Modelo, Opcoes.IncluirServicos, cfg.AgruparItens, cfg.AgruparItensValorUnitario);
     if (const char* d = std::getenv("QUARV_DEPURAR_SQL"); d && *d) {
         const std::string pasta =
             rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Program)) + "Debug";
@@ -940,20 +753,22 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     }
     // Goods and services come from one reading of the source items.
     g.abrir(g.itens,
-            TSQLVenda::Itens(origens, 2, Modelo, Opcoes.IncluirServicos, ufFixa, cfg.AgruparItens,
-                             cfg.AgruparItensValorUnitario),
+            sqls.Itens(2, Modelo, Opcoes.IncluirServicos, cfg.AgruparItens, cfg.AgruparItensValorUnitario),
             origens, parUF);
     auto incidencia = [&] { return rtl::Trim(texto(g.itens.FieldByName("INCIDENCIA"))); };
     auto servicoProduto = [&] { return g.itens.FieldByName("TIPO")->AsInteger() == 9; };
+    // Returns, remittances and entries look at the product's rule alone.
+    const bool incidenciaProduto = TipoNF == 1 || TipoNF == 2 || (TipoNF >= 4 && TipoNF <= 7);
     auto mercadoria = [&] {
-        const std::string i = incidencia();
+        const std::string i =
+            incidenciaProduto ? rtl::Trim(texto(g.itens.FieldByName("INCIDENCIA_PRODUTO"))) : incidencia();
         if (!i.empty() && i != "1") return false;
         return ModeloServico(Modelo) ? servicoProduto() : (Opcoes.IncluirServicos || !servicoProduto());
     };
     auto servico = [&] {
         return incidencia() == "2" && (Opcoes.IncluirServicos || ModeloServico(Modelo) || !servicoProduto());
     };
-    g.abrir(g.especificos, TSQLVenda::ServicosEspecificos(origens), origens);
+    g.abrir(g.especificos, sqls.ServicosEspecificos(), origens);
     FCtx.FreteEspecifico = moeda(g.especificos.FieldByName("VALOR_FRETE"));
     FCtx.SeguroEspecifico = moeda(g.especificos.FieldByName("VALOR_SEGURO"));
     FCtx.DespesaEspecifica = moeda(g.especificos.FieldByName("VALOR_DESPESA"));
@@ -967,7 +782,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
             gtinTributavel, informacoes, codAjuste, ipiCodEnq;
         double quantidade = 0, fator = 1, valorUnitario = 0;
         int texto = 0, modalidade = 0, modalidadeST = 0, motivoRedAdrem = 0;
-        V redAdrem, cargaTributaria;
+        V redAdrem, cargaTributaria, aliquota, reducao;
     };
     std::vector<TItem> itens;
     TRegrasCFOP regras{ufEmpresa, FCtx.IndicadorIE, cfg.CFOPST};
@@ -1012,8 +827,15 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         it.modalidadeST = F("ICMS_MODALIDADE_BC_ST")->AsInteger();
         it.redAdrem = exato(F("ICMS_RED_ALIQ_ADREM"));
         it.motivoRedAdrem = F("ICMS_MOTIVO_RED_ALIQ_ADREM")->AsInteger();
-        if ((TipoNF == 0 || TipoNF == 8) && Destinacao == 0 && cfg.OrigemTributos == 1)
-            it.cargaTributaria = exato(F("CARGA_TRIBUTARIA"));
+        if ((TipoNF == 0 || TipoNF == 8) && Destinacao == 0) {
+            if (cfg.OrigemTributos == 1)
+                it.cargaTributaria = exato(F("CARGA_TRIBUTARIA"));
+            else if (cfg.OrigemTributos == 2)
+                it.cargaTributaria = cargaIBPT(c.TIPO, texto(F("NBS")), texto(F("LST")), it.ncm, it.exIpi,
+                                               c.ICMS_CST.empty() ? '0' : c.ICMS_CST[0], false);
+        }
+        it.aliquota = c.ALIQUOTA;
+        it.reducao = c.ICMS_REDUCAO_BC;
         if (cfg.MostrarUnidades != 0) {
             std::vector<TUnidadeProduto> unidades;
             ConsultarLinhas(
@@ -1033,15 +855,35 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     std::vector<TItemCalculo> servs;
     std::vector<TValoresServico> vservs;
     struct TServicoLido {
-        std::string descricao, unidade;
+        std::string descricao, unidade, ncm, lst, nbs;
         Currency quantidade, valorUnitario;
+        V carga;
     };
     std::vector<TServicoLido> lidos;
+    // A service note may carry its services as one row with a line each.
+    const bool unificar = ModeloServico(Modelo) && lerLogico("notafiscal.unificar_servicos", false);
+    const std::string mascaraServico =
+        unificar ? lerTexto("notafiscal.unificar_servicos.mascara_item",
+                            "<<QyServicos:PRODUTO>> - <<QyServicos:DESCRICAO>> (QTD: <<QyServicos:QUANTIDADE>> VL. "
+                            "UNIT: <<Funcoes:MONEY(<<QyServicos:VALOR_UNITARIO>>)>> VL. TOTAL: "
+                            "<<Funcoes:MONEY(<<QyServicos:VALOR_TOTAL>>)>>)")
+                 : std::string();
+    std::string textoUnificado;
     for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) {
         if (!servico()) continue;
+        auto F = [&](const char* c) { return g.itens.FieldByName(c); };
         servs.push_back(lerItemCalculo(g.itens));
-        lidos.push_back({texto(g.itens.FieldByName("DESCRICAO")), texto(g.itens.FieldByName("UNIDADE")),
-                         moeda(g.itens.FieldByName("QUANTIDADE")), moeda(g.itens.FieldByName("VALOR_UNITARIO"))});
+        TServicoLido l{texto(F("DESCRICAO")), texto(F("UNIDADE")), texto(F("NCM")), texto(F("LST")),
+                       texto(F("NBS")), moeda(F("QUANTIDADE")), moeda(F("VALOR_UNITARIO")), V()};
+        if (TipoNF == 0 || TipoNF == 8) {
+            if (cfg.OrigemTributos == 1)
+                l.carga = exato(F("CARGA_TRIBUTARIA"));
+            else if (cfg.OrigemTributos == 2)
+                l.carga = cargaIBPT(9, l.nbs, l.lst, l.ncm, texto(F("EX_IPI")), '0', true);
+        }
+        lidos.push_back(std::move(l));
+        if (unificar)
+            textoUnificado += (textoUnificado.empty() ? "" : "\r\n") + TextoServicoUnificado(mascaraServico, g.itens);
     }
     for (const TItemCalculo& s : servs) vservs.push_back(CalcularServico(s, FCtx));
     if (ModeloServico(Modelo) && servs.empty())
@@ -1163,7 +1005,9 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     };
     auto numerosControle = [&] {
         std::string r;
-        TIBSQL& q = g.cmd.Preparado("select NUMCTRLVEND from VENDAS where NUMERO in " + origens.ListaParametros());
+        const std::string vendas = sqls.VendasOrigem();
+        if (vendas.empty()) return r;
+        TIBSQL& q = g.cmd.Preparado("select NUMCTRLVEND from VENDAS where NUMERO in " + vendas);
         origens.Atribuir(q.Params());
         for (q.ExecQuery(); !q.Eof(); q.Next())
             if (!q.Fields(0)->IsNull() && !q.Fields(0)->AsString().empty())
@@ -1171,8 +1015,8 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         q.Close();
         return r;
     };
-    if (Dados.NomeVendedor) info.Vendedores = listaPessoas("FUNCIONARIO");
-    if (Dados.NomeFaturador) info.Faturadores = listaPessoas("PV_FATURADOPOR");
+    if (TipoNF == 0 && Dados.NomeVendedor) info.Vendedores = listaPessoas("FUNCIONARIO");
+    if (TipoNF == 0 && Dados.NomeFaturador) info.Faturadores = listaPessoas("PV_FATURADOPOR");
     const std::string controles = numerosControle();
     if (Dados.NumeroControle) info.NumerosControle = controles;
     if (Dados.TotalizarTributacoes) {
@@ -1215,7 +1059,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     cmd.Executar(sqlCabecalho);
 
     // 16: delivery place, transporter, intermediary.
-    if (Modelo == "55" && Destinacao == 0 && FCtx.IndicadorIE == 2 &&
+    if (TipoNF == 0 && Modelo == "55" && Destinacao == 0 && FCtx.IndicadorIE == 2 &&
         (DestinoOperacao == 1 ||
          ((DestinoOperacao == 0 || DestinoOperacao == 2) && ufTributacao != ufEmpresa && ufTributacao != "EX" &&
           Presenca == 1 && localEntregaPresencial))) {
@@ -1255,9 +1099,8 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
                      "PLACA_VEICULO", "RNTRC_VEICULO", "UF_PLACAVEICULO", "PLACA_VEICULO2", "RNTRC_VEICULO2",
                      "UF_PLACAVEICULO2", "PLACA_VEICULO3", "RNTRC_VEICULO3", "UF_PLACAVEICULO3"})));
     }
-    if (O("OPERACAO_INTERMEDIADA")->AsInteger() != 0) {
-        TIBSQL& q = g.cmd.Preparado("select first 1 ve.CPF_CNPJ, ve.NOME_RAZAOSOCIAL from PESSOAS ve inner join VENDAS v on "
-                        "(v.FUNCIONARIO = ve.CODIGO) where v.NUMERO in " + origens.ListaParametros());
+    if (O("OPERACAO_INTERMEDIADA")->AsInteger() != 0 && !sqls.Intermediador().empty()) {
+        TIBSQL& q = g.cmd.Preparado(sqls.Intermediador());
         origens.Atribuir(q.Params());
         q.ExecQuery();
         if (!q.Eof() && ManterCaracteres(q.Fields(0)->AsString(), "0123456789").size() == 14) {
@@ -1269,6 +1112,18 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         }
         q.Close();
     }
+
+    // 17: the import declaration of an entry.
+    bool comImportacao = false;
+    if (TConsultasNotaFiscal::Entrada(TipoNF) && !itens.empty()) {
+        db::TIBQuery& di = g.importacao;
+        g.abrir(di, sqls.Importacao(), origens);
+        di.FetchAll();
+        if (di.RecordCount() > 1) throw rtl::Exception("Há mais de um documento de importação ");
+        comImportacao = !di.IsEmpty();
+    }
+    std::vector<TAjusteICMS> ajustes;
+    const bool notaMercadorias = Modelo == "55" || Modelo == "01";
 
     // 18: the goods items with their dependent rows.
     static const std::string sqlItem = insercao(
@@ -1422,6 +1277,34 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         cmd["SOMAR_TOTAL"].SetAsInteger(1);
         cmd.Executar(sqlItem);
 
+        // The ICMS adjustments the item brings: the base and ICMS its
+        // reduction leaves out (benefit code of a sale), and, for a note
+        // linked to consumer documents, its base and ICMS per product.
+        if (TipoNF == 0 && notaMercadorias && !it.codAjuste.empty() && it.texto > 0) {
+            int i = LocalizarAjusteICMS(ajustes, it.texto, it.codAjuste, "", it.aliquota, it.reducao);
+            if (i < 0) {
+                ajustes.push_back({it.texto, it.codAjuste, "", Currency(), it.aliquota, Currency(), cur(it.reducao)});
+                i = static_cast<int>(ajustes.size()) - 1;
+            }
+            TAjusteICMS& a = ajustes[static_cast<size_t>(i)];
+            const Currency b0 = v.BaseICMSProprioIntegral;
+            a.Valor1 += b0 - v.BaseICMS;
+            a.Valor2 += r2(V(b0) * a.Aliquota / V(100)) - v.ValorICMS;
+        }
+        if (notaMercadorias && referenciaConsumidor && !cfg.CodAjusteVinculada.empty()) {
+            int i = LocalizarAjusteICMS(ajustes, cfg.Texto5929, cfg.CodAjusteVinculada, c.PRODUTO, it.aliquota,
+                                        it.reducao);
+            if (cfg.Texto5929 == 0)
+                throw rtl::Exception("Observação fiscal não definida para CFOP 5929/6929 com ajuste de ICMS");
+            if (i < 0) {
+                ajustes.push_back({cfg.Texto5929, cfg.CodAjusteVinculada, c.PRODUTO, Currency(), it.aliquota,
+                                   Currency(), cur(it.reducao)});
+                i = static_cast<int>(ajustes.size()) - 1;
+            }
+            ajustes[static_cast<size_t>(i)].Valor1 += v.BaseICMS;
+            ajustes[static_cast<size_t>(i)].Valor2 += v.ValorICMS;
+        }
+
         // The item in its taxable unit.
         if (!rtl::Trim(it.unidadeTributavel).empty() &&
             !rtl::SameText(rtl::Trim(it.unidadeTributavel), rtl::Trim(it.unidade))) {
@@ -1486,6 +1369,25 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
                          "ICMS_MOTIVO_RED_ALIQ_ADREM", "ICMS_BASECALC_QTD_MONO_RET", "ICMS_ADREM_RET",
                          "VALOR_ICMS_MONO_RET"})));
         }
+        // The import declaration, on every item of an entry.
+        if (comImportacao) {
+            auto D = [&](const char* c) { return g.importacao.FieldByName(c); };
+            cmd["ITEM_NOTAFISCAL"].SetAsInteger(numeroItem);
+            cmd["ITEM"].SetAsInteger(1);
+            cmd["NUMERO_DOCUMENTO"].AssignField(*D("NUMERO"));
+            cmd["DATA_REGISTRO"].AssignField(*D("DATA_DI"));
+            for (const char* c : {"LOCAL_DESEMBARACO", "UF_DESEMBARACO", "DATA_DESEMBARACO", "VIA_TRANSPORTE",
+                                  "VALOR_AFRMM", "TIPO_INTERMEDIO", "CNPJ_ADQUIRENTE", "COD_EXPORTADOR"})
+                cmd[c].AssignField(*D(c));
+            cmd["UF_ADQUIRENTE"].AssignField(*D("UF_TERCEIRO"));
+            static const std::string sqlImportacao = insercao(
+                "ITENSNF_IMPORTACAO",
+                colunas({"ID_NOTAFISCAL", "ITEM_NOTAFISCAL", "ITEM", "NUMERO_DOCUMENTO", "DATA_REGISTRO",
+                         "LOCAL_DESEMBARACO", "UF_DESEMBARACO", "DATA_DESEMBARACO", "VIA_TRANSPORTE", "VALOR_AFRMM",
+                         "TIPO_INTERMEDIO", "CNPJ_ADQUIRENTE", "UF_ADQUIRENTE", "COD_EXPORTADOR"}));
+            cmd.Executar(sqlImportacao);
+            cmd["ITEM"].SetAsInteger(numeroItem);
+        }
         // The observation texts of the item's CFOP, once per CFOP.
         if (CFOP == 0 && !cfopsComTexto[v.CFOP]) {
             cfopsComTexto[v.CFOP] = true;
@@ -1500,54 +1402,128 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         }
     }
 
-    // 19: service items.
-    int numeroServico = 0;
-    static const std::string sqlServico =
-        insercao("SERVICOS_NOTAFISCAL",
-                 {{"ID_NOTAFISCAL", ""}, {"ITEM", ""}, {"COD_ITEM", "COD_PRODUTO"}, {"DESCRICAO", "DESCRICAO_PRODUTO"},
-                  {"CFOP", "CFOP_SERVICO"}, {"QUANTIDADE", ""}, {"UNIDADE", ""}, {"VALOR_UNITARIO", ""},
-                  {"VALOR_TOTAL", ""}, {"VALOR_DESCONTO", ""}, {"ISSQN_TIPOTRIB", ""}, {"BASE_CALCULO", ""},
-                  {"ISS", ""}, {"VALOR_ISS", ""}, {"PIS_CST", ""}, {"PIS_BASECALC", ""}, {"PIS", ""}, {"VALOR_PIS", ""},
-                  {"COFINS_CST", ""}, {"COFINS_BASECALC", ""}, {"COFINS", ""}, {"VALOR_COFINS", ""},
-                  {"VALOR_FRETE", ""}, {"VALOR_SEGURO", ""}, {"VALOR_DESPESAS", ""}, {"UF_OCORRENCIA", ""},
-                  {"CIDADE_OCORRENCIA", ""}, {"SOMAR_TOTAL", ""}});
-    for (size_t i = 0; i < servs.size(); ++i) {
-        const TItemCalculo& s = servs[i];
-        const TValoresServico& vs = vservs[i];
-        cmd["ITEM"].SetAsInteger(++numeroServico);
-        cmd["COD_PRODUTO"].SetAsString(s.PRODUTO);
-        cmd["DESCRICAO_PRODUTO"].SetAsString(lidos[i].descricao);
-        cmd["CFOP_SERVICO"].SetAsInteger(lerInteiro("notafiscal.cfop_servicos", 5933));
-        cmd["QUANTIDADE"].SetAsCurrency(lidos[i].quantidade);
-        cmd["UNIDADE"].SetAsString(lidos[i].unidade);
-        cmd["VALOR_UNITARIO"].SetAsCurrency(lidos[i].valorUnitario);
-        cmd["VALOR_TOTAL"].SetAsCurrency(s.VALOR_TOTAL);
-        cmd["VALOR_DESCONTO"].SetAsCurrency(s.VALOR_DESCONTO);
-        cmd["ISSQN_TIPOTRIB"].SetAsInteger(1);
-        cmd["BASE_CALCULO"].SetAsCurrency(vs.Base);
-        cmd["ISS"].SetAsFloat(vs.ISS.ToDouble());
-        cmd["VALOR_ISS"].SetAsCurrency(vs.ValorISS);
-        cmd["PIS_CST"].SetAsString(s.PIS_CST);
-        cmd["PIS_BASECALC"].SetAsCurrency(vs.BasePIS);
-        cmd["PIS"].SetAsFloat(vs.AliquotaPIS.ToDouble());
-        cmd["VALOR_PIS"].SetAsCurrency(vs.ValorPIS);
-        cmd["COFINS_CST"].SetAsString(s.COFINS_CST);
-        cmd["COFINS_BASECALC"].SetAsCurrency(vs.BaseCOFINS);
-        cmd["COFINS"].SetAsFloat(vs.AliquotaCOFINS.ToDouble());
-        cmd["VALOR_COFINS"].SetAsCurrency(vs.ValorCOFINS);
-        for (const char* z : {"VALOR_FRETE", "VALOR_SEGURO", "VALOR_DESPESAS"}) cmd[z].SetAsCurrency(Currency());
-        cmd["UF_OCORRENCIA"].SetAsString(ufEmpresa);
-        cmd["CIDADE_OCORRENCIA"].SetAsString(parametros.GetCidade());
-        cmd["SOMAR_TOTAL"].SetAsInteger(1);
-        cmd.Executar(sqlServico);
+    // 19: service items, one row each or one unified row.
+    static const std::string sqlServico = insercao(
+        "SERVICOS_NOTAFISCAL",
+        {{"ID_NOTAFISCAL", ""}, {"ITEM", ""}, {"COD_ITEM", "COD_PRODUTO"}, {"DESCRICAO", "DESCRICAO_PRODUTO"},
+         {"NCM", ""}, {"TIPO_SERVICO", ""}, {"CNAE_LST", ""}, {"NBS", ""}, {"CFOP", "CFOP_SERVICO"},
+         {"QUANTIDADE", ""}, {"UNIDADE", ""}, {"VALOR_UNITARIO", ""}, {"VALOR_TOTAL", ""}, {"VALOR_DESCONTO", ""},
+         {"ISSQN_TIPOTRIB", ""}, {"BASE_CALCULO", ""}, {"ISS", ""}, {"VALOR_ISS", ""}, {"PIS_CST", ""},
+         {"PIS_BASECALC", ""}, {"PIS", ""}, {"VALOR_PIS", ""}, {"COFINS_CST", ""}, {"COFINS_BASECALC", ""},
+         {"COFINS", ""}, {"VALOR_COFINS", ""}, {"INSS", ""}, {"VALOR_INSS", ""}, {"IR", ""}, {"VALOR_IR", ""},
+         {"CSLL", ""}, {"VALOR_CSLL", ""}, {"VALOR_FRETE", ""}, {"VALOR_SEGURO", ""}, {"VALOR_DESPESAS", ""},
+         {"UF_OCORRENCIA", ""}, {"CIDADE_OCORRENCIA", ""}, {"CARGA_TRIBUTARIA", ""}, {"SOMAR_TOTAL", ""},
+         {"INFORMACOES_ADICIONAIS", ""}});
+    {
+        const int cfopServicos = lerInteiro("notafiscal.cfop_servicos", 5933);
+        auto comuns = [&](const TServicoLido& l) {
+            cmd["NCM"].SetAsString(l.ncm);
+            const std::string lst = rtl::Trim(l.lst);
+            if (lst.empty())
+                cmd["TIPO_SERVICO"].Clear();
+            else
+                cmd["TIPO_SERVICO"].SetAsString(lst);
+            std::string cnae;
+            LerConfiguracao("notasfiscais.servicos.cnae_lst." + l.lst, "", false, cnae, bd);
+            cmd["CNAE_LST"].SetAsString(cnae);
+            cmd["NBS"].SetAsString(l.nbs);
+            cmd["CFOP_SERVICO"].SetAsString(rtl::IntToStr(cfopServicos));
+            for (const char* z : {"VALOR_FRETE", "VALOR_SEGURO", "VALOR_DESPESAS"}) cmd[z].SetAsCurrency(Currency());
+            cmd["UF_OCORRENCIA"].SetAsString(ufEmpresa);
+            cmd["CIDADE_OCORRENCIA"].SetAsString(parametros.GetCidade());
+            if (TipoNF == 0 || TipoNF == 8)
+                cmd["CARGA_TRIBUTARIA"].SetAsCurrency(cur(l.carga));
+            else
+                cmd["CARGA_TRIBUTARIA"].Clear();
+            cmd["SOMAR_TOTAL"].SetAsInteger(1);
+            cmd["INSS"].SetAsCurrency(cur(FCtx.INSS));
+            cmd["IR"].SetAsCurrency(cur(FCtx.IR));
+            cmd["CSLL"].SetAsCurrency(cur(FCtx.CSLL));
+        };
+        if (unificar && !servs.empty()) {
+            // Sums of the services; rates and codes of the last one.
+            Currency total, desconto, base, basePIS, baseCOFINS, pis, cofins;
+            for (size_t i = 0; i < servs.size(); ++i) {
+                total += servs[i].VALOR_TOTAL;
+                desconto += servs[i].VALOR_DESCONTO;
+                base += vservs[i].Base;
+                basePIS += vservs[i].BasePIS;
+                baseCOFINS += vservs[i].BaseCOFINS;
+                pis += vservs[i].ValorPIS;
+                cofins += vservs[i].ValorCOFINS;
+            }
+            const TItemCalculo& u = servs.back();
+            const TValoresServico& vu = vservs.back();
+            cmd["ITEM"].SetAsInteger(1);
+            cmd["COD_PRODUTO"].Clear();
+            cmd["DESCRICAO_PRODUTO"].SetAsString("[SERVICO UNIFICADO]");
+            cmd["QUANTIDADE"].SetAsCurrency(Currency(1));
+            cmd["UNIDADE"].SetAsString("UN");
+            cmd["VALOR_UNITARIO"].SetAsCurrency(total);
+            cmd["VALOR_TOTAL"].SetAsCurrency(total);
+            cmd["VALOR_DESCONTO"].SetAsCurrency(desconto);
+            cmd["ISSQN_TIPOTRIB"].SetAsInteger(1);
+            cmd["BASE_CALCULO"].SetAsCurrency(base);
+            cmd["ISS"].SetAsFloat(vu.ISS.ToDouble());
+            cmd["VALOR_ISS"].SetAsCurrency(ArredondarISSQN(V(base) * vu.ISS / V(100), FCtx.ModoArredondamentoISSQN));
+            cmd["PIS_CST"].SetAsString(u.PIS_CST);
+            cmd["PIS_BASECALC"].SetAsCurrency(basePIS);
+            cmd["PIS"].SetAsFloat(vu.AliquotaPIS.ToDouble());
+            cmd["VALOR_PIS"].SetAsCurrency(pis);
+            cmd["COFINS_CST"].SetAsString(u.COFINS_CST);
+            cmd["COFINS_BASECALC"].SetAsCurrency(baseCOFINS);
+            cmd["COFINS"].SetAsFloat(vu.AliquotaCOFINS.ToDouble());
+            cmd["VALOR_COFINS"].SetAsCurrency(cofins);
+            cmd["VALOR_INSS"].SetAsCurrency(r2(V(base) * FCtx.INSS / V(100)));
+            cmd["VALOR_IR"].SetAsCurrency(r2(V(base) * FCtx.IR / V(100)));
+            cmd["VALOR_CSLL"].SetAsCurrency(r2(V(base) * FCtx.CSLL / V(100)));
+            comuns(lidos.back());
+            cmd["INFORMACOES_ADICIONAIS"].SetAsString(textoUnificado);
+            cmd.Executar(sqlServico);
+        } else {
+            cmd["INFORMACOES_ADICIONAIS"].Clear();
+            for (size_t i = 0; i < servs.size(); ++i) {
+                const TItemCalculo& sv = servs[i];
+                const TValoresServico& vs = vservs[i];
+                cmd["ITEM"].SetAsInteger(static_cast<int>(i) + 1);
+                cmd["COD_PRODUTO"].SetAsString(sv.PRODUTO);
+                cmd["DESCRICAO_PRODUTO"].SetAsString(lidos[i].descricao);
+                cmd["QUANTIDADE"].SetAsCurrency(lidos[i].quantidade);
+                cmd["UNIDADE"].SetAsString(lidos[i].unidade);
+                cmd["VALOR_UNITARIO"].SetAsCurrency(lidos[i].valorUnitario);
+                cmd["VALOR_TOTAL"].SetAsCurrency(sv.VALOR_TOTAL);
+                cmd["VALOR_DESCONTO"].SetAsCurrency(sv.VALOR_DESCONTO);
+                cmd["ISSQN_TIPOTRIB"].SetAsInteger(1);
+                cmd["BASE_CALCULO"].SetAsCurrency(vs.Base);
+                cmd["ISS"].SetAsFloat(vs.ISS.ToDouble());
+                cmd["VALOR_ISS"].SetAsCurrency(vs.ValorISS);
+                cmd["PIS_CST"].SetAsString(sv.PIS_CST);
+                cmd["PIS_BASECALC"].SetAsCurrency(vs.BasePIS);
+                cmd["PIS"].SetAsFloat(vs.AliquotaPIS.ToDouble());
+                cmd["VALOR_PIS"].SetAsCurrency(vs.ValorPIS);
+                cmd["COFINS_CST"].SetAsString(sv.COFINS_CST);
+                cmd["COFINS_BASECALC"].SetAsCurrency(vs.BaseCOFINS);
+                cmd["COFINS"].SetAsFloat(vs.AliquotaCOFINS.ToDouble());
+                cmd["VALOR_COFINS"].SetAsCurrency(vs.ValorCOFINS);
+                cmd["VALOR_INSS"].SetAsCurrency(vs.ValorINSS);
+                cmd["VALOR_IR"].SetAsCurrency(vs.ValorIR);
+                cmd["VALOR_CSLL"].SetAsCurrency(vs.ValorCSLL);
+                comuns(lidos[i]);
+                cmd.Executar(sqlServico);
+            }
+        }
     }
 
     // 20: payments, invoice and instalments.
-    {
+    const int valorParcelaCompra = lerInteiro("notafiscal.valor_parcela_compra", 0);
+    if (TipoNF == 0 || TipoNF == 5 || TipoNF == 7) {
         db::TIBQuery& pag = g.pag;
-        const std::string descricao = lerTexto("notafiscal.pagamentos.descricao_credito_trocas", "Crédito de trocas");
-        g.abrir(pag, TSQLVenda::Pagamentos(origens, ModeloServico(Modelo), Opcoes.IncluirServicos), origens,
-                [&](db::TParams& p) { p.ParamByName("DESCRICAO_FP")->SetAsString(descricao); });
+        const std::string descricao =
+            TipoNF == 0 ? lerTexto("notafiscal.pagamentos.descricao_credito_trocas", "Crédito de trocas") : "";
+        g.abrir(pag, sqls.Pagamentos(ModeloServico(Modelo), Opcoes.IncluirServicos, valorParcelaCompra), origens,
+                [&](db::TParams& p) {
+                    if (db::TParam* d = p.FindParam("DESCRICAO_FP")) d->SetAsString(descricao);
+                });
         int numeroPagamento = 0;
         for (pag.First(); !pag.Eof(); pag.Next()) {
             auto P = [&](const char* c) { return pag.FieldByName(c); };
@@ -1581,9 +1557,9 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
             cmd.Executar(insercao("NF_PAGAMENTOS", cols));
         }
     }
-    if (Modelo != "65" && lerLogico("notafiscal.gerar_parcelas", true)) {
+    if (Modelo != "65" && (TipoNF == 0 || (TipoNF >= 5 && TipoNF <= 8)) && lerLogico("notafiscal.gerar_parcelas", true)) {
         db::TIBQuery& fat = g.fat;
-        g.abrir(fat, TSQLVenda::Fatura(origens, ModeloServico(Modelo), Opcoes.IncluirServicos), origens);
+        g.abrir(fat, sqls.Fatura(ModeloServico(Modelo), Opcoes.IncluirServicos, valorParcelaCompra), origens);
         const Currency aPrazo = moeda(fat.FieldByName("FATURA_APRAZO"));
         if (!fat.IsEmpty() && aPrazo > Currency()) {
             const Currency subtotal = moeda(fat.FieldByName("FATURA_SUBTOTAL"));
@@ -1604,7 +1580,8 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
                          "FATURA_DESCONTO = :FATURA_DESCONTO where ID_NOTAFISCAL = :ID_NOTAFISCAL");
         }
         db::TIBQuery& parc = g.parc;
-        g.abrir(parc, TSQLVenda::Parcelas(origens, ModeloServico(Modelo), Opcoes.IncluirServicos, Opcoes.AtualizarParcelas),
+        g.abrir(parc, sqls.Parcelas(ModeloServico(Modelo), Opcoes.IncluirServicos, Opcoes.AtualizarParcelas,
+                                    valorParcelaCompra),
                 origens, [&](db::TParams& p) {
                     if (db::TParam* d = p.FindParam("DATA_EMISSAO")) d->SetAsDate(static_cast<int>(DataEmissao));
                 });
@@ -1615,8 +1592,13 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
             const int parcela = parc.FieldByName("PARCELA")->AsInteger();
             if (parcela < 1 && !aPrazoOrigem) continue;
             cmd["NUM_PARCELA"].SetAsInteger(numeroParcela);
-            std::string numero = rtl::Format("%7.7d", {parc.FieldByName("NUMERO")->AsInteger()});
-            if (parcela > 0) numero += rtl::Format("/%2.2d", {parcela});
+            std::string numero;
+            if (TConsultasNotaFiscal::Entrada(TipoNF)) {
+                numero = texto(parc.FieldByName("NUMERO_DOCUMENTO"));
+            } else {
+                numero = rtl::Format("%7.7d", {parc.FieldByName("NUMERO")->AsInteger()});
+                if (parcela > 0) numero += rtl::Format("/%2.2d", {parcela});
+            }
             cmd["NUMERO"].SetAsString(numero);
             cmd["DATA_VENCTO"].AssignField(*parc.FieldByName("DATAVENCTO"));
             cmd["VALOR"].SetAsCurrency(moeda(parc.FieldByName("VALOR")));
@@ -1628,13 +1610,32 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     // 21: texts.
     for (int c : Dados.InfComplementares) textoNota(c);
     for (int c : Dados.ObsFiscais) textoNota(c);
-    if (Modelo == "55" || Modelo == "01") {
+    if (notaMercadorias) {
         db::TIBQuery& tx = g.tx;
-        g.abrir(tx, TSQLVenda::Textos(origens, ufFixa, CFOP, (CFOP == 5929 || CFOP == 6929) && !cfg.CodAjusteVinculada.empty()),
-                origens, parUF);
+        g.abrir(tx, sqls.Textos(CFOP, (CFOP == 5929 || CFOP == 6929) && !cfg.CodAjusteVinculada.empty()), origens,
+                parUF);
         std::vector<int> codigos;
         for (tx.First(); !tx.Eof(); tx.Next()) codigos.push_back(tx.FieldByName("CODIGO")->AsInteger());
         for (int c : codigos) textoNota(c);
+        // The adjustment rows, numbered by their place in the list.
+        for (size_t i = 0; i < ajustes.size(); ++i) {
+            const TAjusteICMS& a = ajustes[i];
+            if (a.Valor1.IsZero() && a.Valor2.IsZero() && a.ReducaoBase.IsZero()) continue;
+            cmd["TEXTO"].SetAsInteger(a.Texto);
+            cmd["ITEM"].SetAsInteger(static_cast<int>(i) + 1);
+            cmd["COD_AJUSTE"].SetAsString(a.CodAjuste);
+            cmd["DESCRICAO_COMPLEMENTAR"].SetAsString(lerTexto("notafiscal.ajuste_icms.descricao." + a.CodAjuste, ""));
+            cmd["COD_ITEM"].SetAsString(a.Produto);
+            cmd["BASECALC_ICMS"].SetAsCurrency(a.Valor1);
+            cmd["ALIQ_ICMS"].SetAsFloat(a.Aliquota.ToDouble());
+            cmd["VALOR_ICMS"].SetAsCurrency(a.Valor2);
+            cmd["VALOR_OUTROS"].SetAsCurrency(a.ReducaoBase);
+            static const std::string sqlAjuste =
+                insercao("NOTASFISCAIS_TEXTOS_AJUSTES",
+                         colunas({"ID_NOTAFISCAL", "TEXTO", "ITEM", "COD_AJUSTE", "DESCRICAO_COMPLEMENTAR", "COD_ITEM",
+                                  "BASECALC_ICMS", "ALIQ_ICMS", "VALOR_ICMS", "VALOR_OUTROS"}));
+            cmd.Executar(sqlAjuste);
+        }
     }
 
     // 22: referenced documents and notes.
@@ -1681,10 +1682,15 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         cmd.Executar(insercao("NF_CF", colunas({"ID_NOTAFISCAL", "ITEM", "CODIGO_MODELO", "SERIE_ECF", "CAIXA_ECF",
                                                 "NUMERO", "DATA_EMISSAO"})));
     }
-    if (referenciaConsumidor || lerLogico("notafiscal.sempre_referenciar_nfce", false)) {
+    std::vector<std::string> chavesReferenciadas;
+    if (TipoNF == 10) {
         db::TIBQuery& ref = g.ref;
-        g.abrir(ref, TSQLVenda::NFCeReferenciadas(origens), origens);
-        std::vector<std::string> chaves;
+        g.abrir(ref, sqls.NFeReferenciadas(), origens);
+        for (ref.First(); !ref.Eof(); ref.Next()) chavesReferenciadas.push_back(texto(ref.FieldByName("NFE_CHAVE")));
+    }
+    if (TipoNF == 0 && (referenciaConsumidor || lerLogico("notafiscal.sempre_referenciar_nfce", false))) {
+        db::TIBQuery& ref = g.ref;
+        g.abrir(ref, sqls.NFCeReferenciadas(), origens);
         for (ref.First(); !ref.Eof(); ref.Next()) {
             std::string chave = texto(ref.FieldByName("NFE_CHAVE"));
             if (chave.empty())
@@ -1695,25 +1701,27 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
                                           ref.FieldByName("NFE_TIPO_EMISSAO")->AsInteger(),
                                           ref.FieldByName("CODIGO")->AsInteger(),
                                           rtl::StrToIntDef(texto(ref.FieldByName("MODELO")), 65));
-            chaves.push_back(chave);
+            chavesReferenciadas.push_back(chave);
         }
-        for (const std::string& c : chaves) {
-            cmd["CHAVE_NFE"].SetAsString(c);
-            cmd.Executar("update or insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (:ID_NOTAFISCAL, :CHAVE_NFE)");
-        }
+    }
+    for (const std::string& c : chavesReferenciadas) {
+        cmd["CHAVE_NFE"].SetAsString(c);
+        cmd.Executar("update or insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (:ID_NOTAFISCAL, :CHAVE_NFE)");
     }
 
     // 23: the sources point at the note.
     {
-        TIBSQL& q = g.cmd.Preparado("insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) select NUMERO, :ID_NOTAFISCAL from "
-                        "VENDAS where NUMERO in " + origens.ListaParametros());
+        TIBSQL& q = g.cmd.Preparado(sqls.Vinculo());
         origens.Atribuir(q.Params());
         q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
+        if (db::TParam* p = q.Params().FindParam("NUMERO_NOTAFISCAL")) p->SetAsInteger(Numero);
+        if (db::TParam* p = q.Params().FindParam("MODELO")) p->SetAsString(Modelo);
+        if (db::TParam* p = q.Params().FindParam("SERIE")) p->SetAsString(Serie);
         q.ExecQuery();
         q.Close();
     }
     // 24: service orders billed with the note.
-    if (lerInteiro("os.modo_faturamento", 1) == 2) {
+    if (TipoNF == 0 && lerInteiro("os.modo_faturamento", 1) == 2) {
         int existe = 0;
         {
             TIBSQL& q = g.cmd.Preparado("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'ORDSERV'");

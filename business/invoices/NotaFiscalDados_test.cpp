@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "business/invoices/NotasTeste.h"
 #include "common/PastasTeste.h"
@@ -45,6 +46,15 @@ protected:
         dm.Usuario = 77;
         return dm.GerarNotaFiscal(modelo, "1", tipo, cfop, "", origens, numero, destinacao, 0, presenca, 5, 0, hoje,
                                   hoje, dados, opcoes);
+    }
+    // The message a generation fails with.
+    static std::string erro(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const rtl::Exception& e) {
+            return e.what();
+        }
+        return "(sem erro)";
     }
     std::string linhas(const std::string& sql) {
         return Valor(bd, "select list(L, ' | ') from (" + sql + ")");
@@ -198,6 +208,200 @@ TEST_F(GeracaoNota, EqualItemsOfTwoSalesMerge) {
     EXPECT_EQ(linhas("select QUANTIDADE || '@' || VALOR_TOTAL L from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " +
                      std::to_string(id) + " order by VALOR_TOTAL"),
               "1.0000@12.00 | 4.0000@40.00");
+}
+
+// Notes generated from the other source documents: returns to a supplier,
+// transfers, purchase entries (with their import declaration), receivables,
+// exchanges and deliveries.
+class GeracaoOrigens : public GeracaoNota {
+protected:
+    void SetUp() override {
+        // The sources first: they hold the sales that the base set-up replaces.
+        Executar(bd, {"delete from ITEM_DEVOLUCAO_FORNECEDOR", "delete from DEVOLUCAO_FORNECEDOR",
+                      "delete from MOVIMENTO_PRODUTO where ID between 9700 and 9799", "delete from ITTRANSF",
+                      "delete from TRANSFERENCIA", "delete from DOC_IMPORTACAO", "delete from PCCOMPRA",
+                      "delete from ITCOMPRA", "delete from COMPRAS", "delete from RECEBER where NUMDOC starting with 'R9'",
+                      "delete from ITTROCA", "delete from TROCAS", "delete from ITEM_ENTREGA", "delete from ENTREGA"});
+        GeracaoNota::SetUp();
+        static bool preparado = false;
+        if (!preparado)
+            Executar(bd, {
+                // The supplier sits in the company's state; entries take the entry rule.
+                "update PESSOAS set ENDERECO = 9201, TIPO_PESSOA = 'J', CPF_CNPJ = '11.222.333/0001-81', "
+                "RG_IE = '110042490114', TIPO_IE = '1' where CODIGO = 9901",
+                "update or insert into CLIENTES (CODIGO) values (9901) matching (CODIGO)",
+                "update PRODUTOS_TRIBUTACOES set TRIB_ENTRADA = TRIB_SAIDA where UF = 'SP'",
+            });
+        preparado = true;
+        teste::VendaTeste(bd, 9301, 9201, {{"NF1", "UN", 1, 4, "10"}, {"NF2", "UN", 1, 10, "5"}});
+    }
+    int gerarDe(int tipo, const std::vector<std::string>& origens, int numero) {
+        return gerar("55", origens, numero, 1, 1, tipo);
+    }
+    std::string cabecalho(int id) {
+        return Valor(bd, "select TIPO || ' ' || NFE_FINALIDADE || ' ' || NATUREZA_OPERACAO || ' ' || CODIGO_DESTINATARIO "
+                         "|| ' ' || VALOR_TOTAL_PRODUTOS || ' ' || VALOR_TOTAL_NOTA || ' ' || TIPO_PAGAMENTO from "
+                         "NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id));
+    }
+    std::string itens(int id) {
+        return Valor(bd, "select list(L, ' | ') from (select CFOP || ' ' || COD_ITEM || ' ' || QUANTIDADE || ' ' || "
+                         "VALOR_UNITARIO || ' ' || VALOR_TOTAL || ' ' || VALOR_DESCONTO || ' ' || ICMS_CST || ' ' || "
+                         "VALOR_ICMS || ' ' || PIS_CST L from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " +
+                         std::to_string(id) + " order by ITEM)");
+    }
+};
+
+TEST_F(GeracaoOrigens, AReturnToTheSupplierAndATransfer) {
+    Executar(bd, {
+        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE, VALOR_UNITARIO, "
+        "VALOR_DESCONTO) values (9701, 2, 'NF1', 3, 'UN', 1, 10, 0)",
+        "insert into DEVOLUCAO_FORNECEDOR (ID, NUMERO, DATA, TIPO, FORNECEDOR) values (1, 501, current_date, 0, 9901)",
+        "insert into ITEM_DEVOLUCAO_FORNECEDOR (DEVOLUCAO_ID, MOVIMENTO_ID, ITEM) values (1, 9701, 1)",
+    });
+    const int id = gerarDe(1, {"501"}, 1);
+    EXPECT_EQ(cabecalho(id), "S 4 DEVOLUÇÃO 9901 30.0000 30.0000 9");
+    // The return's own values; PIS and COFINS of a return are 99.
+    EXPECT_EQ(itens(id), "5202 NF1 3.0000 10.0000 30.00 0.0000 000 5.40 99");
+    EXPECT_EQ(Valor(bd, "select ID_NOTAFISCAL from DEVOLUCAO_FORNECEDOR where NUMERO = 501"), std::to_string(id));
+    // A second note for the same return is refused: it already has an NF-e.
+    EXPECT_EQ(erro([&] { gerarDe(1, {"501"}, 2); }),
+              "Já existe nota fiscal autorizada ou em edição para a origem selecionada");
+
+    // A transfer: its cost, the note number written back; a remittance
+    // listed as a transfer has no header.
+    Executar(bd, {
+        "insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA, PESSOA) values (601, 'S', current_date, 9201)",
+        "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, PCUSTO, VALORTOTAL) values "
+        "(601, 1, 'NF1', 2, 'UN', 1, 7.5, 15)",
+        "insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA, PESSOA) values (602, 'R', current_date, 9201)",
+        "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, PCUSTO, VALORTOTAL) values "
+        "(602, 1, 'NF1', 1, 'UN', 1, 7.5, 7.5)",
+    });
+    const int t = gerarDe(3, {"601"}, 5);
+    EXPECT_EQ(cabecalho(t), "S 1 TRANSFERÊNCIA 9201 15.0000 15.0000 9");
+    EXPECT_EQ(itens(t), "5152 NF1 2.0000 7.5000 15.00 0.0000 000 2.70 99");
+    EXPECT_EQ(Valor(bd, "select ID_NOTAFISCAL || ' ' || MODELO || ' ' || SERIE || ' ' || NOTAFISCAL from TRANSFERENCIA "
+                        "where NUMERO = 601"),
+              std::to_string(t) + " 55 1 5");
+    EXPECT_EQ(erro([&] { gerarDe(3, {"602"}, 6); }), "Nenhum registro selecionado");
+}
+
+TEST_F(GeracaoOrigens, APurchaseEntryWithItsInstalmentsPaymentsAndImportDeclaration) {
+    Executar(bd, {
+        "insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, FORNECEDOR, DATAENTRADA) values (701, 'CP', 0, 9901, "
+        "current_date)",
+        "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, "
+        "VDESCONTO) values (701, 1, 'NF1', 10, 'UN', 1, 10, 100, 0)",
+        "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, "
+        "VDESCONTO) values (701, 2, 'NF1', 5, 'UN', 1, 6, 30, 0)",
+        "insert into PCCOMPRA (NUMPEDIDO, PARCELA, NUMERO_DOC, FORMA_PAGAMENTO, TIPO, DATAVENCTO, VALOR, "
+        "VALOR_RETENCAO) values (701, 1, 'DOC-1', 5, 1, current_date + 30, 100, 30)",
+        "insert into PCCOMPRA (NUMPEDIDO, PARCELA, NUMERO_DOC, FORMA_PAGAMENTO, TIPO, DATAVENCTO, VALOR) values "
+        "(701, 2, 'DOC-2', 5, 1, current_date + 60, 30)",
+        "insert into DOC_IMPORTACAO (NUMPEDIDO, NUMERO, DATA_DI, LOCAL_DESEMBARACO, UF_DESEMBARACO, VIA_TRANSPORTE, "
+        "TIPO_INTERMEDIO, UF_TERCEIRO, COD_EXPORTADOR) values (701, 'DI-0001', current_date, 'SANTOS', 'SP', 1, 1, "
+        "'SP', 'EXP1')",
+        "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('notafiscal.valor_parcela_compra', "
+        "3, '1', '0') matching (NOME)",
+    });
+    const int id = gerarDe(5, {"701"}, 1);
+    EXPECT_EQ(cabecalho(id), "E 1 COMPRA 9901 130.0000 130.0000 1");
+    EXPECT_EQ(itens(id), "1102 NF1 10.0000 10.0000 100.00 0.0000 000 18.00 01 | "
+                         "1102 NF1 5.0000 6.0000 30.00 0.0000 000 5.40 01");
+    // Instalments with their document numbers, less the retention (setting 1).
+    EXPECT_EQ(Valor(bd, "select list(NUM_PARCELA || ' ' || NUMERO || ' ' || VALOR, ' | ') from (select * from "
+                        "PARCELAS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id) + " order by NUM_PARCELA)"),
+              "1 DOC-1 70.0000 | 2 DOC-2 30.0000");
+    EXPECT_EQ(Valor(bd, "select list(ITEM || ' ' || TIPO_PAGAMENTO || ' ' || VALOR || ' ' || FORMA_PAGAMENTO, ' | ') "
+                        "from (select * from NF_PAGAMENTOS where ID_NOTAFISCAL = " + std::to_string(id) +
+                        " order by ITEM)"),
+              "1 1 70.00 05 | 2 1 30.00 05");
+    EXPECT_EQ(Valor(bd, "select FATURA_SUBTOTAL || ' ' || FATURA_DESCONTO from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                        std::to_string(id)),
+              "130.00 0.00");
+    // The declaration on every item, each as its item 1.
+    EXPECT_EQ(Valor(bd, "select list(ITEM_NOTAFISCAL || '/' || ITEM || ' ' || NUMERO_DOCUMENTO || ' ' || "
+                        "LOCAL_DESEMBARACO || ' ' || UF_ADQUIRENTE || ' ' || COD_EXPORTADOR, ' | ') from (select * from "
+                        "ITENSNF_IMPORTACAO where ID_NOTAFISCAL = " + std::to_string(id) + " order by ITEM_NOTAFISCAL)"),
+              "1/1 DI-0001 SANTOS SP EXP1 | 2/1 DI-0001 SANTOS SP EXP1");
+    EXPECT_EQ(Valor(bd, "select ID_NOTAFISCAL || ' ' || trim(MODELO) || ' ' || SERIE || ' ' || NOTAFISCAL from COMPRAS"),
+              std::to_string(id) + " 55 1 1");
+
+    // A second purchase with its own declaration stops the note; nothing is written.
+    Executar(bd, {"update COMPRAS set ID_NOTAFISCAL = null", "delete from NOTASFISCAIS",
+                  "insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, FORNECEDOR, DATAENTRADA) values (702, 'CP', "
+                  "0, 9901, current_date)",
+                  "insert into DOC_IMPORTACAO (NUMPEDIDO, NUMERO) values (702, 'DI-0002')"});
+    EXPECT_EQ(erro([&] { gerarDe(5, {"701", "702"}, 2); }), "Há mais de um documento de importação ");
+    EXPECT_EQ(Valor(bd, "select count(*) || ' ' || (select count(ID_NOTAFISCAL) from COMPRAS) from NOTASFISCAIS"),
+              "0 0");
+}
+
+TEST_F(GeracaoOrigens, AReceivableListsItsSaleItemsOnePerUnitValue) {
+    Executar(bd, {
+        "update ITVENDA set PDESCONTO = 10 where NUMERO = 9301 and ITEM = 1",
+        "insert into RECEBER (NUMDOC, DATAEMISSAO, DATALANCTO, CLIENTE, DATAVENCTO, VALOR, NUMFATURA, NUMPARCELA) "
+        "values ('R9301-1', current_date, current_date, 9201, current_date + 30, 45, 9301, 1)",
+        "insert into RECEBER (NUMDOC, DATAEMISSAO, DATALANCTO, CLIENTE, DATAVENCTO, VALOR, NUMFATURA, NUMPARCELA) "
+        "values ('R9301-2', current_date, current_date, 9201, current_date + 60, 45, 9301, 2)",
+    });
+    const int id = gerarDe(8, {"R9301-1"}, 1);
+    // Quantity 1, the unit value, the discount scaled to one unit (4 / 40 × 10).
+    EXPECT_EQ(itens(id), "5102 NF1 1.0000 10.0000 10.00 1.0000 000 1.62 01 | "
+                         "5405 NF2 1.0000 5.0000 5.00 0.0000 060 0.00 04");
+    EXPECT_EQ(Valor(bd, "select FATURA_NUMERO || ' ' || FATURA_SUBTOTAL from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                        std::to_string(id)),
+              "R9301-1 45.00");
+    EXPECT_EQ(Valor(bd, "select NUMERO || ' ' || VALOR from PARCELAS_NOTAFISCAL where ID_NOTAFISCAL = " +
+                        std::to_string(id)),
+              "0009301/01 45.0000");
+    EXPECT_EQ(Valor(bd, "select ID_NOTAFISCAL from RECEBER where NUMDOC = 'R9301-1'"), std::to_string(id));
+    // Both receivables of the sale: its items twice.
+    Executar(bd, {"update RECEBER set ID_NOTAFISCAL = null", "delete from NOTASFISCAIS"});
+    const int dois = gerarDe(8, {"R9301-1", "R9301-2"}, 2);
+    EXPECT_EQ(Valor(bd, "select count(*) || ' ' || sum(VALOR_TOTAL) from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " +
+                        std::to_string(dois)),
+              "4 30.00");
+}
+
+TEST_F(GeracaoOrigens, AnExchangeAndADeliveryReferencingTheSalesNFe) {
+    // The sale already has an authorised NF-e with its key. A delivered sale
+    // item takes the CFOP of a delivery of goods sold for future delivery.
+    Executar(bd, {
+        "insert into NOTASFISCAIS (ID_NOTAFISCAL, SITUACAO, NUMERO, MODELO, SERIE, TIPO, NFE_CHAVE) values (9999, 0, "
+        "900, '55', '1', 'S', '35250111222333000181550010000009001000009999')",
+        "insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (9301, 9999)",
+        "insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, VALORTOTAL, TOTALCOMISSAO) values (801, current_date, "
+        "9201, 9902, 20, 0)",
+        "insert into ITTROCA (NUMERO, PEDIDO, ITEM, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values (801, 9301, 1, 2, 'UN', 1)",
+        "insert into ENTREGA (ID, TIPO, DESTINATARIO, ENDERECO) values (901, 0, 9201, 9201)",
+        "insert into ITEM_ENTREGA (ID, NUMERO_VENDA, ITEM_VENDA, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values "
+        "(901, 9301, 2, 6, 'UN', 1)",
+    });
+    const int troca = gerarDe(9, {"801"}, 1);
+    EXPECT_EQ(cabecalho(troca), "E 1 DEVOLUÇÃO PARA TROCA 9201 20.0000 20.0000 2");
+    EXPECT_EQ(itens(troca), "1202 NF1 2.0000 10.0000 20.00 0.0000 000 3.60 01");
+    EXPECT_EQ(Valor(bd, "select ID_NOTAFISCAL from TROCAS"), std::to_string(troca));
+
+    const int entrega = gerarDe(10, {"901"}, 2);
+    EXPECT_EQ(cabecalho(entrega), "S 1 VENDA 9201 30.0000 30.0000 9");
+    EXPECT_EQ(itens(entrega), "5117 NF2 6.0000 5.0000 30.00 0.0000 060 0.00 04");
+    EXPECT_EQ(Valor(bd, "select CHAVE_NFE from NF_NFE where ID_NOTAFISCAL = " + std::to_string(entrega)),
+              "35250111222333000181550010000009001000009999");
+    EXPECT_EQ(Valor(bd, "select ID_NOTAFISCAL from ENTREGA"), std::to_string(entrega));
+    EXPECT_EQ(Valor(bd, "select count(*) from NF_ENTREGA where ID_NOTAFISCAL = " + std::to_string(entrega)), "0");
+}
+
+TEST_F(GeracaoOrigens, TwoPurchasesOfOneSupplierOfWhichOneHasANote) {
+    Executar(bd, {
+        "insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, FORNECEDOR, DATAENTRADA, ID_NOTAFISCAL) values "
+        "(711, 'CP', 0, 9901, current_date, 9998)",
+        "insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, FORNECEDOR, DATAENTRADA) values (712, 'CP', 0, 9901, "
+        "current_date)",
+    });
+    EXPECT_EQ(erro([&] { gerarDe(5, {"711", "712"}, 1); }).rfind("Seleção contém mais de um destinatário", 0),
+              0u);
+    EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS"), "0");
 }
 
 // Two stations on the test server taking one number: one note, one clear error.

@@ -20,6 +20,31 @@ inline bool SoDigitos(const std::string& s) {
     return true;
 }
 
+// Sets a flag while it lives and puts back what it held.
+class TMarca {
+public:
+    explicit TMarca(bool& flag) : flag_(flag), antes_(flag) { flag_ = true; }
+    ~TMarca() { flag_ = antes_; }
+    TMarca(const TMarca&) = delete;
+    TMarca& operator=(const TMarca&) = delete;
+
+private:
+    bool& flag_;
+    bool antes_;
+};
+
+// Display updates of a data set suspended while it lives.
+class TSemControles {
+public:
+    explicit TSemControles(db::TDataSet& d) : d_(d) { d_.DisableControls(); }
+    ~TSemControles() { d_.EnableControls(); }
+    TSemControles(const TSemControles&) = delete;
+    TSemControles& operator=(const TSemControles&) = delete;
+
+private:
+    db::TDataSet& d_;
+};
+
 struct TDMProdutos::TConfig {
     int OrigemTributos = 0;
     bool CustoMedioAutomatico = false;
@@ -35,6 +60,12 @@ struct TDMProdutos::TConfig {
     double ComissaoMaxima = 0;
     std::string IPI_CST, PIS_CST, COFINS_CST;
     int CSOSN = 0;
+    bool GerarReferencia = false;
+    int TipoReferencia = 0;              // 0 sequential, 1 EAN-13
+    std::string MascaraReferencia;
+    bool CSTPorUFTipo = false;
+    int CRT = 3;
+    bool ManterNumeracaoItens = false;           // "compras.gerar_cst_uf_tipo"
     bool ReduzirFoto = true;
     int TamanhoFoto = 960;
 };

@@ -19,6 +19,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Jpeg.h"
@@ -32,8 +33,8 @@ using rtl::Currency;
 
 namespace {
 
-TAutorizacao& autorizacaoRegistrada() {
-    static TAutorizacao a;
+TAutorizacaoProduto& autorizacaoRegistrada() {
+    static TAutorizacaoProduto a;
     return a;
 }
 
@@ -187,9 +188,9 @@ std::string lerTexto(const std::string& chave, const std::string& padrao, db::TI
 
 }  // namespace
 
-void RegistrarAutorizacaoProdutos(TAutorizacao Autorizacao) { autorizacaoRegistrada() = std::move(Autorizacao); }
-TAutorizacao AutorizacaoProdutos() {
-    return autorizacaoRegistrada() ? autorizacaoRegistrada() : TAutorizacao(autorizarPorDialogo);
+void RegistrarAutorizacaoProdutos(TAutorizacaoProduto Autorizacao) { autorizacaoRegistrada() = std::move(Autorizacao); }
+TAutorizacaoProduto AutorizacaoProdutos() {
+    return autorizacaoRegistrada() ? autorizacaoRegistrada() : TAutorizacaoProduto(autorizarPorDialogo);
 }
 
 namespace {
@@ -210,6 +211,8 @@ TDMProdutos::TDMProdutos(ui::TComponent* AOwner, bool SemConsultaProdutos, bool 
     definirCampos();
     definirCompanheiros();
     ligarRegras();
+    ligarBuscas();
+    ligarEspeciais();
     modulosAbertos().push_back(this);
 }
 
@@ -298,8 +301,10 @@ void TDMProdutos::definirCompanheiros() {
 
     AdicionarCampo(TBReferencias, "PRODUTO", TFieldType::ftString, 16, "Produto", 1);
     AdicionarCampo(TBReferencias, "REFERENCIA", TFieldType::ftString, 13, "Referência", 1);
+    // 1 while the reference is a provisional automatic one (not stored).
+    AdicionarCampo(TBReferencias, "FLAG_AUTOMATICO", TFieldType::ftInteger, 0, "Automática");
     TBReferencias.SelectSQL().SetText(
-        "select PRODUTO, REFERENCIA from REFERENCIAS where PRODUTO = :CODIGO order by REFERENCIA");
+        "select PRODUTO, REFERENCIA, 0 FLAG_AUTOMATICO from REFERENCIAS where PRODUTO = :CODIGO order by REFERENCIA");
     DefinirSQLAtualizacao(TBReferencias, "REFERENCIAS", {"PRODUTO", "REFERENCIA"}, {"PRODUTO", "REFERENCIA"});
 
     AdicionarCampo(TBDescontos, "PRODUTO", TFieldType::ftString, 16, "Produto", 1);
@@ -568,6 +573,10 @@ void TDMProdutos::lerConfiguracao() {
         c.CopiarUltimo = p->GetProdutoNovoComMesmosDadosDoUltimoGravado();
         c.ComissaoMaxima = p->GetComissaoMaximaPorProduto();
         c.ReduzirFoto = p->GetReduzirTamanhoMaximoFotoProduto();
+        c.GerarReferencia = p->GetGerarReferenciaProdutoAutomaticamente();
+        c.TipoReferencia = static_cast<int>(p->GetTipoReferenciaAutomatica());
+        c.CRT = p->GetCRT();
+        c.ManterNumeracaoItens = p->GetManterNumeracaoItens();
         c.TamanhoFoto = p->GetTamanhoMaximoFotoProduto();
     }
     if (FBancoDados) {
@@ -584,6 +593,13 @@ void TDMProdutos::lerConfiguracao() {
         c.PIS_CST = lerTexto("impostos.pis_cst", "", FBancoDados);
         c.COFINS_CST = lerTexto("impostos.cofins_cst", "", FBancoDados);
         c.CSOSN = LerConfiguracaoInt("parametros.csosn", 0, false, FBancoDados);
+        c.CSTPorUFTipo = LerConfiguracaoBool("compras.gerar_cst_uf_tipo", false, false, FBancoDados);
+    }
+    {
+        // The reference mask: the user's INI over the machine-wide one.
+        rtl::TIniFile comum(ArquivoIniComum()), usuario(ArquivoIniUsuario());
+        c.MascaraReferencia =
+            usuario.ReadString("Produtos", "MascaraReferencia", comum.ReadString("Produtos", "MascaraReferencia", ""));
     }
     FUsuario = Usuario.Codigo;
     // The row read back after a save: the joins of the main select for one
@@ -685,7 +701,12 @@ void TDMProdutos::preparar(db::TIBDataSet& d) {
         d.Edit();
 }
 
-void TDMProdutos::AbrirReferencias() { abrir(TBReferencias, false); }
+void TDMProdutos::AbrirReferencias() {
+    abrir(TBReferencias, false);
+    if (FConfig->GerarReferencia && !FCodigoManual && !FModoInterno &&
+        TabelaPrincipal.State() == db::TDataSetState::dsInsert)
+        GerarReferenciaAutomatica();
+}
 void TDMProdutos::AbrirDescontos() { abrir(TBDescontos, false); }
 void TDMProdutos::AbrirUnidades() { abrir(dstUnidades, false); }
 void TDMProdutos::AbrirFoto() {
@@ -764,6 +785,7 @@ void TDMProdutos::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     FNomeFornecedor = DataSet.FieldByName("NOME_FORNECEDOR")->AsString();
     FPVistaLido = DataSet.FieldByName("PVISTA")->AsCurrency();
     FFatorLido = DataSet.FieldByName("FATOR_UNIDADE")->AsFloat();
+    lembrarDescricoes(DataSet);
     if (FGravando || FModoInterno || !DataSet.Active()) return;
     TabelaDetalhe.Close();
     TabelaDetalhe.ParamByName("CODIGO")->SetAsString(codigo());
@@ -804,6 +826,7 @@ void TDMProdutos::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     FFatorLido = 0;
     FUltimoInsumo = 0;
     FUltimoNivel = 0;
+    lembrarDescricoes(DataSet);
     ValoresPadrao();
     FInserindo = false;
     if (FModoInterno) return;
@@ -812,8 +835,8 @@ void TDMProdutos::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TabelaDetalhe.ParamByName("CODIGO")->SetAsString(codigo());
     TabelaDetalhe.ParamByName("SITUACAO")->SetAsInteger(0);
     TabelaDetalhe.Open();
-    for (db::TIBDataSet* d : {&TBReferencias, &TBDescontos, &dstUnidades, &dstImagem, &dstFotoProduto, &dstSeriacao,
-                              &dstPromocao, &dstTributacoes, &dstProdutoInsumos})
+    for (db::TIBDataSet* d : {&TBDescontos, &dstUnidades, &dstImagem, &dstFotoProduto, &dstSeriacao, &dstPromocao,
+                              &dstTributacoes, &dstProdutoInsumos})
         abrir(*d, false);
     for (db::TIBDataSet* d : {&dstTributacaoEstado, &dstProdutoAgrotoxico, &dstProdutoVeiculo, &dstProdutoAtivoImob,
                               &dstProdutoArmamento, &dstProdutoMedicamento, &dstProdutoCombustivel,
@@ -828,6 +851,7 @@ void TDMProdutos::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     dstServicoEspecifico.Close();
     abrir(dstServicoEspecifico, true);
     dstServicoEspecifico.Append();
+    AbrirReferencias();
     CopiarUltimoProduto();
 }
 
@@ -919,6 +943,7 @@ void TDMProdutos::ValoresPadrao() {
 void TDMProdutos::AntesGravar(bool& Cancelar) {
     TDMCadastro1xNQUARV::AntesGravar(Cancelar);
     if (Cancelar || FModoInterno) return;
+    GerarReferenciasAutomaticas();
     db::TIBDataSet& t = TabelaPrincipal;
     auto zero = [&](const char* n) { return t.FieldByName(n)->AsInteger() == 0; };
     if (zero("AGROTOXICO")) excluirSeExiste(dstProdutoAgrotoxico);

@@ -24,19 +24,27 @@
 namespace net {
 class TClienteGTIN;
 }
+namespace rtl {
+class TStringList;
+}
+namespace ui {
+class TComboBox;
+class TDBValueComboBox;
+}  // namespace ui
 
 namespace quarv {
 
 struct TUsuario;
+class TDMCadastro;
 
 // The authorisation of one operation by a supervisor: the description shown
 // and the capture of the owner window (may be empty); the answer is the
 // authoriser's code (below 1: refused or cancelled) with the rights in
 // Autorizador. The default shows the "Autorização" dialog.
-using TAutorizacao =
+using TAutorizacaoProduto =
     std::function<int(const std::string& Descricao, const std::string& Captura, TUsuario& Autorizador)>;
-void RegistrarAutorizacaoProdutos(TAutorizacao Autorizacao);
-TAutorizacao AutorizacaoProdutos();
+void RegistrarAutorizacaoProdutos(TAutorizacaoProduto Autorizacao);
+TAutorizacaoProduto AutorizacaoProdutos();
 
 class TDMProdutos : public TDMCadastro1xNQUARV {
 public:
@@ -118,6 +126,47 @@ public:
     void PrepararCustoAquisicao();
     void PrepararCustoVariavel();
 
+    // ---- References ----
+    // A provisional reference for a new product (sequential: the next number
+    // of GEN_REFERENCIAS_REFERENCIA, not drawn; EAN-13: the code padded to
+    // twelve digits with its check digit, final).
+    void GerarReferenciaAutomatica();
+    // At save: each provisional reference takes a number drawn from the
+    // generator.
+    void GerarReferenciasAutomaticas();
+    // The current reference row is provisional.
+    bool GetReferenciaAutomatica();
+
+    // ---- Additional units ----
+    // The current unit row contradicts the main unit (factor 0; the main
+    // unit with another factor; another unit with the main factor).
+    bool UnidadeInconsistente();
+    // The units marked national and export taxable when the units were read
+    // (kept up to date as rows are posted).
+    const std::string& UnidadeTributavelNacional() const { return FTributavelNacional; }
+    const std::string& UnidadeTributavelExportacao() const { return FTributavelExportacao; }
+
+    // ---- Search windows of the related registers ----
+    // Each opens the register's search and writes the chosen key into its
+    // field; those marked "editing" do nothing while the product browses.
+    void PesquisarSecao();
+    void PesquisarUnidade();
+    void PesquisarUnidadeAdicional();                        // editing
+    void PesquisarTributacao();
+    void PesquisarTributacaoUF(const std::string& Campo);    // editing
+    void PesquisarMarca();                                   // editing
+    void PesquisarGenero();                                  // editing
+    void PesquisarNCM();                                     // editing
+    void PesquisarCEST();                                    // editing
+    void PesquisarFornecedor();                              // editing
+    void PesquisarFabricante();                              // editing
+    void PesquisarTipoCombustivelANP();                      // editing
+    void PesquisarBemPrincipal();
+    void PesquisarInsumo();
+    void PesquisarCentroCusto();                             // editing
+    // The register a look-up uses (made on first use, owned by the module).
+    TDMCadastro& ModuloBusca(const std::string& Nome);
+
     // ---- Register rules ----
     // "Alteração de campo de produto" authorisation of a changed field.
     void VerificarPermissaoAlteracao(db::TField& Campo);
@@ -126,6 +175,9 @@ public:
     // The CST of the product's rule for the state: Tipo 0 entry, 1 exit.
     bool CSTPorUF(int Tipo, const std::string& UF, std::string& CST);
     void CalcularCargaTributaria();
+    // The approximate tax burden (%) of a product row by the company's
+    // source of tax figures.
+    double CargaTributariaDoProduto(db::TDataSet& Linha);
     void ValoresPadrao();
     // Section "UltimoProduto" of the user's INI: written before a new
     // product's row is posted, copied into the next new product when the
@@ -188,6 +240,24 @@ public:
     // The window "Histórico de Preços" of the current product, modal.
     void MostrarHistoricoPrecos();
 
+    // ---- Value lists of the form (cleared, then filled) ----
+    void CarregarColecoes(ui::TComboBox& Combo);
+    void CarregarCombustiveis(ui::TDBValueComboBox& Combo);
+    void CarregarCondicoesVeiculo(ui::TDBValueComboBox& Combo);
+    void CarregarCoresDenatran(ui::TDBValueComboBox& Combo);
+    void CarregarEspeciesVeiculo(ui::TDBValueComboBox& Combo);
+    void CarregarTiposVeiculo(ui::TDBValueComboBox& Combo);   // a blank entry first
+    // A blank entry, then "code - description" of the revenue natures of the
+    // PIS/COFINS CST; the codes alone.
+    std::unique_ptr<rtl::TStringList> ListaNaturezaReceita(const std::string& CST);
+    std::unique_ptr<rtl::TStringList> ListaCodigosNaturezaReceita(const std::string& CST);
+
+    // ---- A product from another issuer's product XML ----
+    // False (the product made current, nothing changed) when its code
+    // exists; else a new product with its unit and tax rule (both registered
+    // when missing), saved.
+    bool ImportarProdutoXML(const std::string& Arquivo, int Secao, int Fornecedor);
+
     // ---- Photo ----
     // A JPEG read from the bytes, reduced to the largest side of the settings.
     void CarregarFotoBytes(std::string Jpeg);
@@ -195,7 +265,7 @@ public:
     void LimparFoto();
 
     // The authorisation used by the rules (the dialog unless replaced).
-    TAutorizacao Autorizacao;
+    TAutorizacaoProduto Autorizacao;
 
 private:
     struct TConfig;
@@ -213,6 +283,15 @@ private:
     double FFatorLido = 0;
     int FUltimoNivel = 0, FUltimoInsumo = 0;
     std::string FNomeFornecedor;
+    std::string FTributavelNacional, FTributavelExportacao;
+    bool FReferenciasGeradas = false, FRenumerandoInsumos = false;
+    // The descriptions last looked up, by data set and description field.
+    struct TDescricaoLembrada {
+        db::TDataSet* Dados;
+        std::string Campo, Texto;
+    };
+    std::vector<TDescricaoLembrada> FDescricoes;
+    std::vector<std::pair<std::string, TDMCadastro*>> FModulosBusca;
 
     void definirCampos();
     void lerConfiguracao();
@@ -233,11 +312,32 @@ private:
     void paraCadaPreco(const std::function<void(db::TDataSet&)>& Acao);
     void descricaoPorCodigo(db::TField& Codigo, const std::string& SQL, const std::string& Destino,
                             const std::string& Mensagem);
+    void ligarBuscas();
+    void ligarEspeciais();
+    // Clears every special-kind mark but the one named.
+    void desmarcarEspeciais(const std::string& Marcada);
+    void ligarBusca(db::TIBDataSet& Dados, const void* Busca);
+    std::string& descricaoLembrada(db::TField& Descricao);
+    void lembrarDescricoes(db::TDataSet& DataSet);
+    void lembrarTributaveis();
+    bool pesquisarEm(const std::string& Modulo, db::TDataSet& Destino, const std::string& Campo,
+                     const std::string& Chave, bool SoEmEdicao);
     bool autorizar(const std::string& Descricao, const std::function<bool(const TUsuario&)>& Criterio,
                    bool Captura = true);
     double margemConfigurada() const;
     int decimaisVenda() const;
 };
+
+// The distinct values of a column the product form lists (only the columns
+// it lists; any other raises): trimmed, empty ones left out, in order; or as
+// read.
+void PreencherComboValoresDistintos(const std::string& Tabela, const std::string& Campo, ui::TComboBox& Combo,
+                                    db::TIBDatabase* BancoDados = nullptr);
+std::unique_ptr<rtl::TStringList> ListaValoresDistintos(const std::string& Tabela, const std::string& Campo,
+                                                       db::TIBDatabase* BancoDados = nullptr);
+// A blank entry, then "code - description" of the IPI framing codes (or the
+// codes alone).
+std::unique_ptr<rtl::TStringList> ListaEnquadramentoIPI(bool SoCodigos, db::TIBDatabase* BancoDados = nullptr);
 
 // Sets an inactive product active again (with the reactivation authorisation
 // for users that need it) and writes its change-log row.

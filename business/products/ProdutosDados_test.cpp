@@ -7,7 +7,7 @@
 #include "business/products/CustosProduto.h"
 #include "business/products/TiposProduto.h"
 #include "common/Funcoes.h"
-#include "business/products/ProdutosTeste.h"
+#include "business/products/ProdutosModuloTeste.h"
 #include "common/Usuario.h"
 #include "framework/CadastroTeste.h"
 #include "framework/VariantesTeste.h"
@@ -23,27 +23,14 @@ using quarv::teste::Valor;
 
 namespace {
 
-class Produtos : public teste::TesteProdutos {
+class Produtos : public teste::TesteModuloProdutos {
 protected:
     void TearDown() override {
         RegistrarAutorizacaoProdutos(nullptr);
-        teste::TesteProdutos::TearDown();
+        teste::TesteModuloProdutos::TearDown();
     }
-    std::unique_ptr<TDMProdutos, teste::TLiberarModulo<TDMProdutos>> Modulo(bool interno = false) {
-        std::unique_ptr<TDMProdutos, teste::TLiberarModulo<TDMProdutos>> m(
-            ui::New<TDMProdutos>(nullptr, false, interno, false));
-        m->SetBancoDados(bd);
-        return m;
-    }
-    // A new product with its required fields, left in insert.
-    void Novo(TDMProdutos& dm, const std::string& descricao) {
-        dm.Novo();
-        db::TDataSet& t = dm.TabelaPrincipal;
-        t.FieldByName("DESCRICAO")->SetAsString(descricao);
-        t.FieldByName("SECAO")->SetAsInteger(1);
-        t.FieldByName("UNIDADE")->SetAsString("UN");
-        t.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(7001);
-    }
+    teste::TModulo<TDMProdutos> Modulo(bool interno = false) { return ModuloProdutos(interno); }
+    static void Novo(TDMProdutos& dm, const std::string& descricao) { NovoProduto(dm, descricao); }
 };
 
 std::string Jpeg(int largura, int altura) {

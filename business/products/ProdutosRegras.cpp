@@ -24,6 +24,8 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Jpeg.h"
+#include "platform/rtl/Math.h"
+#include "registers/IBPTDados.h"
 
 namespace quarv {
 
@@ -32,32 +34,6 @@ using db::TField;
 using rtl::Currency;
 
 namespace {
-
-
-// Sets a flag while it lives and puts back what it held.
-class TMarca {
-public:
-    explicit TMarca(bool& flag) : flag_(flag), antes_(flag) { flag_ = true; }
-    ~TMarca() { flag_ = antes_; }
-    TMarca(const TMarca&) = delete;
-    TMarca& operator=(const TMarca&) = delete;
-
-private:
-    bool& flag_;
-    bool antes_;
-};
-
-// Display updates of a data set suspended while it lives.
-class TSemControles {
-public:
-    explicit TSemControles(TDataSet& d) : d_(d) { d_.DisableControls(); }
-    ~TSemControles() { d_.EnableControls(); }
-    TSemControles(const TSemControles&) = delete;
-    TSemControles& operator=(const TSemControles&) = delete;
-
-private:
-    TDataSet& d_;
-};
 
 
 // A field's value written without running its change rule.
@@ -251,11 +227,12 @@ void TDMProdutos::ligarRegras() {
         std::string lista = d.FieldByName("LISTA_REFERENCIA")->AsString();
         const size_t virgula = lista.find(',');
         d.FieldByName("REFERENCIA")->SetAsString(virgula == std::string::npos ? lista : lista.substr(0, virgula));
-        const double carga = FConfig->OrigemTributos == 1 ? d.FieldByName("CARGA_TRIBUTARIA")->AsFloat() : 0;
+        const double carga = CargaTributariaDoProduto(d);
         d.FieldByName("CARGA_TRIBUTARIA2")->SetAsFloat(carga);
-        const double valor = carga * d.FieldByName("PVISTA")->AsFloat() / 100.0;
+        // Halves away from zero, on the exact figures.
         d.FieldByName("VALOR_TRIBUTOS")
-            ->SetAsCurrency(Currency::FromRaw(static_cast<int64_t>(std::llround(valor * 100.0)) * 100));
+            ->SetAsCurrency(rtl::MulDivCurr(d.FieldByName("PVISTA")->AsCurrency(), Currency::FromDouble(carga), 1,
+                                            100, 2));
     };
 
     // Price rows: no insert or delete by the user.
@@ -509,6 +486,7 @@ void TDMProdutos::descricaoPorCodigo(db::TField& Codigo, const std::string& SQL,
                                      const std::string& Mensagem) {
     TField* destino = TabelaPrincipal.FieldByName(Destino);
     if (Codigo.IsNull() || rtl::Trim(Codigo.AsString()).empty()) {
+        descricaoLembrada(*destino).clear();
         destino->Clear();
         return;
     }
@@ -519,6 +497,7 @@ void TDMProdutos::descricaoPorCodigo(db::TField& Codigo, const std::string& SQL,
             q.ParamByName("CODIGO")->SetAsString(Codigo.AsString());
     });
     if (v.IsNull()) throw rtl::Exception(rtl::Format(Mensagem, {Codigo.DisplayLabel(), Codigo.AsString()}));
+    descricaoLembrada(*destino) = v.AsString();
     destino->SetAsString(v.AsString());
     if (Destino == "NOME_FORNECEDOR") FNomeFornecedor = v.AsString();
 }
@@ -571,25 +550,55 @@ int TDMProdutos::GetProxCodigoDisponivel(long long Inicial) {
     }
 }
 
+// The CST of an operation with a state: the company-state exit rule's,
+// unless "compras.gerar_cst_uf_tipo" is on and a rule of that state gives
+// one for the direction (not for an exit inside the company's own state).
 bool TDMProdutos::CSTPorUF(int Tipo, const std::string& UF, std::string& CST) {
-    CST.clear();
-    rtl::Variant v = consultarValor(
-        FBancoDados,
-        std::string("select T.ICMS_CST from PRODUTOS_TRIBUTACOES PT inner join TRIBUTACOES T on (T.CODIGO = ") +
-            (Tipo == 0 ? "PT.TRIB_ENTRADA" : "PT.TRIB_SAIDA") + ") where PT.PRODUTO = :PRODUTO and PT.UF = :UF",
-        [&](db::TIBSQL& q) {
-            q.ParamByName("PRODUTO")->SetAsString(codigo());
-            q.ParamByName("UF")->SetAsString(UF);
-        });
-    if (v.IsNull()) return false;
-    CST = v.AsString();
-    return true;
+    CST = TabelaPrincipal.Active() ? TabelaPrincipal.FieldByName("ICMS_CST")->AsString() : std::string();
+    if (FConfig->CSTPorUFTipo && !(Tipo == 1 && UF == FConfig->UF) && TabelaPrincipal.Active()) {
+        AbrirTributacoes();
+        if (dstTributacoes.Locate("UF", rtl::Variant(UF))) {
+            const std::string proprio = rtl::Trim(dstTributacoes.FieldByName(Tipo == 0 ? "CSTE" : "CSTS")->AsString());
+            if (!proprio.empty()) CST = proprio;
+        }
+    }
+    return !CST.empty();
 }
 
-void TDMProdutos::CalcularCargaTributaria() {
-    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || !EmEdicaoProduto(TabelaPrincipal)) return;
-    // The calculated fields follow the row (OnCalcFields).
+// The approximate tax burden of a product row: the product's own figure
+// (source 1), or the IBPT table's rates for its NCM (or service code) under
+// its company-state rule (source 2): national federal rates when the CST's
+// origin is national, imported ones otherwise.
+double TDMProdutos::CargaTributariaDoProduto(db::TDataSet& d) {
+    if (FConfig->OrigemTributos == 1) return d.FieldByName("CARGA_TRIBUTARIA")->AsFloat();
+    if (FConfig->OrigemTributos != 2 || d.FieldByName("TRIB_SAIDA")->IsNull()) return 0;
+    const TDMIbpt& ibpt = DMIbpt();
+    const std::string ex = rtl::Trim(d.FieldByName("EX_IPI")->AsString());
+    const TIBPTaxRegistro* r = nullptr;
+    if (TipoProdutoDoValor(d.FieldByName("TIPO")->AsInteger()) == 9) {
+        const std::string nbs = rtl::Trim(d.FieldByName("NBS")->AsString());
+        if (!nbs.empty()) {
+            r = ibpt.LocalizarNCM(nbs, ex, tabNBS);
+        } else {
+            std::string lst = rtl::Trim(d.FieldByName("LST")->AsString());
+            lst = rtl::StringReplace(lst, ".", "", rtl::rfReplaceAll);
+            if (lst.size() < 4) lst.insert(0, 4 - lst.size(), '0');
+            r = ibpt.LocalizarNCM(lst, ex, tabServicos);
+        }
+    } else {
+        r = ibpt.LocalizarNCM(rtl::Trim(d.FieldByName("NCM")->AsString()), ex, tabNCM, false, true);
+    }
+    if (!r) return 0;
+    const std::string cst = d.FieldByName("ICMS_CST")->AsString();
+    const bool nacional = !cst.empty() && (cst[0] == '0' || cst[0] == '3' || cst[0] == '4' || cst[0] == '5');
+    return (nacional ? r->FederalNacional : r->FederalImportado) + r->Estadual + r->Municipal;
 }
+
+// The burden and its value are calculated fields: every change of the row
+// (price, NCM, NBS, EX, service code, the company-state rule copied into
+// the row) recomputes them, so nothing is left to do here but keep the
+// module's entry point.
+void TDMProdutos::CalcularCargaTributaria() {}
 
 void TDMProdutos::propagarCodigo() {
     const std::string cod = codigo();
@@ -1197,7 +1206,7 @@ void ReativarProduto(const std::string& Codigo, db::TIBDatabase* BancoDados) {
     int supervisor = 0;
     if (!Usuario.Master && Usuario.AlterarProduto < 2) {
         TUsuario autorizador;
-        TAutorizacao autorizar = AutorizacaoProdutos();
+        TAutorizacaoProduto autorizar = AutorizacaoProdutos();
         supervisor = autorizar(rtl::Format("Reativar produto: %s", {Codigo}), std::string(), autorizador);
         if (supervisor < 1 || !(autorizador.Master || autorizador.AlterarProduto >= 2))
             throw rtl::Exception("Autorizador sem permissões suficientes");

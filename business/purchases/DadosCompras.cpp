@@ -9,6 +9,7 @@
 #include "business/purchases/ComprasInterno.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -176,8 +177,11 @@ void TDMCompras::definirCabecalho() {
             TabelaPrincipal.FieldByName("DATAENTRADA")->SetAsDateTime(hoje);
     };
     campo("DATAPEDIDO", TFieldType::ftDate, 0, "Data do pedido", "CP.DATAPEDIDO");
-    campo("SITUACAO_PEDIDO", TFieldType::ftInteger, 0, "Situação do pedido", "CP.SITUACAO_PEDIDO")->OnGetText =
-        [](db::TField& f, std::string& s, bool) { s = f.IsNull() ? std::string() : TextoSituacaoPedido(f.AsInteger()); };
+    db::TField* situacao = campo("SITUACAO_PEDIDO", TFieldType::ftInteger, 0, "Situação do pedido", "CP.SITUACAO_PEDIDO");
+    situacao->OnGetText = [](db::TField& f, std::string& s, bool) {
+        s = f.IsNull() ? std::string() : TextoSituacaoPedido(f.AsInteger());
+    };
+    situacao->OnValidate = [this](db::TField& f) { observarSituacaoPedido(f); };
     db::TField* tnf = campo("TIPO_NOTA_FISCAL", TFieldType::ftInteger, 0, "Tipo de emissão", "CP.TIPO_NOTA_FISCAL");
     tnf->OnGetText = [](db::TField& f, std::string& s, bool) {
         s = f.IsNull() ? std::string() : f.AsInteger() == 0 ? "Própria" : f.AsInteger() == 1 ? "Terceiros" : f.AsString();
@@ -991,6 +995,32 @@ void TDMCompras::Desistir(bool Manter) {
     TDMCadastro1xNQUARV::Desistir(Manter);
     if (FNFe) NFE().NotasFiscais().Clear();
     FCaminhoXML.clear();
+}
+
+// A change of an order's situation on a stored entry leaves a dated line in
+// the notes when the company asks for one of a minimum length.
+void TDMCompras::observarSituacaoPedido(db::TField& Campo) {
+    if (FTamanhoMinimoObservacao <= 0 || TabelaPrincipal.State() != db::TDataSetState::dsEdit) return;
+    const int minimo = FTamanhoMinimoObservacao;
+    std::string texto;
+    for (;;) {
+        if (!ui::InputQuery("Situação do pedido de compra",
+                            rtl::Format("Observações sobre a situação do pedido (mín. %d caracteres)", {minimo}),
+                            texto))
+            throw rtl::Exception("Operação cancelada pelo usuário");
+        if (rtl::Length(rtl::Trim(texto)) >= minimo) break;
+        if (ui::MessageDlg(
+                rtl::Format("Observações sobre a situação do pedido deve ter no mínimo %d caracteres", {minimo}),
+                ui::mtError, ui::mbOKCancel) != ui::mrOk)
+            throw rtl::Exception("Operação cancelada pelo usuário");
+    }
+    const std::string linha = rtl::Format(
+        "Situação do pedido de compra: \"%s\", %s, por %5.5d - %s - %s",
+        {TextoSituacaoPedido(Campo.AsInteger()),
+         rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", DataHoraServidor(FBancoDados)), Usuario.Codigo, Usuario.Nome,
+         texto});
+    db::TField* obs = TabelaPrincipal.FieldByName("OBSERVACOES");
+    obs->SetAsString(obs->AsString().empty() ? linha : obs->AsString() + "\r\n" + linha);
 }
 
 }  // namespace quarv

@@ -121,6 +121,14 @@ public:
     void PercentualTotalItem(const std::string& Campo, double Percentual);
     void PercentualTotalLiquidoItem(const std::string& Campo, double Percentual);
     int SugerirCFOP();
+    // F5 on an item's product columns: the product register's own search
+    // (inactive products left out); the product chosen becomes the current
+    // item's while the entry is edited.
+    void PesquisarProduto();
+    // F6: the product register window on the item's product (a new product
+    // when the item has none), when the user's menu offers it; the product
+    // it saves becomes the item's while the entry is edited.
+    void CadastrarProdutoItem();
 
     // ---- Supplier item codes and units ----
     bool EhFornecedor(int Codigo);
@@ -200,6 +208,8 @@ private:
     void validarProduto(db::TField& Campo);
     void validarCodigoItem(db::TField& Campo);
     void validarFormaPagamento(db::TField& Campo);
+    void observarSituacaoPedido(db::TField& Campo);
+    void atribuirProdutoItem(const std::string& Codigo);
     void lerProduto(const std::string& Codigo);
     void abrirPorEntrada(db::TIBDataSet& DataSet, bool SoSeOutra);
     void editarOuIncluir(db::TIBDataSet& DataSet);

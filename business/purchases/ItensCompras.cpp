@@ -6,6 +6,10 @@
 #include "business/purchases/ComprasInterno.h"
 #include "business/purchases/ConversaoUnidadeDialog.h"
 #include "business/purchases/DadosCompras.h"
+#include "business/products/ProdutosDados.h"
+#include "business/products/UnitProdutos.h"
+#include "framework/CampoEstrangeiroDados.h"
+#include "framework/Interfaces.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -705,6 +709,70 @@ void TDMCompras::ConverterUnidadeItem() {
     } else {
         d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(dividir ? 1 / fator : fator);
     }
+}
+
+// ---- The product register from an item -----------------------------------------
+
+namespace {
+// A product module of the entry's, freed on every way out.
+struct TProdutosItem {
+    TDMProdutos* dm;
+    TProdutosItem(ui::TComponent* dono, db::TIBDatabase* bd, bool interno) {
+        dm = ui::New<TDMProdutos>(dono, interno, interno);
+        if (bd) dm->SetBancoDados(bd);
+    }
+    ~TProdutosItem() { ui::Free(dm); }
+    TProdutosItem(const TProdutosItem&) = delete;
+    TProdutosItem& operator=(const TProdutosItem&) = delete;
+};
+}  // namespace
+
+void TDMCompras::atribuirProdutoItem(const std::string& Codigo) {
+    db::TDataSet& d = TabelaDetalhe;
+    if (!EmEdicao() || !d.Active()) return;
+    if (!db::InEditModes(d.State())) {
+        if (d.IsEmpty())
+            d.Append();
+        else
+            d.Edit();
+    }
+    // The column the company identifies items by may be another; the code
+    // chosen is written all the same.
+    db::TField* produto = d.FieldByName("PRODUTO");
+    const bool somenteLeitura = produto->ReadOnly;
+    produto->ReadOnly = false;
+    try {
+        produto->SetAsString(Codigo);
+    } catch (...) {
+        produto->ReadOnly = somenteLeitura;
+        throw;
+    }
+    produto->ReadOnly = somenteLeitura;
+}
+
+void TDMCompras::PesquisarProduto() {
+    TProdutosItem produtos(this, FBancoDados, true);
+    produtos.dm->SetMostrarInativos(false);
+    if (!produtos.dm->Pesquisar(false) || !ModuloTemRegistro(produtos.dm)) return;
+    atribuirProdutoItem(produtos.dm->TabelaPrincipal.FieldByName("CODIGO")->AsString());
+}
+
+void TDMCompras::CadastrarProdutoItem() {
+    if (!ClasseFormDoMenu("ProdutosServios1")) return;
+    const std::string atual = TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty()
+                                  ? aparar(TabelaDetalhe.FieldByName("PRODUTO")->AsString())
+                                  : std::string();
+    TProdutosItem produtos(this, FBancoDados, false);
+    if (!atual.empty() && produtos.dm->Localizar("CODIGO", atual))
+        produtos.dm->Alterar();
+    else
+        produtos.dm->Novo();
+    AbrirFormCadastro<TFormProdutos>(produtos.dm, true, true, true);
+    db::TDataSet& p = produtos.dm->TabelaPrincipal;
+    const std::string codigo = p.Active() && !p.IsEmpty() && p.State() == db::TDataSetState::dsBrowse
+                                   ? p.FieldByName("CODIGO")->AsString()
+                                   : std::string();
+    if (!codigo.empty() && codigo != atual) atribuirProdutoItem(codigo);
 }
 
 }  // namespace quarv

@@ -215,6 +215,7 @@ void TFormCompras::montar() {
     GrdDetalhe->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         db::TField* f = GrdDetalhe->SelectedField();
         if (k == ui::VK_F4 && f && TeclaF4Item(f->FieldName())) k = 0;
+        if ((k == ui::VK_F5 || k == ui::VK_F6) && f && TeclaProdutoItem(k, f->FieldName())) k = 0;
     };
 
     struct Ret {
@@ -354,6 +355,17 @@ bool TFormCompras::TeclaF4Item(const std::string& Campo) {
         return true;
     }
     return false;
+}
+
+bool TFormCompras::TeclaProdutoItem(ui::TKey Tecla, const std::string& Campo) {
+    TDMCompras* dm = DMCompras();
+    if (!dm || !(Campo == "PRODUTO" || Campo == "REFERENCIA" || Campo == "CODIGO_BARRAS" || Campo == "DESCRICAO"))
+        return false;
+    if (Tecla == ui::VK_F5)
+        dm->PesquisarProduto();
+    else
+        dm->CadastrarProdutoItem();
+    return true;
 }
 
 void TFormCompras::AbrirArquivoXML() {

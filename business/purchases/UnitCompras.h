@@ -59,6 +59,8 @@ public:
     // F4 on an item column: the unit conversion (unit, quantity) or a value as
     // a percentage of the item's total; true when the key was taken.
     bool TeclaF4Item(const std::string& Campo);
+    // F5 (search) and F6 (register) on an item's product columns.
+    bool TeclaProdutoItem(ui::TKey Tecla, const std::string& Campo);
     // "Abrir arquivo XML": the file dialog, then the import into the entry.
     void AbrirArquivoXML();
 

@@ -190,6 +190,7 @@ void TFormVendas::montar() {
     btnInsercaoMultipla = botao("btnInsercaoMultipla", "Inserção múltipla", 284, [this] { indisponivel(); });
     btnImportarOrcamento = botao("btnImportarOrcamento", "Importar orçamento", 422, [this] { indisponivel(); });
     btnRepetirPedido = botao("btnRepetirPedido", "Repetir pedido", 560, [this] { indisponivel(); });
+    btnGerarNotaFiscal = botao("btnGerarNotaFiscal", "Gerar Nota Fiscal", 698, [this] { btnGerarNotaFiscalClick(); });
 
     Removeritemporcodigo1 = new ui::TMenuItem(this);
     Removeritemporcodigo1->SetName("Removeritemporcodigo1");
@@ -269,6 +270,7 @@ void TFormVendas::AtualizaBotoes() {
     const bool editando = d && d->CabecalhoEmEdicao();
     btnParcelamento->SetEnabled(aberto || editando);
     btnInserirPacote->SetEnabled(editando);
+    btnGerarNotaFiscal->SetEnabled(aberto && !editando);
     btnInsercaoMultipla->SetEnabled(editando);
     // No type change for an order with a fiscal document, an exchange or a
     // return, nor for a new one when the company fixes its type.
@@ -287,6 +289,17 @@ void TFormVendas::btnParcelamentoClick() {
     auto* f = ui::New<TFormFecharVenda>(nullptr, *d);
     f->ShowModal();
     ui::Free(f);
+}
+
+void TFormVendas::btnGerarNotaFiscalClick() {
+    TDMVendas* d = DMVendas();
+    if (!d) return;
+    try {
+        d->GerarNotaFiscal();
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+    AtualizaBotoes();
 }
 
 void TFormVendas::RemoverItemPorCodigo() {

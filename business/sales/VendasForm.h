@@ -52,6 +52,7 @@ public:
     ui::TButton* btnInsercaoMultipla = nullptr;
     ui::TButton* btnImportarOrcamento = nullptr;
     ui::TButton* btnRepetirPedido = nullptr;
+    ui::TButton* btnGerarNotaFiscal = nullptr;   // "Gerar Nota Fiscal"
     ui::TMenuItem* Removeritemporcodigo1 = nullptr;   // "Remover item por código...", Ctrl+D
 
     TDMVendas* DMVendas() const;
@@ -69,6 +70,8 @@ public:
     // "Remover item por código..." until the user stops.
     void RemoverItemPorCodigo();
     void btnParcelamentoClick();
+    // The generation dialog for the sale shown, then the note register.
+    void btnGerarNotaFiscalClick();
 
 private:
     void montar();

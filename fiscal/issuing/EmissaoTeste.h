@@ -22,6 +22,7 @@
 #include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/report/Render.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/UiTest.h"
 #include "framework/VariantesTeste.h"
@@ -72,6 +73,50 @@ inline void Configurar(db::TIBDatabase& bd, const std::string& chave, const std:
 }
 
 inline int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
+
+// A spooler that keeps the print jobs instead of printing.
+struct TSpoolerTeste : report::TSpooler {
+    std::vector<report::TPrintJob> jobs;
+    void PrintFile(const report::TPrintJob& j, const std::string&) override { jobs.push_back(j); }
+};
+
+// The text of a PDF as pdftotext reads it, without blanks ("" without the
+// tool).
+inline std::string TextoPDF(const std::string& pdf) {
+    const std::string txt = pdf + ".txt";
+    if (Executa("pdftotext -raw '" + pdf + "' '" + txt + "'") != 0) return {};
+    std::string t;
+    for (char c : rtl::ReadFileBytes(txt))
+        if (c != ' ' && c != '\n' && c != '\r') t += c;
+    return t;
+}
+
+// Printing and mail for the print road: the printouts' templates of the
+// source tree, PDFs saved into the folder given, mail through the SMTP
+// server on the port given (user "loja"), no automatic mail, no e-mail on
+// the clients.
+inline void ConfigurarImpressaoEmail(db::TIBDatabase& bd, const std::string& raiz, int portaSmtp) {
+    auto modelo = [](const char* nome) { return std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/" + nome; };
+    for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"danfe.path_fr3", modelo("DANFE.fr3")},
+             {"danfe.path_evento_fr3", modelo("EVENTOS.fr3")},
+             {"danfce.path_fr3", modelo("DANFeNFCe.fr3")},
+             {"danfce.path_evento_fr3", modelo("EventosNFCe.fr3")},
+             {"nfe.arquivos.pathpdf", raiz + "/pdf"},
+             {"email.smtp.servername", "127.0.0.1"},
+             {"email.smtp.username", "loja"},
+             {"email.smtp.email", "nfe@loja.com.br"}})
+        Configurar(bd, chave, valor);
+    Configurar(bd, "email.smtp.port", std::to_string(portaSmtp), 0);
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    Configurar(bd, "nfe.arquivos.salvar_pdf", "1", 1);
+    Configurar(bd, "nfe.email.anexarPDF", "1", 1);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfe.email.auto'",
+                  "update PESSOAS set EMAIL = null where CODIGO in (9201, 9202)"});
+    // The station prints the DANFCE on its graphic printer.
+    TParametros par(&bd);
+    par.SetINF_EmitirNFCe(false);
+}
 
 // A module on a note made from a sale (two items) of the notes database.
 class TModuloNotasTeste : public ui::UiTest {
@@ -138,11 +183,15 @@ protected:
     }
     void novoModulo() {
         dm = NovoModulo<TDMNotasFiscais>(bd);
-        TConfiguracoesNFe& c = dm->NFE().Configuracoes();
+        ApontarAutoridadeFalsa(*dm);
+    }
+    // A module made elsewhere (by a window) sent to the fake authority.
+    void ApontarAutoridadeFalsa(TDMNotasFiscais& m) {
+        TConfiguracoesNFe& c = m.NFE().Configuracoes();
         c.Arquivos().SetIniServicos(pastas.raiz + "/servicos.ini");
         c.Certificados().SetArquivoCA(pastas.raiz + "/ca.pem");
-        dm->NFE().CarregarIniServicos(false);
-        dm->NFE().WebServices().Retorno.Aguardar = [](unsigned) {};
+        m.NFE().CarregarIniServicos(false);
+        m.NFE().WebServices().Retorno.Aguardar = [](unsigned) {};
     }
     void semErros() {
         for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;

@@ -22,53 +22,17 @@ using quarv::teste::Valor;
 
 namespace {
 
-struct TSpoolerAcoes : report::TSpooler {
-    std::vector<report::TPrintJob> jobs;
-    void PrintFile(const report::TPrintJob& j, const std::string&) override { jobs.push_back(j); }
-};
-
-std::string modeloImpressao(const char* nome) { return std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/" + nome; }
-
-// The text of a PDF as pdftotext reads it, without blanks.
-std::string textoPDF(const std::string& pdf) {
-    const std::string txt = pdf + ".txt";
-    if (Executa("pdftotext -raw '" + pdf + "' '" + txt + "'") != 0) return {};
-    std::string t;
-    for (char c : rtl::ReadFileBytes(txt))
-        if (c != ' ' && c != '\n' && c != '\r') t += c;
-    return t;
-}
-
 class Acoes : public teste::TEmissaoTeste {
 protected:
-    TSpoolerAcoes spooler;
+    teste::TSpoolerTeste spooler;
     net::teste::TServidorSmtpTeste smtp{{net::teste::TModoTlsSmtp::StartTls, "loja", "segredo"}};
 
     void SetUp() override {
         teste::TEmissaoTeste::SetUp();
-        const std::string r = pastas.raiz;
-        Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
-        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
-                 {"danfe.path_fr3", modeloImpressao("DANFE.fr3")},
-                 {"danfe.path_evento_fr3", modeloImpressao("EVENTOS.fr3")},
-                 {"danfce.path_fr3", modeloImpressao("DANFeNFCe.fr3")},
-                 {"danfce.path_evento_fr3", modeloImpressao("EventosNFCe.fr3")},
-                 {"nfe.arquivos.pathpdf", r + "/pdf"},
-                 {"email.smtp.servername", "127.0.0.1"},
-                 {"email.smtp.username", "loja"},
-                 {"email.smtp.email", "nfe@loja.com.br"}})
-            Configurar(bd, chave, valor);
-        Configurar(bd, "email.smtp.port", std::to_string(smtp.Porta()), 0);
-        Configurar(bd, "nfe.arquivos.salvar_pdf", "1", 1);
-        Configurar(bd, "nfe.email.anexarPDF", "1", 1);
-        Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfe.email.auto', 'nfce.excluir_venda_cancelamento', "
+        teste::ConfigurarImpressaoEmail(bd, pastas.raiz, smtp.Porta());
+        Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfce.excluir_venda_cancelamento', "
                       "'parametros.vendas.bloquear_alteracao_venda_em_lote')",
-                      "update PESSOAS set EMAIL = null where CODIGO in (9201, 9202)", "delete from LOTE_VENDA"});
-        {
-            // The station prints the DANFCE on its graphic printer.
-            TParametros par(&bd);
-            par.SetINF_EmitirNFCe(false);
-        }
+                      "delete from LOTE_VENDA"});
         novoModulo();
         TREZoNFeFRClass::Spooler = &spooler;
         Usuario.Master = 1;
@@ -131,7 +95,7 @@ TEST_F(Acoes, ASaleBecomesAnAuthorisedPrintedMailedAndCancelledNFe) {
     const std::string pdf = pastas.raiz + "/pdf/" + chave + "-nfe.pdf";
     ASSERT_TRUE(rtl::FileExists(pdf)) << arquivosPasta(pastas.raiz + "/pdf");
     if (Executa("command -v pdftotext") == 0) {
-        const std::string texto = textoPDF(pdf);
+        const std::string texto = teste::TextoPDF(pdf);
         EXPECT_NE(texto.find(chave), std::string::npos) << texto.substr(0, 400);
         EXPECT_NE(texto.find(protocolo), std::string::npos);
     }

@@ -8,6 +8,7 @@
 
 #include "business/tax/ValorExato.h"
 #include "common/Funcoes.h"
+#include "common/LeiturasLembradas.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -19,6 +20,7 @@
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/nfe/pcnNFe.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -197,6 +199,9 @@ void TDMNotasFiscais::GerarNFCe(bool Offline) { construir(true, Offline); }
 
 void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     TDataSet& N = TabelaPrincipal;
+    // The settings and the company row cannot change during one build; each
+    // is read once however many steps ask for it.
+    TLeiturasLembradas lembradas(FBancoDados);
     TParametros par(FBancoDados);
     // 1. Folders.
     if (NFCe) {
@@ -1139,30 +1144,30 @@ void TDMNotasFiscais::preencherInformacoesAdicionais(TNFe& nfe, bool NFCe, const
 
 void TDMNotasFiscais::preencherAutorizados(TNFe& nfe) {
     std::vector<std::string> documentos;
-    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
-        q.SQL().SetText("select first 1 C.CNPJ_ESCRITORIO, P.CPF_CNPJ from CONTABILISTA C left join PESSOAS P on "
-                        "(P.CODIGO = C.CODIGO) where C.EMPRESA = 1");
-        q.ExecQuery();
-        if (!q.Eof()) {
-            if (LerConfiguracaoBool("parametros.contabilista.autorizar_cnpj_dfe", false, true, FBancoDados))
-                documentos.push_back(digitos(q.Fields(0)->AsString()));
-            if (LerConfiguracaoBool("parametros.contabilista.autorizar_cpf_dfe", false, true, FBancoDados))
-                documentos.push_back(digitos(q.Fields(1)->AsString()));
-        }
-        return 0;
-    });
+    std::string escritorio, contabilista;
+    bool temContabilista = false;
+    db::ConsultarCacheada(*FBancoDados,
+                          "select first 1 C.CNPJ_ESCRITORIO, P.CPF_CNPJ from CONTABILISTA C left join PESSOAS P on "
+                          "(P.CODIGO = C.CODIGO) where C.EMPRESA = 1",
+                          nullptr, [&](db::TIBSQL& q) {
+                              temContabilista = true;
+                              escritorio = q.Fields(0)->AsString();
+                              contabilista = q.Fields(1)->AsString();
+                          });
+    if (temContabilista) {
+        if (LerConfiguracaoBool("parametros.contabilista.autorizar_cnpj_dfe", false, true, FBancoDados))
+            documentos.push_back(digitos(escritorio));
+        if (LerConfiguracaoBool("parametros.contabilista.autorizar_cpf_dfe", false, true, FBancoDados))
+            documentos.push_back(digitos(contabilista));
+    }
     std::string lista;
     LerConfiguracao("parametros.autorizados_dfe", "", true, lista, FBancoDados);
     const int cliente = inteiro(TabelaPrincipal, "CODIGO_DESTINATARIO");
-    if (cliente > 0) {
-        NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
-            q.SQL().SetText("select CPF_CNPJ from AUTORIZADOS where CLIENTE = :CODIGO and TIPO_AUTORIZACAO = 1");
-            q.ParamByName("CODIGO")->SetAsInteger(cliente);
-            q.ExecQuery();
-            for (; !q.Eof(); q.Next()) lista += ";" + q.Fields(0)->AsString();
-            return 0;
-        });
-    }
+    if (cliente > 0)
+        db::ConsultarCacheada(
+            *FBancoDados, "select CPF_CNPJ from AUTORIZADOS where CLIENTE = :CODIGO and TIPO_AUTORIZACAO = 1",
+            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(cliente); },
+            [&](db::TIBSQL& q) { lista += ";" + q.Fields(0)->AsString(); });
     size_t inicio = 0;
     while (inicio <= lista.size()) {
         const size_t fim = std::min(lista.find(';', inicio), lista.size());

@@ -60,4 +60,18 @@ TIBSQL& ConsultaCacheada(TIBDatabase& bd, const std::string& sql) {
     return entrada->q;
 }
 
+void ConsultarCacheada(TIBDatabase& bd, const std::string& sql, const std::function<void(TIBSQL&)>& Parametros,
+                       const std::function<void(TIBSQL&)>& Linha) {
+    TIBSQL& q = ConsultaCacheada(bd, sql);
+    if (Parametros) Parametros(q);
+    q.ExecQuery();
+    try {
+        for (; !q.Eof(); q.Next()) Linha(q);
+    } catch (...) {
+        q.Close();
+        throw;
+    }
+    q.Close();
+}
+
 }  // namespace db

@@ -4,6 +4,7 @@
 // read-committed transaction of its own that the connection keeps, so each
 // call costs one execution. A read-only read-committed transaction holds back
 // no garbage collection and sees every committed change.
+#include <functional>
 #include <string>
 
 namespace db {
@@ -15,5 +16,10 @@ class TIBSQL;
 // use, made again after the connection closed). Bind its parameters, run
 // ExecQuery, read, Close. One thread at a time per connection, as always.
 TIBSQL& ConsultaCacheada(TIBDatabase& bd, const std::string& sql);
+
+// Runs that kept select: Parametros binds (may be empty), Linha reads each
+// row; the cursor is closed after the last row, or when Linha raises.
+void ConsultarCacheada(TIBDatabase& bd, const std::string& sql, const std::function<void(TIBSQL&)>& Parametros,
+                       const std::function<void(TIBSQL&)>& Linha);
 
 }  // namespace db

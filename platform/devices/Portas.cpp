@@ -241,10 +241,9 @@ std::unique_ptr<TPorta> AbrirTcp(const std::string& nome, const std::string& hos
 
 std::unique_ptr<TPorta> AbrirDispositivo(const std::string& nome, std::string caminho) {
     if (caminho.empty()) {
-        glob_t g{};
-        if (::glob("/dev/usb/lp*", 0, nullptr, &g) == 0 && g.gl_pathc > 0) caminho = g.gl_pathv[0];
-        ::globfree(&g);
-        if (caminho.empty()) throw EPortaErro("Nenhuma impressora USB encontrada (/dev/usb/lp*)");
+        const std::vector<std::string> achadas = ImpressorasUSB();
+        if (achadas.empty()) throw EPortaErro("Nenhuma impressora USB encontrada (/dev/usb/lp*)");
+        caminho = achadas.front();
     } else if (caminho.front() != '/') {
         caminho = "/dev/usb/" + caminho;
     }
@@ -287,6 +286,15 @@ bool DispositivoValido(const std::string& d) {
 }
 
 }  // namespace
+
+std::vector<std::string> ImpressorasUSB() {
+    std::vector<std::string> r;
+    glob_t g{};
+    if (::glob("/dev/usb/lp*", 0, nullptr, &g) == 0)
+        for (size_t i = 0; i < g.gl_pathc; ++i) r.emplace_back(g.gl_pathv[i]);
+    ::globfree(&g);
+    return r;
+}
 
 bool NomePortaValido(const std::string& nome) {
     TNomeTcp t;

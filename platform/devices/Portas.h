@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Exception.h"
 
@@ -58,6 +59,9 @@ std::unique_ptr<TPorta> AbrirPorta(const std::string& nome, const TConfigSerial&
 
 // Whether the name has one of the forms above (nothing is opened).
 bool NomePortaValido(const std::string& nome);
+
+// The printer device nodes present (/dev/usb/lp*), in name order.
+std::vector<std::string> ImpressorasUSB();
 
 // The station's mapping of "COMn" to a device path; empty answer: the default.
 using TCaminhoSerial = std::function<std::string(int numero)>;

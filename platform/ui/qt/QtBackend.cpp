@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -449,6 +450,18 @@ void QtBackend::screenshotOnShow(TCustomForm& form) {
         const std::string d = DescribeForm(form);
         text.write(d.data(), static_cast<qint64>(d.size()));
     }
+}
+
+bool PressFunctionKey(TWinControl& control, int number) {
+    auto* p = static_cast<Peer*>(control.Peer());
+    if (!p || !p->widget || number < 1 || number > 24) return false;
+    const int key = Qt::Key_F1 + (number - 1);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QPointer<QWidget> w(p->widget);
+    QCoreApplication::sendEvent(w, &press);
+    if (w) QCoreApplication::sendEvent(w, &release);
+    return true;
 }
 
 bool SaveScreenshot(TCustomForm& form, const std::string& path) {

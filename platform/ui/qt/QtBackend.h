@@ -8,6 +8,7 @@
 
 namespace ui {
 class TCustomForm;
+class TWinControl;
 class IInteraction;
 }
 
@@ -25,6 +26,11 @@ std::shared_ptr<IInteraction> MakeQtInteraction();
 // Renders the form's window to a PNG file; false when the form has no window
 // or the file cannot be written.
 bool SaveScreenshot(TCustomForm& form, const std::string& path);
+
+// For tests: function key F<number> pressed and released on the control's
+// window as the window system delivers it (through the backend's key
+// routing); false when the control has no window.
+bool PressFunctionKey(TWinControl& control, int number);
 
 // The layout check of a shown window, one text per fault naming the window
 // and the control ("FormBancos.BtNovo: ..."): a caption, label, button,

@@ -1,0 +1,50 @@
+#pragma once
+// The source queries of a note generation, composed per note kind: the one
+// source header, the goods and service items with their tax rules, the
+// invoice, instalments and payments, the observation texts, the referenced
+// notes, the import declarations, the specific services, the statement that
+// links the sources to the new note and the person who answers for an
+// intermediated operation. The source numbers are always bound as
+// parameters (ORIGEM_1 ...), never written into a text.
+#include <string>
+
+namespace quarv {
+
+class TOrigens;
+
+struct TConsultasNotaFiscal {
+    int TipoNF = 0;
+    const TOrigens& Origens;
+    // The state of the product rules is the parameter :UF_TRIBUTACAO; otherwise
+    // the state of the recipient's city.
+    bool UFFixa = false;
+
+    // Kind 8: 0 the sale's client is the recipient, 1 the receivable's.
+    std::string Origem(int DestinatarioContaReceber = 1) const;
+    // Parte 0 goods, 1 services taxed by ISS, 2 both (told apart by their
+    // INCIDENCIA and TIPO). Grouping applies to kind 0 only.
+    std::string Itens(int Parte, const std::string& Modelo, bool IncluirServicos, bool Agrupar,
+                      bool AgruparValorUnitario) const;
+    std::string ServicosEspecificos() const;
+    // Empty for the kinds without one. ValorParcelaCompra: 0 the purchase
+    // instalment's VALOR, 1 less its retention.
+    std::string Fatura(bool Servico, bool IncluirServicos, int ValorParcelaCompra) const;
+    std::string Parcelas(bool Servico, bool IncluirServicos, bool Atualizar, int ValorParcelaCompra) const;
+    std::string Pagamentos(bool Servico, bool IncluirServicos, int ValorParcelaCompra) const;
+    std::string Textos(int CFOP, bool Com5929) const;
+    std::string NFCeReferenciadas() const;   // kind 0
+    std::string NFeReferenciadas() const;    // kind 10
+    std::string Importacao() const;          // kinds 5-7
+    // With :ID_NOTAFISCAL, :NUMERO_NOTAFISCAL, :MODELO and :SERIE.
+    std::string Vinculo() const;
+    // CPF_CNPJ and NOME_RAZAOSOCIAL of the person answering for the sources;
+    // empty for the kinds without one.
+    std::string Intermediador() const;
+    // The sale numbers behind the sources (a sub-select), for the control
+    // numbers; empty for the kinds without sales.
+    std::string VendasOrigem() const;
+
+    static bool Entrada(int TipoNF) { return TipoNF >= 5 && TipoNF <= 7; }
+};
+
+}  // namespace quarv

@@ -1,0 +1,188 @@
+#pragma once
+// "Notas Fiscais": the register of fiscal notes over the issuing module
+// TDMNotasFiscais. Five pages (header, recipient and items; freight and
+// instalments; fiscal observations; additional data and referenced
+// documents; correction letters); the header combos show captions for the
+// stored values; captions follow the note's direction, fields its model and
+// tax regime; the buttons follow whether the note may still be changed
+// (PodeEditarNota) and its state. The actions of the buttons are in
+// NotasFiscaisAcoes.cpp.
+#include <string>
+
+#include "framework/UnitMCadastro1xN.h"
+
+namespace ui {
+class TButton;
+class TCheckBox;
+class TDBCheckBox;
+class TDBEdit;
+class TDBGrid;
+class TDBMemo;
+class TDBValueComboBox;
+class TGroupBox;
+class TLabel;
+class TPanel;
+class TPopupMenu;
+class TTabSet;
+class TTabSheet;
+}  // namespace ui
+
+namespace quarv {
+
+class TDMNotasFiscais;
+class TFrameCartaCorrecao;
+
+class TFormNotasFiscais : public TFormMCadastro1xN {
+public:
+    explicit TFormNotasFiscais(ui::TComponent* AOwner);
+    TFormNotasFiscais(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
+
+    db::TDataSource dsServicos, dsParcelas, dsPagamentos, dsInfoComplementarNF, dsObservacoesNF, dsAjustesBenInc,
+        dsProcessos, dsDA, dsDF, dsCF, dsNFe, dsCC, dsLocalEntrega, dsTransportador, dsIntermediador, dsRetencao;
+
+    // ---- Pages ----
+    ui::TTabSheet* tsFrete = nullptr;          // "&2 Frete / Parcelamento"
+    ui::TTabSheet* tsObservacoes = nullptr;    // "&3 Observações"
+    ui::TTabSheet* tsDadosAdicionais = nullptr;// "&4 Dados adicionais"
+    ui::TTabSheet* tsCartaCorrecao = nullptr;  // "&5 Carta de correção"
+
+    // ---- Header ----
+    ui::TDBEdit* edID = nullptr;
+    ui::TDBEdit* edNumero = nullptr;
+    ui::TDBEdit* edSerie = nullptr;
+    ui::TDBEdit* edModelo = nullptr;
+    ui::TDBEdit* edEmissao = nullptr;
+    ui::TLabel* lbDataSaida = nullptr;
+    ui::TDBEdit* edDataSaida = nullptr;
+    ui::TDBValueComboBox* cbTipo = nullptr;
+    ui::TDBValueComboBox* cbDestinacao = nullptr;
+    ui::TDBEdit* edNatureza = nullptr;
+    ui::TDBValueComboBox* cbSituacao = nullptr;
+    ui::TDBEdit* edChave = nullptr;
+    ui::TButton* btnConsultar = nullptr;
+    ui::TDBValueComboBox* cbTipoEmissao = nullptr;
+    ui::TDBValueComboBox* cbFinalidade = nullptr;
+    ui::TDBValueComboBox* cbRegime = nullptr;
+    ui::TDBValueComboBox* cbPresenca = nullptr;
+    ui::TDBValueComboBox* cbTipoOperacao = nullptr;
+    ui::TGroupBox* gbDestinatario = nullptr;   // "Destinatário" / "Remetente"
+    ui::TDBEdit* edCPFCNPJ = nullptr;
+    ui::TDBEdit* edNomeDestinatario = nullptr;
+    ui::TDBValueComboBox* cbTipoIE = nullptr;
+    ui::TTabSet* tsEndereco = nullptr;         // the recipient / the delivery place
+    ui::TCheckBox* chkLocalEntrega = nullptr;
+    ui::TPanel* pnlLocalEntrega = nullptr;
+    ui::TTabSet* tsItens = nullptr;            // "Produtos", "Serviços", "Retenções", "Agropecuário"
+    ui::TDBGrid* grdServicos = nullptr;
+    ui::TPanel* pnlServicoUnificado = nullptr;
+    ui::TPanel* pnlRetencoes = nullptr;
+    ui::TPanel* pnlAgropecuario = nullptr;
+    ui::TPanel* pnlTotais = nullptr;
+
+    // ---- Freight and instalments ----
+    ui::TDBValueComboBox* cbFrete = nullptr;
+    ui::TDBEdit* edQuantVolumes = nullptr;
+    ui::TDBEdit* edEspecie = nullptr;
+    ui::TDBEdit* edMarca = nullptr;
+    ui::TDBEdit* edNumeracao = nullptr;
+    ui::TDBEdit* edPesoBruto = nullptr;
+    ui::TDBEdit* edPesoLiquido = nullptr;
+    ui::TButton* btnSomarVolumes = nullptr;
+    ui::TDBGrid* grdParcelas = nullptr;
+    ui::TLabel* lbTotalParcelas = nullptr;
+    ui::TDBValueComboBox* cbPagamento = nullptr;
+    ui::TDBValueComboBox* cbTipoFatura = nullptr;
+    ui::TDBEdit* edDescricaoTipoFatura = nullptr;
+    ui::TDBGrid* grdPagamentos = nullptr;
+    ui::TGroupBox* gbTransportador = nullptr;
+
+    // ---- Observations ----
+    ui::TDBGrid* grdObservacoes = nullptr;
+    ui::TDBGrid* grdAjustes = nullptr;
+    ui::TButton* btnEditarObservacoes = nullptr;
+
+    // ---- Additional data ----
+    ui::TTabSet* tsDadosAdicionaisDoc = nullptr;   // "Dados adicionais" / "Documentos referenciados"
+    ui::TPanel* pnlDadosAdicionais = nullptr;
+    ui::TPanel* pnlDocumentos = nullptr;
+    ui::TDBMemo* mmDadosAdicionais = nullptr;
+    ui::TDBMemo* mmMensagemCorpo = nullptr;
+    ui::TDBGrid* grdInfComplementar = nullptr;
+    ui::TDBGrid* grdNFe = nullptr;
+    ui::TDBGrid* grdProcessos = nullptr;
+    ui::TDBGrid* grdDA = nullptr;
+    ui::TDBGrid* grdDF = nullptr;
+    ui::TDBGrid* grdCF = nullptr;
+
+    // ---- Correction letters ----
+    ui::TDBGrid* grdCC = nullptr;
+    ui::TButton* btnNovaCC = nullptr;
+    ui::TButton* btnEnviarCC = nullptr;
+    ui::TButton* btnImprimirCC = nullptr;
+    ui::TButton* btnExportarXMLCC = nullptr;
+    TFrameCartaCorrecao* FrameCartaCorrecao = nullptr;
+
+    // ---- Actions ----
+    ui::TButton* btnImprimir = nullptr;
+    ui::TButton* btnVisualizar = nullptr;
+    ui::TButton* btnCancelarNFe = nullptr;
+    ui::TButton* btnInutilizar = nullptr;
+    ui::TButton* btnAutorizarPendentes = nullptr;
+    ui::TButton* btnEmail = nullptr;
+    ui::TButton* btnSalvarXML = nullptr;
+    ui::TButton* btnImportarXML = nullptr;
+
+    TDMNotasFiscais& DMNotas() const;
+    TDMCadastro* CriarDM() override;
+    void AoEntrarEdicao() override;
+    void FormCreate(ui::TObject* Sender) override;
+    void AtualizaBotoes() override;
+    void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    void DSLocalStateChange(db::TDataSource& Sender) override;
+    void BtAlterarClick(ui::TObject* Sender) override;
+
+    // The rules of the note's data (a field's name, or all on null).
+    void AplicarRegrasCabecalho(const db::TField* Field);
+    void AtualizarTotalParcelas();
+    void AtualizarBotoesCC();
+    // "Tipo emissão" chosen as "Offline": the contingency reason.
+    void TipoEmissaoAlterado();
+
+    // ---- Actions (NotasFiscaisAcoes.cpp) ----
+    void NovoClick();
+    void ImprimirClick();
+    void VisualizarClick();
+    void ConsultarClick();
+    void CancelarNFeClick();
+    void InutilizarClick();
+    void AutorizarPendentesClick();
+    void EmailClick();
+    void SalvarXMLClick();
+    void ImportarXMLClick();
+    void NovaCartaCorrecaoClick();
+    void EditarCartaCorrecaoClick();
+    void EnviarCCClick();
+    void ImprimirCCClick();
+    void ExportarXMLCCClick();
+    void EditarObservacoesClick();
+    void SomarVolumesClick();
+    void GrdDetalheEditButtonClick();
+
+private:
+    void montar();
+    void montarPrincipal();
+    void montarFrete();
+    void montarObservacoes();
+    void montarDadosAdicionais();
+    void montarCartaCorrecao();
+    void montarAcoes();
+    void mostrarItens();
+    void indisponivel();
+    bool editando() const;
+    bool FAjustando = false;
+    bool FSomandoParcelas = false;
+};
+
+void RegistrarTelasNotasFiscais();
+
+}  // namespace quarv
