@@ -22,8 +22,8 @@ public:
         for (TDMVendas* m : ModulosVendas()) r.push_back(m);
         return r;
     }
-    // The order lock keys come with the order editing lock; until then the
-    // lock always grants and there is nothing to write again.
+    // Each open sale module renews its own lock key on "sessao" (through
+    // the module registry of the core); nothing more to write here.
     void ReafirmarBloqueiosPedidos() override {}
     void AplicarRestricoesVenda() override {}
     void AtualizarVendedorVenda() override {}

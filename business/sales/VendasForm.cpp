@@ -272,7 +272,9 @@ void TFormVendas::AtualizaBotoes() {
     btnInserirPacote->SetEnabled(editando);
     btnGerarNotaFiscal->SetEnabled(aberto && !editando);
     btnInsercaoMultipla->SetEnabled(editando);
-    cbTipo->SetEnabled(editando);
+    // No type change for an order with a fiscal document, an exchange or a
+    // return, nor for a new one when the company fixes its type.
+    cbTipo->SetEnabled(editando && d->PodeAlterarTipo());
     Removeritemporcodigo1->SetEnabled(editando);
 }
 

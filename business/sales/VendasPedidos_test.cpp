@@ -92,6 +92,14 @@ TEST_F(PedidosVenda, LotAndFiscalDocumentRefuseTheEditAndTheDeletion) {
         }
     }
     EXPECT_EQ(Chave("vendas.edicao_pedido." + num), "") << "a refused edit leaves no lock";
+    // A new order keeps its default type when the company says so.
+    dm->Novo();
+    EXPECT_TRUE(dm->PodeAlterarTipo());
+    dm->Desistir();
+    GravarConfiguracao("vendas.permitir_alteracao_tipo_saida_padrao", TipoConfigBooleano, rtl::Variant(0), bd);
+    dm->Novo();
+    EXPECT_FALSE(dm->PodeAlterarTipo());
+    dm->Desistir();
     EXPECT_EQ(Texto("select count(*) from VENDAS where NUMERO = " + num), "1");
     teste::Executar(*bd, {"delete from VENDAS_NOTASFISCAIS where ID_NOTAFISCAL >= 9900",
                           "delete from NOTASFISCAIS where ID_NOTAFISCAL >= 9900"});
