@@ -5,13 +5,41 @@
 
 namespace quarv {
 
+namespace {
+
+// First place of `palavra` in the select's own text: outside parentheses (sub-selects, function calls)
+// and outside quoted literals. A sub-select's "where" or "order by" is not the outer select's.
+size_t NoNivelPrincipal(const std::string& sql, std::string_view palavra) {
+    int nivel = 0;
+    bool aspas = false;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (aspas) {
+            if (c == '\'') aspas = false;
+            continue;
+        }
+        if (c == '\'') aspas = true;
+        else if (c == '(') ++nivel;
+        else if (c == ')') nivel = nivel > 0 ? nivel - 1 : 0;
+        else if (nivel == 0 && sql.compare(i, palavra.size(), palavra) == 0) return i;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 void AdicionarCondicao(std::string& sql, int conector, std::string_view condicao) {
     const bool temMarcador = sql.find(MarcadorWhere) != std::string::npos;
-    const bool temWhere = sql.find("where") != std::string::npos || sql.find("WHERE") != std::string::npos;
+    // With the marker the caller chose the place; without it the condition belongs to the outer select,
+    // so only its own clauses count.
+    auto procurar = [&](std::string_view palavra) {
+        return temMarcador ? sql.find(palavra) : NoNivelPrincipal(sql, palavra);
+    };
+    const bool temWhere = procurar("where") != std::string::npos || procurar("WHERE") != std::string::npos;
     const std::string ligacao = temMarcador || !temWhere ? "where" : conector == ccOr ? "or" : "and";
 
-    size_t corte = sql.find("group by");
-    if (corte == std::string::npos) corte = sql.find("order by");
+    size_t corte = procurar("group by");
+    if (corte == std::string::npos) corte = procurar("order by");
     std::string cauda = corte == std::string::npos ? std::string() : sql.substr(corte);
     std::string cabeca = corte == std::string::npos ? sql : sql.substr(0, corte);
     std::string insercao = " " + ligacao + " " + std::string(condicao) + " " + cauda;

@@ -32,6 +32,14 @@ TEST(AdicionarCondicao, Casos) {
         {"select * from T --WHERE-- order by A", ccOr, "A = 1", "select * from T  where A = 1 order by A "},
         // "Where" in mixed case is not seen.
         {"select * from T Where A = 1", ccAnd, "B = 2", "select * from T Where A = 1 where B = 2 "},
+        // A sub-select's clauses are not the outer select's: the condition goes to the outer one.
+        {"select V.NUMERO, (select first 1 I.TIPO from ITENS I where I.NUMERO = V.NUMERO order by I.ITEM) "
+         "from VENDAS V order by V.NUMERO",
+         ccAnd, "V.NUMERO = 7",
+         "select V.NUMERO, (select first 1 I.TIPO from ITENS I where I.NUMERO = V.NUMERO order by I.ITEM) "
+         "from VENDAS V  where V.NUMERO = 7 order by V.NUMERO"},
+        {"select * from T where A in (select B from U group by B) and C = ')' order by A", ccOr, "D = 1",
+         "select * from T where A in (select B from U group by B) and C = ')'  or D = 1 order by A"},
     };
     for (const auto& c : casos) {
         std::string sql = c.sql;
