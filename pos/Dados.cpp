@@ -12,8 +12,6 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
-#include "platform/json/Json.h"
-#include "platform/net/Http.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -21,6 +19,7 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/PessoasDados.h"
 #include "schema/Esquema.h"
 
 namespace quarv::pdv {
@@ -519,32 +518,10 @@ int VerificarPermissao(bool TUsuario::*direito, const std::string& motivo,
 
 // ---- State registration ---------------------------------------------------------------
 
+// The people register's check serves both programs: only Rondônia's registrations are asked, only
+// their digits go into the service's path, and a failed query is logged and counts as enabled.
 bool IEHabilitada(const std::string& uf, const std::string& ie, std::string& razao, std::string& situacao) {
-    razao.clear();
-    situacao.clear();
-    if (rtl::Trim(ie).empty() || uf != "RO") return true;
-    try {
-        const std::string base = DMDados ? DMDados->GetConfiguracao("notasfiscais.validar_ie_habilitada.url", "")
-                                         : std::string();
-        if (base.empty()) throw rtl::Exception("endereço do serviço não configurado");
-        const int timeout = rtl::StrToIntDef(
-            DMDados->GetConfiguracao("notasfiscais.validar_ie_habilitada.timeout", "10000"), 10000);
-        net::THttpClient http;
-        http.SetTimeout(timeout);
-        const net::THttpResponse r =
-            http.Get(rtl::ExcludeTrailingPathDelimiter(base) + "/services/contribuinte/situacao/" + rtl::Trim(ie));
-        if (r.StatusCode < 200 || r.StatusCode > 299)
-            throw rtl::Exception("HTTP " + std::to_string(r.StatusCode));
-        const std::string corpo = rtl::Trim(r.Body);
-        if (corpo.empty()) return true;
-        const json::TJSONObject o = json::TJSONObject::Parse(RemoverAcentos(corpo));
-        razao = o.GetString("razao");
-        situacao = o.GetString("situacao");
-        return situacao.empty() || situacao == "HABILITADO";
-    } catch (const std::exception& e) {
-        if (DMDados) DMDados->GravarLog(rtl::Format("%s [%s, %s]: %s", {"IEHabilitada", uf, ie, e.what()}));
-        return true;
-    }
+    return TDMPessoas::ConsultarIEHabilitada(uf, ie, razao, situacao, DMDados ? &DMDados->ConexaoQUARV : nullptr);
 }
 
 }  // namespace quarv::pdv
