@@ -36,6 +36,7 @@
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -185,8 +186,9 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {PaginaFiscalNFe, "Logomarca:", "PathLogomarca", T::Arquivo, {}, 0, 0, nullptr, {},
          "Arquivos de imagens (*.bmp; *.jpg; *.jpeg; *.png)|*.bmp;*.jpg;*.jpeg;*.png|Todos os arquivos (*.*)|*.*"},
         {PaginaFiscalNFe, "Expandir logomarca", "nfe.logo.expandir"},
-        {PaginaFiscalNFe, "Decimais (Quant.)", "nfe.casasdecimais.qtd", T::Texto},
-        {PaginaFiscalNFe, "Decimais (Vlr. Unit.)", "nfe.casasdecimais.vlun", T::Texto},
+        // The note's quantities take at most four decimals, its unit values ten.
+        {PaginaFiscalNFe, "Decimais (Quant.)", "nfe.casasdecimais.qtd", T::Inteiro, {}, 0, 4},
+        {PaginaFiscalNFe, "Decimais (Vlr. Unit.)", "nfe.casasdecimais.vlun", T::Inteiro, {}, 0, 10},
         {PaginaFiscalNFe, "CSC", "nfce.token", T::Texto},
         {PaginaFiscalNFe, "ID CSC", "nfce.idtoken", T::Texto},
         {PaginaFiscalNFe, "QR-Code lateral", "nfce.qrcode_lateral"},
@@ -674,6 +676,11 @@ void TFormParametros::montar() {
                 c = m;
             } else if (o.Tipo == T::Texto || o.Tipo == T::Percentual || o.Tipo == T::Arquivo) {
                 c = new ui::TEdit(this);
+            } else if (o.Tipo == T::Inteiro) {
+                auto* s = new ui::TSpinEdit(this);
+                s->SetMinValue(o.Base);
+                s->SetMaxValue(o.Tamanho);
+                c = s;
             } else {
                 auto* cb = new ui::TComboBox(this);
                 cb->SetStyle(ui::csDropDownList);
@@ -1158,6 +1165,9 @@ void TFormParametros::carregar(const TControleOpcao& c) {
         case T::Percentual:
             c.Controle->SetText(rtl::FormatFloat("##0.###", v.AsDouble()) + "%");
             break;
+        case T::Inteiro:
+            static_cast<ui::TSpinEdit*>(c.Controle)->SetValue(rtl::StrToIntDef(rtl::Trim(v.AsString()), 0));
+            break;
         case T::Lista: {
             // An unreadable value selects nothing.
             auto* cb = static_cast<ui::TComboBox*>(c.Controle);
@@ -1216,6 +1226,9 @@ void TFormParametros::gravar(const TControleOpcao& c) {
         case T::Texto:
         case T::Arquivo:
             par.Gravar(*c.Propriedade, rtl::Variant(c.Controle->Text()));
+            break;
+        case T::Inteiro:
+            par.Gravar(*c.Propriedade, rtl::Variant(static_cast<ui::TSpinEdit*>(c.Controle)->Value()));
             break;
         case T::Percentual: {
             std::string t = rtl::Trim(rtl::StringReplace(c.Controle->Text(), "%", "", rtl::rfReplaceAll));

@@ -52,6 +52,7 @@ enum class TTipoOpcao {
                   // first entry empty or in parentheses stands for the empty text
     Texto,        // edit of the text (or number) as stored
     Percentual,   // edit of a rate shown as "##0.###%"
+    Inteiro,      // spin edit of an integer from Base to Tamanho
     Arquivo,      // edit of a file name with a button asking for the file (Filtro)
     Titulo        // a heading of the controls below it (no setting)
 };

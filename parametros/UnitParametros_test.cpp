@@ -8,6 +8,7 @@
 #include "framework/UnitSenha.h"
 #include "parametros/CorDialog.h"
 #include "parametros/ParametrosDados.h"
+#include "platform/ui/Spin.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/ExtCtrls.h"
@@ -327,8 +328,17 @@ TEST_F(FormParametros, SubpaginasFiscaisPercentuaisEListasNFSe) {
     dialogs->ExpectMessage("não disponível nesta versão", ui::mrOk);
     form->btnConsultarServicoCTe->Click();
 
+    // Decimal places: quantities at most four, unit values at most ten.
+    auto* decQtd = static_cast<ui::TSpinEdit*>(form->ControleOpcao("nfe.casasdecimais.qtd"));
+    auto* decVlUn = static_cast<ui::TSpinEdit*>(form->ControleOpcao("nfe.casasdecimais.vlun"));
+    EXPECT_EQ(decQtd->Value(), 2) << "default";
+    decQtd->SetValue(6);
+    decVlUn->SetValue(6);
+
     Codigo("1");
     form->BtGravar->Click();
+    EXPECT_EQ(Chave("nfe.casasdecimais.qtd"), "4");
+    EXPECT_EQ(Chave("nfe.casasdecimais.vlun"), "6");
     EXPECT_EQ(Chave("impostos.pis"), "2,5");
     EXPECT_EQ(Chave("nfse.regime_especial_tributacao"), "3");
     EXPECT_EQ(Chave("nfse.natureza_operacao"), "7");
