@@ -7,6 +7,7 @@
 
 #include "business/invoices/NotasTeste.h"
 #include "registers/IBPTDados.h"
+#include "registers/IBPTTeste.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -494,15 +495,7 @@ TEST_F(GeracaoNota, ICMSAdjustmentsOfABenefitAndOfANoteLinkedToAnNFCe) {
 // federal rate.
 TEST_F(GeracaoNota, TaxBurdenFromTheIBPTTable) {
     const std::string arquivo = pastas.raiz + "/ibpt.csv";
-    const std::string de = rtl::DateToStr(rtl::Date() - 1), ate = rtl::DateToStr(rtl::Date() + 30);
-    rtl::WriteFileBytes(arquivo, "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
-                                 "vigenciainicio;vigenciafim;chave;versao;fonte\r\n10063021;;0;Arroz;4.20;6.80;18.00;"
-                                 "0.00;" + de + ";" + ate + ";K1;24.1.A;IBPT\r\n");
-    Executar(bd, {"delete from TABELA_IBPT"});
-    DMIbpt().SetDatabase(&bd);
-    dialogs->ExpectMessage("carregado", ui::mrOk);
-    DMIbpt().CarregarArquivo(arquivo);
-    DMIbpt().Atualizar();
+    teste::CarregarTabelaIBPTArroz(bd, arquivo, *dialogs);
     Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ("
                   "'impostos.origem_tributos', 3, '2', '0') matching (NOME)"});
     const int id = gerar("55", {"9302"}, 1, 0, 2);

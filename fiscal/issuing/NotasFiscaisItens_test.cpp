@@ -14,6 +14,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/ui/UiTest.h"
 #include "registers/IBPTDados.h"
+#include "registers/IBPTTeste.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -450,15 +451,7 @@ TEST_F(EdicaoItens, ServiceRowsKeepTheirISSInStep) {
 TEST_F(EdicaoItens, ApproximateTaxFromTheIBPTTable) {
     // A table in force with the boxed product's NCM.
     const std::string arquivo = pastas.raiz + "/ibpt.csv";
-    const std::string de = rtl::DateToStr(rtl::Date() - 1), ate = rtl::DateToStr(rtl::Date() + 30);
-    rtl::WriteFileBytes(arquivo, "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
-                                 "vigenciainicio;vigenciafim;chave;versao;fonte\r\n10063021;;0;Arroz;4.20;6.80;18.00;"
-                                 "0.00;" + de + ";" + ate + ";K1;24.1.A;IBPT\r\n");
-    Executar(bd, {"delete from TABELA_IBPT"});
-    DMIbpt().SetDatabase(&bd);
-    dialogs->ExpectMessage("carregado", ui::mrOk);
-    DMIbpt().CarregarArquivo(arquivo);
-    DMIbpt().Atualizar();
+    teste::CarregarTabelaIBPTArroz(bd, arquivo, *dialogs);
     GravarConfiguracao("impostos.origem_tributos", TipoConfigInteiro, rtl::Variant(2), &bd);
     abrir();
     GravarConfiguracao("impostos.origem_tributos", TipoConfigInteiro, rtl::Variant(1), &bd);
