@@ -39,6 +39,10 @@ db::TIBDatabase& Base() {
              "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1)",
              "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7001, 'FORNECEDOR', 0)",
              "insert into FORNECEDORES (CODIGO) values (7001)",
+             // The NF-e's issuer, registered: the import opens no people window.
+             "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values (7002, 'EMPRESA TESTE LTDA', 0, "
+             "'12.345.678/0001-95')",
+             "insert into FORNECEDORES (CODIGO) values (7002)",
              "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA) "
              "values ('B1', 'PRODUTO', 1, 'UN', 1, 7001, 1)"});
     return bd;

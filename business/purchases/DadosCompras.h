@@ -218,7 +218,8 @@ private:
     void editarOuIncluir(db::TIBDataSet& DataSet);
     int numeroEntrada();
     std::string despesaPadrao(const char* Sufixo, const std::string& Padrao);
-    // The NF-e's issuer registered as a supplier; its person code.
+    // The NF-e's issuer as a new supplier in the people window; the code of
+    // the person saved there (0 when none was).
     int CadastrarEmitente(const TNFe& NFe);
     // One statement binding :U, on a transaction of its own.
     void executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor);

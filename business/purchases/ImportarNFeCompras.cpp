@@ -13,13 +13,18 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/UnitMCadastro.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Mask.h"
 #include "platform/xml/Certificate.h"
+#include "registers/CidadesDados.h"
+#include "registers/ContatosDados.h"
+#include "registers/ContatosForm.h"
 
 namespace quarv {
 
@@ -184,6 +189,7 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
                            ui::mtConfirmation, ui::mbYesNo, ui::mbYes) != ui::mrYes)
             throw rtl::Exception(rtl::Format("Remetente %s não localizado", {documento}));
         fornecedor = CadastrarEmitente(nfe);
+        if (fornecedor <= 0) throw rtl::Exception(rtl::Format("Remetente %s não localizado", {documento}));
     }
 
     // ---- Header ----
@@ -349,73 +355,53 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
 }
 
 int TDMCompras::CadastrarEmitente(const TNFe& nfe) {
-    // The issuer registered from the NF-e's data as a supplier, in one
-    // transaction of its own (the people register's form is not reached
-    // from here).
+    // A new supplier from the issuer's data, which the user completes and
+    // saves in the people window; only a person saved with the issuer's
+    // document is taken.
     const auto& e = nfe.Emit.EnderEmit;
-    int cidade = 0;
-    ConsultarLinhas(
-        "select first 1 CODIGO from CIDADES where upper(CIDADE) = upper(:C) and UF = :UF order by CODIGO",
-        [&](db::TIBSQL& q) {
-            q.ParamByName("C")->SetAsString(e.xMun);
-            q.ParamByName("UF")->SetAsString(e.UF);
-        },
-        [&](db::TIBSQL& q) { cidade = q.Fields(0)->AsInteger(); }, FBancoDados);
-    db::TIBTransaction tr(FBancoDados);
-    db::TIBSQL q(FBancoDados, &tr);
-    tr.StartTransaction();
-    try {
-        const int codigo = static_cast<int>(GenID("GEN_PESSOAS_CODIGO", 1, FBancoDados));
-        int endereco = 0;
-        if (cidade > 0 && !rtl::Trim(e.xLgr).empty()) {
-            endereco = static_cast<int>(GenID("GEN_ENDERECOS_ID", 1, FBancoDados));
-            q.SQL().SetText(
-                "insert into ENDERECOS (ID, TIPO, LOGRADOURO, NUMERO, COMPLEMENTO, BAIRRO, CEP, CIDADE) "
-                "values (:ID, 0, :L, :N, :C, :B, :CEP, :CIDADE)");
-            q.ParamByName("ID")->SetAsInteger(endereco);
-            q.ParamByName("L")->SetAsString(rtl::Copy(e.xLgr, 1, 60));
-            q.ParamByName("N")->SetAsString(rtl::Copy(e.nro, 1, 11));
-            q.ParamByName("C")->SetAsString(rtl::Copy(e.xCpl, 1, 60));
-            q.ParamByName("B")->SetAsString(rtl::Copy(e.xBairro, 1, 60));
-            std::string cep = std::to_string(e.CEP);
-            cep = std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
-            q.ParamByName("CEP")->SetAsString(cep.substr(0, 2) + "." + cep.substr(2, 3) + "-" + cep.substr(5));
-            q.ParamByName("CIDADE")->SetAsInteger(cidade);
-            q.ExecQuery();
-            q.Close();
-        }
-        q.SQL().SetText(
-            "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, RG_IE, IM, "
-            "ENDERECO, TELEFONE, SITUACAO, DATA_CADASTRO) values (:CODIGO, 'M', :NOME, :FANTASIA, :DOC, :IE, :IM, "
-            ":ENDERECO, :FONE, 0, current_date)");
-        q.ParamByName("CODIGO")->SetAsInteger(codigo);
-        q.ParamByName("NOME")->SetAsString(rtl::Copy(nfe.Emit.xNome, 1, 120));
-        q.ParamByName("FANTASIA")->SetAsString(rtl::Copy(nfe.Emit.xFant, 1, 60));
-        q.ParamByName("DOC")->SetAsString(FormatarCPFCNPJ(digitos(nfe.Emit.CNPJCPF)));
-        q.ParamByName("IE")->SetAsString(rtl::Copy(nfe.Emit.IE, 1, 20));
-        q.ParamByName("IM")->SetAsString(rtl::Copy(nfe.Emit.IM, 1, 14));
-        if (endereco > 0) q.ParamByName("ENDERECO")->SetAsInteger(endereco);
-        else q.ParamByName("ENDERECO")->Clear();
-        q.ParamByName("FONE")->SetAsString(rtl::Copy(e.fone, 1, 30));
-        q.ExecQuery();
-        q.Close();
-        if (endereco > 0) {
-            q.SQL().SetText("insert into PESSOA_ENDERECO (PESSOA_CODIGO, ENDERECO_ID, ORDEM) values (:P, :E, 1)");
-            q.ParamByName("P")->SetAsInteger(codigo);
-            q.ParamByName("E")->SetAsInteger(endereco);
-            q.ExecQuery();
-            q.Close();
-        }
-        q.SQL().SetText("insert into FORNECEDORES (CODIGO) values (:C)");
-        q.ParamByName("C")->SetAsInteger(codigo);
-        q.ExecQuery();
-        q.Close();
-        tr.Commit();
-        return codigo;
-    } catch (...) {
-        if (tr.InTransaction()) tr.Rollback();
-        throw;
+    const std::string documento = FormatarCPFCNPJ(digitos(nfe.Emit.CNPJCPF));
+    auto* pessoas = ui::New<TDMContatos>(this);
+    struct Liberar {
+        TDMContatos* m;
+        ~Liberar() { ui::Free(m); }
+    } liberar{pessoas};
+    pessoas->SetBancoDados(FBancoDados);
+    pessoas->Novo();
+    db::TDataSet& t = pessoas->TabelaPrincipal;
+    t.FieldByName("FORNECEDOR")->SetAsInteger(1);
+    t.FieldByName("CLIENTE")->SetAsInteger(0);
+    t.FieldByName("TIPO_PESSOA")->SetAsString("M");
+    t.FieldByName("CPF_CNPJ")->SetAsString(documento);
+    auto texto = [](db::TDataSet& d, const char* campo, const std::string& valor) {
+        db::TField& f = *d.FieldByName(campo);
+        f.SetAsString(f.Size() > 0 ? rtl::Copy(rtl::Trim(valor), 1, f.Size()) : rtl::Trim(valor));
+    };
+    texto(t, "NOME_RAZAOSOCIAL", nfe.Emit.xNome);
+    texto(t, "APELIDO_FANTASIA", nfe.Emit.xFant);
+    db::TDataSet& en = pessoas->dstPessoaEndereco;
+    if (!db::InEditModes(en.State())) {
+        if (en.IsEmpty()) en.Append();
+        else en.Edit();
     }
+    texto(en, "LOGRADOURO", e.xLgr);
+    texto(en, "NUMERO", e.nro);
+    texto(en, "COMPLEMENTO", e.xCpl);
+    texto(en, "BAIRRO", e.xBairro);
+    if (e.CEP > 0) {
+        std::string cep = std::to_string(e.CEP);
+        cep = std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
+        en.FieldByName("CEP")->SetAsString(ui::FormatMaskText("99.999-999;0", cep));
+    }
+    if (const int cidade = CodigoCidade(e.xMun, e.UF, FBancoDados); cidade > 0)
+        en.FieldByName("CIDADE")->SetAsInteger(cidade);
+    texto(t, "RG_IE", nfe.Emit.IE);
+    texto(t, "TELEFONE", e.fone);
+    texto(t, "IM", nfe.Emit.IM);
+    AbrirFormCadastro(ClasseFormContatosDireta(), pessoas, true, true, true);
+    if (!t.Active() || t.IsEmpty() || t.State() != db::TDataSetState::dsBrowse ||
+        digitos(t.FieldByName("CPF_CNPJ")->AsString()) != digitos(documento))
+        return 0;
+    return t.FieldByName("CODIGO")->AsInteger();
 }
 
 void TDMCompras::executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor) {

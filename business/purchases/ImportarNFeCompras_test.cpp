@@ -9,9 +9,11 @@
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
+#include "common/Funcoes.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "registers/ContatosForm.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -40,6 +42,7 @@ const xml::teste::TCertificadoTeste& CertificadoOutraEmpresa() {
 void Nota(TNFe& nfe, int numero) {
     teste::PreencherNFeBase(nfe);
     nfe.Ide.nNF = numero;
+    nfe.Emit.IE = "110042490114";   // a state registration valid in SP
     TDetCollectionItem& a = teste::AdicionarItem(nfe);
     a.Prod.cEAN = a.Prod.cEANTrib = "78912345";
     teste::AdicionarItem(nfe);
@@ -131,6 +134,14 @@ TEST_F(ImportacaoNFe, BadDocumentsAreRefusedBeforeTheEntryChanges) {
     Nota(outroCertificado, 2003);
     TNFe semProtocolo;
     Nota(semProtocolo, 2004);
+    // The protocol of another document: one digit of its key changed.
+    TNFe outraChave;
+    Nota(outraChave, 2005);
+    std::string protocoloAlheio = NFeProc(outraChave, CertificadoFornecedor());
+    const size_t k = protocoloAlheio.find("<chNFe>");
+    ASSERT_NE(k, std::string::npos);
+    char& digito = protocoloAlheio[k + 7 + 43];
+    digito = digito == '1' ? '2' : '1';
 
     struct Caso {
         const char* nome;
@@ -145,6 +156,7 @@ TEST_F(ImportacaoNFe, BadDocumentsAreRefusedBeforeTheEntryChanges) {
         {"alterada.xml", alterada, "ASSINATURA INVÁLIDA!"},
         {"semprotocolo.xml", NFeProc(semProtocolo, CertificadoFornecedor(), false),
          "NF-e não processada. Não consta chave da NF-e"},
+        {"outrachave.xml", protocoloAlheio, "A chave do protocolo"},
     };
     dm->Novo();
     T("FORNECEDOR").SetAsInteger(7001);
@@ -184,9 +196,32 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
 
     const std::string estoque = Texto("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = 'X1'");
     dm->Novo();
+    // The unknown issuer: the people window opens on a new supplier from
+    // the NF-e's data; declining it first refuses the import, unchanged.
     dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
-        .ExpectMessage("Emitente da nota fiscal (12.345.678/0001-95 - EMPRESA TESTE LTDA) não está cadastrado", ui::mrYes);
+        .ExpectMessage("Emitente da nota fiscal (12.345.678/0001-95 - EMPRESA TESTE LTDA) não está cadastrado", ui::mrYes)
+        .ExpectModal("FormContatos", [](ui::TCustomForm& f) { static_cast<TFormContatos&>(f).BtDesistir->Click(); });
+    try {
+        dm->ImportarXMLNFe(arquivo, true);
+        ADD_FAILURE() << "imported without a supplier";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Remetente 12.345.678/0001-95 não localizado");
+    }
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
+        .ExpectMessage("Emitente da nota fiscal (12.345.678/0001-95 - EMPRESA TESTE LTDA) não está cadastrado", ui::mrYes)
+        .ExpectModal("FormContatos", [](ui::TCustomForm& f) {
+            auto& form = static_cast<TFormContatos&>(f);
+            EXPECT_EQ(form.edNome->Text(), "EMPRESA TESTE LTDA");
+            form.BtGravar->Click();
+        });
     dm->ImportarXMLNFe(arquivo, true);
+    EXPECT_EQ(Texto("select P.RG_IE || '|' || E.LOGRADOURO || '|' || E.CEP || '|' || C.CIDADE || '|' || F.CODIGO "
+                    "from PESSOAS P join FORNECEDORES F on F.CODIGO = P.CODIGO join PESSOA_ENDERECO PE on "
+                    "PE.PESSOA_CODIGO = P.CODIGO join ENDERECOS E on E.ID = PE.ENDERECO_ID join CIDADES C on C.CODIGO "
+                    "= E.CIDADE where P.CPF_CNPJ = '12.345.678/0001-95'"),
+              "110042490114|" + nfe.Emit.EnderEmit.xLgr + "|" + "01.310-100|São Paulo|" + T("FORNECEDOR").AsString());
     EXPECT_EQ(T("CHAVE_DFE").AsString(), nfe.infNFe.ID());
     EXPECT_EQ(T("NOTAFISCAL").AsInteger(), 3001);
     EXPECT_EQ(T("NOME_FORNECEDOR").AsString(), "EMPRESA TESTE LTDA");
@@ -227,6 +262,68 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
     EXPECT_THROW(dm->ImportarXMLNFe(pasta + "/outra.xml", false), rtl::Exception);
     ASSERT_TRUE(dm->Gravar());
     EXPECT_TRUE(rtl::FileExists(pasta + "/outra.xml")) << "a file the user chose is the user's";
+}
+
+
+// The questions after a schema error and before an import default to No
+// (and No changes nothing); the signature setting is stored as 0. The file
+// named after an entry's key is only a 44-digit key in the data folder, and
+// it goes once the entry is committed, not when a save fails.
+TEST_F(ImportacaoNFe, TheQuestionsDefaultToNoAndTheKeysFileGoesOnlyAfterTheCommit) {
+    TNFe foraDoEsquema;
+    Nota(foraDoEsquema, 5001);
+    foraDoEsquema.Det[0].Prod.NCM = "123";
+    TNFe boa;
+    Nota(boa, 5002);
+    const std::string proc = NFeProc(boa, CertificadoFornecedor());
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    auto ultimoPadrao = [&] { return dialogs->Shown().back().Default; };
+    dialogs->ExpectMessage("Continuar?", ui::mrNo);
+    dm->ImportarXMLNFe(Gravar("esquema.xml", NFeProc(foraDoEsquema, CertificadoFornecedor())), true);
+    EXPECT_EQ(ultimoPadrao(), ui::mbNo);
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
+    dm->ImportarXMLNFe(Gravar("boa.xml", proc), true);
+    EXPECT_EQ(ultimoPadrao(), ui::mbNo);
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    EXPECT_EQ(Texto("select VALOR from CONFIGURACAO where NOME = 'compras.acao_validar_assinatura'"), "0");
+    dm->Desistir();
+
+    const std::string chave = boa.infNFe.ID();
+    const std::string pastaDados = rtl::ExtractFilePath(rtl::ExcludeTrailingPathDelimiter(PastaLogs()));
+    EXPECT_EQ(TDMCompras::ArquivoXMLDaChave(" " + chave + " "), pastaDados + chave + "-nfe.xml");
+    for (const std::string& ruim : {chave.substr(1), "../../" + chave.substr(6), chave.substr(0, 43) + "x",
+                                    std::string("/etc/passwd")})
+        EXPECT_EQ(TDMCompras::ArquivoXMLDaChave(ruim), "") << ruim;
+
+    // An entry whose NF-e waits in the key's file.
+    const std::string arquivo = TDMCompras::ArquivoXMLDaChave(chave);
+    xml::teste::GravarArquivo(arquivo, proc);
+    Executar(*bd, {"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAPEDIDO, DATAENTRADA, DATAFATURA, "
+                   "TIPO_NOTA_FISCAL, CHAVE_DFE) values (980001, 'CP', 7001, current_date, current_date, current_date, "
+                   "1, '" + chave + "')"});
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "980001"));
+    dm->Alterar();
+    EXPECT_EQ(dm->CaminhoXML(), arquivo);
+    dm->TabelaDetalhe.Append();
+    I("PRODUTO").SetAsString("X1");
+    I("QUANT").SetAsFloat(1);
+    I("VALORTOTAL").SetAsCurrency(Currency(2));
+    dm->TabelaDetalhe.Post();
+    if (!dm->dstParcelamento.Active()) dm->AbrirParcelas();
+    dm->NovaParcela();
+    dm->dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(5);
+    dm->dstParcelamento.FieldByName("VALOR")->SetAsCurrency(Currency::FromDouble(1.99));
+    dm->dstParcelamento.Post();
+    dialogs->ExpectMessage("Valor total do parcelamento não confere com total da nota!", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_TRUE(rtl::FileExists(arquivo)) << "a failed save keeps the file";
+    dm->dstParcelamento.Edit();
+    dm->dstParcelamento.FieldByName("VALOR")->SetAsCurrency(Currency(2));
+    dm->dstParcelamento.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_FALSE(rtl::FileExists(arquivo)) << "committed: the file goes";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "business/finance/ParcelarDialog.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/products/ProdutosDados.h"
 #include "business/purchases/DadosCompras.h"
@@ -15,6 +16,7 @@
 #include "framework/UnitPesquisar.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -211,16 +213,29 @@ TEST_F(FormCompras, TheProductsEntryHistoryFollowsTheTypeChosen) {
 }
 
 #ifdef QUARV_TESTE_QT
-class FormComprasJanela : public ui::qt::QtUiTest {};
+// The windows on the program's test database, as a master user.
+class FormComprasJanela : public ui::qt::QtUiTest {
+protected:
+    void SetUp() override {
+        QtUiTest::SetUp();
+        pastas = std::make_unique<teste::TPastasTemporarias>();
+        teste::ReferenciasProdutos(bd);
+        antes = Usuario;
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+    }
+    void TearDown() override {
+        Usuario = antes;
+        pastas.reset();
+        QtUiTest::TearDown();
+    }
+    std::unique_ptr<teste::TPastasTemporarias> pastas;
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    TUsuario antes;
+};
 
 // An entry with two items and three instalments as a real window (screenshot kept).
 TEST_F(FormComprasJanela, Screenshot) {
-    teste::TPastasTemporarias pastas;
-    db::TIBDatabase& bd = teste::BaseVariantes();
-    teste::ReferenciasProdutos(bd);
-    TUsuario antes = Usuario;
-    Usuario.Codigo = 1;
-    Usuario.Master = 1;
     Executar(bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                   "FORNECEDOR_CUSTO, PCOMPRA) values ('JC-1', 'PARAFUSO SEXTAVADO', 1, 'UN', 1, 7001, 2) "
                   "matching (CODIGO)"});
@@ -251,7 +266,118 @@ TEST_F(FormComprasJanela, Screenshot) {
     dm->Desistir();
     ui::Free(f);
     ui::Free(dm);
-    Usuario = antes;
+}
+
+// The purchase of the register's own flow, through the real window: two
+// items (one by the supplier's code, in boxes of 12), freight spread, three
+// instalments from "Parcelar", saved with "Gravar"; then an instalment
+// removed, one paid at once, and a paid payable that cannot be removed.
+TEST_F(FormComprasJanela, APurchaseSavedThroughTheWindow) {
+    Executar(bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                  "FORNECEDOR_CUSTO, PCOMPRA, SITUACAO, TIPO) values ('JQ-1', 'ARRUELA LISA', 1, 'UN', 1, 7001, 2, "
+                  "'A', 0) matching (CODIGO)",
+                  "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                  "FORNECEDOR_CUSTO, PCOMPRA, SITUACAO, TIPO) values ('JQ-2', 'PORCA SEXTAVADA', 1, 'UN', 1, 7001, 1, "
+                  "'A', 0) matching (CODIGO)",
+                  "update or insert into PRODUTOS_FORNECEDORES (FORNECEDOR, CODIGO, PRODUTO, UNIDADE, FATOR_UNIDADE) "
+                  "values (7001, 'CX-JQ2', 'JQ-2', 'CX', 12) matching (FORNECEDOR, CODIGO)",
+                  "update PARAMETROS set LANCAR_COMPRAS_CPAGAR = 'S'"});
+    auto valor = [&](const std::string& sql) { return teste::Valor(bd, sql); };
+    auto estoque = [&](const char* p) {
+        return std::stod(valor(std::string("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = '") + p + "'"));
+    };
+    const double estoque1 = estoque("JQ-1"), estoque2 = estoque("JQ-2");
+    const std::string auditoria = "select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'I'";
+    const std::string auditadas = valor(auditoria);
+
+    auto* dm = ui::New<TDMCompras>(nullptr);
+    dm->SetBancoDados(&bd);
+    auto* f = ui::New<TFormCompras>(nullptr, dm, false);
+    f->Show();
+    ui::Application().ProcessMessages();
+    f->BtNovo->Click();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    db::TDataSet& i = dm->TabelaDetalhe;
+    t.FieldByName("FORNECEDOR")->SetAsInteger(7001);
+    t.FieldByName("NOTAFISCAL")->SetAsInteger(8801);
+    i.Append();
+    i.FieldByName("PRODUTO")->SetAsString("JQ-1");
+    i.FieldByName("QUANT")->SetAsFloat(10);
+    i.Post();
+    i.Append();
+    i.FieldByName("COD_ITEM")->SetAsString("CX-JQ2");
+    ASSERT_EQ(i.FieldByName("PRODUTO")->AsString(), "JQ-2");
+    i.FieldByName("QUANT")->SetAsFloat(2);
+    i.FieldByName("VALORUNIT")->SetAsCurrency(rtl::Currency(10));
+    i.Post();
+    t.FieldByName("FRETE")->SetAsCurrency(rtl::Currency(3));
+    t.FieldByName("AD_FRT_TNOTA")->SetAsString("S");
+    f->tsItensParcelamento->SetActivePage(f->tsParcelamento);
+    dialogs->ExpectModal("dlgParcelar", [](ui::TCustomForm& d) {
+        static_cast<TdlgParcelar&>(d).edQtdParcelas->SetValue(3);
+        static_cast<TdlgParcelar&>(d).btnOk->Click();
+    });
+    f->btnParcelar->Click();
+    ASSERT_EQ(dm->dstParcelamento.RecordCount(), 3);
+    f->AjustarColunas();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasGravacao.png"));
+    f->BtGravar->Click();
+    ASSERT_FALSE(dm->EmEdicao());
+    const std::string numero = t.FieldByName("NUMPEDIDO")->AsString();
+    auto parcelas = [&] {
+        return valor("select list(PARCELA || ':' || substring(HISTORICO from 27), ';') from (select * from PAGAR "
+                     "where COMPRA = " + numero + " order by PARCELA)");
+    };
+    EXPECT_EQ(std::stoi(valor(auditoria)), std::stoi(auditadas) + 1) << "the audit row";
+    EXPECT_EQ(parcelas(), "1:1/3;2:2/3;3:3/3");
+    EXPECT_EQ(valor("select sum(VALOR) from PAGAR where COMPRA = " + numero), "43") << "40.00 and the freight";
+    EXPECT_DOUBLE_EQ(estoque("JQ-1") - estoque1, 10);
+    EXPECT_DOUBLE_EQ(estoque("JQ-2") - estoque2, 24) << "two boxes of twelve in the product's unit";
+    EXPECT_EQ(valor("select PCOMPRA from PRODUTOS where CODIGO = 'JQ-2'"), "0,8333");
+
+    // The third instalment removed: its payable goes, the rest is renumbered.
+    f->BtAlterar->Click();
+    dm->dstParcelamento.Last();
+    f->btnRemoverParcela->Click();
+    dm->dstParcelamento.First();
+    dm->dstParcelamento.Edit();
+    dm->dstParcelamento.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromDouble(28.67));
+    f->btnConfirmarParcela->Click();
+    if (db::InEditModes(dm->dstParcelamento.State())) dm->dstParcelamento.Cancel();   // the new empty one
+    f->BtGravar->Click();
+    ASSERT_FALSE(dm->EmEdicao());
+    EXPECT_EQ(parcelas(), "1:1/2;2:2/2");
+
+    // Paid at once: no payable for it.
+    f->BtAlterar->Click();
+    dm->dstParcelamento.Last();
+    dm->dstParcelamento.Edit();
+    dm->dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+    dm->dstParcelamento.Post();
+    f->BtGravar->Click();
+    EXPECT_EQ(valor("select list(PARCELA) from PAGAR where COMPRA = " + numero), "1");
+
+    // A payable with a payment: removing its instalment is refused, nothing written.
+    const std::string id = valor("select ID from PAGAR where COMPRA = " + numero);
+    Executar(bd, {"insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA) values (" + id +
+                  ", 1, current_date, 5, 99999)"});
+    f->BtAlterar->Click();
+    dm->dstParcelamento.First();
+    f->btnRemoverParcela->Click();
+    dm->dstParcelamento.First();
+    dm->dstParcelamento.Edit();
+    dm->dstParcelamento.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(43));
+    dm->dstParcelamento.Post();
+    dialogs->ExpectMessage("já tem pagamentos e não pode ser excluída", ui::mrOk);
+    f->BtGravar->Click();
+    EXPECT_TRUE(dm->EmEdicao()) << "the save was refused";
+    f->BtDesistir->Click();
+    EXPECT_EQ(valor("select count(*) from PCCOMPRA where NUMPEDIDO = " + numero), "2");
+    EXPECT_EQ(valor("select count(*) from PAGAR where COMPRA = " + numero), "1");
+    Executar(bd, {"delete from PAGAMENTOS where ID = " + id});
+    ui::Free(f);
+    ui::Free(dm);
 }
 #endif
 

@@ -61,7 +61,7 @@ int TStringGrid::ColWidths(int col) const {
 }
 
 void TStringGrid::SetColWidths(int col, int width) {
-    if (col < 0 || col >= colCount_) return;
+    if (col < 0 || col >= colCount_ || widths_[static_cast<size_t>(col)] == width) return;
     widths_[static_cast<size_t>(col)] = width;
     Changed(TProp::Columns);
 }

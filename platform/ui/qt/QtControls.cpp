@@ -235,6 +235,13 @@ std::unique_ptr<Peer> MakeStringGridPeer(QtBackend& b, TStringGrid& sg, QWidget*
         if (peer->updating) return;
         peer->backend.guard([&] { sg.CellDblClick(col, row + sg.FixedRows()); });
     });
+    // A column the user widens keeps its width in the model (windows store it).
+    QObject::connect(w->horizontalHeader(), &QHeaderView::sectionResized, [peer, &sg](int section, int, int size) {
+        if (peer->updating) return;
+        peer->updating = true;
+        peer->backend.guard([&] { sg.SetColWidths(section, size); });
+        peer->updating = false;
+    });
     fill();
     return p;
 }

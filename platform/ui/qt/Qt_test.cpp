@@ -451,6 +451,8 @@ TEST_F(QtBackendTest, StringGridChecksAndTabSetTabs) {
     EXPECT_EQ(w->item(0, 0)->text(), "A");
     EXPECT_EQ(w->item(0, 1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(w->item(1, 1)->checkState(), Qt::Checked);
+    w->horizontalHeader()->resizeSection(0, 123);
+    EXPECT_EQ(g->ColWidths(0), 123) << "the user's width reaches the model";
     auto* bar = widgetOf<QTabBar>(t);
     ASSERT_EQ(bar->count(), 2);
     EXPECT_EQ(bar->tabText(1), QString::fromUtf8("Serviços"));
