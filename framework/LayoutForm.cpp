@@ -104,8 +104,8 @@ void AjustarLarguraColunas(ui::TDBGrid& Grid) {
     const int n = Grid.Columns().Count();
     std::vector<int> larguras(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i)
-        if (db::TField* f = Grid.Columns()[i]->Field())
-            larguras[static_cast<size_t>(i)] = backend.TextWidth(fonte, f->DisplayLabel());
+        if (Grid.Columns()[i]->Field())
+            larguras[static_cast<size_t>(i)] = backend.TextWidth(fonte, Grid.Columns()[i]->TitleCaption());
     if (ds->Active()) {
         ds->DisableControls();
         const db::TBookmark atual = ds->IsEmpty() ? db::TBookmark{} : ds->GetBookmark();

@@ -1,6 +1,7 @@
 #include "business/purchases/UnitCompras.h"
 
 #include "business/purchases/DadosCompras.h"
+#include "common/Parametro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DialogosEdicao.h"
 #include "framework/LayoutForm.h"
@@ -180,16 +181,21 @@ void TFormCompras::montar() {
     tsParcelamento = pagina("tsParcelamento", "Parcelamento");
     GrdDetalhe->SetParent(tsItens);
     GrdDetalhe->SetAlign(ui::alClient);
-    for (const char* c : {"ITEM", "COD_ITEM", "PRODUTO", "DESCRICAO", "NCM", "CEST", "QUANT", "UNIDADE",
-                          "FATOR_CONVERSAO", "VALORUNIT", "VALORTOTAL", "VDESCONTO", "VALOR_FRETE", "VALOR_SEGURO",
-                          "VALOR_DESPESAS", "VALOR_OUTROS", "VALOR_ICMS", "VALOR_DESON_ICMS", "VALOR_ICMS_ST",
-                          "VALOR_IPI", "CST_ICMS", "CFOP", "ICMS", "IPI", "PIS", "COFINS"})
+    for (const char* c :
+         {"ITEM", "COD_ITEM", "PEDIDO_NUMERO", "PEDIDO_ITEM", "PRODUTO", "REFERENCIA", "CODIGO_BARRAS", "DESCRICAO",
+          "NCM", "CEST", "QUANT", "UNIDADE", "FATOR_CONVERSAO", "VALORUNIT", "VALORTOTAL", "VDESCONTO", "VALOR_FRETE",
+          "VALOR_SEGURO", "VALOR_DESPESAS", "VALOR_OUTROS", "VALOR_ICMS", "VALOR_ICMS_FCP", "VALOR_DESON_ICMS",
+          "VALOR_ICMS_ST", "VALOR_ICMS_MONO_RETEN", "VALOR_ICMS_FCP_ST", "VALOR_IPI", "VALOR_ICMS_DIFAL", "CST_ICMS",
+          "CFOP", "ICMS", "IPI", "PIS", "COFINS", "CEFEM_RETIDO", "NUMERO_ADICAO", "ITEM_ADICAO", "COD_FABRICANTE",
+          "DESCONTO_ADICAO", "DRAWBACK"})
         GrdDetalhe->Columns().Add()->SetFieldName(c);
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* col = GrdDetalhe->Columns()[i];
         const std::string& n = col->FieldName();
-        col->ReadOnly = n == "ITEM" || n == "FATOR_CONVERSAO" || n == "DESCRICAO";
+        col->ReadOnly = n == "ITEM" || n == "FATOR_CONVERSAO" || n == "DESCRICAO" || n == "UNIDADE";
         col->Color = col->ReadOnly ? CorSomenteLeitura : ui::clWhite;
+        if (n == "NCM") col->Title.Caption = "NCM/SH";
+        if (n == "CEFEM_RETIDO") col->Title.Caption = "Ret.";
     }
     auto* removerVinculo = new ui::TMenuItem(this);
     removerVinculo->SetName("Removervinculo1");
@@ -281,8 +287,76 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
         cbNaturezaCredito->Items().AddStrings(*dm->ListaNaturezasCredito());
         cbNaturezaCredito->Values().Clear();
         cbNaturezaCredito->Values().AddStrings(*dm->ListaCodigosNaturezaCredito());
+        // Items are identified by one of code, reference or barcode.
+        const std::string id = dm->Parametros().GetParametro("IDPROCOMPRA");
+        const char modo = id.empty() ? 'C' : id[0];
+        if (ui::TColumn* c = ColunaItem("PRODUTO")) c->SetVisible(modo != 'R' && modo != 'B');
+        if (ui::TColumn* c = ColunaItem("REFERENCIA")) c->SetVisible(modo == 'R');
+        if (ui::TColumn* c = ColunaItem("CODIGO_BARRAS")) c->SetVisible(modo == 'B');
     }
     AjustarColunas();
+}
+
+ui::TColumn* TFormCompras::ColunaItem(const std::string& Campo) const {
+    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i)
+        if (GrdDetalhe->Columns()[i]->FieldName() == Campo) return GrdDetalhe->Columns()[i];
+    return nullptr;
+}
+
+void TFormCompras::mostrar(const char* Nome, bool Visivel) {
+    for (const std::string& n : {std::string(Nome), "lb" + std::string(Nome).substr(2)})
+        if (auto* c = Find<ui::TControl>(n)) c->SetVisible(Visivel);
+}
+
+void TFormCompras::AtualizarLayout(db::TField* Campo) {
+    TDMCompras* dm = DMCompras();
+    if (!dm || !dm->TabelaPrincipal.Active()) return;
+    db::TDataSet& t = dm->TabelaPrincipal;
+    const std::string nome = Campo ? Campo->FieldName() : std::string();
+    auto coluna = [this](const char* c, bool v) {
+        if (ui::TColumn* col = ColunaItem(c)) col->SetVisible(v);
+    };
+    const std::string tipo = t.FieldByName("TIPO")->AsString();
+    // By the entry type and the model: an order has no document but a situation.
+    if (!Campo || nome == "TIPO" || nome == "MODELO") {
+        const bool pedido = tipo == "PC";
+        for (const char* c : {"edNotaFiscal", "edModelo", "edSerie", "edDataFatura", "edChaveDFe", "cbTipoNF"})
+            mostrar(c, !pedido);
+        for (ui::TControl* c : {static_cast<ui::TControl*>(btnGerarNotaFiscal), static_cast<ui::TControl*>(btnAbrirXML),
+                                static_cast<ui::TControl*>(btnDownloadXML)})
+            c->SetVisible(!pedido);
+        mostrar("cbSituacaoPedido", pedido);
+        if (auto* l = Find<ui::TLabel>("lbDataEntrada")) l->SetCaption(pedido ? "Previsão" : "Data de entrada");
+        const bool devolucao = tipo == "DV";
+        mostrar("cbTipoDevolucao", devolucao);
+        coluna("PEDIDO_NUMERO", devolucao);
+        coluna("PEDIDO_ITEM", devolucao);
+    }
+    // By the emission: the supplier's note carries the document and its taxes.
+    if (!Campo || nome == "TIPO_NOTA_FISCAL" || nome == "SITUACAO_PEDIDO" || nome == "TIPO_DEVOLUCAO") {
+        const bool fornecedor = t.FieldByName("TIPO_NOTA_FISCAL")->AsInteger() == 1;
+        for (const char* c : {"VALOR_ICMS", "VALOR_ICMS_FCP", "VALOR_DESON_ICMS", "VALOR_ICMS_ST",
+                              "VALOR_ICMS_MONO_RETEN", "VALOR_ICMS_FCP_ST", "VALOR_IPI", "VALOR_ICMS_DIFAL", "CST_ICMS",
+                              "CFOP", "ICMS", "IPI", "PIS", "COFINS", "COD_ITEM"})
+            coluna(c, fornecedor);
+        coluna("CEFEM_RETIDO", !fornecedor);
+        for (const char* c : {"edChaveDFe", "edNotaFiscal", "edSerie"})
+            if (auto* e = Find<ui::TDBEdit>(c)) {
+                e->SetReadOnly(!fornecedor);
+                e->TabStop = fornecedor;
+                e->SetColor(fornecedor ? ui::clWhite : CorSomenteLeitura);
+            }
+        if (auto* e = Find<ui::TDBEdit>("edNotaFiscal"))
+            e->SetDataField(fornecedor ? "NOTAFISCAL" : "NOTAFISCAL_ENTRADA");
+        if (auto* e = Find<ui::TDBEdit>("edModelo")) e->SetEnabled(fornecedor);
+        for (const char* c : {"edValorICMS", "edValorIPI", "ckICMS", "ckIPI"}) mostrar(c, fornecedor);
+    }
+    // The import declaration's columns, for an import only.
+    if (!Campo || nome == "FORNECEDOR") {
+        const bool importacao = dm->EntradaDeImportacao();
+        for (const char* c : {"NUMERO_ADICAO", "ITEM_ADICAO", "COD_FABRICANTE", "DESCONTO_ADICAO", "DRAWBACK"})
+            coluna(c, importacao);
+    }
 }
 
 void TFormCompras::AjustarColunas() {
@@ -328,6 +402,7 @@ void TFormCompras::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field)
     TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
     TDMCompras* dm = DMCompras();
     if (!dm || !dm->TabelaPrincipal.Active()) return;
+    AtualizarLayout(Field);
     if (!Field || Field->FieldName() == "TIPO" || Field->FieldName() == "TIPO_NOTA_FISCAL") AtualizaBotoes();
 }
 

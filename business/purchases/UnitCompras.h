@@ -7,6 +7,7 @@
 
 namespace ui {
 class TButton;
+class TColumn;
 class TDBValueComboBox;
 class TDBEdit;
 class TDBGrid;
@@ -56,6 +57,10 @@ public:
 
     // The grids' columns as wide as their titles and texts.
     void AjustarColunas();
+    // What shows by the entry type and model, the emission type and whether
+    // the entry is an import (all of it without a field, on a record change).
+    void AtualizarLayout(db::TField* Campo);
+    ui::TColumn* ColunaItem(const std::string& Campo) const;
     // F4 on an item column: the unit conversion (unit, quantity) or a value as
     // a percentage of the item's total; true when the key was taken.
     bool TeclaF4Item(const std::string& Campo);
@@ -66,6 +71,8 @@ public:
 
 private:
     void montar();
+    // A control of the form and its label ("lb" and the name after its prefix).
+    void mostrar(const char* Nome, bool Visivel);
     void parcelaAlterada();
 };
 

@@ -89,6 +89,55 @@ TEST_F(FormCompras, CombosShowCaptionsAndStoreCodesAndF4OnTheQuantityConverts) {
     ui::Free(dm);
 }
 
+// What the window shows follows the entry type and the emission type; the
+// items are identified by the company's choice of column.
+TEST_F(FormCompras, TheLayoutFollowsTheTypeTheEmissionAndTheItemIdentification) {
+    Executar(*bd, {"update PARAMETROS set IDPROCOMPRA = 'R'"});
+    auto* dm = ui::New<TDMCompras>(nullptr, false, false, bd);
+    auto* f = ui::New<TFormCompras>(nullptr, dm, false);
+    f->Show();
+    Executar(*bd, {"update PARAMETROS set IDPROCOMPRA = 'C'"});
+    EXPECT_TRUE(f->ColunaItem("REFERENCIA")->Visible());
+    EXPECT_FALSE(f->ColunaItem("PRODUTO")->Visible());
+    EXPECT_FALSE(f->ColunaItem("CODIGO_BARRAS")->Visible());
+    EXPECT_EQ(f->ColunaItem("NCM")->TitleCaption(), "NCM/SH");
+    dm->Novo();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    auto visivel = [&](const char* nome) { return f->Find<ui::TControl>(nome)->Visible(); };
+    struct Caso {
+        const char* tipo;
+        int emissao;
+        bool documento, situacao, devolucao, impostos;
+        const char* rotuloEntrada;
+    };
+    for (const Caso& c : {Caso{"PC", 1, false, true, false, true, "Previsão"},
+                          Caso{"DV", 1, true, false, true, true, "Data de entrada"},
+                          Caso{"CP", 0, true, false, false, false, "Data de entrada"},
+                          Caso{"CP", 1, true, false, false, true, "Data de entrada"}}) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.emissao));
+        t.FieldByName("TIPO")->SetAsString(c.tipo);
+        t.FieldByName("TIPO_NOTA_FISCAL")->SetAsInteger(c.emissao);
+        EXPECT_EQ(visivel("edNotaFiscal"), c.documento);
+        EXPECT_EQ(visivel("lbNotaFiscal"), c.documento);
+        EXPECT_EQ(visivel("edChaveDFe"), c.documento);
+        EXPECT_EQ(f->btnAbrirXML->Visible(), c.documento);
+        EXPECT_EQ(visivel("cbSituacaoPedido"), c.situacao);
+        EXPECT_EQ(f->Find<ui::TLabel>("lbDataEntrada")->Caption(), c.rotuloEntrada);
+        EXPECT_EQ(visivel("cbTipoDevolucao"), c.devolucao);
+        EXPECT_EQ(f->ColunaItem("PEDIDO_NUMERO")->Visible(), c.devolucao);
+        EXPECT_EQ(f->ColunaItem("VALOR_ICMS")->Visible(), c.impostos);
+        EXPECT_EQ(f->ColunaItem("COD_ITEM")->Visible(), c.impostos);
+        EXPECT_EQ(f->ColunaItem("CEFEM_RETIDO")->Visible(), !c.impostos);
+        EXPECT_EQ(visivel("edValorIPI"), c.impostos);
+        EXPECT_EQ(f->Find<ui::TDBEdit>("edNotaFiscal")->DataField(), c.emissao == 1 ? "NOTAFISCAL" : "NOTAFISCAL_ENTRADA");
+        EXPECT_EQ(f->Find<ui::TDBEdit>("edChaveDFe")->ReadOnly(), c.emissao == 0);
+        EXPECT_FALSE(f->ColunaItem("NUMERO_ADICAO")->Visible()) << "not an import";
+    }
+    dm->Desistir();
+    ui::Free(f);
+    ui::Free(dm);
+}
+
 TEST_F(FormCompras, TheMenuOpensTheWindow) {
     RegistrarCompras();
     EXPECT_NE(TelaDoItem("EntradasCompras1"), nullptr);
