@@ -196,7 +196,24 @@ void TFormCompras::montar() {
         col->Color = col->ReadOnly ? CorSomenteLeitura : ui::clWhite;
         if (n == "NCM") col->Title.Caption = "NCM/SH";
         if (n == "CEFEM_RETIDO") col->Title.Caption = "Ret.";
+        if (n == "UNIDADE") col->ButtonStyle = ui::TColumn::cbsEllipsis;
     }
+    GrdDetalhe->OnEditButtonClick = [this](ui::TObject*) {
+        TDMCompras* d = DMCompras();
+        db::TField* f = GrdDetalhe->SelectedField();
+        if (d && f && f->FieldName() == "UNIDADE") d->ConverterUnidadeItem();
+    };
+    // A unit or factor to check, an NCM or CEST other than the product's: yellow.
+    GrdDetalhe->OnGetCellColors = [this](ui::TObject*, ui::TColumn* Coluna, ui::TGridDrawState estado,
+                                         ui::TColor& fundo, ui::TFont&) {
+        TDMCompras* d = DMCompras();
+        if (!d || !Coluna || (estado & ui::gdSelected) || !d->TabelaDetalhe.Active() || d->TabelaDetalhe.IsEmpty())
+            return;
+        const std::string& n = Coluna->FieldName();
+        if ((n == "UNIDADE" && d->UnidadeDivergente()) ||
+            ((n == "NCM" || n == "CEST") && d->CampoDifereDoProduto(n)))
+            fundo = ui::clYellow;
+    };
     auto* removerVinculo = new ui::TMenuItem(this);
     removerVinculo->SetName("Removervinculo1");
     removerVinculo->SetCaption("Remover &vínculo");

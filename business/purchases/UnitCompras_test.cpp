@@ -84,6 +84,19 @@ TEST_F(FormCompras, CombosShowCaptionsAndStoreCodesAndF4OnTheQuantityConverts) {
     EXPECT_TRUE(f->TeclaF4Item("QUANT"));
     EXPECT_TRUE(aberto);
     EXPECT_FALSE(f->TeclaF4Item("CFOP"));
+    // The cells to check are yellow: an NCM other than the product's.
+    auto cor = [&](const char* campo) {
+        int col = 0;
+        while (f->GrdDetalhe->Columns()[col]->FieldName() != campo) ++col;
+        ui::TColor fundo = ui::clWindow;
+        ui::TFont fonte;
+        f->GrdDetalhe->CellColors(0, col, fundo, fonte);
+        return fundo;
+    };
+    EXPECT_NE(cor("NCM"), ui::clYellow);
+    dm->TabelaDetalhe.FieldByName("NCM")->SetAsString("73181500");
+    EXPECT_EQ(cor("NCM"), ui::clYellow);
+    EXPECT_NE(cor("UNIDADE"), ui::clYellow);
     dm->Desistir();
     ui::Free(f);
     ui::Free(dm);
