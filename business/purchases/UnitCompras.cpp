@@ -136,6 +136,8 @@ void TFormCompras::montar() {
         if (std::string(v.campo) == "SUBTOTAL") {
             e->SetReadOnly(true);
             e->SetColor(CorSomenteLeitura);
+        } else {
+            PercentualComF4(*e);
         }
         x += 96;
     }
@@ -251,7 +253,8 @@ void TFormCompras::montar() {
                          Ret{"INSS", "INSS R$:", "VALOR_INSS"}, Ret{"IR", "IR R$:", "VALOR_IR"},
                          Ret{"CSLL", "CSLL R$:", "VALOR_CSLL"}, Ret{"PIS", "PIS R$:", "VALOR_PIS"},
                          Ret{"COFINS", "COFINS R$:", "VALOR_COFINS"}, Ret{"Outras", "Outras R$:", "VALOR_OUTRAS"}}) {
-        campo(this, tsRetencoes, &dsRetencao, r.nome, r.rotulo, r.campo, 8 + (rx % 4) * 120, 8 + (rx / 4) * 48, 100);
+        PercentualComF4(*campo(this, tsRetencoes, &dsRetencao, r.nome, r.rotulo, r.campo, 8 + (rx % 4) * 120,
+                               8 + (rx / 4) * 48, 100));
         ++rx;
     }
 
@@ -312,6 +315,24 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
         if (ui::TColumn* c = ColunaItem("CODIGO_BARRAS")) c->SetVisible(modo == 'B');
     }
     AjustarColunas();
+}
+
+void TFormCompras::PercentualComF4(ui::TDBEdit& Edit) {
+    Edit.OnKeyDown = [this, &Edit](ui::TObject*, ui::TKey& Key, ui::TShiftState) {
+        if (Key != ui::VK_F4) return;
+        Key = 0;
+        TDMCompras* dm = DMCompras();
+        db::TDataSet* d = Edit.DataSource() ? Edit.DataSource()->DataSet() : nullptr;
+        if (!dm || !dm->EmEdicao() || !d || !d->Active() || Edit.DataField().empty()) return;
+        double percentual = 0;
+        if (!CalcularPercentual(percentual)) return;
+        const rtl::Currency valor = dm->PercentualSubtotal(percentual);
+        if (!db::InEditModes(d->State())) {
+            if (d->IsEmpty()) d->Append();
+            else d->Edit();
+        }
+        d->FieldByName(Edit.DataField())->SetAsCurrency(valor);
+    };
 }
 
 ui::TColumn* TFormCompras::ColunaItem(const std::string& Campo) const {

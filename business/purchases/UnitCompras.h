@@ -61,6 +61,9 @@ public:
     // the entry is an import (all of it without a field, on a record change).
     void AtualizarLayout(db::TField* Campo);
     ui::TColumn* ColunaItem(const std::string& Campo) const;
+    // F4 in a header or retention value: "Calcular percentual", the value
+    // becoming that share of the sub-total.
+    void PercentualComF4(ui::TDBEdit& Edit);
     // F4 on an item column: the unit conversion (unit, quantity) or a value as
     // a percentage of the item's total; true when the key was taken.
     bool TeclaF4Item(const std::string& Campo);

@@ -13,6 +13,7 @@
 #include "business/purchases/ServicosCompras.h"
 #include "common/MenuPrincipal.h"
 #include "framework/InterfacesCompras.h"
+#include "framework/DialogosEdicao.h"
 #include "framework/UnitPesquisar.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -97,6 +98,14 @@ TEST_F(FormCompras, CombosShowCaptionsAndStoreCodesAndF4OnTheQuantityConverts) {
     dm->TabelaDetalhe.FieldByName("NCM")->SetAsString("73181500");
     EXPECT_EQ(cor("NCM"), ui::clYellow);
     EXPECT_NE(cor("UNIDADE"), ui::clYellow);
+    // F4 in a header value: that share of the sub-total.
+    dm->TabelaDetalhe.Post();
+    dialogs->ExpectModal("FormCalcula", [](ui::TCustomForm& c) {
+        static_cast<TFormCalcula&>(c).edPercentual->SetText("5");
+        static_cast<TFormCalcula&>(c).btnOk->Click();
+    });
+    ui::SendKeyDown(f->Find<ui::TDBEdit>("edFrete"), ui::VK_F4);
+    EXPECT_EQ(rtl::CurrToDebugStr(t.FieldByName("FRETE")->AsCurrency()), "0.3000") << "5 % of 6.00";
     dm->Desistir();
     ui::Free(f);
     ui::Free(dm);
