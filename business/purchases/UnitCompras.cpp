@@ -165,6 +165,53 @@ void TFormCompras::montar() {
     RotuloCadastro(*this, sb, "lbNaturezaCredito", "Natureza do crédito", 546, 200);
     cbNaturezaCredito = combo("cbNaturezaCredito", "NATUREZA_BC_CREDITO", 546, 216, 420, {});
 
+    // ---- Freight of a transport document ----
+    pnlFrete = new ui::TPanel(this);
+    pnlFrete->SetName("pnlFrete");
+    pnlFrete->SetCaption("");
+    pnlFrete->SetParent(sb);
+    pnlFrete->SetBounds(8, 244, 958, 92);
+    pnlFrete->SetBevelOuter(ui::bvNone);
+    pnlFrete->SetVisible(false);
+    RotuloCadastro(*this, pnlFrete, "lbNaturezaFrete", "Natureza do frete", 0, 0);
+    auto* natureza = new ui::TDBValueComboBox(this);
+    natureza->SetName("cbNaturezaFrete");
+    natureza->SetParent(pnlFrete);
+    natureza->SetBounds(0, 16, 640, 21);
+    for (auto [valor, texto] :
+         {std::pair{"0", "0 - Operações de vendas, com ônus suportado pelo estabelecimento vendedor"},
+          std::pair{"1", "1 - Operações de vendas, com ônus suportado pelo adquirente"},
+          std::pair{"2", "2 - Operações de compras (bens para revenda, matérias-prima e outros produtos, geradores de "
+                         "crédito"},
+          std::pair{"3", "3 - Operações de compras (bens para revenda, matérias-prima e outros produtos, não geradores "
+                         "de crédito"},
+          std::pair{"4", "4 - Transferência de produtos acabados entre estabelecimentos da pessoa jurídica"},
+          std::pair{"5", "5 - Transferência de produtos em elaboração entre estabelecimentos da pessoa jurídica"},
+          std::pair{"9", "9 - Outras"}}) {
+        natureza->Items().Add(texto);
+        natureza->Values().Add(valor);
+    }
+    natureza->SetDataSource(&dsEntradaFrete);
+    natureza->SetDataField("NATUREZA_FRETE");
+    for (auto [sufixo, rotulo, codigo, nomeCampo, uf, x] :
+         {std::tuple{"Origem", "Cidade de origem", "CIDADE_ORIGEM", "NOME_CIDADE_ORIGEM", "UF_ORIGEM", 0},
+          std::tuple{"Destino", "Cidade de destino", "CIDADE_DESTINO", "NOME_CIDADE_DESTINO", "UF_DESTINO", 480}}) {
+        const std::string s = sufixo;
+        CampoCadastro(*this, pnlFrete, "edCidade" + s, rotulo, &dsEntradaFrete, codigo, x, 44, 64);
+        RotuloCadastro(*this, pnlFrete, "lbUF" + s, "UF", x + 376, 44);
+        for (auto [nome, campoNome, px, largura] :
+             {std::tuple{"edNomeCidade" + s, nomeCampo, x + 70, 300}, std::tuple{"edUF" + s, uf, x + 376, 36}}) {
+            auto* e = new ui::TDBEdit(this);
+            e->SetName(nome);
+            e->SetParent(pnlFrete);
+            e->SetBounds(px, 60, largura, 21);
+            e->SetDataSource(&dsEntradaFrete);
+            e->SetDataField(campoNome);
+            e->SetReadOnly(true);
+            e->SetColor(CorSomenteLeitura);
+        }
+    }
+
     // ---- Items, retentions, instalments in one place ----
     tsItensParcelamento = new ui::TPageControl(this);
     tsItensParcelamento->SetName("tsItensParcelamento");
@@ -302,6 +349,7 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
     if (TDMCompras* dm = DMCompras()) {
         dsParcelamento.SetDataSet(&dm->dstParcelamento);
         dsRetencao.SetDataSet(&dm->dstRetencao);
+        dsEntradaFrete.SetDataSet(&dm->dstEntradaFrete);
         // The credit natures as the table lists them, after an empty one.
         cbNaturezaCredito->Items().Clear();
         cbNaturezaCredito->Items().AddStrings(*dm->ListaNaturezasCredito());
@@ -365,6 +413,14 @@ void TFormCompras::AtualizarLayout(db::TField* Campo) {
             c->SetVisible(!pedido);
         mostrar("cbSituacaoPedido", pedido);
         if (auto* l = Find<ui::TLabel>("lbDataEntrada")) l->SetCaption(pedido ? "Previsão" : "Data de entrada");
+        // A transport document carries its freight in the carrier's place.
+        const std::string modelo = rtl::Trim(t.FieldByName("MODELO")->AsString());
+        bool transporte = false;
+        for (const char* m : {"07", "08", "8B", "09", "10", "11", "26", "27", "57", "63", "67"})
+            transporte = transporte || modelo == m;
+        pnlFrete->SetVisible(transporte);
+        mostrar("edTransportador", !transporte);
+        mostrar("edNomeTransportador", !transporte);
         const bool devolucao = tipo == "DV";
         mostrar("cbTipoDevolucao", devolucao);
         coluna("PEDIDO_NUMERO", devolucao);

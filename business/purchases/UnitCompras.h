@@ -13,6 +13,7 @@ class TDBEdit;
 class TDBGrid;
 class TLabel;
 class TPageControl;
+class TPanel;
 class TTabSheet;
 }  // namespace ui
 
@@ -25,7 +26,9 @@ public:
     explicit TFormCompras(ui::TComponent* AOwner);
     TFormCompras(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
 
-    db::TDataSource dsParcelamento, dsRetencao;
+    db::TDataSource dsParcelamento, dsRetencao, dsEntradaFrete;
+    // The freight of a transport document (in the carrier's place).
+    ui::TPanel* pnlFrete = nullptr;
     ui::TDBValueComboBox* cbTipo = nullptr;
     ui::TDBValueComboBox* cbTipoNF = nullptr;
     ui::TDBValueComboBox* cbSituacaoPedido = nullptr;

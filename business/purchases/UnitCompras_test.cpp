@@ -155,6 +155,16 @@ TEST_F(FormCompras, TheLayoutFollowsTheTypeTheEmissionAndTheItemIdentification) 
         EXPECT_EQ(f->Find<ui::TDBEdit>("edChaveDFe")->ReadOnly(), c.emissao == 0);
         EXPECT_FALSE(f->ColunaItem("NUMERO_ADICAO")->Visible()) << "not an import";
     }
+    // A transport document: the freight panel in the carrier's place.
+    EXPECT_FALSE(f->pnlFrete->Visible());
+    t.FieldByName("MODELO")->SetAsString("57");
+    EXPECT_TRUE(f->pnlFrete->Visible());
+    EXPECT_FALSE(visivel("edTransportador"));
+    f->Find<ui::TDBValueComboBox>("cbNaturezaFrete")->UserSelect(6);
+    EXPECT_EQ(dm->dstEntradaFrete.FieldByName("NATUREZA_FRETE")->AsString(), "9");
+    t.FieldByName("MODELO")->SetAsString("55");
+    EXPECT_FALSE(f->pnlFrete->Visible());
+    EXPECT_TRUE(visivel("edTransportador"));
     dm->Desistir();
     ui::Free(f);
     ui::Free(dm);
@@ -334,6 +344,11 @@ TEST_F(FormComprasJanela, Screenshot) {
     f->tsItensParcelamento->SetActivePage(f->tsParcelamento);
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasParcelas.png"));
+    // A transport document, with its freight panel.
+    dm->TabelaPrincipal.FieldByName("MODELO")->SetAsString("57");
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasFrete.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     dm->Desistir();
     ui::Free(f);
     ui::Free(dm);
