@@ -2,6 +2,7 @@
 
 #include "business/purchases/DadosCompras.h"
 #include "common/Parametro.h"
+#include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DialogosEdicao.h"
 #include "framework/LayoutForm.h"
@@ -118,7 +119,9 @@ void TFormCompras::montar() {
     btnAbrirXML->OnClick = [this](ui::TObject*) { AbrirArquivoXML(); };
     btnGerarNotaFiscal = botao(this, sb, "btnGerarNotaFiscal", "Gerar Nota Fiscal", 592, 107, 130);
     btnGerarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
-    CampoCadastro(*this, sb, "edDestino", "Destino", "DESTINO", 730, 92, 236);
+    btnPesquisarNotaFiscal = botao(this, sb, "btnPesquisarNotaFiscal", "Atribuir Nota Fiscal", 728, 107, 130);
+    btnPesquisarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+    CampoCadastro(*this, sb, "edDestino", "Destino", "DESTINO", 866, 92, 100);
 
     // ---- Values and totals ----
     struct Valor {
@@ -164,6 +167,75 @@ void TFormCompras::montar() {
     cbTipoDevolucao = combo("cbTipoDevolucao", "TIPO_DEVOLUCAO", 428, 216, 110, {{"Desistência", "0"}, {"Devolução", "1"}});
     RotuloCadastro(*this, sb, "lbNaturezaCredito", "Natureza do crédito", 546, 200);
     cbNaturezaCredito = combo("cbNaturezaCredito", "NATUREZA_BC_CREDITO", 546, 216, 420, {});
+
+    // ---- The entry's own operations on the button bar (their windows come later) ----
+    {
+        int y = BtDesistir->Top() + 40;
+        for (auto [b, nome, texto, dica] :
+             {std::tuple{&btnRepasse, "btnRepasse", "Repasse", "Repasse"},
+              std::tuple{&btnDevolucao, "btnDevolucao", "Devolução", "Gerar Devolução"},
+              std::tuple{&btnTransferencia, "btnTransferencia", "Transferência", "Gerar Transferência"},
+              std::tuple{&btnManifestarNFe, "btnManifestarNFe", "Manifestar \rNF-e",
+                         "Abrir Manifestação do Destinatário da NF-e"}}) {
+            *b = botao(this, PnBotoes, nome, texto, BtDesistir->Left(), y, BtDesistir->Width());
+            (*b)->SetHint(dica);
+            (*b)->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+            y += 30;
+        }
+        btnManifestarNFe->SetHeight(40);
+    }
+    for (auto [nome, texto] : {std::pair{"PedidodeCompra1", "&Pedido de compra"}, std::pair{"Listagem1", "&Listagem..."},
+                               std::pair{"HistoricodePrecos1", "&Histórico de preços..."}}) {
+        auto* item = new ui::TMenuItem(this);
+        item->SetName(nome);
+        item->SetCaption(texto);
+        item->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+        MenuRelatorios->Items().Add(item);
+    }
+
+    // ---- Pages: the import declaration and the notes ----
+    {
+        auto* importacao = new ui::TTabSheet(this);
+        importacao->SetName("tsImportacao");
+        importacao->SetCaption("&3 Importação");
+        importacao->SetPageControl(PCEdicao);
+        struct CampoDI {
+            const char* nome;
+            const char* rotulo;
+            const char* campo;
+            int x, y, largura;
+        };
+        for (const CampoDI& c :
+             {CampoDI{"edNumeroDI", "Número da DI", "NUMERO", 8, 8, 110},
+              CampoDI{"edDataDI", "Data da DI", "DATA_DI", 126, 8, 90},
+              CampoDI{"edLocalDesembaraco", "Local do desembaraço", "LOCAL_DESEMBARACO", 224, 8, 300},
+              CampoDI{"edUFDesembaraco", "UF", "UF_DESEMBARACO", 532, 8, 36},
+              CampoDI{"edDataDesembaraco", "Data do desembaraço", "DATA_DESEMBARACO", 576, 8, 130},
+              CampoDI{"edViaTransporte", "Via de transporte", "VIA_TRANSPORTE", 8, 52, 110},
+              CampoDI{"edTipoIntermedio", "Tipo de intermédio", "TIPO_INTERMEDIO", 126, 52, 120},
+              CampoDI{"edCNPJAdquirente", "CNPJ do adquirente", "CNPJ_ADQUIRENTE", 254, 52, 140},
+              CampoDI{"edUFTerceiro", "UF do terceiro", "UF_TERCEIRO", 402, 52, 90},
+              CampoDI{"edCodExportador", "Código do exportador", "COD_EXPORTADOR", 500, 52, 206},
+              CampoDI{"edValorPISDI", "PIS R$", "VALOR_PIS", 8, 96, 110},
+              CampoDI{"edValorCOFINSDI", "COFINS R$", "VALOR_COFINS", 126, 96, 120},
+              CampoDI{"edValorAFRMM", "AFRMM R$", "VALOR_AFRMM", 254, 96, 140},
+              CampoDI{"edAtoDrawback", "Ato de drawback", "NUM_ACDRAW", 402, 96, 130}})
+            CampoCadastro(*this, importacao, c.nome, c.rotulo, &dsImportacao, c.campo, c.x, c.y, c.largura);
+        btnAbrirImportacao = botao(this, importacao, "btnAbrirImportacao", "Abrir", 8, 148, 90);
+        btnAbrirImportacao->OnClick = [this](ui::TObject*) {
+            if (TDMCompras* d = DMCompras()) d->EditarImportacao();
+        };
+        auto* observacoes = new ui::TTabSheet(this);
+        observacoes->SetName("tsObservacoes");
+        observacoes->SetCaption("&4 Observações");
+        observacoes->SetPageControl(PCEdicao);
+        auto* memo = new ui::TDBMemo(this);
+        memo->SetName("mmObservacoes");
+        memo->SetParent(observacoes);
+        memo->SetAlign(ui::alClient);
+        memo->SetDataSource(&DSLocal);
+        memo->SetDataField("OBSERVACOES");
+    }
 
     // ---- Freight of a transport document ----
     pnlFrete = new ui::TPanel(this);
@@ -350,6 +422,7 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
         dsParcelamento.SetDataSet(&dm->dstParcelamento);
         dsRetencao.SetDataSet(&dm->dstRetencao);
         dsEntradaFrete.SetDataSet(&dm->dstEntradaFrete);
+        dsImportacao.SetDataSet(&dm->dstImportacao);
         // The credit natures as the table lists them, after an empty one.
         cbNaturezaCredito->Items().Clear();
         cbNaturezaCredito->Items().AddStrings(*dm->ListaNaturezasCredito());
@@ -480,7 +553,9 @@ void TFormCompras::AtualizaBotoes() {
     const bool aberto = dm && dm->TabelaPrincipal.Active();
     const bool vazio = !aberto || dm->TabelaPrincipal.IsEmpty();
     if (!aberto) {
-        for (ui::TButton* b : {btnAbrirXML, btnDownloadXML, btnGerarNotaFiscal}) b->SetEnabled(false);
+        for (ui::TButton* b : {btnAbrirXML, btnDownloadXML, btnGerarNotaFiscal, btnPesquisarNotaFiscal, btnRepasse,
+                               btnAbrirImportacao})
+            b->SetEnabled(false);
         parcelaAlterada();
         return;
     }
@@ -489,6 +564,15 @@ void TFormCompras::AtualizaBotoes() {
     btnAbrirXML->SetEnabled(dm->EmEdicao() && fornecedor);
     btnDownloadXML->SetEnabled(dm->EmEdicao() && fornecedor);
     btnGerarNotaFiscal->SetEnabled(!dm->EmEdicao() && !vazio && !fornecedor);
+    btnPesquisarNotaFiscal->SetEnabled(
+        dm->EmEdicao() && !vazio && !fornecedor &&
+        (Usuario.Master || dm->TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->IsNull()));
+    btnRepasse->SetEnabled(!dm->EmEdicao() && !vazio);
+    btnManifestarNFe->SetEnabled(!dm->EmEdicao());
+    btnAbrirImportacao->SetEnabled(dm->EmEdicao());
+    const std::string tipo = vazio ? std::string() : dm->TabelaPrincipal.FieldByName("TIPO")->AsString();
+    if (auto* m = Find<ui::TMenuItem>("PedidodeCompra1")) m->SetEnabled(tipo == "PC");
+    if (auto* m = Find<ui::TMenuItem>("Listagem1")) m->SetEnabled(!vazio && tipo != "PC");
     parcelaAlterada();
 }
 

@@ -26,7 +26,9 @@ public:
     explicit TFormCompras(ui::TComponent* AOwner);
     TFormCompras(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
 
-    db::TDataSource dsParcelamento, dsRetencao, dsEntradaFrete;
+    db::TDataSource dsParcelamento, dsRetencao, dsEntradaFrete, dsImportacao;
+    ui::TButton *btnPesquisarNotaFiscal = nullptr, *btnRepasse = nullptr, *btnDevolucao = nullptr,
+                *btnTransferencia = nullptr, *btnManifestarNFe = nullptr, *btnAbrirImportacao = nullptr;
     // The freight of a transport document (in the carrier's place).
     ui::TPanel* pnlFrete = nullptr;
     ui::TDBValueComboBox* cbTipo = nullptr;

@@ -42,9 +42,18 @@ TEST_F(FormCompras, TheXmlButtonsFollowTheEditAndTheEmissionType) {
     f->AtualizaBotoes();
     EXPECT_TRUE(f->btnAbrirXML->Enabled()) << "a supplier's note being typed";
     EXPECT_TRUE(f->btnIncluirParcela->Enabled());
+    EXPECT_FALSE(f->btnRepasse->Enabled()) << "only while browsing";
+    EXPECT_FALSE(f->btnManifestarNFe->Enabled());
+    EXPECT_FALSE(f->btnPesquisarNotaFiscal->Enabled()) << "a supplier's note";
     dm->TabelaPrincipal.FieldByName("TIPO_NOTA_FISCAL")->SetAsInteger(0);
     EXPECT_FALSE(f->btnAbrirXML->Enabled()) << "an own note";
+    EXPECT_TRUE(f->btnPesquisarNotaFiscal->Enabled()) << "an own note being edited";
+    // "Abrir" on the import page starts the entry's import declaration.
+    ASSERT_TRUE(f->btnAbrirImportacao->Enabled());
+    f->btnAbrirImportacao->Click();
+    EXPECT_TRUE(db::InEditModes(dm->dstImportacao.State()));
     dm->Desistir();
+    EXPECT_TRUE(f->btnManifestarNFe->Enabled());
     ui::Free(f);
     ui::Free(dm);
 }
@@ -344,6 +353,12 @@ TEST_F(FormComprasJanela, Screenshot) {
     f->tsItensParcelamento->SetActivePage(f->tsParcelamento);
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasParcelas.png"));
+    // The import page.
+    f->PCEdicao->SetActivePage(f->Find<ui::TTabSheet>("tsImportacao"));
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasImportacao.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
+    f->PCEdicao->SetActivePage(f->TSPrincipal);
     // A transport document, with its freight panel.
     dm->TabelaPrincipal.FieldByName("MODELO")->SetAsString("57");
     ui::Application().ProcessMessages();
