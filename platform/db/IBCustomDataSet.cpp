@@ -340,8 +340,33 @@ void TIBDataSet::Refresh() {
     if (n > 1) SetRecNo(n);
 }
 
+namespace {
+
+// The savepoint statements run on one transaction, each prepared the first
+// time it runs.
+class SavepointStatements : public TTransactionKeep {
+public:
+    explicit SavepointStatements(TIBDatabase* db) : db_(db) {}
+    TIBDatabase* Database() const { return db_; }
+    TIBQuery& Statement(TIBTransaction* tr, const std::string& sql) {
+        for (auto& [text, q] : kept_)
+            if (text == sql) return *q;
+        auto q = std::make_unique<TIBQuery>(db_, tr);
+        q->SQL().SetText(sql);
+        q->Prepare();
+        kept_.emplace_back(sql, std::move(q));
+        return *kept_.back().second;
+    }
+
+private:
+    TIBDatabase* db_;
+    std::vector<std::pair<std::string, std::unique_ptr<TIBQuery>>> kept_;
+};
+
+}  // namespace
+
 TIBSavepoint::TIBSavepoint(TIBDatabase* db, TIBTransaction* tr, std::string name)
-    : q_(std::make_unique<TIBQuery>(db, tr)), name_(std::move(name)) {
+    : db_(db), tr_(tr), name_(std::move(name)) {
     run("SAVEPOINT " + name_);
 }
 
@@ -362,8 +387,15 @@ void TIBSavepoint::Undo() noexcept {
 }
 
 void TIBSavepoint::run(const std::string& sql) {
-    q_->SQL().SetText(sql);
-    q_->ExecSQL();
+    if (!tr_) throw EDatabaseError("Ponto de salvamento sem transação");
+    std::unique_ptr<TTransactionKeep>& kept = tr_->Kept();
+    auto* statements = dynamic_cast<SavepointStatements*>(kept.get());
+    // A transaction moved to another database prepares its statements again.
+    if (!statements || statements->Database() != db_) {
+        kept = std::make_unique<SavepointStatements>(db_);
+        statements = static_cast<SavepointStatements*>(kept.get());
+    }
+    statements->Statement(tr_, sql).ExecSQL();
 }
 
 }  // namespace db

@@ -122,7 +122,8 @@ private:
 // A savepoint on a transaction (name: a constant of the program): what was
 // written after it stays with Release, and is undone by Undo or when the
 // savepoint goes without Release. An error while undoing does not hide the
-// one that caused it.
+// one that caused it. Its statements are prepared once per transaction and
+// kept with it (a save runs several savepoints).
 class TIBSavepoint {
 public:
     TIBSavepoint(TIBDatabase* db, TIBTransaction* tr, std::string name);
@@ -134,7 +135,8 @@ public:
 
 private:
     void run(const std::string& sql);
-    std::unique_ptr<TIBQuery> q_;
+    TIBDatabase* db_;
+    TIBTransaction* tr_;
     std::string name_;
     bool done_ = false;
 };
