@@ -122,8 +122,7 @@ private:
 // A savepoint on a transaction (name: a constant of the program): what was
 // written after it stays with Release, and is undone by Undo or when the
 // savepoint goes without Release. An error while undoing does not hide the
-// one that caused it. Its statements are prepared once per transaction and
-// kept with it (a save runs several savepoints).
+// one that caused it.
 class TIBSavepoint {
 public:
     TIBSavepoint(TIBDatabase* db, TIBTransaction* tr, std::string name);
@@ -135,8 +134,7 @@ public:
 
 private:
     void run(const std::string& sql);
-    TIBDatabase* db_;
-    TIBTransaction* tr_;
+    std::unique_ptr<TIBQuery> q_;
     std::string name_;
     bool done_ = false;
 };

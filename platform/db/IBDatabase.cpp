@@ -283,8 +283,6 @@ std::vector<std::string> TIBDatabase::GetTableNames(bool systemTables) {
 TIBTransaction::TIBTransaction(TIBDatabase* db) { SetDefaultDatabase(db); }
 
 TIBTransaction::~TIBTransaction() {
-    // Kept statements go first, while the transaction still knows them.
-    kept_.reset();
     if (tra_) {
         fb::Status st;
         ended();

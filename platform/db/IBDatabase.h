@@ -117,13 +117,6 @@ private:
 // (every connection closed first).
 void ShutdownClient();
 
-// What the layer keeps with a transaction and frees with it (statements it
-// runs again and again on that transaction, prepared once).
-class TTransactionKeep {
-public:
-    virtual ~TTransactionKeep() = default;
-};
-
 // Transaction parameters are the original's names without prefix: read_committed,
 // rec_version, no_rec_version, nowait, wait, concurrency, consistency, read,
 // write, lock_timeout=N. With no parameters the server's default applies
@@ -156,8 +149,6 @@ public:
     Firebird::ITransaction* Handle() const { return tra_; }
     void AddClient(TIBDatabaseClient* c);
     void RemoveClient(TIBDatabaseClient* c);
-    // For the layer: the savepoints' statements kept with this transaction.
-    std::unique_ptr<TTransactionKeep>& Kept() { return kept_; }
 
     void DatabaseDisconnecting() override;
     void DatabaseFreed() override;
@@ -169,7 +160,6 @@ private:
     rtl::TStringList params_;
     Firebird::ITransaction* tra_ = nullptr;
     std::vector<TIBDatabaseClient*> clients_;
-    std::unique_ptr<TTransactionKeep> kept_;
 };
 
 // The work of a scope on a transaction, kept whole or not at all: starts the
