@@ -63,12 +63,18 @@ public:
     // Read-only transaction of the histories.
     db::TIBTransaction TRConsulta;
     db::TIBDataSet qryHistoricoCusto, qryHistoricoVenda;
+    // The product's cash sales (type V) of the last DIAS_MEDIA days:
+    // QUANTIDADE, VALOR (line totals less discounts), and their daily
+    // averages QTD_MEDIA and VALOR_MEDIO.
+    db::TIBDataSet QyMedia;
     // What each supplier of the product (the cost supplier and those of its
     // supplier codes) sold of it: purchases, other entries and orders.
     db::TIBDataSet qryListaFornecedores;
     // The purchase-entry lines of the product (newest first), by the entry
     // type filter of FiltrarHistoricoEntradas, with the line's unit cost.
     db::TIBDataSet qryHistoricoEntradas;
+    // The fields of the "Contas contábeis" search.
+    db::TIBDataSet qryContasContabeis;
 
     // ---- Framework ----
     std::string GetSQLPrincipal() override;
@@ -170,6 +176,15 @@ public:
     void PesquisarBemPrincipal();
     void PesquisarInsumo();
     void PesquisarCentroCusto();                             // editing
+    void PesquisarConta();                                   // editing
+    // The accounting accounts: the classified account chosen in the
+    // "Contas contábeis" search.
+    void PesquisarContaContabilInventario();
+    void PesquisarContaContabilReceitas();
+    void PesquisarContaContabilDespesas();
+    // The search of the accounts with a classification; the code of the
+    // account chosen (0 when none).
+    int SelecionarContaContabil();
     // The register a look-up uses (made on first use, owned by the module).
     TDMCadastro& ModuloBusca(const std::string& Nome);
 
@@ -245,6 +260,10 @@ public:
     void AbrirHistoricoVenda(int Preco);
     // The window "Histórico de Preços" of the current product, modal.
     void MostrarHistoricoPrecos();
+    // The average of the last Dias days ("Quantidade de dias inválida" for
+    // 0 or less) into QyMedia; Dias becomes the next default
+    // ("produtos.dias_media_vendas").
+    void CalcularMediaVendas(int Dias);
     // "Fornecedores do Produto", modal.
     void MostrarFornecedores();
     // "Histórico de Entradas", modal, for users who may open the entries.
@@ -301,6 +320,7 @@ private:
     std::string FNomeFornecedor;
     std::string FTributavelNacional, FTributavelExportacao;
     bool FReferenciasGeradas = false, FRenumerandoInsumos = false;
+    bool FPreenchendoConta = false;     // an account's code and classification fill each other
     // The descriptions last looked up, by data set and description field.
     struct TDescricaoLembrada {
         db::TDataSet* Dados;
@@ -333,6 +353,8 @@ private:
     // Clears every special-kind mark but the one named.
     void desmarcarEspeciais(const std::string& Marcada);
     void ligarBusca(db::TIBDataSet& Dados, const void* Busca);
+    void ligarConta(db::TDataSet& Dados, const void* Busca);
+    void pesquisarContaContabil(const std::string& Campo);
     std::string& descricaoLembrada(db::TField& Descricao);
     void lembrarDescricoes(db::TDataSet& DataSet);
     void lembrarTributaveis();

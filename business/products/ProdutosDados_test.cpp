@@ -415,3 +415,39 @@ TEST(CustosProduto, StoredCostsEqualTheModulesOverAwkwardValues) {
 }
 
 }  // namespace
+
+// The daily sales average: cash sales (V) of the period only, line totals
+// less discounts, divided by the days; the days become the next default.
+TEST_F(Produtos, TheSalesAverageOfTheLastDays) {
+    auto dm = Modulo();
+    Novo(*dm, "MEDIA");
+    ASSERT_TRUE(dm->Gravar());
+    const std::string cod = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    int numero = 880000;
+    for (auto [tipo, dias, quant] : {std::tuple{"V", 3, 4.0}, std::tuple{"V", 10, 2.0}, std::tuple{"O", 2, 50.0},
+                                     std::tuple{"P", 2, 50.0}, std::tuple{"V", 40, 70.0}}) {
+        ++numero;
+        Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (" +
+                           std::to_string(numero) + ", '" + tipo + "', current_date - " + std::to_string(dias) +
+                           ", 1, 1)",
+                       "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
+                       "VALORTOTAL, PDESCONTO) values (" + std::to_string(numero) + ", 1, '" + cod + "', " +
+                           std::to_string(quant) + ", 'UN', 1, 25, " + std::to_string(quant * 25) + ", 10)"});
+    }
+    try {
+        dm->CalcularMediaVendas(0);
+        FAIL() << "zero days";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Quantidade de dias inválida");
+    }
+    dm->CalcularMediaVendas(30);
+    // 6 sold for 150 less 10 %: 0.2 a day, 4.50 a day.
+    EXPECT_DOUBLE_EQ(dm->QyMedia.FieldByName("QTD_MEDIA")->AsFloat(), 0.2);
+    EXPECT_EQ(dm->QyMedia.FieldByName("VALOR_MEDIO")->AsCurrency(), rtl::Currency::FromDouble(4.5));
+    EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'produtos.dias_media_vendas'"), "30");
+    dm->CalcularMediaVendas(5);
+    EXPECT_DOUBLE_EQ(dm->QyMedia.FieldByName("QTD_MEDIA")->AsFloat(), 0.8);
+    EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'produtos.dias_media_vendas'"), "5");
+    Executar(*bd, {"delete from ITVENDA where NUMERO between 880001 and 880005",
+                   "delete from VENDAS where NUMERO between 880001 and 880005"});
+}

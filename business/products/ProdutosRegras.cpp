@@ -988,6 +988,15 @@ void TDMProdutos::AbrirHistoricoCusto() {
     qryHistoricoCusto.Open();
 }
 
+void TDMProdutos::CalcularMediaVendas(int Dias) {
+    if (Dias <= 0) throw rtl::Exception("Quantidade de dias inválida");
+    QyMedia.Close();
+    QyMedia.ParamByName("DIAS_MEDIA")->SetAsInteger(Dias);
+    QyMedia.ParamByName("PRODUTO")->SetAsString(codigo());
+    QyMedia.Open();
+    GravarConfiguracao("produtos.dias_media_vendas", TipoConfigInteiro, rtl::Variant(Dias), FBancoDados);
+}
+
 void TDMProdutos::AbrirHistoricoVenda(int Preco) {
     qryHistoricoVenda.Close();
     qryHistoricoVenda.ParamByName("PRODUTO")->SetAsString(codigo());
