@@ -219,10 +219,18 @@ public:
     bool ConsultarGTIN(const std::string& Codigo, bool Exibir, db::TField& CampoTipo, bool Gravar);
     bool ConsultarGTINProduto(bool Exibir, bool Gravar);
     bool ConsultarGTINUnidade(bool Exibir, bool Gravar);
-    // The client: address, time-out ("gtin.timeout") and the company's
-    // certificate (PKCS#12 of BINARIO "CERT_A1" with the given password).
-    void ConfigurarGTIN(const std::string& SenhaCertificado);
+    // The client as the fiscal documents sign: the station's certificate
+    // file or the PKCS#12 stored as BINARIO "CERT_A1" (by the DF-e library
+    // setting) with the company's certificate password; the address, the
+    // time-out ("gtin.timeout") and the files kept. Done once, when the
+    // client is first used.
+    void ConfigurarGTIN();
     net::TClienteGTIN& ClienteGTIN();
+    // Where the query's files go: the request and answer ("-cons-gtin.xml",
+    // "-ret-cons-gtin.xml") and their envelopes ("-soap.xml"); empty when
+    // that kind is not kept.
+    std::string PastaArquivosGTIN() const;
+    std::string PastaEnvelopesGTIN() const;
     // The kind of barcode an answer's status gives (Codigo: the code asked);
     // false for a status that leaves the kind.
     static bool TipoCodBarraPorStatus(int Status, int TipoGTIN, const std::string& Codigo, int& Tipo);
@@ -360,6 +368,7 @@ private:
     void lembrarTributaveis();
     bool pesquisarEm(const std::string& Modulo, db::TDataSet& Destino, const std::string& Campo,
                      const std::string& Chave, bool SoEmEdicao);
+    void gravarArquivoGTIN(const std::string& Pasta, const std::string& Nome, const std::string& Conteudo);
     bool autorizar(const std::string& Descricao, const std::function<bool(const TUsuario&)>& Criterio,
                    bool Captura = true);
     double margemConfigurada() const;

@@ -13,6 +13,10 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "registers/IBPTDados.h"
+#include "registers/ContatosDados.h"
+#include "framework/InterfacesProdutos.h"
+#include "common/MenuPrincipal.h"
+#include "business/products/ServicosProdutos.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -385,4 +389,22 @@ TEST_F(ProdutosPesquisas, AccountsByClassificationAndTheClassifiedAccountsSearch
     // Read back with the accounts' texts.
     dm->AbrirContabilidade();
     EXPECT_EQ(dm->dstContabilidade.FieldByName("DESCRICAO_CC_RECEITAS")->AsString(), "RECEITA DE VENDAS");
+}
+
+// The people register's F5 on a client's tax rule runs the tax rules'
+// search of this subsystem.
+TEST_F(ProdutosPesquisas, ThePeopleRegisterSearchesTaxRulesThroughTheProducts) {
+    RegistrarCadastrosProdutos();
+    auto pessoas = teste::NovoModulo<TDMContatos>(*bd);
+    pessoas->PesquisarTributacoes();   // browsing: no window
+    pessoas->Novo();
+    Escolher("CODIGO", "3");
+    pessoas->PesquisarTributacoes();
+    EXPECT_EQ(pessoas->dstClientes.FieldByName("PADTRIBUTACAO")->AsInteger(), 3);
+    Escolher("CODIGO", "");
+    pessoas->PesquisarTributacoes();   // cancelled: the rule stays
+    EXPECT_EQ(pessoas->dstClientes.FieldByName("PADTRIBUTACAO")->AsInteger(), 3);
+    pessoas->Desistir();
+    RegistrarServicosProdutos(nullptr);
+    LimparRegistrosMenu();
 }
