@@ -319,6 +319,7 @@ void TFormFecharVenda::montar() {
                          {"VALOR_LIQUIDO", 80, "Líquido R$"}, {"NUMERO_AUTORIZACAO", 90}, {"SITUACAO_PROMOCIONAL", 120},
                          {"RECEITA", 110}, {"GRUPO", 110}, {"CENTRO_CUSTO", 90}, {"DESCRICAO_CCUSTO", 170}},
                         8, 86, 758, 294);
+    grdParcelas->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) { TeclaParcelas(k); };
 
     // Totals and "&Fechar".
     ui::TFont negrito;
@@ -424,6 +425,35 @@ void TFormFecharVenda::btnConfirmarClick() {
         frmFormaAVista->SetFocus();
     else if (btnFechar->CanFocus())
         btnFechar->SetFocus();
+}
+
+void TFormFecharVenda::TeclaParcelas(ui::TKey& k) {
+    if ((k != ui::VK_F5 && k != ui::VK_F6) || grdParcelas->ReadOnly()) return;
+    const db::TField* campo = grdParcelas->SelectedField();
+    if (!campo) return;
+    const std::string c = campo->FieldName();
+    void (TDMVendas::*pesquisar)() = nullptr;
+    TFormRelacionado tela;
+    if (c == "FORMA_PAGAMENTO" || c == "DESCRICAO_FORMA") {
+        pesquisar = &TDMVendas::PesquisarFormaPagamentoParcela;
+        tela = ClasseFormFormaPagamento();
+    } else if (c == "PESSOA" || c == "NOME_DESTINATARIO") {
+        pesquisar = &TDMVendas::PesquisarDestinatarioParcela;
+        tela = ClasseFormDoMenu("Pessoas1");
+    } else if (c == "CENTRO_CUSTO" || c == "DESCRICAO_CCUSTO") {
+        pesquisar = &TDMVendas::PesquisarCentroCustoParcela;
+        tela = ClasseFormDoMenu("CentrosdeCusto1");
+    } else {
+        return;
+    }
+    const bool f5 = k == ui::VK_F5;
+    k = 0;
+    if (f5) {
+        (dm_.*pesquisar)();
+        AtualizarEstado();
+    } else if (tela) {
+        MostrarFormCadastro(tela.Classe, false);
+    }
 }
 
 void TFormFecharVenda::btnAtualizarParcelasClick() {

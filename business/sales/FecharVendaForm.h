@@ -3,6 +3,7 @@
 // page "&1 À vista" and instalments on "&2 A prazo". The window holds no data
 // of its own: it edits the sale module's rows and calls its operations.
 #include "platform/db/DB.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -83,6 +84,10 @@ public:
     bool PagamentosEditaveis() const;
 
     void btnConfirmarClick();
+    // F5 / F6 in the instalment grid (only while it is editable): on the
+    // payment method, payee or cost centre columns, the module's search or
+    // the key's register.
+    void TeclaParcelas(ui::TKey& Key);
     void btnAtualizarParcelasClick();
     // Enabling of both pages and the colour of "Valor a prazo R$".
     void AtualizarEstado();
