@@ -170,8 +170,8 @@ const char* const CamposItemDepois =
     "=TEM_IMPORTACAO:i =TEM_ADICAO:i =TEM_EXPORTACAO:i =TEM_ICMS_UF_DEST:i =TEM_ICMS_MONOFASICO:i =TEM_TRIBUTAVEL:i "
     "=CST_CSOSN:s4";
 
-const char* const SQLItens =
-    "select I.*\n"
+// After the item's own columns (see sqlItens).
+const char* const SQLItensLados =
     ", UD.ICMS_BASECALC_UF_DEST, UD.ICMS_BASECALC_FCP_UF_DEST, UD.ICMS_FCP_UF_DEST, UD.ICMS_UF_DEST\n"
     ", UD.ICMS_INTERESTADUAL, UD.ICMS_PART_UF_DEST, UD.VALOR_FCP_UF_DEST, UD.VALOR_ICMS_UF_DEST, UD.VALOR_ICMS_UF_REM\n"
     ", MO.ICMS_BASECALC_QTD_MONO, MO.ICMS_ADREM, MO.VALOR_ICMS_MONO_OP, MO.ICMS_DIFERIMENTO ICMS_MONO_DIFERIMENTO\n"
@@ -202,6 +202,20 @@ const char* const SQLItens =
     "where I.ID_NOTAFISCAL = :ID_NOTAFISCAL\n"
     "order by I.ITEM";
 
+// The item select: the item's columns, then the side tables' and the flags.
+// An empty item text reads as null, so that its blob is not opened: most
+// items have none, and opening a blob per row cost about as much as reading
+// all the row's other columns.
+std::string sqlItens(const std::vector<std::string>& Colunas) {
+    std::string r = "select ";
+    for (size_t i = 0; i < Colunas.size(); ++i) {
+        if (i) r += ", ";
+        r += Colunas[i] == "INFORMACOES_ADICIONAIS" ? "nullif(I.INFORMACOES_ADICIONAIS, '') INFORMACOES_ADICIONAIS"
+                                                    : "I." + Colunas[i];
+    }
+    return r + "\n" + SQLItensLados;
+}
+
 const char* const CamposLocal =
     "ID_NOTAFISCAL:i CPF_CNPJ:s18 NOME:s120 LOGRADOURO:s60 NUMERO:s11 COMPLEMENTO:s60 BAIRRO:s60 CEP:s10 "
     "CIDADE:s50 UF:c2";
@@ -216,12 +230,6 @@ std::string chaveAtual(std::string sql, const std::string& coluna) {
         if (inteira) return sql.replace(p, lida.size(), coluna + " = :" + coluna);
     }
     return sql;
-}
-
-void reabrirNota(db::TIBDataSet& d, int id) {
-    d.Close();
-    d.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
-    d.Open();
 }
 
 }  // namespace
@@ -304,7 +312,7 @@ void TDMNotasFiscais::prepararDataSets() {
     colunasItem.push_back("VALOR_UNITARIO");
     for (const std::string& c : campos(TabelaDetalhe, CamposItemDepois)) colunasItem.push_back(c);
     TabelaDetalhe.FieldByName("ID_NOTAFISCAL")->Visible = false;
-    TabelaDetalhe.SelectSQL().SetText(SQLItens);
+    TabelaDetalhe.SelectSQL().SetText(sqlItens(colunasItem));
     DefinirSQLAtualizacao(TabelaDetalhe, "ITENS_NOTAFISCAL", colunasItem, {"ID_NOTAFISCAL", "ITEM"});
     TabelaDetalhe.RefreshSQL().Clear();
     TabelaDetalhe.BeforeInsert = [this](TDataSet&) {
@@ -521,6 +529,7 @@ void TDMNotasFiscais::prepararDataSets() {
         d.FieldByName("ITEM")->SetAsInteger(1);
         d.FieldByName("TIPO")->SetAsInteger(0);
     };
+    prepararTabelasNota();
     prepararItens();
     prepararServicos();
 }
@@ -589,7 +598,8 @@ void TDMNotasFiscais::AoAlterarBancoDados() {
              &dstAjustesBenInc, &tblAjustesICMS, &qyImportacao, &dstLocalEntrega, &dstLocalRetirada,
              &dstTransportador, &dstIntermediador, &dstRetencao, &dstRepositorioXML, &dstItensImportacao,
              &dstItensImportacaoAdicao, &dstItensExportacao, &dstItensICMSUFDest, &dstItensTributavel,
-             &dstItensICMSMonofasico, &dstGuiaTransitoAgro, &dstDefensivoAgro, &qrySeriacao, &qryProduto, &qryProdutosNota, &qrySeriacoesNota}) {
+             &dstItensICMSMonofasico, &dstGuiaTransitoAgro, &dstDefensivoAgro, &qrySeriacao, &qryProduto, &qryProdutosNota, &qrySeriacoesNota,
+             &qyTabelasNota}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);
         d->SetTransaction(&TRLocal);
@@ -765,6 +775,11 @@ void TDMNotasFiscais::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
     if (GetGravando()) return;
     const int id = TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger();
+    lerTabelasVazias(id);
+    struct TEsquecer {
+        std::vector<db::TIBCustomDataSet*>& v;
+        ~TEsquecer() { v.clear(); }
+    } esquecer{FTabelasVazias};
     reabrirNota(TabelaDetalhe, id);
     reabrirNota(dstServicos, id);
     FMaiorItemServico = MaiorItem(dstServicos);
@@ -812,6 +827,77 @@ void TDMNotasFiscais::TabelaDetalheNewRecord(TDataSet& DataSet) {
     FBaseUFDestAnterior = rtl::Currency();
 }
 
+void TDMNotasFiscais::prepararTabelasNota() {
+    // Each child table with the rows the note's data set would read (a wider
+    // set where the data set filters further: only "none" counts).
+    const auto daNota = [](const char* Tabela) {
+        return std::string("select 1 from ") + Tabela + " where ID_NOTAFISCAL = :ID_NOTAFISCAL";
+    };
+    const std::pair<db::TIBCustomDataSet*, std::string> tabelas[] = {
+        {&dstServicos, daNota("SERVICOS_NOTAFISCAL")},
+        {&dstParcelas, daNota("PARCELAS_NOTAFISCAL")},
+        {&dstPagamentos, daNota("NF_PAGAMENTOS")},
+        {&dstInfoComplementar, daNota("NOTASFISCAIS_TEXTOS")},
+        {&dstObservacoes, daNota("NOTASFISCAIS_TEXTOS")},
+        {&dstNFProcessos, daNota("NF_PROCESSOS")},
+        {&dstNFDA, daNota("NF_DA")},
+        {&dstNFDF, daNota("NF_DF")},
+        {&dstNFCF, daNota("NF_CF")},
+        {&dstNFNFe, daNota("NF_NFE")},
+        {&dstNFECodigo, "select 1 from NFE_CODIGO where MODELO = :MODELO and SERIE = :SERIE and NUMERO = :NUMERO"},
+        {&dstCC, daNota("NF_CC")},
+        {&dstAjustesBenInc, daNota("NOTASFISCAIS_TEXTOS_AJUSTES")},
+        {&qyImportacao, "select 1 from DOC_IMPORTACAO D join COMPRAS C on (C.NUMPEDIDO = D.NUMPEDIDO) where "
+                        "C.ID_NOTAFISCAL = :ID_NOTAFISCAL"},
+        {&dstLocalEntrega, daNota("NF_ENTREGA")},
+        {&dstLocalRetirada, daNota("NF_RETIRADA")},
+        {&dstTransportador, daNota("NF_TRANSPORTADOR")},
+        {&dstIntermediador, daNota("NF_INTERMEDIADOR")},
+        {&dstRetencao, daNota("NF_RETENCAO")},
+        {&dstGuiaTransitoAgro, daNota("ITENSNF_GUIATRANSITO_AGRO")},
+        {&dstDefensivoAgro, daNota("ITENSNF_DEFENSIVO_AGRO")},
+        {&dstItensImportacao, daNota("ITENSNF_IMPORTACAO")},
+        {&dstItensImportacaoAdicao, daNota("ITENSNF_IMPORTACAO_ADICAO")},
+        {&dstItensExportacao, daNota("ITENSNF_EXPORTACAO")},
+        {&dstItensICMSUFDest, daNota("ITENSNF_ICMS_UF_DEST")},
+        {&dstItensTributavel, daNota("ITENSNF_TRIBUTAVEL")},
+        {&dstItensICMSMonofasico, daNota("ITENSNF_ICMS_MONOFASICO")}};
+    // One bit per table, set when it holds rows.
+    std::string soma;
+    for (const auto& [d, existe] : tabelas) {
+        if (!soma.empty()) soma += "\n + ";
+        soma += "iif(exists(" + existe + "), " + std::to_string(1 << FTabelasNota.size()) + ", 0)";
+        FTabelasNota.push_back(d);
+    }
+    consulta(qyTabelasNota, TRLocal, "qyTabelasNota",
+             "select cast(" + soma + " as integer) TABELAS from RDB$DATABASE");
+}
+
+void TDMNotasFiscais::lerTabelasVazias(int Id) {
+    FTabelasVazias.clear();
+    qyTabelasNota.Close();
+    qyTabelasNota.ParamByName("ID_NOTAFISCAL")->SetAsInteger(Id);
+    qyTabelasNota.ParamByName("MODELO")->SetAsString(TabelaPrincipal.FieldByName("MODELO")->AsString());
+    qyTabelasNota.ParamByName("SERIE")->SetAsString(TabelaPrincipal.FieldByName("SERIE")->AsString());
+    qyTabelasNota.ParamByName("NUMERO")->SetAsInteger(TabelaPrincipal.FieldByName("NUMERO")->AsInteger());
+    qyTabelasNota.Open();
+    const int comLinhas = qyTabelasNota.FieldByName("TABELAS")->AsInteger();
+    qyTabelasNota.Close();
+    for (size_t i = 0; i < FTabelasNota.size(); ++i)
+        if (!(comLinhas & (1 << i))) FTabelasVazias.push_back(FTabelasNota[i]);
+}
+
+void TDMNotasFiscais::abrirConjunto(db::TIBCustomDataSet& d) {
+    if (std::find(FTabelasVazias.begin(), FTabelasVazias.end(), &d) != FTabelasVazias.end()) d.OpenEmpty();
+    else d.Open();
+}
+
+void TDMNotasFiscais::reabrirNota(db::TIBCustomDataSet& d, int id) {
+    d.Close();
+    d.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
+    abrirConjunto(d);
+}
+
 void TDMNotasFiscais::abrirPorNota(db::TIBDataSet& d, bool SoQuandoOutraNota) {
     const int id = TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger();
     if (SoQuandoOutraNota && d.Active() && d.ParamByName("ID_NOTAFISCAL")->AsInteger() == id) return;
@@ -848,8 +934,13 @@ void TDMNotasFiscais::AbrirRepositorioXML() {
         return;
     if (dstRepositorioXML.Active() && dstRepositorioXML.UpdatesPending()) return;
     dstRepositorioXML.Close();
-    if (repositorio->IsNull()) dstRepositorioXML.ParamByName("REPOSITORIO_ID")->Clear();
-    else dstRepositorioXML.ParamByName("REPOSITORIO_ID")->SetAsInteger(repositorio->AsInteger());
+    if (repositorio->IsNull()) {
+        // No stored XML: nothing to read.
+        dstRepositorioXML.ParamByName("REPOSITORIO_ID")->Clear();
+        dstRepositorioXML.OpenEmpty();
+        return;
+    }
+    dstRepositorioXML.ParamByName("REPOSITORIO_ID")->SetAsInteger(repositorio->AsInteger());
     dstRepositorioXML.Open();
 }
 
@@ -858,13 +949,13 @@ void TDMNotasFiscais::AbrirNFECodigo() {
     dstNFECodigo.ParamByName("MODELO")->SetAsString(TabelaPrincipal.FieldByName("MODELO")->AsString());
     dstNFECodigo.ParamByName("SERIE")->SetAsString(TabelaPrincipal.FieldByName("SERIE")->AsString());
     dstNFECodigo.ParamByName("NUMERO")->SetAsInteger(TabelaPrincipal.FieldByName("NUMERO")->AsInteger());
-    dstNFECodigo.Open();
+    abrirConjunto(dstNFECodigo);
 }
 
 void TDMNotasFiscais::AbrirImportacao() {
     qyImportacao.Close();
     qyImportacao.ParamByName("ID_NOTAFISCAL")->SetAsInteger(TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger());
-    qyImportacao.Open();
+    abrirConjunto(qyImportacao);
 }
 
 bool TDMNotasFiscais::localizarItem(db::TIBDataSet& d, const char* CampoItem) {

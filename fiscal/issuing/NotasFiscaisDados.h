@@ -489,6 +489,14 @@ private:
     void cpfCnpjLocalValidate(db::TField& Campo);
     void cpfCnpjTransportadorSetText(db::TField& Campo, const std::string& Texto);
     void abrirPorNota(db::TIBDataSet& DataSet, bool SoQuandoOutraNota);
+    // Loading a note reads in one query which of its child tables hold no row
+    // for it; while it loads, the data sets of those open without a select.
+    void prepararTabelasNota();
+    void lerTabelasVazias(int Id);
+    void abrirConjunto(db::TIBCustomDataSet& DataSet);
+    void reabrirNota(db::TIBCustomDataSet& DataSet, int Id);
+    db::TIBQuery qyTabelasNota;
+    std::vector<db::TIBCustomDataSet*> FTabelasNota, FTabelasVazias;
     bool localizarItem(db::TIBDataSet& DataSet, const char* CampoItem);
     void criarCampoValorUnitario();
     void adicionarCampoCNPJRecebedor();

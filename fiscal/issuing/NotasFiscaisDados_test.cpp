@@ -76,6 +76,51 @@ TEST_F(ModuloNotas, LoadingANoteOpensItsRowsAndSavesThemTogether) {
               "<NFe/> 0");
 }
 
+// Loading reads in one query which child tables hold rows; the others open
+// without a select. Rows in the first, a middle and the last of those tables
+// load; every other set is open and empty; a reload sees rows added or gone.
+TEST_F(ModuloNotas, ChildTablesWithoutRowsOpenEmptyAndTheOthersLoadTheirRows) {
+    const std::string n = std::to_string(nota);
+    Executar(bd, {"insert into SERVICOS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, DESCRICAO) values (" + n + ", 1, 'MONTAGEM')",
+                  "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (" + n + ", '35261211222333000181550010000000011000000010')",
+                  "insert into ITENSNF_ICMS_MONOFASICO (ID_NOTAFISCAL, ITEM) values (" + n + ", 2)"});
+    abrir();
+    std::vector<db::TIBCustomDataSet*> conjuntos = {&dm->dstNFECodigo, &dm->qyImportacao, &dm->dstCC};
+    {
+        TADataSets sets;
+        dm->GetDataSets(sets);
+        conjuntos.insert(conjuntos.end(), sets.begin(), sets.end());
+    }
+    auto linhas = [&]() {
+        std::string r;
+        for (db::TIBCustomDataSet* d : conjuntos) {
+            EXPECT_TRUE(d->Active()) << d->Name;
+            d->FetchAll();
+            if (d->RecordCount() > 0) r += d->Name + "=" + std::to_string(d->RecordCount()) + " ";
+        }
+        return r;
+    };
+    EXPECT_EQ(linhas(), "TabelaPrincipal=1 TabelaDetalhe=2 dstServicos=1 dstPagamentos=1 dstNFNFe=1 "
+                        "dstItensTributavel=1 dstItensICMSMonofasico=1 ");
+    EXPECT_EQ(dm->dstServicos.FieldByName("DESCRICAO")->AsString(), "MONTAGEM");
+
+    // Stored meanwhile by another station: the reload of the same note
+    // follows.
+    Executar(bd, {"delete from NF_NFE where ID_NOTAFISCAL = " + n,
+                  "insert into NF_PROCESSOS (ID_NOTAFISCAL, NUMERO, ORIGEM) values (" + n + ", '123', 0)"});
+    teste::AbrirNota(*dm, nota);
+    EXPECT_EQ(linhas(), "TabelaPrincipal=1 TabelaDetalhe=2 dstServicos=1 dstPagamentos=1 dstNFProcessos=1 "
+                        "dstItensTributavel=1 dstItensICMSMonofasico=1 ");
+    // A set opened empty takes rows and saves them with the note.
+    dm->Alterar();
+    dm->dstNFNFe.Append();
+    dm->dstNFNFe.FieldByName("CHAVE_NFE")->SetAsString("35261211222333000181550010000000021000000020");
+    dm->dstNFNFe.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select CHAVE_NFE from NF_NFE where ID_NOTAFISCAL = " + n),
+              "35261211222333000181550010000000021000000020");
+}
+
 TEST_F(ModuloNotas, RecipientFollowsThePeopleRegister) {
     dm->Alterar();
     db::TField& doc = Nota("CPFCNPJ_DESTINATARIO");

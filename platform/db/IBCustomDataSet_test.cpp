@@ -480,3 +480,41 @@ TEST_F(IBDataSetTest, KeptSavepointsUndoExactlyTheirPart) {
     tr->Commit();
     EXPECT_EQ(scalar("select count(*) from BANCOS", false), 9);
 }
+
+TEST_F(IBDataSetTest, AnEmptyOpenRunsNoSelectButBehavesAsAnOpenSetWithoutRows) {
+    auto ds = bancos();
+    ds->SelectSQL().SetText("select CODIGO, NOME, SIGLA, CRIADO_EM from BANCOS where CODIGO >= :DESDE order by CODIGO");
+    std::vector<std::string> log;
+    ds->BeforeOpen = [&](TDataSet&) { log.push_back("BeforeOpen"); };
+    ds->AfterOpen = [&](TDataSet&) { log.push_back("AfterOpen"); };
+    ds->ParamByName("DESDE")->SetAsInteger(1);
+    ds->OpenEmpty();
+    EXPECT_EQ(log, (std::vector<std::string>{"BeforeOpen", "AfterOpen"}));
+    // Open, bound to its columns, without the three stored rows.
+    EXPECT_TRUE(ds->Active());
+    EXPECT_TRUE(ds->IsEmpty());
+    EXPECT_TRUE(ds->Eof());
+    EXPECT_EQ(ds->ParamByName("DESDE")->AsInteger(), 1);
+    EXPECT_EQ(ds->FieldByName("NOME")->Origin, "BANCOS.NOME");
+    EXPECT_FALSE(ds->Locate("CODIGO", rtl::Variant(1)));
+    // Rows added to it are written as to any open set.
+    ds->Append();
+    ds->FieldByName("CODIGO")->SetAsInteger(7);
+    ds->FieldByName("NOME")->SetAsString("Sicredi");
+    ds->Post();
+    ds->ApplyUpdates();
+    EXPECT_EQ(text("select NOME from BANCOS where CODIGO = 7"), "Sicredi");
+    // An ordinary open afterwards runs the select again.
+    ds->Close();
+    ds->Open();
+    ds->FetchAll();
+    EXPECT_EQ(ds->RecordCount(), 4);
+    // Reopened empty while open: the rows go; ending the transaction closes it.
+    ds->OpenEmpty();
+    EXPECT_TRUE(ds->IsEmpty());
+    tr->Commit();
+    EXPECT_FALSE(ds->Active());
+    ds->Open();
+    ds->FetchAll();
+    EXPECT_EQ(ds->RecordCount(), 4);
+}

@@ -1113,12 +1113,34 @@ std::string TIBCustomDataSet::Plan() {
     return p ? rtl::Trim(p) : std::string();
 }
 
+void TIBCustomDataSet::OpenEmpty() {
+    if (Active()) Close();
+    openEmpty_ = true;
+    try {
+        Open();
+    } catch (...) {
+        openEmpty_ = false;
+        throw;
+    }
+    openEmpty_ = false;
+}
+
 void TIBCustomDataSet::InternalOpen() {
     prepareIfNeeded();
     Impl& m = *impl_;
     if (m.cols.empty())
         throw EDatabaseError("A instrução SQL não retorna registros" + (Name.empty() ? std::string() : " (" + Name + ")"));
-    execute(true);
+    if (openEmpty_) {
+        // Bound to the transaction as an executed select is, so that ending
+        // it closes the set the same way; no cursor, so no row is fetched.
+        TIBTransaction* tr = Transaction();
+        tr->EnsureStarted();
+        listenTo(tr);
+        m.closeCursor();
+        m.singleRow = false;
+    } else {
+        execute(true);
+    }
     // Fields from the columns.
     std::vector<TField*> colField(m.cols.size(), nullptr);
     for (unsigned i = 0; i < m.cols.size(); ++i) {

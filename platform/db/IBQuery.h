@@ -165,6 +165,9 @@ public:
     int OutputColumnCount();
     // Text of the plan the server chose.
     std::string Plan();
+    // Opens the set as Open does (events, fields, parameters kept) without
+    // running the select: for a caller that already knows it returns no rows.
+    void OpenEmpty();
 
     // Unidirectional sets keep only the current row.
     void SetUniDirectional(bool b) { Unidirectional = b; }
@@ -194,6 +197,7 @@ private:
     void listenTo(TIBTransaction* tr);
     rtl::TStringList sql_;
     bool paramCheck_ = true;
+    bool openEmpty_ = false;
     TParams params_;
     std::unique_ptr<Impl> impl_;
 };
