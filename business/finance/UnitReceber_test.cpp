@@ -8,6 +8,10 @@
 #include "business/finance/SelecionarContaContabil.h"
 #include "business/finance/UnitPagar.h"
 #include "business/finance/filtroConta.h"
+#include "business/finance/ContasDados.h"
+#include "business/finance/FormaPagamento.h"
+#include "business/finance/FormaPagamentoDados.h"
+#include "business/finance/UnitContas.h"
 #include "common/Funcoes.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
@@ -245,6 +249,34 @@ TEST_F(FormsFinanceiroJanela, Screenshots) {
         EXPECT_TRUE(ui::qt::SaveScreenshot(*form, arquivo));
         ui::Free(form);
     }
+    // An account with a wallet and group access; a method with rates for 1, 3 and 6 instalments.
+    Executar(bd, {"insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO, DESCRICAO) values "
+                  "(8, 1, 'B', '9876-5', '001', 'CONTA MOVIMENTO')",
+                  "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO) values (8, '17', 0, '123456')",
+                  "insert into CONTA_GRUPO (CONTA, GRUPO, NIVEL) values (8, 'A', 1)",
+                  "insert into FORMA_PAGAMENTO_TAXA (CODIGO, NUM_PARCELAS, TAXA_ADM) values (4, 1, 2.5)",
+                  "insert into FORMA_PAGAMENTO_TAXA (CODIGO, NUM_PARCELAS, TAXA_ADM) values (4, 3, 3.25)",
+                  "insert into FORMA_PAGAMENTO_TAXA (CODIGO, NUM_PARCELAS, TAXA_ADM) values (4, 6, 4)"});
+    {
+        auto dm = teste::NovoModulo<TDMContas>(bd);
+        auto* form = ui::New<TFormContas>(nullptr, dm.get(), false);
+        form->Show();
+        ASSERT_TRUE(dm->Localizar("CODIGO", "8"));
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormContas.png"));
+        ui::Free(form);
+    }
+    {
+        auto dm = teste::NovoModulo<TDMFormaPagamento>(bd);
+        auto* form = ui::New<TFormFormaPagamento>(nullptr, dm.get(), false);
+        form->Show();
+        ASSERT_TRUE(dm->Localizar("CODIGO", "4"));
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormFormaPagamento.png"));
+        ui::Free(form);
+    }
+    Executar(bd, {"delete from FORMA_PAGAMENTO_TAXA where CODIGO = 4", "delete from CONTA_GRUPO where CONTA = 8",
+                  "delete from CARTEIRAS_BANCARIAS where CODIGO = 8", "delete from CONTAS where CODIGO = 8"});
     Usuario = antes;
 }
 #endif
