@@ -180,8 +180,10 @@ void TIBDataSet::applyRecord(TRecord& rec, TUpdateKind kind) {
         refreshRow(rec);
 }
 
-void TIBDataSet::applyPending() {
-    for (Deleted& d : deleted_) applyRecord(d.rec, TUpdateKind::ukDelete);
+void TIBDataSet::applyPending(bool deletions, bool changes) {
+    if (deletions)
+        for (Deleted& d : deleted_) applyRecord(d.rec, TUpdateKind::ukDelete);
+    if (!changes) return;
     for (TRecord& r : Records()) {
         if (r.status == TUpdateStatus::usModified) applyRecord(r, TUpdateKind::ukModify);
         else if (r.status == TUpdateStatus::usInserted) applyRecord(r, TUpdateKind::ukInsert);
@@ -215,8 +217,10 @@ void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commit
             auto it = std::find_if(points.begin(), points.end(), [&](auto& p) { return p.first == tr; });
             if (it == points.end())
                 points.emplace_back(tr, std::make_unique<TIBSavepoint>(ds->Database(), tr, "QUARV_APPLY"));
-            ds->applyPending();
         }
+        for (TIBDataSet* ds : sets)
+            if (ds->ApplyDeletionsFirst) ds->applyPending(true, false);
+        for (TIBDataSet* ds : sets) ds->applyPending(!ds->ApplyDeletionsFirst, true);
         for (auto& p : points) p.second->Release();
     } catch (...) {
         for (auto& p : points) p.second->Undo();

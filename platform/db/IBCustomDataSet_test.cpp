@@ -204,6 +204,25 @@ TEST_F(IBDataSetTest, SeveralSetsApplyAsOneOrNotAtAll) {
     EXPECT_EQ(scalar("select count(*) from BANCOS where CODIGO = 5"), 1);
 }
 
+// A set marked to delete first has its deletions written before the other
+// sets' changes: here another set takes the key its deletion frees.
+TEST_F(IBDataSetTest, DeletionsMarkedFirstGoBeforeTheOtherSets) {
+    auto novos = bancos(), antigos = bancos();
+    novos->Open();
+    antigos->Open();
+    antigos->Delete();   // Banco do Brasil, code 1
+    novos->Append();
+    novos->FieldByName("CODIGO")->SetAsInteger(1);
+    novos->FieldByName("NOME")->SetAsString("Banco Novo");
+    novos->Post();
+    EXPECT_THROW(ApplyUpdates({novos.get(), antigos.get()}), EIBError) << "in set order the key is still taken";
+    EXPECT_EQ(text("select NOME from BANCOS where CODIGO = 1"), "Banco do Brasil");
+    antigos->ApplyDeletionsFirst = true;
+    ApplyUpdates({novos.get(), antigos.get()});
+    EXPECT_EQ(text("select NOME from BANCOS where CODIGO = 1"), "Banco Novo");
+    EXPECT_EQ(scalar("select count(*) from BANCOS"), 3);
+}
+
 TEST_F(IBDataSetTest, ModifyOfAVanishedRowFailsAndDeleteReportsNoRows) {
     auto ds = bancos();
     ds->Open();
