@@ -1,4 +1,5 @@
 // QUARVERP: business management.
+#include "business/finance/PagarDados.h"
 #include "business/finance/ServicosFinanceiro.h"
 #include "business/invoices/CFOP.h"
 #include "business/invoices/ListasCST.h"
@@ -15,6 +16,7 @@
 #include "parametros/UnitParametros.h"
 #include "platform/db/SharedEngine.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "pos/QrCodePIXForm.h"
 #include "principal/UnitPrincipal.h"
 #include "registers/Cadastros.h"
 #include "registers/ServicosPessoas.h"
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
     quarv::RegistrarServicosFiscaisDosParametros();
     quarv::RegistrarCadastrosPessoas();
     quarv::RegistrarFinanceiro();
+    // The payables pay by PIX through the PIX window of the point of sale.
+    quarv::RegistrarPagamentoPIX([](const quarv::TPagamentoPIX& p) {
+        quarv::pdv::MostrarPagamentoPIXEstatico(p.Chaves, p.Favorecido, p.Documento, p.Valor);
+    });
     quarv::RegistrarCadastrosProdutos();
     quarv::RegistrarListasCSTNotasFiscais();
     quarv::RegistrarCFOP();

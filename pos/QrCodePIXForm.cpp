@@ -442,4 +442,22 @@ void TFormQrCodePIX::AlternarSegundaTela() {
     SetFocus();
 }
 
+void MostrarPagamentoPIXEstatico(const std::vector<std::string>& Chaves, const std::string& Favorecido,
+                                 const std::string& Documento, rtl::Currency Valor) {
+    auto* f = ui::New<TFormQrCodePIX>(&ui::Application());
+    try {
+        f->SetTipo(tqpEstatico);
+        f->ListaChaves = Chaves;
+        f->SetFavorecido(Favorecido);
+        f->SetDocumento(Documento);
+        f->SetValor(Valor);
+        if (!Chaves.empty()) f->SetChave(Chaves.front());
+        f->ShowModal();
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+}
+
 }  // namespace quarv::pdv

@@ -164,4 +164,10 @@ private:
     std::string ultimoErro_;
 };
 
+// The window with the static code of a payment made outside a sale (a
+// payable): the keys offered, the first one paid, the payee, the document and
+// the amount; shown modally.
+void MostrarPagamentoPIXEstatico(const std::vector<std::string>& Chaves, const std::string& Favorecido,
+                                 const std::string& Documento, rtl::Currency Valor);
+
 }  // namespace quarv::pdv

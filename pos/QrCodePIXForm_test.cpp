@@ -195,4 +195,27 @@ TEST_F(JanelaPIX, EstaticoEImpressao) {
     RegistrarMonitores(nullptr);
 }
 
+// A payable's payment: the creditor's keys offered, the first one in the code.
+TEST_F(JanelaPIX, PagamentoDeUmaContaAPagar) {
+    ui::Free(f);   // the charge window of the fixture holds the name
+    f = nullptr;
+    bool mostrada = false;
+    dialogs->ExpectModal("FormQrCodePIX", [&](ui::TCustomForm& janela) {
+        auto& j = static_cast<TFormQrCodePIX&>(janela);
+        mostrada = true;
+        EXPECT_EQ(j.Tipo(), tqpEstatico);
+        ASSERT_EQ(j.cbChave->Items().Count(), 2);
+        EXPECT_EQ(j.Chave(), "loja@empresa.com.br");
+        TREZoPIXQRCodeEstatico q;
+        q.SetAsString(j.QRCode());
+        EXPECT_EQ(q.PixKey(), "loja@empresa.com.br");
+        EXPECT_EQ(q.MerchantName(), "IMOBILIARIA UM");
+        EXPECT_EQ(j.Valor(), rtl::Currency(40));
+        EXPECT_EQ(j.Documento(), "777");
+        janela.SetModalResult(ui::mrCancel);
+    });
+    MostrarPagamentoPIXEstatico({"loja@empresa.com.br", "+5541999998888"}, "IMOBILIARIA UM", "777", rtl::Currency(40));
+    EXPECT_TRUE(mostrada);
+}
+
 }  // namespace

@@ -8,6 +8,10 @@
 #include "business/finance/SelecionarContaContabil.h"
 #include "business/finance/UnitPagar.h"
 #include "business/finance/filtroConta.h"
+#include "business/finance/ContasDados.h"
+#include "business/finance/FormaPagamento.h"
+#include "business/finance/FormaPagamentoDados.h"
+#include "business/finance/UnitContas.h"
 #include "common/Funcoes.h"
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
@@ -217,34 +221,41 @@ TEST_F(FormsFinanceiro, TheAccountChooser) {
 #ifdef QUARV_TESTE_QT
 class FormsFinanceiroJanela : public ui::qt::QtUiTest {};
 
-// The receivables and payables windows as real windows (screenshots kept).
+// Opens a register's window on one record and keeps its screenshot.
+template <class TModulo, class TForm>
+void Capturar(db::TIBDatabase& bd, const char* campo, const char* valor, const std::string& arquivo) {
+    auto dm = teste::NovoModulo<TModulo>(bd);
+    auto* form = ui::New<TForm>(nullptr, dm.get(), false);
+    form->Show();
+    EXPECT_TRUE(dm->Localizar(campo, valor)) << arquivo;
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, arquivo));
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+    ui::Free(form);
+}
+
+// The finance windows as real windows (screenshots kept): a receivable, a
+// payable, an account with a wallet and group access, a method with rates
+// for 1, 3 and 6 instalments.
 TEST_F(FormsFinanceiroJanela, Screenshots) {
     teste::TPastasTemporarias pastas;
     db::TIBDatabase& bd = teste::BaseFinanceiro();
     Titulos(bd);
     const TUsuario antes = Usuario;
     Usuario.Master = 1;
-    {
-        auto dm = teste::NovoModulo<TDMReceber>(bd);
-        auto* form = ui::New<TFormReceber>(nullptr, dm.get(), false);
-        form->Show();
-        ASSERT_TRUE(dm->Localizar("NUMDOC", "123/1"));
-        ui::Application().ProcessMessages();
-        const std::string arquivo = OutputDir() + "/FormReceber.png";
-        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, arquivo));
-        EXPECT_TRUE(std::filesystem::exists(arquivo));
-        ui::Free(form);
-    }
-    {
-        auto dm = teste::NovoModulo<TDMPagar>(bd);
-        auto* form = ui::New<TFormPagar>(nullptr, dm.get(), false);
-        form->Show();
-        ASSERT_TRUE(dm->Localizar("ID", "2"));
-        ui::Application().ProcessMessages();
-        const std::string arquivo = OutputDir() + "/FormPagar.png";
-        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, arquivo));
-        ui::Free(form);
-    }
+    Executar(bd, {"insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO, DESCRICAO) values "
+                  "(8, 1, 'B', '9876-5', '001', 'CONTA MOVIMENTO')",
+                  "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO) values (8, '17', 0, '123456')",
+                  "insert into CONTA_GRUPO (CONTA, GRUPO, NIVEL) values (8, 'A', 1)",
+                  "insert into FORMA_PAGAMENTO_TAXA (CODIGO, NUM_PARCELAS, TAXA_ADM) values (4, 1, 2.5)",
+                  "insert into FORMA_PAGAMENTO_TAXA (CODIGO, NUM_PARCELAS, TAXA_ADM) values (4, 3, 3.25)",
+                  "insert into FORMA_PAGAMENTO_TAXA (CODIGO, NUM_PARCELAS, TAXA_ADM) values (4, 6, 4)"});
+    Capturar<TDMReceber, TFormReceber>(bd, "NUMDOC", "123/1", OutputDir() + "/FormReceber.png");
+    Capturar<TDMPagar, TFormPagar>(bd, "ID", "2", OutputDir() + "/FormPagar.png");
+    Capturar<TDMContas, TFormContas>(bd, "CODIGO", "8", OutputDir() + "/FormContas.png");
+    Capturar<TDMFormaPagamento, TFormFormaPagamento>(bd, "CODIGO", "4", OutputDir() + "/FormFormaPagamento.png");
+    Executar(bd, {"delete from FORMA_PAGAMENTO_TAXA where CODIGO = 4", "delete from CONTA_GRUPO where CONTA = 8",
+                  "delete from CARTEIRAS_BANCARIAS where CODIGO = 8", "delete from CONTAS where CODIGO = 8"});
     Usuario = antes;
 }
 #endif
