@@ -3,10 +3,13 @@
 // write the same note rows with the same columns (header, items, payment,
 // link, sequence, audit) in one transaction. Goal: the module within twice
 // the time of the plain statements prepared once and kept, as the module
-// keeps its own; the same statements prepared for every note are measured
-// beside them.
+// keeps its own (BM_LadoALado alternates the two note by note and gives the
+// ratio); the same statements prepared for every note are measured beside
+// them.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -379,6 +382,44 @@ void BM_InstrucoesPreparadasPorNota(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InstrucoesPreparadasPorNota)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Both sides note after note, alternating, so that a busy machine weighs on
+// them alike: the wall and process CPU milliseconds of each, and their ratios.
+double Milissegundos(clockid_t relogio) {
+    timespec t;
+    clock_gettime(relogio, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+void BM_LadoALado(benchmark::State& state) {
+    if (!MesmasColunas(state)) return;
+    TIBDatabase& bd = Base();
+    TDMNotaFiscal dm(nullptr, &bd);
+    TInstrucoes s(bd);
+    double modulo[2] = {}, instrucoes[2] = {};
+    int numero = 1;
+    auto medir = [&](double (&soma)[2], const std::function<void()>& f) {
+        const double w = Milissegundos(CLOCK_MONOTONIC), c = Milissegundos(CLOCK_PROCESS_CPUTIME_ID);
+        f();
+        soma[0] += Milissegundos(CLOCK_MONOTONIC) - w;
+        soma[1] += Milissegundos(CLOCK_PROCESS_CPUTIME_ID) - c;
+        state.PauseTiming();
+        limpar(bd);
+        state.ResumeTiming();
+    };
+    for (auto _ : state) {
+        medir(modulo, [&] {
+            dm.GerarNotaFiscal("55", "1", 0, 0, "", {std::to_string(kVenda)}, numero++, 1, 0, 1, 5, 0, rtl::Date(),
+                               rtl::Date(), TDadosAdicionais(), TOpcoesNotaFiscal());
+        });
+        medir(instrucoes, [&] { NotaPorInstrucoes(s, numero++); });
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["modulo_ms"] = modulo[0] / n;
+    state.counters["instrucoes_ms"] = instrucoes[0] / n;
+    state.counters["razao"] = modulo[0] / instrucoes[0];
+    state.counters["razao_cpu"] = modulo[1] / instrucoes[1];
+}
+BENCHMARK(BM_LadoALado)->Unit(benchmark::kMillisecond)->MinTime(6.0);
 
 }  // namespace
 

@@ -97,7 +97,15 @@ TEST(CalculoICMS, ImportGrossUpAndSimplesNacional) {
 
     TItemCalculo cem = ItemImportacao();
     cem.ALIQUOTA = 100;
-    EXPECT_THROW(CalcularItem(cem, 3102, ctx), rtl::Exception);
+    try {
+        CalcularItem(cem, 3102, ctx);
+        ADD_FAILURE() << "100 % accepted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Alíquota de ICMS de 100% ou mais não permite calcular a base de "
+                                              "importação.", 0),
+                  0u)
+            << e.what();
+    }
 
     ctx.CRT = 1;
     v = CalcularItem(ItemImportacao(), 3102, ctx);

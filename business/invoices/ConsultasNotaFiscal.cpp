@@ -265,24 +265,32 @@ std::string juntar(const std::vector<std::string>& partes) {
     return r;
 }
 
-// The rule columns, each from the client's rule, else the CFOP's, else the
-// product's for the state.
-void regras(std::vector<std::string>& c, bool texto) {
+// The rule columns, each from the client's rule, else the CFOP's (when the
+// note has a CFOP), else the product's for the state. The rule's first text
+// (kind 0) comes from the joined TRO of a grouped query, else straight from
+// its sub-select.
+void regras(std::vector<std::string>& c, bool texto, bool agrupados, bool comCFOP) {
     static const char* const colunas[] = {
         "ICMS_CST", "ICMS_MODALIDADE_BC", "ICMS_REDUCAO_BC", "ICMS_DIFERIMENTO", "ALIQUOTA",
         "ICMS_MODALIDADE_BC_ST", "ICMS_REDUCAO_BC_ST", "ICMS_MARGEM_ST", "ALIQUOTA_ST", "FCP",
         "ICMS_DIFERIMENTO_FCP", "FCP_ST", "ALIQUOTA_ADREM", "ALIQUOTA_ADREM_RET", "ICMS_RED_ALIQ_ADREM",
         "ICMS_MOTIVO_RED_ALIQ_ADREM"};
-    for (const char* n : colunas) c.push_back(std::string("coalesce(TC.") + n + ", TCF." + n + ", TR." + n + ") " + n);
-    auto primeira = [](const char* n) {
-        return std::string("iif(TC.CODIGO is not null, TC.") + n + ", iif(TCF.CODIGO is not null, TCF." + n + ", TR." +
-               n + "))";
+    for (const char* n : colunas)
+        c.push_back(std::string("coalesce(TC.") + n + (comCFOP ? std::string(", TCF.") + n : std::string()) + ", TR." +
+                    n + ") " + n);
+    auto primeira = [comCFOP](const char* n) {
+        const std::string depois = comCFOP ? std::string("iif(TCF.CODIGO is not null, TCF.") + n + ", TR." + n + ")"
+                                           : std::string("TR.") + n;
+        return std::string("iif(TC.CODIGO is not null, TC.") + n + ", " + depois + ")";
     };
     c.push_back("coalesce(CL.MOTIVO_DESON_ICMS, " + primeira("MOTIVO_DESON_ICMS") + ") ICMS_MOTIVO_DESON");
     c.push_back("coalesce(CL.MOTIVO_DESON_ICMS_ST, " + primeira("MOTIVO_DESON_ICMS_ST") + ") ICMS_MOTIVO_DESON_ST");
     c.push_back(primeira("ALIQUOTA_DESON_ICMS_ST") + " ALIQUOTA_DESON_ICMS_ST");
     c.push_back("coalesce(TC.COD_AJUSTE, TR.COD_AJUSTE) COD_AJUSTE");
-    c.push_back(texto ? "TRO.TEXTO" : "cast(null as integer) TEXTO");
+    c.push_back(!texto      ? "cast(null as integer) TEXTO"
+                : agrupados ? "TRO.TEXTO"
+                            : "(select min(X.TEXTO) from TRIBUTACOES_OBSFISCAL X where X.CODIGO = coalesce(TC.CODIGO, "
+                              "TR.CODIGO)) TEXTO");
     c.push_back("coalesce(TC.INCIDENCIA, TR.INCIDENCIA) INCIDENCIA");
     c.push_back("TR.INCIDENCIA INCIDENCIA_PRODUTO");
 }
@@ -444,7 +452,7 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
         "iif(PC.CODIGO is null, 0, 1) COMBUSTIVEL", "CI.PAIS", pis + " PIS_CST", cofins + " COFINS_CST",
         f.cargaTributaria ? "PR.CARGA_TRIBUTARIA" : "cast(null as numeric(18,4)) CARGA_TRIBUTARIA",
         "coalesce(TC.CODIGO, TR.CODIGO) REGRA"};
-    regras(chaves, TipoNF == 0);
+    regras(chaves, TipoNF == 0, agrupados, ComCFOP);
     if (porValor) chaves.push_back(f.valorUnitario + " VALOR_UNITARIO");
     const struct {
         const std::string& valor;
@@ -461,10 +469,11 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
     std::string sql = "select " + juntar(chaves) + ", " + juntar(somas) + " from " + f.de + " " + junta +
                       "PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = PR.CODIGO and PT.UF = " + uf + ") " + junta +
                       "TRIBUTACOES TR on (TR.CODIGO = PT." + tribProduto(TipoNF) + ") "
-                      "left join TRIBUTACOES TC on (TC.CODIGO = CL.PADTRIBUTACAO) "
-                      "left join CFOP CF on (CF.CFOP = :CFOP_NOTA) "
-                      "left join TRIBUTACOES TCF on (TCF.CODIGO = CF.TRIBUTACAO) ";
-    if (TipoNF == 0)
+                      "left join TRIBUTACOES TC on (TC.CODIGO = CL.PADTRIBUTACAO) ";
+    if (ComCFOP)
+        sql += "left join CFOP CF on (CF.CFOP = :CFOP_NOTA) left join TRIBUTACOES TCF on (TCF.CODIGO = "
+               "CF.TRIBUTACAO) ";
+    if (TipoNF == 0 && agrupados)
         sql += "left join TRIBUTACOES_OBSFISCAL TRO on (TRO.CODIGO = coalesce(TC.CODIGO, TR.CODIGO) and TRO.TEXTO = "
                "(select min(X.TEXTO) from TRIBUTACOES_OBSFISCAL X where X.CODIGO = coalesce(TC.CODIGO, TR.CODIGO))) ";
     sql += "left join PRODUTOS_UNIDADES PUT on (PUT.PRODUTO = PR.CODIGO and PT.UF is not null and "

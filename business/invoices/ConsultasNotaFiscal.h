@@ -18,6 +18,9 @@ struct TConsultasNotaFiscal {
     // The state of the product rules is the parameter :UF_TRIBUTACAO; otherwise
     // the state of the recipient's city.
     bool UFFixa = false;
+    // The note has a CFOP (its rule stands between the client's and the
+    // product's); an automatic CFOP (0) has none.
+    bool ComCFOP = true;
 
     // Kind 8: 0 the sale's client is the recipient, 1 the receivable's.
     std::string Origem(int DestinatarioContaReceber = 1) const;

@@ -634,11 +634,15 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         for (q.ExecQuery(); !q.Eof(); q.Next()) linha(q);
         q.Close();
     };
-    // The settings as they stand when the generation starts, read at once.
     std::map<std::string, std::pair<std::string, std::string>> configuracoes;
-    linhas("select NOME, VALOR, VALOR_PADRAO from CONFIGURACAO", [&](TIBSQL& q) {
-        configuracoes[q.Fields(0)->AsString()] = {q.Fields(1)->AsString(), q.Fields(2)->AsString()};
-    });
+    // The settings as they stand when the generation starts, read at once
+    // (those of the groups it reads; any other is read when asked for).
+    linhas("select NOME, VALOR, VALOR_PADRAO from CONFIGURACAO where NOME starting with 'notafiscal.' or NOME "
+           "starting with 'notasfiscais.' or NOME starting with 'impostos.' or NOME starting with 'nfse.' or NOME "
+           "starting with 'nfce.' or NOME starting with 'os.' or NOME starting with 'tributacoes.'",
+           [&](TIBSQL& q) {
+               configuracoes[q.Fields(0)->AsString()] = {q.Fields(1)->AsString(), q.Fields(2)->AsString()};
+           });
     struct TFimConfiguracoes {
         TDMNotaFiscal& dm;
         ~TFimConfiguracoes() { dm.FConfiguracoes = nullptr; }
@@ -734,7 +738,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
 
     // 8-13: the one source header.
     const bool ufFixa = ufTributacao != "XX";
-    const TConsultasNotaFiscal sqls{TipoNF, origens, ufFixa};
+    const TConsultasNotaFiscal sqls{TipoNF, origens, ufFixa, CFOP != 0};
     g.abrir(g.origem,
             sqls.Origem(rtl::StrToIntDef(rtl::Trim(lerTexto("notafiscal.destinatario_nf_conta_receber", "1")), 0)),
             origens);

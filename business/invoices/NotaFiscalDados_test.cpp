@@ -213,6 +213,28 @@ TEST_F(GeracaoNota, FailuresWriteNothing) {
     EXPECT_GT(gerar("55", {"9304"}, 2), 0);
 }
 
+// The rule of the client's record comes first, then that of the note's
+// CFOP, then the product's for the state; an automatic CFOP has no rule.
+TEST_F(GeracaoNota, TheRuleOfTheNotesCFOPStandsBetweenTheClientsAndTheProducts) {
+    Executar(bd, {"update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values "
+                  "(9121, '1', '0', '00', 7) matching (CODIGO)",
+                  "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values "
+                  "(9122, '1', '0', '00', 4) matching (CODIGO)",
+                  "update CFOP set TRIBUTACAO = 9121 where CFOP = 5102"});
+    auto aliquotas = [&](int id) {
+        return linhas("select ICMS_CST || ' ' || ICMS L from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " +
+                      std::to_string(id) + " order by ITEM");
+    };
+    EXPECT_EQ(aliquotas(gerar("55", {"9301"}, 1)), "000 18.0000 | 060 0.0000");
+    Executar(bd, {"delete from VENDAS_NOTASFISCAIS"});
+    EXPECT_EQ(aliquotas(gerar("55", {"9301"}, 2, 1, 1, 0, 5102)), "000 7.0000 | 000 7.0000");
+    Executar(bd, {"delete from VENDAS_NOTASFISCAIS", "update CLIENTES set PADTRIBUTACAO = 9122 where CODIGO = 9201"});
+    const std::string cliente = aliquotas(gerar("55", {"9301"}, 3, 1, 1, 0, 5102));
+    Executar(bd, {"update CLIENTES set PADTRIBUTACAO = null where CODIGO = 9201",
+                  "update CFOP set TRIBUTACAO = null where CFOP = 5102"});
+    EXPECT_EQ(cliente, "000 4.0000 | 000 4.0000");
+}
+
 TEST_F(GeracaoNota, EqualItemsOfTwoSalesMerge) {
     teste::VendaTeste(bd, 9307, 9201, {{"NF1", "UN", 1, 2, "10"}});
     teste::VendaTeste(bd, 9308, 9201, {{"NF1", "UN", 1, 2, "10"}, {"NF1", "UN", 1, 1, "12"}});
