@@ -109,7 +109,8 @@ void AdicionarEmail(std::string& Lista, const std::string& Texto) {
     for (const std::string& parte : rtl::SplitString(Texto, ";")) {
         const std::string e = rtl::Trim(parte);
         if (e.empty() || Lista.find(e) != std::string::npos) continue;
-        Lista += (Lista.empty() ? "" : ";") + e;
+        // A list ending in ";" takes no second one: no empty part between.
+        Lista += (Lista.empty() || Lista.back() == ';' ? "" : ";") + e;
     }
 }
 
@@ -296,6 +297,8 @@ void TDMNotasFiscais::EnviarEmailNFe(const std::string& Enderecos) {
     std::string destinatario;
     std::vector<std::string> outras;
     SepararDestinatarios(Enderecos, destinatario, outras);
+    // An empty part (";;") is no address to copy.
+    std::erase(outras, std::string());
     copias.insert(copias.end(), outras.begin(), outras.end());
     // Every address is checked before a file is made for the message.
     ValidarEmails(destinatario, copias);

@@ -251,6 +251,7 @@ TEST_F(Acoes, TheAddressTextSplitsIntoRecipientAndCopies) {
          {"a@cliente.com.br", "b@cliente.com.br", "c@cliente.com.br"}},
         {"a@cliente.com.br; pedido 12", false, {"a@cliente.com.br"}},
         {" a@cliente.com.br ; b@cliente.com.br ;", false, {"a@cliente.com.br", "b@cliente.com.br"}},
+        {"a@cliente.com.br;;b@cliente.com.br", false, {"a@cliente.com.br", "b@cliente.com.br"}},
         {"a@cliente.com.br; b@cliente.com.br", true, {"a@cliente.com.br", "contador@escritorio.com.br", "b@cliente.com.br"}},
     };
     size_t enviados = 0;

@@ -116,7 +116,7 @@ TEST_F(RegrasNota, AddressesAndAdditionalInformation) {
         {"", "a@x.com", "a@x.com"},
         {"a@x.com", "b@y.com; c@z.com", "a@x.com;b@y.com;c@z.com"},
         {"a@x.com", "a@x.com;b@y.com", "a@x.com;b@y.com"},
-        {"a@x.com;", ";;b@y.com;", "a@x.com;;b@y.com"},
+        {"a@x.com;", ";;b@y.com;", "a@x.com;b@y.com"},   // no empty part between
         {"maria@x.com", "ria@x.com", "maria@x.com"},   // held as a substring
     };
     for (const Caso& c : casos) {

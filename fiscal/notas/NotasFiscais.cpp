@@ -234,27 +234,10 @@ void TFormNotasFiscais::montarPrincipal() {
     GrdDetalhe->SetParent(p);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 288, 960, 200);
-    for (const char* c : {"ITEM", "COD_ITEM", "DESCRICAO", "GTIN", "CLASS_FISCAL", "CST_CSOSN", "ICMS_CST", "CEST",
-                          "CFOP", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO", "VALOR_TOTAL", "VALOR_DESCONTO",
-                          "CREDITO_SN", "VALOR_CREDITO_SN", "ICMS_BASECALC", "ICMS", "VALOR_ICMS",
-                          "SOMAR_TOTAL"})
-        GrdDetalhe->Columns().Add()->SetFieldName(c);
-    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
-        ui::TColumn* c = GrdDetalhe->Columns()[i];
-        const std::string& n = c->FieldName();
-        if (n == "DESCRICAO" || n == "QUANTIDADE" || n == "UNIDADE" || n == "VALOR_UNITARIO") {
-            c->ButtonStyle = ui::TColumn::cbsEllipsis;
-            c->ButtonKeys = {ui::VK_F4};
-        } else if (n == "CEST" || n == "CLASS_FISCAL") {
-            c->ButtonStyle = ui::TColumn::cbsEllipsis;
-            c->ButtonKeys = {ui::VK_F5};
-        } else if (n == "SOMAR_TOTAL") {
-            c->CheckBox = true;
-            c->ValueChecked = "1";
-            c->ValueUnchecked = "0";
-        }
-        if (n == "DESCRICAO") c->SetWidth(220);
-    }
+    // Until a note is shown (then the item columns in the note regime's order).
+    ordenarColunasItens({"ITEM", "COD_ITEM", "DESCRICAO", "GTIN", "CLASS_FISCAL", "CST_CSOSN", "ICMS_CST", "CEST",
+                         "CFOP", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO", "VALOR_TOTAL", "VALOR_DESCONTO",
+                         "CREDITO_SN", "VALOR_CREDITO_SN", "ICMS_BASECALC", "ICMS", "VALOR_ICMS", "SOMAR_TOTAL"});
     GrdDetalhe->OnEditButtonClick = [this](ui::TObject*) { GrdDetalheEditButtonClick(); };
     grdServicos = grade(*this, p, "grdServicos", &dsServicos,
                         {"ITEM", "COD_ITEM", "DESCRICAO", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO", "VALOR_TOTAL",
@@ -539,6 +522,39 @@ void TFormNotasFiscais::mostrarItens() {
     pnlAgropecuario->SetVisible(tsItens->Visible() && aba == 3);
 }
 
+void TFormNotasFiscais::ordenarColunasItens(const std::vector<std::string>& Ordem) {
+    // The item's shown columns in that order; the marks of the side rows
+    // are the module's.
+    std::vector<std::string> nomes;
+    const bool campos = FDM != nullptr;
+    for (const std::string& n : Ordem) {
+        const db::TField* f = campos ? DMNotas().TabelaDetalhe.FindField(n) : nullptr;
+        if (campos && (!f || !f->Visible || n.rfind("TEM_", 0) == 0)) continue;
+        nomes.push_back(n);
+    }
+    ui::TDBGridColumns& colunas = GrdDetalhe->Columns();
+    bool iguais = colunas.Customized() && colunas.Count() == static_cast<int>(nomes.size());
+    for (int i = 0; iguais && i < colunas.Count(); ++i) iguais = colunas[i]->FieldName() == nomes[static_cast<size_t>(i)];
+    if (iguais) return;
+    colunas.Clear();
+    for (const std::string& n : nomes) {
+        ui::TColumn* c = colunas.Add();
+        c->SetFieldName(n);
+        if (n == "DESCRICAO" || n == "QUANTIDADE" || n == "UNIDADE" || n == "VALOR_UNITARIO") {
+            c->ButtonStyle = ui::TColumn::cbsEllipsis;
+            c->ButtonKeys = {ui::VK_F4};
+        } else if (n == "CEST" || n == "CLASS_FISCAL") {
+            c->ButtonStyle = ui::TColumn::cbsEllipsis;
+            c->ButtonKeys = {ui::VK_F5};
+        } else if (n == "SOMAR_TOTAL") {
+            c->CheckBox = true;
+            c->ValueChecked = "1";
+            c->ValueUnchecked = "0";
+        }
+        if (n == "DESCRICAO") c->SetWidth(220);
+    }
+}
+
 void TFormNotasFiscais::AplicarRegrasCabecalho(const db::TField* Field) {
     if (!FDM || !DMNotas().TabelaPrincipal.Active()) return;
     db::TDataSet& t = DMNotas().TabelaPrincipal;
@@ -547,6 +563,7 @@ void TFormNotasFiscais::AplicarRegrasCabecalho(const db::TField* Field) {
     const std::string modelo = rtl::Trim(t.FieldByName("MODELO")->AsString());
     // Columns by the tax regime.
     if (todos || nome == "CRT") {
+        ordenarColunasItens(DMNotas().OrdemColunasItens());
         const int crt = t.FieldByName("CRT")->AsInteger();
         const bool simples = crt == 1 || crt == 4;
         for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {

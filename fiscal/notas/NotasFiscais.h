@@ -8,6 +8,7 @@
 // (PodeEditarNota) and its state. The actions of the buttons are in
 // NotasFiscaisAcoes.cpp.
 #include <string>
+#include <vector>
 
 #include "framework/UnitMCadastro1xN.h"
 
@@ -169,6 +170,9 @@ public:
     void GrdDetalheEditButtonClick();
 
 private:
+    // The goods grid's columns: those of the list that the items show, in
+    // its order (unchanged when they already stand so).
+    void ordenarColunasItens(const std::vector<std::string>& Ordem);
     void montar();
     void montarPrincipal();
     void montarFrete();

@@ -125,6 +125,26 @@ TEST_F(FormNotas, ModelRegimeAndVolumesDecideTheFields) {
         EXPECT_EQ(coluna("VALOR_CREDITO_SN"), simples) << crt;
         EXPECT_EQ(coluna("ICMS_CST"), !simples) << crt;
     }
+    // The goods grid shows the item's columns in the regime's order: for the
+    // Simples Nacional the CSOSN/CST, CEST and SN credit next to the
+    // classification and the discount, for the normal regime the ICMS group
+    // after COFINS; the marks of the side rows are not shown.
+    auto seguinte = [&](const char* n) {
+        for (int i = 0; i + 1 < form->GrdDetalhe->Columns().Count(); ++i)
+            if (form->GrdDetalhe->Columns()[i]->FieldName() == n) return form->GrdDetalhe->Columns()[i + 1]->FieldName();
+        return std::string("-");
+    };
+    Cab("CRT").SetAsInteger(1);
+    EXPECT_EQ(seguinte("EX_IPI"), "CST_CSOSN");
+    EXPECT_EQ(seguinte("CSOSN"), "CEST");
+    EXPECT_EQ(seguinte("VALOR_DESCONTO"), "CREDITO_SN");
+    Cab("CRT").SetAsInteger(3);
+    EXPECT_EQ(seguinte("EX_IPI"), "ICMS_CST");
+    EXPECT_EQ(seguinte("COFINS"), "ICMS_MODALIDADE_BC");
+    EXPECT_EQ(seguinte("ICMS_MODALIDADE_BC"), "ICMS_REDUCAO_BC");
+    EXPECT_EQ(form->GrdDetalhe->Columns()[0]->FieldName(), "VALOR_CREDITO_SN");
+    EXPECT_EQ(seguinte("TEM_TRIBUTAVEL"), "-");
+    EXPECT_FALSE(coluna("ID_NOTAFISCAL"));
     Cab("QUANT_VOLUMES_TRANSP").SetAsInteger(0);
     for (ui::TDBEdit* e : {form->edEspecie, form->edMarca, form->edNumeracao, form->edPesoBruto, form->edPesoLiquido})
         EXPECT_FALSE(e->Enabled());
