@@ -315,12 +315,8 @@ class FormProdutosJanela : public ui::qt::QtUiTest {};
 
 // The register as a real window with a product shown (screenshot kept).
 TEST_F(FormProdutosJanela, Screenshot) {
-    teste::TPastasTemporarias pastas;
-    db::TIBDatabase& bd = teste::BaseVariantes();
-    teste::ReferenciasProdutos(bd);
-    TUsuario antes = Usuario;
-    Usuario.Codigo = 1;
-    Usuario.Master = 1;
+    teste::TAmbienteProdutos ambiente;
+    db::TIBDatabase& bd = ambiente.bd;
     Executar(bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                   "FORNECEDOR_CUSTO, PCOMPRA, PVISTA) values ('JAN-1', 'PRODUTO NA JANELA', 5, 'PC', 1, 7001, 10, 15) "
                   "matching (CODIGO)"});
@@ -336,24 +332,18 @@ TEST_F(FormProdutosJanela, Screenshot) {
     for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     ui::Free(f);
     ui::Free(dm);
-    Usuario = antes;
 }
 
 // The same user's work in a real window, each page kept as a screenshot.
 TEST_F(FormProdutosJanela, AUserCreatesAProductFromTheMenu) {
-    teste::TPastasTemporarias pastas;
-    db::TIBDatabase& bd = teste::BaseVariantes();
-    teste::ReferenciasProdutos(bd);
-    TUsuario antes = Usuario;
-    Usuario.Codigo = 1;
-    Usuario.Master = 1;
-    CriarProdutoPelaJanela(bd, *dialogs, pastas.raiz, [](TFormProdutos& f, const std::string& nome) {
+    teste::TAmbienteProdutos ambiente;
+    db::TIBDatabase& bd = ambiente.bd;
+    CriarProdutoPelaJanela(bd, *dialogs, ambiente.pastas.raiz, [](TFormProdutos& f, const std::string& nome) {
         ui::Application().ProcessMessages();
         const std::string arquivo = OutputDir() + "/" + nome + ".png";
         EXPECT_TRUE(ui::qt::SaveScreenshot(f, arquivo));
         for (const std::string& falha : ui::qt::CheckLayout(f)) ADD_FAILURE() << falha;
     });
-    Usuario = antes;
 }
 #endif
 
