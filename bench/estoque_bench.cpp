@@ -143,6 +143,23 @@ void BM_EstoquePorProduto_SomaSimples(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kProdutos);
 }
 
+// The same plain sum over every kind of movement row the stock counts (the
+// transfers, exchanges and other movements are empty here).
+void BM_EstoquePorProduto_SomaSeisTabelas(benchmark::State& state) {
+    TIBDatabase& bd = Base();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(porProduto(
+            bd, "select coalesce((select sum(ESTOQUE_BASE) from ITVENDA where PRODUTO = :PRODUTO and "
+                "DATA_ESTOQUE <= :DATA), 0) + coalesce((select sum(ESTOQUE_BASE) from ITCOMPRA where PRODUTO = "
+                ":PRODUTO and DATA_ESTOQUE <= :DATA), 0) + coalesce((select sum(ESTOQUE_BASE) from ITAJUSTE where "
+                "PRODUTO = :PRODUTO and DATA_ESTOQUE <= :DATA), 0) + coalesce((select sum(ESTOQUE_BASE) from "
+                "ITTRANSF where PRODUTO = :PRODUTO and DATA_ESTOQUE <= :DATA), 0) + coalesce((select "
+                "sum(ESTOQUE_BASE) from ITTROCA where PRODUTO_ESTOQUE = :PRODUTO and DATA_ESTOQUE <= :DATA), 0) + "
+                "coalesce((select sum(ESTOQUE_BASE) from MOVIMENTO_PRODUTO where PRODUTO = :PRODUTO and "
+                "DATA_ESTOQUE <= :DATA), 0) from RDB$DATABASE"));
+    state.SetItemsProcessed(state.iterations() * kProdutos);
+}
+
 // 100,000 sale items into 10,000 sales, one transaction, rolled back.
 void inserirItens(TIBDatabase& bd) {
     TIBTransaction tr(&bd);
@@ -186,6 +203,7 @@ void BM_InserirMovimentos_SemEstoque(benchmark::State& state) {
 
 BENCHMARK(BM_EstoquePorProduto_SP)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EstoquePorProduto_SomaSimples)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EstoquePorProduto_SomaSeisTabelas)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InserirMovimentos_ComEstoque)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InserirMovimentos_SemEstoque)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

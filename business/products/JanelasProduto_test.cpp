@@ -83,12 +83,8 @@ class JanelasProdutoQt : public ui::qt::QtUiTest {};
 // The cost detail and the supplier list as real windows: layout checked,
 // screenshots kept.
 TEST_F(JanelasProdutoQt, LayoutAndScreenshots) {
-    teste::TPastasTemporarias pastas;
-    db::TIBDatabase& bd = teste::BaseVariantes();
-    teste::ReferenciasProdutos(bd);
-    TUsuario antes = Usuario;
-    Usuario.Codigo = 1;
-    Usuario.Master = 1;
+    teste::TAmbienteProdutos ambiente;
+    db::TIBDatabase& bd = ambiente.bd;
     Executar(bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                   "FORNECEDOR_CUSTO, PCOMPRA, PVISTA) values ('JAN-2', 'PRODUTO DAS JANELAS', 1, 'UN', 1, 7001, 10, 15) "
                   "matching (CODIGO)"});
@@ -111,7 +107,6 @@ TEST_F(JanelasProdutoQt, LayoutAndScreenshots) {
     }
     dm->Desistir();
     ui::Free(dm);
-    Usuario = antes;
 }
 #endif
 

@@ -279,6 +279,9 @@ public:
     // TemTipo -2 orders only, -1 every entry but orders, 0 the purchases
     // (CP, CM, CC), 1 the entries of type Tipo; the current line is kept.
     void FiltrarHistoricoEntradas(int TemTipo, const std::string& Tipo);
+    // The stock-movement report of the current product (with the
+    // supervisor's authorisation for users who do not see costs).
+    void MostrarMovimentoEstoque();
     // "Detalhamento de custos", modal, focused on the field named (may be
     // empty); only for users who see costs.
     void MostrarDetalhamentoCustos(const std::string& Campo);

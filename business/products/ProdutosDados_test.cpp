@@ -1,6 +1,7 @@
 #include "business/products/ProdutosDados.h"
 
 #include <gtest/gtest.h>
+#include <fstream>
 #include <algorithm>
 #include "platform/rtl/Files.h"
 #include "common/Parametro.h"
@@ -500,4 +501,43 @@ TEST_F(Produtos, TheSalesAverageOfTheLastDays) {
     EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'produtos.dias_media_vendas'"), "5");
     Executar(*bd, {"delete from ITVENDA where NUMERO between 880001 and 880005",
                    "delete from VENDAS where NUMERO between 880001 and 880005"});
+}
+
+// The local GTIN check: check digits as an independent implementation
+// (python3-stdnum) judges them, then the GS1 prefix (a short code's own
+// first three digits).
+TEST(ValidacaoGTIN, CheckDigitsAgreeWithAnIndependentImplementationAndPrefixesAreChecked) {
+    std::ifstream f(std::string(QUARV_SOURCE_DIR) + "/fiscal/dfe/testdata/documentos.txt");
+    ASSERT_TRUE(f.good());
+    std::string linha;
+    int casos = 0;
+    while (std::getline(f, linha)) {
+        if (!linha.starts_with("GTIN;")) continue;
+        const std::string numero = linha.substr(5, linha.rfind(';') - 5);
+        const bool valido = linha.ends_with(";1");
+        std::string mensagem;
+        ValidarGTIN(numero, mensagem);
+        if (valido)
+            EXPECT_NE(mensagem, "Código GTIN inválido.") << linha;
+        else
+            EXPECT_EQ(mensagem, "Código GTIN inválido.") << linha;
+        ++casos;
+    }
+    EXPECT_GE(casos, 300);
+    const struct {
+        const char* Codigo;
+        bool Falha;
+        const char* Mensagem;
+    } prefixos[] = {{"7891000100103", false, ""},
+                    {"96300008", false, ""},
+                    {"1500000000004", true, "Prefixo \"150\" do GTIN \"1500000000004\" informado inválido"},
+                    {"15000002", true, "Prefixo \"150\" do GTIN \"15000002\" informado inválido"},
+                    {"00000015000002", true, "Prefixo \"150\" do GTIN \"00000015000002\" informado inválido"},
+                    {"1234567890", false, ""},     // no GTIN length: not checked
+                    {"789100010010X", false, ""}};  // not digits
+    for (const auto& c : prefixos) {
+        std::string mensagem;
+        EXPECT_EQ(ValidarGTIN(c.Codigo, mensagem), c.Falha) << c.Codigo;
+        EXPECT_EQ(mensagem, c.Mensagem) << c.Codigo;
+    }
 }

@@ -160,6 +160,11 @@ TEST_F(ProdutosEspeciais, AProductFromAnotherIssuersXml) {
     EXPECT_THROW(importar("<prod><cProd>X-300</cProd></prod><imposto><pICMS>dezoito</pICMS></imposto>"),
                  rtl::Exception);
     EXPECT_EQ(Valor(*bd, "select count(*) from PRODUTOS where CODIGO = 'X-300'"), "0");
+    // Quotes in the file's values are only data.
+    Executar(*bd, {"delete from PRODUTOS where CODIGO = 'X-4''00'"});
+    EXPECT_TRUE(importar("<prod><cProd>X-4'00</cProd><xProd>D'AGUA ' or '1'='1</xProd><uCom>UN</uCom></prod>"));
+    EXPECT_EQ(Valor(*bd, "select DESCRICAO from PRODUTOS where CODIGO = 'X-4''00'"), "D'AGUA ' or '1'='1");
+    EXPECT_FALSE(importar("<prod><cProd>X-4'00</cProd><xProd>OUTRO</xProd></prod>"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "business/products/TiposProduto.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
@@ -986,6 +987,19 @@ void TDMProdutos::AbrirHistoricoCusto() {
     qryHistoricoCusto.Close();
     qryHistoricoCusto.ParamByName("PRODUTO")->SetAsString(codigo());
     qryHistoricoCusto.Open();
+}
+
+void TDMProdutos::MostrarMovimentoEstoque() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    if (!Usuario.Master && !Usuario.VerPCusto &&
+        !autorizar(rtl::Format("Emissão do relatório de movimento do estoque do produto %s - %s",
+                               {codigo(), TabelaPrincipal.FieldByName("DESCRICAO")->AsString()}),
+                   [](const TUsuario& a) { return a.Master || a.VerPCusto; })) {
+        ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
+        return;
+    }
+    // The report selection comes with the stock reports.
+    ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK);
 }
 
 void TDMProdutos::CalcularMediaVendas(int Dias) {

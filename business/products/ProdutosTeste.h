@@ -36,6 +36,20 @@ inline void ReferenciasProdutos(db::TIBDatabase& bd) {
                   "('produtos.consultar_gtin_automatico', 1, '0') matching (NOME)"});
 }
 
+// The same folders, database and master user for a fixture of another kind
+// (the real windows' tests), while it lives.
+struct TAmbienteProdutos {
+    TPastasTemporarias pastas;
+    db::TIBDatabase& bd = BaseVariantes();
+    TUsuario antes = Usuario;
+    TAmbienteProdutos() {
+        ReferenciasProdutos(bd);
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+    }
+    ~TAmbienteProdutos() { Usuario = antes; }
+};
+
 class TesteProdutos : public ui::UiTest {
 protected:
     void SetUp() override {

@@ -89,7 +89,9 @@ bool FatorUnidadeProduto(const std::string& Produto, const std::string& Unidade,
 bool PrefixoGS1Valido(const std::string& Codigo14, int& Prefixo) {
     Prefixo = 0;
     if (Codigo14.size() != 14) return false;
-    const bool seisZeros = Codigo14.compare(1, 6, "000000") == 0 && Codigo14[0] == '0';
+    // A short code (its first six digits zero once padded) has its prefix
+    // in digits 7 to 9.
+    const bool seisZeros = Codigo14.compare(0, 6, "000000") == 0;
     const std::string p = seisZeros ? Codigo14.substr(6, 3) : Codigo14.substr(1, 3);
     Prefixo = std::stoi(p);
     for (const TFaixa& f : FaixasGS1)

@@ -21,6 +21,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/CadastrosProdutoForm.h"
 #include "registers/ContatosForm.h"
@@ -141,7 +142,7 @@ void TFormProdutos::montar() {
     ui::TScrollBox* p = SBEdicao;
     edCodigo = campo(*this, p, DSLocal, "edCodigo", "Código", "CODIGO", 8, 8, 110);
     edDescricao = campo(*this, p, DSLocal, "edDescricao", "Descrição", "DESCRICAO", 126, 8, 380);
-    cbTipo = combo(*this, p, "cbTipo", "Tipo", 514, 8, 200);
+    cbTipo = combo(*this, p, "cbTipo", "Tipo", 514, 8, 184);
     for (int i = 0; i < QuantidadeTiposProduto; ++i) cbTipo->Items().Add(NomeTipoProduto(i));
     cbTipo->OnChange = [this](ui::TObject*) {
         if (FMudandoTipo || cbTipo->ItemIndex() < 0 || !DSLocal.DataSet()) return;
@@ -150,7 +151,7 @@ void TFormProdutos::montar() {
         t.FieldByName("TIPO")->SetAsInteger(ValorDoTipoProduto(cbTipo->ItemIndex()));
     };
     rgSituacao = CaixaOpcoesCadastro(*this, p, "rgSituacao", "Situação", "SITUACAO",
-                                     {{"Ativo", "A"}, {"Inativo", "I"}}, 722, 0, 150, 50);
+                                     {{"Ativo", "A"}, {"Inativo", "I"}}, 704, 0, 148, 50);
     rgSituacao->SetColumns(2);
     edUnidade = campo(*this, p, DSLocal, "edUnidade", "Unidade", "UNIDADE", 8, 52, 60);
     campo(*this, p, DSLocal, "edDescUnidade", "", "DESCUNIDADE", 72, 52, 130, true);
@@ -198,16 +199,29 @@ void TFormProdutos::montar() {
     colunas(GrdDetalhe, {{"PRECO", "Preço", 60}, {"DESCRICAO", "Descrição", 220}, {"VALOR", "Valor R$", 100},
                          {"MLC", "MLC", 70}, {"MLV", "MLV", 70}, {"MLL", "MLL", 70}});
 
+    // The side panel is widened for its longest caption.
+    PnBotoes->SetWidth(124);
     int yBotao = 310;
     for (auto [b, nome, texto] : {std::tuple{&btnImportarNFe, "btnImportarNFe", "Importar XML"},
                                   std::tuple{&btnHistoricoPrecos, "btnHistoricoPrecos", "Histórico de Preços"},
-                                  std::tuple{&btnHistoricoEntradas, "btnHistoricoEntradas", "Histórico de Entradas"}}) {
-        *b = botao(*this, PnBotoes, nome, texto, 1, yBotao, 106, nullptr);
+                                  std::tuple{&btnHistoricoEntradas, "btnHistoricoEntradas", "Histórico de Entradas"},
+                                  std::tuple{&btnValidarInconsistencias, "btnValidarInconsistencias",
+                                             "Validar Inconsistências"}}) {
+        *b = botao(*this, PnBotoes, nome, texto, 1, yBotao, 122, nullptr);
         yBotao += 30;
     }
     btnImportarNFe->OnClick = [this](ui::TObject* s) { btnImportarNFeClick(s); };
     btnHistoricoPrecos->OnClick = [this](ui::TObject*) { DM().MostrarHistoricoPrecos(); };
     btnHistoricoEntradas->OnClick = [this](ui::TObject*) { DM().MostrarHistoricoEntradas(); };
+    // The NCM validity check comes with the NCM tools.
+    btnValidarInconsistencias->OnClick = [](ui::TObject*) {
+        ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK);
+    };
+    Movimentodoestoque1 = new ui::TMenuItem(this);
+    Movimentodoestoque1->SetName("Movimentodoestoque1");
+    Movimentodoestoque1->SetCaption("&Movimento do estoque...");
+    Movimentodoestoque1->OnClick = [this](ui::TObject* s) { Movimentodoestoque1Click(s); };
+    MenuRelatorios->Items().Add(Movimentodoestoque1);
 
     ui::TScrollBox* adicionais = pagina(*this, TSDadosAdicionais, "TSDadosAdicionais", "&2 Dados adicionais");
     campo(*this, adicionais, DSLocal, "edUltimaCompra", "Última compra", "DATAULTCOMPRA", 8, 8, 90, true);
@@ -447,6 +461,11 @@ void TFormProdutos::BitBtn1Click(ui::TObject*) {
     const int n = rtl::StrToIntDef(rtl::Trim(dias), 0);
     DM().CalcularMediaVendas(n);
     lbMediaVendas->SetCaption(rtl::Format("Média diária de vendas (últimos %d dias)", {n}));
+}
+
+void TFormProdutos::Movimentodoestoque1Click(ui::TObject*) {
+    if (!ItemMenuPrincipalVisivel("Movimentodeestoque1")) throw rtl::Exception(MsgSemPermissao);
+    DM().MostrarMovimentoEstoque();
 }
 
 void TFormProdutos::BtCarregarFotoClick(ui::TObject*) {

@@ -12,6 +12,7 @@ class TDBGrid;
 class TDBImage;
 class TDBRadioGroup;
 class TLabel;
+class TMenuItem;
 class TTabSheet;
 }  // namespace ui
 
@@ -54,7 +55,10 @@ public:
     ui::TButton *BtNovaPromocao = nullptr, *BtCarregarFoto = nullptr, *BtLimparFoto = nullptr,
                 *btnDetalharCustoRep = nullptr, *btnListarFornecedores = nullptr;
     // Side panel.
-    ui::TButton *btnImportarNFe = nullptr, *btnHistoricoPrecos = nullptr, *btnHistoricoEntradas = nullptr;
+    ui::TButton *btnImportarNFe = nullptr, *btnHistoricoPrecos = nullptr, *btnHistoricoEntradas = nullptr,
+                *btnValidarInconsistencias = nullptr;
+    // "&Movimento do estoque..." of the reports menu.
+    ui::TMenuItem* Movimentodoestoque1 = nullptr;
 
     TDMCadastro* CriarDM() override;
     void FormCreate(ui::TObject* Sender) override;
@@ -66,6 +70,8 @@ public:
     void BtCarregarFotoClick(ui::TObject* Sender);
     // "Calcular" of the sales average: the days asked, the average shown.
     void BitBtn1Click(ui::TObject* Sender);
+    // Only for users whose main menu offers the stock-movement report.
+    void Movimentodoestoque1Click(ui::TObject* Sender);
 
     // "Importar XML": the files chosen, the section and supplier asked, each
     // file imported; an error asks whether to go on with the next.

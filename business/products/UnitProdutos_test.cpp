@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <functional>
+#include <cstdlib>
 
 #include "business/products/ProdutosDados.h"
 #include "business/products/ServicosProdutos.h"
@@ -18,6 +20,9 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/UiTest.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Jpeg.h"
+#include "business/products/ProdutosModuloTeste.h"
 #include "registers/CadastrosProdutoForm.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -38,6 +43,140 @@ void Digitar(ui::TDBEdit* e, ui::TWinControl* proximo, const std::string& texto)
 }
 
 class FormProdutos : public teste::TesteProdutos {};
+
+// The register as a user meets it: opened from the main menu, a product
+// typed into its pages with unit, section, tax rule, supplier, costs
+// 100/10/5/2/7 and expenses 10 + 2, the cash price from a margin, both price
+// tables, a box of 12, a promotion and a 3000 x 2000 photo; saved with its
+// audit row; stock from scripted movements shown by the window; a user who
+// does not see costs reads "*****". Screenshots of each page when Foto is given.
+void CriarProdutoPelaJanela(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogs, const std::string& pasta,
+                            const std::function<void(TFormProdutos&, const std::string&)>& Foto) {
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    TDMProdutos* modulo = nullptr;
+    RegistrarTela("ProdutosServios1",
+                  TTela{&typeid(TFormProdutos), [&](ui::TComponent* dono) -> ui::TCustomForm* {
+                            modulo = ui::New<TDMProdutos>(nullptr, false, false, false);
+                            modulo->SetBancoDados(&bd);
+                            return ui::New<TFormProdutos>(dono, modulo, true);
+                        }, {}});
+    menu->Item("ProdutosServios1")->Click();
+    auto* f = ui::Screen().FindForm<TFormProdutos>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(modulo, nullptr);
+    TDMProdutos& dm = *modulo;
+    ui::Application().ProcessMessages();
+    f->BtNovo->Click();
+    Digitar(f->edDescricao, f->edUnidade, "FURADEIRA DE IMPACTO");
+    Digitar(f->edUnidade, f->edSecao, "UN");
+    Digitar(f->edSecao, f->edTributacao, "5");
+    Digitar(f->edTributacao, f->edFornecedor, "1");
+    Digitar(f->edFornecedor, f->edPCompra, "7001");
+    for (auto [e, texto] : {std::pair{f->edPCompra, "100"}, {f->edImpostos, "10"}, {f->edFrete, "5"},
+                            {f->edOutros, "2"}, {f->edDesconto, "7"}, {f->edDespOperacionais, "10"},
+                            {f->edOutrasDespesas, "2"}})
+        Digitar(e, f->edDescricao, texto);
+    EXPECT_EQ(f->edPCustoR->Text(), "110,00");
+    EXPECT_EQ(f->edPCustoG->Text(), "125,00");
+    dm.CalcularPrecoVista(60);   // the cash price's calculator: a 60 % margin over 125
+    EXPECT_EQ(f->edPVista->Text(), "200");
+    // Both price tables, the second from its own margin.
+    dm.TabelaDetalhe.First();
+    dm.TabelaDetalhe.Edit();
+    dm.TabelaDetalhe.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(180));
+    dm.TabelaDetalhe.Post();
+    dm.TabelaDetalhe.Next();
+    dm.CalcularPrecoTabela(40);
+    dm.TabelaDetalhe.Post();
+    // A reference of its own.
+    dm.TBReferencias.Append();
+    dm.TBReferencias.FieldByName("REFERENCIA")->SetAsString("REF-FURA");
+    dm.TBReferencias.Post();
+    // A box of 12 in the units grid.
+    f->PCEdicao->SetActivePage(f->TSDadosAdicionais);
+    dm.dstUnidades.Append();
+    dm.dstUnidades.FieldByName("UNIDADE")->SetAsString("CX");
+    dm.dstUnidades.Post();
+    EXPECT_EQ(dm.dstUnidades.FieldByName("FATOR_UNIDADE")->AsFloat(), 12);
+    // A promotion of 10 %.
+    f->PCEdicao->SetActivePage(f->TSPromocao);
+    f->BtNovaPromocao->Click();
+    dm.dstPromocao.FieldByName("PROMG")->SetAsFloat(10);
+    dm.dstPromocao.Post();
+    // The photo, from a file.
+    f->PCEdicao->SetActivePage(f->TSFotos);
+    const std::string arquivo = pasta + "/foto-grande.jpg";
+    rtl::WriteFileBytes(arquivo, ui::GravarJPEG(ui::TBitmap(3000, 2000), 70));
+    dialogs.ExpectFile(ui::TDialogKind::OpenFile, {arquivo});
+    f->BtCarregarFoto->Click();
+    if (Foto) Foto(*f, "FormProdutos_Novo");
+    f->BtGravar->SetFocus();
+    f->BtGravar->Click();
+    ASSERT_FALSE(dm.EmEdicao());
+    const std::string c = dm.TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    const std::string onde = " where CODIGO = '" + c + "'";
+    EXPECT_EQ(Valor(bd, "select UNIDADE || '/' || SECAO || '/' || FORNECEDOR_CUSTO || '/' || cast(PCUSTOR as integer) "
+                        "|| '/' || cast(PCUSTOG as integer) || '/' || cast(PVISTA as integer) from PRODUTOS" + onde),
+              "UN/5/7001/110/125/200");
+    EXPECT_EQ(Valor(bd, "select TRIB_SAIDA from PRODUTOS_TRIBUTACOES where PRODUTO = '" + c + "'"), "1");
+    EXPECT_EQ(Valor(bd, "select list(cast(VALOR as integer), ';') from (select VALOR from PRODUTOS_PRECOS where "
+                        "PRODUTO = '" + c + "' order by PRECO)"),
+              "180;175");
+    EXPECT_EQ(Valor(bd, "select FATOR_UNIDADE from PRODUTOS_UNIDADES where PRODUTO = '" + c + "'"), "12");
+    EXPECT_EQ(Valor(bd, "select PROMG from PRODUTOS_PROMOCAO" + onde), "10");
+    EXPECT_EQ(Valor(bd, "select count(*) from LOG_TABELAS where TABELA = 'PRODUTOS' and CHAVE = '" + c + "'"), "1");
+    // The stored photo, read by the system's JPEG tool: 960 x 640.
+    const std::string foto = Valor(bd, "select I.IMAGEM from IMAGEM I join FOTO_PRODUTO F on F.IMAGEM_ID = I.ID "
+                                       "where F.PRODUTO = '" + c + "'");
+    const std::string gravada = pasta + "/gravada.jpg";
+    rtl::WriteFileBytes(gravada, foto);
+    const std::string saida = pasta + "/gravada.pnm";
+    ASSERT_EQ(std::system(("djpeg -pnm -outfile '" + saida + "' '" + gravada + "'").c_str()), 0);
+    const std::string pnm = rtl::ReadFileBytes(saida).substr(0, 16);
+    EXPECT_EQ(pnm.substr(0, pnm.find('\n', 3) + 1), "P6\n960 640\n") << pnm;
+    // Scripted movements: a count of 2 boxes, then a sale of 5 units.
+    Executar(bd, {"insert into AJUSTE (NUMERO, DATA) values (90101, current_date)",
+                  "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
+                  "values (90101, 1, '" + c + "', 'CX', 12, 0, 2)",
+                  "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (90101, 'V', current_date, "
+                  "1, 1)",
+                  "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (90101, 1, '" +
+                      c + "', 5, 'UN', 1)"});
+    dm.Atualizar();
+    f->PCEdicao->SetActivePage(f->TSPrincipal);
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(f->edEstoque->Text(), "19");
+    // What other modules read under older names.
+    EXPECT_EQ(Valor(bd, "select PRIMREF || '/' || cast(ESTOQUE as integer) || '/' || FORNECEDOR from PRODUTOS" + onde),
+              "REF-FURA/19/7001");
+    if (Foto) Foto(*f, "FormProdutos_Gravado");
+    // A user without the right to see costs.
+    const TUsuario antes = Usuario;
+    Usuario.Master = 0;
+    Usuario.VerPCusto = false;
+    for (TDMProdutos* p : TDMProdutos::Abertos()) p->ConfigurarFormatosCusto();
+    dm.Atualizar();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(f->edPCustoR->Text(), "*****");
+    EXPECT_EQ(f->edPCompra->Text(), "*****");
+    EXPECT_EQ(f->edPVista->Text(), "200");
+    if (Foto) Foto(*f, "FormProdutos_SemCustos");
+    Usuario = antes;
+    Executar(bd, {"delete from ITVENDA where NUMERO = 90101", "delete from VENDAS where NUMERO = 90101",
+                  "delete from ITAJUSTE where NUMERO = 90101", "delete from AJUSTE where NUMERO = 90101"});
+    f->Close();
+    ui::Application().ProcessMessages();
+    ui::Free(principal);
+    LimparRegistrosMenu();
+}
+
+TEST_F(FormProdutos, AUserCreatesAProductFromTheMenu) {
+    CriarProdutoPelaJanela(*bd, *dialogs, pastas->raiz, nullptr);
+}
 
 TEST_F(FormProdutos, TheWindowCreatesAProductTypedIntoItsPages) {
     auto dm = teste::NovoModulo<TDMProdutos>(*bd);
@@ -93,10 +232,41 @@ TEST_F(FormProdutos, CodeBoxesOpenTheirRegistersAndTheSalesAverageAsksTheDays) {
     EXPECT_TRUE(dm->QyMedia.Active());
     dialogs->ExpectInput("quantidade de dias para média", std::string("0"));
     EXPECT_THROW(f->BitBtn1->Click(), rtl::Exception);
+    // Not yet in this version: the NCM check and the stock-movement report
+    // (offered only by the menu; a user who does not see costs needs a
+    // supervisor first).
+    dialogs->ExpectMessage(MsgTelaIndisponivel, ui::mrOk, ui::mtInformation);
+    f->btnValidarInconsistencias->Click();
+    Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                   "FORNECEDOR_CUSTO) values ('MOV-1', 'COM MOVIMENTO', 1, 'UN', 1, 7001) matching (CODIGO)"});
+    ASSERT_TRUE(dm->Localizar("CODIGO", "MOV-1"));
+    dialogs->ExpectMessage(MsgTelaIndisponivel, ui::mrOk, ui::mtInformation);
+    f->Movimentodoestoque1->Click();
+    Usuario.Master = 0;
+    Usuario.VerPCusto = false;
+    std::string pedido;
+    dm->Autorizacao = [&](const std::string& descricao, const std::string&, TUsuario&) {
+        pedido = descricao;
+        return 0;
+    };
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    f->Movimentodoestoque1->Click();
+    EXPECT_NE(pedido.find("Emissão do relatório de movimento do estoque do produto"), std::string::npos) << pedido;
+    Usuario.Master = 1;
     ui::Free(secoes);
     ui::Free(f);
     ui::Free(principal);
     LimparRegistrosMenu();
+    // Without the menu's item the report is refused.
+    auto* semMenu = ui::New<TFormProdutos>(nullptr, dm.get(), false);
+    semMenu->Show();
+    try {
+        semMenu->Movimentodoestoque1->Click();
+        ADD_FAILURE() << "no menu";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Usuário sem permissão para esta operação");
+    }
+    ui::Free(semMenu);
 }
 
 TEST_F(FormProdutos, TheMenuOffersTheWindowOnceTheProductsAreRegistered) {
@@ -114,7 +284,8 @@ TEST_F(FormProdutos, TheMenuOffersTheWindowOnceTheProductsAreRegistered) {
 // "Importar XML": each file chosen is imported with the section and
 // supplier typed; a file that fails asks whether to go on.
 TEST_F(FormProdutos, TheXmlImportImportsEachFileAndAsksAfterAnError) {
-    Executar(*bd, {"delete from PRODUTOS where CODIGO = 'XF-1'"});
+    // The fixture's tax rules were typed with their codes; the import numbers its own.
+    Executar(*bd, {"delete from PRODUTOS where CODIGO = 'XF-1'", "set generator GEN_TRIBUTACOES_CODIGO to 2000"});
     const std::string bom = pastas->raiz + "/bom.xml", ruim = pastas->raiz + "/ruim.xml";
     rtl::WriteFileBytes(bom, "<produtos><item><prod><cProd>XF-1</cProd><xProd>DO ARQUIVO</xProd><uCom>UN</uCom>"
                              "<vUnTrib>3.25</vUnTrib></prod></item></produtos>");
@@ -144,12 +315,8 @@ class FormProdutosJanela : public ui::qt::QtUiTest {};
 
 // The register as a real window with a product shown (screenshot kept).
 TEST_F(FormProdutosJanela, Screenshot) {
-    teste::TPastasTemporarias pastas;
-    db::TIBDatabase& bd = teste::BaseVariantes();
-    teste::ReferenciasProdutos(bd);
-    TUsuario antes = Usuario;
-    Usuario.Codigo = 1;
-    Usuario.Master = 1;
+    teste::TAmbienteProdutos ambiente;
+    db::TIBDatabase& bd = ambiente.bd;
     Executar(bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                   "FORNECEDOR_CUSTO, PCOMPRA, PVISTA) values ('JAN-1', 'PRODUTO NA JANELA', 5, 'PC', 1, 7001, 10, 15) "
                   "matching (CODIGO)"});
@@ -165,7 +332,18 @@ TEST_F(FormProdutosJanela, Screenshot) {
     for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     ui::Free(f);
     ui::Free(dm);
-    Usuario = antes;
+}
+
+// The same user's work in a real window, each page kept as a screenshot.
+TEST_F(FormProdutosJanela, AUserCreatesAProductFromTheMenu) {
+    teste::TAmbienteProdutos ambiente;
+    db::TIBDatabase& bd = ambiente.bd;
+    CriarProdutoPelaJanela(bd, *dialogs, ambiente.pastas.raiz, [](TFormProdutos& f, const std::string& nome) {
+        ui::Application().ProcessMessages();
+        const std::string arquivo = OutputDir() + "/" + nome + ".png";
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, arquivo));
+        for (const std::string& falha : ui::qt::CheckLayout(f)) ADD_FAILURE() << falha;
+    });
 }
 #endif
 
