@@ -17,6 +17,8 @@
 
 namespace quarv {
 
+const char* const kNomePessoaPagamento = "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :CODIGO";
+
 using db::TDataSetState;
 
 namespace {
@@ -31,7 +33,6 @@ T& moduloPesquisa(T*& modulo, db::TIBDatabase* bd) {
 }
 
 const char* kNomeForma = "select DESCRICAO from FORMA_PAGAMENTO where CODIGO = :CODIGO";
-const char* kNomePessoa = "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :CODIGO";
 const char* kNomeCentroCusto = "select DESCRICAO from CENTRO_CUSTO where CODIGO = :CODIGO";
 
 }  // namespace
@@ -157,11 +158,11 @@ void TDMVendas::ligarPesquisasPagamento() {
         Atribuir(f, nomeDoCodigo("select NUMERO from CONTAS where CODIGO = :CODIGO", AVista("CONTA")));
     };
     AVista("RESPONSAVEL").OnChange = [this](db::TField& f) {
-        const rtl::Variant nome = nomeDoCodigo(kNomePessoa, f);
+        const rtl::Variant nome = nomeDoCodigo(kNomePessoaPagamento, f);
         if (!nome.IsNull() || f.IsNull()) Atribuir(AVista("NOME_RESPONSAVEL"), nome);
     };
     AVista("NOME_RESPONSAVEL").OnChange = [this](db::TField& f) {
-        nomeDigitado(f, AVista("RESPONSAVEL"), pesqFuncionarios(), "CODIGO", "NOME_RAZAOSOCIAL", kNomePessoa);
+        nomeDigitado(f, AVista("RESPONSAVEL"), pesqFuncionarios(), "CODIGO", "NOME_RAZAOSOCIAL", kNomePessoaPagamento);
     };
     AVista("CENTRO_CUSTO").OnValidate = [this](db::TField& f) { validarCentroCusto(f, AVista("DESCRICAO_CCUSTO")); };
     AVista("DESCRICAO_CCUSTO").OnChange = [this](db::TField& f) {
@@ -172,7 +173,7 @@ void TDMVendas::ligarPesquisasPagamento() {
         nomeDigitado(f, Parc("FORMA_PAGAMENTO"), pesqFormas(false), "CODIGO", "DESCRICAO", kNomeForma);
     };
     Parc("NOME_DESTINATARIO").OnChange = [this](db::TField& f) {
-        nomeDigitado(f, Parc("PESSOA"), pesqPessoas(), "CODIGO", "NOME_RAZAOSOCIAL", kNomePessoa);
+        nomeDigitado(f, Parc("PESSOA"), pesqPessoas(), "CODIGO", "NOME_RAZAOSOCIAL", kNomePessoaPagamento);
     };
     Parc("CENTRO_CUSTO").OnValidate = [this](db::TField& f) { validarCentroCusto(f, Parc("DESCRICAO_CCUSTO")); };
     Parc("DESCRICAO_CCUSTO").OnChange = [this](db::TField& f) {
