@@ -14,6 +14,8 @@
 #include "registers/CentroCustoDados.h"
 #include "registers/FuncionariosDados.h"
 #include "registers/ContatosDados.h"
+#include "registers/DespesaDados.h"
+#include "registers/GrupoDados.h"
 
 namespace quarv {
 
@@ -168,6 +170,20 @@ void TDMVendas::ligarPesquisasPagamento() {
     AVista("DESCRICAO_CCUSTO").OnChange = [this](db::TField& f) {
         nomeDigitado(f, AVista("CENTRO_CUSTO"), pesqCentrosCusto(), "CODIGO", "DESCRICAO", kNomeCentroCusto);
     };
+    // The classification of both kinds of row: a revenue gives its group, a
+    // group its cost centre (when they have one).
+    for (db::TIBDataSet* ds : {&TBPCVenda, &dstAVista}) {
+        ds->FieldByName("RECEITA")->OnChange = [this, ds](db::TField& f) {
+            const std::string grupo = TDMDespesa::GrupoDaDespesa(rtl::Trim(f.AsString()), FBancoDados);
+            if (!grupo.empty() && grupo != rtl::Trim(ds->FieldByName("GRUPO")->AsString()))
+                ds->FieldByName("GRUPO")->SetAsString(grupo);
+        };
+        ds->FieldByName("GRUPO")->OnChange = [this, ds](db::TField& f) {
+            const std::string centro = TDMGrupo::CentroCustoDoGrupo(rtl::Trim(f.AsString()), FBancoDados);
+            if (!centro.empty() && centro != rtl::Trim(ds->FieldByName("CENTRO_CUSTO")->AsString()))
+                ds->FieldByName("CENTRO_CUSTO")->SetAsString(centro);
+        };
+    }
     // Instalments.
     Parc("DESCRICAO_FORMA").OnChange = [this](db::TField& f) {
         nomeDigitado(f, Parc("FORMA_PAGAMENTO"), pesqFormas(false), "CODIGO", "DESCRICAO", kNomeForma);
