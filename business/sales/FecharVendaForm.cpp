@@ -245,6 +245,12 @@ void TFormFecharVenda::montar() {
                        {"RESPONSAVEL", 80}, {"NOME_RESPONSAVEL", 140}, {"NUMERO_AUTORIZACAO", 90}},
                       8, 134, 650, 248);
     grdAVista->SetReadOnly(true);
+    // A double click edits the row (its payment method takes the focus).
+    grdAVista->OnDblClick = [this](ui::TObject*) {
+        dm_.EditarPagamentoAVista();
+        AtualizarEstado();
+        if (db::InEditModes(dm_.dstAVista.State()) && frmFormaAVista->edCodigo->CanFocus()) frmFormaAVista->SetFocus();
+    };
     btnConfirmar = botaoFechar(this, tsAVista, "btnConfirmar", "Confirmar", 666, 134, 100, [this] { btnConfirmarClick(); });
     btnCancelarAlteracoes = botaoFechar(this, tsAVista, "btnCancelarAlteracoes", "Cancelar alterações", 666, 164, 100, [this] {
         dm_.CancelarPagamentoAVista();
@@ -339,6 +345,11 @@ void TFormFecharVenda::montar() {
     tsAPrazo->SetTabVisible(dm_.FTipoPagamento == 1 || dm_.FTipoPagamento == 2);
     tsAVista->SetTabVisible(dm_.FTipoPagamento == 0 || entrada);
     pcPagamentos->SetActivePage(tsAVista->TabVisible() ? tsAVista : tsAPrazo);
+    // The first focus: the cash payment method (or its value), else the term's.
+    SetActiveControl(tsAVista->TabVisible()
+                         ? (PagamentosEditaveis() ? static_cast<ui::TWinControl*>(frmFormaAVista->edCodigo)
+                                                      : static_cast<ui::TWinControl*>(edValorAVista))
+                         : static_cast<ui::TWinControl*>(frmFormaAPrazo->edCodigo));
     // The default term payment method: the pre-sale's, the client's, the company's.
     int forma = dm_.Cab("PV_FORMAPAGTO").AsInteger();
     if (forma <= 0) forma = dm_.LerCliente(dm_.Cab("CLIENTE").AsInteger()).PadFormaPag;

@@ -627,6 +627,9 @@ private:
     std::unique_ptr<TParametros> FParametrosTemporarios;
 };
 
+// The name of a person by code (":CODIGO"), as the payment rows show it.
+extern const char* const kNomePessoaPagamento;
+
 // The sale modules alive now (the main window and the lock read them).
 const std::vector<TDMVendas*>& ModulosVendas();
 // The sale form, registered by the sale screens: opened modally on the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "business/sales/FecharVendaForm.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/UnitPesquisar.h"
 #include "framework/filtroPedido.h"
@@ -82,6 +83,9 @@ void FormVendas::VenderAPrazoEExcluir(const TFotos& fotos) {
         f.btnAtualizarParcelas->Click();
         EXPECT_EQ(Cab("TOTAL_APRAZO").AsCurrency(), Currency(27));
         EXPECT_EQ(f.edTotalAPrazo->Font().Color, ui::clGreen);
+        dm->TBPCVenda.Last();
+        EXPECT_EQ(dm->Parc("NOME_DESTINATARIO").AsString(), "CLIENTE CARLOS") << "a new instalment shows its payee";
+        dm->TBPCVenda.First();
         // F5 on the payee of an instalment: the people search.
         f.grdParcelas->SetSelectedField(dm->TBPCVenda.FieldByName("NOME_DESTINATARIO"));
         VendasTeste::dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& p) {
@@ -182,6 +186,17 @@ TEST_F(FormVendas, ACashSaleClosesInTheClosingWindow) {
         EXPECT_FALSE(f.tsAPrazo->TabVisible()) << "a cash term has no instalments";
         EXPECT_EQ(dm->AVista("VALOR_RECEBIDO").AsCurrency(), Currency(100));
         EXPECT_TRUE(f.btnConfirmar->Enabled());
+        EXPECT_EQ(f.ActiveControl(), static_cast<ui::TWinControl*>(f.frmFormaAVista->edCodigo)) << "the first focus";
+        // The payment method through its frame's search (F5).
+        VendasTeste::dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& p) {
+            auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+            pesquisa.Pesquisar();
+            ASSERT_TRUE(pesquisa.QyPesquisa().Locate("CODIGO", rtl::Variant(10)));
+            pesquisa.BtnOKClick();
+        });
+        f.frmFormaAVista->btnPesquisar->Click();
+        EXPECT_EQ(f.frmFormaAVista->edNome->Text(), "CARTAO");
+        dm->AVista("FORMA_PAGAMENTO").SetAsInteger(1);
         dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(120));
         f.btnConfirmar->Click();
         EXPECT_EQ(Cab("TOTAL_TROCO").AsCurrency(), Currency(20)) << "change in cash";

@@ -274,7 +274,10 @@ void TDMVendas::parcNovo(db::TDataSet& d) {
     Atribuir(*d.FieldByName("RECEITA"), FConfig.ReceitaPrazo);
     const std::string& grupo = FConfig.GrupoPrazo;
     Atribuir(*d.FieldByName("GRUPO"), grupo.empty() ? rtl::Variant() : rtl::Variant(grupo));
-    if (Cab("CLIENTE").AsInteger() > 0) Atribuir(*d.FieldByName("PESSOA"), Cab("CLIENTE").AsInteger());
+    if (Cab("CLIENTE").AsInteger() > 0) {
+        Atribuir(*d.FieldByName("PESSOA"), Cab("CLIENTE").AsInteger());
+        Atribuir(*d.FieldByName("NOME_DESTINATARIO"), nomeDoCodigo(kNomePessoaPagamento, *d.FieldByName("PESSOA")));
+    }
     FValorParcelaAnterior = FPromocionalParcelaAnterior = Currency();
 }
 

@@ -14,8 +14,12 @@
 #include "registers/CentroCustoDados.h"
 #include "registers/FuncionariosDados.h"
 #include "registers/ContatosDados.h"
+#include "registers/DespesaDados.h"
+#include "registers/GrupoDados.h"
 
 namespace quarv {
+
+const char* const kNomePessoaPagamento = "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :CODIGO";
 
 using db::TDataSetState;
 
@@ -31,7 +35,6 @@ T& moduloPesquisa(T*& modulo, db::TIBDatabase* bd) {
 }
 
 const char* kNomeForma = "select DESCRICAO from FORMA_PAGAMENTO where CODIGO = :CODIGO";
-const char* kNomePessoa = "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :CODIGO";
 const char* kNomeCentroCusto = "select DESCRICAO from CENTRO_CUSTO where CODIGO = :CODIGO";
 
 }  // namespace
@@ -157,22 +160,36 @@ void TDMVendas::ligarPesquisasPagamento() {
         Atribuir(f, nomeDoCodigo("select NUMERO from CONTAS where CODIGO = :CODIGO", AVista("CONTA")));
     };
     AVista("RESPONSAVEL").OnChange = [this](db::TField& f) {
-        const rtl::Variant nome = nomeDoCodigo(kNomePessoa, f);
+        const rtl::Variant nome = nomeDoCodigo(kNomePessoaPagamento, f);
         if (!nome.IsNull() || f.IsNull()) Atribuir(AVista("NOME_RESPONSAVEL"), nome);
     };
     AVista("NOME_RESPONSAVEL").OnChange = [this](db::TField& f) {
-        nomeDigitado(f, AVista("RESPONSAVEL"), pesqFuncionarios(), "CODIGO", "NOME_RAZAOSOCIAL", kNomePessoa);
+        nomeDigitado(f, AVista("RESPONSAVEL"), pesqFuncionarios(), "CODIGO", "NOME_RAZAOSOCIAL", kNomePessoaPagamento);
     };
     AVista("CENTRO_CUSTO").OnValidate = [this](db::TField& f) { validarCentroCusto(f, AVista("DESCRICAO_CCUSTO")); };
     AVista("DESCRICAO_CCUSTO").OnChange = [this](db::TField& f) {
         nomeDigitado(f, AVista("CENTRO_CUSTO"), pesqCentrosCusto(), "CODIGO", "DESCRICAO", kNomeCentroCusto);
     };
+    // The classification of both kinds of row: a revenue gives its group, a
+    // group its cost centre (when they have one).
+    for (db::TIBDataSet* ds : {&TBPCVenda, &dstAVista}) {
+        ds->FieldByName("RECEITA")->OnChange = [this, ds](db::TField& f) {
+            const std::string grupo = TDMDespesa::GrupoDaDespesa(rtl::Trim(f.AsString()), FBancoDados);
+            if (!grupo.empty() && grupo != rtl::Trim(ds->FieldByName("GRUPO")->AsString()))
+                ds->FieldByName("GRUPO")->SetAsString(grupo);
+        };
+        ds->FieldByName("GRUPO")->OnChange = [this, ds](db::TField& f) {
+            const std::string centro = TDMGrupo::CentroCustoDoGrupo(rtl::Trim(f.AsString()), FBancoDados);
+            if (!centro.empty() && centro != rtl::Trim(ds->FieldByName("CENTRO_CUSTO")->AsString()))
+                ds->FieldByName("CENTRO_CUSTO")->SetAsString(centro);
+        };
+    }
     // Instalments.
     Parc("DESCRICAO_FORMA").OnChange = [this](db::TField& f) {
         nomeDigitado(f, Parc("FORMA_PAGAMENTO"), pesqFormas(false), "CODIGO", "DESCRICAO", kNomeForma);
     };
     Parc("NOME_DESTINATARIO").OnChange = [this](db::TField& f) {
-        nomeDigitado(f, Parc("PESSOA"), pesqPessoas(), "CODIGO", "NOME_RAZAOSOCIAL", kNomePessoa);
+        nomeDigitado(f, Parc("PESSOA"), pesqPessoas(), "CODIGO", "NOME_RAZAOSOCIAL", kNomePessoaPagamento);
     };
     Parc("CENTRO_CUSTO").OnValidate = [this](db::TField& f) { validarCentroCusto(f, Parc("DESCRICAO_CCUSTO")); };
     Parc("DESCRICAO_CCUSTO").OnChange = [this](db::TField& f) {

@@ -26,6 +26,8 @@ protected:
                 "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) values "
                 "(12, 'PIX LOJA', 1, 0, 501, '17') matching (CODIGO)",
                 "update or insert into CENTRO_CUSTO (CODIGO, DESCRICAO) values ('LOJA', 'LOJA CENTRO') matching (CODIGO)",
+                "update or insert into GRUPO (GRUPO, CENTRO_CUSTO) values ('VENDAS', 'LOJA') matching (GRUPO)",
+                "update or insert into DESPESA (DESPESA, GRUPO) values ('CARNES', 'VENDAS') matching (DESPESA)",
             });
         }
     }
@@ -110,12 +112,19 @@ TEST_F(PesquisasVenda, TheCashRowSearchesWriteTheirKeysAndTypedNamesFindThem) {
     Escolher("CODIGO", "LOJA");
     dm->PesquisarCentroCustoAVista();
     EXPECT_EQ(AV("DESCRICAO_CCUSTO").AsString(), "LOJA CENTRO");
+    // A revenue brings its group, the group its cost centre.
+    AV("CENTRO_CUSTO").Clear();
+    AV("RECEITA").SetAsString("CARNES");
+    EXPECT_EQ(AV("GRUPO").AsString(), "VENDAS");
+    EXPECT_EQ(AV("CENTRO_CUSTO").AsString(), "LOJA");
+    EXPECT_EQ(AV("DESCRICAO_CCUSTO").AsString(), "LOJA CENTRO");
     dm->dstAVista.Post();
     ASSERT_TRUE(dm->Gravar());
     const std::string n = Cab("NUMERO").AsString();
     EXPECT_EQ(Texto("select FORMA_PAGAMENTO || '/' || CONTA || '/' || RESPONSAVEL || '/' || CENTRO_CUSTO "
                     "from VENDA_AVISTA where NUMERO = " + n),
               "11/99999/102/LOJA");
+    EXPECT_EQ(Texto("select RECEITA || '/' || GRUPO from VENDA_AVISTA where NUMERO = " + n), "CARNES/VENDAS");
 }
 
 TEST_F(PesquisasVenda, InstalmentSearchesAndALockedPaymentSearchNothing) {
