@@ -1,6 +1,8 @@
 #include "framework/CadastrosBasicos.h"
 
 #include "common/UnitDados.h"
+#include "framework/DadosMCadastro.h"
+#include "framework/JanelasCadastro.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBSQL.h"
 
@@ -98,6 +100,47 @@ std::unique_ptr<rtl::TStringList> ListarFiltrando(const std::string& SQL, const 
         },
         [&](db::TIBSQL& q) { itens->Add(q.Fields(0)->AsString()); }, BancoDados);
     return itens;
+}
+
+int SelecionarContaContabil(TDMCadastro& DM, db::TDataSet& Contas) {
+    if (!JanelasCadastro()) return 0;
+    if (Contas.FieldCount() == 0) {
+        const struct {
+            const char* Nome;
+            db::TFieldType Tipo;
+            int Tamanho;
+            const char* Rotulo;
+        } campos[] = {{"CODIGO", db::TFieldType::ftInteger, 0, "Código"},
+                      {"DATA", db::TFieldType::ftDate, 0, "Data"},
+                      {"ANALITICA", db::TFieldType::ftInteger, 0, "Analítica"},
+                      {"NATUREZA", db::TFieldType::ftInteger, 0, "Natureza"},
+                      {"CLASSIFICACAO", db::TFieldType::ftString, 30, "Classificação"},
+                      {"CODIGO_CONTABIL", db::TFieldType::ftInteger, 0, "Código contábil"},
+                      {"DESCRICAO", db::TFieldType::ftString, 120, "Descrição"},
+                      {"GRAU", db::TFieldType::ftInteger, 0, "Grau"}};
+        for (const auto& c : campos) AdicionarCampo(Contas, c.Nome, c.Tipo, c.Tamanho, c.Rotulo);
+        // The chosen row is handed back by its code.
+        Contas.FieldByName("CODIGO")->Tag = 1;
+    }
+    TPedidoPesquisa pedido;
+    pedido.Tabela = &Contas;
+    pedido.SQL =
+        "select CODIGO, DATA, ANALITICA, NATUREZA, CLASSIFICACAO, CODIGO_CONTABIL, DESCRICAO, GRAU from CONTAS "
+        "where coalesce(CLASSIFICACAO, '') <> ''";
+    pedido.CampoInicial = "CLASSIFICACAO";
+    pedido.NomeTela = "Contas contábeis";
+    std::string resultado = pedido.SQL;
+    if (!JanelasCadastro()->Pesquisar(DM, pedido, resultado)) return 0;
+    int codigo = 0;
+    bool achou = false;
+    ConsultarLinhas(
+        resultado, nullptr,
+        [&](db::TIBSQL& q) {
+            if (!achou) codigo = q.Fields(0)->AsInteger();
+            achou = true;
+        },
+        DM.FBancoDados);
+    return codigo;
 }
 
 }  // namespace quarv

@@ -18,6 +18,8 @@ class TIBSQL;
 
 namespace quarv {
 
+class TDMCadastro;
+
 // A persistent field of a register's data set.
 db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::TFieldType Tipo, int Tamanho,
                            const std::string& Rotulo, int Tag = 0, bool Obrigatorio = false);
@@ -39,6 +41,11 @@ void DefinirSQLAtualizacao(db::TIBDataSet& DataSet, const std::string& Tabela,
 // The picture rows (IMAGEM: ID, IMAGEM) of a register's record: Vinculo
 // selects their IDs for the parameter :CODIGO.
 void DefinirImagens(db::TIBDataSet& DataSet, const std::string& Vinculo);
+
+// "Contas contábeis": the search window over the accounts that have a
+// classification, searching by classification; the code of the account
+// chosen, 0 when none. Contas gets the search's fields on first use.
+int SelecionarContaContabil(TDMCadastro& DM, db::TDataSet& Contas);
 
 // Runs a select on a transaction of its own (on the main connection when
 // BancoDados is null): Parametros binds, Linha reads each row.

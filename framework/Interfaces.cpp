@@ -38,6 +38,7 @@ public:
     void AplicarMascarasCusto() override {}   // no product module can be open
     ui::TFrame* CriarFrameFiltroSecao(ui::TComponent*, int*) override { ServicoIndisponivel(kProdutos); }
     void LimparFiltroSecao(ui::TFrame&) override { ServicoIndisponivel(kProdutos); }
+    int PesquisarTributacao(TDMCadastro&) override { ServicoIndisponivel("Tributações"); }
 };
 using TRegistroProdutos = TRegistroServico<IServicosProdutos, TProdutosIndisponiveis>;
 

@@ -30,6 +30,9 @@ public:
     virtual ui::TFrame* CriarFrameFiltroSecao(ui::TComponent* dono, int* secao) = 0;
     // Clears the section frame's choice.
     virtual void LimparFiltroSecao(ui::TFrame& frame) = 0;
+    // The tax rules' search on the connection of dono: the code of the rule
+    // chosen, 0 when none.
+    virtual int PesquisarTributacao(TDMCadastro& dono) = 0;
 };
 
 // Registered by the products subsystem at start-up (null: not available).

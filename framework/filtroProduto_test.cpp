@@ -43,6 +43,7 @@ public:
     void AplicarMascarasCusto() override {}
     ui::TFrame* CriarFrameFiltroSecao(ui::TComponent*, int*) override { return nullptr; }
     void LimparFiltroSecao(ui::TFrame&) override {}
+    int PesquisarTributacao(TDMCadastro&) override { return 0; }
 };
 
 class FiltroProduto : public ui::UiTest {

@@ -16,7 +16,6 @@
 #include "framework/UnitMCadastro.h"
 #include "framework/UnitVisualizaRelatorio.h"
 #include "framework/RelatorioDados.h"
-#include "parametros/CorDialog.h"
 #include "parametros/ParametrosDados.h"
 #include "parametros/PastasNFeDialog.h"
 #include "registers/Cidades.h"
@@ -31,6 +30,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Jpeg.h"
@@ -1558,8 +1558,9 @@ void TFormParametros::AtualizarImagemFundo() {
 }
 
 void TFormParametros::EscolherCorFundo() {
-    ui::TColor cor = CorFundo;
-    if (EscolherCor(cor, this)) SetCorFundo(cor);
+    ui::TColorDialog d;
+    d.Color = CorFundo;
+    if (d.Execute()) SetCorFundo(d.Color);
 }
 
 void TFormParametros::SetCorFundo(ui::TColor Cor) {

@@ -6,7 +6,7 @@
 #include "common/Senhas.h"
 #include "common/TRWallpaper.h"
 #include "framework/UnitSenha.h"
-#include "parametros/CorDialog.h"
+#include "platform/ui/ColorDialog.h"
 #include "parametros/ParametrosDados.h"
 #include "platform/ui/Spin.h"
 #include "platform/rtl/Files.h"
@@ -442,7 +442,7 @@ TEST_F(FormParametros, ImagemDeFundoECor) {
     EXPECT_EQ(form->imgFundo->Style(), trwTile) << "the preview follows the position";
     // The colour: a swatch picked in the dialog; an unreadable text keeps it open.
     dialogs->ExpectModal("dlgCor", [this](ui::TCustomForm& f) {
-        auto& d = static_cast<TdlgCor&>(f);
+        auto& d = static_cast<ui::TColorDialogForm&>(f);
         d.edCor->SetText("nenhuma");
         dialogs->ExpectMessage("Cor inválida: nenhuma", ui::mrOk);
         d.SetModalResult(ui::mrOk);

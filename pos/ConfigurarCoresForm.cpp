@@ -2,9 +2,9 @@
 
 #include "common/Funcoes.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/ColorDialog.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "pos/Controles.h"
 #include "pos/TelaPrinc.h"
@@ -12,12 +12,6 @@
 namespace quarv::pdv {
 
 namespace {
-
-constexpr ui::TColor Basicas[] = {ui::clBlack,  ui::clMaroon, ui::clGreen, ui::clOlive, ui::clNavy,   ui::clPurple,
-                                  ui::clTeal,   ui::clGray,   ui::clSilver, ui::clRed,  ui::clLime,   ui::clYellow,
-                                  ui::clBlue,   ui::clFuchsia, ui::clAqua, ui::clWhite};
-
-int Parte(ui::TColor rgb, int deslocamento) { return (rgb >> deslocamento) & 0xFF; }
 
 // Enter moves to the next control, as everywhere at the counter.
 void EnterProximo(ui::TForm& f) {
@@ -31,79 +25,6 @@ void EnterProximo(ui::TForm& f) {
 }
 
 }  // namespace
-
-// ---- The colour chooser ----------------------------------------------------------
-
-TFSelecionarCor::TFSelecionarCor(ui::TComponent* owner) : ui::TForm(owner) {
-    SetName("FSelecionarCor");
-    SetCaption("Cor");
-    SetBorderStyle(ui::bsDialog);
-    SetPosition(ui::poScreenCenter);
-    SetClientWidth(300);
-    SetClientHeight(230);
-    for (int i = 0; i < 16; ++i) {
-        auto* p = CriarControle<ui::TPanel>(this, this, ("pnCor" + std::to_string(i)).c_str(), 8 + (i % 8) * 36,
-                                            8 + (i / 8) * 36, 32, 32);
-        p->SetBevelOuter(ui::bvLowered);
-        p->ParentBackground = false;
-        p->SetColor(Basicas[i]);
-        p->OnClick = [this, i](ui::TObject*) { SetCor(Basicas[i]); };
-    }
-    const char* rotulos[] = {"Vermelho:", "Verde:", "Azul:"};
-    ui::TSpinEdit** edits[] = {&edVermelho, &edVerde, &edAzul};
-    const char* nomes[] = {"edVermelho", "edVerde", "edAzul"};
-    for (int i = 0; i < 3; ++i) {
-        CriarControle<ui::TLabel>(this, this, (std::string("lbl") + nomes[i]).c_str(), 8, 90 + i * 30, 70, 20,
-                                  rotulos[i]);
-        auto* e = CriarControle<ui::TSpinEdit>(this, this, nomes[i], 80, 86 + i * 30, 70, 24);
-        e->SetMinValue(0);
-        e->SetMaxValue(255);
-        e->OnChange = [this](ui::TObject*) {
-            usarOriginal_ = false;
-            Atualizar();
-        };
-        *edits[i] = e;
-    }
-    pnAmostra = CriarControle<ui::TPanel>(this, this, "pnAmostra", 170, 86, 122, 84);
-    pnAmostra->SetBevelOuter(ui::bvLowered);
-    pnAmostra->ParentBackground = false;
-    btnOk = CriarControle<ui::TButton>(this, this, "btnOk", 136, 196, 75, 25, "OK");
-    btnOk->ModalResult = ui::mrOk;
-    btnOk->SetDefault(true);
-    btnCancelar = CriarControle<ui::TButton>(this, this, "btnCancelar", 217, 196, 75, 25, "Cancelar");
-    btnCancelar->ModalResult = ui::mrCancel;
-    btnCancelar->Cancel = true;
-}
-
-ui::TColor TFSelecionarCor::Cor() const {
-    if (usarOriginal_) return original_;
-    return static_cast<ui::TColor>(edVermelho->Value() | (edVerde->Value() << 8) | (edAzul->Value() << 16));
-}
-
-void TFSelecionarCor::SetCor(ui::TColor cor) {
-    const ui::TColor rgb = ui::ColorToRGB(cor);
-    edVermelho->SetValue(Parte(rgb, 0));
-    edVerde->SetValue(Parte(rgb, 8));
-    edAzul->SetValue(Parte(rgb, 16));
-    // A system colour stays that reference until a part is changed.
-    original_ = cor;
-    usarOriginal_ = true;
-    Atualizar();
-}
-
-void TFSelecionarCor::Atualizar() { pnAmostra->SetColor(Cor()); }
-
-bool SelecionarCor(ui::TColor& cor) {
-    ui::TColor escolhida = cor;
-    auto* seletor = ui::New<TFSelecionarCor>(nullptr);
-    seletor->SetCor(cor);
-    const ui::TModalResult r = ModalELiberar<TFSelecionarCor>(seletor, [&](TFSelecionarCor& f, ui::TModalResult m) {
-        if (m == ui::mrOk) escolhida = f.Cor();
-    });
-    if (r != ui::mrOk) return false;
-    cor = escolhida;
-    return true;
-}
 
 // ---- "Configurar Cores" ---------------------------------------------------------
 
@@ -158,9 +79,10 @@ void TFConfigurarCores::MostrarCores() {
 void TFConfigurarCores::BotaoCorClick(int tag) {
     if (tag < 0 || tag >= QtdCoresEsquema) return;
     ui::TColor& cor = FEsquemaCores.*CamposEsquemaCores[tag].Campo;
-    ui::TColor nova = cor;
-    if (!SelecionarCor(nova)) return;
-    cor = nova;
+    ui::TColorDialog dialogo;
+    dialogo.Color = cor;
+    if (!dialogo.Execute()) return;
+    cor = dialogo.Color;
     MostrarCores();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Configurar Cores": edits the sale screen's colour scheme, one button per
-// colour, with loading and saving of named schemes; and the colour chooser
-// its buttons open.
+// colour (each opens the colour dialog), with loading and saving of named
+// schemes.
 #include <string>
 
 #include "platform/ui/Forms.h"
@@ -11,31 +11,9 @@ namespace ui {
 class TButton;
 class TLabel;
 class TPanel;
-class TSpinEdit;
 }  // namespace ui
 
 namespace quarv::pdv {
-
-// The colour chooser: the basic colours and the red, green and blue parts.
-class TFSelecionarCor : public ui::TForm {
-public:
-    explicit TFSelecionarCor(ui::TComponent* owner = nullptr);
-    ui::TPanel* pnAmostra;
-    ui::TSpinEdit* edVermelho;
-    ui::TSpinEdit* edVerde;
-    ui::TSpinEdit* edAzul;
-    ui::TButton* btnOk;
-    ui::TButton* btnCancelar;
-    ui::TColor Cor() const;
-    void SetCor(ui::TColor cor);
-
-private:
-    void Atualizar();
-    ui::TColor original_ = ui::clBlack;
-    bool usarOriginal_ = false;
-};
-// Opens the chooser on cor; true (with the chosen colour) on OK.
-bool SelecionarCor(ui::TColor& cor);
 
 class TFConfigurarCores : public ui::TForm {
 public:

@@ -160,20 +160,8 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
 void TDMVenda::ValidarAlteracaoPagamentoPIX() {
     if (!cdsPagamento.Active() || P("PIX_SITUACAO").IsNull()) return;
     const int situacao = P("PIX_SITUACAO").AsInteger();
-    const std::string ativa = "Não é possível alterar ou remover o pagamento com cobrança PIX ativa";
-    const std::string confirmada = "Não é possível alterar ou remover o pagamento com cobrança PIX confirmada";
-    // A paid row is refunded first (the money was received).
-    if (situacao == 2) throw rtl::Exception(confirmada);
-    if (situacao != 1) return;
-    std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXPagamento();
-    const std::string txid = rtl::Trim(P("PIX_TXID").AsString());
-    // Without a PSP to ask, the row's own state holds.
-    if (!cfg || txid.empty()) throw rtl::Exception(ativa);
-    TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
-    pix.ConsultarCobrancaPIX(*cfg, txid);
-    const TREZoPIXStatusCobranca s = pix.GetPIX().PSP()->epCob().CobCompleta.status;
-    if (s == TREZoPIXStatusCobranca::stcATIVA) throw rtl::Exception(ativa);
-    if (s == TREZoPIXStatusCobranca::stcCONCLUIDA) throw rtl::Exception(confirmada);
+    std::unique_ptr<TConfiguracaoPIX> cfg = situacao == 1 ? ConfiguracaoPIXPagamento() : nullptr;
+    VerificarCobrancaPIX(situacao, P("PIX_TXID").AsString(), cfg.get(), &BD());
 }
 
 void TDMVenda::CancelarPagamentoPIX() {

@@ -16,6 +16,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/UiTest.h"
 #include "pos/Acesso.h"
+#include "platform/ui/ColorDialog.h"
 #include "pos/ConfigurarCoresForm.h"
 #include "pos/Configuracoes.h"
 #include "pos/Dados.h"
@@ -99,8 +100,8 @@ TEST_F(EsquemasCores, JanelaEditaCarregaESalvaPorNome) {
     EXPECT_EQ(f->Botoes[12]->Tag, 12);
 
     // A colour button opens the chooser over its colour; OK keeps the choice.
-    dialogs->ExpectModal("FSelecionarCor", [](ui::TCustomForm& c) {
-        auto& s = static_cast<TFSelecionarCor&>(c);
+    dialogs->ExpectModal("dlgCor", [](ui::TCustomForm& c) {
+        auto& s = static_cast<ui::TColorDialogForm&>(c);
         EXPECT_EQ(s.edVermelho->Value(), 255);   // clRed, the total's font
         s.edVermelho->SetValue(250);
         s.edVerde->SetValue(251);
@@ -111,9 +112,9 @@ TEST_F(EsquemasCores, JanelaEditaCarregaESalvaPorNome) {
     EXPECT_EQ(f->FEsquemaCores.CorFonteCampoValorTotal, static_cast<ui::TColor>(0x00FCFBFA));
     EXPECT_EQ(f->Amostras[12]->Color(), static_cast<ui::TColor>(0x00FCFBFA));
     // Cancelled: the colour stays.
-    dialogs->ExpectModal("FSelecionarCor", [](ui::TCustomForm& c) {
-        static_cast<TFSelecionarCor&>(c).edAzul->SetValue(0);
-        static_cast<TFSelecionarCor&>(c).btnCancelar->Click();
+    dialogs->ExpectModal("dlgCor", [](ui::TCustomForm& c) {
+        static_cast<ui::TColorDialogForm&>(c).edAzul->SetValue(0);
+        static_cast<ui::TColorDialogForm&>(c).btnCancelar->Click();
     });
     f->Botoes[12]->Click();
     EXPECT_EQ(f->FEsquemaCores.CorFonteCampoValorTotal, static_cast<ui::TColor>(0x00FCFBFA));

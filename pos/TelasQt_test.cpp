@@ -21,6 +21,7 @@
 #include "platform/db/DBClient.h"
 #include "pos/TelaPrinc.h"
 #include "pos/TestePDV.h"
+#include "platform/ui/ColorDialog.h"
 #include "pos/ConfigurarCoresForm.h"
 #include "pos/EsquemaCores.h"
 #include "pos/UnitQrCode.h"
@@ -101,9 +102,9 @@ TEST_F(TelasPDVQt, EsquemaDeCoresJanelaDeCoresECarregando) {
     Verificar(*t, "FTelaPrinc-esquema");
     dialogs->ExpectModal("FConfigurarCores", [this](ui::TCustomForm& f) {
         Verificar(f, "FConfigurarCores");
-        dialogs->ExpectModal("FSelecionarCor", [this](ui::TCustomForm& c) {
-            Verificar(c, "FSelecionarCor");
-            static_cast<TFSelecionarCor&>(c).btnCancelar->Click();
+        dialogs->ExpectModal("dlgCor", [this](ui::TCustomForm& c) {
+            Verificar(c, "dlgCor");
+            static_cast<ui::TColorDialogForm&>(c).btnCancelar->Click();
         });
         static_cast<TFConfigurarCores&>(f).Botoes[0]->Click();
         static_cast<TFConfigurarCores&>(f).btnCancelar->Click();

@@ -16,6 +16,7 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "framework/InterfacesFinanceiro.h"
+#include "framework/InterfacesProdutos.h"
 #include "framework/RelatorioDados.h"
 #include "framework/UnitMDialogo.h"
 #include "platform/db/IBSQL.h"
@@ -1952,7 +1953,9 @@ void TDMContatos::observacaoSituacao(const std::string& Letra) {
 
 void TDMContatos::PesquisarTributacoes() {
     // The tax rules' search belongs to their subsystem.
-    ServicoIndisponivel("Tributações");
+    if (!emEdicao(dstClientes)) return;
+    const int codigo = ServicosProdutos().PesquisarTributacao(*this);
+    if (codigo > 0) dstClientes.FieldByName("PADTRIBUTACAO")->SetAsInteger(codigo);
 }
 
 void TDMContatos::PesquisarClassesCliente() {

@@ -114,6 +114,60 @@ TEST_F(EsquemaTest, AStepMissingBelowTheLastOneRecordedStillRuns) {
     EXPECT_EQ(AtualizarBaseDados(bd), 0);
 }
 
+// The per-item rows of a note follow their item's number. A database made
+// before has references without the update rule; the step remakes them,
+// keeping each one's columns and rule on delete.
+TEST_F(EsquemaTest, NoteItemRowsFollowTheirItemsNumber) {
+    const std::string regras =
+        "select list(trim(C.RDB$RELATION_NAME) || ':' || trim(R.RDB$UPDATE_RULE) || '/' || trim(R.RDB$DELETE_RULE), ' ') "
+        "from (select * from RDB$REF_CONSTRAINTS order by RDB$CONSTRAINT_NAME) R join RDB$RELATION_CONSTRAINTS C on "
+        "(C.RDB$CONSTRAINT_NAME = R.RDB$CONSTRAINT_NAME) join RDB$RELATION_CONSTRAINTS U on (U.RDB$CONSTRAINT_NAME = "
+        "R.RDB$CONST_NAME_UQ) where U.RDB$RELATION_NAME = 'ITENS_NOTAFISCAL'";
+    // A new database holds only notes of the current layout.
+    EXPECT_EQ(umValor("select VALOR from CONFIGURACAO where NOME = 'notasfiscais.dados.versao_atualizada'"), "2.5.0.0");
+    const std::string novas = umValor(regras);
+    for (const char* t : {"ITENSNF_ICMS_MONOFASICO", "ITENSNF_ICMS_UF_DEST", "ITENSNF_IMPORTACAO", "ITENSNF_TRIBUTAVEL",
+                          "ITENSNF_IMPORTACAO_ADICAO", "ITENSNF_EXPORTACAO"})
+        EXPECT_NE(novas.find(std::string(t) + ":CASCADE/CASCADE"), std::string::npos) << t << " in " << novas;
+    // As an older database had them: one without either rule.
+    TIBSQL q(&bd, tr.get());
+    for (const char* sql :
+         {"alter table ITENSNF_TRIBUTAVEL drop constraint FK_ITENSNF_TRIBUTAVEL_ITEM",
+          "alter table ITENSNF_EXPORTACAO drop constraint FK_ITENSNF_EXPORTACAO_ITEM",
+          "alter table ITENSNF_TRIBUTAVEL add constraint FK_ITENSNF_TRIBUTAVEL_ITEM foreign key (ID_NOTAFISCAL, ITEM) "
+          "references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on delete cascade",
+          "alter table ITENSNF_EXPORTACAO add constraint FK_ITENSNF_EXPORTACAO_ITEM foreign key (ID_NOTAFISCAL, "
+          "ITEM_NOTAFISCAL) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM)",
+          "delete from GERAL_ESQUEMA where PASSO = 124"}) {
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+    }
+    tr->Commit();
+    const std::string velhas = umValor(regras);
+    EXPECT_NE(velhas.find("ITENSNF_TRIBUTAVEL:RESTRICT/CASCADE"), std::string::npos) << velhas;
+    tr->Commit();
+    EXPECT_EQ(AtualizarBaseDados(bd), 1);
+    const std::string depois = umValor(regras);
+    EXPECT_NE(depois.find("ITENSNF_TRIBUTAVEL:CASCADE/CASCADE"), std::string::npos) << depois;
+    EXPECT_NE(depois.find("ITENSNF_EXPORTACAO:CASCADE/RESTRICT"), std::string::npos) << depois;
+    EXPECT_EQ(umValor("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME in "
+                      "('FK_ITENSNF_TRIBUTAVEL_ITEM', 'FK_ITENSNF_EXPORTACAO_ITEM')"),
+              "2");
+    // A renumbered item takes its rows along.
+    for (const char* sql :
+         {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO) values (1, 1)",
+          "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) values (1, 3)",
+          "insert into ITENSNF_TRIBUTAVEL (ID_NOTAFISCAL, ITEM, UNIDADE) values (1, 3, 'KG')",
+          "insert into ITENSNF_EXPORTACAO (ID_NOTAFISCAL, ITEM_NOTAFISCAL, ITEM) values (1, 3, 1)",
+          "update ITENS_NOTAFISCAL set ITEM = 2 where ID_NOTAFISCAL = 1 and ITEM = 3"}) {
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+    }
+    EXPECT_EQ(umValor("select ITEM || UNIDADE from ITENSNF_TRIBUTAVEL where ID_NOTAFISCAL = 1"), "2KG");
+    EXPECT_EQ(umValor("select ITEM_NOTAFISCAL from ITENSNF_EXPORTACAO where ID_NOTAFISCAL = 1"), "2");
+    tr->Rollback();
+}
+
 TEST(Esquema, EmptyDatabaseIsBroughtUpStepByStep) {
     TIBDatabase bd;
     test::CreateTestDatabase(bd, "vazio.fdb");

@@ -8,12 +8,15 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/DadosMCadastroQUARV.h"
+#include "framework/Interfaces.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/PessoasDados.h"
 
 namespace quarv {
 
@@ -552,8 +555,52 @@ void TDMPagar::DefinirContaPagamento(int Conta) {
 
 int TDMPagar::ContaPagamento() { return TabelaDetalhe.FieldByName("CONTA")->AsInteger(); }
 
-void TDMPagar::PagarComPIX() { throw rtl::Exception("Pagamento com PIX não disponível nesta versão"); }
+namespace {
+std::function<void(const TPagamentoPIX&)>& janelaPagamentoPIX() {
+    static std::function<void(const TPagamentoPIX&)> f;
+    return f;
+}
+std::function<void(const TReciboPagamento&)>& impressaoReciboPagamento() {
+    static std::function<void(const TReciboPagamento&)> f;
+    return f;
+}
+}  // namespace
 
-void TDMPagar::ImprimirRecibo() { throw rtl::Exception("Recibo de pagamento não disponível nesta versão"); }
+void RegistrarPagamentoPIX(std::function<void(const TPagamentoPIX&)> Janela) { janelaPagamentoPIX() = std::move(Janela); }
+
+void RegistrarReciboPagamento(std::function<void(const TReciboPagamento&)> Impressao) {
+    impressaoReciboPagamento() = std::move(Impressao);
+}
+
+void TDMPagar::PagarComPIX() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    if (!janelaPagamentoPIX()) ServicoIndisponivel("Pagamento com PIX");
+    TPagamentoPIX p;
+    db::TField* credor = TabelaPrincipal.FieldByName("FORNECEDOR");
+    if (!credor->IsNull())
+        for (const std::string& chave :
+             rtl::SplitString(TDMPessoas::ChavesPIXPessoa(credor->AsInteger(), FBancoDados), ";"))
+            if (!chave.empty()) p.Chaves.push_back(chave);
+    p.Favorecido = TabelaPrincipal.FieldByName("NOME_CREDOR")->AsString();
+    p.Documento = TabelaPrincipal.FieldByName("NUMERO_DOCUMENTO")->AsString();
+    if (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty()) p.Valor = TabelaDetalhe.FieldByName("VALORPAGO")->AsCurrency();
+    janelaPagamentoPIX()(p);
+}
+
+void TDMPagar::ImprimirRecibo() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty())
+        return;
+    if (!impressaoReciboPagamento()) ServicoIndisponivel("Recibo de pagamento");
+    if (ui::MessageDlg("Confirma a impressão do recibo de pagamento?", ui::mtConfirmation, ui::mbYesNo) != ui::mrYes)
+        return;
+    TReciboPagamento r;
+    r.Tipo = 0;
+    r.Documento = TabelaPrincipal.FieldByName("ID")->AsString();
+    r.Numero = TabelaDetalhe.FieldByName("NUMPAG")->AsInteger();
+    r.Visualizar = false;
+    r.DataInicial = rtl::MinDateTime;
+    r.DataFinal = rtl::MaxDateTime;
+    impressaoReciboPagamento()(r);
+}
 
 }  // namespace quarv

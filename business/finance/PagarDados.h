@@ -6,6 +6,7 @@
 // supervisor's release.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/rtl/Currency.h"
@@ -20,6 +21,30 @@ std::string ExpandirMacrosHistorico(const std::string& Texto, rtl::TDateTime Ven
 // current balance). The statement belongs to the people registers, which do
 // not keep one yet: until they do, the balance is 0.
 using TSaldoPessoaEm = std::function<rtl::Currency(int Pessoa, rtl::TDateTime Data, bool TemData)>;
+
+// The PIX payment of a payment row: the creditor's keys (the first is the
+// one paid), the payee, the document and the amount, for the PIX window.
+struct TPagamentoPIX {
+    std::vector<std::string> Chaves;
+    std::string Favorecido, Documento;
+    rtl::Currency Valor;
+};
+// A receipt printout: its kind (0 a payment), the document (a payable's ID),
+// the payment number, preview or print, the date range and the creditor.
+struct TReciboPagamento {
+    int Tipo = 0;
+    std::string Documento;
+    int Numero = 0;
+    bool Visualizar = false;
+    rtl::TDateTime DataInicial = 0, DataFinal = 0;
+    std::string NomeCredor;
+    int Pessoa = 0;
+};
+// The PIX window and the receipt printout belong to their own subsystems,
+// which register them at start-up; without one the payables say it is not
+// available in this version.
+void RegistrarPagamentoPIX(std::function<void(const TPagamentoPIX&)> Janela);
+void RegistrarReciboPagamento(std::function<void(const TReciboPagamento&)> Impressao);
 
 class TDMPagar : public TDMCadastro1xNQUARV {
 public:
@@ -51,7 +76,9 @@ public:
     int ContaPagamento();
     // False when the creditor's limit is passed and no release was given.
     bool VerificarLimiteCredito(bool ComPagamento);
+    // The PIX window for the current payment.
     void PagarComPIX();
+    // After the user's confirmation, the receipt of the current payment.
     void ImprimirRecibo();
 
 private:

@@ -4,7 +4,10 @@
 
 #include "business/finance/FinanceiroTeste.h"
 #include "common/Usuario.h"
+#include "framework/Interfaces.h"
 #include "framework/VariantesTeste.h"
+#include "platform/rtl/Strings.h"
+#include "registers/PessoasDados.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -143,6 +146,67 @@ TEST_F(Pagar, ACreditorOverItsLimitNeedsARelease) {
     P("VALORPAGO").SetAsCurrency(Currency(200));
     EXPECT_EQ(P("VALORPAGO").AsCurrency(), Currency(200)) << "released by the user's own right";
     dm->Desistir();
+}
+
+// The PIX window and the receipt printout are other subsystems': the payable
+// hands them the current payment, and says so when they are not there.
+TEST_F(Pagar, ThePIXWindowAndTheReceiptGetTheCurrentPayment) {
+    Executar(*bd, {"delete from PESSOA_CHAVE_PIX where CODIGO = 501",
+                   "insert into PESSOA_CHAVE_PIX (CODIGO, ITEM, TIPO, CHAVE) values (501, 1, 2, 'um@exemplo.com.br')",
+                   "insert into PESSOA_CHAVE_PIX (CODIGO, ITEM, TIPO, CHAVE) values (501, 2, 4, "
+                   "'123e4567-e89b-12d3-a456-426614174000')"});
+    Novo("777", "ALUGUEL", 1);
+    T("FORNECEDOR").SetAsInteger(501);
+    T("NOME_CREDOR").SetAsString("IMOBILIARIA UM");
+    dm->TabelaDetalhe.Append();
+    P("VALORPAGO").SetAsCurrency(Currency(40));
+    P("FORMA_PAGAMENTO").SetAsInteger(1);
+    dm->TabelaDetalhe.Post();
+    ASSERT_TRUE(dm->Gravar());
+
+    RegistrarPagamentoPIX(nullptr);
+    RegistrarReciboPagamento(nullptr);
+    EXPECT_THROW(dm->PagarComPIX(), EServicoIndisponivel);
+    EXPECT_THROW(dm->ImprimirRecibo(), EServicoIndisponivel);
+
+    std::vector<TPagamentoPIX> pix;
+    std::vector<TReciboPagamento> recibos;
+    RegistrarPagamentoPIX([&](const TPagamentoPIX& p) { pix.push_back(p); });
+    RegistrarReciboPagamento([&](const TReciboPagamento& r) { recibos.push_back(r); });
+    dm->PagarComPIX();
+    ASSERT_EQ(pix.size(), 1u);
+    EXPECT_EQ(pix[0].Chaves, std::vector<std::string>(
+                                 rtl::SplitString(TDMPessoas::ChavesPIXPessoa(501, bd), ";")));
+    EXPECT_EQ(pix[0].Chaves.size(), 2u);
+    EXPECT_EQ(pix[0].Favorecido, "IMOBILIARIA UM");
+    EXPECT_EQ(pix[0].Documento, "777");
+    EXPECT_EQ(pix[0].Valor, Currency(40));
+
+    dialogs->ExpectMessage("Confirma a impressão do recibo de pagamento?", ui::mrNo);
+    dm->ImprimirRecibo();
+    EXPECT_TRUE(recibos.empty());
+    dialogs->ExpectMessage("Confirma a impressão do recibo de pagamento?", ui::mrYes);
+    dm->ImprimirRecibo();
+    ASSERT_EQ(recibos.size(), 1u);
+    EXPECT_EQ(recibos[0].Tipo, 0);
+    EXPECT_EQ(recibos[0].Documento, T("ID").AsString());
+    EXPECT_EQ(recibos[0].Numero, P("NUMPAG").AsInteger());
+    EXPECT_FALSE(recibos[0].Visualizar);
+    EXPECT_EQ(recibos[0].DataInicial, rtl::MinDateTime);
+    EXPECT_EQ(recibos[0].DataFinal, rtl::MaxDateTime);
+    EXPECT_EQ(recibos[0].NomeCredor, "");
+    EXPECT_EQ(recibos[0].Pessoa, 0);
+
+    // A payable without a registered creditor has no keys to offer.
+    dm->Alterar();
+    T("FORNECEDOR").Clear();
+    ASSERT_TRUE(dm->Gravar());
+    dm->PagarComPIX();
+    ASSERT_EQ(pix.size(), 2u);
+    EXPECT_TRUE(pix[1].Chaves.empty());
+    RegistrarPagamentoPIX(nullptr);
+    RegistrarReciboPagamento(nullptr);
+    Executar(*bd, {"delete from PESSOA_CHAVE_PIX where CODIGO = 501"});
 }
 
 }  // namespace

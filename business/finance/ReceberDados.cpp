@@ -1,7 +1,6 @@
 #include "business/finance/ReceberDados.h"
 
-#include "platform/db/ConsultaCacheada.h"
-
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -240,14 +239,23 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     t.FieldByName("DEVIDO")->SetDisplayLabel("Valor devido R$");
     t.FieldByName("CPROMOCIONAL")->Visible = false;
     t.FieldByName("VALOR_COMISSAO_ATUAL")->SetDisplayLabel("Comissão atual R$");
-    t.OnCalcFields = [this](db::TDataSet& ds) {
-        const TEncargosReceber e =
-            CalcularEncargos(TituloAtual(), rtl::Date(), FConcederDesconto, FCobrarComissaoCliente,
-                             ds.FieldByName("PERC_COMISSAO_ATUAL")->AsFloat(),
-                             ds.FieldByName("TAXA_COBRANCA_ATUAL")->AsCurrency());
-        ds.FieldByName("CPROMOCIONAL")->SetAsCurrency(ds.FieldByName("PROMOCIONAL")->AsCurrency());
-        ds.FieldByName("VALOR_COMISSAO_ATUAL")->SetAsCurrency(e.Comissao);
-        ds.FieldByName("DEVIDO")->SetAsCurrency(e.Total);
+    FCampos = {t.FieldByName("CARENCIA"),          t.FieldByName("SITUACAO"),
+               t.FieldByName("VALOR"),             t.FieldByName("VALOR_MULTA"),
+               t.FieldByName("JUROS"),             t.FieldByName("DESCONTO"),
+               t.FieldByName("PROMOCIONAL"),       t.FieldByName("TAXA_COBRANCA"),
+               t.FieldByName("VALOR_COMISSAO"),    t.FieldByName("VALORREC"),
+               t.FieldByName("VALOR_RENEGOCIADO"), t.FieldByName("DATAVENCTO"),
+               t.FieldByName("ULTREC"),            t.FieldByName("TAXAMULTA"),
+               t.FieldByName("TAXAJUROS"),         t.FieldByName("PERC_COMISSAO_ATUAL"),
+               t.FieldByName("TAXA_COBRANCA_ATUAL"), t.FieldByName("CPROMOCIONAL"),
+               t.FieldByName("VALOR_COMISSAO_ATUAL"), t.FieldByName("DEVIDO")};
+    t.OnCalcFields = [this](db::TDataSet&) {
+        const TCamposTitulo& c = FCampos;
+        const TEncargosReceber e = CalcularEncargos(TituloAtual(), rtl::Date(), FConcederDesconto, FCobrarComissaoCliente,
+                                                    c.PercComissaoAtual->AsFloat(), c.TaxaCobrancaAtual->AsCurrency());
+        c.CPromocional->SetAsCurrency(c.Promocional->AsCurrency());
+        c.ValorComissaoAtual->SetAsCurrency(e.Comissao);
+        c.Devido->SetAsCurrency(e.Total);
     };
     DefinirSQLAtualizacao(t, "RECEBER", std::vector<std::string>(std::begin(ColunasTitulo), std::end(ColunasTitulo)),
                           {"NUMDOC"}, selectTitulos() + "\nwhere RC.NUMDOC = :NUMDOC");
@@ -319,16 +327,18 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
         d.AddField(n, TFieldType::ftString, 15, db::TFieldKind::fkCalculated);
     d.FieldByName("DESCRICAO_RESPONSAVEL")->SetDisplayLabel("Resp.");
     d.FieldByName("DESCRICAO_COBRADOR")->SetDisplayLabel("Cobrador");
-    d.OnCalcFields = [](db::TDataSet& ds) {
-        auto descrever = [&](const char* codigo, const char* nome, const char* destino) {
-            db::TField* c = ds.FieldByName(codigo);
-            ds.FieldByName(destino)->SetAsString(
-                c->AsInteger() > 0
-                    ? rtl::Format("%5.5d - %s", {c->AsInteger(), TruncarNaPalavra(ds.FieldByName(nome)->AsString(), 10)})
-                    : std::string());
-        };
-        descrever("RESPONSAVEL", "NOME_RESPONSAVEL", "DESCRICAO_RESPONSAVEL");
-        descrever("COBRADOR", "NOME_COBRADOR", "DESCRICAO_COBRADOR");
+    struct TDescricao {
+        db::TField *Codigo, *Nome, *Destino;
+    };
+    const std::array<TDescricao, 2> descricoes = {
+        TDescricao{d.FieldByName("RESPONSAVEL"), d.FieldByName("NOME_RESPONSAVEL"), d.FieldByName("DESCRICAO_RESPONSAVEL")},
+        TDescricao{d.FieldByName("COBRADOR"), d.FieldByName("NOME_COBRADOR"), d.FieldByName("DESCRICAO_COBRADOR")}};
+    d.OnCalcFields = [descricoes](db::TDataSet&) {
+        for (const TDescricao& x : descricoes)
+            x.Destino->SetAsString(x.Codigo->AsInteger() > 0
+                                       ? rtl::Format("%5.5d - %s", {x.Codigo->AsInteger(),
+                                                                    TruncarNaPalavra(x.Nome->AsString(), 10)})
+                                       : std::string());
     };
     d.SelectSQL().SetText(
         "select RB.NUMDOC, RB.NUMREC, RB.DATAREC, RB.MULTAREC, RB.JUROREC, RB.DESCONTO, RB.VALORREC,\n"
@@ -389,23 +399,24 @@ void TDMReceber::AoAlterarBancoDados() {
 bool TDMReceber::emEdicao() const { return db::InEditModes(TabelaPrincipal.State()); }
 
 TTituloReceber TDMReceber::TituloAtual() {
-    const db::TIBDataSet& t = TabelaPrincipal;
+    const TCamposTitulo& c = FCampos;
+    auto data = [](const db::TField* f) { return f->IsNull() ? rtl::TDateTime(0) : f->AsDateTime(); };
     TTituloReceber r;
-    r.Carencia = t.FieldByName("CARENCIA")->AsInteger();
-    r.Quitado = t.FieldByName("SITUACAO")->AsInteger() == 1;
-    r.Valor = t.FieldByName("VALOR")->AsCurrency();
-    r.ValorMulta = t.FieldByName("VALOR_MULTA")->AsCurrency();
-    r.Juros = t.FieldByName("JUROS")->AsCurrency();
-    r.Desconto = t.FieldByName("DESCONTO")->AsCurrency();
-    r.Promocional = t.FieldByName("PROMOCIONAL")->AsCurrency();
-    r.TaxaCobranca = t.FieldByName("TAXA_COBRANCA")->AsCurrency();
-    r.ValorComissao = t.FieldByName("VALOR_COMISSAO")->AsCurrency();
-    r.ValorRec = t.FieldByName("VALORREC")->AsCurrency();
-    r.ValorRenegociado = t.FieldByName("VALOR_RENEGOCIADO")->AsCurrency();
-    r.Vencimento = t.FieldByName("DATAVENCTO")->IsNull() ? 0 : t.FieldByName("DATAVENCTO")->AsDateTime();
-    r.UltimoRecebimento = t.FieldByName("ULTREC")->IsNull() ? 0 : t.FieldByName("ULTREC")->AsDateTime();
-    r.TaxaMulta = t.FieldByName("TAXAMULTA")->AsFloat();
-    r.TaxaJuros = t.FieldByName("TAXAJUROS")->AsFloat();
+    r.Carencia = c.Carencia->AsInteger();
+    r.Quitado = c.Situacao->AsInteger() == 1;
+    r.Valor = c.Valor->AsCurrency();
+    r.ValorMulta = c.ValorMulta->AsCurrency();
+    r.Juros = c.Juros->AsCurrency();
+    r.Desconto = c.Desconto->AsCurrency();
+    r.Promocional = c.Promocional->AsCurrency();
+    r.TaxaCobranca = c.TaxaCobranca->AsCurrency();
+    r.ValorComissao = c.ValorComissao->AsCurrency();
+    r.ValorRec = c.ValorRec->AsCurrency();
+    r.ValorRenegociado = c.ValorRenegociado->AsCurrency();
+    r.Vencimento = data(c.Vencimento);
+    r.UltimoRecebimento = data(c.UltimoRecebimento);
+    r.TaxaMulta = c.TaxaMulta->AsFloat();
+    r.TaxaJuros = c.TaxaJuros->AsFloat();
     return r;
 }
 

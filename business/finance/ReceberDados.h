@@ -94,6 +94,16 @@ public:
     void ImprimirPromissoria();
 
 private:
+    // The title's fields the charge chain reads, found once (the chain runs
+    // at every change of the title and for every row read).
+    struct TCamposTitulo {
+        db::TField *Carencia = nullptr, *Situacao = nullptr, *Valor = nullptr, *ValorMulta = nullptr,
+                   *Juros = nullptr, *Desconto = nullptr, *Promocional = nullptr, *TaxaCobranca = nullptr,
+                   *ValorComissao = nullptr, *ValorRec = nullptr, *ValorRenegociado = nullptr,
+                   *Vencimento = nullptr, *UltimoRecebimento = nullptr, *TaxaMulta = nullptr, *TaxaJuros = nullptr,
+                   *PercComissaoAtual = nullptr, *TaxaCobrancaAtual = nullptr, *CPromocional = nullptr,
+                   *ValorComissaoAtual = nullptr, *Devido = nullptr;
+    } FCampos;
     // Run at every receipt: prepared once.
     std::unique_ptr<db::TIBSQL> FUltimaQuitacao;   // on TRLocal
     struct TValores {

@@ -21,10 +21,6 @@ using db::TFieldType;
 
 namespace {
 
-const char* const SQLContasContabeis =
-    "select CODIGO, DATA, ANALITICA, NATUREZA, CLASSIFICACAO, CODIGO_CONTABIL, DESCRICAO, GRAU from CONTAS "
-    "where coalesce(CLASSIFICACAO, '') <> ''";
-
 void reabrirCFOP(db::TIBDataSet& d, int cfop) {
     d.Close();
     d.ParamByName("CFOP")->SetAsInteger(cfop);
@@ -119,18 +115,6 @@ TDMCFOP::TDMCFOP(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
 
     qryContasContabeis.Name = "qryContasContabeis";
     qryContasContabeis.SetTransaction(&TRLocal);
-    qryContasContabeis.SQL().SetText(SQLContasContabeis);
-    const std::pair<const char*, const char*> contas[] = {
-        {"CODIGO", "Código"},       {"DATA", "Data"},        {"ANALITICA", "Análitica"},
-        {"NATUREZA", "Natureza"},   {"CLASSIFICACAO", "Classificação"}, {"CODIGO_CONTABIL", "Código contábil"},
-        {"DESCRICAO", "Descrição"}, {"GRAU", "Grau"}};
-    for (const auto& [nome, rotulo] : contas) {
-        const std::string n = nome;
-        const TFieldType t = n == "DATA" ? TFieldType::ftDate
-                             : (n == "CLASSIFICACAO" || n == "DESCRICAO") ? TFieldType::ftString
-                                                                           : TFieldType::ftInteger;
-        AdicionarCampo(qryContasContabeis, n, t, n == "DESCRICAO" ? 120 : n == "CLASSIFICACAO" ? 30 : 0, rotulo);
-    }
 }
 
 TDMCFOP::~TDMCFOP() = default;
@@ -397,24 +381,9 @@ void TDMCFOP::PesquisarTributacao() {
 }
 
 void TDMCFOP::PesquisarContaContabil() {
-    if (!emEdicao(TabelaPrincipal) || !JanelasCadastro()) return;
-    TPedidoPesquisa pedido;
-    pedido.Tabela = &qryContasContabeis;
-    pedido.SQL = SQLContasContabeis;
-    pedido.CampoInicial = "CLASSIFICACAO";
-    pedido.NomeTela = "Contas contábeis";
-    std::string resultado;
-    if (!JanelasCadastro()->Pesquisar(*this, pedido, resultado)) return;
-    int codigo = 0;
-    bool achou = false;
-    ConsultarLinhas(
-        resultado, nullptr,
-        [&](db::TIBSQL& q) {
-            if (!achou) codigo = q.Fields(0)->AsInteger();
-            achou = true;
-        },
-        FBancoDados);
-    if (achou) dstContabilidade.FieldByName("CONTA_CONTABIL_EFD_CONTRIB")->SetAsInteger(codigo);
+    if (!emEdicao(TabelaPrincipal)) return;
+    const int codigo = SelecionarContaContabil(*this, qryContasContabeis);
+    if (codigo != 0) dstContabilidade.FieldByName("CONTA_CONTABIL_EFD_CONTRIB")->SetAsInteger(codigo);
 }
 
 std::unique_ptr<rtl::TStringList> TDMCFOP::Naturezas(int CFOP, db::TIBDatabase* BancoDados) {

@@ -583,4 +583,11 @@ TTotaisNota TotalizarNota(const std::vector<TItemTotal>& Itens, const std::vecto
     return t;
 }
 
+Currency DescontoFatura(Currency Subtotal, Currency Desconto, Currency APrazo) {
+    if (Subtotal.IsZero()) return {};
+    const V p = V(Desconto) / V(Subtotal) * 100;
+    if (!(p < V(100))) return {};
+    return r2(V(cur(V(APrazo) * V(cur(p)) / (V(100) - V(cur(p))))));
+}
+
 }  // namespace quarv

@@ -195,4 +195,10 @@ struct TServicoTotal {
 TTotaisNota TotalizarNota(const std::vector<TItemTotal>& Itens, const std::vector<TServicoTotal>& Servicos,
                           const TContextoCalculo& Ctx);
 
+// The discount of a note's invoice: the sources' discount share p (of their
+// subtotal, in per cent) carried over to the term amount, A × p ÷ (100 − p)
+// in 4-decimal steps; 0 without a subtotal or when the discount takes the
+// whole subtotal (or more).
+Currency DescontoFatura(Currency Subtotal, Currency Desconto, Currency APrazo);
+
 }  // namespace quarv

@@ -419,6 +419,21 @@ TEST(TotaisNota, ReliefPISOfItemsAndServices) {
     EXPECT_EQ(S(TotalizarNota({{&d, &v, false}}, {{&s, &vs}}, ctx).TotalNota), "1200.00");
 }
 
+TEST(TotaisNota, InvoiceDiscountCarriedToTheTermAmount) {
+    const struct {
+        const char *subtotal, *desconto, *aPrazo, *esperado;
+    } casos[] = {
+        {"1000", "100", "450", "50.00"},   // p = 10: 450 × 10 ÷ 90
+        {"300", "100", "200", "100.00"},   // p = 33.3333: 200 × 33.3333 ÷ 66.6667
+        {"0", "0", "450", "0.00"},         // no subtotal
+        {"1000", "1000", "450", "0.00"},   // p = 100: nothing to carry
+        {"1000", "1200", "450", "0.00"},
+        {"1000", "0", "450", "0.00"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(S(DescontoFatura(C(c.subtotal), C(c.desconto), C(c.aPrazo))), c.esperado) << c.subtotal << " " << c.desconto;
+}
+
 TEST(TotaisNota, ModelPredicates) {
     EXPECT_TRUE(ContemModeloConsumidor("55, 65", ','));
     EXPECT_FALSE(ContemModeloConsumidor("55,01", ','));

@@ -76,8 +76,9 @@ struct TFonteItens {
     std::string pisCofinsCST;   // "" the product's; "pais" the product's inside the country; else a literal
     std::string liquido;        // the net value, for the specific services
     bool cargaTributaria = false, fatorProdutoPrimeiro = false, regraObrigatoria = false;
-    // The extra condition of the observation texts (source types).
-    std::string filtroTextos;
+    // The extra condition of the observation texts (source types), and
+    // their own sources where the recipient's city differs from the items'.
+    std::string filtroTextos, deTextos;
 };
 
 TFonteItens fonteItens(int tipo, const std::string& in) {
@@ -113,13 +114,18 @@ TFonteItens fonteItens(int tipo, const std::string& in) {
             f.cargaTributaria = true;
             break;
         case 1:
-        case 2:
-            f.de = "ITEM_DEVOLUCAO_FORNECEDOR IDF inner join DEVOLUCAO_FORNECEDOR DF on (DF.ID = IDF.DEVOLUCAO_ID) "
-                   "inner join MOVIMENTO_PRODUTO MP on (MP.ID = IDF.MOVIMENTO_ID) "
-                   "inner join PRODUTOS PR on (PR.CODIGO = MP.PRODUTO) "
-                   "left join CLIENTES CL on (CL.CODIGO = DF.FORNECEDOR) "
-                   "left join PARAMETROS PA on (PA.EMPRESA = 1) "
-                   "left join ENDERECOS EN on (EN.ID = PA.ENDERECO) " + cidade;
+        case 2: {
+            // The items take the rule of the company's city; the texts that
+            // of the supplier's main address.
+            const std::string itens =
+                "ITEM_DEVOLUCAO_FORNECEDOR IDF inner join DEVOLUCAO_FORNECEDOR DF on (DF.ID = IDF.DEVOLUCAO_ID) "
+                "inner join MOVIMENTO_PRODUTO MP on (MP.ID = IDF.MOVIMENTO_ID) "
+                "inner join PRODUTOS PR on (PR.CODIGO = MP.PRODUTO) "
+                "left join CLIENTES CL on (CL.CODIGO = DF.FORNECEDOR) ";
+            f.de = itens + "left join PARAMETROS PA on (PA.EMPRESA = 1) left join ENDERECOS EN on (EN.ID = PA.ENDERECO) " +
+                   cidade;
+            f.deTextos = itens + "left join PESSOAS PE on (PE.CODIGO = DF.FORNECEDOR) left join ENDERECOS EN on (EN.ID = "
+                                 "PE.ENDERECO) " + cidade;
             f.onde = "DF.NUMERO in " + in;
             f.ordem = "DF.NUMERO, IDF.ITEM";
             f.produto = "MP.PRODUTO";
@@ -134,6 +140,7 @@ TFonteItens fonteItens(int tipo, const std::string& in) {
             f.pisCofinsCST = "'99'";
             f.liquido = "MP.VALOR_TOTAL - coalesce(MP.VALOR_DESCONTO, 0)";
             break;
+        }
         case 3:
         case 4:
             f.de = "ITTRANSF ITF inner join TRANSFERENCIA TF on (TF.NUMERO = ITF.NUMERO) "
@@ -292,12 +299,16 @@ std::string parteVenda(bool servico, bool incluirServicos) {
 }
 
 // The listed sales (alias V) with the value the note carries of each,
-// worked out once per sale: an amount A is carried as A / the sale's total
-// × that value.
-std::string vendasComParte(const std::string& in, bool servico, bool incluir) {
+// worked out once per generation (TConsultasNotaFiscal::PartesVendas) and
+// handed back as :TOTAL_ITENS_1 ... beside :ORIGEM_1 ...: an amount A is
+// carried as A / the sale's total × that value.
+std::string vendasComParte(const TOrigens& o) {
+    std::string parte = "decode(V.NUMERO";
+    for (size_t i = 1; i <= o.Valores().size(); ++i)
+        parte += ", :ORIGEM_" + std::to_string(i) + ", cast(:TOTAL_ITENS_" + std::to_string(i) + " as numeric(18,4))";
     return "(select V.NUMERO, V.DATA, V.PRAZO, V.TOTALGERAL, V.SUBTOTAL, V.VDESCONTO, V.CREDITOTROCAS, "
-           "coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0) TOTAL_PEDIDO, " + parteVenda(servico, incluir) +
-           " TOTAL_ITENS from VENDAS V where V.TIPO = 'V' and V.NUMERO in " + in + ") V";
+           "coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0) TOTAL_PEDIDO, " + parte +
+           ") TOTAL_ITENS from VENDAS V where V.TIPO = 'V' and V.NUMERO in " + o.ListaParametros() + ") V";
 }
 const char* const escalaVenda = "/ nullif(V.TOTAL_PEDIDO, 0) * V.TOTAL_ITENS";
 
@@ -496,7 +507,13 @@ std::string TConsultasNotaFiscal::ServicosEspecificos() const {
            " VALOR_DESPESA from RDB$DATABASE";
 }
 
-std::string TConsultasNotaFiscal::Fatura(bool Servico, bool Incluir, int ValorParcela) const {
+std::string TConsultasNotaFiscal::PartesVendas(bool Servico, bool Incluir) const {
+    if (TipoNF != 0) return {};
+    return "select V.NUMERO, cast(" + parteVenda(Servico, Incluir) +
+           " as numeric(18,4)) TOTAL_ITENS from VENDAS V where V.TIPO = 'V' and V.NUMERO in " + Origens.ListaParametros();
+}
+
+std::string TConsultasNotaFiscal::Fatura(int ValorParcela) const {
     const std::string in = Origens.ListaParametros();
     if (TipoNF == 0) {
         const std::string esc = escalaVenda;
@@ -504,7 +521,7 @@ std::string TConsultasNotaFiscal::Fatura(bool Servico, bool Incluir, int ValorPa
                ") as numeric(18,4)) FATURA_SUBTOTAL, cast(sum(coalesce(V.VDESCONTO, 0) " + esc +
                ") as numeric(18,4)) FATURA_DESCONTO, cast(sum(coalesce((select sum(P.VALOR - coalesce(P.PROMOCIONAL, "
                "0)) from PCVENDA P where P.NUMERO = V.NUMERO), 0) " + esc +
-               ") as numeric(18,4)) FATURA_APRAZO, count(*) QTD_REGISTROS from " + vendasComParte(in, Servico, Incluir);
+               ") as numeric(18,4)) FATURA_APRAZO, count(*) QTD_REGISTROS from " + vendasComParte(Origens);
     }
     if (Entrada(TipoNF))
         return "select list(P.NUMPEDIDO) FATURA_NUMERO, cast(sum(" + valorParcelaCompra(ValorParcela) +
@@ -518,7 +535,7 @@ std::string TConsultasNotaFiscal::Fatura(bool Servico, bool Incluir, int ValorPa
     return {};
 }
 
-std::string TConsultasNotaFiscal::Parcelas(bool Servico, bool Incluir, bool Atualizar, int ValorParcela) const {
+std::string TConsultasNotaFiscal::Parcelas(bool Atualizar, int ValorParcela) const {
     const std::string in = Origens.ListaParametros();
     if (TipoNF == 0) {
         const std::string esc = escalaVenda;
@@ -526,7 +543,7 @@ std::string TConsultasNotaFiscal::Parcelas(bool Servico, bool Incluir, bool Atua
         const std::string data = Atualizar ? "maxvalue(:DATA_EMISSAO, V.DATA)" : "V.DATA";
         return "select NUMERO, PARCELA, DATAVENCTO, VALOR, cast(null as varchar(20)) NUMERO_DOCUMENTO from (select "
                "V.NUMERO, P.PARCELA, " + venc + " DATAVENCTO, cast((P.VALOR - coalesce(P.PROMOCIONAL, 0)) " + esc +
-               " as numeric(18,4)) VALOR from PCVENDA P inner join " + vendasComParte(in, Servico, Incluir) +
+               " as numeric(18,4)) VALOR from PCVENDA P inner join " + vendasComParte(Origens) +
                " on (V.NUMERO = P.NUMERO) union all select V.NUMERO, 0, " + data +
                ", cast(V.TOTALGERAL as numeric(18,4)) from VENDAS V inner join PRAZOS PZ on (PZ.CODIGO = V.PRAZO) "
                "where V.TIPO = 'V' and trim(PZ.TIPOVENDA) = 'V' and V.NUMERO in " + in + ") order by 3, 1, 2";
@@ -542,7 +559,7 @@ std::string TConsultasNotaFiscal::Parcelas(bool Servico, bool Incluir, bool Atua
     return {};
 }
 
-std::string TConsultasNotaFiscal::Pagamentos(bool Servico, bool Incluir, int ValorParcela) const {
+std::string TConsultasNotaFiscal::Pagamentos(int ValorParcela) const {
     const std::string in = Origens.ListaParametros();
     if (TipoNF == 5 || TipoNF == 7)
         return "select 0 ORDEM, P.TIPO, P.FORMA_PAGAMENTO, FP.DESCRICAO, cast(" + valorParcelaCompra(ValorParcela) +
@@ -553,7 +570,7 @@ std::string TConsultasNotaFiscal::Pagamentos(bool Servico, bool Incluir, int Val
                "= P.FORMA_PAGAMENTO) where P.NUMPEDIDO in " + in + " order by P.NUMPEDIDO, P.PARCELA";
     if (TipoNF != 0) return {};
     const std::string esc = escalaVenda;
-    const std::string vendas = vendasComParte(in, Servico, Incluir);
+    const std::string vendas = vendasComParte(Origens);
     return "select 0 ORDEM, 0 TIPO, VA.FORMA_PAGAMENTO, FP.DESCRICAO, "
            "cast(sum(VA.VALOR_RECEBIDO " + esc + ") as numeric(18,2)) VALOR_RECEBIDO, "
            "cast(sum(coalesce(VA.VALOR_TROCO, 0) " + esc + ") as numeric(18,2)) VALOR_TROCO, "
@@ -583,7 +600,7 @@ std::string TConsultasNotaFiscal::Pagamentos(bool Servico, bool Incluir, int Val
 std::string TConsultasNotaFiscal::Textos(int CFOP, bool Com5929) const {
     const TFonteItens f = fonteItens(TipoNF, Origens.ListaParametros());
     std::string sql = "select TE.CODIGO, TE.TIPO, TE.TITULO, TE.TEXTO from TEXTOS TE where TE.CODIGO in (select "
-                      "TRO.TEXTO from " + f.de + " left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = PR.CODIGO and "
+                      "TRO.TEXTO from " + (f.deTextos.empty() ? f.de : f.deTextos) + " left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = PR.CODIGO and "
                       "PT.UF = " + std::string(UFFixa ? ":UF_TRIBUTACAO" : "CI.UF") +
                       ") inner join TRIBUTACOES_OBSFISCAL TRO on (TRO.CODIGO = coalesce(CL.PADTRIBUTACAO, PT." +
                       tribProduto(TipoNF) + ")) where " + f.onde + f.filtroTextos + ")";

@@ -26,11 +26,18 @@ struct TConsultasNotaFiscal {
     std::string Itens(int Parte, const std::string& Modelo, bool IncluirServicos, bool Agrupar,
                       bool AgruparValorUnitario) const;
     std::string ServicosEspecificos() const;
+    // Kind 0: NUMERO and TOTAL_ITENS, the value the note carries of each
+    // listed sale (its service items for a service note; with
+    // IncluirServicos the whole sale; else its goods and specific
+    // services). The invoice, instalment and payment texts of kind 0 scale
+    // the sale's amounts by it, given back as :TOTAL_ITENS_1 ... in the
+    // order of the origins.
+    std::string PartesVendas(bool Servico, bool IncluirServicos) const;
     // Empty for the kinds without one. ValorParcelaCompra: 0 the purchase
     // instalment's VALOR, 1 less its retention.
-    std::string Fatura(bool Servico, bool IncluirServicos, int ValorParcelaCompra) const;
-    std::string Parcelas(bool Servico, bool IncluirServicos, bool Atualizar, int ValorParcelaCompra) const;
-    std::string Pagamentos(bool Servico, bool IncluirServicos, int ValorParcelaCompra) const;
+    std::string Fatura(int ValorParcelaCompra) const;
+    std::string Parcelas(bool Atualizar, int ValorParcelaCompra) const;
+    std::string Pagamentos(int ValorParcelaCompra) const;
     std::string Textos(int CFOP, bool Com5929) const;
     std::string NFCeReferenciadas() const;   // kind 0
     std::string NFeReferenciadas() const;    // kind 10

@@ -74,8 +74,16 @@ class TComando {
 public:
     TComando(db::TIBDatabase* bd, db::TIBTransaction* tr) : FBd(bd), FTr(tr) {}
     db::TParam& operator[](const std::string& nome) { return FValores.try_emplace(nome, nome).first->second; }
+    // Names written in the code are looked up by their address after the
+    // first time (a note sets some hundred values per item).
+    db::TParam& operator[](const char* nome) {
+        db::TParam*& p = FPorEndereco[nome];
+        if (!p) p = &(*this)[std::string(nome)];
+        return *p;
+    }
     void Limpar() {
         FValores.clear();
+        FPorEndereco.clear();
         ++FVez;
     }
     // The statement of the text, prepared once and kept.
@@ -113,6 +121,7 @@ private:
     db::TIBDatabase* FBd;
     db::TIBTransaction* FTr;
     std::map<std::string, db::TParam> FValores;   // nodes stay in place as values are added
+    std::unordered_map<const char*, db::TParam*> FPorEndereco;
     std::unordered_map<std::string, TPreparado> FPreparados;
     unsigned FVez = 1;
 };
@@ -545,9 +554,24 @@ std::string TDMNotaFiscal::NaturezaOperacao(int TipoNF, int CFOP) {
 
 namespace {
 
+// The fields of an open query by the names written in the code, each
+// looked up by name once (a note reads some sixty per item).
+class TCampos {
+public:
+    explicit TCampos(db::TDataSet& ds) : FDs(ds) {}
+    db::TField* operator()(const char* nome) {
+        db::TField*& f = FCampos[nome];
+        if (!f) f = FDs.FieldByName(nome);
+        return f;
+    }
+
+private:
+    db::TDataSet& FDs;
+    std::unordered_map<const char*, db::TField*> FCampos;
+};
+
 // A source item as the computations take it (goods and services alike).
-TItemCalculo lerItemCalculo(db::TDataSet& q) {
-    auto F = [&](const char* n) { return q.FieldByName(n); };
+TItemCalculo lerItemCalculo(TCampos& F) {
     TItemCalculo c;
     c.PRODUTO = texto(F("PRODUTO"));
     c.TIPO = F("TIPO")->IsNull() ? 0 : F("TIPO")->AsInteger();
@@ -720,7 +744,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         throw rtl::Exception("Seleção contém mais de um destinatário, tipo, transportador, tipo de intermediação ou "
                              "com nota fiscal autorizada ou em edição. Não é possível emitir a nota fiscal");
     g.origem.First();
-    auto O = [&](const char* campo) { return g.origem.FieldByName(campo); };
+    TCampos O(g.origem);
     if (!ufFixa) ufTributacao = texto(O("UF_DESTINATARIO"));
     FCtx.UFDestinatario = texto(O("UF_DESTINATARIO"));
     const std::string tipoIE = rtl::Trim(texto(O("TIPO_IE_DESTINATARIO")));
@@ -768,13 +792,14 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     g.abrir(g.itens,
             sqls.Itens(2, Modelo, Opcoes.IncluirServicos, cfg.AgruparItens, cfg.AgruparItensValorUnitario),
             origens, parUF);
-    auto incidencia = [&] { return rtl::Trim(texto(g.itens.FieldByName("INCIDENCIA"))); };
-    auto servicoProduto = [&] { return g.itens.FieldByName("TIPO")->AsInteger() == 9; };
+    TCampos F(g.itens);
+    auto incidencia = [&] { return rtl::Trim(texto(F("INCIDENCIA"))); };
+    auto servicoProduto = [&] { return F("TIPO")->AsInteger() == 9; };
     // Returns, remittances and entries look at the product's rule alone.
     const bool incidenciaProduto = TipoNF == 1 || TipoNF == 2 || (TipoNF >= 4 && TipoNF <= 7);
     auto mercadoria = [&] {
         const std::string i =
-            incidenciaProduto ? rtl::Trim(texto(g.itens.FieldByName("INCIDENCIA_PRODUTO"))) : incidencia();
+            incidenciaProduto ? rtl::Trim(texto(F("INCIDENCIA_PRODUTO"))) : incidencia();
         if (!i.empty() && i != "1") return false;
         return ModeloServico(Modelo) ? servicoProduto() : (Opcoes.IncluirServicos || !servicoProduto());
     };
@@ -804,14 +829,13 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
                               FCtx.IndicadorIE, DataEmissao, difalNaoContribuinte};
     for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) {
         if (!mercadoria()) continue;
-        auto F = [&](const char* c) { return g.itens.FieldByName(c); };
         if (F("ICMS_CST")->IsNull())
             throw rtl::Exception(rtl::Format("Tributação não definida para a UF do remetente/destinatário.\r\r"
                                              "Código do produto: '%s'\rUF do remetente/destinatário: '%s'",
                                              {texto(F("PRODUTO")), FCtx.UFDestinatario}));
         TItem it;
         TItemCalculo& c = it.c;
-        c = lerItemCalculo(g.itens);
+        c = lerItemCalculo(F);
         const TCodigosEfetivos codigos = CodigosEfetivos(c, FCtx);
         int cfopItem = CFOP;
         if (cfopItem <= 0)
@@ -884,8 +908,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     std::string textoUnificado;
     for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) {
         if (!servico()) continue;
-        auto F = [&](const char* c) { return g.itens.FieldByName(c); };
-        servs.push_back(lerItemCalculo(g.itens));
+        servs.push_back(lerItemCalculo(F));
         TServicoLido l{texto(F("DESCRICAO")), texto(F("UNIDADE")), texto(F("NCM")), texto(F("LST")),
                        texto(F("NBS")), moeda(F("QUANTIDADE")), moeda(F("VALOR_UNITARIO")), V()};
         if (TipoNF == 0 || TipoNF == 8) {
@@ -1103,9 +1126,9 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         cmd["CEP"].Clear();
         for (const char* s : {"", "2", "3"}) {
             const std::string n = s;
-            cmd["PLACA_VEICULO" + n].AssignField(*O(("PLACA_VEICULO" + n).c_str()));
-            cmd["RNTRC_VEICULO" + n].AssignField(*O(("RNTRC_VEICULO" + n).c_str()));
-            cmd["UF_PLACAVEICULO" + n].AssignField(*O(("UF_VEICULO" + n).c_str()));
+            cmd["PLACA_VEICULO" + n].AssignField(*g.origem.FieldByName("PLACA_VEICULO" + n));
+            cmd["RNTRC_VEICULO" + n].AssignField(*g.origem.FieldByName("RNTRC_VEICULO" + n));
+            cmd["UF_PLACAVEICULO" + n].AssignField(*g.origem.FieldByName("UF_VEICULO" + n));
         }
         cmd.Executar(insercao(
             "NF_TRANSPORTADOR",
@@ -1528,16 +1551,33 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         }
     }
 
-    // 20: payments, invoice and instalments.
+    // 20: payments, invoice and instalments; for a sale each amount scaled
+    // by the share of the sale that the note carries, read once.
     const int valorParcelaCompra = lerInteiro("notafiscal.valor_parcela_compra", 0);
+    std::vector<std::pair<int, Currency>> partes;
+    if (TipoNF == 0) {
+        TIBSQL& q = g.sql(sqls.PartesVendas(ModeloServico(Modelo), Opcoes.IncluirServicos), &origens);
+        for (q.ExecQuery(); !q.Eof(); q.Next())
+            if (!q.Fields(1)->IsNull()) partes.emplace_back(q.Fields(0)->AsInteger(), q.Fields(1)->AsCurrency());
+        q.Close();
+    }
+    auto parPartes = [&](db::TParams& p) {
+        for (size_t i = 0; i < origens.Valores().size(); ++i) {
+            db::TParam* t = p.FindParam("TOTAL_ITENS_" + std::to_string(i + 1));
+            if (!t) continue;
+            t->Clear();
+            for (const auto& [venda, parte] : partes)
+                if (std::to_string(venda) == origens.Valores()[i]) t->SetAsCurrency(parte);
+        }
+    };
     if (TipoNF == 0 || TipoNF == 5 || TipoNF == 7) {
         db::TIBQuery& pag = g.pag;
         const std::string descricao =
             TipoNF == 0 ? lerTexto("notafiscal.pagamentos.descricao_credito_trocas", "Crédito de trocas") : "";
-        g.abrir(pag, sqls.Pagamentos(ModeloServico(Modelo), Opcoes.IncluirServicos, valorParcelaCompra), origens,
-                [&](db::TParams& p) {
-                    if (db::TParam* d = p.FindParam("DESCRICAO_FP")) d->SetAsString(descricao);
-                });
+        g.abrir(pag, sqls.Pagamentos(valorParcelaCompra), origens, [&](db::TParams& p) {
+            if (db::TParam* d = p.FindParam("DESCRICAO_FP")) d->SetAsString(descricao);
+            parPartes(p);
+        });
         int numeroPagamento = 0;
         for (pag.First(); !pag.Eof(); pag.Next()) {
             auto P = [&](const char* c) { return pag.FieldByName(c); };
@@ -1573,17 +1613,12 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     }
     if (Modelo != "65" && (TipoNF == 0 || (TipoNF >= 5 && TipoNF <= 8)) && lerLogico("notafiscal.gerar_parcelas", true)) {
         db::TIBQuery& fat = g.fat;
-        g.abrir(fat, sqls.Fatura(ModeloServico(Modelo), Opcoes.IncluirServicos, valorParcelaCompra), origens);
+        g.abrir(fat, sqls.Fatura(valorParcelaCompra), origens, parPartes);
         const Currency aPrazo = moeda(fat.FieldByName("FATURA_APRAZO"));
         if (!fat.IsEmpty() && aPrazo > Currency()) {
             const Currency subtotal = moeda(fat.FieldByName("FATURA_SUBTOTAL"));
             const Currency desconto = moeda(fat.FieldByName("FATURA_DESCONTO"));
-            Currency d;
-            if (!subtotal.IsZero()) {
-                const V p = V(desconto) / V(subtotal) * 100;
-                // With the whole subtotal as discount there is no discount to carry.
-                if (p < V(100)) d = r2(V(cur(V(aPrazo) * V(cur(p)) / (V(100) - V(cur(p))))));
-            }
+            const Currency d = DescontoFatura(subtotal, desconto, aPrazo);
             if (fat.FieldByName("QTD_REGISTROS")->AsInteger() == 1)
                 cmd["FATURA_NUMERO"].AssignField(*fat.FieldByName("FATURA_NUMERO"));
             else
@@ -1594,11 +1629,10 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
                          "FATURA_DESCONTO = :FATURA_DESCONTO where ID_NOTAFISCAL = :ID_NOTAFISCAL");
         }
         db::TIBQuery& parc = g.parc;
-        g.abrir(parc, sqls.Parcelas(ModeloServico(Modelo), Opcoes.IncluirServicos, Opcoes.AtualizarParcelas,
-                                    valorParcelaCompra),
-                origens, [&](db::TParams& p) {
-                    if (db::TParam* d = p.FindParam("DATA_EMISSAO")) d->SetAsDate(static_cast<int>(DataEmissao));
-                });
+        g.abrir(parc, sqls.Parcelas(Opcoes.AtualizarParcelas, valorParcelaCompra), origens, [&](db::TParams& p) {
+            if (db::TParam* d = p.FindParam("DATA_EMISSAO")) d->SetAsDate(static_cast<int>(DataEmissao));
+            parPartes(p);
+        });
         int numeroParcela = 0;
         const bool aPrazoOrigem = O("TIPO_PAGAMENTO")->AsInteger() == 1;
         for (parc.First(); !parc.Eof(); parc.Next()) {

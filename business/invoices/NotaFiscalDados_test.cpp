@@ -201,7 +201,14 @@ TEST_F(GeracaoNota, FailuresWriteNothing) {
                   "create trigger T_TERCEIRO_ITEM for ITENS_NOTAFISCAL before insert as begin "
                   "if (new.ITEM = 3) then exception E_TERCEIRO_ITEM; end"});
     EXPECT_THROW(gerar("55", {"9304"}, 2), std::exception);
-    Executar(bd, {"drop trigger T_TERCEIRO_ITEM", "drop exception E_TERCEIRO_ITEM"});
+    Executar(bd, {"drop trigger T_TERCEIRO_ITEM"});
+    EXPECT_EQ(nada(), antes);
+    // So does a fault while moving the sequence on, the last write.
+    Executar(bd, {"create trigger T_SEQUENCIA for CONFIGURACAO before update as begin "
+                  "if (new.NOME = 'notafiscal.proximo_numero_55_1' and new.VALOR = '3') then exception "
+                  "E_TERCEIRO_ITEM; end"});
+    EXPECT_THROW(gerar("55", {"9304"}, 2), std::exception);
+    Executar(bd, {"drop trigger T_SEQUENCIA", "drop exception E_TERCEIRO_ITEM"});
     EXPECT_EQ(nada(), antes);
     EXPECT_GT(gerar("55", {"9304"}, 2), 0);
 }
@@ -240,6 +247,18 @@ protected:
         preparado = true;
         teste::VendaTeste(bd, 9301, 9201, {{"NF1", "UN", 1, 4, "10"}, {"NF2", "UN", 1, 10, "5"}});
     }
+    // A return to the supplier of one item from the stock movement.
+    void devolucao(int id, int numero, int fornecedor, int movimento, const std::string& produto, int quantidade,
+                   int valorUnitario) {
+        const std::string i = std::to_string(id), m = std::to_string(movimento);
+        Executar(bd, {"insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE, "
+                      "VALOR_UNITARIO, VALOR_DESCONTO) values (" + m + ", 2, '" + produto + "', " +
+                          std::to_string(quantidade) + ", 'UN', 1, " + std::to_string(valorUnitario) + ", 0)",
+                      "insert into DEVOLUCAO_FORNECEDOR (ID, NUMERO, DATA, TIPO, FORNECEDOR) values (" + i + ", " +
+                          std::to_string(numero) + ", current_date, 0, " + std::to_string(fornecedor) + ")",
+                      "insert into ITEM_DEVOLUCAO_FORNECEDOR (DEVOLUCAO_ID, MOVIMENTO_ID, ITEM) values (" + i + ", " + m +
+                          ", 1)"});
+    }
     int gerarDe(int tipo, const std::vector<std::string>& origens, int numero) {
         return gerar("55", origens, numero, 1, 1, tipo);
     }
@@ -257,12 +276,7 @@ protected:
 };
 
 TEST_F(GeracaoOrigens, AReturnToTheSupplierAndATransfer) {
-    Executar(bd, {
-        "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE, VALOR_UNITARIO, "
-        "VALOR_DESCONTO) values (9701, 2, 'NF1', 3, 'UN', 1, 10, 0)",
-        "insert into DEVOLUCAO_FORNECEDOR (ID, NUMERO, DATA, TIPO, FORNECEDOR) values (1, 501, current_date, 0, 9901)",
-        "insert into ITEM_DEVOLUCAO_FORNECEDOR (DEVOLUCAO_ID, MOVIMENTO_ID, ITEM) values (1, 9701, 1)",
-    });
+    devolucao(1, 501, 9901, 9701, "NF1", 3, 10);
     const int id = gerarDe(1, {"501"}, 1);
     EXPECT_EQ(cabecalho(id), "S 4 DEVOLUÇÃO 9901 30.0000 30.0000 9");
     // The return's own values; PIS and COFINS of a return are 99.
@@ -289,6 +303,40 @@ TEST_F(GeracaoOrigens, AReturnToTheSupplierAndATransfer) {
                         "where NUMERO = 601"),
               std::to_string(t) + " 55 1 5");
     EXPECT_EQ(erro([&] { gerarDe(3, {"602"}, 6); }), "Nenhum registro selecionado");
+}
+
+// The items of a return take the product's rule of the company's state,
+// its observation texts the rule of the supplier's state.
+TEST_F(GeracaoOrigens, AReturnsTextsFollowTheSuppliersStateItsItemsTheCompanys) {
+    Executar(bd, {
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, CPF_CNPJ, RG_IE, TIPO_IE, SITUACAO, "
+        "ENDERECO) values (9903, 'FORNECEDOR MG', 'J', '11.222.333/0001-81', '0623079040081', '1', 0, 9202) matching "
+        "(CODIGO)",
+        "update or insert into FORNECEDORES (CODIGO) values (9903) matching (CODIGO)",
+        "update or insert into CLIENTES (CODIGO) values (9903) matching (CODIGO)",
+        "update or insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO) values (9411, 2, 'SP', 'Regra de SP') matching "
+        "(CODIGO)",
+        "update or insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO) values (9412, 2, 'MG', 'Regra de MG') matching "
+        "(CODIGO)",
+        "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values (9111, '1', "
+        "'0', '00', 18) matching (CODIGO)",
+        "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values (9113, '1', "
+        "'0', '00', 12) matching (CODIGO)",
+        "update or insert into TRIBUTACOES_OBSFISCAL (CODIGO, TEXTO) values (9111, 9411) matching (CODIGO, TEXTO)",
+        "update or insert into TRIBUTACOES_OBSFISCAL (CODIGO, TEXTO) values (9113, 9412) matching (CODIGO, TEXTO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, NCM, PIS_CST, "
+        "COFINS_CST) values ('NF9', 'FEIJAO', 901, 'UN', 9903, 0, '07133319', '01', '01') matching (CODIGO)",
+        "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('NF9', 'SP', 9111) matching "
+        "(PRODUTO, UF)",
+        "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('NF9', 'MG', 9113) matching "
+        "(PRODUTO, UF)",
+    });
+    devolucao(2, 502, 9903, 9702, "NF9", 2, 50);
+    const int id = gerarDe(1, {"502"}, 1);
+    // Out of state: the interstate CFOP, but SP's 18 % on the item.
+    EXPECT_EQ(itens(id), "6202 NF9 2.0000 50.0000 100.00 0.0000 000 18.00 99");
+    EXPECT_EQ(Valor(bd, "select list(TEXTO) from NOTASFISCAIS_TEXTOS where ID_NOTAFISCAL = " + std::to_string(id)),
+              "9412");
 }
 
 TEST_F(GeracaoOrigens, APurchaseEntryWithItsInstalmentsPaymentsAndImportDeclaration) {

@@ -68,6 +68,11 @@ struct TDMProdutos::TConfig {
     bool ManterNumeracaoItens = false;           // "compras.gerar_cst_uf_tipo"
     bool ReduzirFoto = true;
     int TamanhoFoto = 960;
+    // The GTIN query's files (read when the client is set up): the
+    // request and answer XML ("gtin.arquivos.*", monthly sub-folders) and
+    // the SOAP envelopes ("gtin.webservices.salvar"), the folders as stored.
+    bool SalvarArquivosGTIN = true, SalvarEnvelopesGTIN = true, PastaMensalGTIN = true;
+    std::string PastaArquivosGTIN, PastaEnvelopesGTIN, PastaSchemasGTIN;
 };
 
 }  // namespace quarv

@@ -420,26 +420,40 @@ void TDMProdutos::definirCompanheiros() {
              {&dstProdutoCombustivel, "PRODUTO_COMBUSTIVEL",
               {"CODIGO", "CODIGO_ANP", "DESCRICAO_ANP", "MIX_GN", "PGLP", "PGNI", "PGNN", "PBIO", "VALOR_PARTIDA",
                "CODIF"}},
-             {&dstProdutoPapelImune, "PRODUTO_PAPELIMUNE", {"CODIGO", "RECOPI"}},
-             {&dstContabilidade, "PRODUTOS_CONTABIL",
-              {"CODIGO", "CONTA_CONTABIL_INVENTARIO", "CONTA_CONTABIL_RECEITAS", "CONTA_CONTABIL_DESPESAS"}}}) {
+             {&dstProdutoPapelImune, "PRODUTO_PAPELIMUNE", {"CODIGO", "RECOPI"}}}) {
         std::string lista;
         for (const std::string& c : s.colunas) lista += (lista.empty() ? "" : ", ") + c;
         s.d->SelectSQL().SetText("select " + lista + " from " + s.tabela + " where CODIGO = :CODIGO");
         DefinirSQLAtualizacao(*s.d, s.tabela, s.colunas, {"CODIGO"});
     }
-    dstProdutoAtivoImob.SelectSQL().SetText(
+    // The fixed asset and the accounting accounts show the accounts'
+    // classification and description, the cost centre's description.
+    const std::string ativo =
         "select A.CODIGO, A.ID_BEM, A.TIPO, A.BEM_PRINCIPAL, A.FUNCAO, A.CONTA, A.CENTRO_CUSTO,\n"
-        "  A.PARCELAS_APROPRIADAS, A.VIDA_UTIL, P.DESCRICAO DESCRICAO_BEMPRINCIPAL\nfrom PRODUTO_ATIVOIMOB A\n"
-        "left join PRODUTOS P on (P.CODIGO = A.BEM_PRINCIPAL)\nwhere A.CODIGO = :CODIGO");
+        "  A.PARCELAS_APROPRIADAS, A.VIDA_UTIL, P.DESCRICAO DESCRICAO_BEMPRINCIPAL,\n"
+        "  C.CLASSIFICACAO CLASS_CONTA, C.DESCRICAO DESCRICAO_CONTA, CC.DESCRICAO DESCRICAO_CCUSTO\n"
+        "from PRODUTO_ATIVOIMOB A\n"
+        "left join PRODUTOS P on (P.CODIGO = A.BEM_PRINCIPAL)\n"
+        "left join CONTAS C on (C.CODIGO = A.CONTA)\n"
+        "left join CENTRO_CUSTO CC on (CC.CODIGO = A.CENTRO_CUSTO)\nwhere A.CODIGO = :CODIGO";
+    dstProdutoAtivoImob.SelectSQL().SetText(ativo);
     DefinirSQLAtualizacao(dstProdutoAtivoImob, "PRODUTO_ATIVOIMOB",
                           {"CODIGO", "ID_BEM", "TIPO", "BEM_PRINCIPAL", "FUNCAO", "CONTA", "CENTRO_CUSTO",
                            "PARCELAS_APROPRIADAS", "VIDA_UTIL"},
-                          {"CODIGO"},
-                          "select A.CODIGO, A.ID_BEM, A.TIPO, A.BEM_PRINCIPAL, A.FUNCAO, A.CONTA, A.CENTRO_CUSTO, "
-                          "A.PARCELAS_APROPRIADAS, A.VIDA_UTIL, P.DESCRICAO DESCRICAO_BEMPRINCIPAL from "
-                          "PRODUTO_ATIVOIMOB A left join PRODUTOS P on (P.CODIGO = A.BEM_PRINCIPAL) where A.CODIGO = "
-                          ":CODIGO");
+                          {"CODIGO"}, ativo);
+    const std::string contabilidade =
+        "select PC.CODIGO, PC.CONTA_CONTABIL_INVENTARIO, PC.CONTA_CONTABIL_RECEITAS, PC.CONTA_CONTABIL_DESPESAS,\n"
+        "  CI.CLASSIFICACAO CLASSIFICACAO_CC_INVENTARIO, CI.DESCRICAO DESCRICAO_CC_INVENTARIO,\n"
+        "  CR.CLASSIFICACAO CLASSIFICACAO_CC_RECEITAS, CR.DESCRICAO DESCRICAO_CC_RECEITAS,\n"
+        "  CD.CLASSIFICACAO CLASSIFICACAO_CC_DESPESAS, CD.DESCRICAO DESCRICAO_CC_DESPESAS\n"
+        "from PRODUTOS_CONTABIL PC\n"
+        "left join CONTAS CI on (CI.CODIGO = PC.CONTA_CONTABIL_INVENTARIO)\n"
+        "left join CONTAS CR on (CR.CODIGO = PC.CONTA_CONTABIL_RECEITAS)\n"
+        "left join CONTAS CD on (CD.CODIGO = PC.CONTA_CONTABIL_DESPESAS)\nwhere PC.CODIGO = :CODIGO";
+    dstContabilidade.SelectSQL().SetText(contabilidade);
+    DefinirSQLAtualizacao(dstContabilidade, "PRODUTOS_CONTABIL",
+                          {"CODIGO", "CONTA_CONTABIL_INVENTARIO", "CONTA_CONTABIL_RECEITAS", "CONTA_CONTABIL_DESPESAS"},
+                          {"CODIGO"}, contabilidade);
 
     dstSeriacao.SelectSQL().SetText(
         "select S.*, S.ENTRADAS - S.SAIDAS QTD_ESTOQUE from SERIACAO S\n"
@@ -527,8 +541,18 @@ void TDMProdutos::definirCompanheiros() {
     TRConsulta.Params().Add("rec_version");
     TRConsulta.Params().Add("nowait");
     TRConsulta.Params().Add("read");
-    for (db::TIBDataSet* d : {&qryHistoricoCusto, &qryHistoricoVenda, &qryListaFornecedores, &qryHistoricoEntradas})
+    for (db::TIBDataSet* d :
+         {&qryHistoricoCusto, &qryHistoricoVenda, &qryListaFornecedores, &qryHistoricoEntradas, &QyMedia})
         d->SetTransaction(&TRConsulta);
+    QyMedia.SelectSQL().SetText(
+        "select X.QUANTIDADE, X.VALOR, X.DIAS_MEDIA, X.QUANTIDADE / X.DIAS_MEDIA QTD_MEDIA,\n"
+        "  cast(X.VALOR / X.DIAS_MEDIA as numeric(18, 4)) VALOR_MEDIO\n"
+        "from (select coalesce(sum(I.QUANTVD), 0) QUANTIDADE,\n"
+        "    coalesce(sum(coalesce(I.VALORTOTAL, 0) - coalesce(I.VDESCONTO, 0)), 0) VALOR,\n"
+        "    cast(:DIAS_MEDIA as double precision) DIAS_MEDIA\n"
+        "  from ITVENDA I join VENDAS V on (V.NUMERO = I.NUMERO)\n"
+        "  where I.PRODUTO = :PRODUTO and V.TIPO = 'V'\n"
+        "    and V.DATA between current_date - cast(:DIAS_MEDIA as integer) and current_date) X");
     qryHistoricoEntradas.SelectSQL().SetText(
         "select C.NUMPEDIDO, C.TIPO, C.NOTAFISCAL, C.DATAENTRADA, PE.NOME_RAZAOSOCIAL NOME_FORNECEDOR, I.ITEM,\n"
         "  I.QUANT, I.UNIDADE, I.VALORUNIT, I.VALORTOTAL, I.VALOR_FRETE, I.VALOR_SEGURO, I.VALOR_DESPESAS,\n"
@@ -597,7 +621,8 @@ void TDMProdutos::lerConfiguracao() {
     if (FBancoDados) {
         if (TRConsulta.InTransaction()) TRConsulta.Rollback();
         TRConsulta.SetDefaultDatabase(FBancoDados);
-        for (db::TIBDataSet* d : {&qryHistoricoCusto, &qryHistoricoVenda, &qryListaFornecedores, &qryHistoricoEntradas})
+        for (db::TIBDataSet* d :
+             {&qryHistoricoCusto, &qryHistoricoVenda, &qryListaFornecedores, &qryHistoricoEntradas, &QyMedia})
             d->SetDatabase(FBancoDados);
     }
     std::unique_ptr<TParametros> temporario;
@@ -828,6 +853,7 @@ void TDMProdutos::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     FPVistaLido = DataSet.FieldByName("PVISTA")->AsCurrency();
     FFatorLido = DataSet.FieldByName("FATOR_UNIDADE")->AsFloat();
     lembrarDescricoes(DataSet);
+    if (QyMedia.Active()) QyMedia.Close();   // another product's average
     if (FGravando || FModoInterno || !DataSet.Active()) return;
     TabelaDetalhe.Close();
     TabelaDetalhe.ParamByName("CODIGO")->SetAsString(codigo());

@@ -63,12 +63,18 @@ public:
     // Read-only transaction of the histories.
     db::TIBTransaction TRConsulta;
     db::TIBDataSet qryHistoricoCusto, qryHistoricoVenda;
+    // The product's cash sales (type V) of the last DIAS_MEDIA days:
+    // QUANTIDADE, VALOR (line totals less discounts), and their daily
+    // averages QTD_MEDIA and VALOR_MEDIO.
+    db::TIBDataSet QyMedia;
     // What each supplier of the product (the cost supplier and those of its
     // supplier codes) sold of it: purchases, other entries and orders.
     db::TIBDataSet qryListaFornecedores;
     // The purchase-entry lines of the product (newest first), by the entry
     // type filter of FiltrarHistoricoEntradas, with the line's unit cost.
     db::TIBDataSet qryHistoricoEntradas;
+    // The fields of the "Contas contábeis" search.
+    db::TIBDataSet qryContasContabeis;
 
     // ---- Framework ----
     std::string GetSQLPrincipal() override;
@@ -170,6 +176,15 @@ public:
     void PesquisarBemPrincipal();
     void PesquisarInsumo();
     void PesquisarCentroCusto();                             // editing
+    void PesquisarConta();                                   // editing
+    // The accounting accounts: the classified account chosen in the
+    // "Contas contábeis" search.
+    void PesquisarContaContabilInventario();
+    void PesquisarContaContabilReceitas();
+    void PesquisarContaContabilDespesas();
+    // The search of the accounts with a classification; the code of the
+    // account chosen (0 when none).
+    int SelecionarContaContabil();
     // The register a look-up uses (made on first use, owned by the module).
     TDMCadastro& ModuloBusca(const std::string& Nome);
 
@@ -204,10 +219,18 @@ public:
     bool ConsultarGTIN(const std::string& Codigo, bool Exibir, db::TField& CampoTipo, bool Gravar);
     bool ConsultarGTINProduto(bool Exibir, bool Gravar);
     bool ConsultarGTINUnidade(bool Exibir, bool Gravar);
-    // The client: address, time-out ("gtin.timeout") and the company's
-    // certificate (PKCS#12 of BINARIO "CERT_A1" with the given password).
-    void ConfigurarGTIN(const std::string& SenhaCertificado);
+    // The client as the fiscal documents sign: the station's certificate
+    // file or the PKCS#12 stored as BINARIO "CERT_A1" (by the DF-e library
+    // setting) with the company's certificate password; the address, the
+    // time-out ("gtin.timeout") and the files kept. Done once, when the
+    // client is first used.
+    void ConfigurarGTIN();
     net::TClienteGTIN& ClienteGTIN();
+    // Where the query's files go: the request and answer ("-cons-gtin.xml",
+    // "-ret-cons-gtin.xml") and their envelopes ("-soap.xml"); empty when
+    // that kind is not kept.
+    std::string PastaArquivosGTIN() const;
+    std::string PastaEnvelopesGTIN() const;
     // The kind of barcode an answer's status gives (Codigo: the code asked);
     // false for a status that leaves the kind.
     static bool TipoCodBarraPorStatus(int Status, int TipoGTIN, const std::string& Codigo, int& Tipo);
@@ -245,6 +268,10 @@ public:
     void AbrirHistoricoVenda(int Preco);
     // The window "Histórico de Preços" of the current product, modal.
     void MostrarHistoricoPrecos();
+    // The average of the last Dias days ("Quantidade de dias inválida" for
+    // 0 or less) into QyMedia; Dias becomes the next default
+    // ("produtos.dias_media_vendas").
+    void CalcularMediaVendas(int Dias);
     // "Fornecedores do Produto", modal.
     void MostrarFornecedores();
     // "Histórico de Entradas", modal, for users who may open the entries.
@@ -301,6 +328,7 @@ private:
     std::string FNomeFornecedor;
     std::string FTributavelNacional, FTributavelExportacao;
     bool FReferenciasGeradas = false, FRenumerandoInsumos = false;
+    bool FPreenchendoConta = false;     // an account's code and classification fill each other
     // The descriptions last looked up, by data set and description field.
     struct TDescricaoLembrada {
         db::TDataSet* Dados;
@@ -333,11 +361,14 @@ private:
     // Clears every special-kind mark but the one named.
     void desmarcarEspeciais(const std::string& Marcada);
     void ligarBusca(db::TIBDataSet& Dados, const void* Busca);
+    void ligarConta(db::TDataSet& Dados, const void* Busca);
+    void pesquisarContaContabil(const std::string& Campo);
     std::string& descricaoLembrada(db::TField& Descricao);
     void lembrarDescricoes(db::TDataSet& DataSet);
     void lembrarTributaveis();
     bool pesquisarEm(const std::string& Modulo, db::TDataSet& Destino, const std::string& Campo,
                      const std::string& Chave, bool SoEmEdicao);
+    void gravarArquivoGTIN(const std::string& Pasta, const std::string& Nome, const std::string& Conteudo);
     bool autorizar(const std::string& Descricao, const std::function<bool(const TUsuario&)>& Criterio,
                    bool Captura = true);
     double margemConfigurada() const;

@@ -1,6 +1,9 @@
 #include "business/products/ProdutosDados.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include "platform/rtl/Files.h"
+#include "common/Parametro.h"
 
 #include <memory>
 
@@ -318,17 +321,32 @@ TEST_F(Produtos, TheGTINQueryGivesTheKindOfEachStatus) {
                      "</retConsGTIN></ccgConsGTINResult></soap12:Body></soap12:Envelope>";
         return resp;
     });
+    // The service's address and the files' folders are settings.
+    const std::string arquivos = pastas->raiz + "/gtin", envelopes = pastas->raiz + "/ws/{anomes}";
+    for (auto [nome, valor] : {std::pair{"gtin.url", servidor.Url("/ccgConsGTIN")},
+                               std::pair{"gtin.arquivos.pathgtin", arquivos},
+                               std::pair{"gtin.arquivos.pathws", envelopes}})
+        Executar(*bd, {std::string("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('") + nome +
+                       "', 4, '" + valor + "') matching (NOME)"});
     auto dm = Modulo();
     Novo(*dm, "GTIN");
     db::TField& tipo = *dm->TabelaPrincipal.FieldByName("TIPO_CODBARRA");
     net::TClienteGTIN& cliente = dm->ClienteGTIN();
-    cliente.Url = servidor.Url("/ccgConsGTIN");
     cliente.AdicionarAutoridades(net::teste::TServidorTeste::Autoridade().CertPem);
     // Without the company's certificate the server refuses: logged, false.
     EXPECT_FALSE(dm->ConsultarGTIN("7891000100103", false, tipo, true));
     EXPECT_THROW(dm->ConsultarGTIN("7891000100103", true, tipo, true), std::exception);
+    // The station's certificate file and the company's password, as the
+    // fiscal documents sign.
     const auto certificado = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA TESTE LTDA");
-    cliente.SetCertificado(certificado.Pkcs12, certificado.Senha);
+    const std::string pfx = pastas->raiz + "/empresa.pfx";
+    rtl::WriteFileBytes(pfx, certificado.Pkcs12);
+    {
+        TParametros par(bd);
+        par.SetArquivoCertificadoEstacao(pfx);
+        par.SetSenhaCertificado(certificado.Senha);
+    }
+    dm->ConfigurarGTIN();
     struct TCaso {
         const char* codigo;
         bool achou;
@@ -348,6 +366,38 @@ TEST_F(Produtos, TheGTINQueryGivesTheKindOfEachStatus) {
     EXPECT_EQ(tipo.AsInteger(), -2);
     EXPECT_EQ(servidor.Recebidas().size(), antes);
     dm->Desistir();
+
+    // The request and answer of each query, and their envelopes, kept in
+    // the folders of the settings (monthly); never the password.
+    const std::string mes = rtl::FormatDateTime("yyyymm", rtl::Date());
+    rtl::TFindOptions caminhos;
+    caminhos.FullPaths = true;
+    const auto xml = rtl::FindFiles(arquivos + "/" + mes, "7891000100103-*", caminhos);
+    const auto soap = rtl::FindFiles(pastas->raiz + "/ws/" + mes, "7891000100103-*", caminhos);
+    auto termina = [](const std::vector<std::string>& nomes, const std::string& fim) {
+        return std::count_if(nomes.begin(), nomes.end(), [&](const std::string& n) { return n.ends_with(fim); });
+    };
+    EXPECT_GE(termina(xml, "-ret-cons-gtin.xml"), 1);
+    EXPECT_GE(termina(xml, "-cons-gtin.xml"), 2);
+    EXPECT_GE(termina(soap, "-ret-cons-gtin-soap.xml"), 1);
+    for (const auto* lista : {&xml, &soap})
+        for (const std::string& n : *lista) {
+            EXPECT_EQ(rtl::ReadFileBytes(n).find(certificado.Senha), std::string::npos) << n;
+        }
+    // Switched off: nothing kept.
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('gtin.arquivos.salvar', 1, '0') "
+                   "matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('gtin.webservices.salvar', 1, '0') "
+                   "matching (NOME)"});
+    dm->ConfigurarGTIN();
+    EXPECT_EQ(dm->PastaArquivosGTIN(), "");
+    EXPECT_EQ(dm->PastaEnvelopesGTIN(), "");
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'gtin.'"});
+    {
+        TParametros par(bd);
+        par.SetArquivoCertificadoEstacao("");
+        par.SetSenhaCertificado("");
+    }
 }
 
 TEST_F(Produtos, ANewProductStartsWithTheDataOfTheLastOneSavedWhenTheCompanyAsks) {
@@ -415,3 +465,39 @@ TEST(CustosProduto, StoredCostsEqualTheModulesOverAwkwardValues) {
 }
 
 }  // namespace
+
+// The daily sales average: cash sales (V) of the period only, line totals
+// less discounts, divided by the days; the days become the next default.
+TEST_F(Produtos, TheSalesAverageOfTheLastDays) {
+    auto dm = Modulo();
+    Novo(*dm, "MEDIA");
+    ASSERT_TRUE(dm->Gravar());
+    const std::string cod = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    int numero = 880000;
+    for (auto [tipo, dias, quant] : {std::tuple{"V", 3, 4.0}, std::tuple{"V", 10, 2.0}, std::tuple{"O", 2, 50.0},
+                                     std::tuple{"P", 2, 50.0}, std::tuple{"V", 40, 70.0}}) {
+        ++numero;
+        Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (" +
+                           std::to_string(numero) + ", '" + tipo + "', current_date - " + std::to_string(dias) +
+                           ", 1, 1)",
+                       "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
+                       "VALORTOTAL, PDESCONTO) values (" + std::to_string(numero) + ", 1, '" + cod + "', " +
+                           std::to_string(quant) + ", 'UN', 1, 25, " + std::to_string(quant * 25) + ", 10)"});
+    }
+    try {
+        dm->CalcularMediaVendas(0);
+        FAIL() << "zero days";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Quantidade de dias inválida");
+    }
+    dm->CalcularMediaVendas(30);
+    // 6 sold for 150 less 10 %: 0.2 a day, 4.50 a day.
+    EXPECT_DOUBLE_EQ(dm->QyMedia.FieldByName("QTD_MEDIA")->AsFloat(), 0.2);
+    EXPECT_EQ(dm->QyMedia.FieldByName("VALOR_MEDIO")->AsCurrency(), rtl::Currency::FromDouble(4.5));
+    EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'produtos.dias_media_vendas'"), "30");
+    dm->CalcularMediaVendas(5);
+    EXPECT_DOUBLE_EQ(dm->QyMedia.FieldByName("QTD_MEDIA")->AsFloat(), 0.8);
+    EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'produtos.dias_media_vendas'"), "5");
+    Executar(*bd, {"delete from ITVENDA where NUMERO between 880001 and 880005",
+                   "delete from VENDAS where NUMERO between 880001 and 880005"});
+}

@@ -10,6 +10,7 @@
 #include "common/UnitDados.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/InterfacesFinanceiro.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -74,6 +75,7 @@ TDMCadastro& TDMProdutos::ModuloBusca(const std::string& Nome) {
     else if (Nome == "GENEROS") m = ui::New<TDMGeneros>(this, true);
     else if (Nome == "TRIBUTACOES") m = ui::New<TDMTributacoes>(this, true);
     else if (Nome == "CENTROS") m = ui::New<TDMCentroCusto>(this, true);
+    else if (Nome == "CONTAS") m = ServicosFinanceiro().CriarDMContas(this);
     else if (Nome == "PRODUTOS") {
         auto* p = ui::New<TDMProdutos>(this, true, true);
         p->SetMostrarInativos(false);
@@ -106,7 +108,80 @@ const TBusca BuscaCombustivel{"CODIGO_ANP", "DESCRICAO_ANP", "ANP", "CODIGO", "D
 const TBusca BuscaBemPrincipal{"BEM_PRINCIPAL", "DESCRICAO_BEMPRINCIPAL", "PRODUTOS", "CODIGO", "DESCRICAO",
                                "%s '%s' não encontrado"};
 const TBusca BuscaInsumo{"COD_INSUMO", "DESCRICAO", "PRODUTOS", "CODIGO", "DESCRICAO", "%s '%s' não encontrado"};
+const TBusca BuscaCentroCusto{"CENTRO_CUSTO", "DESCRICAO_CCUSTO", "CENTROS", "CODIGO", "DESCRICAO",
+                              "%s '%s' não encontrado"};
+
+// An account field with the account's classification and description; a
+// classification typed finds its account (exactly).
+struct TBuscaConta {
+    const char* Conta;
+    const char* Classificacao;
+    const char* Descricao;
+    bool LimparSemClassificacao;   // an emptied classification clears the account
+};
+const TBuscaConta ContaAtivo{"CONTA", "CLASS_CONTA", "DESCRICAO_CONTA", false};
+const TBuscaConta ContasContabeis[] = {
+    {"CONTA_CONTABIL_INVENTARIO", "CLASSIFICACAO_CC_INVENTARIO", "DESCRICAO_CC_INVENTARIO", true},
+    {"CONTA_CONTABIL_RECEITAS", "CLASSIFICACAO_CC_RECEITAS", "DESCRICAO_CC_RECEITAS", true},
+    {"CONTA_CONTABIL_DESPESAS", "CLASSIFICACAO_CC_DESPESAS", "DESCRICAO_CC_DESPESAS", true},
+};
 }  // namespace
+
+void TDMProdutos::ligarConta(db::TDataSet& Dados, const void* Busca) {
+    const TBuscaConta b = *static_cast<const TBuscaConta*>(Busca);
+    TDataSet* dados = &Dados;
+    TField* conta = dados->FindField(b.Conta);
+    TField* classificacao = dados->FindField(b.Classificacao);
+    if (!conta || !classificacao || !dados->FindField(b.Descricao)) return;
+    conta->OnValidate = [this, dados, b](TField& f) {
+        if (FPreenchendoConta) return;
+        TMarca preenchendo(FPreenchendoConta);
+        TField& c = *dados->FieldByName(b.Classificacao);
+        TField& d = *dados->FieldByName(b.Descricao);
+        if (f.IsNull() || f.AsInteger() == 0) {
+            c.Clear();
+            d.Clear();
+            return;
+        }
+        bool achou = false;
+        ConsultarLinhas(
+            "select CLASSIFICACAO, DESCRICAO from CONTAS where CODIGO = :CODIGO",
+            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(f.AsInteger()); },
+            [&](db::TIBSQL& q) {
+                achou = true;
+                c.SetAsVariant(q.FieldByName("CLASSIFICACAO")->AsVariant());
+                d.SetAsVariant(q.FieldByName("DESCRICAO")->AsVariant());
+            },
+            FBancoDados);
+        if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
+    };
+    classificacao->OnValidate = [this, dados, b](TField& f) {
+        if (FPreenchendoConta) return;
+        TMarca preenchendo(FPreenchendoConta);
+        TField& c = *dados->FieldByName(b.Conta);
+        TField& d = *dados->FieldByName(b.Descricao);
+        const std::string texto = rtl::Trim(f.AsString());
+        if (texto.empty()) {
+            if (b.LimparSemClassificacao) {
+                c.Clear();
+                d.Clear();
+            }
+            return;
+        }
+        bool achou = false;
+        ConsultarLinhas(
+            "select CODIGO, DESCRICAO from CONTAS where CLASSIFICACAO = :CLASSIFICACAO",
+            [&](db::TIBSQL& q) { q.ParamByName("CLASSIFICACAO")->SetAsString(texto); },
+            [&](db::TIBSQL& q) {
+                if (achou) return;
+                achou = true;
+                c.SetAsInteger(q.FieldByName("CODIGO")->AsInteger());
+                d.SetAsVariant(q.FieldByName("DESCRICAO")->AsVariant());
+            },
+            FBancoDados);
+        if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {f.DisplayLabel(), f.AsString()}));
+    };
+}
 
 // The description side of a pair: a text other than the one last looked up
 // runs the register's search on it and the row chosen sets the code; a text
@@ -173,6 +248,14 @@ void TDMProdutos::ligarBuscas() {
         d->AfterOpen = [this, busca](TDataSet& ds) { ligarBusca(static_cast<db::TIBDataSet&>(ds), busca); };
         d->AfterScroll = [this](TDataSet& ds) { lembrarDescricoes(ds); };
     }
+    dstProdutoAtivoImob.AfterOpen = [this](TDataSet& ds) {
+        ligarBusca(static_cast<db::TIBDataSet&>(ds), &BuscaBemPrincipal);
+        ligarBusca(static_cast<db::TIBDataSet&>(ds), &BuscaCentroCusto);
+        ligarConta(ds, &ContaAtivo);
+    };
+    dstContabilidade.AfterOpen = [this](TDataSet& ds) {
+        for (const TBuscaConta& b : ContasContabeis) ligarConta(ds, &b);
+    };
 
     // Per-state taxation: a new row takes the product; under the simple
     // regimes its internal rate and reduction start at 0. Each rule typed
@@ -387,5 +470,23 @@ void TDMProdutos::PesquisarCentroCusto() {
     PrepararAtivoImobilizado();
     pesquisarEm("CENTROS", dstProdutoAtivoImob, "CENTRO_CUSTO", "CODIGO", true);
 }
+void TDMProdutos::PesquisarConta() {
+    if (!EmEdicaoProduto(TabelaPrincipal)) return;
+    PrepararAtivoImobilizado();
+    pesquisarEm("CONTAS", dstProdutoAtivoImob, "CONTA", "CODIGO", true);
+}
+
+int TDMProdutos::SelecionarContaContabil() { return quarv::SelecionarContaContabil(*this, qryContasContabeis); }
+
+void TDMProdutos::pesquisarContaContabil(const std::string& Campo) {
+    const int conta = SelecionarContaContabil();
+    if (conta == 0) return;
+    PrepararContabilidade();
+    emEdicao(dstContabilidade);
+    dstContabilidade.FieldByName(Campo)->SetAsInteger(conta);
+}
+void TDMProdutos::PesquisarContaContabilInventario() { pesquisarContaContabil("CONTA_CONTABIL_INVENTARIO"); }
+void TDMProdutos::PesquisarContaContabilReceitas() { pesquisarContaContabil("CONTA_CONTABIL_RECEITAS"); }
+void TDMProdutos::PesquisarContaContabilDespesas() { pesquisarContaContabil("CONTA_CONTABIL_DESPESAS"); }
 
 }  // namespace quarv

@@ -4,6 +4,7 @@
 
 #include "business/products/ProdutosDados.h"
 #include "business/products/ProdutosModuloTeste.h"
+#include "business/products/TiposProduto.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/UnitDados.h"
@@ -12,6 +13,10 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "registers/IBPTDados.h"
+#include "registers/ContatosDados.h"
+#include "framework/InterfacesProdutos.h"
+#include "common/MenuPrincipal.h"
+#include "business/products/ServicosProdutos.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -305,3 +310,101 @@ TEST_F(ProdutosPesquisas, TheCSTOfAnOperationWithAState) {
 }
 
 }  // namespace
+
+// The accounts of a product: a classification typed (exactly) finds its
+// account, an account code fills its classification, the "Contas contábeis"
+// search offers only classified accounts.
+TEST_F(ProdutosPesquisas, AccountsByClassificationAndTheClassifiedAccountsSearch) {
+    static bool contas = false;
+    if (!contas) {
+        contas = true;
+        Executar(*bd, {"insert into CONTAS (CODIGO, TIPO, CLASSIFICACAO, DESCRICAO) values (9101, 'O', '1.1.04', "
+                       "'ESTOQUES')",
+                       "insert into CONTAS (CODIGO, TIPO, CLASSIFICACAO, DESCRICAO) values (9102, 'O', '3.1.01', "
+                       "'RECEITA DE VENDAS')",
+                       "insert into CONTAS (CODIGO, TIPO, DESCRICAO) values (9103, 'B', 'BANCO SEM CLASSIFICACAO')"});
+    }
+    auto dm = Modulo();
+    Novo(*dm, "CONTAS");
+    dm->TabelaPrincipal.FieldByName("TIPO")->SetAsInteger(ValorDoTipoProduto(8));
+    dm->PrepararAtivoImobilizado();
+    db::TDataSet& ativo = dm->dstProdutoAtivoImob;
+    ativo.FieldByName("CLASS_CONTA")->SetAsString("1.1.04");
+    EXPECT_EQ(ativo.FieldByName("CONTA")->AsInteger(), 9101);
+    EXPECT_EQ(ativo.FieldByName("DESCRICAO_CONTA")->AsString(), "ESTOQUES");
+    ativo.FieldByName("CONTA")->SetAsInteger(9102);
+    EXPECT_EQ(ativo.FieldByName("CLASS_CONTA")->AsString(), "3.1.01");
+    const struct {
+        const char* Campo;
+        const char* Texto;
+        const char* Mensagem;
+    } erros[] = {{"CONTA", "9999", "'9999' não encontrado"},
+                 {"CLASS_CONTA", "1.1", "'1.1' não encontrada"},   // exact, not the beginning
+                 {"CLASS_CONTA", "' or 1=1 --", "não encontrada"}};
+    for (const auto& e : erros) {
+        try {
+            ativo.FieldByName(e.Campo)->SetAsString(e.Texto);
+            ADD_FAILURE() << e.Campo << " " << e.Texto;
+        } catch (const rtl::Exception& x) {
+            EXPECT_NE(std::string(x.what()).find(e.Mensagem), std::string::npos) << x.what();
+        }
+        EXPECT_EQ(ativo.FieldByName("CONTA")->AsInteger(), 9102) << e.Texto;
+    }
+
+    // The accounting accounts.
+    dm->PrepararContabilidade();
+    db::TDataSet& cont = dm->dstContabilidade;
+    cont.FieldByName("CLASSIFICACAO_CC_INVENTARIO")->SetAsString("1.1.04");
+    EXPECT_EQ(cont.FieldByName("CONTA_CONTABIL_INVENTARIO")->AsInteger(), 9101);
+    EXPECT_EQ(cont.FieldByName("DESCRICAO_CC_INVENTARIO")->AsString(), "ESTOQUES");
+    cont.FieldByName("CLASSIFICACAO_CC_DESPESAS")->SetAsString("1.1.04");
+    cont.FieldByName("CLASSIFICACAO_CC_DESPESAS")->SetAsString("");   // emptied: no account
+    EXPECT_TRUE(cont.FieldByName("CONTA_CONTABIL_DESPESAS")->IsNull());
+    EXPECT_EQ(cont.FieldByName("DESCRICAO_CC_DESPESAS")->AsString(), "");
+    // The search lists classified accounts only, searching by classification.
+    bool semClassificacao = true;
+    std::string campo, titulo;
+    dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& form) {
+        auto& p = static_cast<TFormPesquisar&>(form);
+        p.Pesquisar();
+        semClassificacao = p.QyPesquisa().Locate("CODIGO", rtl::Variant(9103));
+        campo = p.CBCampoPesq->Text();
+        ASSERT_TRUE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(9102)));
+        p.BtnOKClick();
+    });
+    dm->PesquisarContaContabilReceitas();
+    EXPECT_FALSE(semClassificacao);
+    EXPECT_EQ(campo, "Classificação");
+    EXPECT_EQ(cont.FieldByName("CONTA_CONTABIL_RECEITAS")->AsInteger(), 9102);
+    EXPECT_EQ(cont.FieldByName("CLASSIFICACAO_CC_RECEITAS")->AsString(), "3.1.01");
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& form) { form.SetModalResult(ui::mrCancel); });
+    EXPECT_EQ(dm->SelecionarContaContabil(), 0);
+
+    ASSERT_TRUE(dm->Gravar());
+    const std::string cod = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    EXPECT_EQ(Valor(*bd, "select CONTA_CONTABIL_INVENTARIO || '/' || CONTA_CONTABIL_RECEITAS || '/' || "
+                         "coalesce(CONTA_CONTABIL_DESPESAS, 0) from PRODUTOS_CONTABIL where CODIGO = '" + cod + "'"),
+              "9101/9102/0");
+    EXPECT_EQ(Valor(*bd, "select CONTA from PRODUTO_ATIVOIMOB where CODIGO = '" + cod + "'"), "9102");
+    // Read back with the accounts' texts.
+    dm->AbrirContabilidade();
+    EXPECT_EQ(dm->dstContabilidade.FieldByName("DESCRICAO_CC_RECEITAS")->AsString(), "RECEITA DE VENDAS");
+}
+
+// The people register's F5 on a client's tax rule runs the tax rules'
+// search of this subsystem.
+TEST_F(ProdutosPesquisas, ThePeopleRegisterSearchesTaxRulesThroughTheProducts) {
+    RegistrarCadastrosProdutos();
+    auto pessoas = teste::NovoModulo<TDMContatos>(*bd);
+    pessoas->PesquisarTributacoes();   // browsing: no window
+    pessoas->Novo();
+    Escolher("CODIGO", "3");
+    pessoas->PesquisarTributacoes();
+    EXPECT_EQ(pessoas->dstClientes.FieldByName("PADTRIBUTACAO")->AsInteger(), 3);
+    Escolher("CODIGO", "");
+    pessoas->PesquisarTributacoes();   // cancelled: the rule stays
+    EXPECT_EQ(pessoas->dstClientes.FieldByName("PADTRIBUTACAO")->AsInteger(), 3);
+    pessoas->Desistir();
+    RegistrarServicosProdutos(nullptr);
+    LimparRegistrosMenu();
+}

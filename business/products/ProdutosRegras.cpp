@@ -988,6 +988,15 @@ void TDMProdutos::AbrirHistoricoCusto() {
     qryHistoricoCusto.Open();
 }
 
+void TDMProdutos::CalcularMediaVendas(int Dias) {
+    if (Dias <= 0) throw rtl::Exception("Quantidade de dias inválida");
+    QyMedia.Close();
+    QyMedia.ParamByName("DIAS_MEDIA")->SetAsInteger(Dias);
+    QyMedia.ParamByName("PRODUTO")->SetAsString(codigo());
+    QyMedia.Open();
+    GravarConfiguracao("produtos.dias_media_vendas", TipoConfigInteiro, rtl::Variant(Dias), FBancoDados);
+}
+
 void TDMProdutos::AbrirHistoricoVenda(int Preco) {
     qryHistoricoVenda.Close();
     qryHistoricoVenda.ParamByName("PRODUTO")->SetAsString(codigo());
@@ -1183,21 +1192,69 @@ bool TDMProdutos::ValidarGTINUnidade(std::string& Mensagem) {
 }
 
 net::TClienteGTIN& TDMProdutos::ClienteGTIN() {
-    if (!FGTIN) FGTIN = std::make_unique<net::TClienteGTIN>();
+    if (!FGTIN) {
+        FGTIN = std::make_unique<net::TClienteGTIN>();
+        ConfigurarGTIN();
+    }
     return *FGTIN;
 }
 
-void TDMProdutos::ConfigurarGTIN(const std::string& SenhaCertificado) {
-    net::TClienteGTIN& c = ClienteGTIN();
-    c.TimeoutMs = LerConfiguracaoInt("gtin.timeout", 5000, true, FBancoDados);
+void TDMProdutos::ConfigurarGTIN() {
+    if (!FGTIN) FGTIN = std::make_unique<net::TClienteGTIN>();
+    net::TClienteGTIN& c = *FGTIN;
+    db::TIBDatabase* bd = FBancoDados;
+    c.TimeoutMs = LerConfiguracaoInt("gtin.timeout", 5000, true, bd);
     std::string url;
-    LerConfiguracao("gtin.url", c.Url, true, url, FBancoDados);
+    LerConfiguracao("gtin.url", c.Url, true, url, bd);
     c.Url = url;
+    TConfig& cfg = *FConfig;
+    cfg.SalvarArquivosGTIN = LerConfiguracaoBool("gtin.arquivos.salvar", true, true, bd);
+    cfg.SalvarEnvelopesGTIN = LerConfiguracaoBool("gtin.webservices.salvar", true, true, bd);
+    cfg.PastaMensalGTIN = LerConfiguracaoBool("gtin.arquivos.pastamensal", true, true, bd);
+    LerConfiguracao("gtin.arquivos.pathgtin", "{app}\\ArquivosGTIN\\GTIN", true, cfg.PastaArquivosGTIN, bd);
+    LerConfiguracao("gtin.arquivos.pathws", "{app}\\ArquivosGTIN\\WS\\{anomes}", true, cfg.PastaEnvelopesGTIN, bd);
+    LerConfiguracao("gtin.path_schemas", "{app}\\Schemas\\GTIN", true, cfg.PastaSchemasGTIN, bd);
+    // The certificate as the fiscal documents take it; the password stays
+    // in memory.
+    std::unique_ptr<TParametros> temporario;
+    TParametros* par = bd ? ParametrosDoModulo(*this, temporario) : nullptr;
+    if (!par) return;
     std::string certificado;
-    ConsultarLinhas(
-        "select ARQUIVO from BINARIO where DESCRICAO = 'CERT_A1'", nullptr,
-        [&](db::TIBSQL& q) { certificado = q.Fields(0)->AsString(); }, FBancoDados);
-    if (!certificado.empty()) c.SetCertificado(certificado, SenhaCertificado);
+    if (par->GetBibliotecaDFe() == biOpenSSL) {
+        ConsultarLinhas(
+            "select ARQUIVO from BINARIO where DESCRICAO = 'CERT_A1'", nullptr,
+            [&](db::TIBSQL& q) { certificado = q.Fields(0)->AsString(); }, bd);
+    } else {
+        const std::string arquivo = par->GetArquivoCertificadoEstacao();
+        if (!arquivo.empty() && rtl::FileExists(rtl::ToNativePath(arquivo)))
+            certificado = rtl::ReadFileBytes(rtl::ToNativePath(arquivo));
+    }
+    if (!certificado.empty()) c.SetCertificado(certificado, par->GetSenhaCertificado());
+}
+
+std::string TDMProdutos::PastaArquivosGTIN() const {
+    if (!FConfig->SalvarArquivosGTIN || rtl::Trim(FConfig->PastaArquivosGTIN).empty()) return {};
+    std::string pasta = rtl::ToNativePath(ExpandirCaminho(rtl::Trim(FConfig->PastaArquivosGTIN)));
+    if (FConfig->PastaMensalGTIN) pasta = rtl::PathCombine(pasta, rtl::FormatDateTime("yyyymm", rtl::Date()));
+    return pasta;
+}
+
+std::string TDMProdutos::PastaEnvelopesGTIN() const {
+    if (!FConfig->SalvarEnvelopesGTIN || rtl::Trim(FConfig->PastaEnvelopesGTIN).empty()) return {};
+    return rtl::ToNativePath(ExpandirCaminho(rtl::Trim(FConfig->PastaEnvelopesGTIN)));
+}
+
+// A file that cannot be written is logged; the query goes on.
+void TDMProdutos::gravarArquivoGTIN(const std::string& Pasta, const std::string& Nome,
+                                    const std::string& Conteudo) {
+    if (Pasta.empty()) return;
+    try {
+        rtl::ForceDirectories(Pasta);
+        rtl::WriteFileBytes(rtl::PathCombine(Pasta, Nome), Conteudo);
+    } catch (const std::exception& e) {
+        quarv::GravarLog(rtl::Format("[%s] %s.%s: %s", {std::string("E"), std::string("TDMProdutos"),
+                                                  std::string("GravarArquivoGTIN"), std::string(e.what())}));
+    }
 }
 
 bool TDMProdutos::TipoCodBarraPorStatus(int Status, int TipoGTIN, const std::string& Codigo, int& Tipo) {
@@ -1228,8 +1285,17 @@ bool TDMProdutos::ConsultarGTIN(const std::string& Codigo, bool Exibir, db::TFie
         return false;
     }
     net::TRespostaGTIN r;
+    const std::string gtin = rtl::Trim(Codigo);
     try {
-        r = ClienteGTIN().Consultar(rtl::Trim(Codigo));
+        net::TClienteGTIN& cliente = ClienteGTIN();
+        // The files are named by the code and the moment of the query.
+        const std::string prefixo = gtin + "-" + rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now());
+        const std::string arquivos = PastaArquivosGTIN(), envelopes = PastaEnvelopesGTIN();
+        gravarArquivoGTIN(arquivos, prefixo + "-cons-gtin.xml", net::TClienteGTIN::MontarConsulta(gtin));
+        gravarArquivoGTIN(envelopes, prefixo + "-cons-gtin-soap.xml", net::TClienteGTIN::MontarEnvelope(gtin));
+        r = cliente.Consultar(gtin);
+        gravarArquivoGTIN(envelopes, prefixo + "-ret-cons-gtin-soap.xml", r.EnvelopeResposta);
+        gravarArquivoGTIN(arquivos, prefixo + "-ret-cons-gtin.xml", r.Resposta);
     } catch (const std::exception& e) {
         quarv::GravarLog(rtl::Format("[%s] %s.%s: %s", {std::string("E"), std::string("TDMProdutos"),
                                                   std::string("ConsultarGTIN"), std::string(e.what())}));

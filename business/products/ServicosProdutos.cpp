@@ -6,6 +6,8 @@
 
 #include "business/products/ProdutosDados.h"
 #include "business/products/UnitProdutos.h"
+#include "business/tax/TributacoesDados.h"
+#include "framework/CampoEstrangeiroDados.h"
 #include "common/MenuPrincipal.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/InterfacesProdutos.h"
@@ -57,6 +59,20 @@ public:
     }
     void LimparFiltroSecao(ui::TFrame& frame) override {
         if (auto* f = dynamic_cast<TFrameFiltroSecao*>(&frame)) f->Limpar();
+    }
+    int PesquisarTributacao(TDMCadastro& dono) override {
+        auto* m = ui::New<TDMTributacoes>(&dono, true);
+        int codigo = 0;
+        try {
+            if (dono.FBancoDados) m->SetBancoDados(dono.FBancoDados);
+            if (m->Pesquisar(false) && ModuloTemRegistro(m))
+                codigo = m->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
+        } catch (...) {
+            ui::Free(m);
+            throw;
+        }
+        ui::Free(m);
+        return codigo;
     }
 };
 

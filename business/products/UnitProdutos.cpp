@@ -1,10 +1,17 @@
 #include "business/products/UnitProdutos.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "business/products/ProdutosDados.h"
 #include "business/products/TiposProduto.h"
 #include "common/MenuPrincipal.h"
+#include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EdicaoCampoEstrangeiro.h"
+#include "framework/InterfacesProdutos.h"
 #include "framework/Interfaces.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "platform/rtl/Format.h"
@@ -15,6 +22,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/CadastrosProdutoForm.h"
+#include "registers/ContatosForm.h"
 
 namespace quarv {
 
@@ -207,6 +216,10 @@ void TFormProdutos::montar() {
     campo(*this, adicionais, DSLocal, "edEstoqueMax", "Estoque máximo", "ESTOQUEMAX", 302, 8, 90);
     campo(*this, adicionais, DSLocal, "edComissao", "À vista", "COMISSAO", 8, 52, 70);
     campo(*this, adicionais, DSLocal, "edComissaoP", "A prazo", "COMISSAOP", 86, 52, 70);
+    lbMediaVendas = RotuloCadastro(*this, adicionais, "lbMediaVendas", "Média diária de vendas", 400, 8);
+    campo(*this, adicionais, DSMedia, "edQtdMedia", "Quant.:", "QTD_MEDIA", 400, 24, 90, true);
+    campo(*this, adicionais, DSMedia, "edValorMedio", "Valor R$:", "VALOR_MEDIO", 498, 24, 90, true);
+    BitBtn1 = botao(*this, adicionais, "BitBtn1", "Calcular", 596, 40, 80, [this](ui::TObject* s) { BitBtn1Click(s); });
     RotuloCadastro(*this, adicionais, "lbDescontos", "D E S C O N T O S", 8, 96);
     GrdDescontos = grade(*this, adicionais, DSDescontos, "GrdDescontos", 8, 112, 250, 150);
     RotuloCadastro(*this, adicionais, "lbUnidades", "U N I D A D E S", 270, 96);
@@ -274,6 +287,18 @@ void TFormProdutos::montar() {
                              {"TRIB_ENTRADA", "Entrada", 65}, {"DESC_TRIB_ENTRADA", "Descrição", 160},
                              {"CSTE", "CST", 45}});
 
+    RotuloCadastro(*this, tributacoes, "lbContabilidade", "Contabilidade", 8, 310);
+    int yConta = 330;
+    for (auto [e, nome, rotulo, sufixo] :
+         {std::tuple{&edContaInventario, "edContaInventario", "Conta inventário (EFD ICMS/IPI)", "INVENTARIO"},
+          std::tuple{&edContaReceitas, "edContaReceitas", "Conta receitas de vendas", "RECEITAS"},
+          std::tuple{&edContaDespesas, "edContaDespesas", "Conta despesas de compras", "DESPESAS"}}) {
+        const std::string s = sufixo;
+        *e = campo(*this, tributacoes, dsContabilidade, nome, rotulo, "CLASSIFICACAO_CC_" + s, 8, yConta, 130);
+        campo(*this, tributacoes, dsContabilidade, std::string("edDesc") + (nome + 2), "", "DESCRICAO_CC_" + s, 230,
+              yConta, 300, true);
+        yConta += 44;
+    }
     ui::TScrollBox* seriacao = pagina(*this, TSSeriacao, "TSSeriacao", "&7 Seriação");
     grdSeriacao = grade(*this, seriacao, dsSeriacao, "grdSeriacao", 8, 8, 820, 260);
     colunas(grdSeriacao, {{"NUMERO_SERIE", "Nº de série / Lote", 160}, {"QTD_ESTOQUE", "Estoque", 90},
@@ -281,6 +306,14 @@ void TFormProdutos::montar() {
     ui::TScrollBox* ativo = pagina(*this, TSAtivoImobilizado, "TSAtivoImobilizado", "&8 Ativo imobilizado");
     campo(*this, ativo, dsProdutoAtivoImob, "edIdBem", "Cód. de identificação", "ID_BEM", 8, 8, 200);
     campo(*this, ativo, dsProdutoAtivoImob, "edFuncao", "Função", "FUNCAO", 216, 8, 200);
+    edBemPrincipal = campo(*this, ativo, dsProdutoAtivoImob, "edBemPrincipal", "Bem Principal", "BEM_PRINCIPAL", 8,
+                           52, 110);
+    campo(*this, ativo, dsProdutoAtivoImob, "edDescBemPrincipal", "", "DESCRICAO_BEMPRINCIPAL", 122, 52, 294, true);
+    edConta = campo(*this, ativo, dsProdutoAtivoImob, "edConta", "Conta", "CLASS_CONTA", 8, 96, 110);
+    campo(*this, ativo, dsProdutoAtivoImob, "edDescConta", "", "DESCRICAO_CONTA", 122, 96, 294, true);
+    edCentroCusto = campo(*this, ativo, dsProdutoAtivoImob, "edCentroCusto", "Centro de Custo", "CENTRO_CUSTO", 8,
+                          140, 110);
+    campo(*this, ativo, dsProdutoAtivoImob, "edDescCentroCusto", "", "DESCRICAO_CCUSTO", 122, 140, 294, true);
     ui::TScrollBox* insumos = pagina(*this, TSInsumos, "TSInsumos", "&9 Insumos");
     grdInsumos = grade(*this, insumos, dsProdutoInsumos, "grdInsumos", 8, 8, 820, 260);
     colunas(grdInsumos, {{"ITEM", "Item", 50}, {"COD_INSUMO", "Insumo", 110}, {"DESCRICAO", "Descrição", 250},
@@ -288,23 +321,69 @@ void TFormProdutos::montar() {
                          {"PERDA_PERCENTUAL", "Perda (%)", 80}});
 }
 
-// F5 in a code box runs the search of its register; F4 in a cost box opens
-// the cost detail on it.
+// F5 in a code box runs the search of its register, F6 opens the register
+// (an open window of it when there is one); F4 in a cost box opens the cost
+// detail on it.
 void TFormProdutos::ligarTeclas() {
     struct TTecla {
         ui::TDBEdit* Edit;
         void (TDMProdutos::*Pesquisa)();
+        const TTela* (*Cadastro)();
     };
-    for (const TTecla& t : {TTecla{edUnidade, &TDMProdutos::PesquisarUnidade},
-                            TTecla{edSecao, &TDMProdutos::PesquisarSecao},
-                            TTecla{edTributacao, &TDMProdutos::PesquisarTributacao},
-                            TTecla{edFornecedor, &TDMProdutos::PesquisarFornecedor},
-                            TTecla{edNCM, &TDMProdutos::PesquisarNCM}, TTecla{edCEST, &TDMProdutos::PesquisarCEST}}) {
+    for (const TTecla& t :
+         {TTecla{edUnidade, &TDMProdutos::PesquisarUnidade, &ClasseFormUnidades},
+          TTecla{edSecao, &TDMProdutos::PesquisarSecao, &ClasseFormSecoes},
+          TTecla{edTributacao, &TDMProdutos::PesquisarTributacao, &ClasseFormTributacoes},
+          TTecla{edFornecedor, &TDMProdutos::PesquisarFornecedor, &ClasseFormContatos},
+          TTecla{edNCM, &TDMProdutos::PesquisarNCM, nullptr}, TTecla{edCEST, &TDMProdutos::PesquisarCEST, nullptr},
+          TTecla{edBemPrincipal, &TDMProdutos::PesquisarBemPrincipal, &ClasseFormProdutos},
+          TTecla{edConta, &TDMProdutos::PesquisarConta, [] { return ClasseFormDoMenu("ContasBancrias1"); }},
+          TTecla{edCentroCusto, &TDMProdutos::PesquisarCentroCusto,
+                 [] { return ClasseFormDoMenu("CentrosdeCusto1"); }},
+          TTecla{edContaInventario, &TDMProdutos::PesquisarContaContabilInventario, nullptr},
+          TTecla{edContaReceitas, &TDMProdutos::PesquisarContaContabilReceitas, nullptr},
+          TTecla{edContaDespesas, &TDMProdutos::PesquisarContaContabilDespesas, nullptr}}) {
         auto pesquisa = t.Pesquisa;
-        t.Edit->OnKeyDown = [this, pesquisa](ui::TObject*, ui::TKey& k, ui::TShiftState) {
-            if (k != ui::VK_F5) return;
-            k = 0;
-            (DM().*pesquisa)();
+        auto cadastro = t.Cadastro;
+        t.Edit->OnKeyDown = [this, pesquisa, cadastro](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+            if (k == ui::VK_F5) {
+                k = 0;
+                (DM().*pesquisa)();
+            } else if (k == ui::VK_F6 && cadastro) {
+                k = 0;
+                const TFormRelacionado form(cadastro());
+                if (form) MostrarFormCadastro(form.Classe, false);
+            }
+        };
+    }
+    // The grids' code columns: F5 searches, F6 opens the register (the
+    // inputs a new product window).
+    struct TTeclaGrade {
+        ui::TDBGrid* Grade;
+        std::vector<std::string> Colunas;
+        std::function<void(const std::string&)> Pesquisa;
+        const TTela* (*Cadastro)();
+        bool NovaInstancia;
+    };
+    for (TTeclaGrade& t : std::vector<TTeclaGrade>{
+             {grdTributacoes, {"TRIB_SAIDA", "TRIB_ENTRADA"},
+              [this](const std::string& c) { DM().PesquisarTributacaoUF(c); }, &ClasseFormTributacoes, false},
+             {grdUnidades, {"UNIDADE"}, [this](const std::string&) { DM().PesquisarUnidadeAdicional(); },
+              &ClasseFormUnidades, false},
+             {grdInsumos, {"COD_INSUMO", "DESCRICAO"}, [this](const std::string&) { DM().PesquisarInsumo(); },
+              &ClasseFormProdutos, true}}) {
+        ui::TDBGrid* g = t.Grade;
+        t.Grade->OnKeyDown = [g, t](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+            db::TField* f = g->SelectedField();
+            if (!f || std::find(t.Colunas.begin(), t.Colunas.end(), f->FieldName()) == t.Colunas.end()) return;
+            if (k == ui::VK_F5) {
+                k = 0;
+                t.Pesquisa(f->FieldName());
+            } else if (k == ui::VK_F6) {
+                k = 0;
+                const TFormRelacionado form(t.Cadastro());
+                if (form) MostrarFormCadastro(form.Classe, t.NovaInstancia);
+            }
         };
     }
     for (ui::TDBEdit* e : {edPCompra, edDespOperacionais, edOutrasDespesas, edCustoVariavel})
@@ -330,6 +409,7 @@ void TFormProdutos::FormCreate(ui::TObject* Sender) {
     dsProdutoInsumos.SetDataSet(&dm.dstProdutoInsumos);
     dsServicoEspecifico.SetDataSet(&dm.dstServicoEspecifico);
     dsContabilidade.SetDataSet(&dm.dstContabilidade);
+    DSMedia.SetDataSet(&dm.QyMedia);
     ligarComboCodigo(*this, cbCST_PIS, ListaCSTPISNotas(false, false), "PIS_CST");
     ligarComboCodigo(*this, cbCST_COFINS, ListaCSTCOFINSNotas(false, false), "COFINS_CST");
     ligarComboCodigo(*this, cbCSOSN, ListaCSOSNNotas(false), "CSOSN");
@@ -348,6 +428,7 @@ void TFormProdutos::AoEntrarEdicao() {
 void TFormProdutos::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
     TFormMCadastro1xNQUARV::DSLocalDataChange(Sender, Field);
     if (!Field || Field->FieldName() == "TIPO") AtualizarTipoProduto();
+    if (!Field && lbMediaVendas) lbMediaVendas->SetCaption("Média diária de vendas");
 }
 
 void TFormProdutos::AtualizarTipoProduto() {
@@ -358,6 +439,14 @@ void TFormProdutos::AtualizarTipoProduto() {
     FMudandoTipo = false;
     TSAtivoImobilizado->SetTabVisible(tipo == 8);
     TSInsumos->SetTabVisible(tipo == 3 || tipo == 4);
+}
+
+void TFormProdutos::BitBtn1Click(ui::TObject*) {
+    std::string dias = std::to_string(LerConfiguracaoInt("produtos.dias_media_vendas", 30, false, DM().FBancoDados));
+    if (!ui::InputQuery("Média de vendas", "Informe a quantidade de dias para média:", dias)) return;
+    const int n = rtl::StrToIntDef(rtl::Trim(dias), 0);
+    DM().CalcularMediaVendas(n);
+    lbMediaVendas->SetCaption(rtl::Format("Média diária de vendas (últimos %d dias)", {n}));
 }
 
 void TFormProdutos::BtCarregarFotoClick(ui::TObject*) {

@@ -11,6 +11,7 @@ class TDBEdit;
 class TDBGrid;
 class TDBImage;
 class TDBRadioGroup;
+class TLabel;
 class TTabSheet;
 }  // namespace ui
 
@@ -28,7 +29,7 @@ public:
 
     // Data sources over the module's companions.
     db::TDataSource DSReferencias, DSDescontos, dsFotoProduto, dsTributacaoEstado, dsTributacoes, dsPromocao,
-        dsUnidades, dsSeriacao, dsProdutoAtivoImob, dsProdutoInsumos, dsServicoEspecifico, dsContabilidade;
+        dsUnidades, dsSeriacao, dsProdutoAtivoImob, dsProdutoInsumos, dsServicoEspecifico, dsContabilidade, DSMedia;
 
     ui::TTabSheet *TSDadosAdicionais = nullptr, *TSDadosEspecificos = nullptr, *TSPromocao = nullptr,
                   *TSFotos = nullptr, *TSTributacoes = nullptr, *TSSeriacao = nullptr, *TSAtivoImobilizado = nullptr,
@@ -39,6 +40,12 @@ public:
                 *edOutros = nullptr, *edDesconto = nullptr, *edPCustoR = nullptr, *edDespOperacionais = nullptr,
                 *edOutrasDespesas = nullptr, *edPCustoG = nullptr, *edCustoVariavel = nullptr, *edPVista = nullptr,
                 *edMLC = nullptr, *edMLV = nullptr, *edMLL = nullptr, *edNCM = nullptr, *edCEST = nullptr;
+    // Accounts and the fixed asset's code boxes.
+    ui::TDBEdit *edContaInventario = nullptr, *edContaReceitas = nullptr, *edContaDespesas = nullptr,
+                *edConta = nullptr, *edCentroCusto = nullptr, *edBemPrincipal = nullptr;
+    // "Média de vendas".
+    ui::TLabel* lbMediaVendas = nullptr;
+    ui::TButton* BitBtn1 = nullptr;
     ui::TComboBox *cbTipo = nullptr, *cbCST_PIS = nullptr, *cbCST_COFINS = nullptr, *cbCSOSN = nullptr;
     ui::TDBRadioGroup* rgSituacao = nullptr;
     ui::TDBGrid *GrdReferencias = nullptr, *GrdDescontos = nullptr, *grdUnidades = nullptr, *grdPromocoes = nullptr,
@@ -57,6 +64,8 @@ public:
     // The type combo follows TIPO; pages 8 and 9 follow the type.
     void AtualizarTipoProduto();
     void BtCarregarFotoClick(ui::TObject* Sender);
+    // "Calcular" of the sales average: the days asked, the average shown.
+    void BitBtn1Click(ui::TObject* Sender);
 
     // "Importar XML": the files chosen, the section and supplier asked, each
     // file imported; an error asks whether to go on with the next.

@@ -18,6 +18,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/UiTest.h"
+#include "registers/CadastrosProdutoForm.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
@@ -62,6 +63,40 @@ TEST_F(FormProdutos, TheWindowCreatesAProductTypedIntoItsPages) {
     EXPECT_FALSE(f->TSAtivoImobilizado->TabVisible());
     EXPECT_FALSE(f->TSInsumos->TabVisible());
     ui::Free(f);
+}
+
+// F6 in a code box opens the register the user's menu offers (nothing for a
+// box without one); "Calcular" asks the days of the sales average.
+TEST_F(FormProdutos, CodeBoxesOpenTheirRegistersAndTheSalesAverageAsksTheDays) {
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    new TMenuPrincipal(*principal);
+    RegistrarTelasCadastrosProduto();
+    auto dm = teste::NovoModulo<TDMProdutos>(*bd);
+    auto* f = ui::New<TFormProdutos>(nullptr, dm.get(), false);
+    f->Show();
+    ASSERT_EQ(ui::Screen().FindForm<TFormSecoes>(), nullptr);
+    ui::SendKey(f->edSecao, ui::VK_F6);
+    TFormSecoes* secoes = ui::Screen().FindForm<TFormSecoes>();
+    ASSERT_NE(secoes, nullptr);
+    ui::SendKey(f->edSecao, ui::VK_F6);   // the open window again
+    EXPECT_EQ(ui::Screen().FindForm<TFormSecoes>(), secoes);
+    const int abertas = ui::Screen().FormCount();
+    ui::SendKey(f->edNCM, ui::VK_F6);   // no register window
+    EXPECT_EQ(ui::Screen().FormCount(), abertas);
+
+    dialogs->ExpectInput("quantidade de dias para média", std::string("15"));
+    f->BitBtn1->Click();
+    EXPECT_EQ(f->lbMediaVendas->Caption(), "Média diária de vendas (últimos 15 dias)");
+    EXPECT_TRUE(dm->QyMedia.Active());
+    dialogs->ExpectInput("quantidade de dias para média", std::string("0"));
+    EXPECT_THROW(f->BitBtn1->Click(), rtl::Exception);
+    ui::Free(secoes);
+    ui::Free(f);
+    ui::Free(principal);
+    LimparRegistrosMenu();
 }
 
 TEST_F(FormProdutos, TheMenuOffersTheWindowOnceTheProductsAreRegistered) {

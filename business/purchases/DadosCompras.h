@@ -126,8 +126,11 @@ public:
     // item's while the entry is edited.
     void PesquisarProduto();
     // F6: the product register window on the item's product (a new product
-    // when the item has none), when the user's menu offers it; the product
-    // it saves becomes the item's while the entry is edited.
+    // when the item has none). With the entry's NF-e at hand, its item of the
+    // same number and supplier code first offers its data ("Atualizar
+    // cadastro"; a new product takes it all). The window opens only when the
+    // user's menu offers it (otherwise nothing is kept); the product it saves
+    // becomes the item's while the entry is edited.
     void CadastrarProdutoItem();
 
     // ---- Supplier item codes and units ----

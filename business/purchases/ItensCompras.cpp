@@ -2,6 +2,7 @@
 // quantity, unit price and total, the fiscal fields, the supplier item codes.
 #include <cmath>
 
+#include "business/purchases/AtualizarCadastroProdutoNFDialog.h"
 #include "business/purchases/CFOPEntrada.h"
 #include "business/purchases/ComprasInterno.h"
 #include "business/purchases/ConversaoUnidadeDialog.h"
@@ -758,15 +759,40 @@ void TDMCompras::PesquisarProduto() {
 }
 
 void TDMCompras::CadastrarProdutoItem() {
-    if (!ClasseFormDoMenu("ProdutosServios1")) return;
-    const std::string atual = TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty()
-                                  ? aparar(TabelaDetalhe.FieldByName("PRODUTO")->AsString())
-                                  : std::string();
+    db::TDataSet& d = TabelaDetalhe;
+    const bool comItem = d.Active() && !d.IsEmpty();
+    const std::string atual = comItem ? aparar(d.FieldByName("PRODUTO")->AsString()) : std::string();
     TProdutosItem produtos(this, FBancoDados, false);
     if (!atual.empty() && produtos.dm->Localizar("CODIGO", atual))
         produtos.dm->Alterar();
     else
         produtos.dm->Novo();
+    // The NF-e's item of this entry item (by its number and the supplier's
+    // code) offers its data to the product.
+    if (comItem && FNFe && NFE().NotasFiscais().Count() > 0) {
+        TNFe& nfe = NFE().NotasFiscais().Items(0).NFe();
+        const int item = d.FieldByName("ITEM")->AsInteger();
+        const std::string codigo = d.FieldByName("COD_ITEM")->AsString();
+        for (int i = 0; i < nfe.Det.Count(); ++i) {
+            const TDetCollectionItem& det = nfe.Det[i];
+            if ((det.Prod.nItem > 0 ? det.Prod.nItem : i + 1) != item || !iguaisSemCaixa(det.Prod.cProd, codigo))
+                continue;
+            auto* dlg = ui::New<TdlgAtualizarCadastroProdutoNF>(nullptr);
+            struct Liberar {
+                TdlgAtualizarCadastroProdutoNF* d;
+                ~Liberar() { ui::Free(d); }
+            } liberar{dlg};
+            dlg->SetItemNFe(det);
+            dlg->SetDMProdutos(*produtos.dm);
+            dlg->SetDMCompras(*this);
+            dlg->Executar();
+        }
+    }
+    // Without the products menu nothing of it is kept.
+    if (!ClasseFormDoMenu("ProdutosServios1")) {
+        if (produtos.dm->EmEdicao()) produtos.dm->Desistir();
+        return;
+    }
     AbrirFormCadastro<TFormProdutos>(produtos.dm, true, true, true);
     db::TDataSet& p = produtos.dm->TabelaPrincipal;
     const std::string codigo = p.Active() && !p.IsEmpty() && p.State() == db::TDataSetState::dsBrowse

@@ -6,6 +6,7 @@
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/sales/VendasDados.h"
 #include "common/Funcoes.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/Interfaces.h"
@@ -196,17 +197,38 @@ void TFormFecharVenda::montar() {
     tsAPrazo->SetPageControl(pcPagamentos);
 
     // Cash page: group "Pagamento" on the current row, the rows below.
-    edFormaAVista = campoFechar(this, tsAVista, dsAVista, "edFormaAVista", "Forma de pagamento", "FORMA_PAGAMENTO", 8, 4, 60, false);
-    edDescricaoFormaAVista = campoFechar(this, tsAVista, dsAVista, "edDescricaoFormaAVista", "", "DESCRICAO_FORMA", 72, 4, 200, true);
-    edValorAVista = campoFechar(this, tsAVista, dsAVista, "edValorAVista", "Valor R$", "VALOR_RECEBIDO", 280, 4, 100, false);
-    edConta = campoFechar(this, tsAVista, dsAVista, "edConta", "Conta", "CONTA", 388, 4, 70, false);
-    edResponsavel = campoFechar(this, tsAVista, dsAVista, "edResponsavel", "Responsável", "RESPONSAVEL", 466, 4, 70, false);
-    edResponsavel->SetEnabled(Usuario.Master != 0);
-    edTaxaAdm = campoFechar(this, tsAVista, dsAVista, "edTaxaAdm", "Taxa adm.", "TAXA_ADM", 8, 46, 70, false);
-    edValorCredito = campoFechar(this, tsAVista, dsAVista, "edValorCredito", "Valor do crédito R$", "VALOR_CREDITO", 86, 46, 110, true);
-    edDataCredito = campoFechar(this, tsAVista, dsAVista, "edDataCredito", "Data do crédito", "DATA_CREDITO", 204, 46, 90, true);
-    edTroco = campoFechar(this, tsAVista, dsAVista, "edTroco", "Troco R$", "VALOR_TROCO", 302, 46, 90, true);
-    edAutorizacaoAVista = campoFechar(this, tsAVista, dsAVista, "edAutorizacaoAVista", "Autorização nº", "NUMERO_AUTORIZACAO", 400, 46, 120, false);
+    auto quadro = [this](const char* nome, int x, int y, int largura, const char* titulo, const char* codigo,
+                         const char* descricao, void (TDMVendas::*pesquisar)(), TFormRelacionado relacionado) {
+        auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(this);
+        f->SetName(nome);
+        f->SetParent(tsAVista);
+        f->SetBounds(x, y, largura, f->Height());
+        f->Inicializar(titulo, &dsAVista, codigo, descricao, [this, pesquisar](ui::TObject*) {
+            (dm_.*pesquisar)();
+            AtualizarEstado();
+        }, std::move(relacionado));
+        f->lbCaption->SetWidth(largura - 30);
+        return f;
+    };
+    frmFormaAVista = quadro("frmFormaAVista", 8, 4, 300, "Forma de pagamento", "FORMA_PAGAMENTO", "DESCRICAO_FORMA",
+                            &TDMVendas::PesquisarFormaPagamentoAVista, ClasseFormFormaPagamento());
+    edValorAVista = campoFechar(this, tsAVista, dsAVista, "edValorAVista", "Valor R$", "VALOR_RECEBIDO", 316, 4, 100, false);
+    // The account is typed by its number; its code stays in the row.
+    frmContaAVista = quadro("frmContaAVista", 424, 4, 340, "Conta", "NUMERO_CONTA", "DESCRICAO_CONTA",
+                            &TDMVendas::PesquisarContaAVista, ClasseFormDoMenu("ContasBancrias1"));
+    frmContaAVista->edCodigo->SetWidth(90);
+    frmContaAVista->edNome->SetBounds(94, frmContaAVista->edNome->Top(), frmContaAVista->edNome->Width() - 37,
+                                      frmContaAVista->edNome->Height());
+    frmContaAVista->edNome->SetReadOnly(true);
+    frmContaAVista->edNome->SetColor(ui::clBtnFace);
+    frmContaAVista->edNome->TabStop = false;
+    frmResponsavel = quadro("frmResponsavel", 8, 46, 300, "Responsável", "RESPONSAVEL", "NOME_RESPONSAVEL",
+                            &TDMVendas::SelecionarResponsavel, {});
+    edTaxaAdm = campoFechar(this, tsAVista, dsAVista, "edTaxaAdm", "Taxa adm.", "TAXA_ADM", 316, 46, 70, false);
+    edValorTaxa = campoFechar(this, tsAVista, dsAVista, "edValorTaxa", "Taxa R$", "VALOR_TAXA", 390, 46, 70, true);
+    edValorCredito = campoFechar(this, tsAVista, dsAVista, "edValorCredito", "Valor do crédito R$", "VALOR_CREDITO", 468, 46, 100, true);
+    edDataCredito = campoFechar(this, tsAVista, dsAVista, "edDataCredito", "Data do crédito", "DATA_CREDITO", 576, 46, 90, true);
+    edTroco = campoFechar(this, tsAVista, dsAVista, "edTroco", "Troco R$", "VALOR_TROCO", 674, 46, 90, true);
     FAVista = receitaGrupo<ui::TDBComboBox>(this, tsAVista, "AVista", 8, 88, 380, "DespesaRW");
     cbReceitaAVista = static_cast<ui::TDBComboBox*>(FAVista.Receita);
     cbGrupoAVista = static_cast<ui::TDBComboBox*>(FAVista.Grupo);
@@ -214,8 +236,10 @@ void TFormFecharVenda::montar() {
         combo->SetDataSource(&dsAVista);
         combo->SetDataField(campo);
     }
-    edCentroCustoAVista = campoFechar(this, tsAVista, dsAVista, "edCentroCustoAVista", "Centro de custo", "CENTRO_CUSTO",
-                                      396, 88, 90, false);
+    frmCentroCustoAVista = quadro("frmCentroCustoAVista", 396, 88, 250, "Centro de custo", "CENTRO_CUSTO",
+                                  "DESCRICAO_CCUSTO", &TDMVendas::PesquisarCentroCustoAVista,
+                                  ClasseFormDoMenu("CentrosdeCusto1"));
+    edAutorizacaoAVista = campoFechar(this, tsAVista, dsAVista, "edAutorizacaoAVista", "Autorização nº", "NUMERO_AUTORIZACAO", 654, 88, 110, false);
     grdAVista = gradeFechar(this, tsAVista, "grdAVista", dsAVista,
                       {{"DESCRICAO_FORMA", 150, "Forma de pagamento"}, {"VALOR_RECEBIDO", 90}, {"NUMERO_CONTA", 90},
                        {"RESPONSAVEL", 80}, {"NOME_RESPONSAVEL", 140}, {"NUMERO_AUTORIZACAO", 90}},
@@ -295,6 +319,7 @@ void TFormFecharVenda::montar() {
                          {"VALOR_LIQUIDO", 80, "Líquido R$"}, {"NUMERO_AUTORIZACAO", 90}, {"SITUACAO_PROMOCIONAL", 120},
                          {"RECEITA", 110}, {"GRUPO", 110}, {"CENTRO_CUSTO", 90}, {"DESCRICAO_CCUSTO", 170}},
                         8, 86, 758, 294);
+    grdParcelas->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) { TeclaParcelas(k); };
 
     // Totals and "&Fechar".
     ui::TFont negrito;
@@ -380,8 +405,10 @@ void TFormFecharVenda::AtualizarEstado() {
     btnIncluirParcela->SetEnabled(editavel && cabecalho && !editando);
     btnRemoverParcela->SetEnabled(editavel && cabecalho && !editando);
     grdAVista->SetReadOnly(!editavel);
-    for (ui::TDBEdit* e : {edFormaAVista, edConta, edTaxaAdm}) e->SetEnabled(editavel);
-    edResponsavel->SetEnabled(editavel && Usuario.Master != 0);
+    frmFormaAVista->SetEnabled(editavel);
+    frmContaAVista->SetEnabled(editavel);
+    edTaxaAdm->SetEnabled(editavel);
+    frmResponsavel->SetEnabled(editavel && Usuario.Master != 0);
     const bool modificar = editavel && cabecalho && rtl::Trim(dm_.ParametroEmpresa("ALTPARCVENDA")) == "S";
     grdParcelas->SetReadOnly(!modificar);
     btnAtualizarParcelas->SetEnabled(cabecalho);
@@ -394,10 +421,39 @@ void TFormFecharVenda::AtualizarEstado() {
 void TFormFecharVenda::btnConfirmarClick() {
     dm_.GravarPagamentoAVista();
     AtualizarEstado();
-    if (dm_.Cab("TOTAL_AVISTA").AsCurrency() < dm_.Cab("VALORTOTAL").AsCurrency() && edFormaAVista->CanFocus())
-        edFormaAVista->SetFocus();
+    if (dm_.Cab("TOTAL_AVISTA").AsCurrency() < dm_.Cab("VALORTOTAL").AsCurrency() && frmFormaAVista->edCodigo->CanFocus())
+        frmFormaAVista->SetFocus();
     else if (btnFechar->CanFocus())
         btnFechar->SetFocus();
+}
+
+void TFormFecharVenda::TeclaParcelas(ui::TKey& k) {
+    if ((k != ui::VK_F5 && k != ui::VK_F6) || grdParcelas->ReadOnly()) return;
+    const db::TField* campo = grdParcelas->SelectedField();
+    if (!campo) return;
+    const std::string c = campo->FieldName();
+    void (TDMVendas::*pesquisar)() = nullptr;
+    TFormRelacionado tela;
+    if (c == "FORMA_PAGAMENTO" || c == "DESCRICAO_FORMA") {
+        pesquisar = &TDMVendas::PesquisarFormaPagamentoParcela;
+        tela = ClasseFormFormaPagamento();
+    } else if (c == "PESSOA" || c == "NOME_DESTINATARIO") {
+        pesquisar = &TDMVendas::PesquisarDestinatarioParcela;
+        tela = ClasseFormDoMenu("Pessoas1");
+    } else if (c == "CENTRO_CUSTO" || c == "DESCRICAO_CCUSTO") {
+        pesquisar = &TDMVendas::PesquisarCentroCustoParcela;
+        tela = ClasseFormDoMenu("CentrosdeCusto1");
+    } else {
+        return;
+    }
+    const bool f5 = k == ui::VK_F5;
+    k = 0;
+    if (f5) {
+        (dm_.*pesquisar)();
+        AtualizarEstado();
+    } else if (tela) {
+        MostrarFormCadastro(tela.Classe, false);
+    }
 }
 
 void TFormFecharVenda::btnAtualizarParcelasClick() {

@@ -3,6 +3,7 @@
 // page "&1 À vista" and instalments on "&2 A prazo". The window holds no data
 // of its own: it edits the sale module's rows and calls its operations.
 #include "platform/db/DB.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -26,6 +27,7 @@ class TDMContatos;
 class TDMVendas;
 class TFrameFiltroCampoEstrangeiro;
 class TFrameFiltroCCusto;
+class TframeEdicaoCampoEstrangeiroLabelTop;
 class TframeFiltroPedido;
 
 class TFormFecharVenda : public ui::TForm {
@@ -40,20 +42,22 @@ public:
     ui::TPageControl* pcPagamentos = nullptr;
     ui::TTabSheet* tsAVista = nullptr;   // "&1 À vista"
     ui::TTabSheet* tsAPrazo = nullptr;   // "&2 A prazo"
-    // Cash page: the current cash row and the grid of rows.
-    ui::TDBEdit* edFormaAVista = nullptr;
-    ui::TDBEdit* edDescricaoFormaAVista = nullptr;
+    // Cash page: the current cash row and the grid of rows. The look-up
+    // frames search through the sale module (F5) and open the key's
+    // register (F6; none for the responsible).
+    TframeEdicaoCampoEstrangeiroLabelTop* frmFormaAVista = nullptr;         // "Forma de pagamento"
     ui::TDBEdit* edValorAVista = nullptr;
-    ui::TDBEdit* edConta = nullptr;
-    ui::TDBEdit* edResponsavel = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* frmContaAVista = nullptr;         // "Conta": number and bank
+    TframeEdicaoCampoEstrangeiroLabelTop* frmResponsavel = nullptr;         // "Responsável"
     ui::TDBEdit* edTaxaAdm = nullptr;
+    ui::TDBEdit* edValorTaxa = nullptr;
     ui::TDBEdit* edValorCredito = nullptr;
     ui::TDBEdit* edDataCredito = nullptr;
     ui::TDBEdit* edTroco = nullptr;
     ui::TDBEdit* edAutorizacaoAVista = nullptr;
     ui::TDBComboBox* cbReceitaAVista = nullptr;   // "Receita" of the cash row
     ui::TDBComboBox* cbGrupoAVista = nullptr;     // "Grupo" of the cash row
-    ui::TDBEdit* edCentroCustoAVista = nullptr;   // "Centro de custo" of the cash row
+    TframeEdicaoCampoEstrangeiroLabelTop* frmCentroCustoAVista = nullptr;   // "Centro de custo" of the cash row
     ui::TDBGrid* grdAVista = nullptr;
     ui::TButton* btnConfirmar = nullptr;          // "Confirmar"
     ui::TButton* btnCancelarAlteracoes = nullptr; // "Cancelar alterações"
@@ -80,6 +84,10 @@ public:
     bool PagamentosEditaveis() const;
 
     void btnConfirmarClick();
+    // F5 / F6 in the instalment grid (only while it is editable): on the
+    // payment method, payee or cost centre columns, the module's search or
+    // the key's register.
+    void TeclaParcelas(ui::TKey& Key);
     void btnAtualizarParcelasClick();
     // Enabling of both pages and the colour of "Valor a prazo R$".
     void AtualizarEstado();

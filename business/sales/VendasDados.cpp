@@ -110,6 +110,7 @@ TDMVendas::TDMVendas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
 }
 
 TDMVendas::~TDMVendas() {
+    liberarPesquisas();
     RemoverModuloVendas(this);
     auto& m = modulosVivos();
     m.erase(std::remove(m.begin(), m.end(), this), m.end());
@@ -123,6 +124,7 @@ void TDMVendas::AoAlterarBancoDados() {
                                &dstObjetoOS, &dstItensVendaComissao, &TBTrocas, &dstNF})
         if (FBancoDados) ds->SetDatabase(FBancoDados);
     if (FBancoDados) QyEntregas.SetDatabase(FBancoDados);
+    if (FBancoDados) atualizarBancoPesquisas();
     if (FBancoDados) lerConfiguracoesCriacao();
 }
 
@@ -366,6 +368,7 @@ void TDMVendas::DataModuleCreate() {
     ligarRegrasItens();
     ligarRegrasCabecalho();
     ligarRegrasPagamentos();
+    TabelaPrincipal.BeforeScroll = [this](db::TDataSet& d) { TabelaPrincipalBeforeScroll(d); };
     if (FBancoDados || DMDados) lerConfiguracoesCriacao();
 }
 
@@ -690,6 +693,18 @@ void TDMVendas::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     lembrarCabecalho(!FModoInterno);
 }
 
+void TDMVendas::TabelaPrincipalBeforeScroll(db::TDataSet&) {
+    if (FGravando || (TabelaDetalhe.Active() && TabelaDetalhe.UpdatesPending())) return;
+    TabelaDetalhe.Close();
+    dstItensVendaComissao.Close();
+    TBTrocas.Close();
+}
+
+void TDMVendas::TabelaPrincipalBeforeOpen(db::TDataSet& DataSet) {
+    TDMCadastro1xNQUARV::TabelaPrincipalBeforeOpen(DataSet);
+    TabelaPrincipalBeforeScroll(DataSet);
+}
+
 void TDMVendas::lembrarCabecalho(bool reabrirDetalhes) {
     FLimiteCreditoTestado = false;
     FMaiorParcela = 0;
@@ -825,6 +840,7 @@ bool TDMVendas::EmEdicao() {
 }
 
 void TDMVendas::Desistir(bool Manter) {
+    VerificarCobrancasPIXDaEdicao();
     TDMCadastro1xNQUARV::Desistir(Manter);
     if (FPedidoBloqueado > 0 && TabelaPrincipal.State() != TDataSetState::dsEdit) {
         DesbloquearRegistro(FPedidoBloqueado);

@@ -36,6 +36,12 @@ class TIBSQL;
 
 namespace quarv {
 
+class TConfiguracaoPIX;
+class TDMCentroCusto;
+class TDMContas;
+class TDMFormaPagamento;
+class TDMFuncionarios;
+class TDMContatos;
 class TParametros;
 
 // Sets a flag of the rules for the life of a scope (the old value back after).
@@ -157,6 +163,11 @@ public:
     void Alterar() override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    // Leaving an order, by a scroll or by the list reopened (not while a
+    // save applies, nor with item edits not saved): its items, their
+    // commission rows and its exchanges close; the next order's open after.
+    void TabelaPrincipalBeforeScroll(db::TDataSet& DataSet);
+    void TabelaPrincipalBeforeOpen(db::TDataSet& DataSet) override;
 
     // ---- The order editing lock ----
     // Raises "Registro em edição" when another window of this program edits
@@ -276,6 +287,15 @@ public:
     void CancelarPagamentoAVista();
     void GravarPagamentoAVista();
     void CobrarPIX();
+    // The PIX guard of the current cash row (before it is deleted and when
+    // its payment method, account or amount changes): see VerificarCobrancaPIX
+    // of the PIX module. The account's set-up is asked only for a row of a
+    // PIX payment method (null when none or no provider).
+    void VerificarCobrancaPIX();
+    std::unique_ptr<TConfiguracaoPIX> ConfiguracaoPIXAVista();
+    // Cancelling an edit: the guard of every cash row whose charge this edit
+    // made or changed (a charge stored with the sale stays as stored).
+    void VerificarCobrancasPIXDaEdicao();
     bool PrazoComEntrada();
     void ExcluirParcelas();
     void ExcluirEntradas();
@@ -292,6 +312,26 @@ public:
     // Shows the closing window (through RegistrarFecharVenda); false when
     // none is registered.
     bool FecharVenda();
+
+    // ---- Look-ups of the payment rows (VendasPesquisas.cpp) ----
+    // The searches of the closing window's frames and of the instalment
+    // grid (F5), each in the register of its key: only while the sale is
+    // edited and its payments may be changed; the chosen code goes into the
+    // current row (put in edit, or a new row when there is none), whose
+    // rules fill the rest. A name typed into a row's name column (a payment
+    // method's description, a responsible's or payee's name, a cost
+    // centre's description) opens the same search on it, an account number
+    // finds its account among the kinds the payment method allows; found
+    // nothing, the name of the row's key comes back.
+    void PesquisarFormaPagamentoAVista();
+    void PesquisarFormaPagamentoParcela();
+    void PesquisarContaAVista();
+    void SelecionarResponsavel();
+    void PesquisarCentroCustoAVista();
+    void PesquisarCentroCustoParcela();
+    void PesquisarDestinatarioParcela();
+    // The account kinds a cash row's payment method allows ("C", "B" or "CBO").
+    std::string TiposContaFormaPagamento(int FormaPagamento);
 
     // ---- Commissions (VendasComissoes.cpp) ----
     void CalcularComissaoItem();
@@ -465,6 +505,35 @@ public:
     void LerConfiguracoesNovaVenda();
 
 private:
+    // The look-up modules, made on first use (owned; two of one register
+    // cannot share an owner, so none has one).
+    TDMFormaPagamento* FPesqFormasAVista = nullptr;
+    TDMFormaPagamento* FPesqFormasAPrazo = nullptr;
+    TDMContas* FPesqContas = nullptr;
+    TDMFuncionarios* FPesqFuncionarios = nullptr;
+    TDMCentroCusto* FPesqCentrosCusto = nullptr;
+    TDMContatos* FPesqPessoas = nullptr;
+    TDMFormaPagamento& pesqFormas(bool aVista);
+    TDMContas& pesqContas(int formaPagamento);
+    TDMFuncionarios& pesqFuncionarios();
+    TDMCentroCusto& pesqCentrosCusto();
+    TDMContatos& pesqPessoas();
+    void atualizarBancoPesquisas();
+    void liberarPesquisas();
+    void ligarPesquisasPagamento();
+    // The row a search writes into, in edit; false when the sale or its
+    // payments may not be changed.
+    bool podePesquisarPagamento() const;
+    void editarLinha(db::TDataSet& d);
+    // The module's search; the chosen row's CODIGO into the field of the row.
+    void pesquisarPara(TDMCadastro& Modulo, db::TDataSet& Linha, db::TField& Campo);
+    // A name typed into Nome: the module's search on its column; a chosen
+    // row's key into Codigo; otherwise Nome gets the key's name back
+    // (NomeDoCodigo).
+    void nomeDigitado(db::TField& Nome, db::TField& Codigo, TDMCadastro& Modulo, const char* ColunaCodigo,
+                      const char* ColunaNome, const char* NomeDoCodigo);
+    rtl::Variant nomeDoCodigo(const char* sql, const db::TField& codigo);
+    void validarCentroCusto(db::TField& f, db::TField& descricao);
     void criarCampos();
     void lerConfiguracoesCriacao();
     void criarCamposItens();

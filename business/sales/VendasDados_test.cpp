@@ -30,26 +30,11 @@ TEST_F(Vendas, ATermSaleMovesStockAndMakesItsReceivablesAndCommission) {
     ASSERT_TRUE(dm->Gravar());
     const int n = Cab("NUMERO").AsInteger();
     const std::string num = std::to_string(n);
-    EXPECT_EQ(Estoque("P1"), 7);
-    EXPECT_EQ(Numero("select ESTOQUE from SP_ESTOQUEPRO('P', " + DataSQL(rtl::IncDay(rtl::Date(), -1)) +
-                     ", 'P1', null, null, null, 'S', 'S', 'S')"),
-              10)
-        << "yesterday's stock";
-    EXPECT_EQ(Texto("select count(*) from RECEBER where NUMFATURA = " + num), "3");
-    EXPECT_EQ(Numero("select sum(VALOR) from RECEBER where NUMFATURA = " + num), 27);
+    ConferirVendaAPrazoDeTres(n);
     EXPECT_EQ(Texto("select NUMDOC from RECEBER where NUMFATURA = " + num + " and NUMPARCELA = 2"),
               rtl::Format("%7.7d/02", {n}));
     EXPECT_EQ(Texto("select HISTORICO from RECEBER where NUMFATURA = " + num + " and NUMPARCELA = 3"),
               rtl::Format("VENDA Nº  %7.7d, PARC. 3/3", {n}));
-    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'I' and CHAVE = '" + num + "'"),
-              "1");
-    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'RECEBER' and JUSTIFICATIVA = 'Pedido nº " + num +
-                    "'"),
-              "3");
-    // Seller rate 5 % on term with discount, section and term factors 100 %.
-    EXPECT_EQ(Numero("select VALOR from PAGAR where ID = (select COMISSAO_PAGAR_ID from VENDAS where NUMERO = " + num +
-                     ")"),
-              1.35);
     EXPECT_EQ(Texto("select NUMERO_DOCUMENTO from PAGAR").substr(0, 3), "COM");
     EXPECT_EQ(Texto("select NUMERO_DOCUMENTO from PAGAR").size(), 10u) << "COM%7.7d";
     EXPECT_EQ(Numero("select TOTALGERAL from VENDAS where NUMERO = " + num), 27);
@@ -248,6 +233,50 @@ TEST_F(Vendas, CreditExposureOfANewAndOfAStoredSale) {
     // sale is in it (-300 - 800), so its term total is not counted again.
     EXPECT_EQ(dm->TotalAPrazo(), Reais(1100)) << "the stored sale's term total no longer counts";
     ASSERT_TRUE(dm->Gravar()) << "the term total did not grow: no credit check";
+    // Its instalments paid, the balance is -300 again: re-opened, the sale of
+    // 800.00 exposes 300.00.
+    const std::string n = Cab("NUMERO").AsString();
+    teste::Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) "
+                          "select NUMDOC, 1, current_date, VALOR, 1, 99999 from RECEBER where NUMFATURA = " + n});
+    EXPECT_EQ(Numero("select SALDO from PESSOAS where CODIGO = 202"), -300);
+    dm->Alterar();
+    EXPECT_EQ(dm->TotalAPrazo(), Reais(300));
+    dm->Desistir();
+}
+
+// The highest rate of a sale commission is MAXPCOMV, whatever MAXPCOMP holds.
+TEST_F(Vendas, TheSaleCommissionLimitIsMAXPCOMV) {
+    UsuarioComum();
+    Usuario.AlterarPadroesCli = true;
+    Usuario.AlteraCom = true;
+    const struct {
+        const char* maxProduto;
+        const char* maxVenda;
+        double taxa;
+        bool recusada;
+    } casos[] = {
+        {"10", "5", 8, true},
+        {"0", "5", 8, true},    // no product limit: the sale's still holds
+        {"5", "0", 8, false},   // no sale limit: none
+        {"0", "5", 4, false},
+    };
+    for (const auto& c : casos) {
+        teste::Executar(*bd, {std::string("update PARAMETROS set TIPOCOMI = 'P', ALTERACOMI = 'S', MAXPCOMP = ") +
+                              c.maxProduto + ", MAXPCOMV = " + c.maxVenda + " where EMPRESA = 1"});
+        NovaVenda(201, 1);
+        NovoItem("P2", 1);
+        Cab("TIPOCOM").SetAsString("V");
+        try {
+            Cab("PCOMISSAO").SetAsFloat(c.taxa);
+            EXPECT_FALSE(c.recusada) << c.maxProduto << "/" << c.maxVenda << " accepted " << c.taxa;
+        } catch (const rtl::Exception& e) {
+            EXPECT_TRUE(c.recusada) << c.maxProduto << "/" << c.maxVenda << ": " << e.what();
+            EXPECT_STREQ(e.what(), "Comissão superior à máxima permitida.");
+        }
+        dm->Desistir();
+    }
+    teste::Executar(*bd, {"update PARAMETROS set TIPOCOMI = 'F', ALTERACOMI = 'N', MAXPCOMP = 0, MAXPCOMV = 0 "
+                          "where EMPRESA = 1"});
 }
 
 TEST_F(Vendas, ThreeDeferredAuthorisationsInOneDialog) {

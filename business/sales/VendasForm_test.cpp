@@ -4,6 +4,7 @@
 
 #include "business/sales/FecharVendaForm.h"
 #include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/UnitPesquisar.h"
 #include "framework/filtroPedido.h"
 #include "registers/FiltroCCustoFrame.h"
 #include "business/sales/VendasTeste.h"
@@ -24,6 +25,22 @@ using rtl::Currency;
 
 namespace {
 
+// The pictures of a run (none headless).
+struct TFotos {
+    std::string pasta;
+    void operator()(ui::TCustomForm& f, const std::string& nome) const {
+#ifdef QUARV_TESTE_QT
+        if (pasta.empty()) return;
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, pasta + "/" + nome + ".png")) << nome;
+        for (const std::string& falha : ui::qt::CheckLayout(f)) ADD_FAILURE() << nome << ": " << falha;
+#else
+        (void)f;
+        (void)nome;
+#endif
+    }
+};
+
 class FormVendas : public teste::VendasTeste {
 protected:
     void SetUp() override {
@@ -37,8 +54,118 @@ protected:
         teste::VendasTeste::TearDown();
     }
     TFormFecharVenda& Fechar(ui::TCustomForm& f) { return dynamic_cast<TFormFecharVenda&>(f); }
+    void VenderAPrazoEExcluir(const TFotos& fotos);
     TFormVendas* form = nullptr;
 };
+
+// The whole road of a term sale through the windows: three of a product
+// with 10 in stock, 10 % off, three instalments made in the closing window;
+// a quotation of 20 that warns and moves nothing; the sale deleted with a
+// receipt of its first instalment.
+void FormVendas::VenderAPrazoEExcluir(const TFotos& fotos) {
+    teste::Executar(*bd, {"update PARAMETROS set RECAUTOGEN = 0, ALTPARCVENDA = 'S' where EMPRESA = 1"});
+    form->BtNovo->Click();
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("PRAZO").SetAsInteger(2);
+    dm->TabelaDetalhe.Append();
+    Item("PRODUTO").SetAsString("P1");
+    Item("QUANT").SetAsFloat(3);
+    dm->TabelaDetalhe.Post();
+    Cab("PDESCONTO").SetAsFloat(10);
+    EXPECT_EQ(Cab("VALORTOTAL").AsCurrency(), Currency(27));
+    fotos(*form, "venda-a-prazo");
+    VendasTeste::dialogs->ExpectModal("FormFecharVenda", [&](ui::TCustomForm& janela) {
+        TFormFecharVenda& f = Fechar(janela);
+        EXPECT_FALSE(f.tsAVista->TabVisible()) << "no down payment";
+        EXPECT_TRUE(f.tsAPrazo->TabVisible());
+        EXPECT_EQ(f.edTotalAPrazo->Font().Color, ui::clRed);
+        f.btnAtualizarParcelas->Click();
+        EXPECT_EQ(Cab("TOTAL_APRAZO").AsCurrency(), Currency(27));
+        EXPECT_EQ(f.edTotalAPrazo->Font().Color, ui::clGreen);
+        // F5 on the payee of an instalment: the people search.
+        f.grdParcelas->SetSelectedField(dm->TBPCVenda.FieldByName("NOME_DESTINATARIO"));
+        VendasTeste::dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& p) {
+            auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+            pesquisa.Pesquisar();
+            ASSERT_TRUE(pesquisa.QyPesquisa().Locate("CODIGO", rtl::Variant(201)));
+            pesquisa.BtnOKClick();
+        });
+        ui::TKey tecla = ui::VK_F5;
+        f.TeclaParcelas(tecla);
+        EXPECT_EQ(dm->Parc("PESSOA").AsInteger(), 201);
+        dm->TBPCVenda.Post();
+        fotos(janela, "fechamento-a-prazo");
+        f.btnFechar->Click();
+    });
+    // Without automatic instalments the save opens the closing window.
+    form->BtGravar->Click();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    const int n = Cab("NUMERO").AsInteger();
+    const std::string num = std::to_string(n);
+    ConferirVendaAPrazoDeTres(n);
+    fotos(*form, "venda-gravada");
+
+    // A quotation of 20 only warns; a user without the right to sell short
+    // is asked for an authoriser to make it a sale.
+    UsuarioComum();
+    form->BtNovo->Click();
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("TIPO").SetAsString("O");
+    Cab("PRAZO").SetAsInteger(1);
+    VendasTeste::dialogs->ExpectMessage("Estoque insuficiente!", ui::mrOk, ui::mtWarning);
+    dm->TabelaDetalhe.Append();
+    Item("PRODUTO").SetAsString("P1");
+    Item("QUANT").SetAsFloat(20);
+    dm->TabelaDetalhe.Post();
+    form->BtGravar->Click();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    const std::string orcamento = Cab("NUMERO").AsString();
+    EXPECT_EQ(Estoque("P1"), 7) << "a quotation moves nothing";
+    EXPECT_EQ(Texto("select count(*) from RECEBER where NUMFATURA = " + orcamento), "0");
+    form->BtAlterar->Click();
+    VendasTeste::dialogs->ExpectMessage("Estoque do produto P1 - CAL HIDRATADA 20KG insuficiente", ui::mrOk,
+                                        ui::mtWarning);
+    Autoriza(SemDireitos());
+    EXPECT_THROW(Cab("TIPO").SetAsString("V"), rtl::Exception);
+    ASSERT_FALSE(Pedidos.empty());
+    EXPECT_NE(Pedidos.back().Texto.find("Quantidade: [20 UN] Estoque atual: [7 UN]"), std::string::npos)
+        << Pedidos.back().Texto;
+    form->BtDesistir->Click();
+    Usuario.Master = 1;
+
+    // Deleting the sale gives its stock back and takes its receivables and
+    // their receipts with it.
+    ASSERT_TRUE(dm->Localizar("NUMERO", num));
+    teste::Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values ('" +
+                          rtl::Format("%7.7d/01", {n}) + "', 1, current_date, 5, 1, 99999)"});
+    VendasTeste::dialogs->ExpectMessage("Confirma a exclusão do registro?", ui::mrYes)
+        .ExpectMessage("Há R$ 5,00 em 1 recebimentos para esta venda", ui::mrYes);
+    form->BtExcluir->Click();
+    EXPECT_EQ(Texto("select count(*) from VENDAS where NUMERO = " + num), "0");
+    EXPECT_EQ(Estoque("P1"), 10);
+    EXPECT_EQ(Texto("select count(*) from RECEBER where NUMFATURA = " + num), "0");
+    EXPECT_EQ(Texto("select count(*) from RECEBIMENTOS"), "0");
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'RECEBER' and TIPO = 'E'"), "3");
+}
+
+TEST_F(FormVendas, ATermSaleClosedInTheWindowThenAQuotationThenTheSaleDeleted) { VenderAPrazoEExcluir({}); }
+
+#ifdef QUARV_TESTE_QT
+class FormVendasQt : public FormVendas {
+protected:
+    void SetUp() override {
+        FormVendas::SetUp();
+        ui::Free(form);
+        pasta = ui::qt::InstallForTest(dialogs, "vendas");
+        ui::Application().SetClock(std::make_shared<ui::TRealClock>());
+        form = ui::New<TFormVendas>(nullptr, dm, false);
+        form->Show();
+    }
+    std::string pasta;
+};
+
+TEST_F(FormVendasQt, ATermSaleClosedInTheWindowThenAQuotationThenTheSaleDeleted) { VenderAPrazoEExcluir({pasta}); }
+#endif
 
 TEST_F(FormVendas, ACashSaleClosesInTheClosingWindow) {
     form->BtNovo->Click();

@@ -354,7 +354,8 @@ bool TDMVendas::Excluir() {
         throw;
     }
     if (!ok && TRLocal.InTransaction()) TRLocal.RollbackRetaining();
-    if (ok && TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) TabelaPrincipalAfterScroll(TabelaPrincipal);
+    // The order left (or kept, when the deletion failed) has its rows open.
+    if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) TabelaPrincipalAfterScroll(TabelaPrincipal);
     return ok;
 }
 

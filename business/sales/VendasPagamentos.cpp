@@ -7,10 +7,12 @@
 
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/sales/VendasDados.h"
+#include "common/ContasIntegracao.h"
 #include "common/FuncoesSQL.h"
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "payments/pix/IntegracaoPIXDados.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
@@ -171,6 +173,8 @@ void TDMVendas::ligarRegrasPagamentos() {
     dstAVista.OnCalcFields = [this](db::TDataSet& d) { avCalcular(d); };
     AVista("FORMA_PAGAMENTO").OnValidate = [this](db::TField& f) { avValidarForma(f); };
     AVista("CONTA").OnValidate = [this](db::TField& f) { avValidarConta(f); };
+    AVista("VALOR_RECEBIDO").OnValidate = [this](db::TField&) { VerificarCobrancaPIX(); };
+    ligarPesquisasPagamento();
     AVista("VALOR_RECEBIDO").OnChange = [this](db::TField& f) { avRecebidoAlterado(f); };
     dstIndicacao.OnNewRecord = [this](db::TDataSet& d) { indNovo(d); };
     dstIndicacao.FieldByName("PESSOA")->OnValidate = [this](db::TField& f) { indValidarPessoa(f); };
@@ -638,9 +642,7 @@ void TDMVendas::avDepoisPostar(db::TDataSet& d) {
 }
 
 void TDMVendas::avAntesExcluir(db::TDataSet& d) {
-    const int pix = d.FieldByName("PIX_SITUACAO")->AsInteger();
-    if (pix == 1 || pix == 2 || pix == 6)
-        throw rtl::Exception("Pagamento com cobrança PIX ativa ou paga. Cancele ou estorne a cobrança antes.");
+    VerificarCobrancaPIX();
     if (CabecalhoEmEdicao()) {
         Atribuir(Cab("TOTAL_AVISTA"), Cab("TOTAL_AVISTA").AsCurrency() - d.FieldByName("VALOR_RECEBIDO")->AsCurrency());
         Atribuir(Cab("TOTAL_TROCO"), Cab("TOTAL_TROCO").AsCurrency() - d.FieldByName("VALOR_TROCO")->AsCurrency());
@@ -673,9 +675,7 @@ void TDMVendas::avCalcular(db::TDataSet& d) {
 }
 
 void TDMVendas::avValidarForma(db::TField& f) {
-    const int pix = AVista("PIX_SITUACAO").AsInteger();
-    if (pix == 1 || pix == 2 || pix == 6)
-        throw rtl::Exception("Pagamento com cobrança PIX ativa ou paga. Cancele ou estorne a cobrança antes.");
+    VerificarCobrancaPIX();
     if (f.IsNull()) return;
     bool achou = false;
     std::string descricao;
@@ -713,14 +713,18 @@ void TDMVendas::avValidarForma(db::TField& f) {
 }
 
 void TDMVendas::avValidarConta(db::TField& f) {
+    VerificarCobrancaPIX();
     if (f.IsNull()) return;
     bool achou = false;
     std::string numero, banco;
-    ExecutarConsulta("select CT.NUMERO, BC.NOME from CONTAS CT left join BANCOS BC on BC.NUMBANCO = CT.NUMBANCO\n"
+    // Only the account kinds the payment method allows.
+    const std::string tipos = TiposContaFormaPagamento(AVista("FORMA_PAGAMENTO").AsInteger());
+    ExecutarConsulta("select CT.NUMERO, BC.NOME, CT.TIPO from CONTAS CT left join BANCOS BC on BC.NUMBANCO = CT.NUMBANCO\n"
                      "where CT.CODIGO = :CODIGO",
                      [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(f.AsInteger()); },
                      [&](db::TIBSQL& q) {
-                         achou = true;
+                         const std::string tipo = rtl::Trim(q.Fields(2)->AsString());
+                         achou = !tipo.empty() && tipos.find(tipo) != std::string::npos;
                          numero = q.Fields(0)->AsString();
                          banco = q.Fields(1)->AsString();
                      });
@@ -772,6 +776,51 @@ void TDMVendas::GravarPagamentoAVista() {
     dstAVista.Next();
     if (!dstAVista.Eof() && AVista("ITEM").AsInteger() != item) dstAVista.Edit();
     else if (Cab("VALORTOTAL").AsCurrency() > Cab("TOTAL_AVISTA").AsCurrency()) dstAVista.Append();
+}
+
+std::unique_ptr<TConfiguracaoPIX> TDMVendas::ConfiguracaoPIXAVista() {
+    if (!dstAVista.Active() || AVista("FORMA_PAGAMENTO").IsNull()) return nullptr;
+    bool pix = false;
+    ExecutarConsulta("select 1 from FORMA_PAGAMENTO where CODIGO = :CODIGO and TIPO_NFCE = '17'",
+                     [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(AVista("FORMA_PAGAMENTO").AsInteger()); },
+                     [&](db::TIBSQL&) { pix = true; });
+    if (!pix) return nullptr;
+    auto c = GetConfiguracaoPIX(AVista("CONTA").AsInteger(), FBancoDados);
+    if (!c || c->PSP == pspNenhum) return nullptr;
+    return c;
+}
+
+void TDMVendas::VerificarCobrancaPIX() {
+    if (!dstAVista.Active() || (dstAVista.State() == TDataSetState::dsBrowse && dstAVista.IsEmpty())) return;
+    const int situacao = AVista("PIX_SITUACAO").AsInteger();
+    std::unique_ptr<TConfiguracaoPIX> cfg = situacao == 1 ? ConfiguracaoPIXAVista() : nullptr;
+    quarv::VerificarCobrancaPIX(situacao, AVista("PIX_TXID").AsString(), cfg.get(), FBancoDados);
+}
+
+void TDMVendas::VerificarCobrancasPIXDaEdicao() {
+    if (!dstAVista.Active() || !CabecalhoEmEdicao()) return;
+    // Only what this edit made or changed: a charge stored with the sale
+    // stays stored when the edit is cancelled.
+    auto mudou = [this] {
+        if (dstAVista.UpdateStatus() == db::TUpdateStatus::usInserted) return AVista("PIX_SITUACAO").AsInteger() != 0;
+        if (dstAVista.UpdateStatus() != db::TUpdateStatus::usModified) return false;
+        for (const char* c : {"PIX_SITUACAO", "PIX_TXID"})
+            if (AVista(c).OldValue() != AVista(c).AsVariant()) return true;
+        return false;
+    };
+    if (db::InEditModes(dstAVista.State())) {
+        if (mudou()) VerificarCobrancaPIX();
+        return;
+    }
+    const db::TBookmark marca = dstAVista.GetBookmark();
+    try {
+        for (dstAVista.First(); !dstAVista.Eof(); dstAVista.Next())
+            if (mudou()) VerificarCobrancaPIX();
+    } catch (...) {
+        if (dstAVista.BookmarkValid(marca)) dstAVista.GotoBookmark(marca);
+        throw;
+    }
+    if (dstAVista.BookmarkValid(marca)) dstAVista.GotoBookmark(marca);
 }
 
 void TDMVendas::CobrarPIX() {

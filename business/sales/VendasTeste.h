@@ -173,6 +173,27 @@ protected:
     double Estoque(const std::string& produto) {
         return Numero("select ESTOQUEC from PRODUTOS where CODIGO = '" + produto + "'");
     }
+    // A stored term sale of 3 P1 (10 in stock) at 27.00 in three instalments:
+    // the stock and yesterday's, the receivables, the audit rows and the
+    // seller's commission payable (5 % of the net total).
+    void ConferirVendaAPrazoDeTres(int numero) {
+        const std::string num = std::to_string(numero);
+        EXPECT_EQ(Estoque("P1"), 7);
+        EXPECT_EQ(Numero("select ESTOQUE from SP_ESTOQUEPRO('P', " + DataSQL(rtl::IncDay(rtl::Date(), -1)) +
+                         ", 'P1', null, null, null, 'S', 'S', 'S')"),
+                  10)
+            << "yesterday's stock";
+        EXPECT_EQ(Texto("select count(*) || '/' || sum(VALOR) from RECEBER where NUMFATURA = " + num), "3/27.0000");
+        EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'I' and CHAVE = '" + num +
+                        "'"),
+                  "1");
+        EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'RECEBER' and JUSTIFICATIVA = 'Pedido nº " +
+                        num + "'"),
+                  "3");
+        EXPECT_EQ(Numero("select VALOR from PAGAR where ID = (select COMISSAO_PAGAR_ID from VENDAS where NUMERO = " +
+                         num + ")"),
+                  1.35);
+    }
 
     TPastasTemporarias pastas;
     db::TIBDatabase* bd = nullptr;

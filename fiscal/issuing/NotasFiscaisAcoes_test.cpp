@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/Usuario.h"
 #include "fiscal/issuing/EmissaoTeste.h"
@@ -161,6 +162,7 @@ TEST_F(Acoes, ARejectedAuthorisationPrintsNothing) {
     }
     RegistrarEnvioCofreXML({});
     EXPECT_NE(erro.find("539"), std::string::npos) << erro;
+    EXPECT_NE(erro.find("Rejeicao: scripted 539"), std::string::npos) << "the authority's text: " << erro;
     EXPECT_EQ(nota(id, "SITUACAO"), "4");
     EXPECT_EQ(nota(id, "coalesce((select ARQUIVO_XML from REPOSITORIO_XML where ID = REPOSITORIO_ID), '-')"), "-");
     EXPECT_FALSE(db::InEditModes(dm->TabelaPrincipal.State()));
@@ -228,6 +230,63 @@ TEST_F(Acoes, RefusalsAndTheAutomaticMail) {
     }
     EXPECT_EQ(nota(nova, "SITUACAO"), "4");
     EXPECT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), 0);
+}
+
+// The address text of an e-mail: the part before the first ";" is the
+// recipient, each following part ending in ";" a copy, and the last part a
+// copy only when it holds "@"; the accountant, with the setting on, is the
+// first copy. What the fake server is asked to deliver to.
+TEST_F(Acoes, TheAddressTextSplitsIntoRecipientAndCopies) {
+    const int id = notaAutorizada(9606, 106);
+    Executar(bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, EMAIL, SITUACAO) values (9290, "
+                  "'CONTADOR', 'F', 'contador@escritorio.com.br', 0) matching (CODIGO)",
+                  "update or insert into CONTABILISTA (CODIGO, EMPRESA) values (9290, 1) matching (CODIGO)"});
+    struct Caso {
+        const char* texto;
+        bool contador;
+        std::vector<std::string> para;
+    } const casos[] = {
+        {"a@cliente.com.br", false, {"a@cliente.com.br"}},
+        {"a@cliente.com.br;b@cliente.com.br;c@cliente.com.br", false,
+         {"a@cliente.com.br", "b@cliente.com.br", "c@cliente.com.br"}},
+        {"a@cliente.com.br; pedido 12", false, {"a@cliente.com.br"}},
+        {" a@cliente.com.br ; b@cliente.com.br ;", false, {"a@cliente.com.br", "b@cliente.com.br"}},
+        {"a@cliente.com.br; b@cliente.com.br", true, {"a@cliente.com.br", "contador@escritorio.com.br", "b@cliente.com.br"}},
+    };
+    size_t enviados = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Configurar(bd, "parametros.contabilista.incluir_email_dfe", c.contador ? "1" : "0", 1);
+        teste::AbrirNota(*dm, id);
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes).ExpectInput("Senha do SMTP", std::string("segredo"));
+        dm->EnviarEmailNFe(c.texto);
+        const auto recebidos = smtp.Recebidos();
+        ASSERT_EQ(recebidos.size(), ++enviados);
+        EXPECT_EQ(recebidos.back().Para, c.para);
+    }
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'parametros.contabilista.incluir_email_dfe'",
+                  "delete from CONTABILISTA where CODIGO = 9290"});
+}
+
+// The files of an e-mail lie in a folder of their own that only the owner
+// may enter, one folder per message, with names that cannot leave it; the
+// folder goes with the object.
+TEST_F(Acoes, AttachmentsLieInAPrivateFolderOfTheirOwn) {
+    std::string pasta;
+    {
+        TAnexosEmail a, b;
+        const std::string arquivo = a.Adicionar("../../fora.xml", "<x/>");
+        pasta = a.Pasta();
+        EXPECT_NE(pasta, b.Pasta());
+        EXPECT_EQ(std::filesystem::path(arquivo).parent_path(), std::filesystem::path(pasta));
+        EXPECT_EQ(rtl::ReadFileBytes(arquivo), "<x/>");
+        const auto modo = std::filesystem::status(pasta).permissions();
+        EXPECT_EQ(modo & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+        EXPECT_EQ(a.Arquivos(), std::vector<std::string>{arquivo});
+        TAnexosEmail c = std::move(a);   // moved: the folder goes once, with c
+        EXPECT_TRUE(rtl::DirectoryExists(pasta));
+    }
+    EXPECT_FALSE(rtl::DirectoryExists(pasta));
 }
 
 // The authority's answers to a cancellation: registered in time (135) or

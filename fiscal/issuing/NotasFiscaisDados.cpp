@@ -220,6 +220,18 @@ const char* const CamposLocal =
     "ID_NOTAFISCAL:i CPF_CNPJ:s18 NOME:s120 LOGRADOURO:s60 NUMERO:s11 COMPLEMENTO:s60 BAIRRO:s60 CEP:s10 "
     "CIDADE:s50 UF:c2";
 
+// The update statement finding its row by the key column's value as it is
+// now rather than as it was read.
+std::string chaveAtual(std::string sql, const std::string& coluna) {
+    const std::string lida = coluna + " = :OLD_" + coluna;
+    for (size_t p = sql.find(lida, sql.find(" where ")); p != std::string::npos; p = sql.find(lida, p + 1)) {
+        const size_t fim = p + lida.size();
+        const bool inteira = sql[p - 1] == ' ' && (fim == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[fim])) || sql[fim] == '_'));
+        if (inteira) return sql.replace(p, lida.size(), coluna + " = :" + coluna);
+    }
+    return sql;
+}
+
 }  // namespace
 
 // ---- The module ---------------------------------------------------------------------
@@ -436,6 +448,15 @@ void TDMNotasFiscais::prepararDataSets() {
             "VALOR_ICMS_MONO_RETEN:n2 ICMS_RED_ALIQ_ADREM:f ICMS_MOTIVO_RED_ALIQ_ADREM:i ICMS_BASECALC_QTD_MONO_RET:n4 "
             "ICMS_ADREM_RET:n4 VALOR_ICMS_MONO_RET:n2",
             {"ID_NOTAFISCAL", "ITEM"});
+    // The per-item rows follow their item's number: when a renumbered item
+    // is written the database carries its rows to the new number (their
+    // references cascade on update). So their deletions go before the items
+    // are written, while the stored numbers still hold, and a changed row is
+    // found at the number its item has now.
+    for (const TLinhaItem& l : linhasPorItem()) {
+        l.DataSet->ApplyDeletionsFirst = true;
+        l.DataSet->ModifySQL().SetText(chaveAtual(l.DataSet->ModifySQL().Text(), l.Coluna));
+    }
     detalhe(dstGuiaTransitoAgro, tr, "dstGuiaTransitoAgro", "ITENSNF_GUIATRANSITO_AGRO",
             "ID_NOTAFISCAL:i ITEM:i TIPO:i UF_EMISSAO:c2 NUMERO:s9 SERIE:s9", {"ID_NOTAFISCAL", "ITEM"});
     dstGuiaTransitoAgro.SelectSQL().Add(" and ITEM = 1");
@@ -943,6 +964,15 @@ bool TDMNotasFiscais::localizarItem(db::TIBDataSet& d, const char* CampoItem) {
                     {rtl::Variant(TabelaDetalhe.FieldByName("ID_NOTAFISCAL")->AsInteger()),
                      rtl::Variant(TabelaDetalhe.FieldByName("ITEM")->AsInteger())});
 }
+std::vector<TDMNotasFiscais::TLinhaItem> TDMNotasFiscais::linhasPorItem() {
+    return {{&dstItensImportacao, "ITEM_NOTAFISCAL", "TEM_IMPORTACAO"},
+            {&dstItensImportacaoAdicao, "ITEM_NOTAFISCAL", "TEM_ADICAO"},
+            {&dstItensExportacao, "ITEM_NOTAFISCAL", "TEM_EXPORTACAO"},
+            {&dstItensICMSUFDest, "ITEM", "TEM_ICMS_UF_DEST"},
+            {&dstItensICMSMonofasico, "ITEM", "TEM_ICMS_MONOFASICO"},
+            {&dstItensTributavel, "ITEM", "TEM_TRIBUTAVEL"}};
+}
+
 bool TDMNotasFiscais::LocalizarItemICMSMonofasico() { return localizarItem(dstItensICMSMonofasico, "ITEM"); }
 bool TDMNotasFiscais::LocalizarItemICMSUFDest() { return localizarItem(dstItensICMSUFDest, "ITEM"); }
 bool TDMNotasFiscais::LocalizarItemTributavel() { return localizarItem(dstItensTributavel, "ITEM"); }

@@ -510,7 +510,17 @@ private:
     void itemAlterado(db::TField& Campo, const std::function<void()>& Regra);
     void atribuirItem(const char* Campo, rtl::Currency Valor);
     void passagemItens(const std::function<void()>& Passo, bool Marcar, bool Progresso);
+    // The per-item side sets: the column holding the item's number and the
+    // item's flag of such a row.
+    struct TLinhaItem {
+        db::TIBDataSet* DataSet;
+        const char* Coluna;
+        const char* Marca;
+    };
+    std::vector<TLinhaItem> linhasPorItem();
     void excluirLinhasItem();
+    // Carries the current item's side rows from its former number.
+    void moverLinhasItem(int De, int Para);
     bool FEmRegraItem = false;
 
     bool transmitirSemXML();

@@ -596,6 +596,37 @@ void TDMNotasFiscais::AlterarCartaCorrecao() {
     dstCC.Locate("NUMERO", rtl::Variant(numero));
 }
 
-void TDMNotasFiscais::RenumerarItens() { throw rtl::Exception("Esta tela não está disponível nesta versão."); }
+// ---- Renumbering the items ---------------------------------------------------------------
+
+void TDMNotasFiscais::RenumerarItens() {
+    db::TIBDataSet& I = TabelaDetalhe;
+    if (!I.Active() || I.IsEmpty()) return;
+    // Already 1, 2, 3... in row order: nothing to walk.
+    bool emOrdem = true;
+    {
+        TSemControlesGravacao desabilitados(I);
+        const db::TBookmark atual = I.GetBookmark();
+        int n = 0;
+        for (I.First(); !I.Eof() && emOrdem; I.Next()) emOrdem = I.FieldByName("ITEM")->AsInteger() == ++n;
+        if (atual && I.BookmarkValid(atual)) I.GotoBookmark(atual);
+    }
+    if (emOrdem) return;
+    struct TMarca {
+        bool& f;
+        explicit TMarca(bool& x) : f(x) { f = true; }
+        ~TMarca() { f = false; }
+    } renumerando(FRenumerandoItens);
+    int n = 0;
+    // Each item's side rows go with it (the per-item sets are written after
+    // the items and find their rows at the new numbers).
+    passagemItens(
+        [&] {
+            const int antes = I.FieldByName("ITEM")->AsInteger();
+            if (antes == ++n) return;
+            I.FieldByName("ITEM")->SetAsInteger(n);
+            moverLinhasItem(antes, n);
+        },
+        true, true);
+}
 
 }  // namespace quarv

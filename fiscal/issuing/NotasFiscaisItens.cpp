@@ -345,19 +345,9 @@ void TDMNotasFiscais::AtualizarPartilhaICMSUFDestino() {
 void TDMNotasFiscais::AtualizarItemDetalhes() {
     TDataSet& I = TabelaDetalhe;
     const int item = I.FieldByName("ITEM")->AsInteger();
-    struct L {
-        const char* flag;
-        db::TIBDataSet* d;
-        const char* campo;
-    };
-    for (const L& l : {L{"TEM_IMPORTACAO", &dstItensImportacao, "ITEM_NOTAFISCAL"},
-                       L{"TEM_ADICAO", &dstItensImportacaoAdicao, "ITEM_NOTAFISCAL"},
-                       L{"TEM_EXPORTACAO", &dstItensExportacao, "ITEM_NOTAFISCAL"},
-                       L{"TEM_ICMS_UF_DEST", &dstItensICMSUFDest, "ITEM"},
-                       L{"TEM_ICMS_MONOFASICO", &dstItensICMSMonofasico, "ITEM"},
-                       L{"TEM_TRIBUTAVEL", &dstItensTributavel, "ITEM"}})
-        if (I.FieldByName(l.flag)->AsInteger() == 1 && l.d->Active() && db::InEditModes(l.d->State()))
-            l.d->FieldByName(l.campo)->SetAsInteger(item);
+    for (const TLinhaItem& l : linhasPorItem())
+        if (I.FieldByName(l.Marca)->AsInteger() == 1 && l.DataSet->Active() && db::InEditModes(l.DataSet->State()))
+            l.DataSet->FieldByName(l.Coluna)->SetAsInteger(item);
 }
 
 namespace edicaoitens {
@@ -454,17 +444,27 @@ void TDMNotasFiscais::excluirLinhasItem() {
     TDataSet& I = TabelaDetalhe;
     const int id = I.FieldByName("ID_NOTAFISCAL")->AsInteger();
     const int numero = I.FieldByName("ITEM")->AsInteger();
-    struct L {
-        db::TIBDataSet* d;
-        const char* campo;
-    };
-    for (const L& l : {L{&dstItensImportacao, "ITEM_NOTAFISCAL"}, L{&dstItensImportacaoAdicao, "ITEM_NOTAFISCAL"},
-                       L{&dstItensExportacao, "ITEM_NOTAFISCAL"}, L{&dstItensICMSUFDest, "ITEM"},
-                       L{&dstItensICMSMonofasico, "ITEM"}, L{&dstItensTributavel, "ITEM"}}) {
-        if (!l.d->Active()) continue;
-        if (db::InEditModes(l.d->State())) l.d->Cancel();
-        const std::string chave = std::string("ID_NOTAFISCAL;") + l.campo;
-        while (l.d->Locate(chave, {rtl::Variant(id), rtl::Variant(numero)})) l.d->Delete();
+    for (const TLinhaItem& l : linhasPorItem()) {
+        if (!l.DataSet->Active()) continue;
+        if (db::InEditModes(l.DataSet->State())) l.DataSet->Cancel();
+        const std::string chave = std::string("ID_NOTAFISCAL;") + l.Coluna;
+        while (l.DataSet->Locate(chave, {rtl::Variant(id), rtl::Variant(numero)})) l.DataSet->Delete();
+    }
+}
+
+void TDMNotasFiscais::moverLinhasItem(int De, int Para) {
+    const int id = TabelaDetalhe.FieldByName("ID_NOTAFISCAL")->AsInteger();
+    for (const TLinhaItem& l : linhasPorItem()) {
+        db::TIBDataSet& d = *l.DataSet;
+        if (!d.Active()) continue;
+        // A row in edit got the number from the item's rule already.
+        if (db::InEditModes(d.State())) d.Post();
+        const std::string chave = std::string("ID_NOTAFISCAL;") + l.Coluna;
+        while (d.Locate(chave, {rtl::Variant(id), rtl::Variant(De)})) {
+            d.Edit();
+            d.FieldByName(l.Coluna)->SetAsInteger(Para);
+            d.Post();
+        }
     }
 }
 
@@ -524,6 +524,7 @@ TDataSet* TDMNotasFiscais::SeriacaoDoItem() {
 void TDMNotasFiscais::TabelaDetalheAfterDelete(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterDelete(DataSet);
     RecalcularTotais();
+    RenumerarItens();
 }
 
 void TDMNotasFiscais::TabelaDetalheAfterScroll(TDataSet& DataSet) {

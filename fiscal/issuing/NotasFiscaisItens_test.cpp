@@ -305,6 +305,94 @@ TEST_F(EdicaoItens, SideRowsFollowAPostedAndADeletedItem) {
     EXPECT_EQ(Valor(bd, "select count(*) from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + n), "1");
 }
 
+// Deleting an item renumbers the others 1, 2, 3... and their per-item rows
+// go with them: in the module at once, and in the database at the save,
+// without reaching the rows of the item deleted. Two deletions in one edit
+// carry the last item's rows twice.
+TEST_F(EdicaoItens, DeletingAnItemRenumbersTheOthersWithTheirRows) {
+    std::string n;
+    // A note of three items (10.00, 40.00, 90.00) where every item has every
+    // kind of per-item row, told apart by their values (11, 22, 33).
+    auto novaNota = [&](int numero) {
+        Executar(bd, {"delete from NOTASFISCAIS"});
+        nota = teste::NotaDeVenda(bd, "55", 9503, 9201,
+                                  {{"NF1", "UN", 1, 1, "10"}, {"NF2", "UN", 1, 2, "20"}, {"NF1", "UN", 1, 3, "30"}}, numero);
+        n = std::to_string(nota);
+        for (const char* i : {"1", "2", "3"}) {
+            const std::string v = std::string(i) + i;
+            Executar(bd, {"update ITENS_NOTAFISCAL set ICMS_CST = '061' where ID_NOTAFISCAL = " + n + " and ITEM = " + i,
+                          "insert into ITENSNF_ICMS_UF_DEST (ID_NOTAFISCAL, ITEM, ICMS_UF_DEST) values (" + n + ", " + i +
+                              ", " + v + ")",
+                          "insert into ITENSNF_ICMS_MONOFASICO (ID_NOTAFISCAL, ITEM, ICMS_ADREM) values (" + n + ", " + i +
+                              ", " + v + ")",
+                          "insert into ITENSNF_TRIBUTAVEL (ID_NOTAFISCAL, ITEM, UNIDADE, QUANTIDADE, VALOR_UNITARIO) "
+                          "values (" + n + ", " + i + ", 'KG" + i + "', " + v + ", 1)",
+                          "insert into ITENSNF_EXPORTACAO (ID_NOTAFISCAL, ITEM_NOTAFISCAL, ITEM, NUMERO_REGISTRO) values (" +
+                              n + ", " + i + ", 1, 'RE" + v + "')",
+                          "insert into ITENSNF_IMPORTACAO (ID_NOTAFISCAL, ITEM_NOTAFISCAL, ITEM) values (" + n + ", " + i +
+                              ", 1)",
+                          "insert into ITENSNF_IMPORTACAO_ADICAO (ID_NOTAFISCAL, ITEM_NOTAFISCAL, ITEM_IMPORTACAO, ITEM, "
+                          "NUMERO) values (" + n + ", " + i + ", 1, 1, " + v + ")"});
+        }
+        abrir();
+        ASSERT_EQ(I().RecordCount(), 3);
+    };
+    // The stored items and each per-item table as "item:value".
+    auto gravado = [&] {
+        const std::pair<const char*, const char*> tabelas[] = {
+            {"ITENS_NOTAFISCAL", "ITEM || ':' || cast(VALOR_TOTAL as integer)"},
+            {"ITENSNF_ICMS_UF_DEST", "ITEM || ':' || cast(ICMS_UF_DEST as integer)"},
+            {"ITENSNF_ICMS_MONOFASICO", "ITEM || ':' || cast(ICMS_ADREM as integer)"},
+            {"ITENSNF_TRIBUTAVEL", "ITEM || ':' || UNIDADE"},
+            {"ITENSNF_EXPORTACAO", "ITEM_NOTAFISCAL || ':' || NUMERO_REGISTRO"},
+            {"ITENSNF_IMPORTACAO", "ITEM_NOTAFISCAL"},
+            {"ITENSNF_IMPORTACAO_ADICAO", "ITEM_NOTAFISCAL || ':' || NUMERO"},
+        };
+        std::string r;
+        for (const auto& [t, c] : tabelas)
+            r += Valor(bd, std::string("select list(") + c + ", ' ') from (select * from " + t +
+                               " where ID_NOTAFISCAL = " + n + " order by 2)") + ";";
+        return r;
+    };
+
+    novaNota(3);
+    dm->Alterar();
+    ASSERT_TRUE(I().Locate("ITEM", rtl::Variant(2)));
+    I().Delete();
+    // In the module: items 1 and 2, the former item 3 with its rows.
+    std::string itens;
+    for (I().First(); !I().Eof(); I().Next())
+        itens += Item("ITEM").AsString() + ":" + Txt(Item("VALOR_TOTAL").AsCurrency()) + " ";
+    EXPECT_EQ(itens, "1:10.00 2:90.00 ");
+    EXPECT_FALSE(dm->FRenumerandoItens);
+    EXPECT_EQ(Txt(Nota("VALOR_TOTAL_PRODUTOS").AsCurrency()), "100.00");
+    ASSERT_TRUE(I().Locate("ITEM", rtl::Variant(2)));
+    ASSERT_TRUE(dm->LocalizarItemTributavel());
+    EXPECT_EQ(dm->dstItensTributavel.FieldByName("UNIDADE")->AsString(), "KG3");
+    EXPECT_EQ(Valor(bd, "select count(*) from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + n), "3") << "nothing written yet";
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(gravado(), "1:10 2:90;1:11 2:33;1:11 2:33;1:KG1 2:KG3;1:RE11 2:RE33;1 2;1:11 2:33;");
+    // Read back, the item shows its rows.
+    abrir();
+    I().Last();
+    for (const char* f : {"TEM_ICMS_UF_DEST", "TEM_ICMS_MONOFASICO", "TEM_TRIBUTAVEL", "TEM_EXPORTACAO", "TEM_ADICAO"})
+        EXPECT_EQ(Item(f).AsInteger(), 1) << f;
+    EXPECT_EQ(Item("EXPORTA_REGISTRO").AsString(), "RE33");
+
+    // The first item deleted twice in one edit: the former item 3 is item 1.
+    novaNota(4);
+    dm->Alterar();
+    I().First();
+    I().Delete();
+    I().First();
+    ASSERT_EQ(Txt(Item("VALOR_TOTAL").AsCurrency()), "40.00");
+    I().Delete();
+    ASSERT_EQ(I().RecordCount(), 1);
+    EXPECT_EQ(Item("ITEM").AsInteger(), 1);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(gravado(), "1:90;1:33;1:33;1:KG3;1:RE33;1;1:33;");
+}
+
 TEST_F(EdicaoItens, DestinationStateOfANonContributorInAnotherState) {
     dm->AliquotaDestinoItem = [](const std::string& produto, const std::string& uf, TValorExato& reducao,
                                  TValorExato& fcp) {

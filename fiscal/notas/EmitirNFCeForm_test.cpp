@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "common/Parametro.h"
+#include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/notas/TelasNotasTeste.h"
 #include "framework/filtroPedido.h"
 #include "platform/net/testing/ServidorCEP.h"
+#include "platform/rtl/Exception.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -125,6 +127,28 @@ TEST_F(JanelaNFCe, PostalCodeLookup) {
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "CEP '99999999' não encontrado");
     }
+    ui::Free(f);
+}
+
+// A note the issuing module cannot find once generated is reported, and
+// the window is ready for the next sale.
+TEST_F(JanelaNFCe, ANoteNotFoundAfterItsGenerationIsReported) {
+    teste::VendaTeste(*bd, 7505, 9202, {{"NF1", "UN", 1, 1, "10"}});
+    auto* f = Abrir();
+    f->InformarPedido(7505);
+    f->AoCriarModuloNotas = [&](TDMNotasFiscais&) {
+        const std::string id = std::to_string(f->IdNotaFiscal());
+        Executar(*bd, {"delete from VENDAS_NOTASFISCAIS where ID_NOTAFISCAL = " + id,
+                       "delete from NOTASFISCAIS where ID_NOTAFISCAL = " + id});
+    };
+    try {
+        f->btnEmitirCupomClick();
+        ADD_FAILURE() << "emitted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Nota fiscal " + std::to_string(f->IdNotaFiscal()) +
+                                   " gerada, mas não localizada para a emissão");
+    }
+    EXPECT_TRUE(f->btnEmitirCupom->Enabled());
     ui::Free(f);
 }
 

@@ -98,6 +98,7 @@ protected:
     }
     void GerarImprimirDaVenda(const TFotos& foto);
     void EmitirNFCeComCPF(const TFotos& foto);
+    void CancelarNFCeEmCadaModo(const TFotos& foto);
 };
 
 void FluxoNotas::GerarImprimirDaVenda(const TFotos& foto) {
@@ -259,9 +260,73 @@ void FluxoNotas::EmitirNFCeComCPF(const TFotos& foto) {
     ui::Free(f);
 }
 
+// "Emitir NFC-e" on a counter sale, then "Cancelar NF-e" in the register on
+// the note, under each "nfce.excluir_venda_cancelamento": the sale deleted
+// (without asking, or asked and confirmed) or unlinked.
+void FluxoNotas::CancelarNFCeEmCadaModo(const TFotos& foto) {
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'parametros.vendas.bloquear_alteracao_venda_em_lote'"});
+    struct Caso {
+        const char* nome;
+        int modo;
+        const char* resposta;   // to "Excluir venda vinculada à NFC-e?" ("" when not asked)
+        bool excluida;
+    } const casos[] = {
+        {"0 deletes without asking", 0, "", true},
+        {"1 asks and Yes deletes", 1, "Sim", true},
+        {"1 asks and No unlinks", 1, "Não", false},
+        {"2 only unlinks", 2, "", false},
+    };
+    int venda = 7610;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string v = std::to_string(++venda);
+        teste::VendaTeste(bd, venda, 9202, {{"NF1", "UN", 1, 1, "10"}});
+        Executar(bd, {"update VENDAS set EMITIUCUPOM = 'X' where NUMERO = " + v});
+        Configurar(bd, "nfce.excluir_venda_cancelamento", std::to_string(c.modo), 0);
+        auto* emitir = ui::New<TFormEmitirNFCe>(nullptr);
+        emitir->AoCriarModuloNotas = [this](TDMNotasFiscais& m) { apontar(m); };
+        emitir->Show();
+        emitir->InformarPedido(venda);
+        emitir->btnEmitirCupom->Click();
+        const int id = emitir->IdNotaFiscal();
+        ui::Free(emitir);
+        ASSERT_GT(id, 0);
+        ASSERT_EQ(nota(id, "MODELO || SITUACAO"), "650");
+
+        auto* modulo = ui::New<TDMNotasFiscais>(nullptr);
+        modulo->SetBancoDados(&bd);
+        apontar(*modulo);
+        auto* registro = CreateComDM<TFormNotasFiscais>(nullptr, modulo, false);
+        registro->Show();
+        teste::AbrirNota(*modulo, id);
+        registro->AtualizaBotoes();
+        EXPECT_TRUE(registro->btnCancelarNFe->Enabled());
+        dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("Cancelamento por erro de digitacao"))
+            .ExpectMessage("Você informou a justificativa", ui::mrYes)
+            .ExpectMessage("135 - ", ui::mrOk, ui::mtInformation);
+        if (*c.resposta)
+            dialogs->ExpectMessage("Excluir venda vinculada à NFC-e?",
+                                   std::string(c.resposta) == "Sim" ? ui::mrYes : ui::mrNo);
+        registro->btnCancelarNFe->Click();
+        EXPECT_EQ(nota(id, "SITUACAO"), "1");
+        if (c.modo == 0) foto(*registro, "FormNotasFiscais_NFCeCancelada");
+        if (c.excluida) {
+            EXPECT_EQ(Valor(bd, "select count(*) from VENDAS where NUMERO = " + v), "0");
+            EXPECT_EQ(Valor(bd, "select count(*) from ITVENDA where NUMERO = " + v), "0");
+        } else {
+            EXPECT_EQ(Valor(bd, "select EMITIUCUPOM from VENDAS where NUMERO = " + v), "N");
+        }
+        ui::Free(registro);
+        ui::Free(modulo);
+    }
+    semErros();
+}
+
 TEST_F(FluxoNotas, FromTheSaleToPrinting) { GerarImprimirDaVenda({}); }
 
 TEST_F(FluxoNotas, EmitNFCeWithATypedCPF) { EmitirNFCeComCPF({}); }
+
+TEST_F(FluxoNotas, AnEmittedNFCeIsCancelledUnderEachSaleMode) { CancelarNFCeEmCadaModo({}); }
 
 #ifdef QUARV_TESTE_QT
 class FluxoNotasJanela : public FluxoNotas {
@@ -277,6 +342,8 @@ protected:
 TEST_F(FluxoNotasJanela, FromTheSaleToPrinting) { GerarImprimirDaVenda({pasta}); }
 
 TEST_F(FluxoNotasJanela, EmitNFCeWithATypedCPF) { EmitirNFCeComCPF({pasta}); }
+
+TEST_F(FluxoNotasJanela, AnEmittedNFCeIsCancelledUnderEachSaleMode) { CancelarNFCeEmCadaModo({pasta}); }
 #endif
 
 }  // namespace

@@ -234,9 +234,9 @@ void TFormNotasFiscais::montarPrincipal() {
     GrdDetalhe->SetParent(p);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 288, 960, 200);
-    for (const char* c : {"ITEM", "PRODUTO", "DESCRICAO", "GTIN", "CLASS_FISCAL", "CST_CSOSN", "ICMS_CST", "CEST",
+    for (const char* c : {"ITEM", "COD_ITEM", "DESCRICAO", "GTIN", "CLASS_FISCAL", "CST_CSOSN", "ICMS_CST", "CEST",
                           "CFOP", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO", "VALOR_TOTAL", "VALOR_DESCONTO",
-                          "CREDITO_SN", "VALOR_CREDITO_SN", "BASECALC_ICMS", "ALIQUOTA_ICMS", "VALOR_ICMS",
+                          "CREDITO_SN", "VALOR_CREDITO_SN", "ICMS_BASECALC", "ICMS", "VALOR_ICMS",
                           "SOMAR_TOTAL"})
         GrdDetalhe->Columns().Add()->SetFieldName(c);
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
@@ -257,7 +257,7 @@ void TFormNotasFiscais::montarPrincipal() {
     }
     GrdDetalhe->OnEditButtonClick = [this](ui::TObject*) { GrdDetalheEditButtonClick(); };
     grdServicos = grade(*this, p, "grdServicos", &dsServicos,
-                        {"ITEM", "CODIGO", "DESCRICAO", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO", "VALOR_TOTAL",
+                        {"ITEM", "COD_ITEM", "DESCRICAO", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO", "VALOR_TOTAL",
                          "SOMAR_TOTAL"},
                         8, 288, 960, 200);
     grdServicos->SetVisible(false);

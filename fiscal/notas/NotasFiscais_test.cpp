@@ -200,6 +200,21 @@ TEST_F(FormNotas, ButtonsFollowWhetherTheNoteMayChange) {
     EXPECT_EQ(Cfg("notasfiscais.permitir_editar_observacoes"), "0");
 }
 
+// Every column of the register's grids shows a column of its data set.
+TEST_F(FormNotas, GridColumnsShowColumnsOfTheirSets) {
+    Nota("55", 7407, 1);
+    int grades = 0;
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        auto* g = dynamic_cast<ui::TDBGrid*>(form->Components(i));
+        if (!g || !g->DataSet()) continue;
+        ++grades;
+        for (int c = 0; c < g->Columns().Count(); ++c)
+            EXPECT_NE(g->DataSet()->FindField(g->Columns()[c]->FieldName()), nullptr)
+                << g->Name() << ": " << g->Columns()[c]->FieldName();
+    }
+    EXPECT_GE(grades, 10);
+}
+
 // What the register does not offer yet says so.
 TEST_F(FormNotas, ScreensNotBuiltSaySo) {
     Nota("01", 7406, 1);

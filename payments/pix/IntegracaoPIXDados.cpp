@@ -107,4 +107,20 @@ bool TDMIntegracaoPIX::CobrancaAtiva(TConfiguracaoPIX& c, const std::string& txi
     return PIXCD.PSP()->epCob().CobCompleta.status == TREZoPIXStatusCobranca::stcATIVA;
 }
 
+void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPIX* Configuracao, db::TIBDatabase* bd) {
+    const std::string ativa = "Não é possível alterar ou remover o pagamento com cobrança PIX ativa";
+    const std::string confirmada = "Não é possível alterar ou remover o pagamento com cobrança PIX confirmada";
+    // A paid row is refunded first (the money was received).
+    if (Situacao == 2 || Situacao == 6) throw rtl::Exception(confirmada);
+    if (Situacao != 1) return;
+    const std::string txid = rtl::Trim(TxID);
+    // Without a provider to ask, the row's own state holds.
+    if (!Configuracao || Configuracao->PSP == pspNenhum || txid.empty()) throw rtl::Exception(ativa);
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(bd);
+    pix.ConsultarCobrancaPIX(*Configuracao, txid);
+    const TREZoPIXStatusCobranca s = pix.GetPIX().PSP()->epCob().CobCompleta.status;
+    if (s == TREZoPIXStatusCobranca::stcATIVA) throw rtl::Exception(ativa);
+    if (s == TREZoPIXStatusCobranca::stcCONCLUIDA) throw rtl::Exception(confirmada);
+}
+
 }  // namespace quarv

@@ -39,6 +39,16 @@ private:
     db::TIBDatabase* bd_;
 };
 
+// The guard of a cash payment with a PIX charge (state 0 none, 1 created,
+// 2 paid, 3 removed, 4 refunded, 5 creation failed, 6 confirmed by hand):
+// raises "Não é possível alterar ou remover o pagamento com cobrança PIX
+// ativa" while the charge is open and "... confirmada" once it is paid. A
+// created charge is asked of the account's provider (Configuracao, null
+// when none is set up: then the row's own state holds); a paid one is never
+// changed before its refund.
+void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPIX* Configuracao,
+                          db::TIBDatabase* bd = nullptr);
+
 // The module of the process, made on first use (reading its settings
 // through bd, or the main connection when null).
 TDMIntegracaoPIX& DMIntegracaoPIX(db::TIBDatabase* bd = nullptr);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 #include "platform/db/IBDatabase.h"
@@ -12,11 +13,13 @@ namespace db {
 
 namespace {
 
-// One statement and its transaction. It only marks itself stale when the
-// connection closes or goes away: the connection is walking its clients then.
+// One statement and, for a look-up, its transaction. It only marks itself
+// stale when the connection closes or goes away: the connection is walking
+// its clients then.
 struct TEntradaConsulta : TIBDatabaseClient {
-    TEntradaConsulta(TIBDatabase& bd, const std::string& sql) : banco(&bd), tr(&bd), q(&bd, &tr) {
-        for (const char* p : {"read", "read_committed", "rec_version", "nowait"}) tr.Params().Add(p);
+    TEntradaConsulta(TIBDatabase& bd, const std::string& sql, bool propria) : banco(&bd), tr(&bd), q(&bd, &tr) {
+        if (propria)
+            for (const char* p : {"read", "read_committed", "rec_version", "nowait"}) tr.Params().Add(p);
         q.SQL().SetText(sql);
         bd.AddClient(this);
     }
@@ -39,25 +42,42 @@ std::mutex& travaConsultas() {
     return m;
 }
 
-std::map<std::pair<TIBDatabase*, std::string>, std::unique_ptr<TEntradaConsulta>>& consultas() {
-    static std::map<std::pair<TIBDatabase*, std::string>, std::unique_ptr<TEntradaConsulta>> m;
+// By connection, text and whether the statement runs on a transaction of its own.
+using TChaveConsulta = std::tuple<TIBDatabase*, std::string, bool>;
+
+std::map<TChaveConsulta, std::unique_ptr<TEntradaConsulta>>& consultas() {
+    static std::map<TChaveConsulta, std::unique_ptr<TEntradaConsulta>> m;
     return m;
+}
+
+TEntradaConsulta& entrada(TIBDatabase& bd, const std::string& sql, bool propria) {
+    auto& mapa = consultas();
+    // Entries of connections that closed are dropped as they are met.
+    for (auto it = mapa.begin(); it != mapa.end();)
+        it = it->second->obsoleta ? mapa.erase(it) : std::next(it);
+    auto& e = mapa[{&bd, sql, propria}];
+    if (!e) e = std::make_unique<TEntradaConsulta>(bd, sql, propria);
+    return *e;
 }
 
 }  // namespace
 
 TIBSQL& ConsultaCacheada(TIBDatabase& bd, const std::string& sql) {
     std::lock_guard<std::mutex> g(travaConsultas());
-    auto& mapa = consultas();
-    // Entries of connections that closed are dropped as they are met.
-    for (auto it = mapa.begin(); it != mapa.end();)
-        it = it->second->obsoleta ? mapa.erase(it) : std::next(it);
-    auto& entrada = mapa[{&bd, sql}];
-    if (!entrada) entrada = std::make_unique<TEntradaConsulta>(bd, sql);
-    if (!entrada->tr.InTransaction()) entrada->tr.StartTransaction();
-    if (!entrada->q.Prepared()) entrada->q.Prepare();
-    entrada->q.Close();
-    return entrada->q;
+    TEntradaConsulta& e = entrada(bd, sql, true);
+    if (!e.tr.InTransaction()) e.tr.StartTransaction();
+    if (!e.q.Prepared()) e.q.Prepare();
+    e.q.Close();
+    return e.q;
+}
+
+TIBSQL& InstrucaoCacheada(TIBDatabase& bd, TIBTransaction& tr, const std::string& sql) {
+    std::lock_guard<std::mutex> g(travaConsultas());
+    TEntradaConsulta& e = entrada(bd, sql, false);
+    e.q.Close();
+    e.q.SetTransaction(&tr);
+    if (!e.q.Prepared()) e.q.Prepare();
+    return e.q;
 }
 
 void ConsultarCacheada(TIBDatabase& bd, const std::string& sql, const std::function<void(TIBSQL&)>& Parametros,

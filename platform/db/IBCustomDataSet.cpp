@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/db/ConsultaCacheada.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/Strings.h"
 
 namespace db {
@@ -18,6 +20,29 @@ public:
 
 private:
     std::function<void(TRecordBuffer*)> set_;
+};
+
+// Whether a statement's text holds anything but blanks (without joining it).
+bool hasText(const rtl::TStringList& sql) {
+    for (int i = 0; i < sql.Count(); ++i)
+        for (char c : sql[i])
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return true;
+    return false;
+}
+
+// The refresh statement: after its first read its columns become fields of
+// its own, so re-reading a row makes no fields, and it remembers which of
+// them each field of the set takes its value from.
+class RefreshQuery : public TIBQuery {
+public:
+    using TIBQuery::TIBQuery;
+    struct Source {
+        const TField* field = nullptr;
+        std::string name;
+        TField* from = nullptr;
+    };
+    std::string keptFor;            // the text whose columns are kept as fields
+    std::vector<Source> sources;    // by the set's field index
 };
 
 bool startsWith(const std::string& s, const char* prefix) {
@@ -134,7 +159,7 @@ void TIBDataSet::runUpdate(TUpdateKind kind, TRecord& rec) {
     std::unique_ptr<TIBQuery>& slot = kind == TUpdateKind::ukInsert   ? insertQ_
                                       : kind == TUpdateKind::ukDelete ? deleteQ_
                                                                       : modifyQ_;
-    if (rtl::Trim(sql.Text()).empty())
+    if (!hasText(sql))
         throw EDatabaseError(std::string("Instrução de ") + kindName(kind) + " não definida" +
                              (Name.empty() ? std::string() : " em " + Name));
     TIBQuery& q = statement(slot, sql);
@@ -151,12 +176,14 @@ void TIBDataSet::applyRecord(TRecord& rec, TUpdateKind kind) {
         GeneratorField.ApplyEvent == TIBGeneratorApplyEvent::gaeOnApply)
         fillGenerator(rec.values);
     runUpdate(kind, rec);
-    if (kind != TUpdateKind::ukDelete && ForcedRefresh && !rtl::Trim(refreshText().Text()).empty())
+    if (kind != TUpdateKind::ukDelete && ForcedRefresh && hasText(refreshText()))
         refreshRow(rec);
 }
 
-void TIBDataSet::applyPending() {
-    for (Deleted& d : deleted_) applyRecord(d.rec, TUpdateKind::ukDelete);
+void TIBDataSet::applyPending(bool deletions, bool changes) {
+    if (deletions)
+        for (Deleted& d : deleted_) applyRecord(d.rec, TUpdateKind::ukDelete);
+    if (!changes) return;
     for (TRecord& r : Records()) {
         if (r.status == TUpdateStatus::usModified) applyRecord(r, TUpdateKind::ukModify);
         else if (r.status == TUpdateStatus::usInserted) applyRecord(r, TUpdateKind::ukInsert);
@@ -190,8 +217,10 @@ void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commit
             auto it = std::find_if(points.begin(), points.end(), [&](auto& p) { return p.first == tr; });
             if (it == points.end())
                 points.emplace_back(tr, std::make_unique<TIBSavepoint>(ds->Database(), tr, "QUARV_APPLY"));
-            ds->applyPending();
         }
+        for (TIBDataSet* ds : sets)
+            if (ds->ApplyDeletionsFirst) ds->applyPending(true, false);
+        for (TIBDataSet* ds : sets) ds->applyPending(!ds->ApplyDeletionsFirst, true);
         for (auto& p : points) p.second->Release();
     } catch (...) {
         for (auto& p : points) p.second->Undo();
@@ -295,22 +324,66 @@ void TIBDataSet::fillGenerator(TRecordBuffer& b) {
 }
 
 bool TIBDataSet::refreshRow(TRecord& rec) {
-    TIBQuery& q = statement(refreshQ_, refreshText());
+    if (!refreshQ_) refreshQ_ = std::make_unique<RefreshQuery>(Database(), Transaction());
+    auto& q = static_cast<RefreshQuery&>(statement(refreshQ_, refreshText()));
     q.Close();
+    const std::string text = q.SQL().Text();
+    if (q.keptFor != text && !q.keptFor.empty()) {
+        // Another statement: its columns are read afresh.
+        q.ClearFields();
+        q.keptFor.clear();
+    }
+    const bool kept = !q.keptFor.empty();
+    if (!kept) q.sources.clear();
     bindParams(q, rec);
     q.Open();
-    if (q.IsEmpty()) {
-        q.Close();
-        return false;
-    }
-    {
+    bool found = !q.IsEmpty();
+    if (found) {
         BufferScope scope([this](TRecordBuffer* x) { SetBufferOverride(x); }, &rec.values);
-        for (TField* f : Fields()) {
+        const int n = Fields().Count();
+        if (kept) q.sources.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            TField* f = Fields()[i];
             if (f->Calculated()) continue;
-            if (TField* src = q.FindField(f->FieldName())) f->Assign(*src);
+            TField* from = nullptr;
+            if (!kept) {
+                from = q.FindField(f->FieldName());
+            } else {
+                RefreshQuery::Source& s = q.sources[static_cast<size_t>(i)];
+                if (s.field != f || s.name != f->FieldName()) s = {f, f->FieldName(), q.FindField(f->FieldName())};
+                from = s.from;
+            }
+            if (from) f->Assign(*from);
         }
     }
-    q.Close();
+    if (!kept) {
+        // The columns become the statement's own fields, unless two share a
+        // name (a kept field could then not tell them apart).
+        struct Coluna {
+            std::string name;
+            TFieldType type;
+            int size;
+        };
+        std::vector<Coluna> colunas;
+        bool repetido = false;
+        for (TField* f : q.Fields()) {
+            colunas.push_back({f->FieldName(), f->DataType(), f->Size()});
+            // A repeated column is named "NAME_1", "NAME_2" ... after the first.
+            const std::string& nome = f->FieldName();
+            const size_t sep = nome.rfind('_');
+            if (sep != std::string::npos && sep > 0 && sep + 1 < nome.size() &&
+                nome.find_first_not_of("0123456789", sep + 1) == std::string::npos && q.FindField(nome.substr(0, sep)))
+                repetido = true;
+        }
+        q.Close();
+        if (!repetido) {
+            for (const Coluna& c : colunas) q.AddField(c.name, c.type, c.size);
+            q.keptFor = text;
+        }
+    } else {
+        q.Close();
+    }
+    if (!found) return false;
     CalcRecord(rec.values);
     return true;
 }
@@ -318,7 +391,7 @@ bool TIBDataSet::refreshRow(TRecord& rec) {
 bool TIBDataSet::RefreshRecord() {
     if (State() != TDataSetState::dsBrowse)
         throw EDatabaseError("O conjunto de dados " + Name + " não está em modo de navegação");
-    if (rtl::Trim(refreshText().Text()).empty())
+    if (!hasText(refreshText()))
         throw EDatabaseError("Instrução de atualização do registro não definida" +
                              (Name.empty() ? std::string() : " em " + Name));
     int i = RecordIndex();
@@ -329,7 +402,7 @@ bool TIBDataSet::RefreshRecord() {
 }
 
 void TIBDataSet::Refresh() {
-    if (!rtl::Trim(refreshText().Text()).empty()) {
+    if (hasText(refreshText())) {
         RefreshRecord();
         return;
     }
@@ -340,6 +413,9 @@ void TIBDataSet::Refresh() {
     if (n > 1) SetRecNo(n);
 }
 
+// The statement of a savepoint is kept prepared on its connection and run
+// on the savepoint's transaction (a save runs several, and preparing one
+// costs more than running it); q_ only names the connection and transaction.
 TIBSavepoint::TIBSavepoint(TIBDatabase* db, TIBTransaction* tr, std::string name)
     : q_(std::make_unique<TIBQuery>(db, tr)), name_(std::move(name)) {
     run("SAVEPOINT " + name_);
@@ -362,8 +438,13 @@ void TIBSavepoint::Undo() noexcept {
 }
 
 void TIBSavepoint::run(const std::string& sql) {
-    q_->SQL().SetText(sql);
-    q_->ExecSQL();
+    TIBDatabase* db = q_->Database();
+    TIBTransaction* tr = q_->Transaction();
+    if (!db || !tr) throw EDatabaseError("Ponto de salvamento sem banco de dados ou transação");
+    tr->EnsureStarted();
+    TIBSQL& q = InstrucaoCacheada(*db, *tr, sql);
+    q.ExecQuery();
+    q.Close();
 }
 
 }  // namespace db

@@ -61,6 +61,12 @@ public:
 
     TIBGeneratorField GeneratorField;
 
+    // When several sets are applied together, this set's deletions are
+    // written before anything else (the rows of child tables whose keys the
+    // database moves by a cascade when their parents' keys change: at that
+    // point the keys read are still the stored ones).
+    bool ApplyDeletionsFirst = false;
+
     bool UpdatesPending() const;
     // Writes every pending change (deletions, then changes and inserts in row
     // order) and clears the cache; on failure nothing is written and every
@@ -100,8 +106,9 @@ private:
         TRecord rec;
         int index;
     };
-    // Writes the pending changes without clearing the cache.
-    void applyPending();
+    // Writes the pending changes without clearing the cache: the deletions,
+    // the changes and inserts, or both.
+    void applyPending(bool deletions, bool changes);
     void applyRecord(TRecord& rec, TUpdateKind kind);
     void runUpdate(TUpdateKind kind, TRecord& rec);
     bool refreshRow(TRecord& rec);

@@ -204,6 +204,25 @@ TEST_F(IBDataSetTest, SeveralSetsApplyAsOneOrNotAtAll) {
     EXPECT_EQ(scalar("select count(*) from BANCOS where CODIGO = 5"), 1);
 }
 
+// A set marked to delete first has its deletions written before the other
+// sets' changes: here another set takes the key its deletion frees.
+TEST_F(IBDataSetTest, DeletionsMarkedFirstGoBeforeTheOtherSets) {
+    auto novos = bancos(), antigos = bancos();
+    novos->Open();
+    antigos->Open();
+    antigos->Delete();   // Banco do Brasil, code 1
+    novos->Append();
+    novos->FieldByName("CODIGO")->SetAsInteger(1);
+    novos->FieldByName("NOME")->SetAsString("Banco Novo");
+    novos->Post();
+    EXPECT_THROW(ApplyUpdates({novos.get(), antigos.get()}), EIBError) << "in set order the key is still taken";
+    EXPECT_EQ(text("select NOME from BANCOS where CODIGO = 1"), "Banco do Brasil");
+    antigos->ApplyDeletionsFirst = true;
+    ApplyUpdates({novos.get(), antigos.get()});
+    EXPECT_EQ(text("select NOME from BANCOS where CODIGO = 1"), "Banco Novo");
+    EXPECT_EQ(scalar("select count(*) from BANCOS"), 3);
+}
+
 TEST_F(IBDataSetTest, ModifyOfAVanishedRowFailsAndDeleteReportsNoRows) {
     auto ds = bancos();
     ds->Open();
@@ -458,4 +477,44 @@ TEST_F(IBDataSetTest, AnEmptyOpenRunsNoSelectButBehavesAsAnOpenSetWithoutRows) {
     ds->Open();
     ds->FetchAll();
     EXPECT_EQ(ds->RecordCount(), 4);
+}
+
+// The savepoints' statements are kept with the transaction: run again and
+// again, through commits and a reconnection, each still keeps or undoes
+// exactly what was written after it.
+TEST_F(IBDataSetTest, KeptSavepointsUndoExactlyTheirPart) {
+    auto codigos = [&] { return text("select list(CODIGO, ',') from (select CODIGO from BANCOS order by CODIGO)"); };
+    tr->StartTransaction();
+    for (int volta = 0; volta < 3; ++volta) {
+        const int base = 10 + volta * 10;
+        exec("insert into BANCOS (CODIGO, NOME) values (" + std::to_string(base) + ", 'antes')");
+        {
+            TIBSavepoint fora(db, tr.get(), "TESTE_FORA");
+            exec("insert into BANCOS (CODIGO, NOME) values (" + std::to_string(base + 1) + ", 'mantido')");
+            {
+                TIBSavepoint dentro(db, tr.get(), "TESTE_DENTRO");
+                exec("insert into BANCOS (CODIGO, NOME) values (" + std::to_string(base + 2) + ", 'desfeito')");
+                dentro.Undo();
+            }
+            {
+                TIBSavepoint dentro(db, tr.get(), "TESTE_DENTRO");   // gone without Release: undone
+                exec("insert into BANCOS (CODIGO, NOME) values (" + std::to_string(base + 3) + ", 'desfeito')");
+            }
+            fora.Release();
+        }
+        {
+            TIBSavepoint outro(db, tr.get(), "TESTE_FORA");
+            exec("insert into BANCOS (CODIGO, NOME) values (" + std::to_string(base + 4) + ", 'desfeito')");
+        }
+        if (volta == 0) tr->CommitRetaining();
+        if (volta == 1) tr->Commit();
+        if (volta == 1) {
+            db->Close();   // the kept statements are prepared again on the new connection
+            db->Open();
+            tr->StartTransaction();
+        }
+    }
+    EXPECT_EQ(codigos(), "1,2,3,10,11,20,21,30,31");
+    tr->Commit();
+    EXPECT_EQ(scalar("select count(*) from BANCOS", false), 9);
 }

@@ -378,6 +378,14 @@ struct TIBCustomDataSet::Impl {
     IMessageMetadata* outMeta = nullptr;
     std::vector<unsigned char> outBuf;
     std::vector<OutCol> cols;
+    // The field each column makes, described once per prepare.
+    struct ColField {
+        std::string name, origin;
+        bool required = false;
+        TFieldType type = TFieldType::ftUnknown;
+        int size = 0;
+    };
+    std::vector<ColField> colFields;
     IResultSet* rs = nullptr;
     bool singleRow = false;   // execute procedure: the one output row
     bool executed = false;
@@ -480,6 +488,21 @@ struct TIBCustomDataSet::Impl {
             }
             c.asCurrency = (c.conv == Conv::Short || c.conv == Conv::Long || c.conv == Conv::Int64) &&
                            c.scale < 0 && c.scale >= -4;
+        }
+        colFields.assign(count, ColField());
+        for (unsigned i = 0; i < count; ++i) {
+            const char* alias = outMeta->getAlias(&st, i);
+            const char* rel = outMeta->getRelation(&st, i);
+            const char* fld = outMeta->getField(&st, i);
+            const bool nullable = outMeta->isNullable(&st, i);
+            st.Check(codec);
+            ColField& d = colFields[i];
+            d.type = fieldType(i, d.size);
+            d.name = alias && *alias ? alias : (fld ? fld : "");
+            if (rel && *rel && fld && *fld) {
+                d.origin = std::string(rel) + "." + fld;
+                d.required = !nullable;
+            }
         }
     }
 
@@ -1120,29 +1143,21 @@ void TIBCustomDataSet::InternalOpen() {
         execute(true);
     }
     // Fields from the columns.
-    fb::Status st;
     std::vector<TField*> colField(m.cols.size(), nullptr);
     for (unsigned i = 0; i < m.cols.size(); ++i) {
-        const char* alias = m.outMeta->getAlias(&st, i);
-        const char* rel = m.outMeta->getRelation(&st, i);
-        const char* fld = m.outMeta->getField(&st, i);
-        bool nullable = m.outMeta->isNullable(&st, i);
-        st.Check(m.codec);
-        int size = 0;
-        TFieldType t = m.fieldType(i, size);
-        std::string name = alias && *alias ? alias : (fld ? fld : "");
-        bool existed = FindField(name) != nullptr;
-        TField* f = AddDefaultField(name, t, size);
+        const Impl::ColField& d = m.colFields[i];
+        bool existed = FindField(d.name) != nullptr;
+        TField* f = AddDefaultField(d.name, d.type, d.size);
         if (f && !existed) {
-            if (rel && *rel && fld && *fld) {
-                f->Origin = std::string(rel) + "." + fld;
-                f->Required = !nullable;
+            if (!d.origin.empty()) {
+                f->Origin = d.origin;
+                f->Required = d.required;
             }
-        } else if (f && storageClass(f->DataType()) != storageClass(t)) {
+        } else if (f && storageClass(f->DataType()) != storageClass(d.type)) {
             // A persistent field keeps its declared type when it reads the
             // column's values the same way (Integer for a smallint, Currency
             // for a numeric, DateTime for a date ...).
-            throw EDatabaseError("Tipo do campo '" + name + "' incompatível com a coluna");
+            throw EDatabaseError("Tipo do campo '" + d.name + "' incompatível com a coluna");
         }
         colField[i] = f;
     }

@@ -28,16 +28,20 @@ std::string TClienteGTIN::MontarConsulta(const std::string& Gtin) {
     return doc.Root().OuterXml();
 }
 
+std::string TClienteGTIN::MontarEnvelope(const std::string& Gtin) {
+    const std::string corpo = std::string("<ccgConsGTIN xmlns=\"") + kNamespaceServico + "\"><nfeDadosMsg>" +
+                              MontarConsulta(Gtin) + "</nfeDadosMsg></ccgConsGTIN>";
+    return MontarEnvelopeSoap(corpo, TVersaoSoap::Soap12);
+}
+
 TRespostaGTIN TClienteGTIN::Consultar(const std::string& Gtin) {
     TRespostaGTIN r;
     r.Requisicao = MontarConsulta(Gtin);
-    const std::string corpo =
-        std::string("<ccgConsGTIN xmlns=\"") + kNamespaceServico + "\"><nfeDadosMsg>" + r.Requisicao +
-        "</nfeDadosMsg></ccgConsGTIN>";
-    THttpRequest req = RequisicaoSoap(Url, MontarEnvelopeSoap(corpo, TVersaoSoap::Soap12), TVersaoSoap::Soap12,
+    THttpRequest req = RequisicaoSoap(Url, MontarEnvelope(Gtin), TVersaoSoap::Soap12,
                                       std::string(kNamespaceServico) + "/ccgConsGTIN");
     req.TimeoutMs = TimeoutMs;
     THttpResponse resp = http_->Execute(req);
+    r.EnvelopeResposta = resp.Body;
     const std::string conteudo = ExtrairCorpoSoap(resp.Body);
     xml::TXmlDocument doc = xml::TXmlDocument::Parse(conteudo);
     xml::TXmlNode ret = doc.Root().LocalName() == "retConsGTIN" ? doc.Root() : doc.Root().Find("retConsGTIN");

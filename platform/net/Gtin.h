@@ -21,6 +21,7 @@ struct TRespostaGTIN {
     std::string CEST;
     std::string Requisicao;     // the XML sent (consGTIN)
     std::string Resposta;       // the XML received (retConsGTIN)
+    std::string EnvelopeResposta;   // the SOAP answer as received
 };
 
 class TClienteGTIN {
@@ -39,8 +40,9 @@ public:
     // Raises ENetError when no answer came, ESoapFault for a fault.
     TRespostaGTIN Consultar(const std::string& Gtin);
 
-    // The consGTIN of a code.
+    // The consGTIN of a code, and the SOAP envelope that carries it.
     static std::string MontarConsulta(const std::string& Gtin);
+    static std::string MontarEnvelope(const std::string& Gtin);
 
 private:
     std::unique_ptr<THttpClient> http_;

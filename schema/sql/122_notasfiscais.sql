@@ -251,7 +251,7 @@ create table ITENSNF_ICMS_MONOFASICO (
   ICMS_ADREM_RET numeric(9,4),
   VALOR_ICMS_MONO_RET numeric(18,2),
   constraint PK_ITENSNF_ICMS_MONOFASICO primary key (ID_NOTAFISCAL, ITEM),
-  constraint FK_ITENSNF_ICMS_MONOFASICO_ITEM foreign key (ID_NOTAFISCAL, ITEM) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on delete cascade
+  constraint FK_ITENSNF_ICMS_MONOFASICO_ITEM foreign key (ID_NOTAFISCAL, ITEM) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on update cascade on delete cascade
 );
 
 create table ITENSNF_ICMS_UF_DEST (
@@ -267,7 +267,7 @@ create table ITENSNF_ICMS_UF_DEST (
   VALOR_ICMS_UF_DEST numeric(18,2),
   VALOR_ICMS_UF_REM numeric(18,2),
   constraint PK_ITENSNF_ICMS_UF_DEST primary key (ID_NOTAFISCAL, ITEM),
-  constraint FK_ITENSNF_ICMS_UF_DEST_ITEM foreign key (ID_NOTAFISCAL, ITEM) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on delete cascade
+  constraint FK_ITENSNF_ICMS_UF_DEST_ITEM foreign key (ID_NOTAFISCAL, ITEM) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on update cascade on delete cascade
 );
 
 create table ITENSNF_IMPORTACAO (
@@ -286,7 +286,7 @@ create table ITENSNF_IMPORTACAO (
   UF_ADQUIRENTE char(2),
   COD_EXPORTADOR varchar(20),
   constraint PK_ITENSNF_IMPORTACAO primary key (ID_NOTAFISCAL, ITEM_NOTAFISCAL, ITEM),
-  constraint FK_ITENSNF_IMPORTACAO_ITEM foreign key (ID_NOTAFISCAL, ITEM_NOTAFISCAL) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on delete cascade
+  constraint FK_ITENSNF_IMPORTACAO_ITEM foreign key (ID_NOTAFISCAL, ITEM_NOTAFISCAL) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on update cascade on delete cascade
 );
 
 create table ITENSNF_TRIBUTAVEL (
@@ -298,7 +298,7 @@ create table ITENSNF_TRIBUTAVEL (
   UNIDADE varchar(6),
   VALOR_UNITARIO double precision,
   constraint PK_ITENSNF_TRIBUTAVEL primary key (ID_NOTAFISCAL, ITEM),
-  constraint FK_ITENSNF_TRIBUTAVEL_ITEM foreign key (ID_NOTAFISCAL, ITEM) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on delete cascade
+  constraint FK_ITENSNF_TRIBUTAVEL_ITEM foreign key (ID_NOTAFISCAL, ITEM) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on update cascade on delete cascade
 );
 
 create table NF_CF (

@@ -56,7 +56,7 @@ create table ITENSNF_IMPORTACAO_ADICAO (
   DESCONTO numeric(18,2),
   DRAWBACK varchar(11),
   constraint PK_ITENSNF_IMPORTACAO_ADICAO primary key (ID_NOTAFISCAL, ITEM_NOTAFISCAL, ITEM_IMPORTACAO, ITEM),
-  constraint FK_ITENSNF_IMP_ADICAO_ITEM foreign key (ID_NOTAFISCAL, ITEM_NOTAFISCAL) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on delete cascade
+  constraint FK_ITENSNF_IMP_ADICAO_ITEM foreign key (ID_NOTAFISCAL, ITEM_NOTAFISCAL) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on update cascade on delete cascade
 );
 
 create table ITENSNF_EXPORTACAO (
@@ -68,7 +68,7 @@ create table ITENSNF_EXPORTACAO (
   CHAVE_NFE varchar(44),
   QUANTIDADE numeric(18,4),
   constraint PK_ITENSNF_EXPORTACAO primary key (ID_NOTAFISCAL, ITEM_NOTAFISCAL, ITEM),
-  constraint FK_ITENSNF_EXPORTACAO_ITEM foreign key (ID_NOTAFISCAL, ITEM_NOTAFISCAL) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on delete cascade
+  constraint FK_ITENSNF_EXPORTACAO_ITEM foreign key (ID_NOTAFISCAL, ITEM_NOTAFISCAL) references ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM) on update cascade on delete cascade
 );
 
 create table ITENSNF_GUIATRANSITO_AGRO (

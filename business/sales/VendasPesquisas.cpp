@@ -1,0 +1,210 @@
+// The look-ups of a sale's payment rows: the payment method, account,
+// responsible and cost centre of a cash row; the payment method, payee and
+// cost centre of an instalment. Each search window is the register's own;
+// the chosen key goes into the row and the row's rules do the rest. A name
+// typed into a row's name column reaches the register's search as text to
+// search for (bound by the search, never part of a statement).
+#include "business/finance/ContasDados.h"
+#include "business/finance/FormaPagamentoDados.h"
+#include "business/sales/VendasDados.h"
+#include "framework/CampoEstrangeiroDados.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "registers/CentroCustoDados.h"
+#include "registers/FuncionariosDados.h"
+#include "registers/ContatosDados.h"
+
+namespace quarv {
+
+using db::TDataSetState;
+
+namespace {
+
+template <class T>
+T& moduloPesquisa(T*& modulo, db::TIBDatabase* bd) {
+    if (!modulo) {
+        modulo = ui::New<T>(nullptr, true);
+        if (bd) modulo->SetBancoDados(bd);
+    }
+    return *modulo;
+}
+
+const char* kNomeForma = "select DESCRICAO from FORMA_PAGAMENTO where CODIGO = :CODIGO";
+const char* kNomePessoa = "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :CODIGO";
+const char* kNomeCentroCusto = "select DESCRICAO from CENTRO_CUSTO where CODIGO = :CODIGO";
+
+}  // namespace
+
+TDMFormaPagamento& TDMVendas::pesqFormas(bool aVista) {
+    TDMFormaPagamento*& m = aVista ? FPesqFormasAVista : FPesqFormasAPrazo;
+    const bool nova = !m;
+    moduloPesquisa(m, FBancoDados);
+    if (nova) {
+        m->SetFiltroTipo(aVista ? 1 : 2);
+        m->SetMostrarInativos(false);
+    }
+    return *m;
+}
+
+TDMContas& TDMVendas::pesqContas(int formaPagamento) {
+    const bool nova = !FPesqContas;
+    TDMContas& m = moduloPesquisa(FPesqContas, FBancoDados);
+    if (nova) m.SetMostrarSaldos(false);
+    const std::string tipos = TiposContaFormaPagamento(formaPagamento);
+    m.SetIncluirTipoC(tipos.find('C') != std::string::npos);
+    m.SetIncluirTipoB(tipos.find('B') != std::string::npos);
+    m.SetIncluirTipoO(tipos.find('O') != std::string::npos);
+    return m;
+}
+
+TDMFuncionarios& TDMVendas::pesqFuncionarios() {
+    const bool nova = !FPesqFuncionarios;
+    TDMFuncionarios& m = moduloPesquisa(FPesqFuncionarios, FBancoDados);
+    if (nova) m.SetMostrarInativos(false);
+    return m;
+}
+
+TDMCentroCusto& TDMVendas::pesqCentrosCusto() { return moduloPesquisa(FPesqCentrosCusto, FBancoDados); }
+TDMContatos& TDMVendas::pesqPessoas() { return moduloPesquisa(FPesqPessoas, FBancoDados); }
+
+void TDMVendas::liberarPesquisas() {
+    ui::FreeAndNil(FPesqFormasAVista);
+    ui::FreeAndNil(FPesqFormasAPrazo);
+    ui::FreeAndNil(FPesqContas);
+    ui::FreeAndNil(FPesqFuncionarios);
+    ui::FreeAndNil(FPesqCentrosCusto);
+    ui::FreeAndNil(FPesqPessoas);
+}
+
+void TDMVendas::atualizarBancoPesquisas() {
+    for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{FPesqFormasAVista, FPesqFormasAPrazo, FPesqContas,
+                                                             FPesqFuncionarios, FPesqCentrosCusto, FPesqPessoas})
+        if (m) m->SetBancoDados(FBancoDados);
+}
+
+std::string TDMVendas::TiposContaFormaPagamento(int formaPagamento) {
+    std::string tipo;
+    ExecutarConsulta("select TIPO_CONTA from FORMA_PAGAMENTO where CODIGO = :CODIGO",
+                     [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(formaPagamento); },
+                     [&](db::TIBSQL& q) { tipo = rtl::Trim(q.Fields(0)->AsString()); });
+    return tipo == "C" || tipo == "B" ? tipo : std::string("CBO");
+}
+
+bool TDMVendas::podePesquisarPagamento() const { return CabecalhoEmEdicao() && FPagamentosEditaveis; }
+
+void TDMVendas::editarLinha(db::TDataSet& d) {
+    if (db::InEditModes(d.State())) return;
+    if (d.IsEmpty()) d.Append();
+    else d.Edit();
+}
+
+rtl::Variant TDMVendas::nomeDoCodigo(const char* sql, const db::TField& codigo) {
+    rtl::Variant nome;
+    if (codigo.IsNull()) return nome;
+    ExecutarConsulta(sql, [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->AssignField(codigo); },
+                     [&](db::TIBSQL& q) { nome = q.Fields(0)->AsVariant(); });
+    return nome;
+}
+
+void TDMVendas::nomeDigitado(db::TField& nome, db::TField& codigo, TDMCadastro& modulo, const char* colunaCodigo,
+                             const char* colunaNome, const char* sqlNome) {
+    const std::string texto = rtl::Trim(nome.AsString());
+    try {
+        if (!texto.empty() && modulo.Localizar(colunaNome, texto, 2, true) && ModuloTemRegistro(&modulo)) {
+            const rtl::Variant v = modulo.TabelaPrincipal.FieldByName(colunaCodigo)->AsVariant();
+            if (codigo.AsVariant() != v) {
+                codigo.SetAsVariant(v);   // its rules write the name
+                return;
+            }
+        }
+    } catch (...) {
+        Atribuir(nome, nomeDoCodigo(sqlNome, codigo));
+        throw;
+    }
+    Atribuir(nome, nomeDoCodigo(sqlNome, codigo));
+}
+
+void TDMVendas::validarCentroCusto(db::TField& f, db::TField& descricao) {
+    if (rtl::Trim(f.AsString()).empty()) {
+        if (!f.IsNull()) Atribuir(f, rtl::Variant());
+        Atribuir(descricao, rtl::Variant());
+        return;
+    }
+    const rtl::Variant nome = nomeDoCodigo(kNomeCentroCusto, f);
+    if (nome.IsNull()) throw rtl::Exception(rtl::Format(MsgNaoEncontrado, {f.DisplayLabel(), f.AsString()}));
+    Atribuir(descricao, nome);
+}
+
+void TDMVendas::ligarPesquisasPagamento() {
+    // Cash rows.
+    AVista("DESCRICAO_FORMA").OnChange = [this](db::TField& f) {
+        nomeDigitado(f, AVista("FORMA_PAGAMENTO"), pesqFormas(true), "CODIGO", "DESCRICAO", kNomeForma);
+    };
+    AVista("NUMERO_CONTA").OnChange = [this](db::TField& f) {
+        int codigo = -1;
+        std::string numero = rtl::Trim(f.AsString());
+        if (!numero.empty()) pesqContas(AVista("FORMA_PAGAMENTO").AsInteger()).SelecionarConta(codigo, numero);
+        if (codigo > 0 && AVista("CONTA").AsInteger() != codigo) {
+            try {
+                AVista("CONTA").SetAsInteger(codigo);   // its rules write the number
+                return;
+            } catch (...) {
+                Atribuir(f, nomeDoCodigo("select NUMERO from CONTAS where CODIGO = :CODIGO", AVista("CONTA")));
+                throw;
+            }
+        }
+        Atribuir(f, nomeDoCodigo("select NUMERO from CONTAS where CODIGO = :CODIGO", AVista("CONTA")));
+    };
+    AVista("RESPONSAVEL").OnChange = [this](db::TField& f) {
+        const rtl::Variant nome = nomeDoCodigo(kNomePessoa, f);
+        if (!nome.IsNull() || f.IsNull()) Atribuir(AVista("NOME_RESPONSAVEL"), nome);
+    };
+    AVista("NOME_RESPONSAVEL").OnChange = [this](db::TField& f) {
+        nomeDigitado(f, AVista("RESPONSAVEL"), pesqFuncionarios(), "CODIGO", "NOME_RAZAOSOCIAL", kNomePessoa);
+    };
+    AVista("CENTRO_CUSTO").OnValidate = [this](db::TField& f) { validarCentroCusto(f, AVista("DESCRICAO_CCUSTO")); };
+    AVista("DESCRICAO_CCUSTO").OnChange = [this](db::TField& f) {
+        nomeDigitado(f, AVista("CENTRO_CUSTO"), pesqCentrosCusto(), "CODIGO", "DESCRICAO", kNomeCentroCusto);
+    };
+    // Instalments.
+    Parc("DESCRICAO_FORMA").OnChange = [this](db::TField& f) {
+        nomeDigitado(f, Parc("FORMA_PAGAMENTO"), pesqFormas(false), "CODIGO", "DESCRICAO", kNomeForma);
+    };
+    Parc("NOME_DESTINATARIO").OnChange = [this](db::TField& f) {
+        nomeDigitado(f, Parc("PESSOA"), pesqPessoas(), "CODIGO", "NOME_RAZAOSOCIAL", kNomePessoa);
+    };
+    Parc("CENTRO_CUSTO").OnValidate = [this](db::TField& f) { validarCentroCusto(f, Parc("DESCRICAO_CCUSTO")); };
+    Parc("DESCRICAO_CCUSTO").OnChange = [this](db::TField& f) {
+        nomeDigitado(f, Parc("CENTRO_CUSTO"), pesqCentrosCusto(), "CODIGO", "DESCRICAO", kNomeCentroCusto);
+    };
+}
+
+void TDMVendas::pesquisarPara(TDMCadastro& modulo, db::TDataSet& linha, db::TField& campo) {
+    if (!podePesquisarPagamento() || !linha.Active()) return;
+    if (!modulo.Pesquisar() || !ModuloTemRegistro(&modulo)) return;
+    editarLinha(linha);
+    campo.SetAsVariant(modulo.TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
+}
+
+void TDMVendas::PesquisarFormaPagamentoAVista() {
+    pesquisarPara(pesqFormas(true), dstAVista, AVista("FORMA_PAGAMENTO"));
+}
+void TDMVendas::PesquisarFormaPagamentoParcela() {
+    pesquisarPara(pesqFormas(false), TBPCVenda, Parc("FORMA_PAGAMENTO"));
+}
+void TDMVendas::SelecionarResponsavel() { pesquisarPara(pesqFuncionarios(), dstAVista, AVista("RESPONSAVEL")); }
+void TDMVendas::PesquisarCentroCustoAVista() { pesquisarPara(pesqCentrosCusto(), dstAVista, AVista("CENTRO_CUSTO")); }
+void TDMVendas::PesquisarCentroCustoParcela() { pesquisarPara(pesqCentrosCusto(), TBPCVenda, Parc("CENTRO_CUSTO")); }
+void TDMVendas::PesquisarDestinatarioParcela() { pesquisarPara(pesqPessoas(), TBPCVenda, Parc("PESSOA")); }
+
+void TDMVendas::PesquisarContaAVista() {
+    if (!podePesquisarPagamento() || !dstAVista.Active()) return;
+    int codigo = -1;
+    std::string numero;
+    if (!pesqContas(AVista("FORMA_PAGAMENTO").AsInteger()).SelecionarConta(codigo, numero) || codigo <= 0) return;
+    editarLinha(dstAVista);
+    AVista("CONTA").SetAsInteger(codigo);
+}
+
+}  // namespace quarv
