@@ -2,9 +2,13 @@
 // its items and every child data set), built into an NF-e, signed and
 // validated against the official schema, against the plain path of the same
 // document model already in memory: written, signed and validated alone.
-// Goal: the module within twice the plain path's time.
+// Goal: the module within twice the plain path's time. The third benchmark
+// runs both paths in turn in each iteration and gives their ratio (wall and
+// CPU), which a loaded machine disturbs much less than two runs apart.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -95,6 +99,51 @@ void BM_ModeloSozinho_EscreverAssinarValidar(benchmark::State& state) {
     ui::Free(dm);
 }
 BENCHMARK(BM_ModeloSozinho_EscreverAssinarValidar)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Both paths in turn, on two modules: the ratio of their times.
+void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
+    TAmbiente& a = Ambiente();
+    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr);
+    dm->SetBancoDados(&a.bd);
+    TDMNotasFiscais* dmModelo = ui::New<TDMNotasFiscais>(nullptr);
+    dmModelo->SetBancoDados(&a.bd);
+    dmModelo->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
+    dmModelo->GerarNFe();
+    NotaFiscal& n = dmModelo->NFE().NotasFiscais()[0];
+    using Relogio = std::chrono::steady_clock;
+    auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    double armazenada = 0, modelo = 0, cpuArmazenada = 0, cpuModelo = 0;
+    for (auto _ : state) {
+        const Relogio::time_point t0 = Relogio::now();
+        const double c0 = cpu();
+        dm->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
+        dm->GerarNFe();
+        dm->NFE().NotasFiscais().Assinar(true);
+        dm->NFE().NotasFiscais().Validar();
+        const Relogio::time_point t1 = Relogio::now();
+        const double c1 = cpu();
+        n.GerarXML();
+        dmModelo->NFE().NotasFiscais().Assinar(true);
+        dmModelo->NFE().NotasFiscais().Validar();
+        const double c2 = cpu();
+        armazenada += std::chrono::duration<double>(t1 - t0).count();
+        modelo += std::chrono::duration<double>(Relogio::now() - t1).count();
+        cpuArmazenada += c1 - c0;
+        cpuModelo += c2 - c1;
+    }
+    const double iteracoes = static_cast<double>(state.iterations());
+    state.counters["armazenada_ms"] = armazenada * 1000 / iteracoes;
+    state.counters["modelo_ms"] = modelo * 1000 / iteracoes;
+    state.counters["razao"] = armazenada / modelo;
+    state.counters["razao_cpu"] = cpuArmazenada / cpuModelo;
+    ui::Free(dmModelo);
+    ui::Free(dm);
+}
+BENCHMARK(BM_Razao_ArmazenadaSobreModelo)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

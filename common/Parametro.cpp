@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
@@ -60,17 +61,102 @@ int ContagemConfig(TIBSQL& q, const std::string& nome, bool* existe = nullptr) {
     return achou ? StrToIntDef(Trim(v), 0) : 0;
 }
 
-// Reading the key store: the connection's kept select.
+}  // namespace
+
+// ---- Remembered reads -------------------------------------------------------------
+
+struct TLeiturasLembradas::TLembradas {
+    TIBDatabase* bd = nullptr;
+    TLembradas* anterior = nullptr;
+    int nivel = 0;
+    // The text read for a key and the default it was read with.
+    std::map<std::pair<std::string, std::string>, std::string> chaves;
+    std::map<std::string, std::string> colunas;
+    // The key store's rows read (text and default; none when absent), and
+    // the names and company columns read, in order: the next piece of work
+    // on the connection reads those at once.
+    std::map<std::string, std::optional<std::pair<std::string, std::string>>> linhas;
+    std::vector<std::string> nomesLidos, colunasLidas;
+    bool nomesPrevistos = false, colunasPrevistas = false;
+};
+
+namespace {
+thread_local TLeiturasLembradas::TLembradas* lembradasAtivas = nullptr;
+
+// What the last piece of work at each nesting level of a connection read.
+struct TLidasAntes {
+    std::vector<std::string> nomes, colunas;
+};
+thread_local std::map<std::pair<TIBDatabase*, int>, TLidasAntes> lidasAntes;
+// At most this many names or columns are read at once.
+constexpr size_t MaximoPrevisto = 200;
+
+TLeiturasLembradas::TLembradas* Lembradas(TIBDatabase* bd) {
+    for (auto* l = lembradasAtivas; l; l = l->anterior)
+        if (l->bd == bd) return l;
+    return nullptr;
+}
+// A write may reach the same database through another connection object:
+// every remembered key of this thread is read again.
+void EsquecerChaves() {
+    for (auto* l = lembradasAtivas; l; l = l->anterior) {
+        l->chaves.clear();
+        l->linhas.clear();
+    }
+}
+
+// The rows of the names the last piece of work read, in one select.
+void PreverNomes(TIBDatabase& bd, TLeiturasLembradas::TLembradas& l) {
+    l.nomesPrevistos = true;
+    auto it = lidasAntes.find({l.bd, l.nivel});
+    if (it == lidasAntes.end() || it->second.nomes.empty()) return;
+    const std::vector<std::string>& nomes = it->second.nomes;
+    std::string sql = "select NOME, VALOR, VALOR_PADRAO from CONFIGURACAO where NOME in (";
+    for (size_t i = 0; i < nomes.size(); ++i) sql += (i ? ", :N" : ":N") + std::to_string(i);
+    TIBSQL& q = db::ConsultaCacheada(bd, sql + ")");
+    for (size_t i = 0; i < nomes.size(); ++i) q.ParamByName("N" + std::to_string(i))->SetAsString(nomes[i]);
+    for (const std::string& n : nomes) l.linhas[n] = std::nullopt;
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        auto linha = l.linhas.find(q.Fields(0)->AsString());
+        if (linha != l.linhas.end()) linha->second = std::make_pair(q.Fields(1)->AsString(), q.Fields(2)->AsString());
+    }
+    q.Close();
+    l.nomesLidos = nomes;
+}
+
+// Reading the key store: the connection's kept select, or what the piece of
+// work under way already read.
 class TLeituraConfig {
 public:
-    explicit TLeituraConfig(TIBDatabase& bd) : q_(db::ConsultaCacheada(bd, SQLLerConfig)) {}
+    explicit TLeituraConfig(TIBDatabase& bd) : bd_(bd), q_(db::ConsultaCacheada(bd, SQLLerConfig)), l_(Lembradas(&bd)) {}
     bool Ler(const std::string& nome, std::string& valor, std::string& padrao) {
-        return LerLinhaConfig(q_, nome, valor, padrao);
+        if (!l_) return LerLinhaConfig(q_, nome, valor, padrao);
+        if (!l_->nomesPrevistos) PreverNomes(bd_, *l_);
+        if (auto it = l_->linhas.find(nome); it != l_->linhas.end()) {
+            if (!it->second) return false;
+            valor = it->second->first;
+            padrao = it->second->second;
+            return true;
+        }
+        const bool achou = LerLinhaConfig(q_, nome, valor, padrao);
+        l_->linhas[nome] = achou ? std::make_optional(std::make_pair(valor, padrao)) : std::nullopt;
+        if (l_->nomesLidos.size() < MaximoPrevisto &&
+            std::find(l_->nomesLidos.begin(), l_->nomesLidos.end(), nome) == l_->nomesLidos.end())
+            l_->nomesLidos.push_back(nome);
+        return achou;
     }
-    int Contagem(const std::string& nome, bool* existe) { return ContagemConfig(q_, nome, existe); }
+    // The number of parts of a long value; 0 without a count row.
+    int Contagem(const std::string& nome, bool* existe) {
+        std::string v, p;
+        const bool achou = Ler(nome + SufixoContagem, v, p);
+        if (existe) *existe = achou;
+        return achou ? StrToIntDef(Trim(v), 0) : 0;
+    }
 
 private:
+    TIBDatabase& bd_;
     TIBSQL& q_;
+    TLeiturasLembradas::TLembradas* l_;
 };
 
 // The statements that change the key store, on one transaction of their
@@ -141,33 +227,10 @@ std::string TextoValor(const Variant& v) {
 
 }  // namespace
 
-// ---- Remembered reads -------------------------------------------------------------
-
-struct TLeiturasLembradas::TLembradas {
-    TIBDatabase* bd = nullptr;
-    TLembradas* anterior = nullptr;
-    // The text read for a key and the default it was read with.
-    std::map<std::pair<std::string, std::string>, std::string> chaves;
-    std::map<std::string, std::string> colunas;
-};
-
-namespace {
-thread_local TLeiturasLembradas::TLembradas* lembradasAtivas = nullptr;
-
-TLeiturasLembradas::TLembradas* Lembradas(TIBDatabase* bd) {
-    for (auto* l = lembradasAtivas; l; l = l->anterior)
-        if (l->bd == bd) return l;
-    return nullptr;
-}
-// A write may reach the same database through another connection object:
-// every remembered key of this thread is read again.
-void EsquecerChaves() {
-    for (auto* l = lembradasAtivas; l; l = l->anterior) l->chaves.clear();
-}
-}  // namespace
-
 TLeiturasLembradas::TLeiturasLembradas(TIBDatabase* Database) : FLembradas(std::make_unique<TLembradas>()) {
     FLembradas->bd = Conexao(Database);
+    for (auto* l = lembradasAtivas; l; l = l->anterior)
+        if (l->bd == FLembradas->bd) ++FLembradas->nivel;
     FLembradas->anterior = lembradasAtivas;
     lembradasAtivas = FLembradas.get();
 }
@@ -178,6 +241,9 @@ TLeiturasLembradas::~TLeiturasLembradas() {
             *l = FLembradas->anterior;
             break;
         }
+    TLidasAntes& antes = lidasAntes[{FLembradas->bd, FLembradas->nivel}];
+    if (!FLembradas->nomesLidos.empty()) antes.nomes = std::move(FLembradas->nomesLidos);
+    if (!FLembradas->colunasLidas.empty()) antes.colunas = std::move(FLembradas->colunasLidas);
 }
 
 // ---- Key store ----------------------------------------------------------------
@@ -388,26 +454,55 @@ TParametros::TParametros(TIBDatabase* ADatabase)
 // The private folder of the certificate file goes with FArquivos.
 TParametros::~TParametros() = default;
 
-std::string TParametros::GetParametro(const std::string& FieldName) {
-    if (!NomeColunaValido(FieldName))
-        throw Exception("Campo de parâmetros inválido: " + FieldName);
-    if (!Utilizavel(FDatabase)) return {};
-    TLeiturasLembradas::TLembradas* l = Lembradas(FDatabase);
-    if (l)
-        if (auto it = l->colunas.find(FieldName); it != l->colunas.end()) return it->second;
-    // The connection keeps each column's select prepared: the company row is
-    // read a column at a time, many times over.
-    TIBSQL& q = db::ConsultaCacheada(*FDatabase, "select " + Trim(FieldName) +
+namespace {
+// Columns (or expressions over PA., EN., CI.) of the company row 1 as text,
+// empty without a row.
+void LerColunasEmpresa(TIBDatabase& bd, const std::vector<std::string>& Colunas, std::vector<std::string>& Valores) {
+    // The connection keeps each select prepared: the company row is read
+    // many times over.
+    std::string lista;
+    for (const std::string& c : Colunas) lista += (lista.empty() ? "" : ", ") + Trim(c);
+    TIBSQL& q = db::ConsultaCacheada(bd, "select " + lista +
                                                      " from PARAMETROS PA\n"
                                                      "inner join ENDERECOS EN on (EN.ID = PA.ENDERECO)\n"
                                                      "inner join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
                                                      "where PA.EMPRESA = :EMPRESA_ATUAL");
     q.ParamByName("EMPRESA_ATUAL")->SetAsInteger(1);
     q.ExecQuery();
-    std::string v = q.Eof() ? std::string() : q.Fields(0)->AsString();
+    Valores.assign(Colunas.size(), std::string());
+    if (!q.Eof())
+        for (size_t i = 0; i < Colunas.size(); ++i) Valores[i] = q.Fields(static_cast<int>(i))->AsString();
     q.Close();
-    if (l) l->colunas[FieldName] = v;
-    return v;
+}
+}  // namespace
+
+std::string TParametros::GetParametro(const std::string& FieldName) {
+    if (!NomeColunaValido(FieldName))
+        throw Exception("Campo de parâmetros inválido: " + FieldName);
+    if (!Utilizavel(FDatabase)) return {};
+    TLeiturasLembradas::TLembradas* l = Lembradas(FDatabase);
+    if (l) {
+        if (!l->colunasPrevistas) {
+            // The columns the last piece of work read, in one select.
+            l->colunasPrevistas = true;
+            auto antes = lidasAntes.find({l->bd, l->nivel});
+            if (antes != lidasAntes.end() && !antes->second.colunas.empty()) {
+                const std::vector<std::string>& colunas = antes->second.colunas;
+                std::vector<std::string> valores;
+                LerColunasEmpresa(*FDatabase, colunas, valores);
+                for (size_t i = 0; i < colunas.size(); ++i) l->colunas[colunas[i]] = valores[i];
+                l->colunasLidas = colunas;
+            }
+        }
+        if (auto it = l->colunas.find(FieldName); it != l->colunas.end()) return it->second;
+    }
+    std::vector<std::string> v;
+    LerColunasEmpresa(*FDatabase, {FieldName}, v);
+    if (l) {
+        l->colunas[FieldName] = v[0];
+        if (l->colunasLidas.size() < MaximoPrevisto) l->colunasLidas.push_back(FieldName);
+    }
+    return v[0];
 }
 
 bool TParametros::PodeGravarTerminal() {

@@ -218,6 +218,47 @@ TEST(Configuracao, LeiturasLembradas) {
     EXPECT_EQ(ler(), "4") << "forgotten at the scope's end";
 }
 
+// A scope on a connection reads at once, at its first read, the keys and
+// company columns the previous scope at its level read there: what was
+// committed before that moment, and then remembered as any read.
+TEST(Configuracao, LeiturasLembradasLidasDeUmaVez) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    Colocar(bd, {{"kp1", "a", ""}, {"kp2.reccount", "2", "1"}, {"kp21", "lon", ""}, {"kp22", "go", ""}});
+    Executar(bd, "delete from CONFIGURACAO where NOME = 'kp3'");
+    auto ler = [&](const char* k) {
+        std::string v;
+        LerConfiguracao(k, "padrao", false, v, &bd);
+        return v;
+    };
+    auto coluna = [&](const char* c) { return TParametros(&bd).GetParametro(c); };
+    const std::string razao = coluna("RAZAOSOCIAL"), uf = coluna("CI.UF");
+    {
+        TLeiturasLembradas primeira(&bd);
+        EXPECT_EQ(ler("kp1") + ler("kp2") + ler("kp3"), "alongopadrao");
+        EXPECT_EQ(coluna("RAZAOSOCIAL") + coluna("CI.UF"), razao + uf);
+    }
+    Executar(bd, "update CONFIGURACAO set VALOR = 'b' where NOME = 'kp1'");
+    Executar(bd, "update CONFIGURACAO set VALOR = 'cur' where NOME = 'kp21'");
+    Executar(bd, "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('kp3', 4, 'c', '')");
+    Executar(bd, "update PARAMETROS set RAZAOSOCIAL = 'SEGUNDA' where EMPRESA = 1");
+    {
+        TLeiturasLembradas segunda(&bd);
+        EXPECT_EQ(ler("kp1"), "b") << "read at the scope's first read";
+        Executar(bd, "update CONFIGURACAO set VALOR = 'd' where NOME = 'kp3'");
+        Executar(bd, "update CONFIGURACAO set VALOR = 'X' where NOME = 'kp22'");
+        EXPECT_EQ(ler("kp3"), "c") << "read with the first, so before the change";
+        EXPECT_EQ(ler("kp2"), "curgo") << "a long value's count and parts too";
+        EXPECT_EQ(coluna("CI.UF"), uf);
+        Executar(bd, "update PARAMETROS set RAZAOSOCIAL = 'TERCEIRA' where EMPRESA = 1");
+        EXPECT_EQ(coluna("RAZAOSOCIAL"), "SEGUNDA") << "read with the first column";
+        GravarConfiguracao("koutra", TipoConfigTexto, rtl::Variant(std::string("y")), &bd);
+        EXPECT_EQ(ler("kp3"), "d") << "a write makes the keys read again";
+        EXPECT_EQ(ler("kp4"), "padrao") << "a key not read before is read alone";
+    }
+    Executar(bd, "update PARAMETROS set RAZAOSOCIAL = '" + razao + "' where EMPRESA = 1");
+    EXPECT_EQ(ler("kp3"), "d");
+}
+
 class ParametrosPastas : public teste::PastasTemporarias {};
 
 TEST_F(ParametrosPastas, LinhaDaEmpresaETerminal) {

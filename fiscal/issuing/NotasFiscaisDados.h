@@ -31,6 +31,7 @@ struct TServicoCalculoNota;
 class TAnexosEmail;
 class TImpressaoDANFE;
 struct TUsuario;
+class TParametros;
 
 // What the state service says of a recipient's IE.
 struct TSituacaoIE {
@@ -473,9 +474,13 @@ private:
     void preencherProduto(TDetCollectionItem& det, std::string& info, std::string& codigoANP, bool NFCe);
     static void somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegistro* r, rtl::Currency Base, bool Nacional);
     static void preencherPISCOFINS(TImposto& imp, db::TDataSet& d, const char* basePIS, const char* baseCOFINS);
-    void preencherTotais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas);
+    // One build reads the company's settings through one object (each reads
+    // the station's file when made).
+    void configurarArquivosNFe(TParametros& par);
+    void preencherTotais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas, TParametros& par);
     void preencherReferencias(TNFe& nfe);
-    void preencherInformacoesAdicionais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas);
+    void preencherInformacoesAdicionais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas,
+                                        TParametros& par);
     void preencherAutorizados(TNFe& nfe);
     void prepararDataSets();
     void prepararRepositorio();

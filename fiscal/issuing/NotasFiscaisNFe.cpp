@@ -136,6 +136,10 @@ std::string TDMNotasFiscais::TextoFCPItem(TDataSet& Item, const std::string& CRT
 
 void TDMNotasFiscais::ConfigurarArquivosNFe() {
     TParametros par(FBancoDados);
+    configurarArquivosNFe(par);
+}
+
+void TDMNotasFiscais::configurarArquivosNFe(TParametros& par) {
     TArquivosConfNFe& arq = FNFe->Configuracoes().Arquivos();
     arq.Salvar = par.GetSalvarNFe();
     arq.OrdenacaoPath.Clear();
@@ -205,10 +209,10 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     TParametros par(FBancoDados);
     // 1. Folders.
     if (NFCe) {
-        ConfigurarArquivosNFe();
+        configurarArquivosNFe(par);
     } else {
         try {
-            ConfigurarArquivosNFe();
+            configurarArquivosNFe(par);
         } catch (const std::exception& e) {
             ui::MessageDlg("Erro no acesso aos diretórios de destino de arquivos\r\n" + std::string(e.what()),
                            ui::mtError, ui::mbOK);
@@ -403,7 +407,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     }
 
     TSomasItens somas = preencherItens(nfe, NFCe, crt, sep);
-    preencherTotais(nfe, NFCe, sep, somas);
+    preencherTotais(nfe, NFCe, sep, somas, par);
     comp.NotasFiscais().GerarNFe();
 }
 
@@ -834,9 +838,9 @@ void TDMNotasFiscais::preencherProduto(TDetCollectionItem& det, std::string& inf
 
 // ---- Totals, transport, billing, payments, references and texts ------------------------
 
-void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas) {
+void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas,
+                                      TParametros& par) {
     TDataSet& N = TabelaPrincipal;
-    TParametros par(FBancoDados);
     const bool layout4 = nfe.infNFe.Versao >= 4;
     TICMSTot& t = nfe.Total.ICMSTot;
     t.vBC = moeda(N, "BASECALC_ICMS");
@@ -999,7 +1003,7 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
         d.CPFRespTec = digitos(texto(dstDefensivoAgro, "CPF_EMITENTE"));
     }
 
-    preencherInformacoesAdicionais(nfe, NFCe, sep, somas);
+    preencherInformacoesAdicionais(nfe, NFCe, sep, somas, par);
     preencherAutorizados(nfe);
 
     if (LerConfiguracaoBool("nfe.gerar_informacoes_responsavel_tecnico", false, true, FBancoDados)) {
@@ -1054,9 +1058,8 @@ void TDMNotasFiscais::preencherReferencias(TNFe& nfe) {
 }
 
 void TDMNotasFiscais::preencherInformacoesAdicionais(TNFe& nfe, bool NFCe, const std::string& sep,
-                                                     const TSomasItens& somas) {
+                                                     const TSomasItens& somas, TParametros& par) {
     TDataSet& N = TabelaPrincipal;
-    TParametros par(FBancoDados);
     TInfAdic& ia = nfe.InfAdic;
     const TICMSTot& t = nfe.Total.ICMSTot;
     auto chave = [&](const char* k, bool padrao) { return LerConfiguracaoBool(k, padrao, true, FBancoDados); };

@@ -421,6 +421,7 @@ TField* TFields::operator[](int i) const {
 }
 
 TField* TFields::FindField(std::string_view name) const {
+    if (auto exato = byName_.find(name); exato != byName_.end()) return exato->second;
     auto it = byName_.find(rtl::UpperCase(name));
     return it == byName_.end() ? nullptr : it->second;
 }

@@ -207,6 +207,13 @@ private:
     bool inStr_ = false;
 };
 
+// Hashes a name given as any text, so that a map keyed by std::string finds
+// it without a copy.
+struct THashNome {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 // Ordered fields with case-insensitive lookup.
 class TFields {
 public:
@@ -221,7 +228,9 @@ public:
 private:
     friend class TDataSet;
     std::vector<TField*> list_;
-    std::unordered_map<std::string, TField*> byName_;
+    // Keyed by the upper-case name; a name is looked up as given first, the
+    // way callers almost always write it.
+    std::unordered_map<std::string, TField*, THashNome, std::equal_to<>> byName_;
 };
 
 // A view of a data set for data-aware controls (the ui layer's links).

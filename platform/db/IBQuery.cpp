@@ -149,6 +149,7 @@ TParam* TParams::operator[](int i) const {
 }
 
 TParam* TParams::FindParam(std::string_view name) const {
+    if (auto exato = byName_.find(name); exato != byName_.end()) return exato->second;
     auto it = byName_.find(rtl::UpperCase(name));
     return it == byName_.end() ? nullptr : it->second;
 }

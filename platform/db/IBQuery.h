@@ -113,7 +113,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<TParam>> list_;
-    std::unordered_map<std::string, TParam*> byName_;
+    std::unordered_map<std::string, TParam*, THashNome, std::equal_to<>> byName_;   // as TFields
 };
 
 // The SQL text with ":NAME" turned into "?" outside of strings, quoted names
