@@ -578,14 +578,19 @@ void TDataSet::Close() {
     records_.shrink_to_fit();
     cur_ = -1;
     bof_ = eof_ = true;
-    // Fields made from columns go; persistent ones stay.
-    fields_.list_.clear();
-    fields_.byName_.clear();
-    owned_.resize(persistentCount_);
-    for (auto& f : owned_) {
-        f->slot_ = -1;
-        fields_.list_.push_back(f.get());
-        fields_.byName_[rtl::UpperCase(f->name_)] = f.get();
+    // Fields made from columns go; persistent ones stay (in their order and
+    // under their names, kept as they are when no column made a field).
+    if (owned_.size() == persistentCount_ && fields_.list_.size() == persistentCount_ && persistentData_) {
+        for (auto& f : owned_) f->slot_ = -1;
+    } else {
+        fields_.list_.clear();
+        fields_.byName_.clear();
+        owned_.resize(persistentCount_);
+        for (auto& f : owned_) {
+            f->slot_ = -1;
+            fields_.list_.push_back(f.get());
+            fields_.byName_[rtl::UpperCase(f->name_)] = f.get();
+        }
     }
     numSlots_ = strSlots_ = 0;
     DataEvent(deActiveChange);

@@ -380,6 +380,8 @@ protected:
     // persistent data fields exist and none has this name). Returns the field
     // bound to the column or nullptr.
     TField* AddDefaultField(const std::string& name, TFieldType type, int size);
+    // Whether persistent data fields exist (the columns make no fields then).
+    bool PersistentDataFields() const { return persistentData_; }
     // Called by InternalOpen when fields are final; assigns value slots.
     void BindFields();
     // For unidirectional sets: one reused record, the previous dropped.

@@ -1146,8 +1146,12 @@ void TIBCustomDataSet::InternalOpen() {
     std::vector<TField*> colField(m.cols.size(), nullptr);
     for (unsigned i = 0; i < m.cols.size(); ++i) {
         const Impl::ColField& d = m.colFields[i];
-        bool existed = FindField(d.name) != nullptr;
-        TField* f = AddDefaultField(d.name, d.type, d.size);
+        TField* existente = FindField(d.name);
+        const bool existed = existente != nullptr;
+        // Persistent fields take their columns by name (the look-up above);
+        // without them the columns make the fields.
+        TField* f = PersistentDataFields() ? (existente && !existente->Calculated() ? existente : nullptr)
+                                           : AddDefaultField(d.name, d.type, d.size);
         if (f && !existed) {
             if (!d.origin.empty()) {
                 f->Origin = d.origin;
