@@ -4,7 +4,6 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
-#include "platform/rtl/Format.h"
 
 namespace quarv {
 
@@ -52,8 +51,7 @@ TDMPessoas2::TDMPessoas2(ui::TComponent* AOwner, bool ModoInterno, bool Reservad
 std::string TDMPessoas2::GetSQLPrincipal() {
     std::string sql = selectPessoas2(TabelaPrincipal);
     if (!FMostrarInativos) AdicionarCondicao(sql, ccAnd, "PE.SITUACAO = 0");
-    if (!Usuario.Master && !Usuario.ConsultarOutrosClientes)
-        AdicionarCondicao(sql, ccAnd, rtl::Format("(CL.CODIGO is null or CL.PADFUNCIONARIO = %d)", {Usuario.Codigo}));
+    if (const std::string c = CondicaoClientesVisiveis(); !c.empty()) AdicionarCondicao(sql, ccAnd, c);
     return sql;
 }
 

@@ -227,6 +227,13 @@ TEST_F(Pagar, ACreditorOverItsLimitNeedsARelease) {
     EXPECT_EQ(P("DATAPAGTO").AsDateTime(), EncodeDate(2027, 2, 10));
     dm->Desistir();
 
+    // A creditor without a client row has no limit.
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(502);
+    T("VALOR").SetAsCurrency(Currency(-1000));
+    EXPECT_EQ(T("VALOR").AsCurrency(), Currency(-1000));
+    dm->Desistir();
+
     // Another seller's client is no creditor for a user who may not see it.
     Usuario.ConsultarOutrosClientes = 0;
     dm->Novo();

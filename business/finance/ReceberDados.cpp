@@ -469,8 +469,7 @@ void TDMReceber::validarCliente(db::TField& Campo) {
     std::string sql =
         "select PE.NOME_RAZAOSOCIAL from PESSOAS PE left join CLIENTES CL on (CL.CODIGO = PE.CODIGO)\n"
         "where PE.CODIGO = :CODIGO";
-    if (!Usuario.Master && !Usuario.ConsultarOutrosClientes)
-        AdicionarCondicao(sql, ccAnd, rtl::Format("(CL.CODIGO is null or CL.PADFUNCIONARIO = %d)", {Usuario.Codigo}));
+    if (const std::string c = CondicaoClientesVisiveis(); !c.empty()) AdicionarCondicao(sql, ccAnd, c);
     std::string nome;
     bool achou = false;
     ConsultarLinhas(
