@@ -1,6 +1,7 @@
 #include "fiscal/issuing/NotasFiscaisDados.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
@@ -495,12 +496,18 @@ void TDMNotasFiscais::prepararDataSets() {
              "left join PRODUTO_ARMAMENTO PA on (PA.CODIGO = P.CODIGO) "
              "left join PRODUTO_MEDICAMENTO PM on (PM.CODIGO = P.CODIGO) "
              "left join PRODUTO_VEICULO PV on (PV.CODIGO = P.CODIGO) where P.CODIGO = :CODIGO");
-    consulta(qryProdutosNota, tr, "qryProdutosNota",
-             qryProduto.SQL().Text().substr(0, qryProduto.SQL().Text().find("where P.CODIGO = :CODIGO")) +
-                 "where P.CODIGO in (select I.COD_ITEM from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = :ID_NOTAFISCAL)");
+    // The rows of the note's products and serial numbers, found from the
+    // note's items: a condition over the register would test every product
+    // (and every serial number) of the company against the items.
+    std::string produtos = qryProduto.SQL().Text();
+    produtos = produtos.substr(0, produtos.find("where P.CODIGO = :CODIGO"));
+    produtos.replace(produtos.find("from PRODUTOS P "), std::strlen("from PRODUTOS P "),
+                     "from (select distinct COD_ITEM from ITENS_NOTAFISCAL where ID_NOTAFISCAL = :ID_NOTAFISCAL) I "
+                     "join PRODUTOS P on (P.CODIGO = I.COD_ITEM) ");
+    consulta(qryProdutosNota, tr, "qryProdutosNota", produtos);
     consulta(qrySeriacoesNota, tr, "qrySeriacoesNota",
-             "select S.* from SERIACAO S where exists (select 1 from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = "
-             ":ID_NOTAFISCAL and I.COD_ITEM = S.CODIGO and I.NUMERO_SERIE = S.NUMERO_SERIE)");
+             "select S.* from (select distinct COD_ITEM, NUMERO_SERIE from ITENS_NOTAFISCAL where ID_NOTAFISCAL = "
+             ":ID_NOTAFISCAL) I join SERIACAO S on (S.CODIGO = I.COD_ITEM and S.NUMERO_SERIE = I.NUMERO_SERIE)");
 
     // Defaults of new rows and the counters of the numbered ones.
     auto idNota = [this](TDataSet& d) {
@@ -998,7 +1005,7 @@ void TDMNotasFiscais::AbrirImportacao() {
 }
 
 bool TDMNotasFiscais::localizarItem(db::TIBDataSet& d, const char* CampoItem) {
-    if (!d.Active() || !TabelaDetalhe.Active()) return false;
+    if (!d.Active() || d.IsEmpty() || !TabelaDetalhe.Active()) return false;
     return d.Locate(std::string("ID_NOTAFISCAL;") + CampoItem,
                     {rtl::Variant(TabelaDetalhe.FieldByName("ID_NOTAFISCAL")->AsInteger()),
                      rtl::Variant(TabelaDetalhe.FieldByName("ITEM")->AsInteger())});

@@ -429,10 +429,22 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         return t.empty() && layout4 ? std::string("SEM GTIN") : t;
     };
     AbrirItensTributavel();
-    // The products and serial rows of the note's items, at once.
+    // The products and serial rows of the note's items, at once; the serial
+    // rows only when an item has a serial number (no other looks them up).
+    TField* serieItem = I.FieldByName("NUMERO_SERIE");
+    bool comSerie = false;
+    for (int linha = 0; linha < I.DisplayRowCount() && !comSerie; ++linha) {
+        I.SetDisplayRow(linha);
+        comSerie = !serieItem->IsNull();
+    }
+    I.SetDisplayRow(-1);
     for (db::TIBQuery* q : {&qryProdutosNota, &qrySeriacoesNota}) {
         q->Close();
         q->ParamByName("ID_NOTAFISCAL")->SetAsInteger(inteiro(N, "ID_NOTAFISCAL"));
+        if (q == &qrySeriacoesNota && !comSerie) {
+            q->OpenEmpty();
+            continue;
+        }
         q->Open();
         q->FetchAll();
     }
