@@ -143,4 +143,34 @@ int SelecionarContaContabil(TDMCadastro& DM, db::TDataSet& Contas) {
     return codigo;
 }
 
+bool ContaPorCodigo(int Codigo, rtl::Variant& Classificacao, rtl::Variant& Descricao,
+                    db::TIBDatabase* BancoDados) {
+    bool achou = false;
+    ConsultarLinhas(
+        "select CLASSIFICACAO, DESCRICAO from CONTAS where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Codigo); },
+        [&](db::TIBSQL& q) {
+            achou = true;
+            Classificacao = q.FieldByName("CLASSIFICACAO")->AsVariant();
+            Descricao = q.FieldByName("DESCRICAO")->AsVariant();
+        },
+        BancoDados);
+    return achou;
+}
+
+bool ContaPorClassificacao(const std::string& Classificacao, int& Codigo, rtl::Variant& Descricao,
+                           db::TIBDatabase* BancoDados) {
+    bool achou = false;
+    ConsultarLinhas(
+        "select first 1 CODIGO, DESCRICAO from CONTAS where CLASSIFICACAO = :CLASSIFICACAO order by CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CLASSIFICACAO")->SetAsString(Classificacao); },
+        [&](db::TIBSQL& q) {
+            achou = true;
+            Codigo = q.FieldByName("CODIGO")->AsInteger();
+            Descricao = q.FieldByName("DESCRICAO")->AsVariant();
+        },
+        BancoDados);
+    return achou;
+}
+
 }  // namespace quarv
