@@ -1,11 +1,17 @@
 #include "business/purchases/UnitCompras.h"
 
+#include "business/purchases/ComprasInterno.h"
 #include "business/purchases/DadosCompras.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DialogosEdicao.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/Interfaces.h"
+#include "framework/InterfacesFinanceiro.h"
 #include "framework/LayoutForm.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/StockGlyphs.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -15,6 +21,8 @@
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
+
+using compras::aparar;
 
 namespace {
 
@@ -42,6 +50,24 @@ ui::TDBEdit* campo(ui::TComponent* dono, ui::TWinControl* pai, db::TDataSource* 
     e->SetDataSource(fonte);
     e->SetDataField(nomeCampo);
     return e;
+}
+
+// A look-up frame (caption on top) at the place; its caption takes the width.
+TframeEdicaoCampoEstrangeiroLabelTop* quadro(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y,
+                                             int largura) {
+    auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(dono);
+    f->SetName(nome);
+    f->SetParent(pai);
+    f->SetBounds(x, y, largura, f->Height());
+    f->lbCaption->SetWidth(largura - 30);
+    return f;
+}
+
+// A name the user does not type (the module writes it).
+void somenteLeitura(ui::TDBEdit* e) {
+    e->SetReadOnly(true);
+    e->SetColor(CorSomenteLeitura);
+    e->TabStop = false;
 }
 
 }  // namespace
@@ -98,8 +124,7 @@ void TFormCompras::montar() {
     CampoCadastro(*this, sb, "edSerie", "Série", "SERIE", 818, 4, 50);
     CampoCadastro(*this, sb, "edNotaFiscal", "Número", "NOTAFISCAL", 876, 4, 90);
 
-    CampoCadastro(*this, sb, "edFornecedor", "Remetente", "FORNECEDOR", 8, 48, 64);
-    CampoCadastro(*this, sb, "edNomeFornecedor", "Nome/Razão Social do remetente", "NOME_FORNECEDOR", 80, 48, 300);
+    FrameRemetente = quadro(this, sb, "FrameRemetente", 8, 48, 372);
     for (auto [nome, rotulo, c, x, w] :
          {std::tuple{"edCPFCNPJ", "CPF/CNPJ", "CPF_CNPJ", 388, 130}, std::tuple{"edCidade", "Cidade", "CIDADE", 526, 160},
           std::tuple{"edUF", "UF", "UF", 694, 36}}) {
@@ -107,8 +132,7 @@ void TFormCompras::montar() {
         e->SetReadOnly(true);
         e->SetColor(CorSomenteLeitura);
     }
-    CampoCadastro(*this, sb, "edTransportador", "Transportador", "TRANSPORTADOR", 738, 48, 64);
-    CampoCadastro(*this, sb, "edNomeTransportador", "Nome do transportador", "NOME_TRANSPORTADOR", 810, 48, 156);
+    FrameTransportador = quadro(this, sb, "FrameTransportador", 738, 48, 228);
 
     edChaveDFe = CampoCadastro(*this, sb, "edChaveDFe", "Chave do DF-e", "CHAVE_DFE", 8, 92, 380);
     btnDownloadXML = botao(this, sb, "btnDownloadXML", "Baixar XML", 396, 107, 90);
@@ -121,7 +145,16 @@ void TFormCompras::montar() {
     btnGerarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
     btnPesquisarNotaFiscal = botao(this, sb, "btnPesquisarNotaFiscal", "Atribuir Nota Fiscal", 728, 107, 130);
     btnPesquisarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
-    CampoCadastro(*this, sb, "edDestino", "Destino", "DESTINO", 866, 92, 100);
+    RotuloCadastro(*this, sb, "lbDestino", "Destino", 866, 92);
+    CBDestino = new ui::TDBComboBox(this);
+    CBDestino->SetName("CBDestino");
+    CBDestino->SetParent(sb);
+    CBDestino->SetBounds(866, 108, 100, 21);
+    CBDestino->SetDataSource(&DSLocal);
+    CBDestino->SetDataField("DESTINO");
+    CBDestino->OnEnter = [this](ui::TObject*) {
+        if (TDMCompras* d = DMCompras()) d->CarregarValoresDistintos(*CBDestino, "COMPRAS", "DESTINO");
+    };
 
     // ---- Values and totals ----
     struct Valor {
@@ -265,22 +298,35 @@ void TFormCompras::montar() {
     }
     natureza->SetDataSource(&dsEntradaFrete);
     natureza->SetDataField("NATUREZA_FRETE");
-    for (auto [sufixo, rotulo, codigo, nomeCampo, uf, x] :
-         {std::tuple{"Origem", "Cidade de origem", "CIDADE_ORIGEM", "NOME_CIDADE_ORIGEM", "UF_ORIGEM", 0},
-          std::tuple{"Destino", "Cidade de destino", "CIDADE_DESTINO", "NOME_CIDADE_DESTINO", "UF_DESTINO", 480}}) {
+    // The cities by name or state (a typed one searches), or through the search.
+    for (auto [sufixo, rotulo, nomeCampo, uf, x] :
+         {std::tuple{"Origem", "Cidade de origem", "NOME_CIDADE_ORIGEM", "UF_ORIGEM", 0},
+          std::tuple{"Destino", "Cidade de destino", "NOME_CIDADE_DESTINO", "UF_DESTINO", 480}}) {
         const std::string s = sufixo;
-        CampoCadastro(*this, pnlFrete, "edCidade" + s, rotulo, &dsEntradaFrete, codigo, x, 44, 64);
-        RotuloCadastro(*this, pnlFrete, "lbUF" + s, "UF", x + 376, 44);
-        for (auto [nome, campoNome, px, largura] :
-             {std::tuple{"edNomeCidade" + s, nomeCampo, x + 70, 300}, std::tuple{"edUF" + s, uf, x + 376, 36}}) {
-            auto* e = new ui::TDBEdit(this);
-            e->SetName(nome);
-            e->SetParent(pnlFrete);
-            e->SetBounds(px, 60, largura, 21);
-            e->SetDataSource(&dsEntradaFrete);
-            e->SetDataField(campoNome);
-            e->SetReadOnly(true);
-            e->SetColor(CorSomenteLeitura);
+        const bool origem = s == "Origem";
+        auto* botaoCidade = new ui::TSpeedButton(this);
+        botaoCidade->SetName("btnPesquisarCidade" + s);
+        botaoCidade->SetParent(pnlFrete);
+        botaoCidade->SetBounds(x + 346, 59, 23, 22);
+        botaoCidade->Flat = true;
+        botaoCidade->SetHint("Pesquisar (F5)");
+        botaoCidade->ShowHint = true;
+        ui::LoadStockGlyph(botaoCidade->Glyph(), "search");
+        botaoCidade->OnClick = [this, origem](ui::TObject*) {
+            if (TDMCompras* d = DMCompras()) {
+                if (origem) d->PesquisarCidadeOrigem();
+                else d->PesquisarCidadeDestino();
+            }
+        };
+        (origem ? btnPesquisarCidadeOrigem : btnPesquisarCidadeDestino) = botaoCidade;
+        for (auto [nome, rotuloCampo, campoNome, px, largura] :
+             {std::tuple{"edNomeCidade" + s, rotulo, nomeCampo, x, 300}, std::tuple{"edUF" + s, "UF", uf, x + 306, 36}}) {
+            ui::TDBEdit* e = CampoCadastro(*this, pnlFrete, nome, rotuloCampo, &dsEntradaFrete, campoNome, px, 44, largura);
+            e->OnKeyDown = [botaoCidade](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+                if (k != ui::VK_F5) return;
+                k = 0;
+                if (botaoCidade->Enabled()) botaoCidade->Click();
+            };
         }
     }
 
@@ -342,6 +388,16 @@ void TFormCompras::montar() {
         if (TDMCompras* d = DMCompras()) d->RemoverVinculo();
     };
     MenuGrid->Items().Add(removerVinculo);
+    // The link of a supplier's code goes only from an item that has one; the
+    // return kind is chosen before the first item.
+    DsDetalhe.OnDataChange = [this, removerVinculo](db::TDataSource&, db::TField*) {
+        TDMCompras* d = DMCompras();
+        const bool item = d && d->EmEdicao() && d->TabelaDetalhe.Active() && !d->TabelaDetalhe.IsEmpty();
+        removerVinculo->SetEnabled(item && !aparar(d->TabelaDetalhe.FieldByName("COD_ITEM")->AsString()).empty() &&
+                                   !aparar(d->TabelaDetalhe.FieldByName("PRODUTO")->AsString()).empty());
+        if (d && d->TabelaPrincipal.Active())
+            cbTipoDevolucao->SetEnabled(d->SemOrigem() && cbTipoDevolucao->Visible() && d->NovaEntradaSemItens());
+    };
     auto* limpar = new ui::TMenuItem(this);
     limpar->SetName("Limpardadosfiscais1");
     limpar->SetCaption("Limpar dados fiscais do item...");
@@ -377,41 +433,99 @@ void TFormCompras::montar() {
         ++rx;
     }
 
-    grdParcelamento = new ui::TDBGrid(this);
-    grdParcelamento->SetName("grdParcelamento");
-    grdParcelamento->SetParent(tsParcelamento);
-    grdParcelamento->SetBounds(8, 40, 860, 170);
-    grdParcelamento->SetDataSource(&dsParcelamento);
-    grdParcelamento->SetOptions(grdParcelamento->Options() | ui::dgEditing);
-    for (const char* c : {"PARCELA", "FORMA_PAGAMENTO", "DESCRICAO_FP", "NUMERO_DOC", "DATAVENCTO", "VALOR",
-                          "VALOR_RETENCAO", "VALOR_LIQUIDO", "CONVENIO", "NOME_CONVENIO", "CONTA", "DESPESA", "GRUPO"})
-        grdParcelamento->Columns().Add()->SetFieldName(c);
-    btnIncluirParcela = botao(this, tsParcelamento, "btnIncluirParcela", "Incluir parcela", 8, 8, 110);
+    // ---- Instalments: the group "Parcela" on the current one, the grid of all ----
+    gbParcela = new ui::TGroupBox(this);
+    gbParcela->SetName("gbParcela");
+    gbParcela->SetParent(tsParcelamento);
+    gbParcela->SetCaption("Parcela");
+    gbParcela->SetBounds(4, 2, 560, 216);
+    RotuloCadastro(*this, gbParcela, "lbTipoParcela", "Tipo", 8, 16);
+    cbTipoParcela = new ui::TDBValueComboBox(this);
+    cbTipoParcela->SetName("cbTipoParcela");
+    cbTipoParcela->SetParent(gbParcela);
+    cbTipoParcela->SetBounds(8, 32, 84, 21);
+    for (auto [texto, valor] : {std::pair{"À Vista", "0"}, std::pair{"A Prazo", "1"}}) {
+        cbTipoParcela->Items().Add(texto);
+        cbTipoParcela->Values().Add(valor);
+    }
+    cbTipoParcela->SetDataSource(&dsParcelamento);
+    cbTipoParcela->SetDataField("TIPO");
+    cbTipoParcela->SetReadOnly(true);
+    cbTipoParcela->SetColor(CorSomenteLeitura);
+    cbTipoParcela->TabStop = false;
+    somenteLeitura(CampoCadastro(*this, gbParcela, "edParcela", "Parcela", &dsParcelamento, "PARCELA", 98, 16, 44));
+    CampoCadastro(*this, gbParcela, "edDataVencto", "Vencimento", &dsParcelamento, "DATAVENCTO", 148, 16, 86);
+    lbDataVencto = Find<ui::TLabel>("lbDataVencto");
+    CampoCadastro(*this, gbParcela, "edValorParcela", "Valor R$", &dsParcelamento, "VALOR", 240, 16, 90);
+    CampoCadastro(*this, gbParcela, "edNumeroDoc", "Nº Documento", &dsParcelamento, "NUMERO_DOC", 336, 16, 216);
+    FrameFormaPagto = quadro(this, gbParcela, "FrameFormaPagto", 8, 58, 270);
+    FrameCCusto = quadro(this, gbParcela, "FrameCCusto", 284, 58, 268);
+    cbDespesa = new ui::TDBComboBox(this);
+    cbDespesa->SetName("cbDespesa");
+    cbGrupo = new ui::TDBComboBox(this);
+    cbGrupo->SetName("cbGrupo");
+    FDespesaGrupo =
+        MontarCaixasDespesaGrupo(this, gbParcela, cbDespesa, cbGrupo, "pnDespesaGrupo", "Despesa", 8, 100, 544, "DespesaRW");
+    for (auto [caixa, campoCaixa] : {std::pair{cbDespesa, "DESPESA"}, std::pair{cbGrupo, "GRUPO"}}) {
+        caixa->SetDataSource(&dsParcelamento);
+        caixa->SetDataField(campoCaixa);
+        caixa->OnKeyDown = [this, caixa](ui::TObject*, ui::TKey& k, ui::TShiftState) { TeclaDespesaGrupo(*caixa, k); };
+        // Typed text: dropping the list down starts editing the instalment.
+        caixa->OnDropDown = [this, caixa](ui::TObject*) {
+            TDMCompras* d = DMCompras();
+            if (d && caixa->Style() == ui::csDropDown && !db::InEditModes(d->dstParcelamento.State())) d->EditarParcelas();
+        };
+    }
+    // The account and the responsible for a payment made at once, the
+    // creditor for one on term (in the same place).
+    FrameConta = quadro(this, gbParcela, "FrameConta", 8, 142, 270);
+    FrameResponsavel = quadro(this, gbParcela, "FrameResponsavel", 284, 142, 268);
+    FrameConvenio = quadro(this, gbParcela, "FrameConvenio", 8, 142, 544);
+    btnIncluirParcela = botao(this, tsParcelamento, "btnIncluirParcela", "Incluir parcela", 570, 4, 104);
     btnIncluirParcela->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) d->NovaParcela();
+        FrameFormaPagto->SetFocus();
     };
-    btnRemoverParcela = botao(this, tsParcelamento, "btnRemoverParcela", "Remover parcela", 124, 8, 110);
+    btnRemoverParcela = botao(this, tsParcelamento, "btnRemoverParcela", "Remover parcela", 678, 4, 104);
     btnRemoverParcela->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) d->ExcluirParcela();
     };
-    btnConfirmarParcela = botao(this, tsParcelamento, "btnConfirmarParcela", "Confirmar", 240, 8, 90);
+    btnConfirmarParcela = botao(this, tsParcelamento, "btnConfirmarParcela", "Confirmar", 570, 33, 104);
     btnConfirmarParcela->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) {
             d->PostarParcela();
             d->NovaParcela();
         }
+        FrameFormaPagto->SetFocus();
     };
-    btnCancelarParcela = botao(this, tsParcelamento, "btnCancelarParcela", "Cancelar alterações", 336, 8, 140);
+    btnCancelarParcela = botao(this, tsParcelamento, "btnCancelarParcela", "Cancelar alterações", 678, 33, 130);
     btnCancelarParcela->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) {
             d->CancelarParcela();
             if (d->dstParcelamento.Active() && d->dstParcelamento.IsEmpty()) d->NovaParcela();
         }
+        FrameFormaPagto->SetFocus();
     };
-    btnParcelar = botao(this, tsParcelamento, "btnParcelar", "Parcelar", 482, 8, 90);
+    btnParcelar = botao(this, tsParcelamento, "btnParcelar", "Parcelar", 786, 4, 100);
     btnParcelar->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) d->Parcelar();
     };
+    grdParcelamento = new ui::TDBGrid(this);
+    grdParcelamento->SetName("grdParcelamento");
+    grdParcelamento->SetParent(tsParcelamento);
+    grdParcelamento->SetBounds(570, 64, 422, 152);
+    grdParcelamento->SetDataSource(&dsParcelamento);
+    grdParcelamento->SetOptions((grdParcelamento->Options() & ~ui::dgEditing) | ui::dgRowSelect);
+    grdParcelamento->SetReadOnly(true);
+    for (const char* c : {"PARCELA", "DESCRICAO_FP", "NUMERO_DOC", "DATAVENCTO", "VALOR", "VALOR_RETENCAO", "VALOR_LIQUIDO"})
+        grdParcelamento->Columns().Add()->SetFieldName(c);
+    navParcelamento = new ui::TDBNavigator(this);
+    navParcelamento->SetName("navParcelamento");
+    navParcelamento->SetParent(tsParcelamento);
+    navParcelamento->SetBounds(816, 34, 120, 24);
+    navParcelamento->SetVisibleButtons((1u << ui::nbFirst) | (1u << ui::nbPrior) | (1u << ui::nbNext) | (1u << ui::nbLast));
+    navParcelamento->SetDataSource(&dsParcelamento);
+    dsParcelamento.OnDataChange = [this](db::TDataSource&, db::TField* campo) { dsParcelamentoDataChange(campo); };
     dsParcelamento.OnStateChange = [this](db::TDataSource&) { parcelaAlterada(); };
     tsItensParcelamento->SetActivePage(tsItens);
 }
@@ -435,7 +549,115 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
         if (ui::TColumn* c = ColunaItem("REFERENCIA")) c->SetVisible(modo == 'R');
         if (ui::TColumn* c = ColunaItem("CODIGO_BARRAS")) c->SetVisible(modo == 'B');
     }
+    // The look-ups: caption, data source, key and name, the search (F5) and
+    // the register F6 opens.
+    auto pesquisa = [this](void (TFormCompras::*p)(ui::TObject*)) {
+        return [this, p](ui::TObject* s) { (this->*p)(s); };
+    };
+    const TFormRelacionado pessoas = ClasseFormDoMenu("Pessoas1");
+    FrameRemetente->Inicializar("Remetente", &DSLocal, "FORNECEDOR", "NOME_FORNECEDOR",
+                                pesquisa(&TFormCompras::PesquisarFornecedores), pessoas);
+    FrameTransportador->Inicializar("Transportador", &DSLocal, "TRANSPORTADOR", "NOME_TRANSPORTADOR",
+                                    pesquisa(&TFormCompras::PesquisarTransportadores));
+    FrameFormaPagto->Inicializar("Forma de pagto.", &dsParcelamento, "FORMA_PAGAMENTO", "DESCRICAO_FP",
+                                 pesquisa(&TFormCompras::PesquisarFormaPagamento), ClasseFormFormaPagamento());
+    // The account is typed by its number (its code stays in the row).
+    FrameConta->Inicializar("Conta", &dsParcelamento, "NUMERO_CONTA", "DESCRICAO_CONTA",
+                            pesquisa(&TFormCompras::PesquisarConta), ClasseFormDoMenu("ContasBancrias1"));
+    FrameResponsavel->Inicializar("Responsável", &dsParcelamento, "RESPONSAVEL", "NOME_RESPONSAVEL",
+                                  pesquisa(&TFormCompras::PesquisarResponsavel), pessoas);
+    FrameConvenio->Inicializar("Destinatário", &dsParcelamento, "CONVENIO", "NOME_CONVENIO",
+                               pesquisa(&TFormCompras::PesquisarConvenio), pessoas);
+    FrameCCusto->Inicializar("Centro de Custo", &dsParcelamento, "CENTRO_CUSTO", "DESCRICAO_CCUSTO",
+                             pesquisa(&TFormCompras::PesquisarCCusto), ClasseFormDoMenu("CentrosdeCusto1"));
+    for (TframeEdicaoCampoEstrangeiroLabelTop* f : {FrameFormaPagto, FrameConta}) {
+        f->edNome->SetReadOnly(true);
+        f->edNome->SetColor(ui::clBtnFace);
+        f->edNome->TabStop = false;
+    }
+    FrameConta->edCodigo->SetWidth(80);
+    FrameConta->edNome->SetBounds(84, FrameConta->edNome->Top(), FrameConta->edNome->Width() - 28,
+                                  FrameConta->edNome->Height());
+    FrameResponsavel->SetEnabled(Usuario.Master != 0);
+    FDespesaGrupo.LerProporcao("FormCompras");
     AjustarColunas();
+}
+
+void TFormCompras::FormActivate(ui::TObject* Sender) {
+    TFormMCadastro1xN::FormActivate(Sender);
+    TDMCompras* dm = DMCompras();
+    if (!dm) return;
+    // Every expense and group; typed text only when the company allows it.
+    const ui::TComboBoxStyle estilo =
+        dm->Parametros().GetPermitirEdicaoDespesaGrupo() ? ui::csDropDown : ui::csDropDownList;
+    cbDespesa->SetStyle(estilo);
+    cbGrupo->SetStyle(estilo);
+    AtualizarListasDespesaGrupo(*cbDespesa, *cbGrupo, nullptr, dm->FBancoDados);
+    FrameResponsavel->SetEnabled(Usuario.Master != 0);
+}
+
+void TFormCompras::FormClose(ui::TObject* Sender, ui::TCloseAction& Action) {
+    FDespesaGrupo.GravarProporcao("FormCompras");
+    TFormMCadastro1xN::FormClose(Sender, Action);
+}
+
+void TFormCompras::PesquisarFornecedores(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarFornecedor();
+}
+void TFormCompras::PesquisarTransportadores(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarTransportador();
+}
+void TFormCompras::PesquisarFormaPagamento(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarFormaPagamento();
+}
+void TFormCompras::PesquisarConta(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarConta();
+}
+void TFormCompras::PesquisarResponsavel(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarResponsavel();
+}
+void TFormCompras::PesquisarConvenio(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarConvenio();
+}
+void TFormCompras::PesquisarCCusto(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarCentroCusto();
+}
+
+void TFormCompras::dsParcelamentoDataChange(db::TField* Field) {
+    TDMCompras* dm = DMCompras();
+    if (!dm || !dm->dstParcelamento.Active()) return;
+    db::TDataSet& p = dm->dstParcelamento;
+    const std::string nome = Field ? Field->FieldName() : std::string();
+    // Paid at once: from an account, by a responsible; on term: to a creditor.
+    if (!Field || nome == "TIPO") {
+        const bool aVista = p.FieldByName("TIPO")->AsInteger() == 0;
+        FrameConta->SetVisible(aVista);
+        FrameResponsavel->SetVisible(aVista);
+        FrameConvenio->SetVisible(!aVista);
+        lbDataVencto->SetCaption(aVista ? "Data pagto." : "Vencimento");
+    }
+    // The creditor is chosen only for an agreement's method (else it is the sender).
+    if (!Field || nome == "TIPO_CONVENIO") {
+        const bool convenio = p.FieldByName("TIPO_CONVENIO")->AsInteger() != 0;
+        for (ui::TControl* c : {static_cast<ui::TControl*>(FrameConvenio->lbCaption),
+                                static_cast<ui::TControl*>(FrameConvenio->edCodigo),
+                                static_cast<ui::TControl*>(FrameConvenio->edNome),
+                                static_cast<ui::TControl*>(FrameConvenio->btnPesquisar)})
+            c->SetEnabled(convenio);
+    }
+    if (!Field || nome == "CENTRO_CUSTO" || nome == "GRUPO")
+        AtualizarListasDespesaGrupo(*cbDespesa, *cbGrupo, Field, dm->FBancoDados);
+}
+
+void TFormCompras::TeclaDespesaGrupo(ui::TComboBox& Caixa, ui::TKey& Key) {
+    if (Key != ui::VK_F6) return;
+    Key = 0;
+    const bool despesa = &Caixa == cbDespesa;
+    const TFormRelacionado cadastro = ClasseFormDoMenu(despesa ? "Despesas1" : "GruposdeDespesas1");
+    if (!cadastro) return;
+    AbrirFormCadastro(cadastro.Classe, nullptr, true, false, true);
+    if (TDMCompras* d = DMCompras())
+        d->CarregarValoresDistintos(Caixa, despesa ? "DESPESA" : "GRUPO", despesa ? "DESPESA" : "GRUPO");
 }
 
 void TFormCompras::PercentualComF4(ui::TDBEdit& Edit) {
@@ -492,8 +714,7 @@ void TFormCompras::AtualizarLayout(db::TField* Campo) {
         for (const char* m : {"07", "08", "8B", "09", "10", "11", "26", "27", "57", "63", "67"})
             transporte = transporte || modelo == m;
         pnlFrete->SetVisible(transporte);
-        mostrar("edTransportador", !transporte);
-        mostrar("edNomeTransportador", !transporte);
+        FrameTransportador->SetVisible(!transporte);
         const bool devolucao = tipo == "DV";
         mostrar("cbTipoDevolucao", devolucao);
         coluna("PEDIDO_NUMERO", devolucao);
@@ -556,6 +777,8 @@ void TFormCompras::AtualizaBotoes() {
         for (ui::TButton* b : {btnAbrirXML, btnDownloadXML, btnGerarNotaFiscal, btnPesquisarNotaFiscal, btnRepasse,
                                btnAbrirImportacao})
             b->SetEnabled(false);
+        btnPesquisarCidadeOrigem->SetEnabled(false);
+        btnPesquisarCidadeDestino->SetEnabled(false);
         parcelaAlterada();
         return;
     }
@@ -570,10 +793,23 @@ void TFormCompras::AtualizaBotoes() {
     btnRepasse->SetEnabled(!dm->EmEdicao() && !vazio);
     btnManifestarNFe->SetEnabled(!dm->EmEdicao());
     btnAbrirImportacao->SetEnabled(dm->EmEdicao());
+    btnPesquisarCidadeOrigem->SetEnabled(dm->EmEdicao());
+    btnPesquisarCidadeDestino->SetEnabled(dm->EmEdicao());
     const std::string tipo = vazio ? std::string() : dm->TabelaPrincipal.FieldByName("TIPO")->AsString();
     if (auto* m = Find<ui::TMenuItem>("PedidodeCompra1")) m->SetEnabled(tipo == "PC");
     if (auto* m = Find<ui::TMenuItem>("Listagem1")) m->SetEnabled(!vazio && tipo != "PC");
     parcelaAlterada();
+}
+
+void TFormCompras::DSLocalStateChange(db::TDataSource& Sender) {
+    TFormMCadastro1xN::DSLocalStateChange(Sender);
+    TDMCompras* dm = DMCompras();
+    const bool editando = dm && dm->EmEdicao();
+    // The side rows are typed into only while the entry is edited.
+    for (db::TDataSource* d : {&dsParcelamento, &dsRetencao, &dsEntradaFrete, &dsImportacao}) d->AutoEdit = editando;
+    FrameRemetente->SetEnabled(editando && dm->TabelaPrincipal.Active() && dm->SemOrigem());
+    FrameTransportador->SetEnabled(editando);
+    GrdDetalhe->Repaint();
 }
 
 void TFormCompras::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
@@ -581,6 +817,14 @@ void TFormCompras::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field)
     TDMCompras* dm = DMCompras();
     if (!dm || !dm->TabelaPrincipal.Active()) return;
     AtualizarLayout(Field);
+    // An entry another module made keeps what that module gave it.
+    if (!Field) {
+        const bool semOrigem = dm->SemOrigem();
+        cbTipo->SetEnabled(semOrigem);
+        cbSituacaoPedido->SetEnabled(semOrigem);
+        FrameRemetente->SetEnabled(semOrigem && dm->EmEdicao());
+        cbTipoDevolucao->SetEnabled(semOrigem && cbTipoDevolucao->Visible() && dm->NovaEntradaSemItens());
+    }
     if (!Field || Field->FieldName() == "TIPO" || Field->FieldName() == "TIPO_NOTA_FISCAL") AtualizaBotoes();
 }
 

@@ -4,22 +4,29 @@
 #include <string>
 
 #include "framework/UnitMCadastro1xN.h"
+#include "registers/CaixasDespesaGrupo.h"
 
 namespace ui {
 class TButton;
 class TColumn;
+class TComboBox;
+class TDBComboBox;
+class TDBNavigator;
 class TDBValueComboBox;
 class TDBEdit;
 class TDBGrid;
+class TGroupBox;
 class TLabel;
 class TPageControl;
 class TPanel;
+class TSpeedButton;
 class TTabSheet;
 }  // namespace ui
 
 namespace quarv {
 
 class TDMCompras;
+class TframeEdicaoCampoEstrangeiroLabelTop;
 
 class TFormCompras : public TFormMCadastro1xN {
 public:
@@ -52,13 +59,54 @@ public:
     ui::TButton* btnRemoverParcela = nullptr;
     ui::TButton* btnParcelar = nullptr;
     ui::TLabel* lbDataEntrada = nullptr;
+    // The look-ups: F5 searches through the entry module, F6 opens the key's
+    // register (none for the carrier). The sender and the carrier.
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameRemetente = nullptr;       // "Remetente"
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameTransportador = nullptr;   // "Transportador"
+    // Free text: the entry's distinct destinations are listed on entering it.
+    ui::TDBComboBox* CBDestino = nullptr;
+    // The freight's city searches (also F5 in a city's name or state).
+    ui::TSpeedButton* btnPesquisarCidadeOrigem = nullptr;
+    ui::TSpeedButton* btnPesquisarCidadeDestino = nullptr;
+    // The instalment panel: the group "Parcela" on the current instalment.
+    ui::TGroupBox* gbParcela = nullptr;
+    ui::TDBValueComboBox* cbTipoParcela = nullptr;   // read-only
+    ui::TLabel* lbDataVencto = nullptr;              // "Vencimento" / "Data pagto."
+    ui::TDBComboBox* cbDespesa = nullptr;
+    ui::TDBComboBox* cbGrupo = nullptr;
+    TCaixasDespesaGrupo FDespesaGrupo;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameFormaPagto = nullptr;    // "Forma de pagto."
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameConta = nullptr;         // "Conta": number and bank
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameResponsavel = nullptr;   // "Responsável" (master only)
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameConvenio = nullptr;      // "Destinatário"
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameCCusto = nullptr;        // "Centro de Custo"
+    ui::TDBNavigator* navParcelamento = nullptr;
 
     TDMCompras* DMCompras() const;
     TDMCadastro* CriarDM() override;
     void AoEntrarEdicao() override;
     void FormCreate(ui::TObject* Sender) override;
+    void FormActivate(ui::TObject* Sender) override;
+    void FormClose(ui::TObject* Sender, ui::TCloseAction& Action) override;
     void AtualizaBotoes() override;
+    void DSLocalStateChange(db::TDataSource& Sender) override;
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+
+    // The search callbacks of the look-up frames (the entry module's searches).
+    void PesquisarFornecedores(ui::TObject* Sender);
+    void PesquisarTransportadores(ui::TObject* Sender);
+    void PesquisarFormaPagamento(ui::TObject* Sender);
+    void PesquisarConta(ui::TObject* Sender);
+    void PesquisarResponsavel(ui::TObject* Sender);
+    void PesquisarConvenio(ui::TObject* Sender);
+    void PesquisarCCusto(ui::TObject* Sender);
+    // The instalment panel after a change of the current instalment (Field
+    // null: another row): the frames of its type, the due date's label, the
+    // creditor by the agreement kind, the expense and group lists.
+    void dsParcelamentoDataChange(db::TField* Field);
+    // F6 in the expense or group box: its register (modal, when the menu
+    // offers it), then the box lists what is stored.
+    void TeclaDespesaGrupo(ui::TComboBox& Caixa, ui::TKey& Key);
 
     // The grids' columns as wide as their titles and texts.
     void AjustarColunas();

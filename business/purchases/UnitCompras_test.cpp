@@ -168,12 +168,12 @@ TEST_F(FormCompras, TheLayoutFollowsTheTypeTheEmissionAndTheItemIdentification) 
     EXPECT_FALSE(f->pnlFrete->Visible());
     t.FieldByName("MODELO")->SetAsString("57");
     EXPECT_TRUE(f->pnlFrete->Visible());
-    EXPECT_FALSE(visivel("edTransportador"));
+    EXPECT_FALSE(visivel("FrameTransportador"));
     f->Find<ui::TDBValueComboBox>("cbNaturezaFrete")->UserSelect(6);
     EXPECT_EQ(dm->dstEntradaFrete.FieldByName("NATUREZA_FRETE")->AsString(), "9");
     t.FieldByName("MODELO")->SetAsString("55");
     EXPECT_FALSE(f->pnlFrete->Visible());
-    EXPECT_TRUE(visivel("edTransportador"));
+    EXPECT_TRUE(visivel("FrameTransportador"));
     dm->Desistir();
     ui::Free(f);
     ui::Free(dm);
