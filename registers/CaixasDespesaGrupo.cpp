@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/Funcoes.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
@@ -14,26 +15,19 @@
 
 namespace quarv {
 
-namespace {
-
-ui::TLabel* rotulo(ui::TComponent* dono, ui::TWinControl* pai, const std::string& texto, int x, int y) {
-    auto* l = new ui::TLabel(dono);
-    l->SetParent(pai);
-    l->SetCaption(texto);
-    l->SetBounds(x, y, 160, 15);
-    return l;
-}
-
-}  // namespace
-
 TCaixasDespesaGrupo MontarCaixasDespesaGrupo(ui::TComponent* Dono, ui::TWinControl* Pai, ui::TComboBox* Despesa,
                                             ui::TComboBox* Grupo, const std::string& NomePainel,
                                             const std::string& RotuloDespesa, int X, int Y, int Largura,
                                             const char* Chave) {
     TCaixasDespesaGrupo r;
     r.Chave = Chave;
-    rotulo(Dono, Pai, RotuloDespesa, X, Y);
-    r.RotuloGrupo = rotulo(Dono, Pai, "Grupo", X + Largura / 2, Y);
+    // Labels and splitter named after the boxes: "cbDespesa" gives "lbDespesa".
+    auto semPrefixo = [](const ui::TComboBox* c) {
+        const std::string& nome = c->Name();
+        return nome.rfind("cb", 0) == 0 ? nome.substr(2) : nome;
+    };
+    RotuloCadastro(*Dono, Pai, "lb" + semPrefixo(Despesa), RotuloDespesa, X, Y);
+    r.RotuloGrupo = RotuloCadastro(*Dono, Pai, "lb" + semPrefixo(Grupo), "Grupo", X + Largura / 2, Y);
     r.Painel = new ui::TPanel(Dono);
     r.Painel->SetName(NomePainel);
     r.Painel->SetParent(Pai);
@@ -45,9 +39,7 @@ TCaixasDespesaGrupo MontarCaixasDespesaGrupo(ui::TComponent* Dono, ui::TWinContr
     Despesa->SetWidth(Largura / 2);
     r.Despesa = Despesa;
     r.Divisor = new ui::TSplitter(Dono);
-    // Named after the expense box: "cbDespesa" gives "spDespesa".
-    const std::string& nome = Despesa->Name();
-    r.Divisor->SetName("sp" + (nome.rfind("cb", 0) == 0 ? nome.substr(2) : nome));
+    r.Divisor->SetName("sp" + semPrefixo(Despesa));
     r.Divisor->SetParent(r.Painel);
     r.Divisor->SetAlign(ui::alLeft);
     r.Divisor->SetLeft(Largura / 2);

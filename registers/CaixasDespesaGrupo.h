@@ -44,8 +44,8 @@ struct TCaixasDespesaGrupo {
 
 // Puts the caller's boxes (made and named by it, not yet placed) into a
 // panel NomePainel at (X, Y), the labels RotuloDespesa and "Grupo" above them
-// (the group's follows the splitter); the splitter is named after the expense
-// box ("cbDespesa" gives "spDespesa").
+// (the group's follows the splitter); the labels and the splitter are named
+// after the boxes ("cbDespesa" gives "lbDespesa" and "spDespesa").
 TCaixasDespesaGrupo MontarCaixasDespesaGrupo(ui::TComponent* Dono, ui::TWinControl* Pai, ui::TComboBox* Despesa,
                                             ui::TComboBox* Grupo, const std::string& NomePainel,
                                             const std::string& RotuloDespesa, int X, int Y, int Largura,

@@ -353,6 +353,17 @@ TEST_F(FormComprasJanela, Screenshot) {
     f->tsItensParcelamento->SetActivePage(f->tsParcelamento);
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasParcelas.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
+    // Paid at once: the account and the responsible in the creditor's place.
+    dm->dstParcelamento.First();
+    dm->dstParcelamento.Edit();
+    dm->dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(f->FrameConta->Visible());
+    EXPECT_EQ(f->lbDataVencto->Caption(), "Data pagto.");
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasParcelaAVista.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
+    dm->dstParcelamento.Cancel();
     // The import page.
     f->PCEdicao->SetActivePage(f->Find<ui::TTabSheet>("tsImportacao"));
     ui::Application().ProcessMessages();
