@@ -63,7 +63,7 @@ TframeEdicaoCampoEstrangeiroLabelTop* quadro(ui::TComponent* dono, ui::TWinContr
     return f;
 }
 
-// A name the user does not type (the module writes it).
+// A box the user does not type in (the module writes its value).
 void somenteLeitura(ui::TDBEdit* e) {
     e->SetReadOnly(true);
     e->SetColor(CorSomenteLeitura);
