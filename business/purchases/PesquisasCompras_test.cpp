@@ -361,7 +361,7 @@ TEST_F(PesquisasCompras, TheDestinationListsTheDestinationsOfTheEntries) {
 }
 
 // An entry another module made cannot be deleted, and its type, situation,
-// sender and instalment buttons stay as that module left them.
+// control number, sender and instalment buttons stay as that module left them.
 TEST_F(PesquisasCompras, AnEntryFromAnotherModuleKeepsItsOrigin) {
     Executar(*bd, {"delete from COMPRAS where NUMPEDIDO = 980010",
                    "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAPEDIDO, DATAENTRADA, MODULO_ORIGEM, "
@@ -371,6 +371,7 @@ TEST_F(PesquisasCompras, AnEntryFromAnotherModuleKeepsItsOrigin) {
     dm->Alterar();
     EXPECT_FALSE(f->cbTipo->Enabled());
     EXPECT_FALSE(f->cbSituacaoPedido->Enabled());
+    EXPECT_FALSE(f->edNumCtrlForn->Enabled()) << "the control number that module gave";
     EXPECT_FALSE(f->FrameRemetente->Enabled());
     EXPECT_TRUE(f->FrameTransportador->Enabled());
     EXPECT_FALSE(f->btnIncluirParcela->Enabled());
@@ -378,6 +379,7 @@ TEST_F(PesquisasCompras, AnEntryFromAnotherModuleKeepsItsOrigin) {
     dm->Desistir();
     dm->Novo();
     EXPECT_TRUE(f->cbTipo->Enabled());
+    EXPECT_TRUE(f->edNumCtrlForn->Enabled());
     EXPECT_TRUE(f->FrameRemetente->Enabled());
     EXPECT_TRUE(f->btnParcelar->Enabled());
 }

@@ -1,5 +1,6 @@
 #include "business/purchases/UnitCompras.h"
 
+#include "business/purchases/CFOPEntrada.h"
 #include "business/purchases/ComprasInterno.h"
 #include "business/purchases/DadosCompras.h"
 #include "common/Parametro.h"
@@ -10,6 +11,7 @@
 #include "framework/Interfaces.h"
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/LayoutForm.h"
+#include "framework/ModeloDFFrame.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/StockGlyphs.h"
 #include "platform/ui/ComCtrls.h"
@@ -38,18 +40,6 @@ ui::TButton* botao(ui::TComponent* dono, ui::TWinControl* pai, const char* nome,
     b->SetCaption(texto);
     b->SetBounds(x, y, largura, 25);
     return b;
-}
-
-ui::TDBEdit* campo(ui::TComponent* dono, ui::TWinControl* pai, db::TDataSource* fonte, const char* nome,
-                   const char* rotulo, const char* nomeCampo, int x, int y, int largura) {
-    RotuloCadastro(*dono, pai, std::string("lb") + nome, rotulo, x, y);
-    auto* e = new ui::TDBEdit(dono);
-    e->SetName(std::string("ed") + nome);
-    e->SetParent(pai);
-    e->SetBounds(x, y + 16, largura, 21);
-    e->SetDataSource(fonte);
-    e->SetDataField(nomeCampo);
-    return e;
 }
 
 // A look-up frame (caption on top) at the place; its caption takes the width.
@@ -91,6 +81,8 @@ void TFormCompras::montar() {
     auto* sb = SBEdicao;
 
     // ---- Header ----
+    // The document: number, type, dates, model, series, number and the
+    // sender's control.
     ui::TDBEdit* numero = CampoCadastro(*this, sb, "edNumPedido", "Pedido nº", "NUMPEDIDO", 8, 4, 64);
     numero->SetReadOnly(true);
     numero->SetColor(CorSomenteLeitura);
@@ -109,20 +101,25 @@ void TFormCompras::montar() {
         return c;
     };
     RotuloCadastro(*this, sb, "lbTipo", "Tipo de entrada", 80, 4);
-    cbTipo = combo("cbTipo", "TIPO", 80, 20, 170,
+    cbTipo = combo("cbTipo", "TIPO", 80, 20, 180,
                    {{"Pedido de Compra", "PC"}, {"Compra", "CP"}, {"Compra para Consumo", "CM"},
                     {"Retorno de Devolução do Fornecedor", "RD"}, {"Entrada em Consignação", "EC"},
                     {"Compra Mercadoria Consignada", "CC"}, {"Entrada de Transferência", "ET"},
                     {"Retorno de Remessa a Vender", "RR"}, {"Devolução de Venda", "DV"},
                     {"Bonificação ou Brinde", "BB"}, {"Rascunho", "RA"}});
-    RotuloCadastro(*this, sb, "lbTipoNF", "Emissão", 258, 4);
-    cbTipoNF = combo("cbTipoNF", "TIPO_NOTA_FISCAL", 258, 20, 200, {{"Própria", "0"}, {"Fornecedor", "1"}});
-    edDataPedido = CampoCadastro(*this, sb, "edDataPedido", "Data do pedido", "DATAPEDIDO", 466, 4, 90);
-    CampoCadastro(*this, sb, "edDataFatura", "Data de emissão", "DATAFATURA", 564, 4, 90);
-    CampoCadastro(*this, sb, "edDataEntrada", "Data de entrada", "DATAENTRADA", 662, 4, 90);
-    CampoCadastro(*this, sb, "edModelo", "Modelo", "MODELO", 760, 4, 50);
-    CampoCadastro(*this, sb, "edSerie", "Série", "SERIE", 818, 4, 50);
-    CampoCadastro(*this, sb, "edNotaFiscal", "Número", "NOTAFISCAL", 876, 4, 90);
+    edDataPedido = CampoCadastro(*this, sb, "edDataPedido", "Data do pedido", "DATAPEDIDO", 268, 4, 86);
+    CampoCadastro(*this, sb, "edDataFatura", "Data de emissão", "DATAFATURA", 362, 4, 86);
+    CampoCadastro(*this, sb, "edDataEntrada", "Data de entrada", "DATAENTRADA", 456, 4, 86);
+    FrameModeloDF = new TFrameModeloDFLabelTop(this);
+    FrameModeloDF->SetName("FrameModeloDF");
+    FrameModeloDF->SetParent(sb);
+    FrameModeloDF->SetBounds(550, 5, 200, 37);
+    FrameModeloDF->SetDataSource(&DSLocal);
+    FrameModeloDF->SetCampo("MODELO");
+    FrameModeloDF->SetOnAlterar([this](ui::TObject*) { ModeloEscolhido(); });
+    CampoCadastro(*this, sb, "edSerie", "Série", "SERIE", 758, 4, 40);
+    CampoCadastro(*this, sb, "edNotaFiscal", "Número", "NOTAFISCAL", 806, 4, 80);
+    edNumCtrlForn = CampoCadastro(*this, sb, "edNumCtrlForn", "Controle", "NUMCTRLFORN", 894, 4, 72);
 
     FrameRemetente = quadro(this, sb, "FrameRemetente", 8, 48, 372);
     for (auto [nome, rotulo, c, x, w] :
@@ -134,72 +131,77 @@ void TFormCompras::montar() {
     }
     FrameTransportador = quadro(this, sb, "FrameTransportador", 738, 48, 228);
 
-    edChaveDFe = CampoCadastro(*this, sb, "edChaveDFe", "Chave do DF-e", "CHAVE_DFE", 8, 92, 380);
-    btnDownloadXML = botao(this, sb, "btnDownloadXML", "Baixar XML", 396, 107, 90);
+    // The emission (an order's situation in its place), the return kind of a
+    // returned sale, and the access key after them up to its buttons.
+    RotuloCadastro(*this, sb, "lbTipoNF", "Emissão", 8, 92);
+    cbTipoNF = combo("cbTipoNF", "TIPO_NOTA_FISCAL", 8, 108, 110, {{"Própria", "0"}, {"Fornecedor", "1"}});
+    RotuloCadastro(*this, sb, "lbSituacaoPedido", "Situação do pedido", 8, 92);
+    cbSituacaoPedido = combo("cbSituacaoPedido", "SITUACAO_PEDIDO", 8, 108, 110,
+                             {{"Pendente", "0"}, {"Confirmado", "1"}, {"Despachado", "4"}, {"Encerrado", "2"},
+                              {"Cancelado", "3"}});
+    RotuloCadastro(*this, sb, "lbTipoDevolucao", "Tipo da devolução", 126, 92);
+    cbTipoDevolucao = combo("cbTipoDevolucao", "TIPO_DEVOLUCAO", 126, 108, 100, {{"Desistência", "0"}, {"Devolução", "1"}});
+    mostrar("cbSituacaoPedido", false);
+    mostrar("cbTipoDevolucao", false);
+    edChaveDFe = CampoCadastro(*this, sb, "edChaveDFe", "Chave do DF-e", "CHAVE_DFE", 126, 92, 468);
+    btnDownloadXML = botao(this, sb, "btnDownloadXML", "Baixar XML", 602, 107, 76);
     btnDownloadXML->SetHint("Fazer download do arquivo XML");
     btnDownloadXML->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
-    btnAbrirXML = botao(this, sb, "btnAbrirXML", "Abrir XML...", 494, 107, 90);
+    btnAbrirXML = botao(this, sb, "btnAbrirXML", "Abrir XML...", 684, 107, 76);
     btnAbrirXML->SetHint("Abrir arquivo XML");
     btnAbrirXML->OnClick = [this](ui::TObject*) { AbrirArquivoXML(); };
-    btnGerarNotaFiscal = botao(this, sb, "btnGerarNotaFiscal", "Gerar Nota Fiscal", 592, 107, 130);
-    btnGerarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
-    btnPesquisarNotaFiscal = botao(this, sb, "btnPesquisarNotaFiscal", "Atribuir Nota Fiscal", 728, 107, 130);
-    btnPesquisarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
-    RotuloCadastro(*this, sb, "lbDestino", "Destino", 866, 92);
+    CampoCadastro(*this, sb, "edLocalPagto", "Local de pagamento", "LOCALPAGTO", 768, 92, 198);
+
+    // ---- Values, each with whether it goes into the note total ----
+    struct Valor {
+        const char* nome;
+        const char* rotulo;
+        const char* campo;
+        const char* marca;
+        const char* rotuloMarca;
+        const char* campoMarca;
+    };
+    int x = 8;
+    for (const Valor& v :
+         {Valor{"edDesconto", "Desconto R$", "DESCONTO", "ckDesconto", "+ Desconto", "AD_DSC_TNOTA"},
+          Valor{"edFrete", "Frete R$", "FRETE", "ckFrete", "+ Frete", "AD_FRT_TNOTA"},
+          Valor{"edSeguro", "Seguro R$", "SEGURO", "ckSeguro", "+ Seguro", "AD_SEG_TNOTA"},
+          Valor{"edDespesas", "Despesas R$", "DESPESAS", "ckDespesas", "+ Despesas", "AD_DSP_TNOTA"},
+          Valor{"edOutros", "Outros R$", "OUTROS", "ckOutros", "+ Outros", "AD_OUT_TNOTA"},
+          Valor{"edValorICMS", "ICMS-ST R$", "VALOR_ICMS", "ckICMS", "+ ICMS-ST", "AD_ICM_TNOTA"},
+          Valor{"edValorIPI", "IPI R$", "VALOR_IPI", "ckIPI", "+ IPI", "AD_IPI_TNOTA"},
+          Valor{"edDesonICMS", "Deson. ICMS R$", "DESON_ICMS", "ckDeson", "+ Deson. ICMS", "AD_DESON_ICMS_TNOTA"},
+          Valor{"edValorICMSDifal", "DIFAL R$", "VALOR_ICMS_DIFAL", nullptr, nullptr, nullptr},
+          Valor{"edRetencao", "Retenção R$", "RETENCAO", nullptr, nullptr, nullptr}}) {
+        ValorComPercentual(*CampoCadastro(*this, sb, v.nome, v.rotulo, v.campo, x, 136, 72));
+        // (the last check box has the room of the values without one)
+        if (v.marca)
+            MarcaCadastro(*this, sb, v.marca, v.rotuloMarca, v.campoMarca, "S", "N", x, 180)
+                ->SetWidth(std::string(v.campoMarca) == "AD_DESON_ICMS_TNOTA" ? 120 : 94);
+        x += 96;
+    }
+    // The totals, the credit nature, the destination and the own note.
+    for (auto [nome, rotulo, c, px, largura] : {std::tuple{"edSubtotal", "Sub-total R$", "SUBTOTAL", 8, 90},
+                                                std::tuple{"edTotalNota", "Total nota R$", "TOTALNOTA", 104, 90},
+                                                std::tuple{"edTotalGeral", "Total geral R$", "TOTALGERAL", 200, 90},
+                                                std::tuple{"edTotalQtd", "Quant. total", "TOTAL_QTD", 296, 70}})
+        somenteLeitura(CampoCadastro(*this, sb, nome, rotulo, c, px, 200, largura));
+    RotuloCadastro(*this, sb, "lbNaturezaCredito", "Natureza do crédito", 374, 200);
+    cbNaturezaCredito = combo("cbNaturezaCredito", "NATUREZA_BC_CREDITO", 374, 216, 200, {});
+    RotuloCadastro(*this, sb, "lbDestino", "Destino", 582, 200);
     CBDestino = new ui::TDBComboBox(this);
     CBDestino->SetName("CBDestino");
     CBDestino->SetParent(sb);
-    CBDestino->SetBounds(866, 108, 100, 21);
+    CBDestino->SetBounds(582, 216, 120, 21);
     CBDestino->SetDataSource(&DSLocal);
     CBDestino->SetDataField("DESTINO");
     CBDestino->OnEnter = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) d->CarregarValoresDistintos(*CBDestino, "COMPRAS", "DESTINO");
     };
-
-    // ---- Values and totals ----
-    struct Valor {
-        const char* nome;
-        const char* rotulo;
-        const char* campo;
-    };
-    int x = 8;
-    for (const Valor& v : {Valor{"edSubtotal", "Sub-total R$", "SUBTOTAL"}, Valor{"edDesconto", "Desconto R$", "DESCONTO"},
-                           Valor{"edFrete", "Frete R$", "FRETE"}, Valor{"edSeguro", "Seguro R$", "SEGURO"},
-                           Valor{"edDespesas", "Despesas R$", "DESPESAS"}, Valor{"edOutros", "Outros R$", "OUTROS"},
-                           Valor{"edValorICMS", "ICMS-ST R$", "VALOR_ICMS"}, Valor{"edValorIPI", "IPI R$", "VALOR_IPI"},
-                           Valor{"edDesonICMS", "Deson. ICMS R$", "DESON_ICMS"}, Valor{"edRetencao", "Retenção R$", "RETENCAO"}}) {
-        ui::TDBEdit* e = CampoCadastro(*this, sb, v.nome, v.rotulo, v.campo, x, 136, 90);
-        if (std::string(v.campo) == "SUBTOTAL") {
-            e->SetReadOnly(true);
-            e->SetColor(CorSomenteLeitura);
-        } else {
-            PercentualComF4(*e);
-        }
-        x += 96;
-    }
-    x = 8;
-    for (const Valor& v : {Valor{"ckFrete", "+ Frete", "AD_FRT_TNOTA"}, Valor{"ckSeguro", "+ Seguro", "AD_SEG_TNOTA"},
-                           Valor{"ckDespesas", "+ Despesas", "AD_DSP_TNOTA"}, Valor{"ckOutros", "+ Outros", "AD_OUT_TNOTA"},
-                           Valor{"ckICMS", "+ ICMS-ST", "AD_ICM_TNOTA"}, Valor{"ckIPI", "+ IPI", "AD_IPI_TNOTA"},
-                           Valor{"ckDesconto", "+ Desconto", "AD_DSC_TNOTA"}, Valor{"ckDeson", "+ Deson. ICMS", "AD_DESON_ICMS_TNOTA"}}) {
-        MarcaCadastro(*this, sb, v.nome, v.rotulo, v.campo, "S", "N", x, 180)->SetWidth(108);
-        x += 112;
-    }
-    for (auto [nome, rotulo, c, px] : {std::tuple{"edTotalNota", "Total nota R$", "TOTALNOTA", 8},
-                                       std::tuple{"edTotalGeral", "Total geral R$", "TOTALGERAL", 104},
-                                       std::tuple{"edTotalQtd", "Quant. total", "TOTAL_QTD", 200}}) {
-        ui::TDBEdit* e = CampoCadastro(*this, sb, nome, rotulo, c, px, 200, 90);
-        e->SetReadOnly(true);
-        e->SetColor(CorSomenteLeitura);
-    }
-    RotuloCadastro(*this, sb, "lbSituacaoPedido", "Situação do pedido", 300, 200);
-    cbSituacaoPedido = combo("cbSituacaoPedido", "SITUACAO_PEDIDO", 300, 216, 120,
-                             {{"Pendente", "0"}, {"Confirmado", "1"}, {"Despachado", "4"}, {"Encerrado", "2"},
-                              {"Cancelado", "3"}});
-    RotuloCadastro(*this, sb, "lbTipoDevolucao", "Tipo da devolução", 428, 200);
-    cbTipoDevolucao = combo("cbTipoDevolucao", "TIPO_DEVOLUCAO", 428, 216, 110, {{"Desistência", "0"}, {"Devolução", "1"}});
-    RotuloCadastro(*this, sb, "lbNaturezaCredito", "Natureza do crédito", 546, 200);
-    cbNaturezaCredito = combo("cbNaturezaCredito", "NATUREZA_BC_CREDITO", 546, 216, 420, {});
+    btnGerarNotaFiscal = botao(this, sb, "btnGerarNotaFiscal", "Gerar Nota Fiscal", 710, 215, 126);
+    btnGerarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+    btnPesquisarNotaFiscal = botao(this, sb, "btnPesquisarNotaFiscal", "Atribuir Nota Fiscal", 842, 215, 124);
+    btnPesquisarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
 
     // ---- The entry's own operations on the button bar (their windows come later) ----
     {
@@ -275,7 +277,7 @@ void TFormCompras::montar() {
     pnlFrete->SetName("pnlFrete");
     pnlFrete->SetCaption("");
     pnlFrete->SetParent(sb);
-    pnlFrete->SetBounds(8, 244, 958, 92);
+    pnlFrete->SetBounds(8, 244, 958, 82);
     pnlFrete->SetBevelOuter(ui::bvNone);
     pnlFrete->SetVisible(false);
     RotuloCadastro(*this, pnlFrete, "lbNaturezaFrete", "Natureza do frete", 0, 0);
@@ -381,6 +383,10 @@ void TFormCompras::montar() {
             ((n == "NCM" || n == "CEST") && d->CampoDifereDoProduto(n)))
             fundo = ui::clYellow;
     };
+    auto* separador = new ui::TMenuItem(this);
+    separador->SetName("N5");
+    separador->SetCaption("-");
+    MenuGrid->Items().Add(separador);
     auto* removerVinculo = new ui::TMenuItem(this);
     removerVinculo->SetName("Removervinculo1");
     removerVinculo->SetCaption("Remover &vínculo");
@@ -418,18 +424,37 @@ void TFormCompras::montar() {
         if ((k == ui::VK_F5 || k == ui::VK_F6) && f && TeclaProdutoItem(k, f->FieldName())) k = 0;
     };
 
-    struct Ret {
-        const char* nome;
-        const char* rotulo;
-        const char* campo;
+    // The retentions: FUNRURAL and ISSQN, then the federal ones in their group.
+    pnlRetencao = new ui::TPanel(this);
+    pnlRetencao->SetName("pnlRetencao");
+    pnlRetencao->SetCaption("");
+    pnlRetencao->SetParent(tsRetencoes);
+    pnlRetencao->SetBounds(0, 0, 680, 136);
+    pnlRetencao->SetBevelOuter(ui::bvNone);
+    auto retencao = [this](ui::TWinControl* pai, const char* nome, const char* rotulo, const char* nomeCampo, int x,
+                           int y, int larguraRotulo) {
+        RotuloCadastro(*this, pai, std::string("lb") + nome, rotulo, x, y + 3)->SetWidth(larguraRotulo - 4);
+        auto* e = new ui::TDBEdit(this);
+        e->SetName(std::string("ed") + nome);
+        e->SetParent(pai);
+        e->SetBounds(x + larguraRotulo, y, 90, 21);
+        e->SetDataSource(&dsRetencao);
+        e->SetDataField(nomeCampo);
+        ValorComPercentual(*e);
     };
+    retencao(pnlRetencao, "Funrural", "FUNRURAL R$:", "VALOR_FUNRURAL", 8, 12, 88);
+    retencao(pnlRetencao, "ISSQN", "ISSQN R$:", "VALOR_ISSQN", 8, 40, 88);
+    auto* federais = new ui::TGroupBox(this);
+    federais->SetName("gbRetencoesFederais");
+    federais->SetParent(pnlRetencao);
+    federais->SetCaption("Retenções federais");
+    federais->SetBounds(230, 4, 440, 108);
     int rx = 0;
-    for (const Ret& r : {Ret{"Funrural", "FUNRURAL R$:", "VALOR_FUNRURAL"}, Ret{"ISSQN", "ISSQN R$:", "VALOR_ISSQN"},
-                         Ret{"INSS", "INSS R$:", "VALOR_INSS"}, Ret{"IR", "IR R$:", "VALOR_IR"},
-                         Ret{"CSLL", "CSLL R$:", "VALOR_CSLL"}, Ret{"PIS", "PIS R$:", "VALOR_PIS"},
-                         Ret{"COFINS", "COFINS R$:", "VALOR_COFINS"}, Ret{"Outras", "Outras R$:", "VALOR_OUTRAS"}}) {
-        PercentualComF4(*campo(this, tsRetencoes, &dsRetencao, r.nome, r.rotulo, r.campo, 8 + (rx % 4) * 120,
-                               8 + (rx / 4) * 48, 100));
+    for (auto [nome, rotulo, nomeCampo] :
+         {std::tuple{"INSS", "INSS R$:", "VALOR_INSS"}, std::tuple{"IR", "IR R$:", "VALOR_IR"},
+          std::tuple{"CSLL", "CSLL R$:", "VALOR_CSLL"}, std::tuple{"PIS", "PIS R$:", "VALOR_PIS"},
+          std::tuple{"COFINS", "COFINS R$:", "VALOR_COFINS"}, std::tuple{"Outras", "Outras R$:", "VALOR_OUTRAS"}}) {
+        retencao(federais, nome, rotulo, nomeCampo, 12 + (rx % 2) * 214, 6 + (rx / 2) * 28, 72);
         ++rx;
     }
 
@@ -528,6 +553,11 @@ void TFormCompras::montar() {
     dsParcelamento.OnDataChange = [this](db::TDataSource&, db::TField* campo) { dsParcelamentoDataChange(campo); };
     dsParcelamento.OnStateChange = [this](db::TDataSource&) { parcelaAlterada(); };
     tsItensParcelamento->SetActivePage(tsItens);
+    // The header's labels end with its boxes, so that it scrolls only when
+    // the window is narrower than they are.
+    for (int i = 0; i < sb->ControlCount(); ++i)
+        if (auto* l = dynamic_cast<ui::TLabel*>(sb->Controls(i)); l && l->Left() + l->Width() > 966)
+            l->SetWidth(966 - l->Left());
 }
 
 void TFormCompras::FormCreate(ui::TObject* Sender) {
@@ -548,6 +578,11 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
         if (ui::TColumn* c = ColunaItem("PRODUTO")) c->SetVisible(modo != 'R' && modo != 'B');
         if (ui::TColumn* c = ColunaItem("REFERENCIA")) c->SetVisible(modo == 'R');
         if (ui::TColumn* c = ColunaItem("CODIGO_BARRAS")) c->SetVisible(modo == 'B');
+    }
+    // The ICMS situation offered by origin and code, with its description.
+    if (ui::TColumn* c = ColunaItem("CST_ICMS")) {
+        c->PickList.Clear();
+        c->PickList.AddStrings(*ListaCSTICMS());
     }
     // The look-ups: caption, data source, key and name, the search (F5) and
     // the register F6 opens.
@@ -660,22 +695,48 @@ void TFormCompras::TeclaDespesaGrupo(ui::TComboBox& Caixa, ui::TKey& Key) {
         d->CarregarValoresDistintos(Caixa, despesa ? "DESPESA" : "GRUPO", despesa ? "DESPESA" : "GRUPO");
 }
 
-void TFormCompras::PercentualComF4(ui::TDBEdit& Edit) {
+void TFormCompras::ValorComPercentual(ui::TDBEdit& Edit) {
+    auto* b = new ui::TSpeedButton(this);
+    b->SetName("btPercentual" + Edit.Name().substr(2));
+    b->SetParent(Edit.Parent());
+    b->SetBounds(Edit.Left() + Edit.Width() + 1, Edit.Top(), 21, Edit.Height());
+    b->SetCaption("%");
+    b->SetHint("Calcular percentual (F4)");
+    b->ShowHint = true;
+    b->OnClick = [this, &Edit](ui::TObject*) { CalcularPercentualSubtotal(Edit); };
     Edit.OnKeyDown = [this, &Edit](ui::TObject*, ui::TKey& Key, ui::TShiftState) {
         if (Key != ui::VK_F4) return;
         Key = 0;
-        TDMCompras* dm = DMCompras();
-        db::TDataSet* d = Edit.DataSource() ? Edit.DataSource()->DataSet() : nullptr;
-        if (!dm || !dm->EmEdicao() || !d || !d->Active() || Edit.DataField().empty()) return;
-        double percentual = 0;
-        if (!CalcularPercentual(percentual)) return;
-        const rtl::Currency valor = dm->PercentualSubtotal(percentual);
-        if (!db::InEditModes(d->State())) {
-            if (d->IsEmpty()) d->Append();
-            else d->Edit();
-        }
-        d->FieldByName(Edit.DataField())->SetAsCurrency(valor);
+        CalcularPercentualSubtotal(Edit);
     };
+}
+
+void TFormCompras::CalcularPercentualSubtotal(ui::TDBEdit& Edit) {
+    TDMCompras* dm = DMCompras();
+    db::TDataSet* d = Edit.DataSource() ? Edit.DataSource()->DataSet() : nullptr;
+    if (!dm || !dm->EmEdicao() || !d || !d->Active() || Edit.DataField().empty()) return;
+    double percentual = 0;
+    if (!CalcularPercentual(percentual)) return;
+    const rtl::Currency valor = dm->PercentualSubtotal(percentual);
+    if (!db::InEditModes(d->State())) {
+        if (d->IsEmpty()) d->Append();
+        else d->Edit();
+    }
+    d->FieldByName(Edit.DataField())->SetAsCurrency(valor);
+}
+
+void TFormCompras::ModeloEscolhido() {
+    TDMCompras* dm = DMCompras();
+    if (!dm || !dm->TabelaPrincipal.Active()) return;
+    db::TField* modelo = dm->TabelaPrincipal.FieldByName("MODELO");
+    // Browsing: the choice is not taken, the list shows the entry's model again.
+    if (!dm->EmEdicao()) {
+        FrameModeloDF->SetModelo(aparar(modelo->AsString()));
+        return;
+    }
+    // Into the entry at once: the layout follows the field.
+    const std::string escolhido = FrameModeloDF->GetModelo();
+    if (aparar(modelo->AsString()) != escolhido) modelo->SetAsString(escolhido);
 }
 
 ui::TColumn* TFormCompras::ColunaItem(const std::string& Campo) const {
@@ -685,7 +746,8 @@ ui::TColumn* TFormCompras::ColunaItem(const std::string& Campo) const {
 }
 
 void TFormCompras::mostrar(const char* Nome, bool Visivel) {
-    for (const std::string& n : {std::string(Nome), "lb" + std::string(Nome).substr(2)})
+    const std::string resto = std::string(Nome).substr(2);
+    for (const std::string& n : {std::string(Nome), "lb" + resto, "btPercentual" + resto})
         if (auto* c = Find<ui::TControl>(n)) c->SetVisible(Visivel);
 }
 
@@ -701,10 +763,11 @@ void TFormCompras::AtualizarLayout(db::TField* Campo) {
     // By the entry type and the model: an order has no document but a situation.
     if (!Campo || nome == "TIPO" || nome == "MODELO") {
         const bool pedido = tipo == "PC";
-        for (const char* c : {"edNotaFiscal", "edModelo", "edSerie", "edDataFatura", "edChaveDFe", "cbTipoNF"})
-            mostrar(c, !pedido);
-        for (ui::TControl* c : {static_cast<ui::TControl*>(btnGerarNotaFiscal), static_cast<ui::TControl*>(btnAbrirXML),
-                                static_cast<ui::TControl*>(btnDownloadXML)})
+        for (const char* c : {"edNotaFiscal", "edSerie", "edDataFatura", "edChaveDFe", "cbTipoNF"}) mostrar(c, !pedido);
+        for (ui::TControl* c :
+             {static_cast<ui::TControl*>(FrameModeloDF), static_cast<ui::TControl*>(btnGerarNotaFiscal),
+              static_cast<ui::TControl*>(btnPesquisarNotaFiscal), static_cast<ui::TControl*>(btnAbrirXML),
+              static_cast<ui::TControl*>(btnDownloadXML)})
             c->SetVisible(!pedido);
         mostrar("cbSituacaoPedido", pedido);
         if (auto* l = Find<ui::TLabel>("lbDataEntrada")) l->SetCaption(pedido ? "Previsão" : "Data de entrada");
@@ -719,6 +782,12 @@ void TFormCompras::AtualizarLayout(db::TField* Campo) {
         mostrar("cbTipoDevolucao", devolucao);
         coluna("PEDIDO_NUMERO", devolucao);
         coluna("PEDIDO_ITEM", devolucao);
+        // The access key from after the return kind (or the emission) up to
+        // its download button.
+        ui::TControl* antes = devolucao ? static_cast<ui::TControl*>(cbTipoDevolucao) : cbTipoNF;
+        const int esquerda = antes->Left() + antes->Width() + 8;
+        edChaveDFe->SetBounds(esquerda, edChaveDFe->Top(), btnDownloadXML->Left() - 8 - esquerda, edChaveDFe->Height());
+        if (auto* l = Find<ui::TLabel>("lbChaveDFe")) l->SetLeft(esquerda);
     }
     // By the emission: the supplier's note carries the document and its taxes.
     if (!Campo || nome == "TIPO_NOTA_FISCAL" || nome == "SITUACAO_PEDIDO" || nome == "TIPO_DEVOLUCAO") {
@@ -736,7 +805,7 @@ void TFormCompras::AtualizarLayout(db::TField* Campo) {
             }
         if (auto* e = Find<ui::TDBEdit>("edNotaFiscal"))
             e->SetDataField(fornecedor ? "NOTAFISCAL" : "NOTAFISCAL_ENTRADA");
-        if (auto* e = Find<ui::TDBEdit>("edModelo")) e->SetEnabled(fornecedor);
+        FrameModeloDF->SetEnabled(fornecedor);
         for (const char* c : {"edValorICMS", "edValorIPI", "ckICMS", "ckIPI"}) mostrar(c, fornecedor);
     }
     // The import declaration's columns, for an import only.
@@ -822,6 +891,7 @@ void TFormCompras::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field)
         const bool semOrigem = dm->SemOrigem();
         cbTipo->SetEnabled(semOrigem);
         cbSituacaoPedido->SetEnabled(semOrigem);
+        edNumCtrlForn->SetEnabled(semOrigem);
         FrameRemetente->SetEnabled(semOrigem && dm->EmEdicao());
         cbTipoDevolucao->SetEnabled(semOrigem && cbTipoDevolucao->Visible() && dm->NovaEntradaSemItens());
     }

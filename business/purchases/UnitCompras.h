@@ -26,6 +26,7 @@ class TTabSheet;
 namespace quarv {
 
 class TDMCompras;
+class TFrameModeloDFLabelTop;
 class TframeEdicaoCampoEstrangeiroLabelTop;
 
 class TFormCompras : public TFormMCadastro1xN {
@@ -44,6 +45,10 @@ public:
     ui::TDBValueComboBox* cbTipoDevolucao = nullptr;
     ui::TDBValueComboBox* cbNaturezaCredito = nullptr;
     ui::TDBEdit* edDataPedido = nullptr;
+    // The document model (stored as its two-digit code).
+    TFrameModeloDFLabelTop* FrameModeloDF = nullptr;
+    // The sender's control number.
+    ui::TDBEdit* edNumCtrlForn = nullptr;
     ui::TDBEdit* edChaveDFe = nullptr;
     ui::TButton* btnAbrirXML = nullptr;
     ui::TButton* btnDownloadXML = nullptr;
@@ -52,6 +57,8 @@ public:
     ui::TTabSheet* tsItens = nullptr;
     ui::TTabSheet* tsRetencoes = nullptr;
     ui::TTabSheet* tsParcelamento = nullptr;
+    // FUNRURAL, ISSQN and the federal retentions.
+    ui::TPanel* pnlRetencao = nullptr;
     ui::TDBGrid* grdParcelamento = nullptr;
     ui::TButton* btnConfirmarParcela = nullptr;
     ui::TButton* btnCancelarParcela = nullptr;
@@ -114,9 +121,12 @@ public:
     // the entry is an import (all of it without a field, on a record change).
     void AtualizarLayout(db::TField* Campo);
     ui::TColumn* ColunaItem(const std::string& Campo) const;
-    // F4 in a header or retention value: "Calcular percentual", the value
-    // becoming that share of the sub-total.
-    void PercentualComF4(ui::TDBEdit& Edit);
+    // The user chose a model: it goes into the entry, whose layout follows it.
+    void ModeloEscolhido();
+    // The button beside a header or retention value (and F4 in it):
+    // "Calcular percentual", the value becoming that share of the sub-total.
+    void ValorComPercentual(ui::TDBEdit& Edit);
+    void CalcularPercentualSubtotal(ui::TDBEdit& Edit);
     // F4 on an item column: the unit conversion (unit, quantity) or a value as
     // a percentage of the item's total; true when the key was taken.
     bool TeclaF4Item(const std::string& Campo);
