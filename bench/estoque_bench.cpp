@@ -38,9 +38,11 @@ void executar(TIBDatabase& bd, const std::string& texto) { test::ExecuteStatemen
 // and average cost), and those of every table the set-up fills.
 const char* const kCustoItVenda = "ITVENDA_CUSTO_BI";
 const std::vector<std::string> kGatilhosItVenda = {"ITVENDA_ESTOQUE_BIU", "ITVENDA_ESTOQUE_AIUD", kCustoItVenda};
-const std::vector<std::string> kGatilhosMovimentos = {
-    "ITVENDA_ESTOQUE_BIU",  "ITVENDA_ESTOQUE_AIUD",  "ITVENDA_CUSTO_BI",     "ITCOMPRA_ESTOQUE_BIU",
-    "ITCOMPRA_ESTOQUE_AIUD", "ITAJUSTE_ESTOQUE_BIU", "ITAJUSTE_ESTOQUE_AIUD"};
+const std::vector<std::string> kGatilhosMovimentos = [] {
+    std::vector<std::string> r = kGatilhosItVenda;
+    r.insert(r.end(), {"ITCOMPRA_ESTOQUE_BIU", "ITCOMPRA_ESTOQUE_AIUD", "ITAJUSTE_ESTOQUE_BIU", "ITAJUSTE_ESTOQUE_AIUD"});
+    return r;
+}();
 
 void comGatilhos(TIBDatabase& bd, const std::vector<std::string>& gatilhos, bool ativos) {
     for (const std::string& t : gatilhos) executar(bd, "alter trigger " + t + (ativos ? " active" : " inactive"));
