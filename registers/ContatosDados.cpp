@@ -1233,6 +1233,7 @@ std::string TDMContatos::GetSQLPrincipal() {
            "left join CLIENTE_ANATOMIA AN on (AN.CODIGO = CL.CODIGO)";
     if (!Usuario.Master && !Usuario.ConsultarOutrosClientes)
         AdicionarCondicao(sql, ccAnd, rtl::Format("(CL.CODIGO is null or CL.PADFUNCIONARIO = %d)", {Usuario.Codigo}));
+    if (FOcultarInativos) AdicionarCondicao(sql, ccAnd, "coalesce(PE.SITUACAO, 0) <> 1");
     return sql;
 }
 
