@@ -373,7 +373,7 @@ TEST_F(Emissao, AnItemWithASerialNumberCarriesItsVehicleData) {
                   "insert into SERIACAO (CODIGO, NUMERO_SERIE, CHASSI, RENAVAM) values ('NF1', 'S1', 'CHASSI1', 'R1')",
                   "insert into SERIACAO (CODIGO, NUMERO_SERIE, CHASSI, RENAVAM) values ('NF1', 'S2', 'CHASSI2', 'R2')",
                   "update ITENS_NOTAFISCAL set NUMERO_SERIE = 'S1' where ITEM = 1 and ID_NOTAFISCAL = " + n});
-    AbrirNota(*dm, id);
+    teste::AbrirNota(*dm, id);
     dm->GerarNFe();
     TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
     ASSERT_EQ(nfe.Det.Count(), 2);
@@ -384,7 +384,7 @@ TEST_F(Emissao, AnItemWithASerialNumberCarriesItsVehicleData) {
     EXPECT_EQ(nfe.Det[1].infAdProd.find("CHASSI"), std::string::npos);
     // Without serial numbers on the items no serial row is taken.
     Executar(bd, {"update ITENS_NOTAFISCAL set NUMERO_SERIE = null where ID_NOTAFISCAL = " + n});
-    AbrirNota(*dm, id);
+    teste::AbrirNota(*dm, id);
     dm->GerarNFe();
     EXPECT_EQ(dm->NFE().NotasFiscais()[0].NFe().Det[0].infAdProd.find("CHASSI"), std::string::npos);
     Executar(bd, {"delete from SERIACAO where CODIGO = 'NF1'", "delete from PRODUTO_VEICULO where CODIGO = 'NF1'"});
