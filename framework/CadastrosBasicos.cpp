@@ -143,4 +143,40 @@ int SelecionarContaContabil(TDMCadastro& DM, db::TDataSet& Contas) {
     return codigo;
 }
 
+namespace {
+// The two columns of the first row of a select of accounts.
+bool lerConta(const char* SQL, const std::function<void(db::TIBSQL&)>& Parametros, rtl::Variant& Primeira,
+              rtl::Variant& Segunda, db::TIBDatabase* BancoDados) {
+    bool achou = false;
+    ConsultarLinhas(
+        SQL, Parametros,
+        [&](db::TIBSQL& q) {
+            if (achou) return;
+            achou = true;
+            Primeira = q.Fields(0)->AsVariant();
+            Segunda = q.Fields(1)->AsVariant();
+        },
+        BancoDados);
+    return achou;
+}
+}  // namespace
+
+bool ContaPorCodigo(int Codigo, rtl::Variant& Classificacao, rtl::Variant& Descricao,
+                    db::TIBDatabase* BancoDados) {
+    return lerConta(
+        "select CLASSIFICACAO, DESCRICAO from CONTAS where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Codigo); }, Classificacao, Descricao, BancoDados);
+}
+
+bool ContaPorClassificacao(const std::string& Classificacao, int& Codigo, rtl::Variant& Descricao,
+                           db::TIBDatabase* BancoDados) {
+    rtl::Variant codigo;
+    if (!lerConta("select CODIGO, DESCRICAO from CONTAS where CLASSIFICACAO = :CLASSIFICACAO order by CODIGO",
+                  [&](db::TIBSQL& q) { q.ParamByName("CLASSIFICACAO")->SetAsString(Classificacao); }, codigo,
+                  Descricao, BancoDados))
+        return false;
+    Codigo = codigo.AsInteger();
+    return true;
+}
+
 }  // namespace quarv

@@ -47,6 +47,15 @@ void DefinirImagens(db::TIBDataSet& DataSet, const std::string& Vinculo);
 // chosen, 0 when none. Contas gets the search's fields on first use.
 int SelecionarContaContabil(TDMCadastro& DM, db::TDataSet& Contas);
 
+// The classification and description of the account (CONTAS) with the code;
+// false when there is none.
+bool ContaPorCodigo(int Codigo, rtl::Variant& Classificacao, rtl::Variant& Descricao,
+                    db::TIBDatabase* BancoDados = nullptr);
+// The account with exactly that classification (the lowest code when more
+// than one has it): its code and description; false when there is none.
+bool ContaPorClassificacao(const std::string& Classificacao, int& Codigo, rtl::Variant& Descricao,
+                           db::TIBDatabase* BancoDados = nullptr);
+
 // Runs a select on a transaction of its own (on the main connection when
 // BancoDados is null): Parametros binds, Linha reads each row.
 void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL&)>& Parametros,

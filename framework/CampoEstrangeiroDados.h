@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/db/DB.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/ui/Component.h"
 
 namespace quarv {
 
@@ -77,6 +79,17 @@ private:
 
 // The module's main data set is open and holds a row.
 bool ModuloTemRegistro(const TDMCadastro* modulo);
+
+// A register module a screen's searches use, made on first use (internal
+// mode, no owner: the caller frees it) on the given connection.
+template <class T>
+T& ModuloPesquisa(T*& modulo, db::TIBDatabase* bd) {
+    if (!modulo) {
+        modulo = ui::New<T>(nullptr, true);
+        if (bd) modulo->SetBancoDados(bd);
+    }
+    return *modulo;
+}
 
 // The field name of a column: everything up to and including its first "." dropped.
 std::string NomeCampoDaColuna(const std::string& coluna);

@@ -130,10 +130,16 @@ TCondicao CondicaoCampo(const db::TField& campo, TOperador operador, std::string
         if (operador == TOperador::Contem) v = "%" + v + "%";
         par.SetAsString(v);
         const std::string sinal = Sinal(operador);
+        // A pattern longer than a short column (its wildcards count) goes as a
+        // text of its own length: taken as the column's type it would be cut.
+        std::string valorSQL = p;
+        const bool padrao = operador == TOperador::IniciaCom || operador == TOperador::Contem;
+        if (padrao && ClasseCampo(campo) == TClasseCampo::Texto && campo.Size() > 0 && rtl::Length(v) > campo.Size())
+            valorSQL = "cast(" + p + " as varchar(" + std::to_string(rtl::Length(v)) + "))";
         if (TemMarcaPesquisa(expressao) || TemMarcaPesquisaIgual(expressao) || !maiusculas)
-            r.Texto = ComComparacao(expressao, sinal + " " + p);
+            r.Texto = ComComparacao(expressao, sinal + " " + valorSQL);
         else
-            r.Texto = "UPPER(" + expressao + ") " + sinal + " UPPER(" + p + ")";
+            r.Texto = "UPPER(" + expressao + ") " + sinal + " UPPER(" + valorSQL + ")";
         break;
     }
     case TClasseCampo::Inteiro:

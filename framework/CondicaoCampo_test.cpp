@@ -35,9 +35,10 @@ struct Campos {
         marcado = campo("APELIDO", TFieldType::ftString, 30, "(C.APELIDO %DadosPesquisa% or C.NOME %DadosPesquisa%)");
         igual = campo("SIGLA", TFieldType::ftString, 5, "C.SIGLA %DadosPesquisaIgual%");
         outro = campo("ATIVO", TFieldType::ftBoolean, 0, "");
+        uf = campo("UF", TFieldType::ftFixedChar, 2, "C.UF");
     }
     db::TClientDataSet d;
-    db::TField *texto, *memo, *inteiro, *moeda, *real, *data, *dataHora, *marcado, *igual, *outro;
+    db::TField *texto, *memo, *inteiro, *moeda, *real, *data, *dataHora, *marcado, *igual, *outro, *uf;
 };
 
 // Each field kind with each operator and the awkward values: the typed text
@@ -66,6 +67,9 @@ TEST(CondicaoCampo, OValorDigitadoVaiSempreComoParametro) {
         {c.marcado, O::IniciaCom, "Bob's", true, "(C.APELIDO LIKE :P or C.NOME LIKE :P)", TParamKind::String,
          "Bob's%"},
         {c.igual, O::Igual, "SP'", true, "C.SIGLA = :P", TParamKind::String, "SP'"},
+        // A pattern longer than its short column goes as a text of its own length.
+        {c.uf, O::IniciaCom, "SP", true, "UPPER(C.UF) LIKE UPPER(cast(:P as varchar(3)))", TParamKind::String, "SP%"},
+        {c.uf, O::IniciaCom, "S", false, "C.UF LIKE :P", TParamKind::String, "S%"},
         {c.inteiro, O::Igual, " 42 ", false, "C.CODIGO = :P", TParamKind::Int64, "42"},
         {c.inteiro, O::IniciaCom, "7", true, "C.CODIGO = :P", TParamKind::Int64, "7"},
         {c.inteiro, O::Maior, "", false, "C.CODIGO > :P", TParamKind::Int64, "0"},

@@ -88,6 +88,7 @@ void TFrameModeloDF::SetFocus() {
 
 TFrameModeloDFLabelTop::TFrameModeloDFLabelTop(ui::TComponent* AOwner) : TFrameModeloDF(AOwner) {
     Posicionar(290, 37, {0, 0, 100, 13}, {0, 15, 290, 36});
+    lblModelo->SetCaption("Modelo");
     cbModelo->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
 }
 

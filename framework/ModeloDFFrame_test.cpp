@@ -88,6 +88,7 @@ TEST_F(FramesEdicao, ModeloNoCampoDoRegistro) {
     auto* topo = ui::New<TFrameModeloDFLabelTop>(nullptr);
     EXPECT_EQ(topo->Width(), 290);
     EXPECT_EQ(topo->cbModelo->Top(), 15);
+    EXPECT_EQ(topo->lblModelo->Caption(), "Modelo");
     topo->SetModelo("01");
     EXPECT_EQ(topo->GetModelo(), "01");
     topo->SetModelo("");

@@ -1232,6 +1232,7 @@ std::string TDMContatos::GetSQLPrincipal() {
            "left join CONVENIO CV on (CV.CODIGO = PE.CODIGO)\n"
            "left join CLIENTE_ANATOMIA AN on (AN.CODIGO = CL.CODIGO)";
     if (const std::string c = CondicaoClientesVisiveis(); !c.empty()) AdicionarCondicao(sql, ccAnd, c);
+    if (FOcultarInativos) AdicionarCondicao(sql, ccAnd, "coalesce(PE.SITUACAO, 0) <> 1");
     return sql;
 }
 

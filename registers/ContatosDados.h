@@ -99,6 +99,7 @@ public:
     bool FEmailsLidos = false;
     bool FSepararTelefoneFax = true;       // "pessoas.separar_telefone_fax"
     int FTamanhoMinimoObservacao = 0;      // "pessoas.tamanho_minimo_observacao_situacao"
+    bool FOcultarInativos = false;         // inactive people (SITUACAO 1) left out of the select
     // The look-ups (owned).
     TDMClassesCliente* FDMClasses = nullptr;
     TDMPrazos* FDMPrazos = nullptr;
@@ -112,6 +113,7 @@ public:
     // ---- Overrides ----
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "PESSOAS"; }
+    void SetOcultarInativos(bool Valor) { FOcultarInativos = Valor; }
     void DataModuleCreate() override;
     void DataModuleDestroy() override;
     void AoAlterarBancoDados() override;

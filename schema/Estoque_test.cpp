@@ -419,3 +419,28 @@ TEST_F(EstoqueTest, TheReferenceTablesComeSeeded) {
     EXPECT_EQ(valor("select count(*) from COR_DENATRAN"), "16");
     EXPECT_EQ(valor("select DESCRICAO from TIPO_VEICULO where CODIGO = 6"), "AUTOMÓVEL");
 }
+
+// A sale item's upkeep (its stock and its average cost) reads its product's
+// rows through their indexes and the headers by their keys, however small
+// the tables were when the procedures were loaded: a new item reads no table
+// in full (a join led by the purchase headers read all of them for each).
+TEST_F(EstoqueTest, ASaleItemReadsNoTableInFull) {
+    auto leiturasEmSequencia = [&] {
+        return std::stol(valor("select R.MON$RECORD_SEQ_READS from MON$ATTACHMENTS A join MON$RECORD_STATS R on "
+                               "R.MON$STAT_ID = A.MON$STAT_ID where A.MON$ATTACHMENT_ID = current_connection"));
+    };
+    produto("SQ-1");
+    produto("SQ-2");
+    venda("V", "2026-06-01", "SQ-1", 1);   // the procedures are loaded now
+    sql({"execute block as declare i integer = 0; declare n integer; begin while (i < 300) do begin "
+         "n = gen_id(GEN_COMPRA_NUMPEDIDO, 1); "
+         "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (:n, 'CP', 1, '2026-05-01'); "
+         "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL) values "
+         "(:n, 1, 'SQ-2', 1, 'UN', 1, 10); i = i + 1; end end"});
+    entrada("CP", "2026-05-02", "SQ-1", 4, 48);
+    const long antes = leiturasEmSequencia();
+    int v = venda("V", "2026-06-02", "SQ-1", 1);
+    EXPECT_LT(leiturasEmSequencia() - antes, 30);
+    EXPECT_DOUBLE_EQ(numero("select CUSTO_MEDIO from ITVENDA where NUMERO = " + std::to_string(v)), 12);
+    EXPECT_DOUBLE_EQ(estoque("SQ-1"), 2);
+}

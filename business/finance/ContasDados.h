@@ -52,6 +52,12 @@ public:
     void SetIncluirTipoB(bool v) { FIncluirTipoB = v; }
     void SetIncluirTipoC(bool v) { FIncluirTipoC = v; }
     void SetIncluirTipoO(bool v) { FIncluirTipoO = v; }
+    // Only the account types among the letters ("C", "B", "O").
+    void SetTiposConta(const std::string& Tipos) {
+        FIncluirTipoC = Tipos.find('C') != std::string::npos;
+        FIncluirTipoB = Tipos.find('B') != std::string::npos;
+        FIncluirTipoO = Tipos.find('O') != std::string::npos;
+    }
 
     // By code (Codigo >= 0), by number (Codigo < 0 and a number), or through
     // the search window (neither; false when cancelled). Codigo and Numero

@@ -36,6 +36,15 @@ int TipoFormaPagamento(int Codigo, db::TIBDatabase* BancoDados) {
     return tipo;
 }
 
+std::string TiposContaFormaPagamento(int Codigo, db::TIBDatabase* BancoDados) {
+    std::string tipo;
+    ConsultarLinhas(
+        "select TIPO_CONTA from FORMA_PAGAMENTO where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Codigo); },
+        [&](db::TIBSQL& q) { tipo = rtl::Trim(q.Fields(0)->AsString()); }, BancoDados);
+    return tipo == "C" || tipo == "B" ? tipo : std::string("CBO");
+}
+
 double TaxaFormaPagamentoParcelas(int Codigo, int NumParcelas, db::TIBDatabase* BancoDados) {
     double taxa = 0;
     ConsultarLinhas(

@@ -58,6 +58,10 @@ private:
 
 // TIPO of the method (0 when there is none).
 int TipoFormaPagamento(int Codigo, db::TIBDatabase* BancoDados = nullptr);
+// The account types (CONTAS.TIPO) a payment made with the method may use:
+// "C" for a cash method, "B" for a bank one, "CBO" for any other method and
+// when there is none.
+std::string TiposContaFormaPagamento(int Codigo, db::TIBDatabase* BancoDados = nullptr);
 // The method's administration rate of the largest instalment count not above
 // NumParcelas (0: none).
 double TaxaFormaPagamentoParcelas(int Codigo, int NumParcelas, db::TIBDatabase* BancoDados = nullptr);

@@ -309,17 +309,11 @@ void TDMCFOP::contaValidate(TField& f) {
     if (f.IsNull()) {
         FClassificacao.clear();
     } else {
-        bool achou = false;
-        ConsultarLinhas(
-            "select CLASSIFICACAO, DESCRICAO from CONTAS where CODIGO = :CODIGO",
-            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(f.AsInteger()); },
-            [&](db::TIBSQL& q) {
-                achou = true;
-                FClassificacao = q.Fields(0)->AsString();
-                descricao = q.Fields(1)->AsString();
-            },
-            FBancoDados);
-        if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {f.FieldName(), f.AsString()}));
+        rtl::Variant classificacao, texto;
+        if (!ContaPorCodigo(f.AsInteger(), classificacao, texto, FBancoDados))
+            throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {f.FieldName(), f.AsString()}));
+        FClassificacao = classificacao.AsString();
+        descricao = texto.AsString();
     }
     FAjustando = true;
     TField* classificacao = dstContabilidade.FieldByName("CLASSIFICACAO_CC_EFD_CONTRIB");
@@ -332,11 +326,9 @@ void TDMCFOP::classificacaoChange(TField& f) {
     if (FAjustando || rtl::SameText(f.AsString(), FClassificacao)) return;
     dstContabilidade.FieldByName("DESCRICAO_CC_EFD_CONTRIB")->Clear();
     int codigo = 0;
-    ConsultarLinhas(
-        "select CODIGO from CONTAS where CLASSIFICACAO = :CLASSIFICACAO",
-        [&](db::TIBSQL& q) { q.ParamByName("CLASSIFICACAO")->SetAsString(f.AsString()); },
-        [&](db::TIBSQL& q) { codigo = q.Fields(0)->AsInteger(); }, FBancoDados);
-    if (codigo) dstContabilidade.FieldByName("CONTA_CONTABIL_EFD_CONTRIB")->SetAsInteger(codigo);
+    rtl::Variant descricao;
+    if (ContaPorClassificacao(f.AsString(), codigo, descricao, FBancoDados) && codigo)
+        dstContabilidade.FieldByName("CONTA_CONTABIL_EFD_CONTRIB")->SetAsInteger(codigo);
 }
 
 void TDMCFOP::classificacaoValidate(TField& f) {

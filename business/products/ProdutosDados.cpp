@@ -1063,7 +1063,7 @@ void TDMProdutos::AntesConfirmar() {
         "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values (:NOME, 0, :VALOR) matching (NOME)");
     excluir.SQL().SetText("delete from CONFIGURACAO where NOME = :NOME");
     const db::TBookmark marca = dstUnidades.GetBookmark();
-    dstUnidades.DisableControls();
+    TSemControles semControles(dstUnidades);
     for (dstUnidades.First(); !dstUnidades.Eof(); dstUnidades.Next()) {
         const std::string nome = "produtos_unidades." + codigo() + "." +
                                  dstUnidades.FieldByName("UNIDADE")->AsString() + ".tipo_codbarra";
@@ -1078,7 +1078,6 @@ void TDMProdutos::AntesConfirmar() {
         }
     }
     if (dstUnidades.BookmarkValid(marca)) dstUnidades.GotoBookmark(marca);
-    dstUnidades.EnableControls();
 }
 
 void TDMProdutos::AposGravar() {

@@ -121,6 +121,49 @@ TEST_F(Produtos, ANewProductIsSavedWithItsCostsPricesUnitsPromotionPhotoAndAudit
     EXPECT_DOUBLE_EQ(dm->PercentualPromocao(0, rtl::Date(), rtl::Time()), 10);
 }
 
+// The additional units' barcode kinds go with the save: a save refused after
+// the first unit's kind was written leaves neither, and the next save writes
+// both.
+TEST_F(Produtos, AFailedSaveLeavesNoUnitBarcodeKind) {
+    auto dm = Modulo();
+    Novo(*dm, "TIPOS DAS UNIDADES");
+    for (const char* u : {"CX", "PC"}) {
+        dm->dstUnidades.Append();
+        dm->dstUnidades.FieldByName("UNIDADE")->SetAsString(u);
+        dm->dstUnidades.Post();
+    }
+    ASSERT_TRUE(dm->Gravar());
+    const std::string prefixo = "produtos_unidades." + dm->TabelaPrincipal.FieldByName("CODIGO")->AsString() + ".";
+    const std::string gravados = "select coalesce(list(NOME || '=' || VALOR, ' '), '') from (select NOME, VALOR "
+                                 "from CONFIGURACAO where NOME starting with '" + prefixo + "' order by NOME)";
+    EXPECT_EQ(Valor(*bd, gravados), "");
+
+    dm->Alterar();
+    for (auto [unidade, tipo] : {std::pair{"CX", 13}, std::pair{"PC", -2}}) {
+        ASSERT_TRUE(dm->dstUnidades.Locate("UNIDADE", rtl::Variant(std::string(unidade))));
+        dm->dstUnidades.Edit();
+        dm->dstUnidades.FieldByName("TIPO_CODBARRA")->SetAsInteger(tipo);
+        dm->dstUnidades.Post();
+    }
+    // Another station holds the second unit's kind while this one saves.
+    {
+        db::TIBTransaction tr(bd);
+        for (const char* p : {"read_committed", "rec_version", "nowait"}) tr.Params().Add(p);
+        db::TIBSQL q(bd, &tr);
+        tr.StartTransaction();
+        q.SQL().SetText("insert into CONFIGURACAO (NOME, TIPO, VALOR) values (:NOME, 0, '8')");
+        q.ParamByName("NOME")->SetAsString(prefixo + "PC.tipo_codbarra");
+        q.ExecQuery();
+        dialogs->ExpectMessage("", ui::mrOk);
+        EXPECT_FALSE(dm->Gravar());
+        tr.Rollback();
+    }
+    EXPECT_EQ(Valor(*bd, gravados), "");
+    EXPECT_FALSE(dm->dstUnidades.ControlsDisabled()) << "the unit grid shows its rows again";
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*bd, gravados), prefixo + "CX.tipo_codbarra=13 " + prefixo + "PC.tipo_codbarra=-2");
+}
+
 TEST_F(Produtos, UsersWithoutCostRightsSeeMaskedCosts) {
     Usuario.Master = 0;
     Usuario.VerPCusto = false;

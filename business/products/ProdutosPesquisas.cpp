@@ -143,17 +143,11 @@ void TDMProdutos::ligarConta(db::TDataSet& Dados, const void* Busca) {
             d.Clear();
             return;
         }
-        bool achou = false;
-        ConsultarLinhas(
-            "select CLASSIFICACAO, DESCRICAO from CONTAS where CODIGO = :CODIGO",
-            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(f.AsInteger()); },
-            [&](db::TIBSQL& q) {
-                achou = true;
-                c.SetAsVariant(q.FieldByName("CLASSIFICACAO")->AsVariant());
-                d.SetAsVariant(q.FieldByName("DESCRICAO")->AsVariant());
-            },
-            FBancoDados);
-        if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
+        rtl::Variant classificacao, descricao;
+        if (!ContaPorCodigo(f.AsInteger(), classificacao, descricao, FBancoDados))
+            throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
+        c.SetAsVariant(classificacao);
+        d.SetAsVariant(descricao);
     };
     classificacao->OnValidate = [this, dados, b](TField& f) {
         if (FPreenchendoConta) return;
@@ -168,18 +162,12 @@ void TDMProdutos::ligarConta(db::TDataSet& Dados, const void* Busca) {
             }
             return;
         }
-        bool achou = false;
-        ConsultarLinhas(
-            "select CODIGO, DESCRICAO from CONTAS where CLASSIFICACAO = :CLASSIFICACAO",
-            [&](db::TIBSQL& q) { q.ParamByName("CLASSIFICACAO")->SetAsString(texto); },
-            [&](db::TIBSQL& q) {
-                if (achou) return;
-                achou = true;
-                c.SetAsInteger(q.FieldByName("CODIGO")->AsInteger());
-                d.SetAsVariant(q.FieldByName("DESCRICAO")->AsVariant());
-            },
-            FBancoDados);
-        if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {f.DisplayLabel(), f.AsString()}));
+        int codigo = 0;
+        rtl::Variant descricao;
+        if (!ContaPorClassificacao(texto, codigo, descricao, FBancoDados))
+            throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {f.DisplayLabel(), f.AsString()}));
+        c.SetAsInteger(codigo);
+        d.SetAsVariant(descricao);
     };
 }
 

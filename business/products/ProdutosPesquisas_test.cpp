@@ -222,6 +222,25 @@ TEST_F(ProdutosPesquisas, AutomaticReferencesAreProvisionalUntilTheSave) {
     c->Novo();
     EXPECT_TRUE(c->TBReferencias.IsEmpty()) << "manual codes: no automatic reference";
     c->Desistir();
+    // Only a code of digits, twelve at most, makes one: letters or a
+    // thirteenth digit give none (it would not fit the reference).
+    struct TCaso {
+        const char* codigo;
+        const char* referencia;   // empty: none
+    };
+    for (const TCaso& k : {TCaso{"123456789012", "1234567890128"}, TCaso{"AB123", ""}, TCaso{"12345A", ""},
+                           TCaso{"1234567890123", ""}}) {
+        Novo(*c, "EAN DIGITADO");
+        c->TabelaPrincipal.FieldByName("CODIGO")->SetAsString(k.codigo);
+        c->GerarReferenciaAutomatica();
+        if (*k.referencia) {
+            ASSERT_EQ(c->TBReferencias.RecordCount(), 1) << k.codigo;
+            EXPECT_EQ(c->TBReferencias.FieldByName("REFERENCIA")->AsString(), k.referencia);
+        } else {
+            EXPECT_TRUE(c->TBReferencias.IsEmpty()) << k.codigo;
+        }
+        c->Desistir();
+    }
     rtl::DeleteFile(ArquivoIniUsuario());
 }
 

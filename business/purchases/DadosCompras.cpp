@@ -136,6 +136,7 @@ TDMCompras::TDMCompras(ui::TComponent* AOwner, bool ModoInterno, bool Reservado,
     definirItens();
     definirParcelas();
     definirLados();
+    ligarNomesDigitados();
 }
 
 TDMCompras::~TDMCompras() = default;
@@ -243,7 +244,7 @@ void TDMCompras::definirCabecalho() {
         [this](db::TField& f) {
             if (f.IsNull()) {
                 FNomeTransportador.clear();
-                AtribuirCalculado(*TabelaPrincipal.FieldByName("NOME_TRANSPORTADOR"), rtl::Variant());
+                escreverNome(*TabelaPrincipal.FieldByName("NOME_TRANSPORTADOR"), rtl::Variant());
                 return;
             }
             const std::string nome = NomePessoa(f.AsInteger());
@@ -254,7 +255,7 @@ void TDMCompras::definirCabecalho() {
                 [&](db::TIBSQL&) { achou = true; }, FBancoDados);
             if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
             FNomeTransportador = nome;
-            AtribuirCalculado(*TabelaPrincipal.FieldByName("NOME_TRANSPORTADOR"), nome);
+            escreverNome(*TabelaPrincipal.FieldByName("NOME_TRANSPORTADOR"), nome);
         };
     campo("NOME_TRANSPORTADOR", TFieldType::ftString, 120, "Nome/Razão Social do transportador", "PET.NOME_RAZAOSOCIAL");
     struct Flag {
@@ -386,6 +387,7 @@ void TDMCompras::DataModuleCreate() {
 
 void TDMCompras::DataModuleDestroy() {
     FNFe.reset();
+    liberarPesquisas();
     TDMCadastro1xNQUARV::DataModuleDestroy();
 }
 
@@ -398,6 +400,7 @@ void TDMCompras::AoAlterarBancoDados() {
         d->SetTransaction(&TRLocal);
     }
     if (FParametros) FParametros->SetDatabase(FBancoDados);
+    atualizarBancoPesquisas();
 }
 
 void TDMCompras::GetDataSets(TADataSets& DataSets) {
@@ -681,7 +684,7 @@ void TDMCompras::validarFornecedor(db::TField& Campo) {
                 [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(codigo); }, FBancoDados);
     }
     FNomeFornecedor = nome;
-    AtribuirCalculado(*TabelaPrincipal.FieldByName("NOME_FORNECEDOR"), nome);
+    escreverNome(*TabelaPrincipal.FieldByName("NOME_FORNECEDOR"), nome);
     AtribuirCalculado(*TabelaPrincipal.FieldByName("CPF_CNPJ"), doc);
     AtribuirCalculado(*TabelaPrincipal.FieldByName("CIDADE"), cidade);
     AtribuirCalculado(*TabelaPrincipal.FieldByName("UF"), uf);

@@ -8,6 +8,7 @@
 // Running totals of the header follow the items by differences (a snapshot
 // of the current item); a header value (freight, discount...) typed in is
 // spread over the items in proportion to their totals.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,19 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 
+namespace ui {
+class TComboBox;
+}
+
 namespace quarv {
 
+class TDMCentroCusto;
+class TDMCidades;
+class TDMContas;
+class TDMContatos;
+class TDMFormaPagamento;
+class TDMFuncionarios;
+class TDMTransportadores;
 class TNFe;
 class TParametros;
 class TREZoNFe;
@@ -163,6 +175,31 @@ public:
     static std::string SQLContasPagar();
     uint8_t GetTipoPagamento();
 
+    // ---- Searches of the entry window (F5 on its look-ups) ----
+    // Each opens a register's search window; the row chosen gives its code.
+    // Sender and carrier: while the entry is edited (inactive people are left
+    // out of the senders' search; one chosen anyway raises "Remetente
+    // inativo").
+    void PesquisarFornecedor();
+    void PesquisarTransportador();
+    // The current instalment's (put in edit when browsing): only while the
+    // entry is edited and has an instalment.
+    void PesquisarFormaPagamento();   // active methods only
+    void PesquisarConta();            // the account types the method allows
+    void PesquisarResponsavel();      // employees
+    void PesquisarConvenio();         // people
+    void PesquisarCentroCusto();
+    // The freight's cities (its row put in edit): only while the entry is edited.
+    void PesquisarCidadeOrigem();
+    void PesquisarCidadeDestino();
+    // The account types the current instalment's payment method allows:
+    // "C", "B" or "CBO" (any, also when it has none).
+    std::string TiposContaParcela();
+    // Fills the list with the distinct values of a column (the entry's
+    // destinations, the expenses, the groups), in the order read; the text
+    // shown stays and is selected when listed. Other columns raise.
+    void CarregarValoresDistintos(ui::TComboBox& Combo, const std::string& Tabela, const std::string& Coluna);
+
     // ---- The supplier's NF-e ----
     // Imports the NF-e of the file into the entry in edit (with ManterXML its
     // text is kept in XML_DFE). Refusals raise before any field changes.
@@ -224,6 +261,45 @@ private:
     // One statement binding :U, on a transaction of its own.
     void executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor);
     void verificarContaPaga(db::TDataSet& Pagar, bool Excluir, const std::string& Mudanca);
+
+    // ---- Look-ups of the entry window ----
+    // The registers the searches and typed names use, made on first use.
+    TDMContatos *FDMRemetentes = nullptr, *FDMConvenios = nullptr;
+    TDMTransportadores* FDMTransportadores = nullptr;
+    TDMFormaPagamento* FDMFormaPagamento = nullptr;
+    TDMContas* FDMContas = nullptr;
+    TDMFuncionarios* FDMFuncionarios = nullptr;
+    TDMCentroCusto* FDMCentroCusto = nullptr;
+    TDMCidades* FDMCidades = nullptr;
+    // Raised while the module writes a look-up's name (not a typed one).
+    int FEscritaInterna = 0;
+    TDMContatos& remetentes();
+    TDMContatos& convenios();
+    TDMTransportadores& transportadores();
+    TDMFormaPagamento& formasPagamento();
+    TDMContas& contas();
+    TDMFuncionarios& funcionarios();
+    TDMCentroCusto& centrosCusto();
+    TDMCidades& cidades();
+    void liberarPesquisas();
+    void atualizarBancoPesquisas();
+    void ligarNomesDigitados();
+    // A look-up's name written by the module.
+    void escreverNome(db::TField& Campo, const rtl::Variant& Valor);
+    // A name typed in place of the code: unless it is the code's own name,
+    // the register's search on ColunaNome with the text as a prefix; a row
+    // chosen gives its code (whose rules write the name). The field then
+    // shows the name of the code again (SQLNome reads it by :CODIGO).
+    void nomeDigitado(db::TField& Nome, db::TField& Codigo, const std::function<TDMCadastro&()>& Modulo,
+                      const char* ColunaNome, const char* SQLNome);
+    rtl::Variant nomeDoCodigo(const char* SQLNome, const db::TField& Codigo);
+    bool podePesquisarParcela();
+    void pesquisarParcela(TDMCadastro& Modulo, const char* Campo);
+    void pesquisarCidade(const char* Campo);
+    // The account of that code (or, with a number, of that number) when its
+    // type is among Tipos; false when none.
+    bool lerConta(int Codigo, const std::string& Numero, const std::string& Tipos, int& CodigoLido,
+                  std::string& NumeroLido, std::string& Descricao);
 };
 
 }  // namespace quarv

@@ -210,6 +210,7 @@ void TDMCompras::definirItens() {
                             Rotulo{"VALOR_ICMS_MONO_RETEN", "ICMS Mono Retenção R$"}, Rotulo{"VALOR_IPI", "IPI R$"},
                             Rotulo{"VALOR_DESON_ICMS", "ICMS Desonerado R$"}, Rotulo{"VALOR_ICMS_DIFAL", "ICMS DIFAL R$"},
                             Rotulo{"VALOR_RETENCAO", "Retenção R$"}, Rotulo{"VALOR_ICMS", "ICMS R$"},
+                            Rotulo{"VALOR_ICMS_FCP", "FCP R$"},
                             Rotulo{"DESCONTO_ADICAO", "Desconto R$"}})
         d.FieldByName(r.campo)->SetDisplayLabel(r.rotulo);
     for (const char* n : AliquotasItem) campo(n, TFieldType::ftBCD, 4, n);

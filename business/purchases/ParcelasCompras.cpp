@@ -85,40 +85,50 @@ void TDMCompras::definirParcelas() {
         dstParcelamento.FieldByName("RESIDUO_RETENCAO")->SetAsFloat(residuo);
     };
     campo("RESIDUO_RETENCAO", TFieldType::ftFloat, 0, "Resíduo");
+    // The account by code or by number, among the types the instalment's
+    // payment method allows.
     campo("CONTA", TFieldType::ftInteger, 0, "Conta")->OnValidate = [this](db::TField& f) {
+        db::TField& numero = *dstParcelamento.FieldByName("NUMERO_CONTA");
+        db::TField& descricao = *dstParcelamento.FieldByName("DESCRICAO_CONTA");
         if (f.IsNull()) {
-            AtribuirCalculado(*dstParcelamento.FieldByName("NUMERO_CONTA"), rtl::Variant());
-            AtribuirCalculado(*dstParcelamento.FieldByName("DESCRICAO_CONTA"), rtl::Variant());
+            escreverNome(numero, rtl::Variant());
+            escreverNome(descricao, rtl::Variant());
             return;
         }
-        bool achou = false;
-        std::string numero, descricao;
-        ConsultarLinhas(
-            "select CT.NUMERO, iif(BA.NOME is null, CT.DESCRICAO, BA.NOME) from CONTAS CT "
-            "left join BANCOS BA on (BA.NUMBANCO = CT.NUMBANCO) where CT.CODIGO = :C",
-            [&](db::TIBSQL& q) { q.ParamByName("C")->SetAsInteger(f.AsInteger()); },
-            [&](db::TIBSQL& q) {
-                achou = true;
-                numero = q.Fields(0)->AsString();
-                descricao = q.Fields(1)->AsString();
-            },
-            FBancoDados);
-        if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
-        AtribuirCalculado(*dstParcelamento.FieldByName("NUMERO_CONTA"), numero);
-        AtribuirCalculado(*dstParcelamento.FieldByName("DESCRICAO_CONTA"), descricao);
+        int codigo = 0;
+        std::string lido, nome;
+        if (!lerConta(f.AsInteger(), "", TiposContaParcela(), codigo, lido, nome))
+            throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
+        if (!rtl::SameText(numero.AsString(), lido)) escreverNome(numero, lido);
+        escreverNome(descricao, nome);
     };
-    campo("NUMERO_CONTA", TFieldType::ftString, 10, "Número da Conta");
+    campo("NUMERO_CONTA", TFieldType::ftString, 10, "Número da Conta")->OnValidate = [this](db::TField& f) {
+        if (FEscritaInterna > 0) return;
+        db::TField& conta = *dstParcelamento.FieldByName("CONTA");
+        const std::string digitado = aparar(f.AsString());
+        // Emptied: no account.
+        if (digitado.empty()) {
+            if (!conta.IsNull()) conta.Clear();
+            return;
+        }
+        int codigo = 0;
+        std::string lido, nome;
+        if (!lerConta(-1, digitado, TiposContaParcela(), codigo, lido, nome))
+            throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {f.DisplayLabel(), digitado}));
+        conta.SetAsInteger(codigo);   // its rule writes the number and the description
+    };
     campo("DESCRICAO_CONTA", TFieldType::ftString, 120, "Descrição da Conta");
-    auto nomePessoa = [this](const char* nomeCampo) {
-        return [this, nomeCampo](db::TField& f) {
+    // A person's code: among the employees (the responsible) or all people.
+    auto nomePessoa = [this](const char* nomeCampo, const char* sql) {
+        return [this, nomeCampo, sql](db::TField& f) {
             if (f.IsNull()) {
-                AtribuirCalculado(*dstParcelamento.FieldByName(nomeCampo), rtl::Variant());
+                escreverNome(*dstParcelamento.FieldByName(nomeCampo), rtl::Variant());
                 return;
             }
             bool achou = false;
             std::string nome;
             ConsultarLinhas(
-                "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :C",
+                sql,
                 [&](db::TIBSQL& q) { q.ParamByName("C")->SetAsInteger(f.AsInteger()); },
                 [&](db::TIBSQL& q) {
                     achou = true;
@@ -126,12 +136,16 @@ void TDMCompras::definirParcelas() {
                 },
                 FBancoDados);
             if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
-            AtribuirCalculado(*dstParcelamento.FieldByName(nomeCampo), nome);
+            escreverNome(*dstParcelamento.FieldByName(nomeCampo), nome);
         };
     };
-    campo("RESPONSAVEL", TFieldType::ftInteger, 0, "Responsável")->OnValidate = nomePessoa("NOME_RESPONSAVEL");
+    campo("RESPONSAVEL", TFieldType::ftInteger, 0, "Responsável")->OnValidate =
+        nomePessoa("NOME_RESPONSAVEL",
+                   "select PE.NOME_RAZAOSOCIAL from FUNCIONARIOS FU inner join PESSOAS PE on (PE.CODIGO = FU.CODIGO) "
+                   "where FU.CODIGO = :C");
     campo("NOME_RESPONSAVEL", TFieldType::ftString, 120, "Nome do Responsável");
-    campo("CONVENIO", TFieldType::ftInteger, 0, "Convênio")->OnValidate = nomePessoa("NOME_CONVENIO");
+    campo("CONVENIO", TFieldType::ftInteger, 0, "Convênio")->OnValidate =
+        nomePessoa("NOME_CONVENIO", "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :C");
     campo("NOME_CONVENIO", TFieldType::ftString, 120, "Nome do Convênio");
     campo("DESPESA", TFieldType::ftString, 50, "Despesa")->OnChange = [this](db::TField& f) {
         const std::string g = TDMDespesa::GrupoDaDespesa(f.AsString(), FBancoDados);
@@ -148,7 +162,7 @@ void TDMCompras::definirParcelas() {
     };
     cc->OnValidate = [this](db::TField& f) {
         if (f.IsNull()) {
-            AtribuirCalculado(*dstParcelamento.FieldByName("DESCRICAO_CCUSTO"), rtl::Variant());
+            escreverNome(*dstParcelamento.FieldByName("DESCRICAO_CCUSTO"), rtl::Variant());
             return;
         }
         bool achou = false;
@@ -162,7 +176,7 @@ void TDMCompras::definirParcelas() {
             },
             FBancoDados);
         if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
-        AtribuirCalculado(*dstParcelamento.FieldByName("DESCRICAO_CCUSTO"), d);
+        escreverNome(*dstParcelamento.FieldByName("DESCRICAO_CCUSTO"), d);
     };
     campo("DESCRICAO_CCUSTO", TFieldType::ftString, 40, "Descrição do Centro de Custo");
     p.SelectSQL().SetText(
@@ -332,10 +346,10 @@ void TDMCompras::definirLados() {
                 if (!achou)
                     throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {campo.DisplayLabel(), campo.AsString()}));
             }
-            AtribuirCalculado(*dstEntradaFrete.FieldByName(origem ? "NOME_CIDADE_ORIGEM" : "NOME_CIDADE_DESTINO"),
-                              nome.empty() ? rtl::Variant() : rtl::Variant(nome));
-            AtribuirCalculado(*dstEntradaFrete.FieldByName(origem ? "UF_ORIGEM" : "UF_DESTINO"),
-                              uf.empty() ? rtl::Variant() : rtl::Variant(uf));
+            escreverNome(*dstEntradaFrete.FieldByName(origem ? "NOME_CIDADE_ORIGEM" : "NOME_CIDADE_DESTINO"),
+                         nome.empty() ? rtl::Variant() : rtl::Variant(nome));
+            escreverNome(*dstEntradaFrete.FieldByName(origem ? "UF_ORIGEM" : "UF_DESTINO"),
+                         uf.empty() ? rtl::Variant() : rtl::Variant(uf));
         };
     }
     AdicionarCampo(dstEntradaFrete, "NOME_CIDADE_ORIGEM", TFieldType::ftString, 50, "Cidade de origem");

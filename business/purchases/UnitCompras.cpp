@@ -1,11 +1,19 @@
 #include "business/purchases/UnitCompras.h"
 
+#include "business/purchases/CFOPEntrada.h"
+#include "business/purchases/ComprasInterno.h"
 #include "business/purchases/DadosCompras.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DialogosEdicao.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/Interfaces.h"
+#include "framework/InterfacesFinanceiro.h"
 #include "framework/LayoutForm.h"
+#include "framework/ModeloDFFrame.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/StockGlyphs.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -15,6 +23,8 @@
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
+
+using compras::aparar;
 
 namespace {
 
@@ -32,16 +42,22 @@ ui::TButton* botao(ui::TComponent* dono, ui::TWinControl* pai, const char* nome,
     return b;
 }
 
-ui::TDBEdit* campo(ui::TComponent* dono, ui::TWinControl* pai, db::TDataSource* fonte, const char* nome,
-                   const char* rotulo, const char* nomeCampo, int x, int y, int largura) {
-    RotuloCadastro(*dono, pai, std::string("lb") + nome, rotulo, x, y);
-    auto* e = new ui::TDBEdit(dono);
-    e->SetName(std::string("ed") + nome);
-    e->SetParent(pai);
-    e->SetBounds(x, y + 16, largura, 21);
-    e->SetDataSource(fonte);
-    e->SetDataField(nomeCampo);
-    return e;
+// A look-up frame (caption on top) at the place; its caption takes the width.
+TframeEdicaoCampoEstrangeiroLabelTop* quadro(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y,
+                                             int largura) {
+    auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(dono);
+    f->SetName(nome);
+    f->SetParent(pai);
+    f->SetBounds(x, y, largura, f->Height());
+    f->lbCaption->SetWidth(largura - 30);
+    return f;
+}
+
+// A box the user does not type in (the module writes its value).
+void somenteLeitura(ui::TDBEdit* e) {
+    e->SetReadOnly(true);
+    e->SetColor(CorSomenteLeitura);
+    e->TabStop = false;
 }
 
 }  // namespace
@@ -65,6 +81,8 @@ void TFormCompras::montar() {
     auto* sb = SBEdicao;
 
     // ---- Header ----
+    // The document: number, type, dates, model, series, number and the
+    // sender's control.
     ui::TDBEdit* numero = CampoCadastro(*this, sb, "edNumPedido", "Pedido nº", "NUMPEDIDO", 8, 4, 64);
     numero->SetReadOnly(true);
     numero->SetColor(CorSomenteLeitura);
@@ -83,23 +101,27 @@ void TFormCompras::montar() {
         return c;
     };
     RotuloCadastro(*this, sb, "lbTipo", "Tipo de entrada", 80, 4);
-    cbTipo = combo("cbTipo", "TIPO", 80, 20, 170,
+    cbTipo = combo("cbTipo", "TIPO", 80, 20, 180,
                    {{"Pedido de Compra", "PC"}, {"Compra", "CP"}, {"Compra para Consumo", "CM"},
                     {"Retorno de Devolução do Fornecedor", "RD"}, {"Entrada em Consignação", "EC"},
                     {"Compra Mercadoria Consignada", "CC"}, {"Entrada de Transferência", "ET"},
                     {"Retorno de Remessa a Vender", "RR"}, {"Devolução de Venda", "DV"},
                     {"Bonificação ou Brinde", "BB"}, {"Rascunho", "RA"}});
-    RotuloCadastro(*this, sb, "lbTipoNF", "Emissão", 258, 4);
-    cbTipoNF = combo("cbTipoNF", "TIPO_NOTA_FISCAL", 258, 20, 200, {{"Própria", "0"}, {"Fornecedor", "1"}});
-    edDataPedido = CampoCadastro(*this, sb, "edDataPedido", "Data do pedido", "DATAPEDIDO", 466, 4, 90);
-    CampoCadastro(*this, sb, "edDataFatura", "Data de emissão", "DATAFATURA", 564, 4, 90);
-    CampoCadastro(*this, sb, "edDataEntrada", "Data de entrada", "DATAENTRADA", 662, 4, 90);
-    CampoCadastro(*this, sb, "edModelo", "Modelo", "MODELO", 760, 4, 50);
-    CampoCadastro(*this, sb, "edSerie", "Série", "SERIE", 818, 4, 50);
-    CampoCadastro(*this, sb, "edNotaFiscal", "Número", "NOTAFISCAL", 876, 4, 90);
+    edDataPedido = CampoCadastro(*this, sb, "edDataPedido", "Data do pedido", "DATAPEDIDO", 268, 4, 86);
+    CampoCadastro(*this, sb, "edDataFatura", "Data de emissão", "DATAFATURA", 362, 4, 86);
+    CampoCadastro(*this, sb, "edDataEntrada", "Data de entrada", "DATAENTRADA", 456, 4, 86);
+    FrameModeloDF = new TFrameModeloDFLabelTop(this);
+    FrameModeloDF->SetName("FrameModeloDF");
+    FrameModeloDF->SetParent(sb);
+    FrameModeloDF->SetBounds(550, 5, 200, 37);
+    FrameModeloDF->SetDataSource(&DSLocal);
+    FrameModeloDF->SetCampo("MODELO");
+    FrameModeloDF->SetOnAlterar([this](ui::TObject*) { ModeloEscolhido(); });
+    CampoCadastro(*this, sb, "edSerie", "Série", "SERIE", 758, 4, 40);
+    CampoCadastro(*this, sb, "edNotaFiscal", "Número", "NOTAFISCAL", 806, 4, 80);
+    edNumCtrlForn = CampoCadastro(*this, sb, "edNumCtrlForn", "Controle", "NUMCTRLFORN", 894, 4, 72);
 
-    CampoCadastro(*this, sb, "edFornecedor", "Remetente", "FORNECEDOR", 8, 48, 64);
-    CampoCadastro(*this, sb, "edNomeFornecedor", "Nome/Razão Social do remetente", "NOME_FORNECEDOR", 80, 48, 300);
+    FrameRemetente = quadro(this, sb, "FrameRemetente", 8, 48, 372);
     for (auto [nome, rotulo, c, x, w] :
          {std::tuple{"edCPFCNPJ", "CPF/CNPJ", "CPF_CNPJ", 388, 130}, std::tuple{"edCidade", "Cidade", "CIDADE", 526, 160},
           std::tuple{"edUF", "UF", "UF", 694, 36}}) {
@@ -107,66 +129,79 @@ void TFormCompras::montar() {
         e->SetReadOnly(true);
         e->SetColor(CorSomenteLeitura);
     }
-    CampoCadastro(*this, sb, "edTransportador", "Transportador", "TRANSPORTADOR", 738, 48, 64);
-    CampoCadastro(*this, sb, "edNomeTransportador", "Nome do transportador", "NOME_TRANSPORTADOR", 810, 48, 156);
+    FrameTransportador = quadro(this, sb, "FrameTransportador", 738, 48, 228);
 
-    edChaveDFe = CampoCadastro(*this, sb, "edChaveDFe", "Chave do DF-e", "CHAVE_DFE", 8, 92, 380);
-    btnDownloadXML = botao(this, sb, "btnDownloadXML", "Baixar XML", 396, 107, 90);
+    // The emission (an order's situation in its place), the return kind of a
+    // returned sale, and the access key after them up to its buttons.
+    RotuloCadastro(*this, sb, "lbTipoNF", "Emissão", 8, 92);
+    cbTipoNF = combo("cbTipoNF", "TIPO_NOTA_FISCAL", 8, 108, 110, {{"Própria", "0"}, {"Fornecedor", "1"}});
+    RotuloCadastro(*this, sb, "lbSituacaoPedido", "Situação do pedido", 8, 92);
+    cbSituacaoPedido = combo("cbSituacaoPedido", "SITUACAO_PEDIDO", 8, 108, 110,
+                             {{"Pendente", "0"}, {"Confirmado", "1"}, {"Despachado", "4"}, {"Encerrado", "2"},
+                              {"Cancelado", "3"}});
+    RotuloCadastro(*this, sb, "lbTipoDevolucao", "Tipo da devolução", 126, 92);
+    cbTipoDevolucao = combo("cbTipoDevolucao", "TIPO_DEVOLUCAO", 126, 108, 100, {{"Desistência", "0"}, {"Devolução", "1"}});
+    mostrar("cbSituacaoPedido", false);
+    mostrar("cbTipoDevolucao", false);
+    edChaveDFe = CampoCadastro(*this, sb, "edChaveDFe", "Chave do DF-e", "CHAVE_DFE", 126, 92, 468);
+    btnDownloadXML = botao(this, sb, "btnDownloadXML", "Baixar XML", 602, 107, 76);
     btnDownloadXML->SetHint("Fazer download do arquivo XML");
     btnDownloadXML->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
-    btnAbrirXML = botao(this, sb, "btnAbrirXML", "Abrir XML...", 494, 107, 90);
+    btnAbrirXML = botao(this, sb, "btnAbrirXML", "Abrir XML...", 684, 107, 76);
     btnAbrirXML->SetHint("Abrir arquivo XML");
     btnAbrirXML->OnClick = [this](ui::TObject*) { AbrirArquivoXML(); };
-    btnGerarNotaFiscal = botao(this, sb, "btnGerarNotaFiscal", "Gerar Nota Fiscal", 592, 107, 130);
-    btnGerarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
-    btnPesquisarNotaFiscal = botao(this, sb, "btnPesquisarNotaFiscal", "Atribuir Nota Fiscal", 728, 107, 130);
-    btnPesquisarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
-    CampoCadastro(*this, sb, "edDestino", "Destino", "DESTINO", 866, 92, 100);
+    CampoCadastro(*this, sb, "edLocalPagto", "Local de pagamento", "LOCALPAGTO", 768, 92, 198);
 
-    // ---- Values and totals ----
+    // ---- Values, each with whether it goes into the note total ----
     struct Valor {
         const char* nome;
         const char* rotulo;
         const char* campo;
+        const char* marca;
+        const char* rotuloMarca;
+        const char* campoMarca;
     };
     int x = 8;
-    for (const Valor& v : {Valor{"edSubtotal", "Sub-total R$", "SUBTOTAL"}, Valor{"edDesconto", "Desconto R$", "DESCONTO"},
-                           Valor{"edFrete", "Frete R$", "FRETE"}, Valor{"edSeguro", "Seguro R$", "SEGURO"},
-                           Valor{"edDespesas", "Despesas R$", "DESPESAS"}, Valor{"edOutros", "Outros R$", "OUTROS"},
-                           Valor{"edValorICMS", "ICMS-ST R$", "VALOR_ICMS"}, Valor{"edValorIPI", "IPI R$", "VALOR_IPI"},
-                           Valor{"edDesonICMS", "Deson. ICMS R$", "DESON_ICMS"}, Valor{"edRetencao", "Retenção R$", "RETENCAO"}}) {
-        ui::TDBEdit* e = CampoCadastro(*this, sb, v.nome, v.rotulo, v.campo, x, 136, 90);
-        if (std::string(v.campo) == "SUBTOTAL") {
-            e->SetReadOnly(true);
-            e->SetColor(CorSomenteLeitura);
-        } else {
-            PercentualComF4(*e);
-        }
+    for (const Valor& v :
+         {Valor{"edDesconto", "Desconto R$", "DESCONTO", "ckDesconto", "+ Desconto", "AD_DSC_TNOTA"},
+          Valor{"edFrete", "Frete R$", "FRETE", "ckFrete", "+ Frete", "AD_FRT_TNOTA"},
+          Valor{"edSeguro", "Seguro R$", "SEGURO", "ckSeguro", "+ Seguro", "AD_SEG_TNOTA"},
+          Valor{"edDespesas", "Despesas R$", "DESPESAS", "ckDespesas", "+ Despesas", "AD_DSP_TNOTA"},
+          Valor{"edOutros", "Outros R$", "OUTROS", "ckOutros", "+ Outros", "AD_OUT_TNOTA"},
+          Valor{"edValorICMS", "ICMS-ST R$", "VALOR_ICMS", "ckICMS", "+ ICMS-ST", "AD_ICM_TNOTA"},
+          Valor{"edValorIPI", "IPI R$", "VALOR_IPI", "ckIPI", "+ IPI", "AD_IPI_TNOTA"},
+          Valor{"edDesonICMS", "Deson. ICMS R$", "DESON_ICMS", "ckDeson", "+ Deson. ICMS", "AD_DESON_ICMS_TNOTA"},
+          Valor{"edValorICMSDifal", "DIFAL R$", "VALOR_ICMS_DIFAL", nullptr, nullptr, nullptr},
+          Valor{"edRetencao", "Retenção R$", "RETENCAO", nullptr, nullptr, nullptr}}) {
+        ValorComPercentual(*CampoCadastro(*this, sb, v.nome, v.rotulo, v.campo, x, 136, 72));
+        // (the last check box has the room of the values without one)
+        if (v.marca)
+            MarcaCadastro(*this, sb, v.marca, v.rotuloMarca, v.campoMarca, "S", "N", x, 180)
+                ->SetWidth(std::string(v.campoMarca) == "AD_DESON_ICMS_TNOTA" ? 120 : 94);
         x += 96;
     }
-    x = 8;
-    for (const Valor& v : {Valor{"ckFrete", "+ Frete", "AD_FRT_TNOTA"}, Valor{"ckSeguro", "+ Seguro", "AD_SEG_TNOTA"},
-                           Valor{"ckDespesas", "+ Despesas", "AD_DSP_TNOTA"}, Valor{"ckOutros", "+ Outros", "AD_OUT_TNOTA"},
-                           Valor{"ckICMS", "+ ICMS-ST", "AD_ICM_TNOTA"}, Valor{"ckIPI", "+ IPI", "AD_IPI_TNOTA"},
-                           Valor{"ckDesconto", "+ Desconto", "AD_DSC_TNOTA"}, Valor{"ckDeson", "+ Deson. ICMS", "AD_DESON_ICMS_TNOTA"}}) {
-        MarcaCadastro(*this, sb, v.nome, v.rotulo, v.campo, "S", "N", x, 180)->SetWidth(108);
-        x += 112;
-    }
-    for (auto [nome, rotulo, c, px] : {std::tuple{"edTotalNota", "Total nota R$", "TOTALNOTA", 8},
-                                       std::tuple{"edTotalGeral", "Total geral R$", "TOTALGERAL", 104},
-                                       std::tuple{"edTotalQtd", "Quant. total", "TOTAL_QTD", 200}}) {
-        ui::TDBEdit* e = CampoCadastro(*this, sb, nome, rotulo, c, px, 200, 90);
-        e->SetReadOnly(true);
-        e->SetColor(CorSomenteLeitura);
-    }
-    RotuloCadastro(*this, sb, "lbSituacaoPedido", "Situação do pedido", 300, 200);
-    cbSituacaoPedido = combo("cbSituacaoPedido", "SITUACAO_PEDIDO", 300, 216, 120,
-                             {{"Pendente", "0"}, {"Confirmado", "1"}, {"Despachado", "4"}, {"Encerrado", "2"},
-                              {"Cancelado", "3"}});
-    RotuloCadastro(*this, sb, "lbTipoDevolucao", "Tipo da devolução", 428, 200);
-    cbTipoDevolucao = combo("cbTipoDevolucao", "TIPO_DEVOLUCAO", 428, 216, 110, {{"Desistência", "0"}, {"Devolução", "1"}});
-    RotuloCadastro(*this, sb, "lbNaturezaCredito", "Natureza do crédito", 546, 200);
-    cbNaturezaCredito = combo("cbNaturezaCredito", "NATUREZA_BC_CREDITO", 546, 216, 420, {});
+    // The totals, the credit nature, the destination and the own note.
+    for (auto [nome, rotulo, c, px, largura] : {std::tuple{"edSubtotal", "Sub-total R$", "SUBTOTAL", 8, 90},
+                                                std::tuple{"edTotalNota", "Total nota R$", "TOTALNOTA", 104, 90},
+                                                std::tuple{"edTotalGeral", "Total geral R$", "TOTALGERAL", 200, 90},
+                                                std::tuple{"edTotalQtd", "Quant. total", "TOTAL_QTD", 296, 70}})
+        somenteLeitura(CampoCadastro(*this, sb, nome, rotulo, c, px, 200, largura));
+    RotuloCadastro(*this, sb, "lbNaturezaCredito", "Natureza do crédito", 374, 200);
+    cbNaturezaCredito = combo("cbNaturezaCredito", "NATUREZA_BC_CREDITO", 374, 216, 200, {});
+    RotuloCadastro(*this, sb, "lbDestino", "Destino", 582, 200);
+    CBDestino = new ui::TDBComboBox(this);
+    CBDestino->SetName("CBDestino");
+    CBDestino->SetParent(sb);
+    CBDestino->SetBounds(582, 216, 120, 21);
+    CBDestino->SetDataSource(&DSLocal);
+    CBDestino->SetDataField("DESTINO");
+    CBDestino->OnEnter = [this](ui::TObject*) {
+        if (TDMCompras* d = DMCompras()) d->CarregarValoresDistintos(*CBDestino, "COMPRAS", "DESTINO");
+    };
+    btnGerarNotaFiscal = botao(this, sb, "btnGerarNotaFiscal", "Gerar Nota Fiscal", 710, 215, 126);
+    btnGerarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+    btnPesquisarNotaFiscal = botao(this, sb, "btnPesquisarNotaFiscal", "Atribuir Nota Fiscal", 842, 215, 124);
+    btnPesquisarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
 
     // ---- The entry's own operations on the button bar (their windows come later) ----
     {
@@ -242,7 +277,7 @@ void TFormCompras::montar() {
     pnlFrete->SetName("pnlFrete");
     pnlFrete->SetCaption("");
     pnlFrete->SetParent(sb);
-    pnlFrete->SetBounds(8, 244, 958, 92);
+    pnlFrete->SetBounds(8, 244, 958, 82);
     pnlFrete->SetBevelOuter(ui::bvNone);
     pnlFrete->SetVisible(false);
     RotuloCadastro(*this, pnlFrete, "lbNaturezaFrete", "Natureza do frete", 0, 0);
@@ -265,22 +300,35 @@ void TFormCompras::montar() {
     }
     natureza->SetDataSource(&dsEntradaFrete);
     natureza->SetDataField("NATUREZA_FRETE");
-    for (auto [sufixo, rotulo, codigo, nomeCampo, uf, x] :
-         {std::tuple{"Origem", "Cidade de origem", "CIDADE_ORIGEM", "NOME_CIDADE_ORIGEM", "UF_ORIGEM", 0},
-          std::tuple{"Destino", "Cidade de destino", "CIDADE_DESTINO", "NOME_CIDADE_DESTINO", "UF_DESTINO", 480}}) {
+    // The cities by name or state (a typed one searches), or through the search.
+    for (auto [sufixo, rotulo, nomeCampo, uf, x] :
+         {std::tuple{"Origem", "Cidade de origem", "NOME_CIDADE_ORIGEM", "UF_ORIGEM", 0},
+          std::tuple{"Destino", "Cidade de destino", "NOME_CIDADE_DESTINO", "UF_DESTINO", 480}}) {
         const std::string s = sufixo;
-        CampoCadastro(*this, pnlFrete, "edCidade" + s, rotulo, &dsEntradaFrete, codigo, x, 44, 64);
-        RotuloCadastro(*this, pnlFrete, "lbUF" + s, "UF", x + 376, 44);
-        for (auto [nome, campoNome, px, largura] :
-             {std::tuple{"edNomeCidade" + s, nomeCampo, x + 70, 300}, std::tuple{"edUF" + s, uf, x + 376, 36}}) {
-            auto* e = new ui::TDBEdit(this);
-            e->SetName(nome);
-            e->SetParent(pnlFrete);
-            e->SetBounds(px, 60, largura, 21);
-            e->SetDataSource(&dsEntradaFrete);
-            e->SetDataField(campoNome);
-            e->SetReadOnly(true);
-            e->SetColor(CorSomenteLeitura);
+        const bool origem = s == "Origem";
+        auto* botaoCidade = new ui::TSpeedButton(this);
+        botaoCidade->SetName("btnPesquisarCidade" + s);
+        botaoCidade->SetParent(pnlFrete);
+        botaoCidade->SetBounds(x + 346, 59, 23, 22);
+        botaoCidade->Flat = true;
+        botaoCidade->SetHint("Pesquisar (F5)");
+        botaoCidade->ShowHint = true;
+        ui::LoadStockGlyph(botaoCidade->Glyph(), "search");
+        botaoCidade->OnClick = [this, origem](ui::TObject*) {
+            if (TDMCompras* d = DMCompras()) {
+                if (origem) d->PesquisarCidadeOrigem();
+                else d->PesquisarCidadeDestino();
+            }
+        };
+        (origem ? btnPesquisarCidadeOrigem : btnPesquisarCidadeDestino) = botaoCidade;
+        for (auto [nome, rotuloCampo, campoNome, px, largura] :
+             {std::tuple{"edNomeCidade" + s, rotulo, nomeCampo, x, 300}, std::tuple{"edUF" + s, "UF", uf, x + 306, 36}}) {
+            ui::TDBEdit* e = CampoCadastro(*this, pnlFrete, nome, rotuloCampo, &dsEntradaFrete, campoNome, px, 44, largura);
+            e->OnKeyDown = [botaoCidade](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+                if (k != ui::VK_F5) return;
+                k = 0;
+                if (botaoCidade->Enabled()) botaoCidade->Click();
+            };
         }
     }
 
@@ -335,6 +383,10 @@ void TFormCompras::montar() {
             ((n == "NCM" || n == "CEST") && d->CampoDifereDoProduto(n)))
             fundo = ui::clYellow;
     };
+    auto* separador = new ui::TMenuItem(this);
+    separador->SetName("N5");
+    separador->SetCaption("-");
+    MenuGrid->Items().Add(separador);
     auto* removerVinculo = new ui::TMenuItem(this);
     removerVinculo->SetName("Removervinculo1");
     removerVinculo->SetCaption("Remover &vínculo");
@@ -342,6 +394,16 @@ void TFormCompras::montar() {
         if (TDMCompras* d = DMCompras()) d->RemoverVinculo();
     };
     MenuGrid->Items().Add(removerVinculo);
+    // The link of a supplier's code goes only from an item that has one; the
+    // return kind is chosen before the first item.
+    DsDetalhe.OnDataChange = [this, removerVinculo](db::TDataSource&, db::TField*) {
+        TDMCompras* d = DMCompras();
+        const bool item = d && d->EmEdicao() && d->TabelaDetalhe.Active() && !d->TabelaDetalhe.IsEmpty();
+        removerVinculo->SetEnabled(item && !aparar(d->TabelaDetalhe.FieldByName("COD_ITEM")->AsString()).empty() &&
+                                   !aparar(d->TabelaDetalhe.FieldByName("PRODUTO")->AsString()).empty());
+        if (d && d->TabelaPrincipal.Active())
+            cbTipoDevolucao->SetEnabled(d->SemOrigem() && cbTipoDevolucao->Visible() && d->NovaEntradaSemItens());
+    };
     auto* limpar = new ui::TMenuItem(this);
     limpar->SetName("Limpardadosfiscais1");
     limpar->SetCaption("Limpar dados fiscais do item...");
@@ -362,58 +424,140 @@ void TFormCompras::montar() {
         if ((k == ui::VK_F5 || k == ui::VK_F6) && f && TeclaProdutoItem(k, f->FieldName())) k = 0;
     };
 
-    struct Ret {
-        const char* nome;
-        const char* rotulo;
-        const char* campo;
+    // The retentions: FUNRURAL and ISSQN, then the federal ones in their group.
+    pnlRetencao = new ui::TPanel(this);
+    pnlRetencao->SetName("pnlRetencao");
+    pnlRetencao->SetCaption("");
+    pnlRetencao->SetParent(tsRetencoes);
+    pnlRetencao->SetBounds(0, 0, 680, 136);
+    pnlRetencao->SetBevelOuter(ui::bvNone);
+    auto retencao = [this](ui::TWinControl* pai, const char* nome, const char* rotulo, const char* nomeCampo, int x,
+                           int y, int larguraRotulo) {
+        RotuloCadastro(*this, pai, std::string("lb") + nome, rotulo, x, y + 3)->SetWidth(larguraRotulo - 4);
+        auto* e = new ui::TDBEdit(this);
+        e->SetName(std::string("ed") + nome);
+        e->SetParent(pai);
+        e->SetBounds(x + larguraRotulo, y, 90, 21);
+        e->SetDataSource(&dsRetencao);
+        e->SetDataField(nomeCampo);
+        ValorComPercentual(*e);
     };
+    retencao(pnlRetencao, "Funrural", "FUNRURAL R$:", "VALOR_FUNRURAL", 8, 12, 88);
+    retencao(pnlRetencao, "ISSQN", "ISSQN R$:", "VALOR_ISSQN", 8, 40, 88);
+    auto* federais = new ui::TGroupBox(this);
+    federais->SetName("gbRetencoesFederais");
+    federais->SetParent(pnlRetencao);
+    federais->SetCaption("Retenções federais");
+    federais->SetBounds(230, 4, 440, 108);
     int rx = 0;
-    for (const Ret& r : {Ret{"Funrural", "FUNRURAL R$:", "VALOR_FUNRURAL"}, Ret{"ISSQN", "ISSQN R$:", "VALOR_ISSQN"},
-                         Ret{"INSS", "INSS R$:", "VALOR_INSS"}, Ret{"IR", "IR R$:", "VALOR_IR"},
-                         Ret{"CSLL", "CSLL R$:", "VALOR_CSLL"}, Ret{"PIS", "PIS R$:", "VALOR_PIS"},
-                         Ret{"COFINS", "COFINS R$:", "VALOR_COFINS"}, Ret{"Outras", "Outras R$:", "VALOR_OUTRAS"}}) {
-        PercentualComF4(*campo(this, tsRetencoes, &dsRetencao, r.nome, r.rotulo, r.campo, 8 + (rx % 4) * 120,
-                               8 + (rx / 4) * 48, 100));
+    for (auto [nome, rotulo, nomeCampo] :
+         {std::tuple{"INSS", "INSS R$:", "VALOR_INSS"}, std::tuple{"IR", "IR R$:", "VALOR_IR"},
+          std::tuple{"CSLL", "CSLL R$:", "VALOR_CSLL"}, std::tuple{"PIS", "PIS R$:", "VALOR_PIS"},
+          std::tuple{"COFINS", "COFINS R$:", "VALOR_COFINS"}, std::tuple{"Outras", "Outras R$:", "VALOR_OUTRAS"}}) {
+        retencao(federais, nome, rotulo, nomeCampo, 12 + (rx % 2) * 214, 6 + (rx / 2) * 28, 72);
         ++rx;
     }
 
-    grdParcelamento = new ui::TDBGrid(this);
-    grdParcelamento->SetName("grdParcelamento");
-    grdParcelamento->SetParent(tsParcelamento);
-    grdParcelamento->SetBounds(8, 40, 860, 170);
-    grdParcelamento->SetDataSource(&dsParcelamento);
-    grdParcelamento->SetOptions(grdParcelamento->Options() | ui::dgEditing);
-    for (const char* c : {"PARCELA", "FORMA_PAGAMENTO", "DESCRICAO_FP", "NUMERO_DOC", "DATAVENCTO", "VALOR",
-                          "VALOR_RETENCAO", "VALOR_LIQUIDO", "CONVENIO", "NOME_CONVENIO", "CONTA", "DESPESA", "GRUPO"})
-        grdParcelamento->Columns().Add()->SetFieldName(c);
-    btnIncluirParcela = botao(this, tsParcelamento, "btnIncluirParcela", "Incluir parcela", 8, 8, 110);
+    // ---- Instalments: the group "Parcela" on the current one, the grid of all ----
+    gbParcela = new ui::TGroupBox(this);
+    gbParcela->SetName("gbParcela");
+    gbParcela->SetParent(tsParcelamento);
+    gbParcela->SetCaption("Parcela");
+    gbParcela->SetBounds(4, 2, 560, 216);
+    RotuloCadastro(*this, gbParcela, "lbTipoParcela", "Tipo", 8, 16);
+    cbTipoParcela = new ui::TDBValueComboBox(this);
+    cbTipoParcela->SetName("cbTipoParcela");
+    cbTipoParcela->SetParent(gbParcela);
+    cbTipoParcela->SetBounds(8, 32, 84, 21);
+    for (auto [texto, valor] : {std::pair{"À Vista", "0"}, std::pair{"A Prazo", "1"}}) {
+        cbTipoParcela->Items().Add(texto);
+        cbTipoParcela->Values().Add(valor);
+    }
+    cbTipoParcela->SetDataSource(&dsParcelamento);
+    cbTipoParcela->SetDataField("TIPO");
+    cbTipoParcela->SetReadOnly(true);
+    cbTipoParcela->SetColor(CorSomenteLeitura);
+    cbTipoParcela->TabStop = false;
+    somenteLeitura(CampoCadastro(*this, gbParcela, "edParcela", "Parcela", &dsParcelamento, "PARCELA", 98, 16, 44));
+    CampoCadastro(*this, gbParcela, "edDataVencto", "Vencimento", &dsParcelamento, "DATAVENCTO", 148, 16, 86);
+    lbDataVencto = Find<ui::TLabel>("lbDataVencto");
+    CampoCadastro(*this, gbParcela, "edValorParcela", "Valor R$", &dsParcelamento, "VALOR", 240, 16, 90);
+    CampoCadastro(*this, gbParcela, "edNumeroDoc", "Nº Documento", &dsParcelamento, "NUMERO_DOC", 336, 16, 216);
+    FrameFormaPagto = quadro(this, gbParcela, "FrameFormaPagto", 8, 58, 270);
+    FrameCCusto = quadro(this, gbParcela, "FrameCCusto", 284, 58, 268);
+    cbDespesa = new ui::TDBComboBox(this);
+    cbDespesa->SetName("cbDespesa");
+    cbGrupo = new ui::TDBComboBox(this);
+    cbGrupo->SetName("cbGrupo");
+    FDespesaGrupo =
+        MontarCaixasDespesaGrupo(this, gbParcela, cbDespesa, cbGrupo, "pnDespesaGrupo", "Despesa", 8, 100, 544, "DespesaRW");
+    for (auto [caixa, campoCaixa] : {std::pair{cbDespesa, "DESPESA"}, std::pair{cbGrupo, "GRUPO"}}) {
+        caixa->SetDataSource(&dsParcelamento);
+        caixa->SetDataField(campoCaixa);
+        caixa->OnKeyDown = [this, caixa](ui::TObject*, ui::TKey& k, ui::TShiftState) { TeclaDespesaGrupo(*caixa, k); };
+        // Typed text: dropping the list down starts editing the instalment.
+        caixa->OnDropDown = [this, caixa](ui::TObject*) {
+            TDMCompras* d = DMCompras();
+            if (d && caixa->Style() == ui::csDropDown && !db::InEditModes(d->dstParcelamento.State())) d->EditarParcelas();
+        };
+    }
+    // The account and the responsible for a payment made at once, the
+    // creditor for one on term (in the same place).
+    FrameConta = quadro(this, gbParcela, "FrameConta", 8, 142, 270);
+    FrameResponsavel = quadro(this, gbParcela, "FrameResponsavel", 284, 142, 268);
+    FrameConvenio = quadro(this, gbParcela, "FrameConvenio", 8, 142, 544);
+    btnIncluirParcela = botao(this, tsParcelamento, "btnIncluirParcela", "Incluir parcela", 570, 4, 104);
     btnIncluirParcela->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) d->NovaParcela();
+        FrameFormaPagto->SetFocus();
     };
-    btnRemoverParcela = botao(this, tsParcelamento, "btnRemoverParcela", "Remover parcela", 124, 8, 110);
+    btnRemoverParcela = botao(this, tsParcelamento, "btnRemoverParcela", "Remover parcela", 678, 4, 104);
     btnRemoverParcela->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) d->ExcluirParcela();
     };
-    btnConfirmarParcela = botao(this, tsParcelamento, "btnConfirmarParcela", "Confirmar", 240, 8, 90);
+    btnConfirmarParcela = botao(this, tsParcelamento, "btnConfirmarParcela", "Confirmar", 570, 33, 104);
     btnConfirmarParcela->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) {
             d->PostarParcela();
             d->NovaParcela();
         }
+        FrameFormaPagto->SetFocus();
     };
-    btnCancelarParcela = botao(this, tsParcelamento, "btnCancelarParcela", "Cancelar alterações", 336, 8, 140);
+    btnCancelarParcela = botao(this, tsParcelamento, "btnCancelarParcela", "Cancelar alterações", 678, 33, 130);
     btnCancelarParcela->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) {
             d->CancelarParcela();
             if (d->dstParcelamento.Active() && d->dstParcelamento.IsEmpty()) d->NovaParcela();
         }
+        FrameFormaPagto->SetFocus();
     };
-    btnParcelar = botao(this, tsParcelamento, "btnParcelar", "Parcelar", 482, 8, 90);
+    btnParcelar = botao(this, tsParcelamento, "btnParcelar", "Parcelar", 786, 4, 100);
     btnParcelar->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) d->Parcelar();
     };
+    grdParcelamento = new ui::TDBGrid(this);
+    grdParcelamento->SetName("grdParcelamento");
+    grdParcelamento->SetParent(tsParcelamento);
+    grdParcelamento->SetBounds(570, 64, 422, 152);
+    grdParcelamento->SetDataSource(&dsParcelamento);
+    grdParcelamento->SetOptions((grdParcelamento->Options() & ~ui::dgEditing) | ui::dgRowSelect);
+    grdParcelamento->SetReadOnly(true);
+    for (const char* c : {"PARCELA", "DESCRICAO_FP", "NUMERO_DOC", "DATAVENCTO", "VALOR", "VALOR_RETENCAO", "VALOR_LIQUIDO"})
+        grdParcelamento->Columns().Add()->SetFieldName(c);
+    navParcelamento = new ui::TDBNavigator(this);
+    navParcelamento->SetName("navParcelamento");
+    navParcelamento->SetParent(tsParcelamento);
+    navParcelamento->SetBounds(816, 34, 120, 24);
+    navParcelamento->SetVisibleButtons((1u << ui::nbFirst) | (1u << ui::nbPrior) | (1u << ui::nbNext) | (1u << ui::nbLast));
+    navParcelamento->SetDataSource(&dsParcelamento);
+    dsParcelamento.OnDataChange = [this](db::TDataSource&, db::TField* campo) { dsParcelamentoDataChange(campo); };
     dsParcelamento.OnStateChange = [this](db::TDataSource&) { parcelaAlterada(); };
     tsItensParcelamento->SetActivePage(tsItens);
+    // The header's labels end with its boxes, so that it scrolls only when
+    // the window is narrower than they are.
+    for (int i = 0; i < sb->ControlCount(); ++i)
+        if (auto* l = dynamic_cast<ui::TLabel*>(sb->Controls(i)); l && l->Left() + l->Width() > 966)
+            l->SetWidth(966 - l->Left());
 }
 
 void TFormCompras::FormCreate(ui::TObject* Sender) {
@@ -435,25 +579,164 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
         if (ui::TColumn* c = ColunaItem("REFERENCIA")) c->SetVisible(modo == 'R');
         if (ui::TColumn* c = ColunaItem("CODIGO_BARRAS")) c->SetVisible(modo == 'B');
     }
+    // The ICMS situation offered by origin and code, with its description.
+    if (ui::TColumn* c = ColunaItem("CST_ICMS")) {
+        c->PickList.Clear();
+        c->PickList.AddStrings(*ListaCSTICMS());
+    }
+    // The look-ups: caption, data source, key and name, the search (F5) and
+    // the register F6 opens.
+    auto pesquisa = [this](void (TFormCompras::*p)(ui::TObject*)) {
+        return [this, p](ui::TObject* s) { (this->*p)(s); };
+    };
+    const TFormRelacionado pessoas = ClasseFormDoMenu("Pessoas1");
+    FrameRemetente->Inicializar("Remetente", &DSLocal, "FORNECEDOR", "NOME_FORNECEDOR",
+                                pesquisa(&TFormCompras::PesquisarFornecedores), pessoas);
+    FrameTransportador->Inicializar("Transportador", &DSLocal, "TRANSPORTADOR", "NOME_TRANSPORTADOR",
+                                    pesquisa(&TFormCompras::PesquisarTransportadores));
+    FrameFormaPagto->Inicializar("Forma de pagto.", &dsParcelamento, "FORMA_PAGAMENTO", "DESCRICAO_FP",
+                                 pesquisa(&TFormCompras::PesquisarFormaPagamento), ClasseFormFormaPagamento());
+    // The account is typed by its number (its code stays in the row).
+    FrameConta->Inicializar("Conta", &dsParcelamento, "NUMERO_CONTA", "DESCRICAO_CONTA",
+                            pesquisa(&TFormCompras::PesquisarConta), ClasseFormDoMenu("ContasBancrias1"));
+    FrameResponsavel->Inicializar("Responsável", &dsParcelamento, "RESPONSAVEL", "NOME_RESPONSAVEL",
+                                  pesquisa(&TFormCompras::PesquisarResponsavel), pessoas);
+    FrameConvenio->Inicializar("Destinatário", &dsParcelamento, "CONVENIO", "NOME_CONVENIO",
+                               pesquisa(&TFormCompras::PesquisarConvenio), pessoas);
+    FrameCCusto->Inicializar("Centro de Custo", &dsParcelamento, "CENTRO_CUSTO", "DESCRICAO_CCUSTO",
+                             pesquisa(&TFormCompras::PesquisarCCusto), ClasseFormDoMenu("CentrosdeCusto1"));
+    for (TframeEdicaoCampoEstrangeiroLabelTop* f : {FrameFormaPagto, FrameConta}) {
+        f->edNome->SetReadOnly(true);
+        f->edNome->SetColor(ui::clBtnFace);
+        f->edNome->TabStop = false;
+    }
+    FrameConta->edCodigo->SetWidth(80);
+    FrameConta->edNome->SetBounds(84, FrameConta->edNome->Top(), FrameConta->edNome->Width() - 28,
+                                  FrameConta->edNome->Height());
+    FrameResponsavel->SetEnabled(Usuario.Master != 0);
+    FDespesaGrupo.LerProporcao("FormCompras");
     AjustarColunas();
 }
 
-void TFormCompras::PercentualComF4(ui::TDBEdit& Edit) {
+void TFormCompras::FormActivate(ui::TObject* Sender) {
+    TFormMCadastro1xN::FormActivate(Sender);
+    TDMCompras* dm = DMCompras();
+    if (!dm) return;
+    // Every expense and group; typed text only when the company allows it.
+    const ui::TComboBoxStyle estilo =
+        dm->Parametros().GetPermitirEdicaoDespesaGrupo() ? ui::csDropDown : ui::csDropDownList;
+    cbDespesa->SetStyle(estilo);
+    cbGrupo->SetStyle(estilo);
+    AtualizarListasDespesaGrupo(*cbDespesa, *cbGrupo, nullptr, dm->FBancoDados);
+    FrameResponsavel->SetEnabled(Usuario.Master != 0);
+}
+
+void TFormCompras::FormClose(ui::TObject* Sender, ui::TCloseAction& Action) {
+    FDespesaGrupo.GravarProporcao("FormCompras");
+    TFormMCadastro1xN::FormClose(Sender, Action);
+}
+
+void TFormCompras::PesquisarFornecedores(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarFornecedor();
+}
+void TFormCompras::PesquisarTransportadores(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarTransportador();
+}
+void TFormCompras::PesquisarFormaPagamento(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarFormaPagamento();
+}
+void TFormCompras::PesquisarConta(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarConta();
+}
+void TFormCompras::PesquisarResponsavel(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarResponsavel();
+}
+void TFormCompras::PesquisarConvenio(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarConvenio();
+}
+void TFormCompras::PesquisarCCusto(ui::TObject*) {
+    if (TDMCompras* d = DMCompras()) d->PesquisarCentroCusto();
+}
+
+void TFormCompras::dsParcelamentoDataChange(db::TField* Field) {
+    TDMCompras* dm = DMCompras();
+    if (!dm || !dm->dstParcelamento.Active()) return;
+    db::TDataSet& p = dm->dstParcelamento;
+    const std::string nome = Field ? Field->FieldName() : std::string();
+    // Paid at once: from an account, by a responsible; on term: to a creditor.
+    if (!Field || nome == "TIPO") {
+        const bool aVista = p.FieldByName("TIPO")->AsInteger() == 0;
+        FrameConta->SetVisible(aVista);
+        FrameResponsavel->SetVisible(aVista);
+        FrameConvenio->SetVisible(!aVista);
+        lbDataVencto->SetCaption(aVista ? "Data pagto." : "Vencimento");
+    }
+    // The creditor is chosen only for an agreement's method (else it is the sender).
+    if (!Field || nome == "TIPO_CONVENIO") {
+        const bool convenio = p.FieldByName("TIPO_CONVENIO")->AsInteger() != 0;
+        for (ui::TControl* c : {static_cast<ui::TControl*>(FrameConvenio->lbCaption),
+                                static_cast<ui::TControl*>(FrameConvenio->edCodigo),
+                                static_cast<ui::TControl*>(FrameConvenio->edNome),
+                                static_cast<ui::TControl*>(FrameConvenio->btnPesquisar)})
+            c->SetEnabled(convenio);
+    }
+    if (!Field || nome == "CENTRO_CUSTO" || nome == "GRUPO")
+        AtualizarListasDespesaGrupo(*cbDespesa, *cbGrupo, Field, dm->FBancoDados);
+}
+
+void TFormCompras::TeclaDespesaGrupo(ui::TComboBox& Caixa, ui::TKey& Key) {
+    if (Key != ui::VK_F6) return;
+    Key = 0;
+    const bool despesa = &Caixa == cbDespesa;
+    const TFormRelacionado cadastro = ClasseFormDoMenu(despesa ? "Despesas1" : "GruposdeDespesas1");
+    if (!cadastro) return;
+    AbrirFormCadastro(cadastro.Classe, nullptr, true, false, true);
+    if (TDMCompras* d = DMCompras())
+        d->CarregarValoresDistintos(Caixa, despesa ? "DESPESA" : "GRUPO", despesa ? "DESPESA" : "GRUPO");
+}
+
+void TFormCompras::ValorComPercentual(ui::TDBEdit& Edit) {
+    auto* b = new ui::TSpeedButton(this);
+    b->SetName("btPercentual" + Edit.Name().substr(2));
+    b->SetParent(Edit.Parent());
+    b->SetBounds(Edit.Left() + Edit.Width() + 1, Edit.Top(), 21, Edit.Height());
+    b->SetCaption("%");
+    b->SetHint("Calcular percentual (F4)");
+    b->ShowHint = true;
+    b->OnClick = [this, &Edit](ui::TObject*) { CalcularPercentualSubtotal(Edit); };
     Edit.OnKeyDown = [this, &Edit](ui::TObject*, ui::TKey& Key, ui::TShiftState) {
         if (Key != ui::VK_F4) return;
         Key = 0;
-        TDMCompras* dm = DMCompras();
-        db::TDataSet* d = Edit.DataSource() ? Edit.DataSource()->DataSet() : nullptr;
-        if (!dm || !dm->EmEdicao() || !d || !d->Active() || Edit.DataField().empty()) return;
-        double percentual = 0;
-        if (!CalcularPercentual(percentual)) return;
-        const rtl::Currency valor = dm->PercentualSubtotal(percentual);
-        if (!db::InEditModes(d->State())) {
-            if (d->IsEmpty()) d->Append();
-            else d->Edit();
-        }
-        d->FieldByName(Edit.DataField())->SetAsCurrency(valor);
+        CalcularPercentualSubtotal(Edit);
     };
+}
+
+void TFormCompras::CalcularPercentualSubtotal(ui::TDBEdit& Edit) {
+    TDMCompras* dm = DMCompras();
+    db::TDataSet* d = Edit.DataSource() ? Edit.DataSource()->DataSet() : nullptr;
+    if (!dm || !dm->EmEdicao() || !d || !d->Active() || Edit.DataField().empty()) return;
+    double percentual = 0;
+    if (!CalcularPercentual(percentual)) return;
+    const rtl::Currency valor = dm->PercentualSubtotal(percentual);
+    if (!db::InEditModes(d->State())) {
+        if (d->IsEmpty()) d->Append();
+        else d->Edit();
+    }
+    d->FieldByName(Edit.DataField())->SetAsCurrency(valor);
+}
+
+void TFormCompras::ModeloEscolhido() {
+    TDMCompras* dm = DMCompras();
+    if (!dm || !dm->TabelaPrincipal.Active()) return;
+    db::TField* modelo = dm->TabelaPrincipal.FieldByName("MODELO");
+    // Browsing: the choice is not taken, the list shows the entry's model again.
+    if (!dm->EmEdicao()) {
+        FrameModeloDF->SetModelo(aparar(modelo->AsString()));
+        return;
+    }
+    // Into the entry at once: the layout follows the field.
+    const std::string escolhido = FrameModeloDF->GetModelo();
+    if (aparar(modelo->AsString()) != escolhido) modelo->SetAsString(escolhido);
 }
 
 ui::TColumn* TFormCompras::ColunaItem(const std::string& Campo) const {
@@ -463,7 +746,8 @@ ui::TColumn* TFormCompras::ColunaItem(const std::string& Campo) const {
 }
 
 void TFormCompras::mostrar(const char* Nome, bool Visivel) {
-    for (const std::string& n : {std::string(Nome), "lb" + std::string(Nome).substr(2)})
+    const std::string resto = std::string(Nome).substr(2);
+    for (const std::string& n : {std::string(Nome), "lb" + resto, "btPercentual" + resto})
         if (auto* c = Find<ui::TControl>(n)) c->SetVisible(Visivel);
 }
 
@@ -479,10 +763,11 @@ void TFormCompras::AtualizarLayout(db::TField* Campo) {
     // By the entry type and the model: an order has no document but a situation.
     if (!Campo || nome == "TIPO" || nome == "MODELO") {
         const bool pedido = tipo == "PC";
-        for (const char* c : {"edNotaFiscal", "edModelo", "edSerie", "edDataFatura", "edChaveDFe", "cbTipoNF"})
-            mostrar(c, !pedido);
-        for (ui::TControl* c : {static_cast<ui::TControl*>(btnGerarNotaFiscal), static_cast<ui::TControl*>(btnAbrirXML),
-                                static_cast<ui::TControl*>(btnDownloadXML)})
+        for (const char* c : {"edNotaFiscal", "edSerie", "edDataFatura", "edChaveDFe", "cbTipoNF"}) mostrar(c, !pedido);
+        for (ui::TControl* c :
+             {static_cast<ui::TControl*>(FrameModeloDF), static_cast<ui::TControl*>(btnGerarNotaFiscal),
+              static_cast<ui::TControl*>(btnPesquisarNotaFiscal), static_cast<ui::TControl*>(btnAbrirXML),
+              static_cast<ui::TControl*>(btnDownloadXML)})
             c->SetVisible(!pedido);
         mostrar("cbSituacaoPedido", pedido);
         if (auto* l = Find<ui::TLabel>("lbDataEntrada")) l->SetCaption(pedido ? "Previsão" : "Data de entrada");
@@ -492,12 +777,17 @@ void TFormCompras::AtualizarLayout(db::TField* Campo) {
         for (const char* m : {"07", "08", "8B", "09", "10", "11", "26", "27", "57", "63", "67"})
             transporte = transporte || modelo == m;
         pnlFrete->SetVisible(transporte);
-        mostrar("edTransportador", !transporte);
-        mostrar("edNomeTransportador", !transporte);
+        FrameTransportador->SetVisible(!transporte);
         const bool devolucao = tipo == "DV";
         mostrar("cbTipoDevolucao", devolucao);
         coluna("PEDIDO_NUMERO", devolucao);
         coluna("PEDIDO_ITEM", devolucao);
+        // The access key from after the return kind (or the emission) up to
+        // its download button.
+        ui::TControl* antes = devolucao ? static_cast<ui::TControl*>(cbTipoDevolucao) : cbTipoNF;
+        const int esquerda = antes->Left() + antes->Width() + 8;
+        edChaveDFe->SetBounds(esquerda, edChaveDFe->Top(), btnDownloadXML->Left() - 8 - esquerda, edChaveDFe->Height());
+        if (auto* l = Find<ui::TLabel>("lbChaveDFe")) l->SetLeft(esquerda);
     }
     // By the emission: the supplier's note carries the document and its taxes.
     if (!Campo || nome == "TIPO_NOTA_FISCAL" || nome == "SITUACAO_PEDIDO" || nome == "TIPO_DEVOLUCAO") {
@@ -515,7 +805,7 @@ void TFormCompras::AtualizarLayout(db::TField* Campo) {
             }
         if (auto* e = Find<ui::TDBEdit>("edNotaFiscal"))
             e->SetDataField(fornecedor ? "NOTAFISCAL" : "NOTAFISCAL_ENTRADA");
-        if (auto* e = Find<ui::TDBEdit>("edModelo")) e->SetEnabled(fornecedor);
+        FrameModeloDF->SetEnabled(fornecedor);
         for (const char* c : {"edValorICMS", "edValorIPI", "ckICMS", "ckIPI"}) mostrar(c, fornecedor);
     }
     // The import declaration's columns, for an import only.
@@ -556,6 +846,8 @@ void TFormCompras::AtualizaBotoes() {
         for (ui::TButton* b : {btnAbrirXML, btnDownloadXML, btnGerarNotaFiscal, btnPesquisarNotaFiscal, btnRepasse,
                                btnAbrirImportacao})
             b->SetEnabled(false);
+        btnPesquisarCidadeOrigem->SetEnabled(false);
+        btnPesquisarCidadeDestino->SetEnabled(false);
         parcelaAlterada();
         return;
     }
@@ -570,10 +862,23 @@ void TFormCompras::AtualizaBotoes() {
     btnRepasse->SetEnabled(!dm->EmEdicao() && !vazio);
     btnManifestarNFe->SetEnabled(!dm->EmEdicao());
     btnAbrirImportacao->SetEnabled(dm->EmEdicao());
+    btnPesquisarCidadeOrigem->SetEnabled(dm->EmEdicao());
+    btnPesquisarCidadeDestino->SetEnabled(dm->EmEdicao());
     const std::string tipo = vazio ? std::string() : dm->TabelaPrincipal.FieldByName("TIPO")->AsString();
     if (auto* m = Find<ui::TMenuItem>("PedidodeCompra1")) m->SetEnabled(tipo == "PC");
     if (auto* m = Find<ui::TMenuItem>("Listagem1")) m->SetEnabled(!vazio && tipo != "PC");
     parcelaAlterada();
+}
+
+void TFormCompras::DSLocalStateChange(db::TDataSource& Sender) {
+    TFormMCadastro1xN::DSLocalStateChange(Sender);
+    TDMCompras* dm = DMCompras();
+    const bool editando = dm && dm->EmEdicao();
+    // The side rows are typed into only while the entry is edited.
+    for (db::TDataSource* d : {&dsParcelamento, &dsRetencao, &dsEntradaFrete, &dsImportacao}) d->AutoEdit = editando;
+    FrameRemetente->SetEnabled(editando && dm->TabelaPrincipal.Active() && dm->SemOrigem());
+    FrameTransportador->SetEnabled(editando);
+    GrdDetalhe->Repaint();
 }
 
 void TFormCompras::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
@@ -581,6 +886,15 @@ void TFormCompras::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field)
     TDMCompras* dm = DMCompras();
     if (!dm || !dm->TabelaPrincipal.Active()) return;
     AtualizarLayout(Field);
+    // An entry another module made keeps what that module gave it.
+    if (!Field) {
+        const bool semOrigem = dm->SemOrigem();
+        cbTipo->SetEnabled(semOrigem);
+        cbSituacaoPedido->SetEnabled(semOrigem);
+        edNumCtrlForn->SetEnabled(semOrigem);
+        FrameRemetente->SetEnabled(semOrigem && dm->EmEdicao());
+        cbTipoDevolucao->SetEnabled(semOrigem && cbTipoDevolucao->Visible() && dm->NovaEntradaSemItens());
+    }
     if (!Field || Field->FieldName() == "TIPO" || Field->FieldName() == "TIPO_NOTA_FISCAL") AtualizaBotoes();
 }
 

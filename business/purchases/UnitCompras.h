@@ -4,22 +4,30 @@
 #include <string>
 
 #include "framework/UnitMCadastro1xN.h"
+#include "registers/CaixasDespesaGrupo.h"
 
 namespace ui {
 class TButton;
 class TColumn;
+class TComboBox;
+class TDBComboBox;
+class TDBNavigator;
 class TDBValueComboBox;
 class TDBEdit;
 class TDBGrid;
+class TGroupBox;
 class TLabel;
 class TPageControl;
 class TPanel;
+class TSpeedButton;
 class TTabSheet;
 }  // namespace ui
 
 namespace quarv {
 
 class TDMCompras;
+class TFrameModeloDFLabelTop;
+class TframeEdicaoCampoEstrangeiroLabelTop;
 
 class TFormCompras : public TFormMCadastro1xN {
 public:
@@ -37,6 +45,10 @@ public:
     ui::TDBValueComboBox* cbTipoDevolucao = nullptr;
     ui::TDBValueComboBox* cbNaturezaCredito = nullptr;
     ui::TDBEdit* edDataPedido = nullptr;
+    // The document model (stored as its two-digit code).
+    TFrameModeloDFLabelTop* FrameModeloDF = nullptr;
+    // The sender's control number.
+    ui::TDBEdit* edNumCtrlForn = nullptr;
     ui::TDBEdit* edChaveDFe = nullptr;
     ui::TButton* btnAbrirXML = nullptr;
     ui::TButton* btnDownloadXML = nullptr;
@@ -45,6 +57,8 @@ public:
     ui::TTabSheet* tsItens = nullptr;
     ui::TTabSheet* tsRetencoes = nullptr;
     ui::TTabSheet* tsParcelamento = nullptr;
+    // FUNRURAL, ISSQN and the federal retentions.
+    ui::TPanel* pnlRetencao = nullptr;
     ui::TDBGrid* grdParcelamento = nullptr;
     ui::TButton* btnConfirmarParcela = nullptr;
     ui::TButton* btnCancelarParcela = nullptr;
@@ -52,13 +66,54 @@ public:
     ui::TButton* btnRemoverParcela = nullptr;
     ui::TButton* btnParcelar = nullptr;
     ui::TLabel* lbDataEntrada = nullptr;
+    // The look-ups: F5 searches through the entry module, F6 opens the key's
+    // register (none for the carrier). The sender and the carrier.
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameRemetente = nullptr;       // "Remetente"
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameTransportador = nullptr;   // "Transportador"
+    // Free text: the entry's distinct destinations are listed on entering it.
+    ui::TDBComboBox* CBDestino = nullptr;
+    // The freight's city searches (also F5 in a city's name or state).
+    ui::TSpeedButton* btnPesquisarCidadeOrigem = nullptr;
+    ui::TSpeedButton* btnPesquisarCidadeDestino = nullptr;
+    // The instalment panel: the group "Parcela" on the current instalment.
+    ui::TGroupBox* gbParcela = nullptr;
+    ui::TDBValueComboBox* cbTipoParcela = nullptr;   // read-only
+    ui::TLabel* lbDataVencto = nullptr;              // "Vencimento" / "Data pagto."
+    ui::TDBComboBox* cbDespesa = nullptr;
+    ui::TDBComboBox* cbGrupo = nullptr;
+    TCaixasDespesaGrupo FDespesaGrupo;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameFormaPagto = nullptr;    // "Forma de pagto."
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameConta = nullptr;         // "Conta": number and bank
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameResponsavel = nullptr;   // "Responsável" (master only)
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameConvenio = nullptr;      // "Destinatário"
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameCCusto = nullptr;        // "Centro de Custo"
+    ui::TDBNavigator* navParcelamento = nullptr;
 
     TDMCompras* DMCompras() const;
     TDMCadastro* CriarDM() override;
     void AoEntrarEdicao() override;
     void FormCreate(ui::TObject* Sender) override;
+    void FormActivate(ui::TObject* Sender) override;
+    void FormClose(ui::TObject* Sender, ui::TCloseAction& Action) override;
     void AtualizaBotoes() override;
+    void DSLocalStateChange(db::TDataSource& Sender) override;
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+
+    // The search callbacks of the look-up frames (the entry module's searches).
+    void PesquisarFornecedores(ui::TObject* Sender);
+    void PesquisarTransportadores(ui::TObject* Sender);
+    void PesquisarFormaPagamento(ui::TObject* Sender);
+    void PesquisarConta(ui::TObject* Sender);
+    void PesquisarResponsavel(ui::TObject* Sender);
+    void PesquisarConvenio(ui::TObject* Sender);
+    void PesquisarCCusto(ui::TObject* Sender);
+    // The instalment panel after a change of the current instalment (Field
+    // null: another row): the frames of its type, the due date's label, the
+    // creditor by the agreement kind, the expense and group lists.
+    void dsParcelamentoDataChange(db::TField* Field);
+    // F6 in the expense or group box: its register (modal, when the menu
+    // offers it), then the box lists what is stored.
+    void TeclaDespesaGrupo(ui::TComboBox& Caixa, ui::TKey& Key);
 
     // The grids' columns as wide as their titles and texts.
     void AjustarColunas();
@@ -66,9 +121,12 @@ public:
     // the entry is an import (all of it without a field, on a record change).
     void AtualizarLayout(db::TField* Campo);
     ui::TColumn* ColunaItem(const std::string& Campo) const;
-    // F4 in a header or retention value: "Calcular percentual", the value
-    // becoming that share of the sub-total.
-    void PercentualComF4(ui::TDBEdit& Edit);
+    // The user chose a model: it goes into the entry, whose layout follows it.
+    void ModeloEscolhido();
+    // The button beside a header or retention value (and F4 in it):
+    // "Calcular percentual", the value becoming that share of the sub-total.
+    void ValorComPercentual(ui::TDBEdit& Edit);
+    void CalcularPercentualSubtotal(ui::TDBEdit& Edit);
     // F4 on an item column: the unit conversion (unit, quantity) or a value as
     // a percentage of the item's total; true when the key was taken.
     bool TeclaF4Item(const std::string& Campo);

@@ -12,9 +12,13 @@
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/ServicosCompras.h"
 #include "common/MenuPrincipal.h"
+#include "common/UnitDados.h"
 #include "framework/InterfacesCompras.h"
 #include "framework/DialogosEdicao.h"
+#include "framework/ModeloDFFrame.h"
 #include "framework/UnitPesquisar.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Spin.h"
@@ -29,7 +33,19 @@ using quarv::teste::Executar;
 
 namespace {
 
-class FormCompras : public teste::TesteProdutos {};
+// The window's lists of the main database (the document models) read the
+// test database.
+class FormCompras : public teste::TesteProdutos {
+protected:
+    void SetUp() override {
+        teste::TesteProdutos::SetUp();
+        RegistrarBancoPrincipal([b = bd] { return b; });
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        teste::TesteProdutos::TearDown();
+    }
+};
 
 TEST_F(FormCompras, TheXmlButtonsFollowTheEditAndTheEmissionType) {
     auto* dm = ui::New<TDMCompras>(nullptr);
@@ -115,6 +131,19 @@ TEST_F(FormCompras, CombosShowCaptionsAndStoreCodesAndF4OnTheQuantityConverts) {
     });
     ui::SendKeyDown(f->Find<ui::TDBEdit>("edFrete"), ui::VK_F4);
     EXPECT_EQ(rtl::CurrToDebugStr(t.FieldByName("FRETE")->AsCurrency()), "0.3000") << "5 % of 6.00";
+    // The button beside a retention: the same over the entry's retention row.
+    dialogs->ExpectModal("FormCalcula", [](ui::TCustomForm& c) {
+        static_cast<TFormCalcula&>(c).edPercentual->SetText("10");
+        static_cast<TFormCalcula&>(c).btnOk->Click();
+    });
+    f->Find<ui::TSpeedButton>("btPercentualINSS")->Click();
+    EXPECT_EQ(rtl::CurrToDebugStr(dm->dstRetencao.FieldByName("VALOR_INSS")->AsCurrency()), "0.6000");
+    dialogs->ExpectModal("FormCalcula", [](ui::TCustomForm& c) { c.SetModalResult(ui::mrCancel); });
+    f->Find<ui::TSpeedButton>("btPercentualDesconto")->Click();
+    EXPECT_EQ(rtl::CurrToDebugStr(t.FieldByName("DESCONTO")->AsCurrency()), "0.0000") << "cancelled";
+    // The item's ICMS situation is offered with its description.
+    ASSERT_EQ(f->ColunaItem("CST_ICMS")->PickList.Count(), 135);
+    EXPECT_EQ(f->ColunaItem("CST_ICMS")->PickList[0].substr(0, 15), "000 - Nacional,");
     dm->Desistir();
     ui::Free(f);
     ui::Free(dm);
@@ -152,6 +181,15 @@ TEST_F(FormCompras, TheLayoutFollowsTheTypeTheEmissionAndTheItemIdentification) 
         EXPECT_EQ(visivel("lbNotaFiscal"), c.documento);
         EXPECT_EQ(visivel("edChaveDFe"), c.documento);
         EXPECT_EQ(f->btnAbrirXML->Visible(), c.documento);
+        EXPECT_EQ(f->FrameModeloDF->Visible(), c.documento);
+        EXPECT_EQ(f->btnPesquisarNotaFiscal->Visible(), c.documento);
+        EXPECT_EQ(f->FrameModeloDF->Enabled(), c.emissao == 1) << "the supplier's note has a model to choose";
+        // The access key from after the return kind (or the emission) to its buttons.
+        ui::TControl* antes = c.devolucao ? static_cast<ui::TControl*>(f->cbTipoDevolucao) : f->cbTipoNF;
+        EXPECT_EQ(f->edChaveDFe->Left(), antes->Left() + antes->Width() + 8);
+        EXPECT_EQ(f->edChaveDFe->Left() + f->edChaveDFe->Width(), f->btnDownloadXML->Left() - 8);
+        EXPECT_EQ(visivel("lbChaveDFe") ? f->Find<ui::TControl>("lbChaveDFe")->Left() : f->edChaveDFe->Left(),
+                  f->edChaveDFe->Left());
         EXPECT_EQ(visivel("cbSituacaoPedido"), c.situacao);
         EXPECT_EQ(f->Find<ui::TLabel>("lbDataEntrada")->Caption(), c.rotuloEntrada);
         EXPECT_EQ(visivel("cbTipoDevolucao"), c.devolucao);
@@ -164,17 +202,45 @@ TEST_F(FormCompras, TheLayoutFollowsTheTypeTheEmissionAndTheItemIdentification) 
         EXPECT_EQ(f->Find<ui::TDBEdit>("edChaveDFe")->ReadOnly(), c.emissao == 0);
         EXPECT_FALSE(f->ColunaItem("NUMERO_ADICAO")->Visible()) << "not an import";
     }
-    // A transport document: the freight panel in the carrier's place.
+    // The model is chosen from the official list and stored as its code; a
+    // transport document shows the freight panel in the carrier's place.
+    ui::TComboBox& modelos = *f->FrameModeloDF->cbModelo;
+    EXPECT_EQ(f->FrameModeloDF->lblModelo->Caption(), "Modelo");
+    EXPECT_EQ(modelos.Text(), "55 - Nota Fiscal Eletrônica") << "the new entry's model";
     EXPECT_FALSE(f->pnlFrete->Visible());
-    t.FieldByName("MODELO")->SetAsString("57");
-    EXPECT_TRUE(f->pnlFrete->Visible());
-    EXPECT_FALSE(visivel("edTransportador"));
+    for (auto [item, codigo, frete] : {std::tuple{"57 - Conhecimento de Transporte Eletrônico", "57", true},
+                                       std::tuple{"01 - Nota Fiscal", "01", false},
+                                       std::tuple{"8B - Conhecimento de Transporte de Cargas Avulso", "8B", true},
+                                       std::tuple{"", "", false}}) {
+        SCOPED_TRACE(item);
+        ASSERT_GE(modelos.Items().IndexOf(item), 0);
+        modelos.UserSelect(modelos.Items().IndexOf(item));
+        EXPECT_EQ(rtl::Trim(t.FieldByName("MODELO")->AsString()), codigo);
+        EXPECT_EQ(f->pnlFrete->Visible(), frete);
+        EXPECT_EQ(visivel("FrameTransportador"), !frete);
+    }
+    modelos.UserSelect(modelos.Items().IndexOf("57 - Conhecimento de Transporte Eletrônico"));
     f->Find<ui::TDBValueComboBox>("cbNaturezaFrete")->UserSelect(6);
     EXPECT_EQ(dm->dstEntradaFrete.FieldByName("NATUREZA_FRETE")->AsString(), "9");
     t.FieldByName("MODELO")->SetAsString("55");
+    EXPECT_EQ(modelos.Text(), "55 - Nota Fiscal Eletrônica") << "the list follows the field";
     EXPECT_FALSE(f->pnlFrete->Visible());
-    EXPECT_TRUE(visivel("edTransportador"));
+    EXPECT_TRUE(visivel("FrameTransportador"));
+    // An order has no model to show.
+    t.FieldByName("TIPO")->SetAsString("PC");
+    EXPECT_FALSE(f->FrameModeloDF->Visible());
     dm->Desistir();
+    // A stored entry shows its model; browsing, a choice does not change it.
+    Executar(*bd, {"delete from COMPRAS where NUMPEDIDO = 990101",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAPEDIDO, DATAFATURA, DATAENTRADA, MODELO, "
+                   "TIPO_NOTA_FISCAL) values (990101, 'CP', 7001, current_date, current_date, current_date, '57', 1)"});
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "990101"));
+    EXPECT_EQ(modelos.Text(), "57 - Conhecimento de Transporte Eletrônico");
+    EXPECT_TRUE(f->pnlFrete->Visible());
+    modelos.UserSelect(modelos.Items().IndexOf("01 - Nota Fiscal"));
+    EXPECT_EQ(rtl::Trim(t.FieldByName("MODELO")->AsString()), "57");
+    EXPECT_EQ(f->FrameModeloDF->GetModelo(), "57");
+    EXPECT_TRUE(f->pnlFrete->Visible());
     ui::Free(f);
     ui::Free(dm);
 }
@@ -313,8 +379,10 @@ protected:
         antes = Usuario;
         Usuario.Codigo = 1;
         Usuario.Master = 1;
+        RegistrarBancoPrincipal([b = &bd] { return b; });
     }
     void TearDown() override {
+        RegistrarBancoPrincipal({});
         Usuario = antes;
         pastas.reset();
         QtUiTest::TearDown();
@@ -353,16 +421,47 @@ TEST_F(FormComprasJanela, Screenshot) {
     f->tsItensParcelamento->SetActivePage(f->tsParcelamento);
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasParcelas.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
+    // Paid at once: the account and the responsible in the creditor's place.
+    dm->dstParcelamento.First();
+    dm->dstParcelamento.Edit();
+    dm->dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(f->FrameConta->Visible());
+    EXPECT_EQ(f->lbDataVencto->Caption(), "Data pagto.");
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasParcelaAVista.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
+    dm->dstParcelamento.Cancel();
     // The import page.
     f->PCEdicao->SetActivePage(f->Find<ui::TTabSheet>("tsImportacao"));
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasImportacao.png"));
     for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     f->PCEdicao->SetActivePage(f->TSPrincipal);
-    // A transport document, with its freight panel.
-    dm->TabelaPrincipal.FieldByName("MODELO")->SetAsString("57");
+    // The retentions.
+    f->tsItensParcelamento->SetActivePage(f->tsRetencoes);
     ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasRetencoes.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
+    f->tsItensParcelamento->SetActivePage(f->tsItens);
+    // A transport document chosen in the model list, with its freight panel.
+    ui::TComboBox& modelos = *f->FrameModeloDF->cbModelo;
+    modelos.UserSelect(modelos.Items().IndexOf("57 - Conhecimento de Transporte Eletrônico"));
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(rtl::Trim(dm->TabelaPrincipal.FieldByName("MODELO")->AsString()), "57");
+    EXPECT_TRUE(f->pnlFrete->Visible());
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasFrete.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
+    // A returned sale (its return kind before the access key), then an order
+    // (its situation in the emission's place, no document).
+    dm->TabelaPrincipal.FieldByName("TIPO")->SetAsString("DV");
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasDevolucao.png"));
+    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
+    dm->TabelaPrincipal.FieldByName("TIPO")->SetAsString("PC");
+    ui::Application().ProcessMessages();
+    EXPECT_FALSE(f->FrameModeloDF->Visible());
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasPedido.png"));
     for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     dm->Desistir();
     ui::Free(f);

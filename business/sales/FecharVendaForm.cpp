@@ -102,47 +102,11 @@ ui::TDBGrid* gradeFechar(ui::TComponent* dono, ui::TWinControl* pai, const std::
 template <class TCombo>
 TFormFecharVenda::TReceitaGrupo receitaGrupo(ui::TComponent* dono, ui::TWinControl* pai, const std::string& nome, int x,
                                             int y, int largura, const char* chave) {
-    TFormFecharVenda::TReceitaGrupo r;
-    r.Chave = chave;
-    rotuloFechar(dono, pai, "Receita", x, y);
-    r.RotuloGrupo = rotuloFechar(dono, pai, "Grupo", x + largura / 2, y);
-    r.Painel = new ui::TPanel(dono);
-    r.Painel->SetName("pn" + nome);
-    r.Painel->SetParent(pai);
-    r.Painel->SetBevelOuter(ui::bvNone);
-    r.Painel->SetBounds(x, y + 16, largura, 21);
     auto* receita = new TCombo(dono);
     receita->SetName("cbReceita" + nome);
-    receita->SetParent(r.Painel);
-    receita->SetAlign(ui::alLeft);
-    receita->SetWidth(largura / 2);
-    r.Receita = receita;
-    r.Divisor = new ui::TSplitter(dono);
-    r.Divisor->SetName("spReceita" + nome);
-    r.Divisor->SetParent(r.Painel);
-    r.Divisor->SetAlign(ui::alLeft);
-    r.Divisor->SetLeft(largura / 2);
-    r.Divisor->SetWidth(4);
     auto* grupo = new TCombo(dono);
     grupo->SetName("cbGrupo" + nome);
-    grupo->SetParent(r.Painel);
-    grupo->SetAlign(ui::alClient);
-    r.Grupo = grupo;
-    return r;
-}
-
-// Refills the list of a combo; what it shows stays (a data combo is not put
-// in edit). The new items come before the old go, so the list is never empty
-// on the way (an empty list clears the text).
-void listar(ui::TComboBox& combo, const rtl::TStringList& lista) {
-    const std::string texto = combo.Text();
-    const int antigos = combo.Items().Count();
-    combo.Items().AddStrings(lista);
-    for (int i = 0; i < antigos; ++i) combo.Items().Delete(0);
-    const int i = combo.Items().IndexOf(texto);
-    if (i >= 0) combo.SetItemIndex(i);
-    else if (combo.Text() != texto && combo.Style() != ui::csDropDownList && !dynamic_cast<ui::TDBComboBox*>(&combo))
-        combo.SetText(texto);
+    return MontarCaixasDespesaGrupo(dono, pai, receita, grupo, "pn" + nome, "Receita", x, y, largura, chave);
 }
 
 }  // namespace
@@ -230,7 +194,7 @@ void TFormFecharVenda::montar() {
     edDataCredito = campoFechar(this, tsAVista, dsAVista, "edDataCredito", "Data do crédito", "DATA_CREDITO", 576, 46, 90, true);
     edTroco = campoFechar(this, tsAVista, dsAVista, "edTroco", "Troco R$", "VALOR_TROCO", 674, 46, 90, true);
     FAVista = receitaGrupo<ui::TDBComboBox>(this, tsAVista, "AVista", 8, 88, 380, "DespesaRW");
-    cbReceitaAVista = static_cast<ui::TDBComboBox*>(FAVista.Receita);
+    cbReceitaAVista = static_cast<ui::TDBComboBox*>(FAVista.Despesa);
     cbGrupoAVista = static_cast<ui::TDBComboBox*>(FAVista.Grupo);
     for (auto [combo, campo] : {std::pair{cbReceitaAVista, "RECEITA"}, std::pair{cbGrupoAVista, "GRUPO"}}) {
         combo->SetDataSource(&dsAVista);
@@ -310,7 +274,7 @@ void TFormFecharVenda::montar() {
     }
     frmFormaAPrazo->SetOnAlterar([this](ui::TObject*) { formaAPrazoAlterada(); });
     FAPrazo = receitaGrupo<ui::TComboBox>(this, tsAPrazo, "APrazo", 412, 40, 200, "DespesaPrazoRW");
-    edReceita = FAPrazo.Receita;
+    edReceita = FAPrazo.Despesa;
     edGrupo = FAPrazo.Grupo;
     edReceita->SetName("edReceita");
     edGrupo->SetName("edGrupo");
@@ -365,23 +329,16 @@ void TFormFecharVenda::montar() {
     const auto receitas = TDMDespesa::ListaDespesas("", bd);
     const auto grupos = TDMGrupo::ListaGrupos("", bd);
     for (TReceitaGrupo* par : {&FAVista, &FAPrazo}) {
-        par->Receita->SetStyle(estilo);
+        par->Despesa->SetStyle(estilo);
         par->Grupo->SetStyle(estilo);
-        listar(*par->Receita, *receitas);
-        listar(*par->Grupo, *grupos);
+        ListarNaCaixa(*par->Despesa, *receitas);
+        ListarNaCaixa(*par->Grupo, *grupos);
     }
     edReceita->SetText(dm_.FConfig.ReceitaPrazo);
     edGrupo->SetText(dm_.FConfig.GrupoPrazo);
     grupoAPrazoAlterado();
     frmCentroCusto->SetCentroCusto(dm_.FConfig.CentroCustoPrazo);
-    {
-        rtl::TIniFile ini(ArquivoIniUsuario());
-        for (TReceitaGrupo* par : {&FAVista, &FAPrazo}) {
-            par->Proporcao = ini.ReadInteger("FormFecharVenda", par->Chave, 50);
-            par->Aplicar();
-            par->Divisor->OnMoved = [par](ui::TObject*) { par->Medir(); };
-        }
-    }
+    for (TReceitaGrupo* par : {&FAVista, &FAPrazo}) par->LerProporcao("FormFecharVenda");
     dsAVista.OnDataChange = [this](db::TDataSource&, db::TField* campo) { classificacaoAVistaAlterada(campo); };
     dsAVista.OnStateChange = [this](db::TDataSource&) { AtualizarEstado(); };
     dsPCVenda.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarEstado(); };
@@ -477,20 +434,6 @@ void TFormFecharVenda::btnAtualizarParcelasClick() {
     AtualizarEstado();
 }
 
-void TFormFecharVenda::TReceitaGrupo::Aplicar() {
-    const int largura = Painel->Width();
-    const int receita = std::clamp(largura * Proporcao / 100, Divisor->MinSize, std::max(Divisor->MinSize, largura - 4));
-    Receita->SetWidth(receita);
-    Divisor->SetLeft(receita);
-    RotuloGrupo->SetLeft(Painel->Left() + receita + Divisor->Width());
-}
-
-void TFormFecharVenda::TReceitaGrupo::Medir() {
-    const int largura = Painel->Width();
-    if (largura > 0) Proporcao = static_cast<int>(std::lround(100.0 * Receita->Width() / largura));
-    RotuloGrupo->SetLeft(Painel->Left() + Receita->Width() + Divisor->Width());
-}
-
 void TFormFecharVenda::receitaAPrazoEscolhida() {
     const std::string grupo = TDMDespesa::GrupoDaDespesa(rtl::Trim(edReceita->Text()), dm_.FBancoDados);
     if (grupo.empty()) return;
@@ -500,27 +443,18 @@ void TFormFecharVenda::receitaAPrazoEscolhida() {
 
 void TFormFecharVenda::grupoAPrazoAlterado() {
     const std::string grupo = rtl::Trim(edGrupo->Text());
-    listar(*edReceita, *TDMDespesa::ListaDespesas(grupo, dm_.FBancoDados));
+    ListarNaCaixa(*edReceita, *TDMDespesa::ListaDespesas(grupo, dm_.FBancoDados));
     if (grupo.empty()) return;
     const std::string centro = TDMGrupo::CentroCustoDoGrupo(grupo, dm_.FBancoDados);
     if (!centro.empty() && centro != rtl::Trim(frmCentroCusto->GetCentroCusto())) frmCentroCusto->SetCentroCusto(centro);
 }
 
 void TFormFecharVenda::centroCustoAPrazoAlterado() {
-    listar(*edGrupo, *TDMGrupo::ListaGrupos(rtl::Trim(frmCentroCusto->GetCentroCusto()), dm_.FBancoDados));
+    ListarNaCaixa(*edGrupo, *TDMGrupo::ListaGrupos(rtl::Trim(frmCentroCusto->GetCentroCusto()), dm_.FBancoDados));
 }
 
 void TFormFecharVenda::classificacaoAVistaAlterada(db::TField* campo) {
-    db::TIBDatabase* bd = dm_.FBancoDados;
-    if (!campo) {
-        // Another row, or a new one: every group and revenue.
-        listar(*cbGrupoAVista, *TDMGrupo::ListaGrupos("", bd));
-        listar(*cbReceitaAVista, *TDMDespesa::ListaDespesas("", bd));
-    } else if (campo->FieldName() == "CENTRO_CUSTO") {
-        listar(*cbGrupoAVista, *TDMGrupo::ListaGrupos(rtl::Trim(campo->AsString()), bd));
-    } else if (campo->FieldName() == "GRUPO") {
-        listar(*cbReceitaAVista, *TDMDespesa::ListaDespesas(rtl::Trim(campo->AsString()), bd));
-    }
+    AtualizarListasDespesaGrupo(*cbReceitaAVista, *cbGrupoAVista, campo, dm_.FBancoDados);
 }
 
 void TFormFecharVenda::fechando(ui::TCloseAction&) {
@@ -529,9 +463,7 @@ void TFormFecharVenda::fechando(ui::TCloseAction&) {
         else dm_.CancelarPagamentoAVista();
         if (db::InEditModes(dm_.dstAVista.State())) dm_.CancelarPagamentoAVista();
     }
-    rtl::TIniFile ini(ArquivoIniUsuario());
-    for (const TReceitaGrupo* par : {&FAVista, &FAPrazo}) ini.WriteInteger("FormFecharVenda", par->Chave, par->Proporcao);
-    ini.UpdateFile();
+    for (const TReceitaGrupo* par : {&FAVista, &FAPrazo}) par->GravarProporcao("FormFecharVenda");
 }
 
 void RegistrarFecharVendaForm() {

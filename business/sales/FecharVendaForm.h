@@ -5,6 +5,7 @@
 #include "platform/db/DB.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "registers/CaixasDespesaGrupo.h"
 
 namespace ui {
 class TButton;
@@ -93,21 +94,8 @@ public:
     void AtualizarEstado();
 
     // "Receita" and "Grupo" side by side with a splitter between them, whose
-    // ratio (the revenue's share of the width, in percent) is kept in the
-    // user's INI under Chave.
-    struct TReceitaGrupo {
-        ui::TPanel* Painel = nullptr;
-        ui::TComboBox* Receita = nullptr;
-        ui::TComboBox* Grupo = nullptr;
-        ui::TSplitter* Divisor = nullptr;
-        ui::TLabel* RotuloGrupo = nullptr;
-        const char* Chave = "";
-        int Proporcao = 50;
-        // Lays the revenue combo out at the ratio.
-        void Aplicar();
-        // The ratio from the revenue combo's width (after the splitter moved).
-        void Medir();
-    };
+    // ratio is kept in the user's INI (the revenue plays the expense's part).
+    using TReceitaGrupo = TCaixasDespesaGrupo;
     TReceitaGrupo FAVista, FAPrazo;
 
     // Term page: a revenue chosen selects its group; a group refills the

@@ -268,7 +268,7 @@ TEST_F(FormVendas, TheClosingWindowClassifiesTheTermAndKeepsTheSplitterRatio) {
     ui::Free(f);
     f = ui::New<TFormFecharVenda>(nullptr, *dm);
     EXPECT_EQ(f->FAPrazo.Proporcao, guardada) << "read back from the user's INI";
-    EXPECT_EQ(f->FAPrazo.Receita->Width(), f->FAPrazo.Painel->Width() * guardada / 100);
+    EXPECT_EQ(f->FAPrazo.Despesa->Width(), f->FAPrazo.Painel->Width() * guardada / 100);
     ui::Free(f);
     dm->Desistir();
 }

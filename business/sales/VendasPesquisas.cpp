@@ -25,15 +25,6 @@ using db::TDataSetState;
 
 namespace {
 
-template <class T>
-T& moduloPesquisa(T*& modulo, db::TIBDatabase* bd) {
-    if (!modulo) {
-        modulo = ui::New<T>(nullptr, true);
-        if (bd) modulo->SetBancoDados(bd);
-    }
-    return *modulo;
-}
-
 const char* kNomeForma = "select DESCRICAO from FORMA_PAGAMENTO where CODIGO = :CODIGO";
 const char* kNomeCentroCusto = "select DESCRICAO from CENTRO_CUSTO where CODIGO = :CODIGO";
 
@@ -42,7 +33,7 @@ const char* kNomeCentroCusto = "select DESCRICAO from CENTRO_CUSTO where CODIGO 
 TDMFormaPagamento& TDMVendas::pesqFormas(bool aVista) {
     TDMFormaPagamento*& m = aVista ? FPesqFormasAVista : FPesqFormasAPrazo;
     const bool nova = !m;
-    moduloPesquisa(m, FBancoDados);
+    ModuloPesquisa(m, FBancoDados);
     if (nova) {
         m->SetFiltroTipo(aVista ? 1 : 2);
         m->SetMostrarInativos(false);
@@ -52,24 +43,21 @@ TDMFormaPagamento& TDMVendas::pesqFormas(bool aVista) {
 
 TDMContas& TDMVendas::pesqContas(int formaPagamento) {
     const bool nova = !FPesqContas;
-    TDMContas& m = moduloPesquisa(FPesqContas, FBancoDados);
+    TDMContas& m = ModuloPesquisa(FPesqContas, FBancoDados);
     if (nova) m.SetMostrarSaldos(false);
-    const std::string tipos = TiposContaFormaPagamento(formaPagamento);
-    m.SetIncluirTipoC(tipos.find('C') != std::string::npos);
-    m.SetIncluirTipoB(tipos.find('B') != std::string::npos);
-    m.SetIncluirTipoO(tipos.find('O') != std::string::npos);
+    m.SetTiposConta(TiposContaFormaPagamento(formaPagamento));
     return m;
 }
 
 TDMFuncionarios& TDMVendas::pesqFuncionarios() {
     const bool nova = !FPesqFuncionarios;
-    TDMFuncionarios& m = moduloPesquisa(FPesqFuncionarios, FBancoDados);
+    TDMFuncionarios& m = ModuloPesquisa(FPesqFuncionarios, FBancoDados);
     if (nova) m.SetMostrarInativos(false);
     return m;
 }
 
-TDMCentroCusto& TDMVendas::pesqCentrosCusto() { return moduloPesquisa(FPesqCentrosCusto, FBancoDados); }
-TDMContatos& TDMVendas::pesqPessoas() { return moduloPesquisa(FPesqPessoas, FBancoDados); }
+TDMCentroCusto& TDMVendas::pesqCentrosCusto() { return ModuloPesquisa(FPesqCentrosCusto, FBancoDados); }
+TDMContatos& TDMVendas::pesqPessoas() { return ModuloPesquisa(FPesqPessoas, FBancoDados); }
 
 void TDMVendas::liberarPesquisas() {
     ui::FreeAndNil(FPesqFormasAVista);
@@ -87,11 +75,7 @@ void TDMVendas::atualizarBancoPesquisas() {
 }
 
 std::string TDMVendas::TiposContaFormaPagamento(int formaPagamento) {
-    std::string tipo;
-    ExecutarConsulta("select TIPO_CONTA from FORMA_PAGAMENTO where CODIGO = :CODIGO",
-                     [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(formaPagamento); },
-                     [&](db::TIBSQL& q) { tipo = rtl::Trim(q.Fields(0)->AsString()); });
-    return tipo == "C" || tipo == "B" ? tipo : std::string("CBO");
+    return quarv::TiposContaFormaPagamento(formaPagamento, FBancoDados);
 }
 
 bool TDMVendas::podePesquisarPagamento() const { return CabecalhoEmEdicao() && FPagamentosEditaveis; }

@@ -199,6 +199,10 @@ public:
     TNotifyEvent OnCloseUp;
     // The user picked an item: OnClick, then OnSelect (or OnChange without it).
     void UserSelect(int i);
+    // The user opens the list (OnDropDown).
+    void DropDown() {
+        if (OnDropDown) OnDropDown(this);
+    }
     void DefaultKeyDown(TKey& Key, TShiftState Shift) override;
     bool WantsKey(TKey Key, TShiftState Shift) const override;
 

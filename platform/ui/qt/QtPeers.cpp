@@ -120,6 +120,18 @@ protected:
     }
 };
 
+// A combo box that tells its control when the user opens the list.
+class DropDownComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> opening;
+
+    void showPopup() override {
+        if (opening) opening();
+        QComboBox::showPopup();
+    }
+};
+
 class FormWindow : public QWidget {
 public:
     FormWindow(QtBackend& b, TCustomForm* f) : backend(b), form(f) {
@@ -654,9 +666,10 @@ std::unique_ptr<Peer> memoPeer(QtBackend& b, TMemo& memo, QWidget* parent) {
 
 std::unique_ptr<Peer> comboBoxPeer(QtBackend& b, TComboBox& combo, QWidget* parent) {
     TComboBox* cb = &combo;
-    auto* w = new QComboBox(parent);
+    auto* w = new DropDownComboBox(parent);
     auto p = NewPeer(b, combo, w);
     Peer* peer = p.get();
+    w->opening = [peer, cb] { peer->backend.guard([&] { cb->DropDown(); }); };
     peer->update = [w, cb, peer, &b](TProp prop) {
         switch (prop) {
         case TProp::Style:
