@@ -447,9 +447,13 @@ std::string PrimeiroValor(TIBDatabase* bd, const std::string& sql, P parametros)
 }
 }  // namespace
 
-TParametros::TParametros(TIBDatabase* ADatabase)
-    : FDatabase(ADatabase ? ADatabase : GetBancoDados()),
-      FTerminal(std::make_unique<TIniFile>(ArquivoIniComum())) {}
+TParametros::TParametros(TIBDatabase* ADatabase) : FDatabase(ADatabase ? ADatabase : GetBancoDados()) {}
+
+// Read when first wanted: most uses of the parameters never look at it.
+rtl::TCustomIniFile& TParametros::Terminal() {
+    if (!FTerminal) FTerminal = std::make_unique<TIniFile>(ArquivoIniComum());
+    return *FTerminal;
+}
 
 // The private folder of the certificate file goes with FArquivos.
 TParametros::~TParametros() = default;
@@ -507,8 +511,8 @@ std::string TParametros::GetParametro(const std::string& FieldName) {
 
 bool TParametros::PodeGravarTerminal() {
     try {
-        FTerminal->WriteString("UpdateTest", "CurrenTimestamp", DateTimeToStr(Now()));
-        FTerminal->UpdateFile();
+        Terminal().WriteString("UpdateTest", "CurrenTimestamp", DateTimeToStr(Now()));
+        Terminal().UpdateFile();
         return true;
     } catch (...) {
         return false;

@@ -301,7 +301,7 @@ public:
     bool PodeGravarTerminal();
 
     // The machine-wide INI.
-    rtl::TCustomIniFile& Terminal() { return *FTerminal; }
+    rtl::TCustomIniFile& Terminal();
 
     // A setting of the catalogue, as its text form and converted.
     std::string LerTexto(const TPropriedade& p);

@@ -349,8 +349,9 @@ void TDMCadastro::AplicarAtualizacoes() {
     {
         Marca gravando(FGravando);
         // Inside a save the caches keep their changes until the commit, so a
-        // save that fails afterwards can be tried again with the same edits.
-        db::ApplyUpdatesRetaining(aplicar, !FSalvando);
+        // save that fails afterwards can be tried again with the same edits;
+        // the save's savepoint undoes a failed apply.
+        db::ApplyUpdatesRetaining(aplicar, !FSalvando, !FSalvando);
     }
     if (FSalvando) FAplicados = aplicar;
 }

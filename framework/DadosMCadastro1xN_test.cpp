@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/VariantesTeste.h"
+#include "platform/db/IBSQL.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
@@ -137,3 +138,39 @@ TEST_F(MestreDetalhe, AnEmptyDetailHasNoKeysAndNoLastValue) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string NomeNaTransacao(db::TIBDatabase& bd, db::TIBTransaction& tr) {
+    db::TIBSQL q(&bd, &tr);
+    q.SQL().SetText("select NOME from VAR_PEDIDO where CODIGO = 1");
+    q.ExecQuery();
+    const std::string nome = q.Fields(0)->AsString();
+    q.Close();
+    return nome;
+}
+
+}  // namespace
+
+// An item the database refuses undoes the order's row written before it in
+// the same save; the edits stay to be saved again.
+TEST_F(MestreDetalhe, ASaveFailingOnAnItemUndoesTheOrderAndKeepsTheEdits) {
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("ALTERADO");
+    dm->TabelaDetalhe.Append();
+    Campo("ITEM").SetAsInteger(4);
+    Campo("PRODUTO").SetAsString("Arruela");
+    dm->TabelaDetalhe.Post();
+    Executar(*bd, {"insert into VAR_ITEM values (1, 4, 'Outra estação', 1)"});
+    dialogs->ExpectMessage("", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(NomeNaTransacao(*bd, dm->TRLocal), "PRIMEIRO") << "undone in the save's own transaction";
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsEdit);
+
+    Executar(*bd, {"delete from VAR_ITEM where PEDIDO = 1 and ITEM = 4"});
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select NOME || ';' || (select list(PRODUTO, ',') from VAR_ITEM where PEDIDO = 1 and ITEM = 4) "
+                    "from VAR_PEDIDO where CODIGO = 1"),
+              "ALTERADO;Arruela");
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'VAR_PEDIDO' and TIPO = 'A'"), "1");
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
@@ -216,17 +217,25 @@ void ConsultarCidades(db::TIBDatabase* BancoDados, const char* SQL, const std::f
 }
 }  // namespace
 
+namespace {
+// The IBGE code of a city row from its IBGE and PAIS columns.
+std::string ibgeDaLinha(db::TIBSQL& q, int ColunaIBGE, int ColunaPais) {
+    if (!q.Fields(ColunaPais)->IsNull() && q.Fields(ColunaPais)->AsInteger() == 1058)
+        return std::to_string(q.Fields(ColunaIBGE)->IsNull() ? 0 : q.Fields(ColunaIBGE)->AsInteger());
+    return "9999999";
+}
+std::string erroVariosPaises(const std::string& Cidade, const std::string& UF) {
+    return rtl::Format("Não é possível determinar o código de país para a cidade %s-%s\r\nMúltiplos resultados encontrados",
+                       {Cidade, UF});
+}
+}  // namespace
+
 std::string IBGEPaisDaCidade(int CodigoCidade, db::TIBDatabase* BancoDados) {
     std::string ibge;
     ConsultarCidades(
         BancoDados, "select IBGE, PAIS from CIDADES where CODIGO = :CODIGO",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(CodigoCidade); },
-        [&](db::TIBSQL& q) {
-            if (!q.Fields(1)->IsNull() && q.Fields(1)->AsInteger() == 1058)
-                ibge = std::to_string(q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger());
-            else
-                ibge = "9999999";
-        });
+        [&](db::TIBSQL& q) { ibge = ibgeDaLinha(q, 0, 1); });
     return ibge;
 }
 
@@ -252,10 +261,7 @@ int PaisDaCidade(const std::string& Cidade, const std::string& UF, db::TIBDataba
             q.ParamByName("UF")->SetAsString(UF);
         },
         [&](db::TIBSQL& q) { paises.push_back(q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger()); });
-    if (paises.size() > 1)
-        throw rtl::Exception(rtl::Format(
-            "Não é possível determinar o código de país para a cidade %s-%s\r\nMúltiplos resultados encontrados",
-            {Cidade, UF}));
+    if (paises.size() > 1) throw rtl::Exception(erroVariosPaises(Cidade, UF));
     return paises.empty() ? 0 : paises[0];
 }
 
@@ -266,6 +272,50 @@ std::string NomePais(int CodigoPais, db::TIBDatabase* BancoDados) {
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(CodigoPais); },
         [&](db::TIBSQL& q) { nome = q.Fields(0)->AsString(); });
     return nome;
+}
+
+int TCidadeDocumento::Pais() const {
+    if (!FErroPais.empty()) throw rtl::Exception(FErroPais);
+    return FPais;
+}
+
+TCidadeDocumento CidadeDocumento(const std::string& Cidade, const std::string& UF, db::TIBDatabase* BancoDados) {
+    // One select for the three look-ups: the first row is the city that
+    // CodigoCidade finds, its countries (null apart) the ones PaisDaCidade
+    // tells apart.
+    TCidadeDocumento r;
+    int linhas = 0, primeiroCodigo = 0;
+    std::vector<std::optional<int>> paises;
+    std::string nome;
+    ConsultarCidades(
+        BancoDados,
+        "select C.CODIGO, C.IBGE, C.PAIS, P.NOME from CIDADES C left join PAISES P on (P.CODIGO = C.PAIS) "
+        "where C.CIDADE = :CIDADE and C.UF = :UF",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("CIDADE")->SetAsString(Cidade);
+            q.ParamByName("UF")->SetAsString(UF);
+        },
+        [&](db::TIBSQL& q) {
+            if (linhas++ == 0) {
+                primeiroCodigo = q.Fields(0)->AsInteger();
+                r.IBGE = ibgeDaLinha(q, 1, 2);
+            }
+            const std::optional<int> pais =
+                q.Fields(2)->IsNull() ? std::nullopt : std::optional<int>(q.Fields(2)->AsInteger());
+            if (std::find(paises.begin(), paises.end(), pais) == paises.end()) {
+                paises.push_back(pais);
+                nome = q.Fields(3)->AsString();
+            }
+        });
+    // No city of that very name (or one without a code): the look-ups one by one.
+    if (primeiroCodigo == 0) r.IBGE = IBGEPaisPorNome(Cidade, UF, BancoDados);
+    if (paises.size() > 1) {
+        r.FErroPais = erroVariosPaises(Cidade, UF);
+        return r;
+    }
+    r.FPais = paises.empty() || !paises[0] ? 0 : *paises[0];
+    r.NomePais = paises.empty() || !paises[0] ? NomePais(r.FPais, BancoDados) : nome;
+    return r;
 }
 
 std::unique_ptr<rtl::TStringList> ListaUFs(bool IncluirEX, db::TIBDatabase* BancoDados) {

@@ -62,6 +62,20 @@ int CodigoPaisCidade(int CodigoCidade, db::TIBDatabase* BancoDados = nullptr);
 int PaisDaCidade(const std::string& Cidade, const std::string& UF, db::TIBDatabase* BancoDados = nullptr);
 // The country's name, empty when none.
 std::string NomePais(int CodigoPais, db::TIBDatabase* BancoDados = nullptr);
+// What a fiscal document takes of a city, read together: the IBGE code as
+// IBGEPaisPorNome gives it, the country as PaisDaCidade gives it and that
+// country's name as NomePais gives it.
+struct TCidadeDocumento {
+    std::string IBGE;
+    std::string NomePais;
+    // PaisDaCidade's answer; raises as it does.
+    int Pais() const;
+
+    int FPais = 0;
+    std::string FErroPais;
+};
+TCidadeDocumento CidadeDocumento(const std::string& Cidade, const std::string& UF,
+                                 db::TIBDatabase* BancoDados = nullptr);
 // The states of the registered cities in the order read, plus "EX" when asked
 // and missing; empty when the main connection is not connected. The caller
 // owns the list.

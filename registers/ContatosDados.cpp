@@ -1231,8 +1231,7 @@ std::string TDMContatos::GetSQLPrincipal() {
            "left join FUNCIONARIOS FU on (FU.CODIGO = PE.CODIGO)\n"
            "left join CONVENIO CV on (CV.CODIGO = PE.CODIGO)\n"
            "left join CLIENTE_ANATOMIA AN on (AN.CODIGO = CL.CODIGO)";
-    if (!Usuario.Master && !Usuario.ConsultarOutrosClientes)
-        AdicionarCondicao(sql, ccAnd, rtl::Format("(CL.CODIGO is null or CL.PADFUNCIONARIO = %d)", {Usuario.Codigo}));
+    if (const std::string c = CondicaoClientesVisiveis(); !c.empty()) AdicionarCondicao(sql, ccAnd, c);
     if (FOcultarInativos) AdicionarCondicao(sql, ccAnd, "coalesce(PE.SITUACAO, 0) <> 1");
     return sql;
 }

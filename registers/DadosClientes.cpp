@@ -103,8 +103,7 @@ std::string TDMClientes::GetSQLPrincipal() {
     if (FOcultarBloqueados) AdicionarCondicao(sql, ccAnd, "(CL.SITUACAO <> 'N')");
     // A seller who may not see the others' clients sees those whose default
     // seller is the seller.
-    if (!Usuario.Master && !Usuario.ConsultarOutrosClientes)
-        AdicionarCondicao(sql, ccAnd, rtl::Format("(CL.CODIGO is null or CL.PADFUNCIONARIO = %d)", {Usuario.Codigo}));
+    if (const std::string c = CondicaoClientesVisiveis(); !c.empty()) AdicionarCondicao(sql, ccAnd, c);
     return sql;
 }
 

@@ -117,6 +117,11 @@ constexpr const char* kColunasEndereco[] = {"TIPO", "LOGRADOURO", "NUMERO", "COM
 
 }  // namespace
 
+std::string CondicaoClientesVisiveis() {
+    if (Usuario.Master || Usuario.ConsultarOutrosClientes) return {};
+    return rtl::Format("(CL.CODIGO is null or CL.PADFUNCIONARIO = %d)", {Usuario.Codigo});
+}
+
 void AdicionarCamposPessoa(db::TDataSet& DataSet, const std::vector<std::string>& Campos) {
     for (const std::string& nome : Campos) {
         auto it = colunasPessoa().find(nome);

@@ -46,6 +46,11 @@ enum TPapelPessoa : uint8_t {
     ppConvenio = 64,
 };
 
+// The condition (on the client role CL) that keeps a user who may not see
+// the other sellers' clients to the people who are no clients and to the
+// clients whose default seller is the user; empty for everyone else.
+std::string CondicaoClientesVisiveis();
+
 // The columns of PESSOAS, of the main address and its city, with their
 // types, sizes and labels, as fields of a data set (unknown names raise).
 void AdicionarCamposPessoa(db::TDataSet& DataSet, const std::vector<std::string>& Campos);

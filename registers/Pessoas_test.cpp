@@ -103,6 +103,39 @@ TEST_F(CadastroPessoas, CityLookUps) {
                    "insert into CIDADES (CODIGO, CIDADE, UF, PAIS) values (990002, 'Roma', 'EX', 2755)"});
     EXPECT_EQ(IBGEPaisDaCidade(990001, bd), "9999999");
     EXPECT_THROW(PaisDaCidade("Roma", "EX", bd), rtl::Exception);
+    // A document's three look-ups at once give what each gives alone.
+    struct Caso {
+        const char* Cidade;
+        const char* UF;
+    };
+    for (const Caso& c : {Caso{"São Paulo", "SP"}, Caso{"SAO PAULO", "SP"}, Caso{"Roma", "EX"}, Caso{"Nenhuma", "SP"},
+                          Caso{"", "SP"}}) {
+        const TCidadeDocumento d = CidadeDocumento(c.Cidade, c.UF, bd);
+        EXPECT_EQ(d.IBGE, IBGEPaisPorNome(c.Cidade, c.UF, bd)) << c.Cidade;
+        std::string erro, erroJunto;
+        int pais = -1, paisJunto = -2;
+        try {
+            pais = PaisDaCidade(c.Cidade, c.UF, bd);
+        } catch (const rtl::Exception& e) {
+            erro = e.Message();
+        }
+        try {
+            paisJunto = d.Pais();
+        } catch (const rtl::Exception& e) {
+            erroJunto = e.Message();
+        }
+        EXPECT_EQ(erroJunto, erro) << c.Cidade;
+        if (erro.empty()) {
+            EXPECT_EQ(paisJunto, pais) << c.Cidade;
+            EXPECT_EQ(d.NomePais, NomePais(pais, bd)) << c.Cidade;
+        }
+    }
+    EXPECT_EQ(CidadeDocumento("São Paulo", "SP", bd).Pais(), 1058);
+    Executar(*bd, {"delete from CIDADES where CODIGO = 990002"});
+    const TCidadeDocumento roma = CidadeDocumento("Roma", "EX", bd);
+    EXPECT_EQ(roma.Pais(), 3867);
+    EXPECT_EQ(roma.NomePais, NomePais(3867, bd));
+    EXPECT_EQ(roma.IBGE, "9999999");
     auto ufs = ListaUFs(true, bd);
     EXPECT_EQ(ufs->IndexOf("EX") >= 0, true);
     int ex = 0;

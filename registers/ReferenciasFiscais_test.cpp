@@ -7,6 +7,7 @@
 #include "framework/CondicaoCampo.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;

@@ -5,6 +5,7 @@
 #include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
 #include "common/Parametro.h"
+#include "common/Progresso.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/DadosMCadastroQUARV.h"
@@ -16,7 +17,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
-#include "registers/PessoasDados.h"
+#include "registers/Pessoas2Dados.h"
 
 namespace quarv {
 
@@ -68,12 +69,23 @@ std::string ExpandirMacrosHistorico(const std::string& Texto, rtl::TDateTime Ven
                       std::to_string(rtl::YearOf(Vencimento)));
 }
 
+void TDMPagar::DataModuleCreate() {
+    TDMCadastro1xNQUARV::DataModuleCreate();
+    FDMPessoas = ui::New<TDMPessoas2>(this, true);
+    FDMPessoas->SetMostrarInativos(false);
+    if (FBancoDados) FDMPessoas->SetBancoDados(FBancoDados);
+}
+
+void TDMPagar::AoAlterarBancoDados() {
+    TDMCadastro1xNQUARV::AoAlterarBancoDados();
+    if (FDMPessoas) FDMPessoas->SetBancoDados(FBancoDados);
+}
+
 void TDMPagar::definir(db::TField& Campo, const rtl::Variant& Valor) { AtribuirCalculado(Campo, Valor, FInterno); }
 
 TDMPagar::TDMPagar(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
     SetName("DMPagar");
-    FSaldoPessoa = [](int, rtl::TDateTime, bool) { return Currency(); };
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
                      int tag = 0, bool obrigatorio = false) {
@@ -97,17 +109,9 @@ TDMPagar::TDMPagar(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
             definir(*TabelaPrincipal.FieldByName("NOME_FORNECEDOR"), rtl::Variant());
             return;
         }
-        std::string nome;
-        bool achou = false;
-        ConsultarLinhas(
-            "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :CODIGO",
-            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(f.AsInteger()); },
-            [&](db::TIBSQL& q) {
-                achou = true;
-                nome = q.Fields(0)->AsString();
-            },
-            FBancoDados);
-        if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {f.DisplayLabel(), f.AsString()}));
+        if (!FDMPessoas->Localizar("CODIGO", f.AsString()))
+            throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {f.DisplayLabel(), f.AsString()}));
+        const std::string nome = FDMPessoas->TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->AsString();
         definir(*TabelaPrincipal.FieldByName("NOME_FORNECEDOR"), nome);
         definir(*TabelaPrincipal.FieldByName("NOME_CREDOR"), nome);
     };
@@ -431,9 +435,19 @@ bool TDMPagar::VerificarLimiteCredito(bool ComPagamento) {
     if (limite.IsZero()) return true;
     std::unique_ptr<TParametros> temporario;
     TParametros* p = ParametrosDoModulo(*this, temporario);
-    const bool porData = p && p->GetValorBaseLimiteCreditoPagamento() == blSaldoDia && ComPagamento && d.Active() &&
+    // The balance on the current payment's date, or the current one.
+    const bool porData = p && p->GetValorBaseLimiteCreditoPagamento() == blSaldoDia && d.Active() && !d.IsEmpty() &&
                          !d.FieldByName("DATAPAGTO")->IsNull();
-    const Currency saldo = FSaldoPessoa(credor, porData ? d.FieldByName("DATAPAGTO")->AsDateTime() : 0, porData);
+    if (!FDMPessoas->Localizar("CODIGO", std::to_string(credor)))
+        throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {"Fornecedor", std::to_string(credor)}));
+    Currency saldo;
+    if (porData) {
+        std::unique_ptr<TFProgresso, void (*)(TFProgresso*)> progresso(
+            TFProgresso::Inicializar("Calculando saldo...", 0, false), [](TFProgresso* f) { ui::Free(f); });
+        saldo = FDMPessoas->SaldoEm(d.FieldByName("DATAPAGTO")->AsDateTime());
+    } else {
+        saldo = FDMPessoas->SaldoEm(0);
+    }
     if (saldo - acrescimo >= -limite) return true;
     ui::MessageDlg(rtl::Format("Limite de crédito ultrapassado\rSaldo Atual: R$ %.2f", {saldo.ToDouble()}),
                    ui::mtInformation, ui::mbOK);

@@ -2,8 +2,8 @@
 // The payables (PAGAR) with their payments (PAGAMENTOS). A new payable can
 // be split into several monthly documents, each of the full typed amount;
 // the description's macros name the due month and year; the running totals
-// follow the payments typed; a creditor's credit limit may call for a
-// supervisor's release.
+// follow the payments typed; a creditor's credit limit, against the balance
+// of the creditor's account statement, may call for a supervisor's release.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,14 +13,11 @@
 
 namespace quarv {
 
+class TDMPessoas2;
+
 // "<<mes_vencimento_extenso>>" becomes the due month's name in capitals and
 // "<<ano_vencimento>>" its four-digit year.
 std::string ExpandirMacrosHistorico(const std::string& Texto, rtl::TDateTime Vencimento);
-
-// The balance of a person's account statement at a date (TemData false: the
-// current balance). The statement belongs to the people registers, which do
-// not keep one yet: until they do, the balance is 0.
-using TSaldoPessoaEm = std::function<rtl::Currency(int Pessoa, rtl::TDateTime Data, bool TemData)>;
 
 // The PIX payment of a payment row: the creditor's keys (the first is the
 // one paid), the payee, the document and the amount, for the PIX window.
@@ -52,7 +49,10 @@ public:
 
     int FNumeroParcelas = 1;
     int FMaiorNumPag = 0;
-    TSaldoPessoaEm FSaldoPessoa;
+    TDMPessoas2* FDMPessoas = nullptr;   // the creditors (inactive people hidden), owned
+
+    void DataModuleCreate() override;
+    void AoAlterarBancoDados() override;
 
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "common/Senhas.h"
+#include "common/UnitAcesso.h"
 #include "common/Usuario.h"
 #include "framework/Interfaces.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/StdCtrls.h"
 #include "registers/PessoasDados.h"
 
 using namespace quarv;
@@ -16,11 +19,35 @@ using rtl::EncodeDate;
 
 namespace {
 
+// Two employees the scripted authorisation can type in: one whose group
+// holds the payment-release right, one without rights.
+constexpr const char* kLibera = "LIBERA";
+constexpr const char* kSemDireito = "SEMDIREITO";
+constexpr const char* kSenha = "chefe";
+constexpr int kCodigoLibera = 990200;
+
 class Pagar : public teste::TesteFinanceiro {
 protected:
+    static void SetUpTestSuite() {
+        db::TIBDatabase& bd = teste::BaseFinanceiro();
+        std::vector<std::string> sql = {
+            "update or insert into GRUPOS (CODIGO, DESCRICAO, LIBERAR_PAGAMENTO) values ('L', 'LIBERA', 1) "
+            "matching (CODIGO)"};
+        for (const auto& [codigo, matricula] : {std::pair{kCodigoLibera, kLibera}, std::pair{990201, kSemDireito}}) {
+            const std::string c = std::to_string(codigo);
+            sql.push_back("update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values (" + c +
+                          ", 'F', '" + matricula + "') matching (CODIGO)");
+            sql.push_back("update or insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, USUARIO, MASTER) values (" +
+                          c + ", '" + matricula + "', '" + GerarHashSenha(kSenha, 1000) + "', 'S', 0) matching (CODIGO)");
+        }
+        sql.push_back("update or insert into FUNCIONARIO_GRUPO (FUNCIONARIO, GRUPO) values (990200, 'L') "
+                      "matching (FUNCIONARIO, GRUPO)");
+        Executar(bd, sql);
+    }
     void SetUp() override {
         TesteFinanceiro::SetUp();
-        Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "update CLIENTES set LIMITE = 0"});
+        Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "delete from FICHA_PESSOA where PESSOA = 501",
+                       "update CLIENTES set LIMITE = 0, PADFUNCIONARIO = null"});
         usuarioAntes = Usuario;
         Usuario.Codigo = 7;
         Usuario.Master = 1;
@@ -127,24 +154,95 @@ TEST_F(Pagar, APurchasePayableKeepsWhatThePurchaseGaveIt) {
               "80.0000;0000012/01;VISTO");
 }
 
+// The creditor's balance is its account statement's: 501 owes us 20 from
+// 10/02/2027 on (a debit entry), and its limit is 50.
 TEST_F(Pagar, ACreditorOverItsLimitNeedsARelease) {
-    Executar(*bd, {"update CLIENTES set LIMITE = 50 where CODIGO = 501"});
-    dm->FSaldoPessoa = [](int, rtl::TDateTime, bool) { return Currency(-20); };
+    Executar(*bd, {"update CLIENTES set LIMITE = 50 where CODIGO = 501",
+                   "insert into FICHA_PESSOA (NUMLANCTO, DATA, NUMDOC, PESSOA, HISTORICO, DC, VALOR) values "
+                   "(gen_id(GEN_FICHA_PESSOA_NUMLANCTO, 1), '2027-02-10', 'F1', 501, 'ADIANTAMENTO', 'D', 20)"});
+    ASSERT_EQ(Texto("select SALDO from PESSOAS where CODIGO = 501"), "-20");
     Usuario.Master = 0;
     Usuario.LiberarPagamento = 0;
+    Usuario.ConsultarOutrosClientes = 1;
+    const auto autorizar = [&](const char* matricula, const char* senha, const std::string& saldo = "-20,00") {
+        dialogs->ExpectMessage("Limite de crédito ultrapassado\rSaldo Atual: R$ " + saldo, ui::mrOk,
+                               ui::mtInformation)
+            .ExpectModal("FormAcesso", [=](ui::TCustomForm& form) {
+                auto& f = dynamic_cast<TFormAcesso&>(form);
+                EXPECT_EQ(f.Info, "Liberar pagamento: limite de crédito ultrapassado. Credor: 00501 - CLIENTE UM");
+                if (!matricula) {
+                    f.BtCancelar->Click();
+                    return;
+                }
+                ui::TypeText(f.edMatricula, matricula);
+                ui::TypeText(f.edSenha, senha);
+                f.BtOK->Click();
+            });
+    };
     dm->Novo();
+    T("NUMERO_DOCUMENTO").SetAsString("L1");
+    T("DATAVENCTO").SetAsDateTime(EncodeDate(2027, 1, 29));
     T("FORNECEDOR").SetAsInteger(501);
     EXPECT_EQ(T("NOME_CREDOR").AsString(), "CLIENTE UM");
-    dialogs->ExpectMessage("Limite de crédito ultrapassado", ui::mrOk)
-        .ExpectModal("FormAcesso", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); })
-        .ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
-    EXPECT_THROW(T("VALOR").SetAsCurrency(Currency(-40)), rtl::Exception);
-    T("VALOR").SetAsCurrency(Currency(100)) ;   // owing more lowers nothing
+    T("VALOR").SetAsCurrency(Currency(-25));   // -20 - 25 is within -50: no question
+    EXPECT_EQ(T("VALOR").AsCurrency(), Currency(-25));
+
+    // -20 - 40 passes the limit (with a zero balance it would not): refused
+    // when cancelled and when the authoriser lacks the right.
+    for (const char* matricula : {static_cast<const char*>(nullptr), kSemDireito}) {
+        autorizar(matricula, kSenha);
+        dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+        EXPECT_THROW(T("VALOR").SetAsCurrency(Currency(-40)), rtl::Exception) << (matricula ? matricula : "cancel");
+        EXPECT_EQ(T("VALOR").AsCurrency(), Currency(-25));
+    }
+    // A supervisor holding the release right lets it through and signs the save.
+    autorizar(kLibera, kSenha);
+    T("VALOR").SetAsCurrency(Currency(-40));
+    EXPECT_EQ(T("VALOR").AsCurrency(), Currency(-40));
+    EXPECT_EQ(dm->FSupervisor, kCodigoLibera);
+    T("VALOR").SetAsCurrency(Currency(100));   // owing more lowers nothing
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select SUPERVISOR from LOG_TABELAS where TABELA = 'PAGAR' and CHAVE = '" + T("ID").AsString() +
+                    "'"),
+              std::to_string(kCodigoLibera));
+    EXPECT_EQ(Texto("select SALDO from PESSOAS where CODIGO = 501"), "80") << "the payable is owed to 501";
+
+    // A payment is weighed against the balance on its date: paying 140 of
+    // the 100 owed leaves 100 - 140 the day before the debit entry, within
+    // the limit, and 80 - 140 on its day.
+    dm->Alterar();
+    dm->TabelaDetalhe.Append();
+    P("DATAPAGTO").SetAsDateTime(EncodeDate(2027, 2, 9));
+    P("VALORPAGO").SetAsCurrency(Currency(140));
+    EXPECT_EQ(P("VALORPAGO").AsCurrency(), Currency(140));
+    autorizar(nullptr, kSenha, "80,00");
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    EXPECT_THROW(P("DATAPAGTO").SetAsDateTime(EncodeDate(2027, 2, 10)), rtl::Exception);
+    EXPECT_EQ(P("DATAPAGTO").AsDateTime(), EncodeDate(2027, 2, 9));
+
+    // The user's own right releases without asking anyone.
     Usuario.LiberarPagamento = 1;
     dialogs->ExpectMessage("Limite de crédito ultrapassado", ui::mrOk);
-    dm->TabelaDetalhe.Append();
-    P("VALORPAGO").SetAsCurrency(Currency(200));
-    EXPECT_EQ(P("VALORPAGO").AsCurrency(), Currency(200)) << "released by the user's own right";
+    P("DATAPAGTO").SetAsDateTime(EncodeDate(2027, 2, 10));
+    EXPECT_EQ(P("DATAPAGTO").AsDateTime(), EncodeDate(2027, 2, 10));
+    dm->Desistir();
+
+    // A creditor without a client row has no limit.
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(502);
+    T("VALOR").SetAsCurrency(Currency(-1000));
+    EXPECT_EQ(T("VALOR").AsCurrency(), Currency(-1000));
+    dm->Desistir();
+
+    // Another seller's client is no creditor for a user who may not see it.
+    Usuario.ConsultarOutrosClientes = 0;
+    dm->Novo();
+    try {
+        T("FORNECEDOR").SetAsInteger(501);
+        ADD_FAILURE() << "accepted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Credor '501' não cadastrado");
+    }
     dm->Desistir();
 }
 

@@ -271,6 +271,12 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
         primeiro = false;
     }
     t.ModifySQL().SetText(modificar + "where NUMDOC = :OLD_NUMDOC");
+    // A save that only adds or changes receipts leaves the title's row to
+    // the database (its totals follow the receipts): it is written only when
+    // one of its own columns changed, and locked otherwise, so that a second
+    // station receiving the same title is told who holds it.
+    t.SkipUnchangedModify = true;
+    t.LockSQL().SetText("select NUMDOC from RECEBER where NUMDOC = :OLD_NUMDOC with lock");
 
     db::TIBDataSet& d = TabelaDetalhe;
     auto rec = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, int tag = 0,
@@ -327,18 +333,33 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
         d.AddField(n, TFieldType::ftString, 15, db::TFieldKind::fkCalculated);
     d.FieldByName("DESCRICAO_RESPONSAVEL")->SetDisplayLabel("Resp.");
     d.FieldByName("DESCRICAO_COBRADOR")->SetDisplayLabel("Cobrador");
+    // Each description is made again only when its code or name changed
+    // (every change of a receipt's field recalculates the row).
     struct TDescricao {
         db::TField *Codigo, *Nome, *Destino;
+        int UltimoCodigo = 0;
+        std::string UltimoNome, Texto;
     };
-    const std::array<TDescricao, 2> descricoes = {
-        TDescricao{d.FieldByName("RESPONSAVEL"), d.FieldByName("NOME_RESPONSAVEL"), d.FieldByName("DESCRICAO_RESPONSAVEL")},
-        TDescricao{d.FieldByName("COBRADOR"), d.FieldByName("NOME_COBRADOR"), d.FieldByName("DESCRICAO_COBRADOR")}};
-    d.OnCalcFields = [descricoes](db::TDataSet&) {
-        for (const TDescricao& x : descricoes)
-            x.Destino->SetAsString(x.Codigo->AsInteger() > 0
-                                       ? rtl::Format("%5.5d - %s", {x.Codigo->AsInteger(),
-                                                                    TruncarNaPalavra(x.Nome->AsString(), 10)})
-                                       : std::string());
+    std::array<TDescricao, 2> descricoes = {
+        TDescricao{d.FieldByName("RESPONSAVEL"), d.FieldByName("NOME_RESPONSAVEL"), d.FieldByName("DESCRICAO_RESPONSAVEL"),
+                   0, {}, {}},
+        TDescricao{d.FieldByName("COBRADOR"), d.FieldByName("NOME_COBRADOR"), d.FieldByName("DESCRICAO_COBRADOR"), 0, {},
+                   {}}};
+    d.OnCalcFields = [descricoes](db::TDataSet&) mutable {
+        for (TDescricao& x : descricoes) {
+            const int codigo = x.Codigo->AsInteger();
+            if (codigo <= 0) {
+                x.Destino->SetAsString(std::string());
+                continue;
+            }
+            std::string nome = x.Nome->AsString();
+            if (codigo != x.UltimoCodigo || nome != x.UltimoNome) {
+                x.Texto = rtl::Format("%5.5d - %s", {codigo, TruncarNaPalavra(nome, 10)});
+                x.UltimoCodigo = codigo;
+                x.UltimoNome = std::move(nome);
+            }
+            x.Destino->SetAsString(x.Texto);
+        }
     };
     d.SelectSQL().SetText(
         "select RB.NUMDOC, RB.NUMREC, RB.DATAREC, RB.MULTAREC, RB.JUROREC, RB.DESCONTO, RB.VALORREC,\n"
@@ -358,6 +379,9 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     DefinirSQLAtualizacao(d, "RECEBIMENTOS",
                           std::vector<std::string>(std::begin(ColunasRecebimento), std::end(ColunasRecebimento)),
                           {"NUMDOC", "NUMREC"});
+    FRecebimento = {d.FieldByName("VALORREC"),      d.FieldByName("MULTAREC"),       d.FieldByName("JUROREC"),
+                    d.FieldByName("DESCONTO"),      d.FieldByName("TAXA_COBRANCA"),  d.FieldByName("VALOR_COMISSAO"),
+                    d.FieldByName("REPASSAR_VALOR_COMISSAO"), d.FieldByName("PERC_COMISSAO")};
     d.BeforeEdit = [this](db::TDataSet& ds) {
         if (!FInterno) definir(*ds.FieldByName("RESPONSAVEL"), Usuario.Codigo);
     };
@@ -445,8 +469,7 @@ void TDMReceber::validarCliente(db::TField& Campo) {
     std::string sql =
         "select PE.NOME_RAZAOSOCIAL from PESSOAS PE left join CLIENTES CL on (CL.CODIGO = PE.CODIGO)\n"
         "where PE.CODIGO = :CODIGO";
-    if (!Usuario.Master && !Usuario.ConsultarOutrosClientes)
-        AdicionarCondicao(sql, ccAnd, rtl::Format("(CL.CODIGO is null or CL.PADFUNCIONARIO = %d)", {Usuario.Codigo}));
+    if (const std::string c = CondicaoClientesVisiveis(); !c.empty()) AdicionarCondicao(sql, ccAnd, c);
     std::string nome;
     bool achou = false;
     ConsultarLinhas(
@@ -656,15 +679,15 @@ rtl::TDateTime TDMReceber::UltimaDataRecebimentoTitulo() {
 // ---- Receipts ----
 
 TDMReceber::TValores TDMReceber::valoresRecebimento() {
-    const db::TIBDataSet& d = TabelaDetalhe;
+    const TCamposRecebimento& r = FRecebimento;
     TValores v;
-    v.Valor = d.FieldByName("VALORREC")->AsCurrency();
-    v.Multa = d.FieldByName("MULTAREC")->AsCurrency();
-    v.Juros = d.FieldByName("JUROREC")->AsCurrency();
-    v.Desconto = d.FieldByName("DESCONTO")->AsCurrency();
-    v.Taxa = d.FieldByName("TAXA_COBRANCA")->AsCurrency();
-    v.Comissao = d.FieldByName("VALOR_COMISSAO")->AsCurrency();
-    v.Repasse = d.FieldByName("REPASSAR_VALOR_COMISSAO")->AsInteger() == 1;
+    v.Valor = r.ValorRec->AsCurrency();
+    v.Multa = r.Multa->AsCurrency();
+    v.Juros = r.Juros->AsCurrency();
+    v.Desconto = r.Desconto->AsCurrency();
+    v.Taxa = r.Taxa->AsCurrency();
+    v.Comissao = r.Comissao->AsCurrency();
+    v.Repasse = r.Repasse->AsInteger() == 1;
     return v;
 }
 
@@ -705,7 +728,9 @@ void TDMReceber::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
 void TDMReceber::regraDataRecebimento(db::TField& Campo) {
     if (FInterno) return;
     const rtl::TDateTime data = Campo.IsNull() ? 0 : Campo.AsDateTime();
-    if (data != FDataAceita && data > 0) {
+    // A user who may date a receipt before the last one needs no look-up.
+    const bool livre = Usuario.Master || Usuario.QtDataAnt;
+    if (data != FDataAceita && data > 0 && !livre) {
         const rtl::TDateTime ultima = UltimaDataRecebimentoGeral();
         if (data < ultima &&
             !AutorizarAlteracao(
@@ -719,30 +744,28 @@ void TDMReceber::regraDataRecebimento(db::TField& Campo) {
         }
     }
     FDataAceita = data;
-    db::TIBDataSet& d = TabelaDetalhe;
-    if (d.State() == TDataSetState::dsInsert && data > 0) {
-        const TEncargosReceber e =
-            CalcularEncargos(TituloAtual(), data, FConcederDesconto, FCobrarComissaoCliente,
-                             d.FieldByName("PERC_COMISSAO")->AsFloat(),
-                             TabelaPrincipal.FieldByName("TAXA_COBRANCA_ATUAL")->AsCurrency());
+    const TCamposRecebimento& r = FRecebimento;
+    if (TabelaDetalhe.State() == TDataSetState::dsInsert && data > 0) {
+        const TEncargosReceber e = CalcularEncargos(TituloAtual(), data, FConcederDesconto, FCobrarComissaoCliente,
+                                                    r.PercComissao->AsFloat(), FCampos.TaxaCobrancaAtual->AsCurrency());
         FRegraData = true;
         try {
             FAceitos.Juros = e.Juros;
-            d.FieldByName("MULTAREC")->SetAsCurrency(e.Multa);
-            FAceitos.Multa = d.FieldByName("MULTAREC")->AsCurrency();
-            d.FieldByName("JUROREC")->SetAsCurrency(e.Juros);
+            r.Multa->SetAsCurrency(e.Multa);
+            FAceitos.Multa = r.Multa->AsCurrency();
+            r.Juros->SetAsCurrency(e.Juros);
             FAceitos.Desconto = e.Desconto;
-            d.FieldByName("DESCONTO")->SetAsCurrency(e.Desconto);
-            definir(*d.FieldByName("TAXA_COBRANCA"), TabelaPrincipal.FieldByName("TAXA_COBRANCA_ATUAL")->AsVariant());
-            FAceitos.Taxa = d.FieldByName("TAXA_COBRANCA")->AsCurrency();
-            definir(*d.FieldByName("VALOR_COMISSAO"), e.Comissao);
+            r.Desconto->SetAsCurrency(e.Desconto);
+            definir(*r.Taxa, FCampos.TaxaCobrancaAtual->AsVariant());
+            FAceitos.Taxa = r.Taxa->AsCurrency();
+            definir(*r.Comissao, e.Comissao);
             FAceitos.Comissao = e.Comissao;
         } catch (...) {
             FRegraData = false;
             throw;
         }
         FRegraData = false;
-        d.FieldByName("VALORREC")->SetAsCurrency(e.Total);
+        r.ValorRec->SetAsCurrency(e.Total);
     }
 }
 
@@ -762,7 +785,7 @@ void TDMReceber::alteracaoEncargo(db::TField& Campo, Currency& Aceito, int Sinal
 
 void TDMReceber::ajustarValorRecebido(Currency Delta) {
     if (FValorDigitado || Delta.IsZero()) return;
-    db::TField* v = TabelaDetalhe.FieldByName("VALORREC");
+    db::TField* v = FRecebimento.ValorRec;
     ++FInterno;
     try {
         v->SetAsCurrency(v->AsCurrency() + Delta);
@@ -776,10 +799,10 @@ void TDMReceber::ajustarValorRecebido(Currency Delta) {
 
 void TDMReceber::alteracaoValorRecebido(db::TField& Campo) {
     if (!FInterno) FValorDigitado = true;
-    db::TIBDataSet& d = TabelaDetalhe;
-    const Currency comissao = CalcularPercentualDiferenca(Campo.AsCurrency(), d.FieldByName("TAXA_COBRANCA")->AsCurrency(),
-                                                          d.FieldByName("PERC_COMISSAO")->AsFloat());
-    definir(*d.FieldByName("VALOR_COMISSAO"), comissao);
+    const TCamposRecebimento& r = FRecebimento;
+    const Currency comissao =
+        CalcularPercentualDiferenca(Campo.AsCurrency(), r.Taxa->AsCurrency(), r.PercComissao->AsFloat());
+    definir(*r.Comissao, comissao);
     FAceitos.Comissao = comissao;
 }
 
@@ -816,19 +839,19 @@ void TDMReceber::validarFormaRecebimento(db::TField& Campo) {
 
 void TDMReceber::espelharTotais(const TValores& Antes, const TValores& Depois) {
     if (!emEdicao()) return;
-    db::TIBDataSet& t = TabelaPrincipal;
-    auto somar = [&](const char* campo, Currency delta) {
-        if (!delta.IsZero()) definir(*t.FieldByName(campo), t.FieldByName(campo)->AsCurrency() + delta);
+    const TCamposTitulo& c = FCampos;
+    auto somar = [&](db::TField* campo, Currency delta) {
+        if (!delta.IsZero()) definir(*campo, campo->AsCurrency() + delta);
     };
-    somar("VALORREC", Depois.Valor - Antes.Valor);
-    somar("VALOR_MULTA", Depois.Multa - Antes.Multa);
-    somar("JUROS", Depois.Juros - Antes.Juros);
-    somar("DESCONTO", Depois.Desconto - Antes.Desconto);
-    somar("TAXA_COBRANCA", Depois.Taxa - Antes.Taxa);
-    somar("VALOR_COMISSAO", (Depois.Repasse ? Depois.Comissao : Currency()) - (Antes.Repasse ? Antes.Comissao : Currency()));
+    somar(c.ValorRec, Depois.Valor - Antes.Valor);
+    somar(c.ValorMulta, Depois.Multa - Antes.Multa);
+    somar(c.Juros, Depois.Juros - Antes.Juros);
+    somar(c.Desconto, Depois.Desconto - Antes.Desconto);
+    somar(c.TaxaCobranca, Depois.Taxa - Antes.Taxa);
+    somar(c.ValorComissao, (Depois.Repasse ? Depois.Comissao : Currency()) - (Antes.Repasse ? Antes.Comissao : Currency()));
     const rtl::TDateTime ultima = UltimaDataRecebimentoTitulo();
-    if (ultima > 0) definir(*t.FieldByName("ULTREC"), ultima);
-    else definir(*t.FieldByName("ULTREC"), rtl::Variant());
+    if (ultima > 0) definir(*c.UltimoRecebimento, ultima);
+    else definir(*c.UltimoRecebimento, rtl::Variant());
 }
 
 void TDMReceber::TabelaDetalheAfterPost(db::TDataSet& DataSet) {

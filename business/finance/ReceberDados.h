@@ -104,6 +104,11 @@ private:
                    *PercComissaoAtual = nullptr, *TaxaCobrancaAtual = nullptr, *CPromocional = nullptr,
                    *ValorComissaoAtual = nullptr, *Devido = nullptr;
     } FCampos;
+    // The receipt's amounts, found once as well.
+    struct TCamposRecebimento {
+        db::TField *ValorRec = nullptr, *Multa = nullptr, *Juros = nullptr, *Desconto = nullptr, *Taxa = nullptr,
+                   *Comissao = nullptr, *Repasse = nullptr, *PercComissao = nullptr;
+    } FRecebimento;
     // Run at every receipt: prepared once.
     std::unique_ptr<db::TIBSQL> FUltimaQuitacao;   // on TRLocal
     struct TValores {

@@ -6,8 +6,10 @@
 
 #include "business/finance/FinanceiroTeste.h"
 #include "common/PastasTeste.h"
+#include "common/UnitAcesso.h"
 #include "common/Usuario.h"
 #include "framework/VariantesTeste.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "schema/EsquemaTeste.h"
 
@@ -166,6 +168,32 @@ TEST_F(Receber, RefusedAuthorisationsRestoreTheRememberedValues) {
     EXPECT_EQ(R("VALORREC").AsCurrency(), valor);
     R("MULTAREC").SetAsCurrency(R("MULTAREC").AsCurrency() + Currency(1));   // raising a charge needs nothing
     EXPECT_EQ(R("VALORREC").AsCurrency(), valor + Currency(1)) << "the received value follows";
+    dm->Desistir();
+
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "900"));
+    dm->Alterar();
+    dm->TabelaDetalhe.Append();
+    // Another title was received in three days' time: dating this receipt
+    // before that needs the right to, a later date does not.
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('901', 501, current_date, 10)",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('901', 1, current_date + 3, 10, 1, 99999)"});
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& f) {
+               EXPECT_EQ(dynamic_cast<TFormAcesso&>(f).Info,
+                         "Data de recebimento (" + rtl::FormatDateTime("dd/mm/yyyy", rtl::Date() + 2) +
+                             ") inferior à data do último recebimento (" +
+                             rtl::FormatDateTime("dd/mm/yyyy", rtl::Date() + 3) + ")");
+               f.SetModalResult(ui::mrCancel);
+           })
+        .ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    R("DATAREC").SetAsDateTime(hoje + 2);
+    EXPECT_EQ(R("DATAREC").AsDateTime(), hoje) << "the accepted date comes back";
+    R("DATAREC").SetAsDateTime(hoje + 4);
+    EXPECT_EQ(R("DATAREC").AsDateTime(), hoje + 4);
+    Usuario.QtDataAnt = true;
+    R("DATAREC").SetAsDateTime(hoje + 1);
+    EXPECT_EQ(R("DATAREC").AsDateTime(), hoje + 1) << "held by the user's own right";
+    Usuario.QtDataAnt = false;
     dm->Desistir();
 
     Usuario.AlterarRec = false;

@@ -359,3 +359,35 @@ TEST_F(Emissao, TheStopButtonEndsTheBatchAfterTheNoteInHand) {
 }
 
 }  // namespace
+
+namespace {
+
+// The products and serial numbers of the note's items come from the rows
+// of those items, among others of the register.
+TEST_F(Emissao, AnItemWithASerialNumberCarriesItsVehicleData) {
+    const int id = teste::NotaDeVenda(bd, "55", 9511, 9201, {{"NF1", "UN", 1, 2, "10"}, {"NF2", "UN", 1, 3, "5"}}, 1);
+    const std::string n = std::to_string(id);
+    Executar(bd, {"delete from SERIACAO where CODIGO in ('NF1', 'NF2')",
+                  "delete from PRODUTO_VEICULO where CODIGO = 'NF1'",
+                  "insert into PRODUTO_VEICULO (CODIGO, COR) values ('NF1', 'AZUL')",
+                  "insert into SERIACAO (CODIGO, NUMERO_SERIE, CHASSI, RENAVAM) values ('NF1', 'S1', 'CHASSI1', 'R1')",
+                  "insert into SERIACAO (CODIGO, NUMERO_SERIE, CHASSI, RENAVAM) values ('NF1', 'S2', 'CHASSI2', 'R2')",
+                  "update ITENS_NOTAFISCAL set NUMERO_SERIE = 'S1' where ITEM = 1 and ID_NOTAFISCAL = " + n});
+    teste::AbrirNota(*dm, id);
+    dm->GerarNFe();
+    TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+    ASSERT_EQ(nfe.Det.Count(), 2);
+    const std::string veiculo = nfe.Det[0].infAdProd;
+    EXPECT_NE(veiculo.find("COD. RENAVAM: R1"), std::string::npos) << veiculo;
+    EXPECT_NE(veiculo.find("CHASSI: CHASSI1"), std::string::npos) << veiculo;
+    EXPECT_NE(veiculo.find("COR: AZUL"), std::string::npos) << veiculo;
+    EXPECT_EQ(nfe.Det[1].infAdProd.find("CHASSI"), std::string::npos);
+    // Without serial numbers on the items no serial row is taken.
+    Executar(bd, {"update ITENS_NOTAFISCAL set NUMERO_SERIE = null where ID_NOTAFISCAL = " + n});
+    teste::AbrirNota(*dm, id);
+    dm->GerarNFe();
+    EXPECT_EQ(dm->NFE().NotasFiscais()[0].NFe().Det[0].infAdProd.find("CHASSI"), std::string::npos);
+    Executar(bd, {"delete from SERIACAO where CODIGO = 'NF1'", "delete from PRODUTO_VEICULO where CODIGO = 'NF1'"});
+}
+
+}  // namespace

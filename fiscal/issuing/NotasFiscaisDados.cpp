@@ -1,6 +1,7 @@
 #include "fiscal/issuing/NotasFiscaisDados.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
@@ -170,7 +171,8 @@ const char* const CamposItemDepois =
     "=TEM_IMPORTACAO:i =TEM_ADICAO:i =TEM_EXPORTACAO:i =TEM_ICMS_UF_DEST:i =TEM_ICMS_MONOFASICO:i =TEM_TRIBUTAVEL:i "
     "=CST_CSOSN:s4";
 
-// After the item's own columns (see sqlItens).
+// After the item's own columns (see sqlItens): the side tables' columns and
+// the marks of the item's side rows.
 const char* const SQLItensLados =
     ", UD.ICMS_BASECALC_UF_DEST, UD.ICMS_BASECALC_FCP_UF_DEST, UD.ICMS_FCP_UF_DEST, UD.ICMS_UF_DEST\n"
     ", UD.ICMS_INTERESTADUAL, UD.ICMS_PART_UF_DEST, UD.VALOR_FCP_UF_DEST, UD.VALOR_ICMS_UF_DEST, UD.VALOR_ICMS_UF_REM\n"
@@ -188,32 +190,44 @@ const char* const SQLItensLados =
     ", IIF(UD.ID_NOTAFISCAL IS NULL, 0, 1) TEM_ICMS_UF_DEST\n"
     ", IIF(MO.ID_NOTAFISCAL IS NULL, 0, 1) TEM_ICMS_MONOFASICO\n"
     ", IIF(EXISTS(SELECT 1 FROM ITENSNF_TRIBUTAVEL X WHERE X.ID_NOTAFISCAL = I.ID_NOTAFISCAL AND X.ITEM = I.ITEM), "
-    "1, 0) TEM_TRIBUTAVEL\n"
+    "1, 0) TEM_TRIBUTAVEL\n";
+// The same marks for a note none of whose items has a side row; the side
+// columns are left out, so their fields read null as the joins give them.
+const char* const SQLItensSemLados =
+    ", 0 TEM_IMPORTACAO, 0 TEM_ADICAO, 0 TEM_EXPORTACAO, 0 TEM_ICMS_UF_DEST, 0 TEM_ICMS_MONOFASICO, 0 TEM_TRIBUTAVEL\n";
+const char* const SQLItensCSTCSOSN =
     ", IIF(coalesce((select N.CRT from NOTASFISCAIS N where N.ID_NOTAFISCAL = I.ID_NOTAFISCAL), 3) <> 1 or "
     "substring(I.ICMS_CST from 2 for 2) in ('02', '15', '53', '61'), I.ICMS_CST, lpad(cast(I.CSOSN as varchar(4)), 4, "
     "'0')) CST_CSOSN\n"
-    "from ITENS_NOTAFISCAL I\n"
+    "from ITENS_NOTAFISCAL I\n";
+const char* const SQLItensJuncoes =
     "left join ITENSNF_ICMS_UF_DEST UD on (UD.ID_NOTAFISCAL = I.ID_NOTAFISCAL and UD.ITEM = I.ITEM)\n"
     "left join ITENSNF_ICMS_MONOFASICO MO on (MO.ID_NOTAFISCAL = I.ID_NOTAFISCAL and MO.ITEM = I.ITEM)\n"
     "left join ITENSNF_IMPORTACAO_ADICAO AD on (AD.ID_NOTAFISCAL = I.ID_NOTAFISCAL and AD.ITEM_NOTAFISCAL = I.ITEM "
     "and AD.ITEM_IMPORTACAO = 1 and AD.ITEM = 1)\n"
     "left join ITENSNF_EXPORTACAO EX on (EX.ID_NOTAFISCAL = I.ID_NOTAFISCAL and EX.ITEM_NOTAFISCAL = I.ITEM and "
-    "EX.ITEM = 1)\n"
+    "EX.ITEM = 1)\n";
+const char* const SQLItensFim =
     "where I.ID_NOTAFISCAL = :ID_NOTAFISCAL\n"
     "order by I.ITEM";
 
-// The item select: the item's columns, then the side tables' and the flags.
+// The item select: the item's columns, then the side tables' and the marks;
+// without the side tables, the marks alone.
 // An empty item text reads as null, so that its blob is not opened: most
 // items have none, and opening a blob per row cost about as much as reading
 // all the row's other columns.
-std::string sqlItens(const std::vector<std::string>& Colunas) {
+std::string sqlItens(const std::vector<std::string>& Colunas, bool ComLados) {
     std::string r = "select ";
     for (size_t i = 0; i < Colunas.size(); ++i) {
         if (i) r += ", ";
         r += Colunas[i] == "INFORMACOES_ADICIONAIS" ? "nullif(I.INFORMACOES_ADICIONAIS, '') INFORMACOES_ADICIONAIS"
                                                     : "I." + Colunas[i];
     }
-    return r + "\n" + SQLItensLados;
+    r += "\n";
+    r += ComLados ? SQLItensLados : SQLItensSemLados;
+    r += SQLItensCSTCSOSN;
+    if (ComLados) r += SQLItensJuncoes;
+    return r + SQLItensFim;
 }
 
 const char* const CamposLocal =
@@ -312,7 +326,12 @@ void TDMNotasFiscais::prepararDataSets() {
     colunasItem.push_back("VALOR_UNITARIO");
     for (const std::string& c : campos(TabelaDetalhe, CamposItemDepois)) colunasItem.push_back(c);
     TabelaDetalhe.FieldByName("ID_NOTAFISCAL")->Visible = false;
-    TabelaDetalhe.SelectSQL().SetText(sqlItens(colunasItem));
+    // Both as the select's lines give them back.
+    TabelaDetalhe.SelectSQL().SetText(sqlItens(colunasItem, false));
+    FSQLItensSemLados = TabelaDetalhe.SelectSQL().Text();
+    TabelaDetalhe.SelectSQL().SetText(sqlItens(colunasItem, true));
+    FSQLItens = TabelaDetalhe.SelectSQL().Text();
+    TabelaDetalhe.SetKeepPreviousStatement(true);
     DefinirSQLAtualizacao(TabelaDetalhe, "ITENS_NOTAFISCAL", colunasItem, {"ID_NOTAFISCAL", "ITEM"});
     TabelaDetalhe.RefreshSQL().Clear();
     TabelaDetalhe.BeforeInsert = [this](TDataSet&) {
@@ -477,12 +496,18 @@ void TDMNotasFiscais::prepararDataSets() {
              "left join PRODUTO_ARMAMENTO PA on (PA.CODIGO = P.CODIGO) "
              "left join PRODUTO_MEDICAMENTO PM on (PM.CODIGO = P.CODIGO) "
              "left join PRODUTO_VEICULO PV on (PV.CODIGO = P.CODIGO) where P.CODIGO = :CODIGO");
-    consulta(qryProdutosNota, tr, "qryProdutosNota",
-             qryProduto.SQL().Text().substr(0, qryProduto.SQL().Text().find("where P.CODIGO = :CODIGO")) +
-                 "where P.CODIGO in (select I.COD_ITEM from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = :ID_NOTAFISCAL)");
+    // The rows of the note's products and serial numbers, found from the
+    // note's items: a condition over the register would test every product
+    // (and every serial number) of the company against the items.
+    std::string produtos = qryProduto.SQL().Text();
+    produtos = produtos.substr(0, produtos.find("where P.CODIGO = :CODIGO"));
+    produtos.replace(produtos.find("from PRODUTOS P "), std::strlen("from PRODUTOS P "),
+                     "from (select distinct COD_ITEM from ITENS_NOTAFISCAL where ID_NOTAFISCAL = :ID_NOTAFISCAL) I "
+                     "join PRODUTOS P on (P.CODIGO = I.COD_ITEM) ");
+    consulta(qryProdutosNota, tr, "qryProdutosNota", produtos);
     consulta(qrySeriacoesNota, tr, "qrySeriacoesNota",
-             "select S.* from SERIACAO S where exists (select 1 from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = "
-             ":ID_NOTAFISCAL and I.COD_ITEM = S.CODIGO and I.NUMERO_SERIE = S.NUMERO_SERIE)");
+             "select S.* from (select distinct COD_ITEM, NUMERO_SERIE from ITENS_NOTAFISCAL where ID_NOTAFISCAL = "
+             ":ID_NOTAFISCAL) I join SERIACAO S on (S.CODIGO = I.COD_ITEM and S.NUMERO_SERIE = I.NUMERO_SERIE)");
 
     // Defaults of new rows and the counters of the numbered ones.
     auto idNota = [this](TDataSet& d) {
@@ -745,7 +770,15 @@ std::vector<std::string> TDMNotasFiscais::OrdemColunasItens() {
 }
 
 void TDMNotasFiscais::OrdenarColunasItens() {
-    FOrdemColunasItens = OrdemColunasItens();
+    // The order follows the item fields and the note's regime alone: worked
+    // out again when either changed (every load of a note asks for it).
+    const int crt = TabelaPrincipal.Active() ? TabelaPrincipal.FieldByName("CRT")->AsInteger() : 0;
+    std::vector<TField*> campos(TabelaDetalhe.Fields().begin(), TabelaDetalhe.Fields().end());
+    if (FOrdemColunasItens.empty() || crt != FCRTOrdemColunas || campos != FCamposOrdemColunas) {
+        FOrdemColunasItens = OrdemColunasItens();
+        FCRTOrdemColunas = crt;
+        FCamposOrdemColunas = std::move(campos);
+    }
     if (AoOrdenarColunasItens) AoOrdenarColunasItens(FOrdemColunasItens);
 }
 
@@ -780,7 +813,7 @@ void TDMNotasFiscais::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
         std::vector<db::TIBCustomDataSet*>& v;
         ~TEsquecer() { v.clear(); }
     } esquecer{FTabelasVazias};
-    reabrirNota(TabelaDetalhe, id);
+    abrirItens(id);
     reabrirNota(dstServicos, id);
     FMaiorItemServico = MaiorItem(dstServicos);
     reabrirNota(dstParcelas, id);
@@ -898,6 +931,19 @@ void TDMNotasFiscais::reabrirNota(db::TIBCustomDataSet& d, int id) {
     abrirConjunto(d);
 }
 
+void TDMNotasFiscais::abrirItens(int id) {
+    // Most notes have no item with a side row: their items are read without
+    // the side tables' joins and look-ups.
+    const std::vector<TLinhaItem> lados = linhasPorItem();
+    const bool semLados = std::all_of(lados.begin(), lados.end(), [&](const TLinhaItem& l) {
+        return std::find(FTabelasVazias.begin(), FTabelasVazias.end(), l.DataSet) != FTabelasVazias.end();
+    });
+    const std::string& sql = semLados ? FSQLItensSemLados : FSQLItens;
+    TabelaDetalhe.Close();
+    if (TabelaDetalhe.SelectSQL().Text() != sql) TabelaDetalhe.SelectSQL().SetText(sql);
+    reabrirNota(TabelaDetalhe, id);
+}
+
 void TDMNotasFiscais::abrirPorNota(db::TIBDataSet& d, bool SoQuandoOutraNota) {
     const int id = TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger();
     if (SoQuandoOutraNota && d.Active() && d.ParamByName("ID_NOTAFISCAL")->AsInteger() == id) return;
@@ -959,7 +1005,7 @@ void TDMNotasFiscais::AbrirImportacao() {
 }
 
 bool TDMNotasFiscais::localizarItem(db::TIBDataSet& d, const char* CampoItem) {
-    if (!d.Active() || !TabelaDetalhe.Active()) return false;
+    if (!d.Active() || d.IsEmpty() || !TabelaDetalhe.Active()) return false;
     return d.Locate(std::string("ID_NOTAFISCAL;") + CampoItem,
                     {rtl::Variant(TabelaDetalhe.FieldByName("ID_NOTAFISCAL")->AsInteger()),
                      rtl::Variant(TabelaDetalhe.FieldByName("ITEM")->AsInteger())});

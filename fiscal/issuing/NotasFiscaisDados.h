@@ -502,6 +502,10 @@ private:
     void reabrirNota(db::TIBCustomDataSet& DataSet, int Id);
     db::TIBQuery qyTabelasNota;
     std::vector<db::TIBCustomDataSet*> FTabelasNota, FTabelasVazias;
+    // The item select with the side tables of the items, and without them
+    // for a note whose items have no side row (both kept prepared).
+    std::string FSQLItens, FSQLItensSemLados;
+    void abrirItens(int Id);
     bool localizarItem(db::TIBDataSet& DataSet, const char* CampoItem);
     void criarCampoValorUnitario();
     void adicionarCampoCNPJRecebedor();
@@ -537,6 +541,9 @@ private:
     bool FEditandoObservacoes = false;
     bool FTemCNPJRecebedor = false;
     std::vector<std::string> FOrdemColunasItens;
+    // What the order above was worked out from.
+    int FCRTOrdemColunas = 0;
+    std::vector<db::TField*> FCamposOrdemColunas;
 };
 
 }  // namespace quarv

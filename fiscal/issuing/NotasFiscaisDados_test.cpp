@@ -121,6 +121,43 @@ TEST_F(ModuloNotas, ChildTablesWithoutRowsOpenEmptyAndTheOthersLoadTheirRows) {
               "35261211222333000181550010000000021000000020");
 }
 
+// Items without side rows are read without the side tables: the same
+// values, the side columns null and their marks 0.
+TEST_F(ModuloNotas, ItemsReadTheSameWithOrWithoutSideRows) {
+    const std::string n = std::to_string(nota);
+    Executar(bd, {"delete from ITENSNF_TRIBUTAVEL where ID_NOTAFISCAL = " + n});
+    auto itens = [&]() {
+        std::vector<std::string> r;
+        db::TDataSet& I = dm->TabelaDetalhe;
+        for (I.First(); !I.Eof(); I.Next()) {
+            std::string linha;
+            for (db::TField* f : I.Fields()) linha += f->FieldName() + "=" + (f->IsNull() ? "null" : f->AsString()) + " ";
+            r.push_back(linha);
+        }
+        return r;
+    };
+    teste::AbrirNota(*dm, nota);
+    const std::vector<std::string> sem = itens();
+    ASSERT_EQ(sem.size(), 2u);
+    for (const char* m : {"TEM_IMPORTACAO=0", "TEM_ADICAO=0", "TEM_EXPORTACAO=0", "TEM_ICMS_UF_DEST=0",
+                          "TEM_ICMS_MONOFASICO=0", "TEM_TRIBUTAVEL=0", "EXPORTA_REGISTRO=null", "ICMS_UF_DEST=null"})
+        EXPECT_NE(sem[0].find(m), std::string::npos) << m;
+
+    // Another station gives the second item an export row.
+    Executar(bd, {"insert into ITENSNF_EXPORTACAO (ID_NOTAFISCAL, ITEM_NOTAFISCAL, ITEM, NUMERO_REGISTRO) values (" +
+                  n + ", 2, 1, 'RE1')"});
+    teste::AbrirNota(*dm, nota);
+    const std::vector<std::string> com = itens();
+    ASSERT_EQ(com.size(), 2u);
+    EXPECT_EQ(com[0], sem[0]);
+    EXPECT_NE(com[1].find("TEM_EXPORTACAO=1"), std::string::npos);
+    EXPECT_NE(com[1].find("EXPORTA_REGISTRO=RE1"), std::string::npos);
+
+    Executar(bd, {"delete from ITENSNF_EXPORTACAO where ID_NOTAFISCAL = " + n});
+    teste::AbrirNota(*dm, nota);
+    EXPECT_EQ(itens(), sem);
+}
+
 TEST_F(ModuloNotas, RecipientFollowsThePeopleRegister) {
     dm->Alterar();
     db::TField& doc = Nota("CPFCNPJ_DESTINATARIO");

@@ -267,8 +267,8 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     const std::string tipo = texto(N, "TIPO");
     ide.tpNF = codigo(StrParaTipoNF, (!tipo.empty() && (tipo[0] == 'E' || tipo[0] == 'e')) ? "0" : "1", "tpNF");
     ide.finNFe = codigo(StrParaFinalidadeNFe, std::to_string(std::max(1, inteiro(N, "NFE_FINALIDADE"))), "finNFe");
-    const std::string ibgeEmpresa = IBGEPaisPorNome(par.GetCidade(), FConfig.UF, FBancoDados);
-    ide.cMunFG = inteiroDe(ibgeEmpresa);
+    const TCidadeDocumento cidadeEmpresa = CidadeDocumento(par.GetCidade(), FConfig.UF, FBancoDados);
+    ide.cMunFG = inteiroDe(cidadeEmpresa.IBGE);
     ide.cUF = ide.cMunFG / 100000;
     ide.verProc = "QUARV " + VersaoPrograma();
     ide.procEmi = codigo(StrParaProcessoEmissao, "0", "procEmi");
@@ -325,8 +325,8 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     emit.EnderEmit.cMun = ide.cMunFG;
     emit.EnderEmit.xMun = par.GetCidade();
     emit.EnderEmit.UF = FConfig.UF;
-    emit.EnderEmit.cPais = PaisDaCidade(par.GetCidade(), FConfig.UF, FBancoDados);
-    emit.EnderEmit.xPais = NomePais(emit.EnderEmit.cPais, FBancoDados);
+    emit.EnderEmit.cPais = cidadeEmpresa.Pais();
+    emit.EnderEmit.xPais = cidadeEmpresa.NomePais;
     emit.EnderEmit.fone = digitos(par.GetTelefone());
     emit.IE = digitos(par.GetInscricaoEstadual());
     emit.IEST = texto(N, "IE_SUBST_TRIBUTARIO");
@@ -360,11 +360,15 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     ed.xBairro = texto(N, "BAIRRO_DESTINATARIO");
     const std::string cidadeDest = texto(N, "MUNICIPIO_DESTINATARIO");
     if (!cidadeDest.empty()) {
-        ed.cPais = PaisDaCidade(cidadeDest, ufDest, FBancoDados);
-        if (NFCe && ed.cPais == 0) ed.cPais = 1058;
-        ed.xPais = NomePais(ed.cPais, FBancoDados);
+        const TCidadeDocumento cidade = CidadeDocumento(cidadeDest, ufDest, FBancoDados);
+        ed.cPais = cidade.Pais();
+        ed.xPais = cidade.NomePais;
+        if (NFCe && ed.cPais == 0) {
+            ed.cPais = 1058;
+            ed.xPais = NomePais(ed.cPais, FBancoDados);
+        }
         if (ed.cPais == 1058) {
-            const std::string ibge = IBGEPaisPorNome(cidadeDest, ufDest, FBancoDados);
+            const std::string& ibge = cidade.IBGE;
             if (!NFCe && (ibge.empty() || ibge == "0"))
                 throw rtl::Exception(rtl::Format("'%s' não é um código de município válido", {ibge}));
             ed.cMun = inteiroDe(ibge);
@@ -425,10 +429,22 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         return t.empty() && layout4 ? std::string("SEM GTIN") : t;
     };
     AbrirItensTributavel();
-    // The products and serial rows of the note's items, at once.
+    // The products and serial rows of the note's items, at once; the serial
+    // rows only when an item has a serial number (no other looks them up).
+    TField* serieItem = I.FieldByName("NUMERO_SERIE");
+    bool comSerie = false;
+    for (int linha = 0; linha < I.DisplayRowCount() && !comSerie; ++linha) {
+        I.SetDisplayRow(linha);
+        comSerie = !serieItem->IsNull();
+    }
+    I.SetDisplayRow(-1);
     for (db::TIBQuery* q : {&qryProdutosNota, &qrySeriacoesNota}) {
         q->Close();
         q->ParamByName("ID_NOTAFISCAL")->SetAsInteger(inteiro(N, "ID_NOTAFISCAL"));
+        if (q == &qrySeriacoesNota && !comSerie) {
+            q->OpenEmpty();
+            continue;
+        }
         q->Open();
         q->FetchAll();
     }

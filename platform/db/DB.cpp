@@ -421,9 +421,37 @@ TField* TFields::operator[](int i) const {
 }
 
 TField* TFields::FindField(std::string_view name) const {
-    if (auto exato = byName_.find(name); exato != byName_.end()) return exato->second;
-    auto it = byName_.find(rtl::UpperCase(name));
-    return it == byName_.end() ? nullptr : it->second;
+    if (lembrados_.empty()) {
+        size_t n = 16;
+        while (n < 4 * list_.size()) n *= 2;
+        lembrados_.resize(n);
+    }
+    const auto endereco = reinterpret_cast<uintptr_t>(name.data());
+    TLembrado& l = lembrados_[(endereco ^ (endereco >> 7) ^ (name.size() * 31)) & (lembrados_.size() - 1)];
+    if (l.nome == name.data() && l.tamanho == name.size() &&
+        (l.campo->FieldName() == name || rtl::SameTextAscii(l.campo->FieldName(), name)))
+        return l.campo;
+    TField* f = nullptr;
+    if (auto exato = byName_.find(name); exato != byName_.end()) {
+        f = exato->second;
+    } else {
+        auto it = byName_.find(rtl::UpperCase(name));
+        if (it != byName_.end()) f = it->second;
+    }
+    if (f) l = {name.data(), name.size(), f};
+    return f;
+}
+
+void TFields::add(TField* f) {
+    list_.push_back(f);
+    byName_[rtl::UpperCase(f->FieldName())] = f;
+    lembrados_.clear();
+}
+
+void TFields::clear() {
+    list_.clear();
+    byName_.clear();
+    lembrados_.clear();
 }
 
 TField* TFields::FieldByName(std::string_view name) const {
@@ -454,8 +482,7 @@ TField* TDataSet::AddField(std::string fieldName, TFieldType type, int size, TFi
     auto f = std::make_unique<TField>(*this, std::move(fieldName), type, size, kind);
     TField* p = f.get();
     p->index_ = static_cast<int>(fields_.list_.size());
-    fields_.list_.push_back(p);
-    fields_.byName_[rtl::UpperCase(p->name_)] = p;
+    fields_.add(p);
     owned_.push_back(std::move(f));
     persistentCount_ = owned_.size();
     if (kind == TFieldKind::fkData) persistentData_ = true;
@@ -464,8 +491,7 @@ TField* TDataSet::AddField(std::string fieldName, TFieldType type, int size, TFi
 
 void TDataSet::ClearFields() {
     if (Active()) throw EDatabaseError("Não é possível remover campos de um conjunto de dados aberto");
-    fields_.list_.clear();
-    fields_.byName_.clear();
+    fields_.clear();
     owned_.clear();
     persistentCount_ = 0;
     persistentData_ = false;
@@ -489,8 +515,7 @@ TField* TDataSet::AddDefaultField(const std::string& name, TFieldType type, int 
     }
     auto f = std::make_unique<TField>(*this, name, type, size, TFieldKind::fkData);
     TField* p = f.get();
-    fields_.list_.push_back(p);
-    fields_.byName_[rtl::UpperCase(name)] = p;
+    fields_.add(p);
     owned_.push_back(std::move(f));
     return p;
 }
@@ -548,13 +573,9 @@ void TDataSet::Open() {
     } catch (...) {
         InternalClose();
         // Drop the fields made from columns.
-        fields_.list_.clear();
-        fields_.byName_.clear();
+        fields_.clear();
         owned_.resize(persistentCount_);
-        for (auto& f : owned_) {
-            fields_.list_.push_back(f.get());
-            fields_.byName_[rtl::UpperCase(f->name_)] = f.get();
-        }
+        for (auto& f : owned_) fields_.add(f.get());
         throw;
     }
     state_ = TDataSetState::dsBrowse;
@@ -578,15 +599,15 @@ void TDataSet::Close() {
     records_.shrink_to_fit();
     cur_ = -1;
     bof_ = eof_ = true;
-    // Fields made from columns go; persistent ones stay.
-    fields_.list_.clear();
-    fields_.byName_.clear();
-    owned_.resize(persistentCount_);
-    for (auto& f : owned_) {
-        f->slot_ = -1;
-        fields_.list_.push_back(f.get());
-        fields_.byName_[rtl::UpperCase(f->name_)] = f.get();
+    // Fields made from columns go; persistent ones stay, in their own order.
+    bool comoEstao = owned_.size() == persistentCount_ && fields_.list_.size() == owned_.size();
+    for (size_t i = 0; comoEstao && i < owned_.size(); ++i) comoEstao = fields_.list_[i] == owned_[i].get();
+    if (!comoEstao) {
+        fields_.clear();
+        owned_.resize(persistentCount_);
+        for (auto& f : owned_) fields_.add(f.get());
     }
+    for (auto& f : owned_) f->slot_ = -1;
     numSlots_ = strSlots_ = 0;
     DataEvent(deActiveChange);
     if (AfterClose) AfterClose(*this);

@@ -227,10 +227,24 @@ public:
 
 private:
     friend class TDataSet;
+    void add(TField* f);   // at the end, under its name
+    void clear();
     std::vector<TField*> list_;
     // Keyed by the upper-case name; a name is looked up as given first, the
     // way callers almost always write it.
     std::unordered_map<std::string, TField*, THashNome, std::equal_to<>> byName_;
+    // The last look-ups by the address and length of the name given: callers
+    // pass the same literals again and again (a pass over the rows reads the
+    // same fields by name on every row). A hit is checked against the
+    // field's own name, so other text at the same address never finds the
+    // wrong field; any change to the fields forgets them all.
+    struct TLembrado {
+        const char* nome = nullptr;
+        size_t tamanho = 0;
+        TField* campo = nullptr;
+    };
+    // Made at the first look-up, four places for each field.
+    mutable std::vector<TLembrado> lembrados_;
 };
 
 // A view of a data set for data-aware controls (the ui layer's links).
@@ -380,6 +394,8 @@ protected:
     // persistent data fields exist and none has this name). Returns the field
     // bound to the column or nullptr.
     TField* AddDefaultField(const std::string& name, TFieldType type, int size);
+    // Whether persistent data fields exist (the columns make no fields then).
+    bool PersistentDataFields() const { return persistentData_; }
     // Called by InternalOpen when fields are final; assigns value slots.
     void BindFields();
     // For unidirectional sets: one reused record, the previous dropped.

@@ -110,8 +110,14 @@ TIBQuery& TIBDataSet::statement(std::unique_ptr<TIBQuery>& q, const rtl::TString
         if (q->Database() != Database()) q->SetDatabase(Database());
         if (q->Transaction() != Transaction()) q->SetTransaction(Transaction());
     }
-    std::string text = sql.Text();
-    if (q->SQL().Text() != text) q->SQL().SetText(text);
+    // The same lines need no new text (joining them costs more than comparing).
+    const rtl::TStringList& atual = q->SQL();
+    bool igual = atual.Count() == sql.Count();
+    for (int i = 0; igual && i < sql.Count(); ++i) igual = atual[i] == sql[i];
+    if (!igual) {
+        std::string text = sql.Text();
+        if (atual.Text() != text) q->SQL().SetText(text);
+    }
     return *q;
 }
 
@@ -125,14 +131,9 @@ void TIBDataSet::bindParams(TIBQuery& q, const TRecord& rec) {
     for (int i = 0; i < ps.Count(); ++i) {
         TParam* p = ps[i];
         const std::string& name = p->Name();
-        TField* f = nullptr;
-        TRecordBuffer* from = cur;
-        if (startsWith(name, "OLD_") && (f = FindField(name.substr(4)))) {
-            from = old;
-        } else if (startsWith(name, "NEW_") && (f = FindField(name.substr(4)))) {
-        } else {
-            f = FindField(name);
-        }
+        bool antigo = false;
+        TField* f = paramField(name, antigo);
+        TRecordBuffer* from = antigo ? old : cur;
         if (!f)
             throw EDatabaseError("O parâmetro '" + name + "' não corresponde a nenhum campo de " +
                                  (Name.empty() ? std::string("conjunto de dados") : Name));
@@ -143,6 +144,43 @@ void TIBDataSet::bindParams(TIBQuery& q, const TRecord& rec) {
         BufferScope scope(setBuf, from);
         p->AssignField(*f);
     }
+}
+
+TField* TIBDataSet::paramField(const std::string& name, bool& Old) {
+    Old = false;
+    if (startsWith(name, "OLD_"))
+        if (TField* f = FindField(std::string_view(name).substr(4))) {
+            Old = true;
+            return f;
+        }
+    if (startsWith(name, "NEW_"))
+        if (TField* f = FindField(std::string_view(name).substr(4))) return f;
+    return FindField(name);
+}
+
+bool TIBDataSet::modifyWrites(const TRecord& rec) {
+    const rtl::TStringList& sql = sqlFor(TUpdateKind::ukModify);
+    if (!rec.original || !hasText(sql)) return true;
+    const TRecordBuffer& a = rec.values;
+    const TRecordBuffer& b = *rec.original;
+    TParams& ps = statement(modifyQ_, sql).Params();
+    for (int i = 0; i < ps.Count(); ++i) {
+        bool antigo = false;
+        const TField* f = paramField(ps[i]->Name(), antigo);
+        if (antigo) continue;
+        const int slot = f ? FieldSlot(*f) : -1;
+        // A parameter without a field is for the statement to report.
+        if (slot < 0) return true;
+        const size_t palavra = NullBase() + static_cast<size_t>(f->Index() / 64);
+        const uint64_t bit = uint64_t(1) << (f->Index() % 64);
+        const bool nuloA = (static_cast<uint64_t>(a.num[palavra]) & bit) != 0;
+        if (nuloA != ((static_cast<uint64_t>(b.num[palavra]) & bit) != 0)) return true;
+        if (nuloA) continue;
+        if (FieldInStr(*f) ? a.str[static_cast<size_t>(slot)] != b.str[static_cast<size_t>(slot)]
+                           : a.num[static_cast<size_t>(slot)] != b.num[static_cast<size_t>(slot)])
+            return true;
+    }
+    return false;
 }
 
 rtl::TStringList& TIBDataSet::sqlFor(TUpdateKind kind) {
@@ -171,6 +209,16 @@ void TIBDataSet::runUpdate(TUpdateKind kind, TRecord& rec) {
         throw EDatabaseError("O registro não foi alterado: ele foi excluído ou modificado por outro usuário");
 }
 
+void TIBDataSet::lockRecord(TRecord& rec) {
+    TIBQuery& q = statement(lockQ_, lockSQL_);
+    q.Close();
+    bindParams(q, rec);
+    q.Open();
+    const bool achou = !q.IsEmpty();
+    q.Close();
+    if (!achou) throw EDatabaseError("O registro não foi alterado: ele foi excluído ou modificado por outro usuário");
+}
+
 void TIBDataSet::applyRecord(TRecord& rec, TUpdateKind kind) {
     if (kind == TUpdateKind::ukInsert && GeneratorField.IsComplete() &&
         GeneratorField.ApplyEvent == TIBGeneratorApplyEvent::gaeOnApply)
@@ -185,7 +233,10 @@ void TIBDataSet::applyPending(bool deletions, bool changes) {
         for (Deleted& d : deleted_) applyRecord(d.rec, TUpdateKind::ukDelete);
     if (!changes) return;
     for (TRecord& r : Records()) {
-        if (r.status == TUpdateStatus::usModified) applyRecord(r, TUpdateKind::ukModify);
+        if (r.status == TUpdateStatus::usModified) {
+            if (!SkipUnchangedModify || modifyWrites(r)) applyRecord(r, TUpdateKind::ukModify);
+            else if (hasText(lockSQL_)) lockRecord(r);
+        }
         else if (r.status == TUpdateStatus::usInserted) applyRecord(r, TUpdateKind::ukInsert);
     }
 }
@@ -198,9 +249,9 @@ void TIBDataSet::checkApplySet() const {
 
 void TIBDataSet::ApplyUpdates() { db::ApplyUpdates({this}); }
 
-void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets) { ApplyUpdatesRetaining(dataSets, true); }
+void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets) { ApplyUpdatesRetaining(dataSets, true, true); }
 
-void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates) {
+void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates, bool savepoint) {
     std::vector<TIBDataSet*> sets;
     for (TIBDataSet* ds : dataSets) {
         ds->checkApplySet();
@@ -215,7 +266,7 @@ void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commit
             TIBTransaction* tr = ds->Transaction();
             if (!tr) throw EDatabaseError("O conjunto de dados " + ds->Name + " não tem transação");
             auto it = std::find_if(points.begin(), points.end(), [&](auto& p) { return p.first == tr; });
-            if (it == points.end())
+            if (savepoint && it == points.end())
                 points.emplace_back(tr, std::make_unique<TIBSavepoint>(ds->Database(), tr, "QUARV_APPLY"));
         }
         for (TIBDataSet* ds : sets)

@@ -21,7 +21,8 @@ namespace db {
 
 class TIBDataSet;
 void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets);
-void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates = false);
+void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates = false,
+                           bool savepoint = true);
 
 // When the generator fills its field: when a record is made, when it is
 // posted, when the cached updates are applied, or by the server (a trigger).
@@ -67,6 +68,16 @@ public:
     // point the keys read are still the stored ones).
     bool ApplyDeletionsFirst = false;
 
+    // A modified row whose columns written by the modify statement (its
+    // parameters but the OLD_ ones) all hold the values read is left
+    // unwritten: no statement runs for it, and no trigger. With a lock
+    // statement (a select of the row "with lock", by the modify statement's
+    // parameters) the row is locked instead, so that another station writing
+    // it meets the same conflict as if it had been written; a row it no
+    // longer finds fails the apply as a modify reaching no row does.
+    bool SkipUnchangedModify = false;
+    rtl::TStringList& LockSQL() { return lockSQL_; }
+
     bool UpdatesPending() const;
     // Writes every pending change (deletions, then changes and inserts in row
     // order) and clears the cache; on failure nothing is written and every
@@ -101,7 +112,7 @@ protected:
     void InternalInitRecord() override;
 
 private:
-    friend void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates);
+    friend void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates, bool savepoint);
     struct Deleted {
         TRecord rec;
         int index;
@@ -115,12 +126,17 @@ private:
     void fillGenerator(TRecordBuffer& b);
     TIBQuery& statement(std::unique_ptr<TIBQuery>& q, const rtl::TStringList& sql);
     void bindParams(TIBQuery& q, const TRecord& rec);
+    // The field a parameter of an update statement names (":NAME",
+    // ":NEW_NAME", ":OLD_NAME"); Old tells the last.
+    TField* paramField(const std::string& name, bool& Old);
+    bool modifyWrites(const TRecord& rec);
+    void lockRecord(TRecord& rec);
     void checkApplySet() const;
     rtl::TStringList& sqlFor(TUpdateKind kind);
     rtl::TStringList& refreshText() { return UpdateObject ? UpdateObject->RefreshSQL() : refreshSQL_; }
 
-    rtl::TStringList insertSQL_, modifySQL_, deleteSQL_, refreshSQL_;
-    std::unique_ptr<TIBQuery> insertQ_, modifyQ_, deleteQ_, refreshQ_, genQ_;
+    rtl::TStringList insertSQL_, modifySQL_, deleteSQL_, refreshSQL_, lockSQL_;
+    std::unique_ptr<TIBQuery> insertQ_, modifyQ_, deleteQ_, refreshQ_, genQ_, lockQ_;
     bool cached_ = false;
     int rowsAffected_ = -1;
     std::vector<Deleted> deleted_;
@@ -154,6 +170,8 @@ void ApplyUpdates(const std::vector<TIBDataSet*>& dataSets);
 // after they were written: for a caller that commits later and, when its own
 // transaction work fails, rolls back and must keep the edits to write again
 // (it calls CommitUpdates on each set once the transaction committed).
-void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates);
+// Without savepoint the caller holds a savepoint of its own on the sets'
+// transactions and undoes it when this raises.
+void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commitUpdates, bool savepoint);
 
 }  // namespace db

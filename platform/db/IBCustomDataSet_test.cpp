@@ -21,10 +21,15 @@ protected:
             "  SIGLA varchar(10), CRIADO_EM varchar(20) default 'servidor');\n"
             "create generator GEN_BANCOS;\n"
             "create table ITENS (ID integer not null primary key, BANCO integer not null);\n"
+            "create table BANCOS_ALTERADOS (CODIGO integer);\n"
             "set term ^ ;\n"
             "create trigger BANCOS_BI for BANCOS before insert as\n"
             "begin\n"
             "  new.SIGLA = coalesce(new.SIGLA, upper(substring(new.NOME from 1 for 3)));\n"
+            "end^\n"
+            "create trigger BANCOS_BU for BANCOS before update as\n"
+            "begin\n"
+            "  insert into BANCOS_ALTERADOS (CODIGO) values (old.CODIGO);\n"
             "end^\n"
             "set term ; ^\n");
         s.ExecuteScript();
@@ -36,6 +41,7 @@ protected:
         tr = test::RegisterTransaction(*db);
         exec("delete from ITENS");
         exec("delete from BANCOS");
+        exec("delete from BANCOS_ALTERADOS");
         exec("insert into BANCOS (CODIGO, NOME, SIGLA) values (1, 'Banco do Brasil', 'BB')");
         exec("insert into BANCOS (CODIGO, NOME, SIGLA) values (2, 'Caixa', 'CEF')");
         exec("insert into BANCOS (CODIGO, NOME, SIGLA) values (3, 'Itau', 'ITAU')");
@@ -517,4 +523,58 @@ TEST_F(IBDataSetTest, AnEmptyOpenRunsNoSelectButBehavesAsAnOpenSetWithoutRows) {
     ds->Open();
     ds->FetchAll();
     EXPECT_EQ(ds->RecordCount(), 4);
+}
+
+// A row edited back to what was read is left unwritten when the set says so
+// (no statement, no trigger); with a lock statement it is held against
+// other stations instead, as a written row would be, until the commit.
+TEST_F(IBDataSetTest, AnUnchangedRowIsLeftUnwrittenOrOnlyLocked) {
+    auto ds = bancos();
+    ds->SkipUnchangedModify = true;
+    ds->Open();
+    ds->Last();   // every row read
+    ds->First();
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString("Outro");
+    ds->Post();
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString("Banco do Brasil");
+    ds->Post();
+    ASSERT_EQ(ds->UpdateStatus(), TUpdateStatus::usModified);
+    ds->ApplyUpdates();
+    EXPECT_EQ(scalar("select count(*) from BANCOS_ALTERADOS"), 0);
+
+    ds->Edit();
+    ds->FieldByName("SIGLA")->Clear();   // null is a change too
+    ds->Post();
+    ds->ApplyUpdates();
+    EXPECT_EQ(text("select coalesce(SIGLA, 'nula') from BANCOS where CODIGO = 1"), "nula");
+    EXPECT_EQ(scalar("select count(*) from BANCOS_ALTERADOS"), 1);
+    tr->CommitRetaining();
+
+    ds->LockSQL().SetText("select CODIGO from BANCOS where CODIGO = :OLD_CODIGO with lock");
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString("Banco do Brasil");
+    ds->Post();
+    ds->ApplyUpdates();
+    EXPECT_EQ(scalar("select count(*) from BANCOS_ALTERADOS"), 1) << "locked, not written";
+    TIBTransaction other(db);
+    other.Params().Add("nowait");
+    EXPECT_THROW(exec("update BANCOS set NOME = 'Outra estacao' where CODIGO = 1", &other), EIBError);
+    other.Rollback();
+    tr->CommitRetaining();
+    exec("update BANCOS set NOME = 'Outra estacao' where CODIGO = 1", &other);
+    other.Commit();
+
+    // A row another station removed is not there to lock.
+    exec("delete from BANCOS where CODIGO = 2", &other);
+    other.Commit();
+    ds->First();
+    ds->Next();
+    ASSERT_EQ(ds->FieldByName("CODIGO")->AsInteger(), 2);
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString("Caixa");
+    ds->Post();
+    EXPECT_THROW(ds->ApplyUpdates(), EDatabaseError);
+    EXPECT_TRUE(ds->UpdatesPending());
 }

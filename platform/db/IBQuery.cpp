@@ -368,6 +368,8 @@ bool fitsWidth(unsigned type, int64_t v) {
 struct TIBCustomDataSet::Impl {
     IStatement* stmt = nullptr;
     unsigned type = 0;
+    std::string text;   // the SQL as set, before parsing
+    bool paramCheck = true;
     TParsedSQL parsed;
     std::vector<int> posParam;   // position -> index in Params
     IMessageMetadata* inDescribed = nullptr;
@@ -899,6 +901,7 @@ TIBCustomDataSet::~TIBCustomDataSet() {
     } catch (...) {
     }
     impl_.reset();
+    spare_.reset();
     listenTo(nullptr);
     if (db_) db_->RemoveClient(this);
     if (ownedTr_) ownedTr_.reset();
@@ -944,6 +947,11 @@ TIBTransaction* TIBCustomDataSet::OwnTransaction(std::unique_ptr<TIBTransaction>
     return tr_;
 }
 
+void TIBCustomDataSet::SetKeepPreviousStatement(bool b) {
+    keepPrevious_ = b;
+    if (!b) spare_.reset();
+}
+
 void TIBCustomDataSet::SetParamCheck(bool b) {
     paramCheck_ = b;
     sqlChanged();
@@ -951,11 +959,26 @@ void TIBCustomDataSet::SetParamCheck(bool b) {
 
 void TIBCustomDataSet::sqlChanged() {
     if (Active()) Close();
-    Unprepare();
+    std::string text = sql_.Text();
+    if (keepPrevious_) {
+        // The statement of the text before stays prepared; the one kept for
+        // this text, if any, comes back.
+        impl_->closeCursor();
+        std::unique_ptr<Impl> before = std::move(impl_);
+        if (spare_ && spare_->text == text && spare_->paramCheck == paramCheck_) impl_ = std::move(spare_);
+        if (before->stmt) spare_ = std::move(before);
+        if (!impl_) impl_ = std::make_unique<Impl>();
+    } else {
+        Unprepare();
+    }
+    if (!impl_->stmt) {
+        impl_->text = std::move(text);
+        impl_->paramCheck = paramCheck_;
+        impl_->parsed = paramCheck_ ? ParseParams(impl_->text) : TParsedSQL{impl_->text, {}};
+    }
     // Values of parameters that keep their name are kept.
     TParams old;
     std::swap(old, params_);
-    impl_->parsed = paramCheck_ ? ParseParams(sql_.Text()) : TParsedSQL{sql_.Text(), {}};
     impl_->posParam.clear();
     for (const std::string& n : impl_->parsed.names) {
         TParam* p = params_.Add(n);
@@ -1009,6 +1032,7 @@ void TIBCustomDataSet::prepareIfNeeded() {
 void TIBCustomDataSet::Unprepare() {
     if (Active()) Close();
     if (impl_) impl_->release();
+    spare_.reset();
 }
 
 TIBSQLTypes TIBCustomDataSet::StatementType() {
@@ -1146,8 +1170,12 @@ void TIBCustomDataSet::InternalOpen() {
     std::vector<TField*> colField(m.cols.size(), nullptr);
     for (unsigned i = 0; i < m.cols.size(); ++i) {
         const Impl::ColField& d = m.colFields[i];
-        bool existed = FindField(d.name) != nullptr;
-        TField* f = AddDefaultField(d.name, d.type, d.size);
+        TField* existente = FindField(d.name);
+        const bool existed = existente != nullptr;
+        // Persistent fields take their columns by name (the look-up above);
+        // without them the columns make the fields.
+        TField* f = PersistentDataFields() ? (existente && !existente->Calculated() ? existente : nullptr)
+                                           : AddDefaultField(d.name, d.type, d.size);
         if (f && !existed) {
             if (!d.origin.empty()) {
                 f->Origin = d.origin;
@@ -1199,11 +1227,15 @@ bool TIBCustomDataSet::FetchRecord(TRecordBuffer& buf) {
 void TIBCustomDataSet::DatabaseDisconnecting() {
     Close();
     impl_->release();
+    spare_.reset();
 }
 
 void TIBCustomDataSet::DatabaseFreed() {
-    impl_->rs = nullptr;
-    impl_->stmt = nullptr;
+    for (Impl* m : {impl_.get(), spare_.get()})
+        if (m) {
+            m->rs = nullptr;
+            m->stmt = nullptr;
+        }
     db_ = nullptr;
 }
 

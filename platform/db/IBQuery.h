@@ -148,6 +148,11 @@ public:
     // Whether ":NAME" parameters are read from the SQL (default true).
     bool ParamCheck() const { return paramCheck_; }
     void SetParamCheck(bool b);
+    // When set, changing the SQL keeps the statement prepared for the text
+    // before, and setting that text again takes it back prepared: a select
+    // that alternates between two texts prepares each once. Off by default:
+    // a kept statement holds its tables in use.
+    void SetKeepPreviousStatement(bool b);
     TParams& Params() { return params_; }
     TParam* ParamByName(std::string_view name) const { return params_.ParamByName(name); }
     int ParamCount() const { return params_.Count(); }
@@ -197,9 +202,11 @@ private:
     void listenTo(TIBTransaction* tr);
     rtl::TStringList sql_;
     bool paramCheck_ = true;
+    bool keepPrevious_ = false;
     bool openEmpty_ = false;
     TParams params_;
     std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> spare_;   // prepared for the text before (keepPrevious_)
 };
 
 class TIBQuery : public TIBCustomDataSet {

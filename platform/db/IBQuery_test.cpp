@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/db/IBScript.h"
@@ -488,4 +489,66 @@ TEST_F(IBQueryTest, PersistentFieldsPickTheirColumns) {
     q.AddField("TXT", TFieldType::ftInteger);   // a text column read as a number
     EXPECT_THROW(q.Open(), EDatabaseError);
     EXPECT_FALSE(q.Active());
+}
+
+TEST_F(IBQueryTest, FieldLookUpsFollowTheFieldsOfEachOpen) {
+    {
+        TIBSQL ins(db, tr.get());
+        ins.SQL().SetText("insert into TIPOS (ID, TXT, VALOR) values (901, 'um', 1.5)");
+        ins.ExecQuery();
+    }
+    TIBQuery q(db, tr.get());
+    q.SQL().SetText("select ID, TXT, DIA from TIPOS where ID = 901");
+    q.Open();
+    // The same literal over and over, and other text of the same length at
+    // one address.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(q.FieldByName("TXT")->AsString(), "um");
+    char nome[] = "DIA";
+    EXPECT_TRUE(q.FieldByName(nome)->IsNull());
+    std::memcpy(nome, "TXT", 3);
+    EXPECT_EQ(q.FieldByName(nome)->AsString(), "um");
+    EXPECT_EQ(q.FieldByName("txt")->AsString(), "um");
+    EXPECT_EQ(q.FindField("VALOR"), nullptr);
+    // Fields made from columns go with Close: the next open's are found.
+    q.Close();
+    q.SQL().SetText("select VALOR, TXT from TIPOS where ID = 901");
+    q.Open();
+    EXPECT_EQ(q.FindField("ID"), nullptr);
+    EXPECT_EQ(q.FieldByName("TXT")->AsString(), "um");
+    EXPECT_EQ(q.FieldByName("TXT")->Index(), 1);
+    EXPECT_EQ(q.FieldByName("VALOR")->AsCurrency(), rtl::Currency::FromDouble(1.5));
+}
+
+TEST_F(IBQueryTest, APreviousStatementKeptPreparedComesBack) {
+    TIBQuery q(db, tr.get());
+    const std::string um = "select cast(1 as integer) N from RDB$DATABASE where 1 = :P";
+    const std::string dois = "select cast(2 as integer) N from RDB$DATABASE where 1 = :P";
+    auto valor = [&](const std::string& sql) {
+        q.Close();
+        q.SQL().SetText(sql);
+        q.ParamByName("P")->SetAsInteger(1);
+        q.Open();
+        return q.FieldByName("N")->AsInteger();
+    };
+    EXPECT_EQ(valor(um), 1);
+    q.SQL().SetText(dois);
+    EXPECT_FALSE(q.Prepared()) << "without the setting the text before goes";
+    q.SetKeepPreviousStatement(true);
+    EXPECT_EQ(valor(um), 1);
+    EXPECT_EQ(valor(dois), 2);
+    q.Close();
+    q.SQL().SetText(um);
+    EXPECT_TRUE(q.Prepared()) << "the statement of the text before comes back";
+    EXPECT_EQ(q.Params().Count(), 1);
+    EXPECT_EQ(valor(um), 1);
+    EXPECT_EQ(valor(dois), 2);
+    EXPECT_EQ(valor(um), 1);
+    q.Unprepare();
+    q.SQL().SetText(dois);
+    EXPECT_FALSE(q.Prepared()) << "unpreparing drops the kept one too";
+    EXPECT_EQ(valor(dois), 2);
+    q.SetKeepPreviousStatement(false);
+    q.SQL().SetText(um);
+    q.SQL().SetText(dois);
+    EXPECT_FALSE(q.Prepared());
 }
