@@ -1,5 +1,6 @@
 // Start-up through the Qt backend (offscreen under CI): the splash and the
-// main window are saved as images for the reviewer.
+// main window are saved as images for the reviewer
+// (build/test-output/quarverp/inicio).
 #ifdef QUARV_TESTE_QT
 #include <gtest/gtest.h>
 
@@ -17,9 +18,12 @@
 using namespace quarv;
 
 namespace {
+// A folder of this test's own: every window shown is saved there under its
+// name, and other test programs save windows of the same names (the main
+// window) at the same time.
 std::string PastaSaida() {
     const char* env = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    return std::string(env && *env ? env : QUARV_TEST_OUTPUT_DIR) + "/quarverp";
+    return std::string(env && *env ? env : QUARV_TEST_OUTPUT_DIR) + "/quarverp/inicio";
 }
 }  // namespace
 

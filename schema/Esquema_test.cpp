@@ -168,6 +168,53 @@ TEST_F(EsquemaTest, NoteItemRowsFollowTheirItemsNumber) {
     tr->Rollback();
 }
 
+// A database that ran the stock step before the sale items' cost trigger,
+// the early exit of their stock trigger and the price update's "only where
+// changed" were added to it gets them from the later steps (196, then 198,
+// which calls the average cost from that trigger), as a new database has
+// them.
+TEST_F(EsquemaTest, TheSaleItemsUpkeepOfAnOlderStockStepIsBroughtUpToDate) {
+    const std::string definicoes =
+        "select (select list(trim(RDB$TRIGGER_NAME) || ':' || RDB$TRIGGER_TYPE || ':' || RDB$TRIGGER_SEQUENCE || ':' "
+        "|| coalesce(RDB$TRIGGER_INACTIVE, 0) || ':' || RDB$TRIGGER_SOURCE, '|') from (select * from RDB$TRIGGERS "
+        "where RDB$RELATION_NAME = 'ITVENDA' order by RDB$TRIGGER_NAME)) || '|' || (select RDB$PROCEDURE_SOURCE "
+        "from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'SP_VENDAS_ATUPRECOS') from RDB$DATABASE";
+    const std::string novas = umValor(definicoes);
+    ASSERT_NE(novas.find("ITVENDA_CUSTO_BI:1:20:0:"), std::string::npos) << novas;
+    // As the stock step first made them (the bodies' variables are no
+    // parameters).
+    TIBSQL q(&bd, tr.get());
+    q.SetParamCheck(false);
+    for (const char* sql :
+         {"drop trigger ITVENDA_CUSTO_BI",
+          "alter trigger ITVENDA_ESTOQUE_AIUD as begin "
+          "if (updating and new.PRODUTO is distinct from old.PRODUTO "
+          "and not exists(select 1 from PRODUTOS where CODIGO = old.PRODUTO)) then exit; "
+          "if (not inserting) then "
+          "execute procedure SP_MOVER_ESTOQUE(old.PRODUTO, old.NUMERO_SERIE, old.ESTOQUE_BASE, -1, null, null); "
+          "if (not deleting) then "
+          "execute procedure SP_MOVER_ESTOQUE(new.PRODUTO, new.NUMERO_SERIE, new.ESTOQUE_BASE, 1, "
+          "case when new.ESTOQUE_BASE <> 0 then new.DATA_ESTOQUE end, null); end",
+          "alter procedure SP_VENDAS_ATUPRECOS (EMPRESA integer, NUMERO integer) as "
+          "declare variable ITEM integer; declare variable PRODUTO varchar(16); declare variable DATA date; "
+          "declare variable CUSTO numeric(18,4); begin "
+          "select DATA from VENDAS where NUMERO = :NUMERO into :DATA; "
+          "for select ITEM, PRODUTO from ITVENDA where NUMERO = :NUMERO into :ITEM, :PRODUTO do begin "
+          "select VALOR from SP_PRECO_MEDIO(:PRODUTO, :DATA) into :CUSTO; "
+          "update ITVENDA set CUSTO_MEDIO = :CUSTO where NUMERO = :NUMERO and ITEM = :ITEM; end end",
+          "delete from GERAL_ESQUEMA where PASSO in (196, 198)"}) {
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+    }
+    tr->Commit();
+    EXPECT_EQ(umValor(definicoes).find("ITVENDA_CUSTO_BI"), std::string::npos);
+    tr->Commit();
+    EXPECT_EQ(AtualizarBaseDados(bd), 2);
+    EXPECT_EQ(umValor(definicoes), novas);
+    EXPECT_EQ(umValor("select NOME from GERAL_ESQUEMA where PASSO = 196"), "196_estoque_vendas");
+    tr->Commit();
+}
+
 TEST(Esquema, EmptyDatabaseIsBroughtUpStepByStep) {
     TIBDatabase bd;
     test::CreateTestDatabase(bd, "vazio.fdb");

@@ -106,6 +106,11 @@ protected:
                  std::to_string(contado) + ", " + (numeroSerie.empty() ? "null" : "'" + numeroSerie + "'") + ")"});
         return n;
     }
+    // The records this connection has read in table order (every table).
+    long leiturasEmSequencia() {
+        return std::stol(valor("select R.MON$RECORD_SEQ_READS from MON$ATTACHMENTS A join MON$RECORD_STATS R on "
+                               "R.MON$STAT_ID = A.MON$STAT_ID where A.MON$ATTACHMENT_ID = current_connection"));
+    }
     static inline std::string caminho;
     TIBDatabase bd;
 };
@@ -425,10 +430,6 @@ TEST_F(EstoqueTest, TheReferenceTablesComeSeeded) {
 // the tables were when the procedures were loaded: a new item reads no table
 // in full (a join led by the purchase headers read all of them for each).
 TEST_F(EstoqueTest, ASaleItemReadsNoTableInFull) {
-    auto leiturasEmSequencia = [&] {
-        return std::stol(valor("select R.MON$RECORD_SEQ_READS from MON$ATTACHMENTS A join MON$RECORD_STATS R on "
-                               "R.MON$STAT_ID = A.MON$STAT_ID where A.MON$ATTACHMENT_ID = current_connection"));
-    };
     produto("SQ-1");
     produto("SQ-2");
     venda("V", "2026-06-01", "SQ-1", 1);   // the procedures are loaded now
@@ -443,4 +444,87 @@ TEST_F(EstoqueTest, ASaleItemReadsNoTableInFull) {
     EXPECT_LT(leiturasEmSequencia() - antes, 30);
     EXPECT_DOUBLE_EQ(numero("select CUSTO_MEDIO from ITVENDA where NUMERO = " + std::to_string(v)), 12);
     EXPECT_DOUBLE_EQ(estoque("SQ-1"), 2);
+}
+
+// The purchase price update at an entry's save reads the entry's items and
+// each one's product by its key, however small the tables were when the
+// procedure was loaded (a join led by the products read all of them at each
+// save). The last item of a product with a quantity gives its price in the
+// product's unit.
+TEST_F(EstoqueTest, APurchasePriceUpdateReadsNoTableInFull) {
+    produto("PQ-1");
+    sql({"execute procedure SP_COMPRAS_ATUPRECOS(" + std::to_string(entrada("CP", "2026-06-01", "PQ-1", 1, 10)) +
+         ")"});   // the procedure is loaded now
+    sql({"execute block as declare i integer = 0; begin while (i < 300) do begin "
+         "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA, PVISTA) "
+         "values ('PQX-' || :i, 'PRODUTO', 1, 'UN', 1, 1, 10, 20); i = i + 1; end end"});
+    const int n = proximo("GEN_COMPRA_NUMPEDIDO");
+    const std::string e = std::to_string(n);
+    sql({"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (" + e + ", 'CM', 1, '2026-06-03')",
+         "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT) values (" + e +
+             ", 1, 'PQ-1', 2, 'CX', 12, 60)",
+         "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT) values (" + e +
+             ", 2, 'PQ-1', 1, 'CX', 12, 66)",
+         "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT) values (" + e +
+             ", 3, 'PQ-1', 0, 'UN', 1, 99)"});
+    const long antes = leiturasEmSequencia();
+    sql({"execute procedure SP_COMPRAS_ATUPRECOS(" + e + ")"});
+    EXPECT_LT(leiturasEmSequencia() - antes, 30);
+    EXPECT_EQ(valor("select PCOMPRA || ' ' || FORNECEDOR_CUSTO || ' ' || DATA_CUSTO from PRODUTOS where CODIGO = "
+                    "'PQ-1'"),
+              "5.5000 1 2026-06-03");
+}
+
+// The average cost counts the purchase lines by their own entry type, which
+// follows the entry's as it is inserted and when the entry's type changes;
+// each line's freight, discount and taxes count, to the fourth decimal.
+TEST_F(EstoqueTest, TheAverageCostFollowsTheTypeOfEachEntry) {
+    produto("TP-1");
+    auto linha = [&](const std::string& tipo, const std::string& data, const std::string& quant,
+                     const std::string& valores) {
+        const int n = proximo("GEN_COMPRA_NUMPEDIDO");
+        const std::string e = std::to_string(n);
+        sql({"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (" + e + ", '" + tipo + "', 1, '" +
+                 data + "')",
+             "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL, VDESCONTO, "
+             "VALOR_FRETE, VALOR_IPI, VALOR_ICMS_ST) values (" + e + ", 1, 'TP-1', " + quant + ", 'UN', 1, " +
+                 valores + ")"});
+        return e;
+    };
+    linha("CP", "2026-07-01", "3", "100, 1.5, 2.25, 0.3333, 0");            // 101.0833
+    const std::string devolucao = linha("DV", "2026-07-02", "5", "50, 0, 0, 0, 0");
+    const std::string compra = linha("CM", "2026-07-03", "7", "70.01, 0, 0, 0, 1.1111");   // 71.1211
+    auto custo = [&](const char* data) {
+        return valor(std::string("select VALOR || '' from SP_PRECO_MEDIO('TP-1', '") + data + "')");
+    };
+    auto tiposDiferentes = [&] {
+        return valor("select count(*) from ITCOMPRA I join COMPRAS C on C.NUMPEDIDO = I.NUMPEDIDO where I.PRODUTO = "
+                     "'TP-1' and I.TIPO is distinct from C.TIPO");
+    };
+    EXPECT_EQ(tiposDiferentes(), "0");
+    EXPECT_EQ(custo("2026-07-01"), "33.6944");   // 101.0833 / 3
+    EXPECT_EQ(custo("2026-07-31"), "17.2204");   // 172.2044 / 10
+    // The return becomes a purchase, the purchase an order.
+    sql({"update COMPRAS set TIPO = 'CC' where NUMPEDIDO = " + devolucao});
+    EXPECT_EQ(tiposDiferentes(), "0");
+    EXPECT_EQ(custo("2026-07-31"), "14.8136");   // 222.2044 / 15
+    sql({"update COMPRAS set TIPO = 'PC' where NUMPEDIDO = " + compra});
+    EXPECT_EQ(tiposDiferentes(), "0");
+    EXPECT_EQ(custo("2026-07-31"), "18.8854");   // 151.0833 / 8
+    // A line written with another type keeps its entry's.
+    sql({"update ITCOMPRA set TIPO = 'CP' where NUMPEDIDO = " + compra});
+    EXPECT_EQ(tiposDiferentes(), "0");
+    EXPECT_EQ(custo("2026-07-31"), "18.8854");
+
+    // A database whose lines were written before their type was kept: the
+    // step that reads the lines' type gives it to them.
+    sql({"alter trigger ITCOMPRA_TIPO_BIU inactive"});
+    sql({"update ITCOMPRA set TIPO = null where PRODUTO = 'TP-1'"});
+    sql({"alter trigger ITCOMPRA_TIPO_BIU active"});
+    EXPECT_EQ(tiposDiferentes(), "3");
+    sql({"delete from GERAL_ESQUEMA where PASSO = 198"});
+    EXPECT_EQ(AtualizarBaseDados(bd), 1);
+    EXPECT_EQ(tiposDiferentes(), "0");
+    EXPECT_EQ(custo("2026-07-31"), "18.8854");
+    EXPECT_DOUBLE_EQ(estoque("TP-1"), 8);   // the order moves nothing
 }

@@ -449,7 +449,10 @@ struct TAutoridadeFalsa::Impl {
             return;
         }
         if (std::system("command -v xmlsec1 >/dev/null 2>&1") != 0) return;
-        const std::string arq = xml::teste::PastaTeste("autoridade-falsa") + "/nfe.xml";
+        // The test programs that run a fake authority side by side each
+        // verify in a folder of their own.
+        const xml::teste::TPastaPropria pasta("autoridade-falsa");
+        const std::string arq = pasta.Caminho() + "/nfe.xml";
         xml::teste::GravarArquivo(arq, nfe);
         const std::string cmd = "xmlsec1 --verify --insecure --id-attr:Id infNFe '" + arq + "' >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) erros.push_back("xmlsec1 não verificou a assinatura");

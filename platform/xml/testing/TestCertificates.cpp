@@ -112,18 +112,9 @@ TCertificadoTeste GerarCertificadoTeste(const TOpcoesCertificadoTeste& o) {
 
 std::string Pkcs12Legado(const TCertificadoTeste& c, const std::string& senha) {
     if (std::system("command -v openssl >/dev/null 2>&1") != 0) return {};
-    // A folder of this call's own: test programs running side by side share
-    // the artefacts folder, and one's key must never meet another's certificate.
-    std::string modelo = (std::filesystem::temp_directory_path() / "pkcs12-legado.XXXXXX").string();
-    if (!mkdtemp(modelo.data())) throw std::runtime_error("cannot create " + modelo);
-    const std::string dir = modelo;
-    struct Remover {
-        std::string d;
-        ~Remover() {
-            std::error_code ec;
-            std::filesystem::remove_all(d, ec);
-        }
-    } remover{dir};
+    // One's key must never meet another's certificate.
+    const TPastaPropria pasta("pkcs12-legado");
+    const std::string& dir = pasta.Caminho();
     GravarArquivo(dir + "/c.pem", c.CertPem);
     GravarArquivo(dir + "/k.pem", c.KeyPem);
     std::string out = dir + "/legado.pfx";
@@ -140,6 +131,17 @@ std::string PastaTeste(const std::string& nome) {
     p /= nome;
     std::filesystem::create_directories(p);
     return p.string();
+}
+
+TPastaPropria::TPastaPropria(const std::string& prefixo) {
+    std::string modelo = (std::filesystem::temp_directory_path() / (prefixo + ".XXXXXX")).string();
+    if (!mkdtemp(modelo.data())) throw std::runtime_error("cannot create " + modelo);
+    caminho_ = modelo;
+}
+
+TPastaPropria::~TPastaPropria() {
+    std::error_code ec;
+    std::filesystem::remove_all(caminho_, ec);
 }
 
 void GravarArquivo(const std::string& path, const std::string& content) {

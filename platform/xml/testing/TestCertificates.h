@@ -39,4 +39,19 @@ std::string Pkcs12Legado(const TCertificadoTeste& certificado, const std::string
 std::string PastaTeste(const std::string& nome);
 void GravarArquivo(const std::string& path, const std::string& content);
 
+// A folder of one's own in the temporary folder, removed with the object, for
+// the files a command is given: test programs running side by side share the
+// artefacts folder, and one's files must never meet another's.
+class TPastaPropria {
+public:
+    explicit TPastaPropria(const std::string& prefixo);
+    ~TPastaPropria();
+    TPastaPropria(const TPastaPropria&) = delete;
+    TPastaPropria& operator=(const TPastaPropria&) = delete;
+    const std::string& Caminho() const { return caminho_; }
+
+private:
+    std::string caminho_;
+};
+
 }  // namespace xml::teste
