@@ -187,16 +187,55 @@ TEST_F(Emissao, TheOfflineBatchSendsAStoredNFCeAndCountsIt) {
     emitir(id);   // stored signed, not sent
     EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
     EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
-    // The authority does not know it (217): sent, authorised and counted.
+    // The authority does not know it (217): sent, authorised, counted, and
+    // the authorised document handed to the vault once.
+    ligarCofre();
     novoModulo();
     dialogs->ExpectMessage("1 notas autorizadas", ui::mrOk);
     const TResultadoLote r = dm->TransmitirNFCeOffline();
     EXPECT_EQ(r.Autorizadas, 1);
     EXPECT_EQ(r.Erros, 0);
     conferirAutorizada(id, "65");
+    EXPECT_EQ(chavesNoCofre(), std::vector<std::string>{nota(id, "NFE_CHAVE")});
+    EXPECT_NE(cofre->Recebidos()[0].Corpo.find("<nfeProc"), std::string::npos);
     // Nothing left: said so.
     dialogs->ExpectMessage("Nenhuma NFC-e pendente de autorização", ui::mrOk);
     EXPECT_EQ(dm->TransmitirNFCeOffline().Autorizadas, 0);
+    semErros();
+}
+
+// The query hands an authorised note to the vault, also one already marked
+// so (which is not saved again); the vault's log folder is checked before a
+// build, and an NF-e whose log cannot be written is not built.
+TEST_F(Emissao, TheQueryUploadsAnAuthorisedNoteAndTheBuildChecksTheVaultFolder) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9527, 9201, {{"NF1", "UN", 1, 1, "100"}}, 44);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    ligarCofre();
+    const std::string alteracoes = "select count(*) from LOG_TABELAS where TABELA = 'NOTASFISCAIS'";
+    const std::string antes = Valor(bd, alteracoes);
+    teste::AbrirNota(*dm, id);
+    EXPECT_EQ(dm->ConsultarNFe(false, true), 100);
+    EXPECT_EQ(chavesNoCofre(), std::vector<std::string>{nota(id, "NFE_CHAVE")});
+    EXPECT_EQ(Valor(bd, alteracoes), antes) << "not saved again";
+    EXPECT_TRUE(rtl::DirectoryExists(pastas.raiz + "/sieg"));
+
+    // A log folder that cannot be made: the NF-e is not built.
+    const std::string arquivo = pastas.raiz + "/arquivo";
+    rtl::WriteFileBytes(arquivo, "x");
+    Configurar(bd, "sieg.path_log", arquivo + "/sieg");
+    teste::TCofreSIEGFalso::Preparar(&bd);
+    const int outra = teste::NotaDeVenda(bd, "55", 9528, 9201, {{"NF1", "UN", 1, 1, "100"}}, 45);
+    teste::AbrirNota(*dm, outra);
+    dialogs->ExpectMessage("Erro no acesso aos diretórios de destino de arquivos", ui::mrOk, ui::mtError);
+    dm->NFE().NotasFiscais().Clear();
+    dm->Alterar();
+    dm->GerarNFe();
+    EXPECT_EQ(dm->NFE().NotasFiscais().Count(), 0);
+    dm->Desistir();
     semErros();
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "business/invoices/NotasTeste.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
+#include "fiscal/issuing/CofreSIEGFalso.h"
+#include "fiscal/issuing/IntegracaoSIEG.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -180,6 +183,37 @@ protected:
         xml::teste::GravarArquivo(r + "/servicos.ini", autoridade.IniServicos());
         xml::teste::GravarArquivo(r + "/ca.pem", TAutoridadeFalsa::CertificadoAutoridadePem());
         novoModulo();
+    }
+    void TearDown() override {
+        if (cofre) {
+            Executar(bd, {"delete from CONFIGURACAO where NOME starting with 'sieg.'"});
+            TIntegracaoSIEG::SetDatabase(nullptr);
+            cofre.reset();
+        }
+        ui::UiTest::TearDown();
+    }
+    // The XML vault switched on for this test and pointed at a fake on
+    // loopback, which keeps what is uploaded; off again after the test.
+    std::unique_ptr<TCofreSIEGFalso> cofre;
+    void ligarCofre() {
+        cofre = std::make_unique<TCofreSIEGFalso>();
+        Configurar(bd, "sieg.url", cofre->URLBase());
+        Configurar(bd, "sieg.path_log", pastas.raiz + "/sieg");
+        {
+            TParametros par(&bd);
+            par.SetChaveSIEG("token-do-cofre");
+            par.SetEmailSIEG("fiscal@empresa.com.br");
+        }
+        TCofreSIEGFalso::Preparar(&bd);
+    }
+    // The access keys of the documents the fake vault got, in order.
+    std::vector<std::string> chavesNoCofre() const {
+        std::vector<std::string> r;
+        for (const auto& d : cofre->Recebidos()) {
+            const size_t i = d.Corpo.find("<chNFe>");
+            r.push_back(i == std::string::npos ? "?" : d.Corpo.substr(i + 7, 44));
+        }
+        return r;
     }
     void novoModulo() {
         dm = NovoModulo<TDMNotasFiscais>(bd);

@@ -86,8 +86,10 @@ void TIntegracaoSIEG::Enviar(const std::string& AXML, const std::string& AModelo
                               campo(std::to_string(c.StatusCode())) + ";" + campo(c.Status()) + ";" +
                               campo(c.Message()) + "\r\n";
     // The log file is 8-bit text; one write per line, so stations sharing
-    // the folder do not mix their lines.
+    // the folder do not mix their lines. A send with no build before it in
+    // this process (a query, a batch) finds the folder made here.
     const std::string bytes = rtl::FromUtf8(linha, rtl::TEncoding::Windows1252);
+    CriarPastaGravavel(PastaLog());
     const std::string arquivo = ArquivoLog();
     std::ofstream f(arquivo, std::ios::binary | std::ios::app);
     if (!f || !f.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !f.flush())

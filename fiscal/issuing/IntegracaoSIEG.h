@@ -19,8 +19,9 @@ class TCofreSIEGWS;
 
 class TIntegracaoSIEG {
 public:
-    // Posts the document and logs the outcome. A failed upload never
-    // raises; a log line that cannot be appended does (file error).
+    // Posts the document and logs the outcome, making the log folder when
+    // missing. A failed upload never raises; a log line that cannot be
+    // appended does (file error).
     static void Enviar(const std::string& AXML, const std::string& AModelo, const std::string& AChaveDFe);
     // Makes sure the log folder and this month's file can be created:
     // "Sem permissão de escrita no diretório %s" otherwise.

@@ -8,6 +8,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
+#include "fiscal/issuing/IntegracaoSIEG.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -30,10 +31,6 @@ using db::TDataSet;
 
 namespace {
 
-TEnvioCofreXML& envioCofre() {
-    static TEnvioCofreXML e;
-    return e;
-}
 TAnexosBoletos& anexosBoletos() {
     static TAnexosBoletos a;
     return a;
@@ -51,9 +48,8 @@ void RegistrarEmissao() {
     (void)catalogados;
 }
 
-void RegistrarEnvioCofreXML(TEnvioCofreXML Envio) { envioCofre() = std::move(Envio); }
 void EnviarCofreXML(const std::string& XML, const std::string& Modelo, const std::string& Chave) {
-    if (envioCofre() && !XML.empty()) envioCofre()(XML, Modelo, Chave);
+    if (!XML.empty()) TIntegracaoSIEG::Enviar(XML, Modelo, Chave);
 }
 void RegistrarAnexosBoletos(TAnexosBoletos Anexos) { anexosBoletos() = std::move(Anexos); }
 

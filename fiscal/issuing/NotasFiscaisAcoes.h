@@ -51,10 +51,8 @@ void AdicionarInformacao(std::string& Texto, const std::string& Nome, const std:
 // catalogue ("CartaCorrecao1").
 void RegistrarEmissao();
 
-// The upload of a note's XML to the XML vault (XML, model, key), registered
-// by the vault module; until then nothing is uploaded.
-using TEnvioCofreXML = std::function<void(const std::string& XML, const std::string& Modelo, const std::string& Chave)>;
-void RegistrarEnvioCofreXML(TEnvioCofreXML Envio);
+// The upload of a note's XML to the XML vault (XML, model, key); a note
+// without XML sends nothing. A failed upload shows only in the vault's log.
 void EnviarCofreXML(const std::string& XML, const std::string& Modelo, const std::string& Chave);
 
 // The boleto PDFs of a note for its e-mail, registered by the boleto

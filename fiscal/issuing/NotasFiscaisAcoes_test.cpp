@@ -14,6 +14,8 @@
 #include "fiscal/printouts/REZoNFeDANFEFRDM.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/report/Render.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 
 using namespace quarv;
 using quarv::teste::Configurar;
@@ -81,15 +83,16 @@ protected:
 // by "Imprimir", mailed with its XML and DANFE, cancelled in time, and mailed
 // again with the cancellation event.
 TEST_F(Acoes, ASaleBecomesAnAuthorisedPrintedMailedAndCancelledNFe) {
-    std::vector<std::string> cofre;
-    RegistrarEnvioCofreXML([&](const std::string& xml, const std::string& modelo, const std::string& chave) {
-        cofre.push_back(modelo + ":" + chave + ":" + std::to_string(xml.find("<nfeProc") != std::string::npos));
-    });
+    ligarCofre();
     const int id = notaAutorizada(9601, 101);
-    RegistrarEnvioCofreXML({});
     conferirAutorizada(id, "55");
     const std::string chave = nota(id, "NFE_CHAVE"), protocolo = nota(id, "NFE_PROTOCOLO_AUTORIZACAO");
-    EXPECT_EQ(cofre, std::vector<std::string>{"55:" + chave + ":1"});
+    // The vault got the authorised document, and its log says so.
+    EXPECT_EQ(chavesNoCofre(), std::vector<std::string>{chave});
+    EXPECT_NE(cofre->Recebidos()[0].Corpo.find("<nfeProc"), std::string::npos);
+    const std::string log = rtl::ReadFileBytes(pastas.raiz + "/sieg/SIEG" + rtl::FormatDateTime("yyyymm", rtl::Now()) +
+                                              ".log");
+    EXPECT_NE(log.find("\"1\";\"55\";\"" + chave + "\";\"200\""), std::string::npos) << log;
     EXPECT_FALSE(dm->PodeEditarNota());
     // Printed once, and its PDF holds the key and the protocol.
     EXPECT_EQ(spooler.jobs.size(), 1u);
@@ -148,8 +151,7 @@ TEST_F(Acoes, ASaleBecomesAnAuthorisedPrintedMailedAndCancelledNFe) {
 // A rejected authorisation: the authority's text, the note saved in
 // edition without XML, nothing printed, nothing in the vault.
 TEST_F(Acoes, ARejectedAuthorisationPrintsNothing) {
-    int enviados = 0;
-    RegistrarEnvioCofreXML([&](const std::string&, const std::string&, const std::string&) { ++enviados; });
+    ligarCofre();
     const int id = teste::NotaDeVenda(bd, "55", 9602, 9201, {{"NF1", "UN", 1, 1, "10"}}, 102);
     teste::AbrirNota(*dm, id);
     autoridade.Roteiro({"NFeAutorizacao4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 539});
@@ -160,14 +162,13 @@ TEST_F(Acoes, ARejectedAuthorisationPrintsNothing) {
     } catch (const std::exception& e) {
         erro = e.what();
     }
-    RegistrarEnvioCofreXML({});
     EXPECT_NE(erro.find("539"), std::string::npos) << erro;
     EXPECT_NE(erro.find("Rejeicao: scripted 539"), std::string::npos) << "the authority's text: " << erro;
     EXPECT_EQ(nota(id, "SITUACAO"), "4");
     EXPECT_EQ(nota(id, "coalesce((select ARQUIVO_XML from REPOSITORIO_XML where ID = REPOSITORIO_ID), '-')"), "-");
     EXPECT_FALSE(db::InEditModes(dm->TabelaPrincipal.State()));
     EXPECT_TRUE(spooler.jobs.empty());
-    EXPECT_EQ(enviados, 0);
+    EXPECT_TRUE(cofre->Recebidos().empty());
     EXPECT_TRUE(dm->PodeEditarNota());
 }
 

@@ -7,6 +7,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/dfe/pcnRetDFe.h"
+#include "fiscal/issuing/NotasFiscaisAcoes.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -321,6 +322,7 @@ bool TDMNotasFiscais::AtualizarSituacaoNFCe() {
             Alterar();
             registrarAutorizacao(nota);
             if (!Gravar()) throw rtl::Exception("Erro na gravação da NFC-e autorizada");
+            EnviarCofreXML(GetXMLNota(), modelo, N.FieldByName("NFE_CHAVE")->AsString());
             return true;
         }
         if (cStat == 206 || protocolo == 206) {
@@ -398,6 +400,9 @@ int TDMNotasFiscais::ConsultarNFe(bool Visualizar, bool Reconstruir) {
                 N.FieldByName("SITUACAO")->SetAsInteger(situacao);
                 if (!Gravar()) throw rtl::Exception("Erro na gravação da nota fiscal consultada");
             }
+            // The vault gets the document as recorded, also when the note was
+            // already marked so.
+            EnviarCofreXML(GetXMLNota(), modelo, N.FieldByName("NFE_CHAVE")->AsString());
             if (resultado != 110) return resultado;
             break;
         }

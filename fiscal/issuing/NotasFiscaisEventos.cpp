@@ -9,6 +9,7 @@
 #include "common/TransacaoPropria.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/issuing/FuncoesEmissao.h"
+#include "fiscal/issuing/IntegracaoSIEG.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
@@ -173,6 +174,8 @@ TResultadoLote TDMNotasFiscais::processarLote(bool Offline) {
     TabelaPrincipal.Last();
     progresso->SetMaxValue(TabelaPrincipal.RecordCount());
     progresso->SetProgresso(0);
+    // The documents authorised here go to the vault: its log must be writable.
+    if (Offline && !TabelaPrincipal.IsEmpty()) TIntegracaoSIEG::ValidarDiretorios();
     TResultadoLote r;
     TDataSet& N = TabelaPrincipal;
     auto status = [&](const std::string& s) {

@@ -15,6 +15,7 @@
 #include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/issuing/ConfiguracaoNFe.h"
 #include "fiscal/issuing/FuncoesEmissao.h"
+#include "fiscal/issuing/IntegracaoSIEG.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -207,12 +208,14 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     // is read once however many steps ask for it.
     TLeiturasLembradas lembradas(FBancoDados);
     TParametros par(FBancoDados);
-    // 1. Folders.
+    // 1. Folders: the documents' and the vault log's.
     if (NFCe) {
         configurarArquivosNFe(par);
+        TIntegracaoSIEG::ValidarDiretorios();
     } else {
         try {
             configurarArquivosNFe(par);
+            TIntegracaoSIEG::ValidarDiretorios();
         } catch (const std::exception& e) {
             ui::MessageDlg("Erro no acesso aos diretórios de destino de arquivos\r\n" + std::string(e.what()),
                            ui::mtError, ui::mbOK);
