@@ -272,7 +272,9 @@ void TFormReceber::AlternarColunaMarcada() {
 }
 
 void TFormReceber::MostrarRenegociacoes() {
-    if (PCEdicao->ActivePage() == TSRenegociacoes && DMReceber()) DMReceber()->CarregarRenegociacoes();
+    TDMReceber* dm = DMReceber();
+    if (!dm) return;
+    dm->SetRenegociacoesVisiveis(PCEdicao->ActivePage() == TSRenegociacoes);
 }
 
 void TFormReceber::ImprimirDuplicata() { DMReceber()->ImprimirDuplicata(); }

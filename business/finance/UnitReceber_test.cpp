@@ -95,8 +95,9 @@ TEST_F(FormsFinanceiro, AReceivableFromASaleIsLockedAndATypedOneIsNot) {
     ui::Free(form);
 }
 
-// The renegotiations tab reads its list when shown, once per title: empty
-// for a title never renegotiated. Opening one needs the menu entry.
+// The renegotiations tab reads its list when shown, once per title, and
+// again for each title reached while it shows: empty for a title never
+// renegotiated. Opening one needs the menu entry.
 TEST_F(FormsFinanceiro, TheRenegotiationsTab) {
     Executar(*bd, {"delete from RENEGOCIACAO_RECEBER_TITULO", "delete from RENEGOCIACAO_RECEBER",
                    "insert into RENEGOCIACAO_RECEBER (NUMERO, DATA) values (12, current_date)",
@@ -111,9 +112,9 @@ TEST_F(FormsFinanceiro, TheRenegotiationsTab) {
     ASSERT_TRUE(dm->qryRenegociacoes.Active());
     EXPECT_TRUE(dm->qryRenegociacoes.IsEmpty());
     form->grdRenegociacoes->OnDblClick(form->grdRenegociacoes);   // nothing to open
+    // While the tab shows, the next title's list is read as it comes.
     ASSERT_TRUE(dm->Localizar("NUMDOC", "123/1"));
-    EXPECT_FALSE(dm->RenegociacoesCarregadas()) << "a scroll forgets the last title's list";
-    dm->CarregarRenegociacoes();
+    EXPECT_TRUE(dm->RenegociacoesCarregadas());
     ASSERT_EQ(dm->qryRenegociacoes.RecordCount(), 1);
     EXPECT_EQ(dm->qryRenegociacoes.FieldByName("NUMERO")->DisplayText(), "0000012");
     EXPECT_EQ(dm->qryRenegociacoes.FieldByName("VALOR_MULTA")->AsCurrency(), rtl::Currency(2));
@@ -124,6 +125,10 @@ TEST_F(FormsFinanceiro, TheRenegotiationsTab) {
     } catch (const rtl::Exception& e) {
         EXPECT_STREQ(e.what(), "Usuário sem permissão para esta operação");
     }
+    // On another tab a scroll forgets the list, read again when it shows.
+    form->PCEdicao->UserSelect(form->PCEdicao->Pages(0));
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "V1"));
+    EXPECT_FALSE(dm->RenegociacoesCarregadas());
     ui::Free(form);
 }
 
