@@ -69,6 +69,14 @@ ui::TDBSpinEdit* CampoNumeroCadastro(TFormMCadastro& Form, ui::TWinControl* Pai,
     return campoComRotulo<ui::TDBSpinEdit>(Form, Pai, Nome, Rotulo, Campo, X, Y, Largura);
 }
 
+void ColunasCadastro(ui::TDBGrid& Grade, std::initializer_list<std::pair<const char*, int>> Colunas) {
+    for (auto [campo, largura] : Colunas) {
+        ui::TColumn* c = Grade.Columns().Add();
+        c->SetFieldName(campo);
+        c->SetWidth(largura);
+    }
+}
+
 bool ItemMenuPrincipalVisivel(const std::string& Item) {
     ui::TCustomForm* principal = ui::Application().MainForm();
     TMenuPrincipal* menu = principal ? TMenuPrincipal::De(*principal) : nullptr;

@@ -18,6 +18,7 @@ class TStringList;
 namespace ui {
 class TComboBox;
 class TComponent;
+class TDBGrid;
 class TDBCheckBox;
 class TDBEdit;
 class TDBRadioGroup;
@@ -58,6 +59,9 @@ ui::TDBRadioGroup* CaixaOpcoesCadastro(TFormMCadastro& Form, ui::TWinControl* Pa
 ui::TDBCheckBox* MarcaCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
                                const std::string& Texto, const std::string& Campo, const std::string& Sim,
                                const std::string& Nao, int X, int Y);
+// The grid's columns over these fields, in order, each at its width (the
+// width a user saved for the window replaces it when the window opens).
+void ColunasCadastro(ui::TDBGrid& Grade, std::initializer_list<std::pair<const char*, int>> Colunas);
 // A label at the place.
 ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Texto, int X, int Y);

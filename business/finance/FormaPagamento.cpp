@@ -20,36 +20,37 @@ TFormFormaPagamento::TFormFormaPagamento(ui::TComponent* AOwner, TDMCadastro* DM
 void TFormFormaPagamento::montar() {
     SetName("FormFormaPagamento");
     SetCaption("Formas de pagamento");
-    SetClientWidth(640);
-    SetClientHeight(520);
+    SetClientWidth(730);
+    SetClientHeight(540);
     auto* sb = SBEdicao;
     edCodigo = CampoCadastro(*this, sb, "edCodigo", "Código", "CODIGO", 8, 8, 60);
     edDescricao = CampoCadastro(*this, sb, "edDescricao", "Descrição", "DESCRICAO", 76, 8, 300);
     edSigla = CampoCadastro(*this, sb, "edSigla", "Sigla", "SIGLA", 384, 8, 50);
     cbTipo = CaixaOpcoesCadastro(*this, sb, "cbTipo", "Tipo", "TIPO",
                                  {{"À Vista - Contabilizar em Conta", "0"}, {"A Prazo - Gerar Contas a Receber", "1"}},
-                                 8, 52, 260, 60);
+                                 8, 52, 260, 70);
     cbTipo->OnChange = [this](ui::TObject*) { AplicarRegras(); };
     MarcaCadastro(*this, sb, "chkTEF", "TEF", "TEF", "1", "0", 280, 56);
     MarcaCadastro(*this, sb, "chkPagarConta", "Permitir no pagamento/recebimento", "PAGAR_CONTA", "1", "0", 280, 76);
     MarcaCadastro(*this, sb, "chkPreencherValorPDV", "Preencher valor automaticamente no PDV", "PREENCHER_VALOR_PDV",
                   "1", "0", 280, 96);
-    RotuloCadastro(*this, sb, "lbTipoNFCe", "Tipo NFC-e:", 8, 120);
+    RotuloCadastro(*this, sb, "lbTipoNFCe", "Tipo NFC-e:", 8, 128);
     cbTipoNFCe = new ui::TDBComboBox(this);
     cbTipoNFCe->SetName("cbTipoNFCe");
     cbTipoNFCe->SetParent(sb);
-    cbTipoNFCe->SetBounds(8, 136, 300, 21);
+    cbTipoNFCe->SetBounds(8, 144, 300, 21);
     auto tipos = ListaTiposNFCe();
     tipos->Sort();
     cbTipoNFCe->Items().AddStrings(*tipos);
     cbTipoNFCe->SetDataSource(&DSLocal);
     cbTipoNFCe->SetDataField("TIPO_NFCE");
-    CaixaOpcoesCadastro(*this, sb, "cbSituacao", "Situação:", "SITUACAO", {{"Ativo", "1"}, {"Inativo", "0"}}, 320, 120,
-                        150, 40);
+    CaixaOpcoesCadastro(*this, sb, "cbSituacao", "Situação:", "SITUACAO", {{"Ativo", "1"}, {"Inativo", "0"}}, 320, 128,
+                        150, 50)
+        ->SetColumns(2);
     pnAVista = new ui::TPanel(this);
     pnAVista->SetName("pnAVista");
     pnAVista->SetParent(sb);
-    pnAVista->SetBounds(8, 168, 620, 110);
+    pnAVista->SetBounds(8, 184, 596, 110);
     cbTipoConta = CaixaOpcoesCadastro(*this, pnAVista, "cbTipoConta", "Tipo da conta:", "TIPO_CONTA",
                                       {{"(não especificada)", "0"}, {"(pré-definida)", "9"}, {"Caixa", "C"}, {"Bancária", "B"}},
                                       4, 4, 200, 100);
@@ -59,11 +60,12 @@ void TFormFormaPagamento::montar() {
     edTaxaAdm = CampoCadastro(*this, pnAVista, "edTaxaAdm", "Taxa adm.:", "TAXA_ADM", 212, 48, 70);
     CampoCadastro(*this, pnAVista, "edDiasCredito", "Carência (dias):", "DIAS_CREDITO", 290, 48, 70);
     MarcaCadastro(*this, pnAVista, "chkDataCreditoProximoDiaUtil", "Data do crédito no próximo dia útil",
-                  "DATA_CREDITO_PROXIMO_DIA_UTIL", "1", "0", 370, 64);
+                  "DATA_CREDITO_PROXIMO_DIA_UTIL", "1", "0", 368, 66)
+        ->SetWidth(220);
     pnAPrazo = new ui::TPanel(this);
     pnAPrazo->SetName("pnAPrazo");
     pnAPrazo->SetParent(sb);
-    pnAPrazo->SetBounds(8, 168, 620, 110);
+    pnAPrazo->SetBounds(8, 184, 596, 110);
     cbTipoConvenio = CaixaOpcoesCadastro(*this, pnAPrazo, "cbTipoConvenio", "Tipo do convênio:", "TIPO_CONVENIO",
                                          {{"(nenhum)", "0"}, {"Administradora de Cartões", "1"}, {"Outro - Particular", "2"}},
                                          4, 4, 220, 80);
@@ -73,7 +75,7 @@ void TFormFormaPagamento::montar() {
     chkHerdarTaxa = MarcaCadastro(*this, pnAPrazo, "chkHerdarTaxa", "Usar taxas do cadastro do convênio", "HERDAR_TAXA",
                                   "1", "0", 232, 56);
     chkHerdarTaxa->OnClick = [this](ui::TObject*) { AplicarRegras(); };
-    for (const char* c : {"NUM_PARCELAS", "TAXA_ADM"}) GrdDetalhe->Columns().Add()->SetFieldName(c);
+    ColunasCadastro(*GrdDetalhe, {{"NUM_PARCELAS", 90}, {"TAXA_ADM", 80}});
 }
 
 TDMFormaPagamento* TFormFormaPagamento::DMForma() const { return dynamic_cast<TDMFormaPagamento*>(FDM); }

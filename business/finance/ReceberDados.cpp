@@ -523,6 +523,7 @@ void TDMReceber::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     if (FGravando || DataSet.State() == TDataSetState::dsInsert) return;
     abrirRecebimentos();
     lembrarTitulo();
+    if (FRenegociacoesVisiveis) CarregarRenegociacoes();
 }
 
 void TDMReceber::Alterar() {
@@ -922,6 +923,11 @@ void TDMReceber::CarregarRenegociacoes() {
     qryRenegociacoes.ParamByName("NUMDOC")->SetAsString(TabelaPrincipal.FieldByName("NUMDOC")->AsString());
     qryRenegociacoes.Open();
     FRenegociacoesCarregadas = true;
+}
+
+void TDMReceber::SetRenegociacoesVisiveis(bool Visiveis) {
+    FRenegociacoesVisiveis = Visiveis;
+    if (Visiveis) CarregarRenegociacoes();
 }
 
 void TDMReceber::AbrirRenegociacao() {

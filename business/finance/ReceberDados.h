@@ -85,6 +85,9 @@ public:
     db::TIBQuery qryRenegociacoes;
     void CarregarRenegociacoes();
     bool RenegociacoesCarregadas() const { return FRenegociacoesCarregadas; }
+    // While the list shows, each title reached reads its own; shown again,
+    // the current title's is read.
+    void SetRenegociacoesVisiveis(bool Visiveis);
     // The renegotiation of the current row of that list.
     void AbrirRenegociacao();
     // The title's boleto, trade bill and promissory note with this station's
@@ -145,6 +148,7 @@ private:
     int FInterno = 0;           // values set by the module itself
     bool FRegraData = false;
     bool FRenegociacoesCarregadas = false;
+    bool FRenegociacoesVisiveis = false;
     bool temTitulo() const;
     void prepararRenegociacoes();
 };

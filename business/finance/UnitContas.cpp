@@ -22,49 +22,51 @@ TFormContas::TFormContas(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
 void TFormContas::montar() {
     SetName("FormContas");
     SetCaption("Contas");
-    SetClientWidth(760);
-    SetClientHeight(560);
+    SetClientWidth(920);
+    SetClientHeight(580);
     auto* sb = SBEdicao;
     CampoCadastro(*this, sb, "edCodigo", "Código", "CODIGO", 8, 8, 64)->SetReadOnly(true);
     CBTipo = CaixaOpcoesCadastro(*this, sb, "CBTipo", "Tipo", "TIPO", {{"Bancária", "B"}, {"Caixa", "C"}, {"Outra", "O"}},
-                                 80, 8, 200, 40);
-    CampoCadastro(*this, sb, "edData", "Data de inclusão / alteração", "DATA", 288, 8, 100);
+                                 80, 8, 232, 50);
+    CBTipo->SetColumns(3);
     cbSituacao = CaixaOpcoesCadastro(*this, sb, "cbSituacao", "Situação", "SITUACAO", {{"Normal", "1"}, {"Inativa", "0"}},
-                                     396, 8, 150, 40);
-    CampoCadastro(*this, sb, "edDescricao", "Descrição", "DESCRICAO", 8, 60, 380);
-    CampoCadastro(*this, sb, "edSaldoContabil", "Saldo contábil", "SALDO_CONTABIL", 396, 60, 100)->SetReadOnly(true);
-    CampoCadastro(*this, sb, "edSaldoConciliado", "Saldo conciliado", "SALDO_CONCILIADO", 504, 60, 100)->SetReadOnly(true);
-    RotuloCadastro(*this, sb, "lbPlano", "Plano de contas", 8, 104);
-    CampoCadastro(*this, sb, "edClassificacao", "Classificação", "CLASSIFICACAO", 8, 120, 140);
-    CampoCadastro(*this, sb, "edGrau", "Grau", "GRAU", 156, 120, 40)->SetReadOnly(true);
-    CampoCadastro(*this, sb, "edNatureza", "Natureza", "NATUREZA", 204, 120, 60);
-    CampoCadastro(*this, sb, "edContaRFB", "Conta relacionada RFB", "CONTA_RELACIONADA_RFB", 272, 120, 140);
-    CampoCadastro(*this, sb, "edCodigoContabil", "Código contábil", "CODIGO_CONTABIL", 420, 120, 90);
-    CampoCadastro(*this, sb, "edOwner", "Conta de nível superior:", "CODIGO_OWNER", 518, 120, 60);
-    CampoCadastro(*this, sb, "edClassOwner", "Classificação superior", "CLASS_OWNER", 586, 120, 140);
+                                     320, 8, 160, 50);
+    cbSituacao->SetColumns(2);
+    CampoCadastro(*this, sb, "edData", "Data de inclusão / alteração", "DATA", 488, 8, 110);
+    CampoCadastro(*this, sb, "edDescricao", "Descrição", "DESCRICAO", 8, 64, 380);
+    CampoCadastro(*this, sb, "edSaldoContabil", "Saldo contábil", "SALDO_CONTABIL", 396, 64, 100)->SetReadOnly(true);
+    CampoCadastro(*this, sb, "edSaldoConciliado", "Saldo conciliado", "SALDO_CONCILIADO", 504, 64, 100)->SetReadOnly(true);
+    RotuloCadastro(*this, sb, "lbPlano", "Plano de contas", 8, 108);
+    CampoCadastro(*this, sb, "edClassificacao", "Classificação", "CLASSIFICACAO", 8, 124, 140);
+    CampoCadastro(*this, sb, "edGrau", "Grau", "GRAU", 156, 124, 40)->SetReadOnly(true);
+    CampoCadastro(*this, sb, "edNatureza", "Natureza", "NATUREZA", 204, 124, 60);
+    CampoCadastro(*this, sb, "edContaRFB", "Conta relacionada RFB", "CONTA_RELACIONADA_RFB", 272, 124, 140);
+    CampoCadastro(*this, sb, "edCodigoContabil", "Código contábil", "CODIGO_CONTABIL", 420, 124, 90);
+    CampoCadastro(*this, sb, "edOwner", "Conta de nível superior:", "CODIGO_OWNER", 518, 124, 60);
+    CampoCadastro(*this, sb, "edClassOwner", "Classificação superior", "CLASS_OWNER", 652, 124, 140);
     gbBancaria = new ui::TGroupBox(this);
     gbBancaria->SetName("gbBancaria");
     gbBancaria->SetParent(sb);
-    gbBancaria->SetBounds(8, 164, 740, 110);
+    gbBancaria->SetBounds(8, 168, 784, 122);
     gbBancaria->SetCaption("Bancária");
     CampoCadastro(*this, gbBancaria, "edNumero", "Número", "NUMERO", 8, 16, 90);
     CampoCadastro(*this, gbBancaria, "edNumeroDigito", "Dígito", "NUMERODIGITO", 104, 16, 30);
     CampoCadastro(*this, gbBancaria, "edAgencia", "Agência", "AGENCIA", 140, 16, 70);
     CampoCadastro(*this, gbBancaria, "edAgenciaDigito", "Dígito", "AGENCIADIGITO", 216, 16, 30);
-    CampoCadastro(*this, gbBancaria, "edCodCedente", "Código do beneficiário", "CODCEDENTE", 252, 16, 110);
-    CampoCadastro(*this, gbBancaria, "edTelefone", "Telefone", "TELEFONE", 370, 16, 90);
-    CampoCadastro(*this, gbBancaria, "edContato", "Contato", "CONTATO", 468, 16, 140);
+    CampoCadastro(*this, gbBancaria, "edCodCedente", "Código do beneficiário", "CODCEDENTE", 252, 16, 120);
+    CampoCadastro(*this, gbBancaria, "edTelefone", "Telefone", "TELEFONE", 380, 16, 100);
+    CampoCadastro(*this, gbBancaria, "edContato", "Contato", "CONTATO", 488, 16, 160);
+    CampoCadastro(*this, gbBancaria, "edInstituicao", "Instituição financeira", "CODIGO_INSTITUICAO", 656, 16, 60);
     CampoCadastro(*this, gbBancaria, "edBanco", "Banco", "NUMBANCO", 8, 60, 50);
-    CampoCadastro(*this, gbBancaria, "edNomeBanco", "Nome do banco", "NOME_BANCO", 64, 60, 200);
+    CampoCadastro(*this, gbBancaria, "edNomeBanco", "Nome do banco", "NOME_BANCO", 64, 60, 240);
     CampoCadastro(*this, gbBancaria, "edTitular", "Titular da conta (se diferente da empresa atual)", "CODIGO_TITULAR",
-                  272, 60, 60);
-    CampoCadastro(*this, gbBancaria, "edNomeTitular", "Nome do titular", "NOME_TITULAR", 338, 60, 200);
-    CampoCadastro(*this, gbBancaria, "edInstituicao", "Instituição financeira", "CODIGO_INSTITUICAO", 546, 60, 60);
+                  312, 60, 60);
+    CampoCadastro(*this, gbBancaria, "edNomeTitular", "Nome do titular", "NOME_TITULAR", 568, 60, 208);
     auto botao = [&](ui::TButton*& b, const char* nome, const char* texto, int x, std::function<void()> acao) {
         b = new ui::TButton(this);
         b->SetName(nome);
         b->SetParent(sb);
-        b->SetBounds(x, 280, 110, 36);
+        b->SetBounds(x, 298, 110, 36);
         b->SetCaption(texto);
         b->OnClick = [acao](ui::TObject*) { acao(); };
     };
@@ -72,9 +74,14 @@ void TFormContas::montar() {
     botao(btnIntegracaoPIX, "btnIntegracaoPIX", "Integração\nPIX", 126, [this] { DMContas()->ConfigurarIntegracaoPIX(); });
     botao(btnIntegracaoBoleto, "btnIntegracaoBoleto", "Integração\nboleto", 244,
           [this] { DMContas()->ConfigurarIntegracaoBoleto(); });
-    for (const char* c : {"CARTEIRA", "PADRAO", "CONVENIO", "PROX_NOSSO_NUMERO", "MAX_NOSSO_NUMERO", "SALDO", "LIMITE",
-                          "TIPO_DATA_MORA_MULTA"})
-        GrdDetalhe->Columns().Add()->SetFieldName(c);
+    ColunasCadastro(*GrdDetalhe, {{"CARTEIRA", 60},
+                                  {"PADRAO", 86},
+                                  {"CONVENIO", 76},
+                                  {"PROX_NOSSO_NUMERO", 124},
+                                  {"MAX_NOSSO_NUMERO", 124},
+                                  {"SALDO", 76},
+                                  {"LIMITE", 76},
+                                  {"TIPO_DATA_MORA_MULTA", 150}});
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* col = GrdDetalhe->Columns()[i];
         if (col->FieldName() == "SALDO") col->ReadOnly = true;

@@ -25,7 +25,7 @@ TFormPagar::TFormPagar(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar) : 
 void TFormPagar::montar() {
     SetName("FormPagar");
     SetCaption("Contas a pagar");
-    SetClientWidth(820);
+    SetClientWidth(860);
     SetClientHeight(560);
     auto* sb = SBEdicao;
     edID = CampoCadastro(*this, sb, "edID", "ID", "ID", 8, 8, 64);
@@ -39,11 +39,11 @@ void TFormPagar::montar() {
     edDataVencto->SetFont(negrito);
     edAgendaPagamento =
         CampoCadastro(*this, sb, "edAgendaPagamento", "&Previsão para pagamento", "AGENDA_PAGAMENTO", 524, 8, 120);
-    lbParcelas = RotuloCadastro(*this, sb, "lbParcelas", "Parcelas", 652, 8);
+    lbParcelas = RotuloCadastro(*this, sb, "lbParcelas", "Parcelas", 660, 8);
     edNumParc = new ui::TSpinEdit(this);
     edNumParc->SetName("edNumParc");
     edNumParc->SetParent(sb);
-    edNumParc->SetBounds(652, 24, 56, 21);
+    edNumParc->SetBounds(660, 24, 56, 21);
     edNumParc->SetMinValue(1);
     edNumParc->SetMaxValue(999);
     edNumParc->SetValue(1);
@@ -53,10 +53,10 @@ void TFormPagar::montar() {
     edFornecedor = CampoCadastro(*this, sb, "edFornecedor", "Credor:", "FORNECEDOR", 8, 52, 64);
     edNomeFornecedor = CampoCadastro(*this, sb, "edNomeFornecedor", "Nome do credor", "NOME_FORNECEDOR", 80, 52, 300);
     edNomeCredor = CampoCadastro(*this, sb, "edNomeCredor", "Credor:", "NOME_CREDOR", 388, 52, 256);
-    edDespesa = CampoCadastro(*this, sb, "edDespesa", "Despesa", "DESPESA", 8, 96, 236);
-    edGrupo = CampoCadastro(*this, sb, "edGrupo", "Grupo", "GRUPO", 252, 96, 236);
-    edCentroCusto = CampoCadastro(*this, sb, "edCentroCusto", "Centro de Custo", "CENTRO_CUSTO", 496, 96, 80);
-    CampoCadastro(*this, sb, "edDescricaoCCusto", "Descrição", "DESCRICAO_CCUSTO", 584, 96, 200);
+    edDespesa = CampoCadastro(*this, sb, "edDespesa", "Despesa", "DESPESA", 8, 96, 220);
+    edGrupo = CampoCadastro(*this, sb, "edGrupo", "Grupo", "GRUPO", 236, 96, 220);
+    edCentroCusto = CampoCadastro(*this, sb, "edCentroCusto", "Centro de Custo", "CENTRO_CUSTO", 464, 96, 84);
+    CampoCadastro(*this, sb, "edDescricaoCCusto", "Descrição", "DESCRICAO_CCUSTO", 556, 96, 180);
     edHistorico = CampoCadastro(*this, sb, "edHistorico", "Histórico:", "HISTORICO", 8, 140, 380);
     edAnoMes = CampoCadastro(*this, sb, "edAnoMes", "Mês ref.", "MES_REFERENCIA", 396, 140, 64);
     edValor = CampoCadastro(*this, sb, "edValor", "Valor", "VALOR", 468, 140, 90);
@@ -89,9 +89,17 @@ void TFormPagar::montar() {
     menuHistorico->Items().Add(Anodevencimento1);
     edHistorico->SetPopupMenu(menuHistorico);
 
-    for (const char* c : {"NUMPAG", "DATAPAGTO", "JUROPAGO", "DESCONTO", "VALORPAGO", "DESC_RESPONSAVEL", "SIGLA_FP",
-                          "DESCRICAO_FP", "DESCRICAO_CONTA", "NUMCHEQUE", "COMPENSACAO_ID"})
-        GrdDetalhe->Columns().Add()->SetFieldName(c);
+    ColunasCadastro(*GrdDetalhe, {{"NUMPAG", 30},
+                                  {"DATAPAGTO", 80},
+                                  {"JUROPAGO", 70},
+                                  {"DESCONTO", 70},
+                                  {"VALORPAGO", 80},
+                                  {"DESC_RESPONSAVEL", 110},
+                                  {"SIGLA_FP", 36},
+                                  {"DESCRICAO_FP", 110},
+                                  {"DESCRICAO_CONTA", 80},
+                                  {"NUMCHEQUE", 70},
+                                  {"COMPENSACAO_ID", 56}});
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* col = GrdDetalhe->Columns()[i];
         const std::string& n = col->FieldName();

@@ -16,11 +16,6 @@
 namespace quarv {
 
 namespace {
-constexpr const char* ColunasRecebimentos[] = {
-    "NUMREC",        "DATAREC",       "MULTAREC",        "JUROREC",      "DESCONTO",
-    "TAXA_COBRANCA", "PERC_COMISSAO", "VALOR_COMISSAO",  "VALORREC",     "FORMA_PAGAMENTO",
-    "DESCRICAO_RESPONSAVEL", "DESCRICAO_CONTA", "CARTEIRA", "DATA_CREDITO", "TAXA_CUSTODIA",
-    "CONFIRMADO",    "REPASSAR_VALOR_COMISSAO", "DESCRICAO_COBRADOR", "COMPENSACAO_ID"};
 constexpr ui::TColor CorBotao = ui::TColor(0xF0F0F0);
 }  // namespace
 
@@ -34,8 +29,8 @@ TFormReceber::TFormReceber(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar
 void TFormReceber::montar() {
     SetName("FormReceber");
     SetCaption("Contas a receber");
-    SetClientWidth(860);
-    SetClientHeight(580);
+    SetClientWidth(920);
+    SetClientHeight(600);
     auto* sb = SBEdicao;
     edNumDoc = CampoCadastro(*this, sb, "edNumDoc", "Nº documento", "NUMDOC", 8, 8, 96);
     edEmissao = CampoCadastro(*this, sb, "edEmissao", "Emissão", "DATAEMISSAO", 112, 8, 84);
@@ -65,43 +60,61 @@ void TFormReceber::montar() {
     edFormaPagto = CampoCadastro(*this, sb, "edFormaPagto", "# Forma de pagamento", "FORMAPAGTO", 8, 228, 64);
     CampoCadastro(*this, sb, "edSiglaFP", "Sigla", "SIGLA_FP", 150, 228, 40);
     CampoCadastro(*this, sb, "edDescricaoFP", "Forma de pagamento", "DESCRICAO_FP", 198, 228, 246);
-    edValor = CampoCadastro(*this, sb, "edValor", "Valor R$", "VALOR", 456, 8, 96);
+    edValor = CampoCadastro(*this, sb, "edValor", "Valor R$", "VALOR", 456, 8, 104);
     struct Somente {
         const char* nome;
         const char* rotulo;
         const char* campo;
         int x, y;
     };
-    const Somente somente[] = {{"edJuros", "Juros R$", "JUROS", 560, 8},
-                               {"edDesconto", "Desconto R$", "DESCONTO", 664, 8},
+    const Somente somente[] = {{"edJuros", "Juros R$", "JUROS", 568, 8},
+                               {"edDesconto", "Desconto R$", "DESCONTO", 680, 8},
                                {"edValorRec", "Valor recebido R$", "VALORREC", 456, 52},
-                               {"edDevido", "Valor a receber R$", "DEVIDO", 560, 52},
-                               {"edPromocional", "Desc. promocional R$", "CPROMOCIONAL", 664, 52},
+                               {"edDevido", "Valor a receber R$", "DEVIDO", 568, 52},
+                               {"edPromocional", "Desc. promocional R$", "CPROMOCIONAL", 680, 52},
                                {"edTaxaCobranca", "Taxa de cobrança R$", "TAXA_COBRANCA", 456, 96},
-                               {"edValorComissao", "Comissão R$", "VALOR_COMISSAO", 560, 96},
-                               {"edValorMulta", "Multa R$", "VALOR_MULTA", 664, 96},
+                               {"edValorComissao", "Comissão R$", "VALOR_COMISSAO", 568, 96},
+                               {"edValorMulta", "Multa R$", "VALOR_MULTA", 680, 96},
                                {"edRenegociado", "Valor renegociado R$", "VALOR_RENEGOCIADO", 456, 140}};
     for (const Somente& s : somente) {
-        ui::TDBEdit* e = CampoCadastro(*this, sb, s.nome, s.rotulo, s.campo, s.x, s.y, 96);
+        ui::TDBEdit* e = CampoCadastro(*this, sb, s.nome, s.rotulo, s.campo, s.x, s.y, 104);
         e->SetReadOnly(true);
         e->SetColor(CorBotao);
     }
-    CampoCadastro(*this, sb, "edCarencia", "Carência", "CARENCIA", 560, 140, 56);
-    CampoCadastro(*this, sb, "edTaxaJuros", "Taxa de juros", "TAXAJUROS", 624, 140, 64);
-    CampoCadastro(*this, sb, "edTaxaMulta", "Multa", "TAXAMULTA", 696, 140, 64);
+    CampoCadastro(*this, sb, "edCarencia", "Carência", "CARENCIA", 568, 140, 64);
+    CampoCadastro(*this, sb, "edTaxaJuros", "Taxa de juros", "TAXAJUROS", 640, 140, 64);
+    CampoCadastro(*this, sb, "edTaxaMulta", "Multa", "TAXAMULTA", 712, 140, 72);
     rgSituacao = CaixaOpcoesCadastro(*this, sb, "rgSituacao", "Situação", "SITUACAO",
                                      {{"Pendente", "0"}, {"Quitada", "1"}, {"Em Cobrança", "2"}, {"Em Carteira", "6"},
                                       {"Advogado", "3"}, {"SPC/Serasa", "5"}, {"Perdida", "4"}},
-                                     456, 184, 200, 140);
-    CampoCadastro(*this, sb, "edDataSituacao", "Em", "DATA_SITUACAO", 664, 184, 84);
-    CampoCadastro(*this, sb, "edTaxaCobrancaAtual", "Taxa de cobrança atual R$", "TAXA_COBRANCA_ATUAL", 8, 330, 120);
-    CampoCadastro(*this, sb, "edPercComissaoAtual", "Com. %", "PERC_COMISSAO_ATUAL", 136, 330, 56);
-    CampoCadastro(*this, sb, "edComissaoAtual", "Comissão atual R$", "VALOR_COMISSAO_ATUAL", 200, 330, 96)
+                                     456, 184, 216, 160);
+    CampoCadastro(*this, sb, "edDataSituacao", "Em", "DATA_SITUACAO", 680, 184, 104);
+    CampoCadastro(*this, sb, "edTaxaCobrancaAtual", "Taxa de cobrança atual R$", "TAXA_COBRANCA_ATUAL", 8, 272, 130);
+    CampoCadastro(*this, sb, "edPercComissaoAtual", "Com. %", "PERC_COMISSAO_ATUAL", 146, 272, 56);
+    CampoCadastro(*this, sb, "edComissaoAtual", "Comissão atual R$", "VALOR_COMISSAO_ATUAL", 210, 272, 100)
         ->SetReadOnly(true);
-    CampoCadastro(*this, sb, "edCobrador", "# Cobrador", "COBRADOR", 304, 330, 60);
-    CampoCadastro(*this, sb, "edNomeCobrador", "Cobrador", "NOME_COBRADOR", 372, 330, 180);
+    CampoCadastro(*this, sb, "edCobrador", "# Cobrador", "COBRADOR", 8, 316, 64);
+    CampoCadastro(*this, sb, "edNomeCobrador", "Cobrador", "NOME_COBRADOR", 80, 316, 364);
 
-    for (const char* c : ColunasRecebimentos) GrdDetalhe->Columns().Add()->SetFieldName(c);
+    ColunasCadastro(*GrdDetalhe, {{"NUMREC", 30},
+                                  {"DATAREC", 80},
+                                  {"MULTAREC", 70},
+                                  {"JUROREC", 70},
+                                  {"DESCONTO", 76},
+                                  {"TAXA_COBRANCA", 70},
+                                  {"PERC_COMISSAO", 56},
+                                  {"VALOR_COMISSAO", 70},
+                                  {"VALORREC", 84},
+                                  {"FORMA_PAGAMENTO", 36},
+                                  {"DESCRICAO_RESPONSAVEL", 110},
+                                  {"DESCRICAO_CONTA", 80},
+                                  {"CARTEIRA", 40},
+                                  {"DATA_CREDITO", 80},
+                                  {"TAXA_CUSTODIA", 64},
+                                  {"CONFIRMADO", 40},
+                                  {"REPASSAR_VALOR_COMISSAO", 40},
+                                  {"DESCRICAO_COBRADOR", 110},
+                                  {"COMPENSACAO_ID", 56}});
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* col = GrdDetalhe->Columns()[i];
         const std::string& n = col->FieldName();
@@ -152,9 +165,20 @@ void TFormReceber::montar() {
     grdRenegociacoes->SetAlign(ui::alClient);
     grdRenegociacoes->SetReadOnly(true);
     grdRenegociacoes->SetDataSource(&dsRenegociacoes);
-    for (const char* c : {"NUMERO", "DATA", "VALOR_MULTA", "VALOR_JUROS", "VALOR_DESCONTO", "TAXA_COBRANCA",
-                          "VALOR_COMISSAO", "VALOR_RENEGOCIADO"})
-        grdRenegociacoes->Columns().Add()->SetFieldName(c);
+    ColunasCadastro(*grdRenegociacoes, {{"NUMERO", 100},
+                                        {"DATA", 80},
+                                        {"VALOR_MULTA", 80},
+                                        {"VALOR_JUROS", 80},
+                                        {"VALOR_DESCONTO", 80},
+                                        {"TAXA_COBRANCA", 80},
+                                        {"VALOR_COMISSAO", 80},
+                                        {"VALOR_RENEGOCIADO", 120}});
+    // The titles are the fields' labels while the list is not read yet.
+    if (TDMReceber* dm = DMReceber())
+        for (int i = 0; i < grdRenegociacoes->Columns().Count(); ++i) {
+            ui::TColumn* col = grdRenegociacoes->Columns()[i];
+            col->Title.Caption = dm->qryRenegociacoes.FieldByName(col->FieldName())->DisplayLabel();
+        }
     grdRenegociacoes->OnDblClick = [this](ui::TObject*) { DMReceber()->AbrirRenegociacao(); };
     auto* menuRenegociacoes = new ui::TPopupMenu(this);
     auto* abrir = new ui::TMenuItem(this);
@@ -248,7 +272,9 @@ void TFormReceber::AlternarColunaMarcada() {
 }
 
 void TFormReceber::MostrarRenegociacoes() {
-    if (PCEdicao->ActivePage() == TSRenegociacoes && DMReceber()) DMReceber()->CarregarRenegociacoes();
+    TDMReceber* dm = DMReceber();
+    if (!dm) return;
+    dm->SetRenegociacoesVisiveis(PCEdicao->ActivePage() == TSRenegociacoes);
 }
 
 void TFormReceber::ImprimirDuplicata() { DMReceber()->ImprimirDuplicata(); }

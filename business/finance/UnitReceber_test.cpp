@@ -4,6 +4,7 @@
 
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/PagarDados.h"
+#include "business/finance/ParcelarDialog.h"
 #include "business/finance/ReceberDados.h"
 #include "business/finance/SelecionarContaContabil.h"
 #include "business/finance/UnitPagar.h"
@@ -94,8 +95,9 @@ TEST_F(FormsFinanceiro, AReceivableFromASaleIsLockedAndATypedOneIsNot) {
     ui::Free(form);
 }
 
-// The renegotiations tab reads its list when shown, once per title: empty
-// for a title never renegotiated. Opening one needs the menu entry.
+// The renegotiations tab reads its list when shown, once per title, and
+// again for each title reached while it shows: empty for a title never
+// renegotiated. Opening one needs the menu entry.
 TEST_F(FormsFinanceiro, TheRenegotiationsTab) {
     Executar(*bd, {"delete from RENEGOCIACAO_RECEBER_TITULO", "delete from RENEGOCIACAO_RECEBER",
                    "insert into RENEGOCIACAO_RECEBER (NUMERO, DATA) values (12, current_date)",
@@ -110,9 +112,9 @@ TEST_F(FormsFinanceiro, TheRenegotiationsTab) {
     ASSERT_TRUE(dm->qryRenegociacoes.Active());
     EXPECT_TRUE(dm->qryRenegociacoes.IsEmpty());
     form->grdRenegociacoes->OnDblClick(form->grdRenegociacoes);   // nothing to open
+    // While the tab shows, the next title's list is read as it comes.
     ASSERT_TRUE(dm->Localizar("NUMDOC", "123/1"));
-    EXPECT_FALSE(dm->RenegociacoesCarregadas()) << "a scroll forgets the last title's list";
-    dm->CarregarRenegociacoes();
+    EXPECT_TRUE(dm->RenegociacoesCarregadas());
     ASSERT_EQ(dm->qryRenegociacoes.RecordCount(), 1);
     EXPECT_EQ(dm->qryRenegociacoes.FieldByName("NUMERO")->DisplayText(), "0000012");
     EXPECT_EQ(dm->qryRenegociacoes.FieldByName("VALOR_MULTA")->AsCurrency(), rtl::Currency(2));
@@ -123,6 +125,10 @@ TEST_F(FormsFinanceiro, TheRenegotiationsTab) {
     } catch (const rtl::Exception& e) {
         EXPECT_STREQ(e.what(), "Usuário sem permissão para esta operação");
     }
+    // On another tab a scroll forgets the list, read again when it shows.
+    form->PCEdicao->UserSelect(form->PCEdicao->Pages(0));
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "V1"));
+    EXPECT_FALSE(dm->RenegociacoesCarregadas());
     ui::Free(form);
 }
 
@@ -221,6 +227,14 @@ TEST_F(FormsFinanceiro, TheAccountChooser) {
 #ifdef QUARV_TESTE_QT
 class FormsFinanceiroJanela : public ui::qt::QtUiTest {};
 
+// A shown window's screenshot kept, its layout checked.
+void Fotografar(ui::TCustomForm& form, const std::string& arquivo) {
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(form, arquivo));
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+    for (const std::string& falha : ui::qt::CheckLayout(form)) ADD_FAILURE() << falha;
+}
+
 // Opens a register's window on one record and keeps its screenshot.
 template <class TModulo, class TForm>
 void Capturar(db::TIBDatabase& bd, const char* campo, const char* valor, const std::string& arquivo) {
@@ -228,9 +242,7 @@ void Capturar(db::TIBDatabase& bd, const char* campo, const char* valor, const s
     auto* form = ui::New<TForm>(nullptr, dm.get(), false);
     form->Show();
     EXPECT_TRUE(dm->Localizar(campo, valor)) << arquivo;
-    ui::Application().ProcessMessages();
-    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, arquivo));
-    EXPECT_TRUE(std::filesystem::exists(arquivo));
+    Fotografar(*form, arquivo);
     ui::Free(form);
 }
 
@@ -254,6 +266,20 @@ TEST_F(FormsFinanceiroJanela, Screenshots) {
     Capturar<TDMPagar, TFormPagar>(bd, "ID", "2", OutputDir() + "/FormPagar.png");
     Capturar<TDMContas, TFormContas>(bd, "CODIGO", "8", OutputDir() + "/FormContas.png");
     Capturar<TDMFormaPagamento, TFormFormaPagamento>(bd, "CODIGO", "4", OutputDir() + "/FormFormaPagamento.png");
+    Capturar<TDMFormaPagamento, TFormFormaPagamento>(bd, "CODIGO", "1", OutputDir() + "/FormFormaPagamentoAVista.png");
+    // The split dialog and the account chooser with its account frame.
+    auto* parcelar = ui::New<TdlgParcelar>(nullptr, &bd);
+    parcelar->SetQuantidadeParcelas(3);
+    parcelar->SetPrimeiroVencimento(rtl::EncodeDate(2027, 1, 31));
+    parcelar->SetFormaPagamento(4);
+    parcelar->Show();
+    Fotografar(*parcelar, OutputDir() + "/dlgParcelar.png");
+    ui::Free(parcelar);
+    auto* escolha = ui::New<TFormSelecionarContaContabil>(nullptr, &bd);
+    escolha->SetConta(8);
+    escolha->Show();
+    Fotografar(*escolha, OutputDir() + "/FormSelecionarContaContabil.png");
+    ui::Free(escolha);
     Executar(bd, {"delete from FORMA_PAGAMENTO_TAXA where CODIGO = 4", "delete from CONTA_GRUPO where CONTA = 8",
                   "delete from CARTEIRAS_BANCARIAS where CODIGO = 8", "delete from CONTAS where CODIGO = 8"});
     Usuario = antes;
@@ -263,7 +289,6 @@ TEST_F(FormsFinanceiroJanela, Screenshots) {
 }  // namespace
 
 #include "business/finance/FormaPagamento.h"
-#include "business/finance/ParcelarDialog.h"
 #include "business/finance/UnitContas.h"
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/finance/ContasDados.h"

@@ -437,15 +437,6 @@ void Peer::Changed(TProp prop) {
                     TRect cr = par->ClientRect();
                     if (dynamic_cast<TCustomForm*>(par)) cr = TRect{0, 0, 0, 0};
                     w->setGeometry(c->Left() + cr.Left, c->Top() + cr.Top, c->Width(), c->Height());
-                    if (auto* sb = dynamic_cast<TScrollBox*>(par)) {
-                        int mw = 0, mh = 0;
-                        for (int i = 0; i < sb->ControlCount(); ++i) {
-                            TControl* k = sb->Controls(i);
-                            mw = std::max(mw, k->Left() + k->Width());
-                            mh = std::max(mh, k->Top() + k->Height());
-                        }
-                        if (host) host->resize(mw, mh);
-                    }
                     w->setVisible(c->Visible());
                 }
                 break;
@@ -479,6 +470,17 @@ void Peer::Changed(TProp prop) {
             }
         }
         if (update) update(prop);
+        // A scroll box scrolls over what it shows: the controls not hidden,
+        // each at the size its widget has (a label at its text's).
+        if (c && (prop == TProp::Bounds || prop == TProp::Layout || prop == TProp::Visible || prop == TProp::Text ||
+                  prop == TProp::Caption || prop == TProp::Font))
+            if (auto* sb = dynamic_cast<TScrollBox*>(c->Parent()))
+                if (QWidget* inner = backend.hostFor(sb)) {
+                    QRect used;
+                    for (QWidget* k : inner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                        if (!k->isHidden()) used = used.united(k->geometry());
+                    inner->resize(std::max(0, used.right() + 1), std::max(0, used.bottom() + 1));
+                }
         if (prop == TProp::Other) widget->repaint();
     } catch (...) {
         updating = false;

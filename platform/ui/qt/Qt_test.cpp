@@ -357,6 +357,40 @@ TEST_F(QtBackendTest, FreeingControlsOfAShownFormFiresNoUserEvents) {
     EXPECT_EQ(events, 1);
 }
 
+// A scroll box scrolls over the controls it shows: a hidden one adds
+// nothing, a label counts at its text's width (not the width it was placed
+// with), and the range follows a control shown or hidden later.
+TEST_F(QtBackendTest, ScrollBoxRangeIsWhatItShows) {
+    auto* f = New<TForm>(&Application());
+    f->SetClientWidth(300);
+    f->SetClientHeight(200);
+    auto* sb = new TScrollBox(f);
+    sb->SetParent(f);
+    sb->SetAlign(alClient);
+    auto* ed = new TEdit(f);
+    ed->SetParent(sb);
+    ed->SetBounds(8, 8, 200, 21);
+    auto* lb = new TLabel(f);
+    lb->SetParent(sb);
+    lb->SetCaption("Nome");
+    lb->SetBounds(220, 8, 400, 16);
+    auto* longe = new TEdit(f);
+    longe->SetParent(sb);
+    longe->SetBounds(8, 500, 600, 21);
+    longe->SetVisible(false);
+    f->Show();
+    QWidget* inner = static_cast<qt::Peer*>(sb->Peer())->childHost.data();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->height(), 29);
+    EXPECT_EQ(inner->width(), 220 + widgetOf<QLabel>(lb)->width());
+    EXPECT_LT(inner->width(), 300);
+    longe->SetVisible(true);
+    EXPECT_EQ(inner->size(), QSize(608, 521));
+    longe->SetVisible(false);
+    EXPECT_EQ(inner->height(), 29);
+    Free(f);
+}
+
 // Each kind of control gets its own widget: a kind is told apart from the
 // kinds it derives from (a spin edit, a combo box or a memo is an edit too;
 // the data-aware controls derive from the plain ones).
