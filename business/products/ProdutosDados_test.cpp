@@ -472,6 +472,18 @@ TEST(TiposProduto, CodesOrdinalsAndUnitFactors) {
     EXPECT_EQ(NomeTipoProduto(TipoProdutoDoValor(42)), "Mercadoria para revenda");
 }
 
+// An automatic reference through its number format: literals stay where
+// they are written, "#" only while digits are left, no mask the plain digits.
+TEST(TiposProduto, ReferencesFollowTheirNumberFormat) {
+    const struct {
+        const char* mascara;
+        long long numero;
+        const char* esperado;
+    } casos[] = {{"R-000000", 123, "R-000123"}, {"REF######", 42, "REF42"}, {"00000000", 7, "00000007"},
+                 {"000", 12345, "12345"},         {"", 901, "901"}};
+    for (const auto& c : casos) EXPECT_EQ(FormatarReferencia(c.numero, c.mascara), c.esperado) << c.mascara;
+}
+
 TEST(CustosProduto, StoredCostsEqualTheModulesOverAwkwardValues) {
     db::TIBDatabase& bd = teste::BaseVariantes();
     teste::ReferenciasProdutos(bd);

@@ -121,27 +121,9 @@ bool ValidarGTIN(const std::string& Codigo, std::string& Mensagem) {
 }
 
 std::string FormatarReferencia(long long Numero, const std::string& Mascara) {
-    const std::string digitos = std::to_string(Numero);
-    if (Mascara.empty()) return digitos;
-    // Placeholders from the right: "0" always a digit (zero when none is
-    // left), "#" a digit only while one is left; other characters as they
-    // stand, kept only while digits remain to their left.
-    std::string r;
-    int d = static_cast<int>(digitos.size()) - 1;
-    for (int i = static_cast<int>(Mascara.size()) - 1; i >= 0; --i) {
-        const char m = Mascara[i];
-        if (m == '0') {
-            r.insert(r.begin(), d >= 0 ? digitos[d--] : '0');
-        } else if (m == '#') {
-            if (d >= 0) r.insert(r.begin(), digitos[d--]);
-        } else {
-            bool resta = d >= 0;
-            for (int j = i - 1; j >= 0 && !resta; --j) resta = Mascara[j] == '0';
-            if (resta) r.insert(r.begin(), m);
-        }
-    }
-    if (d >= 0) r.insert(0, digitos.substr(0, d + 1));
-    return r;
+    if (Mascara.empty()) return std::to_string(Numero);
+    // The mask is a number format: literals stand where they are written.
+    return rtl::FormatFloat(Mascara, static_cast<double>(Numero));
 }
 
 }  // namespace quarv

@@ -36,8 +36,9 @@ bool ValidarGTIN(const std::string& Codigo, std::string& Mensagem);
 // to 14 digits, or of digits 7 to 9 when the first six of those are zero).
 bool PrefixoGS1Valido(const std::string& Codigo14, int& Prefixo);
 
-// A reference number through the number mask (digits "0" and "#"), or its
-// plain digits when the mask is empty.
+// A reference number through the number format of the mask (as FormatFloat
+// reads it: "0" and "#" digits, other characters kept where they stand), or
+// its plain digits when the mask is empty.
 std::string FormatarReferencia(long long Numero, const std::string& Mascara);
 
 }  // namespace quarv
