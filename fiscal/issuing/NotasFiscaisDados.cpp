@@ -18,11 +18,15 @@
 #include "fiscal/issuing/ServicosFiscaisParametros.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "registers/CidadesDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/Interfaces.h"
 #include "parametros/ParametrosDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Graphics.h"
@@ -251,7 +255,7 @@ std::string chaveAtual(std::string sql, const std::string& coluna) {
 // ---- The module ---------------------------------------------------------------------
 
 TDMNotasFiscais::TDMNotasFiscais(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado), FNFe(std::make_unique<TREZoNFe>()) {
+    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado), FNFe(std::make_unique<TREZoNFe>()), FNFSe(std::make_unique<nfse::TREZoNFSeX>()) {
     SetName("DMNotasFiscais");
     prepararDataSets();
 }
@@ -671,13 +675,12 @@ void TDMNotasFiscais::lerConfiguracoes() {
     LerConfiguracao("tributacoes.aliquota_desoneracao", "17,5", true, c.AliquotaDesoneracao, bd);
 }
 
-void TDMNotasFiscais::ConfigurarNFe() {
-    TParametros par(FBancoDados);
-    db::TIBDatabase* bd = FBancoDados;
-    TConfiguracoesNFe& cfg = FNFe->Configuracoes();
-    cfg.Geral().ValidarDigest = LerConfiguracaoBool("nfe.validar_digest", true, true, bd);
-    cfg.Geral().SetCSC(par.GetNFCeCSC());
-    cfg.Geral().SetIdCSC(par.GetNFCeIdCSC());
+namespace {
+
+// The certificate as the company's library setting names it: the station's
+// file (standing in for the system store, with its serial number) or the
+// one kept in the database.
+void configurarCertificado(TConfiguracoes& cfg, TParametros& par) {
     switch (par.GetBibliotecaDFe()) {
         case biWinCrypt: {
             // The station's certificate file stands in for the system store.
@@ -698,6 +701,18 @@ void TDMNotasFiscais::ConfigurarNFe() {
             break;
         }
     }
+}
+
+}  // namespace
+
+void TDMNotasFiscais::ConfigurarNFe() {
+    TParametros par(FBancoDados);
+    db::TIBDatabase* bd = FBancoDados;
+    TConfiguracoesNFe& cfg = FNFe->Configuracoes();
+    cfg.Geral().ValidarDigest = LerConfiguracaoBool("nfe.validar_digest", true, true, bd);
+    cfg.Geral().SetCSC(par.GetNFCeCSC());
+    cfg.Geral().SetIdCSC(par.GetNFCeIdCSC());
+    configurarCertificado(cfg, par);
     cfg.WebServices().Ambiente = FConfig.Producao ? taProducao : taHomologacao;
     cfg.WebServices().SetSSLType(TipoSSLDaLista(par.GetSSLType()));
     cfg.WebServices().SetUF(par.GetUFWS());
@@ -728,7 +743,62 @@ void TDMNotasFiscais::ConfigurarNFe() {
     cfg.RespTec().CSRT = par.GetCSRT();
 }
 
-void TDMNotasFiscais::ConfigurarNFSe() { ServicoIndisponivel("Emissão de NFS-e pelas notas fiscais"); }
+void TDMNotasFiscais::ConfigurarNFSe() {
+    TParametros par(FBancoDados);
+    db::TIBDatabase* bd = FBancoDados;
+    nfse::TConfiguracoesNFSe& cfg = FNFSe->Configuracoes();
+    configurarCertificado(cfg, par);
+    // The environment is a setting ("1" production, "2" homologation), as
+    // for the NF-e.
+    cfg.WebServices().Ambiente = LerConfiguracaoInt("nfse.ambiente", 1, true, bd) != 2 ? taProducao : taHomologacao;
+    cfg.WebServices().SetSSLType(TipoSSLDaLista(par.GetSSLType()));
+    cfg.WebServices().QuebradeLinha = ";";
+    std::string timeout;
+    LerConfiguracao("nfse.timeout", "5000", true, timeout, bd);
+    cfg.WebServices().SetTimeOut(rtl::StrToIntDef(rtl::Trim(timeout), 5000));
+    nfse::TArquivosConfNFSe& arq = cfg.Arquivos();
+    arq.Salvar = par.GetSalvarNFSe();
+    cfg.Geral().Salvar = par.GetSalvarNFSeWS();
+    cfg.WebServices().Salvar = par.GetSalvarNFSeWS();
+    arq.SetSepararPorMes(par.GetPastaMensalNFSe());
+    arq.SepararPorCNPJ = par.GetSepararCNPJNFSe();
+    arq.EmissaoPathNFSe = true;
+    arq.AdicionarLiteral = true;
+    arq.PathNFSe = ExpandirCaminho(par.GetPathNFSe());
+    arq.PathCan = ExpandirCaminho(par.GetPathCanNFSe());
+    arq.PathRPS = ExpandirCaminho(par.GetPathRPSNFSe());
+    arq.PathGer = ExpandirCaminho(par.GetPathGerNFSe());
+    arq.SetPathSalvar(ExpandirCaminho(par.GetPathSalvarNFSe()));
+    cfg.Geral().Salvar = true;
+    cfg.WebServices().Salvar = true;
+    // The component's own folder; its city table is read from there when
+    // it holds one, else the built-in table serves.
+    LerConfiguracao("nfse.path_config", "{app}\\NFSe", true, FPathConfigNFSe, bd);
+    arq.SetIniServicos(rtl::IncludeTrailingPathDelimiter(ExpandirCaminho(FPathConfigNFSe)) +
+                       cfg.WebServices().ResourceName + ".ini");
+    nfse::TGeralConfNFSe& geral = cfg.Geral();
+    geral.CNPJPrefeitura = rtl::SomenteNumeros(par.GetNFSeCNPJPrefeitura());
+    geral.Emitente.CNPJ = rtl::SomenteNumeros(par.GetCNPJCPF());
+    geral.Emitente.InscMun = par.GetInscricaoMunicipal();
+    geral.Emitente.RazSocial = par.GetRazaoSocial();
+    geral.Emitente.WSUser = par.GetNFSeUsuario();
+    geral.Emitente.WSSenha = par.GetNFSeSenha();
+    geral.Emitente.WSChaveAcesso = par.GetNFSeChaveDigital();
+    // The city's IBGE code picks the provider (raising when it has none).
+    const std::string ibge = IBGEPaisPorNome(par.GetCidade(), par.GetUF(), bd);
+    const int codigo = rtl::StrToIntDef(ibge, 0);
+    if (codigo <= 0 || codigo == 9999999) throw rtl::Exception("A cidade da empresa não tem código IBGE");
+    geral.SetCodigoMunicipio(codigo);
+    // The system store names its certificate by serial number; a provider
+    // that signs nothing over HTTPS is not given one.
+    if (par.GetBibliotecaDFe() == biWinCrypt && FNFSe->Provider() &&
+        !FNFSe->Provider()->ConfigGeral().UseCertificateHTTP) {
+        cfg.Certificados().SetNumeroSerie("");
+        cfg.Certificados().SetArquivoPFX("");
+    }
+    arq.SetPathSchemas(ExpandirCaminho(par.GetPathSchemasNFSe()));
+    geral.MontarPathSchema = true;
+}
 
 std::vector<std::string> TDMNotasFiscais::OrdemColunasItens() {
     std::vector<std::string> ordem;

@@ -20,6 +20,9 @@
 namespace quarv {
 
 class TREZoNFe;
+namespace nfse {
+class TREZoNFSeX;
+}
 class TNFe;
 class TImposto;
 class TDetCollectionItem;
@@ -111,6 +114,12 @@ public:
 
     // The NF-e / NFC-e component, configured from the company's settings.
     TREZoNFe& NFE() { return *FNFe; }
+    // The NFS-e component, configured from the company's settings when its
+    // city has a provider (Config().NFSeConfigurado).
+    nfse::TREZoNFSeX& NFSe() { return *FNFSe; }
+    // The NFS-e component's configuration folder ("nfse.path_config"): its
+    // city table is read from there when the folder holds one.
+    const std::string& PathConfigNFSe() const { return FPathConfigNFSe; }
     const TConfiguracaoEmissao& Config() const { return FConfig; }
 
     // ---- Register ----
@@ -126,8 +135,8 @@ public:
 
     // ---- Set-up ----
     void ConfigurarNFe();
-    // Not available until the NFS-e framework is wired to notes: raises,
-    // and creation leaves Config().NFSeConfigurado false.
+    // Raises when the company's city has no IBGE code or no provider;
+    // creation swallows it and leaves Config().NFSeConfigurado false.
     void ConfigurarNFSe();
     // The item columns in the order the note's tax regime shows them (CRT
     // 1: the CSOSN, CEST and SN credit next to the classification and the
@@ -536,6 +545,8 @@ private:
     std::string guardarXMLEvento(const std::string& Nome, const std::string& XML);
 
     std::unique_ptr<TREZoNFe> FNFe;
+    std::unique_ptr<nfse::TREZoNFSeX> FNFSe;
+    std::string FPathConfigNFSe;
     std::shared_ptr<TImpressaoDANFE> FImpressao;
     TConfiguracaoEmissao FConfig;
     bool FEditandoObservacoes = false;

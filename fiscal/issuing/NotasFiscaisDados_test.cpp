@@ -11,6 +11,9 @@
 #include "fiscal/issuing/FuncoesEmissao.h"
 #include "fiscal/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/testing/ProvedorTeste.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -275,6 +278,61 @@ TEST_F(ModuloNotas, SettingsReadAtCreation) {
     EXPECT_EQ(mg->Config().UF, "MG");
     EXPECT_FALSE(mg->Config().ModoAssincrono);
     EXPECT_EQ(mg->NFE().Configuracoes().WebServices().Ambiente, taHomologacao);
+}
+
+TEST_F(ModuloNotas, NFSeConfiguredFromTheCompanyWhenItsCityHasAProvider) {
+    // The city table in the component's configuration folder names a
+    // provider for the company's city (São Paulo).
+    nfse::teste::RegistrarProvedorTeste();
+    const std::string pastaConfig = pastas.raiz + "/configuracao nfse";
+    rtl::ForceDirectories(pastaConfig);
+    rtl::WriteFileBytes(pastaConfig + "/" + dm->NFSe().Configuracoes().WebServices().ResourceName + ".ini",
+                        "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=AEG\nVersao=2.02\n");
+    Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfse.path_config', 0, '" +
+                      pastaConfig + "') matching (NOME)",
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfse.timeout', 0, ' 9000 ') "
+                  "matching (NOME)",
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfse.ambiente', 0, '2') matching "
+                  "(NOME)",
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfse.cnpj_prefeitura', 0, "
+                  "'46.395.000/0001-39') matching (NOME)"});
+    {
+        auto m = teste::NovoModulo<TDMNotasFiscais>(bd);
+        ASSERT_TRUE(m->Config().NFSeConfigurado);
+        nfse::TConfiguracoesNFSe& c = m->NFSe().Configuracoes();
+        ASSERT_NE(m->NFSe().Provider(), nullptr);
+        EXPECT_EQ(c.Geral().CodigoMunicipio(), 3550308);
+        EXPECT_EQ(c.Geral().CNPJPrefeitura, "46395000000139");
+        EXPECT_EQ(c.Geral().Emitente.CNPJ, rtl::SomenteNumeros(TParametros(&bd).GetCNPJCPF()));
+        EXPECT_EQ(c.WebServices().Ambiente, taHomologacao);
+        EXPECT_EQ(c.WebServices().TimeOut(), 9000);
+        EXPECT_TRUE(c.Geral().Salvar);
+        EXPECT_TRUE(c.WebServices().Salvar) << "general and web-service saving are forced on";
+        EXPECT_TRUE(c.Arquivos().AdicionarLiteral);
+    }
+    // Not a number: 5000. The default environment is production. A company
+    // city without an IBGE code leaves the component unconfigured, the
+    // module working.
+    const std::string enderecoEmpresa = "(select ENDERECO from PARAMETROS where EMPRESA = 1)";
+    const std::string cidade = Valor(bd, "select CIDADE from ENDERECOS where ID = " + enderecoEmpresa);
+    Executar(bd, {"update CONFIGURACAO set VALOR = 'cinco' where NOME = 'nfse.timeout'",
+                  "delete from CONFIGURACAO where NOME = 'nfse.ambiente'"});
+    {
+        auto m = teste::NovoModulo<TDMNotasFiscais>(bd);
+        EXPECT_TRUE(m->Config().NFSeConfigurado);
+        EXPECT_EQ(m->NFSe().Configuracoes().WebServices().TimeOut(), 5000);
+        EXPECT_EQ(m->NFSe().Configuracoes().WebServices().Ambiente, taProducao);
+    }
+    Executar(bd, {"update CIDADES set IBGE = null where CODIGO = " + cidade});
+    {
+        auto m = teste::NovoModulo<TDMNotasFiscais>(bd);
+        EXPECT_FALSE(m->Config().NFSeConfigurado);
+    }
+    Executar(bd, {"update CIDADES set IBGE = 3550308 where CODIGO = " + cidade,
+                  "delete from CONFIGURACAO where NOME in ('nfse.path_config', 'nfse.timeout', 'nfse.cnpj_prefeitura')"});
+    auto m = teste::NovoModulo<TDMNotasFiscais>(bd);
+    EXPECT_FALSE(m->Config().NFSeConfigurado) << "the built-in table";
+    EXPECT_EQ(m->PathConfigNFSe(), "{app}\\NFSe");
 }
 
 // ---- The XML repository ----
