@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "business/products/ProdutosDados.h"
 #include "business/products/ProdutosTeste.h"
@@ -13,12 +14,14 @@
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "framework/Interfaces.h"
+#include "framework/SelecaoGridDialog.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 #ifdef QUARV_TESTE_QT
@@ -106,11 +109,24 @@ protected:
         ItemNFeAtualizacao(nfe);
     }
     void TearDown() override {
+        if (principal) {
+            ui::Free(principal);
+            RegistrarServicosProdutos(nullptr);
+            LimparRegistrosMenu();
+        }
         if (produtos && produtos->EmEdicao()) produtos->Desistir();
         if (compras->EmEdicao()) compras->Desistir();
         produtos.reset();
         compras.reset();
         TesteProdutos::TearDown();
+    }
+    // The main menu, offering the products register to the user.
+    void ligarMenuProdutos() {
+        LimparRegistrosMenu();
+        ui::Application().CreateForm(principal);
+        principal->SetName("FormPrincipal");
+        new TMenuPrincipal(*principal);
+        RegistrarCadastrosProdutos();
     }
     D* Dialogo() {
         auto* d = ui::New<D>(nullptr);
@@ -124,6 +140,7 @@ protected:
     teste::TModulo<TDMCompras> compras;
     teste::TModulo<TDMProdutos> produtos;
     TDetCollectionItem nfe;
+    ui::TForm* principal = nullptr;
 };
 
 // An existing product: the fifteen rows side by side; the user unticks
@@ -304,12 +321,7 @@ TEST_F(AtualizarCadastroProduto, F6GoesThroughTheDialogToTheProductWindow) {
     compras->CadastrarProdutoItem();
     EXPECT_EQ(Valor(*bd, "select NCM from PRODUTOS where CODIGO = 'AC-1'"), "73181500") << "no menu: nothing saved";
 
-    LimparRegistrosMenu();
-    ui::TForm* principal = nullptr;
-    ui::Application().CreateForm(principal);
-    principal->SetName("FormPrincipal");
-    new TMenuPrincipal(*principal);
-    RegistrarCadastrosProdutos();
+    ligarMenuProdutos();
     dialogs->ExpectModal("dlgAtualizarCadastroProdutoNF", tomar);
     dialogs->ExpectModal("FormProdutos", [](ui::TCustomForm& f) {
         auto& form = static_cast<TFormProdutos&>(f);
@@ -340,9 +352,104 @@ TEST_F(AtualizarCadastroProduto, F6GoesThroughTheDialogToTheProductWindow) {
                              novo + "'"),
               "Parafuso sextavado M8 caixa com 12|CX|7003");
     compras->Desistir();
-    ui::Free(principal);
-    RegistrarServicosProdutos(nullptr);
-    LimparRegistrosMenu();
+}
+
+// A typed product nobody has is offered for registration (the products
+// window on a new product carrying the typed value); an inactive one for
+// reactivation, only to users the products menu offers the register to; a
+// barcode of several products or units is chosen in a grid.
+TEST_F(AtualizarCadastroProduto, TypedProductsAreRegisteredReactivatedOrChosen) {
+    Executar(*bd, {"delete from PRODUTOS_UNIDADES where CODIGO_BARRAS = '7899990000013'",
+                   "delete from REFERENCIAS where REFERENCIA = 'REF-NOVA'",
+                   "delete from PRODUTOS where CODIGO in ('NOVO-9', 'INAT-1', 'CB-1', 'CB-2') or "
+                   "DESCRICAO = 'POR REFERENCIA'",
+                   "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, SITUACAO, FORNECEDOR_CUSTO) "
+                   "values ('INAT-1', 'INATIVO', 1, 'UN', 1, 'I', 7001)",
+                   "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, SITUACAO, CODIGO_BARRAS, "
+                   "FORNECEDOR_CUSTO) values ('CB-1', 'BARRAS UM', 1, 'UN', 1, 'A', '7899990000013', 7001)",
+                   "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, SITUACAO, FORNECEDOR_CUSTO) "
+                   "values ('CB-2', 'BARRAS DOIS', 1, 'UN', 1, 'A', 7001)",
+                   "insert into PRODUTOS_UNIDADES (PRODUTO, UNIDADE, FATOR_UNIDADE, CODIGO_BARRAS) values "
+                   "('CB-2', 'CX', 12, '7899990000013')"});
+    produtos.reset();
+    db::TDataSet& d = compras->TabelaDetalhe;
+    auto item = [&](const char* c) -> db::TField& { return *d.FieldByName(c); };
+    d.Append();
+    // Without the products menu an inactive product is refused outright.
+    ASSERT_EQ(ClasseFormDoMenu("ProdutosServios1"), nullptr);
+    EXPECT_THROW(item("PRODUTO").SetAsString("INAT-1"), rtl::Exception);
+
+    ligarMenuProdutos();
+
+    dialogs->ExpectMessage("Produto 'NOVO-9' não cadastrada. Cadastrar agora?", ui::mrNo);
+    try {
+        item("PRODUTO").SetAsString("NOVO-9");
+        ADD_FAILURE() << "refused";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Produto 'NOVO-9' não encontrada");
+    }
+    // The products window on the new product: what it was given is checked,
+    // the rest typed and saved.
+    auto salvarNovo = [](std::string descricao, std::function<void(TFormProdutos&)> conferir) {
+        return [descricao, conferir](ui::TCustomForm& f) {
+            auto& form = static_cast<TFormProdutos&>(f);
+            conferir(form);
+            db::TDataSet& p = form.DM().TabelaPrincipal;
+            p.FieldByName("DESCRICAO")->SetAsString(descricao);
+            p.FieldByName("SECAO")->SetAsInteger(1);
+            p.FieldByName("UNIDADE")->SetAsString("UN");
+            p.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(7001);
+            form.BtGravar->Click();
+        };
+    };
+    dialogs->ExpectMessage("Produto 'NOVO-9' não cadastrada. Cadastrar agora?", ui::mrYes);
+    dialogs->ExpectModal("FormProdutos", salvarNovo("PRODUTO NOVO", [](TFormProdutos& form) {
+                             EXPECT_EQ(form.DM().TabelaPrincipal.FieldByName("CODIGO")->AsString(), "NOVO-9");
+                         }));
+    item("PRODUTO").SetAsString("NOVO-9");
+    EXPECT_EQ(item("DESCRICAO").AsString(), "PRODUTO NOVO");
+
+    // A new reference goes into the new product's list of references (the
+    // column typed as where items are identified by reference).
+    item("REFERENCIA").ReadOnly = false;
+    dialogs->ExpectMessage("Referência 'REF-NOVA' não cadastrada. Cadastrar agora?", ui::mrYes);
+    dialogs->ExpectModal("FormProdutos", salvarNovo("POR REFERENCIA", [](TFormProdutos& form) {
+                             EXPECT_EQ(form.DM().TBReferencias.FieldByName("REFERENCIA")->AsString(), "REF-NOVA");
+                         }));
+    item("REFERENCIA").SetAsString("REF-NOVA");
+    EXPECT_EQ(item("DESCRICAO").AsString(), "POR REFERENCIA");
+
+    dialogs->ExpectMessage("Produto inativo.\r\rCódigo: INAT-1\rDescrição: INATIVO\r\n\r\nReativar produto?", ui::mrNo);
+    EXPECT_THROW(item("PRODUTO").SetAsString("INAT-1"), rtl::Exception);
+    EXPECT_EQ(Valor(*bd, "select SITUACAO from PRODUTOS where CODIGO = 'INAT-1'"), "I");
+    dialogs->ExpectMessage("Reativar produto?", ui::mrYes);
+    item("PRODUTO").SetAsString("INAT-1");
+    EXPECT_EQ(Valor(*bd, "select SITUACAO from PRODUTOS where CODIGO = 'INAT-1'"), "A");
+    EXPECT_EQ(item("DESCRICAO").AsString(), "INATIVO");
+
+    // Two products answer the barcode: the second row, a box of CB-2.
+    dialogs->ExpectModal("dlgSelecaoGrid", [](ui::TCustomForm& f) {
+        auto& g = static_cast<TdlgSelecaoGrid&>(f);
+        EXPECT_EQ(g.dsGrid.DataSet()->RecordCount(), 2);
+        g.dsGrid.DataSet()->Next();
+        ui::SendKey(g.grdGrid, ui::VK_RETURN);
+    });
+    item("CODIGO_BARRAS").SetAsString("7899990000013");
+    EXPECT_EQ(item("PRODUTO").AsString(), "CB-2");
+    EXPECT_EQ(item("UNIDADE").AsString(), "CX");
+    EXPECT_DOUBLE_EQ(item("FATOR_CONVERSAO").AsFloat(), 12);
+    d.Cancel();
+    d.Append();
+    dialogs->ExpectModal("dlgSelecaoGrid",
+                         [](ui::TCustomForm& f) { ui::SendKey(static_cast<TdlgSelecaoGrid&>(f).grdGrid, ui::VK_ESCAPE); });
+    try {
+        item("CODIGO_BARRAS").SetAsString("7899990000013");
+        ADD_FAILURE() << "cancelled";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Operação cancelada pelo usuário");
+    }
+    EXPECT_TRUE(item("PRODUTO").AsString().empty());
+    d.Cancel();
 }
 
 #ifdef QUARV_TESTE_QT

@@ -251,6 +251,14 @@ private:
     void observarSituacaoPedido(db::TField& Campo);
     void atribuirProdutoItem(const std::string& Codigo);
     void lerProduto(const std::string& Codigo);
+    // The product a typed code, reference or barcode names, offering to
+    // register it when none has it and to reactivate an inactive one;
+    // raises when neither is accepted.
+    enum class TChaveProduto { Codigo, Referencia, CodigoBarras };
+    std::string localizarOuCadastrarProduto(const db::TField& Campo, TChaveProduto Chave);
+    // A barcode of products and their other units: the one found, or the
+    // one chosen in a grid when several have it.
+    void localizarProdutoPorCodigoBarras(const db::TField& Campo);
     void abrirPorEntrada(db::TIBDataSet& DataSet, bool SoSeOutra);
     void editarOuIncluir(db::TIBDataSet& DataSet);
     int numeroEntrada();

@@ -11,11 +11,13 @@
 #include "business/products/UnitProdutos.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "framework/Interfaces.h"
+#include "framework/SelecaoGridDialog.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
+#include "platform/db/DBClient.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -74,40 +76,11 @@ void TDMCompras::definirItens() {
     produto->OnValidate = [this](db::TField& f) { validarProduto(f); };
     campo("REFERENCIA", TFieldType::ftString, 13, "Referência")->OnValidate = [this](db::TField& f) {
         if (f.IsNull() || iguaisSemCaixa(f.AsString(), FSnapshot->Referencia)) return;
-        std::string codigo;
-        ConsultarLinhas(
-            "select first 1 PRODUTO from REFERENCIAS where REFERENCIA = :R",
-            [&](db::TIBSQL& q) { q.ParamByName("R")->SetAsString(aparar(f.AsString())); },
-            [&](db::TIBSQL& q) { codigo = q.Fields(0)->AsString(); }, FBancoDados);
-        if (codigo.empty()) throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {f.DisplayLabel(), f.AsString()}));
-        TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(codigo);
+        TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(localizarOuCadastrarProduto(f, TChaveProduto::Referencia));
     };
     campo("CODIGO_BARRAS", TFieldType::ftString, 20, "Cód. Barras")->OnValidate = [this](db::TField& f) {
         if (f.IsNull() || iguaisSemCaixa(f.AsString(), FSnapshot->CodigoBarras)) return;
-        struct Opcao {
-            std::string produto, unidade;
-            double fator;
-        };
-        std::vector<Opcao> opcoes;
-        ConsultarLinhas(
-            "select P.CODIGO, P.UNIDADE, P.FATOR_UNIDADE from PRODUTOS P where P.CODIGO_BARRAS = :B "
-            "and coalesce(P.SITUACAO, 'A') <> 'I' union all "
-            "select U.PRODUTO, U.UNIDADE, U.FATOR_UNIDADE from PRODUTOS_UNIDADES U "
-            "join PRODUTOS P on P.CODIGO = U.PRODUTO where U.CODIGO_BARRAS = :B and coalesce(P.SITUACAO, 'A') <> 'I'",
-            [&](db::TIBSQL& q) { q.ParamByName("B")->SetAsString(aparar(f.AsString())); },
-            [&](db::TIBSQL& q) {
-                opcoes.push_back({q.Fields(0)->AsString(), q.Fields(1)->AsString(), q.Fields(2)->AsFloat()});
-            },
-            FBancoDados);
-        if (opcoes.empty())
-            throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {f.DisplayLabel(), f.AsString()}));
-        if (opcoes.size() > 1)
-            throw rtl::Exception(
-                "Código de barras de mais de um produto ou unidade: escolha o produto pelo código");
-        TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(opcoes[0].produto);
-        TabelaDetalhe.FieldByName("UNIDADE")->SetAsString(opcoes[0].unidade);
-        const double fp = TabelaDetalhe.FieldByName("FATOR_UNIDADE_PRODUTO")->AsFloat();
-        TabelaDetalhe.FieldByName("FATOR_CONVERSAO")->SetAsFloat(fp != 0 ? opcoes[0].fator / fp : 0);
+        localizarProdutoPorCodigoBarras(f);
     };
     campo("DESCRICAO", TFieldType::ftString, 60, "Descrição");
     campo("UNIDADE_PRODUTO", TFieldType::ftString, 6, "Un. produto");
@@ -385,7 +358,7 @@ void TDMCompras::validarProduto(db::TField& Campo) {
         GravarVinculoFornecedor();
         return;
     }
-    lerProduto(aparar(Campo.AsString()));
+    lerProduto(localizarOuCadastrarProduto(Campo, TChaveProduto::Codigo));
     GravarVinculoFornecedor();
 }
 
@@ -728,6 +701,99 @@ struct TProdutosItem {
     TProdutosItem& operator=(const TProdutosItem&) = delete;
 };
 }  // namespace
+
+std::string TDMCompras::localizarOuCadastrarProduto(const db::TField& Campo, TChaveProduto Chave) {
+    const std::string valor = aparar(Campo.AsString());
+    const char* sql = Chave == TChaveProduto::Codigo
+                          ? "select P.CODIGO, coalesce(P.SITUACAO, 'A'), P.DESCRICAO from PRODUTOS P where P.CODIGO = :V"
+                      : Chave == TChaveProduto::Referencia
+                          ? "select first 1 P.CODIGO, coalesce(P.SITUACAO, 'A'), P.DESCRICAO from REFERENCIAS R "
+                            "join PRODUTOS P on P.CODIGO = R.PRODUTO where R.REFERENCIA = :V"
+                          : "select first 1 P.CODIGO, coalesce(P.SITUACAO, 'A'), P.DESCRICAO from PRODUTOS P "
+                            "where P.CODIGO_BARRAS = :V";
+    std::string codigo, situacao, descricao;
+    for (;;) {
+        ConsultarLinhas(
+            sql, [&](db::TIBSQL& q) { q.ParamByName("V")->SetAsString(valor); },
+            [&](db::TIBSQL& q) {
+                codigo = q.Fields(0)->AsString();
+                situacao = q.Fields(1)->AsString();
+                descricao = q.Fields(2)->AsString();
+            },
+            FBancoDados);
+        if (!codigo.empty()) break;
+        if (ui::MessageDlg(rtl::Format("%s '%s' não cadastrada", {Campo.DisplayLabel(), valor}) + ". Cadastrar agora?",
+                           ui::mtConfirmation, ui::mbYesNo) != ui::mrYes)
+            throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {Campo.DisplayLabel(), valor}));
+        // A new product carrying the typed value, saved in the products
+        // window; then the search runs again.
+        TProdutosItem produtos(this, FBancoDados, false);
+        produtos.dm->Novo();
+        if (Chave == TChaveProduto::Referencia) {
+            db::TDataSet& r = produtos.dm->TBReferencias;
+            r.Append();
+            r.FieldByName("REFERENCIA")->SetAsString(valor);
+            r.Post();
+        } else {
+            produtos.dm->TabelaPrincipal.FieldByName(Chave == TChaveProduto::Codigo ? "CODIGO" : "CODIGO_BARRAS")
+                ->SetAsString(valor);
+        }
+        AbrirFormCadastro<TFormProdutos>(produtos.dm, true, true, true);
+        if (produtos.dm->EmEdicao()) produtos.dm->Desistir();
+    }
+    if (situacao == "I") {
+        const std::string texto =
+            rtl::Format("Operação não permitida. Produto inativo.\r\rCódigo: %s\rDescrição: %s", {codigo, descricao});
+        if (!ClasseFormDoMenu("ProdutosServios1") ||
+            ui::MessageDlg(texto + "\r\n\r\nReativar produto?", ui::mtConfirmation, ui::mbYesNo) != ui::mrYes)
+            throw rtl::Exception(texto);
+        ReativarProduto(codigo, FBancoDados);
+    }
+    return codigo;
+}
+
+void TDMCompras::localizarProdutoPorCodigoBarras(const db::TField& Campo) {
+    db::TClientDataSet opcoes;
+    opcoes.AddField("PRODUTO", TFieldType::ftString, 16)->SetDisplayLabel("Produto");
+    opcoes.AddField("DESCRICAO", TFieldType::ftString, 60)->SetDisplayLabel("Descrição");
+    opcoes.AddField("UNIDADE", TFieldType::ftString, 6)->SetDisplayLabel("Unidade");
+    opcoes.AddField("FATOR_UNIDADE", TFieldType::ftFloat)->SetDisplayLabel("Fator");
+    opcoes.CreateDataSet();
+    ConsultarLinhas(
+        "select P.CODIGO, P.DESCRICAO, P.UNIDADE, P.FATOR_UNIDADE from PRODUTOS P where P.CODIGO_BARRAS = :B "
+        "and coalesce(P.SITUACAO, 'A') <> 'I' union all "
+        "select U.PRODUTO, P.DESCRICAO, U.UNIDADE, U.FATOR_UNIDADE from PRODUTOS_UNIDADES U "
+        "join PRODUTOS P on P.CODIGO = U.PRODUTO where U.CODIGO_BARRAS = :B and coalesce(P.SITUACAO, 'A') <> 'I'",
+        [&](db::TIBSQL& q) { q.ParamByName("B")->SetAsString(aparar(Campo.AsString())); },
+        [&](db::TIBSQL& q) {
+            opcoes.Append();
+            for (int i = 0; i < 4; ++i) opcoes.Fields()[i]->SetAsVariant(q.Fields(i)->AsVariant());
+            opcoes.Post();
+        },
+        FBancoDados);
+    db::TDataSet& d = TabelaDetalhe;
+    if (opcoes.IsEmpty()) {
+        d.FieldByName("PRODUTO")->SetAsString(localizarOuCadastrarProduto(Campo, TChaveProduto::CodigoBarras));
+        return;
+    }
+    opcoes.First();
+    if (opcoes.RecordCount() > 1) {
+        auto* dlg = ui::New<TdlgSelecaoGrid>(nullptr);
+        struct Liberar {
+            TdlgSelecaoGrid* d;
+            ~Liberar() { ui::Free(d); }
+        } liberar{dlg};
+        dlg->SetDataSet(&opcoes);
+        if (dlg->ShowModal() != ui::mrOk) throw rtl::Exception("Operação cancelada pelo usuário");
+    }
+    const std::string produto = opcoes.FieldByName("PRODUTO")->AsString();
+    const std::string unidade = opcoes.FieldByName("UNIDADE")->AsString();
+    const double fator = opcoes.FieldByName("FATOR_UNIDADE")->AsFloat();
+    d.FieldByName("PRODUTO")->SetAsString(produto);
+    d.FieldByName("UNIDADE")->SetAsString(unidade);
+    const double fp = d.FieldByName("FATOR_UNIDADE_PRODUTO")->AsFloat();
+    d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(fp != 0 ? fator / fp : 0);
+}
 
 void TDMCompras::atribuirProdutoItem(const std::string& Codigo) {
     db::TDataSet& d = TabelaDetalhe;
