@@ -15,6 +15,7 @@
 #include "common/MenuPrincipal.h"
 #include "framework/Interfaces.h"
 #include "framework/SelecaoGridDialog.h"
+#include "framework/UnitPesquisar.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFe.h"
@@ -427,7 +428,27 @@ TEST_F(AtualizarCadastroProduto, TypedProductsAreRegisteredReactivatedOrChosen) 
     EXPECT_EQ(Valor(*bd, "select SITUACAO from PRODUTOS where CODIGO = 'INAT-1'"), "A");
     EXPECT_EQ(item("DESCRICAO").AsString(), "INATIVO");
 
+    // A typed part of a description: the one product having it; the column
+    // then shows the product's own description. Several: the products
+    // search, started on the text.
+    item("DESCRICAO").SetAsString("ras do");
+    EXPECT_EQ(item("PRODUTO").AsString(), "CB-2");
+    EXPECT_EQ(item("DESCRICAO").AsString(), "BARRAS DOIS");
+    EXPECT_THROW(item("DESCRICAO").SetAsString("NENHUM ASSIM"), rtl::Exception);
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) {
+        auto& p = dynamic_cast<TFormPesquisar&>(f);
+        EXPECT_EQ(p.edPesquisa->Text(), "BARRAS");
+        p.Pesquisar();
+        ASSERT_TRUE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(std::string("CB-1"))));
+        p.BtnOKClick();
+    });
+    item("DESCRICAO").SetAsString("BARRAS");
+    EXPECT_EQ(item("PRODUTO").AsString(), "CB-1");
+    EXPECT_EQ(item("DESCRICAO").AsString(), "BARRAS UM");
+
     // Two products answer the barcode: the second row, a box of CB-2.
+    d.Cancel();
+    d.Append();
     dialogs->ExpectModal("dlgSelecaoGrid", [](ui::TCustomForm& f) {
         auto& g = static_cast<TdlgSelecaoGrid&>(f);
         EXPECT_EQ(g.dsGrid.DataSet()->RecordCount(), 2);

@@ -259,6 +259,9 @@ private:
     // A barcode of products and their other units: the one found, or the
     // one chosen in a grid when several have it.
     void localizarProdutoPorCodigoBarras(const db::TField& Campo);
+    // A typed part of a description: the one active product having it, or
+    // the one chosen in the products search.
+    void localizarProdutoPorDescricao(const db::TField& Campo);
     void abrirPorEntrada(db::TIBDataSet& DataSet, bool SoSeOutra);
     void editarOuIncluir(db::TIBDataSet& DataSet);
     int numeroEntrada();

@@ -82,7 +82,17 @@ void TDMCompras::definirItens() {
         if (f.IsNull() || iguaisSemCaixa(f.AsString(), FSnapshot->CodigoBarras)) return;
         localizarProdutoPorCodigoBarras(f);
     };
-    campo("DESCRICAO", TFieldType::ftString, 60, "Descrição");
+    db::TField* descricao = campo("DESCRICAO", TFieldType::ftString, 60, "Descrição");
+    descricao->OnValidate = [this](db::TField& f) {
+        if (f.IsNull() || iguaisSemCaixa(f.AsString(), FSnapshot->Descricao)) return;
+        localizarProdutoPorDescricao(f);
+    };
+    // The column always shows the product's description: a text typed to
+    // find it gives way to it.
+    descricao->OnChange = [this](db::TField& f) {
+        if (!iguaisSemCaixa(f.AsString(), FSnapshot->Descricao))
+            AtribuirCalculado(f, FSnapshot->Descricao.empty() ? rtl::Variant() : rtl::Variant(FSnapshot->Descricao));
+    };
     campo("UNIDADE_PRODUTO", TFieldType::ftString, 6, "Un. produto");
     campo("FATOR_UNIDADE_PRODUTO", TFieldType::ftFloat, 0, "Fator un. produto");
     campo("NCM_PRODUTO", TFieldType::ftString, 8, "NCM do produto");
@@ -793,6 +803,27 @@ void TDMCompras::localizarProdutoPorCodigoBarras(const db::TField& Campo) {
     d.FieldByName("UNIDADE")->SetAsString(unidade);
     const double fp = d.FieldByName("FATOR_UNIDADE_PRODUTO")->AsFloat();
     d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(fp != 0 ? fator / fp : 0);
+}
+
+void TDMCompras::localizarProdutoPorDescricao(const db::TField& Campo) {
+    const std::string valor = aparar(Campo.AsString());
+    std::vector<std::string> achados;
+    ConsultarLinhas(
+        "select first 2 P.CODIGO from PRODUTOS P where upper(P.DESCRICAO) containing upper(:D) "
+        "and coalesce(P.SITUACAO, 'A') <> 'I'",
+        [&](db::TIBSQL& q) { q.ParamByName("D")->SetAsString(valor); },
+        [&](db::TIBSQL& q) { achados.push_back(q.Fields(0)->AsString()); }, FBancoDados);
+    if (achados.empty()) throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {Campo.DisplayLabel(), valor}));
+    std::string codigo = achados[0];
+    if (achados.size() > 1) {
+        // Several: the products search, started on the typed text.
+        TProdutosItem produtos(this, FBancoDados, true);
+        produtos.dm->SetMostrarInativos(false);
+        if (!produtos.dm->Localizar("DESCRICAO", valor, 0, true) || !ModuloTemRegistro(produtos.dm))
+            throw rtl::Exception("Operação cancelada pelo usuário");
+        codigo = produtos.dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    }
+    TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(codigo);
 }
 
 void TDMCompras::atribuirProdutoItem(const std::string& Codigo) {

@@ -361,7 +361,7 @@ void TFormCompras::montar() {
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* col = GrdDetalhe->Columns()[i];
         const std::string& n = col->FieldName();
-        col->ReadOnly = n == "ITEM" || n == "FATOR_CONVERSAO" || n == "DESCRICAO" || n == "UNIDADE";
+        col->ReadOnly = n == "ITEM" || n == "FATOR_CONVERSAO" || n == "UNIDADE";
         col->Color = col->ReadOnly ? CorSomenteLeitura : ui::clWhite;
         if (n == "NCM") col->Title.Caption = "NCM/SH";
         if (n == "CEFEM_RETIDO") col->Title.Caption = "Ret.";
