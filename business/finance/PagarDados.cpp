@@ -511,11 +511,13 @@ void TDMPagar::PostarDataSets() {
     FNumeroParcelas = 1;   // the first document expands its own macros as it is posted
     TDMCadastro1xNQUARV::PostarDataSets();
     const bool temObservacoes = !rtl::Trim(observacoes).empty();
-    bool copiar = false;
+    // 1: ask at each document until the user says Yes; 0: copy them.
+    int modoCopia = LerConfiguracaoInt("pagar.copiar_observacoes", 1, true, FBancoDados);
     for (int i = 2; i <= n; ++i) {
-        if (temObservacoes && !copiar &&
+        if (temObservacoes && modoCopia == 1 &&
             ui::MessageDlg("Copiar observações?", ui::mtConfirmation, ui::mbYesNo) == ui::mrYes)
-            copiar = true;
+            modoCopia = 0;
+        const bool copiar = temObservacoes && modoCopia == 0;
         t.Append();
         for (const Copia& c : copias) {
             if (c.valor.IsNull()) continue;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "common/Parametro.h"
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
 #include "common/Usuario.h"
@@ -113,6 +114,30 @@ TEST_F(Pagar, ThreeMonthlyDocumentsPaidWithInterestAndDiscountAreSettled) {
                     "from PAGAR where NUMERO_DOCUMENTO = '123/2'"),
               "5.0000;2.0000;103.0000;0.0000;S");
     EXPECT_EQ(Texto("select QUITADO from PAGAR where NUMERO_DOCUMENTO = '123/3'"), "N");
+}
+
+TEST_F(Pagar, NotesAreCopiedAsTheSettingAndTheAnswersSay) {
+    auto observacoes = [&] {
+        return Texto("select list(coalesce(OBSERVACOES, '-'), ',') from (select * from PAGAR order by ID)");
+    };
+    // Asked at each document until Yes: the second is left without them,
+    // the third and fourth get them.
+    ExcluirConfiguracao("pagar.copiar_observacoes", bd);
+    Novo("55", "ALUGUEL", 4);
+    T("OBSERVACOES").SetAsString("CONTRATO 9");
+    dialogs->ExpectMessage("Serão gerados 4 documentos", ui::mrYes)
+        .ExpectMessage("Copiar observações?", ui::mrNo)
+        .ExpectMessage("Copiar observações?", ui::mrYes);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(observacoes(), "CONTRATO 9,-,CONTRATO 9,CONTRATO 9");
+    // Set to 0: copied without asking.
+    Executar(*bd, {"delete from PAGAR", "update CONFIGURACAO set VALOR = '0' where NOME = 'pagar.copiar_observacoes'"});
+    Novo("56", "ALUGUEL", 2);
+    T("OBSERVACOES").SetAsString("CONTRATO 9");
+    dialogs->ExpectMessage("Serão gerados 2 documentos", ui::mrYes);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(observacoes(), "CONTRATO 9,CONTRATO 9");
+    ExcluirConfiguracao("pagar.copiar_observacoes", bd);
 }
 
 TEST_F(Pagar, BadInputChangesNothing) {
