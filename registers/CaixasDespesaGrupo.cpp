@@ -5,6 +5,9 @@
 
 #include "common/Funcoes.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EdicaoCampoEstrangeiro.h"
+#include "framework/Interfaces.h"
+#include "framework/UnitMCadastro.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
@@ -98,6 +101,40 @@ void AtualizarListasDespesaGrupo(ui::TComboBox& Despesa, ui::TComboBox& Grupo, c
     } else if (Campo->FieldName() == "GRUPO") {
         ListarNaCaixa(Despesa, *TDMDespesa::ListaDespesas(rtl::Trim(Campo->AsString()), BancoDados));
     }
+}
+
+TCaixasDespesaGrupo MontarCaixasDespesaGrupoRegistro(ui::TComponent* Dono, ui::TWinControl* Pai, db::TDataSource* Fonte,
+                                                    const std::string& CampoDespesa, const std::string& NomeDespesa,
+                                                    const std::string& RotuloDespesa, int X, int Y, int Largura,
+                                                    const char* Chave, db::TIBDatabase* (*BancoDados)(ui::TComponent*)) {
+    auto* despesa = new ui::TDBComboBox(Dono);
+    despesa->SetName(NomeDespesa);
+    auto* grupo = new ui::TDBComboBox(Dono);
+    grupo->SetName("cbGrupo");
+    TCaixasDespesaGrupo r =
+        MontarCaixasDespesaGrupo(Dono, Pai, despesa, grupo, "pn" + NomeDespesa.substr(2) + "Grupo", RotuloDespesa, X, Y,
+                                 Largura, Chave);
+    for (auto [caixa, campo] : {std::pair{despesa, CampoDespesa}, std::pair{grupo, std::string("GRUPO")}}) {
+        caixa->SetDataSource(Fonte);
+        caixa->SetDataField(campo);
+        const bool ehDespesa = caixa == despesa;
+        caixa->OnKeyDown = [Dono, despesa, grupo, ehDespesa, BancoDados](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+            if (k != ui::VK_F6) return;
+            k = 0;
+            const TFormRelacionado cadastro = ClasseFormDoMenu(ehDespesa ? "Despesas1" : "GruposdeDespesas1");
+            if (!cadastro) return;
+            AbrirFormCadastro(cadastro.Classe, nullptr, true, false, true);
+            AtualizarListasDespesaGrupo(*despesa, *grupo, nullptr, BancoDados(Dono));
+        };
+    }
+    return r;
+}
+
+void PrepararCaixasDespesaGrupo(const TCaixasDespesaGrupo& Caixas, bool PermitirTexto, db::TIBDatabase* BancoDados) {
+    const ui::TComboBoxStyle estilo = PermitirTexto ? ui::csDropDown : ui::csDropDownList;
+    Caixas.Despesa->SetStyle(estilo);
+    Caixas.Grupo->SetStyle(estilo);
+    AtualizarListasDespesaGrupo(*Caixas.Despesa, *Caixas.Grupo, nullptr, BancoDados);
 }
 
 }  // namespace quarv

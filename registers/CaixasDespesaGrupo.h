@@ -62,4 +62,16 @@ void ListarNaCaixa(ui::TComboBox& Caixa, const rtl::TStringList& Lista);
 void AtualizarListasDespesaGrupo(ui::TComboBox& Despesa, ui::TComboBox& Grupo, const db::TField* Campo,
                                  db::TIBDatabase* BancoDados);
 
+// The boxes of a register window's record: data boxes NomeDespesa and
+// "cbGrupo" on the source's CampoDespesa and GRUPO, laid out as above; F6 in
+// either opens the expense or group register (when the user's menu offers
+// it) and fills both lists again.
+TCaixasDespesaGrupo MontarCaixasDespesaGrupoRegistro(ui::TComponent* Dono, ui::TWinControl* Pai, db::TDataSource* Fonte,
+                                                    const std::string& CampoDespesa, const std::string& NomeDespesa,
+                                                    const std::string& RotuloDespesa, int X, int Y, int Largura,
+                                                    const char* Chave, db::TIBDatabase* (*BancoDados)(ui::TComponent*));
+// On the window's activation: typed text only when the company allows it,
+// and every expense and group listed.
+void PrepararCaixasDespesaGrupo(const TCaixasDespesaGrupo& Caixas, bool PermitirTexto, db::TIBDatabase* BancoDados);
+
 }  // namespace quarv

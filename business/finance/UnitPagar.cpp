@@ -2,8 +2,12 @@
 
 #include "business/finance/PagarDados.h"
 #include "business/finance/SelecionarContaContabil.h"
+#include "common/Parametro.h"
 #include "common/Usuario.h"
+#include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Menus.h"
@@ -52,9 +56,20 @@ void TFormPagar::montar() {
     };
     edFornecedor = CampoCadastro(*this, sb, "edFornecedor", "Credor:", "FORNECEDOR", 8, 52, 64);
     edNomeFornecedor = CampoCadastro(*this, sb, "edNomeFornecedor", "Nome do credor", "NOME_FORNECEDOR", 80, 52, 300);
-    edNomeCredor = CampoCadastro(*this, sb, "edNomeCredor", "Credor:", "NOME_CREDOR", 388, 52, 256);
-    edDespesa = CampoCadastro(*this, sb, "edDespesa", "Despesa", "DESPESA", 8, 96, 220);
-    edGrupo = CampoCadastro(*this, sb, "edGrupo", "Grupo", "GRUPO", 236, 96, 220);
+    RotuloCadastro(*this, sb, "lbNomeCredor", "Credor:", 388, 52);
+    cbNomeCredor = new ui::TDBComboBox(this);
+    cbNomeCredor->SetName("cbNomeCredor");
+    cbNomeCredor->SetParent(sb);
+    cbNomeCredor->SetBounds(388, 68, 256, 21);
+    cbNomeCredor->SetDataSource(&DSLocal);
+    cbNomeCredor->SetDataField("NOME_CREDOR");
+    DespesaGrupo = MontarCaixasDespesaGrupoRegistro(
+        this, sb, &DSLocal, "DESPESA", "cbDespesa", "Despesa", 8, 96, 448, "DespesaRW",
+        [](ui::TComponent* dono) -> db::TIBDatabase* {
+            TDMPagar* dm = static_cast<TFormPagar*>(dono)->DMPagar();
+            return dm ? dm->FBancoDados : nullptr;
+        });
+    DespesaGrupo.LerProporcao(Name());
     edCentroCusto = CampoCadastro(*this, sb, "edCentroCusto", "Centro de Custo", "CENTRO_CUSTO", 464, 96, 84);
     CampoCadastro(*this, sb, "edDescricaoCCusto", "Descrição", "DESCRICAO_CCUSTO", 556, 96, 180);
     edHistorico = CampoCadastro(*this, sb, "edHistorico", "Histórico:", "HISTORICO", 8, 140, 380);
@@ -158,18 +173,41 @@ void TFormPagar::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
     TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
     TDMPagar* dm = DMPagar();
     if (!dm || !dm->TabelaPrincipal.Active()) return;
-    if (!Field || Field->FieldName() == "FORNECEDOR") edNomeCredor->SetEnabled(dm->TabelaPrincipal.IsEmpty() ||
+    if (!Field || Field->FieldName() == "FORNECEDOR") cbNomeCredor->SetEnabled(dm->TabelaPrincipal.IsEmpty() ||
                                                                               !dm->CredorCadastrado());
+    if (!Field || Field->FieldName() == "CENTRO_CUSTO" || Field->FieldName() == "GRUPO")
+        AtualizarListasDespesaGrupo(*DespesaGrupo.Despesa, *DespesaGrupo.Grupo, Field, dm->FBancoDados);
     if (Field) return;
     const bool novo = dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert || dm->TabelaPrincipal.IsEmpty();
     const bool dados = novo || dm->PermiteAlterarDados();
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{edDataEmissao, edDataLancto, edDataVencto, edFornecedor,
-                                                                 edNomeFornecedor, edNomeCredor, edDespesa, edGrupo,
+                                                                 edNomeFornecedor, cbNomeCredor, DespesaGrupo.Despesa,
+                                                                 DespesaGrupo.Grupo,
                                                                  edCentroCusto, edHistorico, edValor})
         c->SetEnabled(dados);
     edNumeroDoc->SetEnabled(novo || dm->PermiteAlterarNumero());
     if (dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert && edNumParc->Value() != 1) edNumParc->SetValue(1);
     AtualizaBotoes();
+}
+
+void TFormPagar::FormActivate(ui::TObject* Sender) {
+    TFormMCadastro1xN::FormActivate(Sender);
+    TDMPagar* dm = DMPagar();
+    if (!dm || !dm->FBancoDados) return;
+    PrepararCaixasDespesaGrupo(DespesaGrupo, TParametros(dm->FBancoDados).GetPermitirEdicaoDespesaGrupo(), dm->FBancoDados);
+    rtl::TStringList nomes;
+    ConsultarLinhas(
+        "select distinct NOME_CREDOR from PAGAR where NOME_CREDOR is not null", [](db::TIBSQL&) {},
+        [&](db::TIBSQL& q) {
+            if (!rtl::Trim(q.Fields(0)->AsString()).empty()) nomes.Add(q.Fields(0)->AsString());
+        },
+        dm->FBancoDados);
+    ListarNaCaixa(*cbNomeCredor, nomes);
+}
+
+void TFormPagar::FormClose(ui::TObject* Sender, ui::TCloseAction& Action) {
+    DespesaGrupo.GravarProporcao(Name());
+    TFormMCadastro1xN::FormClose(Sender, Action);
 }
 
 void TFormPagar::InserirMacro(const std::string& Macro) {

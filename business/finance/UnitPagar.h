@@ -1,9 +1,11 @@
 #pragma once
 // "Contas a pagar": one payable with its payments.
 #include "framework/UnitMCadastro1xN.h"
+#include "registers/CaixasDespesaGrupo.h"
 
 namespace ui {
 class TComboBox;
+class TDBComboBox;
 class TDBEdit;
 class TLabel;
 class TMenuItem;
@@ -27,9 +29,10 @@ public:
     ui::TDBEdit* edAgendaPagamento = nullptr;
     ui::TDBEdit* edFornecedor = nullptr;
     ui::TDBEdit* edNomeFornecedor = nullptr;
-    ui::TDBEdit* edNomeCredor = nullptr;
-    ui::TDBEdit* edDespesa = nullptr;
-    ui::TDBEdit* edGrupo = nullptr;
+    // The creditor's name typed when it is not registered, offering the
+    // names already used.
+    ui::TDBComboBox* cbNomeCredor = nullptr;
+    TCaixasDespesaGrupo DespesaGrupo;
     ui::TDBEdit* edCentroCusto = nullptr;
     ui::TDBEdit* edHistorico = nullptr;
     ui::TDBEdit* edAnoMes = nullptr;
@@ -46,6 +49,8 @@ public:
     void AoEntrarEdicao() override;
     void AtualizaBotoes() override;
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    void FormActivate(ui::TObject* Sender) override;
+    void FormClose(ui::TObject* Sender, ui::TCloseAction& Action) override;
 
     // Puts a macro into the description at the caret.
     void InserirMacro(const std::string& Macro);

@@ -2,6 +2,7 @@
 
 #include "business/finance/ReceberDados.h"
 #include "business/finance/SelecionarContaContabil.h"
+#include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
 #include "platform/rtl/Exception.h"
@@ -53,8 +54,13 @@ void TFormReceber::montar() {
     edCliente = CampoCadastro(*this, sb, "edCliente", "# Devedor", "CLIENTE", 8, 52, 64);
     edNomeCliente = CampoCadastro(*this, sb, "edNomeCliente", "Nome do devedor", "NOME_CLIENTE", 80, 52, 364);
     edHistorico = CampoCadastro(*this, sb, "edHistorico", "Histórico:", "HISTORICO", 8, 96, 436);
-    edReceita = CampoCadastro(*this, sb, "edReceita", "Receita", "RECEITA", 8, 140, 214);
-    edGrupo = CampoCadastro(*this, sb, "edGrupo", "Grupo", "GRUPO", 230, 140, 214);
+    ReceitaGrupo = MontarCaixasDespesaGrupoRegistro(
+        this, sb, &DSLocal, "RECEITA", "cbReceita", "Receita", 8, 140, 436, "ReceitaRW",
+        [](ui::TComponent* dono) -> db::TIBDatabase* {
+            TDMReceber* dm = static_cast<TFormReceber*>(dono)->DMReceber();
+            return dm ? dm->FBancoDados : nullptr;
+        });
+    ReceitaGrupo.LerProporcao(Name());
     edCentroCusto = CampoCadastro(*this, sb, "edCentroCusto", "Centro de custo", "CENTRO_CUSTO", 8, 184, 90);
     CampoCadastro(*this, sb, "edDescricaoCCusto", "Descrição", "DESCRICAO_CCUSTO", 106, 184, 338);
     edFormaPagto = CampoCadastro(*this, sb, "edFormaPagto", "# Forma de pagamento", "FORMAPAGTO", 8, 228, 64);
@@ -234,17 +240,35 @@ void TFormReceber::AtualizaBotoes() {
 void TFormReceber::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
     TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
     TDMReceber* dm = DMReceber();
-    if (!dm || Field) return;
+    if (!dm) return;
+    if (Field && (Field->FieldName() == "CENTRO_CUSTO" || Field->FieldName() == "GRUPO"))
+        AtualizarListasDespesaGrupo(*ReceitaGrupo.Despesa, *ReceitaGrupo.Grupo, Field, dm->FBancoDados);
+    if (Field) return;
+    if (dm->TabelaPrincipal.Active())
+        AtualizarListasDespesaGrupo(*ReceitaGrupo.Despesa, *ReceitaGrupo.Grupo, nullptr, dm->FBancoDados);
     const bool ativo = dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty();
     const bool editavel = !ativo || dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert || dm->TituloEditavel();
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{edNumDoc, edEmissao, edLancamento, edVencimento,
-                                                                 edCliente, edNomeCliente, edHistorico, edReceita,
-                                                                 edGrupo, edCentroCusto, edFormaPagto, edValor})
+                                                                 edCliente, edNomeCliente, edHistorico,
+                                                                 ReceitaGrupo.Despesa, ReceitaGrupo.Grupo, edCentroCusto, edFormaPagto, edValor})
         c->SetEnabled(editavel);
     if (dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert && edNumParc->Value() != 1) edNumParc->SetValue(1);
     const bool notas = ativo && !dm->TabelaPrincipal.FieldByName("OBSERVACOES")->AsString().empty();
     TSObservacoes->SetCaption(notas ? "&2 Observações *" : "&2 Observações");
     AtualizaBotoes();
+}
+
+void TFormReceber::FormActivate(ui::TObject* Sender) {
+    TFormMCadastro1xN::FormActivate(Sender);
+    TDMReceber* dm = DMReceber();
+    if (dm && dm->FBancoDados)
+        PrepararCaixasDespesaGrupo(ReceitaGrupo, TParametros(dm->FBancoDados).GetPermitirEdicaoDespesaGrupo(),
+                                   dm->FBancoDados);
+}
+
+void TFormReceber::FormClose(ui::TObject* Sender, ui::TCloseAction& Action) {
+    ReceitaGrupo.GravarProporcao(Name());
+    TFormMCadastro1xN::FormClose(Sender, Action);
 }
 
 void TFormReceber::EscolherContaRecebimento() {

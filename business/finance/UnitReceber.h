@@ -2,6 +2,7 @@
 // "Contas a receber": one receivable with its receipts and the
 // renegotiations that took it.
 #include "framework/UnitMCadastro1xN.h"
+#include "registers/CaixasDespesaGrupo.h"
 
 namespace ui {
 class TDBEdit;
@@ -29,8 +30,7 @@ public:
     ui::TDBEdit* edCliente = nullptr;
     ui::TDBEdit* edNomeCliente = nullptr;
     ui::TDBEdit* edHistorico = nullptr;
-    ui::TDBEdit* edReceita = nullptr;
-    ui::TDBEdit* edGrupo = nullptr;
+    TCaixasDespesaGrupo ReceitaGrupo;
     ui::TDBEdit* edCentroCusto = nullptr;
     ui::TDBEdit* edFormaPagto = nullptr;
     ui::TDBEdit* edValor = nullptr;
@@ -48,6 +48,8 @@ public:
     void AoEntrarEdicao() override;
     void AtualizaBotoes() override;
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    void FormActivate(ui::TObject* Sender) override;
+    void FormClose(ui::TObject* Sender, ui::TCloseAction& Action) override;
 
     // F5 or the ellipsis on the account column: the account chooser.
     void EscolherContaRecebimento();

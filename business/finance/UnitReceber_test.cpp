@@ -200,6 +200,50 @@ TEST_F(FormsFinanceiro, ThePayablesFormFollowsThePurchaseRules) {
     ui::Free(form);
 }
 
+// The expense (revenue) and group boxes list what the registers hold, a
+// group's expenses once a group is chosen, typed text only where the company
+// allows it; the creditor box offers the names already used.
+TEST_F(FormsFinanceiro, ExpenseGroupAndCreditorBoxesListTheRegisters) {
+    Executar(*bd, {"update or insert into GRUPO (GRUPO) values ('UTILIDADES') matching (GRUPO)",
+                   "update or insert into GRUPO (GRUPO) values ('VENDAS') matching (GRUPO)",
+                   "update or insert into DESPESA (DESPESA, GRUPO) values ('ENERGIA ELETRICA', 'UTILIDADES') matching "
+                   "(DESPESA)",
+                   "update or insert into DESPESA (DESPESA, GRUPO) values ('MERCADORIAS', 'VENDAS') matching (DESPESA)",
+                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                   "('contabil.permitir_edicao_despesa_grupo', 0, '0') matching (NOME)"});
+    auto itens = [](const ui::TComboBox& c) {
+        std::string r;
+        for (int i = 0; i < c.Items().Count(); ++i) r += (r.empty() ? "" : ",") + c.Items()[i];
+        return r;
+    };
+    auto dm = teste::NovoModulo<TDMPagar>(*bd);
+    auto* form = ui::New<TFormPagar>(nullptr, dm.get(), false);
+    form->Show();
+    form->FormActivate(form);
+    ui::TComboBox& despesa = *form->DespesaGrupo.Despesa;
+    EXPECT_EQ(despesa.Style(), ui::csDropDownList);
+    EXPECT_NE(itens(despesa).find("ENERGIA ELETRICA"), std::string::npos);
+    EXPECT_NE(itens(despesa).find("MERCADORIAS"), std::string::npos);
+    EXPECT_NE(itens(*form->DespesaGrupo.Grupo).find("UTILIDADES"), std::string::npos);
+    EXPECT_EQ(itens(*form->cbNomeCredor), "ENERGIA,FORNECEDOR");
+    ASSERT_TRUE(dm->Localizar("ID", "2"));
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("GRUPO")->SetAsString("UTILIDADES");
+    EXPECT_EQ(itens(despesa), "ENERGIA ELETRICA");
+    dm->Desistir();
+    ui::Free(form);
+
+    Executar(*bd, {"delete from CONFIGURACAO where NOME = 'contabil.permitir_edicao_despesa_grupo'"});
+    auto receber = teste::NovoModulo<TDMReceber>(*bd);
+    auto* formReceber = ui::New<TFormReceber>(nullptr, receber.get(), false);
+    formReceber->Show();
+    formReceber->FormActivate(formReceber);
+    EXPECT_EQ(formReceber->ReceitaGrupo.Despesa->Style(), ui::csDropDown) << "typed text allowed by default";
+    EXPECT_EQ(formReceber->ReceitaGrupo.Despesa->Name(), "cbReceita");
+    EXPECT_NE(itens(*formReceber->ReceitaGrupo.Despesa).find("MERCADORIAS"), std::string::npos);
+    ui::Free(formReceber);
+}
+
 TEST_F(FormsFinanceiro, TheAccountChooser) {
     Executar(*bd, {"delete from CONTAS where CODIGO <> 99999",
                    "insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO) values (7, 1, 'B', '4567-8', '001')"});
