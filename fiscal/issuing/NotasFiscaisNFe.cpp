@@ -311,8 +311,8 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         LerConfiguracao("nfce.motivo_contingencia", "", true, motivo, FBancoDados);
         LerConfiguracao("nfce.datahora_contingencia", "", true, momento, FBancoDados);
         ide.xJust = motivo;
-        // The moment the company switched; now when the key does not hold one.
-        ide.dhCont = rtl::StrToDateTimeDef(momento, rtl::Now());
+        // The moment the company switched, as the contingency start wrote it.
+        ide.dhCont = rtl::StrToDateTime(momento);
     }
 
     // Issuer.
@@ -331,7 +331,9 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     emit.EnderEmit.cPais = cidadeEmpresa.Pais();
     emit.EnderEmit.xPais = cidadeEmpresa.NomePais;
     emit.EnderEmit.fone = digitos(par.GetTelefone());
-    emit.IE = digitos(par.GetInscricaoEstadual());
+    // The registration's digits, or "ISENTO" as it stands.
+    const std::string ie = rtl::Trim(par.GetInscricaoEstadual());
+    emit.IE = rtl::SameText(ie, "ISENTO") ? std::string("ISENTO") : digitos(ie);
     emit.IEST = texto(N, "IE_SUBST_TRIBUTARIO");
     emit.IM = par.GetInscricaoMunicipal();
     if (!emit.IM.empty()) {
