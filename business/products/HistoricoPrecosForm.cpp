@@ -1,5 +1,6 @@
 #include "business/products/HistoricoPrecosForm.h"
 
+#include "business/products/JanelasProduto.h"
 #include "business/products/ProdutosDados.h"
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
@@ -38,24 +39,41 @@ TFormHistoricoPrecos::TFormHistoricoPrecos(ui::TComponent* AOwner) : ui::TForm(A
         (*g)->SetParent(this);
         (*g)->SetBounds(196, 56, 610, 360);
         (*g)->SetReadOnly(true);
+        (*g)->SetOptions(((*g)->Options() & ~ui::dgEditing) | ui::dgRowSelect);
     }
     grdCusto->SetName("grdCusto");
     grdVenda->SetName("grdVenda");
     grdCusto->SetDataSource(&dsHistoricoCusto);
     grdVenda->SetDataSource(&dsHistoricoVenda);
+    ColunasGradeProduto(*grdCusto, {{"DATA_HORA", "Data/Hora", 120}, {"FORNECEDOR", "Fornecedor", 70},
+                                    {"NOME_FORNECEDOR", "Nome do fornecedor", 180}, {"UNIDADE", "Unidade", 50},
+                                    {"PCOMPRA", "Preço de compra R$", 100}, {"IMPOSTOS", "Impostos R$", 80},
+                                    {"FRETE", "Frete R$", 80}, {"DESCONTO", "Desconto R$", 80},
+                                    {"OUTROS", "Outros custos R$", 90}, {"PCUSTOR", "Custo de reposição R$", 120},
+                                    {"DESP_OPERACIONAIS", "Despesas operacionais", 120},
+                                    {"OUTRAS_DESPESAS", "Outras despesas", 100},
+                                    {"PCUSTOG", "Custo gerencial R$", 110}, {"CUSTO_VARIAVEL", "Custo variável", 90}});
+    ColunasGradeProduto(*grdVenda, {{"DATA_HORA", "Data/Hora", 120}, {"UNIDADE", "Unidade", 50},
+                                    {"VALOR", "Valor R$", 90}, {"PCUSTOG", "Custo gerencial R$", 110},
+                                    {"CUSTO_VARIAVEL", "Custo variável", 90}, {"MLC", "MLC", 60},
+                                    {"MLV", "MLV", 60}, {"MLL", "MLL", 60}});
     BitBtn1 = new ui::TButton(this);
     BitBtn1->SetName("BitBtn1");
     BitBtn1->SetParent(this);
     BitBtn1->SetCaption("&Fechar");
     BitBtn1->SetBounds(720, 424, 86, 25);
     BitBtn1->Cancel = true;
-    BitBtn1->OnClick = [this](ui::TObject*) { Close(); };
+    BitBtn1->OnClick = [this](ui::TObject* s) { BitBtn1Click(s); };
     rbCusto->OnClick = [this](ui::TObject* s) { rbCustoClick(s); };
     rbVenda->OnClick = [this](ui::TObject* s) { rbCustoClick(s); };
     lbPrecos->OnClick = [this](ui::TObject* s) { lbPrecosClick(s); };
     OnCreate = [this](ui::TObject* s) { FormCreate(s); };
-    OnClose = [this](ui::TObject*, ui::TCloseAction&) { SalvarPosicaoForm(*this); };
+    OnClose = [this](ui::TObject* s, ui::TCloseAction& a) { FormClose(s, a); };
 }
+
+void TFormHistoricoPrecos::FormClose(ui::TObject*, ui::TCloseAction&) { SalvarPosicaoForm(*this); }
+
+void TFormHistoricoPrecos::BitBtn1Click(ui::TObject*) { Close(); }
 
 void TFormHistoricoPrecos::SetDMProdutos(TDMProdutos* DM) {
     FDM = DM;

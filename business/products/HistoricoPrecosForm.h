@@ -29,6 +29,8 @@ public:
 
     void SetDMProdutos(TDMProdutos* DM);
     void FormCreate(ui::TObject* Sender);
+    void FormClose(ui::TObject* Sender, ui::TCloseAction& Action);
+    void BitBtn1Click(ui::TObject* Sender);
     void rbCustoClick(ui::TObject* Sender);
     void lbPrecosClick(ui::TObject* Sender);
 

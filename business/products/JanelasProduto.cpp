@@ -10,6 +10,15 @@
 
 namespace quarv {
 
+void ColunasGradeProduto(ui::TDBGrid& Grade, std::initializer_list<TColunaGradeProduto> Colunas) {
+    for (const TColunaGradeProduto& c : Colunas) {
+        ui::TColumn* col = Grade.Columns().Add();
+        col->SetFieldName(c.Campo);
+        col->Title.Caption = c.Titulo;
+        col->SetWidth(c.Largura);
+    }
+}
+
 namespace {
 
 ui::TButton* botaoFechar(ui::TForm& f, int x, int y) {
@@ -161,23 +170,14 @@ TFormListaFornecedoresProduto::TFormListaFornecedoresProduto(ui::TComponent* AOw
     grdFornecedores->SetBounds(8, 32, 868, 290);
     grdFornecedores->SetReadOnly(true);
     grdFornecedores->SetDataSource(&dsFornecedores);
-    struct TColuna {
-        const char* Campo;
-        const char* Titulo;
-        int Largura;
-    };
-    for (const TColuna& c :
-         {TColuna{"FORNECEDOR", "Fornecedor", 70}, {"NOME_FORNECEDOR", "Nome", 200}, {"COMPRAS", "Compras", 60},
-          {"QUANT_COMPRA", "Qtd. Comprada", 90}, {"ULTIMA_COMPRA", "Última compra", 90},
-          {"CUSTO_COMPRA", "Custo Total R$", 100}, {"CUSTO_MEDIO", "Custo Médio R$", 100},
-          {"QUANT_ENTRADA", "Outras Entradas", 100}, {"QUANT_PEDIDO", "Pedidos", 70},
-          {"PREV_ENTRADA1", "Prev. Inicial", 85}, {"PREV_ENTRADA2", "Prev. Final", 85},
-          {"CODIGO_FORNECEDOR", "Códigos do Item/Fornecedor", 180}}) {
-        ui::TColumn* col = grdFornecedores->Columns().Add();
-        col->SetFieldName(c.Campo);
-        col->Title.Caption = c.Titulo;
-        col->SetWidth(c.Largura);
-    }
+    ColunasGradeProduto(
+        *grdFornecedores,
+        {{"FORNECEDOR", "Fornecedor", 70}, {"NOME_FORNECEDOR", "Nome", 200}, {"COMPRAS", "Compras", 60},
+         {"QUANT_COMPRA", "Qtd. Comprada", 90}, {"ULTIMA_COMPRA", "Última compra", 90},
+         {"CUSTO_COMPRA", "Custo Total R$", 100}, {"CUSTO_MEDIO", "Custo Médio R$", 100},
+         {"QUANT_ENTRADA", "Outras Entradas", 100}, {"QUANT_PEDIDO", "Pedidos", 70},
+         {"PREV_ENTRADA1", "Prev. Inicial", 85}, {"PREV_ENTRADA2", "Prev. Final", 85},
+         {"CODIGO_FORNECEDOR", "Códigos do Item/Fornecedor", 180}});
     btnFechar = botaoFechar(*this, 790, 330);
     RestaurarPosicaoForm(*this);
     OnClose = [this](ui::TObject*, ui::TCloseAction&) { SalvarPosicaoForm(*this); };

@@ -3,6 +3,7 @@
 // acquisition and variable cost breakdowns with the managerial cost and the
 // price), "Fornecedores do Produto" (what each supplier sold of the product)
 // and "Foto do Produto".
+#include <initializer_list>
 #include <string>
 
 #include "platform/db/DB.h"
@@ -19,6 +20,15 @@ class TLabel;
 namespace quarv {
 
 class TDMProdutos;
+
+// A column of a history grid: the field, its title and its width.
+struct TColunaGradeProduto {
+    const char* Campo;
+    const char* Titulo;
+    int Largura;
+};
+// The grid shows these columns, in this order.
+void ColunasGradeProduto(ui::TDBGrid& Grade, std::initializer_list<TColunaGradeProduto> Colunas);
 
 class TFormDetalhementoCustosProduto : public ui::TForm {
 public:

@@ -1,11 +1,15 @@
 // The supplier list and the cost detail windows of the product register.
 #include "business/products/JanelasProduto.h"
 
+#include "business/products/HistoricoPrecosForm.h"
+
 #include <gtest/gtest.h>
 
 #include "business/products/ProdutosModuloTeste.h"
 #include "common/Usuario.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
 #ifdef QUARV_TESTE_QT
 #include <filesystem>
 
@@ -55,6 +59,63 @@ TEST_F(JanelasProduto, TheSupplierListSumsPurchasesOtherEntriesAndOrders) {
     });
     dm->MostrarFornecedores();
     EXPECT_EQ(linha, "7001|2|40|300|7,5|2|5|ABC-9|01/05/2026");
+}
+
+// The sale-price history per price table with the costs of each moment and
+// their margins; a user who may not see costs gets the sale view, masked.
+TEST_F(JanelasProduto, ThePriceHistoryShowsEachPriceWithTheMarginsOfItsMoment) {
+    Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                   "FORNECEDOR_CUSTO) values ('HP-1', 'PRODUTO COM PRECOS', 1, 'UN', 1, 7001) matching (CODIGO)",
+                   "delete from HISTORICO_VENDA where PRODUTO = 'HP-1'",
+                   "delete from HISTORICO_CUSTO where PRODUTO = 'HP-1'",
+                   "insert into HISTORICO_CUSTO (ID, PRODUTO, DATA_HORA, PCUSTOG, CUSTO_VARIAVEL) values "
+                   "(gen_id(GEN_HISTORICO_CUSTO_ID, 1), 'HP-1', '2026-01-10 10:00', 80, 5)",
+                   "insert into HISTORICO_CUSTO (ID, PRODUTO, DATA_HORA, PCUSTOG, CUSTO_VARIAVEL) values "
+                   "(gen_id(GEN_HISTORICO_CUSTO_ID, 1), 'HP-1', '2026-02-10 10:00', 100, 0)"});
+    struct TPreco {
+        const char* data;
+        int tabela;
+        const char* valor;
+    };
+    for (const TPreco& p : {TPreco{"2026-01-05 08:00", 0, "90"}, {"2026-01-20 08:00", 0, "100"},
+                            {"2026-01-21 08:00", 1, "120"}})
+        Executar(*bd, {std::string("insert into HISTORICO_VENDA (ID, PRODUTO, DATA_HORA, PRECO, UNIDADE, VALOR) "
+                                   "values (gen_id(GEN_HISTORICO_VENDA_ID, 1), 'HP-1', '") +
+                       p.data + "', " + std::to_string(p.tabela) + ", 'UN', " + p.valor + ")"});
+    auto dm = ModuloProdutos();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "HP-1"));
+    auto margens = [&] {
+        std::string r;
+        db::TDataSet& q = dm->qryHistoricoVenda;
+        for (q.First(); !q.Eof(); q.Next())
+            for (const char* c : {"VALOR", "PCUSTOG", "MLC", "MLV", "MLL"})
+                r += q.FieldByName(c)->AsString() + (std::string(c) == "MLL" ? " " : "|");
+        return r;
+    };
+    std::string vista, atacado;
+    bool venda = false;
+    dialogs->ExpectModal("FormHistoricoPrecos", [&](ui::TCustomForm& f) {
+        auto& h = static_cast<TFormHistoricoPrecos&>(f);
+        venda = h.rbVenda->Checked() && !h.rbCusto->Enabled() && h.grdVenda->Visible() && !h.grdCusto->Visible();
+        EXPECT_EQ(h.grdVenda->Columns().Count(), 8);
+        EXPECT_EQ(h.lbPrecos->Items()[0], "00000 - A VISTA");
+        vista = margens();
+        dm->qryHistoricoVenda.First();
+        EXPECT_EQ(dm->qryHistoricoVenda.FieldByName("MLC")->DisplayText(), "*****");
+        EXPECT_EQ(dm->qryHistoricoVenda.FieldByName("PCUSTOG")->DisplayText(), "*****");
+        h.lbPrecos->SetItemIndex(h.lbPrecos->Items().IndexOf("00001 - ATACADO"));
+        h.lbPrecosClick(nullptr);
+        atacado = margens();
+        h.BitBtn1Click(nullptr);
+    });
+    Usuario.Master = 0;
+    Usuario.VerPCusto = false;
+    for (TDMProdutos* p : TDMProdutos::Abertos()) p->ConfigurarFormatosCusto();
+    dm->MostrarHistoricoPrecos();
+    EXPECT_TRUE(venda);
+    // Newest first; before any cost the whole price is margin.
+    EXPECT_EQ(vista, "100|80|25|20|15 90||0|100|100 ");
+    EXPECT_EQ(atacado, "120|80|50|33,33333333333333|28,33333333333333 ");
 }
 
 TEST_F(JanelasProduto, TheCostDetailOpensOnTheFieldAskedAndOnlyForWhoSeesCosts) {

@@ -20,6 +20,11 @@ inline bool SoDigitos(const std::string& s) {
     return true;
 }
 
+// The PIS/COFINS CSTs under which a product keeps a rate of its own.
+inline bool CSTComAliquotaPropria(const std::string& cst) {
+    return cst == "02" || cst == "03" || cst == "51" || cst == "52";
+}
+
 // Sets a flag while it lives and puts back what it held.
 class TMarca {
 public:
@@ -63,7 +68,7 @@ struct TDMProdutos::TConfig {
     bool GerarReferencia = false;
     int TipoReferencia = 0;              // 0 sequential, 1 EAN-13
     std::string MascaraReferencia;
-    bool CSTPorUFTipo = false;
+    bool CSTPorUFTipo = true;
     int CRT = 3;
     bool ManterNumeracaoItens = false;           // "compras.gerar_cst_uf_tipo"
     bool ReduzirFoto = true;

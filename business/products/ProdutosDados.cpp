@@ -166,6 +166,40 @@ const TColuna ColunasJuntadas[] = {
     {"MEDICAMENTO", TFieldType::ftInteger, 0, "Medicamento", 0},
     {"PAPEL_IMUNE", TFieldType::ftInteger, 0, "Papel imune", 0},
 };
+// Joined from the special-kind companions: the column, its source.
+struct TColunaEspecial {
+    TColuna Coluna;
+    const char* Origem;
+};
+const TColunaEspecial ColunasEspeciais[] = {
+    {{"CODIGO_ANP", TFieldType::ftString, 9, "Código ANP", 0}, "CB.CODIGO_ANP"},
+    {{"MIX_GN", TFieldType::ftFloat, 0, "Mistura GN", 0}, "CB.MIX_GN"},
+    {{"PGLP", TFieldType::ftFloat, 0, "GLP", 0}, "CB.PGLP"},
+    {{"PGNN", TFieldType::ftFloat, 0, "GN nacional", 0}, "CB.PGNN"},
+    {{"PGNI", TFieldType::ftFloat, 0, "GN importado", 0}, "CB.PGNI"},
+    {{"VALOR_PARTIDA", TFieldType::ftBCD, 4, "Valor de partida", 0}, "CB.VALOR_PARTIDA"},
+    {{"CODIF", TFieldType::ftString, 21, "CODIF", 0}, "CB.CODIF"},
+    {{"PBIO", TFieldType::ftFloat, 0, "Biodiesel", 0}, "CB.PBIO"},
+    {{"CLASSE_TOXICOLOGICA", TFieldType::ftString, 30, "Classe toxicológica", 0}, "AG.CLASSE_TOXICOLOGICA"},
+    {{"TOXIDADE", TFieldType::ftString, 30, "Toxidade", 0}, "AG.TOXIDADE"},
+    {{"CARENCIA", TFieldType::ftString, 30, "Carência", 0}, "AG.CARENCIA"},
+    {{"TIPO_VEICULO", TFieldType::ftInteger, 0, "Tipo do veículo", 0}, "VE.TIPO"},
+    {{"CODIGO_COR", TFieldType::ftString, 4, "Código da cor", 0}, "VE.CODIGO_COR"},
+    {{"COR_VEICULO", TFieldType::ftString, 40, "Cor do veículo", 0}, "VE.COR"},
+    {{"POTENCIA", TFieldType::ftString, 4, "Potência", 0}, "VE.POTENCIA"},
+    {{"CM3", TFieldType::ftString, 4, "Cilindradas", 0}, "VE.CM3"},
+    {{"TIPO_COMBUSTIVEL", TFieldType::ftInteger, 0, "Tipo de combustível", 0}, "VE.TIPO_COMBUSTIVEL"},
+    {{"CMKG", TFieldType::ftString, 9, "Capacidade máxima de tração", 0}, "VE.CMKG"},
+    {{"DIST_EIXOS", TFieldType::ftString, 4, "Distância entre eixos", 0}, "VE.DIST_EIXOS"},
+    {{"ESPECIE_VEICULO", TFieldType::ftInteger, 0, "Espécie do veículo", 0}, "VE.ESPECIE"},
+    {{"CONDICAO_VIN", TFieldType::ftFixedChar, 1, "Condição do VIN", 0}, "VE.CONDICAO_VIN"},
+    {{"CONDICAO_VEICULO", TFieldType::ftInteger, 0, "Condição do veículo", 0}, "VE.CONDICAO"},
+    {{"CODIGO_MARCA_MODELO", TFieldType::ftInteger, 0, "Código marca/modelo", 0}, "VE.CODIGO_MARCA_MODELO"},
+    {{"TIPO_ARMAMENTO", TFieldType::ftInteger, 0, "Tipo do armamento", 0}, "AR.TIPO"},
+    {{"DESCRICAO_ARMAMENTO", TFieldType::ftString, 256, "Descrição do armamento", 0}, "AR.DESCRICAO"},
+    {{"VALOR_PMC", TFieldType::ftBCD, 2, "Preço máximo ao consumidor", 0}, "ME.VALOR_PMC"},
+    {{"RECOPI", TFieldType::ftString, 20, "RECOPI", 0}, "PA.RECOPI"},
+};
 
 // The price table rows, the cost breakdowns and the other companions with
 // the columns their update statements write.
@@ -174,11 +208,6 @@ const std::vector<std::string> ColunasAquisicao = {"ICMS_ST",  "ICMS_DIFAL", "IC
                                                    "IPI_CRED", "PIS_CRED",   "COFINS_CRED"};
 const std::vector<std::string> ColunasVariavel = {"ICMS", "IPI",  "PIS",    "COFINS",   "SIMPLES",     "IR",
                                                   "CSLL", "INSS", "ISSQN",  "COMISSAO", "OPERACIONAL", "OUTROS"};
-
-// The rates of PIS/COFINS kept per product only for these CSTs.
-bool cstComAliquotaPropria(const std::string& cst) {
-    return cst == "02" || cst == "03" || cst == "51" || cst == "52";
-}
 
 std::string lerTexto(const std::string& chave, const std::string& padrao, db::TIBDatabase* bd) {
     std::string v;
@@ -233,6 +262,10 @@ void TDMProdutos::definirCampos() {
         f->Origin = std::string("PR.") + c.Nome;
     }
     for (const TColuna& c : ColunasJuntadas) AdicionarCampo(t, c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Tag);
+    for (const TColunaEspecial& e : ColunasEspeciais) {
+        const TColuna& c = e.Coluna;
+        AdicionarCampo(t, c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Tag)->Origin = e.Origem;
+    }
     t.FieldByName("DESCSECAO")->Origin = "SE.DESCRICAO";
     t.FieldByName("DESCUNIDADE")->Origin = "UN.DESCRICAO";
     t.FieldByName("DESCMARCA")->Origin = "MA.DESCRICAO";
@@ -378,8 +411,9 @@ void TDMProdutos::definirCompanheiros() {
         "from PRODUTOS_TRIBUTACOES PT\ninner join TRIBUTACOES T on (T.CODIGO = PT.TRIB_SAIDA)\n";
     te.SelectSQL().SetText(selTribEstado + "where PT.PRODUTO = :CODIGO and PT.UF = :UF");
     te.InsertSQL().SetText(
-        "insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA, TRIB_ENTRADA, ALIQ_INTERNA, REDUCAO_BC_INTERNA)\n"
-        "values (:PRODUTO, :UF, :TRIB_SAIDA, :TRIB_SAIDA, :ALIQ_INTERNA, :REDUCAO_BC_INTERNA)");
+        "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA, TRIB_ENTRADA, ALIQ_INTERNA,\n"
+        "  REDUCAO_BC_INTERNA)\nvalues (:PRODUTO, :UF, :TRIB_SAIDA, :TRIB_SAIDA, :ALIQ_INTERNA, :REDUCAO_BC_INTERNA)\n"
+        "matching (PRODUTO, UF)");
     te.ModifySQL().SetText(
         "update PRODUTOS_TRIBUTACOES set PRODUTO = :PRODUTO, UF = :UF, TRIB_SAIDA = :TRIB_SAIDA,\n"
         "  ALIQ_INTERNA = :ALIQ_INTERNA, REDUCAO_BC_INTERNA = :REDUCAO_BC_INTERNA\n"
@@ -400,6 +434,11 @@ void TDMProdutos::definirCompanheiros() {
                           {"PRODUTO", "UF"},
                           "select PRODUTO, UF, TRIB_SAIDA, TRIB_ENTRADA, ALIQ_INTERNA, REDUCAO_BC_INTERNA from "
                           "PRODUTOS_TRIBUTACOES where PRODUTO = :PRODUTO and UF = :UF");
+    // A state's row may be there already (written as the company-state row).
+    dstTributacoes.InsertSQL().SetText(
+        "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA, TRIB_ENTRADA, ALIQ_INTERNA,\n"
+        "  REDUCAO_BC_INTERNA)\nvalues (:PRODUTO, :UF, :TRIB_SAIDA, :TRIB_ENTRADA, :ALIQ_INTERNA, :REDUCAO_BC_INTERNA)\n"
+        "matching (PRODUTO, UF)");
 
     // Single-row kinds, each keyed by CODIGO.
     struct TSimples {
@@ -562,8 +601,14 @@ void TDMProdutos::definirCompanheiros() {
         "    + coalesce(I.VALOR_FRETE, 0) + coalesce(I.VALOR_SEGURO, 0) + coalesce(I.VALOR_DESPESAS, 0)\n"
         "    + coalesce(I.VALOR_OUTROS, 0) + coalesce(I.VALOR_ICMS_ST, 0) + coalesce(I.VALOR_IPI, 0)\n"
         "    - coalesce(I.VALOR_DESON_ICMS, 0) + coalesce(I.VALOR_ICMS_DIFAL, 0)) / I.QUANT, 4) as numeric(18, 4)) end "
-        "PCUSTOR\n"
+        "PCUSTOR,\n"
+        "  I.NUMERO_SERIE, S.CHASSI, S.MOTOR, S.RENAVAM, S.ANO_FABRICACAO, S.ANO_MODELO, S.TIPO_PINTURA,\n"
+        "  S.LABORATORIO, S.NUMERO_LOTE, S.FABRICACAO, S.VENCIMENTO, S.QTD_LOTE, S.DATA_FABRICACAO, S.DATA_VALIDADE,\n"
+        "  P.VACINA, case when exists(select 1 from PRODUTO_VEICULO V where V.CODIGO = P.CODIGO) then 1 else 0 end "
+        "VEICULO\n"
         "from ITCOMPRA I\njoin COMPRAS C on (C.NUMPEDIDO = I.NUMPEDIDO)\nleft join PESSOAS PE on (PE.CODIGO = C.FORNECEDOR)\n"
+        "left join PRODUTOS P on (P.CODIGO = I.PRODUTO)\n"
+        "left join SERIACAO S on (S.CODIGO = I.PRODUTO and S.NUMERO_SERIE = I.NUMERO_SERIE)\n"
         "where I.PRODUTO = :PRODUTO and ((:TEMTIPO = -2 and C.TIPO = 'PC') or (:TEMTIPO = -1 and C.TIPO <> 'PC')\n"
         "  or (:TEMTIPO = 0 and C.TIPO in ('CP', 'CM', 'CC')) or C.TIPO = :TIPO)\n"
         "order by C.DATAENTRADA desc, PE.NOME_RAZAOSOCIAL, C.NOTAFISCAL, C.NUMPEDIDO");
@@ -597,6 +642,16 @@ void TDMProdutos::definirCompanheiros() {
         "select H.*, P.NOME_RAZAOSOCIAL NOME_FORNECEDOR from HISTORICO_CUSTO H\n"
         "left join PESSOAS P on (P.CODIGO = H.FORNECEDOR)\nwhere H.PRODUTO = :PRODUTO\n"
         "order by H.DATA_HORA desc, H.ID desc");
+    // The sale-price history with the managerial and variable cost in force
+    // at each change and the margins they gave.
+    db::TIBDataSet& hv = qryHistoricoVenda;
+    AdicionarCampo(hv, "DATA_HORA", TFieldType::ftDateTime, 0, "Data/Hora");
+    AdicionarCampo(hv, "UNIDADE", TFieldType::ftString, 6, "Unidade");
+    AdicionarCampo(hv, "VALOR", TFieldType::ftBCD, 4, "Valor R$");
+    AdicionarCampo(hv, "PCUSTOG", TFieldType::ftBCD, 4, "Custo gerencial R$");
+    AdicionarCampo(hv, "CUSTO_VARIAVEL", TFieldType::ftFloat, 0, "Custo variável");
+    for (const char* n : {"MLC", "MLV", "MLL"})
+        hv.AddField(n, TFieldType::ftFloat, 0, db::TFieldKind::fkCalculated)->SetDisplayLabel(n);
     qryHistoricoVenda.SelectSQL().SetText(
         "select H.DATA_HORA, H.UNIDADE, H.VALOR, C.PCUSTOG, C.CUSTO_VARIAVEL from HISTORICO_VENDA H\n"
         "left join HISTORICO_CUSTO C on (C.ID = (select first 1 C2.ID from HISTORICO_CUSTO C2\n"
@@ -660,7 +715,7 @@ void TDMProdutos::lerConfiguracao() {
         c.PIS_CST = lerTexto("impostos.pis_cst", "", FBancoDados);
         c.COFINS_CST = lerTexto("impostos.cofins_cst", "", FBancoDados);
         c.CSOSN = LerConfiguracaoInt("parametros.csosn", 0, false, FBancoDados);
-        c.CSTPorUFTipo = LerConfiguracaoBool("compras.gerar_cst_uf_tipo", false, false, FBancoDados);
+        c.CSTPorUFTipo = LerConfiguracaoBool("compras.gerar_cst_uf_tipo", true, false, FBancoDados);
     }
     {
         // The reference mask: the user's INI over the machine-wide one.
@@ -715,19 +770,21 @@ std::string TDMProdutos::GetSQLPrincipal() {
     coluna("coalesce(PR.PIS_ALIQUOTA, case when PR.PIS_CST in ('01', '50') then " + pis + " end) ALIQUOTA_PIS");
     coluna("coalesce(PR.COFINS_ALIQUOTA, case when PR.COFINS_CST in ('01', '50') then " + cofins +
            " end) ALIQUOTA_COFINS");
-    coluna("case when exists(select 1 from PRODUTO_COMBUSTIVEL X where X.CODIGO = PR.CODIGO) then 1 else 0 end "
-           "COMBUSTIVEL");
-    coluna("case when exists(select 1 from PRODUTO_VEICULO X where X.CODIGO = PR.CODIGO) then 1 else 0 end VEICULO");
-    coluna("case when exists(select 1 from PRODUTO_ARMAMENTO X where X.CODIGO = PR.CODIGO) then 1 else 0 end "
-           "ARMAMENTO");
-    coluna("case when exists(select 1 from PRODUTO_MEDICAMENTO X where X.CODIGO = PR.CODIGO) then 1 else 0 end "
-           "MEDICAMENTO");
-    coluna("case when exists(select 1 from PRODUTO_PAPELIMUNE X where X.CODIGO = PR.CODIGO) then 1 else 0 end "
-           "PAPEL_IMUNE");
+    // A special kind is marked by its companion row.
+    for (auto [alias, marca] : {std::pair{"CB", "COMBUSTIVEL"}, {"VE", "VEICULO"}, {"AR", "ARMAMENTO"},
+                                {"ME", "MEDICAMENTO"}, {"PA", "PAPEL_IMUNE"}})
+        coluna(std::string("case when ") + alias + ".CODIGO is null then 0 else 1 end " + marca);
+    for (const TColunaEspecial& e : ColunasEspeciais) coluna(std::string(e.Origem) + " " + e.Coluna.Nome);
     sql += "\nfrom PRODUTOS PR\nleft join SECOES SE on (SE.CODIGO = PR.SECAO)\n"
            "left join UNIDADES UN on (UN.UNIDADE = PR.UNIDADE)\nleft join MARCAS MA on (MA.CODIGO = PR.MARCA)\n"
            "left join PESSOAS FO on (FO.CODIGO = PR.FORNECEDOR_CUSTO)\nleft join GENEROS GE on (GE.CODIGO = PR.GENERO)\n"
            "left join PESSOAS FA on (FA.CODIGO = PR.FABRICANTE)\n"
+           "left join PRODUTO_COMBUSTIVEL CB on (CB.CODIGO = PR.CODIGO)\n"
+           "left join PRODUTO_AGROTOXICO AG on (AG.CODIGO = PR.CODIGO)\n"
+           "left join PRODUTO_VEICULO VE on (VE.CODIGO = PR.CODIGO)\n"
+           "left join PRODUTO_ARMAMENTO AR on (AR.CODIGO = PR.CODIGO)\n"
+           "left join PRODUTO_MEDICAMENTO ME on (ME.CODIGO = PR.CODIGO)\n"
+           "left join PRODUTO_PAPELIMUNE PA on (PA.CODIGO = PR.CODIGO)\n"
            "left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = PR.CODIGO and PT.UF = " +
            uf + ")\nleft join TRIBUTACOES TR on (TR.CODIGO = PT.TRIB_SAIDA)\n" + MarcadorWhere;
     if (!FMostrarInativos) AdicionarCondicao(sql, ccAnd, "PR.SITUACAO <> 'I'");
@@ -892,6 +949,7 @@ void TDMProdutos::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     FNomeFornecedor.clear();
     FPVistaLido = Currency();
     FFatorLido = 0;
+    FPromocaoLiberada = false;
     FUltimoInsumo = 0;
     FUltimoNivel = 0;
     lembrarDescricoes(DataSet);
@@ -1046,9 +1104,9 @@ void TDMProdutos::AntesGravar(bool& Cancelar) {
         if (d->Active() && d->State() == db::TDataSetState::dsInsert && d->FieldByName("TRIB_SAIDA")->IsNull())
             d->Cancel();
     if (EmEdicaoProduto(t)) {
-        if (!cstComAliquotaPropria(rtl::Trim(t.FieldByName("PIS_CST")->AsString())))
+        if (!CSTComAliquotaPropria(rtl::Trim(t.FieldByName("PIS_CST")->AsString())))
             t.FieldByName("PIS_ALIQUOTA")->Clear();
-        if (!cstComAliquotaPropria(rtl::Trim(t.FieldByName("COFINS_CST")->AsString())))
+        if (!CSTComAliquotaPropria(rtl::Trim(t.FieldByName("COFINS_CST")->AsString())))
             t.FieldByName("COFINS_ALIQUOTA")->Clear();
     }
 }

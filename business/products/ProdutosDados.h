@@ -258,9 +258,15 @@ public:
     void SetCustoJanelaAberta(bool Valor) { FJanelaCusto = Valor; }
 
     // ---- Promotions and histories ----
+    // New, change and delete a promotion level of the product in edit, for
+    // users with ALTERAPROMOCAO or with a supervisor's authorisation.
     void NovaPromocao();
     void AlterarPromocao();
     void ExcluirPromocao();
+    // The "Alteração de promoção de produto" authorisation, asked once per
+    // product read; false (after the notice) when refused.
+    bool LiberarAlteracaoPromocao();
+    void SetPromocaoLiberada(bool Valor) { FPromocaoLiberada = Valor; }
     double PercentualPromocao(int TipoPreco, rtl::TDateTime Data, rtl::TDateTime Hora);
     rtl::Currency PrecoPromocional(double Percentual);
     void PercentualPorValorPromocional(db::TField& Campo, rtl::Currency Valor);

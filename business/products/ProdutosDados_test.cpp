@@ -293,6 +293,104 @@ TEST_F(Produtos, PromotionLevelsDatesAndThePercentageInForce) {
     dm->Desistir();
 }
 
+// Promotions are changed by users with ALTERAPROMOCAO, or once a supervisor
+// with it authorised the product; a refusal changes nothing, also when the
+// promotion page edits the rows directly.
+TEST_F(Produtos, PromotionChangesNeedTheirRight) {
+    auto dm = Modulo();
+    Novo(*dm, "PROMOCAO VIGIADA");
+    const std::string cod = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    Usuario.Master = 0;
+    Usuario.AlterarProduto = 2;
+    Usuario.AlterarPromocao = false;
+    std::vector<std::string> pedidos;
+    bool autoriza = false;
+    dm->Autorizacao = [&](const std::string& descricao, const std::string&, TUsuario& a) {
+        pedidos.push_back(descricao);
+        a.Codigo = 5;
+        a.AlterarPromocao = autoriza;
+        return 5;
+    };
+    db::TDataSet& p = dm->dstPromocao;
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    dm->NovaPromocao();
+    EXPECT_TRUE(p.IsEmpty());
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    EXPECT_THROW(p.Append(), rtl::EAbort);
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos[0], "Alteração de promoção de produto: " + cod + " - PROMOCAO VIGIADA");
+    // Authorised once, the product's promotions go on unasked.
+    autoriza = true;
+    dm->NovaPromocao();
+    p.FieldByName("PROMG")->SetAsFloat(5);
+    dm->NovaPromocao();
+    dm->ExcluirPromocao();
+    EXPECT_EQ(pedidos.size(), 3u);
+    EXPECT_EQ(p.RecordCount(), 1);
+    ASSERT_TRUE(dm->Gravar());
+    // Saved, the next change asks again; a user with the right is not asked.
+    autoriza = false;
+    dm->Alterar();
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    dm->AlterarPromocao();
+    EXPECT_EQ(p.State(), db::TDataSetState::dsBrowse);
+    Usuario.AlterarPromocao = true;
+    dm->AlterarPromocao();
+    EXPECT_EQ(p.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(pedidos.size(), 4u);
+    dm->Desistir();
+}
+
+// PIS and COFINS rates follow their CST; the genre typed or taken from the
+// NCM brings its description; the collection is hidden from who may not
+// see it.
+TEST_F(Produtos, TaxRatesByCSTGenresAndTheHiddenCollection) {
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('impostos.pis', 0, '1.65') "
+                   "matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('impostos.cofins', 0, '7.6') "
+                   "matching (NOME)"});
+    auto dm = Modulo();
+    Executar(*bd, {"delete from CONFIGURACAO where NOME in ('impostos.pis', 'impostos.cofins')"});
+    Novo(*dm, "TRIBUTOS");
+    db::TDataSet& t = dm->TabelaPrincipal;
+    struct TCaso {
+        const char* cst;
+        const char* pis;   // after an own rate of 2
+        const char* cofins;
+    };
+    for (const TCaso& c : {TCaso{"01", "1,65", "7,6"}, {"50", "1,65", "7,6"}, {"02", "2", "2"}, {"52", "2", "2"},
+                           {"70", "", ""}}) {
+        for (const char* n : {"PIS_ALIQUOTA", "COFINS_ALIQUOTA"}) t.FieldByName(n)->SetAsFloat(2);
+        t.FieldByName("PIS_CST")->SetAsString(c.cst);
+        t.FieldByName("COFINS_CST")->SetAsString(c.cst);
+        EXPECT_EQ(t.FieldByName("PIS_ALIQUOTA")->AsString(), c.pis) << c.cst;
+        EXPECT_EQ(t.FieldByName("COFINS_ALIQUOTA")->AsString(), c.cofins) << c.cst;
+    }
+
+    t.FieldByName("NCM")->SetAsString("01012100");
+    EXPECT_EQ(t.FieldByName("GENERO")->AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName("DESCRICAO_GENERO")->AsString(), "Animais vivos");
+    t.FieldByName("GENERO")->SetAsInteger(2);
+    EXPECT_EQ(t.FieldByName("DESCRICAO_GENERO")->AsString(), "Carnes e miudezas, comestíveis");
+    try {
+        t.FieldByName("GENERO")->SetAsInteger(99);
+        FAIL() << "a genre nobody has";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Gênero '99' não encontrado");
+    }
+    EXPECT_EQ(t.FieldByName("GENERO")->AsInteger(), 2);
+
+    t.FieldByName("COLECAO")->SetAsString("VERAO");
+    Usuario.Master = 0;
+    Usuario.VerColecao = false;
+    EXPECT_EQ(t.FieldByName("COLECAO")->DisplayText(), "*****");
+    EXPECT_EQ(t.FieldByName("COLECAO")->Text(), "*****");
+    Usuario.VerColecao = true;
+    EXPECT_EQ(t.FieldByName("COLECAO")->DisplayText(), "VERAO");
+    Usuario.Master = 1;
+    dm->Desistir();
+}
+
 TEST_F(Produtos, CodeRulesAndFieldAuthorisation) {
     auto dm = Modulo();
     Novo(*dm, "CODIGOS");

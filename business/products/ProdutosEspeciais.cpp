@@ -155,6 +155,10 @@ void TDMProdutos::ligarEspeciais() {
             d.FieldByName(n)->SetAsFloat(0);
         descricaoLembrada(*d.FieldByName("DESCRICAO_ANP")).clear();
     });
+    depoisDe(dstSeriacao.OnNewRecord, [this](TDataSet& d) {
+        d.FieldByName("CODIGO")->SetAsString(codigo());
+        d.FieldByName("EM_ESTOQUE")->SetAsInteger(1);
+    });
     depoisDe(dstProdutoAtivoImob.OnNewRecord, [this](TDataSet& d) {
         d.FieldByName("TIPO")->SetAsString("0");
         d.FieldByName("PARCELAS_APROPRIADAS")

@@ -45,7 +45,14 @@ TEST_F(ProdutosEspeciais, OneSpecialKindAtATime) {
     EXPECT_EQ(marcas(), "0000010000");
     t.FieldByName("COMBUSTIVEL")->SetAsInteger(0);
     EXPECT_EQ(marcas(), "0000000000") << "unmarking changes nothing else";
-    dm->Desistir();
+    // Saved, the kind and its data are read with the product's row.
+    t.FieldByName("MEDICAMENTO")->SetAsInteger(1);
+    dm->PrepararMedicamento();
+    dm->dstProdutoMedicamento.FieldByName("VALOR_PMC")->SetAsFloat(12.5);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(t.FieldByName("MEDICAMENTO")->AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName("VALOR_PMC")->AsFloat(), 12.5);
+    EXPECT_TRUE(t.FieldByName("CODIGO_ANP")->IsNull());
 }
 
 TEST_F(ProdutosEspeciais, CompanionDefaultsTextFormsAndInputNumbering) {
@@ -69,6 +76,8 @@ TEST_F(ProdutosEspeciais, CompanionDefaultsTextFormsAndInputNumbering) {
 
     // A lot month typed MMYYYY is kept YYYYMM and shown MM/YYYY.
     dm->dstSeriacao.Append();
+    EXPECT_EQ(dm->dstSeriacao.FieldByName("CODIGO")->AsString(), dm->TabelaPrincipal.FieldByName("CODIGO")->AsString());
+    EXPECT_EQ(dm->dstSeriacao.FieldByName("EM_ESTOQUE")->AsInteger(), 1);
     dm->dstSeriacao.FieldByName("NUMERO_SERIE")->SetAsString("LOTE1");
     dm->dstSeriacao.FieldByName("VENCIMENTO")->SetText("052027");
     EXPECT_EQ(dm->dstSeriacao.FieldByName("VENCIMENTO")->AsString(), "202705");

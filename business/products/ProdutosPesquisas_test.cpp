@@ -173,6 +173,49 @@ TEST_F(ProdutosPesquisas, OneNationalAndOneExportTaxableUnitAtMost) {
     EXPECT_EQ(outro->UnidadeTributavelNacional(), "PC");
 }
 
+// The main unit brings its factor (none for a unit of factor 0 or an
+// emptied unit); an additional unit its conversion from the main one, and
+// a conversion typed the row's factor on the main unit's base.
+TEST_F(ProdutosPesquisas, UnitFactorsAndConversions) {
+    Executar(*bd, {"update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('PR', 'PAR', 2) matching "
+                   "(UNIDADE)",
+                   "update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('ZR', 'SEM FATOR', 0) matching "
+                   "(UNIDADE)"});
+    auto dm = Modulo();
+    Novo(*dm, "FATORES");
+    db::TDataSet& t = dm->TabelaPrincipal;
+    db::TField* fator = t.FieldByName("FATOR_UNIDADE");
+    t.FieldByName("UNIDADE")->SetAsString("ZR");
+    EXPECT_TRUE(fator->IsNull());
+    t.FieldByName("UNIDADE")->SetAsString("");
+    EXPECT_TRUE(fator->IsNull());
+    EXPECT_TRUE(t.FieldByName("DESCUNIDADE")->IsNull());
+    t.FieldByName("UNIDADE")->SetAsString("PR");
+    EXPECT_EQ(fator->AsFloat(), 2);
+
+    db::TIBDataSet& u = dm->dstUnidades;
+    u.Append();
+    try {
+        u.FieldByName("UNIDADE")->SetAsString("XX");
+        FAIL() << "a unit nobody has";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Unidade 'XX' não encontrada");
+    }
+    u.FieldByName("UNIDADE")->SetAsString("CX");
+    EXPECT_EQ(u.FieldByName("DESCRICAO")->AsString(), "CAIXA");
+    EXPECT_EQ(u.FieldByName("FATOR_CONVERSAO")->AsFloat(), 6);
+    EXPECT_EQ(u.FieldByName("FATOR_UNIDADE")->AsFloat(), 12);
+    u.FieldByName("FATOR_CONVERSAO")->SetText("3");
+    EXPECT_EQ(u.FieldByName("FATOR_UNIDADE")->AsFloat(), 6);
+    u.Post();
+    ASSERT_TRUE(dm->Gravar());
+    const std::string cod = t.FieldByName("CODIGO")->AsString();
+    EXPECT_EQ(Valor(*bd, "select FATOR_UNIDADE from PRODUTOS_UNIDADES where PRODUTO = '" + cod + "'"), "6");
+    // Read again, the conversion comes from the stored factors.
+    ASSERT_TRUE(dm->Localizar("CODIGO", cod));
+    EXPECT_EQ(u.FieldByName("FATOR_CONVERSAO")->AsFloat(), 3);
+}
+
 TEST_F(ProdutosPesquisas, AutomaticReferencesAreProvisionalUntilTheSave) {
     Executar(*bd, {"update PARAMETROS set GERAUTREFERENCIA = 'S'"});
     {
@@ -297,26 +340,41 @@ TEST_F(ProdutosPesquisas, TheTaxBurdenComesFromTheProductOrTheIBPTTable) {
 }
 
 TEST_F(ProdutosPesquisas, TheCSTOfAnOperationWithAState) {
+    Executar(*bd, {"update TRIBUTACOES set INCIDENCIA = '3' where CODIGO = 3"});
     auto dm = Modulo();
     Novo(*dm, "CST POR UF");
     dm->PrepararTributacaoEstado();
+    EXPECT_THROW(dm->dstTributacaoEstado.FieldByName("TRIB_SAIDA")->SetAsInteger(3), rtl::Exception)
+        << "a rule of neither ICMS nor ISS";
+    Executar(*bd, {"update TRIBUTACOES set INCIDENCIA = '1' where CODIGO = 3"});
     dm->dstTributacaoEstado.FieldByName("TRIB_SAIDA")->SetAsInteger(1);
-    dm->dstTributacoes.Append();
-    dm->dstTributacoes.FieldByName("UF")->SetAsString("AP");
-    dm->dstTributacoes.FieldByName("TRIB_SAIDA")->SetAsInteger(3);
-    dm->dstTributacoes.FieldByName("TRIB_ENTRADA")->SetAsInteger(2);
-    dm->dstTributacoes.Post();
-    ASSERT_TRUE(dm->Gravar());
     const std::string uf = dm->dstTributacaoEstado.FieldByName("UF")->AsString();
+    // The company's own state among the per-state rows: one row, written
+    // by both.
+    for (auto [estado, saida, entrada] : {std::tuple{std::string("AP"), 3, 2}, std::tuple{uf, 1, 2}}) {
+        dm->dstTributacoes.Append();
+        dm->dstTributacoes.FieldByName("UF")->SetAsString(estado);
+        dm->dstTributacoes.FieldByName("TRIB_SAIDA")->SetAsInteger(saida);
+        dm->dstTributacoes.FieldByName("TRIB_ENTRADA")->SetAsInteger(entrada);
+        dm->dstTributacoes.Post();
+    }
+    ASSERT_TRUE(dm->Gravar());
+    const std::string cod = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    EXPECT_EQ(Valor(*bd, "select list(TRIB_SAIDA || '/' || TRIB_ENTRADA) from PRODUTOS_TRIBUTACOES where PRODUTO = '" +
+                             cod + "' and UF = '" + uf + "'"),
+              "1/2");
     struct TCaso {
-        bool porUF;
+        const char* porUF;   // empty: the setting's default
         int tipo;
         const char* uf;
         const char* cst;
     };
-    for (const TCaso& c : {TCaso{false, 0, "AP", "000"}, TCaso{true, 0, "AP", "100"}, TCaso{true, 1, "AP", "040"},
-                           TCaso{true, 1, "RR", "000"}}) {
-        Configurar(*bd, "compras.gerar_cst_uf_tipo", c.porUF ? "1" : "0");
+    for (const TCaso& c : {TCaso{"0", 0, "AP", "000"}, TCaso{"", 0, "AP", "100"}, TCaso{"1", 1, "AP", "040"},
+                           TCaso{"1", 1, "RR", "000"}}) {
+        if (*c.porUF)
+            Configurar(*bd, "compras.gerar_cst_uf_tipo", c.porUF);
+        else
+            Executar(*bd, {"delete from CONFIGURACAO where NOME = 'compras.gerar_cst_uf_tipo'"});
         dm->AoAlterarBancoDados();
         std::string cst;
         EXPECT_TRUE(dm->CSTPorUF(c.tipo, c.uf, cst));

@@ -18,6 +18,7 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/Interfaces.h"
+#include "framework/InterfacesCompras.h"
 #include "platform/db/IBSQL.h"
 #include "platform/net/Gtin.h"
 #include "platform/rtl/Exception.h"
@@ -144,11 +145,19 @@ void TDMProdutos::ligarRegras() {
         descricaoPorCodigo(f, "select DESCRICAO from UNIDADES where UNIDADE = :CODIGO", "DESCUNIDADE",
                            "%s '%s' não encontrado");
     };
+    // The unit's factor (none for an emptied unit or a unit of factor 0).
     t.FieldByName("UNIDADE")->OnChange = [this](TField& f) {
-        if (f.IsNull()) return;
-        rtl::Variant fator = consultarValor(FBancoDados, "select FATOR from UNIDADES where UNIDADE = :U",
-                                            [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(f.AsString()); });
-        if (!fator.IsNull()) TabelaPrincipal.FieldByName("FATOR_UNIDADE")->SetAsFloat(fator.AsDouble());
+        TField& fator = *TabelaPrincipal.FieldByName("FATOR_UNIDADE");
+        const double valor =
+            f.IsNull() || rtl::Trim(f.AsString()).empty()
+                ? 0
+                : consultarValor(FBancoDados, "select FATOR from UNIDADES where UNIDADE = :U",
+                                 [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(f.AsString()); })
+                      .AsDouble();
+        if (valor == 0)
+            fator.Clear();
+        else
+            fator.SetAsFloat(valor);
     };
     for (const char* n : {"COMISSAO", "COMISSAOP"})
         t.FieldByName(n)->OnValidate = [this](TField& f) {
@@ -168,6 +177,32 @@ void TDMProdutos::ligarRegras() {
             TabelaPrincipal.FieldByName("GENERO")->SetAsInteger(std::stoi(ncm.substr(0, 2)));
         CalcularCargaTributaria();
     };
+    // The collection is shown only to users who may see it.
+    t.FieldByName("COLECAO")->OnGetText = [](TField& f, std::string& texto, bool) {
+        texto = Usuario.Master || Usuario.VerColecao ? f.AsString() : std::string("*****");
+    };
+    t.FieldByName("GENERO")->OnValidate = [this](TField& f) {
+        VerificarPermissaoAlteracao(f);
+        descricaoPorCodigo(f, "select DESCRICAO from GENEROS where CODIGO = :CODIGO", "DESCRICAO_GENERO",
+                           "%s '%s' não encontrado");
+    };
+    // The own PIS/COFINS rate: the company's for CST 01 and 50, kept for the
+    // CSTs that carry one, none for the others.
+    for (auto [cst, aliquota, empresa] : {std::tuple{"PIS_CST", "PIS_ALIQUOTA", &TConfig::PIS},
+                                          std::tuple{"COFINS_CST", "COFINS_ALIQUOTA", &TConfig::COFINS}}) {
+        const std::string campo = aliquota;
+        const double TConfig::*taxa = empresa;
+        t.FieldByName(cst)->OnChange = [this, campo, taxa](TField& f) {
+            const std::string codigo = rtl::Trim(f.AsString());
+            if (CSTComAliquotaPropria(codigo)) return;
+            TMarca semPermissao(FSemPermissao);
+            TField& a = *TabelaPrincipal.FieldByName(campo);
+            if (codigo == "01" || codigo == "50")
+                a.SetAsFloat((*FConfig).*taxa);
+            else
+                a.Clear();
+        };
+    }
     // Expenses of 100 % or more leave no managerial cost.
     for (const char* n : {"DESP_OPERACIONAIS", "OUTRAS_DESPESAS"})
         t.FieldByName(n)->OnValidate = [this](TField& f) {
@@ -238,6 +273,22 @@ void TDMProdutos::ligarRegras() {
                                             100, 2));
     };
 
+    // An entry's type as its code and name ("CP - Compra").
+    qryHistoricoEntradas.AfterOpen = [](TDataSet& d) {
+        d.FieldByName("TIPO")->OnGetText = [](TField& f, std::string& texto, bool) {
+            const std::string tipo = rtl::Trim(f.AsString());
+            texto = tipo.empty() ? tipo : tipo + " - " + NomeTipoEntrada(tipo);
+        };
+    };
+    // The margins of each sale-price change over the costs of its moment.
+    qryHistoricoVenda.OnCalcFields = [](TDataSet& d) {
+        const Currency valor = d.FieldByName("VALOR")->AsCurrency(), custo = d.FieldByName("PCUSTOG")->AsCurrency();
+        const double mlv = MargemMLV(valor, custo);
+        d.FieldByName("MLC")->SetAsFloat(MargemMLC(valor, custo));
+        d.FieldByName("MLV")->SetAsFloat(mlv);
+        d.FieldByName("MLL")->SetAsFloat(valor.Raw() == 0 ? 0 : mlv - d.FieldByName("CUSTO_VARIAVEL")->AsFloat());
+    };
+
     // Price rows: no insert or delete by the user.
     db::TIBDataSet& p = TabelaDetalhe;
     p.BeforeInsert = [this](TDataSet&) {
@@ -284,22 +335,33 @@ void TDMProdutos::ligarRegras() {
         for (const char* n : {"TRIBUTAVEL_NACIONAL", "TRIBUTAVEL_EXPORTACAO", "TIPO_CODBARRA"})
             d.FieldByName(n)->SetAsInteger(0);
     };
-    dstUnidades.FieldByName("UNIDADE")->OnChange = [this](TField& f) {
+    // A unit chosen brings its description and its conversion from the
+    // product's unit; a conversion typed gives the row's factor, on the same
+    // base as the product's own.
+    dstUnidades.FieldByName("UNIDADE")->OnValidate = [this](TField& f) {
+        bool achou = false;
         ConsultarLinhas(
             "select DESCRICAO, FATOR from UNIDADES where UNIDADE = :U",
             [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(f.AsString()); },
             [&](db::TIBSQL& q) {
+                achou = true;
+                const double fatorProduto = TabelaPrincipal.FieldByName("FATOR_UNIDADE")->AsFloat();
+                TField& conversao = *dstUnidades.FieldByName("FATOR_CONVERSAO");
+                if (fatorProduto == 0)
+                    conversao.Clear();
+                else
+                    conversao.SetAsFloat(q.FieldByName("FATOR")->AsFloat() / fatorProduto);
                 dstUnidades.FieldByName("DESCRICAO")->SetAsString(q.FieldByName("DESCRICAO")->AsString());
-                if (dstUnidades.FieldByName("FATOR_UNIDADE")->IsNull())
-                    dstUnidades.FieldByName("FATOR_UNIDADE")->SetAsFloat(q.FieldByName("FATOR")->AsFloat());
             },
             FBancoDados);
+        if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {f.DisplayLabel(), f.AsString()}));
     };
-    dstUnidades.FieldByName("UNIDADE")->OnValidate = [this](TField& f) {
-        if (consultarValor(FBancoDados, "select UNIDADE from UNIDADES where UNIDADE = :U",
-                           [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(f.AsString()); })
-                .IsNull())
-            throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
+    dstUnidades.FieldByName("FATOR_CONVERSAO")->OnChange = [this](TField& f) {
+        TField& fator = *dstUnidades.FieldByName("FATOR_UNIDADE");
+        if (f.IsNull())
+            fator.Clear();
+        else
+            fator.SetAsFloat(TabelaPrincipal.FieldByName("FATOR_UNIDADE")->AsFloat() * f.AsFloat());
     };
     dstUnidades.FieldByName("CODIGO_BARRAS")->OnValidate = [this](TField& f) {
         VerificarDuplicidadeCodBarras(f);
@@ -332,6 +394,8 @@ void TDMProdutos::ligarRegras() {
             [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(f.AsInteger()); },
             [&](db::TIBSQL& q) {
                 achou = true;
+                const std::string incidencia = q.FieldByName("INCIDENCIA")->AsString();
+                if (incidencia != "1" && incidencia != "2") throw rtl::Exception("Tipo do Imposto inválido");
                 for (const char* n : {"ICMS", "ISS", "FCP", "ALIQUOTA", "ALIQUOTA_ST", "FCP_ST", "ICMS_REDUCAO_BC",
                                       "DESCRICAO", "ICMS_CST", "ST", "INCIDENCIA"})
                     dstTributacaoEstado.FieldByName(n)->SetAsVariant(q.FieldByName(n)->AsVariant());
@@ -393,6 +457,12 @@ void TDMProdutos::ligarRegras() {
             fim->SetAsDateTime(std::floor(fim->AsDateTime()) + ate);
         }
     };
+    // The promotion page edits the rows directly: every change needs the
+    // right (the code written into them on a code change is no change).
+    for (db::TDataSetNotifyEvent* antes : {&pr.BeforeInsert, &pr.BeforeEdit, &pr.BeforeDelete})
+        *antes = [this](TDataSet&) {
+            if (!FDetalheLiberado && !LiberarAlteracaoPromocao()) rtl::Abort();
+        };
     pr.AfterPost = [this](TDataSet& d) { FUltimoNivel = std::max(FUltimoNivel, d.FieldByName("NIVEL")->AsInteger()); };
     for (const char* n : {"DATAHORA_INICIO", "DATAHORA_FIM"})
         pr.FieldByName(n)->OnSetText = [](TField& f, const std::string& texto) {
@@ -921,6 +991,8 @@ void TDMProdutos::ConfigurarFormatosCusto() {
     for (const char* n : {"PIMPOSTOS", "PFRETE", "POUTROS", "PDESCONTO"}) formato(t.FieldByName(n), "##0.#%");
     for (const char* n : {"MLC", "MLV", "MLL", "CUSTO_VARIAVEL"}) formato(t.FieldByName(n), "##0.0%");
     for (const char* n : {"MLC", "MLV", "MLL"}) formato(TabelaDetalhe.FieldByName(n), "##0.0%");
+    formato(qryHistoricoVenda.FieldByName("PCUSTOG"), ",0.00##");
+    for (const char* n : {"MLC", "MLV", "MLL", "CUSTO_VARIAVEL"}) formato(qryHistoricoVenda.FieldByName(n), "##0.0%");
     for (const char* n : {"DESP_OPERACIONAIS", "OUTRAS_DESPESAS"}) formato(t.FieldByName(n), "#0.####%");
     const char* promocional = decimaisVenda() == 3 ? ",0.000" : decimaisVenda() == 4 ? ",0.0000" : ",0.00";
     for (const char* n : {"VALOR_PROMG", "VALOR_PROMV", "VALOR_PROMP"})
@@ -929,19 +1001,31 @@ void TDMProdutos::ConfigurarFormatosCusto() {
 
 // ---- Promotions ---------------------------------------------------------------
 
+bool TDMProdutos::LiberarAlteracaoPromocao() {
+    if (Usuario.Master || Usuario.AlterarPromocao || FPromocaoLiberada) return true;
+    const std::string descricao = rtl::Format("Alteração de promoção de produto: %s - %s",
+                                              {codigo(), TabelaPrincipal.FieldByName("DESCRICAO")->AsString()});
+    if (!autorizar(descricao, [](const TUsuario& a) { return a.Master || a.AlterarPromocao; })) {
+        ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
+        return false;
+    }
+    SetPromocaoLiberada(true);
+    return true;
+}
+
 void TDMProdutos::NovaPromocao() {
-    if (!EmEdicaoProduto(TabelaPrincipal) || TabelaPrincipal.IsEmpty()) return;
+    if (!EmEdicaoProduto(TabelaPrincipal) || TabelaPrincipal.IsEmpty() || !LiberarAlteracaoPromocao()) return;
     if (EmEdicaoProduto(dstPromocao)) dstPromocao.Post();
     dstPromocao.Append();
 }
 
 void TDMProdutos::AlterarPromocao() {
-    if (!EmEdicaoProduto(TabelaPrincipal) || dstPromocao.IsEmpty()) return;
+    if (!EmEdicaoProduto(TabelaPrincipal) || dstPromocao.IsEmpty() || !LiberarAlteracaoPromocao()) return;
     dstPromocao.Edit();
 }
 
 void TDMProdutos::ExcluirPromocao() {
-    if (!EmEdicaoProduto(TabelaPrincipal) || dstPromocao.IsEmpty()) return;
+    if (!EmEdicaoProduto(TabelaPrincipal) || dstPromocao.IsEmpty() || !LiberarAlteracaoPromocao()) return;
     dstPromocao.Delete();
 }
 

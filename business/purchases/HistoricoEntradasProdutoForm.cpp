@@ -1,5 +1,6 @@
 #include "business/purchases/HistoricoEntradasProdutoForm.h"
 
+#include "business/products/JanelasProduto.h"
 #include "business/products/ProdutosDados.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/purchases/TiposEntrada.h"
@@ -50,24 +51,15 @@ TFormHistoricoEntradasProdutos::TFormHistoricoEntradasProdutos(ui::TComponent* A
     grdHistorico->SetBounds(8, 32, 916, 350);
     grdHistorico->SetReadOnly(true);
     grdHistorico->SetDataSource(&dsHistorico);
-    struct TColuna {
-        const char* Campo;
-        const char* Titulo;
-        int Largura;
-    };
-    for (const TColuna& c :
-         {TColuna{"NUMPEDIDO", "Pedido", 60}, {"NOTAFISCAL", "Nota fiscal", 75}, {"DATAENTRADA", "Entrada", 75},
-          {"NOME_FORNECEDOR", "Fornecedor", 180}, {"QUANT", "Quant.", 60}, {"UNIDADE", "Un.", 35},
-          {"VALORUNIT", "Unitário", 75}, {"VALORTOTAL", "Total", 80}, {"VALOR_FRETE", "Frete", 60},
-          {"VALOR_SEGURO", "Seguro", 60}, {"VALOR_DESPESAS", "Despesas", 65}, {"VALOR_OUTROS", "Outros", 60},
-          {"VALOR_ICMS_ST", "ICMS ST", 60}, {"VALOR_IPI", "IPI", 60}, {"VDESCONTO", "Desconto", 65},
-          {"VALOR_DESON_ICMS", "ICMS deson.", 75}, {"VALOR_ICMS_DIFAL", "DIFAL", 60},
-          {"PCUSTOR", "Custo de reposição", 120}}) {
-        ui::TColumn* col = grdHistorico->Columns().Add();
-        col->SetFieldName(c.Campo);
-        col->Title.Caption = c.Titulo;
-        col->SetWidth(c.Largura);
-    }
+    ColunasGradeProduto(
+        *grdHistorico,
+        {{"NUMPEDIDO", "Pedido", 60}, {"TIPO", "Tipo", 140}, {"NOTAFISCAL", "Nota fiscal", 75},
+         {"DATAENTRADA", "Entrada", 75}, {"NOME_FORNECEDOR", "Fornecedor", 180}, {"QUANT", "Quant.", 60},
+         {"UNIDADE", "Un.", 35}, {"VALORUNIT", "Unitário", 75}, {"VALORTOTAL", "Total", 80},
+         {"NUMERO_SERIE", "Número de série", 110}, {"VALOR_FRETE", "Frete", 60}, {"VALOR_SEGURO", "Seguro", 60},
+         {"VALOR_DESPESAS", "Despesas", 65}, {"VALOR_OUTROS", "Outros", 60}, {"VALOR_ICMS_ST", "ICMS ST", 60},
+         {"VALOR_IPI", "IPI", 60}, {"VDESCONTO", "Desconto", 65}, {"VALOR_DESON_ICMS", "ICMS deson.", 75},
+         {"VALOR_ICMS_DIFAL", "DIFAL", 60}, {"PCUSTOR", "Custo de reposição", 120}});
     grdHistorico->OnDblClick = [this](ui::TObject*) { AbrirEntrada(); };
     btnFechar = new ui::TButton(this);
     btnFechar->SetName("btnFechar");

@@ -357,6 +357,10 @@ TEST_F(FormCompras, TheProductsEntryHistoryFollowsTheTypeChosen) {
     EXPECT_EQ(f->cbTipoEntrada->Items()[0], "PC - Pedido de Compra");
     EXPECT_EQ(pedidos(), "01 02 ") << "every entry but orders";
     EXPECT_EQ(rtl::CurrToDebugStr(dm->qryHistoricoEntradas.FieldByName("PCUSTOR")->AsCurrency()), "2.7500");
+    // The type shows its name, in the grid's second column.
+    dm->qryHistoricoEntradas.First();
+    EXPECT_EQ(dm->qryHistoricoEntradas.FieldByName("TIPO")->DisplayText(), "CP - Compra");
+    EXPECT_EQ(f->grdHistorico->Columns()[1]->FieldName(), "TIPO");
     for (auto [item, esperado] : {std::pair{0, "03 "}, std::pair{2, "01 "}}) {
         f->cbTipoEntrada->UserSelect(item);
         EXPECT_EQ(pedidos(), esperado) << item;
