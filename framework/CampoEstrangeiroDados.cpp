@@ -63,6 +63,11 @@ void TCampoEstrangeiro::escreverNome(const std::string& nome, bool daLinha) {
     codigoLembrado_ = codigoAtual();
 }
 
+std::string TCampoEstrangeiro::nomeDaLinha() const {
+    if (formato_) return formato_(modulo_.TabelaPrincipal);
+    return modulo_.TabelaPrincipal.FieldByName(NomeCampoDaColuna(colunaDescricao_))->AsString();
+}
+
 std::string TCampoEstrangeiro::codigoAtual() const {
     return !campoCodigo_ || campoCodigo_->IsNull() ? std::string() : rtl::Trim(campoCodigo_->AsString());
 }
@@ -76,14 +81,14 @@ void TCampoEstrangeiro::ValidarCodigo() {
     }
     if (!modulo_.Localizar(colunaCodigo_, codigo, 0, false))
         throw rtl::Exception(rtl::Format(mensagem_, {campoCodigo_->DisplayLabel(), codigo}));
-    escreverNome(modulo_.TabelaPrincipal.FieldByName(NomeCampoDaColuna(colunaDescricao_))->AsString(), true);
+    escreverNome(nomeDaLinha(), true);
 }
 
 void TCampoEstrangeiro::usarCodigoDoModulo() {
     // Validation of the code runs with the new value and writes the name;
     // the same code chosen again changes no value, so the name is written here too.
     campoCodigo_->SetAsVariant(modulo_.TabelaPrincipal.FieldByName(NomeCampoDaColuna(colunaCodigo_))->AsVariant());
-    escreverNome(modulo_.TabelaPrincipal.FieldByName(NomeCampoDaColuna(colunaDescricao_))->AsString(), true);
+    escreverNome(nomeDaLinha(), true);
 }
 
 void TCampoEstrangeiro::NomeAlterado() {

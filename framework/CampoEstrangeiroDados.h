@@ -9,6 +9,7 @@
 //   cidade->Ligar(*TabelaPrincipal.FieldByName("CIDADE"), *TabelaPrincipal.FieldByName("NOME_CIDADE"));
 //   cidade->CopiarCampo(*TabelaPrincipal.FieldByName("UF"), "UF");
 //   // the form: frame->Inicializar(..., [&](ui::TObject*) { cidade->Pesquisar(); }, ...)
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +42,9 @@ public:
     void Ligar(db::TField& campoCodigo, db::TField& campoNome);
     // Another column of the referred row written with the name.
     void CopiarCampo(db::TField& destino, std::string coluna);
+    // The name written for a referred row, when it is more than its
+    // description column (a name followed by a document, say).
+    void FormatarNome(std::function<std::string(db::TDataSet&)> formato) { formato_ = std::move(formato); }
 
     // The code field's value looked up; raises the message when no row has
     // it. An empty code empties the name (and the copied fields).
@@ -62,6 +66,7 @@ public:
 
 private:
     void escreverNome(const std::string& nome, bool daLinha);
+    std::string nomeDaLinha() const;
     void usarCodigoDoModulo();
     std::string codigoAtual() const;
     TDMCadastro& modulo_;
@@ -70,6 +75,7 @@ private:
     db::TField* campoNome_ = nullptr;
     db::TFieldNotifyEvent validarAnterior_, nomeAnterior_;
     std::vector<std::pair<db::TField*, std::string>> copias_;
+    std::function<std::string(db::TDataSet&)> formato_;
     std::string nomeLembrado_;
     std::string codigoLembrado_;   // the code the remembered name belongs to
     bool escrevendo_ = false;

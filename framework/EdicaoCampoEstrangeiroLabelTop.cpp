@@ -18,4 +18,24 @@ TframeEdicaoCampoEstrangeiroLabelTop::TframeEdicaoCampoEstrangeiroLabelTop(ui::T
     btnAbrirFormRelacionado->SetVisible(false);
 }
 
+TframeEdicaoCampoEstrangeiroLabelTop* QuadroLabelTop(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome,
+                                                     int X, int Y, int Largura) {
+    auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(Dono);
+    f->SetName(Nome);
+    f->SetParent(Pai);
+    f->SetBounds(X, Y, Largura, f->Height());
+    f->lbCaption->SetWidth(Largura - 30);
+    return f;
+}
+
+void CodigoLargoNomeSomenteLeitura(TframeEdicaoCampoEstrangeiro& Quadro, int Largura) {
+    ui::TDBEdit* codigo = Quadro.edCodigo;
+    ui::TDBEdit* nome = Quadro.edNome;
+    const int ganho = Largura - codigo->Width();
+    codigo->SetWidth(Largura);
+    nome->SetBounds(nome->Left() + ganho, nome->Top(), nome->Width() - ganho, nome->Height());
+    nome->SetReadOnly(true);
+    nome->TabStop = false;
+}
+
 }  // namespace quarv

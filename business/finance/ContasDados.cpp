@@ -11,6 +11,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "registers/BancosDados.h"
+#include "registers/Pessoas2Dados.h"
 
 namespace quarv {
 
@@ -97,8 +98,7 @@ TDMContas::TDMContas(ui::TComponent* AOwner, int Opcao) : TDMCadastro1xNQUARV(AO
             throw rtl::Exception("Conta CAIXA é reservada, escolha outro número.");
     };
     campo("NUMERODIGITO", TFieldType::ftFixedChar, 1, "Dígito", "CO.NUMERODIGITO");
-    campo("NUMBANCO", TFieldType::ftFixedChar, 3, "Banco", "CO.NUMBANCO")->OnValidate =
-        [this](db::TField& f) { validarBanco(f); };
+    campo("NUMBANCO", TFieldType::ftFixedChar, 3, "Banco", "CO.NUMBANCO");
     campo("AGENCIA", TFieldType::ftString, 8, "Agência", "CO.AGENCIA");
     campo("AGENCIADIGITO", TFieldType::ftFixedChar, 1, "Dígito da agência", "CO.AGENCIADIGITO");
     campo("AGENCIACONTADIGITO", TFieldType::ftFixedChar, 1, "Dígito agência/conta", "CO.AGENCIACONTADIGITO");
@@ -106,10 +106,8 @@ TDMContas::TDMContas(ui::TComponent* AOwner, int Opcao) : TDMCadastro1xNQUARV(AO
     campo("CODCEDENTEDIGITO", TFieldType::ftFixedChar, 1, "Dígito do beneficiário", "CO.CODCEDENTEDIGITO");
     campo("TELEFONE", TFieldType::ftString, 10, "Telefone", "CO.TELEFONE");
     campo("CONTATO", TFieldType::ftString, 20, "Contato", "CO.CONTATO");
-    campo("CODIGO_TITULAR", TFieldType::ftInteger, 0, "Titular", "CO.CODIGO_TITULAR")->OnValidate =
-        [this](db::TField& f) { validarPessoa(f, "NOME_TITULAR", FNomeTitular, true); };
-    campo("CODIGO_INSTITUICAO", TFieldType::ftInteger, 0, "Instituição financeira", "CO.CODIGO_INSTITUICAO")
-        ->OnValidate = [this](db::TField& f) { validarPessoa(f, "NOME_INSTITUICAO", FNomeInstituicao, false); };
+    campo("CODIGO_TITULAR", TFieldType::ftInteger, 0, "Titular", "CO.CODIGO_TITULAR");
+    campo("CODIGO_INSTITUICAO", TFieldType::ftInteger, 0, "Instituição financeira", "CO.CODIGO_INSTITUICAO");
     campo("SALDO_CONTABIL", TFieldType::ftBCD, 2, "Saldo contábil", "CO.SALDO_CONTABIL")->ReadOnly = true;
     campo("SALDO_CONCILIADO", TFieldType::ftBCD, 2, "Saldo conciliado", "CO.SALDO_CONCILIADO")->ReadOnly = true;
     campo("CONCILIAR", TFieldType::ftInteger, 0, "Conciliar", "CO.CONCILIAR");
@@ -119,15 +117,20 @@ TDMContas::TDMContas(ui::TComponent* AOwner, int Opcao) : TDMCadastro1xNQUARV(AO
     campo("GRAU", TFieldType::ftInteger, 0, "Grau", "CO.GRAU")->OnChange = [this](db::TField&) { ajustarAnalitica(); };
     campo("ANALITICA", TFieldType::ftInteger, 0, "Analítica", "CO.ANALITICA");
     campo("DESCRICAO", TFieldType::ftString, 120, "Descrição", "CO.DESCRICAO");
-    campo("CODIGO_OWNER", TFieldType::ftInteger, 0, "Conta de nível superior", "CO.CODIGO_OWNER")->OnValidate =
-        [this](db::TField& f) { validarOwner(f); };
+    db::TField* owner = campo("CODIGO_OWNER", TFieldType::ftInteger, 0, "Conta de nível superior", "CO.CODIGO_OWNER");
+    owner->OnValidate = [this](db::TField& f) { validarOwner(f); };
+    owner->OnSetText = [](db::TField& f, const std::string& texto) {
+        if (rtl::Trim(texto).empty()) f.Clear();
+        else f.SetAsString(texto);
+    };
     campo("CONTA_RELACIONADA_RFB", TFieldType::ftString, 30, "Conta relacionada RFB", "CO.CONTA_RELACIONADA_RFB");
     campo("OBSERVACOES", TFieldType::ftMemo, 0, "Observações", "CO.OBSERVACOES");
     campo("NOME_BANCO", TFieldType::ftString, 30, "Nome do banco", "BA.NOME");
     campo("NOME_TITULAR", TFieldType::ftString, 180, "Nome do titular",
           "TI.NOME_RAZAOSOCIAL || ' [' || coalesce(TI.CPF_CNPJ, '') || ']'");
     campo("NOME_INSTITUICAO", TFieldType::ftString, 120, "Nome da instituição", "PE.NOME_RAZAOSOCIAL");
-    campo("CLASS_OWNER", TFieldType::ftString, 30, "Classificação superior", "OW.CLASSIFICACAO");
+    campo("CLASS_OWNER", TFieldType::ftString, 30, "Classificação superior", "OW.CLASSIFICACAO")->OnValidate =
+        [this](db::TField& f) { validarClassOwner(f); };
     campo("DESCRICAO_OWNER", TFieldType::ftString, 120, "Descrição superior", "OW.DESCRICAO");
     DefinirSQLAtualizacao(t, "CONTAS", std::vector<std::string>(std::begin(ColunasConta), std::end(ColunasConta)),
                           {"CODIGO"}, selectContas() + "\nwhere CO.CODIGO = :CODIGO");
@@ -201,6 +204,8 @@ std::string selectContas() {
 }
 }  // namespace
 
+TDMContas::~TDMContas() = default;
+
 std::string TDMContas::GetSQLPrincipal() {
     std::string sql = selectContas();
     if (!FMostrarInativos) AdicionarCondicao(sql, ccAnd, "CO.SITUACAO <> 0");
@@ -216,6 +221,17 @@ void TDMContas::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(0), ui::TColor(12632256), "Inativa");
     FDMBancos = ui::New<TDMBancos>(this, true);
+    FDMPessoas = ui::New<TDMPessoas2>(this, true);
+    db::TIBDataSet& t = TabelaPrincipal;
+    FBanco = std::make_unique<TCampoEstrangeiro>(*FDMBancos, "NUMBANCO", "NOME");
+    FBanco->Ligar(*t.FieldByName("NUMBANCO"), *t.FieldByName("NOME_BANCO"));
+    FTitular = std::make_unique<TCampoEstrangeiro>(*FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL");
+    FTitular->FormatarNome([](db::TDataSet& p) {
+        return rtl::Format("%s [%s]", {p.FieldByName("NOME_RAZAOSOCIAL")->AsString(), p.FieldByName("CPF_CNPJ")->AsString()});
+    });
+    FTitular->Ligar(*t.FieldByName("CODIGO_TITULAR"), *t.FieldByName("NOME_TITULAR"));
+    FInstituicao = std::make_unique<TCampoEstrangeiro>(*FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL");
+    FInstituicao->Ligar(*t.FieldByName("CODIGO_INSTITUICAO"), *t.FieldByName("NOME_INSTITUICAO"));
     if (FOpcao == 0) {
         FDMContaSuperior = ui::New<TDMContas>(this, 1);
         FDMContaSuperior->SetModoInterno(true);
@@ -230,6 +246,7 @@ void TDMContas::AoAlterarBancoDados() {
     dstContaGrupo.SetDatabase(FBancoDados);
     dstContaGrupo.SetTransaction(&TRLocal);
     if (FDMBancos) FDMBancos->SetBancoDados(FBancoDados);
+    if (FDMPessoas) FDMPessoas->SetBancoDados(FBancoDados);
     if (FDMContaSuperior) FDMContaSuperior->SetBancoDados(FBancoDados);
     std::unique_ptr<TParametros> temporario;
     if (TParametros* p = ParametrosDoModulo(*this, temporario)) FGrauMaximo = p->GetGrausPlanoContas();
@@ -268,10 +285,7 @@ void TDMContas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     atribuir(*DataSet.FieldByName("GRAU"), 1);
     atribuir(*DataSet.FieldByName("NATUREZA"), 1);
     atribuir(*DataSet.FieldByName("CONCILIAR"), 0);
-    FNomeBanco.clear();
     FClassOwner.clear();
-    FNomeTitular.clear();
-    FNomeInstituicao.clear();
     if (!FGravando) abrirDetalhes();
 }
 
@@ -288,10 +302,7 @@ void TDMContas::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
     if (FGravando || DataSet.State() == TDataSetState::dsInsert) return;
     abrirDetalhes();
-    FNomeBanco = DataSet.FieldByName("NOME_BANCO")->AsString();
     FClassOwner = DataSet.FieldByName("CLASS_OWNER")->AsString();
-    FNomeTitular = DataSet.FieldByName("NOME_TITULAR")->AsString();
-    FNomeInstituicao = DataSet.FieldByName("NOME_INSTITUICAO")->AsString();
 }
 
 void TDMContas::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
@@ -314,37 +325,6 @@ void TDMContas::ajustarAnalitica() {
     atribuir(*TabelaPrincipal.FieldByName("ANALITICA"), !grau->IsNull() && grau->AsInteger() == FGrauMaximo ? 1 : 0);
 }
 
-void TDMContas::validarBanco(db::TField& Campo) {
-    if (Campo.IsNull() || rtl::Trim(Campo.AsString()).empty()) {
-        FNomeBanco.clear();
-    } else {
-        if (!FDMBancos->Localizar("NUMBANCO", Campo.AsString()) || FDMBancos->TabelaPrincipal.IsEmpty())
-            throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), Campo.AsString()}));
-        FNomeBanco = FDMBancos->TabelaPrincipal.FieldByName("NOME")->AsString();
-    }
-    atribuir(*TabelaPrincipal.FieldByName("NOME_BANCO"), FNomeBanco);
-}
-
-void TDMContas::validarPessoa(db::TField& Campo, const char* nome, std::string& guardado, bool comDocumento) {
-    if (Campo.IsNull()) {
-        guardado.clear();
-    } else {
-        bool achou = false;
-        ConsultarLinhas(
-            "select NOME_RAZAOSOCIAL, CPF_CNPJ from PESSOAS where CODIGO = :CODIGO",
-            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger()); },
-            [&](db::TIBSQL& q) {
-                achou = true;
-                guardado = comDocumento ? rtl::Format("%s [%s]", {q.Fields(0)->AsString(), q.Fields(1)->AsString()})
-                                        : q.Fields(0)->AsString();
-            },
-            FBancoDados);
-        if (!achou)
-            throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), Campo.AsString()}));
-    }
-    atribuir(*TabelaPrincipal.FieldByName(nome), guardado);
-}
-
 void TDMContas::validarOwner(db::TField& Campo) {
     db::TIBDataSet& t = TabelaPrincipal;
     std::string prefixo, descricao;
@@ -356,13 +336,14 @@ void TDMContas::validarOwner(db::TField& Campo) {
         if (!t.FieldByName("CODIGO")->IsNull() && Campo.AsInteger() == t.FieldByName("CODIGO")->AsInteger())
             throw rtl::Exception("Conta de nível superior deve ser diferente da conta atual.");
         int grau = 0, analitica = 0, natureza = 1;
+        std::string classe;
         bool achou = false;
         ConsultarLinhas(
             "select CLASSIFICACAO, DESCRICAO, NATUREZA, GRAU, ANALITICA from CONTAS where CODIGO = :CODIGO",
             [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger()); },
             [&](db::TIBSQL& q) {
                 achou = true;
-                FClassOwner = q.Fields(0)->AsString();
+                classe = q.Fields(0)->AsString();
                 descricao = q.Fields(1)->AsString();
                 natureza = q.Fields(2)->IsNull() ? 1 : q.Fields(2)->AsInteger();
                 grau = q.Fields(3)->IsNull() ? 1 : q.Fields(3)->AsInteger();
@@ -373,6 +354,7 @@ void TDMContas::validarOwner(db::TField& Campo) {
             throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), Campo.AsString()}));
         if (analitica != 0 && grau == FGrauMaximo)
             throw rtl::Exception("Conta de nível superior não pode ser uma conta analítica de nível máximo");
+        FClassOwner = classe;
         prefixo = FClassOwner + ".";
         atribuir(*t.FieldByName("NATUREZA"), natureza);
         atribuir(*t.FieldByName("GRAU"), grau + 1);
@@ -381,6 +363,19 @@ void TDMContas::validarOwner(db::TField& Campo) {
     atribuir(*t.FieldByName("DESCRICAO_OWNER"), descricao);
     if (!prefixo.empty() && rtl::Trim(t.FieldByName("CLASSIFICACAO")->AsString()).empty())
         atribuir(*t.FieldByName("CLASSIFICACAO"), prefixo);
+}
+
+void TDMContas::validarClassOwner(db::TField& Campo) {
+    const std::string texto = Campo.AsString();
+    if (texto == FClassOwner || !FDMContaSuperior) return;
+    db::TField* owner = TabelaPrincipal.FieldByName("CODIGO_OWNER");
+    if (rtl::Trim(texto).empty()) {
+        owner->Clear();
+        return;
+    }
+    if (!FDMContaSuperior->Localizar("CLASSIFICACAO", texto) || FDMContaSuperior->TabelaPrincipal.IsEmpty())
+        throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {Campo.DisplayLabel(), texto}));
+    owner->SetAsInteger(FDMContaSuperior->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
 }
 
 bool TDMContas::SelecionarConta(int& Codigo, std::string& Numero) {
@@ -441,11 +436,9 @@ void TDMContas::PesquisarContaSuperior() {
             ->SetAsInteger(FDMContaSuperior->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
 }
 
-void TDMContas::PesquisarBanco() {
-    if (!emEdicao()) return;
-    if (FDMBancos->Pesquisar() && !FDMBancos->TabelaPrincipal.IsEmpty())
-        TabelaPrincipal.FieldByName("NUMBANCO")->SetAsString(FDMBancos->TabelaPrincipal.FieldByName("NUMBANCO")->AsString());
-}
+void TDMContas::PesquisarBanco() { FBanco->Pesquisar(); }
+void TDMContas::PesquisarTitular() { FTitular->Pesquisar(); }
+void TDMContas::PesquisarInstituicao() { FInstituicao->Pesquisar(); }
 
 void TDMContas::ConfigurarIntegracaoBoleto() {
     if (!Usuario.Master) throw rtl::Exception("Usuário sem permissão para esta operação");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/CampoEstrangeiroDados.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/rtl/StringList.h"
 #include "registers/GruposDados.h"
@@ -14,12 +15,14 @@
 namespace quarv {
 
 class TDMBancos;
+class TDMPessoas2;
 
 class TDMContas : public TDMCadastro1xNQUARV {
 public:
     // Opcao non-zero: no upper-level account look-up of its own (the one
     // the register owns is created so).
     explicit TDMContas(ui::TComponent* AOwner = nullptr, int Opcao = 0);
+    ~TDMContas() override;
 
     db::TIBDataSet dstContaGrupo;   // CONTA_GRUPO rows of the account, saved with it
 
@@ -32,9 +35,14 @@ public:
     bool FIncluirTipoC = true;
     bool FIncluirTipoO = true;
     int FGrauMaximo = 5;           // "plano_contas.grau_maximo"
-    std::string FNomeBanco, FClassOwner, FNomeTitular, FNomeInstituicao;
+    std::string FClassOwner;               // the upper level's classification as the code gives it
     TDMBancos* FDMBancos = nullptr;        // owned
+    TDMPessoas2* FDMPessoas = nullptr;     // owned: holders and institutions
     TDMContas* FDMContaSuperior = nullptr; // owned (Opcao 0 only)
+    // The bank, holder and institution of the account: a typed code shows
+    // its name, a typed name searches for its code (the name shown is always
+    // the one a valid code gives).
+    std::unique_ptr<TCampoEstrangeiro> FBanco, FTitular, FInstituicao;
 
     std::string GetSQLPrincipal() override;
     void DataModuleCreate() override;
@@ -67,9 +75,11 @@ public:
     std::unique_ptr<rtl::TStringList> PadroesDoBanco();
     bool GrupoTemAcesso(char Grupo);
     void DefinirAcessoGrupo(char Grupo, int Nivel);
-    // The search of the upper-level account (only while editing).
+    // The searches of the form's look-ups (only while editing).
     void PesquisarContaSuperior();
     void PesquisarBanco();
+    void PesquisarTitular();
+    void PesquisarInstituicao();
     // Online boleto and PIX settings of the account: not in this version.
     void ConfigurarIntegracaoBoleto();
     void ConfigurarIntegracaoPIX();
@@ -78,8 +88,7 @@ private:
     bool emEdicao() const;
     void abrirDetalhes();
     void validarOwner(db::TField& Campo);
-    void validarBanco(db::TField& Campo);
-    void validarPessoa(db::TField& Campo, const char* nome, std::string& guardado, bool comDocumento);
+    void validarClassOwner(db::TField& Campo);
     void ajustarAnalitica();
     void reabrirCom(const std::string& sql, const std::function<void()>& parametros);
 };

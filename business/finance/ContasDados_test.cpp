@@ -5,6 +5,8 @@
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/FormaPagamentoDados.h"
 #include "framework/InterfacesFinanceiro.h"
+#include "framework/UnitPesquisar.h"
+#include "platform/rtl/Strings.h"
 #include "framework/VariantesTeste.h"
 
 using namespace quarv;
@@ -18,6 +20,17 @@ protected:
         TesteFinanceiro::SetUp();
         Executar(*bd, {"delete from CONTA_GRUPO", "delete from CARTEIRAS_BANCARIAS", "delete from CONTAS where CODIGO <> 99999",
                        "set generator GEN_CONTAS_CODIGO to 0"});
+    }
+    // The next search window: the row whose column has the value is chosen
+    // (an empty value cancels).
+    void Escolher(const char* coluna, const rtl::Variant& valor, bool todos = false) {
+        dialogs->ExpectModal("FormPesquisar", [coluna, valor, todos](ui::TCustomForm& form) {
+            auto& p = static_cast<TFormPesquisar&>(form);
+            if (todos) p.edPesquisa->SetText("");
+            p.Pesquisar();
+            if (!valor.IsNull() && p.QyPesquisa().Locate(coluna, valor)) p.BtnOKClick();
+            else form.SetModalResult(ui::mrCancel);
+        });
     }
 };
 
@@ -118,6 +131,83 @@ TEST_F(Contas, AnAccountWithAWalletGroupAccessAndItsLevelInTheChart) {
     EXPECT_EQ(PadroesCarteiraConta(101, bd)->Count(), 2);
 }
 
+// The bank, holder and institution: a code shows its name, a typed name
+// searches for its code, a name nobody chose goes back to the code's name.
+TEST_F(Contas, TheNameOfABankHolderOrInstitutionIsTheOneItsCodeGives) {
+    // People who are not clients: any user finds them.
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
+                   "(9501, 'TITULAR TRES', '529.982.247-25', 'F') matching (CODIGO)"});
+    auto dm = teste::NovoModulo<TDMContas>(*bd);
+    auto& t = dm->TabelaPrincipal;
+    dm->Novo();
+    t.FieldByName("CODIGO_TITULAR")->SetAsInteger(502);
+    EXPECT_EQ(t.FieldByName("NOME_TITULAR")->AsString(), "FORNECEDOR DOIS [11.222.333/0001-81]");
+    Escolher("CODIGO", 9501);
+    t.FieldByName("NOME_TITULAR")->SetAsString("TITULAR");
+    EXPECT_EQ(t.FieldByName("CODIGO_TITULAR")->AsInteger(), 9501);
+    EXPECT_EQ(t.FieldByName("NOME_TITULAR")->AsString(), "TITULAR TRES [529.982.247-25]");
+    Escolher("CODIGO", rtl::Variant());
+    t.FieldByName("NOME_TITULAR")->SetAsString("qualquer");
+    EXPECT_EQ(t.FieldByName("CODIGO_TITULAR")->AsInteger(), 9501);
+    EXPECT_EQ(t.FieldByName("NOME_TITULAR")->AsString(), "TITULAR TRES [529.982.247-25]") << "cancelled: put back";
+
+    try {
+        t.FieldByName("CODIGO_INSTITUICAO")->SetAsInteger(999);
+        ADD_FAILURE() << "an unknown institution was taken";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Instituição financeira '999' não encontrado");
+    }
+    EXPECT_TRUE(t.FieldByName("CODIGO_INSTITUICAO")->IsNull());
+    Escolher("CODIGO", 502, true);
+    dm->PesquisarInstituicao();
+    EXPECT_EQ(t.FieldByName("CODIGO_INSTITUICAO")->AsInteger(), 502);
+    EXPECT_EQ(t.FieldByName("NOME_INSTITUICAO")->AsString(), "FORNECEDOR DOIS");
+    t.FieldByName("CODIGO_INSTITUICAO")->Clear();
+    EXPECT_EQ(t.FieldByName("NOME_INSTITUICAO")->AsString(), "");
+
+    Escolher("NUMBANCO", std::string("756"));
+    t.FieldByName("NOME_BANCO")->SetAsString("sic");
+    EXPECT_EQ(rtl::Trim(t.FieldByName("NUMBANCO")->AsString()), "756");
+    EXPECT_EQ(t.FieldByName("NOME_BANCO")->AsString(), "SICOOB");
+    Escolher("NUMBANCO", std::string("001"), true);
+    dm->PesquisarBanco();
+    EXPECT_EQ(t.FieldByName("NOME_BANCO")->AsString(), "BANCO DO BRASIL");
+    dm->Desistir();
+    dm->PesquisarTitular();   // not editing: no search window
+}
+
+// Typing the upper level's classification chooses that account.
+TEST_F(Contas, TheUpperLevelByItsClassification) {
+    Executar(*bd, {"insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, CLASSIFICACAO, DESCRICAO, GRAU, ANALITICA, "
+                   "NATUREZA) values (60, 1, 'O', 'S2', '2.1', 'FORNECEDORES', 2, 0, 2)"});
+    auto dm = teste::NovoModulo<TDMContas>(*bd);
+    auto& t = dm->TabelaPrincipal;
+    dm->Novo();
+    t.FieldByName("CLASS_OWNER")->SetAsString("2.1");
+    EXPECT_EQ(t.FieldByName("CODIGO_OWNER")->AsInteger(), 60);
+    EXPECT_EQ(t.FieldByName("DESCRICAO_OWNER")->AsString(), "FORNECEDORES");
+    EXPECT_EQ(t.FieldByName("NATUREZA")->AsInteger(), 2);
+    EXPECT_EQ(t.FieldByName("GRAU")->AsInteger(), 3);
+    try {
+        t.FieldByName("CLASS_OWNER")->SetAsString("9.9");
+        ADD_FAILURE() << "an unknown classification was taken";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Classificação superior '9.9' não encontrada");
+    }
+    EXPECT_EQ(t.FieldByName("CLASS_OWNER")->AsString(), "2.1");
+    EXPECT_EQ(t.FieldByName("CODIGO_OWNER")->AsInteger(), 60);
+    t.FieldByName("CLASS_OWNER")->SetAsString("");
+    EXPECT_TRUE(t.FieldByName("CODIGO_OWNER")->IsNull());
+    EXPECT_EQ(t.FieldByName("GRAU")->AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName("NATUREZA")->AsInteger(), 1);
+    t.FieldByName("CODIGO_OWNER")->SetText("");
+    EXPECT_TRUE(t.FieldByName("CODIGO_OWNER")->IsNull());
+    Escolher("CODIGO", 60, true);
+    dm->PesquisarContaSuperior();
+    EXPECT_EQ(t.FieldByName("CLASS_OWNER")->AsString(), "2.1");
+    dm->Desistir();
+}
+
 TEST_F(Contas, TheCashDeskCannotBeDeleted) {
     auto dm = teste::NovoModulo<TDMContas>(*bd);
     dm->Localizar("CODIGO", "99999");
@@ -161,6 +251,46 @@ TEST_F(FormasPagamento, RatesByNumberOfInstalments) {
     EXPECT_TRUE(dm->PodeExcluir());
     auto fechado = teste::NovoModulo<TDMFormaPagamento>(*bd);
     EXPECT_THROW(fechado->GetTaxaParcelas(1), rtl::Exception);
+}
+
+// The account by its number and the agreement by its name: a number nobody
+// has and a name nobody chose give back what the codes give.
+TEST_F(FormasPagamento, TheAccountByItsNumberAndTheAgreementByItsName) {
+    const std::string cidade = Texto("select first 1 CODIGO from CIDADES");
+    Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO) values "
+                   "(9401, 1, 'B', '9401-X', '756') matching (CODIGO)",
+                   "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values "
+                   "(9401, 'RUA A', '10', 'CENTRO', '70.000-001', " + cidade + ") matching (ID)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, ENDERECO) values "
+                   "(9401, 'ADMINISTRADORA Y', 9401) matching (CODIGO)",
+                   "update or insert into CONVENIO (CODIGO, TIPO) values (9401, 1) matching (CODIGO)"});
+    auto dm = teste::NovoModulo<TDMFormaPagamento>(*bd);
+    auto& t = dm->TabelaPrincipal;
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    dm->Alterar();
+    t.FieldByName("NUMERO_CONTA")->SetAsString("9401-x");
+    EXPECT_EQ(t.FieldByName("CONTA")->AsInteger(), 9401);
+    EXPECT_EQ(t.FieldByName("NUMERO_CONTA")->AsString(), "9401-X");
+    EXPECT_EQ(t.FieldByName("DESCRICAO_CONTA")->AsString(), "SICOOB");
+    t.FieldByName("NUMERO_CONTA")->SetAsString("0000");
+    EXPECT_EQ(t.FieldByName("NUMERO_CONTA")->AsString(), "9401-X") << "no such account: put back";
+    EXPECT_EQ(t.FieldByName("CONTA")->AsInteger(), 9401);
+
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& form) {
+        auto& p = static_cast<TFormPesquisar&>(form);
+        p.Pesquisar();
+        if (p.QyPesquisa().Locate("CODIGO", rtl::Variant(9401))) p.BtnOKClick();
+        else form.SetModalResult(ui::mrCancel);
+    });
+    t.FieldByName("NOME_PESSOA")->SetAsString("admin");
+    EXPECT_EQ(t.FieldByName("PESSOA")->AsInteger(), 9401);
+    EXPECT_EQ(t.FieldByName("NOME_PESSOA")->AsString(), "ADMINISTRADORA Y");
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& form) { form.SetModalResult(ui::mrCancel); });
+    t.FieldByName("NOME_PESSOA")->SetAsString("outro");
+    EXPECT_EQ(t.FieldByName("NOME_PESSOA")->AsString(), "ADMINISTRADORA Y");
+    EXPECT_THROW(t.FieldByName("PESSOA")->SetAsInteger(501), rtl::Exception) << "not an agreement";
+    dm->Desistir();
+    Executar(*bd, {"delete from CONVENIO where CODIGO = 9401", "delete from CONTAS where CODIGO = 9401"});
 }
 
 TEST_F(FormasPagamento, BuiltInMethodsStayAndFiltersNarrowTheLookup) {

@@ -1,12 +1,15 @@
 #include "business/finance/FormaPagamento.h"
 
 #include "business/finance/FormaPagamentoDados.h"
+#include "business/finance/UnitContas.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/ContatosForm.h"
 
 namespace quarv {
 
@@ -21,7 +24,7 @@ void TFormFormaPagamento::montar() {
     SetName("FormFormaPagamento");
     SetCaption("Formas de pagamento");
     SetClientWidth(730);
-    SetClientHeight(540);
+    SetClientHeight(580);
     auto* sb = SBEdicao;
     edCodigo = CampoCadastro(*this, sb, "edCodigo", "Código", "CODIGO", 8, 8, 60);
     edDescricao = CampoCadastro(*this, sb, "edDescricao", "Descrição", "DESCRICAO", 76, 8, 300);
@@ -47,31 +50,44 @@ void TFormFormaPagamento::montar() {
     CaixaOpcoesCadastro(*this, sb, "cbSituacao", "Situação:", "SITUACAO", {{"Ativo", "1"}, {"Inativo", "0"}}, 320, 128,
                         150, 50)
         ->SetColumns(2);
+    auto pesquisarConvenio = [this](ui::TObject*) {
+        if (TDMFormaPagamento* dm = DMForma()) dm->PesquisarConvenio();
+    };
     pnAVista = new ui::TPanel(this);
     pnAVista->SetName("pnAVista");
     pnAVista->SetParent(sb);
-    pnAVista->SetBounds(8, 184, 596, 110);
+    pnAVista->SetBounds(8, 184, 596, 134);
     cbTipoConta = CaixaOpcoesCadastro(*this, pnAVista, "cbTipoConta", "Tipo da conta:", "TIPO_CONTA",
                                       {{"(não especificada)", "0"}, {"(pré-definida)", "9"}, {"Caixa", "C"}, {"Bancária", "B"}},
                                       4, 4, 200, 100);
     cbTipoConta->OnChange = [this](ui::TObject*) { AplicarRegras(); };
-    edConta = CampoCadastro(*this, pnAVista, "edConta", "Conta", "CONTA", 212, 4, 60);
-    CampoCadastro(*this, pnAVista, "edNumeroConta", "Número", "NUMERO_CONTA", 280, 4, 90);
-    edTaxaAdm = CampoCadastro(*this, pnAVista, "edTaxaAdm", "Taxa adm.:", "TAXA_ADM", 212, 48, 70);
-    CampoCadastro(*this, pnAVista, "edDiasCredito", "Carência (dias):", "DIAS_CREDITO", 290, 48, 70);
+    FrameConta = QuadroLabelTop(this, pnAVista, "FrameConta", 212, 4, 376);
+    FrameConta->Inicializar("Conta", &DSLocal, "NUMERO_CONTA", "DESCRICAO_CONTA",
+                            [this](ui::TObject*) {
+                                if (TDMFormaPagamento* dm = DMForma()) dm->PesquisarConta();
+                            },
+                            ClasseFormContas());
+    // The number takes the room of the code; the bank's name is only shown.
+    CodigoLargoNomeSomenteLeitura(*FrameConta, 80);
+    edTaxaAdm = CampoCadastro(*this, pnAVista, "edTaxaAdm", "Taxa adm.:", "TAXA_ADM", 212, 46, 70);
+    CampoCadastro(*this, pnAVista, "edDiasCredito", "Carência (dias):", "DIAS_CREDITO", 290, 46, 70);
     MarcaCadastro(*this, pnAVista, "chkDataCreditoProximoDiaUtil", "Data do crédito no próximo dia útil",
-                  "DATA_CREDITO_PROXIMO_DIA_UTIL", "1", "0", 368, 66)
+                  "DATA_CREDITO_PROXIMO_DIA_UTIL", "1", "0", 368, 64)
         ->SetWidth(220);
+    FrameConvenioAVista = QuadroLabelTop(this, pnAVista, "FrameConvenioAVista", 212, 90, 376);
+    FrameConvenioAVista->Inicializar("Convênio", &DSLocal, "PESSOA", "NOME_PESSOA", pesquisarConvenio,
+                                     ClasseFormContatos());
     pnAPrazo = new ui::TPanel(this);
     pnAPrazo->SetName("pnAPrazo");
     pnAPrazo->SetParent(sb);
-    pnAPrazo->SetBounds(8, 184, 596, 110);
+    pnAPrazo->SetBounds(8, 184, 596, 134);
     cbTipoConvenio = CaixaOpcoesCadastro(*this, pnAPrazo, "cbTipoConvenio", "Tipo do convênio:", "TIPO_CONVENIO",
                                          {{"(nenhum)", "0"}, {"Administradora de Cartões", "1"}, {"Outro - Particular", "2"}},
                                          4, 4, 220, 80);
     cbTipoConvenio->OnChange = [this](ui::TObject*) { AplicarRegras(); };
-    edConvenioAPrazo = CampoCadastro(*this, pnAPrazo, "edConvenioAPrazo", "Convênio", "PESSOA", 232, 4, 60);
-    CampoCadastro(*this, pnAPrazo, "edNomeConvenio", "Nome", "NOME_PESSOA", 300, 4, 240);
+    FrameConvenioAPrazo = QuadroLabelTop(this, pnAPrazo, "FrameConvenioAPrazo", 232, 4, 356);
+    FrameConvenioAPrazo->Inicializar("Convênio", &DSLocal, "PESSOA", "NOME_PESSOA", pesquisarConvenio,
+                                     ClasseFormContatos());
     chkHerdarTaxa = MarcaCadastro(*this, pnAPrazo, "chkHerdarTaxa", "Usar taxas do cadastro do convênio", "HERDAR_TAXA",
                                   "1", "0", 232, 56);
     chkHerdarTaxa->OnClick = [this](ui::TObject*) { AplicarRegras(); };
@@ -98,10 +114,13 @@ void TFormFormaPagamento::AplicarRegras() {
     const bool aVista = dm->TabelaPrincipal.FieldByName("TIPO")->AsInteger() == 0;
     pnAVista->SetVisible(aVista);
     pnAPrazo->SetVisible(!aVista);
-    edConta->SetEnabled(aVista && dm->TabelaPrincipal.FieldByName("TIPO_CONTA")->AsString() == "9");
+    cbTipoConta->SetEnabled(aVista);
+    FrameConta->SetEnabled(aVista && dm->TabelaPrincipal.FieldByName("TIPO_CONTA")->AsString() == "9");
     edTaxaAdm->SetEnabled(aVista);
+    FrameConvenioAVista->SetEnabled(aVista);
+    cbTipoConvenio->SetEnabled(!aVista);
     const bool convenio = !aVista && dm->TabelaPrincipal.FieldByName("TIPO_CONVENIO")->AsInteger() != 0;
-    edConvenioAPrazo->SetEnabled(convenio);
+    FrameConvenioAPrazo->SetEnabled(convenio);
     chkHerdarTaxa->SetEnabled(convenio);
     GrdDetalhe->SetEnabled(!aVista && dm->TabelaPrincipal.FieldByName("HERDAR_TAXA")->AsInteger() == 0);
     const int codigo = dm->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();

@@ -15,6 +15,7 @@ class TDBCheckBox;
 namespace quarv {
 
 class TDMFormaPagamento;
+class TframeEdicaoCampoEstrangeiroLabelTop;
 
 class TFormFormaPagamento : public TFormMCadastro1xN {
 public:
@@ -29,10 +30,11 @@ public:
     ui::TPanel* pnAVista = nullptr;
     ui::TPanel* pnAPrazo = nullptr;
     ui::TDBRadioGroup* cbTipoConta = nullptr;
-    ui::TDBEdit* edConta = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameConta = nullptr;   // the account by its number
     ui::TDBEdit* edTaxaAdm = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameConvenioAVista = nullptr;
     ui::TDBRadioGroup* cbTipoConvenio = nullptr;
-    ui::TDBEdit* edConvenioAPrazo = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameConvenioAPrazo = nullptr;
     ui::TDBCheckBox* chkHerdarTaxa = nullptr;
 
     TDMFormaPagamento* DMForma() const;

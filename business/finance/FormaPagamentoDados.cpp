@@ -103,7 +103,6 @@ TDMFormaPagamento::TDMFormaPagamento(ui::TComponent* AOwner, bool ModoInterno, b
           "FP.DATA_CREDITO_PROXIMO_DIA_UTIL");
     campo("TIPO_CONVENIO", TFieldType::ftInteger, 0, "Tipo do convênio", "FP.TIPO_CONVENIO");
     db::TField* pessoa = campo("PESSOA", TFieldType::ftInteger, 0, "Convênio", "FP.PESSOA");
-    pessoa->OnValidate = [this](db::TField& f) { validarPessoa(f); };
     pessoa->OnChange = [this](db::TField&) { CopiarTaxasConvenio(); };
     campo("HERDAR_TAXA", TFieldType::ftInteger, 0, "Usar taxas do cadastro do convênio", "FP.HERDAR_TAXA")->OnChange =
         [this](db::TField&) { CopiarTaxasConvenio(); };
@@ -112,7 +111,8 @@ TDMFormaPagamento::TDMFormaPagamento(ui::TComponent* AOwner, bool ModoInterno, b
     campo("TIPO_NFCE", TFieldType::ftFixedChar, 2, "Tipo NFC-e", "FP.TIPO_NFCE");
     campo("PREENCHER_VALOR_PDV", TFieldType::ftInteger, 0, "Preencher valor automaticamente no PDV",
           "FP.PREENCHER_VALOR_PDV");
-    campo("NUMERO_CONTA", TFieldType::ftString, 10, "Número da conta", "CT.NUMERO");
+    campo("NUMERO_CONTA", TFieldType::ftString, 10, "Número da conta", "CT.NUMERO")->OnValidate =
+        [this](db::TField& f) { validarNumeroConta(f); };
     campo("DESCRICAO_CONTA", TFieldType::ftString, 30, "Banco", "BA.NOME");
     campo("NOME_PESSOA", TFieldType::ftString, 120, "Nome do convênio", "PE.NOME_RAZAOSOCIAL");
     campo("SIGLA_DESCRICAO", TFieldType::ftString, 64, "Forma de pagamento",
@@ -161,7 +161,11 @@ void TDMFormaPagamento::DataModuleCreate() {
     FDMContas = ui::New<TDMContas>(this, 0);
     FDMContas->SetModoInterno(true);
     FDMConvenio = ui::New<TDMConvenio>(this, true);
+    FConvenio = std::make_unique<TCampoEstrangeiro>(*FDMConvenio, "CODIGO", "NOME_RAZAOSOCIAL");
+    FConvenio->Ligar(*TabelaPrincipal.FieldByName("PESSOA"), *TabelaPrincipal.FieldByName("NOME_PESSOA"));
 }
+
+TDMFormaPagamento::~TDMFormaPagamento() = default;
 
 void TDMFormaPagamento::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
@@ -198,7 +202,6 @@ void TDMFormaPagamento::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
                               {"TEF", 0},            {"PAGAR_CONTA", 0}, {"PREENCHER_VALOR_PDV", 0}};
     for (const Padrao& p : padroes) definir(*DataSet.FieldByName(p.campo), p.valor);
     FNumeroConta.clear();
-    FNomePessoa.clear();
     if (!FGravando) abrirTaxas();
 }
 
@@ -216,7 +219,6 @@ void TDMFormaPagamento::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     if (FGravando || DataSet.State() == TDataSetState::dsInsert) return;
     abrirTaxas();
     FNumeroConta = DataSet.FieldByName("NUMERO_CONTA")->AsString();
-    FNomePessoa = DataSet.FieldByName("NOME_PESSOA")->AsString();
 }
 
 void TDMFormaPagamento::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
@@ -287,16 +289,17 @@ void TDMFormaPagamento::validarConta(db::TField& Campo) {
     definir(*TabelaPrincipal.FieldByName("DESCRICAO_CONTA"), banco);
 }
 
-void TDMFormaPagamento::validarPessoa(db::TField& Campo) {
-    if (Campo.IsNull()) {
-        FNomePessoa.clear();
-    } else {
-        FDMConvenio->Localizar("CODIGO", Campo.AsString());
-        if (!FDMConvenio->TabelaPrincipal.Active() || FDMConvenio->TabelaPrincipal.IsEmpty())
-            throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), Campo.AsString()}));
-        FNomePessoa = FDMConvenio->TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->AsString();
+void TDMFormaPagamento::validarNumeroConta(db::TField& Campo) {
+    const std::string numero = Campo.AsString();
+    if (rtl::SameText(numero, FNumeroConta)) return;
+    if (!rtl::Trim(numero).empty() && FDMContas->Localizar("NUMERO", numero) && !FDMContas->TabelaPrincipal.IsEmpty()) {
+        const int codigo = FDMContas->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
+        FDMContas->TabelaPrincipal.Close();
+        TabelaPrincipal.FieldByName("CONTA")->SetAsInteger(codigo);
+        return;
     }
-    definir(*TabelaPrincipal.FieldByName("NOME_PESSOA"), FNomePessoa);
+    // A number no account has: the number of the method's account comes back.
+    definir(Campo, FNumeroConta);
 }
 
 void TDMFormaPagamento::PesquisarConta() {
@@ -305,10 +308,6 @@ void TDMFormaPagamento::PesquisarConta() {
         TabelaPrincipal.FieldByName("CONTA")->SetAsInteger(FDMContas->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
 }
 
-void TDMFormaPagamento::PesquisarConvenio() {
-    if (!EmEdicao()) return;
-    if (FDMConvenio->Pesquisar() && !FDMConvenio->TabelaPrincipal.IsEmpty())
-        TabelaPrincipal.FieldByName("PESSOA")->SetAsInteger(FDMConvenio->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
-}
+void TDMFormaPagamento::PesquisarConvenio() { FConvenio->Pesquisar(); }
 
 }  // namespace quarv

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/CampoEstrangeiroDados.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/rtl/StringList.h"
 
@@ -19,13 +20,16 @@ enum TTipoContaFormaPagamento { tcNaoEspecificada, tcPreDefinida, tcCaixa, tcBan
 class TDMFormaPagamento : public TDMCadastro1xNQUARV {
 public:
     explicit TDMFormaPagamento(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    ~TDMFormaPagamento() override;
 
     bool FMostrarInativos = true;
     uint8_t FFiltroTipo = 0;   // 1: TIPO 0 only; 2: TIPO 1 only; 4: PAGAR_CONTA 1 only
     int FMaiorParcela = 0;     // highest NUM_PARCELAS of the current method's rates
-    std::string FNumeroConta, FNomePessoa;
+    std::string FNumeroConta;             // the number the account code gives
     TDMContas* FDMContas = nullptr;       // owned
     TDMConvenio* FDMConvenio = nullptr;   // owned
+    // The agreement: a typed code shows its name, a typed name searches for it.
+    std::unique_ptr<TCampoEstrangeiro> FConvenio;
 
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override;
@@ -53,7 +57,7 @@ public:
 private:
     void abrirTaxas();
     void validarConta(db::TField& Campo);
-    void validarPessoa(db::TField& Campo);
+    void validarNumeroConta(db::TField& Campo);
 };
 
 // TIPO of the method (0 when there is none).

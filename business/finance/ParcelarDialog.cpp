@@ -1,18 +1,28 @@
 #include "business/finance/ParcelarDialog.h"
 
+#include "business/finance/FormaPagamentoDados.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/CampoEstrangeiroDados.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/InterfacesFinanceiro.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StockGlyphs.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/CaixasDespesaGrupo.h"
+#include "registers/CentroCustoDados.h"
+#include "registers/ContatosForm.h"
 #include "registers/DespesaDados.h"
 #include "registers/GrupoDados.h"
+#include "registers/Pessoas2Dados.h"
 
 namespace quarv {
 
@@ -29,13 +39,34 @@ namespace {
 void rotulo(ui::TComponent* dono, ui::TWinControl* pai, const char* texto, int x, int y) {
     ui::Place<ui::TLabel>(pai, dono, {}, x, y, 140, 13, texto);
 }
+
+// A look-up frame with its caption on top, at the place.
+TFrameFiltroCampoEstrangeiro* quadro(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y,
+                                     int largura) {
+    auto* f = new TFrameFiltroCampoEstrangeiro(dono);
+    f->SetName(nome);
+    f->SetParent(pai);
+    f->SetBounds(x, y, largura, 38);
+    f->lbCaption->SetBounds(0, 0, largura - 30, 13);
+    f->edCodigo->SetBounds(0, 16, 60, 21);
+    f->edDescricao->SetBounds(64, 16, largura - 64 - 27, 21);
+    f->btnPesquisar->SetBounds(largura - 23, 16, 23, 22);
+    return f;
+}
+
+template <class T>
+T* modulo(ui::TComponent* dono, db::TIBDatabase* bd) {
+    auto* m = ui::New<T>(dono, true);
+    if (bd) m->SetBancoDados(bd);
+    return m;
+}
 }  // namespace
 
 TdlgParcelar::TdlgParcelar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados) : TdlgModelo(AOwner), FBancoDados(BancoDados) {
     SetName("dlgParcelar");
     SetCaption("Parcelar");
     SetClientWidth(480);
-    SetClientHeight(260);
+    SetClientHeight(300);
     ui::TWinControl* p = pnlDialog;
     rotulo(this, p, "Quant. parcelas:", 8, 8);
     edQtdParcelas = ui::Place<ui::TSpinEdit>(p, this, "edQtdParcelas", 8, 24, 70, 21);
@@ -49,34 +80,48 @@ TdlgParcelar::TdlgParcelar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados) 
     edIntervalo->SetMaxValue(9999);
     edIntervalo->SetValue(30);
     rotulo(this, p, "dias", 290, 28);
-    rotulo(this, p, "Forma de pagamento", 8, 52);
-    edFormaPagamento = ui::Place<ui::TEdit>(p, this, "edFormaPagamento", 8, 68, 60, 21);
-    edFormaPagamento->OnChange = [this](ui::TObject*) { FormaPagamentoAlterada(); };
-    edDescricaoFormaPagamento = ui::Place<ui::TEdit>(p, this, "edDescricaoFormaPagamento", 74, 68, 260, 21);
-    edDescricaoFormaPagamento->SetReadOnly(true);
-    rotulo(this, p, "Destinatário", 340, 52);
-    edDestinatario = ui::Place<ui::TEdit>(p, this, "edDestinatario", 340, 68, 80, 21);
-    rotulo(this, p, "Centro de Custo:", 8, 96);
-    edCCusto = ui::Place<ui::TEdit>(p, this, "edCCusto", 8, 112, 90, 21);
+    FDMFormaPagamento = modulo<TDMFormaPagamento>(this, FBancoDados);
+    FDMFormaPagamento->SetMostrarInativos(false);
+    FDMPessoas = modulo<TDMPessoas2>(this, FBancoDados);
+    FDMCentroCusto = modulo<TDMCentroCusto>(this, FBancoDados);
+    FrameFormaPagamento = quadro(this, p, "FrameFormaPagamento", 8, 52, 448);
+    FrameFormaPagamento->Inicializar("Forma de pagamento", FDMFormaPagamento, "CODIGO", "SIGLA_DESCRICAO", "00000",
+                                     ClasseFormFormaPagamento());
+    FrameFormaPagamento->SetOnAlterar([this](ui::TObject*) { FormaPagamentoAlterada(); });
+    FrameConvenio = quadro(this, p, "FrameConvenio", 8, 94, 448);
+    FrameConvenio->Inicializar("Destinatário", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000",
+                               ClasseFormContatos());
+    rotulo(this, p, "Centro de Custo:", 8, 136);
+    edCCusto = ui::Place<ui::TEdit>(p, this, "edCCusto", 8, 152, 90, 21);
     edCCusto->OnChange = [this](ui::TObject*) { CentroCustoAlterado(); };
-    edDescricaoCCusto = ui::Place<ui::TEdit>(p, this, "edDescricaoCCusto", 104, 112, 230, 21);
-    edDescricaoCCusto->SetReadOnly(true);
-    rotulo(this, p, "Despesa:", 8, 140);
-    cbDespesa = ui::Place<ui::TComboBox>(p, this, "cbDespesa", 8, 156, 200, 21);
-    rotulo(this, p, "Grupo:", 216, 140);
-    cbGrupo = ui::Place<ui::TComboBox>(p, this, "cbGrupo", 216, 156, 200, 21);
-    cbGrupo->OnChange = [this](ui::TObject*) {
-        ConsultarLinhas(
-            "select CENTRO_CUSTO from GRUPO where GRUPO = :GRUPO",
-            [&](db::TIBSQL& q) { q.ParamByName("GRUPO")->SetAsString(cbGrupo->Text()); },
-            [&](db::TIBSQL& q) {
-                if (!q.Fields(0)->AsString().empty()) edCCusto->SetText(q.Fields(0)->AsString());
-            },
-            FBancoDados);
+    edCCusto->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k != ui::VK_F5) return;
+        k = 0;
+        btnPesquisarCCustoClick();
     };
+    btnPesquisarCCusto = ui::Place<ui::TSpeedButton>(p, this, "btnPesquisarCCusto", 100, 152, 23, 22);
+    btnPesquisarCCusto->Flat = true;
+    btnPesquisarCCusto->SetHint("Pesquisar (F5)");
+    btnPesquisarCCusto->ShowHint = true;
+    ui::LoadStockGlyph(btnPesquisarCCusto->Glyph(), "search");
+    btnPesquisarCCusto->OnClick = [this](ui::TObject*) { btnPesquisarCCustoClick(); };
+    edDescricaoCCusto = ui::Place<ui::TEdit>(p, this, "edDescricaoCCusto", 126, 152, 330, 21);
+    edDescricaoCCusto->SetReadOnly(true);
+    edDescricaoCCusto->TabStop = false;
+    rotulo(this, p, "Despesa:", 8, 180);
+    cbDespesa = ui::Place<ui::TComboBox>(p, this, "cbDespesa", 8, 196, 220, 21);
+    cbDespesa->OnChange = [this](ui::TObject*) { DespesaAlterada(); };
+    rotulo(this, p, "Grupo:", 236, 180);
+    cbGrupo = ui::Place<ui::TComboBox>(p, this, "cbGrupo", 236, 196, 220, 21);
+    cbGrupo->OnChange = [this](ui::TObject*) { GrupoAlterado(); };
     if (FBancoDados || DMDados) {
-        TParametros parametros(FBancoDados ? FBancoDados : &DMDados->BDDados);
+        db::TIBDatabase* bd = FBancoDados ? FBancoDados : &DMDados->BDDados;
+        TParametros parametros(bd);
         FListaLivre = parametros.GetPermitirEdicaoDespesaGrupo();
+        TCaixasDespesaGrupo caixas;
+        caixas.Despesa = cbDespesa;
+        caixas.Grupo = cbGrupo;
+        PrepararCaixasDespesaGrupo(caixas, FListaLivre, FBancoDados);
     }
     btnOk->ModalResult = ui::mrNone;
     btnOk->OnClick = [this](ui::TObject*) { btnOkClick(); };
@@ -91,10 +136,10 @@ rtl::TDateTime TdlgParcelar::GetPrimeiroVencimento() const {
 void TdlgParcelar::SetPrimeiroVencimento(rtl::TDateTime v) { edData1Vencimento->SetText(rtl::FormatDateTime("dd/mm/yyyy", v)); }
 int TdlgParcelar::GetIntervalo() const { return edIntervalo->Value(); }
 void TdlgParcelar::SetIntervalo(int v) { edIntervalo->SetValue(v); }
-int TdlgParcelar::GetFormaPagamento() const { return std::atoi(edFormaPagamento->Text().c_str()); }
-void TdlgParcelar::SetFormaPagamento(int v) { edFormaPagamento->SetText(v > 0 ? std::to_string(v) : std::string()); }
-int TdlgParcelar::GetDestinatario() const { return std::atoi(edDestinatario->Text().c_str()); }
-void TdlgParcelar::SetDestinatario(int v) { edDestinatario->SetText(v > 0 ? std::to_string(v) : std::string()); }
+int TdlgParcelar::GetFormaPagamento() const { return FrameFormaPagamento->GetCodigo(); }
+void TdlgParcelar::SetFormaPagamento(int v) { FrameFormaPagamento->SetCodigo(v); }
+int TdlgParcelar::GetDestinatario() const { return FrameConvenio->GetCodigo(); }
+void TdlgParcelar::SetDestinatario(int v) { FrameConvenio->SetCodigo(v); }
 std::string TdlgParcelar::GetCentroCusto() const { return edCCusto->Text(); }
 void TdlgParcelar::SetCentroCusto(const std::string& v) { edCCusto->SetText(v); }
 
@@ -117,33 +162,44 @@ void TdlgParcelar::SetGrupo(const std::string& v) { definirCombo(*cbGrupo, FList
 
 void TdlgParcelar::FormaPagamentoAlterada() {
     const int codigo = GetFormaPagamento();
-    bool achou = false;
-    int tipo = 0, convenio = 0, pessoa = 0;
-    std::string descricao;
-    if (codigo > 0)
-        ConsultarLinhas(
-            "select TIPO, TIPO_CONVENIO, PESSOA, DESCRICAO from FORMA_PAGAMENTO where CODIGO = :CODIGO and SITUACAO = 1",
-            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(codigo); },
-            [&](db::TIBSQL& q) {
-                achou = true;
-                tipo = q.Fields(0)->AsInteger();
-                convenio = q.Fields(1)->AsInteger();
-                pessoa = q.Fields(2)->AsInteger();
-                descricao = q.Fields(3)->AsString();
-            },
-            FBancoDados);
-    edDescricaoFormaPagamento->SetText(descricao);
-    if (!achou) return;
-    SetDestinatario(tipo != 0 && convenio != 0 ? pessoa : FDestinatarioPadrao);
+    if (codigo <= 0 || !FDMFormaPagamento->Localizar("CODIGO", std::to_string(codigo)) ||
+        !ModuloTemRegistro(FDMFormaPagamento))
+        return;
+    const bool doConvenio = FDMFormaPagamento->GetTipo() != 0 && FDMFormaPagamento->GetTipoConvenio() != 0;
+    SetDestinatario(doConvenio ? FDMFormaPagamento->TabelaPrincipal.FieldByName("PESSOA")->AsInteger()
+                               : FDestinatarioPadrao);
 }
 
 void TdlgParcelar::CentroCustoAlterado() {
+    const std::string codigo = rtl::Trim(edCCusto->Text());
     std::string descricao;
-    ConsultarLinhas(
-        "select DESCRICAO from CENTRO_CUSTO where CODIGO = :CODIGO",
-        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(edCCusto->Text()); },
-        [&](db::TIBSQL& q) { descricao = q.Fields(0)->AsString(); }, FBancoDados);
+    if (!codigo.empty())
+        ConsultarLinhas(
+            "select DESCRICAO from CENTRO_CUSTO where CODIGO = :CODIGO",
+            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(codigo); },
+            [&](db::TIBSQL& q) { descricao = q.Fields(0)->AsString(); }, FBancoDados);
     edDescricaoCCusto->SetText(descricao);
+    ListarNaCaixa(*cbGrupo, *TDMGrupo::ListaGrupos(codigo, FBancoDados));
+}
+
+void TdlgParcelar::btnPesquisarCCustoClick() {
+    if (FDMCentroCusto->Pesquisar() && ModuloTemRegistro(FDMCentroCusto))
+        edCCusto->SetText(FDMCentroCusto->TabelaPrincipal.FieldByName("CODIGO")->AsString());
+}
+
+void TdlgParcelar::GrupoAlterado() {
+    const std::string grupo = rtl::Trim(GetGrupo());
+    ListarNaCaixa(*cbDespesa, *TDMDespesa::ListaDespesas(grupo, FBancoDados));
+    if (grupo.empty()) return;
+    const std::string centro = TDMGrupo::CentroCustoDoGrupo(grupo, FBancoDados);
+    if (!centro.empty()) edCCusto->SetText(centro);
+}
+
+void TdlgParcelar::DespesaAlterada() {
+    const std::string despesa = rtl::Trim(GetDespesa());
+    if (despesa.empty()) return;
+    const std::string grupo = TDMDespesa::GrupoDaDespesa(despesa, FBancoDados);
+    if (!grupo.empty()) SetGrupo(grupo);
 }
 
 void TdlgParcelar::btnOkClick() {

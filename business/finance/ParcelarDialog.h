@@ -16,10 +16,16 @@ class TIBDatabase;
 namespace ui {
 class TComboBox;
 class TEdit;
+class TSpeedButton;
 class TSpinEdit;
 }  // namespace ui
 
 namespace quarv {
+
+class TDMCentroCusto;
+class TDMFormaPagamento;
+class TDMPessoas2;
+class TFrameFiltroCampoEstrangeiro;
 
 // Each share cut to cents; what is left goes to the first instalment.
 std::vector<rtl::Currency> DividirEmParcelas(rtl::Currency Total, int Quantidade);
@@ -31,10 +37,10 @@ public:
     ui::TSpinEdit* edQtdParcelas = nullptr;
     ui::TEdit* edData1Vencimento = nullptr;
     ui::TSpinEdit* edIntervalo = nullptr;
-    ui::TEdit* edFormaPagamento = nullptr;
-    ui::TEdit* edDescricaoFormaPagamento = nullptr;
-    ui::TEdit* edDestinatario = nullptr;
+    TFrameFiltroCampoEstrangeiro* FrameFormaPagamento = nullptr;
+    TFrameFiltroCampoEstrangeiro* FrameConvenio = nullptr;   // "Destinatário"
     ui::TEdit* edCCusto = nullptr;
+    ui::TSpeedButton* btnPesquisarCCusto = nullptr;
     ui::TEdit* edDescricaoCCusto = nullptr;
     ui::TComboBox* cbDespesa = nullptr;
     ui::TComboBox* cbGrupo = nullptr;
@@ -58,12 +64,21 @@ public:
     void SetGrupo(const std::string& v);
 
     void FormaPagamentoAlterada();
+    // The description and the groups of the typed cost centre.
     void CentroCustoAlterado();
+    void btnPesquisarCCustoClick();
+    // The expenses of the group; the group's cost centre.
+    void GrupoAlterado();
+    // The expense's group.
+    void DespesaAlterada();
     // "Informe a quantidade de parcelas" for none.
     void btnOkClick();
 
 private:
     db::TIBDatabase* FBancoDados;
+    TDMFormaPagamento* FDMFormaPagamento = nullptr;   // owned
+    TDMPessoas2* FDMPessoas = nullptr;                // owned
+    TDMCentroCusto* FDMCentroCusto = nullptr;         // owned
     int FDestinatarioPadrao = 0;
     bool FListaLivre = true;   // the combos take typed text
 };

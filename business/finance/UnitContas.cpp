@@ -3,11 +3,15 @@
 #include "business/finance/ContasDados.h"
 #include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/Interfaces.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/ContatosForm.h"
 #include "registers/GruposDados.h"
+#include "registers/UnitBancos.h"
 #include "registers/UnitDefineGrupos.h"
 
 namespace quarv {
@@ -23,7 +27,7 @@ void TFormContas::montar() {
     SetName("FormContas");
     SetCaption("Contas");
     SetClientWidth(920);
-    SetClientHeight(580);
+    SetClientHeight(660);
     auto* sb = SBEdicao;
     CampoCadastro(*this, sb, "edCodigo", "Código", "CODIGO", 8, 8, 64)->SetReadOnly(true);
     CBTipo = CaixaOpcoesCadastro(*this, sb, "CBTipo", "Tipo", "TIPO", {{"Bancária", "B"}, {"Caixa", "C"}, {"Outra", "O"}},
@@ -32,41 +36,72 @@ void TFormContas::montar() {
     cbSituacao = CaixaOpcoesCadastro(*this, sb, "cbSituacao", "Situação", "SITUACAO", {{"Normal", "1"}, {"Inativa", "0"}},
                                      320, 8, 160, 50);
     cbSituacao->SetColumns(2);
-    CampoCadastro(*this, sb, "edData", "Data de inclusão / alteração", "DATA", 488, 8, 110);
+    edData = CampoCadastro(*this, sb, "edData", "Data de inclusão / alteração", "DATA", 488, 8, 110);
     CampoCadastro(*this, sb, "edDescricao", "Descrição", "DESCRICAO", 8, 64, 380);
     CampoCadastro(*this, sb, "edSaldoContabil", "Saldo contábil", "SALDO_CONTABIL", 396, 64, 100)->SetReadOnly(true);
     CampoCadastro(*this, sb, "edSaldoConciliado", "Saldo conciliado", "SALDO_CONCILIADO", 504, 64, 100)->SetReadOnly(true);
-    RotuloCadastro(*this, sb, "lbPlano", "Plano de contas", 8, 108);
-    CampoCadastro(*this, sb, "edClassificacao", "Classificação", "CLASSIFICACAO", 8, 124, 140);
-    CampoCadastro(*this, sb, "edGrau", "Grau", "GRAU", 156, 124, 40)->SetReadOnly(true);
-    CampoCadastro(*this, sb, "edNatureza", "Natureza", "NATUREZA", 204, 124, 60);
-    CampoCadastro(*this, sb, "edContaRFB", "Conta relacionada RFB", "CONTA_RELACIONADA_RFB", 272, 124, 140);
-    CampoCadastro(*this, sb, "edCodigoContabil", "Código contábil", "CODIGO_CONTABIL", 420, 124, 90);
-    CampoCadastro(*this, sb, "edOwner", "Conta de nível superior:", "CODIGO_OWNER", 518, 124, 60);
-    CampoCadastro(*this, sb, "edClassOwner", "Classificação superior", "CLASS_OWNER", 652, 124, 140);
+    RotuloCadastro(*this, sb, "lbObservacoes", "Observações", 634, 8);
+    auto* obs = new ui::TDBMemo(this);
+    obs->SetName("edObservacoes");
+    obs->SetParent(sb);
+    obs->SetBounds(634, 24, 158, 61);
+    obs->SetDataSource(&DSLocal);
+    obs->SetDataField("OBSERVACOES");
+    RotuloCadastro(*this, sb, "lbPlano", "Plano de contas", 8, 106);
+    CampoCadastro(*this, sb, "edClassificacao", "Classificação", "CLASSIFICACAO", 8, 122, 140);
+    CampoCadastro(*this, sb, "edGrau", "Grau", "GRAU", 156, 122, 40)->SetReadOnly(true);
+    RotuloCadastro(*this, sb, "lbNatureza", "Natureza", 204, 122);
+    cbNatureza = new ui::TDBValueComboBox(this);
+    cbNatureza->SetName("cbNatureza");
+    cbNatureza->SetParent(sb);
+    cbNatureza->SetBounds(204, 138, 190, 21);
+    for (auto [texto, valor] : {std::pair{"01 - Contas de ativo", "1"}, {"02 - Contas de passivo", "2"},
+                                {"03 - Patrimônio Líquido", "3"}, {"04 - Contas de resultado", "4"},
+                                {"05 - Contas de compensação", "5"}, {"09 - Outras", "9"}}) {
+        cbNatureza->Items().Add(texto);
+        cbNatureza->Values().Add(valor);
+    }
+    cbNatureza->SetDataSource(&DSLocal);
+    cbNatureza->SetDataField("NATUREZA");
+    CampoCadastro(*this, sb, "edContaRFB", "Conta relacionada RFB", "CONTA_RELACIONADA_RFB", 402, 122, 140);
+    CampoCadastro(*this, sb, "edCodigoContabil", "Código contábil", "CODIGO_CONTABIL", 550, 122, 90);
+    FrameOwner = QuadroLabelTop(this, sb, "FrameOwner", 8, 166, 500);
+    FrameOwner->Inicializar("Conta de nível superior:", &DSLocal, "CLASS_OWNER", "DESCRICAO_OWNER",
+                            [this](ui::TObject*) { PesquisarOwner(); },
+                            TFormRelacionado(ClasseFormCadastro<TFormContas>()));
+    CodigoLargoNomeSomenteLeitura(*FrameOwner, 110);
     gbBancaria = new ui::TGroupBox(this);
     gbBancaria->SetName("gbBancaria");
     gbBancaria->SetParent(sb);
-    gbBancaria->SetBounds(8, 168, 784, 122);
+    gbBancaria->SetBounds(8, 210, 784, 160);
     gbBancaria->SetCaption("Bancária");
     CampoCadastro(*this, gbBancaria, "edNumero", "Número", "NUMERO", 8, 16, 90);
-    CampoCadastro(*this, gbBancaria, "edNumeroDigito", "Dígito", "NUMERODIGITO", 104, 16, 30);
-    CampoCadastro(*this, gbBancaria, "edAgencia", "Agência", "AGENCIA", 140, 16, 70);
-    CampoCadastro(*this, gbBancaria, "edAgenciaDigito", "Dígito", "AGENCIADIGITO", 216, 16, 30);
-    CampoCadastro(*this, gbBancaria, "edCodCedente", "Código do beneficiário", "CODCEDENTE", 252, 16, 120);
-    CampoCadastro(*this, gbBancaria, "edTelefone", "Telefone", "TELEFONE", 380, 16, 100);
-    CampoCadastro(*this, gbBancaria, "edContato", "Contato", "CONTATO", 488, 16, 160);
-    CampoCadastro(*this, gbBancaria, "edInstituicao", "Instituição financeira", "CODIGO_INSTITUICAO", 656, 16, 60);
-    CampoCadastro(*this, gbBancaria, "edBanco", "Banco", "NUMBANCO", 8, 60, 50);
-    CampoCadastro(*this, gbBancaria, "edNomeBanco", "Nome do banco", "NOME_BANCO", 64, 60, 240);
-    CampoCadastro(*this, gbBancaria, "edTitular", "Titular da conta (se diferente da empresa atual)", "CODIGO_TITULAR",
-                  312, 60, 60);
-    CampoCadastro(*this, gbBancaria, "edNomeTitular", "Nome do titular", "NOME_TITULAR", 568, 60, 208);
+    CampoCadastro(*this, gbBancaria, "edNumeroDigito", "Dígito", "NUMERODIGITO", 104, 16, 36);
+    CampoCadastro(*this, gbBancaria, "edAgencia", "Agência", "AGENCIA", 148, 16, 70);
+    CampoCadastro(*this, gbBancaria, "edAgenciaDigito", "Dígito", "AGENCIADIGITO", 224, 16, 36);
+    CampoCadastro(*this, gbBancaria, "edAgenciaContaDigito", "Díg. ag./conta", "AGENCIACONTADIGITO", 268, 16, 80);
+    CampoCadastro(*this, gbBancaria, "edCodCedente", "Código do beneficiário", "CODCEDENTE", 356, 16, 130);
+    CampoCadastro(*this, gbBancaria, "edCodCedenteDigito", "Dígito", "CODCEDENTEDIGITO", 492, 16, 36);
+    CampoCadastro(*this, gbBancaria, "edTelefone", "Telefone", "TELEFONE", 536, 16, 90);
+    CampoCadastro(*this, gbBancaria, "edContato", "Contato", "CONTATO", 634, 16, 142);
+    FrameBanco = QuadroLabelTop(this, gbBancaria, "FrameBanco", 8, 58, 300);
+    FrameBanco->Inicializar("Banco", &DSLocal, "NUMBANCO", "NOME_BANCO",
+                            [this](ui::TObject*) { if (TDMContas* dm = DMContas()) dm->PesquisarBanco(); },
+                            ClasseFormBancos());
+    FrameTitular = QuadroLabelTop(this, gbBancaria, "FrameTitular", 316, 58, 460);
+    FrameTitular->Inicializar("Titular da conta (se diferente da empresa atual)", &DSLocal, "CODIGO_TITULAR",
+                              "NOME_TITULAR",
+                              [this](ui::TObject*) { if (TDMContas* dm = DMContas()) dm->PesquisarTitular(); },
+                              ClasseFormContatos());
+    FrameInstituicao = QuadroLabelTop(this, gbBancaria, "FrameInstituicao", 8, 102, 460);
+    FrameInstituicao->Inicializar("Instituição financeira", &DSLocal, "CODIGO_INSTITUICAO", "NOME_INSTITUICAO",
+                                  [this](ui::TObject*) { if (TDMContas* dm = DMContas()) dm->PesquisarInstituicao(); },
+                                  ClasseFormContatos());
     auto botao = [&](ui::TButton*& b, const char* nome, const char* texto, int x, std::function<void()> acao) {
         b = new ui::TButton(this);
         b->SetName(nome);
         b->SetParent(sb);
-        b->SetBounds(x, 298, 110, 36);
+        b->SetBounds(x, 378, 110, 36);
         b->SetCaption(texto);
         b->OnClick = [acao](ui::TObject*) { acao(); };
     };
@@ -114,6 +149,12 @@ void TFormContas::btnPermissoesClick() {
     ui::Free(dlg);
 }
 
+void TFormContas::PesquisarOwner() {
+    if (TDMContas* dm = DMContas()) dm->PesquisarContaSuperior();
+}
+
+const TTela* ClasseFormContas() { return ClasseFormDoMenu("ContasBancrias1"); }
+
 TDMContas* TFormContas::DMContas() const { return dynamic_cast<TDMContas*>(FDM); }
 
 TDMCadastro* TFormContas::CriarDM() {
@@ -125,6 +166,7 @@ TDMCadastro* TFormContas::CriarDM() {
 
 void TFormContas::AoEntrarEdicao() {
     if (CBTipo->CanFocus()) CBTipo->SetFocus();
+    else if (edData->CanFocus()) edData->SetFocus();
 }
 
 void TFormContas::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {

@@ -6,12 +6,15 @@ namespace ui {
 class TButton;
 class TDBEdit;
 class TDBRadioGroup;
+class TDBValueComboBox;
 class TGroupBox;
 }  // namespace ui
 
 namespace quarv {
 
 class TDMContas;
+class TframeEdicaoCampoEstrangeiroLabelTop;
+struct TTela;
 
 class TFormContas : public TFormMCadastro1xN {
 public:
@@ -20,7 +23,13 @@ public:
 
     ui::TDBRadioGroup* CBTipo = nullptr;
     ui::TDBRadioGroup* cbSituacao = nullptr;
+    ui::TDBEdit* edData = nullptr;
+    ui::TDBValueComboBox* cbNatureza = nullptr;
     ui::TGroupBox* gbBancaria = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameBanco = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameOwner = nullptr;       // the classification stands for the code
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameTitular = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameInstituicao = nullptr;
     ui::TButton* btnPermissoes = nullptr;
     ui::TButton* btnIntegracaoPIX = nullptr;
     ui::TButton* btnIntegracaoBoleto = nullptr;
@@ -31,9 +40,13 @@ public:
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
     // The groups that may use the account, saved with it.
     void btnPermissoesClick();
+    void PesquisarOwner();
 
 private:
     void montar();
 };
+
+// The accounts window, while the main menu offers it to the user.
+const TTela* ClasseFormContas();
 
 }  // namespace quarv

@@ -3,6 +3,7 @@
 #include "business/finance/ContasDados.h"
 #include "common/FuncoesSQL.h"
 #include "common/UnitDados.h"
+#include "framework/UnitPesquisar.h"
 #include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Strings.h"
@@ -67,23 +68,32 @@ std::string TframeFiltroConta::ConsultarConta(const std::string& Campo, const st
     db::TIBDatabase* bd = BancoDados ? BancoDados : (DMDados ? &DMDados->BDDados : nullptr);
     if (!bd) return {};
     if (CampoFiltro.empty()) {
-        // The register's own search window, with the frame's options.
+        // The search window over the accounts register's fields, with the
+        // frame's options; the chosen row comes back as a condition.
         auto* contas = ui::New<TDMContas>(this, 1);
-        std::string r;
+        TFormPesquisar* janela = nullptr;
+        bool escolhida = false;
         try {
             contas->SetModoInterno(true);
             contas->SetBancoDados(bd);
             contas->SetIncluirContaCaixa(IncluirContaCaixa);
             contas->SetMostrarInativos(MostrarSituacao);
             contas->SetMostrarSaldos(false);
-            if (contas->Pesquisar() && !contas->TabelaPrincipal.IsEmpty())
-                r = contas->TabelaPrincipal.FieldByName(Campo.empty() ? "CODIGO" : Campo)->AsString();
+            contas->TabelaPrincipal.FieldByName("SITUACAO")->Visible = MostrarSituacao;
+            sql = contas->GetSQLPrincipal();
+            janela = ui::New<TFormPesquisar>(this, NomeBaseDados(), bd);
+            janela->Configurar(&contas->TabelaPrincipal, sql, false, "", false, contas->FCamposDestacados,
+                               contas->FTamanhosPesquisa, contas->FRegistrosDestacados, &sql, "frameFiltroConta");
+            janela->SetCaption("Contas em " + Text());
+            escolhida = janela->ShowModal() == ui::mrOk;
         } catch (...) {
+            ui::Free(janela);
             ui::Free(contas);
             throw;
         }
+        ui::Free(janela);
         ui::Free(contas);
-        return r;
+        if (!escolhida) return {};
     }
     auto tr = NovaTransacao(bd);
     tr->StartTransaction();
