@@ -124,13 +124,16 @@ TIBQuery& TIBDataSet::statement(std::unique_ptr<TIBQuery>& q, const rtl::TString
 }
 
 void TIBDataSet::bindParams(TIBQuery& q, const TRecord& rec) {
-    auto setBuf = [this](TRecordBuffer* b) { SetBufferOverride(b); };
     TRecordBuffer* cur = const_cast<TRecordBuffer*>(&rec.values);
     TRecordBuffer* old = rec.original ? rec.original.get()
                          : rec.status == TUpdateStatus::usInserted ? nullptr
                                                                    : cur;
     TParams& ps = q.Params();
     const std::vector<ParamField>& fields = paramFields(q);
+    // The fields read the row's buffer the parameter asks for (as edited or
+    // as read), switched only when it changes.
+    BufferScope scope([this](TRecordBuffer* b) { SetBufferOverride(b); }, cur);
+    TRecordBuffer* lido = cur;
     for (int i = 0; i < ps.Count(); ++i) {
         TParam* p = ps[i];
         const ParamField& pf = fields[static_cast<size_t>(i)];
@@ -142,7 +145,10 @@ void TIBDataSet::bindParams(TIBQuery& q, const TRecord& rec) {
             p->Clear();
             continue;
         }
-        BufferScope scope(setBuf, from);
+        if (from != lido) {
+            SetBufferOverride(from);
+            lido = from;
+        }
         p->AssignField(*pf.field);
     }
 }
