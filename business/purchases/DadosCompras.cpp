@@ -848,7 +848,6 @@ void TDMCompras::TabelaDetalheAfterOpen(db::TDataSet& DataSet) {
         TDMCadastro1xNQUARV::TabelaDetalheAfterOpen(DataSet);
         RetencaoTotal = RetencaoItens();
     });
-    lembrarItem();
 }
 
 rtl::Currency TDMCompras::RetencaoItens() {
