@@ -1,13 +1,15 @@
 // A freight typed into an entry of 1,000 items, spread over them and the
 // entry saved (header, items, side rows, change log), against a plain loop
 // computing the same shares and writing the same header and item rows (with
-// the stock triggers) with one prepared statement; and the import of a
-// signed 500-item NF-e into a new entry.
+// the stock triggers) with one prepared statement, both ways side by side in
+// rounds (the median ratio of their times, wall and CPU, module over plain);
+// and the import of a signed 500-item NF-e into a new entry.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/base_bench.h"
+#include "bench/lado_a_lado.h"
 #include "business/purchases/DadosCompras.h"
 #include "common/Usuario.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -57,38 +59,34 @@ public:
     void ModalStarted(ui::TCustomForm&) override {}
 };
 
-void BM_RateioEGravacaoModulo(benchmark::State& state) {
-    db::TIBDatabase& bd = Base();
-    Usuario.Codigo = 1;
-    Usuario.Master = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto* dm = ui::New<TDMCompras>(nullptr);
-        dm->SetBancoDados(&bd);
-        dm->Novo();
-        dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
-        dm->TabelaPrincipal.FieldByName("TIPO")->SetAsString("EC");
-        for (int i = 0; i < kItens; ++i) {
-            dm->TabelaDetalhe.Append();
-            dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("B1");
-            dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(1 + i % 7);
-            dm->TabelaDetalhe.Post();
-        }
-        state.ResumeTiming();
+// The entry through the module: 1,000 items typed in (not measured), then
+// the freight typed into the header, spread over them, and the entry saved.
+// Kept whole (not inlined) for profilers.
+[[gnu::noinline]] bench::TTempo GravarPeloModulo(db::TIBDatabase& bd, benchmark::State& state) {
+    auto* dm = ui::New<TDMCompras>(nullptr);
+    dm->SetBancoDados(&bd);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
+    dm->TabelaPrincipal.FieldByName("TIPO")->SetAsString("EC");
+    for (int i = 0; i < kItens; ++i) {
+        dm->TabelaDetalhe.Append();
+        dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("B1");
+        dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(1 + i % 7);
+        dm->TabelaDetalhe.Post();
+    }
+    const bench::TTempo t = bench::Medir([&] {
         dm->TabelaPrincipal.FieldByName("FRETE")->SetAsCurrency(Currency(1234));
         if (!dm->Gravar()) state.SkipWithError("save failed");
-        state.PauseTiming();
-        ui::Free(dm);
-        state.ResumeTiming();
-    }
+    });
+    ui::Free(dm);
+    return t;
 }
-BENCHMARK(BM_RateioEGravacaoModulo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RateioEGravacaoDireta(benchmark::State& state) {
-    db::TIBDatabase& bd = Base();
-    static int numero = 0;
-    for (auto _ : state) {
-        ++numero;
+// The same as a plain hand-written save: the shares computed, the header
+// row, the item rows through one prepared insert (its parameters bound per
+// row), the commit.
+[[gnu::noinline]] bench::TTempo GravarDireto(db::TIBDatabase& bd, int Numero) {
+    return bench::Medir([&] {
         std::vector<Currency> totais(kItens);
         for (int i = 0; i < kItens; ++i) totais[static_cast<size_t>(i)] = Currency(1 + i % 7);
         const std::vector<Currency> partes = RatearValor(Currency(1234), totais);
@@ -97,13 +95,13 @@ void BM_RateioEGravacaoDireta(benchmark::State& state) {
         tr.StartTransaction();
         q.SQL().SetText("insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAFATURA, DATAENTRADA, FRETE) values "
                         "(:N, 'EC', 7001, current_date, current_date, 1234)");
-        q.ParamByName("N")->SetAsInteger(1000000 + numero);
+        q.ParamByName("N")->SetAsInteger(Numero);
         q.ExecQuery();
         q.Close();
         q.SQL().SetText("insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
                         "VALORTOTAL, VALOR_FRETE) values (:N, :I, 'B1', :Q, 'UN', 1, 1, :T, :F)");
         for (int i = 0; i < kItens; ++i) {
-            q.ParamByName("N")->SetAsInteger(1000000 + numero);
+            q.ParamByName("N")->SetAsInteger(Numero);
             q.ParamByName("I")->SetAsInteger(i + 1);
             q.ParamByName("Q")->SetAsInteger(1 + i % 7);
             q.ParamByName("T")->SetAsCurrency(totais[static_cast<size_t>(i)]);
@@ -112,9 +110,46 @@ void BM_RateioEGravacaoDireta(benchmark::State& state) {
             q.Close();
         }
         tr.Commit();
+    });
+}
+
+// The items of the module's last entry that differ from the plain side's
+// entry Numero (quantity, total, freight share); the number of items apart.
+std::string Diferencas(db::TIBDatabase& bd, int Numero) {
+    db::TIBTransaction tr(&bd);
+    db::TIBSQL q(&bd, &tr);
+    tr.StartTransaction();
+    q.SQL().SetText(
+        "select (select count(*) from ITCOMPRA A join ITCOMPRA B on (B.NUMPEDIDO = :N and B.ITEM = A.ITEM) "
+        "where A.NUMPEDIDO = M.NUMPEDIDO and (A.QUANT <> B.QUANT or A.VALORTOTAL <> B.VALORTOTAL or "
+        "A.VALOR_FRETE <> B.VALOR_FRETE or A.PRODUTO <> B.PRODUTO)), "
+        "(select count(*) from ITCOMPRA A where A.NUMPEDIDO = M.NUMPEDIDO) - "
+        "(select count(*) from ITCOMPRA B where B.NUMPEDIDO = :N) "
+        "from (select max(NUMPEDIDO) NUMPEDIDO from COMPRAS where NUMPEDIDO < 1000000) M");
+    q.ParamByName("N")->SetAsInteger(Numero);
+    q.ExecQuery();
+    const std::string d = q.Fields(0)->AsString() + ";" + q.Fields(1)->AsString();
+    q.Close();
+    tr.Commit();
+    return d == "0;0" ? std::string() : d;
+}
+
+// Both ways in rounds, taking turns at going first: the median times and
+// ratios (module over plain), wall and CPU; then the rows both wrote compared.
+void BM_RateioEGravacaoLadoALado(benchmark::State& state) {
+    db::TIBDatabase& bd = Base();
+    Usuario.Codigo = 1;
+    Usuario.Master = 1;
+    static int numero = 1000000;   // the plain side's entries, past the module's
+    for (auto _ : state) {
+        bench::LadoALado(
+            state, 15, "modulo", [&](int) { return GravarPeloModulo(bd, state); }, "direto",
+            [&](int) { return GravarDireto(bd, ++numero); });
+        const std::string d = Diferencas(bd, numero);
+        if (!d.empty()) state.SkipWithError(("the two ways wrote different items: " + d).c_str());
     }
 }
-BENCHMARK(BM_RateioEGravacaoDireta)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RateioEGravacaoLadoALado)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 std::string ArquivoNFe() {
     static const std::string arquivo = [] {

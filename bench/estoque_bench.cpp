@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/base_bench.h"
+#include "bench/lado_a_lado.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "schema/Esquema.h"
@@ -121,18 +122,6 @@ TIBDatabase& Base() {
     return bd;
 }
 
-double segundosCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
 // One way of doing the work being compared: what it runs (the part timed
 // only) and its name in the counters.
 struct TForma {
@@ -155,9 +144,9 @@ void ladoALado(benchmark::State& state, const std::vector<TForma>& formas,
             const size_t f = iteracao % 2 ? formas.size() - 1 - k : k;
             formas[f].executar(bd, [&](const std::function<void()>& trabalho) {
                 const Relogio::time_point t0 = Relogio::now();
-                const double c0 = segundosCpu();
+                const double c0 = bench::Milissegundos(CLOCK_PROCESS_CPUTIME_ID) / 1000;
                 trabalho();
-                c[f] = segundosCpu() - c0;
+                c[f] = bench::Milissegundos(CLOCK_PROCESS_CPUTIME_ID) / 1000 - c0;
                 p[f] = std::chrono::duration<double>(Relogio::now() - t0).count();
             });
         }
@@ -168,8 +157,8 @@ void ladoALado(benchmark::State& state, const std::vector<TForma>& formas,
         ++iteracao;
     }
     for (size_t f = 0; f < formas.size(); ++f) {
-        state.counters[formas[f].nome + "_ms"] = mediana(parede[f]) * 1000;
-        state.counters[formas[f].nome + "_cpu_ms"] = mediana(cpu[f]) * 1000;
+        state.counters[formas[f].nome + "_ms"] = bench::Mediana(parede[f]) * 1000;
+        state.counters[formas[f].nome + "_cpu_ms"] = bench::Mediana(cpu[f]) * 1000;
     }
     for (auto [a, b] : pares) {
         std::vector<double> razao, razaoCpu;
@@ -178,8 +167,8 @@ void ladoALado(benchmark::State& state, const std::vector<TForma>& formas,
             razaoCpu.push_back(cpu[a][i] / cpu[b][i]);
         }
         const std::string nome = formas[a].nome + "_" + formas[b].nome;
-        state.counters["razao_" + nome] = mediana(razao);
-        state.counters["razao_cpu_" + nome] = mediana(razaoCpu);
+        state.counters["razao_" + nome] = bench::Mediana(razao);
+        state.counters["razao_cpu_" + nome] = bench::Mediana(razaoCpu);
     }
 }
 

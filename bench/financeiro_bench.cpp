@@ -9,16 +9,13 @@
 // check that both ways wrote the same rows.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/base_bench.h"
+#include "bench/lado_a_lado.h"
 #include "business/finance/ReceberDados.h"
 #include "common/EncargosReceber.h"
 #include "common/Usuario.h"
@@ -236,57 +233,6 @@ struct TLancamentos {
     return gravados;
 }
 
-// ---- Side by side ----
-
-struct TTempo {
-    double Parede = 0, CPU = 0;   // milliseconds
-};
-
-double CPUProcesso() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-TTempo Medir(const std::function<void()>& f) {
-    const auto inicio = std::chrono::steady_clock::now();
-    const double cpu = CPUProcesso();
-    f();
-    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count(),
-            CPUProcesso() - cpu};
-}
-
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Rounds of both ways, taking turns at going first; the counters are the
-// medians of the rounds.
-void LadoALado(benchmark::State& state, int Rodadas, const std::function<TTempo(int)>& Cadastro,
-               const std::function<TTempo(int)>& Consultas) {
-    std::vector<double> cadastro, consultas, razaoParede, razaoCPU;
-    for (int r = 0; r < Rodadas; ++r) {
-        TTempo a, b;
-        if (r % 2 == 0) {
-            a = Cadastro(r);
-            b = Consultas(r);
-        } else {
-            b = Consultas(r);
-            a = Cadastro(r);
-        }
-        cadastro.push_back(a.Parede);
-        consultas.push_back(b.Parede);
-        razaoParede.push_back(a.Parede / b.Parede);
-        razaoCPU.push_back(a.CPU / b.CPU);
-    }
-    state.counters["cadastro_ms"] = Mediana(cadastro);
-    state.counters["consultas_ms"] = Mediana(consultas);
-    state.counters["razao"] = Mediana(razaoParede);
-    state.counters["razao_cpu"] = Mediana(razaoCPU);
-}
-
 void BM_AbrirRolarReceber(benchmark::State& state) {
     TDMReceber& dm = Modulo();
     for (auto _ : state) {
@@ -344,9 +290,9 @@ void BM_RolarLadoALado(benchmark::State& state) {
     TRolagem plano(Base());
     for (auto _ : state) {
         Currency a, b;
-        LadoALado(
-            state, 5, [&](int) { return Medir([&] { RolarPeloCadastro(dm, a); }); },
-            [&](int) { return Medir([&] { RolarPorConsultas(plano, b); }); });
+        bench::LadoALado(
+            state, 5, "cadastro", [&](int) { return bench::Medir([&] { RolarPeloCadastro(dm, a); }); },
+            "consultas", [&](int) { return bench::Medir([&] { RolarPorConsultas(plano, b); }); });
         if (a != b) state.SkipWithError("the amounts due differ");
     }
 }
@@ -380,17 +326,18 @@ void BM_ReceberLadoALado(benchmark::State& state) {
     TDMReceber& dm = Modulo();
     TLancamentos plano(Base());
     for (auto _ : state) {
-        LadoALado(
-            state, kRodadas,
+        bench::LadoALado(
+            state, kRodadas, "cadastro",
             [&](int r) {
                 FiltrarCadastro(dm, kLadoALado + r * kPorRodada, kPorRodada);
-                return Medir([&] {
+                return bench::Medir([&] {
                     if (LancarPeloCadastro(dm) != kPorRodada) state.SkipWithError("receipt not saved");
                 });
             },
+            "consultas",
             [&](int r) {
                 plano.Abrir(kLadoALado + kPeriodo + r * kPorRodada, kPorRodada);
-                return Medir([&] {
+                return bench::Medir([&] {
                     if (LancarPorConsultas(plano) != kPorRodada) state.SkipWithError("receipt not written");
                 });
             });

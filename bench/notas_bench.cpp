@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/base_bench.h"
+#include "bench/lado_a_lado.h"
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/invoices/NotasTeste.h"
 #include "platform/db/IBSQL.h"
@@ -385,11 +386,6 @@ BENCHMARK(BM_InstrucoesPreparadasPorNota)->Unit(benchmark::kMillisecond)->MinTim
 
 // Both sides note after note, alternating, so that a busy machine weighs on
 // them alike: the wall and process CPU milliseconds of each, and their ratios.
-double Milissegundos(clockid_t relogio) {
-    timespec t;
-    clock_gettime(relogio, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 void BM_LadoALado(benchmark::State& state) {
     if (!MesmasColunas(state)) return;
     TIBDatabase& bd = Base();
@@ -398,10 +394,10 @@ void BM_LadoALado(benchmark::State& state) {
     double modulo[2] = {}, instrucoes[2] = {};
     int numero = 1;
     auto medir = [&](double (&soma)[2], const std::function<void()>& f) {
-        const double w = Milissegundos(CLOCK_MONOTONIC), c = Milissegundos(CLOCK_PROCESS_CPUTIME_ID);
+        const double w = bench::Milissegundos(CLOCK_MONOTONIC), c = bench::Milissegundos(CLOCK_PROCESS_CPUTIME_ID);
         f();
-        soma[0] += Milissegundos(CLOCK_MONOTONIC) - w;
-        soma[1] += Milissegundos(CLOCK_PROCESS_CPUTIME_ID) - c;
+        soma[0] += bench::Milissegundos(CLOCK_MONOTONIC) - w;
+        soma[1] += bench::Milissegundos(CLOCK_PROCESS_CPUTIME_ID) - c;
         state.PauseTiming();
         limpar(bd);
         state.ResumeTiming();

@@ -233,14 +233,21 @@ void TDMCadastro1xN::LocalizarProximo() {
         rtl::Format("%s '%s' não localizado", {FCampoLocalizado->DisplayLabel(), FValorLocalizado.AsString()}));
 }
 
-void TDMCadastro1xN::removerChaveAtual() {
-    int i = FChavesDetalhe.IndexOf(FChaveDetalheAtual);
-    if (i >= 0) FChavesDetalhe.Delete(i);
+int TDMCadastro1xN::posicaoChaveAtual() const {
+    const int p = FPosicaoChaveAtual;
+    if (p >= 0 && p < FChavesDetalhe.Count()) {
+        const std::string& chave = FChavesDetalhe[p];
+        if (FChavesDetalhe.CaseSensitive() ? chave == FChaveDetalheAtual : rtl::SameText(chave, FChaveDetalheAtual))
+            return p;
+    }
+    return FChavesDetalhe.IndexOf(FChaveDetalheAtual);
 }
 
 void TDMCadastro1xN::TabelaDetalheAfterDelete(db::TDataSet&) {
     FDetalheAlterado = true;
-    removerChaveAtual();
+    const int i = posicaoChaveAtual();
+    if (i >= 0) FChavesDetalhe.Delete(i);
+    FPosicaoChaveAtual = -1;
 }
 
 void TDMCadastro1xN::TabelaDetalheAfterOpen(db::TDataSet& DataSet) {
@@ -254,19 +261,32 @@ void TDMCadastro1xN::TabelaDetalheAfterOpen(db::TDataSet& DataSet) {
     }
     DataSet.First();
     FChaveDetalheAtual = DataSet.IsEmpty() ? std::string() : GetChaveDetalhe(DataSet);
+    FPosicaoChaveAtual = DataSet.IsEmpty() ? -1 : 0;
 }
 
+// The row's entry takes its new key where it stands (a row posted again
+// keeps its place); a row without one gets a new entry.
 void TDMCadastro1xN::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     FDetalheAlterado = true;
-    removerChaveAtual();
+    int i = posicaoChaveAtual();
     FChaveDetalheAtual = GetChaveDetalhe(DataSet);
-    FChavesDetalhe.Add(FChaveDetalheAtual);
+    if (i < 0) {
+        FChavesDetalhe.Add(FChaveDetalheAtual);
+        i = FChavesDetalhe.Count() - 1;
+    } else if (FChavesDetalhe[i] != FChaveDetalheAtual) {
+        FChavesDetalhe.SetStrings(i, FChaveDetalheAtual);
+    }
+    FPosicaoChaveAtual = i;
 }
 
 void TDMCadastro1xN::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
     FChaveDetalheAtual = DataSet.IsEmpty() ? std::string() : GetChaveDetalhe(DataSet);
+    FPosicaoChaveAtual = DataSet.RecNo() - 1;
 }
 
-void TDMCadastro1xN::TabelaDetalheNewRecord(db::TDataSet&) { FChaveDetalheAtual.clear(); }
+void TDMCadastro1xN::TabelaDetalheNewRecord(db::TDataSet&) {
+    FChaveDetalheAtual.clear();
+    FPosicaoChaveAtual = -1;
+}
 
 }  // namespace quarv

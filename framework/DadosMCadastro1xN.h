@@ -82,7 +82,11 @@ protected:
 
 private:
     bool localizarAPartirDe(int recNo);
-    void removerChaveAtual();
+    // The entry of the current row's key in FChavesDetalhe (-1 when none):
+    // first where the row's entry was last seen, for the entries keep the
+    // rows' order while rows are only scrolled and edited; else searched.
+    int posicaoChaveAtual() const;
+    int FPosicaoChaveAtual = -1;
 };
 
 }  // namespace quarv

@@ -85,6 +85,33 @@ TEST_F(MestreDetalhe, KeysOfTheOpenRowsAndTheDuplicateCheck) {
     EXPECT_EQ(Texto("select list(ITEM, ',') from (select ITEM from VAR_ITEM where PEDIDO = 1 order by ITEM)"), "1,3,7,8");
 }
 
+// A row posted again after a row before it went and another came in its
+// place (the rows no longer in the order their keys were kept): its new key
+// replaces its own old one, not another row's; posted unchanged, it keeps one.
+TEST_F(MestreDetalhe, KeysFollowRowsPostedAgainAfterDeletesAndInserts) {
+    dm->Alterar();
+    dm->TabelaDetalhe.First();
+    dm->TabelaDetalhe.Delete();
+    dm->TabelaDetalhe.First();
+    dm->TabelaDetalhe.Insert();
+    Campo("ITEM").SetAsInteger(5);
+    dm->TabelaDetalhe.Post();
+    dm->TabelaDetalhe.First();
+    ASSERT_EQ(Campo("ITEM").AsInteger(), 5);
+    dm->TabelaDetalhe.Edit();
+    Campo("ITEM").SetAsInteger(15);
+    dm->TabelaDetalhe.Post();
+    dm->TabelaDetalhe.Edit();
+    dm->TabelaDetalhe.Post();
+    EXPECT_EQ(dm->FChavesDetalhe.Count(), 3);
+    for (const char* k : {"1;2", "1;3", "1;15"}) EXPECT_TRUE(dm->ExisteChaveDetalhe(k)) << k;
+    for (const char* k : {"1;1", "1;5"}) EXPECT_FALSE(dm->ExisteChaveDetalhe(k)) << k;
+    dm->TabelaDetalhe.Last();
+    dm->TabelaDetalhe.Edit();
+    EXPECT_THROW(Campo("ITEM").SetAsInteger(15), rtl::Exception) << "another row's key";
+    dm->TabelaDetalhe.Cancel();
+}
+
 TEST_F(MestreDetalhe, RemovingItemsNeedsTheMainRecordInEdit) {
     dm->ExcluirItemDetalhe();
     dm->ExcluirTodosItensDetalhe();

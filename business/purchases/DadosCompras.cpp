@@ -14,6 +14,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/Files.h"
 #include "framework/CadastrosBasicos.h"
@@ -426,12 +427,13 @@ std::string TDMCompras::NomePessoa(int Codigo) {
     return nome;
 }
 
+// Asked at every save: the select stays prepared on the connection.
 bool TDMCompras::EhFornecedor(int Codigo) {
     bool sim = false;
-    ConsultarLinhas(
-        "select count(*) from FORNECEDORES where CODIGO = :CODIGO",
+    db::ConsultarCacheada(
+        *(FBancoDados ? FBancoDados : GetBancoDados()), "select count(*) from FORNECEDORES where CODIGO = :CODIGO",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Codigo); },
-        [&](db::TIBSQL& q) { sim = q.Fields(0)->AsInteger() > 0; }, FBancoDados);
+        [&](db::TIBSQL& q) { sim = q.Fields(0)->AsInteger() > 0; });
     return sim;
 }
 
@@ -547,12 +549,16 @@ void TDMCompras::RecalcularTotais() {
     Currency soma;
     {
         SemControles sc(TabelaDetalhe);
-        const db::TBookmark b = TabelaDetalhe.GetBookmark();
-        for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
-            qtd += TabelaDetalhe.FieldByName("QUANT")->AsFloat();
-            soma += moeda(TabelaDetalhe, "VALORTOTAL");
-        }
-        if (!TabelaDetalhe.IsEmpty()) TabelaDetalhe.GotoBookmark(b);
+        percorrerItens([&] {
+            const db::TField& quant = *TabelaDetalhe.FieldByName("QUANT");
+            const db::TField& total = *TabelaDetalhe.FieldByName("VALORTOTAL");
+            const db::TBookmark b = TabelaDetalhe.GetBookmark();
+            for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
+                qtd += quant.AsFloat();
+                soma += total.AsCurrency();
+            }
+            if (!TabelaDetalhe.IsEmpty()) TabelaDetalhe.GotoBookmark(b);
+        });
     }
     Guarda g(FAcumulando);
     TabelaPrincipal.FieldByName("TOTAL_QTD")->SetAsFloat(qtd);
@@ -719,18 +725,30 @@ void TDMCompras::rateiar(const TValorRateado& Valor) {
     if (FAcumulando || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
     Guarda g(FRateando);
     SemControles sc(TabelaDetalhe);
-    std::vector<Currency> totais;
-    for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next())
-        totais.push_back(moeda(TabelaDetalhe, "VALORTOTAL"));
-    const std::vector<Currency> partes = RatearValor(moeda(TabelaPrincipal, Valor.Cabecalho), totais);
-    size_t i = 0;
-    for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next(), ++i) {
-        if (TabelaDetalhe.FieldByName(Valor.Item)->AsCurrency() == partes[i]) continue;
-        TabelaDetalhe.Edit();
-        TabelaDetalhe.FieldByName(Valor.Item)->SetAsCurrency(partes[i]);
-        TabelaDetalhe.Post();
+    percorrerItens([&] {
+        db::TField& total = *TabelaDetalhe.FieldByName("VALORTOTAL");
+        db::TField& parte = *TabelaDetalhe.FieldByName(Valor.Item);
+        std::vector<Currency> totais;
+        for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) totais.push_back(total.AsCurrency());
+        const std::vector<Currency> partes = RatearValor(moeda(TabelaPrincipal, Valor.Cabecalho), totais);
+        size_t i = 0;
+        for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next(), ++i) {
+            if (parte.AsCurrency() == partes[i]) continue;
+            lembrarItem();   // the row's values before the change, for its post
+            TabelaDetalhe.Edit();
+            parte.SetAsCurrency(partes[i]);
+            TabelaDetalhe.Post();
+        }
+        TabelaDetalhe.First();
+    });
+}
+
+void TDMCompras::percorrerItens(const std::function<void()>& Passagem) {
+    {
+        Guarda g(FPercorrendoItens);
+        Passagem();
     }
-    TabelaDetalhe.First();
+    if (TabelaDetalhe.State() == TDataSetState::dsBrowse) lembrarItem();
 }
 
 TDMCompras::TItemValores TDMCompras::valoresItem() {
@@ -757,11 +775,11 @@ TDMCompras::TItemValores TDMCompras::valoresItem() {
 }
 
 void TDMCompras::lembrarItem() {
-    if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) {
-        *FSnapshot = TItemValores();
-    } else {
-        *FSnapshot = valoresItem();
-    }
+    lembrarItem(TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty() ? valoresItem() : TItemValores());
+}
+
+void TDMCompras::lembrarItem(TItemValores Valores) {
+    *FSnapshot = std::move(Valores);
     FValorUnitLembrado = TabelaDetalhe.Active() ? moeda(TabelaDetalhe, "VALORUNIT") : Currency();
     FValorTotalLembrado = TabelaDetalhe.Active() ? moeda(TabelaDetalhe, "VALORTOTAL") : Currency();
 }
@@ -792,10 +810,10 @@ void TDMCompras::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterPost(DataSet);
     FMaiorItem = std::max(FMaiorItem, DataSet.FieldByName("ITEM")->AsInteger());
     if (FRenumerando) return;
-    const TItemValores novo = valoresItem();
+    TItemValores novo = valoresItem();
     if (!FRateando) somarAoCabecalho(1, novo, *FSnapshot);
     RetencaoTotal += novo.Cfem - FSnapshot->Cfem;
-    lembrarItem();
+    lembrarItem(std::move(novo));
 }
 
 void TDMCompras::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
@@ -822,23 +840,26 @@ void TDMCompras::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
 
 void TDMCompras::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterScroll(DataSet);
-    if (DataSet.State() == TDataSetState::dsBrowse) lembrarItem();
+    if (DataSet.State() == TDataSetState::dsBrowse && !FPercorrendoItens) lembrarItem();
 }
 
 void TDMCompras::TabelaDetalheAfterOpen(db::TDataSet& DataSet) {
-    TDMCadastro1xNQUARV::TabelaDetalheAfterOpen(DataSet);
-    RetencaoTotal = RetencaoItens();
-    lembrarItem();
+    percorrerItens([&] {
+        TDMCadastro1xNQUARV::TabelaDetalheAfterOpen(DataSet);
+        RetencaoTotal = RetencaoItens();
+    });
 }
 
 rtl::Currency TDMCompras::RetencaoItens() {
     Currency soma;
     if (TabelaDetalhe.Active()) {
         SemControles sc(TabelaDetalhe);
-        const int atual = TabelaDetalhe.RecNo();
-        for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next())
-            soma += moeda(TabelaDetalhe, "VALOR_CFEM_RETIDO");
-        if (atual > 0) TabelaDetalhe.SetRecNo(atual);
+        percorrerItens([&] {
+            const db::TField& cfem = *TabelaDetalhe.FieldByName("VALOR_CFEM_RETIDO");
+            const int atual = TabelaDetalhe.RecNo();
+            for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) soma += cfem.AsCurrency();
+            if (atual > 0) TabelaDetalhe.SetRecNo(atual);
+        });
     }
     if (dstRetencao.Active() && !dstRetencao.IsEmpty()) soma += moeda(dstRetencao, "VALOR_FUNRURAL");
     return round2(soma);
@@ -892,26 +913,28 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
         int primeiro = 0;
         {
             SemControles sc(TabelaDetalhe);
-            for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
-                const int item = TabelaDetalhe.FieldByName("ITEM")->AsInteger();
-                const std::string produto = TabelaDetalhe.FieldByName("PRODUTO")->AsString();
-                const std::string descricao = TabelaDetalhe.FieldByName("DESCRICAO")->AsString();
-                std::string erro;
-                if (aparar(produto).empty())
-                    erro = rtl::Format("Produto não informado [Item: %d]", {item});
-                else if (TabelaDetalhe.FieldByName("FATOR_UNIDADE")->AsFloat() == 0)
-                    erro = rtl::Format("Fator unitário não informado para o produto %s - %s [Item: %d]",
-                                       {produto, descricao, item});
-                else if (tipo == "DV" && (TabelaDetalhe.FieldByName("PEDIDO_NUMERO")->IsNull() ||
-                                          TabelaDetalhe.FieldByName("PEDIDO_ITEM")->IsNull()))
-                    erro = rtl::Format("Pedido e item original não informados para o produto %s - %s [Item: %d]",
-                                       {produto, descricao, item});
-                if (!erro.empty()) {
-                    if (erros.empty()) primeiro = TabelaDetalhe.RecNo();
-                    erros.push_back(erro);
+            percorrerItens([&] {
+                for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
+                    const int item = TabelaDetalhe.FieldByName("ITEM")->AsInteger();
+                    const std::string produto = TabelaDetalhe.FieldByName("PRODUTO")->AsString();
+                    const std::string descricao = TabelaDetalhe.FieldByName("DESCRICAO")->AsString();
+                    std::string erro;
+                    if (aparar(produto).empty())
+                        erro = rtl::Format("Produto não informado [Item: %d]", {item});
+                    else if (TabelaDetalhe.FieldByName("FATOR_UNIDADE")->AsFloat() == 0)
+                        erro = rtl::Format("Fator unitário não informado para o produto %s - %s [Item: %d]",
+                                           {produto, descricao, item});
+                    else if (tipo == "DV" && (TabelaDetalhe.FieldByName("PEDIDO_NUMERO")->IsNull() ||
+                                              TabelaDetalhe.FieldByName("PEDIDO_ITEM")->IsNull()))
+                        erro = rtl::Format("Pedido e item original não informados para o produto %s - %s [Item: %d]",
+                                           {produto, descricao, item});
+                    if (!erro.empty()) {
+                        if (erros.empty()) primeiro = TabelaDetalhe.RecNo();
+                        erros.push_back(erro);
+                    }
                 }
-            }
-            TabelaDetalhe.First();
+                TabelaDetalhe.First();
+            });
         }
         if (!erros.empty()) {
             TabelaDetalhe.SetRecNo(primeiro);
@@ -931,9 +954,12 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
             std::vector<std::string> usados;
             if (TabelaDetalhe.Active()) {
                 SemControles sc(TabelaDetalhe);
-                for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next())
-                    usados.push_back(aparar(TabelaDetalhe.FieldByName("COD_ITEM")->AsString()));
-                TabelaDetalhe.First();
+                percorrerItens([&] {
+                    const db::TField& codigo = *TabelaDetalhe.FieldByName("COD_ITEM");
+                    for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next())
+                        usados.push_back(aparar(codigo.AsString()));
+                    TabelaDetalhe.First();
+                });
             }
             SemControles sc(dstProdutosFornec);
             std::vector<int> sobras;
@@ -971,8 +997,8 @@ void TDMCompras::AntesConfirmar() {
     TDMCadastro1xNQUARV::AntesConfirmar();
     SincronizarContasPagar();
     if (GetTipoEntrada() != teaPedidoCompra) {
-        db::TIBSQL q(FBancoDados, &TRLocal);
-        q.SQL().SetText("execute procedure SP_COMPRAS_ATUPRECOS(:NUMPEDIDO)");
+        // Run at every save: kept prepared on the connection.
+        db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, TRLocal, "execute procedure SP_COMPRAS_ATUPRECOS(:NUMPEDIDO)");
         q.ParamByName("NUMPEDIDO")->SetAsInteger(numeroEntrada());
         q.ExecQuery();
         q.Close();

@@ -224,7 +224,7 @@ private:
 
     // Guard flags (one operation each, cleared on every way out).
     bool FAcumulando = false, FRateando = false, FCalculandoTotalItem = false, FRenumerando = false,
-         FDistribuindoResiduo = false, FValidandoChave = false, FExcluindoUltimo = false;
+         FDistribuindoResiduo = false, FValidandoChave = false, FExcluindoUltimo = false, FPercorrendoItens = false;
     // Settings read at creation.
     std::string FCSTConsumo;
     bool FFormatoAntigoNumDoc = false;
@@ -242,6 +242,11 @@ private:
     void rateiar(const TValorRateado& Valor);
     void validarValorAgregado(db::TField& Campo);
     void lembrarItem();
+    void lembrarItem(TItemValores Valores);
+    // A pass of the module over the items: the rows it goes through take no
+    // snapshot (only the current row's serves, for the header's differences);
+    // the row it leaves current takes it once at the end.
+    void percorrerItens(const std::function<void()>& Passagem);
     void somarAoCabecalho(int Sinal, const TItemValores& Novo, const TItemValores& Antigo);
     TItemValores valoresItem();
     void validarFornecedor(db::TField& Campo);

@@ -236,6 +236,41 @@ TEST_F(Compras, APurchaseRaisesStockWritesPayablesAndFollowsItsInstalments) {
     EXPECT_EQ(Estoque("P2"), estoqueP2);
 }
 
+// The spread leaves the first item current with its own snapshot: an edit
+// of it moves the header by that item's difference.
+TEST_F(Compras, AnItemEditedAfterASpreadMovesTheHeaderByItsOwnDifference) {
+    Executar(*bd, {"update PRODUTOS set PCOMPRA = 1 where CODIGO = 'P2'"});
+    NovaCompra();
+    ASSERT_EQ(I("PRODUTO").AsString(), "P1");
+    EXPECT_DOUBLE_EQ(T("TOTAL_QTD").AsFloat(), 12);
+    dm->TabelaDetalhe.Edit();
+    I("QUANT").SetAsFloat(15);
+    dm->TabelaDetalhe.Post();
+    EXPECT_DOUBLE_EQ(T("TOTAL_QTD").AsFloat(), 17);
+    EXPECT_EQ(T("SUBTOTAL").AsCurrency(), Currency(50));
+    EXPECT_EQ(T("FRETE").AsCurrency(), Currency(3));
+}
+
+// The price update and the supplier check stay prepared on the connection;
+// once it was closed and opened again, a save prepares them anew.
+TEST_F(Compras, ASaveAfterAReconnectionStillUpdatesPrices) {
+    for (int vez = 0; vez < 2; ++vez) {
+        Executar(*bd, {"delete from PAGAR", "delete from COMPRAS", "update PRODUTOS set PCOMPRA = 1 where CODIGO = 'P2'"});
+        NovaCompra();
+        dm->dstParcelamento.First();
+        dm->dstParcelamento.Edit();
+        P("VALOR").SetAsCurrency(Currency(40));
+        dm->dstParcelamento.Post();
+        ASSERT_TRUE(dm->Gravar()) << vez;
+        EXPECT_EQ(Texto("select PCOMPRA from PRODUTOS where CODIGO = 'P2'"), "0,8333") << vez;
+        EXPECT_EQ(Texto("select count(*) from PRODUTOS_FORNECEDORES where CODIGO = 'CX-PORCA'"), "1") << vez;
+        dm.reset();
+        bd->Close();
+        bd->Open();
+        dm = teste::NovoModulo<TDMCompras>(*bd);
+    }
+}
+
 TEST_F(Compras, InstalmentsThatMissTheTotalAreRefusedAndNothingIsWritten) {
     struct Caso {
         const char* total;

@@ -91,6 +91,7 @@ bool TIBDataSet::UpdatesPending() const {
 
 void TIBDataSet::InternalOpen() {
     deleted_.clear();
+    paramFields_.clear();
     TIBCustomDataSet::InternalOpen();
     // A key the generator fills after the post (or the server fills) may be
     // null while the record is posted.
@@ -100,6 +101,7 @@ void TIBDataSet::InternalOpen() {
 
 void TIBDataSet::InternalClose() {
     deleted_.clear();
+    paramFields_.clear();
     TIBCustomDataSet::InternalClose();
 }
 
@@ -122,28 +124,50 @@ TIBQuery& TIBDataSet::statement(std::unique_ptr<TIBQuery>& q, const rtl::TString
 }
 
 void TIBDataSet::bindParams(TIBQuery& q, const TRecord& rec) {
-    auto setBuf = [this](TRecordBuffer* b) { SetBufferOverride(b); };
     TRecordBuffer* cur = const_cast<TRecordBuffer*>(&rec.values);
     TRecordBuffer* old = rec.original ? rec.original.get()
                          : rec.status == TUpdateStatus::usInserted ? nullptr
                                                                    : cur;
     TParams& ps = q.Params();
+    const std::vector<ParamField>& fields = paramFields(q);
+    // The fields read the row's buffer the parameter asks for (as edited or
+    // as read), switched only when it changes.
+    BufferScope scope([this](TRecordBuffer* b) { SetBufferOverride(b); }, cur);
+    TRecordBuffer* lido = cur;
     for (int i = 0; i < ps.Count(); ++i) {
         TParam* p = ps[i];
-        const std::string& name = p->Name();
-        bool antigo = false;
-        TField* f = paramField(name, antigo);
-        TRecordBuffer* from = antigo ? old : cur;
-        if (!f)
-            throw EDatabaseError("O parâmetro '" + name + "' não corresponde a nenhum campo de " +
+        const ParamField& pf = fields[static_cast<size_t>(i)];
+        TRecordBuffer* from = pf.old ? old : cur;
+        if (!pf.field)
+            throw EDatabaseError("O parâmetro '" + p->Name() + "' não corresponde a nenhum campo de " +
                                  (Name.empty() ? std::string("conjunto de dados") : Name));
         if (!from) {
             p->Clear();
             continue;
         }
-        BufferScope scope(setBuf, from);
-        p->AssignField(*f);
+        if (from != lido) {
+            SetBufferOverride(from);
+            lido = from;
+        }
+        p->AssignField(*pf.field);
     }
+}
+
+const std::vector<TIBDataSet::ParamField>& TIBDataSet::paramFields(TIBQuery& q) {
+    auto it = std::find_if(paramFields_.begin(), paramFields_.end(),
+                           [&](const StatementFields& e) { return e.q == &q; });
+    if (it == paramFields_.end()) it = paramFields_.insert(paramFields_.end(), {&q, 0, {}});
+    TParams& ps = q.Params();
+    if (it->version != q.ParamsVersion() || it->fields.size() != static_cast<size_t>(ps.Count())) {
+        it->version = q.ParamsVersion();
+        it->fields.clear();
+        for (int i = 0; i < ps.Count(); ++i) {
+            bool antigo = false;
+            TField* f = paramField(ps[i]->Name(), antigo);
+            it->fields.push_back({f, antigo});
+        }
+    }
+    return it->fields;
 }
 
 TField* TIBDataSet::paramField(const std::string& name, bool& Old) {
@@ -163,11 +187,9 @@ bool TIBDataSet::modifyWrites(const TRecord& rec) {
     if (!rec.original || !hasText(sql)) return true;
     const TRecordBuffer& a = rec.values;
     const TRecordBuffer& b = *rec.original;
-    TParams& ps = statement(modifyQ_, sql).Params();
-    for (int i = 0; i < ps.Count(); ++i) {
-        bool antigo = false;
-        const TField* f = paramField(ps[i]->Name(), antigo);
-        if (antigo) continue;
+    for (const ParamField& pf : paramFields(statement(modifyQ_, sql))) {
+        if (pf.old) continue;
+        const TField* f = pf.field;
         const int slot = f ? FieldSlot(*f) : -1;
         // A parameter without a field is for the statement to report.
         if (slot < 0) return true;

@@ -129,6 +129,14 @@ private:
     // The field a parameter of an update statement names (":NAME",
     // ":NEW_NAME", ":OLD_NAME"); Old tells the last.
     TField* paramField(const std::string& name, bool& Old);
+    // The fields of a statement's parameters, by parameter index (null for a
+    // parameter naming no field), found once for the statement's text while
+    // the set stays open: the fields cannot change then.
+    struct ParamField {
+        TField* field;
+        bool old;
+    };
+    const std::vector<ParamField>& paramFields(TIBQuery& q);
     bool modifyWrites(const TRecord& rec);
     void lockRecord(TRecord& rec);
     void checkApplySet() const;
@@ -140,6 +148,12 @@ private:
     bool cached_ = false;
     int rowsAffected_ = -1;
     std::vector<Deleted> deleted_;
+    struct StatementFields {
+        const TIBQuery* q;
+        uint64_t version;
+        std::vector<ParamField> fields;
+    };
+    std::vector<StatementFields> paramFields_;   // cleared at each open and close
 };
 
 // A savepoint on a transaction (name: a constant of the program): what was

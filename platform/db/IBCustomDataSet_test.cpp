@@ -408,6 +408,29 @@ TEST_F(IBDataSetTest, AParameterWithoutAFieldIsAnError) {
     EXPECT_TRUE(ds->UpdatesPending());
 }
 
+// Each parameter takes the field it names after the statement's text
+// changed (the same names in other places) and after the set was opened
+// again with its fields in another order.
+TEST_F(IBDataSetTest, ParametersFollowTheTextAndTheFieldsOfEachOpening) {
+    auto ds = bancos();
+    ds->Open();
+    auto renomear = [&](const char* nome) {
+        ds->Edit();
+        ds->FieldByName("NOME")->SetAsString(nome);
+        ds->Post();
+        ds->ApplyUpdates();
+        return text("select NOME || '/' || SIGLA from BANCOS where CODIGO = 1");
+    };
+    EXPECT_EQ(renomear("Primeiro"), "Primeiro/BB");
+    ds->ModifySQL().SetText(
+        "update BANCOS set CODIGO = :CODIGO, NOME = :SIGLA, SIGLA = :NOME where CODIGO = :OLD_CODIGO");
+    EXPECT_EQ(renomear("Segundo"), "BB/Segundo");
+    ds->Close();
+    ds->SelectSQL().SetText("select SIGLA, CRIADO_EM, NOME, CODIGO from BANCOS order by CODIGO");
+    ds->Open();
+    EXPECT_EQ(renomear("Terceiro"), "Segundo/Terceiro");
+}
+
 TEST_F(IBDataSetTest, AnUpdateObjectSuppliesTheStatements) {
     TIBUpdateSQL upd;
     upd.ModifySQL().SetText("update BANCOS set SIGLA = :SIGLA where CODIGO = :OLD_CODIGO");

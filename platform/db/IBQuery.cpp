@@ -1,6 +1,7 @@
 #include "platform/db/IBQuery.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -977,6 +978,8 @@ void TIBCustomDataSet::sqlChanged() {
         impl_->parsed = paramCheck_ ? ParseParams(impl_->text) : TParsedSQL{impl_->text, {}};
     }
     // Values of parameters that keep their name are kept.
+    static std::atomic<uint64_t> versoes{0};
+    paramsVersion_ = ++versoes;
     TParams old;
     std::swap(old, params_);
     impl_->posParam.clear();

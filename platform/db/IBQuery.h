@@ -154,6 +154,10 @@ public:
     // a kept statement holds its tables in use.
     void SetKeepPreviousStatement(bool b);
     TParams& Params() { return params_; }
+    // A number that changes whenever the parameter list is made again (the
+    // SQL text or the parameter check changed), unique among all sets: what
+    // a caller worked out from the parameters holds while it stays the same.
+    uint64_t ParamsVersion() const { return paramsVersion_; }
     TParam* ParamByName(std::string_view name) const { return params_.ParamByName(name); }
     int ParamCount() const { return params_.Count(); }
 
@@ -205,6 +209,7 @@ private:
     bool keepPrevious_ = false;
     bool openEmpty_ = false;
     TParams params_;
+    uint64_t paramsVersion_ = 0;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Impl> spare_;   // prepared for the text before (keepPrevious_)
 };
