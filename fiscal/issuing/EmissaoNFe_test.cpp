@@ -190,14 +190,6 @@ TEST_F(Emissao, TheOfflineBatchSendsAStoredNFCeAndCountsIt) {
     const int id = teste::NotaDeVenda(bd, "65", 9523, 9202, {{"NF1", "UN", 1, 1, "100"}}, 40);
     Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
     EXPECT_EQ(nota(id, "NFE_TIPO_EMISSAO"), "9");
-    // Without the moment contingency started nothing is built.
-    Configurar(bd, "nfce.datahora_contingencia", "");
-    teste::AbrirNota(*dm, id);
-    dm->Alterar();
-    EXPECT_THROW(dm->GerarNFe(), std::exception);
-    dm->Desistir();
-    EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_CHAVE, '-')"), "4-");
-    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
     emitir(id);   // stored signed, not sent
     EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
     EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");

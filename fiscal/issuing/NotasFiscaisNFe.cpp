@@ -311,8 +311,9 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         LerConfiguracao("nfce.motivo_contingencia", "", true, motivo, FBancoDados);
         LerConfiguracao("nfce.datahora_contingencia", "", true, momento, FBancoDados);
         ide.xJust = motivo;
-        // The moment the company switched, as the contingency start wrote it.
-        ide.dhCont = rtl::StrToDateTime(momento);
+        // The moment the company switched; now when the key does not hold
+        // one (the point of sale goes offline without writing it).
+        ide.dhCont = rtl::StrToDateTimeDef(momento, rtl::Now());
     }
 
     // Issuer.
