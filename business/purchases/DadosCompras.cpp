@@ -291,11 +291,18 @@ void TDMCompras::definirCabecalho() {
         if (!documento.empty()) {
             const std::string formatado = FormatarCPFCNPJ(documento);
             int pessoa = 0;
-            ConsultarLinhas(
-                "select first 1 CODIGO from PESSOAS where CPF_CNPJ = :DOC order by CODIGO",
-                [&](db::TIBSQL& q) { q.ParamByName("DOC")->SetAsString(formatado); },
-                [&](db::TIBSQL& q) { pessoa = q.Fields(0)->AsInteger(); }, FBancoDados);
-            if (pessoa == 0) throw rtl::Exception(rtl::Format("Remetente %s não localizado", {formatado}));
+            for (;;) {
+                ConsultarLinhas(
+                    "select first 1 CODIGO from PESSOAS where CPF_CNPJ = :DOC order by CODIGO",
+                    [&](db::TIBSQL& q) { q.ParamByName("DOC")->SetAsString(formatado); },
+                    [&](db::TIBSQL& q) { pessoa = q.Fields(0)->AsInteger(); }, FBancoDados);
+                if (pessoa != 0) break;
+                // Not registered: registered now in the people window, or refused.
+                if (ui::MessageDlg(rtl::Format("CPF/CNPJ '%s' não localizado.\r\rCadastrar agora?", {formatado}),
+                                   ui::mtConfirmation, ui::mbYesNo, ui::mbNo) != ui::mrYes)
+                    throw rtl::Exception(rtl::Format("Remetente %s não localizado", {formatado}));
+                cadastrarFornecedor(formatado, nullptr);
+            }
             TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(pessoa);
         }
         Guarda g(FValidandoChave);

@@ -266,8 +266,11 @@ private:
     void editarOuIncluir(db::TIBDataSet& DataSet);
     int numeroEntrada();
     std::string despesaPadrao(const char* Sufixo, const std::string& Padrao);
-    // The NF-e's issuer as a new supplier in the people window; the code of
-    // the person saved there (0 when none was).
+    // A new supplier with the document (Preencher completes it) in the
+    // people window; the code of the person saved there with that document
+    // (0 when none was).
+    int cadastrarFornecedor(const std::string& Documento, const std::function<void(TDMContatos&)>& Preencher);
+    // The NF-e's issuer as a new supplier, with the NF-e's data.
     int CadastrarEmitente(const TNFe& NFe);
     // One statement binding :U, on a transaction of its own.
     void executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor);
