@@ -245,9 +245,12 @@ private:
     void somarAoCabecalho(int Sinal, const TItemValores& Novo, const TItemValores& Antigo);
     TItemValores valoresItem();
     void validarFornecedor(db::TField& Campo);
+    void atualizarCFEMItens();
     void validarProduto(db::TField& Campo);
     void validarCodigoItem(db::TField& Campo);
     void validarFormaPagamento(db::TField& Campo);
+    // The instalment's responsible := the logged-in user, when an employee.
+    void responsavelUsuario();
     void observarSituacaoPedido(db::TField& Campo);
     void atribuirProdutoItem(const std::string& Codigo);
     void lerProduto(const std::string& Codigo);

@@ -225,7 +225,8 @@ TEST_F(PesquisasCompras, TheInstalmentFramesFollowTheTypeAndSearchTheirRegisters
     EXPECT_EQ(Erro([&] { P("RESPONSAVEL").SetAsInteger(7001); }), "Responsável '7001' não encontrado");
     P("RESPONSAVEL").SetAsInteger(8305);
     EXPECT_EQ(P("NOME_RESPONSAVEL").AsString(), "COMPRADOR JOSE");
-    P("RESPONSAVEL").Clear();
+    EXPECT_EQ(Erro([&] { P("RESPONSAVEL").Clear(); }), "Responsável '' não encontrado") << "searched as 0";
+    EXPECT_EQ(P("RESPONSAVEL").AsInteger(), 8305);
     Escolher("CODIGO", "8305", "COMPRADOR");
     P("NOME_RESPONSAVEL").SetAsString("COMPRADOR");
     EXPECT_EQ(P("RESPONSAVEL").AsInteger(), 8305);
@@ -382,6 +383,60 @@ TEST_F(PesquisasCompras, AnEntryFromAnotherModuleKeepsItsOrigin) {
     EXPECT_TRUE(f->edNumCtrlForn->Enabled());
     EXPECT_TRUE(f->FrameRemetente->Enabled());
     EXPECT_TRUE(f->btnParcelar->Enabled());
+}
+
+// The save's item checks: the first failing item becomes current and its
+// failing field gets the focus in the window.
+TEST_F(PesquisasCompras, TheItemChecksFocusTheFirstFailingField) {
+    Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                   "FORNECEDOR_CUSTO, PCOMPRA, SITUACAO, TIPO) values ('P8', 'ARAME', 1, 'UN', 1, 7001, 2, 'A', 0) "
+                   "matching (CODIGO)"});
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    for (int i = 0; i < 3; ++i) {
+        dm->TabelaDetalhe.Append();
+        // The second without a product, the third in a unit nobody converted.
+        if (i != 1) dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("P8");
+        else dm->TabelaDetalhe.FieldByName("UNIDADE")->SetAsString("UN");
+        if (i == 2) dm->TabelaDetalhe.FieldByName("FATOR_CONVERSAO")->SetAsFloat(0);
+        dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(1);
+        dm->TabelaDetalhe.Post();
+    }
+    dm->dstParcelamento.First();
+    dm->dstParcelamento.Edit();
+    P("VALOR").SetAsCurrency(T("TOTALNOTA").AsCurrency());
+    dm->dstParcelamento.Post();
+    f->GrdDetalhe->SetSelectedField(dm->TabelaDetalhe.FieldByName("QUANT"));
+    dialogs->ExpectMessage("Produto não informado [Item: 2]\r\n"
+                           "Fator unitário não informado para o produto P8 - ARAME [Item: 3]",
+                           ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("ITEM")->AsInteger(), 2);
+    EXPECT_TRUE(f->GrdDetalhe->Focused());
+    ASSERT_NE(f->GrdDetalhe->SelectedField(), nullptr);
+    EXPECT_EQ(f->GrdDetalhe->SelectedField()->FieldName(), "PRODUTO");
+}
+
+// Whoever puts an instalment in edit answers for it, when an employee; a
+// user who is none leaves the responsible as it was.
+TEST_F(PesquisasCompras, AnInstalmentEditedIsTheEditingEmployees) {
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dm->NovaParcela();
+    P("RESPONSAVEL").SetAsInteger(8305);
+    dm->dstParcelamento.Post();
+    Usuario.Codigo = 7001;   // no employee
+    dm->dstParcelamento.Edit();
+    EXPECT_EQ(P("RESPONSAVEL").AsInteger(), 8305);
+    dm->dstParcelamento.Cancel();
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (8306, 'COMPRADORA ANA', "
+                   "0) matching (CODIGO)",
+                   "update or insert into FUNCIONARIOS (CODIGO) values (8306) matching (CODIGO)"});
+    Usuario.Codigo = 8306;
+    dm->dstParcelamento.Edit();
+    EXPECT_EQ(P("RESPONSAVEL").AsInteger(), 8306);
+    EXPECT_EQ(P("NOME_RESPONSAVEL").AsString(), "COMPRADORA ANA");
+    dm->dstParcelamento.Post();
 }
 
 }  // namespace
