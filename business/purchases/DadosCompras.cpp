@@ -17,6 +17,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/Files.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/RelatorioDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -1046,6 +1047,31 @@ void TDMCompras::Desistir(bool Manter) {
     TDMCadastro1xNQUARV::Desistir(Manter);
     if (FNFe) NFE().NotasFiscais().Clear();
     FCaminhoXML.clear();
+}
+
+// ---- Reports ----
+
+void TDMCompras::ImprimirPedidoCompra() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || GetTipoEntrada() != teaPedidoCompra) return;
+    TParametroArray p;
+    AdicionarParametro(p, "FORNECEDOR", 0);
+    AdicionarParametro(p, "DATA_INICIAL", 0);
+    AdicionarParametro(p, "DATA_FINAL", 0);
+    AdicionarParametro(p, "NUMPEDIDO", numeroEntrada());
+    AdicionarParametro(p, "RESPONSAVEL", 0);
+    DMRelatorio().Executar("PedCompra1", p, true, 1, false, TZoomRelatorio::LarguraPagina, {});
+}
+
+void TDMCompras::ImprimirListagem() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    const TTipoEntrada tipo = GetTipoEntrada();
+    if (tipo == teaPedidoCompra || tipo == teaRascunho) return;
+    TParametroArray p;
+    AdicionarParametro(p, "NUMPEDIDO", numeroEntrada());
+    AdicionarParametro(p, "MOSTRAR_CODIGO_ITEM_NF",
+                       LerConfiguracaoBool("relatorios.listagem_entrada.mostrar_codigo_item_nf", false, true,
+                                           FBancoDados));
+    DMRelatorio().Executar("ListagemEntrada1", p, true, 1, false, TZoomRelatorio::LarguraPagina, {});
 }
 
 // A change of an order's situation on a stored entry leaves a dated line in

@@ -213,6 +213,12 @@ public:
     // "-nfe.xml" in the user's data folder.
     static std::string ArquivoXMLDaChave(const std::string& Chave);
 
+    // ---- Reports of the entry (preview at the page width) ----
+    // An order's "PedCompra1"; nothing for other types.
+    void ImprimirPedidoCompra();
+    // "ListagemEntrada1" of any entry but an order or a draft.
+    void ImprimirListagem();
+
     TParametros& Parametros() { return *FParametros; }
 
 private:
