@@ -24,6 +24,8 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "registers/ContatosDados.h"
 
 namespace quarv {
 
@@ -303,7 +305,13 @@ void TDMCompras::definirCabecalho() {
                 if (ui::MessageDlg(rtl::Format("CPF/CNPJ '%s' não localizado.\r\rCadastrar agora?", {formatado}),
                                    ui::mtConfirmation, ui::mbYesNo, ui::mbNo) != ui::mrYes)
                     throw rtl::Exception(rtl::Format("Remetente %s não localizado", {formatado}));
-                cadastrarFornecedor(formatado, nullptr);
+                cadastrarFornecedor(formatado, [](TDMContatos& pessoas) {
+                    // What is left to type is the name: it gets the focus once the window shows.
+                    ui::Application().Post([w = ui::TWeak<TDMContatos>(&pessoas)] {
+                        if (TDMContatos* m = w.get())
+                            m->FocarCampoNaTela(*m->TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL"));
+                    });
+                });
             }
             TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(pessoa);
         }

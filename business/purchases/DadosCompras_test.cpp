@@ -448,7 +448,8 @@ TEST_F(Compras, TheItemTaxesFollowTheSendersStateTheCreditsAndTheEmission) {
     const std::string uf = dm->Parametros().GetUF();
     ASSERT_FALSE(uf.empty());
     ASSERT_NE(uf, "BA");
-    Executar(*bd, {"update or insert into CIDADES (CODIGO, CIDADE, UF) values (8391, 'SALVADOR', 'BA') matching (CODIGO)",
+    Executar(*bd, {"update or insert into CIDADES (CODIGO, CIDADE, UF) values (8391, 'SALVADOR', 'BA') "
+                   "matching (CODIGO)",
                    "update or insert into ENDERECOS (ID, LOGRADOURO, CEP, CIDADE) values (7392, 'RUA BAIANA', "
                    "'40000-000', 8391) matching (ID)",
                    "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO) values "

@@ -239,7 +239,8 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
     {
         SemControles sc(TabelaDetalhe);
         const int total = nfe.Det.Count();
-        std::unique_ptr<TFProgresso, LiberarProgresso> progresso(TFProgresso::Inicializar("Carregando itens", total, false));
+        std::unique_ptr<TFProgresso, LiberarProgresso> progresso(
+            TFProgresso::Inicializar("Carregando itens", total, false));
         for (int i = 0; i < total; ++i) {
             const TDetCollectionItem& det = nfe.Det[i];
             const TProd& p = det.Prod;

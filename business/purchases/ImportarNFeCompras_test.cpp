@@ -338,7 +338,8 @@ TEST_F(ImportacaoNFe, ASenderRefusedLeavesTheEntryAsItWas) {
     EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
     dm->Desistir();
     Executar(*bd, {std::string("update PESSOAS set SITUACAO = 0 where CPF_CNPJ = ") + doc});
-    if (!havia) Executar(*bd, {"delete from FORNECEDORES where CODIGO = 7390", "delete from PESSOAS where CODIGO = 7390"});
+    if (!havia)
+        Executar(*bd, {"delete from FORNECEDORES where CODIGO = 7390", "delete from PESSOAS where CODIGO = 7390"});
 }
 
 // A key typed into the entry gives the sender, model, series and number; a
@@ -370,6 +371,8 @@ TEST_F(ImportacaoNFe, ATypedKeyFindsOrRegistersItsSender) {
         .ExpectMessage("Cadastrar agora?", ui::mrYes)
         .ExpectModal("FormContatos", [](ui::TCustomForm& f) {
             auto& form = static_cast<TFormContatos&>(f);
+            ui::Application().ProcessMessages();
+            EXPECT_TRUE(form.edNome->Focused()) << "the name is what is left to type";
             db::TDataSet& p = form.GetDM()->TabelaPrincipal;
             EXPECT_EQ(p.FieldByName("CPF_CNPJ")->AsString(), "11.222.333/0001-81");
             EXPECT_EQ(p.FieldByName("FORNECEDOR")->AsInteger(), 1);

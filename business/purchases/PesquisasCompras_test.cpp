@@ -483,7 +483,8 @@ TEST_F(PesquisasCompras, TheReportsRunTheStoredTemplatesOfTheEntry) {
     };
     ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "980201"));
     EXPECT_NE(texto("Listagem1").find("ENTRADA 980201 "), std::string::npos);
-    EXPECT_EQ(teste::Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'relatorios.listagem_entrada.mostrar_codigo_item_nf'"),
+    EXPECT_EQ(teste::Valor(*bd, "select VALOR from CONFIGURACAO where NOME = "
+                                "'relatorios.listagem_entrada.mostrar_codigo_item_nf'"),
               "0");
     ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "980202"));
     EXPECT_EQ(texto("PedidodeCompra1"), "PEDIDO 980202 0 0");
