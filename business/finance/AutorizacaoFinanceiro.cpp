@@ -7,7 +7,8 @@
 
 namespace quarv {
 
-bool AutorizarAlteracao(TDMCadastro& DM, const TDireitoUsuario& Direito, const std::string& Mensagem) {
+bool AutorizarAlteracao(TDMCadastro& DM, const TDireitoUsuario& Direito, const std::string& Mensagem,
+                        bool AvisarRecusa) {
     if (Usuario.Master || Direito(Usuario)) return true;
     TUsuario autorizador;
     auto* form = ui::New<TFormAcesso>(DM.Owner(), DM.FBancoDados);
@@ -25,7 +26,7 @@ bool AutorizarAlteracao(TDMCadastro& DM, const TDireitoUsuario& Direito, const s
     }
     ui::Free(form);
     if (!aceito) {
-        ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
+        if (AvisarRecusa) ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
         return false;
     }
     DM.FSupervisor = autorizador.Codigo;

@@ -3,7 +3,8 @@
 // user or one who holds the right; otherwise a supervisor who holds it (or
 // is master) logs in through the authorisation window. An accepted
 // authoriser becomes the module's supervisor (written in the change log);
-// a refusal shows "Autorizador sem permissões suficientes".
+// a refusal shows "Autorizador sem permissões suficientes" (unless
+// AvisarRecusa is off: the caller raises it in its own way).
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@ struct TUsuario;
 
 using TDireitoUsuario = std::function<bool(const TUsuario&)>;
 
-bool AutorizarAlteracao(TDMCadastro& DM, const TDireitoUsuario& Direito, const std::string& Mensagem);
+bool AutorizarAlteracao(TDMCadastro& DM, const TDireitoUsuario& Direito, const std::string& Mensagem,
+                        bool AvisarRecusa = true);
 
 }  // namespace quarv

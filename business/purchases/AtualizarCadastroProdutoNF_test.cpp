@@ -339,6 +339,8 @@ TEST_F(AtualizarCadastroProduto, F6GoesThroughTheDialogToTheProductWindow) {
     det.Prod.cEAN = "SEM GTIN";
     compras->TabelaDetalhe.Edit();
     compras->TabelaDetalhe.FieldByName("PRODUTO")->Clear();
+    EXPECT_TRUE(compras->TabelaDetalhe.FieldByName("UNIDADE")->IsNull()) << "the product's unit went with it";
+    compras->TabelaDetalhe.FieldByName("UNIDADE")->SetAsString("CX");
     compras->TabelaDetalhe.Post();
     dialogs->ExpectModal("FormProdutos", [](ui::TCustomForm& f) {
         auto& form = static_cast<TFormProdutos&>(f);

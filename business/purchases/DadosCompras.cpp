@@ -18,12 +18,15 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/Files.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/RelatorioDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "registers/ContatosDados.h"
 
 namespace quarv {
 
@@ -189,6 +192,7 @@ void TDMCompras::definirCabecalho() {
         s = f.IsNull() ? std::string() : f.AsInteger() == 0 ? "Própria" : f.AsInteger() == 1 ? "Terceiros" : f.AsString();
     };
     tnf->OnValidate = [this](db::TField&) { VerificarNotaDuplicada(); };
+    tnf->OnChange = [this](db::TField&) { atualizarCFEMItens(); };
     campo("MODELO", TFieldType::ftFixedChar, 3, "Modelo", "CP.MODELO");
     campo("SERIE", TFieldType::ftString, 4, "Série", "CP.SERIE");
     campo("NOTAFISCAL", TFieldType::ftInteger, 0, "Número", "CP.NOTAFISCAL")->OnValidate = [this](db::TField&) {
@@ -292,11 +296,24 @@ void TDMCompras::definirCabecalho() {
         if (!documento.empty()) {
             const std::string formatado = FormatarCPFCNPJ(documento);
             int pessoa = 0;
-            ConsultarLinhas(
-                "select first 1 CODIGO from PESSOAS where CPF_CNPJ = :DOC order by CODIGO",
-                [&](db::TIBSQL& q) { q.ParamByName("DOC")->SetAsString(formatado); },
-                [&](db::TIBSQL& q) { pessoa = q.Fields(0)->AsInteger(); }, FBancoDados);
-            if (pessoa == 0) throw rtl::Exception(rtl::Format("Remetente %s não localizado", {formatado}));
+            for (;;) {
+                ConsultarLinhas(
+                    "select first 1 CODIGO from PESSOAS where CPF_CNPJ = :DOC order by CODIGO",
+                    [&](db::TIBSQL& q) { q.ParamByName("DOC")->SetAsString(formatado); },
+                    [&](db::TIBSQL& q) { pessoa = q.Fields(0)->AsInteger(); }, FBancoDados);
+                if (pessoa != 0) break;
+                // Not registered: registered now in the people window, or refused.
+                if (ui::MessageDlg(rtl::Format("CPF/CNPJ '%s' não localizado.\r\rCadastrar agora?", {formatado}),
+                                   ui::mtConfirmation, ui::mbYesNo, ui::mbNo) != ui::mrYes)
+                    throw rtl::Exception(rtl::Format("Remetente %s não localizado", {formatado}));
+                cadastrarFornecedor(formatado, [](TDMContatos& pessoas) {
+                    // What is left to type is the name: it gets the focus once the window shows.
+                    ui::Application().Post([w = ui::TWeak<TDMContatos>(&pessoas)] {
+                        if (TDMContatos* m = w.get())
+                            m->FocarCampoNaTela(*m->TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL"));
+                    });
+                });
+            }
             TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(pessoa);
         }
         Guarda g(FValidandoChave);
@@ -674,9 +691,10 @@ void TDMCompras::validarFornecedor(db::TField& Campo) {
     }
     if (marcar || reativar) {
         const int supervisor = FSupervisor;
+        // The client-alteration level; the refusal is raised, not shown too.
         if (!AutorizarAlteracao(
-                *this, [](const TUsuario& u) { return u.AlterarOpcoesCli || u.AlterarPadroesCli; },
-                rtl::Format("Ativação do fornecedor %s - %s para entrada de nota fiscal", {doc, nome}))) {
+                *this, [](const TUsuario& u) { return u.AlterarPessoa >= 1; },
+                rtl::Format("Ativação do fornecedor %s - %s para entrada de nota fiscal", {doc, nome}), false)) {
             FSupervisor = 0;
             throw rtl::Exception("Autorizador sem permissões suficientes");
         }
@@ -712,6 +730,36 @@ void TDMCompras::validarFornecedor(db::TField& Campo) {
             }
         dstParcelamento.GotoBookmark(b);
     }
+}
+
+// The retained CFEM of the items follows the emission: an own note's items
+// retain their product's percentage, a supplier's note's none.
+void TDMCompras::atualizarCFEMItens() {
+    db::TIBDataSet& d = TabelaDetalhe;
+    // Only the items of this entry (a new entry's are opened after its defaults).
+    if (!EmEdicao() || !d.Active() || d.Tag != numeroEntrada()) return;
+    if (db::InEditModes(d.State())) d.Post();
+    if (d.IsEmpty()) return;
+    const bool propria = GetTipoNotaFiscal() == 0;
+    SemControles sc(d);
+    const db::TBookmark b = d.GetBookmark();
+    for (d.First(); !d.Eof(); d.Next()) {
+        const std::string produto = aparar(d.FieldByName("PRODUTO")->AsString());
+        if (produto.empty()) continue;
+        d.Edit();
+        if (propria) {
+            double cfem = 0;
+            ConsultarLinhas(
+                "select coalesce(CEFEM, 0) from PRODUTOS where CODIGO = :C",
+                [&](db::TIBSQL& q) { q.ParamByName("C")->SetAsString(produto); },
+                [&](db::TIBSQL& q) { cfem = q.Fields(0)->AsFloat(); }, FBancoDados);
+            d.FieldByName("CEFEM_RETIDO")->SetAsFloat(cfem);
+        } else {
+            d.FieldByName("CEFEM_RETIDO")->Clear();
+        }
+        d.Post();
+    }
+    d.GotoBookmark(b);
 }
 
 // ---- Header values: spreading and carrying ----
@@ -911,6 +959,7 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
     if (tipo != "RA" && TabelaDetalhe.Active()) {
         std::vector<std::string> erros;
         int primeiro = 0;
+        const char* campoErro = "PRODUTO";
         {
             SemControles sc(TabelaDetalhe);
             percorrerItens([&] {
@@ -919,17 +968,24 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
                     const std::string produto = TabelaDetalhe.FieldByName("PRODUTO")->AsString();
                     const std::string descricao = TabelaDetalhe.FieldByName("DESCRICAO")->AsString();
                     std::string erro;
-                    if (aparar(produto).empty())
+                    const char* campo = "PRODUTO";
+                    if (aparar(produto).empty()) {
                         erro = rtl::Format("Produto não informado [Item: %d]", {item});
-                    else if (TabelaDetalhe.FieldByName("FATOR_UNIDADE")->AsFloat() == 0)
+                    } else if (TabelaDetalhe.FieldByName("FATOR_UNIDADE")->AsFloat() == 0) {
                         erro = rtl::Format("Fator unitário não informado para o produto %s - %s [Item: %d]",
                                            {produto, descricao, item});
-                    else if (tipo == "DV" && (TabelaDetalhe.FieldByName("PEDIDO_NUMERO")->IsNull() ||
-                                              TabelaDetalhe.FieldByName("PEDIDO_ITEM")->IsNull()))
+                        campo = "UNIDADE";
+                    } else if (tipo == "DV" && (TabelaDetalhe.FieldByName("PEDIDO_NUMERO")->IsNull() ||
+                                                TabelaDetalhe.FieldByName("PEDIDO_ITEM")->IsNull())) {
                         erro = rtl::Format("Pedido e item original não informados para o produto %s - %s [Item: %d]",
                                            {produto, descricao, item});
+                        campo = "PEDIDO_NUMERO";
+                    }
                     if (!erro.empty()) {
-                        if (erros.empty()) primeiro = TabelaDetalhe.RecNo();
+                        if (erros.empty()) {
+                            primeiro = TabelaDetalhe.RecNo();
+                            campoErro = campo;
+                        }
                         erros.push_back(erro);
                     }
                 }
@@ -941,6 +997,7 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
             std::string texto;
             for (const std::string& e : erros) texto += (texto.empty() ? "" : "\r\n") + e;
             ui::MessageDlg(texto, ui::mtError, ui::mbOK);
+            FocarCampoNaTela(*TabelaDetalhe.FieldByName(campoErro));
             Cancelar = true;
             return;
         }
@@ -1024,6 +1081,31 @@ void TDMCompras::Desistir(bool Manter) {
     TDMCadastro1xNQUARV::Desistir(Manter);
     if (FNFe) NFE().NotasFiscais().Clear();
     FCaminhoXML.clear();
+}
+
+// ---- Reports ----
+
+void TDMCompras::ImprimirPedidoCompra() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || GetTipoEntrada() != teaPedidoCompra) return;
+    TParametroArray p;
+    AdicionarParametro(p, "FORNECEDOR", 0);
+    AdicionarParametro(p, "DATA_INICIAL", 0);
+    AdicionarParametro(p, "DATA_FINAL", 0);
+    AdicionarParametro(p, "NUMPEDIDO", numeroEntrada());
+    AdicionarParametro(p, "RESPONSAVEL", 0);
+    DMRelatorio().Executar("PedCompra1", p, true, 1, false, TZoomRelatorio::LarguraPagina, {});
+}
+
+void TDMCompras::ImprimirListagem() {
+    if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    const TTipoEntrada tipo = GetTipoEntrada();
+    if (tipo == teaPedidoCompra || tipo == teaRascunho) return;
+    TParametroArray p;
+    AdicionarParametro(p, "NUMPEDIDO", numeroEntrada());
+    AdicionarParametro(p, "MOSTRAR_CODIGO_ITEM_NF",
+                       LerConfiguracaoBool("relatorios.listagem_entrada.mostrar_codigo_item_nf", false, true,
+                                           FBancoDados));
+    DMRelatorio().Executar("ListagemEntrada1", p, true, 1, false, TZoomRelatorio::LarguraPagina, {});
 }
 
 // A change of an order's situation on a stored entry leaves a dated line in

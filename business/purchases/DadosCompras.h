@@ -213,6 +213,12 @@ public:
     // "-nfe.xml" in the user's data folder.
     static std::string ArquivoXMLDaChave(const std::string& Chave);
 
+    // ---- Reports of the entry (preview at the page width) ----
+    // An order's "PedCompra1"; nothing for other types.
+    void ImprimirPedidoCompra();
+    // "ListagemEntrada1" of any entry but an order or a draft.
+    void ImprimirListagem();
+
     TParametros& Parametros() { return *FParametros; }
 
 private:
@@ -250,9 +256,12 @@ private:
     void somarAoCabecalho(int Sinal, const TItemValores& Novo, const TItemValores& Antigo);
     TItemValores valoresItem();
     void validarFornecedor(db::TField& Campo);
+    void atualizarCFEMItens();
     void validarProduto(db::TField& Campo);
     void validarCodigoItem(db::TField& Campo);
     void validarFormaPagamento(db::TField& Campo);
+    // The instalment's responsible := the logged-in user, when an employee.
+    void responsavelUsuario();
     void observarSituacaoPedido(db::TField& Campo);
     void atribuirProdutoItem(const std::string& Codigo);
     void lerProduto(const std::string& Codigo);
@@ -271,8 +280,11 @@ private:
     void editarOuIncluir(db::TIBDataSet& DataSet);
     int numeroEntrada();
     std::string despesaPadrao(const char* Sufixo, const std::string& Padrao);
-    // The NF-e's issuer as a new supplier in the people window; the code of
-    // the person saved there (0 when none was).
+    // A new supplier with the document (Preencher completes it) in the
+    // people window; the code of the person saved there with that document
+    // (0 when none was).
+    int cadastrarFornecedor(const std::string& Documento, const std::function<void(TDMContatos&)>& Preencher);
+    // The NF-e's issuer as a new supplier, with the NF-e's data.
     int CadastrarEmitente(const TNFe& NFe);
     // One statement binding :U, on a transaction of its own.
     void executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor);

@@ -5,6 +5,7 @@
 #include "business/products/ProdutosTeste.h"
 #include "business/purchases/CFOPEntrada.h"
 #include "business/purchases/ConversaoUnidadeDialog.h"
+#include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Buttons.h"
@@ -471,6 +472,137 @@ TEST_F(Compras, TheUnitConversionDialogTurnsBoxesIntoUnits) {
         EXPECT_DOUBLE_EQ(I("QUANT").AsFloat(), 24);
         EXPECT_DOUBLE_EQ(I("FATOR_CONVERSAO").AsFloat(), 1);
     }
+    dm->Desistir();
+}
+
+// The item's CST of ICMS is the entry CST of the product's rule in the
+// sender's state, else the product's own; one the item refuses is shown and
+// the item keeps its product. With the PIS/COFINS credit on, the credit CSTs
+// take the company's rates. The retained CFEM follows the emission type.
+TEST_F(Compras, TheItemTaxesFollowTheSendersStateTheCreditsAndTheEmission) {
+    const std::string uf = dm->Parametros().GetUF();
+    ASSERT_FALSE(uf.empty());
+    ASSERT_NE(uf, "BA");
+    Executar(*bd, {"update or insert into CIDADES (CODIGO, CIDADE, UF) values (8391, 'SALVADOR', 'BA') "
+                   "matching (CODIGO)",
+                   "update or insert into ENDERECOS (ID, LOGRADOURO, CEP, CIDADE) values (7392, 'RUA BAIANA', "
+                   "'40000-000', 8391) matching (ID)",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO) values "
+                   "(7396, 'FORNECEDOR BAIANO', 0, 7392) matching (CODIGO)",
+                   "update or insert into FORNECEDORES (CODIGO) values (7396) matching (CODIGO)",
+                   "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values "
+                   "(7361, '1', '1', '60', 18) matching (CODIGO)",
+                   "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values "
+                   "(7362, '1', '0', 'X0', 18) matching (CODIGO)",
+                   "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values "
+                   "(7363, '1', '2', '00', 18) matching (CODIGO)",
+                   "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
+                   "PCOMPRA, SITUACAO, TIPO, PIS_CST, COFINS_CST, CEFEM) values ('P4', 'LAMPADA', 1, 'UN', 1, 7001, 3, "
+                   "'A', 0, '50', '99', 2.5) matching (CODIGO)",
+                   "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('P4', '" + uf +
+                       "', 7363) matching (PRODUTO, UF)",
+                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('impostos.usar_credito_pis_cofins', "
+                   "1, '1') matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('impostos.pis', 0, '1,65') "
+                   "matching (NOME)"});
+    struct Caso {
+        int remetente;
+        const char* tributacaoBA;
+        const char* cst;
+        const char* mensagem;
+    };
+    for (const Caso& c : {Caso{7001, "7361", "200", nullptr}, Caso{7396, "7361", "160", nullptr},
+                          Caso{7396, "null", "200", nullptr}, Caso{7396, "7362", "000", "CST inválido"}}) {
+        SCOPED_TRACE(std::to_string(c.remetente) + " " + c.tributacaoBA);
+        Executar(*bd, {std::string("update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA, TRIB_ENTRADA) "
+                                   "values ('P4', 'BA', 7361, ") + c.tributacaoBA + ") matching (PRODUTO, UF)"});
+        dm->Novo();
+        T("FORNECEDOR").SetAsInteger(c.remetente);
+        dm->TabelaDetalhe.Append();
+        if (c.mensagem) dialogs->ExpectMessage(c.mensagem, ui::mrOk);
+        I("PRODUTO").SetAsString("P4");
+        EXPECT_EQ(I("PRODUTO").AsString(), "P4");
+        EXPECT_EQ(I("CST_ICMS").AsString(), c.cst);
+        EXPECT_EQ(I("PIS").AsCurrency(), C("1.65"));
+        EXPECT_TRUE(I("COFINS").IsNull()) << "CST 99 gives no credit";
+        dm->Desistir();
+    }
+    Executar(*bd, {"delete from CONFIGURACAO where NOME in ('impostos.usar_credito_pis_cofins', 'impostos.pis')"});
+
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dm->TabelaDetalhe.Append();
+    I("PRODUTO").SetAsString("P4");
+    EXPECT_TRUE(I("PIS").IsNull()) << "the credit off";
+    EXPECT_TRUE(I("CEFEM_RETIDO").IsNull()) << "a supplier's note";
+    I("QUANT").SetAsFloat(1);
+    I("VALORTOTAL").SetAsCurrency(Currency(100));
+    dm->TabelaDetalhe.Post();
+    dm->TabelaDetalhe.Append();
+    I("QUANT").SetAsFloat(1);
+    I("UNIDADE").SetAsString("UN");
+    dm->TabelaDetalhe.Post();
+    T("TIPO_NOTA_FISCAL").SetAsInteger(0);
+    dm->TabelaDetalhe.First();
+    EXPECT_DOUBLE_EQ(I("CEFEM_RETIDO").AsFloat(), 2.5);
+    EXPECT_EQ(I("VALOR_CFEM_RETIDO").AsCurrency(), C("2.50"));
+    EXPECT_EQ(dm->RetencaoTotal, C("2.50"));
+    dm->TabelaDetalhe.Last();
+    EXPECT_TRUE(I("CEFEM_RETIDO").IsNull()) << "an item without a product is left alone";
+    T("TIPO_NOTA_FISCAL").SetAsInteger(1);
+    dm->TabelaDetalhe.First();
+    EXPECT_TRUE(I("CEFEM_RETIDO").IsNull());
+    EXPECT_EQ(dm->RetencaoTotal, Currency());
+    dm->Desistir();
+}
+
+// A new item has no factor until its product (or a conversion) gives one,
+// so a unit nobody converted stops the save; emptying the product takes
+// its unit and data with it.
+TEST_F(Compras, ANewItemHasNoFactorUntilItsProductGivesOne) {
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dm->TabelaDetalhe.Append();
+    EXPECT_DOUBLE_EQ(I("FATOR_CONVERSAO").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(I("FATOR_UNIDADE").AsFloat(), 0);
+    I("PRODUTO").SetAsString("P1");
+    EXPECT_DOUBLE_EQ(I("FATOR_CONVERSAO").AsFloat(), 1);
+    EXPECT_DOUBLE_EQ(I("FATOR_UNIDADE").AsFloat(), 1);
+    EXPECT_EQ(I("VALORUNIT").AsCurrency(), Currency(2));
+    I("PRODUTO").Clear();
+    for (const char* c : {"UNIDADE", "DESCRICAO", "UNIDADE_PRODUTO", "NCM"}) EXPECT_TRUE(I(c).IsNull()) << c;
+    EXPECT_DOUBLE_EQ(I("FATOR_UNIDADE").AsFloat(), 1);
+    EXPECT_EQ(I("VALORUNIT").AsCurrency(), Currency());
+    dm->Desistir();
+}
+
+// Marking or reactivating a sender needs the client-alteration level (or a
+// supervisor who has it); a refused authorisation is raised once, not also
+// shown.
+TEST_F(Compras, ReactivatingASenderNeedsTheClientAlterationLevel) {
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7397, "
+                   "'FORNECEDOR PARADO', 1) matching (CODIGO)",
+                   "update or insert into FORNECEDORES (CODIGO) values (7397) matching (CODIGO)"});
+    Usuario.Master = 0;
+    Usuario.AlterarPessoa = 0;
+    Usuario.AlterarOpcoesCli = Usuario.AlterarPadroesCli = true;
+    dm->Novo();
+    dialogs->ExpectMessage("está inativo, deseja reativar?", ui::mrYes)
+        .ExpectModal("FormAcesso", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    try {
+        T("FORNECEDOR").SetAsInteger(7397);
+        ADD_FAILURE() << "reactivated without the level";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Autorizador sem permissões suficientes");
+    }
+    EXPECT_TRUE(T("FORNECEDOR").IsNull());
+    EXPECT_EQ(Texto("select SITUACAO from PESSOAS where CODIGO = 7397"), "1");
+
+    Usuario.AlterarPessoa = 1;
+    dialogs->ExpectMessage("está inativo, deseja reativar?", ui::mrYes);
+    T("FORNECEDOR").SetAsInteger(7397);
+    EXPECT_EQ(T("NOME_FORNECEDOR").AsString(), "FORNECEDOR PARADO");
+    EXPECT_EQ(Texto("select SITUACAO from PESSOAS where CODIGO = 7397"), "0");
     dm->Desistir();
 }
 

@@ -1,11 +1,14 @@
 // The supplier's NF-e brought into a purchase entry: checks of the document
 // (protocol, schema, signature and its signer, recipient), the supplier, the
 // header, the duplicates as instalments and the items with their taxes.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "business/purchases/ComprasInterno.h"
 #include "business/purchases/DadosCompras.h"
 #include "common/Funcoes.h"
+#include "common/Progresso.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -40,6 +43,10 @@ std::string nomeDoCertificado(const xml::TCertificado& c) {
     const size_t p = cn.rfind(':');
     return p == std::string::npos ? cn : cn.substr(0, p);
 }
+
+struct LiberarProgresso {
+    void operator()(TFProgresso* p) const { ui::Free(p); }
+};
 
 // The CST of ICMS an entry takes from a Simples Nacional supplier's CSOSN.
 std::string cstDoCSOSN(const std::string& csosn) {
@@ -184,22 +191,30 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
             tr.Commit();
         }
     } else if (fornecedor == 0) {
+        // Declined (or not saved in the people window): the import goes on
+        // without a sender, which the user gives before saving.
         if (ui::MessageDlg(rtl::Format("Emitente da nota fiscal (%s - %s) não está cadastrado. Deseja cadastrá-lo agora?",
                                        {documento, nfe.Emit.xNome}),
-                           ui::mtConfirmation, ui::mbYesNo, ui::mbYes) != ui::mrYes)
-            throw rtl::Exception(rtl::Format("Remetente %s não localizado", {documento}));
-        fornecedor = CadastrarEmitente(nfe);
-        if (fornecedor <= 0) throw rtl::Exception(rtl::Format("Remetente %s não localizado", {documento}));
+                           ui::mtConfirmation, ui::mbYesNo, ui::mbYes) == ui::mrYes)
+            fornecedor = CadastrarEmitente(nfe);
     }
 
     // ---- Header ----
     {
         SemControles sc(TabelaPrincipal);
         Guarda g(FValidandoChave);
-        FChaveImportada = chave;
         db::TIBDataSet& t = TabelaPrincipal;
+        // The sender's rules first: a refusal there leaves the entry as it was.
+        if (fornecedor > 0) {
+            t.FieldByName("FORNECEDOR")->SetAsInteger(fornecedor);
+        } else if (!t.FieldByName("FORNECEDOR")->IsNull()) {
+            t.FieldByName("FORNECEDOR")->Clear();
+            FNomeFornecedor.clear();
+            escreverNome(*t.FieldByName("NOME_FORNECEDOR"), rtl::Variant());
+            for (const char* c : {"CPF_CNPJ", "CIDADE", "UF"}) AtribuirCalculado(*t.FieldByName(c), rtl::Variant());
+        }
+        FChaveImportada = chave;
         t.FieldByName("CHAVE_DFE")->SetAsString(chave);
-        t.FieldByName("FORNECEDOR")->SetAsInteger(fornecedor);
         t.FieldByName("MODELO")->SetAsString(ExtrairModeloChave(chave));
         t.FieldByName("SERIE")->SetAsString(std::to_string(ExtrairSerieChave(chave)));
         t.FieldByName("NOTAFISCAL")->SetAsInteger(ExtrairNumeroChave(chave));
@@ -223,7 +238,10 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
     const int crt = static_cast<int>(nfe.Emit.CRT);
     {
         SemControles sc(TabelaDetalhe);
-        for (int i = 0; i < nfe.Det.Count(); ++i) {
+        const int total = nfe.Det.Count();
+        std::unique_ptr<TFProgresso, LiberarProgresso> progresso(
+            TFProgresso::Inicializar("Carregando itens", total, false));
+        for (int i = 0; i < total; ++i) {
             const TDetCollectionItem& det = nfe.Det[i];
             const TProd& p = det.Prod;
             const TICMS& icms = det.Imposto.ICMS;
@@ -340,6 +358,10 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
             if (!d.FieldByName("ICMS")->IsNull() && d.FieldByName("ICMS")->AsCurrency().IsZero())
                 d.FieldByName("ICMS")->Clear();
             d.Post();
+            if ((i + 1) % 10 == 0 || i + 1 == total) {
+                progresso->SetStatus(rtl::Format("Carregando itens - %d de %d", {i + 1, total}));
+                progresso->SetProgresso(i + 1);
+            }
         }
     }
     {
@@ -354,12 +376,9 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
     }
 }
 
-int TDMCompras::CadastrarEmitente(const TNFe& nfe) {
-    // A new supplier from the issuer's data, which the user completes and
-    // saves in the people window; only a person saved with the issuer's
-    // document is taken.
-    const auto& e = nfe.Emit.EnderEmit;
-    const std::string documento = FormatarCPFCNPJ(digitos(nfe.Emit.CNPJCPF));
+int TDMCompras::cadastrarFornecedor(const std::string& Documento, const std::function<void(TDMContatos&)>& Preencher) {
+    // A new supplier with the document, which the user completes and saves
+    // in the people window; only a person saved with that document is taken.
     auto* pessoas = ui::New<TDMContatos>(this);
     struct Liberar {
         TDMContatos* m;
@@ -371,37 +390,46 @@ int TDMCompras::CadastrarEmitente(const TNFe& nfe) {
     t.FieldByName("FORNECEDOR")->SetAsInteger(1);
     t.FieldByName("CLIENTE")->SetAsInteger(0);
     t.FieldByName("TIPO_PESSOA")->SetAsString("M");
-    t.FieldByName("CPF_CNPJ")->SetAsString(documento);
-    auto texto = [](db::TDataSet& d, const char* campo, const std::string& valor) {
-        db::TField& f = *d.FieldByName(campo);
-        f.SetAsString(f.Size() > 0 ? rtl::Copy(rtl::Trim(valor), 1, f.Size()) : rtl::Trim(valor));
-    };
-    texto(t, "NOME_RAZAOSOCIAL", nfe.Emit.xNome);
-    texto(t, "APELIDO_FANTASIA", nfe.Emit.xFant);
-    db::TDataSet& en = pessoas->dstPessoaEndereco;
-    if (!db::InEditModes(en.State())) {
-        if (en.IsEmpty()) en.Append();
-        else en.Edit();
-    }
-    texto(en, "LOGRADOURO", e.xLgr);
-    texto(en, "NUMERO", e.nro);
-    texto(en, "COMPLEMENTO", e.xCpl);
-    texto(en, "BAIRRO", e.xBairro);
-    if (e.CEP > 0) {
-        std::string cep = std::to_string(e.CEP);
-        cep = std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
-        en.FieldByName("CEP")->SetAsString(ui::FormatMaskText("99.999-999;0", cep));
-    }
-    if (const int cidade = CodigoCidade(e.xMun, e.UF, FBancoDados); cidade > 0)
-        en.FieldByName("CIDADE")->SetAsInteger(cidade);
-    texto(t, "RG_IE", nfe.Emit.IE);
-    texto(t, "TELEFONE", e.fone);
-    texto(t, "IM", nfe.Emit.IM);
+    t.FieldByName("CPF_CNPJ")->SetAsString(Documento);
+    if (Preencher) Preencher(*pessoas);
     AbrirFormCadastro(ClasseFormContatosDireta(), pessoas, true, true, true);
     if (!t.Active() || t.IsEmpty() || t.State() != db::TDataSetState::dsBrowse ||
-        digitos(t.FieldByName("CPF_CNPJ")->AsString()) != digitos(documento))
+        digitos(t.FieldByName("CPF_CNPJ")->AsString()) != digitos(Documento))
         return 0;
     return t.FieldByName("CODIGO")->AsInteger();
+}
+
+int TDMCompras::CadastrarEmitente(const TNFe& nfe) {
+    // The issuer's data filled in.
+    const auto& e = nfe.Emit.EnderEmit;
+    return cadastrarFornecedor(FormatarCPFCNPJ(digitos(nfe.Emit.CNPJCPF)), [&](TDMContatos& pessoas) {
+        db::TDataSet& t = pessoas.TabelaPrincipal;
+        auto texto = [](db::TDataSet& d, const char* campo, const std::string& valor) {
+            db::TField& f = *d.FieldByName(campo);
+            f.SetAsString(f.Size() > 0 ? rtl::Copy(rtl::Trim(valor), 1, f.Size()) : rtl::Trim(valor));
+        };
+        texto(t, "NOME_RAZAOSOCIAL", nfe.Emit.xNome);
+        texto(t, "APELIDO_FANTASIA", nfe.Emit.xFant);
+        db::TDataSet& en = pessoas.dstPessoaEndereco;
+        if (!db::InEditModes(en.State())) {
+            if (en.IsEmpty()) en.Append();
+            else en.Edit();
+        }
+        texto(en, "LOGRADOURO", e.xLgr);
+        texto(en, "NUMERO", e.nro);
+        texto(en, "COMPLEMENTO", e.xCpl);
+        texto(en, "BAIRRO", e.xBairro);
+        if (e.CEP > 0) {
+            std::string cep = std::to_string(e.CEP);
+            cep = std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
+            en.FieldByName("CEP")->SetAsString(ui::FormatMaskText("99.999-999;0", cep));
+        }
+        if (const int cidade = CodigoCidade(e.xMun, e.UF, FBancoDados); cidade > 0)
+            en.FieldByName("CIDADE")->SetAsInteger(cidade);
+        texto(t, "RG_IE", nfe.Emit.IE);
+        texto(t, "TELEFONE", e.fone);
+        texto(t, "IM", nfe.Emit.IM);
+    });
 }
 
 void TDMCompras::executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor) {

@@ -10,9 +10,14 @@
 #include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "common/Funcoes.h"
+#include "common/Progresso.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "registers/CidadesDados.h"
+#include "registers/ContatosDados.h"
 #include "registers/ContatosForm.h"
 
 using namespace quarv;
@@ -38,14 +43,15 @@ const xml::teste::TCertificadoTeste& CertificadoOutraEmpresa() {
 }
 
 // The supplier's NF-e to the demonstration company: two items (the first
-// with a barcode), three duplicates; numero makes another document.
-void Nota(TNFe& nfe, int numero) {
+// with a barcode; outros more after it), three duplicates; numero makes
+// another document.
+void Nota(TNFe& nfe, int numero, int outros = 1) {
     teste::PreencherNFeBase(nfe);
     nfe.Ide.nNF = numero;
     nfe.Emit.IE = "110042490114";   // a state registration valid in SP
     TDetCollectionItem& a = teste::AdicionarItem(nfe);
     a.Prod.cEAN = a.Prod.cEANTrib = "78912345";
-    teste::AdicionarItem(nfe);
+    for (int i = 0; i < outros; ++i) teste::AdicionarItem(nfe);
     teste::Totalizar(nfe);
     const Currency total = nfe.Total.ICMSTot.vNF;
     nfe.Cobr.Fat.vOrig = nfe.Cobr.Fat.vLiq = total;
@@ -197,18 +203,25 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
     const std::string estoque = Texto("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = 'X1'");
     dm->Novo();
     // The unknown issuer: the people window opens on a new supplier from
-    // the NF-e's data; declining it first refuses the import, unchanged.
-    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
-        .ExpectMessage("Emitente da nota fiscal (12.345.678/0001-95 - EMPRESA TESTE LTDA) não está cadastrado", ui::mrYes)
-        .ExpectModal("FormContatos", [](ui::TCustomForm& f) { static_cast<TFormContatos&>(f).BtDesistir->Click(); });
-    try {
+    // the NF-e's data. Declined (or given up in the window), the import goes
+    // on without a sender, which the entry then lacks.
+    T("FORNECEDOR").SetAsInteger(7001);
+    for (bool cadastrar : {false, true}) {
+        SCOPED_TRACE(cadastrar);
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
+            .ExpectMessage("Emitente da nota fiscal (12.345.678/0001-95 - EMPRESA TESTE LTDA) não está cadastrado",
+                           cadastrar ? ui::mrYes : ui::mrNo);
+        if (cadastrar)
+            dialogs->ExpectModal("FormContatos",
+                                 [](ui::TCustomForm& f) { static_cast<TFormContatos&>(f).BtDesistir->Click(); });
         dm->ImportarXMLNFe(arquivo, true);
-        ADD_FAILURE() << "imported without a supplier";
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Remetente 12.345.678/0001-95 não localizado");
+        EXPECT_EQ(T("CHAVE_DFE").AsString(), nfe.infNFe.ID());
+        EXPECT_TRUE(T("FORNECEDOR").IsNull());
+        EXPECT_TRUE(T("NOME_FORNECEDOR").IsNull());
+        EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+        dm->Desistir();
+        dm->Novo();
     }
-    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
-    EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
     dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
         .ExpectMessage("Emitente da nota fiscal (12.345.678/0001-95 - EMPRESA TESTE LTDA) não está cadastrado", ui::mrYes)
         .ExpectModal("FormContatos", [](ui::TCustomForm& f) {
@@ -264,6 +277,126 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
     EXPECT_TRUE(rtl::FileExists(pasta + "/outra.xml")) << "a file the user chose is the user's";
 }
 
+
+// The items load under the progress window, which shows every tenth item
+// and is gone once they are in.
+TEST_F(ImportacaoNFe, TheItemsLoadUnderAProgressWindow) {
+    TNFe nfe;
+    Nota(nfe, 3101, 11);
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    auto progresso = [] {
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (auto* p = dynamic_cast<TFProgresso*>(ui::Screen().Forms(i))) return p;
+        return static_cast<TFProgresso*>(nullptr);
+    };
+    std::vector<std::string> vistos;
+    auto antes = dm->TabelaDetalhe.AfterPost;
+    dm->TabelaDetalhe.AfterPost = [&, antes](db::TDataSet& ds) {
+        if (antes) antes(ds);
+        TFProgresso* p = progresso();
+        const std::string visto = p ? p->Status() + " @" + std::to_string(p->MaxValue()) : "(nenhuma)";
+        if (vistos.empty() || vistos.back() != visto) vistos.push_back(visto);
+    };
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    const std::string arquivo = Gravar("doze.xml", NFeProc(nfe, CertificadoFornecedor()));
+    if (Texto("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'") == "0")
+        dialogs->ExpectMessage("não está cadastrado", ui::mrNo);
+    dm->ImportarXMLNFe(arquivo, false);
+    dm->TabelaDetalhe.AfterPost = antes;
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 12);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"Carregando itens @12", "Carregando itens - 10 de 12 @12"}));
+    EXPECT_EQ(progresso(), nullptr);
+    dm->Desistir();
+}
+
+// A sender the entry refuses (inactive, not reactivated) stops the import
+// before the key or anything else of the entry is written.
+TEST_F(ImportacaoNFe, ASenderRefusedLeavesTheEntryAsItWas) {
+    const char* doc = "'12.345.678/0001-95'";
+    const bool havia = Texto(std::string("select count(*) from PESSOAS where CPF_CNPJ = ") + doc) != "0";
+    if (!havia)
+        Executar(*bd, {std::string("insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values "
+                                   "(7390, 'EMPRESA TESTE LTDA', 0, ") + doc + ")",
+                       "insert into FORNECEDORES (CODIGO) values (7390)"});
+    Executar(*bd, {std::string("update PESSOAS set SITUACAO = 1 where CPF_CNPJ = ") + doc});
+    TNFe nfe;
+    Nota(nfe, 3201);
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
+        .ExpectMessage("está inativo, deseja reativar?", ui::mrNo);
+    try {
+        dm->ImportarXMLNFe(Gravar("inativo.xml", NFeProc(nfe, CertificadoFornecedor())), true);
+        ADD_FAILURE() << "imported from an inactive sender";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("é inválido para entrada de nota fiscal"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(T("FORNECEDOR").AsInteger(), 7001);
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    EXPECT_TRUE(T("NOTAFISCAL").IsNull());
+    EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    dm->Desistir();
+    Executar(*bd, {std::string("update PESSOAS set SITUACAO = 0 where CPF_CNPJ = ") + doc});
+    if (!havia)
+        Executar(*bd, {"delete from FORNECEDORES where CODIGO = 7390", "delete from PESSOAS where CODIGO = 7390"});
+}
+
+// A key typed into the entry gives the sender, model, series and number; a
+// sender not registered yet is registered in the people window or refused.
+TEST_F(ImportacaoNFe, ATypedKeyFindsOrRegistersItsSender) {
+    // A CT-e (model 57): nothing to download.
+    const std::string chave =
+        MontarChaveAcesso(35, rtl::EncodeDate(2026, 11, 5), "11222333000181", 3, 4567, 1, 12345678, 57);
+    Executar(*bd, {"delete from FORNECEDORES where CODIGO in (select CODIGO from PESSOAS where CPF_CNPJ = "
+                   "'11.222.333/0001-81')",
+                   "delete from PESSOAS where CPF_CNPJ = '11.222.333/0001-81'"});
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dialogs->ExpectMessage("CPF/CNPJ '11.222.333/0001-81' não localizado.\r\rCadastrar agora?", ui::mrNo);
+    try {
+        T("CHAVE_DFE").SetAsString(chave);
+        ADD_FAILURE() << "a sender nobody has";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Remetente 11.222.333/0001-81 não localizado");
+    }
+    EXPECT_EQ(dialogs->Shown().back().Default, ui::mbNo);
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    EXPECT_EQ(T("FORNECEDOR").AsInteger(), 7001);
+
+    // Given up in the window, asked again; saved there, taken.
+    dialogs->ExpectMessage("Cadastrar agora?", ui::mrYes)
+        .ExpectModal("FormContatos",
+                     [](ui::TCustomForm& f) { static_cast<TFormContatos&>(f).BtDesistir->Click(); })
+        .ExpectMessage("Cadastrar agora?", ui::mrYes)
+        .ExpectModal("FormContatos", [](ui::TCustomForm& f) {
+            auto& form = static_cast<TFormContatos&>(f);
+            ui::Application().ProcessMessages();
+            EXPECT_TRUE(form.edNome->Focused()) << "the name is what is left to type";
+            db::TDataSet& p = form.GetDM()->TabelaPrincipal;
+            EXPECT_EQ(p.FieldByName("CPF_CNPJ")->AsString(), "11.222.333/0001-81");
+            EXPECT_EQ(p.FieldByName("FORNECEDOR")->AsInteger(), 1);
+            EXPECT_EQ(p.FieldByName("CLIENTE")->AsInteger(), 0);
+            p.FieldByName("NOME_RAZAOSOCIAL")->SetAsString("TRANSPORTADORA DA CHAVE");
+            db::TDataSet& en = static_cast<TDMContatos*>(form.GetDM())->dstPessoaEndereco;
+            if (!db::InEditModes(en.State())) en.IsEmpty() ? en.Append() : en.Edit();
+            en.FieldByName("LOGRADOURO")->SetAsString("RUA DA CHAVE");
+            en.FieldByName("NUMERO")->SetAsString("1");
+            en.FieldByName("BAIRRO")->SetAsString("CENTRO");
+            en.FieldByName("CEP")->SetAsString("01.310-100");
+            en.FieldByName("CIDADE")->SetAsInteger(CodigoCidade("São Paulo", "SP", form.GetDM()->FBancoDados));
+            form.BtGravar->Click();
+        });
+    T("CHAVE_DFE").SetAsString(chave);
+    EXPECT_EQ(T("NOME_FORNECEDOR").AsString(), "TRANSPORTADORA DA CHAVE");
+    EXPECT_EQ(Texto("select count(*) from PESSOAS P join FORNECEDORES F on F.CODIGO = P.CODIGO where P.CODIGO = " +
+                    T("FORNECEDOR").AsString() + " and P.CPF_CNPJ = '11.222.333/0001-81'"),
+              "1");
+    EXPECT_EQ(rtl::Trim(T("MODELO").AsString()), "57");
+    EXPECT_EQ(T("SERIE").AsString(), "3");
+    EXPECT_EQ(T("NOTAFISCAL").AsInteger(), 4567);
+    dm->Desistir();
+}
 
 // The questions after a schema error and before an import default to No
 // (and No changes nothing); the signature setting is stored as 0. The file

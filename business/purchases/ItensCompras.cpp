@@ -254,7 +254,8 @@ void TDMCompras::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
         AtribuirCalculado(*f("ITEM"), FMaiorItem + 1);
         f("QUANT")->SetAsFloat(0);
         f("FATOR_UNIDADE_PRODUTO")->SetAsFloat(1);
-        f("FATOR_UNIDADE")->SetAsFloat(1);
+        // No factor until the product's unit (or a conversion) gives one.
+        f("FATOR_CONVERSAO")->SetAsFloat(0);
         for (const char* n : {"VALORUNIT", "VALORTOTAL", "VDESCONTO", "VALOR_FRETE", "VALOR_SEGURO", "VALOR_DESPESAS",
                               "VALOR_OUTROS", "VALOR_DESON_ICMS", "DESCONTO_ADICAO", "VALOR_ICMS_DIFAL",
                               "VALOR_RETENCAO"})
@@ -270,17 +271,25 @@ void TDMCompras::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
 
 void TDMCompras::lerProduto(const std::string& Codigo) {
     bool achou = false;
-    std::string situacao, descricao, referencia, barras, unidade, ncm, cest, cstOrigem, pisCST, cofinsCST;
+    std::string situacao, descricao, referencia, barras, unidade, ncm, cest, cstProduto, cstEntrada, pisCST, cofinsCST;
     double fator = 1, cfem = 0;
     int tipo = 0;
     Currency pcompra;
     ConsultarLinhas(
         "select P.DESCRICAO, P.PRIMREF, P.CODIGO_BARRAS, P.UNIDADE, P.FATOR_UNIDADE, P.NCM, P.CEST, "
         "coalesce(P.SITUACAO, 'A'), coalesce(P.TIPO, 0), P.PCOMPRA, coalesce(P.CEFEM, 0), "
-        "(select first 1 T.ICMS_ORIGEM || T.ICMS_TIPO from PRODUTOS_TRIBUTACOES PT join TRIBUTACOES T "
-        "on T.CODIGO = PT.TRIB_ENTRADA where PT.PRODUTO = P.CODIGO), P.PIS_CST, P.COFINS_CST "
+        // The product's CST (its rule in the company's state) and the entry
+        // CST of its rule in the sender's state.
+        "(select T.ICMS_CST from PRODUTOS_TRIBUTACOES PT join TRIBUTACOES T on T.CODIGO = PT.TRIB_SAIDA "
+        "where PT.PRODUTO = P.CODIGO and PT.UF = :UF_EMPRESA), "
+        "(select T.ICMS_CST from PRODUTOS_TRIBUTACOES PT join TRIBUTACOES T on T.CODIGO = PT.TRIB_ENTRADA "
+        "where PT.PRODUTO = P.CODIGO and PT.UF = :UF_REMETENTE), P.PIS_CST, P.COFINS_CST "
         "from PRODUTOS P where P.CODIGO = :C",
-        [&](db::TIBSQL& q) { q.ParamByName("C")->SetAsString(Codigo); },
+        [&](db::TIBSQL& q) {
+            q.ParamByName("C")->SetAsString(Codigo);
+            q.ParamByName("UF_EMPRESA")->SetAsString(FParametros->GetUF());
+            q.ParamByName("UF_REMETENTE")->SetAsString(TabelaPrincipal.FieldByName("UF")->AsString());
+        },
         [&](db::TIBSQL& q) {
             achou = true;
             descricao = q.Fields(0)->AsString();
@@ -294,9 +303,10 @@ void TDMCompras::lerProduto(const std::string& Codigo) {
             tipo = q.Fields(8)->AsInteger();
             pcompra = q.Fields(9)->AsCurrency();
             cfem = q.Fields(10)->AsFloat();
-            cstOrigem = q.Fields(11)->AsString();
-            pisCST = q.Fields(12)->AsString();
-            cofinsCST = q.Fields(13)->AsString();
+            cstProduto = aparar(q.Fields(11)->AsString());
+            cstEntrada = aparar(q.Fields(12)->AsString());
+            pisCST = aparar(q.Fields(13)->AsString());
+            cofinsCST = aparar(q.Fields(14)->AsString());
         },
         FBancoDados);
     db::TField& campoProduto = *TabelaDetalhe.FieldByName("PRODUTO");
@@ -315,11 +325,18 @@ void TDMCompras::lerProduto(const std::string& Codigo) {
     AtribuirCalculado(*d.FieldByName("FATOR_UNIDADE_PRODUTO"), fator == 0 ? 1.0 : fator);
     AtribuirCalculado(*d.FieldByName("NCM_PRODUTO"), ncm);
     AtribuirCalculado(*d.FieldByName("CEST_PRODUTO"), cest);
-    const std::string origem = cstOrigem.empty() ? std::string("0") : cstOrigem.substr(0, 1);
-    if (!FCSTConsumo.empty() && (tipo == 7 || GetTipoEntrada() == teaCompraConsumo))
-        d.FieldByName("CST_ICMS")->SetAsString(origem + FCSTConsumo.substr(0, 2));
-    else if (cstOrigem.size() >= 3)
-        d.FieldByName("CST_ICMS")->SetAsString(cstOrigem.substr(0, 3));
+    // A CST the item refuses is shown; the item goes on with its product.
+    try {
+        if (!FCSTConsumo.empty() && (tipo == 7 || GetTipoEntrada() == teaCompraConsumo)) {
+            const std::string origem = cstProduto.empty() ? std::string("0") : cstProduto.substr(0, 1);
+            d.FieldByName("CST_ICMS")->SetAsString(origem + FCSTConsumo.substr(0, 2));
+        } else {
+            const std::string cst = cstEntrada.empty() ? cstProduto : cstEntrada;
+            if (cst.size() >= 3) d.FieldByName("CST_ICMS")->SetAsString(cst.substr(0, 3));
+        }
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
     if (tipo == 7) d.FieldByName("ICMS")->Clear();
     // The supplier's NF-e item of the same number and code gives unit, total and codes.
     const TDetCollectionItem* item = nullptr;
@@ -350,6 +367,25 @@ void TDMCompras::lerProduto(const std::string& Codigo) {
         d.FieldByName("CEST")->SetAsString(cest);
     }
     if (GetTipoNotaFiscal() == 0) d.FieldByName("CEFEM_RETIDO")->SetAsFloat(cfem);
+    // With the PIS/COFINS credit on, the CSTs that give credit take the company's rates.
+    if (LerConfiguracaoBool("impostos.usar_credito_pis_cofins", false, false, FBancoDados)) {
+        auto credito = [](const std::string& cst) {
+            for (const char* c : {"01", "02", "03", "50", "51", "52"})
+                if (cst == c) return true;
+            return false;
+        };
+        auto taxa = [&](const char* chave) {
+            std::string texto;
+            LerConfiguracao(chave, "0", false, texto, FBancoDados);
+            try {
+                return Currency::FromDouble(TextoConfiguracaoParaDecimal(aparar(texto).empty() ? "0" : aparar(texto)));
+            } catch (const rtl::Exception&) {
+                return Currency();
+            }
+        };
+        if (credito(pisCST)) d.FieldByName("PIS")->SetAsCurrency(taxa("impostos.pis"));
+        if (credito(cofinsCST)) d.FieldByName("COFINS")->SetAsCurrency(taxa("impostos.cofins"));
+    }
 }
 
 void TDMCompras::validarProduto(db::TField& Campo) {
@@ -358,8 +394,8 @@ void TDMCompras::validarProduto(db::TField& Campo) {
         FSnapshot->Descricao.clear();
         FSnapshot->Referencia.clear();
         FSnapshot->CodigoBarras.clear();
-        for (const char* n : {"DESCRICAO", "REFERENCIA", "NCM", "CEST", "UNIDADE_PRODUTO", "FATOR_UNIDADE_PRODUTO",
-                              "NCM_PRODUTO", "CEST_PRODUTO"})
+        for (const char* n : {"DESCRICAO", "REFERENCIA", "NCM", "CEST", "UNIDADE", "UNIDADE_PRODUTO",
+                              "FATOR_UNIDADE_PRODUTO", "NCM_PRODUTO", "CEST_PRODUTO"})
             AtribuirCalculado(*d.FieldByName(n), rtl::Variant());
         d.FieldByName("FATOR_UNIDADE")->SetAsFloat(1);
         d.FieldByName("VALORUNIT")->SetAsCurrency(Currency());

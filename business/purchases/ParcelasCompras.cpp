@@ -119,9 +119,10 @@ void TDMCompras::definirParcelas() {
     };
     campo("DESCRICAO_CONTA", TFieldType::ftString, 120, "Descrição da Conta");
     // A person's code: among the employees (the responsible) or all people.
-    auto nomePessoa = [this](const char* nomeCampo, const char* sql) {
-        return [this, nomeCampo, sql](db::TField& f) {
-            if (f.IsNull()) {
+    // ObrigatorioSeVazio: an empty code is searched as 0 (and so refused).
+    auto nomePessoa = [this](const char* nomeCampo, const char* sql, bool ObrigatorioSeVazio) {
+        return [this, nomeCampo, sql, ObrigatorioSeVazio](db::TField& f) {
+            if (f.IsNull() && !ObrigatorioSeVazio) {
                 escreverNome(*dstParcelamento.FieldByName(nomeCampo), rtl::Variant());
                 return;
             }
@@ -129,7 +130,7 @@ void TDMCompras::definirParcelas() {
             std::string nome;
             ConsultarLinhas(
                 sql,
-                [&](db::TIBSQL& q) { q.ParamByName("C")->SetAsInteger(f.AsInteger()); },
+                [&](db::TIBSQL& q) { q.ParamByName("C")->SetAsInteger(f.IsNull() ? 0 : f.AsInteger()); },
                 [&](db::TIBSQL& q) {
                     achou = true;
                     nome = q.Fields(0)->AsString();
@@ -142,10 +143,11 @@ void TDMCompras::definirParcelas() {
     campo("RESPONSAVEL", TFieldType::ftInteger, 0, "Responsável")->OnValidate =
         nomePessoa("NOME_RESPONSAVEL",
                    "select PE.NOME_RAZAOSOCIAL from FUNCIONARIOS FU inner join PESSOAS PE on (PE.CODIGO = FU.CODIGO) "
-                   "where FU.CODIGO = :C");
+                   "where FU.CODIGO = :C",
+                   true);
     campo("NOME_RESPONSAVEL", TFieldType::ftString, 120, "Nome do Responsável");
     campo("CONVENIO", TFieldType::ftInteger, 0, "Convênio")->OnValidate =
-        nomePessoa("NOME_CONVENIO", "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :C");
+        nomePessoa("NOME_CONVENIO", "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :C", false);
     campo("NOME_CONVENIO", TFieldType::ftString, 120, "Nome do Convênio");
     campo("DESPESA", TFieldType::ftString, 50, "Despesa")->OnChange = [this](db::TField& f) {
         const std::string g = TDMDespesa::GrupoDaDespesa(f.AsString(), FBancoDados);
@@ -209,13 +211,7 @@ void TDMCompras::definirParcelas() {
         if (f("PARCELA")->AsInteger() == 1)
             f("VALOR")->SetAsCurrency(TabelaPrincipal.FieldByName("TOTALNOTA")->AsCurrency());
         f("CONTA")->SetAsInteger(99999);
-        if (Usuario.Codigo > 0) {
-            try {
-                f("RESPONSAVEL")->SetAsInteger(Usuario.Codigo);
-            } catch (const rtl::Exception&) {
-                f("RESPONSAVEL")->Clear();
-            }
-        }
+        responsavelUsuario();
         f("DESPESA")->SetAsString(!FDespesaPadrao.empty() ? FDespesaPadrao : despesaPadrao(".despesa_padrao", "COMPRAS"));
         const std::string grupo = !FGrupoPadrao.empty() ? FGrupoPadrao : despesaPadrao(".grupo_padrao", "");
         if (!grupo.empty()) f("GRUPO")->SetAsString(grupo);
@@ -229,6 +225,18 @@ void TDMCompras::definirParcelas() {
         FCentroCustoPadrao = ds.FieldByName("CENTRO_CUSTO")->AsString();
     };
     p.AfterDelete = [this](db::TDataSet&) { RenumerarParcelas(); };
+    // Whoever changes an instalment answers for it.
+    p.AfterEdit = [this](db::TDataSet&) { responsavelUsuario(); };
+}
+
+void TDMCompras::responsavelUsuario() {
+    // A user who is no employee leaves the responsible as it was (the
+    // refused code is not kept).
+    if (Usuario.Codigo <= 0) return;
+    try {
+        dstParcelamento.FieldByName("RESPONSAVEL")->SetAsInteger(Usuario.Codigo);
+    } catch (const rtl::Exception&) {
+    }
 }
 
 void TDMCompras::validarFormaPagamento(db::TField& Campo) {
@@ -256,13 +264,7 @@ void TDMCompras::validarFormaPagamento(db::TField& Campo) {
     if (tipo == 0) {
         if (conta >= 1) p.FieldByName("CONTA")->SetAsInteger(conta);
         else p.FieldByName("CONTA")->Clear();
-        if (Usuario.Codigo > 0) {
-            try {
-                p.FieldByName("RESPONSAVEL")->SetAsInteger(Usuario.Codigo);
-            } catch (const rtl::Exception&) {
-                p.FieldByName("RESPONSAVEL")->Clear();
-            }
-        }
+        responsavelUsuario();
         p.FieldByName("DATAVENCTO")->SetAsVariant(TabelaPrincipal.FieldByName("DATAENTRADA")->AsVariant());
     } else {
         p.FieldByName("CONTA")->Clear();

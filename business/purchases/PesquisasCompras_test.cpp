@@ -7,7 +7,10 @@
 #include "business/purchases/DadosCompras.h"
 #include "business/purchases/UnitCompras.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/RelatorioDados.h"
 #include "framework/UnitPesquisar.h"
+#include "platform/report/Preview.h"
+#include "platform/rtl/Files.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -225,7 +228,8 @@ TEST_F(PesquisasCompras, TheInstalmentFramesFollowTheTypeAndSearchTheirRegisters
     EXPECT_EQ(Erro([&] { P("RESPONSAVEL").SetAsInteger(7001); }), "Responsável '7001' não encontrado");
     P("RESPONSAVEL").SetAsInteger(8305);
     EXPECT_EQ(P("NOME_RESPONSAVEL").AsString(), "COMPRADOR JOSE");
-    P("RESPONSAVEL").Clear();
+    EXPECT_EQ(Erro([&] { P("RESPONSAVEL").Clear(); }), "Responsável '' não encontrado") << "searched as 0";
+    EXPECT_EQ(P("RESPONSAVEL").AsInteger(), 8305);
     Escolher("CODIGO", "8305", "COMPRADOR");
     P("NOME_RESPONSAVEL").SetAsString("COMPRADOR");
     EXPECT_EQ(P("RESPONSAVEL").AsInteger(), 8305);
@@ -382,6 +386,114 @@ TEST_F(PesquisasCompras, AnEntryFromAnotherModuleKeepsItsOrigin) {
     EXPECT_TRUE(f->edNumCtrlForn->Enabled());
     EXPECT_TRUE(f->FrameRemetente->Enabled());
     EXPECT_TRUE(f->btnParcelar->Enabled());
+}
+
+// The save's item checks: the first failing item becomes current and its
+// failing field gets the focus in the window.
+TEST_F(PesquisasCompras, TheItemChecksFocusTheFirstFailingField) {
+    Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                   "FORNECEDOR_CUSTO, PCOMPRA, SITUACAO, TIPO) values ('P8', 'ARAME', 1, 'UN', 1, 7001, 2, 'A', 0) "
+                   "matching (CODIGO)"});
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    for (int i = 0; i < 3; ++i) {
+        dm->TabelaDetalhe.Append();
+        // The second without a product, the third in a unit nobody converted.
+        if (i != 1) dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("P8");
+        else dm->TabelaDetalhe.FieldByName("UNIDADE")->SetAsString("UN");
+        if (i == 2) dm->TabelaDetalhe.FieldByName("FATOR_CONVERSAO")->SetAsFloat(0);
+        dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(1);
+        dm->TabelaDetalhe.Post();
+    }
+    dm->dstParcelamento.First();
+    dm->dstParcelamento.Edit();
+    P("VALOR").SetAsCurrency(T("TOTALNOTA").AsCurrency());
+    dm->dstParcelamento.Post();
+    f->GrdDetalhe->SetSelectedField(dm->TabelaDetalhe.FieldByName("QUANT"));
+    dialogs->ExpectMessage("Produto não informado [Item: 2]\r\n"
+                           "Fator unitário não informado para o produto P8 - ARAME [Item: 3]",
+                           ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("ITEM")->AsInteger(), 2);
+    EXPECT_TRUE(f->GrdDetalhe->Focused());
+    ASSERT_NE(f->GrdDetalhe->SelectedField(), nullptr);
+    EXPECT_EQ(f->GrdDetalhe->SelectedField()->FieldName(), "PRODUTO");
+}
+
+// Whoever puts an instalment in edit answers for it, when an employee; a
+// user who is none leaves the responsible as it was.
+TEST_F(PesquisasCompras, AnInstalmentEditedIsTheEditingEmployees) {
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dm->NovaParcela();
+    P("RESPONSAVEL").SetAsInteger(8305);
+    dm->dstParcelamento.Post();
+    Usuario.Codigo = 7001;   // no employee
+    dm->dstParcelamento.Edit();
+    EXPECT_EQ(P("RESPONSAVEL").AsInteger(), 8305);
+    dm->dstParcelamento.Cancel();
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (8306, 'COMPRADORA ANA', "
+                   "0) matching (CODIGO)",
+                   "update or insert into FUNCIONARIOS (CODIGO) values (8306) matching (CODIGO)"});
+    Usuario.Codigo = 8306;
+    dm->dstParcelamento.Edit();
+    EXPECT_EQ(P("RESPONSAVEL").AsInteger(), 8306);
+    EXPECT_EQ(P("NOME_RESPONSAVEL").AsString(), "COMPRADORA ANA");
+    dm->dstParcelamento.Post();
+}
+
+// The entry's reports run the stored templates with the entry's number:
+// an order's "PedCompra1", any other entry's "ListagemEntrada1" (with the
+// setting of the supplier's item codes, stored as off when missing); a
+// draft lists nothing.
+TEST_F(PesquisasCompras, TheReportsRunTheStoredTemplatesOfTheEntry) {
+    LiberarDMRelatorio();
+    DMRelatorio().SetBancoDados(bd);
+    const std::string pasta = rtl::CreateTempDir({}, "relat-compras");
+    auto importar = [&](const std::string& nome, const std::string& texto) {
+        const std::string arq = pasta + "/" + nome + ".xml";
+        rtl::WriteFileBytes(arq, "<report title=\"" + nome + "\"><page size=\"A4\"/><title height=\"10\"><text "
+                                 "left=\"0\" top=\"0\" width=\"150\" height=\"6\">" + texto +
+                                     "</text></title></report>");
+        DMRelatorio().ImportarRelatorio(nome, nome, 0, arq);
+    };
+    importar("PedCompra1", "PEDIDO [NUMPEDIDO] [FORNECEDOR] [RESPONSAVEL]");
+    importar("ListagemEntrada1", "ENTRADA [NUMPEDIDO] [MOSTRAR_CODIGO_ITEM_NF]");
+    Executar(*bd, {"delete from CONFIGURACAO where NOME = 'relatorios.listagem_entrada.mostrar_codigo_item_nf'",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAPEDIDO, DATAENTRADA, DATAFATURA, "
+                   "TIPO_NOTA_FISCAL) values (980201, 'CP', 7001, current_date, current_date, current_date, 1)",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAPEDIDO, DATAENTRADA, DATAFATURA, "
+                   "TIPO_NOTA_FISCAL) values (980202, 'PC', 7001, current_date, current_date, current_date, 1)",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAPEDIDO, DATAENTRADA, DATAFATURA, "
+                   "TIPO_NOTA_FISCAL) values (980203, 'RA', 7001, current_date, current_date, current_date, 1)"});
+    auto item = [&](const char* nome) {
+        for (int i = 0; i < f->MenuRelatorios->Items().Count(); ++i)
+            if (f->MenuRelatorios->Items().Items(i)->Name() == nome) return f->MenuRelatorios->Items().Items(i);
+        return static_cast<ui::TMenuItem*>(nullptr);
+    };
+    auto texto = [&](const char* menu) {
+        std::string t;
+        dialogs->ExpectModal("", [&](ui::TCustomForm& janela) {
+            for (const auto& pagina : dynamic_cast<report::TFormVisualizaRelatorio&>(janela).Relatorio().Pages)
+                for (const auto& p : pagina.Items) t += p.Text;
+            janela.SetModalResult(ui::mrOk);
+        });
+        item(menu)->Click();
+        return t;
+    };
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "980201"));
+    EXPECT_NE(texto("Listagem1").find("ENTRADA 980201 "), std::string::npos);
+    EXPECT_EQ(teste::Valor(*bd, "select VALOR from CONFIGURACAO where NOME = "
+                                "'relatorios.listagem_entrada.mostrar_codigo_item_nf'"),
+              "0");
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "980202"));
+    EXPECT_EQ(texto("PedidodeCompra1"), "PEDIDO 980202 0 0");
+    ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "980203"));
+    dm->ImprimirListagem();   // a draft: no preview
+    dm->ImprimirPedidoCompra();
+    Executar(*bd, {"delete from COMPRAS where NUMPEDIDO between 980201 and 980203"});
+    LiberarDMRelatorio();
+    rtl::DeleteTree(pasta);
 }
 
 }  // namespace

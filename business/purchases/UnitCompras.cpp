@@ -216,6 +216,12 @@ void TFormCompras::montar() {
         item->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
         MenuRelatorios->Items().Add(item);
     }
+    Find<ui::TMenuItem>("PedidodeCompra1")->OnClick = [this](ui::TObject*) {
+        if (TDMCompras* dm = DMCompras()) dm->ImprimirPedidoCompra();
+    };
+    Find<ui::TMenuItem>("Listagem1")->OnClick = [this](ui::TObject*) {
+        if (TDMCompras* dm = DMCompras()) dm->ImprimirListagem();
+    };
 
     // ---- Pages: the import declaration and the notes ----
     {
