@@ -325,6 +325,12 @@ TEST_F(DetalhesNota, SearchesFillTheNote) {
     Executar(bd, {"update or insert into PESSOA_ENDERECO (PESSOA_CODIGO, ENDERECO_ID, ORDEM) values (9201, 9201, 1) "
                   "matching (PESSOA_CODIGO, ENDERECO_ID, ORDEM)"});
     dm->SetTemLocalEntrega(true);
+    Escolher("CODIGO", rtl::Variant(9202));
+    dm->PesquisarLocalEntrega();
+    db::TDataSet& E = dm->dstLocalEntrega;
+    EXPECT_EQ(C(E, "CPF_CNPJ").AsString() + " " + C(E, "NOME").AsString(), "529.982.247-25 JOAO DA SILVA");
+    EXPECT_EQ(C(E, "CEP").AsString() + " " + C(E, "CIDADE").AsString() + "/" + C(E, "UF").AsString(),
+              "30160010 Belo Horizonte/MG");
     C(dm->dstLocalEntrega, "CPF_CNPJ").SetText("11444777000161");
     C(dm->dstLocalEntrega, "LOGRADOURO").SetAsString("OUTRA RUA");
     Escolher("ID", rtl::Variant(9201));
