@@ -15,6 +15,7 @@
 #include "common/UnitDados.h"
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/issuing/ConfiguracaoNFe.h"
+#include "fiscal/issuing/PessoaNota.h"
 #include "fiscal/issuing/ServicosFiscaisParametros.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
@@ -561,6 +562,7 @@ void TDMNotasFiscais::prepararDataSets() {
     prepararTabelasNota();
     prepararItens();
     prepararServicos();
+    prepararDetalhes();
 }
 
 void TDMNotasFiscais::criarCampoValorUnitario() {
@@ -585,9 +587,7 @@ void TDMNotasFiscais::adicionarCampoCNPJRecebedor() {
     if (dstPagamentos.Active()) dstPagamentos.Close();
     TField* f = dstPagamentos.AddField("CNPJ_RECEBEDOR", TFieldType::ftString, 14);
     f->SetDisplayLabel("CNPJ do recebedor");
-    f->OnValidate = [](TField& x) {
-        if (!x.AsString().empty() && !CPFCNPJValido(x.AsString())) throw rtl::Exception("CNPJ inválido");
-    };
+    regraCNPJPagamento(*f);
     DefinirSQLAtualizacao(dstPagamentos, "NF_PAGAMENTOS",
                           {"ID_NOTAFISCAL", "ITEM", "TIPO_PAGAMENTO", "FORMA_PAGAMENTO", "DESCRICAO", "VALOR",
                            "VALOR_TROCO", "CNPJ_OPERADORA_CARTAO", "BANDEIRA_CARTAO", "CODIGO_AUTORIZACAO_CARTAO",
@@ -1100,15 +1100,7 @@ bool TDMNotasFiscais::LocalizarItemExportacao() { return localizarItem(dstItensE
 
 // ---- Header rules ------------------------------------------------------------------
 
-namespace {
-
-struct TPessoaNota {
-    bool Achou = false;
-    int Codigo = 0;
-    std::string Nome, TipoPessoa, RG_IE, Telefone, CEP, Logradouro, Numero, Complemento, Bairro, Cidade, UF;
-};
-
-TPessoaNota pessoaPorDocumento(db::TIBDatabase* bd, const std::string& documento) {
+TPessoaNota PessoaPorDocumento(db::TIBDatabase* bd, const std::string& documento) {
     return NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
         q.SQL().SetText(
             "select first 1 P.CODIGO, P.NOME_RAZAOSOCIAL, P.TIPO_PESSOA, P.RG_IE, P.TELEFONE, E.CEP, E.LOGRADOURO, "
@@ -1127,12 +1119,10 @@ TPessoaNota pessoaPorDocumento(db::TIBDatabase* bd, const std::string& documento
     });
 }
 
-void atribuir(TField* f, const std::string& v) {
+void AtribuirTexto(TField* f, const std::string& v) {
     if (v.empty()) f->Clear();
     else f->SetAsString(v);
 }
-
-}  // namespace
 
 void TDMNotasFiscais::cpfCnpjDestinatarioValidate(TField& Campo) {
     TDataSet& d = Campo.DataSet();
@@ -1144,19 +1134,19 @@ void TDMNotasFiscais::cpfCnpjDestinatarioValidate(TField& Campo) {
         for (const char* c : campos) d.FieldByName(c)->Clear();
         return;
     }
-    const TPessoaNota p = pessoaPorDocumento(FBancoDados, Campo.AsString());
+    const TPessoaNota p = PessoaPorDocumento(FBancoDados, Campo.AsString());
     if (!p.Achou) throw rtl::Exception("CPF/CNPJ não cadastrado");
     d.FieldByName("CODIGO_DESTINATARIO")->SetAsInteger(p.Codigo);
-    atribuir(d.FieldByName("NOME_DESTINATARIO"), p.Nome);
-    atribuir(d.FieldByName("IE_DESTINATARIO"), p.TipoPessoa == "J" ? p.RG_IE : std::string());
-    atribuir(d.FieldByName("TELEFONE_DESTINATARIO"), p.Telefone);
-    atribuir(d.FieldByName("CEP_DESTINATARIO"), p.CEP);
-    atribuir(d.FieldByName("LOGRADOURO_DESTINATARIO"), p.Logradouro);
-    atribuir(d.FieldByName("NUMERO_DESTINATARIO"), p.Numero);
-    atribuir(d.FieldByName("COMPLEMENTO_DESTINATARIO"), p.Complemento);
-    atribuir(d.FieldByName("BAIRRO_DESTINATARIO"), p.Bairro);
-    atribuir(d.FieldByName("MUNICIPIO_DESTINATARIO"), p.Cidade);
-    atribuir(d.FieldByName("UF_DESTINATARIO"), p.UF);
+    AtribuirTexto(d.FieldByName("NOME_DESTINATARIO"), p.Nome);
+    AtribuirTexto(d.FieldByName("IE_DESTINATARIO"), p.TipoPessoa == "J" ? p.RG_IE : std::string());
+    AtribuirTexto(d.FieldByName("TELEFONE_DESTINATARIO"), p.Telefone);
+    AtribuirTexto(d.FieldByName("CEP_DESTINATARIO"), p.CEP);
+    AtribuirTexto(d.FieldByName("LOGRADOURO_DESTINATARIO"), p.Logradouro);
+    AtribuirTexto(d.FieldByName("NUMERO_DESTINATARIO"), p.Numero);
+    AtribuirTexto(d.FieldByName("COMPLEMENTO_DESTINATARIO"), p.Complemento);
+    AtribuirTexto(d.FieldByName("BAIRRO_DESTINATARIO"), p.Bairro);
+    AtribuirTexto(d.FieldByName("MUNICIPIO_DESTINATARIO"), p.Cidade);
+    AtribuirTexto(d.FieldByName("UF_DESTINATARIO"), p.UF);
 }
 
 void TDMNotasFiscais::cpfCnpjLocalValidate(TField& Campo) {
@@ -1166,16 +1156,16 @@ void TDMNotasFiscais::cpfCnpjLocalValidate(TField& Campo) {
             d.FieldByName(c)->Clear();
         return;
     }
-    const TPessoaNota p = pessoaPorDocumento(FBancoDados, Campo.AsString());
+    const TPessoaNota p = PessoaPorDocumento(FBancoDados, Campo.AsString());
     if (!p.Achou) throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {std::string("CPF/CNPJ"), Campo.AsString()}));
-    atribuir(d.FieldByName("NOME"), p.Nome);
-    atribuir(d.FieldByName("CEP"), rtl::SomenteNumeros(p.CEP));
-    atribuir(d.FieldByName("LOGRADOURO"), p.Logradouro);
-    atribuir(d.FieldByName("NUMERO"), p.Numero);
-    atribuir(d.FieldByName("COMPLEMENTO"), p.Complemento);
-    atribuir(d.FieldByName("BAIRRO"), p.Bairro);
-    atribuir(d.FieldByName("CIDADE"), p.Cidade);
-    atribuir(d.FieldByName("UF"), p.UF);
+    AtribuirTexto(d.FieldByName("NOME"), p.Nome);
+    AtribuirTexto(d.FieldByName("CEP"), rtl::SomenteNumeros(p.CEP));
+    AtribuirTexto(d.FieldByName("LOGRADOURO"), p.Logradouro);
+    AtribuirTexto(d.FieldByName("NUMERO"), p.Numero);
+    AtribuirTexto(d.FieldByName("COMPLEMENTO"), p.Complemento);
+    AtribuirTexto(d.FieldByName("BAIRRO"), p.Bairro);
+    AtribuirTexto(d.FieldByName("CIDADE"), p.Cidade);
+    AtribuirTexto(d.FieldByName("UF"), p.UF);
 }
 
 void TDMNotasFiscais::cpfCnpjTransportadorSetText(TField& Campo, const std::string& Texto) {

@@ -17,6 +17,10 @@
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Currency.h"
 
+namespace rtl {
+class TStringList;
+}
+
 namespace quarv {
 
 class TREZoNFe;
@@ -35,6 +39,12 @@ class TAnexosEmail;
 class TImpressaoDANFE;
 struct TUsuario;
 class TParametros;
+class TDMPessoas2;
+class TDMCidades;
+class TDMFuncionarios;
+class TDMEndereco;
+class TDMCEST;
+class TDMNCM;
 
 // What the state service says of a recipient's IE.
 struct TSituacaoIE {
@@ -361,6 +371,56 @@ public:
     bool LocalizarItemImportacaoAdicao();
     bool LocalizarItemExportacao();
 
+    // ---- Texts, searches and side rows of the note (NotasFiscaisDetalhes.cpp) ----
+    // A text code already on the list raises "Informação complementar já está
+    // adicionada à lista" / "Observação já está adicionada à lista";
+    // otherwise its row is appended and posted (a code not registered raises
+    // and adds nothing).
+    void AdicionarInfoComplementar(int Texto);
+    void AdicionarObservacao(int Texto);
+    void ExcluirInfoComplementar();
+    void ExcluirObservacao();
+    // The registered texts offered (TEXTOS of type 0 / 1), read again.
+    void AtualizarListaInfoComplementar();
+    void AtualizarListaObservacoes();
+    // The register searches of the note in edit; a row chosen fills the note.
+    // The recipient goes through CPFCNPJ_DESTINATARIO and its rules.
+    void PesquisarDestinatario();
+    void PesquisarCEST();
+    void PesquisarNCM();
+    void PesquisarCidadeServico();
+    void PesquisarLocalEmbarque();
+    void PesquisarEnderecoDestinatario();
+    // The addresses of the person of the delivery place's CPF/CNPJ, or of the
+    // recipient when no person has it.
+    void PesquisarEnderecoEntrega();
+    void PesquisarLocalEntrega();
+    void PesquisarIntermediador();
+    // The key of an issued note (Origem 0) or of a purchase (1) into the
+    // current referenced NF-e ("Não há chave associada à nota selecionada"
+    // for one without a key).
+    void PesquisarChaveReferenciada(int Origem);
+    // The note's row of the set in edit, appended when it has none (the
+    // note in edit; the withholding row whatever the note's state). The
+    // carrier is the row of TIPO_ENVIO 1.
+    void PrepararLocalEntrega();
+    void PrepararLocalRetirada();
+    void PrepararIntermediador();
+    void PrepararRetencao();
+    void PrepararTransportador();
+    void PrepararRepositorioXML();
+    // Choice lists of the note screen (the caller owns them).
+    static std::unique_ptr<rtl::TStringList> ListaTiposPagamento();
+    std::unique_ptr<rtl::TStringList> ListaTiposServicoISSQN();
+    std::unique_ptr<rtl::TStringList> ListaEnquadramentosIPI();
+    // The code lists of the referenced processes and documents: the index
+    // is stored, the text shown.
+    static const rtl::TStringList& ListaOrigensProcesso();
+    static const rtl::TStringList& ListaEmitentes();
+    static const rtl::TStringList& ListaTiposDocumentoFiscal();
+    static const rtl::TStringList& ListaCodigosDA();
+    void TabelaPrincipalAfterOpen(db::TDataSet& DataSet) override;
+
     // The highest ITEM of a data set's rows (0 when empty), keeping the
     // current row.
     static int MaiorItem(db::TDataSet& DataSet);
@@ -535,6 +595,32 @@ private:
     // Carries the current item's side rows from its former number.
     void moverLinhasItem(int De, int Para);
     bool FEmRegraItem = false;
+
+    // The detail sets' rules and defaults (NotasFiscaisDetalhes.cpp).
+    void prepararDetalhes();
+    // The card operator's (and the receiver's) CNPJ of a payment: kept as
+    // typed, "CNPJ inválido" when not a valid CPF or CNPJ.
+    static void regraCNPJPagamento(db::TField& Campo);
+    void prepararNota();
+    void adicionarTexto(db::TIBDataSet& DataSet, int Texto, const char* JaAdicionado);
+    void textoValidate(db::TField& Campo);
+    void pessoaDFValidate(db::TField& Campo);
+    void nomeDFValidate(db::TField& Campo);
+    void cpfCnpjIntermediadorValidate(db::TField& Campo);
+    void prepararLinha(db::TIBDataSet& DataSet, void (TDMNotasFiscais::*Abrir)());
+    // The look-up registers, made on first use.
+    TDMPessoas2& pessoas();
+    TDMCidades& cidades();
+    TDMFuncionarios& funcionarios();
+    TDMEndereco& enderecos();
+    TDMPessoas2* FDMPessoas = nullptr;
+    TDMCidades* FDMCidades = nullptr;
+    TDMFuncionarios* FDMFuncionarios = nullptr;
+    TDMEndereco* FDMEndereco = nullptr;
+    TDMCEST* FDMCEST = nullptr;
+    TDMNCM* FDMNCM = nullptr;
+    // The name of the referenced document's person, as last set from its code.
+    std::string FNomePessoaDF;
 
     bool transmitirSemXML();
     // Binds the header handlers of NotasFiscaisCabecalho.cpp.

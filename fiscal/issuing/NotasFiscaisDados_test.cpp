@@ -53,11 +53,12 @@ TEST_F(ModuloNotas, LoadingANoteOpensItsRowsAndSavesThemTogether) {
 
     // The pick-up place (with the note's delivery mark), a transporter and the
     // XML row are saved with the note.
+    // The edit made their rows ready.
     dm->SetTemLocalEntrega(true);
-    dm->dstLocalRetirada.Append();
+    ASSERT_EQ(dm->dstLocalRetirada.State(), db::TDataSetState::dsInsert);
     dm->dstLocalRetirada.FieldByName("NOME")->SetAsString("DEPOSITO");
     dm->dstLocalRetirada.Post();
-    dm->dstTransportador.Append();
+    ASSERT_EQ(dm->dstTransportador.State(), db::TDataSetState::dsInsert);
     EXPECT_EQ(dm->dstTransportador.FieldByName("ITEM")->AsInteger(), 1);
     dm->dstTransportador.FieldByName("NOME")->SetAsString("TRANSPORTES");
     dm->dstTransportador.Post();
@@ -193,13 +194,11 @@ TEST_F(ModuloNotas, RecipientFollowsThePeopleRegister) {
         EXPECT_TRUE(Nota(c).IsNull()) << c;
 
     // The transporter's document is checked, the delivery place's looked up.
-    dm->dstTransportador.Append();
     db::TField& transp = *dm->dstTransportador.FieldByName("CPF_CNPJ");
     EXPECT_THROW(transp.SetText("12345678901"), rtl::Exception);
     transp.SetText("   ");
     EXPECT_TRUE(transp.IsNull());
     dm->dstTransportador.Cancel();
-    dm->dstLocalEntrega.Append();
     try {
         dm->dstLocalEntrega.FieldByName("CPF_CNPJ")->SetText("11144477735");
         FAIL();

@@ -87,6 +87,16 @@ void TDMNotasFiscais::AntesGravar(bool& Cancelar) {
     }
     AbrirIntermediador();
     if (!dstIntermediador.IsEmpty() && vazio(dstIntermediador, "CPF_CNPJ")) apagarLinhas(dstIntermediador);
+    // The carrier row made ready when the note was put in edit and left
+    // empty.
+    AbrirTransportador();
+    if (!dstTransportador.IsEmpty() && dstTransportador.Locate("TIPO_ENVIO", rtl::Variant(1))) {
+        bool vazia = true;
+        for (const char* c : {"NOME", "CPF_CNPJ", "IE", "ENDERECO", "BAIRRO", "CEP", "CIDADE", "UF", "PLACA_VEICULO",
+                              "RNTRC_VEICULO", "UF_PLACAVEICULO", "PLACA_VEICULO2", "PLACA_VEICULO3"})
+            vazia = vazia && vazio(dstTransportador, c);
+        if (vazia) dstTransportador.Delete();
+    }
     AbrirRetencao();
     if (!dstRetencao.IsEmpty()) {
         bool zerada = true;

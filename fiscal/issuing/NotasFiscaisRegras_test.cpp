@@ -164,13 +164,11 @@ TEST_F(RegrasNota, TheSaveDropsEmptyRowsAndRefusesWhatCannotBeIssued) {
     // Delivery and pick-up rows typed without the delivery mark are not kept.
     dm->Alterar();
     for (db::TIBDataSet* d : {&dm->dstLocalEntrega, &dm->dstLocalRetirada}) {
-        d->Append();
         d->FieldByName("NOME")->SetAsString("DEPOSITO");
         d->FieldByName("UF")->SetAsString("MG");
         d->Post();
     }
     // A withholding with all amounts 0 goes; the intermediary without CPF/CNPJ too.
-    dm->dstRetencao.Append();
     dm->dstRetencao.Post();
     dm->dstIntermediador.Append();
     dm->dstIntermediador.FieldByName("NOME")->SetAsString("MARKETPLACE");
@@ -181,10 +179,8 @@ TEST_F(RegrasNota, TheSaveDropsEmptyRowsAndRefusesWhatCannotBeIssued) {
     // With the mark the delivery row stays; a withholding with only the IRRF base stays.
     dm->Alterar();
     dm->SetTemLocalEntrega(true);
-    dm->dstLocalEntrega.Append();
     dm->dstLocalEntrega.FieldByName("NOME")->SetAsString("DEPOSITO");
     dm->dstLocalEntrega.Post();
-    dm->dstRetencao.Append();
     dm->dstRetencao.FieldByName("BASECALC_IRRF")->SetAsCurrency(rtl::Currency::FromDouble(50.00));
     dm->dstRetencao.Post();
     ASSERT_TRUE(dm->Gravar());

@@ -6,6 +6,7 @@
 #include "common/Parametro.h"
 #include "fiscal/issuing/CamposNota.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
+#include "fiscal/issuing/RateioValorNotaFiscalDialog.h"
 #include "fiscal/issuing/TotaisNotaFiscal.h"
 #include "platform/rtl/Exception.h"
 
@@ -139,8 +140,15 @@ void TDMNotasFiscais::RateioValor(const char* CampoCabecalho, const char* CampoI
     if (FRecalculandoTotais) return;
     const Currency v = MoedaCampo(TabelaPrincipal, CampoCabecalho);
     const bool zero = v == Currency();
-    const bool produtos = zero || (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty());
-    const bool servicos = zero || (dstServicos.Active() && !dstServicos.IsEmpty());
+    bool produtos = zero || (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty());
+    bool servicos = zero || (dstServicos.Active() && !dstServicos.IsEmpty());
+    if (v > Currency() && produtos && servicos) {
+        // The dialog cannot be cancelled: closed otherwise, both kinds take part.
+        TTiposItensNota tipos{true, true};
+        SelecionarTiposItensRateio(tipos);
+        produtos = tipos.Produtos;
+        servicos = tipos.Servicos;
+    }
     std::vector<TLinhaRateio> linhas;
     auto ler = [&](TDataSet& d) {
         PercorrerLinhas(d, [&] {
@@ -151,20 +159,22 @@ void TDMNotasFiscais::RateioValor(const char* CampoCabecalho, const char* CampoI
     if (produtos) ler(TabelaDetalhe);
     const size_t nItens = linhas.size();
     if (servicos) ler(dstServicos);
-    const std::vector<Currency> partes = RatearValor(v, linhas, LimitarAoTotal);
+    // The cents of the rounding go to the items when they take part.
+    const std::vector<Currency> partes = RatearValor(v, linhas, LimitarAoTotal, produtos ? nItens : linhas.size());
     {
         TMarca marca(FRateando);
+        // The rows of a kind left out take nothing.
         size_t i = 0;
-        auto escrever = [&](TDataSet& d, const char* campo) {
+        auto escrever = [&](TDataSet& d, const char* campo, bool participa) {
             PercorrerLinhas(d, [&] {
                 d.Edit();
-                d.FieldByName(campo)->SetAsCurrency(partes[i++]);
+                d.FieldByName(campo)->SetAsCurrency(participa ? partes[i++] : Currency());
                 d.Post();
             });
         };
-        if (produtos) escrever(TabelaDetalhe, CampoItem);
+        escrever(TabelaDetalhe, CampoItem, produtos);
         i = nItens;
-        if (servicos) escrever(dstServicos, CampoServico);
+        escrever(dstServicos, CampoServico, servicos);
     }
     RecalcularTotais();
 }

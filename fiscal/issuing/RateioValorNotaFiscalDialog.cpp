@@ -36,6 +36,7 @@ void TdlgRateioValorNotaFiscal::SetTiposItens(TTiposItensNota& Tipos) const {
 
 bool SelecionarTiposItensRateio(TTiposItensNota& Tipos) {
     auto* dlg = ui::New<TdlgRateioValorNotaFiscal>(nullptr);
+    dlg->btnCancelar->SetEnabled(false);
     const bool ok = dlg->ShowModal() == ui::mrOk;
     if (ok) dlg->SetTiposItens(Tipos);
     ui::Free(dlg);

@@ -29,7 +29,8 @@ public:
     void SetTiposItens(TTiposItensNota& Tipos) const;
 };
 
-// Shows the dialog (both kinds checked when it opens); false when cancelled.
+// Shows the dialog (both kinds checked when it opens, its cancel button
+// disabled); false when closed without OK (the kinds then left as they were).
 bool SelecionarTiposItensRateio(TTiposItensNota& Tipos);
 
 }  // namespace quarv

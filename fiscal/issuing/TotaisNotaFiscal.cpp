@@ -1,13 +1,17 @@
 #include "fiscal/issuing/TotaisNotaFiscal.h"
 
+#include <algorithm>
+
 #include "business/tax/ValorExato.h"
 
 namespace quarv {
 
 using rtl::Currency;
 
-std::vector<Currency> RatearValor(Currency Valor, const std::vector<TLinhaRateio>& Linhas, bool Limitar) {
+std::vector<Currency> RatearValor(Currency Valor, const std::vector<TLinhaRateio>& Linhas, bool Limitar,
+                                  size_t LinhasAcerto) {
     std::vector<Currency> partes(Linhas.size());
+    const size_t acerto = std::min(LinhasAcerto, Linhas.size());
     TValorExato soma;
     for (const TLinhaRateio& l : Linhas) soma += TValorExato(l.Total);
     const Currency centavo = Currency::FromDouble(0.01);
@@ -22,7 +26,7 @@ std::vector<Currency> RatearValor(Currency Valor, const std::vector<TLinhaRateio
     }
     while (resto > Currency()) {
         bool deu = false;
-        for (size_t i = 0; i < Linhas.size() && resto > Currency(); ++i) {
+        for (size_t i = 0; i < acerto && resto > Currency(); ++i) {
             if (Limitar && !(Linhas[i].Total - partes[i] > Currency())) continue;
             partes[i] += centavo;
             resto -= centavo;
@@ -33,7 +37,7 @@ std::vector<Currency> RatearValor(Currency Valor, const std::vector<TLinhaRateio
     // Rounding up went over: the last rows give a cent back each.
     while (resto < Currency()) {
         bool tirou = false;
-        for (size_t i = Linhas.size(); i-- > 0 && resto < Currency();) {
+        for (size_t i = acerto; i-- > 0 && resto < Currency();) {
             if (!(partes[i] > Currency())) continue;
             partes[i] -= centavo;
             resto += centavo;

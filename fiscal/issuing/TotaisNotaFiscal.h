@@ -2,6 +2,7 @@
 // The arithmetic of a note's totals while it is edited, apart from the data
 // sets: the apportionment of a header amount over the rows and the note
 // total. Money is four-decimal Currency; shares are rounded to cents.
+#include <cstdint>
 #include <vector>
 
 #include "platform/rtl/Currency.h"
@@ -17,11 +18,14 @@ struct TLinhaRateio {
 };
 
 // The share of each row of Valor: quantity × unit price × Valor / the sum of
-// the totals, rounded to cents. A cent left over goes to the first rows that
-// can take it (with Limitar, a row whose share already reaches its total
-// takes none); a cent given too many is taken back from the last rows, so
-// the shares always add up to Valor when the rows can hold it.
-std::vector<rtl::Currency> RatearValor(rtl::Currency Valor, const std::vector<TLinhaRateio>& Linhas, bool Limitar);
+// the totals, rounded to cents. The cents of the rounding are settled on the
+// first LinhasAcerto rows (all of them by default; the items of a note whose
+// items take part): a cent left over goes to the first of them that can take
+// it (with Limitar, a row whose share already reaches its total takes none);
+// a cent given too many is taken back from the last of them, so the shares
+// add up to Valor when those rows can hold it.
+std::vector<rtl::Currency> RatearValor(rtl::Currency Valor, const std::vector<TLinhaRateio>& Linhas, bool Limitar,
+                                       size_t LinhasAcerto = SIZE_MAX);
 
 // The parts of a note's total.
 struct TPartesTotalNota {

@@ -159,6 +159,8 @@ TEST_F(FormNotas, InstalmentsTotalColour) {
     dm->Alterar();
     const rtl::Currency total = Cab("VALOR_TOTAL_NOTA").AsCurrency();
     while (!dm->dstParcelas.IsEmpty()) dm->dstParcelas.Delete();
+    // Instalments are never added on the screen: the test writes its own.
+    dm->dstParcelas.BeforeInsert = nullptr;
     for (const auto& [valor, cor] : {std::pair{total, ui::clGreen}, {total + rtl::Currency(1), ui::clRed}}) {
         while (!dm->dstParcelas.IsEmpty()) dm->dstParcelas.Delete();
         dm->dstParcelas.Append();
