@@ -74,8 +74,10 @@ void TCampoEstrangeiro::ValidarCodigo() {
         escreverNome("", false);
         return;
     }
-    if (!modulo_.Localizar(colunaCodigo_, codigo, 0, false))
+    if (!modulo_.Localizar(colunaCodigo_, codigo, 0, false)) {
+        if (CodigoLivre) return;
         throw rtl::Exception(rtl::Format(mensagem_, {campoCodigo_->DisplayLabel(), codigo}));
+    }
     escreverNome(modulo_.TabelaPrincipal.FieldByName(NomeCampoDaColuna(colunaDescricao_))->AsString(), true);
 }
 

@@ -9,4 +9,8 @@ public:
     explicit TframeEdicaoCampoEstrangeiroLabelTop(ui::TComponent* AOwner = nullptr);
 };
 
+// A frame at the place on Pai, Largura wide; its caption takes the width.
+TframeEdicaoCampoEstrangeiroLabelTop* QuadroCampoEstrangeiro(ui::TComponent* Dono, ui::TWinControl* Pai,
+                                                             const char* Nome, int X, int Y, int Largura);
+
 }  // namespace quarv

@@ -8,12 +8,15 @@
 #include "common/PastasTeste.h"
 #include "common/UnitAcesso.h"
 #include "common/Usuario.h"
+#include "framework/JanelasCadastro.h"
+#include "framework/UnitPesquisar.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "schema/EsquemaTeste.h"
 
 using namespace quarv;
+using quarv::teste::Erro;
 using quarv::teste::Executar;
 using quarv::teste::Valor;
 using rtl::Currency;
@@ -52,10 +55,95 @@ protected:
         T("HISTORICO").SetAsString("VENDA DE TESTE");
         dm->SetNumeroParcelas(parcelas);
     }
+    // A collector, customers of two sellers, an inactive method and a
+    // revenue whose group has a cost centre.
+    void Cadastros() {
+        Executar(*bd, {
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (8601, 'COBRADOR JOAO') matching (CODIGO)",
+            "update or insert into FUNCIONARIOS (CODIGO) values (8601) matching (CODIGO)",
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (8602, 'CLIENTE DE OUTRO') matching (CODIGO)",
+            "update or insert into CLIENTES (CODIGO, CLASSE, LIMITE, PADFUNCIONARIO) values (8602, 1, 0, 8601) "
+            "matching (CODIGO)",
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (8603, 'CLIENTE MEU') matching (CODIGO)",
+            "update or insert into CLIENTES (CODIGO, CLASSE, LIMITE, PADFUNCIONARIO) values (8603, 1, 0, 7) "
+            "matching (CODIGO)",
+            "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO) values "
+            "(8610, 'FORMA INATIVA', 'INA', 0, 0) matching (CODIGO)",
+            "update or insert into CENTRO_CUSTO (CODIGO, DESCRICAO) values ('CCR', 'CENTRO RECEBER') matching (CODIGO)",
+            "update or insert into GRUPO (GRUPO, CENTRO_CUSTO) values ('GRP RECEBER', 'CCR') matching (GRUPO)",
+            "update or insert into DESPESA (DESPESA, GRUPO) values ('RECEITA TESTE', 'GRP RECEBER') matching (DESPESA)",
+        });
+    }
     TUsuario usuarioAntes;
     teste::TModulo<TDMReceber> dm;
     rtl::TDateTime hoje = 0;
 };
+
+// The method by its code or abbreviation (active ones only), the collector
+// among the employees, the cost centre by its code, a revenue giving its
+// group and the group its cost centre; the instalments copy them but not
+// the promotional discount.
+TEST_F(Receber, TheTitleLooksUpItsMethodCollectorAndCostCentre) {
+    Cadastros();
+    NovoTitulo("L1", 1, hoje);
+    T("FORMAPAGTO").SetAsInteger(6);
+    EXPECT_EQ(T("SIGLA_FP").AsString(), "BOL");
+    EXPECT_EQ(T("DESCRICAO_FP").AsString(), "BOLETO BANCÁRIO");
+    EXPECT_EQ(Erro([&] { T("FORMAPAGTO").SetAsInteger(8610); }),
+              "# Forma de pagamento do título '8610' não cadastrado");
+    EXPECT_EQ(T("FORMAPAGTO").AsInteger(), 6);
+    T("SIGLA_FP").SetAsString("din");
+    EXPECT_EQ(T("FORMAPAGTO").AsInteger(), 1);
+    EXPECT_EQ(T("DESCRICAO_FP").AsString(), "DINHEIRO");
+    EXPECT_EQ(Erro([&] { T("SIGLA_FP").SetAsString("INA"); }), "Sigla 'INA' não encontrado");
+    EXPECT_EQ(T("FORMAPAGTO").AsInteger(), 1);
+    EXPECT_EQ(T("SIGLA_FP").AsString(), "DIN");
+
+    EXPECT_EQ(Erro([&] { T("COBRADOR").SetAsInteger(501); }), "# Cobrador '501' não cadastrado");
+    T("COBRADOR").SetAsInteger(8601);
+    EXPECT_EQ(T("NOME_COBRADOR").AsString(), "COBRADOR JOAO");
+    EXPECT_EQ(Erro([&] { T("CENTRO_CUSTO").SetAsString("NADA"); }), "Centro de custo 'NADA' não encontrado");
+    T("RECEITA").SetAsString("RECEITA TESTE");
+    EXPECT_EQ(T("GRUPO").AsString(), "GRP RECEBER");
+    EXPECT_EQ(T("CENTRO_CUSTO").AsString(), "CCR");
+    EXPECT_EQ(T("DESCRICAO_CCUSTO").AsString(), "CENTRO RECEBER");
+
+    T("PROMOCIONAL").SetAsCurrency(Currency(5));
+    dm->SetNumeroParcelas(2);
+    dialogs->ExpectMessage("Serão gerados 2 documentos. Confirma?", ui::mrYes);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select list(NUMDOC || ':' || FORMAPAGTO || ':' || COBRADOR || ':' || CENTRO_CUSTO || ':' || "
+                    "PROMOCIONAL, ' ') from (select * from RECEBER order by NUMDOC)"),
+              "L1/1:1:8601:CCR:5.0000 L1/2:1:8601:CCR:0.0000");
+}
+
+// A name typed for the debtor opens "Pessoas em Receber" on the text, with
+// the customers this seller may see; given up, the name comes back.
+TEST_F(Receber, ATypedDebtorNameSearchesThePeopleTheUserMaySee) {
+    Cadastros();
+    InstalarJanelasCadastro();
+    NovoTitulo("D1", 1, hoje);
+    Usuario.Master = 0;
+    Usuario.ConsultarOutrosClientes = 0;
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& janela) {
+        auto& p = dynamic_cast<TFormPesquisar&>(janela);
+        EXPECT_EQ(p.edPesquisa->Text(), "CLIENTE");
+        p.Pesquisar();
+        EXPECT_FALSE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(8602))) << "another seller's customer";
+        ASSERT_TRUE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(8603)));
+        p.BtnOKClick();
+    });
+    T("NOME_CLIENTE").SetAsString("CLIENTE");
+    EXPECT_EQ(T("CLIENTE").AsInteger(), 8603);
+    EXPECT_EQ(T("NOME_CLIENTE").AsString(), "CLIENTE MEU");
+    EXPECT_EQ(T("TAXAJUROS").AsFloat(), 3) << "the class's charges";
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& janela) { janela.SetModalResult(ui::mrCancel); });
+    T("NOME_CLIENTE").SetAsString("'; delete from PESSOAS; --");
+    EXPECT_EQ(T("NOME_CLIENTE").AsString(), "CLIENTE MEU");
+    EXPECT_EQ(T("CLIENTE").AsInteger(), 8603);
+    EXPECT_EQ(Erro([&] { T("CLIENTE").SetAsInteger(8602); }), "# Devedor '8602' não cadastrado");
+    dm->Desistir();
+}
 
 TEST_F(Receber, InstalmentsThenReceiptsKeepTheStoredTotalsRight) {
     const rtl::TDateTime vencimento = hoje - 20;
