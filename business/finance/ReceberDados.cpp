@@ -447,9 +447,12 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
                     d.FieldByName("REPASSAR_VALOR_COMISSAO"), d.FieldByName("PERC_COMISSAO")};
     // A receipt from an offsetting ("Compensação de Contas") stays as it is.
     auto compensado = [](db::TDataSet& ds) { return !ds.FieldByName("COMPENSACAO_ID")->IsNull(); };
-    d.BeforeEdit = [this, compensado](db::TDataSet& ds) {
+    d.BeforeEdit = [compensado](db::TDataSet& ds) {
         if (compensado(ds)) rtl::Abort();
-        if (!FInterno) definir(*ds.FieldByName("RESPONSAVEL"), Usuario.Codigo);
+    };
+    // Whoever edits a receipt becomes its responsible.
+    d.AfterEdit = [this](db::TDataSet& ds) {
+        if (!FInterno) ds.FieldByName("RESPONSAVEL")->SetAsInteger(Usuario.Codigo);
     };
     d.BeforeDelete = [this, compensado](db::TDataSet& ds) {
         if (compensado(ds)) {
@@ -862,6 +865,7 @@ void TDMReceber::alteracaoEncargo(db::TField& Campo, Currency& Aceito, int Sinal
 
 void TDMReceber::ajustarValorRecebido(Currency Delta) {
     if (FValorDigitado || Delta.IsZero()) return;
+    // Its change (made by the module, so not typed) gives the commission.
     db::TField* v = FRecebimento.ValorRec;
     ++FInterno;
     try {
@@ -871,7 +875,6 @@ void TDMReceber::ajustarValorRecebido(Currency Delta) {
         throw;
     }
     --FInterno;
-    alteracaoValorRecebido(*v);
 }
 
 void TDMReceber::alteracaoValorRecebido(db::TField& Campo) {

@@ -145,6 +145,109 @@ TEST_F(Receber, ATypedDebtorNameSearchesThePeopleTheUserMaySee) {
     dm->Desistir();
 }
 
+// A receipt from an offsetting is neither edited nor deleted. A new one
+// takes the collection's fee and commission, the commission following its
+// percentage; its method is typed by abbreviation; posted, it ends the
+// collection and the title's remembered interest follows the mirrored
+// total. The last receipt deleted gives its number back.
+TEST_F(Receber, ReceiptsEndTheCollectionAndOffsettingsStay) {
+    Cadastros();
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, VALOR, DATAVENCTO, PROMOCIONAL, TAXAJUROS, TAXAMULTA, "
+                   "CARENCIA) values ('C1', 501, 100, current_date - 30, 0, 3, 0, 0)",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('C1', 1, current_date - 40, 10, 1, 99999)",
+                   "delete from COMPENSACAO_RECEBIMENTOS",
+                   "insert into COMPENSACAO_RECEBIMENTOS (COMPENSACAO_ID, RECEBER_NUMDOC, RECEBIMENTO_NUMREC) values "
+                   "(77, 'C1', 1)",
+                   "update RECEBER set SITUACAO = 2, COBRADOR = 8601, TAXA_COBRANCA_ATUAL = 5, PERC_COMISSAO_ATUAL = 10 "
+                   "where NUMDOC = 'C1'"});
+    dm->FCobrarComissaoCliente = true;
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "C1"));
+    dm->Alterar();
+    db::TIBDataSet& r = dm->TabelaDetalhe;
+    ASSERT_EQ(R("COMPENSACAO_ID").AsInteger(), 77);
+    EXPECT_THROW(r.Edit(), rtl::EAbort);
+    EXPECT_EQ(r.State(), db::TDataSetState::dsBrowse);
+    dialogs->ExpectMessage("Recebimento não pode ser excluído pois é proveniente de uma \"Compensação de Contas\"",
+                           ui::mrOk, ui::mtWarning);
+    EXPECT_THROW(r.Delete(), rtl::EAbort);
+    EXPECT_EQ(r.RecordCount(), 1);
+
+    r.Append();
+    EXPECT_EQ(R("NUMREC").AsInteger(), 2);
+    EXPECT_EQ(R("TAXA_COBRANCA").AsCurrency(), Currency(5));
+    EXPECT_EQ(R("NOME_COBRADOR").AsString(), "COBRADOR JOAO");
+    const Currency comissao = R("VALOR_COMISSAO").AsCurrency(), valor = R("VALORREC").AsCurrency();
+    ASSERT_GT(comissao, Currency());
+    R("PERC_COMISSAO").SetAsFloat(0);
+    EXPECT_EQ(R("VALOR_COMISSAO").AsCurrency(), Currency());
+    EXPECT_EQ(R("VALORREC").AsCurrency(), valor - comissao) << "the commission charged to the debtor goes";
+    R("PERC_COMISSAO").SetAsFloat(10);
+    EXPECT_EQ(R("VALOR_COMISSAO").AsCurrency(), comissao);
+    EXPECT_EQ(R("VALORREC").AsCurrency(), valor);
+    R("DIAS_CREDITO").SetAsInteger(3);
+    EXPECT_EQ(R("DATA_CREDITO").AsDateTime(), hoje + 3);
+    EXPECT_EQ(Erro([&] { R("COBRADOR").SetAsInteger(501); }), "Cobrador '501' não encontrado");
+    R("RESPONSAVEL").SetAsInteger(8601);
+    EXPECT_EQ(R("DESCRICAO_RESPONSAVEL").AsString(), "08601 - COBRADOR");
+    R("RESPONSAVEL").SetAsInteger(501);   // no employee: no error, no name
+    EXPECT_EQ(R("RESPONSAVEL").AsInteger(), 501);
+    EXPECT_EQ(Erro([&] { R("FORMA_PAGAMENTO").SetText("INA"); }), "FP 'INA' não encontrado");
+    R("FORMA_PAGAMENTO").SetText("chv");
+    EXPECT_EQ(R("FORMA_PAGAMENTO").AsInteger(), 2);
+    EXPECT_EQ(R("FORMA_PAGAMENTO").DisplayText(), "CHV");
+    R("FORMA_PAGAMENTO").SetText("");
+    EXPECT_TRUE(R("FORMA_PAGAMENTO").IsNull());
+    R("FORMA_PAGAMENTO").SetText("1");
+    const Currency jurosTitulo = T("JUROS").AsCurrency() + R("JUROREC").AsCurrency();
+    ASSERT_GT(R("JUROREC").AsCurrency(), Currency());
+    r.Post();
+    EXPECT_TRUE(T("COBRADOR").IsNull());
+    EXPECT_EQ(T("NOME_COBRADOR").AsString(), "");
+    EXPECT_EQ(T("TAXA_COBRANCA_ATUAL").AsCurrency(), Currency());
+    EXPECT_EQ(T("PERC_COMISSAO_ATUAL").AsFloat(), 0);
+    EXPECT_EQ(T("SITUACAO").AsInteger(), 0);
+    EXPECT_EQ(T("JUROS").AsCurrency(), jurosTitulo);
+    // Lowering the mirrored interest is a reduction to authorise.
+    Usuario.Master = 0;
+    Usuario.AlterarJurosDescRec = false;
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); })
+        .ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    T("JUROS").SetAsCurrency(jurosTitulo - Currency(1));
+    EXPECT_EQ(T("JUROS").AsCurrency(), jurosTitulo);
+    r.Last();
+    r.Delete();
+    r.Append();
+    EXPECT_EQ(R("NUMREC").AsInteger(), 2) << "the number of the receipt deleted";
+    r.Cancel();
+    dm->Desistir();
+}
+
+// The search grid's colour of a row is the last rule it matches.
+TEST_F(Receber, TheSearchGridHighlightsGraceDueDatesAndSituations) {
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, VALOR, DATAVENCTO, CARENCIA, PROMOCIONAL, SITUACAO) values "
+                   "('H1', 501, 10, current_date - 3, 2, 0, 0)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, VALOR, DATAVENCTO, CARENCIA, PROMOCIONAL, SITUACAO) values "
+                   "('H2', 501, 10, current_date + 3, 0, 1, 0)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, VALOR, DATAVENCTO, CARENCIA, PROMOCIONAL, SITUACAO) values "
+                   "('H3', 501, 10, current_date - 3, 5, 0, 6)"});
+    auto cor = [&](const char* numdoc) {
+        EXPECT_TRUE(dm->Localizar("NUMDOC", numdoc));
+        std::string legenda;
+        for (const TRegistroDestacado& r : dm->FRegistrosDestacados)
+            if (RegraAtende(r, *dm->TabelaPrincipal.FieldByName(r.Campo))) legenda = r.Legenda;
+        return legenda;
+    };
+    EXPECT_EQ(cor("H1"), "Vencida");
+    EXPECT_EQ(cor("H2"), "Promoção");
+    EXPECT_EQ(cor("H3"), "Carteira");
+    Executar(*bd, {"update RECEBER set SITUACAO = 0 where NUMDOC = 'H3'"});
+    EXPECT_EQ(cor("H3"), "Carência") << "due, but within the grace";
+    Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('H1', 1, current_date, 10, 1, 99999)"});
+    EXPECT_EQ(cor("H1"), "Quitada");
+}
+
 TEST_F(Receber, InstalmentsThenReceiptsKeepTheStoredTotalsRight) {
     const rtl::TDateTime vencimento = hoje - 20;
     NovoTitulo("123", 3, vencimento);
@@ -305,6 +408,21 @@ TEST_F(Receber, ATitleFromASaleKeepsItsCommercialData) {
     EXPECT_EQ(Texto("select VALOR || ';' || datediff(day from current_date to DATAVENCTO) || ';' || OBSERVACOES "
                     "from RECEBER where NUMDOC = 'V1'"),
               "50.0000;0;NOTA");
+    // Its boletos' numbers and the method of its last receipt are read with it.
+    Executar(*bd, {"delete from BOLETOS_RECEBER",
+                   "insert into BOLETOS_RECEBER (BOLETOS_BANCARIOS_ID, RECEBER_NUMDOC, NOSSO_NUMERO) values (1, 'V1', "
+                   "'000123')",
+                   "insert into BOLETOS_RECEBER (BOLETOS_BANCARIOS_ID, RECEBER_NUMDOC, NOSSO_NUMERO) values (2, 'V1', "
+                   "'000124')",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('V1', 1, current_date, 5, 1, 99999)",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('V1', 2, current_date, 5, 2, 99999)"});
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "V1"));
+    const std::string lista = T("LISTA_NOSSO_NUMERO").AsString();
+    EXPECT_NE(lista.find("000123"), std::string::npos) << lista;
+    EXPECT_NE(lista.find("000124"), std::string::npos) << lista;
+    EXPECT_EQ(T("SIGLA_FPRB").AsString(), "CHV") << "the later number of the day";
     EXPECT_EQ(EncargosClasseCliente(502, bd).Juros, 0) << "no class, no charges";
     EXPECT_EQ(DevedorDoTitulo("V1", bd), 501);
     EXPECT_THROW(NomeSituacaoReceber(7), rtl::Exception);
