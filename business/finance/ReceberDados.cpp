@@ -204,7 +204,12 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     campo("FORMAPAGTO", TFieldType::ftInteger, 0, "# Forma de pagamento do título");
     campo("RECEITA", TFieldType::ftString, 50, "Receita");
     campo("GRUPO", TFieldType::ftString, 50, "Grupo");
-    campo("CENTRO_CUSTO", TFieldType::ftString, 20, "Centro de custo");
+    // Blank text clears the cost centre.
+    campo("CENTRO_CUSTO", TFieldType::ftString, 20, "Centro de custo")->OnSetText = [](db::TField& f,
+                                                                                      const std::string& texto) {
+        if (rtl::Trim(texto).empty()) f.Clear();
+        else f.SetAsString(texto);
+    };
     campo("HISTORICO", TFieldType::ftString, 40, "Histórico");
     valor("VALOR", "Valor R$");
     valor("VALOR_MULTA", "Multa R$", true);
@@ -1113,7 +1118,7 @@ void TDMReceber::PesquisarFormaPagamento() {
 }
 
 void TDMReceber::PesquisarFormaPagamentoRecebimento() {
-    if (!podePesquisarTitulo() || !TabelaDetalhe.Active()) return;
+    if (!podePesquisarTitulo() || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
     TDMFormaPagamento& m = formas();
     const uint8_t antes = m.FFiltroTipo;
     m.SetFiltroTipo(1);
@@ -1126,10 +1131,7 @@ void TDMReceber::PesquisarFormaPagamentoRecebimento() {
     }
     m.SetFiltroTipo(antes);
     if (!escolhido) return;
-    if (TabelaDetalhe.State() == TDataSetState::dsBrowse) {
-        if (TabelaDetalhe.IsEmpty()) TabelaDetalhe.Append();
-        else TabelaDetalhe.Edit();
-    }
+    if (TabelaDetalhe.State() == TDataSetState::dsBrowse) TabelaDetalhe.Edit();
     TabelaDetalhe.FieldByName("FORMA_PAGAMENTO")->SetAsVariant(m.TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
 }
 

@@ -104,6 +104,10 @@ TEST_F(Receber, TheTitleLooksUpItsMethodCollectorAndCostCentre) {
     EXPECT_EQ(T("NOME_COBRADOR").AsString(), "COBRADOR JOAO");
     EXPECT_EQ(Erro([&] { T("CENTRO_CUSTO").SetAsString("NADA"); }), "Centro de custo 'NADA' não encontrado");
     T("RECEITA").SetAsString("RECEITA TESTE");
+    T("CENTRO_CUSTO").SetText(" ");
+    EXPECT_TRUE(T("CENTRO_CUSTO").IsNull());
+    EXPECT_EQ(T("DESCRICAO_CCUSTO").AsString(), "");
+    T("GRUPO").SetAsString("GRP RECEBER");   // the group's cost centre again
     EXPECT_EQ(T("GRUPO").AsString(), "GRP RECEBER");
     EXPECT_EQ(T("CENTRO_CUSTO").AsString(), "CCR");
     EXPECT_EQ(T("DESCRICAO_CCUSTO").AsString(), "CENTRO RECEBER");

@@ -135,7 +135,7 @@ void TFormReceber::montar() {
     edNossoNumero->SetColor(CorBotao);
     FrameCobrador = QuadroCampoEstrangeiro(this, sb, "FrameCobrador", 8, 316, 436);
     FrameCobrador->Inicializar("Cobrador", &DSLocal, "COBRADOR", "NOME_COBRADOR",
-                               pesquisa(&TDMReceber::PesquisarCobrador), ClasseFormDoMenu("Pessoas1"));
+                               pesquisa(&TDMReceber::PesquisarCobrador));
 
     std::vector<std::pair<const char*, int>> colunas = {{"NUMREC", 30},
                                   {"DATAREC", 80},
