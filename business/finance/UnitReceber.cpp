@@ -137,25 +137,12 @@ void TFormReceber::montar() {
     FrameCobrador->Inicializar("Cobrador", &DSLocal, "COBRADOR", "NOME_COBRADOR",
                                pesquisa(&TDMReceber::PesquisarCobrador));
 
-    std::vector<std::pair<const char*, int>> colunas = {{"NUMREC", 30},
-                                  {"DATAREC", 80},
-                                  {"MULTAREC", 70},
-                                  {"JUROREC", 70},
-                                  {"DESCONTO", 76},
-                                  {"TAXA_COBRANCA", 70},
-                                  {"PERC_COMISSAO", 56},
-                                  {"VALOR_COMISSAO", 70},
-                                  {"VALORREC", 84},
-                                  {"FORMA_PAGAMENTO", 36},
-                                  {"DESCRICAO_RESPONSAVEL", 110},
-                                  {"DESCRICAO_CONTA", 80},
-                                  {"CARTEIRA", 40},
-                                  {"DATA_CREDITO", 80},
-                                  {"TAXA_CUSTODIA", 64},
-                                  {"CONFIRMADO", 40},
-                                  {"REPASSAR_VALOR_COMISSAO", 40},
-                                  {"DESCRICAO_COBRADOR", 110},
-                                  {"COMPENSACAO_ID", 56}};
+    std::vector<std::pair<const char*, int>> colunas = {
+        {"NUMREC", 30}, {"DATAREC", 80}, {"MULTAREC", 70}, {"JUROREC", 70}, {"DESCONTO", 76}, {"TAXA_COBRANCA", 70},
+        {"PERC_COMISSAO", 56}, {"VALOR_COMISSAO", 70}, {"VALORREC", 84}, {"FORMA_PAGAMENTO", 36},
+        {"DESCRICAO_RESPONSAVEL", 110}, {"DESCRICAO_CONTA", 80}, {"CARTEIRA", 40}, {"DATA_CREDITO", 80},
+        {"TAXA_CUSTODIA", 64}, {"CONFIRMADO", 40}, {"REPASSAR_VALOR_COMISSAO", 40}, {"DESCRICAO_COBRADOR", 110},
+        {"COMPENSACAO_ID", 56}};
     // Who recorded each receipt comes first for a user who is not a master.
     if (!Usuario.Master)
         std::stable_partition(colunas.begin(), colunas.end(),
