@@ -11,6 +11,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/rtl/Exception.h"
 #include "schema/Esquema.h"
 
 namespace quarv::teste {
@@ -31,6 +32,16 @@ inline std::string Valor(db::TIBDatabase& bd, const std::string& sql) {
     q.Close();
     tr.Commit();
     return v;
+}
+
+// The message of the exception the call raises, "(nenhum)" when none.
+inline std::string Erro(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const rtl::Exception& e) {
+        return e.what();
+    }
+    return "(nenhum)";
 }
 
 inline const std::vector<std::string>& TabelasTeste() {

@@ -79,8 +79,10 @@ void TCampoEstrangeiro::ValidarCodigo() {
         escreverNome("", false);
         return;
     }
-    if (!modulo_.Localizar(colunaCodigo_, codigo, 0, false))
+    if (!modulo_.Localizar(colunaCodigo_, codigo, 0, false)) {
+        if (CodigoLivre) return;
         throw rtl::Exception(rtl::Format(mensagem_, {campoCodigo_->DisplayLabel(), codigo}));
+    }
     escreverNome(nomeDaLinha(), true);
 }
 

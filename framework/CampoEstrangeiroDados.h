@@ -61,6 +61,9 @@ public:
 
     // Leave a typed name that found nothing (the address module does).
     bool ManterNomeDigitado = false;
+    // A code the register does not have is taken without a name and
+    // without an error (the name stays as it was).
+    bool CodigoLivre = false;
     const std::string& NomeLembrado() const { return nomeLembrado_; }
     TDMCadastro& Modulo() const { return modulo_; }
 

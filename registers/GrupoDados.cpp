@@ -105,4 +105,22 @@ std::unique_ptr<rtl::TStringList> TDMGrupo::ListaGrupos(const std::string& Centr
                            "temCCUSTO", "CCUSTO", CentroCusto, BancoDados);
 }
 
+void LigarClassificacao(db::TDataSet& DataSet, const std::string& CampoDespesa, db::TIBDatabase* const& BancoDados,
+                        std::function<bool()> Antes) {
+    db::TDataSet* ds = &DataSet;
+    db::TIBDatabase* const* bd = &BancoDados;
+    auto seguir = [ds, bd, Antes](const char* destino, std::string valor) {
+        if (!valor.empty() && valor != rtl::Trim(ds->FieldByName(destino)->AsString()))
+            ds->FieldByName(destino)->SetAsString(valor);
+    };
+    DataSet.FieldByName(CampoDespesa)->OnChange = [bd, Antes, seguir](db::TField& f) {
+        if (Antes && !Antes()) return;
+        seguir("GRUPO", TDMDespesa::GrupoDaDespesa(rtl::Trim(f.AsString()), *bd));
+    };
+    DataSet.FieldByName("GRUPO")->OnChange = [bd, Antes, seguir](db::TField& f) {
+        if (Antes && !Antes()) return;
+        seguir("CENTRO_CUSTO", TDMGrupo::CentroCustoDoGrupo(rtl::Trim(f.AsString()), *bd));
+    };
+}
+
 }  // namespace quarv

@@ -1,6 +1,7 @@
 #pragma once
 // The expense-group register (GRUPO): each group is named by itself and may
 // belong to a cost centre, looked up by code or by description.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,5 +42,12 @@ public:
     void CENTRO_CUSTOChange(db::TField& Campo);
     void DESCRICAO_CCUSTOChange(db::TField& Campo);
 };
+
+// The classification of a row: the revenue or expense in CampoDespesa
+// gives its group (GRUPO) and the group its cost centre (CENTRO_CUSTO),
+// when they have one. Antes runs first at each change; false leaves the
+// change alone. BancoDados: the owner's connection, read at each change.
+void LigarClassificacao(db::TDataSet& DataSet, const std::string& CampoDespesa, db::TIBDatabase* const& BancoDados,
+                        std::function<bool()> Antes = {});
 
 }  // namespace quarv

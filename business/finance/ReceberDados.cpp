@@ -6,12 +6,15 @@
 
 #include "business/finance/AutorizacaoFinanceiro.h"
 #include "business/finance/ContasDados.h"
+#include "business/finance/FormaPagamentoDados.h"
 #include "common/FuncoesSQL.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/CampoEstrangeiroDados.h"
+#include "framework/JanelasCadastro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "framework/EdicaoMemoIni.h"
@@ -23,6 +26,11 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Graphics.h"
+#include "registers/CentroCustoDados.h"
+#include "registers/FuncionariosDados.h"
+#include "registers/GrupoDados.h"
+#include "registers/PessoasDados.h"
 
 namespace quarv {
 
@@ -54,13 +62,19 @@ std::string selectTitulos() {
            "RC.RENEGOCIACAO_PARCELA, RC.AGENDA_COBRANCA, RC.NUMPARCELA, RC.VALORREC_CONFIRMADO, RC.VALOR_DEVIDO,\n"
            "CL.NOME_RAZAOSOCIAL NOME_CLIENTE, FP.SIGLA SIGLA_FP, FP.DESCRICAO DESCRICAO_FP,\n"
            "CC.DESCRICAO DESCRICAO_CCUSTO, CB.NOME_RAZAOSOCIAL NOME_COBRADOR, NF.NUMERO NOTAFISCAL,\n"
-           "iif(RC.FICHA_PESSOA is null, 0, 1) VINC_FICHA\n"
+           "iif(RC.FICHA_PESSOA is null, 0, 1) VINC_FICHA, FR.CODIGO FPRB, FR.SIGLA SIGLA_FPRB,\n"
+           "FR.DESCRICAO DESCRICAO_FPRB,\n"
+           "cast(substring((select list(BR.NOSSO_NUMERO, ', ') from BOLETOS_RECEBER BR\n"
+           "  where BR.RECEBER_NUMDOC = RC.NUMDOC) from 1 for 100) as varchar(100)) LISTA_NOSSO_NUMERO\n"
            "from RECEBER RC\n"
            "left join PESSOAS CL on (CL.CODIGO = RC.CLIENTE)\n"
            "left join FORMA_PAGAMENTO FP on (FP.CODIGO = RC.FORMAPAGTO)\n"
            "left join CENTRO_CUSTO CC on (CC.CODIGO = RC.CENTRO_CUSTO)\n"
            "left join PESSOAS CB on (CB.CODIGO = RC.COBRADOR)\n"
-           "left join NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = RC.ID_NOTAFISCAL)";
+           "left join NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = RC.ID_NOTAFISCAL)\n"
+           // the method of the last receipt: the latest number of the latest day
+           "left join FORMA_PAGAMENTO FR on (FR.CODIGO = (select first 1 RL.FORMA_PAGAMENTO from RECEBIMENTOS RL\n"
+           "  where RL.NUMDOC = RC.NUMDOC and RL.DATAREC = RC.ULTREC order by RL.NUMREC desc))";
 }
 
 std::string numeroParcela(const std::string& numero, int i, int digitos) {
@@ -117,6 +131,7 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
     SetName("DMReceber");
     prepararRenegociacoes();
+    prepararClientes();
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, int tag = 0,
                      bool obrigatorio = false) {
@@ -189,7 +204,12 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     campo("FORMAPAGTO", TFieldType::ftInteger, 0, "# Forma de pagamento do título");
     campo("RECEITA", TFieldType::ftString, 50, "Receita");
     campo("GRUPO", TFieldType::ftString, 50, "Grupo");
-    campo("CENTRO_CUSTO", TFieldType::ftString, 20, "Centro de custo");
+    // Blank text clears the cost centre.
+    campo("CENTRO_CUSTO", TFieldType::ftString, 20, "Centro de custo")->OnSetText = [](db::TField& f,
+                                                                                      const std::string& texto) {
+        if (rtl::Trim(texto).empty()) f.Clear();
+        else f.SetAsString(texto);
+    };
     campo("HISTORICO", TFieldType::ftString, 40, "Histórico");
     valor("VALOR", "Valor R$");
     valor("VALOR_MULTA", "Multa R$", true);
@@ -232,6 +252,19 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     juntado("NOME_COBRADOR", TFieldType::ftString, 120, "Nome do cobrador", "CB.NOME_RAZAOSOCIAL");
     juntado("NOTAFISCAL", TFieldType::ftInteger, 0, "Nota fiscal", "NF.NUMERO");
     juntado("VINC_FICHA", TFieldType::ftInteger, 0, "Lançamento em ficha", "iif(RC.FICHA_PESSOA is null, 0, 1)");
+    juntado("FPRB", TFieldType::ftInteger, 0, "# Forma do último recebimento", "FR.CODIGO");
+    juntado("SIGLA_FPRB", TFieldType::ftString, 3, "Sigla do último recebimento", "FR.SIGLA");
+    juntado("DESCRICAO_FPRB", TFieldType::ftString, 60, "Forma do último recebimento", "FR.DESCRICAO");
+    juntado("LISTA_NOSSO_NUMERO", TFieldType::ftString, 100, "Nosso número", "")->ReadOnly = true;
+    t.FieldByName("NOME_CLIENTE")->OnChange = [this](db::TField& f) { nomeClienteDigitado(f); };
+    t.FieldByName("SIGLA_FP")->OnChange = [this](db::TField& f) { siglaDigitada(f); };
+    // A revenue gives its group, a group its cost centre (when they have
+    // one); the receipts are written again with the title.
+    LigarClassificacao(t, "RECEITA", FBancoDados, [this] {
+        if (FInterno) return false;
+        classificacaoAlterada();
+        return true;
+    });
     for (const char* n : {"DEVIDO", "CPROMOCIONAL", "VALOR_COMISSAO_ATUAL"}) {
         db::TField* f = t.AddField(n, TFieldType::ftBCD, 4, db::TFieldKind::fkCalculated);
         f->DisplayFormat = ",0.00";
@@ -285,7 +318,10 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     rec("NUMREC", TFieldType::ftInteger, 0, "#", 1, true);
     db::TField* data = rec("DATAREC", TFieldType::ftDate, 0, "Data Rec.");
     data->EditMask = "!99/99/9999;1;_";
-    data->OnChange = [this](db::TField& f) { regraDataRecebimento(f); };
+    data->OnChange = [this](db::TField& f) {
+        regraDataRecebimento(f);
+        atualizarDataCredito();
+    };
     rec("MULTAREC", TFieldType::ftBCD, 4, "Multa R$")->OnChange = [this](db::TField& f) {
         alteracaoEncargo(f, FAceitos.Multa, 1, "Redução de multa no recebimento, de R$ %2.2f para R$ %2.2f", true);
     };
@@ -297,8 +333,34 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
                          false);
     };
     rec("VALORREC", TFieldType::ftBCD, 4, "Valor Rec. R$")->OnChange = [this](db::TField& f) { alteracaoValorRecebido(f); };
-    rec("FORMA_PAGAMENTO", TFieldType::ftInteger, 0, "FP", 0, true)->OnValidate =
-        [this](db::TField& f) { validarFormaRecebimento(f); };
+    db::TField* forma = rec("FORMA_PAGAMENTO", TFieldType::ftInteger, 0, "FP", 0, true);
+    forma->OnValidate = [this](db::TField& f) { validarFormaRecebimento(f); };
+    // Shown by its abbreviation; typed as its code or its abbreviation.
+    forma->OnGetText = [this](db::TField& f, std::string& s, bool) {
+        const std::string sigla = rtl::Trim(TabelaDetalhe.FieldByName("SIGLA_FP")->AsString());
+        s = f.IsNull() ? std::string() : !sigla.empty() ? sigla : f.AsString();
+    };
+    forma->OnSetText = [this](db::TField& f, const std::string& texto) {
+        const std::string t = rtl::Trim(texto);
+        if (t.empty()) {
+            f.Clear();
+            return;
+        }
+        if (int codigo = 0; t.find_first_not_of("0123456789") == std::string::npos && rtl::TryStrToInt(t, codigo)) {
+            f.SetAsInteger(codigo);
+            return;
+        }
+        rtl::Variant codigo;
+        ConsultarLinhas(
+            "select CODIGO from FORMA_PAGAMENTO where upper(SIGLA) = upper(:SIGLA) and SITUACAO = 1 order by CODIGO",
+            [&](db::TIBSQL& q) { q.ParamByName("SIGLA")->SetAsString(t); },
+            [&](db::TIBSQL& q) {
+                if (codigo.IsNull()) codigo = q.Fields(0)->AsVariant();
+            },
+            FBancoDados);
+        if (codigo.IsNull()) throw rtl::Exception(rtl::Format(MsgNaoEncontrado, {f.DisplayLabel(), t}));
+        f.SetAsVariant(codigo);
+    };
     rec("SIGLA_FP", TFieldType::ftString, 3, "FP");
     rec("CONTA", TFieldType::ftInteger, 0, "Conta", 0, true)->OnChange = [this](db::TField& f) {
         std::string numero;
@@ -314,7 +376,9 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     rec("CARTEIRA", TFieldType::ftString, 3, "Cart.")->OnChange = [this](db::TField& f) {
         if (!rtl::Trim(f.AsString()).empty()) definir(*TabelaDetalhe.FieldByName("CONFIRMADO"), 0);
     };
-    rec("DIAS_CREDITO", TFieldType::ftInteger, 0, "Dias de crédito");
+    rec("DIAS_CREDITO", TFieldType::ftInteger, 0, "Dias de crédito")->OnChange = [this](db::TField&) {
+        atualizarDataCredito();
+    };
     rec("DATA_CREDITO", TFieldType::ftDate, 0, "Crédito")->ReadOnly = true;
     rec("TAXA_CUSTODIA", TFieldType::ftBCD, 2, "Custódia");
     rec("CONFIRMADO", TFieldType::ftInteger, 0, "Conf.");
@@ -323,9 +387,13 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     rec("TAXA_COBRANCA", TFieldType::ftBCD, 2, "Taxa Cob.")->OnChange = [this](db::TField& f) {
         alteracaoEncargo(f, FAceitos.Taxa, 1, "", false);
     };
-    rec("PERC_COMISSAO", TFieldType::ftFloat, 0, "Com. %")->DisplayFormat = "##0.#%";
+    db::TField* perc = rec("PERC_COMISSAO", TFieldType::ftFloat, 0, "Com. %");
+    perc->DisplayFormat = "##0.#%";
+    perc->OnChange = [this](db::TField&) { recalcularComissao(); };
     rec("VALOR_COMISSAO", TFieldType::ftBCD, 2, "Com. R$");
-    rec("REPASSAR_VALOR_COMISSAO", TFieldType::ftInteger, 0, "Com.");
+    rec("REPASSAR_VALOR_COMISSAO", TFieldType::ftInteger, 0, "Com.")->OnChange = [this](db::TField&) {
+        recalcularComissao();
+    };
     rec("COMPENSACAO_ID", TFieldType::ftInteger, 0, "Comp. #")->ReadOnly = true;
     rec("NOME_RESPONSAVEL", TFieldType::ftString, 120, "Nome do responsável");
     rec("NOME_COBRADOR", TFieldType::ftString, 120, "Nome do cobrador");
@@ -382,8 +450,22 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     FRecebimento = {d.FieldByName("VALORREC"),      d.FieldByName("MULTAREC"),       d.FieldByName("JUROREC"),
                     d.FieldByName("DESCONTO"),      d.FieldByName("TAXA_COBRANCA"),  d.FieldByName("VALOR_COMISSAO"),
                     d.FieldByName("REPASSAR_VALOR_COMISSAO"), d.FieldByName("PERC_COMISSAO")};
-    d.BeforeEdit = [this](db::TDataSet& ds) {
-        if (!FInterno) definir(*ds.FieldByName("RESPONSAVEL"), Usuario.Codigo);
+    // A receipt from an offsetting ("Compensação de Contas") stays as it is.
+    auto compensado = [](db::TDataSet& ds) { return !ds.FieldByName("COMPENSACAO_ID")->IsNull(); };
+    d.BeforeEdit = [compensado](db::TDataSet& ds) {
+        if (compensado(ds)) rtl::Abort();
+    };
+    // Whoever edits a receipt becomes its responsible.
+    d.AfterEdit = [this](db::TDataSet& ds) {
+        if (!FInterno) ds.FieldByName("RESPONSAVEL")->SetAsInteger(Usuario.Codigo);
+    };
+    d.BeforeDelete = [this, compensado](db::TDataSet& ds) {
+        if (compensado(ds)) {
+            ui::MessageDlg("Recebimento não pode ser excluído pois é proveniente de uma \"Compensação de Contas\"",
+                           ui::mtWarning, ui::mbOK);
+            rtl::Abort();
+        }
+        FNumRecExcluido = ds.FieldByName("NUMREC")->AsInteger();
     };
 }
 
@@ -413,6 +495,10 @@ void TDMReceber::AoAlterarBancoDados() {
     if (qryRenegociacoes.Active()) qryRenegociacoes.Close();
     qryRenegociacoes.SetDatabase(TabelaPrincipal.Database());
     FRenegociacoesCarregadas = false;
+    if (TBClientes.Active()) TBClientes.Close();
+    TBClientes.SetDatabase(TabelaPrincipal.Database());
+    for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{FDMFormas, FDMResponsaveis, FDMCobradores, FDMCentrosCusto})
+        if (m) m->SetBancoDados(FBancoDados);
     std::unique_ptr<TParametros> temporario;
     if (TParametros* p = ParametrosDoModulo(*this, temporario)) {
         FConcederDesconto = p->GetConcederDescontoRecebimentoAntecipado();
@@ -461,27 +547,24 @@ void TDMReceber::lembrarTitulo() {
     FDescontoAceito = t.FieldByName("DESCONTO")->AsFloat();
     FSituacaoAceita = t.FieldByName("SITUACAO")->AsInteger();
     FDataSituacaoAceita = t.FieldByName("DATA_SITUACAO")->IsNull() ? 0 : t.FieldByName("DATA_SITUACAO")->AsDateTime();
+    FNomeClienteLembrado = t.FieldByName("NOME_CLIENTE")->AsString();
 }
 
 void TDMReceber::validarCliente(db::TField& Campo) {
     if (Campo.IsNull()) return;
     const TEncargosClasse e = EncargosClasseCliente(Campo.AsInteger(), FBancoDados);
-    std::string sql =
-        "select PE.NOME_RAZAOSOCIAL from PESSOAS PE left join CLIENTES CL on (CL.CODIGO = PE.CODIGO)\n"
-        "where PE.CODIGO = :CODIGO";
-    if (const std::string c = CondicaoClientesVisiveis(); !c.empty()) AdicionarCondicao(sql, ccAnd, c);
-    std::string nome;
-    bool achou = false;
-    ConsultarLinhas(
-        sql, [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger()); },
-        [&](db::TIBSQL& q) {
-            achou = true;
-            nome = q.Fields(0)->AsString();
-        },
-        FBancoDados);
-    if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {Campo.DisplayLabel(), Campo.AsString()}));
+    std::string sql = MontarSQLClientes();
+    AdicionarCondicao(sql, ccAnd, "PE.CODIGO = :CODIGO");
+    if (TBClientes.Active()) TBClientes.Close();
+    TBClientes.SQL().SetText(sql);
+    TBClientes.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger());
+    TBClientes.Open();
+    if (TBClientes.IsEmpty())
+        throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {Campo.DisplayLabel(), Campo.AsString()}));
+    const std::string nome = TBClientes.FieldByName("NOME_RAZAOSOCIAL")->AsString();
     db::TIBDataSet& t = TabelaPrincipal;
     definir(*t.FieldByName("NOME_CLIENTE"), nome);
+    FNomeClienteLembrado = nome;
     FTaxaJurosAceita = e.Juros;
     FCarenciaAceita = e.Carencia;
     definir(*t.FieldByName("TAXAMULTA"), e.Multa);
@@ -502,6 +585,7 @@ void TDMReceber::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     FSituacaoAceita = 0;
     FDataSituacaoAceita = 0;
     FExcluirHistorico = false;
+    FNomeClienteLembrado.clear();
     if (!FGravando) abrirRecebimentos();
 }
 
@@ -603,7 +687,7 @@ void TDMReceber::PostarDataSets() {
     std::vector<Copia> copias;
     for (const char* c : {"DATAEMISSAO", "DATALANCTO", "SITUACAO", "DATA_SITUACAO", "CLIENTE", "FORMAPAGTO",
                           "TAXAMULTA", "TAXAJUROS", "CARENCIA", "RECEITA", "GRUPO", "CENTRO_CUSTO", "HISTORICO", "VALOR",
-                          "COBRADOR", "TAXA_COBRANCA_ATUAL", "PERC_COMISSAO_ATUAL", "NOME_CLIENTE", "PROMOCIONAL"})
+                          "COBRADOR", "TAXA_COBRANCA_ATUAL", "PERC_COMISSAO_ATUAL", "NOME_CLIENTE"})
         copias.push_back({c, t.FieldByName(c)->AsVariant()});
     const rtl::TDateTime vencimento = t.FieldByName("DATAVENCTO")->AsDateTime();
     definir(*t.FieldByName("NUMDOC"), numeroParcela(numero, 1, k));
@@ -786,6 +870,7 @@ void TDMReceber::alteracaoEncargo(db::TField& Campo, Currency& Aceito, int Sinal
 
 void TDMReceber::ajustarValorRecebido(Currency Delta) {
     if (FValorDigitado || Delta.IsZero()) return;
+    // Its change (made by the module, so not typed) gives the commission.
     db::TField* v = FRecebimento.ValorRec;
     ++FInterno;
     try {
@@ -795,7 +880,6 @@ void TDMReceber::ajustarValorRecebido(Currency Delta) {
         throw;
     }
     --FInterno;
-    alteracaoValorRecebido(*v);
 }
 
 void TDMReceber::alteracaoValorRecebido(db::TField& Campo) {
@@ -808,7 +892,10 @@ void TDMReceber::alteracaoValorRecebido(db::TField& Campo) {
 }
 
 void TDMReceber::validarFormaRecebimento(db::TField& Campo) {
-    if (Campo.IsNull()) return;
+    if (Campo.IsNull()) {
+        definir(*TabelaDetalhe.FieldByName("SIGLA_FP"), rtl::Variant());
+        return;
+    }
     bool achou = false;
     std::string sigla;
     int dias = 0, proximoUtil = 0;
@@ -846,6 +933,10 @@ void TDMReceber::espelharTotais(const TValores& Antes, const TValores& Depois) {
     };
     somar(c.ValorRec, Depois.Valor - Antes.Valor);
     somar(c.ValorMulta, Depois.Multa - Antes.Multa);
+    // The remembered interest and discount follow first: these are no
+    // changes to authorise.
+    FJurosAceito += (Depois.Juros - Antes.Juros).ToDouble();
+    FDescontoAceito += (Depois.Desconto - Antes.Desconto).ToDouble();
     somar(c.Juros, Depois.Juros - Antes.Juros);
     somar(c.Desconto, Depois.Desconto - Antes.Desconto);
     somar(c.TaxaCobranca, Depois.Taxa - Antes.Taxa);
@@ -857,6 +948,7 @@ void TDMReceber::espelharTotais(const TValores& Antes, const TValores& Depois) {
 
 void TDMReceber::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterPost(DataSet);
+    if (FRepostando) return;
     FMaiorNumRec = std::max(FMaiorNumRec, DataSet.FieldByName("NUMREC")->AsInteger());
     const TValores agora = valoresRecebimento();
     espelharTotais(FLidos, agora);
@@ -864,12 +956,19 @@ void TDMReceber::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     FAceitos = agora;
     FValorDigitado = false;
     // A receipt ends a collection in progress.
-    if (emEdicao() && TabelaPrincipal.FieldByName("SITUACAO")->AsInteger() == 2)
-        definir(*TabelaPrincipal.FieldByName("SITUACAO"), 0);
+    if (emEdicao()) {
+        db::TIBDataSet& t = TabelaPrincipal;
+        if (!t.FieldByName("COBRADOR")->IsNull()) t.FieldByName("COBRADOR")->Clear();
+        definir(*t.FieldByName("TAXA_COBRANCA_ATUAL"), 0);
+        definir(*t.FieldByName("PERC_COMISSAO_ATUAL"), 0);
+        if (t.FieldByName("SITUACAO")->AsInteger() == 2) definir(*t.FieldByName("SITUACAO"), 0);
+    }
 }
 
 void TDMReceber::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterDelete(DataSet);
+    if (FNumRecExcluido == FMaiorNumRec && FMaiorNumRec > 0) --FMaiorNumRec;
+    FNumRecExcluido = 0;
     espelharTotais(FLidos, TValores());
     if (!DataSet.IsEmpty()) {
         FLidos = valoresRecebimento();
@@ -911,6 +1010,266 @@ void TDMReceber::SetContaRecebimento(int Conta) {
     if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
     if (TabelaDetalhe.State() == TDataSetState::dsBrowse) TabelaDetalhe.Edit();
     TabelaDetalhe.FieldByName("CONTA")->SetAsInteger(Conta);
+}
+
+// ---- Look-ups and searches ----
+
+TDMReceber::~TDMReceber() { liberarPesquisas(); }
+
+void TDMReceber::DataModuleCreate() {
+    TDMCadastro1xNQUARV::DataModuleCreate();
+    // The last rule a row matches gives its colour.
+    const rtl::Variant hoje = rtl::Variant(rtl::Date());
+    AdicionarRegistroDestacado("DATA_CARENCIA", 4, hoje, ui::clOlive, "Carência");
+    AdicionarRegistroDestacado("DATAVENCTO", 4, hoje, ui::clGreen, "A Vencer");
+    AdicionarRegistroDestacado("PROMOCIONAL", 3, rtl::Variant(0), ui::clPurple, "Promoção");
+    AdicionarRegistroDestacado("DATA_CARENCIA", 1, hoje, ui::clRed, "Vencida");
+    AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(1), ui::clSilver, "Quitada");
+    AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(4), ui::clGray, "Perdido");
+    AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(6), ui::clTeal, "Carteira");
+    if (!FModoInterno) ligarPesquisas();
+}
+
+void TDMReceber::DataModuleDestroy() {
+    liberarPesquisas();
+    TDMCadastro1xNQUARV::DataModuleDestroy();
+}
+
+TDMFormaPagamento& TDMReceber::formas() {
+    const bool nova = !FDMFormas;
+    TDMFormaPagamento& m = ModuloPesquisa(FDMFormas, FBancoDados);
+    if (nova) m.SetMostrarInativos(false);
+    return m;
+}
+TDMFuncionarios& TDMReceber::responsaveis() { return ModuloPesquisa(FDMResponsaveis, FBancoDados); }
+TDMFuncionarios& TDMReceber::cobradores() { return ModuloPesquisa(FDMCobradores, FBancoDados); }
+TDMCentroCusto& TDMReceber::centrosCusto() { return ModuloPesquisa(FDMCentrosCusto, FBancoDados); }
+
+void TDMReceber::ligarPesquisas() {
+    db::TIBDataSet& t = TabelaPrincipal;
+    db::TIBDataSet& d = TabelaDetalhe;
+    FFormaTitulo = std::make_unique<TCampoEstrangeiro>(formas(), "CODIGO", "DESCRICAO", "%s '%s' não cadastrado");
+    FFormaTitulo->Ligar(*t.FieldByName("FORMAPAGTO"), *t.FieldByName("DESCRICAO_FP"));
+    FFormaTitulo->CopiarCampo(*t.FieldByName("SIGLA_FP"), "SIGLA");
+    FCobradorTitulo =
+        std::make_unique<TCampoEstrangeiro>(cobradores(), "CODIGO", "NOME_RAZAOSOCIAL", "%s '%s' não cadastrado");
+    FCobradorTitulo->Ligar(*t.FieldByName("COBRADOR"), *t.FieldByName("NOME_COBRADOR"));
+    FCentroCustoTitulo = std::make_unique<TCampoEstrangeiro>(centrosCusto(), "CODIGO", "DESCRICAO");
+    FCentroCustoTitulo->Ligar(*t.FieldByName("CENTRO_CUSTO"), *t.FieldByName("DESCRICAO_CCUSTO"));
+    FCobradorRecebimento = std::make_unique<TCampoEstrangeiro>(cobradores(), "CODIGO", "NOME_RAZAOSOCIAL");
+    FCobradorRecebimento->Ligar(*d.FieldByName("COBRADOR"), *d.FieldByName("NOME_COBRADOR"));
+    // Whoever records a receipt need not be an employee: then no name.
+    FResponsavelRecebimento = std::make_unique<TCampoEstrangeiro>(responsaveis(), "CODIGO", "NOME_RAZAOSOCIAL");
+    FResponsavelRecebimento->CodigoLivre = true;
+    FResponsavelRecebimento->Ligar(*d.FieldByName("RESPONSAVEL"), *d.FieldByName("NOME_RESPONSAVEL"));
+}
+
+void TDMReceber::liberarPesquisas() {
+    for (auto* l : {&FFormaTitulo, &FCobradorTitulo, &FCentroCustoTitulo, &FCobradorRecebimento,
+                    &FResponsavelRecebimento})
+        l->reset();
+    ui::FreeAndNil(FDMFormas);
+    ui::FreeAndNil(FDMResponsaveis);
+    ui::FreeAndNil(FDMCobradores);
+    ui::FreeAndNil(FDMCentrosCusto);
+}
+
+void TDMReceber::prepararClientes() {
+    db::TIBQuery& q = TBClientes;
+    q.Name = "TBClientes";
+    q.SetTransaction(&TRLocal);
+    AdicionarCamposPessoa(q, {"CODIGO", "NOME_RAZAOSOCIAL", "APELIDO_FANTASIA"});
+    AdicionarCampo(q, "ENDERECO", TFieldType::ftString, 80, "Endereço")->Origin = "EN.ENDERECO";
+    AdicionarCamposPessoa(q, {"BAIRRO", "CEP"});
+    AdicionarCampo(q, "CIDADE", TFieldType::ftString, 50, "Cidade")->Origin = "CI.CIDADE";
+    AdicionarCamposPessoa(q, {"UF"});
+    AdicionarCampo(q, "REGIAO", TFieldType::ftString, 30, "Região")->Origin = "CL.REGIAO";
+}
+
+std::string TDMReceber::MontarSQLClientes() {
+    std::string sql =
+        "select PE.CODIGO, PE.NOME_RAZAOSOCIAL, PE.APELIDO_FANTASIA, EN.ENDERECO, EN.BAIRRO, EN.CEP, CI.CIDADE, "
+        "CI.UF, CL.REGIAO\n"
+        "from PESSOAS PE\n"
+        "left join CLIENTES CL on (CL.CODIGO = PE.CODIGO)\n"
+        "left join ENDERECOS EN on (EN.ID = PE.ENDERECO)\n"
+        "left join CIDADES CI on (CI.CODIGO = EN.CIDADE)";
+    if (const std::string c = CondicaoClientesVisiveis(); !c.empty()) AdicionarCondicao(sql, ccAnd, c);
+    return sql;
+}
+
+bool TDMReceber::podePesquisarTitulo() const { return emEdicao() && TabelaPrincipal.Active(); }
+
+void TDMReceber::pesquisarPara(TDMCadastro& Modulo, db::TField& Campo) {
+    if (Modulo.Pesquisar() && ModuloTemRegistro(&Modulo))
+        Campo.SetAsVariant(Modulo.TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
+}
+
+void TDMReceber::PesquisarCentroCusto() {
+    if (podePesquisarTitulo()) pesquisarPara(centrosCusto(), *TabelaPrincipal.FieldByName("CENTRO_CUSTO"));
+}
+
+void TDMReceber::PesquisarCobrador() {
+    if (podePesquisarTitulo()) pesquisarPara(cobradores(), *TabelaPrincipal.FieldByName("COBRADOR"));
+}
+
+void TDMReceber::PesquisarFormaPagamento() {
+    if (podePesquisarTitulo()) pesquisarPara(formas(), *TabelaPrincipal.FieldByName("FORMAPAGTO"));
+}
+
+void TDMReceber::PesquisarFormaPagamentoRecebimento() {
+    if (!podePesquisarTitulo() || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
+    TDMFormaPagamento& m = formas();
+    const uint8_t antes = m.FFiltroTipo;
+    m.SetFiltroTipo(1);
+    bool escolhido = false;
+    try {
+        escolhido = m.Pesquisar() && ModuloTemRegistro(&m);
+    } catch (...) {
+        m.SetFiltroTipo(antes);
+        throw;
+    }
+    m.SetFiltroTipo(antes);
+    if (!escolhido) return;
+    if (TabelaDetalhe.State() == TDataSetState::dsBrowse) TabelaDetalhe.Edit();
+    TabelaDetalhe.FieldByName("FORMA_PAGAMENTO")->SetAsVariant(m.TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
+}
+
+void TDMReceber::PesquisarResponsavel() {
+    if (!podePesquisarTitulo() || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
+    TDMFuncionarios& m = responsaveis();
+    if (!m.Pesquisar() || !ModuloTemRegistro(&m)) return;
+    if (TabelaDetalhe.State() == TDataSetState::dsBrowse) TabelaDetalhe.Edit();
+    TabelaDetalhe.FieldByName("RESPONSAVEL")->SetAsVariant(m.TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
+}
+
+void TDMReceber::PesquisarDevedor(const std::string& Nome) {
+    if (!podePesquisarTitulo()) return;
+    IJanelasCadastro* janelas = JanelasCadastro();
+    if (!janelas) throw rtl::Exception("A janela de pesquisa não está disponível nesta versão.");
+    TPedidoPesquisa pedido;
+    pedido.Tabela = &TBClientes;
+    pedido.SQL = MontarSQLClientes();
+    pedido.NomeTela = "Pessoas em Receber";
+    pedido.CampoInicial = "NOME_RAZAOSOCIAL";
+    pedido.TextoInicial = Nome;
+    pedido.Automatica = !Nome.empty();
+    std::string resultado = pedido.SQL;
+    if (!janelas->Pesquisar(*this, pedido, resultado)) return;
+    if (TBClientes.Active()) TBClientes.Close();
+    TBClientes.SQL().SetText(resultado);
+    TBClientes.Open();
+    if (!TBClientes.IsEmpty())
+        TabelaPrincipal.FieldByName("CLIENTE")->SetAsVariant(TBClientes.FieldByName("CODIGO")->AsVariant());
+}
+
+void TDMReceber::nomeClienteDigitado(db::TField& Campo) {
+    if (FInterno || !emEdicao()) return;
+    const std::string nome = Campo.AsString();
+    if (rtl::SameText(rtl::Trim(nome), rtl::Trim(FNomeClienteLembrado))) return;
+    // The typed text is searched; the debtor's own name comes back unless
+    // a person was chosen (whose validation writes the name).
+    auto deVolta = [&] {
+        if (Campo.AsString() != FNomeClienteLembrado) definir(Campo, FNomeClienteLembrado);
+    };
+    try {
+        if (!rtl::Trim(nome).empty()) PesquisarDevedor(rtl::Trim(nome));
+    } catch (...) {
+        deVolta();
+        throw;
+    }
+    deVolta();
+}
+
+void TDMReceber::siglaDigitada(db::TField& Campo) {
+    if (FInterno || !emEdicao()) return;
+    const std::string sigla = rtl::Trim(Campo.AsString());
+    db::TField& forma = *TabelaPrincipal.FieldByName("FORMAPAGTO");
+    TDMFormaPagamento& m = formas();
+    // The abbreviation the method's own look-up wrote.
+    if (ModuloTemRegistro(&m) && !forma.IsNull() && m.TabelaPrincipal.FieldByName("CODIGO")->AsInteger() == forma.AsInteger() &&
+        rtl::SameText(rtl::Trim(m.TabelaPrincipal.FieldByName("SIGLA")->AsString()), sigla))
+        return;
+    if (sigla.empty()) return;
+    if (!m.Localizar("SIGLA", sigla) || !ModuloTemRegistro(&m)) {
+        // The abbreviation of the title's method comes back.
+        rtl::Variant anterior;
+        if (!forma.IsNull())
+            ConsultarLinhas(
+                "select SIGLA from FORMA_PAGAMENTO where CODIGO = :CODIGO",
+                [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(forma.AsInteger()); },
+                [&](db::TIBSQL& q) { anterior = q.Fields(0)->AsVariant(); }, FBancoDados);
+        definir(Campo, anterior);
+        throw rtl::Exception(rtl::Format(MsgNaoEncontrado, {Campo.DisplayLabel(), sigla}));
+    }
+    forma.SetAsVariant(m.TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
+}
+
+void TDMReceber::classificacaoAlterada() {
+    // Every receipt is written again with the title.
+    if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
+    if (db::InEditModes(TabelaDetalhe.State())) TabelaDetalhe.Post();
+    db::TBookmark atual = TabelaDetalhe.GetBookmark();
+    ++FInterno;
+    FRepostando = true;
+    try {
+        TabelaDetalhe.DisableControls();
+        for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
+            if (!TabelaDetalhe.FieldByName("COMPENSACAO_ID")->IsNull()) continue;
+            TabelaDetalhe.Edit();
+            TabelaDetalhe.Post();
+        }
+        if (atual && TabelaDetalhe.BookmarkValid(atual)) TabelaDetalhe.GotoBookmark(atual);
+        TabelaDetalhe.EnableControls();
+    } catch (...) {
+        TabelaDetalhe.EnableControls();
+        FRepostando = false;
+        --FInterno;
+        throw;
+    }
+    FRepostando = false;
+    --FInterno;
+}
+
+void TDMReceber::atualizarDataCredito() {
+    db::TIBDataSet& d = TabelaDetalhe;
+    if (!db::InEditModes(d.State())) return;
+    db::TField* data = d.FieldByName("DATAREC");
+    if (data->IsNull()) definir(*d.FieldByName("DATA_CREDITO"), rtl::Variant());
+    else definir(*d.FieldByName("DATA_CREDITO"), data->AsDateTime() + d.FieldByName("DIAS_CREDITO")->AsInteger());
+}
+
+void TDMReceber::recalcularComissao() {
+    if (FInterno || FRegraData || !db::InEditModes(TabelaDetalhe.State())) return;
+    const TCamposRecebimento& r = FRecebimento;
+    const bool repasse = r.Repasse->AsInteger() == 1;
+    const double perc = r.PercComissao->AsFloat();
+    Currency comissao;
+    if (repasse) {
+        // The balance on the receipt's date without this receipt's own amounts.
+        TTituloReceber t = TituloAtual();
+        t.ValorRec -= FLidos.Valor;
+        t.ValorComissao -= FLidos.Comissao;
+        t.TaxaCobranca -= FLidos.Taxa;
+        t.Desconto -= FLidos.Desconto;
+        t.Juros -= FLidos.Juros;
+        t.ValorMulta -= FLidos.Multa;
+        const db::TField* data = TabelaDetalhe.FieldByName("DATAREC");
+        const Currency saldo = CalcularSaldoAtualizado(
+            t.Carencia, t.Quitado, t.Valor, t.ValorMulta, t.Juros, t.Desconto, t.Promocional, t.TaxaCobranca,
+            t.ValorComissao, t.ValorRec, t.ValorRenegociado, t.Vencimento, data->IsNull() ? rtl::Date() : data->AsDateTime());
+        comissao = CalcularPercentualSaldo(true, saldo, r.Multa->AsCurrency(), r.Juros->AsCurrency(),
+                                           r.Desconto->AsCurrency(), perc);
+    } else {
+        comissao = CalcularPercentualDiferenca(r.ValorRec->AsCurrency(), r.Taxa->AsCurrency(), perc);
+    }
+    if (comissao != r.Comissao->AsCurrency()) {
+        const Currency delta = comissao - FAceitos.Comissao;
+        definir(*r.Comissao, comissao);
+        if (repasse) ajustarValorRecebido(delta);
+    }
+    FAceitos.Comissao = comissao;
+    FAceitos.Repasse = repasse;
 }
 
 // ---- Renegotiations and printouts ------------------------------------------------

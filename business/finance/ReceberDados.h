@@ -6,6 +6,7 @@
 // are read back; a title typed with several instalments is saved as that
 // many titles "123/1" ... with monthly due dates, each of the typed value.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/EncargosReceber.h"
@@ -43,9 +44,15 @@ struct TImpressoesReceber {
 };
 void RegistrarImpressoesReceber(TImpressoesReceber Impressoes);
 
+class TCampoEstrangeiro;
+class TDMCentroCusto;
+class TDMFormaPagamento;
+class TDMFuncionarios;
+
 class TDMReceber : public TDMCadastro1xNQUARV {
 public:
     explicit TDMReceber(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    ~TDMReceber() override;
 
     bool FConcederDesconto = false;        // ConcederDescontoRecebimentoAntecipado
     bool FCobrarComissaoCliente = true;    // CobrarComissaoCobrancaDoCliente
@@ -55,6 +62,8 @@ public:
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override;
     void AoAlterarBancoDados() override;
+    void DataModuleCreate() override;
+    void DataModuleDestroy() override;
     void AntesGravar(bool& Cancelar) override;
     void PostarDataSets() override;
     void AntesConfirmar() override;
@@ -79,6 +88,20 @@ public:
     int GetContaRecebimento();
     // The title's amounts as the charge rules read them.
     TTituloReceber TituloAtual();
+
+    // The debtors this user may choose: people who are not customers and,
+    // without the right to see every customer, the user's own customers.
+    std::string MontarSQLClientes();
+    db::TIBQuery TBClientes;
+    // The search windows of the screen; each writes the chosen code into
+    // the title or the receipt, whose own rules do the rest.
+    void PesquisarCentroCusto();
+    // "Pessoas em Receber", searching by name for the text when one is given.
+    void PesquisarDevedor(const std::string& Nome = {});
+    void PesquisarCobrador();
+    void PesquisarFormaPagamento();
+    void PesquisarFormaPagamentoRecebimento();
+    void PesquisarResponsavel();
 
     // The renegotiations the title took part in, read when first asked for
     // the current title (the form's tab) and again after a scroll.
@@ -151,6 +174,32 @@ private:
     bool FRenegociacoesVisiveis = false;
     bool temTitulo() const;
     void prepararRenegociacoes();
+
+    // The registers the look-ups search (none in internal mode until a
+    // search needs one).
+    TDMFormaPagamento* FDMFormas = nullptr;
+    TDMFuncionarios* FDMResponsaveis = nullptr;
+    TDMFuncionarios* FDMCobradores = nullptr;
+    TDMCentroCusto* FDMCentrosCusto = nullptr;
+    TDMFormaPagamento& formas();
+    TDMFuncionarios& responsaveis();
+    TDMFuncionarios& cobradores();
+    TDMCentroCusto& centrosCusto();
+    std::unique_ptr<TCampoEstrangeiro> FFormaTitulo, FCobradorTitulo, FCentroCustoTitulo, FCobradorRecebimento,
+        FResponsavelRecebimento;
+    void ligarPesquisas();
+    void liberarPesquisas();
+    void prepararClientes();
+    void nomeClienteDigitado(db::TField& Campo);
+    void siglaDigitada(db::TField& Campo);
+    void classificacaoAlterada();
+    void recalcularComissao();
+    void atualizarDataCredito();
+    bool podePesquisarTitulo() const;
+    void pesquisarPara(TDMCadastro& Modulo, db::TField& Campo);
+    std::string FNomeClienteLembrado;
+    int FNumRecExcluido = 0;
+    bool FRepostando = false;
 };
 
 }  // namespace quarv

@@ -8,12 +8,15 @@
 #include "common/PastasTeste.h"
 #include "common/UnitAcesso.h"
 #include "common/Usuario.h"
+#include "framework/JanelasCadastro.h"
+#include "framework/UnitPesquisar.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "schema/EsquemaTeste.h"
 
 using namespace quarv;
+using quarv::teste::Erro;
 using quarv::teste::Executar;
 using quarv::teste::Valor;
 using rtl::Currency;
@@ -52,10 +55,202 @@ protected:
         T("HISTORICO").SetAsString("VENDA DE TESTE");
         dm->SetNumeroParcelas(parcelas);
     }
+    // A collector, customers of two sellers, an inactive method and a
+    // revenue whose group has a cost centre.
+    void Cadastros() {
+        Executar(*bd, {
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (8601, 'COBRADOR JOAO') matching (CODIGO)",
+            "update or insert into FUNCIONARIOS (CODIGO) values (8601) matching (CODIGO)",
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (8602, 'CLIENTE DE OUTRO') matching (CODIGO)",
+            "update or insert into CLIENTES (CODIGO, CLASSE, LIMITE, PADFUNCIONARIO) values (8602, 1, 0, 8601) "
+            "matching (CODIGO)",
+            "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (8603, 'CLIENTE MEU') matching (CODIGO)",
+            "update or insert into CLIENTES (CODIGO, CLASSE, LIMITE, PADFUNCIONARIO) values (8603, 1, 0, 7) "
+            "matching (CODIGO)",
+            "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO) values "
+            "(8610, 'FORMA INATIVA', 'INA', 0, 0) matching (CODIGO)",
+            "update or insert into CENTRO_CUSTO (CODIGO, DESCRICAO) values ('CCR', 'CENTRO RECEBER') matching (CODIGO)",
+            "update or insert into GRUPO (GRUPO, CENTRO_CUSTO) values ('GRP RECEBER', 'CCR') matching (GRUPO)",
+            "update or insert into DESPESA (DESPESA, GRUPO) values ('RECEITA TESTE', 'GRP RECEBER') matching (DESPESA)",
+        });
+    }
     TUsuario usuarioAntes;
     teste::TModulo<TDMReceber> dm;
     rtl::TDateTime hoje = 0;
 };
+
+// The method by its code or abbreviation (active ones only), the collector
+// among the employees, the cost centre by its code, a revenue giving its
+// group and the group its cost centre; the instalments copy them but not
+// the promotional discount.
+TEST_F(Receber, TheTitleLooksUpItsMethodCollectorAndCostCentre) {
+    Cadastros();
+    NovoTitulo("L1", 1, hoje);
+    T("FORMAPAGTO").SetAsInteger(6);
+    EXPECT_EQ(T("SIGLA_FP").AsString(), "BOL");
+    EXPECT_EQ(T("DESCRICAO_FP").AsString(), "BOLETO BANCÁRIO");
+    EXPECT_EQ(Erro([&] { T("FORMAPAGTO").SetAsInteger(8610); }),
+              "# Forma de pagamento do título '8610' não cadastrado");
+    EXPECT_EQ(T("FORMAPAGTO").AsInteger(), 6);
+    T("SIGLA_FP").SetAsString("din");
+    EXPECT_EQ(T("FORMAPAGTO").AsInteger(), 1);
+    EXPECT_EQ(T("DESCRICAO_FP").AsString(), "DINHEIRO");
+    EXPECT_EQ(Erro([&] { T("SIGLA_FP").SetAsString("INA"); }), "Sigla 'INA' não encontrado");
+    EXPECT_EQ(T("FORMAPAGTO").AsInteger(), 1);
+    EXPECT_EQ(T("SIGLA_FP").AsString(), "DIN");
+
+    EXPECT_EQ(Erro([&] { T("COBRADOR").SetAsInteger(501); }), "# Cobrador '501' não cadastrado");
+    T("COBRADOR").SetAsInteger(8601);
+    EXPECT_EQ(T("NOME_COBRADOR").AsString(), "COBRADOR JOAO");
+    EXPECT_EQ(Erro([&] { T("CENTRO_CUSTO").SetAsString("NADA"); }), "Centro de custo 'NADA' não encontrado");
+    T("RECEITA").SetAsString("RECEITA TESTE");
+    T("CENTRO_CUSTO").SetText(" ");
+    EXPECT_TRUE(T("CENTRO_CUSTO").IsNull());
+    EXPECT_EQ(T("DESCRICAO_CCUSTO").AsString(), "");
+    T("GRUPO").SetAsString("GRP RECEBER");   // the group's cost centre again
+    EXPECT_EQ(T("GRUPO").AsString(), "GRP RECEBER");
+    EXPECT_EQ(T("CENTRO_CUSTO").AsString(), "CCR");
+    EXPECT_EQ(T("DESCRICAO_CCUSTO").AsString(), "CENTRO RECEBER");
+
+    T("PROMOCIONAL").SetAsCurrency(Currency(5));
+    dm->SetNumeroParcelas(2);
+    dialogs->ExpectMessage("Serão gerados 2 documentos. Confirma?", ui::mrYes);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select list(NUMDOC || ':' || FORMAPAGTO || ':' || COBRADOR || ':' || CENTRO_CUSTO || ':' || "
+                    "PROMOCIONAL, ' ') from (select * from RECEBER order by NUMDOC)"),
+              "L1/1:1:8601:CCR:5.0000 L1/2:1:8601:CCR:0.0000");
+}
+
+// A name typed for the debtor opens "Pessoas em Receber" on the text, with
+// the customers this seller may see; given up, the name comes back.
+TEST_F(Receber, ATypedDebtorNameSearchesThePeopleTheUserMaySee) {
+    Cadastros();
+    InstalarJanelasCadastro();
+    NovoTitulo("D1", 1, hoje);
+    Usuario.Master = 0;
+    Usuario.ConsultarOutrosClientes = 0;
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& janela) {
+        auto& p = dynamic_cast<TFormPesquisar&>(janela);
+        EXPECT_EQ(p.edPesquisa->Text(), "CLIENTE");
+        p.Pesquisar();
+        EXPECT_FALSE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(8602))) << "another seller's customer";
+        ASSERT_TRUE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(8603)));
+        p.BtnOKClick();
+    });
+    T("NOME_CLIENTE").SetAsString("CLIENTE");
+    EXPECT_EQ(T("CLIENTE").AsInteger(), 8603);
+    EXPECT_EQ(T("NOME_CLIENTE").AsString(), "CLIENTE MEU");
+    EXPECT_EQ(T("TAXAJUROS").AsFloat(), 3) << "the class's charges";
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& janela) { janela.SetModalResult(ui::mrCancel); });
+    T("NOME_CLIENTE").SetAsString("'; delete from PESSOAS; --");
+    EXPECT_EQ(T("NOME_CLIENTE").AsString(), "CLIENTE MEU");
+    EXPECT_EQ(T("CLIENTE").AsInteger(), 8603);
+    EXPECT_EQ(Erro([&] { T("CLIENTE").SetAsInteger(8602); }), "# Devedor '8602' não cadastrado");
+    dm->Desistir();
+}
+
+// A receipt from an offsetting is neither edited nor deleted. A new one
+// takes the collection's fee and commission, the commission following its
+// percentage; its method is typed by abbreviation; posted, it ends the
+// collection and the title's remembered interest follows the mirrored
+// total. The last receipt deleted gives its number back.
+TEST_F(Receber, ReceiptsEndTheCollectionAndOffsettingsStay) {
+    Cadastros();
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, VALOR, DATAVENCTO, PROMOCIONAL, TAXAJUROS, TAXAMULTA, "
+                   "CARENCIA) values ('C1', 501, 100, current_date - 30, 0, 3, 0, 0)",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('C1', 1, current_date - 40, 10, 1, 99999)",
+                   "delete from COMPENSACAO_RECEBIMENTOS",
+                   "insert into COMPENSACAO_RECEBIMENTOS (COMPENSACAO_ID, RECEBER_NUMDOC, RECEBIMENTO_NUMREC) values "
+                   "(77, 'C1', 1)",
+                   "update RECEBER set SITUACAO = 2, COBRADOR = 8601, TAXA_COBRANCA_ATUAL = 5, PERC_COMISSAO_ATUAL = 10 "
+                   "where NUMDOC = 'C1'"});
+    dm->FCobrarComissaoCliente = true;
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "C1"));
+    dm->Alterar();
+    db::TIBDataSet& r = dm->TabelaDetalhe;
+    ASSERT_EQ(R("COMPENSACAO_ID").AsInteger(), 77);
+    EXPECT_THROW(r.Edit(), rtl::EAbort);
+    EXPECT_EQ(r.State(), db::TDataSetState::dsBrowse);
+    dialogs->ExpectMessage("Recebimento não pode ser excluído pois é proveniente de uma \"Compensação de Contas\"",
+                           ui::mrOk, ui::mtWarning);
+    EXPECT_THROW(r.Delete(), rtl::EAbort);
+    EXPECT_EQ(r.RecordCount(), 1);
+
+    r.Append();
+    EXPECT_EQ(R("NUMREC").AsInteger(), 2);
+    EXPECT_EQ(R("TAXA_COBRANCA").AsCurrency(), Currency(5));
+    EXPECT_EQ(R("NOME_COBRADOR").AsString(), "COBRADOR JOAO");
+    const Currency comissao = R("VALOR_COMISSAO").AsCurrency(), valor = R("VALORREC").AsCurrency();
+    ASSERT_GT(comissao, Currency());
+    R("PERC_COMISSAO").SetAsFloat(0);
+    EXPECT_EQ(R("VALOR_COMISSAO").AsCurrency(), Currency());
+    EXPECT_EQ(R("VALORREC").AsCurrency(), valor - comissao) << "the commission charged to the debtor goes";
+    R("PERC_COMISSAO").SetAsFloat(10);
+    EXPECT_EQ(R("VALOR_COMISSAO").AsCurrency(), comissao);
+    EXPECT_EQ(R("VALORREC").AsCurrency(), valor);
+    R("DIAS_CREDITO").SetAsInteger(3);
+    EXPECT_EQ(R("DATA_CREDITO").AsDateTime(), hoje + 3);
+    EXPECT_EQ(Erro([&] { R("COBRADOR").SetAsInteger(501); }), "Cobrador '501' não encontrado");
+    R("RESPONSAVEL").SetAsInteger(8601);
+    EXPECT_EQ(R("DESCRICAO_RESPONSAVEL").AsString(), "08601 - COBRADOR");
+    R("RESPONSAVEL").SetAsInteger(501);   // no employee: no error, no name
+    EXPECT_EQ(R("RESPONSAVEL").AsInteger(), 501);
+    EXPECT_EQ(Erro([&] { R("FORMA_PAGAMENTO").SetText("INA"); }), "FP 'INA' não encontrado");
+    R("FORMA_PAGAMENTO").SetText("chv");
+    EXPECT_EQ(R("FORMA_PAGAMENTO").AsInteger(), 2);
+    EXPECT_EQ(R("FORMA_PAGAMENTO").DisplayText(), "CHV");
+    R("FORMA_PAGAMENTO").SetText("");
+    EXPECT_TRUE(R("FORMA_PAGAMENTO").IsNull());
+    R("FORMA_PAGAMENTO").SetText("1");
+    const Currency jurosTitulo = T("JUROS").AsCurrency() + R("JUROREC").AsCurrency();
+    ASSERT_GT(R("JUROREC").AsCurrency(), Currency());
+    r.Post();
+    EXPECT_TRUE(T("COBRADOR").IsNull());
+    EXPECT_EQ(T("NOME_COBRADOR").AsString(), "");
+    EXPECT_EQ(T("TAXA_COBRANCA_ATUAL").AsCurrency(), Currency());
+    EXPECT_EQ(T("PERC_COMISSAO_ATUAL").AsFloat(), 0);
+    EXPECT_EQ(T("SITUACAO").AsInteger(), 0);
+    EXPECT_EQ(T("JUROS").AsCurrency(), jurosTitulo);
+    // Lowering the mirrored interest is a reduction to authorise.
+    Usuario.Master = 0;
+    Usuario.AlterarJurosDescRec = false;
+    dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); })
+        .ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    T("JUROS").SetAsCurrency(jurosTitulo - Currency(1));
+    EXPECT_EQ(T("JUROS").AsCurrency(), jurosTitulo);
+    r.Last();
+    r.Delete();
+    r.Append();
+    EXPECT_EQ(R("NUMREC").AsInteger(), 2) << "the number of the receipt deleted";
+    r.Cancel();
+    dm->Desistir();
+}
+
+// The search grid's colour of a row is the last rule it matches.
+TEST_F(Receber, TheSearchGridHighlightsGraceDueDatesAndSituations) {
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, VALOR, DATAVENCTO, CARENCIA, PROMOCIONAL, SITUACAO) values "
+                   "('H1', 501, 10, current_date - 3, 2, 0, 0)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, VALOR, DATAVENCTO, CARENCIA, PROMOCIONAL, SITUACAO) values "
+                   "('H2', 501, 10, current_date + 3, 0, 1, 0)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, VALOR, DATAVENCTO, CARENCIA, PROMOCIONAL, SITUACAO) values "
+                   "('H3', 501, 10, current_date - 3, 5, 0, 6)"});
+    auto cor = [&](const char* numdoc) {
+        EXPECT_TRUE(dm->Localizar("NUMDOC", numdoc));
+        std::string legenda;
+        for (const TRegistroDestacado& r : dm->FRegistrosDestacados)
+            if (RegraAtende(r, *dm->TabelaPrincipal.FieldByName(r.Campo))) legenda = r.Legenda;
+        return legenda;
+    };
+    EXPECT_EQ(cor("H1"), "Vencida");
+    EXPECT_EQ(cor("H2"), "Promoção");
+    EXPECT_EQ(cor("H3"), "Carteira");
+    Executar(*bd, {"update RECEBER set SITUACAO = 0 where NUMDOC = 'H3'"});
+    EXPECT_EQ(cor("H3"), "Carência") << "due, but within the grace";
+    Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('H1', 1, current_date, 10, 1, 99999)"});
+    EXPECT_EQ(cor("H1"), "Quitada");
+}
 
 TEST_F(Receber, InstalmentsThenReceiptsKeepTheStoredTotalsRight) {
     const rtl::TDateTime vencimento = hoje - 20;
@@ -217,6 +412,21 @@ TEST_F(Receber, ATitleFromASaleKeepsItsCommercialData) {
     EXPECT_EQ(Texto("select VALOR || ';' || datediff(day from current_date to DATAVENCTO) || ';' || OBSERVACOES "
                     "from RECEBER where NUMDOC = 'V1'"),
               "50.0000;0;NOTA");
+    // Its boletos' numbers and the method of its last receipt are read with it.
+    Executar(*bd, {"delete from BOLETOS_RECEBER",
+                   "insert into BOLETOS_RECEBER (BOLETOS_BANCARIOS_ID, RECEBER_NUMDOC, NOSSO_NUMERO) values (1, 'V1', "
+                   "'000123')",
+                   "insert into BOLETOS_RECEBER (BOLETOS_BANCARIOS_ID, RECEBER_NUMDOC, NOSSO_NUMERO) values (2, 'V1', "
+                   "'000124')",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('V1', 1, current_date, 5, 1, 99999)",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('V1', 2, current_date, 5, 2, 99999)"});
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "V1"));
+    const std::string lista = T("LISTA_NOSSO_NUMERO").AsString();
+    EXPECT_NE(lista.find("000123"), std::string::npos) << lista;
+    EXPECT_NE(lista.find("000124"), std::string::npos) << lista;
+    EXPECT_EQ(T("SIGLA_FPRB").AsString(), "CHV") << "the later number of the day";
     EXPECT_EQ(EncargosClasseCliente(502, bd).Juros, 0) << "no class, no charges";
     EXPECT_EQ(DevedorDoTitulo("V1", bd), 501);
     EXPECT_THROW(NomeSituacaoReceber(7), rtl::Exception);

@@ -1,10 +1,18 @@
 #include "business/finance/UnitReceber.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "business/finance/ReceberDados.h"
 #include "business/finance/SelecionarContaContabil.h"
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/DialogosEdicao.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/Interfaces.h"
+#include "framework/InterfacesFinanceiro.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -51,8 +59,18 @@ void TFormReceber::montar() {
     edNumParc->OnChange = [this](ui::TObject*) {
         if (TDMReceber* dm = DMReceber()) dm->SetNumeroParcelas(edNumParc->Value());
     };
-    edCliente = CampoCadastro(*this, sb, "edCliente", "# Devedor", "CLIENTE", 8, 52, 64);
-    edNomeCliente = CampoCadastro(*this, sb, "edNomeCliente", "Nome do devedor", "NOME_CLIENTE", 80, 52, 364);
+    // The look-ups: the module's search (F5) and the register F6 opens.
+    auto pesquisa = [this](void (TDMReceber::*p)()) {
+        return [this, p](ui::TObject*) {
+            if (TDMReceber* dm = DMReceber()) (dm->*p)();
+        };
+    };
+    FrameDevedor = QuadroLabelTop(this, sb, "FrameDevedor", 8, 52, 436);
+    FrameDevedor->Inicializar("Devedor", &DSLocal, "CLIENTE", "NOME_CLIENTE",
+                              [this](ui::TObject*) {
+                                  if (TDMReceber* dm = DMReceber()) dm->PesquisarDevedor();
+                              },
+                              ClasseFormDoMenu("Pessoas1"));
     edHistorico = CampoCadastro(*this, sb, "edHistorico", "Histórico:", "HISTORICO", 8, 96, 436);
     ReceitaGrupo = MontarCaixasDespesaGrupoRegistro(
         this, sb, &DSLocal, "RECEITA", "cbReceita", "Receita", 8, 140, 436, "ReceitaRW",
@@ -61,11 +79,24 @@ void TFormReceber::montar() {
             return dm ? dm->FBancoDados : nullptr;
         });
     ReceitaGrupo.LerProporcao(Name());
-    edCentroCusto = CampoCadastro(*this, sb, "edCentroCusto", "Centro de custo", "CENTRO_CUSTO", 8, 184, 90);
-    CampoCadastro(*this, sb, "edDescricaoCCusto", "Descrição", "DESCRICAO_CCUSTO", 106, 184, 338);
-    edFormaPagto = CampoCadastro(*this, sb, "edFormaPagto", "# Forma de pagamento", "FORMAPAGTO", 8, 228, 64);
-    CampoCadastro(*this, sb, "edSiglaFP", "Sigla", "SIGLA_FP", 150, 228, 40);
-    CampoCadastro(*this, sb, "edDescricaoFP", "Forma de pagamento", "DESCRICAO_FP", 198, 228, 246);
+    FrameCentroCusto = QuadroLabelTop(this, sb, "FrameCentroCusto", 8, 184, 436);
+    FrameCentroCusto->Inicializar("Centro de custo", &DSLocal, "CENTRO_CUSTO", "DESCRICAO_CCUSTO",
+                                  pesquisa(&TDMReceber::PesquisarCentroCusto), ClasseFormDoMenu("CentrosdeCusto1"));
+    FrameCentroCusto->edCodigo->SetWidth(80);
+    FrameCentroCusto->edNome->SetBounds(84, FrameCentroCusto->edNome->Top(), FrameCentroCusto->edNome->Width() - 28,
+                                        FrameCentroCusto->edNome->Height());
+    // The method's abbreviation between its code and its description.
+    FrameFormaPagto = QuadroLabelTop(this, sb, "FrameFormaPagto", 8, 228, 436);
+    FrameFormaPagto->Inicializar("Forma de pagamento", &DSLocal, "FORMAPAGTO", "DESCRICAO_FP",
+                                 pesquisa(&TDMReceber::PesquisarFormaPagamento), ClasseFormFormaPagamento());
+    FrameFormaPagto->edNome->SetBounds(104, FrameFormaPagto->edNome->Top(), FrameFormaPagto->edNome->Width() - 48,
+                                       FrameFormaPagto->edNome->Height());
+    edSiglaFP = new ui::TDBEdit(this);
+    edSiglaFP->SetName("edSiglaFP");
+    edSiglaFP->SetParent(FrameFormaPagto);
+    edSiglaFP->SetBounds(56, FrameFormaPagto->edCodigo->Top(), 44, 21);
+    edSiglaFP->SetDataSource(&DSLocal);
+    edSiglaFP->SetDataField("SIGLA_FP");
     edValor = CampoCadastro(*this, sb, "edValor", "Valor R$", "VALOR", 456, 8, 104);
     struct Somente {
         const char* nome;
@@ -99,28 +130,28 @@ void TFormReceber::montar() {
     CampoCadastro(*this, sb, "edPercComissaoAtual", "Com. %", "PERC_COMISSAO_ATUAL", 146, 272, 56);
     CampoCadastro(*this, sb, "edComissaoAtual", "Comissão atual R$", "VALOR_COMISSAO_ATUAL", 210, 272, 100)
         ->SetReadOnly(true);
-    CampoCadastro(*this, sb, "edCobrador", "# Cobrador", "COBRADOR", 8, 316, 64);
-    CampoCadastro(*this, sb, "edNomeCobrador", "Cobrador", "NOME_COBRADOR", 80, 316, 364);
+    edNossoNumero = CampoCadastro(*this, sb, "edNossoNumero", "Nosso número", "LISTA_NOSSO_NUMERO", 318, 272, 126);
+    edNossoNumero->SetReadOnly(true);
+    edNossoNumero->SetColor(CorBotao);
+    FrameCobrador = QuadroLabelTop(this, sb, "FrameCobrador", 8, 316, 436);
+    FrameCobrador->Inicializar("Cobrador", &DSLocal, "COBRADOR", "NOME_COBRADOR",
+                               pesquisa(&TDMReceber::PesquisarCobrador));
 
-    ColunasCadastro(*GrdDetalhe, {{"NUMREC", 30},
-                                  {"DATAREC", 80},
-                                  {"MULTAREC", 70},
-                                  {"JUROREC", 70},
-                                  {"DESCONTO", 76},
-                                  {"TAXA_COBRANCA", 70},
-                                  {"PERC_COMISSAO", 56},
-                                  {"VALOR_COMISSAO", 70},
-                                  {"VALORREC", 84},
-                                  {"FORMA_PAGAMENTO", 36},
-                                  {"DESCRICAO_RESPONSAVEL", 110},
-                                  {"DESCRICAO_CONTA", 80},
-                                  {"CARTEIRA", 40},
-                                  {"DATA_CREDITO", 80},
-                                  {"TAXA_CUSTODIA", 64},
-                                  {"CONFIRMADO", 40},
-                                  {"REPASSAR_VALOR_COMISSAO", 40},
-                                  {"DESCRICAO_COBRADOR", 110},
-                                  {"COMPENSACAO_ID", 56}});
+    std::vector<std::pair<const char*, int>> colunas = {
+        {"NUMREC", 30}, {"DATAREC", 80}, {"MULTAREC", 70}, {"JUROREC", 70}, {"DESCONTO", 76}, {"TAXA_COBRANCA", 70},
+        {"PERC_COMISSAO", 56}, {"VALOR_COMISSAO", 70}, {"VALORREC", 84}, {"FORMA_PAGAMENTO", 36},
+        {"DESCRICAO_RESPONSAVEL", 110}, {"DESCRICAO_CONTA", 80}, {"CARTEIRA", 40}, {"DATA_CREDITO", 80},
+        {"TAXA_CUSTODIA", 64}, {"CONFIRMADO", 40}, {"REPASSAR_VALOR_COMISSAO", 40}, {"DESCRICAO_COBRADOR", 110},
+        {"COMPENSACAO_ID", 56}};
+    // Who recorded each receipt comes first for a user who is not a master.
+    if (!Usuario.Master)
+        std::stable_partition(colunas.begin(), colunas.end(),
+                              [](const auto& c) { return std::string(c.first) == "DESCRICAO_RESPONSAVEL"; });
+    for (const auto& [campo, largura] : colunas) {
+        ui::TColumn* col = GrdDetalhe->Columns().Add();
+        col->SetFieldName(campo);
+        col->SetWidth(largura);
+    }
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* col = GrdDetalhe->Columns()[i];
         const std::string& n = col->FieldName();
@@ -129,16 +160,24 @@ void TFormReceber::montar() {
         col->ReadOnly = n == "DESCRICAO_CONTA" || n == "DATA_CREDITO" || n == "COMPENSACAO_ID" ||
                         (n != "DESCRICAO_RESPONSAVEL" && !Usuario.Master);
         col->Color = col->ReadOnly ? CorBotao : ui::clWhite;
+        // F5 (and the ellipsis of the two choosers): the column's search.
+        if (n == "DESCRICAO_CONTA" || n == "DESCRICAO_RESPONSAVEL") col->ButtonStyle = ui::TColumn::cbsEllipsis;
+        if (n == "DESCRICAO_CONTA" || n == "DESCRICAO_RESPONSAVEL" || n == "FORMA_PAGAMENTO")
+            col->ButtonKeys = {ui::VK_F5};
     }
+    GrdDetalhe->OnEditButtonClick = [this](ui::TObject*) {
+        db::TField* f = GrdDetalhe->SelectedField();
+        if (!f) return;
+        if (f->FieldName() == "DESCRICAO_CONTA") EscolherContaRecebimento();
+        else if (f->FieldName() == "DESCRICAO_RESPONSAVEL") EscolherResponsavel();
+        else if (f->FieldName() == "FORMA_PAGAMENTO") DMReceber()->PesquisarFormaPagamentoRecebimento();
+    };
     GrdDetalhe->OnDblClick = [this](ui::TObject*) { AlternarColunaMarcada(); };
     GrdDetalhe->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         db::TField* f = GrdDetalhe->SelectedField();
         if (!f) return;
         if (k == ui::VK_SPACE && (f->FieldName() == "CONFIRMADO" || f->FieldName() == "REPASSAR_VALOR_COMISSAO")) {
             AlternarColunaMarcada();
-            k = 0;
-        } else if (k == ui::VK_F5 && f->FieldName() == "DESCRICAO_CONTA") {
-            EscolherContaRecebimento();
             k = 0;
         }
     };
@@ -249,9 +288,11 @@ void TFormReceber::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field)
     const bool ativo = dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty();
     const bool editavel = !ativo || dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert || dm->TituloEditavel();
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{edNumDoc, edEmissao, edLancamento, edVencimento,
-                                                                 edCliente, edNomeCliente, edHistorico,
-                                                                 ReceitaGrupo.Despesa, ReceitaGrupo.Grupo, edCentroCusto, edFormaPagto, edValor})
+                                                                 edHistorico, ReceitaGrupo.Despesa, ReceitaGrupo.Grupo,
+                                                                 edSiglaFP, edValor})
         c->SetEnabled(editavel);
+    for (TframeEdicaoCampoEstrangeiroLabelTop* f : {FrameDevedor, FrameCentroCusto, FrameFormaPagto})
+        f->SetEnabled(editavel);
     if (dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert && edNumParc->Value() != 1) edNumParc->SetValue(1);
     const bool notas = ativo && !dm->TabelaPrincipal.FieldByName("OBSERVACOES")->AsString().empty();
     TSObservacoes->SetCaption(notas ? "&2 Observações *" : "&2 Observações");
@@ -285,6 +326,13 @@ void TFormReceber::EscolherContaRecebimento() {
         throw;
     }
     ui::Free(dlg);
+}
+
+void TFormReceber::EscolherResponsavel() {
+    TDMReceber* dm = DMReceber();
+    if (!dm || !dm->TabelaDetalhe.Active() || dm->TabelaDetalhe.IsEmpty()) return;
+    MostrarModalELiberar(new TdlgResponsavel(this, &DsDetalhe, "RESPONSAVEL", "NOME_RESPONSAVEL",
+                                                   [dm](ui::TObject*) { dm->PesquisarResponsavel(); }));
 }
 
 void TFormReceber::AlternarColunaMarcada() {

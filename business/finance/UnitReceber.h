@@ -17,6 +17,7 @@ class TButton;
 namespace quarv {
 
 class TDMReceber;
+class TframeEdicaoCampoEstrangeiroLabelTop;
 
 class TFormReceber : public TFormMCadastro1xN {
 public:
@@ -27,12 +28,14 @@ public:
     ui::TDBEdit* edEmissao = nullptr;
     ui::TDBEdit* edLancamento = nullptr;
     ui::TDBEdit* edVencimento = nullptr;
-    ui::TDBEdit* edCliente = nullptr;
-    ui::TDBEdit* edNomeCliente = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameDevedor = nullptr;
     ui::TDBEdit* edHistorico = nullptr;
     TCaixasDespesaGrupo ReceitaGrupo;
-    ui::TDBEdit* edCentroCusto = nullptr;
-    ui::TDBEdit* edFormaPagto = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameCentroCusto = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameFormaPagto = nullptr;
+    ui::TDBEdit* edSiglaFP = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameCobrador = nullptr;
+    ui::TDBEdit* edNossoNumero = nullptr;
     ui::TDBEdit* edValor = nullptr;
     ui::TDBRadioGroup* rgSituacao = nullptr;
     ui::TLabel* lbParcelas = nullptr;
@@ -53,6 +56,8 @@ public:
 
     // F5 or the ellipsis on the account column: the account chooser.
     void EscolherContaRecebimento();
+    // F5 or the ellipsis on the responsible column: the "Responsável" dialog.
+    void EscolherResponsavel();
     // Double click or space on the two check-box columns.
     void AlternarColunaMarcada();
     // The renegotiations tab shown: its list is read (once per title).

@@ -17,7 +17,11 @@
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "framework/DialogosEdicao.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/Interfaces.h"
+#include "framework/JanelasCadastro.h"
+#include "framework/UnitPesquisar.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/ComCtrls.h"
@@ -92,6 +96,60 @@ TEST_F(FormsFinanceiro, AReceivableFromASaleIsLockedAndATypedOneIsNot) {
     EXPECT_EQ(dm->FNumeroParcelas, 3);
     form->BtDesistir->Click();
     EXPECT_FALSE(form->edNumParc->Visible());
+    ui::Free(form);
+}
+
+// The look-up frames follow the title's lock and search with the module;
+// in the receipts F5 searches the column's register: the at-once methods
+// for the method, the employees in the "Responsável" dialog. A user who is
+// not a master sees who recorded each receipt first.
+TEST_F(FormsFinanceiro, TheReceivableFormsLookUps) {
+    InstalarJanelasCadastro();
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (8601, 'COBRADOR JOAO') "
+                   "matching (CODIGO)",
+                   "update or insert into FUNCIONARIOS (CODIGO) values (8601) matching (CODIGO)"});
+    auto escolher = [this](std::string valor, std::string ausente) {
+        dialogs->ExpectModal("FormPesquisar", [=](ui::TCustomForm& janela) {
+            auto& p = dynamic_cast<TFormPesquisar&>(janela);
+            p.edPesquisa->SetText("");
+            p.Pesquisar();
+            if (!ausente.empty()) EXPECT_FALSE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(ausente))) << ausente;
+            ASSERT_TRUE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(valor))) << valor;
+            p.BtnOKClick();
+        });
+    };
+    auto dm = teste::NovoModulo<TDMReceber>(*bd);
+    auto* form = ui::New<TFormReceber>(nullptr, dm.get(), false);
+    form->Show();
+    db::TIBDataSet& r = dm->TabelaDetalhe;
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "V1"));
+    EXPECT_FALSE(form->FrameDevedor->Enabled()) << "a title from a sale";
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "123/1"));
+    EXPECT_TRUE(form->FrameFormaPagto->Enabled());
+    dm->Alterar();
+    escolher("6", "");
+    ui::SendKeyDown(form->FrameFormaPagto->edCodigo, ui::VK_F5);
+    EXPECT_EQ(form->edSiglaFP->Text(), "BOL");
+
+    form->GrdDetalhe->SetSelectedField(r.FieldByName("FORMA_PAGAMENTO"));
+    escolher("2", "3");
+    ui::SendKeyDown(form->GrdDetalhe, ui::VK_F5);
+    EXPECT_EQ(r.FieldByName("FORMA_PAGAMENTO")->AsInteger(), 2);
+    form->GrdDetalhe->SetSelectedField(r.FieldByName("DESCRICAO_RESPONSAVEL"));
+    dialogs->ExpectModal("dlgResponsavel", [&](ui::TCustomForm& f) {
+        escolher("8601", "");
+        ui::SendKeyDown(dynamic_cast<TdlgResponsavel&>(f).frameEdicaoResponsavel->edCodigo, ui::VK_F5);
+        f.SetModalResult(ui::mrOk);
+    });
+    ui::SendKeyDown(form->GrdDetalhe, ui::VK_F5);
+    EXPECT_EQ(r.FieldByName("RESPONSAVEL")->AsInteger(), 8601);
+    EXPECT_EQ(r.FieldByName("NOME_RESPONSAVEL")->AsString(), "COBRADOR JOAO");
+    dm->Desistir();
+    ui::Free(form);
+
+    Usuario.Master = 0;
+    form = ui::New<TFormReceber>(nullptr, dm.get(), false);
+    EXPECT_EQ(form->GrdDetalhe->Columns()[0]->FieldName(), "DESCRICAO_RESPONSAVEL");
     ui::Free(form);
 }
 
