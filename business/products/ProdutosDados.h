@@ -254,10 +254,20 @@ public:
     rtl::Currency CustoReposicaoEm(rtl::TDateTime Data);
     rtl::Currency CustoMedio(rtl::TDateTime Data);
     void ConfigurarFormatosCusto();
+    // "produtos.custo_medio_automatico" as read (or turned off since).
+    bool CustoMedioAutomatico() const;
     std::function<void(TDMProdutos&)> OnInicioCustoMedio, OnFimCustoMedio;
     void SetCustoJanelaAberta(bool Valor) { FJanelaCusto = Valor; }
 
     // ---- Promotions and histories ----
+    // A user without MASTER or ALTERAPROMOCAO may change the promotions of
+    // the product read once a supervisor who may allowed it ("Alteração de
+    // promoção de produto: code - description"; asked once per product read).
+    void LiberarAlteracaoPromocao();
+    bool PromocaoLiberada() const { return FPromocaoLiberada; }
+    void SetPromocaoLiberada(bool Valor) { FPromocaoLiberada = Valor; }
+    // The promotion rows may be changed by the current user now.
+    bool PodeAlterarPromocao() const;
     void NovaPromocao();
     void AlterarPromocao();
     void ExcluirPromocao();

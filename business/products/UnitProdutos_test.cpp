@@ -228,7 +228,7 @@ TEST_F(FormProdutos, CodeBoxesOpenTheirRegistersAndTheSalesAverageAsksTheDays) {
 
     dialogs->ExpectInput("quantidade de dias para média", std::string("15"));
     f->BitBtn1->Click();
-    EXPECT_EQ(f->lbMediaVendas->Caption(), "Média diária de vendas (últimos 15 dias)");
+    EXPECT_EQ(f->gbMediaVendas->Caption(), "Média diária de vendas (últimos 15 dias)");
     EXPECT_TRUE(dm->QyMedia.Active());
     dialogs->ExpectInput("quantidade de dias para média", std::string("0"));
     EXPECT_THROW(f->BitBtn1->Click(), rtl::Exception);
