@@ -934,7 +934,8 @@ void TFormProdutos::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field
         ui::TFont fonte = edCodigoBarras->Font();
         fonte.Color = ui::clWindowText;
         std::string dica, mensagem;
-        if (!DM().ValidarGTINProduto(mensagem) && !mensagem.empty()) {
+        DM().ValidarGTINProduto(mensagem);
+        if (!mensagem.empty()) {
             fonte.Color = ui::clRed;
             dica = mensagem;
         } else if (t.FieldByName("TIPO_CODBARRA")->AsInteger() == -1) {
