@@ -278,29 +278,7 @@ void TFormProdutos::montar() {
     MenuRelatorios->Items().Add(Movimentodoestoque1);
 
     montarAdicionais();
-    ui::TScrollBox* especificos = pagina(*this, TSDadosEspecificos, "TSDadosEspecificos", "&3 Dados específicos");
-    int x = 8, y = 8;
-    for (auto [c, nome, texto, coluna] :
-         {std::tuple{&chkAgrotoxico, "chkAgrotoxico", "Agrotóxico", "AGROTOXICO"},
-          std::tuple{&chkVeiculo, "chkVeiculo", "Veículo", "VEICULO"},
-          std::tuple{&chkVacina, "chkVacina", "Vacina", "VACINA"},
-          std::tuple{&chkArmamento, "chkArmamento", "Armamento", "ARMAMENTO"},
-          std::tuple{&chkMedicamento, "chkMedicamento", "Medicamento", "MEDICAMENTO"},
-          std::tuple{&chkCombustivel, "chkCombustivel", "Combustível", "COMBUSTIVEL"},
-          std::tuple{&chkPapelImune, "chkPapelImune", "Papel imune", "PAPEL_IMUNE"}}) {
-        *c = MarcaCadastro(*this, especificos, nome, texto, coluna, "1", "0", x, y);
-        (*c)->SetWidth(120);
-        x += 128;
-    }
-    x = 8;
-    y += 28;
-    for (auto [c, nome, texto, coluna] : {std::tuple{&chkFrete, "chkFrete", "Frete", "FRETE"},
-                                          std::tuple{&chkSeguro, "chkSeguro", "Seguro", "SEGURO"},
-                                          std::tuple{&chkDespesa, "chkDespesa", "Despesa acessória", "DESPESA"}}) {
-        *c = marca(*this, especificos, dsServicoEspecifico, nome, texto, coluna, "1", "0", x, y, 150);
-        x += 158;
-    }
-
+    montarEspecificos();
     montarPromocao();
     ui::TScrollBox* fotos = pagina(*this, TSFotos, "TSFotos", "&5 Fotos");
     imgFoto = new ui::TDBImage(this);
@@ -363,21 +341,8 @@ void TFormProdutos::montar() {
     chkServicoUnificador->SetParent(tributacoes);
     chkServicoUnificador->SetCaption("Serviço unificador (EFD Contribuições)");
     chkServicoUnificador->SetBounds(8, yConta + 4, 300, 17);
-    ui::TScrollBox* seriacao = pagina(*this, TSSeriacao, "TSSeriacao", "&7 Seriação");
-    grdSeriacao = grade(*this, seriacao, dsSeriacao, "grdSeriacao", 8, 8, 820, 260);
-    colunas(grdSeriacao, {{"NUMERO_SERIE", "Nº de série / Lote", 160}, {"QTD_ESTOQUE", "Estoque", 90},
-                          {"NUMERO_LOTE", "Partida", 110}, {"DATA_VALIDADE", "Validade", 100}});
-    ui::TScrollBox* ativo = pagina(*this, TSAtivoImobilizado, "TSAtivoImobilizado", "&8 Ativo imobilizado");
-    campo(*this, ativo, dsProdutoAtivoImob, "edIdBem", "Cód. de identificação", "ID_BEM", 8, 8, 200);
-    campo(*this, ativo, dsProdutoAtivoImob, "edFuncao", "Função", "FUNCAO", 216, 8, 200);
-    edBemPrincipal = campo(*this, ativo, dsProdutoAtivoImob, "edBemPrincipal", "Bem Principal", "BEM_PRINCIPAL", 8,
-                           52, 110);
-    campo(*this, ativo, dsProdutoAtivoImob, "edDescBemPrincipal", "", "DESCRICAO_BEMPRINCIPAL", 122, 52, 294, true);
-    edConta = campo(*this, ativo, dsProdutoAtivoImob, "edConta", "Conta", "CLASS_CONTA", 8, 96, 110);
-    campo(*this, ativo, dsProdutoAtivoImob, "edDescConta", "", "DESCRICAO_CONTA", 122, 96, 294, true);
-    edCentroCusto = campo(*this, ativo, dsProdutoAtivoImob, "edCentroCusto", "Centro de Custo", "CENTRO_CUSTO", 8,
-                          140, 110);
-    campo(*this, ativo, dsProdutoAtivoImob, "edDescCentroCusto", "", "DESCRICAO_CCUSTO", 122, 140, 294, true);
+    montarSeriacao();
+    montarAtivo();
     ui::TScrollBox* insumos = pagina(*this, TSInsumos, "TSInsumos", "&9 Insumos");
     grdInsumos = grade(*this, insumos, dsProdutoInsumos, "grdInsumos", 8, 8, 820, 260);
     colunas(grdInsumos, {{"ITEM", "Item", 50}, {"COD_INSUMO", "Insumo", 110}, {"DESCRICAO", "Descrição", 250},
@@ -650,6 +615,198 @@ void TFormProdutos::montarPromocao() {
     dsPromocao.OnDataChange = [this](db::TDataSource&, db::TField*) { dsPromocaoDataChange(); };
 }
 
+void TFormProdutos::montarEspecificos() {
+    ui::TScrollBox* especificos = pagina(*this, TSDadosEspecificos, "TSDadosEspecificos", "&3 Dados específicos");
+    int x = 8;
+    for (auto [c, nome, texto, coluna] :
+         {std::tuple{&chkAgrotoxico, "chkAgrotoxico", "Agrotóxico", "AGROTOXICO"},
+          std::tuple{&chkVeiculo, "chkVeiculo", "Veículo", "VEICULO"},
+          std::tuple{&chkVacina, "chkVacina", "Vacina", "VACINA"},
+          std::tuple{&chkArmamento, "chkArmamento", "Armamento", "ARMAMENTO"},
+          std::tuple{&chkMedicamento, "chkMedicamento", "Medicamento", "MEDICAMENTO"},
+          std::tuple{&chkCombustivel, "chkCombustivel", "Combustível", "COMBUSTIVEL"},
+          std::tuple{&chkPapelImune, "chkPapelImune", "Papel imune", "PAPEL_IMUNE"}}) {
+        *c = MarcaCadastro(*this, especificos, nome, texto, coluna, "1", "0", x, 8);
+        (*c)->SetWidth(112);
+        x += 118;
+    }
+    x = 8;
+    for (auto [c, nome, texto, coluna] : {std::tuple{&chkFrete, "chkFrete", "Frete", "FRETE"},
+                                          std::tuple{&chkSeguro, "chkSeguro", "Seguro", "SEGURO"},
+                                          std::tuple{&chkDespesa, "chkDespesa", "Despesa acessória", "DESPESA"}}) {
+        *c = marca(*this, especificos, dsServicoEspecifico, nome, texto, coluna, "1", "0", x, 36, 150);
+        x += 158;
+    }
+    // Clicking a kind shows its page (the module clears the other kinds).
+    for (ui::TDBCheckBox* c : {chkAgrotoxico, chkVeiculo, chkVacina, chkArmamento, chkMedicamento, chkCombustivel,
+                               chkPapelImune, chkFrete, chkSeguro, chkDespesa})
+        c->OnClick = [this](ui::TObject*) { AtualizarDadosEspecificos(); };
+
+    nbDadosEspecificos = new ui::TPanel(this);
+    nbDadosEspecificos->SetName("nbDadosEspecificos");
+    nbDadosEspecificos->SetParent(especificos);
+    nbDadosEspecificos->SetCaption("");
+    nbDadosEspecificos->SetBevelOuter(ui::bvNone);
+    nbDadosEspecificos->SetBounds(0, 64, 836, 360);
+    for (int i = 0; i < 6; ++i) {
+        auto* pg = new ui::TPanel(this);
+        pg->SetName("pgDadosEspecificos" + std::to_string(i));
+        pg->SetParent(nbDadosEspecificos);
+        pg->SetCaption("");
+        pg->SetBevelOuter(ui::bvNone);
+        pg->SetAlign(ui::alClient);
+        pg->SetVisible(i == 0);
+        FPaginasEspecificas[i] = pg;
+    }
+    // 0 agrochemical: the free-text lists offer the values already typed.
+    ui::TPanel* pg = FPaginasEspecificas[0];
+    int xa = 8;
+    for (auto [nome, rotulo, coluna] : {std::tuple{"cbClasseToxicologica", "Classe toxicológica", "CLASSE_TOXICOLOGICA"},
+                                        std::tuple{"cbToxidade", "Toxidade", "TOXIDADE"},
+                                        std::tuple{"cbCarencia", "Carência", "CARENCIA"}}) {
+        RotuloCadastro(*this, pg, std::string("lb") + (nome + 2), rotulo, xa, 4);
+        auto* c = new ui::TDBComboBox(this);
+        c->SetName(nome);
+        c->SetParent(pg);
+        c->SetBounds(xa, 20, 200, 21);
+        c->SetDataSource(&dsProdutoAgrotoxico);
+        c->SetDataField(coluna);
+        const std::string col = coluna;
+        c->OnEnter = [this, c, col](ui::TObject*) {
+            PreencherCombo(*c, *ListaValoresDistintos("PRODUTO_AGROTOXICO", col, DM().FBancoDados));
+        };
+        xa += 208;
+    }
+    int ym = 48;
+    for (auto [nome, rotulo, coluna] : {std::tuple{"mmModoUso", "Modo de uso", "MODO_USO"},
+                                        std::tuple{"mmEpocaAplicacao", "Época de aplicação", "EPOCA_APLICACAO"},
+                                        std::tuple{"mmRecomendacoes", "Recomendações", "RECOMENDACOES"}}) {
+        RotuloCadastro(*this, pg, std::string("lb") + (nome + 2), rotulo, 8, ym);
+        auto* m = new ui::TDBMemo(this);
+        m->SetName(nome);
+        m->SetParent(pg);
+        m->SetBounds(8, ym + 16, 814, 76);
+        m->SetDataSource(&dsProdutoAgrotoxico);
+        m->SetDataField(coluna);
+        ym += 100;
+    }
+    // 1 vehicle: the lists are the module's.
+    pg = FPaginasEspecificas[1];
+    auto lista = [&](const char* nome, const char* rotulo, const char* coluna, int xl, int yl) {
+        RotuloCadastro(*this, pg, std::string("lb") + (nome + 2), rotulo, xl, yl);
+        return valores(*this, pg, dsProdutoVeiculo, nome, coluna, {}, xl, yl + 16, 200);
+    };
+    cbTipoVeiculo = lista("cbTipoVeiculo", "Tipo", "TIPO", 8, 4);
+    campo(*this, pg, dsProdutoVeiculo, "edCodigoCor", "Código da cor", "CODIGO_COR", 216, 4, 90);
+    campo(*this, pg, dsProdutoVeiculo, "edCorVeiculo", "Cor", "COR", 314, 4, 150);
+    campo(*this, pg, dsProdutoVeiculo, "edPotencia", "Potência", "POTENCIA", 472, 4, 80);
+    campo(*this, pg, dsProdutoVeiculo, "edCM3", "Cilindradas", "CM3", 560, 4, 80);
+    cbCombustivelVeiculo = lista("cbCombustivelVeiculo", "Combustível", "TIPO_COMBUSTIVEL", 8, 48);
+    campo(*this, pg, dsProdutoVeiculo, "edDistEixos", "Distância entre eixos", "DIST_EIXOS", 216, 48, 120);
+    cbEspecieVeiculo = lista("cbEspecieVeiculo", "Espécie", "ESPECIE", 344, 48);
+    campo(*this, pg, dsProdutoVeiculo, "edCondicaoVIN", "Condição do VIN", "CONDICAO_VIN", 552, 48, 100);
+    cbCondicaoVeiculo = lista("cbCondicaoVeiculo", "Condição", "CONDICAO", 8, 92);
+    campo(*this, pg, dsProdutoVeiculo, "edMarcaModelo", "Código marca/modelo", "CODIGO_MARCA_MODELO", 216, 92, 120);
+    campo(*this, pg, dsProdutoVeiculo, "edCM3Usual", "CM3 usual", "CM3_USUAL", 344, 92, 80);
+    campo(*this, pg, dsProdutoVeiculo, "edPassageiros", "Passageiros", "NUM_PASSAGEIROS", 432, 92, 80);
+    campo(*this, pg, dsProdutoVeiculo, "edCMT", "CMT", "CMT", 520, 92, 80);
+    cbCorDenatran = lista("cbCorDenatran", "Cor DENATRAN", "CODIGO_COR_DENATRAN", 8, 136);
+    // 2 weapon.
+    pg = FPaginasEspecificas[2];
+    RotuloCadastro(*this, pg, "lbTipoArmamento", "Tipo", 8, 4);
+    valores(*this, pg, dsProdutoArmamento, "cbTipoArmamento", "TIPO",
+            {{"0 - Uso permitido", "0"}, {"1 - Uso restrito", "1"}}, 8, 20, 180);
+    ui::TDBEdit* descricaoArma = campo(*this, pg, dsProdutoArmamento, "edDescricaoArmamento", "Descrição", "DESCRICAO",
+                                       8, 48, 814);
+    descricaoArma->SetMaxLength(256);
+    ui::TLabel* nota = RotuloCadastro(*this, pg, "lbNotaArmamento",
+                                      "* Descrição completa da arma, compreendendo: calibre, marca, capacidade, tipo de "
+                                      "funcionamento, comprimento e demais elementos que permitam a sua perfeita "
+                                      "identificação.",
+                                      8, 92);
+    nota->AutoSize = false;
+    nota->WordWrap = true;
+    nota->SetBounds(8, 92, 814, 32);
+    // 3 medicine, 4 fuel, 5 immune paper.
+    pg = FPaginasEspecificas[3];
+    campo(*this, pg, dsProdutoMedicamento, "edValorPMC", "Preço Máximo ao Consumidor (PMC)", "VALOR_PMC", 8, 4, 200);
+    campo(*this, pg, dsProdutoMedicamento, "edRegistroANVISA", "Registro ANVISA", "REGISTRO_ANVISA", 216, 4, 150);
+    pg = FPaginasEspecificas[4];
+    int xf = 8;
+    for (auto [nome, rotulo, coluna, largura] :
+         {std::tuple{"edPGLP", "GLP (%)", "PGLP", 70}, std::tuple{"edPGNN", "GNn (%)", "PGNN", 70},
+          std::tuple{"edPGNI", "GNi (%)", "PGNI", 70}, std::tuple{"edValorPartida", "Valor partida R$/Kg", "VALOR_PARTIDA", 110},
+          std::tuple{"edCODIF", "CODIF", "CODIF", 100}, std::tuple{"edPBIO", "Biocombustível (%)", "PBIO", 100}}) {
+        campo(*this, pg, dsProdutoCombustivel, nome, rotulo, coluna, xf, 4, largura);
+        xf += largura + 8;
+    }
+    FrameCombustivelANP = quadro(*this, pg, "FrameCombustivelANP", 8, 48, 500);
+    pg = FPaginasEspecificas[5];
+    campo(*this, pg, dsProdutoPapelImune, "edRECOPI", "Código RECOPI", "RECOPI", 8, 4, 200);
+}
+
+void TFormProdutos::montarSeriacao() {
+    ui::TScrollBox* s = pagina(*this, TSSeriacao, "TSSeriacao", "&7 Seriação");
+    grdSeriacao = grade(*this, s, dsSeriacao, "grdSeriacao", 8, 8, 300, 300);
+    colunas(grdSeriacao, {{"NUMERO_SERIE", "Nº de série / Lote", 240}});
+    navSeriacao = navegador(*this, s, dsSeriacao, "navSeriacao", 8, 314);
+    navSeriacao->SetVisibleButtons(ui::nbAllButtons);
+    navSeriacao->SetWidth(225);
+    edNumeroSerie = campo(*this, s, dsSeriacao, "edNumeroSerie", "Nº de série / Lote", "NUMERO_SERIE", 316, 4, 200);
+    campo(*this, s, dsSeriacao, "edEmEstoque", "Em estoque", "EM_ESTOQUE", 524, 4, 80, true);
+    edQtdEstoqueSerie = campo(*this, s, dsSeriacao, "edQtdEstoqueSerie", "Estoque:", "QTD_ESTOQUE", 612, 4, 80);
+    // One of the groups shows, by the product's kind (all at one place).
+    gbVeiculos = grupo(*this, s, "gbVeiculos", "Veículos", 316, 48, 514, 110);
+    campo(*this, gbVeiculos, dsSeriacao, "edChassi", "Chassi", "CHASSI", 8, 0, 150);
+    campo(*this, gbVeiculos, dsSeriacao, "edMotor", "Motor", "MOTOR", 166, 0, 150);
+    campo(*this, gbVeiculos, dsSeriacao, "edRenavam", "RENAVAM", "RENAVAM", 324, 0, 120);
+    campo(*this, gbVeiculos, dsSeriacao, "edAnoFabricacao", "Ano fabricação", "ANO_FABRICACAO", 8, 44, 80);
+    campo(*this, gbVeiculos, dsSeriacao, "edAnoModelo", "Ano modelo", "ANO_MODELO", 96, 44, 70);
+    campo(*this, gbVeiculos, dsSeriacao, "edTipoPintura", "Tipo de pintura", "TIPO_PINTURA", 174, 44, 80);
+    RotuloCadastro(*this, gbVeiculos, "lbRestricao", "Restrição", 262, 44);
+    valores(*this, gbVeiculos, dsSeriacao, "cbRestricao", "RESTRICAO",
+            {{"0 - Não há", "0"}, {"1 - Alienação Fiduciária", "1"}, {"2 - Arrendamento Mercantil", "2"},
+             {"3 - Reserva de Domínio", "3"}, {"4 - Penhor de Veículos", "4"}, {"9 - Outras", "9"}},
+            262, 60, 230);
+    gbArmamento = grupo(*this, s, "gbArmamento", "Armamento", 316, 48, 514, 62);
+    campo(*this, gbArmamento, dsSeriacao, "edNumeroSerieCano", "Nº de Série do Cano", "NUMERO_SERIE_CANO", 8, 0, 200);
+    gbVacina = grupo(*this, s, "gbVacina", "Vacina", 316, 48, 514, 62);
+    campo(*this, gbVacina, dsSeriacao, "edLaboratorio", "Laboratório", "LABORATORIO", 8, 0, 200);
+    campo(*this, gbVacina, dsSeriacao, "edPartida", "Partida", "NUMERO_LOTE", 216, 0, 100);
+    campo(*this, gbVacina, dsSeriacao, "edFabricacaoVacina", "Fabricação", "FABRICACAO", 324, 0, 90);
+    campo(*this, gbVacina, dsSeriacao, "edVencimento", "Vencimento", "VENCIMENTO", 422, 0, 84);
+    gbDetalhes = grupo(*this, s, "gbDetalhes", "Detalhes", 316, 48, 514, 62);
+    campo(*this, gbDetalhes, dsSeriacao, "edQtdLote", "Qtd. do lote", "QTD_LOTE", 8, 0, 90);
+    campo(*this, gbDetalhes, dsSeriacao, "edDataFabricacao", "Fabricação", "DATA_FABRICACAO", 106, 0, 90);
+    campo(*this, gbDetalhes, dsSeriacao, "edDataValidade", "Validade", "DATA_VALIDADE", 204, 0, 90);
+    // A serial row in edit goes to its number.
+    dsSeriacao.OnStateChange = [this](db::TDataSource& d) {
+        if (d.DataSet() && db::InEditModes(d.DataSet()->State()) && edNumeroSerie->CanFocus()) edNumeroSerie->SetFocus();
+    };
+}
+
+void TFormProdutos::montarAtivo() {
+    ui::TScrollBox* ativo = pagina(*this, TSAtivoImobilizado, "TSAtivoImobilizado", "&8 Ativo imobilizado");
+    RotuloCadastro(*this, ativo, "lbTipoAtivoImob", "Tipo", 8, 4);
+    cbTipoAtivoImob = valores(*this, ativo, dsProdutoAtivoImob, "cbTipoAtivoImob", "TIPO",
+                              {{"Bem", "0"}, {"Componente", "1"}}, 8, 20, 140);
+    campo(*this, ativo, dsProdutoAtivoImob, "edParcelas", "Parcelas", "PARCELAS_APROPRIADAS", 156, 4, 70);
+    campo(*this, ativo, dsProdutoAtivoImob, "edIdBem", "Cód. de identificação", "ID_BEM", 234, 4, 200);
+    edBemPrincipal = campo(*this, ativo, dsProdutoAtivoImob, "edBemPrincipal", "Bem Principal", "BEM_PRINCIPAL", 8,
+                           48, 110);
+    campo(*this, ativo, dsProdutoAtivoImob, "edDescBemPrincipal", "", "DESCRICAO_BEMPRINCIPAL", 122, 48, 294, true);
+    edConta = campo(*this, ativo, dsProdutoAtivoImob, "edConta", "Conta", "CLASS_CONTA", 8, 92, 110);
+    campo(*this, ativo, dsProdutoAtivoImob, "edDescConta", "", "DESCRICAO_CONTA", 122, 92, 294, true);
+    gbUtilizacaoBem = grupo(*this, ativo, "gbUtilizacaoBem", "Utilização do bem", 8, 136, 440, 108);
+    campo(*this, gbUtilizacaoBem, dsProdutoAtivoImob, "edVidaUtil", "Vida útil estimada", "VIDA_UTIL", 8, 0, 110);
+    campo(*this, gbUtilizacaoBem, dsProdutoAtivoImob, "edFuncao", "Função", "FUNCAO", 126, 0, 300);
+    edCentroCusto = campo(*this, gbUtilizacaoBem, dsProdutoAtivoImob, "edCentroCusto", "Centro de Custo",
+                          "CENTRO_CUSTO", 8, 44, 110);
+    campo(*this, gbUtilizacaoBem, dsProdutoAtivoImob, "edDescCentroCusto", "", "DESCRICAO_CCUSTO", 122, 44, 304,
+          true);
+    cbTipoAtivoImob->OnChange = [this](ui::TObject*) { AtualizarTipoProduto(); };
+}
+
 // F5 in a code box runs the search of its register, F6 opens the register
 // (an open window of it when there is one); F4 in a cost box opens the cost
 // detail on it.
@@ -756,6 +913,19 @@ void TFormProdutos::FormCreate(ui::TObject* Sender) {
     dsServicoEspecifico.SetDataSet(&dm.dstServicoEspecifico);
     dsContabilidade.SetDataSet(&dm.dstContabilidade);
     DSMedia.SetDataSet(&dm.QyMedia);
+    for (auto [ds, d] : {std::pair{&dsProdutoAgrotoxico, &dm.dstProdutoAgrotoxico},
+                         {&dsProdutoVeiculo, &dm.dstProdutoVeiculo}, {&dsProdutoArmamento, &dm.dstProdutoArmamento},
+                         {&dsProdutoMedicamento, &dm.dstProdutoMedicamento},
+                         {&dsProdutoCombustivel, &dm.dstProdutoCombustivel},
+                         {&dsProdutoPapelImune, &dm.dstProdutoPapelImune}})
+        ds->SetDataSet(d);
+    if (dm.FBancoDados) {
+        dm.CarregarTiposVeiculo(*cbTipoVeiculo);
+        dm.CarregarEspeciesVeiculo(*cbEspecieVeiculo);
+        dm.CarregarCombustiveis(*cbCombustivelVeiculo);
+        dm.CarregarCondicoesVeiculo(*cbCondicaoVeiculo);
+        dm.CarregarCoresDenatran(*cbCorDenatran);
+    }
     // The look-ups: caption, data source, code and name, the search (F5)
     // and the register F6 opens.
     auto pesquisa = [this](void (TDMProdutos::*p)()) { return [this, p](ui::TObject*) { (DM().*p)(); }; };
@@ -771,6 +941,8 @@ void TFormProdutos::FormCreate(ui::TObject* Sender) {
                                  pesquisa(&TDMProdutos::PesquisarFornecedor), ClasseFormContatos());
     FrameFabricante->Inicializar("Fabricante", &DSLocal, "FABRICANTE", "NOME_FABRICANTE",
                                  pesquisa(&TDMProdutos::PesquisarFabricante), ClasseFormContatos());
+    FrameCombustivelANP->Inicializar("Código de Combustível (ANP)", &dsProdutoCombustivel, "CODIGO_ANP",
+                                     "DESCRICAO_ANP", pesquisa(&TDMProdutos::PesquisarTipoCombustivelANP));
     CBColecao->SetEnabled(Usuario.Master || Usuario.VerColecao);
     const bool pisEntrada = LerConfiguracaoBool("produtos.habilitar_cst_pis_entrada", false, false, dm.FBancoDados);
     const bool cofinsEntrada =
@@ -861,6 +1033,7 @@ void TFormProdutos::AtualizaBotoes() {
     for (ui::TButton* b : {BtNovaPromocao, BtAlterarPromocao, BtExcluirPromocao})
         b->SetEnabled(DM().PodeAlterarPromocao());
     btnPesquisarGenero->SetEnabled(editando);
+    navSeriacao->SetEnabled(editando);
     atualizarCargaTributaria();
 }
 
@@ -929,7 +1102,20 @@ void TFormProdutos::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field
         return false;
     };
     AtualizarTipoProduto();
-    if (mudou({"SERIACAO"})) TSSeriacao->SetTabVisible(t.FieldByName("SERIACAO")->AsString() == "1");
+    auto marcado = [&t](const char* coluna) { return t.FieldByName(coluna)->AsInteger() != 0; };
+    const bool veiculo = marcado("VEICULO");
+    if (mudou({"SERIACAO", "AGROTOXICO", "VEICULO", "VACINA", "ARMAMENTO", "MEDICAMENTO", "COMBUSTIVEL",
+               "PAPEL_IMUNE"})) {
+        TSSeriacao->SetTabVisible(t.FieldByName("SERIACAO")->AsString() == "1");
+        gbVeiculos->SetVisible(veiculo);
+        gbVacina->SetVisible(marcado("VACINA"));
+        gbArmamento->SetVisible(marcado("ARMAMENTO"));
+        gbDetalhes->SetVisible(!veiculo && !marcado("VACINA") && !marcado("ARMAMENTO"));
+        AtualizarDadosEspecificos();
+    }
+    const bool estoqueSerie = TSSeriacao->TabVisible() && !veiculo;
+    edQtdEstoqueSerie->SetVisible(estoqueSerie);
+    if (ui::TControl* l = dynamic_cast<ui::TControl*>(FindComponent("lbQtdEstoqueSerie"))) l->SetVisible(estoqueSerie);
     if (mudou({"CODIGO_BARRAS"})) {
         ui::TFont fonte = edCodigoBarras->Font();
         fonte.Color = ui::clWindowText;
@@ -998,6 +1184,28 @@ void TFormProdutos::AtualizarTipoProduto() {
     for (ui::TDBCheckBox* c : {chkFrete, chkSeguro, chkDespesa}) c->SetEnabled(servico);
     chkServicoUnificador->SetEnabled(servico);
     if (!servico) chkServicoUnificador->SetChecked(false);
+    const bool bem = cbTipoAtivoImob->ItemIndex() != 1;
+    gbUtilizacaoBem->SetVisible(TSAtivoImobilizado->TabVisible() && bem);
+}
+
+void TFormProdutos::AtualizarDadosEspecificos() {
+    if (!FDM || !FDM->TabelaPrincipal.Active()) return;
+    db::TDataSet& t = FDM->TabelaPrincipal;
+    int pagina = -1;
+    int i = 0;
+    for (const char* coluna : {"AGROTOXICO", "VEICULO", "ARMAMENTO", "MEDICAMENTO", "COMBUSTIVEL", "PAPEL_IMUNE"}) {
+        if (pagina < 0 && t.FieldByName(coluna)->AsInteger() != 0) pagina = i;
+        ++i;
+    }
+    nbDadosEspecificos->SetVisible(pagina >= 0);
+    for (int p = 0; p < 6; ++p) FPaginasEspecificas[p]->SetVisible(p == pagina);
+}
+
+int TFormProdutos::PaginaDadosEspecificos() const {
+    if (!nbDadosEspecificos->Visible()) return -1;
+    for (int p = 0; p < 6; ++p)
+        if (FPaginasEspecificas[p]->Visible()) return p;
+    return -1;
 }
 
 void TFormProdutos::BitBtn1Click(ui::TObject*) {

@@ -22,6 +22,7 @@ class TDBImage;
 class TDBRadioGroup;
 class TLabel;
 class TMenuItem;
+class TPanel;
 class TTabSheet;
 }  // namespace ui
 
@@ -40,7 +41,9 @@ public:
 
     // Data sources over the module's companions.
     db::TDataSource DSReferencias, DSDescontos, dsFotoProduto, dsTributacaoEstado, dsTributacoes, dsPromocao,
-        dsUnidades, dsSeriacao, dsProdutoAtivoImob, dsProdutoInsumos, dsServicoEspecifico, dsContabilidade, DSMedia;
+        dsUnidades, dsSeriacao, dsProdutoAtivoImob, dsProdutoInsumos, dsServicoEspecifico, dsContabilidade, DSMedia,
+        dsProdutoAgrotoxico, dsProdutoVeiculo, dsProdutoArmamento, dsProdutoMedicamento, dsProdutoCombustivel,
+        dsProdutoPapelImune;
 
     ui::TTabSheet *TSDadosAdicionais = nullptr, *TSDadosEspecificos = nullptr, *TSPromocao = nullptr,
                   *TSFotos = nullptr, *TSTributacoes = nullptr, *TSSeriacao = nullptr, *TSAtivoImobilizado = nullptr,
@@ -90,6 +93,17 @@ public:
                 *edFim = nullptr, *edHoraFim = nullptr;
     ui::TButton *BtAlterarPromocao = nullptr, *BtExcluirPromocao = nullptr, *BtAlterarProm = nullptr;
     ui::TDBNavigator *navPromocao = nullptr, *navSeriacao = nullptr;
+    // Page 3: the notebook of the kinds' data, one panel shown (agrochemical,
+    // vehicle, weapon, medicine, fuel, immune paper).
+    ui::TPanel* nbDadosEspecificos = nullptr;
+    int PaginaDadosEspecificos() const;
+    ui::TDBValueComboBox *cbTipoVeiculo = nullptr, *cbCombustivelVeiculo = nullptr, *cbEspecieVeiculo = nullptr,
+                         *cbCondicaoVeiculo = nullptr, *cbCorDenatran = nullptr, *cbTipoAtivoImob = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameCombustivelANP = nullptr;
+    // Page 7: the serial's groups by the product's kind.
+    ui::TDBEdit *edNumeroSerie = nullptr, *edQtdEstoqueSerie = nullptr;
+    ui::TGroupBox *gbVeiculos = nullptr, *gbArmamento = nullptr, *gbVacina = nullptr, *gbDetalhes = nullptr,
+                  *gbUtilizacaoBem = nullptr;
     // "Média de vendas".
     ui::TGroupBox* gbMediaVendas = nullptr;
     ui::TButton* BitBtn1 = nullptr;
@@ -134,6 +148,8 @@ public:
 
     // The type combo follows TIPO; pages 8 and 9 follow the type.
     void AtualizarTipoProduto();
+    // The notebook shown for a kind with a page, on the first kind set.
+    void AtualizarDadosEspecificos();
     void BtCarregarFotoClick(ui::TObject* Sender);
     // "Calcular" of the sales average: the days asked, the average shown.
     void BitBtn1Click(ui::TObject* Sender);
@@ -149,12 +165,16 @@ private:
     void montarPrincipal();
     void montarAdicionais();
     void montarPromocao();
+    void montarEspecificos();
+    void montarSeriacao();
+    void montarAtivo();
     void ligarTeclas();
     void aplicarRegraCodigo();
     bool emEdicao() const;
     bool FMudandoTipo = false;
     void atualizarCargaTributaria();
     void mostrarCustoMedio();
+    ui::TPanel* FPaginasEspecificas[6] = {};
     bool FAlterarCodigo = false;
     bool FComissaoPorProduto = false, FCargaPropria = false, FCustoMedioOculto = false;
 };

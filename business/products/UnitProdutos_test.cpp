@@ -627,6 +627,71 @@ TEST_F(FormProdutos, CommissionAndTaxBurdenFollowTheCompany) {
     Executar(*bd, {"update CONFIGURACAO set VALOR = '0' where NOME = 'impostos.origem_tributos'"});
 }
 
+// One kind at a time: checking "Vacina" after "Agrotóxico" clears it and
+// hides the notebook (no page for vaccines); "Combustível" shows page 4.
+// The serial page follows "Controlar números de série", its groups the kind;
+// the asset's use group shows for a "Bem" only.
+TEST_F(FormProdutos, TheKindsDataAndSerialPagesFollowTheMarks) {
+    ProdutoDaJanela(*bd, "ESP-1", ", TIPO", ", 8");
+    auto dm = teste::NovoModulo<TDMProdutos>(*bd);
+    auto* f = ui::New<TFormProdutos>(nullptr, dm.get(), false);
+    f->Show();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "ESP-1"));
+    EXPECT_EQ(f->PaginaDadosEspecificos(), -1);
+    EXPECT_FALSE(f->TSSeriacao->TabVisible());
+    f->BtAlterar->Click();
+    f->PCEdicao->SetActivePage(f->TSDadosEspecificos);
+    f->chkAgrotoxico->SetFocus();
+    ui::SendKeyPress(f->chkAgrotoxico, U' ');
+    ASSERT_EQ(dm->TabelaPrincipal.FieldByName("AGROTOXICO")->AsInteger(), 1);
+    EXPECT_EQ(f->PaginaDadosEspecificos(), 0);
+    f->chkVacina->SetFocus();
+    ui::SendKeyPress(f->chkVacina, U' ');
+    EXPECT_FALSE(f->chkAgrotoxico->Checked());
+    EXPECT_EQ(f->PaginaDadosEspecificos(), -1);
+    dm->TabelaPrincipal.FieldByName("COMBUSTIVEL")->SetAsString("1");
+    EXPECT_EQ(f->PaginaDadosEspecificos(), 4);
+
+    dm->TabelaPrincipal.FieldByName("SERIACAO")->SetAsString("1");
+    EXPECT_TRUE(f->TSSeriacao->TabVisible());
+    EXPECT_TRUE(f->gbDetalhes->Visible());
+    EXPECT_TRUE(f->edQtdEstoqueSerie->Visible());
+    dm->TabelaPrincipal.FieldByName("VEICULO")->SetAsString("1");
+    EXPECT_TRUE(f->gbVeiculos->Visible());
+    EXPECT_FALSE(f->gbDetalhes->Visible());
+    EXPECT_FALSE(f->edQtdEstoqueSerie->Visible());
+    EXPECT_EQ(f->PaginaDadosEspecificos(), 1);
+
+    EXPECT_TRUE(f->TSAtivoImobilizado->TabVisible());
+    EXPECT_TRUE(f->gbUtilizacaoBem->Visible());
+    dm->dstProdutoAtivoImob.FieldByName("TIPO")->SetAsString("1");
+    dm->TabelaPrincipal.FieldByName("TIPO")->SetAsInteger(8);
+    EXPECT_FALSE(f->gbUtilizacaoBem->Visible());
+    dm->Desistir();
+    ui::Free(f);
+}
+
+// "Custo médio": the module's average cost on "&Calcular", "*****" for a user
+// who does not see costs.
+TEST_F(FormProdutos, TheAverageCostIsShownOnAskingAndMaskedWithoutTheRight) {
+    ProdutoDaJanela(*bd, "MED-1");
+    for (bool verCusto : {true, false}) {
+        SCOPED_TRACE(verCusto);
+        Usuario.Master = verCusto;
+        Usuario.VerPCusto = verCusto;
+        auto dm = teste::NovoModulo<TDMProdutos>(*bd);
+        auto* f = ui::New<TFormProdutos>(nullptr, dm.get(), false);
+        f->Show();
+        ASSERT_TRUE(dm->Localizar("CODIGO", "MED-1"));
+        EXPECT_EQ(f->edCustoMedio->Text(), "");
+        f->Calcular1->Click();
+        const std::string esperado =
+            verCusto ? rtl::FormatFloat(",0.00##", dm->CustoMedio(rtl::Date()).ToDouble()) : std::string("*****");
+        EXPECT_EQ(f->edCustoMedio->Text(), esperado);
+        ui::Free(f);
+    }
+}
+
 #ifdef QUARV_TESTE_QT
 class FormProdutosJanela : public ui::qt::QtUiTest {};
 
@@ -655,6 +720,24 @@ TEST_F(FormProdutosJanela, Screenshot) {
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormProdutos_Pagina" + std::to_string(i + 1) + ".png"));
     }
+    // A serial-numbered fixed asset: its pages too, and each kind's page of
+    // "Dados específicos".
+    Executar(bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                  "FORNECEDOR_CUSTO, TIPO, SERIACAO) values ('JAN-2', 'ATIVO COM SERIE', 5, 'PC', 1, 7001, 8, '1') "
+                  "matching (CODIGO)"});
+    ASSERT_TRUE(dm->Localizar("CODIGO", "JAN-2"));
+    f->BtAlterar->Click();
+    for (const char* kind : {"AGROTOXICO", "VEICULO", "ARMAMENTO", "MEDICAMENTO", "COMBUSTIVEL", "PAPEL_IMUNE", "VACINA"}) {
+        dm->TabelaPrincipal.FieldByName(kind)->SetAsString("1");
+        for (int i : {2, 6, 7}) {
+            f->PCEdicao->SetActivePage(f->PCEdicao->Pages(i));
+            ui::Application().ProcessMessages();
+            for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << kind << ": " << falha;
+            EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormProdutos_" + kind + std::to_string(i + 1) +
+                                                   ".png"));
+        }
+    }
+    dm->Desistir();
     ui::Free(f);
     ui::Free(dm);
 }
