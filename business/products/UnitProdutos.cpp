@@ -477,6 +477,12 @@ void TFormProdutos::montarPrincipal() {
     RotuloCadastro(*this, p, "lbReferencias", "Referências:", 600, 346);
     GrdReferencias = grade(*this, p, DSReferencias, "GrdReferencias", 600, 362, 230, 100);
     colunas(GrdReferencias, {{"REFERENCIA", "Referência", 150}});
+    // A provisional reference (numbered when saved): red.
+    GrdReferencias->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState, ui::TColor&,
+                                             ui::TFont& fonte) {
+        if (FDM && DM().TBReferencias.Active() && !DM().TBReferencias.IsEmpty() && DM().GetReferenciaAutomatica())
+            fonte.Color = ui::clRed;
+    };
     colunas(GrdDetalhe, {{"PRECO", "Preço", 60}, {"DESCRICAO", "Descrição", 220}, {"VALOR", "Valor R$", 100},
                          {"MLC", "MLC", 70}, {"MLV", "MLV", 70}, {"MLL", "MLL", 70}});
 }
@@ -552,6 +558,31 @@ void TFormProdutos::montarAdicionais() {
                           {"CODIGO_BARRAS", "Código de barras", 120}, {"TRIBUTAVEL_NACIONAL", "Trib. nacional", 100},
                           {"TRIBUTAVEL_EXPORTACAO", "Trib. exportação", 110}, {"PERMITIR_VENDA_PDV", "Venda PDV", 80},
                           {"FRACIONADO", "Fracionado", 80}});
+    // The four marks are check boxes ('1'/'0'); the description and price are
+    // the module's.
+    for (int i = 0; i < grdUnidades->Columns().Count(); ++i) {
+        ui::TColumn* c = grdUnidades->Columns().Items(i);
+        const std::string& n = c->FieldName();
+        if (n == "TRIBUTAVEL_NACIONAL" || n == "TRIBUTAVEL_EXPORTACAO" || n == "PERMITIR_VENDA_PDV" ||
+            n == "FRACIONADO") {
+            c->CheckBox = true;
+            c->ValueChecked = "1";
+            c->ValueUnchecked = "0";
+        } else if (n == "DESCRICAO" || n == "PRECO") {
+            c->ReadOnly = true;
+            c->Color = ui::clBtnFace;
+        }
+    }
+    // A conversion that contradicts the main unit: yellow; a bad barcode: red.
+    grdUnidades->OnGetCellColors = [this](ui::TObject*, ui::TColumn* c, ui::TGridDrawState, ui::TColor& fundo,
+                                          ui::TFont& fonte) {
+        if (!FDM || !c || !DM().dstUnidades.Active() || DM().dstUnidades.IsEmpty()) return;
+        std::string mensagem;
+        if (c->FieldName() == "FATOR_CONVERSAO" && DM().UnidadeInconsistente())
+            fundo = ui::clYellow;
+        else if (c->FieldName() == "CODIGO_BARRAS" && (DM().ValidarGTINUnidade(mensagem), !mensagem.empty()))
+            fonte.Color = ui::clRed;
+    };
     auto* menuUnidades = new ui::TPopupMenu(this);
     menuUnidades->SetName("PopupUnidades");
     item(*this, menuUnidades, "ConsultarGTIN1", "Consultar GTIN",
@@ -749,6 +780,12 @@ void TFormProdutos::montarSeriacao() {
     ui::TScrollBox* s = pagina(*this, TSSeriacao, "TSSeriacao", "&7 Seriação");
     grdSeriacao = grade(*this, s, dsSeriacao, "grdSeriacao", 8, 8, 300, 300);
     colunas(grdSeriacao, {{"NUMERO_SERIE", "Nº de série / Lote", 240}});
+    // A serial no longer in stock: silver.
+    grdSeriacao->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState, ui::TColor& fundo,
+                                          ui::TFont&) {
+        db::TDataSet& d = DM().dstSeriacao;
+        if (FDM && d.Active() && !d.IsEmpty() && d.FieldByName("EM_ESTOQUE")->AsInteger() == 0) fundo = ui::clSilver;
+    };
     navSeriacao = navegador(*this, s, dsSeriacao, "navSeriacao", 8, 314);
     navSeriacao->SetVisibleButtons(ui::nbAllButtons);
     navSeriacao->SetWidth(225);

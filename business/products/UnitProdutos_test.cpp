@@ -692,6 +692,51 @@ TEST_F(FormProdutos, TheAverageCostIsShownOnAskingAndMaskedWithoutTheRight) {
     }
 }
 
+// The units grid: its marks are check boxes toggled while editing, a
+// conversion contradicting the main unit is yellow and a bad barcode red;
+// a provisional reference is red.
+TEST_F(FormProdutos, TheGridsShowTheRowsToCheck) {
+    ProdutoDaJanela(*bd, "UNI-1");
+    Executar(*bd, {"delete from PRODUTOS_UNIDADES where PRODUTO = 'UNI-1'",
+                   "insert into PRODUTOS_UNIDADES (PRODUTO, UNIDADE, FATOR_UNIDADE, CODIGO_BARRAS, PERMITIR_VENDA, "
+                   "PERMITIR_VENDA_PDV, TRIBUTAVEL_NACIONAL, TRIBUTAVEL_EXPORTACAO, FRACIONADO) values ('UNI-1', "
+                   "'CX', 1, '7891234567890', 1, 1, 0, 0, 0)"});
+    auto dm = teste::NovoModulo<TDMProdutos>(*bd);
+    auto* f = ui::New<TFormProdutos>(nullptr, dm.get(), false);
+    f->Show();
+    ASSERT_TRUE(dm->Localizar("CODIGO", "UNI-1"));
+    f->BtAlterar->Click();
+    f->PCEdicao->SetActivePage(f->TSDadosAdicionais);
+    auto coluna = [](ui::TDBGrid* g, const std::string& campo) {
+        for (int i = 0; i < g->Columns().Count(); ++i)
+            if (g->Columns().Items(i)->FieldName() == campo) return i;
+        return -1;
+    };
+    ui::TColor fundo = ui::clWindow;
+    ui::TFont fonte;
+    f->grdUnidades->CellColors(0, coluna(f->grdUnidades, "FATOR_CONVERSAO"), fundo, fonte);
+    EXPECT_EQ(fundo, ui::clYellow);
+    fonte = ui::TFont();
+    f->grdUnidades->CellColors(0, coluna(f->grdUnidades, "CODIGO_BARRAS"), fundo, fonte);
+    EXPECT_EQ(fonte.Color, ui::clRed);
+    f->grdUnidades->CellColors(0, coluna(f->grdUnidades, "PRECO"), fundo, fonte);
+    EXPECT_EQ(fundo, ui::clBtnFace);
+    for (const char* marca : {"FRACIONADO", "TRIBUTAVEL_EXPORTACAO"}) {
+        f->grdUnidades->SetSelectedIndex(coluna(f->grdUnidades, marca));
+        EXPECT_TRUE(f->grdUnidades->ToggleCheckBox()) << marca;
+        EXPECT_EQ(dm->dstUnidades.FieldByName(marca)->AsInteger(), 1) << marca;
+    }
+    dm->TBReferencias.Append();
+    dm->TBReferencias.FieldByName("REFERENCIA")->SetAsString("PROVISORIA");
+    dm->TBReferencias.FieldByName("FLAG_AUTOMATICO")->SetAsInteger(1);
+    dm->TBReferencias.Post();
+    fonte = ui::TFont();
+    f->GrdReferencias->CellColors(f->GrdReferencias->Row(), 0, fundo, fonte);
+    EXPECT_EQ(fonte.Color, ui::clRed);
+    dm->Desistir();
+    ui::Free(f);
+}
+
 #ifdef QUARV_TESTE_QT
 class FormProdutosJanela : public ui::qt::QtUiTest {};
 
