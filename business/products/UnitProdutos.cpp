@@ -1002,6 +1002,8 @@ void TFormProdutos::FormCreate(ui::TObject* Sender) {
 void TFormProdutos::FormShow(ui::TObject* Sender) {
     TFormMCadastro1xNQUARV::FormShow(Sender);
     if (DM().FBancoDados) PreencherComboValoresDistintos("PRODUTOS", "LOCACAO", *cbLocacao, DM().FBancoDados);
+    if (db::TField* locacao = DM().TabelaPrincipal.FindField("LOCACAO"))
+        if (locacao->Size() > 0) cbLocacao->SetMaxLength(locacao->Size());
 }
 
 bool TFormProdutos::emEdicao() const {

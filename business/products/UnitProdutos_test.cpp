@@ -737,6 +737,28 @@ TEST_F(FormProdutos, TheGridsShowTheRowsToCheck) {
     ui::Free(f);
 }
 
+// "Locação" offers the places already typed, trimmed, in order, blanks left
+// out, and takes no more than the column holds.
+TEST_F(FormProdutos, TheLocationListsThePlacesTyped) {
+    ProdutoDaJanela(*bd, "LOC-1", ", LOCACAO", ", ' PRATELEIRA B '");
+    ProdutoDaJanela(*bd, "LOC-2", ", LOCACAO", ", 'ARMARIO A'");
+    ProdutoDaJanela(*bd, "LOC-3", ", LOCACAO", ", '  '");
+    ProdutoDaJanela(*bd, "LOC-4", ", LOCACAO", ", 'ARMARIO A  '");
+    auto dm = teste::NovoModulo<TDMProdutos>(*bd);
+    auto* f = ui::New<TFormProdutos>(nullptr, dm.get(), false);
+    f->Show();
+    const rtl::TStringList& itens = f->cbLocacao->Items();
+    ASSERT_GE(itens.Count(), 2);
+    EXPECT_EQ(itens.IndexOf("PRATELEIRA B"), itens.IndexOf("ARMARIO A") + 1);
+    EXPECT_EQ(itens.IndexOf(""), -1);
+    int armarios = 0;
+    for (int i = 0; i < itens.Count(); ++i) armarios += itens[i] == "ARMARIO A";
+    EXPECT_EQ(armarios, 1);
+    EXPECT_EQ(f->cbLocacao->MaxLength(), dm->TabelaPrincipal.FieldByName("LOCACAO")->Size());
+    EXPECT_GT(f->cbLocacao->MaxLength(), 0);
+    ui::Free(f);
+}
+
 #ifdef QUARV_TESTE_QT
 class FormProdutosJanela : public ui::qt::QtUiTest {};
 
