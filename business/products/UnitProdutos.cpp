@@ -474,7 +474,7 @@ void TFormProdutos::montarPrincipal() {
     edCargaTributaria = campo(*this, p, DSLocal, "edCargaTributaria", "Total de tributos", "CARGA_TRIBUTARIA2", 266,
                               352, 100, true);
     campo(*this, p, DSLocal, "edValorTributos", "Tributos R$", "VALOR_TRIBUTOS", 374, 352, 90, true);
-    RotuloCadastro(*this, p, "lbReferencias", "Referências:", 600, 346);
+    lbReferencias = RotuloCadastro(*this, p, "lbReferencias", "Referências:", 600, 346);
     GrdReferencias = grade(*this, p, DSReferencias, "GrdReferencias", 600, 362, 230, 100);
     colunas(GrdReferencias, {{"REFERENCIA", "Referência", 150}});
     // A provisional reference (numbered when saved): red.
@@ -483,8 +483,24 @@ void TFormProdutos::montarPrincipal() {
         if (FDM && DM().TBReferencias.Active() && !DM().TBReferencias.IsEmpty() && DM().GetReferenciaAutomatica())
             fonte.Color = ui::clRed;
     };
-    colunas(GrdDetalhe, {{"PRECO", "Preço", 60}, {"DESCRICAO", "Descrição", 220}, {"VALOR", "Valor R$", 100},
-                         {"MLC", "MLC", 70}, {"MLV", "MLV", 70}, {"MLL", "MLL", 70}});
+    // "Outros preços:" over the price tables' grid, at the page's foot; only
+    // the price is typed.
+    pnOutrosPrecos = new ui::TPanel(this);
+    pnOutrosPrecos->SetName("pnOutrosPrecos");
+    pnOutrosPrecos->SetCaption("");
+    pnOutrosPrecos->SetBevelOuter(ui::bvNone);
+    pnOutrosPrecos->SetParent(TSPrincipal);
+    pnOutrosPrecos->SetBounds(0, 200, 400, 196);
+    pnOutrosPrecos->SetAlign(ui::alBottom);
+    lbOutrosPrecos = RotuloCadastro(*this, pnOutrosPrecos, "lbOutrosPrecos", "Outros preços:", 8, 0);
+    GrdDetalhe->SetParent(pnOutrosPrecos);
+    GrdDetalhe->SetBounds(0, 16, 400, 180);
+    colunas(GrdDetalhe, {{"DESCRICAO", "Descrição", 220}, {"VALOR", "Valor R$", 100}, {"MLC", "MLC", 70},
+                         {"MLV", "MLV", 70}, {"MLL", "MLL", 70}});
+    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
+        ui::TColumn* c = GrdDetalhe->Columns().Items(i);
+        c->ReadOnly = c->FieldName() != "VALOR";
+    }
 }
 
 void TFormProdutos::montarAdicionais() {
@@ -987,7 +1003,17 @@ void TFormProdutos::FormCreate(ui::TObject* Sender) {
     listaCodigos(*cbCST_PIS, ListaCSTPISNotas(pisEntrada, false), ListaCSTPISNotas(pisEntrada, true));
     listaCodigos(*cbCST_COFINS, ListaCSTCOFINSNotas(cofinsEntrada, false), ListaCSTCOFINSNotas(cofinsEntrada, true));
     listaCodigos(*cbCSOSN, ListaCSOSNNotas(false), ListaCSOSNNotas(true));
-    GrdDetalhe->SetVisible(dm.OutrosPrecosHabilitados());
+    // Without other price tables the references take their place.
+    if (!dm.OutrosPrecosHabilitados()) {
+        lbOutrosPrecos->SetVisible(false);
+        GrdDetalhe->SetVisible(false);
+        for (ui::TControl* c : std::initializer_list<ui::TControl*>{lbReferencias, GrdReferencias}) {
+            c->SetParent(pnOutrosPrecos);
+            c->SetAnchors(ui::akLeft | ui::akTop);
+        }
+        lbReferencias->SetBounds(8, 0, lbReferencias->Width(), lbReferencias->Height());
+        GrdReferencias->SetBounds(8, 16, 248, 154);
+    }
     // The company's commission type and source of tax figures.
     std::unique_ptr<TParametros> temporario;
     if (TParametros* p = dm.FBancoDados ? ParametrosDoModulo(dm, temporario) : nullptr) {

@@ -96,6 +96,9 @@ public:
     // Page 3: the notebook of the kinds' data, one panel shown (agrochemical,
     // vehicle, weapon, medicine, fuel, immune paper).
     ui::TPanel* nbDadosEspecificos = nullptr;
+    // The foot of page 1: "Outros preços:" and GrdDetalhe, or the references.
+    ui::TPanel* pnOutrosPrecos = nullptr;
+    ui::TLabel *lbOutrosPrecos = nullptr, *lbReferencias = nullptr;
     int PaginaDadosEspecificos() const;
     ui::TDBValueComboBox *cbTipoVeiculo = nullptr, *cbCombustivelVeiculo = nullptr, *cbEspecieVeiculo = nullptr,
                          *cbCondicaoVeiculo = nullptr, *cbCorDenatran = nullptr, *cbTipoAtivoImob = nullptr;

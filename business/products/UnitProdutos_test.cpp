@@ -759,6 +759,25 @@ TEST_F(FormProdutos, TheLocationListsThePlacesTyped) {
     ui::Free(f);
 }
 
+// Without other price tables the references grid stands where "Outros
+// preços:" would be.
+TEST_F(FormProdutos, WithoutOtherPricesTheReferencesTakeTheirPlace) {
+    for (const char* usar : {"S", "N"}) {
+        SCOPED_TRACE(usar);
+        Executar(*bd, {std::string("update PARAMETROS set USARPRECOS = '") + usar + "'"});
+        auto dm = teste::NovoModulo<TDMProdutos>(*bd);
+        auto* f = ui::New<TFormProdutos>(nullptr, dm.get(), false);
+        f->Show();
+        const bool outros = std::string(usar) == "S";
+        EXPECT_EQ(f->GrdDetalhe->Visible(), outros);
+        EXPECT_EQ(f->lbOutrosPrecos->Visible(), outros);
+        EXPECT_EQ(f->GrdReferencias->Parent() == f->pnOutrosPrecos, !outros);
+        if (!outros) EXPECT_EQ(f->GrdReferencias->Height(), 154);
+        ui::Free(f);
+    }
+    Executar(*bd, {"update PARAMETROS set USARPRECOS = 'S'"});
+}
+
 #ifdef QUARV_TESTE_QT
 class FormProdutosJanela : public ui::qt::QtUiTest {};
 
