@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "business/products/ProdutosDados.h"
@@ -20,6 +21,7 @@
 #include "framework/Interfaces.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -522,7 +524,7 @@ void TFormProdutos::montarAdicionais() {
     campo(*this, a, DSLocal, "edEX", "EX", "EX_IPI", 8, 48, 40);
     campo(*this, a, DSLocal, "edLST", "Código da lista de serviços (LC 116/03)", "LST", 56, 48, 220);
     edGenero = campo(*this, a, DSLocal, "edGenero", "Gênero", "GENERO", 284, 48, 40);
-    campo(*this, a, DSLocal, "edDescricaoGenero", "", "DESCRICAO_GENERO", 328, 64 - 16, 180, true);
+    campo(*this, a, DSLocal, "edDescricaoGenero", "", "DESCRICAO_GENERO", 328, 48, 180, true);
     btnPesquisarGenero =
         botaoBusca(*this, a, "btnPesquisarGenero", 509, 64, [this](ui::TObject*) { DM().PesquisarGenero(); });
     campo(*this, a, DSLocal, "edNBS", "NBS", "NBS", 538, 48, 90);
