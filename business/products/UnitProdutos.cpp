@@ -847,18 +847,15 @@ void TFormProdutos::montarAtivo() {
                               {{"Bem", "0"}, {"Componente", "1"}}, 8, 20, 140);
     campo(*this, ativo, dsProdutoAtivoImob, "edParcelas", "Parcelas", "PARCELAS_APROPRIADAS", 156, 4, 70);
     campo(*this, ativo, dsProdutoAtivoImob, "edIdBem", "Cód. de identificação", "ID_BEM", 234, 4, 200);
-    edBemPrincipal = campo(*this, ativo, dsProdutoAtivoImob, "edBemPrincipal", "Bem Principal", "BEM_PRINCIPAL", 8,
-                           48, 110);
-    campo(*this, ativo, dsProdutoAtivoImob, "edDescBemPrincipal", "", "DESCRICAO_BEMPRINCIPAL", 122, 48, 294, true);
+    FrameBemPrincipal = quadro(*this, ativo, "FrameBemPrincipal", 8, 48, 420);
+    edBemPrincipal = FrameBemPrincipal->edCodigo;
     edConta = campo(*this, ativo, dsProdutoAtivoImob, "edConta", "Conta", "CLASS_CONTA", 8, 92, 110);
     campo(*this, ativo, dsProdutoAtivoImob, "edDescConta", "", "DESCRICAO_CONTA", 122, 92, 294, true);
     gbUtilizacaoBem = grupo(*this, ativo, "gbUtilizacaoBem", "Utilização do bem", 8, 136, 440, 108);
     campo(*this, gbUtilizacaoBem, dsProdutoAtivoImob, "edVidaUtil", "Vida útil estimada", "VIDA_UTIL", 8, 0, 110);
     campo(*this, gbUtilizacaoBem, dsProdutoAtivoImob, "edFuncao", "Função", "FUNCAO", 126, 0, 300);
-    edCentroCusto = campo(*this, gbUtilizacaoBem, dsProdutoAtivoImob, "edCentroCusto", "Centro de Custo",
-                          "CENTRO_CUSTO", 8, 44, 110);
-    campo(*this, gbUtilizacaoBem, dsProdutoAtivoImob, "edDescCentroCusto", "", "DESCRICAO_CCUSTO", 122, 44, 304,
-          true);
+    FrameCentroCusto = quadro(*this, gbUtilizacaoBem, "FrameCentroCusto", 8, 44, 420);
+    edCentroCusto = FrameCentroCusto->edCodigo;
     cbTipoAtivoImob->OnChange = [this](ui::TObject*) { AtualizarTipoProduto(); };
 }
 
@@ -874,10 +871,7 @@ void TFormProdutos::ligarTeclas() {
     for (const TTecla& t :
          {TTecla{edNCM, &TDMProdutos::PesquisarNCM, nullptr}, TTecla{edCEST, &TDMProdutos::PesquisarCEST, nullptr},
           TTecla{edGenero, &TDMProdutos::PesquisarGenero, nullptr},
-          TTecla{edBemPrincipal, &TDMProdutos::PesquisarBemPrincipal, &ClasseFormProdutos},
           TTecla{edConta, &TDMProdutos::PesquisarConta, [] { return ClasseFormDoMenu("ContasBancrias1"); }},
-          TTecla{edCentroCusto, &TDMProdutos::PesquisarCentroCusto,
-                 [] { return ClasseFormDoMenu("CentrosdeCusto1"); }},
           TTecla{edContaInventario, &TDMProdutos::PesquisarContaContabilInventario, nullptr},
           TTecla{edContaReceitas, &TDMProdutos::PesquisarContaContabilReceitas, nullptr},
           TTecla{edContaDespesas, &TDMProdutos::PesquisarContaContabilDespesas, nullptr}}) {
@@ -996,6 +990,11 @@ void TFormProdutos::FormCreate(ui::TObject* Sender) {
                                  pesquisa(&TDMProdutos::PesquisarFornecedor), ClasseFormContatos());
     FrameFabricante->Inicializar("Fabricante", &DSLocal, "FABRICANTE", "NOME_FABRICANTE",
                                  pesquisa(&TDMProdutos::PesquisarFabricante), ClasseFormContatos());
+    FrameBemPrincipal->Inicializar("Bem Principal", &dsProdutoAtivoImob, "BEM_PRINCIPAL", "DESCRICAO_BEMPRINCIPAL",
+                                   pesquisa(&TDMProdutos::PesquisarBemPrincipal), ClasseFormProdutos());
+    FrameCentroCusto->Inicializar("Centro de Custo", &dsProdutoAtivoImob, "CENTRO_CUSTO", "DESCRICAO_CCUSTO",
+                                  pesquisa(&TDMProdutos::PesquisarCentroCusto),
+                                  ClasseFormDoMenu("CentrosdeCusto1"));
     FrameCombustivelANP->Inicializar("Código de Combustível (ANP)", &dsProdutoCombustivel, "CODIGO_ANP",
                                      "DESCRICAO_ANP", pesquisa(&TDMProdutos::PesquisarTipoCombustivelANP));
     CBColecao->SetEnabled(Usuario.Master || Usuario.VerColecao);

@@ -102,7 +102,8 @@ public:
     int PaginaDadosEspecificos() const;
     ui::TDBValueComboBox *cbTipoVeiculo = nullptr, *cbCombustivelVeiculo = nullptr, *cbEspecieVeiculo = nullptr,
                          *cbCondicaoVeiculo = nullptr, *cbCorDenatran = nullptr, *cbTipoAtivoImob = nullptr;
-    TframeEdicaoCampoEstrangeiroLabelTop* FrameCombustivelANP = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop *FrameCombustivelANP = nullptr, *FrameBemPrincipal = nullptr,
+                                         *FrameCentroCusto = nullptr;
     // Page 7: the serial's groups by the product's kind.
     ui::TDBEdit *edNumeroSerie = nullptr, *edQtdEstoqueSerie = nullptr;
     ui::TGroupBox *gbVeiculos = nullptr, *gbArmamento = nullptr, *gbVacina = nullptr, *gbDetalhes = nullptr,
