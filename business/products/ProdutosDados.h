@@ -254,6 +254,8 @@ public:
     rtl::Currency CustoReposicaoEm(rtl::TDateTime Data);
     rtl::Currency CustoMedio(rtl::TDateTime Data);
     void ConfigurarFormatosCusto();
+    // "produtos.custo_medio_automatico" as read (or turned off since).
+    bool CustoMedioAutomatico() const;
     std::function<void(TDMProdutos&)> OnInicioCustoMedio, OnFimCustoMedio;
     void SetCustoJanelaAberta(bool Valor) { FJanelaCusto = Valor; }
 
@@ -266,7 +268,10 @@ public:
     // The "Alteração de promoção de produto" authorisation, asked once per
     // product read; false (after the notice) when refused.
     bool LiberarAlteracaoPromocao();
+    bool PromocaoLiberada() const { return FPromocaoLiberada; }
     void SetPromocaoLiberada(bool Valor) { FPromocaoLiberada = Valor; }
+    // The promotion rows may be changed by the current user now.
+    bool PodeAlterarPromocao() const;
     double PercentualPromocao(int TipoPreco, rtl::TDateTime Data, rtl::TDateTime Hora);
     rtl::Currency PrecoPromocional(double Percentual);
     void PercentualPorValorPromocional(db::TField& Campo, rtl::Currency Valor);

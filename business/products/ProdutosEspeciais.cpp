@@ -263,7 +263,10 @@ void TDMProdutos::CarregarCondicoesVeiculo(ui::TDBValueComboBox& Combo) {
 
 void PreencherComboValoresDistintos(const std::string& Tabela, const std::string& Campo, ui::TComboBox& Combo,
                                     db::TIBDatabase* BancoDados) {
-    const std::string sql = colunaPermitida(Tabela, Campo) + " order by 1";
+    colunaPermitida(Tabela, Campo);   // only the columns listed
+    // Trimmed before "distinct" and the order: " B" and "B" are one place,
+    // and after "A".
+    const std::string sql = "select distinct trim(" + Campo + ") from " + Tabela + " order by 1";
     Combo.Items().Clear();
     ConsultarLinhas(
         sql, nullptr,

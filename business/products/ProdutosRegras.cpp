@@ -1002,7 +1002,7 @@ void TDMProdutos::ConfigurarFormatosCusto() {
 // ---- Promotions ---------------------------------------------------------------
 
 bool TDMProdutos::LiberarAlteracaoPromocao() {
-    if (Usuario.Master || Usuario.AlterarPromocao || FPromocaoLiberada) return true;
+    if (PodeAlterarPromocao()) return true;
     const std::string descricao = rtl::Format("Alteração de promoção de produto: %s - %s",
                                               {codigo(), TabelaPrincipal.FieldByName("DESCRICAO")->AsString()});
     if (!autorizar(descricao, [](const TUsuario& a) { return a.Master || a.AlterarPromocao; })) {
