@@ -18,4 +18,14 @@ TframeEdicaoCampoEstrangeiroLabelTop::TframeEdicaoCampoEstrangeiroLabelTop(ui::T
     btnAbrirFormRelacionado->SetVisible(false);
 }
 
+TframeEdicaoCampoEstrangeiroLabelTop* NovoQuadroCampoEstrangeiro(ui::TComponent* Dono, ui::TWinControl* Pai,
+                                                                 const char* Nome, int X, int Y, int Largura) {
+    auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(Dono);
+    f->SetName(Nome);
+    f->SetParent(Pai);
+    f->SetBounds(X, Y, Largura, f->Height());
+    f->lbCaption->SetWidth(Largura - 30);
+    return f;
+}
+
 }  // namespace quarv

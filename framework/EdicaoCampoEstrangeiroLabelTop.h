@@ -9,4 +9,9 @@ public:
     explicit TframeEdicaoCampoEstrangeiroLabelTop(ui::TComponent* AOwner = nullptr);
 };
 
+// A panel of Dono on Pai at (X, Y), Largura wide; its caption takes the
+// width the buttons leave (so a long caption is not cut).
+TframeEdicaoCampoEstrangeiroLabelTop* NovoQuadroCampoEstrangeiro(ui::TComponent* Dono, ui::TWinControl* Pai,
+                                                                 const char* Nome, int X, int Y, int Largura);
+
 }  // namespace quarv

@@ -4,6 +4,8 @@
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
+#include "registers/GrupoDados.h"
 
 namespace quarv {
 
@@ -65,6 +67,21 @@ std::unique_ptr<rtl::TStringList> TDMDespesa::ListaDespesas(const std::string& G
     return ListarFiltrando("select distinct DESPESA from DESPESA where (:temGRUPO = 0 or GRUPO = :GRUPO or "
                            "(coalesce(GRUPO, '') = ''))",
                            "temGRUPO", "GRUPO", Grupo, BancoDados);
+}
+
+void LigarClassificacaoDespesa(db::TField& Despesa, db::TField& Grupo, db::TField& CentroCusto,
+                               std::function<db::TIBDatabase*()> BancoDados) {
+    auto preencher = [](db::TField& destino, const std::string& valor) {
+        if (!valor.empty() && valor != rtl::Trim(destino.AsString())) destino.SetAsString(valor);
+    };
+    Despesa.OnChange = [anterior = Despesa.OnChange, grupo = &Grupo, BancoDados, preencher](db::TField& f) {
+        if (anterior) anterior(f);
+        preencher(*grupo, TDMDespesa::GrupoDaDespesa(rtl::Trim(f.AsString()), BancoDados ? BancoDados() : nullptr));
+    };
+    Grupo.OnChange = [anterior = Grupo.OnChange, centro = &CentroCusto, BancoDados, preencher](db::TField& f) {
+        if (anterior) anterior(f);
+        preencher(*centro, TDMGrupo::CentroCustoDoGrupo(rtl::Trim(f.AsString()), BancoDados ? BancoDados() : nullptr));
+    };
 }
 
 }  // namespace quarv

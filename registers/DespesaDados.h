@@ -2,6 +2,7 @@
 // The expenses and revenues register (DESPESA): each is named by itself,
 // belongs to an expense group and to the income statement's group and
 // sub-group.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,5 +30,13 @@ public:
     static std::unique_ptr<rtl::TStringList> ListaDespesas(const std::string& Grupo,
                                                            db::TIBDatabase* BancoDados = nullptr);
 };
+
+// The classification of a row: a change of its expense (revenue) gives the
+// group the expense register has for it, a change of its group the cost
+// centre the group register has; an empty answer, or the value the row
+// already holds, changes nothing. Handlers already set on the two fields run
+// first; BancoDados gives the connection at each change.
+void LigarClassificacaoDespesa(db::TField& Despesa, db::TField& Grupo, db::TField& CentroCusto,
+                               std::function<db::TIBDatabase*()> BancoDados);
 
 }  // namespace quarv

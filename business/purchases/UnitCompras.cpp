@@ -42,17 +42,6 @@ ui::TButton* botao(ui::TComponent* dono, ui::TWinControl* pai, const char* nome,
     return b;
 }
 
-// A look-up frame (caption on top) at the place; its caption takes the width.
-TframeEdicaoCampoEstrangeiroLabelTop* quadro(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y,
-                                             int largura) {
-    auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(dono);
-    f->SetName(nome);
-    f->SetParent(pai);
-    f->SetBounds(x, y, largura, f->Height());
-    f->lbCaption->SetWidth(largura - 30);
-    return f;
-}
-
 // A box the user does not type in (the module writes its value).
 void somenteLeitura(ui::TDBEdit* e) {
     e->SetReadOnly(true);
@@ -121,7 +110,7 @@ void TFormCompras::montar() {
     CampoCadastro(*this, sb, "edNotaFiscal", "Número", "NOTAFISCAL", 806, 4, 80);
     edNumCtrlForn = CampoCadastro(*this, sb, "edNumCtrlForn", "Controle", "NUMCTRLFORN", 894, 4, 72);
 
-    FrameRemetente = quadro(this, sb, "FrameRemetente", 8, 48, 372);
+    FrameRemetente = NovoQuadroCampoEstrangeiro(this, sb, "FrameRemetente", 8, 48, 372);
     for (auto [nome, rotulo, c, x, w] :
          {std::tuple{"edCPFCNPJ", "CPF/CNPJ", "CPF_CNPJ", 388, 130}, std::tuple{"edCidade", "Cidade", "CIDADE", 526, 160},
           std::tuple{"edUF", "UF", "UF", 694, 36}}) {
@@ -129,7 +118,7 @@ void TFormCompras::montar() {
         e->SetReadOnly(true);
         e->SetColor(CorSomenteLeitura);
     }
-    FrameTransportador = quadro(this, sb, "FrameTransportador", 738, 48, 228);
+    FrameTransportador = NovoQuadroCampoEstrangeiro(this, sb, "FrameTransportador", 738, 48, 228);
 
     // The emission (an order's situation in its place), the return kind of a
     // returned sale, and the access key after them up to its buttons.
@@ -483,8 +472,8 @@ void TFormCompras::montar() {
     lbDataVencto = Find<ui::TLabel>("lbDataVencto");
     CampoCadastro(*this, gbParcela, "edValorParcela", "Valor R$", &dsParcelamento, "VALOR", 240, 16, 90);
     CampoCadastro(*this, gbParcela, "edNumeroDoc", "Nº Documento", &dsParcelamento, "NUMERO_DOC", 336, 16, 216);
-    FrameFormaPagto = quadro(this, gbParcela, "FrameFormaPagto", 8, 58, 270);
-    FrameCCusto = quadro(this, gbParcela, "FrameCCusto", 284, 58, 268);
+    FrameFormaPagto = NovoQuadroCampoEstrangeiro(this, gbParcela, "FrameFormaPagto", 8, 58, 270);
+    FrameCCusto = NovoQuadroCampoEstrangeiro(this, gbParcela, "FrameCCusto", 284, 58, 268);
     cbDespesa = new ui::TDBComboBox(this);
     cbDespesa->SetName("cbDespesa");
     cbGrupo = new ui::TDBComboBox(this);
@@ -503,9 +492,9 @@ void TFormCompras::montar() {
     }
     // The account and the responsible for a payment made at once, the
     // creditor for one on term (in the same place).
-    FrameConta = quadro(this, gbParcela, "FrameConta", 8, 142, 270);
-    FrameResponsavel = quadro(this, gbParcela, "FrameResponsavel", 284, 142, 268);
-    FrameConvenio = quadro(this, gbParcela, "FrameConvenio", 8, 142, 544);
+    FrameConta = NovoQuadroCampoEstrangeiro(this, gbParcela, "FrameConta", 8, 142, 270);
+    FrameResponsavel = NovoQuadroCampoEstrangeiro(this, gbParcela, "FrameResponsavel", 284, 142, 268);
+    FrameConvenio = NovoQuadroCampoEstrangeiro(this, gbParcela, "FrameConvenio", 8, 142, 544);
     btnIncluirParcela = botao(this, tsParcelamento, "btnIncluirParcela", "Incluir parcela", 570, 4, 104);
     btnIncluirParcela->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) d->NovaParcela();

@@ -156,18 +156,9 @@ void TDMVendas::ligarPesquisasPagamento() {
     };
     // The classification of both kinds of row: a revenue gives its group, a
     // group its cost centre (when they have one).
-    for (db::TIBDataSet* ds : {&TBPCVenda, &dstAVista}) {
-        ds->FieldByName("RECEITA")->OnChange = [this, ds](db::TField& f) {
-            const std::string grupo = TDMDespesa::GrupoDaDespesa(rtl::Trim(f.AsString()), FBancoDados);
-            if (!grupo.empty() && grupo != rtl::Trim(ds->FieldByName("GRUPO")->AsString()))
-                ds->FieldByName("GRUPO")->SetAsString(grupo);
-        };
-        ds->FieldByName("GRUPO")->OnChange = [this, ds](db::TField& f) {
-            const std::string centro = TDMGrupo::CentroCustoDoGrupo(rtl::Trim(f.AsString()), FBancoDados);
-            if (!centro.empty() && centro != rtl::Trim(ds->FieldByName("CENTRO_CUSTO")->AsString()))
-                ds->FieldByName("CENTRO_CUSTO")->SetAsString(centro);
-        };
-    }
+    for (db::TIBDataSet* ds : {&TBPCVenda, &dstAVista})
+        LigarClassificacaoDespesa(*ds->FieldByName("RECEITA"), *ds->FieldByName("GRUPO"),
+                                  *ds->FieldByName("CENTRO_CUSTO"), [this] { return FBancoDados; });
     // Instalments.
     Parc("DESCRICAO_FORMA").OnChange = [this](db::TField& f) {
         nomeDigitado(f, Parc("FORMA_PAGAMENTO"), pesqFormas(false), "CODIGO", "DESCRICAO", kNomeForma);
