@@ -100,6 +100,23 @@ T& ModuloPesquisa(T*& modulo, db::TIBDatabase* bd) {
     return *modulo;
 }
 
+// The module's search run with one of its settings changed for it only
+// (Definir(Valor) before, Definir(Anterior) after, also when it fails), such
+// as inactive rows hidden; true when a row was chosen.
+template <class M, class B>
+bool PesquisarComAjuste(M& Modulo, void (B::*Definir)(bool), bool Valor, bool Anterior) {
+    (Modulo.*Definir)(Valor);
+    bool escolhido = false;
+    try {
+        escolhido = Modulo.Pesquisar() && ModuloTemRegistro(&Modulo);
+    } catch (...) {
+        (Modulo.*Definir)(Anterior);
+        throw;
+    }
+    (Modulo.*Definir)(Anterior);
+    return escolhido;
+}
+
 // The field name of a column: everything up to and including its first "." dropped.
 std::string NomeCampoDaColuna(const std::string& coluna);
 

@@ -33,8 +33,9 @@ public:
 };
 
 // Answers the search window: with a text, searches it on the field of that
-// label (the preselected one when empty); then confirms the first row whose
-// campo holds valor.
+// label (the preselected one when empty), without one searches everything
+// (whatever text the window kept) when nothing is listed yet; then confirms the first row whose campo holds
+// valor.
 inline std::function<void(ui::TCustomForm&)> EscolherNaPesquisa(std::string campo, std::string valor,
                                                                 std::string texto = {}, std::string rotulo = {}) {
     return [=](ui::TCustomForm& f) {
@@ -42,6 +43,9 @@ inline std::function<void(ui::TCustomForm&)> EscolherNaPesquisa(std::string camp
         if (!rotulo.empty()) p.CBCampoPesq->SetItemIndex(p.CBCampoPesq->Items().IndexOf(rotulo));
         if (!texto.empty()) {
             p.edPesquisa->SetText(texto);
+            p.Pesquisar();
+        } else if (!p.QyPesquisa().Active()) {
+            p.edPesquisa->SetText("");
             p.Pesquisar();
         }
         auto& q = p.QyPesquisa();

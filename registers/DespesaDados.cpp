@@ -4,6 +4,8 @@
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
+#include "registers/GrupoDados.h"
 
 namespace quarv {
 

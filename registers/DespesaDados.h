@@ -2,6 +2,7 @@
 // The expenses and revenues register (DESPESA): each is named by itself,
 // belongs to an expense group and to the income statement's group and
 // sub-group.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,5 +30,6 @@ public:
     static std::unique_ptr<rtl::TStringList> ListaDespesas(const std::string& Grupo,
                                                            db::TIBDatabase* BancoDados = nullptr);
 };
+
 
 }  // namespace quarv

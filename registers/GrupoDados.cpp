@@ -113,11 +113,16 @@ void LigarClassificacao(db::TDataSet& DataSet, const std::string& CampoDespesa, 
         if (!valor.empty() && valor != rtl::Trim(ds->FieldByName(destino)->AsString()))
             ds->FieldByName(destino)->SetAsString(valor);
     };
-    DataSet.FieldByName(CampoDespesa)->OnChange = [bd, Antes, seguir](db::TField& f) {
+    // Handlers already set on the two fields run first.
+    db::TField& despesa = *DataSet.FieldByName(CampoDespesa);
+    despesa.OnChange = [anterior = despesa.OnChange, bd, Antes, seguir](db::TField& f) {
+        if (anterior) anterior(f);
         if (Antes && !Antes()) return;
         seguir("GRUPO", TDMDespesa::GrupoDaDespesa(rtl::Trim(f.AsString()), *bd));
     };
-    DataSet.FieldByName("GRUPO")->OnChange = [bd, Antes, seguir](db::TField& f) {
+    db::TField& grupo = *DataSet.FieldByName("GRUPO");
+    grupo.OnChange = [anterior = grupo.OnChange, bd, Antes, seguir](db::TField& f) {
+        if (anterior) anterior(f);
         if (Antes && !Antes()) return;
         seguir("CENTRO_CUSTO", TDMGrupo::CentroCustoDoGrupo(rtl::Trim(f.AsString()), *bd));
     };

@@ -45,8 +45,9 @@ public:
 
 // The classification of a row: the revenue or expense in CampoDespesa
 // gives its group (GRUPO) and the group its cost centre (CENTRO_CUSTO),
-// when they have one. Antes runs first at each change; false leaves the
-// change alone. BancoDados: the owner's connection, read at each change.
+// when they have one (an empty answer, or the value the row already holds,
+// changes nothing). Handlers already set on the two fields run first, then
+// Antes; false leaves the change alone. BancoDados: the owner's connection, read at each change.
 void LigarClassificacao(db::TDataSet& DataSet, const std::string& CampoDespesa, db::TIBDatabase* const& BancoDados,
                         std::function<bool()> Antes = {});
 

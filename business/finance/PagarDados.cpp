@@ -2,12 +2,14 @@
 
 #include "business/finance/AutorizacaoFinanceiro.h"
 #include "business/finance/ContasDados.h"
+#include "business/finance/FormaPagamentoDados.h"
 #include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/CampoEstrangeiroDados.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "framework/Interfaces.h"
 #include "platform/db/IBSQL.h"
@@ -17,6 +19,8 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/CentroCustoDados.h"
+#include "registers/FuncionariosDados.h"
 #include "registers/Pessoas2Dados.h"
 
 namespace quarv {
@@ -71,14 +75,24 @@ std::string ExpandirMacrosHistorico(const std::string& Texto, rtl::TDateTime Ven
 
 void TDMPagar::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
-    FDMPessoas = ui::New<TDMPessoas2>(this, true);
-    FDMPessoas->SetMostrarInativos(false);
-    if (FBancoDados) FDMPessoas->SetBancoDados(FBancoDados);
+    // The search grid: due (green), overdue (red), settled (silver; the
+    // later rule wins).
+    const rtl::Variant hoje = rtl::Variant::FromDate(rtl::Date());
+    AdicionarRegistroDestacado("DATAVENCTO", 4, hoje, ui::clGreen, "A Vencer");
+    AdicionarRegistroDestacado("DATAVENCTO", 1, hoje, ui::clRed, "Vencida");
+    AdicionarRegistroDestacado("QUITADO", 0, std::string("S"), ui::clSilver, "Quitada");
+    criarPesquisas();
+    ligarPesquisas();
 }
+
+TDMPagar::~TDMPagar() = default;
 
 void TDMPagar::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
-    if (FDMPessoas) FDMPessoas->SetBancoDados(FBancoDados);
+    for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{FDMPessoas, FDMContas, FDMFuncionarios,
+                                                             FDMFormaPagamento, FDMCentroCusto})
+        if (m) m->SetBancoDados(FBancoDados);
+    FNomeUsuario = {-1, rtl::Variant()};
 }
 
 void TDMPagar::definir(db::TField& Campo, const rtl::Variant& Valor) { AtribuirCalculado(Campo, Valor, FInterno); }
@@ -95,7 +109,10 @@ TDMPagar::TDMPagar(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     };
     campo("ID", TFieldType::ftInteger, 0, "ID", "PG.ID", 1);
     campo("EMPRESA", TFieldType::ftInteger, 0, "Empresa", "PG.EMPRESA")->DisplayFormat = "00000";
-    campo("NUMERO_DOCUMENTO", TFieldType::ftString, 30, "Nº do documento", "PG.NUMERO_DOCUMENTO");
+    campo("NUMERO_DOCUMENTO", TFieldType::ftString, 30, "Nº do documento", "PG.NUMERO_DOCUMENTO")->OnValidate =
+        [this](db::TField&) {
+            if (!FInterno) ValidarDocumentoDuplicado();
+        };
     campo("DATAEMISSAO", TFieldType::ftDate, 0, "Emissão", "PG.DATAEMISSAO", 0, true);
     campo("DATALANCTO", TFieldType::ftDate, 0, "Lançamento", "PG.DATALANCTO", 0, true);
     campo("DESPESA", TFieldType::ftString, 50, "Despesa", "PG.DESPESA");
@@ -104,19 +121,11 @@ TDMPagar::TDMPagar(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     campo("DESCRICAO_CCUSTO", TFieldType::ftString, 40, "Descrição do centro de custo", "CC.DESCRICAO");
     campo("HISTORICO", TFieldType::ftString, 80, "Histórico", "PG.HISTORICO");
     campo("AGENDA_PAGAMENTO", TFieldType::ftDateTime, 0, "Data prevista para pagamento", "PG.AGENDA_PAGAMENTO");
-    campo("FORNECEDOR", TFieldType::ftInteger, 0, "Credor", "PG.FORNECEDOR")->OnValidate = [this](db::TField& f) {
-        if (f.IsNull()) {
-            definir(*TabelaPrincipal.FieldByName("NOME_FORNECEDOR"), rtl::Variant());
-            return;
-        }
-        if (!FDMPessoas->Localizar("CODIGO", f.AsString()))
-            throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {f.DisplayLabel(), f.AsString()}));
-        const std::string nome = FDMPessoas->TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->AsString();
-        definir(*TabelaPrincipal.FieldByName("NOME_FORNECEDOR"), nome);
-        definir(*TabelaPrincipal.FieldByName("NOME_CREDOR"), nome);
-    };
+    campo("FORNECEDOR", TFieldType::ftInteger, 0, "Credor", "PG.FORNECEDOR");   // its look-up: PagarPesquisas.cpp
     campo("NOME_FORNECEDOR", TFieldType::ftString, 120, "Nome do credor", "PE.NOME_RAZAOSOCIAL");
-    campo("NOME_CREDOR", TFieldType::ftString, 120, "Credor", "PG.NOME_CREDOR");
+    campo("NOME_CREDOR", TFieldType::ftString, 120, "Credor", "PG.NOME_CREDOR")->OnValidate = [this](db::TField&) {
+        if (!FInterno) ValidarDocumentoDuplicado();
+    };
     campo("DATAVENCTO", TFieldType::ftDate, 0, "Vencimento", "PG.DATAVENCTO", 0, true)->OnValidate =
         [this](db::TField& f) {
             if (FInterno) return;
@@ -240,9 +249,10 @@ TDMPagar::TDMPagar(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     d.FieldByName("VALORPAGO")->OnChange = [this](db::TField&) {
         if (!FInterno) FPagoAlterado = true;
     };
-    AdicionarCampo(d, "FORMA_PAGAMENTO", TFieldType::ftInteger, 0, "Forma de pagamento")->OnValidate =
-        [this](db::TField& f) { validarFormaPagamento(f); };
-    AdicionarCampo(d, "SIGLA_FP", TFieldType::ftFixedChar, 3, "FP");
+    AdicionarCampo(d, "FORMA_PAGAMENTO", TFieldType::ftInteger, 0, "Forma de pagamento");   // PagarPesquisas.cpp
+    AdicionarCampo(d, "SIGLA_FP", TFieldType::ftFixedChar, 3, "FP")->OnValidate = [this](db::TField& f) {
+        siglaDigitada(f);
+    };
     AdicionarCampo(d, "DESCRICAO_FP", TFieldType::ftString, 60, "Descrição");
     AdicionarCampo(d, "CONTA", TFieldType::ftInteger, 0, "Conta", 0, true)->OnValidate =
         [this](db::TField& f) { validarContaPagamento(f); };
@@ -281,7 +291,7 @@ TDMPagar::TDMPagar(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     d.BeforeEdit = [](db::TDataSet& ds) {
         if (!ds.FieldByName("COMPENSACAO_ID")->IsNull()) throw rtl::EAbort();
     };
-    d.AfterEdit = [this](db::TDataSet& ds) { definir(*ds.FieldByName("RESPONSAVEL"), Usuario.Codigo); };
+    d.AfterEdit = [this](db::TDataSet& ds) { responsavelPadrao(ds); };
     d.BeforeDelete = [](db::TDataSet& ds) {
         if (!ds.FieldByName("COMPENSACAO_ID")->IsNull()) {
             ui::MessageDlg("Pagamento não pode ser excluído pois é proveniente de uma compensação de contas",
@@ -332,7 +342,7 @@ void TDMPagar::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     definir(*DataSet.FieldByName("NUMPAG"), FMaiorNumPag + 1);
     definir(*DataSet.FieldByName("DATAPAGTO"), rtl::Date());
     for (const char* c : {"JUROPAGO", "DESCONTO", "VALORPAGO"}) definir(*DataSet.FieldByName(c), 0);
-    definir(*DataSet.FieldByName("RESPONSAVEL"), Usuario.Codigo);
+    responsavelPadrao(DataSet);
     definir(*DataSet.FieldByName("CONTA"), ContaCaixa);
     definir(*DataSet.FieldByName("DESCRICAO_CONTA"), std::string("CAIXA"));
     FAoEntrar = FUltimos = TValores();
@@ -370,43 +380,13 @@ void TDMPagar::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
 
 void TDMPagar::validarContaPagamento(db::TField& Campo) {
     if (Campo.IsNull()) return;
-    std::string numero;
-    if (Campo.AsInteger() == ContaCaixa) {
-        numero = "CAIXA";
-    } else {
-        bool achou = false;
-        ConsultarLinhas(
-            "select NUMERO from CONTAS where CODIGO = :CODIGO",
-            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger()); },
-            [&](db::TIBSQL& q) {
-                achou = true;
-                numero = q.Fields(0)->AsString();
-            },
-            FBancoDados);
-        if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {Campo.DisplayLabel(), Campo.AsString()}));
+    std::string numero = "CAIXA";
+    if (Campo.AsInteger() != ContaCaixa) {
+        int codigo = Campo.AsInteger();
+        FDMContas->SelecionarConta(codigo, numero);
+        if (codigo <= 0) return;   // an account the register does not offer: nothing changes
     }
     definir(*TabelaDetalhe.FieldByName("DESCRICAO_CONTA"), numero);
-}
-
-void TDMPagar::validarFormaPagamento(db::TField& Campo) {
-    if (Campo.IsNull()) return;
-    bool achou = false;
-    std::string sigla, descricao;
-    rtl::Variant conta;
-    ConsultarLinhas(
-        "select SIGLA, DESCRICAO, CONTA from FORMA_PAGAMENTO where CODIGO = :CODIGO and PAGAR_CONTA = 1",
-        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Campo.AsInteger()); },
-        [&](db::TIBSQL& q) {
-            achou = true;
-            sigla = q.Fields(0)->AsString();
-            descricao = q.Fields(1)->AsString();
-            if (!q.Fields(2)->IsNull()) conta = q.Fields(2)->AsInteger();
-        },
-        FBancoDados);
-    if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {Campo.DisplayLabel(), Campo.AsString()}));
-    definir(*TabelaDetalhe.FieldByName("SIGLA_FP"), sigla);
-    definir(*TabelaDetalhe.FieldByName("DESCRICAO_FP"), descricao);
-    if (!conta.IsNull()) TabelaDetalhe.FieldByName("CONTA")->SetAsVariant(conta);
 }
 
 void TDMPagar::verificarLimite(bool ComPagamento) {
@@ -498,8 +478,9 @@ void TDMPagar::PostarDataSets() {
         rtl::Variant valor;
     };
     std::vector<Copia> copias;
-    for (const char* c : {"DATAEMISSAO", "DATALANCTO", "DESPESA", "GRUPO", "CENTRO_CUSTO", "FORNECEDOR", "NOME_CREDOR",
-                          "NOME_FORNECEDOR", "VALOR", "JUROS", "DESCONTO", "EMPRESA"})
+    // The names come along: the look-ups pass the module's own copies by.
+    for (const char* c : {"DATAEMISSAO", "DATALANCTO", "DESPESA", "GRUPO", "CENTRO_CUSTO", "DESCRICAO_CCUSTO",
+                          "FORNECEDOR", "NOME_CREDOR", "NOME_FORNECEDOR", "VALOR", "JUROS", "DESCONTO", "EMPRESA"})
         copias.push_back({c, t.FieldByName(c)->AsVariant()});
     const rtl::Variant agenda = t.FieldByName("AGENDA_PAGAMENTO")->AsVariant();
     const std::string mesRef = t.FieldByName("MES_REFERENCIA")->AsString();

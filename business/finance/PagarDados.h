@@ -5,7 +5,9 @@
 // follow the payments typed; a creditor's credit limit, against the balance
 // of the creditor's account statement, may call for a supervisor's release.
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
@@ -13,6 +15,11 @@
 
 namespace quarv {
 
+class TCampoEstrangeiro;
+class TDMCentroCusto;
+class TDMContas;
+class TDMFormaPagamento;
+class TDMFuncionarios;
 class TDMPessoas2;
 
 // "<<mes_vencimento_extenso>>" becomes the due month's name in capitals and
@@ -46,10 +53,16 @@ void RegistrarReciboPagamento(std::function<void(const TReciboPagamento&)> Impre
 class TDMPagar : public TDMCadastro1xNQUARV {
 public:
     explicit TDMPagar(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    ~TDMPagar() override;
 
     int FNumeroParcelas = 1;
     int FMaiorNumPag = 0;
-    TDMPessoas2* FDMPessoas = nullptr;   // the creditors (inactive people hidden), owned
+    // The registers of the look-ups, owned, in internal mode.
+    TDMPessoas2* FDMPessoas = nullptr;               // the creditors (inactive people hidden)
+    TDMContas* FDMContas = nullptr;                  // the accounts paid from
+    TDMFuncionarios* FDMFuncionarios = nullptr;      // the responsible employees
+    TDMFormaPagamento* FDMFormaPagamento = nullptr;  // the methods allowed in payments (PAGAR_CONTA = 1)
+    TDMCentroCusto* FDMCentroCusto = nullptr;
 
     void DataModuleCreate() override;
     void AoAlterarBancoDados() override;
@@ -71,6 +84,19 @@ public:
     // instalment without PARCELA (the update keeps the stored number then).
     bool PermiteAlterarNumero();
     bool CredorCadastrado();
+    // The searches of the look-ups (the register's search window; the row
+    // chosen gives its code, whose rules do the rest). The cost centre and
+    // the creditor while the payable is edited or inserted, the responsible
+    // while the payment row is; the method while the payable is edited or
+    // inserted and has payments (inactive methods hidden), the current
+    // payment row put into edit.
+    void PesquisarCentroCusto();
+    void PesquisarCredor();
+    void PesquisarResponsavel();
+    void PesquisarFormaPagamento();
+    // A warning when another payable has the same number and creditor (the
+    // value is kept).
+    void ValidarDocumentoDuplicado();
     bool EditarPagamentoAtual();
     void DefinirContaPagamento(int Conta);
     int ContaPagamento();
@@ -89,8 +115,16 @@ private:
     void somarTotais(const TValores& Antes, const TValores& Depois);
     void verificarLimite(bool ComPagamento);
     void validarContaPagamento(db::TField& Campo);
-    void validarFormaPagamento(db::TField& Campo);
+    void siglaDigitada(db::TField& Campo);
     void definir(db::TField& Campo, const rtl::Variant& Valor);
+    // The look-ups (PagarPesquisas.cpp): made and tied to their fields once
+    // the registers exist.
+    void criarPesquisas();
+    void ligarPesquisas();
+    void responsavelPadrao(db::TDataSet& Pagamento);
+    void suspenderInterno(db::TField& Campo);
+    std::unique_ptr<TCampoEstrangeiro> FCredor, FCentroCusto, FResponsavel, FFormaPagamento;
+    std::pair<int, rtl::Variant> FNomeUsuario{-1, rtl::Variant()};   // the current user's name, read once
     TValores FAoEntrar;        // of the payment when it became current
     TValores FUltimos;         // at the last change
     bool FPagoAlterado = false;

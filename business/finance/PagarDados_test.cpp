@@ -7,6 +7,7 @@
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
 #include "common/Usuario.h"
+#include "framework/FiltrosTeste.h"
 #include "framework/Interfaces.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/Strings.h"
@@ -69,6 +70,24 @@ protected:
         T("VALOR").SetAsCurrency(Currency(100));
         T("DATAVENCTO").SetAsDateTime(EncodeDate(2027, 1, 29));   // a Friday
         dm->SetNumeroParcelas(parcelas);
+    }
+    // The search window: searches the text (or takes what it lists) and
+    // confirms the row whose column holds the value.
+    void Escolher(const std::string& campo, const std::string& valor, const std::string& texto = {}) {
+        dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa(campo, valor, texto));
+    }
+    void Desistir() {
+        dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    }
+    // The message of the exception the action raises.
+    template <class F>
+    std::string Erro(F&& acao) {
+        try {
+            acao();
+        } catch (const rtl::Exception& e) {
+            return e.what();
+        }
+        return "(accepted)";
     }
     TUsuario usuarioAntes;
     teste::TModulo<TDMPagar> dm;
@@ -330,6 +349,209 @@ TEST_F(Pagar, ThePIXWindowAndTheReceiptGetTheCurrentPayment) {
     RegistrarPagamentoPIX(nullptr);
     RegistrarReciboPagamento(nullptr);
     Executar(*bd, {"delete from PESSOA_CHAVE_PIX where CODIGO = 501"});
+}
+
+TEST_F(Pagar, TheSearchGridShowsDueOverdueAndSettledRows) {
+    const TRegistrosDestacados& r = dm->FRegistrosDestacados;
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].Campo, "DATAVENCTO");
+    EXPECT_EQ(r[0].Operador, 4) << "greater than or equal to today";
+    EXPECT_EQ(r[0].Valor.AsDateTime(), rtl::Date());
+    EXPECT_EQ(r[0].Cor, ui::clGreen);
+    EXPECT_EQ(r[0].Legenda, "A Vencer");
+    EXPECT_EQ(r[1].Campo, "DATAVENCTO");
+    EXPECT_EQ(r[1].Operador, 1) << "less than today";
+    EXPECT_EQ(r[1].Cor, ui::clRed);
+    EXPECT_EQ(r[1].Legenda, "Vencida");
+    EXPECT_EQ(r[2].Campo, "QUITADO");
+    EXPECT_EQ(r[2].Valor.AsString(), "S");
+    EXPECT_EQ(r[2].Cor, ui::clSilver) << "the last rule: a settled row is silver whatever its date";
+    EXPECT_EQ(r[2].Legenda, "Quitada");
+}
+
+// The method of a payment: by its code typed as the acronym, by its
+// acronym, by a part of its description (the search on it), or through the
+// search of the methods allowed in payments; its account becomes the payment's.
+TEST_F(Pagar, APaymentsMethodIsFoundByCodeAcronymOrDescription) {
+    Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO) values "
+                   "(8, 1, 'B', '9876-5', '001') matching (CODIGO)",
+                   "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, "
+                   "PAGAR_CONTA) values (60, 'TRANSFERENCIA', 'TRF', 1, 0, 8, 1) matching (CODIGO)",
+                   "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, PAGAR_CONTA) "
+                   "values (61, 'TRANSFERENCIA ANTIGA', 'TRA', 0, 0, 1) matching (CODIGO)"});
+    Novo("M1", "LUZ", 1);
+    dm->PesquisarFormaPagamento();   // no payment yet: nothing to search for
+    dm->TabelaDetalhe.Append();
+    P("SIGLA_FP").SetAsString("CHV");
+    EXPECT_EQ(P("FORMA_PAGAMENTO").AsInteger(), 2);
+    EXPECT_EQ(P("DESCRICAO_FP").AsString(), "CHEQUE À VISTA");
+    P("SIGLA_FP").SetAsString("60");
+    EXPECT_EQ(P("FORMA_PAGAMENTO").AsInteger(), 60);
+    EXPECT_EQ(rtl::Trim(P("SIGLA_FP").AsString()), "TRF");
+    EXPECT_EQ(P("DESCRICAO_FP").AsString(), "TRANSFERENCIA");
+    EXPECT_EQ(P("CONTA").AsInteger(), 8) << "the method's account";
+    EXPECT_EQ(P("DESCRICAO_CONTA").AsString(), "9876-5");
+    P("SIGLA_FP").SetAsString("trf");   // the same method: its own acronym back
+    EXPECT_EQ(rtl::Trim(P("SIGLA_FP").AsString()), "TRF");
+
+    // Unknown, or not allowed in payments: refused, the method stays.
+    EXPECT_EQ(Erro([&] { P("SIGLA_FP").SetAsString("CRT"); }), "Forma de Pagamento 'CRT' não encontrada");
+    EXPECT_EQ(Erro([&] { P("SIGLA_FP").SetAsString("4"); }), "Forma de pagamento '4' não encontrada");
+    EXPECT_EQ(Erro([&] { P("FORMA_PAGAMENTO").SetAsInteger(777); }), "Forma de pagamento '777' não encontrada");
+    EXPECT_EQ(P("FORMA_PAGAMENTO").AsInteger(), 60);
+    EXPECT_EQ(rtl::Trim(P("SIGLA_FP").AsString()), "TRF");
+
+    // A part of the description: the search on it chooses; given up, the
+    // description comes back.
+    Escolher("CODIGO", "1", "DIN");
+    P("DESCRICAO_FP").SetAsString("DIN");
+    EXPECT_EQ(P("FORMA_PAGAMENTO").AsInteger(), 1);
+    EXPECT_EQ(P("DESCRICAO_FP").AsString(), "DINHEIRO");
+    EXPECT_EQ(rtl::Trim(P("SIGLA_FP").AsString()), "DIN");
+    EXPECT_EQ(P("CONTA").AsInteger(), 99999);
+    EXPECT_EQ(P("DESCRICAO_CONTA").AsString(), "CAIXA");
+    Desistir();
+    P("DESCRICAO_FP").SetAsString("O'NEIL; drop");
+    EXPECT_EQ(P("FORMA_PAGAMENTO").AsInteger(), 1);
+    EXPECT_EQ(P("DESCRICAO_FP").AsString(), "DINHEIRO");
+
+    // The search lists active methods allowed in payments only.
+    dm->TabelaDetalhe.Post();
+    dialogs->ExpectModal("FormPesquisar", [escolher = teste::EscolherNaPesquisa("CODIGO", "6")](ui::TCustomForm& f) {
+        auto& p = dynamic_cast<TFormPesquisar&>(f);
+        p.edPesquisa->SetText("");
+        p.Pesquisar();
+        EXPECT_FALSE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(61))) << "an inactive method";
+        escolher(f);
+    });
+    dm->PesquisarFormaPagamento();
+    EXPECT_EQ(dm->TabelaDetalhe.State(), db::TDataSetState::dsEdit) << "the payment row put into edit";
+    EXPECT_EQ(P("FORMA_PAGAMENTO").AsInteger(), 6);
+    EXPECT_EQ(rtl::Trim(P("SIGLA_FP").AsString()), "BOL");
+    dm->TabelaDetalhe.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select FORMA_PAGAMENTO from PAGAMENTOS"), "6");
+    dm->PesquisarFormaPagamento();   // not being edited: nothing
+    Executar(*bd, {"delete from FORMA_PAGAMENTO where CODIGO in (60, 61)"});
+}
+
+// An account code the accounts register does not offer changes nothing:
+// the number shown stays.
+TEST_F(Pagar, APaymentAccountNotOfferedChangesNothing) {
+    Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO) values "
+                   "(8, 1, 'B', '9876-5', '001') matching (CODIGO)"});
+    Novo("C1", "LUZ", 1);
+    dm->TabelaDetalhe.Append();
+    EXPECT_EQ(P("DESCRICAO_CONTA").AsString(), "CAIXA");
+    EXPECT_NO_THROW(P("CONTA").SetAsInteger(424242));
+    EXPECT_EQ(P("CONTA").AsInteger(), 424242);
+    EXPECT_EQ(P("DESCRICAO_CONTA").AsString(), "CAIXA");
+    P("CONTA").SetAsInteger(8);
+    EXPECT_EQ(P("DESCRICAO_CONTA").AsString(), "9876-5");
+    P("CONTA").SetAsInteger(99999);
+    EXPECT_EQ(P("DESCRICAO_CONTA").AsString(), "CAIXA");
+    dm->Desistir();
+}
+
+// The creditor, the cost centre and the responsible: a code gives the name,
+// a part of the name the code (through the search on it), and the searches
+// write the code chosen; an expense brings its group, a group its cost centre.
+TEST_F(Pagar, CreditorCostCentreAndResponsibleAreLookedUp) {
+    Executar(*bd, {"update or insert into CENTRO_CUSTO (CODIGO, DESCRICAO) values ('ADM', 'ADMINISTRATIVO') "
+                   "matching (CODIGO)",
+                   "update or insert into CENTRO_CUSTO (CODIGO, DESCRICAO) values ('LOJA', 'LOJA CENTRO') "
+                   "matching (CODIGO)",
+                   "update or insert into GRUPO (GRUPO, CENTRO_CUSTO) values ('ESCRITORIO', 'ADM') matching (GRUPO)",
+                   "update or insert into DESPESA (DESPESA, GRUPO) values ('PAPELARIA', 'ESCRITORIO') "
+                   "matching (DESPESA)"});
+    dm->PesquisarCredor();        // not being edited: no search
+    dm->PesquisarCentroCusto();
+    Novo("K1", "LUZ", 1);
+
+    EXPECT_EQ(Erro([&] { T("CENTRO_CUSTO").SetAsString("NADA"); }), "Centro de custo 'NADA' não encontrado");
+    T("CENTRO_CUSTO").SetText("LOJA");
+    EXPECT_EQ(T("DESCRICAO_CCUSTO").AsString(), "LOJA CENTRO");
+    T("CENTRO_CUSTO").SetText(" ");
+    EXPECT_TRUE(T("CENTRO_CUSTO").IsNull()) << "empty text clears the code";
+    EXPECT_TRUE(T("DESCRICAO_CCUSTO").IsNull());
+    Escolher("CODIGO", "ADM", "ADMIN");
+    T("DESCRICAO_CCUSTO").SetAsString("ADMIN");
+    EXPECT_EQ(T("CENTRO_CUSTO").AsString(), "ADM");
+    EXPECT_EQ(T("DESCRICAO_CCUSTO").AsString(), "ADMINISTRATIVO");
+    Desistir();
+    T("DESCRICAO_CCUSTO").SetAsString("OUTRO");
+    EXPECT_EQ(T("DESCRICAO_CCUSTO").AsString(), "ADMINISTRATIVO") << "the accepted description back";
+    Escolher("CODIGO", "LOJA");
+    dm->PesquisarCentroCusto();
+    EXPECT_EQ(T("CENTRO_CUSTO").AsString(), "LOJA");
+    EXPECT_EQ(T("DESCRICAO_CCUSTO").AsString(), "LOJA CENTRO");
+    T("DESPESA").SetAsString("PAPELARIA");
+    EXPECT_EQ(T("GRUPO").AsString(), "ESCRITORIO");
+    EXPECT_EQ(T("CENTRO_CUSTO").AsString(), "ADM");
+    EXPECT_EQ(T("DESCRICAO_CCUSTO").AsString(), "ADMINISTRATIVO");
+    T("DESPESA").SetAsString("SEM REGISTRO");
+    EXPECT_EQ(T("GRUPO").AsString(), "ESCRITORIO") << "no group for it: the group stays";
+
+    Escolher("CODIGO", "502", "FORNECEDOR");
+    T("NOME_FORNECEDOR").SetAsString("FORNECEDOR");
+    EXPECT_EQ(T("FORNECEDOR").AsInteger(), 502);
+    EXPECT_EQ(T("NOME_FORNECEDOR").AsString(), "FORNECEDOR DOIS");
+    EXPECT_EQ(T("NOME_CREDOR").AsString(), "FORNECEDOR DOIS");
+    Desistir();
+    T("NOME_FORNECEDOR").SetAsString("NINGUEM");
+    EXPECT_EQ(T("FORNECEDOR").AsInteger(), 502);
+    EXPECT_EQ(T("NOME_FORNECEDOR").AsString(), "FORNECEDOR DOIS");
+    Escolher("CODIGO", "501");
+    dm->PesquisarCredor();
+    EXPECT_EQ(T("FORNECEDOR").AsInteger(), 501);
+    EXPECT_EQ(T("NOME_CREDOR").AsString(), "CLIENTE UM");
+    T("FORNECEDOR").Clear();
+    EXPECT_TRUE(T("NOME_FORNECEDOR").IsNull());
+    EXPECT_EQ(T("NOME_CREDOR").AsString(), "CLIENTE UM") << "the free-text name stays";
+
+    // The responsible of a payment: the current user on a new row; an
+    // employee by code or by name; a person who is no employee refused.
+    Usuario.Codigo = kCodigoLibera;
+    dm->TabelaDetalhe.Append();
+    EXPECT_EQ(P("RESPONSAVEL").AsInteger(), kCodigoLibera);
+    EXPECT_EQ(P("NOME_RESPONSAVEL").AsString(), kLibera);
+    EXPECT_EQ(P("DESC_RESPONSAVEL").AsString(), "990200 - LIBERA");
+    EXPECT_EQ(Erro([&] { P("RESPONSAVEL").SetAsInteger(501); }), "Responsável '501' não encontrado");
+    Escolher("CODIGO", "990201", "SEMDIR");
+    P("NOME_RESPONSAVEL").SetAsString("SEMDIR");
+    EXPECT_EQ(P("RESPONSAVEL").AsInteger(), 990201);
+    EXPECT_EQ(P("NOME_RESPONSAVEL").AsString(), kSemDireito);
+    Escolher("CODIGO", "990200");
+    dm->PesquisarResponsavel();
+    EXPECT_EQ(P("RESPONSAVEL").AsInteger(), kCodigoLibera);
+    P("RESPONSAVEL").Clear();
+    EXPECT_TRUE(P("NOME_RESPONSAVEL").IsNull());
+    dm->Desistir();
+}
+
+TEST_F(Pagar, ADocumentNumberAlreadyUsedForTheCreditorIsWarnedAbout) {
+    Executar(*bd, {"insert into PAGAR (ID, NUMERO_DOCUMENTO, NOME_CREDOR, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR) "
+                   "values (910, 'NF-9', 'ENERGIA', current_date, current_date, current_date, 10)",
+                   "insert into PAGAR (ID, NUMERO_DOCUMENTO, FORNECEDOR, NOME_CREDOR, DATAEMISSAO, DATALANCTO, "
+                   "DATAVENCTO, VALOR) values (911, 'NF-8', 502, 'FORNECEDOR DOIS', current_date, current_date, "
+                   "current_date, 10)"});
+    const std::string aviso = "Documento com mesma numeração já lançado!\r\n\r\nCredor: ";
+    dm->Novo();
+    T("NUMERO_DOCUMENTO").SetAsString("NF-9");   // no creditor yet: no check
+    dialogs->ExpectMessage(aviso + "ENERGIA\r\nNº documento: NF-9", ui::mrOk, ui::mtWarning);
+    T("NOME_CREDOR").SetAsString("ENERGIA");
+    EXPECT_EQ(T("NOME_CREDOR").AsString(), "ENERGIA") << "only a warning";
+    T("NOME_CREDOR").SetAsString("AGUA");         // another creditor: nothing
+    T("NUMERO_DOCUMENTO").SetAsString("NF-8");
+    dialogs->ExpectMessage(aviso + "00502 - FORNECEDOR DOIS\r\nNº documento: NF-8", ui::mrOk, ui::mtWarning);
+    T("FORNECEDOR").SetAsInteger(502);
+    EXPECT_EQ(T("FORNECEDOR").AsInteger(), 502);
+    dm->Desistir();
+    // The payable itself does not count.
+    ASSERT_TRUE(dm->Localizar("ID", "910"));
+    dm->Alterar();
+    T("NUMERO_DOCUMENTO").SetAsString("NF-9");
+    dm->Desistir();
 }
 
 }  // namespace

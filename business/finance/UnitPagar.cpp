@@ -2,10 +2,14 @@
 
 #include "business/finance/PagarDados.h"
 #include "business/finance/SelecionarContaContabil.h"
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/DialogosEdicao.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/Interfaces.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
@@ -54,9 +58,8 @@ void TFormPagar::montar() {
     edNumParc->OnChange = [this](ui::TObject*) {
         if (TDMPagar* dm = DMPagar()) dm->SetNumeroParcelas(edNumParc->Value());
     };
-    edFornecedor = CampoCadastro(*this, sb, "edFornecedor", "Credor:", "FORNECEDOR", 8, 52, 64);
-    edNomeFornecedor = CampoCadastro(*this, sb, "edNomeFornecedor", "Nome do credor", "NOME_FORNECEDOR", 80, 52, 300);
-    RotuloCadastro(*this, sb, "lbNomeCredor", "Credor:", 388, 52);
+    FrameFornecedor = QuadroLabelTop(this, sb, "FrameFornecedor", 8, 52, 372);
+    lbNomeCredor = RotuloCadastro(*this, sb, "lbNomeCredor", "Credor:", 388, 52);
     cbNomeCredor = new ui::TDBComboBox(this);
     cbNomeCredor->SetName("cbNomeCredor");
     cbNomeCredor->SetParent(sb);
@@ -70,8 +73,7 @@ void TFormPagar::montar() {
             return dm ? dm->FBancoDados : nullptr;
         });
     DespesaGrupo.LerProporcao(Name());
-    edCentroCusto = CampoCadastro(*this, sb, "edCentroCusto", "Centro de Custo", "CENTRO_CUSTO", 464, 96, 84);
-    CampoCadastro(*this, sb, "edDescricaoCCusto", "Descrição", "DESCRICAO_CCUSTO", 556, 96, 180);
+    FrameCCusto = QuadroLabelTop(this, sb, "FrameCCusto", 464, 96, 272);
     edHistorico = CampoCadastro(*this, sb, "edHistorico", "Histórico:", "HISTORICO", 8, 140, 380);
     edAnoMes = CampoCadastro(*this, sb, "edAnoMes", "Mês ref.", "MES_REFERENCIA", 396, 140, 64);
     edValor = CampoCadastro(*this, sb, "edValor", "Valor", "VALOR", 468, 140, 90);
@@ -89,7 +91,9 @@ void TFormPagar::montar() {
         ui::TDBEdit* e = CampoCadastro(*this, sb, s.nome, s.rotulo, s.campo, s.x, 184, 90);
         e->SetReadOnly(true);
         e->SetColor(CorSomenteLeitura);
+        if (e->Name() == "edDocOrigem") edDocOrigem = e;
     }
+    lbDocOrigem = dynamic_cast<ui::TLabel*>(FindComponent("lbDocOrigem"));
     auto* menuHistorico = new ui::TPopupMenu(this);
     menuHistorico->SetName("MenuHistorico");
     Msdevencimentoporextenso1 = new ui::TMenuItem(this);
@@ -122,12 +126,18 @@ void TFormPagar::montar() {
                         (n == "DESC_RESPONSAVEL" && !Usuario.Master);
         col->Color = col->ReadOnly ? CorSomenteLeitura : ui::clWhite;
     }
+    // The account and the responsible are chosen in their dialogs (the ellipsis or F5).
+    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
+        ui::TColumn* col = GrdDetalhe->Columns()[i];
+        if (col->FieldName() == "DESCRICAO_CONTA" || col->FieldName() == "DESC_RESPONSAVEL")
+            col->ButtonStyle = ui::TColumn::cbsEllipsis;
+    }
+    GrdDetalhe->OnEditButtonClick = [this](ui::TObject*) {
+        if (db::TField* f = GrdDetalhe->SelectedField()) AcaoColunaPagamento(f->FieldName(), false);
+    };
     GrdDetalhe->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         db::TField* f = GrdDetalhe->SelectedField();
-        if (k == ui::VK_F5 && f && f->FieldName() == "DESCRICAO_CONTA") {
-            EscolherContaPagamento();
-            k = 0;
-        }
+        if (k == ui::VK_F5 && f && AcaoColunaPagamento(f->FieldName(), true)) k = 0;
     };
     Imprimirrecibo1 = new ui::TMenuItem(this);
     Imprimirrecibo1->SetName("Imprimirrecibo1");
@@ -173,21 +183,49 @@ void TFormPagar::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
     TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
     TDMPagar* dm = DMPagar();
     if (!dm || !dm->TabelaPrincipal.Active()) return;
-    if (!Field || Field->FieldName() == "FORNECEDOR") cbNomeCredor->SetEnabled(dm->TabelaPrincipal.IsEmpty() ||
-                                                                              !dm->CredorCadastrado());
+    if (!Field || Field->FieldName() == "FORNECEDOR")
+        habilitarNomeCredor(dm->TabelaPrincipal.IsEmpty() || !dm->CredorCadastrado());
     if (!Field || Field->FieldName() == "CENTRO_CUSTO" || Field->FieldName() == "GRUPO")
         AtualizarListasDespesaGrupo(*DespesaGrupo.Despesa, *DespesaGrupo.Grupo, Field, dm->FBancoDados);
     if (Field) return;
     const bool novo = dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert || dm->TabelaPrincipal.IsEmpty();
     const bool dados = novo || dm->PermiteAlterarDados();
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{edDataEmissao, edDataLancto, edDataVencto, edFornecedor,
-                                                                 edNomeFornecedor, cbNomeCredor, DespesaGrupo.Despesa,
-                                                                 DespesaGrupo.Grupo,
-                                                                 edCentroCusto, edHistorico, edValor})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{edDataEmissao, edDataLancto, edDataVencto,
+                                                                 DespesaGrupo.Despesa, DespesaGrupo.Grupo, edHistorico,
+                                                                 edValor})
         c->SetEnabled(dados);
+    FrameFornecedor->SetEnabled(dados);
+    FrameCCusto->SetEnabled(dados);
+    // The free-text creditor also waits for the registered one to be cleared.
+    habilitarNomeCredor(dados && (dm->TabelaPrincipal.IsEmpty() || !dm->CredorCadastrado()));
     edNumeroDoc->SetEnabled(novo || dm->PermiteAlterarNumero());
+    const bool origem = !dm->TabelaPrincipal.IsEmpty() && !dm->TabelaPrincipal.FieldByName("DOC_ORIGEM")->IsNull();
+    edDocOrigem->SetVisible(origem);
+    if (lbDocOrigem) lbDocOrigem->SetVisible(origem);
     if (dm->TabelaPrincipal.State() == db::TDataSetState::dsInsert && edNumParc->Value() != 1) edNumParc->SetValue(1);
     AtualizaBotoes();
+}
+
+void TFormPagar::habilitarNomeCredor(bool Habilitar) {
+    if (!Habilitar && cbNomeCredor->Focused()) SelectNext(cbNomeCredor, true, true);
+    lbNomeCredor->SetEnabled(Habilitar);
+    cbNomeCredor->SetEnabled(Habilitar);
+}
+
+void TFormPagar::FormCreate(ui::TObject* Sender) {
+    TFormMCadastro1xN::FormCreate(Sender);
+    FrameFornecedor->Inicializar(
+        "Credor:", &DSLocal, "FORNECEDOR", "NOME_FORNECEDOR",
+        [this](ui::TObject*) {
+            if (TDMPagar* dm = DMPagar()) dm->PesquisarCredor();
+        },
+        ClasseFormDoMenu("Pessoas1"));
+    FrameCCusto->Inicializar(
+        "Centro de Custo", &DSLocal, "CENTRO_CUSTO", "DESCRICAO_CCUSTO",
+        [this](ui::TObject*) {
+            if (TDMPagar* dm = DMPagar()) dm->PesquisarCentroCusto();
+        },
+        ClasseFormDoMenu("CentrosdeCusto1"));
 }
 
 void TFormPagar::FormActivate(ui::TObject* Sender) {
@@ -214,6 +252,27 @@ void TFormPagar::InserirMacro(const std::string& Macro) {
     TDMPagar* dm = DMPagar();
     if (!dm || !db::InEditModes(dm->TabelaPrincipal.State())) return;
     edHistorico->SetSelText(Macro);
+}
+
+bool TFormPagar::AcaoColunaPagamento(const std::string& Campo, bool TeclaF5) {
+    if (Campo == "DESCRICAO_CONTA") {
+        EscolherContaPagamento();
+    } else if (Campo == "DESC_RESPONSAVEL") {
+        EscolherResponsavel();
+    } else if (TeclaF5 && (Campo == "SIGLA_FP" || Campo == "DESCRICAO_FP")) {
+        if (TDMPagar* dm = DMPagar()) dm->PesquisarFormaPagamento();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TFormPagar::EscolherResponsavel() {
+    TDMPagar* dm = DMPagar();
+    if (!dm || !dm->EditarPagamentoAtual()) return;
+    MostrarModalELiberar(new TdlgResponsavel(this, &DsDetalhe, "RESPONSAVEL", "NOME_RESPONSAVEL", [this](ui::TObject*) {
+        if (TDMPagar* d = DMPagar()) d->PesquisarResponsavel();
+    }));
 }
 
 void TFormPagar::EscolherContaPagamento() {

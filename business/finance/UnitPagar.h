@@ -15,6 +15,7 @@ class TSpinEdit;
 namespace quarv {
 
 class TDMPagar;
+class TframeEdicaoCampoEstrangeiroLabelTop;
 
 class TFormPagar : public TFormMCadastro1xN {
 public:
@@ -27,16 +28,20 @@ public:
     ui::TDBEdit* edDataLancto = nullptr;
     ui::TDBEdit* edDataVencto = nullptr;
     ui::TDBEdit* edAgendaPagamento = nullptr;
-    ui::TDBEdit* edFornecedor = nullptr;
-    ui::TDBEdit* edNomeFornecedor = nullptr;
+    // The registered creditor (F5 its search, F6 the persons register).
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameFornecedor = nullptr;
     // The creditor's name typed when it is not registered, offering the
     // names already used.
+    ui::TLabel* lbNomeCredor = nullptr;
     ui::TDBComboBox* cbNomeCredor = nullptr;
     TCaixasDespesaGrupo DespesaGrupo;
-    ui::TDBEdit* edCentroCusto = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameCCusto = nullptr;
     ui::TDBEdit* edHistorico = nullptr;
     ui::TDBEdit* edAnoMes = nullptr;
     ui::TDBEdit* edValor = nullptr;
+    // The purchase instalment's method and document, shown only when there is one.
+    ui::TLabel* lbDocOrigem = nullptr;
+    ui::TDBEdit* edDocOrigem = nullptr;
     ui::TLabel* lbParcelas = nullptr;
     ui::TSpinEdit* edNumParc = nullptr;
     ui::TMenuItem* Imprimirrecibo1 = nullptr;
@@ -49,15 +54,26 @@ public:
     void AoEntrarEdicao() override;
     void AtualizaBotoes() override;
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    void FormCreate(ui::TObject* Sender) override;
     void FormActivate(ui::TObject* Sender) override;
     void FormClose(ui::TObject* Sender, ui::TCloseAction& Action) override;
 
     // Puts a macro into the description at the caret.
     void InserirMacro(const std::string& Macro);
+    // The payments grid's ellipsis and F5: the account chooser on the
+    // account column, the responsible dialog on the responsible's, the
+    // method's search on its acronym and description (F5 only). False for
+    // another column.
+    bool AcaoColunaPagamento(const std::string& Campo, bool TeclaF5);
     void EscolherContaPagamento();
+    // "Responsável" over the payment's RESPONSAVEL / NOME_RESPONSAVEL.
+    void EscolherResponsavel();
 
 private:
     void montar();
+    // The free-text creditor's label and box enabled only without a
+    // registered creditor (the focus leaves the box it disables).
+    void habilitarNomeCredor(bool Habilitar);
 };
 
 }  // namespace quarv

@@ -19,6 +19,7 @@
 #include "common/Usuario.h"
 #include "framework/DialogosEdicao.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/FiltrosTeste.h"
 #include "framework/Interfaces.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/UnitPesquisar.h"
@@ -256,6 +257,96 @@ TEST_F(FormsFinanceiro, ThePayablesFormFollowsThePurchaseRules) {
     EXPECT_TRUE(form->edValor->Enabled());
     EXPECT_TRUE(form->Imprimirrecibo1->Enabled());
     ui::Free(form);
+}
+
+// The payables window's look-ups: the creditor and cost-centre panels (F5
+// their searches), the payments grid's F5 and ellipsis (the method's search,
+// the responsible dialog, the account chooser, only while editing), and the
+// purchase's document shown only when there is one.
+TEST_F(FormsFinanceiro, ThePayablesFormLooksUpCreditorCostCentreAndPayments) {
+    Executar(*bd, {"update or insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, FORNECEDOR, DATAENTRADA) values "
+                   "(12, 'CP', 0, 502, current_date) matching (NUMPEDIDO)",
+                   "update or insert into PCCOMPRA (NUMPEDIDO, PARCELA, NUMERO_DOC, FORMA_PAGAMENTO) values "
+                   "(12, 1, 'DUP-1', 6) matching (NUMPEDIDO, PARCELA)",
+                   "update or insert into CENTRO_CUSTO (CODIGO, DESCRICAO) values ('ADM', 'ADMINISTRATIVO') "
+                   "matching (CODIGO)",
+                   "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values "
+                   "(990300, 'F', 'PAGADOR DA LOJA') matching (CODIGO)",
+                   "update or insert into FUNCIONARIOS (CODIGO, MATRICULA) values (990300, 'PAGADOR') "
+                   "matching (CODIGO)"});
+    auto escolher = [&](const std::string& valor) {
+        dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", valor));
+    };
+    auto dm = teste::NovoModulo<TDMPagar>(*bd);
+    auto* form = ui::New<TFormPagar>(nullptr, dm.get(), false);
+    form->Show();
+    EXPECT_EQ(form->FrameFornecedor->Caption(), "Credor:");
+    EXPECT_EQ(form->FrameFornecedor->CampoCodigo(), "FORNECEDOR");
+    EXPECT_EQ(form->FrameFornecedor->CampoNome(), "NOME_FORNECEDOR");
+    EXPECT_EQ(form->FrameCCusto->Caption(), "Centro de Custo");
+    EXPECT_EQ(form->FrameCCusto->CampoCodigo(), "CENTRO_CUSTO");
+    EXPECT_EQ(form->FrameCCusto->CampoNome(), "DESCRICAO_CCUSTO");
+    EXPECT_EQ(form->FrameCCusto->DataSource(), &form->DSLocal);
+    ASSERT_TRUE(dm->Localizar("ID", "1"));
+    EXPECT_FALSE(form->FrameFornecedor->edCodigo->Enabled()) << "a purchase's creditor stays";
+    EXPECT_FALSE(form->FrameCCusto->edCodigo->Enabled());
+    EXPECT_TRUE(form->edDocOrigem->Visible());
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("DOC_ORIGEM")->AsString(), "BOL-DUP-1");
+    ASSERT_TRUE(dm->Localizar("ID", "2"));
+    EXPECT_FALSE(form->edDocOrigem->Visible()) << "no purchase document";
+    EXPECT_FALSE(form->lbDocOrigem->Visible());
+    EXPECT_TRUE(form->FrameFornecedor->edCodigo->Enabled());
+
+    // F5 on the account column of a payable not being edited does nothing.
+    ui::TDBGrid& grade = *form->GrdDetalhe;
+    grade.SetFocus();   // entering the grid selects its first column
+    grade.SetSelectedField(dm->TabelaDetalhe.FieldByName("DESCRICAO_CONTA"));
+    ui::SendKeyDown(&grade, ui::VK_F5);
+    for (int i = 0; i < grade.Columns().Count(); ++i) {
+        const std::string& n = grade.Columns()[i]->FieldName();
+        EXPECT_EQ(grade.Columns()[i]->ButtonStyle == ui::TColumn::cbsEllipsis,
+                  n == "DESCRICAO_CONTA" || n == "DESC_RESPONSAVEL")
+            << n;
+    }
+
+    form->BtAlterar->Click();
+    escolher("502");
+    form->FrameFornecedor->edCodigo->SetFocus();
+    ui::SendKeyDown(form->FrameFornecedor->edCodigo, ui::VK_F5);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("FORNECEDOR")->AsInteger(), 502);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NOME_CREDOR")->AsString(), "FORNECEDOR DOIS");
+    EXPECT_FALSE(form->cbNomeCredor->Enabled()) << "a registered creditor";
+    dm->TabelaPrincipal.FieldByName("FORNECEDOR")->Clear();
+    EXPECT_TRUE(form->cbNomeCredor->Enabled());
+    escolher("ADM");
+    form->FrameCCusto->edCodigo->SetFocus();
+    ui::SendKeyDown(form->FrameCCusto->edCodigo, ui::VK_F5);
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("DESCRICAO_CCUSTO")->AsString(), "ADMINISTRATIVO");
+
+    // The payment's method (F5 on its acronym) and its responsible (the
+    // ellipsis: the dialog, whose F5 searches the employees).
+    escolher("2");
+    grade.SetFocus();   // entering the grid selects its first column
+    grade.SetSelectedField(dm->TabelaDetalhe.FieldByName("SIGLA_FP"));
+    ui::SendKeyDown(&grade, ui::VK_F5);
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("FORMA_PAGAMENTO")->AsInteger(), 2);
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("DESCRICAO_FP")->AsString(), "CHEQUE À VISTA");
+    dialogs->ExpectModal("dlgResponsavel", [&](ui::TCustomForm& f) {
+        auto& r = dynamic_cast<TdlgResponsavel&>(f);
+        EXPECT_EQ(r.frameEdicaoResponsavel->DataSource(), &form->DsDetalhe);
+        EXPECT_EQ(r.frameEdicaoResponsavel->CampoCodigo(), "RESPONSAVEL");
+        EXPECT_EQ(r.frameEdicaoResponsavel->CampoNome(), "NOME_RESPONSAVEL");
+        r.frameEdicaoResponsavel->Pesquisar(nullptr);
+        r.btnFechar->Click();
+    });
+    escolher("990300");
+    grade.SetSelectedField(dm->TabelaDetalhe.FieldByName("DESC_RESPONSAVEL"));
+    grade.EditButtonClick();
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("RESPONSAVEL")->AsInteger(), 990300);
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("DESC_RESPONSAVEL")->AsString(), "990300 - PAGADOR");
+    form->BtDesistir->Click();
+    ui::Free(form);
+    Executar(*bd, {"delete from PCCOMPRA where NUMPEDIDO = 12", "delete from COMPRAS where NUMPEDIDO = 12"});
 }
 
 // The expense (revenue) and group boxes list what the registers hold, a

@@ -151,17 +151,7 @@ void TDMCompras::ligarNomesDigitados() {
 void TDMCompras::PesquisarFornecedor() {
     if (FModoInterno || !EmEdicao()) return;
     TDMContatos& m = remetentes();
-    const bool antes = m.FOcultarInativos;
-    m.SetOcultarInativos(true);
-    bool escolhido = false;
-    try {
-        escolhido = m.Pesquisar() && ModuloTemRegistro(&m);
-    } catch (...) {
-        m.SetOcultarInativos(antes);
-        throw;
-    }
-    m.SetOcultarInativos(antes);
-    if (!escolhido) return;
+    if (!PesquisarComAjuste(m, &TDMContatos::SetOcultarInativos, true, m.FOcultarInativos)) return;
     if (db::TField* s = m.TabelaPrincipal.FindField("SITUACAO"); s && s->AsInteger() == 1)
         throw rtl::Exception("Remetente inativo");
     TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsVariant(m.TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
