@@ -32,6 +32,12 @@
 #include "registers/GrupoDados.h"
 #include "registers/PessoasDados.h"
 
+// The boletos' numbers of a title, in the select and as the column's
+// expression.
+#define SQL_LISTA_NOSSO_NUMERO \
+    "cast(substring((select list(BR.NOSSO_NUMERO, ', ') from BOLETOS_RECEBER BR " \
+    "where BR.RECEBER_NUMDOC = RC.NUMDOC) from 1 for 100) as varchar(100))"
+
 namespace quarv {
 
 using db::TDataSetState;
@@ -64,8 +70,7 @@ std::string selectTitulos() {
            "CC.DESCRICAO DESCRICAO_CCUSTO, CB.NOME_RAZAOSOCIAL NOME_COBRADOR, NF.NUMERO NOTAFISCAL,\n"
            "iif(RC.FICHA_PESSOA is null, 0, 1) VINC_FICHA, FR.CODIGO FPRB, FR.SIGLA SIGLA_FPRB,\n"
            "FR.DESCRICAO DESCRICAO_FPRB,\n"
-           "cast(substring((select list(BR.NOSSO_NUMERO, ', ') from BOLETOS_RECEBER BR\n"
-           "  where BR.RECEBER_NUMDOC = RC.NUMDOC) from 1 for 100) as varchar(100)) LISTA_NOSSO_NUMERO\n"
+           SQL_LISTA_NOSSO_NUMERO " LISTA_NOSSO_NUMERO\n"
            "from RECEBER RC\n"
            "left join PESSOAS CL on (CL.CODIGO = RC.CLIENTE)\n"
            "left join FORMA_PAGAMENTO FP on (FP.CODIGO = RC.FORMAPAGTO)\n"
@@ -255,7 +260,9 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     juntado("FPRB", TFieldType::ftInteger, 0, "# Forma do último recebimento", "FR.CODIGO");
     juntado("SIGLA_FPRB", TFieldType::ftString, 3, "Sigla do último recebimento", "FR.SIGLA");
     juntado("DESCRICAO_FPRB", TFieldType::ftString, 60, "Forma do último recebimento", "FR.DESCRICAO");
-    juntado("LISTA_NOSSO_NUMERO", TFieldType::ftString, 100, "Nosso número", "")->ReadOnly = true;
+    // Its expression, so that the searches can look in it.
+    juntado("LISTA_NOSSO_NUMERO", TFieldType::ftString, 100, "Nosso número", SQL_LISTA_NOSSO_NUMERO)->ReadOnly =
+        true;
     t.FieldByName("NOME_CLIENTE")->OnChange = [this](db::TField& f) { nomeClienteDigitado(f); };
     t.FieldByName("SIGLA_FP")->OnChange = [this](db::TField& f) { siglaDigitada(f); };
     // A revenue gives its group, a group its cost centre (when they have

@@ -426,6 +426,9 @@ TEST_F(Receber, ATitleFromASaleKeepsItsCommercialData) {
     const std::string lista = T("LISTA_NOSSO_NUMERO").AsString();
     EXPECT_NE(lista.find("000123"), std::string::npos) << lista;
     EXPECT_NE(lista.find("000124"), std::string::npos) << lista;
+    // The register searches in them too.
+    ASSERT_TRUE(dm->Localizar("LISTA_NOSSO_NUMERO", "000123", 2));
+    EXPECT_EQ(T("NUMDOC").AsString(), "V1");
     EXPECT_EQ(T("SIGLA_FPRB").AsString(), "CHV") << "the later number of the day";
     EXPECT_EQ(EncargosClasseCliente(502, bd).Juros, 0) << "no class, no charges";
     EXPECT_EQ(DevedorDoTitulo("V1", bd), 501);
