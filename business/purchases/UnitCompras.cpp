@@ -267,6 +267,23 @@ void TFormCompras::montar() {
         memo->SetDataField("OBSERVACOES");
     }
 
+    // ---- The sales a returned-sale entry takes its items from ----
+    pnlDevolucaoVenda = new ui::TPanel(this);
+    pnlDevolucaoVenda->SetName("pnlDevolucaoVenda");
+    pnlDevolucaoVenda->SetCaption("");
+    pnlDevolucaoVenda->SetParent(sb);
+    pnlDevolucaoVenda->SetBounds(8, 244, 420, 29);
+    pnlDevolucaoVenda->SetBevelOuter(ui::bvNone);
+    pnlDevolucaoVenda->SetVisible(false);
+    botao(this, pnlDevolucaoVenda, "btnAdicionarDevolucao", "&Adicionar", 0, 2, 90)->OnClick = [](ui::TObject*) {
+        ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK);
+    };
+    chkTodosClientes = new ui::TCheckBox(this);
+    chkTodosClientes->SetName("chkTodosClientes");
+    chkTodosClientes->SetParent(pnlDevolucaoVenda);
+    chkTodosClientes->SetCaption("Pesquisar vendas para todos os clientes");
+    chkTodosClientes->SetBounds(100, 6, 300, 17);
+
     // ---- Freight of a transport document ----
     pnlFrete = new ui::TPanel(this);
     pnlFrete->SetName("pnlFrete");
@@ -775,6 +792,7 @@ void TFormCompras::AtualizarLayout(db::TField* Campo) {
         FrameTransportador->SetVisible(!transporte);
         const bool devolucao = tipo == "DV";
         mostrar("cbTipoDevolucao", devolucao);
+        pnlDevolucaoVenda->SetVisible(devolucao && !transporte);
         coluna("PEDIDO_NUMERO", devolucao);
         coluna("PEDIDO_ITEM", devolucao);
         // The access key from after the return kind (or the emission) up to

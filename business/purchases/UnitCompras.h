@@ -8,6 +8,7 @@
 
 namespace ui {
 class TButton;
+class TCheckBox;
 class TColumn;
 class TComboBox;
 class TDBComboBox;
@@ -39,6 +40,10 @@ public:
                 *btnTransferencia = nullptr, *btnManifestarNFe = nullptr, *btnAbrirImportacao = nullptr;
     // The freight of a transport document (in the carrier's place).
     ui::TPanel* pnlFrete = nullptr;
+    // A returned sale's panel: adding sales (not available yet) and whether
+    // the search covers every client.
+    ui::TPanel* pnlDevolucaoVenda = nullptr;
+    ui::TCheckBox* chkTodosClientes = nullptr;
     ui::TDBValueComboBox* cbTipo = nullptr;
     ui::TDBValueComboBox* cbTipoNF = nullptr;
     ui::TDBValueComboBox* cbSituacaoPedido = nullptr;

@@ -226,8 +226,18 @@ TEST_F(FormCompras, TheLayoutFollowsTheTypeTheEmissionAndTheItemIdentification) 
     EXPECT_EQ(modelos.Text(), "55 - Nota Fiscal Eletrônica") << "the list follows the field";
     EXPECT_FALSE(f->pnlFrete->Visible());
     EXPECT_TRUE(visivel("FrameTransportador"));
+    // A returned sale shows its panel, unless the freight panel takes the place.
+    EXPECT_FALSE(f->pnlDevolucaoVenda->Visible());
+    t.FieldByName("TIPO")->SetAsString("DV");
+    EXPECT_TRUE(f->pnlDevolucaoVenda->Visible());
+    EXPECT_EQ(f->chkTodosClientes->Caption(), "Pesquisar vendas para todos os clientes");
+    t.FieldByName("MODELO")->SetAsString("57");
+    EXPECT_FALSE(f->pnlDevolucaoVenda->Visible());
+    EXPECT_TRUE(f->pnlFrete->Visible());
+    t.FieldByName("MODELO")->SetAsString("55");
     // An order has no model to show.
     t.FieldByName("TIPO")->SetAsString("PC");
+    EXPECT_FALSE(f->pnlDevolucaoVenda->Visible());
     EXPECT_FALSE(f->FrameModeloDF->Visible());
     dm->Desistir();
     // A stored entry shows its model; browsing, a choice does not change it.
