@@ -114,7 +114,9 @@ TEST_F(FormsFinanceiro, TheReceivableFormsLookUps) {
             auto& p = dynamic_cast<TFormPesquisar&>(janela);
             p.edPesquisa->SetText("");
             p.Pesquisar();
-            if (!ausente.empty()) EXPECT_FALSE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(ausente))) << ausente;
+            if (!ausente.empty()) {
+                EXPECT_FALSE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(ausente))) << ausente;
+            }
             ASSERT_TRUE(p.QyPesquisa().Locate("CODIGO", rtl::Variant(valor))) << valor;
             p.BtnOKClick();
         });

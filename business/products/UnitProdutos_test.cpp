@@ -772,7 +772,9 @@ TEST_F(FormProdutos, WithoutOtherPricesTheReferencesTakeTheirPlace) {
         EXPECT_EQ(f->GrdDetalhe->Visible(), outros);
         EXPECT_EQ(f->lbOutrosPrecos->Visible(), outros);
         EXPECT_EQ(f->GrdReferencias->Parent() == f->pnOutrosPrecos, !outros);
-        if (!outros) EXPECT_EQ(f->GrdReferencias->Height(), 154);
+        if (!outros) {
+            EXPECT_EQ(f->GrdReferencias->Height(), 154);
+        }
         ui::Free(f);
     }
     Executar(*bd, {"update PARAMETROS set USARPRECOS = 'S'"});

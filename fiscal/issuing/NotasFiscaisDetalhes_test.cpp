@@ -121,7 +121,9 @@ TEST_F(DetalhesNota, CodeListsShowTheTextAtTheIndexAndStoreTheIndexOfTheText) {
         db::TField& f = C(*c.d, c.campo);
         f.SetText(c.texto);
         EXPECT_EQ(f.AsInteger(), c.indice);
-        if (c.indice >= 0) EXPECT_EQ(f.DisplayText(), c.texto);
+        if (c.indice >= 0) {
+            EXPECT_EQ(f.DisplayText(), c.texto);
+        }
         else EXPECT_THROW(f.DisplayText(), rtl::EListError);
     }
 }
