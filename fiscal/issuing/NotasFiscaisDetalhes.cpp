@@ -321,7 +321,17 @@ void TDMNotasFiscais::cpfCnpjIntermediadorValidate(TField& Campo) {
 // ---- Texts of the note ---------------------------------------------------------------------
 
 void TDMNotasFiscais::adicionarTexto(db::TIBDataSet& d, int Texto, const char* JaAdicionado) {
-    if (d.Active() && !d.IsEmpty() && d.Locate("TEXTO", rtl::Variant(Texto))) throw rtl::Exception(JaAdicionado);
+    // Both lists are rows of one table keyed by the note and the text: a
+    // text already in either list is refused here, not by the save.
+    struct Lista {
+        db::TIBDataSet* d;
+        const char* mensagem;
+    };
+    for (const Lista& l : {Lista{&dstInfoComplementar, "Informação complementar já está adicionada à lista"},
+                           Lista{&dstObservacoes, "Observação já está adicionada à lista"}}) {
+        if (l.d->Active() && !l.d->IsEmpty() && l.d->Locate("TEXTO", rtl::Variant(Texto)))
+            throw rtl::Exception(l.d == &d ? JaAdicionado : l.mensagem);
+    }
     d.Append();
     try {
         d.FieldByName("TEXTO")->SetAsInteger(Texto);

@@ -187,6 +187,9 @@ TEST_F(DetalhesNota, TextsAreAddedOnceFromTheRegisterAndAdjustmentsNeedAnObserva
     EXPECT_EQ(Erro([&] { dm->AdicionarInfoComplementar(9801); }), "Informação complementar já está adicionada à lista");
     dm->AdicionarObservacao(9802);
     EXPECT_EQ(Erro([&] { dm->AdicionarObservacao(9802); }), "Observação já está adicionada à lista");
+    // One table holds both lists: a text of one is refused in the other.
+    EXPECT_EQ(Erro([&] { dm->AdicionarObservacao(9801); }), "Informação complementar já está adicionada à lista");
+    EXPECT_EQ(Erro([&] { dm->AdicionarInfoComplementar(9802); }), "Observação já está adicionada à lista");
     for (int codigo : {9803, 9899}) {
         const std::string esperado = "TEXTO '" + std::to_string(codigo) + "' não encontrado";
         EXPECT_EQ(Erro([&] { dm->AdicionarObservacao(codigo); }), esperado) << "inactive or missing";
