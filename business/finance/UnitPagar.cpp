@@ -66,6 +66,8 @@ void TFormPagar::montar() {
     cbNomeCredor->SetBounds(388, 68, 256, 21);
     cbNomeCredor->SetDataSource(&DSLocal);
     cbNomeCredor->SetDataField("NOME_CREDOR");
+    // The names are read when the box is entered, not at every activation.
+    cbNomeCredor->OnEnter = [this](ui::TObject*) { ListarNomesCredores(); };
     DespesaGrupo = MontarCaixasDespesaGrupoRegistro(
         this, sb, &DSLocal, "DESPESA", "cbDespesa", "Despesa", 8, 96, 448, "DespesaRW",
         [](ui::TComponent* dono) -> db::TIBDatabase* {
@@ -233,9 +235,14 @@ void TFormPagar::FormActivate(ui::TObject* Sender) {
     TDMPagar* dm = DMPagar();
     if (!dm || !dm->FBancoDados) return;
     PrepararCaixasDespesaGrupo(DespesaGrupo, TParametros(dm->FBancoDados).GetPermitirEdicaoDespesaGrupo(), dm->FBancoDados);
+}
+
+void TFormPagar::ListarNomesCredores() {
+    TDMPagar* dm = DMPagar();
+    if (!dm || !dm->FBancoDados) return;
     rtl::TStringList nomes;
     ConsultarLinhas(
-        "select distinct NOME_CREDOR from PAGAR where NOME_CREDOR is not null", [](db::TIBSQL&) {},
+        "select distinct NOME_CREDOR from PAGAR where NOME_CREDOR is not null order by 1", [](db::TIBSQL&) {},
         [&](db::TIBSQL& q) {
             if (!rtl::Trim(q.Fields(0)->AsString()).empty()) nomes.Add(q.Fields(0)->AsString());
         },

@@ -57,6 +57,8 @@ public:
     void FormCreate(ui::TObject* Sender) override;
     void FormActivate(ui::TObject* Sender) override;
     void FormClose(ui::TObject* Sender, ui::TCloseAction& Action) override;
+    // The creditor names already used, into the creditor box.
+    void ListarNomesCredores();
 
     // Puts a macro into the description at the caret.
     void InserirMacro(const std::string& Macro);

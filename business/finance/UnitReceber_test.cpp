@@ -376,6 +376,7 @@ TEST_F(FormsFinanceiro, ExpenseGroupAndCreditorBoxesListTheRegisters) {
     EXPECT_NE(itens(despesa).find("ENERGIA ELETRICA"), std::string::npos);
     EXPECT_NE(itens(despesa).find("MERCADORIAS"), std::string::npos);
     EXPECT_NE(itens(*form->DespesaGrupo.Grupo).find("UTILIDADES"), std::string::npos);
+    form->cbNomeCredor->OnEnter(form->cbNomeCredor);
     EXPECT_EQ(itens(*form->cbNomeCredor), "ENERGIA,FORNECEDOR");
     ASSERT_TRUE(dm->Localizar("ID", "2"));
     dm->Alterar();

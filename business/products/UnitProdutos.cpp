@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "business/products/JanelasProduto.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/TiposProduto.h"
 #include "common/MenuPrincipal.h"
@@ -75,22 +76,6 @@ ui::TScrollBox* pagina(TFormProdutos& f, ui::TTabSheet*& Pagina, const std::stri
     sb->SetAlign(ui::alClient);
     sb->SetParent(Pagina);
     return sb;
-}
-
-struct TColunaGrade {
-    const char* Campo;
-    const char* Titulo;
-    int Largura;
-};
-
-// The grid shows these columns only, with their titles and widths.
-void colunas(ui::TDBGrid* g, std::initializer_list<TColunaGrade> lista) {
-    for (const TColunaGrade& c : lista) {
-        ui::TColumn* col = g->Columns().Add();
-        col->SetFieldName(c.Campo);
-        col->Title.Caption = c.Titulo;
-        col->SetWidth(c.Largura);
-    }
 }
 
 ui::TButton* botao(TFormProdutos& f, ui::TWinControl* pai, const std::string& nome, const std::string& texto, int x,
@@ -320,11 +305,21 @@ void TFormProdutos::montar() {
         yCST += 44;
     }
     grdTributacoes = grade(*this, tributacoes, dsTributacoes, "grdTributacoes", 8, 140, 822, 200);
-    colunas(grdTributacoes, {{"UF", "UF", 40}, {"TRIB_SAIDA", "Saída", 60}, {"DESC_TRIB_SAIDA", "Descrição", 160},
-                             {"CSTS", "CST", 45}, {"ICMSS", "ICMS", 60}, {"FCPS", "FCP", 50}, {"ISSS", "ISSQN", 55},
-                             {"ALIQ_INTERNA", "ICMS Destino", 100}, {"REDUCAO_BC_INTERNA", "Redução BC", 90},
-                             {"TRIB_ENTRADA", "Entrada", 65}, {"DESC_TRIB_ENTRADA", "Descrição", 160},
-                             {"CSTE", "CST", 45}, {"ICMSE", "ICMS", 60}, {"FCPE", "FCP", 50}, {"ISSE", "ISSQN", 55}});
+    ColunasGradeProduto(*grdTributacoes, {{"UF", "UF", 40},
+                                          {"TRIB_SAIDA", "Saída", 60},
+                                          {"DESC_TRIB_SAIDA", "Descrição", 160},
+                                          {"CSTS", "CST", 45},
+                                          {"ICMSS", "ICMS", 60},
+                                          {"FCPS", "FCP", 50},
+                                          {"ISSS", "ISSQN", 55},
+                                          {"ALIQ_INTERNA", "ICMS Destino", 100},
+                                          {"REDUCAO_BC_INTERNA", "Redução BC", 90},
+                                          {"TRIB_ENTRADA", "Entrada", 65},
+                                          {"DESC_TRIB_ENTRADA", "Descrição", 160},
+                                          {"CSTE", "CST", 45},
+                                          {"ICMSE", "ICMS", 60},
+                                          {"FCPE", "FCP", 50},
+                                          {"ISSE", "ISSQN", 55}});
 
     RotuloCadastro(*this, tributacoes, "lbContabilidade", "Contabilidade", 8, 350);
     int yConta = 370;
@@ -347,9 +342,13 @@ void TFormProdutos::montar() {
     montarAtivo();
     ui::TScrollBox* insumos = pagina(*this, TSInsumos, "TSInsumos", "&9 Insumos");
     grdInsumos = grade(*this, insumos, dsProdutoInsumos, "grdInsumos", 8, 8, 820, 260);
-    colunas(grdInsumos, {{"ITEM", "Item", 50}, {"COD_INSUMO", "Insumo", 110}, {"DESCRICAO", "Descrição", 250},
-                         {"QUANTIDADE", "Quantidade", 90}, {"UNIDADE", "Unidade", 60}, {"ESTOQUEC", "Estoque", 80},
-                         {"PERDA_PERCENTUAL", "Perda (%)", 80}});
+    ColunasGradeProduto(*grdInsumos, {{"ITEM", "Item", 50},
+                                      {"COD_INSUMO", "Insumo", 110},
+                                      {"DESCRICAO", "Descrição", 250},
+                                      {"QUANTIDADE", "Quantidade", 90},
+                                      {"UNIDADE", "Unidade", 60},
+                                      {"ESTOQUEC", "Estoque", 80},
+                                      {"PERDA_PERCENTUAL", "Perda (%)", 80}});
 }
 
 void TFormProdutos::montarPrincipal() {
@@ -478,7 +477,7 @@ void TFormProdutos::montarPrincipal() {
     campo(*this, p, DSLocal, "edValorTributos", "Tributos R$", "VALOR_TRIBUTOS", 374, 352, 90, true);
     lbReferencias = RotuloCadastro(*this, p, "lbReferencias", "Referências:", 600, 346);
     GrdReferencias = grade(*this, p, DSReferencias, "GrdReferencias", 600, 362, 230, 100);
-    colunas(GrdReferencias, {{"REFERENCIA", "Referência", 150}});
+    ColunasGradeProduto(*GrdReferencias, {{"REFERENCIA", "Referência", 150}});
     // A provisional reference (numbered when saved): red.
     GrdReferencias->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState, ui::TColor&,
                                              ui::TFont& fonte) {
@@ -497,8 +496,11 @@ void TFormProdutos::montarPrincipal() {
     lbOutrosPrecos = RotuloCadastro(*this, pnOutrosPrecos, "lbOutrosPrecos", "Outros preços:", 8, 0);
     GrdDetalhe->SetParent(pnOutrosPrecos);
     GrdDetalhe->SetBounds(0, 16, 400, 180);
-    colunas(GrdDetalhe, {{"DESCRICAO", "Descrição", 220}, {"VALOR", "Valor R$", 100}, {"MLC", "MLC", 70},
-                         {"MLV", "MLV", 70}, {"MLL", "MLL", 70}});
+    ColunasGradeProduto(*GrdDetalhe, {{"DESCRICAO", "Descrição", 220},
+                                      {"VALOR", "Valor R$", 100},
+                                      {"MLC", "MLC", 70},
+                                      {"MLV", "MLV", 70},
+                                      {"MLL", "MLL", 70}});
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* c = GrdDetalhe->Columns().Items(i);
         c->ReadOnly = c->FieldName() != "VALOR";
@@ -570,12 +572,16 @@ void TFormProdutos::montarAdicionais() {
     GrdDescontos = grade(*this, a, DSDescontos, "GrdDescontos", 8, 314, 250, 150);
     RotuloCadastro(*this, a, "lbUnidades", "U N I D A D E S", 266, 298);
     grdUnidades = grade(*this, a, dsUnidades, "grdUnidades", 266, 314, 564, 150);
-    colunas(GrdDescontos, {{"QUANT", "Quant. Base", 100}, {"PDESCONTO", "Desconto (%)", 100}});
-    colunas(grdUnidades, {{"UNIDADE", "Unidade", 60}, {"DESCRICAO", "Descrição", 140},
-                          {"FATOR_CONVERSAO", "Fator", 60}, {"PRECO", "Preço", 80},
-                          {"CODIGO_BARRAS", "Código de barras", 120}, {"TRIBUTAVEL_NACIONAL", "Trib. nacional", 100},
-                          {"TRIBUTAVEL_EXPORTACAO", "Trib. exportação", 110}, {"PERMITIR_VENDA_PDV", "Venda PDV", 80},
-                          {"FRACIONADO", "Fracionado", 80}});
+    ColunasGradeProduto(*GrdDescontos, {{"QUANT", "Quant. Base", 100}, {"PDESCONTO", "Desconto (%)", 100}});
+    ColunasGradeProduto(*grdUnidades, {{"UNIDADE", "Unidade", 60},
+                                       {"DESCRICAO", "Descrição", 140},
+                                       {"FATOR_CONVERSAO", "Fator", 60},
+                                       {"PRECO", "Preço", 80},
+                                       {"CODIGO_BARRAS", "Código de barras", 120},
+                                       {"TRIBUTAVEL_NACIONAL", "Trib. nacional", 100},
+                                       {"TRIBUTAVEL_EXPORTACAO", "Trib. exportação", 110},
+                                       {"PERMITIR_VENDA_PDV", "Venda PDV", 80},
+                                       {"FRACIONADO", "Fracionado", 80}});
     // The four marks are check boxes ('1'/'0'); the description and price are
     // the module's.
     for (int i = 0; i < grdUnidades->Columns().Count(); ++i) {
@@ -657,10 +663,16 @@ void TFormProdutos::montarPromocao() {
     grdPromocoes = grade(*this, pr, dsPromocao, "grdPromocoes", 8, 96, 822, 200);
     grdPromocoes->SetReadOnly(true);
     grdPromocoes->OnDblClick = [this](ui::TObject*) { BtAlterarPromocao->Click(); };
-    colunas(grdPromocoes, {{"NIVEL", "Nível", 50}, {"TIPO", "Tipo", 45}, {"PROMG", "Geral %", 70},
-                           {"VALOR_PROMG", "Geral R$", 80}, {"PROMV", "À vista %", 75}, {"VALOR_PROMV", "À vista R$", 85},
-                           {"PROMP", "A prazo %", 80}, {"VALOR_PROMP", "A prazo R$", 85},
-                           {"DATAHORA_INICIO", "Início", 130}, {"DATAHORA_FIM", "Fim", 130}});
+    ColunasGradeProduto(*grdPromocoes, {{"NIVEL", "Nível", 50},
+                                        {"TIPO", "Tipo", 45},
+                                        {"PROMG", "Geral %", 70},
+                                        {"VALOR_PROMG", "Geral R$", 80},
+                                        {"PROMV", "À vista %", 75},
+                                        {"VALOR_PROMV", "À vista R$", 85},
+                                        {"PROMP", "A prazo %", 80},
+                                        {"VALOR_PROMP", "A prazo R$", 85},
+                                        {"DATAHORA_INICIO", "Início", 130},
+                                        {"DATAHORA_FIM", "Fim", 130}});
     dsPromocao.OnDataChange = [this](db::TDataSource&, db::TField*) { dsPromocaoDataChange(); };
 }
 
@@ -797,7 +809,7 @@ void TFormProdutos::montarEspecificos() {
 void TFormProdutos::montarSeriacao() {
     ui::TScrollBox* s = pagina(*this, TSSeriacao, "TSSeriacao", "&7 Seriação");
     grdSeriacao = grade(*this, s, dsSeriacao, "grdSeriacao", 8, 8, 300, 300);
-    colunas(grdSeriacao, {{"NUMERO_SERIE", "Nº de série / Lote", 240}});
+    ColunasGradeProduto(*grdSeriacao, {{"NUMERO_SERIE", "Nº de série / Lote", 240}});
     // A serial no longer in stock: silver.
     grdSeriacao->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState, ui::TColor& fundo,
                                           ui::TFont&) {

@@ -634,12 +634,7 @@ void TFormCompras::FormActivate(ui::TObject* Sender) {
     TFormMCadastro1xN::FormActivate(Sender);
     TDMCompras* dm = DMCompras();
     if (!dm) return;
-    // Every expense and group; typed text only when the company allows it.
-    const ui::TComboBoxStyle estilo =
-        dm->Parametros().GetPermitirEdicaoDespesaGrupo() ? ui::csDropDown : ui::csDropDownList;
-    cbDespesa->SetStyle(estilo);
-    cbGrupo->SetStyle(estilo);
-    AtualizarListasDespesaGrupo(*cbDespesa, *cbGrupo, nullptr, dm->FBancoDados);
+    PrepararCaixasDespesaGrupo(FDespesaGrupo, dm->Parametros().GetPermitirEdicaoDespesaGrupo(), dm->FBancoDados);
     FrameResponsavel->SetEnabled(Usuario.Master != 0);
 }
 
