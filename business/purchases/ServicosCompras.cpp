@@ -1,13 +1,41 @@
 #include "business/purchases/ServicosCompras.h"
 
+#include "business/purchases/DadosCompras.h"
 #include "business/purchases/HistoricoEntradasProdutoForm.h"
 #include "business/purchases/TiposEntrada.h"
 #include "business/purchases/UnitCompras.h"
 #include "common/MenuPrincipal.h"
+#include "framework/InterfacesCompras.h"
+#include "platform/ui/Forms.h"
+#include "registers/filtroFornecedor.h"
 
 namespace quarv {
 
+namespace {
+
+// What the other subsystems ask of purchases.
+class TServicosCompras : public IServicosCompras {
+public:
+    // The distribution of the documents addressed to the company is not part
+    // of this version: the background check finds nothing to do.
+    void ConsultarDocumentosDestinados(TDocumentoDestinado, db::TIBDatabase&) override {}
+    void AvisarDocumentosNaoManifestados() override {}
+    TDMCadastro* CriarDMCompras(ui::TComponent* dono) override { return ui::New<TDMCompras>(dono); }
+    ui::TFrame* CriarFrameFiltroFornecedor(ui::TComponent* dono, int* fornecedor) override {
+        auto* f = new TframeFiltroFornecedor(dono);
+        f->SetVariavel(fornecedor);
+        return f;
+    }
+    void LimparFiltroFornecedor(ui::TFrame& frame) override {
+        if (auto* f = dynamic_cast<TframeFiltroFornecedor*>(&frame)) f->Limpar();
+    }
+};
+
+}  // namespace
+
 void RegistrarCompras() {
+    static TServicosCompras servicos;
+    RegistrarServicosCompras(&servicos);
     RegistrarTiposEntrada();
     RegistrarHistoricoEntradasProduto();
     RegistrarTela<TFormCompras>("EntradasCompras1");

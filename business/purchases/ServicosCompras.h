@@ -1,6 +1,6 @@
 #pragma once
-// The purchases subsystem at start-up: the entry types' names for the other
-// subsystems and the purchase-entry window on the main menu.
+// The purchases subsystem at start-up: its services and the entry types'
+// names for the other subsystems, the purchase-entry window on the main menu.
 
 namespace quarv {
 

@@ -859,8 +859,13 @@ int TDMNotasFiscais::MaiorItem(TDataSet& DataSet) {
     int maior = 0;
     const db::TBookmark b = DataSet.GetBookmark();
     DataSet.DisableControls();
+    // The counter covers the rows a filter leaves out (the adjustments of the
+    // other observations).
+    const bool filtrado = DataSet.Filtered();
+    DataSet.SetFiltered(false);
     for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
         maior = std::max(maior, DataSet.FieldByName("ITEM")->AsInteger());
+    DataSet.SetFiltered(filtrado);
     if (b && DataSet.BookmarkValid(b)) DataSet.GotoBookmark(b);
     else DataSet.First();
     DataSet.EnableControls();

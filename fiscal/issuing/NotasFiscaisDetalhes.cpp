@@ -195,6 +195,12 @@ void TDMNotasFiscais::prepararDetalhes() {
             throw rtl::Exception("Para o lançamento do ajuste/benefício/incentivo é necessário o registro da "
                                  "observação do lançamento fiscal");
     };
+    // The adjustments shown are the current observation's.
+    for (db::TDataSetNotifyEvent* e : {&dstObservacoes.AfterScroll, &dstObservacoes.AfterPost, &dstObservacoes.AfterCancel})
+        acrescentar(*e, [this](TDataSet& o) {
+            dstAjustesBenInc.SetFilter("TEXTO = " + o.FieldByName("TEXTO")->AsString());
+            dstAjustesBenInc.SetFiltered(true);
+        });
     acrescentar(dstAjustesBenInc.OnNewRecord, [this](TDataSet& d) {
         d.FieldByName("TEXTO")->SetAsInteger(dstObservacoes.FieldByName("TEXTO")->AsInteger());
         zerar(d, {"BASECALC_ICMS", "ALIQ_ICMS", "VALOR_ICMS", "VALOR_OUTROS"});

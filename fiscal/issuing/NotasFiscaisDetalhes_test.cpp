@@ -5,6 +5,7 @@
 // apportionment over products and services.
 #include <gtest/gtest.h>
 
+#include "business/purchases/ServicosCompras.h"
 #include "common/Usuario.h"
 #include "fiscal/issuing/EmissaoTeste.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
@@ -226,6 +227,28 @@ TEST_F(DetalhesNota, TextsAreAddedOnceFromTheRegisterAndAdjustmentsNeedAnObserva
     Executar(bd, {"update TEXTOS set SITUACAO = 1 where CODIGO = 9803"});
     dm->AtualizarListaObservacoes();
     EXPECT_TRUE(dm->qyObservacoes.Locate("CODIGO", rtl::Variant(9803)));
+
+    // The adjustments shown are the current observation's; the numbers go on
+    // across observations and every row is saved.
+    dm->Alterar();
+    dm->AdicionarObservacao(9803);
+    EXPECT_TRUE(A.IsEmpty()) << "the new observation has no adjustment yet";
+    A.Append();
+    EXPECT_EQ(C(A, "TEXTO").AsInteger(), 9803);
+    EXPECT_EQ(C(A, "ITEM").AsInteger(), 2);
+    C(A, "COD_AJUSTE").SetText("SP029999");
+    A.Post();
+    EXPECT_EQ(A.RecordCount(), 1);
+    ASSERT_TRUE(dm->dstObservacoes.Locate("TEXTO", rtl::Variant(9802)));
+    EXPECT_EQ(A.RecordCount(), 1);
+    EXPECT_EQ(C(A, "COD_AJUSTE").AsString(), "SP020001");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select list(TEXTO || ':' || ITEM || ':' || COD_AJUSTE) from (select * from "
+                        "NOTASFISCAIS_TEXTOS_AJUSTES where ID_NOTAFISCAL = " + id() + " order by ITEM)"),
+              "9802:1:SP020001,9803:2:SP029999");
+    ASSERT_TRUE(dm->dstObservacoes.Locate("TEXTO", rtl::Variant(9803)));
+    EXPECT_EQ(A.RecordCount(), 1);
+    EXPECT_EQ(C(A, "COD_AJUSTE").AsString(), "SP029999");
 }
 
 TEST_F(DetalhesNota, PeopleOfTheReferencedDocumentsIntermediaryAndPrescriptions) {
@@ -359,6 +382,16 @@ TEST_F(DetalhesNota, SearchesFillTheNote) {
     Executar(bd, {"update NOTASFISCAIS set NFE_CHAVE = null where ID_NOTAFISCAL = " + std::to_string(outra)});
     Escolher("ID_NOTAFISCAL", rtl::Variant(outra));
     EXPECT_EQ(Erro([&] { dm->PesquisarChaveReferenciada(0); }), "Não há chave associada à nota selecionada");
+
+    // Or from a purchase: the key of its supplier's document goes into the same row.
+    RegistrarCompras();
+    Executar(bd, {"delete from COMPRAS where NUMPEDIDO = 98001",
+                  "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, CHAVE_DFE) values (98001, 'CP', 9201, "
+                  "current_date, '35261299888777000166550010000123451000123458')"});
+    Escolher("NUMPEDIDO", rtl::Variant(98001));
+    dm->PesquisarChaveReferenciada(1);
+    EXPECT_EQ(dm->dstNFNFe.DisplayRowCount(), 1);
+    EXPECT_EQ(C(dm->dstNFNFe, "CHAVE_NFE").AsString(), "35261299888777000166550010000123451000123458");
     EXPECT_EQ(dialogs->Pending(), 0u);
 }
 

@@ -582,6 +582,10 @@ void TDataSet::Open() {
     bof_ = true;
     eof_ = !fetchNext();
     if (!eof_) cur_ = 0;
+    if (!eof_ && filtering()) {
+        cur_ = nextShown(0);
+        eof_ = cur_ < 0;
+    }
     DataEvent(deActiveChange);
     if (AfterOpen) AfterOpen(*this);
     afterScroll();
@@ -676,13 +680,11 @@ void TDataSet::calcFields(TRecordBuffer& b) {
 const TRecordBuffer* TDataSet::activeBuffer() const {
     if (override_) return override_;
     if (displayRow_ >= 0 && state_ != TDataSetState::dsCalcFields) {
-        int row = displayRow_;
-        bool inserting = state_ == TDataSetState::dsInsert;
-        if (inserting && row == insertAt_) return &editBuf_;
-        if (inserting && row > insertAt_) --row;
-        if (row >= static_cast<int>(records_.size())) return nullptr;
-        if (state_ == TDataSetState::dsEdit && row == cur_) return &editBuf_;
-        return &records_[row].values;
+        int i = recordOfRow(displayRow_);
+        if (i == -2) return &editBuf_;
+        if (i < 0) return nullptr;
+        if (state_ == TDataSetState::dsEdit && i == cur_) return &editBuf_;
+        return &records_[static_cast<size_t>(i)].values;
     }
     switch (state_) {
     case TDataSetState::dsEdit:
@@ -723,19 +725,130 @@ TUpdateStatus TDataSet::UpdateStatus() const {
 }
 
 bool TDataSet::IsEmpty() const {
-    return records_.empty() && state_ != TDataSetState::dsInsert;
+    return noneShown() && state_ != TDataSetState::dsInsert;
 }
 
 int TDataSet::RecordCount() const {
     if (!Active()) return 0;
     if (Unidirectional) return static_cast<int>(nextId_ - 1);
+    if (filtering()) return static_cast<int>(shownRecords().size());
     return static_cast<int>(records_.size());
 }
 
 int TDataSet::RecNo() const {
     if (!Active() || cur_ < 0 || state_ == TDataSetState::dsInsert) return 0;
     if (Unidirectional) return static_cast<int>(records_.front().id);
+    if (filtering()) {
+        int n = 0;
+        for (int i = 0; i <= cur_; ++i) n += shown(i) ? 1 : 0;
+        return n;
+    }
     return cur_ + 1;
+}
+
+// ---------------------------------------------------------------- filter
+
+void TDataSet::SetFilter(std::string text) {
+    std::string campo;
+    rtl::Variant valor;
+    if (!rtl::Trim(text).empty()) {
+        size_t igual = text.find('=');
+        if (igual == std::string::npos || rtl::Trim(text.substr(0, igual)).empty())
+            throw EDatabaseError("Filtro inválido: " + text);
+        campo = rtl::Trim(text.substr(0, igual));
+        std::string v = rtl::Trim(text.substr(igual + 1));
+        if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') {
+            std::string t;
+            for (size_t i = 1; i + 1 < v.size(); ++i) {
+                t += v[i];
+                if (v[i] == '\'' && v[i + 1] == '\'' && i + 2 < v.size()) ++i;
+            }
+            valor = rtl::Variant(t);
+        } else if (!v.empty()) {
+            valor = rtl::Variant(v);
+        }
+    }
+    bool antes = filtering();
+    filter_ = std::move(text);
+    filterField_ = std::move(campo);
+    filterValue_ = std::move(valor);
+    if (antes || filtering()) applyFilter();
+}
+
+void TDataSet::SetFiltered(bool on) {
+    if (on == filtered_) return;
+    if (on && Unidirectional)
+        throw EDatabaseError("Operação não permitida em um conjunto de dados unidirecional");
+    bool antes = filtering();
+    filtered_ = on;
+    if (antes != filtering()) applyFilter();
+}
+
+void TDataSet::applyFilter() {
+    if (!Active()) return;
+    First();
+    DataEvent(deDataSetChange);
+}
+
+bool TDataSet::shown(int index) const {
+    if (!filtering()) return true;
+    if (index < 0 || index >= static_cast<int>(records_.size())) return false;
+    if (filterValue_.IsNull()) return false;
+    TField* f = FieldByName(filterField_);
+    // The field reads the record's own values for the comparison.
+    auto* self = const_cast<TDataSet*>(this);
+    TRecordBuffer* saved = self->override_;
+    self->override_ = &self->records_[static_cast<size_t>(index)].values;
+    bool ok = false;
+    try {
+        ok = matches({f}, {filterValue_}, 0);
+    } catch (...) {
+        self->override_ = saved;
+        throw;
+    }
+    self->override_ = saved;
+    return ok;
+}
+
+int TDataSet::nextShown(int index) {
+    for (int i = std::max(index, 0);; ++i) {
+        if (i >= static_cast<int>(records_.size()) && !fetchNext()) return -1;
+        if (shown(i)) return i;
+    }
+}
+
+int TDataSet::priorShown(int index) const {
+    for (int i = std::min(index, static_cast<int>(records_.size()) - 1); i >= 0; --i)
+        if (shown(i)) return i;
+    return -1;
+}
+
+std::vector<int> TDataSet::shownRecords() const {
+    std::vector<int> r;
+    for (int i = 0; i < static_cast<int>(records_.size()); ++i)
+        if (shown(i)) r.push_back(i);
+    return r;
+}
+
+bool TDataSet::noneShown() const {
+    if (!filtering()) return records_.empty();
+    return cur_ < 0 || cur_ >= static_cast<int>(records_.size()) || !shown(cur_);
+}
+
+int TDataSet::recordOfRow(int row) const {
+    const bool inserting = state_ == TDataSetState::dsInsert;
+    if (!filtering()) {
+        if (inserting && row == insertAt_) return -2;
+        if (inserting && row > insertAt_) --row;
+        return row >= 0 && row < static_cast<int>(records_.size()) ? row : -1;
+    }
+    std::vector<int> v = shownRecords();
+    if (inserting) {
+        int at = static_cast<int>(std::count_if(v.begin(), v.end(), [&](int i) { return i < insertAt_; }));
+        if (row == at) return -2;
+        if (row > at) --row;
+    }
+    return row >= 0 && row < static_cast<int>(v.size()) ? v[static_cast<size_t>(row)] : -1;
 }
 
 void TDataSet::afterScroll() {
@@ -753,9 +866,14 @@ void TDataSet::First() {
     if (BeforeScroll) BeforeScroll(*this);
     if (Unidirectional && nextId_ > 2)
         throw EDatabaseError("Operação não permitida em um conjunto de dados unidirecional");
-    if (!records_.empty()) moveTo(0);
+    if (filtering()) {
+        cur_ = nextShown(0);
+        eof_ = cur_ < 0;
+    } else {
+        if (!records_.empty()) moveTo(0);
+        eof_ = records_.empty();
+    }
     bof_ = true;
-    eof_ = records_.empty();
     afterScroll();
 }
 
@@ -768,10 +886,11 @@ void TDataSet::Last() {
         }
     } else {
         FetchAll();
-        if (!records_.empty()) moveTo(static_cast<int>(records_.size()) - 1);
+        if (filtering()) cur_ = priorShown(static_cast<int>(records_.size()) - 1);
+        else if (!records_.empty()) moveTo(static_cast<int>(records_.size()) - 1);
     }
     eof_ = true;
-    bof_ = records_.empty();
+    bof_ = noneShown();
     afterScroll();
 }
 
@@ -791,6 +910,16 @@ int TDataSet::MoveBy(int distance) {
                 ++moved;
                 continue;
             }
+            if (filtering()) {
+                int n = cur_ < 0 ? -1 : nextShown(cur_ + 1);
+                if (n < 0) {
+                    eof_ = true;
+                    break;
+                }
+                cur_ = n;
+                ++moved;
+                continue;
+            }
             if (cur_ + 1 >= static_cast<int>(records_.size()) && !fetchNext()) {
                 eof_ = true;
                 break;
@@ -803,6 +932,16 @@ int TDataSet::MoveBy(int distance) {
             throw EDatabaseError("Operação não permitida em um conjunto de dados unidirecional");
         eof_ = false;
         while (moved > distance) {
+            if (filtering()) {
+                int p = cur_ < 0 ? -1 : priorShown(cur_ - 1);
+                if (p < 0) {
+                    bof_ = true;
+                    break;
+                }
+                cur_ = p;
+                --moved;
+                continue;
+            }
             if (cur_ <= 0) {
                 bof_ = true;
                 break;
@@ -823,11 +962,18 @@ void TDataSet::SetRecNo(int n) {
     CheckBrowseMode();
     if (n < 1) return;
     if (Unidirectional) throw EDatabaseError("Operação não permitida em um conjunto de dados unidirecional");
-    while (static_cast<int>(records_.size()) < n && fetchNext()) {
+    int alvo = n - 1;
+    if (filtering()) {
+        alvo = -1;
+        for (int k = 0; k < n; ++k)
+            if ((alvo = nextShown(alvo + 1)) < 0) return;
+    } else {
+        while (static_cast<int>(records_.size()) < n && fetchNext()) {
+        }
+        if (n > static_cast<int>(records_.size())) return;
     }
-    if (n > static_cast<int>(records_.size())) return;
     if (BeforeScroll) BeforeScroll(*this);
-    moveTo(n - 1);
+    moveTo(alvo);
     bof_ = eof_ = false;
     afterScroll();
 }
@@ -848,14 +994,16 @@ int findById(const std::vector<TRecord>& recs, TBookmark id) {
 }  // namespace
 
 bool TDataSet::BookmarkValid(TBookmark b) const {
-    return Active() && !Unidirectional && findById(records_, b) >= 0;
+    if (!Active() || Unidirectional) return false;
+    int i = findById(records_, b);
+    return i >= 0 && shown(i);
 }
 
 void TDataSet::GotoBookmark(TBookmark b) {
     checkActive();
     CheckBrowseMode();
     int i = Unidirectional ? -1 : findById(records_, b);
-    if (i < 0) throw EDatabaseError("Registro não encontrado");
+    if (i < 0 || !shown(i)) throw EDatabaseError("Registro não encontrado");
     if (BeforeScroll) BeforeScroll(*this);
     moveTo(i);
     bof_ = eof_ = false;
@@ -915,6 +1063,7 @@ bool TDataSet::Locate(std::string_view keyFields, const std::vector<rtl::Variant
     int saved = cur_;
     for (int i = 0;; ++i) {
         if (i >= static_cast<int>(records_.size()) && !fetchNext()) break;
+        if (!shown(i)) continue;
         cur_ = i;
         if (matches(fs, values, options)) {
             cur_ = saved;
@@ -953,24 +1102,28 @@ void TDataSet::DisableControls() { ++disableCount_; }
 
 int TDataSet::DisplayRowCount() const {
     if (!Active()) return 0;
-    return static_cast<int>(records_.size()) + (state_ == TDataSetState::dsInsert ? 1 : 0);
+    int n = filtering() ? static_cast<int>(shownRecords().size()) : static_cast<int>(records_.size());
+    return n + (state_ == TDataSetState::dsInsert ? 1 : 0);
 }
 
 int TDataSet::DisplayRow() const {
     if (!Active()) return -1;
-    if (state_ == TDataSetState::dsInsert) return insertAt_;
-    return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? cur_ : -1;
+    if (!filtering()) {
+        if (state_ == TDataSetState::dsInsert) return insertAt_;
+        return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? cur_ : -1;
+    }
+    std::vector<int> v = shownRecords();
+    if (state_ == TDataSetState::dsInsert)
+        return static_cast<int>(std::count_if(v.begin(), v.end(), [&](int i) { return i < insertAt_; }));
+    auto it = std::find(v.begin(), v.end(), cur_);
+    return it == v.end() ? -1 : static_cast<int>(it - v.begin());
 }
 
 void TDataSet::SetDisplayRow(int row) { displayRow_ = row < DisplayRowCount() ? row : -1; }
 
 TBookmark TDataSet::DisplayRowBookmark(int row) const {
-    if (row < 0 || row >= DisplayRowCount()) return 0;
-    if (state_ == TDataSetState::dsInsert) {
-        if (row == insertAt_) return 0;
-        if (row > insertAt_) --row;
-    }
-    return records_[static_cast<size_t>(row)].id;
+    int i = recordOfRow(row);
+    return i < 0 ? 0 : records_[static_cast<size_t>(i)].id;
 }
 
 void TDataSet::UpdateRecord() {
@@ -1034,7 +1187,7 @@ void TDataSet::Edit() {
     checkActive();
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return;
     if (state_ == TDataSetState::dsSetKey) Cancel();
-    if (records_.empty()) return Insert();
+    if (noneShown()) return Insert();
     if (!CanModify()) throw EDatabaseError("Não é possível modificar um conjunto de dados somente leitura");
     if (BeforeEdit) BeforeEdit(*this);
     editBuf_ = records_[cur_].values;
@@ -1121,6 +1274,12 @@ void TDataSet::Post() {
     calcFields(records_[cur_].values);
     cur_ = InternalAfterPost(cur_);
     bof_ = eof_ = false;
+    if (filtering() && !shown(cur_)) {
+        // The posted values leave the record out: the cursor goes to a shown one.
+        int n = nextShown(cur_ + 1);
+        cur_ = n >= 0 ? n : priorShown(cur_ - 1);
+        bof_ = eof_ = cur_ < 0;
+    }
     SetStateInternal(TDataSetState::dsBrowse);
     DataEvent(deDataSetChange);
     if (AfterPost) AfterPost(*this);
@@ -1141,8 +1300,8 @@ void TDataSet::Cancel() {
     modified_ = false;
     SetStateInternal(TDataSetState::dsBrowse);
     if (wasInsert) {
-        eof_ = records_.empty();
-        bof_ = records_.empty();
+        eof_ = noneShown();
+        bof_ = eof_;
     }
     DataEvent(deDataSetChange);
     if (AfterCancel) AfterCancel(*this);
@@ -1151,15 +1310,21 @@ void TDataSet::Cancel() {
 void TDataSet::Delete() {
     checkActive();
     if (state_ == TDataSetState::dsInsert) return Cancel();
-    if (records_.empty()) throw EDatabaseError("Não é possível excluir: o conjunto de dados está vazio");
+    if (noneShown()) throw EDatabaseError("Não é possível excluir: o conjunto de dados está vazio");
     if (!CanModify()) throw EDatabaseError("Não é possível modificar um conjunto de dados somente leitura");
     if (state_ == TDataSetState::dsEdit) Cancel();
     if (BeforeDelete) BeforeDelete(*this);
     if (BeforeScroll) BeforeScroll(*this);
     InternalDelete(cur_);
-    if (cur_ >= static_cast<int>(records_.size()) && !fetchNext()) cur_ = static_cast<int>(records_.size()) - 1;
-    bof_ = cur_ <= 0 && records_.empty();
-    eof_ = records_.empty();
+    if (filtering()) {
+        int n = nextShown(cur_);
+        cur_ = n >= 0 ? n : priorShown(cur_ - 1);
+        bof_ = eof_ = cur_ < 0;
+    } else {
+        if (cur_ >= static_cast<int>(records_.size()) && !fetchNext()) cur_ = static_cast<int>(records_.size()) - 1;
+        bof_ = cur_ <= 0 && records_.empty();
+        eof_ = records_.empty();
+    }
     DataEvent(deDataSetChange);
     if (AfterDelete) AfterDelete(*this);
     afterScroll();
@@ -1177,8 +1342,11 @@ void TDataSet::CheckBrowseMode() {
 void TDataSet::Resync(int index) {
     int n = static_cast<int>(records_.size());
     cur_ = n == 0 ? -1 : std::clamp(index, 0, n - 1);
-    bof_ = n == 0;
-    eof_ = n == 0;
+    if (filtering() && cur_ >= 0 && !shown(cur_)) {
+        int s = nextShown(cur_);
+        cur_ = s >= 0 ? s : priorShown(cur_ - 1);
+    }
+    bof_ = eof_ = filtering() ? cur_ < 0 : n == 0;
     DataEvent(deDataSetChange);
 }
 

@@ -321,6 +321,18 @@ public:
     rtl::Variant Lookup(std::string_view keyFields, const std::vector<rtl::Variant>& values,
                         std::string_view resultField);
 
+    // Filter: while Filtered, navigation, counts, look-ups and the rows a
+    // grid shows see only the records whose field equals the value of the
+    // filter text "FIELD = value" (the value may be in single quotes; an
+    // empty value matches no record). The records left out stay in the set:
+    // cached updates apply to them all. Changing either puts the cursor on
+    // the first record shown. A record posted with a value the filter leaves
+    // out is no longer shown.
+    void SetFilter(std::string text);
+    const std::string& Filter() const { return filter_; }
+    void SetFiltered(bool on);
+    bool Filtered() const { return filtered_; }
+
     // Bookmarks: stable ids of records.
     TBookmark GetBookmark() const;
     TBookmark Bookmark() const { return GetBookmark(); }
@@ -435,6 +447,20 @@ private:
     void checkRequired();
     const TRecordBuffer* activeBuffer() const;
     TRecordBuffer* activeBufferForWrite();
+    // The filter: whether the record at index is shown; the first shown at or
+    // after index (reading more as needed) and the last at or before it (-1
+    // when none); the record indices a grid shows.
+    bool shown(int index) const;
+    int nextShown(int index);
+    int priorShown(int index) const;
+    std::vector<int> shownRecords() const;
+    // No record is shown (the filter may leave records out).
+    bool noneShown() const;
+    // The record index of a grid row (-2 for the row being inserted, -1 when
+    // out of range).
+    int recordOfRow(int row) const;
+    void applyFilter();
+    bool filtering() const { return filtered_ && !filterField_.empty(); }
 
     TFields fields_;
     std::vector<std::unique_ptr<TField>> owned_;
@@ -462,6 +488,12 @@ private:
     std::vector<TDataLink*> links_;
     size_t persistentCount_ = 0;
     bool persistentData_ = false;
+    std::string filter_;
+    bool filtered_ = false;
+    // The filter text taken apart: the field's name and the value (null when
+    // the text gives none).
+    std::string filterField_;
+    rtl::Variant filterValue_;
 };
 
 // Ties a data set to data-aware controls.

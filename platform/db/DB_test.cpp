@@ -91,6 +91,70 @@ TEST(DataSetCore, NavigationBofEofAndLazyFetch) {
     EXPECT_EQ(ds.FieldCount(), 0);   // fields made from the columns go with Close
 }
 
+TEST(DataSetCore, FilterShowsOnlyMatchingRecordsAndKeepsTheOthers) {
+    RowsDataSet ds({{1, "A", 0}, {2, "B", 0}, {1, "C", 0}, {3, "D", 0}, {1, "E", 0}});
+    ds.TrackUpdates = true;
+    auto nomes = [&] {
+        std::string r;
+        for (ds.First(); !ds.Eof(); ds.Next()) r += ds.FieldByName("NOME")->AsString();
+        return r;
+    };
+    ds.SetFilter("CODIGO = 1");
+    ds.SetFiltered(true);
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("NOME")->AsString(), "A");
+    EXPECT_EQ(nomes(), "ACE");
+    EXPECT_EQ(ds.RecordCount(), 3);
+    ds.Last();
+    EXPECT_EQ(ds.RecNo(), 3);
+    EXPECT_EQ(ds.MoveBy(-1), -1);
+    EXPECT_EQ(ds.FieldByName("NOME")->AsString(), "C");
+    ds.SetRecNo(1);
+    EXPECT_EQ(ds.FieldByName("NOME")->AsString(), "A");
+    EXPECT_FALSE(ds.Locate("NOME", rtl::Variant("B"))) << "a record left out is not found";
+    EXPECT_TRUE(ds.Locate("NOME", rtl::Variant("E")));
+
+    // The rows a grid shows, with the one being inserted.
+    ds.First();
+    ds.Next();
+    ds.Insert();
+    EXPECT_EQ(ds.DisplayRowCount(), 4);
+    EXPECT_EQ(ds.DisplayRow(), 1);
+    ds.FieldByName("CODIGO")->SetAsInteger(1);
+    ds.FieldByName("NOME")->SetAsString("X");
+    std::string linhas;
+    for (int i = 0; i < ds.DisplayRowCount(); ++i) {
+        ds.SetDisplayRow(i);
+        linhas += ds.FieldByName("NOME")->AsString();
+    }
+    ds.SetDisplayRow(-1);
+    EXPECT_EQ(linhas, "AXCE");
+    ds.Post();
+    EXPECT_EQ(nomes(), "AXCE");
+
+    // A record posted with another value leaves the view; deleting moves to a shown one.
+    ASSERT_TRUE(ds.Locate("NOME", rtl::Variant("C")));
+    ds.Edit();
+    ds.FieldByName("CODIGO")->SetAsInteger(2);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("NOME")->AsString(), "E");
+    EXPECT_EQ(nomes(), "AXE");
+    ds.Delete();
+    EXPECT_EQ(ds.FieldByName("NOME")->AsString(), "X");
+
+    ds.SetFilter("CODIGO = 9");
+    EXPECT_TRUE(ds.IsEmpty());
+    EXPECT_EQ(ds.RecordCount(), 0);
+    EXPECT_TRUE(ds.FieldByName("NOME")->IsNull());
+    ds.SetFilter("NOME = 'D'");
+    EXPECT_EQ(nomes(), "D");
+    ds.SetFilter("CODIGO = ");
+    EXPECT_TRUE(ds.IsEmpty()) << "an empty value matches nothing";
+    ds.SetFiltered(false);
+    EXPECT_EQ(nomes(), "ABXCD") << "every record stays in the set";
+    EXPECT_THROW(ds.SetFilter("CODIGO"), EDatabaseError);
+}
+
 TEST(DataSetCore, EmptySetAndNullValues) {
     RowsDataSet empty({});
     empty.Open();
