@@ -436,3 +436,29 @@ TEST_F(Emissao, AnItemWithASerialNumberCarriesItsVehicleData) {
 }
 
 }  // namespace
+
+namespace {
+
+// The carrier group takes the note's own carrier, not a transporter added
+// later as interested in the note.
+TEST_F(Emissao, TheCarrierIsTheNotesOwnRow) {
+    const int id = teste::NotaDeVenda(bd, "55", 9512, 9201, {{"NF1", "UN", 1, 2, "10"}}, 1);
+    const std::string n = std::to_string(id);
+    Executar(bd, {"delete from NF_TRANSPORTADOR where ID_NOTAFISCAL = " + n,
+                  "insert into NF_TRANSPORTADOR (ID_NOTAFISCAL, ITEM, NOME, TIPO_ENVIO) values (" + n +
+                      ", 1, 'INTERESSADA', 2)",
+                  "insert into NF_TRANSPORTADOR (ID_NOTAFISCAL, ITEM, NOME, TIPO_ENVIO, PLACA_VEICULO) values (" + n +
+                      ", 2, 'PROPRIA', 1, 'ABC1D23')"});
+    teste::AbrirNota(*dm, id);
+    dm->GerarNFe();
+    TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+    EXPECT_EQ(nfe.Transp.Transporta.xNome, "PROPRIA");
+    EXPECT_EQ(nfe.Transp.veicTransp.placa, "ABC1D23");
+    Executar(bd, {"delete from NF_TRANSPORTADOR where ITEM = 2 and ID_NOTAFISCAL = " + n});
+    novoModulo();   // the carrier rows are read once per note and module
+    teste::AbrirNota(*dm, id);
+    dm->GerarNFe();
+    EXPECT_EQ(dm->NFE().NotasFiscais()[0].NFe().Transp.Transporta.xNome, "") << "only an interested transporter";
+}
+
+}  // namespace

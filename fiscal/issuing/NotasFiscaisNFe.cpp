@@ -927,9 +927,12 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
         const char* mod = frete == 1 ? "0" : frete == 0 ? "2" : frete == 3 ? "3" : frete == 4 ? "4" : frete == 9 ? "9" : "1";
         tr.modFrete = codigo(StrParaModalidadeFrete, mod, "modFrete");
         AbrirTransportador();
-        if (!dstTransportador.IsEmpty()) {
-            TDataSet& c = dstTransportador;
-            c.First();
+        // The note's own carrier: rows sent by event (TIPO_ENVIO 2) are
+        // transporters interested in the note, not its carrier.
+        TDataSet& c = dstTransportador;
+        c.First();
+        while (!c.Eof() && !c.FieldByName("TIPO_ENVIO")->IsNull() && inteiro(c, "TIPO_ENVIO") != 1) c.Next();
+        if (!c.Eof()) {
             tr.Transporta.xNome = texto(c, "NOME");
             tr.Transporta.CNPJCPF = digitos(texto(c, "CPF_CNPJ"));
             tr.Transporta.xEnder = texto(c, "ENDERECO");
