@@ -193,6 +193,21 @@ TEST_F(Emissao, TheOfflineBatchSendsAStoredNFCeAndCountsIt) {
     emitir(id);   // stored signed, not sent
     EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
     EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
+    // A sending that gets no answer shows its own error (there is no reason
+    // text to show), and the note stays as it was.
+    novoModulo();
+    teste::AbrirNota(*dm, id);
+    autoridade.Roteiro({"NFeAutorizacao4", teste::TAutoridadeFalsa::TFalha::Http500});
+    std::string erro = "(nenhum)";
+    try {
+        dm->AtualizarSituacaoNFCe();
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_NE(erro, "(nenhum)");
+    EXPECT_FALSE(rtl::Trim(erro).empty());
+    EXPECT_NE(erro.find("500"), std::string::npos) << erro;
+    EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
     // The authority does not know it (217): sent, authorised, counted, and
     // the authorised document handed to the vault once.
     ligarCofre();
@@ -459,6 +474,60 @@ TEST_F(Emissao, TheCarrierIsTheNotesOwnRow) {
     teste::AbrirNota(*dm, id);
     dm->GerarNFe();
     EXPECT_EQ(dm->NFE().NotasFiscais()[0].NFe().Transp.Transporta.xNome, "") << "only an interested transporter";
+}
+
+}  // namespace
+
+namespace {
+
+// Rules of the document's groups on rows the sale did not fill: a payment
+// without its kind, a reader listed twice, a consumer's street without its
+// city; the screen's current item stays put.
+TEST_F(Emissao, TheBuildOfRowsLeftPartlyEmpty) {
+    const int id = teste::NotaDeVenda(bd, "55", 9513, 9201, {{"NF1", "UN", 1, 2, "10"}, {"NF2", "UN", 1, 3, "5"}}, 1);
+    const std::string n = std::to_string(id);
+    Executar(bd, {"update NF_PAGAMENTOS set TIPO_PAGAMENTO = null where ID_NOTAFISCAL = " + n,
+                  "delete from AUTORIZADOS where CLIENTE = 9201",
+                  "insert into AUTORIZADOS (CLIENTE, NUMORDEM, NOME, CPF_CNPJ, TIPO_AUTORIZACAO) values (9201, 1, "
+                  "'CONTADOR', '529.982.247-25', 1)"});
+    Configurar(bd, "parametros.autorizados_dfe", "52998224725");
+    novoModulo();
+    teste::AbrirNota(*dm, id);
+    dm->TabelaDetalhe.First();
+    dm->GerarNFe();
+    TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+    ASSERT_GE(nfe.pag.Count(), 1);
+    EXPECT_EQ(nfe.pag[0].indPag, ipNenhum) << "not declared as cash";
+    EXPECT_EQ(nfe.autXML.Count(), 1) << "one reader, listed twice";
+    EXPECT_EQ(dm->TabelaDetalhe.RecNo(), 1) << "the current item stays";
+    Executar(bd, {"delete from AUTORIZADOS where CLIENTE = 9201",
+                  "delete from CONFIGURACAO where NOME = 'parametros.autorizados_dfe'"});
+
+    const int c = teste::NotaDeVenda(bd, "65", 9514, 9202, {{"NF1", "UN", 1, 1, "10"}}, 41);
+    Executar(bd, {"update NOTASFISCAIS set LOGRADOURO_DESTINATARIO = 'RUA A', MUNICIPIO_DESTINATARIO = null, "
+                  "UF_DESTINATARIO = 'SP' where ID_NOTAFISCAL = " + std::to_string(c)});
+    teste::AbrirNota(*dm, c);
+    dm->GerarNFe();
+    const TEndereco& ed = dm->NFE().NotasFiscais()[0].NFe().Dest.EnderDest;
+    EXPECT_EQ(ed.cPais, 1058) << "a consumer's address is domestic";
+    EXPECT_EQ(ed.UF, "SP");
+    EXPECT_EQ(ed.cMun, 0);
+}
+
+// The note total takes each item's FUNRURAL by its formula, whatever value
+// another road stored.
+TEST_F(Emissao, TheNoteTotalTakesTheFunruralByItsFormula) {
+    const int id = teste::NotaDeVenda(bd, "55", 9515, 9201, {{"NF1", "UN", 1, 2, "10"}, {"NF2", "UN", 1, 3, "5"}}, 1);
+    Executar(bd, {"update ITENS_NOTAFISCAL set FUNRURAL = 2, VALOR_FUNRURAL = 999 where ITEM = 1 and ID_NOTAFISCAL = " +
+                  std::to_string(id)});
+    novoModulo();
+    teste::AbrirNota(*dm, id);
+    dm->Alterar();
+    dm->RecalcularTotais();
+    db::TDataSet& N = dm->TabelaPrincipal;
+    EXPECT_EQ(N.FieldByName("VALOR_TOTAL_NOTA")->AsCurrency(),
+              N.FieldByName("VALOR_TOTAL_PRODUTOS")->AsCurrency() - rtl::Currency::FromDouble(0.40));
+    dm->Desistir();
 }
 
 }  // namespace

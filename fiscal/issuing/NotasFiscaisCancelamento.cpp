@@ -128,8 +128,9 @@ void TDMNotasFiscais::registrarCancelamento(const TRetornoEvento& r, const std::
 }
 
 void TDMNotasFiscais::CancelarNFCesPendentes() {
-    // Its last step voids the numbers the authority does not know.
-    throw rtl::Exception("Esta tela não está disponível nesta versão.");
+    // Its last step voids the numbers the authority does not know, which
+    // this version does not do: the notes pending cancellation stay as they
+    // are, and the pending-notes chain goes on to the status refresh.
 }
 
 }  // namespace quarv

@@ -1,6 +1,7 @@
 // Sending the NF-e or NFC-e of the current note and recording the answer;
 // the protocol query of a stored document; the note's stored XML.
 #include <cmath>
+#include <exception>
 
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
@@ -309,10 +310,13 @@ bool TDMNotasFiscais::AtualizarSituacaoNFCe() {
     const bool permitia = PermitirEdicao();
     if (permitia) SetPermitirEdicao(false);
     try {
+        std::exception_ptr erroEnvio;
         try {
             comp.Enviar(N.FieldByName("ID_NOTAFISCAL")->AsInteger(), true, false);
         } catch (const EREZoDFeException&) {
-            // The answer below decides.
+            // The answer below decides; without one (no connection, a
+            // refused document) the sending's own error is the one shown.
+            erroEnvio = std::current_exception();
         }
         TWebServices& ws = comp.WebServices();
         const int cStat = ws.Enviar.cStat;
@@ -331,7 +335,9 @@ bool TDMNotasFiscais::AtualizarSituacaoNFCe() {
             if (!Gravar()) throw rtl::Exception("Erro na gravação da nota inutilizada");
             return false;
         }
-        throw rtl::Exception(nota.NFe().procNFe.xMotivo.empty() ? ws.Enviar.xMotivo : nota.NFe().procNFe.xMotivo);
+        const std::string motivo = nota.NFe().procNFe.xMotivo.empty() ? ws.Enviar.xMotivo : nota.NFe().procNFe.xMotivo;
+        if (erroEnvio && (rtl::Trim(motivo).empty() || (cStat == 0 && protocolo == 0))) std::rethrow_exception(erroEnvio);
+        throw rtl::Exception(motivo);
     } catch (...) {
         if (permitia) SetPermitirEdicao(true);
         throw;

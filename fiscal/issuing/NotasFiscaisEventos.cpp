@@ -207,6 +207,8 @@ TResultadoLote TDMNotasFiscais::processarLote(bool Offline) {
                     ++r.Autorizadas;
                     status(rtl::Format("Serie: %s Número: %s : Protocolo: %s", {serie, numero, protocolo}));
                 } else if (Offline) {
+                    quarv::GravarLog(
+                        linhaLog(operacao, N, rtl::Format("Retorno %d sem protocolo de autorização", {cStat})));
                     ++r.Erros;
                     status(rtl::Format("Série: %s Número: %s : Erro na autorização da NFC-e", {serie, numero}));
                 } else {

@@ -63,6 +63,9 @@ int inteiroDe(std::string_view s) {
     if (d.empty()) return 0;
     return std::stoi(d.substr(0, 9));
 }
+// A number the document cannot go without (a city's IBGE code, a CEP):
+// empty or not a number is refused with the conversion's message.
+int inteiroExigido(std::string_view s) { return rtl::StrToInt(digitos(s)); }
 // The code of a layout enumeration; an unknown code is refused by name.
 template <class T>
 T codigo(T (*conversao)(bool&, std::string_view), const std::string& valor, const char* campo) {
@@ -325,7 +328,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     emit.EnderEmit.nro = rtl::Trim(par.GetNumero()).empty() ? "S/N" : par.GetNumero();
     emit.EnderEmit.xCpl = par.GetComplemento();
     emit.EnderEmit.xBairro = par.GetBairro();
-    emit.EnderEmit.CEP = std::stoi("0" + digitos(par.GetCEP()));
+    emit.EnderEmit.CEP = inteiroExigido(par.GetCEP());
     emit.EnderEmit.cMun = ide.cMunFG;
     emit.EnderEmit.xMun = par.GetCidade();
     emit.EnderEmit.UF = FConfig.UF;
@@ -365,7 +368,8 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     ed.xCpl = texto(N, "COMPLEMENTO_DESTINATARIO");
     ed.xBairro = texto(N, "BAIRRO_DESTINATARIO");
     const std::string cidadeDest = texto(N, "MUNICIPIO_DESTINATARIO");
-    if (!cidadeDest.empty()) {
+    // A consumer's address without a city is still domestic.
+    if (!cidadeDest.empty() || NFCe) {
         const TCidadeDocumento cidade = CidadeDocumento(cidadeDest, ufDest, FBancoDados);
         ed.cPais = cidade.Pais();
         ed.xPais = cidade.NomePais;
@@ -400,7 +404,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
             l.nro = texto(e, "NUMERO");
             l.xCpl = texto(e, "COMPLEMENTO");
             l.xBairro = texto(e, "BAIRRO");
-            l.cMun = inteiroDe(IBGEPaisPorNome(texto(e, "CIDADE"), texto(e, "UF"), FBancoDados));
+            l.cMun = inteiroExigido(IBGEPaisPorNome(texto(e, "CIDADE"), texto(e, "UF"), FBancoDados));
             l.xMun = texto(e, "CIDADE");
             l.UF = texto(e, "UF");
         }
@@ -691,10 +695,14 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         p.vOutro = moeda(S, "VALOR_DESPESAS");
         p.IndTot = codigo(StrParaIndicadorTotal, std::to_string(inteiro(S, "SOMAR_TOTAL")), "indTot");
         TISSQN& iss = det.Imposto.ISSQN;
+        static constexpr const char* situacoes[] = {"", "N", "R", "S", "I"};
+        const int tipoTrib = inteiro(S, "ISSQN_TIPOTRIB");
+        if (tipoTrib > 0 && tipoTrib < 5) iss.cSitTrib = codigo(StrParaISSQNcSitTrib, situacoes[tipoTrib], "cSitTrib");
         iss.vBC = moeda(S, "BASE_CALCULO");
         iss.vAliq = moeda(S, "ISS");
         iss.vISSQN = moeda(S, "VALOR_ISS");
-        iss.cMunFG = inteiroDe(IBGEPaisPorNome(texto(S, "CIDADE_OCORRENCIA"), texto(S, "UF_OCORRENCIA"), FBancoDados));
+        iss.cMunFG =
+            inteiroExigido(IBGEPaisPorNome(texto(S, "CIDADE_OCORRENCIA"), texto(S, "UF_OCORRENCIA"), FBancoDados));
         const std::string lista = rtl::Format("%4.4d", {inteiro(S, "TIPO_SERVICO")});
         iss.cListServ = layout4 || nfe.infNFe.Versao > 2 ? lista.substr(0, 2) + "." + lista.substr(2) : lista;
         if (NFCe) iss.indIncentivo = codigo(StrParaIndicadorIncentivo, "2", "indIncentivo");
@@ -817,7 +825,7 @@ void TDMNotasFiscais::preencherProduto(TDetCollectionItem& det, std::string& inf
     codigoANP = aparado(P, "CODIGO_ANP");
     if (!codigoANP.empty()) {
         TComb& c = p.comb;
-        c.cProdANP = std::stoi(codigoANP);
+        c.cProdANP = rtl::StrToInt(codigoANP);
         c.descANP = texto(P, "DESCRICAO_ANP");
         c.pMixGN = moeda(P, "MIX_GN");
         c.pGLP = moeda(P, "PGLP");
@@ -884,9 +892,22 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
     t.vIPIDevol = moeda(N, "VALOR_TOTAL_IPI_DEVOLUCAO");
     Currency pis, cofins;
     TDataSet& I = TabelaDetalhe;
-    for (I.First(); !I.Eof(); I.Next()) {
-        pis += moeda(I, "VALOR_PIS");
-        cofins += moeda(I, "VALOR_COFINS");
+    {
+        // The screen's current item stays where it was.
+        const db::TBookmark item = I.GetBookmark();
+        I.DisableControls();
+        struct TReativar {
+            TDataSet& d;
+            db::TBookmark b;
+            ~TReativar() {
+                if (b && d.BookmarkValid(b)) d.GotoBookmark(b);
+                d.EnableControls();
+            }
+        } reativar{I, item};
+        for (I.First(); !I.Eof(); I.Next()) {
+            pis += moeda(I, "VALOR_PIS");
+            cofins += moeda(I, "VALOR_COFINS");
+        }
     }
     t.vPIS = pis;
     t.vCOFINS = cofins;
@@ -981,7 +1002,8 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
         TDataSet& pg = dstPagamentos;
         troco += moeda(pg, "VALOR_TROCO");
         TpagCollectionItem& d = nfe.pag.New();
-        d.indPag = codigo(StrParaIndicadorPagamento, std::to_string(inteiro(pg, "TIPO_PAGAMENTO")), "indPag");
+        // A payment without its kind goes without the indicator (not as cash).
+        d.indPag = codigo(StrParaIndicadorPagamento, aparado(pg, "TIPO_PAGAMENTO"), "indPag");
         const std::string forma = aparado(pg, "FORMA_PAGAMENTO");
         d.tPag = codigo(StrParaFormaPagamento, forma, "tPag");
         d.vPag = moeda(pg, "VALOR");
@@ -1200,7 +1222,10 @@ void TDMNotasFiscais::preencherAutorizados(TNFe& nfe) {
     while (inicio <= lista.size()) {
         const size_t fim = std::min(lista.find(';', inicio), lista.size());
         const std::string parte = rtl::Trim(lista.substr(inicio, fim - inicio));
-        if (!parte.empty() && CPFCNPJValido(parte)) documentos.push_back(digitos(parte));
+        // A reader listed twice (in the setting and on the client) goes out once.
+        if (!parte.empty() && CPFCNPJValido(parte) &&
+            std::find(documentos.begin(), documentos.end(), digitos(parte)) == documentos.end())
+            documentos.push_back(digitos(parte));
         inicio = fim + 1;
     }
     for (const std::string& d : documentos)

@@ -96,7 +96,13 @@ void TDMNotasFiscais::RecalcularTotais() {
     PercorrerLinhas(TabelaDetalhe, [&] {
         for (size_t i = 0; i < n; ++i)
             if (somas[i].Item) total[i] += MoedaCampo(TabelaDetalhe, somas[i].Item);
-        funrural += MoedaCampo(TabelaDetalhe, "VALOR_FUNRURAL");
+        // The item's FUNRURAL as its formula gives it (a stored value may
+        // have been written by another road).
+        TItemCalculoNota item;
+        item.VALOR_TOTAL = MoedaCampo(TabelaDetalhe, "VALOR_TOTAL");
+        item.VALOR_DESCONTO = MoedaCampo(TabelaDetalhe, "VALOR_DESCONTO");
+        item.FUNRURAL = TaxaCampo(TabelaDetalhe, "FUNRURAL");
+        funrural += ValorFUNRURAL(item);
         // The import terms belong to the note's items, wherever the cursor is.
         if (TabelaDetalhe.FieldByName("CFOP")->AsInteger() / 1000 == 3) importacao = true;
     });

@@ -86,7 +86,7 @@ void TFormNotasFiscais::ConsultarClick() {
     } botoes{this};
     const std::string m = modeloNota(d);
     if (m == "3R" || m == "3E") return indisponivel();
-    const int codigo = d.ConsultarNFe(true, false);
+    const int codigo = d.ConsultarNFe(true, true);
     if (codigo == 217 || codigo == 124) d.AtualizarSituacaoNFCe();
 }
 
@@ -97,7 +97,27 @@ void TFormNotasFiscais::CancelarNFeClick() {
 
 void TFormNotasFiscais::InutilizarClick() { indisponivel(); }
 
-void TFormNotasFiscais::AutorizarPendentesClick() { indisponivel(); }
+// The pending notes are settled on a module of the button's own, so that the
+// register's list stays as it is; an error ends the chain.
+void TFormNotasFiscais::AutorizarPendentesClick() {
+    btnAutorizarPendentes->SetEnabled(false);
+    TDMNotasFiscais* m = nullptr;
+    struct TReativar {
+        ui::TButton* b;
+        TDMNotasFiscais*& m;
+        ~TReativar() {
+            ui::Free(m);
+            b->SetEnabled(true);
+        }
+    } reativar{btnAutorizarPendentes, m};
+    m = ui::New<TDMNotasFiscais>(nullptr);
+    if (DMNotas().FBancoDados) m->SetBancoDados(DMNotas().FBancoDados);
+    m->AtualizarNCMsNFeEmEdicao();
+    m->GerarNFCesEmEdicao();
+    m->TransmitirNFCeOffline();
+    m->CancelarNFCesPendentes();
+    m->AtualizarSituacaoNFeEmEdicao();
+}
 
 void TFormNotasFiscais::EmailClick() {
     TDMNotasFiscais& d = DMNotas();

@@ -240,10 +240,21 @@ TEST_F(FormNotas, GridColumnsShowColumnsOfTheirSets) {
 // What the register does not offer yet says so.
 TEST_F(FormNotas, ScreensNotBuiltSaySo) {
     Nota("01", 7406, 1);
-    for (ui::TButton* b : {form->btnInutilizar, form->btnAutorizarPendentes, form->btnImportarXML, form->btnImprimir}) {
+    for (ui::TButton* b : {form->btnInutilizar, form->btnImportarXML, form->btnImprimir}) {
         dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk);
         b->Click();
     }
+}
+
+// The pending notes' chain runs to its end on a module of its own and
+// gives the button back.
+TEST_F(FormNotas, PendingNotesAreSettledInTurn) {
+    Nota("01", 7407, 1);
+    dialogs->ExpectMessage("Nenhuma NFC-e pendente de autorização", ui::mrOk);
+    dialogs->ExpectMessage("Nenhuma NF-e a consultar encontrada", ui::mrOk);
+    form->btnAutorizarPendentes->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_TRUE(form->btnAutorizarPendentes->Enabled());
 }
 
 // The counter of a correction letter's text: red below 15 characters and
