@@ -46,6 +46,27 @@ TEST_F(Emissao, AnNFeIsAuthorisedSynchronously) {
     semErros();
 }
 
+// The query records a cancelled note whatever its digest, and nothing for an
+// authorised one whose digest differs from the stored document's.
+TEST_F(Emissao, TheQueryRecordsACancellationWhateverTheDigest) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9516, 9201, {{"NF1", "UN", 1, 3, "10"}}, 2);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    Executar(bd, {"update NOTASFISCAIS set SITUACAO = 4 where ID_NOTAFISCAL = " + std::to_string(id)});
+    using F = teste::TAutoridadeFalsa::TFalha;
+    autoridade.Roteiro({"NFeConsultaProtocolo4", F::DigValErrado});
+    novoModulo();
+    teste::AbrirNota(*dm, id);
+    EXPECT_EQ(dm->ConsultarNFe(false, true), 100);
+    EXPECT_EQ(nota(id, "SITUACAO"), "4") << "nothing recorded";
+    autoridade.Roteiro({"NFeConsultaProtocolo4", F::DigValErrado, 101});
+    EXPECT_EQ(dm->ConsultarNFe(false, true), 101);
+    EXPECT_EQ(nota(id, "SITUACAO"), "1");
+}
+
 TEST_F(Emissao, AnNFeInSaoPauloIsAuthorisedByReceipt) {
     const int id = teste::NotaDeVenda(bd, "55", 9502, 9201, {{"NF1", "UN", 1, 3, "10"}}, 2);
     autoridade.ProcessamentoPendente(1);

@@ -528,6 +528,11 @@ public:
 
     // Whether the payments have the optional CNPJ_RECEBEDOR column.
     bool TemCNPJRecebedor() const { return FTemCNPJRecebedor; }
+    // For the document builders: an item's GTIN as the document takes it
+    // ("SEM GTIN" for none on the 4.00 layout), the items' PIS and COFINS.
+    std::string GTINDocumento(const std::string& GTIN);
+    rtl::Currency SomarPISItens();
+    rtl::Currency SomarCOFINSItens();
 
 private:
     struct TSomasItens {

@@ -381,11 +381,14 @@ int TDMNotasFiscais::ConsultarNFe(bool Visualizar, bool Reconstruir) {
         comp.Consultar({}, LerConfiguracaoBool("nfe.extrair_eventos_consulta", false, true, FBancoDados));
     } catch (const EREZoNFeException&) {
         // The component refuses an answer whose digest is not the stored
-        // document's: nothing is recorded and the code is returned.
-        if (!(TREZoNFe::CstatProcessado(c.cStat) || c.cStat == 110 || c.cStat == 301 || c.cStat == 302 ||
-              c.cStat == 303))
-            throw;
-        return c.cStat;
+        // document's: nothing is recorded and the code is returned. A
+        // cancelled or voided number is recorded whatever the digest.
+        if (c.cStat != 101 && c.cStat != 102) {
+            if (!(TREZoNFe::CstatProcessado(c.cStat) || c.cStat == 110 || c.cStat == 301 || c.cStat == 302 ||
+                  c.cStat == 303))
+                throw;
+            return c.cStat;
+        }
     }
     const int resultado = c.cStat;
     int situacao = -1;

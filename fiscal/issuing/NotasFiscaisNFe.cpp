@@ -16,6 +16,7 @@
 #include "fiscal/issuing/ConfiguracaoNFe.h"
 #include "fiscal/issuing/FuncoesEmissao.h"
 #include "fiscal/issuing/IntegracaoSIEG.h"
+#include "fiscal/issuing/CamposNota.h"
 #include "fiscal/issuing/NotasFiscaisDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -427,6 +428,22 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
 
 // ---- Items -----------------------------------------------------------------------------
 
+std::string TDMNotasFiscais::GTINDocumento(const std::string& GTIN) {
+    const std::string t = rtl::Trim(GTIN);
+    return t.empty() && FNFe->Configuracoes().Geral().VersaoDF() >= ve400 ? std::string("SEM GTIN") : t;
+}
+
+namespace {
+Currency somarItens(TDataSet& I, const char* Coluna) {
+    Currency soma;
+    PercorrerLinhas(I, [&] { soma += moeda(I, Coluna); });
+    return soma;
+}
+}  // namespace
+
+Currency TDMNotasFiscais::SomarPISItens() { return somarItens(TabelaDetalhe, "VALOR_PIS"); }
+Currency TDMNotasFiscais::SomarCOFINSItens() { return somarItens(TabelaDetalhe, "VALOR_COFINS"); }
+
 TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFCe, const std::string& crt,
                                                               const std::string& sep) {
     (void)sep;
@@ -434,10 +451,7 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
     TDataSet& N = TabelaPrincipal;
     TDataSet& I = TabelaDetalhe;
     const bool layout4 = nfe.infNFe.Versao >= 4;
-    auto gtin = [&](const std::string& v) {
-        const std::string t = rtl::Trim(v);
-        return t.empty() && layout4 ? std::string("SEM GTIN") : t;
-    };
+    auto gtin = [this](const std::string& v) { return GTINDocumento(v); };
     AbrirItensTributavel();
     // The products and serial rows of the note's items, at once; the serial
     // rows only when an item has a serial number (no other looks them up).
@@ -890,27 +904,8 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
     t.vII = moeda(N, "VALOR_TOTAL_II");
     t.vIPI = moeda(N, "VALOR_TOTAL_IPI");
     t.vIPIDevol = moeda(N, "VALOR_TOTAL_IPI_DEVOLUCAO");
-    Currency pis, cofins;
-    TDataSet& I = TabelaDetalhe;
-    {
-        // The screen's current item stays where it was.
-        const db::TBookmark item = I.GetBookmark();
-        I.DisableControls();
-        struct TReativar {
-            TDataSet& d;
-            db::TBookmark b;
-            ~TReativar() {
-                if (b && d.BookmarkValid(b)) d.GotoBookmark(b);
-                d.EnableControls();
-            }
-        } reativar{I, item};
-        for (I.First(); !I.Eof(); I.Next()) {
-            pis += moeda(I, "VALOR_PIS");
-            cofins += moeda(I, "VALOR_COFINS");
-        }
-    }
-    t.vPIS = pis;
-    t.vCOFINS = cofins;
+    t.vPIS = SomarPISItens();
+    t.vCOFINS = SomarCOFINSItens();
     t.vOutro = moeda(N, "DESPESAS_ACESSORIAS");
     t.vNF = moeda(N, "VALOR_TOTAL_NOTA");
     t.vTotTrib = somas.TotalTributos;

@@ -413,8 +413,9 @@ struct TAutoridadeFalsa::Impl {
             const std::string cab = "<retConsSitNFe xmlns=\"" + NS +
                                     "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic>";
             // A scripted code answers for the key without its protocol (613
-            // key conflict, 217 unknown ...).
-            if (passo.cStat)
+            // key conflict, 217 unknown ...); 101 answers an authorised key
+            // as cancelled.
+            if (passo.cStat && passo.cStat != 101)
                 return cab + "<cStat>" + std::to_string(passo.cStat) + "</cStat><xMotivo>Rejeicao: scripted " +
                        std::to_string(passo.cStat) + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
                        "</dhRecbto><chNFe>" + chave + "</chNFe></retConsSitNFe>";
@@ -424,13 +425,15 @@ struct TAutoridadeFalsa::Impl {
                              "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto><chNFe>" + chave +
                        "</chNFe></retConsSitNFe>";
             const auto& a = it->second;
-            const bool cancelada = !a.procEventoCancelamento.empty();
+            const bool cancelada = !a.procEventoCancelamento.empty() || passo.cStat == 101;
+            const std::string digVal =
+                passo.Falha == TFalha::DigValErrado ? std::string("ZXJyYWRvZXJyYWRvZXJyYWRvZXI=") : a.digVal;
             return cab + (cancelada ? "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"
                                     : "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>") +
                    "<cUF>35</cUF><dhRecbto>" +
                    Agora() + "</dhRecbto><chNFe>" + chave + "</chNFe><protNFe versao=\"4.00\"><infProt><tpAmb>2"
                    "</tpAmb><verAplic>SP_NFE_FALSA</verAplic><chNFe>" + chave + "</chNFe><dhRecbto>" + a.dhRecbto +
-                   "</dhRecbto><nProt>" + a.nProt + "</nProt><digVal>" + a.digVal + "</digVal><cStat>100</cStat>"
+                   "</dhRecbto><nProt>" + a.nProt + "</nProt><digVal>" + digVal + "</digVal><cStat>100</cStat>"
                    "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>" + a.procEventoCancelamento +
                    "</retConsSitNFe>";
         }
