@@ -199,7 +199,11 @@ std::vector<std::string> ListaCSTICMSItens() { return ListaCSTICMS(true); }
 std::vector<std::string> ListaCSTPISItens() { return ListaCSTPIS(true, false, false); }
 std::vector<std::string> ListaCSTCOFINSItens() { return ListaCSTCOFINS(true, false, false); }
 
-void RegistrarListasCSTNotasFiscais() { RegistrarListasCST([](bool e, bool c) { return ListaCSTPIS(e, c); }, [](bool e, bool c) { return ListaCSTCOFINS(e, c); },
-                       [](bool c) { return ListaCSOSN(c); }); }
+// The product screen's lists start with an empty choice (a code cleared).
+void RegistrarListasCSTNotasFiscais() {
+    RegistrarListasCST([](bool e, bool c) { return ListaCSTPIS(e, true, c); },
+                       [](bool e, bool c) { return ListaCSTCOFINS(e, true, c); },
+                       [](bool c) { return ListaCSOSN(false, true, c); });
+}
 
 }  // namespace quarv

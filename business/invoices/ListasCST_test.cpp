@@ -20,8 +20,13 @@ TEST(ListasCST, ExitsAloneOrWithEntriesCodesOrDescriptions) {
     EXPECT_EQ(ListaCSOSN(false)[6], "300 - Imune");
     EXPECT_TRUE(ListaCSTPISNotas(true, true).empty());
     RegistrarListasCSTNotasFiscais();
-    EXPECT_EQ(ListaCSTPISNotas(true, true), todas);
-    EXPECT_EQ(ListaCSOSNNotas(true).front(), "101");
+    // The product screen's lists: an empty choice first.
+    auto comBranco = todas;
+    comBranco.insert(comBranco.begin(), "");
+    EXPECT_EQ(ListaCSTPISNotas(true, true), comBranco);
+    ASSERT_EQ(ListaCSOSNNotas(true).size(), 11u);
+    EXPECT_EQ(ListaCSOSNNotas(true)[0], "");
+    EXPECT_EQ(ListaCSOSNNotas(true)[1], "101");
 }
 
 TEST(ListasCST, CodesOfTheItemGrid) {

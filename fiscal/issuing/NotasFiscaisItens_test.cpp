@@ -506,6 +506,8 @@ TEST_F(EdicaoItens, ServiceRowsKeepTheirISSInStep) {
     campo("ISSQN_TIPOTRIB").SetText("2 - Retida");
     EXPECT_EQ(campo("ISSQN_TIPOTRIB").AsInteger(), 2);
     EXPECT_EQ(campo("ISSQN_TIPOTRIB").DisplayText(), "2 - Retida");
+    EXPECT_THROW(campo("ISSQN_TIPOTRIB").SetText("Retida"), rtl::EConvertError);
+    EXPECT_EQ(campo("ISSQN_TIPOTRIB").AsInteger(), 2) << "a refused text changes nothing";
     campo("PISCOFINS_TIPOTRIB").SetText(" não RETIDA ");
     EXPECT_EQ(campo("PISCOFINS_TIPOTRIB").AsInteger(), 0);
     EXPECT_EQ(campo("PISCOFINS_TIPOTRIB").DisplayText(), "Não retida");

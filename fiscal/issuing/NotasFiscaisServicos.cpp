@@ -227,8 +227,8 @@ void TDMNotasFiscais::prepararServicos() {
     };
     tipoISS->OnSetText = [](TField& f, const std::string& t) {
         if (t.empty()) return f.Clear();
-        int v = 0;
-        f.SetAsInteger(rtl::TryStrToInt(t.substr(0, 1), v) ? v : 0);
+        // A first character that is no digit is refused, not stored as 0.
+        f.SetAsInteger(rtl::StrToInt(t.substr(0, 1)));
     };
     TField* tipoPIS = S.FieldByName("PISCOFINS_TIPOTRIB");
     tipoPIS->OnGetText = [](TField& f, std::string& t, bool) {

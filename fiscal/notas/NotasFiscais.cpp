@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "business/invoices/ListasCST.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -522,6 +523,22 @@ void TFormNotasFiscais::mostrarItens() {
     pnlAgropecuario->SetVisible(tsItens->Visible() && aba == 3);
 }
 
+namespace {
+// The tax code choices of an item column (nullptr for the other columns).
+const std::vector<std::string>* listaCodigosItem(const std::string& Coluna) {
+    static const std::vector<std::string> csosn = ListaCSOSNItens(), icms = ListaCSTICMSItens(),
+                                          pis = ListaCSTPISItens(), cofins = ListaCSTCOFINSItens(),
+                                          ipi = ListaCSTIPI(), cstCsosn = ListaCSTCSOSN();
+    if (Coluna == "CSOSN") return &csosn;
+    if (Coluna == "ICMS_CST") return &icms;
+    if (Coluna == "PIS_CST") return &pis;
+    if (Coluna == "COFINS_CST") return &cofins;
+    if (Coluna == "IPI_CST") return &ipi;
+    if (Coluna == "CST_CSOSN") return &cstCsosn;
+    return nullptr;
+}
+}  // namespace
+
 void TFormNotasFiscais::ordenarColunasItens(const std::vector<std::string>& Ordem) {
     // The item's shown columns in that order; the marks of the side rows
     // are the module's.
@@ -552,6 +569,8 @@ void TFormNotasFiscais::ordenarColunasItens(const std::vector<std::string>& Orde
             c->ValueUnchecked = "0";
         }
         if (n == "DESCRICAO") c->SetWidth(220);
+        if (const std::vector<std::string>* lista = listaCodigosItem(n))
+            for (const std::string& t : *lista) c->PickList.Add(t);
     }
 }
 

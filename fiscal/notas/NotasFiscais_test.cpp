@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <functional>
 #include <memory>
 
@@ -145,6 +147,25 @@ TEST_F(FormNotas, ModelRegimeAndVolumesDecideTheFields) {
     EXPECT_EQ(form->GrdDetalhe->Columns()[0]->FieldName(), "VALOR_CREDITO_SN");
     EXPECT_EQ(seguinte("TEM_TRIBUTAVEL"), "-");
     EXPECT_FALSE(coluna("ID_NOTAFISCAL"));
+    // The tax code columns offer their codes.
+    auto escolhas = [&](const char* n) {
+        for (int i = 0; i < form->GrdDetalhe->Columns().Count(); ++i)
+            if (form->GrdDetalhe->Columns()[i]->FieldName() == n) return &form->GrdDetalhe->Columns()[i]->PickList;
+        return static_cast<rtl::TStringList*>(nullptr);
+    };
+    for (const auto& [n, quantos, primeiro] :
+         {std::tuple{"ICMS_CST", 135, "000 - Nacional"}, std::tuple{"PIS_CST", 33, "01 - Operação Tributável"},
+          std::tuple{"IPI_CST", 14, "00 - Entrada com"}}) {
+        const rtl::TStringList* l = escolhas(n);
+        ASSERT_NE(l, nullptr) << n;
+        ASSERT_EQ(l->Count(), quantos) << n;
+        EXPECT_EQ((*l)[0].rfind(primeiro, 0), 0u) << n << ": " << (*l)[0];
+    }
+    Cab("CRT").SetAsInteger(1);
+    ASSERT_NE(escolhas("CSOSN"), nullptr);
+    EXPECT_EQ((*escolhas("CSOSN"))[0], "") << "an empty choice first";
+    EXPECT_EQ(escolhas("CST_CSOSN")->Count(), 90 + 36);
+    Cab("CRT").SetAsInteger(3);
     Cab("QUANT_VOLUMES_TRANSP").SetAsInteger(0);
     for (ui::TDBEdit* e : {form->edEspecie, form->edMarca, form->edNumeracao, form->edPesoBruto, form->edPesoLiquido})
         EXPECT_FALSE(e->Enabled());
