@@ -1218,9 +1218,10 @@ void TDMNotasFiscais::preencherAutorizados(TNFe& nfe) {
         const size_t fim = std::min(lista.find(';', inicio), lista.size());
         const std::string parte = rtl::Trim(lista.substr(inicio, fim - inicio));
         // A reader listed twice (in the setting and on the client) goes out once.
+        const std::string documento = digitos(parte);
         if (!parte.empty() && CPFCNPJValido(parte) &&
-            std::find(documentos.begin(), documentos.end(), digitos(parte)) == documentos.end())
-            documentos.push_back(digitos(parte));
+            std::find(documentos.begin(), documentos.end(), documento) == documentos.end())
+            documentos.push_back(documento);
         inicio = fim + 1;
     }
     for (const std::string& d : documentos)

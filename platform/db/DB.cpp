@@ -738,11 +738,7 @@ int TDataSet::RecordCount() const {
 int TDataSet::RecNo() const {
     if (!Active() || cur_ < 0 || state_ == TDataSetState::dsInsert) return 0;
     if (Unidirectional) return static_cast<int>(records_.front().id);
-    if (filtering()) {
-        int n = 0;
-        for (int i = 0; i <= cur_; ++i) n += shown(i) ? 1 : 0;
-        return n;
-    }
+    if (filtering()) return shownBefore(cur_ + 1);
     return cur_ + 1;
 }
 
@@ -797,17 +793,13 @@ bool TDataSet::shown(int index) const {
     TField* f = FieldByName(filterField_);
     // The field reads the record's own values for the comparison.
     auto* self = const_cast<TDataSet*>(this);
-    TRecordBuffer* saved = self->override_;
+    struct TRestaurar {
+        TDataSet* d;
+        TRecordBuffer* antes;
+        ~TRestaurar() { d->override_ = antes; }
+    } restaurar{self, self->override_};
     self->override_ = &self->records_[static_cast<size_t>(index)].values;
-    bool ok = false;
-    try {
-        ok = matches({f}, {filterValue_}, 0);
-    } catch (...) {
-        self->override_ = saved;
-        throw;
-    }
-    self->override_ = saved;
-    return ok;
+    return matches({f}, {filterValue_}, 0);
 }
 
 int TDataSet::nextShown(int index) {
@@ -815,6 +807,17 @@ int TDataSet::nextShown(int index) {
         if (i >= static_cast<int>(records_.size()) && !fetchNext()) return -1;
         if (shown(i)) return i;
     }
+}
+
+int TDataSet::shownNear(int index) {
+    const int n = nextShown(index);
+    return n >= 0 ? n : priorShown(index - 1);
+}
+
+int TDataSet::shownBefore(int index) const {
+    int n = 0;
+    for (int i = 0; i < index && i < static_cast<int>(records_.size()); ++i) n += shown(i) ? 1 : 0;
+    return n;
 }
 
 int TDataSet::priorShown(int index) const {
@@ -1112,11 +1115,8 @@ int TDataSet::DisplayRow() const {
         if (state_ == TDataSetState::dsInsert) return insertAt_;
         return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? cur_ : -1;
     }
-    std::vector<int> v = shownRecords();
-    if (state_ == TDataSetState::dsInsert)
-        return static_cast<int>(std::count_if(v.begin(), v.end(), [&](int i) { return i < insertAt_; }));
-    auto it = std::find(v.begin(), v.end(), cur_);
-    return it == v.end() ? -1 : static_cast<int>(it - v.begin());
+    if (state_ == TDataSetState::dsInsert) return shownBefore(insertAt_);
+    return shown(cur_) ? shownBefore(cur_) : -1;
 }
 
 void TDataSet::SetDisplayRow(int row) { displayRow_ = row < DisplayRowCount() ? row : -1; }
@@ -1276,8 +1276,7 @@ void TDataSet::Post() {
     bof_ = eof_ = false;
     if (filtering() && !shown(cur_)) {
         // The posted values leave the record out: the cursor goes to a shown one.
-        int n = nextShown(cur_ + 1);
-        cur_ = n >= 0 ? n : priorShown(cur_ - 1);
+        cur_ = shownNear(cur_ + 1);
         bof_ = eof_ = cur_ < 0;
     }
     SetStateInternal(TDataSetState::dsBrowse);
@@ -1317,8 +1316,7 @@ void TDataSet::Delete() {
     if (BeforeScroll) BeforeScroll(*this);
     InternalDelete(cur_);
     if (filtering()) {
-        int n = nextShown(cur_);
-        cur_ = n >= 0 ? n : priorShown(cur_ - 1);
+        cur_ = shownNear(cur_);
         bof_ = eof_ = cur_ < 0;
     } else {
         if (cur_ >= static_cast<int>(records_.size()) && !fetchNext()) cur_ = static_cast<int>(records_.size()) - 1;
@@ -1342,10 +1340,7 @@ void TDataSet::CheckBrowseMode() {
 void TDataSet::Resync(int index) {
     int n = static_cast<int>(records_.size());
     cur_ = n == 0 ? -1 : std::clamp(index, 0, n - 1);
-    if (filtering() && cur_ >= 0 && !shown(cur_)) {
-        int s = nextShown(cur_);
-        cur_ = s >= 0 ? s : priorShown(cur_ - 1);
-    }
+    if (filtering() && cur_ >= 0 && !shown(cur_)) cur_ = shownNear(cur_);
     bof_ = eof_ = filtering() ? cur_ < 0 : n == 0;
     DataEvent(deDataSetChange);
 }

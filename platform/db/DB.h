@@ -453,6 +453,10 @@ private:
     bool shown(int index) const;
     int nextShown(int index);
     int priorShown(int index) const;
+    // The first shown at or after index, else the last before it (-1 when
+    // none); how many shown records lie before index.
+    int shownNear(int index);
+    int shownBefore(int index) const;
     std::vector<int> shownRecords() const;
     // No record is shown (the filter may leave records out).
     bool noneShown() const;
