@@ -1,4 +1,4 @@
-#include "principal/CentralAutorizacaoForm.h"
+#include "erp/CentralAutorizacaoForm.h"
 
 #include "common/AcessoDados.h"
 #include "common/Funcoes.h"

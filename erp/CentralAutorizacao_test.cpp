@@ -1,6 +1,6 @@
 // The authorisation centre, the internal messages and the active terminals
 // on the embedded database, and two stations on the test server.
-#include "principal/CentralAutorizacaoForm.h"
+#include "erp/CentralAutorizacaoForm.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +39,10 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StockGlyphs.h"
 #include "platform/ui/UiTest.h"
-#include "principal/MensagensForm.h"
-#include "principal/TerminaisAtivosForm.h"
+#include "erp/MensagensForm.h"
+#include "erp/TerminaisAtivosForm.h"
 #include "schema/EsquemaTeste.h"
-#include "principal/PrincipalTeste.h"
+#include "erp/PrincipalTeste.h"
 #include "schema/Esquema.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"

@@ -1,4 +1,4 @@
-#include "principal/MensagensForm.h"
+#include "erp/MensagensForm.h"
 
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"

@@ -1,4 +1,4 @@
-#include "principal/TarefasThread.h"
+#include "erp/TarefasThread.h"
 
 #include <condition_variable>
 #include <mutex>

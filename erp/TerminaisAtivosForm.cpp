@@ -1,4 +1,4 @@
-#include "principal/TerminaisAtivosForm.h"
+#include "erp/TerminaisAtivosForm.h"
 
 #include <algorithm>
 

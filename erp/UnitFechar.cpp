@@ -1,4 +1,4 @@
-#include "principal/UnitFechar.h"
+#include "erp/UnitFechar.h"
 
 #include <vector>
 

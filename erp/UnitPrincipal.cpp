@@ -1,4 +1,4 @@
-#include "principal/UnitPrincipal.h"
+#include "erp/UnitPrincipal.h"
 
 #include <algorithm>
 
@@ -26,9 +26,9 @@
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/InterfacesProdutos.h"
 #include "framework/RelatorioDados.h"
-#include "principal/CentralAutorizacaoForm.h"
-#include "principal/MensagensForm.h"
-#include "principal/TerminaisAtivosForm.h"
+#include "erp/CentralAutorizacaoForm.h"
+#include "erp/MensagensForm.h"
+#include "erp/TerminaisAtivosForm.h"
 #include "registers/IBPTDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Process.h"
@@ -44,8 +44,8 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StockGlyphs.h"
-#include "principal/TarefasThread.h"
-#include "principal/UnitFechar.h"
+#include "erp/TarefasThread.h"
+#include "erp/UnitFechar.h"
 #include "registers/UnitDefineAcesso.h"
 #include "registers/UnitGrupos.h"
 #include "schema/Esquema.h"

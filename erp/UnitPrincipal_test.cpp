@@ -1,4 +1,4 @@
-#include "principal/UnitPrincipal.h"
+#include "erp/UnitPrincipal.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +41,10 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
-#include "parametros/ParametrosDados.h"
-#include "parametros/UnitParametros.h"
-#include "principal/TarefasThread.h"
-#include "principal/UnitFechar.h"
+#include "registers/parameters/ParametrosDados.h"
+#include "registers/parameters/UnitParametros.h"
+#include "erp/TarefasThread.h"
+#include "erp/UnitFechar.h"
 #include "registers/GruposDados.h"
 #include "registers/ServicosPessoas.h"
 #include "registers/UnitDefineAcesso.h"
@@ -65,7 +65,7 @@
 #include "registers/Cadastros.h"
 #include "registers/UnitBancos.h"
 #endif
-#include "principal/PrincipalTeste.h"
+#include "erp/PrincipalTeste.h"
 #include "schema/Esquema.h"
 
 using namespace quarv;

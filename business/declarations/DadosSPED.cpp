@@ -1,9 +1,9 @@
-#include "fiscal/declarations/DadosSPED.h"
+#include "business/declarations/DadosSPED.h"
 
 #include "common/Parametro.h"
 #include "common/Progresso.h"
-#include "fiscal/declarations/DeclaracaoSPED.h"
-#include "fiscal/declarations/TiposSPEDFiscal.h"
+#include "business/declarations/DeclaracaoSPED.h"
+#include "business/declarations/TiposSPEDFiscal.h"
 #include "registers/CidadesDados.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"

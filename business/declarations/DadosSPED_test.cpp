@@ -1,4 +1,4 @@
-#include "fiscal/declarations/DadosSPED.h"
+#include "business/declarations/DadosSPED.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <regex>
 
 #include "common/Progresso.h"
-#include "fiscal/declarations/DeclaracaoSPED.h"
-#include "fiscal/declarations/MesFiscalTeste.h"
+#include "business/declarations/DeclaracaoSPED.h"
+#include "business/declarations/MesFiscalTeste.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"

@@ -1,4 +1,4 @@
-#include "fiscal/declarations/DeclaracaoSPED.h"
+#include "business/declarations/DeclaracaoSPED.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "common/Funcoes.h"
-#include "fiscal/declarations/TiposSPEDFiscal.h"
+#include "business/declarations/TiposSPEDFiscal.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "fiscal/declarations/BaseDeclaracaoSPED.h"
+#include "business/declarations/BaseDeclaracaoSPED.h"
 #include "platform/rtl/DateTime.h"
 
 namespace quarv::spedfiscal {

@@ -1,10 +1,10 @@
-#include "fiscal/declarations/DeclaracaoSPED.h"
+#include "business/declarations/DeclaracaoSPED.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "fiscal/declarations/TiposSPEDFiscal.h"
+#include "business/declarations/TiposSPEDFiscal.h"
 #include "platform/rtl/DateTime.h"
 
 using namespace quarv;

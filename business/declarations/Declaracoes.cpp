@@ -1,4 +1,4 @@
-#include "fiscal/declarations/Declaracoes.h"
+#include "business/declarations/Declaracoes.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,6 +1,6 @@
 // The fixture month of the tax-file tests (MesFiscalTeste.h) and a check of
 // what it stored.
-#include "fiscal/declarations/MesFiscalTeste.h"
+#include "business/declarations/MesFiscalTeste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "fiscal/notas/CartaCorrecaoFrame.h"
+#include "business/invoicing/CartaCorrecaoFrame.h"
 
 #include "common/Parametro.h"
-#include "fiscal/notas/ControlesNotas.h"
+#include "business/invoicing/ControlesNotas.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"

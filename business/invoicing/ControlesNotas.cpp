@@ -1,4 +1,4 @@
-#include "fiscal/notas/ControlesNotas.h"
+#include "business/invoicing/ControlesNotas.h"
 
 #include "framework/EdicaoData.h"
 #include "framework/EdicaoNumero.h"

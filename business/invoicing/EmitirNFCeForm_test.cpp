@@ -1,10 +1,10 @@
-#include "fiscal/notas/EmitirNFCeForm.h"
+#include "business/invoicing/EmitirNFCeForm.h"
 
 #include <gtest/gtest.h>
 
 #include "common/Parametro.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/notas/TelasNotasTeste.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoicing/TelasNotasTeste.h"
 #include "framework/filtroPedido.h"
 #include "platform/net/testing/ServidorCEP.h"
 #include "platform/rtl/Exception.h"

@@ -1,10 +1,10 @@
-#include "fiscal/notas/FiltrosOrigem.h"
+#include "business/invoicing/FiltrosOrigem.h"
 
 #include <algorithm>
 #include <functional>
 
 #include "business/finance/ReceberDados.h"
-#include "fiscal/notas/ControlesNotas.h"
+#include "business/invoicing/ControlesNotas.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/filtroPedido.h"
 #include "platform/rtl/Exception.h"

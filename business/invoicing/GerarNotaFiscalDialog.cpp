@@ -1,4 +1,4 @@
-#include "fiscal/notas/GerarNotaFiscalDialog.h"
+#include "business/invoicing/GerarNotaFiscalDialog.h"
 
 #include <algorithm>
 #include <functional>
@@ -9,9 +9,9 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"
-#include "fiscal/notas/ControlesNotas.h"
-#include "fiscal/notas/FiltrosOrigem.h"
-#include "fiscal/notas/ProcessosDlg.h"
+#include "business/invoicing/ControlesNotas.h"
+#include "business/invoicing/FiltrosOrigem.h"
+#include "business/invoicing/ProcessosDlg.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/DadosMCadastro.h"
 #include "framework/EdicaoData.h"

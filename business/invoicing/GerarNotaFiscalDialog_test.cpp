@@ -1,11 +1,11 @@
-#include "fiscal/notas/GerarNotaFiscalDialog.h"
+#include "business/invoicing/GerarNotaFiscalDialog.h"
 
 #include <gtest/gtest.h>
 
 #include "common/Parametro.h"
-#include "fiscal/notas/FiltrosOrigem.h"
-#include "fiscal/notas/ProcessosDlg.h"
-#include "fiscal/notas/TelasNotasTeste.h"
+#include "business/invoicing/FiltrosOrigem.h"
+#include "business/invoicing/ProcessosDlg.h"
+#include "business/invoicing/TelasNotasTeste.h"
 #include "framework/EdicaoData.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/FiltroCampoEstrangeiroCombo.h"

@@ -1,4 +1,4 @@
-#include "fiscal/notas/NotasFiscais.h"
+#include "business/invoicing/NotasFiscais.h"
 
 #include <tuple>
 
@@ -6,9 +6,9 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/notas/CartaCorrecaoFrame.h"
-#include "fiscal/notas/ControlesNotas.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoicing/CartaCorrecaoFrame.h"
+#include "business/invoicing/ControlesNotas.h"
 #include "framework/ControlesCadastro.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"

@@ -1,4 +1,4 @@
-#include "fiscal/notas/NotasFiscais.h"
+#include "business/invoicing/NotasFiscais.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "common/Parametro.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/notas/CartaCorrecaoFrame.h"
-#include "fiscal/notas/TelasNotasTeste.h"
-#include "fiscal/notas/UnidadeTributavelNotaFiscalDialogo.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoicing/CartaCorrecaoFrame.h"
+#include "business/invoicing/TelasNotasTeste.h"
+#include "business/invoicing/UnidadeTributavelNotaFiscalDialogo.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"

@@ -1,11 +1,11 @@
-#include "fiscal/notas/ProcessosDlg.h"
+#include "business/invoicing/ProcessosDlg.h"
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "fiscal/notas/ControlesNotas.h"
+#include "business/invoicing/ControlesNotas.h"
 #include "framework/EdicaoData.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/FiltroCampoEstrangeiro.h"

@@ -6,10 +6,10 @@
 #include "business/sales/VendasDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/notas/EmitirNFCeForm.h"
-#include "fiscal/notas/GerarNotaFiscalDialog.h"
-#include "fiscal/notas/NotasFiscais.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoicing/EmitirNFCeForm.h"
+#include "business/invoicing/GerarNotaFiscalDialog.h"
+#include "business/invoicing/NotasFiscais.h"
 #include "framework/UnitMCadastro.h"
 
 namespace quarv {

@@ -10,7 +10,7 @@
 #include "common/PastasTeste.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
-#include "fiscal/issuing/EmissaoTeste.h"
+#include "business/issuing/EmissaoTeste.h"
 #include "platform/ui/UiTest.h"
 
 namespace quarv::teste {

@@ -1,11 +1,11 @@
-#include "fiscal/notas/UnidadeTributavelNotaFiscalDialogo.h"
+#include "business/invoicing/UnidadeTributavelNotaFiscalDialogo.h"
 
 #include <cmath>
 
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/notas/ControlesNotas.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoicing/ControlesNotas.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"

@@ -1,4 +1,4 @@
-#include "fiscal/issuing/CalculoItemNota.h"
+#include "business/issuing/CalculoItemNota.h"
 
 #include <gtest/gtest.h>
 

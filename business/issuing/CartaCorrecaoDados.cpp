@@ -1,4 +1,4 @@
-#include "fiscal/issuing/CartaCorrecaoDados.h"
+#include "business/issuing/CartaCorrecaoDados.h"
 
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"

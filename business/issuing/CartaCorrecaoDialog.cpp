@@ -1,6 +1,6 @@
-#include "fiscal/issuing/CartaCorrecaoDialog.h"
+#include "business/issuing/CartaCorrecaoDialog.h"
 
-#include "fiscal/issuing/CartaCorrecaoDados.h"
+#include "business/issuing/CartaCorrecaoDados.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"

@@ -1,10 +1,10 @@
-#include "fiscal/issuing/CartaCorrecaoDialog.h"
+#include "business/issuing/CartaCorrecaoDialog.h"
 
 #include <gtest/gtest.h>
 
 #include "common/PastasTeste.h"
-#include "fiscal/issuing/CartaCorrecaoDados.h"
-#include "fiscal/issuing/EmissaoTeste.h"
+#include "business/issuing/CartaCorrecaoDados.h"
+#include "business/issuing/EmissaoTeste.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fiscal/issuing/CofreSIEGWS.h"
-#include "fiscal/issuing/IntegracaoSIEG.h"
+#include "business/issuing/CofreSIEGWS.h"
+#include "business/issuing/IntegracaoSIEG.h"
 #include "platform/net/Http.h"
 #include "platform/net/testing/TestServer.h"
 

@@ -1,4 +1,4 @@
-#include "fiscal/issuing/CofreSIEGWS.h"
+#include "business/issuing/CofreSIEGWS.h"
 
 #include <chrono>
 #include <exception>

@@ -5,8 +5,8 @@
 
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
-#include "fiscal/issuing/CofreSIEGFalso.h"
-#include "fiscal/issuing/EmissaoTeste.h"
+#include "business/issuing/CofreSIEGFalso.h"
+#include "business/issuing/EmissaoTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"

@@ -1,4 +1,4 @@
-#include "fiscal/issuing/ConfiguracaoNFe.h"
+#include "business/issuing/ConfiguracaoNFe.h"
 
 #include "common/Parametro.h"
 #include "fiscal/nfe/REZoNFe.h"

@@ -1,11 +1,11 @@
-#include "fiscal/issuing/IntegracaoSIEG.h"
+#include "business/issuing/IntegracaoSIEG.h"
 
 #include <fstream>
 #include <memory>
 
 #include "common/Parametro.h"
-#include "fiscal/issuing/CofreSIEGWS.h"
-#include "fiscal/issuing/FuncoesEmissao.h"
+#include "business/issuing/CofreSIEGWS.h"
+#include "fiscal/dfe/FuncoesEmissao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exception.h"

@@ -1,16 +1,16 @@
 // The print road of a fiscal note (transmit when needed, vault, automatic
 // e-mail, DANFE), its e-mail with attachments, the export of its XML and the
 // printing of its correction letter and carrier events.
-#include "fiscal/issuing/NotasFiscaisAcoes.h"
+#include "business/issuing/NotasFiscaisAcoes.h"
 
 #include <exception>
 
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
-#include "fiscal/issuing/IntegracaoSIEG.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "business/issuing/IntegracaoSIEG.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/printouts/ImpressaoDANFEDados.h"

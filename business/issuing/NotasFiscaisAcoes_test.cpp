@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "common/Usuario.h"
-#include "fiscal/issuing/EmissaoTeste.h"
-#include "fiscal/issuing/NotasFiscaisAcoes.h"
+#include "business/issuing/EmissaoTeste.h"
+#include "business/issuing/NotasFiscaisAcoes.h"
 #include "fiscal/printouts/ImpressaoDANFEDados.h"
 #include "fiscal/printouts/REZoNFeDANFEFRDM.h"
 #include "platform/net/testing/SmtpServer.h"
@@ -510,7 +510,7 @@ TEST_F(Acoes, TheCorrectionLetterPrintsThroughItsReport) {
     TDMRelatorio& r = DMRelatorio();
     r.SetBancoDados(&bd);
     r.ImportarRelatorio("CartaCorrecao1", "Carta de correção", 0,
-                        std::string(QUARV_SOURCE_DIR) + "/fiscal/issuing/Relatorios/CartaCorrecao1.xml");
+                        std::string(QUARV_SOURCE_DIR) + "/business/issuing/Relatorios/CartaCorrecao1.xml");
     const std::string n = std::to_string(id);
     Executar(bd, {"insert into NF_CC (ID_NOTAFISCAL, NUMERO, DATA, TEXTO_CORRECAO) values (" + n +
                   ", 1, current_date, 'Texto sem registro')"});

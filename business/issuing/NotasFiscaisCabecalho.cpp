@@ -2,7 +2,7 @@
 // columns, tests on the note, editability, the texts of the register's
 // choice lists and the clearing of its texts.
 #include "common/Funcoes.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
+#include "business/issuing/NotasFiscaisDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"

@@ -1,4 +1,4 @@
-#include "fiscal/issuing/NotasFiscaisDados.h"
+#include "business/issuing/NotasFiscaisDados.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,9 +14,9 @@
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/DFeSSL.h"
-#include "fiscal/issuing/ConfiguracaoNFe.h"
-#include "fiscal/issuing/PessoaNota.h"
-#include "fiscal/issuing/ServicosFiscaisParametros.h"
+#include "business/issuing/ConfiguracaoNFe.h"
+#include "business/issuing/PessoaNota.h"
+#include "business/issuing/ServicosFiscaisParametros.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -24,7 +24,7 @@
 #include "registers/CidadesDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/Interfaces.h"
-#include "parametros/ParametrosDados.h"
+#include "registers/parameters/ParametrosDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"

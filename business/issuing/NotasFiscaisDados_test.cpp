@@ -1,4 +1,4 @@
-#include "fiscal/issuing/NotasFiscaisDados.h"
+#include "business/issuing/NotasFiscaisDados.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
-#include "fiscal/issuing/EmissaoTeste.h"
-#include "fiscal/issuing/FuncoesEmissao.h"
-#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "business/issuing/EmissaoTeste.h"
+#include "fiscal/dfe/FuncoesEmissao.h"
+#include "business/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"

@@ -5,9 +5,9 @@
 
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
-#include "fiscal/issuing/CalculoItemNota.h"
-#include "fiscal/issuing/EmissaoTeste.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
+#include "business/issuing/CalculoItemNota.h"
+#include "business/issuing/EmissaoTeste.h"
+#include "business/issuing/NotasFiscaisDados.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"

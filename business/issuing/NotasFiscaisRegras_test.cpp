@@ -4,9 +4,9 @@
 
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
-#include "fiscal/issuing/EmissaoTeste.h"
-#include "fiscal/issuing/NotasFiscaisAcoes.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
+#include "business/issuing/EmissaoTeste.h"
+#include "business/issuing/NotasFiscaisAcoes.h"
+#include "business/issuing/NotasFiscaisDados.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/UiTest.h"
 
@@ -222,7 +222,7 @@ TEST_F(RegrasNota, TheSaveDropsEmptyRowsAndRefusesWhatCannotBeIssued) {
 
 }  // namespace
 
-#include "fiscal/issuing/RateioValorNotaFiscalDialog.h"
+#include "business/issuing/RateioValorNotaFiscalDialog.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -262,7 +262,7 @@ TEST_F(DialogoRateio, TheKindsFollowTheBoxes) {
 
 }  // namespace
 
-#include "fiscal/issuing/CartaCorrecaoDialog.h"
+#include "business/issuing/CartaCorrecaoDialog.h"
 #include "platform/ui/DBCtrls.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/Parametro.h"
-#include "fiscal/issuing/CalculoItemNota.h"
-#include "fiscal/issuing/CamposNota.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
+#include "business/issuing/CalculoItemNota.h"
+#include "business/issuing/CamposNota.h"
+#include "business/issuing/NotasFiscaisDados.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"

@@ -4,10 +4,10 @@
 
 #include "business/tax/ValorExato.h"
 #include "common/Parametro.h"
-#include "fiscal/issuing/CamposNota.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/issuing/RateioValorNotaFiscalDialog.h"
-#include "fiscal/issuing/TotaisNotaFiscal.h"
+#include "business/issuing/CamposNota.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/RateioValorNotaFiscalDialog.h"
+#include "business/issuing/TotaisNotaFiscal.h"
 #include "platform/rtl/Exception.h"
 
 namespace quarv {

@@ -1,4 +1,4 @@
-#include "fiscal/issuing/RateioValorNotaFiscalDialog.h"
+#include "business/issuing/RateioValorNotaFiscalDialog.h"
 
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"

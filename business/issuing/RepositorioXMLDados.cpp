@@ -1,4 +1,4 @@
-#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "business/issuing/RepositorioXMLDados.h"
 
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"

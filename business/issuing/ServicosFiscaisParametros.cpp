@@ -1,9 +1,9 @@
-#include "fiscal/issuing/ServicosFiscaisParametros.h"
+#include "business/issuing/ServicosFiscaisParametros.h"
 
 #include "common/Parametro.h"
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/pcnConversao.h"
-#include "fiscal/issuing/ConfiguracaoNFe.h"
+#include "business/issuing/ConfiguracaoNFe.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "parametros/ParametrosDados.h"
+#include "registers/parameters/ParametrosDados.h"
 
 namespace db {
 class TIBDatabase;

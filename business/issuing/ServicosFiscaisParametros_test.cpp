@@ -1,5 +1,5 @@
 // The parameters window's service check against the fake authority.
-#include "fiscal/issuing/ServicosFiscaisParametros.h"
+#include "business/issuing/ServicosFiscaisParametros.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fiscal/issuing/TotaisNotaFiscal.h"
+#include "business/issuing/TotaisNotaFiscal.h"
 
 #include <algorithm>
 

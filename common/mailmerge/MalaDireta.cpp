@@ -1,4 +1,4 @@
-#include "business/maladireta/MalaDireta.h"
+#include "common/mailmerge/MalaDireta.h"
 
 #include "common/Funcoes.h"
 #include "platform/db/DB.h"

@@ -1,4 +1,4 @@
-#include "business/maladireta/MalaDireta.h"
+#include "common/mailmerge/MalaDireta.h"
 
 #include <gtest/gtest.h>
 

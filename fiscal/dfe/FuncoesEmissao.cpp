@@ -1,4 +1,4 @@
-#include "fiscal/issuing/FuncoesEmissao.h"
+#include "fiscal/dfe/FuncoesEmissao.h"
 
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Exception.h"

@@ -1,4 +1,4 @@
-#include "parametros/IntegracaoSIEGCfgDialog.h"
+#include "registers/parameters/IntegracaoSIEGCfgDialog.h"
 
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"

@@ -1,4 +1,4 @@
-#include "parametros/ParametrosDados.h"
+#include "registers/parameters/ParametrosDados.h"
 
 #include <gtest/gtest.h>
 

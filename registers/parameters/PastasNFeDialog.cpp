@@ -1,4 +1,4 @@
-#include "parametros/PastasNFeDialog.h"
+#include "registers/parameters/PastasNFeDialog.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "parametros/UnitParametros.h"
+#include "registers/parameters/UnitParametros.h"
 
 #include <map>
 
@@ -16,8 +16,8 @@
 #include "framework/UnitMCadastro.h"
 #include "framework/UnitVisualizaRelatorio.h"
 #include "framework/RelatorioDados.h"
-#include "parametros/ParametrosDados.h"
-#include "parametros/PastasNFeDialog.h"
+#include "registers/parameters/ParametrosDados.h"
+#include "registers/parameters/PastasNFeDialog.h"
 #include "registers/Cidades.h"
 #include "registers/DadosClientes.h"
 #include "registers/IBPTDados.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/UnitMCadastroQUARV.h"
-#include "parametros/IntegracaoSIEGCfgDialog.h"
+#include "registers/parameters/IntegracaoSIEGCfgDialog.h"
 #include "platform/ui/Graphics.h"
 
 namespace ui {

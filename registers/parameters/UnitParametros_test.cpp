@@ -1,4 +1,4 @@
-#include "parametros/UnitParametros.h"
+#include "registers/parameters/UnitParametros.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "common/TRWallpaper.h"
 #include "framework/UnitSenha.h"
 #include "platform/ui/ColorDialog.h"
-#include "parametros/ParametrosDados.h"
+#include "registers/parameters/ParametrosDados.h"
 #include "platform/ui/Spin.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"

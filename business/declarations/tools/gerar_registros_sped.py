@@ -63,7 +63,7 @@ def c_str(texto):
 def gerar(registros, destino):
     cab = "// Generated from data/SPEDFiscal.tsv by tools/gerar_registros_sped.py: do not edit.\n"
     h = [cab, "#pragma once\n",
-         '#include "fiscal/declarations/BaseDeclaracaoSPED.h"\n\n',
+         '#include "business/declarations/BaseDeclaracaoSPED.h"\n\n',
          "namespace quarv::spedfiscal {\n\n"]
     for codigo, campos in registros.items():
         h.append(f"class TRegistro{codigo} final : public TRegistroGerado {{\npublic:\n"
@@ -85,7 +85,7 @@ def gerar(registros, destino):
     h.append("\n}  // namespace quarv::spedfiscal\n")
 
     b = [cab, "#pragma once\n", "#include <memory>\n\n",
-         '#include "fiscal/declarations/Declaracoes.h"\n\n',
+         '#include "business/declarations/Declaracoes.h"\n\n',
          "namespace quarv::spedfiscal {\n\n"]
     for codigo in registros:
         b.append(f"class TRegistro{codigo};\n")
@@ -100,7 +100,7 @@ def gerar(registros, destino):
         b.append(f"    TRegistro{codigo} Registro{codigo}();\n")
     b.append("};\n\n}  // namespace quarv::spedfiscal\n")
 
-    c = [cab, '#include "fiscal/declarations/BaseDeclaracaoSPED.h"\n\n',
+    c = [cab, '#include "business/declarations/BaseDeclaracaoSPED.h"\n\n',
          "namespace quarv::spedfiscal {\n\nnamespace {\n"
          "struct TCampo {\n    const char* Nome;\n    char Tipo;\n    short Tamanho;\n};\n"
          "struct TRegistro {\n    const char* Codigo;\n    short Primeiro;\n    short Quantidade;\n};\n\n"
