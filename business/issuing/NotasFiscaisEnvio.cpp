@@ -1,0 +1,474 @@
+// Sending the NF-e or NFC-e of the current note and recording the answer;
+// the protocol query of a stored document; the note's stored XML.
+#include <cmath>
+#include <exception>
+
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnRetDFe.h"
+#include "business/issuing/NotasFiscaisAcoes.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/RepositorioXMLDados.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/nfe/pcnConversaoNFe.h"
+#include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/nfe/pcnRetConsSitNFe.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace quarv {
+
+using db::TDataSet;
+
+namespace {
+
+bool emEdicao(TDataSet& d) { return db::InEditModes(d.State()); }
+
+// Shows the Visualizar switch of the component for a while and puts it back.
+class TVisualizacao {
+public:
+    TVisualizacao(TREZoNFe& nfe, bool valor, bool restaurar)
+        : FNFe(nfe), FRestaurar(restaurar) {
+        FNFe.Configuracoes().WebServices().Visualizar = valor;
+    }
+    ~TVisualizacao() { FNFe.Configuracoes().WebServices().Visualizar = FRestaurar; }
+
+private:
+    TREZoNFe& FNFe;
+    bool FRestaurar;
+};
+
+}  // namespace
+
+// ---- The stored XML of the note ---------------------------------------------------------
+
+std::string TDMNotasFiscais::GetXMLNota() {
+    AbrirRepositorioXML();
+    if (dstRepositorioXML.IsEmpty()) return {};
+    return dstRepositorioXML.FieldByName("ARQUIVO_XML")->AsString();
+}
+
+void TDMNotasFiscais::prepararRepositorio() {
+    if (!emEdicao(TabelaPrincipal)) throw rtl::Exception("Nota fiscal não está em edição");
+    AbrirRepositorioXML();
+    db::TField* ponteiro = TabelaPrincipal.FieldByName("REPOSITORIO_ID");
+    if (dstRepositorioXML.IsEmpty()) dstRepositorioXML.Append();
+    else if (!emEdicao(dstRepositorioXML)) dstRepositorioXML.Edit();
+    const int id = dstRepositorioXML.FieldByName("ID")->AsInteger();
+    if (ponteiro->IsNull()) ponteiro->SetAsInteger(id);
+    else if (ponteiro->AsInteger() != id) throw rtl::Exception("Erro ao localizar arquivo XML");
+}
+
+void TDMNotasFiscais::SetXMLNota(const std::string& XML) {
+    prepararRepositorio();
+    dstRepositorioXML.FieldByName("ARQUIVO_XML")->SetAsString(XML);
+    dstRepositorioXML.Post();
+}
+
+void TDMNotasFiscais::CarregarXMLDeArquivo(const std::string& Arquivo) {
+    const std::string xml = TDMRepositorioXML::CarregarArquivoXML(Arquivo);
+    SetXMLNota(xml);
+}
+
+// ---- Sending ------------------------------------------------------------------------------
+
+void TDMNotasFiscais::verificarCertificado() {
+    TParametros par(FBancoDados);
+    const rtl::TDateTime validade = std::floor(par.GetValidadeCertificadoDigitalNfe());
+    if (validade <= 0) return;
+    const rtl::TDateTime hoje = std::floor(Hoje ? Hoje() : rtl::Date());
+    const int dias = static_cast<int>(validade - hoje);
+    if (dias < 0)
+        throw rtl::Exception("O certificado digital expirou. Acesse o menu Manutenção -> Parâmetros -> Fiscal e "
+                             "selecione um novo certificado");
+    const int aviso = LerConfiguracaoInt("nfe.certificado_digital.dias_aviso_validade", 15, true, FBancoDados);
+    rtl::TCustomIniFile& ini = GetIniFile();
+    const rtl::TDateTime ultimo = std::floor(ini.ReadDate("Avisos", "UltimoAvisoValidadeCertificado", 0));
+    if (dias < aviso && hoje - ultimo >= 2) {
+        ui::MessageDlg(rtl::Format("O certificado digital em uso está prestes a expirar. %d dias restantes", {dias}),
+                       ui::mtWarning, ui::mbOK);
+        ini.WriteDate("Avisos", "UltimoAvisoValidadeCertificado", hoje);
+        ini.UpdateFile();
+    }
+}
+
+void TDMNotasFiscais::EnviarNFe() {
+    if (!TabelaPrincipal.Active() || !emEdicao(TabelaPrincipal)) return;
+    const std::string modelo = TabelaPrincipal.FieldByName("MODELO")->AsString();
+    if (modelo != "55" && modelo != "65") return;
+    verificarCertificado();
+    const bool visualizar =
+        LerConfiguracaoBool("nfe.webservices.visualizar_" + modelo, modelo == "55", true, FBancoDados);
+    TVisualizacao v(*FNFe, visualizar, true);
+    AutorizarNFe();
+}
+
+TSituacaoIE TDMNotasFiscais::situacaoIE(const std::string& IE, const std::string& UF) {
+    if (ConsultarIE) return ConsultarIE(IE, UF);
+    TSituacaoIE r;
+    TNFeConsultaCadastro& c = FNFe->WebServices().ConsultaCadastro;
+    c.Clear();
+    c.UF = UF;
+    c.IE = rtl::SomenteNumeros(IE);
+    if (!c.Executar()) return r;   // a failed query does not stop the sending
+    if (c.RetConsCad && c.RetConsCad->InfCad.Count() > 0) {
+        const TInfCadCollectionItem& i = c.RetConsCad->InfCad[0];
+        r.Habilitada = i.cSit == 1;
+        r.Nome = i.xNome;
+        r.Situacao = i.cSit == 1 ? "Habilitado" : "Não habilitado";
+    }
+    return r;
+}
+
+void TDMNotasFiscais::AutorizarNFe() {
+    TREZoNFe& comp = *FNFe;
+    if (comp.NotasFiscais().Count() == 0) return;
+    TDataSet& N = TabelaPrincipal;
+    const std::string modelo = N.FieldByName("MODELO")->AsString();
+    const bool nfe = modelo == "55";
+    NotaFiscal& nota = comp.NotasFiscais()[0];
+
+    // 1. The recipient's IE.
+    const std::string ie = rtl::Trim(N.FieldByName("IE_DESTINATARIO")->AsString());
+    if (nfe && FConfig.ValidarIEHabilitada && !ie.empty() && !rtl::SameText(ie, "ISENTO")) {
+        const TSituacaoIE s = situacaoIE(ie, N.FieldByName("UF_DESTINATARIO")->AsString());
+        if (!s.Habilitada &&
+            !Confirmar(rtl::Format("IE do destinatário não está habilitada na SEFAZ. Se você continuar a NFe pode ser "
+                                   "denegada.\r\rIE: %s\rNome/Razão Social: %s\rSituação: %s\r\rContinuar?",
+                                   {ie, s.Nome, s.Situacao}),
+                       true))
+            throw rtl::Exception("Processo interrompido pelo usuário");
+    }
+    // 2-4. Sign, business rules, schema.
+    comp.NotasFiscais().Assinar();
+    if (FConfig.ValidarRegrasNegocio) {
+        std::string erros;
+        if (!comp.NotasFiscais().ValidarRegrasdeNegocios(erros)) {
+            const size_t quebra = erros.find('\n');
+            const std::string resto = quebra == std::string::npos ? std::string() : erros.substr(quebra + 1);
+            if (!Confirmar(rtl::Format("A validação de regras de negócio encontrou os seguintes erros de validação:\r\r"
+                                       "%s\r\rDeseja continuar?",
+                                       {resto})))
+                return;
+        }
+    }
+    comp.NotasFiscais().Validar();
+    // 5. The component's emission type is the document's.
+    comp.Configuracoes().Geral().FormaEmissao = nota.NFe().Ide.tpEmis;
+    // 6. Confirmation, NF-e only.
+    if (nfe && !Confirmar("NF-e gerada e pronta para o envio.\rConfira todos os dados antes de enviar a NF-e.\r\r"
+                          "Confirma o envio?",
+                          true))
+        return;
+    const bool assincrono = FConfig.ModoAssincrono && nfe;
+    const std::string tpEmis = TipoEmissaoParaStr(nota.NFe().Ide.tpEmis);
+    const bool contingencia = tpEmis == "4" || tpEmis == "9";
+    TWebServices& ws = comp.WebServices();
+    if (contingencia) {
+        // 8. Stored without sending.
+        SetXMLNota(nota.XMLAssinado());
+    } else {
+        // 9-10. Sending.
+        ws.Retorno.Recibo.clear();
+        try {
+            ws.Envia(N.FieldByName("ID_NOTAFISCAL")->AsInteger(), !assincrono, false);
+        } catch (const std::exception&) {
+            auto tratarCodigo = [&](int cStat) {
+                if (cStat == 204) SetXMLNota(nota.XMLAssinado());
+                else if (cStat == 206) N.FieldByName("SITUACAO")->SetAsInteger(2);
+            };
+            if (!assincrono) {
+                if (ws.Enviar.cStat > 200) tratarCodigo(ws.Enviar.cStat);
+                throw;
+            }
+            if (rtl::Trim(ws.Enviar.Recibo).empty()) throw;
+            if (ws.Retorno.cStat > 200) {
+                tratarCodigo(ws.Retorno.cStat);
+                throw;
+            }
+            // Received, but the confirmation failed: ask again until it comes.
+            N.FieldByName("NFE_RECIBO")->SetAsString(ws.Enviar.Recibo);
+            ws.Retorno.Recibo = ws.Enviar.Recibo;
+            for (;;) {
+                if (!Confirmar("ATENÇÃO!\r\rA NF-e foi enviada, mas houve falha na confirmação.\r\rClique em sim para "
+                               "continuar tentando buscar o retorno da confirmação.\rClique em não para abortar a "
+                               "consulta. O DANFE será impresso, mas a validade da nota ficará condicionada a consulta "
+                               "posterior\r\rRetorno do Webservice: " +
+                               ws.Retorno.xMotivo + "\r\rTentar novamente?"))
+                    break;
+                try {
+                    if (ws.Retorno.Executar()) break;
+                } catch (const std::exception&) {
+                    if (ws.Retorno.cStat > 200) {
+                        tratarCodigo(ws.Retorno.cStat);
+                        throw;
+                    }
+                }
+            }
+        }
+        // 11. The receipt.
+        if (assincrono && !rtl::Trim(ws.Enviar.Recibo).empty())
+            N.FieldByName("NFE_RECIBO")->SetAsString(ws.Enviar.Recibo);
+    }
+    // 12. Authorised.
+    if (!contingencia && nota.Confirmada()) registrarAutorizacao(nota);
+    // 13. EPEC.
+    if (tpEmis == "4") {
+        const TRetornoEvento r = EnviarEPEC();
+        if (r.cStat == 136) {
+            N.FieldByName("NFE_PROTOCOLO_EPEC")->SetAsString(r.nProt);
+            N.FieldByName("NFE_DATAHORA_EPEC")->SetAsDateTime(r.dhRegEvento);
+            TRLocal.EnsureStarted();
+            N.FieldByName("NFE_EPEC_XML_ID")->SetAsInteger(TDMRepositorioXML::GravarXML(r.XML, TRLocal));
+        }
+    }
+}
+
+void TDMNotasFiscais::registrarAutorizacao(NotaFiscal& nota) {
+    TDataSet& N = TabelaPrincipal;
+    SetXMLNota(nota.XMLOriginal());
+    const TProcNFe& p = nota.NFe().procNFe;
+    N.FieldByName("NFE_CHAVE")->SetAsString(p.chNFe.empty() ? nota.NumID() : p.chNFe);
+    N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->SetAsString(p.nProt);
+    if (p.dhRecbto > 0) N.FieldByName("NFE_DATAHORA_AUTORIZACAO")->SetAsDateTime(p.dhRecbto);
+    N.FieldByName("SITUACAO")->SetAsInteger(0);
+    if (PermitirEdicao()) SetPermitirEdicao(false);
+}
+
+TRetornoEvento TDMNotasFiscais::EnviarEPEC() {
+    TDataSet& N = TabelaPrincipal;
+    if (rtl::Trim(N.FieldByName("NFE_TIPO_EMISSAO")->AsString()) != "4")
+        throw rtl::Exception("Tipo de emissão é diferente de EPEC");
+    TREZoNFe& comp = *FNFe;
+    const std::string modelo = N.FieldByName("MODELO")->AsString();
+    comp.NotasFiscais().Clear();
+    comp.Configuracoes().Geral().SetModeloDF(modelo == "65" ? moNFCe : moNFe);
+    bool ok = false;
+    comp.Configuracoes().Geral().FormaEmissao = StrParaTipoEmissao(ok, "4");
+    if (!comp.NotasFiscais().LoadFromString(GetXMLNota()) || comp.NotasFiscais().Count() == 0)
+        throw rtl::Exception("Erro na geração da NFe");
+    const TNFe& doc = comp.NotasFiscais()[0].NFe();
+    const std::string chave = rtl::SomenteNumeros(doc.infNFe.ID());
+    int64_t lote = 0;
+    if (dstCC.Active() && !dstCC.IsEmpty())
+        lote = NumeroLoteEvento(dstCC.FieldByName("ID_NOTAFISCAL")->AsInteger(), dstCC.FieldByName("NUMERO")->AsInteger());
+    TEventoNFe& ev = comp.EventoNFe();
+    ev.Evento.Clear();
+    TInfEvento& inf = ev.Evento.New().InfEvento;
+    inf.chNFe = chave;
+    inf.SetcOrgao(modelo == "55" ? 91 : std::stoi(chave.substr(0, 2)));
+    inf.CNPJ = chave.substr(6, 14);
+    inf.dhEvento = rtl::Now();
+    inf.tpEvento = StrParaTipoEventoNFe(ok, "110140");
+    inf.nSeqEvento = 1;
+    inf.versaoEvento = "1.00";
+    TDetEvento& d = inf.detEvento;
+    d.cOrgaoAutor = std::stoi(chave.substr(0, 2));
+    d.tpAutor = StrParaTipoAutor(ok, "1");
+    d.verAplic = doc.Ide.verProc;
+    d.dhEmi = doc.Ide.dEmi;
+    d.tpNF = doc.Ide.tpNF;
+    TParametros par(FBancoDados);
+    d.IE = rtl::SomenteNumeros(par.GetInscricaoEstadual());
+    d.dest.UF = doc.Dest.EnderDest.UF;
+    d.dest.CNPJCPF = doc.Dest.CNPJCPF;
+    d.dest.idEstrangeiro = doc.Dest.idEstrangeiro;
+    d.dest.IE = doc.Dest.IE;
+    d.vNF = doc.Total.ICMSTot.vNF;
+    d.vICMS = doc.Total.ICMSTot.vICMS;
+    d.vST = doc.Total.ICMSTot.vST;
+    TVisualizacao v(comp, true, true);
+    comp.EnviarEvento(lote);
+    TRetornoEvento r = RetornoPrimeiroEvento();
+    ui::MessageDlg(rtl::Format("Resultado do processamento do evento obtido:\r\n\r\n%d - %s\r\nNúmero do protocolo: %s",
+                               {r.cStat, r.xMotivo, r.nProt}),
+                   ui::mtInformation, ui::mbOK);
+    return r;
+}
+
+bool TDMNotasFiscais::AtualizarSituacaoNFCe() {
+    TDataSet& N = TabelaPrincipal;
+    if (!N.Active() || N.IsEmpty()) return false;
+    const std::string xml = GetXMLNota();
+    if (xml.empty() || !rtl::Trim(N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->AsString()).empty()) return false;
+    const std::string tpEmis = rtl::Trim(N.FieldByName("NFE_TIPO_EMISSAO")->AsString());
+    const std::string modelo = N.FieldByName("MODELO")->AsString();
+    if (!(tpEmis == "4" || (tpEmis == "9" && modelo == "65"))) return false;
+    TREZoNFe& comp = *FNFe;
+    comp.NotasFiscais().Clear();
+    comp.Configuracoes().Geral().SetModeloDF(modelo == "65" ? moNFCe : moNFe);
+    TVisualizacao v(comp, false, comp.Configuracoes().WebServices().Visualizar);
+    comp.NotasFiscais().LoadFromString(xml);
+    const bool permitia = PermitirEdicao();
+    if (permitia) SetPermitirEdicao(false);
+    try {
+        std::exception_ptr erroEnvio;
+        try {
+            comp.Enviar(N.FieldByName("ID_NOTAFISCAL")->AsInteger(), true, false);
+        } catch (const EREZoDFeException&) {
+            // The answer below decides; without one (no connection, a
+            // refused document) the sending's own error is the one shown.
+            erroEnvio = std::current_exception();
+        }
+        TWebServices& ws = comp.WebServices();
+        const int cStat = ws.Enviar.cStat;
+        NotaFiscal& nota = comp.NotasFiscais()[0];
+        const int protocolo = nota.NFe().procNFe.cStat;
+        if (TREZoNFe::CstatConfirmada(protocolo) || TREZoNFe::CstatConfirmada(cStat)) {
+            Alterar();
+            registrarAutorizacao(nota);
+            if (!Gravar()) throw rtl::Exception("Erro na gravação da NFC-e autorizada");
+            EnviarCofreXML(GetXMLNota(), modelo, N.FieldByName("NFE_CHAVE")->AsString());
+            return true;
+        }
+        if (cStat == 206 || protocolo == 206) {
+            Alterar();
+            N.FieldByName("SITUACAO")->SetAsInteger(2);
+            if (!Gravar()) throw rtl::Exception("Erro na gravação da nota inutilizada");
+            return false;
+        }
+        const std::string motivo = nota.NFe().procNFe.xMotivo.empty() ? ws.Enviar.xMotivo : nota.NFe().procNFe.xMotivo;
+        if (erroEnvio && (rtl::Trim(motivo).empty() || (cStat == 0 && protocolo == 0))) std::rethrow_exception(erroEnvio);
+        throw rtl::Exception(motivo);
+    } catch (...) {
+        if (permitia) SetPermitirEdicao(true);
+        throw;
+    }
+}
+
+// ---- The protocol query --------------------------------------------------------------------
+
+int TDMNotasFiscais::ConsultarNFe(bool Visualizar, bool Reconstruir) {
+    TDataSet& N = TabelaPrincipal;
+    if (!N.Active() || N.IsEmpty()) return -1;
+    const std::string modelo = N.FieldByName("MODELO")->AsString();
+    if (modelo != "55" && modelo != "65")
+        throw rtl::Exception("Esta não é uma NF-e (modelo 55) ou NFC-e (modelo 65)");
+    const std::string xml = GetXMLNota();
+    if (xml.empty()) throw rtl::Exception("NF-e não foi gerada");
+    TREZoNFe& comp = *FNFe;
+    const TpcnVersaoDF versao = comp.Configuracoes().Geral().VersaoDF();
+    struct TRestaurar {
+        TREZoNFe& c;
+        bool vis;
+        TpcnVersaoDF ver;
+        ~TRestaurar() {
+            c.Configuracoes().WebServices().Visualizar = vis;
+            c.Configuracoes().Geral().SetVersaoDF(ver);
+        }
+    } restaurar{comp, comp.Configuracoes().WebServices().Visualizar, versao};
+    comp.Configuracoes().WebServices().Visualizar = Visualizar;
+    comp.Configuracoes().Geral().SetModeloDF(modelo == "65" ? moNFCe : moNFe);
+    bool ok = false;
+    const TpcnTipoEmissao tp =
+        StrParaTipoEmissao(ok, std::to_string(std::max(1, N.FieldByName("NFE_TIPO_EMISSAO")->AsInteger())));
+    if (ok) comp.Configuracoes().Geral().FormaEmissao = tp;
+    comp.NotasFiscais().Clear();
+    comp.NotasFiscais().LoadFromString(xml);
+    NotaFiscal& nota = comp.NotasFiscais()[0];
+    if (nota.NFe().infNFe.Versao >= 4) comp.Configuracoes().Geral().SetVersaoDF(ve400);
+    else if (nota.NFe().infNFe.Versao >= 3.1) comp.Configuracoes().Geral().SetVersaoDF(ve310);
+    TNFeConsulta& c = comp.WebServices().Consulta;
+    try {
+        comp.Consultar({}, LerConfiguracaoBool("nfe.extrair_eventos_consulta", false, true, FBancoDados));
+    } catch (const EREZoNFeException&) {
+        // The component refuses an answer whose digest is not the stored
+        // document's: nothing is recorded and the code is returned. A
+        // cancelled or voided number is recorded whatever the digest.
+        if (c.cStat != 101 && c.cStat != 102) {
+            if (!(TREZoNFe::CstatProcessado(c.cStat) || c.cStat == 110 || c.cStat == 301 || c.cStat == 302 ||
+                  c.cStat == 303))
+                throw;
+            return c.cStat;
+        }
+    }
+    const int resultado = c.cStat;
+    int situacao = -1;
+    switch (resultado) {
+        case 100: case 110: case 150: case 301: case 302: case 303: {
+            const std::string digest = nota.NFe().signature.DigestValue;
+            const std::string digVal = c.Retorno ? c.Retorno->protNFe.digVal : std::string();
+            if (comp.Configuracoes().Geral().ValidarDigest && !rtl::SameText(digest, digVal)) return resultado;
+            situacao = resultado == 100 || resultado == 150 ? 0 : 3;
+            if (N.FieldByName("NFE_CHAVE")->IsNull() || N.FieldByName("SITUACAO")->AsInteger() != situacao) {
+                Alterar();
+                SetXMLNota(nota.XMLOriginal());
+                if (nota.Confirmada()) {
+                    N.FieldByName("NFE_CHAVE")->SetAsString(c.Retorno ? c.Retorno->chNFe : nota.NumID());
+                    N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->SetAsString(c.Protocolo);
+                    if (c.DhRecbto > 0) N.FieldByName("NFE_DATAHORA_AUTORIZACAO")->SetAsDateTime(c.DhRecbto);
+                }
+                N.FieldByName("SITUACAO")->SetAsInteger(situacao);
+                if (!Gravar()) throw rtl::Exception("Erro na gravação da nota fiscal consultada");
+            }
+            // The vault gets the document as recorded, also when the note was
+            // already marked so.
+            EnviarCofreXML(GetXMLNota(), modelo, N.FieldByName("NFE_CHAVE")->AsString());
+            if (resultado != 110) return resultado;
+            break;
+        }
+        case 101: situacao = 1; break;
+        case 102: situacao = 2; break;
+        case 216: case 562: case 613: {
+            if (!Reconstruir || modelo != "65") return resultado;
+            // The key on file is another: the NFC-e goes to the other emission
+            // type, so that its new key differs, and is asked again once.
+            Alterar();
+            const std::string tpEmis = rtl::Trim(N.FieldByName("NFE_TIPO_EMISSAO")->AsString());
+            if (tpEmis == "1") N.FieldByName("NFE_TIPO_EMISSAO")->SetAsInteger(9);
+            else if (tpEmis == "9") N.FieldByName("NFE_TIPO_EMISSAO")->SetAsInteger(1);
+            if (!Gravar()) throw rtl::Exception("Erro na gravação da nota fiscal");
+            GerarNFe();
+            comp.NotasFiscais().Assinar(true);
+            comp.NotasFiscais().Validar();
+            Alterar();
+            SetXMLNota(comp.NotasFiscais()[0].XMLAssinado());
+            if (!Gravar()) throw rtl::Exception("Erro na gravação da nota fiscal");
+            return ConsultarNFe(Visualizar, false);
+        }
+        default: return resultado;
+    }
+    const bool comXML = !GetXMLNota().empty();
+    if ((resultado == 101 || resultado == 102 || resultado == 110) &&
+        (N.FieldByName("SITUACAO")->AsInteger() != situacao || (resultado == 102 && comXML))) {
+        Alterar();
+        if (resultado == 102) {
+            prepararRepositorio();
+            dstRepositorioXML.FieldByName("ARQUIVO_XML")->Clear();
+            dstRepositorioXML.Post();
+        }
+        N.FieldByName("SITUACAO")->SetAsInteger(situacao);
+        if (!Gravar()) throw rtl::Exception("Erro na gravação da nota fiscal consultada");
+    }
+    return resultado;
+}
+
+int64_t TDMNotasFiscais::NumeroLoteEvento(int IDNotaFiscal, int Sequencia) {
+    return std::stoll(std::to_string(IDNotaFiscal) + rtl::Format("%2.2d", {Sequencia}));
+}
+
+TRetornoEvento TDMNotasFiscais::RetornoPrimeiroEvento() {
+    TRetornoEvento r;
+    TNFeEnvEvento& e = FNFe->WebServices().EnvEvento;
+    r.cStat = e.cStat;
+    r.xMotivo = e.xMotivo;
+    if (e.EventoRetorno && e.EventoRetorno->retEvento.Count() > 0) {
+        const auto& inf = e.EventoRetorno->retEvento[0].RetInfEvento;
+        r.cStat = inf.cStat;
+        r.xMotivo = inf.xMotivo;
+        r.nProt = inf.nProt;
+        r.dhRegEvento = inf.dhRegEvento;
+        r.XML = inf.XML;
+    }
+    return r;
+}
+
+}  // namespace quarv
