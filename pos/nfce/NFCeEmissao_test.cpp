@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "common/Parametro.h"
-#include "fiscal/issuing/CofreSIEGFalso.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "business/issuing/CofreSIEGFalso.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/NFeDANFeESCPOS.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
