@@ -101,6 +101,7 @@ struct TAutoridadeFalsa::Impl {
         int pendente = 0;
     };
     std::map<std::string, TLoteRecebido> lotes;
+    std::map<int, int> respostas;   // cStat of a note's protocol -> times
 
     void Erro(const std::string& e) {
         std::lock_guard l(trava);
@@ -122,13 +123,32 @@ struct TAutoridadeFalsa::Impl {
         }
         if (!digVal.empty()) r += "<digVal>" + digVal + "</digVal>";
         r += "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protNFe>";
+        ++respostas[cStat];
         return r;
+    }
+
+    // An authorised key of the same CNPJ, model, series and number as this
+    // one ("" when none).
+    std::string MesmoNumero(const std::string& chave) const {
+        if (chave.size() != 44) return {};
+        auto numero = [](const std::string& c) { return c.substr(6, 14) + c.substr(20, 14); };
+        for (const auto& [outra, a] : autorizadas)
+            if (outra != chave && outra.size() == 44 && numero(outra) == numero(chave)) return outra;
+        return {};
     }
 
     // The protocol of a note received now: authorised, a scripted code, or
     // the duplicate of one authorised before.
     std::string ProtocoloDaNota(const std::string& chave, const std::string& digVal, int codigo, bool digValErrado) {
         if (autorizadas.count(chave)) return Protocolo(chave, "", 204, "Rejeicao: Duplicidade de NF-e", false);
+        // The same issuer, model, series and number under another key (the
+        // emission type or the numeric code differ): refused as a real
+        // authority does, naming the key it has.
+        const std::string outra = MesmoNumero(chave);
+        if (!outra.empty())
+            return Protocolo(chave, "", 539,
+                             "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe:" + outra + "]",
+                             false);
         if (codigo && codigo != 100) return Protocolo(chave, "", codigo, "Rejeicao: scripted " + std::to_string(codigo), false);
         std::string dv = digVal;
         if (digValErrado) dv = rtl::Base64Encode(std::string(20, 'x'));
@@ -526,6 +546,19 @@ int TAutoridadeFalsa::Requisicoes(const std::string& servico) const {
     std::lock_guard l(impl_->trava);
     auto it = impl_->requisicoes.find(servico);
     return it == impl_->requisicoes.end() ? 0 : it->second;
+}
+
+std::vector<std::string> TAutoridadeFalsa::Autorizadas() const {
+    std::lock_guard l(impl_->trava);
+    std::vector<std::string> r;
+    for (const auto& [chave, a] : impl_->autorizadas) r.push_back(chave);
+    return r;
+}
+
+int TAutoridadeFalsa::Respostas(int cStat) const {
+    std::lock_guard l(impl_->trava);
+    auto it = impl_->respostas.find(cStat);
+    return it == impl_->respostas.end() ? 0 : it->second;
 }
 
 std::string TAutoridadeFalsa::ProtocoloDe(const std::string& chave) const {

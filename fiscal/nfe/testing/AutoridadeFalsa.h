@@ -58,6 +58,9 @@ public:
     int Requisicoes(const std::string& servico) const;
     // Protocol number given to a key ("" when not authorised).
     std::string ProtocoloDe(const std::string& chave) const;
+    // Every key authorised so far, and how many notes got an answer code.
+    std::vector<std::string> Autorizadas() const;
+    int Respostas(int cStat) const;
 
     struct Impl;
 
