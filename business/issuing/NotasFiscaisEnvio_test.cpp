@@ -17,9 +17,9 @@
 #include <set>
 #include <thread>
 
-#include "fiscal/issuing/EmissaoTeste.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "business/issuing/EmissaoTeste.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
