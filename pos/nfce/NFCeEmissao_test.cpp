@@ -18,9 +18,9 @@
 #include <thread>
 
 #include "common/Parametro.h"
-#include "fiscal/issuing/CofreSIEGFalso.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "business/issuing/CofreSIEGFalso.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/NFeDANFeESCPOS.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -179,9 +179,11 @@ protected:
         const std::string nfe = xml.substr(a, b + 6 - a);
         const std::string arquivo = raiz + "/" + nome + ".xml";
         rtl::WriteFileBytes(arquivo, nfe);
+        EXPECT_EQ(Executa("command -v xmllint"), 0) << "xmllint ausente (pacote libxml2-utils)";
         if (Executa("command -v xmllint") == 0) {
             EXPECT_EQ(Executa("xmllint --noout --schema '" + Schemas + "/nfe_v4.00.xsd' '" + arquivo + "'"), 0) << nome;
         }
+        EXPECT_EQ(Executa("command -v xmlsec1"), 0) << "xmlsec1 ausente (pacote xmlsec1)";
         if (Executa("command -v xmlsec1") == 0) {
             EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
                               arquivo + "'"),
@@ -368,7 +370,7 @@ TEST_F(EmissaoNFCe, FalhaTecnicaDepoisDeProcessadaConsultaAntesDaContingencia) {
     auto m = Modulo();
     m->EmitirNFCe(numero, &esc, {});
     ASSERT_EQ(autoridade->Autorizadas().size(), 1u);
-    const std::string chave = autoridade->Autorizadas().front();
+    const std::string chave = autoridade->Autorizadas().begin()->first;
     EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO"), "01");
     EXPECT_EQ(Nota(numero, "NFE_CHAVE"), chave);
     EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(chave));
@@ -528,7 +530,7 @@ TEST_F(EmissaoNFCe, RespostaPerdidaContingenciaE539NoLote) {
         m->EmitirNFCe(numero, &esc, {});
     }
     ASSERT_EQ(autoridade->Autorizadas().size(), 1u);
-    const std::string normal = autoridade->Autorizadas().front();
+    const std::string normal = autoridade->Autorizadas().begin()->first;
     EXPECT_EQ(normal[34], '1');
     EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "49-");
     auto dm = quarv::teste::NovoModulo<TDMNotasFiscais>(dados->ConexaoQUARV);
@@ -580,7 +582,7 @@ TEST_F(EmissaoNFCe, OLoteNaoGeraOutraChaveParaNFCeJaAutorizada) {
         m->EmitirNFCe(numero, &esc, {});
     }
     ASSERT_EQ(autoridade->Autorizadas().size(), 1u);
-    const std::string chave = autoridade->Autorizadas().front();
+    const std::string chave = autoridade->Autorizadas().begin()->first;
     auto dm = quarv::teste::NovoModulo<TDMNotasFiscais>(dados->ConexaoQUARV);
     dm->NFE().Configuracoes().Arquivos().SetIniServicos(raiz + "/servicos.ini");
     dm->NFE().Configuracoes().Certificados().SetArquivoCA(raiz + "/ca.pem");
@@ -749,15 +751,14 @@ TEST_F(EmissaoNFCe, VendasMortasEmMomentosAleatoriosSaoConcluidasNaAberturaSegui
                        "r.NUMFATURA = v.NUMERO)"),
               "0");
     // Every authorised document is a note's, with its protocol and nfeProc.
-    const std::vector<std::string> autorizadas = autoridade->Autorizadas();
+    const auto autorizadas = autoridade->Autorizadas();
     EXPECT_EQ(static_cast<int>(autorizadas.size()), vendas);
-    for (const std::string& chave : autorizadas) {
+    for (const auto& [chave, protocolo] : autorizadas) {
         SCOPED_TRACE(chave);
         const std::string id =
             ValorSQL("select ID_NOTAFISCAL from NOTASFISCAIS where NFE_CHAVE = '" + chave + "' and SITUACAO = 0");
         ASSERT_FALSE(id.empty());
-        EXPECT_EQ(ValorSQL("select NFE_PROTOCOLO_AUTORIZACAO from NOTASFISCAIS where ID_NOTAFISCAL = " + id),
-                  autoridade->ProtocoloDe(chave));
+        EXPECT_EQ(ValorSQL("select NFE_PROTOCOLO_AUTORIZACAO from NOTASFISCAIS where ID_NOTAFISCAL = " + id), protocolo);
         const std::string xml = TDMRepositorioXML::LerXML(
             std::stoi(ValorSQL("select REPOSITORIO_ID from NOTASFISCAIS where ID_NOTAFISCAL = " + id)),
             &dados->ConexaoQUARV);
