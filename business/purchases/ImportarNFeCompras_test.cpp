@@ -191,11 +191,13 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
     const std::string proc = NFeProc(nfe, CertificadoFornecedor());
     const std::string arquivo = Gravar("nfe.xml", proc);
     // What the official schema and an independent signature check say of the fixture.
+    EXPECT_EQ(Executa("command -v xmllint"), 0) << "xmllint ausente (pacote libxml2-utils)";
     if (Executa("command -v xmllint") == 0) {
         EXPECT_EQ(Executa("xmllint --noout --schema '" + std::string(QUARV_DATA_DIR) +
                           "/schemas/nfe/PL_010b_V1.30/procNFe_v4.00.xsd' '" + arquivo + "'"),
                   0);
     }
+    EXPECT_EQ(Executa("command -v xmlsec1"), 0) << "xmlsec1 ausente (pacote xmlsec1)";
     if (Executa("command -v xmlsec1") == 0) {
         EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" + arquivo + "'"), 0);
     }
