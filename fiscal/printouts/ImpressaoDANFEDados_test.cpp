@@ -254,6 +254,7 @@ TEST_F(ImpressaoDANFETeste, PdfFilesOfNotesAndEvents) {
     std::string destino = pastas.raiz + "/pdfs";
     m.GerarPDF(xml, 3, destino, rtl::EncodeDateTime(2026, 12, 15, 9, 0, 0, 0), "", "", "135260000333");
     ASSERT_TRUE(rtl::FileExists(destino + "/" + chave + "-nfe.pdf"));
+    rtl::teste::GuardarAmostraArquivo("danfe", "danfe-" + chave + "-nfe.pdf", destino + "/" + chave + "-nfe.pdf");
     EXPECT_NE(textoDasPaginas(m.DANFE_FR.dmDanfe().Paginas()).find("135260000333 - 15/12/2026 09:00:00"),
               std::string::npos);
     EXPECT_EQ(m.DANFE_FR.PathPDF(), pdf + "/");   // the folder restored
@@ -272,6 +273,7 @@ TEST_F(ImpressaoDANFETeste, PdfFilesOfNotesAndEvents) {
     ev.GerarXml();
     std::string nome = m.GerarPDFEvento(xml, ev.XmlEnvio, destino);
     EXPECT_TRUE(rtl::FileExists(nome)) << nome;
+    rtl::teste::GuardarAmostraArquivo("danfe", "evento-cce-" + rtl::ExtractFileName(nome), nome);
     EXPECT_EQ(m.GerarPDFEvento(xml, "não é xml", destino), "");
 
     // The stored correction letter is printed.
