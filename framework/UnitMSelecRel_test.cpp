@@ -97,7 +97,7 @@ protected:
 // and is ready for the next one.
 TEST_F(SelecaoRelatorio, VisualizarImprimirEEnviarPorEmail) {
     Importar("VendasPeriodo", "Vendas no período", ModeloVendas);
-    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::Nenhum, "rel", "senha-smtp"});
+    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::StartTls, "rel", "senha-smtp"});
     TSMTP& smtp = DMRelatorio().SMTP();
     smtp.SetHost("127.0.0.1");
     smtp.SetPort(rtl::IntToStr(servidor.Porta()));

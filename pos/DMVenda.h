@@ -217,6 +217,9 @@ public:
     bool ValidarClientePrazo(int Cliente, int Prazo, std::string& Mensagem, rtl::Currency TotalVenda);
     char TipoVendaPrazo(int Prazo);
     db::TIBQuery& qryPrazos() { return *FqryPrazos; }
+    // Every active customer who is not blocked, for the customer search (the
+    // caller closes it).
+    db::TIBQuery& AbrirPesquisaClientes();
 
     // ---- Orders, quotations and bundles
     bool InserirConjunto(int ValorChave);
@@ -248,6 +251,10 @@ public:
     int FormaPagamentoConvenioPadrao();
     bool LocalizarFormaPagamento(int Codigo, const std::string& Descricao, const std::string& Sigla,
                                  bool RaiseException);
+    // The methods the payment search offers for a term: only those of the
+    // term's kind (0 for a cash term, 1 otherwise) when the term is a cash
+    // one or takes no down payment; every method without a term.
+    void AbrirPesquisaFormasPagamento(int Prazo);
     bool LocalizarConvenio(int Codigo, const std::string& Nome, bool RaiseException);
     std::string GetDescricaoFormaPagamento(int ACodigo);
     // The last change voucher of a user (0 when none).

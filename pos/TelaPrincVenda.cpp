@@ -773,6 +773,7 @@ void TFTelaPrinc::ExcluirItem() {
 bool TFTelaPrinc::MostrarPagamento(bool permitirDesconto) {
     auto* f = new TFFecharVenda(this, *Venda);
     f->SetHabilitarDesconto(permitirDesconto);
+    f->TeclaTelaVenda = [this](ui::TKey& k, ui::TShiftState s) { FormKeyDown(k, s); };
     return ModalELiberar(f) == ui::mrOk;
 }
 

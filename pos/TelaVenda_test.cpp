@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "common/Senhas.h"
@@ -205,6 +206,72 @@ TEST_F(BalcaoVenda, VendaComLeitorEtiquetaBalancaPagamentoEGaveta) {
               std::string::npos)
         << texto;
     EXPECT_NE(texto.find("GravarVenda ["), std::string::npos);
+    ui::Free(t);
+}
+
+// The payment window: F5 in the customer fields and "..." search the active
+// customers; the method search keeps to the term's kind; "Parcelas" is a
+// spin edit of 1 to 420; keys pressed there reach the sale screen.
+TEST_F(BalcaoVenda, JanelaDePagamentoPesquisaClientesFiltraFormasEPassaTeclas) {
+    TFTelaPrinc* t = Abrir();
+    t->FAtivarRelGerencialECF = false;
+    Digitar(t, "P1");
+    std::vector<std::string> titulos;
+    std::set<int> clientes, tipos;
+    int escolhido = 201;
+    venda->Pesquisar = [&](const std::string& titulo, db::TDataSet& d) {
+        titulos.push_back(titulo);
+        std::set<int>& vistos = titulo == "Pesquisar Cliente" ? clientes : tipos;
+        vistos.clear();
+        for (d.First(); !d.Eof(); d.Next())
+            vistos.insert(d.FieldByName(titulo == "Pesquisar Cliente" ? "CODIGO" : "TIPO")->AsInteger());
+        return titulo == "Pesquisar Cliente" ? d.Locate("CODIGO", rtl::Variant(escolhido)) : d.Locate("CODIGO", rtl::Variant(1));
+    };
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
+        auto& j = static_cast<TFFecharVenda&>(f);
+        db::TDataSet& v = venda->cdsVenda;
+        EXPECT_EQ(j.edParcelas->MinValue(), 1);
+        EXPECT_EQ(j.edParcelas->MaxValue(), 420);
+
+        ui::SendKey(j.edCliente, ui::VK_F5);
+        ASSERT_EQ(titulos, std::vector<std::string>{"Pesquisar Cliente"});
+        EXPECT_TRUE(clientes.count(201) && clientes.count(1));
+        EXPECT_FALSE(clientes.count(202) || clientes.count(203)) << "inactive and blacklisted are left out";
+        EXPECT_EQ(v.FieldByName("CLIENTE")->AsInteger(), 201);
+        EXPECT_EQ(v.FieldByName("NOME_CLIENTE")->AsString(), "MARCOS SOUZA");
+        escolhido = 206;
+        ui::SendKey(j.edNomeCliente, ui::VK_F5);
+        EXPECT_EQ(v.FieldByName("CLIENTE")->AsInteger(), 206);
+        escolhido = 1;
+        j.btnPesquisarCliente->Click();
+        EXPECT_EQ(v.FieldByName("CLIENTE")->AsInteger(), 1);
+        EXPECT_EQ(titulos.size(), 3u);
+
+        // A cash term offers cash methods, a term without a down payment term
+        // methods, one with a down payment every method.
+        struct TCaso {
+            int prazo;
+            std::set<int> tipos;
+        };
+        for (const TCaso& c : {TCaso{1, {0}}, TCaso{2, {1}}, TCaso{3, {0, 1}}}) {
+            SCOPED_TRACE(c.prazo);
+            if (!db::InEditModes(v.State())) v.Edit();
+            v.FieldByName("PRAZO")->SetAsInteger(c.prazo);
+            ui::SendKey(j.edFormaPagamento, ui::VK_F5);
+            EXPECT_EQ(titulos.back(), "Pesquisar Forma de Pagamento");
+            EXPECT_EQ(tipos, c.tipos);
+        }
+
+        // Alt+F9 in the window switches the sale screen's receipt mode.
+        const TModoImpressaoCupom antes = t->ModoImpressaoCupom;
+        ui::SendKey(j.edValor, ui::VK_F9, ui::ssAlt);
+        EXPECT_NE(t->ModoImpressaoCupom, antes);
+        j.SetModalResult(ui::mrCancel);
+    });
+    Digitar(t, "");
+    EXPECT_EQ(Vendas(), 0);
+    dialogs->ExpectMessage("Pressione OK para confirmar o cancelamento da venda", ui::mrOk);
+    t->CancelarVendaAtual();
     ui::Free(t);
 }
 

@@ -322,10 +322,8 @@ TEST_F(DANFEFR, DanfeOfSixtyItemsToPdf) {
     report::SavePng(pags[0], pasta.dir + "/nosso.png", 300);
     EXPECT_EQ(saida("zbarimg -q --raw -Sdisable -Scode128.enable '" + pasta.dir + "/nosso.png'", pasta.dir),
               chave + "\n");
-    std::string keep = std::string(QUARV_TEST_OUTPUT_DIR) + "/danfe";
-    rtl::ForceDirectories(keep);
-    rtl::WriteFileBytes(keep + "/danfe-60-itens.pdf", rtl::ReadFileBytes(pdf));
-    rtl::WriteFileBytes(keep + "/danfe-60-itens.png", rtl::ReadFileBytes(pasta.dir + "/nosso.png"));
+    rtl::teste::GuardarAmostraArquivo("danfe", "danfe-60-itens.pdf", pdf);
+    rtl::teste::GuardarAmostraArquivo("danfe", "danfe-60-itens.png", pasta.dir + "/nosso.png");
 }
 
 TEST_F(DANFEFR, MarksStubContingencyAndTwoNotesInOneResult) {
@@ -371,9 +369,7 @@ TEST_F(DANFEFR, MarksStubContingencyAndTwoNotesInOneResult) {
     std::string lido = saida("zbarimg -q --raw '" + pasta.dir + "/fsda.png'", pasta.dir);
     EXPECT_NE(lido.find(c.infNFe.ID()), std::string::npos) << lido;
     EXPECT_NE(lido.find(TREZoNFe::GerarChaveContingencia(c)), std::string::npos) << lido;
-    std::string keep = std::string(QUARV_TEST_OUTPUT_DIR) + "/danfe";
-    rtl::ForceDirectories(keep);
-    rtl::WriteFileBytes(keep + "/danfe-fsda-canhoto.png", rtl::ReadFileBytes(pasta.dir + "/fsda.png"));
+    rtl::teste::GuardarAmostraArquivo("danfe", "danfe-fsda-canhoto.png", pasta.dir + "/fsda.png");
 }
 
 TEST_F(DANFEFR, DanfceRollQrCodeAndPrinting) {
@@ -413,10 +409,9 @@ TEST_F(DANFEFR, DanfceRollQrCodeAndPrinting) {
         EXPECT_EQ(saida("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + pasta.dir + "/nfce.png'", pasta.dir),
                   c.infNFeSupl.qrCode + "\n");
         if (itens == 2) {
-            std::string keep = std::string(QUARV_TEST_OUTPUT_DIR) + "/danfe";
-            rtl::ForceDirectories(keep);
-            rtl::WriteFileBytes(keep + "/danfce-2-itens.png", rtl::ReadFileBytes(pasta.dir + "/nfce.png"));
-            report::SavePdf(danfce.dmDanfe().Paginas(), keep + "/danfce-2-itens.pdf");
+            rtl::teste::GuardarAmostraArquivo("danfe", "danfce-2-itens.png", pasta.dir + "/nfce.png");
+            report::SavePdf(danfce.dmDanfe().Paginas(), pasta.dir + "/danfce-2-itens.pdf");
+            rtl::teste::GuardarAmostraArquivo("danfe", "danfce-2-itens.pdf", pasta.dir + "/danfce-2-itens.pdf");
         }
     }
 }
@@ -470,6 +465,7 @@ TEST_F(DANFEFR, CorrectionLetterPrintoutAndPdfNames) {
 #ifdef QUARV_HAS_QT
 #include <filesystem>
 
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/qt/QtBackend.h"
 
 TEST_F(DANFEFR, PreviewInAWindow) {

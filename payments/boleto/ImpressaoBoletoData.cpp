@@ -263,15 +263,14 @@ bool EnviarBoletoEmail(TImpBoleto& b, const std::string& destinatario, const std
     cfg.Porta = conta.PortaSMTP;
     cfg.Usuario = conta.NomeUsuarioSMTP;
     cfg.Senha = senha;
-    cfg.Seguranca = conta.UsarSSL   ? net::TSegurancaSmtp::SSL
-                    : conta.UsarTLS ? net::TSegurancaSmtp::STARTTLS
-                                    : net::TSegurancaSmtp::Nenhuma;
+    cfg.Seguranca = net::SegurancaSmtp(conta.UsarSSL, conta.UsarTLS);
     cfg.TimeoutMs = conta.Timeout > 0 ? conta.Timeout : 60000;
     net::TMensagemEmail msg;
     msg.De = conta.Email;
     msg.NomeDe = conta.Nome;
     msg.Para.push_back(destinatario);
     for (const auto& o : outros) msg.Copia.push_back(o);
+    msg.ResponderPara = net::SepararEnderecos(conta.ReplyTo);
     msg.Assunto = SubstituirMarcadoresBoleto(assunto, b);
     const std::string texto = SubstituirMarcadoresBoleto(corpo, b);
     // A body with markup goes as HTML with its plain text beside it.

@@ -7,6 +7,7 @@
 
 #include "common/ContasIntegracao.h"
 #include "platform/net/testing/SmtpServer.h"
+#include "platform/rtl/Codec.h"
 #include "platform/report/Pages.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_HAS_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -54,11 +56,7 @@ std::string SemBrancos(const std::string& s) {
     return r;
 }
 
-std::string Saida() {
-    const std::string d = std::string(QUARV_TEST_OUTPUT_DIR) + "/boleto";
-    rtl::ForceDirectories(d);
-    return d;
-}
+std::string Saida() { return rtl::teste::PastaAmostras("boleto"); }
 
 std::unique_ptr<TImpBoleto> BoletoBB(int n, const char* pix = nullptr) {
     auto b = std::make_unique<TImpBoleto>();
@@ -295,6 +293,52 @@ TEST_F(EmailBoleto, RecusaNaoEnviaNemDeixaArquivo) {
     dialogs->ExpectMessage("Confirma o envio?", ui::mrNo);
     EXPECT_FALSE(EnviarBoletoEmail(*b, "jose@exemplo.com.br", "", {}, conta, "a", "b"));
     EXPECT_TRUE(smtp.Recebidos().empty());
+    EXPECT_EQ(Sobras(), 0u);
+}
+
+// The account's defaults (port 25, SSL and TLS off) with a user: the
+// password goes only after STARTTLS, the reply-to addresses are written, and
+// a server without TLS is refused before it sees the password.
+TEST_F(EmailBoleto, ASenhaSoViajaComTls) {
+    auto semSenha = [](const net::teste::TServidorSmtpTeste& s) {
+        for (const std::string& r : s.RegistroSemTls()) {
+            EXPECT_EQ(r.find("segredo"), std::string::npos) << r;
+            EXPECT_EQ(r.find(rtl::Base64Encode("segredo")), std::string::npos) << r;
+            EXPECT_EQ(r.find("AUTH"), std::string::npos) << r;
+        }
+    };
+    conta.NomeUsuarioSMTP = "cobranca";
+    conta.SenhaSMTP = "segredo";
+    conta.ReplyTo = "financeiro@avila.com.br; vendas@avila.com.br";
+    ASSERT_FALSE(conta.UsarSSL || conta.UsarTLS);
+    auto b = BoletoBB(4);
+    {
+        net::teste::TServidorSmtpTeste seguro({net::teste::TModoTlsSmtp::StartTls, "cobranca", "segredo"});
+        conta.PortaSMTP = seguro.Porta();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        EXPECT_TRUE(EnviarBoletoEmail(*b, "jose@exemplo.com.br", "", {}, conta, "Boleto", "Segue o boleto."));
+        const auto r = seguro.Recebidos();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_TRUE(r[0].Tls);
+        EXPECT_EQ(r[0].Usuario, "cobranca");
+        EXPECT_NE(r[0].Dados.find("Reply-To: <financeiro@avila.com.br>,\r\n <vendas@avila.com.br>\r\n"),
+                  std::string::npos);
+        semSenha(seguro);
+    }
+    {
+        net::teste::TServidorSmtpTeste aberto({net::teste::TModoTlsSmtp::Nenhum, "cobranca", "segredo"});
+        conta.PortaSMTP = aberto.Porta();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        try {
+            EnviarBoletoEmail(*b, "jose@exemplo.com.br", "", {}, conta, "Boleto", "Segue o boleto.");
+            ADD_FAILURE() << "enviado sem TLS";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("não oferece conexão segura"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(aberto.Recebidos().empty());
+        ASSERT_FALSE(aberto.RegistroSemTls().empty());
+        semSenha(aberto);
+    }
     EXPECT_EQ(Sobras(), 0u);
 }
 
