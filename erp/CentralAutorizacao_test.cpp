@@ -555,7 +555,7 @@ TEST_F(DuasEstacoes, CentralDeOutraEstacaoRespondeEMensagemAoGrupo) {
     db::TIBDatabase bd;
     TOpcoesBaseDados usadas;
     if (!teste::BaseNoServidor("central_estacoes.fdb", {&bd}, &usadas))
-        GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+        GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
     Pessoas(bd);
     RegistrarBancoPrincipal([&] { return &bd; });
     const std::string pronto = db::test::TempFolder() + "/supervisores.pronto";

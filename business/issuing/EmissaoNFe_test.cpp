@@ -46,8 +46,9 @@ TEST_F(Emissao, AnNFeIsAuthorisedSynchronously) {
     semErros();
 }
 
-// The query records a cancelled note whatever its digest, and nothing for an
-// authorised one whose digest differs from the stored document's.
+// The query records a cancelled note whatever its digest; an authorised one
+// whose digest differs from the stored document's gets the protocol, and the
+// user is told that the authorised XML was not found.
 TEST_F(Emissao, TheQueryRecordsACancellationWhateverTheDigest) {
     Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
     novoModulo();
@@ -60,8 +61,11 @@ TEST_F(Emissao, TheQueryRecordsACancellationWhateverTheDigest) {
     autoridade.Roteiro({"NFeConsultaProtocolo4", F::DigValErrado});
     novoModulo();
     teste::AbrirNota(*dm, id);
+    dialogs->ExpectMessage("o XML autorizado não foi encontrado", ui::mrOk);
     EXPECT_EQ(dm->ConsultarNFe(false, true), 100);
-    EXPECT_EQ(nota(id, "SITUACAO"), "4") << "nothing recorded";
+    EXPECT_EQ(nota(id, "SITUACAO || NFE_PROTOCOLO_AUTORIZACAO"), "0" + autoridade.ProtocoloDe(nota(id, "NFE_CHAVE")));
+    Executar(bd, {"update NOTASFISCAIS set SITUACAO = 4 where ID_NOTAFISCAL = " + std::to_string(id)});
+    dm->Atualizar();
     autoridade.Roteiro({"NFeConsultaProtocolo4", F::DigValErrado, 101});
     EXPECT_EQ(dm->ConsultarNFe(false, true), 101);
     EXPECT_EQ(nota(id, "SITUACAO"), "1");
@@ -104,8 +108,9 @@ TEST_F(Emissao, ScriptedAnswersOfTheSending) {
     } const casos[] = {
         {"204 duplicate: the signed XML is kept", {"NFeAutorizacao4", F::Nenhuma, 204}, "4", true},
         {"206 voided number", {"NFeAutorizacao4", F::Nenhuma, 206}, "2", false},
-        {"110 denied", {"NFeAutorizacao4", F::Nenhuma, 110}, "4", false},
-        {"the authority's digest differs: nothing recorded", {"NFeAutorizacao4", F::DigValErrado}, "4", false},
+        {"110 denied: the authority keeps it", {"NFeAutorizacao4", F::Nenhuma, 110}, "4", true},
+        {"225 refused", {"NFeAutorizacao4", F::Nenhuma, 225}, "4", false},
+        {"the authority's digest differs: nothing recorded", {"NFeAutorizacao4", F::DigValErrado}, "4", true},
     };
     int numero = 20;
     for (const Caso& c : casos) {
@@ -125,13 +130,19 @@ TEST_F(Emissao, ScriptedAnswersOfTheSending) {
         EXPECT_EQ(xml.find("<Signature") != std::string::npos, c.xmlAssinado) << xml.substr(0, 200);
         EXPECT_EQ(xml.find("<nfeProc"), std::string::npos);
     }
-    // The refresh asks about the note with a stored XML and no protocol: the
-    // authority does not know it, so it is shown but not counted.
+    // The refresh asks about the notes with a stored XML and no protocol:
+    // the authority knows neither the duplicate nor the denied one (both
+    // scripted), so they are shown but not counted; the one it authorised
+    // with another digest gets its protocol.
     novoModulo();
-    dialogs->ExpectMessage("Nenhuma NF-e a consultar encontrada", ui::mrOk);
+    dialogs->ExpectMessage("o XML autorizado não foi encontrado", ui::mrOk)
+        .ExpectMessage("Processamento de NF-e's pendentes concluído", ui::mrOk);
     const TResultadoLote r = dm->AtualizarSituacaoNFeEmEdicao();
-    ASSERT_EQ(r.Mensagens.size(), 1u);
-    EXPECT_NE(r.Mensagens[0].find("Retorno: 217"), std::string::npos) << r.Mensagens[0];
+    ASSERT_EQ(r.Mensagens.size(), 3u);
+    EXPECT_EQ(r.Autorizadas, 1);
+    int desconhecidas = 0;
+    for (const std::string& m : r.Mensagens) desconhecidas += m.find("Retorno: 217") != std::string::npos;
+    EXPECT_EQ(desconhecidas, 2);
 }
 
 TEST_F(Emissao, TheReceiptQueryIsAskedAgainUntilTheUserGivesUp) {

@@ -257,9 +257,11 @@ protected:
         ASSERT_TRUE(a != std::string::npos && b != std::string::npos);
         const std::string arquivo = pastas.raiz + "/nfe-" + chave + ".xml";
         rtl::WriteFileBytes(arquivo, xml.substr(a, b + 6 - a));
+        EXPECT_EQ(Executa("command -v xmllint"), 0) << "xmllint ausente (pacote libxml2-utils)";
         if (Executa("command -v xmllint") == 0) {
             EXPECT_EQ(Executa("xmllint --noout --schema '" + SchemasEmissao + "/nfe_v4.00.xsd' '" + arquivo + "'"), 0);
         }
+        EXPECT_EQ(Executa("command -v xmlsec1"), 0) << "xmlsec1 ausente (pacote xmlsec1)";
         if (Executa("command -v xmlsec1") == 0) {
             EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
                               arquivo + "'"),

@@ -12,6 +12,8 @@
 #include "business/issuing/NotasFiscaisDados.h"
 #include "business/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeConfiguracoes.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/printouts/ImpressaoDANFEDados.h"
 #include "framework/RelatorioCatalogo.h"
@@ -151,20 +153,43 @@ TImpressaoDANFE& TDMNotasFiscais::ModuloImpressao() {
 
 // ---- Transmitting and printing ----------------------------------------------------------------
 
+bool TDMNotasFiscais::reenviarXMLGuardado() {
+    TDataSet& N = TabelaPrincipal;
+    const std::string tpEmis = rtl::Trim(N.FieldByName("NFE_TIPO_EMISSAO")->AsString());
+    const std::string xml = GetXMLNota();
+    // Contingency documents go by their own sending; an authorised one or
+    // one holding its protocol is printed.
+    if (tpEmis == "4" || tpEmis == "9" || !rtl::Trim(N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->AsString()).empty() ||
+        xml.find("<nfeProc") != std::string::npos)
+        return false;
+    const int cStat = ConsultarNFe(false, false);
+    if (!rtl::Trim(N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->AsString()).empty()) return false;
+    if (cStat != 217)
+        throw rtl::Exception(rtl::Format("NF-e sem autorização de uso.\r\n\r\nRetorno da SEFAZ: %d - %s",
+                                         {cStat, FNFe->WebServices().Consulta.XMotivo}));
+    // Not at the authority: the stored document goes again, unchanged.
+    TREZoNFe& comp = *FNFe;
+    comp.NotasFiscais().Clear();
+    comp.Configuracoes().Geral().SetModeloDF(N.FieldByName("MODELO")->AsString() == "65" ? moNFCe : moNFe);
+    comp.NotasFiscais().LoadFromString(xml);
+    return true;
+}
+
 bool TDMNotasFiscais::transmitirSemXML() {
     TDataSet& N = TabelaPrincipal;
     if (!N.Active() || N.IsEmpty() || !modeloNFe(N.FieldByName("MODELO")->AsString())) return false;
-    if (!GetXMLNota().empty()) return false;
+    const bool reenvio = !GetXMLNota().empty();
+    if (reenvio && !reenviarXMLGuardado()) return false;
     Alterar();
     std::exception_ptr erro;
     try {
-        GerarNFe();
+        if (!reenvio) GerarNFe();
         EnviarNFe();
     } catch (...) {
         erro = std::current_exception();
     }
     // What the sending recorded is kept whatever it did.
-    const bool gravou = Gravar();
+    const bool gravou = gravarAutorizacao();
     SetDadosAtualizando(false);
     if (erro) std::rethrow_exception(erro);
     if (!gravou) rtl::Abort();   // the save showed its error; the note stays in edit

@@ -882,6 +882,8 @@ void TDMNotasFiscais::TabelaPrincipalBeforeOpen(TDataSet& DataSet) {
 void TDMNotasFiscais::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
     if (GetGravando()) return;
+    FGuardadoAntesDoEnvio = false;
+    FEnvioSemResposta = false;
     const int id = TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger();
     lerTabelasVazias(id);
     struct TEsquecer {
@@ -1181,9 +1183,24 @@ void TDMNotasFiscais::cpfCnpjTransportadorSetText(TField& Campo, const std::stri
 // ---- Small operations ----------------------------------------------------------------
 
 void TDMNotasFiscais::Desistir(bool Manter) {
+    if (AutorizacaoNaoGravada())
+        throw rtl::Exception(rtl::Format(
+            "A NF-e foi autorizada pela SEFAZ (protocolo %s), mas a nota fiscal ainda não foi gravada.\r\n\r\n"
+            "Grave a nota fiscal: desistir da edição descartaria a autorização.",
+            {rtl::Trim(TabelaPrincipal.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->AsString())}));
+    if (FEnvioSemResposta && db::InEditModes(TabelaPrincipal.State()))
+        throw rtl::Exception("A NF-e foi enviada à SEFAZ e a resposta não chegou; a nota fiscal ainda não foi "
+                             "gravada.\r\n\r\nGrave a nota fiscal e consulte a situação da NF-e.");
+    const bool guardado = FGuardadoAntesDoEnvio;
     TDMCadastro1xNQUARV::Desistir(Manter);
     FEditandoObservacoes = false;
     FVerificarNumero = false;
+    FGuardadoAntesDoEnvio = false;
+    // The document committed before its sending stays: the note shows it.
+    if (guardado && TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) {
+        TabelaPrincipal.RefreshRecord();
+        reabrirRepositorio();
+    }
 }
 
 void TDMNotasFiscais::EditarObservacoes() {

@@ -204,6 +204,14 @@ public:
     // The recipient's IE at the state service; by default the component's
     // registration query.
     std::function<TSituacaoIE(const std::string& IE, const std::string& UF)> ConsultarIE;
+    // True while the note in edit holds an authorisation protocol it has not
+    // saved yet (Desistir refuses then), or the sending of its document got
+    // no answer and the note was not saved since.
+    bool AutorizacaoNaoGravada();
+    bool EnvioSemRespostaNaoGravado() const { return FEnvioSemResposta; }
+    // Runs once the signed document is committed to the repository, before
+    // it is sent (where a test stops the program).
+    std::function<void()> AntesDeEnviarDocumento;
 
     // ---- Correction letter (the current row of dstCC) ----
     TRetornoEvento EnviarCartaCorrecao();
@@ -563,6 +571,33 @@ private:
     void verificarCertificado();
     TSituacaoIE situacaoIE(const std::string& IE, const std::string& UF);
     void registrarAutorizacao(NotaFiscal& nota);
+    // The signed document into the note's repository row, committed on a
+    // transaction of its own before it goes out; undone when the authority
+    // refuses it.
+    void guardarAntesDoEnvio(const std::string& XML);
+    void desfazerGuardadoAntesDoEnvio();
+    // Whether the authority's answer to the sending says it keeps no
+    // document of this key (a refusal), so the one stored may go.
+    bool envioRecusado(bool Assincrono);
+    // After a save that failed: the authorised document of the edit into its
+    // repository row (own transaction) and into the NF-e folder.
+    void guardarAutorizacaoNaoGravada();
+    // Saves the note; on a failure the authorised document stays stored.
+    bool gravarAutorizacao();
+    // The stored document went out and no protocol came back: asked of the
+    // authority first, sent again as stored only when it has none.
+    bool reenviarXMLGuardado();
+    // The authorised document of a key whose digest is not the stored one's
+    // (the distribution by key, else this station's files joined to the
+    // answer's protocol); "" when none is found. Origem tells where from.
+    std::string xmlAutorizadoDe(const std::string& Chave, const std::string& DigVal, const std::string& XMLProt,
+                                std::string& Origem);
+    int registrarOutraVersaoAutorizada(int Resultado);
+    void reabrirRepositorio();
+    bool FGuardadoAntesDoEnvio = false;
+    int FRepositorioNovo = 0;           // the row made by the pre-sending store
+    std::string FXMLAnteriorEnvio;      // what a row that existed held before it
+    bool FEnvioSemResposta = false;
     void lerConfiguracoes();
     void cpfCnpjDestinatarioValidate(db::TField& Campo);
     void cpfCnpjLocalValidate(db::TField& Campo);

@@ -4,9 +4,12 @@
 #include <exception>
 
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/dfe/pcnRetDFe.h"
 #include "business/issuing/NotasFiscaisAcoes.h"
 #include "business/issuing/NotasFiscaisDados.h"
@@ -16,8 +19,11 @@
 #include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/pcnRetConsSitNFe.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
@@ -31,6 +37,34 @@ using db::TDataSet;
 namespace {
 
 bool emEdicao(TDataSet& d) { return db::InEditModes(d.State()); }
+
+// A stored document the authority authorised: its nfeProc with a protocol.
+bool documentoAutorizado(const std::string& xml) {
+    return xml.find("<nfeProc") != std::string::npos && xml.find("<nProt>") != std::string::npos;
+}
+
+// The text between <tag> and </tag> after a position ("" without).
+std::string valorTag(const std::string& xml, const std::string& tag, size_t de = 0) {
+    const size_t a = xml.find("<" + tag + ">", de);
+    if (a == std::string::npos) return {};
+    const size_t ini = a + tag.size() + 2;
+    const size_t b = xml.find("</" + tag + ">", ini);
+    return b == std::string::npos ? std::string() : rtl::Trim(xml.substr(ini, b - ini));
+}
+
+// The NFe of the key with the digest given, as written in a text that holds
+// one or more (an nfeProc, a batch's request); "" when none matches.
+std::string nfeComDigest(const std::string& texto, const std::string& chave, const std::string& digVal) {
+    const std::string id = "Id=\"NFe" + chave + "\"";
+    for (size_t a = texto.find("<NFe"); a != std::string::npos; a = texto.find("<NFe", a + 4)) {
+        if (a + 4 < texto.size() && texto[a + 4] != ' ' && texto[a + 4] != '>') continue;   // <NFeX...>
+        const size_t b = texto.find("</NFe>", a);
+        if (b == std::string::npos) break;
+        const std::string nfe = texto.substr(a, b + 6 - a);
+        if (nfe.find(id) != std::string::npos && valorTag(nfe, "DigestValue") == digVal) return nfe;
+    }
+    return {};
+}
 
 // Shows the Visualizar switch of the component for a while and puts it back.
 class TVisualizacao {
@@ -172,19 +206,26 @@ void TDMNotasFiscais::AutorizarNFe() {
     const std::string tpEmis = TipoEmissaoParaStr(nota.NFe().Ide.tpEmis);
     const bool contingencia = tpEmis == "4" || tpEmis == "9";
     TWebServices& ws = comp.WebServices();
+    // The document the authority may keep is committed before anything goes
+    // out: whatever happens next, the note can be settled by a query.
+    guardarAntesDoEnvio(nota.XMLAssinado());
+    if (AntesDeEnviarDocumento) AntesDeEnviarDocumento();
     if (contingencia) {
         // 8. Stored without sending.
         SetXMLNota(nota.XMLAssinado());
     } else {
         // 9-10. Sending.
         ws.Retorno.Recibo.clear();
+        FEnvioSemResposta = false;
         try {
             ws.Envia(N.FieldByName("ID_NOTAFISCAL")->AsInteger(), !assincrono, false);
-        } catch (const std::exception&) {
+        } catch (const std::exception& erro) {
             auto tratarCodigo = [&](int cStat) {
                 if (cStat == 204) SetXMLNota(nota.XMLAssinado());
                 else if (cStat == 206) N.FieldByName("SITUACAO")->SetAsInteger(2);
             };
+            if (envioRecusado(assincrono)) desfazerGuardadoAntesDoEnvio();
+            else if (dynamic_cast<const EREZoDFeExceptionTimeOut*>(&erro)) FEnvioSemResposta = true;
             if (!assincrono) {
                 if (ws.Enviar.cStat > 200) tratarCodigo(ws.Enviar.cStat);
                 throw;
@@ -230,6 +271,171 @@ void TDMNotasFiscais::AutorizarNFe() {
             N.FieldByName("NFE_EPEC_XML_ID")->SetAsInteger(TDMRepositorioXML::GravarXML(r.XML, TRLocal));
         }
     }
+}
+
+// ---- What the sending leaves stored ------------------------------------------------------
+
+void TDMNotasFiscais::reabrirRepositorio() {
+    dstRepositorioXML.Close();
+    AbrirRepositorioXML();
+}
+
+void TDMNotasFiscais::guardarAntesDoEnvio(const std::string& XML) {
+    TDataSet& N = TabelaPrincipal;
+    if (N.State() == db::TDataSetState::dsInsert)
+        throw rtl::Exception("Grave a nota fiscal antes de enviar a NF-e à SEFAZ");
+    const int id = GetIDNotaFiscal();
+    int novo = 0;
+    std::string anterior;
+    const int repositorio = NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        db::TIBTransaction& tr = *q.Transaction();
+        // The note's row is locked: two stations never send one note at once.
+        q.SQL().SetText("select REPOSITORIO_ID from NOTASFISCAIS where ID_NOTAFISCAL = :ID with lock");
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ExecQuery();
+        if (q.Eof()) throw rtl::Exception("Grave a nota fiscal antes de enviar a NF-e à SEFAZ");
+        int r = q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger();
+        q.Close();
+        if (r > 0) {
+            q.SQL().SetText("select ARQUIVO_XML from REPOSITORIO_XML where ID = :ID");
+            q.ParamByName("ID")->SetAsInteger(r);
+            q.ExecQuery();
+            if (q.Eof()) r = 0;
+            else anterior = q.Fields(0)->IsNull() ? std::string() : q.Fields(0)->AsString();
+            q.Close();
+            if (documentoAutorizado(anterior))
+                throw rtl::Exception("A NF-e desta nota fiscal já foi autorizada pela SEFAZ e o XML autorizado está "
+                                     "gravado: ela não será enviada novamente.\r\n\r\nConsulte a situação da NF-e.");
+        }
+        if (r > 0) {
+            q.SQL().SetText("update REPOSITORIO_XML set ARQUIVO_XML = :XML where ID = :ID");
+            q.ParamByName("XML")->SetAsString(XML);
+            q.ParamByName("ID")->SetAsInteger(r);
+            q.ExecQuery();
+            q.Close();
+            return r;
+        }
+        novo = TDMRepositorioXML::GravarXML(XML, tr);
+        q.SQL().SetText("update NOTASFISCAIS set REPOSITORIO_ID = :R where ID_NOTAFISCAL = :ID");
+        q.ParamByName("R")->SetAsInteger(novo);
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ExecQuery();
+        q.Close();
+        return novo;
+    });
+    // The module shows the row as stored.
+    if (dstRepositorioXML.Active() && dstRepositorioXML.UpdatesPending()) dstRepositorioXML.CancelUpdates();
+    db::TField* ponteiro = N.FieldByName("REPOSITORIO_ID");
+    if (ponteiro->IsNull() || ponteiro->AsInteger() != repositorio) ponteiro->SetAsInteger(repositorio);
+    reabrirRepositorio();
+    FGuardadoAntesDoEnvio = true;
+    FRepositorioNovo = novo;
+    // The same document sent again leaves nothing to put back.
+    FXMLAnteriorEnvio = anterior == XML ? std::string() : anterior;
+}
+
+void TDMNotasFiscais::desfazerGuardadoAntesDoEnvio() {
+    if (!FGuardadoAntesDoEnvio) return;
+    TDataSet& N = TabelaPrincipal;
+    const int id = GetIDNotaFiscal();
+    const int r = N.FieldByName("REPOSITORIO_ID")->AsInteger();
+    try {
+        NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+            if (FRepositorioNovo == r) {
+                q.SQL().SetText("update NOTASFISCAIS set REPOSITORIO_ID = null where ID_NOTAFISCAL = :ID and "
+                                "REPOSITORIO_ID = :R");
+                q.ParamByName("ID")->SetAsInteger(id);
+                q.ParamByName("R")->SetAsInteger(r);
+                q.ExecQuery();
+                q.Close();
+                q.SQL().SetText("delete from REPOSITORIO_XML where ID = :R");
+                q.ParamByName("R")->SetAsInteger(r);
+            } else {
+                q.SQL().SetText("update REPOSITORIO_XML set ARQUIVO_XML = :XML where ID = :R");
+                if (FXMLAnteriorEnvio.empty()) q.ParamByName("XML")->Clear();
+                else q.ParamByName("XML")->SetAsString(FXMLAnteriorEnvio);
+                q.ParamByName("R")->SetAsInteger(r);
+            }
+            q.ExecQuery();
+            q.Close();
+            return 0;
+        });
+    } catch (const std::exception& e) {
+        // Kept: a document the authority refused stays until the next query.
+        quarv::GravarLog(rtl::Format("[E] NF-e recusada: o XML guardado antes do envio não foi removido: %s",
+                                     {std::string(e.what())}));
+        return;
+    }
+    if (dstRepositorioXML.Active() && dstRepositorioXML.UpdatesPending()) dstRepositorioXML.CancelUpdates();
+    if (FRepositorioNovo == r) N.FieldByName("REPOSITORIO_ID")->Clear();
+    reabrirRepositorio();
+    FGuardadoAntesDoEnvio = false;
+}
+
+bool TDMNotasFiscais::envioRecusado(bool Assincrono) {
+    TWebServices& ws = FNFe->WebServices();
+    // The codes under which the authority keeps a document of this key:
+    // authorised, denied, a duplicate, or a batch still in processing.
+    auto registrado = [](int c) {
+        return c == 100 || c == 150 || c == 110 || c == 205 || c == 301 || c == 302 || c == 303 || c == 204 ||
+               c == 103 || c == 104 || c == 105;
+    };
+    if (!Assincrono || rtl::Trim(ws.Enviar.Recibo).empty())
+        return ws.Enviar.cStat > 0 && !registrado(ws.Enviar.cStat) && !ws.Enviar.RetWS.empty();
+    if (ws.Retorno.cStat != 104 || FNFe->NotasFiscais().Count() == 0) return false;
+    const int protocolo = FNFe->NotasFiscais()[0].NFe().procNFe.cStat;
+    return protocolo > 0 && !registrado(protocolo);
+}
+
+bool TDMNotasFiscais::AutorizacaoNaoGravada() {
+    TDataSet& N = TabelaPrincipal;
+    if (!N.Active() || !emEdicao(N)) return false;
+    db::TField* p = N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO");
+    const std::string atual = rtl::Trim(p->AsString());
+    if (atual.empty()) return false;
+    const rtl::Variant antigo = p->OldValue();
+    return antigo.IsNull() || rtl::Trim(antigo.AsString()) != atual;
+}
+
+void TDMNotasFiscais::guardarAutorizacaoNaoGravada() {
+    if (!AutorizacaoNaoGravada()) return;
+    TDataSet& N = TabelaPrincipal;
+    const std::string xml = GetXMLNota();
+    const std::string chave = N.FieldByName("NFE_CHAVE")->AsString();
+    const std::string protocolo = N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->AsString();
+    if (FNFe->NotasFiscais().Count() > 0 && documentoAutorizado(FNFe->NotasFiscais()[0].XMLOriginal())) {
+        try {
+            FNFe->NotasFiscais()[0].GravarXML();
+        } catch (const std::exception& e) {
+            quarv::GravarLog(rtl::Format("[E] NF-e %s: o XML autorizado não foi salvo em arquivo: %s",
+                                         {chave, std::string(e.what())}));
+        }
+    }
+    if (N.FieldByName("REPOSITORIO_ID")->IsNull() || !documentoAutorizado(xml)) return;
+    const int r = N.FieldByName("REPOSITORIO_ID")->AsInteger();
+    try {
+        NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+            q.SQL().SetText("update REPOSITORIO_XML set ARQUIVO_XML = :XML where ID = :R");
+            q.ParamByName("XML")->SetAsString(xml);
+            q.ParamByName("R")->SetAsInteger(r);
+            q.ExecQuery();
+            q.Close();
+            return 0;
+        });
+        quarv::GravarLog(rtl::Format("[E] NF-e %s autorizada (protocolo %s): a nota fiscal não foi gravada; o XML "
+                                     "autorizado ficou no repositório e a consulta da NF-e completa a nota",
+                                     {chave, protocolo}));
+    } catch (const std::exception& e) {
+        quarv::GravarLog(rtl::Format("[E] NF-e %s autorizada (protocolo %s): nem a nota nem o repositório foram "
+                                     "gravados: %s",
+                                     {chave, protocolo, std::string(e.what())}));
+    }
+}
+
+bool TDMNotasFiscais::gravarAutorizacao() {
+    if (Gravar()) return true;
+    guardarAutorizacaoNaoGravada();
+    return false;
 }
 
 void TDMNotasFiscais::registrarAutorizacao(NotaFiscal& nota) {
@@ -325,7 +531,7 @@ bool TDMNotasFiscais::AtualizarSituacaoNFCe() {
         if (TREZoNFe::CstatConfirmada(protocolo) || TREZoNFe::CstatConfirmada(cStat)) {
             Alterar();
             registrarAutorizacao(nota);
-            if (!Gravar()) throw rtl::Exception("Erro na gravação da NFC-e autorizada");
+            if (!gravarAutorizacao()) throw rtl::Exception("Erro na gravação da NFC-e autorizada");
             EnviarCofreXML(GetXMLNota(), modelo, N.FieldByName("NFE_CHAVE")->AsString());
             return true;
         }
@@ -387,6 +593,9 @@ int TDMNotasFiscais::ConsultarNFe(bool Visualizar, bool Reconstruir) {
             if (!(TREZoNFe::CstatProcessado(c.cStat) || c.cStat == 110 || c.cStat == 301 || c.cStat == 302 ||
                   c.cStat == 303))
                 throw;
+            // Authorised in another version than the one stored: its protocol
+            // (and the authorised XML where it can be had) is recorded.
+            if (TREZoNFe::CstatConfirmada(c.cStat)) return registrarOutraVersaoAutorizada(c.cStat);
             return c.cStat;
         }
     }
@@ -396,7 +605,8 @@ int TDMNotasFiscais::ConsultarNFe(bool Visualizar, bool Reconstruir) {
         case 100: case 110: case 150: case 301: case 302: case 303: {
             const std::string digest = nota.NFe().signature.DigestValue;
             const std::string digVal = c.Retorno ? c.Retorno->protNFe.digVal : std::string();
-            if (comp.Configuracoes().Geral().ValidarDigest && !rtl::SameText(digest, digVal)) return resultado;
+            if (comp.Configuracoes().Geral().ValidarDigest && !rtl::SameText(digest, digVal))
+                return TREZoNFe::CstatConfirmada(resultado) ? registrarOutraVersaoAutorizada(resultado) : resultado;
             situacao = resultado == 100 || resultado == 150 ? 0 : 3;
             if (N.FieldByName("NFE_CHAVE")->IsNull() || N.FieldByName("SITUACAO")->AsInteger() != situacao) {
                 Alterar();
@@ -449,6 +659,98 @@ int TDMNotasFiscais::ConsultarNFe(bool Visualizar, bool Reconstruir) {
         if (!Gravar()) throw rtl::Exception("Erro na gravação da nota fiscal consultada");
     }
     return resultado;
+}
+
+int TDMNotasFiscais::registrarOutraVersaoAutorizada(int Resultado) {
+    TDataSet& N = TabelaPrincipal;
+    TNFeConsulta& c = FNFe->WebServices().Consulta;
+    if (!c.Retorno) return Resultado;
+    const TProcDFe& p = c.Retorno->protNFe;
+    const std::string chave = rtl::SomenteNumeros(p.chDFe.empty() ? c.Retorno->chNFe : p.chDFe);
+    if (rtl::Trim(p.nProt).empty() || chave.size() != 44 || !TREZoNFe::CstatConfirmada(p.cStat)) return Resultado;
+    std::string origem;
+    const std::string xml =
+        xmlAutorizadoDe(chave, p.digVal, rtl::StringReplace(c.Retorno->XMLprotNFe, "'", "\"", rtl::rfReplaceAll), origem);
+    const std::string modelo = N.FieldByName("MODELO")->AsString();
+    Alterar();
+    if (!xml.empty()) SetXMLNota(xml);
+    N.FieldByName("NFE_CHAVE")->SetAsString(chave);
+    N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->SetAsString(p.nProt);
+    if (p.dhRecbto > 0) N.FieldByName("NFE_DATAHORA_AUTORIZACAO")->SetAsDateTime(p.dhRecbto);
+    N.FieldByName("SITUACAO")->SetAsInteger(0);
+    if (PermitirEdicao()) SetPermitirEdicao(false);
+    if (!gravarAutorizacao()) throw rtl::Exception("Erro na gravação da nota fiscal consultada");
+    if (!xml.empty()) EnviarCofreXML(xml, modelo, chave);
+    quarv::GravarLog(rtl::Format("[I] NF-e %s autorizada pela SEFAZ com outro DigestValue (%s): protocolo %s "
+                                 "registrado; XML autorizado %s",
+                                 {chave, p.digVal, p.nProt, xml.empty() ? std::string("não encontrado") : origem}));
+    ui::MessageDlg(
+        xml.empty()
+            ? rtl::Format("A SEFAZ autorizou esta NF-e (protocolo %s) com um conteúdo diferente do XML gravado na "
+                          "nota.\r\n\r\nO protocolo foi registrado, mas o XML autorizado não foi encontrado: "
+                          "obtenha-o junto à SEFAZ e carregue-o na nota. A NF-e não será enviada novamente.",
+                          {p.nProt})
+            : rtl::Format("A SEFAZ autorizou esta NF-e (protocolo %s) com um conteúdo diferente do XML gravado na "
+                          "nota.\r\n\r\nO XML autorizado foi obtido %s e gravado na nota. A NF-e não será enviada "
+                          "novamente.",
+                          {p.nProt, origem}),
+        ui::mtWarning, ui::mbOK);
+    return Resultado;
+}
+
+std::string TDMNotasFiscais::xmlAutorizadoDe(const std::string& Chave, const std::string& DigVal,
+                                             const std::string& XMLProt, std::string& Origem) {
+    TREZoNFe& comp = *FNFe;
+    // The authority's distribution of the key.
+    try {
+        if (comp.DistribuicaoDFePorChaveNFe(std::stoi(Chave.substr(0, 2)), Chave.substr(6, 14), Chave)) {
+            const TRetDistDFeInt& r = *comp.WebServices().DistribuicaoDFe.retDistDFeInt;
+            for (int i = 0; i < r.docZip.Count(); ++i)
+                if (r.docZip[i].schema == schprocNFe && documentoAutorizado(r.docZip[i].XML) &&
+                    !nfeComDigest(r.docZip[i].XML, Chave, DigVal).empty()) {
+                    Origem = "pela distribuição de documentos da SEFAZ";
+                    return r.docZip[i].XML;
+                }
+        }
+    } catch (const std::exception& e) {
+        quarv::GravarLog(rtl::Format("[E] NF-e %s: distribuição por chave: %s", {Chave, std::string(e.what())}));
+    }
+    // This station's files: the document's own file and the requests of the
+    // batches sent.
+    std::vector<std::string> arquivos;
+    if (comp.NotasFiscais().Count() > 0) {
+        try {
+            arquivos.push_back(comp.NotasFiscais()[0].CalcularNomeArquivoCompleto());
+        } catch (const std::exception&) {
+        }
+    }
+    const std::string salvar = comp.Configuracoes().Arquivos().PathSalvar();
+    if (!salvar.empty())
+        for (const std::string& nome : rtl::FindFiles(salvar, "*-env-lot.xml"))
+            arquivos.push_back(rtl::IncludeTrailingPathDelimiter(salvar) + nome);
+    for (const std::string& a : arquivos) {
+        if (!rtl::FileExists(a)) continue;
+        std::string texto;
+        try {
+            texto = rtl::ReadFileBytes(a);
+        } catch (const std::exception&) {
+            continue;
+        }
+        const std::string nfe = nfeComDigest(texto, Chave, DigVal);
+        if (nfe.empty()) continue;
+        Origem = "do arquivo " + a;
+        if (documentoAutorizado(texto) && texto.find("<chNFe>" + Chave + "</chNFe>") != std::string::npos)
+            return texto;
+        if (XMLProt.empty()) continue;
+        TProcNFe proc;
+        proc.XML_NFe = nfe;
+        proc.XML_prot = XMLProt;
+        proc.Versao = "4.00";
+        proc.GerarXML();
+        return proc.Gerador().ArquivoFormatoXML();
+    }
+    Origem.clear();
+    return {};
 }
 
 int64_t TDMNotasFiscais::NumeroLoteEvento(int IDNotaFiscal, int Sequencia) {

@@ -136,6 +136,8 @@ void TDMNotasFiscais::AposGravar() {
     TDMCadastro::AposGravar();
     FVerificarNumero = false;
     FEditandoObservacoes = false;
+    FGuardadoAntesDoEnvio = false;
+    FEnvioSemResposta = false;
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
     TabelaPrincipal.RefreshRecord();
     AtualizarItens();
