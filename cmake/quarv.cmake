@@ -35,7 +35,7 @@ function(quarv_library name)
   if(tests)
     add_executable(${target}_test ${tests})
     target_link_libraries(${target}_test PRIVATE ${target} ${Q_TEST_LIBS}
-      GTest::gtest GTest::gtest_main GTest::gmock)
+      GTest::gtest quarv_test_main GTest::gmock)
     quarv_lotes(${target}_test)
     quarv_verificar_camadas(${target}_test)
     target_compile_definitions(${target}_test PRIVATE

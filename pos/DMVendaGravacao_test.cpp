@@ -9,6 +9,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/rtl/Format.h"
 #include "pos/DMVenda.h"
 #include "pos/TesteVenda.h"
 #include "schema/Esquema.h"
@@ -234,7 +235,7 @@ protected:
 
 TEST_F(Gravacao, VendaAVistaDeTresItensPorCodigoDeBarras) {
     ExecutarSQL("set generator GEN_VENDAS_NUMERO to 122");
-    const double estoque = std::stod(Valor("select ESTOQUEC from PRODUTOS where CODIGO = 'P1'"));
+    const double estoque = rtl::StrToFloat(Valor("select ESTOQUEC from PRODUTOS where CODIGO = 'P1'"));
     Abrir();
     ItemPorCodigo("7891000000011", 2);
     ItemPorCodigo("7891000000028", 1.5);
@@ -251,7 +252,7 @@ TEST_F(Gravacao, VendaAVistaDeTresItensPorCodigoDeBarras) {
     EXPECT_EQ(Valor("select TIPO || ':' || VALOR_RECEBIDO || ':' || VALOR_TROCO from VENDA_AVISTA where NUMERO = 123"),
               "VV:50.0000:5.0300");
     EXPECT_EQ(Valor("select count(*) from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'I' and CHAVE = '123'"), "1");
-    EXPECT_DOUBLE_EQ(std::stod(Valor("select ESTOQUEC from PRODUTOS where CODIGO = 'P1'")), estoque - 2);
+    EXPECT_DOUBLE_EQ(rtl::StrToFloat(Valor("select ESTOQUEC from PRODUTOS where CODIGO = 'P1'")), estoque - 2);
     EXPECT_EQ(Valor("select count(*) from PCVENDA where NUMERO = 123"), "0");
     EXPECT_EQ(Valor("select VALOR from CONFIGURACAO where NOME = 'vendas.123.promocao_externa'"), "");
     venda->LimparVenda();

@@ -15,6 +15,7 @@
 #include "platform/os/Locks.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -75,10 +76,9 @@ double TextoParaQuantidade(const std::string& texto, bool& ok) {
     // The fixed Brazilian form: "," decimals, "." thousands.
     t = rtl::StringReplace(t, ".", "", rtl::rfReplaceAll);
     t = rtl::StringReplace(t, ",", ".", rtl::rfReplaceAll);
-    char* fim = nullptr;
-    const double v = std::strtod(t.c_str(), &fim);
-    ok = fim && *fim == '\0';
-    return v;
+    double v = 0;
+    ok = rtl::TryTextToNumber(t, v);
+    return ok ? v : 0;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/net/Gtin.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/UiTest.h"
 
@@ -652,7 +653,7 @@ TEST_F(Produtos, TheSalesAverageOfTheLastDays) {
                            ", 1, 1)",
                        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
                        "VALORTOTAL, PDESCONTO) values (" + std::to_string(numero) + ", 1, '" + cod + "', " +
-                           std::to_string(quant) + ", 'UN', 1, 25, " + std::to_string(quant * 25) + ", 10)"});
+                           rtl::NumberToText(quant) + ", 'UN', 1, 25, " + rtl::NumberToText(quant * 25) + ", 10)"});
     }
     try {
         dm->CalcularMediaVendas(0);

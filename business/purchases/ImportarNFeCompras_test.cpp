@@ -13,6 +13,7 @@
 #include "common/Progresso.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/testing/TestCertificates.h"
@@ -260,7 +261,7 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
     ASSERT_TRUE(dm->Gravar());
     const std::string numero = T("NUMPEDIDO").AsString();
     EXPECT_EQ(Texto("select count(*) from PAGAR where COMPRA = " + numero), "3");
-    EXPECT_EQ(std::stod(Texto("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = 'X1'")) - std::stod(estoque), 2);
+    EXPECT_EQ(rtl::StrToFloat(Texto("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = 'X1'")) - rtl::StrToFloat(estoque), 2);
     EXPECT_NE(Texto("select XML_DFE from COMPRAS where NUMPEDIDO = " + numero).find("<nfeProc"), std::string::npos);
 
     // The next note of the supplier finds both products by its codes.

@@ -11,6 +11,7 @@
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -269,12 +270,8 @@ void TImpressaoDANFE::PagamentosNFCe(TREZoNFeDANFCEClass& d, const TEstado& e) {
             if (linha.empty()) continue;
             size_t bar = linha.rfind('|');
             std::string valor = bar == std::string::npos ? std::string() : linha.substr(bar + 1);
-            double v = 0;
-            try {
-                v = std::stod(valor);   // the database writes "." as the decimal point
-            } catch (const std::exception&) {
-                v = 0;
-            }
+            double v = 0;   // the database writes "." as the decimal point
+            if (!rtl::TryTextToNumber(valor, v)) v = 0;
             d.FormasPagamento.Add(linha.substr(0, bar + 1) + rtl::FormatFloat(",0.00", v));
         }
     }

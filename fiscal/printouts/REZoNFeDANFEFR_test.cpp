@@ -18,6 +18,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/LocaleTest.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 
@@ -414,6 +415,42 @@ TEST_F(DANFEFR, DanfceRollQrCodeAndPrinting) {
             rtl::teste::GuardarAmostraArquivo("danfe", "danfce-2-itens.pdf", pasta.dir + "/danfce-2-itens.pdf");
         }
     }
+}
+
+// The users' locale (decimal ",") changes nothing in the printouts: the
+// templates read the same, the values print the same.
+TEST_F(DANFEFR, DanfeAndDanfceReadTheSameInTheUsersLocale) {
+    danfce.SetREZoNFe(&nfe);
+    danfce.MostraPreview = false;
+    const std::string keep = std::string(QUARV_TEST_OUTPUT_DIR) + "/danfe";
+    rtl::ForceDirectories(keep);
+    int vez = 0;
+    const auto [c, br] = rtl::test::NosDoisLocales([&] {
+        const std::string sufixo = vez++ == 0 ? "c" : "pt_BR";
+        nfe.NotasFiscais().Clear();
+        TNFe& n = nova();
+        notaItens(n, 3);
+        n.Det[0].Prod.qCom = M(2.5);
+        n.Det[0].Prod.vUnCom = 12.3456;
+        n.Total.ICMSTot.vNF = M(1234.56);
+        danfe.ImprimirDANFEPDF();
+        const std::string a4 = keep + "/danfe-locale-" + sufixo + ".pdf";
+        rtl::WriteFileBytes(a4, rtl::ReadFileBytes(danfe.ArquivoPDF));
+        nfe.NotasFiscais().Clear();
+        TNFe& cupom = nova();
+        teste::NotaNFCe(cupom);
+        autorizar(cupom);
+        teste::PreencherSupl(cupom);
+        danfce.Impressora = "CUPOM";
+        spooler.jobs.clear();
+        danfce.ImprimirDANFE();
+        const std::string rolo = keep + "/danfce-locale-" + sufixo + ".pdf";
+        report::SavePdf(danfce.dmDanfe().Paginas(), rolo);
+        return saida("pdftotext -layout '" + a4 + "' -", pasta.dir) + "\f" +
+               saida("pdftotext -layout '" + rolo + "' -", pasta.dir);
+    });
+    EXPECT_EQ(br, c);
+    for (const char* s : {"1.234,56", "2,50", "12,35", "48,00", "40,00", "5,00"}) EXPECT_NE(br.find(s), std::string::npos) << s;
 }
 
 TEST_F(DANFEFR, CorrectionLetterPrintoutAndPdfNames) {

@@ -14,6 +14,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/LocaleTest.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
@@ -220,6 +221,51 @@ TEST_F(ImpressaoBoleto, CarneDeQuatroEmDuasPaginas) {
             EXPECT_NE(lido.find("I2/5:" + v[k]->DadosGerados().CodigoBarras), std::string::npos) << lido;
     }
     EXPECT_THROW(m.Preparar(2), EImpBoleto);
+}
+
+TEST_F(ImpressaoBoleto, SemDatasAsCaixasFicamEmBranco) {
+    auto com = BoletoBB(0);
+    auto sem = BoletoCaixa();   // neither the document's nor the processing date
+    TImpressaoBoleto m;
+    m.Boletos().Add(com.get());
+    m.Boletos().Add(sem.get());
+    const report::TPreparedReport paginas = m.Preparar(0);
+    ASSERT_EQ(paginas.Pages.size(), 2u);
+    auto textos = [](const report::TPage& p) {
+        std::string r;
+        for (const auto& i : p.Items)
+            if (i.kind == report::TPrimitive::Kind::Text) r += i.Text + "\n";
+        return r;
+    };
+    const std::string a = textos(paginas.Pages[0]), b = textos(paginas.Pages[1]);
+    EXPECT_NE(a.find("10/03/2026"), std::string::npos);
+    EXPECT_NE(a.find("01/02/2026"), std::string::npos);
+    EXPECT_EQ(b.find("1899"), std::string::npos) << b;
+    int datas = 0, vencimentos = 0;
+    for (size_t p = b.find("/20"); p != std::string::npos; p = b.find("/20", p + 1)) ++datas;
+    for (size_t p = b.find("01/04/2026"); p != std::string::npos; p = b.find("01/04/2026", p + 1)) ++vencimentos;
+    EXPECT_EQ(datas, vencimentos) << b;   // the due date alone
+    EXPECT_GE(vencimentos, 2);
+    EXPECT_EQ(SubstituirMarcadoresBoleto("[%Vencimento%|%DataDocumento%|%DataProcessamento%]", *sem),
+              "[01/04/2026||]");
+    m.ExportarPDF(0, Saida() + "/boleto-sem-datas.pdf");
+}
+
+// The users' locale (decimal ",") changes nothing in the printed boleto.
+TEST_F(ImpressaoBoleto, MesmoTextoNoLocaleDosUsuarios) {
+    auto a = BoletoBB(1, kPix);
+    auto c = BoletoCaixa();
+    int vez = 0;
+    const auto [emC, emBR] = rtl::test::NosDoisLocales([&] {
+        TImpressaoBoleto m;
+        m.Boletos().Add(a.get());
+        m.Boletos().Add(c.get());
+        const std::string pdf = Saida() + (vez++ == 0 ? "/boletos-locale-c.pdf" : "/boletos-locale-pt_BR.pdf");
+        m.ExportarPDF(0, pdf);
+        return Executar("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    });
+    EXPECT_EQ(emBR, emC);
+    EXPECT_NE(emBR.find("1.235,56"), std::string::npos) << emBR;
 }
 
 TEST_F(ImpressaoBoleto, LogoDaAgenciaVenceODoBanco) {

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdlib>
 #include <functional>
 
@@ -545,6 +546,10 @@ void InstallQtBackend(int& argc, char** argv) {
         (void)app;
         QApplication::setQuitOnLastWindowClosed(false);
     }
+    // Qt takes the user's locale for the whole C library; numbers stay in the
+    // "C" form, which the libraries below and any number written or read
+    // through the C library count on.
+    std::setlocale(LC_NUMERIC, "C");
     InstallInterfaceFont();
     Application().SetBackend(std::make_shared<QtBackend>());
     Application().SetInteraction(MakeQtInteraction());
