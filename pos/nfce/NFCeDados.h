@@ -99,6 +99,8 @@ public:
         bool Offline = false;
     };
     static std::vector<TVendaPendente> VendasPendentes(db::TIBDatabase& bd);
+    // The last query of a key got no answer (the authority out of reach).
+    bool SemRespostaDaSEFAZ() const { return FSemResposta; }
     // A contingency note whose document may have reached the authority in
     // normal emission before the switch: asked under that key and, when
     // authorised, recorded with it. The operator's line ("" when still
@@ -215,6 +217,8 @@ private:
     bool FRecalcularValorUnitarioNFe = true;
     int FSituacaoEnvio = 0;   // cStat of the last send
     int FRetomarID = 0;       // the note in edition of a resumed sale
+    bool FRetomando = false;  // at the start: no summary print
+    bool FSemResposta = false;   // the last query got no answer
 };
 
 // The issuer the sale screen calls (registered at the program's start);

@@ -166,6 +166,7 @@ TDMNFCe::TRespostaConsulta TDMNFCe::ConsultarChave(int Numero, bool ExigirRespos
     } catch (const std::exception& e) {
         erro = e.what();
     }
+    FSemResposta = !erro.empty() && c.cStat == 0;
     Log(rtl::Format("ConsultarNFCe [%7.7d]: %ds", {Numero, static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
                                                                                std::chrono::steady_clock::now() - inicio)
                                                                                .count())}));
@@ -354,7 +355,8 @@ void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::
         falhou = true;
         Log(rtl::Format("EmitirNFCePDV [%d]: %s", {Numero, std::string(e.what())}));
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
-        resumo();
+        // A sale resumed at the start had its summary when it was closed.
+        if (!FRetomando) resumo();
     }
     if (!confirmada) {
         // The send came back without a final answer: nothing is recorded,
@@ -364,7 +366,7 @@ void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::
             const std::string texto = rtl::Format("NFC-e não confirmada pelo fisco.\r\n%d - %s", {envio.cStat, envio.xMotivo});
             Log(rtl::Format("EmitirNFCePDV [%d]: %s", {Numero, texto}));
             ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
-            resumo();
+            if (!FRetomando) resumo();
         }
         return;
     }
@@ -496,9 +498,14 @@ std::string TDMNFCe::RetomarNFCe(int Numero, int IDNotaFiscal, TREZoNFeDANFeESCP
     Log(rtl::Format("RetomarNFCe [%7.7d]: nota %d", {Numero, IDNotaFiscal}));
     struct TLimpar {
         int& id;
-        ~TLimpar() { id = 0; }
-    } limpar{FRetomarID};
+        bool& retomando;
+        ~TLimpar() {
+            id = 0;
+            retomando = false;
+        }
+    } limpar{FRetomarID, FRetomando};
     FRetomarID = IDNotaFiscal;
+    FRetomando = true;
     EmitirNFCe(Numero, DANFE_ESC, Mensagem);
     // What the sale has now.
     db::TIBQuery q(FBanco);
@@ -565,12 +572,24 @@ public:
         if (!rtl::Trim(Configuracoes().DocFiscal_Mensagem).empty())
             mensagens.push_back(Configuracoes().DocFiscal_Mensagem);
         std::vector<std::string> linhas;
+        bool semResposta = false;
         for (const TDMNFCe::TVendaPendente& v : TDMNFCe::VendasPendentes(*bd)) {
+            // Once the authority gave no answer, the notes that must be asked
+            // first wait for the next start (each question would wait for
+            // its time-out); a sale without a note goes on as at the counter.
+            if (semResposta && (v.Offline || v.IDNotaFiscal > 0)) {
+                if (!v.Offline)
+                    linhas.push_back(rtl::Format(
+                        "Venda %d: SEFAZ sem resposta; a NFC-e será retomada na próxima abertura do PDV", {v.Numero}));
+                continue;
+            }
             // Another run still closing it keeps it.
             const auto trava = TravarVenda(v.Numero);
             if (!trava) continue;
+            std::unique_ptr<TDMNFCe> modulo;
             try {
-                TDMNFCe m(bd);
+                modulo = std::make_unique<TDMNFCe>(bd);
+                TDMNFCe& m = *modulo;
                 if (preparar_) preparar_(m);
                 TREZoNFeDANFeESCPOS esc;
                 esc.PosPrinter = impressora;
@@ -581,6 +600,7 @@ public:
             } catch (const std::exception& e) {
                 linhas.push_back(rtl::Format("Venda %d: %s", {v.Numero, std::string(e.what())}));
             }
+            if (modulo && modulo->SemRespostaDaSEFAZ()) semResposta = true;
         }
         return linhas;
     }

@@ -510,6 +510,39 @@ TEST_F(EmissaoNFCe, AProximaAberturaCompletaAsVendasNaoConcluidas) {
     RegistrarEmissorNFCe(nullptr);
 }
 
+// With the authority out of reach at the start, the first note that must
+// be asked is reported and the others wait for the next start without a
+// question each (and without a summary print): nothing is sent.
+TEST_F(EmissaoNFCe, SemRespostaDaSEFAZAsNotasEsperamAProximaAbertura) {
+    RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
+    venda->EmitiuCupom = "X";
+    const int a = Vender(), b = Vender();
+    venda->EmitiuCupom = "N";
+    for (int n : {a, b}) {
+        auto m = Modulo();
+        m->AntesDeAtualizarNota = [](int) { throw rtl::Exception("processo encerrado"); };
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("A NFC-e da venda %d (chave ", {n}), ui::mrOk, ui::mtError);
+        m->EmitirNFCe(n, &esc, {});
+    }
+    autoridade.reset();
+    impressora.Limpar();
+    std::vector<std::string> linhas;
+    {
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("Não foi possível consultar a NFC-e da venda %d", {a}), ui::mrOk,
+                               ui::mtError);
+        linhas = EmissorNFCe()->RetomarVendas(&pos);
+    }
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_NE(linhas[0].find("será retomada"), std::string::npos) << linhas[0];
+    EXPECT_NE(linhas[1].find(rtl::Format("Venda %d: SEFAZ sem resposta", {b})), std::string::npos) << linhas[1];
+    for (int n : {a, b}) EXPECT_EQ(Nota(n, "SITUACAO || coalesce(REPOSITORIO_ID, '-')"), "4-");
+    EXPECT_FALSE(impressora.EsperarCupons(1, 300));
+    EXPECT_EQ(TDMNFCe::VendasPendentes(dados->ConexaoQUARV).size(), 2u);
+    RegistrarEmissorNFCe(nullptr);
+}
+
 // The answer of an authorised NFC-e lost (time-out) and the authority out
 // of reach for the query that follows: the sale goes to contingency under a
 // second key. The offline batch's sending of it is refused with 539 (the
