@@ -21,6 +21,7 @@
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Roteiro.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -547,7 +548,7 @@ void InstallQtBackend(int& argc, char** argv) {
     }
     InstallInterfaceFont();
     Application().SetBackend(std::make_shared<QtBackend>());
-    Application().SetInteraction(MakeQtInteraction());
+    Application().SetInteraction(InteracaoComRoteiro(MakeQtInteraction(), SaveScreenshot));
     if (!CurrentSkin().empty()) Application().Backend().SetStyleSheet(CurrentSkin());
 }
 
