@@ -6,11 +6,15 @@
 
 #include "backup/BackupData.h"
 #include "backup/PrincipalForm.h"
+#include "platform/db/SharedEngine.h"
 #ifdef QUARV_ARQUIVEX_QT
 #include "platform/ui/qt/QtBackend.h"
 #endif
 
 int main(int argc, char** argv) {
+    // The backups run on the embedded engine as the other programs run it,
+    // beside them on the same local files.
+    db::PrepararMotorEmbarcado();
     const std::vector<std::string> argumentos(argv + 1, argv + argc);
     std::function<void(quarv::arquivex::TDMBackup&)> janela;
 #ifdef QUARV_ARQUIVEX_QT

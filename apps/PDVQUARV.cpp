@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     // The business-management program and other copies open the same
     // local database files.
-    db::EnableSharedEmbeddedAccess();
+    db::PrepararMotorEmbarcado();
     quarv::pdv::RegistrarJanelaConfiguracoes();
     quarv::pdv::RegistrarEmissorNFCePDV();
     return quarv::pdv::ExecutarPDVQUARV([&] {

@@ -24,7 +24,7 @@
 
 int main(int argc, char** argv) {
     // The point of sale and other copies open the same local database files.
-    db::EnableSharedEmbeddedAccess();
+    db::PrepararMotorEmbarcado();
     auto inicializacao = quarv::InicializacaoQUARVERP();
     // The report store joins the global modules: it binds after each connect
     // and imports the delivered templates.

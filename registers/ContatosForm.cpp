@@ -1280,6 +1280,10 @@ void TFormContatos::ImportarXMLClick() {
 
 void TFormContatos::HistoricoClienteClick() {
     if (!btnHistoricoCliente->Enabled()) return;
+    if (!HistoricoCliDisponivel()) {
+        indisponivel();
+        return;
+    }
     TDMContatos& dm = DM();
     auto suficiente = [](const TUsuario& u) { return u.Master != 0 || u.VerHistoCli; };
     if (!suficiente(Usuario)) {

@@ -22,6 +22,7 @@
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Roteiro.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -552,7 +553,7 @@ void InstallQtBackend(int& argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     InstallInterfaceFont();
     Application().SetBackend(std::make_shared<QtBackend>());
-    Application().SetInteraction(MakeQtInteraction());
+    Application().SetInteraction(InteracaoComRoteiro(MakeQtInteraction(), SaveScreenshot));
     if (!CurrentSkin().empty()) Application().Backend().SetStyleSheet(CurrentSkin());
 }
 
