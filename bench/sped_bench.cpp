@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "fiscal/declarations/DeclaracaoSPED.h"
-#include "fiscal/declarations/TiposSPEDFiscal.h"
+#include "business/declarations/DeclaracaoSPED.h"
+#include "business/declarations/TiposSPEDFiscal.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 

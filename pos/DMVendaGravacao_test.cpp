@@ -510,7 +510,7 @@ TEST_F(Receber, RecebimentoAcimaDaParcelaPassaParaAProxima) {
 
 TEST(GravacaoServidor, SegundaEstacaoNoServidorRecebeOBloqueioSemGravarPelaMetade) {
     auto s = db::test::ServerSettings();
-    if (s.count("QUARV_FB_SERVER") == 0) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+    if (s.count("QUARV_FB_SERVER") == 0) GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
     (void)Ambiente();
     const std::string arquivo = s["QUARV_FB_DATA"] + "/pdv_venda.fdb";
     std::filesystem::remove(arquivo);

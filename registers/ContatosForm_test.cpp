@@ -441,7 +441,7 @@ TEST_F(FormContatosJanela, LayoutCheckWithEveryRoleAndWithout) {
             Alternar(c);
         for (ui::TDBCheckBox* c : {f.chkVendedor, f.chkCobrador})
             if (!c->Checked()) Alternar(c);
-        ASSERT_TRUE(f.gbCobranca->Visible());
+        ASSERT_TRUE(f.gbDadosCobranca->Visible());
         conferir("every role");
         Alternar(f.chkCliente);
         ASSERT_TRUE(f.rgSituacaoPessoa->Visible());

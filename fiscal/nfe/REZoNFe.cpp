@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnGerador.h"
@@ -12,6 +14,7 @@
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
@@ -330,6 +333,54 @@ bool TREZoNFe::DistribuicaoDFe(int cUFAutor, std::string_view CNPJCPF, std::stri
     const bool ok = d.Executar();
     if (!ok) GerarException(d.Msg);
     return ok;
+}
+
+// ---- The improper-use block ---------------------------------------------------------
+
+namespace {
+
+struct TBloqueiosConsumo {
+    std::mutex trava;
+    std::map<std::string, std::pair<rtl::TDateTime, std::string>> enderecos;   // URL -> until, answer
+    rtl::TDateTime (*relogio)() = &rtl::Now;
+};
+
+TBloqueiosConsumo& bloqueios() {
+    static TBloqueiosConsumo b;
+    return b;
+}
+
+}  // namespace
+
+void TREZoNFe::RegistrarConsumoIndevido(const std::string& URL, const std::string& Resposta) {
+    TBloqueiosConsumo& b = bloqueios();
+    std::lock_guard l(b.trava);
+    b.enderecos[URL] = {b.relogio() + 1.0 / 24, Resposta};
+}
+
+bool TREZoNFe::RespostaConsumoIndevido(const std::string& URL, std::string& Resposta) {
+    TBloqueiosConsumo& b = bloqueios();
+    std::lock_guard l(b.trava);
+    auto it = b.enderecos.find(URL);
+    if (it == b.enderecos.end()) return false;
+    if (b.relogio() >= it->second.first) {
+        b.enderecos.erase(it);
+        return false;
+    }
+    Resposta = it->second.second;
+    return true;
+}
+
+void TREZoNFe::LiberarConsumoIndevido() {
+    TBloqueiosConsumo& b = bloqueios();
+    std::lock_guard l(b.trava);
+    b.enderecos.clear();
+}
+
+void TREZoNFe::SetRelogioConsumoIndevido(rtl::TDateTime (*Relogio)()) {
+    TBloqueiosConsumo& b = bloqueios();
+    std::lock_guard l(b.trava);
+    b.relogio = Relogio ? Relogio : &rtl::Now;
 }
 
 }  // namespace quarv

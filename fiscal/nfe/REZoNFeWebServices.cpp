@@ -116,6 +116,21 @@ void TNFeWebService::EncerrarServico() {
     FPNFe.SetStatus(stIdle);
 }
 
+void TNFeWebService::EnviarDados() {
+    std::string bloqueio;
+    if (TREZoNFe::RespostaConsumoIndevido(URL, bloqueio)) {
+        RetWS.clear();
+        RetornoWS = std::move(bloqueio);
+        FHTTPResultCode = 200;
+        FInternalErrorCode = 0;
+        bool tratado = false;
+        FPNFe.FazerLog("Consumo indevido (656) nesta hora: " + URL + " não foi acessado", tratado);
+        return;
+    }
+    TDFeWebService::EnviarDados();
+    if (RetornoWS.find("<cStat>656</cStat>") != std::string::npos) TREZoNFe::RegistrarConsumoIndevido(URL, RetornoWS);
+}
+
 std::string TNFeWebService::GerarVersaoDadosSoap() {
     if (VersaoServico.empty()) VersaoServico = FPNFe.LerVersaoDeParams(FPLayout);
     return "<versaoDados>" + VersaoServico + "</versaoDados>";

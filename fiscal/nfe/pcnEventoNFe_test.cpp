@@ -186,6 +186,7 @@ TEST(EventoNFe, OneSignedBatchPerKindIsValidAndVerifies) {
     const std::string dir = xml::teste::PastaTeste("eventos");
     xml::teste::GravarArquivo(dir + "/cert.pem", MaterialEvento().CertPem);
     const bool temXmlsec = std::system("command -v xmlsec1 >/dev/null 2>&1") == 0;
+    EXPECT_TRUE(temXmlsec) << "xmlsec1 ausente (pacote xmlsec1)";
     for (const auto& c : Casos()) {
         SCOPED_TRACE(c.nome);
         TEventoNFe lote;

@@ -51,6 +51,7 @@ TEST_F(NFeW, FixturesAreSignedSchemaValidAndVerified) {
     const std::string dir = xml::teste::PastaTeste("nfew");
     xml::teste::GravarArquivo(dir + "/cert.pem", Material().CertPem);
     const bool temXmlsec = std::system("command -v xmlsec1 >/dev/null 2>&1") == 0;
+    EXPECT_TRUE(temXmlsec) << "xmlsec1 ausente (pacote xmlsec1)";
     auto schema = SchemaNFe();
     for (const auto& f : teste::FixturesNFe()) {
         SCOPED_TRACE(f.Nome);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "business/maladireta/MalaDireta.h"
+#include "common/mailmerge/MalaDireta.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"

@@ -2,7 +2,7 @@
 
 #include "common/ContasIntegracao.h"
 #include "common/Parametro.h"
-#include "fiscal/issuing/FuncoesEmissao.h"
+#include "fiscal/dfe/FuncoesEmissao.h"
 #include "platform/db/DBClient.h"
 #include "platform/net/Smtp.h"
 #include "platform/report/Preview.h"

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "common/Parametro.h"
-#include "fiscal/issuing/CofreSIEGFalso.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "business/issuing/CofreSIEGFalso.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/NFeDANFeESCPOS.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -167,9 +167,11 @@ protected:
         const std::string nfe = xml.substr(a, b + 6 - a);
         const std::string arquivo = raiz + "/" + nome + ".xml";
         rtl::WriteFileBytes(arquivo, nfe);
+        EXPECT_EQ(Executa("command -v xmllint"), 0) << "xmllint ausente (pacote libxml2-utils)";
         if (Executa("command -v xmllint") == 0) {
             EXPECT_EQ(Executa("xmllint --noout --schema '" + Schemas + "/nfe_v4.00.xsd' '" + arquivo + "'"), 0) << nome;
         }
+        EXPECT_EQ(Executa("command -v xmlsec1"), 0) << "xmlsec1 ausente (pacote xmlsec1)";
         if (Executa("command -v xmlsec1") == 0) {
             EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
                               arquivo + "'"),
