@@ -266,9 +266,22 @@ public:
     const TParcelamentoArray& Parcelamentos() const { return FParcelamentoArray; }
 
     // ---- Recording and receivables
+    // The sale, its items, its cash rows, its instalments and receivables
+    // and the audit row, in one transaction: a sale is never recorded
+    // without the receivables of its term payments. EMITIUCUPOM takes
+    // EmitiuCupom ("X": the sale asks for an NFC-e, which the next start
+    // completes when this run cannot).
     bool GravarVenda();
+    std::string EmitiuCupom = "N";
+    // Generates the receivables again on a transaction of their own, and
+    // tells whether the payments force an NFC-e.
     void GravarParcelas(int Numero, bool& AAlteraModo);
-    void GerarContasAReceber(int NumVenda);
+    // A payment that forces an NFC-e (TEF card, card or PIX code).
+    bool PagamentosExigemNFCe();
+    // A term sale with a term payment: it has receivables.
+    bool PagamentosGeramParcelas();
+    // On the transaction given (inside the sale's), else on its own.
+    void GerarContasAReceber(int NumVenda, db::TIBTransaction* Transacao = nullptr);
     bool EmApplyUpdates() const { return FEmApplyUpdates; }
     db::TIBTransaction& TransacaoVenda() { return *FTransacaoVenda; }
 
@@ -346,7 +359,7 @@ private:
 
     // Recording.
     void GravarDadosVenda();
-    void AtualizarParcelamento(const struct TVendaGravada& venda);
+    void AtualizarParcelamento(const struct TVendaGravada& venda, db::TIBTransaction& tr);
 
     TDMDados& FDados;
     std::unique_ptr<db::TIBQuery> FqryProdutos, FqryConsultaPrecos, FqryPrecos, FqryVenda2Via, FqryPrazos,

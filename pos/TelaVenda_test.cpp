@@ -23,6 +23,7 @@
 #include "pos/Configuracoes.h"
 #include "pos/DMVenda.h"
 #include "pos/Dados.h"
+#include "pos/DadosLocais.h"
 #include "pos/FecharVenda.h"
 #include "pos/MsgAlertaForm.h"
 #include "pos/TelaPrinc.h"
@@ -301,6 +302,59 @@ TEST_F(BalcaoVenda, FalhaDepoisDeGravarNaoGravaDeNovo) {
     EXPECT_EQ(Vendas(), 1);
     EXPECT_EQ(t->VendaPendente(), 0);
     EXPECT_EQ(t->EstadoVenda, evVendaFechada);
+    ui::Free(t);
+}
+
+// With "pdv.1.ativar_gravacao_local" on, a sale closed at the counter
+// leaves in the recovery file the header and the cash rows as recorded
+// (remarks, kind, received and change) and its items; nothing is logged.
+TEST_F(BalcaoVenda, CopiaLocalDaVendaFechadaNoBalcao) {
+    rtl::DeleteFile(TDMDadosLocais::ArquivoLog());
+    ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('pdv.1.ativar_gravacao_local', 1, '1')");
+    LiberarParametros();
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "2*P1");
+    PagarEmDinheiro(rtl::Currency(50));
+    Digitar(t, "");
+    ASSERT_EQ(Vendas(), 1);
+    const std::string numero = ValorSQL("select max(NUMERO) from VENDAS");
+    ui::Free(t);
+    db::TIBDatabase local;
+    local.DatabaseName = TDMDadosLocais::ArquivoBanco();
+    db::test::SetTestParams(local);
+    local.Open();
+    EXPECT_EQ(ValorSQL(local, "select CLIENTE || '/' || FUNCIONARIO || '/' || SUBTOTAL || '/' || "
+                              "coalesce(OBSERVACOES, '-') || '/' || coalesce(AUTORIZADO, -1) from VENDA where NUMERO = " +
+                                  numero),
+              ValorSQL("select CLIENTE || '/' || FUNCIONARIO from VENDAS where NUMERO = " + numero) + "/20.0000//-1");
+    EXPECT_EQ(ValorSQL(local, "select COD_ITEM || '/' || DESCRICAO || '/' || QUANT from ITEM where NUMERO = " + numero),
+              "P1/CAFE 500G/2.0000");
+    EXPECT_EQ(ValorSQL(local, "select TIPO || '/' || FORMA_PAGAMENTO || '/' || VALOR_RECEBIDO || '/' || VALOR_TROCO "
+                              "from VENDA_AVISTA where NUMERO = " + numero),
+              "VV/1/50.0000/30.0000");
+    local.Close();
+    EXPECT_FALSE(rtl::FileExists(TDMDadosLocais::ArquivoLog()));
+}
+
+// An issuer that cannot issue tells the operator; the sale stays recorded
+// with its mark for the next start.
+TEST_F(BalcaoVenda, FalhaDoEmissorAvisaOOperador) {
+    struct TEmissorQueFalha : TEmissorNFCe {
+        bool EmitirNFCe(const TPedidoNFCe&, std::string& motivo) override {
+            motivo = "Certificado digital não encontrado";
+            return false;
+        }
+    };
+    RegistrarEmissorNFCe(std::make_shared<TEmissorQueFalha>());
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    PagarEmDinheiro(rtl::Currency(10));
+    dialogs->ExpectMessage("não foi emitida:\r\nCertificado digital não encontrado", ui::mrOk, ui::mtError);
+    Digitar(t, "");
+    RegistrarEmissorNFCe(nullptr);
+    EXPECT_EQ(Vendas(), 1);
+    EXPECT_EQ(ValorSQL("select EMITIUCUPOM from VENDAS"), "X");
+    EXPECT_EQ(t->VendaPendente(), 0);
     ui::Free(t);
 }
 
