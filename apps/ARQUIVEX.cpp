@@ -8,6 +8,7 @@
 #include "backup/PrincipalForm.h"
 #include "platform/db/SharedEngine.h"
 #ifdef QUARV_ARQUIVEX_QT
+#include "platform/ui/Signals.h"
 #include "platform/ui/qt/QtBackend.h"
 #endif
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
 #ifdef QUARV_ARQUIVEX_QT
     // Only the schedule window needs a display.
     if (quarv::arquivex::PedeJanelaAgendamento(argumentos)) {
+        // The window ends through its loop on SIGTERM, SIGINT and SIGHUP.
+        ui::CaptureEndSignals();
         ui::qt::InstallQtBackend(argc, argv);
         janela = quarv::arquivex::MostrarJanelaAgendamento;
     }
