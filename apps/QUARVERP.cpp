@@ -15,6 +15,7 @@
 #include "framework/RelatorioDados.h"
 #include "registers/parameters/UnitParametros.h"
 #include "platform/db/SharedEngine.h"
+#include "platform/ui/Signals.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "pos/QrCodePIXForm.h"
 #include "erp/UnitPrincipal.h"
@@ -23,8 +24,11 @@
 #include "registers/UsuariosPesquisa.h"
 
 int main(int argc, char** argv) {
+    // Before any thread: SIGTERM, SIGINT and SIGHUP end the program through
+    // its loop, whatever window is open.
+    ui::CaptureEndSignals();
     // The point of sale and other copies open the same local database files.
-    db::EnableSharedEmbeddedAccess();
+    db::PrepararMotorEmbarcado();
     auto inicializacao = quarv::InicializacaoQUARVERP();
     // The report store joins the global modules: it binds after each connect
     // and imports the delivered templates.

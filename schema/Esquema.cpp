@@ -92,6 +92,14 @@ void inserirEmpresa(TIBDatabase& bd, TIBTransaction& tr) {
     q.ParamByName("RAZAO")->SetAsString("EMPRESA DEMONSTRAÇÃO LTDA");
     q.ParamByName("ENDERECO")->SetAsInteger(endereco);
     q.ExecQuery();
+    // Every client belongs to a class: the first one, without fine, interest
+    // or grace days, so that the first client can be registered.
+    q.SQL().SetText(
+        "insert into CLASSESCLI (CODIGO, DESCRICAO, TIPO_MULTA, MULTA_ATRASO, TIPO_JUROS, TAXAJUROS, CARENCIA) "
+        "values (:CODIGO, :DESCRICAO, 0, 0, 0, 0, 0)");
+    q.ParamByName("CODIGO")->SetAsInteger(novoId(bd, tr, "GEN_CLASSESCLI_CLASSE"));
+    q.ParamByName("DESCRICAO")->SetAsString("PADRÃO");
+    q.ExecQuery();
 }
 
 void inserirUsuario(TIBDatabase& bd, TIBTransaction& tr, const TOpcoesBaseDados& o) {

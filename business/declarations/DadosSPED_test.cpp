@@ -16,6 +16,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
@@ -77,6 +78,7 @@ TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
     EXPECT_EQ(rtl::ExtractFileName(arquivo), "SPEDFISCAL_12345678000195_202501.txt");
     ASSERT_TRUE(rtl::FileExists(arquivo));
     const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(arquivo), bytes);
     EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")),
               "|0000|019|0|01012025|31012025|EMPRESA DEMONSTRACAO LTDA|12345678000195||DF|0734567800155|5300108|||A|1|");
     EXPECT_NE(bytes.find("\r\n|B001|1|\r\n|B990|2|\r\n"), std::string::npos);

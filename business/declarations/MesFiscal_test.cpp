@@ -16,6 +16,7 @@
 #include "framework/VariantesTeste.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/UiTest.h"
@@ -33,7 +34,7 @@ namespace {
 
 const char* const cnpjEmpresa = "12.345.678/0001-95";
 
-Currency Reais(const char* valor) { return Currency::FromDouble(std::stod(valor)); }
+Currency Reais(const char* valor) { return Currency::FromDouble(rtl::TextToNumber(valor)); }
 
 // The small registers a user sets up before the first document: section,
 // unit, client class, terms, the seller, the tax rules and the company's

@@ -12,7 +12,7 @@
 #include "business/invoicing/NotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/EdicaoNumero.h"
-#include "framework/filtroPedido.h"
+#include "business/sales/filtroPedido.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"

@@ -5,7 +5,7 @@
 #include "common/Parametro.h"
 #include "business/issuing/NotasFiscaisDados.h"
 #include "business/invoicing/TelasNotasTeste.h"
-#include "framework/filtroPedido.h"
+#include "business/sales/filtroPedido.h"
 #include "platform/net/testing/ServidorCEP.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Mask.h"

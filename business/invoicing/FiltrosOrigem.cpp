@@ -6,7 +6,7 @@
 #include "business/finance/ReceberDados.h"
 #include "business/invoicing/ControlesNotas.h"
 #include "framework/EdicaoNumero.h"
-#include "framework/filtroPedido.h"
+#include "business/sales/filtroPedido.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"

@@ -18,7 +18,7 @@
 #include "business/invoicing/TelasNotasTeste.h"
 #include "fiscal/printouts/ImpressaoDANFEDados.h"
 #include "fiscal/printouts/REZoNFeDANFEFRDM.h"
-#include "framework/filtroPedido.h"
+#include "business/sales/filtroPedido.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/report/Preview.h"
 #include "platform/rtl/Files.h"

@@ -19,7 +19,7 @@
 #include "framework/FiltroCampoEstrangeiroCombo.h"
 #include "framework/Interfaces.h"
 #include "framework/UnitMCadastro.h"
-#include "framework/filtroPedido.h"
+#include "business/sales/filtroPedido.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"

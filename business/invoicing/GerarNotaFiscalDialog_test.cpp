@@ -9,7 +9,7 @@
 #include "framework/EdicaoData.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/FiltroCampoEstrangeiroCombo.h"
-#include "framework/filtroPedido.h"
+#include "business/sales/filtroPedido.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 

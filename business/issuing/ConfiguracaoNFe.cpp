@@ -12,8 +12,8 @@ void ConfigurarVersaoNFe(TREZoNFe& nfe, int versaoXml, int versaoQRCode) {
     if (geral.ModeloDF() == moNFCe && versao < ve310) versao = ve310;
     geral.SetVersaoDF(versao);
     if (versao > ve310) {
-        geral.VersaoQRCode = veqr200;
-        if (versaoQRCode >= veqr000 && versaoQRCode <= veqr200)
+        geral.VersaoQRCode = veqr300;
+        if (versaoQRCode >= veqr000 && versaoQRCode < veqr300)
             geral.VersaoQRCode = static_cast<TpcnVersaoQrCode>(versaoQRCode);
     } else {
         geral.VersaoQRCode = veqr000;

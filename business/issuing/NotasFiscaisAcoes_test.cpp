@@ -360,9 +360,11 @@ namespace {
 
 // The counter sale of a cancelled NFC-e under each mode of
 // "nfce.excluir_venda_cancelamento": deleted as the sale register deletes
-// it (items, receivables and stock with it, an audit row), or unlinked.
+// it (items, receivables and stock with it, an audit row), or unlinked,
+// together with the cancellation's record: when that cannot be written the
+// sale stays as it was.
 TEST_F(Acoes, TheSaleOfACancelledNFCeIsDeletedOrUnlinked) {
-    enum TFim { Desvinculada, Excluida };
+    enum TFim { Desvinculada, Excluida, Intocada };
     struct Caso {
         const char* nome;
         int modo;
@@ -382,6 +384,8 @@ TEST_F(Acoes, TheSaleOfACancelledNFCeIsDeletedOrUnlinked) {
         {"a sale in a locked lot is unlinked", 0, "", true, true, {}, "X", Desvinculada, "N"},
         {"a user without the right needs a supervisor", 0, "", false, false, {2, 1}, "X", Excluida, ""},
         {"the supervisor dialog closed unlinks", 0, "", false, false, {0}, "X", Desvinculada, "N"},
+        {"a failed record keeps the sale to delete", 0, "", false, true, {}, "X", Intocada, "X"},
+        {"a failed record keeps the sale to unlink", 2, "", false, true, {}, "X", Intocada, "X"},
     };
     int numero = 150;
     for (const Caso& c : casos) {
@@ -415,6 +419,17 @@ TEST_F(Acoes, TheSaleOfACancelledNFCeIsDeletedOrUnlinked) {
         if (*c.resposta) dialogs->ExpectMessage("Excluir venda vinculada à NFC-e?", std::string(c.resposta) == "Sim" ? ui::mrYes : ui::mrNo);
         if (c.emLote) dialogs->ExpectMessage("Pedido incluído no lote nº 0000077. Não é possível excluir.", ui::mrOk, ui::mtError);
         if (c.supervisores.size() > 1) dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk);
+        if (c.fim == Intocada) {
+            dm->AntesDeRegistrarCancelamento = [] { throw rtl::Exception("falha simulada"); };
+            EXPECT_THROW(dm->CancelarNFe("Cancelamento por erro de digitacao", true), rtl::Exception);
+            dm->AntesDeRegistrarCancelamento = {};
+            EXPECT_EQ(nota(id, "SITUACAO"), "0");
+            EXPECT_EQ(Valor(bd, "select EMITIUCUPOM from VENDAS where NUMERO = " + v), c.emitiuCupomDepois);
+            EXPECT_EQ(Valor(bd, "select count(*) from ITVENDA where NUMERO = " + v), "1");
+            EXPECT_EQ(Valor(bd, "select count(*) from RECEBER where NUMFATURA = " + v), "1");
+            dm->PedirSupervisor = {};
+            continue;
+        }
         dm->CancelarNFe("Cancelamento por erro de digitacao", true);
         EXPECT_EQ(nota(id, "SITUACAO"), "1");
         if (c.fim == Excluida) {

@@ -90,13 +90,28 @@ void TDMNotasFiscais::CancelarNFe(const std::string& Justificativa, bool Mostrar
     // 135 and 136 register the cancellation; 155 registers it out of time,
     // and the note is cancelled all the same.
     if (!EventoCancelamentoRegistrado(r.cStat)) return;
-    if (modelo == "65") RemoverVinculoVendaPDV();
-    registrarCancelamento(r, chave, justificativa);
+    // The questions about the counter sale come before the transaction that
+    // records the cancellation and changes the sale together.
+    TVinculoVendaPDV venda = TVinculoVendaPDV::Nenhum;
+    if (modelo == "65") {
+        try {
+            venda = DecidirVinculoVendaPDV();
+        } catch (const std::exception& e) {
+            FSupervisor = 0;
+            InformarErroVinculoVendaPDV(e.what());
+        }
+    }
+    registrarCancelamento(r, chave, justificativa, venda);
 }
 
 void TDMNotasFiscais::registrarCancelamento(const TRetornoEvento& r, const std::string& Chave,
-                                            const std::string& Justificativa) {
+                                            const std::string& Justificativa, TVinculoVendaPDV VendaPDV) {
     const int id = GetIDNotaFiscal();
+    std::string erroVenda;
+    struct TLimparSupervisor {
+        int& s;
+        ~TLimparSupervisor() { s = 0; }
+    } limpar{FSupervisor};
     try {
         NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
             db::TIBTransaction& tr = *q.Transaction();
@@ -114,6 +129,21 @@ void TDMNotasFiscais::registrarCancelamento(const TRetornoEvento& r, const std::
             q.ExecQuery();
             q.Close();
             GravarLogTabela('A', "NOTASFISCAIS", rtl::Variant(id), "Cancelamento da NF-e: " + Justificativa, &tr);
+            // The sale's change commits with the cancellation; when it fails
+            // alone, it is undone and the cancellation is recorded all the
+            // same (the authority registered it).
+            if (VendaPDV != TVinculoVendaPDV::Nenhum) {
+                db::TIBSQL sp(FBancoDados, &tr);
+                sp.SQL().SetText("savepoint VINCULO_VENDA_PDV");
+                sp.ExecQuery();
+                try {
+                    AplicarVinculoVendaPDV(VendaPDV, tr);
+                } catch (const std::exception& e) {
+                    erroVenda = e.what();
+                    sp.SQL().SetText("rollback to savepoint VINCULO_VENDA_PDV");
+                    sp.ExecQuery();
+                }
+            }
             return 0;
         });
     } catch (const std::exception& e) {
@@ -124,6 +154,7 @@ void TDMNotasFiscais::registrarCancelamento(const TRetornoEvento& r, const std::
                                          "SEFAZ; o XML do evento foi salvo em %s",
                                          {std::string(e.what()), arquivo}));
     }
+    if (!erroVenda.empty()) InformarErroVinculoVendaPDV(erroVenda);
     TabelaPrincipal.RefreshRecord();
 }
 

@@ -520,8 +520,15 @@ public:
     TResultadoLote GerarNFCesEmEdicao();
     // The counter sale of a cancelled NFC-e: deleted (as the sale register
     // deletes it) or unlinked, by "nfce.excluir_venda_cancelamento"; errors
-    // are shown, never raised.
+    // are shown, never raised. The cancellation runs the questions first and
+    // the change inside its own transaction, so that the sale goes only with
+    // a recorded cancellation.
+    enum class TVinculoVendaPDV { Nenhum, Desvincular, Excluir };
     void RemoverVinculoVendaPDV();
+    TVinculoVendaPDV DecidirVinculoVendaPDV();
+    // Raises on failure; the caller rolls its transaction (or savepoint) back.
+    void AplicarVinculoVendaPDV(TVinculoVendaPDV Acao, db::TIBTransaction& Transacao);
+    void InformarErroVinculoVendaPDV(const std::string& Erro);
     bool PodeExcluirVenda();
     int VendaDaNota();
     void PrepararEdicaoNFCeOffline();
@@ -665,7 +672,8 @@ private:
     bool transmitirSemXML();
     // Binds the header handlers of NotasFiscaisCabecalho.cpp.
     void LigarRegrasCabecalho();
-    void registrarCancelamento(const TRetornoEvento& r, const std::string& Chave, const std::string& Justificativa);
+    void registrarCancelamento(const TRetornoEvento& r, const std::string& Chave, const std::string& Justificativa,
+                               TVinculoVendaPDV VendaPDV = TVinculoVendaPDV::Nenhum);
     // An event's XML into the events folder as Nome + "-procEventoNFe.xml";
     // the file's path.
     std::string guardarXMLEvento(const std::string& Nome, const std::string& XML);

@@ -43,7 +43,7 @@ namespace {
 
 // The engine shared between processes: the interrupted issuing runs its
 // starts of the program as child processes on this program's database.
-const bool motorCompartilhado = db::EnableSharedEmbeddedAccess();
+const bool motorCompartilhado = db::PrepararMotorEmbarcado();
 
 using F = teste::TAutoridadeFalsa::TFalha;
 

@@ -403,6 +403,26 @@ TResultadoLote TDMNotasFiscais::GerarNFCesEmEdicao() {
         const std::string modelo = N.FieldByName("MODELO")->AsString(), serie = N.FieldByName("SERIE")->AsString(),
                           numero = N.FieldByName("NUMERO")->AsString();
         try {
+            // A note of normal emission may have reached the authority before
+            // its issuer stopped (the point of sale killed after sending):
+            // while the authority answers for its key, no second key is made
+            // for the number.
+            if (rtl::Trim(N.FieldByName("NFE_TIPO_EMISSAO")->AsString()) != "9") {
+                GerarNFCe(false);
+                FNFe->NotasFiscais().Assinar(true);
+                const std::string chave = FNFe->NotasFiscais()[0].NumID();
+                try {
+                    FNFe->Consultar({}, false);
+                } catch (const std::exception&) {
+                    // Without an answer, or with another content: the code decides.
+                }
+                const int cStat = FNFe->WebServices().Consulta.cStat;
+                if (cStat == 100 || cStat == 150 || cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303)
+                    throw rtl::Exception(rtl::Format(
+                        "A SEFAZ já tem a NFC-e de chave %s (retorno %d): não é gerada em contingência; a consulta da "
+                        "nota ou a próxima abertura do PDV a registram",
+                        {chave, cStat}));
+            }
             GerarNFCe(true);
             FNFe->NotasFiscais().Assinar(true);
             FNFe->NotasFiscais().Validar();
@@ -498,42 +518,58 @@ bool TDMNotasFiscais::PodeExcluirVenda() {
     }
 }
 
-void TDMNotasFiscais::RemoverVinculoVendaPDV() {
+TDMNotasFiscais::TVinculoVendaPDV TDMNotasFiscais::DecidirVinculoVendaPDV() {
     TDataSet& N = TabelaPrincipal;
-    if (!N.Active() || N.IsEmpty() || N.FieldByName("MODELO")->AsString() != "65") return;
+    if (!N.Active() || N.IsEmpty() || N.FieldByName("MODELO")->AsString() != "65") return TVinculoVendaPDV::Nenhum;
     const int modo = LerConfiguracaoInt("nfce.excluir_venda_cancelamento", 1, true, FBancoDados);
     bool excluir = modo == 0 || (modo == 1 && Confirmar("Excluir venda vinculada à NFC-e?", true));
+    if (excluir) excluir = PodeExcluirVenda();
+    return excluir ? TVinculoVendaPDV::Excluir : TVinculoVendaPDV::Desvincular;
+}
+
+void TDMNotasFiscais::AplicarVinculoVendaPDV(TVinculoVendaPDV Acao, db::TIBTransaction& tr) {
+    if (Acao == TVinculoVendaPDV::Nenhum) return;
     const int id = GetIDNotaFiscal();
+    tr.EnsureStarted();
+    if (Acao == TVinculoVendaPDV::Excluir) {
+        const int venda = VendaDaNota();
+        if (venda > 0)
+            ExcluirVendaGravada(*this, tr, venda, "Exclusão automática pelo sistema: Cancelamento da NFCe vinculada");
+        return;
+    }
+    db::TIBSQL q(FBancoDados, &tr);
+    q.SQL().SetText("update VENDAS set EMITIUCUPOM = :NEW_EMITIUCUPOM where NUMERO = (select NUMERO from "
+                    "VENDAS_NOTASFISCAIS where ID_NOTAFISCAL = :ID_NOTAFISCAL) and EMITIUCUPOM = "
+                    ":OLD_EMITIUCUPOM");
+    q.ParamByName("NEW_EMITIUCUPOM")->SetAsString("N");
+    q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
+    q.ParamByName("OLD_EMITIUCUPOM")->SetAsString("X");
+    q.ExecQuery();
+    q.Close();
+}
+
+void TDMNotasFiscais::InformarErroVinculoVendaPDV(const std::string& Erro) {
+    TDataSet& N = TabelaPrincipal;
+    quarv::GravarLog(rtl::Format("RemoverVinculoVendaPDV [%s-%s-%s]: %s",
+                                 {N.FieldByName("MODELO")->AsString(), N.FieldByName("SERIE")->AsString(),
+                                  N.FieldByName("NUMERO")->AsString(), Erro}));
+    ui::MessageDlg(std::string("Ocorreu um erro ao atualizar a venda vinculada à NFC-e\r\n\r\nMensagem: ") + Erro,
+                   ui::mtError, ui::mbOK);
+}
+
+void TDMNotasFiscais::RemoverVinculoVendaPDV() {
     db::TIBTransaction tr(FBancoDados);
     try {
-        if (excluir) excluir = PodeExcluirVenda();
+        const TVinculoVendaPDV acao = DecidirVinculoVendaPDV();
+        if (acao == TVinculoVendaPDV::Nenhum) return;
         tr.StartTransaction();
-        if (excluir) {
-            const int venda = VendaDaNota();
-            if (venda > 0)
-                ExcluirVendaGravada(*this, tr, venda,
-                                    "Exclusão automática pelo sistema: Cancelamento da NFCe vinculada");
-        } else {
-            db::TIBSQL q(FBancoDados, &tr);
-            q.SQL().SetText("update VENDAS set EMITIUCUPOM = :NEW_EMITIUCUPOM where NUMERO = (select NUMERO from "
-                            "VENDAS_NOTASFISCAIS where ID_NOTAFISCAL = :ID_NOTAFISCAL) and EMITIUCUPOM = "
-                            ":OLD_EMITIUCUPOM");
-            q.ParamByName("NEW_EMITIUCUPOM")->SetAsString("N");
-            q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
-            q.ParamByName("OLD_EMITIUCUPOM")->SetAsString("X");
-            q.ExecQuery();
-            q.Close();
-        }
+        AplicarVinculoVendaPDV(acao, tr);
         tr.Commit();
         FSupervisor = 0;
     } catch (const std::exception& e) {
         if (tr.InTransaction()) tr.Rollback();
         FSupervisor = 0;
-        quarv::GravarLog(rtl::Format("RemoverVinculoVendaPDV [%s-%s-%s]: %s",
-                                     {N.FieldByName("MODELO")->AsString(), N.FieldByName("SERIE")->AsString(),
-                                      N.FieldByName("NUMERO")->AsString(), std::string(e.what())}));
-        ui::MessageDlg(std::string("Ocorreu um erro ao atualizar a venda vinculada à NFC-e\r\n\r\nMensagem: ") + e.what(),
-                       ui::mtError, ui::mbOK);
+        InformarErroVinculoVendaPDV(e.what());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 
@@ -177,9 +178,7 @@ void TREZoDFe::CarregarIniServicos(bool apenasSeNecessario) {
 
 std::string TREZoDFe::FormatarVersao(double versao) const {
     if (!(versao > 0)) return {};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", versao);
-    return buf;
+    return rtl::NumberToText(versao, 2);
 }
 
 double TREZoDFe::StrParaVersao(std::string_view texto) const {

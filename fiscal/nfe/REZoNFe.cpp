@@ -17,6 +17,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
 
@@ -24,11 +25,7 @@ namespace quarv {
 
 namespace {
 
-std::string Decimal2(rtl::Currency v) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%.2f", v.ToDouble());
-    return b;
-}
+std::string Decimal2(rtl::Currency v) { return rtl::NumberToText(v.ToDouble(), 2); }
 
 std::string Zeros(int64_t v, int n) {
     char b[32];
@@ -89,8 +86,7 @@ std::string TREZoNFe::GerarNomeArqSchema(TLayOut layOut, double versaoServico) {
 
 std::string TREZoNFe::GerarNomeArqSchemaEvento(TSchemaNFe schemaEvento, double versaoServico) const {
     if (versaoServico == 0) return {};
-    char v[16];
-    std::snprintf(v, sizeof v, "%.2f", versaoServico);
+    const std::string v = rtl::NumberToText(versaoServico, 2);
     std::string nome = SchemaEventoParaStr(schemaEvento);
     if (schemaEvento == schEnvEPEC) nome += GetNomeModeloDFe();
     return rtl::IncludeTrailingPathDelimiter(Configuracoes().Arquivos().PathSchemas()) + nome + "_v" + v + ".xsd";
@@ -133,9 +129,7 @@ std::string TREZoNFe::LerVersaoDeParams(TLayOut layOut) {
     const double v = TREZoDFe::LerVersaoDeParams(GetNomeModeloDFe(), c.WebServices().UF(),
                                                  c.WebServices().Ambiente, LayOutParaServico(layOut),
                                                  VersaoDFParaDbl(c.Geral().VersaoDF()));
-    char b[16];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    return b;
+    return rtl::NumberToText(v, 2);
 }
 
 void TREZoNFe::LerServicoDeParams(TLayOut layOut, double& versao, std::string& url, std::string& servico,

@@ -12,6 +12,7 @@
 #include "platform/rtl/Compress.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/LocaleTest.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/testing/TestCertificates.h"
 
@@ -75,6 +76,27 @@ TEST_F(NFeServicosFalsos, StatusOfTheService) {
     EXPECT_TRUE(nfe.WebServices().StatusServico.Executar());
     EXPECT_EQ(nfe.WebServices().StatusServico.cStat, 107);
     EXPECT_EQ(nfe.Status(), stIdle);
+    SemErros();
+}
+
+// In the users' locale (decimal ",") the envelopes, the note and its QR code
+// still carry "." decimals: the authority's schemas accept them.
+TEST_F(NFeServicosFalsos, EnvelopesCarryPointDecimalsInTheUsersLocale) {
+    rtl::test::TLocale br(rtl::test::kLocaleUsuarios);
+    ASSERT_TRUE(br.Ok());
+    ASSERT_TRUE(nfe.WebServices().StatusServico.Executar());
+    const std::string& status = nfe.WebServices().StatusServico.EnvelopeSoap;
+    EXPECT_NE(status.find("versao=\"4.00\""), std::string::npos) << status;
+    nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
+    nfe.Configuracoes().Geral().VersaoQRCode = veqr200;
+    NotaFiscal& n = NovaNota(1, teste::NotaNFCe);
+    ASSERT_TRUE(nfe.WebServices().Envia(1, true));
+    EXPECT_TRUE(n.Confirmada());
+    const std::string& envio = nfe.WebServices().Enviar.EnvelopeSoap;
+    EXPECT_NE(envio.find("<vNF>48.00</vNF>"), std::string::npos) << envio;
+    EXPECT_EQ(envio.find("4,00"), std::string::npos);
+    EXPECT_NE(n.NFe().infNFeSupl.qrCode.find("|2|2|1|"), std::string::npos) << n.NFe().infNFeSupl.qrCode;
+    EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(schcancNFe, 1), Schemas + "/e110111_v1.00.xsd");
     SemErros();
 }
 

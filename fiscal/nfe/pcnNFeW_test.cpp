@@ -8,6 +8,7 @@
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/Signature.h"
@@ -80,6 +81,7 @@ TEST_F(NFeW, FixturesAreSignedSchemaValidAndVerified) {
 
         const std::string arquivo = dir + "/" + f.Nome + ".xml";
         xml::teste::GravarArquivo(arquivo, xmlAssinado);
+        rtl::teste::GuardarAmostra("nfe", std::string("nfe-") + f.Nome + ".xml", xmlAssinado);
         if (temXmlsec) {
             const std::string cmd = "xmlsec1 --verify --trusted-pem " + dir +
                                     "/cert.pem --id-attr:Id infNFe " + arquivo + " >/dev/null 2>&1";

@@ -490,6 +490,7 @@ void TDMParametros::Alterar() {
 }
 
 void TDMParametros::Desistir(bool Manter) {
+    FCertificadoEscolhido = {};
     paraTodosProfissionais([](TDMCadastro& dm) {
         if (dm.EmEdicao()) dm.Desistir();
     });
@@ -513,8 +514,24 @@ void TDMParametros::AntesGravar(bool& Cancelar) {
     }
 }
 
+void TDMParametros::AntesConfirmar() {
+    TDMCadastroQUARV::AntesConfirmar();
+    // The chosen certificate file is committed with the row, or not at all.
+    if (FCertificadoEscolhido.Pendente && FCertificadoEscolhido.Biblioteca == biOpenSSL) {
+        DMBinario().SetDatabase(TabelaPrincipal.Database());
+        DMBinario().GuardarConteudo(FCertificadoEscolhido.Bytes, "CERT_A1", TRLocal);
+    }
+}
+
 void TDMParametros::AposGravar() {
     TDMCadastroQUARV::AposGravar();
+    if (FCertificadoEscolhido.Pendente) {
+        TParametros& par = parametros();
+        if (FCertificadoEscolhido.Biblioteca != biOpenSSL)
+            par.SetArquivoCertificadoEstacao(FCertificadoEscolhido.Arquivo);
+        par.SetValidadeCertificadoDigitalNfe(FCertificadoEscolhido.Validade);
+        FCertificadoEscolhido = {};
+    }
     // The keys follow the row: written only once it is saved.
     GravarComissaoQtd();
 }
@@ -754,9 +771,8 @@ std::string cnFormatado(const xml::TCertificado& c) {
 
 // The certificate of the station's file (library 0): the serial number
 // given must be the file's.
-xml::TCertificado certificadoEstacao(TParametros& par, const std::string& NumeroSerie, const std::string& Senha,
+xml::TCertificado certificadoEstacao(const std::string& arquivo, const std::string& NumeroSerie, const std::string& Senha,
                                      std::string* bytes = nullptr) {
-    const std::string arquivo = par.GetArquivoCertificadoEstacao();
     if (arquivo.empty() || !rtl::FileExists(arquivo))
         throw rtl::Exception("Nenhum arquivo de certificado digital definido nesta estação.");
     const std::string dados = rtl::ReadFileBytes(arquivo);
@@ -793,25 +809,43 @@ std::string TDMParametros::EscolherCertificado(int Biblioteca) {
     const std::string bytes = rtl::ReadFileBytes(dialogo.FileName);
     const xml::TCertificado c = xml::TCertificado::CarregarDados(bytes, senha);
     if (!Confirmar(resumo(c) + "\r\n\r\nConfirma o carregamento do arquivo?")) return {};
+    // In an edit the file goes with the row (and the password the form
+    // stores with it): a cancel leaves the stored certificate as it was.
+    const bool comALinha = EmEdicao();
     if (Biblioteca == biOpenSSL) {
         TDMBinario& binario = DMBinario();
         binario.SetDatabase(TabelaPrincipal.Database());
         // "Arquivo já carregado" ends the operation with its message.
-        if (!binario.CarregarArquivo(dialogo.FileName, "CERT_A1", true)) rtl::Abort();
-    } else {
+        if (comALinha) {
+            if (binario.ConteudoCarregado(bytes)) throw rtl::Exception("Arquivo já carregado");
+        } else if (!binario.CarregarArquivo(dialogo.FileName, "CERT_A1", true)) {
+            rtl::Abort();
+        }
+    } else if (!comALinha) {
         par.SetArquivoCertificadoEstacao(dialogo.FileName);
     }
-    par.SetValidadeCertificadoDigitalNfe(c.ValidoAte());
+    if (comALinha) FCertificadoEscolhido = {true, Biblioteca, dialogo.FileName, bytes, c.ValidoAte()};
+    else par.SetValidadeCertificadoDigitalNfe(c.ValidoAte());
     return c.NumeroSerie() + "|" + senha;
+}
+
+std::string TDMParametros::certificadoA1() {
+    if (FCertificadoEscolhido.Pendente && FCertificadoEscolhido.Biblioteca == biOpenSSL)
+        return FCertificadoEscolhido.Bytes;
+    DMBinario().SetDatabase(TabelaPrincipal.Database());
+    return LerCertificadoA1();
+}
+
+std::string TDMParametros::arquivoCertificadoEstacao() {
+    if (FCertificadoEscolhido.Pendente && FCertificadoEscolhido.Biblioteca != biOpenSSL)
+        return FCertificadoEscolhido.Arquivo;
+    return parametros().GetArquivoCertificadoEstacao();
 }
 
 std::string TDMParametros::ResumoCertificado(int Biblioteca, const std::string& NumeroSerie,
                                              const std::string& Senha) {
-    if (Biblioteca == biOpenSSL) {
-        DMBinario().SetDatabase(TabelaPrincipal.Database());
-        return resumo(xml::TCertificado::CarregarDados(LerCertificadoA1(), Senha));
-    }
-    return resumo(certificadoEstacao(parametros(), NumeroSerie, Senha));
+    if (Biblioteca == biOpenSSL) return resumo(xml::TCertificado::CarregarDados(certificadoA1(), Senha));
+    return resumo(certificadoEstacao(arquivoCertificadoEstacao(), NumeroSerie, Senha));
 }
 
 void TDMParametros::MostrarInformacoesCertificado(int Biblioteca, const std::string& NumeroSerie,
@@ -829,12 +863,8 @@ TConfiguracaoConsultaServico TDMParametros::configuracaoServico(int Biblioteca, 
     c.UF = UF;
     c.Senha = Senha;
     c.NumeroSerie = NumeroSerie;
-    if (Biblioteca == biOpenSSL) {
-        DMBinario().SetDatabase(TabelaPrincipal.Database());
-        c.Certificado = LerCertificadoA1();
-    } else {
-        certificadoEstacao(parametros(), NumeroSerie, Senha, &c.Certificado);
-    }
+    if (Biblioteca == biOpenSSL) c.Certificado = certificadoA1();
+    else certificadoEstacao(arquivoCertificadoEstacao(), NumeroSerie, Senha, &c.Certificado);
     return c;
 }
 

@@ -96,6 +96,7 @@ public:
     void Alterar() override;
     void Desistir(bool Manter = false) override;
     void AntesGravar(bool& Cancelar) override;
+    void AntesConfirmar() override;
     void AposGravar() override;
     void PostarDataSets() override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
@@ -132,7 +133,10 @@ public:
     void GravarComissaoQtd();
 
     // ---- Certificate, services, company look-up ----
-    // "" when nothing was chosen; the serial number + "|" + password.
+    // "" when nothing was chosen; the serial number + "|" + password. While
+    // the row is being edited the chosen file (and its expiry) is stored
+    // with the row's save, with the password the form stores then, and is
+    // dropped by its cancel; otherwise it is stored at once.
     std::string EscolherCertificado(int Biblioteca);
     // The summary text of the certificate ("Informações do certificado
     // digital: ..."); also shown by MostrarInformacoesCertificado.
@@ -158,6 +162,19 @@ private:
     TConfiguracaoConsultaServico configuracaoServico(int Biblioteca, int TipoSSL, bool Producao,
                                                     const std::string& UF, const std::string& Senha,
                                                     const std::string& NumeroSerie);
+    // The certificate chosen during the edit, waiting for the row's save.
+    struct TCertificadoEscolhido {
+        bool Pendente = false;
+        int Biblioteca = 0;
+        std::string Arquivo;
+        std::string Bytes;
+        rtl::TDateTime Validade = 0;
+    };
+    TCertificadoEscolhido FCertificadoEscolhido;
+    // The PKCS#12 bytes in use for library 1 and the station's file for
+    // library 0: the chosen ones while they wait for the save.
+    std::string certificadoA1();
+    std::string arquivoCertificadoEstacao();
     std::unique_ptr<TCamposComprovante> FCampos;
     std::unique_ptr<net::TConsultaCNPJ> FInfoCNPJ;
     std::unique_ptr<TParametros> FParametrosTemp;

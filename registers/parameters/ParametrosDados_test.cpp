@@ -280,6 +280,43 @@ TEST_F(Certificado, EscolhidoResumidoGuardadoUmaVez) {
     EXPECT_EQ(dm->EscolherCertificado(biOpenSSL), "");
 }
 
+// Chosen while the row is edited, the file goes with the row's save: a
+// cancel leaves the stored certificate and its expiry as they were (the
+// form stores the password only with a saved row).
+TEST_F(Certificado, EscolhidoNaEdicaoVaiComAGravacaoDaLinha) {
+    auto dm = Modulo<TDMParametros>();
+    Escolher(arquivo, "segredo");
+    dialogs->ExpectMessage("Confirma o carregamento do arquivo?", ui::mrYes);
+    ASSERT_EQ(dm->EscolherCertificado(biOpenSSL), "1234|segredo");
+    const rtl::TDateTime validade = TParametros(bd).GetValidadeCertificadoDigitalNfe();
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.Serial = 4661;
+    o.Senha = "segredo";
+    o.DiasValidade = 30;
+    const xml::teste::TCertificadoTeste outro = xml::teste::GerarCertificadoTeste(o);
+    const std::string arquivoOutro = pasta + "/outro.pfx";
+    xml::teste::GravarArquivo(arquivoOutro, outro.Pkcs12);
+    for (const bool gravar : {false, true}) {
+        PreencherNovo(*dm);
+        Escolher(arquivoOutro, "segredo");
+        dialogs->ExpectMessage("Confirma o carregamento do arquivo?", ui::mrYes);
+        EXPECT_EQ(dm->EscolherCertificado(biOpenSSL), "1235|segredo");
+        EXPECT_EQ(LerCertificadoA1(), cert.Pkcs12) << "not before the row is saved";
+        EXPECT_NE(dm->ResumoCertificado(biOpenSSL, "1235", "segredo").find("Nº de série: 1235"), std::string::npos)
+            << "the chosen one is shown";
+        if (!gravar) {
+            dm->Desistir();
+            EXPECT_EQ(LerCertificadoA1(), cert.Pkcs12);
+            EXPECT_EQ(TParametros(bd).GetValidadeCertificadoDigitalNfe(), validade);
+            continue;
+        }
+        Codigo("4321", "4321");
+        ASSERT_TRUE(dm->Gravar());
+        EXPECT_EQ(LerCertificadoA1(), outro.Pkcs12);
+        EXPECT_LT(TParametros(bd).GetValidadeCertificadoDigitalNfe(), validade) << "its expiry came with it";
+    }
+}
+
 TEST_F(Certificado, SenhaErradaNaoGuardaNada) {
     auto dm = Modulo<TDMParametros>();
     Escolher(arquivo, "errada");

@@ -108,6 +108,7 @@ struct TAutoridadeFalsa::Impl {
         int pendente = 0;
     };
     std::map<std::string, TLoteRecebido> lotes;
+    std::map<int, int> respostas;   // cStat of a note's protocol -> times
 
     void Erro(const std::string& e) {
         std::lock_guard l(trava);
@@ -130,6 +131,7 @@ struct TAutoridadeFalsa::Impl {
         }
         if (!digVal.empty()) r += "<digVal>" + digVal + "</digVal>";
         r += "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protNFe>";
+        ++respostas[cStat];
         return r;
     }
 
@@ -586,6 +588,12 @@ std::map<std::string, std::string> TAutoridadeFalsa::Autorizadas() const {
     std::map<std::string, std::string> r;
     for (const auto& [chave, a] : impl_->autorizadas) r[chave] = a.nProt;
     return r;
+}
+
+int TAutoridadeFalsa::Respostas(int cStat) const {
+    std::lock_guard l(impl_->trava);
+    auto it = impl_->respostas.find(cStat);
+    return it == impl_->respostas.end() ? 0 : it->second;
 }
 
 std::string TAutoridadeFalsa::ProtocoloDe(const std::string& chave) const {

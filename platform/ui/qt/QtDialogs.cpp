@@ -10,6 +10,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Signals.h"
 #include "platform/ui/qt/QtInternal.h"
 
 namespace ui::qt {
@@ -22,11 +23,13 @@ QWidget* ownerWindow(TCustomForm* f) {
     return p ? p->widget.data() : nullptr;
 }
 
-// Runs a dialog opened with open() until it closes.
+// Runs a dialog opened with open() until it closes, or until the program
+// ends by request (then it is rejected: nobody answers it).
 void runDialog(QDialog& d) {
     d.setWindowModality(Qt::ApplicationModal);
     d.open();
-    while (d.isVisible()) Application().HandleMessage();
+    while (d.isVisible() && !EndRequested()) Application().HandleMessage();
+    if (d.isVisible()) d.reject();
 }
 
 // "XML (*.xml)|*.xml|Todos (*.*)|*.*" -> Qt's ";;" form.
@@ -67,6 +70,7 @@ public:
             if (btn == mbCancel) box.setEscapeButton(pb);
         }
         runDialog(box);
+        if (EndRequested()) return AnswerWhenEnding(r.Buttons, r.Default);
         for (auto& [pb, btn] : buttons)
             if (box.clickedButton() == pb) return ButtonResult(btn);
         return (r.Buttons & mbCancel) ? mrCancel : (r.Buttons == mbOK ? mrOk : mrCancel);

@@ -1,14 +1,13 @@
-// The order and collection filter frames over the sales of the test
-// database.
-#include "framework/filtroPedido.h"
+// The order filter frame over the sales of a database of its own (the sales
+// tests' sales would show in its searches).
+#include "business/sales/filtroPedido.h"
 
 #include <gtest/gtest.h>
 
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
-#include "framework/CadastroTeste.h"
+#include "framework/SelecaoTeste.h"
 #include "framework/UnitPesquisar.h"
-#include "framework/filtroCobranca.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/UiTest.h"
 
@@ -16,11 +15,17 @@ using namespace quarv;
 
 namespace teste_pedido {
 
+db::TIBDatabase& BasePedidos() {
+    static db::TIBDatabase bd;
+    if (!bd.Connected()) teste::CriarBaseTeste(bd, "pedidos.fdb");
+    return bd;
+}
+
 class FiltroPedido : public ui::UiTest {
 protected:
     static void SetUpTestSuite() {
-        db::TIBDatabase& bd = teste::BaseCadastro();
-        teste::Executar(
+        db::TIBDatabase& bd = BasePedidos();
+        teste::ExecutarSQL(
             bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) "
                  "values (801, 'F', 'CLIENTE PEDIDO', 0) matching (CODIGO)",
                  "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) "
@@ -48,7 +53,7 @@ protected:
     }
     void SetUp() override {
         ui::UiTest::SetUp();
-        RegistrarBancoPrincipal([] { return &teste::BaseCadastro(); });
+        RegistrarBancoPrincipal([] { return &BasePedidos(); });
         LimparUsuario(Usuario);
         Usuario.Codigo = 802;
         Usuario.Master = 1;
@@ -117,7 +122,7 @@ TEST_F(FiltroPedido, NumeroValidadoPorTipoEVendedor) {
     RegistrarBancoPrincipal({});
     f->Limpar();
     EXPECT_EQ(f->GetNumeroValidado(), 0);
-    RegistrarBancoPrincipal([] { return &teste::BaseCadastro(); });
+    RegistrarBancoPrincipal([] { return &BasePedidos(); });
     EXPECT_TRUE(recusado(12)) << "pre-sales not accepted";
     f->SetIncluirPreVendas(true);
     f->SetNumero(12);
@@ -160,17 +165,6 @@ TEST_F(FiltroPedido, PesquisaPelasNotasFiscais) {
     EXPECT_EQ(lista, (std::vector<int>{13})) << "found by the invoice whatever its situation";
     EXPECT_EQ(notas, "") << "the column lists only invoices in situations 0 and 4";
     EXPECT_EQ(f->EDNumero->Valor(), 0) << "a cancelled search changes nothing";
-    ui::Free(f);
-}
-
-TEST_F(FiltroPedido, CobrancaComoDigitada) {
-    auto* f = ui::New<TFrameFiltroCobranca>(nullptr);
-    EXPECT_EQ(f->GetNumero(), 0);
-    f->edCobranca->SetValor(4321);
-    EXPECT_EQ(f->GetNumero(), 4321) << "no check of the number typed";
-    EXPECT_EQ(f->edCobranca->Text(), "0004321");
-    f->Limpar();
-    EXPECT_EQ(f->GetNumero(), 0);
     ui::Free(f);
 }
 

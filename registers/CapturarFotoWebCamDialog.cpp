@@ -1,4 +1,4 @@
-#include "framework/CapturarFotoWebCamDialog.h"
+#include "registers/CapturarFotoWebCamDialog.h"
 
 #include "common/Funcoes.h"
 #include "platform/rtl/Exception.h"

@@ -1,4 +1,4 @@
-#include "framework/filtroPedido.h"
+#include "business/sales/filtroPedido.h"
 
 #include "common/FuncoesSQL.h"
 #include "common/UnitDados.h"

@@ -1,4 +1,4 @@
-#include "framework/RelatorioTransferencia.h"
+#include "business/products/RelatorioTransferencia.h"
 
 namespace quarv {
 
