@@ -6,7 +6,9 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -52,10 +54,18 @@ void CaptureEndSignals(int ForceAfterMs) {
     }
     capturados = true;
     std::thread([fd, ForceAfterMs] {
+        using relogio = std::chrono::steady_clock;
         int primeiro = 0;
+        relogio::time_point quando{};
         for (;;) {
+            int espera = -1;
+            if (primeiro) {
+                const auto passado =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(relogio::now() - quando).count();
+                espera = static_cast<int>(std::max<long long>(0, ForceAfterMs - passado));
+            }
             pollfd p{fd, POLLIN, 0};
-            const int r = ::poll(&p, 1, primeiro ? ForceAfterMs : -1);
+            const int r = ::poll(&p, 1, espera);
             if (r == 0) encerrarJa(primeiro, "o programa não terminou a tempo");
             if (r < 0) {
                 if (errno == EINTR) continue;
@@ -64,8 +74,15 @@ void CaptureEndSignals(int ForceAfterMs) {
             signalfd_siginfo info;
             if (::read(fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) continue;
             const int sinal = static_cast<int>(info.ssi_signo);
-            if (primeiro) encerrarJa(sinal, "segundo pedido de encerramento");
+            if (primeiro) {
+                // The same signal sent at once to the process and to its group
+                // (as `timeout` and session managers do) is one request; a
+                // later one asks for the end at once.
+                if (sinal == primeiro && relogio::now() - quando < std::chrono::seconds(1)) continue;
+                encerrarJa(sinal, "segundo pedido de encerramento");
+            }
             primeiro = sinal;
+            quando = relogio::now();
             RequestEnd(sinal);
         }
     }).detach();

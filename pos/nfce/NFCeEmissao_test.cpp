@@ -557,10 +557,10 @@ TEST_F(EmissaoNFCe, SemRespostaDaSEFAZAsNotasEsperamAProximaAbertura) {
 
 // The answer of an authorised NFC-e lost (time-out) and the authority out
 // of reach for the query that follows: the sale goes to contingency under a
-// second key. The offline batch's sending of it is refused with 539 (the
-// number is authorised under the other key) and counted as an error, the
-// note unchanged; the next start of the point of sale asks the normal key,
-// records the authorised document and the batch finds nothing left.
+// second key. The offline batch asks the authority for the normal key before
+// it sends the stored contingency document, finds it authorised and records
+// that document on the note: the second key never goes out (no 539), and
+// nothing is left for the next start.
 TEST_F(EmissaoNFCe, RespostaPerdidaContingenciaE539NoLote) {
     using TFalha = quarv::teste::TAutoridadeFalsa::TFalha;
     RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
@@ -584,19 +584,16 @@ TEST_F(EmissaoNFCe, RespostaPerdidaContingenciaE539NoLote) {
     dm->NFE().CarregarIniServicos(false);
     {
         TDialogos d;
-        d.script.ExpectMessage("0 notas autorizadas\r\n1 notas com erro", ui::mrOk);
+        d.script.ExpectMessage("1 notas autorizadas\r\n0 notas com erro", ui::mrOk);
         const TResultadoLote r = dm->TransmitirNFCeOffline();
-        EXPECT_EQ(r.Erros, 1);
+        EXPECT_EQ(r.Erros, 0);
     }
-    EXPECT_EQ(autoridade->Respostas(539), 1);
-    EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "49-");
-    // The next start.
-    const std::vector<std::string> linhas = EmissorNFCe()->RetomarVendas(&pos);
-    ASSERT_EQ(linhas.size(), 1u);
-    EXPECT_NE(linhas[0].find("antes da contingência"), std::string::npos) << linhas[0];
+    EXPECT_EQ(autoridade->Respostas(539), 0);
     EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO"), "01");
     EXPECT_EQ(Nota(numero, "NFE_CHAVE"), normal);
     EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(normal));
+    // The next start finds nothing left to do.
+    EXPECT_TRUE(EmissorNFCe()->RetomarVendas(&pos).empty());
     const std::string xml = XMLGuardado(numero);
     EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
     EXPECT_NE(xml.find("Id=\"NFe" + normal + "\""), std::string::npos);
@@ -605,7 +602,7 @@ TEST_F(EmissaoNFCe, RespostaPerdidaContingenciaE539NoLote) {
         d.script.ExpectMessage("Nenhuma NFC-e pendente de autorização", ui::mrOk);
         dm->TransmitirNFCeOffline();
     }
-    EXPECT_EQ(autoridade->Respostas(539), 1);
+    EXPECT_EQ(autoridade->Respostas(539), 0);
     EXPECT_EQ(autoridade->Autorizadas().size(), 1u);
     RegistrarEmissorNFCe(nullptr);
 }
