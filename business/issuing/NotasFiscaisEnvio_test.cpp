@@ -325,6 +325,19 @@ TEST(EmissaoInterrompida, UmaPartida) {
 
 // Starts the child; waits for it, or kills it (SIGKILL) after the delay
 // given. True when it was killed while running.
+// This program keeps no attachment to the database while the child runs: a
+// child killed inside the embedded engine's shared lock table can leave it
+// held, and only a process still attached would wait on it; with none left,
+// the next process to attach starts the table afresh.
+bool Partida(const std::string& pedido, int matarApos, int& duracao);
+
+bool PartidaDesligada(db::TIBDatabase& bd, const std::string& pedido, int matarApos, int& duracao) {
+    bd.Close();
+    const bool morto = Partida(pedido, matarApos, duracao);
+    bd.Open();
+    return morto;
+}
+
 bool Partida(const std::string& pedido, int matarApos, int& duracao) {
     const std::string programa = os::ProgramFileName();
     const auto inicio = std::chrono::steady_clock::now();
@@ -381,7 +394,7 @@ TEST_F(EnvioNFe, AnIssuingKilledAtAnyMomentLosesNothing) {
     novaNota();
     // A start left alone shows how long one takes.
     int duracao = 0;
-    Partida(banco + "|" + pastas.raiz + "|" + std::to_string(notas.back()) + "|0", -1, duracao);
+    PartidaDesligada(bd, banco + "|" + pastas.raiz + "|" + std::to_string(notas.back()) + "|0", -1, duracao);
     ASSERT_TRUE(autorizada(notas.back())) << "a start without a kill issues the note";
     const int total = std::max(duracao, 500);
     int rodadas = 0, mortes = 0, falhas = 0;
@@ -391,13 +404,13 @@ TEST_F(EnvioNFe, AnIssuingKilledAtAnyMomentLosesNothing) {
         falhas += falhar;
         const int momento = static_cast<int>(sorte() % static_cast<unsigned>(total + total / 4));
         int d = 0;
-        mortes += Partida(banco + "|" + pastas.raiz + "|" + std::to_string(notas.back()) + "|" + (falhar ? "1" : "0"),
+        mortes += PartidaDesligada(bd, banco + "|" + pastas.raiz + "|" + std::to_string(notas.back()) + "|" + (falhar ? "1" : "0"),
                           momento, d);
     }
     // The last start of each note, left to finish.
     for (int id : notas)
         for (int i = 0; i < 3 && !autorizada(id); ++i)
-            Partida(banco + "|" + pastas.raiz + "|" + std::to_string(id) + "|0", -1, duracao);
+            PartidaDesligada(bd, banco + "|" + pastas.raiz + "|" + std::to_string(id) + "|0", -1, duracao);
     const std::map<std::string, std::string> autorizadas = autoridade.Autorizadas();
     std::cout << "[ kill loop ] " << rodadas << " rounds, " << mortes << " killed, " << falhas
               << " with a failing save, " << notas.size() << " notes, " << autorizadas.size() << " authorised, "
