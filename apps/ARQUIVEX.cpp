@@ -6,16 +6,23 @@
 
 #include "backup/BackupData.h"
 #include "backup/PrincipalForm.h"
+#include "platform/db/SharedEngine.h"
 #ifdef QUARV_ARQUIVEX_QT
+#include "platform/ui/Signals.h"
 #include "platform/ui/qt/QtBackend.h"
 #endif
 
 int main(int argc, char** argv) {
+    // The backups run on the embedded engine as the other programs run it,
+    // beside them on the same local files.
+    db::PrepararMotorEmbarcado();
     const std::vector<std::string> argumentos(argv + 1, argv + argc);
     std::function<void(quarv::arquivex::TDMBackup&)> janela;
 #ifdef QUARV_ARQUIVEX_QT
     // Only the schedule window needs a display.
     if (quarv::arquivex::PedeJanelaAgendamento(argumentos)) {
+        // The window ends through its loop on SIGTERM, SIGINT and SIGHUP.
+        ui::CaptureEndSignals();
         ui::qt::InstallQtBackend(argc, argv);
         janela = quarv::arquivex::MostrarJanelaAgendamento;
     }

@@ -2,11 +2,15 @@
 #include "apps/RegistroQUARVERP.h"
 #include "common/AcessoDados.h"
 #include "platform/db/SharedEngine.h"
+#include "platform/ui/Signals.h"
 #include "platform/ui/qt/QtBackend.h"
 
 int main(int argc, char** argv) {
+    // Before any thread: SIGTERM, SIGINT and SIGHUP end the program through
+    // its loop, whatever window is open.
+    ui::CaptureEndSignals();
     // The point of sale and other copies open the same local database files.
-    db::EnableSharedEmbeddedAccess();
+    db::PrepararMotorEmbarcado();
     auto inicializacao = quarv::RegistrarQUARVERP();
     inicializacao.InstalarInterface = [&] {
         ui::qt::InstallQtBackend(argc, argv);

@@ -16,6 +16,7 @@
 #include "platform/rtl/Zip.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Signals.h"
 
 #ifndef QUARV_SENHA_PADRAO_BANCO
 #error "QUARV_SENHA_PADRAO_BANCO is set by the build"
@@ -250,6 +251,9 @@ int ExecutarArquivex(const std::vector<std::string>& argumentos,
         TDMBackup dm(ini);
         dm.MostrarJanela = mostrarJanela;
         arquivoLog = dm.ArquivoLog;
+        ui::SetOnEndRequest([arquivoLog](int sinal) {
+            GravarLinhaLog(arquivoLog, std::string("Encerramento pedido pelo sistema (") + ui::SignalName(sinal) + ")");
+        });
         return dm.DataModuleCreate(argumentos);
     } catch (const std::exception& e) {
         const std::string mensagem = e.what();

@@ -237,14 +237,14 @@ namespace {
 // and one whose file is missing.
 TEST(ArquivexExecutar, BacksUpEmbeddedAndServerDatabasesAndReportsEveryOutcome) {
     const quarv::teste::TServidorFirebirdTeste srv = quarv::teste::ServidorFirebirdTeste();
-    if (srv.Servidor.empty()) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+    if (srv.Servidor.empty()) GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
     quarv::teste::TPastasTemporarias pastas;
     const std::string local = quarv::teste::CriarBancoEmpresa("arquivex_local.fdb", "12.345.678/0001-95");
     std::string remoto;
     try {
         remoto = quarv::teste::CriarBancoEmpresaServidor(srv, "arquivex_remoto.fdb", "98.765.432/0001-10");
     } catch (const rtl::Exception& e) {
-        GTEST_SKIP() << "the Firebird server for the tests does not answer (scripts/test-services.sh): "
+        GTEST_FAIL() << "the Firebird server for the tests does not answer (scripts/test-services.sh): "
                      << e.Message();
     }
     quarv::teste::TServicoLogBackupFalso servico(pastas.raiz);

@@ -36,7 +36,7 @@ TIBDatabase& Base() {
     // every fifth an employee, every seventh a carrier with a vehicle.
     q.SQL().SetText(
         "execute block (N integer = :N) as declare I integer = 1; declare K integer; declare C integer; begin"
-        " insert into CLASSESCLI (CODIGO, DESCRICAO) values (1, 'VAREJO');"
+        " update or insert into CLASSESCLI (CODIGO, DESCRICAO) values (1, 'VAREJO') matching (CODIGO);"
         " select first 1 CODIGO from CIDADES where IBGE = 3550308 into :C;"
         " while (I <= N) do begin"
         "  K = 100000 + I;"

@@ -3,6 +3,7 @@
 // lines split at ";" into an unordered_map from code and ex to the rates.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -66,6 +67,12 @@ struct TTaxas {
     double federal, importado, estadual, municipal;
 };
 
+double Numero(std::string_view s) {
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
 void BM_HashPlano(benchmark::State& state) {
     const std::string& texto = Texto();
     const auto codigos = Codigos();
@@ -87,10 +94,8 @@ void BM_HashPlano(benchmark::State& state) {
             std::string chave(campos[0]);
             chave += '|';
             chave += campos[1];
-            mapa.emplace(std::move(chave), TTaxas{std::string(campos[3]), std::strtod(std::string(campos[4]).c_str(), nullptr),
-                                                  std::strtod(std::string(campos[5]).c_str(), nullptr),
-                                                  std::strtod(std::string(campos[6]).c_str(), nullptr),
-                                                  std::strtod(std::string(campos[7]).c_str(), nullptr)});
+            mapa.emplace(std::move(chave), TTaxas{std::string(campos[3]), Numero(campos[4]), Numero(campos[5]),
+                                                  Numero(campos[6]), Numero(campos[7])});
         }
         double soma = 0;
         std::string chave;

@@ -11,10 +11,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "fiscal/declarations/DeclaracaoSPED.h"
-#include "fiscal/declarations/TiposSPEDFiscal.h"
+#include "business/declarations/DeclaracaoSPED.h"
+#include "business/declarations/TiposSPEDFiscal.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 
 namespace {
 
@@ -154,10 +155,8 @@ void GerarPlano(const std::string& arquivo) {
         for (int k = 1; k <= 2; ++k) {
             const int64_t v = k == 1 ? doc.item1 : doc.item2;
             const double q = k == 1 ? doc.qtd1 : doc.qtd2;
-            char qt[32];
-            std::snprintf(qt, sizeof qt, "%g", q);
-            for (char* p = qt; *p; ++p)
-                if (*p == '.') *p = ',';
+            const std::string quantidade = rtl::FloatToStr(q);
+            const char* qt = quantidade.c_str();
             const std::string cod = k == 1 ? "PROD" + std::to_string(i % 1000) : "SERV" + std::to_string(i % 300);
             char m1[32], m2[32], m3[32], m4[32], m5[32], m6[32];
             n = std::snprintf(linha, sizeof linha,

@@ -1,82 +1,176 @@
-# The layering check: cmake -DRAIZ=<source root> -DPASTAS="a|b|c" -P Camadas.cmake
+# The layering check:
+#   cmake -DRAIZ=<source root> -DPASTAS="a|b|c" -P Camadas.cmake
+#       checks the whole tree (the test quarv_camadas);
+#   cmake -DRAIZ=<root> -DPASTAS="a|b|c" -DALVO=<folder> -DCARIMBO=<file> -P Camadas.cmake
+#       checks the sources of one library's folder (its subfolders that are
+#       libraries of their own excepted) and, when they hold, touches CARIMBO.
+#       Each library runs it before it compiles, so a wrong include fails the
+#       build of the library that has it.
 #
 # PASTAS is QUARV_FOLDERS, lowest layer first. A file belongs to the longest
 # folder of the list that holds it (platform/ui/qt, not platform/ui); a
 # folder may include headers of its own and of the folders before it, never
-# of one after it. Qt headers are included only under platform/ui/qt, and
-# only its CMakeLists.txt names the Qt packages.
+# of one after it, by whatever spelling: "x/Y.h", <x/Y.h> and a path relative
+# to the including file ("../../x/Y.h") all name x. Qt headers are included
+# only under platform/ui/qt, and only its CMakeLists.txt names the Qt packages.
+cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" pastas "${PASTAS}")
 set(qt_pasta "platform/ui/qt")
 
-# The index of the folder that owns a path relative to the root, in `out`
-# (-1 when none does).
+# The position of each folder, looked up by name.
+set(i 0)
+foreach(p IN LISTS pastas)
+  set("posicao_${p}" ${i})
+  math(EXPR i "${i} + 1")
+endforeach()
+
+# The folder of the list that owns a path relative to the root (its longest
+# leading part that is a folder of the list), in `out`; "" when none does.
 function(dono caminho out)
-  set(melhor -1)
-  set(tamanho 0)
-  set(i 0)
-  foreach(p IN LISTS pastas)
-    string(LENGTH "${p}" n)
-    if((caminho STREQUAL p OR caminho MATCHES "^${p}/") AND n GREATER tamanho)
-      set(melhor ${i})
-      set(tamanho ${n})
+  set(d "${caminho}")
+  while(NOT d STREQUAL "")
+    if(DEFINED "posicao_${d}")
+      set(${out} "${d}" PARENT_SCOPE)
+      return()
     endif()
-    math(EXPR i "${i} + 1")
-  endforeach()
-  set(${out} ${melhor} PARENT_SCOPE)
+    string(FIND "${d}" "/" barra REVERSE)
+    if(barra EQUAL -1)
+      break()
+    endif()
+    string(SUBSTRING "${d}" 0 ${barra} d)
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# The path, relative to the root, that an include of a file names, as the
+# compiler finds it: a quoted name is first the file beside the includer,
+# then (as an angle one) the name from the root, or from the generated
+# headers, which mirror the tree. A header found nowhere is taken beside the
+# includer when its name climbs ("../x/Y.h"), else from the root. `out` is
+# "" when the include leaves the tree.
+function(alvo_include arquivo h angular out)
+  get_filename_component(dir_arquivo "${arquivo}" DIRECTORY)
+  cmake_path(SET ao_lado NORMALIZE "${dir_arquivo}/${h}")
+  cmake_path(SET da_raiz NORMALIZE "${h}")
+  if(NOT angular AND EXISTS "${RAIZ}/${ao_lado}")
+    set(c "${ao_lado}")
+  elseif(EXISTS "${RAIZ}/${da_raiz}")
+    set(c "${da_raiz}")
+  elseif(h MATCHES "^\\.\\.?/")
+    set(c "${ao_lado}")
+  else()
+    set(c "${da_raiz}")
+  endif()
+  if(c MATCHES "^\\.\\.(/|$)" OR IS_ABSOLUTE "${c}")
+    set(c "")
+  endif()
+  set(${out} "${c}" PARENT_SCOPE)
 endfunction()
 
 set(erros "")
-foreach(pasta IN LISTS pastas)
-  if(NOT IS_DIRECTORY "${RAIZ}/${pasta}")
-    string(APPEND erros "\n  ${pasta}: folder listed in QUARV_FOLDERS does not exist")
-    continue()
-  endif()
-  file(GLOB_RECURSE fontes RELATIVE "${RAIZ}" "${RAIZ}/${pasta}/*.h" "${RAIZ}/${pasta}/*.cpp"
-       "${RAIZ}/${pasta}/*.def" "${RAIZ}/${pasta}/*.inc")
-  file(GLOB_RECURSE listas RELATIVE "${RAIZ}" "${RAIZ}/${pasta}/CMakeLists.txt" "${RAIZ}/${pasta}/*.cmake")
-  foreach(f IN LISTS fontes)
-    dono("${f}" d)
-    if(NOT d EQUAL -1)
-      list(GET pastas ${d} pasta_dono)
-    endif()
-    # Only the owner checks a file (a subfolder listed on its own is checked once).
-    if(NOT pasta_dono STREQUAL pasta)
+
+# Checks the include lines of one file owned by `pasta`.
+macro(verificar_fonte f pasta)
+  file(STRINGS "${RAIZ}/${f}" linhas REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(linha IN LISTS linhas)
+    if(NOT linha MATCHES "#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
       continue()
     endif()
-    file(STRINGS "${RAIZ}/${f}" linhas REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-    foreach(linha IN LISTS linhas)
-      if(NOT linha MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
-        continue()
+    set(h "${CMAKE_MATCH_2}")
+    set(angular OFF)
+    if(CMAKE_MATCH_1 STREQUAL "<")
+      set(angular ON)
+    endif()
+    if(h MATCHES "^Q[A-Za-z]*(/|$)" OR h MATCHES "^Qt")
+      if(NOT "${pasta}" STREQUAL qt_pasta)
+        string(APPEND erros "\n  ${f}: includes <${h}>; Qt is used only in ${qt_pasta}")
       endif()
-      set(h "${CMAKE_MATCH_1}")
-      if(h MATCHES "^Q[A-Za-z]*(/|$)" OR h MATCHES "^Qt")
-        if(NOT pasta STREQUAL qt_pasta)
-          string(APPEND erros "\n  ${f}: includes <${h}>; Qt is used only in ${qt_pasta}")
-        endif()
-        continue()
-      endif()
-      get_filename_component(dir "${h}" DIRECTORY)
-      if(dir STREQUAL "")
-        continue()
-      endif()
-      dono("${dir}" alvo)
-      if(alvo GREATER d)
-        list(GET pastas ${alvo} pasta_alvo)
+      continue()
+    endif()
+    alvo_include("${f}" "${h}" ${angular} c)
+    if(c STREQUAL "")
+      continue()
+    endif()
+    get_filename_component(dir "${c}" DIRECTORY)
+    dono("${dir}" pasta_alvo)
+    if(pasta_alvo STREQUAL "")
+      continue()
+    endif()
+    if(${posicao_${pasta_alvo}} GREATER ${posicao_${pasta}})
+      if(c STREQUAL h)
         string(APPEND erros "\n  ${f}: includes \"${h}\" of ${pasta_alvo}, a folder above ${pasta}")
+      else()
+        string(APPEND erros
+          "\n  ${f}: includes \"${h}\" (${c}) of ${pasta_alvo}, a folder above ${pasta}")
       endif()
-    endforeach()
-  endforeach()
-  foreach(f IN LISTS listas)
-    dono("${f}" d)
-    list(GET pastas ${d} pasta_dono)
-    if(NOT pasta_dono STREQUAL pasta OR pasta STREQUAL qt_pasta)
-      continue()
     endif()
-    file(STRINGS "${RAIZ}/${f}" linhas REGEX "Qt6::|Qt6 |Qt6\\)")
-    if(linhas)
+  endforeach()
+endmacro()
+
+# Only platform/ui/qt names the Qt packages.
+macro(verificar_lista f pasta)
+  if(NOT "${pasta}" STREQUAL qt_pasta)
+    file(STRINGS "${RAIZ}/${f}" linhas_qt REGEX "Qt6::|Qt6 |Qt6\\)")
+    if(linhas_qt)
       string(APPEND erros "\n  ${f}: names the Qt packages; only ${qt_pasta} may")
     endif()
+  endif()
+endmacro()
+
+# Checks the files under `dir` that `pasta` owns: with `por_biblioteca`, those
+# outside its subfolders that have a CMakeLists.txt of their own (libraries
+# checked by themselves); without, those no longer folder of the list owns (a
+# subfolder listed on its own is checked once).
+macro(verificar_pasta dir pasta por_biblioteca)
+  file(GLOB_RECURSE arquivos RELATIVE "${RAIZ}" "${RAIZ}/${dir}/*.h" "${RAIZ}/${dir}/*.cpp"
+       "${RAIZ}/${dir}/*.def" "${RAIZ}/${dir}/*.inc" "${RAIZ}/${dir}/CMakeLists.txt" "${RAIZ}/${dir}/*.cmake")
+  foreach(f IN LISTS arquivos)
+    get_filename_component(d "${f}" DIRECTORY)
+    set(proprio ON)
+    if(${por_biblioteca})
+      while(NOT d STREQUAL "${dir}")
+        if(EXISTS "${RAIZ}/${d}/CMakeLists.txt")
+          set(proprio OFF)
+          break()
+        endif()
+        get_filename_component(d "${d}" DIRECTORY)
+      endwhile()
+    else()
+      dono("${d}" pasta_dono)
+      if(NOT pasta_dono STREQUAL "${pasta}")
+        set(proprio OFF)
+      endif()
+    endif()
+    if(NOT proprio)
+      continue()
+    endif()
+    if(f MATCHES "(CMakeLists\\.txt|\\.cmake)$")
+      verificar_lista("${f}" "${pasta}")
+    else()
+      verificar_fonte("${f}" "${pasta}")
+    endif()
   endforeach()
+endmacro()
+
+if(DEFINED ALVO)
+  dono("${ALVO}" pasta)
+  if(pasta STREQUAL "")
+    message(FATAL_ERROR "Layering: ${ALVO} is in no folder of QUARV_FOLDERS")
+  endif()
+  verificar_pasta("${ALVO}" "${pasta}" ON)
+  if(NOT erros STREQUAL "")
+    message(FATAL_ERROR "Layering broken in ${ALVO}:${erros}")
+  endif()
+  file(TOUCH "${CARIMBO}")
+  return()
+endif()
+
+foreach(pasta IN LISTS pastas)
+  if(IS_DIRECTORY "${RAIZ}/${pasta}")
+    verificar_pasta("${pasta}" "${pasta}" OFF)
+  else()
+    string(APPEND erros "\n  ${pasta}: folder listed in QUARV_FOLDERS does not exist")
+  endif()
 endforeach()
 
 if(NOT erros STREQUAL "")

@@ -33,4 +33,19 @@ export HOME="$raiz/casa" XDG_CONFIG_HOME="$raiz/casa/.config" XDG_DATA_HOME="$ra
 # The embedded database engine keeps its lock files there too.
 export FIREBIRD_LOCK="$raiz/execucao/firebird"
 unset XDG_DOCUMENTS_DIR
+# The tests run in the locale of the system's users. A machine that lacks it
+# gets it compiled into the test's folder from the sources of the "locales"
+# package.
+unset LANGUAGE
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR\.utf-\{0,1\}8'; then
+  mkdir -p "$raiz/locale"
+  localedef -i pt_BR -f UTF-8 --no-archive "$raiz/locale/pt_BR.UTF-8" >"$raiz/locale/localedef.log" 2>&1
+  export LOCPATH="$raiz/locale:/usr/lib/locale"
+fi
+if [ "$(LC_ALL=pt_BR.UTF-8 locale decimal_point 2>/dev/null)" != "," ]; then
+  echo "pastas-teste.sh: não foi possível gerar o locale pt_BR.UTF-8 (pacote \"locales\")" >&2
+  [ -f "$raiz/locale/localedef.log" ] && cat "$raiz/locale/localedef.log" >&2
+  exit 1
+fi
+export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
 "$@"

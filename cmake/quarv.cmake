@@ -16,8 +16,8 @@
 #
 # PUBLIC_DEPS / PUBLIC_LIBS: what the folder's headers expose to its users.
 # DEPS / PRIVATE_LIBS: what only its sources use. (Static libraries still link
-# what they use privately; which folder may include which is checked by the
-# layering test, quarv_camadas.)
+# what they use privately.) Which folder may include which is checked before
+# the library and its test program compile (quarv_verificar_camadas).
 function(quarv_library name)
   cmake_parse_arguments(Q "" "" "PUBLIC_DEPS;DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -31,11 +31,13 @@ function(quarv_library name)
     PUBLIC ${Q_PUBLIC_DEPS} ${Q_PUBLIC_LIBS}
     PRIVATE ${Q_DEPS} ${Q_PRIVATE_LIBS})
   quarv_lotes(${target})
+  quarv_verificar_camadas(${target})
   if(tests)
     add_executable(${target}_test ${tests})
     target_link_libraries(${target}_test PRIVATE ${target} ${Q_TEST_LIBS}
-      GTest::gtest GTest::gtest_main GTest::gmock)
+      GTest::gtest quarv_test_main GTest::gmock)
     quarv_lotes(${target}_test)
+    quarv_verificar_camadas(${target}_test)
     target_compile_definitions(${target}_test PRIVATE
       QUARV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QUARV_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
@@ -84,11 +86,47 @@ function(quarv_add_test)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output;QUARV_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/test-output/mostradas/${T_NAME}")
 endfunction()
 
-# The layering test: no folder of QUARV_FOLDERS includes a header of a folder
-# that comes after it, and only platform/ui/qt includes Qt.
+# The layering tests: no folder of QUARV_FOLDERS includes a header of a folder
+# that comes after it, and only platform/ui/qt includes Qt (quarv_camadas, over
+# the whole tree); the check itself holds for a lower include and fails, naming
+# both folders, for a higher one by each spelling (quarv_camadas_casos, on a
+# scratch tree of its own).
 function(quarv_teste_camadas)
   string(REPLACE ";" "|" pastas "${QUARV_FOLDERS}")
   add_test(NAME quarv_camadas
     COMMAND ${CMAKE_COMMAND} -DRAIZ=${PROJECT_SOURCE_DIR} "-DPASTAS=${pastas}"
             -P ${PROJECT_SOURCE_DIR}/cmake/Camadas.cmake)
+  quarv_add_test(NAME quarv_camadas_casos
+    COMMAND ${CMAKE_COMMAND} -DCHECAGEM=${PROJECT_SOURCE_DIR}/cmake/Camadas.cmake
+            -P ${PROJECT_SOURCE_DIR}/cmake/CamadasTeste.cmake)
+endfunction()
+
+# quarv_verificar_camadas(<target>...)
+#
+# Before the targets of the current folder compile, the layering check runs
+# over the folder's sources (cmake/Camadas.cmake with ALVO): an include of a
+# header of a folder that comes after this one in QUARV_FOLDERS, by any
+# spelling, fails the build of these targets with the two folders named. It
+# runs again only when a file of the folder, the order or the check changes.
+# quarv_library calls it for its library and test program.
+function(quarv_verificar_camadas)
+  file(RELATIVE_PATH pasta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" nome "quarv_camadas_${pasta}")
+  if(NOT TARGET ${nome})
+    file(GLOB_RECURSE arquivos CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.inc
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.def)
+    string(REPLACE ";" "|" pastas "${QUARV_FOLDERS}")
+    set(carimbo ${CMAKE_CURRENT_BINARY_DIR}/camadas.verificadas)
+    add_custom_command(OUTPUT ${carimbo}
+      COMMAND ${CMAKE_COMMAND} -DRAIZ=${PROJECT_SOURCE_DIR} "-DPASTAS=${pastas}" -DALVO=${pasta}
+              -DCARIMBO=${carimbo} -P ${PROJECT_SOURCE_DIR}/cmake/Camadas.cmake
+      DEPENDS ${arquivos} ${CMAKE_CURRENT_LIST_FILE} ${PROJECT_SOURCE_DIR}/cmake/Camadas.cmake
+      COMMENT "Checking the includes of ${pasta} against the layers"
+      VERBATIM)
+    add_custom_target(${nome} DEPENDS ${carimbo})
+  endif()
+  foreach(t IN LISTS ARGN)
+    add_dependencies(${t} ${nome})
+  endforeach()
 endfunction()

@@ -592,7 +592,7 @@ TEST(AutorizacaoServidor, EstacaoDoSupervisor) {
 
 TEST(AutorizacaoServidor, SupervisorDeOutraEstacaoAutorizaPeloServidor) {
     auto s = db::test::ServerSettings();
-    if (s.count("QUARV_FB_SERVER") == 0) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+    if (s.count("QUARV_FB_SERVER") == 0) GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
     DefinirIteracoesSenha(1000);
     const std::string arquivo = s["QUARV_FB_DATA"] + "/autorizacao.fdb";
     std::filesystem::remove(arquivo);

@@ -6,8 +6,10 @@
 #include "common/UnitDados.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
+#include "platform/db/IBDatabase.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Hash.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace rtl;
@@ -48,6 +50,34 @@ bool TDMBinario::ArquivoCarregado(const std::string& NomeArquivo) {
     return MesmoArquivoGuardado(bd, TextoHash(CalcularHashArquivo(NomeArquivo)), ReadFileBytes(NomeArquivo));
 }
 
+namespace {
+// The row of the file: a new one, or with PorDescricao the description's.
+void gravarLinha(TIBSQL& q, const std::string& Descricao, const std::string& Hash, const std::string& Bytes,
+                 bool PorDescricao) {
+    q.SQL().SetText(std::string("update or insert into BINARIO (ID, DESCRICAO, HASH, ARQUIVO) "
+                                "values (gen_id(GEN_BINARIO_ID, 1), :DESCRICAO, :HASH, :ARQUIVO)") +
+                    (PorDescricao ? " matching (DESCRICAO)" : ""));
+    q.ParamByName("DESCRICAO")->SetAsString(Descricao);
+    q.ParamByName("HASH")->SetAsString(Hash);
+    q.ParamByName("ARQUIVO")->SetAsBlob(Bytes);
+    q.ExecQuery();
+}
+}  // namespace
+
+bool TDMBinario::ConteudoCarregado(const std::string& Bytes) {
+    db::TIBDatabase* bd = Conexao();
+    if (!bd || !bd->Connected()) return false;
+    return MesmoArquivoGuardado(bd, TextoHash(Crc32(Bytes)), Bytes);
+}
+
+void TDMBinario::GuardarConteudo(const std::string& Bytes, const std::string& Descricao,
+                                 db::TIBTransaction& Transacao) {
+    Transacao.EnsureStarted();
+    TIBSQL q(Transacao.DefaultDatabase(), &Transacao);
+    gravarLinha(q, Descricao, TextoHash(Crc32(Bytes)), Bytes, true);
+    q.Close();
+}
+
 bool TDMBinario::CarregarArquivo(const std::string& NomeArquivo, const std::string& Descricao,
                                  bool UsarDescricaoComoChave) {
     ExigirArquivo(NomeArquivo);
@@ -58,13 +88,7 @@ bool TDMBinario::CarregarArquivo(const std::string& NomeArquivo, const std::stri
     if (MesmoArquivoGuardado(bd, hash, bytes)) throw Exception("Arquivo já carregado");
     try {
         NaTransacaoPropria(bd, [&](TIBSQL& q) {
-            q.SQL().SetText(std::string("update or insert into BINARIO (ID, DESCRICAO, HASH, ARQUIVO) "
-                                        "values (gen_id(GEN_BINARIO_ID, 1), :DESCRICAO, :HASH, :ARQUIVO)") +
-                            (UsarDescricaoComoChave ? " matching (DESCRICAO)" : ""));
-            q.ParamByName("DESCRICAO")->SetAsString(Descricao);
-            q.ParamByName("HASH")->SetAsString(hash);
-            q.ParamByName("ARQUIVO")->SetAsBlob(bytes);
-            q.ExecQuery();
+            gravarLinha(q, Descricao, hash, bytes, UsarDescricaoComoChave);
             return true;
         });
         return true;

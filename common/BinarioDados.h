@@ -11,6 +11,7 @@
 
 namespace db {
 class TIBDatabase;
+class TIBTransaction;
 }
 
 namespace quarv {
@@ -34,6 +35,13 @@ public:
     // is stored. Store errors are shown and give false.
     bool CarregarArquivo(const std::string& NomeArquivo, const std::string& Descricao,
                          bool UsarDescricaoComoChave);
+    // Whether these bytes are stored (under any description); false when
+    // not connected.
+    bool ConteudoCarregado(const std::string& Bytes);
+    // Stores the bytes as the row of the description (replaced when there is
+    // one) on the caller's transaction, which commits or rolls it back with
+    // its own work; errors raise.
+    void GuardarConteudo(const std::string& Bytes, const std::string& Descricao, db::TIBTransaction& Transacao);
     // True also when there was no such row; an error gives false.
     bool DeletarArquivo(const std::string& Descricao);
     // Saves the stored bytes to Destino and returns it.

@@ -162,6 +162,16 @@ ui::TCustomForm* MostrarFormAberto(const std::type_info& classe) {
 
 ui::TComponent* DonoFormsAplicacao() { return &ui::Application(); }
 
+std::string NomeLivre(const ui::TComponent* dono, const std::string& base, const ui::TComponent* alem) {
+    std::string nome = base;
+    auto ocupado = [&] {
+        const ui::TComponent* c = dono ? dono->FindComponent(nome) : nullptr;
+        return c && c != alem;
+    };
+    for (int n = 1; !base.empty() && ocupado(); ++n) nome = base + "_" + rtl::IntToStr(n);
+    return nome;
+}
+
 void MostrarNovoForm(ui::TCustomForm* form) {
     try {
         form->AfterConstruction();

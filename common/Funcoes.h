@@ -77,6 +77,9 @@ bool Confirmar(std::string_view mensagem, bool padraoNao = false, ui::TCustomFor
 // front; null when none is open.
 ui::TCustomForm* MostrarFormAberto(const std::type_info& classe);
 ui::TComponent* DonoFormsAplicacao();
+// The name a second window of one form class takes under one owner: the
+// base, else the base with "_1", "_2"... (the first the owner lacks).
+std::string NomeLivre(const ui::TComponent* dono, const std::string& base, const ui::TComponent* alem = nullptr);
 // Runs the form's creation step and shows it non-modally / modally and frees
 // it; a form whose creation fails is freed.
 void MostrarNovoForm(ui::TCustomForm* form);

@@ -20,6 +20,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Signals.h"
 
 namespace quarv {
 
@@ -155,6 +156,10 @@ int ExecutarSistema(const TInicializacao& inicializacao) {
 
     if (inicializacao.InstalarInterface) inicializacao.InstalarInterface();
     auto& app = ui::Application();
+    ui::SetOnEndRequest([](int sinal) {
+        Registrar(std::string("Encerramento pedido pelo sistema (") + ui::SignalName(sinal) +
+                  "): edições em andamento canceladas, sessão encerrada");
+    });
     TFinalizacoes finalizacoes;
     try {
         for (const auto& modulo : inicializacao.Modulos) {
@@ -192,6 +197,9 @@ int ExecutarSistema(const TInicializacao& inicializacao) {
 
     // A termination asked for while starting ends the loop at once.
     if (!app.Terminated()) app.Run();
+    // Ended from outside: the windows close without a question (edits are
+    // cancelled), the main one through its close, which ends the session.
+    if (ui::EndRequested()) ui::CloseFormsForEnd();
     // The windows and what the application owns go before the data module.
     app.DestroyComponents();
     Registrar("Encerramento");

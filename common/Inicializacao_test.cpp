@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/ui/Signals.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
@@ -94,6 +97,26 @@ TEST_F(Inicio, SplashJanelaPrincipalVaziaEConfirmacaoDeSaida) {
     // With the rule absent no instance lock was taken.
     os::TSingleInstance outra(rtl::ExtractFileName(os::ProgramFileName()));
     EXPECT_TRUE(outra.Acquired());
+}
+
+// An end asked from outside (SIGTERM) on the main window: no exit question,
+// the window closes through its close (its position saved), the log says
+// why and ends as always.
+TEST_F(Inicio, PedidoDeEncerramentoDeForaTerminaSemPergunta) {
+    bool janela = false;
+    ui::Application().Post([&] {
+        janela = ui::Application().MainForm() && ui::Application().MainForm()->Visible();
+        ui::RequestEnd(SIGTERM);
+    });
+    EXPECT_EQ(ExecutarSistema(InicializacaoQUARVERP()), 0);
+    ui::SetOnEndRequest(nullptr);
+    EXPECT_TRUE(janela);
+    EXPECT_TRUE(dialogs->Shown().empty()) << dialogs->Shown().front().Text;
+    const std::string log = Log();
+    const size_t pedido = log.find(": Encerramento pedido pelo sistema (SIGTERM)");
+    EXPECT_NE(pedido, std::string::npos) << log;
+    EXPECT_NE(log.find(": Encerramento\n", pedido), std::string::npos) << log;
+    EXPECT_TRUE(rtl::TIniFile(ArquivoIniUsuario()).ValueExists("FormPrincipal", "Largura"));
 }
 
 TEST_F(Inicio, JanelaPrincipalVoltaOndeFoiDeixada) {

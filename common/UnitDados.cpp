@@ -12,6 +12,7 @@
 #include "common/UnitSplash.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBScript.h"
+#include "platform/db/SharedEngine.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -78,13 +79,9 @@ void ValidarTipo(std::string_view tipo) {
 TIBDatabase* BancoOuPrincipal(TIBDatabase* bd);
 
 // The embedded engine keeps its lock files in the user's private folder
-// unless the installation names another.
-void PrepararEngineEmbarcado() {
-    if (std::getenv("FIREBIRD_LOCK")) return;
-    std::string pasta = os::GetSpecialFolder(os::TSpecialFolder::Runtime, true) + "/firebird";
-    rtl::ForceDirectories(pasta);
-    ::setenv("FIREBIRD_LOCK", pasta.c_str(), 0);
-}
+// unless the installation names another (main() has done it already where
+// the program prepares its engine).
+void PrepararEngineEmbarcado() { db::PrepararPastaTravasMotor(); }
 
 // The connection string to open: a local path (no host, the embedded
 // engine opens it) in the system's form.

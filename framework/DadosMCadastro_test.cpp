@@ -408,7 +408,7 @@ protected:
     void SetUp() override {
         ui::UiTest::SetUp();
         if (!teste::BaseNoServidor("cadastro.fdb", {&bdA, &bdB}))
-            GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+            GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
         Executar(bdA, teste::TabelasTeste());
         Executar(bdA, {"insert into CAD_TESTE (CODIGO, NOME) values (1, 'ORIGINAL')"});
         estacaoA.reset(Estacao(bdA, 12, "JOSE"));

@@ -65,9 +65,11 @@ public:
     ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent*, TDMCadastro&) override {
         ServicoIndisponivel(kFinanceiro);
     }
+    bool FichaPessoaDisponivel() const override { return false; }
     TDMCadastro* CriarDMPagar(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
     TDMCadastro* CriarDMReceber(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
     ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
+    bool HistoricoCliDisponivel() const override { return false; }
     void AplicarNovoUsuario() override {}
     ui::TCustomForm* FormAbertoPorModo(int) override { ServicoIndisponivel(kFinanceiro); }
 };
@@ -97,6 +99,8 @@ const TTela* ClasseFormCompras() { return ClasseFormDoMenu("EntradasCompras1"); 
 void RegistrarServicosFinanceiro(IServicosFinanceiro* s) { TRegistroFinanceiro::Registrar(s); }
 IServicosFinanceiro& ServicosFinanceiro() { return TRegistroFinanceiro::Atual(); }
 bool ServicosFinanceiroDisponiveis() { return TRegistroFinanceiro::Disponivel(); }
+bool FichaPessoaDisponivel() { return ServicosFinanceiroDisponiveis() && ServicosFinanceiro().FichaPessoaDisponivel(); }
+bool HistoricoCliDisponivel() { return ServicosFinanceiroDisponiveis() && ServicosFinanceiro().HistoricoCliDisponivel(); }
 const TTela* ClasseFormFormaPagamento() { return ClasseFormDoMenu("FormasdePagamento1"); }
 const TTela* ClasseFormClassesCli() { return ClasseFormDoMenu("ClassesdeClientes1"); }
 const TTela* ClasseFormFichaPessoa() { return ClasseFormDoMenu("LanamentoemFicha1"); }

@@ -37,11 +37,15 @@ public:
     virtual TDMCadastro* CriarDMFichaPessoa(ui::TComponent* dono) = 0;
     virtual void SetPessoa(TDMCadastro& ficha, int pessoa) = 0;
     virtual ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent* dono, TDMCadastro& ficha) = 0;
+    // Whether that register exists in this version (the callers say so
+    // before anything else, a supervisor's authorisation included).
+    virtual bool FichaPessoaDisponivel() const = 0;
     // The payables and receivables register modules.
     virtual TDMCadastro* CriarDMPagar(ui::TComponent* dono) = 0;
     virtual TDMCadastro* CriarDMReceber(ui::TComponent* dono) = 0;
     // "Histórico do cliente" over the people register module.
     virtual ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro& contatos) = 0;
+    virtual bool HistoricoCliDisponivel() const = 0;
     // After every login: the open receivable settlement modules take the
     // new user (their supervisor cleared when it is the same user) and the
     // open cash centre runs its activation again.
@@ -54,6 +58,9 @@ public:
 void RegistrarServicosFinanceiro(IServicosFinanceiro* servicos);
 IServicosFinanceiro& ServicosFinanceiro();
 bool ServicosFinanceiroDisponiveis();
+// The statement-entry register and the client history window can open.
+bool FichaPessoaDisponivel();
+bool HistoricoCliDisponivel();
 
 // Register forms offered while their main-menu item is visible.
 const TTela* ClasseFormFormaPagamento();   // FormasdePagamento1

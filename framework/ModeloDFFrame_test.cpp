@@ -14,7 +14,6 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/UiTest.h"
 #include "framework/filtroCobranca.h"
-#include "framework/filtroPedido.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
@@ -173,7 +172,6 @@ TEST_F(FramesEdicao, QuadrosNoQt) {
     memo->mmMemo->SetText("Observação da nota");
     auto* botoes = new TFrameBotoesEdicaoPeq(f);
     por(botoes, "frameBotoes");
-    por(new TframeFiltroPedido(f), "framePedido");
     por(new TFrameFiltroCobranca(f), "frameCobranca");
     f->Show();
     ui::Application().ProcessMessages();

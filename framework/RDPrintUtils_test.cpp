@@ -45,7 +45,7 @@ protected:
         ui::UiTest::TearDown();
         pastas.reset();
     }
-    net::teste::TServidorSmtpTeste smtp{{net::teste::TModoTlsSmtp::Nenhum, "texto", "senha123"}};
+    net::teste::TServidorSmtpTeste smtp{{net::teste::TModoTlsSmtp::StartTls, "texto", "senha123"}};
     std::unique_ptr<teste::TPastasTemporarias> pastas;
     db::TIBDatabase* bd = nullptr;
     report::TRDprint* relatorio = nullptr;

@@ -446,9 +446,7 @@ bool EnviarRelatorioSMTP(const TSMTP& smtp, const std::string& senha, const std:
     cfg.Porta = StrToIntDef(smtp.Port, 25);
     cfg.Usuario = smtp.Username;
     cfg.Senha = senha;
-    cfg.Seguranca = smtp.SSL ? net::TSegurancaSmtp::SSL
-                    : smtp.TLS ? net::TSegurancaSmtp::STARTTLS
-                               : net::TSegurancaSmtp::Nenhuma;
+    cfg.Seguranca = net::SegurancaSmtp(smtp.SSL, smtp.TLS);
     cfg.TimeoutMs = smtp.TimeOut > 0 ? smtp.TimeOut : 60000;
     net::TMensagemEmail m;
     m.De = smtp.From;

@@ -315,7 +315,7 @@ TEST(Destinatarios, SeparacaoEValidacao) {
 // The two delivered templates run from the store by name with parameters,
 // shown in the preview, printed to PDF and sent from the preview by e-mail.
 TEST_F(Relatorios, ModelosEntreguesPreviaPdfEEmail) {
-    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::Nenhum, "relatorios", "s3cr3t"});
+    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::StartTls, "relatorios", "s3cr3t"});
     TDMRelatorio& r = DMRelatorio();
     r.ImportarRelatorio("DadosEmpresa1", "Dados da empresa", 0, PastaModelos + "DadosEmpresa1.xml");
     r.ImportarRelatorio("ListaPaises", "Lista de países", 0, PastaModelos + "ListaPaises.xml");

@@ -384,9 +384,7 @@ void TFormMCadastro::edValorKeyPress(ui::TObject*, char32_t& Key) {
 TFormMCadastro* AdotarFormCadastro(TFormMCadastro* form, ui::TComponent* AOwner) {
     try {
         if (AOwner) {
-            const std::string base = form->Name();
-            for (int n = 1; !base.empty() && AOwner->FindComponent(form->Name()); ++n)
-                form->SetName(base + "_" + rtl::IntToStr(n));
+            form->SetName(NomeLivre(AOwner, form->Name()));
             AOwner->InsertComponent(form);
         }
         form->AfterConstruction();

@@ -86,7 +86,7 @@ public:
 };
 
 TEST_F(RelatorioAntigo, SelecaoVisualizaEEnviaPelaContaDois) {
-    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::Nenhum, "conta2", "pw2"});
+    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::StartTls, "conta2", "pw2"});
     ContaDois(servidor.Porta());
     auto* f = AbrirFormulario<TFormSelLayoutTeste>();
     f->spooler = &spooler;
@@ -130,7 +130,7 @@ TEST_F(RelatorioAntigo, SelecaoVisualizaEEnviaPelaContaDois) {
 }
 
 TEST_F(RelatorioAntigo, SemSenhaOuComEnderecoInvalidoNadaEhEnviado) {
-    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::Nenhum, "conta2", "pw2"});
+    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::StartTls, "conta2", "pw2"});
     ContaDois(servidor.Porta());
     report::TPreparedReport r;
     r.Title = "T";

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/RelatorioTransferencia.h"
 #include "framework/SelecaoRelatorio.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/SelecaoTeste.h"
@@ -98,7 +97,7 @@ protected:
 // and is ready for the next one.
 TEST_F(SelecaoRelatorio, VisualizarImprimirEEnviarPorEmail) {
     Importar("VendasPeriodo", "Vendas no período", ModeloVendas);
-    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::Nenhum, "rel", "senha-smtp"});
+    net::teste::TServidorSmtpTeste servidor({net::teste::TModoTlsSmtp::StartTls, "rel", "senha-smtp"});
     TSMTP& smtp = DMRelatorio().SMTP();
     smtp.SetHost("127.0.0.1");
     smtp.SetPort(rtl::IntToStr(servidor.Porta()));
@@ -283,34 +282,6 @@ TEST_F(SelecaoRelatorio, ModeloDaImpressoraDeTexto) {
 }
 
 // The transfer report runs from its filter values, without a window.
-TEST_F(SelecaoRelatorio, TransferenciaSemJanela) {
-    TFiltroTransferencia f;
-    f.Tipo = "S";
-    f.DataInicial = rtl::EncodeDate(2026, 3, 1);
-    f.DataFinal = rtl::EncodeDate(2026, 3, 31);
-    f.ListaProdutos = "'10','20'";
-    f.Fornecedor = 7;
-    f.MostrarDetalhesSeriacao = true;
-    f.NumeroSerie = "[Page]";   // a value, never evaluated
-    f.Destinatario = 12;
-    f.AgruparMarca = true;
-    std::vector<std::string> nomes;
-    for (const auto& p : ParametrosTransferencia(f)) nomes.push_back(p.Nome);
-    EXPECT_EQ(nomes, (std::vector<std::string>{"TIPO", "DATA_INICIAL", "DATA_FINAL", "LISTA_PRODUTOS", "SECAO",
-                                               "FORNECEDOR", "MARCA", "MOSTRAR_DETALHES_SERIACAO", "NUMERO_SERIE",
-                                               "CHASSI", "DESTINATARIO", "AGRUPAR_FORNECEDOR",
-                                               "SIMPLIFICADO_FORNECEDOR", "AGRUPAR_MARCA", "SIMPLIFICADO_MARCA"}));
-    Importar("Transferencia2", "Transferências",
-             "<report><page size=\"A4\"/><title height=\"10\"><text left=\"0\" top=\"0\" width=\"190\" "
-             "height=\"6\">[TIPO]|[DateToStr(DATA_INICIAL)]|[DateToStr(DATA_FINAL)]|[LISTA_PRODUTOS]|[SECAO]|"
-             "[FORNECEDOR]|[MOSTRAR_DETALHES_SERIACAO]|[NUMERO_SERIE]|[DESTINATARIO]|[AGRUPAR_MARCA]|"
-             "[SIMPLIFICADO_MARCA]</text></title></report>");
-    ExecutarRelatorioTransferencia(f, false);
-    ASSERT_EQ(spooler.trabalhos.size(), 1u);
-    EXPECT_NE(teste::TextoDoPdf(DMRelatorio().GerarPdf(), pasta)
-                  .find("S|01/03/2026|31/03/2026|'10','20'|0|7|1|[Page]|12|1|0"),
-              std::string::npos);
-}
 
 #ifdef QUARV_TESTE_QT
 // The selection screen as a real window (screenshot kept).

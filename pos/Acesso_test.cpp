@@ -26,7 +26,7 @@ namespace {
 
 // The engine shared between processes, so that a second process (the
 // authorisation centre of another station) opens the same database.
-const bool motorCompartilhado = db::EnableSharedEmbeddedAccess();
+const bool motorCompartilhado = db::PrepararMotorEmbarcado();
 
 // The authorisation centre of another station: answers the request named by
 // QUARV_PDV_CENTRAL ("id:situation:database") and ends. Runs only as that

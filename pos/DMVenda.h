@@ -217,6 +217,9 @@ public:
     bool ValidarClientePrazo(int Cliente, int Prazo, std::string& Mensagem, rtl::Currency TotalVenda);
     char TipoVendaPrazo(int Prazo);
     db::TIBQuery& qryPrazos() { return *FqryPrazos; }
+    // Every active customer who is not blocked, for the customer search (the
+    // caller closes it).
+    db::TIBQuery& AbrirPesquisaClientes();
 
     // ---- Orders, quotations and bundles
     bool InserirConjunto(int ValorChave);
@@ -248,6 +251,10 @@ public:
     int FormaPagamentoConvenioPadrao();
     bool LocalizarFormaPagamento(int Codigo, const std::string& Descricao, const std::string& Sigla,
                                  bool RaiseException);
+    // The methods the payment search offers for a term: only those of the
+    // term's kind (0 for a cash term, 1 otherwise) when the term is a cash
+    // one or takes no down payment; every method without a term.
+    void AbrirPesquisaFormasPagamento(int Prazo);
     bool LocalizarConvenio(int Codigo, const std::string& Nome, bool RaiseException);
     std::string GetDescricaoFormaPagamento(int ACodigo);
     // The last change voucher of a user (0 when none).
@@ -266,9 +273,22 @@ public:
     const TParcelamentoArray& Parcelamentos() const { return FParcelamentoArray; }
 
     // ---- Recording and receivables
+    // The sale, its items, its cash rows, its instalments and receivables
+    // and the audit row, in one transaction: a sale is never recorded
+    // without the receivables of its term payments. EMITIUCUPOM takes
+    // EmitiuCupom ("X": the sale asks for an NFC-e, which the next start
+    // completes when this run cannot).
     bool GravarVenda();
+    std::string EmitiuCupom = "N";
+    // Generates the receivables again on a transaction of their own, and
+    // tells whether the payments force an NFC-e.
     void GravarParcelas(int Numero, bool& AAlteraModo);
-    void GerarContasAReceber(int NumVenda);
+    // A payment that forces an NFC-e (TEF card, card or PIX code).
+    bool PagamentosExigemNFCe();
+    // A term sale with a term payment: it has receivables.
+    bool PagamentosGeramParcelas();
+    // On the transaction given (inside the sale's), else on its own.
+    void GerarContasAReceber(int NumVenda, db::TIBTransaction* Transacao = nullptr);
     bool EmApplyUpdates() const { return FEmApplyUpdates; }
     db::TIBTransaction& TransacaoVenda() { return *FTransacaoVenda; }
 
@@ -346,7 +366,7 @@ private:
 
     // Recording.
     void GravarDadosVenda();
-    void AtualizarParcelamento(const struct TVendaGravada& venda);
+    void AtualizarParcelamento(const struct TVendaGravada& venda, db::TIBTransaction& tr);
 
     TDMDados& FDados;
     std::unique_ptr<db::TIBQuery> FqryProdutos, FqryConsultaPrecos, FqryPrecos, FqryVenda2Via, FqryPrazos,

@@ -156,6 +156,13 @@ void TDMVenda::PesquisarCliente(const std::string& texto) {
     }
 }
 
+TIBQuery& TDMVenda::AbrirPesquisaClientes() {
+    TIBQuery& q = *FqryClientes;
+    BD();
+    AbrirClientes(q, 0, "", false);
+    return q;
+}
+
 void TDMVenda::DataSetVendaNOME_CLIENTEChange() { PesquisarCliente(V("NOME_CLIENTE").AsString()); }
 
 void TDMVenda::AtualizarDadosCliente(const std::string& CPFCNPJ) {

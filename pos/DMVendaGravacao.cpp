@@ -70,10 +70,10 @@ void TDMVenda::GravarDadosVenda() {
         venda, bd, tr,
         "insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, ENDERECO, FUNCIONARIO, PRECO, PRAZO, SUBTOTAL,\n"
         "  VDESCONTO, TIPOCOM, PCOMISSAO, VCOMISSAO, TRANSPORTADOR, OBSERVACOES, OBS_CUPOM, TOTALVCOM, AUTORIZADO,\n"
-        "  PDESCONTO, CREDITOTROCAS, NUMCTRLVEND, TIPO_ENTREGA)\n"
+        "  PDESCONTO, CREDITOTROCAS, NUMCTRLVEND, TIPO_ENTREGA, EMITIUCUPOM)\n"
         "values (:NUMERO, :TIPO, :DATA, :HORA, :CLIENTE, :ENDERECO, :FUNCIONARIO, :PRECO, :PRAZO, :SUBTOTAL,\n"
         "  :VDESCONTO, :TIPOCOM, :PCOMISSAO, :VCOMISSAO, :TRANSPORTADOR, null, null, :TOTALVCOM, null,\n"
-        "  :PDESCONTO, :CREDITOTROCAS, :NUMCTRLVEND, :TIPO_ENTREGA)");
+        "  :PDESCONTO, :CREDITOTROCAS, :NUMCTRLVEND, :TIPO_ENTREGA, :EMITIUCUPOM)");
     for (const char* c : {"NUMERO", "TIPO", "CLIENTE", "ENDERECO", "FUNCIONARIO", "PRAZO", "SUBTOTAL", "VDESCONTO",
                           "TIPOCOM", "PCOMISSAO", "VCOMISSAO", "TOTALVCOM", "PDESCONTO", "CREDITOTROCAS",
                           "TIPO_ENTREGA"})
@@ -81,6 +81,7 @@ void TDMVenda::GravarDadosVenda() {
     qv.ParamByName("DATA")->SetAsDate(V("DATA").AsDateTime());
     qv.ParamByName("HORA")->SetAsTime(V("HORA").AsDateTime());
     for (const char* c : {"PRECO", "TRANSPORTADOR", "NUMCTRLVEND"}) ParametroPositivo(qv, c, V(c));
+    qv.ParamByName("EMITIUCUPOM")->SetAsString(EmitiuCupom == "X" ? "X" : "N");
     qv.ExecQuery();
 
     TIBSQL& qi = Comando(
@@ -183,6 +184,17 @@ bool TDMVenda::GravarVenda() {
         for (int restantes = tentativas;; ) {
             try {
                 GravarDadosVenda();
+                // The receivables and the audit row commit with the sale.
+                if (PagamentosGeramParcelas()) {
+                    const auto inicio = std::chrono::steady_clock::now();
+                    GerarContasAReceber(numero, FTransacaoVenda.get());
+                    Log(rtl::Format("GravarParcelas [%7.7d]: %ds",
+                                    {numero, static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                                                                  std::chrono::steady_clock::now() - inicio)
+                                                                  .count())}));
+                }
+                GravarLogTabela(*FTransacaoVenda, "VENDAS", std::to_string(numero), "I", Usuario.Codigo,
+                                CodSupervisorVenda, "");
                 break;
             } catch (const std::exception& e) {
                 try {
@@ -197,8 +209,6 @@ bool TDMVenda::GravarVenda() {
             }
         }
         FTransacaoVenda->Commit();
-        FDados.GerarLog("VENDAS", "I", std::to_string(numero), Usuario.Codigo, CodSupervisorVenda, NomeComputador(),
-                        "");
         return true;
     } catch (const rtl::Exception& e) {
         // The sale stays open, its row back in edit; a database error is
@@ -217,24 +227,37 @@ bool TDMVenda::GravarVenda() {
     }
 }
 
+bool TDMVenda::PagamentosExigemNFCe() {
+    db::TClientDataSet& p = cdsPagamento;
+    bool exige = false;
+    for (p.First(); !p.Eof(); p.Next()) {
+        LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", true);
+        db::TIBQuery& fp = *FqryFormaPagto;
+        const std::string nfce = rtl::Trim(fp.FieldByName("TIPO_NFCE")->AsString());
+        if (fp.FieldByName("TEF")->AsInteger() != 0 && TEFHabilitado && TEFHabilitado()) exige = true;
+        else if (nfce == "03" || nfce == "04" || nfce == "17" || nfce == "20") exige = true;
+    }
+    return exige;
+}
+
+bool TDMVenda::PagamentosGeramParcelas() {
+    db::TClientDataSet& p = cdsPagamento;
+    const char tipoPrazo = TipoVendaPrazo(V("PRAZO").AsInteger());
+    if (tipoPrazo != 'C' && tipoPrazo != 'P') return false;
+    for (p.First(); !p.Eof(); p.Next()) {
+        LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", true);
+        if (FqryFormaPagto->FieldByName("TIPO")->AsInteger() == 1) return true;
+    }
+    return false;
+}
+
 void TDMVenda::GravarParcelas(int Numero, bool& AAlteraModo) {
     db::TClientDataSet& p = cdsPagamento;
     if (!p.Active() || p.IsEmpty()) throw rtl::Exception("Nenhum pagamento informado");
-    const char tipoPrazo = TipoVendaPrazo(V("PRAZO").AsInteger());
-    bool gerar = false;
-    p.First();
-    while (!p.Eof()) {
-        LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", true);
-        db::TIBQuery& fp = *FqryFormaPagto;
-        if ((tipoPrazo == 'C' || tipoPrazo == 'P') && fp.FieldByName("TIPO")->AsInteger() == 1) gerar = true;
-        const std::string nfce = rtl::Trim(fp.FieldByName("TIPO_NFCE")->AsString());
-        if (fp.FieldByName("TEF")->AsInteger() != 0 && TEFHabilitado && TEFHabilitado()) AAlteraModo = true;
-        else if (nfce == "03" || nfce == "04" || nfce == "17" || nfce == "20") AAlteraModo = true;
-        p.Next();
-    }
+    if (PagamentosExigemNFCe()) AAlteraModo = true;
     // Each generation rewrites the same instalments and receivables: once
     // for all the term payments gives the same result.
-    if (gerar) GerarContasAReceber(Numero);
+    if (PagamentosGeramParcelas()) GerarContasAReceber(Numero);
 }
 
 // ---- Instalments and receivables ----------------------------------------------------------
@@ -249,10 +272,9 @@ struct TRecebimentoLiberado {
 
 }  // namespace
 
-void TDMVenda::AtualizarParcelamento(const TVendaGravada& venda) {
+void TDMVenda::AtualizarParcelamento(const TVendaGravada& venda, TIBTransaction& tr) {
     Log("AtualizarParcelamento");
     db::TIBDatabase& bd = BD();
-    TIBTransaction& tr = *FTransacaoReceber;
     struct TItemPrazo {
         std::string tipoVenda, iguais, dataEsp;
         int parcela = 0, meses = 0, dias = 0;
@@ -440,36 +462,40 @@ void TDMVenda::AtualizarParcelamento(const TVendaGravada& venda) {
     Log("Saindo: AtualizarParcelamento");
 }
 
-void TDMVenda::GerarContasAReceber(int NumVenda) {
+void TDMVenda::GerarContasAReceber(int NumVenda, TIBTransaction* Transacao) {
     Log("GerarContasAReceber");
     db::TIBDatabase& bd = BD();
-    TIBTransaction& tr = *FTransacaoReceber;
+    // Inside the sale's transaction the caller starts and ends it.
+    const bool propria = Transacao == nullptr;
+    TIBTransaction& tr = propria ? *FTransacaoReceber : *Transacao;
+    if (propria) {
+        if (tr.InTransaction()) tr.Rollback();
+        tr.StartTransaction();
+    }
     TVendaGravada venda;
-    Consultar(
-        bd,
-        "select NUMERO\n, DATA\n, CLIENTE\n, PRAZO\n, SUBTOTAL\n, VDESCONTO\n, CREDITOTROCAS\n"
-        ", (select cast(sum(iif(TIPO='EN', VALOR_RECEBIDO, 0)) as NUMERIC(15,2)) from VENDA_AVISTA where NUMERO = "
-        "VENDAS.NUMERO) VALORENTRADA\n"
-        ", (select cast(sum(VALORNORMAL * QUANTVD) as NUMERIC(15,2)) from ITVENDA where NUMERO = VENDAS.NUMERO) "
-        "TOTALNORMAL\n, TOTALGERAL\nfrom VENDAS\nwhere NUMERO = :NUMERO",
-        [&](TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(NumVenda); },
-        [&](TIBSQL& q) {
-            if (q.Eof()) throw rtl::Exception(rtl::Format("Venda %d não encontrada", {NumVenda}));
-            venda.Numero = q.Fields(0)->AsInteger();
-            venda.Data = q.Fields(1)->AsDateTime();
-            venda.Cliente = q.Fields(2)->AsInteger();
-            venda.Prazo = q.Fields(3)->AsInteger();
-            venda.SubTotal = q.Fields(4)->AsCurrency();
-            venda.VDesconto = q.Fields(5)->AsCurrency();
-            venda.CreditoTrocas = q.Fields(6)->AsCurrency();
-            venda.ValorEntrada = q.Fields(7)->AsCurrency();
-            venda.TotalNormal = q.Fields(8)->AsCurrency();
-            venda.TotalGeral = q.Fields(9)->AsCurrency();
-        });
-    if (tr.InTransaction()) tr.Rollback();
-    tr.StartTransaction();
     try {
-        AtualizarParcelamento(venda);
+        TIBSQL q(&bd, &tr);
+        q.SQL().SetText(
+            "select NUMERO\n, DATA\n, CLIENTE\n, PRAZO\n, SUBTOTAL\n, VDESCONTO\n, CREDITOTROCAS\n"
+            ", (select cast(sum(iif(TIPO='EN', VALOR_RECEBIDO, 0)) as NUMERIC(15,2)) from VENDA_AVISTA where NUMERO = "
+            "VENDAS.NUMERO) VALORENTRADA\n"
+            ", (select cast(sum(VALORNORMAL * QUANTVD) as NUMERIC(15,2)) from ITVENDA where NUMERO = VENDAS.NUMERO) "
+            "TOTALNORMAL\n, TOTALGERAL\nfrom VENDAS\nwhere NUMERO = :NUMERO");
+        q.ParamByName("NUMERO")->SetAsInteger(NumVenda);
+        q.ExecQuery();
+        if (q.Eof()) throw rtl::Exception(rtl::Format("Venda %d não encontrada", {NumVenda}));
+        venda.Numero = q.Fields(0)->AsInteger();
+        venda.Data = q.Fields(1)->AsDateTime();
+        venda.Cliente = q.Fields(2)->AsInteger();
+        venda.Prazo = q.Fields(3)->AsInteger();
+        venda.SubTotal = q.Fields(4)->AsCurrency();
+        venda.VDesconto = q.Fields(5)->AsCurrency();
+        venda.CreditoTrocas = q.Fields(6)->AsCurrency();
+        venda.ValorEntrada = q.Fields(7)->AsCurrency();
+        venda.TotalNormal = q.Fields(8)->AsCurrency();
+        venda.TotalGeral = q.Fields(9)->AsCurrency();
+        q.Close();
+        AtualizarParcelamento(venda, tr);
         std::vector<TRecebimentoLiberado> liberados;
         struct TInst {
             int parcela, pessoa, forma, situacaoPromocional;
@@ -648,11 +674,11 @@ void TDMVenda::GerarContasAReceber(int NumVenda) {
                 }
             }
         }
-        tr.Commit();
+        if (propria) tr.Commit();
     } catch (const rtl::Exception& e) {
         // Nothing of a failed generation is kept.
         try {
-            if (tr.InTransaction()) tr.Rollback();
+            if (propria && tr.InTransaction()) tr.Rollback();
         } catch (...) {
         }
         Log("GerarContasAReceber: " + e.Message());

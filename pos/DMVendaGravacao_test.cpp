@@ -9,6 +9,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/rtl/Format.h"
 #include "pos/DMVenda.h"
 #include "pos/TesteVenda.h"
 #include "schema/Esquema.h"
@@ -234,7 +235,7 @@ protected:
 
 TEST_F(Gravacao, VendaAVistaDeTresItensPorCodigoDeBarras) {
     ExecutarSQL("set generator GEN_VENDAS_NUMERO to 122");
-    const double estoque = std::stod(Valor("select ESTOQUEC from PRODUTOS where CODIGO = 'P1'"));
+    const double estoque = rtl::StrToFloat(Valor("select ESTOQUEC from PRODUTOS where CODIGO = 'P1'"));
     Abrir();
     ItemPorCodigo("7891000000011", 2);
     ItemPorCodigo("7891000000028", 1.5);
@@ -251,7 +252,7 @@ TEST_F(Gravacao, VendaAVistaDeTresItensPorCodigoDeBarras) {
     EXPECT_EQ(Valor("select TIPO || ':' || VALOR_RECEBIDO || ':' || VALOR_TROCO from VENDA_AVISTA where NUMERO = 123"),
               "VV:50.0000:5.0300");
     EXPECT_EQ(Valor("select count(*) from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'I' and CHAVE = '123'"), "1");
-    EXPECT_DOUBLE_EQ(std::stod(Valor("select ESTOQUEC from PRODUTOS where CODIGO = 'P1'")), estoque - 2);
+    EXPECT_DOUBLE_EQ(rtl::StrToFloat(Valor("select ESTOQUEC from PRODUTOS where CODIGO = 'P1'")), estoque - 2);
     EXPECT_EQ(Valor("select count(*) from PCVENDA where NUMERO = 123"), "0");
     EXPECT_EQ(Valor("select VALOR from CONFIGURACAO where NOME = 'vendas.123.promocao_externa'"), "");
     venda->LimparVenda();
@@ -447,6 +448,8 @@ TEST_F(Receber, ConvenioComTaxaEPromocional) {
               "1:97.5000");
 }
 
+// The receivables are recorded with the sale: a failure among them leaves
+// no sale at all (it stays open), and nothing of a sale lacks them.
 TEST_F(Receber, FalhaDentroDaGeracaoNaoDeixaNada) {
     ExecutarSQL("create exception E_TESTE_REC 'falha no receber'");
     ExecutarSQL("create trigger RECEBER_TESTE_PDV for RECEBER before insert as begin if (new.NUMPARCELA = 2) then "
@@ -457,15 +460,33 @@ TEST_F(Receber, FalhaDentroDaGeracaoNaoDeixaNada) {
     Item("P1", 1, Currency(90));
     ASSERT_TRUE(Fechar({{5, 90}}, 3));
     const int numero = V("NUMERO").AsInteger();
-    ASSERT_TRUE(venda->GravarVenda());
-    bool alterar = false;
-    EXPECT_THROW(venda->GravarParcelas(numero, alterar), rtl::Exception);
+    const std::string n = std::to_string(numero);
+    venda->EmitiuCupom = "X";
+    {
+        TDialogos d;
+        d.script.ExpectMessage("falha no receber", ui::mrOk, ui::mtError);
+        EXPECT_FALSE(venda->GravarVenda());
+    }
     ExecutarSQL("drop trigger RECEBER_TESTE_PDV");
     ExecutarSQL("drop exception E_TESTE_REC");
-    EXPECT_EQ(Valor("select count(*) from PCVENDA where NUMERO = " + std::to_string(numero)), "0");
-    EXPECT_EQ(Valor("select count(*) from RECEBER where NUMFATURA = " + std::to_string(numero)), "0");
+    for (const char* t : {"VENDAS", "ITVENDA", "PCVENDA"})
+        EXPECT_EQ(Valor(std::string("select count(*) from ") + t + " where NUMERO = " + n), "0") << t;
+    EXPECT_EQ(Valor("select count(*) from RECEBER where NUMFATURA = " + n), "0");
+    EXPECT_EQ(Valor("select count(*) from LOG_TABELAS where TABELA = 'VENDAS' and CHAVE = '" + n + "'"), "0");
+    EXPECT_TRUE(db::InEditModes(venda->cdsVenda.State()));
+    // Recorded alone, with no further call, the sale has its instalments,
+    // its receivables, its NFC-e mark and its audit row.
+    ASSERT_TRUE(venda->GravarVenda());
+    EXPECT_EQ(Valor("select count(*) from PCVENDA where NUMERO = " + n), "3");
+    EXPECT_EQ(Valor("select count(*) || ':' || sum(VALOR) from RECEBER where NUMFATURA = " + n), "3:90.0000");
+    EXPECT_EQ(Valor("select EMITIUCUPOM from VENDAS where NUMERO = " + n), "X");
+    EXPECT_EQ(Valor("select count(*) from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'I' and CHAVE = '" + n + "'"),
+              "1");
+    // Generating again on its own changes nothing.
+    bool alterar = false;
     venda->GravarParcelas(numero, alterar);
-    EXPECT_EQ(Valor("select count(*) from RECEBER where NUMFATURA = " + std::to_string(numero)), "3");
+    EXPECT_EQ(Valor("select count(*) || ':' || sum(VALOR) from RECEBER where NUMFATURA = " + n), "3:90.0000");
+    venda->EmitiuCupom = "N";
 }
 
 TEST_F(Receber, FormasQuePedemNFCeEEntradaEmDinheiro) {
@@ -510,7 +531,7 @@ TEST_F(Receber, RecebimentoAcimaDaParcelaPassaParaAProxima) {
 
 TEST(GravacaoServidor, SegundaEstacaoNoServidorRecebeOBloqueioSemGravarPelaMetade) {
     auto s = db::test::ServerSettings();
-    if (s.count("QUARV_FB_SERVER") == 0) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+    if (s.count("QUARV_FB_SERVER") == 0) GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
     (void)Ambiente();
     const std::string arquivo = s["QUARV_FB_DATA"] + "/pdv_venda.fdb";
     std::filesystem::remove(arquivo);

@@ -190,9 +190,8 @@ void TDMVenda::EstornarPagamentoPIX() {
     if (P("PIX_SITUACAO").AsInteger() != 2) throw rtl::Exception("Pagamento não confirmado, não é possível estornar");
     if (!Confirmar("Deseja realmente ESTORNAR a cobrança?", true)) return;
     if (!Usuario.Master && !Usuario.EstornarCobrancaPIX) {
-        char texto[128];
-        std::snprintf(texto, sizeof texto, "Estorno de cobrança PIX pedido nº %07d - R$ %.2f", V("NUMERO").AsInteger(),
-                      P("VALOR").AsCurrency().ToDouble());
+        const std::string texto = rtl::Format("Estorno de cobrança PIX pedido nº %7.7d - R$ %.2f",
+                                              {V("NUMERO").AsInteger(), P("VALOR").AsCurrency()});
         const int quem = Autorizacao(texto);
         TUsuario autorizador;
         if (quem > 0) FDados.CarregarPermissoes(autorizador, quem);

@@ -56,6 +56,27 @@ bool TDMVenda::LocalizarFormaPagamento(int Codigo, const std::string& Descricao,
     return achou;
 }
 
+void TDMVenda::AbrirPesquisaFormasPagamento(int Prazo) {
+    bool filtrar = false;
+    int tipo = 0;
+    if (Prazo > 0 && LocalizarPrazo(Prazo, "", false)) {
+        TIBQuery& pz = *FqryPrazos;
+        const std::string kind = rtl::Trim(pz.FieldByName("TIPOVENDA")->AsString());
+        filtrar = kind == "V" || rtl::Trim(pz.FieldByName("ENTRADA")->AsString()) == "N";
+        tipo = kind == "V" ? 0 : 1;
+    }
+    BD();
+    Reabrir(*FqryFormaPagto, [&](TIBQuery& c) {
+        c.ParamByName("CODIGO")->SetAsInteger(0);
+        c.ParamByName("temDESCRICAO")->SetAsInteger(0);
+        c.ParamByName("DESCRICAO")->SetAsString("");
+        c.ParamByName("temSIGLA")->SetAsInteger(0);
+        c.ParamByName("SIGLA")->SetAsString("");
+        c.ParamByName("temTIPO")->SetAsInteger(filtrar ? 1 : 0);
+        c.ParamByName("TIPO")->SetAsInteger(tipo);
+    });
+}
+
 bool TDMVenda::LocalizarConvenio(int Codigo, const std::string& Nome, bool RaiseException) {
     TIBQuery& q = *FqryConvenios;
     if (Codigo > 0 && q.Active() && !q.IsEmpty() && q.FieldByName("CODIGO")->AsInteger() == Codigo) return true;

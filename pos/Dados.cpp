@@ -359,7 +359,8 @@ std::string TDMDados::DescreverBloqueio(const EIBError& erro) {
 std::string TDMDados::CaminhoArquivoLog() {
     std::string pasta;
     bool porDia = true;
-    if (Reconectar()) {
+    const bool conectado = Reconectar();
+    if (conectado) {
         pasta = GetConfiguracao("pdv.path_log", "");
         porDia = rtl::StrToIntDef(rtl::Trim(GetConfiguracao("pdv.separar_log_dia", "1")), 0) != 0;
     }
@@ -368,8 +369,9 @@ std::string TDMDados::CaminhoArquivoLog() {
     if (!rtl::DirectoryExists(pasta) && !rtl::CreateDir(pasta))
         throw rtl::Exception("Não foi possível criar a pasta \"" + pasta + "\"");
     std::string nome = "PDVQUARV";
-    // The server's date: the terminal's clock does not choose the file.
-    if (porDia) nome += "-" + rtl::FormatDateTime("yyyy-mm-dd", DataAtual());
+    // The server's date: the terminal's clock does not choose the file,
+    // unless the server cannot be reached (the line is not lost then).
+    if (porDia) nome += "-" + rtl::FormatDateTime("yyyy-mm-dd", conectado ? DataAtual() : rtl::Date());
     return pasta + nome + ".log";
 }
 

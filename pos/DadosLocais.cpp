@@ -13,6 +13,7 @@
 #include "common/UnitDados.h"
 #include "common/UnitMCaminhoBD.h"
 #include "platform/db/DB.h"
+#include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exception.h"
@@ -187,6 +188,21 @@ TInsercao Montar(const char* tabela, const std::vector<TColuna>& colunas, int nu
     return r;
 }
 
+// The statement with its parameters, named before any value is read (the
+// log line of a row that cannot be read).
+std::string Comando(const char* tabela, const std::vector<TColuna>& colunas) {
+    std::string nomes, params;
+    for (const TColuna& c : colunas) {
+        if (!nomes.empty()) {
+            nomes += ", ";
+            params += ", ";
+        }
+        nomes += c.coluna;
+        params += c.forma == TForma::Fixo ? std::string(c.campo) : std::string(":") + c.coluna;
+    }
+    return std::string("insert into ") + tabela + " (" + nomes + ") values (" + params + ");";
+}
+
 db::TConexao ParametrosRecuperacao() {
     rtl::TCustomIniFile& ini = GetIniFile2();
     const std::string senha = ini.ReadString("BancoLocal", "Senha", "");
@@ -231,6 +247,7 @@ void TDMDadosLocais::GravarVenda(int numero, TDataSet& venda, TDataSet& itens, T
         tr->StartTransaction();
         try {
             auto inserir = [&](const char* tabela, const std::vector<TColuna>& colunas, TDataSet& ds) {
+                atual = Comando(tabela, colunas);
                 atual = Montar(tabela, colunas, numero, ds, nullptr).literal;
                 Montar(tabela, colunas, numero, ds, &q);
                 q.ExecQuery();
@@ -244,6 +261,34 @@ void TDMDadosLocais::GravarVenda(int numero, TDataSet& venda, TDataSet& itens, T
             if (tr->InTransaction()) tr->Rollback();
             throw;
         }
+    } catch (const std::exception& e) {
+        GravarLog(atual + " == " + e.what());
+    }
+}
+
+void TDMDadosLocais::GravarVenda(int numero, db::TIBDatabase& banco, TDataSet& itens) {
+    if (!ativar_ || !rtl::FileExists(ArquivoBanco())) return;
+    // The sale's header and cash rows as recorded (with the columns the
+    // recording sets: remarks, authorisation, kind, received and change).
+    std::string atual = "select * from VENDAS where NUMERO = :NUMERO";
+    try {
+        db::TIBTransaction tr(&banco);
+        tr.StartTransaction();
+        db::TIBQuery venda(&banco), avista(&banco);
+        venda.SetTransaction(&tr);
+        avista.SetTransaction(&tr);
+        venda.SQL().SetText(atual);
+        venda.ParamByName("NUMERO")->SetAsInteger(numero);
+        venda.Open();
+        atual = "select * from VENDA_AVISTA where NUMERO = :NUMERO order by ITEM";
+        avista.SQL().SetText(atual);
+        avista.ParamByName("NUMERO")->SetAsInteger(numero);
+        avista.Open();
+        if (venda.IsEmpty()) throw rtl::Exception(rtl::Format("Venda %d não encontrada", {numero}));
+        GravarVenda(numero, venda, itens, avista);
+        venda.Close();
+        avista.Close();
+        tr.Commit();
     } catch (const std::exception& e) {
         GravarLog(atual + " == " + e.what());
     }

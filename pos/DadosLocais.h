@@ -31,6 +31,9 @@ public:
     // The sale row (current record of venda), every item and every cash
     // payment, under the number, in one transaction.
     void GravarVenda(int numero, db::TDataSet& venda, db::TDataSet& itens, db::TDataSet& avista);
+    // The sale as recorded on the shared database (its VENDAS and
+    // VENDA_AVISTA rows) with the items of the open sale.
+    void GravarVenda(int numero, db::TIBDatabase& banco, db::TDataSet& itens);
     void GravarItemRecupera(const std::string& codigoProduto, double quantidade);
     void LimparRecupera();
     void GravarLog(const std::string& msg);

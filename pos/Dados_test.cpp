@@ -211,6 +211,14 @@ TEST_F(DadosPDV, LogPelaDataDoServidorComQuebrasDobradas) {
     // The keys were created with their defaults.
     EXPECT_EQ(ValorSQL("select VALOR from CONFIGURACAO where NOME = 'pdv.separar_log_dia'"), "1");
 
+    // Off-line the terminal's date names the file: the line is kept.
+    {
+        pdv::TDMDados fora;
+        fora.ConexaoQUARV.Close();
+        fora.ConexaoQUARV.DatabaseName = "127.0.0.1/1:/nao/existe.fdb";
+        EXPECT_EQ(fora.CaminhoArquivoLog(),
+                  PastaAplicacao() + "Log/PDVQUARV-" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()) + ".log");
+    }
     ExecutarSQL("update CONFIGURACAO set VALOR = '0' where NOME = 'pdv.separar_log_dia'");
     EXPECT_EQ(dm.CaminhoArquivoLog(), PastaAplicacao() + "Log/PDVQUARV.log");
 

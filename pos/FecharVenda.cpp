@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "pos/Controles.h"
 #include "pos/DMVenda.h"
@@ -90,7 +91,11 @@ TFFecharVenda::TFFecharVenda(ui::TComponent* owner, TDMVenda& venda) : ui::TForm
     pnCodAut->SetVisible(false);
     pnParcelas = CriarControle<ui::TPanel>(gbPagamento, this, "pnParcelas", 8, 60, 100, 46);
     Rotulo(pnParcelas, this, "lblParcelas", "Parcelas:", 4, 4);
-    edParcelas = CampoVenda(pnParcelas, this, "edParcelas", dsPagamento.get(), "NUM_PARCELAS", 4, 20, 80);
+    edParcelas = CriarControle<ui::TDBSpinEdit>(pnParcelas, this, "edParcelas", 4, 20, 80, 21);
+    edParcelas->SetMinValue(1);
+    edParcelas->SetMaxValue(420);
+    edParcelas->SetDataSource(dsPagamento.get());
+    edParcelas->SetDataField("NUM_PARCELAS");
     pnConta = CriarControle<ui::TPanel>(gbPagamento, this, "pnConta", 112, 60, 200, 46);
     Rotulo(pnConta, this, "lblConta", "Con&ta:", 4, 4);
     edConta = CampoVenda(pnConta, this, "edConta", dsPagamento.get(), "NUMERO_CONTA", 4, 20, 190);
@@ -183,9 +188,7 @@ TFFecharVenda::TFFecharVenda(ui::TComponent* owner, TDMVenda& venda) : ui::TForm
     btnOK->OnClick = [this](ui::TObject*) { OK(); };
     btnPesquisarPrazo->OnClick = [this](ui::TObject*) { PesquisarPrazo(); };
     btnPesquisarFP->OnClick = [this](ui::TObject*) { PesquisarFormaPagamento(); };
-    btnPesquisarCliente->OnClick = [this](ui::TObject*) {
-        venda_.cdsVenda.FieldByName("NOME_CLIENTE")->SetAsString(edNomeCliente->Text());
-    };
+    btnPesquisarCliente->OnClick = [this](ui::TObject*) { PesquisarCliente(); };
     btnDetalharConsumidor->OnClick = [this](ui::TObject*) { DetalharConsumidor(); };
     for (ui::TDBEdit* e : {edValor, edCodAut})
         e->OnExit = [this](ui::TObject*) { SaidaValor(ActiveControl()); };
@@ -215,6 +218,16 @@ TFFecharVenda::TFFecharVenda(ui::TComponent* owner, TDMVenda& venda) : ui::TForm
                 PesquisarPrazo();
             }
         };
+    for (ui::TDBEdit* e : {edCliente, edNomeCliente})
+        e->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+            if (k == ui::VK_F5) {
+                k = 0;
+                PesquisarCliente();
+            }
+        };
+    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState s) {
+        if (TeclaTelaVenda && k != 0) TeclaTelaVenda(k, s);
+    };
     OnKeyPress = [this](ui::TObject*, char32_t& k) {
         if (k != U'\r') return;
         k = 0;
@@ -346,11 +359,26 @@ void TFFecharVenda::CalcularDescontoPercentual() {
         ArredondarCentavos(rtl::Currency::FromDouble(subtotal * percentual / 100.0)));
 }
 
+bool TFFecharVenda::pesquisar(const std::string& titulo, db::TDataSet& q) {
+    const bool ok = venda_.Pesquisar ? venda_.Pesquisar(titulo, q) : TFTelaPesq::Pesquisar(titulo, q);
+    return ok && !q.IsEmpty();
+}
+
+void TFFecharVenda::PesquisarCliente() {
+    db::TDataSet& q = venda_.AbrirPesquisaClientes();
+    const bool ok = pesquisar("Pesquisar Cliente", q);
+    const int cliente = ok ? q.FieldByName("CODIGO")->AsInteger() : 0;
+    q.Close();
+    if (!ok) return;
+    db::TDataSet& v = venda_.cdsVenda;
+    if (!Editando(v)) v.Edit();
+    v.FieldByName("CLIENTE")->SetAsInteger(cliente);
+}
+
 void TFFecharVenda::PesquisarPrazo() {
     venda_.LocalizarPrazo(0, "", false);
     db::TDataSet& q = venda_.qryPrazos();
-    const bool ok = venda_.Pesquisar ? venda_.Pesquisar("Pesquisar Prazo", q) : TFTelaPesq::Pesquisar("Pesquisar Prazo", q);
-    if (ok && !q.IsEmpty()) {
+    if (pesquisar("Pesquisar Prazo", q)) {
         db::TDataSet& v = venda_.cdsVenda;
         if (!Editando(v)) v.Edit();
         v.FieldByName("PRAZO")->SetAsInteger(q.FieldByName("CODIGO")->AsInteger());
@@ -358,11 +386,10 @@ void TFFecharVenda::PesquisarPrazo() {
 }
 
 void TFFecharVenda::PesquisarFormaPagamento() {
-    venda_.LocalizarFormaPagamento(0, "", "", false);
+    const db::TField& prazo = *venda_.cdsVenda.FieldByName("PRAZO");
+    venda_.AbrirPesquisaFormasPagamento(prazo.IsNull() ? 0 : prazo.AsInteger());
     db::TDataSet& q = venda_.qryFormaPagto();
-    const std::string titulo = "Pesquisar Forma de Pagamento";
-    const bool ok = venda_.Pesquisar ? venda_.Pesquisar(titulo, q) : TFTelaPesq::Pesquisar(titulo, q);
-    if (!ok || q.IsEmpty()) return;
+    if (!pesquisar("Pesquisar Forma de Pagamento", q)) return;
     const int forma = q.FieldByName("CODIGO")->AsInteger();
     db::TDataSet& p = venda_.cdsPagamento;
     if (!Editando(p)) venda_.NovoPagamento();

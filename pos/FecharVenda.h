@@ -2,7 +2,9 @@
 // The payment window: customer and term, discount, and the payment rows one
 // at a time with the running totals paid, remaining and change. It edits the
 // sale module's data sets; its OK checks the closing and the agreement.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ui/Forms.h"
 
@@ -16,8 +18,10 @@ class TGroupBox;
 class TPopupMenu;
 class TMenuItem;
 class TDBEdit;
+class TDBSpinEdit;
 }  // namespace ui
 namespace db {
+class TDataSet;
 class TDataSource;
 }
 
@@ -48,7 +52,7 @@ public:
     ui::TPanel* pnCodAut;
     ui::TDBEdit* edCodAut;
     ui::TPanel* pnParcelas;
-    ui::TDBEdit* edParcelas;
+    ui::TDBSpinEdit* edParcelas;   // 1 to 420
     ui::TPanel* pnConta;
     ui::TDBEdit* edConta;
     ui::TPanel* pnConveniado;
@@ -74,6 +78,9 @@ public:
     std::unique_ptr<db::TDataSource> dsVenda;
     std::unique_ptr<db::TDataSource> dsPagamento;
 
+    // The keys pressed in the window, passed on to the sale screen's handler.
+    std::function<void(ui::TKey& key, ui::TShiftState shift)> TeclaTelaVenda;
+
     bool HabilitarDesconto() const { return habilitarDesconto_; }
     void SetHabilitarDesconto(bool h);
 
@@ -84,6 +91,7 @@ public:
     void OK();
     // The discount as a percentage of the subtotal (F3 in the discount).
     void CalcularDescontoPercentual();
+    void PesquisarCliente();
     void PesquisarPrazo();
     void PesquisarFormaPagamento();
     void DetalharConsumidor();
@@ -95,6 +103,8 @@ public:
     void SaidaValor(ui::TWinControl* destino);
 
 private:
+    // The search window over q; true when a row was chosen.
+    bool pesquisar(const std::string& titulo, db::TDataSet& q);
     TDMVenda& venda_;
     bool habilitarDesconto_ = true;
 };

@@ -3,13 +3,16 @@
 #include <iostream>
 #include <memory>
 
+#include "common/AcessoDados.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "platform/db/IBSQL.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Instances.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Signals.h"
 #include "pos/Configuracoes.h"
 #include "pos/DMVenda.h"
 #include "pos/Dados.h"
@@ -50,11 +53,37 @@ bool VerificarInstanciaAnterior(int maximo) {
     return InstanciaContada()->Check(maximo);
 }
 
+namespace {
+// The operator's login row marked closed, as the business-management
+// program does when its session ends; a failure is only logged.
+void EncerrarSessaoPDV(TDMDados& dados) {
+    if (!dados.Conectado()) return;
+    try {
+        db::TIBTransaction tr(&dados.ConexaoQUARV);
+        db::TTransactionGuard guarda(tr);
+        db::TIBSQL q(&dados.ConexaoQUARV, &tr);
+        q.SQL().SetText("update LOG_ACESSO set STATUS = :STATUS where ID_ACESSO = :ID_ACESSO");
+        q.ParamByName("STATUS")->SetAsInteger(StatusAcessoFechado);
+        q.ParamByName("ID_ACESSO")->SetAsInteger(NumeroAcesso);
+        q.ExecQuery();
+        q.Close();
+        guarda.Commit();
+    } catch (const std::exception& e) {
+        dados.GravarLog(std::string("[E] Encerrar sessão: ") + e.what());
+    }
+}
+}  // namespace
+
 int ExecutarPDVQUARV(const std::function<void()>& instalarInterface) {
     // Before any window or connection, without a message.
     if (VerificarInstanciaAnterior(LerPermitirMultiplasInstancias() ? 9999 : 1)) return 0;
     if (instalarInterface) instalarInterface();
     auto& app = ui::Application();
+    ui::SetOnEndRequest([](int sinal) {
+        if (DMDados)
+            DMDados->GravarLog(std::string("Encerramento pedido pelo sistema (") + ui::SignalName(sinal) +
+                               "): edições em andamento canceladas, sessão encerrada");
+    });
     app.SetTitle("PDV QUARV");
     if (app.ExeName.empty()) app.ExeName = os::ProgramFileName();
     int codigo = 0;
@@ -73,6 +102,12 @@ int ExecutarPDVQUARV(const std::function<void()>& instalarInterface) {
     } catch (const std::exception& e) {
         app.ShowException(e);
         codigo = 1;
+    }
+    // Ended from outside: the windows close without a question and the
+    // operator's session is marked closed.
+    if (ui::EndRequested()) {
+        ui::CloseFormsForEnd();
+        if (NumeroAcesso > 0 && DMDados) EncerrarSessaoPDV(*DMDados);
     }
     // The windows go before the data module; the count last.
     app.DestroyComponents();

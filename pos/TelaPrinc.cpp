@@ -362,6 +362,24 @@ void TFTelaPrinc::FormCreate() {
     ui::Application().ProcessMessages();
     if (DMDados) DMDados->ValidarIEHabilitada();
     ConfigurarTEF();
+    RetomarVendasPendentes();
+}
+
+void TFTelaPrinc::RetomarVendasPendentes() {
+    if (!DMDados || !DMDados->Conectado() || !EmissorNFCe()->Disponivel()) return;
+    std::vector<std::string> linhas;
+    try {
+        linhas = EmissorNFCe()->RetomarVendas(PosPrinter.get());
+    } catch (const std::exception& e) {
+        linhas.push_back(std::string("Erro ao retomar as vendas não concluídas: ") + e.what());
+    }
+    if (linhas.empty()) return;
+    std::string texto = "Vendas não concluídas na execução anterior:";
+    for (const std::string& l : linhas) {
+        DMDados->GravarLog("RetomarVendasPendentes: " + l);
+        texto += "\r\n" + l;
+    }
+    ui::MessageDlg(texto, ui::mtInformation, ui::mbOK);
 }
 
 void TFTelaPrinc::ConfigurarTEF() {

@@ -38,6 +38,9 @@ class TMenuItem;
 namespace db {
 class TDataSource;
 }
+namespace os {
+class TNamedLock;
+}
 
 namespace quarv::pdv {
 
@@ -64,7 +67,20 @@ public:
     // False (with the reason) when no document could be issued. A denied
     // NFC-e raises EMsgAlertaItem (the sale is then deleted).
     virtual bool EmitirNFCe(const TPedidoNFCe& pedido, std::string& motivo) = 0;
+    // False until the NFC-e module is registered.
+    virtual bool Disponivel() const { return true; }
+    // The sales of this station that asked for an NFC-e which an earlier run
+    // left unsettled (no note, or a note in edition without its XML): each is
+    // completed or left for the next start; one line per sale says which.
+    virtual std::vector<std::string> RetomarVendas(dev::TREZoPosPrinter* impressora) {
+        (void)impressora;
+        return {};
+    }
 };
+// A sale between its recording and its last step is held by the run that
+// closes it (released when the process ends, however it ends); null when
+// another run holds it.
+std::shared_ptr<os::TNamedLock> TravarVenda(int numero);
 void RegistrarEmissorNFCe(std::shared_ptr<TEmissorNFCe> emissor);
 TEmissorNFCe* EmissorNFCe();
 
@@ -230,6 +246,8 @@ public:
     void AtualizarTabelaIBPT();
     // Hands the receipt printer to the TEF and greets on the pin pad.
     void ConfigurarTEF();
+    // At the start: the sales an earlier run left unfinished.
+    void RetomarVendasPendentes();
     // Whether the last skin file applied (empty: none).
     const std::string& SkinAplicada() const { return skinAplicada_; }
 
@@ -243,6 +261,7 @@ private:
         TModoImpressaoCupom modo = micNFCe;
         bool forcarContingencia = false;
         std::vector<std::string> mensagens;
+        std::shared_ptr<os::TNamedLock> trava;
     } pendente_;
     bool caixaFechado_ = false;
     bool produtoEncontrado_ = false;

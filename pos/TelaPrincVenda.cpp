@@ -12,8 +12,10 @@
 #include "platform/devices/Balanca.h"
 #include "platform/devices/LeitorCodigo.h"
 #include "platform/devices/PosPrinter.h"
+#include "platform/os/Locks.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -49,6 +51,7 @@ public:
         motivo = "Emissão de NFC-e não disponível nesta versão";
         return false;
     }
+    bool Disponivel() const override { return false; }
 };
 
 // Seconds of a step, for the log lines.
@@ -73,10 +76,9 @@ double TextoParaQuantidade(const std::string& texto, bool& ok) {
     // The fixed Brazilian form: "," decimals, "." thousands.
     t = rtl::StringReplace(t, ".", "", rtl::rfReplaceAll);
     t = rtl::StringReplace(t, ",", ".", rtl::rfReplaceAll);
-    char* fim = nullptr;
-    const double v = std::strtod(t.c_str(), &fim);
-    ok = fim && *fim == '\0';
-    return v;
+    double v = 0;
+    ok = rtl::TryTextToNumber(t, v);
+    return ok ? v : 0;
 }
 
 }  // namespace
@@ -86,6 +88,16 @@ void RegistrarEmissorNFCe(std::shared_ptr<TEmissorNFCe> emissor) { Emissor() = s
 TEmissorNFCe* EmissorNFCe() {
     static TEmissorIndisponivel indisponivel;
     return Emissor() ? Emissor().get() : &indisponivel;
+}
+
+std::shared_ptr<os::TNamedLock> TravarVenda(int numero) {
+    try {
+        auto t = std::make_shared<os::TNamedLock>("PDVQUARV-venda-" + std::to_string(numero));
+        if (t->TryAcquire()) return t;
+    } catch (const std::exception& e) {
+        Log(rtl::Format("TravarVenda [%7.7d]: %s", {numero, std::string(e.what())}));
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -597,8 +609,17 @@ void TFTelaPrinc::FinalizarVenda() {
         p.numero = v.cdsVenda.FieldByName("NUMERO")->AsInteger();
         p.forcarContingencia = FForcarContingenciaOffLine;
         v.VerificarTributacoes();
+        // A card, PIX or external promotion asks for an NFC-e; the sale's
+        // row says so, so that the next start completes what this run
+        // could not.
+        if (v.PagamentosExigemNFCe() || v.DadosVenda.PromocaoExterna) p.modo = micNFCe;
+        v.EmitiuCupom = p.modo == micNFCe ? "X" : "N";
+        // Held until the sale is complete: another start of the program
+        // leaves this sale to this run.
+        p.trava = TravarVenda(p.numero);
         TCronometro t;
         if (!v.GravarVenda()) {
+            p.trava.reset();
             AtualizarControles();
             CarregarConfiguracaoEtiquetaBalanca();
             CarregarOpcoesVenda();
@@ -630,16 +651,9 @@ void TFTelaPrinc::ConcluirVendaGravada() {
             if (AntesDoPasso) AntesDoPasso(p.proximoPasso);
             switch (p.proximoPasso) {
             case 5:
-                DadosLocais().GravarVenda(p.numero, v.cdsVenda, v.cdsItemVenda, v.cdsPagamento);
+                if (DMDados) DadosLocais().GravarVenda(p.numero, DMDados->BDDados(), v.cdsItemVenda);
                 break;
-            case 6: {
-                TCronometro t;
-                bool alteraModo = false;
-                v.GravarParcelas(p.numero, alteraModo);
-                Log(rtl::Format("GravarParcelas [%7.7d]: %ds", {p.numero, static_cast<int>(t.Segundos())}));
-                if (alteraModo || v.DadosVenda.PromocaoExterna) p.modo = micNFCe;
-                break;
-            }
+            case 6: break;   // the receivables were recorded with the sale
             case 7:
                 if (auto pedidos = v.PedidosNaVenda.ToStrings())
                     for (int k = 0; k < pedidos->Count(); ++k) p.mensagens.push_back(pedidos->Strings(k));
@@ -657,8 +671,16 @@ void TFTelaPrinc::ConcluirVendaGravada() {
                     pedido.Impressora = PosPrinter.get();
                     std::string motivo;
                     try {
-                        if (!EmissorNFCe()->EmitirNFCe(pedido, motivo))
+                        if (!EmissorNFCe()->EmitirNFCe(pedido, motivo)) {
                             Log(rtl::Format("EmitirNFCe [%7.7d]: %s", {p.numero, motivo}));
+                            // The operator is told; the sale keeps its mark
+                            // and the next start issues its NFC-e.
+                            if (EmissorNFCe()->Disponivel())
+                                ui::MessageDlg(rtl::Format("A NFC-e da venda %d não foi emitida:\r\n%s\r\n\r\nA "
+                                                           "emissão será retomada na próxima abertura do PDV.",
+                                                           {p.numero, motivo}),
+                                               ui::mtError, ui::mbOK);
+                        }
                     } catch (const EMsgAlertaItem&) {
                         // Denied: the sale is gone; the alert tells the
                         // operator and nothing more is done for it.
@@ -751,6 +773,7 @@ void TFTelaPrinc::ExcluirItem() {
 bool TFTelaPrinc::MostrarPagamento(bool permitirDesconto) {
     auto* f = new TFFecharVenda(this, *Venda);
     f->SetHabilitarDesconto(permitirDesconto);
+    f->TeclaTelaVenda = [this](ui::TKey& k, ui::TShiftState s) { FormKeyDown(k, s); };
     return ModalELiberar(f) == ui::mrOk;
 }
 

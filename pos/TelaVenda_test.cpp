@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "common/Senhas.h"
@@ -23,6 +24,7 @@
 #include "pos/Configuracoes.h"
 #include "pos/DMVenda.h"
 #include "pos/Dados.h"
+#include "pos/DadosLocais.h"
 #include "pos/FecharVenda.h"
 #include "pos/MsgAlertaForm.h"
 #include "pos/TelaPrinc.h"
@@ -207,6 +209,72 @@ TEST_F(BalcaoVenda, VendaComLeitorEtiquetaBalancaPagamentoEGaveta) {
     ui::Free(t);
 }
 
+// The payment window: F5 in the customer fields and "..." search the active
+// customers; the method search keeps to the term's kind; "Parcelas" is a
+// spin edit of 1 to 420; keys pressed there reach the sale screen.
+TEST_F(BalcaoVenda, JanelaDePagamentoPesquisaClientesFiltraFormasEPassaTeclas) {
+    TFTelaPrinc* t = Abrir();
+    t->FAtivarRelGerencialECF = false;
+    Digitar(t, "P1");
+    std::vector<std::string> titulos;
+    std::set<int> clientes, tipos;
+    int escolhido = 201;
+    venda->Pesquisar = [&](const std::string& titulo, db::TDataSet& d) {
+        titulos.push_back(titulo);
+        std::set<int>& vistos = titulo == "Pesquisar Cliente" ? clientes : tipos;
+        vistos.clear();
+        for (d.First(); !d.Eof(); d.Next())
+            vistos.insert(d.FieldByName(titulo == "Pesquisar Cliente" ? "CODIGO" : "TIPO")->AsInteger());
+        return titulo == "Pesquisar Cliente" ? d.Locate("CODIGO", rtl::Variant(escolhido)) : d.Locate("CODIGO", rtl::Variant(1));
+    };
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
+        auto& j = static_cast<TFFecharVenda&>(f);
+        db::TDataSet& v = venda->cdsVenda;
+        EXPECT_EQ(j.edParcelas->MinValue(), 1);
+        EXPECT_EQ(j.edParcelas->MaxValue(), 420);
+
+        ui::SendKey(j.edCliente, ui::VK_F5);
+        ASSERT_EQ(titulos, std::vector<std::string>{"Pesquisar Cliente"});
+        EXPECT_TRUE(clientes.count(201) && clientes.count(1));
+        EXPECT_FALSE(clientes.count(202) || clientes.count(203)) << "inactive and blacklisted are left out";
+        EXPECT_EQ(v.FieldByName("CLIENTE")->AsInteger(), 201);
+        EXPECT_EQ(v.FieldByName("NOME_CLIENTE")->AsString(), "MARCOS SOUZA");
+        escolhido = 206;
+        ui::SendKey(j.edNomeCliente, ui::VK_F5);
+        EXPECT_EQ(v.FieldByName("CLIENTE")->AsInteger(), 206);
+        escolhido = 1;
+        j.btnPesquisarCliente->Click();
+        EXPECT_EQ(v.FieldByName("CLIENTE")->AsInteger(), 1);
+        EXPECT_EQ(titulos.size(), 3u);
+
+        // A cash term offers cash methods, a term without a down payment term
+        // methods, one with a down payment every method.
+        struct TCaso {
+            int prazo;
+            std::set<int> tipos;
+        };
+        for (const TCaso& c : {TCaso{1, {0}}, TCaso{2, {1}}, TCaso{3, {0, 1}}}) {
+            SCOPED_TRACE(c.prazo);
+            if (!db::InEditModes(v.State())) v.Edit();
+            v.FieldByName("PRAZO")->SetAsInteger(c.prazo);
+            ui::SendKey(j.edFormaPagamento, ui::VK_F5);
+            EXPECT_EQ(titulos.back(), "Pesquisar Forma de Pagamento");
+            EXPECT_EQ(tipos, c.tipos);
+        }
+
+        // Alt+F9 in the window switches the sale screen's receipt mode.
+        const TModoImpressaoCupom antes = t->ModoImpressaoCupom;
+        ui::SendKey(j.edValor, ui::VK_F9, ui::ssAlt);
+        EXPECT_NE(t->ModoImpressaoCupom, antes);
+        j.SetModalResult(ui::mrCancel);
+    });
+    Digitar(t, "");
+    EXPECT_EQ(Vendas(), 0);
+    dialogs->ExpectMessage("Pressione OK para confirmar o cancelamento da venda", ui::mrOk);
+    t->CancelarVendaAtual();
+    ui::Free(t);
+}
+
 TEST_F(BalcaoVenda, GramaticaDoCampoDeProduto) {
     TFTelaPrinc* t = Abrir();
     struct Caso {
@@ -301,6 +369,59 @@ TEST_F(BalcaoVenda, FalhaDepoisDeGravarNaoGravaDeNovo) {
     EXPECT_EQ(Vendas(), 1);
     EXPECT_EQ(t->VendaPendente(), 0);
     EXPECT_EQ(t->EstadoVenda, evVendaFechada);
+    ui::Free(t);
+}
+
+// With "pdv.1.ativar_gravacao_local" on, a sale closed at the counter
+// leaves in the recovery file the header and the cash rows as recorded
+// (remarks, kind, received and change) and its items; nothing is logged.
+TEST_F(BalcaoVenda, CopiaLocalDaVendaFechadaNoBalcao) {
+    rtl::DeleteFile(TDMDadosLocais::ArquivoLog());
+    ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('pdv.1.ativar_gravacao_local', 1, '1')");
+    LiberarParametros();
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "2*P1");
+    PagarEmDinheiro(rtl::Currency(50));
+    Digitar(t, "");
+    ASSERT_EQ(Vendas(), 1);
+    const std::string numero = ValorSQL("select max(NUMERO) from VENDAS");
+    ui::Free(t);
+    db::TIBDatabase local;
+    local.DatabaseName = TDMDadosLocais::ArquivoBanco();
+    db::test::SetTestParams(local);
+    local.Open();
+    EXPECT_EQ(ValorSQL(local, "select CLIENTE || '/' || FUNCIONARIO || '/' || SUBTOTAL || '/' || "
+                              "coalesce(OBSERVACOES, '-') || '/' || coalesce(AUTORIZADO, -1) from VENDA where NUMERO = " +
+                                  numero),
+              ValorSQL("select CLIENTE || '/' || FUNCIONARIO from VENDAS where NUMERO = " + numero) + "/20.0000//-1");
+    EXPECT_EQ(ValorSQL(local, "select COD_ITEM || '/' || DESCRICAO || '/' || QUANT from ITEM where NUMERO = " + numero),
+              "P1/CAFE 500G/2.0000");
+    EXPECT_EQ(ValorSQL(local, "select TIPO || '/' || FORMA_PAGAMENTO || '/' || VALOR_RECEBIDO || '/' || VALOR_TROCO "
+                              "from VENDA_AVISTA where NUMERO = " + numero),
+              "VV/1/50.0000/30.0000");
+    local.Close();
+    EXPECT_FALSE(rtl::FileExists(TDMDadosLocais::ArquivoLog()));
+}
+
+// An issuer that cannot issue tells the operator; the sale stays recorded
+// with its mark for the next start.
+TEST_F(BalcaoVenda, FalhaDoEmissorAvisaOOperador) {
+    struct TEmissorQueFalha : TEmissorNFCe {
+        bool EmitirNFCe(const TPedidoNFCe&, std::string& motivo) override {
+            motivo = "Certificado digital não encontrado";
+            return false;
+        }
+    };
+    RegistrarEmissorNFCe(std::make_shared<TEmissorQueFalha>());
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    PagarEmDinheiro(rtl::Currency(10));
+    dialogs->ExpectMessage("não foi emitida:\r\nCertificado digital não encontrado", ui::mrOk, ui::mtError);
+    Digitar(t, "");
+    RegistrarEmissorNFCe(nullptr);
+    EXPECT_EQ(Vendas(), 1);
+    EXPECT_EQ(ValorSQL("select EMITIUCUPOM from VENDAS"), "X");
+    EXPECT_EQ(t->VendaPendente(), 0);
     ui::Free(t);
 }
 

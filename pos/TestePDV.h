@@ -60,10 +60,20 @@ inline void ExecutarSQLEm(const std::string& banco, const std::string& sql) {
     bd.Close();
 }
 
+// The environment a test program makes; a child process a test starts
+// (QUARV_PDV_AMBIENTE naming the parent's folder) works in the parent's.
 inline TAmbiente& Ambiente() {
     static TLimpezaAmbiente limpeza;
     static TAmbiente a = [] {
         TAmbiente r;
+        if (const char* pai = std::getenv("QUARV_PDV_AMBIENTE")) {
+            r.raiz = pai;
+            r.programa = r.raiz + "/programa/";
+            r.banco = r.raiz + "/QUARV.FDB";
+            DefinirPastas(r);
+            DefinirIteracoesSenha(IteracoesSenhaMinimo);
+            return r;
+        }
         r.raiz = rtl::CreateTempDir({}, "quarv-pdv");
         limpeza.raiz = r.raiz;
         r.programa = r.raiz + "/programa/";

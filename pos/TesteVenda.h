@@ -111,7 +111,8 @@ inline void CriarCadastrosVenda(const std::function<void(const std::string&)>& e
         "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (401, 'CONVENIO SAUDE', 0)",
         "insert into CONVENIO (CODIGO, SITUACAO_PROMOCIONAL) values (401, 1)",
         "insert into CONVENIO_TAXA (CODIGO, NUM_PARCELAS, TAXA_ADM) values (401, 1, 2.5)",
-        "insert into CLASSESCLI (CODIGO, DESCRICAO, TAXAJUROS, MULTA_ATRASO, CARENCIA) values (1, 'A', 2, 1.5, 3)",
+        "update or insert into CLASSESCLI (CODIGO, DESCRICAO, TAXAJUROS, MULTA_ATRASO, CARENCIA) values (1, 'A', 2, 1.5, 3) "
+        "matching (CODIGO)",
         // Terms: 1 cash, 2 three equal, 3 down payment + 1, 4 50/30/20, 5 two, 6 agreement, 7 fixed dates,
         // 8 inconsistent instalments, 9 two then three (for two payments).
         "insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC, IGUAIS) values (1, 'A VISTA', 'V', 0, 'S')",

@@ -414,9 +414,9 @@ void TFormContatos::montar() {
         for (const auto& [rotulo, campo] : comissoes)
             edComissoesVenda.push_back(g.Campo("edComissao" + std::to_string(++i), rotulo, dsFuncionario, campo, 80));
     }
-    gbCobranca = a.Grupo("gbCobranca", "Cobrança", 100, 58);
+    gbDadosCobranca = a.Grupo("gbDadosCobranca", "Cobrança", 100, 58);
     {
-        TMontador g(*this, gbCobranca, 8, 0);
+        TMontador g(*this, gbDadosCobranca, 8, 0);
         edComissaoCobranca = g.Campo("edComissaoCobranca", "Comissão", dsFuncionario, "COMISSAOC", 80);
     }
     auto* gbIndicacao = a.Grupo("gbIndicacao", "Indicação de vendas", 130, 58);
@@ -1093,7 +1093,7 @@ void TFormContatos::AplicarVisibilidade() {
         c->SetVisible(funcionario);
     chkIntermediador->SetVisible(vendedor);
     gbComissaoVendas->SetVisible(vendedor);
-    gbCobranca->SetVisible(cobrador);
+    gbDadosCobranca->SetVisible(cobrador);
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{rgTipoConvenio, grdTaxas, rgSituacaoPromocional})
         c->SetVisible(convenio);
     // Labels follow the control they name (the "lb" + name rule of the page builder).
@@ -1280,6 +1280,10 @@ void TFormContatos::ImportarXMLClick() {
 
 void TFormContatos::HistoricoClienteClick() {
     if (!btnHistoricoCliente->Enabled()) return;
+    if (!HistoricoCliDisponivel()) {
+        indisponivel();
+        return;
+    }
     TDMContatos& dm = DM();
     auto suficiente = [](const TUsuario& u) { return u.Master != 0 || u.VerHistoCli; };
     if (!suficiente(Usuario)) {

@@ -76,7 +76,7 @@ public:
                     *chkTransportador = nullptr, *chkConvenio = nullptr, *chkFuncionario = nullptr,
                     *chkVendedor = nullptr, *chkUsuario = nullptr, *chkCobrador = nullptr, *chkMaster = nullptr,
                     *chkIntermediador = nullptr, *chkProdutorRural = nullptr;
-    ui::TGroupBox *gbEndereco = nullptr, *gbComissaoVendas = nullptr, *gbCobranca = nullptr,
+    ui::TGroupBox *gbEndereco = nullptr, *gbComissaoVendas = nullptr, *gbDadosCobranca = nullptr,
                   *gbOpcoesCliente = nullptr, *gbVeiculos = nullptr, *gbMotoristas = nullptr;
     ui::TGroupBox *gbVisaoLonge1 = nullptr, *gbVisaoPerto1 = nullptr, *gbVisaoLonge2 = nullptr,
                   *gbVisaoPerto2 = nullptr;

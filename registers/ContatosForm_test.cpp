@@ -26,6 +26,7 @@
 #include "platform/ui/UiTest.h"
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
+#include "registers/HistoricoPessoa.h"
 #include "schema/Esquema.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -53,14 +54,16 @@ struct TJanelaContatos {
         ui::Free(form);
         ui::Free(dm);
     }
-    void NovaPessoa(db::TIBDatabase& bd, const std::string& nome) {
+    // A new person with a name and an address; the client class 1 unless
+    // the window's default is kept.
+    void NovaPessoa(db::TIBDatabase& bd, const std::string& nome, bool classePadrao = false) {
         form->BtNovo->Click();
         dm->TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->SetAsString(nome);
         db::TDataSet& e = dm->dstPessoaEndereco;
         e.FieldByName("LOGRADOURO")->SetAsString("RUA DA JANELA");
         e.FieldByName("CEP")->SetAsString("01.001-000");
         e.FieldByName("CIDADE")->SetAsInteger(CodigoCidade("São Paulo", "SP", &bd));
-        dm->dstClientes.FieldByName("CLASSE")->SetAsInteger(1);
+        if (!classePadrao) dm->dstClientes.FieldByName("CLASSE")->SetAsInteger(1);
     }
     TDMContatos* dm = nullptr;
     TFormContatos* form = nullptr;
@@ -308,9 +311,30 @@ TEST_F(FormContatosTeste, AuthorisedGridSplitterAndPhotoButtons) {
     EXPECT_EQ(ini.ReadInteger("FormContatos", "GrdAutorizados.Height", 0), 88);
 }
 
+// Screens this version lacks say so before a supervisor is asked for the
+// right to open them: the client history of a user without that right, and
+// the typed statement entries.
+TEST_F(FormContatosTeste, AScreenNotBuiltSaysSoBeforeAnyAuthorisation) {
+    TJanelaContatos j(*bd);
+    TFormContatos& f = *j.form;
+    j.NovaPessoa(*bd, "SEM HISTORICO");
+    f.BtGravar->Click();
+    ASSERT_EQ(j.dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    Usuario.Master = 0;
+    Usuario.VerHistoCli = false;
+    ASSERT_TRUE(f.btnHistoricoCliente->Enabled());
+    dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk, ui::mtInformation);
+    f.HistoricoClienteClick();
+    dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk, ui::mtInformation);
+    f.FrameHistorico->btnNovo->OnClick(f.FrameHistorico->btnNovo);
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(dialogs->Shown().size(), 2u) << "no other dialog, no supervisor";
+}
+
 // A new database: the first-run user registers the first employee through
-// the window; the box gives the number and the password, with which that
-// user then logs in, and the first-run login is gone.
+// the window, a client as well (the window's default, in the database's own
+// class); the box gives the number and the password, with which that user
+// then logs in, and the first-run login is gone.
 TEST_F(FormContatosTeste, TheFirstEmployeeOfANewDatabaseLogsIn) {
     const std::string caminho = db::test::TempFolder() + "/primeiro_usuario.fdb";
     std::filesystem::remove(caminho);
@@ -326,13 +350,15 @@ TEST_F(FormContatosTeste, TheFirstEmployeeOfANewDatabaseLogsIn) {
         ASSERT_TRUE(acesso.CadastroInicialPermitido());
     }
     TDMAcesso::PreencherUsuarioCadastro(Usuario);
-    Executar(nova, {"insert into CLASSESCLI (CODIGO, DESCRICAO) values (1, 'VAREJO')"});
     std::string senha, matricula;
     {
         TJanelaContatos j(nova);
         TFormContatos& f = *j.form;
-        j.NovaPessoa(nova, "PRIMEIRA PESSOA");
-        Alternar(f.chkCliente);
+        j.NovaPessoa(nova, "PRIMEIRA PESSOA", true);
+        // The new person is a client by default, of the new database's class.
+        EXPECT_TRUE(f.chkCliente->Checked());
+        EXPECT_EQ(j.dm->dstClientes.FieldByName("CLASSE")->AsInteger(), 1);
+        EXPECT_EQ(j.dm->dstClientes.FieldByName("DESCRICAO_CLASSE")->AsString(), "PADRÃO");
         Alternar(f.chkFuncionario);
         EXPECT_FALSE(f.chkUsuario->Enabled());
         EXPECT_EQ(j.dm->dstFuncionario.FieldByName("USUARIO")->AsString(), "S");
@@ -346,6 +372,7 @@ TEST_F(FormContatosTeste, TheFirstEmployeeOfANewDatabaseLogsIn) {
         senha = texto.substr(s + std::string("\rSenha inicial: ").size());
     }
     EXPECT_EQ(senha.size(), 10u);
+    EXPECT_EQ(Valor(nova, "select CLASSE from CLIENTES"), "1");
     EXPECT_EQ(Valor(nova, "select MASTER from FUNCIONARIOS"), "1");
     EXPECT_EQ(Valor(nova, "select MATRICULA from FUNCIONARIOS"), matricula);
     EXPECT_EQ(Valor(nova, "select SENHA from FUNCIONARIOS").rfind(PrefixoSenhaPBKDF2, 0), 0u);
@@ -441,7 +468,7 @@ TEST_F(FormContatosJanela, LayoutCheckWithEveryRoleAndWithout) {
             Alternar(c);
         for (ui::TDBCheckBox* c : {f.chkVendedor, f.chkCobrador})
             if (!c->Checked()) Alternar(c);
-        ASSERT_TRUE(f.gbCobranca->Visible());
+        ASSERT_TRUE(f.gbDadosCobranca->Visible());
         conferir("every role");
         Alternar(f.chkCliente);
         ASSERT_TRUE(f.rgSituacaoPessoa->Visible());

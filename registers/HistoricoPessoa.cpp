@@ -78,7 +78,7 @@ TFrameHistoricoPessoa::TFrameHistoricoPessoa(ui::TComponent* AOwner) : ui::TFram
     btnExcluir->SetEnabled(false);
     btnNovo->OnClick = [this](ui::TObject*) {
         if (!FDM) return;
-        if (!ServicosFinanceiroDisponiveis()) {
+        if (!FichaPessoaDisponivel()) {
             ui::MessageDlg(kIndisponivel, ui::mtInformation, ui::mbOK);
             return;
         }
@@ -87,7 +87,7 @@ TFrameHistoricoPessoa::TFrameHistoricoPessoa(ui::TComponent* AOwner) : ui::TFram
     btnAlterar->OnClick = [this](ui::TObject*) { AlterarClick(); };
     btnExcluir->OnClick = [this](ui::TObject*) {
         if (!FDM) return;
-        if (!ServicosFinanceiroDisponiveis()) {
+        if (!FichaPessoaDisponivel()) {
             ui::MessageDlg(kIndisponivel, ui::mtInformation, ui::mbOK);
             return;
         }
@@ -153,7 +153,7 @@ std::string TFrameHistoricoPessoa::OrigemDocumento(const std::string& Despesa, c
 void TFrameHistoricoPessoa::AlterarClick() {
     if (!FDM || !GrdHistorico->DataSource()) return;
     if (btnAlterar->Enabled()) {
-        if (!ServicosFinanceiroDisponiveis()) {
+        if (!FichaPessoaDisponivel()) {
             ui::MessageDlg(kIndisponivel, ui::mtInformation, ui::mbOK);
             return;
         }

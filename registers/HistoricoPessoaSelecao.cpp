@@ -61,7 +61,8 @@ ui::TLabel* rotulo(TFormHistoricoPessoaSelecao& f, ui::TWinControl* pai, const c
 
 TFormHistoricoPessoaSelecao::TFormHistoricoPessoaSelecao(ui::TComponent* AOwner, int TipoPessoa)
     : TFormMSelecRel(AOwner), FTipoPessoa(TipoPessoa) {
-    SetName("FormHistoricoPessoaSelecao");
+    // One window of each kind may be open under one owner.
+    SetName(NomeLivre(AOwner, "FormHistoricoPessoaSelecao", this));
     SetCaption("Histórico de pessoa - Seleção");
 
     FramePeriodo = new TframeFiltroDataIniFin(this);

@@ -10,7 +10,7 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
-#include "framework/CapturarFotoWebCamDialog.h"
+#include "registers/CapturarFotoWebCamDialog.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "platform/db/ConsultaCacheada.h"

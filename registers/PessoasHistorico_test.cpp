@@ -47,7 +47,7 @@ protected:
         return dm.TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
     }
     std::string Saldo(int codigo) {
-        return rtl::FormatFloat("0.00", std::stod(Valor(*bd, "select cast(SALDO as double precision) from PESSOAS "
+        return rtl::FormatFloat("0.00", rtl::StrToFloat(Valor(*bd, "select cast(SALDO as double precision) from PESSOAS "
                                                             "where CODIGO = " + std::to_string(codigo))));
     }
     std::string Extrato(TDMPessoas& dm) {

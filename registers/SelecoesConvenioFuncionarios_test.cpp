@@ -14,7 +14,13 @@
 #include "registers/ListagemFuncionariosSelecao.h"
 #include "registers/FiltroCCustoFrame.h"
 #include "registers/CentroCustoDados.h"
+#include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
+#include "framework/RelatorioCatalogo.h"
+#include "platform/rtl/Files.h"
+#include "registers/HistoricoPessoaSelecao.h"
+#include "framework/InterfacesPessoas.h"
+#include "registers/ServicosPessoas.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
@@ -118,6 +124,108 @@ TEST_F(Selecoes, ListagemDeFuncionariosMantemEquipeEDetalhes) {
     EXPECT_FALSE(f->chkAgruparEquipe->Checked());
     EXPECT_FALSE(f->chkMostrarInativos->Checked());
     ui::Free(f);
+}
+
+// The delivered templates of both selections, through the program's own
+// catalogue and import from the report folder, print the rows their
+// parameters select.
+TEST_F(Selecoes, OsModelosEntreguesImprimemOQueOsFiltrosEscolhem) {
+    RegistrarSelecoesConvenioFuncionarios();
+    rtl::ForceDirectories(DiretorioRelatorios());
+    for (const char* n : {"HistoricoConvenio1", "ListagemFunc1"})
+        rtl::WriteFileBytes(DiretorioRelatorios() + n + ".xml",
+                            rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/registers/Relatorios/" + n + ".xml"));
+    EXPECT_GE(ImportarRelatoriosPasta(&Banco()), 2);
+    EXPECT_FALSE(rtl::FileExists(DiretorioRelatorios() + "ListagemFunc1.xml")) << "imported and removed";
+    teste::Executar(Banco(), {
+        "delete from RECEBER where NUMDOC = '9501/1'",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (9501, 'CONVENIO DO MODELO', 0) "
+        "matching (CODIGO)",
+        "update or insert into CONVENIO (CODIGO) values (9501) matching (CODIGO)",
+        "insert into RECEBER (NUMDOC, DATAEMISSAO, CLIENTE, DATAVENCTO, VALOR) values "
+        "('9501/1', '2026-03-02', 9501, '2026-04-02', 250.40)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, DATA_CADASTRO) values "
+        "(9511, 'VENDEDORA DO MODELO', 0, '2020-02-01') matching (CODIGO)",
+        "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, VENDEDOR, USUARIO, COBRADOR, DATAADM, EQUIPE) values "
+        "(9511, 'VM9511', 'S', 'N', 'N', '2020-02-10', 3) matching (CODIGO)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (9512, 'OUTRO DO MODELO', 0) "
+        "matching (CODIGO)",
+        "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, VENDEDOR, USUARIO, COBRADOR) values "
+        "(9512, 'OM9512', 'N', 'N', 'N') matching (CODIGO)"});
+
+    auto* convenios = ui::New<TFormHistoricoConvenioSelecao>(nullptr);
+    convenios->FrameConvenio->SetCodigo(9501);
+    convenios->BtImprimir->Click();
+    ASSERT_EQ(spooler.trabalhos.size(), 1u);
+    std::string texto = Impresso();
+    EXPECT_NE(texto.find("Históricodeconvênios"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("09501-CONVENIODOMODELO"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("9501/102/03/202602/04/2026"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("250,40"), std::string::npos) << texto;
+    // A receipt range: the title was never received.
+    convenios->FrameConvenio->SetCodigo(9501);
+    convenios->FrameRecebimento->SetDataInicial(rtl::StrToDate("01/04/2026"));
+    convenios->FrameRecebimento->SetDataFinal(rtl::StrToDate("30/04/2026"));
+    convenios->BtImprimir->Click();
+    ASSERT_EQ(spooler.trabalhos.size(), 2u);
+    EXPECT_EQ(Impresso().find("CONVENIODOMODELO"), std::string::npos);
+    ui::Free(convenios);
+
+    auto* funcionarios = ui::New<TFormListagemFuncionariosSelecao>(nullptr);
+    funcionarios->BtImprimir->Click();
+    ASSERT_EQ(spooler.trabalhos.size(), 3u);
+    texto = Impresso();
+    EXPECT_NE(texto.find("Listagemdefuncionários"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("09511VENDEDORADOMODELOVM951110/02/2020"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("OUTRODOMODELO"), std::string::npos) << "no role ticked for him";
+    // Team 3, grouped, with the details; the others ("&Outros") as well.
+    funcionarios->FrameEquipe->SetCodigo(3);
+    funcionarios->chkAgruparEquipe->SetChecked(true);
+    funcionarios->chkMostrarDetalhes->SetChecked(true);
+    funcionarios->chkOutros->SetChecked(true);
+    funcionarios->FrameAdmissao->SetDataInicial(rtl::StrToDate("01/02/2020"));
+    funcionarios->BtImprimir->Click();
+    ASSERT_EQ(spooler.trabalhos.size(), 4u);
+    texto = Impresso();
+    EXPECT_NE(texto.find("Equipe:EXTERNA"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("VENDEDORADOMODELO"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Ativo,cadastro01/02/2020"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("OUTRODOMODELO"), std::string::npos) << "not in the team";
+    ui::Free(funcionarios);
+    LimparRegistrosMenu();
+}
+
+// The main menu's three "&Histórico..." items open the person history of
+// clients, suppliers and members, each kind once.
+TEST_F(Selecoes, HistoricoDePessoaDeCadaTipoPeloMenu) {
+    RegistrarCadastrosPessoas();
+    auto* principal = ui::New<ui::TForm>(nullptr);
+    principal->SetName("FormMenuTeste");
+    InstalarMenuPrincipal(*principal);
+    TMenuPrincipal* menu = TMenuPrincipal::De(*principal);
+    ASSERT_NE(menu, nullptr);
+    auto abertos = [] {
+        std::vector<TFormHistoricoPessoaSelecao*> r;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (auto* f = dynamic_cast<TFormHistoricoPessoaSelecao*>(ui::Screen().Forms(i))) r.push_back(f);
+        return r;
+    };
+    for (const auto& [item, tipo] : {std::pair{"Histrico3", 0}, std::pair{"Histrico2", 1}, std::pair{"Histrico1", 2}}) {
+        EXPECT_TRUE(TelaDisponivel(item)) << item;
+        menu->Executar(item);
+        const auto f = abertos();
+        ASSERT_FALSE(f.empty()) << item;
+        EXPECT_EQ(f.front()->TipoPessoa(), tipo) << item;
+        EXPECT_EQ(f.front()->Caption(), "Histórico de pessoa - Seleção");
+        EXPECT_TRUE(f.front()->Visible());
+    }
+    EXPECT_EQ(abertos().size(), 3u);
+    menu->Executar("Histrico2");
+    EXPECT_EQ(abertos().size(), 3u) << "the suppliers' window brought back";
+    for (auto* f : abertos()) ui::Free(f);
+    ui::Free(principal);
+    LimparRegistrosMenu();
+    RegistrarServicosPessoas(nullptr);
 }
 
 // The cost-centre filter looks every prefix up and shows a description only

@@ -8,6 +8,7 @@
 #include "registers/DadosClientes.h"
 #include "registers/EquipesFuncionarios.h"
 #include "registers/FuncionariosDados.h"
+#include "registers/HistoricoPessoaSelecao.h"
 #include "registers/TextosForm.h"
 #include "registers/UnitPrecos.h"
 
@@ -44,6 +45,16 @@ void RegistrarCadastrosPessoas() {
     RegistrarTela<TFormPrecos>("Precos");
     RegistrarTela<TFormTextos>("Textos1");
     RegistrarTela<TFormContatos>("Pessoas1");
+    // "&Histórico..." of clients, suppliers and members: the person history
+    // of the item's kind, the open one of that kind brought back.
+    for (const auto& [item, tipo] : {std::pair{"Histrico3", 0}, std::pair{"Histrico2", 1}, std::pair{"Histrico1", 2}})
+        RegistrarTela(item, TTela{&typeid(TFormHistoricoPessoaSelecao),
+                                  [tipo](ui::TComponent* dono) -> ui::TCustomForm* {
+                                      return new TFormHistoricoPessoaSelecao(dono, tipo);
+                                  },
+                                  [tipo](const ui::TCustomForm& f) {
+                                      return static_cast<const TFormHistoricoPessoaSelecao&>(f).TipoPessoa() == tipo;
+                                  }});
     // The person history reports, complete and simplified.
     static const bool catalogados = [] {
         TRelatorio("HistoricoPessoa1", "Histórico de pessoa", "HistoricoPessoa1.xml").Registrar();

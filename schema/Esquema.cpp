@@ -1,5 +1,6 @@
 #include "schema/Esquema.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
@@ -90,6 +91,14 @@ void inserirEmpresa(TIBDatabase& bd, TIBTransaction& tr) {
     q.ParamByName("NOME")->SetAsString("EMPRESA DEMONSTRAÇÃO");
     q.ParamByName("RAZAO")->SetAsString("EMPRESA DEMONSTRAÇÃO LTDA");
     q.ParamByName("ENDERECO")->SetAsInteger(endereco);
+    q.ExecQuery();
+    // Every client belongs to a class: the first one, without fine, interest
+    // or grace days, so that the first client can be registered.
+    q.SQL().SetText(
+        "insert into CLASSESCLI (CODIGO, DESCRICAO, TIPO_MULTA, MULTA_ATRASO, TIPO_JUROS, TAXAJUROS, CARENCIA) "
+        "values (:CODIGO, :DESCRICAO, 0, 0, 0, 0, 0)");
+    q.ParamByName("CODIGO")->SetAsInteger(novoId(bd, tr, "GEN_CLASSESCLI_CLASSE"));
+    q.ParamByName("DESCRICAO")->SetAsString("PADRÃO");
     q.ExecQuery();
 }
 
@@ -234,14 +243,20 @@ int AtualizarBaseDados(TIBDatabase& bd) {
     return executados;
 }
 
-void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) {
-    TIBDatabase bd;
-    bd.DatabaseName = caminho;
-    AplicarOpcoes(bd, opcoes);
-    bd.Params().Add("page_size=" + rtl::IntToStr(opcoes.TamanhoPagina));
-    bd.Params().Add("default_character_set=" + opcoes.CharacterSet);
-    if (!opcoes.GravacaoForcada) bd.Params().Add("force_write=0");
-    bd.CreateDatabase();
+namespace {
+// A database on this machine (a path without a host) is made under a name of
+// its own beside the final one and takes its name only when it is whole, so a
+// program killed while making it leaves no half-made database that the next
+// start would take for a ready one; that leftover is removed and made again.
+bool caminhoLocal(const std::string& caminho) {
+    // "host:path" and "host/port:path" name a server; "/path" and "C:\\path" do not.
+    const size_t doisPontos = caminho.find(':');
+    return doisPontos == std::string::npos || doisPontos == 1 || caminho.front() == '/';
+}
+
+std::string caminhoEmConstrucao(const std::string& caminho) { return caminho + ".criando"; }
+
+void preencherBaseNova(TIBDatabase& bd, const TOpcoesBaseDados& opcoes) {
     try {
         AtualizarBaseDados(bd);
         TIBTransaction tr(&bd);
@@ -258,6 +273,39 @@ void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) 
         throw;
     }
     bd.Close();
+}
+}  // namespace
+
+void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) {
+    const bool local = caminhoLocal(caminho);
+    if (local && rtl::FileExists(caminho))
+        throw EEsquema("O banco de dados " + caminho + " já existe. Nada foi alterado.");
+    const std::string destino = local ? caminhoEmConstrucao(caminho) : caminho;
+    if (local && rtl::FileExists(destino)) rtl::DeleteFile(destino);
+    TIBDatabase bd;
+    bd.DatabaseName = destino;
+    AplicarOpcoes(bd, opcoes);
+    bd.Params().Add("page_size=" + rtl::IntToStr(opcoes.TamanhoPagina));
+    bd.Params().Add("default_character_set=" + opcoes.CharacterSet);
+    // The steps run without a flush at each commit (hundreds of them); the
+    // forced writes asked for are switched on once the database is whole.
+    bd.Params().Add("force_write=0");
+    bd.CreateDatabase();
+    preencherBaseNova(bd, opcoes);
+    if (opcoes.GravacaoForcada) {
+        TIBDatabase f;
+        f.DatabaseName = destino;
+        AplicarOpcoes(f, opcoes);
+        f.Params().Add("force_write=1");
+        f.Open();
+        f.Close();
+    }
+    if (local && !rtl::RenameFile(destino, caminho)) {
+        const int erro = errno;
+        rtl::DeleteFile(destino);
+        throw EEsquema("Não foi possível dar ao banco de dados o nome " + caminho + ": " +
+                       rtl::SysErrorMessage(erro));
+    }
 }
 
 const char* NomeArquivoBaseLocal(TBaseLocal base) {

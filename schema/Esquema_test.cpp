@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Hash.h"
 #include "schema/Municipios.h"
 
@@ -224,6 +227,40 @@ TEST(Esquema, EmptyDatabaseIsBroughtUpStepByStep) {
     EXPECT_EQ(LerVersaoBanco(bd), VersaoPrograma());
     EXPECT_EQ(AtualizarBaseDados(bd), 0);
     EXPECT_TRUE(bd.GetFieldNames("FUNCIONARIOS").size() > 5);
+    bd.DropDatabase();
+}
+
+// A database left half-made by a program killed while making it is not taken
+// for a ready one: it is made beside its final name, which it takes only when
+// whole, with the forced writes asked for; an existing database is refused.
+TEST(Esquema, ANewDatabaseTakesItsNameOnlyWhenWholeAndKeepsForcedWrites) {
+    (void)test::TempFolder();
+    const std::string caminho = test::TempFolder() + "/nova.fdb";
+    rtl::ForceDirectories(test::TempFolder());
+    {
+        std::ofstream sobra(caminho + ".criando");
+        sobra << "restos de uma criação interrompida";
+    }
+    TOpcoesBaseDados o;
+    o.SenhaInicial = "segredo";
+    CriarBaseDados(caminho, o);
+    EXPECT_TRUE(rtl::FileExists(caminho));
+    EXPECT_FALSE(rtl::FileExists(caminho + ".criando"));
+    TIBDatabase bd;
+    bd.DatabaseName = caminho;
+    test::SetTestParams(bd);
+    bd.Open();
+    {
+        TIBTransaction tr(&bd);
+        TIBSQL q(&bd, &tr);
+        q.SQL().SetText("select MON$FORCED_WRITES from MON$DATABASE");
+        q.ExecQuery();
+        EXPECT_EQ(q.Fields(0)->AsInteger(), 1);
+        EXPECT_EQ(LerVersaoBanco(bd), VersaoPrograma());
+    }
+    bd.Close();
+    EXPECT_THROW(CriarBaseDados(caminho, o), EEsquema);
+    bd.Open();
     bd.DropDatabase();
 }
 

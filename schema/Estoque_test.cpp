@@ -6,6 +6,8 @@
 
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "schema/Esquema.h"
 
 using namespace db;
@@ -52,13 +54,13 @@ protected:
         std::string v = valor(texto);
         for (char& c : v)
             if (c == ',') c = '.';
-        return std::stod(v);
+        return rtl::TextToNumber(v);
     }
     // A product of unit UN (factor 1) unless told otherwise.
     void produto(const std::string& codigo, int tipo = 0, const std::string& unidade = "UN", double fator = 1) {
         sql({"insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, TIPO, "
              "PCOMPRA, PVISTA, SERIACAO) values ('" + codigo + "', 'PRODUTO " + codigo + "', 1, '" + unidade +
-             "', " + std::to_string(fator) + ", 1, " + std::to_string(tipo) + ", 10, 20, 1)"});
+             "', " + rtl::NumberToText(fator) + ", 1, " + std::to_string(tipo) + ", 10, 20, 1)"});
     }
     double estoque(const std::string& codigo) {
         return numero("select ESTOQUEC from PRODUTOS where CODIGO = '" + codigo + "'");
@@ -81,8 +83,8 @@ protected:
         sql({"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (" + std::to_string(n) + ", '" +
                  tipo + "', '" + data + "', 1, 1)",
              "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, NUMERO_SERIE) values (" +
-                 std::to_string(n) + ", 1, '" + produto + "', " + std::to_string(quant) + ", '" + unidade + "', " +
-                 std::to_string(fator) + ", " + (numeroSerie.empty() ? "null" : "'" + numeroSerie + "'") + ")"});
+                 std::to_string(n) + ", 1, '" + produto + "', " + rtl::NumberToText(quant) + ", '" + unidade + "', " +
+                 rtl::NumberToText(fator) + ", " + (numeroSerie.empty() ? "null" : "'" + numeroSerie + "'") + ")"});
         return n;
     }
     int entrada(const std::string& tipo, const std::string& data, const std::string& produto, double quant,
@@ -92,8 +94,8 @@ protected:
                  tipo + "', 1, '" + data + "')",
              "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL, "
              "NUMERO_SERIE) values (" +
-                 std::to_string(n) + ", 1, '" + produto + "', " + std::to_string(quant) + ", 'UN', 1, " +
-                 std::to_string(total) + ", " + (numeroSerie.empty() ? "null" : "'" + numeroSerie + "'") + ")"});
+                 std::to_string(n) + ", 1, '" + produto + "', " + rtl::NumberToText(quant) + ", 'UN', 1, " +
+                 rtl::NumberToText(total) + ", " + (numeroSerie.empty() ? "null" : "'" + numeroSerie + "'") + ")"});
         return n;
     }
     int ajuste(const std::string& data, const std::string& produto, double computado, double contado,
@@ -102,8 +104,8 @@ protected:
         sql({"insert into AJUSTE (NUMERO, DATA) values (" + std::to_string(n) + ", '" + data + "')",
              "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL, "
              "NUMERO_SERIE) values (" +
-                 std::to_string(n) + ", 1, '" + produto + "', 'UN', 1, " + std::to_string(computado) + ", " +
-                 std::to_string(contado) + ", " + (numeroSerie.empty() ? "null" : "'" + numeroSerie + "'") + ")"});
+                 std::to_string(n) + ", 1, '" + produto + "', 'UN', 1, " + rtl::NumberToText(computado) + ", " +
+                 rtl::NumberToText(contado) + ", " + (numeroSerie.empty() ? "null" : "'" + numeroSerie + "'") + ")"});
         return n;
     }
     // The records this connection has read in table order (every table).

@@ -3,10 +3,11 @@
 # database QUARVERP uses on this account (QUARVERP makes it on its first
 # start; run ./scripts/run-quarverp.sh once before). The point of sale's two
 # local files (DADOS.FDB and PDVQUARV.FDB, beside the program) are made by the
-# schema tool when missing.
+# schema tool when missing. QUARV_SEM_COMPILAR=1 starts what build/ holds
+# without building (tests).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/build.sh"
+[ -n "${QUARV_SEM_COMPILAR:-}" ] || "$root/scripts/build.sh"
 apps="$root/build/apps"
 pasta="${QUARV_PROGRAM_DIR:-$apps}"
 "$root/build/schema/quarv-schema" local "$pasta"

@@ -4,7 +4,7 @@
 # with its own configuration, security database and a SYSDBA password made for
 # this run, and writes how to reach it into
 # build/test-output/firebird-server.env (owner-only). Tests that find no such
-# file are skipped. The server stops when this script runs again, or by itself
+# file fail. The server stops when this script runs again, or by itself
 # after an hour. Nothing of the installed server is changed: its configuration
 # is replaced only inside the test server's own mount namespace, and its
 # security database is a copy.
@@ -24,7 +24,7 @@ server=/usr/sbin/firebird
 isql=/usr/bin/isql-fb
 
 skip() {
-  echo "test-services: $1; the multi-station tests will be skipped"
+  echo "test-services: $1; the tests that need the server will fail"
   rm -f "$envfile"
   exit 0
 }

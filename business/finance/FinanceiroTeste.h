@@ -17,8 +17,8 @@ inline void CadastrosFinanceiro(db::TIBDatabase& bd) {
                   "(501, 'CLIENTE UM', '111.444.777-35', 'F')",
                   "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
                   "(502, 'FORNECEDOR DOIS', '11.222.333/0001-81', 'J')",
-                  "insert into CLASSESCLI (CODIGO, DESCRICAO, MULTA_ATRASO, TAXAJUROS, CARENCIA) values "
-                  "(1, 'PADRÃO', 2, 3, 5)",
+                  "update or insert into CLASSESCLI (CODIGO, DESCRICAO, MULTA_ATRASO, TAXAJUROS, CARENCIA) values "
+                  "(1, 'PADRÃO', 2, 3, 5) matching (CODIGO)",
                   "insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (501, 1, 0)"});
 }
 

@@ -457,7 +457,7 @@ protected:
     void SetUp() override {
         ui::UiTest::SetUp();
         if (!teste::BaseNoServidor("receber.fdb", {&bdA, &bdB}))
-            GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+            GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
         teste::CadastrosFinanceiro(bdA);
         Executar(bdA, {"insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR, PROMOCIONAL, TAXAMULTA, TAXAJUROS, "
                        "CARENCIA, SITUACAO) values ('00000001', 501, current_date + 10, 100, 0, 2, 3, 5, 0)"});

@@ -30,9 +30,11 @@ public:
     TDMCadastro* CriarDMFichaPessoa(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
     void SetPessoa(TDMCadastro&, int) override { ServicoIndisponivel(kFinanceiro); }
     ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent*, TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
+    bool FichaPessoaDisponivel() const override { return false; }
     TDMCadastro* CriarDMPagar(ui::TComponent* dono) override { return ui::New<TDMPagar>(dono); }
     TDMCadastro* CriarDMReceber(ui::TComponent* dono) override { return ui::New<TDMReceber>(dono); }
     ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
+    bool HistoricoCliDisponivel() const override { return false; }
     void AplicarNovoUsuario() override {}
     ui::TCustomForm* FormAbertoPorModo(int) override { ServicoIndisponivel(kFinanceiro); }
 };

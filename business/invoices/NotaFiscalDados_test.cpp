@@ -620,7 +620,7 @@ TEST(GeracaoNotaServidor, TwoStationsTakingOneNumber) {
     teste::TPastasTemporarias pastas;
     db::TIBDatabase a, b;
     if (!teste::BaseNoServidor("notas.fdb", {&a, &b}))
-        GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+        GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
     teste::PrepararCadastrosNotas(a);
     teste::VendaTeste(a, 9301, 9201, {{"NF1", "UN", 1, 1, "10"}});
     teste::VendaTeste(a, 9302, 9201, {{"NF1", "UN", 1, 1, "20"}});

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "business/maladireta/MalaDireta.h"
+#include "common/mailmerge/MalaDireta.h"
 #include "common/Funcoes.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"

@@ -61,18 +61,25 @@ rtl::Currency MoedaCalculada(double Valor) { return rtl::Currency::FromRaw(arred
 
 rtl::Currency PrecoPorMargem(rtl::Currency CustoG, int Tipo, double Margem, double CustoVariavel,
                              rtl::Currency Atual, int DecimaisVenda) {
-    rtl::Currency preco;
+    double preco = 0;
     if (Tipo == tmMarkup) {
-        preco = MoedaCalculada(CustoG.ToDouble() * (1.0 + Margem / 100.0));
+        preco = CustoG.ToDouble() * (1.0 + Margem / 100.0);
     } else if (Tipo == tmMargemVenda || Tipo == tmMargemLiquida) {
         if (Tipo == tmMargemLiquida) Margem += CustoVariavel;
         if (Margem > 100) throw rtl::Exception("Percentual inválido");
         if (Margem == 100) return Atual;
-        preco = MoedaCalculada(CustoG.ToDouble() / (1.0 - Margem / 100.0));
+        preco = CustoG.ToDouble() / (1.0 - Margem / 100.0);
     } else {
         return rtl::Currency();
     }
-    return ArredondarVenda(preco, DecimaisVenda);
+    if (DecimaisVenda <= 0 || DecimaisVenda >= 4) return MoedaCalculada(preco);
+    // Rounded once, from the exact quotient: 12.34496 is 12.34, not 12.3450
+    // and then 12.35. The tolerance takes back what binary fractions lose
+    // (1.005 is held as 1.00499999...).
+    const double escala = std::pow(10.0, DecimaisVenda);
+    const double q = std::fabs(preco) * escala;
+    const double r = std::floor(q + 0.5 + q * 1e-12) / escala;
+    return rtl::Currency::FromRaw(static_cast<int64_t>(std::llround((preco < 0 ? -r : r) * 10000.0)));
 }
 
 }  // namespace quarv

@@ -25,8 +25,9 @@ double MargemMLV(rtl::Currency Preco, rtl::Currency CustoG);
 // (P - max(C, 0)) / P x 100 - V, 0 when P is 0.
 double MargemMLL(rtl::Currency Preco, rtl::Currency CustoG, double CustoVariavel);
 
-// The price that gives the margin over the managerial cost, rounded to the
-// sale decimals. Kinds 1 and 2 (2 adds the variable cost to the margin):
+// The price that gives the margin over the managerial cost, rounded once to
+// the sale decimals (halves away from zero; four decimals, halves to even,
+// when the sale decimals are not 1 to 3). Kinds 1 and 2 (2 adds the variable cost to the margin):
 // above 100 raises "Percentual inválido", exactly 100 gives Atual. Any other
 // kind gives 0.
 rtl::Currency PrecoPorMargem(rtl::Currency CustoG, int Tipo, double Margem, double CustoVariavel,

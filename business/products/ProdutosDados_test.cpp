@@ -18,6 +18,7 @@
 #include "platform/net/Gtin.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/UiTest.h"
 
@@ -191,6 +192,22 @@ TEST_F(Produtos, MarginsRoundingsAndTheFactorRescale) {
     EXPECT_EQ(dm->PrecoPorMargem(*t.FieldByName("PVISTA"), tmMargemLiquida, 10), rtl::Currency(100));
     EXPECT_THROW(dm->PrecoPorMargem(*t.FieldByName("PVISTA"), tmMargemLiquida, 95), rtl::Exception);
     EXPECT_EQ(dm->PrecoPorMargem(*t.FieldByName("PVISTA"), tmMargemLiquida, 90), t.FieldByName("PVISTA")->AsCurrency());
+    // The price is rounded once to the sale decimals, from the exact value.
+    const struct {
+        int64_t custo;
+        int tipo;
+        double margem;
+        int decimais;
+        int64_t preco;
+    } precos[] = {{100000, tmMarkup, 23.4496, 2, 123400},   // 12.34496, not 12.3450 and then 12.35
+                  {10000, tmMarkup, 0.5, 2, 10100},         // 1.005: half away from zero
+                  {100000, tmMarkup, 23.4496, 4, 123450},   // four decimals: halves to even
+                  {100000, tmMargemVenda, 50, 2, 200000},
+                  {100000, tmMargemVenda, 18.9953, 2, 123400}};
+    for (const auto& c : precos)
+        EXPECT_EQ(PrecoPorMargem(rtl::Currency::FromRaw(c.custo), c.tipo, c.margem, 0, rtl::Currency(), c.decimais),
+                  rtl::Currency::FromRaw(c.preco))
+            << c.custo << " " << c.margem << " " << c.decimais;
 
     // Expenses of 100 % are refused and leave the managerial cost.
     t.FieldByName("DESP_OPERACIONAIS")->SetAsFloat(60);
@@ -636,7 +653,7 @@ TEST_F(Produtos, TheSalesAverageOfTheLastDays) {
                            ", 1, 1)",
                        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
                        "VALORTOTAL, PDESCONTO) values (" + std::to_string(numero) + ", 1, '" + cod + "', " +
-                           std::to_string(quant) + ", 'UN', 1, 25, " + std::to_string(quant * 25) + ", 10)"});
+                           rtl::NumberToText(quant) + ", 'UN', 1, 25, " + rtl::NumberToText(quant * 25) + ", 10)"});
     }
     try {
         dm->CalcularMediaVendas(0);

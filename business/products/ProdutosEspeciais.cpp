@@ -14,6 +14,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
@@ -71,13 +72,7 @@ bool numeroPonto(const std::string& Texto, double& Valor) {
         Valor = 0;
         return true;
     }
-    size_t lidos = 0;
-    try {
-        Valor = std::stod(t, &lidos);
-    } catch (const std::exception&) {
-        return false;
-    }
-    return lidos == t.size() && t.find(',') == std::string::npos && std::isfinite(Valor);
+    return rtl::TryTextToNumber(t, Valor) && std::isfinite(Valor);
 }
 
 // "YYYYMM" shown as "MM/YYYY"; typed "MMYYYY" or "MM/YYYY" stored "YYYYMM".

@@ -444,9 +444,34 @@ std::string TDMCompras::NomePessoa(int Codigo) {
     return nome;
 }
 
-// Asked at every save: the select stays prepared on the connection.
+// Making a person a supplier (or reactivating one) for an entry needs the
+// client-alteration level, or a supervisor who has it; the refusal is
+// raised, not shown too.
+void TDMCompras::AutorizarAtivacaoFornecedor(const std::string& Documento, const std::string& Nome) {
+    const int supervisor = FSupervisor;
+    if (!AutorizarAlteracao(
+            *this, [](const TUsuario& u) { return u.AlterarPessoa >= 1; },
+            rtl::Format("Ativação do fornecedor %s - %s para entrada de nota fiscal", {Documento, Nome}), false)) {
+        FSupervisor = 0;
+        throw rtl::Exception("Autorizador sem permissões suficientes");
+    }
+    if (FSupervisor == 0) FSupervisor = supervisor;
+}
+
+// Asked at every save: the select stays prepared on the connection. While
+// the entry's transaction runs it reads there, so a supplier marked by the
+// entry (and not committed yet) counts.
 bool TDMCompras::EhFornecedor(int Codigo) {
     bool sim = false;
+    if (TRLocal.InTransaction()) {
+        db::TIBSQL& q = db::InstrucaoCacheada(*(FBancoDados ? FBancoDados : GetBancoDados()), TRLocal,
+                                              "select count(*) from FORNECEDORES where CODIGO = :CODIGO");
+        q.ParamByName("CODIGO")->SetAsInteger(Codigo);
+        q.ExecQuery();
+        sim = q.Fields(0)->AsInteger() > 0;
+        q.Close();
+        return sim;
+    }
     db::ConsultarCacheada(
         *(FBancoDados ? FBancoDados : GetBancoDados()), "select count(*) from FORNECEDORES where CODIGO = :CODIGO",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Codigo); },
@@ -690,15 +715,7 @@ void TDMCompras::validarFornecedor(db::TField& Campo) {
         reativar = true;
     }
     if (marcar || reativar) {
-        const int supervisor = FSupervisor;
-        // The client-alteration level; the refusal is raised, not shown too.
-        if (!AutorizarAlteracao(
-                *this, [](const TUsuario& u) { return u.AlterarPessoa >= 1; },
-                rtl::Format("Ativação do fornecedor %s - %s para entrada de nota fiscal", {doc, nome}), false)) {
-            FSupervisor = 0;
-            throw rtl::Exception("Autorizador sem permissões suficientes");
-        }
-        if (FSupervisor == 0) FSupervisor = supervisor;
+        AutorizarAtivacaoFornecedor(doc, nome);
         executar(
             "update or insert into FORNECEDORES (CODIGO) values (:CODIGO) matching (CODIGO)",
             [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(codigo); }, FBancoDados);

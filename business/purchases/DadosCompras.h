@@ -147,6 +147,9 @@ public:
 
     // ---- Supplier item codes and units ----
     bool EhFornecedor(int Codigo);
+    // The client-alteration level asked before a person becomes (or is made
+    // again) the entry's supplier; raises the refusal.
+    void AutorizarAtivacaoFornecedor(const std::string& Documento, const std::string& Nome);
     void GravarVinculoFornecedor();
     void GravarVinculosFornecedor();
     void RemoverVinculo();

@@ -8,6 +8,7 @@
 #include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -18,7 +19,7 @@ using rtl::Currency;
 
 namespace {
 
-Currency C(const char* s) { return Currency::FromDouble(std::stod(s)); }
+Currency C(const char* s) { return Currency::FromDouble(rtl::TextToNumber(s)); }
 
 std::string Lista(const std::vector<Currency>& v) {
     std::string s;
@@ -175,8 +176,8 @@ TEST_F(Compras, APurchaseRaisesStockWritesPayablesAndFollowsItsInstalments) {
                   std::string(7 - numero.size(), '0') + numero + ", NF 0004567, 2/3|14.3300;PED. " +
                   std::string(7 - numero.size(), '0') + numero + ", NF 0004567, 3/3|14.3300");
     EXPECT_EQ(Texto("select count(*) from ITCOMPRA where TIPO = 'CP' and NUMPEDIDO = " + numero), "2");
-    EXPECT_EQ(std::stod(Estoque("P1")) - std::stod(estoqueP1), 10);
-    EXPECT_EQ(std::stod(Estoque("P2")) - std::stod(estoqueP2), 24) << "two boxes of twelve, in the product's unit";
+    EXPECT_EQ(rtl::StrToFloat(Estoque("P1")) - rtl::StrToFloat(estoqueP1), 10);
+    EXPECT_EQ(rtl::StrToFloat(Estoque("P2")) - rtl::StrToFloat(estoqueP2), 24) << "two boxes of twelve, in the product's unit";
     EXPECT_EQ(Texto("select PCOMPRA from PRODUTOS where CODIGO = 'P2'"), "0,8333") << "10.00 the box of 12";
     EXPECT_EQ(Texto("select FORNECEDOR_CUSTO from PRODUTOS where CODIGO = 'P1'"), "7001");
 

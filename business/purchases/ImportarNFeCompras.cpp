@@ -17,6 +17,7 @@
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/UnitMCadastro.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -182,13 +183,14 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
                                        "Continuar?",
                                        {documento, nfe.Emit.xNome}),
                            ui::mtConfirmation, ui::mbYesNo, ui::mbYes) == ui::mrYes) {
-            db::TIBTransaction tr(FBancoDados);
-            db::TIBSQL q(FBancoDados, &tr);
-            tr.StartTransaction();
-            q.SQL().SetText("update or insert into FORNECEDORES (CODIGO) values (:C) matching (CODIGO)");
+            // Saved with the entry: giving the entry up undoes it.
+            AutorizarAtivacaoFornecedor(documento, nfe.Emit.xNome);
+            TRLocal.EnsureStarted();
+            db::TIBSQL& q = db::InstrucaoCacheada(
+                *FBancoDados, TRLocal, "update or insert into FORNECEDORES (CODIGO) values (:C) matching (CODIGO)");
             q.ParamByName("C")->SetAsInteger(fornecedor);
             q.ExecQuery();
-            tr.Commit();
+            q.Close();
         }
     } else if (fornecedor == 0) {
         // Declined (or not saved in the people window): the import goes on

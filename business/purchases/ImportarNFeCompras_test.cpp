@@ -13,6 +13,7 @@
 #include "common/Progresso.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/testing/TestCertificates.h"
@@ -191,11 +192,13 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
     const std::string proc = NFeProc(nfe, CertificadoFornecedor());
     const std::string arquivo = Gravar("nfe.xml", proc);
     // What the official schema and an independent signature check say of the fixture.
+    EXPECT_EQ(Executa("command -v xmllint"), 0) << "xmllint ausente (pacote libxml2-utils)";
     if (Executa("command -v xmllint") == 0) {
         EXPECT_EQ(Executa("xmllint --noout --schema '" + std::string(QUARV_DATA_DIR) +
                           "/schemas/nfe/PL_010b_V1.30/procNFe_v4.00.xsd' '" + arquivo + "'"),
                   0);
     }
+    EXPECT_EQ(Executa("command -v xmlsec1"), 0) << "xmlsec1 ausente (pacote xmlsec1)";
     if (Executa("command -v xmlsec1") == 0) {
         EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" + arquivo + "'"), 0);
     }
@@ -258,7 +261,7 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
     ASSERT_TRUE(dm->Gravar());
     const std::string numero = T("NUMPEDIDO").AsString();
     EXPECT_EQ(Texto("select count(*) from PAGAR where COMPRA = " + numero), "3");
-    EXPECT_EQ(std::stod(Texto("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = 'X1'")) - std::stod(estoque), 2);
+    EXPECT_EQ(rtl::StrToFloat(Texto("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = 'X1'")) - rtl::StrToFloat(estoque), 2);
     EXPECT_NE(Texto("select XML_DFE from COMPRAS where NUMPEDIDO = " + numero).find("<nfeProc"), std::string::npos);
 
     // The next note of the supplier finds both products by its codes.
@@ -340,6 +343,65 @@ TEST_F(ImportacaoNFe, ASenderRefusedLeavesTheEntryAsItWas) {
     Executar(*bd, {std::string("update PESSOAS set SITUACAO = 0 where CPF_CNPJ = ") + doc});
     if (!havia)
         Executar(*bd, {"delete from FORNECEDORES where CODIGO = 7390", "delete from PESSOAS where CODIGO = 7390"});
+}
+
+// A registered issuer who is no supplier: marking it asks for the
+// client-alteration level, as a typed sender does, and the mark is written
+// with the entry (given up, it goes with it; saved, it stays).
+TEST_F(ImportacaoNFe, MarkingTheIssuerAsSupplierNeedsTheLevelAndGoesWithTheEntry) {
+    const std::string doc = "'12.345.678/0001-95'";
+    if (Texto("select count(*) from PESSOAS where CPF_CNPJ = " + doc) == "0")
+        Executar(*bd, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values (7391, "
+                       "'EMPRESA TESTE LTDA', 0, " + doc + ")"});
+    const std::string codigo = Texto("select first 1 CODIGO from PESSOAS where CPF_CNPJ = " + doc + " order by CODIGO");
+    const bool eraFornecedor = Texto("select count(*) from FORNECEDORES where CODIGO = " + codigo) != "0";
+    Executar(*bd, {"delete from FORNECEDORES where CODIGO = " + codigo});
+    auto fornecedor = [&] { return Texto("select count(*) from FORNECEDORES where CODIGO = " + codigo); };
+    TNFe nfe;
+    Nota(nfe, 3301);
+    const std::string arquivo = Gravar("nao-fornecedor.xml", NFeProc(nfe, CertificadoFornecedor()));
+
+    Usuario.Master = 0;
+    Usuario.AlterarPessoa = 0;
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
+        .ExpectMessage("deve ser marcado como fornecedor. Continuar?", ui::mrYes)
+        .ExpectModal("FormAcesso", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    try {
+        dm->ImportarXMLNFe(arquivo, true);
+        ADD_FAILURE() << "marked without the level";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Autorizador sem permissões suficientes");
+    }
+    EXPECT_EQ(T("FORNECEDOR").AsInteger(), 7001);
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    EXPECT_EQ(fornecedor(), "0");
+
+    Usuario.AlterarPessoa = 1;
+    for (bool gravar : {false, true}) {
+        SCOPED_TRACE(gravar);
+        // One question only: the entry sees the mark it holds.
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
+            .ExpectMessage("deve ser marcado como fornecedor. Continuar?", ui::mrYes);
+        dm->ImportarXMLNFe(arquivo, true);
+        EXPECT_EQ(T("FORNECEDOR").AsString(), codigo);
+        EXPECT_EQ(T("NOTAFISCAL").AsInteger(), 3301);
+        EXPECT_EQ(fornecedor(), "0");   // not committed yet
+        if (!gravar) {
+            dm->Desistir();
+            EXPECT_EQ(fornecedor(), "0");   // given up with the entry
+            dm->Novo();
+            T("FORNECEDOR").SetAsInteger(7001);
+            continue;
+        }
+        ASSERT_TRUE(dm->Gravar());
+        EXPECT_EQ(fornecedor(), "1");
+    }
+    if (dm->EmEdicao()) dm->Desistir();
+    Executar(*bd, {eraFornecedor ? "update or insert into FORNECEDORES (CODIGO) values (" + codigo + ") matching (CODIGO)"
+                                 : "delete from FORNECEDORES where CODIGO = " + codigo});
 }
 
 // A key typed into the entry gives the sender, model, series and number; a

@@ -17,6 +17,7 @@
 #include "framework/DialogosEdicao.h"
 #include "framework/ModeloDFFrame.h"
 #include "framework/UnitPesquisar.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -490,7 +491,7 @@ TEST_F(FormComprasJanela, APurchaseSavedThroughTheWindow) {
                   "update PARAMETROS set LANCAR_COMPRAS_CPAGAR = 'S'"});
     auto valor = [&](const std::string& sql) { return teste::Valor(bd, sql); };
     auto estoque = [&](const char* p) {
-        return std::stod(valor(std::string("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = '") + p + "'"));
+        return rtl::StrToFloat(valor(std::string("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = '") + p + "'"));
     };
     const double estoque1 = estoque("JQ-1"), estoque2 = estoque("JQ-2");
     const std::string auditoria = "select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'I'";

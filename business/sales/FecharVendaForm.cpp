@@ -10,7 +10,7 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/Interfaces.h"
-#include "framework/filtroPedido.h"
+#include "business/sales/filtroPedido.h"
 #include "registers/CentroCustoDados.h"
 #include "registers/FiltroCCustoFrame.h"
 #include "registers/ContatosDados.h"

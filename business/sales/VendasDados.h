@@ -244,6 +244,9 @@ public:
     bool FPodeRecalcularPrecos = true;
     std::vector<int> FOrcamentosNaVenda;   // quotations brought in
     bool FGravandoNova = false;            // the save stores a new sale
+    // A stored sale leaving type "V" whose receivables the user agreed to
+    // remove with it (asked at the save).
+    bool FRemoverRecebiveis = false;
 
     // The sale's product lookup (PRODUTOS with its stock); Encontrado false
     // when there is no such product.
@@ -377,6 +380,10 @@ public:
     bool ExcluirOrcamento(int numero, const std::string& justificativa, db::TIBTransaction& transacao);
     void ExcluirOrcamentos(rtl::TDateTime data);
     void ConfirmarExclusaoRecebimentos();
+    // A stored sale of type "V" saved with another type: its receivables stay
+    // unless the user agrees to remove them; one with receipts (or
+    // renegotiated) is refused, naming it. False cancels the save.
+    bool ConfirmarRemocaoRecebiveisTipo();
     // Asks the supervisor; in pending mode only collects the text. Permite
     // tests the authoriser's rights (master users always pass). Failure
     // shows "Autorizador sem permissões suficientes" unless silenciosa.

@@ -460,6 +460,86 @@ TEST_F(Vendas, ReceivablesOfADeletedInstalmentGoWithIt) {
               "1");
 }
 
+// A stored sale saved with another type keeps its receivables unless the user
+// agrees to remove them; a receivable with a receipt refuses the change.
+TEST_F(Vendas, ASaleLeavingTypeVKeepsItsReceivablesUnlessTheUserAgrees) {
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(201, 2);
+    NovoItem("P1", 3);
+    ASSERT_TRUE(dm->Gravar());
+    const int n = Cab("NUMERO").AsInteger();
+    const std::string num = std::to_string(n), segunda = rtl::Format("%7.7d/02", {n});
+    const std::string receber = "select count(*) from RECEBER where NUMFATURA = " + num;
+    const std::string tipo = "select TIPO from VENDAS where NUMERO = " + num;
+    ASSERT_EQ(Texto(receber), "3");
+    teste::Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values ('" +
+                          segunda + "', 1, current_date, 5, 1, 99999)"});
+    dm->Alterar();
+    Cab("TIPO").SetAsString("O");
+    VendasTeste::dialogs->ExpectMessage("A conta a receber " + segunda + " desta venda tem R$ 5,00 em recebimentos",
+                                        ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(Texto(receber), "3");
+    EXPECT_EQ(Texto("select count(*) from RECEBIMENTOS"), "1");
+    EXPECT_EQ(Texto(tipo), "V");
+    dm->Desistir();
+
+    teste::Executar(*bd, {"delete from RECEBIMENTOS"});
+    ASSERT_TRUE(dm->Localizar("NUMERO", num));
+    dm->Alterar();
+    Cab("TIPO").SetAsString("O");
+    VendasTeste::dialogs->ExpectMessage("Há 3 contas a receber para esta venda", ui::mrNo, ui::mtConfirmation);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(Texto(receber), "3") << "No keeps them, and the sale";
+    EXPECT_EQ(Texto(tipo), "V");
+    VendasTeste::dialogs->ExpectMessage("Há 3 contas a receber para esta venda", ui::mrYes, ui::mtConfirmation);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto(receber), "0");
+    EXPECT_EQ(Texto(tipo), "O");
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'RECEBER' and TIPO = 'E'"), "3");
+    // A quotation saved again asks nothing.
+    dm->Alterar();
+    ASSERT_TRUE(dm->Gravar());
+}
+
+// A stored sale whose quantity changes without a new price: the item's
+// discount follows its new total and the header's the items'; saved, read
+// back in another module and edited again, twice.
+TEST_F(Vendas, AQuantityChangeWithoutANewPriceKeepsTheDiscountsTogether) {
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(201, 2);
+    NovoItem("P1", 3);
+    NovoItem("P2", 1);
+    Cab("PDESCONTO").SetAsFloat(10);   // 3.00 + 5.00
+    ASSERT_TRUE(dm->Gravar());
+    const std::string num = Cab("NUMERO").AsString();
+    const std::string itens = "select sum(VDESCONTO) from ITVENDA where NUMERO = " + num;
+    const std::string cabecalho = "select VDESCONTO from VENDAS where NUMERO = " + num;
+    ASSERT_EQ(Numero(cabecalho), 8);
+    const double quantidades[] = {4, 7};
+    const double descontos[] = {9, 12};   // 10 % of 40 + 50 and of 70 + 50
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        auto outra = teste::NovoModulo<TDMVendas>(*bd);
+        ASSERT_TRUE(outra->Localizar("NUMERO", num));
+        outra->Alterar();
+        ASSERT_TRUE(outra->TabelaDetalhe.Locate("PRODUTO", rtl::Variant("P1")));
+        outra->TabelaDetalhe.Edit();
+        VendasTeste::dialogs->ExpectMessage("Recalcular o preço", ui::mrNo);
+        outra->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(quantidades[vez]);
+        EXPECT_EQ(outra->TabelaDetalhe.FieldByName("VALORTOTAL")->AsCurrency(), Reais(quantidades[vez] * 10));
+        EXPECT_EQ(outra->TabelaDetalhe.FieldByName("VDESCONTO")->AsCurrency(), Reais(quantidades[vez]))
+            << "10 % of the new total";
+        outra->TabelaDetalhe.Post();
+        EXPECT_EQ(outra->TabelaPrincipal.FieldByName("VDESCONTO")->AsCurrency(), Reais(descontos[vez]));
+        ASSERT_TRUE(outra->Gravar());
+        EXPECT_EQ(Numero(cabecalho), descontos[vez]);
+        EXPECT_EQ(Numero(itens), descontos[vez]);
+        EXPECT_EQ(Numero("select TOTALGERAL from VENDAS where NUMERO = " + num),
+                  quantidades[vez] * 10 + 50 - descontos[vez]);
+    }
+}
+
 TEST_F(Vendas, AReceiptAboveItsInstalmentMovesToTheNextOneAtResave) {
     teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
     NovaVenda(201, 2);

@@ -6,7 +6,7 @@
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/UnitPesquisar.h"
-#include "framework/filtroPedido.h"
+#include "business/sales/filtroPedido.h"
 #include "registers/FiltroCCustoFrame.h"
 #include "business/sales/VendasTeste.h"
 #include "platform/ui/ComCtrls.h"

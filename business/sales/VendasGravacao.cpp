@@ -110,6 +110,11 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
         return;
     }
     const std::string tipo = GetTipo();
+    FRemoverRecebiveis = false;
+    if (tipo != "V" && !FGravandoNova && !ConfirmarRemocaoRecebiveisTipo()) {
+        Cancelar = true;
+        return;
+    }
     PrazoAtual();
     const int tipoPagamento = FTipoPagamento;
     if (tipoPagamento == 0) ExcluirParcelas();
@@ -329,6 +334,45 @@ void TDMVendas::ConfirmarExclusaoRecebimentos() {
                                    {soma.ToDouble(), qtd}),
                        ui::mtConfirmation, ui::mbYesNo, ui::mbNo) != ui::mrYes)
         throw rtl::Exception("Processo interrompido pelo usuário");
+}
+
+bool TDMVendas::ConfirmarRemocaoRecebiveisTipo() {
+    const int numero = Cab("NUMERO").AsInteger();
+    std::string tipoGravado;
+    ExecutarConsulta("select TIPO from VENDAS where NUMERO = :NUMERO",
+                     [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numero); },
+                     [&](db::TIBSQL& q) { tipoGravado = rtl::Trim(q.Fields(0)->AsString()); });
+    if (tipoGravado != "V") return true;
+    int quantidade = 0;
+    std::string comRecebimento;
+    Currency recebido;
+    ExecutarConsulta("select R.NUMDOC, coalesce((select sum(RC.VALORREC) from RECEBIMENTOS RC where RC.NUMDOC = R.NUMDOC), 0),\n"
+                     " coalesce(R.VALOR_RENEGOCIADO, 0)\n"
+                     "from RECEBER R where R.NUMFATURA = :NUMERO order by R.NUMDOC",
+                     [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numero); },
+                     [&](db::TIBSQL& q) {
+                         ++quantidade;
+                         const Currency r = q.Fields(1)->AsCurrency() + q.Fields(2)->AsCurrency();
+                         if (comRecebimento.empty() && r != Currency()) {
+                             comRecebimento = rtl::Trim(q.Fields(0)->AsString());
+                             recebido = r;
+                         }
+                     });
+    if (quantidade == 0) return true;
+    if (!comRecebimento.empty()) {
+        ui::MessageDlg(rtl::Format("A conta a receber %s desta venda tem R$ %s em recebimentos.\r\nNão é possível "
+                                   "alterar o tipo da venda.",
+                                   {comRecebimento, rtl::FormatFloat(",0.00", recebido.ToDouble())}),
+                       ui::mtError, ui::mbOK);
+        return false;
+    }
+    if (ui::MessageDlg(rtl::Format("Há %d contas a receber para esta venda.\r\nSe você alterar o tipo da venda, as "
+                                   "contas a receber serão excluídas.\r\nConfirma a alteração?",
+                                   {quantidade}),
+                       ui::mtConfirmation, ui::mbYesNo, ui::mbNo) != ui::mrYes)
+        return false;
+    FRemoverRecebiveis = true;
+    return true;
 }
 
 bool TDMVendas::Excluir() {

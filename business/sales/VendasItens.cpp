@@ -298,7 +298,14 @@ void TDMVendas::itemQuantidadeAlterada(db::TField& f) {
             if (FAntes.Quant > 0) Atribuir(f, FAntes.Quant);
             else Atribuir(f, rtl::Variant());
         }
-        if (!AtualizarDescontoItem()) Atribuir(f, FAtual.Quant);
+        // The discount's percentage applies to the total of the quantity
+        // now in the field (a kept price does not move the total by itself).
+        AtualizarTotalItem(false);
+        if (!AtualizarDescontoItem()) {
+            Atribuir(f, FAtual.Quant);
+            AtualizarTotalItem(false);
+            AtualizarDescontoItem();
+        }
     }
     FAtual.Quant = f.AsFloat();
     CalcularComissaoItem();

@@ -929,7 +929,9 @@ void TDMVendas::removerRecebiveisOrfaos(int numero, const std::vector<int>& parc
 void TDMVendas::GerarContasReceber() {
     const int numero = Cab("NUMERO").AsInteger();
     if (GetTipo() != "V") {
-        removerRecebiveisOrfaos(numero, {});
+        // Only what the user agreed to remove at the save goes.
+        if (FRemoverRecebiveis) removerRecebiveisOrfaos(numero, {});
+        FRemoverRecebiveis = false;
         return;
     }
     struct TExcesso {

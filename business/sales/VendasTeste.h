@@ -14,6 +14,7 @@
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/ui/UiTest.h"
 
 namespace quarv::teste {
@@ -168,7 +169,7 @@ protected:
         std::string v = Texto(sql);
         for (char& c : v)
             if (c == ',') c = '.';
-        return v.empty() ? 0 : std::stod(v);
+        return v.empty() ? 0 : rtl::TextToNumber(v);
     }
     double Estoque(const std::string& produto) {
         return Numero("select ESTOQUEC from PRODUTOS where CODIGO = '" + produto + "'");

@@ -6,6 +6,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 
@@ -70,6 +71,18 @@ void TREZoDFe::GerarException(std::string_view msg, const std::exception* e) {
 // ---------------------------------------------------------------------------
 // Saving
 
+std::string TREZoDFe::DocumentoProcessado(std::string_view conteudo) {
+    for (std::string_view raiz : {"nfeProc", "cteProc", "mdfeProc", "procNFe"}) {
+        const std::string abre = "<" + std::string(raiz);
+        const size_t p = conteudo.find(abre);
+        if (p == std::string_view::npos) continue;
+        const char depois = p + abre.size() < conteudo.size() ? conteudo[p + abre.size()] : '\0';
+        if ((depois == ' ' || depois == '>') && conteudo.find("<nProt>") != std::string_view::npos)
+            return std::string(raiz);
+    }
+    return {};
+}
+
 bool TREZoDFe::Gravar(std::string_view nomeArquivo, std::string_view conteudoXML,
                       std::string_view aPath, bool conteudoEhUTF8) {
     try {
@@ -88,7 +101,19 @@ bool TREZoDFe::Gravar(std::string_view nomeArquivo, std::string_view conteudoXML
         conteudo = ComDeclaracaoUTF8(conteudo);
 
         if (!rtl::DirectoryExists(pasta)) rtl::ForceDirectories(pasta);
-        rtl::WriteFileBytes(pasta + rtl::ExtractFileName(nomeArquivo), conteudo, true);
+        const std::string caminho = pasta + rtl::ExtractFileName(nomeArquivo);
+        // A file holding an authorised document (its protocol with it) keeps
+        // it: a document without one never takes its place.
+        if (DocumentoProcessado(conteudo).empty() && rtl::FileExists(caminho)) {
+            const std::string raiz = DocumentoProcessado(rtl::ReadFileBytes(caminho));
+            if (!raiz.empty()) {
+                bool tratado = false;
+                FazerLog("Arquivo " + caminho + " contém o documento autorizado (" + raiz + "): não foi substituído",
+                         tratado);
+                return false;
+            }
+        }
+        rtl::WriteFileBytes(caminho, conteudo, true);
         return true;
     } catch (const EREZoDFeException& e) {
         bool tratado = false;
@@ -153,9 +178,7 @@ void TREZoDFe::CarregarIniServicos(bool apenasSeNecessario) {
 
 std::string TREZoDFe::FormatarVersao(double versao) const {
     if (!(versao > 0)) return {};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", versao);
-    return buf;
+    return rtl::NumberToText(versao, 2);
 }
 
 double TREZoDFe::StrParaVersao(std::string_view texto) const {

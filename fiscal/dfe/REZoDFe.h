@@ -96,9 +96,13 @@ public:
     virtual std::string GetNameSpaceURI() const { return {}; }
     virtual std::string ObterNomeSchema(std::string_view /*servico*/) const { return {}; }
 
-    // Saving, mail, logging and errors.
+    // Saving, mail, logging and errors. A file that holds an authorised
+    // document is not replaced by a text without one (false, logged).
     bool Gravar(std::string_view nomeArquivo, std::string_view conteudoXML,
                 std::string_view aPath = {}, bool conteudoEhUTF8 = true);
+    // The root of the authorised document a text holds (an nfeProc, cteProc,
+    // mdfeProc or procNFe with a protocol number), "" for none.
+    static std::string DocumentoProcessado(std::string_view conteudo);
     virtual void EnviarEmail(std::string_view sPara, std::string_view sAssunto,
                              const rtl::TStringList& sMensagem,
                              const rtl::TStringList* sCC = nullptr,

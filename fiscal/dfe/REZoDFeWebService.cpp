@@ -1,5 +1,7 @@
 #include "fiscal/dfe/REZoDFeWebService.h"
 
+#include "platform/rtl/Files.h"
+
 #include <ctime>
 
 #include "fiscal/dfe/REZoDFe.h"
@@ -127,9 +129,24 @@ void TDFeWebService::DefinirEnvelopeSoap() {
     EnvelopeSoap = std::move(e);
 }
 
+std::string TDFeWebService::PrefixoLivre(const std::string& prefixo, const std::string& arquivo) {
+    const bool salvar = FPConfiguracoes.Geral().Salvar, soap = FPConfiguracoes.WebServices().Salvar;
+    if ((!salvar && !soap) || arquivo.empty()) return prefixo + FSufixoArquivo;
+    const std::string pasta = rtl::IncludeTrailingPathDelimiter(FPConfiguracoes.Arquivos().PathSalvar());
+    auto ocupado = [&](const std::string& p) {
+        return (salvar && rtl::FileExists(pasta + p + "-" + arquivo + ".xml")) ||
+               (soap && rtl::FileExists(pasta + p + "-" + arquivo + "-soap.xml"));
+    };
+    for (int n = 2; ocupado(prefixo + FSufixoArquivo); ++n) FSufixoArquivo = "-" + std::to_string(n);
+    return prefixo + FSufixoArquivo;
+}
+
 void TDFeWebService::SalvarEnvio() {
     if (ArqEnv.empty()) return;
-    const std::string prefixo = GerarPrefixoArquivo();
+    // The files of an earlier exchange under the same name (a batch number
+    // sent again) stay: this one takes the next free sequence.
+    FSufixoArquivo.clear();
+    const std::string prefixo = PrefixoLivre(GerarPrefixoArquivo(), ArqEnv);
     if (FPConfiguracoes.Geral().Salvar)
         FPDFeOwner.Gravar(prefixo + "-" + ArqEnv + ".xml", DadosMsg, {}, XmlEstaAssinado(DadosMsg));
     if (FPConfiguracoes.WebServices().Salvar)
@@ -138,7 +155,7 @@ void TDFeWebService::SalvarEnvio() {
 
 void TDFeWebService::SalvarResposta() {
     if (ArqResp.empty()) return;
-    const std::string prefixo = GerarPrefixoArquivo();
+    const std::string prefixo = PrefixoLivre(GerarPrefixoArquivo(), ArqResp);
     if (FPConfiguracoes.Geral().Salvar) FPDFeOwner.Gravar(prefixo + "-" + ArqResp + ".xml", RetWS);
     if (FPConfiguracoes.WebServices().Salvar) FPDFeOwner.Gravar(prefixo + "-" + ArqResp + "-soap.xml", RetornoWS);
 }

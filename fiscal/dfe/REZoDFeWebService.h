@@ -101,6 +101,9 @@ protected:
     virtual std::string GerarVersaoDadosSoap();
     virtual std::string GerarUFSoap();
     virtual std::string GerarPrefixoArquivo();
+    // The prefix with the exchange's sequence ("-2", "-3" ...) taken so that
+    // no saved file of an earlier exchange is written over.
+    std::string PrefixoLivre(const std::string& prefixo, const std::string& arquivo);
     void VerificarValidadeCertificado();
 
     // The step the base does not implement: raised with the class name.
@@ -110,6 +113,7 @@ protected:
     TConfiguracoes& FPConfiguracoes;
     int FHTTPResultCode = 0;
     int FInternalErrorCode = 0;
+    std::string FSufixoArquivo;
 };
 
 }  // namespace quarv

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnGerador.h"
@@ -12,8 +14,10 @@
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
 
@@ -21,11 +25,7 @@ namespace quarv {
 
 namespace {
 
-std::string Decimal2(rtl::Currency v) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%.2f", v.ToDouble());
-    return b;
-}
+std::string Decimal2(rtl::Currency v) { return rtl::NumberToText(v.ToDouble(), 2); }
 
 std::string Zeros(int64_t v, int n) {
     char b[32];
@@ -86,8 +86,7 @@ std::string TREZoNFe::GerarNomeArqSchema(TLayOut layOut, double versaoServico) {
 
 std::string TREZoNFe::GerarNomeArqSchemaEvento(TSchemaNFe schemaEvento, double versaoServico) const {
     if (versaoServico == 0) return {};
-    char v[16];
-    std::snprintf(v, sizeof v, "%.2f", versaoServico);
+    const std::string v = rtl::NumberToText(versaoServico, 2);
     std::string nome = SchemaEventoParaStr(schemaEvento);
     if (schemaEvento == schEnvEPEC) nome += GetNomeModeloDFe();
     return rtl::IncludeTrailingPathDelimiter(Configuracoes().Arquivos().PathSchemas()) + nome + "_v" + v + ".xsd";
@@ -130,9 +129,7 @@ std::string TREZoNFe::LerVersaoDeParams(TLayOut layOut) {
     const double v = TREZoDFe::LerVersaoDeParams(GetNomeModeloDFe(), c.WebServices().UF(),
                                                  c.WebServices().Ambiente, LayOutParaServico(layOut),
                                                  VersaoDFParaDbl(c.Geral().VersaoDF()));
-    char b[16];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    return b;
+    return rtl::NumberToText(v, 2);
 }
 
 void TREZoNFe::LerServicoDeParams(TLayOut layOut, double& versao, std::string& url, std::string& servico,
@@ -330,6 +327,54 @@ bool TREZoNFe::DistribuicaoDFe(int cUFAutor, std::string_view CNPJCPF, std::stri
     const bool ok = d.Executar();
     if (!ok) GerarException(d.Msg);
     return ok;
+}
+
+// ---- The improper-use block ---------------------------------------------------------
+
+namespace {
+
+struct TBloqueiosConsumo {
+    std::mutex trava;
+    std::map<std::string, std::pair<rtl::TDateTime, std::string>> enderecos;   // URL -> until, answer
+    rtl::TDateTime (*relogio)() = &rtl::Now;
+};
+
+TBloqueiosConsumo& bloqueios() {
+    static TBloqueiosConsumo b;
+    return b;
+}
+
+}  // namespace
+
+void TREZoNFe::RegistrarConsumoIndevido(const std::string& URL, const std::string& Resposta) {
+    TBloqueiosConsumo& b = bloqueios();
+    std::lock_guard l(b.trava);
+    b.enderecos[URL] = {b.relogio() + 1.0 / 24, Resposta};
+}
+
+bool TREZoNFe::RespostaConsumoIndevido(const std::string& URL, std::string& Resposta) {
+    TBloqueiosConsumo& b = bloqueios();
+    std::lock_guard l(b.trava);
+    auto it = b.enderecos.find(URL);
+    if (it == b.enderecos.end()) return false;
+    if (b.relogio() >= it->second.first) {
+        b.enderecos.erase(it);
+        return false;
+    }
+    Resposta = it->second.second;
+    return true;
+}
+
+void TREZoNFe::LiberarConsumoIndevido() {
+    TBloqueiosConsumo& b = bloqueios();
+    std::lock_guard l(b.trava);
+    b.enderecos.clear();
+}
+
+void TREZoNFe::SetRelogioConsumoIndevido(rtl::TDateTime (*Relogio)()) {
+    TBloqueiosConsumo& b = bloqueios();
+    std::lock_guard l(b.trava);
+    b.relogio = Relogio ? Relogio : &rtl::Now;
 }
 
 }  // namespace quarv

@@ -63,6 +63,14 @@ public:
     static bool CstatCancelada(int v) { return v == 101 || v == 135 || v == 151 || v == 155; }
     static bool EhAutorizacao(TpcnVersaoDF versao, TpcnModeloDF modelo, int ufCodigo);
 
+    // The improper-use block (656): once a service address answers it, for
+    // one hour every request of this program to that address gets the same
+    // answer without being sent. The clock can be replaced (tests).
+    static void RegistrarConsumoIndevido(const std::string& URL, const std::string& Resposta);
+    static bool RespostaConsumoIndevido(const std::string& URL, std::string& Resposta);
+    static void LiberarConsumoIndevido();
+    static void SetRelogioConsumoIndevido(rtl::TDateTime (*Relogio)());
+
     std::string GerarNomeArqSchema(TLayOut layOut, double versaoServico);
     std::string GerarNomeArqSchemaEvento(TSchemaNFe schemaEvento, double versaoServico) const;
     // The 36 digits printed on contingency printouts.

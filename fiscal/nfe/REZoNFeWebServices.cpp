@@ -14,6 +14,7 @@
 #include "platform/rtl/Compress.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -21,11 +22,7 @@ namespace quarv {
 
 namespace {
 
-std::string Versao2(double v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    return b;
-}
+std::string Versao2(double v) { return rtl::NumberToText(v, 2); }
 
 std::string DataHoraTexto(rtl::TDateTime d) { return d == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", d); }
 
@@ -114,6 +111,21 @@ void TNFeWebService::EncerrarServico() {
     FPNFe.SSL().SSLType = FOldSSLType;
     HeaderElement = FOldHeaderElement.empty() ? HeaderElement : FOldHeaderElement;
     FPNFe.SetStatus(stIdle);
+}
+
+void TNFeWebService::EnviarDados() {
+    std::string bloqueio;
+    if (TREZoNFe::RespostaConsumoIndevido(URL, bloqueio)) {
+        RetWS.clear();
+        RetornoWS = std::move(bloqueio);
+        FHTTPResultCode = 200;
+        FInternalErrorCode = 0;
+        bool tratado = false;
+        FPNFe.FazerLog("Consumo indevido (656) nesta hora: " + URL + " não foi acessado", tratado);
+        return;
+    }
+    TDFeWebService::EnviarDados();
+    if (RetornoWS.find("<cStat>656</cStat>") != std::string::npos) TREZoNFe::RegistrarConsumoIndevido(URL, RetornoWS);
 }
 
 std::string TNFeWebService::GerarVersaoDadosSoap() {

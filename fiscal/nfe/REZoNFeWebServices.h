@@ -36,6 +36,9 @@ protected:
     void PrepararServico() override;
     void DefinirURL() override;
     void EncerrarServico() override;
+    // Within the hour after an address answered 656 (improper use) nothing
+    // more is sent to it: the request gets that answer again.
+    void EnviarDados() override;
     std::string GerarVersaoDadosSoap() override;
     // The start of every request's Clear: the frame's, then its status,
     // layout and the suffixes of its saved files.

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/LocaleTest.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/testing/TestCertificates.h"
 
@@ -73,6 +76,27 @@ TEST_F(NFeServicosFalsos, StatusOfTheService) {
     EXPECT_TRUE(nfe.WebServices().StatusServico.Executar());
     EXPECT_EQ(nfe.WebServices().StatusServico.cStat, 107);
     EXPECT_EQ(nfe.Status(), stIdle);
+    SemErros();
+}
+
+// In the users' locale (decimal ",") the envelopes, the note and its QR code
+// still carry "." decimals: the authority's schemas accept them.
+TEST_F(NFeServicosFalsos, EnvelopesCarryPointDecimalsInTheUsersLocale) {
+    rtl::test::TLocale br(rtl::test::kLocaleUsuarios);
+    ASSERT_TRUE(br.Ok());
+    ASSERT_TRUE(nfe.WebServices().StatusServico.Executar());
+    const std::string& status = nfe.WebServices().StatusServico.EnvelopeSoap;
+    EXPECT_NE(status.find("versao=\"4.00\""), std::string::npos) << status;
+    nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
+    nfe.Configuracoes().Geral().VersaoQRCode = veqr200;
+    NotaFiscal& n = NovaNota(1, teste::NotaNFCe);
+    ASSERT_TRUE(nfe.WebServices().Envia(1, true));
+    EXPECT_TRUE(n.Confirmada());
+    const std::string& envio = nfe.WebServices().Enviar.EnvelopeSoap;
+    EXPECT_NE(envio.find("<vNF>48.00</vNF>"), std::string::npos) << envio;
+    EXPECT_EQ(envio.find("4,00"), std::string::npos);
+    EXPECT_NE(n.NFe().infNFeSupl.qrCode.find("|2|2|1|"), std::string::npos) << n.NFe().infNFeSupl.qrCode;
+    EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(schcancNFe, 1), Schemas + "/e110111_v1.00.xsd");
     SemErros();
 }
 
@@ -240,6 +264,77 @@ TEST_F(NFeServicosFalsos, After656NothingMoreIsSent) {
     EXPECT_EQ(nfe.WebServices().Enviar.cStat, 656);
     EXPECT_EQ(n.XMLAssinado(), assinado);
     EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 1);
+}
+
+rtl::TDateTime relogioConsumo = 0;
+rtl::TDateTime RelogioConsumo() { return relogioConsumo; }
+
+// After a 656 the component asks nothing more of that address for an hour:
+// the requests get the authority's answer again without leaving the station.
+TEST_F(NFeServicosFalsos, TheImproperUseBlockIsKeptForAnHour) {
+    relogioConsumo = rtl::Now();
+    TREZoNFe::SetRelogioConsumoIndevido(&RelogioConsumo);
+    struct TRestaurar {
+        ~TRestaurar() { TREZoNFe::SetRelogioConsumoIndevido(nullptr); }
+    } restaurar;
+    TNFeStatusServico& s = nfe.WebServices().StatusServico;
+    autoridade.Roteiro({"NFeStatusServico4", teste::TAutoridadeFalsa::TFalha::Rejeitar656});
+    EXPECT_FALSE(s.Executar());
+    EXPECT_EQ(s.cStat, 656);
+    relogioConsumo += 59.0 / (24 * 60);
+    EXPECT_FALSE(s.Executar());
+    EXPECT_EQ(s.cStat, 656);
+    EXPECT_EQ(autoridade.Requisicoes("NFeStatusServico4"), 1);
+    relogioConsumo += 2.0 / (24 * 60);
+    s.Executar();
+    EXPECT_EQ(autoridade.Requisicoes("NFeStatusServico4"), 2);
+}
+
+// A batch number sent again keeps the files of the first sending; the file
+// holding the authorised document is never written over by a signing.
+TEST_F(NFeServicosFalsos, SavedFilesOfAnEarlierSendingAndTheAuthorisedDocumentStay) {
+    auto& c = nfe.Configuracoes();
+    c.Geral().Salvar = true;
+    c.WebServices().Salvar = true;
+    c.Arquivos().Salvar = true;
+    NotaFiscal& a = NovaNota(1);
+    ASSERT_TRUE(nfe.WebServices().Envia(7, true));
+    const std::string arquivo = a.CalcularNomeArquivoCompleto();
+    ASSERT_NE(rtl::ReadFileBytes(arquivo).find("<nfeProc"), std::string::npos);
+    a.NFe().Ide.dEmi += 1.0 / (24 * 3600);
+    a.Assinar();
+    EXPECT_NE(rtl::ReadFileBytes(arquivo).find("<nfeProc"), std::string::npos);
+    const std::string chaveA = a.NumID();
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& b = NovaNota(2);
+    ASSERT_TRUE(nfe.WebServices().Envia(7, true));
+    const std::string docs = pasta + "/docs/";
+    for (const char* nome : {"7-env-lot.xml", "7-2-env-lot.xml", "7-pro-lot.xml", "7-2-pro-lot.xml",
+                             "7-env-lot-soap.xml", "7-2-env-lot-soap.xml"})
+        EXPECT_TRUE(rtl::FileExists(docs + nome)) << nome;
+    EXPECT_NE(rtl::ReadFileBytes(docs + "7-env-lot.xml").find(chaveA), std::string::npos);
+    EXPECT_NE(rtl::ReadFileBytes(docs + "7-2-env-lot.xml").find(b.NumID()), std::string::npos);
+    SemErros();
+}
+
+// A second key for a number already authorised gets 539, naming the key.
+TEST_F(NFeServicosFalsos, ASecondKeyForAnAuthorisedNumberIsRefused) {
+    NotaFiscal& a = NovaNota(5);
+    ASSERT_TRUE(nfe.WebServices().Envia(1, true));
+    const std::string chaveA = a.NumID();
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& b = nfe.NotasFiscais().Add();
+    teste::NotaUmItem(b.NFe());
+    b.NFe().Ide.tpAmb = taHomologacao;
+    b.NFe().Ide.nNF = 5;
+    b.NFe().Ide.cNF = 31415926;
+    b.Assinar();
+    ASSERT_NE(chaveA, b.NumID());
+    EXPECT_THROW(nfe.WebServices().Envia(2, true), EREZoDFeException);
+    EXPECT_EQ(nfe.WebServices().Enviar.cStat, 539);
+    EXPECT_NE(nfe.WebServices().Enviar.xMotivo.find(chaveA), std::string::npos);
+    EXPECT_TRUE(autoridade.ProtocoloDe(b.NumID()).empty());
+    SemErros();
 }
 
 TEST_F(NFeServicosFalsos, NFCeIsAlwaysSynchronousAndAlone) {

@@ -11,6 +11,7 @@
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/LocaleTest.h"
 #include "platform/xml/testing/TestCertificates.h"
 
 namespace quarv {
@@ -170,6 +171,26 @@ TEST_F(QRCode, VersionTwoOnlineAndOfflineFields) {
     const std::string c2 = offline.substr(offline.find("?p=") + 3);
     EXPECT_EQ(std::count(c2.begin(), c2.end(), '|'), 7) << offline;
     EXPECT_EQ(offline.find("?p=", offline.find("?p=") + 1), std::string::npos);
+}
+
+// The values of the QR code (and so its hash) are written with "." in the
+// users' locale as in the "C" one.
+TEST_F(QRCode, ValuesCarryAPointInTheUsersLocale) {
+    nota.Total.ICMSTot.vNF = rtl::Currency::FromDouble(1234.5);
+    nota.Total.ICMSTot.vICMS = rtl::Currency::FromDouble(12.34);
+    nota.infNFe.SetID("NFe" + MontarChaveAcesso(35, rtl::EncodeDate(2024, 12, 1), "12345678000195", 1, 10, 9,
+                                                12345678, 65));
+    const auto [c, br] = rtl::test::NosDoisLocales([this] {
+        std::string r;
+        for (TpcnVersaoQrCode v : {veqr100, veqr200}) {
+            nfe.Configuracoes().Geral().VersaoQRCode = v;
+            r += nfe.GetURLQRCode(nota) + "\n";
+        }
+        return r;
+    });
+    EXPECT_EQ(br, c);
+    EXPECT_NE(br.find("&vNF=1234.50&vICMS=12.34&"), std::string::npos) << br;
+    EXPECT_NE(br.find("|1234.50|"), std::string::npos) << br;
 }
 
 TEST_F(QRCode, WithoutCSCNoQRCodeIsMade) {

@@ -7,6 +7,7 @@
 
 #include "fiscal/dfe/REZoDFe.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/testing/TestCertificates.h"
@@ -186,6 +187,7 @@ TEST(EventoNFe, OneSignedBatchPerKindIsValidAndVerifies) {
     const std::string dir = xml::teste::PastaTeste("eventos");
     xml::teste::GravarArquivo(dir + "/cert.pem", MaterialEvento().CertPem);
     const bool temXmlsec = std::system("command -v xmlsec1 >/dev/null 2>&1") == 0;
+    EXPECT_TRUE(temXmlsec) << "xmlsec1 ausente (pacote xmlsec1)";
     for (const auto& c : Casos()) {
         SCOPED_TRACE(c.nome);
         TEventoNFe lote;
@@ -197,6 +199,7 @@ TEST(EventoNFe, OneSignedBatchPerKindIsValidAndVerifies) {
         EXPECT_EQ(lote.Evento[0].InfEvento.id.size(), 54u);
         EXPECT_EQ(lote.XmlEnvio.find('\n'), std::string::npos);
         const std::string assinado = dfe.SSL().Assinar(lote.XmlEnvio, "evento", "infEvento");
+        rtl::teste::GuardarAmostra("nfe", std::string("evento-") + c.nome + ".xml", Evento(assinado));
         std::string erros;
         if (std::string_view(c.schema).find("Prorrog") == std::string_view::npos) {
             EXPECT_TRUE(xml::ValidarXml(assinado, Schema(c.schema), erros)) << erros;

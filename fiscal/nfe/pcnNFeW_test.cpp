@@ -8,6 +8,7 @@
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/Signature.h"
@@ -51,6 +52,7 @@ TEST_F(NFeW, FixturesAreSignedSchemaValidAndVerified) {
     const std::string dir = xml::teste::PastaTeste("nfew");
     xml::teste::GravarArquivo(dir + "/cert.pem", Material().CertPem);
     const bool temXmlsec = std::system("command -v xmlsec1 >/dev/null 2>&1") == 0;
+    EXPECT_TRUE(temXmlsec) << "xmlsec1 ausente (pacote xmlsec1)";
     auto schema = SchemaNFe();
     for (const auto& f : teste::FixturesNFe()) {
         SCOPED_TRACE(f.Nome);
@@ -79,6 +81,7 @@ TEST_F(NFeW, FixturesAreSignedSchemaValidAndVerified) {
 
         const std::string arquivo = dir + "/" + f.Nome + ".xml";
         xml::teste::GravarArquivo(arquivo, xmlAssinado);
+        rtl::teste::GuardarAmostra("nfe", std::string("nfe-") + f.Nome + ".xml", xmlAssinado);
         if (temXmlsec) {
             const std::string cmd = "xmlsec1 --verify --trusted-pem " + dir +
                                     "/cert.pem --id-attr:Id infNFe " + arquivo + " >/dev/null 2>&1";

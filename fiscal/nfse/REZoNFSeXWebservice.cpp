@@ -10,6 +10,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
+#include "platform/rtl/Segredos.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Xml.h"
@@ -99,14 +100,7 @@ TConfiguracoesNFSe& TREZoNFSeXWebservice::Configuracoes() const { return FREZoNF
 std::string TREZoNFSeXWebservice::MascararCredenciais(std::string texto) const {
     if (!FREZoNFSe) return texto;
     const TEmitenteConfNFSe& e = Configuracoes().Geral().Emitente;
-    for (const std::string* segredo : {&e.WSSenha, &e.WSFraseSecr, &e.WSChaveAcesso, &e.WSChaveAutoriz}) {
-        // Very short values would mask unrelated text: they are left alone.
-        if (segredo->size() < 4) continue;
-        for (const std::string& forma : {*segredo, xml::EscapeText(*segredo),
-                                         json::QuoteJSON(*segredo).substr(1, json::QuoteJSON(*segredo).size() - 2)})
-            if (!forma.empty()) texto = rtl::StringReplace(texto, forma, "********", rtl::rfReplaceAll);
-    }
-    return texto;
+    return rtl::MascararSegredos(std::move(texto), {e.WSSenha, e.WSFraseSecr, e.WSChaveAcesso, e.WSChaveAutoriz});
 }
 
 void TREZoNFSeXWebservice::FazerLog(std::string_view texto, bool /*mostrar*/) {

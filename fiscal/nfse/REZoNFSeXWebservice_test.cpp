@@ -94,10 +94,10 @@ TEST_F(NFSeTransporte, CredentialTransports) {
 
 TEST_F(NFSeTransporte, CredentialsAreMaskedInSavedFiles) {
     a.Componente.Configuracoes().Geral().Emitente.WSSenha = "s3nh@&<";
-    a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "abc";   // too short to be masked
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "abc";   // short, masked as a value of its own
     TREZoNFSeXWebserviceSoap11 ws(&a.Componente, "text/xml", "POST", "https://x/", svRecepcionar);
-    EXPECT_EQ(ws.MascararCredenciais("<senha>s3nh@&amp;&lt;</senha>{\"s\":\"s3nh@&<\"} s3nh@&< abc"),
-              "<senha>********</senha>{\"s\":\"********\"} ******** abc");
+    EXPECT_EQ(ws.MascararCredenciais("<senha>s3nh@&amp;&lt;</senha>{\"s\":\"s3nh@&<\"} s3nh@&< abc <chave>abc</chave> abcd"),
+              "<senha>****</senha>{\"s\":\"****\"} **** **** <chave>****</chave> abcd");
 }
 
 // ---------------------------------------------------------------------------

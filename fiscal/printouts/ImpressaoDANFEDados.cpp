@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "business/maladireta/MalaDireta.h"
+#include "common/mailmerge/MalaDireta.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -11,6 +11,7 @@
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -256,6 +257,27 @@ void TImpressaoDANFE::OpcoesNFCe() {
     if (!LerConfiguracaoBool("nfce.mostrar_sistema", true, true, FBanco)) DANFCE_FR.Sistema = " ";
 }
 
+// The sale's payment lines ("description|value", the value rewritten as
+// ",0.00") when "nfce.mostrar_formas_pagamento" is on, and the change in
+// large characters when "nfce.troco_expandido" is "1", on either NFC-e
+// printout.
+void TImpressaoDANFE::PagamentosNFCe(TREZoNFeDANFCEClass& d, const TEstado& e) {
+    d.FormasPagamento.Clear();
+    if (LerConfiguracaoBool("nfce.mostrar_formas_pagamento", false, true, FBanco)) {
+        std::string todas = e.fpVista;
+        if (!e.fpPrazo.empty()) todas += (todas.empty() ? "" : ";") + e.fpPrazo;
+        for (const std::string& linha : rtl::SplitString(todas, ";")) {
+            if (linha.empty()) continue;
+            size_t bar = linha.rfind('|');
+            std::string valor = bar == std::string::npos ? std::string() : linha.substr(bar + 1);
+            double v = 0;   // the database writes "." as the decimal point
+            if (!rtl::TryTextToNumber(valor, v)) v = 0;
+            d.FormasPagamento.Add(linha.substr(0, bar + 1) + rtl::FormatFloat(",0.00", v));
+        }
+    }
+    d.TrocoExpandido = lerTexto("nfce.troco_expandido", "0", FBanco) == "1";
+}
+
 void TImpressaoDANFE::Imprimir(int IDNotaFiscal, bool MostrarPreview) {
     TREZoDFeDANFeReport* anterior = NFE.DANFE();
     TRestaurar r([&] {
@@ -271,6 +293,7 @@ void TImpressaoDANFE::Imprimir(int IDNotaFiscal, bool MostrarPreview) {
         rp.Cancelada = false;
         AplicarProtocolo(rp, e.situacao, e.autorizacao, e.dataHora, e.cancelamento, e.epec);
         rp.vTroco = e.troco;
+        PagamentosNFCe(rp, e);
         rp.ViaConsumidor = true;
         NFE.NotasFiscais().Imprimir();
         if (nota.Ide.tpEmis == teOffLine) {
@@ -286,24 +309,7 @@ void TImpressaoDANFE::Imprimir(int IDNotaFiscal, bool MostrarPreview) {
         DANFCE_FR.Impressora = p.GetINF_ImpressoraGrafico();
         DANFCE_FR.MostraSetup = DANFCE_FR.Impressora.empty();
         DANFCE_FR.ImprimeLogoLateral = p.GetLogoLateral();
-        DANFCE_FR.FormasPagamento.Clear();
-        if (LerConfiguracaoBool("nfce.mostrar_formas_pagamento", false, true, FBanco)) {
-            std::string todas = e.fpVista;
-            if (!e.fpPrazo.empty()) todas += (todas.empty() ? "" : ";") + e.fpPrazo;
-            for (const std::string& linha : rtl::SplitString(todas, ";")) {
-                if (linha.empty()) continue;
-                size_t bar = linha.rfind('|');
-                std::string valor = bar == std::string::npos ? std::string() : linha.substr(bar + 1);
-                double v = 0;
-                try {
-                    v = std::stod(valor);   // the database writes "." as the decimal point
-                } catch (const std::exception&) {
-                    v = 0;
-                }
-                DANFCE_FR.FormasPagamento.Add(linha.substr(0, bar + 1) + rtl::FormatFloat(",0.00", v));
-            }
-        }
-        DANFCE_FR.TrocoExpandido = lerTexto("nfce.troco_expandido", "0", FBanco) == "1";
+        PagamentosNFCe(DANFCE_FR, e);
         // The receipt printer comes with the point-of-sale device layer: a
         // station set to print there gets the warning and the graphic DANFCE.
         if (p.GetINF_EmitirNFCe() && p.GetINF_Modelo() < 14)
@@ -477,12 +483,11 @@ bool TImpressaoDANFE::EnviarEmail(int IDNotaFiscal, const std::string& EMail, co
     Mail.Password = senha;
     Mail.From = p.GetEmailSMTP();
     Mail.SetSSL = p.GetUsarSSLSMTP();
-    Mail.SetTLS = true;   // never in the clear: STARTTLS when not implicit TLS
+    Mail.SetTLS = p.GetUsarTLSSMTP();   // a password still goes only over TLS
     Mail.ReadingConfirmation = false;
     Mail.FromName = lerTexto("email.nome", "", FBanco);
     rtl::TStringList responder;
-    for (const std::string& a : rtl::SplitString(p.GetReplyToSMTP(), ";"))
-        if (!rtl::Trim(a).empty()) responder.Add(rtl::Trim(a));
+    for (const std::string& a : net::SepararEnderecos(p.GetReplyToSMTP())) responder.Add(a);
 
     // The PDF is made in a private folder (owner only) and removed with it.
     rtl::TStringList anexos = Anexos;

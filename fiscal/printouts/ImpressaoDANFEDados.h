@@ -67,6 +67,7 @@ private:
                           rtl::TDateTime dataHora, const std::string& cancelamento, const std::string& epec);
     TREZoDFeDANFeReport& ImpressaoDoModelo();
     void OpcoesNFCe();
+    void PagamentosNFCe(TREZoNFeDANFCEClass& d, const TEstado& e);
 
     TParametros& P();
 

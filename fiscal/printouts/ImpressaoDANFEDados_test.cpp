@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/PastasTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/nfe/NFeDANFeESCPOS.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/IBQuery.h"
+#include "platform/devices/PosPrinter.h"
+#include "platform/devices/testing/ImpressoraVirtual.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
@@ -75,11 +81,13 @@ protected:
     }
 
     // The XML of a note of the model, numbered, with its access key.
-    static std::string xmlNota(int modelo, int numero, TpcnTipoEmissao tpEmis = teNormal, std::string* chave = nullptr) {
+    static std::string xmlNota(int modelo, int numero, TpcnTipoEmissao tpEmis = teNormal, std::string* chave = nullptr,
+                               const std::function<void(TNFe&)>& ajuste = {}) {
         TREZoNFe c;
         TNFe& n = c.NotasFiscais().Add().NFe();
         if (modelo == 65) teste::NotaNFCe(n);
         else teste::NotaUmItem(n);
+        if (ajuste) ajuste(n);
         n.Ide.nNF = numero;
         n.Ide.tpEmis = tpEmis;
         std::string k = MontarChaveAcesso(n.Ide.cUF, n.Ide.dEmi, n.Emit.CNPJCPF, n.Ide.serie, n.Ide.nNF,
@@ -159,6 +167,86 @@ TEST_F(ImpressaoDANFETeste, OfflineNFCePrintsBothCopiesAfterTheReceiptPrinterWar
     EXPECT_NEAR(m.DANFCE_FR.dmDanfe().Paginas().Pages.at(0).Width, 302 * 25.4 / 96, 1e-6);
 }
 
+// The receipt printer's DANFCE of a sale paid in cash (with change), by
+// card and by PIX: the sale's payment lines and the change in large
+// characters only as the two settings say.
+TEST_F(ImpressaoDANFETeste, ReceiptPrinterShowsTheSalePaymentsAndTheChangeAsSet) {
+    // vNF 48.00: cash 22 (5 of change), a credit card 21 and PIX 10.
+    gravar(11, xmlNota(65, 51, teNormal, nullptr, [](TNFe& n) {
+               n.pag[0].vPag = rtl::Currency(22);
+               auto& pix = n.pag.New();
+               pix.tPag = fpPagamentoInstantaneo;
+               pix.vPag = rtl::Currency(10);
+           }),
+           0, "135260000555");
+    Executar(bd, {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, "
+                  "PAGAR_CONTA, TIPO_NFCE) values (917, 'PIX DA LOJA', 'PIX', 1, 0, '0', 1, '17') matching (CODIGO)",
+                  "delete from VENDAS where NUMERO = 990051",
+                  "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (990051, 'V', "
+                  "'2026-12-15', 1, 1)",
+                  "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO, FORMA_PAGAMENTO) "
+                  "values (990051, 1, 'VV', 22, 5, 1)",
+                  "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO) values "
+                  "(990051, 2, 'VV', 10, 917)",
+                  "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (990051, 1, "
+                  "'2027-01-15', 21, 4)",
+                  "insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (990051, 11)"});
+    auto ajustar = [&](const char* mostrar, const char* expandido) {
+        Executar(bd, {std::string("update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                                  "('nfce.mostrar_formas_pagamento', 1, '") + mostrar + "', '0') matching (NOME)",
+                      std::string("update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                                  "('nfce.troco_expandido', 4, '") + expandido + "', '0') matching (NOME)"});
+    };
+    struct TCaso {
+        const char* mostrar;
+        const char* expandido;
+        const char* nome;
+    };
+    for (const TCaso& caso : {TCaso{"0", "0", "sem-formas"}, TCaso{"1", "0", "formas-troco-normal"},
+                              TCaso{"1", "1", "formas-troco-expandido"}}) {
+        SCOPED_TRACE(caso.nome);
+        ajustar(caso.mostrar, caso.expandido);
+        const std::string arquivo = pastas.raiz + "/cupom-" + caso.nome + ".bin";
+        dev::TREZoPosPrinter impressora;
+        impressora.Porta = "USB:" + arquivo;
+        impressora.PaginaDeCodigo = dev::pc850;
+        TREZoNFeDANFeESCPOS escpos;
+        escpos.PosPrinter = &impressora;
+        escpos.ImprimeQRCodeLateral = escpos.ImprimeLogoLateral = false;
+        TImpressaoDANFE m(&bd);
+        m.DANFCEImpressora = &escpos;
+        m.Imprimir(11, false);
+        EXPECT_TRUE(spooler.jobs.empty());   // not the graphic DANFCE
+        const std::string bytes = rtl::ReadFileBytes(arquivo);
+        dev::teste::TImpressoraVirtual leitor(1, 48);
+        leitor.Decodificar(bytes);
+        // The byte stream (.bin) with the receipt as text and picture.
+        leitor.SalvarCupons(rtl::teste::PastaAmostras("danfce"), rtl::teste::CasoDeTeste() + "-danfce-" + caso.nome);
+        ASSERT_EQ(leitor.Cupons().size(), 1u);
+        const dev::teste::TCupomImpresso cupom = leitor.Cupons()[0];
+        const std::string texto = cupom.Texto();
+        // The note's own payment group is printed in every case.
+        EXPECT_NE(texto.find("FORMA DE PAGAMENTO"), std::string::npos) << texto;
+        const bool formas = std::string(caso.mostrar) == "1";
+        for (const char* linha : {"DINHEIRO", "PIX DA LOJA", "CARTÃO DE CRÉDITO"})
+            EXPECT_EQ(texto.find(linha) != std::string::npos, formas) << linha << "\n" << texto;
+        if (formas) {
+            EXPECT_NE(texto.find("22,00"), std::string::npos) << texto;
+            EXPECT_NE(texto.find("21,00"), std::string::npos) << texto;
+        }
+        bool trocoExpandido = false, troco = false;
+        for (const auto& l : cupom.Linhas)
+            if (l.Texto.find("Troco R$") != std::string::npos) {
+                troco = true;
+                trocoExpandido = trocoExpandido || l.Expandido;
+            }
+        EXPECT_TRUE(troco) << texto;
+        EXPECT_EQ(trocoExpandido, std::string(caso.expandido) == "1") << texto;
+    }
+    Executar(bd, {"delete from VENDAS where NUMERO = 990051"});
+    ajustar("0", "0");
+}
+
 TEST_F(ImpressaoDANFETeste, PdfFilesOfNotesAndEvents) {
     std::string chave;
     std::string xml = xmlNota(55, 31, teNormal, &chave);
@@ -166,6 +254,7 @@ TEST_F(ImpressaoDANFETeste, PdfFilesOfNotesAndEvents) {
     std::string destino = pastas.raiz + "/pdfs";
     m.GerarPDF(xml, 3, destino, rtl::EncodeDateTime(2026, 12, 15, 9, 0, 0, 0), "", "", "135260000333");
     ASSERT_TRUE(rtl::FileExists(destino + "/" + chave + "-nfe.pdf"));
+    rtl::teste::GuardarAmostraArquivo("danfe", "danfe-" + chave + "-nfe.pdf", destino + "/" + chave + "-nfe.pdf");
     EXPECT_NE(textoDasPaginas(m.DANFE_FR.dmDanfe().Paginas()).find("135260000333 - 15/12/2026 09:00:00"),
               std::string::npos);
     EXPECT_EQ(m.DANFE_FR.PathPDF(), pdf + "/");   // the folder restored
@@ -184,6 +273,7 @@ TEST_F(ImpressaoDANFETeste, PdfFilesOfNotesAndEvents) {
     ev.GerarXml();
     std::string nome = m.GerarPDFEvento(xml, ev.XmlEnvio, destino);
     EXPECT_TRUE(rtl::FileExists(nome)) << nome;
+    rtl::teste::GuardarAmostraArquivo("danfe", "evento-cce-" + rtl::ExtractFileName(nome), nome);
     EXPECT_EQ(m.GerarPDFEvento(xml, "não é xml", destino), "");
 
     // The stored correction letter is printed.
@@ -218,7 +308,9 @@ TEST_F(ImpressaoDANFETeste, EmailGoesOnlyOverTls) {
                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
                   "('email.smtp.email', 4, 'nfe@loja.com.br', '') matching (NOME)",
                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
-                  "('nfe.email.anexarPDF', 1, '1', '0') matching (NOME)"});
+                  "('nfe.email.anexarPDF', 1, '1', '0') matching (NOME)",
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values "
+                  "('email.smtp.replyto', 4, 'fiscal@loja.com.br;', '') matching (NOME)"});
     TImpressaoDANFE m(&bd);
     m.Mail.AutoridadesPem = net::teste::TServidorTeste::Autoridade().CertPem;
     rtl::TStringList anexos, cc;
@@ -237,6 +329,7 @@ TEST_F(ImpressaoDANFETeste, EmailGoesOnlyOverTls) {
     EXPECT_NE(r[0].Dados.find("NF-e: " + chave), std::string::npos);   // the subject's marker
     EXPECT_NE(r[0].Dados.find(chave + "-nfe.xml"), std::string::npos);
     EXPECT_NE(r[0].Dados.find(chave + "-nfe.pdf"), std::string::npos);
+    EXPECT_NE(r[0].Dados.find("Reply-To: <fiscal@loja.com.br>\r\n"), std::string::npos);
 
     // A server without STARTTLS gets no password: the send is refused.
     net::teste::TServidorSmtpTeste aberto({net::teste::TModoTlsSmtp::Nenhum, "loja", "segredo"});
@@ -246,5 +339,6 @@ TEST_F(ImpressaoDANFETeste, EmailGoesOnlyOverTls) {
     dialogs->ExpectInput("Senha do SMTP", std::string("segredo"));
     EXPECT_THROW(m.EnviarEmail(9, "compras@cliente.com.br", anexos, cc), std::exception);
     EXPECT_TRUE(aberto.Recebidos().empty());
+    for (const std::string& registro : aberto.RegistroSemTls()) EXPECT_EQ(registro.find("AUTH"), std::string::npos);
     EXPECT_THROW(m.EnviarEmail(9, "a@b.com\r\nBcc: x@y.com", anexos, cc), std::exception);
 }

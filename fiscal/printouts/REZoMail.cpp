@@ -6,7 +6,6 @@ void TREZoMail::Clear() {
     FMensagem = {};
     FCorpo.clear();
     FCorpoAlt.clear();
-    FResponderPara.clear();
 }
 
 void TREZoMail::AddAddress(std::string_view endereco, std::string_view) { FMensagem.Para.emplace_back(endereco); }
@@ -28,7 +27,7 @@ void TREZoMail::Send() {
     cfg.Porta = Port;
     cfg.Usuario = Username;
     cfg.Senha = Password;
-    cfg.Seguranca = SetSSL ? net::TSegurancaSmtp::SSL : net::TSegurancaSmtp::STARTTLS;
+    cfg.Seguranca = net::SegurancaSmtp(SetSSL, SetTLS);
     cfg.TimeoutMs = TimeoutMs;
     cfg.Tentativas = Attempts < 1 ? 1 : Attempts;
     cfg.AutoridadesPem = AutoridadesPem;

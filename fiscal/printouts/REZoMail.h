@@ -2,8 +2,9 @@
 // TREZoMail: the e-mail component the fiscal-document components send their
 // documents with (IREZoMail over our SMTP client). The password never goes
 // in the clear: the message travels over implicit TLS when SSL is set and
-// otherwise over STARTTLS, which the server must offer (else the send is
-// refused); server certificates are always verified.
+// over STARTTLS when TLS is set or a user authenticates, which the server
+// must offer (else the send is refused); server certificates are always
+// verified.
 #include <string>
 #include <vector>
 
@@ -38,9 +39,7 @@ public:
     void AddAttachmentFile(std::string_view arquivo) override;
     void AddCC(std::string_view endereco) override { FMensagem.Copia.emplace_back(endereco); }
     void AddBCC(std::string_view endereco) override { FMensagem.CopiaOculta.emplace_back(endereco); }
-    // Reply-to addresses are kept but not written: the message builder has no
-    // such header yet.
-    void AddReplyTo(std::string_view endereco) override { FResponderPara.emplace_back(endereco); }
+    void AddReplyTo(std::string_view endereco) override { FMensagem.ResponderPara.emplace_back(endereco); }
     // Raises net::ENetError with the server's refusal; nothing is sent over a
     // connection without TLS.
     void Send() override;
@@ -50,7 +49,6 @@ public:
 private:
     net::TMensagemEmail FMensagem;
     std::string FCorpo, FCorpoAlt;
-    std::vector<std::string> FResponderPara;
 };
 
 }  // namespace quarv

@@ -18,6 +18,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/LocaleTest.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 
@@ -325,10 +326,8 @@ TEST_F(DANFEFR, DanfeOfSixtyItemsToPdf) {
     report::SavePng(pags[0], pasta.dir + "/nosso.png", 300);
     EXPECT_EQ(saida("zbarimg -q --raw -Sdisable -Scode128.enable '" + pasta.dir + "/nosso.png'", pasta.dir),
               chave + "\n");
-    std::string keep = std::string(QUARV_TEST_OUTPUT_DIR) + "/danfe";
-    rtl::ForceDirectories(keep);
-    rtl::WriteFileBytes(keep + "/danfe-60-itens.pdf", rtl::ReadFileBytes(pdf));
-    rtl::WriteFileBytes(keep + "/danfe-60-itens.png", rtl::ReadFileBytes(pasta.dir + "/nosso.png"));
+    rtl::teste::GuardarAmostraArquivo("danfe", "danfe-60-itens.pdf", pdf);
+    rtl::teste::GuardarAmostraArquivo("danfe", "danfe-60-itens.png", pasta.dir + "/nosso.png");
 }
 
 TEST_F(DANFEFR, MarksStubContingencyAndTwoNotesInOneResult) {
@@ -374,9 +373,7 @@ TEST_F(DANFEFR, MarksStubContingencyAndTwoNotesInOneResult) {
     std::string lido = saida("zbarimg -q --raw '" + pasta.dir + "/fsda.png'", pasta.dir);
     EXPECT_NE(lido.find(c.infNFe.ID()), std::string::npos) << lido;
     EXPECT_NE(lido.find(TREZoNFe::GerarChaveContingencia(c)), std::string::npos) << lido;
-    std::string keep = std::string(QUARV_TEST_OUTPUT_DIR) + "/danfe";
-    rtl::ForceDirectories(keep);
-    rtl::WriteFileBytes(keep + "/danfe-fsda-canhoto.png", rtl::ReadFileBytes(pasta.dir + "/fsda.png"));
+    rtl::teste::GuardarAmostraArquivo("danfe", "danfe-fsda-canhoto.png", pasta.dir + "/fsda.png");
 }
 
 TEST_F(DANFEFR, DanfceRollQrCodeAndPrinting) {
@@ -417,12 +414,47 @@ TEST_F(DANFEFR, DanfceRollQrCodeAndPrinting) {
         EXPECT_EQ(saida("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + pasta.dir + "/nfce.png'", pasta.dir),
                   c.infNFeSupl.qrCode + "\n");
         if (itens == 2) {
-            std::string keep = std::string(QUARV_TEST_OUTPUT_DIR) + "/danfe";
-            rtl::ForceDirectories(keep);
-            rtl::WriteFileBytes(keep + "/danfce-2-itens.png", rtl::ReadFileBytes(pasta.dir + "/nfce.png"));
-            report::SavePdf(danfce.dmDanfe().Paginas(), keep + "/danfce-2-itens.pdf");
+            rtl::teste::GuardarAmostraArquivo("danfe", "danfce-2-itens.png", pasta.dir + "/nfce.png");
+            report::SavePdf(danfce.dmDanfe().Paginas(), pasta.dir + "/danfce-2-itens.pdf");
+            rtl::teste::GuardarAmostraArquivo("danfe", "danfce-2-itens.pdf", pasta.dir + "/danfce-2-itens.pdf");
         }
     }
+}
+
+// The users' locale (decimal ",") changes nothing in the printouts: the
+// templates read the same, the values print the same.
+TEST_F(DANFEFR, DanfeAndDanfceReadTheSameInTheUsersLocale) {
+    danfce.SetREZoNFe(&nfe);
+    danfce.MostraPreview = false;
+    const std::string keep = std::string(QUARV_TEST_OUTPUT_DIR) + "/danfe";
+    rtl::ForceDirectories(keep);
+    int vez = 0;
+    const auto [c, br] = rtl::test::NosDoisLocales([&] {
+        const std::string sufixo = vez++ == 0 ? "c" : "pt_BR";
+        nfe.NotasFiscais().Clear();
+        TNFe& n = nova();
+        notaItens(n, 3);
+        n.Det[0].Prod.qCom = M(2.5);
+        n.Det[0].Prod.vUnCom = 12.3456;
+        n.Total.ICMSTot.vNF = M(1234.56);
+        danfe.ImprimirDANFEPDF();
+        const std::string a4 = keep + "/danfe-locale-" + sufixo + ".pdf";
+        rtl::WriteFileBytes(a4, rtl::ReadFileBytes(danfe.ArquivoPDF));
+        nfe.NotasFiscais().Clear();
+        TNFe& cupom = nova();
+        teste::NotaNFCe(cupom);
+        autorizar(cupom);
+        teste::PreencherSupl(cupom);
+        danfce.Impressora = "CUPOM";
+        spooler.jobs.clear();
+        danfce.ImprimirDANFE();
+        const std::string rolo = keep + "/danfce-locale-" + sufixo + ".pdf";
+        report::SavePdf(danfce.dmDanfe().Paginas(), rolo);
+        return saida("pdftotext -layout '" + a4 + "' -", pasta.dir) + "\f" +
+               saida("pdftotext -layout '" + rolo + "' -", pasta.dir);
+    });
+    EXPECT_EQ(br, c);
+    for (const char* s : {"1.234,56", "2,50", "12,35", "48,00", "40,00", "5,00"}) EXPECT_NE(br.find(s), std::string::npos) << s;
 }
 
 TEST_F(DANFEFR, CorrectionLetterPrintoutAndPdfNames) {
@@ -474,6 +506,7 @@ TEST_F(DANFEFR, CorrectionLetterPrintoutAndPdfNames) {
 #ifdef QUARV_HAS_QT
 #include <filesystem>
 
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "fiscal/issuing/FuncoesEmissao.h"
+#include "fiscal/dfe/FuncoesEmissao.h"
 #include "payments/boleto/BoletoComum.h"
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Format.h"

@@ -2,7 +2,7 @@
 
 #include "common/ContasIntegracao.h"
 #include "common/Parametro.h"
-#include "fiscal/issuing/FuncoesEmissao.h"
+#include "fiscal/dfe/FuncoesEmissao.h"
 #include "platform/db/DBClient.h"
 #include "platform/net/Smtp.h"
 #include "platform/report/Preview.h"
@@ -46,6 +46,9 @@ bool Png(const std::string& caminho) {
 }
 
 // Each ";" that is not the last character becomes a line break.
+// A date as the boleto prints it; a date not given (0) prints nothing.
+std::string DataImpressa(rtl::TDateTime d) { return d == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy", d); }
+
 std::string QuebrarLinhas(std::string t) {
     for (size_t i = 0; i + 1 < t.size(); ++i)
         if (t[i] == ';') t[i] = '\n';
@@ -78,15 +81,14 @@ std::string TImpressaoBoleto::ArquivoLogo(const std::string& codigoBanco, const 
 std::string TImpressaoBoleto::ValorCampo(const TImpBoleto& b, const std::string& campo) {
     const TDadosGerados& g = b.DadosGerados();
     const std::string c = rtl::LowerCase(campo);
-    auto data = [](rtl::TDateTime d) { return d == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy", d); };
     if (c == "banco") return g.NomeBanco;
     if (c == "cedente") return b.Cedente.Nome;
     if (c == "enderecocedente") return b.Cedente.Endereco;
     if (c == "cnpjcedente") return b.Cedente.Cnpj;
-    if (c == "vencimento") return data(b.Vencimento);
+    if (c == "vencimento") return DataImpressa(b.Vencimento);
     if (c == "valor") return rtl::FormatCurr(",0.00", b.Valor);
-    if (c == "emissao") return data(b.DataDocumento);
-    if (c == "dataprocessamento") return data(b.DataProcessamento);
+    if (c == "emissao") return DataImpressa(b.DataDocumento);
+    if (c == "dataprocessamento") return DataImpressa(b.DataProcessamento);
     if (c == "agenciacodigocedente") return g.AgenciaCodigoCedente;
     if (c == "nossonumero") return g.NumeroBancario;
     if (c == "nomesacado") return b.Sacado.Nome;
@@ -152,9 +154,13 @@ report::TPreparedReport TImpressaoBoleto::Preparar(int tipo) {
         for (const char* c : kCampos) {
             const std::string n = c;
             db::TField* f = dados.FieldByName(n);
-            if (n == "Vencimento") f->SetAsDateTime(b.Vencimento);
-            else if (n == "Emissao") f->SetAsDateTime(b.DataDocumento);
-            else if (n == "DataProcessamento") f->SetAsDateTime(b.DataProcessamento);
+            // A date the boleto lacks stays empty: its box prints blank.
+            auto data = [f](rtl::TDateTime d) {
+                if (d != 0) f->SetAsDateTime(d);
+            };
+            if (n == "Vencimento") data(b.Vencimento);
+            else if (n == "Emissao") data(b.DataDocumento);
+            else if (n == "DataProcessamento") data(b.DataProcessamento);
             else if (n == "Valor") f->SetAsCurrency(b.Valor);
             else f->SetAsString(ValorCampo(b, n));
         }
@@ -197,9 +203,9 @@ std::string SubstituirMarcadoresBoleto(const std::string& texto, const TImpBolet
         return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
     };
     std::string r = texto;
-    r = trocar(r, "%Vencimento%", rtl::DateToStr(b.Vencimento));
-    r = trocar(r, "%DataDocumento%", rtl::DateToStr(b.DataDocumento));
-    r = trocar(r, "%DataProcessamento%", rtl::DateToStr(b.DataProcessamento));
+    r = trocar(r, "%Vencimento%", DataImpressa(b.Vencimento));
+    r = trocar(r, "%DataDocumento%", DataImpressa(b.DataDocumento));
+    r = trocar(r, "%DataProcessamento%", DataImpressa(b.DataProcessamento));
     for (const char* c : kCampos) r = trocar(r, std::string("%") + c + "%", TImpressaoBoleto::ValorCampo(b, c));
     return r;
 }
@@ -263,15 +269,14 @@ bool EnviarBoletoEmail(TImpBoleto& b, const std::string& destinatario, const std
     cfg.Porta = conta.PortaSMTP;
     cfg.Usuario = conta.NomeUsuarioSMTP;
     cfg.Senha = senha;
-    cfg.Seguranca = conta.UsarSSL   ? net::TSegurancaSmtp::SSL
-                    : conta.UsarTLS ? net::TSegurancaSmtp::STARTTLS
-                                    : net::TSegurancaSmtp::Nenhuma;
+    cfg.Seguranca = net::SegurancaSmtp(conta.UsarSSL, conta.UsarTLS);
     cfg.TimeoutMs = conta.Timeout > 0 ? conta.Timeout : 60000;
     net::TMensagemEmail msg;
     msg.De = conta.Email;
     msg.NomeDe = conta.Nome;
     msg.Para.push_back(destinatario);
     for (const auto& o : outros) msg.Copia.push_back(o);
+    msg.ResponderPara = net::SepararEnderecos(conta.ReplyTo);
     msg.Assunto = SubstituirMarcadoresBoleto(assunto, b);
     const std::string texto = SubstituirMarcadoresBoleto(corpo, b);
     // A body with markup goes as HTML with its plain text beside it.

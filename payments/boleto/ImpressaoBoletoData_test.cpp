@@ -7,13 +7,16 @@
 
 #include "common/ContasIntegracao.h"
 #include "platform/net/testing/SmtpServer.h"
+#include "platform/rtl/Codec.h"
 #include "platform/report/Pages.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/LocaleTest.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_HAS_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -55,11 +58,7 @@ std::string SemBrancos(const std::string& s) {
     return r;
 }
 
-std::string Saida() {
-    const std::string d = std::string(QUARV_TEST_OUTPUT_DIR) + "/boleto";
-    rtl::ForceDirectories(d);
-    return d;
-}
+std::string Saida() { return rtl::teste::PastaAmostras("boleto"); }
 
 std::unique_ptr<TImpBoleto> BoletoBB(int n, const char* pix = nullptr) {
     auto b = std::make_unique<TImpBoleto>();
@@ -225,6 +224,51 @@ TEST_F(ImpressaoBoleto, CarneDeQuatroEmDuasPaginas) {
     EXPECT_THROW(m.Preparar(2), EImpBoleto);
 }
 
+TEST_F(ImpressaoBoleto, SemDatasAsCaixasFicamEmBranco) {
+    auto com = BoletoBB(0);
+    auto sem = BoletoCaixa();   // neither the document's nor the processing date
+    TImpressaoBoleto m;
+    m.Boletos().Add(com.get());
+    m.Boletos().Add(sem.get());
+    const report::TPreparedReport paginas = m.Preparar(0);
+    ASSERT_EQ(paginas.Pages.size(), 2u);
+    auto textos = [](const report::TPage& p) {
+        std::string r;
+        for (const auto& i : p.Items)
+            if (i.kind == report::TPrimitive::Kind::Text) r += i.Text + "\n";
+        return r;
+    };
+    const std::string a = textos(paginas.Pages[0]), b = textos(paginas.Pages[1]);
+    EXPECT_NE(a.find("10/03/2026"), std::string::npos);
+    EXPECT_NE(a.find("01/02/2026"), std::string::npos);
+    EXPECT_EQ(b.find("1899"), std::string::npos) << b;
+    int datas = 0, vencimentos = 0;
+    for (size_t p = b.find("/20"); p != std::string::npos; p = b.find("/20", p + 1)) ++datas;
+    for (size_t p = b.find("01/04/2026"); p != std::string::npos; p = b.find("01/04/2026", p + 1)) ++vencimentos;
+    EXPECT_EQ(datas, vencimentos) << b;   // the due date alone
+    EXPECT_GE(vencimentos, 2);
+    EXPECT_EQ(SubstituirMarcadoresBoleto("[%Vencimento%|%DataDocumento%|%DataProcessamento%]", *sem),
+              "[01/04/2026||]");
+    m.ExportarPDF(0, Saida() + "/boleto-sem-datas.pdf");
+}
+
+// The users' locale (decimal ",") changes nothing in the printed boleto.
+TEST_F(ImpressaoBoleto, MesmoTextoNoLocaleDosUsuarios) {
+    auto a = BoletoBB(1, kPix);
+    auto c = BoletoCaixa();
+    int vez = 0;
+    const auto [emC, emBR] = rtl::test::NosDoisLocales([&] {
+        TImpressaoBoleto m;
+        m.Boletos().Add(a.get());
+        m.Boletos().Add(c.get());
+        const std::string pdf = Saida() + (vez++ == 0 ? "/boletos-locale-c.pdf" : "/boletos-locale-pt_BR.pdf");
+        m.ExportarPDF(0, pdf);
+        return Executar("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    });
+    EXPECT_EQ(emBR, emC);
+    EXPECT_NE(emBR.find("1.235,56"), std::string::npos) << emBR;
+}
+
 TEST_F(ImpressaoBoleto, LogoDaAgenciaVenceODoBanco) {
     const std::string pasta = rtl::CreateTempDir({}, "quarv-logos-");
     TImpressaoBoleto m;
@@ -296,6 +340,52 @@ TEST_F(EmailBoleto, RecusaNaoEnviaNemDeixaArquivo) {
     dialogs->ExpectMessage("Confirma o envio?", ui::mrNo);
     EXPECT_FALSE(EnviarBoletoEmail(*b, "jose@exemplo.com.br", "", {}, conta, "a", "b"));
     EXPECT_TRUE(smtp.Recebidos().empty());
+    EXPECT_EQ(Sobras(), 0u);
+}
+
+// The account's defaults (port 25, SSL and TLS off) with a user: the
+// password goes only after STARTTLS, the reply-to addresses are written, and
+// a server without TLS is refused before it sees the password.
+TEST_F(EmailBoleto, ASenhaSoViajaComTls) {
+    auto semSenha = [](const net::teste::TServidorSmtpTeste& s) {
+        for (const std::string& r : s.RegistroSemTls()) {
+            EXPECT_EQ(r.find("segredo"), std::string::npos) << r;
+            EXPECT_EQ(r.find(rtl::Base64Encode("segredo")), std::string::npos) << r;
+            EXPECT_EQ(r.find("AUTH"), std::string::npos) << r;
+        }
+    };
+    conta.NomeUsuarioSMTP = "cobranca";
+    conta.SenhaSMTP = "segredo";
+    conta.ReplyTo = "financeiro@avila.com.br; vendas@avila.com.br";
+    ASSERT_FALSE(conta.UsarSSL || conta.UsarTLS);
+    auto b = BoletoBB(4);
+    {
+        net::teste::TServidorSmtpTeste seguro({net::teste::TModoTlsSmtp::StartTls, "cobranca", "segredo"});
+        conta.PortaSMTP = seguro.Porta();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        EXPECT_TRUE(EnviarBoletoEmail(*b, "jose@exemplo.com.br", "", {}, conta, "Boleto", "Segue o boleto."));
+        const auto r = seguro.Recebidos();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_TRUE(r[0].Tls);
+        EXPECT_EQ(r[0].Usuario, "cobranca");
+        EXPECT_NE(r[0].Dados.find("Reply-To: <financeiro@avila.com.br>,\r\n <vendas@avila.com.br>\r\n"),
+                  std::string::npos);
+        semSenha(seguro);
+    }
+    {
+        net::teste::TServidorSmtpTeste aberto({net::teste::TModoTlsSmtp::Nenhum, "cobranca", "segredo"});
+        conta.PortaSMTP = aberto.Porta();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        try {
+            EnviarBoletoEmail(*b, "jose@exemplo.com.br", "", {}, conta, "Boleto", "Segue o boleto.");
+            ADD_FAILURE() << "enviado sem TLS";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("não oferece conexão segura"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(aberto.Recebidos().empty());
+        ASSERT_FALSE(aberto.RegistroSemTls().empty());
+        semSenha(aberto);
+    }
     EXPECT_EQ(Sobras(), 0u);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/rtl/Compress.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Segredos.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Zip.h"
 
@@ -239,11 +240,8 @@ std::string TREZoPSP::Mascarar(std::string t) const {
     for (const char* campo : {"client_secret", "secret_key", "access_key", "access_token", "refresh_token"})
         MascararCampo(t, campo);
     // Whatever else may carry them.
-    for (const std::string& s : {fpToken, fpRefreshToken, ClientSecret()}) {
-        if (s.size() < 4) continue;
-        for (size_t p = 0; (p = t.find(s, p)) != std::string::npos;) t.replace(p, s.size(), "****");
-    }
-    return t;
+    const std::string segredo = ClientSecret();
+    return rtl::MascararSegredos(std::move(t), {fpToken, fpRefreshToken, segredo});
 }
 
 void TREZoPSP::RegistrarLog(const std::string& linha, int nivel) {

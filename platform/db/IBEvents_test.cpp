@@ -151,7 +151,7 @@ TEST(IBEventsServer, PosterProcess) {
 
 TEST(IBEventsServer, AnotherStationsEventReachesThisOne) {
     auto s = db::test::ServerSettings();
-    if (s.count("QUARV_FB_SERVER") == 0) GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+    if (s.count("QUARV_FB_SERVER") == 0) GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
     TIBDatabase db;
     serverParams(db, s);
     std::filesystem::remove(s["QUARV_FB_DATA"] + "/eventos.fdb");

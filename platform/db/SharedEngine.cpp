@@ -30,7 +30,23 @@ std::string InstalledEngineRoot() {
 #endif
 }
 
-bool EnableSharedEmbeddedAccess() {
+std::string PrepararPastaTravasMotor() {
+    if (const char* atual = std::getenv("FIREBIRD_LOCK"); atual && *atual) return atual;
+    // The engines of every process of the user meet in one lock folder.
+    // A folder that cannot be made is the engine's to report, on connecting.
+    const fs::path travas = os::GetSpecialFolder(os::TSpecialFolder::Runtime, true) + "/firebird";
+    std::error_code ec;
+    fs::create_directories(travas, ec);
+    ::setenv("FIREBIRD_LOCK", travas.c_str(), 0);
+    return travas.string();
+}
+
+bool PrepararMotorEmbarcado() {
+    try {
+        PrepararPastaTravasMotor();
+    } catch (const std::exception&) {
+        // The connection reports what the engine meets.
+    }
     try {
         const fs::path origem = InstalledEngineRoot();
         if (!fs::exists(origem / "firebird.conf") || !fs::exists(origem / "plugins")) return false;
@@ -81,11 +97,6 @@ bool EnableSharedEmbeddedAccess() {
             fs::rename(tmp, conf);
         }
         ::setenv("FIREBIRD", raiz.c_str(), 1);
-        // The engines of every process of the user meet in one lock folder
-        // (the one the programs give the embedded engine anyway).
-        const fs::path travas = os::GetSpecialFolder(os::TSpecialFolder::Runtime, true) + "/firebird";
-        fs::create_directories(travas);
-        ::setenv("FIREBIRD_LOCK", travas.c_str(), 0);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -412,7 +412,11 @@ public:
     bool number_float(number_float_t v, const string_t& s) override {
         TJSONValue n(v);
         n.kind_ = TJSONValue::NumberKind::Raw;  // written again as it came
+        // The parser hands the text with the C library's decimal point in
+        // place of the "." it read (a "," in the users' locale): put it back.
         n.text_ = s;
+        for (char& c : n.text_)
+            if ((c < '0' || c > '9') && c != '-' && c != '+' && c != 'e' && c != 'E') c = '.';
         return Put(std::move(n));
     }
     bool string(string_t& s) override { return Put(TJSONValue(std::move(s))); }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/rtl/LocaleTest.h"
+
 using namespace json;
 
 namespace {
@@ -76,11 +78,16 @@ TEST(Json, NumberFormats) {
 }
 
 TEST(Json, ParsedNumbersAreWrittenAsTheyCame) {
-    const char* text = R"({"a":1.50,"b":-0.0,"c":1E3,"d":18446744073709551615,"e":12})";
-    EXPECT_EQ(ParseJSON(text).ToJSON(), text);
-    TJSONObject o = TJSONObject::Parse(text);
-    EXPECT_DOUBLE_EQ(o.GetDouble("a"), 1.5);
-    EXPECT_EQ(o.GetInt("c"), 1000);
+    const char* text = R"({"a":1.50,"b":-0.0,"c":1E3,"d":18446744073709551615,"e":12,"f":2.5e-3})";
+    const auto [c, br] = rtl::test::NosDoisLocales([&] {
+        TJSONObject o = TJSONObject::Parse(text);
+        EXPECT_DOUBLE_EQ(o.GetDouble("a"), 1.5);
+        EXPECT_DOUBLE_EQ(o.GetDouble("f"), 0.0025);
+        EXPECT_EQ(o.GetInt("c"), 1000);
+        return ParseJSON(text).ToJSON() + " " + TJSONValue::Fixed(12.5, 2).ToJSON() + " " + TJSONValue(0.1).ToJSON();
+    });
+    EXPECT_EQ(c, std::string(text) + " 12.50 0.1");
+    EXPECT_EQ(br, c);
 }
 
 TEST(Json, StringsAreEscapedAndRoundTrip) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -134,7 +135,22 @@ CURLcode addAuthorities(CURL*, void* sslctx, void* user) {
     return CURLE_OK;
 }
 
+std::mutex& mutexAutoridades() {
+    static std::mutex m;
+    return m;
+}
+
+std::string& autoridadesGerais() {
+    static std::string pem;
+    return pem;
+}
+
 }  // namespace
+
+void ConfiarAutoridadesSmtp(std::string pem) {
+    std::lock_guard lock(mutexAutoridades());
+    if (autoridadesGerais().find(pem) == std::string::npos) autoridadesGerais() += pem;
+}
 
 void TMensagemEmail::AnexarArquivo(const std::string& caminho, std::string nomeArquivo) {
     if (!rtl::FileExists(caminho)) throw ENetError("Arquivo " + caminho + " inexistente", TTipoFalhaRede::Outro);
@@ -170,7 +186,7 @@ std::string MontarMensagem(const TMensagemEmail& m, std::string_view fronteira) 
     checkHeader(m.Assunto, "assunto");
     if (m.Para.empty() && m.Copia.empty() && m.CopiaOculta.empty())
         throw ENetError("E-mail sem destinatário", TTipoFalhaRede::Outro);
-    for (auto* l : {&m.Para, &m.Copia, &m.CopiaOculta})
+    for (auto* l : {&m.Para, &m.Copia, &m.CopiaOculta, &m.ResponderPara})
         for (auto& a : *l) checkAddress(a);
     std::string base = fronteira.empty() ? "=_quarv_" + hexRandom(12) : std::string(fronteira);
     std::string h;
@@ -178,6 +194,7 @@ std::string MontarMensagem(const TMensagemEmail& m, std::string_view fronteira) 
     h += "From: " + mailbox(m.NomeDe, m.De) + "\r\n";
     if (!m.Para.empty()) h += "To: " + addressList(m.Para) + "\r\n";
     if (!m.Copia.empty()) h += "Cc: " + addressList(m.Copia) + "\r\n";
+    if (!m.ResponderPara.empty()) h += "Reply-To: " + addressList(m.ResponderPara) + "\r\n";
     h += "Subject: " + CodificarCabecalho(m.Assunto) + "\r\n";
     h += "Message-ID: <" + hexRandom(16) + m.De.substr(m.De.find('@')) + ">\r\n";
     if (m.ConfirmacaoLeitura) h += "Disposition-Notification-To: <" + m.De + ">\r\n";
@@ -205,6 +222,23 @@ std::string MontarMensagem(const TMensagemEmail& m, std::string_view fronteira) 
         body = multipart("mixed", base, parts);
     }
     return h + body;
+}
+
+TSegurancaSmtp SegurancaSmtp(bool ssl, bool tls) {
+    return ssl ? TSegurancaSmtp::SSL : tls ? TSegurancaSmtp::STARTTLS : TSegurancaSmtp::Nenhuma;
+}
+
+std::vector<std::string> SepararEnderecos(std::string_view lista) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    while (i <= lista.size()) {
+        size_t f = lista.find_first_of(";,", i);
+        if (f == std::string_view::npos) f = lista.size();
+        std::string a = rtl::Trim(std::string(lista.substr(i, f - i)));
+        if (!a.empty()) r.push_back(std::move(a));
+        i = f + 1;
+    }
+    return r;
 }
 
 TSmtpClient::TSmtpClient(TConfiguracaoSmtp configuracao) : cfg_(std::move(configuracao)) {}
@@ -239,12 +273,21 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(cfg_.TimeoutMs));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!cfg_.AutoridadesPem.empty()) {
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &addAuthorities);
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &cfg_.AutoridadesPem);
+    std::string autoridades = cfg_.AutoridadesPem;
+    {
+        std::lock_guard lock(mutexAutoridades());
+        autoridades += autoridadesGerais();
     }
-    if (cfg_.Seguranca == TSegurancaSmtp::STARTTLS) curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    if (!cfg_.Usuario.empty()) {
+    if (!autoridades.empty()) {
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &addAuthorities);
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &autoridades);
+    }
+    // A password goes only over TLS: without implicit SSL, STARTTLS is
+    // demanded whenever the account authenticates.
+    const bool autentica = !cfg_.Usuario.empty();
+    const bool startTls = cfg_.Seguranca == TSegurancaSmtp::STARTTLS || (!ssl && autentica);
+    if (startTls) curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (autentica) {
         curl_easy_setopt(c, CURLOPT_USERNAME, cfg_.Usuario.c_str());
         curl_easy_setopt(c, CURLOPT_PASSWORD, cfg_.Senha.c_str());
     }
@@ -266,6 +309,11 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
     std::string detalhe = erro[0] ? erro : curl_easy_strerror(rc);
     if (rc == CURLE_LOGIN_DENIED)
         throw ENetError("Usuário ou senha do SMTP recusados por " + servidor, TTipoFalhaRede::Outro, rc);
+    if (rc == CURLE_USE_SSL_FAILED && cfg_.Seguranca == TSegurancaSmtp::Nenhuma)
+        throw ENetError("O servidor SMTP " + servidor +
+                            " não oferece conexão segura (SSL ou STARTTLS): a senha não é enviada sem criptografia. "
+                            "Configure a conta de e-mail com SSL ou TLS.",
+                        TTipoFalhaRede::Certificado, rc);
     TTipoFalhaRede tipo = detail::TipoFalhaCurl(rc);
     if (rc == CURLE_USE_SSL_FAILED) tipo = TTipoFalhaRede::Certificado;
     throw ENetError("Falha ao enviar e-mail por " + servidor + " (" + detalhe + ")", tipo, rc);

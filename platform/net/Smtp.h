@@ -2,7 +2,10 @@
 // E-mail through SMTP (libcurl): implicit SSL or STARTTLS, authentication,
 // MIME messages with attachments (base64) and UTF-8 headers (RFC 2047),
 // retries of failed connections. Server certificates are always verified.
-// Passwords never go to a log or an error text.
+// A password only travels over TLS: an account without SSL or STARTTLS that
+// authenticates has its connection raised with STARTTLS, and a server that
+// offers neither is refused before the password is sent. Passwords never go
+// to a log or an error text.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +40,7 @@ struct TMensagemEmail {
     std::vector<std::string> Para;
     std::vector<std::string> Copia;
     std::vector<std::string> CopiaOculta;
+    std::vector<std::string> ResponderPara;   // Reply-To addresses
     std::string Assunto;
     std::string Corpo;       // plain text
     std::string CorpoHtml;   // optional alternative
@@ -46,6 +50,15 @@ struct TMensagemEmail {
     // Adds a file as an attachment (content type from the extension).
     void AnexarArquivo(const std::string& caminho, std::string nomeArquivo = {});
 };
+
+// The security of an account's two switches (implicit SSL wins over TLS).
+TSegurancaSmtp SegurancaSmtp(bool ssl, bool tls);
+// The addresses of a list separated by ";" or ",", trimmed, empty ones left out.
+std::vector<std::string> SepararEnderecos(std::string_view lista);
+
+// Authorities (PEM) every SMTP client trusts beside the system's and its
+// configuration's own: the fake servers' authority in tests.
+void ConfiarAutoridadesSmtp(std::string pem);
 
 // A header value in RFC 2047 "encoded words" when it is not plain ASCII.
 std::string CodificarCabecalho(std::string_view texto);

@@ -75,6 +75,13 @@ TEST(Smtp, HeadersInUtf8AndMimeAttachments) {
     EXPECT_NE(msg.find("To: <cliente@exemplo.com.br>\r\n"), std::string::npos);
     EXPECT_NE(msg.find("Cc: <gerente@exemplo.com.br>\r\n"), std::string::npos);
     EXPECT_EQ(msg.find("arquivo@empresa.com.br"), std::string::npos);   // Bcc is not a header
+    EXPECT_EQ(msg.find("Reply-To:"), std::string::npos);
+    m.ResponderPara = SepararEnderecos(" vendas@empresa.com.br; ;financeiro@empresa.com.br ,");
+    EXPECT_NE(MontarMensagem(m).find("Reply-To: <vendas@empresa.com.br>,\r\n <financeiro@empresa.com.br>\r\n"),
+              std::string::npos);
+    m.ResponderPara = {"a@b.com>\r\nBcc: <c@d.com"};
+    EXPECT_THROW(MontarMensagem(m), ENetError);
+    m.ResponderPara.clear();
     EXPECT_NE(msg.find("Content-Type: multipart/mixed; boundary=\"LIMITE\""), std::string::npos);
     EXPECT_EQ(partBody(msg, "Content-Type: text/plain"), m.Corpo);
     EXPECT_EQ(partBody(msg, "Content-Type: application/pdf"), m.Anexos[0].Conteudo);
@@ -109,8 +116,8 @@ TEST(Smtp, SendsOverStartTlsAndImplicitSslWithAuthentication) {
 }
 
 TEST(Smtp, RetriesDroppedConnectionsButNotRefusedLogins) {
-    TServidorSmtpTeste servidor({TModoTlsSmtp::Nenhum, "usuario", "s3nh@", 2});
-    TConfiguracaoSmtp c = configuracao(servidor, TSegurancaSmtp::Nenhuma);
+    TServidorSmtpTeste servidor({TModoTlsSmtp::StartTls, "usuario", "s3nh@", 2});
+    TConfiguracaoSmtp c = configuracao(servidor, TSegurancaSmtp::STARTTLS);
     c.Tentativas = 3;
     TSmtpClient(c).Enviar(mensagem());
     EXPECT_EQ(servidor.Conexoes(), 3);
@@ -127,8 +134,59 @@ TEST(Smtp, RetriesDroppedConnectionsButNotRefusedLogins) {
     EXPECT_EQ(servidor.Conexoes(), 4);   // one attempt only
 
     // STARTTLS demanded from a server that does not offer it fails, sending nothing.
-    c = configuracao(servidor, TSegurancaSmtp::STARTTLS);
+    TServidorSmtpTeste aberto({TModoTlsSmtp::Nenhum, "usuario", "s3nh@", 0});
+    c = configuracao(aberto, TSegurancaSmtp::STARTTLS);
     c.Tentativas = 1;
     EXPECT_THROW(TSmtpClient(c).Enviar(mensagem()), ENetError);
-    EXPECT_EQ(servidor.Recebidos().size(), 1u);
+    EXPECT_TRUE(aberto.Recebidos().empty());
+}
+
+// An account with neither SSL nor TLS that authenticates: the connection is
+// raised with STARTTLS where the server offers it, and refused where it does
+// not, before the password leaves. Without a user a plain server is fine.
+TEST(Smtp, APasswordTravelsOnlyOverTls) {
+    const std::string senha = "s3nh@";
+    auto semSenha = [&](const TServidorSmtpTeste& s) {
+        for (const std::string& r : s.RegistroSemTls()) {
+            EXPECT_EQ(r.find(senha), std::string::npos) << r;
+            EXPECT_EQ(r.find(rtl::Base64Encode(senha)), std::string::npos) << r;
+            EXPECT_EQ(r.find(rtl::Base64Encode(std::string("\0usuario\0", 9) + senha)), std::string::npos) << r;
+            EXPECT_EQ(r.find("AUTH"), std::string::npos) << r;
+        }
+    };
+    {
+        TServidorSmtpTeste servidor({TModoTlsSmtp::StartTls, "usuario", senha, 0});
+        TSmtpClient(configuracao(servidor, TSegurancaSmtp::Nenhuma)).Enviar(mensagem());
+        auto r = servidor.Recebidos();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_TRUE(r[0].Tls);
+        EXPECT_EQ(r[0].Usuario, "usuario");
+        ASSERT_EQ(servidor.RegistroSemTls().size(), 1u);
+        EXPECT_NE(servidor.RegistroSemTls()[0].find("STARTTLS"), std::string::npos);
+        semSenha(servidor);
+    }
+    {
+        TServidorSmtpTeste servidor({TModoTlsSmtp::Nenhum, "usuario", senha, 0});
+        TConfiguracaoSmtp c = configuracao(servidor, TSegurancaSmtp::Nenhuma);
+        try {
+            TSmtpClient(c).Enviar(mensagem());
+            ADD_FAILURE() << "sent without TLS";
+        } catch (const ENetError& e) {
+            EXPECT_NE(std::string(e.what()).find("não oferece conexão segura"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find(senha), std::string::npos);
+        }
+        EXPECT_TRUE(servidor.Recebidos().empty());
+        EXPECT_EQ(servidor.Conexoes(), 1);   // refused, not retried
+        ASSERT_FALSE(servidor.RegistroSemTls().empty());
+        semSenha(servidor);
+    }
+    {
+        TServidorSmtpTeste servidor({TModoTlsSmtp::Nenhum, "", "", 0});
+        TConfiguracaoSmtp c = configuracao(servidor, TSegurancaSmtp::Nenhuma);
+        c.Usuario.clear();
+        c.Senha.clear();
+        TSmtpClient(c).Enviar(mensagem());
+        ASSERT_EQ(servidor.Recebidos().size(), 1u);
+        EXPECT_FALSE(servidor.Recebidos()[0].Tls);
+    }
 }

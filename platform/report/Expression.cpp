@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
 
 namespace report {
@@ -531,7 +532,7 @@ private:
         std::string t(s_.substr(p_, q - p_));
         p_ = q;
         auto n = make(NodeKind::Literal);
-        if (frac) n->value = Variant(std::stod(t));
+        if (frac) n->value = Variant(rtl::TextToNumber(t));
         else n->value = Variant(static_cast<long long>(std::stoll(t)));
         return n;
     }

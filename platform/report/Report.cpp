@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/db/DB.h"
@@ -11,6 +12,7 @@
 #include "platform/report/Render.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -25,15 +27,11 @@ std::string key(std::string_view s) { return rtl::AnsiUpperCase(s); }
 double num(const xml::TXmlNode& n, std::string_view attr, double def = 0) {
     std::string v = n.Attribute(attr);
     if (v.empty()) return def;
-    try {
-        size_t used = 0;
-        double d = std::stod(v, &used);
-        if (used != v.size()) throw std::invalid_argument(v);
-        return d;
-    } catch (const std::exception&) {
+    double d = 0;
+    if (!rtl::TryTextToNumber(v, d) || !std::isfinite(d))
         throw EReportError("Valor numérico inválido em " + n.LocalName() + "." + std::string(attr) + ": \"" + v +
                            "\"");
-    }
+    return d;
 }
 
 bool flag(const xml::TXmlNode& n, std::string_view attr, bool def = false) {

@@ -15,6 +15,7 @@
 #include "platform/report/Render.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/LocaleTest.h"
 
 using namespace report;
 using rtl::Variant;
@@ -274,6 +275,37 @@ TEST(Report, EmptyDataAndTemplateFaults) {
     TReport missing;
     missing.LoadFromString(kLista);   // the data set was not handed in
     EXPECT_THROW(missing.Prepare(), EReportError);
+}
+
+// Templates and expressions write numbers with "."; the users' locale
+// (decimal ",") changes neither what they read nor what they refuse.
+TEST(Report, TemplateNumbersReadTheSameInTheUsersLocale) {
+    rtl::test::TLocale br(rtl::test::kLocaleUsuarios);
+    ASSERT_TRUE(br.Ok());
+    TReport r;
+    r.LoadFromString(R"(<report><page size="custom" width="100" height="50" left="0" top="0" right="0" bottom="0"/>
+      <title height="12.5"><text left="-9.5" top="2.25" width="50.75" height="4">[1.5 * 3] [FormatFloat('0.00', 2.5)]</text></title>
+      </report>)");
+    TPreparedReport p = r.Prepare();
+    ASSERT_EQ(p.Pages.size(), 1u);
+    const TPrimitive* t = nullptr;
+    for (auto& i : p.Pages[0].Items)
+        if (i.kind == TPrimitive::Kind::Text) t = &i;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Text, "4,5 2,50");
+    EXPECT_DOUBLE_EQ(t->X, -9.5);
+    EXPECT_DOUBLE_EQ(t->Y, 2.25);
+    EXPECT_DOUBLE_EQ(t->W, 50.75);
+    TReport bad;
+    for (const char* v : {"9,5", "x", "1.2.3", "inf"}) {
+        try {
+            bad.LoadFromString(std::string(R"(<report><title height="5"><text left=")") + v +
+                               R"(" top="0" width="5" height="4">a</text></title></report>)");
+            ADD_FAILURE() << v;
+        } catch (const EReportError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Valor numérico inválido em text.left: \"") + v + "\"");
+        }
+    }
 }
 
 TEST(Report, MasterDetailVisibilityPicturesAndBarcodes) {

@@ -1,6 +1,7 @@
 // Number formatting and reading with the regional settings. The date and time
 // routines of Format.h live in FormatDateTime.cpp.
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -642,6 +643,13 @@ std::string FloatToStrF(double v, int decimals, bool groupThousands, const TForm
     return out;
 }
 
+std::string NumberToText(double v, int decimals) {
+    std::string s = decimals < 0 ? DoubleToShortest(v) : FloatToStrF(v, decimals, false, InvariantFormatSettings());
+    // A value that rounds to zero carries no sign ("-0.00" is no number of a file).
+    if (!s.empty() && s[0] == '-' && s.find_first_of("123456789") == std::string::npos) s.erase(0, 1);
+    return s;
+}
+
 std::string BoolToStr(bool b, bool useBoolStrs) {
     if (useBoolStrs) return b ? "True" : "False";
     return b ? "-1" : "0";
@@ -786,6 +794,9 @@ double StrToFloatDef(std::string_view s, double def, const TFormatSettings& fs) 
 bool TryStrToFloat(std::string_view s, double& out, const TFormatSettings& fs) {
     return ParseFloat(s, out, fs);
 }
+
+double TextToNumber(std::string_view s) { return StrToFloat(s, InvariantFormatSettings()); }
+bool TryTextToNumber(std::string_view s, double& out) { return ParseFloat(s, out, InvariantFormatSettings()); }
 
 Currency StrToCurr(std::string_view s, const TFormatSettings& fs) {
     return ParsedOrRaise<Currency>(

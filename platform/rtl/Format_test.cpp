@@ -1,9 +1,13 @@
 #include "platform/rtl/Format.h"
+#include "platform/rtl/NumberText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+
+#include "platform/rtl/LocaleTest.h"
 
 using namespace rtl;
 
@@ -348,6 +352,34 @@ TEST(TextToNumber, Floats) {
         FAIL();
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'x' não é um valor de ponto flutuante válido");
+    }
+}
+
+TEST(TextToNumber, MachineTextWhateverTheLocale) {
+    const auto [c, br] = test::NosDoisLocales([] {
+        std::string r;
+        for (double v : {12.5, -9.5, 0.1, 2.675, 1234567.891, 0.0, 1e21})
+            r += NumberToText(v, 2) + " " + NumberToText(v) + "|";
+        r += NumberToText(1.005, 0) + " " + NumberToText(-0.004, 2) + " " + NumberToText(4, 3) + "|";
+        for (const char* s : {"-9.5", " 12.50 ", "+3", "1e3", "0.1", "9,5", "1.2.3", "", "0x10", "inf"}) {
+            double v = 0;
+            r += TryTextToNumber(s, v) ? NumberToText(v) : std::string("x");
+            r += " ";
+        }
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.1f", 1.5);   // the C library follows the locale
+        return r + "|" + buf;
+    });
+    EXPECT_EQ(c,
+              "12.50 12.5|-9.50 -9.5|0.10 0.1|2.68 2.675|1234567.89 1234567.891|0.00 0|"
+              "1000000000000000000000.00 1E21|1 0.00 4.000|-9.5 12.5 3 1000 0.1 x x x x x |1.5");
+    EXPECT_EQ(br, c.substr(0, c.size() - 3) + "1,5");
+    EXPECT_EQ(TextToNumber("-9.5"), -9.5);
+    try {
+        TextToNumber("9,5");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'9,5' não é um valor de ponto flutuante válido");
     }
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/Signals.h"
 
 namespace ui {
 
@@ -94,6 +96,78 @@ int IBackend::TextHeight(const TFont& font) const {
 
 std::shared_ptr<IBackend> MakeHeadlessBackend() { return std::make_shared<HeadlessBackend>(); }
 
+// ------------------------------------------------------- end by request
+
+namespace {
+// The end asked from outside: the signal (any thread writes it) and, once
+// the loop of an application took it, that application.
+struct TPedidoFim {
+    std::atomic<int> sinal{0};
+    TApplication* tomadoPor = nullptr;
+    std::function<void(int)> aoPedir;
+};
+TPedidoFim& pedidoFim() {
+    static TPedidoFim p;
+    return p;
+}
+}  // namespace
+
+void RequestEnd(int Signal) {
+    int nada = 0;
+    pedidoFim().sinal.compare_exchange_strong(nada, Signal > 0 ? Signal : -1);
+    // A posted call wakes whatever loop waits (Post is thread-safe).
+    Application().Post([] {});
+}
+
+int EndSignal() { return std::max(0, pedidoFim().sinal.load()); }
+
+bool EndRequested() {
+    const TPedidoFim& p = pedidoFim();
+    return p.tomadoPor && p.tomadoPor == &Application();
+}
+
+void SetOnEndRequest(std::function<void(int Signal)> Handler) { pedidoFim().aoPedir = std::move(Handler); }
+
+void CloseFormsForEnd() {
+    std::vector<TWeak<TCustomForm>> shown;
+    for (int i = 0; i < Screen().FormCount(); ++i)
+        if (Screen().Forms(i)->Visible()) shown.emplace_back(Screen().Forms(i));
+    TCustomForm* main = Application().MainForm();
+    for (const TWeak<TCustomForm>& w : shown) {
+        TCustomForm* f = w.get();
+        if (!f || f == main || !f->Visible()) continue;
+        try {
+            f->Close();
+        } catch (...) {
+            Application().HandleException(std::current_exception());
+        }
+    }
+    if (!main || !main->Visible() || !main->OnClose) return;
+    // The main form's close without its close query: no question is asked.
+    try {
+        TCloseAction a = caHide;
+        main->OnClose(main, a);
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+    }
+}
+
+namespace {
+// At each turn of a loop: the first request seen runs the program's
+// handler (it logs why) and terminates.
+void tomarPedidoFim(TApplication& app) {
+    TPedidoFim& p = pedidoFim();
+    if (p.tomadoPor || p.sinal.load() == 0) return;
+    p.tomadoPor = &app;
+    try {
+        if (p.aoPedir) p.aoPedir(EndSignal());
+    } catch (...) {
+        app.HandleException(std::current_exception());
+    }
+    app.Terminate();
+}
+}  // namespace
+
 // ------------------------------------------------------------ TApplication
 
 namespace {
@@ -123,6 +197,11 @@ TApplication::~TApplication() {
     // Forms and components first, while the services still exist.
     DestroyComponents();
     if (g_current == this) g_current = nullptr;
+    // A request this application took ends with it (tests make many).
+    if (pedidoFim().tomadoPor == this) {
+        pedidoFim().tomadoPor = nullptr;
+        pedidoFim().sinal = 0;
+    }
 }
 
 void TApplication::DestroyComponents() {
@@ -229,6 +308,7 @@ void TApplication::FireDueTimers() {
 // -------------------------------------------------------------------- loop
 
 bool TApplication::processPending() {
+    tomarPedidoFim(*this);
     bool any = false;
     try {
         any = impl_->backend->ProcessEvents();
@@ -329,6 +409,9 @@ void TApplication::modalLoop(TCustomForm& f) {
         if (!alive) return;
         if (terminated_) {
             if (f.modalResult_ == mrNone) f.modalResult_ = mrCancel;
+            // An end from outside closes it as Cancel would: its close
+            // query and close run, their questions answered No.
+            if (EndRequested()) f.closeModal();
             return;
         }
         if (f.modalResult_ != mrNone) {
@@ -404,6 +487,7 @@ int TApplication::MessageBox(std::string_view text, std::string_view caption, un
     if ((flags & 0xF) == MB_ABORTRETRYIGNORE) order = {mbAbort, mbRetry, mbIgnore};
     size_t def = (flags & 0xF00) >> 8;
     r.Default = def < order.size() ? order[def] : order.front();
+    if (EndRequested()) return AnswerWhenEnding(r.Buttons, r.Default);
     return Interaction().MessageBox(r);
 }
 

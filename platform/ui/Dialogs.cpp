@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/Signals.h"
 
 namespace ui {
 
@@ -51,6 +52,12 @@ const char* DialogTypeCaption(TMsgDlgType t) {
     return "";
 }
 
+TModalResult AnswerWhenEnding(TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) {
+    for (TMsgDlgBtn b : {mbNo, mbCancel, mbAbort, mbOK})
+        if (buttons & b) return ButtonResult(b);
+    return ButtonResult(defaultButton);
+}
+
 namespace {
 
 TMsgDlgBtn firstButton(TMsgDlgButtons buttons) {
@@ -70,6 +77,7 @@ TModalResult MessageBox(std::string_view caption, std::string_view text, TMsgDlg
     r.Buttons = buttons ? buttons : mbOK;
     r.Default = (defaultButton & r.Buttons) ? defaultButton : firstButton(r.Buttons);
     r.Owner = owner ? owner : Screen().ActiveForm();
+    if (EndRequested()) return AnswerWhenEnding(r.Buttons, r.Default);
     return Application().Interaction().MessageBox(r);
 }
 
@@ -91,7 +99,7 @@ bool input(std::string_view caption, std::string_view prompt, std::string& value
     r.Value = value;
     r.Password = password;
     std::string typed = value;
-    if (!Application().Interaction().Input(r, typed)) return false;
+    if (EndRequested() || !Application().Interaction().Input(r, typed)) return false;
     value = std::move(typed);
     return true;
 }
@@ -118,7 +126,8 @@ bool SelectDirectory(std::string_view caption, std::string_view root, std::strin
     r.Title = std::string(caption);
     r.InitialDir = directory.empty() ? std::string(root) : directory;
     std::vector<std::string> files;
-    if (!Application().Interaction().FileDialog(r, files) || files.empty()) return false;
+    if (EndRequested() || !Application().Interaction().FileDialog(r, files) || files.empty())
+        return false;
     directory = files.front();
     return true;
 }
@@ -136,7 +145,8 @@ bool TOpenDialog::Execute() {
     r.OverwritePrompt = overwritePrompt_;
     r.FileMustExist = FileMustExist;
     std::vector<std::string> files;
-    if (!Application().Interaction().FileDialog(r, files) || files.empty()) return false;
+    if (EndRequested() || !Application().Interaction().FileDialog(r, files) || files.empty())
+        return false;
     Files = files;
     FileName = files.front();
     return true;

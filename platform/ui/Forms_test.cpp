@@ -7,6 +7,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Signals.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 
@@ -215,6 +216,71 @@ TEST_F(FormsTest, TerminateEndsModalLoopsAndReleasedFormsMayBeFreedFirst) {
     g->Release();
     Free(g);
     Application().ProcessMessages();
+}
+
+// An end asked from another thread (a signal's watcher) reaches the innermost
+// loop: nobody is asked (an unexpected box would fail the test), the modal
+// form runs its close query and close and returns Cancel, then the shown
+// windows close as Close would and the main one runs its close without its
+// close query.
+TEST_F(FormsTest, AnEndRequestFromAnotherThreadClosesEverythingWithoutAQuestion) {
+    TFormDados* main = nullptr;
+    Application().CreateForm(main);
+    main->OnCloseQuery = [&](TObject*, bool& can) {
+        main->log += "query;";
+        can = MessageDlg("Confirma a saída do sistema?", mtConfirmation, mbYesNo) == mrYes;
+    };
+    auto* janela = New<TFormDados>(nullptr);
+    janela->SetName("FormJanela");
+    std::vector<TModalResult> respostas;
+    janela->OnCloseQuery = [&](TObject*, bool& can) {
+        respostas.push_back(MessageDlg("Confirma alterações?", mtConfirmation, mbYesNoCancel));
+        can = respostas.back() != mrCancel;
+    };
+    auto* modal = New<TFormDados>(nullptr);
+    modal->SetName("FormModal");
+    modal->OnCloseQuery = [&](TObject*, bool& can) {
+        modal->log += "query;";
+        respostas.push_back(MessageDlg("Deseja gravar?", mtConfirmation, mbYesNo));
+        std::string texto = "x";
+        EXPECT_FALSE(InputQuery("Justificativa", "Informe", texto));
+        EXPECT_EQ(texto, "x");
+        can = true;
+    };
+    int sinal = 0;
+    SetOnEndRequest([&](int s) { sinal = s; });
+    TModalResult resultado = mrNone;
+    main->OnShow = [&](TObject*) {
+        janela->Show();
+        Application().Post([&] { resultado = modal->ShowModal(); });
+    };
+    dialogs->ExpectModal("FormModal", [](TCustomForm&) {
+        std::thread([] { RequestEnd(15); }).join();
+    });
+    Application().Run();
+    EXPECT_TRUE(EndRequested());
+    EXPECT_EQ(sinal, 15);
+    EXPECT_EQ(EndSignal(), 15);
+    EXPECT_EQ(resultado, mrCancel);
+    EXPECT_NE(modal->log.find("query;close;"), std::string::npos) << modal->log;
+    EXPECT_TRUE(janela->Visible());
+    CloseFormsForEnd();
+    EXPECT_FALSE(janela->Visible());
+    ASSERT_EQ(respostas.size(), 2u);
+    EXPECT_EQ(respostas[0], mrNo);
+    EXPECT_EQ(respostas[1], mrNo) << "an edit is cancelled as No would";
+    EXPECT_EQ(main->log.find("query;"), std::string::npos) << "no exit question: " << main->log;
+    EXPECT_NE(main->log.find("close;"), std::string::npos) << main->log;
+    const struct {
+        TMsgDlgButtons botoes;
+        TModalResult resposta;
+    } casos[] = {{mbYesNoCancel, mrNo}, {mbOKCancel, mrCancel}, {mbAbortRetryIgnore, mrAbort}, {mbOK, mrOk},
+                 {mbRetry | mbCancel, mrCancel}};
+    for (const auto& c : casos) EXPECT_EQ(MessageDlg("?", mtConfirmation, c.botoes), c.resposta) << c.botoes;
+    EXPECT_EQ(Application().MessageBox("?", "", MB_YESNO), IDNO);
+    SetOnEndRequest(nullptr);
+    Free(modal);
+    Free(janela);
 }
 
 TEST_F(FormsTest, ClosingTheMainFormEndsRun) {

@@ -230,7 +230,7 @@ TEST(Assinatura, TamperingIsDetected) {
 }
 
 TEST(Assinatura, XmlsecCommandLineAcceptsOurSignature) {
-    if (!HaveCli("xmlsec1")) GTEST_SKIP() << "xmlsec1 command not present";
+    if (!HaveCli("xmlsec1")) GTEST_FAIL() << "xmlsec1 command not present (package xmlsec1)";
     std::string dir = teste::PastaTeste("xml-xmlsec1");
     teste::GravarArquivo(dir + "/cert.pem", Material().CertPem);
     for (auto alg : {TAlgoritmoDigest::SHA1, TAlgoritmoDigest::SHA256}) {

@@ -84,6 +84,28 @@ public:
     void EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::vector<std::string>& Mensagem);
     // The DANFCE of the sale's NFC-e again (with preview).
     void ReemitirNFCe(int Numero);
+    // A sale an earlier run left without its NFC-e settled: without a note
+    // it is issued as at the counter; a note in edition without XML is
+    // built again from its rows (same key, from NFE_CODIGO), asked at the
+    // authority and recorded when known there, else sent as at the counter.
+    // The line for the operator.
+    std::string RetomarNFCe(int Numero, int IDNotaFiscal, TREZoNFeDANFeESCPOS* DANFE_ESC,
+                            const std::vector<std::string>& Mensagem);
+    // The sales of this station with EMITIUCUPOM "X" and no settled
+    // model-65 note: sale number and the note in edition (0 = none);
+    // offline, the notes issued in contingency and not yet authorised.
+    struct TVendaPendente {
+        int Numero = 0, IDNotaFiscal = 0;
+        bool Offline = false;
+    };
+    static std::vector<TVendaPendente> VendasPendentes(db::TIBDatabase& bd);
+    // The last query of a key got no answer (the authority out of reach).
+    bool SemRespostaDaSEFAZ() const { return FSemResposta; }
+    // A contingency note whose document may have reached the authority in
+    // normal emission before the switch: asked under that key and, when
+    // authorised, recorded with it. The operator's line ("" when still
+    // offline).
+    std::string RegistrarOfflineAutorizada(int Numero, int IDNotaFiscal, const std::vector<std::string>& Mensagem);
     // The plain summary of the sale's model-65 notes: on the receipt printer
     // when given, else on the graphic printer.
     void ImprimirResumoNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC);
@@ -165,6 +187,10 @@ public:
 
 private:
     struct TEstadoEmissao;
+    enum class TRespostaConsulta { Desconhecida, Autorizada, Denegada };
+    // What the authority knows of document 0's key; raises when it holds
+    // another content for it, or (when an answer is required) gives none.
+    TRespostaConsulta ConsultarChave(int Numero, bool ExigirResposta);
     void ConfigurarNFe();
     void LerConfiguracoes();
     void EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std::string>& Mensagem, int& Situacao,
@@ -190,6 +216,9 @@ private:
     std::string FMotivoContingenciaOffline;
     bool FRecalcularValorUnitarioNFe = true;
     int FSituacaoEnvio = 0;   // cStat of the last send
+    int FRetomarID = 0;       // the note in edition of a resumed sale
+    bool FRetomando = false;  // at the start: no summary print
+    bool FSemResposta = false;   // the last query got no answer
 };
 
 // The issuer the sale screen calls (registered at the program's start);

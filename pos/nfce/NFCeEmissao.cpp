@@ -8,9 +8,9 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
-#include "fiscal/issuing/IntegracaoSIEG.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "business/issuing/IntegracaoSIEG.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/NFeDANFeESCPOS.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -155,16 +155,77 @@ void TDMNFCe::AtualizarNota(int Numero, int IDNotaFiscal, int Situacao, bool Off
     }
 }
 
+TDMNFCe::TRespostaConsulta TDMNFCe::ConsultarChave(int Numero, bool ExigirResposta) {
+    TREZoNFe& comp = NFE();
+    NotaFiscal& nota = comp.NotasFiscais()[0];
+    TNFeConsulta& c = comp.WebServices().Consulta;
+    const auto inicio = std::chrono::steady_clock::now();
+    std::string erro;
+    try {
+        comp.Consultar({}, false);
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    FSemResposta = !erro.empty() && c.cStat == 0;
+    Log(rtl::Format("ConsultarNFCe [%7.7d]: %ds", {Numero, static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                                                                               std::chrono::steady_clock::now() - inicio)
+                                                                               .count())}));
+    if ((c.cStat == 100 || c.cStat == 150) && nota.Confirmada()) return TRespostaConsulta::Autorizada;
+    if (Negada(c.cStat)) return TRespostaConsulta::Denegada;
+    if (c.cStat == 100 || c.cStat == 150)
+        throw rtl::Exception(rtl::Format(
+            "A NFC-e da venda %d (chave %s) consta como autorizada na SEFAZ com outro conteúdo (protocolo %s): "
+            "consulte-a pelas notas fiscais",
+            {Numero, nota.NumID(), c.Protocolo}));
+    if (ExigirResposta && !erro.empty() && c.cStat == 0)
+        throw rtl::Exception(rtl::Format(
+            "Não foi possível consultar a NFC-e da venda %d na SEFAZ: %s\r\nA venda será retomada na próxima abertura "
+            "do PDV.",
+            {Numero, erro}));
+    return TRespostaConsulta::Desconhecida;
+}
+
+std::string TDMNFCe::RegistrarOfflineAutorizada(int Numero, int IDNotaFiscal, const std::vector<std::string>& Mensagem) {
+    // The document as it was before the switch to contingency: same note,
+    // normal emission, hence the key and digest the authority may hold.
+    GerarNFCeXML(IDNotaFiscal, Mensagem);
+    TREZoNFe& comp = NFE();
+    if (comp.NotasFiscais().Count() == 0) return {};
+    NotaFiscal& nota = comp.NotasFiscais()[0];
+    TNFe& nfe = nota.NFe();
+    nfe.Ide.tpEmis = teNormal;
+    nfe.Ide.xJust.clear();
+    nfe.Ide.dhCont = 0;
+    comp.NotasFiscais().GerarNFe();
+    comp.NotasFiscais().Assinar(true);
+    comp.Configuracoes().Geral().FormaEmissao = teNormal;
+    TRespostaConsulta r = TRespostaConsulta::Desconhecida;
+    try {
+        r = ConsultarChave(Numero, false);
+    } catch (const std::exception& e) {
+        Log(rtl::Format("ConsultarNFCe [%7.7d]: %s", {Numero, std::string(e.what())}));
+        return rtl::Format("Venda %d: %s", {Numero, std::string(e.what())});
+    }
+    if (r != TRespostaConsulta::Autorizada) return {};
+    // Authorised under the normal key: that is the note's document, and the
+    // contingency one is never sent.
+    AtualizarNota(Numero, IDNotaFiscal, 0, false);
+    TIntegracaoSIEG::Enviar(nota.XMLOriginal(), "65", nfe.procNFe.chNFe);
+    return rtl::Format("Venda %d: NFC-e autorizada na SEFAZ antes da contingência (protocolo %s)",
+                       {Numero, nfe.procNFe.nProt});
+}
+
 void TDMNFCe::EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std::string>& Mensagem, int& Situacao,
                             int& IDNotaFiscal) {
     auto passo = [&](const char* nome, const TCronometro& t) {
         Log(rtl::Format("%s [%7.7d]: %ds", {std::string(nome), Numero, t.Segundos()}));
     };
-    // 1.
+    // 1. A note given is a resumption: built again and asked first.
+    const bool retomada = IDNotaFiscal > 0;
     Confirmada = false;
     Situacao = 4;
     // 2.
-    {
+    if (!retomada) {
         TCronometro t;
         IDNotaFiscal = GerarNotaFiscal(Numero);
         passo("GerarNotaFiscal", t);
@@ -202,9 +263,22 @@ void TDMNFCe::EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std:
     }
     // 8.
     comp.Configuracoes().Geral().FormaEmissao = nota.NFe().Ide.tpEmis;
-    bool negada = false;
+    bool negada = false, conhecida = false;
     FSituacaoEnvio = 0;
-    if (nota.NFe().Ide.tpEmis != teOffLine) {
+    if (retomada) {
+        // An earlier run may have sent it: what the authority knows of the
+        // key comes first, and nothing is sent while that is unknown.
+        const TRespostaConsulta r = ConsultarChave(Numero, nota.NFe().Ide.tpEmis != teOffLine);
+        conhecida = r != TRespostaConsulta::Desconhecida;
+        negada = r == TRespostaConsulta::Denegada;
+    }
+    if (conhecida) {
+        if (!negada) {
+            TCronometro t;
+            TIntegracaoSIEG::Enviar(nota.XMLOriginal(), "65", nota.NFe().procNFe.chNFe);
+            passo("TIntegracaoSIEG.Enviar", t);
+        }
+    } else if (nota.NFe().Ide.tpEmis != teOffLine) {
         TWebServices& ws = comp.WebServices();
         try {
             {
@@ -224,8 +298,25 @@ void TDMNFCe::EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std:
             if (Negada(FSituacaoEnvio)) {
                 negada = true;   // the authority's final answer
             } else if (FalhaTecnica(e.what(), FSituacaoEnvio)) {
-                SetNFCeOffline(Numero, "");
-                comp.Configuracoes().Geral().FormaEmissao = teOffLine;
+                // The request may have reached the authority: when it
+                // answers for the key now, that answer stands, and no second
+                // document of the number is made.
+                TRespostaConsulta r = TRespostaConsulta::Desconhecida;
+                if (ws.Enviar.cStat != 108 && ws.Enviar.cStat != 109) {
+                    try {
+                        r = ConsultarChave(Numero, false);
+                    } catch (const std::exception& c) {
+                        Log(rtl::Format("ConsultarNFCe [%7.7d]: %s", {Numero, std::string(c.what())}));
+                    }
+                }
+                if (r == TRespostaConsulta::Autorizada || r == TRespostaConsulta::Denegada) {
+                    negada = r == TRespostaConsulta::Denegada;
+                    FSituacaoEnvio = comp.WebServices().Consulta.cStat;
+                    if (!negada) TIntegracaoSIEG::Enviar(nota.XMLOriginal(), "65", nota.NFe().procNFe.chNFe);
+                } else {
+                    SetNFCeOffline(Numero, "");
+                    comp.Configuracoes().Geral().FormaEmissao = teOffLine;
+                }
             } else {
                 throw;
             }
@@ -252,7 +343,7 @@ void TDMNFCe::ImprimirDANFCE(int IDNotaFiscal, bool Preview) {
 void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::vector<std::string>& Mensagem) {
     FDANFE_ESC = DANFE_ESC;
     bool confirmada = false, falhou = false;
-    int situacao = 4, id = 0;
+    int situacao = 4, id = FRetomarID;
     auto resumo = [&] {
         ImprimirComRepeticao("relatório", [&] {
             ImprimirResumoNFCe(Numero, Configuracoes().GetINF_IsModeloGrafico() ? nullptr : DANFE_ESC);
@@ -264,7 +355,8 @@ void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::
         falhou = true;
         Log(rtl::Format("EmitirNFCePDV [%d]: %s", {Numero, std::string(e.what())}));
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
-        resumo();
+        // A sale resumed at the start had its summary when it was closed.
+        if (!FRetomando) resumo();
     }
     if (!confirmada) {
         // The send came back without a final answer: nothing is recorded,
@@ -274,7 +366,7 @@ void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::
             const std::string texto = rtl::Format("NFC-e não confirmada pelo fisco.\r\n%d - %s", {envio.cStat, envio.xMotivo});
             Log(rtl::Format("EmitirNFCePDV [%d]: %s", {Numero, texto}));
             ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
-            resumo();
+            if (!FRetomando) resumo();
         }
         return;
     }
@@ -354,6 +446,100 @@ void TDMNFCe::ReemitirNFCe(int Numero) {
     throw rtl::Exception("NFC-e não foi gerada!");
 }
 
+// ---- Resuming the sales of an earlier run ---------------------------------------------
+
+std::vector<TDMNFCe::TVendaPendente> TDMNFCe::VendasPendentes(db::TIBDatabase& bd) {
+    db::TIBQuery q(&bd);
+    q.OwnTransaction(std::make_unique<db::TIBTransaction>(&bd));
+    q.Transaction()->StartTransaction();
+    // The sale's audit row (written with it) names the station.
+    q.SQL().SetText(
+        "select v.NUMERO\n"
+        ", (select first 1 n.ID_NOTAFISCAL from VENDAS_NOTASFISCAIS vn\n"
+        "   inner join NOTASFISCAIS n on (n.ID_NOTAFISCAL = vn.ID_NOTAFISCAL)\n"
+        "   where vn.NUMERO = v.NUMERO and n.MODELO = '65' and n.SITUACAO = 4 and n.REPOSITORIO_ID is null\n"
+        "   order by n.ID_NOTAFISCAL desc) ID_NOTAFISCAL\n"
+        ", 0 OFFLINE\n"
+        "from VENDAS v\n"
+        "where v.EMITIUCUPOM = 'X'\n"
+        "and exists (select 1 from LOG_TABELAS l where l.TABELA = 'VENDAS' and l.TIPO = 'I'\n"
+        "  and l.CHAVE = cast(v.NUMERO as varchar(11)) and l.TERMINAL = :TERMINAL)\n"
+        "and not exists (select 1 from VENDAS_NOTASFISCAIS vn\n"
+        "  inner join NOTASFISCAIS n on (n.ID_NOTAFISCAL = vn.ID_NOTAFISCAL)\n"
+        "  where vn.NUMERO = v.NUMERO and n.MODELO = '65'\n"
+        "  and (n.SITUACAO <> 4 or n.REPOSITORIO_ID is not null))\n"
+        "union all\n"
+        "select v.NUMERO, n.ID_NOTAFISCAL, 1\n"
+        "from VENDAS v\n"
+        "inner join VENDAS_NOTASFISCAIS vn on (vn.NUMERO = v.NUMERO)\n"
+        "inner join NOTASFISCAIS n on (n.ID_NOTAFISCAL = vn.ID_NOTAFISCAL)\n"
+        "where v.EMITIUCUPOM = 'X' and n.MODELO = '65' and n.SITUACAO = 4 and n.REPOSITORIO_ID is not null\n"
+        "and n.NFE_TIPO_EMISSAO = '9' and n.NFE_PROTOCOLO_AUTORIZACAO is null\n"
+        "and exists (select 1 from LOG_TABELAS l where l.TABELA = 'VENDAS' and l.TIPO = 'I'\n"
+        "  and l.CHAVE = cast(v.NUMERO as varchar(11)) and l.TERMINAL = :TERMINAL)\n"
+        "order by 1");
+    q.ParamByName("TERMINAL")->SetAsString(NomeComputador());
+    q.Open();
+    std::vector<TVendaPendente> r;
+    for (q.First(); !q.Eof(); q.Next()) {
+        TVendaPendente v;
+        v.Numero = q.FieldByName("NUMERO")->AsInteger();
+        v.IDNotaFiscal = q.FieldByName("ID_NOTAFISCAL")->IsNull() ? 0 : q.FieldByName("ID_NOTAFISCAL")->AsInteger();
+        v.Offline = q.FieldByName("OFFLINE")->AsInteger() == 1;
+        r.push_back(v);
+    }
+    q.Close();
+    q.Transaction()->Commit();
+    return r;
+}
+
+std::string TDMNFCe::RetomarNFCe(int Numero, int IDNotaFiscal, TREZoNFeDANFeESCPOS* DANFE_ESC,
+                                 const std::vector<std::string>& Mensagem) {
+    Log(rtl::Format("RetomarNFCe [%7.7d]: nota %d", {Numero, IDNotaFiscal}));
+    struct TLimpar {
+        int& id;
+        bool& retomando;
+        ~TLimpar() {
+            id = 0;
+            retomando = false;
+        }
+    } limpar{FRetomarID, FRetomando};
+    FRetomarID = IDNotaFiscal;
+    FRetomando = true;
+    EmitirNFCe(Numero, DANFE_ESC, Mensagem);
+    // What the sale has now.
+    db::TIBQuery q(FBanco);
+    q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
+    q.Transaction()->StartTransaction();
+    q.SQL().SetText(
+        "select first 1 n.SITUACAO, n.NFE_TIPO_EMISSAO, n.REPOSITORIO_ID, n.NFE_PROTOCOLO_AUTORIZACAO, n.NUMERO\n"
+        "from VENDAS_NOTASFISCAIS vn\ninner join NOTASFISCAIS n on (n.ID_NOTAFISCAL = vn.ID_NOTAFISCAL)\n"
+        "where vn.NUMERO = :NUMERO and n.MODELO = '65'\norder by n.ID_NOTAFISCAL desc");
+    q.ParamByName("NUMERO")->SetAsInteger(Numero);
+    q.Open();
+    std::string linha;
+    if (q.Eof()) {
+        linha = rtl::Format("Venda %d: NFC-e não emitida; será retomada na próxima abertura do PDV", {Numero});
+    } else {
+        const int situacao = q.FieldByName("SITUACAO")->AsInteger();
+        const std::string nota = q.FieldByName("NUMERO")->AsString();
+        const bool xml = !q.FieldByName("REPOSITORIO_ID")->IsNull();
+        if (situacao == 0)
+            linha = rtl::Format("Venda %d: NFC-e %s autorizada (protocolo %s)",
+                                {Numero, nota, rtl::Trim(q.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->AsString())});
+        else if (situacao == 3)
+            linha = rtl::Format("Venda %d: NFC-e %s denegada", {Numero, nota});
+        else if (situacao == 4 && xml)
+            linha = rtl::Format("Venda %d: NFC-e %s emitida em contingência off-line", {Numero, nota});
+        else
+            linha = rtl::Format("Venda %d: NFC-e %s não concluída; será retomada na próxima abertura do PDV",
+                                {Numero, nota});
+    }
+    q.Close();
+    q.Transaction()->Commit();
+    return linha;
+}
+
 // ---- The issuer of the sale screen ------------------------------------------------------
 
 namespace {
@@ -377,6 +563,46 @@ public:
             motivo = e.what();
             return false;
         }
+    }
+
+    std::vector<std::string> RetomarVendas(dev::TREZoPosPrinter* impressora) override {
+        db::TIBDatabase* bd = DMDados ? &DMDados->ConexaoQUARV : nullptr;
+        if (!bd) return {};
+        std::vector<std::string> mensagens;
+        if (!rtl::Trim(Configuracoes().DocFiscal_Mensagem).empty())
+            mensagens.push_back(Configuracoes().DocFiscal_Mensagem);
+        std::vector<std::string> linhas;
+        bool semResposta = false;
+        for (const TDMNFCe::TVendaPendente& v : TDMNFCe::VendasPendentes(*bd)) {
+            // Once the authority gave no answer, the notes that must be asked
+            // first wait for the next start (each question would wait for
+            // its time-out); a sale without a note goes on as at the counter.
+            if (semResposta && (v.Offline || v.IDNotaFiscal > 0)) {
+                if (!v.Offline)
+                    linhas.push_back(rtl::Format(
+                        "Venda %d: SEFAZ sem resposta; a NFC-e será retomada na próxima abertura do PDV", {v.Numero}));
+                continue;
+            }
+            // Another run still closing it keeps it.
+            const auto trava = TravarVenda(v.Numero);
+            if (!trava) continue;
+            std::unique_ptr<TDMNFCe> modulo;
+            try {
+                modulo = std::make_unique<TDMNFCe>(bd);
+                TDMNFCe& m = *modulo;
+                if (preparar_) preparar_(m);
+                TREZoNFeDANFeESCPOS esc;
+                esc.PosPrinter = impressora;
+                const std::string linha =
+                    v.Offline ? m.RegistrarOfflineAutorizada(v.Numero, v.IDNotaFiscal, mensagens)
+                              : m.RetomarNFCe(v.Numero, v.IDNotaFiscal, impressora ? &esc : nullptr, mensagens);
+                if (!linha.empty()) linhas.push_back(linha);
+            } catch (const std::exception& e) {
+                linhas.push_back(rtl::Format("Venda %d: %s", {v.Numero, std::string(e.what())}));
+            }
+            if (modulo && modulo->SemRespostaDaSEFAZ()) semResposta = true;
+        }
+        return linhas;
     }
 
 private:

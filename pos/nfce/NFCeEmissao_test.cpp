@@ -5,13 +5,22 @@
 // issuer; the number of two stations on one cash number.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
 #include <optional>
+#include <random>
+#include <set>
 #include <thread>
 
 #include "common/Parametro.h"
-#include "fiscal/issuing/CofreSIEGFalso.h"
-#include "fiscal/issuing/NotasFiscaisDados.h"
-#include "fiscal/issuing/RepositorioXMLDados.h"
+#include "business/issuing/CofreSIEGFalso.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/NFeDANFeESCPOS.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -52,6 +61,15 @@ std::string Entre(const std::string& xml, const std::string& tag) {
     if (a == std::string::npos) return {};
     const size_t b = xml.find("</" + tag + ">", a);
     return xml.substr(a + tag.size() + 2, b - a - tag.size() - 2);
+}
+
+// A module pointed at the fakes whose files are in the folder.
+void ApontarParaFalsos(TDMNFCe& m, const std::string& raiz) {
+    TConfiguracoesNFe& c = m.NFE().Configuracoes();
+    c.Arquivos().SetIniServicos(raiz + "/servicos.ini");
+    c.Certificados().SetArquivoCA(raiz + "/ca.pem");
+    m.NFE().CarregarIniServicos(false);
+    m.NFE().WebServices().Retorno.Aguardar = [](unsigned) {};
 }
 
 class EmissaoNFCe : public VendaTeste {
@@ -123,13 +141,7 @@ protected:
         rtl::DeleteTree(raiz);
     }
     // The module pointed at the fakes.
-    void Preparar(TDMNFCe& m) {
-        TConfiguracoesNFe& c = m.NFE().Configuracoes();
-        c.Arquivos().SetIniServicos(raiz + "/servicos.ini");
-        c.Certificados().SetArquivoCA(raiz + "/ca.pem");
-        m.NFE().CarregarIniServicos(false);
-        m.NFE().WebServices().Retorno.Aguardar = [](unsigned) {};
-    }
+    void Preparar(TDMNFCe& m) { ApontarParaFalsos(m, raiz); }
     std::unique_ptr<TDMNFCe> Modulo() {
         auto m = std::make_unique<TDMNFCe>(&dados->ConexaoQUARV);
         Preparar(*m);
@@ -167,9 +179,11 @@ protected:
         const std::string nfe = xml.substr(a, b + 6 - a);
         const std::string arquivo = raiz + "/" + nome + ".xml";
         rtl::WriteFileBytes(arquivo, nfe);
+        EXPECT_EQ(Executa("command -v xmllint"), 0) << "xmllint ausente (pacote libxml2-utils)";
         if (Executa("command -v xmllint") == 0) {
             EXPECT_EQ(Executa("xmllint --noout --schema '" + Schemas + "/nfe_v4.00.xsd' '" + arquivo + "'"), 0) << nome;
         }
+        EXPECT_EQ(Executa("command -v xmlsec1"), 0) << "xmlsec1 ausente (pacote xmlsec1)";
         if (Executa("command -v xmlsec1") == 0) {
             EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
                               arquivo + "'"),
@@ -273,7 +287,6 @@ TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
              autoridade->Roteiro({"NFeAutorizacao4", TFalha::Demorar, 0, 4000, false});
          },
          "", true},
-        {"HTTP 500", nada, [&](TDMNFCe&) { autoridade->Roteiro({"NFeAutorizacao4", TFalha::Http500}); }, "", true},
         {"108", nada, [&](TDMNFCe&) { autoridade->Roteiro({"NFeAutorizacao4", TFalha::Nenhuma, 108}); }, "", true},
         {"109", nada, [&](TDMNFCe&) { autoridade->Roteiro({"NFeAutorizacao4", TFalha::Nenhuma, 109}); }, "", true},
         {"forçada", nada, [&](TDMNFCe& m) { m.SetForcarContingenciaOffLine(true); }, "", false},
@@ -346,6 +359,24 @@ TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
         EXPECT_NE(nfe.find("Id=\"NFe" + chave + "\""), std::string::npos);   // the printed key
         EXPECT_NE(xml.find(nfe), std::string::npos);                          // byte for byte
     }
+}
+
+// A technical failure after the authority processed the request (HTTP 500
+// on the answer): the key is asked before any contingency, and the
+// authorised document is recorded; no second key is made for the number.
+TEST_F(EmissaoNFCe, FalhaTecnicaDepoisDeProcessadaConsultaAntesDaContingencia) {
+    const int numero = Vender();
+    autoridade->Roteiro({"NFeAutorizacao4", quarv::teste::TAutoridadeFalsa::TFalha::Http500});
+    auto m = Modulo();
+    m->EmitirNFCe(numero, &esc, {});
+    ASSERT_EQ(autoridade->Autorizadas().size(), 1u);
+    const std::string chave = autoridade->Autorizadas().begin()->first;
+    EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO"), "01");
+    EXPECT_EQ(Nota(numero, "NFE_CHAVE"), chave);
+    EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(chave));
+    EXPECT_NE(XMLGuardado(numero).find("<nfeProc"), std::string::npos);
+    EXPECT_EQ(autoridade->Requisicoes("NFeConsultaProtocolo4"), 1);
+    EXPECT_FALSE(QRImpresso().empty());
 }
 
 TEST_F(EmissaoNFCe, DenegadaExcluiAVendaSemImprimir) {
@@ -426,6 +457,192 @@ TEST_F(EmissaoNFCe, AutorizadaQueNaoSeGravaFicaEmDisco) {
     EXPECT_TRUE(emDisco);
 }
 
+// What an earlier run left at each bad moment, completed by the next start
+// without sending any document twice: a sale recorded without its note, a
+// note authorised by the authority but not recorded, a note signed
+// offline but not recorded (the row in edition without XML is built again
+// with its key and asked first).
+TEST_F(EmissaoNFCe, AProximaAberturaCompletaAsVendasNaoConcluidas) {
+    RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
+    venda->EmitiuCupom = "X";
+    const int semNota = Vender();
+    const int autorizada = Vender();
+    const int offline = Vender();
+    venda->EmitiuCupom = "N";
+    const int semPedido = Vender();   // not in NFC-e mode: nothing to resume
+    auto morrerAoGravar = [&](int numero) {
+        auto m = Modulo();
+        m->AntesDeAtualizarNota = [](int) { throw rtl::Exception("processo encerrado"); };
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("A NFC-e da venda %d (chave ", {numero}), ui::mrOk, ui::mtError);
+        m->EmitirNFCe(numero, &esc, {});
+    };
+    morrerAoGravar(autorizada);
+    Chave("nfce.urls_verificacao", "https://127.0.0.1:1/ws");
+    morrerAoGravar(offline);
+    ExecutarSQL("delete from CONFIGURACAO where NOME = 'nfce.urls_verificacao'");
+    for (int n : {autorizada, offline})
+        EXPECT_EQ(Nota(n, "SITUACAO || coalesce(REPOSITORIO_ID, '-') || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"),
+                  "4--");
+    EXPECT_EQ(TDMNFCe::VendasPendentes(dados->ConexaoQUARV).size(), 3u);
+    const int envios = autoridade->Requisicoes("NFeAutorizacao4");
+    impressora.Limpar();
+    const std::vector<std::string> linhas = EmissorNFCe()->RetomarVendas(&pos);
+    ASSERT_EQ(linhas.size(), 3u);
+    for (int n : {semNota, autorizada, offline}) {
+        SCOPED_TRACE(n);
+        const std::string chave = Nota(n, "NFE_CHAVE");
+        ASSERT_EQ(chave.size(), 44u);
+        EXPECT_EQ(Nota(n, "SITUACAO"), "0");
+        EXPECT_EQ(Nota(n, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(chave));
+        const std::string xml = XMLGuardado(n);
+        EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
+        EXPECT_NE(xml.find("<nProt>" + autoridade->ProtocoloDe(chave) + "</nProt>"), std::string::npos);
+    }
+    EXPECT_NE(linhas[1].find(rtl::Format("Venda %d: NFC-e", {autorizada})), std::string::npos) << linhas[1];
+    EXPECT_NE(linhas[1].find("autorizada"), std::string::npos) << linhas[1];
+    // The authorised one was only asked; the other two were sent once.
+    EXPECT_EQ(autoridade->Requisicoes("NFeAutorizacao4"), envios + 2);
+    EXPECT_TRUE(impressora.EsperarCupons(3));
+    EXPECT_TRUE(TDMNFCe::VendasPendentes(dados->ConexaoQUARV).empty());
+    EXPECT_TRUE(EmissorNFCe()->RetomarVendas(&pos).empty());
+    EXPECT_EQ(Nota(semPedido, "count(*)"), "0");
+    RegistrarEmissorNFCe(nullptr);
+}
+
+// With the authority out of reach at the start, the first note that must
+// be asked is reported and the others wait for the next start without a
+// question each (and without a summary print): nothing is sent.
+TEST_F(EmissaoNFCe, SemRespostaDaSEFAZAsNotasEsperamAProximaAbertura) {
+    RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
+    venda->EmitiuCupom = "X";
+    const int a = Vender(), b = Vender();
+    venda->EmitiuCupom = "N";
+    for (int n : {a, b}) {
+        auto m = Modulo();
+        m->AntesDeAtualizarNota = [](int) { throw rtl::Exception("processo encerrado"); };
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("A NFC-e da venda %d (chave ", {n}), ui::mrOk, ui::mtError);
+        m->EmitirNFCe(n, &esc, {});
+    }
+    autoridade.reset();
+    impressora.Limpar();
+    std::vector<std::string> linhas;
+    {
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("Não foi possível consultar a NFC-e da venda %d", {a}), ui::mrOk,
+                               ui::mtError);
+        linhas = EmissorNFCe()->RetomarVendas(&pos);
+    }
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_NE(linhas[0].find("será retomada"), std::string::npos) << linhas[0];
+    EXPECT_NE(linhas[1].find(rtl::Format("Venda %d: SEFAZ sem resposta", {b})), std::string::npos) << linhas[1];
+    for (int n : {a, b}) EXPECT_EQ(Nota(n, "SITUACAO || coalesce(REPOSITORIO_ID, '-')"), "4-");
+    EXPECT_FALSE(impressora.EsperarCupons(1, 300));
+    EXPECT_EQ(TDMNFCe::VendasPendentes(dados->ConexaoQUARV).size(), 2u);
+    RegistrarEmissorNFCe(nullptr);
+}
+
+// The answer of an authorised NFC-e lost (time-out) and the authority out
+// of reach for the query that follows: the sale goes to contingency under a
+// second key. The offline batch's sending of it is refused with 539 (the
+// number is authorised under the other key) and counted as an error, the
+// note unchanged; the next start of the point of sale asks the normal key,
+// records the authorised document and the batch finds nothing left.
+TEST_F(EmissaoNFCe, RespostaPerdidaContingenciaE539NoLote) {
+    using TFalha = quarv::teste::TAutoridadeFalsa::TFalha;
+    RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
+    venda->EmitiuCupom = "X";
+    const int numero = Vender();
+    venda->EmitiuCupom = "N";
+    {
+        auto m = Modulo();
+        m->NFE().Configuracoes().WebServices().SetTimeOut(1000);
+        autoridade->Roteiro({"NFeAutorizacao4", TFalha::Demorar, 0, 2500, true});
+        autoridade->Roteiro({"NFeConsultaProtocolo4", TFalha::Http500});
+        m->EmitirNFCe(numero, &esc, {});
+    }
+    ASSERT_EQ(autoridade->Autorizadas().size(), 1u);
+    const std::string normal = autoridade->Autorizadas().begin()->first;
+    EXPECT_EQ(normal[34], '1');
+    EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "49-");
+    auto dm = quarv::teste::NovoModulo<TDMNotasFiscais>(dados->ConexaoQUARV);
+    dm->NFE().Configuracoes().Arquivos().SetIniServicos(raiz + "/servicos.ini");
+    dm->NFE().Configuracoes().Certificados().SetArquivoCA(raiz + "/ca.pem");
+    dm->NFE().CarregarIniServicos(false);
+    {
+        TDialogos d;
+        d.script.ExpectMessage("0 notas autorizadas\r\n1 notas com erro", ui::mrOk);
+        const TResultadoLote r = dm->TransmitirNFCeOffline();
+        EXPECT_EQ(r.Erros, 1);
+    }
+    EXPECT_EQ(autoridade->Respostas(539), 1);
+    EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "49-");
+    // The next start.
+    const std::vector<std::string> linhas = EmissorNFCe()->RetomarVendas(&pos);
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_NE(linhas[0].find("antes da contingência"), std::string::npos) << linhas[0];
+    EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO"), "01");
+    EXPECT_EQ(Nota(numero, "NFE_CHAVE"), normal);
+    EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(normal));
+    const std::string xml = XMLGuardado(numero);
+    EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
+    EXPECT_NE(xml.find("Id=\"NFe" + normal + "\""), std::string::npos);
+    {
+        TDialogos d;
+        d.script.ExpectMessage("Nenhuma NFC-e pendente de autorização", ui::mrOk);
+        dm->TransmitirNFCeOffline();
+    }
+    EXPECT_EQ(autoridade->Respostas(539), 1);
+    EXPECT_EQ(autoridade->Autorizadas().size(), 1u);
+    RegistrarEmissorNFCe(nullptr);
+}
+
+// The point of sale killed after the authority authorised its NFC-e and
+// before recording it: the register's pending chain does not turn the note
+// into a contingency document of another key (it reports it), and the next
+// start of the point of sale records the authorised one.
+TEST_F(EmissaoNFCe, OLoteNaoGeraOutraChaveParaNFCeJaAutorizada) {
+    RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
+    venda->EmitiuCupom = "X";
+    const int numero = Vender();
+    venda->EmitiuCupom = "N";
+    {
+        auto m = Modulo();
+        m->AntesDeAtualizarNota = [](int) { throw rtl::Exception("processo encerrado"); };
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("A NFC-e da venda %d (chave ", {numero}), ui::mrOk, ui::mtError);
+        m->EmitirNFCe(numero, &esc, {});
+    }
+    ASSERT_EQ(autoridade->Autorizadas().size(), 1u);
+    const std::string chave = autoridade->Autorizadas().begin()->first;
+    auto dm = quarv::teste::NovoModulo<TDMNotasFiscais>(dados->ConexaoQUARV);
+    dm->NFE().Configuracoes().Arquivos().SetIniServicos(raiz + "/servicos.ini");
+    dm->NFE().Configuracoes().Certificados().SetArquivoCA(raiz + "/ca.pem");
+    dm->NFE().CarregarIniServicos(false);
+    {
+        TDialogos d;
+        d.script.ExpectMessage("Há 1 NFC-e's não geradas. Tentar gerar agora?", ui::mrYes);
+        d.script.ExpectMessage("0 notas geradas\r\n1 notas com erro na geração", ui::mrOk);
+        dm->GerarNFCesEmEdicao();
+    }
+    EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO || coalesce(REPOSITORIO_ID, '-')"), "41-");
+    {
+        TDialogos d;
+        d.script.ExpectMessage("Nenhuma NFC-e pendente de autorização", ui::mrOk);
+        dm->TransmitirNFCeOffline();
+    }
+    EXPECT_EQ(autoridade->Respostas(539), 0);
+    const std::vector<std::string> linhas = EmissorNFCe()->RetomarVendas(&pos);
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO"), "01");
+    EXPECT_EQ(Nota(numero, "NFE_CHAVE"), chave);
+    EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(chave));
+    EXPECT_NE(XMLGuardado(numero).find("<nfeProc"), std::string::npos);
+    EXPECT_EQ(autoridade->Autorizadas().size(), 1u);
+    RegistrarEmissorNFCe(nullptr);
+}
+
 TEST_F(EmissaoNFCe, ATelaDeVendaEmiteAtravesDoEmissorRegistrado) {
     RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
     const int numero = Vender();
@@ -449,5 +666,230 @@ TEST_F(EmissaoNFCe, ATelaDeVendaEmiteAtravesDoEmissorRegistrado) {
     EXPECT_EQ(semEmissor, "Emissão de NFC-e não disponível nesta versão");
 }
 
+
+// Counter sales in NFC-e mode, in cash and on term, on line and off line,
+// each killed (SIGKILL) at a random moment between the closing and the end
+// of its NFC-e, each followed by a fresh start; then the station's batch of
+// offline notes. Every document the authority authorised is recorded with
+// its nfeProc, every sale is complete (receivables, note, NFC-e), no number
+// is skipped and no number went to the authority under two keys.
+TEST_F(EmissaoNFCe, VendasMortasEmMomentosAleatoriosSaoConcluidasNaAberturaSeguinte) {
+    char exe[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    // The embedded engine of a test program holds the database file while
+    // it has a connection: this process lets go of it while a child runs.
+    DMVenda = nullptr;
+    TIntegracaoSIEG::SetDatabase(nullptr);
+    venda.reset();
+    dados.reset();
+    // The child works in this program's folders and database, on these fakes.
+    std::vector<std::string> ambiente;
+    for (char** e = environ; *e; ++e) ambiente.emplace_back(*e);
+    ambiente.push_back("QUARV_PDV_AMBIENTE=" + Ambiente().raiz);
+    ambiente.push_back("QUARV_PDV_NFCE=" + raiz);
+    ambiente.push_back("QUARV_PDV_IMPRESSORA=" + impressora.NomePorta());
+    // Runs the child in a mode; killed the given milliseconds after it says
+    // it is closing the sale (never when negative). True when killed.
+    auto filho = [&](const std::string& modo, int matarEmMs, double* duracaoMs = nullptr) {
+        int canal[2];
+        EXPECT_EQ(::pipe(canal), 0);
+        std::vector<std::string> env = ambiente;
+        env.push_back("QUARV_PDV_FILHO=" + modo);
+        env.push_back("QUARV_PDV_PRONTO=" + std::to_string(canal[1]));
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string a0 = exe, a1 = "--gtest_filter=MortesPDV.DISABLED_Filho", a2 = "--gtest_also_run_disabled_tests";
+        char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(canal[0]);
+            ::execve(exe, argv, envp.data());
+            const char erro[] = "execve falhou\n";
+            (void)!::write(2, erro, sizeof erro - 1);
+            ::_exit(127);
+        }
+        ::close(canal[1]);
+        pollfd p{canal[0], POLLIN, 0};
+        const bool pronto = ::poll(&p, 1, 60000) > 0;
+        const auto inicio = std::chrono::steady_clock::now();
+        bool morto = false;
+        if (pronto && matarEmMs >= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(matarEmMs));
+            morto = ::kill(pid, SIGKILL) == 0;
+        }
+        int st = 0;
+        const pid_t w = ::waitpid(pid, &st, 0);
+        if (w != pid) ADD_FAILURE() << "waitpid " << w << " errno " << errno;
+        ::close(canal[0]);
+        if (duracaoMs)
+            *duracaoMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+        morto = morto && WIFSIGNALED(st);
+        if (!morto) {
+            EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << modo << " " << st;
+        }
+        return morto;
+    };
+    const std::vector<std::string> modos = {"vista", "prazo", "vista-offline", "prazo-offline"};
+    auto conexao = [&](const std::string& modo) {
+        if (modo.find("offline") != std::string::npos) Chave("nfce.urls_verificacao", "https://127.0.0.1:1/ws");
+        else ExecutarSQL("delete from CONFIGURACAO where NOME = 'nfce.urls_verificacao'");
+    };
+    // One whole sale of each kind gives the window the kills fall in.
+    std::map<std::string, double> duracao;
+    for (const std::string& m : modos) {
+        conexao(m);
+        filho(m, -1, &duracao[m]);
+    }
+    std::mt19937 sorteio(20261217);
+    const int rodadas = 16;
+    int mortos = 0;
+    for (int r = 0; r < rodadas; ++r) {
+        const std::string& m = modos[r % modos.size()];
+        conexao(m);
+        std::uniform_int_distribution<int> momento(0, static_cast<int>(duracao[m]));
+        if (filho(m, momento(sorteio))) ++mortos;
+        filho("retomar", -1);   // the next start, on the same network
+    }
+    // The network back: a last start, then the batch of offline notes.
+    conexao("vista");
+    filho("retomar", -1);
+    dados = std::make_unique<TDMDados>();
+    venda = std::make_unique<TDMVenda>(*dados);
+    DMVenda = venda.get();
+    quarv::teste::TCofreSIEGFalso::Preparar(&dados->ConexaoQUARV);
+    auto dm = quarv::teste::NovoModulo<TDMNotasFiscais>(dados->ConexaoQUARV);
+    dm->NFE().Configuracoes().Arquivos().SetIniServicos(raiz + "/servicos.ini");
+    dm->NFE().Configuracoes().Certificados().SetArquivoCA(raiz + "/ca.pem");
+    dm->NFE().CarregarIniServicos(false);
+    {
+        TDialogos d;
+        d.script.ExpectMessage("NFC-e", ui::mrOk);
+        dm->TransmitirNFCeOffline();
+    }
+    dm.reset();
+
+    // Every sale recorded asked for an NFC-e and has exactly one, authorised.
+    const int vendas = std::stoi(ValorSQL("select count(*) from VENDAS"));
+    EXPECT_GE(vendas, static_cast<int>(modos.size()));
+    EXPECT_EQ(ValorSQL("select count(*) from VENDAS v where (select count(*) from VENDAS_NOTASFISCAIS vn inner join "
+                       "NOTASFISCAIS n on (n.ID_NOTAFISCAL = vn.ID_NOTAFISCAL) where vn.NUMERO = v.NUMERO and "
+                       "n.MODELO = '65' and n.SITUACAO = 0) <> 1"),
+              "0");
+    // Term sales have their three receivables.
+    EXPECT_EQ(ValorSQL("select count(*) from VENDAS v where v.PRAZO = 2 and (select count(*) from RECEBER r where "
+                       "r.NUMFATURA = v.NUMERO) <> 3"),
+              "0");
+    EXPECT_EQ(ValorSQL("select count(*) from VENDAS v where v.PRAZO <> 2 and exists (select 1 from RECEBER r where "
+                       "r.NUMFATURA = v.NUMERO)"),
+              "0");
+    // Every authorised document is a note's, with its protocol and nfeProc.
+    const auto autorizadas = autoridade->Autorizadas();
+    EXPECT_EQ(static_cast<int>(autorizadas.size()), vendas);
+    for (const auto& [chave, protocolo] : autorizadas) {
+        SCOPED_TRACE(chave);
+        const std::string id =
+            ValorSQL("select ID_NOTAFISCAL from NOTASFISCAIS where NFE_CHAVE = '" + chave + "' and SITUACAO = 0");
+        ASSERT_FALSE(id.empty());
+        EXPECT_EQ(ValorSQL("select NFE_PROTOCOLO_AUTORIZACAO from NOTASFISCAIS where ID_NOTAFISCAL = " + id), protocolo);
+        const std::string xml = TDMRepositorioXML::LerXML(
+            std::stoi(ValorSQL("select REPOSITORIO_ID from NOTASFISCAIS where ID_NOTAFISCAL = " + id)),
+            &dados->ConexaoQUARV);
+        EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
+        EXPECT_NE(xml.find("Id=\"NFe" + chave + "\""), std::string::npos);
+    }
+    // No number skipped, none under two keys.
+    const int notas = std::stoi(ValorSQL("select count(*) from NOTASFISCAIS where MODELO = '65'"));
+    EXPECT_EQ(ValorSQL("select count(distinct NUMERO) || '/' || max(NUMERO) from NOTASFISCAIS where MODELO = '65'"),
+              std::to_string(notas) + "/" + std::to_string(notas));
+    EXPECT_EQ(notas, vendas);
+    EXPECT_EQ(autoridade->Respostas(539), 0);
+    EXPECT_EQ(autoridade->Respostas(204), 0);
+    const int offline = std::stoi(ValorSQL("select count(*) from NOTASFISCAIS where MODELO = '65' and "
+                                           "NFE_TIPO_EMISSAO = '9'"));
+    std::cout << "[ rodadas ] " << rodadas << " vendas, " << mortos << " mortas; " << vendas << " gravadas, "
+              << notas << " NFC-e autorizadas (" << offline << " em contingência off-line)" << std::endl;
+}
+
 }  // namespace
+
+// The child of the test above: one counter sale as the sale screen closes
+// it (recorded with its receivables and its NFC-e mark, then the NFC-e
+// through the registered issuer), or the start's resumption.
+TEST(MortesPDV, DISABLED_Filho) {
+    const char* modo = std::getenv("QUARV_PDV_FILHO");
+    const char* nfce = std::getenv("QUARV_PDV_NFCE");
+    ASSERT_TRUE(modo && nfce);
+    const std::string m = modo, raiz = nfce;
+    const int pronto = std::atoi(std::getenv("QUARV_PDV_PRONTO") ? std::getenv("QUARV_PDV_PRONTO") : "-1");
+    (void)Ambiente();
+    LimparUsuario(Usuario);
+    Usuario.Codigo = 101;
+    Usuario.Nome = "ANA MARIA";
+    Usuario.Master = 1;
+    LiberarParametros();
+    TDMDados dados;
+    TDMVenda venda(dados);
+    DMVenda = &venda;
+    RegistrarEmissorNFCePDV([raiz](TDMNFCe& mod) { ApontarParaFalsos(mod, raiz); });
+    dev::TREZoPosPrinter pos;
+    pos.SetModelo(dev::TREZoPosPrinterModelo(1));
+    pos.Porta = std::getenv("QUARV_PDV_IMPRESSORA") ? std::getenv("QUARV_PDV_IMPRESSORA") : "";
+    auto avisar = [&] {
+        if (pronto >= 0) {
+            EXPECT_EQ(::write(pronto, "1", 1), 1);
+            ::close(pronto);
+        }
+    };
+    if (m == "retomar") {
+        avisar();
+        EmissorNFCe()->RetomarVendas(&pos);
+    } else {
+        const bool prazo = m.find("prazo") != std::string::npos;
+        venda.Pausar = [](int) {};
+        venda.ModoImpressaoCupom = [] { return TModoCupomVenda::NFCe; };
+        venda.SolicitarAutorizacao = [](const std::string&) { return 0; };
+        ASSERT_TRUE(venda.AbrirVenda(101));
+        if (prazo) {
+            venda.cdsVenda.FieldByName("CLIENTE")->SetAsInteger(201);
+            venda.cdsVenda.FieldByName("PRAZO")->SetAsInteger(2);
+        }
+        for (const char* produto : {"P1", "P2"}) {
+            db::TDataSet& i = venda.cdsItemVenda;
+            i.Append();
+            i.FieldByName("PRODUTO")->SetAsString(produto);
+            i.FieldByName("QUANT")->SetAsFloat(1);
+            i.FieldByName("UNIDADE")->SetAsString("UN");
+            i.FieldByName("FATOR_UNIDADE")->SetAsFloat(1);
+            for (const char* c : {"VALORUNIT", "VALORNORMAL", "VALORAUT", "VALORORIG"})
+                i.FieldByName(c)->SetAsCurrency(Currency(10));
+            i.Post();
+        }
+        venda.MostrarTelaPagamento = [&](bool) {
+            venda.CancelarPagamentosPendentes();
+            venda.NovoPagamento();
+            db::TDataSet& p = venda.cdsPagamento;
+            p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(prazo ? 5 : 1);
+            p.FieldByName("VALOR")->SetAsCurrency(Currency(prazo ? 20 : 50));
+            if (prazo) p.FieldByName("NUM_PARCELAS")->SetAsInteger(3);
+            venda.ConfirmarPagamento();
+            return true;
+        };
+        ASSERT_TRUE(venda.FecharVenda());
+        const int numero = venda.cdsVenda.FieldByName("NUMERO")->AsInteger();
+        venda.EmitiuCupom = "X";
+        const auto trava = TravarVenda(numero);
+        avisar();
+        ASSERT_TRUE(venda.GravarVenda());
+        venda.LimparVenda();
+        TPedidoNFCe p;
+        p.Numero = numero;
+        p.Impressora = &pos;
+        std::string motivo;
+        EXPECT_TRUE(EmissorNFCe()->EmitirNFCe(p, motivo)) << motivo;
+    }
+    RegistrarEmissorNFCe(nullptr);
+    DMVenda = nullptr;
+}
+
 }  // namespace quarv::pdv::teste

@@ -30,7 +30,7 @@ TEST(NFCeDuasEstacoes, MesmoCaixaTomaNumerosDistintos) {
     quarv::teste::TPastasTemporarias pastas;
     db::TIBDatabase a, b;
     if (!quarv::teste::BaseNoServidor("nfce_estacoes.fdb", {&a, &b}))
-        GTEST_SKIP() << "no Firebird server for the tests (scripts/test-services.sh)";
+        GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
     quarv::teste::PrepararCadastrosNotas(a);
     quarv::teste::VendaTeste(a, 9301, 9201, {{"NF1", "UN", 1, 1, "10"}});
     quarv::teste::VendaTeste(a, 9302, 9201, {{"NF1", "UN", 1, 2, "10"}});

@@ -151,7 +151,7 @@ TEST_F(ItensNFCe, VersoesDoLeiauteEQRCode) {
         TpcnVersaoQrCode qrcode;
     };
     for (const Caso& k : {Caso{"1", nullptr, ve310, veqr000}, Caso{nullptr, "1", ve400, veqr100},
-                          Caso{nullptr, nullptr, ve400, veqr200}}) {
+                          Caso{nullptr, "3", ve400, veqr300}, Caso{nullptr, nullptr, ve400, veqr300}}) {
         ExecutarSQL("delete from CONFIGURACAO where NOME in ('nfe.versao_xml', 'nfe.versao_qrcode')");
         if (k.xml)
             ExecutarSQL(std::string("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfe.versao_xml', 0, '") +

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/db/IBDatabase.h"
+#include "platform/db/SharedEngine.h"
 #include "schema/Esquema.h"
 
 namespace {
@@ -34,6 +35,8 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
+    // A local file is opened by the embedded engine as the programs run it.
+    db::PrepararMotorEmbarcado();
     std::string cmd = argv[1], banco = argv[2];
     quarv::TOpcoesBaseDados o;
     if (!env("ISC_USER").empty()) o.Usuario = env("ISC_USER");

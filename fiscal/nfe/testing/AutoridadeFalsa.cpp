@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "fiscal/nfe/REZoNFe.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
@@ -92,7 +93,13 @@ struct TAutoridadeFalsa::Impl {
     struct TAutorizada {
         std::string nProt, digVal, dhRecbto;
         std::string procEventoCancelamento;   // set once cancelled
+        std::string nfe;                      // the document as received
     };
+    // The documents received (key and digest -> the NFe as sent), and the
+    // key authorised for each number (issuer, model, series and number).
+    std::map<std::string, std::string> recebidas;
+    std::map<std::string, std::string> chavePorNumero;
+    static std::string Numero(const std::string& chave) { return chave.size() == 44 ? chave.substr(6, 28) : chave; }
     std::map<std::string, int> inutilizadas;   // Id -> times asked
     std::string distribuicao;
     std::map<std::string, TAutorizada> autorizadas;
@@ -101,6 +108,7 @@ struct TAutoridadeFalsa::Impl {
         int pendente = 0;
     };
     std::map<std::string, TLoteRecebido> lotes;
+    std::map<int, int> respostas;   // cStat of a note's protocol -> times
 
     void Erro(const std::string& e) {
         std::lock_guard l(trava);
@@ -117,11 +125,13 @@ struct TAutoridadeFalsa::Impl {
                         chave + "</chNFe><dhRecbto>" + Agora() + "</dhRecbto>";
         if (comNumero) {
             const std::string n = Digitos(15, proximoProtocolo++);
-            autorizadas[chave] = {n, digVal, Agora(), {}};
+            autorizadas[chave] = {n, digVal, Agora(), {}, recebidas[chave + "|" + digVal]};
+            chavePorNumero[Numero(chave)] = chave;
             r += "<nProt>" + n + "</nProt>";
         }
         if (!digVal.empty()) r += "<digVal>" + digVal + "</digVal>";
         r += "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protNFe>";
+        ++respostas[cStat];
         return r;
     }
 
@@ -129,6 +139,13 @@ struct TAutoridadeFalsa::Impl {
     // the duplicate of one authorised before.
     std::string ProtocoloDaNota(const std::string& chave, const std::string& digVal, int codigo, bool digValErrado) {
         if (autorizadas.count(chave)) return Protocolo(chave, "", 204, "Rejeicao: Duplicidade de NF-e", false);
+        // Another key for a number already authorised, as an authoriser answers it.
+        auto outra = chavePorNumero.find(Numero(chave));
+        if (outra != chavePorNumero.end() && outra->second != chave)
+            return Protocolo(chave, "", 539,
+                             "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe:" + outra->second +
+                                 "][nRec:" + Digitos(15, proximoRecibo - 1) + "]",
+                             false);
         if (codigo && codigo != 100) return Protocolo(chave, "", codigo, "Rejeicao: scripted " + std::to_string(codigo), false);
         std::string dv = digVal;
         if (digValErrado) dv = rtl::Base64Encode(std::string(20, 'x'));
@@ -278,6 +295,7 @@ struct TAutoridadeFalsa::Impl {
                 const size_t b = corpo.find("</NFe>", a);
                 if (a != std::string::npos && b != std::string::npos) {
                     VerificarAssinatura(corpo.substr(a, b + 6 - a));
+                    recebidas[id.substr(3) + "|" + digVal] = corpo.substr(a, b + 6 - a);
                     p = b;
                 }
                 notas.emplace_back(id.substr(3), digVal);
@@ -400,7 +418,21 @@ struct TAutoridadeFalsa::Impl {
                    "<xNome>EMPRESA TESTE LTDA</xNome></infCad></infCons></retConsCad>";
         }
         if (nome == "NFeDistribuicaoDFe") {
-            const std::string docs = distribuicao;
+            std::string docs = distribuicao;
+            // A key asked for: the authorised document with its protocol.
+            const std::string pedida = rtl::Trim(raiz.Child("consChNFe").ChildText("chNFe"));
+            auto aut = autorizadas.find(pedida);
+            if (docs.empty() && !pedida.empty() && aut != autorizadas.end() && !aut->second.nfe.empty()) {
+                const auto& a = aut->second;
+                const std::string proc =
+                    "<nfeProc xmlns=\"" + NS + "\" versao=\"4.00\">" + a.nfe +
+                    "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic><chNFe>" +
+                    pedida + "</chNFe><dhRecbto>" + a.dhRecbto + "</dhRecbto><nProt>" + a.nProt + "</nProt><digVal>" +
+                    a.digVal + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
+                    "</protNFe></nfeProc>";
+                docs = "<docZip NSU=\"000000000000009\" schema=\"procNFe_v4.00.xsd\">" +
+                       rtl::Base64Encode(rtl::GzipCompress(proc)) + "</docZip>";
+            }
             const bool achou = !docs.empty();
             return "<retDistDFeInt xmlns=\"" + NS + "\" versao=\"1.01\"><tpAmb>2</tpAmb><verAplic>1.7.3</verAplic><cStat>" +
                    (achou ? "138</cStat><xMotivo>Documento localizado</xMotivo>"
@@ -451,7 +483,10 @@ struct TAutoridadeFalsa::Impl {
             erros.push_back("assinatura: " + v.Erro);
             return;
         }
-        if (std::system("command -v xmlsec1 >/dev/null 2>&1") != 0) return;
+        if (std::system("command -v xmlsec1 >/dev/null 2>&1") != 0) {
+            erros.push_back("xmlsec1 ausente (pacote xmlsec1): a assinatura não foi verificada por ele");
+            return;
+        }
         // The test programs that run a fake authority side by side each
         // verify in a folder of their own.
         const xml::teste::TPastaPropria pasta("autoridade-falsa");
@@ -464,6 +499,8 @@ struct TAutoridadeFalsa::Impl {
 
 TAutoridadeFalsa::TAutoridadeFalsa(std::string pastaSchemas) : impl_(std::make_unique<Impl>()) {
     impl_->pastaSchemas = std::move(pastaSchemas);
+    // A new authority: no block of an earlier one on a reused port.
+    TREZoNFe::LiberarConsumoIndevido();
     net::teste::TOpcoesServidorTeste o;
     o.ExigirCertificadoCliente = true;
     impl_->servidor = std::make_unique<net::teste::TServidorTeste>(o);
@@ -526,6 +563,30 @@ int TAutoridadeFalsa::Requisicoes(const std::string& servico) const {
     std::lock_guard l(impl_->trava);
     auto it = impl_->requisicoes.find(servico);
     return it == impl_->requisicoes.end() ? 0 : it->second;
+}
+
+std::vector<std::string> TAutoridadeFalsa::ChavesRecebidas() const {
+    std::lock_guard l(impl_->trava);
+    std::vector<std::string> r;
+    for (const auto& [chave, nfe] : impl_->recebidas) {
+        (void)nfe;
+        const std::string k = chave.substr(0, chave.find('|'));
+        if (r.empty() || r.back() != k) r.push_back(k);
+    }
+    return r;
+}
+
+std::map<std::string, std::string> TAutoridadeFalsa::Autorizadas() const {
+    std::lock_guard l(impl_->trava);
+    std::map<std::string, std::string> r;
+    for (const auto& [chave, a] : impl_->autorizadas) r[chave] = a.nProt;
+    return r;
+}
+
+int TAutoridadeFalsa::Respostas(int cStat) const {
+    std::lock_guard l(impl_->trava);
+    auto it = impl_->respostas.find(cStat);
+    return it == impl_->respostas.end() ? 0 : it->second;
 }
 
 std::string TAutoridadeFalsa::ProtocoloDe(const std::string& chave) const {

@@ -58,6 +58,15 @@ public:
     int Requisicoes(const std::string& servico) const;
     // Protocol number given to a key ("" when not authorised).
     std::string ProtocoloDe(const std::string& chave) const;
+    // Every key authorised, with its protocol number. A number (issuer,
+    // model, series, number) is authorised under one key only: a second key
+    // for it is answered 539. A distribution by key answers the authorised
+    // document of the key (with its protocol) unless Distribuicao set others.
+    std::map<std::string, std::string> Autorizadas() const;
+    // The keys of every document received for authorisation, once each.
+    std::vector<std::string> ChavesRecebidas() const;
+    // How many notes got an answer code.
+    int Respostas(int cStat) const;
 
     struct Impl;
 

@@ -19,6 +19,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Signature.h"
 #include "platform/xml/Xml.h"
@@ -221,6 +222,10 @@ TEST_F(NFSeNacional, DpsFixturesAreValidAgainstTheSchema) {
         NotaBasica(n);
         c.preencher(n);
         const std::string dps = DpsAssinada(n);
+        std::string nome = c.nome;
+        for (char& ch : nome)
+            if (ch == ' ' || ch == ';' || ch == ',') ch = '-';
+        rtl::teste::GuardarAmostra("nfse", "dps-" + nome + ".xml", dps);
         for (const std::string& p : c.presentes) EXPECT_NE(dps.find(p), std::string::npos) << p << "\n" << dps;
         for (const std::string& p : c.ausentes) EXPECT_EQ(dps.find(p), std::string::npos) << p << "\n" << dps;
         EXPECT_EQ(Validar(dps, "DPS_v1.00.xsd"), "") << dps;
@@ -311,6 +316,8 @@ TEST_F(NFSeNacional, EmissionSendsThePackedSignedDps) {
     TNotaFiscal& nota = a.Componente.NotasFiscais()[0];
     EXPECT_EQ(dpsRecebida, nota.XmlRps);
     EXPECT_EQ(Validar(dpsRecebida, "DPS_v1.00.xsd"), "");
+    rtl::teste::GuardarAmostra("nfse", "pedido-emissao-dps.json", q[0].Corpo);
+    rtl::teste::GuardarAmostra("nfse", "dps-enviada.xml", dpsRecebida);
     // A standard tool unpacks the recorded request the same way.
     const std::string pedido = a.Pasta + "/pedido.json", saida = a.Pasta + "/pedido.xml";
     xml::teste::GravarArquivo(pedido, q[0].Corpo);

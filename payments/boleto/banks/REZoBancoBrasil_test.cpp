@@ -10,6 +10,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TempFolderTest.h"
+#include "platform/rtl/testing/Amostras.h"
 
 using namespace quarv;
 using namespace quarv::boleto;
@@ -64,7 +65,10 @@ protected:
     std::string Remessa(int numero = 7) {
         rtl::TMemoryStream m;
         b.GerarRemessaStream(numero, m);
-        return std::string(m.Memory(), static_cast<size_t>(m.Size()));
+        std::string texto(m.Memory(), static_cast<size_t>(m.Size()));
+        rtl::teste::GuardarAmostra("cnab", std::string("remessa-bb-cnab") + (b.LayoutRemessa == c240 ? "240" : "400") +
+                                               ".rem", texto);
+        return texto;
     }
     TREZoBoleto b;
 };
@@ -385,6 +389,7 @@ std::string Retorno240(const std::string& bancoCabecalho = "001", const std::str
 
 TEST_F(BancoBrasil, Retorno240SegmentosTEU) {
     b.LayoutRemessa = c240;
+    rtl::teste::GuardarAmostra("cnab", "retorno-bb-cnab240.ret", Retorno240());
     rtl::TStringStream s(Retorno240());
     b.LerRetorno(&s);
     EXPECT_EQ(b.NumeroArquivo, 42);
@@ -441,6 +446,8 @@ std::string Retorno400(bool longo) {
 
 TEST_F(BancoBrasil, Retorno400FormasCurtaELonga) {
     b.Cedente.Convenio = "123456";
+    rtl::teste::GuardarAmostra("cnab", "retorno-bb-cnab400-curto.ret", Retorno400(false));
+    rtl::teste::GuardarAmostra("cnab", "retorno-bb-cnab400-longo.ret", Retorno400(true));
     rtl::TStringStream curto(Retorno400(false));
     b.LerRetorno(&curto);
     ASSERT_EQ(b.QuantidadeTitulos(), 1);

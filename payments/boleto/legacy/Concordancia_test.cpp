@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "fiscal/issuing/FuncoesEmissao.h"
+#include "fiscal/dfe/FuncoesEmissao.h"
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"

@@ -9,6 +9,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/TempFolderTest.h"
+#include "platform/rtl/testing/Amostras.h"
 
 using namespace quarv;
 using namespace quarv::legado;
@@ -226,6 +227,7 @@ TEST_F(LegCobrancaTest, CaixaRemessa400) {
     c.NumeroArquivo = 31;
     c.LayoutArquivo = laCNAB400;
     ASSERT_TRUE(c.GerarRemessa());
+    rtl::teste::GuardarAmostraArquivo("cnab", "remessa-caixa-cnab400.rem", c.NomeArquivo);
     const auto l = LinhasDoArquivo(c.NomeArquivo);
     ASSERT_EQ(l.size(), 4u);
     for (const auto& r : l) EXPECT_EQ(r.size(), 400u);
@@ -265,6 +267,7 @@ TEST_F(LegCobrancaTest, CaixaRemessa240) {
     c.LayoutArquivo = laCNAB240;
     c.TipoMovimento = tmRemessaTeste;
     ASSERT_TRUE(c.GerarRemessa());
+    rtl::teste::GuardarAmostraArquivo("cnab", "remessa-caixa-cnab240.rem", c.NomeArquivo);
     const auto l = LinhasDoArquivo(c.NomeArquivo);
     ASSERT_EQ(l.size(), 10u);
     for (const auto& r : l) EXPECT_EQ(r.size(), 240u);

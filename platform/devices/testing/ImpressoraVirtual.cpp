@@ -15,6 +15,7 @@
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
 
 namespace dev::teste {
 
@@ -357,13 +358,10 @@ void TImpressoraVirtual::SalvarCupons(const std::string& pasta, const std::strin
         rtl::WriteFileBytes(base + ".txt", c.Texto() + "\n", true);
         rtl::WriteFileBytes(base + ".png", DesenharCupomPng(c, colunas_), true);
     }
+    // The byte stream as the printer received it.
+    rtl::WriteFileBytes(pasta + "/" + prefixo + ".bin", BytesRecebidos(), true);
 }
 
-std::string PastaSaidaTeste(const std::string& sub) {
-    const char* d = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    std::string pasta = (d && *d ? std::string(d) : std::filesystem::temp_directory_path().string() + "/quarv-test-output") + "/" + sub;
-    std::filesystem::create_directories(pasta);
-    return pasta;
-}
+std::string PastaSaidaTeste(const std::string& sub) { return rtl::teste::PastaAmostras(sub); }
 
 }  // namespace dev::teste

@@ -56,7 +56,8 @@ public:
     std::string BytesRecebidos() const;
     void Limpar();
 
-    // Writes <prefix>-N.txt and <prefix>-N.png under `pasta`.
+    // Writes <prefix>-N.txt and <prefix>-N.png under `pasta`, and the bytes
+    // received as <prefix>.bin.
     void SalvarCupons(const std::string& pasta, const std::string& prefixo) const;
 
 private:

@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
+#include "platform/net/Smtp.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/testing/Amostras.h"
 
 namespace net::teste {
 
@@ -26,6 +29,7 @@ struct TConexao {
     int fd = -1;
     SSL* ssl = nullptr;
     std::string buffer;
+    std::function<void(const std::string&)> registrarSemTls;   // each line that came in the clear
 
     bool readLine(std::string& line, const std::atomic<bool>& stop) {
         for (;;) {
@@ -33,6 +37,7 @@ struct TConexao {
             if (p != std::string::npos) {
                 line = buffer.substr(0, p);
                 buffer.erase(0, p + 2);
+                if (!ssl && registrarSemTls) registrarSemTls(line);
                 return true;
             }
             if (!ssl || SSL_pending(ssl) == 0) {
@@ -76,6 +81,7 @@ struct TServidorSmtpTeste::Impl {
     std::thread thread;
     mutable std::mutex m;
     std::vector<TEmailRecebido> recebidos;
+    std::vector<std::string> registros;
     int conexoes = 0;
     SSL_CTX* ctx = nullptr;
 
@@ -118,6 +124,16 @@ struct TServidorSmtpTeste::Impl {
     void serve(int fd) {
         TConexao c;
         c.fd = fd;
+        size_t registro;
+        {
+            std::lock_guard lock(m);
+            registro = registros.size();
+            registros.emplace_back();
+        }
+        c.registrarSemTls = [this, registro](const std::string& linha) {
+            std::lock_guard lock(m);
+            registros[registro] += linha + "\r\n";
+        };
         if (opcoes.Tls == TModoTlsSmtp::Implicito && !startTls(c)) return finish(c);
         c.write("220 127.0.0.1 ESMTP teste\r\n");
         TEmailRecebido mail;
@@ -200,6 +216,7 @@ struct TServidorSmtpTeste::Impl {
                     std::lock_guard lock(m);
                     recebidos.push_back(mail);
                 }
+                amostra(mail.Dados);
                 c.write("250 2.0.0 aceito\r\n");
             } else if (startsNoCase(line, "RSET") || startsNoCase(line, "NOOP")) {
                 c.write("250 ok\r\n");
@@ -211,6 +228,20 @@ struct TServidorSmtpTeste::Impl {
             }
         }
         finish(c);
+    }
+
+    // The message as a sample of the running test, numbered within it.
+    void amostra(const std::string& dados) {
+        static std::mutex mx;
+        static std::string caso;
+        static int n = 0;
+        std::lock_guard lock(mx);
+        const std::string atual = rtl::teste::CasoDeTeste();
+        if (atual != caso) {
+            caso = atual;
+            n = 0;
+        }
+        rtl::teste::GuardarAmostra(opcoes.AreaAmostras, "email-" + std::to_string(++n) + ".eml", dados);
     }
 
     void finish(TConexao& c) {
@@ -243,7 +274,10 @@ struct TServidorSmtpTeste::Impl {
 
 TServidorSmtpTeste::TServidorSmtpTeste(TOpcoesSmtpTeste opcoes) : impl_(std::make_unique<Impl>()) {
     impl_->opcoes = std::move(opcoes);
-    if (impl_->opcoes.Tls != TModoTlsSmtp::Nenhum) impl_->setupTls();
+    if (impl_->opcoes.Tls != TModoTlsSmtp::Nenhum) {
+        impl_->setupTls();
+        net::ConfiarAutoridadesSmtp(TServidorTeste::Autoridade().CertPem);
+    }
     impl_->listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -269,6 +303,11 @@ int TServidorSmtpTeste::Porta() const { return impl_->porta; }
 std::vector<TEmailRecebido> TServidorSmtpTeste::Recebidos() const {
     std::lock_guard lock(impl_->m);
     return impl_->recebidos;
+}
+
+std::vector<std::string> TServidorSmtpTeste::RegistroSemTls() const {
+    std::lock_guard lock(impl_->m);
+    return impl_->registros;
 }
 
 int TServidorSmtpTeste::Conexoes() const {

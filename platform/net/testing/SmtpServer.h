@@ -2,7 +2,9 @@
 // A small SMTP server on 127.0.0.1 for tests: plain, STARTTLS or implicit TLS
 // (certificate issued by TServidorTeste::Autoridade()), AUTH PLAIN and LOGIN
 // checked against one user, messages kept as received. One connection at a
-// time, served on the server's own thread.
+// time, served on the server's own thread. Each accepted message is also
+// kept as an .eml sample of the running test (<area>/<test>-email-<n>.eml),
+// and what each connection sent before any TLS is logged as it came.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ struct TOpcoesSmtpTeste {
     std::string Usuario;   // empty: no authentication offered or required
     std::string Senha;
     int FalharConexoes = 0;   // the first n connections are dropped at once (retries)
+    std::string AreaAmostras = "email";   // folder of the .eml samples
 };
 
 struct TEmailRecebido {
@@ -36,6 +39,9 @@ public:
     int Porta() const;
     std::vector<TEmailRecebido> Recebidos() const;
     int Conexoes() const;
+    // The lines each connection sent in the clear (before TLS started, or all
+    // of them without TLS), one text per connection.
+    std::vector<std::string> RegistroSemTls() const;
 
     struct Impl;
 

@@ -16,11 +16,13 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdlib>
 #include <functional>
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Roteiro.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -573,9 +575,13 @@ void InstallQtBackend(int& argc, char** argv) {
         (void)app;
         QApplication::setQuitOnLastWindowClosed(false);
     }
+    // Qt takes the user's locale for the whole C library; numbers stay in the
+    // "C" form, which the libraries below and any number written or read
+    // through the C library count on.
+    std::setlocale(LC_NUMERIC, "C");
     InstallInterfaceFont();
     Application().SetBackend(std::make_shared<QtBackend>());
-    Application().SetInteraction(MakeQtInteraction());
+    Application().SetInteraction(InteracaoComRoteiro(MakeQtInteraction(), SaveScreenshot));
     if (!CurrentSkin().empty()) Application().Backend().SetStyleSheet(CurrentSkin());
 }
 

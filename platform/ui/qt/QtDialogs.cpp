@@ -13,6 +13,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Signals.h"
 #include "platform/ui/qt/QtInternal.h"
 
 namespace ui::qt {
@@ -25,12 +26,14 @@ QWidget* ownerWindow(TCustomForm* f) {
     return p ? p->widget.data() : nullptr;
 }
 
-// Runs a dialog opened with open() until it closes.
+// Runs a dialog opened with open() until it closes, or until the program
+// ends by request (then it is rejected: nobody answers it).
 void runDialog(QDialog& d, const std::function<void()>& shown = {}) {
     d.setWindowModality(Qt::ApplicationModal);
     d.open();
     if (shown) shown();
-    while (d.isVisible()) Application().HandleMessage();
+    while (d.isVisible() && !EndRequested()) Application().HandleMessage();
+    if (d.isVisible()) d.reject();
 }
 
 // A message box as shown, for a reviewer (QUARV_SCREENSHOT_DIR): its picture
@@ -87,6 +90,7 @@ public:
             if (btn == mbCancel) box.setEscapeButton(pb);
         }
         runDialog(box, [&] { saveMessageBox(box, r); });
+        if (EndRequested()) return AnswerWhenEnding(r.Buttons, r.Default);
         for (auto& [pb, btn] : buttons)
             if (box.clickedButton() == pb) return ButtonResult(btn);
         return (r.Buttons & mbCancel) ? mrCancel : (r.Buttons == mbOK ? mrOk : mrCancel);

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 #include <filesystem>
@@ -150,6 +152,20 @@ class QtBackendTest : public qt::QtUiTest {
 protected:
     qt::TLayoutFaultsKept pecas;
 };
+
+// Qt hands the whole C library the user's locale when it starts; numbers
+// stay in the "C" form, the rest (texts, dates, messages) is the user's.
+TEST_F(QtBackendTest, NumbersStayInTheCLocaleOnceQtStarts) {
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2f", 12.5);
+    EXPECT_STREQ(buf, "12.50");
+    const char* ambiente = std::getenv("LC_ALL");
+    if (ambiente && *ambiente) {
+        EXPECT_STREQ(std::setlocale(LC_TIME, nullptr), ambiente);
+    }
+}
 
 TEST_F(QtBackendTest, FormShowsAsAWindowFollowingTheModel) {
     auto* f = New<TFormCliente>(&Application());

@@ -1,0 +1,255 @@
+#include "business/declarations/DadosSPED.h"
+
+#include "common/Parametro.h"
+#include "common/Progresso.h"
+#include "business/declarations/DeclaracaoSPED.h"
+#include "business/declarations/TiposSPEDFiscal.h"
+#include "registers/CidadesDados.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+
+using namespace rtl;
+using quarv::spedfiscal::TDeclaracaoSPED;
+
+namespace quarv {
+
+namespace {
+// The layout versions of the published practical guide, by period. A period
+// outside every entry has no layout this program can write.
+struct TVersaoLeiaute {
+    int AnoInicial, MesInicial, AnoFinal, MesFinal;
+    const char* Codigo;
+};
+constexpr TVersaoLeiaute versoesLeiaute[] = {
+    {2025, 1, 2025, 12, "019"},
+    {2026, 1, 2026, 12, "020"},
+};
+
+const char* const mensagemLeiaute =
+    "Versão do layout SPED para o mês/ano informados é incompatível com esta versão do QUARV";
+
+std::string Agora() { return FormatDateTime("dd/mm/yyyy hh:nn:ss", Now()); }
+
+void Registrar(const std::string& texto) { TDeclaracaoSPED::GravarLogSped(texto); }
+
+// The elapsed time of the step and its label.
+void RegistrarPasso(const char* rotulo) {
+    Registrar(FormatDateTime("hh:nn:ss,zzz", TDeclaracaoSPED::TempoDecorrido()) + rotulo);
+}
+}  // namespace
+
+std::string VersaoLeiauteSPED(TDateTime DataInicial) {
+    int ano, mes, dia;
+    DecodeDate(DataInicial, ano, mes, dia);
+    const int chave = ano * 12 + mes;
+    for (const auto& v : versoesLeiaute)
+        if (chave >= v.AnoInicial * 12 + v.MesInicial && chave <= v.AnoFinal * 12 + v.MesFinal) return v.Codigo;
+    return {};
+}
+
+std::string NomeArquivoSPEDFiscal(const std::string& CNPJ, TDateTime DataInicial) {
+    std::string limpo;
+    for (char c : CNPJ)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) limpo += c;
+    return "SPEDFISCAL_" + limpo + "_" + FormatDateTime("yyyymm", DataInicial) + ".txt";
+}
+
+TDMSPED::TDMSPED(ui::TComponent* AOwner, db::TIBDatabase* BancoDados) : ui::TComponent(AOwner), FBanco(BancoDados) {
+    if (FBanco) FParametros = std::make_unique<TParametros>(FBanco);
+    // The memory tables, empty.
+    using db::TFieldType;
+    auto inventario = [](db::TClientDataSet& t, bool completo) {
+        t.FieldDefs().Add("CODIGO", TFieldType::ftString, 16);
+        t.FieldDefs().Add("UNIDADE", TFieldType::ftString, 6);
+        t.FieldDefs().Add("ESTOQUE", TFieldType::ftFloat);
+        t.FieldDefs().Add("PCUSTO", TFieldType::ftFloat);
+        t.FieldDefs().Add("TOTAL", TFieldType::ftCurrency);
+        if (completo) {
+            t.FieldDefs().Add("CST", TFieldType::ftString, 3);
+            t.FieldDefs().Add("ALIQUOTA", TFieldType::ftFloat);
+            t.FieldDefs().Add("BASECALC_ICMS", TFieldType::ftCurrency);
+            t.FieldDefs().Add("ALIQUOTA_ANTERIOR", TFieldType::ftFloat);
+        }
+        t.FieldDefs().Add("CONTA_INVENTARIO", TFieldType::ftString, 60);
+        t.CreateDataSet();
+    };
+    inventario(RegistroH010_Periodo, true);
+    inventario(RegistroH010_Balanco, false);
+    RegistroK200.FieldDefs().Add("CODIGO", TFieldType::ftString, 16);
+    RegistroK200.FieldDefs().Add("UNIDADE", TFieldType::ftString, 6);
+    RegistroK200.FieldDefs().Add("ESTOQUE", TFieldType::ftFloat);
+    RegistroK200.CreateDataSet();
+    RegistroK280_Itens.FieldDefs().Add("CODIGO", TFieldType::ftString, 16);
+    RegistroK280_Itens.FieldDefs().Add("UNIDADE", TFieldType::ftString, 6);
+    RegistroK280_Itens.CreateDataSet();
+
+    FInformarInfCplNFe = LerConfiguracaoBool("efd_icms_ipi.informar_infcpl_nfe", false, true, FBanco);
+    FInformarNFRef = LerConfiguracaoBool("efd_icms_ipi.informar_nfref", true, true, FBanco);
+    FCampoValorCTe = LerConfiguracaoInt("conhecimento.campo_valor", 0, true, FBanco);
+}
+
+TDMSPED::~TDMSPED() = default;
+
+TParametros& TDMSPED::Parametros() const { return FParametros ? *FParametros : quarv::Parametros(); }
+
+void TDMSPED::GerarArquivo() {
+    Registrar("--- GERAÇÃO INICIADA EM " + Agora());
+    const std::string versao = VersaoLeiauteSPED(FDataInicial);
+    if (versao.empty()) throw Exception(mensagemLeiaute);
+    TotalDebitosICMS = Currency();
+    TotalCreditosICMS = Currency();
+    std::shared_ptr<TDeclaracaoSPED> d = TDeclaracaoSPED::Create();
+
+    {
+        // The progress window lives until the save starts, on every way out.
+        std::unique_ptr<TFProgresso> progresso(new TFProgresso(this, "Iniciando geração"));
+        FProgresso = progresso.get();
+        struct TLimpar {
+            TFProgresso*& p;
+            ~TLimpar() { p = nullptr; }
+        } limpar{FProgresso};
+        progresso->SetHabilitarParar(true);
+        progresso->Show();
+        progresso->SetProgresso(0);
+        // Between blocks the window answers, and a stop pressed meanwhile ends the run.
+        auto mensagens = [&] {
+            ui::Application().ProcessMessages();
+            progresso->SetProgresso(progresso->Progresso());
+        };
+        auto cronometrado = [](const char* rotulo, auto&& passo) {
+            TDeclaracaoSPED::IniciarCronometro();
+            passo();
+            RegistrarPasso(rotulo);
+        };
+        TDeclaracaoSPED& D = *d;
+
+        cronometrado(" - Validação", [&] { Validar(); });
+        cronometrado(" - AtualizarInventario", [&] { AtualizarInventario(); });
+        cronometrado(" - AtualizarEstoqueEscriturado", [&] { AtualizarEstoqueEscriturado(); });
+        GerarRegistro0000(D, FDataFinal, FDataInicial);
+        D.AbrirBloco('0');
+        cronometrado(" - GerarRegistros005_0100", [&] { GerarRegistros0005_0100(D); });
+        cronometrado(" - GerarRegistros0150_0175", [&] { GerarRegistros0150_0175(D); });
+        cronometrado(" - GerarRegistros0190_0200", [&] { GerarRegistros0190_0200(D); });
+        cronometrado(" - GerarRegistros0300_0305", [&] { GerarRegistros0300_0305(D); });
+        cronometrado(" - GerarRegistros0400_0450_0460", [&] { GerarRegistros0400_0450_0460(D); });
+        cronometrado(" - GerarRegistros0500_0600", [&] { GerarRegistros0500_0600(D); });
+        D.FecharBloco();
+        mensagens();
+        D.AbrirBloco('B');
+        D.FecharBloco();
+        D.AbrirBloco('C');
+        cronometrado(" - GerarRegistrosC100", [&] { GerarRegistrosC100(D); });
+        cronometrado(" - GerarRegistrosC300", [&] { GerarRegistrosC300(D); });
+        cronometrado(" - GerarRegistrosC400", [&] { GerarRegistrosC400(D); });
+        cronometrado(" - GerarRegistrosC500", [&] { GerarRegistrosC500(D); });
+        D.FecharBloco();
+        mensagens();
+        D.AbrirBloco('D');
+        cronometrado(" - GerarRegistrosD100", [&] { GerarRegistrosD100(D); });
+        cronometrado(" - GerarRegistrosD500", [&] { GerarRegistrosD500(D); });
+        D.FecharBloco();
+        mensagens();
+        cronometrado(" - GerarBlocoE", [&] {
+            D.AbrirBloco('E');
+            GerarRegistrosE100(D);
+            GerarRegistrosE200(D);
+            GerarRegistrosE300(D);
+            GerarRegistrosE500(D);
+        });
+        D.FecharBloco();
+        mensagens();
+        D.AbrirBloco('G');
+        cronometrado(" - GerarRegistrosG100", [&] { GerarRegistrosG100(D); });
+        D.FecharBloco();
+        D.AbrirBloco('H');
+        cronometrado(" - GerarRegistrosH000", [&] { GerarRegistrosH000(D); });
+        D.FecharBloco();
+        D.AbrirBloco('K');
+        cronometrado(" - GerarRegistrosK000", [&] { GerarRegistrosK000(D); });
+        D.FecharBloco();
+        D.AbrirBloco('1');
+        GerarRegistro1010(D);
+        if (HaDeclaracoesExportacao() == 1) GerarRegistros1100(D);
+        GerarRegistro1601(D);
+        D.FecharBloco();
+        cronometrado(" - FecharArquivo", [&] { D.GerarBloco9(); });
+    }
+
+    TDeclaracaoSPED::IniciarCronometro();
+    for (;;) {
+        try {
+            d->SalvarArquivo(FNomeArquivo);
+            break;
+        } catch (const Exception& e) {
+            const std::string texto =
+                "Erro na gravação do arquivo\r\rMensagem: " + e.Message() + "\r\rTentar novamente?";
+            if (ui::MessageDlg(texto, ui::mtError, ui::mbYesNo) != ui::mrYes) {
+                Registrar("--- GERAÇÃO CANCELADA");
+                return;
+            }
+        }
+    }
+    RegistrarPasso(" - SaveToFile");
+    Registrar("--- GERAÇÃO FINALIZADA EM " + Agora());
+    Registrar("");
+    Registrar("");
+    Registrar("");
+}
+
+// ---- Block 0 --------------------------------------------------------------------
+
+void TDMSPED::GerarRegistro0000(TDeclaracaoSPED& Declaracao, TDateTime DataFinal_, TDateTime DataInicial_) {
+    TParametros& p = Parametros();
+    auto r = Declaracao.Registro0000();
+    const std::string versao = VersaoLeiauteSPED(DataInicial_);
+    if (versao.empty()) throw Exception(mensagemLeiaute);
+    r.SetVersaoLayout(versao);
+    r.SetFinalidade(FFinalidade);
+    r.SetDataInicial(DataInicial_);
+    r.SetDataFinal(DataFinal_);
+    r.SetNome(p.GetRazaoSocial());
+    const std::string numero = SomenteNumeros(p.GetCNPJCPF());
+    if (numero.size() == 14) r.SetCNPJ(numero);
+    else r.SetCPF(numero);
+    const std::string uf = p.GetUF();
+    r.SetUF(uf);
+    r.SetIE(p.GetInscricaoEstadual());
+    r.SetCodMunicipio(IBGEPaisPorNome(p.GetCidade(), uf, FBanco));
+    r.SetPerfil(std::string(1, FPerfil));
+    r.SetAtividade(UpperCase(std::string(1, p.GetRamoComercial())) == "I" ? "0" : "1");
+    r.Gravar();
+}
+
+// The register groups below belong to the block writers that come with the
+// registers they read; until then each writes nothing.
+void TDMSPED::Validar() {}
+void TDMSPED::AtualizarInventario() {}
+void TDMSPED::AtualizarEstoqueEscriturado() {}
+void TDMSPED::GerarRegistros0005_0100(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistros0150_0175(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistros0190_0200(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistros0300_0305(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistros0400_0450_0460(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistros0500_0600(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosC100(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosC400(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosC500(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosD100(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosD500(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosE100(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosE200(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosE300(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosE500(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosG100(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosH000(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistrosK000(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistro1010(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistros1100(TDeclaracaoSPED&) {}
+void TDMSPED::GerarRegistro1601(TDeclaracaoSPED&) {}
+int TDMSPED::HaDeclaracoesExportacao() { return 0; }
+
+}  // namespace quarv

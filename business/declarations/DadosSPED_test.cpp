@@ -1,0 +1,176 @@
+#include "business/declarations/DadosSPED.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <regex>
+
+#include "common/Progresso.h"
+#include "business/declarations/DeclaracaoSPED.h"
+#include "business/declarations/MesFiscalTeste.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using rtl::EncodeDate;
+
+namespace {
+
+std::string Executar(const std::string& comando, int& codigo) {
+    std::string saida;
+    FILE* p = ::popen((comando + " 2>&1").c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
+    codigo = ::pclose(p);
+    return saida;
+}
+
+class GeracaoSPED : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        pasta = rtl::CreateTempDir({}, "quarv-sped-");
+        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+        dm = std::make_unique<TDMSPED>(nullptr, &teste::BaseEmpresaSPED());
+        dm->SetDataInicial(EncodeDate(2025, 1, 1));
+        dm->SetDataFinal(EncodeDate(2025, 1, 31));
+        dm->SetFinalidade("0");
+        dm->SetPerfil('A');
+        arquivo = pasta + "/" + NomeArquivoSPEDFiscal("12.345.678/0001-95", EncodeDate(2025, 1, 1));
+        dm->SetNomeArquivo(arquivo);
+    }
+    void TearDown() override {
+        dm.reset();
+        rtl::DeleteTree(pasta);
+        ::unsetenv("QUARV_USER_DATA_DIR");
+        ui::UiTest::TearDown();
+    }
+    std::vector<std::string> Log() {
+        const std::string log = spedfiscal::TDeclaracaoSPED::ArquivoLogSped();
+        if (!rtl::FileExists(log)) return {};
+        std::string t = rtl::ReadFileBytes(log);
+        std::vector<std::string> linhas;
+        size_t i = 0, j;
+        while ((j = t.find("\r\n", i)) != std::string::npos) linhas.push_back(t.substr(i, j - i)), i = j + 2;
+        EXPECT_EQ(i, t.size()) << "every log line ends with CR LF";
+        return linhas;
+    }
+    std::string pasta, arquivo;
+    std::unique_ptr<TDMSPED> dm;
+};
+
+TEST_F(GeracaoSPED, TheFixtureMonthGivesAFileTheCheckerAccepts) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    dm->SetDataInicial(mes.DataInicial);
+    dm->SetDataFinal(mes.DataFinal);
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+    dm->SetNomeArquivo(arquivo);
+    dm->GerarArquivo();
+    EXPECT_EQ(rtl::ExtractFileName(arquivo), "SPEDFISCAL_12345678000195_202501.txt");
+    ASSERT_TRUE(rtl::FileExists(arquivo));
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(arquivo), bytes);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")),
+              "|0000|019|0|01012025|31012025|EMPRESA DEMONSTRACAO LTDA|12345678000195||DF|0734567800155|5300108|||A|1|");
+    EXPECT_NE(bytes.find("\r\n|B001|1|\r\n|B990|2|\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n|K001|1|\r\n|K990|2|\r\n|1001|1|\r\n|1990|2|\r\n|9001|0|"), std::string::npos)
+        << "block K before block 1, block 1 before block 9";
+
+    auto verificar = [](const std::string& caminho, int& codigo) {
+        return Executar(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR "/tools/verificar_sped.py '" +
+                            caminho + "' " QUARV_DECLARATIONS_DIR "/data/SPEDFiscal.tsv",
+                        codigo);
+    };
+    int codigo = 0;
+    const std::string saida = verificar(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    // The checker sees a wrong count and a line without its CR.
+    std::string errado = bytes;
+    errado.replace(errado.find("|B990|2|"), 8, "|B990|3|");
+    errado.erase(errado.find("\r\n|E001|"), 1);
+    rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+    const std::string queixa = verificar(pasta + "/errado.txt", codigo);
+    EXPECT_NE(codigo, 0);
+    EXPECT_NE(queixa.find("bloco B: |B990|3| mas o bloco tem 2 linhas"), std::string::npos) << queixa;
+    EXPECT_NE(queixa.find("quebra de linha que não é CR LF"), std::string::npos) << queixa;
+    rtl::DeleteFile(pasta + "/errado.txt");
+
+    const auto log = Log();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_TRUE(rtl::StartsStr("--- GERAÇÃO INICIADA EM ", log.front())) << log.front();
+    const std::regex passo(R"(\d\d:\d\d:\d\d,\d\d\d - \S+)");
+    const std::vector<std::string> rotulos = {
+        " - Validação", " - AtualizarInventario", " - AtualizarEstoqueEscriturado", " - GerarRegistros005_0100",
+        " - GerarRegistros0150_0175", " - GerarRegistros0190_0200", " - GerarRegistros0300_0305",
+        " - GerarRegistros0400_0450_0460", " - GerarRegistros0500_0600", " - GerarRegistrosC100",
+        " - GerarRegistrosC300", " - GerarRegistrosC400", " - GerarRegistrosC500", " - GerarRegistrosD100",
+        " - GerarRegistrosD500", " - GerarBlocoE", " - GerarRegistrosG100", " - GerarRegistrosH000",
+        " - GerarRegistrosK000", " - FecharArquivo", " - SaveToFile"};
+    ASSERT_EQ(log.size(), 1 + rotulos.size() + 1 + 3);
+    for (size_t i = 0; i < rotulos.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(log[1 + i], passo)) << log[1 + i];
+        EXPECT_EQ(log[1 + i].substr(12), rotulos[i]);
+    }
+    EXPECT_TRUE(rtl::StartsStr("--- GERAÇÃO FINALIZADA EM ", log[1 + rotulos.size()]));
+    EXPECT_EQ(log.back(), "");
+    EXPECT_EQ(dm->Progresso(), nullptr) << "the progress window is gone";
+}
+
+TEST_F(GeracaoSPED, APeriodWithoutLayoutIsRefused) {
+    for (auto inicio : {EncodeDate(2024, 12, 1), EncodeDate(2027, 1, 1)}) {
+        rtl::DeleteFile(spedfiscal::TDeclaracaoSPED::ArquivoLogSped());
+        dm->SetDataInicial(inicio);
+        try {
+            dm->GerarArquivo();
+            FAIL();
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(),
+                      "Versão do layout SPED para o mês/ano informados é incompatível com esta versão do QUARV");
+        }
+        const auto log = Log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_TRUE(rtl::StartsStr("--- GERAÇÃO INICIADA EM ", log[0]));
+        EXPECT_FALSE(rtl::FileExists(arquivo));
+    }
+    EXPECT_EQ(VersaoLeiauteSPED(EncodeDate(2025, 12, 1)), "019");
+    EXPECT_EQ(VersaoLeiauteSPED(EncodeDate(2026, 1, 1)), "020");
+}
+
+TEST_F(GeracaoSPED, TheStopButtonEndsTheRunWithoutAFile) {
+    // The user presses "Parar" on the run's progress window.
+    ui::Application().Post([] {
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (auto* p = dynamic_cast<TFProgresso*>(ui::Screen().Forms(i))) p->btnParar->Click();
+    });
+    try {
+        dm->GerarArquivo();
+        FAIL();
+    } catch (const EProcessoInterrompido& e) {
+        EXPECT_EQ(e.Message(), "Processo interrompido pelo usuário");
+    }
+    EXPECT_FALSE(rtl::FileExists(arquivo));
+    EXPECT_EQ(dm->Progresso(), nullptr);
+}
+
+TEST_F(GeracaoSPED, AFailedSaveAsksAgainAndNoGivesUp) {
+    dm->SetNomeArquivo(pasta + "/falta/" + rtl::ExtractFileName(arquivo));
+    dialogs->ExpectMessage("Erro na gravação do arquivo\r\rMensagem: ", ui::mrYes, ui::mtError);
+    dialogs->ExpectMessage("\r\rTentar novamente?", ui::mrNo, ui::mtError);
+    dm->GerarArquivo();   // returns normally
+    const auto log = Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "--- GERAÇÃO CANCELADA");
+    for (const auto& l : log) EXPECT_EQ(l.find("SaveToFile"), std::string::npos);
+    EXPECT_TRUE(rtl::FindFiles(pasta).empty());
+}
+
+}  // namespace

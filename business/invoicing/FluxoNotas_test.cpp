@@ -1,0 +1,349 @@
+// A user's way through the fiscal-note windows against the fake authority
+// and the fake SMTP server: from a sale, "Gerar Nota Fiscal", the generation
+// dialog, the register on the new note (volumes and a text edited and
+// saved), "Imprimir" (authorised, the DANFE preview exported to PDF), the
+// e-mail, "Cancelar NF-e" and the next e-mail with the event; and "Emitir
+// NFC-e" with a typed CPF. Headless, and in real Qt windows whose pictures
+// are kept under the build folder.
+#include <gtest/gtest.h>
+
+#include "business/sales/VendasDados.h"
+#include "business/sales/VendasForm.h"
+#include "common/MenuPrincipal.h"
+#include "business/issuing/EmissaoTeste.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoicing/EmitirNFCeForm.h"
+#include "business/invoicing/GerarNotaFiscalDialog.h"
+#include "business/invoicing/NotasFiscais.h"
+#include "business/invoicing/TelasNotasTeste.h"
+#include "fiscal/printouts/ImpressaoDANFEDados.h"
+#include "fiscal/printouts/REZoNFeDANFEFRDM.h"
+#include "business/sales/filtroPedido.h"
+#include "platform/net/testing/SmtpServer.h"
+#include "platform/report/Preview.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using teste::Configurar;
+using teste::Executa;
+using teste::Executar;
+using teste::Valor;
+
+namespace {
+
+// The pictures of a run (none headless).
+struct TFotos {
+    std::string pasta;
+    void operator()(ui::TCustomForm& f, const std::string& nome) const {
+#ifdef QUARV_TESTE_QT
+        if (pasta.empty()) return;
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, pasta + "/" + nome + ".png")) << nome;
+#else
+        (void)f;
+        (void)nome;
+#endif
+    }
+};
+
+TFormNotasFiscais* RegistroAberto() {
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* f = dynamic_cast<TFormNotasFiscais*>(ui::Screen().Forms(i))) return f;
+    return nullptr;
+}
+
+// The issuing tests' company, certificate and fake authority, the windows'
+// main connection and user, the printouts' templates, printing into a
+// spooler of the test and mail through the fake SMTP server. The approximate
+// tax method is set (the issuing set-up does it), as the warning about it
+// asks a company to do.
+class FluxoNotas : public teste::TEmissaoTeste {
+protected:
+    teste::TSpoolerTeste spooler;
+    net::teste::TServidorSmtpTeste smtp{{net::teste::TModoTlsSmtp::StartTls, "loja", "segredo"}};
+
+    void SetUp() override {
+        teste::TEmissaoTeste::SetUp();
+        teste::PrepararTelasNotas(bd);
+        const std::string r = pastas.raiz;
+        teste::ConfigurarImpressaoEmail(bd, r, smtp.Porta());
+        Configurar(bd, "nfce.idtoken", "1");
+        {
+            // The NFC-e settings the windows' set-up cleared come back.
+            TParametros par(&bd);
+            par.SetNFCeCSC("0123456789ABCDEF");
+        }
+        TREZoNFeFRClass::Spooler = &spooler;
+        // What is made for an e-mail goes into a temporary folder of the test.
+        rtl::ForceDirectories(r + "/tmp");
+        ::setenv("TMPDIR", (r + "/tmp").c_str(), 1);
+    }
+    void TearDown() override {
+        TREZoNFeFRClass::Spooler = nullptr;
+        ::unsetenv("TMPDIR");
+        teste::EncerrarTelasNotas();
+        teste::TEmissaoTeste::TearDown();
+    }
+    void apontar(TDMNotasFiscais& m) {
+        ApontarAutoridadeFalsa(m);
+        m.ModuloImpressao().Mail.AutoridadesPem = net::teste::TServidorTeste::Autoridade().CertPem;
+    }
+    void GerarImprimirDaVenda(const TFotos& foto);
+    void EmitirNFCeComCPF(const TFotos& foto);
+    void CancelarNFCeEmCadaModo(const TFotos& foto);
+};
+
+void FluxoNotas::GerarImprimirDaVenda(const TFotos& foto) {
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    new TMenuPrincipal(*principal);
+    RegistrarTelasNotasFiscais();
+    teste::VendaTeste(bd, 7601, 9201, {{"NF1", "UN", 1, 3, "10"}, {"NF2", "UN", 1, 2, "5"}});
+    auto* vendas = ui::New<TDMVendas>(nullptr);
+    vendas->SetBancoDados(&bd);
+    auto* form = ui::New<TFormVendas>(nullptr, vendas, false);
+    form->Show();
+    ui::Application().ProcessMessages();   // the window's start-up, before the user acts
+    ASSERT_TRUE(vendas->Localizar("NUMERO", "7601"));
+    // The sale the window shows is the one the dialog gets.
+    const int venda = vendas->TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
+    EXPECT_EQ(venda, 7601) << "the sale looked for, not the register's first";
+    ASSERT_TRUE(form->btnGerarNotaFiscal->Enabled());
+    dialogs->ExpectModal("dlgGerarNotaFiscal", [&](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgGerarNotaFiscal&>(f);
+        EXPECT_EQ(d.framePedido->EDNumero->Valor(), venda);
+        EXPECT_EQ(d.Modelo(), "55");
+        d.chkDadosAdicionais[0]->SetChecked(true);
+        foto(d, "dlgGerarNotaFiscal");
+        d.btnGerar->Click();
+    });
+    form->btnGerarNotaFiscal->Click();
+    TFormNotasFiscais* notas = RegistroAberto();
+    ASSERT_NE(notas, nullptr) << "the register opens on the new note";
+    TDMNotasFiscais& modulo = notas->DMNotas();
+    apontar(modulo);
+    const int id = modulo.GetIDNotaFiscal();
+    EXPECT_EQ(Valor(bd, "select count(*) from VENDAS_NOTASFISCAIS where NUMERO = " + std::to_string(venda) + " and ID_NOTAFISCAL = " +
+                            std::to_string(id)),
+              "1");
+    EXPECT_EQ(notas->edModelo->Text(), "55");
+    EXPECT_EQ(notas->gbDestinatario->Caption(), "Destinatário");
+    notas->BtAlterar->Click();
+    ASSERT_TRUE(modulo.EmEdicao());
+    notas->PCEdicao->SetActivePage(notas->tsFrete);
+    notas->edQuantVolumes->SetText("2");
+    notas->edQuantVolumes->UpdateRecord();
+    EXPECT_TRUE(notas->edEspecie->Enabled());
+    notas->edEspecie->SetText("CAIXA");
+    notas->edEspecie->UpdateRecord();
+    foto(*notas, "FormNotasFiscais_Frete");
+    notas->PCEdicao->SetActivePage(notas->tsDadosAdicionais);
+    notas->mmDadosAdicionais->SetText("ENTREGA AGENDADA");
+    notas->mmDadosAdicionais->UpdateRecord();
+    foto(*notas, "FormNotasFiscais_DadosAdicionais");
+    notas->BtGravar->Click();
+    EXPECT_FALSE(modulo.EmEdicao());
+    EXPECT_EQ(nota(id, "cast(QUANT_VOLUMES_TRANSP as integer) || '|' || ESPECIE_VOLUMES_TRANSP"), "2|CAIXA");
+    EXPECT_NE(nota(id, "DADOS_ADICIONAIS").find("ENTREGA AGENDADA"), std::string::npos);
+    notas->PCEdicao->SetActivePageIndex(0);
+    foto(*notas, "FormNotasFiscais");
+
+    // "Imprimir": sent, authorised, and the DANFE shown; the preview's PDF
+    // holds the key and the protocol.
+    ASSERT_TRUE(notas->btnImprimir->Enabled());
+    const std::string pdf = pastas.raiz + "/previa-danfe.pdf";
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) {
+        auto& previa = dynamic_cast<report::TFormVisualizaRelatorio&>(f);
+        foto(previa, "FormVisualizaRelatorio_DANFE");
+        previa.ExportarPdf(pdf);
+        f.SetModalResult(ui::mrOk);
+    });
+    notas->btnImprimir->Click();
+    const std::string chave = nota(id, "NFE_CHAVE");
+    ASSERT_EQ(chave.size(), 44u);
+    const std::string protocolo = autoridade.ProtocoloDe(chave);
+    EXPECT_EQ(nota(id, "SITUACAO"), "0");
+    EXPECT_EQ(nota(id, "NFE_PROTOCOLO_AUTORIZACAO"), protocolo);
+    EXPECT_FALSE(notas->BtAlterar->Enabled()) << "an authorised note is not edited";
+    ASSERT_TRUE(rtl::FileExists(pdf));
+    if (Executa("command -v pdftotext") == 0) {
+        const std::string texto = teste::TextoPDF(pdf);
+        EXPECT_NE(texto.find(chave), std::string::npos) << texto.substr(0, 400);
+        EXPECT_NE(texto.find(protocolo), std::string::npos);
+    }
+    foto(*notas, "FormNotasFiscais_Autorizada");
+
+    // A second note for the same sale is refused while this one stands.
+    dialogs->ExpectModal("dlgGerarNotaFiscal", [&](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgGerarNotaFiscal&>(f);
+        d.btnGerar->Click();
+        d.btnCancelar->Click();
+    });
+    dialogs->ExpectMessage("Já existe nota fiscal autorizada ou em edição para a origem selecionada", ui::mrOk,
+                           ui::mtError);
+    form->btnGerarNotaFiscal->Click();
+    EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS"), "1");
+
+    // "Enviar NF-e por e-mail": the addresses asked, then the SMTP password;
+    // the message carries the XML and the DANFE.
+    dialogs->ExpectInput("Informe os e-mails dos destinatários separados por ;", std::string("compras@cliente.com.br"))
+        .ExpectMessage("Confirma o envio?", ui::mrYes)
+        .ExpectInput("Senha do SMTP", std::string("segredo"));
+    notas->btnEmail->Click();
+    auto recebidos = smtp.Recebidos();
+    ASSERT_EQ(recebidos.size(), 1u);
+    EXPECT_EQ(recebidos[0].Para, std::vector<std::string>{"compras@cliente.com.br"});
+    EXPECT_NE(recebidos[0].Dados.find(chave + "-nfe.xml"), std::string::npos);
+    EXPECT_NE(recebidos[0].Dados.find(chave + "-nfe.pdf"), std::string::npos);
+
+    // "Cancelar NF-e" within the time, and the next e-mail with the event.
+    ASSERT_TRUE(notas->btnCancelarNFe->Enabled());
+    dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("Cancelamento por erro de digitacao"))
+        .ExpectMessage("Você informou a justificativa: Cancelamento por erro de digitacao", ui::mrYes)
+        .ExpectMessage("Resultado do processamento do evento obtido:\r\n\r\n135 - ", ui::mrOk, ui::mtInformation);
+    notas->btnCancelarNFe->Click();
+    EXPECT_EQ(nota(id, "SITUACAO"), "1");
+    EXPECT_EQ(nota(id, "char_length(NFE_PROTOCOLO_CANCELAMENTO)"), "15");
+    EXPECT_NE(nota(id, "coalesce(NFE_CANCELAMENTO_XML_ID, 0)"), "0") << "the event row";
+    dialogs->ExpectInput("Informe os e-mails dos destinatários separados por ;", std::string("compras@cliente.com.br"))
+        .ExpectMessage("Confirma o envio?", ui::mrYes)
+        .ExpectInput("Senha do SMTP", std::string("segredo"));
+    notas->btnEmail->Click();
+    recebidos = smtp.Recebidos();
+    ASSERT_EQ(recebidos.size(), 2u);
+    EXPECT_NE(recebidos[1].Dados.find("e101101" + chave + "01-procEventoNFe.xml"), std::string::npos);
+
+    semErros();
+    ui::Free(notas);
+    ui::Free(form);
+    ui::Free(vendas);
+    LimparRegistrosMenu();
+}
+
+void FluxoNotas::EmitirNFCeComCPF(const TFotos& foto) {
+    teste::VendaTeste(bd, 7602, 9202, {{"NF1", "UN", 1, 1, "10"}});
+    Executar(bd, {"update PESSOAS set CPF_CNPJ = '' where CODIGO = 9202"});
+    auto* f = ui::New<TFormEmitirNFCe>(nullptr);
+    f->AoCriarModuloNotas = [this](TDMNotasFiscais& m) { apontar(m); };
+    f->Show();
+    f->InformarPedido(7602);
+    f->edCPFCNPJ->SetText("111.444.777-35");
+    f->edNomeDestinatario->SetText("CONSUMIDOR FINAL");
+    f->edLogradouro->SetText("RUA NOVA");
+    f->edNumeroEnderecoDestinatario->SetText("10");
+    f->edComplemento->SetText("FUNDOS");
+    f->edBairro->SetText("CENTRO");
+    f->edCidade->SetText("São Paulo");
+    f->edUF->SetText("SP");
+    foto(*f, "FormEmitirNFCe");
+    f->btnEmitirCupom->Click();
+    ASSERT_GT(f->IdNotaFiscal(), 0);
+    const int id = f->IdNotaFiscal();
+    EXPECT_EQ(nota(id, "MODELO || '|' || CPFCNPJ_DESTINATARIO || '|' || NOME_DESTINATARIO || '|' || "
+                       "LOGRADOURO_DESTINATARIO || '|' || UF_DESTINATARIO || '|' || coalesce(COMPLEMENTO_DESTINATARIO, '')"),
+              "65|111.444.777-35|CONSUMIDOR FINAL|RUA NOVA|SP|");
+    conferirAutorizada(id, "65");
+    EXPECT_EQ(spooler.jobs.size(), 1u) << "the DANFCE printed";
+    EXPECT_TRUE(f->btnEmitirCupom->Enabled());
+    semErros();
+    ui::Free(f);
+}
+
+// "Emitir NFC-e" on a counter sale, then "Cancelar NF-e" in the register on
+// the note, under each "nfce.excluir_venda_cancelamento": the sale deleted
+// (without asking, or asked and confirmed) or unlinked.
+void FluxoNotas::CancelarNFCeEmCadaModo(const TFotos& foto) {
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'parametros.vendas.bloquear_alteracao_venda_em_lote'"});
+    struct Caso {
+        const char* nome;
+        int modo;
+        const char* resposta;   // to "Excluir venda vinculada à NFC-e?" ("" when not asked)
+        bool excluida;
+    } const casos[] = {
+        {"0 deletes without asking", 0, "", true},
+        {"1 asks and Yes deletes", 1, "Sim", true},
+        {"1 asks and No unlinks", 1, "Não", false},
+        {"2 only unlinks", 2, "", false},
+    };
+    int venda = 7610;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string v = std::to_string(++venda);
+        teste::VendaTeste(bd, venda, 9202, {{"NF1", "UN", 1, 1, "10"}});
+        Executar(bd, {"update VENDAS set EMITIUCUPOM = 'X' where NUMERO = " + v});
+        Configurar(bd, "nfce.excluir_venda_cancelamento", std::to_string(c.modo), 0);
+        auto* emitir = ui::New<TFormEmitirNFCe>(nullptr);
+        emitir->AoCriarModuloNotas = [this](TDMNotasFiscais& m) { apontar(m); };
+        emitir->Show();
+        emitir->InformarPedido(venda);
+        emitir->btnEmitirCupom->Click();
+        const int id = emitir->IdNotaFiscal();
+        ui::Free(emitir);
+        ASSERT_GT(id, 0);
+        ASSERT_EQ(nota(id, "MODELO || SITUACAO"), "650");
+
+        auto* modulo = ui::New<TDMNotasFiscais>(nullptr);
+        modulo->SetBancoDados(&bd);
+        apontar(*modulo);
+        auto* registro = CreateComDM<TFormNotasFiscais>(nullptr, modulo, false);
+        registro->Show();
+        teste::AbrirNota(*modulo, id);
+        registro->AtualizaBotoes();
+        EXPECT_TRUE(registro->btnCancelarNFe->Enabled());
+        dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("Cancelamento por erro de digitacao"))
+            .ExpectMessage("Você informou a justificativa", ui::mrYes)
+            .ExpectMessage("135 - ", ui::mrOk, ui::mtInformation);
+        if (*c.resposta)
+            dialogs->ExpectMessage("Excluir venda vinculada à NFC-e?",
+                                   std::string(c.resposta) == "Sim" ? ui::mrYes : ui::mrNo);
+        registro->btnCancelarNFe->Click();
+        EXPECT_EQ(nota(id, "SITUACAO"), "1");
+        if (c.modo == 0) foto(*registro, "FormNotasFiscais_NFCeCancelada");
+        if (c.excluida) {
+            EXPECT_EQ(Valor(bd, "select count(*) from VENDAS where NUMERO = " + v), "0");
+            EXPECT_EQ(Valor(bd, "select count(*) from ITVENDA where NUMERO = " + v), "0");
+        } else {
+            EXPECT_EQ(Valor(bd, "select EMITIUCUPOM from VENDAS where NUMERO = " + v), "N");
+        }
+        ui::Free(registro);
+        ui::Free(modulo);
+    }
+    semErros();
+}
+
+TEST_F(FluxoNotas, FromTheSaleToPrinting) { GerarImprimirDaVenda({}); }
+
+TEST_F(FluxoNotas, EmitNFCeWithATypedCPF) { EmitirNFCeComCPF({}); }
+
+TEST_F(FluxoNotas, AnEmittedNFCeIsCancelledUnderEachSaleMode) { CancelarNFCeEmCadaModo({}); }
+
+#ifdef QUARV_TESTE_QT
+class FluxoNotasJanela : public FluxoNotas {
+protected:
+    void SetUp() override {
+        FluxoNotas::SetUp();
+        pasta = ui::qt::InstallForTest(dialogs, "notas");
+        ui::Application().SetClock(std::make_shared<ui::TRealClock>());
+    }
+    std::string pasta;
+};
+
+TEST_F(FluxoNotasJanela, FromTheSaleToPrinting) { GerarImprimirDaVenda({pasta}); }
+
+TEST_F(FluxoNotasJanela, EmitNFCeWithATypedCPF) { EmitirNFCeComCPF({pasta}); }
+
+TEST_F(FluxoNotasJanela, AnEmittedNFCeIsCancelledUnderEachSaleMode) { CancelarNFCeEmCadaModo({pasta}); }
+#endif
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The buttons of the fiscal-note register: each control's call into the
+// issuing module, by the note's model and state.
+#include <string>
+
+#include "common/MenuPrincipal.h"
+#include "common/Parametro.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoicing/GerarNotaFiscalDialog.h"
+#include "business/invoicing/NotasFiscais.h"
+#include "business/invoicing/UnidadeTributavelNotaFiscalDialogo.h"
+#include "framework/UnitMDialogo.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+namespace {
+
+std::string modeloNota(TDMNotasFiscais& d) {
+    return d.TabelaPrincipal.Active() ? rtl::Trim(d.TabelaPrincipal.FieldByName("MODELO")->AsString()) : "";
+}
+
+// The memo editor of an item's additional information.
+void editarInformacoes(ui::TComponent* dono, db::TDataSource& fonte) {
+    auto* d = ui::New<TdlgModelo>(dono);
+    d->SetName("dlgInformacoesAdicionais");
+    d->SetCaption("Informações adicionais");
+    auto* m = new ui::TDBMemo(d);
+    m->SetParent(d->pnlDialog);
+    m->SetAlign(ui::alClient);
+    m->SetDataSource(&fonte);
+    m->SetDataField("INFORMACOES_ADICIONAIS");
+    const bool ok = d->ShowModal() == ui::mrOk;
+    if (ok) m->UpdateRecord();
+    else if (fonte.DataSet() && fonte.DataSet()->FindField("INFORMACOES_ADICIONAIS")) m->DataLink().Reset();
+    ui::Free(d);
+}
+
+}  // namespace
+
+void TFormNotasFiscais::NovoClick() {
+    auto* d = ui::New<TdlgGerarNotaFiscal>(nullptr, 0, 0, DMNotas().FBancoDados);
+    const bool ok = d->ShowModal() == ui::mrOk;
+    const int id = d->IdNotaFiscal();
+    ui::Free(d);
+    if (ok && id > 0) DMNotas().Localizar("ID_NOTAFISCAL", std::to_string(id));
+    AtualizaBotoes();
+}
+
+void TFormNotasFiscais::BtAlterarClick(ui::TObject* Sender) {
+    TDMNotasFiscais& d = DMNotas();
+    const bool offline = modeloNota(d) == "65" && d.TabelaPrincipal.FieldByName("NFE_TIPO_EMISSAO")->AsInteger() == 9;
+    if (offline) d.PrepararEdicaoNFCeOffline();
+    d.FVerificarNumero = true;
+    TFormMCadastro1xN::BtAlterarClick(Sender);
+    if (offline) d.AvisarEdicaoNFCeOffline();
+}
+
+void TFormNotasFiscais::ImprimirClick() {
+    TDMNotasFiscais& d = DMNotas();
+    const std::string m = modeloNota(d);
+    if (m == "55") d.EmitirImprimirNFe(true);
+    else if (m == "65") d.EmitirImprimirNFe(Parametros().GetINF_ImpressoraGrafico().empty());
+    else indisponivel();   // NFS-e models and the pre-printed forms
+    AtualizaBotoes();
+    AtualizarBotoesCC();
+}
+
+void TFormNotasFiscais::VisualizarClick() {
+    const std::string m = modeloNota(DMNotas());
+    if (m == "55" || m == "65") DMNotas().VisualizarDANFE();
+    else indisponivel();
+}
+
+void TFormNotasFiscais::ConsultarClick() {
+    TDMNotasFiscais& d = DMNotas();
+    struct Botoes {
+        TFormNotasFiscais* f;
+        ~Botoes() { f->AtualizaBotoes(); }
+    } botoes{this};
+    const std::string m = modeloNota(d);
+    if (m == "3R" || m == "3E") return indisponivel();
+    const int codigo = d.ConsultarNFe(true, true);
+    if (codigo == 217 || codigo == 124) d.AtualizarSituacaoNFCe();
+}
+
+void TFormNotasFiscais::CancelarNFeClick() {
+    DMNotas().CancelarNotaEletronica();
+    AtualizaBotoes();
+}
+
+void TFormNotasFiscais::InutilizarClick() { indisponivel(); }
+
+// The pending notes are settled on a module of the button's own, so that the
+// register's list stays as it is; an error ends the chain.
+void TFormNotasFiscais::AutorizarPendentesClick() {
+    btnAutorizarPendentes->SetEnabled(false);
+    TDMNotasFiscais* m = nullptr;
+    struct TReativar {
+        ui::TButton* b;
+        TDMNotasFiscais*& m;
+        ~TReativar() {
+            ui::Free(m);
+            b->SetEnabled(true);
+        }
+    } reativar{btnAutorizarPendentes, m};
+    m = ui::New<TDMNotasFiscais>(nullptr);
+    if (DMNotas().FBancoDados) m->SetBancoDados(DMNotas().FBancoDados);
+    m->AtualizarNCMsNFeEmEdicao();
+    m->GerarNFCesEmEdicao();
+    m->TransmitirNFCeOffline();
+    m->CancelarNFCesPendentes();
+    m->AtualizarSituacaoNFeEmEdicao();
+}
+
+void TFormNotasFiscais::EmailClick() {
+    TDMNotasFiscais& d = DMNotas();
+    std::string enderecos;
+    d.GetEmailDestinatario(enderecos);
+    if (!ui::InputQuery("Enviar NF-e por Email", "Informe os e-mails dos destinatários separados por ;", enderecos))
+        return;
+    const std::string m = modeloNota(d);
+    if (m == "55" || m == "65") d.EnviarEmailNFe(enderecos);
+    else if (m == "3E") indisponivel();
+}
+
+void TFormNotasFiscais::SalvarXMLClick() {
+    TDMNotasFiscais& d = DMNotas();
+    const std::string m = modeloNota(d);
+    ui::TSaveDialog dlg;
+    dlg.Filter = "NF-e|*-nfe.xml|Arquivo XML|*.xml|Todos os Arquivos|*.*";
+    dlg.Title = "Salvar XML da NF-e";
+    if (m == "55" || m == "65") dlg.FileName = d.TabelaPrincipal.FieldByName("NFE_CHAVE")->AsString() + "-nfe.xml";
+    else if (m == "3E") dlg.FileName = d.TabelaPrincipal.FieldByName("NUMERO")->AsString() + "-nfse.xml";
+    if (dlg.Execute()) d.ExportarXML(dlg.FileName);
+}
+
+void TFormNotasFiscais::ImportarXMLClick() { indisponivel(); }
+
+void TFormNotasFiscais::NovaCartaCorrecaoClick() {
+    DMNotas().NovaCartaCorrecao();
+    AtualizarBotoesCC();
+}
+
+void TFormNotasFiscais::EditarCartaCorrecaoClick() {
+    db::TDataSet& cc = DMNotas().dstCC;
+    if (editando() || !cc.Active() || cc.IsEmpty() || !cc.FieldByName("PROTOCOLO_AUTORIZACAO")->AsString().empty())
+        return;
+    DMNotas().AlterarCartaCorrecao();
+    AtualizarBotoesCC();
+}
+
+void TFormNotasFiscais::EnviarCCClick() {
+    DMNotas().EnviarCartaCorrecao();
+    AtualizarBotoesCC();
+}
+
+void TFormNotasFiscais::ImprimirCCClick() { DMNotas().ImprimirCartaCorrecao(); }
+
+void TFormNotasFiscais::ExportarXMLCCClick() {
+    TDMNotasFiscais& d = DMNotas();
+    if (!d.LocalizarUltimaCartaCorrecao()) throw rtl::Exception("Nenhuma carta de correção autorizada foi encontrada");
+    ui::TSaveDialog dlg;
+    dlg.Filter = "Evento da NF-e|*-procEventoNFe.xml|Arquivo XML|*.xml|Todos os arquivos|*.*";
+    dlg.Title = "Salvar XML do evento da NF-e";
+    dlg.FileName = d.TabelaPrincipal.FieldByName("NFE_CHAVE")->AsString() +
+                   rtl::Format("%2.2d", {d.dstCC.FieldByName("NUMERO")->AsInteger()}) + "-procEventoNFe.xml";
+    if (dlg.Execute()) d.SalvarXMLCartaCorrecao(dlg.FileName);
+}
+
+void TFormNotasFiscais::EditarObservacoesClick() {
+    if (!LerConfiguracaoBool("notasfiscais.permitir_editar_observacoes", false, true, DMNotas().FBancoDados))
+        throw rtl::Exception(
+            "Edição das observações após a autorização da nota desativada pelo administrador do sistema");
+    DMNotas().EditarObservacoes();
+    AtualizaBotoes();
+}
+
+void TFormNotasFiscais::SomarVolumesClick() { DMNotas().CalcularVolumes(); }
+
+void TFormNotasFiscais::GrdDetalheEditButtonClick() {
+    db::TField* f = GrdDetalhe->SelectedField();
+    if (!f) return;
+    const std::string n = f->FieldName();
+    if (n == "DESCRICAO") editarInformacoes(this, DsDetalhe);
+    else if (n == "QUANTIDADE" || n == "UNIDADE" || n == "VALOR_UNITARIO") EditarUnidadeTributavel(DMNotas());
+    else indisponivel();   // the CEST and NCM searches
+}
+
+}  // namespace quarv

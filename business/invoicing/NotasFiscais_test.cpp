@@ -1,0 +1,373 @@
+#include "business/invoicing/NotasFiscais.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include <functional>
+#include <memory>
+
+#include "common/Parametro.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoicing/CartaCorrecaoFrame.h"
+#include "business/invoicing/TelasNotasTeste.h"
+#include "business/invoicing/UnidadeTributavelNotaFiscalDialogo.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Tabs.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using teste::Executar;
+using teste::Valor;
+
+namespace {
+
+class FormNotas : public teste::TelasNotasTeste {
+protected:
+    void SetUp() override {
+        teste::TelasNotasTeste::SetUp();
+        abrir();
+    }
+    void abrir() {
+        dm = ui::New<TDMNotasFiscais>(nullptr);
+        dm->SetBancoDados(bd);
+        form = CreateComDM<TFormNotasFiscais>(nullptr, dm, false);
+        form->Show();
+    }
+    void TearDown() override {
+        if (dm->EmEdicao()) dm->Desistir();
+        ui::Free(form);
+        ui::Free(dm);
+        teste::TelasNotasTeste::TearDown();
+    }
+    int Nota(const std::string& modelo, int venda, int numero) {
+        const int cliente = modelo == "65" ? 9202 : 9201;
+        const int id = teste::NotaDeVenda(*bd, modelo, venda, cliente, {{"NF1", "UN", 1, 2, "10"}}, numero);
+        teste::AbrirNota(*dm, id);
+        return id;
+    }
+    db::TField& Cab(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+    TDMNotasFiscais* dm = nullptr;
+    TFormNotasFiscais* form = nullptr;
+};
+
+// The direction decides the captions; the freight chosen stays.
+TEST_F(FormNotas, CaptionsFollowTheDirection) {
+    Nota("55", 7401, 1);
+    dm->Alterar();
+    Cab("FRETE_POR_CONTA").SetAsInteger(2);
+    struct Caso {
+        const char *tipo, *data, *grupo, *frete1, *frete2, *aba0, *aba1, *local;
+    };
+    const Caso casos[] = {
+        {"E", "Entrada", "Remetente", "Emitente (FOB)", "Remetente (CIF)", "Remetente", "Local de retirada",
+         "Local de retirada é diferente do endereço do remetente"},
+        {"S", "Saída", "Destinatário", "Emitente (CIF)", "Destinatário (FOB)", "Destinatário", "Local de entrega",
+         "Local de entrega é diferente do endereço do destinatário"},
+    };
+    for (const Caso& c : casos) {
+        Cab("TIPO").SetAsString(c.tipo);
+        EXPECT_EQ(form->lbDataSaida->Caption(), c.data);
+        EXPECT_EQ(form->gbDestinatario->Caption(), c.grupo);
+        EXPECT_EQ(form->cbFrete->Items()[1], c.frete1);
+        EXPECT_EQ(form->cbFrete->Items()[2], c.frete2);
+        EXPECT_EQ(form->cbFrete->ItemIndex(), 2) << "the freight stays";
+        EXPECT_EQ(form->tsEndereco->Tabs()[0], c.aba0);
+        EXPECT_EQ(form->tsEndereco->Tabs()[1], c.aba1);
+        EXPECT_EQ(form->chkLocalEntrega->Caption(), c.local);
+    }
+    // The combos show the captions of the stored values.
+    Cab("SITUACAO").SetAsInteger(4);
+    EXPECT_EQ(form->cbSituacao->Text(), "Em edição");
+    Cab("NFE_TIPO_EMISSAO").SetAsInteger(6);
+    EXPECT_EQ(form->cbTipoEmissao->Text(), "SVC-AN");
+    form->cbRegime->UserSelect(2);
+    EXPECT_EQ(Cab("CRT").AsString(), "3");
+}
+
+// The model decides what may be typed; the regime the item columns; the
+// volume quantity the volume fields.
+TEST_F(FormNotas, ModelRegimeAndVolumesDecideTheFields) {
+    Nota("55", 7402, 1);
+    dm->Alterar();
+    struct Caso {
+        const char* modelo;
+        bool situacao, finalidade, tipoEmissao, serieLeitura, itens;
+    };
+    const Caso casos[] = {{"55", false, true, true, false, true},
+                          {"01", true, false, false, false, true},
+                          {"65", false, false, true, false, true},
+                          {"3R", true, false, false, true, false}};
+    for (const Caso& c : casos) {
+        Cab("MODELO").SetAsString(c.modelo);
+        form->AplicarRegrasCabecalho(nullptr);
+        EXPECT_EQ(!form->cbSituacao->ReadOnly(), c.situacao) << c.modelo;
+        EXPECT_EQ(form->cbFinalidade->Enabled(), c.finalidade) << c.modelo;
+        EXPECT_EQ(form->cbTipoEmissao->Enabled(), c.tipoEmissao) << c.modelo;
+        EXPECT_EQ(form->edSerie->ReadOnly(), c.serieLeitura) << c.modelo;
+        EXPECT_EQ(form->edNumero->TabStop, !c.serieLeitura) << c.modelo;
+        EXPECT_EQ(form->tsItens->Visible(), c.itens) << c.modelo;
+    }
+    Cab("MODELO").SetAsString("55");
+    auto coluna = [&](const char* n) {
+        for (int i = 0; i < form->GrdDetalhe->Columns().Count(); ++i)
+            if (form->GrdDetalhe->Columns()[i]->FieldName() == n) return form->GrdDetalhe->Columns()[i]->Visible();
+        return false;
+    };
+    for (const auto& [crt, simples] : {std::pair{1, true}, {2, false}, {3, false}, {4, true}}) {
+        Cab("CRT").SetAsInteger(crt);
+        EXPECT_EQ(coluna("CST_CSOSN"), simples) << crt;
+        EXPECT_EQ(coluna("VALOR_CREDITO_SN"), simples) << crt;
+        EXPECT_EQ(coluna("ICMS_CST"), !simples) << crt;
+    }
+    // The goods grid shows the item's columns in the regime's order: for the
+    // Simples Nacional the CSOSN/CST, CEST and SN credit next to the
+    // classification and the discount, for the normal regime the ICMS group
+    // after COFINS; the marks of the side rows are not shown.
+    auto seguinte = [&](const char* n) {
+        for (int i = 0; i + 1 < form->GrdDetalhe->Columns().Count(); ++i)
+            if (form->GrdDetalhe->Columns()[i]->FieldName() == n) return form->GrdDetalhe->Columns()[i + 1]->FieldName();
+        return std::string("-");
+    };
+    Cab("CRT").SetAsInteger(1);
+    EXPECT_EQ(seguinte("EX_IPI"), "CST_CSOSN");
+    EXPECT_EQ(seguinte("CSOSN"), "CEST");
+    EXPECT_EQ(seguinte("VALOR_DESCONTO"), "CREDITO_SN");
+    Cab("CRT").SetAsInteger(3);
+    EXPECT_EQ(seguinte("EX_IPI"), "ICMS_CST");
+    EXPECT_EQ(seguinte("COFINS"), "ICMS_MODALIDADE_BC");
+    EXPECT_EQ(seguinte("ICMS_MODALIDADE_BC"), "ICMS_REDUCAO_BC");
+    EXPECT_EQ(form->GrdDetalhe->Columns()[0]->FieldName(), "VALOR_CREDITO_SN");
+    EXPECT_EQ(seguinte("TEM_TRIBUTAVEL"), "-");
+    EXPECT_FALSE(coluna("ID_NOTAFISCAL"));
+    // The tax code columns offer their codes.
+    auto escolhas = [&](const char* n) {
+        for (int i = 0; i < form->GrdDetalhe->Columns().Count(); ++i)
+            if (form->GrdDetalhe->Columns()[i]->FieldName() == n) return &form->GrdDetalhe->Columns()[i]->PickList;
+        return static_cast<rtl::TStringList*>(nullptr);
+    };
+    for (const auto& [n, quantos, primeiro] :
+         {std::tuple{"ICMS_CST", 135, "000 - Nacional"}, std::tuple{"PIS_CST", 33, "01 - Operação Tributável"},
+          std::tuple{"IPI_CST", 14, "00 - Entrada com"}}) {
+        const rtl::TStringList* l = escolhas(n);
+        ASSERT_NE(l, nullptr) << n;
+        ASSERT_EQ(l->Count(), quantos) << n;
+        EXPECT_EQ((*l)[0].rfind(primeiro, 0), 0u) << n << ": " << (*l)[0];
+    }
+    Cab("CRT").SetAsInteger(1);
+    ASSERT_NE(escolhas("CSOSN"), nullptr);
+    EXPECT_EQ((*escolhas("CSOSN"))[0], "") << "an empty choice first";
+    EXPECT_EQ(escolhas("CST_CSOSN")->Count(), 90 + 36);
+    Cab("CRT").SetAsInteger(3);
+    Cab("QUANT_VOLUMES_TRANSP").SetAsInteger(0);
+    for (ui::TDBEdit* e : {form->edEspecie, form->edMarca, form->edNumeracao, form->edPesoBruto, form->edPesoLiquido})
+        EXPECT_FALSE(e->Enabled());
+    Cab("QUANT_VOLUMES_TRANSP").SetAsInteger(3);
+    EXPECT_TRUE(form->edEspecie->Enabled());
+    EXPECT_TRUE(form->edPesoLiquido->Enabled());
+}
+
+// The instalments total is green when it equals the note's total.
+TEST_F(FormNotas, InstalmentsTotalColour) {
+    Nota("55", 7403, 1);
+    dm->Alterar();
+    const rtl::Currency total = Cab("VALOR_TOTAL_NOTA").AsCurrency();
+    while (!dm->dstParcelas.IsEmpty()) dm->dstParcelas.Delete();
+    // Instalments are never added on the screen: the test writes its own.
+    dm->dstParcelas.BeforeInsert = nullptr;
+    for (const auto& [valor, cor] : {std::pair{total, ui::clGreen}, {total + rtl::Currency(1), ui::clRed}}) {
+        while (!dm->dstParcelas.IsEmpty()) dm->dstParcelas.Delete();
+        dm->dstParcelas.Append();
+        dm->dstParcelas.FieldByName("NUM_PARCELA")->SetAsInteger(1);
+        dm->dstParcelas.FieldByName("VALOR")->SetAsCurrency(valor);
+        dm->dstParcelas.Post();
+        EXPECT_EQ(form->lbTotalParcelas->Font().Color, cor);
+        EXPECT_EQ(form->lbTotalParcelas->Caption(), rtl::FormatCurr(",0.00", valor));
+    }
+}
+
+// "Offline" asks the contingency reason; cancelling it puts the list back on
+// "Normal", confirming stores the reason and the time.
+TEST_F(FormNotas, OfflineAsksTheReason) {
+    Nota("65", 7404, 1);
+    dm->Alterar();
+    const int offline = form->cbTipoEmissao->Items().IndexOf("Offline");
+    dialogs->ExpectInput("Informe o motivo da entrada em contingência", std::nullopt);
+    form->cbTipoEmissao->UserSelect(offline);
+    EXPECT_EQ(Cab("NFE_TIPO_EMISSAO").AsInteger(), 1);
+    EXPECT_EQ(form->cbTipoEmissao->Text(), "Normal");
+    EXPECT_EQ(Cfg("nfce.datahora_contingencia"), "");
+    dialogs->ExpectInput("Informe o motivo da entrada em contingência", std::string("SEM INTERNET"));
+    form->cbTipoEmissao->UserSelect(offline);
+    EXPECT_EQ(Cab("NFE_TIPO_EMISSAO").AsInteger(), 9);
+    EXPECT_EQ(Cfg("nfce.motivo_contingencia"), "SEM INTERNET");
+    EXPECT_NE(Cfg("nfce.datahora_contingencia"), "");
+}
+
+// A note with its XML may not be changed: "&Alterar" and "&Excluir" off,
+// "Editar observações" on, refused while the setting is off.
+TEST_F(FormNotas, ButtonsFollowWhetherTheNoteMayChange) {
+    Nota("55", 7405, 1);
+    form->AtualizaBotoes();
+    EXPECT_TRUE(form->BtAlterar->Enabled());
+    EXPECT_TRUE(form->btnImprimir->Enabled());
+    EXPECT_FALSE(form->btnEditarObservacoes->Enabled());
+    EXPECT_TRUE(form->btnNovaCC->Enabled());
+    EXPECT_FALSE(form->btnEnviarCC->Enabled()) << "no letter";
+    dm->Alterar();
+    form->AtualizaBotoes();
+    EXPECT_FALSE(form->btnImprimir->Enabled());
+    EXPECT_FALSE(form->btnNovaCC->Enabled());
+    EXPECT_FALSE(form->BtNovo->Enabled());
+    dm->SetXMLNota("<nfeProc/>");
+    ASSERT_TRUE(dm->Gravar());
+    form->AtualizaBotoes();
+    EXPECT_FALSE(form->BtAlterar->Enabled());
+    EXPECT_FALSE(form->BtExcluir->Enabled());
+    EXPECT_TRUE(form->btnEditarObservacoes->Enabled());
+    dialogs->ExpectMessage("Edição das observações após a autorização da nota desativada pelo administrador do sistema",
+                           ui::mrOk, ui::mtError);
+    try {
+        form->EditarObservacoesClick();
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Cfg("notasfiscais.permitir_editar_observacoes"), "0");
+}
+
+// Every column of the register's grids shows a column of its data set.
+TEST_F(FormNotas, GridColumnsShowColumnsOfTheirSets) {
+    Nota("55", 7407, 1);
+    int grades = 0;
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        auto* g = dynamic_cast<ui::TDBGrid*>(form->Components(i));
+        if (!g || !g->DataSet()) continue;
+        ++grades;
+        for (int c = 0; c < g->Columns().Count(); ++c)
+            EXPECT_NE(g->DataSet()->FindField(g->Columns()[c]->FieldName()), nullptr)
+                << g->Name() << ": " << g->Columns()[c]->FieldName();
+    }
+    EXPECT_GE(grades, 10);
+}
+
+// What the register does not offer yet says so.
+TEST_F(FormNotas, ScreensNotBuiltSaySo) {
+    Nota("01", 7406, 1);
+    for (ui::TButton* b : {form->btnInutilizar, form->btnImportarXML, form->btnImprimir}) {
+        dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk);
+        b->Click();
+    }
+}
+
+// The pending notes' chain runs to its end on a module of its own and
+// gives the button back.
+TEST_F(FormNotas, PendingNotesAreSettledInTurn) {
+    Nota("01", 7407, 1);
+    dialogs->ExpectMessage("Nenhuma NFC-e pendente de autorização", ui::mrOk);
+    dialogs->ExpectMessage("Nenhuma NF-e a consultar encontrada", ui::mrOk);
+    form->btnAutorizarPendentes->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_TRUE(form->btnAutorizarPendentes->Enabled());
+}
+
+// The counter of a correction letter's text: red below 15 characters and
+// above the limit (1000 unless set; a limit that is not a number leaves every
+// text red).
+TEST_F(FormNotas, CorrectionLetterCounter) {
+    TFrameCartaCorrecao* f = form->FrameCartaCorrecao;
+    f->SetDataSource(nullptr);
+    const std::pair<int, ui::TColor> casos[] = {{14, ui::clRed}, {15, ui::clWindowText}, {1000, ui::clWindowText},
+                                                {1001, ui::clRed}};
+    for (const auto& [n, cor] : casos) {
+        f->mmTexto->SetText(std::string(static_cast<size_t>(n), 'a'));
+        EXPECT_EQ(f->lblContador->Caption(), std::to_string(n));
+        EXPECT_EQ(f->lblContador->Font().Color, cor) << n;
+    }
+    EXPECT_EQ(Cfg("notafiscal.cc.limite_texto"), "1000");
+    f->mmTexto->SetText("ÁÉÍÓÚ\r\nção");
+    EXPECT_EQ(f->lblContador->Caption(), "10") << "characters, line breaks included";
+    GravarConfiguracao("notafiscal.cc.limite_texto", TipoConfigTexto, rtl::Variant(std::string("mil")), bd);
+    f->mmTexto->SetText(std::string(20, 'a'));
+    EXPECT_EQ(f->lblContador->Font().Color, ui::clRed);
+}
+
+// The taxable unit: its description from the units register, the unit value
+// from the total and the taxable quantity.
+TEST_F(FormNotas, TaxableUnitDialog) {
+    auto* d = ui::New<TdlgUnidadeTributavelNotaFiscal>(nullptr);
+    d->SetUnidadeComercial("CX");
+    EXPECT_EQ(d->edDescricaoComercial->Text(), "CAIXA");
+    d->SetValorTotal(rtl::Currency(30));
+    d->SetValorUnitTributavel(7);
+    d->edQtdTributavel->SetText("0");
+    EXPECT_DOUBLE_EQ(d->GetValorUnitTributavel(), 7);
+    d->edQtdTributavel->SetText("12");
+    EXPECT_DOUBLE_EQ(d->GetValorUnitTributavel(), 2.5);
+    d->edUnidadeTributavel->SetText("ZZ");
+    EXPECT_EQ(d->edDescricaoTributavel->Text(), "");
+    EXPECT_EQ(d->GetUnidadeTributavel(), "ZZ");
+    d->SetUnidadeTributavel("UN");
+    EXPECT_EQ(d->edDescricaoTributavel->Text(), "UNIDADE");
+    ui::Free(d);
+}
+
+// F4 on the item's quantity opens the taxable-unit dialog; a taxable unit
+// other than the commercial one is stored as its own row. The key comes
+// from the model headless, from the window system in a Qt window.
+class FormNotasParaF4 : public FormNotas {
+protected:
+    void AbrirUnidadeTributavelComF4(const std::function<void()>& F4);
+};
+
+void FormNotasParaF4::AbrirUnidadeTributavelComF4(const std::function<void()>& F4) {
+    Nota("55", 7407, 1);
+    dm->Alterar();
+    dm->TabelaDetalhe.First();
+    // Entering the grid selects its first column; the user then moves to
+    // the quantity.
+    form->GrdDetalhe->SetFocus();
+    for (int i = 0; i < form->GrdDetalhe->Columns().Count(); ++i)
+        if (form->GrdDetalhe->Columns()[i]->FieldName() == "QUANTIDADE") form->GrdDetalhe->SetSelectedIndex(i);
+    dialogs->ExpectModal("dlgUnidadeTributavelNotaFiscal", [](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgUnidadeTributavelNotaFiscal&>(f);
+        EXPECT_EQ(d.GetUnidadeComercial(), "UN");
+        d.edUnidadeTributavel->SetText("CX");
+        d.edQtdTributavel->SetText("1");
+        d.btnOk->Click();
+    });
+    F4();
+    EXPECT_EQ(dm->TabelaDetalhe.FieldByName("TEM_TRIBUTAVEL")->AsInteger(), 1);
+    ASSERT_TRUE(dm->LocalizarItemTributavel());
+    EXPECT_EQ(dm->dstItensTributavel.FieldByName("UNIDADE")->AsString(), "CX");
+    EXPECT_DOUBLE_EQ(dm->dstItensTributavel.FieldByName("VALOR_UNITARIO")->AsFloat(), 20);
+}
+
+TEST_F(FormNotasParaF4, ItemGridOpensTheTaxableUnit) {
+    AbrirUnidadeTributavelComF4([this] { ui::SendKey(form->GrdDetalhe, ui::VK_F4); });
+}
+
+#ifdef QUARV_TESTE_QT
+class FormNotasJanela : public FormNotasParaF4 {
+protected:
+    void SetUp() override {
+        teste::TelasNotasTeste::SetUp();
+        ui::qt::InstallForTest(dialogs, "notas");
+        ui::Application().SetClock(std::make_shared<ui::TRealClock>());
+        abrir();
+    }
+};
+
+TEST_F(FormNotasJanela, ItemGridOpensTheTaxableUnit) {
+    AbrirUnidadeTributavelComF4([this] { EXPECT_TRUE(ui::qt::PressFunctionKey(*form->GrdDetalhe, 4)); });
+}
+#endif
+
+}  // namespace

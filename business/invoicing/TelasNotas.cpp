@@ -1,0 +1,57 @@
+// The fiscal-note windows as the rest of the program reaches them: the
+// main-menu items of the note register and of "Emitir NFC-e", and the
+// sale's "Gerar Nota Fiscal".
+#include <memory>
+
+#include "business/sales/VendasDados.h"
+#include "common/MenuPrincipal.h"
+#include "common/UnitDados.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoicing/EmitirNFCeForm.h"
+#include "business/invoicing/GerarNotaFiscalDialog.h"
+#include "business/invoicing/NotasFiscais.h"
+#include "framework/UnitMCadastro.h"
+
+namespace quarv {
+
+namespace {
+
+class TGeracaoNotaVendaTelas : public TGeracaoNotaVenda {
+public:
+    bool GerarNota(int NumeroVenda, TNotaGeradaVenda& Nota) override {
+        auto* d = ui::New<TdlgGerarNotaFiscal>(nullptr, NumeroVenda, 0);
+        struct Liberar {
+            TdlgGerarNotaFiscal* d;
+            ~Liberar() { ui::Free(d); }
+        } liberar{d};
+        if (d->ShowModal() != ui::mrOk) return false;
+        Nota.IDNotaFiscal = d->IdNotaFiscal();
+        Nota.TipoOperacao = d->GetTipoOperacao();
+        return true;
+    }
+    void AbrirNota(int IDNotaFiscal, int ModoIdDest) override {
+        auto* dm = ui::New<TDMNotasFiscais>(nullptr);
+        try {
+            dm->SetBancoDados(GetBancoDados());
+            if (ModoIdDest >= 0) dm->SetModoDeterminacaoIdDest(ModoIdDest);
+            dm->Localizar("ID_NOTAFISCAL", std::to_string(IDNotaFiscal));
+        } catch (...) {
+            ui::Free(dm);
+            throw;
+        }
+        // A new window on the note, which frees the module with itself.
+        TFormMCadastro* f = AbrirFormCadastro<TFormNotasFiscais>(dm, false, false, true);
+        if (f) f->FLiberarDM = true;
+        else ui::Free(dm);
+    }
+};
+
+}  // namespace
+
+void RegistrarTelasNotasFiscais() {
+    RegistrarTela<TFormNotasFiscais>("NotasFiscais1");
+    RegistrarTela<TFormEmitirNFCe>("EmitirNFCe1");
+    RegistrarGeracaoNotaVenda(std::make_shared<TGeracaoNotaVendaTelas>());
+}
+
+}  // namespace quarv

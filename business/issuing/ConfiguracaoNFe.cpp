@@ -1,0 +1,28 @@
+#include "business/issuing/ConfiguracaoNFe.h"
+
+#include "common/Parametro.h"
+#include "fiscal/nfe/REZoNFe.h"
+
+namespace quarv {
+
+void ConfigurarVersaoNFe(TREZoNFe& nfe, int versaoXml, int versaoQRCode) {
+    auto& geral = nfe.Configuracoes().Geral();
+    TpcnVersaoDF versao = ve400;
+    if (versaoXml >= ve200 && versaoXml <= ve400) versao = static_cast<TpcnVersaoDF>(versaoXml);
+    if (geral.ModeloDF() == moNFCe && versao < ve310) versao = ve310;
+    geral.SetVersaoDF(versao);
+    if (versao > ve310) {
+        geral.VersaoQRCode = veqr300;
+        if (versaoQRCode >= veqr000 && versaoQRCode < veqr300)
+            geral.VersaoQRCode = static_cast<TpcnVersaoQrCode>(versaoQRCode);
+    } else {
+        geral.VersaoQRCode = veqr000;
+    }
+}
+
+void ConfigurarVersaoNFe(TREZoNFe& nfe, db::TIBDatabase* bd) {
+    ConfigurarVersaoNFe(nfe, LerConfiguracaoInt("nfe.versao_xml", -1, true, bd),
+                        LerConfiguracaoInt("nfe.versao_qrcode", -1, true, bd));
+}
+
+}  // namespace quarv

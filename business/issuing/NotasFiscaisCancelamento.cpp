@@ -1,0 +1,167 @@
+// Cancellation of an NF-e or NFC-e by event, recorded on the note.
+#include "common/Funcoes.h"
+#include "common/TransacaoPropria.h"
+#include "fiscal/dfe/pcnConversao.h"
+#include "business/issuing/NotasFiscaisDados.h"
+#include "business/issuing/RepositorioXMLDados.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeConfiguracoes.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/nfe/pcnConversaoNFe.h"
+#include "fiscal/nfe/pcnEventoNFe.h"
+#include "fiscal/nfe/pcnNFe.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace quarv {
+
+using db::TDataSet;
+
+void TDMNotasFiscais::CancelarNotaEletronica() {
+    TDataSet& N = TabelaPrincipal;
+    if (!N.Active() || N.IsEmpty()) return;
+    const std::string modelo = N.FieldByName("MODELO")->AsString();
+    if (modelo == "55" || modelo == "65") {
+        CancelarNFe({}, true);
+        return;
+    }
+    if (modelo == "3E") throw rtl::Exception("Esta tela não está disponível nesta versão.");
+    throw rtl::Exception(
+        "Esta não é uma Nota Fiscal Eletrônica. Cancele alterando o campo 'Situação ' para 'Cancelada'");
+}
+
+bool TDMNotasFiscais::EventoCancelamentoRegistrado(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
+
+void TDMNotasFiscais::CancelarNFe(const std::string& Justificativa, bool MostrarResultado) {
+    TDataSet& N = TabelaPrincipal;
+    if (!N.Active() || N.IsEmpty() || db::InEditModes(N.State())) return;
+    std::string xml = GetXMLNota();
+    if (xml.empty()) throw rtl::Exception("NF-e não foi gerada");
+    if (rtl::Trim(N.FieldByName("NFE_CHAVE")->AsString()).empty() &&
+        Confirmar("NF-e não processada. Não consta chave da NF-e\r\n\r\nDeseja fazer a consulta da situação da NF-e?")) {
+        ConsultarNFe(true, true);
+        xml = GetXMLNota();
+    }
+    const std::string modelo = N.FieldByName("MODELO")->AsString();
+    TREZoNFe& comp = *FNFe;
+    comp.NotasFiscais().Clear();
+    comp.Configuracoes().Geral().SetModeloDF(modelo == "65" ? moNFCe : moNFe);
+    bool ok = false;
+    const TpcnTipoEmissao tp =
+        StrParaTipoEmissao(ok, std::to_string(std::max(1, N.FieldByName("NFE_TIPO_EMISSAO")->AsInteger())));
+    if (ok) comp.Configuracoes().Geral().FormaEmissao = tp;
+    if (!comp.NotasFiscais().LoadFromString(xml) || comp.NotasFiscais().Count() == 0)
+        throw rtl::Exception("Erro ao carregar o XML da NF-e");
+
+    std::string justificativa = Justificativa;
+    if (justificativa.empty()) {
+        if (!ui::InputQuery("Cancelamento de Nf-e", "Justificativa para o cancelamento:", justificativa)) return;
+        if (!Confirmar(rtl::Format("Você informou a justificativa: %s\r\n\r\nConfirma o cancelamento da NF-e?",
+                                   {justificativa}),
+                       true))
+            return;
+    }
+
+    // The key of the note on file, else the loaded document's.
+    std::string chave = rtl::Trim(N.FieldByName("NFE_CHAVE")->AsString());
+    if (chave.empty()) chave = comp.NotasFiscais()[0].NumID();
+    const int id = GetIDNotaFiscal();
+    TEventoNFe& ev = comp.EventoNFe();
+    ev.Evento.Clear();
+    TInfEvento& inf = ev.Evento.New().InfEvento;
+    inf.chNFe = chave;
+    inf.SetcOrgao(std::stoi(chave.substr(0, 2)));
+    inf.dhEvento = rtl::Now();
+    inf.tpEvento = StrParaTipoEventoNFe(ok, "110111");
+    inf.versaoEvento = "1.00";
+    inf.detEvento.xJust = justificativa;
+    comp.EnviarEvento(static_cast<int64_t>(id) * 100);
+
+    const TRetornoEvento r = RetornoPrimeiroEvento();
+    if (MostrarResultado)
+        ui::MessageDlg(rtl::Format("Resultado do processamento do evento obtido:\r\n\r\n%d - %s\r\nNúmero do protocolo: %s",
+                                   {r.cStat, r.xMotivo, r.nProt}),
+                       ui::mtInformation, ui::mbOK);
+    // 135 and 136 register the cancellation; 155 registers it out of time,
+    // and the note is cancelled all the same.
+    if (!EventoCancelamentoRegistrado(r.cStat)) return;
+    // The questions about the counter sale come before the transaction that
+    // records the cancellation and changes the sale together.
+    TVinculoVendaPDV venda = TVinculoVendaPDV::Nenhum;
+    if (modelo == "65") {
+        try {
+            venda = DecidirVinculoVendaPDV();
+        } catch (const std::exception& e) {
+            FSupervisor = 0;
+            InformarErroVinculoVendaPDV(e.what());
+        }
+    }
+    registrarCancelamento(r, chave, justificativa, venda);
+}
+
+void TDMNotasFiscais::registrarCancelamento(const TRetornoEvento& r, const std::string& Chave,
+                                            const std::string& Justificativa, TVinculoVendaPDV VendaPDV) {
+    const int id = GetIDNotaFiscal();
+    std::string erroVenda;
+    struct TLimparSupervisor {
+        int& s;
+        ~TLimparSupervisor() { s = 0; }
+    } limpar{FSupervisor};
+    try {
+        NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+            db::TIBTransaction& tr = *q.Transaction();
+            const int xmlId = TDMRepositorioXML::GravarXML(r.XML, tr);
+            if (AntesDeRegistrarCancelamento) AntesDeRegistrarCancelamento();
+            q.SQL().SetText("update NOTASFISCAIS set SITUACAO = :SITUACAO, NFE_PROTOCOLO_CANCELAMENTO = :PROTOCOLO, "
+                            "NFE_DATAHORA_CANCELAMENTO = :DATAHORA, NFE_CANCELAMENTO_XML_ID = :XML_ID "
+                            "where ID_NOTAFISCAL = :ID_NOTAFISCAL");
+            q.ParamByName("SITUACAO")->SetAsInteger(1);
+            q.ParamByName("PROTOCOLO")->SetAsString(r.nProt);
+            if (r.dhRegEvento > 0) q.ParamByName("DATAHORA")->SetAsDateTime(r.dhRegEvento);
+            else q.ParamByName("DATAHORA")->Clear();
+            q.ParamByName("XML_ID")->SetAsInteger(xmlId);
+            q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
+            q.ExecQuery();
+            q.Close();
+            GravarLogTabela('A', "NOTASFISCAIS", rtl::Variant(id), "Cancelamento da NF-e: " + Justificativa, &tr);
+            // The sale's change commits with the cancellation; when it fails
+            // alone, it is undone and the cancellation is recorded all the
+            // same (the authority registered it).
+            if (VendaPDV != TVinculoVendaPDV::Nenhum) {
+                db::TIBSQL sp(FBancoDados, &tr);
+                sp.SQL().SetText("savepoint VINCULO_VENDA_PDV");
+                sp.ExecQuery();
+                try {
+                    AplicarVinculoVendaPDV(VendaPDV, tr);
+                } catch (const std::exception& e) {
+                    erroVenda = e.what();
+                    sp.SQL().SetText("rollback to savepoint VINCULO_VENDA_PDV");
+                    sp.ExecQuery();
+                }
+            }
+            return 0;
+        });
+    } catch (const std::exception& e) {
+        // Registered at the authority: the event's XML must outlive the
+        // failed update.
+        const std::string arquivo = guardarXMLEvento("110111" + Chave + "01", r.XML);
+        throw rtl::Exception(rtl::Format("Erro ao gravar o cancelamento da NF-e: %s\r\n\r\nO evento foi registrado na "
+                                         "SEFAZ; o XML do evento foi salvo em %s",
+                                         {std::string(e.what()), arquivo}));
+    }
+    if (!erroVenda.empty()) InformarErroVinculoVendaPDV(erroVenda);
+    TabelaPrincipal.RefreshRecord();
+}
+
+void TDMNotasFiscais::CancelarNFCesPendentes() {
+    // Its last step voids the numbers the authority does not know, which
+    // this version does not do: the notes pending cancellation stay as they
+    // are, and the pending-notes chain goes on to the status refresh.
+}
+
+}  // namespace quarv

@@ -1,0 +1,694 @@
+#pragma once
+// TDMNotasFiscais: the issuing data module of a fiscal note. It holds the
+// note (NOTASFISCAIS), its items (ITENS_NOTAFISCAL) and every child table of
+// the note in cached data sets saved together, reloads them when the current
+// note changes, and owns the NF-e / NFC-e component through which the note
+// becomes an electronic document.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "business/tax/ValorExato.h"
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/IBCustomDataSet.h"
+#include "platform/db/IBQuery.h"
+#include "platform/rtl/Currency.h"
+
+namespace rtl {
+class TStringList;
+}
+
+namespace quarv {
+
+class TREZoNFe;
+namespace nfse {
+class TREZoNFSeX;
+}
+class TNFe;
+class TImposto;
+class TDetCollectionItem;
+class NotaFiscal;
+struct TIBPTaxRegistro;
+struct TItemCalculoNota;
+struct TNotaCalculo;
+struct TServicoCalculoNota;
+class TAnexosEmail;
+class TImpressaoDANFE;
+struct TUsuario;
+class TParametros;
+class TDMPessoas2;
+class TDMCidades;
+class TDMFuncionarios;
+class TDMEndereco;
+class TDMCEST;
+class TDMNCM;
+
+// What the state service says of a recipient's IE.
+struct TSituacaoIE {
+    bool Habilitada = true;
+    std::string Nome, Situacao;
+};
+// What a batch settled.
+struct TResultadoLote {
+    int Autorizadas = 0;
+    int Erros = 0;
+    bool Interrompido = false;               // 656: the authority asked to wait
+    std::vector<std::string> Mensagens;      // the status lines shown
+};
+// The first answer of an event batch.
+struct TRetornoEvento {
+    int cStat = 0;
+    std::string xMotivo, nProt, XML;
+    rtl::TDateTime dhRegEvento = 0;
+};
+
+// 0 "Normal" ... 6 "Pendente de cancelamento"; "" for other codes.
+std::string NomeSituacaoNotaFiscal(int Situacao);
+// A product weight of 1 or more in kilograms becomes tonnes; below 1 it is
+// taken as already in tonnes.
+double PesoEmToneladas(double Peso);
+// The CPF/CNPJ as typed into a note: 14 letters and digits as a CNPJ
+// "99.999.999/9999-99", anything else as a CPF of its digits padded to 11;
+// "" for an empty text.
+std::string FormatarCPFCNPJNota(std::string_view Texto);
+
+// The settings a module reads once at creation (on its connection).
+struct TConfiguracaoEmissao {
+    std::string UF;                       // the company's state
+    bool DadosAtualizando = false;        // "notasfiscais.dados.atualizando"
+    bool QuebrarLinhasInfAdicionais = true;
+    bool IncluirTodosEmailsDestinatario = false;
+    bool ValidarRegrasNegocio = false;
+    int ModoDeterminacaoIdDest = 0;
+    bool ValidarIEHabilitada = true;
+    std::string ExcecoesTipoVeiculo;
+    bool AbaterICMSDesoneradoBaseCalcPISCofins = true;
+    bool AbaterICMSBaseCalcPISCofins = true;
+    bool CalcularICMSDIFALNaoContribuinte = true;
+    int TipoArredondamentoISSQN = 0;
+    bool IncluirDadosAdicionaisDiscriminacao = false;
+    bool UsarHoraAtualEmissao = false;
+    bool GerarRastro = true;
+    bool ModoAssincrono = false;          // default on for SP and BA
+    bool NFSeConfigurado = false;
+    int OrigemTributos = 0;                     // "impostos.origem_tributos"
+    std::string SN = "0";                       // "impostos.sn"
+    std::string AliquotaDesoneracao = "17,5";   // "tributacoes.aliquota_desoneracao"
+    // The web services' environment: production unless "nfe.ambiente" is 1
+    // (homologation).
+    bool Producao = true;
+};
+
+class TDMNotasFiscais : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMNotasFiscais(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    ~TDMNotasFiscais() override;
+
+    // ---- Data sets of the note (cached updates, on TRLocal) ----
+    db::TIBDataSet dstServicos, dstParcelas, dstPagamentos, dstInfoComplementar, dstObservacoes;
+    db::TIBQuery qyInfoComplementar, qyObservacoes;
+    db::TIBDataSet dstNFProcessos, dstNFDA, dstNFDF, dstNFCF, dstNFNFe, dstNFECodigo, dstCC, dstAjustesBenInc;
+    db::TIBQuery tblAjustesICMS, qyImportacao;
+    db::TIBDataSet dstLocalEntrega, dstLocalRetirada, dstTransportador, dstIntermediador, dstRetencao;
+    db::TIBDataSet dstRepositorioXML;
+    db::TIBDataSet dstItensImportacao, dstItensImportacaoAdicao, dstItensExportacao, dstItensICMSUFDest,
+        dstItensTributavel, dstItensICMSMonofasico;
+    db::TIBDataSet dstGuiaTransitoAgro, dstDefensivoAgro;
+    db::TIBQuery qrySeriacao, qryProduto;
+    // The products and serial rows of all the note's stored items, read once
+    // per build.
+    db::TIBQuery qryProdutosNota, qrySeriacoesNota;
+
+    // The NF-e / NFC-e component, configured from the company's settings.
+    TREZoNFe& NFE() { return *FNFe; }
+    // The NFS-e component, configured from the company's settings when its
+    // city has a provider (Config().NFSeConfigurado).
+    nfse::TREZoNFSeX& NFSe() { return *FNFSe; }
+    // The NFS-e component's configuration folder ("nfse.path_config"): its
+    // city table is read from there when the folder holds one.
+    const std::string& PathConfigNFSe() const { return FPathConfigNFSe; }
+    const TConfiguracaoEmissao& Config() const { return FConfig; }
+
+    // ---- Register ----
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "NOTASFISCAIS"; }
+    void GetDataSets(TADataSets& DataSets) override;
+    void AoAlterarBancoDados() override;
+    void DataModuleCreate() override;
+    void Desistir(bool Manter = false) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaPrincipalBeforeOpen(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+
+    // ---- Set-up ----
+    void ConfigurarNFe();
+    // Raises when the company's city has no IBGE code or no provider;
+    // creation swallows it and leaves Config().NFSeConfigurado false.
+    void ConfigurarNFSe();
+    // The item columns in the order the note's tax regime shows them (CRT
+    // 1: the CSOSN, CEST and SN credit next to the classification and the
+    // discount; 2 and 3: the ICMS group after the discount and COFINS).
+    // OrdenarColunasItens keeps it and tells the screen, which orders its
+    // grid; the data set's own field order does not change.
+    std::vector<std::string> OrdemColunasItens();
+    void OrdenarColunasItens();
+    const std::vector<std::string>& OrdemColunasItensAtual() const { return FOrdemColunasItens; }
+    std::function<void(const std::vector<std::string>&)> AoOrdenarColunasItens;
+
+    // ---- The NF-e / NFC-e of the note ----
+    // By MODELO: "55" the NF-e, "65" the NFC-e (not offline); others nothing.
+    void GerarNFe();
+    void GerarNFeModelo55();
+    void GerarNFCe(bool Offline);
+    // The file settings of the component; "Sem permissão de escrita no
+    // diretório %s" for a folder that cannot be made.
+    void ConfigurarArquivosNFe();
+    // The note's NFE_CODIGO row: made once (a random accepted code) when
+    // missing, so that every build gives the same key.
+    void GarantirCodigoNFe();
+    // The FCP tags an item text lists, by CST or CSOSN ("" = any).
+    static std::string CamposFCPCST(const std::string& CST);
+    static std::string CamposFCPCSOSN(int CSOSN);
+    // The FCP values of the current item as "tag:value" pieces.
+    static std::string TextoFCPItem(db::TDataSet& Item, const std::string& CRT);
+
+    // ---- Sending and recording (the note in edit; the caller saves) ----
+    // Checks the certificate's expiry (and warns every two days near it),
+    // then AutorizarNFe with the model's show-messages option.
+    void EnviarNFe();
+    // IE question, sign, business rules, schema, confirmation (NF-e),
+    // synchronous or receipt sending, and the answer on the note.
+    void AutorizarNFe();
+    TRetornoEvento EnviarEPEC();
+    // Sends the stored contingency document of the note and saves the
+    // answer; true when authorised.
+    bool AtualizarSituacaoNFCe();
+    // The protocol query of the stored document; the answer code, -1
+    // without a note.
+    int ConsultarNFe(bool Visualizar, bool Reconstruir);
+    // The stored XML of the note ("" without one); writing needs the note in
+    // edit and is saved with it ("Erro ao localizar arquivo XML" when the
+    // note points at another row).
+    std::string GetXMLNota();
+    void SetXMLNota(const std::string& XML);
+    void CarregarXMLDeArquivo(const std::string& Arquivo);
+    // The batch number of an event: the note's ID followed by the two-digit
+    // sequence (note 77, letter 12: 7712), 64 bits wide.
+    static int64_t NumeroLoteEvento(int IDNotaFiscal, int Sequencia);
+    TRetornoEvento RetornoPrimeiroEvento();
+    // Today, for the certificate's expiry (a test sets another day).
+    std::function<rtl::TDateTime()> Hoje;
+    // The recipient's IE at the state service; by default the component's
+    // registration query.
+    std::function<TSituacaoIE(const std::string& IE, const std::string& UF)> ConsultarIE;
+    // True while the note in edit holds an authorisation protocol it has not
+    // saved yet (Desistir refuses then), or the sending of its document got
+    // no answer and the note was not saved since.
+    bool AutorizacaoNaoGravada();
+    bool EnvioSemRespostaNaoGravado() const { return FEnvioSemResposta; }
+    // Runs once the signed document is committed to the repository, before
+    // it is sent (where a test stops the program).
+    std::function<void()> AntesDeEnviarDocumento;
+
+    // ---- Correction letter (the current row of dstCC) ----
+    TRetornoEvento EnviarCartaCorrecao();
+    // Positions dstCC on the authorised letter registered last.
+    bool LocalizarUltimaCartaCorrecao();
+    // The event XML of that letter into the file (asking before
+    // overwriting); false when nothing was written.
+    bool SalvarXMLCartaCorrecao(const std::string& Arquivo);
+    // Runs inside the letter's update (where a test makes it fail).
+    std::function<void()> AntesDeRegistrarCarta;
+
+    // ---- Batches over the module's own list of notes ----
+    TResultadoLote TransmitirNFCeOffline();
+    TResultadoLote AtualizarSituacaoNFeEmEdicao();
+
+    // ---- Totals of the note in edit ----
+    // The header totals from the rows (only in edit, not during a bulk pass).
+    void RecalcularTotais();
+    // Apportions the header field's value over the items and service rows
+    // (quantity × unit price), then recomputes the totals.
+    void RateioValor(const char* CampoCabecalho, const char* CampoItem, bool LimitarAoTotal, const char* CampoServico);
+    rtl::Currency SomarItens(bool Todos);
+    rtl::Currency SomarServicos(bool Todos);
+    rtl::Currency TotalParcelas();
+    bool ParcelasConferem();
+    void CalcularVolumes();
+    void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
+    // Guard flags of bulk work.
+    bool FRecalculandoTotais = false, FPassagemItens = false, FRenumerandoItens = false, FRateando = false;
+    // Times the header totals were recomputed.
+    int FTotaisRecalculados = 0;
+
+    // ---- Editing the items (NotasFiscaisItens.cpp) ----
+    // Each setter writes one column of the current item from its formula;
+    // the column's change handler then runs the rules that depend on it.
+    void AtualizarBaseICMS();
+    void AtualizarBaseFCP();
+    void AtualizarBaseICMSST();
+    void AtualizarBaseFCPST();
+    void AtualizarBaseIPI();
+    void AtualizarBaseII();
+    void AtualizarBasePIS();
+    void AtualizarBaseCOFINS();
+    void AtualizarBaseFUNRURAL();
+    void AtualizarValorCreditoSN();
+    void AtualizarValorTotalItem();
+    void AtualizarValorUnitarioItem();
+    void AtualizarCargaTributaria();
+    void DeterminarICMSUFDestino();
+    void AtualizarFCPUFDestino();
+    void AtualizarPartilhaICMSUFDestino();
+    void AtualizarItemDetalhes();
+    // The current item and the note as the formulas read them.
+    TItemCalculoNota ItemCalculo();
+    TNotaCalculo NotaCalculo();
+    // The approximate tax rate (%) of a product (TipoItem other than 9) or a
+    // service from the IBPT table; 0 unless an exit for final consumption
+    // with "impostos.origem_tributos" 2.
+    double AliquotaAproximadaTributos(const std::string& Tipo, int Destinacao, const std::string& CodigoServico,
+                                      const std::string& NBS, const std::string& EX, const std::string& NCM,
+                                      const std::string& CST, int TipoItem);
+    // Passes over all items (the progress window from 20 items up).
+    void RecalcularBasesICMSItens();
+    void RecalcularItensRegime();
+    void RecalcularICMSUFDestinoItens();
+    void RecalcularDesoneracaoItens();
+    // The side rows of the current item, written before it is posted.
+    void GravarItemImportacao();
+    void GravarItemImportacaoAdicao();
+    void AtualizarExportacaoItem();
+    void GravarItemICMSUFDest();
+    void GravarItemICMSMonofasico();
+    bool AbrirProdutoItem();
+    bool AbrirSeriacaoItem();
+    // The product and serial rows of the current item while a note is built:
+    // from the note's rows read at once, or by the item's own query when its
+    // code or serial number changed since it was read; null when none.
+    db::TDataSet* ProdutoDoItem();
+    db::TDataSet* SeriacaoDoItem();
+    // The destination state's look-ups (a test replaces them): internal rate
+    // with its base reduction and FCP; the FCP rate of a state; the
+    // interstate rate; the destination's share.
+    std::function<TValorExato(const std::string& Produto, const std::string& UF, TValorExato& Reducao,
+                              TValorExato& FCP)>
+        AliquotaDestinoItem;
+    std::function<TValorExato(const std::string& Produto, const std::string& UF)> AliquotaFCPItem;
+    std::function<TValorExato(const std::string& UFOrigem, const std::string& UFDestino, int Origem,
+                              rtl::TDateTime Data)>
+        AliquotaInterestadualItem;
+    std::function<TValorExato(rtl::TDateTime Data)> PartilhaDestinoItem;
+    // The pick-list columns' entry: an integer column takes the number before
+    // the first "-" (the platform's conversion error when it is none), a text
+    // column the text cut to its size.
+    static void PickListFieldSetText(db::TField& Campo, const std::string& Texto);
+    // Times a pass showed the progress window (for the screen's tests).
+    int FPassagensComProgresso = 0;
+    void TabelaDetalheAfterDelete(db::TDataSet& DataSet) override;
+    void TabelaDetalheAfterScroll(db::TDataSet& DataSet) override;
+
+    // ---- Service rows (NotasFiscaisServicos.cpp) ----
+    TServicoCalculoNota ServicoCalculo();
+    rtl::Currency BasePISServico();
+    rtl::Currency BaseCOFINSServico();
+    rtl::Currency ValorPISServico();
+    rtl::Currency ValorCOFINSServico();
+    rtl::Currency ValorISSServico();
+    rtl::Currency ValorINSSServico();
+    rtl::Currency ValorIRServico();
+    rtl::Currency ValorCSLLServico();
+    rtl::Currency BaseISSQNServico();
+    rtl::Currency ArredondarISSQN(const TValorExato& Valor);
+    rtl::Currency SomarBaseServicos();
+    rtl::Currency SomarISSServicos();
+    rtl::Currency SomarPISServicos();
+    rtl::Currency SomarCOFINSServicos();
+    rtl::Currency SomarPISServicosTributados();
+    rtl::Currency SomarCOFINSServicosTributados();
+    rtl::Currency SomarINSSServicos();
+    rtl::Currency SomarIRServicos();
+    rtl::Currency SomarCSLLServicos();
+    // "Alíquota de ISSQN dos itens não coincidem" / "Tipo de tributação dos
+    // itens não coincidem" when the rows differ; 255 without rows.
+    double AliquotaISSQNServicos();
+    int TipoTributacaoISSQNServicos();
+    void AtualizarValorTotalServico();
+    void AtualizarValorUnitarioServico();
+    void AtualizarCargaTributariaServico();
+
+    // ---- Small operations ----
+    void EditarObservacoes();
+    bool ModoEdicaoObservacoes() const { return FEditandoObservacoes; }
+    int GetIDNotaFiscal();
+    void SetDadosAtualizando(bool Valor);
+    void SetPermitirEdicao(bool Valor);
+    bool PermitirEdicao();
+    void AplicarPercentualDesconto(double Percentual);
+    void EditarGuiaTransitoAgro();
+    void AbrirImportacao();
+    // The flag the screen sets when the note's number was typed (the save
+    // hooks check the number again).
+    bool FVerificarNumero = false;
+    // Set by the XML import while it adds items (the screen cannot).
+    bool FImportandoXML = false;
+
+    // ---- Side rows (open for the current note, locate the current item) ----
+    void AbrirTransportador();
+    void AbrirIntermediador();
+    void AbrirLocalEntrega();
+    void AbrirLocalRetirada();
+    void AbrirRetencao();
+    void AbrirGuiaTransitoAgro();
+    void AbrirDefensivoAgro();
+    void AbrirRepositorioXML();
+    void AbrirItensICMSMonofasico();
+    void AbrirItensICMSUFDest();
+    void AbrirItensTributavel();
+    void AbrirItensImportacao();
+    void AbrirItensImportacaoAdicao();
+    void AbrirItensExportacao();
+    void AbrirNFECodigo();
+    bool LocalizarItemICMSMonofasico();
+    bool LocalizarItemICMSUFDest();
+    bool LocalizarItemTributavel();
+    bool LocalizarItemImportacao();
+    bool LocalizarItemImportacaoAdicao();
+    bool LocalizarItemExportacao();
+
+    // ---- Texts, searches and side rows of the note (NotasFiscaisDetalhes.cpp) ----
+    // A text code already on the list raises "Informação complementar já está
+    // adicionada à lista" / "Observação já está adicionada à lista";
+    // otherwise its row is appended and posted (a code not registered raises
+    // and adds nothing).
+    void AdicionarInfoComplementar(int Texto);
+    void AdicionarObservacao(int Texto);
+    void ExcluirInfoComplementar();
+    void ExcluirObservacao();
+    // The registered texts offered (TEXTOS of type 0 / 1), read again.
+    void AtualizarListaInfoComplementar();
+    void AtualizarListaObservacoes();
+    // The register searches of the note in edit; a row chosen fills the note.
+    // The recipient goes through CPFCNPJ_DESTINATARIO and its rules.
+    void PesquisarDestinatario();
+    void PesquisarCEST();
+    void PesquisarNCM();
+    void PesquisarCidadeServico();
+    void PesquisarLocalEmbarque();
+    void PesquisarEnderecoDestinatario();
+    // The addresses of the person of the delivery place's CPF/CNPJ, or of the
+    // recipient when no person has it.
+    void PesquisarEnderecoEntrega();
+    void PesquisarLocalEntrega();
+    void PesquisarIntermediador();
+    // The key of an issued note (Origem 0) or of a purchase (1) into the
+    // current referenced NF-e ("Não há chave associada à nota selecionada"
+    // for one without a key).
+    void PesquisarChaveReferenciada(int Origem);
+    // The note's row of the set in edit, appended when it has none (the
+    // note in edit; the withholding row whatever the note's state). The
+    // carrier is the row of TIPO_ENVIO 1.
+    void PrepararLocalEntrega();
+    void PrepararLocalRetirada();
+    void PrepararIntermediador();
+    void PrepararRetencao();
+    void PrepararTransportador();
+    void PrepararRepositorioXML();
+    // Choice lists of the note screen (the caller owns them).
+    static std::unique_ptr<rtl::TStringList> ListaTiposPagamento();
+    std::unique_ptr<rtl::TStringList> ListaTiposServicoISSQN();
+    std::unique_ptr<rtl::TStringList> ListaEnquadramentosIPI();
+    // The code lists of the referenced processes and documents: the index
+    // is stored, the text shown.
+    static const rtl::TStringList& ListaOrigensProcesso();
+    static const rtl::TStringList& ListaEmitentes();
+    static const rtl::TStringList& ListaTiposDocumentoFiscal();
+    static const rtl::TStringList& ListaCodigosDA();
+    void TabelaPrincipalAfterOpen(db::TDataSet& DataSet) override;
+
+    // The highest ITEM of a data set's rows (0 when empty), keeping the
+    // current row.
+    static int MaiorItem(db::TDataSet& DataSet);
+    // Counters of the numbered child rows: raised by every post, reset only
+    // when a note is loaded.
+    int FMaiorItemPagamento = 0, FMaiorItemDA = 0, FMaiorItemDF = 0, FMaiorItemCF = 0, FMaiorItemAjuste = 0,
+        FMaiorItemDefensivo = 0, FMaiorItemServico = 0, FMaiorItemTransportador = 0;
+    // The UF-destination base the current item had before its last change.
+    rtl::Currency FBaseUFDestAnterior;
+
+    // ---- Print road, e-mail and XML of an issued note (NotasFiscaisAcoes.cpp) ----
+    // NF-e / NFC-e only. A note without stored XML is built and sent, then
+    // saved whatever the sending did; the stored XML goes to the XML vault
+    // and, with "nfe.email.auto" on, by e-mail to the recipient; a note with
+    // XML is printed (Opcao: with preview). A sending error is raised after
+    // the save, and nothing is printed then.
+    void EmitirImprimirNFe(bool Opcao);
+    // The same transmission without vault, e-mail or print (the monitor's).
+    void EnviarSemXML();
+    // The latest authorised correction letter: its event through the DANFE
+    // print module, or the report "CartaCorrecao1" when it has no event XML.
+    void ImprimirCartaCorrecao();
+    void ImprimirEventoTransportador();
+    // The recipient's addresses separated by ";".
+    void GetEmailDestinatario(std::string& Emails);
+    // The files to attach to the note's e-mail, made in a private folder
+    // that the returned object removes.
+    TAnexosEmail AnexosEmail();
+    // Addresses: the recipient, then copies, separated by ";". Only for a
+    // note shown and not in edit; "NF-e não foi gerada" without XML.
+    void EnviarEmailNFe(const std::string& Enderecos);
+    void ExportarXML(const std::string& Arquivo);
+    void SalvarXML(const std::string& Arquivo);
+    // "E-mail '%s' inválido" for the first invalid text.
+    void ValidarEmails(const std::string& Destinatario, const std::vector<std::string>& Extras);
+    // Previews of the DANFE of the note (built for checking when not issued).
+    void VisualizarDANFE();
+    // NFS-e and RPS: an RPS without XML is only announced ("XML da NFSe não
+    // está disponível para visualização").
+    void VisualizarDANFSe();
+    // The DANFE print module of this module's connection, made on first use.
+    TImpressaoDANFE& ModuloImpressao();
+
+    // ---- Header rules and lists (NotasFiscaisCabecalho.cpp) ----
+    // FATURA_LIQUIDO := FATURA_SUBTOTAL - FATURA_DESCONTO (bound to both).
+    void TabelaPrincipalFATURA_SUBTOTALChange(db::TField& Campo);
+    // The note's "delivery elsewhere" mark (TEM_LOCAL_ENTREGA, shown
+    // read-only): without it the save drops the delivery and pick-up rows.
+    void SetTemLocalEntrega(bool Valor);
+    int GetDestinacao();
+    bool EhImportacao();
+    bool EhOutraUF();
+    bool EhModeloServico();
+    bool EhServicoUnificado();
+    // True without stored XML; with one only for an offline NFC-e not yet
+    // authorised whose edition is allowed (PermitirEdicao).
+    bool PodeEditarNota();
+    std::string MascaraVersaoDF();
+    static std::vector<std::string> ListaPresenca(const std::string& Modelo, std::vector<std::string>& Valores);
+    static std::vector<std::string> ListaModalidadeBC();
+    static std::vector<std::string> ListaModalidadeBCST();
+    static std::vector<std::string> ListaMotivoDesoneracao();
+    static std::vector<std::string> ListaBandeirasCartao();
+    static std::vector<std::string> ListaFormasPagamento();
+    std::vector<std::string> ListaAjustesICMS();
+    void LimparInformacoesComplementares();
+    void LimparObservacoes();
+
+    // ---- Cancellation (NotasFiscaisCancelamento.cpp) ----
+    // The screen's "Cancelar NF-e": NF-e and NFC-e by event (the result
+    // shown), NFS-e through its provider; other models are refused.
+    void CancelarNotaEletronica();
+    // An empty justification is asked for and confirmed. A registered
+    // event (135, 136, 155) is recorded on the note in one transaction; on
+    // a failure to record, the event XML stays in the events folder.
+    void CancelarNFe(const std::string& Justificativa, bool MostrarResultado);
+    void CancelarNFCesPendentes();
+    // The answers that register a cancellation event.
+    static bool EventoCancelamentoRegistrado(int cStat);
+    // Runs inside the cancellation's transaction (where a test makes it fail).
+    std::function<void()> AntesDeRegistrarCancelamento;
+
+    // ---- Save hooks and maintenance (NotasFiscaisGravacao.cpp) ----
+    void AntesGravar(bool& Cancelar) override;
+    void AposGravar() override;
+    void AtualizarItens();
+    void ConverterDadosVersao25();
+    TResultadoLote AtualizarNCMsNFeEmEdicao();
+    TResultadoLote GerarNFCesEmEdicao();
+    // The counter sale of a cancelled NFC-e: deleted (as the sale register
+    // deletes it) or unlinked, by "nfce.excluir_venda_cancelamento"; errors
+    // are shown, never raised. The cancellation runs the questions first and
+    // the change inside its own transaction, so that the sale goes only with
+    // a recorded cancellation.
+    enum class TVinculoVendaPDV { Nenhum, Desvincular, Excluir };
+    void RemoverVinculoVendaPDV();
+    TVinculoVendaPDV DecidirVinculoVendaPDV();
+    // Raises on failure; the caller rolls its transaction (or savepoint) back.
+    void AplicarVinculoVendaPDV(TVinculoVendaPDV Acao, db::TIBTransaction& Transacao);
+    void InformarErroVinculoVendaPDV(const std::string& Erro);
+    bool PodeExcluirVenda();
+    int VendaDaNota();
+    void PrepararEdicaoNFCeOffline();
+    void AvisarEdicaoNFCeOffline();
+    void NovaCartaCorrecao();
+    void AlterarCartaCorrecao();
+    void RenumerarItens();
+    // The supervisor of a sale's deletion (default: the login dialog
+    // "Autorização"); false when closed without a user.
+    std::function<bool(const std::string& Texto, TUsuario& Autorizador)> PedirSupervisor;
+    void SetModoDeterminacaoIdDest(int Modo) { FConfig.ModoDeterminacaoIdDest = Modo; }
+
+    // Whether the payments have the optional CNPJ_RECEBEDOR column.
+    bool TemCNPJRecebedor() const { return FTemCNPJRecebedor; }
+    // For the document builders: an item's GTIN as the document takes it
+    // ("SEM GTIN" for none on the 4.00 layout), the items' PIS and COFINS.
+    std::string GTINDocumento(const std::string& GTIN);
+    rtl::Currency SomarPISItens();
+    rtl::Currency SomarCOFINSItens();
+
+private:
+    struct TSomasItens {
+        rtl::Currency TotalTributos, BaseServicos, ISS, PISServicos, COFINSServicos, MaiorCreditoSN;
+        // The IBPT sums of the approximate-tax text.
+        rtl::Currency BaseProdutosIBPT, BaseServicosIBPT, FederalIBPT, EstadualIBPT, MunicipalIBPT;
+        bool Exportacao = false;
+        bool TemServicos = false;
+        int UltimoItem = 0;
+    };
+    void construir(bool NFCe, bool Offline);
+    TSomasItens preencherItens(TNFe& nfe, bool NFCe, const std::string& crt, const std::string& sep);
+    void preencherProduto(TDetCollectionItem& det, std::string& info, std::string& codigoANP, bool NFCe);
+    static void somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegistro* r, rtl::Currency Base, bool Nacional);
+    static void preencherPISCOFINS(TImposto& imp, db::TDataSet& d, const char* basePIS, const char* baseCOFINS);
+    // One build reads the company's settings through one object (each reads
+    // the station's file when made).
+    void configurarArquivosNFe(TParametros& par);
+    void preencherTotais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas, TParametros& par);
+    void preencherReferencias(TNFe& nfe);
+    void preencherInformacoesAdicionais(TNFe& nfe, bool NFCe, const std::string& sep, const TSomasItens& somas,
+                                        TParametros& par);
+    void preencherAutorizados(TNFe& nfe);
+    void prepararDataSets();
+    void prepararRepositorio();
+    void reabrirCartas();
+    TResultadoLote processarLote(bool Offline);
+    void verificarCertificado();
+    TSituacaoIE situacaoIE(const std::string& IE, const std::string& UF);
+    void registrarAutorizacao(NotaFiscal& nota);
+    // The signed document into the note's repository row, committed on a
+    // transaction of its own before it goes out; undone when the authority
+    // refuses it.
+    void guardarAntesDoEnvio(const std::string& XML);
+    void desfazerGuardadoAntesDoEnvio();
+    // Whether the authority's answer to the sending says it keeps no
+    // document of this key (a refusal), so the one stored may go.
+    bool envioRecusado(bool Assincrono);
+    // After a save that failed: the authorised document of the edit into its
+    // repository row (own transaction) and into the NF-e folder.
+    void guardarAutorizacaoNaoGravada();
+    // Saves the note; on a failure the authorised document stays stored.
+    bool gravarAutorizacao();
+    // The stored document went out and no protocol came back: asked of the
+    // authority first, sent again as stored only when it has none.
+    bool reenviarXMLGuardado();
+    // The authorised document of a key whose digest is not the stored one's
+    // (the distribution by key, else this station's files joined to the
+    // answer's protocol); "" when none is found. Origem tells where from.
+    std::string xmlAutorizadoDe(const std::string& Chave, const std::string& DigVal, const std::string& XMLProt,
+                                std::string& Origem);
+    int registrarOutraVersaoAutorizada(int Resultado);
+    void reabrirRepositorio();
+    bool FGuardadoAntesDoEnvio = false;
+    int FRepositorioNovo = 0;           // the row made by the pre-sending store
+    std::string FXMLAnteriorEnvio;      // what a row that existed held before it
+    bool FEnvioSemResposta = false;
+    void lerConfiguracoes();
+    void cpfCnpjDestinatarioValidate(db::TField& Campo);
+    void cpfCnpjLocalValidate(db::TField& Campo);
+    void cpfCnpjTransportadorSetText(db::TField& Campo, const std::string& Texto);
+    void abrirPorNota(db::TIBDataSet& DataSet, bool SoQuandoOutraNota);
+    // Loading a note reads in one query which of its child tables hold no row
+    // for it; while it loads, the data sets of those open without a select.
+    void prepararTabelasNota();
+    void lerTabelasVazias(int Id);
+    void abrirConjunto(db::TIBCustomDataSet& DataSet);
+    void reabrirNota(db::TIBCustomDataSet& DataSet, int Id);
+    db::TIBQuery qyTabelasNota;
+    std::vector<db::TIBCustomDataSet*> FTabelasNota, FTabelasVazias;
+    // The item select with the side tables of the items, and without them
+    // for a note whose items have no side row (both kept prepared).
+    std::string FSQLItens, FSQLItensSemLados;
+    void abrirItens(int Id);
+    bool localizarItem(db::TIBDataSet& DataSet, const char* CampoItem);
+    void criarCampoValorUnitario();
+    void adicionarCampoCNPJRecebedor();
+    void prepararItens();
+    void prepararServicos();
+    void itemAlterado(db::TField& Campo, const std::function<void()>& Regra);
+    void atribuirItem(const char* Campo, rtl::Currency Valor);
+    void passagemItens(const std::function<void()>& Passo, bool Marcar, bool Progresso);
+    // The per-item side sets: the column holding the item's number and the
+    // item's flag of such a row.
+    struct TLinhaItem {
+        db::TIBDataSet* DataSet;
+        const char* Coluna;
+        const char* Marca;
+    };
+    std::vector<TLinhaItem> linhasPorItem();
+    void excluirLinhasItem();
+    // Carries the current item's side rows from its former number.
+    void moverLinhasItem(int De, int Para);
+    bool FEmRegraItem = false;
+
+    // The detail sets' rules and defaults (NotasFiscaisDetalhes.cpp).
+    void prepararDetalhes();
+    // The card operator's (and the receiver's) CNPJ of a payment: kept as
+    // typed, "CNPJ inválido" when not a valid CPF or CNPJ.
+    static void regraCNPJPagamento(db::TField& Campo);
+    void prepararNota();
+    void adicionarTexto(db::TIBDataSet& DataSet, int Texto, const char* JaAdicionado);
+    void textoValidate(db::TField& Campo);
+    void pessoaDFValidate(db::TField& Campo);
+    void nomeDFValidate(db::TField& Campo);
+    void cpfCnpjIntermediadorValidate(db::TField& Campo);
+    void prepararLinha(db::TIBDataSet& DataSet, void (TDMNotasFiscais::*Abrir)());
+    // The look-up registers, made on first use.
+    TDMPessoas2& pessoas();
+    TDMCidades& cidades();
+    TDMFuncionarios& funcionarios();
+    TDMEndereco& enderecos();
+    TDMPessoas2* FDMPessoas = nullptr;
+    TDMCidades* FDMCidades = nullptr;
+    TDMFuncionarios* FDMFuncionarios = nullptr;
+    TDMEndereco* FDMEndereco = nullptr;
+    TDMCEST* FDMCEST = nullptr;
+    TDMNCM* FDMNCM = nullptr;
+    // The name of the referenced document's person, as last set from its code.
+    std::string FNomePessoaDF;
+
+    bool transmitirSemXML();
+    // Binds the header handlers of NotasFiscaisCabecalho.cpp.
+    void LigarRegrasCabecalho();
+    void registrarCancelamento(const TRetornoEvento& r, const std::string& Chave, const std::string& Justificativa,
+                               TVinculoVendaPDV VendaPDV = TVinculoVendaPDV::Nenhum);
+    // An event's XML into the events folder as Nome + "-procEventoNFe.xml";
+    // the file's path.
+    std::string guardarXMLEvento(const std::string& Nome, const std::string& XML);
+
+    std::unique_ptr<TREZoNFe> FNFe;
+    std::unique_ptr<nfse::TREZoNFSeX> FNFSe;
+    std::string FPathConfigNFSe;
+    std::shared_ptr<TImpressaoDANFE> FImpressao;
+    TConfiguracaoEmissao FConfig;
+    bool FEditandoObservacoes = false;
+    bool FTemCNPJRecebedor = false;
+    std::vector<std::string> FOrdemColunasItens;
+    // What the order above was worked out from.
+    int FCRTOrdemColunas = 0;
+    std::vector<db::TField*> FCamposOrdemColunas;
+};
+
+}  // namespace quarv

@@ -1,0 +1,62 @@
+#pragma once
+// The fiscal services the parameters window checks: the status request of
+// the NF-e web service of the chosen state, with the certificate, TLS
+// choice and environment on screen and the station's NF-e settings (layout
+// version, schema folder, time-out); the NFS-e code texts of the provider
+// of a city (the city's last provider kept). The CT-e web services are not
+// built yet: that check answers "not available".
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "registers/parameters/ParametrosDados.h"
+
+namespace db {
+class TIBDatabase;
+}
+
+namespace quarv {
+namespace nfse {
+class IREZoNFSeXProvider;
+class TREZoNFSeX;
+}  // namespace nfse
+
+class TConfiguracoesNFe;
+enum TSSLType : uint8_t;
+
+// The TLS version of an index of the "SSL/TLS" list: 0 automatic, 5 TLS
+// 1.2, 6 TLS 1.3; SSL 2, SSL 3, TLS 1.0 and 1.1 (1 to 4) are no longer
+// accepted by the services and mean TLS 1.2 (Rebaixado tells so).
+TSSLType TipoSSLDaLista(int indice, bool* Rebaixado = nullptr);
+
+class TServicosFiscaisParametros : public IServicosFiscaisParametros {
+public:
+    // Settings read on the connection given (the main one when null).
+    explicit TServicosFiscaisParametros(db::TIBDatabase* bd = nullptr);
+    ~TServicosFiscaisParametros() override;
+
+    std::string ConsultarServicoNFe(const TConfiguracaoConsultaServico& c) override;
+    std::string ConsultarServicoCTe(const TConfiguracaoConsultaServico& c) override;
+    // The provider's description of the code, else its code text; a city
+    // without provider raises.
+    std::string DescricaoRegimeEspecialNFSe(int IBGE, int Codigo) override;
+    // The provider's description, else the standard text of the code.
+    std::string DescricaoNaturezaOperacaoNFSe(int IBGE, int Codigo) override;
+
+    // Called on the component's settings just before the request, after
+    // those of the screen and the station (a station's own services table
+    // or authority file).
+    std::function<void(TConfiguracoesNFe&)> AntesDeConsultar;
+
+private:
+    nfse::IREZoNFSeXProvider* provedorNFSe(int IBGE);
+    db::TIBDatabase* FBancoDados;
+    std::unique_ptr<nfse::TREZoNFSeX> FNFSe;
+    int FIBGENFSe = 0;
+};
+
+// Registers the one instance with the parameters window (start-up).
+void RegistrarServicosFiscaisDosParametros();
+
+}  // namespace quarv

@@ -1,0 +1,71 @@
+# The layering check's own cases:
+#   cmake -DCHECAGEM=<Camadas.cmake> [-DSCRATCH=<folder>] -P CamadasTeste.cmake
+# (SCRATCH defaults to a folder under $TMPDIR, the test's own temporary folder).
+#
+# Builds a scratch tree of two folders, "baixo" under "alto", and runs the
+# check on it, for one library's folder and for the whole tree: an include of
+# a lower folder holds; one of a higher folder, written from the root, as an
+# angle include or relative to the including file, fails naming both folders;
+# so does a Qt header outside platform/ui/qt.
+cmake_minimum_required(VERSION 3.25)
+if(NOT DEFINED SCRATCH)
+  if("$ENV{TMPDIR}" STREQUAL "")
+    message(FATAL_ERROR "CamadasTeste: give SCRATCH or TMPDIR")
+  endif()
+  set(SCRATCH "$ENV{TMPDIR}/camadas")
+endif()
+set(falhas "")
+
+# caso(<name> <expect: ok|falha> <folder of the file> <file text> [text that the error must hold])
+function(caso nome esperado pasta texto)
+  set(raiz "${SCRATCH}/${nome}")
+  file(REMOVE_RECURSE "${raiz}")
+  file(WRITE "${raiz}/baixo/Baixo.h" "#pragma once\n")
+  file(WRITE "${raiz}/alto/Alto.h" "#pragma once\n#include \"baixo/Baixo.h\"\n")
+  file(WRITE "${raiz}/baixo/sub/Sub.h" "#pragma once\n")
+  file(WRITE "${raiz}/${pasta}/Caso.cpp" "${texto}\n")
+  foreach(modo alvo arvore)
+    if(modo STREQUAL "alvo")
+      set(args -DALVO=${pasta} -DCARIMBO=${raiz}/carimbo)
+    else()
+      set(args "")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -DRAIZ=${raiz} "-DPASTAS=baixo|alto" ${args} -P ${CHECAGEM}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
+    if(esperado STREQUAL "ok" AND NOT rc EQUAL 0)
+      string(APPEND falhas "\n  ${nome} (${modo}): should hold, failed:\n${saida}")
+    elseif(esperado STREQUAL "falha")
+      if(rc EQUAL 0)
+        string(APPEND falhas "\n  ${nome} (${modo}): should fail, held")
+      else()
+        foreach(trecho IN LISTS ARGN)
+          string(FIND "${saida}" "${trecho}" achou)
+          if(achou EQUAL -1)
+            string(APPEND falhas "\n  ${nome} (${modo}): the error lacks \"${trecho}\":\n${saida}")
+          endif()
+        endforeach()
+      endif()
+    endif()
+    if(modo STREQUAL "alvo" AND rc EQUAL 0 AND NOT EXISTS "${raiz}/carimbo")
+      string(APPEND falhas "\n  ${nome}: the check held and left no stamp")
+    endif()
+  endforeach()
+  set(falhas "${falhas}" PARENT_SCOPE)
+endfunction()
+
+caso(desce ok alto "#include \"baixo/Baixo.h\"\n#include \"../baixo/sub/Sub.h\"\n#include <vector>")
+caso(mesma_pasta ok baixo "#include \"Baixo.h\"\n#include \"sub/Sub.h\"\n#include \"./Baixo.h\"")
+caso(sobe_da_raiz falha baixo "#include \"alto/Alto.h\""
+     "baixo/Caso.cpp: includes \"alto/Alto.h\" of alto, a folder above baixo")
+caso(sobe_angular falha baixo "#include <alto/Alto.h>" "of alto, a folder above baixo")
+caso(sobe_relativo falha baixo "#include \"../alto/Alto.h\""
+     "includes \"../alto/Alto.h\" (alto/Alto.h) of alto, a folder above baixo")
+caso(sobe_da_subpasta falha baixo/sub "#  include \"../../alto/Alto.h\""
+     "baixo/sub/Caso.cpp" "of alto, a folder above baixo")
+caso(sobe_por_volta falha baixo "#include \"baixo/../alto/./Alto.h\"" "of alto, a folder above baixo")
+caso(qt_fora falha baixo "#include <QWidget>" "Qt is used only in platform/ui/qt")
+
+if(NOT falhas STREQUAL "")
+  message(FATAL_ERROR "Layering check cases failed:${falhas}")
+endif()
+message(STATUS "Layering check: every case as expected")

@@ -1,0 +1,1633 @@
+#include "registers/parameters/UnitParametros.h"
+
+#include <map>
+
+#include "common/Funcoes.h"
+#include "common/MenuPrincipal.h"
+#include "common/Parametro.h"
+#include "common/TRWallpaper.h"
+#include "framework/ControlesCadastro.h"
+#include "framework/DadosMCadastroQUARV.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/Interfaces.h"
+#include "framework/InterfacesNotasFiscais.h"
+#include "framework/ListaGenericaDialog.h"
+#include "framework/UnitMCadastro.h"
+#include "framework/UnitVisualizaRelatorio.h"
+#include "framework/RelatorioDados.h"
+#include "registers/parameters/ParametrosDados.h"
+#include "registers/parameters/PastasNFeDialog.h"
+#include "registers/Cidades.h"
+#include "registers/DadosClientes.h"
+#include "registers/IBPTDados.h"
+#include "registers/ProfissionaisDados.h"
+#include "platform/devices/Portas.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ColorDialog.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Jpeg.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+using T = TTipoOpcao;
+
+namespace {
+const std::vector<const char*> SimNao = {};
+const std::vector<const char*> BloquearAvisarIgnorar = {"Bloquear", "Avisar", "Ignorar"};
+const std::vector<const char*> Custos3 = {"Custo de reposição", "Preço de venda", "Custo médio"};
+const std::vector<const char*> PortasSeriais = {"COM1",  "COM2",  "COM3",  "COM4",  "COM5",  "COM6",
+                                                "COM7",  "COM8",  "COM9",  "COM10", "COM11", "COM12",
+                                                "COM13", "COM14", "COM15", "USB"};
+const std::vector<const char*> TaxasDeBits = {"110",   "300",   "600",   "1200",  "2400",  "4800",  "9600",
+                                              "14400", "19200", "38400", "56000", "57600", "115200"};
+const std::vector<const char*> BitsDeDados = {"5", "6", "7", "8"};
+const std::vector<const char*> Handshaking = {"Nenhum", "XON/XOFF", "RTS/CTS", "DTR/DSR"};
+const std::vector<const char*> Paridades = {"none", "odd", "even", "mark", "space"};
+const std::vector<const char*> BitsDeParada = {"s1", "s1,5", "s2"};
+}  // namespace
+
+const std::vector<TOpcaoParametro>& OpcoesParametros() {
+    static const std::vector<TOpcaoParametro> opcoes = {
+        // 1 Company data
+        {0, "Tipo de atividade industrial ou equiparado", "parametros.1.tipo_atividade_industrial", T::ListaCodigo,
+         {"", "00 - Industrial - Transformação", "01 - Industrial - Beneficiamento", "02 - Industrial - Montagem",
+          "03 - Industrial - Acondicionamento ou Reacondicionamento",
+          "04 - Industrial - Renovação ou Recondicionamento", "05 - Equiparado a industrial - Por opção",
+          "06 - Equiparado a industrial - Importação Direta", "07 - Equiparado a industrial - Por lei específica",
+          "08 - Equiparado a industrial - Não enquadrado nos códigos 05, 06 ou 07", "09 - Outros"},
+         0, 2},
+        {0, "CNAE", "parametros.CNAE", T::Texto},
+        {0, "RNTRC", "parametros.RNTRC", T::Texto},
+        {0, "URL de integração QUARV API", "parametros.url_quarv_api", T::Texto},
+        {0, "Posição", "parametros.wallpaperstyle", T::Lista, {"Centralizado", "Lado a lado", "Esticado", "Encaixado"}},
+        {0, "Incluir e-mail do contabilista no envio dos documentos fiscais eletrônicos",
+         "parametros.contabilista.incluir_email_dfe"},
+        {0, "Autorizar CNPJ do contabilista a fazer download dos documentos fiscais eletrônicos",
+         "parametros.contabilista.autorizar_cnpj_dfe"},
+        {0, "Autorizar CPF do contabilista a fazer download dos documentos fiscais eletrônicos",
+         "parametros.contabilista.autorizar_cpf_dfe"},
+        // 2 Sales
+        {1, "Vendas à vista", "vendas.habilitar_precos.vendas_a_vista"},
+        {1, "PDV", "vendas.habilitar_precos.pdv"},
+        {1, "Permitir alteração", "vendas.permitir_alteracao_tipo_saida_padrao"},
+        {1, "Forma de cálculo do valor total do ítem:", "vendas.forma_calculo_valor_total", T::Lista,
+         {"Arredondar", "Truncar"}},
+        {1, "Confirmar recálculo de preços", "vendas.confirmar_recalculo_precos"},
+        {1, "Bloquear alteração em pedido incluído em lote", "parametros.vendas.bloquear_alteracao_venda_em_lote"},
+        {1, "Atualizar vendedor do pedido atual ao alterar usuário", "vendas.atualizar_vendedor_ao_trocar_usuario"},
+        {1, "Valor base para verificação do limite de crédito:", "parametros.valor_base_limite_credito", T::Lista,
+         {"Saldo do dia", "Saldo final"}},
+        {1, "Mostrar observações do cliente", "vendas.mostrar_observacoes_cliente"},
+        {1, "Bloquear alteração em pedido vinculado a documento fiscal", "vendas.bloquear_alteracao_venda_df"},
+        // 3 Receipt
+        {2, "Mostrar detalhes da O.S.", "comprovante.mostrar_detalhes_os"},
+        // 4 Commission
+        {3, "Habilitar executor em produtos", "vendas.habilitar_executor_produto"},
+        {3, "Cobrar comissão de cobrança do cliente", "comissao.cobranca_cobrar_cliente"},
+        {3, "Lançar comissão por valor", "comissao.lancar_comissao_por_valor"},
+        // 5 Products
+        {4, "Situação promocional:", "vendas.situacao_promocao", T::Lista, {"Até Vencimento", "Incondicional"}},
+        {4, "Custo dos insumos na produção:", "producao.custo_insumo", T::Lista, Custos3},
+        {4, "Usar custo atual", "producao.usar_custo_insumo_atual"},
+        {4, "Preço de custo na transferência:", "transferencia.preco_custo", T::Lista,
+         {"Custo de reposição", "Preço de venda", "Custo médio", "Custo gerencial", "Preço de compra"}},
+        {4, "Devoluções ao fornecedor:", "parametros.produtos.identificacao_devolucao_fornecedor", T::Lista,
+         {"Código", "Referência", "Código de barras"}},
+        {4, "Somente se data maior", "parametros.atualizar_precos_entrada_apenas_se_data_maior"},
+        {4, "Atualizar custo de reposição na produção", "producao.atualizar_preco_produto"},
+        {4, "Atualizar custo de reposição detalhado", "parametros.atualizar_precos_entrada_det_custos"},
+        {4, "Descontar créditos de impostos do custo de reposição", "parametros.descontar_cred_impostos_custo_rep"},
+        {4, "Tipo de referência", "produtos.tipo_referencia_automatica", T::Lista, {"Sequencial", "EAN13"}},
+        {4, "Gerar código de barras", "produtos.gerar_codigo_barras"},
+        {4, "Reduzir tamanho máximo da foto do produto para", "produtos.reduzir_tamanho_maximo_foto"},
+        {4, "px", "produtos.tamanho_maximo_foto", T::Texto},
+        {4, "Exigir informação do número de série nas saídas/vendas", "produtos.exigir_numero_serie"},
+        {4, "Atualizar NCM e CEST dos produtos após entrada no estoque", "parametros.atualizar_ncm_cest_entradas"},
+        // 6 Cheques
+        {5, "Permitir associação", "cheques.permitir_associacao"},
+        {5, "Permitir desassociação", "cheques.permitir_desassociacao"},
+        {5, "Ação ao gravar um cheque não associado:", "cheques.validar_cheque_nao_associado", T::Lista,
+         BloquearAvisarIgnorar},
+        // 7 General
+        {6, "Ação ao tentar cadastrar um CPF/CNPJ já existente:", "parametros.validar_cpf_cnpj", T::Lista,
+         BloquearAvisarIgnorar},
+        {6, "Ação ao gravar dados fiscais:", "parametros.validar_dados_fiscais", T::Lista, BloquearAvisarIgnorar},
+        {6, "Alterar data/hora ao alterar tipo para venda:", "parametros.alterar_data_venda", T::Lista,
+         {"Alterar", "Perguntar", "Ignorar"}},
+        {6, "Ação ao validar assinatura na entrada de XML:", "compras.acao_validar_assinatura", T::Lista,
+         {"Bloquear", "Perguntar", "Ignorar"}},
+        {6, "Valor base para verificação do limite de pagamento", "parametros.pagar.valor_base_limite_credito",
+         T::Lista, {"Saldo do dia", "Saldo final"}},
+        {6, "Limite de crédito padrão:", "parametros.limite_credito.padrao", T::Texto},
+        {6, "Saldo diário de caixa individual máximo desejado:", "parametros.geral.saldo_caixa_diario_maximo",
+         T::Texto},
+        {6, "Permitir edição de despesa/grupo nos lançamentos", "contabil.permitir_edicao_despesa_grupo"},
+        {6, "Justificar exclusão com no mínimo", "parametros.justificar_exclusao"},
+        {6, "caracteres", "parametros.qtd_minima_caracteres_justificativa_exclusao", T::Texto},
+        {6, "Sincronizar versões", "geral.sincronizar_versoes"},
+        // 8 Fiscal
+        {7, "IPI:", "impostos.ipi_cst", T::ListaIPI,
+         {"", "50/00 - Tributado / Recuperação de crédito", "51/01 - Tributado com alíquota zero", "52/02 - Isento",
+          "53/03 - Não-tributado", "54/04 - Imune", "55/05 - Suspensão", "99/49 - Outras"}},
+        {7, "PIS:", "impostos.pis_cst", T::ListaCodigo, {}, 0, 2, [] { return ListaCSTPISNotas(true, false); }},
+        {7, "PIS (%):", "impostos.pis", T::Percentual},
+        {7, "COFINS:", "impostos.cofins_cst", T::ListaCodigo, {}, 0, 2,
+         [] { return ListaCSTCOFINSNotas(true, false); }},
+        {7, "COFINS (%):", "impostos.cofins", T::Percentual},
+        {7, "CSOSN:", "parametros.csosn", T::ListaCodigo, {""}, 0, 3, [] { return ListaCSOSNNotas(false); }},
+        {7, "Simples Nacional (%):", "impostos.sn", T::Percentual},
+        {7, "CRT:", "parametros.crt", T::Lista,
+         {"1 - Simples Nacional", "2 - Simples Nacional - excesso de sublimite de receita bruta", "3 - Regime Normal",
+          "4 - Simples Nacional - Microempreendedor individual - MEI"},
+         1},
+        {7, "Imposto na nota (Lei 12.741)", "impostos.origem_tributos", T::Lista,
+         {"(nenhum)", "Dados próprios", "Usar fonte IBPT"}},
+        {7, "Usar créditos de PIS/COFINS", "impostos.usar_credito_pis_cofins"},
+        {7, "Usar créditos de ICMS", "impostos.usar_credito_icms"},
+        {7, "Emitir NFCe de serviços (ISSQN)", "cupomfiscal.incluir_servicos"},
+        {7, "Abater o ICMS da base de cálculo do PIS/COFINS", "impostos.abater_icms_basecalc_pis_cofins"},
+        {7, "Abater o ICMS desonerado da base de cálculo do PIS/COFINS",
+         "impostos.abater_icms_deson_basecalc_pis_cofins"},
+        {7, "Calcular ICMS DIFAL em operações com não contribuinte", "impostos.calcular_icms_difal_nao_contribuinte"},
+        {7, "Certificado Digital", "parametros.certificado_digital", T::Texto},
+        {7, "Senha", "parametros.senhacertificado", T::Texto},
+        {7, "Biblioteca", "parametros.biblioteca_dfe", T::Lista, {"WinCrypt", "OpenSSL"}},
+        {7, "UF", "nfe.webservice.uf", T::ListaCodigo,
+         {"", "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+          "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"},
+         0, 2},
+        {7, "SSL/TLS", "parametros.ssl_type", T::Lista,
+         {"(auto)", "SSL 2.0", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2", "TLS 1.3"}},
+        {7, "Nome do Servidor SMTP", "email.smtp.servername", T::Texto},
+        {7, "Nome de Usuário", "email.smtp.username", T::Texto},
+        {7, "Porta", "email.smtp.port", T::Texto},
+        {7, "Senha do SMTP", "email.smtp.password", T::Texto},
+        {7, "E-mail para Envio", "email.smtp.email", T::Texto},
+        {7, "Usar SSL", "email.smtp.SSL"},
+        {7, "Usar TLS", "email.smtp.TLS"},
+        {7, "Anexar DANFE em PDF", "nfe.email.anexarPDF", T::Marca, {}, 0, 0, nullptr,
+         {"cte.email.anexarPDF", "mdfe.email.anexarPDF", "nfse.email.anexarPDF"}},
+        {7, "Enviar automaticamente", "nfe.email.auto", T::Marca, {}, 0, 0, nullptr,
+         {"cte.email.auto", "mdfe.email.auto", "nfse.email.auto"}},
+        {7, "Anexar boletos vinculados", "nfe.email.anexar_boletos_vinculados"},
+        // The NF-e / NFC-e sub-page
+        {PaginaFiscalNFe, "Logomarca:", "PathLogomarca", T::Arquivo, {}, 0, 0, nullptr, {},
+         "Arquivos de imagens (*.bmp; *.jpg; *.jpeg; *.png)|*.bmp;*.jpg;*.jpeg;*.png|Todos os arquivos (*.*)|*.*"},
+        {PaginaFiscalNFe, "Expandir logomarca", "nfe.logo.expandir"},
+        // The note's quantities take at most four decimals, its unit values ten.
+        {PaginaFiscalNFe, "Decimais (Quant.)", "nfe.casasdecimais.qtd", T::Inteiro, {}, 0, 4},
+        {PaginaFiscalNFe, "Decimais (Vlr. Unit.)", "nfe.casasdecimais.vlun", T::Inteiro, {}, 0, 10},
+        {PaginaFiscalNFe, "CSC", "nfce.token", T::Texto},
+        {PaginaFiscalNFe, "ID CSC", "nfce.idtoken", T::Texto},
+        {PaginaFiscalNFe, "QR-Code lateral", "nfce.qrcode_lateral"},
+        {PaginaFiscalNFe, "Logo lateral", "nfce.logo_lateral"},
+        {PaginaFiscalNFe, "Validar IE habilitada", "notasfiscais.validar_ie_habilitada"},
+        {PaginaFiscalNFe, "Procurar novas NFe destinadas a cada", "parametros.procurar_nfe_destinadas"},
+        {PaginaFiscalNFe, "horas", "parametros.procurar_nfe_destinadas.intervalo_horas", T::Texto},
+        {PaginaFiscalNFe, "Enviar \"Ciência de emissão\" automaticamente", "manifestacao_destinatario.ciencia_automatica"},
+        // The CT-e sub-page
+        {PaginaFiscalCTe, "Logomarca", "PathLogomarcaCTe", T::Arquivo, {}, 0, 0, nullptr, {},
+         "Bitmaps (*.bmp)|*.bmp|Todos os Arquivos (*.*)|*.*"},
+        {PaginaFiscalCTe, "Expandir logomarca", "cte.logo.expandir"},
+        {PaginaFiscalCTe, "Valor do CTe", "conhecimento.campo_valor", T::Lista, {"Valor da prestação", "Valor a receber"}},
+        // The NFS-e sub-page; the two lists come from the city's provider.
+        {PaginaFiscalNFSe, "Natureza de Operação", "nfse.natureza_operacao", T::Lista},
+        {PaginaFiscalNFSe, "Regime Especial de Tributação", "nfse.regime_especial_tributacao", T::Lista},
+        {PaginaFiscalNFSe, "Usuário", "nfse.usuario_ws", T::Texto},
+        {PaginaFiscalNFSe, "Senha", "nfse.senha_ws", T::Texto},
+        {PaginaFiscalNFSe, "Chave Digital", "nfse.webservice.chave_digital", T::Texto},
+        {PaginaFiscalNFSe, "CNPJ da Prefeitura", "nfse.cnpj_prefeitura", T::Texto},
+        {PaginaFiscalNFSe, "Optante pelo Simples Nacional", "nfse.optante_simples_nacional"},
+        {PaginaFiscalNFSe, "Gerar base de cálculo", "nfse.optante_simples_nacional.gerar_basecalc"},
+        {PaginaFiscalNFSe, "Incentivador Cultural", "nfse.incentivador_cultural"},
+        {PaginaFiscalNFSe, "Arred. ISSQN", "nfse.tipo_arredondamento_issqn", T::Lista,
+         {"Aproximação", "Abaixo", "Acima", "Truncamento", "ABNT"}},
+        {PaginaFiscalNFSe, "Unificar serviços", "notafiscal.unificar_servicos"},
+        {PaginaFiscalNFSe, "Incluir dados adicionais", "nfse.incluir_dados_adicionais_discriminacao"},
+        // 9 Point of sale
+        {8, "Permitir alteração de preço", "pdv.1.permitir_alteracao_preco"},
+        {8, "Permitir busca por descrição", "pdv.1.permitir_busca_descricao"},
+        {8, "Venda concomitante (imprimir cupom fiscal durante o lançamento dos itens)", "pdv.1.venda_concomitante"},
+        {8, "Imprimir duplicata", "pdv.1.imprimir_duplicata"},
+        {8, "Múltiplos vendedores", "pdv.1.multiplos_vendedores"},
+        {8, "Ativar efeitos visuais", "pdv.1.ativar_efeitos_visuais"},
+        {8, "Informar CPF/CNPJ do consumidor na abertura do cupom fiscal (venda concomitante)",
+         "pdv.1.informar_cpfcnpj_consumidor_abertura_venda"},
+        {8, "Bloquear venda de itens sem NCM válido (NFC-e)", "pdv.1.bloquear_ncm_invalido"},
+        {8, "Usar tela inteira", "pdv.1.usar_tela_inteira"},
+        {8, "Permitir múltiplas instâncias da aplicação", "pdv.1.multiplas_instancias"},
+        {8, "Ativar gravação local", "pdv.1.ativar_gravacao_local"},
+        {8, "Dígito inicial", "balanca.1.digito_inicial", T::Texto},
+        {8, "Quantidade de dígitos no código", "balanca.1.qtd_digitos_codigo", T::Lista, {"4", "5", "6"}, 4},
+        {8, "Tipo de dado", "balanca.1.tipo_dado", T::Lista, {"Peso", "Valor"}},
+        {8, "Ignorar zeros a esquerda", "balanca.1.ignorar_zeros_esquerda"},
+        {8, "Permitir venda por unidade maior que 1", "balanca.1.permitir_venda_unidade_maior_1"},
+        {8, "Provedor", "tef.1.provedor", T::Lista, {"(nenhum)", "CliSiTEF"}},
+        {8, "Código da loja", "tef.1.codigo_loja", T::Texto},
+        {8, "Nome do servidor", "tef.1.nome_servidor", T::Texto},
+        // A Terminal (machine-wide INI)
+        {9, "Mostrar aviso de vencimentos na entrada do sistema", "Configurações|MostrarAvisoVencimentos"},
+        {9, "Mostrar agenda de serviços na entrada do sistema", "Configurações|MostrarAgendaServicos"},
+        {9, "Impressora não-fiscal", nullptr, T::Titulo},
+        {9, "Protocolo", "INF|Protocolo", T::Lista,
+         {"(Gráfico)", "(texto)", "Epson", "Bematech", "Daruma", "Elgin", "Diebold"}, -1},
+        {9, "Tipo", "INF|Tipo", T::Lista, {"Serial", "TCP", "RAW", "USB"}},
+        {9, "&Porta", "INF|Porta", T::ListaTexto, PortasSeriais},
+        {9, "Ta&xa de bits", "INF|BaudRate", T::ListaTexto, TaxasDeBits},
+        {9, "B&its de dados", "INF|DataBits", T::ListaTexto, BitsDeDados},
+        {9, "&Handshaking", "INF|Handshaking", T::Lista, Handshaking},
+        {9, "Pa&ridade", "INF|Parity", T::Lista, Paridades},
+        {9, "Pa&rada", "INF|StopBits", T::Lista, BitsDeParada},
+        {9, "Impressora", "INF|ImpressoraGrafico", T::ListaTexto, {""}, 0, 0, [] { return ListarImpressoras(); }},
+        {9, "Driver USB", "INF|DriverUSB", T::ListaTexto, {"(automático)"}, 0, 0, [] { return dev::ImpressorasUSB(); }},
+        {9, "IP", "INF|EnderecoTCP", T::Texto},
+        {9, "Porta TCP", "INF|PortaTCP", T::Texto},
+        {9, "Espaço entre linhas", "INF|EspacoEntreLinhas", T::Texto},
+        {9, "Colunas", "INF|Colunas", T::Texto},
+        {9, "Emitir NFCe", "INF|EmitirNFCe"},
+        {9, "Emitir Recibo", "INF|EmitirRecibo"},
+        {9, "Emitir Comprovante", "INF|EmitirPedido"},
+        {9, "Leitora de cheques", nullptr, T::Titulo},
+        {9, "Habilitar", "Configurações|HabilitarLeitoraCheques"},
+        {9, "Porta da leitora", "Configurações|PortaLeitoraCheques", T::ListaTexto, {"COM1", "COM2", "COM3", "COM4"}},
+        {9, "Configurações da Porta", "Configurações|ConfigLeitoraCheques", T::Texto},
+        {9, "Impressora de cheques", nullptr, T::Titulo},
+        {9, "Protocolo da impressora de cheques", "CHQ|Modelo", T::Lista,
+         {"Nenhuma", "Impressora ECF", "Impressora Comum", "Bematech", "Chronos", "Schalter", "Perto", "Sotomaq",
+          "Urano", "Elgin", "Menno"}},
+        {9, "Porta da impressora de cheques", "CHQ|Porta", T::ListaTexto, PortasSeriais},
+        {9, "Taxa de bits", "CHQ|BaudRate", T::ListaTexto, TaxasDeBits},
+        {9, "Bits de dados", "CHQ|DataBits", T::ListaTexto, BitsDeDados},
+        {9, "Handshaking", "CHQ|Handshaking", T::Lista, Handshaking},
+        {9, "Paridade", "CHQ|Parity", T::Lista, Paridades},
+        {9, "Parada", "CHQ|StopBits", T::Lista, BitsDeParada},
+        {9, "Arquivo de configuração", "CHQ|ArquivoConfig", T::Arquivo, {}, 0, 0, nullptr, {},
+         "Arquivo de configuração (*.ini)|*.ini|Todos os arquivos (*.*)|*.*"},
+        {9, "Imprimir cópia", "CHQ|ImprimirCopia"},
+    };
+    return opcoes;
+}
+
+namespace {
+
+// The row's columns shown on pages 2 to 7, each a data-aware control saved
+// with the row: S a check box "S"/"N", U one "1"/"0", L a radio group of
+// texts and stored values, T an edit, M a memo.
+struct TColunaParametro {
+    int Pagina;
+    const char* Rotulo;
+    const char* Coluna;
+    char Tipo;
+    std::vector<std::pair<const char*, const char*>> Itens{};
+};
+
+const std::vector<std::pair<const char*, const char*>> IdentificacaoProduto = {
+    {"Código", "C"}, {"Referência", "R"}, {"Código de barras", "B"}};
+
+const std::vector<TColunaParametro>& ColunasDasPaginas() {
+    static const std::vector<TColunaParametro> colunas = {
+        // 2 Sales
+        {1, "Bloquear venda a prazo para clientes em atraso há mais de", "BLOQVDPRZ", 'S'},
+        {1, "dias", "BLOQVDPRZDIAS", 'T'},
+        {1, "Avisar quando estoque estiver baixo", "AVISOESTBAIXO", 'S'},
+        {1, "Geração automática de parcelamento", "RECAUTOGEN", 'U'},
+        {1, "Parcelamento pode ser modificado", "ALTPARCVENDA", 'S'},
+        {1, "Permitir venda com data anterior à atual", "PERMVENDADATAANT", 'S'},
+        {1, "Abrir diálogo de impressão rápida ao gravar a venda", "IMPCOMP", 'S'},
+        {1, "Habilitar 'Outros preços' na venda: Vendas a prazo", "USARPRECOS", 'S'},
+        {1, "Padrões para nova saída/venda - Tipo:", "PADTIPOSAIDA", 'L',
+         {{"Venda", "V"}, {"Orçamento", "O"}, {"Ordem de Serviço", "S"}, {"Condicional", "C"}, {"Pré-Venda", "P"}}},
+        // 3 Receipt
+        {2, "Tamanho do papel:", "TAMPAPEL", 'L', {{"A4/Carta", "1"}, {"Razão", "2"}}},
+        {2, "Usar simulação de papel A4/Carta", "SIMTAMCARTA", 'U'},
+        {2, "Observações a imprimir:", "OBSCOMP", 'L', {{"Obs. Cupom", "0"}, {"Observações", "1"}}},
+        {2, "Validade do orçamento (dias):", "VALORC", 'T'},
+        {2, "Mensagens - Venda", "MENSCOMP", 'M'},
+        // 4 Commission
+        {3, "Tipo de comissão:", "TIPOCOMI", 'L', {{"Por vendedor", "F"}, {"Por produto", "P"}, {"Por quantidade", "Q"}}},
+        {3, "Comissão máxima por produto:", "MAXPCOMP", 'T'},
+        {3, "Comissão máxima por venda:", "MAXPCOMV", 'T'},
+        {3, "Alterar comissão na venda", "ALTERACOMI", 'S'},
+        {3, "Lançar comissão nas contas a pagar", "LANCCOMPAG", 'S'},
+        {3, "Comissão de serviços:", "TIPO_COMISSAO_SERVICOS", 'L',
+         {{"Integrada", "0"}, {"Funcionário", "1"}, {"Equipe", "2"}}},
+        {3, "Base de cálculo para comissão no recebimento:", "VALOR_BASE_COMISSAO_REC", 'L',
+         {{"Valor recebido", "0"}, {"Principal recebido", "1"}}},
+        // 5 Products
+        {4, "Decimais nos preços de venda:", "DECFIXOPVENDA", 'T'},
+        {4, "Tipo do rateio do frete:", "TIPO_RATEIO_FRETE", 'L', {{"Por Valor", "V"}, {"Por Peso", "P"}}},
+        {4, "Identificação do produto nas compras:", "IDPROCOMPRA", 'L', IdentificacaoProduto},
+        {4, "Identificação do produto nas vendas:", "IDPROVENDA", 'L', IdentificacaoProduto},
+        {4, "Identificação do produto nos ajustes:", "IDPROAJUSTE", 'L', IdentificacaoProduto},
+        {4, "Manter margem de lucro: Preço à vista", "MANTERMARGLUCRO", 'S'},
+        {4, "Manter margem de lucro: Outros preços", "MANTER_MARGEM_LUCRO_OUTROS_PREC", 'U'},
+        {4, "Na inclusão, copiar dados do último produto gravado", "ULTPROD", 'S'},
+        {4, "Atualizar custo de reposição após entrada de compra", "ATUPREC", 'S'},
+        {4, "Somente se valor maior (custo de reposição)", "ATUPREC_MAIOR", 'S'},
+        {4, "Atualizar custo de reposição na entrada de transferência", "ATUPREC_TRANSF", 'S'},
+        {4, "Atualizar preços de venda após a venda", "ATUPREV", 'S'},
+        {4, "Somente se valor maior (preços de venda)", "ATUPREV_MAIOR", 'S'},
+        {4, "Atualizar \"Outros preços\" na alteração do preço à vista", "ATUALIZAR_OUTROS_PRECOS", 'U'},
+        {4, "Atualizar fornecedor dos produtos após a compra", "ATUFORC", 'S'},
+        {4, "Gerar referências", "GERAUTREFERENCIA", 'S'},
+        // 7 General
+        {6, "Tempo de ociosidade para desconexão (hh:mm:ss):", "TEMPO_OCIOSIDADE", 'T'},
+        {6, "Lançar compras em contas a pagar", "LANCAR_COMPRAS_CPAGAR", 'S'},
+        {6, "Conceder desconto no recebimento antecipado", "DESCONTO_PAGTO_ANTECIPADO", 'S'},
+        {6, "Manter numeração de itens ao excluir", "ATUITEXC", 'S'},
+    };
+    return colunas;
+}
+
+// The catalogue row of a key (or INI "Section|Key"); null when none.
+const TPropriedade* propriedadePorChave(const std::string& chave) {
+    static const std::map<std::string, const TPropriedade*> mapa = [] {
+        std::map<std::string, const TPropriedade*> m;
+        int n = 0;
+        const TPropriedade* ps = Propriedades(n);
+        for (int i = 0; i < n; ++i)
+            if (ps[i].Armazem != TArmazemPropriedade::Empresa) m.emplace(ChavePropriedade(ps[i]), &ps[i]);
+        return m;
+    }();
+    auto it = mapa.find(chave);
+    if (it != mapa.end()) return it->second;
+    // Rows whose key carries the database label are named instead.
+    const TPropriedade* p = PropriedadePorNome(chave);
+    return p && p->Armazem != TArmazemPropriedade::Empresa ? p : nullptr;
+}
+
+const char* const CaptionsPaginas[] = {"&1 Dados da empresa", "&2 Vendas",   "&3 Comprovante",
+                                       "&4 Comissão",         "&5 Produtos", "&6 Cheques",
+                                       "&7 Geral",            "&8 Fiscal",   "&9 Configurações do PDV",
+                                       "&A Configurações de Terminal"};
+
+bool terminal(const TPropriedade& p) { return p.Armazem == TArmazemPropriedade::IniMaquina; }
+
+// The text an entry of a ListaTexto stores: a first entry empty or in
+// parentheses ("(automático)") stands for none.
+std::string textoDaLista(const ui::TComboBox& cb, int i) {
+    const std::string& e = cb.Items()[i];
+    return i == 0 && (e.empty() || e.front() == '(') ? std::string() : e;
+}
+
+}  // namespace
+
+TFormParametros::TFormParametros(ui::TComponent* AOwner) : TFormMCadastroQUARV(AOwner) { montar(); }
+
+TFormParametros::TFormParametros(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
+    : TFormMCadastroQUARV(AOwner, DM, Liberar) {
+    montar();
+}
+
+void TFormParametros::montar() {
+    SetName("FormParametros");
+    SetCaption("Parâmetros");
+    SetClientWidth(760);
+    SetClientHeight(560);
+    TSPrincipal->SetCaption(CaptionsPaginas[0]);
+    Paginas.push_back(TSPrincipal);
+    for (int i = 1; i < 10; ++i) {
+        auto* p = new ui::TTabSheet(this);
+        p->SetName("TS" + std::to_string(i + 1));
+        p->SetCaption(CaptionsPaginas[i]);
+        p->SetPageControl(PCEdicao);
+        Paginas.push_back(p);
+    }
+    // Each page scrolls its controls, as the first page's box does.
+    std::vector<ui::TWinControl*> area{SBEdicao};
+    for (int i = 1; i < 10; ++i) {
+        auto* sb = new ui::TScrollBox(this);
+        sb->SetName("SB" + std::to_string(i + 1));
+        sb->BorderStyle = ui::bsNone;
+        sb->SetAlign(ui::alClient);
+        sb->SetParent(Paginas[i]);
+        area.push_back(sb);
+    }
+    // Page 8's tab set: the NF-e / NFC-e, CT-e and NFS-e options.
+    pcFiscal = new ui::TPageControl(this);
+    pcFiscal->SetName("pcFiscal");
+    pcFiscal->SetParent(area[7]);
+    for (const char* c : {"NF-e / NFC-e - Nota Fiscal Eletrônica", "CT-e - Conhecimento de Transporte Eletrônico",
+                          "NFS-e - Nota Fiscal de Serviços Eletrônica"}) {
+        auto* f = new ui::TTabSheet(this);
+        f->SetCaption(c);
+        f->SetPageControl(pcFiscal);
+        SubPaginasFiscal.push_back(f);
+        area.push_back(f);
+    }
+    pcFiscal->SetActivePageIndex(0);
+    // Page 1: a tab set of the company (row and address) and the three
+    // professionals it names, each with their address.
+    pcEmpresa = new ui::TPageControl(this);
+    pcEmpresa->SetName("pcEmpresa");
+    pcEmpresa->SetParent(SBEdicao);
+    pcEmpresa->SetBounds(0, 0, 624, 580);
+    for (const char* c : {"Empresa", "Contabilista", "Agrônomo", "Veterinário"}) {
+        auto* f = new ui::TTabSheet(this);
+        f->SetCaption(c);
+        f->SetPageControl(pcEmpresa);
+        SubPaginasEmpresa.push_back(f);
+    }
+    area[0] = SubPaginasEmpresa[0];
+    ui::TWinControl* p1 = SubPaginasEmpresa[0];
+    edCNPJ = CampoCadastro(*this, p1, "edCNPJ", "CNPJ / CPF", "CNPJ", 8, 8, 150);
+    btnConsultarCNPJ = new ui::TButton(this);
+    btnConsultarCNPJ->SetName("btnConsultarCNPJ");
+    btnConsultarCNPJ->SetParent(p1);
+    btnConsultarCNPJ->SetBounds(162, 24, 24, 22);
+    btnConsultarCNPJ->SetCaption("...");
+    btnConsultarCNPJ->SetHint("Buscar dados por consulta do CNPJ (F4)");
+    btnConsultarCNPJ->OnClick = [this](ui::TObject*) { ConsultarCNPJ(); };
+    edCNPJ->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_F4) {
+            k = 0;
+            ConsultarCNPJ();
+        }
+    };
+    edRazaoSocial = CampoCadastro(*this, p1, "edRazaoSocial", "Razão social / Nome", "RAZAOSOCIAL", 196, 8, 400);
+    CampoCadastro(*this, p1, "edNomeEmpresa", "Nome de fantasia", "NOMEEMPRESA", 8, 52, 300);
+    CampoCadastro(*this, p1, "edInscEst", "Inscrição estadual", "INSCEST", 316, 52, 110);
+    CampoCadastro(*this, p1, "edIM", "Insc. municipal", "IM", 434, 52, 90);
+    CampoCadastro(*this, p1, "edSuframa", "SUFRAMA", "SUFRAMA", 532, 52, 80);
+    CampoCadastro(*this, p1, "edTelefone", "Telefone", "TELEFONE", 8, 96, 110);
+    CampoCadastro(*this, p1, "edFax", "FAX", "FAX", 126, 96, 110);
+    CampoCadastro(*this, p1, "edEmail", "E-mail", "EMAIL", 244, 96, 250);
+    CaixaOpcoesCadastro(*this, p1, "rgRamo", "Ramo de atividade", "RAMOCOML",
+                        {{"Atacado", "A"}, {"Varejo", "V"}, {"Prestação de serviços", "S"}, {"Indústria", "I"},
+                         {"Outros", "O"}},
+                        8, 140, 180, 110);
+    CaixaOpcoesCadastro(*this, p1, "rgNatureza", "Natureza jurídica", "NATUREZA_JURIDICA",
+                        {{"00 - Sociedade Empresária", "00"}, {"01 - Sociedade Cooperativa", "01"},
+                         {"02 - Entidade sujeita ao PIS/PASEP exclusivamente na Folha de Salários", "02"}},
+                        196, 140, 416, 80);
+    btnFiliais = new ui::TButton(this);
+    btnFiliais->SetName("btnFiliais");
+    btnFiliais->SetParent(p1);
+    btnFiliais->SetBounds(502, 112, 90, 24);
+    btnFiliais->SetCaption("Filiais");
+    btnFiliais->OnClick = [this](ui::TObject*) {
+        EditarListaCPFCNPJ("Filiais", "Informe CPF/CNPJ das filiais, separados por ;",
+                           "CPF/CNPJ das filiais ou empresas da integração:\r\n", "\r\nConfirma?",
+                           "parametros.filiais_quarv_api");
+    };
+    // The address of each: the company's city comes from its search (F5 or
+    // the button), a professional's from the city and state typed.
+    auto endereco = [this](ui::TWinControl* pai, db::TDataSource* ds, const std::string& p, int y) {
+        CampoCadastro(*this, pai, "ed" + p + "Logradouro", "Logradouro", ds, "LOGRADOURO", 8, y, 300);
+        CampoCadastro(*this, pai, "ed" + p + "Numero", "Número", ds, "NUMERO", 316, y, 60);
+        CampoCadastro(*this, pai, "ed" + p + "Complemento", "Complemento", ds, "COMPLEMENTO", 384, y, 228);
+        CampoCadastro(*this, pai, "ed" + p + "Bairro", "Bairro", ds, "BAIRRO", 8, y + 44, 200);
+        ui::TDBEdit* cidade = CampoCadastro(*this, pai, "ed" + p + "Cidade", "Cidade", ds, "NOME_CIDADE", 216, y + 44, 220);
+        ui::TDBEdit* uf = CampoCadastro(*this, pai, "ed" + p + "UF", "UF", ds, "UF", 444, y + 44, 40);
+        CampoCadastro(*this, pai, "ed" + p + "CEP", "CEP", ds, "CEP", 516, y + 44, 96);
+        return std::pair{cidade, uf};
+    };
+    RotuloCadastro(*this, p1, "lbEndereco", "Endereço", 8, 256);
+    const auto [cidade, uf] = endereco(p1, &dsEnderecos, "", 274);
+    for (ui::TDBEdit* e : {cidade, uf}) {
+        e->SetReadOnly(true);
+        e->TabStop = false;
+        teclasCidade(e, [this] {
+            if (DM()) DM()->PesquisarCidade();
+        });
+    }
+    btnPesquisarCidade = new ui::TButton(this);
+    btnPesquisarCidade->SetName("btnPesquisarCidade");
+    btnPesquisarCidade->SetParent(p1);
+    btnPesquisarCidade->SetBounds(488, 334, 24, 22);
+    btnPesquisarCidade->SetCaption("...");
+    btnPesquisarCidade->SetHint("Pesquisar cidade (F5)");
+    btnPesquisarCidade->OnClick = [this](ui::TObject*) {
+        if (DM()) DM()->PesquisarCidade();
+    };
+    // The professionals: name, documents, phones and address.
+    struct TCampoProfissional {
+        const char* Nome;
+        const char* Rotulo;
+        const char* Campo;
+        int X, Y, Largura;
+    };
+    auto profissional = [&](int pagina, db::TDataSource* ds, db::TDataSource* dsEnd, const char* p,
+                            std::initializer_list<TCampoProfissional> proprios) {
+        ui::TWinControl* pai = SubPaginasEmpresa[pagina];
+        const std::string pre = std::string("ed") + p;
+        CampoCadastro(*this, pai, pre + "Nome", "Nome", ds, "NOME_RAZAOSOCIAL", 8, 8, 340);
+        CampoCadastro(*this, pai, pre + "CPF", "CPF", ds, "CPF_CNPJ", 356, 8, 120);
+        CampoCadastro(*this, pai, pre + "RG", "RG", ds, "RG_IE", 484, 8, 128);
+        for (const TCampoProfissional& c : proprios)
+            CampoCadastro(*this, pai, pre + c.Nome, c.Rotulo, ds, c.Campo, c.X, c.Y, c.Largura);
+        CampoCadastro(*this, pai, pre + "Telefone", "Telefone", ds, "TELEFONE", 8, 96, 110);
+        CampoCadastro(*this, pai, pre + "Fax", "FAX", ds, "FAX", 126, 96, 110);
+        CampoCadastro(*this, pai, pre + "Celular", "Celular", ds, "CELULAR", 244, 96, 110);
+        CampoCadastro(*this, pai, pre + "Email", "E-mail", ds, "EMAIL", 362, 96, 250);
+        RotuloCadastro(*this, pai, "lb" + std::string(p) + "Endereco", "Endereço", 8, 142);
+        const auto [cidadeProf, ufProf] = endereco(pai, dsEnd, p, 160);
+        for (ui::TDBEdit* e : {cidadeProf, ufProf})
+            teclasCidade(e, [this, pagina] {
+                if (TDMParametros* dm = DM()) {
+                    TDMPessoas* prof = pagina == 1 ? static_cast<TDMPessoas*>(dm->DMContabilista)
+                                       : pagina == 2 ? static_cast<TDMPessoas*>(dm->DMAgronomo)
+                                                     : static_cast<TDMPessoas*>(dm->DMVeterinario);
+                    prof->PesquisarCidadeEndereco();
+                }
+            });
+    };
+    profissional(1, &dsContabilista, &dsEnderecoContabilista, "CB",
+                 {{"CRC", "CRC", "CRC", 8, 52, 150}, {"CNPJEscritorio", "CNPJ Escritório", "CNPJ_ESCRITORIO", 166, 52, 150}});
+    profissional(2, &dsAgronomo, &dsEnderecoAgronomo, "AG",
+                 {{"CREA", "CREA", "CREA", 8, 52, 150}, {"Visto", "Visto", "VISTO_CREA", 166, 52, 150},
+                  {"Carteira", "Carteira", "CARTEIRA", 324, 52, 150}});
+    profissional(3, &dsVeterinario, &dsEnderecoVeterinario, "VT", {});
+    // The veterinarian's CRMV has no column: shown, but closed to typing.
+    RotuloCadastro(*this, SubPaginasEmpresa[3], "lbCRMV", "CRMV", 8, 52);
+    edCRMV = new ui::TEdit(this);
+    edCRMV->SetName("edCRMV");
+    edCRMV->SetParent(SubPaginasEmpresa[3]);
+    edCRMV->SetBounds(8, 68, 150, 21);
+    edCRMV->SetEnabled(false);
+    pcEmpresa->SetActivePageIndex(0);
+
+    // The options, each on its page in the order of the table.
+    std::vector<int> y(area.size(), 8);
+    y[0] = 376;
+    for (const TColunaParametro& c : ColunasDasPaginas()) {
+        ui::TWinControl* pai = area[c.Pagina];
+        int& top = y[c.Pagina];
+        const std::string nome = std::string("col") + c.Coluna;
+        ui::TWinControl* controle = nullptr;
+        if (c.Tipo == 'S' || c.Tipo == 'U') {
+            controle = MarcaCadastro(*this, pai, nome, c.Rotulo, c.Coluna, c.Tipo == 'S' ? "S" : "1",
+                                     c.Tipo == 'S' ? "N" : "0", 8, top);
+            controle->SetWidth(600);
+            top += 20;
+        } else if (c.Tipo == 'L') {
+            auto* g = CaixaOpcoesCadastro(*this, pai, nome, c.Rotulo, c.Coluna, {}, 8, top, 512,
+                                          22 + 19 * static_cast<int>(c.Itens.size()));
+            for (const auto& [texto, valor] : c.Itens) {
+                g->Items().Add(texto);
+                g->Values().Add(valor);
+            }
+            controle = g;
+            top += g->Height() + 6;
+        } else if (c.Tipo == 'M') {
+            RotuloCadastro(*this, pai, "lb" + nome, c.Rotulo, 8, top + 3);
+            auto* m = new ui::TDBMemo(this);
+            m->SetName(nome);
+            m->SetParent(pai);
+            m->SetBounds(300, top, 300, 60);
+            m->SetDataSource(&DSLocal);
+            m->SetDataField(c.Coluna);
+            controle = m;
+            top += 66;
+        } else {
+            RotuloCadastro(*this, pai, "lb" + nome, c.Rotulo, 8, top + 3);
+            auto* e = new ui::TDBEdit(this);
+            e->SetName(nome);
+            e->SetParent(pai);
+            e->SetBounds(300, top, 220, 21);
+            e->SetDataSource(&DSLocal);
+            e->SetDataField(c.Coluna);
+            controle = e;
+            top += 26;
+        }
+        FColunas.emplace(c.Coluna, controle);
+    }
+    // The foreign keys of the row: code and name, and the register's search
+    // where the module has one.
+    auto chave = [&](int pagina, const char* nome, const char* titulo, const char* codigo, const char* descricao,
+                     void (TDMParametros::*pesquisar)()) {
+        auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(this);
+        f->SetName(nome);
+        f->SetParent(area[pagina]);
+        f->SetLeft(8);
+        f->SetTop(y[pagina]);
+        y[pagina] += f->Height() + 8;
+        FChaves.push_back({f, titulo, codigo, descricao, pesquisar});
+    };
+    y[1] += 8;
+    chave(1, "frameTransportador", "Transportador", "PADTRANSPVENDA", "NOME_TRANSPORTADOR",
+          &TDMParametros::PesquisarTransportador);
+    chave(1, "frameFormaPagtoVista", "Forma de pagamento à vista", "FPV_PADRAO", "FPV_PADRAO_DESCRICAO", nullptr);
+    chave(1, "frameFormaPagtoPrazo", "Forma de pagamento a prazo", "FPP_PADRAO", "FPP_PADRAO_DESCRICAO", nullptr);
+    chave(8, "frameClientePDV", "Cliente", "PDV_CLIENTE_PADRAO", "PDV_NOME_CLIENTE_PADRAO",
+          &TDMParametros::PesquisarClientePDV);
+    chave(8, "framePrazoPDV", "Prazo", "PDV_PRAZO_PADRAO", "PDV_DESCRICAO_PRAZO_PADRAO", &TDMParametros::PesquisarPrazoPDV);
+    // The default client of a new sale: a code looked up in the window's
+    // own client module.
+    frameClientePadrao = new TFrameFiltroCampoEstrangeiro(this);
+    frameClientePadrao->SetName("frameClientePadrao");
+    frameClientePadrao->SetParent(area[1]);
+    frameClientePadrao->SetLeft(8);
+    frameClientePadrao->SetTop(y[1]);
+    y[1] += frameClientePadrao->Height() + 8;
+    for (int& topo : y) topo += 8;
+    int yContabilista = 250;
+    // The background picture's group, under the company's options.
+    auto* gbFundo = new ui::TGroupBox(this);
+    gbFundo->SetName("gbFundo");
+    gbFundo->SetParent(SubPaginasEmpresa[0]);
+    gbFundo->SetCaption("Imagem de fundo");
+    int yFundo = 112;
+    int titulos = 0;
+    for (const TOpcaoParametro& o : OpcoesParametros()) {
+        if (o.Tipo == T::Titulo) {
+            auto* l = RotuloCadastro(*this, area[o.Pagina], "lblTitulo" + std::to_string(++titulos), o.Rotulo, 8,
+                                     y[o.Pagina] + 6);
+            ui::TFont fonte = l->Font();
+            fonte.Style |= ui::fsBold;
+            l->SetFont(fonte);
+            if (o.Pagina == 9) FLinhasTerminal.push_back({l, nullptr, nullptr, 28, 6});
+            y[o.Pagina] += 28;
+            continue;
+        }
+        // The accountant's options sit on the accountant's sub-page, the
+        // picture's position in its group.
+        const std::string_view chaveOpcao(o.Propriedade);
+        const bool contabilista = chaveOpcao.starts_with("parametros.contabilista.");
+        const bool fundo = chaveOpcao == "parametros.wallpaperstyle";
+        ui::TWinControl* pai = contabilista ? SubPaginasEmpresa[1] : fundo ? gbFundo : area[o.Pagina];
+        const std::string nome = "op" + std::to_string(FOpcoes.size());
+        ui::TWinControl* c = nullptr;
+        int& top = contabilista ? yContabilista : fundo ? yFundo : y[o.Pagina];
+        const int x = fundo ? 260 : 8, xControle = fundo ? 340 : 300;
+        if (o.Tipo == T::Marca) {
+            auto* m = new ui::TCheckBox(this);
+            m->SetCaption(o.Rotulo);
+            m->SetBounds(8, top, 600, 17);
+            c = m;
+            top += 20;
+        } else {
+            RotuloCadastro(*this, pai, nome + "Rotulo", o.Rotulo, x, top + 3);
+            if (chaveOpcao == "nfse.cnpj_prefeitura") {
+                auto* m = new ui::TMaskEdit(this);
+                m->SetEditMask("99.999.999/9999-99;0;_");
+                c = m;
+            } else if (o.Tipo == T::Texto || o.Tipo == T::Percentual || o.Tipo == T::Arquivo) {
+                c = new ui::TEdit(this);
+            } else if (o.Tipo == T::Inteiro) {
+                auto* s = new ui::TSpinEdit(this);
+                s->SetMinValue(o.Base);
+                s->SetMaxValue(o.Tamanho);
+                c = s;
+            } else {
+                auto* cb = new ui::TComboBox(this);
+                cb->SetStyle(ui::csDropDownList);
+                for (const char* i : o.Itens) cb->Items().Add(i);
+                if (o.Fonte)
+                    for (const std::string& i : o.Fonte()) cb->Items().Add(i);
+                c = cb;
+            }
+            c->SetBounds(xControle, top, o.Tipo == T::Arquivo ? 280 : 220, 21);
+            if (o.Tipo == T::Arquivo) {
+                // The file name is typed or asked for.
+                auto* b = new ui::TButton(this);
+                b->SetName(nome + "Botao");
+                b->SetParent(pai);
+                b->SetBounds(xControle + 284, top, 24, 21);
+                b->SetCaption("...");
+                b->OnClick = [edit = static_cast<ui::TEdit*>(c), filtro = o.Filtro](ui::TObject*) {
+                    ui::TOpenDialog d;
+                    d.Filter = filtro ? filtro : "";
+                    d.FileName = edit->Text();
+                    if (d.Execute()) edit->SetText(d.FileName);
+                };
+            }
+            top += 26;
+        }
+        c->SetName(nome);
+        c->SetParent(pai);
+        const TPropriedade* p = propriedadePorChave(o.Propriedade);
+        if (!p) throw rtl::Exception(std::string("Opção sem configuração: ") + o.Propriedade);
+        if (p->Tipo == TTipoPropriedade::Senha || p->Tipo == TTipoPropriedade::Segredo)
+            static_cast<ui::TCustomEdit*>(c)->SetPasswordChar(U'*');
+        FOpcoes.push_back({&o, p, c});
+        if (o.Pagina == 9)
+            FLinhasTerminal.push_back({c, dynamic_cast<ui::TControl*>(FindComponent(nome + "Rotulo")),
+                                       dynamic_cast<ui::TControl*>(FindComponent(nome + "Botao")),
+                                       o.Tipo == T::Marca ? 20 : 26, 0});
+    }
+    lblTerminalSomenteLeitura = new ui::TLabel(this);
+    lblTerminalSomenteLeitura->SetName("lblTerminalSomenteLeitura");
+    lblTerminalSomenteLeitura->SetParent(area[9]);
+    lblTerminalSomenteLeitura->SetBounds(8, y[9] + 8, 500, 15);
+    lblTerminalSomenteLeitura->SetCaption("Para alterar estas configurações, execute o QUARV como administrador.");
+    lblTerminalSomenteLeitura->SetVisible(false);
+
+    btnAutorizados = new ui::TButton(this);
+    btnAutorizados->SetName("btnAutorizados");
+    btnAutorizados->SetParent(area[7]);
+    btnAutorizados->SetBounds(526, 8, 100, 24);
+    btnAutorizados->SetCaption("Autorizados");
+    btnAutorizados->SetHint("Terceiros autorizados a receber o XML dos DF-e");
+    btnAutorizados->OnClick = [this](ui::TObject*) {
+        EditarListaCPFCNPJ("Autorizados DF-e", "Informe CPF/CNPJ dos autorizados, separados por ;",
+                           "Os seguintes CPF/CNPJ estarão autorizados a fazer download dos documentos fiscais "
+                           "eletrônicos (NFe, CTe)\r\r",
+                           "\r\rConfirma?", "parametros.autorizados_dfe");
+    };
+    btnCertificado = new ui::TButton(this);
+    btnCertificado->SetName("btnCertificado");
+    btnCertificado->SetParent(area[7]);
+    btnCertificado->SetBounds(526, 40, 100, 24);
+    btnCertificado->SetCaption("Certificado...");
+    btnCertificado->OnClick = [this](ui::TObject*) { EscolherCertificado(); };
+
+    auto botao = [this](ui::TWinControl* pai, const char* nome, const char* texto, const char* dica, int x, int y,
+                        std::function<void()> acao) {
+        auto* b = new ui::TButton(this);
+        b->SetName(nome);
+        b->SetParent(pai);
+        b->SetBounds(x, y, std::max(100, 7 * rtl::Length(texto)), 24);
+        b->SetCaption(texto);
+        b->SetHint(dica);
+        b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
+        return b;
+    };
+    chkRespTec = new ui::TCheckBox(this);
+    chkRespTec->SetName("chkRespTec");
+    chkRespTec->SetParent(area[7]);
+    chkRespTec->SetBounds(8, y[7] + 8, 520, 17);
+    chkRespTec->SetHint(std::string("Caso esta opção esteja marcada, na geração dos XML de documentos fiscais "
+                                    "eletrônicos (NFe, NFCe, CTe, MDFe), serão informados no XML do documento os "
+                                    "dados do responsável técnico pela aplicação: \r\n\r\nCNPJ: ") +
+                        FormatarCPFCNPJ(QUARV_RESPTEC_CNPJ) + "\r\nCONTATO: " QUARV_RESPTEC_CONTATO
+                        "\r\nE-MAIL: " QUARV_RESPTEC_EMAIL "\r\nFONE: " QUARV_RESPTEC_FONE
+                        "\r\n\r\nA SEFAZ do emitente pode exigir essa informação, marque esta opção se for esse "
+                        "o caso.");
+    chkRespTec->OnClick = [this](ui::TObject*) { RespTecClick(); };
+    AtualizarLegendaRespTec();
+    // The service checks under each document's options.
+    btnConsultarServicoNFe = botao(area[PaginaFiscalNFe], "btnConsultarServicoNFe", "Status NF-e",
+                                   "Consultar disponibilidade do serviço", 8, y[PaginaFiscalNFe] + 4,
+                                   [this] { ConsultarServicoNFe(); });
+    btnConsultarServicoCTe = botao(area[PaginaFiscalCTe], "btnConsultarServicoCTe", "Status CT-e",
+                                   "Consultar disponibilidade do serviço", 8, y[PaginaFiscalCTe] + 4,
+                                   [this] { ConsultarServicoCTe(); });
+    y[PaginaFiscalNFe] += 32;
+    y[PaginaFiscalCTe] += 32;
+    btnInfoCertificado = botao(area[7], "btnInfoCertificado", "Informações", "Informações do certificado digital",
+                               526, 136, [this] { MostrarCertificado(); });
+    btnCarregarIBPT = botao(area[7], "btnCarregarIBPT", "Carregar IBPTax", "", 526, 168, [this] { CarregarIBPT(); });
+    // The sub-pages of the fiscal page under its general options.
+    int alturaFiscal = 0;
+    for (int i : {PaginaFiscalNFe, PaginaFiscalCTe, PaginaFiscalNFSe}) alturaFiscal = std::max(alturaFiscal, y[i]);
+    pcFiscal->SetBounds(8, y[7] + 36, 618, alturaFiscal + 40);
+
+    // The background picture: a preview in the chosen colour, the buttons
+    // that load and remove it, its position (placed above) and its colour.
+    gbFundo->SetBounds(8, y[0] + 8, 604, 190);
+    pnlFundo = new ui::TPanel(this);
+    pnlFundo->SetName("pnlFundo");
+    pnlFundo->SetParent(gbFundo);
+    pnlFundo->SetBounds(8, 20, 240, 160);
+    pnlFundo->SetBevelOuter(ui::bvLowered);
+    pnlFundo->SetCaption("");
+    imgFundo = new TTRWallpaper(this);
+    imgFundo->SetName("imgFundo");
+    imgFundo->SetParent(pnlFundo);
+    imgFundo->SetAlign(ui::alClient);
+    btnCarregarFundo = botao(gbFundo, "btnCarregarFundo", "Carregar imagem de fundo", "", 260, 20,
+                             [this] { CarregarImagemFundo(); });
+    btnRemoverFundo = botao(gbFundo, "btnRemoverFundo", "Remover imagem de fundo", "", 260, 50,
+                            [this] { RemoverImagemFundo(); });
+    btnCarregarFundo->SetWidth(200);
+    btnRemoverFundo->SetWidth(200);
+    RotuloCadastro(*this, gbFundo, "lblCorFundo", "Cor do fundo", 260, 147);
+    shpCorFundo = new ui::TShape(this);
+    shpCorFundo->SetName("shpCorFundo");
+    shpCorFundo->SetParent(gbFundo);
+    shpCorFundo->SetBounds(340, 144, 60, 21);
+    shpCorFundo->SetHint("Clique para escolher a cor");
+    shpCorFundo->SetCursor(ui::crHandPoint);
+    shpCorFundo->OnClick = [this](ui::TObject*) { EscolherCorFundo(); };
+    static_cast<ui::TComboBox*>(ControleOpcao("parametros.wallpaperstyle"))->OnChange = [this](ui::TObject*) {
+        AtualizarImagemFundo();
+    };
+    pcEmpresa->SetHeight(std::max(pcEmpresa->Height(), gbFundo->Top() + gbFundo->Height() + 40));
+    btnPastas = botao(area[7], "btnPastas", "Pastas", "Pastas para armazenamento do XML", 526, 72,
+                      [this] { EditarPastas(); });
+    btnIntegracaoSIEG = botao(area[7], "btnIntegracaoSIEG", "Integração SIEG",
+                              "Dados da conta SIEG para envio de XML de documentos fiscais", 526, 104,
+                              [this] { EditarIntegracaoSIEG(); });
+    btnMapeamentoImpressoras = botao(area[2], "btnMapeamentoImpressoras", "Mapeamento de impressoras", "", 8, y[2] + 8,
+                                     [this] { EditarLista("Mapeamento de impressoras", MapeamentoImpressoras, false); });
+    btnGruposDRE = botao(area[6], "btnGruposDRE", "Grupos do DRE", "", 526, 8,
+                         [this] { EditarLista("Grupos do DRE", GruposDRE, true); });
+    btnSubgruposDRE = botao(area[6], "btnSubgruposDRE", "Subgrupos do DRE", "", 526, 40,
+                            [this] { EditarLista("Subgrupos do DRE", SubgruposDRE, true); });
+
+    montarComprovante(area[2], y[2] + 40);
+    // The commission by quantity: quantity and rate rows, saved by the module.
+    grdComissaoQtd = new ui::TDBGrid(this);
+    grdComissaoQtd->SetName("grdComissaoQtd");
+    grdComissaoQtd->SetParent(area[3]);
+    grdComissaoQtd->SetBounds(8, y[3], 300, 150);
+    grdComissaoQtd->SetDataSource(&dsComissaoQtd);
+    grdComissaoQtd->SetOptions(grdComissaoQtd->Options() | ui::dgEditing);
+    grdComissaoQtd->Columns().Add()->SetFieldName("QUANTIDADE");
+    grdComissaoQtd->Columns().Add()->SetFieldName("COMISSAO");
+    grdComissaoQtd->Columns()[0]->Title.Caption = "Quantidade";
+    grdComissaoQtd->Columns()[1]->Title.Caption = "Comissão";
+    grdComissaoQtd->SetVisible(false);
+    // Enter and the page keys stay inside lists and memos.
+    for (ui::TWinControl* c : {static_cast<ui::TWinControl*>(mmMensagemOS), static_cast<ui::TWinControl*>(mmMensagemCondicional),
+                               static_cast<ui::TWinControl*>(mmMensagemOrcamento), static_cast<ui::TWinControl*>(lbCamposDisponiveis),
+                               static_cast<ui::TWinControl*>(lbCamposImprimir), ControleColuna("MENSCOMP")})
+        semPreviaDeTeclas(c);
+
+    // The one report of the window: the stored company-data report.
+    auto* dadosEmpresa = new ui::TMenuItem(this);
+    dadosEmpresa->SetName("DadosdaEmpresa1");
+    dadosEmpresa->SetCaption("&Dados da Empresa");
+    dadosEmpresa->OnClick = [](ui::TObject*) {
+        TParametroArray p;
+        AdicionarParametro(p, "EMPRESA", rtl::Variant(1));
+        DMRelatorio().Executar("DadosEmpresa1", p, true);
+    };
+    MenuRelatorios->Items().Add(dadosEmpresa);
+
+    // The enabling rules that follow the options themselves.
+    auto marca = [this](const char* chave) { return static_cast<ui::TCheckBox*>(ControleOpcao(chave)); };
+    auto lista = [this](const char* chave) { return static_cast<ui::TComboBox*>(ControleOpcao(chave)); };
+    marca("cheques.permitir_associacao")->OnClick = [=](ui::TObject*) {
+        if (!marca("cheques.permitir_associacao")->Checked()) lista("cheques.validar_cheque_nao_associado")->SetItemIndex(2);
+    };
+    lista("cheques.validar_cheque_nao_associado")->OnChange = [=](ui::TObject*) {
+        if (lista("cheques.validar_cheque_nao_associado")->ItemIndex() != 2)
+            marca("cheques.permitir_associacao")->SetChecked(true);
+    };
+    for (const char* chave : {"INF|Protocolo", "INF|Tipo", "CHQ|Modelo"})
+        lista(chave)->OnChange = [this](ui::TObject*) { AtualizarCamposImpressora(); };
+    dsEnderecos.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarListasNFSe(); };
+    marca("produtos.reduzir_tamanho_maximo_foto")->OnClick = [this, marca](ui::TObject*) {
+        ControleOpcao("produtos.tamanho_maximo_foto")->SetEnabled(marca("produtos.reduzir_tamanho_maximo_foto")->Checked());
+    };
+}
+
+void TFormParametros::teclasCidade(ui::TWinControl* c, std::function<void()> Pesquisar) {
+    c->OnKeyDown = [Pesquisar = std::move(Pesquisar)](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_F5) {
+            k = 0;
+            Pesquisar();
+        } else if (k == ui::VK_F6) {
+            k = 0;
+            // The cities register, when the user sees its menu item.
+            if (TFormRelacionado r(ClasseFormCidades()); r) MostrarFormCadastro(r.Classe);
+        }
+    };
+}
+
+void TFormParametros::semPreviaDeTeclas(ui::TWinControl* c) {
+    if (!c) return;
+    c->OnEnter = [this](ui::TObject*) { KeyPreview = false; };
+    c->OnExit = [this](ui::TObject*) { KeyPreview = true; };
+}
+
+void TFormParametros::montarComprovante(ui::TWinControl* pai, int top) {
+    // The messages of the other kinds of sale, one tab each.
+    auto* mensagens = new ui::TPageControl(this);
+    mensagens->SetName("pcMensagens");
+    mensagens->SetParent(pai);
+    mensagens->SetBounds(8, top, 600, 110);
+    auto memo = [&](const char* nome, const char* titulo) {
+        auto* p = new ui::TTabSheet(this);
+        p->SetCaption(titulo);
+        p->SetPageControl(mensagens);
+        auto* m = new ui::TMemo(this);
+        m->SetName(nome);
+        m->SetParent(p);
+        m->SetAlign(ui::alClient);
+        return m;
+    };
+    mmMensagemOS = memo("mmMensagemOS", "O.S.");
+    mmMensagemCondicional = memo("mmMensagemCondicional", "Condicional");
+    mmMensagemOrcamento = memo("mmMensagemOrcamento", "Orçamento");
+    mensagens->SetActivePageIndex(0);
+    top += 120;
+
+    auto* grupo = new ui::TGroupBox(this);
+    grupo->SetName("gbComposicao");
+    grupo->SetParent(pai);
+    grupo->SetCaption("Composição dos itens do comprovante");
+    grupo->SetBounds(8, top, 600, 230);
+    RotuloCadastro(*this, grupo, "lblTabelaComprovante", "Tabela:", 8, 20);
+    cbTabelaComprovante = new ui::TComboBox(this);
+    cbTabelaComprovante->SetName("cbTabelaComprovante");
+    cbTabelaComprovante->SetParent(grupo);
+    cbTabelaComprovante->SetStyle(ui::csDropDownList);
+    cbTabelaComprovante->SetBounds(60, 16, 200, 21);
+    cbTabelaComprovante->Items().Add("Itens de Venda");
+    cbTabelaComprovante->Items().Add("Produtos");
+    cbTabelaComprovante->OnChange = [this](ui::TObject*) { TabelaComprovanteAlterada(); };
+    RotuloCadastro(*this, grupo, "lblCamposDisponiveis", "Campos disponíveis:", 8, 44);
+    lbCamposDisponiveis = new ui::TListBox(this);
+    lbCamposDisponiveis->SetName("lbCamposDisponiveis");
+    lbCamposDisponiveis->SetParent(grupo);
+    lbCamposDisponiveis->SetBounds(8, 60, 250, 160);
+    lbCamposDisponiveis->OnDblClick = [this](ui::TObject*) { AdicionarCampoComprovante(); };
+    btnAdicionarCampo = new ui::TButton(this);
+    btnAdicionarCampo->SetName("btnAdicionarCampo");
+    btnAdicionarCampo->SetParent(grupo);
+    btnAdicionarCampo->SetBounds(266, 90, 40, 25);
+    btnAdicionarCampo->SetCaption(">");
+    btnAdicionarCampo->SetHint("Adicionar");
+    btnAdicionarCampo->OnClick = [this](ui::TObject*) { AdicionarCampoComprovante(); };
+    btnRemoverCampo = new ui::TButton(this);
+    btnRemoverCampo->SetName("btnRemoverCampo");
+    btnRemoverCampo->SetParent(grupo);
+    btnRemoverCampo->SetBounds(266, 124, 40, 25);
+    btnRemoverCampo->SetCaption("<");
+    btnRemoverCampo->SetHint("Remover");
+    btnRemoverCampo->OnClick = [this](ui::TObject*) { RemoverCampoComprovante(); };
+    RotuloCadastro(*this, grupo, "lblCamposImprimir", "Campos a imprimir:", 314, 44);
+    lbCamposImprimir = new ui::TListBox(this);
+    lbCamposImprimir->SetName("lbCamposImprimir");
+    lbCamposImprimir->SetParent(grupo);
+    lbCamposImprimir->SetBounds(314, 60, 276, 136);
+    lbCamposImprimir->OnClick = [this](ui::TObject*) { CampoImprimirSelecionado(); };
+    lbCamposImprimir->OnDblClick = [this](ui::TObject*) { RemoverCampoComprovante(); };
+    chkTotalizar = new ui::TCheckBox(this);
+    chkTotalizar->SetName("chkTotalizar");
+    chkTotalizar->SetParent(grupo);
+    chkTotalizar->SetCaption("Totalizar");
+    chkTotalizar->SetBounds(314, 202, 120, 17);
+    chkTotalizar->OnClick = [this](ui::TObject*) { TotalizarClicado(); };
+}
+
+void TFormParametros::TabelaComprovanteAlterada() {
+    if (TDMParametros* dm = DM()) dm->ListarCamposDisponiveis(lbCamposDisponiveis->Items(), cbTabelaComprovante->ItemIndex());
+}
+
+void TFormParametros::AdicionarCampoComprovante() {
+    TDMParametros* dm = DM();
+    const int i = lbCamposDisponiveis->ItemIndex();
+    if (!dm || i < 0 || cbTabelaComprovante->ItemIndex() < 0) return;
+    dm->AdicionarCampoComprovante(lbCamposDisponiveis->Items()[i], lbCamposImprimir->Items(),
+                                  cbTabelaComprovante->ItemIndex(), cbTabelaComprovante->Text());
+}
+
+void TFormParametros::RemoverCampoComprovante() {
+    if (TDMParametros* dm = DM()) dm->RemoverCampoComprovante(lbCamposImprimir->Items(), lbCamposImprimir->ItemIndex());
+    CampoImprimirSelecionado();
+}
+
+void TFormParametros::CampoImprimirSelecionado() {
+    TDMParametros* dm = DM();
+    const auto clique = std::move(chkTotalizar->OnClick);
+    chkTotalizar->OnClick = nullptr;
+    chkTotalizar->SetChecked(dm && dm->CampoComprovanteTotalizado(lbCamposImprimir->Items(), lbCamposImprimir->ItemIndex()));
+    chkTotalizar->OnClick = clique;
+}
+
+void TFormParametros::TotalizarClicado() {
+    TDMParametros* dm = DM();
+    if (!dm) return;
+    const auto clique = std::move(chkTotalizar->OnClick);
+    chkTotalizar->OnClick = nullptr;
+    try {
+        chkTotalizar->SetChecked(
+            dm->SetCampoComprovanteTotalizado(lbCamposImprimir->Items(), lbCamposImprimir->ItemIndex(), chkTotalizar->Checked()));
+    } catch (...) {
+        chkTotalizar->SetChecked(false);
+        chkTotalizar->OnClick = clique;
+        throw;
+    }
+    chkTotalizar->OnClick = clique;
+}
+
+TFormParametros::~TFormParametros() = default;
+
+TDMParametros* TFormParametros::DM() const { return dynamic_cast<TDMParametros*>(FDM); }
+
+TDMCadastro* TFormParametros::CriarDM() { return ui::New<TDMParametros>(this); }
+
+TParametros& TFormParametros::parametros() {
+    // Made once: each call of ParametrosDoModulo may make a new temporary one.
+    if (!FParametros) FParametros = ParametrosDoModulo(*FDM, FParametrosTemp);
+    return *FParametros;
+}
+
+ui::TWinControl* TFormParametros::ControleColuna(const std::string& Coluna) const {
+    const auto i = FColunas.find(Coluna);
+    return i == FColunas.end() ? nullptr : i->second;
+}
+
+ui::TWinControl* TFormParametros::ControleOpcao(const std::string& Propriedade) const {
+    for (const TControleOpcao& c : FOpcoes)
+        if (Propriedade == c.Opcao->Propriedade) return c.Controle;
+    return nullptr;
+}
+
+void TFormParametros::FormCreate(ui::TObject* Sender) {
+    TFormMCadastroQUARV::FormCreate(Sender);
+    for (const TChaveEstrangeira& c : FChaves) {
+        auto pesquisar = c.Pesquisar;
+        c.Frame->Inicializar(c.Titulo, &DSLocal, c.Codigo, c.Descricao,
+                             pesquisar ? ui::TNotifyEvent([this, pesquisar](ui::TObject*) {
+                                 if (TDMParametros* dm = DM()) (dm->*pesquisar)();
+                             })
+                                       : ui::TNotifyEvent());
+    }
+    if (TDMParametros* dm = DM()) {
+        dsEnderecos.SetDataSet(&dm->dstEnderecos);
+        dsContabilista.SetDataSet(&dm->DMContabilista->TabelaPrincipal);
+        dsEnderecoContabilista.SetDataSet(&dm->DMContabilista->dstPessoaEndereco);
+        dsAgronomo.SetDataSet(&dm->DMAgronomo->TabelaPrincipal);
+        dsEnderecoAgronomo.SetDataSet(&dm->DMAgronomo->dstPessoaEndereco);
+        dsVeterinario.SetDataSet(&dm->DMVeterinario->TabelaPrincipal);
+        dsEnderecoVeterinario.SetDataSet(&dm->DMVeterinario->dstPessoaEndereco);
+        dsComissaoQtd.SetDataSet(&dm->cdsComissaoQtd);
+        auto* clientes = ui::New<TDMClientes>(this, true);
+        if (dm->FBancoDados) clientes->SetBancoDados(dm->FBancoDados);
+        DMClientes = clientes;
+    }
+    frameClientePadrao->Inicializar("Cliente", DMClientes, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
+    SetFecharAoGravar(true);
+    for (ui::TButton* b : {BtNovo, BtExcluir, BtPesquisar, BtFiltrar, BtFechar})
+        if (b) b->SetVisible(false);
+    HabilitarConfiguracoesTerminal();
+}
+
+void TFormParametros::FormShow(ui::TObject* Sender) {
+    TFormMCadastroQUARV::FormShow(Sender);
+    if (!FDM->EmEdicao()) FDM->Alterar();
+    PCEdicao->SetActivePageIndex(0);
+    AoEntrarEdicao();
+    AtualizarListasNFSe();
+    CarregarConfiguracoes();
+    CarregarConfiguracoesTerminal();
+    if (TDMParametros* dm = DM()) {
+        if (cbTabelaComprovante->ItemIndex() < 0) cbTabelaComprovante->SetItemIndex(0);
+        TabelaComprovanteAlterada();
+        dm->ListarCamposComprovante(lbCamposImprimir->Items());
+        CampoImprimirSelecionado();
+    }
+}
+
+void TFormParametros::AoEntrarEdicao() {
+    PCEdicao->SetActivePageIndex(0);
+    if (edCNPJ->ReadOnly()) {
+        if (edRazaoSocial->CanFocus()) edRazaoSocial->SetFocus();
+    } else if (edCNPJ->CanFocus()) {
+        edCNPJ->SetFocus();
+    }
+}
+
+void TFormParametros::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
+    TFormMCadastroQUARV::DSLocalDataChange(Sender, Field);
+    TDMParametros* dm = DM();
+    if (!dm || !dm->TabelaPrincipal.Active()) return;
+    if (!Field) {
+        const bool permite = dm->PermiteAlterarCNPJ();
+        edCNPJ->SetReadOnly(!permite);
+        edCNPJ->TabStop = permite;
+        edCNPJ->SetColor(permite ? ui::clWindow : ui::clBtnFace);
+    }
+    // Options that apply to one value of a column.
+    const std::string campo = Field ? Field->FieldName() : std::string();
+    auto valor = [dm](const char* coluna) { return rtl::Trim(dm->TabelaPrincipal.FieldByName(coluna)->AsString()); };
+    auto habilitar = [this](ui::TWinControl* c, bool sim) {
+        if (c) c->SetEnabled(sim);
+    };
+    if (campo.empty() || campo == "WALLPAPER") AtualizarImagemFundo();
+    if (campo.empty() || campo == "TAMPAPEL") habilitar(ControleColuna("SIMTAMCARTA"), valor("TAMPAPEL") == "2");
+    if (campo.empty() || campo == "TIPOCOMI") {
+        const bool produto = valor("TIPOCOMI") == "P";
+        habilitar(ControleColuna("MAXPCOMP"), produto);
+        habilitar(ControleColuna("MAXPCOMV"), produto);
+        grdComissaoQtd->SetVisible(valor("TIPOCOMI") == "Q");
+    }
+    if (campo.empty() || campo == "ATUPREV") habilitar(ControleColuna("ATUPREV_MAIOR"), valor("ATUPREV") == "S");
+    if (campo.empty() || campo == "ATUPREC") {
+        habilitar(ControleColuna("ATUPREC_MAIOR"), valor("ATUPREC") == "S");
+        habilitar(ControleOpcao("parametros.atualizar_precos_entrada_apenas_se_data_maior"), valor("ATUPREC") == "S");
+    }
+    if (campo.empty() || campo == "GERAUTREFERENCIA")
+        habilitar(ControleOpcao("produtos.tipo_referencia_automatica"), valor("GERAUTREFERENCIA") == "S");
+    if (campo.empty() || campo == "USARPRECOS") {
+        auto* aVista = static_cast<ui::TCheckBox*>(ControleOpcao("vendas.habilitar_precos.vendas_a_vista"));
+        const bool prazo = valor("USARPRECOS") == "S";
+        if (!prazo && !campo.empty()) aVista->SetChecked(false);   // unticked by hand, not on loading
+        aVista->SetEnabled(prazo);
+    }
+    if (campo.empty() || campo == "TIPO_COMISSAO_SERVICOS") {
+        auto* executor = static_cast<ui::TCheckBox*>(ControleOpcao("vendas.habilitar_executor_produto"));
+        const bool funcionario = valor("TIPO_COMISSAO_SERVICOS") == "1";
+        if (!funcionario) executor->SetChecked(false);
+        executor->SetEnabled(funcionario);
+    }
+    // The industrial activity applies to industries only.
+    if (!Field || Field->FieldName() == "RAMOCOML") {
+        auto* c = static_cast<ui::TComboBox*>(ControleOpcao("parametros.1.tipo_atividade_industrial"));
+        const bool industria = rtl::Trim(dm->TabelaPrincipal.FieldByName("RAMOCOML")->AsString()) == "I";
+        c->SetEnabled(industria);
+        if (!industria) c->SetItemIndex(0);
+    }
+}
+
+void TFormParametros::carregar(const TControleOpcao& c) {
+    TParametros& par = parametros();
+    rtl::Variant v;
+    if (c.Propriedade == &Propriedade(TIdPropriedade::UFWS)) {
+        v = rtl::Variant(par.GetUFWS());   // defaults to the company's state
+    } else if (c.Propriedade == &Propriedade(TIdPropriedade::PathLogomarca)) {
+        v = rtl::Variant(par.GetPathLogomarca());
+    } else if (c.Propriedade == &Propriedade(TIdPropriedade::INF_Modelo)) {
+        // The model number (from the older key when missing) shows its entry
+        // while the NFC-e is on and the number known; otherwise "(Gráfico)".
+        const int modelo = par.GetINF_Modelo();
+        const int entradas = static_cast<ui::TComboBox*>(c.Controle)->Items().Count();
+        const bool ativo = GetIniFile2().ReadBool("INF", "AtivarNFCe", true);
+        v = rtl::Variant(ativo && modelo < 14 && modelo >= 0 && modelo + 1 < entradas ? modelo : -1);
+    } else {
+        v = par.Ler(*c.Propriedade);
+    }
+    switch (c.Opcao->Tipo) {
+        case T::Marca:
+            static_cast<ui::TCheckBox*>(c.Controle)->SetChecked(v.AsBoolean());
+            break;
+        case T::Texto:
+        case T::Arquivo:
+            c.Controle->SetText(v.AsString());
+            break;
+        case T::Percentual:
+            c.Controle->SetText(rtl::FormatFloat("##0.###", v.AsDouble()) + "%");
+            break;
+        case T::Inteiro:
+            static_cast<ui::TSpinEdit*>(c.Controle)->SetValue(rtl::StrToIntDef(rtl::Trim(v.AsString()), 0));
+            break;
+        case T::Lista: {
+            // An unreadable value selects nothing.
+            auto* cb = static_cast<ui::TComboBox*>(c.Controle);
+            int n = 0;
+            const int i = rtl::TryStrToInt(rtl::Trim(v.AsString()), n) ? n - c.Opcao->Base : -1;
+            cb->SetItemIndex(i >= 0 && i < cb->Items().Count() ? i : -1);
+            break;
+        }
+        case T::ListaTexto: {
+            auto* cb = static_cast<ui::TComboBox*>(c.Controle);
+            const std::string texto = rtl::Trim(v.AsString());
+            int achado = -1;
+            for (int i = 0; i < cb->Items().Count(); ++i)
+                if (rtl::SameText(textoDaLista(*cb, i), texto)) {
+                    achado = i;
+                    break;
+                }
+            cb->SetItemIndex(achado);
+            break;
+        }
+        case T::Titulo:
+            break;
+        case T::ListaCodigo:
+        case T::ListaIPI: {
+            auto* cb = static_cast<ui::TComboBox*>(c.Controle);
+            const std::string codigo = rtl::Trim(v.AsString());
+            int achado = cb->Items().IndexOf("");
+            for (int i = 0; i < cb->Items().Count() && !codigo.empty(); ++i) {
+                const std::string& e = cb->Items()[i];
+                if (e.empty()) continue;
+                const bool igual = c.Opcao->Tipo == T::ListaIPI
+                                       ? codigo == e.substr(0, 2) || codigo == e.substr(3, 2)
+                                       : rtl::SameText(e.substr(0, c.Opcao->Tamanho), codigo);
+                if (igual) {
+                    achado = i;
+                    break;
+                }
+            }
+            cb->SetItemIndex(achado);
+            break;
+        }
+    }
+}
+
+void TFormParametros::gravar(const TControleOpcao& c) {
+    if (c.Propriedade->TipoGravacao < 0) return;
+    TParametros& par = parametros();
+    switch (c.Opcao->Tipo) {
+        case T::Marca: {
+            const rtl::Variant v(static_cast<ui::TCheckBox*>(c.Controle)->Checked());
+            par.Gravar(*c.Propriedade, v);
+            for (const char* copia : c.Opcao->Copias)
+                if (const TPropriedade* p = PropriedadePorChave(copia)) par.Gravar(*p, v);
+            break;
+        }
+        case T::Texto:
+        case T::Arquivo:
+            par.Gravar(*c.Propriedade, rtl::Variant(c.Controle->Text()));
+            break;
+        case T::Inteiro:
+            par.Gravar(*c.Propriedade, rtl::Variant(static_cast<ui::TSpinEdit*>(c.Controle)->Value()));
+            break;
+        case T::Percentual: {
+            std::string t = rtl::Trim(rtl::StringReplace(c.Controle->Text(), "%", "", rtl::rfReplaceAll));
+            if (t.find(',') == std::string::npos) t = rtl::StringReplace(t, ".", ",", rtl::rfReplaceAll);
+            par.Gravar(*c.Propriedade, rtl::Variant(rtl::StrToFloatDef(t, 0)));
+            break;
+        }
+        case T::ListaTexto: {
+            auto* cb = static_cast<ui::TComboBox*>(c.Controle);
+            if (cb->ItemIndex() < 0) break;   // nothing chosen: kept
+            const std::string texto = textoDaLista(*cb, cb->ItemIndex());
+            if (c.Propriedade->Tipo == TTipoPropriedade::Inteiro)
+                par.Gravar(*c.Propriedade,
+                           rtl::Variant(rtl::StrToIntDef(texto, rtl::StrToIntDef(c.Propriedade->Padrao, 0))));
+            else
+                par.Gravar(*c.Propriedade, rtl::Variant(texto));
+            break;
+        }
+        case T::Titulo:
+            break;
+        case T::Lista: {
+            const int i = static_cast<ui::TComboBox*>(c.Controle)->ItemIndex();
+            if (i >= 0) par.Gravar(*c.Propriedade, rtl::Variant(i + c.Opcao->Base));
+            break;
+        }
+        case T::ListaCodigo:
+        case T::ListaIPI: {
+            auto* cb = static_cast<ui::TComboBox*>(c.Controle);
+            if (cb->ItemIndex() < 0) break;   // nothing chosen (a list not registered): kept
+            const std::string& e = cb->Items()[cb->ItemIndex()];
+            const std::string codigo =
+                e.empty() ? std::string() : c.Opcao->Tipo == T::ListaIPI ? e.substr(3, 2) : e.substr(0, c.Opcao->Tamanho);
+            if (c.Propriedade == &Propriedade(TIdPropriedade::UFWS))
+                par.SetUFWS(codigo);
+            else if (c.Propriedade->Tipo == TTipoPropriedade::Inteiro)
+                par.Gravar(*c.Propriedade, rtl::Variant(rtl::StrToIntDef(codigo, 0)));
+            else
+                par.Gravar(*c.Propriedade, rtl::Variant(codigo));
+            break;
+        }
+    }
+}
+
+void TFormParametros::CarregarConfiguracoes() {
+    for (const TControleOpcao& c : FOpcoes)
+        if (!terminal(*c.Propriedade)) carregar(c);
+    TParametros& par = parametros();
+    GruposDRE = par.GetGruposDRE();
+    SubgruposDRE = par.GetSubgruposDRE();
+    MapeamentoImpressoras = par.GetMapeamentoImpressoras();
+    ContaSIEG = {par.GetChaveSIEG(), par.GetEmailSIEG(), par.GetPathLogSIEG()};
+    const auto clique = std::move(chkRespTec->OnClick);
+    chkRespTec->OnClick = nullptr;
+    chkRespTec->SetChecked(par.GetGerarInfRespTecNFE());
+    chkRespTec->Tag = par.GetIdCSRT();
+    CSRT = par.GetCSRT();
+    chkRespTec->OnClick = clique;
+    AtualizarLegendaRespTec();
+    mmMensagemOS->SetText(par.GetMensagemOS());
+    mmMensagemCondicional->SetText(par.GetMensagemCondicional());
+    mmMensagemOrcamento->SetText(par.GetMensagemOrcamento());
+    frameClientePadrao->SetCodigo(par.GetClientePadraoVenda());
+    SetCorFundo(static_cast<ui::TColor>(par.Ler(Propriedade(TIdPropriedade::WallpaperColor)).AsInteger()));
+    DSLocalDataChange(DSLocal, nullptr);
+}
+
+void TFormParametros::GravarConfiguracoes() {
+    for (const TControleOpcao& c : FOpcoes)
+        if (!terminal(*c.Propriedade)) gravar(c);
+    TParametros& par = parametros();
+    par.SetGruposDRE(GruposDRE);
+    par.SetSubgruposDRE(SubgruposDRE);
+    par.SetMapeamentoImpressoras(MapeamentoImpressoras);
+    par.SetChaveSIEG(ContaSIEG.ChaveAPI);
+    par.SetEmailSIEG(ContaSIEG.Email);
+    par.SetPathLogSIEG(ContaSIEG.PathLog);
+    const bool respTec = chkRespTec->Checked();
+    par.SetGerarInfRespTecNFE(respTec);
+    par.SetGerarInfRespTecCTE(respTec);
+    par.SetGerarInfRespTecMDFe(respTec);
+    par.SetIdCSRT(static_cast<int>(chkRespTec->Tag));
+    par.SetCSRT(CSRT);
+    par.SetMensagemOS(mmMensagemOS->Text());
+    par.SetMensagemCondicional(mmMensagemCondicional->Text());
+    par.SetMensagemOrcamento(mmMensagemOrcamento->Text());
+    par.SetClientePadraoVenda(frameClientePadrao->GetCodigo());
+    par.Gravar(Propriedade(TIdPropriedade::WallpaperColor), rtl::Variant(static_cast<int>(CorFundo)));
+}
+
+void TFormParametros::AtualizarLegendaRespTec() {
+    const std::string legenda = "Gerar informações do responsável técnico no XML";
+    chkRespTec->SetCaption(chkRespTec->Tag > 0
+                               ? legenda + rtl::Format(" [IdCSRT: %d]", {static_cast<int>(chkRespTec->Tag)})
+                               : legenda);
+}
+
+void TFormParametros::RespTecClick() {
+    if (!chkRespTec->Checked()) return;   // unticking keeps identifier and CSRT
+    const std::string titulo = "Código de segurança do responsável técnico";
+    std::string id = chkRespTec->Tag == 0 ? std::string() : std::to_string(chkRespTec->Tag);
+    if (!ui::InputQuery(titulo, "Informe a Id do CSRT caso exigido pela SEFAZ", id)) return;
+    const int numero = rtl::StrToIntDef(rtl::Trim(id), 0);
+    if (numero < 1) {
+        CSRT.clear();
+        chkRespTec->Tag = numero;
+    } else {
+        std::string csrt = CSRT;
+        if (!ui::InputQuery(titulo, "Informe o CSRT", csrt)) return;
+        chkRespTec->Tag = numero;
+        CSRT = csrt;
+    }
+    AtualizarLegendaRespTec();
+}
+
+void TFormParametros::EditarLista(const std::string& Titulo, std::string& Itens, bool UsarAspas) {
+    auto* d = ui::New<TdlgListaGenerica>(this);
+    d->SetCaption(Titulo);
+    d->UsarAspas = UsarAspas;
+    d->SetItens(Itens);
+    if (d->ShowModal() == ui::mrOk) Itens = d->GetItens();
+    ui::Free(d);
+}
+
+void TFormParametros::EditarPastas() {
+    auto* d = ui::New<TdlgPastasNFe>(this, &parametros());
+    d->ShowModal();
+    ui::Free(d);
+}
+
+void TFormParametros::EditarIntegracaoSIEG() { EditarContaSIEG(ContaSIEG, this); }
+
+void TFormParametros::HabilitarConfiguracoesTerminal() {
+    FTerminalGravavel = parametros().PodeGravarTerminal();
+    for (const TControleOpcao& c : FOpcoes)
+        if (terminal(*c.Propriedade)) {
+            c.Controle->SetEnabled(FTerminalGravavel);
+            if (auto* botao = dynamic_cast<ui::TControl*>(FindComponent(c.Controle->Name() + "Botao")))
+                botao->SetEnabled(FTerminalGravavel);
+        }
+    lblTerminalSomenteLeitura->SetVisible(!FTerminalGravavel);
+}
+
+void TFormParametros::CarregarConfiguracoesTerminal() {
+    for (const TControleOpcao& c : FOpcoes)
+        if (terminal(*c.Propriedade)) carregar(c);
+    AtualizarCamposImpressora();
+}
+
+bool TFormParametros::GravarConfiguracoesTerminal() {
+    TParametros& par = parametros();
+    if (!par.PodeGravarTerminal()) {
+        std::string nomes;
+        for (const TControleOpcao& c : FOpcoes)
+            if (terminal(*c.Propriedade)) nomes += "\r\n" + rtl::StringReplace(c.Opcao->Rotulo, "&", "", rtl::rfReplaceAll);
+        ui::MessageDlg("As configurações deste terminal não foram gravadas (arquivo de configuração sem permissão de "
+                       "escrita):" +
+                           nomes,
+                       ui::mtWarning, ui::mbOK);
+        return false;
+    }
+    for (const TControleOpcao& c : FOpcoes)
+        if (terminal(*c.Propriedade)) gravar(c);
+    par.Terminal().DeleteKey("INF", "AtivarNFCe");
+    par.Terminal().UpdateFile();
+    return true;
+}
+
+void TFormParametros::BtGravarClick(ui::TObject*) {
+    BtGravar->SetEnabled(false);
+    BtDesistir->SetEnabled(false);
+    bool gravado = false;
+    try {
+        gravado = FDM->Gravar();
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+    // Keys and the INI follow the row, and only a row that saved.
+    if (gravado) {
+        GravarConfiguracoes();
+        GravarConfiguracoesTerminal();
+
+    }
+    AtualizaBotoes();
+    if (FDM->TabelaPrincipal.State() == db::TDataSetState::dsBrowse && FFecharAoGravar) Close();
+}
+
+void TFormParametros::EditarListaCPFCNPJ(const std::string& Titulo, const std::string& Prompt,
+                                         const std::string& Inicio, const std::string& Fim,
+                                         const std::string& Propriedade) {
+    const TPropriedade* p = propriedadePorChave(Propriedade);
+    if (!p) return;
+    std::string texto = parametros().Ler(*p).AsString();
+    for (;;) {
+        if (!ui::InputQuery(Titulo, Prompt, texto)) return;
+        std::vector<std::string> partes = rtl::SplitString(texto, ";");
+        for (std::string& s : partes) s = rtl::Trim(s);
+        if (!partes.empty() && partes.back().empty()) partes.pop_back();
+        std::string invalido;
+        for (const std::string& s : partes)
+            if (!CPFCNPJValido(s)) {
+                invalido = s;
+                break;
+            }
+        if (!invalido.empty()) {
+            ui::MessageDlg(rtl::Format("CPF/CNPJ inválido: %s", {invalido}), ui::mtError, ui::mbOK);
+            continue;
+        }
+        std::string unido, linhas;
+        for (const std::string& s : partes) {
+            unido += (unido.empty() ? "" : ";") + s;
+            linhas += s + "\r\n";
+        }
+        if (Confirmar(Inicio + linhas + Fim)) parametros().Gravar(*p, rtl::Variant(unido));
+        return;
+    }
+}
+
+void TFormParametros::EscolherCertificado() {
+    auto* biblioteca = static_cast<ui::TComboBox*>(ControleOpcao("parametros.biblioteca_dfe"));
+    const std::string r = DM()->EscolherCertificado(std::max(0, biblioteca->ItemIndex()));
+    auto* serie = static_cast<ui::TEdit*>(ControleOpcao("parametros.certificado_digital"));
+    auto* senha = static_cast<ui::TEdit*>(ControleOpcao("parametros.senhacertificado"));
+    const size_t p = r.find('|');
+    if (p == std::string::npos) {
+        serie->SetText(r);
+        return;
+    }
+    serie->SetText(r.substr(0, p));
+    senha->SetText(r.substr(p + 1));
+}
+
+void TFormParametros::ConsultarServicoNFe() {
+    auto texto = [this](const char* chave) { return static_cast<ui::TEdit*>(ControleOpcao(chave))->Text(); };
+    auto indice = [this](const char* chave) {
+        return std::max(0, static_cast<ui::TComboBox*>(ControleOpcao(chave))->ItemIndex());
+    };
+    DM()->ConsultarServicoNFe(indice("parametros.biblioteca_dfe"), indice("parametros.ssl_type"), true,
+                              static_cast<ui::TComboBox*>(ControleOpcao("nfe.webservice.uf"))->Text(),
+                              texto("parametros.senhacertificado"), texto("parametros.certificado_digital"));
+}
+
+void TFormParametros::MostrarCertificado() {
+    auto texto = [this](const char* chave) { return static_cast<ui::TEdit*>(ControleOpcao(chave))->Text(); };
+    DM()->MostrarInformacoesCertificado(
+        std::max(0, static_cast<ui::TComboBox*>(ControleOpcao("parametros.biblioteca_dfe"))->ItemIndex()),
+        texto("parametros.certificado_digital"), texto("parametros.senhacertificado"));
+}
+
+void TFormParametros::CarregarIBPT() {
+    ui::TOpenDialog dialogo;
+    dialogo.Filter = "Tabela IBPTax (*.csv)|*.csv|Todos os arquivos (*.*)|*.*";
+    if (!dialogo.Execute()) return;
+    // Stored on this window's connection; the table keeps following the main one.
+    TDMIbpt& ibpt = DMIbpt();
+    if (TDMParametros* dm = DM()) ibpt.SetDatabase(dm->TabelaPrincipal.Database());
+    try {
+        ibpt.CarregarArquivo(dialogo.FileName);
+    } catch (...) {
+        ibpt.SetDatabase(nullptr);
+        throw;
+    }
+    ibpt.SetDatabase(nullptr);
+}
+
+void TFormParametros::ConsultarCNPJ() {
+    try {
+        DM()->ConsultarCNPJ(edCNPJ->Text());
+        carregar(FOpcoes[1]);   // the CNAE the look-up wrote
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+}
+
+void TFormParametros::ConsultarServicoCTe() {
+    auto texto = [this](const char* chave) { return ControleOpcao(chave)->Text(); };
+    auto indice = [this](const char* chave) {
+        return std::max(0, static_cast<ui::TComboBox*>(ControleOpcao(chave))->ItemIndex());
+    };
+    try {
+        DM()->ConsultarServicoCTe(indice("parametros.biblioteca_dfe"), indice("parametros.ssl_type"), true,
+                                  ControleOpcao("nfe.webservice.uf")->Text(), texto("parametros.senhacertificado"),
+                                  texto("parametros.certificado_digital"));
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+}
+
+// ---- Background picture -----------------------------------------------------------
+
+void TFormParametros::CarregarImagemFundo() {
+    TDMParametros* dm = DM();
+    if (!dm || !db::InEditModes(dm->TabelaPrincipal.State())) return;
+    ui::TOpenDialog d;
+    d.Filter = "Imagem JPEG (*.jpg; *.jpeg)|*.jpg; *.jpeg";
+    if (!d.Execute()) return;
+    std::string bytes;
+    try {
+        bytes = rtl::ReadFileBytes(d.FileName);
+        ui::LerJPEG(bytes);   // only a picture that decodes reaches the row
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        return;
+    }
+    dm->TabelaPrincipal.FieldByName("WALLPAPER")->SetAsString(bytes);
+}
+
+void TFormParametros::RemoverImagemFundo() {
+    if (TDMParametros* dm = DM()) dm->LimparImagemFundo();
+    AtualizarImagemFundo();
+}
+
+void TFormParametros::AtualizarImagemFundo() {
+    auto* estilo = static_cast<ui::TComboBox*>(ControleOpcao("parametros.wallpaperstyle"));
+    imgFundo->SetStyle(static_cast<TTRWallpaperStyle>(std::max(0, estilo->ItemIndex())));
+    TDMParametros* dm = DM();
+    std::string bytes;
+    if (dm && dm->TabelaPrincipal.Active()) bytes = dm->TabelaPrincipal.FieldByName("WALLPAPER")->AsString();
+    try {
+        imgFundo->LoadFromBytes(std::move(bytes));
+    } catch (const std::exception&) {
+        imgFundo->LoadFromBytes({});   // a stored picture that does not decode shows none
+    }
+}
+
+void TFormParametros::EscolherCorFundo() {
+    ui::TColorDialog d;
+    d.Color = CorFundo;
+    if (d.Execute()) SetCorFundo(d.Color);
+}
+
+void TFormParametros::SetCorFundo(ui::TColor Cor) {
+    CorFundo = Cor;
+    ui::TBrush b;
+    b.Color = Cor;
+    shpCorFundo->SetBrush(b);
+    pnlFundo->SetColor(Cor);
+}
+
+// ---- NFS-e lists and printer fields -------------------------------------------------
+
+void TFormParametros::AtualizarListasNFSe() {
+    TDMParametros* dm = DM();
+    if (!dm || !dm->dstEnderecos.Active()) return;
+    const db::TField* f = dm->dstEnderecos.FindField("CIDADE");
+    const int cidade = f && !f->IsNull() ? f->AsInteger() : 0;
+    if (cidade == FCidadeNFSe) return;
+    FCidadeNFSe = cidade;
+    auto refazer = [this](const char* chave, std::unique_ptr<rtl::TStringList> itens) {
+        auto* cb = static_cast<ui::TComboBox*>(ControleOpcao(chave));
+        const int escolhido = cb->ItemIndex();
+        cb->Items().Clear();
+        for (int i = 0; i < itens->Count(); ++i) cb->Items().Add((*itens)[i]);
+        cb->SetItemIndex(escolhido < cb->Items().Count() ? escolhido : -1);
+    };
+    refazer("nfse.natureza_operacao", dm->ListarNaturezasOperacaoNFSe());
+    refazer("nfse.regime_especial_tributacao", dm->ListarRegimesEspeciaisNFSe());
+}
+
+void TFormParametros::mostrarOpcao(const char* Propriedade, bool Visivel) {
+    ui::TWinControl* c = ControleOpcao(Propriedade);
+    if (!c) return;
+    c->SetVisible(Visivel);
+    if (auto* rotulo = dynamic_cast<ui::TControl*>(FindComponent(c->Name() + "Rotulo"))) rotulo->SetVisible(Visivel);
+    if (auto* botao = dynamic_cast<ui::TControl*>(FindComponent(c->Name() + "Botao"))) botao->SetVisible(Visivel);
+}
+
+void TFormParametros::AtualizarCamposImpressora() {
+    auto posicao = [this](const char* chave) { return static_cast<ui::TComboBox*>(ControleOpcao(chave))->ItemIndex(); };
+    const bool grafico = posicao("INF|Protocolo") <= 0;
+    const int tipo = posicao("INF|Tipo");
+    for (const char* c : {"INF|Tipo", "INF|EspacoEntreLinhas", "INF|Colunas"}) mostrarOpcao(c, !grafico);
+    for (const char* c : {"INF|Porta", "INF|BaudRate", "INF|DataBits", "INF|Handshaking", "INF|Parity", "INF|StopBits"})
+        mostrarOpcao(c, !grafico && tipo == 0);
+    for (const char* c : {"INF|EnderecoTCP", "INF|PortaTCP"}) mostrarOpcao(c, !grafico && tipo == 1);
+    mostrarOpcao("INF|ImpressoraGrafico", grafico || tipo == 2);
+    mostrarOpcao("INF|DriverUSB", !grafico && tipo == 3);
+    // The configuration file of the cheque printer at position 3.
+    mostrarOpcao("CHQ|ArquivoConfig", posicao("CHQ|Modelo") == 3);
+    reorganizarTerminal();
+}
+
+void TFormParametros::reorganizarTerminal() {
+    int y = 8;
+    for (const TLinhaTerminal& l : FLinhasTerminal) {
+        if (!l.Controle->Visible()) continue;
+        l.Controle->SetTop(y + l.Deslocamento);
+        if (l.Rotulo) l.Rotulo->SetTop(y + 3);
+        if (l.Botao) l.Botao->SetTop(y);
+        y += l.Altura;
+    }
+    lblTerminalSomenteLeitura->SetTop(y + 8);
+}
+
+const TTela* ClasseFormParametros() { return ClasseFormDoMenu("Parmetros1"); }
+
+void RegistrarTelaParametros() { RegistrarTela<TFormParametros>("Parmetros1"); }
+
+}  // namespace quarv

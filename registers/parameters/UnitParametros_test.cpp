@@ -1,0 +1,516 @@
+#include "registers/parameters/UnitParametros.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Parametro.h"
+#include "common/Senhas.h"
+#include "common/TRWallpaper.h"
+#include "framework/UnitSenha.h"
+#include "platform/ui/ColorDialog.h"
+#include "registers/parameters/ParametrosDados.h"
+#include "platform/ui/Spin.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Jpeg.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/FiltroCampoEstrangeiro.h"
+#include "platform/ui/DBGrids.h"
+#include "registers/CidadesDados.h"
+#include "registers/ProfissionaisDados.h"
+#include "registers/PessoasTeste.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+class FormParametros : public quarv::teste::CadastroPessoas {
+protected:
+    void SetUp() override {
+        CadastroPessoas::SetUp();
+        DefinirIteracoesSenha(IteracoesSenhaMinimo);
+        Executar(*bd, {"delete from PARAMETROS", "delete from CONFIGURACAO where NOME starting with 'cheques.'",
+                       "delete from CONFIGURACAO where NOME starting with 'parametros.'"});
+        dm = ui::New<TDMParametros>(nullptr);
+        dm->SetBancoDados(bd);
+        form = ui::New<TFormParametros>(nullptr, dm, false);
+        form->Show();
+    }
+    void TearDown() override {
+        ui::Free(form);
+        ui::Free(dm);
+        CadastroPessoas::TearDown();
+    }
+    void Codigo(const std::string& codigo, ui::TModalResult r = ui::mrOk) {
+        dialogs->ExpectModal("FormSenha", [=](ui::TCustomForm& f) {
+            auto& s = static_cast<TFormSenha&>(f);
+            s.edCodigoAcesso->SetText(codigo);
+            s.edConfirmacao->SetText(codigo);
+            f.SetModalResult(r);
+        });
+    }
+    void PreencherLinha() {
+        dm->TabelaPrincipal.FieldByName("RAZAOSOCIAL")->SetAsString("EMPRESA TESTE");
+        dm->TabelaPrincipal.FieldByName("CNPJ")->SetText("11222333000181");
+        dm->dstEnderecos.FieldByName("LOGRADOURO")->SetAsString("RUA A");
+        dm->dstEnderecos.FieldByName("CEP")->SetAsString("76.801-000");
+        dm->dstEnderecos.FieldByName("CIDADE")->SetAsInteger(Cidade("Porto Velho", "RO"));
+    }
+    ui::TCheckBox* Marca(const char* chave) { return static_cast<ui::TCheckBox*>(form->ControleOpcao(chave)); }
+    ui::TComboBox* Lista(const char* chave) { return static_cast<ui::TComboBox*>(form->ControleOpcao(chave)); }
+    std::string Chave(const char* nome) {
+        return Valor(*bd, std::string("select VALOR from CONFIGURACAO where NOME = '") + nome + "'");
+    }
+    TDMParametros* dm = nullptr;
+    TFormParametros* form = nullptr;
+};
+
+TEST_F(FormParametros, PaginasEOpcoesDoCatalogo) {
+    ASSERT_EQ(form->PCEdicao->PageCount(), 10);
+    EXPECT_EQ(form->PCEdicao->Pages(7)->Caption(), "&8 Fiscal");
+    EXPECT_EQ(form->PCEdicao->Pages(9)->Caption(), "&A Configurações de Terminal");
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert) << "an empty table starts a new row";
+    EXPECT_FALSE(form->edCRMV->Enabled());
+    // The CRT is stored as position + 1: the default 3 is "3 - Regime Normal".
+    EXPECT_EQ(Lista("parametros.crt")->Text(), "3 - Regime Normal");
+    EXPECT_EQ(Lista("parametros.ssl_type")->Items()[6], "TLS 1.3");
+}
+
+TEST_F(FormParametros, RegrasDasOpcoes) {
+    // The industrial activity only for industries, emptied otherwise.
+    dm->TabelaPrincipal.FieldByName("RAMOCOML")->SetAsString("I");
+    auto* atividade = Lista("parametros.1.tipo_atividade_industrial");
+    EXPECT_TRUE(atividade->Enabled());
+    atividade->SetItemIndex(3);
+    dm->TabelaPrincipal.FieldByName("RAMOCOML")->SetAsString("V");
+    EXPECT_FALSE(atividade->Enabled());
+    EXPECT_EQ(atividade->ItemIndex(), 0);
+    // Cheques: an action other than "Ignorar" allows association; no
+    // association means "Ignorar".
+    Marca("cheques.permitir_associacao")->SetChecked(false);
+    EXPECT_EQ(Lista("cheques.validar_cheque_nao_associado")->ItemIndex(), 2);
+    Lista("cheques.validar_cheque_nao_associado")->UserSelect(0);
+    EXPECT_TRUE(Marca("cheques.permitir_associacao")->Checked());
+    dm->Desistir();
+}
+
+TEST_F(FormParametros, GravaLinhaDepoisChavesDepoisIni) {
+    form->SetFecharAoGravar(false);   // the fixture frees the window
+    PreencherLinha();
+    Marca("cheques.permitir_associacao")->SetChecked(true);
+    Marca("Configurações|MostrarAgendaServicos")->SetChecked(true);
+    // The row does not save (cancelled code): neither keys nor INI.
+    Codigo("1", ui::mrCancel);
+    form->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select count(*) from PARAMETROS"), "0");
+    EXPECT_EQ(Chave("cheques.permitir_associacao"), "0") << "as read (its default), not as ticked";
+    EXPECT_FALSE(GetIniFile2().ReadBool("Configurações", "MostrarAgendaServicos", false));
+    EXPECT_TRUE(form->Visible());
+
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select count(*) from PARAMETROS"), "1");
+    EXPECT_EQ(Chave("cheques.permitir_associacao"), "1");
+    EXPECT_TRUE(GetIniFile2().ReadBool("Configurações", "MostrarAgendaServicos", false));
+    GetIniFile2().DeleteKey("Configurações", "MostrarAgendaServicos");
+}
+
+// The company's address and the accountant are typed on page 1 and saved
+// with the row.
+TEST_F(FormParametros, EnderecoEContabilistaDaPrimeiraPagina) {
+    Executar(*bd, {"delete from CONTABILISTA"});
+    form->SetFecharAoGravar(false);
+    auto edit = [&](const char* nome) {
+        auto* e = dynamic_cast<ui::TDBEdit*>(form->FindComponent(nome));
+        EXPECT_NE(e, nullptr) << nome;
+        return e;
+    };
+    dm->TabelaPrincipal.FieldByName("RAZAOSOCIAL")->SetAsString("EMPRESA TESTE");
+    dm->TabelaPrincipal.FieldByName("CNPJ")->SetText("11222333000181");
+    ui::TypeText(edit("edLogradouro"), "RUA DIGITADA");
+    ui::TypeText(edit("edCEP"), "76.801-000");
+    EXPECT_TRUE(edit("edCidade")->ReadOnly()) << "the company's city comes from its search";
+    dm->dstEnderecos.FieldByName("CIDADE")->SetAsInteger(Cidade("Porto Velho", "RO"));
+    EXPECT_EQ(edit("edUF")->Text(), "RO");
+    ui::TypeText(edit("edCBNome"), "CONTADOR DIGITADO");
+    ui::TypeText(edit("edCBCRC"), "RO-123456");
+    ui::TypeText(edit("edCBLogradouro"), "RUA DO CONTADOR");
+    ui::TypeText(edit("edCBCEP"), "76.801-000");
+    dm->DMContabilista->dstPessoaEndereco.FieldByName("CIDADE")->SetAsInteger(Cidade("Porto Velho", "RO"));
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select E.LOGRADOURO from PARAMETROS P join ENDERECOS E on E.ID = P.ENDERECO"),
+              "RUA DIGITADA");
+    EXPECT_EQ(Valor(*bd, "select P.NOME_RAZAOSOCIAL || '/' || C.CRC from CONTABILISTA C join PESSOAS P on "
+                         "P.CODIGO = C.CODIGO"),
+              "CONTADOR DIGITADO/RO-123456");
+}
+
+// The row's columns of pages 2 to 7 and the options that follow them.
+TEST_F(FormParametros, ColunasDasPaginasESuasRegras) {
+    db::TDataSet& t = dm->TabelaPrincipal;
+    auto* aviso = dynamic_cast<ui::TDBCheckBox*>(form->ControleColuna("AVISOESTBAIXO"));
+    ASSERT_NE(aviso, nullptr);
+    aviso->SetChecked(true);
+    EXPECT_EQ(t.FieldByName("AVISOESTBAIXO")->AsString(), "S");
+    aviso->SetChecked(false);
+    EXPECT_EQ(t.FieldByName("AVISOESTBAIXO")->AsString(), "N");
+    EXPECT_NE(dynamic_cast<ui::TDBRadioGroup*>(form->ControleColuna("PADTIPOSAIDA")), nullptr);
+    // Paper simulation only for "Razão"; the maximum commissions only by product.
+    struct {
+        const char* coluna;
+        const char* valor;
+        const char* controle;
+        bool habilitado;
+    } regras[] = {{"TAMPAPEL", "1", "SIMTAMCARTA", false}, {"TAMPAPEL", "2", "SIMTAMCARTA", true},
+                  {"TIPOCOMI", "F", "MAXPCOMP", false},   {"TIPOCOMI", "P", "MAXPCOMV", true},
+                  {"ATUPREV", "N", "ATUPREV_MAIOR", false}, {"ATUPREC", "S", "ATUPREC_MAIOR", true}};
+    for (const auto& r : regras) {
+        t.FieldByName(r.coluna)->SetAsString(r.valor);
+        EXPECT_EQ(form->ControleColuna(r.controle)->Enabled(), r.habilitado) << r.coluna << "=" << r.valor;
+    }
+    // "Equipe" disables and unticks the executor; no "Vendas a prazo", no "Vendas à vista".
+    auto* executor = Marca("vendas.habilitar_executor_produto");
+    t.FieldByName("TIPOCOMI")->SetAsString("F");   // a team is no choice for commission by product
+    t.FieldByName("TIPO_COMISSAO_SERVICOS")->SetAsInteger(1);
+    executor->SetChecked(true);
+    t.FieldByName("TIPO_COMISSAO_SERVICOS")->SetAsInteger(2);
+    EXPECT_FALSE(executor->Enabled());
+    EXPECT_FALSE(executor->Checked());
+    auto* aVista = Marca("vendas.habilitar_precos.vendas_a_vista");
+    t.FieldByName("USARPRECOS")->SetAsString("S");
+    aVista->SetChecked(true);
+    t.FieldByName("USARPRECOS")->SetAsString("N");
+    EXPECT_FALSE(aVista->Enabled());
+    EXPECT_FALSE(aVista->Checked());
+    dm->Desistir();
+}
+
+// The default transporter, payment methods, client and term are look-up
+// frames over the row's codes.
+TEST_F(FormParametros, ChavesEstrangeirasEmQuadrosDePesquisa) {
+    Executar(*bd, {"update or insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA) values (9301, 'PRAZO DO PDV', 'P') "
+                   "matching (CODIGO)"});
+    auto* prazo = form->Find<TframeEdicaoCampoEstrangeiroLabelTop>("framePrazoPDV");
+    ASSERT_NE(prazo, nullptr);
+    for (const char* f : {"frameTransportador", "frameFormaPagtoVista", "frameFormaPagtoPrazo", "frameClientePDV"})
+        EXPECT_NE(form->Find<TframeEdicaoCampoEstrangeiroLabelTop>(f), nullptr) << f;
+    ui::TypeText(prazo->edCodigo, "9301");
+    prazo->edCodigo->UpdateRecord();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("PDV_PRAZO_PADRAO")->AsInteger(), 9301);
+    EXPECT_EQ(prazo->edNome->Text(), "PRAZO DO PDV");
+    dm->Desistir();
+}
+
+// Page 3's messages line by line, the default client by code, the receipt
+// composition with its "Totalizar", and the quantity grid for that type.
+TEST_F(FormParametros, MensagensClientePadraoComposicaoEComissaoPorQuantidade) {
+    form->SetFecharAoGravar(false);
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'comprovante.'",
+                   "delete from CONFIGURACAO where NOME = 'vendas.cliente_padrao'"});
+    PreencherLinha();
+    form->mmMensagemOS->SetText("GARANTIA DE 90 DIAS\r\nTRAGA ESTE COMPROVANTE");
+    EXPECT_EQ(form->mmMensagemCondicional->Text(), "") << "nothing stored yet";
+    form->mmMensagemOrcamento->SetText("VALIDO POR 5 DIAS");
+    const int cliente = 940101;
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (940101, "
+                   "'CLIENTE PADRAO DA VENDA', 0) matching (CODIGO)",
+                   "update or insert into CLIENTES (CODIGO) values (940101) matching (CODIGO)"});
+    form->frameClientePadrao->SetCodigo(cliente);
+    EXPECT_EQ(form->frameClientePadrao->edDescricao->Text(), "CLIENTE PADRAO DA VENDA");
+
+    // Composition: add two fields of the sale items, total the second,
+    // remove the first.
+    ASSERT_GT(form->lbCamposDisponiveis->Count(), 1);
+    const int antes = form->lbCamposImprimir->Count();
+    for (int i : {0, 1}) {
+        form->lbCamposDisponiveis->SetItemIndex(i);
+        form->btnAdicionarCampo->Click();
+    }
+    ASSERT_EQ(form->lbCamposImprimir->Count(), antes + 2);
+    EXPECT_EQ(form->lbCamposImprimir->Items()[antes].substr(0, 15), "Itens de Venda:");
+    form->lbCamposImprimir->UserSelect(antes + 1);
+    EXPECT_FALSE(form->chkTotalizar->Checked());
+    form->chkTotalizar->SetChecked(true);
+    EXPECT_TRUE(dm->CampoComprovanteTotalizado(form->lbCamposImprimir->Items(), antes + 1));
+    form->lbCamposImprimir->UserSelect(antes);
+    EXPECT_FALSE(form->chkTotalizar->Checked()) << "follows the selected field";
+    form->btnRemoverCampo->Click();
+    EXPECT_EQ(form->lbCamposImprimir->Count(), antes + 1);
+
+    dm->TabelaPrincipal.FieldByName("TIPOCOMI")->SetAsString("F");
+    EXPECT_FALSE(form->grdComissaoQtd->Visible());
+    dm->TabelaPrincipal.FieldByName("TIPOCOMI")->SetAsString("Q");
+    EXPECT_TRUE(form->grdComissaoQtd->Visible());
+
+    Codigo("1");
+    form->BtGravar->Click();
+    ASSERT_EQ(Valor(*bd, "select count(*) from PARAMETROS"), "1");
+    EXPECT_EQ(Chave("comprovante.mensagem_os.count"), "2");
+    EXPECT_EQ(Chave("comprovante.mensagem_os.linha_2"), "TRAGA ESTE COMPROVANTE");
+    EXPECT_EQ(Chave("comprovante.mensagem_orcamento.linha_1"), "VALIDO POR 5 DIAS");
+    EXPECT_EQ(Chave("vendas.cliente_padrao"), std::to_string(cliente));
+    EXPECT_NE(Valor(*bd, "select ITENSCOMP from PARAMETROS"), "");
+}
+
+TEST_F(FormParametros, ListaDeFiliais) {
+    // An invalid entry is refused and the query asked again; Yes stores the list.
+    dialogs->ExpectInput("Informe CPF/CNPJ das filiais", std::string("11222333000181; 123"));
+    dialogs->ExpectMessage("CPF/CNPJ inválido: 123", ui::mrOk);
+    dialogs->ExpectInput("Informe CPF/CNPJ das filiais", std::string("11222333000181 ;"));
+    dialogs->ExpectMessage("11222333000181\r\n", ui::mrYes);
+    form->btnFiliais->Click();
+    EXPECT_EQ(Chave("parametros.filiais_quarv_api"), "11222333000181");
+    // Cancel leaves it.
+    dialogs->ExpectInput("Informe CPF/CNPJ das filiais", std::nullopt);
+    form->btnFiliais->Click();
+    EXPECT_EQ(Chave("parametros.filiais_quarv_api"), "11222333000181");
+    dm->Desistir();
+}
+
+// The fiscal page's sub-pages: the options of each document on its own tab,
+// rates shown as percentages, the CT-e check, the NFS-e lists of the city.
+TEST_F(FormParametros, SubpaginasFiscaisPercentuaisEListasNFSe) {
+    form->SetFecharAoGravar(false);
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, VALOR, TIPO) values ('impostos.pis', '1.65', 3) "
+                   "matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, VALOR, TIPO) values ('nfse.regime_especial_tributacao', "
+                   "'x', 4) matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, VALOR, TIPO) values ('nfse.natureza_operacao', '7', 4) "
+                   "matching (NOME)"});
+    ui::Free(form);
+    form = ui::New<TFormParametros>(nullptr, dm, false);
+    form->Show();
+    ASSERT_EQ(form->pcFiscal->PageCount(), 3);
+    EXPECT_EQ(form->pcFiscal->Pages(2)->Caption(), "NFS-e - Nota Fiscal de Serviços Eletrônica");
+    struct {
+        const char* chave;
+        int subpagina;
+    } lugares[] = {{"nfce.token", 0}, {"PathLogomarca", 0}, {"conhecimento.campo_valor", 1},
+                   {"PathLogomarcaCTe", 1}, {"nfse.cnpj_prefeitura", 2}, {"notafiscal.unificar_servicos", 2}};
+    for (const auto& l : lugares)
+        EXPECT_EQ(form->ControleOpcao(l.chave)->Parent(), form->SubPaginasFiscal[l.subpagina]) << l.chave;
+    EXPECT_EQ(form->btnConsultarServicoCTe->Parent(), form->SubPaginasFiscal[1]);
+
+    // "1.65" stored shows "1,65%"; typed "2.5 %" is stored as 2,5.
+    auto* pis = form->ControleOpcao("impostos.pis");
+    EXPECT_EQ(pis->Text(), "1,65%");
+    EXPECT_EQ(form->ControleOpcao("impostos.sn")->Text(), "0%");
+
+    // No city yet: empty lists; a city with its IBGE code fills both, and the
+    // stored position is selected, an unreadable one selects nothing.
+    auto* natureza = Lista("nfse.natureza_operacao");
+    auto* regime = Lista("nfse.regime_especial_tributacao");
+    EXPECT_EQ(natureza->Items().Count(), 0);
+    PreencherLinha();
+    EXPECT_EQ(natureza->Items().Count(), 103);
+    EXPECT_EQ(regime->Items().Count(), 24);
+    form->CarregarConfiguracoes();
+    EXPECT_EQ(natureza->ItemIndex(), 7);
+    EXPECT_EQ(regime->ItemIndex(), -1);
+    regime->SetItemIndex(3);
+    pis->SetText("2.5 %");
+    // Another city with an IBGE code: rebuilt, each position kept.
+    dm->dstEnderecos.FieldByName("CIDADE")->SetAsInteger(Cidade("Ariquemes", "RO"));
+    EXPECT_EQ(natureza->ItemIndex(), 7);
+    EXPECT_EQ(regime->ItemIndex(), 3);
+
+    // No CT-e web service in this build: the check says so.
+    dialogs->ExpectMessage("não disponível nesta versão", ui::mrOk);
+    form->btnConsultarServicoCTe->Click();
+
+    // Decimal places: quantities at most four, unit values at most ten.
+    auto* decQtd = static_cast<ui::TSpinEdit*>(form->ControleOpcao("nfe.casasdecimais.qtd"));
+    auto* decVlUn = static_cast<ui::TSpinEdit*>(form->ControleOpcao("nfe.casasdecimais.vlun"));
+    EXPECT_EQ(decQtd->Value(), 2) << "default";
+    decQtd->SetValue(6);
+    decVlUn->SetValue(6);
+
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(Chave("nfe.casasdecimais.qtd"), "4");
+    EXPECT_EQ(Chave("nfe.casasdecimais.vlun"), "6");
+    EXPECT_EQ(Chave("impostos.pis"), "2,5");
+    EXPECT_EQ(Chave("nfse.regime_especial_tributacao"), "3");
+    EXPECT_EQ(Chave("nfse.natureza_operacao"), "7");
+}
+
+// Page A: the printer model read from the older key, the fields of each
+// connection type, the cheque printer's file, the lists stored as texts.
+TEST_F(FormParametros, ImpressorasDoTerminal) {
+    form->SetFecharAoGravar(false);
+    rtl::TCustomIniFile& ini = GetIniFile2();
+    ini.DeleteKey("INF", "Protocolo");
+    ini.WriteInteger("INF", "Modelo", 2);
+    ini.WriteBool("INF", "AtivarNFCe", true);
+    ini.WriteInteger("INF", "Tipo", 0);
+    ini.WriteInteger("CHQ", "BaudRate", 4800);
+    form->CarregarConfiguracoesTerminal();
+    auto* modelo = Lista("INF|Protocolo");
+    EXPECT_EQ(modelo->Text(), "Daruma") << "old model 2 is number 3";
+    auto visivel = [&](const char* chave) { return form->ControleOpcao(chave)->Visible(); };
+    EXPECT_TRUE(visivel("INF|BaudRate"));
+    EXPECT_FALSE(visivel("INF|EnderecoTCP"));
+    EXPECT_EQ(Lista("INF|Porta")->Text(), "COM1");
+    EXPECT_EQ(Lista("CHQ|BaudRate")->Text(), "4800");
+    // TCP: address and port instead of the serial fields.
+    Lista("INF|Tipo")->UserSelect(1);
+    EXPECT_TRUE(visivel("INF|EnderecoTCP"));
+    EXPECT_TRUE(visivel("INF|PortaTCP"));
+    EXPECT_FALSE(visivel("INF|BaudRate"));
+    EXPECT_FALSE(visivel("INF|ImpressoraGrafico"));
+    EXPECT_EQ(form->ControleOpcao("INF|EnderecoTCP")->Top(), form->ControleOpcao("INF|Tipo")->Top() + 26)
+        << "the hidden fields leave no gap";
+    // USB: the driver list, "(automático)" standing for none.
+    Lista("INF|Tipo")->UserSelect(3);
+    EXPECT_TRUE(visivel("INF|DriverUSB"));
+    EXPECT_EQ(Lista("INF|DriverUSB")->Items()[0], "(automático)");
+    Lista("INF|DriverUSB")->SetItemIndex(0);
+    // The graphic printer shows only the printer list.
+    modelo->UserSelect(0);
+    EXPECT_TRUE(visivel("INF|ImpressoraGrafico"));
+    EXPECT_FALSE(visivel("INF|Tipo"));
+    EXPECT_FALSE(visivel("INF|DriverUSB"));
+    modelo->UserSelect(4);
+    // The cheque printer's configuration file only for its fourth model.
+    EXPECT_FALSE(visivel("CHQ|ArquivoConfig"));
+    Lista("CHQ|Modelo")->UserSelect(3);
+    EXPECT_TRUE(visivel("CHQ|ArquivoConfig"));
+    EXPECT_TRUE(form->FindComponent(form->ControleOpcao("CHQ|ArquivoConfig")->Name() + "Botao"));
+    Lista("INF|BaudRate")->SetItemIndex(Lista("INF|BaudRate")->Items().IndexOf("19200"));
+
+    PreencherLinha();
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(ini.ReadString("INF", "Protocolo", ""), "3");
+    EXPECT_FALSE(ini.ValueExists("INF", "AtivarNFCe"));
+    EXPECT_EQ(ini.ReadString("INF", "BaudRate", ""), "19200");
+    EXPECT_EQ(ini.ReadString("INF", "DriverUSB", "x"), "");
+    EXPECT_EQ(ini.ReadString("INF", "Tipo", ""), "3");
+    EXPECT_EQ(ini.ReadString("CHQ", "Modelo", ""), "3");
+    for (const char* k : {"Protocolo", "Modelo", "BaudRate", "DriverUSB", "Tipo"}) ini.DeleteKey("INF", k);
+    for (const char* k : {"Modelo", "BaudRate"}) ini.DeleteKey("CHQ", k);
+}
+
+// The logo files are INI keys of the database's label.
+TEST_F(FormParametros, LogomarcasNoIniDaMaquina) {
+    form->SetFecharAoGravar(false);
+    auto* logo = form->ControleOpcao("PathLogomarca");
+    auto* botao = dynamic_cast<ui::TButton*>(form->FindComponent(logo->Name() + "Botao"));
+    ASSERT_NE(botao, nullptr);
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {"/tmp/logo-empresa.png"});
+    botao->Click();
+    EXPECT_EQ(logo->Text(), "/tmp/logo-empresa.png");
+    form->ControleOpcao("PathLogomarcaCTe")->SetText("/tmp/logo-cte.bmp");
+    PreencherLinha();
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(GetIniFile2().ReadString("NFE", "PathLogomarca_" + RotuloBaseDados(), ""), "/tmp/logo-empresa.png");
+    EXPECT_EQ(GetIniFile2().ReadString("CTE", "PathLogomarca_" + RotuloBaseDados(), ""), "/tmp/logo-cte.bmp");
+    EXPECT_EQ(TParametros(bd).GetPathLogomarca(), "/tmp/logo-empresa.png");
+    GetIniFile2().EraseSection("NFE");
+    GetIniFile2().EraseSection("CTE");
+}
+
+// The background picture: loaded from a JPEG (anything else refused), shown
+// in the preview, removed; its colour from the colour dialog.
+TEST_F(FormParametros, ImagemDeFundoECor) {
+    form->SetFecharAoGravar(false);
+    const std::string pasta = pastas->raiz;
+    ui::TBitmap imagem(40, 30);
+    const std::string jpeg = ui::GravarJPEG(imagem);
+    rtl::WriteFileBytes(pasta + "/fundo.jpg", jpeg);
+    rtl::WriteFileBytes(pasta + "/fundo.txt", "texto");
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {pasta + "/fundo.txt"});
+    dialogs->ExpectMessage("Imagem JPEG inválida", ui::mrOk);
+    form->btnCarregarFundo->Click();
+    EXPECT_TRUE(dm->TabelaPrincipal.FieldByName("WALLPAPER")->IsNull()) << "nothing stored";
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {pasta + "/fundo.jpg"});
+    form->btnCarregarFundo->Click();
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("WALLPAPER")->AsString(), jpeg);
+    EXPECT_EQ(form->imgFundo->Picture().Width(), 40);
+    Lista("parametros.wallpaperstyle")->UserSelect(1);
+    EXPECT_EQ(form->imgFundo->Style(), trwTile) << "the preview follows the position";
+    // The colour: a swatch picked in the dialog; an unreadable text keeps it open.
+    dialogs->ExpectModal("dlgCor", [this](ui::TCustomForm& f) {
+        auto& d = static_cast<ui::TColorDialogForm&>(f);
+        d.edCor->SetText("nenhuma");
+        dialogs->ExpectMessage("Cor inválida: nenhuma", ui::mrOk);
+        d.SetModalResult(ui::mrOk);
+        EXPECT_FALSE(d.CloseQuery());
+        d.Paleta[4]->Click();   // navy
+        EXPECT_EQ(d.edCor->Text(), "clNavy");
+        d.btnOk->Click();
+    });
+    form->shpCorFundo->Click();
+    EXPECT_EQ(form->CorFundo, ui::clNavy);
+    EXPECT_EQ(form->pnlFundo->Color(), ui::clNavy);
+
+    PreencherLinha();
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_EQ(Valor(*bd, "select octet_length(WALLPAPER) from PARAMETROS"), std::to_string(jpeg.size()));
+    EXPECT_EQ(Chave("parametros.wallpapercolor"), "clNavy");
+    EXPECT_EQ(Chave("parametros.wallpaperstyle"), "1");
+    dm->Alterar();
+    form->btnRemoverFundo->Click();
+    EXPECT_TRUE(dm->TabelaPrincipal.FieldByName("WALLPAPER")->IsNull());
+    EXPECT_TRUE(form->imgFundo->Picture().Empty());
+    dm->Desistir();
+}
+
+#ifdef QUARV_TESTE_QT
+class FormParametrosJanela : public ui::qt::QtUiTest {};
+
+// Each page of the window as a real window (screenshots kept).
+TEST_F(FormParametrosJanela, Screenshots) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    auto dm = teste::NovoModulo<TDMParametros>(bd);
+    auto* form = ui::New<TFormParametros>(nullptr, dm.get(), false);
+    form->Show();
+    for (int i = 0; i < form->PCEdicao->PageCount(); ++i) {
+        form->PCEdicao->SetActivePageIndex(i);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_" + std::to_string(i + 1) + ".png"));
+    }
+    // The fiscal page's sub-pages, the background picture and the terminal's printers.
+    form->PCEdicao->SetActivePageIndex(7);
+    for (int i = 0; i < form->pcFiscal->PageCount(); ++i) {
+        form->pcFiscal->SetActivePageIndex(i);
+        static_cast<ui::TScrollBox*>(form->pcFiscal->Parent())->ScrollInView(form->pcFiscal);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_8_" + std::to_string(i + 1) + ".png"));
+    }
+    form->PCEdicao->SetActivePageIndex(9);
+    static_cast<ui::TScrollBox*>(form->ControleOpcao("CHQ|ImprimirCopia")->Parent())
+        ->ScrollInView(form->ControleOpcao("CHQ|ImprimirCopia"));
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_A_2.png"));
+    form->PCEdicao->SetActivePageIndex(0);
+    static_cast<ui::TScrollBox*>(form->pcEmpresa->Parent())->ScrollInView(form->pnlFundo->Parent());
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_1_Fundo.png"));
+    static_cast<ui::TScrollBox*>(form->pcEmpresa->Parent())->ScrollTo(0, 0);
+    // The company page's sub-pages: the accountant, agronomist and veterinarian.
+    form->PCEdicao->SetActivePageIndex(0);
+    for (int i = 1; i < form->pcEmpresa->PageCount(); ++i) {
+        form->pcEmpresa->SetActivePageIndex(i);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_1_" + std::to_string(i + 1) + ".png"));
+    }
+    dm->Desistir();
+    ui::Free(form);
+}
+#endif
+
+}  // namespace
