@@ -62,7 +62,7 @@ TEST_F(Emissao, TheQueryRecordsACancellationWhateverTheDigest) {
     novoModulo();
     teste::AbrirNota(*dm, id);
     dialogs->ExpectMessage("o XML autorizado não foi encontrado", ui::mrOk);
-    EXPECT_EQ(dm->ConsultarNFe(false, true), 100);
+    EXPECT_EQ(dm->ConsultarNFe(true, true), 100);
     EXPECT_EQ(nota(id, "SITUACAO || NFE_PROTOCOLO_AUTORIZACAO"), "0" + autoridade.ProtocoloDe(nota(id, "NFE_CHAVE")));
     Executar(bd, {"update NOTASFISCAIS set SITUACAO = 4 where ID_NOTAFISCAL = " + std::to_string(id)});
     dm->Atualizar();
@@ -135,8 +135,7 @@ TEST_F(Emissao, ScriptedAnswersOfTheSending) {
     // scripted), so they are shown but not counted; the one it authorised
     // with another digest gets its protocol.
     novoModulo();
-    dialogs->ExpectMessage("o XML autorizado não foi encontrado", ui::mrOk)
-        .ExpectMessage("Processamento de NF-e's pendentes concluído", ui::mrOk);
+    dialogs->ExpectMessage("Processamento de NF-e's pendentes concluído", ui::mrOk);
     const TResultadoLote r = dm->AtualizarSituacaoNFeEmEdicao();
     ASSERT_EQ(r.Mensagens.size(), 3u);
     EXPECT_EQ(r.Autorizadas, 1);
@@ -318,7 +317,9 @@ TEST_F(Emissao, AnNFCeWhoseKeyConflictsIsRebuiltAndAskedAgain) {
     // offline with a new key and is asked once more.
     autoridade.Roteiro({"NFeConsultaProtocolo4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 613});
     teste::AbrirNota(*dm, id);
-    EXPECT_EQ(dm->ConsultarNFe(false, true), 217);
+    // The second answer is returned: the number stays authorised under the
+    // first key, so the new one differs from it too.
+    EXPECT_EQ(dm->ConsultarNFe(false, true), 613);
     EXPECT_EQ(autoridade.Requisicoes("NFeConsultaProtocolo4"), 2);
     EXPECT_EQ(nota(id, "NFE_TIPO_EMISSAO"), "9");
     const std::string xml = nota(id, "(select ARQUIVO_XML from REPOSITORIO_XML where ID = REPOSITORIO_ID)");

@@ -599,7 +599,7 @@ private:
     // answer's protocol); "" when none is found. Origem tells where from.
     std::string xmlAutorizadoDe(const std::string& Chave, const std::string& DigVal, const std::string& XMLProt,
                                 std::string& Origem);
-    int registrarOutraVersaoAutorizada(int Resultado);
+    int registrarOutraVersaoAutorizada(int Resultado, bool Avisar);
     void reabrirRepositorio();
     bool FGuardadoAntesDoEnvio = false;
     int FRepositorioNovo = 0;           // the row made by the pre-sending store

@@ -595,7 +595,7 @@ int TDMNotasFiscais::ConsultarNFe(bool Visualizar, bool Reconstruir) {
                 throw;
             // Authorised in another version than the one stored: its protocol
             // (and the authorised XML where it can be had) is recorded.
-            if (TREZoNFe::CstatConfirmada(c.cStat)) return registrarOutraVersaoAutorizada(c.cStat);
+            if (TREZoNFe::CstatConfirmada(c.cStat)) return registrarOutraVersaoAutorizada(c.cStat, Visualizar);
             return c.cStat;
         }
     }
@@ -606,7 +606,8 @@ int TDMNotasFiscais::ConsultarNFe(bool Visualizar, bool Reconstruir) {
             const std::string digest = nota.NFe().signature.DigestValue;
             const std::string digVal = c.Retorno ? c.Retorno->protNFe.digVal : std::string();
             if (comp.Configuracoes().Geral().ValidarDigest && !rtl::SameText(digest, digVal))
-                return TREZoNFe::CstatConfirmada(resultado) ? registrarOutraVersaoAutorizada(resultado) : resultado;
+                return TREZoNFe::CstatConfirmada(resultado) ? registrarOutraVersaoAutorizada(resultado, Visualizar)
+                                                              : resultado;
             situacao = resultado == 100 || resultado == 150 ? 0 : 3;
             if (N.FieldByName("NFE_CHAVE")->IsNull() || N.FieldByName("SITUACAO")->AsInteger() != situacao) {
                 Alterar();
@@ -661,7 +662,7 @@ int TDMNotasFiscais::ConsultarNFe(bool Visualizar, bool Reconstruir) {
     return resultado;
 }
 
-int TDMNotasFiscais::registrarOutraVersaoAutorizada(int Resultado) {
+int TDMNotasFiscais::registrarOutraVersaoAutorizada(int Resultado, bool Avisar) {
     TDataSet& N = TabelaPrincipal;
     TNFeConsulta& c = FNFe->WebServices().Consulta;
     if (!c.Retorno) return Resultado;
@@ -684,6 +685,8 @@ int TDMNotasFiscais::registrarOutraVersaoAutorizada(int Resultado) {
     quarv::GravarLog(rtl::Format("[I] NF-e %s autorizada pela SEFAZ com outro DigestValue (%s): protocolo %s "
                                  "registrado; XML autorizado %s",
                                  {chave, p.digVal, p.nProt, xml.empty() ? std::string("não encontrado") : origem}));
+    // A batch tells it in its log line; the screen's query in a message.
+    if (!Avisar) return Resultado;
     ui::MessageDlg(
         xml.empty()
             ? rtl::Format("A SEFAZ autorizou esta NF-e (protocolo %s) com um conteúdo diferente do XML gravado na "

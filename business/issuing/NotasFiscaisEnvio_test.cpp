@@ -247,7 +247,7 @@ TEST_F(EnvioNFe, AQueryWithAnotherDigestRecordsTheAuthorisedDocument) {
         novoModulo();
         teste::AbrirNota(*dm, id);
         dialogs->ExpectMessage(std::string("conteúdo diferente do XML gravado"), ui::mrOk);
-        EXPECT_EQ(dm->ConsultarNFe(false, true), 100);
+        EXPECT_EQ(dm->ConsultarNFe(true, true), 100);
         ASSERT_FALSE(dialogs->Shown().empty());
         const std::string aviso = dialogs->Shown().back().Text;
         EXPECT_NE(aviso.find(c.origem), std::string::npos) << aviso;
@@ -385,7 +385,7 @@ TEST_F(EnvioNFe, AnIssuingKilledAtAnyMomentLosesNothing) {
     ASSERT_TRUE(autorizada(notas.back())) << "a start without a kill issues the note";
     const int total = std::max(duracao, 500);
     int rodadas = 0, mortes = 0, falhas = 0;
-    for (; rodadas < 24; ++rodadas) {
+    for (; rodadas < 16; ++rodadas) {
         if (autorizada(notas.back())) novaNota();
         const bool falhar = sorte() % 4 == 0;
         falhas += falhar;

@@ -300,6 +300,9 @@ TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
          {"P1", "P6"}},
     };
     std::vector<std::pair<int, std::string>> offline;   // sale, stored NFe
+    // The sale whose first sending the authority processed before its HTTP
+    // 500: the number is authorised under that first key.
+    int processadaAntes = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         ExecutarSQL("delete from CONFIGURACAO where NOME in ('nfce.urls_verificacao', "
@@ -336,6 +339,7 @@ TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
                 achou = achou || !c.motivo || l.find(rtl::FromUtf8(c.motivo, rtl::TEncoding::Windows1252)) != std::string::npos;
         EXPECT_EQ(achou, c.motivo != nullptr) << (c.motivo ? c.motivo : "");
         offline.emplace_back(numero, nfe);
+        if (std::string(c.nome) == "HTTP 500") processadaAntes = numero;
         ExecutarSQL("update PRODUTOS set NCM = '09012100', CSOSN = null");
     }
     // With the authority back, the issuing module's batch sends what was stored.
@@ -356,6 +360,14 @@ TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
         const std::string xml = XMLGuardado(numero);
         const std::string chave = Nota(numero, "NFE_CHAVE");
         EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(chave));
+        if (numero == processadaAntes) {
+            // The offline key is refused (613): the note takes the authorised
+            // document of its first key.
+            EXPECT_EQ(nfe.find("Id=\"NFe" + chave + "\""), std::string::npos);
+            EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
+            EXPECT_NE(xml.find("Id=\"NFe" + chave + "\""), std::string::npos);
+            continue;
+        }
         EXPECT_NE(nfe.find("Id=\"NFe" + chave + "\""), std::string::npos);   // the printed key
         EXPECT_NE(xml.find(nfe), std::string::npos);                          // byte for byte
     }

@@ -452,6 +452,13 @@ struct TAutoridadeFalsa::Impl {
                        std::to_string(passo.cStat) + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
                        "</dhRecbto><chNFe>" + chave + "</chNFe></retConsSitNFe>";
             auto it = autorizadas.find(chave);
+            // The number is authorised under another key: the key differs
+            // from the one on file.
+            auto outra = chavePorNumero.find(Numero(chave));
+            if (it == autorizadas.end() && outra != chavePorNumero.end() && outra->second != chave)
+                return cab + "<cStat>613</cStat><xMotivo>Rejeicao: Chave de Acesso difere da existente em BD</xMotivo>"
+                             "<cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto><chNFe>" + chave +
+                       "</chNFe></retConsSitNFe>";
             if (it == autorizadas.end())
                 return cab + "<cStat>217</cStat><xMotivo>Rejeicao: NF-e nao consta na base de dados da SEFAZ"
                              "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto><chNFe>" + chave +

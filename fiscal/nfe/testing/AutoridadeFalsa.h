@@ -60,7 +60,7 @@ public:
     std::string ProtocoloDe(const std::string& chave) const;
     // Every key authorised, with its protocol number. A number (issuer,
     // model, series, number) is authorised under one key only: a second key
-    // for it is answered 539. A distribution by key answers the authorised
+    // for it is answered 539, and a query of that key 613. A distribution by key answers the authorised
     // document of the key (with its protocol) unless Distribuicao set others.
     std::map<std::string, std::string> Autorizadas() const;
     // The keys of every document received for authorisation, once each.
