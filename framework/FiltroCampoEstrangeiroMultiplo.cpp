@@ -7,20 +7,20 @@ namespace quarv {
 
 TFrameFiltroCampoEstrangeiroMultiplo::TFrameFiltroCampoEstrangeiroMultiplo(ui::TComponent* AOwner)
     : ui::TFrame(AOwner) {
-    SetBounds(0, 0, 380, 140);
+    SetBounds(0, 0, 428, 140);
     FrameCampoEstrangeiro = new TFrameFiltroCampoEstrangeiroLabelTop(this);
     FrameCampoEstrangeiro->SetName("FrameCampoEstrangeiro");
-    FrameCampoEstrangeiro->SetBounds(0, 0, 350, 38);
+    FrameCampoEstrangeiro->SetBounds(0, 0, 398, 38);
     FrameCampoEstrangeiro->SetParent(this);
     ListaItens = new ui::TListBox(this);
     ListaItens->SetName("ListaItens");
-    ListaItens->SetBounds(0, 42, 350, 98);
+    ListaItens->SetBounds(0, 42, 398, 98);
     ListaItens->SetParent(this);
     auto botao = [&](const char* nome, int y, const char* dica, const char* glifo, void (TFrameFiltroCampoEstrangeiroMultiplo::*acao)()) {
         auto* b = new ui::TSpeedButton(this);
         b->SetName(nome);
         b->Flat = true;
-        b->SetBounds(354, y, 23, 22);
+        b->SetBounds(402, y, 23, 22);
         b->SetHint(dica);
         ui::LoadStockGlyph(b->Glyph(), glifo);
         b->ShowHint = true;
