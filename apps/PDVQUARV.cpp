@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
     quarv::pdv::RegistrarEmissorNFCePDV();
     return quarv::pdv::ExecutarPDVQUARV([&] {
         ui::qt::InstallQtBackend(argc, argv);
-        quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveScreenshot);
+        quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveWindowPicture);
     });
 }

@@ -41,7 +41,8 @@ function(quarv_library name)
     target_compile_definitions(${target}_test PRIVATE
       QUARV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QUARV_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
-      QUARV_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
+      QUARV_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output"
+      QUARV_FALHAS_LAYOUT_CONHECIDAS="${PROJECT_SOURCE_DIR}/apps/falhas-layout-conhecidas.txt")
     quarv_add_test(NAME ${target}_test COMMAND $<TARGET_FILE:${target}_test>
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
@@ -71,7 +72,9 @@ endfunction()
 # A CTest test whose command runs with every folder a program may write (the
 # program's own folders, home, XDG and temporary folders) in a fresh temporary
 # folder removed afterwards (cmake/pastas-teste.sh), the Qt offscreen platform,
-# and QUARV_TEST_OUTPUT_DIR naming where screenshots and other artefacts go.
+# QUARV_TEST_OUTPUT_DIR naming where screenshots and other artefacts go, and
+# QUARV_SCREENSHOT_DIR a folder of the test's own there: every window the test
+# shows is saved and its layout checked as it is shown.
 function(quarv_add_test)
   cmake_parse_arguments(T "" "NAME;WORKING_DIRECTORY" "COMMAND" ${ARGN})
   if(NOT T_WORKING_DIRECTORY)
@@ -80,7 +83,7 @@ function(quarv_add_test)
   add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/cmake/pastas-teste.sh ${T_COMMAND}
     WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
   set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output;QUARV_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/test-output/mostradas/${T_NAME}")
 endfunction()
 
 # The layering tests: no folder of QUARV_FOLDERS includes a header of a folder

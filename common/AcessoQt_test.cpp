@@ -10,6 +10,7 @@
 #include "common/UnitAcesso.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
 
 using namespace quarv;
 

@@ -90,7 +90,6 @@ TEST_F(JanelaBackup, JanelaNoQtComAsColunasDosBackups) {
     f->Show();
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormBackup.png"));
-    for (const std::string& falta : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falta;
     ui::Free(f);
 }
 #endif

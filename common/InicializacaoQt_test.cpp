@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/Inicializacao.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
 
 using namespace quarv;
 
@@ -33,7 +35,7 @@ TEST(InicioQt, SplashEJanelaPrincipalSalvasComoImagens) {
     const std::string saida = PastaSaida();
     rtl::DeleteFile(saida + "/FormSplash.png");
     rtl::DeleteFile(saida + "/FormPrincipal.png");
-    ::setenv("QUARV_SCREENSHOT_DIR", saida.c_str(), 1);
+    std::optional<ui::qt::TScreenshotDirSet> pasta(std::in_place, saida);
 
     ui::ResetApplication();
     auto dialogs = std::make_shared<ui::TScriptedInteraction>();
@@ -52,7 +54,7 @@ TEST(InicioQt, SplashEJanelaPrincipalSalvasComoImagens) {
         ui::Application().MainForm()->Close();
     });
     EXPECT_EQ(ExecutarSistema(ini), 0);
-    ::unsetenv("QUARV_SCREENSHOT_DIR");
+    pasta.reset();
 
     EXPECT_EQ(titulo, "Teralim QUARV - Gestão Empresarial");
     for (const auto& f : dialogs->Failures()) ADD_FAILURE() << f;

@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
 
 using namespace quarv;
 

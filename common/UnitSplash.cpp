@@ -19,6 +19,10 @@ ui::TColor LerCor(const rtl::TIniFile& ini, const char* chave, const char* padra
 TLabelSombreado CriarLabel(TFormSplash* form, const char* nome, int topo, int altura,
                            int tamanhoFonte, bool negrito, std::string_view texto) {
     TLabelSombreado l;
+    // The shadow lies under its text, and both over the frame.
+    for (const std::string& par : {std::string(nome) + "Sombra/" + nome, std::string("Shape1/") + nome,
+                                   std::string("Shape1/") + nome + "Sombra"})
+        form->MeantOverlaps.push_back(par);
     for (int camada = 0; camada < 2; ++camada) {
         auto* label = new ui::TLabel(form);
         label->SetName(camada == 0 ? std::string(nome) + "Sombra" : std::string(nome));

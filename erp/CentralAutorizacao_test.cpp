@@ -629,7 +629,6 @@ TEST_F(Central, JanelasNoQt) {
     auto verificar = [&](ui::TCustomForm& f) {
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(f, saida + "/" + f.Name() + ".png"));
-        for (const std::string& falta : ui::qt::CheckLayout(f)) ADD_FAILURE() << falta;
     };
     Entrar(101);
     Pedir("Desconto de 15% na venda 7");

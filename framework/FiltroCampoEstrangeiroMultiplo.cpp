@@ -10,7 +10,7 @@ TFrameFiltroCampoEstrangeiroMultiplo::TFrameFiltroCampoEstrangeiroMultiplo(ui::T
     SetBounds(0, 0, 428, 140);
     FrameCampoEstrangeiro = new TFrameFiltroCampoEstrangeiroLabelTop(this);
     FrameCampoEstrangeiro->SetName("FrameCampoEstrangeiro");
-    FrameCampoEstrangeiro->SetBounds(0, 0, 398, 38);   // the look-up frame whole
+    FrameCampoEstrangeiro->SetBounds(0, 0, 398, 38);
     FrameCampoEstrangeiro->SetParent(this);
     ListaItens = new ui::TListBox(this);
     ListaItens->SetName("ListaItens");

@@ -176,7 +176,6 @@ TEST_F(FramesEdicao, QuadrosNoQt) {
     f->Show();
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormQuadrosEdicao.png"));
-    for (const std::string& falta : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falta;
     ui::Free(f);
 }
 #endif

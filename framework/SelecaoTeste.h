@@ -22,6 +22,7 @@
 #include <filesystem>
 
 #include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
 #endif
 
 namespace quarv::teste {

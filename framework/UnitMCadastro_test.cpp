@@ -17,6 +17,7 @@
 
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
 #endif
 
 using namespace quarv;
@@ -313,7 +314,6 @@ TEST_F(FormCadastro, JanelaQt) {
     const std::string saida = QUARV_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(saida);
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormMCadastro.png"));
-    for (const std::string& falta : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falta;
     EXPECT_EQ(f->SBBarra->Panels(0).Text, "Visualizando registros");
     f->BtAlterar->Click();
     EXPECT_TRUE(f->BtGravar->Enabled());

@@ -291,7 +291,6 @@ TEST_F(SelecaoRelatorio, JanelaDeSelecao) {
     auto* f = AbrirFormulario<TFormRelVendasTeste>();
     f->PnOpcoes->SetVisible(true);
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/SelecaoRelatorio.png"));
-    for (const std::string& falta : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falta;
     f->Close();
 }
 #endif

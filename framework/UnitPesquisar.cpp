@@ -204,6 +204,8 @@ void TFormPesquisar::criarControles() {
     lbLegenda->SetBounds(600, 8, 20, 25);
     lbLegenda->SetAnchors(ui::akTop | ui::akRight);
     lbLegenda->SetVisible(false);
+    // The legend of highlighted rows stands over the grid's corner.
+    MeantOverlaps.push_back("lbLegenda/GrdPesquisa");
 
     pnGrade = new ui::TPanel(this);
     pnGrade->SetName("pnGrade");

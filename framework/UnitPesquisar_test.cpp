@@ -458,7 +458,6 @@ TEST_F(Pesquisa, JanelaEmQt) {
     Modal(f, [&](TFormPesquisar& p) {
         Buscar(p, "NOME", "");
         salvou = ui::qt::SaveScreenshot(p, saida + "/FormPesquisar.png");
-        for (const std::string& falta : ui::qt::CheckLayout(p, {"lbLegenda/GrdPesquisa"})) ADD_FAILURE() << falta;
         p.btnCancelar->Click();
     });
     EXPECT_TRUE(salvou);

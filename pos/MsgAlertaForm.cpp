@@ -17,6 +17,8 @@ TFormMsgAlerta::TFormMsgAlerta(ui::TComponent* owner) : ui::TForm(owner) {
     SetClientWidth(600);
     SetClientHeight(80);
     KeyPreview = true;
+    // The frame is drawn round the texts.
+    MeantOverlaps = {"shpMoldura/lblMsgAlerta", "shpMoldura/lblRetornar"};
     auto* moldura = CriarControle<ui::TShape>(this, this, "shpMoldura", 0, 0, 600, 80);
     moldura->SetAlign(ui::alClient);
     lblMsgAlerta = CriarControle<ui::TLabel>(this, this, "lblMsgAlerta", 10, 10, 580, 40);

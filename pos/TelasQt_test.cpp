@@ -50,7 +50,7 @@ protected:
     // Shows the window, checks its layout and keeps its picture.
     void Verificar(ui::TCustomForm& f, const std::string& nome, const std::vector<std::string>& sobreposicoes = {}) {
         ui::Application().ProcessMessages();
-        for (const std::string& falha : ui::qt::CheckLayout(f, sobreposicoes)) ADD_FAILURE() << nome << ": " << falha;
+        for (const std::string& falha : ui::qt::UnknownLayoutFaults(f, sobreposicoes)) ADD_FAILURE() << nome << ": " << falha;
         EXPECT_TRUE(ui::qt::SaveScreenshot(f, OutputDir() + "/pdv/" + nome + ".png"));
     }
     std::unique_ptr<pdv::TDMDados> dm;
@@ -132,7 +132,7 @@ TEST_F(TelasPDVQt, ConfiguracaoEAlerta) {
     for (ui::TTabSheet* pagina : {c->tsGeral, c->tsImpressao, c->tsLeitor, c->tsBalanca, c->tsTEF}) {
         c->pgConfiguracoes->SetActivePage(pagina);
         ui::Application().ProcessMessages();
-        for (const std::string& falha : ui::qt::CheckLayout(*c)) {
+        for (const std::string& falha : ui::qt::UnknownLayoutFaults(*c)) {
             const size_t p = falha.find("cut by its parent ts");
             if (p != std::string::npos && falha.compare(p + 18, pagina->Name().size() + 1, pagina->Name() + ":") != 0)
                 continue;   // a control of a page behind

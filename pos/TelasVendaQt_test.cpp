@@ -59,7 +59,7 @@ protected:
     }
     void Verificar(ui::TCustomForm& f, const std::string& nome, const std::vector<std::string>& sobreposicoes = {}) {
         ui::Application().ProcessMessages();
-        for (const std::string& falha : ui::qt::CheckLayout(f, sobreposicoes)) ADD_FAILURE() << nome << ": " << falha;
+        for (const std::string& falha : ui::qt::UnknownLayoutFaults(f, sobreposicoes)) ADD_FAILURE() << nome << ": " << falha;
         EXPECT_TRUE(ui::qt::SaveScreenshot(f, OutputDir() + "/pdv/" + nome + ".png"));
     }
     void Digitar(TFTelaPrinc* t, const std::string& texto) {

@@ -130,7 +130,7 @@ TEST_F(CadastrosProdutoJanela, LayoutAndScreenshots) {
         f->Show();
         f->BtNovo->Click();
         ui::Application().ProcessMessages();
-        EXPECT_EQ(ui::qt::CheckLayout(*f), std::vector<std::string>{}) << f->Name();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{}) << f->Name();
         const std::string arquivo = OutputDir() + "/" + f->Name() + ".png";
         EXPECT_TRUE(ui::qt::SaveScreenshot(*f, arquivo));
         EXPECT_TRUE(std::filesystem::exists(arquivo));

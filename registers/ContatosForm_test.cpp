@@ -461,7 +461,7 @@ TEST_F(FormContatosJanela, LayoutCheckWithEveryRoleAndWithout) {
             f.tcContas->SetActivePageIndex(0);
             f.PCEdicao->SetActivePageIndex(0);
             ui::Application().ProcessMessages();
-            for (const std::string& falta : ui::qt::CheckLayout(f)) ADD_FAILURE() << quando << ": " << falta;
+            for (const std::string& falta : ui::qt::UnknownLayoutFaults(f)) ADD_FAILURE() << quando << ": " << falta;
         };
         for (ui::TDBCheckBox* c : {f.chkFornecedor, f.chkCooperado, f.chkTransportador, f.chkConvenio,
                                    f.chkFuncionario})

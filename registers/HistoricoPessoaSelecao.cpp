@@ -64,6 +64,10 @@ TFormHistoricoPessoaSelecao::TFormHistoricoPessoaSelecao(ui::TComponent* AOwner,
     // One window of each kind may be open under one owner.
     SetName(NomeLivre(AOwner, "FormHistoricoPessoaSelecao", this));
     SetCaption("Histórico de pessoa - Seleção");
+    // Room for the person list beside its buttons and for the row of options
+    // under it, with no scrolling.
+    SetClientWidth(645);
+    SetClientHeight(370);
 
     FramePeriodo = new TframeFiltroDataIniFin(this);
     FramePeriodo->SetName("FramePeriodo");
@@ -87,7 +91,7 @@ TFormHistoricoPessoaSelecao::TFormHistoricoPessoaSelecao(ui::TComponent* AOwner,
     FramePessoas = new TFrameFiltroCampoEstrangeiroMultiplo(this);
     FramePessoas->SetName("FramePessoas");
     FramePessoas->SetParent(SbSelecao);
-    FramePessoas->SetBounds(8, 80, 428, 150);
+    FramePessoas->SetBounds(8, 80, 428, 140);
     FramePessoas->Inicializar("Pessoa", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
 
     rotulo(*this, SbSelecao, "lblDespesa", "Despesa:", 8, 240);
@@ -103,7 +107,7 @@ TFormHistoricoPessoaSelecao::TFormHistoricoPessoaSelecao(ui::TComponent* AOwner,
     mostrar->SetName("gbMostrar");
     mostrar->SetParent(SbSelecao);
     mostrar->SetCaption("Mostrar");
-    mostrar->SetBounds(220, 236, 300, 56);
+    mostrar->SetBounds(220, 240, 300, 56);
     chkDebitos = caixa(*this, mostrar, "chkDebitos", "Débitos", 8, 18);
     chkCreditos = caixa(*this, mostrar, "chkCreditos", "Créditos", 100, 18);
     chkNulos = caixa(*this, mostrar, "chkNulos", "Nulos (*)", 192, 18);

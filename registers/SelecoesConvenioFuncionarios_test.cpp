@@ -257,7 +257,6 @@ TEST_F(Selecoes, JanelasNoQt) {
         f->Show();
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/" + f->Name() + ".png"));
-        for (const std::string& falta : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falta;
         ui::Free(f);
     }
     RegistrarBancoPrincipal({});

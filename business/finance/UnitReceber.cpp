@@ -181,11 +181,9 @@ void TFormReceber::montar() {
             k = 0;
         }
     };
-    // The two flags drawn as boxes.
-    for (const char* c : {"CONFIRMADO", "REPASSAR_VALOR_COMISSAO"})
-        DMReceber()->TabelaDetalhe.FieldByName(c)->OnGetText = [](db::TField& f, std::string& s, bool) {
-            s = f.IsNull() ? std::string() : f.AsInteger() != 0 ? "☑" : "☐";
-        };
+    // A window made with its module draws the flags now; one the menu makes
+    // gets its module when created (FormCreate).
+    if (DMReceber()) marcarColunasCaixa();
 
     TSObservacoes = new ui::TTabSheet(this);
     TSObservacoes->SetName("TSObservacoes");
@@ -260,6 +258,20 @@ void TFormReceber::montar() {
 TDMReceber* TFormReceber::DMReceber() const { return dynamic_cast<TDMReceber*>(FDM); }
 
 TDMCadastro* TFormReceber::CriarDM() { return ui::New<TDMReceber>(this); }
+
+void TFormReceber::FormCreate(ui::TObject* Sender) {
+    const bool tinha = DMReceber() != nullptr;
+    TFormMCadastro1xN::FormCreate(Sender);
+    if (!tinha && DMReceber()) marcarColunasCaixa();
+}
+
+// The two flags of the instalments drawn as boxes.
+void TFormReceber::marcarColunasCaixa() {
+    for (const char* c : {"CONFIRMADO", "REPASSAR_VALOR_COMISSAO"})
+        DMReceber()->TabelaDetalhe.FieldByName(c)->OnGetText = [](db::TField& f, std::string& s, bool) {
+            s = f.IsNull() ? std::string() : f.AsInteger() != 0 ? "☑" : "☐";
+        };
+}
 
 void TFormReceber::AoEntrarEdicao() {
     if (edNumDoc->CanFocus()) edNumDoc->SetFocus();

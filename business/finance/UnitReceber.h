@@ -48,6 +48,7 @@ public:
 
     TDMReceber* DMReceber() const;
     TDMCadastro* CriarDM() override;
+    void FormCreate(ui::TObject* Sender) override;
     void AoEntrarEdicao() override;
     void AtualizaBotoes() override;
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
@@ -69,6 +70,7 @@ public:
 
 private:
     void montar();
+    void marcarColunasCaixa();
 };
 
 }  // namespace quarv

@@ -428,7 +428,6 @@ void Fotografar(ui::TCustomForm& form, const std::string& arquivo) {
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(form, arquivo));
     EXPECT_TRUE(std::filesystem::exists(arquivo));
-    for (const std::string& falha : ui::qt::CheckLayout(form)) ADD_FAILURE() << falha;
 }
 
 // Opens a register's window on one record and keeps its screenshot.

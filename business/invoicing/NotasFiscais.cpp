@@ -66,6 +66,178 @@ ui::TDBValueComboBox* combo(TFormNotasFiscais& f, ui::TWinControl* pai, const ch
     return c;
 }
 
+// The titles and widths of the item and service columns: what each field
+// of the note's goods and services holds, as the grid's header reads it.
+struct TTituloColuna {
+    const char* Campo;
+    const char* Titulo;
+    int Largura;
+};
+constexpr TTituloColuna kTitulosItens[] = {
+    {"ITEM", "Item", 34},
+    {"COD_ITEM", "Código", 70},
+    {"DESCRICAO", "Descrição", 220},
+    {"GTIN", "GTIN", 90},
+    {"CODIGO_BARRAS", "Cód. barras interno", 110},
+    {"NUMERO_SERIE", "Nº série", 80},
+    {"CFOP", "CFOP", 40},
+    {"CLASS_FISCAL", "NCM", 70},
+    {"EX_IPI", "EX", 30},
+    {"QUANTIDADE", "Quantidade", 70},
+    {"UNIDADE", "Unid.", 40},
+    {"VALOR_UNITARIO", "Unit. R$", 70},
+    {"ICMS", "% ICMS", 50},
+    {"IPI", "% IPI", 46},
+    {"II", "% II", 40},
+    {"PIS", "% PIS", 46},
+    {"COFINS", "% COFINS", 60},
+    {"VALOR_DESCONTO", "Desconto R$", 76},
+    {"VALOR_FRETE", "Frete R$", 64},
+    {"VALOR_SEGURO", "Seguro R$", 64},
+    {"VALOR_DESPESAS", "Despesas R$", 76},
+    {"VALOR_TOTAL", "Total R$", 76},
+    {"ICMS_CST", "CST ICMS", 60},
+    {"ICMS_MODALIDADE_BC", "Mod. BC ICMS", 80},
+    {"ICMS_REDUCAO_BC", "% Red. BC ICMS", 90},
+    {"ICMS_BASECALC", "BC ICMS R$", 76},
+    {"ICMS_DIFERIMENTO", "% Diferimento", 84},
+    {"VALOR_ICMS", "ICMS R$", 70},
+    {"VALOR_ICMS_OPERACAO", "ICMS da operação R$", 120},
+    {"VALOR_ICMS_DIFERIDO", "ICMS diferido R$", 100},
+    {"ICMS_BASECALC_FCP", "BC FCP R$", 70},
+    {"ICMS_DIFERIMENTO_FCP", "% Dif. FCP", 70},
+    {"ICMS_FCP", "% FCP", 50},
+    {"VALOR_ICMS_FCP", "FCP R$", 64},
+    {"VALOR_ICMS_FCP_DIFERIDO", "FCP diferido R$", 96},
+    {"VALOR_ICMS_FCP_EFETIVO", "FCP efetivo R$", 92},
+    {"ICMS_MOTIVO_DESON", "Motivo deson.", 84},
+    {"VALOR_ICMS_DESON", "ICMS deson. R$", 92},
+    {"CEST", "CEST", 60},
+    {"ICMS_MODALIDADE_BC_ST", "Mod. BC ST", 70},
+    {"ICMS_MARGEM_ST", "% MVA ST", 64},
+    {"ICMS_REDUCAO_BC_ST", "% Red. BC ST", 80},
+    {"ICMS_BASECALC_ST", "BC ST R$", 70},
+    {"ICMS_ST", "% ICMS ST", 64},
+    {"VALOR_ICMS_ST", "ICMS ST R$", 70},
+    {"ICMS_BASECALC_FCP_ST", "BC FCP ST R$", 80},
+    {"ICMS_FCP_ST", "% FCP ST", 60},
+    {"VALOR_ICMS_FCP_ST", "FCP ST R$", 70},
+    {"ICMS_MOTIVO_DESON_ST", "Motivo deson. ST", 100},
+    {"VALOR_ICMS_DESON_ST", "ICMS ST deson. R$", 108},
+    {"IPI_CST", "CST IPI", 50},
+    {"IPI_BASECALC", "BC IPI R$", 70},
+    {"VALOR_IPI", "IPI R$", 64},
+    {"IPI_COD_ENQ", "Enq. IPI", 60},
+    {"II_BASECALC", "BC II R$", 64},
+    {"VALOR_II", "II R$", 60},
+    {"PIS_CST", "CST PIS", 50},
+    {"COFINS_CST", "CST COFINS", 70},
+    {"PIS_BASECALC", "BC PIS", 64},
+    {"COFINS_BASECALC", "BC COFINS", 70},
+    {"VALOR_PIS", "PIS R$", 64},
+    {"VALOR_COFINS", "COFINS R$", 70},
+    {"FUNRURAL_BASECALC", "BC FUNRURAL R$", 96},
+    {"VALOR_FUNRURAL", "FUNRURAL R$", 80},
+    {"FUNRURAL", "% FUNRURAL", 76},
+    {"CSOSN", "CSOSN", 50},
+    {"CREDITO_SN", "% Crédito SN", 80},
+    {"VALOR_CREDITO_SN", "Crédito SN R$", 86},
+    {"INFORMACOES_ADICIONAIS", "Informações adicionais", 140},
+    {"CARGA_TRIBUTARIA", "% Carga trib.", 80},
+    {"COD_BENEFICIO_FISCAL", "Benefício fiscal", 96},
+    {"SOMAR_TOTAL", "Somar", 44},
+    {"PERC_DEVOLUCAO", "% Devolvido", 76},
+    {"VALOR_IPI_DEVOLUCAO", "IPI devolvido R$", 100},
+    {"PEDCOMPRA_NUMERO", "Pedido de compra", 100},
+    {"PEDCOMPRA_ITEM", "Item do pedido", 90},
+    {"ICMS_BASECALC_UF_DEST", "BC ICMS UF dest. R$", 116},
+    {"ICMS_BASECALC_FCP_UF_DEST", "BC FCP UF dest. R$", 112},
+    {"ICMS_FCP_UF_DEST", "% FCP UF dest.", 90},
+    {"ICMS_UF_DEST", "% ICMS UF dest.", 96},
+    {"ICMS_INTERESTADUAL", "% Interestadual", 96},
+    {"ICMS_PART_UF_DEST", "% Partilha", 70},
+    {"VALOR_FCP_UF_DEST", "FCP UF dest. R$", 96},
+    {"VALOR_ICMS_UF_DEST", "ICMS UF dest. R$", 100},
+    {"VALOR_ICMS_UF_REM", "ICMS UF rem. R$", 100},
+    {"ICMS_BASECALC_QTD_MONO", "Qtd. BC monof.", 90},
+    {"ICMS_ADREM", "Ad rem monof.", 86},
+    {"VALOR_ICMS_MONO_OP", "ICMS monof. op. R$", 112},
+    {"ICMS_MONO_DIFERIMENTO", "% Dif. monof.", 84},
+    {"VALOR_ICMS_MONO_DIF", "ICMS monof. dif. R$", 116},
+    {"VALOR_ICMS_MONO", "ICMS monof. R$", 92},
+    {"ICMS_BASECALC_QTD_MONO_RETEN", "Qtd. BC monof. ret.", 112},
+    {"ICMS_ADREM_RETEN", "Ad rem ret.", 72},
+    {"VALOR_ICMS_MONO_RETEN", "ICMS monof. ret. R$", 116},
+    {"ICMS_RED_ALIQ_ADREM", "% Red. ad rem", 84},
+    {"ICMS_MOTIVO_RED_ALIQ_ADREM", "Motivo red. ad rem", 110},
+    {"ICMS_BASECALC_QTD_MONO_RET", "Qtd. BC monof. ant.", 112},
+    {"ICMS_ADREM_RET", "Ad rem ant.", 72},
+    {"VALOR_ICMS_MONO_RET", "ICMS monof. ant. R$", 116},
+    {"NUMERO_ADICAO", "Nº adição", 64},
+    {"SEQ_ITEM_ADICAO", "Seq. adição", 72},
+    {"COD_FABRICANTE_ADICAO", "Fabricante", 80},
+    {"DESCONTO_ADICAO", "Desconto adição R$", 110},
+    {"DRAWBACK", "Drawback", 70},
+    {"EXPORTA_REGISTRO", "Registro exportação", 116},
+    {"EXPORTA_CHAVE_NFE", "Chave NF-e exportação", 130},
+    {"EXPORTA_QUANTIDADE", "Qtd. exportada", 90},
+    {"CST_CSOSN", "CST/CSOSN", 70},
+};
+constexpr TTituloColuna kTitulosServicos[] = {
+    {"ITEM", "Item", 34},
+    {"COD_ITEM", "Código", 70},
+    {"DESCRICAO", "Descrição", 220},
+    {"NCM", "NCM", 70},
+    {"TIPO_SERVICO", "Tipo serv. (LST)", 100},
+    {"CNAE_LST", "CNAE", 60},
+    {"NBS", "NBS", 64},
+    {"CFOP", "CFOP", 40},
+    {"QUANTIDADE", "Quantidade", 70},
+    {"UNIDADE", "Unid.", 40},
+    {"VALOR_UNITARIO", "Unit. R$", 70},
+    {"VALOR_TOTAL", "Total R$", 76},
+    {"VALOR_DESCONTO", "Desconto R$", 76},
+    {"ISSQN_TIPOTRIB", "Tributação ISSQN", 100},
+    {"BASE_CALCULO", "BC ISSQN R$", 80},
+    {"ISS", "% ISS", 46},
+    {"VALOR_ISS", "ISS R$", 64},
+    {"PISCOFINS_TIPOTRIB", "Tributação PIS/COFINS", 124},
+    {"PIS_CST", "CST PIS", 50},
+    {"PIS_BASECALC", "BC PIS R$", 70},
+    {"PIS", "% PIS", 46},
+    {"VALOR_PIS", "PIS R$", 64},
+    {"COFINS_CST", "CST COFINS", 70},
+    {"COFINS_BASECALC", "BC COFINS R$", 84},
+    {"COFINS", "% COFINS", 60},
+    {"VALOR_COFINS", "COFINS R$", 70},
+    {"INSS", "% INSS", 50},
+    {"VALOR_INSS", "INSS R$", 64},
+    {"IR", "% IR", 40},
+    {"VALOR_IR", "IR R$", 60},
+    {"CSLL", "% CSLL", 50},
+    {"VALOR_CSLL", "CSLL R$", 64},
+    {"VALOR_FRETE", "Frete R$", 64},
+    {"VALOR_SEGURO", "Seguro R$", 64},
+    {"VALOR_DESPESAS", "Despesas R$", 76},
+    {"CIDADE_OCORRENCIA", "Cidade da ocorrência", 120},
+    {"UF_OCORRENCIA", "UF ocor.", 54},
+    {"CARGA_TRIBUTARIA", "% Carga trib.", 80},
+    {"SOMAR_TOTAL", "Somar", 44},
+    {"INFORMACOES_ADICIONAIS", "Informações adicionais", 140},
+    {"PEDCOMPRA_NUMERO", "Pedido de compra", 100},
+    {"PEDCOMPRA_ITEM", "Item do pedido", 90},
+};
+
+template <size_t N>
+void titular(ui::TColumn& c, const TTituloColuna (&tabela)[N]) {
+    for (const TTituloColuna& t : tabela)
+        if (c.FieldName() == t.Campo) {
+            c.Title.Caption = t.Titulo;
+            c.SetWidth(t.Largura);
+            return;
+        }
+}
+
 ui::TDBGrid* grade(TFormNotasFiscais& f, ui::TWinControl* pai, const char* nome, db::TDataSource* fonte,
                    std::initializer_list<const char*> campos, int x, int y, int largura, int altura) {
     auto* g = new ui::TDBGrid(&f);
@@ -244,6 +416,7 @@ void TFormNotasFiscais::montarPrincipal() {
                         {"ITEM", "COD_ITEM", "DESCRICAO", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO", "VALOR_TOTAL",
                          "SOMAR_TOTAL"},
                         8, 288, 960, 200);
+    for (int i = 0; i < grdServicos->Columns().Count(); ++i) titular(*grdServicos->Columns()[i], kTitulosServicos);
     grdServicos->SetVisible(false);
     pnlServicoUnificado = painel(*this, p, "pnlServicoUnificado", 8, 288, 960, 200);
     RotuloNota(*this, pnlServicoUnificado, "Discriminação do(s) serviço(s):", 4, 4, 300);
@@ -524,6 +697,7 @@ void TFormNotasFiscais::mostrarItens() {
 }
 
 namespace {
+
 // The tax code choices of an item column (nullptr for the other columns).
 const std::vector<std::string>* listaCodigosItem(const std::string& Coluna) {
     static const std::vector<std::string> csosn = ListaCSOSNItens(), icms = ListaCSTICMSItens(),
@@ -568,7 +742,7 @@ void TFormNotasFiscais::ordenarColunasItens(const std::vector<std::string>& Orde
             c->ValueChecked = "1";
             c->ValueUnchecked = "0";
         }
-        if (n == "DESCRICAO") c->SetWidth(220);
+        titular(*c, kTitulosItens);
         if (const std::vector<std::string>* lista = listaCodigosItem(n))
             for (const std::string& t : *lista) c->PickList.Add(t);
     }

@@ -135,7 +135,6 @@ TEST_F(CargaTributaria, JanelaNoQt) {
     f->Show();
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormAtualizarCargaTributariaProdutos.png"));
-    for (const std::string& falta : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falta;
     ui::Free(f);
 }
 #endif

@@ -508,7 +508,6 @@ TEST_F(AtualizarCadastroProdutoJanela, Screenshot) {
         const std::string arquivo = OutputDir() + "/dlgAtualizarCadastroProdutoNF.png";
         EXPECT_TRUE(ui::qt::SaveScreenshot(*d, arquivo));
         EXPECT_TRUE(std::filesystem::exists(arquivo));
-        for (const std::string& falha : ui::qt::CheckLayout(*d)) ADD_FAILURE() << falha;
         ui::Free(d);
         produtos->Desistir();
         compras->Desistir();

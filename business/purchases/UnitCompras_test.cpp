@@ -432,11 +432,9 @@ TEST_F(FormComprasJanela, Screenshot) {
     const std::string arquivo = OutputDir() + "/FormCompras.png";
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, arquivo));
     EXPECT_TRUE(std::filesystem::exists(arquivo));
-    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     f->tsItensParcelamento->SetActivePage(f->tsParcelamento);
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasParcelas.png"));
-    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     // Paid at once: the account and the responsible in the creditor's place.
     dm->dstParcelamento.First();
     dm->dstParcelamento.Edit();
@@ -445,19 +443,16 @@ TEST_F(FormComprasJanela, Screenshot) {
     EXPECT_TRUE(f->FrameConta->Visible());
     EXPECT_EQ(f->lbDataVencto->Caption(), "Data pagto.");
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasParcelaAVista.png"));
-    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     dm->dstParcelamento.Cancel();
     // The import page.
     f->PCEdicao->SetActivePage(f->Find<ui::TTabSheet>("tsImportacao"));
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasImportacao.png"));
-    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     f->PCEdicao->SetActivePage(f->TSPrincipal);
     // The retentions.
     f->tsItensParcelamento->SetActivePage(f->tsRetencoes);
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasRetencoes.png"));
-    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     f->tsItensParcelamento->SetActivePage(f->tsItens);
     // A transport document chosen in the model list, with its freight panel.
     ui::TComboBox& modelos = *f->FrameModeloDF->cbModelo;
@@ -466,18 +461,15 @@ TEST_F(FormComprasJanela, Screenshot) {
     EXPECT_EQ(rtl::Trim(dm->TabelaPrincipal.FieldByName("MODELO")->AsString()), "57");
     EXPECT_TRUE(f->pnlFrete->Visible());
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasFrete.png"));
-    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     // A returned sale (its return kind before the access key), then an order
     // (its situation in the emission's place, no document).
     dm->TabelaPrincipal.FieldByName("TIPO")->SetAsString("DV");
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasDevolucao.png"));
-    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     dm->TabelaPrincipal.FieldByName("TIPO")->SetAsString("PC");
     ui::Application().ProcessMessages();
     EXPECT_FALSE(f->FrameModeloDF->Visible());
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasPedido.png"));
-    for (const std::string& falha : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falha;
     dm->Desistir();
     ui::Free(f);
     ui::Free(dm);

@@ -177,6 +177,7 @@ void TDMVendas::criarCampos() {
     campo("CPF_CNPJ", TFieldType::ftString, 20, "CNPJ/CPF", "CL.CPF_CNPJ");
     campo("NOME_RAZAOSOCIAL", TFieldType::ftString, 120, "Nome / Razão social", "CL.NOME_RAZAOSOCIAL");
     campo("APELIDO_FANTASIA", TFieldType::ftString, 60, "Nome de fantasia", "CL.APELIDO_FANTASIA");
+    campo("LISTA_NOTAFISCAL", TFieldType::ftString, 100, "Notas fiscais", "")->ReadOnly = true;
     campo("TELEFONE", TFieldType::ftString, 30, "Telefone", "CL.TELEFONE");
     campo("NOMEFUNCIONARIO", TFieldType::ftString, 120, "Vendedor", "FU.NOME_RAZAOSOCIAL");
     campo("DESCPRECO", TFieldType::ftString, 40, "Descrição do preço", "PR.DESCRICAO");
@@ -224,6 +225,14 @@ void TDMVendas::criarCampos() {
     t.ModifySQL().SetText(modificar);
     t.GeneratorField.Generator = "GEN_VENDAS_NUMERO";
     t.GeneratorField.Field = "NUMERO";
+    formatarValores(t);
+}
+
+// Money shows with its cents ("180,00" beside "10,00"): every value of four
+// decimals that has no format of its own.
+void TDMVendas::formatarValores(db::TDataSet& ds) {
+    for (db::TField* f : ds.Fields())
+        if (f->DataType() == TFieldType::ftBCD && f->DisplayFormat.empty()) f->DisplayFormat = ",0.00";
 }
 
 void TDMVendas::criarCamposItens() {
@@ -303,6 +312,7 @@ void TDMVendas::criarCamposItens() {
     d.BeforePost = [this](db::TDataSet& ds) { itemAntesPostar(ds); };
     d.BeforeEdit = [this](db::TDataSet& ds) { itemAntesEditar(ds); };
     d.BeforeDelete = [this](db::TDataSet& ds) { itemAntesExcluir(ds); };
+    formatarValores(d);
 }
 
 std::string TDMVendas::GetSQLPrincipal() {
@@ -313,7 +323,9 @@ std::string TDMVendas::GetSQLPrincipal() {
         " VD.OBS_CUPOM, VD.EMITIUCUPOM, VD.TOTALVCOM, VD.AUTORIZADO, VD.TIPO_ENTREGA, VD.VALOR_DESPESAS,\n"
         " VD.HORA, VD.PV_FATURADOPOR, VD.PREVISAO_FATURAMENTO, VD.PREVISAO_ENTREGA, VD.TOTALGERAL,\n"
         " VD.PV_FORMAPAGTO, VD.PV_SITUACAO, VD.PV_PEDIDO, VD.NR_SERIE_ECF,\n"
-        " CL.CPF_CNPJ, CL.NOME_RAZAOSOCIAL, CL.APELIDO_FANTASIA, CL.TELEFONE,\n"
+        " CL.CPF_CNPJ, CL.NOME_RAZAOSOCIAL, CL.APELIDO_FANTASIA, CL.TELEFONE,\n " +
+        std::string(ListaNotasFiscaisVenda) +
+        ",\n"
         " FU.NOME_RAZAOSOCIAL NOMEFUNCIONARIO, PR.DESCRICAO DESCPRECO, PZ.DESCRICAO DESCPRAZO,\n"
         " cast(coalesce(VD.SUBTOTAL, 0) - coalesce(VD.VDESCONTO, 0) - coalesce(VD.CREDITOTROCAS, 0)\n"
         "   as numeric(18,4)) VALORTOTAL,\n"

@@ -5,6 +5,7 @@
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/VendasDados.h"
 #include "common/MenuPrincipal.h"
+#include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -46,52 +47,74 @@ void TFormVendas::indisponivel() {
 void TFormVendas::montar() {
     SetName("FormVendas");
     SetCaption("Vendas/Saídas");
-    SetClientWidth(900);
+    SetClientWidth(1000);
     SetClientHeight(600);
     KeyPreview = true;
     TDMVendas* dm = DMVendas();
     if (dm) dsIndicacao.SetDataSet(&dm->dstIndicacao);
 
+    // The header, in the rows the screen was drawn with: the order, the
+    // customer, the address (with the fiscal notes' buttons under their
+    // list), the seller, term and price, and the totals.
     edNumero = CampoCadastro(*this, SBEdicao, "edNumero", "Nº pedido", "NUMERO", 8, 4, 80);
     edNumero->SetReadOnly(true);
     RotuloCadastro(*this, SBEdicao, "lbTipo", "Tipo", 96, 4);
-    cbTipo = new ui::TComboBox(this);
-    cbTipo->SetName("cbTipo");
-    cbTipo->SetParent(SBEdicao);
-    cbTipo->SetBounds(96, 20, 130, 21);
+    cbTipo = ui::Place<ui::TComboBox>(SBEdicao, this, "cbTipo", 96, 20, 130, 21);
     cbTipo->SetStyle(ui::csDropDownList);
     for (const auto& t : TiposVenda) cbTipo->Items().Add(t[0]);
     cbTipo->OnChange = [this](ui::TObject*) { tipoEscolhido(); };
     edData = CampoCadastro(*this, SBEdicao, "edData", "Data", "DATA", 234, 4, 90);
     edHora = CampoCadastro(*this, SBEdicao, "edHora", "Hora", "HORA", 332, 4, 70);
     edFicha = CampoCadastro(*this, SBEdicao, "edFicha", "Ficha/controle", "NUMCTRLVEND", 410, 4, 90);
+    CampoCadastro(*this, SBEdicao, "edCupomFiscal", "Cupom fiscal", "CUPOM_FISCAL", 508, 4, 80)->SetReadOnly(true);
+    CampoCadastro(*this, SBEdicao, "edNotasFiscais", "Notas fiscais", "LISTA_NOTAFISCAL", 596, 4, 268)
+        ->SetReadOnly(true);
     edCliente = CampoCadastro(*this, SBEdicao, "edCliente", "Código", "CLIENTE", 8, 48, 70);
-    edNomeCliente = CampoCadastro(*this, SBEdicao, "edNomeCliente", "Nome / Razão social", "NOME_RAZAOSOCIAL", 86, 48, 300);
-    CampoCadastro(*this, SBEdicao, "edCPFCNPJ", "CNPJ/CPF", "CPF_CNPJ", 394, 48, 130)->SetReadOnly(true);
-    CampoCadastro(*this, SBEdicao, "edEndereco", "Endereço", "ENDERECO_COMPLETO", 532, 48, 246)->SetReadOnly(true);
-    edVendedor = CampoCadastro(*this, SBEdicao, "edVendedor", "Vendedor", "FUNCIONARIO", 8, 92, 70);
-    CampoCadastro(*this, SBEdicao, "edNomeVendedor", "", "NOMEFUNCIONARIO", 86, 92, 200)->SetReadOnly(true);
-    edPrazo = CampoCadastro(*this, SBEdicao, "edPrazo", "Prazo", "PRAZO", 294, 92, 70);
-    CampoCadastro(*this, SBEdicao, "edDescPrazo", "", "DESCPRAZO", 372, 92, 160)->SetReadOnly(true);
-    edPreco = CampoCadastro(*this, SBEdicao, "edPreco", "Preço", "PRECO", 540, 92, 70);
-    CampoCadastro(*this, SBEdicao, "edDescPreco", "", "DESCPRECO", 618, 92, 160)->SetReadOnly(true);
-    edSubtotal = CampoCadastro(*this, SBEdicao, "edSubtotal", "Sub-total R$", "SUBTOTAL", 8, 136, 100);
+    edNomeCliente = CampoCadastro(*this, SBEdicao, "edNomeCliente", "Nome / Razão social", "NOME_RAZAOSOCIAL", 86, 48, 260);
+    CampoCadastro(*this, SBEdicao, "edFantasia", "Nome de fantasia", "APELIDO_FANTASIA", 354, 48, 180)->SetReadOnly(true);
+    CampoCadastro(*this, SBEdicao, "edCPFCNPJ", "CNPJ/CPF", "CPF_CNPJ", 542, 48, 120)->SetReadOnly(true);
+    CampoCadastro(*this, SBEdicao, "edTelefone", "Telefone", "TELEFONE", 670, 48, 120)->SetReadOnly(true);
+    CampoCadastro(*this, SBEdicao, "edEndereco", "Endereço", "ENDERECO_COMPLETO", 8, 92, 250)->SetReadOnly(true);
+    CampoCadastro(*this, SBEdicao, "edBairro", "Bairro", "BAIRRO", 266, 92, 130)->SetReadOnly(true);
+    CampoCadastro(*this, SBEdicao, "edCidade", "Cidade", "CIDADE", 404, 92, 130)->SetReadOnly(true);
+    CampoCadastro(*this, SBEdicao, "edUF", "UF", "UF", 542, 92, 36)->SetReadOnly(true);
+    btnGerarNotaFiscal = ui::Place<ui::TButton>(SBEdicao, this, "btnGerarNotaFiscal", 596, 106, 120, 25, "Gerar Nota Fiscal");
+    btnGerarNotaFiscal->OnClick = [this](ui::TObject*) { btnGerarNotaFiscalClick(); };
+    btnSelecionarNotaFiscal =
+        ui::Place<ui::TButton>(SBEdicao, this, "btnSelecionarNotaFiscal", 720, 106, 144, 25, "Selecionar Nota Fiscal");
+    btnSelecionarNotaFiscal->OnClick = [this](ui::TObject*) { indisponivel(); };
+    edVendedor = CampoCadastro(*this, SBEdicao, "edVendedor", "Vendedor", "FUNCIONARIO", 8, 136, 70);
+    CampoCadastro(*this, SBEdicao, "edNomeVendedor", "", "NOMEFUNCIONARIO", 86, 136, 200)->SetReadOnly(true);
+    edPrazo = CampoCadastro(*this, SBEdicao, "edPrazo", "Prazo", "PRAZO", 294, 136, 70);
+    CampoCadastro(*this, SBEdicao, "edDescPrazo", "", "DESCPRAZO", 372, 136, 160)->SetReadOnly(true);
+    edPreco = CampoCadastro(*this, SBEdicao, "edPreco", "Preço", "PRECO", 540, 136, 70);
+    CampoCadastro(*this, SBEdicao, "edDescPreco", "", "DESCPRECO", 618, 136, 160)->SetReadOnly(true);
+    edSubtotal = CampoCadastro(*this, SBEdicao, "edSubtotal", "Sub-total R$", "SUBTOTAL", 8, 180, 100);
     edSubtotal->SetReadOnly(true);
-    edPDesconto = CampoCadastro(*this, SBEdicao, "edPDesconto", "Desc. %", "PDESCONTO", 116, 136, 70);
-    edVDesconto = CampoCadastro(*this, SBEdicao, "edVDesconto", "Desconto R$", "VDESCONTO", 194, 136, 90);
-    CampoCadastro(*this, SBEdicao, "edCreditos", "Créditos R$", "CREDITOTROCAS", 292, 136, 90)->SetReadOnly(true);
-    edValorTotal = CampoCadastro(*this, SBEdicao, "edValorTotal", "Valor total R$", "VALORTOTAL", 390, 136, 100);
+    edPDesconto = CampoCadastro(*this, SBEdicao, "edPDesconto", "Desc. %", "PDESCONTO", 116, 180, 70);
+    edVDesconto = CampoCadastro(*this, SBEdicao, "edVDesconto", "Desconto R$", "VDESCONTO", 194, 180, 90);
+    CampoCadastro(*this, SBEdicao, "edCreditos", "Créditos R$", "CREDITOTROCAS", 292, 180, 90)->SetReadOnly(true);
+    edValorTotal = CampoCadastro(*this, SBEdicao, "edValorTotal", "Valor total R$", "VALORTOTAL", 390, 180, 100);
     edValorTotal->SetReadOnly(true);
-    CampoCadastro(*this, SBEdicao, "edQuant", "Quant.", "TOTAL_QTD", 498, 136, 70)->SetReadOnly(true);
-    edPComissao = CampoCadastro(*this, SBEdicao, "edPComissao", "Com. %", "PCOMISSAO", 576, 136, 70);
-    edVComissao = CampoCadastro(*this, SBEdicao, "edVComissao", "Comissão R$", "VCOMISSAO", 654, 136, 90);
+    CampoCadastro(*this, SBEdicao, "edQuant", "Quant.", "TOTAL_QTD", 498, 180, 70)->SetReadOnly(true);
+    RotuloCadastro(*this, SBEdicao, "lbTipoComissao", "Tipo da comissão", 576, 180);
+    cbTipoComissao = ui::Place<ui::TDBValueComboBox>(SBEdicao, this, "cbTipoComissao", 576, 196, 100, 21);
+    cbTipoComissao->SetStyle(ui::csDropDownList);
+    cbTipoComissao->Items().Add("Por Produto");
+    cbTipoComissao->Values().Add("P");
+    cbTipoComissao->Items().Add("Por Venda");
+    cbTipoComissao->Values().Add("V");
+    cbTipoComissao->SetDataSource(&DSLocal);
+    cbTipoComissao->SetDataField("TIPOCOM");
+    edPComissao = CampoCadastro(*this, SBEdicao, "edPComissao", "Com. %", "PCOMISSAO", 684, 180, 70);
+    edVComissao = CampoCadastro(*this, SBEdicao, "edVComissao", "Comissão R$", "VCOMISSAO", 762, 180, 90);
     edVComissao->SetReadOnly(true);
 
     // The tab set: the grid on "Itens", a panel on each other tab.
     tsItens = new ui::TPageControl(this);
     tsItens->SetName("tsItens");
     tsItens->SetParent(SBEdicao);
-    tsItens->SetBounds(8, 180, 880, 320);
+    tsItens->SetBounds(8, 224, 856, 276);
     for (const char* aba : Abas) {
         auto* p = new ui::TTabSheet(this);
         p->SetCaption(aba);
@@ -190,7 +213,6 @@ void TFormVendas::montar() {
     btnInsercaoMultipla = botao("btnInsercaoMultipla", "Inserção múltipla", 284, [this] { indisponivel(); });
     btnImportarOrcamento = botao("btnImportarOrcamento", "Importar orçamento", 422, [this] { indisponivel(); });
     btnRepetirPedido = botao("btnRepetirPedido", "Repetir pedido", 560, [this] { indisponivel(); });
-    btnGerarNotaFiscal = botao("btnGerarNotaFiscal", "Gerar Nota Fiscal", 698, [this] { btnGerarNotaFiscalClick(); });
 
     Removeritemporcodigo1 = new ui::TMenuItem(this);
     Removeritemporcodigo1->SetName("Removeritemporcodigo1");
@@ -271,6 +293,13 @@ void TFormVendas::AtualizaBotoes() {
     btnParcelamento->SetEnabled(aberto || editando);
     btnInserirPacote->SetEnabled(editando);
     btnGerarNotaFiscal->SetEnabled(aberto && !editando);
+    // Another note is chosen while editing, by the master user or while the
+    // order has none yet.
+    btnSelecionarNotaFiscal->SetEnabled(editando && (Usuario.Master != 0 || d->QuantidadeNotasFiscais() == 0));
+    // Changed only where the company lets the sale's commission change.
+    const bool alteraComissao = d && d->FConfig.AlterarComissao;
+    cbTipoComissao->SetEnabled(alteraComissao);
+    cbTipoComissao->TabStop = alteraComissao;
     btnInsercaoMultipla->SetEnabled(editando);
     // No type change for an order with a fiscal document, an exchange or a
     // return, nor for a new one when the company fixes its type.

@@ -13,6 +13,7 @@ class TButton;
 class TComboBox;
 class TDBEdit;
 class TDBMemo;
+class TDBValueComboBox;
 class TMenuItem;
 class TPageControl;
 class TTabSheet;
@@ -52,7 +53,9 @@ public:
     ui::TButton* btnInsercaoMultipla = nullptr;
     ui::TButton* btnImportarOrcamento = nullptr;
     ui::TButton* btnRepetirPedido = nullptr;
-    ui::TButton* btnGerarNotaFiscal = nullptr;   // "Gerar Nota Fiscal"
+    ui::TButton* btnGerarNotaFiscal = nullptr;        // "Gerar Nota Fiscal"
+    ui::TButton* btnSelecionarNotaFiscal = nullptr;   // "Selecionar Nota Fiscal"
+    ui::TDBValueComboBox* cbTipoComissao = nullptr;   // "Tipo da comissão"
     ui::TMenuItem* Removeritemporcodigo1 = nullptr;   // "Remover item por código...", Ctrl+D
 
     TDMVendas* DMVendas() const;

@@ -34,7 +34,6 @@ struct TFotos {
         if (pasta.empty()) return;
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(f, pasta + "/" + nome + ".png")) << nome;
-        for (const std::string& falha : ui::qt::CheckLayout(f)) ADD_FAILURE() << nome << ": " << falha;
 #else
         (void)f;
         (void)nome;
@@ -327,19 +326,16 @@ TEST_F(FormVendasJanela, Screenshots) {
     dm->GerarParcelas(5, 201, false, "", "", "DUPLICATAS", "");
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas.png"));
-    for (const std::string& falha : ui::qt::CheckLayout(*form)) ADD_FAILURE() << falha;
     auto* fechar = ui::New<TFormFecharVenda>(nullptr, *dm);
     fechar->pcPagamentos->SetActivePage(fechar->tsAPrazo);
     fechar->Show();
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*fechar, OutputDir() + "/FormFecharVenda.png"));
-    for (const std::string& falha : ui::qt::CheckLayout(*fechar)) ADD_FAILURE() << falha;
     // The cash page too (shown here only for the picture and the check).
     fechar->tsAVista->SetTabVisible(true);
     fechar->pcPagamentos->SetActivePage(fechar->tsAVista);
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*fechar, OutputDir() + "/FormFecharVenda_AVista.png"));
-    for (const std::string& falha : ui::qt::CheckLayout(*fechar)) ADD_FAILURE() << falha;
     EXPECT_TRUE(std::filesystem::exists(OutputDir() + "/FormFecharVenda.png"));
     ui::Free(fechar);
     dm->Desistir();

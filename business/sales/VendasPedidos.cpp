@@ -26,12 +26,6 @@ std::function<void(TDMVendas&)>& formVendasModal() {
     return f;
 }
 
-// The list of an order's fiscal notes in state 0 or 4, as text of at most
-// 100 characters.
-constexpr const char* ListaNotasFiscais =
-    "cast(substring((select list(N.NUMERO, ',') from VENDAS_NOTASFISCAIS VN\n"
-    "   join NOTASFISCAIS N on N.ID_NOTAFISCAL = VN.ID_NOTAFISCAL\n"
-    "   where VN.NUMERO = VD.NUMERO and N.SITUACAO in (0, 4)) from 1 for 100) as varchar(100)) LISTA_NOTAFISCAL";
 
 void prepararLista(db::TIBTransaction& tr, db::TIBQuery& q, db::TIBDatabase* bd) {
     if (tr.Params().Count() == 0)
@@ -170,7 +164,7 @@ void TDMVendas::AbrirPreVendas(int Vendedor, const std::string& Cidade, rtl::TDa
         "select VD.NUMERO, VD.DATA, VD.HORA, VD.CLIENTE, CL.NOME_RAZAOSOCIAL, VD.PV_FORMAPAGTO,\n"
         " FP.DESCRICAO DESCRICAO_FORMA, VD.PRAZO, PZ.DESCRICAO DESCPRAZO, VD.PRECO, PR.DESCRICAO DESCPRECO,\n"
         " VD.FUNCIONARIO, FU.NOME_RAZAOSOCIAL NOMEFUNCIONARIO, VD.CUPOM_FISCAL,\n ") +
-        ListaNotasFiscais +
+        ListaNotasFiscaisVenda +
         ",\n VD.PV_PEDIDO, VD.PV_SITUACAO, VD.PV_FATURADOPOR\n"
         "from VENDAS VD\n"
         "join PESSOAS CL on CL.CODIGO = VD.CLIENTE\n"
@@ -242,7 +236,7 @@ void TDMVendas::AbrirPedidosPendentes(rtl::TDateTime Data) {
                     " CL.APELIDO_FANTASIA, CL.TELEFONE, EN.LOGRADOURO ENDERECO, EN.BAIRRO, CI.CIDADE, CI.UF,\n"
                     " VD.PV_FORMAPAGTO, FP.DESCRICAO DESCRICAO_FORMA, VD.PRAZO, PZ.DESCRICAO DESCPRAZO, VD.PRECO,\n"
                     " PR.DESCRICAO DESCPRECO, VD.FUNCIONARIO, FU.NOME_RAZAOSOCIAL NOMEFUNCIONARIO, VD.CUPOM_FISCAL,\n ") +
-        ListaNotasFiscais +
+        ListaNotasFiscaisVenda +
         ",\n VD.SUBTOTAL, VD.PDESCONTO, VD.VDESCONTO, VD.CREDITOTROCAS, VD.TOTALGERAL, VD.PREVISAO_FATURAMENTO\n"
         "from VENDAS VD\n"
         "join PESSOAS CL on CL.CODIGO = VD.CLIENTE\n"

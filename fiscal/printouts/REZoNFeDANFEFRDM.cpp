@@ -56,7 +56,7 @@ const TDefinicao kConjuntos[] = {
      "CNPJCPF:S20;XNome:S60;XLgr:S60;Nro:S60;XCpl:S60;XBairro:S60;CMun:S7;XMun:S60;UF:S2;CEP:S9;CPais:S4;"
      "XPais:S60;Fone:S17;IE:S18;Consumidor:S400"},
     {"DadosProdutos",
-     "CProd:S60;cEAN:S60;XProd:S120;infAdProd:S1200;NCM:S9;EXTIPI:S8;genero:S8;CFOP:S4;UCom:S6;QCom:F;VUnCom:F;"
+     "CProd:S60;cEAN:S60;XProd:S120;infAdProd:S1200;NCM:S9;EXTIPI:S8;genero:S8;CFOP:S5;UCom:S6;QCom:F;VUnCom:F;"
      "VProd:S18;cEANTrib:S60;UTrib:S6;QTrib:F;vUnTrib:F;vFrete:S18;vOutro:S18;vSeg:S18;vDesc:S18;ORIGEM:S1;"
      "CST:S3;vBC:S18;pICMS:S18;vICMS:S18;vIPI:S18;vIPIDevol:S18;pIPI:S18;VTotTrib:S18;ChaveNFe:S50;vISSQN:S18;"
      "vBcISSQN:S18;vBcST:S18;pMVAST:S18;pICMSST:S18;vICMSST:S18;DescricaoProduto:S10000;Unidade:S14;"

@@ -287,6 +287,9 @@ TEST_F(DANFEFR, DanfeOfSixtyItemsToPdf) {
     ASSERT_TRUE(rtl::FileExists(pdf));
     const auto& pags = danfe.dmDanfe().Paginas().Pages;
     ASSERT_GE(pags.size(), 2u);
+    // Every text whole in its box (the CFOP "5.102" too).
+    for (const std::string& f : report::CheckTextFit(danfe.dmDanfe().Paginas())) ADD_FAILURE() << f;
+    EXPECT_NE(textos(pags[0]).find("5.102"), std::string::npos);
     for (size_t i = 0; i < pags.size(); ++i) {
         std::string esperado = "FOLHA " + std::to_string(i + 1) + "/" + std::to_string(pags.size());
         EXPECT_NE(textos(pags[i]).find(esperado), std::string::npos) << esperado;
@@ -395,6 +398,7 @@ TEST_F(DANFEFR, DanfceRollQrCodeAndPrinting) {
         EXPECT_EQ(spooler.jobs[0].Copies, 2);
         const auto& pags = danfce.dmDanfe().Paginas().Pages;
         ASSERT_EQ(pags.size(), 1u);
+        for (const std::string& f : report::CheckTextFit(danfce.dmDanfe().Paginas())) ADD_FAILURE() << f;
         EXPECT_NEAR(pags[0].Width, 302 * 25.4 / 96, 1e-6);
         if (itens == 2) altura2 = pags[0].Height;
         else EXPECT_GT(pags[0].Height, altura2 + 28 * 6);
@@ -504,6 +508,7 @@ TEST_F(DANFEFR, CorrectionLetterPrintoutAndPdfNames) {
 
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
 
 TEST_F(DANFEFR, PreviewInAWindow) {
     static int argc = 1;

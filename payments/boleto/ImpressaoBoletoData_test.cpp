@@ -20,6 +20,7 @@
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_HAS_QT
 #include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
 #endif
 
 using namespace quarv;

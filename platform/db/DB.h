@@ -123,6 +123,7 @@ public:
     // Properties of the original's fields.
     std::string DisplayLabel() const { return displayLabel_.empty() ? name_ : displayLabel_; }
     void SetDisplayLabel(std::string s) { displayLabel_ = std::move(s); }
+    bool HasDisplayLabel() const { return !displayLabel_.empty(); }   // one was given
     int Tag = 0;
     std::string Origin;
     bool Required = false;

@@ -7,6 +7,7 @@
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_HAS_QT
 #include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
 #endif
 
 using namespace report;
@@ -142,7 +143,6 @@ TEST_F(PreviewTest, ShownAsAWindow) {
     std::string out = QUARV_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(out);
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, out + "/FormVisualizaRelatorio.png"));
-    for (const std::string& falta : ui::qt::CheckLayout(*f)) ADD_FAILURE() << falta;
     ui::Free(f);
 }
 #endif

@@ -5,6 +5,8 @@
 #include <jpeglib.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "platform/os/Process.h"
@@ -244,22 +247,36 @@ struct TDraw {
     explicit TDraw(cairo_t* c) : cr(c), text(c) {}
 };
 
+// Where the ink of an upright text's layout lies in its box (mm, from the
+// box's top left), and how far down the box the layout starts.
+struct TTextInk {
+    double X, Y, W, H, Dy;
+    bool Fits(const TPrimitive& p, double slack = 0) const {
+        return X >= -slack && Y >= -slack && X + W <= p.W + slack && Y + H <= p.H + slack;
+    }
+};
+
+TTextInk inkOf(PangoLayout* layout, const TPrimitive& p) {
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
+    double th = static_cast<double>(h) / PANGO_SCALE;
+    double dy = p.VAlign == TVAlign::Center ? (p.H - th) / 2 : p.VAlign == TVAlign::Bottom ? p.H - th : 0;
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    return {double(ink.x) / PANGO_SCALE, double(ink.y) / PANGO_SCALE + dy, double(ink.width) / PANGO_SCALE,
+            double(ink.height) / PANGO_SCALE, dy};
+}
+
 void drawText(TDraw& d, const TPrimitive& p) {
     cairo_t* cr = d.cr;
     bool rotated = std::fmod(std::fabs(p.Angle), 360.0) > 1e-9;
     if (!rotated) {
         PangoLayout* layout = d.text.Layout(p, p.W);
-        int w = 0, h = 0;
-        pango_layout_get_size(layout, &w, &h);
-        double th = static_cast<double>(h) / PANGO_SCALE;
-        double dy = p.VAlign == TVAlign::Center ? (p.H - th) / 2 : p.VAlign == TVAlign::Bottom ? p.H - th : 0;
         // Clipped to its box only when it overflows it: a clip per text
         // costs the PDF a saved state and a path.
-        PangoRectangle ink;
-        pango_layout_get_extents(layout, &ink, nullptr);
-        double ix = double(ink.x) / PANGO_SCALE, iy = double(ink.y) / PANGO_SCALE + dy;
-        double iw = double(ink.width) / PANGO_SCALE, ih = double(ink.height) / PANGO_SCALE;
-        bool fits = ix >= 0 && iy >= 0 && ix + iw <= p.W && iy + ih <= p.H;
+        const TTextInk ink = inkOf(layout, p);
+        const double dy = ink.Dy;
+        bool fits = ink.Fits(p);
         setColor(cr, p.Font.Color);
         if (!fits) {
             cairo_save(cr);
@@ -550,7 +567,49 @@ size_t FitTextLines(const TPrimitive& p, double height) {
     return i;
 }
 
+std::vector<std::string> CheckTextFit(const TPreparedReport& r) {
+    std::vector<std::string> faults;
+    for (size_t n = 0; n < r.Pages.size(); ++n)
+        for (const TPrimitive& p : r.Pages[n].Items) {
+            if (p.kind != TPrimitive::Kind::Text || p.Text.empty() || std::fmod(std::fabs(p.Angle), 360.0) > 1e-9)
+                continue;
+            PangoLayout* layout = measuring().Layout(p, p.W);
+            const TTextInk ink = inkOf(layout, p);
+            g_object_unref(layout);
+            // A tenth of a millimetre is below what a printer shows.
+            if (ink.Fits(p, 0.1)) continue;
+            const double needW = std::max(ink.X + ink.W, p.W) - std::min(ink.X, 0.0);
+            const double needH = std::max(ink.Y + ink.H, p.H) - std::min(ink.Y, 0.0);
+            faults.push_back(rtl::Format("%s, page %d: text \"%s\" at %.1f/%.1f mm needs %.1fx%.1f mm, has %.1fx%.1f",
+                                         {r.Title.empty() ? std::string("Report") : r.Title, static_cast<int>(n + 1),
+                                          p.Text, p.X, p.Y, needW, needH, p.W, p.H}));
+        }
+    return faults;
+}
+
+namespace {
+// With QUARV_SCREENSHOT_DIR set (tests, a reviewer's run), the texts each
+// rendered report cuts are written there as "Impresso-<title>.layout.txt",
+// as the windows' layout faults are: the first report of a title in the
+// process starts the file, the next ones add to it.
+void writeTextFit(const TPreparedReport& r) {
+    const char* dir = std::getenv("QUARV_SCREENSHOT_DIR");
+    if (!dir || !*dir) return;
+    std::string name;
+    for (char c : r.Title.empty() ? std::string("Relatorio") : r.Title)
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+    static std::set<std::string> started;
+    const std::string path = std::string(dir) + "/Impresso-" + name + ".layout.txt";
+    std::string text;
+    for (const std::string& f : CheckTextFit(r)) text += f + "\n";
+    rtl::ForceDirectories(dir);
+    if (started.insert(path).second) rtl::WriteFileBytes(path, text);
+    else if (!text.empty()) rtl::WriteFileBytes(path, rtl::ReadFileBytes(path) + text);
+}
+}  // namespace
+
 std::string RenderPdf(const TPreparedReport& r, const TPdfInfo& info) {
+    writeTextFit(r);
     std::string out;
     double w = r.Pages.empty() ? 210 : r.Pages[0].Width, h = r.Pages.empty() ? 297 : r.Pages[0].Height;
     cairo_surface_t* s = cairo_pdf_surface_create_for_stream(appendTo, &out, w * kPtPerMm, h * kPtPerMm);

@@ -27,6 +27,9 @@ double MeasureTextHeight(const TPrimitive& text);
 // offset of the first line that does not fit (the text's size when all of
 // it fits, 0 when not even the first line does). Tags are kept whole.
 size_t FitTextLines(const TPrimitive& text, double height);
+// The upright texts that their boxes cut (they are drawn clipped), one
+// fault a text naming the report, page, place and text.
+std::vector<std::string> CheckTextFit(const TPreparedReport& r);
 // The text as pango markup: <b>, <i>, <u> and their ends kept, the rest escaped.
 std::string TagsToMarkup(const std::string& text);
 

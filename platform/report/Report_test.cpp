@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/db/DB.h"
@@ -527,6 +528,48 @@ TEST(Render, PdfTextAndPngPage) {
         SCOPED_TRACE(want);
         EXPECT_NE(text.find(want), std::string::npos);
     }
+}
+
+// A text wider or taller than its box is named, with the report, page and
+// place; one that fits, or one wrapped in a box tall enough, is not. A
+// rendering with QUARV_SCREENSHOT_DIR set writes the faults there.
+TEST(Render, TextsTheirBoxesCutAreReported) {
+    report::TPreparedReport r;
+    r.Title = "DANFE";
+    r.Pages.resize(1);
+    auto texto = [&](const std::string& t, double x, double w, double h, bool quebra = false) {
+        report::TPrimitive p;
+        p.Text = t;
+        p.X = x;
+        p.Y = 10;
+        p.W = w;
+        p.H = h;
+        p.WordWrap = quebra;
+        p.Font.Family = "Liberation Serif";
+        p.Font.Size = 6;
+        r.Pages[0].Items.push_back(p);
+    };
+    texto("5.102", 10, 6.2, 3);                         // fits
+    texto("5.102", 20, 3.5, 3);                         // "5.10" and a cut
+    texto("NATUREZA DA OPERAÇÃO", 30, 40, 1.2);         // too low
+    texto("VENDA DE MERCADORIA ADQUIRIDA", 80, 20, 8, true);   // wrapped in three lines
+    const auto faltas = report::CheckTextFit(r);
+    std::string todas;
+    for (const std::string& f : faltas) todas += f + "\n";
+    ASSERT_EQ(faltas.size(), 2u) << todas;
+    EXPECT_EQ(faltas[0].rfind("DANFE, page 1: text \"5.102\" at 20,0/10,0 mm needs ", 0), 0u) << faltas[0];
+    EXPECT_NE(faltas[1].find("\"NATUREZA DA OPERAÇÃO\""), std::string::npos) << faltas[1];
+
+    const std::string pasta = std::filesystem::temp_directory_path() / "quarv-impressos";
+    std::filesystem::remove_all(pasta);
+    const char* antes = std::getenv("QUARV_SCREENSHOT_DIR");
+    const std::string anterior = antes ? antes : "";
+    ::setenv("QUARV_SCREENSHOT_DIR", pasta.c_str(), 1);
+    (void)report::RenderPdf(r);
+    if (antes) ::setenv("QUARV_SCREENSHOT_DIR", anterior.c_str(), 1);
+    else ::unsetenv("QUARV_SCREENSHOT_DIR");
+    EXPECT_EQ(rtl::ReadFileBytes(pasta + "/Impresso-DANFE.layout.txt"), faltas[0] + "\n" + faltas[1] + "\n");
+    std::filesystem::remove_all(pasta);
 }
 
 TEST(Prepared, SavedPagesLoadBackTheSame) {

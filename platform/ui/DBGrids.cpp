@@ -53,7 +53,10 @@ TField* TColumn::Field() const {
 
 std::string TColumn::TitleCaption() const {
     if (!Title.Caption.empty()) return Title.Caption;
-    if (TField* f = Field()) return f->DisplayLabel();
+    // A closed set's fields keep their labels: a grid shown before its set
+    // opens is titled as well.
+    db::TDataSet* ds = grid_->DataSet();
+    if (TField* f = ds && !fieldName_.empty() ? ds->FindField(fieldName_) : nullptr) return f->DisplayLabel();
     return fieldName_;
 }
 

@@ -82,6 +82,9 @@ public:
 
     // The form's handlers see keys before the focused control.
     bool KeyPreview = false;
+    // Controls of one parent the window lays over each other on purpose, as
+    // "controlA/controlB": the layout check passes them.
+    std::vector<std::string> MeantOverlaps;
     // Enter moves to the next control (not in memos nor on buttons).
     bool EnterAsTab = false;
 

@@ -451,16 +451,44 @@ std::string DescribeForm(TCustomForm& form) {
 }  // namespace
 
 void QtBackend::screenshotOnShow(TCustomForm& form) {
+    const std::string dir = ScreenshotDir();
+    if (dir.empty()) return;
+    const std::string name = form.Name().empty() ? "Form" : form.Name();
+    SaveScreenshot(form, dir + "/" + name + ".png");
+    WriteText(dir + "/" + name + ".txt", DescribeForm(form));
+}
+
+std::string ScreenshotDir() {
     const char* dir = std::getenv("QUARV_SCREENSHOT_DIR");
-    if (!dir || !*dir) return;
+    if (!dir || !*dir) return {};
     QDir().mkpath(QString::fromUtf8(dir));
-    std::string name = form.Name().empty() ? "Form" : form.Name();
-    SaveScreenshot(form, std::string(dir) + "/" + name + ".png");
-    QFile text(QString::fromUtf8((std::string(dir) + "/" + name + ".txt").c_str()));
-    if (text.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const std::string d = DescribeForm(form);
-        text.write(d.data(), static_cast<qint64>(d.size()));
-    }
+    return dir;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    QFile f(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+namespace {
+TLayoutFaultHandler& faultHandler() {
+    static TLayoutFaultHandler h;
+    return h;
+}
+}  // namespace
+
+void SetLayoutFaultHandler(TLayoutFaultHandler handler) { faultHandler() = std::move(handler); }
+const TLayoutFaultHandler& LayoutFaultHandler() { return faultHandler(); }
+
+bool SaveScreenshot(TCustomForm& form, const std::string& path) {
+    if (!SaveWindowPicture(form, path)) return false;
+    const std::vector<std::string> faults = CheckLayout(form);
+    std::string text;
+    for (const std::string& f : faults) text += f + "\n";
+    const std::string base = path.size() > 4 && path.ends_with(".png") ? path.substr(0, path.size() - 4) : path;
+    WriteText(base + ".layout.txt", text);
+    if (!faults.empty() && faultHandler()) faultHandler()(path, faults);
+    return true;
 }
 
 bool PressFunctionKey(TWinControl& control, int number) {
@@ -475,7 +503,7 @@ bool PressFunctionKey(TWinControl& control, int number) {
     return true;
 }
 
-bool SaveScreenshot(TCustomForm& form, const std::string& path) {
+bool SaveWindowPicture(TCustomForm& form, const std::string& path) {
     auto* p = static_cast<Peer*>(form.Peer());
     if (!p || !p->widget) return false;
     QWidget* w = p->widget;

@@ -2,6 +2,7 @@
 // The Qt 6 Widgets backend of the component model. This header has no Qt in
 // it: programs call InstallQtBackend at start and everything else stays in
 // the model.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@ namespace ui::qt {
 // Creates the Qt application (once) and makes it the backend and the
 // interaction service (real dialogs) of ui::Application(). argc/argv must
 // outlive the application, as Qt requires. When QUARV_SCREENSHOT_DIR is set,
-// each window is saved there as "<form name>.png" when it is shown.
+// each window is saved there as "<form name>.png" when it is shown (through
+// SaveScreenshot, so with its layout check), and each message box as
+// "Mensagem-<n>.png" with its caption and text beside it.
 void InstallQtBackend(int& argc, char** argv);
 
 // The real dialogs alone (InstallQtBackend already sets them).
@@ -25,7 +28,19 @@ std::shared_ptr<IInteraction> MakeQtInteraction();
 
 // Renders the form's window to a PNG file; false when the form has no window
 // or the file cannot be written.
+bool SaveWindowPicture(TCustomForm& form, const std::string& path);
+
+// The screenshot of a window for a reviewer: its picture (SaveWindowPicture),
+// and its layout check (CheckLayout with the form's MeantOverlaps), whose
+// faults, one a line, are written beside the picture as "<name>.layout.txt"
+// (empty when there is none) and handed to the layout-fault handler.
 bool SaveScreenshot(TCustomForm& form, const std::string& path);
+
+// Who hears of the faults each screenshot's check finds: the picture's path
+// and the faults (tests make them failures). None by default.
+using TLayoutFaultHandler = std::function<void(const std::string& picture, const std::vector<std::string>& faults)>;
+void SetLayoutFaultHandler(TLayoutFaultHandler handler);
+const TLayoutFaultHandler& LayoutFaultHandler();
 
 // For tests: function key F<number> pressed and released on the control's
 // window as the window system delivers it (through the backend's key
@@ -38,7 +53,8 @@ bool PressFunctionKey(TWinControl& control, int number);
 // wider or taller than the room its control gives it (measured with the
 // fonts the window really uses); a button with neither caption nor glyph;
 // two visible controls of one parent that overlap. Overlaps that the screen
-// means are named in allowedOverlaps as "controlA/controlB" (either order).
+// means are named in the form's MeantOverlaps or in allowedOverlaps as
+// "controlA/controlB" (either order).
 // Every page of a page control is checked, not only the one shown.
 std::vector<std::string> CheckLayout(TCustomForm& form, const std::vector<std::string>& allowedOverlaps = {});
 

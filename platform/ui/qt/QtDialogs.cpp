@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <functional>
+#include <string>
+
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Signals.h"
@@ -25,11 +28,28 @@ QWidget* ownerWindow(TCustomForm* f) {
 
 // Runs a dialog opened with open() until it closes, or until the program
 // ends by request (then it is rejected: nobody answers it).
-void runDialog(QDialog& d) {
+void runDialog(QDialog& d, const std::function<void()>& shown = {}) {
     d.setWindowModality(Qt::ApplicationModal);
     d.open();
+    if (shown) shown();
     while (d.isVisible() && !EndRequested()) Application().HandleMessage();
     if (d.isVisible()) d.reject();
+}
+
+// A message box as shown, for a reviewer (QUARV_SCREENSHOT_DIR): its picture
+// and, beside it, its caption, text and buttons.
+void saveMessageBox(QMessageBox& box, const TMessageRequest& r) {
+    const std::string dir = ScreenshotDir();
+    if (dir.empty()) return;
+    static int count = 0;
+    const std::string base = dir + "/Mensagem-" + std::to_string(++count);
+    box.ensurePolished();
+    box.adjustSize();
+    box.grab().save(QString::fromUtf8((base + ".png").c_str()), "PNG");
+    std::string d = "Caption: " + r.Caption + "\nText: " + r.Text + "\nButtons:";
+    for (unsigned b = 1; b <= mbClose; b <<= 1)
+        if (r.Buttons & b) d += std::string(" [") + ButtonCaption(static_cast<TMsgDlgBtn>(b)) + "]";
+    WriteText(base + ".txt", d + "\n");
 }
 
 // "XML (*.xml)|*.xml|Todos (*.*)|*.*" -> Qt's ";;" form.
@@ -69,7 +89,7 @@ public:
             if (btn == r.Default) box.setDefaultButton(pb);
             if (btn == mbCancel) box.setEscapeButton(pb);
         }
-        runDialog(box);
+        runDialog(box, [&] { saveMessageBox(box, r); });
         if (EndRequested()) return AnswerWhenEnding(r.Buttons, r.Default);
         for (auto& [pb, btn] : buttons)
             if (box.clickedButton() == pb) return ButtonResult(btn);

@@ -202,6 +202,9 @@ private:
 };
 
 class QtGridMouseTest : public qt::QtUiTest {
+    // A grid tried as a piece of the backend, not a screen of the system.
+    qt::TLayoutFaultsKept pecas;
+
 protected:
     void SetUp() override {
         QtUiTest::SetUp();

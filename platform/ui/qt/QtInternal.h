@@ -148,6 +148,10 @@ std::unique_ptr<Peer> MakeTabSetPeer(QtBackend& b, TTabSet& ts, QWidget* parent)
 // were drawn on keeps it inside the line (else "Ú" reads "U").
 int AccentRoom(const QFont& font);
 void KeepAccentRoom(QLabel* label, bool top);
+// QUARV_SCREENSHOT_DIR, made when missing; empty when not set.
+std::string ScreenshotDir();
+// Writes a text file whole (nothing when it cannot be opened).
+void WriteText(const std::string& path, const std::string& text);
 // The named glyph of StockGlyphs as a pixmap (null when unknown).
 QPixmap StockPixmap(const char* name);
 

@@ -2,6 +2,7 @@
 // widgets really use, against the room each control gives them.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
@@ -24,7 +26,9 @@
 
 #include "platform/rtl/Format.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/db/DB.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -40,6 +44,7 @@ class TLayoutCheck {
 public:
     TLayoutCheck(TCustomForm& form, const std::vector<std::string>& allowed) : form_(form) {
         for (const std::string& a : allowed) allowed_.insert(a);
+        for (const std::string& a : form.MeantOverlaps) allowed_.insert(a);
     }
     std::vector<std::string> Run() {
         walk(form_);
@@ -70,6 +75,40 @@ private:
         t.replace("\r\n", "\n").replace('\r', '\n');
         return t;
     }
+    // A picture drawn smaller than it is (a 32 x 32 tool-bar picture at 16).
+    void iconSize(TControl* c, const QIcon& icon, QSize drawn) {
+        if (icon.isNull()) return;
+        QSize own;
+        for (const QSize& s : icon.availableSizes())
+            if (s.width() > own.width()) own = s;
+        if (own.isValid() && (own.width() > drawn.width() || own.height() > drawn.height()))
+            fault(c, rtl::Format("picture of %dx%d px drawn at %dx%d", {own.width(), own.height(), drawn.width(),
+                                                                        drawn.height()}));
+    }
+
+    // Where the ink of a text drawn in r with the alignment lies (the
+    // accents of capitals above the ascent, the descenders below the
+    // baseline), against the widget's own room.
+    void ink(TControl* c, const char* what, const QFontMetrics& fm, const QString& t, const QRect& r, Qt::Alignment a,
+             QSize room) {
+        if (t.isEmpty()) return;
+        const int lines = static_cast<int>(t.split('\n').size());
+        const int block = fm.height() * lines;
+        int top = r.top();
+        if (a & Qt::AlignBottom) top = r.bottom() + 1 - block;
+        else if (a & Qt::AlignVCenter) top = r.top() + (r.height() - block) / 2;
+        const QString first = t.split('\n').first(), last = t.split('\n').last();
+        const int inkTop = top + fm.ascent() + fm.tightBoundingRect(first).top();
+        const int inkBottom = top + fm.height() * (lines - 1) + fm.ascent() + fm.tightBoundingRect(last).bottom();
+        // The glyphs' outline boxes take in the edge pixels of their
+        // smoothing: one pixel outside the room is not yet a cut.
+        if (inkTop < -1)
+            fault(c, rtl::Format("%s \"%s\" has its accents cut at the top (%d px above its room)", {what, u(t), -inkTop}));
+        if (inkBottom > room.height())
+            fault(c, rtl::Format("%s \"%s\" has its descenders cut at the bottom (%d px below its room)",
+                                 {what, u(t), inkBottom - room.height() + 1}));
+    }
+
     void tooSmall(TControl* c, const char* what, const QString& text, int needW, int needH, int hasW, int hasH) {
         if (needW <= hasW && needH <= hasH) return;
         fault(c, rtl::Format("%s \"%s\" needs %dx%d px, has %dx%d", {what, u(text), needW, needH, hasW, hasH}));
@@ -101,49 +140,55 @@ private:
             const QRect r = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
             const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
             tooSmall(c, "button", t, textWidth(fm, t) + icon, fm.height(), r.width(), r.height() + 2);
+            iconSize(c, b->icon(), b->iconSize());
             return;
         }
         if (auto* b = qobject_cast<QToolButton*>(w)) {
             const QString t = b->text();
             if (t.isEmpty() && b->icon().isNull()) return fault(c, "button with neither caption nor glyph");
             const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + (t.isEmpty() ? 0 : 4);
-            tooSmall(c, "button", t, textWidth(fm, t) + icon, std::max(t.isEmpty() ? 0 : fm.height(), icon ? 16 : 0),
-                     b->width() - 4, b->height() - 2);
+            tooSmall(c, "button", t, textWidth(fm, t) + icon,
+                     std::max(t.isEmpty() ? 0 : fm.height(), icon ? b->iconSize().height() : 0), b->width() - 4,
+                     b->height() - 2);
+            iconSize(c, b->icon(), b->iconSize());
             return;
         }
         if (auto* b = qobject_cast<QCheckBox*>(w); b || qobject_cast<QRadioButton*>(w)) {
             auto* ab = static_cast<QAbstractButton*>(w);
-            const QString t = ab->text();
-            tooSmall(c, b ? "check box" : "radio button", t, ab->sizeHint().width() - 2, fm.height() - 1, ab->width(),
-                     ab->height());
+            const char* what = b ? "check box" : "radio button";
+            item(c, ab, what, ab->geometry().size());
             return;
         }
         if (auto* g = qobject_cast<QGroupBox*>(w)) {
             const QString t = g->title();
             if (!t.isEmpty()) tooSmall(c, "group title", t, textWidth(fm, t) + 16, fm.height(), g->width(), g->height());
-            // The items a radio group lays out inside itself.
+            // The items a radio group lays out inside itself (laid out only
+            // once the group is on screen: its page's own picture checks them).
+            if (!g->isVisible()) return;
             for (QRadioButton* r : g->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
                 const QRect inside = g->contentsRect();
                 const QRect at = r->geometry();
-                const int needW = r->sizeHint().width() - 2;
-                if (at.width() < needW || at.height() < fm.height() - 1 || !inside.contains(at.adjusted(1, 1, -1, -1)))
-                    fault(c, rtl::Format("item \"%s\" needs %dx%d px, has %dx%d at %d,%d inside %dx%d",
-                                         {u(r->text()), needW, fm.height() - 1, at.width(), at.height(), at.x(), at.y(),
-                                          inside.width(), inside.height()}));
+                if (!inside.contains(at.adjusted(1, 1, -1, -1)))
+                    fault(c, rtl::Format("item \"%s\" at %d,%d %dx%d is outside the group's room %dx%d",
+                                         {u(r->text()), at.x(), at.y(), at.width(), at.height(), inside.width(),
+                                          inside.height()}));
+                item(c, r, "item", at.size());
             }
             return;
         }
-        if (auto* t = qobject_cast<QTabWidget*>(w)) {
-            QTabBar* bar = t->tabBar();
-            int need = 0;
-            for (int i = 0; i < bar->count(); ++i)
-                if (bar->isTabVisible(i)) need += bar->tabRect(i).width();
-            if (need > t->width())
-                fault(c, rtl::Format("tabs need %d px, have %d", {need, t->width()}));
+        if (auto* t = qobject_cast<QTabWidget*>(w)) return tabs(c, t->tabBar(), t->width());
+        if (auto* t = qobject_cast<QTabBar*>(w)) return tabs(c, t, t->width());
+        if (auto* v = qobject_cast<QTableView*>(w)) {
+            header(c, v->horizontalHeader());
+            if (auto* g = dynamic_cast<TDBGrid*>(c)) fieldNameTitles(g);
+            if (v->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) visibleColumns(c, v, v->horizontalHeader());
             return;
         }
-        if (auto* v = qobject_cast<QTableView*>(w)) return header(c, v->horizontalHeader());
-        if (auto* v = qobject_cast<QTreeView*>(w)) return header(c, v->header());
+        if (auto* v = qobject_cast<QTreeView*>(w)) {
+            header(c, v->header());
+            visibleColumns(c, v, v->header());
+            return;
+        }
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
             tooSmall(c, "edit", q(c->Caption()).left(12), 0, fm.height() + 4, w->width(), w->height());
             return;
@@ -159,6 +204,92 @@ private:
                              w->height() - 3);
                 x += pw;
             }
+        }
+    }
+
+    // A check box or radio item: its mark and text across, its text's
+    // height as a label gets it (one pixel less than the line), and the ink
+    // of its accents and descenders inside its room.
+    void item(TControl* c, QAbstractButton* b, const char* what, QSize room) {
+        const QFontMetrics fm(b->font());
+        const QString t = b->text();
+        if (t.isEmpty()) return;
+        const int needW = b->sizeHint().width() - 2;
+        if (needW > room.width() || fm.height() - 1 > room.height())
+            fault(c, rtl::Format("%s \"%s\" needs %dx%d px, has %dx%d", {what, u(t), needW, fm.height() - 1,
+                                                                         room.width(), room.height()}));
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.rect = QRect(QPoint(0, 0), room);
+        opt.text = t;
+        const bool radio = qobject_cast<QRadioButton*>(b) != nullptr;
+        const QRect r = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                                   &opt, b);
+        ink(c, what, fm, t, r, Qt::AlignVCenter, room);
+    }
+
+    // The tabs of a bar: each caption whole in its tab, every tab inside
+    // the room the bar has.
+    void tabs(TControl* c, QTabBar* bar, int room) {
+        if (!bar || bar->count() == 0) return;
+        const QFontMetrics fm(bar->font());
+        const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+        auto needOf = [&](int i) { return textWidth(fm, plain(u(bar->tabText(i)))) + space; };
+        int need = 0;
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabVisible(i)) need += std::max(needOf(i), bar->tabRect(i).width());
+        if (need > room) fault(c, rtl::Format("tabs need %d px, have %d", {need, room}));
+        // Tabs are placed once the bar is on screen.
+        for (int i = 0; bar->isVisible() && i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i)) continue;
+            const QRect at = bar->tabRect(i);
+            const int needW = needOf(i);
+            const int has = std::max(0, std::min(at.right() + 1, room) - std::max(at.left(), 0));
+            if (has < needW)
+                fault(c, rtl::Format("tab \"%s\" needs %d px, has %d", {u(plain(u(bar->tabText(i)))), needW, has}));
+        }
+    }
+
+    // Columns of a list (and of a grid that does not scroll across) against
+    // the area the list shows; cells of a list against their columns.
+    void visibleColumns(TControl* c, QAbstractItemView* v, QHeaderView* h) {
+        if (!h || !v) return;
+        const int room = v->viewport()->width();
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+            const int at = h->sectionViewportPosition(i), end = at + h->sectionSize(i);
+            if (end > room)
+                fault(c, rtl::Format("column \"%s\" at %d-%d is past the visible area of %d px",
+                                     {u(h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()), at, end,
+                                      room}));
+        }
+        auto* tree = qobject_cast<QTreeWidget*>(v);
+        if (!tree) return;
+        const QFontMetrics fm(tree->font());
+        const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        for (int r = 0; r < tree->topLevelItemCount(); ++r)
+            for (int k = 0; k < tree->columnCount(); ++k) {
+                if (h->isSectionHidden(k)) continue;
+                const QString t = tree->topLevelItem(r)->text(k);
+                const int need = fm.horizontalAdvance(t) + 2 * margin;
+                if (!t.isEmpty() && need > tree->columnWidth(k)) {
+                    fault(c, rtl::Format("cell \"%s\" of column %d needs %d px, has %d",
+                                         {u(t), k, need, tree->columnWidth(k)}));
+                    return;   // one a list: the others are alike
+                }
+            }
+    }
+
+    // Titles of a data grid that show a field's name: no caption was given
+    // for the column nor for its field.
+    void fieldNameTitles(TDBGrid* g) {
+        for (int i = 0; i < g->Columns().Count(); ++i) {
+            const TColumn& col = *g->Columns()[i];
+            if (!col.Visible() || !col.Title.Caption.empty() || col.FieldName().empty()) continue;
+            db::TDataSet* ds = g->DataSet();
+            const db::TField* f = ds ? ds->FindField(col.FieldName()) : nullptr;
+            if (f && f->HasDisplayLabel()) continue;
+            fault(g, rtl::Format("column title \"%s\" is the field's name, not a caption", {col.FieldName()}));
         }
     }
 
@@ -182,8 +313,15 @@ private:
         std::vector<std::pair<TControl*, QRect>> placed;
         // What the parent's room cuts off (a scroll box scrolls instead).
         QWidget* host = nullptr;
-        if (auto* pp = static_cast<Peer*>(parent.Peer()); pp && !dynamic_cast<TScrollBox*>(&parent))
+        QSize scrolled;   // a scroll box's visible area
+        if (auto* pp = static_cast<Peer*>(parent.Peer())) {
             host = pp->childHost ? pp->childHost.data() : pp->widget.data();
+            // A scroll box on a page not shown yet has no size of its own
+            // on screen: the one the model gives it.
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(pp->widget.data()); area && dynamic_cast<TScrollBox*>(&parent))
+                scrolled = area->isVisible() ? area->maximumViewportSize()
+                                             : QSize(parent.ClientRect().Width(), parent.ClientRect().Height());
+        }
         for (int i = 0; i < parent.ControlCount(); ++i) {
             TControl* c = parent.Controls(i);
             auto* sheet = dynamic_cast<TTabSheet*>(c);
@@ -193,12 +331,14 @@ private:
             if (!w) continue;
             control(c, w);
             if (!sheet) placed.emplace_back(c, w->geometry());
-            if (!sheet && host && w->parentWidget() == host) {
+            // A picture in a scroll box (a page preview) is there to be scrolled.
+            const bool scrolls = scrolled.isValid() && dynamic_cast<TImage*>(c);
+            if (!sheet && host && w->parentWidget() == host && !scrolls) {
                 // A page that is not on screen keeps its first size until the
                 // tab widget shows it: its room is the one the tab widget gives
                 // the page on screen (its stack), or, while the tab widget
                 // itself is hidden, the one the page control gives its pages.
-                QSize size = host->size();
+                QSize size = scrolled.isValid() ? scrolled : host->size();
                 if (auto* page = dynamic_cast<TTabSheet*>(&parent); page && page->PageControl() && !host->isVisible()) {
                     const TRect cr = page->PageControl()->ClientRect();
                     QWidget* stack = host->parentWidget();
@@ -207,9 +347,9 @@ private:
                 const QRect room(QPoint(0, 0), size);
                 const QRect at = w->geometry();
                 if (!room.contains(at) && !at.isEmpty())
-                    fault(c, rtl::Format("cut by its parent %s: at %d,%d %dx%d in %dx%d",
-                                         {parent.Name(), at.x(), at.y(), at.width(), at.height(), room.width(),
-                                          room.height()}));
+                    fault(c, rtl::Format("%s %s: at %d,%d %dx%d in %dx%d",
+                                         {scrolled.isValid() ? "needs scrolling in" : "cut by its parent", parent.Name(),
+                                          at.x(), at.y(), at.width(), at.height(), room.width(), room.height()}));
             }
             if (auto* k = dynamic_cast<TWinControl*>(c)) walk(*k);
         }

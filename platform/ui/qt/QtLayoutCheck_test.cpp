@@ -6,13 +6,17 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/EditButtons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -162,6 +166,7 @@ TEST_F(Janelas, JanelaBemPostaPassaESuasPecasFalamComOModelo) {
 
 // The same window spoilt in each way the check looks for.
 TEST_F(Janelas, JanelaEstreitaFalhaNomeandoJanelaEControle) {
+    qt::TLayoutFaultsKept guardadas;
     auto* f = New<TFormAgenda>(nullptr);
     f->btAdicionar->SetWidth(40);                  // caption cut
     f->sbPesquisar->Glyph().Clear();               // nothing to see
@@ -192,6 +197,7 @@ TEST_F(Janelas, JanelaEstreitaFalhaNomeandoJanelaEControle) {
 // A page not shown yet is measured with the room of the pages, not with the
 // size its widget had before the tab widget ever showed it.
 TEST_F(Janelas, PaginaAindaNaoMostradaTemOEspacoDasPaginas) {
+    qt::TLayoutFaultsKept guardadas;
     auto* f = New<TForm>(nullptr);
     f->SetName("FormPaginas");
     f->SetClientWidth(420);
@@ -213,5 +219,97 @@ TEST_F(Janelas, PaginaAindaNaoMostradaTemOEspacoDasPaginas) {
     const auto faltas = qt::CheckLayout(*f);
     EXPECT_FALSE(tem(faltas, "FormPaginas.cabe:")) << juntas(faltas);
     EXPECT_TRUE(tem(faltas, "FormPaginas.passa: cut by its parent segunda")) << juntas(faltas);
+    Free(f);
+}
+
+namespace {
+
+// A window spoilt in the ways the check reaches beyond single captions.
+class TFormDefeitos : public TForm {
+public:
+    explicit TFormDefeitos(TComponent* owner) : TForm(owner) {
+        SetName("FormDefeitos");
+        SetCaption("Defeitos");
+        SetClientWidth(520);
+        SetClientHeight(420);
+        // A button past the visible area of its scroll box.
+        sbDados = poe<TScrollBox>(this, "sbDados", 8, 8, 200, 60);
+        btGerar = poe<TButton>(sbDados, "btGerar", 120, 8, 110, 25);
+        btGerar->SetCaption("Gerar Nota Fiscal");
+        // Tabs wider than the bar.
+        pcAbas = poe<TPageControl>(this, "pcAbas", 216, 8, 150, 60);
+        int n = 0;
+        for (const char* aba : {"Dados da empresa", "Fiscal", "Financeiro"}) {
+            auto* folha = new TTabSheet(this);
+            folha->SetName("ts" + std::to_string(++n));
+            folha->SetCaption(aba);
+            folha->SetPageControl(pcAbas);
+        }
+        // A list whose last column lies past what it shows.
+        lvBackups = poe<TListView>(this, "lvBackups", 8, 76, 200, 80);
+        lvBackups->AddColumn("Banco de dados", 150);
+        lvBackups->AddColumn("Compactar", 80);
+        lvBackups->AddItem("a.fdb", {"True"});
+        // Items 9 and 8 px high: the accent of "À" and the descender of "q" cut.
+        rbAVista = poe<TRadioButton>(this, "rbAVista", 216, 76, 120, 9);
+        rbAVista->SetCaption("À vista");
+        ckQuantidade = poe<TCheckBox>(this, "ckQuantidade", 216, 90, 120, 8);
+        ckQuantidade->SetCaption("Por quantidade");
+        // A grid column titled with its field's name.
+        grdItens = poe<TDBGrid>(this, "grdItens", 8, 164, 360, 100);
+        TColumn* numero = grdItens->Columns().Add();
+        numero->SetFieldName("NUMERO_SERIE");
+        numero->SetWidth(90);
+        TColumn* produto = grdItens->Columns().Add();
+        produto->SetFieldName("PRODUTO");
+        produto->Title.Caption = "Produto";
+        produto->SetWidth(90);
+        // A tool-bar picture of 32 x 32.
+        sbVendas = poe<TSpeedButton>(this, "sbVendas", 376, 8, 36, 36);
+        LoadStockGlyph(sbVendas->Glyph(), "tb-sales");
+    }
+    TScrollBox* sbDados;
+    TButton* btGerar;
+    TPageControl* pcAbas;
+    TListView* lvBackups;
+    TRadioButton* rbAVista;
+    TCheckBox* ckQuantidade;
+    TDBGrid* grdItens;
+    TSpeedButton* sbVendas;
+};
+
+}  // namespace
+
+TEST_F(Janelas, DefeitosAlemDasLegendasSaoNomeados) {
+    qt::TLayoutFaultsKept guardadas;
+    auto* f = New<TFormDefeitos>(nullptr);
+    f->Show();
+    Application().ProcessMessages();
+    // The picture of 32 px is drawn at its size; drawn at 16 it is a fault.
+    auto* botao = qobject_cast<QToolButton*>(static_cast<qt::Peer*>(f->sbVendas->Peer())->widget.data());
+    ASSERT_NE(botao, nullptr);
+    EXPECT_EQ(botao->iconSize(), QSize(32, 32));
+    EXPECT_FALSE(tem(qt::CheckLayout(*f), "FormDefeitos.sbVendas:")) << juntas(qt::CheckLayout(*f));
+    botao->setIconSize(QSize(16, 16));
+
+    std::filesystem::create_directories(qt::SpoiltWindowsDir());
+    EXPECT_TRUE(qt::SaveScreenshot(*f, qt::SpoiltWindowsDir() + "/FormDefeitos.png"));
+    const auto& faltas = guardadas.Faults;
+    for (const char* esperada : {
+             "FormDefeitos.btGerar: needs scrolling in sbDados",
+             "FormDefeitos.pcAbas: tabs need",
+             "FormDefeitos.pcAbas: tab \"Financeiro\" needs",
+             "FormDefeitos.lvBackups: column \"Compactar\" at 150-230 is past the visible area",
+             "FormDefeitos.rbAVista: radio button \"À vista\" has its accents cut at the top",
+             "FormDefeitos.ckQuantidade: check box \"Por quantidade\" has its descenders cut at the bottom",
+             "FormDefeitos.grdItens: column title \"NUMERO_SERIE\" is the field's name",
+             "FormDefeitos.sbVendas: picture of 32x32 px drawn at 16x16",
+         })
+        EXPECT_TRUE(tem(faltas, esperada)) << esperada << "\n" << juntas(faltas);
+    EXPECT_FALSE(tem(faltas, "\"Produto\"")) << juntas(faltas);
+    // The faults are written beside the picture.
+    std::ifstream texto(qt::SpoiltWindowsDir() + "/FormDefeitos.layout.txt");
+    const std::string escritas((std::istreambuf_iterator<char>(texto)), std::istreambuf_iterator<char>());
+    EXPECT_NE(escritas.find("FormDefeitos.lvBackups: column \"Compactar\""), std::string::npos) << escritas;
     Free(f);
 }

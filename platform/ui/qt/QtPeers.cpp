@@ -793,7 +793,10 @@ std::unique_ptr<Peer> buttonPeer(QtBackend& b, TButton& button, QWidget* parent)
         if (prop == TProp::Default) w->setDefault(bt->Default());
         if (bb && (prop == TProp::Style || prop == TProp::Picture)) {
             QPixmap pm = pixmapOf(bb->Glyph());
-            if (!pm.isNull()) w->setIcon(QIcon(pm));
+            if (!pm.isNull()) {
+                w->setIcon(QIcon(pm));
+                w->setIconSize(pm.size());   // drawn at its own size
+            }
         }
     };
     onUserClick(peer, w, [bt] { bt->Click(); });
@@ -840,7 +843,10 @@ std::unique_ptr<Peer> speedButtonPeer(QtBackend& b, TSpeedButton& button, QWidge
         w->setChecked(sb->Down());
         w->setAutoRaise(sb->Flat);
         QPixmap pm = pixmapOf(sb->Glyph());
-        if (!pm.isNull()) w->setIcon(QIcon(pm));
+        if (!pm.isNull()) {
+            w->setIcon(QIcon(pm));
+            w->setIconSize(pm.size());   // drawn at its own size
+        }
     };
     onUserClick(peer, w, [sb] { sb->Click(); }, TProp::Down);
     return p;
@@ -857,6 +863,11 @@ std::unique_ptr<Peer> radioGroupPeer(QtBackend& b, TRadioGroup& group, QWidget* 
             delete w->layout();
             for (QRadioButton* old : w->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) delete old;
             auto* grid = new QGridLayout(w);
+            // As the screens were drawn: the items share the room below the
+            // title evenly, with no margins of the layout's own.
+            grid->setContentsMargins(6, 0, 4, 0);
+            grid->setVerticalSpacing(0);
+            grid->setHorizontalSpacing(4);
             int n = rg->Items().Count(), cols = rg->Columns();
             int rows = (n + cols - 1) / std::max(1, cols);
             for (int i = 0; i < n; ++i) {

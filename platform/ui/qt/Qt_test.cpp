@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <typeinfo>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Buttons.h"
@@ -44,7 +47,12 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-std::string outputDir() { return qt::QtUiTest::OutputDir(); }
+// The backend's pieces are no screens of the system: their pictures go with
+// the windows spoilt on purpose.
+std::string outputDir() {
+    std::filesystem::create_directories(qt::SpoiltWindowsDir());
+    return qt::SpoiltWindowsDir();
+}
 
 class TFormCliente : public TForm {
 public:
@@ -138,7 +146,12 @@ void sendKey(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifier
 }
 
 // The scripted dialogs of UiTest, with the Qt windows and the real clock.
-class QtBackendTest : public qt::QtUiTest {};
+// The windows here try the backend's pieces, not screens of the system:
+// their layout faults are kept apart.
+class QtBackendTest : public qt::QtUiTest {
+protected:
+    qt::TLayoutFaultsKept pecas;
+};
 
 // Qt hands the whole C library the user's locale when it starts; numbers
 // stay in the "C" form, the rest (texts, dates, messages) is the user's.
@@ -516,13 +529,33 @@ TEST_F(QtBackendTest, StringGridChecksAndTabSetTabs) {
 TEST_F(QtBackendTest, ScreenshotSwitchSavesEachWindowAsShown) {
     std::string dir = outputDir() + "/shown";
     std::filesystem::remove_all(dir);
-    setenv("QUARV_SCREENSHOT_DIR", dir.c_str(), 1);
-    auto* f = New<TForm>(&Application());
-    f->SetName("FormVazio");
-    f->SetCaption("Teralim QUARV - Gestão Empresarial");
-    f->Show();
-    unsetenv("QUARV_SCREENSHOT_DIR");
+    {
+        qt::TScreenshotDirSet pasta(dir);
+        auto* f = New<TForm>(&Application());
+        f->SetName("FormVazio");
+        f->SetCaption("Teralim QUARV - Gestão Empresarial");
+        f->Show();
+        // A message box, with its text beside the picture.
+        auto real = qt::MakeQtInteraction();
+        Application().Post([] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->accept();
+        });
+        TMessageRequest aviso;
+        aviso.Caption = "Aviso";
+        aviso.Text = "Backup concluído.";
+        real->MessageBox(aviso);
+    }
     EXPECT_TRUE(std::filesystem::exists(dir + "/FormVazio.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/FormVazio.layout.txt"));
+    std::string descricao;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("Mensagem-") && e.path().extension() == ".txt") {
+            std::ifstream texto(e.path());
+            descricao.assign(std::istreambuf_iterator<char>(texto), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(std::filesystem::exists(e.path().parent_path() / (e.path().stem().string() + ".png")));
+        }
+    EXPECT_NE(descricao.find("Text: Backup concluído."), std::string::npos) << descricao;
 }
 
 TEST_F(QtBackendTest, TimersAndPostedCallsRunOnQtsLoop) {

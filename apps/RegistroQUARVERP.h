@@ -1,0 +1,56 @@
+#pragma once
+// What QUARVERP puts together at start: its start-up (with the report store
+// among the global modules) and every screen and service its subsystems
+// register. The program and the test of its windows start from it alike.
+#include "business/finance/PagarDados.h"
+#include "business/finance/ServicosFinanceiro.h"
+#include "business/invoices/CFOP.h"
+#include "business/invoices/ListasCST.h"
+#include "business/products/ServicosProdutos.h"
+#include "business/purchases/ServicosCompras.h"
+#include "business/sales/VendasForm.h"
+#include "common/Inicializacao.h"
+#include "business/issuing/NotasFiscaisAcoes.h"
+#include "business/issuing/ServicosFiscaisParametros.h"
+#include "business/invoicing/NotasFiscais.h"
+#include "framework/JanelasCadastro.h"
+#include "framework/RelatorioDados.h"
+#include "registers/parameters/UnitParametros.h"
+#include "pos/QrCodePIXForm.h"
+#include "erp/UnitPrincipal.h"
+#include "registers/Cadastros.h"
+#include "registers/ServicosPessoas.h"
+#include "registers/UsuariosPesquisa.h"
+
+namespace quarv {
+
+// The start-up of QUARVERP, its screens registered; the caller sets how the
+// interface is installed.
+inline TInicializacao RegistrarQUARVERP() {
+    auto inicializacao = InicializacaoQUARVERP();
+    // The report store joins the global modules: it binds after each connect
+    // and imports the delivered templates.
+    inicializacao.Modulos.push_back({"Relatorios", InstalarRelatorios, LiberarDMRelatorio});
+    inicializacao.CriarFormPrincipal = CriarFormPrincipal;
+    InstalarJanelasCadastro();
+    RegistrarTelasCadastrosBasicos();
+    RegistrarTelaParametros();
+    RegistrarServicosFiscaisDosParametros();
+    RegistrarCadastrosPessoas();
+    RegistrarFinanceiro();
+    // The payables pay by PIX through the PIX window of the point of sale.
+    RegistrarPagamentoPIX([](const TPagamentoPIX& p) {
+        pdv::MostrarPagamentoPIXEstatico(p.Chaves, p.Favorecido, p.Documento, p.Valor);
+    });
+    RegistrarCadastrosProdutos();
+    RegistrarListasCSTNotasFiscais();
+    RegistrarCFOP();
+    RegistrarCompras();
+    RegistrarPesquisaUsuariosLogin();
+    RegistrarTelasVendas();
+    RegistrarTelasNotasFiscais();
+    RegistrarEmissao();
+    return inicializacao;
+}
+
+}  // namespace quarv
