@@ -248,12 +248,6 @@ namespace {
 // its own beside the final one and takes its name only when it is whole, so a
 // program killed while making it leaves no half-made database that the next
 // start would take for a ready one; that leftover is removed and made again.
-bool caminhoLocal(const std::string& caminho) {
-    // "host:path" and "host/port:path" name a server; "/path" and "C:\\path" do not.
-    const size_t doisPontos = caminho.find(':');
-    return doisPontos == std::string::npos || doisPontos == 1 || caminho.front() == '/';
-}
-
 std::string caminhoEmConstrucao(const std::string& caminho) { return caminho + ".criando"; }
 
 void preencherBaseNova(TIBDatabase& bd, const TOpcoesBaseDados& opcoes) {
@@ -277,7 +271,7 @@ void preencherBaseNova(TIBDatabase& bd, const TOpcoesBaseDados& opcoes) {
 }  // namespace
 
 void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) {
-    const bool local = caminhoLocal(caminho);
+    const bool local = db::TConexao::Ler(caminho).Local();
     if (local && rtl::FileExists(caminho))
         throw EEsquema("O banco de dados " + caminho + " já existe. Nada foi alterado.");
     const std::string destino = local ? caminhoEmConstrucao(caminho) : caminho;

@@ -325,19 +325,6 @@ TEST(EmissaoInterrompida, UmaPartida) {
 
 // Starts the child; waits for it, or kills it (SIGKILL) after the delay
 // given. True when it was killed while running.
-// This program keeps no attachment to the database while the child runs: a
-// child killed inside the embedded engine's shared lock table can leave it
-// held, and only a process still attached would wait on it; with none left,
-// the next process to attach starts the table afresh.
-bool Partida(const std::string& pedido, int matarApos, int& duracao);
-
-bool PartidaDesligada(db::TIBDatabase& bd, const std::string& pedido, int matarApos, int& duracao) {
-    bd.Close();
-    const bool morto = Partida(pedido, matarApos, duracao);
-    bd.Open();
-    return morto;
-}
-
 bool Partida(const std::string& pedido, int matarApos, int& duracao) {
     const std::string programa = os::ProgramFileName();
     const auto inicio = std::chrono::steady_clock::now();
@@ -369,6 +356,17 @@ bool Partida(const std::string& pedido, int matarApos, int& duracao) {
     }
     duracao = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count());
+    return morto;
+}
+
+// This program keeps no attachment to the database while the child runs: a
+// child killed inside the embedded engine's shared lock table can leave it
+// held, and only a process still attached would wait on it; with none left,
+// the next process to attach starts the table afresh.
+bool PartidaDesligada(db::TIBDatabase& bd, const std::string& pedido, int matarApos, int& duracao) {
+    bd.Close();
+    const bool morto = Partida(pedido, matarApos, duracao);
+    bd.Open();
     return morto;
 }
 
