@@ -59,7 +59,19 @@ void TPageControl::insertPage(TTabSheet* p) {
     p->SetAlign(alClient);
     Realign();
     if (!active_) SetActivePage(p);
+    sizePages();
     Changed(TProp::Items);
+}
+
+void TPageControl::Resized() {
+    TWinControl::Resized();
+    sizePages();
+}
+
+void TPageControl::sizePages() {
+    const TRect r = ClientRect();
+    for (TTabSheet* p : pages_)
+        if (!p->Visible()) p->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
 void TPageControl::removePage(TTabSheet* p) {

@@ -49,8 +49,14 @@ public:
     TTabChangingEvent OnChanging;
     TNotifyEvent OnChange;
 
+protected:
+    void Resized() override;
+
 private:
     friend class TTabSheet;
+    // Every sheet, shown or not, has the room of the pages, so that what a
+    // hidden sheet aligns inside it has its size before the sheet is shown.
+    void sizePages();
     void insertPage(TTabSheet* p);
     void removePage(TTabSheet* p);
     std::vector<TTabSheet*> pages_;

@@ -284,6 +284,29 @@ TEST_F(ControlsTest, PageControlChangingMayRefuse) {
     EXPECT_EQ(pc->PageCount(), 1);
 }
 
+// A sheet not shown yet has the room of the pages, and so has what it
+// aligns inside it; a later resize of the page control reaches it too.
+TEST_F(ControlsTest, HiddenSheetHasTheRoomOfThePages) {
+    auto* pc = add<TPageControl>();
+    pc->SetBounds(0, 0, 400, 300);
+    auto* t1 = new TTabSheet(form);
+    t1->SetPageControl(pc);
+    auto* t2 = new TTabSheet(form);
+    t2->SetPageControl(pc);
+    auto* sb = new TScrollBox(form);
+    sb->SetAlign(alClient);
+    sb->SetParent(t2);
+    ASSERT_FALSE(t2->Visible());
+    EXPECT_EQ(t2->Width(), 392);
+    EXPECT_EQ(t2->Height(), 272);
+    EXPECT_EQ(sb->Width(), 392);
+    EXPECT_EQ(sb->Height(), 272);
+    pc->SetBounds(0, 0, 500, 330);
+    EXPECT_EQ(t1->Width(), 492);
+    EXPECT_EQ(sb->Width(), 492);
+    EXPECT_EQ(sb->Height(), 302);
+}
+
 TEST_F(ControlsTest, StatusBarPanelsAndDatePicker) {
     auto* sb = add<TStatusBar>();
     for (int w : {74, 40, 100, 400, 100}) sb->AddPanel(w);
