@@ -452,6 +452,21 @@ std::string NomeComparavel(std::string_view nome) {
 
 }  // namespace
 
+void NormatizarMunicipio(int& cMun, std::string& xMun, std::string& UF, bool estrangeiro, bool completar,
+                         std::string_view pasta) {
+    if (estrangeiro) {
+        cMun = 9999999;
+        xMun = "EXTERIOR";
+        UF = "EX";
+    }
+    if (!completar) return;
+    if (cMun == 0 && xMun != "EXTERIOR") {
+        cMun = BuscarCodigoMunicipio(xMun, UF, pasta);
+    } else if (xMun.empty() && cMun != 9999999) {
+        BuscarMunicipioPorCodigo(cMun, xMun, UF, pasta, true);
+    }
+}
+
 std::string TREZoIBGE::NomeArquivoCache() const {
     const std::string nome = rtl::ExtractFileName(FArquivo);
     return nome.empty() ? std::string("REZoIBGE.txt") : nome;
