@@ -216,6 +216,7 @@ void TREZoSPEDPisCofins::GravarBloco_A(bool Fechar) {
 void TREZoSPEDPisCofins::GravarBloco_C(bool Fechar) {
     if (FBloco_C.Gravado) return;
     GravarBloco_A();
+    FBloco_C.LiberarEscritos = !Fechar;
     GravarBlocoEFD(FBloco_C, Fechar);
 }
 

@@ -331,6 +331,69 @@ TEST_F(ArquivoEFD, BlockAIncrementalAndCancelled) {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
+TEST_F(ArquivoEFD, BlockCDocumentsAndItems) {
+    struct Caso {
+        uint8_t codSit;
+        int ano, mes;
+        const char* c100;
+    } casos[] = {
+        {0, 2012, 6, "|C100|1|0|P1|55|00|1|10|CHAVE|05062012|05062012|100,00|9|0,00|0,00|100,00|9|0,00|0,00|0,00|"
+                     "100,00|18,00|0,00|0,00|0,00|1,65|7,60|0,00|0,00|"},
+        {0, 2012, 7, "|C100|1|0|P1|55|00|1|10|CHAVE|05072012|05072012|100,00|2|0,00|0,00|100,00|9|0,00|0,00|0,00|"
+                     "100,00|18,00|0,00|0,00|0,00|1,65|7,60|0,00|0,00|"},
+        {2, 2024, 3, "|C100|1|0||55|02|1|10|CHAVE|||||||||||||||||||||"},
+        {5, 2024, 3, "|C100|1|0||55|05|1|10||||||||||||||||||||||"},
+    };
+    for (const Caso& k : casos) {
+        TREZoSPEDPisCofins c;
+        Empresa(c);
+        Periodo(c, k.ano, k.mes);
+        c.Bloco_0().NovoRegistro0140()->COD_MUN = 3550308;
+        TBloco_C& b = c.Bloco_C();
+        b.RegistroC001()->IND_MOV = TREZoIndMov::imComDados;
+        b.NovoRegistroC010()->CNPJ = "11222333000181";
+        TRegistroC100* d = b.NovoRegistroC100();
+        d->IND_OPER = 1;
+        d->COD_PART = "P1";
+        d->COD_MOD = "55";
+        d->COD_SIT = k.codSit;
+        d->SER = "1";
+        d->NUM_DOC = "10";
+        d->CHV_NFE = "CHAVE";
+        d->DT_DOC = d->DT_E_S = EncodeDate(k.ano, k.mes, 5);
+        d->VL_DOC = d->VL_MERC = d->VL_BC_ICMS = rtl::Currency(100);
+        d->VL_ICMS = rtl::Currency(18);
+        d->VL_PIS = rtl::Currency::FromDouble(1.65);
+        d->VL_COFINS = rtl::Currency::FromDouble(7.6);
+        d->IND_PGTO = 2;
+        d->IND_FRT = 5;
+        TRegistroC170* i = b.NovoRegistroC170();
+        i->NUM_ITEM = "1";
+        i->COD_ITEM = "A1";
+        i->QTD = rtl::Variant(2.5);
+        i->UNID = "UN";
+        i->VL_ITEM = rtl::Currency(100);
+        i->CST_ICMS = TextoParaCstIcms("000");
+        i->CFOP = "5102";
+        i->CST_PIS = TextoParaCstPis("01");
+        i->VL_BC_PIS = rtl::Variant(100.0);
+        i->ALIQ_PIS = rtl::Variant(1.65);
+        i->VL_PIS = rtl::Variant(1.65);
+        i->CST_COFINS = TextoParaCstCofins("01");
+        i->VL_COFINS = rtl::Variant(7.6);
+        const auto linhas =
+            Gravar(c, "bloco-c-" + std::to_string(k.codSit) + "-" + std::to_string(k.ano * 100 + k.mes) + ".txt");
+        std::vector<std::string> blocoC;
+        for (const auto& l : linhas)
+            if (l.rfind("|C", 0) == 0) blocoC.push_back(l);
+        ASSERT_EQ(blocoC.size(), 5u);
+        EXPECT_EQ(blocoC[2], k.c100) << int(k.codSit) << " " << k.ano << "-" << k.mes;
+        EXPECT_EQ(blocoC[3], "|C170|1|A1||2,50000|UN|100,00|0,00|0|000|5102||0,00|0,00|0,00|0,00|0,00|0,00|0||||||01|"
+                             "100,00|1,6500|||1,65|01|||||7,60||");
+        EXPECT_EQ(blocoC[4], "|C990|5|");
+    }
+}
+
 TEST_F(ArquivoEFD, ChildWithoutParentIsAClearError) {
     TREZoSPEDPisCofins c;
     try {
