@@ -571,7 +571,7 @@ void TCTeW::GerarDest() {
     G.wCampo(tcStr, "#182", "xNome", 2, 60, 1, NomeParte(CTe, FVersaoDF, r.xNome), "Razão social ou Nome");
     G.wCampo(tcStr, "#183", "fone", 7, 12, 0, Digitos(r.fone), "Telefone");
     G.wCampo(tcStr, "#184", "ISUF", 8, 9, 0, r.ISUF, "Inscrição na SUFRAMA");
-    if (Opcoes.ValidarInscricoes && Preenchido(r.ISUF) && !ValidarSUFRAMA(r.ISUF))
+    if (Opcoes.ValidarInscricoes && Preenchido(r.ISUF) && !ValidarSuframa(r.ISUF))
         G.wAlerta("#184", "ISUF", "Inscrição na SUFRAMA", MsgInvalidoCTe);
     GerarEndereco("enderDest", r.enderDest, 185);
     G.wCampo(tcStr, "#196", "email", 1, 60, 0, r.email, "Endereço de E-mail");
@@ -912,7 +912,7 @@ void TCTeW::GerarInfNF() {
         G.wCampo(tcInt, "#275", "nCFOP", 4, 4, 1, n.nCFOP, "CFOP");
         G.wCampo(tcDe3, "#276", "nPeso", 1, 15, 0, n.nPeso, "Peso");
         G.wCampo(tcStr, "#277", "PIN", 2, 9, 0, n.PIN, "Inscrição na SUFRAMA");
-        if (Opcoes.ValidarInscricoes && Preenchido(n.PIN) && !ValidarSUFRAMA(n.PIN))
+        if (Opcoes.ValidarInscricoes && Preenchido(n.PIN) && !ValidarSuframa(n.PIN))
             G.wAlerta("#277", "PIN", "Inscrição na SUFRAMA", MsgInvalidoCTe);
         G.wCampo(tcDat, "#278", "dPrev", 10, 10, 0, n.dPrev, "Data prevista de entrega");
         GerarUnidades(n.infUnidCarga, n.infUnidTransp, 291, 279, 284, 290);
@@ -928,7 +928,7 @@ void TCTeW::GerarInfNFe(const TInfNFeCollection& lista) {
         G.wGrupo("infNFe", "#297");
         CampoChave("#298", tag, n.chave, DescChaveNFe, DescChaveNFe);
         G.wCampo(tcStr, "#299", "PIN", 2, 9, 0, n.PIN, "Inscrição na SUFRAMA");
-        if (Opcoes.ValidarInscricoes && Preenchido(n.PIN) && !ValidarSUFRAMA(n.PIN))
+        if (Opcoes.ValidarInscricoes && Preenchido(n.PIN) && !ValidarSuframa(n.PIN))
             G.wAlerta("#299", "PIN", "Inscrição na SUFRAMA", MsgInvalidoCTe);
         G.wCampo(tcDat, "#300", "dPrev", 10, 10, 0, n.dPrev, "Data prevista de entrega");
         GerarUnidades(n.infUnidCarga, n.infUnidTransp, 313, 301, 306, 312);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -433,4 +435,282 @@ TEST(CTeW, EveryDocumentTypeAndModalIsSchemaValidAndReadsBackToTheSameBytes) {
         ASSERT_TRUE(r.LerXml(xml));
         EXPECT_EQ(Escrever(lido), xml);
     }
+}
+
+namespace {
+
+bool Contem(const std::string& xml, const std::string& trecho) { return xml.find(trecho) != std::string::npos; }
+
+// The output of a shell command (its trailing line break dropped).
+std::string Saida(const std::string& comando) {
+    std::string r;
+    if (FILE* p = popen(comando.c_str(), "r")) {
+        char b[4096];
+        size_t n;
+        while ((n = fread(b, 1, sizeof b, p)) > 0) r.append(b, n);
+        pclose(p);
+    }
+    while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
+    return r;
+}
+
+bool AlertaCom(const std::vector<std::string>& alertas, const std::string& trecho) {
+    for (const auto& a : alertas)
+        if (Contem(a, trecho)) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(CTeW, DocumentFrameKeyAndSignature) {
+    {
+        TCTe c;
+        Simp(c, false);
+        c.protCTe.nProt = "135240000000001";
+        EXPECT_TRUE(Escrever(c).starts_with("<cteSimpProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\"><CTeSimp xmlns="));
+    }
+    {
+        TCTe c;
+        Rodo(c);
+        c.protCTe.nProt = "   ";   // blanks only: no wrapper, no protocol
+        const std::string xml = Escrever(c);
+        EXPECT_TRUE(xml.starts_with("<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" Id=\"CTe" +
+                                    c.infCte.Id.substr(3) + "\">"));
+        EXPECT_EQ(c.infCte.Id.size(), 47u);
+        EXPECT_FALSE(Contem(xml, "protCTe"));
+    }
+    {
+        TCTe c;
+        OS(c);
+        EXPECT_TRUE(Escrever(c).starts_with("<CTeOS xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><infCte"));
+    }
+    {
+        // A random numeric code, written back with the check digit; the next
+        // generation keeps the key; punctuation of the CNPJ does not count.
+        TCTe c;
+        Rodo(c);
+        c.ide.cCT = 0;
+        Escrever(c);
+        const std::string chave = c.infCte.Id.substr(3);
+        EXPECT_NE(c.ide.cCT, 0);
+        EXPECT_NE(c.ide.cCT, c.ide.nCT);
+        EXPECT_EQ(PreencherZerosNumero(c.ide.cCT, 8), chave.substr(35, 8));
+        EXPECT_EQ(std::to_string(c.ide.cDV), chave.substr(43, 1));
+        Escrever(c);
+        EXPECT_EQ(c.infCte.Id.substr(3), chave);
+        c.emit.CNPJ = CNPJEmit;
+        Escrever(c);
+        EXPECT_EQ(c.infCte.Id.substr(3), chave);
+        // The check digit agrees with a modulo-11 computation of its own.
+        const std::string script =
+            "python3 -c \"k='" + chave.substr(0, 43) +
+            "';s=sum(int(d)*w for d,w in zip(reversed(k),[2,3,4,5,6,7,8,9]*6));r=s%11;print(0 if r<2 else 11-r)\"";
+        EXPECT_EQ(Saida(script), chave.substr(43, 1)) << "python3 is needed for this check";
+    }
+    {
+        TCTe c;
+        Rodo(c);
+        c.Signature.SignatureValue.clear();
+        c.Signature.X509Certificate.clear();
+        EXPECT_FALSE(Contem(Escrever(c), "<Signature"));
+        TCTeW w(c);
+        w.Opcoes.GerarTagAssinatura = taSempre;
+        w.GerarXml();
+        EXPECT_TRUE(Contem(w.Gerador.ArquivoFormatoXML(), "<SignatureValue></SignatureValue>"));
+        EXPECT_EQ(c.Signature.URI, "#CTe" + c.infCte.Id.substr(3));
+    }
+    for (int n : {38, 37}) {
+        // The size of the QR code counts its 12 CDATA characters.
+        TCTe c;
+        Rodo(c);
+        c.infCTeSupl.qrCodCTe = std::string(static_cast<size_t>(n), 'q');
+        std::vector<std::string> alertas;
+        const std::string xml = Escrever(c, &alertas);
+        EXPECT_TRUE(Contem(xml, "<qrCodCTe><![CDATA[" + c.infCTeSupl.qrCodCTe + "]]></qrCodCTe>"));
+        EXPECT_EQ(AlertaCom(alertas, "Tamanho menor que o mínimo permitido"), n == 37) << n;
+    }
+}
+
+TEST(CTeW, TechnicalResponsibleHashAgreesWithOpenssl) {
+    TCTe c;
+    Rodo(c);
+    const std::string xml = Escrever(c);
+    const std::string chave = c.infCte.Id.substr(3);
+    const std::string esperado =
+        Saida("printf '%s' 'G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO" + chave + "' | openssl sha1 -binary | base64");
+    ASSERT_EQ(esperado.size(), 28u) << "openssl is needed for this check";
+    EXPECT_TRUE(Contem(xml, "<idCSRT>001</idCSRT><hashCSRT>" + esperado + "</hashCSRT>"));
+}
+
+TEST(CTeW, IdentificationPartiesAndTextRules) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TCTe&)> alterar;
+        std::vector<std::string> presentes;
+        std::vector<std::string> ausentes;
+        const char* alerta;   // "" when none is expected from the change
+    };
+    const Caso casos[] = {
+        {"dhEmi in Sao Paulo, 2024", [](TCTe& c) { c.ide.dhEmi = rtl::EncodeDate(2024, 1, 15) + rtl::EncodeTime(10, 20, 30, 0); },
+         {"<dhEmi>2024-01-15T10:20:30-03:00</dhEmi>"}, {}, ""},
+        {"dhEmi in Sao Paulo, summer 2018", [](TCTe& c) { c.ide.dhEmi = rtl::EncodeDate(2018, 1, 15) + rtl::EncodeTime(10, 20, 30, 0); },
+         {"<dhEmi>2018-01-15T10:20:30-02:00</dhEmi>"}, {}, ""},
+        {"dhEmi in Amazonas", [](TCTe& c) { c.ide.cUF = 13; c.ide.dhEmi = rtl::EncodeDate(2024, 1, 15) + rtl::EncodeTime(10, 20, 30, 0); },
+         {"<dhEmi>2024-01-15T10:20:30-04:00</dhEmi>"}, {}, ""},
+        {"dhEmi in Acre", [](TCTe& c) { c.ide.cUF = 12; c.ide.dhEmi = rtl::EncodeDate(2024, 1, 15) + rtl::EncodeTime(10, 20, 30, 0); },
+         {"<dhEmi>2024-01-15T10:20:30-05:00</dhEmi>"}, {}, ""},
+        {"a taker with a registration and no name is written once, as toma4",
+         [](TCTe& c) { c.ide.toma4.toma = tmOutros; c.ide.toma4.IE = "ISENTO"; c.ide.toma4.CNPJCPF = CNPJEmit; Endereco(c.ide.toma4.enderToma); },
+         {"<toma4><toma>4</toma><CNPJ>11222333000181</CNPJ><IE>ISENTO</IE><xNome/>"}, {"<toma3>"}, "Nenhum valor informado"},
+        {"a foreign sender", [](TCTe& c) { c.rem.enderReme.cPais = 249; c.rem.enderReme.cMun = 0; c.rem.enderReme.xPais = "EUA"; },
+         {"<rem><CNPJ>00000000000000</CNPJ>", "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><CEP>01001000</CEP><UF>EX</UF><cPais>0249</cPais>"},
+         {}, ""},
+        {"a short CPF", [](TCTe& c) { c.dest.CNPJCPF = "123"; }, {"<dest><CPF>00000000123</CPF>"}, {}, "CPF"},
+        {"registrations", [](TCTe& c) { c.dest.IE = "12.345.678"; }, {"<rem><CNPJ>33000167000101</CNPJ><IE>ISENTO</IE>", "<IE>12345678</IE>"}, {}, ""},
+        {"eleven observations", [](TCTe& c) { for (int k = 0; k < 10; ++k) c.Compl.ObsCont.New().xTexto = "Obs"; },
+         {}, {}, "Máximo 10"},
+        {"test environment", [](TCTe& c) { c.ide.tpAmb = taHomologacao; c.ide.toma4.toma = tmOutros; c.ide.toma4.xNome = "Tomador Real"; c.ide.toma4.CNPJCPF = CNPJEmit; Endereco(c.ide.toma4.enderToma); },
+         {"<rem><CNPJ>33000167000101</CNPJ><IE>ISENTO</IE><xNome>CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>",
+          "<xNome>Tomador Real</xNome>", "<xNome>Transportes Caixa &amp; Cia &lt;ltda&gt;</xNome>"}, {}, ""},
+        {"text filter", [](TCTe& c) { c.Compl.xObs = "Ação\nfinal"; }, {"<xObs>Acao|final</xObs>", "<natOp>Prestacao de servico de transporte</natOp>"}, {}, ""},
+        {"an empty required integer", [](TCTe& c) { c.ide.cUF = 0; }, {"<cUF>00</cUF>"}, {}, "cUF"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TCTe c;
+        Rodo(c);
+        c.protCTe.nProt.clear();
+        caso.alterar(c);
+        std::vector<std::string> alertas;
+        const std::string xml = Escrever(c, &alertas);
+        for (const auto& p : caso.presentes) EXPECT_TRUE(Contem(xml, p)) << p << "\n" << xml;
+        for (const auto& a : caso.ausentes) EXPECT_FALSE(Contem(xml, a)) << a;
+        if (*caso.alerta)
+            EXPECT_TRUE(AlertaCom(alertas, caso.alerta)) << testing::PrintToString(alertas);
+        else
+            EXPECT_TRUE(alertas.empty()) << testing::PrintToString(alertas);
+    }
+    // A country 0 becomes Brazil in the tree.
+    TCTe c;
+    Rodo(c);
+    c.rem.enderReme.cPais = 0;
+    Escrever(c);
+    EXPECT_EQ(c.rem.enderReme.cPais, 1058);
+}
+
+TEST(CTeW, OffsetsFollowTheOldDaylightSavingCalendar) {
+    // Noon of every fourth day from 2008 to 2019 against the system's zone
+    // data for Sao Paulo (SP), Cuiaba (MT) and Campo Grande (MS).
+    const std::string arquivo = rtl::teste::PastaAmostras("") + "/datas-fuso.txt";
+    std::vector<TDateTime> datas;
+    {
+        std::ofstream out(arquivo);
+        for (TDateTime d = rtl::EncodeDate(2008, 1, 1); d < rtl::EncodeDate(2020, 1, 1); d += 4) {
+            datas.push_back(d + 0.5);
+            out << DataHoraParaStr(d + 0.5).substr(0, 10) << " 12:00\n";
+        }
+    }
+    TTimeZoneConf pcn;
+    pcn.ModoDeteccao = tzPCN;
+    for (auto [zona, uf] : {std::pair{"America/Sao_Paulo", "SP"}, {"America/Cuiaba", "MT"}, {"America/Campo_Grande", "MS"}}) {
+        SCOPED_TRACE(zona);
+        const std::string saida = Saida(std::string("TZ=") + zona + " date -f '" + arquivo + "' +%z");
+        std::vector<std::string> linhas;
+        for (size_t a = 0, b; a < saida.size(); a = b + 1) {
+            b = saida.find('\n', a);
+            if (b == std::string::npos) b = saida.size();
+            linhas.push_back(saida.substr(a, b - a));
+        }
+        ASSERT_EQ(linhas.size(), datas.size());
+        int diferencas = 0;
+        for (size_t i = 0; i < datas.size(); ++i) {
+            std::string esperado = linhas[i];
+            esperado.insert(3, ":");
+            if (OffsetUTC(datas[i], uf, pcn) != esperado && ++diferencas < 5)
+                ADD_FAILURE() << DataHoraParaStr(datas[i]) << " " << OffsetUTC(datas[i], uf, pcn) << " != " << esperado;
+        }
+        EXPECT_EQ(diferencas, 0);
+    }
+}
+
+TEST(CTeR, BadInputGivesTheReadersErrors) {
+    TCTe modelo;
+    Rodo(modelo);
+    const std::string xml = Escrever(modelo);
+    auto lerCom = [](const std::string& texto, TCTe& c) {
+        TCTeR r(c);
+        r.LerXml(texto);
+    };
+    auto mensagem = [&](const std::string& texto, TCTe& c) {
+        try {
+            lerCom(texto, c);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    std::string semId = xml;
+    semId.replace(semId.find(" Id=\"CTe"), 48, "");
+    TCTe a;
+    EXPECT_EQ(mensagem(semId, a), "Não encontrei o atributo: Id");
+    std::string semVersao = xml;
+    semVersao.replace(semVersao.find("<infCte versao=\"4.00\""), 21, "<infCte versao=\"x\"");
+    TCTe b;
+    EXPECT_EQ(mensagem(semVersao, b), "Não encontrei o atributo: versao");
+    EXPECT_EQ(b.infCte.versao, -1);
+    std::string semCCT = xml;
+    semCCT.replace(semCCT.find("<cCT>"), 18, "<cCT></cCT>");
+    TCTe d;
+    EXPECT_FALSE(mensagem(semCCT, d).empty());
+    std::string dataImpossivel = xml;
+    dataImpossivel.replace(dataImpossivel.find("<dhEmi>2024-05-02"), 17, "<dhEmi>2024-02-30");
+    TCTe e;
+    EXPECT_TRUE(Contem(mensagem(dataImpossivel, e), "dhEmi"));
+    EXPECT_EQ(e.ide.cUF, 35);   // what was read before stays
+    EXPECT_EQ(e.ide.nCT, 1001);
+}
+
+TEST(CTeR, ReadingRules) {
+    TCTe modelo;
+    Rodo(modelo);
+    std::string xml = Escrever(modelo);
+    // A character reference above U+00FF and an entity of a document type
+    // declaration: the first decoded, the second never expanded.
+    xml.insert(0, "<?xml version=\"1.0\"?><!DOCTYPE cteProc [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>");
+    xml.replace(xml.find("<xObs>"), 6, "<xObs>&#x2014;&xxe;");
+    // An ICMS00 group with another CST does not count.
+    xml.replace(xml.find("<ICMS00><CST>00</CST>"), 21, "<ICMS00><CST>20</CST>");
+    TCTe c;
+    c.imp.ICMS.SituacaoTributaria = cst90;
+    TCTeR r(c);
+    ASSERT_TRUE(r.LerXml(xml));
+    EXPECT_TRUE(c.Compl.xObs.starts_with("\u2014&xxe;"));
+    EXPECT_EQ(c.imp.ICMS.SituacaoTributaria, cst90);
+    // Each transport unit keeps its own quantity, not its cargo unit's.
+    const auto& t = c.infCTeNorm.infDoc.infNFe[0].infUnidTransp[0];
+    EXPECT_DOUBLE_EQ(t.qtdRat, 1.5);
+    EXPECT_DOUBLE_EQ(t.infUnidCarga[0].qtdRat, 2);
+    EXPECT_EQ(c.infCTeNorm.infDoc.infNFe[0].infUnidCarga.Count(), 0);
+    EXPECT_EQ(c.Compl.Entrega.TipoData, pdNaData);
+    EXPECT_EQ(c.Compl.Entrega.TipoHora, hrNoIntervalo);
+    EXPECT_DOUBLE_EQ(c.Compl.Entrega.noInter.hFim, rtl::EncodeTime(17, 30, 0, 0));
+    EXPECT_EQ(c.protCTe.xMotivo, "Autorizado o uso do CT-e & <ok>");
+
+    // A transport unit without a quantity of its own reads 0.
+    std::string semQtd = Escrever(modelo);
+    semQtd.replace(semQtd.find("<qtdRat>1.500</qtdRat>"), 22, "");
+    TCTe s;
+    TCTeR(s).LerXml(semQtd);
+    EXPECT_DOUBLE_EQ(s.infCTeNorm.infDoc.infNFe[0].infUnidTransp[0].qtdRat, 0);
+
+    // A toma4 names the taker in toma03 too; ICMSOutraUF with 90 is the
+    // other-state situation.
+    TCTe sub;
+    Substituto(sub);
+    sub.imp.ICMS.SituacaoTributaria = cstICMSOutraUF;
+    sub.imp.ICMS.ICMSOutraUF.CST = cstICMSOutraUF;
+    TCTe lido;
+    TCTeR(lido).LerXml(Escrever(sub));
+    EXPECT_EQ(lido.ide.toma03.toma, tmOutros);
+    EXPECT_EQ(lido.imp.ICMS.SituacaoTributaria, cstICMSOutraUF);
 }

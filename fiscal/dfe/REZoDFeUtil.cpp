@@ -436,6 +436,19 @@ bool ValidarSUFRAMA(std::string_view suframa) {
     return dv == ValorDigito(d[8]);
 }
 
+bool ValidarSuframa(std::string_view suframa) {
+    if (rtl::SomenteNumeros(suframa).size() < 9 || suframa.size() < 9) return false;
+    int soma = 0;
+    for (int i = 0; i < 9; ++i) {
+        const char c = suframa[static_cast<size_t>(i)];
+        if (c < '0' || c > '9') return false;
+        soma += (c - '0') * (9 - i);
+    }
+    int dv = 11 - soma % 11;
+    if (dv >= 10) dv = 0;
+    return suframa[8] - '0' == dv;
+}
+
 // ---------------------------------------------------------------------------
 // Municipalities
 

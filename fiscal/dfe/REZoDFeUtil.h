@@ -84,6 +84,11 @@ bool ValidarItemListaServico(int item);
 int ValidarCodigoPais(int codigo);
 bool ValidarModeloNotaReferenciada(int modelo, double versao);
 bool ValidarSUFRAMA(std::string_view suframa);
+// The SUFRAMA registration of the transport documents: at least 9 digits,
+// its first nine characters digits (a separator among them answers false),
+// weighted 9 down to 1; true when the ninth equals 11 minus the remainder of
+// the sum by 11 (0 for 10 and 11).
+bool ValidarSuframa(std::string_view suframa);
 
 // ---------------------------------------------------------------------------
 // Municipalities (IBGE city table)
