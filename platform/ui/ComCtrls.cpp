@@ -54,15 +54,6 @@ TPageControl::~TPageControl() {
     active_ = nullptr;
 }
 
-void TPageControl::insertPage(TTabSheet* p) {
-    pages_.push_back(p);
-    p->SetAlign(alClient);
-    Realign();
-    if (!active_) SetActivePage(p);
-    sizePages();
-    Changed(TProp::Items);
-}
-
 void TPageControl::Resized() {
     TWinControl::Resized();
     sizePages();
@@ -72,6 +63,15 @@ void TPageControl::sizePages() {
     const TRect r = ClientRect();
     for (TTabSheet* p : pages_)
         if (!p->Visible()) p->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void TPageControl::insertPage(TTabSheet* p) {
+    pages_.push_back(p);
+    p->SetAlign(alClient);
+    Realign();
+    sizePages();
+    if (!active_) SetActivePage(p);
+    Changed(TProp::Items);
 }
 
 void TPageControl::removePage(TTabSheet* p) {

@@ -50,12 +50,12 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    // Every sheet, shown or not, takes the page area: a hidden page's
+    // controls are laid out in the room they will have when it is shown.
     void Resized() override;
 
 private:
     friend class TTabSheet;
-    // Every sheet, shown or not, has the room of the pages, so that what a
-    // hidden sheet aligns inside it has its size before the sheet is shown.
     void sizePages();
     void insertPage(TTabSheet* p);
     void removePage(TTabSheet* p);
