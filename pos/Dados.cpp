@@ -41,23 +41,13 @@ void Executar(TIBDatabase& bd, const std::string& sql, Preparar preparar, Ler le
     TIBSQL q(&bd);
     TIBTransaction* tr = CriarTransacaoBD(q, &bd);
     q.SQL().SetText(sql);
-    tr->StartTransaction();
-    try {
-        preparar(q);
-        q.ExecQuery();
-        ler(q);
-        q.Close();
-        if (gravar) tr->Commit();
-        else tr->Rollback();
-    } catch (...) {
-        if (tr->InTransaction()) {
-            try {
-                tr->Rollback();
-            } catch (...) {
-            }
-        }
-        throw;
-    }
+    db::TTransactionGuard guarda(*tr);
+    preparar(q);
+    q.ExecQuery();
+    ler(q);
+    q.Close();
+    if (gravar) guarda.Commit();
+    else guarda.Rollback();
 }
 
 void Nada(TIBSQL&) {}
@@ -350,32 +340,26 @@ bool TDMDados::GerarLog(const std::string& tabela, const std::string& tipo, cons
         if (!Reconectar()) throw rtl::Exception(ultimoErro_);
         TIBSQL q(&ConexaoQUARV);
         TIBTransaction* tr = CriarTransacaoBD(q, &ConexaoQUARV);
-        tr->StartTransaction();
-        try {
-            if (tipo == "I") {
-                q.SQL().SetText(
-                    "select COUNT(*) from LOG_TABELAS where TIPO = :TIPO and TABELA = :TABELA and CHAVE = :CHAVE;");
-                q.ParamByName("TIPO")->SetAsString(tipo);
-                q.ParamByName("TABELA")->SetAsString(tabela);
-                q.ParamByName("CHAVE")->SetAsString(chave);
-                q.ExecQuery();
-                const int n = q.Fields(0)->AsInteger();
-                q.Close();
-                if (n > 0) {
-                    tr->Rollback();
-                    GravarLog(rtl::Format("GerarLOG: Inserção duplicada %s/%s/%d/%s",
-                                          {tabela, chave, usuario, terminal}));
-                    return false;
-                }
+        db::TTransactionGuard guarda(*tr);
+        if (tipo == "I") {
+            q.SQL().SetText(
+                "select COUNT(*) from LOG_TABELAS where TIPO = :TIPO and TABELA = :TABELA and CHAVE = :CHAVE;");
+            q.ParamByName("TIPO")->SetAsString(tipo);
+            q.ParamByName("TABELA")->SetAsString(tabela);
+            q.ParamByName("CHAVE")->SetAsString(chave);
+            q.ExecQuery();
+            const int n = q.Fields(0)->AsInteger();
+            q.Close();
+            if (n > 0) {
+                guarda.Rollback();
+                GravarLog(rtl::Format("GerarLOG: Inserção duplicada %s/%s/%d/%s", {tabela, chave, usuario, terminal}));
+                return false;
             }
-            GravarLogTabela(*tr, tabela, chave, tipo, usuario, supervisor, justificativa);
-            (void)terminal;   // SP_GERALOG takes the terminal from the connection
-            tr->Commit();
-            return true;
-        } catch (...) {
-            if (tr->InTransaction()) tr->Rollback();
-            throw;
         }
+        GravarLogTabela(*tr, tabela, chave, tipo, usuario, supervisor, justificativa);
+        (void)terminal;   // SP_GERALOG takes the terminal from the connection
+        guarda.Commit();
+        return true;
     } catch (const rtl::Exception& e) {
         GravarLog(e.Message());
         return false;
