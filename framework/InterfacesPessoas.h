@@ -4,13 +4,7 @@
 // until then the frames work without a register (nothing is found).
 #include "framework/Interfaces.h"
 
-namespace ui {
-class TComponent;
-}  // namespace ui
-
 namespace quarv {
-
-class TDMCadastro;
 
 class IServicosPessoas {
 public:
