@@ -714,3 +714,102 @@ TEST(CTeR, ReadingRules) {
     EXPECT_EQ(lido.ide.toma03.toma, tmOutros);
     EXPECT_EQ(lido.imp.ICMS.SituacaoTributaria, cstICMSOutraUF);
 }
+
+TEST(CTeW, EarlierLayoutsWriteTheirOwnGroupsAndReadBack) {
+    struct Caso {
+        const char* nome;
+        double versao;
+        std::function<void(TCTe&)> montar;
+        std::vector<std::string> presentes;
+        std::vector<std::string> ausentes;
+    };
+    const Caso casos[] = {
+        {"road 2.00", 2,
+         [](TCTe& c) {
+             Rodo(c);
+             c.ide.forPag = fpAPagar;
+             c.ide.tpAmb = taHomologacao;
+             auto& r = c.infCTeNorm.rodo;
+             r.dPrev = rtl::EncodeDate(2024, 5, 9);
+             r.lota = ltSim;
+             r.CIOT = "123456789012";
+             auto& v = r.veic.New();
+             v.RENAVAM = "123456789";
+             v.placa = "ABC1234";
+             v.tara = 8000;
+             v.capKG = 20000;
+             v.capM3 = 60;
+             v.tpProp = tpTerceiro;
+             v.UF = "SP";
+             v.prop.CNPJCPF = CNPJRem;
+             v.prop.RNTRC = "ISENTO";
+             v.prop.xNome = "Dono";
+             v.prop.IE = "ISENTO";
+             v.prop.UF = "SP";
+             r.lacRodo.New().nLacre = "L9";
+             auto& m = r.moto.New();
+             m.xNome = "Motorista";
+             m.CPF = CPFDest;
+             auto& s = c.infCTeNorm.seg.New();
+             s.respSeg = rsTomador;
+             s.nAver = "AV1";
+             auto& p = c.infCTeNorm.peri.New();
+             p.nONU = "1203";
+             p.xNomeAE = "Gasolina";
+             p.xClaRisco = "3";
+             p.qTotProd = "200";
+         },
+         {"<forPag>1</forPag>", "<dhEmi>2024-05-02T10:20:30</dhEmi>", "<toma03><toma>0</toma></toma03>",
+          "<xNome>CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>",
+          "<seg><respSeg>5</respSeg><nAver>AV1</nAver></seg><infModal versaoModal=\"2.00\"><rodo><RNTRC>12345678</RNTRC><dPrev>2024-05-09</dPrev><lota>1</lota><CIOT>123456789012</CIOT>",
+          "<RNTRC>ISENTO</RNTRC><xNome>Dono</xNome><IE>ISENTO</IE>", "<lacRodo><nLacre>L9</nLacre></lacRodo><moto>",
+          "</infModal><peri><nONU>1203</nONU><xNomeAE>Gasolina</xNomeAE>", "<qtdRat>1.50</qtdRat>",
+          "<dhRecbto>2024-05-02T10:21:00-03:00</dhRecbto>"},
+         {"<indIEToma>", "<infRespTec>", "<IEST>"}},
+        {"complement 3.00", 3,
+         [](TCTe& c) {
+             Complemento(c);
+             c.infCteComp.chCTe = ChaveCTe(801);
+         },
+         {"<toma3><toma>3</toma></toma3>", "<indIEToma>1</indIEToma>", "<dhEmi>2024-05-02T10:20:30-03:00</dhEmi>",
+          "<infCteComp><chCTe>" + ChaveCTe(801) + "</chCTe></infCteComp>", "<CRT>3</CRT>"},
+         {"<infCTeNorm>", "<forPag>", ChaveCTe(802)}},
+        {"annulment 3.00", 3,
+         [](TCTe& c) {
+             Base(c, 57, tcAnulacao, mdRodoviario);
+             Partes(c);
+             Valores(c);
+             c.infCteAnu.chCte = ChaveCTe(601);
+             c.infCteAnu.dEmi = rtl::EncodeDate(2024, 5, 1);
+         },
+         {"<infCteAnu><chCte>" + ChaveCTe(601) + "</chCte><dEmi>2024-05-01</dEmi></infCteAnu>"}, {"<infCTeNorm>"}},
+        {"substitute 3.00", 3,
+         [](TCTe& c) {
+             Substituto(c);
+             c.infCTeNorm.infCteSub.refCteAnu = ChaveCTe(602);
+         },
+         {"<infCteSub><chCte>" + ChaveCTe(700) + "</chCte><refCteAnu>" + ChaveCTe(602) + "</refCteAnu><indAlteraToma>1</indAlteraToma></infCteSub>",
+          "<toma4><toma>4</toma>"},
+         {"<tomaICMS>"}},
+        {"complement 2.00", 2,
+         [](TCTe& c) {
+             Complemento(c);
+             c.infCteComp.chCTe = ChaveCTe(801);
+         },
+         {"<infCteComp><chave>" + ChaveCTe(801) + "</chave></infCteComp>"}, {"<chCTe>"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TCTe c;
+        caso.montar(c);
+        c.infCte.versao = caso.versao;
+        const std::string xml = Escrever(c);
+        rtl::teste::GuardarAmostra("cte", std::string(caso.nome) + ".xml", xml);
+        for (const auto& p : caso.presentes) EXPECT_TRUE(Contem(xml, p)) << p << "\n" << xml;
+        for (const auto& a : caso.ausentes) EXPECT_FALSE(Contem(xml, a)) << a;
+        TCTe lido;
+        TCTeR r(lido);
+        ASSERT_TRUE(r.LerXml(xml));
+        EXPECT_EQ(Escrever(lido), xml);
+    }
+}
