@@ -71,6 +71,8 @@ std::string IdentBemImobParaTexto(uint8_t Valor);
 std::string IndUtilBemImobParaTexto(uint8_t Valor);
 std::string IndNrParcParaTexto(uint8_t Valor);
 std::string IndProcParaTexto(uint8_t Valor);
+// An indicator of two values: 0 "0", 1 "1", anything else empty.
+const char* ZeroOuUmParaTexto(uint8_t Valor);
 std::string CstPisParaTexto(uint8_t Valor);
 std::string CstCofinsParaTexto(uint8_t Valor);
 std::string CstIcmsParaTexto(uint8_t Valor);
@@ -102,5 +104,16 @@ public:
 private:
     std::vector<std::unique_ptr<T>> FItens;
 };
+
+// Raises "O registro X deve ser filho do registro P, e não existe nenhum P pai!".
+[[noreturn]] void ErroSemPai(const char* Registro, const char* Pai);
+// The last item of a parent list, for a child register about to be created
+// under it; raises ErroSemPai when the list is empty.
+template <class T>
+T* UltimoPai(const TListaRegistros<T>& Lista, const char* Registro, const char* Pai) {
+    T* r = Lista.Ultimo();
+    if (!r) ErroSemPai(Registro, Pai);
+    return r;
+}
 
 }  // namespace quarv::efd
