@@ -8,39 +8,9 @@ namespace quarv {
 
 namespace {
 
-// The field reads of one group, typed.
-struct TCampos {
-    TLeitor& l;
-    std::string s(std::string_view tag) const { return l.rCampo(tcStr, tag); }
-    std::string e(std::string_view tag) const { return l.rCampo(tcEsp, tag); }
-    int i(std::string_view tag) const { return static_cast<int>(l.rCampoInt(tag)); }
-    double d(std::string_view tag) const { return l.rCampoDec(tag); }
-    Currency c(std::string_view tag) const { return Currency::FromDouble(l.rCampoDec(tag)); }
-    TDateTime dat(std::string_view tag) const { return l.rCampoData(tcDat, tag); }
-    TDateTime dh(std::string_view tag) const { return l.rCampoData(tcDatHor, tag); }
-    TDateTime hor(std::string_view tag) const { return l.rCampoData(tcHor, tag); }
-    std::string doc() const { return l.rCampoCNPJCPF(); }
-    // An enumerated field through its code table (the success flag ignored).
-    template <class E>
-    E cod(E (*f)(bool&, std::string_view), std::string_view tag) const {
-        bool ok = false;
-        return f(ok, s(tag));
-    }
-    template <class E>
-    E codTexto(E (*f)(bool&, std::string_view), std::string_view texto) const {
-        bool ok = false;
-        return f(ok, texto);
-    }
-};
+using TCampos = TCamposLeitor;
 
-// A text that must be an integer as a whole.
-int InteiroEstrito(std::string_view texto) {
-    int v = 0;
-    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
-    if (texto.empty() || r.ec != std::errc() || r.ptr != texto.data() + texto.size())
-        throw EREZoException("'" + std::string(texto) + "' não é um valor inteiro válido");
-    return v;
-}
+int InteiroEstrito(std::string_view texto) { return TLeitor::ParaInteiroEstrito(texto); }
 
 }  // namespace
 
