@@ -67,6 +67,17 @@ inline std::vector<std::string> LinhasDoBloco(const std::vector<std::string>& Li
         if (l.size() > 1 && l[0] == '|' && l[1] == Letra) r.push_back(l);
     return r;
 }
+// The lines of one register type, and the first of them (empty when none).
+inline std::vector<std::string> Todas(const std::vector<std::string>& Linhas, const std::string& Registro) {
+    std::vector<std::string> r;
+    for (const std::string& l : Linhas)
+        if (l.rfind("|" + Registro + "|", 0) == 0) r.push_back(l);
+    return r;
+}
+inline std::string Primeira(const std::vector<std::string>& Linhas, const std::string& Registro) {
+    const auto r = Todas(Linhas, Registro);
+    return r.empty() ? std::string() : r.front();
+}
 // The fields of a line, REG first.
 inline std::vector<std::string> Campos(const std::string& Linha) {
     std::vector<std::string> c = rtl::SplitString(Linha.substr(1, Linha.size() - 2), "|");

@@ -147,17 +147,6 @@ protected:
         c880->QUANT_BC_PIS = Variant(2.0);
         c860->RegistroC890.New()->NUM_PROC = "P6";
     }
-    static std::string Primeira(const std::vector<std::string>& Linhas, const std::string& Registro) {
-        for (const std::string& l : Linhas)
-            if (l.rfind("|" + Registro + "|", 0) == 0) return l;
-        return {};
-    }
-    static std::vector<std::string> Todas(const std::vector<std::string>& Linhas, const std::string& Registro) {
-        std::vector<std::string> r;
-        for (const std::string& l : Linhas)
-            if (l.rfind("|" + Registro + "|", 0) == 0) r.push_back(l);
-        return r;
-    }
 };
 
 TEST_F(BlocoC, EveryGroupByPeriodAndLayoutVersion) {
