@@ -65,12 +65,6 @@ void TBloco_C::GravarGrupos(TRegistroC010& e) {
         FEscrita.Grupo(e.RegistroC860, QtdRegistrosC860, [&](const TRegistroC860& r) { GravarRegistroC860(r); });
 }
 
-void TBloco_C::GravarProcessos(const char* Registro, const auto& Lista, int& Qtd) {
-    GravarLista(Lista, Qtd, [&](const TRegistroProcessoC& p) {
-        Linha(CampoTexto(Registro) + CampoTexto(p.NUM_PROC) + CampoTexto(IndProcParaTexto(p.IND_PROC)));
-    });
-}
-
 void TBloco_C::GravarRegistroC100(const TRegistroC100& r) {
     // Cancelled and unusable documents carry their identification only.
     const bool cancelado = r.COD_SIT >= 2 && r.COD_SIT <= 5;
@@ -100,9 +94,7 @@ void TBloco_C::GravarRegistroC100(const TRegistroC100& r) {
     GravarLista(r.RegistroC110, QtdRegistrosC110, [&](const TRegistroC110& c) {
         Linha(CampoTexto("C110") + CampoTexto(c.COD_INF) + CampoTexto(c.TXT_COMPL));
     });
-    GravarLista(r.RegistroC111, QtdRegistrosC111, [&](const TRegistroC111& c) {
-        Linha(CampoTexto("C111") + CampoTexto(c.NUM_PROC) + CampoTexto(IndProcParaTexto(c.IND_PROC)));
-    });
+    GravarProcessos("C111", r.RegistroC111, QtdRegistrosC111);
     GravarLista(r.RegistroC120, QtdRegistrosC120, [&](const TRegistroC120& c) {
         Linha(CampoTexto("C120") + CampoTexto(ZeroOuUmParaTexto(c.COD_DOC_IMP)) + CampoTexto(c.NUM_DOC_IMP) +
               CampoNumero(c.VL_PIS_IMP.ToDouble()) + CampoNumero(c.VL_COFINS_IMP.ToDouble()) +

@@ -97,7 +97,6 @@ private:
     void GravarRegistroC500(const TRegistroC500& r);
     void GravarRegistroC600(const TRegistroC600& r);
     void GravarRegistroC860(const TRegistroC860& r);
-    void GravarProcessos(const char* Registro, const auto& Lista, int& Qtd);
     // The five values of C481 … C495 under the event flags (or, without a
     // handler, as optional decimals).
     std::string CamposComEvento(bool ComEvento, const bool (&Nulos)[5], const rtl::Variant& VlBc,

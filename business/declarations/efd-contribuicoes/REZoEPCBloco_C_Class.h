@@ -18,10 +18,7 @@ namespace quarv::efd {
 struct TRegistroC110 {
     std::string COD_INF, TXT_COMPL;
 };
-struct TRegistroC111 {
-    std::string NUM_PROC;
-    uint8_t IND_PROC = 0;   // position in TabIndProc
-};
+struct TRegistroC111 : TRegistroProcesso {};
 struct TRegistroC120 {
     uint8_t COD_DOC_IMP = 0;   // 0 import declaration "0", 1 simplified declaration "1"
     std::string NUM_DOC_IMP;
@@ -81,12 +78,6 @@ struct TRegistroC100 {
 };
 using TRegistroC100List = TListaRegistros<TRegistroC100>;
 
-// A referenced process (C188, C198, C489, C499, C509, C609, C890).
-struct TRegistroProcessoC {
-    std::string NUM_PROC;
-    uint8_t IND_PROC = 0;   // position in TabIndProc
-};
-
 struct TRegistroC181 {
     uint8_t CST_PIS = 33;
     std::string CFOP;
@@ -101,7 +92,7 @@ struct TRegistroC185 {
     rtl::Variant VL_DESC, VL_BC_COFINS, ALIQ_COFINS, QUANT_BC_COFINS, ALIQ_COFINS_QUANT, VL_COFINS;
     std::string COD_CTA;
 };
-struct TRegistroC188 : TRegistroProcessoC {};
+struct TRegistroC188 : TRegistroProcesso {};
 using TRegistroC181List = TListaRegistros<TRegistroC181>;
 using TRegistroC185List = TListaRegistros<TRegistroC185>;
 using TRegistroC188List = TListaRegistros<TRegistroC188>;
@@ -133,7 +124,7 @@ struct TRegistroC195 {
     rtl::Currency VL_COFINS;
     std::string COD_CTA;
 };
-struct TRegistroC198 : TRegistroProcessoC {};
+struct TRegistroC198 : TRegistroProcesso {};
 struct TRegistroC199 {
     uint8_t COD_DOC_IMP = 0;   // 0 import declaration "0", 1 simplified declaration "1"
     std::string NUM_DOC_IMP;
@@ -216,7 +207,7 @@ struct TRegistroC485 {
     rtl::Variant VL_BC_COFINS, ALIQ_COFINS, QUANT_BC_COFINS, ALIQ_COFINS_QUANT, VL_COFINS;
     std::string COD_ITEM, COD_CTA;
 };
-struct TRegistroC489 : TRegistroProcessoC {};
+struct TRegistroC489 : TRegistroProcesso {};
 using TRegistroC481List = TListaRegistros<TRegistroC481>;
 using TRegistroC485List = TListaRegistros<TRegistroC485>;
 using TRegistroC489List = TListaRegistros<TRegistroC489>;
@@ -253,7 +244,7 @@ struct TRegistroC495 {
     rtl::Variant VL_BC_COFINS, ALIQ_COFINS, QUANT_BC_COFINS, ALIQ_COFINS_QUANT, VL_COFINS;
     std::string COD_CTA;
 };
-struct TRegistroC499 : TRegistroProcessoC {};
+struct TRegistroC499 : TRegistroProcesso {};
 using TRegistroC491List = TListaRegistros<TRegistroC491>;
 using TRegistroC495List = TListaRegistros<TRegistroC495>;
 using TRegistroC499List = TListaRegistros<TRegistroC499>;
@@ -281,7 +272,7 @@ struct TRegistroC505 {
     rtl::Currency VL_BC_COFINS, ALIQ_COFINS, VL_COFINS;
     std::string COD_CTA;
 };
-struct TRegistroC509 : TRegistroProcessoC {};
+struct TRegistroC509 : TRegistroProcesso {};
 using TRegistroC501List = TListaRegistros<TRegistroC501>;
 using TRegistroC505List = TListaRegistros<TRegistroC505>;
 using TRegistroC509List = TListaRegistros<TRegistroC509>;
@@ -311,7 +302,7 @@ struct TRegistroC605 {
     rtl::Currency VL_ITEM, VL_BC_COFINS, ALIQ_COFINS, VL_COFINS;
     std::string COD_CTA;
 };
-struct TRegistroC609 : TRegistroProcessoC {};
+struct TRegistroC609 : TRegistroProcesso {};
 using TRegistroC601List = TListaRegistros<TRegistroC601>;
 using TRegistroC605List = TListaRegistros<TRegistroC605>;
 using TRegistroC609List = TListaRegistros<TRegistroC609>;
@@ -348,7 +339,7 @@ struct TRegistroC880 {
     uint8_t CST_COFINS = 33, CST_PIS = 33;
     rtl::Variant QUANT_BC_COFINS, QUANT_BC_PIS, VL_COFINS, VL_PIS;
 };
-struct TRegistroC890 : TRegistroProcessoC {};
+struct TRegistroC890 : TRegistroProcesso {};
 using TRegistroC870List = TListaRegistros<TRegistroC870>;
 using TRegistroC880List = TListaRegistros<TRegistroC880>;
 using TRegistroC890List = TListaRegistros<TRegistroC890>;

@@ -83,6 +83,13 @@ uint8_t TextoParaCstCofins(std::string_view Texto);
 uint8_t TextoParaCstIcms(std::string_view Texto);
 uint8_t TextoParaCstIpi(std::string_view Texto);
 
+// A referenced process (C111, C188, D111, D209, F111 …): its number and
+// its origin, by position in TabIndProc.
+struct TRegistroProcesso {
+    std::string NUM_PROC;
+    uint8_t IND_PROC = 0;
+};
+
 // An owning list of registers: New creates an item, appends it and returns it.
 template <class T>
 class TListaRegistros {

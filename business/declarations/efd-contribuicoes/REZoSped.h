@@ -75,6 +75,13 @@ protected:
         ++QtdLinhas();
         AdicionarLinha(CampoTexto(std::string(Letra()) + "990") + CampoInteiro(QtdLinhas()), true);
     }
+    // A list of referenced processes, each |REG|NUM_PROC|IND_PROC|.
+    template <class TLista>
+    void GravarProcessos(const char* Registro, const TLista& Lista, int& Qtd) {
+        for (const auto& p : Lista)
+            Linha(CampoTexto(Registro) + CampoTexto(p->NUM_PROC) + CampoTexto(IndProcParaTexto(p->IND_PROC)));
+        Qtd += Lista.Count();
+    }
     static void Entrada(std::vector<TEntrada9900>& Lista, const char* Registro, int Quantidade) {
         if (Quantidade > 0) Lista.push_back({Registro, Quantidade});
     }

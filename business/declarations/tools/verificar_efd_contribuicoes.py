@@ -40,7 +40,12 @@ LAYOUT = {
     "C501": ("C500", 8), "C505": ("C500", 8), "C509": ("C500", 3), "C600": ("C010", 22),
     "C601": ("C600", 7), "C605": ("C600", 7), "C609": ("C600", 3), "C860": ("C010", 6),
     "C870": ("C860", 14), "C880": ("C860", 13), "C890": ("C860", 3), "C990": ("C001", 2),
-    "D001": (None, 2), "D990": ("D001", 2),
+    "D001": (None, 2), "D010": ("D001", 2), "D100": ("D010", 23), "D101": ("D100", 9),
+    "D105": ("D100", 9), "D111": ("D100", 3), "D200": ("D010", 11), "D201": ("D200", 7),
+    "D205": ("D200", 7), "D209": ("D200", 3), "D300": ("D010", 19), "D309": ("D300", 3),
+    "D350": ("D010", 23), "D359": ("D350", 3), "D500": ("D010", 23), "D501": ("D500", 8),
+    "D505": ("D500", 8), "D509": ("D500", 3), "D600": ("D010", 19), "D601": ("D600", 9),
+    "D605": ("D600", 9), "D609": ("D600", 3), "D990": ("D001", 2),
     "F001": (None, 2), "F990": ("F001", 2),
     "I001": (None, 2), "I990": ("I001", 2),
     "M001": (None, 2), "M100": ("M001", 15), "M105": ("M100", 10), "M110": ("M100", 7),
@@ -60,6 +65,9 @@ LAYOUT = {
 CAMPOS_0110_ANTES_003 = 4
 # Registers whose number of fields changed with the layout version (COD_VER
 # of 0000): register -> (first version of the new form, fields before it).
+# Registers whose number of fields changed with the period (DT_INI of 0000,
+# as yyyymmdd): register -> (first period of the new form, fields before it).
+CAMPOS_ANTES_DO_PERIODO = {"D500": ("20250401", 22)}
 CAMPOS_ANTES_DA_VERSAO = {"C500": ("006", 14), "M210": ("005", 13), "M610": ("005", 13)}
 ORDEM_BLOCOS = "0ACDFIMP19"
 
@@ -79,6 +87,7 @@ def verificar(caminho):
             erros.append(f"linha {n}: quebra de linha que não é CR LF")
     registros = []
     versao = None
+    periodo = None
     for n, l in enumerate(linhas, 1):
         if not (l.startswith("|") and l.endswith("|")) or len(l) < 2:
             erros.append(f"linha {n}: não está entre \"|\": {l!r}")
@@ -93,10 +102,14 @@ def verificar(caminho):
         esperado = LAYOUT[reg][1]
         if reg == "0000" and len(campos) > 1:
             versao = campos[1]
+            if len(campos) > 5 and len(campos[5]) == 8:
+                periodo = campos[5][4:] + campos[5][2:4] + campos[5][:2]
         if reg == "0110" and versao is not None and versao < "003":
             esperado = CAMPOS_0110_ANTES_003
         if reg in CAMPOS_ANTES_DA_VERSAO and versao is not None and versao < CAMPOS_ANTES_DA_VERSAO[reg][0]:
             esperado = CAMPOS_ANTES_DA_VERSAO[reg][1]
+        if reg in CAMPOS_ANTES_DO_PERIODO and periodo is not None and periodo < CAMPOS_ANTES_DO_PERIODO[reg][0]:
+            esperado = CAMPOS_ANTES_DO_PERIODO[reg][1]
         if len(campos) != esperado:
             erros.append(f"linha {n}: {reg} tem {len(campos)} campos, o leiaute dá {esperado}")
     if erros:
