@@ -54,10 +54,22 @@ TPageControl::~TPageControl() {
     active_ = nullptr;
 }
 
+void TPageControl::Resized() {
+    TWinControl::Resized();
+    sizePages();
+}
+
+void TPageControl::sizePages() {
+    const TRect r = ClientRect();
+    for (TTabSheet* p : pages_)
+        if (!p->Visible()) p->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+}
+
 void TPageControl::insertPage(TTabSheet* p) {
     pages_.push_back(p);
     p->SetAlign(alClient);
     Realign();
+    sizePages();
     if (!active_) SetActivePage(p);
     Changed(TProp::Items);
 }

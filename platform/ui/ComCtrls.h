@@ -49,8 +49,14 @@ public:
     TTabChangingEvent OnChanging;
     TNotifyEvent OnChange;
 
+protected:
+    // Every sheet, shown or not, takes the page area: a hidden page's
+    // controls are laid out in the room they will have when it is shown.
+    void Resized() override;
+
 private:
     friend class TTabSheet;
+    void sizePages();
     void insertPage(TTabSheet* p);
     void removePage(TTabSheet* p);
     std::vector<TTabSheet*> pages_;
