@@ -1152,8 +1152,6 @@ void TDMReceber::PesquisarResponsavel() {
 
 void TDMReceber::PesquisarDevedor(const std::string& Nome) {
     if (!podePesquisarTitulo()) return;
-    IJanelasCadastro* janelas = JanelasCadastro();
-    if (!janelas) throw rtl::Exception("A janela de pesquisa não está disponível nesta versão.");
     TPedidoPesquisa pedido;
     pedido.Tabela = &TBClientes;
     pedido.SQL = MontarSQLClientes();
@@ -1162,7 +1160,7 @@ void TDMReceber::PesquisarDevedor(const std::string& Nome) {
     pedido.TextoInicial = Nome;
     pedido.Automatica = !Nome.empty();
     std::string resultado = pedido.SQL;
-    if (!janelas->Pesquisar(*this, pedido, resultado)) return;
+    if (!JanelasCadastro().Pesquisar(*this, pedido, resultado)) return;
     if (TBClientes.Active()) TBClientes.Close();
     TBClientes.SQL().SetText(resultado);
     TBClientes.Open();
