@@ -128,6 +128,18 @@ const char* nomeTipoPIX(int tipo) {
     return tipo >= 0 && tipo < 5 ? nomes[tipo] : "";
 }
 
+// A key changed: every row of the detail d takes the new code in coluna.
+void cascata(db::TIBDataSet& d, const char* coluna, int codigo) {
+    if (!d.Active()) return;
+    const int recno = d.RecNo();
+    for (d.First(); !d.Eof(); d.Next()) {
+        if (!emEdicao(d)) d.Edit();
+        d.FieldByName(coluna)->SetAsInteger(codigo);
+        d.Post();
+    }
+    if (recno > 0) d.SetRecNo(recno);
+}
+
 }  // namespace
 
 // ---- Construction ----------------------------------------------------------------
@@ -366,6 +378,12 @@ void TDMContatos::definirPrincipal() {
 }
 
 void TDMContatos::definirCliente() {
+    definirCamposCliente();
+    ligarBuscasCliente();
+}
+
+// The client row: its fields, its update statements and its life-cycle events.
+void TDMContatos::definirCamposCliente() {
     db::TIBDataSet& c = dstClientes;
     campo(c, "CODIGO", TFieldType::ftInteger, 0, "Cliente", "", 1, true);
     campo(c, "SITUACAO", TFieldType::ftFixedChar, 1, "Situação");
@@ -469,7 +487,10 @@ void TDMContatos::definirCliente() {
     };
     c.AfterScroll = [this](TDataSet&) { lembrarCliente(); };
     c.AfterOpen = [this](TDataSet&) { lembrarCliente(); };
+}
 
+void TDMContatos::ligarBuscasCliente() {
+    db::TIBDataSet& c = dstClientes;
     // The looked-up codes: exact look-up, the guard, then the description.
     auto guardaNumero = [this](const char* rotulo, int lembrado, int novo, int& destino, bool precoRegra) {
         if (FEscrevendoCliente) return;
@@ -764,6 +785,16 @@ void TDMContatos::definirFuncionario() {
 }
 
 void TDMContatos::definirDetalhes() {
+    definirPapeis();
+    definirVeiculosMotoristas();
+    definirAnatomia();
+    definirAutorizados();
+    definirImovel();
+    definirEmitentes();
+    definirChavesPIX();
+}
+
+void TDMContatos::definirPapeis() {
     // Suppliers, members, carriers, agreement.
     campo(dstFornecedores, "CODIGO", TFieldType::ftInteger, 0, "Fornecedor", "", 1, true);
     campo(dstFornecedores, "TELEFONE_CONTATO", TFieldType::ftString, 30, "Telefone do contato");
@@ -803,20 +834,10 @@ void TDMContatos::definirDetalhes() {
         r.FieldByName("TIPO")->SetAsInteger(1);
         r.FieldByName("SITUACAO_PROMOCIONAL")->SetAsInteger(-1);
     };
-    auto cascata = [](db::TIBDataSet& d, const char* coluna, int codigo) {
-        if (!d.Active()) return;
-        const int recno = d.RecNo();
-        for (d.First(); !d.Eof(); d.Next()) {
-            if (!emEdicao(d)) d.Edit();
-            d.FieldByName(coluna)->SetAsInteger(codigo);
-            d.Post();
-        }
-        if (recno > 0) d.SetRecNo(recno);
-    };
-    dstConvenio.FieldByName("CODIGO")->OnChange = [this, cascata](TField& f) {
+    dstConvenio.FieldByName("CODIGO")->OnChange = [this](TField& f) {
         cascata(dstConvenioTaxa, "CODIGO", f.AsInteger());
     };
-    dstTransportadores.FieldByName("CODIGO")->OnChange = [this, cascata](TField& f) {
+    dstTransportadores.FieldByName("CODIGO")->OnChange = [this](TField& f) {
         cascata(dstMotoristasTransportador, "CODIGO", f.AsInteger());
         cascata(dstVeiculosTransportador, "CODIGO", f.AsInteger());
     };
@@ -837,7 +858,9 @@ void TDMContatos::definirDetalhes() {
     dstConvenioTaxa.AfterPost = [this](TDataSet& r) {
         FMaiorParcela = std::max(FMaiorParcela, r.FieldByName("NUM_PARCELAS")->AsInteger());
     };
+}
 
+void TDMContatos::definirVeiculosMotoristas() {
     // Vehicles and drivers: vehicles keyed by (CODIGO, PLACA), drivers by
     // (CODIGO, CPF) so that one row changes only itself.
     db::TIBDataSet& v = dstVeiculosTransportador;
@@ -893,7 +916,9 @@ void TDMContatos::definirDetalhes() {
         if (!f.IsNull() && !CPFCNPJValido(f.AsString()))
             throw rtl::Exception(rtl::Format("CPF '%s' inválido", {f.AsString()}));
     };
+}
 
+void TDMContatos::definirAnatomia() {
     // Anatomy: 47 measures, all 0 in a new row.
     db::TIBDataSet& a = dstAnatomia;
     campo(a, "CODIGO", TFieldType::ftInteger, 0, "Cliente", "", 1, true);
@@ -932,11 +957,13 @@ void TDMContatos::definirDetalhes() {
     };
     a.FieldByName("PESO")->OnChange = imc;
     a.FieldByName("ALTURA")->OnChange = imc;
-    dstClientes.FieldByName("CODIGO")->OnChange = [this, cascata](TField& f) {
+    dstClientes.FieldByName("CODIGO")->OnChange = [this](TField& f) {
         if (emEdicao(dstAnatomia)) dstAnatomia.FieldByName("CODIGO")->SetAsInteger(f.AsInteger());
         cascata(dstAutorizados, "CLIENTE", f.AsInteger());
     };
+}
 
+void TDMContatos::definirAutorizados() {
     // Authorised people.
     db::TIBDataSet& au = dstAutorizados;
     campo(au, "CLIENTE", TFieldType::ftInteger, 0, "Cliente", "", 1, true)->DisplayFormat = "00000";
@@ -976,7 +1003,9 @@ void TDMContatos::definirDetalhes() {
     au.FieldByName("TIPO_AUTORIZACAO")->OnGetText = [](TField& f, std::string& texto, bool) {
         texto = f.IsNull() ? std::string() : f.AsInteger() == 1 ? "1-Download XML" : "0-Nenhum";
     };
+}
 
+void TDMContatos::definirImovel() {
     // Rural property and its address.
     db::TIBDataSet& im = dstImovel;
     campo(im, "ID", TFieldType::ftInteger, 0, "ID", "", 1, true);
@@ -1046,7 +1075,9 @@ void TDMContatos::definirDetalhes() {
             if (f.AsString() != lembrado) f.SetAsString(lembrado);
         };
     }
+}
 
+void TDMContatos::definirEmitentes() {
     // Cheque issuer and its accounts.
     db::TIBDataSet& e = dstEmitentes;
     campo(e, "CPFCNPJ", TFieldType::ftString, 18, "CPF/CNPJ", "", 1, true);
@@ -1095,7 +1126,9 @@ void TDMContatos::definirDetalhes() {
             dstContasEmitente.FieldByName("NUMBANCO")->SetAsString(
                 FDMBancos->TabelaPrincipal.FieldByName("NUMBANCO")->AsString());
     };
+}
 
+void TDMContatos::definirChavesPIX() {
     // PIX keys.
     db::TIBDataSet& px = dstChavesPIX;
     campo(px, "CODIGO", TFieldType::ftInteger, 0, "Pessoa", "", 1, true);

@@ -164,9 +164,7 @@ void TDMCompras::definirCabecalho() {
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* origem,
                      int tag = 0, bool obrigatorio = false) {
-        db::TField* f = AdicionarCampo(t, nome, tipo, tamanho, rotulo, tag, obrigatorio);
-        f->Origin = origem;
-        return f;
+        return AdicionarCampoOrigem(t, nome, tipo, tamanho, rotulo, origem, tag, obrigatorio);
     };
     campo("NUMPEDIDO", TFieldType::ftInteger, 0, "Pedido nº", "CP.NUMPEDIDO", 1, true)->DisplayFormat = "0000000";
     campo("TIPO", TFieldType::ftFixedChar, 2, "Tipo de entrada", "CP.TIPO", 0, true)->OnChange = [this](db::TField& f) {
