@@ -8,7 +8,6 @@
 #include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/Senhas.h"
-#include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
@@ -16,9 +15,9 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "framework/InterfacesFinanceiro.h"
+#include "framework/InterfacesPessoas.h"
 #include "framework/InterfacesProdutos.h"
 #include "framework/RelatorioDados.h"
-#include "framework/UnitMDialogo.h"
 #include "platform/db/IBSQL.h"
 #include "platform/net/ConsultaCNPJ.h"
 #include "platform/os/Process.h"
@@ -35,11 +34,9 @@
 #include "registers/ClassesClienteDados.h"
 #include "registers/FuncionariosDados.h"
 #include "registers/GruposDados.h"
-#include "registers/ListaEmailsDialog.h"
 #include "registers/PaisesDados.h"
 #include "registers/PequenosCadastrosDados.h"
 #include "registers/PrazosDados.h"
-#include "registers/UnitDefineGrupos.h"
 
 namespace quarv {
 
@@ -1855,11 +1852,7 @@ void TDMContatos::lerEmailsAdicionais() {
 void TDMContatos::EditarEmailsAdicionais() {
     if (!EmEdicao()) return;
     lerEmailsAdicionais();
-    auto* dlg = ui::New<TdlgListaEmails>(nullptr);
-    dlg->SetEmails(FEmailsAdicionais);
-    const bool ok = dlg->ShowModal() == ui::mrOk;
-    if (ok) FEmailsAdicionais = dlg->GetEmails();
-    ui::Free(dlg);
+    JanelasPessoas().EditarEmails(FEmailsAdicionais);
 }
 
 std::string TDMContatos::EnderecoSite(const std::string& URL) {
@@ -2091,13 +2084,8 @@ void TDMContatos::EditarGrupos() {
     std::string membros;
     for (char g : todos)
         if (PertenceAoGrupo(g)) membros += g;
-    auto* f = ui::New<TFormDefineGrupos>(nullptr);
-    f->SetGruposDisponiveis(todos);
-    f->SetGruposSelecionados(membros);
-    const bool ok = f->ShowModal() == ui::mrOk;
-    const std::string escolhidos = ok ? f->GetGruposSelecionados() : std::string();
-    ui::Free(f);
-    if (!ok) return;
+    std::string escolhidos = membros;
+    if (!JanelasPessoas().EscolherGrupos(todos, escolhidos)) return;
     for (char g : todos) DefinirGrupo(g, escolhidos.find(g) != std::string::npos);
 }
 

@@ -1455,7 +1455,7 @@ void ReativarProduto(const std::string& Codigo, db::TIBDatabase* BancoDados) {
     }
     db::TIBSQL q;
     db::TIBTransaction* tr = CriarTransacaoBD(q, BancoDados);
-    tr->StartTransaction();
+    db::TTransactionGuard guarda(*tr);
     try {
         q.SQL().SetText("update PRODUTOS set SITUACAO = :SITUACAO where CODIGO = :CODIGO and SITUACAO <> :SITUACAO");
         q.ParamByName("SITUACAO")->SetAsString("A");
@@ -1463,11 +1463,10 @@ void ReativarProduto(const std::string& Codigo, db::TIBDatabase* BancoDados) {
         q.ExecQuery();
         if (q.RowsAffected() > 0) GravarLogTabela(*tr, "PRODUTOS", Codigo, "A", Usuario.Codigo, supervisor, "");
         q.Close();
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
         GravarLog(rtl::Format("[%s] %s.%s [%s]: %s", {std::string("E"), std::string("TDMProdutos"),
                                                        std::string("ReativarProduto"), Codigo, std::string(e.what())}));
-        if (tr->InTransaction()) tr->Rollback();
         throw;
     }
 }

@@ -51,17 +51,12 @@ Currency absoluto(Currency v) { return v < Currency() ? -v : v; }
 void executar(const std::string& sql, const std::function<void(db::TIBSQL&)>& parametros, db::TIBDatabase* bd) {
     db::TIBTransaction tr(bd);
     db::TIBSQL q(bd, &tr);
-    tr.StartTransaction();
-    try {
-        q.SQL().SetText(sql);
-        parametros(q);
-        q.ExecQuery();
-        q.Close();
-        tr.Commit();
-    } catch (...) {
-        if (tr.InTransaction()) tr.Rollback();
-        throw;
-    }
+    db::TTransactionGuard guarda(tr);
+    q.SQL().SetText(sql);
+    parametros(q);
+    q.ExecQuery();
+    q.Close();
+    guarda.Commit();
 }
 
 const char* const ValoresRetencao[8] = {"VALOR_FUNRURAL", "VALOR_ISSQN", "VALOR_INSS",   "VALOR_IR",

@@ -262,7 +262,8 @@ void TNFeR::LerProd(TProd& p) {
                 auto& c = p.CredPresumido.New();
                 c.cCredPresumido = f.s("cCredPresumido");
                 c.pCredPresumido = k <= nP ? TLeitor::ParaDecimal(pcts[static_cast<size_t>(k) - 1]) : 0;
-                c.vCredPresumido = k <= nV ? TLeitor::ParaDecimal(vals[static_cast<size_t>(k) - 1]) : 0;
+                c.vCredPresumido =
+                    k <= nV ? Currency::FromDouble(TLeitor::ParaDecimal(vals[static_cast<size_t>(k) - 1])) : Currency();
             }
             L.rExtrai(2, "prod");
         }

@@ -226,6 +226,7 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
         tr.StartTransaction();
         db::TIBSQL q(FBanco, &tr);
         try {
+            db::TTransactionGuard guarda(tr);
             const int numero = ProximoNumeroNFCe(caixa, tr);
             // One reading of the server's clock for the date and the time.
             q.SQL().SetText("select LOCALTIMESTAMP from RDB$DATABASE");
@@ -246,7 +247,6 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
             tr.Commit();
             return id;
         } catch (const db::EIBError& e) {
-            if (tr.InTransaction()) tr.Rollback();
             // Another station took the same cash number's key meanwhile: a
             // fresh transaction reads the number it left.
             if (ConflitoDeGravacao(e) && tentativa < 5) {
@@ -257,7 +257,6 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
             ui::MessageDlg(e.Message(), ui::mtError, ui::mbOK);
             return 0;
         } catch (const std::exception& e) {
-            if (tr.InTransaction()) tr.Rollback();
             Log(DobrarQuebras(e.what()));
             ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
             return 0;
