@@ -90,13 +90,6 @@ bool CasasExcedidas(double v, int casas) {
     return std::fabs(x - std::round(x)) > 1e-6 * std::max(1.0, std::fabs(x));
 }
 
-std::string_view Aparar(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return s.substr(a, b - a);
-}
-
 }  // namespace
 
 std::string NumeroCurto(double v, std::string_view separador) {
