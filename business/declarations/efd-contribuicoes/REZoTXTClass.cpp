@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 #include "business/declarations/ArquivoDeclaracao.h"
 #include "platform/rtl/Currency.h"
@@ -91,7 +94,52 @@ bool VarNumerico(const Variant& Valor) {
     }
 }
 
+namespace {
+// The shortest decimal text of the value (the digits FormatFloat starts
+// from), rounded half up to Decimais places: the same text as the mask
+// "0.00…" gives, without going through the mask.
+bool TextoDecimalRapido(double Valor, int Decimais, std::string& s) {
+    if (!(std::fabs(Valor) < 1e15) || Decimais < 0 || Decimais > 8) return false;
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Valor), std::chars_format::fixed);
+    if (res.ec != std::errc()) return false;
+    const char* fim = res.ptr;
+    const char* ponto = std::find(static_cast<const char*>(buf), fim, '.');
+    // Integer digits and the first Decimais fraction digits, then the
+    // digit that decides the rounding.
+    char digitos[48];
+    size_t n = 0;
+    for (const char* p = buf; p < ponto; ++p) digitos[n++] = *p;
+    size_t inteiros = n;
+    const char* f = ponto < fim ? ponto + 1 : fim;
+    for (int i = 0; i < Decimais; ++i) digitos[n++] = f < fim ? *f++ : '0';
+    if (f < fim && *f >= '5') {
+        size_t i = n;
+        while (i > 0 && digitos[i - 1] == '9') digitos[--i] = '0';
+        if (i == 0) {
+            std::memmove(digitos + 1, digitos, n);
+            digitos[0] = '1';
+            ++n;
+            ++inteiros;
+        } else {
+            ++digitos[i - 1];
+        }
+    }
+    const bool zero = std::all_of(digitos, digitos + n, [](char c) { return c == '0'; });
+    s.clear();
+    if (Valor < 0 && !zero) s += '-';
+    s.append(digitos, inteiros);
+    if (Decimais > 0) {
+        s += ',';
+        s.append(digitos + inteiros, static_cast<size_t>(Decimais));
+    }
+    return true;
+}
+}  // namespace
+
 std::string TextoDecimal(double Valor, int Decimais) {
+    std::string rapido;
+    if (TextoDecimalRapido(Valor, Decimais, rapido)) return rapido;
     std::string mascara = "0";
     if (Decimais > 0) {
         mascara += '.';

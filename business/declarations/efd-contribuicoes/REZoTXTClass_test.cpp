@@ -256,3 +256,23 @@ for _ in range(400):
 }
 
 }  // namespace
+
+namespace {
+
+// The decimal text takes a short way for ordinary values: it must give what
+// the mask "0.00…" gives, halves rounded up on the shortest digits.
+TEST(TextoDecimalTeste, AgreesWithTheMask) {
+    const double valores[] = {0.0,     -0.0,      0.005,     1.005,     2.675,      0.125,    9.995,
+                              99.9995, -0.004,    -1.5,      -2.675,    1e-7,       0.5,      123456789.125,
+                              1.65,    101.0165,  7.6,       0.0165,    999999.995, 1e14 + 0.5, -999.9999};
+    rtl::TFormatSettings fs;
+    fs.DecimalSeparator = ',';
+    for (double v : valores)
+        for (int d = 0; d <= 6; ++d) {
+            std::string mascara = "0";
+            if (d > 0) mascara += "." + std::string(static_cast<size_t>(d), '0');
+            EXPECT_EQ(TextoDecimal(v, d), rtl::FormatFloat(mascara, v, fs)) << v << " " << d;
+        }
+}
+
+}  // namespace
