@@ -22,7 +22,7 @@ void TBloco_1::LinhaControleCreditos(const char* Reg, const auto& r) {
     for (Currency v : {r.VL_CRED_APU, r.VL_CRED_EXT_APU, r.VL_TOT_CRED_APU, r.VL_CRED_DESC_PA_ANT,
                        r.VL_CRED_PER_PA_ANT, r.VL_CRED_DCOMP_PA_ANT, r.SD_CRED_DISP_EFD, r.VL_CRED_DESC_EFD,
                        r.VL_CRED_PER_EFD, r.VL_CRED_DCOMP_EFD, r.VL_CRED_TRANS, r.VL_CRED_OUT, r.SLD_CRED_FIM})
-        l += CampoNumero(v.ToDouble());
+        l += CampoMoeda(v);
     Linha(std::move(l));
 }
 
@@ -30,9 +30,9 @@ void TBloco_1::LinhaDocumentoCredito(const char* Reg, const auto& d, int32_t Cst
                                      Currency Vl) {
     Linha(CampoTexto(Reg) + CampoTexto(d.COD_PART) + CampoTexto(d.COD_ITEM) + CampoTexto(d.COD_MOD) +
           CampoTexto(d.SER) + CampoTexto(d.SUB_SER) + CampoInteiro(d.NUM_DOC) + CampoData(d.DT_OPER) +
-          CampoTexto(d.CHV_NFE) + CampoNumero(d.VL_OPER.ToDouble()) + CampoInteiro(d.CFOP, 4) +
+          CampoTexto(d.CHV_NFE) + CampoMoeda(d.VL_OPER) + CampoInteiro(d.CFOP, 4) +
           CampoTexto(d.NAT_BC_CRED) + CampoInteiro(d.IND_ORIG_CRED) + CampoInteiro(Cst, 2) +
-          CampoDecimal(VlBc.ToDouble(), 3) + CampoDecimal(Aliq.ToDouble(), 4) + CampoNumero(Vl.ToDouble()) +
+          CampoDecimal(VlBc.ToDouble(), 3) + CampoDecimal(Aliq.ToDouble(), 4) + CampoMoeda(Vl) +
           CampoTexto(d.COD_CTA) + CampoTexto(d.COD_CCUS) + CampoTexto(d.DESC_COMPL) + CampoInteiro(d.PER_ESCRIT, 6) +
           CampoTexto(d.CNPJ));
 }
@@ -45,20 +45,20 @@ void TBloco_1::LinhaOrigemCredito(const char* Reg, const Variant& TribMI, const 
 void TBloco_1::LinhaExtemporanea(const char* Reg, const auto& r, Currency CredDesc) {
     std::string l = CampoTexto(Reg) + CampoInteiro(r.PER_APUR_ANT, 6) + CampoTexto(r.NAT_CONT_REC);
     for (Currency v : {r.VL_CONT_APUR, CredDesc, r.VL_CONT_DEV, r.VL_OUT_DED, r.VL_CONT_EXT, r.VL_MUL, r.VL_JUR})
-        l += CampoNumero(v.ToDouble());
+        l += CampoMoeda(v);
     l += CampoData(r.DT_RECOL);
     Linha(std::move(l));
 }
 
 void TBloco_1::LinhaCreditoExtemporaneo(const char* Reg, const auto& r) {
     Linha(CampoTexto(Reg) + CampoInteiro(r.PER_APU_CRED, 6) + CampoInteiro(r.ORIG_CRED, 2) +
-          CampoInteiro(r.COD_CRED, 3) + CampoNumero(r.VL_CRED.ToDouble()));
+          CampoInteiro(r.COD_CRED, 3) + CampoMoeda(r.VL_CRED));
 }
 
 void TBloco_1::LinhaRetencao(const char* Reg, const auto& r) {
     std::string l = CampoTexto(Reg) + CampoInteiro(r.IND_NAT_RET, 2) + CampoInteiro(r.PR_REC_RET, 6);
     for (Currency v : {r.VL_RET_APU, r.VL_RET_DED, r.VL_RET_PER, r.VL_RET_DCOMP, r.SLD_RET})
-        l += CampoNumero(v.ToDouble());
+        l += CampoMoeda(v);
     Linha(std::move(l));
 }
 
@@ -73,7 +73,7 @@ void TBloco_1::GravarRegistro1001() {
               CampoInteiro(r.IND_NAT_ACAO, 2) + CampoTexto(r.DESC_DEC_JUD) + CampoData(r.DT_SENT_JUD));
         GravarLista(r.Registro1011, QtdRegistros1011, [&](const TRegistro1011& d) {
             Linha(CampoTexto("1011") + CampoTexto(d.REG_REF) + CampoTexto(d.CHAVE_DOC) + CampoTexto(d.COD_PART) +
-                  CampoTexto(d.COD_ITEM) + CampoData(d.DT_OPER) + CampoNumero(d.VL_OPER.ToDouble()) +
+                  CampoTexto(d.COD_ITEM) + CampoData(d.DT_OPER) + CampoMoeda(d.VL_OPER) +
                   CampoInteiro(d.CST_PIS, 2) + od4(d.VL_BC_PIS) + od4(d.ALIQ_PIS) + od2(d.VL_PIS) +
                   CampoInteiro(d.CST_COFINS, 2) + od4(d.VL_BC_COFINS) + od4(d.ALIQ_COFINS) + od2(d.VL_COFINS) +
                   CampoInteiro(d.CST_PIS_SUSP, 2) + od4(d.VL_BC_PIS_SUSP) + od4(d.ALIQ_PIS_SUSP) +
@@ -90,7 +90,7 @@ void TBloco_1::GravarRegistro1001() {
                         CampoTexto(r.CNPJ, 14);
         for (Currency v : {r.VL_AJ_TOT, r.VL_AJ_CST01, r.VL_AJ_CST02, r.VL_AJ_CST03, r.VL_AJ_CST04, r.VL_AJ_CST05,
                            r.VL_AJ_CST06, r.VL_AJ_CST07, r.VL_AJ_CST08, r.VL_AJ_CST09, r.VL_AJ_CST49, r.VL_AJ_CST99})
-            l += CampoNumero(v.ToDouble());
+            l += CampoMoeda(v);
         l += CampoTexto(IndAproAjusteParaTexto(r.IND_APROP)) + CampoTexto(r.NUM_REC) + CampoTexto(r.INFO_COMPL);
         Linha(std::move(l));
     });
@@ -109,9 +109,9 @@ void TBloco_1::GravarRegistro1001() {
         LinhaExtemporanea("1200", r, r.VL_CRED_PIS_DESC);
         GravarLista(r.Registro1210, QtdRegistros1210, [&](const TRegistro1210& d) {
             Linha(CampoTexto("1210") + CampoTexto(d.CNPJ) + CampoTexto(CstPisParaTexto(d.CST_PIS)) +
-                  CampoTexto(d.COD_PART) + CampoData(d.DT_OPER) + CampoNumero(d.VL_OPER.ToDouble()) +
-                  CampoNumero(d.VL_BC_PIS.ToDouble()) + CampoNumero(d.ALIQ_PIS.ToDouble()) +
-                  CampoNumero(d.VL_PIS.ToDouble()) + CampoTexto(d.COD_CTA) + CampoTexto(d.DESC_COMPL));
+                  CampoTexto(d.COD_PART) + CampoData(d.DT_OPER) + CampoMoeda(d.VL_OPER) +
+                  CampoMoeda(d.VL_BC_PIS) + CampoMoeda(d.ALIQ_PIS) +
+                  CampoMoeda(d.VL_PIS) + CampoTexto(d.COD_CTA) + CampoTexto(d.DESC_COMPL));
         });
         GravarLista(r.Registro1220, QtdRegistros1220, [&](const TRegistro1220& d) { LinhaCreditoExtemporaneo("1220", d); });
     });
@@ -131,23 +131,23 @@ void TBloco_1::GravarRegistro1001() {
         LinhaExtemporanea("1600", r, r.VL_CRED_COFINS_DESC);
         GravarLista(r.Registro1610, QtdRegistros1610, [&](const TRegistro1610& d) {
             Linha(CampoTexto("1610") + CampoTexto(d.CNPJ) + CampoTexto(CstCofinsParaTexto(d.CST_COFINS)) +
-                  CampoTexto(d.COD_PART) + CampoData(d.DT_OPER) + CampoNumero(d.VL_OPER.ToDouble()) +
+                  CampoTexto(d.COD_PART) + CampoData(d.DT_OPER) + CampoMoeda(d.VL_OPER) +
                   CampoDecimal(d.VL_BC_COFINS.ToDouble(), 3) + CampoDecimal(d.ALIQ_COFINS.ToDouble(), 4) +
-                  CampoNumero(d.VL_COFINS.ToDouble()) + CampoTexto(d.COD_CTA) + CampoTexto(d.DESC_COMPL));
+                  CampoMoeda(d.VL_COFINS) + CampoTexto(d.COD_CTA) + CampoTexto(d.DESC_COMPL));
         });
         GravarLista(r.Registro1620, QtdRegistros1620, [&](const TRegistro1620& d) { LinhaCreditoExtemporaneo("1620", d); });
     });
     GravarLista(b.Registro1700, QtdRegistros1700, [&](const TRegistro1700& r) { LinhaRetencao("1700", r); });
     GravarLista(b.Registro1800, QtdRegistros1800, [&](const TRegistro1800& r) {
-        Linha(CampoTexto("1800") + CampoTexto(r.INC_IMOB) + CampoNumero(r.REC_RECEB_RET.ToDouble()) +
-              CampoNumero(r.REC_FIN_RET.ToDouble()) + CampoNumero(r.BC_FIN_RET.ToDouble()) +
-              CampoNumero(r.ALIQ_RET_FIN.ToDouble()) + CampoNumero(r.VL_REC_UNI.ToDouble()) +
+        Linha(CampoTexto("1800") + CampoTexto(r.INC_IMOB) + CampoMoeda(r.REC_RECEB_RET) +
+              CampoMoeda(r.REC_FIN_RET) + CampoMoeda(r.BC_FIN_RET) +
+              CampoMoeda(r.ALIQ_RET_FIN) + CampoMoeda(r.VL_REC_UNI) +
               CampoData(r.DT_REC_UNI) + CampoTexto(r.COD_REC));
         GravarProcessos("1809", r.Registro1809, QtdRegistros1809);
     });
     GravarLista(b.Registro1900, QtdRegistros1900, [&](const TRegistro1900& r) {
         Linha(CampoTexto("1900") + CampoTexto(r.CNPJ) + CampoTexto(r.COD_MOD) + CampoTexto(r.SER) +
-              CampoTexto(r.SUB_SER) + CampoTexto(CodSitFParaTexto(r.COD_SIT)) + CampoNumero(r.VL_TOT_REC.ToDouble()) +
+              CampoTexto(r.SUB_SER) + CampoTexto(CodSitFParaTexto(r.COD_SIT)) + CampoMoeda(r.VL_TOT_REC) +
               CampoInteiro(r.QUANT_DOC) + CampoTexto(CstPisParaTexto(r.CST_PIS)) +
               CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) + CampoInteiro(r.CFOP, 4, true) + CampoTexto(r.INF_COMPL) +
               CampoTexto(r.COD_CTA));

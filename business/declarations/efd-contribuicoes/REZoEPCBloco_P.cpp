@@ -23,13 +23,13 @@ void TBloco_P::GravarRegistroP001() {
         Linha(CampoTexto("P010") + CampoTexto(e.CNPJ, 14));
         GravarLista(e.RegistroP100, QtdRegistrosP100, [&](const TRegistroP100& r) {
             Linha(CampoTexto("P100") + CampoData(r.DT_INI) + CampoData(r.DT_FIN) +
-                  CampoNumero(r.VL_REC_TOT_EST.ToDouble()) + CampoTexto(r.COD_ATIV_ECON) +
-                  CampoNumero(r.VL_REC_ATIV_ESTAB.ToDouble()) + CampoNumero(r.VL_EXC.ToDouble()) +
-                  CampoNumero(r.VL_BC_CONT.ToDouble()) + CampoNumero(r.ALIQ_CONT.ToDouble(), 0, 4) +
-                  CampoNumero(r.VL_CONT_APU.ToDouble()) + CampoTexto(r.COD_CTA) + CampoTexto(r.INFO_COMPL));
+                  CampoMoeda(r.VL_REC_TOT_EST) + CampoTexto(r.COD_ATIV_ECON) +
+                  CampoMoeda(r.VL_REC_ATIV_ESTAB) + CampoMoeda(r.VL_EXC) +
+                  CampoMoeda(r.VL_BC_CONT) + CampoNumero(r.ALIQ_CONT.ToDouble(), 0, 4) +
+                  CampoMoeda(r.VL_CONT_APU) + CampoTexto(r.COD_CTA) + CampoTexto(r.INFO_COMPL));
             GravarLista(r.RegistroP110, QtdRegistrosP110, [&](const TRegistroP110& d) {
                 Linha(CampoTexto("P110") + CampoTexto(d.NUM_CAMPO) + CampoTexto(d.COD_DET) +
-                      CampoNumero(d.DET_VALOR.ToDouble()) + CampoTexto(d.INF_COMPL));
+                      CampoMoeda(d.DET_VALOR) + CampoTexto(d.INF_COMPL));
             });
             GravarLista(r.RegistroP199, QtdRegistrosP199, [&](const TRegistroP199& p) {
                 Linha(CampoTexto("P199") + CampoTexto(p.NUM_PROC) + CampoTexto(p.IND_PROC));
@@ -37,11 +37,11 @@ void TBloco_P::GravarRegistroP001() {
         });
     });
     GravarLista(FAbertura->RegistroP200, QtdRegistrosP200, [&](const TRegistroP200& r) {
-        Linha(CampoTexto("P200") + CampoTexto(r.PER_REF) + CampoNumero(r.VL_TOT_CONT_APU.ToDouble()) +
-              CampoNumero(r.VL_TOT_AJ_REDUC.ToDouble()) + CampoNumero(r.VL_TOT_AJ_ACRES.ToDouble()) +
-              CampoNumero(r.VL_TOT_CONT_DEV.ToDouble()) + CampoTexto(r.COD_REC));
+        Linha(CampoTexto("P200") + CampoTexto(r.PER_REF) + CampoMoeda(r.VL_TOT_CONT_APU) +
+              CampoMoeda(r.VL_TOT_AJ_REDUC) + CampoMoeda(r.VL_TOT_AJ_ACRES) +
+              CampoMoeda(r.VL_TOT_CONT_DEV) + CampoTexto(r.COD_REC));
         GravarLista(r.RegistroP210, QtdRegistrosP210, [&](const TRegistroP210& a) {
-            Linha(CampoTexto("P210") + CampoTexto(a.IND_AJ) + CampoNumero(a.VL_AJ.ToDouble()) + CampoTexto(a.COD_AJ) +
+            Linha(CampoTexto("P210") + CampoTexto(a.IND_AJ) + CampoMoeda(a.VL_AJ) + CampoTexto(a.COD_AJ) +
                   CampoTexto(a.NUM_DOC) + CampoTexto(a.DESCR_AJ) + CampoData(a.DT_REF));
         });
     });

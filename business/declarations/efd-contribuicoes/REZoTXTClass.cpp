@@ -68,8 +68,7 @@ void AcrescentarInteiro(std::string& s, int64_t v) {
 
 // Money with the mask "#0.00": the value taken to four decimals, then to two
 // with halves away from zero.
-std::string MoedaDuasCasas(double Valor) {
-    const int64_t raw = Currency::FromDouble(Valor).Raw();
+std::string MoedaDuasCasas(int64_t raw) {
     const bool negativo = raw < 0;
     uint64_t u = negativo ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
     u = (u + 50) / 100;
@@ -260,7 +259,7 @@ std::string TREZoTXTClass::CampoNumero(double Valor, int Tamanho, int Decimais, 
     const std::string_view mascara = Mascara.empty() ? std::string_view(FCurMascara) : Mascara;
     if (Nulo && Valor == 0) return FDelimitador;
     if (!mascara.empty() && mascara != "#") {
-        if (mascara == "#0.00") return FDelimitador + MoedaDuasCasas(Valor);
+        if (mascara == "#0.00") return FDelimitador + MoedaDuasCasas(Currency::FromDouble(Valor).Raw());
         return FDelimitador + FormatCurr(mascara, Currency::FromDouble(Valor), FormatSettings());
     }
     std::string s = TextoDecimal(Valor, Decimais);
@@ -270,6 +269,12 @@ std::string TREZoTXTClass::CampoNumero(double Valor, int Tamanho, int Decimais, 
     }
     if (Nulo) return CampoInteiro(std::strtoll(s.c_str(), nullptr, 10), Tamanho, Nulo, Fill);
     return CampoTexto(s, Tamanho, false, Fill);
+}
+
+std::string TREZoTXTClass::CampoMoeda(Currency Valor, bool Nulo) const {
+    if (FCurMascara != "#0.00") return CampoNumero(Valor.ToDouble(), 0, 2, Nulo);
+    if (Nulo && Valor.Raw() == 0) return FDelimitador;
+    return FDelimitador + MoedaDuasCasas(Valor.Raw());
 }
 
 std::string TREZoTXTClass::CampoNumeroVariante(const Variant& Valor, int Tamanho, int Decimais, char Fill,

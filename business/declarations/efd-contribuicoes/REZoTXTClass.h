@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -80,6 +81,9 @@ public:
     // or cut to Tamanho.
     std::string CampoNumero(double Valor, int Tamanho = 0, int Decimais = 2, bool Nulo = false, char Fill = '0',
                             std::string_view Mascara = {}) const;
+    // Money: the same text as CampoNumero of the value with 2 decimals, read
+    // from the fixed-point value itself under the default mask.
+    std::string CampoMoeda(rtl::Currency Valor, bool Nulo = false) const;
     // Null gives an empty field; a value that holds no number raises.
     std::string CampoNumeroVariante(const rtl::Variant& Valor, int Tamanho = 0, int Decimais = 2, char Fill = '0',
                                     std::string_view Mascara = {}) const;
