@@ -68,28 +68,30 @@ void TBloco_C::GravarGrupos(TRegistroC010& e) {
 void TBloco_C::GravarRegistroC100(const TRegistroC100& r) {
     // Cancelled and unusable documents carry their identification only.
     const bool cancelado = r.COD_SIT >= 2 && r.COD_SIT <= 5;
-    auto moeda = [&](Currency v) { return cancelado ? CampoVazio() : CampoMoeda(v); };
-    std::string l = CampoTexto("C100");
-    l += CampoTexto(IndOperParaTexto(r.IND_OPER));
-    l += CampoTexto(ZeroOuUmParaTexto(r.IND_EMIT));
-    l += CampoTexto(cancelado ? std::string() : r.COD_PART);
-    l += CampoTexto(r.COD_MOD);
-    l += CampoTexto(CodSitParaTexto(r.COD_SIT));
-    l += CampoTexto(r.SER);
-    l += CampoTexto(r.NUM_DOC);
-    l += CampoTexto(r.COD_SIT == 5 ? std::string() : r.CHV_NFE);
+    std::string l;
+    l.reserve(192);
+    auto moeda = [&](Currency v) { cancelado ? AnexarTexto(l, {}) : AnexarMoeda(l, v); };
+    AnexarTexto(l, "C100");
+    AnexarTexto(l, IndOperParaTexto(r.IND_OPER));
+    AnexarTexto(l, ZeroOuUmParaTexto(r.IND_EMIT));
+    AnexarTexto(l, cancelado ? std::string_view() : std::string_view(r.COD_PART));
+    AnexarTexto(l, r.COD_MOD);
+    AnexarTexto(l, CodSitParaTexto(r.COD_SIT));
+    AnexarTexto(l, r.SER);
+    AnexarTexto(l, r.NUM_DOC);
+    AnexarTexto(l, r.COD_SIT == 5 ? std::string_view() : std::string_view(r.CHV_NFE));
     l += CampoData(cancelado ? 0 : r.DT_DOC);
     l += CampoData(cancelado ? 0 : r.DT_E_S);
-    l += moeda(r.VL_DOC);
+    moeda(r.VL_DOC);
     const uint8_t pgto = cancelado ? 3 : r.IND_PGTO;
-    l += CampoTexto(pgto == 0 ? "0" : pgto == 1 ? "1" : pgto == 2 ? (DT_INI < DataIndPgto2012() ? "9" : "2") : "");
-    l += moeda(r.VL_DESC);
-    l += moeda(r.VL_ABAT_NT);
-    l += moeda(r.VL_MERC);
-    l += CampoTexto(IndFrtParaTexto(cancelado ? 6 : r.IND_FRT));
+    AnexarTexto(l, pgto == 0 ? "0" : pgto == 1 ? "1" : pgto == 2 ? (DT_INI < DataIndPgto2012() ? "9" : "2") : "");
+    moeda(r.VL_DESC);
+    moeda(r.VL_ABAT_NT);
+    moeda(r.VL_MERC);
+    AnexarTexto(l, IndFrtParaTexto(cancelado ? 6 : r.IND_FRT));
     for (Currency v : {r.VL_FRT, r.VL_SEG, r.VL_OUT_DA, r.VL_BC_ICMS, r.VL_ICMS, r.VL_BC_ICMS_ST, r.VL_ICMS_RET,
                        r.VL_IPI, r.VL_PIS, r.VL_COFINS, r.VL_PIS_ST, r.VL_COFINS_ST})
-        l += moeda(v);
+        moeda(v);
     Linha(std::move(l));
     GravarLista(r.RegistroC110, QtdRegistrosC110, [&](const TRegistroC110& c) {
         Linha(CampoTexto("C110") + CampoTexto(c.COD_INF) + CampoTexto(c.TXT_COMPL));
@@ -105,42 +107,41 @@ void TBloco_C::GravarRegistroC100(const TRegistroC100& r) {
 }
 
 void TBloco_C::GravarRegistroC170(const TRegistroC170& r) {
-    auto moeda = [&](Currency v) { return CampoMoeda(v); };
-    auto moedaOuVazio = [&](Currency v) { return CampoMoeda(v, true); };
     std::string l;
     l.reserve(256);
-    l += CampoTexto("C170");
-    l += CampoTexto(r.NUM_ITEM);
-    l += CampoTexto(r.COD_ITEM);
-    l += CampoTexto(r.DESCR_COMPL);
-    l += CampoDecimalVariante(r.QTD, 5);
-    l += CampoTexto(r.UNID);
-    l += moeda(r.VL_ITEM);
-    l += moeda(r.VL_DESC);
-    l += CampoTexto(ZeroOuUmParaTexto(r.IND_MOV));
-    l += CampoTexto(CstIcmsParaTexto(r.CST_ICMS));
-    l += CampoTexto(r.CFOP, 4);
-    l += CampoTexto(r.COD_NAT);
-    for (Currency v : {r.VL_BC_ICMS, r.ALIQ_ICMS, r.VL_ICMS, r.VL_BC_ICMS_ST, r.ALIQ_ST, r.VL_ICMS_ST}) l += moeda(v);
-    l += CampoTexto(ZeroOuUmParaTexto(r.IND_APUR));
-    l += CampoTexto(CstIpiParaTexto(r.CST_IPI));
-    l += CampoTexto(r.COD_ENQ);
-    l += moedaOuVazio(r.VL_BC_IPI);
-    l += moedaOuVazio(r.ALIQ_IPI);
-    l += moedaOuVazio(r.VL_IPI);
-    l += CampoTexto(CstPisParaTexto(r.CST_PIS));
-    l += CampoDecimalVariante(r.VL_BC_PIS, 2);
-    l += CampoDecimalVariante(r.ALIQ_PIS, 4);
-    l += CampoDecimalVariante(r.QUANT_BC_PIS, 3);
-    l += CampoDecimalVariante(r.ALIQ_PIS_QUANT, 4);
+    AnexarTexto(l, "C170");
+    AnexarTexto(l, r.NUM_ITEM);
+    AnexarTexto(l, r.COD_ITEM);
+    AnexarTexto(l, r.DESCR_COMPL);
+    AnexarDecimalVariante(l, r.QTD, 5);
+    AnexarTexto(l, r.UNID);
+    AnexarMoeda(l, r.VL_ITEM);
+    AnexarMoeda(l, r.VL_DESC);
+    AnexarTexto(l, ZeroOuUmParaTexto(r.IND_MOV));
+    AnexarTexto(l, CstIcmsParaTexto(r.CST_ICMS));
+    AnexarTexto(l, r.CFOP, 4);
+    AnexarTexto(l, r.COD_NAT);
+    for (Currency v : {r.VL_BC_ICMS, r.ALIQ_ICMS, r.VL_ICMS, r.VL_BC_ICMS_ST, r.ALIQ_ST, r.VL_ICMS_ST})
+        AnexarMoeda(l, v);
+    AnexarTexto(l, ZeroOuUmParaTexto(r.IND_APUR));
+    AnexarTexto(l, CstIpiParaTexto(r.CST_IPI));
+    AnexarTexto(l, r.COD_ENQ);
+    AnexarMoeda(l, r.VL_BC_IPI, true);
+    AnexarMoeda(l, r.ALIQ_IPI, true);
+    AnexarMoeda(l, r.VL_IPI, true);
+    AnexarTexto(l, CstPisParaTexto(r.CST_PIS));
+    AnexarDecimalVariante(l, r.VL_BC_PIS, 2);
+    AnexarDecimalVariante(l, r.ALIQ_PIS, 4);
+    AnexarDecimalVariante(l, r.QUANT_BC_PIS, 3);
+    AnexarDecimalVariante(l, r.ALIQ_PIS_QUANT, 4);
     l += CampoNumero(Valor(r.VL_PIS));
-    l += CampoTexto(CstCofinsParaTexto(r.CST_COFINS));
-    l += CampoDecimalVariante(r.VL_BC_COFINS, 2);
-    l += CampoDecimalVariante(r.ALIQ_COFINS, 4);
-    l += CampoDecimalVariante(r.QUANT_BC_COFINS, 3);
-    l += CampoDecimalVariante(r.ALIQ_COFINS_QUANT, 4);
+    AnexarTexto(l, CstCofinsParaTexto(r.CST_COFINS));
+    AnexarDecimalVariante(l, r.VL_BC_COFINS, 2);
+    AnexarDecimalVariante(l, r.ALIQ_COFINS, 4);
+    AnexarDecimalVariante(l, r.QUANT_BC_COFINS, 3);
+    AnexarDecimalVariante(l, r.ALIQ_COFINS_QUANT, 4);
     l += CampoNumero(Valor(r.VL_COFINS));
-    l += CampoTexto(r.COD_CTA);
+    AnexarTexto(l, r.COD_CTA);
     Linha(std::move(l));
 }
 

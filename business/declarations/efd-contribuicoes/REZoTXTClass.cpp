@@ -68,17 +68,26 @@ void AcrescentarInteiro(std::string& s, int64_t v) {
 
 // Money with the mask "#0.00": the value taken to four decimals, then to two
 // with halves away from zero.
-std::string MoedaDuasCasas(int64_t raw) {
+// The file's numbers use the decimal comma whatever the machine's settings.
+const TFormatSettings& VirgulaDecimal() {
+    static const TFormatSettings fs = [] {
+        TFormatSettings f;
+        f.DecimalSeparator = ',';
+        f.ThousandSeparator = '.';
+        return f;
+    }();
+    return fs;
+}
+
+void AnexarMoedaDuasCasas(std::string& s, int64_t raw) {
     const bool negativo = raw < 0;
     uint64_t u = negativo ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
     u = (u + 50) / 100;
-    std::string s;
     if (negativo && u != 0) s += '-';
     AcrescentarInteiro(s, static_cast<int64_t>(u / 100));
     s += ',';
     s += static_cast<char>('0' + (u / 10) % 10);
     s += static_cast<char>('0' + u % 10);
-    return s;
 }
 
 }  // namespace
@@ -94,9 +103,10 @@ bool VarNumerico(const Variant& Valor) {
 }
 
 namespace {
-// The shortest decimal text of the value (the digits FormatFloat starts
-// from), rounded half up to Decimais places: the same text as the mask
-// "0.00…" gives, without going through the mask.
+// Appends the shortest decimal text of the value (the digits FormatFloat
+// starts from), rounded half up to Decimais places: the same text as the
+// mask "0.00…" gives, without going through the mask. False (nothing
+// appended) for the values it leaves to the mask.
 bool TextoDecimalRapido(double Valor, int Decimais, std::string& s) {
     if (!(std::fabs(Valor) < 1e15) || Decimais < 0 || Decimais > 8) return false;
     char buf[48];
@@ -125,7 +135,6 @@ bool TextoDecimalRapido(double Valor, int Decimais, std::string& s) {
         }
     }
     const bool zero = std::all_of(digitos, digitos + n, [](char c) { return c == '0'; });
-    s.clear();
     if (Valor < 0 && !zero) s += '-';
     s.append(digitos, inteiros);
     if (Decimais > 0) {
@@ -144,7 +153,7 @@ std::string TextoDecimal(double Valor, int Decimais) {
         mascara += '.';
         mascara.append(static_cast<size_t>(Decimais), '0');
     }
-    return FormatFloat(mascara, Valor, FormatSettings());
+    return FormatFloat(mascara, Valor, VirgulaDecimal());
 }
 
 // ---- lines and file ----------------------------------------------------------
@@ -225,15 +234,22 @@ void TREZoTXTClass::ValidarFmt(bool Condicao, std::string_view Formato, std::ini
 // ---- fields ----------------------------------------------------------------------
 
 std::string TREZoTXTClass::CampoTexto(std::string_view Valor, int Tamanho, bool Nulo, char Fill) const {
-    if (Nulo && Valor.empty()) return FDelimitador;
+    std::string r;
+    AnexarTexto(r, Valor, Tamanho, Nulo, Fill);
+    return r;
+}
+
+void TREZoTXTClass::AnexarTexto(std::string& r, std::string_view Valor, int Tamanho, bool Nulo, char Fill) const {
+    if (Nulo && Valor.empty()) {
+        r += FDelimitador;
+        return;
+    }
     std::string semDelimitador;
     if (FReplaceDelimitador && !FDelimitador.empty() && Valor.find(FDelimitador) != std::string_view::npos) {
         semDelimitador = StringReplace(Valor, FDelimitador, "", rfReplaceAll);
         Valor = semDelimitador;
     }
     if (FTrimString) Valor = Aparado(Valor);
-    std::string r;
-    r.reserve(FDelimitador.size() + Valor.size() + (Tamanho > 0 ? static_cast<size_t>(Tamanho) : 0));
     r += FDelimitador;
     if (Tamanho > 0) {
         const size_t tamanho = static_cast<size_t>(Tamanho);
@@ -244,7 +260,6 @@ std::string TREZoTXTClass::CampoTexto(std::string_view Valor, int Tamanho, bool 
             r.append(tamanho - caracteres, Fill);
     }
     r += Valor;
-    return r;
 }
 
 std::string TREZoTXTClass::CampoInteiro(int64_t Valor, int Tamanho, bool Nulo, char Fill) const {
@@ -259,8 +274,12 @@ std::string TREZoTXTClass::CampoNumero(double Valor, int Tamanho, int Decimais, 
     const std::string_view mascara = Mascara.empty() ? std::string_view(FCurMascara) : Mascara;
     if (Nulo && Valor == 0) return FDelimitador;
     if (!mascara.empty() && mascara != "#") {
-        if (mascara == "#0.00") return FDelimitador + MoedaDuasCasas(Currency::FromDouble(Valor).Raw());
-        return FDelimitador + FormatCurr(mascara, Currency::FromDouble(Valor), FormatSettings());
+        if (mascara == "#0.00") {
+            std::string r = FDelimitador;
+            AnexarMoedaDuasCasas(r, Currency::FromDouble(Valor).Raw());
+            return r;
+        }
+        return FDelimitador + FormatCurr(mascara, Currency::FromDouble(Valor), VirgulaDecimal());
     }
     std::string s = TextoDecimal(Valor, Decimais);
     if (Decimais > 0) {
@@ -272,9 +291,19 @@ std::string TREZoTXTClass::CampoNumero(double Valor, int Tamanho, int Decimais, 
 }
 
 std::string TREZoTXTClass::CampoMoeda(Currency Valor, bool Nulo) const {
-    if (FCurMascara != "#0.00") return CampoNumero(Valor.ToDouble(), 0, 2, Nulo);
-    if (Nulo && Valor.Raw() == 0) return FDelimitador;
-    return FDelimitador + MoedaDuasCasas(Valor.Raw());
+    std::string r;
+    AnexarMoeda(r, Valor, Nulo);
+    return r;
+}
+
+void TREZoTXTClass::AnexarMoeda(std::string& Linha, Currency Valor, bool Nulo) const {
+    if (FCurMascara != "#0.00") {
+        Linha += CampoNumero(Valor.ToDouble(), 0, 2, Nulo);
+        return;
+    }
+    Linha += FDelimitador;
+    if (Nulo && Valor.Raw() == 0) return;
+    AnexarMoedaDuasCasas(Linha, Valor.Raw());
 }
 
 std::string TREZoTXTClass::CampoNumeroVariante(const Variant& Valor, int Tamanho, int Decimais, char Fill,
@@ -285,14 +314,30 @@ std::string TREZoTXTClass::CampoNumeroVariante(const Variant& Valor, int Tamanho
 }
 
 std::string TREZoTXTClass::CampoDecimal(double Valor, int Decimais, bool Nulo) const {
-    if (Nulo && Valor == 0) return FDelimitador;
-    return FDelimitador + TextoDecimal(Valor, Decimais);
+    std::string r;
+    AnexarDecimal(r, Valor, Decimais, Nulo);
+    return r;
+}
+
+void TREZoTXTClass::AnexarDecimal(std::string& Linha, double Valor, int Decimais, bool Nulo) const {
+    Linha += FDelimitador;
+    if (Nulo && Valor == 0) return;
+    if (!TextoDecimalRapido(Valor, Decimais, Linha)) Linha += TextoDecimal(Valor, Decimais);
 }
 
 std::string TREZoTXTClass::CampoDecimalVariante(const Variant& Valor, int Decimais) const {
-    if (Valor.IsNull()) return FDelimitador;
+    std::string r;
+    AnexarDecimalVariante(r, Valor, Decimais);
+    return r;
+}
+
+void TREZoTXTClass::AnexarDecimalVariante(std::string& Linha, const Variant& Valor, int Decimais) const {
+    if (Valor.IsNull()) {
+        Linha += FDelimitador;
+        return;
+    }
     if (!VarNumerico(Valor)) throw EREZoTXTClassErro("Parâmetro \"Value\" não possui um valor numérico.");
-    return CampoDecimal(Valor.AsDouble(), Decimais, false);
+    AnexarDecimal(Linha, Valor.AsDouble(), Decimais, false);
 }
 
 std::string TREZoTXTClass::CampoData(TDateTime Valor, std::string_view Formato, bool Nulo) const {

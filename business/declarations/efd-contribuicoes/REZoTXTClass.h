@@ -90,6 +90,13 @@ public:
     std::string CampoDecimal(double Valor, int Decimais, bool Nulo = false) const;
     std::string CampoDecimalVariante(const rtl::Variant& Valor, int Decimais) const;
     std::string CampoData(rtl::TDateTime Valor, std::string_view Formato = "ddmmyyyy", bool Nulo = true) const;
+    // The same fields appended to a line being built, with no text of
+    // their own in between (the writers of the most frequent registers).
+    void AnexarTexto(std::string& Linha, std::string_view Valor, int Tamanho = 0, bool Nulo = false,
+                     char Fill = '0') const;
+    void AnexarMoeda(std::string& Linha, rtl::Currency Valor, bool Nulo = false) const;
+    void AnexarDecimal(std::string& Linha, double Valor, int Decimais, bool Nulo = false) const;
+    void AnexarDecimalVariante(std::string& Linha, const rtl::Variant& Valor, int Decimais) const;
     // The delimiter alone.
     std::string CampoVazio() const { return FDelimitador; }
 
