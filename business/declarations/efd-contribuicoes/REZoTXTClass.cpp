@@ -145,6 +145,31 @@ bool TextoDecimalRapido(double Valor, int Decimais, std::string& s) {
 }
 }  // namespace
 
+namespace {
+// The fixed-point value (four decimals) of a double, from its shortest
+// digits with halves to even: what Currency::FromDouble gives, for the
+// values of ordinary amounts. False for the others.
+bool RawMoedaRapido(double Valor, int64_t& Raw) {
+    if (!(std::fabs(Valor) < 1e11)) return false;
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Valor), std::chars_format::fixed);
+    if (res.ec != std::errc()) return false;
+    const char* fim = res.ptr;
+    int64_t u = 0;
+    const char* p = buf;
+    for (; p < fim && *p != '.'; ++p) u = u * 10 + (*p - '0');
+    const char* f = p < fim ? p + 1 : fim;
+    for (int i = 0; i < 4; ++i) u = u * 10 + (f < fim ? *f++ - '0' : 0);
+    if (f < fim) {
+        const int decide = *f++ - '0';
+        const bool resto = std::any_of(f, fim, [](char c) { return c != '0'; });
+        if (decide > 5 || (decide == 5 && (resto || (u % 2) != 0))) ++u;
+    }
+    Raw = Valor < 0 ? -u : u;
+    return true;
+}
+}  // namespace
+
 std::string TextoDecimal(double Valor, int Decimais) {
     std::string rapido;
     if (TextoDecimalRapido(Valor, Decimais, rapido)) return rapido;
@@ -276,7 +301,8 @@ std::string TREZoTXTClass::CampoNumero(double Valor, int Tamanho, int Decimais, 
     if (!mascara.empty() && mascara != "#") {
         if (mascara == "#0.00") {
             std::string r = FDelimitador;
-            AnexarMoedaDuasCasas(r, Currency::FromDouble(Valor).Raw());
+            int64_t raw = 0;
+            AnexarMoedaDuasCasas(r, RawMoedaRapido(Valor, raw) ? raw : Currency::FromDouble(Valor).Raw());
             return r;
         }
         return FDelimitador + FormatCurr(mascara, Currency::FromDouble(Valor), VirgulaDecimal());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -273,6 +274,16 @@ TEST(TextoDecimalTeste, AgreesWithTheMask) {
             if (d > 0) mascara += "." + std::string(static_cast<size_t>(d), '0');
             EXPECT_EQ(TextoDecimal(v, d), rtl::FormatFloat(mascara, v, fs)) << v << " " << d;
         }
+    // Money from a double: the digits of Currency::FromDouble, halves to even.
+    TEscritor t;
+    t.SetCurMascara("#0.00");
+    for (double v : valores) {
+        if (std::fabs(v) >= 1e11) continue;
+        const int64_t raw = rtl::Currency::FromDouble(v).Raw();
+        EXPECT_EQ(t.CampoNumero(v), t.CampoMoeda(rtl::Currency::FromRaw(raw))) << v;
+    }
+    for (double v : {0.00005, 0.00015, 0.00025, 1.23445, -1.23455, 2.00005, 0.00495, 1.00495, -0.01495})
+        EXPECT_EQ(t.CampoNumero(v), t.CampoMoeda(rtl::Currency::FromDouble(v))) << v;
 }
 
 }  // namespace
