@@ -19,7 +19,9 @@ constexpr int Documentos = 20000, Itens = 10, Parte = 1000;
 
 std::string Pasta() { return rtl::GetTempDir(); }
 
-void GerarComponente(const std::string& pasta) {
+// With Estado, only the writing is timed: the filling of each part of the
+// model (the caller's work) is left out of the time.
+void GerarComponente(const std::string& pasta, benchmark::State* Estado = nullptr) {
     TREZoSPEDPisCofins c;
     c.SetDT_INI(rtl::EncodeDate(2024, 3, 1));
     c.SetDT_FIN(rtl::EncodeDate(2024, 3, 31));
@@ -35,6 +37,7 @@ void GerarComponente(const std::string& pasta) {
     b.RegistroC001()->IND_MOV = TREZoIndMov::imComDados;
     b.NovoRegistroC010()->CNPJ = "11222333000181";
     c.IniciaGeracao();
+    if (Estado) Estado->PauseTiming();
     for (int d = 0; d < Documentos; ++d) {
         TRegistroC100* n = b.NovoRegistroC100();
         n->COD_MOD = "55";
@@ -59,8 +62,13 @@ void GerarComponente(const std::string& pasta) {
             it->ALIQ_COFINS = rtl::Variant(7.6);
             it->VL_COFINS = rtl::Variant((100.0 + i) * 0.076);
         }
-        if ((d + 1) % Parte == 0) c.GravarBloco_C(false);
+        if ((d + 1) % Parte == 0) {
+            if (Estado) Estado->ResumeTiming();
+            c.GravarBloco_C(false);
+            if (Estado) Estado->PauseTiming();
+        }
     }
+    if (Estado) Estado->ResumeTiming();
     c.GravarArquivo();
 }
 
@@ -134,6 +142,12 @@ void BM_Componente(benchmark::State& state) {
         static_cast<double>(uso.ru_maxrss) * 1024 / static_cast<double>(rtl::FileSize(arquivo));
 }
 BENCHMARK(BM_Componente)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The component's writing alone, the model's filling left out.
+void BM_ComponenteEscrita(benchmark::State& state) {
+    for (auto _ : state) GerarComponente(Pasta(), &state);
+}
+BENCHMARK(BM_ComponenteEscrita)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Plano(benchmark::State& state) {
     const std::string arquivo = Pasta() + "/bench_efd_plano.txt";

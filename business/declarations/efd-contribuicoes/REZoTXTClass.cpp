@@ -24,9 +24,17 @@ namespace quarv::efd {
 namespace {
 
 bool Ascii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    // Eight bytes at a time: no byte with its high bit set.
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t alto = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        alto |= w;
+    }
+    for (; n > 0; ++p, --n) alto |= static_cast<unsigned char>(*p);
+    return (alto & 0x8080808080808080ULL) == 0;
 }
 
 std::string_view Aparado(std::string_view s) {
@@ -270,7 +278,9 @@ void TREZoTXTClass::AnexarTexto(std::string& r, std::string_view Valor, int Tama
         return;
     }
     std::string semDelimitador;
-    if (FReplaceDelimitador && !FDelimitador.empty() && Valor.find(FDelimitador) != std::string_view::npos) {
+    const bool temDelimitador = FDelimitador.size() == 1 ? Valor.find(FDelimitador[0]) != std::string_view::npos
+                                                          : Valor.find(FDelimitador) != std::string_view::npos;
+    if (FReplaceDelimitador && !FDelimitador.empty() && temDelimitador) {
         semDelimitador = StringReplace(Valor, FDelimitador, "", rfReplaceAll);
         Valor = semDelimitador;
     }
@@ -323,7 +333,7 @@ std::string TREZoTXTClass::CampoMoeda(Currency Valor, bool Nulo) const {
 }
 
 void TREZoTXTClass::AnexarMoeda(std::string& Linha, Currency Valor, bool Nulo) const {
-    if (FCurMascara != "#0.00") {
+    if (!FMascaraDuasCasas) {
         Linha += CampoNumero(Valor.ToDouble(), 0, 2, Nulo);
         return;
     }

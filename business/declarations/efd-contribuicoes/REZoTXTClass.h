@@ -49,7 +49,10 @@ public:
     bool TrimString() const { return FTrimString; }
     void SetTrimString(bool Valor) { FTrimString = Valor; }
     const std::string& CurMascara() const { return FCurMascara; }
-    void SetCurMascara(std::string Valor) { FCurMascara = std::move(Valor); }
+    void SetCurMascara(std::string Valor) {
+        FCurMascara = std::move(Valor);
+        FMascaraDuasCasas = FCurMascara == "#0.00";
+    }
     bool ReplaceDelimitador() const { return FReplaceDelimitador; }
     void SetReplaceDelimitador(bool Valor) { FReplaceDelimitador = Valor; }
 
@@ -107,6 +110,7 @@ private:
     std::string FDelimitador;
     bool FTrimString = false;
     std::string FCurMascara;
+    bool FMascaraDuasCasas = false;   // CurMascara is "#0.00"
     bool FReplaceDelimitador = false;
     std::vector<std::string> FLinhasPendentes;
 };
