@@ -91,11 +91,19 @@ void AnexarMoedaDuasCasas(std::string& s, int64_t raw) {
     const bool negativo = raw < 0;
     uint64_t u = negativo ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
     u = (u + 50) / 100;
-    if (negativo && u != 0) s += '-';
-    AcrescentarInteiro(s, static_cast<int64_t>(u / 100));
-    s += ',';
-    s += static_cast<char>('0' + (u / 10) % 10);
-    s += static_cast<char>('0' + u % 10);
+    // Written backwards into a buffer, then appended at once.
+    char buf[32];
+    char* p = buf + sizeof buf;
+    *--p = static_cast<char>('0' + u % 10);
+    *--p = static_cast<char>('0' + (u / 10) % 10);
+    *--p = ',';
+    uint64_t inteiro = u / 100;
+    do {
+        *--p = static_cast<char>('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro);
+    if (negativo && u != 0) *--p = '-';
+    s.append(p, static_cast<size_t>(buf + sizeof buf - p));
 }
 
 }  // namespace
