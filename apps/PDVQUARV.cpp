@@ -1,5 +1,6 @@
 // PDVQUARV: the point of sale.
 #include "common/AcessoDados.h"
+#include "framework/JanelasCadastro.h"
 #include "platform/db/SharedEngine.h"
 #include "platform/ui/Signals.h"
 #include "platform/ui/qt/QtBackend.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     // The business-management program and other copies open the same
     // local database files.
     db::PrepararMotorEmbarcado();
+    // The report preview, printer set-up and access-code windows.
+    quarv::InstalarJanelasCadastro();
     quarv::pdv::RegistrarJanelaConfiguracoes();
     quarv::pdv::RegistrarEmissorNFCePDV();
     return quarv::pdv::ExecutarPDVQUARV([&] {

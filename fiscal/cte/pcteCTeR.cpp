@@ -9,16 +9,6 @@ namespace {
 
 using TCamposCTe = TCamposLeitor;
 
-// The groups `tag` of level `nivel`, in document order, one new item each.
-template <class Lista, class F>
-void LerLista(TLeitor& L, int nivel, std::string_view tag, Lista& lista, F&& ler) {
-    lista.Clear();
-    for (int k = 1; L.rExtrai(nivel, tag, k); ++k) {
-        auto& item = lista.New();
-        ler(item);
-        L.UsarNivel(nivel);
-    }
-}
 
 }  // namespace
 
@@ -138,7 +128,7 @@ void TCTeR::LerIde() {
     ide.dhSaidaOrig = f.dh("dhSaidaOrig");
     ide.dhChegadaDest = f.dh("dhChegadaDest");
 
-    LerLista(L, 2, "infPercurso", ide.infPercurso, [&](TinfPercursoCollectionItem& p) { p.UFPer = f.s("UFPer"); });
+    LerGrupos(L, 2, "infPercurso", ide.infPercurso, [&](TinfPercursoCollectionItem& p) { p.UFPer = f.s("UFPer"); });
     L.UsarNivel(1);
     if (L.rExtrai(2, "toma03") || (L.UsarNivel(1), L.rExtrai(2, "toma3")) || (L.UsarNivel(1), L.rExtrai(2, "toma")))
         ide.toma03.toma = f.cod(StrToTomador, "toma");
@@ -175,7 +165,7 @@ void TCTeR::LerCompl() {
         c.fluxo.xOrig = f.s("xOrig");
         c.fluxo.xDest = f.s("xDest");
         c.fluxo.xRota = f.s("xRota");
-        LerLista(L, 3, "pass", c.fluxo.pass, [&](TPassCollectionItem& p) { p.xPass = f.s("xPass"); });
+        LerGrupos(L, 3, "pass", c.fluxo.pass, [&](TPassCollectionItem& p) { p.xPass = f.s("xPass"); });
     }
     L.UsarNivel(1);
     auto& e = c.Entrega;
@@ -226,9 +216,9 @@ void TCTeR::LerCompl() {
         o.xCampo = L.rAtributo("xCampo", "");
         o.xTexto = f.s("xTexto");
     };
-    LerLista(L, 2, "ObsCont", c.ObsCont, obs);
+    LerGrupos(L, 2, "ObsCont", c.ObsCont, obs);
     L.UsarNivel(1);
-    LerLista(L, 2, "ObsFisco", c.ObsFisco, obs);
+    LerGrupos(L, 2, "ObsFisco", c.ObsFisco, obs);
 }
 
 // ---------------------------------------------------------------------------
@@ -349,7 +339,7 @@ void TCTeR::LerDest() {
 
 void TCTeR::LerComp(TCompCollection& lista, int nivel) {
     TCamposCTe f{Leitor};
-    LerLista(Leitor, nivel, "Comp", lista, [&](TCompCollectionItem& c) {
+    LerGrupos(Leitor, nivel, "Comp", lista, [&](TCompCollectionItem& c) {
         c.xNome = f.s("xNome");
         c.vComp = f.c("vComp");
     });
@@ -448,6 +438,13 @@ void TCTeR::LerImp() {
             if (VersaoDF != ve200) icms.ICMSSN.CST = f.cod(StrParaCSTICMS, "CST");
             icms.ICMSSN.indSN = f.i("indSN");
         }
+        // An ICMS group with no situation group at all is written empty again.
+        bool algum = false;
+        for (std::string_view tag : {"ICMS00", "ICMS20", "ICMS45", "ICMS60", "ICMS90", "ICMSOutraUF", "ICMSSN"}) {
+            L.UsarNivel(2);
+            algum = algum || L.Existe(tag);
+        }
+        if (!algum) icms.SituacaoTributaria = cstVazio;
     }
     L.UsarNivel(1);
     if (L.rExtrai(2, "ICMSUFFim")) {
@@ -478,11 +475,11 @@ void TCTeR::LerImp() {
 void TCTeR::LerUnidadesCarga(TinfUnidCargaCollection& cargas, int nivel) {
     TLeitor& L = Leitor;
     TCamposCTe f{L};
-    LerLista(L, nivel, "infUnidCarga", cargas, [&](TinfUnidCargaCollectionItem& c) {
+    LerGrupos(L, nivel, "infUnidCarga", cargas, [&](TinfUnidCargaCollectionItem& c) {
         c.tpUnidCarga = f.cod(StrParaTipoUnidadeCarga, "tpUnidCarga");
         c.idUnidCarga = f.s("idUnidCarga");
         c.qtdRat = f.d("qtdRat");
-        LerLista(L, nivel + 1, "lacUnidCarga", c.lacUnidCarga,
+        LerGrupos(L, nivel + 1, "lacUnidCarga", c.lacUnidCarga,
                  [&](TLacreCollectionItem& l) { l.nLacre = f.s("nLacre"); });
     });
 }
@@ -491,12 +488,12 @@ void TCTeR::LerUnidades(TinfUnidCargaCollection& cargas, TinfUnidTranspCollectio
     TLeitor& L = Leitor;
     TCamposCTe f{L};
     const int doc = nivel - 1;
-    LerLista(L, nivel, "infUnidTransp", transportes, [&](TinfUnidTranspCollectionItem& t) {
+    LerGrupos(L, nivel, "infUnidTransp", transportes, [&](TinfUnidTranspCollectionItem& t) {
         t.tpUnidTransp = f.cod(StrParaTipoUnidadeTransporte, "tpUnidTransp");
         t.idUnidTransp = f.s("idUnidTransp");
         // The unit's own quantity, never one of its cargo units'.
         t.qtdRat = TLeitor::ParaDecimal(L.rCampoFilhoTexto("qtdRat"), 0);
-        LerLista(L, nivel + 1, "lacUnidTransp", t.lacUnidTransp,
+        LerGrupos(L, nivel + 1, "lacUnidTransp", t.lacUnidTransp,
                  [&](TLacreCollectionItem& l) { l.nLacre = f.s("nLacre"); });
         LerUnidadesCarga(t.infUnidCarga, nivel + 1);
     });
@@ -514,7 +511,7 @@ void TCTeR::LerInfCarga(TInfCarga& carga, int nivel) {
     carga.proPred = f.s("proPred");
     carga.xOutCat = f.s("xOutCat");
     carga.vCargaAverb = f.c("vCargaAverb");
-    LerLista(L, nivel + 1, "infQ", carga.infQ, [&](TInfQCollectionItem& q) {
+    LerGrupos(L, nivel + 1, "infQ", carga.infQ, [&](TInfQCollectionItem& q) {
         q.cUnid = static_cast<TUnidadeMedidaCarga>(TLeitor::ParaInteiroEstrito(f.s("cUnid")));
         q.tpMed = f.s("tpMed");
         q.qCarga = f.c("qCarga");
@@ -524,7 +521,7 @@ void TCTeR::LerInfCarga(TInfCarga& carga, int nivel) {
 void TCTeR::LerInfNFe(TInfNFeCollection& lista, int nivel) {
     TLeitor& L = Leitor;
     TCamposCTe f{L};
-    LerLista(L, nivel, "infNFe", lista, [&](TInfNFeCollectionItem& n) {
+    LerGrupos(L, nivel, "infNFe", lista, [&](TInfNFeCollectionItem& n) {
         n.chave = f.s("chave");
         if (n.chave.empty()) n.chave = f.s("chNFe");
         n.PIN = f.s("PIN");
@@ -543,7 +540,7 @@ void TCTeR::LerInfCTeNorm() {
         n.infServico.xDescServ = f.s("xDescServ");
         n.infServico.qCarga = f.c("qCarga");
     }
-    LerLista(L, 2, "infDocRef", n.infDocRef, [&](TinfDocRefCollectionItem& d) {
+    LerGrupos(L, 2, "infDocRef", n.infDocRef, [&](TinfDocRefCollectionItem& d) {
         d.nDoc = f.e("nDoc");
         d.serie = f.s("serie");
         d.subserie = f.s("subserie");
@@ -553,7 +550,7 @@ void TCTeR::LerInfCTeNorm() {
     });
     LerInfCarga(n.infCarga, 2);
     if (L.rExtrai(2, "infDoc")) {
-        LerLista(L, 3, "infNF", n.infDoc.infNF, [&](TInfNFCollectionItem& d) {
+        LerGrupos(L, 3, "infNF", n.infDoc.infNF, [&](TInfNFCollectionItem& d) {
             d.nRoma = f.s("nRoma");
             d.nPed = f.s("nPed");
             d.mod = f.cod(StrToModeloNFCTe, "mod");
@@ -573,7 +570,7 @@ void TCTeR::LerInfCTeNorm() {
             LerUnidades(d.infUnidCarga, d.infUnidTransp, 4);
         });
         LerInfNFe(n.infDoc.infNFe, 3);
-        LerLista(L, 3, "infOutros", n.infDoc.infOutros, [&](TInfOutrosCollectionItem& d) {
+        LerGrupos(L, 3, "infOutros", n.infDoc.infOutros, [&](TInfOutrosCollectionItem& d) {
             d.tpDoc = f.cod(StrToTipoDocOutros, "tpDoc");
             d.descOutros = f.s("descOutros");
             d.nDoc = f.s("nDoc");
@@ -584,20 +581,20 @@ void TCTeR::LerInfCTeNorm() {
         });
     }
     if (L.rExtrai(2, "docAnt")) {
-        LerLista(L, 3, "emiDocAnt", n.docAnt.emiDocAnt, [&](TEmiDocAntCollectionItem& e) {
+        LerGrupos(L, 3, "emiDocAnt", n.docAnt.emiDocAnt, [&](TEmiDocAntCollectionItem& e) {
             e.CNPJCPF = f.doc();
             e.IE = f.s("IE");
             e.UF = f.s("UF");
             e.xNome = f.s("xNome");
-            LerLista(L, 4, "idDocAnt", e.idDocAnt, [&](TIdDocAntCollectionItem& d) {
-                LerLista(L, 5, "idDocAntPap", d.idDocAntPap, [&](TIdDocAntPapCollectionItem& p) {
+            LerGrupos(L, 4, "idDocAnt", e.idDocAnt, [&](TIdDocAntCollectionItem& d) {
+                LerGrupos(L, 5, "idDocAntPap", d.idDocAntPap, [&](TIdDocAntPapCollectionItem& p) {
                     p.tpDoc = f.cod(StrToTipoDocAnterior, "tpDoc");
                     p.serie = f.s("serie");
                     p.subser = f.s("subser");
                     p.nDoc = f.s("nDoc");
                     p.dEmi = f.dat("dEmi");
                 });
-                LerLista(L, 5, "idDocAntEle", d.idDocAntEle, [&](TIdDocAntEleCollectionItem& el) {
+                LerGrupos(L, 5, "idDocAntEle", d.idDocAntEle, [&](TIdDocAntEleCollectionItem& el) {
                     if (VersaoDF == ve200)
                         el.chave = f.s("chave");
                     else
@@ -606,7 +603,7 @@ void TCTeR::LerInfCTeNorm() {
             });
         });
     }
-    LerLista(L, 2, "seg", n.seg, [&](TSegCollectionItem& s) {
+    LerGrupos(L, 2, "seg", n.seg, [&](TSegCollectionItem& s) {
         s.respSeg = f.cod(StrToResponsavelSeguro, "respSeg");
         s.xSeg = f.s("xSeg");
         s.nApol = f.s("nApol");
@@ -621,7 +618,7 @@ void TCTeR::LerInfCTeNorm() {
     LerDuto();
     LerMultimodal();
     LerPeri(n.peri, 2);
-    LerLista(L, 2, "veicNovos", n.veicNovos, [&](TVeicNovosCollectionItem& v) {
+    LerGrupos(L, 2, "veicNovos", n.veicNovos, [&](TVeicNovosCollectionItem& v) {
         v.chassi = f.s("chassi");
         v.cCor = f.s("cCor");
         v.xCor = f.s("xCor");
@@ -630,9 +627,9 @@ void TCTeR::LerInfCTeNorm() {
         v.vFrete = f.c("vFrete");
     });
     LerCobr(n.cobr, 2);
-    LerLista(L, 2, "infGTVe", n.infGTVe, [&](TinfGTVeCollectionItem& g) {
+    LerGrupos(L, 2, "infGTVe", n.infGTVe, [&](TinfGTVeCollectionItem& g) {
         g.chCTe = f.s("chCTe");
-        LerLista(L, 3, "Comp", g.Comp, [&](TinfGTVeCompCollectionItem& c) {
+        LerGrupos(L, 3, "Comp", g.Comp, [&](TinfGTVeCompCollectionItem& c) {
             c.tpComp = f.cod(StrToTipoComponenteGTV, "tpComp");
             c.vComp = f.c("vComp");
             c.xComp = f.s("xComp");
@@ -641,7 +638,7 @@ void TCTeR::LerInfCTeNorm() {
     LerInfCteSub(n.infCteSub, 2);
     if (L.rExtrai(2, "infGlobalizado")) n.infGlobalizado.xObs = f.s("xObs");
     if (L.rExtrai(2, "infServVinc"))
-        LerLista(L, 3, "infCTeMultimodal", n.infServVinc.infCTeMultimodal,
+        LerGrupos(L, 3, "infCTeMultimodal", n.infServVinc.infCTeMultimodal,
                  [&](TInfCTeMultimodalCollectionItem& m) { m.chCTeMultimodal = f.s("chCTeMultimodal"); });
 }
 
@@ -655,7 +652,7 @@ void TCTeR::LerRodo(TRodo& r) {
     r.dPrev = f.dat("dPrev");
     if (!f.s("lota").empty()) r.lota = f.cod(StrToLotacao, "lota");
     r.CIOT = f.s("CIOT");
-    LerLista(L, 3, "occ", r.occ, [&](TOccCollectionItem& o) {
+    LerGrupos(L, 3, "occ", r.occ, [&](TOccCollectionItem& o) {
         o.serie = f.s("serie");
         o.nOcc = f.i("nOcc");
         o.dEmi = f.dat("dEmi");
@@ -667,13 +664,13 @@ void TCTeR::LerRodo(TRodo& r) {
             o.emiOcc.fone = f.s("fone");
         }
     });
-    LerLista(L, 3, "valePed", r.valePed, [&](TValePedCollectionItem& v) {
+    LerGrupos(L, 3, "valePed", r.valePed, [&](TValePedCollectionItem& v) {
         v.CNPJForn = f.s("CNPJForn");
         v.nCompra = f.s("nCompra");
         v.CNPJPg = f.s("CNPJPg");
         v.vValePed = f.c("vValePed");
     });
-    LerLista(L, 3, "veic", r.veic, [&](TVeicCollectionItem& v) {
+    LerGrupos(L, 3, "veic", r.veic, [&](TVeicCollectionItem& v) {
         v.cInt = f.s("cInt");
         v.RENAVAM = f.s("RENAVAM");
         v.placa = f.s("placa");
@@ -696,8 +693,8 @@ void TCTeR::LerRodo(TRodo& r) {
             p.tpProp = f.cod(StrParaTipoProprietario, "tpProp");
         }
     });
-    LerLista(L, 3, "lacRodo", r.lacRodo, [&](TLacreCollectionItem& l) { l.nLacre = f.s("nLacre"); });
-    LerLista(L, 3, "moto", r.moto, [&](TMotoCollectionItem& m) {
+    LerGrupos(L, 3, "lacRodo", r.lacRodo, [&](TLacreCollectionItem& l) { l.nLacre = f.s("nLacre"); });
+    LerGrupos(L, 3, "moto", r.moto, [&](TMotoCollectionItem& m) {
         m.xNome = f.s("xNome");
         m.CPF = f.s("CPF");
     });
@@ -733,7 +730,7 @@ void TCTeR::LerRodoOS() {
 
 void TCTeR::LerPeri(TPeriCollection& lista, int nivel) {
     TCamposCTe f{Leitor};
-    LerLista(Leitor, nivel, "peri", lista, [&](TPeriCollectionItem& p) {
+    LerGrupos(Leitor, nivel, "peri", lista, [&](TPeriCollectionItem& p) {
         p.nONU = f.s("nONU");
         p.xNomeAE = f.s("xNomeAE");
         p.xClaRisco = f.s("xClaRisco");
@@ -789,17 +786,17 @@ void TCTeR::LerAquav(TAquav& a) {
     a.prtDest = f.s("prtDest");
     a.tpNav = f.cod(StrParaTipoNavegacao, "tpNav");
     a.irin = f.s("irin");
-    LerLista(L, 3, "balsa", a.balsa, [&](TBalsaCollectionItem& b) { b.xBalsa = f.s("xBalsa"); });
-    LerLista(L, 3, "detCont", a.detCont, [&](TdetContCollectionItem& c) {
+    LerGrupos(L, 3, "balsa", a.balsa, [&](TBalsaCollectionItem& b) { b.xBalsa = f.s("xBalsa"); });
+    LerGrupos(L, 3, "detCont", a.detCont, [&](TdetContCollectionItem& c) {
         c.nCont = f.s("nCont");
-        LerLista(L, 4, "lacre", c.lacre, [&](TLacreCollectionItem& l) { l.nLacre = f.s("nLacre"); });
+        LerGrupos(L, 4, "lacre", c.lacre, [&](TLacreCollectionItem& l) { l.nLacre = f.s("nLacre"); });
         if (L.rExtrai(4, "infDoc")) {
-            LerLista(L, 5, "infNF", c.infDoc.infNF, [&](TInfNFAquavCollectionItem& n) {
+            LerGrupos(L, 5, "infNF", c.infDoc.infNF, [&](TInfNFAquavCollectionItem& n) {
                 n.serie = f.s("serie");
                 n.nDoc = f.s("nDoc");
                 n.unidRat = f.d("unidRat");
             });
-            LerLista(L, 5, "infNFe", c.infDoc.infNFe, [&](TInfNFeAquavCollectionItem& n) {
+            LerGrupos(L, 5, "infNFe", c.infDoc.infNFe, [&](TInfNFeAquavCollectionItem& n) {
                 n.chave = f.s("chave");
                 n.unidRat = f.d("unidRat");
             });
@@ -816,7 +813,7 @@ void TCTeR::LerFerrov() {
     r.fluxo = f.s("fluxo");
     r.idTrem = f.s("idTrem");
     auto ferroEnv = [&](int nivel) {
-        LerLista(L, nivel, "ferroEnv", r.ferroEnv, [&](TFerroEnvCollectionItem& e) {
+        LerGrupos(L, nivel, "ferroEnv", r.ferroEnv, [&](TFerroEnvCollectionItem& e) {
             e.CNPJ = f.s("CNPJ");
             e.cInt = f.s("cInt");
             e.IE = f.s("IE");
@@ -849,7 +846,7 @@ void TCTeR::LerFerrov() {
             r.trafMut.ferrEmi = f.cod(StrToFerrovia, "ferrEmi");
         }
         ferroEnv(3);
-        LerLista(L, 3, "detVag", r.detVag, [&](TDetVagCollectionItem& v) {
+        LerGrupos(L, 3, "detVag", r.detVag, [&](TDetVagCollectionItem& v) {
             v.nVag = f.i("nVag");
             v.cap = f.c("cap");
             v.tpVag = f.s("tpVag");
@@ -893,7 +890,7 @@ void TCTeR::LerCobr(TCobr& c, int nivel) {
     c.fat.vOrig = f.c("vOrig");
     c.fat.vDesc = f.c("vDesc");
     c.fat.vLiq = f.c("vLiq");
-    LerLista(L, nivel + 1, "dup", c.dup, [&](TDupCollectionItem& d) {
+    LerGrupos(L, nivel + 1, "dup", c.dup, [&](TDupCollectionItem& d) {
         d.nDup = f.s("nDup");
         d.dVenc = f.dat("dVenc");
         d.vDup = f.c("vDup");
@@ -928,7 +925,7 @@ void TCTeR::LerInfCteComp() {
     TLeitor& L = Leitor;
     TCamposCTe f{L};
     if (VersaoDF == ve400) {
-        LerLista(L, 1, "infCteComp", CTe.infCteCompList,
+        LerGrupos(L, 1, "infCteComp", CTe.infCteCompList,
                  [&](TInfCteCompCollectionItem& c) { c.chCTe = f.s("chCTe"); });
     } else if (L.rExtrai(1, "infCteComp")) {
         CTe.infCteComp.chCTe = f.s(VersaoDF == ve200 ? "chave" : "chCTe");
@@ -968,13 +965,13 @@ void TCTeR::LerDetGTV() {
     TCamposCTe f{L};
     auto& d = CTe.detGTV;
     d.qCarga = f.d("qCarga");
-    LerLista(L, 2, "infEspecie", d.infEspecie, [&](TinfEspecieCollectionItem& e) {
+    LerGrupos(L, 2, "infEspecie", d.infEspecie, [&](TinfEspecieCollectionItem& e) {
         e.tpEspecie = f.cod(StrToTipoEspecie, "tpEspecie");
         e.vEspecie = f.d("vEspecie");
         e.tpNumerario = f.cod(StrToTipoNumerario, "tpNumerario");
         e.xMoedaEstr = f.s("xMoedaEstr");
     });
-    LerLista(L, 2, "infVeiculo", d.infVeiculo, [&](TinfVeiculoCollectionItem& v) {
+    LerGrupos(L, 2, "infVeiculo", d.infVeiculo, [&](TinfVeiculoCollectionItem& v) {
         v.placa = f.s("placa");
         v.UF = f.s("UF");
         v.RNTRC = f.s("RNTRC");
@@ -984,7 +981,7 @@ void TCTeR::LerDetGTV() {
 void TCTeR::LerDet() {
     TLeitor& L = Leitor;
     TCamposCTe f{L};
-    LerLista(L, 1, "det", CTe.det, [&](TdetCollectionItem& d) {
+    LerGrupos(L, 1, "det", CTe.det, [&](TdetCollectionItem& d) {
         d.cMunIni = f.i("cMunIni");
         d.xMunIni = f.s("xMunIni");
         d.cMunFim = f.i("cMunFim");
@@ -993,10 +990,10 @@ void TCTeR::LerDet() {
         d.vRec = f.c("vRec");
         LerComp(d.Comp, 2);
         LerInfNFe(d.infNFe, 2);
-        LerLista(L, 2, "infDocAnt", d.infDocAnt, [&](TinfDocAntCollectionItem& a) {
+        LerGrupos(L, 2, "infDocAnt", d.infDocAnt, [&](TinfDocAntCollectionItem& a) {
             a.chCTe = f.s("chCTe");
             a.tpPrest = f.cod(StrToTipoPrestacao, "tpPrest");
-            LerLista(L, 3, "infNFeTranspParcial", a.infNFeTranspParcial,
+            LerGrupos(L, 3, "infNFeTranspParcial", a.infNFeTranspParcial,
                      [&](TinfNFeTranspParcialCollectionItem& p) { p.chNFe = f.s("chNFe"); });
         });
     });
@@ -1023,7 +1020,7 @@ void TCTeR::LerTotal() {
 
 void TCTeR::LerAutXML() {
     TCamposCTe f{Leitor};
-    LerLista(Leitor, 1, "autXML", CTe.autXML, [&](TautXMLCollectionItem& a) { a.CNPJCPF = f.doc(); });
+    LerGrupos(Leitor, 1, "autXML", CTe.autXML, [&](TautXMLCollectionItem& a) { a.CNPJCPF = f.doc(); });
 }
 
 void TCTeR::LerInfRespTec() {

@@ -64,8 +64,9 @@ void TCTeW::VerificarChave(std::string_view ID, std::string_view TAG, const std:
 
 void TCTeW::CampoChave(std::string_view ID, std::string_view TAG, const std::string& chave,
                        std::string_view descricao, std::string_view descricaoAlerta) {
-    Gerador.wCampo(tcEsp, ID, TAG, 44, 44, 1, Digitos(chave), descricao);
-    VerificarChave(ID, TAG, chave, descricaoAlerta);
+    const std::string digitos = Digitos(chave);
+    Gerador.wCampo(tcEsp, ID, TAG, 44, 44, 1, digitos, descricao);
+    if (!digitos.empty() && !ValidarChaveAcesso(digitos)) Gerador.wAlerta(ID, TAG, descricaoAlerta, MsgInvalidoCTe);
 }
 
 void TCTeW::NormatizarEnderecoMunicipio(int& cMun, std::string& xMun, std::string& UF, int cPais) const {

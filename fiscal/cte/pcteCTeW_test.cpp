@@ -714,3 +714,303 @@ TEST(CTeR, ReadingRules) {
     EXPECT_EQ(lido.ide.toma03.toma, tmOutros);
     EXPECT_EQ(lido.imp.ICMS.SituacaoTributaria, cstICMSOutraUF);
 }
+
+TEST(CTeW, EarlierLayoutsWriteTheirOwnGroupsAndReadBack) {
+    struct Caso {
+        const char* nome;
+        double versao;
+        std::function<void(TCTe&)> montar;
+        std::vector<std::string> presentes;
+        std::vector<std::string> ausentes;
+    };
+    const Caso casos[] = {
+        {"road 2.00", 2,
+         [](TCTe& c) {
+             Rodo(c);
+             c.ide.forPag = fpAPagar;
+             c.ide.tpAmb = taHomologacao;
+             auto& r = c.infCTeNorm.rodo;
+             r.dPrev = rtl::EncodeDate(2024, 5, 9);
+             r.lota = ltSim;
+             r.CIOT = "123456789012";
+             auto& v = r.veic.New();
+             v.RENAVAM = "123456789";
+             v.placa = "ABC1234";
+             v.tara = 8000;
+             v.capKG = 20000;
+             v.capM3 = 60;
+             v.tpProp = tpTerceiro;
+             v.UF = "SP";
+             v.prop.CNPJCPF = CNPJRem;
+             v.prop.RNTRC = "ISENTO";
+             v.prop.xNome = "Dono";
+             v.prop.IE = "ISENTO";
+             v.prop.UF = "SP";
+             r.lacRodo.New().nLacre = "L9";
+             auto& m = r.moto.New();
+             m.xNome = "Motorista";
+             m.CPF = CPFDest;
+             auto& s = c.infCTeNorm.seg.New();
+             s.respSeg = rsTomador;
+             s.nAver = "AV1";
+             auto& p = c.infCTeNorm.peri.New();
+             p.nONU = "1203";
+             p.xNomeAE = "Gasolina";
+             p.xClaRisco = "3";
+             p.qTotProd = "200";
+         },
+         {"<forPag>1</forPag>", "<dhEmi>2024-05-02T10:20:30</dhEmi>", "<toma03><toma>0</toma></toma03>",
+          "<xNome>CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>",
+          "<seg><respSeg>5</respSeg><nAver>AV1</nAver></seg><infModal versaoModal=\"2.00\"><rodo><RNTRC>12345678</RNTRC><dPrev>2024-05-09</dPrev><lota>1</lota><CIOT>123456789012</CIOT>",
+          "<RNTRC>ISENTO</RNTRC><xNome>Dono</xNome><IE>ISENTO</IE>", "<lacRodo><nLacre>L9</nLacre></lacRodo><moto>",
+          "</infModal><peri><nONU>1203</nONU><xNomeAE>Gasolina</xNomeAE>", "<qtdRat>1.50</qtdRat>",
+          "<dhRecbto>2024-05-02T10:21:00-03:00</dhRecbto>"},
+         {"<indIEToma>", "<infRespTec>", "<IEST>"}},
+        {"complement 3.00", 3,
+         [](TCTe& c) {
+             Complemento(c);
+             c.infCteComp.chCTe = ChaveCTe(801);
+         },
+         {"<toma3><toma>3</toma></toma3>", "<indIEToma>1</indIEToma>", "<dhEmi>2024-05-02T10:20:30-03:00</dhEmi>",
+          "<infCteComp><chCTe>" + ChaveCTe(801) + "</chCTe></infCteComp>", "<CRT>3</CRT>"},
+         {"<infCTeNorm>", "<forPag>", ChaveCTe(802)}},
+        {"annulment 3.00", 3,
+         [](TCTe& c) {
+             Base(c, 57, tcAnulacao, mdRodoviario);
+             Partes(c);
+             Valores(c);
+             c.infCteAnu.chCte = ChaveCTe(601);
+             c.infCteAnu.dEmi = rtl::EncodeDate(2024, 5, 1);
+         },
+         {"<infCteAnu><chCte>" + ChaveCTe(601) + "</chCte><dEmi>2024-05-01</dEmi></infCteAnu>"}, {"<infCTeNorm>"}},
+        {"substitute 3.00", 3,
+         [](TCTe& c) {
+             Substituto(c);
+             c.infCTeNorm.infCteSub.refCteAnu = ChaveCTe(602);
+         },
+         {"<infCteSub><chCte>" + ChaveCTe(700) + "</chCte><refCteAnu>" + ChaveCTe(602) + "</refCteAnu><indAlteraToma>1</indAlteraToma></infCteSub>",
+          "<toma4><toma>4</toma>"},
+         {"<tomaICMS>"}},
+        {"complement 2.00", 2,
+         [](TCTe& c) {
+             Complemento(c);
+             c.infCteComp.chCTe = ChaveCTe(801);
+         },
+         {"<infCteComp><chave>" + ChaveCTe(801) + "</chave></infCteComp>"}, {"<chCTe>"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TCTe c;
+        caso.montar(c);
+        c.infCte.versao = caso.versao;
+        const std::string xml = Escrever(c);
+        rtl::teste::GuardarAmostra("cte", std::string(caso.nome) + ".xml", xml);
+        for (const auto& p : caso.presentes) EXPECT_TRUE(Contem(xml, p)) << p << "\n" << xml;
+        for (const auto& a : caso.ausentes) EXPECT_FALSE(Contem(xml, a)) << a;
+        TCTe lido;
+        TCTeR r(lido);
+        ASSERT_TRUE(r.LerXml(xml));
+        EXPECT_EQ(Escrever(lido), xml);
+    }
+}
+
+namespace {
+
+// One change to a fixture and what the written document must then hold.
+struct CasoGrupo {
+    const char* nome;
+    std::function<void(TCTe&)> montar;
+    std::vector<std::string> presentes;
+    std::vector<std::string> ausentes;
+    const char* alerta;   // "" when the document writes without alerts
+};
+
+void VerificarCasos(const std::vector<CasoGrupo>& casos) {
+    for (const CasoGrupo& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TCTe c;
+        caso.montar(c);
+        std::vector<std::string> alertas;
+        const std::string xml = Escrever(c, &alertas);
+        for (const auto& p : caso.presentes) EXPECT_TRUE(Contem(xml, p)) << p << "\n" << xml;
+        for (const auto& a : caso.ausentes) EXPECT_FALSE(Contem(xml, a)) << a;
+        if (*caso.alerta) {
+            EXPECT_TRUE(AlertaCom(alertas, caso.alerta)) << testing::PrintToString(alertas);
+        } else {
+            EXPECT_TRUE(alertas.empty()) << testing::PrintToString(alertas);
+        }
+        TCTe lido;
+        TCTeR(lido).LerXml(xml);
+        const std::string outra = Escrever(lido);
+        size_t i = 0;
+        while (i < xml.size() && i < outra.size() && xml[i] == outra[i]) ++i;
+        EXPECT_EQ(outra.substr(i > 60 ? i - 60 : 0, 160), xml.substr(i > 60 ? i - 60 : 0, 160));
+    }
+}
+
+}  // namespace
+
+TEST(CTeW, ServiceValuesAndTaxes) {
+    VerificarCasos({
+        {"ICMS45 with its own CST", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.SituacaoTributaria = cst41;
+             c.imp.ICMS.ICMS45.CST = cst41;
+         }, {"<ICMS><ICMS45><CST>41</CST></ICMS45></ICMS>"}, {"vICMSDeson"}, ""},
+        {"the exemption pair belongs to the group written", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.ICMS20.vICMSDeson = 10;
+         }, {"<ICMS00>"}, {"vICMSDeson", "ICMS20"}, ""},
+        {"a situation without a group", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.SituacaoTributaria = cst10;
+         }, {"<imp><ICMS/>"}, {}, ""},
+        {"a negative exemption", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.SituacaoTributaria = cst90;
+             c.imp.ICMS.ICMS90.CST = cst90;
+             c.imp.ICMS.ICMS90.vICMSDeson = -1;
+         }, {"<ICMS90><CST>90</CST><vBC>0.00</vBC>"}, {"vICMSDeson", "cBenef"}, ""},
+        {"components without a name or a value", [](TCTe& c) {
+             Rodo(c);
+             c.vPrest.Comp.Clear();
+             c.vPrest.Comp.New().vComp = Currency(10);
+             c.vPrest.Comp.New().xNome = "Zero";
+         }, {"<vRec>1500.50</vRec></vPrest>"}, {"<Comp>"}, ""},
+        {"an aliquot too wide", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.ICMS00.pICMS = Currency::FromDouble(1234.5);
+         }, {"<pICMS>1234.50</pICMS>"}, {}, "Tamanho maior que o máximo permitido [1234.5]"},
+        {"Simples Nacional in 4.00", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.SituacaoTributaria = cstICMSSN;
+             c.imp.ICMS.ICMSSN.CST = cst41;
+             c.imp.ICMS.ICMSSN.indSN = 1;
+         }, {"<ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN>"}, {}, ""},
+        {"Simples Nacional in 2.00", [](TCTe& c) {
+             Rodo(c);
+             c.infCte.versao = 2;
+             c.infCTeNorm.rodo.dPrev = rtl::EncodeDate(2024, 5, 9);
+             c.imp.ICMS.SituacaoTributaria = cstICMSSN;
+             c.imp.ICMS.ICMSSN.indSN = 1;
+         }, {"<ICMSSN><indSN>1</indSN></ICMSSN>"}, {"<CST>90"}, ""},
+        {"an interstate service to a non-contributor", [](TCTe& c) {
+             Rodo(c);
+             c.ide.indIEToma = inNaoContribuinte;
+         }, {"<ICMSUFFim><vBCUFFim>0.00</vBCUFFim><pFCPUFFim>0.00</pFCPUFFim><pICMSUFFim>0.00</pICMSUFFim><pICMSInter>0.00</pICMSInter>"
+             "<vFCPUFFim>0.00</vFCPUFFim><vICMSUFFim>0.00</vICMSUFFim><vICMSUFIni>0.00</vICMSUFIni></ICMSUFFim>"}, {}, ""},
+        {"INSS of a passenger service for a company", [](TCTe& c) {
+             OS(c);
+             c.imp.infTribFed.vPIS = Currency();
+         }, {"<infTribFed><vINSS>0.00</vINSS></infTribFed>"}, {}, ""},
+        {"no INSS for a person in Brazil", [](TCTe& c) {
+             OS(c);
+             c.imp.infTribFed.vPIS = Currency();
+             c.toma.CNPJCPF = CPFDest;
+         }, {}, {"<infTribFed>"}, ""},
+        {"a normal CT-e never writes federal taxes", [](TCTe& c) {
+             Rodo(c);
+             c.imp.infTribFed.vPIS = Currency(5);
+         }, {}, {"<infTribFed>"}, ""},
+    });
+}
+
+TEST(CTeW, NormalCTeCargoAndDocuments) {
+    VerificarCasos({
+        {"a complement has no normal group", [](TCTe& c) {
+             Complemento(c);
+             Carga(c.infCTeNorm.infCarga);
+         }, {}, {"<infCTeNorm>"}, ""},
+        {"an intermediate redispatch has no documents", [](TCTe& c) {
+             Rodo(c);
+             c.ide.tpServ = tsRedespIntermediario;
+         }, {"</infCarga><infModal"}, {"<infDoc>"}, ""},
+        {"an empty document group is still opened", [](TCTe& c) {
+             Rodo(c);
+             c.infCTeNorm.infDoc.infNFe.Clear();
+         }, {"<infDoc/>"}, {}, ""},
+        {"a referenced document with a BP-e key writes it alone", [](TCTe& c) {
+             OS(c);
+             auto& d = c.infCTeNorm.infDocRef.New();
+             d.chBPe = MontarChaveAcesso(35, rtl::EncodeDate(2024, 5, 1), CNPJEmit, 1, 5, 1, 11112222, 63);
+             d.nDoc = "123";
+         }, {"<infDocRef><chBPe>"}, {"<nDoc>"}, ""},
+        {"a service of no quantity", [](TCTe& c) {
+             OS(c);
+             c.infCTeNorm.infServico.qCarga = Currency();
+         }, {"<infServico><xDescServ>Fretamento de onibus</xDescServ></infServico>"}, {"<infQ>"}, ""},
+        {"previous documents and their limit", [](TCTe& c) {
+             Rodo(c);
+             auto& e = c.infCTeNorm.docAnt.emiDocAnt.New();
+             e.CNPJCPF = CNPJRem;
+             e.IE = " ISENTO ";
+             e.UF = "SP";
+             e.xNome = "Transportadora Anterior";
+             for (int k = 0; k < 3; ++k) e.idDocAnt.New().idDocAntEle.New().chCTe = ChaveCTe(500 + k);
+         }, {"<emiDocAnt><CNPJ>33000167000101</CNPJ><IE>ISENTO</IE>", "<idDocAntEle><chCTe>"}, {}, "Máximo 02"},
+        {"an exempt word in other letters is no registration", [](TCTe& c) {
+             Rodo(c);
+             auto& e = c.infCTeNorm.docAnt.emiDocAnt.New();
+             e.CNPJCPF = CNPJRem;
+             e.IE = "Isento";
+             e.UF = "SP";
+             e.xNome = "Transportadora Anterior";
+             e.idDocAnt.New().idDocAntEle.New().chCTe = ChaveCTe(500);
+         }, {"<IE/>"}, {}, "Nenhum valor informado"},
+        {"an invalid NF-e key", [](TCTe& c) {
+             Rodo(c);
+             c.infCTeNorm.infDoc.infNFe[1].chave[43] = c.infCTeNorm.infDoc.infNFe[1].chave[43] == '0' ? '1' : '0';
+         }, {}, {}, "ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido"},
+    });
+}
+
+TEST(CTeW, ModalsAndClosingGroups) {
+    VerificarCasos({
+        {"an exempt carrier registration in other letters", [](TCTe& c) {
+             Rodo(c);
+             c.infCTeNorm.rodo.RNTRC = "isento";
+         }, {"<rodo><RNTRC/>"}, {}, "Nenhum valor informado"},
+        {"the pipeline tariff has six decimals", [](TCTe& c) { Duto(c); }, {"<vTar>0.123400</vTar>"}, {}, ""},
+        {"a rail mode of own traffic has no mutual group", [](TCTe& c) {
+             Ferrov(c);
+             c.infCTeNorm.ferrov.tpTraf = ttProprio;
+         }, {"<ferrov><tpTraf>0</tpTraf><fluxo>FLX001</fluxo></ferrov>"}, {"<trafMut>", "<ferroEnv>"}, ""},
+        {"the fourth barge", [](TCTe& c) {
+             Aquav(c);
+             for (int k = 0; k < 3; ++k) c.infCTeNorm.aquav.balsa.New().xBalsa = "Balsa";
+         }, {}, {}, "ID:#07/balsa(Identificador da Balsa) - Número de ocorrências maior que o máximo permitido - Máximo 3"},
+        {"the air group ends with its dangerous goods", [](TCTe& c) { Aereo(c); },
+         {"<natCarga><xDime>1234X5678X</xDime><cInfManu>01</cInfManu><cInfManu>12</cInfManu></natCarga><tarifa>",
+          "</tarifa><peri><nONU>1203</nONU>"}, {}, ""},
+        {"eleven complemented documents", [](TCTe& c) {
+             Complemento(c);
+             for (int k = 0; k < 9; ++k) c.infCteCompList.New().chCTe = ChaveCTe(810 + k);
+         }, {}, {}, "ID:#382/infCteComp() - Número de ocorrências maior que o máximo permitido - Máximo 10"},
+        {"an annulment of 4.00 has no annulment group", [](TCTe& c) {
+             Base(c, 57, tcAnulacao, mdRodoviario);
+             Partes(c);
+             Valores(c);
+             c.infCteAnu.chCte = ChaveCTe(601);
+         }, {}, {"<infCteAnu>"}, ""},
+        {"billing with instalments only", [](TCTe& c) {
+             Rodo(c);
+             auto& d = c.infCTeNorm.cobr.dup.New();
+             d.nDup = "1";
+             d.vDup = Currency(100);
+         }, {"<cobr><dup><nDup>1</nDup><vDup>100.00</vDup></dup></cobr>"}, {"<fat>"}, ""},
+        {"twenty-six route states", [](TCTe& c) {
+             OS(c);
+             for (int k = 0; k < 23; ++k) c.ide.infPercurso.New().UFPer = "GO";
+         }, {}, {}, "ID:#023/infPercurso() - Número de ocorrências maior que o máximo permitido - Máximo 25"},
+        {"a simplified CT-e of rail has no modal group", [](TCTe& c) {
+             Simp(c, false);
+             c.ide.modal = mdFerroviario;
+         }, {"<det nItem=\"1\">", "<det nItem=\"2\">", "<infNFe><chNFe>"}, {"<infModal"}, ""},
+    });
+    // The downloaders that repeat a party leave the tree as well.
+    TCTe c;
+    Rodo(c);
+    Escrever(c);
+    ASSERT_EQ(c.autXML.Count(), 1);
+    EXPECT_EQ(c.autXML[0].CNPJCPF, "11444777000161");
+}

@@ -148,9 +148,15 @@ std::string_view CNPJCPFDosDigitos(std::string_view d);
 }  // namespace
 
 bool ValidarChaveAcesso(std::string_view chave) {
-    const std::string d = rtl::SomenteNumeros(chave);
-    if (d.size() != 44) return false;
-    const std::string_view v = d;
+    // A key already made of its 44 digits is checked as it stands.
+    std::string digitos;
+    std::string_view v = chave;
+    if (chave.size() != 44 || !rtl::IsDigits(chave)) {
+        digitos = rtl::SomenteNumeros(chave);
+        v = digitos;
+    }
+    if (v.size() != 44) return false;
+    const std::string_view d = v;
     if (DigitoModulo11(v.substr(0, 43)) != ValorDigito(d[43])) return false;
     if (!ValidarCodigoUF(ParteNumerica(v, 1, 2))) return false;
     if (!ValidarAnoMes(v.substr(2, 4))) return false;

@@ -437,6 +437,14 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
             vazio = !TemHora(valor);
             if (!vazio) AppendHora(texto, valor);
             break;
+        case tcDatHor:
+            vazio = std::trunc(valor) == 0;
+            if (!vazio) {
+                AppendData(texto, valor);
+                texto += 'T';
+                AppendHora(texto, valor);
+            }
+            break;
         case tcInt:
         case tcInt64: {
             const double i = std::trunc(valor);

@@ -87,7 +87,7 @@ public:
                 int ocorrencias, int valor, std::string_view descricao = {}, bool filtro = true) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, static_cast<int64_t>(valor), descricao, filtro);
     }
-    // Numbers, dates (tcDat) and times (tcHor).
+    // Numbers, dates (tcDat), date-times without offset (tcDatHor) and times (tcHor).
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                 int ocorrencias, double valor, std::string_view descricao = {}, bool filtro = true);
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,

@@ -107,6 +107,14 @@ private:
     TFaixa FAtual;
 };
 
+// The groups `tag` of level `nivel`, in document order, one new item of the
+// list each (the list is cleared first, so reading twice gives one list).
+template <class Lista, class F>
+void LerGrupos(TLeitor& L, int nivel, std::string_view tag, Lista& lista, F&& ler) {
+    lista.Clear();
+    for (int k = 1; L.rExtrai(nivel, tag, k); ++k) ler(lista.New());
+}
+
 // The field reads of one group, typed (the readers' shorthand).
 struct TCamposLeitor {
     TLeitor& l;

@@ -8,12 +8,6 @@ namespace {
 
 using TCamposMDFe = TCamposLeitor;
 
-// The groups `tag` of level `nivel`, in document order, one new item each.
-template <class Lista, class F>
-void LerGrupos(TLeitor& L, int nivel, std::string_view tag, Lista& lista, F&& ler) {
-    lista.Clear();
-    for (int k = 1; L.rExtrai(nivel, tag, k); ++k) ler(lista.New());
-}
 
 }  // namespace
 

@@ -582,8 +582,9 @@ void TMDFeW::GerarInfDoc() {
         if (prestador) {
             for (const auto& c : m.infCTe) {
                 G.wGrupo("infCTe", "#048");
-                G.wCampo(tcEsp, "#049", "chCTe", 44, 44, 1, SoDigitos(c.chCTe), "Chave de acesso do CT-e referenciado");
-                if (!SoDigitos(c.chCTe).empty() && !ValidarChaveAcesso(c.chCTe))
+                const std::string chave = SoDigitos(c.chCTe);
+                G.wCampo(tcEsp, "#049", "chCTe", 44, 44, 1, chave, "Chave de acesso do CT-e referenciado");
+                if (!chave.empty() && !ValidarChaveAcesso(chave))
                     G.wAlerta("#049", "chCTe", "Chave de acesso do CT-e referenciado", MsgInvalidoMDFe);
                 G.wCampo(tcStr, "#050", "SegCodBarra", 36, 36, 0, c.SegCodBarra, "Segundo código de barras");
                 if (V3()) G.wCampo(tcStr, "#050", "indReentrega", 1, 1, 0, c.indReentrega, "Indicador de reentrega");
@@ -621,8 +622,9 @@ void TMDFeW::GerarInfDoc() {
         } else {
             for (const auto& n : m.infNFe) {
                 G.wGrupo("infNFe", "#057");
-                G.wCampo(tcEsp, "#058", "chNFe", 44, 44, 1, SoDigitos(n.chNFe), "Chave de acesso das NF-e referenciadas");
-                if (!SoDigitos(n.chNFe).empty() && !ValidarChaveAcesso(n.chNFe))
+                const std::string chave = SoDigitos(n.chNFe);
+                G.wCampo(tcEsp, "#058", "chNFe", 44, 44, 1, chave, "Chave de acesso das NF-e referenciadas");
+                if (!chave.empty() && !ValidarChaveAcesso(chave))
                     G.wAlerta("#058", "chNFe", "Chave de acesso das NF-e referenciadas", MsgInvalidoMDFe);
                 G.wCampo(tcStr, "#059", "SegCodBarra", 36, 36, 0, n.SegCodBarra, "Segundo código de barras");
                 if (V3()) G.wCampo(tcStr, "#050", "indReentrega", 1, 1, 0, n.indReentrega, "Indicador de reentrega");

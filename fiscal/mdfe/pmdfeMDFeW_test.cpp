@@ -317,3 +317,150 @@ TEST(MDFeW, EveryModalIsSchemaValidAndReadsBackToTheSameBytes) {
         EXPECT_EQ(Diferenca(EscreverMDFe(lido), xml), "");
     }
 }
+
+namespace {
+
+bool ContemMDFe(const std::string& xml, const std::string& trecho) { return xml.find(trecho) != std::string::npos; }
+
+}  // namespace
+
+TEST(MDFeW, Layout100WritesItsOwnGroupsAndReadsBack) {
+    TMDFe m;
+    Rodo(m);
+    m.infMDFe.versao = 1;
+    m.rodo.RNTRC = "12345678";
+    m.rodo.CIOT = "123456789012";
+    auto& d = m.rodo.valePed.disp.New();
+    d.CNPJForn = CNPJOutro;
+    d.CNPJPg = CPFMotorista;
+    d.nCompra = "55";
+    m.ide.tpTransp = ttETC;
+    m.procMDFe.nProt = "958240000000001";
+    m.procMDFe.chMDFe = "x";
+    m.procMDFe.dhRecbto = rtl::EncodeDate(2024, 5, 1) + rtl::EncodeTime(10, 20, 30, 0);
+    m.procMDFe.cStat = 100;
+    m.procMDFe.xMotivo = "Autorizado & <ok>";
+    const std::string xml = EscreverMDFe(m);
+    rtl::teste::GuardarAmostra("mdfe", "rodoviario-1.00.xml", xml);
+    for (const std::string& p :
+         {std::string("<dhEmi>2024-03-05T08:30:00</dhEmi>"), std::string("<infModal versaoModal=\"1.00\"><rodo><RNTRC>12345678</RNTRC><CIOT>123456789012</CIOT><veicTracao>"),
+          std::string("</veicReboque><valePed><disp><CNPJForn>33000167000101</CNPJForn><CNPJPg>11144477735</CNPJPg><nCompra>55</nCompra></disp></valePed></rodo>"),
+          std::string("<dhRecbto>2024-05-01T10:20:30</dhRecbto>"), std::string("<xMotivo>Autorizado &amp; &lt;ok&gt;</xMotivo>"),
+          std::string("<mdfeProc versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/mdfe\">")})
+        EXPECT_TRUE(ContemMDFe(xml, p)) << p << "\n" << xml;
+    for (const char* a : {"<infANTT>", "<seg>", "<prodPred>", "<infRespTec>", "<tpTransp>", "<lacRodo>", "<peri>"})
+        EXPECT_FALSE(ContemMDFe(xml, a)) << a;
+    TMDFe lido;
+    TMDFeR r(lido);
+    ASSERT_TRUE(r.LerXml(xml));
+    EXPECT_EQ(Diferenca(EscreverMDFe(lido), xml), "");
+    EXPECT_EQ(lido.procMDFe.xMotivo, "Autorizado & <ok>");
+}
+
+TEST(MDFeW, WriterRules) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TMDFe&)> alterar;
+        std::vector<std::string> presentes;
+        std::vector<std::string> ausentes;
+        const char* alerta;
+    };
+    const Caso casos[] = {
+        {"an issuer of its own cargo writes NF-e only", [](TMDFe& m) {
+             m.ide.tpEmit = emCargaPropria;
+             m.infDoc.infMunDescarga[0].infNFe.New().chNFe = ChaveDoc(55, 9);
+         }, {"<infNFe><chNFe>"}, {"<infCTe>"}, ""},
+        {"51 loading municipalities", [](TMDFe& m) {
+             for (int k = 0; k < 50; ++k) {
+                 auto& c = m.ide.infMunCarrega.New();
+                 c.cMunCarrega = 3550308;
+                 c.xMunCarrega = "Sao Paulo";
+             }
+         }, {}, {}, "Máximo 50"},
+        {"four trailers", [](TMDFe& m) {
+             for (int k = 0; k < 2; ++k) {
+                 auto& b = m.rodo.veicReboque.New();
+                 b.placa = "AAA0000";
+                 b.tara = 1;
+                 b.tpCar = tcrAberta;
+             }
+         }, {}, {}, "ID:#15/veicReboque"},
+        {"instalment numbers and the PIX key alone", [](TMDFe&) {},
+         {"<nParcela>001</nParcela>", "<infBanc><PIX>chave@pix.com.br</PIX></infBanc>", "<indAntecipaAdiant>1</indAntecipaAdiant>",
+          "<infBanc><codBanco>001</codBanco><codAgencia>1234</codAgencia></infBanc>", "<indAltoDesemp>1</indAltoDesemp>"},
+         {"<indCanalVerde>"}, ""},
+        {"no technical responsible without a CNPJ", [](TMDFe& m) { m.infRespTec.CNPJ.clear(); }, {}, {"<infRespTec>"}, ""},
+        {"an exempt issuer registration", [](TMDFe& m) { m.emit.IE = "ISENTO"; }, {"<IE/>", "<IE>ISENTO</IE>"}, {}, "Nenhum valor informado"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TMDFe m;
+        Rodo(m);
+        caso.alterar(m);
+        std::vector<std::string> alertas;
+        const std::string xml = EscreverMDFe(m, &alertas);
+        for (const auto& p : caso.presentes) EXPECT_TRUE(ContemMDFe(xml, p)) << p;
+        for (const auto& a : caso.ausentes) EXPECT_FALSE(ContemMDFe(xml, a)) << a;
+        bool achou = !*caso.alerta;
+        for (const auto& a : alertas) achou = achou || ContemMDFe(a, caso.alerta);
+        EXPECT_TRUE(achou) << testing::PrintToString(alertas);
+        if (!*caso.alerta) {
+            EXPECT_TRUE(alertas.empty()) << testing::PrintToString(alertas);
+        }
+    }
+    TMDFe m;
+    Rodo(m);
+    EscreverMDFe(m);
+    EXPECT_NE(m.ide.cMDF, 0);
+    EXPECT_EQ(m.infMDFe.Id.size(), 48u);
+    EXPECT_EQ(PreencherZerosNumero(m.ide.cMDF, 8), m.infMDFe.Id.substr(39, 8));
+}
+
+TEST(MDFeR, ReadingRulesAndBadInput) {
+    TMDFe modelo;
+    Rodo(modelo);
+    const std::string xml = EscreverMDFe(modelo);
+    // The owner first and white space before the vehicle's own state: the
+    // vehicle keeps its own UF, never the owner's.
+    std::string texto = xml;
+    const std::string uf = "<UF>SP</UF></veicTracao>";
+    texto.replace(texto.find(uf), uf.size(), "</veicTracao>");
+    texto.replace(texto.find("<prop>"), 6, "<UF>SP</UF>\n  <prop>");
+    texto.replace(texto.find("veicTracao>"), 11, "veicPrincipal>");
+    texto.replace(texto.find("</veicTracao>"), 13, "</veicPrincipal>");
+    texto.replace(texto.find("<infMDFe versao=\"3.00\""), 22, "<infMDFe versao=\"3,00\"");
+    texto.replace(texto.find("<cMDF>"), 6, "<cMDF>000");
+    texto.erase(texto.find("<cMDF>000") + 9, 3);
+    TMDFe m;
+    TMDFeR r(m);
+    ASSERT_TRUE(r.LerXml(texto));
+    EXPECT_EQ(m.rodo.veicTracao.UF, "SP");
+    EXPECT_EQ(m.rodo.veicTracao.prop.UF, "RJ");
+    EXPECT_EQ(m.rodo.veicTracao.placa, "ABC1D23");
+    EXPECT_EQ(m.infMDFe.versao, 3);
+    EXPECT_EQ(m.rodo.veicReboque.Count(), 2);
+    EXPECT_EQ(m.rodo.veicReboque[1].UF, "MG");
+    EXPECT_DOUBLE_EQ(m.infDoc.infMunDescarga[0].infCTe[0].infUnidTransp[0].qtdRat, 4.5);
+    EXPECT_EQ(m.rodo.infANTT.infPag[1].infPrazo.Count(), 2);
+    EXPECT_EQ(m.rodo.infANTT.infPag[0].infBanc.codBanco, "");
+
+    auto erro = [](const std::string& t) {
+        TMDFe x;
+        try {
+            TMDFeR(x).LerXml(t);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    std::string semId = xml;
+    semId.replace(semId.find(" Id=\"MDFe"), 49, "");
+    EXPECT_EQ(erro(semId), "Não encontrei o atributo: Id");
+    std::string semVersao = xml;
+    semVersao.replace(semVersao.find("<infMDFe versao=\"3.00\""), 22, "<infMDFe versao=\"abc\"");
+    EXPECT_EQ(erro(semVersao), "Não encontrei o atributo: versao");
+    std::string semCodigo = xml;
+    const size_t c = semCodigo.find("<cMDF>");
+    semCodigo.replace(c, 21, "<cMDF></cMDF>");
+    EXPECT_FALSE(erro(semCodigo).empty());
+}

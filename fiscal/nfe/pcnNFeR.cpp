@@ -215,8 +215,30 @@ void TNFeR::LerItem(TDetCollectionItem& det) {
     TLeitor& L = Leitor;
     const TCampos f{L};
     det.infAdProd = f.s("infAdProd");
+    LerProd(det.Prod);
+    LerImposto(det.Imposto);
 
-    TProd& p = det.Prod;
+    if (L.rExtrai(2, "impostoDevol")) {
+        det.pDevol = f.c("pDevol");
+        if (L.rExtrai(3, "IPI")) det.vIPIDevol = f.c("vIPIDevol");
+    }
+    if (L.rExtrai(2, "obsItem")) {
+        if (L.rExtrai(3, "obsCont")) {
+            det.obsCont.xCampo = L.rAtributo("xCampo");
+            det.obsCont.xTexto = f.s("xTexto");
+        }
+        L.rExtrai(2, "obsItem");
+        if (L.rExtrai(3, "obsFisco")) {
+            det.obsFisco.xCampo = L.rAtributo("xCampo");
+            det.obsFisco.xTexto = f.s("xTexto");
+        }
+    }
+}
+
+// The item's product group ("prod").
+void TNFeR::LerProd(TProd& p) {
+    TLeitor& L = Leitor;
+    const TCampos f{L};
     if (L.rExtrai(2, "prod")) {
         p.cProd = f.s("cProd");
         p.cEAN = f.s("cEAN");
@@ -240,7 +262,8 @@ void TNFeR::LerItem(TDetCollectionItem& det) {
                 auto& c = p.CredPresumido.New();
                 c.cCredPresumido = f.s("cCredPresumido");
                 c.pCredPresumido = k <= nP ? TLeitor::ParaDecimal(pcts[static_cast<size_t>(k) - 1]) : 0;
-                c.vCredPresumido = k <= nV ? TLeitor::ParaDecimal(vals[static_cast<size_t>(k) - 1]) : 0;
+                c.vCredPresumido =
+                    k <= nV ? Currency::FromDouble(TLeitor::ParaDecimal(vals[static_cast<size_t>(k) - 1])) : Currency();
             }
             L.rExtrai(2, "prod");
         }
@@ -417,8 +440,12 @@ void TNFeR::LerItem(TDetCollectionItem& det) {
             }
         }
     }
+}
 
-    TImposto& imp = det.Imposto;
+// The item's tax group ("imposto").
+void TNFeR::LerImposto(TImposto& imp) {
+    TLeitor& L = Leitor;
+    const TCampos f{L};
     if (L.rExtrai(2, "imposto")) {
         imp.vTotTrib = f.c("vTotTrib");
         if (L.rExtrai(3, "ICMS")) LerICMS(imp.ICMS);
@@ -515,22 +542,6 @@ void TNFeR::LerItem(TDetCollectionItem& det) {
             x.cPais = f.i("cPais");
             x.nProcesso = f.s("nProcesso");
             x.indIncentivo = f.cod(StrParaIndicadorIncentivo, "indIncentivo");
-        }
-    }
-
-    if (L.rExtrai(2, "impostoDevol")) {
-        det.pDevol = f.c("pDevol");
-        if (L.rExtrai(3, "IPI")) det.vIPIDevol = f.c("vIPIDevol");
-    }
-    if (L.rExtrai(2, "obsItem")) {
-        if (L.rExtrai(3, "obsCont")) {
-            det.obsCont.xCampo = L.rAtributo("xCampo");
-            det.obsCont.xTexto = f.s("xTexto");
-        }
-        L.rExtrai(2, "obsItem");
-        if (L.rExtrai(3, "obsFisco")) {
-            det.obsFisco.xCampo = L.rAtributo("xCampo");
-            det.obsFisco.xTexto = f.s("xTexto");
         }
     }
 }

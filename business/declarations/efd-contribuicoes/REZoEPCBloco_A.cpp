@@ -17,7 +17,7 @@ void TBloco_A::ZerarContadores() {
     QtdRegistrosA010 = QtdRegistrosA100 = QtdRegistrosA110 = QtdRegistrosA111 = QtdRegistrosA120 =
         QtdRegistrosA170 = 0;
     FRegistroA990->QTD_LIN_A = 0;
-    FA100Escritos.clear();
+    FEscrita.Zerar();
 }
 
 TRegistroA100* TBloco_A::NovoRegistroA100() {
@@ -39,90 +39,72 @@ void TBloco_A::GravarRegistroA001() {
 }
 
 void TBloco_A::GravarRegistroA010() {
-    const auto& lista = FRegistroA001->RegistroA010;
-    const int n = lista.Count();
-    const int w = QtdRegistrosA010;
-    if (n == 0)
-        throw Exception("O bloco A está marcado com dados, mas não existe nenhum registro A010 (estabelecimento)!");
-    FA100Escritos.resize(static_cast<size_t>(n), 0);
-    if (w < n) {
-        for (int i = w; i < n; ++i) {
-            const TRegistroA010& r = *lista[i];
+    FEscrita.LiberarEscritos = LiberarEscritos;
+    FEscrita.Estabelecimentos(
+        FRegistroA001->RegistroA010, QtdRegistrosA010, "A", "A010",
+        [&](const TRegistroA010& r) {
             ValidarFmt(CNPJValido(r.CNPJ), "(A-010) ESTABELECIMENTO: O CNPJ \"%s\" digitado é inválido!", {r.CNPJ});
             Linha(CampoTexto("A010") + CampoTexto(r.CNPJ, 14));
-            GravarGrupoA100(static_cast<size_t>(i));
-        }
-        QtdRegistrosA010 = n;
-    } else {
-        GravarGrupoA100(static_cast<size_t>(w - 1));
-    }
+        },
+        [&](TRegistroA010& r) {
+            FEscrita.Grupo(r.RegistroA100, QtdRegistrosA100, [&](const TRegistroA100& d) { GravarRegistroA100(d); });
+        });
 }
 
-void TBloco_A::GravarGrupoA100(size_t Estabelecimento) {
-    TRegistroA100List& docs = FRegistroA001->RegistroA010[static_cast<int>(Estabelecimento)]->RegistroA100;
-    int& escritos = FA100Escritos[Estabelecimento];
-    for (int j = escritos; j < docs.Count(); ++j) {
-        const TRegistroA100& d = *docs[j];
-        const bool cancelado = d.COD_SIT == 2;
-        auto valor = [&](double v) { return CampoNumero(v, 0, 2, cancelado); };
-        std::string l = CampoTexto("A100");
-        l += CampoTexto(d.IND_OPER == 0 ? "0" : d.IND_OPER == 1 ? "1" : "");
-        l += CampoTexto(d.IND_EMIT == 0 ? "0" : d.IND_EMIT == 1 ? "1" : "");
-        l += CampoTexto(d.COD_PART);
-        l += CampoTexto(d.COD_SIT == 0 ? "00" : d.COD_SIT == 2 ? "02" : "");
-        l += CampoTexto(d.SER);
-        l += CampoTexto(d.SUB);
-        l += CampoTexto(d.NUM_DOC);
-        l += cancelado ? CampoVazio() : CampoTexto(d.CHV_NFSE);
-        l += CampoData(cancelado ? 0 : d.DT_DOC);
-        l += CampoData(cancelado ? 0 : d.DT_EXE_SERV);
-        l += valor(d.VL_DOC);
-        const uint8_t pgto = cancelado ? 3 : d.IND_PGTO;
-        l += CampoTexto(pgto == 0 ? "0" : pgto == 1 ? "1" : pgto == 2 ? "9" : "");
-        for (double v : {d.VL_DESC, d.VL_BC_PIS, d.VL_PIS, d.VL_BC_COFINS, d.VL_COFINS, d.VL_PIS_RET, d.VL_COFINS_RET,
-                         d.VL_ISS})
-            l += valor(v);
-        Linha(std::move(l));
-        for (const auto& r : d.RegistroA110) Linha(CampoTexto("A110") + CampoTexto(r->COD_INF) + CampoTexto(r->TXT_COMPL));
-        QtdRegistrosA110 += d.RegistroA110.Count();
-        for (const auto& r : d.RegistroA111)
-            Linha(CampoTexto("A111") + CampoTexto(r->NUM_PROC) + CampoTexto(IndProcParaTexto(r->IND_PROC)));
-        QtdRegistrosA111 += d.RegistroA111.Count();
-        for (const auto& r : d.RegistroA120)
-            Linha(CampoTexto("A120") + CampoNumero(r->VL_TOT_SERV) + CampoNumero(r->VL_BC_PIS) +
-                  CampoNumero(r->VL_PIS_IMP) + CampoData(r->DT_PAG_PIS) + CampoNumero(r->VL_BC_COFINS) +
-                  CampoNumero(r->VL_COFINS_IMP) + CampoData(r->DT_PAG_COFINS) +
-                  CampoTexto(r->LOC_EXE_SERV == 0 ? "0" : r->LOC_EXE_SERV == 1 ? "1" : ""));
-        QtdRegistrosA120 += d.RegistroA120.Count();
-        for (const auto& r : d.RegistroA170) {
-            std::string i = CampoTexto("A170");
-            i += CampoInteiro(r->NUM_ITEM);
-            i += CampoTexto(r->COD_ITEM);
-            i += CampoTexto(r->DESCR_COMPL);
-            i += CampoNumero(r->VL_ITEM);
-            i += CampoNumero(r->VL_DESC);
-            i += CampoTexto(r->NAT_BC_CRED >= 1 && r->NAT_BC_CRED <= 18 ? NatBcCredParaTexto(r->NAT_BC_CRED) : "");
-            i += CampoTexto(r->IND_ORIG_CRED < 2 ? IndOrigCredParaTexto(r->IND_ORIG_CRED) : "");
-            i += CampoTexto(CstPisParaTexto(r->CST_PIS));
-            i += CampoNumero(r->VL_BC_PIS);
-            i += CampoDecimal(r->ALIQ_PIS, 4);
-            i += CampoNumero(r->VL_PIS);
-            i += CampoTexto(CstCofinsParaTexto(r->CST_COFINS));
-            i += CampoNumero(r->VL_BC_COFINS);
-            i += CampoDecimal(r->ALIQ_COFINS, 4);
-            i += CampoNumero(r->VL_COFINS);
-            i += CampoTexto(r->COD_CTA);
-            i += CampoTexto(r->COD_CCUS);
-            Linha(std::move(i));
-        }
-        QtdRegistrosA170 += d.RegistroA170.Count();
+void TBloco_A::GravarRegistroA100(const TRegistroA100& d) {
+    const bool cancelado = d.COD_SIT == 2;
+    auto valor = [&](double v) { return CampoNumero(v, 0, 2, cancelado); };
+    std::string l = CampoTexto("A100");
+    l += CampoTexto(d.IND_OPER == 0 ? "0" : d.IND_OPER == 1 ? "1" : "");
+    l += CampoTexto(d.IND_EMIT == 0 ? "0" : d.IND_EMIT == 1 ? "1" : "");
+    l += CampoTexto(d.COD_PART);
+    l += CampoTexto(d.COD_SIT == 0 ? "00" : d.COD_SIT == 2 ? "02" : "");
+    l += CampoTexto(d.SER);
+    l += CampoTexto(d.SUB);
+    l += CampoTexto(d.NUM_DOC);
+    l += cancelado ? CampoVazio() : CampoTexto(d.CHV_NFSE);
+    l += CampoData(cancelado ? 0 : d.DT_DOC);
+    l += CampoData(cancelado ? 0 : d.DT_EXE_SERV);
+    l += valor(d.VL_DOC);
+    const uint8_t pgto = cancelado ? 3 : d.IND_PGTO;
+    l += CampoTexto(pgto == 0 ? "0" : pgto == 1 ? "1" : pgto == 2 ? "9" : "");
+    for (double v : {d.VL_DESC, d.VL_BC_PIS, d.VL_PIS, d.VL_BC_COFINS, d.VL_COFINS, d.VL_PIS_RET, d.VL_COFINS_RET,
+                     d.VL_ISS})
+        l += valor(v);
+    Linha(std::move(l));
+    for (const auto& r : d.RegistroA110) Linha(CampoTexto("A110") + CampoTexto(r->COD_INF) + CampoTexto(r->TXT_COMPL));
+    QtdRegistrosA110 += d.RegistroA110.Count();
+    for (const auto& r : d.RegistroA111)
+        Linha(CampoTexto("A111") + CampoTexto(r->NUM_PROC) + CampoTexto(IndProcParaTexto(r->IND_PROC)));
+    QtdRegistrosA111 += d.RegistroA111.Count();
+    for (const auto& r : d.RegistroA120)
+        Linha(CampoTexto("A120") + CampoNumero(r->VL_TOT_SERV) + CampoNumero(r->VL_BC_PIS) +
+              CampoNumero(r->VL_PIS_IMP) + CampoData(r->DT_PAG_PIS) + CampoNumero(r->VL_BC_COFINS) +
+              CampoNumero(r->VL_COFINS_IMP) + CampoData(r->DT_PAG_COFINS) +
+              CampoTexto(r->LOC_EXE_SERV == 0 ? "0" : r->LOC_EXE_SERV == 1 ? "1" : ""));
+    QtdRegistrosA120 += d.RegistroA120.Count();
+    for (const auto& r : d.RegistroA170) {
+        std::string i = CampoTexto("A170");
+        i += CampoInteiro(r->NUM_ITEM);
+        i += CampoTexto(r->COD_ITEM);
+        i += CampoTexto(r->DESCR_COMPL);
+        i += CampoNumero(r->VL_ITEM);
+        i += CampoNumero(r->VL_DESC);
+        i += CampoTexto(r->NAT_BC_CRED >= 1 && r->NAT_BC_CRED <= 18 ? NatBcCredParaTexto(r->NAT_BC_CRED) : "");
+        i += CampoTexto(r->IND_ORIG_CRED < 2 ? IndOrigCredParaTexto(r->IND_ORIG_CRED) : "");
+        i += CampoTexto(CstPisParaTexto(r->CST_PIS));
+        i += CampoNumero(r->VL_BC_PIS);
+        i += CampoDecimal(r->ALIQ_PIS, 4);
+        i += CampoNumero(r->VL_PIS);
+        i += CampoTexto(CstCofinsParaTexto(r->CST_COFINS));
+        i += CampoNumero(r->VL_BC_COFINS);
+        i += CampoDecimal(r->ALIQ_COFINS, 4);
+        i += CampoNumero(r->VL_COFINS);
+        i += CampoTexto(r->COD_CTA);
+        i += CampoTexto(r->COD_CCUS);
+        Linha(std::move(i));
     }
-    QtdRegistrosA100 += docs.Count() - escritos;
-    escritos = docs.Count();
-    if (LiberarEscritos) {
-        docs.Clear();
-        escritos = 0;
-    }
+    QtdRegistrosA170 += d.RegistroA170.Count();
 }
 
 void TBloco_A::Entradas9900(std::vector<TEntrada9900>& Lista) const {

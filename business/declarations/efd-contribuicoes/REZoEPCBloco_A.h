@@ -49,11 +49,11 @@ private:
     void CriarRegistros();
     TRegistroA100* UltimoA100() const;
     void GravarRegistroA010();
-    void GravarGrupoA100(size_t Estabelecimento);
+    void GravarRegistroA100(const TRegistroA100& d);
 
     std::unique_ptr<TRegistroA001> FRegistroA001;
     std::unique_ptr<TRegistroA990> FRegistroA990;
-    std::vector<int> FA100Escritos;   // per establishment, documents already written
+    TEscritaIncremental FEscrita;
 };
 
 }  // namespace quarv::efd

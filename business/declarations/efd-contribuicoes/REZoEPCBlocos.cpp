@@ -11,6 +11,11 @@ namespace quarv::efd {
 
 const std::string_view TabIndProc[4] = {"1", "3", "9", ""};
 
+void ErroSemPai(const char* Registro, const char* Pai) {
+    throw Exception(std::string("O registro ") + Registro + " deve ser filho do registro " + Pai +
+                    ", e não existe nenhum " + Pai + " pai!");
+}
+
 namespace {
 template <size_t N>
 std::string PorPosicao(const std::string_view (&Tabela)[N], uint8_t Valor, const char* Tipo) {
@@ -124,6 +129,7 @@ std::string IdentBemImobParaTexto(uint8_t Valor) { return PorPosicaoOuVazio(Iden
 std::string IndUtilBemImobParaTexto(uint8_t Valor) { return PorPosicaoOuVazio(IndUtilBemImob, Valor); }
 std::string IndNrParcParaTexto(uint8_t Valor) { return PorPosicaoOuVazio(IndNrParc, Valor); }
 std::string IndProcParaTexto(uint8_t Valor) { return PorPosicaoOuVazio(IndProc, Valor); }
+const char* ZeroOuUmParaTexto(uint8_t Valor) { return Valor == 0 ? "0" : Valor == 1 ? "1" : ""; }
 
 namespace {
 template <class Tabela>

@@ -71,6 +71,8 @@ std::string IdentBemImobParaTexto(uint8_t Valor);
 std::string IndUtilBemImobParaTexto(uint8_t Valor);
 std::string IndNrParcParaTexto(uint8_t Valor);
 std::string IndProcParaTexto(uint8_t Valor);
+// An indicator of two values: 0 "0", 1 "1", anything else empty.
+const char* ZeroOuUmParaTexto(uint8_t Valor);
 std::string CstPisParaTexto(uint8_t Valor);
 std::string CstCofinsParaTexto(uint8_t Valor);
 std::string CstIcmsParaTexto(uint8_t Valor);
@@ -80,6 +82,13 @@ uint8_t TextoParaCstPis(std::string_view Texto);
 uint8_t TextoParaCstCofins(std::string_view Texto);
 uint8_t TextoParaCstIcms(std::string_view Texto);
 uint8_t TextoParaCstIpi(std::string_view Texto);
+
+// A referenced process (C111, C188, D111, D209, F111 …): its number and
+// its origin, by position in TabIndProc.
+struct TRegistroProcesso {
+    std::string NUM_PROC;
+    uint8_t IND_PROC = 0;
+};
 
 // An owning list of registers: New creates an item, appends it and returns it.
 template <class T>
@@ -102,5 +111,16 @@ public:
 private:
     std::vector<std::unique_ptr<T>> FItens;
 };
+
+// Raises "O registro X deve ser filho do registro P, e não existe nenhum P pai!".
+[[noreturn]] void ErroSemPai(const char* Registro, const char* Pai);
+// The last item of a parent list, for a child register about to be created
+// under it; raises ErroSemPai when the list is empty.
+template <class T>
+T* UltimoPai(const TListaRegistros<T>& Lista, const char* Registro, const char* Pai) {
+    T* r = Lista.Ultimo();
+    if (!r) ErroSemPai(Registro, Pai);
+    return r;
+}
 
 }  // namespace quarv::efd

@@ -4,10 +4,12 @@
 // and the clearing the component runs after each file.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "business/declarations/efd-contribuicoes/REZoEPCBlocos.h"
 #include "business/declarations/efd-contribuicoes/REZoTXTClass.h"
+#include "platform/rtl/Exception.h"
 
 namespace quarv::efd {
 
@@ -73,6 +75,13 @@ protected:
         ++QtdLinhas();
         AdicionarLinha(CampoTexto(std::string(Letra()) + "990") + CampoInteiro(QtdLinhas()), true);
     }
+    // A list of referenced processes, each |REG|NUM_PROC|IND_PROC|.
+    template <class TLista>
+    void GravarProcessos(const char* Registro, const TLista& Lista, int& Qtd) {
+        for (const auto& p : Lista)
+            Linha(CampoTexto(Registro) + CampoTexto(p->NUM_PROC) + CampoTexto(IndProcParaTexto(p->IND_PROC)));
+        Qtd += Lista.Count();
+    }
     static void Entrada(std::vector<TEntrada9900>& Lista, const char* Registro, int Quantidade) {
         if (Quantidade > 0) Lista.push_back({Registro, Quantidade});
     }
@@ -98,9 +107,11 @@ public:
     int& QtdLinhas() const override { return FEncerramento->QTD_LIN; }
     void GravarEncerramento() override { GravarX990(); }
     void Entradas9900(std::vector<TEntrada9900>&) const override {}
+    // A new model, every counter of the block at zero.
     void LimparBloco() override {
         LimparLinhasPendentes();
         CriarRegistros();
+        ZerarContadores();
     }
     void ZerarContadores() override { FEncerramento->QTD_LIN = 0; }
 
@@ -114,5 +125,68 @@ protected:
     std::unique_ptr<TAbertura> FAbertura;
     std::unique_ptr<TRegistroX990> FEncerramento;
 };
+
+}  // namespace quarv::efd
+
+namespace quarv::efd {
+
+// The incremental write of a block's establishments (A010, C010, D010…):
+// a first call writes every establishment with its groups; a later call for
+// the same file writes the establishments appended since, or, when there is
+// none, the documents appended since to the groups of the last one. How far
+// each group list was written is kept here until Zerar.
+class TEscritaIncremental {
+public:
+    // Documents written are freed (a caller that writes the block in parts
+    // to hold less in memory); otherwise they stay until the block is cleared.
+    bool LiberarEscritos = false;
+
+    void Zerar() { FEscritos.clear(); }
+
+    // Linha writes an establishment's own line, Grupos its groups; Qtd is the
+    // number of establishments already written. A block marked with data
+    // but without establishment raises with the register's name.
+    template <class TEstab, class FLinha, class FGrupos>
+    void Estabelecimentos(const TListaRegistros<TEstab>& Lista, int& Qtd, const char* Bloco, const char* Registro,
+                          FLinha&& Linha, FGrupos&& Grupos) {
+        const int n = Lista.Count();
+        if (n == 0)
+            throw rtl::Exception(std::string("O bloco ") + Bloco + " está marcado com dados, mas não existe nenhum registro " +
+                                 Registro + " (estabelecimento)!");
+        if (Qtd < n) {
+            for (int i = Qtd; i < n; ++i) {
+                Linha(*Lista[i]);
+                Grupos(*Lista[i]);
+            }
+            Qtd = n;
+        } else {
+            Grupos(*Lista[Qtd - 1]);
+        }
+    }
+
+    // Writes the items of a group list not yet written, each with Gravar,
+    // and adds their number to Qtd.
+    template <class T, class F>
+    void Grupo(TListaRegistros<T>& Lista, int& Qtd, F&& Gravar) {
+        int& escritos = FEscritos[&Lista];
+        for (int j = escritos; j < Lista.Count(); ++j) Gravar(*Lista[j]);
+        Qtd += Lista.Count() - escritos;
+        escritos = Lista.Count();
+        if (LiberarEscritos) {
+            Lista.Clear();
+            FEscritos.erase(&Lista);
+        }
+    }
+
+private:
+    std::unordered_map<const void*, int> FEscritos;
+};
+
+// Writes every item of a child list with Gravar and adds their number to Qtd.
+template <class T, class F>
+void GravarLista(const TListaRegistros<T>& Lista, int& Qtd, F&& Gravar) {
+    for (const auto& r : Lista) Gravar(*r);
+    Qtd += Lista.Count();
+}
 
 }  // namespace quarv::efd

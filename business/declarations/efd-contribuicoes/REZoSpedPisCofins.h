@@ -16,6 +16,7 @@
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_9.h"
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_A.h"
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_C.h"
+#include "business/declarations/efd-contribuicoes/REZoEPCBloco_C_Events.h"
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_D.h"
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_F.h"
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_I.h"
@@ -71,6 +72,7 @@ public:
     TBloco_P& Bloco_P() { return FBloco_P; }
     TBloco_1& Bloco_1() { return FBloco_1; }
     TBloco_9& Bloco_9() { return FBloco_9; }
+    TEventsBloco_C& EventsBloco_C() { return FEventsBloco_C; }
 
     // Starts a file: checks the period and the name, prepares the blocks and
     // zeroes every count. Nothing happens when a file is already started.
@@ -121,6 +123,7 @@ private:
     TBloco_P FBloco_P;
     TBloco_1 FBloco_1;
     TBloco_9 FBloco_9;
+    TEventsBloco_C FEventsBloco_C{*this};
     std::unique_ptr<TArquivoTemporario> FTemporario;
 };
 

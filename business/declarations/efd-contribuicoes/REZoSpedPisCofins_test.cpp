@@ -1,4 +1,4 @@
-#include "business/declarations/efd-contribuicoes/REZoSpedPisCofins.h"
+#include "business/declarations/efd-contribuicoes/ArquivoEFDTeste.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,47 +18,7 @@ using rtl::EncodeDate;
 
 namespace {
 
-class ArquivoEFD : public rtl::test::TempFolderTest {
-protected:
-    // Writes the component's file, keeps a sample and runs the independent
-    // checker on it; the file's lines.
-    std::vector<std::string> Gravar(TREZoSPEDPisCofins& c, const std::string& nome = "efd.txt") {
-        c.SetPath(dir_);
-        c.SetArquivo(nome);
-        c.GravarArquivo();
-        const std::string arq = Path(nome);
-        const std::string amostra = rtl::teste::GuardarAmostraArquivo("efd-contribuicoes", nome, arq);
-        const std::string cmd = std::string(QUARV_PYTHON) + " " + QUARV_EFD_VERIFICADOR + " " + arq;
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << amostra;
-        const std::string dados = rtl::ReadFileBytes(arq);
-        std::vector<std::string> linhas = rtl::SplitString(dados, "\r\n");
-        if (!linhas.empty() && linhas.back().empty()) linhas.pop_back();
-        return linhas;
-    }
-    static void Periodo(TREZoSPEDPisCofins& c, int ano, int mes) {
-        c.SetDT_INI(EncodeDate(ano, mes, 1));
-        c.SetDT_FIN(EncodeDate(ano, mes, rtl::DaysInAMonth(ano, mes)));
-    }
-    static void Empresa(TREZoSPEDPisCofins& c) {
-        TRegistro0000* r = c.Bloco_0().Registro0000();
-        r->COD_VER = TREZoCodVer::cvVersao006;
-        r->NOME = "Mercado São João Ltda";
-        r->CNPJ = "11222333000181";
-        r->UF = "SP";
-        r->COD_MUN = 3550308;
-        r->IND_NAT_PJ = 0;
-        r->IND_ATIV = 2;
-    }
-    static std::map<std::string, int> Lista9900(const std::vector<std::string>& linhas) {
-        std::map<std::string, int> m;
-        for (const std::string& l : linhas)
-            if (l.rfind("|9900|", 0) == 0) {
-                auto c = rtl::SplitString(l, "|");
-                m[c[2]] = std::stoi(c[3]);
-            }
-        return m;
-    }
-};
+using namespace quarv::efd::teste;
 
 TEST_F(ArquivoEFD, WithoutDataEveryBlockOpensAndCloses) {
     TREZoSPEDPisCofins c;

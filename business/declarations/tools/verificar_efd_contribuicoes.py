@@ -30,20 +30,50 @@ LAYOUT = {
     "A001": (None, 2), "A010": ("A001", 2), "A100": ("A010", 21), "A110": ("A100", 3),
     "A111": ("A100", 3), "A120": ("A100", 9), "A170": ("A100", 18), "A990": ("A001", 2),
     "C001": (None, 2), "C010": ("C001", 3), "C100": ("C010", 29), "C110": ("C100", 3),
-    "C111": ("C100", 3), "C120": ("C100", 7), "C170": ("C100", 37), "C175": ("C100", 17),
+    "C111": ("C100", 3), "C120": ("C100", 6), "C170": ("C100", 37), "C175": ("C100", 18),
     "C180": ("C010", 8), "C181": ("C180", 11), "C185": ("C180", 11), "C188": ("C180", 3),
-    "C190": ("C010", 7), "C191": ("C190", 12), "C195": ("C190", 12), "C198": ("C190", 3),
-    "C199": ("C100", 5), "C990": ("C001", 2),
-    "D001": (None, 2), "D990": ("D001", 2),
-    "F001": (None, 2), "F990": ("F001", 2),
+    "C190": ("C010", 8), "C191": ("C190", 12), "C195": ("C190", 12), "C198": ("C190", 3),
+    "C199": ("C190", 6), "C380": ("C010", 8), "C381": ("C380", 10), "C385": ("C380", 10),
+    "C395": ("C010", 8), "C396": ("C395", 14), "C400": ("C010", 5), "C405": ("C400", 7),
+    "C481": ("C405", 10), "C485": ("C405", 10), "C489": ("C400", 3), "C490": ("C010", 4),
+    "C491": ("C490", 11), "C495": ("C490", 11), "C499": ("C490", 3), "C500": ("C010", 15),
+    "C501": ("C500", 8), "C505": ("C500", 8), "C509": ("C500", 3), "C600": ("C010", 22),
+    "C601": ("C600", 7), "C605": ("C600", 7), "C609": ("C600", 3), "C860": ("C010", 6),
+    "C870": ("C860", 14), "C880": ("C860", 13), "C890": ("C860", 3), "C990": ("C001", 2),
+    "D001": (None, 2), "D010": ("D001", 2), "D100": ("D010", 23), "D101": ("D100", 9),
+    "D105": ("D100", 9), "D111": ("D100", 3), "D200": ("D010", 11), "D201": ("D200", 7),
+    "D205": ("D200", 7), "D209": ("D200", 3), "D300": ("D010", 19), "D309": ("D300", 3),
+    "D350": ("D010", 23), "D359": ("D350", 3), "D500": ("D010", 23), "D501": ("D500", 8),
+    "D505": ("D500", 8), "D509": ("D500", 3), "D600": ("D010", 19), "D601": ("D600", 9),
+    "D605": ("D600", 9), "D609": ("D600", 3), "D990": ("D001", 2),
+    "F001": (None, 2), "F010": ("F001", 2), "F100": ("F010", 19), "F111": ("F100", 3),
+    "F120": ("F010", 18), "F129": ("F120", 3), "F130": ("F010", 21), "F139": ("F130", 3),
+    "F150": ("F010", 14), "F200": ("F010", 22), "F205": ("F200", 18), "F210": ("F200", 11),
+    "F211": ("F200", 3), "F500": ("F010", 16), "F510": ("F010", 16), "F525": ("F010", 11),
+    "F550": ("F010", 16), "F559": ("F550", 3), "F560": ("F010", 16), "F600": ("F010", 11),
+    "F700": ("F010", 8), "F800": ("F010", 9), "F990": ("F001", 2),
     "I001": (None, 2), "I990": ("I001", 2),
-    "M001": (None, 2), "M990": ("M001", 2),
+    "M001": (None, 2), "M100": ("M001", 15), "M105": ("M100", 10), "M110": ("M100", 7),
+    "M115": ("M110", 9), "M200": ("M001", 13), "M205": ("M200", 4), "M210": ("M200", 16),
+    "M211": ("M210", 6), "M215": ("M210", 10), "M220": ("M210", 7), "M225": ("M220", 9),
+    "M230": ("M210", 7), "M300": ("M001", 8), "M350": ("M001", 6), "M400": ("M001", 5),
+    "M410": ("M400", 5), "M500": ("M001", 15), "M505": ("M500", 10), "M510": ("M500", 7),
+    "M515": ("M510", 9), "M600": ("M001", 13), "M605": ("M600", 4), "M610": ("M600", 16),
+    "M611": ("M610", 6), "M615": ("M610", 10), "M620": ("M610", 7), "M625": ("M620", 9),
+    "M630": ("M610", 7), "M700": ("M001", 8), "M800": ("M001", 5), "M810": ("M800", 5),
+    "M990": ("M001", 2),
     "P001": (None, 2), "P990": ("P001", 2),
     "1001": (None, 2), "1990": ("1001", 2),
     "9001": (None, 2), "9900": ("9001", 3), "9990": ("9001", 2), "9999": (None, 2),
 }
 # 0110 before layout version 003 (COD_VER of 0000).
 CAMPOS_0110_ANTES_003 = 4
+# Registers whose number of fields changed with the layout version (COD_VER
+# of 0000): register -> (first version of the new form, fields before it).
+# Registers whose number of fields changed with the period (DT_INI of 0000,
+# as yyyymmdd): register -> (first period of the new form, fields before it).
+CAMPOS_ANTES_DO_PERIODO = {"D500": ("20250401", 22)}
+CAMPOS_ANTES_DA_VERSAO = {"C500": ("006", 14), "M210": ("005", 13), "M610": ("005", 13)}
 ORDEM_BLOCOS = "0ACDFIMP19"
 
 
@@ -62,6 +92,7 @@ def verificar(caminho):
             erros.append(f"linha {n}: quebra de linha que não é CR LF")
     registros = []
     versao = None
+    periodo = None
     for n, l in enumerate(linhas, 1):
         if not (l.startswith("|") and l.endswith("|")) or len(l) < 2:
             erros.append(f"linha {n}: não está entre \"|\": {l!r}")
@@ -76,8 +107,14 @@ def verificar(caminho):
         esperado = LAYOUT[reg][1]
         if reg == "0000" and len(campos) > 1:
             versao = campos[1]
+            if len(campos) > 5 and len(campos[5]) == 8:
+                periodo = campos[5][4:] + campos[5][2:4] + campos[5][:2]
         if reg == "0110" and versao is not None and versao < "003":
             esperado = CAMPOS_0110_ANTES_003
+        if reg in CAMPOS_ANTES_DA_VERSAO and versao is not None and versao < CAMPOS_ANTES_DA_VERSAO[reg][0]:
+            esperado = CAMPOS_ANTES_DA_VERSAO[reg][1]
+        if reg in CAMPOS_ANTES_DO_PERIODO and periodo is not None and periodo < CAMPOS_ANTES_DO_PERIODO[reg][0]:
+            esperado = CAMPOS_ANTES_DO_PERIODO[reg][1]
         if len(campos) != esperado:
             erros.append(f"linha {n}: {reg} tem {len(campos)} campos, o leiaute dá {esperado}")
     if erros:
