@@ -58,6 +58,7 @@ void TPageControl::insertPage(TTabSheet* p) {
     pages_.push_back(p);
     p->SetAlign(alClient);
     Realign();
+    sizePages();
     if (!active_) SetActivePage(p);
     Changed(TProp::Items);
 }
@@ -76,6 +77,17 @@ void TPageControl::removePage(TTabSheet* p) {
             }
     }
     if (!Destroying()) Changed(TProp::Items);
+}
+
+void TPageControl::Resized() {
+    TWinControl::Resized();
+    sizePages();
+}
+
+void TPageControl::sizePages() {
+    const TRect r = ClientRect();
+    for (TTabSheet* p : pages_)
+        if (!p->Visible()) p->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
 TRect TPageControl::ClientRect() const {

@@ -49,8 +49,14 @@ public:
     TTabChangingEvent OnChanging;
     TNotifyEvent OnChange;
 
+protected:
+    void Resized() override;
+
 private:
     friend class TTabSheet;
+    // Every page, shown or not, takes the room the tabs leave, so that a
+    // page not shown yet lays out its own controls at their real size.
+    void sizePages();
     void insertPage(TTabSheet* p);
     void removePage(TTabSheet* p);
     std::vector<TTabSheet*> pages_;

@@ -284,6 +284,25 @@ TEST_F(ControlsTest, PageControlChangingMayRefuse) {
     EXPECT_EQ(pc->PageCount(), 1);
 }
 
+TEST_F(ControlsTest, PageNotShownTakesThePageControlsRoomForItsControls) {
+    auto* pc = add<TPageControl>();
+    auto* t1 = new TTabSheet(form);
+    t1->SetPageControl(pc);
+    auto* t2 = new TTabSheet(form);
+    t2->SetPageControl(pc);
+    auto* sb = new TScrollBox(form);
+    sb->SetParent(t2);
+    sb->SetAlign(alClient);
+    pc->SetBounds(0, 0, 500, 300);
+    ASSERT_FALSE(t2->Visible());
+    const TRect r = pc->ClientRect();
+    EXPECT_EQ(t2->Width(), r.Width());
+    EXPECT_EQ(t2->Height(), r.Height());
+    EXPECT_EQ(sb->Width(), r.Width());
+    EXPECT_EQ(sb->Height(), r.Height());
+    EXPECT_EQ(t1->Width(), r.Width());
+}
+
 TEST_F(ControlsTest, StatusBarPanelsAndDatePicker) {
     auto* sb = add<TStatusBar>();
     for (int w : {74, 40, 100, 400, 100}) sb->AddPanel(w);
