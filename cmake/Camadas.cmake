@@ -69,9 +69,60 @@ endfunction()
 
 set(erros "")
 
+# A data module (a source whose name holds "Dados", or begins or ends with
+# "DM") reaches windows only through the interfaces the framework declares:
+# it includes no header that declares a window (a class derived from a form
+# or a dialog of the program), the toolkit's own headers (platform/ui)
+# excepted. A source that is itself a window (its header declares one) is
+# no data module. The sources that still do are listed, one a line, in
+# cmake/janelas-em-dados.txt, a list that only shrinks.
+if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/janelas-em-dados.txt")
+  file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/janelas-em-dados.txt" janelas_em_dados REGEX "^[^#]")
+else()
+  set(janelas_em_dados "")
+endif()
+set(regex_janela
+    "class[ \t]+[A-Za-z0-9_]+([ \t]+final)?[ \t]*:[ \t]*public[ \t]+(ui::)?(T(Custom)?Form(M[A-Za-z0-9_]*)?|Tdlg[A-Za-z0-9_]*)([^A-Za-z0-9_]|$)")
+
+# Whether the header (relative to the root) declares a window, in `out`.
+function(declara_janela h out)
+  if(DEFINED "janela_${h}")
+    set(${out} ${janela_${h}} PARENT_SCOPE)
+    return()
+  endif()
+  set(r OFF)
+  if(NOT h MATCHES "^platform/ui/" AND EXISTS "${RAIZ}/${h}" AND h MATCHES "\\.h$")
+    file(STRINGS "${RAIZ}/${h}" linhas REGEX "${regex_janela}")
+    if(linhas)
+      set(r ON)
+    endif()
+  endif()
+  set("janela_${h}" ${r} PARENT_SCOPE)
+  set(${out} ${r} PARENT_SCOPE)
+endfunction()
+
+# Whether the source is a data module that is not itself a window, in `out`.
+function(modulo_de_dados f out)
+  get_filename_component(nome "${f}" NAME_WE)
+  set(r OFF)
+  if((nome MATCHES "Dados" OR nome MATCHES "^DM[A-Z]" OR nome MATCHES "[a-z]DM$")
+     AND NOT nome MATCHES "(_test|Teste)$" AND NOT f MATCHES "/testing/")
+    string(REGEX REPLACE "\\.[a-z]+$" ".h" h "${f}")
+    declara_janela("${h}" propria)
+    if(NOT propria)
+      set(r ON)
+    endif()
+  endif()
+  set(${out} ${r} PARENT_SCOPE)
+endfunction()
+
 # Checks the include lines of one file owned by `pasta`.
 macro(verificar_fonte f pasta)
   file(STRINGS "${RAIZ}/${f}" linhas REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  modulo_de_dados("${f}" dados)
+  if(dados AND "${f}" IN_LIST janelas_em_dados)
+    set(dados OFF)
+  endif()
   foreach(linha IN LISTS linhas)
     if(NOT linha MATCHES "#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
       continue()
@@ -90,6 +141,13 @@ macro(verificar_fonte f pasta)
     alvo_include("${f}" "${h}" ${angular} c)
     if(c STREQUAL "")
       continue()
+    endif()
+    if(dados)
+      declara_janela("${c}" janela)
+      if(janela)
+        string(APPEND erros "\n  ${f}: a data module, includes \"${h}\", which declares a window; "
+               "a data module reaches windows through an interface of the framework")
+      endif()
     endif()
     get_filename_component(dir "${c}" DIRECTORY)
     dono("${dir}" pasta_alvo)

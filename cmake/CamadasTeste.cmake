@@ -6,7 +6,8 @@
 # check on it, for one library's folder and for the whole tree: an include of
 # a lower folder holds; one of a higher folder, written from the root, as an
 # angle include or relative to the including file, fails naming both folders;
-# so does a Qt header outside platform/ui/qt.
+# so does a Qt header outside platform/ui/qt, and a data module that
+# includes a window's header.
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED SCRATCH)
   if("$ENV{TMPDIR}" STREQUAL "")
@@ -23,7 +24,12 @@ function(caso nome esperado pasta texto)
   file(WRITE "${raiz}/baixo/Baixo.h" "#pragma once\n")
   file(WRITE "${raiz}/alto/Alto.h" "#pragma once\n#include \"baixo/Baixo.h\"\n")
   file(WRITE "${raiz}/baixo/sub/Sub.h" "#pragma once\n")
-  file(WRITE "${raiz}/${pasta}/Caso.cpp" "${texto}\n")
+  file(WRITE "${raiz}/baixo/JanelaDialog.h" "#pragma once\nclass TdlgJanela : public TdlgModelo {};\n")
+  file(WRITE "${raiz}/baixo/OutraForm.h" "#pragma once\nclass TFormOutra final : public ui::TForm {\n};\n")
+  if(NOT DEFINED arquivo_caso)
+    set(arquivo_caso Caso.cpp)
+  endif()
+  file(WRITE "${raiz}/${pasta}/${arquivo_caso}" "${texto}\n")
   foreach(modo alvo arvore)
     if(modo STREQUAL "alvo")
       set(args -DALVO=${pasta} -DCARIMBO=${raiz}/carimbo)
@@ -64,6 +70,16 @@ caso(sobe_da_subpasta falha baixo/sub "#  include \"../../alto/Alto.h\""
      "baixo/sub/Caso.cpp" "of alto, a folder above baixo")
 caso(sobe_por_volta falha baixo "#include \"baixo/../alto/./Alto.h\"" "of alto, a folder above baixo")
 caso(qt_fora falha baixo "#include <QWidget>" "Qt is used only in platform/ui/qt")
+# A window may include windows; a data module only what declares none.
+caso(janela_inclui_janela ok baixo "#include \"baixo/JanelaDialog.h\"")
+set(arquivo_caso CasoDados.cpp)
+caso(dados_sem_janela ok alto "#include \"baixo/Baixo.h\"")
+caso(dados_inclui_dialogo falha alto "#include \"baixo/JanelaDialog.h\""
+     "alto/CasoDados.cpp: a data module, includes \"baixo/JanelaDialog.h\", which declares a window")
+caso(dados_inclui_form falha baixo "#include \"OutraForm.h\"" "includes \"OutraForm.h\", which declares a window")
+set(arquivo_caso DMCaso.cpp)
+caso(dm_inclui_form falha baixo "#include <baixo/OutraForm.h>" "baixo/DMCaso.cpp: a data module")
+unset(arquivo_caso)
 
 if(NOT falhas STREQUAL "")
   message(FATAL_ERROR "Layering check cases failed:${falhas}")

@@ -122,6 +122,7 @@ function(quarv_verificar_camadas)
       COMMAND ${CMAKE_COMMAND} -DRAIZ=${PROJECT_SOURCE_DIR} "-DPASTAS=${pastas}" -DALVO=${pasta}
               -DCARIMBO=${carimbo} -P ${PROJECT_SOURCE_DIR}/cmake/Camadas.cmake
       DEPENDS ${arquivos} ${CMAKE_CURRENT_LIST_FILE} ${PROJECT_SOURCE_DIR}/cmake/Camadas.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/janelas-em-dados.txt
       COMMENT "Checking the includes of ${pasta} against the layers"
       VERBATIM)
     add_custom_target(${nome} DEPENDS ${carimbo})

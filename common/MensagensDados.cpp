@@ -38,7 +38,7 @@ bool TDMMensagens::EnviarMensagem(int destino, const std::string& texto) {
     TIBSQL q;
     TIBTransaction* tr = CriarTransacaoBD(q, Banco());
     try {
-        tr->StartTransaction();
+        db::TTransactionGuard guarda(*tr);
         q.SQL().SetText(
             "insert into MENSAGENS (ID, EMISSOR, DESTINO, DATAHORAEMISSAO, MENSAGEM)\n"
             "values (gen_id(GEN_MENSAGENS_ID, 1), :EMISSOR, :DESTINO, :DATAHORAEMISSAO, :MENSAGEM)");
@@ -47,10 +47,9 @@ bool TDMMensagens::EnviarMensagem(int destino, const std::string& texto) {
         q.ParamByName("DATAHORAEMISSAO")->SetAsDateTime(rtl::Now());
         q.ParamByName("MENSAGEM")->SetAsString(texto);
         q.ExecQuery();
-        tr->Commit();
+        guarda.Commit();
         return true;
     } catch (const rtl::Exception& e) {
-        if (tr->InTransaction()) tr->Rollback();
         ui::MessageDlg("Erro no envio da mensagem!\r" + e.Message(), ui::mtError, ui::mbOK);
         return false;
     }

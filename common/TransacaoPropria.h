@@ -1,6 +1,12 @@
 #pragma once
-// A statement on a transaction of its own: committed when the work returns,
-// rolled back when it raises.
+// Statements on a transaction of their own (the main connection's when bd is
+// null): committed when the work returns, rolled back when it raises. This
+// is the short form of the transaction guard (db::TTransactionGuard) for
+// work that needs one statement object; work on a transaction it is given,
+// or that decides itself between commit and rollback, holds a guard of its
+// own. No hand-written try/catch rolls back.
+#include <type_traits>
+
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 
@@ -10,10 +16,16 @@ template <class F>
 auto NaTransacaoPropria(db::TIBDatabase* bd, F trabalho) {
     db::TIBSQL q;
     db::TTransactionGuard guarda(*CriarTransacaoBD(q, bd));
-    auto r = trabalho(q);
-    q.Close();
-    guarda.Commit();
-    return r;
+    if constexpr (std::is_void_v<std::invoke_result_t<F&, db::TIBSQL&>>) {
+        trabalho(q);
+        q.Close();
+        guarda.Commit();
+    } else {
+        auto r = trabalho(q);
+        q.Close();
+        guarda.Commit();
+        return r;
+    }
 }
 
 }  // namespace quarv

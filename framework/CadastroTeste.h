@@ -53,19 +53,25 @@ inline const std::vector<std::string>& TabelasTeste() {
     return ddl;
 }
 
+// A database of the test program made from the schema (in the test
+// folder, removed at exit) and connected.
+inline void CriarBaseTeste(db::TIBDatabase& bd, const std::string& arquivo) {
+    (void)db::test::TempFolder();
+    static db::test::TempFolderCleanup limpeza;
+    const std::string caminho = db::test::TempFolder() + "/" + arquivo;
+    TOpcoesBaseDados o;
+    o.GravacaoForcada = false;
+    CriarBaseDados(caminho, o);
+    bd.DatabaseName = caminho;
+    db::test::SetTestParams(bd);
+    bd.Open();
+}
+
 // The embedded database of the tests, made once per test program.
 inline db::TIBDatabase& BaseCadastro() {
     static db::TIBDatabase bd;
     if (!bd.Connected()) {
-        (void)db::test::TempFolder();
-        static db::test::TempFolderCleanup limpeza;
-        const std::string caminho = db::test::TempFolder() + "/cadastro.fdb";
-        TOpcoesBaseDados o;
-        o.GravacaoForcada = false;
-        CriarBaseDados(caminho, o);
-        bd.DatabaseName = caminho;
-        db::test::SetTestParams(bd);
-        bd.Open();
+        CriarBaseTeste(bd, "cadastro.fdb");
         Executar(bd, TabelasTeste());
     }
     return bd;

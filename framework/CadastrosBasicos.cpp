@@ -17,6 +17,13 @@ db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::T
     return f;
 }
 
+db::TField* AdicionarCampoOrigem(db::TDataSet& DataSet, const std::string& Nome, db::TFieldType Tipo, int Tamanho,
+                                 const std::string& Rotulo, const std::string& Origem, int Tag, bool Obrigatorio) {
+    db::TField* f = AdicionarCampo(DataSet, Nome, Tipo, Tamanho, Rotulo, Tag, Obrigatorio);
+    f->Origin = Origem;
+    return f;
+}
+
 void AtribuirCalculado(db::TField& Campo, const rtl::Variant& Valor) {
     const bool somenteLeitura = Campo.ReadOnly;
     Campo.ReadOnly = false;

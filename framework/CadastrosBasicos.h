@@ -23,6 +23,11 @@ class TDMCadastro;
 // A persistent field of a register's data set.
 db::TField* AdicionarCampo(db::TDataSet& DataSet, const std::string& Nome, db::TFieldType Tipo, int Tamanho,
                            const std::string& Rotulo, int Tag = 0, bool Obrigatorio = false);
+// The same, read from the column Origem of the module's statement (what the
+// searches and filters name).
+db::TField* AdicionarCampoOrigem(db::TDataSet& DataSet, const std::string& Nome, db::TFieldType Tipo, int Tamanho,
+                                 const std::string& Rotulo, const std::string& Origem, int Tag = 0,
+                                 bool Obrigatorio = false);
 
 // Sets a value the program computes into a field the user may not type in
 // (a read-only field stays read-only).

@@ -14,7 +14,9 @@
 #include "common/FuncoesSQL.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
+#include "framework/Bloqueios.h"
 #include "framework/CondicaoCampo.h"
 #include "framework/HistoricoAlteracoes.h"
 #include "framework/JanelasCadastro.h"
@@ -65,20 +67,6 @@ std::unique_ptr<db::TIBSavepoint> NovoPonto(db::TIBDatabase* bd, db::TIBTransact
     return std::make_unique<db::TIBSavepoint>(bd, &tr, "QUARV_GRAVAR");
 }
 
-// A statement on a read-committed transaction of its own, committed when done.
-class ConsultaPropria {
-public:
-    explicit ConsultaPropria(db::TIBDatabase* bd) : q_(bd) { CriarTransacaoBD(q_, bd); }
-    db::TIBSQL& operator*() { return q_; }
-    db::TIBSQL* operator->() { return &q_; }
-    void Confirmar() {
-        if (q_.Transaction() && q_.Transaction()->InTransaction()) q_.Transaction()->Commit();
-    }
-
-private:
-    db::TIBSQL q_;
-};
-
 // The details a connection published (user, name, terminal, address), kept
 // while it is connected and taken away when it disconnects; a connection
 // publishes again only when its details change.
@@ -94,13 +82,11 @@ public:
     void Publicar(const std::string& detalhes) {
         if (!chave_.empty() && detalhes == publicados_) return;
         if (chave_.empty()) {
-            ConsultaPropria q(bd_);
-            q->SQL().SetText("select CURRENT_CONNECTION from RDB$DATABASE");
-            q->ExecQuery();
-            const std::string chave = PrefixoDetalhesConexao + q->Fields(0)->AsString();
-            q->Close();
-            q.Confirmar();
-            chave_ = chave;
+            chave_ = NaTransacaoPropria(bd_, [](db::TIBSQL& q) {
+                q.SQL().SetText("select CURRENT_CONNECTION from RDB$DATABASE");
+                q.ExecQuery();
+                return PrefixoDetalhesConexao + q.Fields(0)->AsString();
+            });
         }
         GravarConfiguracao(chave_, TipoConfigTexto, detalhes, bd_);
         publicados_ = detalhes;
@@ -696,15 +682,13 @@ bool TDMCadastro::RegistroNaoExiste(const std::vector<std::string>& Campos, bool
     std::string tabela = GetTabelaLog();
     if (tabela.empty()) tabela = TabelaDoSelect(GetSQLPrincipal());
     ValidarIdentificador(tabela);
-    ConsultaPropria q(FBancoDados);
-    q->SQL().SetText(rtl::Format("select IIF(EXISTS(select %s from %s %s), 1, 0) from RDB$DATABASE",
-                                 {primeiro, tabela, "where " + rtl::JoinStrings(condicoes, " and ")}));
-    VincularParametros(q->Params(), parametros);
-    q->ExecQuery();
-    bool livre = q->Fields(0)->AsInteger() == 0;
-    q->Close();
-    q.Confirmar();
-    return livre;
+    return NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText(rtl::Format("select IIF(EXISTS(select %s from %s %s), 1, 0) from RDB$DATABASE",
+                                    {primeiro, tabela, "where " + rtl::JoinStrings(condicoes, " and ")}));
+        VincularParametros(q.Params(), parametros);
+        q.ExecQuery();
+        return q.Fields(0)->AsInteger() == 0;
+    });
 }
 
 bool TDMCadastro::ChavePrincipalDisponivel() {
@@ -728,25 +712,28 @@ void TDMCadastro::publicarDetalhes(const std::string& terminal) {
 }
 
 std::string TDMCadastro::DescreverBloqueio(const db::EIBError& Erro) {
+    return quarv::DescreverBloqueio(Erro, FBancoDados);
+}
+
+std::string DescreverBloqueio(const db::EIBError& Erro, db::TIBDatabase* BancoDados) {
     const std::string mensagem = Erro.Message();
     const std::string marca = "concurrent transaction number is";
     // A server reports the conflict of a no-wait transaction as "lock
-    // conflict on no wait transaction" or as a deadlock / update conflict
-    // naming the concurrent transaction.
-    bool conflito = mensagem.find("lock conflict on no wait transaction") != std::string::npos ||
-                    ((Erro.HasCode(db::isc::deadlock) || Erro.HasCode(db::isc::lock_conflict) ||
-                      Erro.HasCode(db::isc::update_conflict)) &&
-                     mensagem.find(marca) != std::string::npos);
-    if (!conflito) return {};
-    size_t p = mensagem.find(marca);
-    std::string id;
-    if (p != std::string::npos) {
-        size_t inicio = p + marca.size();
-        size_t fim = mensagem.find_first_of("\r\n", inicio);
-        id = rtl::Trim(mensagem.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
-    }
+    // conflict on no wait transaction" or as a deadlock / update conflict;
+    // each names the concurrent transaction.
+    const size_t p = mensagem.find(marca);
+    const bool conflito = mensagem.find("lock conflict on no wait transaction") != std::string::npos ||
+                          mensagem.find("update conflicts with concurrent update") != std::string::npos ||
+                          Erro.HasCode(db::isc::deadlock) || Erro.HasCode(db::isc::lock_conflict) ||
+                          Erro.HasCode(db::isc::update_conflict);
+    if (!conflito || p == std::string::npos) return {};
+    const size_t inicio = p + marca.size();
+    const size_t fim = mensagem.find_first_of("\r\n", inicio);
     int64_t numero = 0;
-    if (!rtl::TryStrToInt64(id, numero)) numero = 0;
+    if (!rtl::TryStrToInt64(rtl::Trim(mensagem.substr(inicio, fim == std::string::npos ? std::string::npos
+                                                                                        : fim - inicio)),
+                            numero))
+        return {};
     auto usuario = [](const std::string& detalhes) {
         std::vector<std::string> partes = rtl::SplitString(detalhes, ";");
         partes.resize(4);
@@ -755,23 +742,24 @@ std::string TDMCadastro::DescreverBloqueio(const db::EIBError& Erro) {
         return rtl::Format("Bloqueado pelo usuário: %5.5d:%s no terminal %s (%s)",
                            {codigo, partes[1], partes[2], partes[3]});
     };
-    std::string detalhes;
-    LerConfiguracao(PrefixoDetalhesTransacao + rtl::IntToStr(numero), "", false, detalhes, FBancoDados);
-    if (!detalhes.empty()) return usuario(detalhes);
     try {
-        ConsultaPropria q(FBancoDados);
-        q->SQL().SetText("select a.*, t.* from MON$TRANSACTIONS t inner join MON$ATTACHMENTS a on "
-                         "(t.mon$attachment_id = a.mon$attachment_id) where mon$transaction_id = :transaction_id");
-        q->ParamByName("transaction_id")->SetAsLargeInt(numero);
-        q->ExecQuery();
-        if (q->Eof()) return {};
-        const std::string conexao = q->FieldByName("MON$ATTACHMENT_ID")->AsString();
-        std::string texto = rtl::Format("Bloqueado pelo processo %s no terminal %s",
-                                        {q->FieldByName("MON$REMOTE_PROCESS")->AsString(),
-                                         q->FieldByName("MON$REMOTE_ADDRESS")->AsString()});
-        q->Close();
-        q.Confirmar();
-        LerConfiguracao(PrefixoDetalhesConexao + conexao, "", false, detalhes, FBancoDados);
+        std::string detalhes;
+        LerConfiguracao(PrefixoDetalhesTransacao + rtl::IntToStr(numero), "", false, detalhes, BancoDados);
+        if (!detalhes.empty()) return usuario(detalhes);
+        std::string conexao, texto;
+        NaTransacaoPropria(BancoDados, [&](db::TIBSQL& q) {
+            q.SQL().SetText("select a.MON$ATTACHMENT_ID, a.MON$REMOTE_PROCESS, a.MON$REMOTE_ADDRESS "
+                            "from MON$TRANSACTIONS t inner join MON$ATTACHMENTS a on "
+                            "(t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID) where t.MON$TRANSACTION_ID = :TRANSACAO");
+            q.ParamByName("TRANSACAO")->SetAsLargeInt(numero);
+            q.ExecQuery();
+            if (q.Eof()) return;
+            conexao = q.Fields(0)->AsString();
+            texto = rtl::Format("Bloqueado pelo processo %s no terminal %s",
+                                {q.Fields(1)->AsString(), q.Fields(2)->AsString()});
+        });
+        if (texto.empty()) return {};
+        LerConfiguracao(PrefixoDetalhesConexao + conexao, "", false, detalhes, BancoDados);
         return detalhes.empty() ? texto : usuario(detalhes);
     } catch (const std::exception&) {
         return {};
@@ -785,25 +773,23 @@ int TDMCadastro::GetValorSequencia() { return GenID(TabelaPrincipal.GeneratorFie
 void TDMCadastro::SetValorSequencia(int Valor) {
     const std::string& gerador = TabelaPrincipal.GeneratorField.Generator;
     ValidarIdentificador(gerador);
-    ConsultaPropria q(FBancoDados);
-    q->SQL().SetText(rtl::Format("set generator %s to %d", {gerador, Valor}));
-    q->ExecQuery();
-    q.Confirmar();
+    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText(rtl::Format("set generator %s to %d", {gerador, Valor}));
+        q.ExecQuery();
+    });
 }
 
 bool TDMCadastro::TemReplicacao() {
     std::string tabela = GetTabelaLog();
     if (tabela.empty()) return false;
-    ConsultaPropria q(FBancoDados);
-    q->SQL().SetText("select COUNT(*) from RDB$TRIGGERS where RDB$RELATION_NAME = :TABELA and RDB$TRIGGER_NAME like "
-                     ":REPLICADOR_PREFIXO");
-    q->ParamByName("TABELA")->SetAsString(tabela);
-    q->ParamByName("REPLICADOR_PREFIXO")->SetAsString("REPL_%");
-    q->ExecQuery();
-    bool tem = q->Fields(0)->AsInteger() > 0;
-    q->Close();
-    q.Confirmar();
-    return tem;
+    return NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText("select COUNT(*) from RDB$TRIGGERS where RDB$RELATION_NAME = :TABELA and "
+                        "RDB$TRIGGER_NAME like :REPLICADOR_PREFIXO");
+        q.ParamByName("TABELA")->SetAsString(tabela);
+        q.ParamByName("REPLICADOR_PREFIXO")->SetAsString("REPL_%");
+        q.ExecQuery();
+        return q.Fields(0)->AsInteger() > 0;
+    });
 }
 
 // ---- Connection, owner -----------------------------------------------------------------------------------

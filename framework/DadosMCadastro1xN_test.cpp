@@ -9,9 +9,7 @@
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
-using quarv::teste::Executar;
-using quarv::teste::TDMPedidoTeste;
-using quarv::teste::Valor;
+using namespace quarv::teste;
 
 namespace {
 

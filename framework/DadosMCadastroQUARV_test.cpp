@@ -10,14 +10,10 @@
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
-using quarv::teste::Executar;
-using quarv::teste::TDMPedidoTeste;
-using quarv::teste::TDMSimplesTeste;
-using quarv::teste::Valor;
+using namespace quarv::teste;
 
 namespace {
 
-using quarv::teste::TModulo;
 
 class Justificativa : public ui::UiTest {
 protected:

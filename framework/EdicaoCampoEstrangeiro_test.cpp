@@ -14,9 +14,7 @@
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
-using quarv::teste::BaseCadastro;
-using quarv::teste::Executar;
-using quarv::teste::TDMTeste;
+using namespace quarv::teste;
 
 namespace {
 

@@ -22,9 +22,7 @@
 #endif
 
 using namespace quarv;
-using quarv::teste::BaseCadastro;
-using quarv::teste::Executar;
-using quarv::teste::TDMTeste;
+using namespace quarv::teste;
 
 namespace {
 

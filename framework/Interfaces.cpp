@@ -6,6 +6,7 @@
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/InterfacesProdutos.h"
+#include "framework/JanelasRelatorio.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 
@@ -84,7 +85,17 @@ public:
 };
 using TRegistroCobranca = TRegistroServico<IServicosCobranca, TCobrancaIndisponivel>;
 
+class TJanelasRelatorioIndisponiveis : public IJanelasRelatorio {
+public:
+    void Visualizar(const TPedidoVisualizacao&) override { ServicoIndisponivel("Visualização de relatórios"); }
+    bool EscolherImpressora(report::TPrintJob&) override { ServicoIndisponivel("Configuração de impressão"); }
+};
+using TRegistroJanelasRelatorio = TRegistroServico<IJanelasRelatorio, TJanelasRelatorioIndisponiveis>;
+
 }  // namespace
+
+void RegistrarJanelasRelatorio(IJanelasRelatorio* j) { TRegistroJanelasRelatorio::Registrar(j); }
+IJanelasRelatorio& JanelasRelatorio() { return TRegistroJanelasRelatorio::Atual(); }
 
 void RegistrarServicosProdutos(IServicosProdutos* s) { TRegistroProdutos::Registrar(s); }
 IServicosProdutos& ServicosProdutos() { return TRegistroProdutos::Atual(); }

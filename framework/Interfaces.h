@@ -15,9 +15,20 @@
 
 #include "platform/rtl/Exception.h"
 
+// What the service declarations of the subsystems name without needing.
+namespace db {
+class TIBDatabase;
+}  // namespace db
+namespace ui {
+class TComponent;
+class TCustomForm;
+class TFrame;
+}  // namespace ui
+
 namespace quarv {
 
 struct TTela;
+class TDMCadastro;
 
 // Raised by a service whose subsystem is not part of this build.
 class EServicoIndisponivel : public rtl::Exception {

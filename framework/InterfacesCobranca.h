@@ -2,13 +2,7 @@
 // Collections and due dates, as the main window uses them.
 #include "framework/Interfaces.h"
 
-namespace ui {
-class TComponent;
-}
-
 namespace quarv {
-
-class TDMCadastro;
 
 class IServicosCobranca {
 public:

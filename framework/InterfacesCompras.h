@@ -5,17 +5,7 @@
 
 #include "framework/Interfaces.h"
 
-namespace db {
-class TIBDatabase;
-}
-namespace ui {
-class TComponent;
-class TFrame;
-}  // namespace ui
-
 namespace quarv {
-
-class TDMCadastro;
 
 // The kinds of fiscal documents addressed to the company that the
 // background tasks look for.

@@ -5,14 +5,7 @@
 
 #include "framework/Interfaces.h"
 
-namespace ui {
-class TComponent;
-class TCustomForm;
-}  // namespace ui
-
 namespace quarv {
-
-class TDMCadastro;
 
 // Flags of SetFiltroTipo of the payment-methods module.
 inline constexpr uint8_t FiltroFormaAVista = 1;     // TIPO 0

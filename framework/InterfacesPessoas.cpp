@@ -16,10 +16,24 @@ public:
 };
 using TRegistroPessoas = TRegistroServico<IServicosPessoas, TPessoasIndisponiveis>;
 
+class TJanelasPessoasIndisponiveis : public IJanelasPessoas {
+public:
+    bool EditarEmails(std::string&) override { ServicoIndisponivel(kPessoas); }
+    bool EscolherGrupos(const std::string&, std::string&) override { ServicoIndisponivel(kPessoas); }
+    bool CapturarFotoWebCam(ui::TBitmap&) override { ServicoIndisponivel(kPessoas); }
+    bool SelecionarVeiculosMotorista(TDMCadastro&, bool, int, int, int, int) override {
+        ServicoIndisponivel(kPessoas);
+    }
+};
+using TRegistroJanelasPessoas = TRegistroServico<IJanelasPessoas, TJanelasPessoasIndisponiveis>;
+
 }  // namespace
 
 void RegistrarServicosPessoas(IServicosPessoas* servicos) { TRegistroPessoas::Registrar(servicos); }
 IServicosPessoas& ServicosPessoas() { return TRegistroPessoas::Atual(); }
 bool ServicosPessoasDisponiveis() { return TRegistroPessoas::Disponivel(); }
+
+void RegistrarJanelasPessoas(IJanelasPessoas* janelas) { TRegistroJanelasPessoas::Registrar(janelas); }
+IJanelasPessoas& JanelasPessoas() { return TRegistroJanelasPessoas::Atual(); }
 
 }  // namespace quarv

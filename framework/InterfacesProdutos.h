@@ -2,14 +2,7 @@
 // Products and stock, as the core and the register framework use them.
 #include "framework/Interfaces.h"
 
-namespace ui {
-class TComponent;
-class TFrame;
-}  // namespace ui
-
 namespace quarv {
-
-class TDMCadastro;
 
 class IServicosProdutos {
 public:

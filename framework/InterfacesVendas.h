@@ -4,13 +4,7 @@
 
 #include "framework/Interfaces.h"
 
-namespace ui {
-class TComponent;
-}  // namespace ui
-
 namespace quarv {
-
-class TDMCadastro;
 
 class IServicosVendas {
 public:

@@ -1,11 +1,16 @@
 #include "framework/JanelasCadastro.h"
 
 #include "common/AcessoDados.h"
+#include "common/Funcoes.h"
 #include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastro.h"
+#include "framework/JanelasRelatorio.h"
 #include "framework/UnitMCadastro.h"
 #include "framework/UnitPesquisar.h"
+#include "framework/UnitSenha.h"
+#include "framework/UnitVisualizaRelatorio.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/Forms.h"
 
 namespace quarv {
@@ -44,6 +49,25 @@ public:
         if (auto* form = dynamic_cast<ui::TCustomForm*>(DM.Owner())) return quarv::CapturarTela(*form);
         return {};
     }
+    std::string PedirNovoCodigoAcesso(ui::TComponent* Dono) override { return quarv::PedirNovoCodigoAcesso(Dono); }
+};
+
+class TJanelasRelatorio : public IJanelasRelatorio {
+public:
+    void Visualizar(const TPedidoVisualizacao& Pedido) override {
+        auto* form = NovaVisualizacao(nullptr, Pedido.Relatorio);
+        if (!Pedido.Legenda.empty()) form->SetCaption(Pedido.Legenda);
+        if (!Pedido.Titulo.empty()) form->Trabalho.Title = Pedido.Titulo;
+        if (Pedido.Spooler) form->Spooler = Pedido.Spooler;
+        if (Pedido.EnviarEmail)
+            form->OnEnviarEmail = [enviar = Pedido.EnviarEmail](report::TFormVisualizaRelatorio& f) {
+                enviar(f.Relatorio());
+            };
+        if (Pedido.Zoom == TPedidoVisualizacao::zmLarguraPagina) form->ZoomLarguraPagina();
+        else if (Pedido.Zoom == TPedidoVisualizacao::zmPaginaInteira) form->ZoomPaginaInteira();
+        MostrarModalELiberar(form);
+    }
+    bool EscolherImpressora(report::TPrintJob& Trabalho) override { return quarv::EscolherImpressora(Trabalho); }
 };
 
 const bool instaladas = (InstalarJanelasCadastro(), true);
@@ -53,6 +77,8 @@ const bool instaladas = (InstalarJanelasCadastro(), true);
 void InstalarJanelasCadastro() {
     static TJanelasCadastro janelas;
     RegistrarJanelasCadastro(&janelas);
+    static TJanelasRelatorio relatorio;
+    RegistrarJanelasRelatorio(&relatorio);
 }
 
 }  // namespace quarv

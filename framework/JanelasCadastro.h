@@ -1,9 +1,10 @@
 #pragma once
 // What a register data module asks of the windows without knowing them: the
-// search window, the focus on a field's control, the status line and the
-// name and picture of the module's window. The window layer of the
-// registers (UnitMCadastro) registers the implementation; without one a
-// search says it is not available and the rest does nothing.
+// search window, the focus on a field's control, the status line, the name
+// and picture of the module's window and the access-code window. The window
+// layer of the registers (UnitMCadastro) registers the implementation;
+// without one a search and the access code say they are not available and
+// the rest does nothing.
 #include <string>
 
 #include "framework/CondicaoCampo.h"
@@ -52,6 +53,10 @@ public:
     // as a JPEG ("" when none can be made).
     virtual std::string NomeTela(TDMCadastro& DM) = 0;
     virtual std::string CapturarTela(TDMCadastro& DM) = 0;
+    // The stored form of a new access code, asked with its confirmation in
+    // the access-code window (framework/UnitSenha). Cancelled: EAbort; a
+    // confirmation that differs raises "Confirmação de senha não confere".
+    virtual std::string PedirNovoCodigoAcesso(ui::TComponent* Dono) = 0;
 };
 
 // The windows of the registers, null until the window layer registers them.
@@ -59,7 +64,8 @@ IJanelasCadastro* JanelasCadastro();
 void RegistrarJanelasCadastro(IJanelasCadastro* Janelas);
 
 // Registers the windows of this folder (the search window, the register
-// window base). Every register window and search window does it when made,
+// window base, the access-code window, the report preview and printer
+// set-up). Every register window and search window does it when made,
 // and a program calls it at start-up.
 void InstalarJanelasCadastro();
 

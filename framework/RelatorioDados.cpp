@@ -9,11 +9,10 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/RelatorioCatalogo.h"
-#include "framework/UnitVisualizaRelatorio.h"
+#include "framework/JanelasRelatorio.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/net/Smtp.h"
-#include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -211,17 +210,16 @@ bool TDMRelatorio::Preparar(const std::string& nome, const TParametroArray& para
 }
 
 void TDMRelatorio::mostrar(TZoomRelatorio zoom) {
-    auto* form = new report::TFormVisualizaRelatorio(nullptr, resultado_);
-    form->Spooler = spooler_;
-    form->Trabalho.Title = resultado_->Title;
-    const std::string titulo = resultado_->Title;
-    form->OnEnviarEmail = [this, titulo](report::TFormVisualizaRelatorio& f) {
-        EnviarPorEmail(f.Relatorio(), titulo);
+    TPedidoVisualizacao pedido;
+    pedido.Relatorio = resultado_;
+    pedido.Titulo = resultado_->Title;
+    pedido.Spooler = spooler_;
+    pedido.EnviarEmail = [this, titulo = resultado_->Title](const report::TPreparedReport& r) {
+        EnviarPorEmail(r, titulo);
     };
-    form->OnConfigurarImpressao = [](report::TFormVisualizaRelatorio& v) { EscolherImpressora(v.Trabalho); };
-    if (zoom == TZoomRelatorio::LarguraPagina) form->ZoomLarguraPagina();
-    else if (zoom == TZoomRelatorio::PaginaInteira) form->ZoomPaginaInteira();
-    MostrarModalELiberar(form);
+    if (zoom == TZoomRelatorio::LarguraPagina) pedido.Zoom = TPedidoVisualizacao::zmLarguraPagina;
+    else if (zoom == TZoomRelatorio::PaginaInteira) pedido.Zoom = TPedidoVisualizacao::zmPaginaInteira;
+    JanelasRelatorio().Visualizar(pedido);
 }
 
 void TDMRelatorio::Executar(const std::string& nome, const TParametroArray& parametros, bool visualizar,

@@ -20,7 +20,6 @@ class TIBDatabase;
 }  // namespace db
 namespace report {
 class TReport;
-class TFormVisualizaRelatorio;
 }  // namespace report
 
 namespace quarv {

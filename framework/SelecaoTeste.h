@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/PastasTeste.h"
+#include "framework/CadastroTeste.h"
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -44,20 +45,6 @@ void ComConsulta(db::TIBDatabase& bd, const std::string& sql, F&& ler) {
 // Runs the statements, each in a transaction of its own.
 inline void ExecutarSQL(db::TIBDatabase& bd, const std::vector<std::string>& comandos) {
     for (const auto& c : comandos) ComConsulta(bd, c, [](db::TIBSQL&) {});
-}
-
-// A database of the test program made from the schema (in the test
-// folder, removed at exit) and connected.
-inline void CriarBaseTeste(db::TIBDatabase& bd, const std::string& arquivo) {
-    (void)db::test::TempFolder();
-    static db::test::TempFolderCleanup limpeza;
-    const std::string caminho = db::test::TempFolder() + "/" + arquivo;
-    TOpcoesBaseDados o;
-    o.GravacaoForcada = false;
-    CriarBaseDados(caminho, o);
-    bd.DatabaseName = caminho;
-    db::test::SetTestParams(bd);
-    bd.Open();
 }
 
 // Sales of March 2026 (and one of April) of three clients.

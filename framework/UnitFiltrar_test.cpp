@@ -13,9 +13,7 @@
 
 
 using namespace quarv;
-using quarv::teste::BaseCadastro;
-using quarv::teste::Executar;
-using quarv::teste::TDMTeste;
+using namespace quarv::teste;
 
 namespace {
 

@@ -21,10 +21,7 @@
 #endif
 
 using namespace quarv;
-using quarv::teste::BaseCadastro;
-using quarv::teste::Executar;
-using quarv::teste::TDMTeste;
-using quarv::teste::Valor;
+using namespace quarv::teste;
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
-using quarv::teste::BaseCadastro;
-using quarv::teste::Executar;
+using namespace quarv::teste;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // receivables, and deleting a recorded sale.
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "common/ErrosFirebird.h"
@@ -474,6 +475,9 @@ void TDMVenda::GerarContasAReceber(int NumVenda, TIBTransaction* Transacao) {
     }
     TVendaGravada venda;
     try {
+        // Nothing of a failed generation is kept.
+        std::optional<db::TTransactionGuard> guarda;
+        if (propria) guarda.emplace(tr);
         TIBSQL q(&bd, &tr);
         q.SQL().SetText(
             "select NUMERO\n, DATA\n, CLIENTE\n, PRAZO\n, SUBTOTAL\n, VDESCONTO\n, CREDITOTROCAS\n"
@@ -674,13 +678,8 @@ void TDMVenda::GerarContasAReceber(int NumVenda, TIBTransaction* Transacao) {
                 }
             }
         }
-        if (propria) tr.Commit();
+        if (propria) guarda->Commit();
     } catch (const rtl::Exception& e) {
-        // Nothing of a failed generation is kept.
-        try {
-            if (propria && tr.InTransaction()) tr.Rollback();
-        } catch (...) {
-        }
         Log("GerarContasAReceber: " + e.Message());
         throw;
     }
@@ -693,8 +692,8 @@ bool TDMVenda::ExcluirVenda(int Numero, int CodSupervisor, const std::string& Ju
     try {
         db::TIBDatabase& bd = BD();
         std::unique_ptr<TIBTransaction> tr = NovaTransacao(&bd);
-        tr->StartTransaction();
-        try {
+        db::TTransactionGuard guarda(*tr);
+        {
             // The sale's receivables (with their receipts) go with it; its
             // items, instalments and cash rows go with the header.
             std::vector<std::string> documentos;
@@ -719,10 +718,7 @@ bool TDMVenda::ExcluirVenda(int Numero, int CodSupervisor, const std::string& Ju
             q.ParamByName("NUMERO")->SetAsInteger(Numero);
             q.ExecQuery();
             GravarLogTabela(*tr, "VENDAS", std::to_string(Numero), "E", Usuario.Codigo, CodSupervisor, Justificativa);
-            tr->Commit();
-        } catch (...) {
-            if (tr->InTransaction()) tr->Rollback();
-            throw;
+            guarda.Commit();
         }
         return true;
     } catch (const rtl::Exception& e) {

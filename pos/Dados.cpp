@@ -9,6 +9,7 @@
 #include "common/Parametro.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
+#include "framework/Bloqueios.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
@@ -40,23 +41,13 @@ void Executar(TIBDatabase& bd, const std::string& sql, Preparar preparar, Ler le
     TIBSQL q(&bd);
     TIBTransaction* tr = CriarTransacaoBD(q, &bd);
     q.SQL().SetText(sql);
-    tr->StartTransaction();
-    try {
-        preparar(q);
-        q.ExecQuery();
-        ler(q);
-        q.Close();
-        if (gravar) tr->Commit();
-        else tr->Rollback();
-    } catch (...) {
-        if (tr->InTransaction()) {
-            try {
-                tr->Rollback();
-            } catch (...) {
-            }
-        }
-        throw;
-    }
+    db::TTransactionGuard guarda(*tr);
+    preparar(q);
+    q.ExecQuery();
+    ler(q);
+    q.Close();
+    if (gravar) guarda.Commit();
+    else guarda.Rollback();
 }
 
 void Nada(TIBSQL&) {}
@@ -298,60 +289,13 @@ void TDMDados::ValidarVersao() {
         {sistema, banco}));
 }
 
-std::string DescreverTransacao(TIBDatabase& bd, long long transacao) {
-    std::string detalhes;
-    LerConfiguracao("detalhes_transacao_" + std::to_string(transacao), "", true, detalhes, &bd, TipoConfigTexto);
-    if (!detalhes.empty()) {
-        const int usuario = rtl::StrToIntDef(ObterCampo(detalhes, ';', 0), 0);
-        // The fourth field is the rest of the text.
-        std::string resto = detalhes;
-        for (int i = 0; i < 3; ++i) {
-            const size_t p = resto.find(';');
-            resto = p == std::string::npos ? std::string() : resto.substr(p + 1);
-        }
-        return rtl::Format("Bloqueado pelo usuário: %5.5d:%s no terminal %s (%s)",
-                           {usuario, ObterCampo(detalhes, ';', 1), ObterCampo(detalhes, ';', 2), resto});
-    }
-    try {
-        std::string processo, endereco;
-        Executar(bd,
-                 "select a.MON$REMOTE_PROCESS\n, a.MON$REMOTE_ADDRESS\nfrom MON$TRANSACTIONS t\n"
-                 "inner join MON$ATTACHMENTS a on (t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID)\n"
-                 "where t.MON$TRANSACTION_ID = :TRANSACTION_ID",
-                 [&](TIBSQL& q) { q.ParamByName("TRANSACTION_ID")->SetAsLargeInt(transacao); },
-                 [&](TIBSQL& q) {
-                     if (q.Eof()) return;
-                     processo = q.Fields(0)->AsString();
-                     endereco = q.Fields(1)->AsString();
-                 },
-                 false);
-        return rtl::Format("Bloqueado pelo processo %s no terminal %s", {processo, endereco});
-    } catch (const rtl::Exception&) {
-        return {};
-    }
-}
-
 std::string TDMDados::DescreverBloqueio(const EIBError& erro) {
-    const std::string msg = erro.Message();
-    // The engine words a conflict with a no-wait transaction as a lock
-    // conflict, or (this version) as a deadlock on a concurrent update; both
-    // name the transaction that holds the row.
-    if (msg.find("lock conflict on no wait transaction") == std::string::npos &&
-        msg.find("update conflicts with concurrent update") == std::string::npos)
-        return {};
-    const std::string marca = "concurrent transaction number is";
-    const size_t p = msg.find(marca);
-    if (p == std::string::npos) return {};
-    std::string numero = msg.substr(p + marca.size());
-    numero = rtl::Trim(numero.substr(0, numero.find_first_of("\r\n")));
     try {
-        int64_t n = 0;
-        if (!rtl::TryStrToInt64(numero, n)) n = 0;
         if (!Reconectar()) return {};
-        return DescreverTransacao(ConexaoQUARV, n);
     } catch (const rtl::Exception&) {
         return {};
     }
+    return quarv::DescreverBloqueio(erro, &ConexaoQUARV);
 }
 
 // ---- Log, audit and events --------------------------------------------------------
@@ -396,32 +340,26 @@ bool TDMDados::GerarLog(const std::string& tabela, const std::string& tipo, cons
         if (!Reconectar()) throw rtl::Exception(ultimoErro_);
         TIBSQL q(&ConexaoQUARV);
         TIBTransaction* tr = CriarTransacaoBD(q, &ConexaoQUARV);
-        tr->StartTransaction();
-        try {
-            if (tipo == "I") {
-                q.SQL().SetText(
-                    "select COUNT(*) from LOG_TABELAS where TIPO = :TIPO and TABELA = :TABELA and CHAVE = :CHAVE;");
-                q.ParamByName("TIPO")->SetAsString(tipo);
-                q.ParamByName("TABELA")->SetAsString(tabela);
-                q.ParamByName("CHAVE")->SetAsString(chave);
-                q.ExecQuery();
-                const int n = q.Fields(0)->AsInteger();
-                q.Close();
-                if (n > 0) {
-                    tr->Rollback();
-                    GravarLog(rtl::Format("GerarLOG: Inserção duplicada %s/%s/%d/%s",
-                                          {tabela, chave, usuario, terminal}));
-                    return false;
-                }
+        db::TTransactionGuard guarda(*tr);
+        if (tipo == "I") {
+            q.SQL().SetText(
+                "select COUNT(*) from LOG_TABELAS where TIPO = :TIPO and TABELA = :TABELA and CHAVE = :CHAVE;");
+            q.ParamByName("TIPO")->SetAsString(tipo);
+            q.ParamByName("TABELA")->SetAsString(tabela);
+            q.ParamByName("CHAVE")->SetAsString(chave);
+            q.ExecQuery();
+            const int n = q.Fields(0)->AsInteger();
+            q.Close();
+            if (n > 0) {
+                guarda.Rollback();
+                GravarLog(rtl::Format("GerarLOG: Inserção duplicada %s/%s/%d/%s", {tabela, chave, usuario, terminal}));
+                return false;
             }
-            GravarLogTabela(*tr, tabela, chave, tipo, usuario, supervisor, justificativa);
-            (void)terminal;   // SP_GERALOG takes the terminal from the connection
-            tr->Commit();
-            return true;
-        } catch (...) {
-            if (tr->InTransaction()) tr->Rollback();
-            throw;
         }
+        GravarLogTabela(*tr, tabela, chave, tipo, usuario, supervisor, justificativa);
+        (void)terminal;   // SP_GERALOG takes the terminal from the connection
+        guarda.Commit();
+        return true;
     } catch (const rtl::Exception& e) {
         GravarLog(e.Message());
         return false;

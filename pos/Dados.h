@@ -112,11 +112,6 @@ std::string DobrarQuebras(const std::string& texto);
 // The one instance (null before creation and after freeing).
 extern TDMDados* DMDados;
 
-// The shared database's lock-description of a transaction: "detalhes_
-// transacao_<n>" when it names a user, else the monitoring tables; empty
-// when neither says.
-std::string DescreverTransacao(db::TIBDatabase& bd, long long transacao);
-
 // The permission query over the user's groups (parameter FUNCIONARIO).
 extern const char* const SQLPermissoes;
 

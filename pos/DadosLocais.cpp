@@ -244,23 +244,18 @@ void TDMDadosLocais::GravarVenda(int numero, TDataSet& venda, TDataSet& itens, T
         if (!Disponivel()) return;
         TIBSQL q(&ConexaoPDV);
         TIBTransaction* tr = CriarTransacaoBD(q, &ConexaoPDV);
-        tr->StartTransaction();
-        try {
-            auto inserir = [&](const char* tabela, const std::vector<TColuna>& colunas, TDataSet& ds) {
-                atual = Comando(tabela, colunas);
-                atual = Montar(tabela, colunas, numero, ds, nullptr).literal;
-                Montar(tabela, colunas, numero, ds, &q);
-                q.ExecQuery();
-                q.Close();
-            };
-            inserir("VENDA", ColunasVenda, venda);
-            for (itens.First(); !itens.Eof(); itens.Next()) inserir("ITEM", ColunasItem, itens);
-            for (avista.First(); !avista.Eof(); avista.Next()) inserir("VENDA_AVISTA", ColunasAVista, avista);
-            tr->Commit();
-        } catch (...) {
-            if (tr->InTransaction()) tr->Rollback();
-            throw;
-        }
+        db::TTransactionGuard guarda(*tr);
+        auto inserir = [&](const char* tabela, const std::vector<TColuna>& colunas, TDataSet& ds) {
+            atual = Comando(tabela, colunas);
+            atual = Montar(tabela, colunas, numero, ds, nullptr).literal;
+            Montar(tabela, colunas, numero, ds, &q);
+            q.ExecQuery();
+            q.Close();
+        };
+        inserir("VENDA", ColunasVenda, venda);
+        for (itens.First(); !itens.Eof(); itens.Next()) inserir("ITEM", ColunasItem, itens);
+        for (avista.First(); !avista.Eof(); avista.Next()) inserir("VENDA_AVISTA", ColunasAVista, avista);
+        guarda.Commit();
     } catch (const std::exception& e) {
         GravarLog(atual + " == " + e.what());
     }
@@ -302,16 +297,11 @@ void TDMDadosLocais::GravarItemRecupera(const std::string& codigoProduto, double
         TIBSQL q(&ConexaoPDV);
         TIBTransaction* tr = CriarTransacaoBD(q, &ConexaoPDV);
         q.SQL().SetText("insert into RECUPERA (COD_ITEM, QUANTIDADE) values (:COD_ITEM, :QUANTIDADE);");
-        tr->StartTransaction();
-        try {
-            q.ParamByName("COD_ITEM")->SetAsString(codigoProduto);
-            q.ParamByName("QUANTIDADE")->SetAsFloat(quantidade);
-            q.ExecQuery();
-            tr->Commit();
-        } catch (...) {
-            if (tr->InTransaction()) tr->Rollback();
-            throw;
-        }
+        db::TTransactionGuard guarda(*tr);
+        q.ParamByName("COD_ITEM")->SetAsString(codigoProduto);
+        q.ParamByName("QUANTIDADE")->SetAsFloat(quantidade);
+        q.ExecQuery();
+        guarda.Commit();
     } catch (const std::exception& e) {
         GravarLog(literal + " == " + e.what());
     }
@@ -323,14 +313,9 @@ void TDMDadosLocais::LimparRecupera() {
         TIBSQL q(&ConexaoPDV);
         TIBTransaction* tr = CriarTransacaoBD(q, &ConexaoPDV);
         q.SQL().SetText("delete from RECUPERA;");
-        tr->StartTransaction();
-        try {
-            q.ExecQuery();
-            tr->Commit();
-        } catch (...) {
-            if (tr->InTransaction()) tr->Rollback();
-            throw;
-        }
+        db::TTransactionGuard guarda(*tr);
+        q.ExecQuery();
+        guarda.Commit();
     } catch (const std::exception& e) {
         GravarLog(std::string("delete from RECUPERA; == ") + e.what());
     }

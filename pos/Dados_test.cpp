@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "common/Funcoes.h"
@@ -10,7 +11,9 @@
 #include "platform/db/IBError.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "pos/TestePDV.h"
+#include "registers/PaisesDados.h"
 
 using namespace quarv;
 using namespace quarv::pdv;
@@ -150,6 +153,24 @@ TEST_F(DadosPDV, GenIDForaDaTransacaoDoChamador) {
     EXPECT_EQ(GenID("GEN_LOGACESSO_ID", 1, &dm.ConexaoQUARV), a + 1);
 }
 
+// The point of sale's description of the lock it meets running the update
+// ("no conflict" when it meets none).
+std::string DescricaoDoConflito(pdv::TDMDados& dm, const std::string& sql) {
+    db::TIBTransaction tr(&dm.ConexaoQUARV);
+    tr.Params().Add("read_committed");
+    tr.Params().Add("rec_version");
+    tr.Params().Add("nowait");
+    db::TTransactionGuard guarda(tr);
+    db::TIBSQL q(&dm.ConexaoQUARV, &tr);
+    q.SQL().SetText(sql);
+    try {
+        q.ExecQuery();
+    } catch (const db::EIBError& e) {
+        return dm.DescreverBloqueio(e);
+    }
+    return "no conflict";
+}
+
 TEST_F(DadosPDV, BloqueioComESemOsDetalhesDaTransacao) {
     pdv::TDMDados dm;
     ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('pdv.teste.bloqueio', "
@@ -167,35 +188,71 @@ TEST_F(DadosPDV, BloqueioComESemOsDetalhesDaTransacao) {
     segura.ExecQuery();
     const long long numero = trOutra.TransactionID();
 
-    auto conflito = [&]() -> std::string {
-        db::TIBTransaction tr(&dm.ConexaoQUARV);
-        tr.Params().Add("read_committed");
-        tr.Params().Add("rec_version");
-        tr.Params().Add("nowait");
-        tr.StartTransaction();
-        db::TIBSQL q(&dm.ConexaoQUARV, &tr);
-        q.SQL().SetText("update CONFIGURACAO set VALOR = 'c' where NOME = 'pdv.teste.bloqueio'");
-        try {
-            q.ExecQuery();
-        } catch (const db::EIBError& e) {
-            tr.Rollback();
-            return dm.DescreverBloqueio(e);
-        }
-        tr.Rollback();
-        return "no conflict";
+    auto conflito = [&] {
+        return DescricaoDoConflito(dm, "update CONFIGURACAO set VALOR = 'c' where NOME = 'pdv.teste.bloqueio'");
     };
     const std::string chave = "detalhes_transacao_" + std::to_string(numero);
-    // Without the key: the monitoring tables, and an empty key left behind.
+    // Without the key: the monitoring tables; looking creates no key.
     const std::string semChave = conflito();
     EXPECT_TRUE(semChave.starts_with("Bloqueado pelo processo ")) << semChave;
     EXPECT_NE(semChave.find(" no terminal "), std::string::npos);
-    EXPECT_EQ(ValorSQL("select count(*) from CONFIGURACAO where NOME = '" + chave + "' and VALOR = ''"), "1");
-    ExecutarSQL("update CONFIGURACAO set VALOR = '7;MARIA;CAIXA01;x' where NOME = '" + chave + "'");
+    EXPECT_EQ(ValorSQL("select count(*) from CONFIGURACAO where NOME = '" + chave + "'"), "0");
+    // A station of an earlier version published its transaction.
+    ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('" + chave +
+                "', 4, '7;MARIA;CAIXA01;x', '')");
     EXPECT_EQ(conflito(), "Bloqueado pelo usuário: 00007:MARIA no terminal CAIXA01 (x)");
+    ExecutarSQL("delete from CONFIGURACAO where NOME = '" + chave + "'");
     trOutra.Rollback();
     outra.Close();
     // Not a lock conflict: nothing to say.
     EXPECT_EQ(dm.DescreverBloqueio(db::EIBError(335544665, -803, {"violation of PRIMARY or UNIQUE KEY"})), "");
+}
+
+// A register module of the business-management program saving a country,
+// stopped between writing the row and committing: the point of sale that
+// meets the row names the user and terminal the module published.
+class TPaisesRetidos : public TDMPaises {
+public:
+    using TDMPaises::TDMPaises;
+    std::function<void()> AoReter;
+    void SetNome(const std::string& nome) { FNomeUsuario = nome; }
+
+protected:
+    void AntesConfirmar() override {
+        if (AoReter) AoReter();
+    }
+};
+
+TEST_F(DadosPDV, BloqueioDeUmCadastroDoQUARVERPNomeiaOUsuario) {
+    pdv::TDMDados dm;
+    ExecutarSQL("delete from PAISES where CODIGO = 9901");
+    ExecutarSQL("insert into PAISES (CODIGO, NOME) values (9901, 'PAIS DE TESTE')");
+    db::TIBDatabase outra;
+    outra.DatabaseName = Ambiente().banco;
+    db::test::SetTestParams(outra);
+    outra.Open();
+    ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'detalhes_'");
+    std::string descricao = "no conflict";
+    {
+        TPaisesRetidos paises(nullptr, true);
+        paises.SetBancoDados(&outra);
+        paises.SetUsuario(12);
+        paises.SetNome("JOSE");
+        ASSERT_TRUE(paises.Localizar("CODIGO", "9901"));
+        paises.Alterar();
+        paises.TabelaPrincipal.FieldByName("NOME")->SetAsString("PAIS RETIDO");
+        paises.AoReter = [&] {
+            descricao = DescricaoDoConflito(dm, "update PAISES set NOME = 'PELO PDV' where CODIGO = 9901");
+        };
+        ASSERT_TRUE(paises.Gravar());
+    }
+    const std::string terminal = rtl::Trim(NomeComputador());
+    EXPECT_TRUE(descricao.starts_with("Bloqueado pelo usuário: 00012:JOSE no terminal " + terminal + " ("))
+        << descricao;
+    EXPECT_EQ(ValorSQL("select count(*) from CONFIGURACAO where NOME starting with 'detalhes_transacao_'"), "0");
+    EXPECT_EQ(ValorSQL("select NOME from PAISES where CODIGO = 9901"), "PAIS RETIDO");
+    outra.Close();
+    ExecutarSQL("delete from PAISES where CODIGO = 9901");
 }
 
 TEST_F(DadosPDV, LogPelaDataDoServidorComQuebrasDobradas) {

@@ -3,7 +3,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
-#include "framework/UnitVisualizaRelatorio.h"
+#include "framework/JanelasRelatorio.h"
 #include "platform/db/IBSQL.h"
 #include "platform/report/RDprint.h"
 #include "platform/report/Render.h"
@@ -72,16 +72,16 @@ bool TDMRelatorio::Imprimir(const std::vector<std::string>& ATexto, bool AVisual
         if (Visualizar) {
             Visualizar(r);
         } else {
-            auto* f = NovaVisualizacao(nullptr, std::make_shared<report::TPreparedReport>(r), nullptr);
-            f->ShowModal();
-            ui::Free(f);
+            TPedidoVisualizacao pedido;
+            pedido.Relatorio = std::make_shared<report::TPreparedReport>(r);
+            JanelasRelatorio().Visualizar(pedido);
         }
         return true;
     }
     report::TPrintJob job;
     job.Printer = ImpressoraGrafica();
     job.Title = "Relatório";
-    if (job.Printer.empty() && !(EscolherImpressora ? EscolherImpressora(job) : quarv::EscolherImpressora(job)))
+    if (job.Printer.empty() && !(EscolherImpressora ? EscolherImpressora(job) : JanelasRelatorio().EscolherImpressora(job)))
         return true;
     if (ImprimirPaginas) ImprimirPaginas(r, job);
     else report::PrintReport(r, job);
@@ -223,10 +223,10 @@ void TDMRelatorio::ImprimirDuplicata(int venda, bool AVisualizar) {
         if (Visualizar) {
             Visualizar(paginas);
         } else {
-            auto* f = NovaVisualizacao(nullptr, std::make_shared<report::TPreparedReport>(paginas), nullptr);
-            f->SetCaption("Visualiza Impressão");
-            f->ShowModal();
-            ui::Free(f);
+            TPedidoVisualizacao pedido;
+            pedido.Relatorio = std::make_shared<report::TPreparedReport>(paginas);
+            pedido.Legenda = "Visualiza Impressão";
+            JanelasRelatorio().Visualizar(pedido);
         }
         return;
     }
@@ -234,7 +234,7 @@ void TDMRelatorio::ImprimirDuplicata(int venda, bool AVisualizar) {
     job.Printer = ImpressoraGrafica();
     job.Title = "Duplicata";
     job.Raw = true;
-    if (!(EscolherImpressora ? EscolherImpressora(job) : quarv::EscolherImpressora(job))) return;
+    if (!(EscolherImpressora ? EscolherImpressora(job) : JanelasRelatorio().EscolherImpressora(job))) return;
     if (ImprimirTexto) ImprimirTexto(pagina.RawData(), job.Printer);
     else report::SendRaw(pagina.RawData(), job.Printer);
 }

@@ -8,7 +8,6 @@
 #include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/Senhas.h"
-#include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
@@ -16,9 +15,9 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "framework/InterfacesFinanceiro.h"
+#include "framework/InterfacesPessoas.h"
 #include "framework/InterfacesProdutos.h"
 #include "framework/RelatorioDados.h"
-#include "framework/UnitMDialogo.h"
 #include "platform/db/IBSQL.h"
 #include "platform/net/ConsultaCNPJ.h"
 #include "platform/os/Process.h"
@@ -35,11 +34,9 @@
 #include "registers/ClassesClienteDados.h"
 #include "registers/FuncionariosDados.h"
 #include "registers/GruposDados.h"
-#include "registers/ListaEmailsDialog.h"
 #include "registers/PaisesDados.h"
 #include "registers/PequenosCadastrosDados.h"
 #include "registers/PrazosDados.h"
-#include "registers/UnitDefineGrupos.h"
 
 namespace quarv {
 
@@ -129,6 +126,18 @@ int tipoChavePIX(const std::string& chave) {
 const char* nomeTipoPIX(int tipo) {
     static const char* nomes[] = {"CPF", "CNPJ", "E-mail", "Telefone celular", "Chave aleatória"};
     return tipo >= 0 && tipo < 5 ? nomes[tipo] : "";
+}
+
+// A key changed: every row of the detail d takes the new code in coluna.
+void cascata(db::TIBDataSet& d, const char* coluna, int codigo) {
+    if (!d.Active()) return;
+    const int recno = d.RecNo();
+    for (d.First(); !d.Eof(); d.Next()) {
+        if (!emEdicao(d)) d.Edit();
+        d.FieldByName(coluna)->SetAsInteger(codigo);
+        d.Post();
+    }
+    if (recno > 0) d.SetRecNo(recno);
 }
 
 }  // namespace
@@ -369,6 +378,12 @@ void TDMContatos::definirPrincipal() {
 }
 
 void TDMContatos::definirCliente() {
+    definirCamposCliente();
+    ligarBuscasCliente();
+}
+
+// The client row: its fields, its update statements and its life-cycle events.
+void TDMContatos::definirCamposCliente() {
     db::TIBDataSet& c = dstClientes;
     campo(c, "CODIGO", TFieldType::ftInteger, 0, "Cliente", "", 1, true);
     campo(c, "SITUACAO", TFieldType::ftFixedChar, 1, "Situação");
@@ -472,7 +487,10 @@ void TDMContatos::definirCliente() {
     };
     c.AfterScroll = [this](TDataSet&) { lembrarCliente(); };
     c.AfterOpen = [this](TDataSet&) { lembrarCliente(); };
+}
 
+void TDMContatos::ligarBuscasCliente() {
+    db::TIBDataSet& c = dstClientes;
     // The looked-up codes: exact look-up, the guard, then the description.
     auto guardaNumero = [this](const char* rotulo, int lembrado, int novo, int& destino, bool precoRegra) {
         if (FEscrevendoCliente) return;
@@ -767,6 +785,16 @@ void TDMContatos::definirFuncionario() {
 }
 
 void TDMContatos::definirDetalhes() {
+    definirPapeis();
+    definirVeiculosMotoristas();
+    definirAnatomia();
+    definirAutorizados();
+    definirImovel();
+    definirEmitentes();
+    definirChavesPIX();
+}
+
+void TDMContatos::definirPapeis() {
     // Suppliers, members, carriers, agreement.
     campo(dstFornecedores, "CODIGO", TFieldType::ftInteger, 0, "Fornecedor", "", 1, true);
     campo(dstFornecedores, "TELEFONE_CONTATO", TFieldType::ftString, 30, "Telefone do contato");
@@ -806,20 +834,10 @@ void TDMContatos::definirDetalhes() {
         r.FieldByName("TIPO")->SetAsInteger(1);
         r.FieldByName("SITUACAO_PROMOCIONAL")->SetAsInteger(-1);
     };
-    auto cascata = [](db::TIBDataSet& d, const char* coluna, int codigo) {
-        if (!d.Active()) return;
-        const int recno = d.RecNo();
-        for (d.First(); !d.Eof(); d.Next()) {
-            if (!emEdicao(d)) d.Edit();
-            d.FieldByName(coluna)->SetAsInteger(codigo);
-            d.Post();
-        }
-        if (recno > 0) d.SetRecNo(recno);
-    };
-    dstConvenio.FieldByName("CODIGO")->OnChange = [this, cascata](TField& f) {
+    dstConvenio.FieldByName("CODIGO")->OnChange = [this](TField& f) {
         cascata(dstConvenioTaxa, "CODIGO", f.AsInteger());
     };
-    dstTransportadores.FieldByName("CODIGO")->OnChange = [this, cascata](TField& f) {
+    dstTransportadores.FieldByName("CODIGO")->OnChange = [this](TField& f) {
         cascata(dstMotoristasTransportador, "CODIGO", f.AsInteger());
         cascata(dstVeiculosTransportador, "CODIGO", f.AsInteger());
     };
@@ -840,7 +858,9 @@ void TDMContatos::definirDetalhes() {
     dstConvenioTaxa.AfterPost = [this](TDataSet& r) {
         FMaiorParcela = std::max(FMaiorParcela, r.FieldByName("NUM_PARCELAS")->AsInteger());
     };
+}
 
+void TDMContatos::definirVeiculosMotoristas() {
     // Vehicles and drivers: vehicles keyed by (CODIGO, PLACA), drivers by
     // (CODIGO, CPF) so that one row changes only itself.
     db::TIBDataSet& v = dstVeiculosTransportador;
@@ -896,7 +916,9 @@ void TDMContatos::definirDetalhes() {
         if (!f.IsNull() && !CPFCNPJValido(f.AsString()))
             throw rtl::Exception(rtl::Format("CPF '%s' inválido", {f.AsString()}));
     };
+}
 
+void TDMContatos::definirAnatomia() {
     // Anatomy: 47 measures, all 0 in a new row.
     db::TIBDataSet& a = dstAnatomia;
     campo(a, "CODIGO", TFieldType::ftInteger, 0, "Cliente", "", 1, true);
@@ -935,11 +957,13 @@ void TDMContatos::definirDetalhes() {
     };
     a.FieldByName("PESO")->OnChange = imc;
     a.FieldByName("ALTURA")->OnChange = imc;
-    dstClientes.FieldByName("CODIGO")->OnChange = [this, cascata](TField& f) {
+    dstClientes.FieldByName("CODIGO")->OnChange = [this](TField& f) {
         if (emEdicao(dstAnatomia)) dstAnatomia.FieldByName("CODIGO")->SetAsInteger(f.AsInteger());
         cascata(dstAutorizados, "CLIENTE", f.AsInteger());
     };
+}
 
+void TDMContatos::definirAutorizados() {
     // Authorised people.
     db::TIBDataSet& au = dstAutorizados;
     campo(au, "CLIENTE", TFieldType::ftInteger, 0, "Cliente", "", 1, true)->DisplayFormat = "00000";
@@ -979,7 +1003,9 @@ void TDMContatos::definirDetalhes() {
     au.FieldByName("TIPO_AUTORIZACAO")->OnGetText = [](TField& f, std::string& texto, bool) {
         texto = f.IsNull() ? std::string() : f.AsInteger() == 1 ? "1-Download XML" : "0-Nenhum";
     };
+}
 
+void TDMContatos::definirImovel() {
     // Rural property and its address.
     db::TIBDataSet& im = dstImovel;
     campo(im, "ID", TFieldType::ftInteger, 0, "ID", "", 1, true);
@@ -1049,7 +1075,9 @@ void TDMContatos::definirDetalhes() {
             if (f.AsString() != lembrado) f.SetAsString(lembrado);
         };
     }
+}
 
+void TDMContatos::definirEmitentes() {
     // Cheque issuer and its accounts.
     db::TIBDataSet& e = dstEmitentes;
     campo(e, "CPFCNPJ", TFieldType::ftString, 18, "CPF/CNPJ", "", 1, true);
@@ -1098,7 +1126,9 @@ void TDMContatos::definirDetalhes() {
             dstContasEmitente.FieldByName("NUMBANCO")->SetAsString(
                 FDMBancos->TabelaPrincipal.FieldByName("NUMBANCO")->AsString());
     };
+}
 
+void TDMContatos::definirChavesPIX() {
     // PIX keys.
     db::TIBDataSet& px = dstChavesPIX;
     campo(px, "CODIGO", TFieldType::ftInteger, 0, "Pessoa", "", 1, true);
@@ -1822,11 +1852,7 @@ void TDMContatos::lerEmailsAdicionais() {
 void TDMContatos::EditarEmailsAdicionais() {
     if (!EmEdicao()) return;
     lerEmailsAdicionais();
-    auto* dlg = ui::New<TdlgListaEmails>(nullptr);
-    dlg->SetEmails(FEmailsAdicionais);
-    const bool ok = dlg->ShowModal() == ui::mrOk;
-    if (ok) FEmailsAdicionais = dlg->GetEmails();
-    ui::Free(dlg);
+    JanelasPessoas().EditarEmails(FEmailsAdicionais);
 }
 
 std::string TDMContatos::EnderecoSite(const std::string& URL) {
@@ -2058,13 +2084,8 @@ void TDMContatos::EditarGrupos() {
     std::string membros;
     for (char g : todos)
         if (PertenceAoGrupo(g)) membros += g;
-    auto* f = ui::New<TFormDefineGrupos>(nullptr);
-    f->SetGruposDisponiveis(todos);
-    f->SetGruposSelecionados(membros);
-    const bool ok = f->ShowModal() == ui::mrOk;
-    const std::string escolhidos = ok ? f->GetGruposSelecionados() : std::string();
-    ui::Free(f);
-    if (!ok) return;
+    std::string escolhidos = membros;
+    if (!JanelasPessoas().EscolherGrupos(todos, escolhidos)) return;
     for (char g : todos) DefinirGrupo(g, escolhidos.find(g) != std::string::npos);
 }
 

@@ -251,7 +251,16 @@ private:
     void definirDataSets();
     void definirPrincipal();
     void definirCliente();
+    void definirCamposCliente();
+    void ligarBuscasCliente();
     void definirDetalhes();
+    void definirPapeis();
+    void definirVeiculosMotoristas();
+    void definirAnatomia();
+    void definirAutorizados();
+    void definirImovel();
+    void definirEmitentes();
+    void definirChavesPIX();
     void definirFuncionario();
     void abrirPorParametro(db::TIBDataSet& DataSet, const std::string& Parametro, const rtl::Variant& Valor);
     void editar(db::TIBDataSet& DataSet);

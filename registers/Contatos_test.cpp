@@ -16,6 +16,7 @@
 #include "platform/ui/UiTest.h"
 #include "registers/CidadesDados.h"
 #include "registers/ListaEmailsDialog.h"
+#include "registers/ServicosPessoas.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -40,6 +41,8 @@ protected:
     }
     void SetUp() override {
         ui::UiTest::SetUp();
+        // The people windows the module opens, as the program registers them.
+        RegistrarCadastrosPessoas();
         pastas = std::make_unique<teste::TPastasTemporarias>();
         bd = &teste::BaseVariantes();
         usuarioAntes = Usuario;

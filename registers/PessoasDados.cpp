@@ -10,9 +10,9 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
-#include "registers/CapturarFotoWebCamDialog.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
+#include "framework/InterfacesPessoas.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/json/Json.h"
@@ -568,7 +568,7 @@ void TDMPessoas::CarregarFotoBytes(std::string Jpeg) {
 void TDMPessoas::CapturarFoto() {
     if (!EmEdicao()) return;
     ui::TBitmap foto;
-    if (!CapturarFotoWebCam(foto) || foto.Empty()) return;
+    if (!JanelasPessoas().CapturarFotoWebCam(foto) || foto.Empty()) return;
     CarregarFotoBytes(ui::GravarJPEG(foto, 30));
 }
 

@@ -568,6 +568,7 @@ class Transportadores : public CadastroPessoas {
 protected:
     void SetUp() override {
         CadastroPessoas::SetUp();
+        RegistrarCadastrosPessoas();
         const std::string cidade = std::to_string(Cidade("Campinas", "SP"));
         Executar(*bd, {"delete from TRANSPORTADORES where CODIGO in (940001, 940002)",
                        "delete from PESSOAS where CODIGO in (940001, 940002)",

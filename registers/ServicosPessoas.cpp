@@ -3,14 +3,19 @@
 
 #include "common/MenuPrincipal.h"
 #include "framework/InterfacesPessoas.h"
+#include "registers/CapturarFotoWebCamDialog.h"
 #include "registers/Cidades.h"
 #include "registers/ContatosForm.h"
 #include "registers/DadosClientes.h"
 #include "registers/EquipesFuncionarios.h"
 #include "registers/FuncionariosDados.h"
 #include "registers/HistoricoPessoaSelecao.h"
+#include "registers/ListaEmailsDialog.h"
 #include "registers/TextosForm.h"
+#include "registers/TransportadoresDados.h"
+#include "registers/UnitDefineGrupos.h"
 #include "registers/UnitPrecos.h"
+#include "registers/VeiculosMotoristaSelecaoDialog.h"
 
 namespace quarv {
 
@@ -35,11 +40,50 @@ public:
     }
 };
 
+class TJanelasCadastroPessoas : public IJanelasPessoas {
+public:
+    bool EditarEmails(std::string& emails) override {
+        auto* dlg = ui::New<TdlgListaEmails>(nullptr);
+        dlg->SetEmails(emails);
+        const bool ok = dlg->ShowModal() == ui::mrOk;
+        if (ok) emails = dlg->GetEmails();
+        ui::Free(dlg);
+        return ok;
+    }
+    bool EscolherGrupos(const std::string& disponiveis, std::string& selecionados) override {
+        auto* f = ui::New<TFormDefineGrupos>(nullptr);
+        f->SetGruposDisponiveis(disponiveis);
+        f->SetGruposSelecionados(selecionados);
+        const bool ok = f->ShowModal() == ui::mrOk;
+        if (ok) selecionados = f->GetGruposSelecionados();
+        ui::Free(f);
+        return ok;
+    }
+    bool CapturarFotoWebCam(ui::TBitmap& foto) override { return quarv::CapturarFotoWebCam(foto); }
+    bool SelecionarVeiculosMotorista(TDMCadastro& transportadores, bool comMotoristas, int a, int b, int c,
+                                     int d) override {
+        auto* dlg = ui::New<TdlgSelecaoVeiculosMotorista>(nullptr, &dynamic_cast<TDMTransportadores&>(transportadores),
+                                                          comMotoristas);
+        dlg->SetValores(a, b, c, d);
+        bool ok = false;
+        try {
+            ok = dlg->ShowModal() == ui::mrOk;
+        } catch (...) {
+            ui::Free(dlg);
+            throw;
+        }
+        ui::Free(dlg);
+        return ok;
+    }
+};
+
 }  // namespace
 
 void RegistrarCadastrosPessoas() {
     static TServicosCadastroPessoas servicos;
     RegistrarServicosPessoas(&servicos);
+    static TJanelasCadastroPessoas janelas;
+    RegistrarJanelasPessoas(&janelas);
     RegistrarTela<TFormCidades>("Cidades1");
     RegistrarTela<TFormEquipesFuncionarios>("EquipesdeFuncionrios1");
     RegistrarTela<TFormPrecos>("Precos");

@@ -2,8 +2,8 @@
 
 #include "common/FuncoesSQL.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/InterfacesPessoas.h"
 #include "platform/rtl/Format.h"
-#include "registers/VeiculosMotoristaSelecaoDialog.h"
 
 namespace quarv {
 
@@ -175,17 +175,7 @@ bool TDMTransportadores::SelecionarVeiculoMotorista(int A, int B, int C, int D, 
     TabelaDetalhe.FetchAll();
     if (ComMotoristas) dstMotoristas.FetchAll();
     if (TabelaDetalhe.RecordCount() <= 1 && (!ComMotoristas || dstMotoristas.RecordCount() < 2)) return true;
-    auto* dlg = ui::New<TdlgSelecaoVeiculosMotorista>(nullptr, this, ComMotoristas);
-    dlg->SetValores(A, B, C, D);
-    bool ok = false;
-    try {
-        ok = dlg->ShowModal() == ui::mrOk;
-    } catch (...) {
-        ui::Free(dlg);
-        throw;
-    }
-    ui::Free(dlg);
-    return ok;
+    return JanelasPessoas().SelecionarVeiculosMotorista(*this, ComMotoristas, A, B, C, D);
 }
 
 }  // namespace quarv

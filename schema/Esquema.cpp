@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "platform/db/Conexao.h"
@@ -36,6 +38,36 @@ void garantirRegistroPassos(TIBDatabase& bd) {
         "DATAHORA timestamp default localtimestamp, constraint PK_GERAL_ESQUEMA primary key (PASSO))");
     q.ExecQuery();
     tr.Commit();
+}
+
+// The record of the definitions run (with the hash of the text each ran in),
+// beside the steps'.
+void garantirRegistroDefinicoes(TIBDatabase& bd) {
+    if (tabelaExiste(bd, "GERAL_DEFINICOES")) return;
+    TIBTransaction tr(&bd);
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText(
+        "create table GERAL_DEFINICOES (NOME varchar(63) not null, HASH char(64), "
+        "DATAHORA timestamp default localtimestamp, constraint PK_GERAL_DEFINICOES primary key (NOME))");
+    q.ExecQuery();
+    tr.Commit();
+}
+
+// Runs a script and what records it in one transaction: both or neither.
+void executarRegistrando(TIBDatabase& bd, std::string_view texto,
+                         const std::function<void(TIBTransaction&)>& registrar, const std::string& onde) {
+    TIBTransaction tr(&bd);
+    paramsPadrao(tr);
+    try {
+        TTransactionGuard guarda(tr);
+        TIBScript script(&bd, &tr);
+        script.Script().SetText(texto);
+        script.ExecuteScript();
+        registrar(tr);
+        guarda.Commit();
+    } catch (const rtl::Exception& e) {
+        throw EEsquema("Erro ao atualizar o banco de dados " + onde + ":\n" + e.Message());
+    }
 }
 
 void gravarVersao(TIBDatabase& bd, TIBTransaction& tr) {
@@ -188,6 +220,19 @@ std::set<int> passosExecutados(TIBDatabase& bd) {
     tr.Commit();
     return r;
 }
+
+// Each definition run, with the hash of its text then.
+std::map<std::string, std::string> definicoesExecutadas(TIBDatabase& bd) {
+    std::map<std::string, std::string> r;
+    TIBTransaction tr(&bd);
+    paramsPadrao(tr);
+    TIBSQL q(&bd, &tr);
+    q.SQL().SetText("select NOME, HASH from GERAL_DEFINICOES");
+    for (q.ExecQuery(); !q.Eof(); q.Next()) r[rtl::Trim(q.Fields(0)->AsString())] = rtl::Trim(q.Fields(1)->AsString());
+    q.Close();
+    tr.Commit();
+    return r;
+}
 }  // namespace
 
 const std::vector<TPassoEsquema>& PassosEsquema() {
@@ -215,26 +260,39 @@ int AtualizarBaseDados(TIBDatabase& bd) {
     int executados = 0;
     for (const TPassoEsquema& passo : PassosEsquema()) {
         if (feitos.count(passo.Numero)) continue;
-        TIBTransaction tr(&bd);
-        paramsPadrao(tr);
-        try {
-            TTransactionGuard guarda(tr);
-            TIBScript script(&bd, &tr);
-            script.Script().SetText(passo.Script);
-            script.ExecuteScript();
-            // Steps whose data come from files of the program rather than DDL.
-            if (passo.Nome == "051_municipios") CarregarMunicipios(bd, tr);
-            TIBSQL reg(&bd, &tr);
-            reg.SQL().SetText("insert into GERAL_ESQUEMA (PASSO, NOME) values (:PASSO, :NOME)");
-            reg.ParamByName("PASSO")->SetAsInteger(passo.Numero);
-            reg.ParamByName("NOME")->SetAsString(passo.Nome);
-            reg.ExecQuery();
-            guarda.Commit();
-        } catch (const rtl::Exception& e) {
-            throw EEsquema("Erro ao atualizar o banco de dados no passo " + passo.Nome + ":\n" +
-                           e.Message());
-        }
+        executarRegistrando(
+            bd, passo.Script,
+            [&](TIBTransaction& tr) {
+                // Steps whose data come from files of the program rather than DDL.
+                if (passo.Nome == "051_municipios") CarregarMunicipios(bd, tr);
+                TIBSQL reg(&bd, &tr);
+                reg.SQL().SetText("insert into GERAL_ESQUEMA (PASSO, NOME) values (:PASSO, :NOME)");
+                reg.ParamByName("PASSO")->SetAsInteger(passo.Numero);
+                reg.ParamByName("NOME")->SetAsString(passo.Nome);
+                reg.ExecQuery();
+            },
+            "no passo " + passo.Nome);
         ++executados;
+    }
+    // Then the definitions whose text is not the one they last ran in.
+    garantirRegistroDefinicoes(bd);
+    const std::map<std::string, std::string> definidas = definicoesExecutadas(bd);
+    for (const auto& [nome, texto] : TextosDefinicoes()) {
+        const std::string hash = rtl::SHA256Hex(texto);
+        const auto feita = definidas.find(std::string(nome));
+        if (feita != definidas.end() && feita->second == hash) continue;
+        executarRegistrando(
+            bd, texto,
+            [&](TIBTransaction& tr) {
+                TIBSQL reg(&bd, &tr);
+                reg.SQL().SetText(
+                    "update or insert into GERAL_DEFINICOES (NOME, HASH, DATAHORA) "
+                    "values (:NOME, :HASH, localtimestamp) matching (NOME)");
+                reg.ParamByName("NOME")->SetAsString(std::string(nome));
+                reg.ParamByName("HASH")->SetAsString(hash);
+                reg.ExecQuery();
+            },
+            "nas definições " + std::string(nome));
     }
     TIBTransaction tr(&bd);
     paramsPadrao(tr);

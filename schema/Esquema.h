@@ -23,6 +23,11 @@ const std::vector<TPassoEsquema>& PassosEsquema();
 // The files of sql/ as compiled in: (name without extension, text), in the
 // order of their names.
 const std::vector<std::pair<std::string_view, std::string_view>>& TextosEsquema();
+// The files of definicoes/ as compiled in: the triggers and procedures each
+// written once as they are now (name without extension, text). They run after
+// the steps on a database where they have not run in that text (recorded
+// with their hash in GERAL_DEFINICOES).
+const std::vector<std::pair<std::string_view, std::string_view>>& TextosDefinicoes();
 
 // The program's version text (what GERAL.VERSAO_BANCO receives).
 std::string VersaoPrograma();

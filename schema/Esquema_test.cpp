@@ -173,9 +173,10 @@ TEST_F(EsquemaTest, NoteItemRowsFollowTheirItemsNumber) {
 
 // A database that ran the stock step before the sale items' cost trigger,
 // the early exit of their stock trigger and the price update's "only where
-// changed" were added to it gets them from the later steps (196, then 198,
-// which calls the average cost from that trigger), as a new database has
-// them.
+// changed" were added to it, and the later steps of stock before their
+// definitions were written once, gets them from the definitions as a new
+// database has them; the definitions do not run again while their text
+// stays as it ran.
 TEST_F(EsquemaTest, TheSaleItemsUpkeepOfAnOlderStockStepIsBroughtUpToDate) {
     const std::string definicoes =
         "select (select list(trim(RDB$TRIGGER_NAME) || ':' || RDB$TRIGGER_TYPE || ':' || RDB$TRIGGER_SEQUENCE || ':' "
@@ -205,7 +206,7 @@ TEST_F(EsquemaTest, TheSaleItemsUpkeepOfAnOlderStockStepIsBroughtUpToDate) {
           "for select ITEM, PRODUTO from ITVENDA where NUMERO = :NUMERO into :ITEM, :PRODUTO do begin "
           "select VALOR from SP_PRECO_MEDIO(:PRODUTO, :DATA) into :CUSTO; "
           "update ITVENDA set CUSTO_MEDIO = :CUSTO where NUMERO = :NUMERO and ITEM = :ITEM; end end",
-          "delete from GERAL_ESQUEMA where PASSO in (196, 198)"}) {
+          "delete from GERAL_ESQUEMA where PASSO in (196, 198)", "delete from GERAL_DEFINICOES"}) {
         q.SQL().SetText(sql);
         q.ExecQuery();
     }
@@ -215,6 +216,18 @@ TEST_F(EsquemaTest, TheSaleItemsUpkeepOfAnOlderStockStepIsBroughtUpToDate) {
     EXPECT_EQ(AtualizarBaseDados(bd), 2);
     EXPECT_EQ(umValor(definicoes), novas);
     EXPECT_EQ(umValor("select NOME from GERAL_ESQUEMA where PASSO = 196"), "196_estoque_vendas");
+    EXPECT_EQ(umValor("select char_length(trim(HASH)) from GERAL_DEFINICOES where NOME = 'estoque'"), "64");
+    tr->Commit();
+    q.SQL().SetText("drop trigger ITVENDA_CUSTO_BI");
+    q.ExecQuery();
+    tr->Commit();
+    EXPECT_EQ(AtualizarBaseDados(bd), 0);
+    EXPECT_EQ(umValor(definicoes).find("ITVENDA_CUSTO_BI"), std::string::npos);
+    q.SQL().SetText("delete from GERAL_DEFINICOES");
+    q.ExecQuery();
+    tr->Commit();
+    EXPECT_EQ(AtualizarBaseDados(bd), 0);
+    EXPECT_EQ(umValor(definicoes), novas);
     tr->Commit();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "business/declarations/ArquivoDeclaracao.h"
 #include "common/Funcoes.h"
 #include "business/declarations/TiposSPEDFiscal.h"
 #include "platform/rtl/Files.h"
@@ -137,13 +138,14 @@ void TDeclaracaoSPED::GerarBloco9() {
         r.SetQuantidade(IntToStr(quantidade));
         r.Gravar();
     };
-    totalizar("9900", static_cast<int>(tipos.size()) + 3);
+    const int linhas9900 = Quantidade9900(static_cast<int>(tipos.size()));
+    totalizar("9900", linhas9900);
     totalizar("9990", 1);
     totalizar("9999", 1);
     {
         auto r = Registro9990();
         r.SetTipo("9990");
-        r.SetQtdLinhas(IntToStr(ContarRegistrosBloco('9') + 2));
+        r.SetQtdLinhas(IntToStr(LinhasBloco9(linhas9900)));
         r.Gravar();
     }
     auto r = Registro9999();

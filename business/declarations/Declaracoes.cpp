@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 
+#include "business/declarations/ArquivoDeclaracao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
@@ -993,51 +994,19 @@ void TDeclaracao::EscreverLinhas(void (*Saida)(void*, const char*, size_t), void
 }
 
 namespace {
-struct TSaidaArquivo {
-    int fd;
-    int erro = 0;
-};
-
-void EscreverFd(void* c, const char* dados, size_t n) {
-    auto* s = static_cast<TSaidaArquivo*>(c);
-    while (n > 0 && s->erro == 0) {
-        ssize_t w = ::write(s->fd, dados, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            s->erro = errno;
-            return;
-        }
-        dados += w;
-        n -= static_cast<size_t>(w);
-    }
+void EscreverTemporario(void* c, const char* dados, size_t n) {
+    static_cast<TArquivoTemporario*>(c)->Escrever(std::string_view(dados, n));
 }
 
 void EscreverStream(void* c, const char* dados, size_t n) {
     static_cast<TStream*>(c)->WriteBuffer(dados, static_cast<int64_t>(n));
 }
-
-[[noreturn]] void ErroGravacao(const std::string& arquivo, int erro) {
-    throw EInOutError("Não foi possível gravar o arquivo \"" + arquivo + "\": " + SysErrorMessage(erro), erro);
-}
 }  // namespace
 
 void TDeclaracao::SalvarArquivo(const std::string& NomeArquivo) const {
-    const std::string destino = ToNativePath(NomeArquivo);
-    std::string modelo = destino + ".XXXXXX";
-    int fd = ::mkstemp(modelo.data());
-    if (fd < 0) ErroGravacao(NomeArquivo, errno);
-    TSaidaArquivo saida{fd};
-    EscreverLinhas(EscreverFd, &saida);
-    // A new file gets the mode a plain create would give; a replaced one keeps its own.
-    struct stat st {};
-    mode_t modo = ::stat(destino.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~static_cast<mode_t>(ProcessUmask()));
-    if (saida.erro == 0 && ::fchmod(fd, modo) != 0) saida.erro = errno;
-    if (::close(fd) != 0 && saida.erro == 0) saida.erro = errno;
-    if (saida.erro == 0 && ::rename(modelo.c_str(), destino.c_str()) != 0) saida.erro = errno;
-    if (saida.erro != 0) {
-        ::unlink(modelo.c_str());
-        ErroGravacao(NomeArquivo, saida.erro);
-    }
+    TArquivoTemporario arquivo(NomeArquivo);
+    EscreverLinhas(EscreverTemporario, &arquivo);
+    arquivo.Concluir();
 }
 
 void TDeclaracao::SalvarStream(TStream& Stream) const { EscreverLinhas(EscreverStream, &Stream); }

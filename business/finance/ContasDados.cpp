@@ -79,9 +79,7 @@ TDMContas::TDMContas(ui::TComponent* AOwner, int Opcao) : TDMCadastro1xNQUARV(AO
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
                      int tag = 0, bool obrigatorio = false) {
-        db::TField* f = AdicionarCampo(t, nome, tipo, tamanho, rotulo, tag, obrigatorio);
-        f->Origin = origem;
-        return f;
+        return AdicionarCampoOrigem(t, nome, tipo, tamanho, rotulo, origem, tag, obrigatorio);
     };
     db::TField* codigo = campo("CODIGO", TFieldType::ftInteger, 0, "Código", "CO.CODIGO", 1);
     codigo->OnGetText = [](db::TField& f, std::string& texto, bool) {

@@ -74,9 +74,7 @@ TDMFormaPagamento::TDMFormaPagamento(ui::TComponent* AOwner, bool ModoInterno, b
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
                      int tag = 0, bool obrigatorio = false) {
-        db::TField* f = AdicionarCampo(t, nome, tipo, tamanho, rotulo, tag, obrigatorio);
-        f->Origin = origem;
-        return f;
+        return AdicionarCampoOrigem(t, nome, tipo, tamanho, rotulo, origem, tag, obrigatorio);
     };
     db::TField* codigo = campo("CODIGO", TFieldType::ftInteger, 0, "Código", "FP.CODIGO", 1, true);
     codigo->DisplayFormat = "000";

@@ -1,6 +1,7 @@
 #include "business/finance/PagarDados.h"
 
 #include "business/finance/AutorizacaoFinanceiro.h"
+#include "business/finance/CamposFinanceiro.h"
 #include "business/finance/ContasDados.h"
 #include "business/finance/FormaPagamentoDados.h"
 #include "common/Funcoes.h"
@@ -103,9 +104,7 @@ TDMPagar::TDMPagar(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
                      int tag = 0, bool obrigatorio = false) {
-        db::TField* f = AdicionarCampo(t, nome, tipo, tamanho, rotulo, tag, obrigatorio);
-        f->Origin = origem;
-        return f;
+        return AdicionarCampoOrigem(t, nome, tipo, tamanho, rotulo, origem, tag, obrigatorio);
     };
     campo("ID", TFieldType::ftInteger, 0, "ID", "PG.ID", 1);
     campo("EMPRESA", TFieldType::ftInteger, 0, "Empresa", "PG.EMPRESA")->DisplayFormat = "00000";
@@ -143,19 +142,7 @@ TDMPagar::TDMPagar(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
                                            {rtl::FormatDateTime("dd/mm/yyyy", d), std::string("FERIADO")}),
                                ui::mtWarning, ui::mbOK);
         };
-    db::TField* mes = campo("MES_REFERENCIA", TFieldType::ftFixedChar, 6, "Mês ref.", "PG.MES_REFERENCIA");
-    mes->EditMask = "99/9999;0;_";
-    mes->OnGetText = [](db::TField& f, std::string& s, bool) {
-        const std::string v = f.AsString();
-        s = v.size() == 6 ? v.substr(4, 2) + "/" + v.substr(0, 4) : v;
-    };
-    mes->OnSetText = [](db::TField& f, const std::string& texto) {
-        std::string d;
-        for (char c : texto)
-            if (c >= '0' && c <= '9') d += c;
-        if (d.empty()) f.Clear();
-        else f.SetAsString(d.size() == 6 ? d.substr(2, 4) + d.substr(0, 2) : d);
-    };
+    ConfigurarMesReferencia(*campo("MES_REFERENCIA", TFieldType::ftFixedChar, 6, "Mês ref.", "PG.MES_REFERENCIA"));
     for (const char* n : {"VALOR", "JUROS", "DESCONTO", "VALORPAGO"}) {
         db::TField* f = campo(n, TFieldType::ftBCD, 4, n, std::string("PG.") + n);
         f->DisplayFormat = ",0.00";
@@ -458,9 +445,7 @@ void TDMPagar::PostarDataSets() {
     const rtl::TDateTime vencimento = t.FieldByName("DATAVENCTO")->AsDateTime();
     db::TField* campoHistorico = t.FieldByName("HISTORICO");
     if (n >= 2) {
-        if (ui::MessageDlg(rtl::Format("Serão gerados %d documentos. Confirma?", {n}), ui::mtConfirmation, ui::mbYesNo,
-                           ui::mbNo) != ui::mrYes)
-            throw rtl::Exception("Processo interrompido pelo usuário");
+        ConfirmarParcelas(n);
         if (30 < rtl::Length(numero) + digitos + 1)
             throw rtl::Exception(
                 "Quantidade de dígitos no número do documento não é suficiente para todas as parcelas.");
@@ -473,15 +458,10 @@ void TDMPagar::PostarDataSets() {
                 "Contas a pagar com várias parcelas não podem ter pagamentos lançados neste momento.\r\nRemova o "
                 "pagamento e grave as contas antes de baixá-las.");
     }
-    struct Copia {
-        const char* campo;
-        rtl::Variant valor;
-    };
-    std::vector<Copia> copias;
     // The names come along: the look-ups pass the module's own copies by.
-    for (const char* c : {"DATAEMISSAO", "DATALANCTO", "DESPESA", "GRUPO", "CENTRO_CUSTO", "DESCRICAO_CCUSTO",
-                          "FORNECEDOR", "NOME_CREDOR", "NOME_FORNECEDOR", "VALOR", "JUROS", "DESCONTO", "EMPRESA"})
-        copias.push_back({c, t.FieldByName(c)->AsVariant()});
+    const std::vector<TCampoParcela> copias =
+        LerValoresParcela(t, {"DATAEMISSAO", "DATALANCTO", "DESPESA", "GRUPO", "CENTRO_CUSTO", "DESCRICAO_CCUSTO",
+                              "FORNECEDOR", "NOME_CREDOR", "NOME_FORNECEDOR", "VALOR", "JUROS", "DESCONTO", "EMPRESA"});
     const rtl::Variant agenda = t.FieldByName("AGENDA_PAGAMENTO")->AsVariant();
     const std::string mesRef = t.FieldByName("MES_REFERENCIA")->AsString();
     const std::string observacoes = t.FieldByName("OBSERVACOES")->AsString();
@@ -500,13 +480,8 @@ void TDMPagar::PostarDataSets() {
             modoCopia = 0;
         const bool copiar = temObservacoes && modoCopia == 0;
         t.Append();
-        for (const Copia& c : copias) {
-            if (c.valor.IsNull()) continue;
-            const std::string nome = c.campo;
-            if (nome == "CENTRO_CUSTO" && c.valor.AsString().empty()) continue;
-            if (nome == "FORNECEDOR" && c.valor.AsInteger() <= 0) continue;
-            definir(*t.FieldByName(c.campo), c.valor);
-        }
+        CopiarValoresParcela(t, copias, {"FORNECEDOR"},
+                             [this](db::TField& f, const rtl::Variant& v) { definir(f, v); });
         const rtl::TDateTime v = rtl::IncMonth(vencimento, i - 1);
         definir(*t.FieldByName("NUMERO_DOCUMENTO"), parcela(numero, i, digitos));
         definir(*t.FieldByName("DATAVENCTO"), v);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "business/finance/AutorizacaoFinanceiro.h"
+#include "business/finance/CamposFinanceiro.h"
 #include "business/finance/ContasDados.h"
 #include "business/finance/FormaPagamentoDados.h"
 #include "common/FuncoesSQL.h"
@@ -180,19 +181,7 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     campo("CLIENTE", TFieldType::ftInteger, 0, "# Devedor")->OnValidate = [this](db::TField& f) { validarCliente(f); };
     t.FieldByName("CLIENTE")->DisplayFormat = "00000";
     campo("DATAVENCTO", TFieldType::ftDate, 0, "Vencimento");
-    db::TField* mes = campo("MES_REFERENCIA", TFieldType::ftFixedChar, 6, "Mês de referência");
-    mes->EditMask = "99/9999;0;_";
-    mes->OnGetText = [](db::TField& f, std::string& s, bool) {
-        const std::string v = f.AsString();
-        s = v.size() == 6 ? v.substr(4, 2) + "/" + v.substr(0, 4) : v;
-    };
-    mes->OnSetText = [](db::TField& f, const std::string& texto) {
-        std::string d;
-        for (char c : texto)
-            if (c >= '0' && c <= '9') d += c;
-        if (d.empty()) f.Clear();
-        else f.SetAsString(d.size() == 6 ? d.substr(2, 4) + d.substr(0, 2) : d);
-    };
+    ConfigurarMesReferencia(*campo("MES_REFERENCIA", TFieldType::ftFixedChar, 6, "Mês de referência"));
     campo("TAXAMULTA", TFieldType::ftFloat, 0, "Multa por atraso %")->DisplayFormat = "##0.##%";
     db::TField* taxaJuros = campo("TAXAJUROS", TFieldType::ftBCD, 3, "Taxa de juros");
     taxaJuros->DisplayFormat = "##0.###%";
@@ -246,9 +235,7 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     valor("VALORREC_CONFIRMADO", "Valor recebido confirmado R$", true);
     valor("VALOR_DEVIDO", "Valor devido (gravado) R$", true);
     auto juntado = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* origem) {
-        db::TField* f = AdicionarCampo(t, nome, tipo, tamanho, rotulo);
-        f->Origin = origem;
-        return f;
+        return AdicionarCampoOrigem(t, nome, tipo, tamanho, rotulo, origem);
     };
     juntado("NOME_CLIENTE", TFieldType::ftString, 120, "Nome do devedor", "CL.NOME_RAZAOSOCIAL");
     juntado("SIGLA_FP", TFieldType::ftString, 3, "Sigla", "FP.SIGLA");
@@ -676,9 +663,7 @@ void TDMReceber::PostarDataSets() {
         });
         return;
     }
-    if (ui::MessageDlg(rtl::Format("Serão gerados %d documentos. Confirma?", {n}), ui::mtConfirmation, ui::mbYesNo,
-                       ui::mbNo) != ui::mrYes)
-        throw rtl::Exception("Processo interrompido pelo usuário");
+    ConfirmarParcelas(n);
     const int k = static_cast<int>(std::to_string(n).size());
     const std::string numero = rtl::Trim(t.FieldByName("NUMDOC")->AsString());
     if (rtl::Length(numero) + 1 + k > 11)
@@ -687,27 +672,17 @@ void TDMReceber::PostarDataSets() {
         throw rtl::Exception(
             "Contas a receber com várias parcelas não podem ter recebimentos lançados neste momento. Retire o "
             "recebimento e grave as contas antes de baixá-las.");
-    struct Copia {
-        const char* campo;
-        rtl::Variant valor;
-    };
-    std::vector<Copia> copias;
-    for (const char* c : {"DATAEMISSAO", "DATALANCTO", "SITUACAO", "DATA_SITUACAO", "CLIENTE", "FORMAPAGTO",
-                          "TAXAMULTA", "TAXAJUROS", "CARENCIA", "RECEITA", "GRUPO", "CENTRO_CUSTO", "HISTORICO", "VALOR",
-                          "COBRADOR", "TAXA_COBRANCA_ATUAL", "PERC_COMISSAO_ATUAL", "NOME_CLIENTE"})
-        copias.push_back({c, t.FieldByName(c)->AsVariant()});
+    const std::vector<TCampoParcela> copias =
+        LerValoresParcela(t, {"DATAEMISSAO", "DATALANCTO", "SITUACAO", "DATA_SITUACAO", "CLIENTE", "FORMAPAGTO",
+                              "TAXAMULTA", "TAXAJUROS", "CARENCIA", "RECEITA", "GRUPO", "CENTRO_CUSTO", "HISTORICO",
+                              "VALOR", "COBRADOR", "TAXA_COBRANCA_ATUAL", "PERC_COMISSAO_ATUAL", "NOME_CLIENTE"});
     const rtl::TDateTime vencimento = t.FieldByName("DATAVENCTO")->AsDateTime();
     definir(*t.FieldByName("NUMDOC"), numeroParcela(numero, 1, k));
     TDMCadastro1xNQUARV::PostarDataSets();
     for (int i = 2; i <= n; ++i) {
         t.Append();
-        for (const Copia& c : copias) {
-            if (c.valor.IsNull()) continue;
-            const std::string nome = c.campo;
-            if ((nome == "FORMAPAGTO" || nome == "COBRADOR") && c.valor.AsInteger() <= 0) continue;
-            if (nome == "CENTRO_CUSTO" && c.valor.AsString().empty()) continue;
-            definir(*t.FieldByName(c.campo), c.valor);
-        }
+        CopiarValoresParcela(t, copias, {"FORMAPAGTO", "COBRADOR"},
+                             [this](db::TField& f, const rtl::Variant& v) { definir(f, v); });
         definir(*t.FieldByName("NUMDOC"), numeroParcela(numero, i, k));
         definir(*t.FieldByName("DATAVENCTO"), rtl::IncMonth(vencimento, i - 1));
         t.Post();

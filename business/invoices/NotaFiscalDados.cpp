@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "business/invoices/CFOPDados.h"
@@ -610,46 +613,11 @@ TItemCalculo lerItemCalculo(TCampos& F) {
 
 }  // namespace
 
-// Everything one generation holds.
-
-int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string& Serie, int TipoNF, int CFOP,
-                                   const std::string& Natureza, const std::vector<std::string>& Origens, int Numero,
-                                   int Destinacao, int DestinoOperacao, int Presenca, int Frete,
-                                   double AliquotaFunrural, rtl::TDateTime DataEmissao, rtl::TDateTime DataSaida,
-                                   const TDadosAdicionais& Dados, const TOpcoesNotaFiscal& Opcoes) {
-    // 1-7: checks and the context, before anything is read or written.
-    if (!modeloValido(Modelo)) throw rtl::Exception(rtl::Format("Modelo %s inválido", {Modelo}));
-    const TTipoNotaFiscal& tipo = TipoNotaFiscal(TipoNF);
-    TConfig& cfg = *FConfig;
-    db::TIBDatabase* bd = FBancoDados;
-    // Every read and write of the generation runs on the module's one
-    // transaction, with statements prepared once and kept.
-    if (!FGeracao) FGeracao = std::make_unique<TGeracao>(bd);
-    TGeracao& g = *FGeracao;
-    g.cmd.Limpar();
-    db::TTransactionGuard guarda(g.tr);
-    g.tr.EnsureStarted();
-    auto linhas = [&](const char* sql, const std::function<void(TIBSQL&)>& linha) {
-        TIBSQL& q = g.cmd.Preparado(sql);
-        for (q.ExecQuery(); !q.Eof(); q.Next()) linha(q);
-        q.Close();
-    };
-    std::map<std::string, std::pair<std::string, std::string>> configuracoes;
-    // The settings as they stand when the generation starts, read at once
-    // (those of the groups it reads; any other is read when asked for).
-    linhas("select NOME, VALOR, VALOR_PADRAO from CONFIGURACAO where NOME starting with 'notafiscal.' or NOME "
-           "starting with 'notasfiscais.' or NOME starting with 'impostos.' or NOME starting with 'nfse.' or NOME "
-           "starting with 'nfce.' or NOME starting with 'os.' or NOME starting with 'tributacoes.'",
-           [&](TIBSQL& q) {
-               configuracoes[q.Fields(0)->AsString()] = {q.Fields(1)->AsString(), q.Fields(2)->AsString()};
-           });
-    struct TFimConfiguracoes {
-        TDMNotaFiscal& dm;
-        ~TFimConfiguracoes() { dm.FConfiguracoes = nullptr; }
-    } fimConfiguracoes{*this};
-    FConfiguracoes = &configuracoes;
+// One generation of a note: its arguments, what its steps share, and the
+// steps in the order they run (each step reads what the earlier ones left).
+struct TDMNotaFiscal::TPassosGeracao {
     // The company.
-    struct {
+    struct TEmpresa {
         std::string UF, Cidade, SUFRAMA, CNPJCPF, Logradouro, Numero, Complemento, Bairro, CEP;
         std::string GetUF() const { return UF; }
         std::string GetCidade() const { return Cidade; }
@@ -660,7 +628,165 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         std::string GetComplemento() const { return Complemento; }
         std::string GetBairro() const { return Bairro; }
         std::string GetCEP() const { return CEP; }
-    } parametros;
+    };
+    // Every item's values with its CFOP (the totals come before the header).
+    struct TItem {
+        TItemCalculo c;
+        TValoresItem v;
+        bool difal = false;
+        std::string descricao, ncm, exIpi, cest, unidade, unidadeTributavel, numeroSerie, codigoBarras,
+            gtinTributavel, informacoes, codAjuste, ipiCodEnq;
+        double quantidade = 0, fator = 1, valorUnitario = 0;
+        int texto = 0, modalidade = 0, modalidadeST = 0, motivoRedAdrem = 0;
+        V redAdrem, cargaTributaria, aliquota, reducao;
+    };
+    struct TServicoLido {
+        std::string descricao, unidade, ncm, lst, nbs;
+        Currency quantidade, valorUnitario;
+        V carga;
+    };
+
+    TPassosGeracao(TDMNotaFiscal& dm, const TTipoNotaFiscal& tipo, const std::string& Modelo, const std::string& Serie,
+                   int TipoNF, int CFOP, const std::string& Natureza, const std::vector<std::string>& Origens,
+                   int Numero, int Destinacao, int DestinoOperacao, int Presenca, int Frete, double AliquotaFunrural,
+                   rtl::TDateTime DataEmissao, rtl::TDateTime DataSaida, const TDadosAdicionais& Dados,
+                   const TOpcoesNotaFiscal& Opcoes)
+        : dm(dm), tipo(tipo), Modelo(Modelo), Serie(Serie), TipoNF(TipoNF), CFOP(CFOP), Natureza(Natureza),
+          Origens(Origens), Numero(Numero), Destinacao(Destinacao), DestinoOperacao(DestinoOperacao),
+          Presenca(Presenca), Frete(Frete), AliquotaFunrural(AliquotaFunrural), DataEmissao(DataEmissao),
+          DataSaida(DataSaida), Dados(Dados), Opcoes(Opcoes), cfg(*dm.FConfig), bd(dm.FBancoDados),
+          g(*dm.FGeracao), cmd(g.cmd), FCtx(dm.FCtx), O(g.origem), F(g.itens),
+          notaMercadorias(Modelo == "55" || Modelo == "01") {}
+    // The settings' snapshot ends with the generation.
+    ~TPassosGeracao() { dm.FConfiguracoes = nullptr; }
+    TPassosGeracao(const TPassosGeracao&) = delete;
+    TPassosGeracao& operator=(const TPassosGeracao&) = delete;
+
+    // 2-7: the generation context and the checks, before anything is written.
+    void PrepararContexto();
+    // 8-13: the one source header, the recipient and the linked notes.
+    void LerOrigem();
+    // The goods and service items with their values, and the note's totals
+    // (which the header carries).
+    void CalcularItens();
+    // 14: the number held for this transaction, and the note's id.
+    void ReservarNumero();
+    // 15: the header row.
+    void GravarCabecalho();
+    // 16: delivery place, transporter and intermediary.
+    void GravarEntregaTransporte();
+    // 17: the import declaration of an entry.
+    void LerImportacao();
+    // 18: the goods items: each row, the ICMS adjustments it brings and its
+    // dependent rows.
+    void GravarItens();
+    void GravarItem(const TItem& it, int numeroItem);
+    void SomarAjustesICMS(const TItem& it);
+    void GravarDependentesItem(const TItem& it, int numeroItem, std::map<int, bool>& cfopsComTexto);
+    // 19: the service items, one row each or one unified row.
+    void GravarServicos();
+    // 20: payments, invoice and instalments.
+    void GravarPagamentos();
+    // 21: texts and the ICMS adjustment rows.
+    void GravarTextos();
+    // 22: referenced processes, documents and notes.
+    void GravarReferencias();
+    // 23: the sources point at the note.
+    void VincularOrigens();
+    // 24: the service orders billed with the note.
+    void FaturarOrdensServico();
+    // 26: the audit row.
+    void GravarAuditoria();
+
+    // Every row of a statement on the generation's transaction.
+    void linhas(const char* sql, const std::function<void(TIBSQL&)>& linha);
+    // A rate setting (its default written as text).
+    V taxaCfg(const std::string& chave, const V& padrao);
+    // The state of the tax rules and the note's CFOP, where a query asks.
+    void parUF(db::TParams& p);
+    // A text of the register attached to the note (once).
+    void textoNota(int codigo);
+    static void taxa(db::TParam& p, const V& v) { p.SetAsCurrency(cur(v)); }
+
+    TDMNotaFiscal& dm;
+    const TTipoNotaFiscal& tipo;
+    const std::string& Modelo;
+    const std::string& Serie;
+    const int TipoNF, CFOP;
+    const std::string& Natureza;
+    const std::vector<std::string>& Origens;
+    const int Numero, Destinacao, DestinoOperacao, Presenca, Frete;
+    const double AliquotaFunrural;
+    const rtl::TDateTime DataEmissao, DataSaida;
+    const TDadosAdicionais& Dados;
+    const TOpcoesNotaFiscal& Opcoes;
+    TConfig& cfg;
+    db::TIBDatabase* bd;
+    TGeracao& g;
+    TComando& cmd;
+    TContextoCalculo& FCtx;
+
+    std::map<std::string, std::pair<std::string, std::string>> configuracoes;
+    TEmpresa parametros;
+    std::string ufEmpresa, ufTributacao;
+    std::optional<TOrigens> origensLidas;
+    std::optional<TConsultasNotaFiscal> consultas;
+    bool localEntregaPresencial = true, difalNaoContribuinte = true;
+    TCampos O, F;
+    bool referenciaConsumidor = false;
+    std::vector<TItem> itens;
+    std::vector<TItemCalculo> servs;
+    std::vector<TValoresServico> vservs;
+    std::vector<TServicoLido> lidos;
+    bool unificar = false;
+    std::string textoUnificado;
+    TTotaisNota tot;
+    int id = 0;
+    std::string controles;
+    bool comImportacao = false;
+    std::vector<TAjusteICMS> ajustes;
+    const bool notaMercadorias;
+};
+
+
+void TDMNotaFiscal::TPassosGeracao::linhas(const char* sql, const std::function<void(TIBSQL&)>& linha) {
+    TIBSQL& q = g.cmd.Preparado(sql);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) linha(q);
+    q.Close();
+}
+
+V TDMNotaFiscal::TPassosGeracao::taxaCfg(const std::string& chave, const V& padrao) {
+    const std::string v = dm.lerTexto(chave, rtl::StringReplace(padrao.Zero() ? "0"
+                                                                           : rtl::DoubleToShortest(padrao.ToDouble()),
+                                                             ".", ",", rtl::rfReplaceAll));
+    try {
+        return V::Texto(rtl::Trim(v).empty() ? "0" : v);
+    } catch (const rtl::EConvertError&) {
+        return V();
+    }
+}
+
+void TDMNotaFiscal::TPassosGeracao::parUF(db::TParams& p) {
+    if (db::TParam* u = p.FindParam("UF_TRIBUTACAO")) u->SetAsString(ufTributacao);
+    if (db::TParam* c = p.FindParam("CFOP_NOTA")) c->SetAsInteger(CFOP);
+}
+
+void TDMNotaFiscal::TPassosGeracao::textoNota(int codigo) {
+    if (codigo <= 0) return;
+    cmd["TEXTO"].SetAsInteger(codigo);
+    cmd.Executar("update or insert into NOTASFISCAIS_TEXTOS (ID_NOTAFISCAL, TEXTO) values (:ID_NOTAFISCAL, :TEXTO)");
+}
+
+void TDMNotaFiscal::TPassosGeracao::PrepararContexto() {
+    // The settings as they stand when the generation starts, read at once
+    // (those of the groups it reads; any other is read when asked for).
+    linhas("select NOME, VALOR, VALOR_PADRAO from CONFIGURACAO where NOME starting with 'notafiscal.' or NOME "
+           "starting with 'notasfiscais.' or NOME starting with 'impostos.' or NOME starting with 'nfse.' or NOME "
+           "starting with 'nfce.' or NOME starting with 'os.' or NOME starting with 'tributacoes.'",
+           [&](TIBSQL& q) {
+               configuracoes[q.Fields(0)->AsString()] = {q.Fields(1)->AsString(), q.Fields(2)->AsString()};
+           });
+    dm.FConfiguracoes = &configuracoes;
     linhas("select CI.UF, CI.CIDADE, PA.SUFRAMA, PA.CNPJ, EN.LOGRADOURO, EN.NUMERO, EN.COMPLEMENTO, EN.BAIRRO, EN.CEP "
            "from PARAMETROS PA inner join ENDERECOS EN on (EN.ID = PA.ENDERECO) inner join CIDADES CI on "
            "(CI.CODIGO = EN.CIDADE) where PA.EMPRESA = 1",
@@ -670,7 +796,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
                                         &parametros.Complemento, &parametros.Bairro,     &parametros.CEP};
                for (int i = 0; i < 9; ++i) *campos[i] = q.Fields(i)->IsNull() ? std::string() : q.Fields(i)->AsString();
            });
-    const std::string ufEmpresa = parametros.GetUF();
+    ufEmpresa = parametros.GetUF();
     FCtx = TContextoCalculo();
     FCtx.Tipo = tipo.Tipo;
     FCtx.TipoNF = TipoNF;
@@ -682,22 +808,12 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     FCtx.CRT = cfg.CRT;
     FCtx.UFEmpresa = ufEmpresa;
     FCtx.Funrural = (TipoNF == 5 || TipoNF == 6 || TipoNF == 7 || TipoNF == 9) ? V::Decimal(AliquotaFunrural) : V();
-    FCtx.NFSeOptanteSimplesNacional = lerLogico("nfse.optante_simples_nacional", false);
+    FCtx.NFSeOptanteSimplesNacional = dm.lerLogico("nfse.optante_simples_nacional", false);
     FCtx.NFSeGerarBaseCalcSimplesNacional =
-        lerLogico("nfse.optante_simples_nacional.gerar_basecalc", false);
+        dm.lerLogico("nfse.optante_simples_nacional.gerar_basecalc", false);
     if (Serie.size() > 4) throw rtl::Exception("Série " + Serie + " inválida");
-    ValidarNumeroNota(Modelo, Serie, Numero, TipoNF, &g.tr);
-    std::string ufTributacao = DestinoOperacao == 1 ? ufEmpresa : DestinoOperacao == 3 ? "EX" : "XX";
-    auto taxaCfg = [&](const std::string& chave, const V& padrao) {
-        const std::string v = lerTexto(chave, rtl::StringReplace(padrao.Zero() ? "0"
-                                                                               : rtl::DoubleToShortest(padrao.ToDouble()),
-                                                                 ".", ",", rtl::rfReplaceAll));
-        try {
-            return V::Texto(rtl::Trim(v).empty() ? "0" : v);
-        } catch (const rtl::EConvertError&) {
-            return V();
-        }
-    };
+    dm.ValidarNumeroNota(Modelo, Serie, Numero, TipoNF, &g.tr);
+    ufTributacao = DestinoOperacao == 1 ? ufEmpresa : DestinoOperacao == 3 ? "EX" : "XX";
     FCtx.PIS = taxaCfg("impostos.pis", V());
     FCtx.COFINS = taxaCfg("impostos.cofins", V());
     FCtx.IPIImportacao = taxaCfg("impostos.ipi_importacao", V());
@@ -712,35 +828,37 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     FCtx.CalculoReversoICMSST = cfg.ReversoST;
     FCtx.CalculoReversoIPI = cfg.ReversoIPI;
     FCtx.DescontoAdicionalSUFRAMA = cfg.DescontoSuframa;
-    FCtx.AliquotaInterestadual = [bd](const std::string& o, const std::string& d, int origem, rtl::TDateTime data) {
+    FCtx.AliquotaInterestadual = [bd = bd](const std::string& o, const std::string& d, int origem, rtl::TDateTime data) {
         return AliquotaInterestadual(o, d, origem, data, bd);
     };
-    FCtx.AliquotaInternaDestino = [bd](const std::string& produto, const std::string& uf) {
+    FCtx.AliquotaInternaDestino = [bd = bd](const std::string& produto, const std::string& uf) {
         TAliquotaDestino r;
         r.Interna = AliquotaInternaDestino(produto, uf, r.Reducao, r.FCP, bd);
         return r;
     };
-    FCtx.PercentualPartilhaDestino = [bd](rtl::TDateTime data) { return PercentualPartilhaDestino(data, bd); };
-    FCtx.LerCSTEntrada = [bd](const std::string& chave, const std::string& padrao) {
+    FCtx.PercentualPartilhaDestino = [bd = bd](rtl::TDateTime data) { return PercentualPartilhaDestino(data, bd); };
+    FCtx.LerCSTEntrada = [bd = bd](const std::string& chave, const std::string& padrao) {
         std::string v;
         LerConfiguracao(chave, padrao, true, v, bd);
         return v;
     };
 
     // The sources, checked before any query: whole numbers, bound as values.
-    const TOrigens origens(TipoNF, Origens);
+    const TOrigens& origens = origensLidas.emplace(TipoNF, Origens);
     if (origens.Vazia()) throw rtl::Exception("Nenhum registro selecionado");
     if (TipoNF == 0)
-        for (const std::string& o : origens.Valores()) TDMVendas::VerificarParcelamento(std::stoi(o), FBancoDados);
-    const bool localEntregaPresencial = lerLogico("notasfiscais.gerar_local_entrega_v_cf_nc_uf", true);
-    const bool difalNaoContribuinte =
-        lerLogico("impostos.calcular_icms_difal_nao_contribuinte", true);
+        for (const std::string& o : origens.Valores()) TDMVendas::VerificarParcelamento(std::stoi(o), bd);
+    localEntregaPresencial = dm.lerLogico("notasfiscais.gerar_local_entrega_v_cf_nc_uf", true);
+    difalNaoContribuinte =
+        dm.lerLogico("impostos.calcular_icms_difal_nao_contribuinte", true);
+}
 
-    // 8-13: the one source header.
+void TDMNotaFiscal::TPassosGeracao::LerOrigem() {
+    const TOrigens& origens = *origensLidas;
     const bool ufFixa = ufTributacao != "XX";
-    const TConsultasNotaFiscal sqls{TipoNF, origens, ufFixa, CFOP != 0};
+    const TConsultasNotaFiscal& sqls = consultas.emplace(TConsultasNotaFiscal{TipoNF, origens, ufFixa, CFOP != 0});
     g.abrir(g.origem,
-            sqls.Origem(rtl::StrToIntDef(rtl::Trim(lerTexto("notafiscal.destinatario_nf_conta_receber", "1")), 0)),
+            sqls.Origem(rtl::StrToIntDef(rtl::Trim(dm.lerTexto("notafiscal.destinatario_nf_conta_receber", "1")), 0)),
             origens);
     g.origem.FetchAll();
     if (g.origem.IsEmpty()) throw rtl::Exception("Nenhum registro selecionado");
@@ -748,7 +866,6 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         throw rtl::Exception("Seleção contém mais de um destinatário, tipo, transportador, tipo de intermediação ou "
                              "com nota fiscal autorizada ou em edição. Não é possível emitir a nota fiscal");
     g.origem.First();
-    TCampos O(g.origem);
     if (!ufFixa) ufTributacao = texto(O("UF_DESTINATARIO"));
     FCtx.UFDestinatario = texto(O("UF_DESTINATARIO"));
     const std::string tipoIE = rtl::Trim(texto(O("TIPO_IE_DESTINATARIO")));
@@ -770,20 +887,19 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
                        true))
             throw rtl::Exception("Processo interrompido pelo usuário");
     }
-    bool referenciaConsumidor = false;
+    referenciaConsumidor = false;
     if (!O("ID_NOTAFISCAL")->IsNull()) {
         const std::string modelos = texto(O("MODELO_NOTAFISCAL"));
-        ValidarNotasOrigem(Modelo, modelos);
+        dm.ValidarNotasOrigem(Modelo, modelos);
         referenciaConsumidor = ContemModeloConsumidor(modelos, ',');
     }
     if (CFOP == 5929 || CFOP == 6929) referenciaConsumidor = true;
     FCtx.Subtotal = moeda(O("SUBTOTAL"));
+}
 
-    // The items and the specific services.
-    auto parUF = [&](db::TParams& p) {
-        if (db::TParam* u = p.FindParam("UF_TRIBUTACAO")) u->SetAsString(ufTributacao);
-        if (db::TParam* c = p.FindParam("CFOP_NOTA")) c->SetAsInteger(CFOP);
-    };
+void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
+    const TOrigens& origens = *origensLidas;
+    const TConsultasNotaFiscal& sqls = *consultas;
     const std::string sqlItens =
         sqls.Itens(0, Modelo, Opcoes.IncluirServicos, cfg.AgruparItens, cfg.AgruparItensValorUnitario);
     if (const char* d = std::getenv("QUARV_DEPURAR_SQL"); d && *d) {
@@ -795,8 +911,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     // Goods and services come from one reading of the source items.
     g.abrir(g.itens,
             sqls.Itens(2, Modelo, Opcoes.IncluirServicos, cfg.AgruparItens, cfg.AgruparItensValorUnitario),
-            origens, parUF);
-    TCampos F(g.itens);
+            origens, [this](db::TParams& q) { parUF(q); });
     auto incidencia = [&] { return rtl::Trim(texto(F("INCIDENCIA"))); };
     auto servicoProduto = [&] { return F("TIPO")->AsInteger() == 9; };
     // Returns, remittances and entries look at the product's rule alone.
@@ -815,18 +930,6 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     FCtx.SeguroEspecifico = moeda(g.especificos.FieldByName("VALOR_SEGURO"));
     FCtx.DespesaEspecifica = moeda(g.especificos.FieldByName("VALOR_DESPESA"));
 
-    // Every item's values with its CFOP (the totals come before the header).
-    struct TItem {
-        TItemCalculo c;
-        TValoresItem v;
-        bool difal = false;
-        std::string descricao, ncm, exIpi, cest, unidade, unidadeTributavel, numeroSerie, codigoBarras,
-            gtinTributavel, informacoes, codAjuste, ipiCodEnq;
-        double quantidade = 0, fator = 1, valorUnitario = 0;
-        int texto = 0, modalidade = 0, modalidadeST = 0, motivoRedAdrem = 0;
-        V redAdrem, cargaTributaria, aliquota, reducao;
-    };
-    std::vector<TItem> itens;
     itens.reserve(128);
     TRegrasCFOP regras{ufEmpresa, FCtx.IndicadorIE, cfg.CFOPST};
     TCondicoesDIFAL condicoes{TipoNF, Modelo, Destinacao, ufTributacao, ufEmpresa, Presenca, localEntregaPresencial,
@@ -893,23 +996,14 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         }
         itens.push_back(std::move(it));
     }
-    std::vector<TItemCalculo> servs;
-    std::vector<TValoresServico> vservs;
-    struct TServicoLido {
-        std::string descricao, unidade, ncm, lst, nbs;
-        Currency quantidade, valorUnitario;
-        V carga;
-    };
-    std::vector<TServicoLido> lidos;
     // A service note may carry its services as one row with a line each.
-    const bool unificar = ModeloServico(Modelo) && lerLogico("notafiscal.unificar_servicos", false);
+    unificar = ModeloServico(Modelo) && dm.lerLogico("notafiscal.unificar_servicos", false);
     const std::string mascaraServico =
-        unificar ? lerTexto("notafiscal.unificar_servicos.mascara_item",
+        unificar ? dm.lerTexto("notafiscal.unificar_servicos.mascara_item",
                             "<<QyServicos:PRODUTO>> - <<QyServicos:DESCRICAO>> (QTD: <<QyServicos:QUANTIDADE>> VL. "
                             "UNIT: <<Funcoes:MONEY(<<QyServicos:VALOR_UNITARIO>>)>> VL. TOTAL: "
                             "<<Funcoes:MONEY(<<QyServicos:VALOR_TOTAL>>)>>)")
                  : std::string();
-    std::string textoUnificado;
     for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) {
         if (!servico()) continue;
         servs.push_back(lerItemCalculo(F));
@@ -932,10 +1026,11 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     for (const TItem& it : itens) totalItens.push_back({&it.c, &it.v, it.difal});
     std::vector<TServicoTotal> totalServicos;
     for (size_t i = 0; i < servs.size(); ++i) totalServicos.push_back({&servs[i], &vservs[i]});
-    const TTotaisNota tot = TotalizarNota(totalItens, totalServicos, FCtx);
+    tot = TotalizarNota(totalItens, totalServicos, FCtx);
+}
 
-    // 14: the number, held for this transaction, and checked again under the lock.
-    const std::string chaveNumero = ChaveProximoNumero(Modelo, Serie, TipoNF);
+void TDMNotaFiscal::TPassosGeracao::ReservarNumero() {
+    const std::string chaveNumero = dm.ChaveProximoNumero(Modelo, Serie, TipoNF);
     {
         TIBSQL& q = g.cmd.Preparado(
             "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values (:NOME, 3, "
@@ -950,18 +1045,20 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         }
         q.Close();
     }
-    ValidarNumeroNota(Modelo, Serie, Numero, TipoNF, &g.tr);
-    if (AoReservarNumero) AoReservarNumero();
-    const int id = [&] {
+    dm.ValidarNumeroNota(Modelo, Serie, Numero, TipoNF, &g.tr);
+    if (dm.AoReservarNumero) dm.AoReservarNumero();
+    id = [&] {
         TIBSQL& q = g.cmd.Preparado("select gen_id(GEN_NOTASFISCAIS_ID, 1) from RDB$DATABASE");
         q.ExecQuery();
         const int r = q.Fields(0)->AsInteger();
         q.Close();
         return r;
     }();
+}
 
-    // 15: the header.
-    TComando& cmd = g.cmd;
+void TDMNotaFiscal::TPassosGeracao::GravarCabecalho() {
+    const TOrigens& origens = *origensLidas;
+    const TConsultasNotaFiscal& sqls = *consultas;
     rtl::TDateTime servidor = 0;
     linhas("select LOCALTIMESTAMP from RDB$DATABASE", [&](TIBSQL& q) { servidor = q.Fields(0)->AsDateTime(); });
     const rtl::TDateTime agora = rtl::Now();
@@ -1006,7 +1103,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     cmd["FRETE_POR_CONTA"].SetAsInteger(consumidor ? 9 : Frete == 5 ? 9 : Frete);
     cmd["PESO_BRUTO"].AssignField(*O("PESO_BRUTO"));
     cmd["PESO_LIQUIDO"].AssignField(*O("PESO_LIQUIDO"));
-    cmd["NATUREZA_OPERACAO"].SetAsString(CFOP != 0 && !Natureza.empty() ? Natureza : NaturezaOperacao(TipoNF, CFOP));
+    cmd["NATUREZA_OPERACAO"].SetAsString(CFOP != 0 && !Natureza.empty() ? Natureza : dm.NaturezaOperacao(TipoNF, CFOP));
     cmd["CRT"].SetAsInteger(cfg.CRT);
     for (const char* c : {"CODIGO_DESTINATARIO", "NOME_DESTINATARIO", "CPFCNPJ_DESTINATARIO", "TIPO_IE_DESTINATARIO",
                           "DOC_ESTRANGEIRO_DESTINATARIO", "SUFRAMA_DESTINATARIO", "LOGRADOURO_DESTINATARIO",
@@ -1058,7 +1155,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     };
     if (TipoNF == 0 && Dados.NomeVendedor) info.Vendedores = listaPessoas("FUNCIONARIO");
     if (TipoNF == 0 && Dados.NomeFaturador) info.Faturadores = listaPessoas("PV_FATURADOPOR");
-    const std::string controles = numerosControle();
+    controles = numerosControle();
     if (Dados.NumeroControle) info.NumerosControle = controles;
     if (Dados.TotalizarTributacoes) {
         TTotalizadorTributacoes t;
@@ -1071,7 +1168,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     cmd["DADOS_ADICIONAIS"].SetAsString(InformacoesComplementares(info));
     cmd["MENSAGEM_CORPONOTA"].SetAsString(TextoFunrural(FCtx.Funrural, tot.Funrural, Dados.InfAdFisco));
     cmd["NFE_TIPO_EMISSAO"].SetAsInteger(
-        Modelo == "65" && lerLogico("nfce.contingencia_offline", false) ? 9 : 1);
+        Modelo == "65" && dm.lerLogico("nfce.contingencia_offline", false) ? 9 : 1);
     cmd["NFE_FINALIDADE"].SetAsInteger(TipoNF == 1 || TipoNF == 2 || TipoNF == 6 ? 4 : 1);
     static const std::string sqlCabecalho = insercao(
         "NOTASFISCAIS",
@@ -1098,8 +1195,11 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
          {"EMAIL_DESTINATARIO", ""}, {"DADOS_ADICIONAIS", ""}, {"MENSAGEM_CORPONOTA", ""}, {"NFE_TIPO_EMISSAO", ""},
          {"NFE_FINALIDADE", ""}});
     cmd.Executar(sqlCabecalho);
+}
 
-    // 16: delivery place, transporter, intermediary.
+void TDMNotaFiscal::TPassosGeracao::GravarEntregaTransporte() {
+    const TOrigens& origens = *origensLidas;
+    const TConsultasNotaFiscal& sqls = *consultas;
     if (TipoNF == 0 && Modelo == "55" && Destinacao == 0 && FCtx.IndicadorIE == 2 &&
         (DestinoOperacao == 1 ||
          ((DestinoOperacao == 0 || DestinoOperacao == 2) && ufTributacao != ufEmpresa && ufTributacao != "EX" &&
@@ -1153,9 +1253,12 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         }
         q.Close();
     }
+}
 
-    // 17: the import declaration of an entry.
-    bool comImportacao = false;
+void TDMNotaFiscal::TPassosGeracao::LerImportacao() {
+    const TOrigens& origens = *origensLidas;
+    const TConsultasNotaFiscal& sqls = *consultas;
+    comImportacao = false;
     if (TConsultasNotaFiscal::Entrada(TipoNF) && !itens.empty()) {
         db::TIBQuery& di = g.importacao;
         g.abrir(di, sqls.Importacao(), origens);
@@ -1163,10 +1266,22 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         if (di.RecordCount() > 1) throw rtl::Exception("Há mais de um documento de importação ");
         comImportacao = !di.IsEmpty();
     }
-    std::vector<TAjusteICMS> ajustes;
-    const bool notaMercadorias = Modelo == "55" || Modelo == "01";
+}
 
-    // 18: the goods items with their dependent rows.
+void TDMNotaFiscal::TPassosGeracao::GravarItens() {
+    std::map<int, bool> cfopsComTexto;
+    int numeroItem = 0;
+    for (const TItem& it : itens) {
+        ++numeroItem;
+        GravarItem(it, numeroItem);
+        SomarAjustesICMS(it);
+        GravarDependentesItem(it, numeroItem, cfopsComTexto);
+    }
+}
+
+void TDMNotaFiscal::TPassosGeracao::GravarItem(const TItem& it, int numeroItem) {
+    const TValoresItem& v = it.v;
+    const TItemCalculo& c = it.c;
     static const std::string sqlItem = insercao(
         "ITENS_NOTAFISCAL",
         {{"ID_NOTAFISCAL", ""},         {"ITEM", ""},
@@ -1206,244 +1321,239 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
          {"VALOR_CREDITO_SN", ""},      {"INFORMACOES_ADICIONAIS", ""},
          {"CARGA_TRIBUTARIA", ""},      {"COD_BENEFICIO_FISCAL", ""},
          {"SOMAR_TOTAL", ""}});
-    auto taxa = [](db::TParam& p, const V& v) { p.SetAsCurrency(cur(v)); };
-    // A text of the register attached to the note (once).
-    auto textoNota = [&](int codigo) {
-        if (codigo <= 0) return;
-        cmd["TEXTO"].SetAsInteger(codigo);
-        cmd.Executar("update or insert into NOTASFISCAIS_TEXTOS (ID_NOTAFISCAL, TEXTO) values (:ID_NOTAFISCAL, :TEXTO)");
-    };
-    std::map<int, bool> cfopsComTexto;
-    int numeroItem = 0;
-    for (const TItem& it : itens) {
-        const TValoresItem& v = it.v;
-        const TItemCalculo& c = it.c;
-        ++numeroItem;
-        cmd["ITEM"].SetAsInteger(numeroItem);
-        cmd["COD_PRODUTO"].SetAsString(c.PRODUTO);
-        cmd["DESCRICAO_PRODUTO"].SetAsString(it.descricao);
-        std::string gtin, barras;
-        codigoBarras(it.codigoBarras, gtin, barras);
-        cmd["GTIN"].SetAsString(gtin);
-        cmd["CODIGO_BARRAS"].SetAsString(barras);
-        if (it.numeroSerie.empty())
-            cmd["NUMERO_SERIE"].Clear();
-        else
-            cmd["NUMERO_SERIE"].SetAsString(it.numeroSerie);
-        cmd["CFOP_ITEM"].SetAsInteger(v.CFOP);
-        cmd["CLASS_FISCAL"].SetAsString(it.ncm);
-        cmd["EX_IPI"].SetAsString(it.exIpi);
-        cmd["CEST"].SetAsString(it.cest);
-        cmd["QUANTIDADE"].SetAsFloat(it.quantidade);
-        cmd["UNIDADE"].SetAsString(it.unidade);
-        const bool recalcular = (cfg.RecalcularValorUnitario || Opcoes.AgregarServicoEspecifico) &&
-                                (Modelo == "55" || Modelo == "65") && it.quantidade > 0;
-        cmd["VALOR_UNITARIO"].SetAsFloat(recalcular ? v.ValorProduto.ToDouble() / it.quantidade : it.valorUnitario);
-        cmd["VALOR_TOTAL"].SetAsCurrency(v.ValorProduto);
-        cmd["VALOR_DESCONTO"].SetAsCurrency(c.VALOR_DESCONTO + v.DescontoSUFRAMA);
-        cmd["VALOR_FRETE"].SetAsCurrency(v.ValorFrete);
-        cmd["VALOR_SEGURO"].SetAsCurrency(v.ValorSeguro);
-        cmd["VALOR_DESPESAS"].SetAsCurrency(v.ValorDespesas);
-        cmd["ICMS_CST"].SetAsString(v.Codigos.ICMS_CST);
-        cmd["ICMS_MODALIDADE_BC"].SetAsInteger(it.modalidade);
-        cmd["ICMS_REDUCAO_BC"].SetAsFloat(c.ICMS_REDUCAO_BC.ToDouble());
-        cmd["ICMS_DIFERIMENTO"].SetAsFloat(c.ICMS_DIFERIMENTO.ToDouble());
-        taxa(cmd["ICMS"], c.ALIQUOTA);
-        cmd["ICMS_BASECALC"].SetAsCurrency(v.BaseICMS);
-        cmd["VALOR_ICMS"].SetAsCurrency(v.ValorICMS);
-        cmd["VALOR_ICMS_OPERACAO"].SetAsCurrency(v.ValorICMSOperacao);
-        cmd["VALOR_ICMS_DIFERIDO"].SetAsCurrency(v.ValorICMSDiferido);
-        cmd["ICMS_BASECALC_FCP"].SetAsCurrency(it.difal ? Currency() : v.BaseFCP);
-        cmd["VALOR_ICMS_FCP"].SetAsCurrency(it.difal ? Currency() : v.ValorFCP);
-        cmd["VALOR_ICMS_FCP_DIFERIDO"].SetAsCurrency(it.difal ? Currency() : v.ValorFCPDiferido);
-        cmd["VALOR_ICMS_FCP_EFETIVO"].SetAsCurrency(it.difal ? Currency() : v.ValorFCPEfetivo);
-        if (it.difal) {
-            cmd["ICMS_DIFERIMENTO_FCP"].Clear();
-            cmd["ICMS_FCP"].Clear();
-        } else {
-            cmd["ICMS_DIFERIMENTO_FCP"].SetAsFloat(c.ICMS_DIFERIMENTO_FCP.ToDouble());
-            taxa(cmd["ICMS_FCP"], c.FCP);
-        }
-        const bool cst00 = v.Codigos.CST == "00";
-        cmd["ICMS_MODALIDADE_BC_ST"].SetAsInteger(it.modalidadeST);
-        cmd["ICMS_REDUCAO_BC_ST"].SetAsFloat(cst00 ? 0 : c.ICMS_REDUCAO_BC_ST.ToDouble());
-        cmd["ICMS_MARGEM_ST"].SetAsFloat(cst00 ? 0 : c.ICMS_MARGEM_ST.ToDouble());
-        taxa(cmd["ICMS_ST"], cst00 ? V() : c.ALIQUOTA_ST);
-        taxa(cmd["ICMS_FCP_ST"], cst00 ? V() : c.FCP_ST);
-        cmd["ICMS_BASECALC_ST"].SetAsCurrency(cst00 ? Currency() : v.BaseST);
-        cmd["VALOR_ICMS_ST"].SetAsCurrency(cst00 ? Currency() : v.ValorST);
-        cmd["ICMS_BASECALC_FCP_ST"].SetAsCurrency(cst00 ? Currency() : v.BaseFCPST);
-        cmd["VALOR_ICMS_FCP_ST"].SetAsCurrency(cst00 ? Currency() : v.ValorFCPST);
-        if (c.ICMS_MOTIVO_DESON)
-            cmd["ICMS_MOTIVO_DESON"].SetAsInteger(*c.ICMS_MOTIVO_DESON);
-        else
-            cmd["ICMS_MOTIVO_DESON"].Clear();
-        if (c.ICMS_MOTIVO_DESON_ST)
-            cmd["ICMS_MOTIVO_DESON_ST"].SetAsInteger(*c.ICMS_MOTIVO_DESON_ST);
-        else
-            cmd["ICMS_MOTIVO_DESON_ST"].Clear();
-        cmd["VALOR_ICMS_DESON"].SetAsCurrency(v.ValorICMSDeson);
-        cmd["VALOR_ICMS_DESON_ST"].SetAsCurrency(v.ValorICMSDesonST);
-        cmd["IPI_CST"].SetAsString(v.Codigos.IPI_CST);
-        cmd["IPI_BASECALC"].SetAsCurrency(v.BaseIPI);
-        taxa(cmd["IPI"], v.AliquotaIPI);
-        cmd["VALOR_IPI"].SetAsCurrency(v.ValorIPI);
-        cmd["IPI_COD_ENQ"].SetAsString(it.ipiCodEnq);
-        cmd["II_BASECALC"].SetAsCurrency(Currency());
-        cmd["II"].SetAsCurrency(Currency());
-        cmd["VALOR_II"].SetAsCurrency(Currency());
-        cmd["PIS_CST"].SetAsString(v.Codigos.PIS_CST);
-        cmd["COFINS_CST"].SetAsString(v.Codigos.COFINS_CST);
-        cmd["PIS_BASECALC"].SetAsCurrency(v.BasePIS);
-        taxa(cmd["PIS"], v.AliquotaPIS);
-        cmd["VALOR_PIS"].SetAsCurrency(v.ValorPIS);
-        cmd["COFINS_BASECALC"].SetAsCurrency(v.BaseCOFINS);
-        taxa(cmd["COFINS"], v.AliquotaCOFINS);
-        cmd["VALOR_COFINS"].SetAsCurrency(v.ValorCOFINS);
-        cmd["FUNRURAL_BASECALC"].SetAsCurrency(v.BaseFunrural);
-        cmd["VALOR_FUNRURAL"].SetAsCurrency(v.ValorFunrural);
-        taxa(cmd["FUNRURAL"], FCtx.Funrural);
-        if (v.Codigos.CSOSN.empty())
-            cmd["CSOSN"].Clear();
-        else
-            cmd["CSOSN"].SetAsInteger(rtl::StrToIntDef(v.Codigos.CSOSN, 0));
-        taxa(cmd["CREDITO_SN"], v.CreditoSN);
-        cmd["VALOR_CREDITO_SN"].SetAsCurrency(v.ValorCreditoSN);
-        cmd["INFORMACOES_ADICIONAIS"].SetAsString(it.informacoes);
-        if ((TipoNF == 0 || TipoNF == 8) && Destinacao == 0)
-            taxa(cmd["CARGA_TRIBUTARIA"], it.cargaTributaria);
-        else
-            cmd["CARGA_TRIBUTARIA"].Clear();
-        cmd["COD_BENEFICIO_FISCAL"].SetAsString(it.codAjuste);
-        cmd["SOMAR_TOTAL"].SetAsInteger(1);
-        cmd.Executar(sqlItem);
-
-        // The ICMS adjustments the item brings: the base and ICMS its
-        // reduction leaves out (benefit code of a sale), and, for a note
-        // linked to consumer documents, its base and ICMS per product.
-        if (TipoNF == 0 && notaMercadorias && !it.codAjuste.empty() && it.texto > 0) {
-            int i = LocalizarAjusteICMS(ajustes, it.texto, it.codAjuste, "", it.aliquota, it.reducao);
-            if (i < 0) {
-                ajustes.push_back({it.texto, it.codAjuste, "", Currency(), it.aliquota, Currency(), cur(it.reducao)});
-                i = static_cast<int>(ajustes.size()) - 1;
-            }
-            TAjusteICMS& a = ajustes[static_cast<size_t>(i)];
-            const Currency b0 = v.BaseICMSProprioIntegral;
-            a.Valor1 += b0 - v.BaseICMS;
-            a.Valor2 += r2(V(b0) * a.Aliquota / V(100)) - v.ValorICMS;
-        }
-        if (notaMercadorias && referenciaConsumidor && !cfg.CodAjusteVinculada.empty()) {
-            int i = LocalizarAjusteICMS(ajustes, cfg.Texto5929, cfg.CodAjusteVinculada, c.PRODUTO, it.aliquota,
-                                        it.reducao);
-            if (cfg.Texto5929 == 0)
-                throw rtl::Exception("Observação fiscal não definida para CFOP 5929/6929 com ajuste de ICMS");
-            if (i < 0) {
-                ajustes.push_back({cfg.Texto5929, cfg.CodAjusteVinculada, c.PRODUTO, Currency(), it.aliquota,
-                                   Currency(), cur(it.reducao)});
-                i = static_cast<int>(ajustes.size()) - 1;
-            }
-            ajustes[static_cast<size_t>(i)].Valor1 += v.BaseICMS;
-            ajustes[static_cast<size_t>(i)].Valor2 += v.ValorICMS;
-        }
-
-        // The item in its taxable unit.
-        if (!rtl::Trim(it.unidadeTributavel).empty() &&
-            !rtl::SameText(rtl::Trim(it.unidadeTributavel), rtl::Trim(it.unidade))) {
-            std::string g2, b2;
-            codigoBarras(it.gtinTributavel, g2, b2);
-            cmd["GTIN"].SetAsString(g2);
-            cmd["CODIGO_BARRAS"].SetAsString(b2);
-            cmd["UNIDADE"].SetAsString(it.unidadeTributavel);
-            cmd["QUANTIDADE"].SetAsCurrency(cur(V::Decimal(it.fator) * V::Decimal(it.quantidade)));
-            double unit = 0;
-            if (cfg.RecalcularValorUnitario && (Modelo == "55" || Modelo == "65") && it.quantidade > 0)
-                unit = v.ValorProduto.ToDouble() / (it.quantidade * it.fator);
-            else if (it.fator != 0)
-                unit = it.valorUnitario / it.fator;
-            cmd["VALOR_UNITARIO"].SetAsFloat(unit);
-            cmd.Executar(insercao("ITENSNF_TRIBUTAVEL", colunas({"ID_NOTAFISCAL", "ITEM", "GTIN", "CODIGO_BARRAS",
-                                                                 "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO"})));
-        }
-        // The destination state's share for a non-contributor of another state.
-        if (it.difal) {
-            cmd["ICMS_BASECALC_UF_DEST"].SetAsCurrency(v.BaseUFDest);
-            cmd["ICMS_BASECALC_FCP_UF_DEST"].SetAsCurrency(v.BaseUFDest);
-            taxa(cmd["ICMS_UF_DEST"], v.AliquotaInternaDestino);
-            taxa(cmd["ICMS_FCP_UF_DEST"], v.AliquotaFCPDestino);
-            taxa(cmd["ICMS_INTERESTADUAL"], v.AliquotaInterestadual);
-            cmd["ICMS_PART_UF_DEST"].SetAsFloat(v.PartilhaDestino.ToDouble());
-            cmd["VALOR_FCP_UF_DEST"].SetAsCurrency(v.ValorFCPUFDest);
-            cmd["VALOR_ICMS_UF_DEST"].SetAsCurrency(v.ValorICMSUFDest);
-            cmd["VALOR_ICMS_UF_REM"].SetAsCurrency(v.ValorICMSUFRem);
-            cmd.Executar(insercao("ITENSNF_ICMS_UF_DEST",
-                                  colunas({"ID_NOTAFISCAL", "ITEM", "ICMS_BASECALC_UF_DEST", "ICMS_BASECALC_FCP_UF_DEST",
-                                           "ICMS_FCP_UF_DEST", "ICMS_UF_DEST", "ICMS_INTERESTADUAL",
-                                           "ICMS_PART_UF_DEST", "VALOR_FCP_UF_DEST", "VALOR_ICMS_UF_DEST",
-                                           "VALOR_ICMS_UF_REM"})));
-        }
-        // Single-phase ICMS.
-        if (v.Monofasico) {
-            cmd["ICMS_BASECALC_QTD_MONO"].SetAsCurrency(v.BaseQtdMono);
-            taxa(cmd["ICMS_ADREM"], c.ALIQUOTA_ADREM);
-            cmd["VALOR_ICMS_MONO_OP"].SetAsCurrency(v.ValorMonoOperacao);
-            cmd["VALOR_ICMS_MONO_DIF"].SetAsCurrency(v.ValorMonoDiferido);
-            cmd["VALOR_ICMS_MONO"].SetAsCurrency(v.ValorMono);
-            cmd["ICMS_BASECALC_QTD_MONO_RETEN"].SetAsCurrency(v.BaseQtdMonoReten);
-            if (v.Codigos.CST == "15")
-                taxa(cmd["ICMS_ADREM_RETEN"], c.ALIQUOTA_ADREM_RET);
-            else
-                cmd["ICMS_ADREM_RETEN"].Clear();
-            cmd["VALOR_ICMS_MONO_RETEN"].SetAsCurrency(v.ValorMonoReten);
-            cmd["ICMS_RED_ALIQ_ADREM"].SetAsFloat(it.redAdrem.ToDouble());
-            cmd["ICMS_MOTIVO_RED_ALIQ_ADREM"].SetAsInteger(it.motivoRedAdrem);
-            cmd["ICMS_BASECALC_QTD_MONO_RET"].SetAsCurrency(v.BaseQtdMonoRet);
-            if (v.Codigos.CST == "61")
-                taxa(cmd["ICMS_ADREM_RET"], c.ALIQUOTA_ADREM_RET);
-            else
-                cmd["ICMS_ADREM_RET"].Clear();
-            cmd["VALOR_ICMS_MONO_RET"].SetAsCurrency(v.ValorMonoRet);
-            cmd.Executar(insercao(
-                "ITENSNF_ICMS_MONOFASICO",
-                colunas({"ID_NOTAFISCAL", "ITEM", "ICMS_BASECALC_QTD_MONO", "ICMS_ADREM", "VALOR_ICMS_MONO_OP",
-                         "ICMS_DIFERIMENTO", "VALOR_ICMS_MONO_DIF", "VALOR_ICMS_MONO", "ICMS_BASECALC_QTD_MONO_RETEN",
-                         "ICMS_ADREM_RETEN", "VALOR_ICMS_MONO_RETEN", "ICMS_RED_ALIQ_ADREM",
-                         "ICMS_MOTIVO_RED_ALIQ_ADREM", "ICMS_BASECALC_QTD_MONO_RET", "ICMS_ADREM_RET",
-                         "VALOR_ICMS_MONO_RET"})));
-        }
-        // The import declaration, on every item of an entry.
-        if (comImportacao) {
-            auto D = [&](const char* c) { return g.importacao.FieldByName(c); };
-            cmd["ITEM_NOTAFISCAL"].SetAsInteger(numeroItem);
-            cmd["ITEM"].SetAsInteger(1);
-            cmd["NUMERO_DOCUMENTO"].AssignField(*D("NUMERO"));
-            cmd["DATA_REGISTRO"].AssignField(*D("DATA_DI"));
-            for (const char* c : {"LOCAL_DESEMBARACO", "UF_DESEMBARACO", "DATA_DESEMBARACO", "VIA_TRANSPORTE",
-                                  "VALOR_AFRMM", "TIPO_INTERMEDIO", "CNPJ_ADQUIRENTE", "COD_EXPORTADOR"})
-                cmd[c].AssignField(*D(c));
-            cmd["UF_ADQUIRENTE"].AssignField(*D("UF_TERCEIRO"));
-            static const std::string sqlImportacao = insercao(
-                "ITENSNF_IMPORTACAO",
-                colunas({"ID_NOTAFISCAL", "ITEM_NOTAFISCAL", "ITEM", "NUMERO_DOCUMENTO", "DATA_REGISTRO",
-                         "LOCAL_DESEMBARACO", "UF_DESEMBARACO", "DATA_DESEMBARACO", "VIA_TRANSPORTE", "VALOR_AFRMM",
-                         "TIPO_INTERMEDIO", "CNPJ_ADQUIRENTE", "UF_ADQUIRENTE", "COD_EXPORTADOR"}));
-            cmd.Executar(sqlImportacao);
-            cmd["ITEM"].SetAsInteger(numeroItem);
-        }
-        // The observation texts of the item's CFOP, once per CFOP.
-        if (CFOP == 0 && !cfopsComTexto[v.CFOP]) {
-            cfopsComTexto[v.CFOP] = true;
-            std::vector<int> textos;
-            {
-                TIBSQL& q = g.cmd.Preparado("select TEXTO from CFOP_OBSFISCAL where CFOP = :CFOP");
-                q.ParamByName("CFOP")->SetAsInteger(v.CFOP);
-                for (q.ExecQuery(); !q.Eof(); q.Next()) textos.push_back(q.Fields(0)->AsInteger());
-                q.Close();
-            }
-            for (int t : textos) textoNota(t);
-        }
+    cmd["ITEM"].SetAsInteger(numeroItem);
+    cmd["COD_PRODUTO"].SetAsString(c.PRODUTO);
+    cmd["DESCRICAO_PRODUTO"].SetAsString(it.descricao);
+    std::string gtin, barras;
+    codigoBarras(it.codigoBarras, gtin, barras);
+    cmd["GTIN"].SetAsString(gtin);
+    cmd["CODIGO_BARRAS"].SetAsString(barras);
+    if (it.numeroSerie.empty())
+        cmd["NUMERO_SERIE"].Clear();
+    else
+        cmd["NUMERO_SERIE"].SetAsString(it.numeroSerie);
+    cmd["CFOP_ITEM"].SetAsInteger(v.CFOP);
+    cmd["CLASS_FISCAL"].SetAsString(it.ncm);
+    cmd["EX_IPI"].SetAsString(it.exIpi);
+    cmd["CEST"].SetAsString(it.cest);
+    cmd["QUANTIDADE"].SetAsFloat(it.quantidade);
+    cmd["UNIDADE"].SetAsString(it.unidade);
+    const bool recalcular = (cfg.RecalcularValorUnitario || Opcoes.AgregarServicoEspecifico) &&
+                            (Modelo == "55" || Modelo == "65") && it.quantidade > 0;
+    cmd["VALOR_UNITARIO"].SetAsFloat(recalcular ? v.ValorProduto.ToDouble() / it.quantidade : it.valorUnitario);
+    cmd["VALOR_TOTAL"].SetAsCurrency(v.ValorProduto);
+    cmd["VALOR_DESCONTO"].SetAsCurrency(c.VALOR_DESCONTO + v.DescontoSUFRAMA);
+    cmd["VALOR_FRETE"].SetAsCurrency(v.ValorFrete);
+    cmd["VALOR_SEGURO"].SetAsCurrency(v.ValorSeguro);
+    cmd["VALOR_DESPESAS"].SetAsCurrency(v.ValorDespesas);
+    cmd["ICMS_CST"].SetAsString(v.Codigos.ICMS_CST);
+    cmd["ICMS_MODALIDADE_BC"].SetAsInteger(it.modalidade);
+    cmd["ICMS_REDUCAO_BC"].SetAsFloat(c.ICMS_REDUCAO_BC.ToDouble());
+    cmd["ICMS_DIFERIMENTO"].SetAsFloat(c.ICMS_DIFERIMENTO.ToDouble());
+    taxa(cmd["ICMS"], c.ALIQUOTA);
+    cmd["ICMS_BASECALC"].SetAsCurrency(v.BaseICMS);
+    cmd["VALOR_ICMS"].SetAsCurrency(v.ValorICMS);
+    cmd["VALOR_ICMS_OPERACAO"].SetAsCurrency(v.ValorICMSOperacao);
+    cmd["VALOR_ICMS_DIFERIDO"].SetAsCurrency(v.ValorICMSDiferido);
+    cmd["ICMS_BASECALC_FCP"].SetAsCurrency(it.difal ? Currency() : v.BaseFCP);
+    cmd["VALOR_ICMS_FCP"].SetAsCurrency(it.difal ? Currency() : v.ValorFCP);
+    cmd["VALOR_ICMS_FCP_DIFERIDO"].SetAsCurrency(it.difal ? Currency() : v.ValorFCPDiferido);
+    cmd["VALOR_ICMS_FCP_EFETIVO"].SetAsCurrency(it.difal ? Currency() : v.ValorFCPEfetivo);
+    if (it.difal) {
+        cmd["ICMS_DIFERIMENTO_FCP"].Clear();
+        cmd["ICMS_FCP"].Clear();
+    } else {
+        cmd["ICMS_DIFERIMENTO_FCP"].SetAsFloat(c.ICMS_DIFERIMENTO_FCP.ToDouble());
+        taxa(cmd["ICMS_FCP"], c.FCP);
     }
+    const bool cst00 = v.Codigos.CST == "00";
+    cmd["ICMS_MODALIDADE_BC_ST"].SetAsInteger(it.modalidadeST);
+    cmd["ICMS_REDUCAO_BC_ST"].SetAsFloat(cst00 ? 0 : c.ICMS_REDUCAO_BC_ST.ToDouble());
+    cmd["ICMS_MARGEM_ST"].SetAsFloat(cst00 ? 0 : c.ICMS_MARGEM_ST.ToDouble());
+    taxa(cmd["ICMS_ST"], cst00 ? V() : c.ALIQUOTA_ST);
+    taxa(cmd["ICMS_FCP_ST"], cst00 ? V() : c.FCP_ST);
+    cmd["ICMS_BASECALC_ST"].SetAsCurrency(cst00 ? Currency() : v.BaseST);
+    cmd["VALOR_ICMS_ST"].SetAsCurrency(cst00 ? Currency() : v.ValorST);
+    cmd["ICMS_BASECALC_FCP_ST"].SetAsCurrency(cst00 ? Currency() : v.BaseFCPST);
+    cmd["VALOR_ICMS_FCP_ST"].SetAsCurrency(cst00 ? Currency() : v.ValorFCPST);
+    if (c.ICMS_MOTIVO_DESON)
+        cmd["ICMS_MOTIVO_DESON"].SetAsInteger(*c.ICMS_MOTIVO_DESON);
+    else
+        cmd["ICMS_MOTIVO_DESON"].Clear();
+    if (c.ICMS_MOTIVO_DESON_ST)
+        cmd["ICMS_MOTIVO_DESON_ST"].SetAsInteger(*c.ICMS_MOTIVO_DESON_ST);
+    else
+        cmd["ICMS_MOTIVO_DESON_ST"].Clear();
+    cmd["VALOR_ICMS_DESON"].SetAsCurrency(v.ValorICMSDeson);
+    cmd["VALOR_ICMS_DESON_ST"].SetAsCurrency(v.ValorICMSDesonST);
+    cmd["IPI_CST"].SetAsString(v.Codigos.IPI_CST);
+    cmd["IPI_BASECALC"].SetAsCurrency(v.BaseIPI);
+    taxa(cmd["IPI"], v.AliquotaIPI);
+    cmd["VALOR_IPI"].SetAsCurrency(v.ValorIPI);
+    cmd["IPI_COD_ENQ"].SetAsString(it.ipiCodEnq);
+    cmd["II_BASECALC"].SetAsCurrency(Currency());
+    cmd["II"].SetAsCurrency(Currency());
+    cmd["VALOR_II"].SetAsCurrency(Currency());
+    cmd["PIS_CST"].SetAsString(v.Codigos.PIS_CST);
+    cmd["COFINS_CST"].SetAsString(v.Codigos.COFINS_CST);
+    cmd["PIS_BASECALC"].SetAsCurrency(v.BasePIS);
+    taxa(cmd["PIS"], v.AliquotaPIS);
+    cmd["VALOR_PIS"].SetAsCurrency(v.ValorPIS);
+    cmd["COFINS_BASECALC"].SetAsCurrency(v.BaseCOFINS);
+    taxa(cmd["COFINS"], v.AliquotaCOFINS);
+    cmd["VALOR_COFINS"].SetAsCurrency(v.ValorCOFINS);
+    cmd["FUNRURAL_BASECALC"].SetAsCurrency(v.BaseFunrural);
+    cmd["VALOR_FUNRURAL"].SetAsCurrency(v.ValorFunrural);
+    taxa(cmd["FUNRURAL"], FCtx.Funrural);
+    if (v.Codigos.CSOSN.empty())
+        cmd["CSOSN"].Clear();
+    else
+        cmd["CSOSN"].SetAsInteger(rtl::StrToIntDef(v.Codigos.CSOSN, 0));
+    taxa(cmd["CREDITO_SN"], v.CreditoSN);
+    cmd["VALOR_CREDITO_SN"].SetAsCurrency(v.ValorCreditoSN);
+    cmd["INFORMACOES_ADICIONAIS"].SetAsString(it.informacoes);
+    if ((TipoNF == 0 || TipoNF == 8) && Destinacao == 0)
+        taxa(cmd["CARGA_TRIBUTARIA"], it.cargaTributaria);
+    else
+        cmd["CARGA_TRIBUTARIA"].Clear();
+    cmd["COD_BENEFICIO_FISCAL"].SetAsString(it.codAjuste);
+    cmd["SOMAR_TOTAL"].SetAsInteger(1);
+    cmd.Executar(sqlItem);
+}
 
-    // 19: service items, one row each or one unified row.
+void TDMNotaFiscal::TPassosGeracao::SomarAjustesICMS(const TItem& it) {
+    const TValoresItem& v = it.v;
+    const TItemCalculo& c = it.c;
+    // The ICMS adjustments the item brings: the base and ICMS its
+    // reduction leaves out (benefit code of a sale), and, for a note
+    // linked to consumer documents, its base and ICMS per product.
+    if (TipoNF == 0 && notaMercadorias && !it.codAjuste.empty() && it.texto > 0) {
+        int i = LocalizarAjusteICMS(ajustes, it.texto, it.codAjuste, "", it.aliquota, it.reducao);
+        if (i < 0) {
+            ajustes.push_back({it.texto, it.codAjuste, "", Currency(), it.aliquota, Currency(), cur(it.reducao)});
+            i = static_cast<int>(ajustes.size()) - 1;
+        }
+        TAjusteICMS& a = ajustes[static_cast<size_t>(i)];
+        const Currency b0 = v.BaseICMSProprioIntegral;
+        a.Valor1 += b0 - v.BaseICMS;
+        a.Valor2 += r2(V(b0) * a.Aliquota / V(100)) - v.ValorICMS;
+    }
+    if (notaMercadorias && referenciaConsumidor && !cfg.CodAjusteVinculada.empty()) {
+        int i = LocalizarAjusteICMS(ajustes, cfg.Texto5929, cfg.CodAjusteVinculada, c.PRODUTO, it.aliquota,
+                                    it.reducao);
+        if (cfg.Texto5929 == 0)
+            throw rtl::Exception("Observação fiscal não definida para CFOP 5929/6929 com ajuste de ICMS");
+        if (i < 0) {
+            ajustes.push_back({cfg.Texto5929, cfg.CodAjusteVinculada, c.PRODUTO, Currency(), it.aliquota,
+                               Currency(), cur(it.reducao)});
+            i = static_cast<int>(ajustes.size()) - 1;
+        }
+        ajustes[static_cast<size_t>(i)].Valor1 += v.BaseICMS;
+        ajustes[static_cast<size_t>(i)].Valor2 += v.ValorICMS;
+    }
+}
+
+void TDMNotaFiscal::TPassosGeracao::GravarDependentesItem(const TItem& it, int numeroItem, std::map<int, bool>& cfopsComTexto) {
+    const TValoresItem& v = it.v;
+    const TItemCalculo& c = it.c;
+    // The item in its taxable unit.
+    if (!rtl::Trim(it.unidadeTributavel).empty() &&
+        !rtl::SameText(rtl::Trim(it.unidadeTributavel), rtl::Trim(it.unidade))) {
+        std::string g2, b2;
+        codigoBarras(it.gtinTributavel, g2, b2);
+        cmd["GTIN"].SetAsString(g2);
+        cmd["CODIGO_BARRAS"].SetAsString(b2);
+        cmd["UNIDADE"].SetAsString(it.unidadeTributavel);
+        cmd["QUANTIDADE"].SetAsCurrency(cur(V::Decimal(it.fator) * V::Decimal(it.quantidade)));
+        double unit = 0;
+        if (cfg.RecalcularValorUnitario && (Modelo == "55" || Modelo == "65") && it.quantidade > 0)
+            unit = v.ValorProduto.ToDouble() / (it.quantidade * it.fator);
+        else if (it.fator != 0)
+            unit = it.valorUnitario / it.fator;
+        cmd["VALOR_UNITARIO"].SetAsFloat(unit);
+        cmd.Executar(insercao("ITENSNF_TRIBUTAVEL", colunas({"ID_NOTAFISCAL", "ITEM", "GTIN", "CODIGO_BARRAS",
+                                                             "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO"})));
+    }
+    // The destination state's share for a non-contributor of another state.
+    if (it.difal) {
+        cmd["ICMS_BASECALC_UF_DEST"].SetAsCurrency(v.BaseUFDest);
+        cmd["ICMS_BASECALC_FCP_UF_DEST"].SetAsCurrency(v.BaseUFDest);
+        taxa(cmd["ICMS_UF_DEST"], v.AliquotaInternaDestino);
+        taxa(cmd["ICMS_FCP_UF_DEST"], v.AliquotaFCPDestino);
+        taxa(cmd["ICMS_INTERESTADUAL"], v.AliquotaInterestadual);
+        cmd["ICMS_PART_UF_DEST"].SetAsFloat(v.PartilhaDestino.ToDouble());
+        cmd["VALOR_FCP_UF_DEST"].SetAsCurrency(v.ValorFCPUFDest);
+        cmd["VALOR_ICMS_UF_DEST"].SetAsCurrency(v.ValorICMSUFDest);
+        cmd["VALOR_ICMS_UF_REM"].SetAsCurrency(v.ValorICMSUFRem);
+        cmd.Executar(insercao("ITENSNF_ICMS_UF_DEST",
+                              colunas({"ID_NOTAFISCAL", "ITEM", "ICMS_BASECALC_UF_DEST", "ICMS_BASECALC_FCP_UF_DEST",
+                                       "ICMS_FCP_UF_DEST", "ICMS_UF_DEST", "ICMS_INTERESTADUAL",
+                                       "ICMS_PART_UF_DEST", "VALOR_FCP_UF_DEST", "VALOR_ICMS_UF_DEST",
+                                       "VALOR_ICMS_UF_REM"})));
+    }
+    // Single-phase ICMS.
+    if (v.Monofasico) {
+        cmd["ICMS_BASECALC_QTD_MONO"].SetAsCurrency(v.BaseQtdMono);
+        taxa(cmd["ICMS_ADREM"], c.ALIQUOTA_ADREM);
+        cmd["VALOR_ICMS_MONO_OP"].SetAsCurrency(v.ValorMonoOperacao);
+        cmd["VALOR_ICMS_MONO_DIF"].SetAsCurrency(v.ValorMonoDiferido);
+        cmd["VALOR_ICMS_MONO"].SetAsCurrency(v.ValorMono);
+        cmd["ICMS_BASECALC_QTD_MONO_RETEN"].SetAsCurrency(v.BaseQtdMonoReten);
+        if (v.Codigos.CST == "15")
+            taxa(cmd["ICMS_ADREM_RETEN"], c.ALIQUOTA_ADREM_RET);
+        else
+            cmd["ICMS_ADREM_RETEN"].Clear();
+        cmd["VALOR_ICMS_MONO_RETEN"].SetAsCurrency(v.ValorMonoReten);
+        cmd["ICMS_RED_ALIQ_ADREM"].SetAsFloat(it.redAdrem.ToDouble());
+        cmd["ICMS_MOTIVO_RED_ALIQ_ADREM"].SetAsInteger(it.motivoRedAdrem);
+        cmd["ICMS_BASECALC_QTD_MONO_RET"].SetAsCurrency(v.BaseQtdMonoRet);
+        if (v.Codigos.CST == "61")
+            taxa(cmd["ICMS_ADREM_RET"], c.ALIQUOTA_ADREM_RET);
+        else
+            cmd["ICMS_ADREM_RET"].Clear();
+        cmd["VALOR_ICMS_MONO_RET"].SetAsCurrency(v.ValorMonoRet);
+        cmd.Executar(insercao(
+            "ITENSNF_ICMS_MONOFASICO",
+            colunas({"ID_NOTAFISCAL", "ITEM", "ICMS_BASECALC_QTD_MONO", "ICMS_ADREM", "VALOR_ICMS_MONO_OP",
+                     "ICMS_DIFERIMENTO", "VALOR_ICMS_MONO_DIF", "VALOR_ICMS_MONO", "ICMS_BASECALC_QTD_MONO_RETEN",
+                     "ICMS_ADREM_RETEN", "VALOR_ICMS_MONO_RETEN", "ICMS_RED_ALIQ_ADREM",
+                     "ICMS_MOTIVO_RED_ALIQ_ADREM", "ICMS_BASECALC_QTD_MONO_RET", "ICMS_ADREM_RET",
+                     "VALOR_ICMS_MONO_RET"})));
+    }
+    // The import declaration, on every item of an entry.
+    if (comImportacao) {
+        auto D = [&](const char* c) { return g.importacao.FieldByName(c); };
+        cmd["ITEM_NOTAFISCAL"].SetAsInteger(numeroItem);
+        cmd["ITEM"].SetAsInteger(1);
+        cmd["NUMERO_DOCUMENTO"].AssignField(*D("NUMERO"));
+        cmd["DATA_REGISTRO"].AssignField(*D("DATA_DI"));
+        for (const char* c : {"LOCAL_DESEMBARACO", "UF_DESEMBARACO", "DATA_DESEMBARACO", "VIA_TRANSPORTE",
+                              "VALOR_AFRMM", "TIPO_INTERMEDIO", "CNPJ_ADQUIRENTE", "COD_EXPORTADOR"})
+            cmd[c].AssignField(*D(c));
+        cmd["UF_ADQUIRENTE"].AssignField(*D("UF_TERCEIRO"));
+        static const std::string sqlImportacao = insercao(
+            "ITENSNF_IMPORTACAO",
+            colunas({"ID_NOTAFISCAL", "ITEM_NOTAFISCAL", "ITEM", "NUMERO_DOCUMENTO", "DATA_REGISTRO",
+                     "LOCAL_DESEMBARACO", "UF_DESEMBARACO", "DATA_DESEMBARACO", "VIA_TRANSPORTE", "VALOR_AFRMM",
+                     "TIPO_INTERMEDIO", "CNPJ_ADQUIRENTE", "UF_ADQUIRENTE", "COD_EXPORTADOR"}));
+        cmd.Executar(sqlImportacao);
+        cmd["ITEM"].SetAsInteger(numeroItem);
+    }
+    // The observation texts of the item's CFOP, once per CFOP.
+    if (CFOP == 0 && !cfopsComTexto[v.CFOP]) {
+        cfopsComTexto[v.CFOP] = true;
+        std::vector<int> textos;
+        {
+            TIBSQL& q = g.cmd.Preparado("select TEXTO from CFOP_OBSFISCAL where CFOP = :CFOP");
+            q.ParamByName("CFOP")->SetAsInteger(v.CFOP);
+            for (q.ExecQuery(); !q.Eof(); q.Next()) textos.push_back(q.Fields(0)->AsInteger());
+            q.Close();
+        }
+        for (int t : textos) textoNota(t);
+    }
+}
+
+void TDMNotaFiscal::TPassosGeracao::GravarServicos() {
     static const std::string sqlServico = insercao(
         "SERVICOS_NOTAFISCAL",
         {{"ID_NOTAFISCAL", ""}, {"ITEM", ""}, {"COD_ITEM", "COD_PRODUTO"}, {"DESCRICAO", "DESCRICAO_PRODUTO"},
@@ -1456,7 +1566,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
          {"UF_OCORRENCIA", ""}, {"CIDADE_OCORRENCIA", ""}, {"CARGA_TRIBUTARIA", ""}, {"SOMAR_TOTAL", ""},
          {"INFORMACOES_ADICIONAIS", ""}});
     {
-        const int cfopServicos = lerInteiro("notafiscal.cfop_servicos", 5933);
+        const int cfopServicos = dm.lerInteiro("notafiscal.cfop_servicos", 5933);
         auto comuns = [&](const TServicoLido& l) {
             cmd["NCM"].SetAsString(l.ncm);
             const std::string lst = rtl::Trim(l.lst);
@@ -1554,10 +1664,12 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
             }
         }
     }
+}
 
-    // 20: payments, invoice and instalments; for a sale each amount scaled
-    // by the share of the sale that the note carries, read once.
-    const int valorParcelaCompra = lerInteiro("notafiscal.valor_parcela_compra", 0);
+void TDMNotaFiscal::TPassosGeracao::GravarPagamentos() {
+    const TOrigens& origens = *origensLidas;
+    const TConsultasNotaFiscal& sqls = *consultas;
+    const int valorParcelaCompra = dm.lerInteiro("notafiscal.valor_parcela_compra", 0);
     std::vector<std::pair<int, Currency>> partes;
     if (TipoNF == 0) {
         TIBSQL& q = g.sql(sqls.PartesVendas(ModeloServico(Modelo), Opcoes.IncluirServicos), &origens);
@@ -1577,7 +1689,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
     if (TipoNF == 0 || TipoNF == 5 || TipoNF == 7) {
         db::TIBQuery& pag = g.pag;
         const std::string descricao =
-            TipoNF == 0 ? lerTexto("notafiscal.pagamentos.descricao_credito_trocas", "Crédito de trocas") : "";
+            TipoNF == 0 ? dm.lerTexto("notafiscal.pagamentos.descricao_credito_trocas", "Crédito de trocas") : "";
         g.abrir(pag, sqls.Pagamentos(valorParcelaCompra), origens, [&](db::TParams& p) {
             if (db::TParam* d = p.FindParam("DESCRICAO_FP")) d->SetAsString(descricao);
             parPartes(p);
@@ -1615,7 +1727,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
             cmd.Executar(insercao("NF_PAGAMENTOS", cols));
         }
     }
-    if (Modelo != "65" && (TipoNF == 0 || (TipoNF >= 5 && TipoNF <= 8)) && lerLogico("notafiscal.gerar_parcelas", true)) {
+    if (Modelo != "65" && (TipoNF == 0 || (TipoNF >= 5 && TipoNF <= 8)) && dm.lerLogico("notafiscal.gerar_parcelas", true)) {
         db::TIBQuery& fat = g.fat;
         g.abrir(fat, sqls.Fatura(valorParcelaCompra), origens, parPartes);
         const Currency aPrazo = moeda(fat.FieldByName("FATURA_APRAZO"));
@@ -1658,14 +1770,17 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
                                   colunas({"ID_NOTAFISCAL", "NUM_PARCELA", "NUMERO", "DATA_VENCTO", "VALOR"})));
         }
     }
+}
 
-    // 21: texts.
+void TDMNotaFiscal::TPassosGeracao::GravarTextos() {
+    const TOrigens& origens = *origensLidas;
+    const TConsultasNotaFiscal& sqls = *consultas;
     for (int c : Dados.InfComplementares) textoNota(c);
     for (int c : Dados.ObsFiscais) textoNota(c);
     if (notaMercadorias) {
         db::TIBQuery& tx = g.tx;
         g.abrir(tx, sqls.Textos(CFOP, (CFOP == 5929 || CFOP == 6929) && !cfg.CodAjusteVinculada.empty()), origens,
-                parUF);
+                [this](db::TParams& q) { parUF(q); });
         std::vector<int> codigos;
         for (tx.First(); !tx.Eof(); tx.Next()) codigos.push_back(tx.FieldByName("CODIGO")->AsInteger());
         for (int c : codigos) textoNota(c);
@@ -1676,7 +1791,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
             cmd["TEXTO"].SetAsInteger(a.Texto);
             cmd["ITEM"].SetAsInteger(static_cast<int>(i) + 1);
             cmd["COD_AJUSTE"].SetAsString(a.CodAjuste);
-            cmd["DESCRICAO_COMPLEMENTAR"].SetAsString(lerTexto("notafiscal.ajuste_icms.descricao." + a.CodAjuste, ""));
+            cmd["DESCRICAO_COMPLEMENTAR"].SetAsString(dm.lerTexto("notafiscal.ajuste_icms.descricao." + a.CodAjuste, ""));
             cmd["COD_ITEM"].SetAsString(a.Produto);
             cmd["BASECALC_ICMS"].SetAsCurrency(a.Valor1);
             cmd["ALIQ_ICMS"].SetAsFloat(a.Aliquota.ToDouble());
@@ -1689,8 +1804,11 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
             cmd.Executar(sqlAjuste);
         }
     }
+}
 
-    // 22: referenced documents and notes.
+void TDMNotaFiscal::TPassosGeracao::GravarReferencias() {
+    const TOrigens& origens = *origensLidas;
+    const TConsultasNotaFiscal& sqls = *consultas;
     for (const TProcesso& p : Dados.Processos) {
         cmd["NUMERO"].SetAsString(p.Numero);
         cmd["ORIGEM"].SetAsInteger(p.Origem);
@@ -1740,7 +1858,7 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         g.abrir(ref, sqls.NFeReferenciadas(), origens);
         for (ref.First(); !ref.Eof(); ref.Next()) chavesReferenciadas.push_back(texto(ref.FieldByName("NFE_CHAVE")));
     }
-    if (TipoNF == 0 && (referenciaConsumidor || lerLogico("notafiscal.sempre_referenciar_nfce", false))) {
+    if (TipoNF == 0 && (referenciaConsumidor || dm.lerLogico("notafiscal.sempre_referenciar_nfce", false))) {
         db::TIBQuery& ref = g.ref;
         g.abrir(ref, sqls.NFCeReferenciadas(), origens);
         for (ref.First(); !ref.Eof(); ref.Next()) {
@@ -1760,20 +1878,24 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
         cmd["CHAVE_NFE"].SetAsString(c);
         cmd.Executar("update or insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (:ID_NOTAFISCAL, :CHAVE_NFE)");
     }
+}
 
-    // 23: the sources point at the note.
-    {
-        TIBSQL& q = g.cmd.Preparado(sqls.Vinculo());
-        origens.Atribuir(q.Params());
-        q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
-        if (db::TParam* p = q.Params().FindParam("NUMERO_NOTAFISCAL")) p->SetAsInteger(Numero);
-        if (db::TParam* p = q.Params().FindParam("MODELO")) p->SetAsString(Modelo);
-        if (db::TParam* p = q.Params().FindParam("SERIE")) p->SetAsString(Serie);
-        q.ExecQuery();
-        q.Close();
-    }
-    // 24: service orders billed with the note.
-    if (TipoNF == 0 && lerInteiro("os.modo_faturamento", 1) == 2) {
+void TDMNotaFiscal::TPassosGeracao::VincularOrigens() {
+    const TOrigens& origens = *origensLidas;
+    const TConsultasNotaFiscal& sqls = *consultas;
+    TIBSQL& q = g.cmd.Preparado(sqls.Vinculo());
+    origens.Atribuir(q.Params());
+    q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
+    if (db::TParam* p = q.Params().FindParam("NUMERO_NOTAFISCAL")) p->SetAsInteger(Numero);
+    if (db::TParam* p = q.Params().FindParam("MODELO")) p->SetAsString(Modelo);
+    if (db::TParam* p = q.Params().FindParam("SERIE")) p->SetAsString(Serie);
+    q.ExecQuery();
+    q.Close();
+}
+
+void TDMNotaFiscal::TPassosGeracao::FaturarOrdensServico() {
+    const TOrigens& origens = *origensLidas;
+    if (TipoNF == 0 && dm.lerInteiro("os.modo_faturamento", 1) == 2) {
         int existe = 0;
         {
             TIBSQL& q = g.cmd.Preparado("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'ORDSERV'");
@@ -1790,26 +1912,59 @@ int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string&
             q.Close();
         }
     }
+}
+
+void TDMNotaFiscal::TPassosGeracao::GravarAuditoria() {
+    TIBSQL& q = g.cmd.Preparado("execute procedure SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, "
+                    ":DATAHORA, :JUSTIFICATIVA)");
+    q.ParamByName("TABELA")->SetAsString("NOTASFISCAIS");
+    q.ParamByName("TIPO")->SetAsString("I");
+    q.ParamByName("CHAVE")->SetAsString(rtl::IntToStr(id));
+    q.ParamByName("USUARIO")->SetAsInteger(dm.Usuario);
+    q.ParamByName("SUPERVISOR")->Clear();
+    q.ParamByName("TERMINAL")->SetAsString(rtl::Trim(NomeComputador()));
+    q.ParamByName("DATAHORA")->Clear();
+    q.ParamByName("JUSTIFICATIVA")->Clear();
+    q.ExecQuery();
+    q.Close();
+}
+
+int TDMNotaFiscal::GerarNotaFiscal(const std::string& Modelo, const std::string& Serie, int TipoNF, int CFOP,
+                                   const std::string& Natureza, const std::vector<std::string>& Origens, int Numero,
+                                   int Destinacao, int DestinoOperacao, int Presenca, int Frete,
+                                   double AliquotaFunrural, rtl::TDateTime DataEmissao, rtl::TDateTime DataSaida,
+                                   const TDadosAdicionais& Dados, const TOpcoesNotaFiscal& Opcoes) {
+    // 1: the model, before anything is read or written.
+    if (!modeloValido(Modelo)) throw rtl::Exception(rtl::Format("Modelo %s inválido", {Modelo}));
+    const TTipoNotaFiscal& tipo = TipoNotaFiscal(TipoNF);
+    // Every read and write of the generation runs on the module's one
+    // transaction, with statements prepared once and kept.
+    if (!FGeracao) FGeracao = std::make_unique<TGeracao>(FBancoDados);
+    FGeracao->cmd.Limpar();
+    db::TTransactionGuard guarda(FGeracao->tr);
+    FGeracao->tr.EnsureStarted();
+    TPassosGeracao passos(*this, tipo, Modelo, Serie, TipoNF, CFOP, Natureza, Origens, Numero, Destinacao,
+                          DestinoOperacao, Presenca, Frete, AliquotaFunrural, DataEmissao, DataSaida, Dados, Opcoes);
+    passos.PrepararContexto();
+    passos.LerOrigem();
+    passos.CalcularItens();
+    passos.ReservarNumero();
+    passos.GravarCabecalho();
+    passos.GravarEntregaTransporte();
+    passos.LerImportacao();
+    passos.GravarItens();
+    passos.GravarServicos();
+    passos.GravarPagamentos();
+    passos.GravarTextos();
+    passos.GravarReferencias();
+    passos.VincularOrigens();
+    passos.FaturarOrdensServico();
     // 25: the next number is the note's + 1.
-    SetProximoNumero(Modelo, Serie, &g.tr, Numero + 1, TipoNF);
-    // 26: the audit row.
-    {
-        TIBSQL& q = g.cmd.Preparado("execute procedure SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, "
-                        ":DATAHORA, :JUSTIFICATIVA)");
-        q.ParamByName("TABELA")->SetAsString("NOTASFISCAIS");
-        q.ParamByName("TIPO")->SetAsString("I");
-        q.ParamByName("CHAVE")->SetAsString(rtl::IntToStr(id));
-        q.ParamByName("USUARIO")->SetAsInteger(Usuario);
-        q.ParamByName("SUPERVISOR")->Clear();
-        q.ParamByName("TERMINAL")->SetAsString(rtl::Trim(NomeComputador()));
-        q.ParamByName("DATAHORA")->Clear();
-        q.ParamByName("JUSTIFICATIVA")->Clear();
-        q.ExecQuery();
-        q.Close();
-    }
+    SetProximoNumero(Modelo, Serie, &FGeracao->tr, Numero + 1, TipoNF);
+    passos.GravarAuditoria();
     // 27.
     guarda.Commit();
-    return id;
+    return passos.id;
 }
 
 TDMNotaFiscal::~TDMNotaFiscal() = default;

@@ -103,6 +103,7 @@ public:
 private:
     struct TConfig;
     struct TGeracao;
+    struct TPassosGeracao;
     void lerConfiguracoes();
     // A setting's text: from the snapshot a generation takes, or read (and
     // its default written) when the snapshot lacks it.

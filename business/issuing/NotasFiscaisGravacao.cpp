@@ -322,7 +322,7 @@ TResultadoLote TDMNotasFiscais::AtualizarNCMsNFeEmEdicao() {
         // nothing of what its statements did.
         db::TIBTransaction tr(FBancoDados);
         try {
-            tr.StartTransaction();
+            db::TTransactionGuard guarda(tr);
             db::TIBSQL q(FBancoDados, &tr);
             q.SQL().SetText(std::string("update ITENS_NOTAFISCAL I set I.CLASS_FISCAL = (select P.NCM from PRODUTOS P "
                                         "where P.CODIGO = I.COD_ITEM) where I.ID_NOTAFISCAL = :ID_NOTAFISCAL and "
@@ -335,7 +335,7 @@ TResultadoLote TDMNotasFiscais::AtualizarNCMsNFeEmEdicao() {
             const int itens = q.RowsAffected();
             q.Close();
             if (itens == 0) {
-                tr.Rollback();
+                guarda.Rollback();
             } else {
                 if (n.repositorio > 0) {
                     // The document built with the old codes is no longer the note's.
@@ -349,13 +349,12 @@ TResultadoLote TDMNotasFiscais::AtualizarNCMsNFeEmEdicao() {
                         q.Close();
                     }
                 }
-                tr.Commit();
+                guarda.Commit();
                 ++r.Autorizadas;
                 status(rtl::Format("Modelo: %s Série: %s Número: %s : %d itens atualizados",
                                    {n.modelo, n.serie, n.numero, itens}));
             }
         } catch (const std::exception& e) {
-            if (tr.InTransaction()) tr.Rollback();
             quarv::GravarLog(LinhaLogLote("AtualizarNCMsNFeEmEdicao", n.modelo, n.serie, n.numero, e.what()));
             ++r.Erros;
             status(rtl::Format("Modelo: %s Série: %s Número: %s : Erro na atualização", {n.modelo, n.serie, n.numero}));
@@ -562,12 +561,11 @@ void TDMNotasFiscais::RemoverVinculoVendaPDV() {
     try {
         const TVinculoVendaPDV acao = DecidirVinculoVendaPDV();
         if (acao == TVinculoVendaPDV::Nenhum) return;
-        tr.StartTransaction();
+        db::TTransactionGuard guarda(tr);
         AplicarVinculoVendaPDV(acao, tr);
-        tr.Commit();
+        guarda.Commit();
         FSupervisor = 0;
     } catch (const std::exception& e) {
-        if (tr.InTransaction()) tr.Rollback();
         FSupervisor = 0;
         InformarErroVinculoVendaPDV(e.what());
     }

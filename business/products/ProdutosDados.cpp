@@ -305,6 +305,16 @@ void TDMProdutos::definirCampos() {
 }
 
 void TDMProdutos::definirCompanheiros() {
+    definirCompanheirosBase();
+    definirPromocoes();
+    definirTributacaoEstado();
+    definirCompanheirosUnicos();
+    definirUnidadesCustos();
+    definirHistoricos();
+}
+
+// The companions' transaction and names; references, quantity discounts and photos.
+void TDMProdutos::definirCompanheirosBase() {
     for (db::TIBDataSet* d :
          {&TBReferencias, &TBDescontos, &dstImagem, &dstFotoProduto, &dstPromocao, &dstTributacaoEstado,
           &dstTributacoes, &dstProdutoAgrotoxico, &dstProdutoVeiculo, &dstSeriacao, &dstProdutoAtivoImob,
@@ -358,7 +368,9 @@ void TDMProdutos::definirCompanheiros() {
     DefinirSQLAtualizacao(dstFotoProduto, "FOTO_PRODUTO", {"PRODUTO", "ITEM", "IMAGEM_ID"}, {"PRODUTO", "ITEM"},
                           "select FP.PRODUTO, FP.ITEM, FP.IMAGEM_ID, IM.IMAGEM from FOTO_PRODUTO FP left join "
                           "IMAGEM IM on (IM.ID = FP.IMAGEM_ID) where FP.PRODUTO = :PRODUTO and FP.ITEM = :ITEM");
+}
 
+void TDMProdutos::definirPromocoes() {
     db::TIBDataSet& pr = dstPromocao;
     AdicionarCampo(pr, "CODIGO", TFieldType::ftString, 16, "Código do Produto", 1);
     AdicionarCampo(pr, "NIVEL", TFieldType::ftInteger, 0, "Nível", 1);
@@ -387,7 +399,9 @@ void TDMProdutos::definirCompanheiros() {
     DefinirSQLAtualizacao(pr, "PRODUTOS_PROMOCAO",
                           {"CODIGO", "NIVEL", "TIPO", "PROMG", "PROMV", "PROMP", "DATAHORA_INICIO", "DATAHORA_FIM"},
                           {"CODIGO", "NIVEL"}, selPromocao + "where PP.CODIGO = :CODIGO and PP.NIVEL = :NIVEL");
+}
 
+void TDMProdutos::definirTributacaoEstado() {
     // The company-state taxation: its insert writes the exit rule as the
     // entry rule too; its update leaves the entry rule alone.
     db::TIBDataSet& te = dstTributacaoEstado;
@@ -439,7 +453,9 @@ void TDMProdutos::definirCompanheiros() {
         "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA, TRIB_ENTRADA, ALIQ_INTERNA,\n"
         "  REDUCAO_BC_INTERNA)\nvalues (:PRODUTO, :UF, :TRIB_SAIDA, :TRIB_ENTRADA, :ALIQ_INTERNA, :REDUCAO_BC_INTERNA)\n"
         "matching (PRODUTO, UF)");
+}
 
+void TDMProdutos::definirCompanheirosUnicos() {
     // Single-row kinds, each keyed by CODIGO.
     struct TSimples {
         db::TIBDataSet* d;
@@ -514,7 +530,10 @@ void TDMProdutos::definirCompanheiros() {
                           "select I.CODIGO, I.ITEM, I.COD_INSUMO, I.QUANTIDADE, I.PERDA_PERCENTUAL, P.DESCRICAO, "
                           "P.UNIDADE, P.ESTOQUEC from PRODUTOS_INSUMOS I left join PRODUTOS P on (P.CODIGO = "
                           "I.COD_INSUMO) where I.CODIGO = :CODIGO and I.ITEM = :ITEM");
+}
 
+// Additional units, the cost breakdowns and the specific services.
+void TDMProdutos::definirUnidadesCustos() {
     // Additional units, with their barcode kind kept in CONFIGURACAO.
     db::TIBDataSet& u = dstUnidades;
     AdicionarCampo(u, "PRODUTO", TFieldType::ftString, 16, "Produto", 1);
@@ -574,7 +593,9 @@ void TDMProdutos::definirCompanheiros() {
         "update or insert into SERVICO_ESPECIFICO (CODIGO, FRETE, SEGURO, DESPESA)\n"
         "values (:CODIGO, :FRETE, :SEGURO, :DESPESA) matching (CODIGO)");
     dstServicoEspecifico.DeleteSQL().SetText("delete from SERVICO_ESPECIFICO where CODIGO = :OLD_CODIGO");
+}
 
+void TDMProdutos::definirHistoricos() {
     // The histories, on the read-only transaction.
     TRConsulta.Params().Add("read_committed");
     TRConsulta.Params().Add("rec_version");

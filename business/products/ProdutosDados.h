@@ -354,7 +354,20 @@ private:
     void definirCampos();
     void lerConfiguracao();
     void definirCompanheiros();
+    void definirCompanheirosBase();
+    void definirPromocoes();
+    void definirTributacaoEstado();
+    void definirCompanheirosUnicos();
+    void definirUnidadesCustos();
+    void definirHistoricos();
+    // The rules of the fields and data sets, in the order they are wired.
     void ligarRegras();
+    void ligarRegrasProduto();
+    void ligarRegrasHistoricos();
+    void ligarRegrasPrecos();
+    void ligarRegrasDetalhes();
+    void ligarRegrasPromocoes();
+    void ligarRegrasFoto();
     std::string codigo();
     // Opens a companion for the current product (a single-row one is kept
     // when it already holds it).

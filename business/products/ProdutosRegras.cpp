@@ -73,6 +73,16 @@ rtl::Variant consultarValor(db::TIBDatabase* bd, const std::string& sql,
 // ---- The events ---------------------------------------------------------------
 
 void TDMProdutos::ligarRegras() {
+    ligarRegrasProduto();
+    ligarRegrasHistoricos();
+    ligarRegrasPrecos();
+    ligarRegrasDetalhes();
+    ligarRegrasPromocoes();
+    ligarRegrasFoto();
+}
+
+// The product row: its authorised changes, codes, unit, taxes and costs.
+void TDMProdutos::ligarRegrasProduto() {
     db::TIBDataSet& t = TabelaPrincipal;
     t.BeforePost = [this](TDataSet& d) {
         if (d.State() == db::TDataSetState::dsInsert && !FModoInterno) GravarUltimoProduto();
@@ -272,7 +282,9 @@ void TDMProdutos::ligarRegras() {
             ->SetAsCurrency(rtl::MulDivCurr(d.FieldByName("PVISTA")->AsCurrency(), Currency::FromDouble(carga), 1,
                                             100, 2));
     };
+}
 
+void TDMProdutos::ligarRegrasHistoricos() {
     // An entry's type as its code and name ("CP - Compra").
     qryHistoricoEntradas.AfterOpen = [](TDataSet& d) {
         d.FieldByName("TIPO")->OnGetText = [](TField& f, std::string& texto, bool) {
@@ -288,7 +300,9 @@ void TDMProdutos::ligarRegras() {
         d.FieldByName("MLV")->SetAsFloat(mlv);
         d.FieldByName("MLL")->SetAsFloat(valor.Raw() == 0 ? 0 : mlv - d.FieldByName("CUSTO_VARIAVEL")->AsFloat());
     };
+}
 
+void TDMProdutos::ligarRegrasPrecos() {
     // Price rows: no insert or delete by the user.
     db::TIBDataSet& p = TabelaDetalhe;
     p.BeforeInsert = [this](TDataSet&) {
@@ -307,7 +321,10 @@ void TDMProdutos::ligarRegras() {
         d.FieldByName("PDESCONTO")->SetAsFloat(0);
     };
     TBReferencias.OnNewRecord = [this](TDataSet& d) { d.FieldByName("PRODUTO")->SetAsString(codigo()); };
+}
 
+// The breakdowns, additional units, company-state taxation and companions.
+void TDMProdutos::ligarRegrasDetalhes() {
     // The breakdowns.
     dstCustoReposicao.OnNewRecord = [this](TDataSet& d) {
         d.FieldByName("CODIGO")->SetAsString(codigo());
@@ -430,7 +447,9 @@ void TDMProdutos::ligarRegras() {
         d.FieldByName("QUANTIDADE")->SetAsFloat(0);
         d.FieldByName("PERDA_PERCENTUAL")->SetAsFloat(0);
     };
+}
 
+void TDMProdutos::ligarRegrasPromocoes() {
     // Promotions.
     db::TIBDataSet& pr = dstPromocao;
     pr.OnNewRecord = [this](TDataSet& d) {
@@ -492,7 +511,9 @@ void TDMProdutos::ligarRegras() {
             PercentualPorValorPromocional(*dstPromocao.FieldByName(percentual), f.AsCurrency());
         };
     }
+}
 
+void TDMProdutos::ligarRegrasFoto() {
     // The photo: the picture goes into the IMAGEM row behind it.
     dstFotoProduto.OnNewRecord = [this](TDataSet& d) {
         d.FieldByName("PRODUTO")->SetAsString(codigo());
@@ -1434,7 +1455,7 @@ void ReativarProduto(const std::string& Codigo, db::TIBDatabase* BancoDados) {
     }
     db::TIBSQL q;
     db::TIBTransaction* tr = CriarTransacaoBD(q, BancoDados);
-    tr->StartTransaction();
+    db::TTransactionGuard guarda(*tr);
     try {
         q.SQL().SetText("update PRODUTOS set SITUACAO = :SITUACAO where CODIGO = :CODIGO and SITUACAO <> :SITUACAO");
         q.ParamByName("SITUACAO")->SetAsString("A");
@@ -1442,11 +1463,10 @@ void ReativarProduto(const std::string& Codigo, db::TIBDatabase* BancoDados) {
         q.ExecQuery();
         if (q.RowsAffected() > 0) GravarLogTabela(*tr, "PRODUTOS", Codigo, "A", Usuario.Codigo, supervisor, "");
         q.Close();
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
         GravarLog(rtl::Format("[%s] %s.%s [%s]: %s", {std::string("E"), std::string("TDMProdutos"),
                                                        std::string("ReativarProduto"), Codigo, std::string(e.what())}));
-        if (tr->InTransaction()) tr->Rollback();
         throw;
     }
 }

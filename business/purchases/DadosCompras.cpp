@@ -51,17 +51,12 @@ Currency absoluto(Currency v) { return v < Currency() ? -v : v; }
 void executar(const std::string& sql, const std::function<void(db::TIBSQL&)>& parametros, db::TIBDatabase* bd) {
     db::TIBTransaction tr(bd);
     db::TIBSQL q(bd, &tr);
-    tr.StartTransaction();
-    try {
-        q.SQL().SetText(sql);
-        parametros(q);
-        q.ExecQuery();
-        q.Close();
-        tr.Commit();
-    } catch (...) {
-        if (tr.InTransaction()) tr.Rollback();
-        throw;
-    }
+    db::TTransactionGuard guarda(tr);
+    q.SQL().SetText(sql);
+    parametros(q);
+    q.ExecQuery();
+    q.Close();
+    guarda.Commit();
 }
 
 const char* const ValoresRetencao[8] = {"VALOR_FUNRURAL", "VALOR_ISSQN", "VALOR_INSS",   "VALOR_IR",
@@ -169,9 +164,7 @@ void TDMCompras::definirCabecalho() {
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* origem,
                      int tag = 0, bool obrigatorio = false) {
-        db::TField* f = AdicionarCampo(t, nome, tipo, tamanho, rotulo, tag, obrigatorio);
-        f->Origin = origem;
-        return f;
+        return AdicionarCampoOrigem(t, nome, tipo, tamanho, rotulo, origem, tag, obrigatorio);
     };
     campo("NUMPEDIDO", TFieldType::ftInteger, 0, "Pedido nº", "CP.NUMPEDIDO", 1, true)->DisplayFormat = "0000000";
     campo("TIPO", TFieldType::ftFixedChar, 2, "Tipo de entrada", "CP.TIPO", 0, true)->OnChange = [this](db::TField& f) {

@@ -132,9 +132,7 @@ void TDMVendas::criarCampos() {
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tam, const char* rotulo, const char* origem,
                      int tag = 0, bool obrigatorio = false) {
-        db::TField* f = AdicionarCampo(t, nome, tipo, tam, rotulo, tag, obrigatorio);
-        f->Origin = origem;
-        return f;
+        return AdicionarCampoOrigem(t, nome, tipo, tam, rotulo, origem, tag, obrigatorio);
     };
     campo("NUMERO", TFieldType::ftInteger, 0, "Nº pedido", "VD.NUMERO", 1, true)->DisplayFormat = "0000000";
     campo("TIPO", TFieldType::ftFixedChar, 1, "Tipo", "VD.TIPO");

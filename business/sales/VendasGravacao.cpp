@@ -484,7 +484,7 @@ void TDMVendas::ExcluirOrcamentos(rtl::TDateTime data) {
     const int supervisor = FSupervisor;
     FSupervisor = quem.Codigo;
     db::TIBTransaction tr(FBancoDados ? FBancoDados : &DMDados->BDDados);
-    tr.StartTransaction();
+    db::TTransactionGuard guarda(tr);
     try {
         std::vector<int> numeros;
         {
@@ -499,13 +499,12 @@ void TDMVendas::ExcluirOrcamentos(rtl::TDateTime data) {
         for (int n : numeros) ExcluirOrcamento(n, "", tr);
         ::quarv::GravarLog("Excluir orçamentos: " + rtl::FormatDateTime("dd/mm/yyyy", data) +
                            " - Autorizador: " + quem.Matricula + "-" + quem.Nome);
-        tr.Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
         ::quarv::GravarLog(rtl::Format("[%s] %s.%s [%s]: %s", {std::string("E"), std::string("TDMVendas"),
                                                                 std::string("ExcluirOrcamentos"),
                                                                 rtl::FormatDateTime("dd/mm/yyyy", data),
                                                                 std::string(e.what())}));
-        if (tr.InTransaction()) tr.Rollback();
     }
     FSupervisor = supervisor;
 }

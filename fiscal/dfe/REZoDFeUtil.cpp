@@ -148,9 +148,15 @@ std::string_view CNPJCPFDosDigitos(std::string_view d);
 }  // namespace
 
 bool ValidarChaveAcesso(std::string_view chave) {
-    const std::string d = rtl::SomenteNumeros(chave);
-    if (d.size() != 44) return false;
-    const std::string_view v = d;
+    // A key already made of its 44 digits is checked as it stands.
+    std::string digitos;
+    std::string_view v = chave;
+    if (chave.size() != 44 || !rtl::IsDigits(chave)) {
+        digitos = rtl::SomenteNumeros(chave);
+        v = digitos;
+    }
+    if (v.size() != 44) return false;
+    const std::string_view d = v;
     if (DigitoModulo11(v.substr(0, 43)) != ValorDigito(d[43])) return false;
     if (!ValidarCodigoUF(ParteNumerica(v, 1, 2))) return false;
     if (!ValidarAnoMes(v.substr(2, 4))) return false;
@@ -436,6 +442,19 @@ bool ValidarSUFRAMA(std::string_view suframa) {
     return dv == ValorDigito(d[8]);
 }
 
+bool ValidarSuframa(std::string_view suframa) {
+    if (rtl::SomenteNumeros(suframa).size() < 9 || suframa.size() < 9) return false;
+    int soma = 0;
+    for (int i = 0; i < 9; ++i) {
+        const char c = suframa[static_cast<size_t>(i)];
+        if (c < '0' || c > '9') return false;
+        soma += (c - '0') * (9 - i);
+    }
+    int dv = 11 - soma % 11;
+    if (dv >= 10) dv = 0;
+    return suframa[8] - '0' == dv;
+}
+
 // ---------------------------------------------------------------------------
 // Municipalities
 
@@ -451,6 +470,21 @@ std::string NomeComparavel(std::string_view nome) {
 }
 
 }  // namespace
+
+void NormatizarMunicipio(int& cMun, std::string& xMun, std::string& UF, bool estrangeiro, bool completar,
+                         std::string_view pasta) {
+    if (estrangeiro) {
+        cMun = 9999999;
+        xMun = "EXTERIOR";
+        UF = "EX";
+    }
+    if (!completar) return;
+    if (cMun == 0 && xMun != "EXTERIOR") {
+        cMun = BuscarCodigoMunicipio(xMun, UF, pasta);
+    } else if (xMun.empty() && cMun != 9999999) {
+        BuscarMunicipioPorCodigo(cMun, xMun, UF, pasta, true);
+    }
+}
 
 std::string TREZoIBGE::NomeArquivoCache() const {
     const std::string nome = rtl::ExtractFileName(FArquivo);

@@ -84,6 +84,11 @@ bool ValidarItemListaServico(int item);
 int ValidarCodigoPais(int codigo);
 bool ValidarModeloNotaReferenciada(int modelo, double versao);
 bool ValidarSUFRAMA(std::string_view suframa);
+// The SUFRAMA registration of the transport documents: at least 9 digits,
+// its first nine characters digits (a separator among them answers false),
+// weighted 9 down to 1; true when the ninth equals 11 minus the remainder of
+// the sum by 11 (0 for 10 and 11).
+bool ValidarSuframa(std::string_view suframa);
 
 // ---------------------------------------------------------------------------
 // Municipalities (IBGE city table)
@@ -129,6 +134,12 @@ void BuscarMunicipioPorCodigo(int codigo, std::string& nome, std::string& uf,
                               std::string_view pasta = {}, bool lancarErro = false);
 // The code of the first municipality of that name in that state, 0 when none.
 int BuscarCodigoMunicipio(std::string_view nome, std::string_view uf, std::string_view pasta = {});
+// The municipality an address writes: a foreign one becomes 9999999,
+// "EXTERIOR" and "EX"; with completar, a code 0 is looked up by name and an
+// empty name (with its state) by code in the table of pasta (a failed look-up
+// by code raises EREZoDFeException).
+void NormatizarMunicipio(int& cMun, std::string& xMun, std::string& UF, bool estrangeiro, bool completar,
+                         std::string_view pasta);
 
 // ---------------------------------------------------------------------------
 // XML and signing

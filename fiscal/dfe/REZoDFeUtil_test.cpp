@@ -320,6 +320,12 @@ TEST(Validadores, OtherFields) {
     EXPECT_TRUE(ValidarSUFRAMA("200105108"));    // sum 47, r 3, digit 8
     EXPECT_FALSE(ValidarSUFRAMA("200105103"));
     EXPECT_FALSE(ValidarSUFRAMA("20010510"));
+    // The transport documents' rule: weights 9..1 over the first nine
+    // characters, which must be digits (a separator answers false).
+    EXPECT_TRUE(ValidarSuframa("200105104"));   // 47 + 4 = 51, r 7, 11 - 7 = 4
+    EXPECT_FALSE(ValidarSuframa("200105108"));
+    EXPECT_FALSE(ValidarSuframa("2001.05104"));
+    EXPECT_FALSE(ValidarSuframa("20010510"));
     // RECOPI: two mod-11 digits with growing weights from the right.
     EXPECT_TRUE(ValidarNumeroRECOPI("20130000000000000025"));
     EXPECT_FALSE(ValidarNumeroRECOPI("20130000000000000026"));

@@ -437,6 +437,14 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
             vazio = !TemHora(valor);
             if (!vazio) AppendHora(texto, valor);
             break;
+        case tcDatHor:
+            vazio = std::trunc(valor) == 0;
+            if (!vazio) {
+                AppendData(texto, valor);
+                texto += 'T';
+                AppendHora(texto, valor);
+            }
+            break;
         case tcInt:
         case tcInt64: {
             const double i = std::trunc(valor);
@@ -757,6 +765,61 @@ std::string OffsetSistema(rtl::TDateTime d) {
 }
 
 }  // namespace
+
+bool DeveGerarAssinatura(TpcnTagAssinatura opcao, const TSignature& s) {
+    const bool digest = !rtl::Trim(s.DigestValue).empty();
+    const bool valor = !rtl::Trim(s.SignatureValue).empty();
+    const bool certificado = !rtl::Trim(s.X509Certificate).empty();
+    switch (opcao) {
+        case taSempre: return true;
+        case taSomenteSeAssinada: return digest && valor && certificado;
+        case taSomenteParaNaoAssinada: return !digest && !valor && !certificado;
+        default: return false;
+    }
+}
+
+void GerarAssinaturaXml(TGerador& gerador, const TSignature& s) {
+    static constexpr std::string_view DSIG_NS = "http://www.w3.org/2000/09/xmldsig#";
+    static constexpr std::string_view DSIG_C14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    static constexpr std::string_view DSIG_RSA_SHA1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+    static constexpr std::string_view DSIG_ENVELOPED = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+    static constexpr std::string_view DSIG_SHA1 = "http://www.w3.org/2000/09/xmldsig#sha1";
+    gerador.wGrupo("Signature", "XS01", {{"xmlns", DSIG_NS}});
+    // SignedInfo is written as it was signed (without white space): indented,
+    // its signature would no longer verify.
+    gerador.SuspenderIdentacao(true);
+    gerador.wGrupo("SignedInfo", "XS02");
+    gerador.wGrupoVazio("CanonicalizationMethod", {{"Algorithm", DSIG_C14N}});
+    gerador.wGrupoVazio("SignatureMethod", {{"Algorithm", DSIG_RSA_SHA1}});
+    gerador.wGrupo("Reference", "XS07", {{"URI", s.URI}});
+    gerador.wGrupo("Transforms", "XS10");
+    gerador.wGrupoVazio("Transform", {{"Algorithm", DSIG_ENVELOPED}});
+    gerador.wGrupoVazio("Transform", {{"Algorithm", DSIG_C14N}});
+    gerador.wGrupo("/Transforms");
+    gerador.wGrupoVazio("DigestMethod", {{"Algorithm", DSIG_SHA1}});
+    // Empty values are written as start and end tag.
+    // A certificate in Base64 is longer than 999 characters (about 1,200 for
+    // a 2048-bit key, 2,000 for the usual A1 files): its limit is one no
+    // certificate reaches, so that a signed note writes without alerts.
+    auto valor = [&gerador](std::string_view id, std::string_view tag, const std::string& v, int maximo = 999) {
+        if (v.empty()) {
+            gerador.wElementoVazio(tag);
+        } else {
+            gerador.wCampo(tcStr, id, tag, 0, maximo, 1, v, "", false);
+        }
+    };
+    valor("XS17", "DigestValue", s.DigestValue);
+    gerador.wGrupo("/Reference");
+    gerador.wGrupo("/SignedInfo");
+    gerador.SuspenderIdentacao(false);
+    valor("XS18", "SignatureValue", s.SignatureValue);
+    gerador.wGrupo("KeyInfo", "XS19");
+    gerador.wGrupo("X509Data", "XS20");
+    valor("XS21", "X509Certificate", s.X509Certificate, 65536);
+    gerador.wGrupo("/X509Data");
+    gerador.wGrupo("/KeyInfo");
+    gerador.wGrupo("/Signature");
+}
 
 std::string OffsetUTC(rtl::TDateTime dataHora, std::string_view uf, const TTimeZoneConf& conf) {
     switch (conf.ModoDeteccao) {

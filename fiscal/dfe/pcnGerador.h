@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnSignature.h"
 #include "fiscal/dfe/pcnTimeZone.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
@@ -86,7 +87,7 @@ public:
                 int ocorrencias, int valor, std::string_view descricao = {}, bool filtro = true) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, static_cast<int64_t>(valor), descricao, filtro);
     }
-    // Numbers, dates (tcDat) and times (tcHor).
+    // Numbers, dates (tcDat), date-times without offset (tcDatHor) and times (tcHor).
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                 int ocorrencias, double valor, std::string_view descricao = {}, bool filtro = true);
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
@@ -129,6 +130,16 @@ private:
     std::vector<std::string> FCadeia;
     std::string FTexto;   // scratch for formatting
 };
+
+// Whether a writer with the signature option `opcao` writes the Signature
+// element for these values: taSomenteSeAssinada when the digest, the
+// signature and the certificate are all filled (trimmed), taSomenteParaNaoAssinada
+// when all three are empty.
+bool DeveGerarAssinatura(TpcnTagAssinatura opcao, const TSignature& s);
+// The enveloped XML-DSig element (RSA-SHA1, canonical XML 1.0) of a fiscal
+// document with the values and the URI of s; empty values are written as
+// start and end tag, and SignedInfo without indentation, as it was signed.
+void GerarAssinaturaXml(TGerador& gerador, const TSignature& s);
 
 // Canonical XML 1.0 (inclusive, without comments) of the first element
 // `grupo` of a text this generator wrote, computed from the text itself: the

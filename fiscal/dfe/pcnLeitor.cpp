@@ -55,6 +55,7 @@ int Numero(std::string_view s, size_t pos, size_t n, bool& ok) {
 
 void TLeitor::SetArquivo(std::string texto) {
     FArquivo = std::move(texto);
+    FUltimas.clear();
     Indexar();
     FNiveis.assign(1, TFaixa{});
     FAtual = TFaixa{};
@@ -164,8 +165,23 @@ int TLeitor::Procurar(const TFaixa& f, std::string_view tag, bool comCaixa, int 
 bool TLeitor::rExtrai(int nivel, std::string_view tag, int ocorrencia) {
     if (nivel < 1) nivel = 1;
     if (FNiveis.size() <= static_cast<size_t>(nivel)) FNiveis.resize(static_cast<size_t>(nivel) + 1);
+    if (FUltimas.size() <= static_cast<size_t>(nivel)) FUltimas.resize(static_cast<size_t>(nivel) + 1);
     const TFaixa pai = nivel == 1 ? TFaixa{} : FNiveis[static_cast<size_t>(nivel) - 1];
-    const int i = Procurar(pai, tag, true, ocorrencia);
+    TUltimaBusca& ultima = FUltimas[static_cast<size_t>(nivel)];
+    int i;
+    if (ultima.Pai == pai.Primeiro && ultima.Indice >= 0 && ocorrencia == ultima.Ocorrencia + 1 && ultima.Tag == tag) {
+        // The next one of a list: from the previous one on.
+        TFaixa resto = pai;
+        resto.Primeiro = ultima.Indice + 1;
+        if (pai.Primeiro < 0) resto.Ultimo = static_cast<int>(FElementos.size()) - 1;
+        i = resto.Primeiro > resto.Ultimo ? -1 : Procurar(resto, tag, true, 1);
+    } else {
+        i = Procurar(pai, tag, true, ocorrencia);
+    }
+    ultima.Pai = pai.Primeiro;
+    ultima.Tag.assign(tag);
+    ultima.Ocorrencia = ocorrencia;
+    ultima.Indice = i;
     TFaixa g;
     if (i < 0) {
         g.Primeiro = -2;
@@ -282,8 +298,24 @@ std::string_view TLeitor::ConteudoOcorrencia(std::string_view tag, int k) const 
     return i < 0 ? std::string_view{} : ApararEspacos(Conteudo(FElementos[static_cast<size_t>(i)]));
 }
 
+std::string_view TLeitor::rCampoFilhoTexto(std::string_view tag) const {
+    if (FAtual.Primeiro < 0) return {};
+    for (int i = FAtual.Primeiro + 1; i <= FAtual.Ultimo; i = FElementos[static_cast<size_t>(i)].Ultimo + 1)
+        if (IgualSemCaixa(Nome(FElementos[static_cast<size_t>(i)]), tag))
+            return ApararEspacos(Conteudo(FElementos[static_cast<size_t>(i)]));
+    return {};
+}
+
 // ---------------------------------------------------------------------------
 // Conversions
+
+int TLeitor::ParaInteiroEstrito(std::string_view texto) {
+    int v = 0;
+    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+    if (texto.empty() || r.ec != std::errc() || r.ptr != texto.data() + texto.size())
+        throw EREZoException("'" + std::string(texto) + "' não é um valor inteiro válido");
+    return v;
+}
 
 std::string TLeitor::DecodificarEntidades(std::string_view t) {
     if (t.find('&') == std::string_view::npos) return std::string(t);

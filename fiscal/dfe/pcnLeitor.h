@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fiscal/dfe/pcnConversao.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
 namespace quarv {
@@ -55,6 +56,9 @@ public:
     // Occurrences of the element `tag` (matched with case) in the current
     // group, and the k-th (1-based) one's decoded content.
     int ContarElementos(std::string_view tag) const;
+    // The trimmed content of the first direct child `tag` (matched without
+    // regard to case) of the current group; "" when it has none.
+    std::string_view rCampoFilhoTexto(std::string_view tag) const;
     std::string_view ConteudoOcorrencia(std::string_view tag, int k) const;
 
     // The conversions on their own.
@@ -62,6 +66,8 @@ public:
     static double ParaDecimal(std::string_view texto, double padrao = 0);
     static rtl::TDateTime ParaData(TpcnTipoCampo tipo, std::string_view texto, std::string_view tag = {});
     static std::string DecodificarEntidades(std::string_view texto);
+    // A text that must be an integer as a whole (EREZoException otherwise).
+    static int ParaInteiroEstrito(std::string_view texto);
 
 private:
     struct TElemento {
@@ -89,7 +95,49 @@ private:
     std::string FArquivo;
     std::vector<TElemento> FElementos;
     std::vector<TFaixa> FNiveis;   // index: level
+    // The last group found at each level, so that taking the groups of a
+    // list by occurrence number goes on from the previous one.
+    struct TUltimaBusca {
+        int Pai = -3;
+        std::string Tag;
+        int Ocorrencia = 0;
+        int Indice = -1;
+    };
+    std::vector<TUltimaBusca> FUltimas;
     TFaixa FAtual;
+};
+
+// The groups `tag` of level `nivel`, in document order, one new item of the
+// list each (the list is cleared first, so reading twice gives one list).
+template <class Lista, class F>
+void LerGrupos(TLeitor& L, int nivel, std::string_view tag, Lista& lista, F&& ler) {
+    lista.Clear();
+    for (int k = 1; L.rExtrai(nivel, tag, k); ++k) ler(lista.New());
+}
+
+// The field reads of one group, typed (the readers' shorthand).
+struct TCamposLeitor {
+    TLeitor& l;
+    std::string s(std::string_view tag) const { return l.rCampo(tcStr, tag); }
+    std::string e(std::string_view tag) const { return l.rCampo(tcEsp, tag); }
+    int i(std::string_view tag) const { return static_cast<int>(l.rCampoInt(tag)); }
+    double d(std::string_view tag) const { return l.rCampoDec(tag); }
+    rtl::Currency c(std::string_view tag) const { return rtl::Currency::FromDouble(l.rCampoDec(tag)); }
+    rtl::TDateTime dat(std::string_view tag) const { return l.rCampoData(tcDat, tag); }
+    rtl::TDateTime dh(std::string_view tag) const { return l.rCampoData(tcDatHor, tag); }
+    rtl::TDateTime hor(std::string_view tag) const { return l.rCampoData(tcHor, tag); }
+    std::string doc() const { return l.rCampoCNPJCPF(); }
+    // An enumerated field through its code table (the success flag ignored).
+    template <class E>
+    E cod(E (*f)(bool&, std::string_view), std::string_view tag) const {
+        bool ok = false;
+        return f(ok, s(tag));
+    }
+    template <class E>
+    E codTexto(E (*f)(bool&, std::string_view), std::string_view texto) const {
+        bool ok = false;
+        return f(ok, texto);
+    }
 };
 
 }  // namespace quarv

@@ -72,15 +72,24 @@ std::string ProtocoloDeCampos(const TCamposProtocolo& c, std::string_view tagDFe
         const std::string chave = rtl::SomenteNumeros(c.chDFe);
         uf = chave.size() >= 2 ? CodigoUFParaUF(std::stoi(chave.substr(0, 2))) : std::string();
     }
+    return ProtocoloXml(c, tagDFe, versao, id,
+                        comOffset ? DataHoraParaStrUTC(c.dhRecbto, uf, fuso) : DataHoraParaStr(c.dhRecbto));
+}
+
+std::string ProtocoloXml(const TCamposProtocolo& c, std::string_view tagDFe, std::string_view versao,
+                         std::string_view id, std::string_view dhRecbto) {
     const std::string ch = "ch" + std::string(tagDFe);
     std::string r;
     r.reserve(512);
     r.append("<prot").append(tagDFe).append(" versao=\"").append(versao).append("\">");
-    r.append("<infProt Id=\"").append(id).append("\">");
+    if (id.empty())
+        r.append("<infProt>");
+    else
+        r.append("<infProt Id=\"").append(Escapar(id)).append("\">");
     r += Campo("tpAmb", TipoAmbienteParaStr(c.tpAmb));
     r += Campo("verAplic", c.verAplic);
     r += Campo(ch, c.chDFe);
-    r += Campo("dhRecbto", comOffset ? DataHoraParaStrUTC(c.dhRecbto, uf, fuso) : DataHoraParaStr(c.dhRecbto));
+    r += Campo("dhRecbto", dhRecbto);
     r += Campo("nProt", c.nProt);
     r += Campo("digVal", c.digVal);
     r += Campo("cStat", std::to_string(c.cStat));

@@ -42,6 +42,10 @@ struct TCamposProtocolo {
 // of verAplic, or the key's state when an authority's application "SV...")
 // when comOffset, else without. cMsg and xMsg only when the authority sent a
 // message.
+// The same protocol with the receipt time already written (dhRecbto) and an
+// Id attribute only when id is not empty; every value escaped.
+std::string ProtocoloXml(const TCamposProtocolo& campos, std::string_view tagDFe, std::string_view versao,
+                         std::string_view id, std::string_view dhRecbto);
 std::string ProtocoloDeCampos(const TCamposProtocolo& campos, std::string_view tagDFe,
                               std::string_view versao, std::string_view id, bool comOffset,
                               const TTimeZoneConf& fuso);

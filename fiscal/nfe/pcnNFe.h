@@ -220,7 +220,7 @@ class TCredPresumidoCollectionItem {
 public:
     std::string cCredPresumido;
     double pCredPresumido = 0;
-    double vCredPresumido = 0;
+    Currency vCredPresumido;
 };
 using TCredPresumidoCollection = TREZoObjectList<TCredPresumidoCollectionItem>;
 

@@ -8,39 +8,9 @@ namespace quarv {
 
 namespace {
 
-// The field reads of one group, typed.
-struct TCampos {
-    TLeitor& l;
-    std::string s(std::string_view tag) const { return l.rCampo(tcStr, tag); }
-    std::string e(std::string_view tag) const { return l.rCampo(tcEsp, tag); }
-    int i(std::string_view tag) const { return static_cast<int>(l.rCampoInt(tag)); }
-    double d(std::string_view tag) const { return l.rCampoDec(tag); }
-    Currency c(std::string_view tag) const { return Currency::FromDouble(l.rCampoDec(tag)); }
-    TDateTime dat(std::string_view tag) const { return l.rCampoData(tcDat, tag); }
-    TDateTime dh(std::string_view tag) const { return l.rCampoData(tcDatHor, tag); }
-    TDateTime hor(std::string_view tag) const { return l.rCampoData(tcHor, tag); }
-    std::string doc() const { return l.rCampoCNPJCPF(); }
-    // An enumerated field through its code table (the success flag ignored).
-    template <class E>
-    E cod(E (*f)(bool&, std::string_view), std::string_view tag) const {
-        bool ok = false;
-        return f(ok, s(tag));
-    }
-    template <class E>
-    E codTexto(E (*f)(bool&, std::string_view), std::string_view texto) const {
-        bool ok = false;
-        return f(ok, texto);
-    }
-};
+using TCampos = TCamposLeitor;
 
-// A text that must be an integer as a whole.
-int InteiroEstrito(std::string_view texto) {
-    int v = 0;
-    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
-    if (texto.empty() || r.ec != std::errc() || r.ptr != texto.data() + texto.size())
-        throw EREZoException("'" + std::string(texto) + "' não é um valor inteiro válido");
-    return v;
-}
+int InteiroEstrito(std::string_view texto) { return TLeitor::ParaInteiroEstrito(texto); }
 
 }  // namespace
 
@@ -245,8 +215,30 @@ void TNFeR::LerItem(TDetCollectionItem& det) {
     TLeitor& L = Leitor;
     const TCampos f{L};
     det.infAdProd = f.s("infAdProd");
+    LerProd(det.Prod);
+    LerImposto(det.Imposto);
 
-    TProd& p = det.Prod;
+    if (L.rExtrai(2, "impostoDevol")) {
+        det.pDevol = f.c("pDevol");
+        if (L.rExtrai(3, "IPI")) det.vIPIDevol = f.c("vIPIDevol");
+    }
+    if (L.rExtrai(2, "obsItem")) {
+        if (L.rExtrai(3, "obsCont")) {
+            det.obsCont.xCampo = L.rAtributo("xCampo");
+            det.obsCont.xTexto = f.s("xTexto");
+        }
+        L.rExtrai(2, "obsItem");
+        if (L.rExtrai(3, "obsFisco")) {
+            det.obsFisco.xCampo = L.rAtributo("xCampo");
+            det.obsFisco.xTexto = f.s("xTexto");
+        }
+    }
+}
+
+// The item's product group ("prod").
+void TNFeR::LerProd(TProd& p) {
+    TLeitor& L = Leitor;
+    const TCampos f{L};
     if (L.rExtrai(2, "prod")) {
         p.cProd = f.s("cProd");
         p.cEAN = f.s("cEAN");
@@ -270,7 +262,8 @@ void TNFeR::LerItem(TDetCollectionItem& det) {
                 auto& c = p.CredPresumido.New();
                 c.cCredPresumido = f.s("cCredPresumido");
                 c.pCredPresumido = k <= nP ? TLeitor::ParaDecimal(pcts[static_cast<size_t>(k) - 1]) : 0;
-                c.vCredPresumido = k <= nV ? TLeitor::ParaDecimal(vals[static_cast<size_t>(k) - 1]) : 0;
+                c.vCredPresumido =
+                    k <= nV ? Currency::FromDouble(TLeitor::ParaDecimal(vals[static_cast<size_t>(k) - 1])) : Currency();
             }
             L.rExtrai(2, "prod");
         }
@@ -447,8 +440,12 @@ void TNFeR::LerItem(TDetCollectionItem& det) {
             }
         }
     }
+}
 
-    TImposto& imp = det.Imposto;
+// The item's tax group ("imposto").
+void TNFeR::LerImposto(TImposto& imp) {
+    TLeitor& L = Leitor;
+    const TCampos f{L};
     if (L.rExtrai(2, "imposto")) {
         imp.vTotTrib = f.c("vTotTrib");
         if (L.rExtrai(3, "ICMS")) LerICMS(imp.ICMS);
@@ -545,22 +542,6 @@ void TNFeR::LerItem(TDetCollectionItem& det) {
             x.cPais = f.i("cPais");
             x.nProcesso = f.s("nProcesso");
             x.indIncentivo = f.cod(StrParaIndicadorIncentivo, "indIncentivo");
-        }
-    }
-
-    if (L.rExtrai(2, "impostoDevol")) {
-        det.pDevol = f.c("pDevol");
-        if (L.rExtrai(3, "IPI")) det.vIPIDevol = f.c("vIPIDevol");
-    }
-    if (L.rExtrai(2, "obsItem")) {
-        if (L.rExtrai(3, "obsCont")) {
-            det.obsCont.xCampo = L.rAtributo("xCampo");
-            det.obsCont.xTexto = f.s("xTexto");
-        }
-        L.rExtrai(2, "obsItem");
-        if (L.rExtrai(3, "obsFisco")) {
-            det.obsFisco.xCampo = L.rAtributo("xCampo");
-            det.obsFisco.xTexto = f.s("xTexto");
         }
     }
 }

@@ -45,6 +45,8 @@ private:
     void LerLocal(TLocal& local, std::string_view tag);
     void LerDet();
     void LerItem(TDetCollectionItem& det);
+    void LerProd(TProd& p);
+    void LerImposto(TImposto& imp);
     void LerICMS(TICMS& icms);
     void LerTotal();
     void LerTransp();

@@ -18,11 +18,6 @@ constexpr std::string_view SemGTIN = "SEM GTIN";
 constexpr std::string_view NomeHomologacao = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 constexpr std::string_view ProdutoHomologacao = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 
-constexpr std::string_view DSIG_NS = "http://www.w3.org/2000/09/xmldsig#";
-constexpr std::string_view DSIG_C14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
-constexpr std::string_view DSIG_RSA_SHA1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
-constexpr std::string_view DSIG_ENVELOPED = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
-constexpr std::string_view DSIG_SHA1 = "http://www.w3.org/2000/09/xmldsig#sha1";
 
 bool Positivo(Currency v) { return v > Currency(); }
 bool Filled(std::string_view s) { return !rtl::Trim(s).empty(); }
@@ -68,17 +63,7 @@ bool TNFeW::Forcar906() const {
 std::string TNFeW::DataHoraUTC(TDateTime d) const { return DataHoraParaStrUTC(d, FUFEmitente, Gerador.Opcoes.TimeZoneConf); }
 
 void TNFeW::AjustarMunicipio(int& cMun, std::string& xMun, std::string& UF, int cPais) const {
-    if (cPais != 1058) {
-        cMun = 9999999;
-        xMun = "EXTERIOR";
-        UF = "EX";
-    }
-    if (!Opcoes.NormatizarMunicipios) return;
-    if (cMun == 0 && xMun != "EXTERIOR") {
-        cMun = BuscarCodigoMunicipio(xMun, UF, Opcoes.PathArquivoMunicipios);
-    } else if (xMun.empty() && cMun != 9999999) {
-        BuscarMunicipioPorCodigo(cMun, xMun, UF, Opcoes.PathArquivoMunicipios, true);
-    }
+    NormatizarMunicipio(cMun, xMun, UF, cPais != 1058, Opcoes.NormatizarMunicipios, Opcoes.PathArquivoMunicipios);
 }
 
 // ---------------------------------------------------------------------------
@@ -113,19 +98,7 @@ bool TNFeW::GerarXml() {
     Gerador.wGrupo("/infNFe");
     GerarInfNFeSupl();
 
-    const auto& s = NFe.signature;
-    bool assinar = false;
-    switch (Opcoes.GerarTagAssinatura) {
-        case taSempre: assinar = true; break;
-        case taNunca: assinar = false; break;
-        case taSomenteSeAssinada:
-            assinar = !s.DigestValue.empty() && !s.SignatureValue.empty() && !s.X509Certificate.empty();
-            break;
-        case taSomenteParaNaoAssinada:
-            assinar = s.DigestValue.empty() && s.SignatureValue.empty() && s.X509Certificate.empty();
-            break;
-    }
-    if (assinar) GerarSignature();
+    if (DeveGerarAssinatura(Opcoes.GerarTagAssinatura, NFe.signature)) GerarSignature();
     Gerador.wGrupo("/NFe");
 
     if (comProtocolo) {
@@ -176,41 +149,7 @@ void TNFeW::GerarInfNFeSupl() {
 void TNFeW::GerarSignature() {
     auto& s = NFe.signature;
     s.URI = "#NFe" + rtl::SomenteNumeros(NFe.infNFe.IdCompleto());
-    Gerador.wGrupo("Signature", "XS01", {{"xmlns", DSIG_NS}});
-    // SignedInfo is written as it was signed (without white space): indented,
-    // its signature would no longer verify.
-    Gerador.SuspenderIdentacao(true);
-    Gerador.wGrupo("SignedInfo", "XS02");
-    Gerador.wGrupoVazio("CanonicalizationMethod", {{"Algorithm", DSIG_C14N}});
-    Gerador.wGrupoVazio("SignatureMethod", {{"Algorithm", DSIG_RSA_SHA1}});
-    Gerador.wGrupo("Reference", "XS07", {{"URI", s.URI}});
-    Gerador.wGrupo("Transforms", "XS10");
-    Gerador.wGrupoVazio("Transform", {{"Algorithm", DSIG_ENVELOPED}});
-    Gerador.wGrupoVazio("Transform", {{"Algorithm", DSIG_C14N}});
-    Gerador.wGrupo("/Transforms");
-    Gerador.wGrupoVazio("DigestMethod", {{"Algorithm", DSIG_SHA1}});
-    // Empty values are written as start and end tag.
-    // A certificate in Base64 is longer than 999 characters (about 1,200 for
-    // a 2048-bit key, 2,000 for the usual A1 files): its limit is one no
-    // certificate reaches, so that a signed note writes without alerts.
-    auto valor = [this](std::string_view id, std::string_view tag, const std::string& v, int maximo = 999) {
-        if (v.empty()) {
-            Gerador.wElementoVazio(tag);
-        } else {
-            Gerador.wCampo(tcStr, id, tag, 0, maximo, 1, v, "", false);
-        }
-    };
-    valor("XS17", "DigestValue", s.DigestValue);
-    Gerador.wGrupo("/Reference");
-    Gerador.wGrupo("/SignedInfo");
-    Gerador.SuspenderIdentacao(false);
-    valor("XS18", "SignatureValue", s.SignatureValue);
-    Gerador.wGrupo("KeyInfo", "XS19");
-    Gerador.wGrupo("X509Data", "XS20");
-    valor("XS21", "X509Certificate", s.X509Certificate, 65536);
-    Gerador.wGrupo("/X509Data");
-    Gerador.wGrupo("/KeyInfo");
-    Gerador.wGrupo("/Signature");
+    GerarAssinaturaXml(Gerador, s);
 }
 
 void TNFeW::GerarProtNFe() {

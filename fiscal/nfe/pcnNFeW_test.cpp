@@ -7,6 +7,7 @@
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Certificate.h"
@@ -587,6 +588,32 @@ TEST_F(Escrita, ItemAndProductRules) {
                                       "permitido - Máximo 1."));
     EXPECT_TRUE(Contem(x, "<pGLP>100.00</pGLP><pGNn>62.5000</pGNn><pGNi>0.0000</pGNi><vPart>0.00</vPart>"));
     EXPECT_FALSE(Contem(x, "<encerrante>"));
+}
+
+// The presumed credits of an item: their values are money, written with two
+// places and read back to the cent.
+TEST_F(Escrita, PresumedCreditsAreMoney) {
+    TNFe nfe;
+    teste::NotaUmItem(nfe);
+    auto& p = nfe.Det[0].Prod;
+    p.cBenef = "SP123456";
+    const rtl::Currency valores[] = {rtl::Currency::FromDouble(0.29), rtl::Currency::FromDouble(1234567.89)};
+    for (const rtl::Currency& v : valores) {
+        auto& c = p.CredPresumido.New();
+        c.cCredPresumido = "SP654321";
+        c.pCredPresumido = 1.5;
+        c.vCredPresumido = v;
+    }
+    const std::string x = Escrever(nfe);
+    EXPECT_EQ(Ocorrencias(x, "<gCred><cCredPresumido>SP654321</cCredPresumido><pCredPresumido>"), 2u) << x;
+    EXPECT_TRUE(Contem(x, "<vCredPresumido>0.29</vCredPresumido></gCred>"));
+    EXPECT_TRUE(Contem(x, "<vCredPresumido>1234567.89</vCredPresumido></gCred>"));
+    TNFe lida;
+    TNFeR r(lida);
+    ASSERT_TRUE(r.LerXml(x));
+    const auto& creditos = lida.Det[0].Prod.CredPresumido;
+    ASSERT_EQ(creditos.Count(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(creditos[i].vCredPresumido, valores[i]);
 }
 
 TEST_F(Escrita, IcmsGroups) {

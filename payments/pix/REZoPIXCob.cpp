@@ -164,22 +164,6 @@ void TREZoPIXCobSolicitada::DoReadFromJSon(const TJSONObject& o) {
     LerBase(o);
 }
 
-void TREZoPIXCobRevisada::Clear() {
-    TREZoPIXCobSolicitada::Clear();
-    status = TREZoPIXStatusCobranca::stcNENHUM;
-}
-bool TREZoPIXCobRevisada::IsEmpty() const {
-    return TREZoPIXCobSolicitada::IsEmpty() && status == TREZoPIXStatusCobranca::stcNENHUM;
-}
-void TREZoPIXCobRevisada::DoWriteToJSon(TJSONObject& o) const {
-    TREZoPIXCobSolicitada::DoWriteToJSon(o);
-    Texto(o, "status", PIXStatusCobrancaToString(status));
-}
-void TREZoPIXCobRevisada::DoReadFromJSon(const TJSONObject& o) {
-    TREZoPIXCobSolicitada::DoReadFromJSon(o);
-    status = StringToPIXStatusCobranca(LerTexto(o, "status"));
-}
-
 void TREZoPIXCobBaseCopiaCola::Clear() {
     TREZoPIXCobBase::Clear();
     pixCopiaECola.clear();
@@ -255,25 +239,12 @@ void TREZoPIXCobGerada::DoReadFromJSon(const TJSONObject& o) {
     status = StringToPIXStatusCobranca(LerTexto(o, "status"));
 }
 
-void TREZoPIXCobCompleta::Clear() {
-    TREZoPIXCobGerada::Clear();
-    pix.Clear();
-}
-bool TREZoPIXCobCompleta::IsEmpty() const { return TREZoPIXCobGerada::IsEmpty() && pix.IsEmpty(); }
 void TREZoPIXCobCompleta::Assign(const TREZoPIXCobCompleta& s) {
     TREZoPIXCobGerada::Assign(s);
     pix.Assign(s.pix);
 }
 void TREZoPIXCobCompleta::AssignSchema(const TREZoPIXSchema& s) {
     if (auto* c = dynamic_cast<const TREZoPIXCobCompleta*>(&s)) Assign(*c);
-}
-void TREZoPIXCobCompleta::DoWriteToJSon(TJSONObject& o) const {
-    TREZoPIXCobGerada::DoWriteToJSon(o);
-    pix.WriteToJSon(o);
-}
-void TREZoPIXCobCompleta::DoReadFromJSon(const TJSONObject& o) {
-    TREZoPIXCobGerada::DoReadFromJSon(o);
-    pix.ReadFromJSon(o);
 }
 
 // ---- list queries -------------------------------------------------------------------------------
@@ -456,22 +427,6 @@ void TREZoPIXCobVSolicitada::DoReadFromJSon(const TJSONObject& o) {
     valor.ReadFromJSon(o);
 }
 
-void TREZoPIXCobVRevisada::Clear() {
-    TREZoPIXCobVSolicitada::Clear();
-    status = TREZoPIXStatusCobranca::stcNENHUM;
-}
-bool TREZoPIXCobVRevisada::IsEmpty() const {
-    return TREZoPIXCobVSolicitada::IsEmpty() && status == TREZoPIXStatusCobranca::stcNENHUM;
-}
-void TREZoPIXCobVRevisada::DoWriteToJSon(TJSONObject& o) const {
-    TREZoPIXCobVSolicitada::DoWriteToJSon(o);
-    Texto(o, "status", PIXStatusCobrancaToString(status));
-}
-void TREZoPIXCobVRevisada::DoReadFromJSon(const TJSONObject& o) {
-    TREZoPIXCobVSolicitada::DoReadFromJSon(o);
-    status = StringToPIXStatusCobranca(LerTexto(o, "status"));
-}
-
 void TREZoPIXCobVGerada::Clear() {
     TREZoPIXCobBaseCopiaCola::Clear();
     calendario.Clear();
@@ -511,23 +466,10 @@ void TREZoPIXCobVGerada::DoReadFromJSon(const TJSONObject& o) {
     status = StringToPIXStatusCobranca(LerTexto(o, "status"));
 }
 
-void TREZoPIXCobVCompleta::Clear() {
-    TREZoPIXCobVGerada::Clear();
-    pix.Clear();
-}
-bool TREZoPIXCobVCompleta::IsEmpty() const { return TREZoPIXCobVGerada::IsEmpty() && pix.IsEmpty(); }
 void TREZoPIXCobVCompleta::AssignSchema(const TREZoPIXSchema& s) {
     if (auto* c = dynamic_cast<const TREZoPIXCobVCompleta*>(&s)) {
         SetAsJSON(c->AsJSON());
     }
-}
-void TREZoPIXCobVCompleta::DoWriteToJSon(TJSONObject& o) const {
-    TREZoPIXCobVGerada::DoWriteToJSon(o);
-    pix.WriteToJSon(o);
-}
-void TREZoPIXCobVCompleta::DoReadFromJSon(const TJSONObject& o) {
-    TREZoPIXCobVGerada::DoReadFromJSon(o);
-    pix.ReadFromJSon(o);
 }
 
 void TREZoPIXCobsVConsultadas::DoWriteToJSon(TJSONObject& o) const {

@@ -11,6 +11,54 @@ namespace quarv {
 
 // ---- immediate charges ----------------------------------------------------------------------
 
+// A charge body of the class Base with the charge's status ("status") after
+// it, as a revision request carries it.
+template <class Base>
+class TREZoPIXComStatus : public Base {
+public:
+    explicit TREZoPIXComStatus(std::string nome = {}) : Base(std::move(nome)) { Clear(); }
+    TREZoPIXStatusCobranca status = TREZoPIXStatusCobranca::stcNENHUM;
+    void Clear() override {
+        Base::Clear();
+        status = TREZoPIXStatusCobranca::stcNENHUM;
+    }
+    bool IsEmpty() const override { return Base::IsEmpty() && status == TREZoPIXStatusCobranca::stcNENHUM; }
+
+protected:
+    void DoWriteToJSon(json::TJSONObject& o) const override {
+        Base::DoWriteToJSon(o);
+        pixjson::Texto(o, "status", PIXStatusCobrancaToString(status));
+    }
+    void DoReadFromJSon(const json::TJSONObject& o) override {
+        Base::DoReadFromJSon(o);
+        status = StringToPIXStatusCobranca(pixjson::LerTexto(o, "status"));
+    }
+};
+
+// A charge as the provider returns it (the class Base) with the payments
+// received for it ("pix").
+template <class Base>
+class TREZoPIXComPagamentos : public Base {
+public:
+    explicit TREZoPIXComPagamentos(std::string nome = {}) : Base(std::move(nome)) { Clear(); }
+    TREZoPIXArray pix{"pix"};
+    void Clear() override {
+        Base::Clear();
+        pix.Clear();
+    }
+    bool IsEmpty() const override { return Base::IsEmpty() && pix.IsEmpty(); }
+
+protected:
+    void DoWriteToJSon(json::TJSONObject& o) const override {
+        Base::DoWriteToJSon(o);
+        pix.WriteToJSon(o);
+    }
+    void DoReadFromJSon(const json::TJSONObject& o) override {
+        Base::DoReadFromJSon(o);
+        pix.ReadFromJSon(o);
+    }
+};
+
 class TREZoPIXCalendarioCobBase : public TREZoPIXSchema {
 public:
     TREZoPIXCalendarioCobBase() : TREZoPIXSchema("calendario") { Clear(); }
@@ -115,16 +163,9 @@ protected:
     void DoReadFromJSon(const json::TJSONObject& o) override;
 };
 
-class TREZoPIXCobRevisada : public TREZoPIXCobSolicitada {
+class TREZoPIXCobRevisada : public TREZoPIXComStatus<TREZoPIXCobSolicitada> {
 public:
-    explicit TREZoPIXCobRevisada(std::string nome = {}) : TREZoPIXCobSolicitada(std::move(nome)) { Clear(); }
-    TREZoPIXStatusCobranca status = TREZoPIXStatusCobranca::stcNENHUM;
-    void Clear() override;
-    bool IsEmpty() const override;
-
-protected:
-    void DoWriteToJSon(json::TJSONObject& o) const override;
-    void DoReadFromJSon(const json::TJSONObject& o) override;
+    using TREZoPIXComStatus::TREZoPIXComStatus;
 };
 
 class TREZoPIXCobBaseCopiaCola : public TREZoPIXCobBase {
@@ -161,18 +202,11 @@ protected:
     std::string ftxId;
 };
 
-class TREZoPIXCobCompleta : public TREZoPIXCobGerada {
+class TREZoPIXCobCompleta : public TREZoPIXComPagamentos<TREZoPIXCobGerada> {
 public:
-    explicit TREZoPIXCobCompleta(std::string nome = {}) : TREZoPIXCobGerada(std::move(nome)) { Clear(); }
-    TREZoPIXArray pix{"pix"};
-    void Clear() override;
-    bool IsEmpty() const override;
+    using TREZoPIXComPagamentos::TREZoPIXComPagamentos;
     void AssignSchema(const TREZoPIXSchema& s) override;
     void Assign(const TREZoPIXCobCompleta& s);
-
-protected:
-    void DoWriteToJSon(json::TJSONObject& o) const override;
-    void DoReadFromJSon(const json::TJSONObject& o) override;
 };
 using TREZoPIXCobCompletaArray = TREZoPIXArrayDe<TREZoPIXCobCompleta>;
 
@@ -329,16 +363,9 @@ protected:
     void DoReadFromJSon(const json::TJSONObject& o) override;
 };
 
-class TREZoPIXCobVRevisada : public TREZoPIXCobVSolicitada {
+class TREZoPIXCobVRevisada : public TREZoPIXComStatus<TREZoPIXCobVSolicitada> {
 public:
-    explicit TREZoPIXCobVRevisada(std::string nome = {}) : TREZoPIXCobVSolicitada(std::move(nome)) { Clear(); }
-    TREZoPIXStatusCobranca status = TREZoPIXStatusCobranca::stcNENHUM;
-    void Clear() override;
-    bool IsEmpty() const override;
-
-protected:
-    void DoWriteToJSon(json::TJSONObject& o) const override;
-    void DoReadFromJSon(const json::TJSONObject& o) override;
+    using TREZoPIXComStatus::TREZoPIXComStatus;
 };
 
 class TREZoPIXCobVGerada : public TREZoPIXCobBaseCopiaCola {
@@ -360,17 +387,10 @@ protected:
     void DoReadFromJSon(const json::TJSONObject& o) override;
 };
 
-class TREZoPIXCobVCompleta : public TREZoPIXCobVGerada {
+class TREZoPIXCobVCompleta : public TREZoPIXComPagamentos<TREZoPIXCobVGerada> {
 public:
-    explicit TREZoPIXCobVCompleta(std::string nome = {}) : TREZoPIXCobVGerada(std::move(nome)) { Clear(); }
-    TREZoPIXArray pix{"pix"};
-    void Clear() override;
-    bool IsEmpty() const override;
+    using TREZoPIXComPagamentos::TREZoPIXComPagamentos;
     void AssignSchema(const TREZoPIXSchema& s) override;
-
-protected:
-    void DoWriteToJSon(json::TJSONObject& o) const override;
-    void DoReadFromJSon(const json::TJSONObject& o) override;
 };
 using TREZoPIXCobVCompletaArray = TREZoPIXArrayDe<TREZoPIXCobVCompleta>;
 

@@ -686,17 +686,11 @@ const TRecordBuffer* TDataSet::activeBuffer() const {
         if (state_ == TDataSetState::dsEdit && i == cur_) return &editBuf_;
         return &records_[static_cast<size_t>(i)].values;
     }
-    switch (state_) {
-    case TDataSetState::dsEdit:
-    case TDataSetState::dsInsert:
-        return &editBuf_;
-    case TDataSetState::dsCalcFields:
-        return calcTarget_;
-    case TDataSetState::dsBrowse:
+    if (state_ == TDataSetState::dsBrowse)
         return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? &records_[cur_].values : nullptr;
-    default:
-        return nullptr;
-    }
+    // Editing, inserting and calculating read the buffer they write (the
+    // call changes nothing).
+    return const_cast<TDataSet*>(this)->activeBufferForWrite();
 }
 
 TRecordBuffer* TDataSet::activeBufferForWrite() {

@@ -13,10 +13,7 @@ namespace {
 class IBDataSetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        TIBDatabase& db = test::SharedTestDatabase();
-        TIBTransaction tr(&db);
-        TIBScript s(&db, &tr);
-        s.Script().SetText(
+        test::ExecuteSharedScript(
             "create table BANCOS (CODIGO integer not null primary key, NOME varchar(40) not null,\n"
             "  SIGLA varchar(10), CRIADO_EM varchar(20) default 'servidor');\n"
             "create generator GEN_BANCOS;\n"
@@ -32,8 +29,6 @@ protected:
             "  insert into BANCOS_ALTERADOS (CODIGO) values (old.CODIGO);\n"
             "end^\n"
             "set term ; ^\n");
-        s.ExecuteScript();
-        tr.Commit();
     }
 
     void SetUp() override {

@@ -16,10 +16,7 @@ namespace {
 class IBQueryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        TIBDatabase& db = test::SharedTestDatabase();
-        TIBTransaction tr(&db);
-        TIBScript s(&db, &tr);
-        s.Script().SetText(
+        test::ExecuteSharedScript(
             "create table TIPOS (ID integer not null primary key, TXT varchar(10), FIXO char(3),\n"
             "  VALOR numeric(15,2), PRECO numeric(18,4), GRANDE bigint, FRACAO numeric(18,6),\n"
             "  REAL_ double precision, DIA date, HORA time, MOMENTO timestamp, ATIVO boolean,\n"
@@ -36,8 +33,6 @@ protected:
             "  while (I < N) do begin I = I + 1; suspend; end\n"
             "end^\n"
             "set term ; ^\n");
-        s.ExecuteScript();
-        tr.Commit();
     }
 
     void SetUp() override {

@@ -13,6 +13,7 @@
 
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
+#include "platform/db/IBScript.h"
 
 namespace db::test {
 
@@ -116,6 +117,17 @@ inline TIBDatabase& SharedTestDatabase() {
     static TIBDatabase db;
     if (!db.Connected()) CreateTestDatabase(db, "shared.fdb");
     return db;
+}
+
+// Runs a script ("set term" blocks allowed) on the shared database and
+// commits it.
+inline void ExecuteSharedScript(const std::string& script) {
+    TIBDatabase& db = SharedTestDatabase();
+    TIBTransaction tr(&db);
+    TIBScript s(&db, &tr);
+    s.Script().SetText(script);
+    s.ExecuteScript();
+    tr.Commit();
 }
 
 // How to reach the private server of the multi-station tests

@@ -403,6 +403,7 @@ std::string DequotedStr(std::string_view s, char quote) {
 
 std::string SomenteNumeros(std::string_view s) {
     std::string out;
+    out.reserve(s.size());
     for (char c : s)
         if (c >= '0' && c <= '9') out.push_back(c);
     return out;

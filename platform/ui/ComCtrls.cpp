@@ -54,6 +54,17 @@ TPageControl::~TPageControl() {
     active_ = nullptr;
 }
 
+void TPageControl::Resized() {
+    TWinControl::Resized();
+    sizePages();
+}
+
+void TPageControl::sizePages() {
+    const TRect r = ClientRect();
+    for (TTabSheet* p : pages_)
+        if (!p->Visible()) p->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+}
+
 void TPageControl::insertPage(TTabSheet* p) {
     pages_.push_back(p);
     p->SetAlign(alClient);
@@ -77,17 +88,6 @@ void TPageControl::removePage(TTabSheet* p) {
             }
     }
     if (!Destroying()) Changed(TProp::Items);
-}
-
-void TPageControl::Resized() {
-    TWinControl::Resized();
-    sizePages();
-}
-
-void TPageControl::sizePages() {
-    const TRect r = ClientRect();
-    for (TTabSheet* p : pages_)
-        if (!p->Visible()) p->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
 TRect TPageControl::ClientRect() const {

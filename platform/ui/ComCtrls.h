@@ -50,12 +50,12 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    // Every sheet, shown or not, takes the page area: a hidden page's
+    // controls are laid out in the room they will have when it is shown.
     void Resized() override;
 
 private:
     friend class TTabSheet;
-    // Every page, shown or not, takes the room the tabs leave, so that a
-    // page not shown yet lays out its own controls at their real size.
     void sizePages();
     void insertPage(TTabSheet* p);
     void removePage(TTabSheet* p);

@@ -284,23 +284,26 @@ TEST_F(ControlsTest, PageControlChangingMayRefuse) {
     EXPECT_EQ(pc->PageCount(), 1);
 }
 
-TEST_F(ControlsTest, PageNotShownTakesThePageControlsRoomForItsControls) {
+// A page not shown has the page area all the same, and so have the controls
+// aligned on it, before and after the page control is resized.
+TEST_F(ControlsTest, HiddenPagesTakeThePageArea) {
     auto* pc = add<TPageControl>();
+    pc->SetBounds(0, 0, 400, 300);
     auto* t1 = new TTabSheet(form);
     t1->SetPageControl(pc);
     auto* t2 = new TTabSheet(form);
     t2->SetPageControl(pc);
-    auto* sb = new TScrollBox(form);
-    sb->SetParent(t2);
-    sb->SetAlign(alClient);
-    pc->SetBounds(0, 0, 500, 300);
-    ASSERT_FALSE(t2->Visible());
-    const TRect r = pc->ClientRect();
-    EXPECT_EQ(t2->Width(), r.Width());
-    EXPECT_EQ(t2->Height(), r.Height());
-    EXPECT_EQ(sb->Width(), r.Width());
-    EXPECT_EQ(sb->Height(), r.Height());
-    EXPECT_EQ(t1->Width(), r.Width());
+    auto* caixa = Place<TScrollBox>(t2, "sbOculta", 0, 0, 10, 10);
+    caixa->SetAlign(alClient);
+    const TRect area = pc->ClientRect();
+    EXPECT_FALSE(t2->Visible());
+    EXPECT_EQ(t2->Width(), area.Width());
+    EXPECT_EQ(t2->Height(), area.Height());
+    EXPECT_EQ(caixa->Width(), area.Width());
+    pc->SetBounds(0, 0, 600, 500);
+    EXPECT_EQ(t2->Width(), pc->ClientRect().Width());
+    EXPECT_EQ(caixa->Height(), pc->ClientRect().Height());
+    EXPECT_EQ(t1->Width(), pc->ClientRect().Width());
 }
 
 TEST_F(ControlsTest, StatusBarPanelsAndDatePicker) {

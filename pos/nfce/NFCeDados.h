@@ -18,6 +18,7 @@ namespace db {
 class TIBDatabase;
 class TIBTransaction;
 class TIBQuery;
+class TIBSQL;
 class TDataSet;
 }  // namespace db
 namespace quarv {
@@ -187,6 +188,13 @@ public:
 
 private:
     struct TEstadoEmissao;
+    // The steps of a note's writing, on its transaction.
+    struct TGravacaoNFCe;
+    void gravarCabecalhoNFCe(TGravacaoNFCe& g);
+    void gravarItensNFCe(TGravacaoNFCe& g);
+    void gravarPagamentosNFCe(TGravacaoNFCe& g);
+    void concluirNFCe(TGravacaoNFCe& g);
+    void parametrosPISCOFINS(db::TIBSQL& q, const TItemVendaNFCe& i);
     enum class TRespostaConsulta { Desconhecida, Autorizada, Denegada };
     // What the authority knows of document 0's key; raises when it holds
     // another content for it, or (when an answer is required) gives none.

@@ -110,6 +110,7 @@ void TDMNFCe::AtualizarNota(int Numero, int IDNotaFiscal, int Situacao, bool Off
         db::TIBTransaction tr(FBanco);
         tr.StartTransaction();
         try {
+            db::TTransactionGuard guarda(tr);
             if (AntesDeAtualizarNota) AntesDeAtualizarNota(tentativa);
             db::TIBSQL q(FBanco, &tr);
             q.SQL().SetText(
@@ -136,7 +137,6 @@ void TDMNFCe::AtualizarNota(int Numero, int IDNotaFiscal, int Situacao, bool Off
             tr.Commit();
             return;
         } catch (const std::exception& e) {
-            if (tr.InTransaction()) tr.Rollback();
             if (tentativa < 2) continue;
             // The document exists at the authority (or was issued offline):
             // it is kept on disk and the operator told where.

@@ -157,6 +157,34 @@ int TDMNFCe::ProximoNumeroNFCe(const std::string& NumCaixa, db::TIBTransaction& 
     return n;
 }
 
+// The PIS and COFINS of an item, goods and services alike.
+void TDMNFCe::parametrosPISCOFINS(db::TIBSQL& q, const TItemVendaNFCe& i) {
+    q.ParamByName("PIS_CST")->SetAsString(i.PIS_CST);
+    q.ParamByName("PIS_BASECALC")->SetAsCurrency(BaseCalculoPISItem(i));
+    q.ParamByName("PIS")->SetAsFloat(AliquotaPISItem(i));
+    q.ParamByName("VALOR_PIS")->SetAsCurrency(ValorPISItem(i));
+    q.ParamByName("COFINS_CST")->SetAsString(i.COFINS_CST);
+    q.ParamByName("COFINS_BASECALC")->SetAsCurrency(BaseCalculoCOFINSItem(i));
+    q.ParamByName("COFINS")->SetAsFloat(AliquotaCOFINSItem(i));
+    q.ParamByName("VALOR_COFINS")->SetAsCurrency(ValorCOFINSItem(i));
+}
+
+// What the steps of one note's writing share: the sale, its values read
+// before the transaction, and the note's transaction, id, number and moment.
+struct TDMNFCe::TGravacaoNFCe {
+    int Numero;
+    std::string caixa, uf;
+    const TDadosClienteCupom& cli;
+    TTotaisNFCe tot;
+    int origemTributos;
+    std::string infCompl;
+    bool contingenciaChave;
+    db::TIBTransaction& tr;
+    db::TIBSQL& q;
+    int id = 0, numero = 0;
+    rtl::TDateTime agora = 0;
+};
+
 int TDMNFCe::GerarNotaFiscal(int Numero) {
     // 1-2. The cash number, the sources and the note's ID (failures here
     // reach the caller).
@@ -197,8 +225,8 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
         tr.Params().Add("lock_timeout=10");
         tr.StartTransaction();
         db::TIBSQL q(FBanco, &tr);
-        auto P = [&](const char* n) { return q.ParamByName(n); };
         try {
+            db::TTransactionGuard guarda(tr);
             const int numero = ProximoNumeroNFCe(caixa, tr);
             // One reading of the server's clock for the date and the time.
             q.SQL().SetText("select LOCALTIMESTAMP from RDB$DATABASE");
@@ -206,357 +234,19 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
             const rtl::TDateTime agora = q.Fields(0)->AsDateTime();
             q.Close();
 
-            // 3-4. The header.
-            q.SQL().SetText(
-                "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, DATAEMISSAO, HORAEMISSAO, MODELO, SERIE, TIPO, "
-                "NATUREZA_OPERACAO, CRT, CODIGO_DESTINATARIO, NOME_DESTINATARIO, CPFCNPJ_DESTINATARIO, "
-                "TIPO_IE_DESTINATARIO, DOC_ESTRANGEIRO_DESTINATARIO, LOGRADOURO_DESTINATARIO, NUMERO_DESTINATARIO, "
-                "COMPLEMENTO_DESTINATARIO, BAIRRO_DESTINATARIO, CEP_DESTINATARIO, MUNICIPIO_DESTINATARIO, "
-                "UF_DESTINATARIO, TELEFONE_DESTINATARIO, EMAIL_DESTINATARIO, BASECALC_ICMS, VALOR_ICMS, "
-                "VALOR_ICMS_DESON, BASECALC_ICMS_SUBST, VALOR_ICMS_SUBST, BASECALC_QTD_ICMS_MONO, VALOR_ICMS_MONO, "
-                "BASECALC_QTD_ICMS_MONO_RETEN, VALOR_ICMS_MONO_RETEN, BASECALC_QTD_ICMS_MONO_RET, "
-                "VALOR_ICMS_MONO_RET, VALOR_TOTAL_PRODUTOS, VALOR_FRETE, VALOR_SEGURO, DESPESAS_ACESSORIAS, "
-                "VALOR_TOTAL_SERVICOS, VALOR_TOTAL_IPI, VALOR_TOTAL_IPI_DEVOLUCAO, VALOR_TOTAL_ISSQN, "
-                "VALOR_TOTAL_PIS, VALOR_TOTAL_COFINS, VALOR_TOTAL_II, VALOR_DESCONTO, VALOR_TOTAL_NOTA, "
-                "VALOR_TOTAL_CREDITO_SN, VALOR_FCP, VALOR_FCP_ST, FRETE_POR_CONTA, DADOS_ADICIONAIS, "
-                "DESTINACAO_MERCADORIAS, SITUACAO, DESTINO_OPERACAO, TIPO_PAGAMENTO, NFE_FINALIDADE, "
-                "NFE_TIPO_EMISSAO, NFE_PRESENCA) values (:ID_NOTAFISCAL, :NUMERO, :DATAEMISSAO, :HORAEMISSAO, '65', "
-                ":SERIE, 'S', 'VENDA', :CRT, null, :NOME, :CPFCNPJ, '9', '', :LOGRADOURO, :NUMERO_DEST, :COMPLEMENTO, "
-                ":BAIRRO, :CEP, :MUNICIPIO, :UF_DEST, '', '', :BASECALC_ICMS, :VALOR_ICMS, 0, 0, 0, "
-                ":BASECALC_QTD_ICMS_MONO, :VALOR_ICMS_MONO, 0, 0, :BASECALC_QTD_ICMS_MONO_RET, :VALOR_ICMS_MONO_RET, "
-                ":VALOR_TOTAL_PRODUTOS, 0, 0, 0, :VALOR_TOTAL_SERVICOS, 0, 0, :VALOR_TOTAL_ISSQN, :VALOR_TOTAL_PIS, "
-                ":VALOR_TOTAL_COFINS, 0, :VALOR_DESCONTO, :VALOR_TOTAL_NOTA, 0, :VALOR_FCP, 0, :FRETE_POR_CONTA, "
-                ":DADOS_ADICIONAIS, 0, 4, 1, '0', '1', :NFE_TIPO_EMISSAO, :NFE_PRESENCA)");
-            P("ID_NOTAFISCAL")->SetAsInteger(id);
-            P("NUMERO")->SetAsInteger(numero);
-            P("DATAEMISSAO")->SetAsDate(std::floor(agora));
-            P("HORAEMISSAO")->SetAsTime(agora - std::floor(agora));
-            P("SERIE")->SetAsString(caixa);
-            P("CRT")->SetAsInteger(FItens.CRT);
-            const bool identificado = !rtl::Trim(cli.CPFCNPJ).empty();
-            auto dest = [&](const char* n, const std::string& v) {
-                if (identificado) P(n)->SetAsString(v);
-                else P(n)->Clear();
-            };
-            dest("NOME", cli.Nome);
-            dest("CPFCNPJ", ManterCaracteres(cli.CPFCNPJ, "0123456789"));
-            dest("LOGRADOURO", cli.Logradouro);
-            dest("NUMERO_DEST", cli.Numero);
-            dest("COMPLEMENTO", cli.Complemento);
-            dest("BAIRRO", cli.Bairro);
-            dest("CEP", cli.CEP);
-            dest("MUNICIPIO", cli.Cidade);
-            dest("UF_DEST", cli.UF);
-            P("BASECALC_ICMS")->SetAsCurrency(tot.BaseCalculoICMS);
-            P("VALOR_ICMS")->SetAsCurrency(tot.ICMS);
-            P("BASECALC_QTD_ICMS_MONO")->SetAsFloat(rtl::RoundTo(tot.BaseQtdICMSMono, -4));
-            P("VALOR_ICMS_MONO")->SetAsCurrency(tot.ICMSMono);
-            P("BASECALC_QTD_ICMS_MONO_RET")->SetAsFloat(rtl::RoundTo(tot.BaseQtdICMSMonoRet, -4));
-            P("VALOR_ICMS_MONO_RET")->SetAsCurrency(tot.ICMSMonoRet);
-            P("VALOR_TOTAL_PRODUTOS")->SetAsCurrency(tot.Produtos);
-            P("VALOR_TOTAL_SERVICOS")->SetAsCurrency(tot.Servicos);
-            P("VALOR_TOTAL_ISSQN")->SetAsCurrency(tot.ISSQN);
-            P("VALOR_TOTAL_PIS")->SetAsCurrency(tot.PIS);
-            P("VALOR_TOTAL_COFINS")->SetAsCurrency(tot.COFINS);
-            P("VALOR_DESCONTO")->SetAsCurrency(tot.Desconto);
-            P("VALOR_TOTAL_NOTA")->SetAsCurrency(tot.Produtos + tot.Servicos - tot.Desconto);
-            P("VALOR_FCP")->SetAsCurrency(tot.FCP);
-
-            // The carrier (one row, empty without one).
-            db::TIBQuery transp(FBanco, &tr);
-            transp.SQL().SetText(SQLTransportadorVenda);
-            transp.ParamByName("NUMERO")->SetAsInteger(Numero);
-            transp.Open();
-            const bool temTransportador = !transp.Eof();
-            P("FRETE_POR_CONTA")->SetAsInteger(temTransportador ? 1 : 9);
-            std::string dados = rtl::Format("Nº Pedido: %7.7d", {Numero});
-            if (FImprimirVendedorDANFE)
-                dados += " " + rtl::Format("Operador: %5.5d-%s", {Usuario.Codigo, TruncarNaPalavra(Usuario.Nome, 20)});
-            if (!infCompl.empty()) dados += "\r\n" + infCompl;
-            P("DADOS_ADICIONAIS")->SetAsString(dados);
-            P("NFE_TIPO_EMISSAO")->SetAsString(FForcarContingenciaOffLine || contingenciaChave ? "9" : "1");
-            const bool offline = FForcarContingenciaOffLine || contingenciaChave;
-            P("NFE_PRESENCA")->SetAsString(cli.AEntregar ? "4" : "1");
-            q.ExecQuery();
-
-            // The numeric code of the access key, kept with the note (every
-            // later build of it gives the same key).
-            const int codigoNF = GerarCodigoAleatorio(numero);
-            const std::string chaveNF =
-                MontarChaveAcesso(UFParaCodigoUF(uf), agora, FParametros->GetCNPJCPF(), rtl::StrToIntDef(caixa, 0),
-                                  numero, offline ? 9 : 1, codigoNF, 65);
-            q.SQL().SetText(
-                "update or insert into NFE_CODIGO (MODELO, SERIE, NUMERO, CODIGO, DV) values ('65', :SERIE, :NUMERO, "
-                ":CODIGO, :DV) matching (MODELO, SERIE, NUMERO)");
-            P("SERIE")->SetAsString(caixa);
-            P("NUMERO")->SetAsInteger(numero);
-            P("CODIGO")->SetAsInteger(codigoNF);
-            P("DV")->SetAsString(chaveNF.substr(43, 1));
-            q.ExecQuery();
-
-            // 5. The carrier row.
-            q.SQL().SetText(
-                "insert into NF_TRANSPORTADOR (ID_NOTAFISCAL, ITEM, NOME, CPF_CNPJ, IE, ENDERECO, BAIRRO, CIDADE, "
-                "UF) values (:ID_NOTAFISCAL, 1, :NOME, :CPF_CNPJ, :IE, :ENDERECO, :BAIRRO, :CIDADE, :UF)");
-            P("ID_NOTAFISCAL")->SetAsInteger(id);
-            auto campoT = [&](const char* c) { return temTransportador ? Texto(transp, c) : std::string(); };
-            P("NOME")->SetAsString(campoT("NOME"));
-            P("CPF_CNPJ")->SetAsString(ManterCaracteres(campoT("CPF_CNPJ"), "0123456789"));
-            P("IE")->SetAsString(campoT("IE"));
-            P("ENDERECO")->SetAsString(campoT("ENDERECO"));
-            P("BAIRRO")->SetAsString(campoT("BAIRRO"));
-            P("CIDADE")->SetAsString(campoT("CIDADE"));
-            P("UF")->SetAsString(campoT("UF"));
-            q.ExecQuery();
-            transp.Close();
-
-            // 6. Items.
-            db::TIBQuery fonte(FBanco, &tr);
-            fonte.SQL().SetText(SQLItemVenda);
-            fonte.ParamByName("UF")->SetAsString(uf);
-            fonte.ParamByName("NUMERO")->SetAsInteger(Numero);
-            fonte.Open();
-            auto carga = [&](db::TDataSet& f, bool servico) -> double {
-                if (origemTributos == 1) return Real(f, "CARGA_TRIBUTARIA");
-                if (origemTributos != 2) return 0;
-                const TIBPTaxRegistro* r = nullptr;
-                const std::string ex = rtl::Trim(Texto(f, "EX_IPI"));
-                if (servico || f.FieldByName("TIPO")->AsInteger() == 9) {
-                    const std::string nbs = rtl::Trim(Texto(f, "NBS"));
-                    r = !nbs.empty() ? DMIbpt().Procurar(nbs, ex, tabNBS, false, true)
-                                     : DMIbpt().Procurar(rtl::Format("%4.4d", {rtl::StrToIntDef(rtl::Trim(Texto(f, "LST")), 0)}),
-                                                         ex, tabServicos, false, true);
-                } else {
-                    r = DMIbpt().Procurar(Texto(f, "NCM"), ex, tabNCM, false, true);
-                }
-                if (!r) return 0;
-                const std::string cst = rtl::Trim(Texto(f, "ICMS_CST"));
-                const bool nacional = servico || (!cst.empty() && std::string("0345").find(cst[0]) != std::string::npos);
-                return (nacional ? r->FederalNacional : r->FederalImportado) + r->Estadual + r->Municipal;
-            };
-            int item = 0;
-            for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-                const TItemVendaNFCe i = LerItem(fonte);
-                if (i.INCIDENCIA == "2") continue;
-                ++item;
-                const std::string cstICMS = CSTICMSItem(i);
-                const std::string csosn = CSOSNItem(i), padrao = CSOSNPadrao(i);
-                if (csosn != padrao) {
-                    FForcarContingenciaOffLine = true;
-                    FMotivoContingenciaOffline = rtl::Format("CSOSN %s incompatível", {csosn});
-                }
-                q.SQL().SetText(
-                    "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, GTIN, NUMERO_SERIE, CFOP, "
-                    "CLASS_FISCAL, EX_IPI, QUANTIDADE, UNIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, "
-                    "VALOR_FRETE, VALOR_SEGURO, VALOR_DESPESAS, ICMS_CST, ICMS_MODALIDADE_BC, ICMS_REDUCAO_BC, "
-                    "ICMS_BASECALC, ICMS, VALOR_ICMS, ICMS_BASECALC_FCP, ICMS_FCP, VALOR_ICMS_FCP, CEST, "
-                    "ICMS_MODALIDADE_BC_ST, ICMS_REDUCAO_BC_ST, ICMS_MARGEM_ST, ICMS_BASECALC_ST, ICMS_ST, "
-                    "VALOR_ICMS_ST, ICMS_BASECALC_FCP_ST, ICMS_FCP_ST, VALOR_ICMS_FCP_ST, IPI_CST, IPI_BASECALC, IPI, "
-                    "VALOR_IPI, PERC_DEVOLUCAO, VALOR_IPI_DEVOLUCAO, PIS_CST, PIS_BASECALC, PIS, VALOR_PIS, "
-                    "COFINS_CST, COFINS_BASECALC, COFINS, VALOR_COFINS, FUNRURAL_BASECALC, FUNRURAL, VALOR_FUNRURAL, "
-                    "CSOSN, CREDITO_SN, VALOR_CREDITO_SN, INFORMACOES_ADICIONAIS, CARGA_TRIBUTARIA, "
-                    "COD_BENEFICIO_FISCAL, SOMAR_TOTAL) values (:ID_NOTAFISCAL, :ITEM, :COD_ITEM, :DESCRICAO, :GTIN, "
-                    ":NUMERO_SERIE, :CFOP, :CLASS_FISCAL, :EX_IPI, :QUANTIDADE, :UNIDADE, :VALOR_UNITARIO, "
-                    ":VALOR_TOTAL, :VALOR_DESCONTO, 0, 0, 0, :ICMS_CST, :ICMS_MODALIDADE_BC, :ICMS_REDUCAO_BC, "
-                    ":ICMS_BASECALC, :ICMS, :VALOR_ICMS, :ICMS_BASECALC_FCP, :ICMS_FCP, :VALOR_ICMS_FCP, :CEST, "
-                    ":ICMS_MODALIDADE_BC_ST, 0, 0, 0, 0, 0, 0, null, 0, '', 0, 0, 0, 0, 0, :PIS_CST, :PIS_BASECALC, "
-                    ":PIS, :VALOR_PIS, :COFINS_CST, :COFINS_BASECALC, :COFINS, :VALOR_COFINS, 0, 0, 0, :CSOSN, 0, 0, "
-                    ":INFORMACOES_ADICIONAIS, :CARGA_TRIBUTARIA, :COD_BENEFICIO_FISCAL, 1)");
-                P("ID_NOTAFISCAL")->SetAsInteger(id);
-                P("ITEM")->SetAsInteger(item);
-                P("COD_ITEM")->SetAsString(i.PRODUTO);
-                P("DESCRICAO")->SetAsString(Texto(fonte, "DESCRICAO"));
-                GTIN(P("GTIN"), Texto(fonte, "CODIGO_BARRAS"));
-                TextoOuNulo(P("NUMERO_SERIE"), Texto(fonte, "NUMERO_SERIE"));
-                P("CFOP")->SetAsInteger(CFOPItem(i, cstICMS));
-                P("CLASS_FISCAL")->SetAsString(Texto(fonte, "NCM"));
-                P("EX_IPI")->SetAsString(Texto(fonte, "EX_IPI"));
-                P("QUANTIDADE")->SetAsFloat(i.QUANTIDADE);
-                P("UNIDADE")->SetAsString(Texto(fonte, "UNIDADE"));
-                if (FRecalcularValorUnitarioNFe && i.QUANTIDADE != 0)
-                    P("VALOR_UNITARIO")->SetAsFloat(i.VALOR_TOTAL.ToDouble() / i.QUANTIDADE);
-                else
-                    P("VALOR_UNITARIO")->SetAsFloat(Real(fonte, "VALOR_UNITARIO"));
-                P("VALOR_TOTAL")->SetAsCurrency(i.VALOR_TOTAL);
-                P("VALOR_DESCONTO")->SetAsCurrency(i.VALOR_DESCONTO);
-                P("ICMS_CST")->SetAsString(cstICMS);
-                P("ICMS_MODALIDADE_BC")->SetAsInteger(fonte.FieldByName("ICMS_MODALIDADE_BC")->AsInteger());
-                P("ICMS_REDUCAO_BC")->SetAsFloat(i.ICMS_REDUCAO_BC);
-                P("ICMS_BASECALC")->SetAsCurrency(BaseCalculoICMSItem(i));
-                P("ICMS")->SetAsFloat(i.ALIQUOTA);
-                P("VALOR_ICMS")->SetAsCurrency(ValorICMSItem(i));
-                if (i.FCP > 0) {
-                    P("ICMS_BASECALC_FCP")->SetAsCurrency(BaseCalculoICMSItem(i));
-                    P("ICMS_FCP")->SetAsFloat(i.FCP);
-                    P("VALOR_ICMS_FCP")->SetAsCurrency(ValorFCPItem(i));
-                } else {
-                    P("ICMS_BASECALC_FCP")->SetAsCurrency(Currency());
-                    P("ICMS_FCP")->Clear();
-                    P("VALOR_ICMS_FCP")->SetAsCurrency(Currency());
-                }
-                P("CEST")->SetAsString(Texto(fonte, "CEST"));
-                P("ICMS_MODALIDADE_BC_ST")->SetAsInteger(fonte.FieldByName("ICMS_MODALIDADE_BC_ST")->AsInteger());
-                P("PIS_CST")->SetAsString(i.PIS_CST);
-                P("PIS_BASECALC")->SetAsCurrency(BaseCalculoPISItem(i));
-                P("PIS")->SetAsFloat(AliquotaPISItem(i));
-                P("VALOR_PIS")->SetAsCurrency(ValorPISItem(i));
-                P("COFINS_CST")->SetAsString(i.COFINS_CST);
-                P("COFINS_BASECALC")->SetAsCurrency(BaseCalculoCOFINSItem(i));
-                P("COFINS")->SetAsFloat(AliquotaCOFINSItem(i));
-                P("VALOR_COFINS")->SetAsCurrency(ValorCOFINSItem(i));
-                P("CSOSN")->SetAsString(csosn);
-                P("INFORMACOES_ADICIONAIS")->SetAsString(Texto(fonte, "INFORMACOES_ADICIONAIS"));
-                P("CARGA_TRIBUTARIA")->SetAsFloat(carga(fonte, false));
-                P("COD_BENEFICIO_FISCAL")->SetAsString(Texto(fonte, "COD_AJUSTE"));
-                q.ExecQuery();
-
-                const std::string utrib = Texto(fonte, "UNIDADE_TRIBUTAVEL");
-                if (!fonte.FieldByName("UNIDADE_TRIBUTAVEL")->IsNull() &&
-                    !rtl::SameText(rtl::Trim(utrib), rtl::Trim(Texto(fonte, "UNIDADE")))) {
-                    q.SQL().SetText(
-                        "insert into ITENSNF_TRIBUTAVEL (ID_NOTAFISCAL, ITEM, UNIDADE, GTIN, QUANTIDADE, VALOR_UNITARIO) "
-                        "values (:ID_NOTAFISCAL, :ITEM, :UNIDADE, :GTIN, :QUANTIDADE, :VALOR_UNITARIO)");
-                    P("ID_NOTAFISCAL")->SetAsInteger(id);
-                    P("ITEM")->SetAsInteger(item);
-                    P("UNIDADE")->SetAsString(utrib);
-                    GTIN(P("GTIN"), Texto(fonte, "GTIN_TRIBUTAVEL"));
-                    P("QUANTIDADE")->SetAsFloat(rtl::RoundTo(i.QUANTIDADE * i.FATOR_CONVERSAO, -4));
-                    P("VALOR_UNITARIO")->SetAsFloat(i.FATOR_CONVERSAO != 0 ? Real(fonte, "VALOR_UNITARIO") / i.FATOR_CONVERSAO : 0);
-                    q.ExecQuery();
-                }
-                const std::string cst2 = cstICMS.size() >= 3 ? cstICMS.substr(1, 2) : std::string();
-                if (cst2 == "02" || cst2 == "15" || cst2 == "53" || cst2 == "61") {
-                    const bool c53 = cst2 == "53";
-                    q.SQL().SetText(
-                        "insert into ITENSNF_ICMS_MONOFASICO (ID_NOTAFISCAL, ITEM, ICMS_BASECALC_QTD_MONO, ICMS_ADREM, "
-                        "VALOR_ICMS_MONO_OP, ICMS_DIFERIMENTO, VALOR_ICMS_MONO_DIF, VALOR_ICMS_MONO, "
-                        "ICMS_BASECALC_QTD_MONO_RETEN, ICMS_ADREM_RETEN, VALOR_ICMS_MONO_RETEN, ICMS_RED_ALIQ_ADREM, "
-                        "ICMS_MOTIVO_RED_ALIQ_ADREM, ICMS_BASECALC_QTD_MONO_RET, ICMS_ADREM_RET, VALOR_ICMS_MONO_RET) "
-                        "values (:ID_NOTAFISCAL, :ITEM, :BASE, :ADREM, :OP, :DIF, :VDIF, :MONO, 0, 0, 0, 0, null, "
-                        ":BASE_RET, :ADREM_RET, :VALOR_RET)");
-                    P("ID_NOTAFISCAL")->SetAsInteger(id);
-                    P("ITEM")->SetAsInteger(item);
-                    P("BASE")->SetAsFloat(BaseQtdICMSMonoItem(i));
-                    P("ADREM")->SetAsFloat(i.ALIQUOTA_ADREM);
-                    P("OP")->SetAsCurrency(c53 ? ValorICMSMonoOpItem(i) : Currency());
-                    P("DIF")->SetAsFloat(c53 ? i.ICMS_DIFERIMENTO : 0);
-                    P("VDIF")->SetAsCurrency(c53 ? ValorICMSMonoDifItem(i) : Currency());
-                    P("MONO")->SetAsCurrency(c53 ? ValorICMSMonoOpItem(i) - ValorICMSMonoDifItem(i) : ValorICMSMonoOpItem(i));
-                    P("BASE_RET")->SetAsFloat(BaseQtdICMSMonoRetItem(i));
-                    P("ADREM_RET")->SetAsFloat(i.ALIQUOTA_ADREM_RET);
-                    P("VALOR_RET")->SetAsCurrency(ValorICMSMonoRetItem(i));
-                    q.ExecQuery();
-                }
-            }
-            int servico = 0;
-            for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-                const TItemVendaNFCe i = LerItem(fonte);
-                if (i.INCIDENCIA != "2") continue;
-                ++servico;
-                q.SQL().SetText(
-                    "insert into SERVICOS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, NCM, NBS, TIPO_SERVICO, "
-                    "CFOP, QUANTIDADE, UNIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, ISSQN_TIPOTRIB, "
-                    "BASE_CALCULO, ISS, PIS_CST, PIS_BASECALC, PIS, VALOR_PIS, COFINS_CST, COFINS_BASECALC, COFINS, "
-                    "VALOR_COFINS, INSS, IR, CSLL, VALOR_FRETE, VALOR_SEGURO, VALOR_DESPESAS, CIDADE_OCORRENCIA, "
-                    "UF_OCORRENCIA, CARGA_TRIBUTARIA, SOMAR_TOTAL) values (:ID_NOTAFISCAL, :ITEM, :COD_ITEM, "
-                    ":DESCRICAO, :NCM, :NBS, :TIPO_SERVICO, :CFOP, :QUANTIDADE, :UNIDADE, :VALOR_UNITARIO, "
-                    ":VALOR_TOTAL, :VALOR_DESCONTO, 1, :BASE_CALCULO, :ISS, :PIS_CST, :PIS_BASECALC, :PIS, :VALOR_PIS, "
-                    ":COFINS_CST, :COFINS_BASECALC, :COFINS, :VALOR_COFINS, :INSS, :IR, :CSLL, 0, 0, 0, :CIDADE, :UF, "
-                    ":CARGA_TRIBUTARIA, 1)");
-                P("ID_NOTAFISCAL")->SetAsInteger(id);
-                P("ITEM")->SetAsInteger(servico);
-                P("COD_ITEM")->SetAsString(i.PRODUTO);
-                P("DESCRICAO")->SetAsString(Texto(fonte, "DESCRICAO"));
-                P("NCM")->SetAsString(Texto(fonte, "NCM"));
-                P("NBS")->SetAsString(Texto(fonte, "NBS"));
-                if (fonte.FieldByName("LST")->IsNull()) P("TIPO_SERVICO")->Clear();
-                else P("TIPO_SERVICO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(Texto(fonte, "LST")), 0));
-                P("CFOP")->SetAsString(std::to_string(FParametros->GetCFOPServicos()));
-                P("QUANTIDADE")->SetAsFloat(i.QUANTIDADE);
-                P("UNIDADE")->SetAsString(Texto(fonte, "UNIDADE"));
-                P("VALOR_UNITARIO")->SetAsFloat(Real(fonte, "VALOR_UNITARIO"));
-                P("VALOR_TOTAL")->SetAsCurrency(i.VALOR_TOTAL);
-                P("VALOR_DESCONTO")->SetAsCurrency(i.VALOR_DESCONTO);
-                P("BASE_CALCULO")->SetAsCurrency(BaseCalculoISSItem(i));
-                P("ISS")->SetAsFloat(i.ALIQUOTA);
-                P("PIS_CST")->SetAsString(i.PIS_CST);
-                P("PIS_BASECALC")->SetAsCurrency(BaseCalculoPISItem(i));
-                P("PIS")->SetAsFloat(AliquotaPISItem(i));
-                P("VALOR_PIS")->SetAsCurrency(ValorPISItem(i));
-                P("COFINS_CST")->SetAsString(i.COFINS_CST);
-                P("COFINS_BASECALC")->SetAsCurrency(BaseCalculoCOFINSItem(i));
-                P("COFINS")->SetAsFloat(AliquotaCOFINSItem(i));
-                P("VALOR_COFINS")->SetAsCurrency(ValorCOFINSItem(i));
-                P("INSS")->SetAsFloat(FParametros->GetINSS());
-                P("IR")->SetAsFloat(FParametros->GetIRPJ());
-                P("CSLL")->SetAsFloat(FParametros->GetCSLL());
-                P("CIDADE")->SetAsString(FParametros->GetCidade());
-                P("UF")->SetAsString(uf);
-                P("CARGA_TRIBUTARIA")->SetAsFloat(carga(fonte, true));
-                q.ExecQuery();
-            }
-            fonte.Close();
-
-            // 7. Payments above zero, numbered in source order.
-            q.SQL().SetText(
-                "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'NF_PAGAMENTOS' and "
-                "RDB$FIELD_NAME = 'CNPJ_RECEBEDOR'");
-            q.ExecQuery();
-            const bool temRecebedor = q.Fields(0)->AsInteger() > 0;
-            q.Close();
-            db::TIBQuery pag(FBanco, &tr);
-            pag.SQL().SetText(SQLPagamentoVenda);
-            pag.ParamByName("NUMERO")->SetAsInteger(Numero);
-            pag.Open();
-            int itemPag = 0;
-            for (pag.First(); !pag.Eof(); pag.Next()) {
-                if (!(Moeda(pag, "VALOR_RECEBIDO") > Currency())) continue;
-                ++itemPag;
-                q.SQL().SetText(std::string("insert into NF_PAGAMENTOS (ID_NOTAFISCAL, ITEM, TIPO_PAGAMENTO, "
-                                            "FORMA_PAGAMENTO, DESCRICAO, VALOR, VALOR_TROCO, CNPJ_OPERADORA_CARTAO, "
-                                            "BANDEIRA_CARTAO, CODIGO_AUTORIZACAO_CARTAO") +
-                                (temRecebedor ? ", CNPJ_RECEBEDOR" : "") +
-                                ") values (:ID_NOTAFISCAL, :ITEM, :TIPO_PAGAMENTO, :FORMA_PAGAMENTO, :DESCRICAO, "
-                                ":VALOR, :VALOR_TROCO, :CNPJ, :BANDEIRA, :AUTORIZACAO" +
-                                (temRecebedor ? ", :CNPJ_RECEBEDOR" : "") + ")");
-                P("ID_NOTAFISCAL")->SetAsInteger(id);
-                P("ITEM")->SetAsInteger(itemPag);
-                P("TIPO_PAGAMENTO")->SetAsInteger(pag.FieldByName("TIPO")->AsInteger());
-                P("FORMA_PAGAMENTO")->SetAsString(Texto(pag, "TIPO_NFCE"));
-                P("DESCRICAO")->SetAsString(Texto(pag, "DESCRICAO"));
-                P("VALOR")->SetAsCurrency(Moeda(pag, "VALOR_RECEBIDO"));
-                P("VALOR_TROCO")->SetAsCurrency(Moeda(pag, "VALOR_TROCO"));
-                TextoOuNulo(P("CNPJ"), ManterCaracteres(Texto(pag, "CNPJ_CONVENIO"), "0123456789"));
-                TextoOuNulo(P("BANDEIRA"), rtl::Trim(Texto(pag, "BANDEIRA_CARTAO")));
-                P("AUTORIZACAO")->SetAsString(rtl::Trim(Texto(pag, "PIX_E2E")) + rtl::Trim(Texto(pag, "NUMERO_AUTORIZACAO")));
-                if (temRecebedor) TextoOuNulo(P("CNPJ_RECEBEDOR"), Texto(pag, "CPF_CNPJ_TITULAR"));
-                q.ExecQuery();
-            }
-            pag.Close();
-
-            // 8. The link to the sale.
-            q.SQL().SetText("insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (:NUMERO, :ID_NOTAFISCAL)");
-            P("NUMERO")->SetAsInteger(Numero);
-            P("ID_NOTAFISCAL")->SetAsInteger(id);
-            q.ExecQuery();
-
-            // 9. The next number.
-            q.SQL().SetText(
-                "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values (:CHAVE_CONFIGURACAO, "
-                ":TIPO, :VALOR, 0);");
-            P("CHAVE_CONFIGURACAO")->SetAsString(ChaveProximoNumero(caixa));
-            P("TIPO")->Clear();
-            P("VALOR")->SetAsString(std::to_string(numero + 1));
-            q.ExecQuery();
-
-            // 10. The audit row.
-            GravarLogTabela(tr, "NOTASFISCAIS", std::to_string(id), "I", Usuario.Codigo, 0, "");
+            TGravacaoNFCe g{Numero, caixa, uf, cli, tot, origemTributos, infCompl, contingenciaChave, tr, q};
+            g.id = id;
+            g.numero = numero;
+            g.agora = agora;
+            gravarCabecalhoNFCe(g);
+            gravarItensNFCe(g);
+            gravarPagamentosNFCe(g);
+            concluirNFCe(g);
             if (AntesDeGravarNota) AntesDeGravarNota();
             // 11.
             tr.Commit();
             return id;
         } catch (const db::EIBError& e) {
-            if (tr.InTransaction()) tr.Rollback();
             // Another station took the same cash number's key meanwhile: a
             // fresh transaction reads the number it left.
             if (ConflitoDeGravacao(e) && tentativa < 5) {
@@ -567,12 +257,362 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
             ui::MessageDlg(e.Message(), ui::mtError, ui::mbOK);
             return 0;
         } catch (const std::exception& e) {
-            if (tr.InTransaction()) tr.Rollback();
             Log(DobrarQuebras(e.what()));
             ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
             return 0;
         }
     }
 }
+
+// 3-5. The header, the key's numeric code and the carrier row.
+void TDMNFCe::gravarCabecalhoNFCe(TGravacaoNFCe& g) {
+    db::TIBSQL& q = g.q;
+    auto P = [&](const char* n) { return q.ParamByName(n); };
+    // 3-4. The header.
+    q.SQL().SetText(
+        "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, DATAEMISSAO, HORAEMISSAO, MODELO, SERIE, TIPO, "
+        "NATUREZA_OPERACAO, CRT, CODIGO_DESTINATARIO, NOME_DESTINATARIO, CPFCNPJ_DESTINATARIO, "
+        "TIPO_IE_DESTINATARIO, DOC_ESTRANGEIRO_DESTINATARIO, LOGRADOURO_DESTINATARIO, NUMERO_DESTINATARIO, "
+        "COMPLEMENTO_DESTINATARIO, BAIRRO_DESTINATARIO, CEP_DESTINATARIO, MUNICIPIO_DESTINATARIO, "
+        "UF_DESTINATARIO, TELEFONE_DESTINATARIO, EMAIL_DESTINATARIO, BASECALC_ICMS, VALOR_ICMS, "
+        "VALOR_ICMS_DESON, BASECALC_ICMS_SUBST, VALOR_ICMS_SUBST, BASECALC_QTD_ICMS_MONO, VALOR_ICMS_MONO, "
+        "BASECALC_QTD_ICMS_MONO_RETEN, VALOR_ICMS_MONO_RETEN, BASECALC_QTD_ICMS_MONO_RET, "
+        "VALOR_ICMS_MONO_RET, VALOR_TOTAL_PRODUTOS, VALOR_FRETE, VALOR_SEGURO, DESPESAS_ACESSORIAS, "
+        "VALOR_TOTAL_SERVICOS, VALOR_TOTAL_IPI, VALOR_TOTAL_IPI_DEVOLUCAO, VALOR_TOTAL_ISSQN, "
+        "VALOR_TOTAL_PIS, VALOR_TOTAL_COFINS, VALOR_TOTAL_II, VALOR_DESCONTO, VALOR_TOTAL_NOTA, "
+        "VALOR_TOTAL_CREDITO_SN, VALOR_FCP, VALOR_FCP_ST, FRETE_POR_CONTA, DADOS_ADICIONAIS, "
+        "DESTINACAO_MERCADORIAS, SITUACAO, DESTINO_OPERACAO, TIPO_PAGAMENTO, NFE_FINALIDADE, "
+        "NFE_TIPO_EMISSAO, NFE_PRESENCA) values (:ID_NOTAFISCAL, :NUMERO, :DATAEMISSAO, :HORAEMISSAO, '65', "
+        ":SERIE, 'S', 'VENDA', :CRT, null, :NOME, :CPFCNPJ, '9', '', :LOGRADOURO, :NUMERO_DEST, :COMPLEMENTO, "
+        ":BAIRRO, :CEP, :MUNICIPIO, :UF_DEST, '', '', :BASECALC_ICMS, :VALOR_ICMS, 0, 0, 0, "
+        ":BASECALC_QTD_ICMS_MONO, :VALOR_ICMS_MONO, 0, 0, :BASECALC_QTD_ICMS_MONO_RET, :VALOR_ICMS_MONO_RET, "
+        ":VALOR_TOTAL_PRODUTOS, 0, 0, 0, :VALOR_TOTAL_SERVICOS, 0, 0, :VALOR_TOTAL_ISSQN, :VALOR_TOTAL_PIS, "
+        ":VALOR_TOTAL_COFINS, 0, :VALOR_DESCONTO, :VALOR_TOTAL_NOTA, 0, :VALOR_FCP, 0, :FRETE_POR_CONTA, "
+        ":DADOS_ADICIONAIS, 0, 4, 1, '0', '1', :NFE_TIPO_EMISSAO, :NFE_PRESENCA)");
+    P("ID_NOTAFISCAL")->SetAsInteger(g.id);
+    P("NUMERO")->SetAsInteger(g.numero);
+    P("DATAEMISSAO")->SetAsDate(std::floor(g.agora));
+    P("HORAEMISSAO")->SetAsTime(g.agora - std::floor(g.agora));
+    P("SERIE")->SetAsString(g.caixa);
+    P("CRT")->SetAsInteger(FItens.CRT);
+    const bool identificado = !rtl::Trim(g.cli.CPFCNPJ).empty();
+    auto dest = [&](const char* n, const std::string& v) {
+        if (identificado) P(n)->SetAsString(v);
+        else P(n)->Clear();
+    };
+    dest("NOME", g.cli.Nome);
+    dest("CPFCNPJ", ManterCaracteres(g.cli.CPFCNPJ, "0123456789"));
+    dest("LOGRADOURO", g.cli.Logradouro);
+    dest("NUMERO_DEST", g.cli.Numero);
+    dest("COMPLEMENTO", g.cli.Complemento);
+    dest("BAIRRO", g.cli.Bairro);
+    dest("CEP", g.cli.CEP);
+    dest("MUNICIPIO", g.cli.Cidade);
+    dest("UF_DEST", g.cli.UF);
+    P("BASECALC_ICMS")->SetAsCurrency(g.tot.BaseCalculoICMS);
+    P("VALOR_ICMS")->SetAsCurrency(g.tot.ICMS);
+    P("BASECALC_QTD_ICMS_MONO")->SetAsFloat(rtl::RoundTo(g.tot.BaseQtdICMSMono, -4));
+    P("VALOR_ICMS_MONO")->SetAsCurrency(g.tot.ICMSMono);
+    P("BASECALC_QTD_ICMS_MONO_RET")->SetAsFloat(rtl::RoundTo(g.tot.BaseQtdICMSMonoRet, -4));
+    P("VALOR_ICMS_MONO_RET")->SetAsCurrency(g.tot.ICMSMonoRet);
+    P("VALOR_TOTAL_PRODUTOS")->SetAsCurrency(g.tot.Produtos);
+    P("VALOR_TOTAL_SERVICOS")->SetAsCurrency(g.tot.Servicos);
+    P("VALOR_TOTAL_ISSQN")->SetAsCurrency(g.tot.ISSQN);
+    P("VALOR_TOTAL_PIS")->SetAsCurrency(g.tot.PIS);
+    P("VALOR_TOTAL_COFINS")->SetAsCurrency(g.tot.COFINS);
+    P("VALOR_DESCONTO")->SetAsCurrency(g.tot.Desconto);
+    P("VALOR_TOTAL_NOTA")->SetAsCurrency(g.tot.Produtos + g.tot.Servicos - g.tot.Desconto);
+    P("VALOR_FCP")->SetAsCurrency(g.tot.FCP);
+
+    // The carrier (one row, empty without one).
+    db::TIBQuery transp(FBanco, &g.tr);
+    transp.SQL().SetText(SQLTransportadorVenda);
+    transp.ParamByName("NUMERO")->SetAsInteger(g.Numero);
+    transp.Open();
+    const bool temTransportador = !transp.Eof();
+    P("FRETE_POR_CONTA")->SetAsInteger(temTransportador ? 1 : 9);
+    std::string dados = rtl::Format("Nº Pedido: %7.7d", {g.Numero});
+    if (FImprimirVendedorDANFE)
+        dados += " " + rtl::Format("Operador: %5.5d-%s", {Usuario.Codigo, TruncarNaPalavra(Usuario.Nome, 20)});
+    if (!g.infCompl.empty()) dados += "\r\n" + g.infCompl;
+    P("DADOS_ADICIONAIS")->SetAsString(dados);
+    P("NFE_TIPO_EMISSAO")->SetAsString(FForcarContingenciaOffLine || g.contingenciaChave ? "9" : "1");
+    const bool offline = FForcarContingenciaOffLine || g.contingenciaChave;
+    P("NFE_PRESENCA")->SetAsString(g.cli.AEntregar ? "4" : "1");
+    q.ExecQuery();
+
+    // The numeric code of the access key, kept with the note (every
+    // later build of it gives the same key).
+    const int codigoNF = GerarCodigoAleatorio(g.numero);
+    const std::string chaveNF =
+        MontarChaveAcesso(UFParaCodigoUF(g.uf), g.agora, FParametros->GetCNPJCPF(), rtl::StrToIntDef(g.caixa, 0),
+                          g.numero, offline ? 9 : 1, codigoNF, 65);
+    q.SQL().SetText(
+        "update or insert into NFE_CODIGO (MODELO, SERIE, NUMERO, CODIGO, DV) values ('65', :SERIE, :NUMERO, "
+        ":CODIGO, :DV) matching (MODELO, SERIE, NUMERO)");
+    P("SERIE")->SetAsString(g.caixa);
+    P("NUMERO")->SetAsInteger(g.numero);
+    P("CODIGO")->SetAsInteger(codigoNF);
+    P("DV")->SetAsString(chaveNF.substr(43, 1));
+    q.ExecQuery();
+
+    // 5. The carrier row.
+    q.SQL().SetText(
+        "insert into NF_TRANSPORTADOR (ID_NOTAFISCAL, ITEM, NOME, CPF_CNPJ, IE, ENDERECO, BAIRRO, CIDADE, "
+        "UF) values (:ID_NOTAFISCAL, 1, :NOME, :CPF_CNPJ, :IE, :ENDERECO, :BAIRRO, :CIDADE, :UF)");
+    P("ID_NOTAFISCAL")->SetAsInteger(g.id);
+    auto campoT = [&](const char* c) { return temTransportador ? Texto(transp, c) : std::string(); };
+    P("NOME")->SetAsString(campoT("NOME"));
+    P("CPF_CNPJ")->SetAsString(ManterCaracteres(campoT("CPF_CNPJ"), "0123456789"));
+    P("IE")->SetAsString(campoT("IE"));
+    P("ENDERECO")->SetAsString(campoT("ENDERECO"));
+    P("BAIRRO")->SetAsString(campoT("BAIRRO"));
+    P("CIDADE")->SetAsString(campoT("CIDADE"));
+    P("UF")->SetAsString(campoT("UF"));
+    q.ExecQuery();
+    transp.Close();
+}
+
+void TDMNFCe::gravarItensNFCe(TGravacaoNFCe& g) {
+    db::TIBSQL& q = g.q;
+    auto P = [&](const char* n) { return q.ParamByName(n); };
+    // 6. Items.
+    db::TIBQuery fonte(FBanco, &g.tr);
+    fonte.SQL().SetText(SQLItemVenda);
+    fonte.ParamByName("UF")->SetAsString(g.uf);
+    fonte.ParamByName("NUMERO")->SetAsInteger(g.Numero);
+    fonte.Open();
+    auto carga = [&](db::TDataSet& f, bool servico) -> double {
+        if (g.origemTributos == 1) return Real(f, "CARGA_TRIBUTARIA");
+        if (g.origemTributos != 2) return 0;
+        const TIBPTaxRegistro* r = nullptr;
+        const std::string ex = rtl::Trim(Texto(f, "EX_IPI"));
+        if (servico || f.FieldByName("TIPO")->AsInteger() == 9) {
+            const std::string nbs = rtl::Trim(Texto(f, "NBS"));
+            r = !nbs.empty() ? DMIbpt().Procurar(nbs, ex, tabNBS, false, true)
+                             : DMIbpt().Procurar(rtl::Format("%4.4d", {rtl::StrToIntDef(rtl::Trim(Texto(f, "LST")), 0)}),
+                                                 ex, tabServicos, false, true);
+        } else {
+            r = DMIbpt().Procurar(Texto(f, "NCM"), ex, tabNCM, false, true);
+        }
+        if (!r) return 0;
+        const std::string cst = rtl::Trim(Texto(f, "ICMS_CST"));
+        const bool nacional = servico || (!cst.empty() && std::string("0345").find(cst[0]) != std::string::npos);
+        return (nacional ? r->FederalNacional : r->FederalImportado) + r->Estadual + r->Municipal;
+    };
+    int item = 0;
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        const TItemVendaNFCe i = LerItem(fonte);
+        if (i.INCIDENCIA == "2") continue;
+        ++item;
+        const std::string cstICMS = CSTICMSItem(i);
+        const std::string csosn = CSOSNItem(i), padrao = CSOSNPadrao(i);
+        if (csosn != padrao) {
+            FForcarContingenciaOffLine = true;
+            FMotivoContingenciaOffline = rtl::Format("CSOSN %s incompatível", {csosn});
+        }
+        q.SQL().SetText(
+            "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, GTIN, NUMERO_SERIE, CFOP, "
+            "CLASS_FISCAL, EX_IPI, QUANTIDADE, UNIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, "
+            "VALOR_FRETE, VALOR_SEGURO, VALOR_DESPESAS, ICMS_CST, ICMS_MODALIDADE_BC, ICMS_REDUCAO_BC, "
+            "ICMS_BASECALC, ICMS, VALOR_ICMS, ICMS_BASECALC_FCP, ICMS_FCP, VALOR_ICMS_FCP, CEST, "
+            "ICMS_MODALIDADE_BC_ST, ICMS_REDUCAO_BC_ST, ICMS_MARGEM_ST, ICMS_BASECALC_ST, ICMS_ST, "
+            "VALOR_ICMS_ST, ICMS_BASECALC_FCP_ST, ICMS_FCP_ST, VALOR_ICMS_FCP_ST, IPI_CST, IPI_BASECALC, IPI, "
+            "VALOR_IPI, PERC_DEVOLUCAO, VALOR_IPI_DEVOLUCAO, PIS_CST, PIS_BASECALC, PIS, VALOR_PIS, "
+            "COFINS_CST, COFINS_BASECALC, COFINS, VALOR_COFINS, FUNRURAL_BASECALC, FUNRURAL, VALOR_FUNRURAL, "
+            "CSOSN, CREDITO_SN, VALOR_CREDITO_SN, INFORMACOES_ADICIONAIS, CARGA_TRIBUTARIA, "
+            "COD_BENEFICIO_FISCAL, SOMAR_TOTAL) values (:ID_NOTAFISCAL, :ITEM, :COD_ITEM, :DESCRICAO, :GTIN, "
+            ":NUMERO_SERIE, :CFOP, :CLASS_FISCAL, :EX_IPI, :QUANTIDADE, :UNIDADE, :VALOR_UNITARIO, "
+            ":VALOR_TOTAL, :VALOR_DESCONTO, 0, 0, 0, :ICMS_CST, :ICMS_MODALIDADE_BC, :ICMS_REDUCAO_BC, "
+            ":ICMS_BASECALC, :ICMS, :VALOR_ICMS, :ICMS_BASECALC_FCP, :ICMS_FCP, :VALOR_ICMS_FCP, :CEST, "
+            ":ICMS_MODALIDADE_BC_ST, 0, 0, 0, 0, 0, 0, null, 0, '', 0, 0, 0, 0, 0, :PIS_CST, :PIS_BASECALC, "
+            ":PIS, :VALOR_PIS, :COFINS_CST, :COFINS_BASECALC, :COFINS, :VALOR_COFINS, 0, 0, 0, :CSOSN, 0, 0, "
+            ":INFORMACOES_ADICIONAIS, :CARGA_TRIBUTARIA, :COD_BENEFICIO_FISCAL, 1)");
+        P("ID_NOTAFISCAL")->SetAsInteger(g.id);
+        P("ITEM")->SetAsInteger(item);
+        P("COD_ITEM")->SetAsString(i.PRODUTO);
+        P("DESCRICAO")->SetAsString(Texto(fonte, "DESCRICAO"));
+        GTIN(P("GTIN"), Texto(fonte, "CODIGO_BARRAS"));
+        TextoOuNulo(P("NUMERO_SERIE"), Texto(fonte, "NUMERO_SERIE"));
+        P("CFOP")->SetAsInteger(CFOPItem(i, cstICMS));
+        P("CLASS_FISCAL")->SetAsString(Texto(fonte, "NCM"));
+        P("EX_IPI")->SetAsString(Texto(fonte, "EX_IPI"));
+        P("QUANTIDADE")->SetAsFloat(i.QUANTIDADE);
+        P("UNIDADE")->SetAsString(Texto(fonte, "UNIDADE"));
+        if (FRecalcularValorUnitarioNFe && i.QUANTIDADE != 0)
+            P("VALOR_UNITARIO")->SetAsFloat(i.VALOR_TOTAL.ToDouble() / i.QUANTIDADE);
+        else
+            P("VALOR_UNITARIO")->SetAsFloat(Real(fonte, "VALOR_UNITARIO"));
+        P("VALOR_TOTAL")->SetAsCurrency(i.VALOR_TOTAL);
+        P("VALOR_DESCONTO")->SetAsCurrency(i.VALOR_DESCONTO);
+        P("ICMS_CST")->SetAsString(cstICMS);
+        P("ICMS_MODALIDADE_BC")->SetAsInteger(fonte.FieldByName("ICMS_MODALIDADE_BC")->AsInteger());
+        P("ICMS_REDUCAO_BC")->SetAsFloat(i.ICMS_REDUCAO_BC);
+        P("ICMS_BASECALC")->SetAsCurrency(BaseCalculoICMSItem(i));
+        P("ICMS")->SetAsFloat(i.ALIQUOTA);
+        P("VALOR_ICMS")->SetAsCurrency(ValorICMSItem(i));
+        if (i.FCP > 0) {
+            P("ICMS_BASECALC_FCP")->SetAsCurrency(BaseCalculoICMSItem(i));
+            P("ICMS_FCP")->SetAsFloat(i.FCP);
+            P("VALOR_ICMS_FCP")->SetAsCurrency(ValorFCPItem(i));
+        } else {
+            P("ICMS_BASECALC_FCP")->SetAsCurrency(Currency());
+            P("ICMS_FCP")->Clear();
+            P("VALOR_ICMS_FCP")->SetAsCurrency(Currency());
+        }
+        P("CEST")->SetAsString(Texto(fonte, "CEST"));
+        P("ICMS_MODALIDADE_BC_ST")->SetAsInteger(fonte.FieldByName("ICMS_MODALIDADE_BC_ST")->AsInteger());
+        parametrosPISCOFINS(q, i);
+        P("CSOSN")->SetAsString(csosn);
+        P("INFORMACOES_ADICIONAIS")->SetAsString(Texto(fonte, "INFORMACOES_ADICIONAIS"));
+        P("CARGA_TRIBUTARIA")->SetAsFloat(carga(fonte, false));
+        P("COD_BENEFICIO_FISCAL")->SetAsString(Texto(fonte, "COD_AJUSTE"));
+        q.ExecQuery();
+
+        const std::string utrib = Texto(fonte, "UNIDADE_TRIBUTAVEL");
+        if (!fonte.FieldByName("UNIDADE_TRIBUTAVEL")->IsNull() &&
+            !rtl::SameText(rtl::Trim(utrib), rtl::Trim(Texto(fonte, "UNIDADE")))) {
+            q.SQL().SetText(
+                "insert into ITENSNF_TRIBUTAVEL (ID_NOTAFISCAL, ITEM, UNIDADE, GTIN, QUANTIDADE, VALOR_UNITARIO) "
+                "values (:ID_NOTAFISCAL, :ITEM, :UNIDADE, :GTIN, :QUANTIDADE, :VALOR_UNITARIO)");
+            P("ID_NOTAFISCAL")->SetAsInteger(g.id);
+            P("ITEM")->SetAsInteger(item);
+            P("UNIDADE")->SetAsString(utrib);
+            GTIN(P("GTIN"), Texto(fonte, "GTIN_TRIBUTAVEL"));
+            P("QUANTIDADE")->SetAsFloat(rtl::RoundTo(i.QUANTIDADE * i.FATOR_CONVERSAO, -4));
+            P("VALOR_UNITARIO")->SetAsFloat(i.FATOR_CONVERSAO != 0 ? Real(fonte, "VALOR_UNITARIO") / i.FATOR_CONVERSAO : 0);
+            q.ExecQuery();
+        }
+        const std::string cst2 = cstICMS.size() >= 3 ? cstICMS.substr(1, 2) : std::string();
+        if (cst2 == "02" || cst2 == "15" || cst2 == "53" || cst2 == "61") {
+            const bool c53 = cst2 == "53";
+            q.SQL().SetText(
+                "insert into ITENSNF_ICMS_MONOFASICO (ID_NOTAFISCAL, ITEM, ICMS_BASECALC_QTD_MONO, ICMS_ADREM, "
+                "VALOR_ICMS_MONO_OP, ICMS_DIFERIMENTO, VALOR_ICMS_MONO_DIF, VALOR_ICMS_MONO, "
+                "ICMS_BASECALC_QTD_MONO_RETEN, ICMS_ADREM_RETEN, VALOR_ICMS_MONO_RETEN, ICMS_RED_ALIQ_ADREM, "
+                "ICMS_MOTIVO_RED_ALIQ_ADREM, ICMS_BASECALC_QTD_MONO_RET, ICMS_ADREM_RET, VALOR_ICMS_MONO_RET) "
+                "values (:ID_NOTAFISCAL, :ITEM, :BASE, :ADREM, :OP, :DIF, :VDIF, :MONO, 0, 0, 0, 0, null, "
+                ":BASE_RET, :ADREM_RET, :VALOR_RET)");
+            P("ID_NOTAFISCAL")->SetAsInteger(g.id);
+            P("ITEM")->SetAsInteger(item);
+            P("BASE")->SetAsFloat(BaseQtdICMSMonoItem(i));
+            P("ADREM")->SetAsFloat(i.ALIQUOTA_ADREM);
+            P("OP")->SetAsCurrency(c53 ? ValorICMSMonoOpItem(i) : Currency());
+            P("DIF")->SetAsFloat(c53 ? i.ICMS_DIFERIMENTO : 0);
+            P("VDIF")->SetAsCurrency(c53 ? ValorICMSMonoDifItem(i) : Currency());
+            P("MONO")->SetAsCurrency(c53 ? ValorICMSMonoOpItem(i) - ValorICMSMonoDifItem(i) : ValorICMSMonoOpItem(i));
+            P("BASE_RET")->SetAsFloat(BaseQtdICMSMonoRetItem(i));
+            P("ADREM_RET")->SetAsFloat(i.ALIQUOTA_ADREM_RET);
+            P("VALOR_RET")->SetAsCurrency(ValorICMSMonoRetItem(i));
+            q.ExecQuery();
+        }
+    }
+    int servico = 0;
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        const TItemVendaNFCe i = LerItem(fonte);
+        if (i.INCIDENCIA != "2") continue;
+        ++servico;
+        q.SQL().SetText(
+            "insert into SERVICOS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, NCM, NBS, TIPO_SERVICO, "
+            "CFOP, QUANTIDADE, UNIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, ISSQN_TIPOTRIB, "
+            "BASE_CALCULO, ISS, PIS_CST, PIS_BASECALC, PIS, VALOR_PIS, COFINS_CST, COFINS_BASECALC, COFINS, "
+            "VALOR_COFINS, INSS, IR, CSLL, VALOR_FRETE, VALOR_SEGURO, VALOR_DESPESAS, CIDADE_OCORRENCIA, "
+            "UF_OCORRENCIA, CARGA_TRIBUTARIA, SOMAR_TOTAL) values (:ID_NOTAFISCAL, :ITEM, :COD_ITEM, "
+            ":DESCRICAO, :NCM, :NBS, :TIPO_SERVICO, :CFOP, :QUANTIDADE, :UNIDADE, :VALOR_UNITARIO, "
+            ":VALOR_TOTAL, :VALOR_DESCONTO, 1, :BASE_CALCULO, :ISS, :PIS_CST, :PIS_BASECALC, :PIS, :VALOR_PIS, "
+            ":COFINS_CST, :COFINS_BASECALC, :COFINS, :VALOR_COFINS, :INSS, :IR, :CSLL, 0, 0, 0, :CIDADE, :UF, "
+            ":CARGA_TRIBUTARIA, 1)");
+        P("ID_NOTAFISCAL")->SetAsInteger(g.id);
+        P("ITEM")->SetAsInteger(servico);
+        P("COD_ITEM")->SetAsString(i.PRODUTO);
+        P("DESCRICAO")->SetAsString(Texto(fonte, "DESCRICAO"));
+        P("NCM")->SetAsString(Texto(fonte, "NCM"));
+        P("NBS")->SetAsString(Texto(fonte, "NBS"));
+        if (fonte.FieldByName("LST")->IsNull()) P("TIPO_SERVICO")->Clear();
+        else P("TIPO_SERVICO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(Texto(fonte, "LST")), 0));
+        P("CFOP")->SetAsString(std::to_string(FParametros->GetCFOPServicos()));
+        P("QUANTIDADE")->SetAsFloat(i.QUANTIDADE);
+        P("UNIDADE")->SetAsString(Texto(fonte, "UNIDADE"));
+        P("VALOR_UNITARIO")->SetAsFloat(Real(fonte, "VALOR_UNITARIO"));
+        P("VALOR_TOTAL")->SetAsCurrency(i.VALOR_TOTAL);
+        P("VALOR_DESCONTO")->SetAsCurrency(i.VALOR_DESCONTO);
+        P("BASE_CALCULO")->SetAsCurrency(BaseCalculoISSItem(i));
+        P("ISS")->SetAsFloat(i.ALIQUOTA);
+        parametrosPISCOFINS(q, i);
+        P("INSS")->SetAsFloat(FParametros->GetINSS());
+        P("IR")->SetAsFloat(FParametros->GetIRPJ());
+        P("CSLL")->SetAsFloat(FParametros->GetCSLL());
+        P("CIDADE")->SetAsString(FParametros->GetCidade());
+        P("UF")->SetAsString(g.uf);
+        P("CARGA_TRIBUTARIA")->SetAsFloat(carga(fonte, true));
+        q.ExecQuery();
+    }
+    fonte.Close();
+}
+
+void TDMNFCe::gravarPagamentosNFCe(TGravacaoNFCe& g) {
+    db::TIBSQL& q = g.q;
+    auto P = [&](const char* n) { return q.ParamByName(n); };
+    // 7. Payments above zero, numbered in source order.
+    q.SQL().SetText(
+        "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'NF_PAGAMENTOS' and "
+        "RDB$FIELD_NAME = 'CNPJ_RECEBEDOR'");
+    q.ExecQuery();
+    const bool temRecebedor = q.Fields(0)->AsInteger() > 0;
+    q.Close();
+    db::TIBQuery pag(FBanco, &g.tr);
+    pag.SQL().SetText(SQLPagamentoVenda);
+    pag.ParamByName("NUMERO")->SetAsInteger(g.Numero);
+    pag.Open();
+    int itemPag = 0;
+    for (pag.First(); !pag.Eof(); pag.Next()) {
+        if (!(Moeda(pag, "VALOR_RECEBIDO") > Currency())) continue;
+        ++itemPag;
+        q.SQL().SetText(std::string("insert into NF_PAGAMENTOS (ID_NOTAFISCAL, ITEM, TIPO_PAGAMENTO, "
+                                    "FORMA_PAGAMENTO, DESCRICAO, VALOR, VALOR_TROCO, CNPJ_OPERADORA_CARTAO, "
+                                    "BANDEIRA_CARTAO, CODIGO_AUTORIZACAO_CARTAO") +
+                        (temRecebedor ? ", CNPJ_RECEBEDOR" : "") +
+                        ") values (:ID_NOTAFISCAL, :ITEM, :TIPO_PAGAMENTO, :FORMA_PAGAMENTO, :DESCRICAO, "
+                        ":VALOR, :VALOR_TROCO, :CNPJ, :BANDEIRA, :AUTORIZACAO" +
+                        (temRecebedor ? ", :CNPJ_RECEBEDOR" : "") + ")");
+        P("ID_NOTAFISCAL")->SetAsInteger(g.id);
+        P("ITEM")->SetAsInteger(itemPag);
+        P("TIPO_PAGAMENTO")->SetAsInteger(pag.FieldByName("TIPO")->AsInteger());
+        P("FORMA_PAGAMENTO")->SetAsString(Texto(pag, "TIPO_NFCE"));
+        P("DESCRICAO")->SetAsString(Texto(pag, "DESCRICAO"));
+        P("VALOR")->SetAsCurrency(Moeda(pag, "VALOR_RECEBIDO"));
+        P("VALOR_TROCO")->SetAsCurrency(Moeda(pag, "VALOR_TROCO"));
+        TextoOuNulo(P("CNPJ"), ManterCaracteres(Texto(pag, "CNPJ_CONVENIO"), "0123456789"));
+        TextoOuNulo(P("BANDEIRA"), rtl::Trim(Texto(pag, "BANDEIRA_CARTAO")));
+        P("AUTORIZACAO")->SetAsString(rtl::Trim(Texto(pag, "PIX_E2E")) + rtl::Trim(Texto(pag, "NUMERO_AUTORIZACAO")));
+        if (temRecebedor) TextoOuNulo(P("CNPJ_RECEBEDOR"), Texto(pag, "CPF_CNPJ_TITULAR"));
+        q.ExecQuery();
+    }
+    pag.Close();
+}
+
+// 8-10. The link to the sale, the next number and the audit row.
+void TDMNFCe::concluirNFCe(TGravacaoNFCe& g) {
+    db::TIBSQL& q = g.q;
+    auto P = [&](const char* n) { return q.ParamByName(n); };
+    // 8. The link to the sale.
+    q.SQL().SetText("insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (:NUMERO, :ID_NOTAFISCAL)");
+    P("NUMERO")->SetAsInteger(g.Numero);
+    P("ID_NOTAFISCAL")->SetAsInteger(g.id);
+    q.ExecQuery();
+
+    // 9. The next number.
+    q.SQL().SetText(
+        "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values (:CHAVE_CONFIGURACAO, "
+        ":TIPO, :VALOR, 0);");
+    P("CHAVE_CONFIGURACAO")->SetAsString(ChaveProximoNumero(g.caixa));
+    P("TIPO")->Clear();
+    P("VALOR")->SetAsString(std::to_string(g.numero + 1));
+    q.ExecQuery();
+
+    // 10. The audit row.
+    GravarLogTabela(g.tr, "NOTASFISCAIS", std::to_string(g.id), "I", Usuario.Codigo, 0, "");
+}
+
 
 }  // namespace quarv::pdv

@@ -1,5 +1,7 @@
 #include "registers/parameters/IntegracaoSIEGCfgDialog.h"
 
+#include <string>
+
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -8,15 +10,8 @@ namespace quarv {
 namespace {
 
 ui::TEdit* campo(TdlgIntegracaoSIEGCfg* d, const char* nome, const char* rotulo, int y, ui::TLabel*& l) {
-    l = new ui::TLabel(d);
-    l->SetParent(d->pnlDialog);
-    l->SetCaption(rotulo);
-    l->SetBounds(12, y, 200, 15);
-    auto* e = new ui::TEdit(d);
-    e->SetName(nome);
-    e->SetText("");
-    e->SetParent(d->pnlDialog);
-    e->SetBounds(12, y + 16, 380, 21);
+    l = ui::Place<ui::TLabel>(d->pnlDialog, d, std::string("lb") + (nome + 3), 12, y, 200, 15, rotulo);
+    auto* e = ui::Place<ui::TEdit>(d->pnlDialog, d, nome, 12, y + 16, 380, 21);
     l->FocusControl = e;
     return e;
 }
@@ -31,11 +26,7 @@ TdlgIntegracaoSIEGCfg::TdlgIntegracaoSIEGCfg(ui::TComponent* AOwner) : TdlgModel
     pnlDialog->SetBounds(8, 8, 404, 164);
     btnOk->SetBounds(256, 184, 75, 25);
     btnCancelar->SetBounds(337, 184, 75, 25);
-    chkHabilitado = new ui::TCheckBox(this);
-    chkHabilitado->SetName("chkHabilitado");
-    chkHabilitado->SetParent(pnlDialog);
-    chkHabilitado->SetCaption("&Habilitar integração");
-    chkHabilitado->SetBounds(12, 8, 200, 17);
+    chkHabilitado = ui::Place<ui::TCheckBox>(pnlDialog, this, "chkHabilitado", 12, 8, 200, 17, "&Habilitar integração");
     chkHabilitado->OnClick = [this](ui::TObject*) { SetHabilitado(chkHabilitado->Checked()); };
     edtChaveAPI = campo(this, "edtChaveAPI", "&Chave da API:", 32, lblChaveAPI);
     edtChaveAPI->SetPasswordChar(U'*');

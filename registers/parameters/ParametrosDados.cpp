@@ -10,7 +10,7 @@
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/Interfaces.h"
-#include "framework/UnitSenha.h"
+#include "framework/JanelasCadastro.h"
 #include "platform/db/IBSQL.h"
 #include "platform/net/ConsultaCNPJ.h"
 #include "platform/rtl/Exception.h"
@@ -387,8 +387,11 @@ TDMParametros::TDMParametros(ui::TComponent* AOwner, bool ModoInterno, bool Rese
     // A new row asks the stock-adjustment access code (cancelled: not
     // posted); every row takes the receipt layout.
     t.BeforePost = [this](TDataSet& d) {
-        if (d.State() == db::TDataSetState::dsInsert)
-            d.FieldByName("SENHAAJUSTE")->SetAsString(PedirNovoCodigoAcesso(Owner()));
+        if (d.State() == db::TDataSetState::dsInsert) {
+            IJanelasCadastro* janelas = JanelasCadastro();
+            if (!janelas) ServicoIndisponivel("Código de acesso");
+            d.FieldByName("SENHAAJUSTE")->SetAsString(janelas->PedirNovoCodigoAcesso(Owner()));
+        }
         d.FieldByName("ITENSCOMP")->SetAsString(FCampos->Texto());
     };
     cdsComissaoQtd.Name = "cdsComissaoQtd";

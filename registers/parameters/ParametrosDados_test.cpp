@@ -7,6 +7,7 @@
 #include "common/Parametro.h"
 #include "common/Senhas.h"
 #include "framework/Interfaces.h"
+#include "framework/JanelasCadastro.h"
 #include "framework/UnitSenha.h"
 #include "platform/net/ConsultaCNPJ.h"
 #include "platform/net/Http.h"
@@ -28,6 +29,8 @@ class Parametros : public quarv::teste::CadastroPessoas {
 protected:
     void SetUp() override {
         CadastroPessoas::SetUp();
+        // The access-code window, as the program registers it.
+        InstalarJanelasCadastro();
         DefinirIteracoesSenha(IteracoesSenhaMinimo);
         Executar(*bd, {"delete from PARAMETROS", "delete from CONFIGURACAO where NOME starting with 'parametros.'",
                        "delete from BINARIO where DESCRICAO = 'CERT_A1'"});

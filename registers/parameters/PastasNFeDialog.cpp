@@ -80,10 +80,7 @@ TdlgPastasNFe::TdlgPastasNFe(ui::TComponent* AOwner, TParametros* Parametros)
     pnlDialog->SetBounds(8, 8, 544, 364);
     btnOk->SetBounds(396, 384, 75, 25);
     btnCancelar->SetBounds(477, 384, 75, 25);
-    pcPastas = new ui::TPageControl(this);
-    pcPastas->SetName("pcPastas");
-    pcPastas->SetParent(pnlDialog);
-    pcPastas->SetBounds(4, 4, 536, 356);
+    pcPastas = ui::Place<ui::TPageControl>(pnlDialog, this, "pcPastas", 4, 4, 536, 356);
     std::vector<ui::TTabSheet*> folhas;
     for (const char* p : Paginas) {
         auto* f = new ui::TTabSheet(this);
@@ -99,26 +96,18 @@ TdlgPastasNFe::TdlgPastasNFe(ui::TComponent* AOwner, TParametros* Parametros)
         ui::TWinControl* controle = nullptr;
         if (c.Pasta) {
             if (*c.Rotulo) {
-                auto* l = new ui::TLabel(this);
-                l->SetParent(folhas[c.Pagina]);
-                l->SetCaption(c.Rotulo);
-                l->SetBounds(8, y + 3, 90, 15);
-                l->SetVisible(c.Visivel);
+                ui::Place<ui::TLabel>(folhas[c.Pagina], this, "", 8, y + 3, 90, 15, c.Rotulo)->SetVisible(c.Visivel);
             }
-            auto* e = new ui::TEdit(this);
-            e->SetBounds(104, y, 416, 21);
+            auto* e = ui::Place<ui::TEdit>(folhas[c.Pagina], this, "", 104, y, 416, 21);
             e->SetText(FParametros->Ler(*p).AsString());
             controle = e;
             y += 26;
         } else {
-            auto* m = new ui::TCheckBox(this);
-            m->SetCaption(c.Rotulo);
-            m->SetBounds(8, y, 400, 17);
+            auto* m = ui::Place<ui::TCheckBox>(folhas[c.Pagina], this, "", 8, y, 400, 17, c.Rotulo);
             m->SetChecked(FParametros->Ler(*p).AsBoolean());
             controle = m;
             y += 22;
         }
-        controle->SetParent(folhas[c.Pagina]);
         controle->SetVisible(c.Visivel);
         FControles.push_back({c.Chave, p, controle});
     }

@@ -1,6 +1,7 @@
 #include "registers/parameters/UnitParametros.h"
 
 #include <map>
+#include <tuple>
 
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -314,7 +316,7 @@ const std::vector<TColunaParametro>& ColunasDasPaginas() {
         {2, "Usar simulação de papel A4/Carta", "SIMTAMCARTA", 'U'},
         {2, "Observações a imprimir:", "OBSCOMP", 'L', {{"Obs. Cupom", "0"}, {"Observações", "1"}}},
         {2, "Validade do orçamento (dias):", "VALORC", 'T'},
-        {2, "Mensagens - Venda", "MENSCOMP", 'M'},
+        {2, "Venda", "MENSCOMP", 'M'},
         // 4 Commission
         {3, "Tipo de comissão:", "TIPOCOMI", 'L', {{"Por vendedor", "F"}, {"Por produto", "P"}, {"Por quantidade", "Q"}}},
         {3, "Comissão máxima por produto:", "MAXPCOMP", 'T'},
@@ -375,6 +377,13 @@ const char* const CaptionsPaginas[] = {"&1 Dados da empresa", "&2 Vendas",   "&3
 
 bool terminal(const TPropriedade& p) { return p.Armazem == TArmazemPropriedade::IniMaquina; }
 
+// The pages' rows: a check box, a label with its control, a radio item; the
+// width of a column of a page in two columns; the top of the fiscal page's
+// tab set, under its general options.
+constexpr int AlturaMarca = 20, AlturaLinha = 26, AlturaItem = 19;
+constexpr int LarguraColuna = 470;
+constexpr int TopoFiscal = 404;
+
 // The text an entry of a ListaTexto stores: a first entry empty or in
 // parentheses ("(automático)") stands for none.
 std::string textoDaLista(const ui::TComboBox& cb, int i) {
@@ -391,11 +400,51 @@ TFormParametros::TFormParametros(ui::TComponent* AOwner, TDMCadastro* DM, bool L
     montar();
 }
 
+// Where the next control of a page goes: down its column and, once the
+// page's height is used, at the top of the next column.
+struct TFormParametros::TFluxo {
+    ui::TWinControl* Pai = nullptr;
+    int Esquerda = 8, Topo = 8, Inicio = 8;
+    int Largura = LarguraColuna;   // of a column
+    int Rotulo = 262;              // room of a label before its control
+    int Fundo = 0;                 // the page's height
+    // The top of a block Altura high, at Esquerda.
+    int Reservar(int Altura) {
+        if (Topo > Inicio && Topo + Altura > Fundo) ProximaColuna();
+        const int t = Topo;
+        Topo += Altura;
+        return t;
+    }
+    void ProximaColuna() {
+        Esquerda += Largura;
+        Topo = Inicio;
+    }
+    int LarguraMarca() const { return Largura - 16; }
+};
+
 void TFormParametros::montar() {
     SetName("FormParametros");
     SetCaption("Parâmetros");
-    SetClientWidth(760);
-    SetClientHeight(560);
+    // Wide enough for the ten tabs in one row, high enough for every page
+    // to show its controls whole, within a 1024 x 768 screen's height.
+    SetClientWidth(1072);
+    SetClientHeight(656);
+    std::vector<TFluxo> fluxos = montarPaginas();
+    montarEmpresa();
+    montarColunas(fluxos);
+    montarChaves(fluxos);
+    TFluxo fundo = montarFundo();
+    montarOpcoes(fluxos, fundo);
+    montarBotoes(fluxos);
+    static_cast<ui::TComboBox*>(ControleOpcao("parametros.wallpaperstyle"))->OnChange = [this](ui::TObject*) {
+        AtualizarImagemFundo();
+    };
+    montarComprovante(fluxos[2]);
+    montarComissao(fluxos[3]);
+    ligarEventos();
+}
+
+std::vector<TFormParametros::TFluxo> TFormParametros::montarPaginas() {
     TSPrincipal->SetCaption(CaptionsPaginas[0]);
     Paginas.push_back(TSPrincipal);
     for (int i = 1; i < 10; ++i) {
@@ -405,49 +454,55 @@ void TFormParametros::montar() {
         p->SetPageControl(PCEdicao);
         Paginas.push_back(p);
     }
-    // Each page scrolls its controls, as the first page's box does.
-    std::vector<ui::TWinControl*> area{SBEdicao};
+    // Each page in a box of its own, as the first page's.
+    std::vector<TFluxo> fluxos(13);
+    fluxos[0].Pai = SBEdicao;
     for (int i = 1; i < 10; ++i) {
-        auto* sb = new ui::TScrollBox(this);
-        sb->SetName("SB" + std::to_string(i + 1));
+        auto* sb = ui::Place<ui::TScrollBox>(Paginas[i], this, "SB" + std::to_string(i + 1), 0, 0, 10, 10);
         sb->BorderStyle = ui::bsNone;
         sb->SetAlign(ui::alClient);
-        sb->SetParent(Paginas[i]);
-        area.push_back(sb);
+        fluxos[i].Pai = sb;
     }
-    // Page 8's tab set: the NF-e / NFC-e, CT-e and NFS-e options.
-    pcFiscal = new ui::TPageControl(this);
-    pcFiscal->SetName("pcFiscal");
-    pcFiscal->SetParent(area[7]);
+    const int altura = SBEdicao->ClientHeight() - 4, largura = SBEdicao->ClientWidth();
+    for (TFluxo& f : fluxos) f.Fundo = altura;
+    // Page 8: its general options in two columns, the tab set of the NF-e /
+    // NFC-e, CT-e and NFS-e options under them.
+    fluxos[7].Rotulo = 170;
+    fluxos[7].Fundo = TopoFiscal - 4;
+    pcFiscal = ui::Place<ui::TPageControl>(fluxos[7].Pai, this, "pcFiscal", 8, TopoFiscal, largura - 16,
+                                           altura - TopoFiscal);
     for (const char* c : {"NF-e / NFC-e - Nota Fiscal Eletrônica", "CT-e - Conhecimento de Transporte Eletrônico",
                           "NFS-e - Nota Fiscal de Serviços Eletrônica"}) {
         auto* f = new ui::TTabSheet(this);
         f->SetCaption(c);
         f->SetPageControl(pcFiscal);
         SubPaginasFiscal.push_back(f);
-        area.push_back(f);
     }
     pcFiscal->SetActivePageIndex(0);
+    for (int i = 0; i < 3; ++i) {
+        TFluxo& f = fluxos[PaginaFiscalNFe + i];
+        f.Pai = SubPaginasFiscal[i];
+        f.Largura = (pcFiscal->ClientRect().Width() - 8) / 2;
+        f.Rotulo = 150;
+        f.Fundo = pcFiscal->ClientRect().Height() - 2;
+    }
+    return fluxos;
+}
+
+void TFormParametros::montarEmpresa() {
     // Page 1: a tab set of the company (row and address) and the three
     // professionals it names, each with their address.
-    pcEmpresa = new ui::TPageControl(this);
-    pcEmpresa->SetName("pcEmpresa");
-    pcEmpresa->SetParent(SBEdicao);
-    pcEmpresa->SetBounds(0, 0, 624, 580);
+    pcEmpresa = ui::Place<ui::TPageControl>(SBEdicao, this, "pcEmpresa", 0, 0, SBEdicao->ClientWidth(),
+                                            SBEdicao->ClientHeight());
     for (const char* c : {"Empresa", "Contabilista", "Agrônomo", "Veterinário"}) {
         auto* f = new ui::TTabSheet(this);
         f->SetCaption(c);
         f->SetPageControl(pcEmpresa);
         SubPaginasEmpresa.push_back(f);
     }
-    area[0] = SubPaginasEmpresa[0];
     ui::TWinControl* p1 = SubPaginasEmpresa[0];
     edCNPJ = CampoCadastro(*this, p1, "edCNPJ", "CNPJ / CPF", "CNPJ", 8, 8, 150);
-    btnConsultarCNPJ = new ui::TButton(this);
-    btnConsultarCNPJ->SetName("btnConsultarCNPJ");
-    btnConsultarCNPJ->SetParent(p1);
-    btnConsultarCNPJ->SetBounds(162, 24, 24, 22);
-    btnConsultarCNPJ->SetCaption("...");
+    btnConsultarCNPJ = ui::Place<ui::TButton>(p1, this, "btnConsultarCNPJ", 162, 24, 24, 22, "...");
     btnConsultarCNPJ->SetHint("Buscar dados por consulta do CNPJ (F4)");
     btnConsultarCNPJ->OnClick = [this](ui::TObject*) { ConsultarCNPJ(); };
     edCNPJ->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
@@ -456,7 +511,7 @@ void TFormParametros::montar() {
             ConsultarCNPJ();
         }
     };
-    edRazaoSocial = CampoCadastro(*this, p1, "edRazaoSocial", "Razão social / Nome", "RAZAOSOCIAL", 196, 8, 400);
+    edRazaoSocial = CampoCadastro(*this, p1, "edRazaoSocial", "Razão social / Nome", "RAZAOSOCIAL", 196, 8, 416);
     CampoCadastro(*this, p1, "edNomeEmpresa", "Nome de fantasia", "NOMEEMPRESA", 8, 52, 300);
     CampoCadastro(*this, p1, "edInscEst", "Inscrição estadual", "INSCEST", 316, 52, 110);
     CampoCadastro(*this, p1, "edIM", "Insc. municipal", "IM", 434, 52, 90);
@@ -464,38 +519,22 @@ void TFormParametros::montar() {
     CampoCadastro(*this, p1, "edTelefone", "Telefone", "TELEFONE", 8, 96, 110);
     CampoCadastro(*this, p1, "edFax", "FAX", "FAX", 126, 96, 110);
     CampoCadastro(*this, p1, "edEmail", "E-mail", "EMAIL", 244, 96, 250);
-    CaixaOpcoesCadastro(*this, p1, "rgRamo", "Ramo de atividade", "RAMOCOML",
-                        {{"Atacado", "A"}, {"Varejo", "V"}, {"Prestação de serviços", "S"}, {"Indústria", "I"},
-                         {"Outros", "O"}},
-                        8, 140, 180, 110);
-    CaixaOpcoesCadastro(*this, p1, "rgNatureza", "Natureza jurídica", "NATUREZA_JURIDICA",
-                        {{"00 - Sociedade Empresária", "00"}, {"01 - Sociedade Cooperativa", "01"},
-                         {"02 - Entidade sujeita ao PIS/PASEP exclusivamente na Folha de Salários", "02"}},
-                        196, 140, 416, 80);
-    btnFiliais = new ui::TButton(this);
-    btnFiliais->SetName("btnFiliais");
-    btnFiliais->SetParent(p1);
-    btnFiliais->SetBounds(502, 112, 90, 24);
-    btnFiliais->SetCaption("Filiais");
+    btnFiliais = ui::Place<ui::TButton>(p1, this, "btnFiliais", 512, 110, 100, 25, "Filiais");
     btnFiliais->OnClick = [this](ui::TObject*) {
         EditarListaCPFCNPJ("Filiais", "Informe CPF/CNPJ das filiais, separados por ;",
                            "CPF/CNPJ das filiais ou empresas da integração:\r\n", "\r\nConfirma?",
                            "parametros.filiais_quarv_api");
     };
-    // The address of each: the company's city comes from its search (F5 or
-    // the button), a professional's from the city and state typed.
-    auto endereco = [this](ui::TWinControl* pai, db::TDataSource* ds, const std::string& p, int y) {
-        CampoCadastro(*this, pai, "ed" + p + "Logradouro", "Logradouro", ds, "LOGRADOURO", 8, y, 300);
-        CampoCadastro(*this, pai, "ed" + p + "Numero", "Número", ds, "NUMERO", 316, y, 60);
-        CampoCadastro(*this, pai, "ed" + p + "Complemento", "Complemento", ds, "COMPLEMENTO", 384, y, 228);
-        CampoCadastro(*this, pai, "ed" + p + "Bairro", "Bairro", ds, "BAIRRO", 8, y + 44, 200);
-        ui::TDBEdit* cidade = CampoCadastro(*this, pai, "ed" + p + "Cidade", "Cidade", ds, "NOME_CIDADE", 216, y + 44, 220);
-        ui::TDBEdit* uf = CampoCadastro(*this, pai, "ed" + p + "UF", "UF", ds, "UF", 444, y + 44, 40);
-        CampoCadastro(*this, pai, "ed" + p + "CEP", "CEP", ds, "CEP", 516, y + 44, 96);
-        return std::pair{cidade, uf};
-    };
-    RotuloCadastro(*this, p1, "lbEndereco", "Endereço", 8, 256);
-    const auto [cidade, uf] = endereco(p1, &dsEnderecos, "", 274);
+    CaixaOpcoesCadastro(*this, p1, "rgRamo", "Ramo de atividade", "RAMOCOML",
+                        {{"Atacado", "A"}, {"Varejo", "V"}, {"Prestação de serviços", "S"}, {"Indústria", "I"},
+                         {"Outros", "O"}},
+                        8, 142, 180, 112);
+    CaixaOpcoesCadastro(*this, p1, "rgNatureza", "Natureza jurídica", "NATUREZA_JURIDICA",
+                        {{"00 - Sociedade Empresária", "00"}, {"01 - Sociedade Cooperativa", "01"},
+                         {"02 - Entidade sujeita ao PIS/PASEP exclusivamente na Folha de Salários", "02"}},
+                        196, 142, 416, 80);
+    RotuloCadastro(*this, p1, "lbEndereco", "Endereço", 8, 262);
+    const auto [cidade, uf] = montarEndereco(p1, &dsEnderecos, "", 280);
     for (ui::TDBEdit* e : {cidade, uf}) {
         e->SetReadOnly(true);
         e->TabStop = false;
@@ -503,120 +542,135 @@ void TFormParametros::montar() {
             if (DM()) DM()->PesquisarCidade();
         });
     }
-    btnPesquisarCidade = new ui::TButton(this);
-    btnPesquisarCidade->SetName("btnPesquisarCidade");
-    btnPesquisarCidade->SetParent(p1);
-    btnPesquisarCidade->SetBounds(488, 334, 24, 22);
-    btnPesquisarCidade->SetCaption("...");
+    btnPesquisarCidade = ui::Place<ui::TButton>(p1, this, "btnPesquisarCidade", 488, 340, 24, 22, "...");
     btnPesquisarCidade->SetHint("Pesquisar cidade (F5)");
     btnPesquisarCidade->OnClick = [this](ui::TObject*) {
         if (DM()) DM()->PesquisarCidade();
     };
-    // The professionals: name, documents, phones and address.
-    struct TCampoProfissional {
-        const char* Nome;
-        const char* Rotulo;
-        const char* Campo;
-        int X, Y, Largura;
-    };
-    auto profissional = [&](int pagina, db::TDataSource* ds, db::TDataSource* dsEnd, const char* p,
-                            std::initializer_list<TCampoProfissional> proprios) {
-        ui::TWinControl* pai = SubPaginasEmpresa[pagina];
-        const std::string pre = std::string("ed") + p;
-        CampoCadastro(*this, pai, pre + "Nome", "Nome", ds, "NOME_RAZAOSOCIAL", 8, 8, 340);
-        CampoCadastro(*this, pai, pre + "CPF", "CPF", ds, "CPF_CNPJ", 356, 8, 120);
-        CampoCadastro(*this, pai, pre + "RG", "RG", ds, "RG_IE", 484, 8, 128);
-        for (const TCampoProfissional& c : proprios)
-            CampoCadastro(*this, pai, pre + c.Nome, c.Rotulo, ds, c.Campo, c.X, c.Y, c.Largura);
-        CampoCadastro(*this, pai, pre + "Telefone", "Telefone", ds, "TELEFONE", 8, 96, 110);
-        CampoCadastro(*this, pai, pre + "Fax", "FAX", ds, "FAX", 126, 96, 110);
-        CampoCadastro(*this, pai, pre + "Celular", "Celular", ds, "CELULAR", 244, 96, 110);
-        CampoCadastro(*this, pai, pre + "Email", "E-mail", ds, "EMAIL", 362, 96, 250);
-        RotuloCadastro(*this, pai, "lb" + std::string(p) + "Endereco", "Endereço", 8, 142);
-        const auto [cidadeProf, ufProf] = endereco(pai, dsEnd, p, 160);
-        for (ui::TDBEdit* e : {cidadeProf, ufProf})
-            teclasCidade(e, [this, pagina] {
-                if (TDMParametros* dm = DM()) {
-                    TDMPessoas* prof = pagina == 1 ? static_cast<TDMPessoas*>(dm->DMContabilista)
-                                       : pagina == 2 ? static_cast<TDMPessoas*>(dm->DMAgronomo)
-                                                     : static_cast<TDMPessoas*>(dm->DMVeterinario);
-                    prof->PesquisarCidadeEndereco();
-                }
-            });
-    };
-    profissional(1, &dsContabilista, &dsEnderecoContabilista, "CB",
-                 {{"CRC", "CRC", "CRC", 8, 52, 150}, {"CNPJEscritorio", "CNPJ Escritório", "CNPJ_ESCRITORIO", 166, 52, 150}});
-    profissional(2, &dsAgronomo, &dsEnderecoAgronomo, "AG",
-                 {{"CREA", "CREA", "CREA", 8, 52, 150}, {"Visto", "Visto", "VISTO_CREA", 166, 52, 150},
-                  {"Carteira", "Carteira", "CARTEIRA", 324, 52, 150}});
-    profissional(3, &dsVeterinario, &dsEnderecoVeterinario, "VT", {});
+    montarProfissional(1, &dsContabilista, &dsEnderecoContabilista, "CB",
+                       {{"CRC", "CRC", "CRC", 8, 52, 150},
+                        {"CNPJEscritorio", "CNPJ Escritório", "CNPJ_ESCRITORIO", 166, 52, 150}});
+    montarProfissional(2, &dsAgronomo, &dsEnderecoAgronomo, "AG",
+                       {{"CREA", "CREA", "CREA", 8, 52, 150}, {"Visto", "Visto", "VISTO_CREA", 166, 52, 150},
+                        {"Carteira", "Carteira", "CARTEIRA", 324, 52, 150}});
+    montarProfissional(3, &dsVeterinario, &dsEnderecoVeterinario, "VT", {});
     // The veterinarian's CRMV has no column: shown, but closed to typing.
     RotuloCadastro(*this, SubPaginasEmpresa[3], "lbCRMV", "CRMV", 8, 52);
-    edCRMV = new ui::TEdit(this);
-    edCRMV->SetName("edCRMV");
-    edCRMV->SetParent(SubPaginasEmpresa[3]);
-    edCRMV->SetBounds(8, 68, 150, 21);
+    edCRMV = ui::Place<ui::TEdit>(SubPaginasEmpresa[3], this, "edCRMV", 8, 68, 150, 21);
     edCRMV->SetEnabled(false);
     pcEmpresa->SetActivePageIndex(0);
+}
 
-    // The options, each on its page in the order of the table.
-    std::vector<int> y(area.size(), 8);
-    y[0] = 376;
+std::pair<ui::TDBEdit*, ui::TDBEdit*> TFormParametros::montarEndereco(ui::TWinControl* Pai, db::TDataSource* Fonte,
+                                                                     const std::string& Prefixo, int Topo) {
+    // The company's city comes from its search (F5 or the button), a
+    // professional's from the city and state typed.
+    const std::string p = "ed" + Prefixo;
+    CampoCadastro(*this, Pai, p + "Logradouro", "Logradouro", Fonte, "LOGRADOURO", 8, Topo, 300);
+    CampoCadastro(*this, Pai, p + "Numero", "Número", Fonte, "NUMERO", 316, Topo, 60);
+    CampoCadastro(*this, Pai, p + "Complemento", "Complemento", Fonte, "COMPLEMENTO", 384, Topo, 228);
+    CampoCadastro(*this, Pai, p + "Bairro", "Bairro", Fonte, "BAIRRO", 8, Topo + 44, 200);
+    ui::TDBEdit* cidade = CampoCadastro(*this, Pai, p + "Cidade", "Cidade", Fonte, "NOME_CIDADE", 216, Topo + 44, 220);
+    ui::TDBEdit* uf = CampoCadastro(*this, Pai, p + "UF", "UF", Fonte, "UF", 444, Topo + 44, 40);
+    CampoCadastro(*this, Pai, p + "CEP", "CEP", Fonte, "CEP", 516, Topo + 44, 96);
+    return {cidade, uf};
+}
+
+void TFormParametros::montarProfissional(int Pagina, db::TDataSource* Fonte, db::TDataSource* FonteEndereco,
+                                         const char* Prefixo, std::initializer_list<TCampoProfissional> Proprios) {
+    // Name, documents, phones and address.
+    ui::TWinControl* pai = SubPaginasEmpresa[static_cast<size_t>(Pagina)];
+    const std::string pre = std::string("ed") + Prefixo;
+    CampoCadastro(*this, pai, pre + "Nome", "Nome", Fonte, "NOME_RAZAOSOCIAL", 8, 8, 340);
+    CampoCadastro(*this, pai, pre + "CPF", "CPF", Fonte, "CPF_CNPJ", 356, 8, 120);
+    CampoCadastro(*this, pai, pre + "RG", "RG", Fonte, "RG_IE", 484, 8, 128);
+    for (const TCampoProfissional& c : Proprios)
+        CampoCadastro(*this, pai, pre + c.Nome, c.Rotulo, Fonte, c.Campo, c.X, c.Y, c.Largura);
+    CampoCadastro(*this, pai, pre + "Telefone", "Telefone", Fonte, "TELEFONE", 8, 96, 110);
+    CampoCadastro(*this, pai, pre + "Fax", "FAX", Fonte, "FAX", 126, 96, 110);
+    CampoCadastro(*this, pai, pre + "Celular", "Celular", Fonte, "CELULAR", 244, 96, 110);
+    CampoCadastro(*this, pai, pre + "Email", "E-mail", Fonte, "EMAIL", 362, 96, 250);
+    RotuloCadastro(*this, pai, "lb" + std::string(Prefixo) + "Endereco", "Endereço", 8, 142);
+    const auto [cidade, uf] = montarEndereco(pai, FonteEndereco, Prefixo, 160);
+    for (ui::TDBEdit* e : {cidade, uf})
+        teclasCidade(e, [this, Pagina] {
+            if (TDMParametros* dm = DM()) {
+                TDMPessoas* prof = Pagina == 1 ? static_cast<TDMPessoas*>(dm->DMContabilista)
+                                   : Pagina == 2 ? static_cast<TDMPessoas*>(dm->DMAgronomo)
+                                                 : static_cast<TDMPessoas*>(dm->DMVeterinario);
+                prof->PesquisarCidadeEndereco();
+            }
+        });
+}
+
+void TFormParametros::montarColunas(std::vector<TFluxo>& Fluxos) {
+    // The row's columns, each on its page in the order of the table.
     for (const TColunaParametro& c : ColunasDasPaginas()) {
-        ui::TWinControl* pai = area[c.Pagina];
-        int& top = y[c.Pagina];
+        TFluxo& f = Fluxos[static_cast<size_t>(c.Pagina)];
         const std::string nome = std::string("col") + c.Coluna;
         ui::TWinControl* controle = nullptr;
         if (c.Tipo == 'S' || c.Tipo == 'U') {
-            controle = MarcaCadastro(*this, pai, nome, c.Rotulo, c.Coluna, c.Tipo == 'S' ? "S" : "1",
-                                     c.Tipo == 'S' ? "N" : "0", 8, top);
-            controle->SetWidth(600);
-            top += 20;
+            const int top = f.Reservar(AlturaMarca);
+            controle = MarcaCadastro(*this, f.Pai, nome, c.Rotulo, c.Coluna, c.Tipo == 'S' ? "S" : "1",
+                                     c.Tipo == 'S' ? "N" : "0", f.Esquerda, top);
+            controle->SetWidth(f.LarguraMarca());
         } else if (c.Tipo == 'L') {
-            auto* g = CaixaOpcoesCadastro(*this, pai, nome, c.Rotulo, c.Coluna, {}, 8, top, 512,
-                                          22 + 19 * static_cast<int>(c.Itens.size()));
+            // The items side by side, three a row at most.
+            const int n = static_cast<int>(c.Itens.size()), colunas = std::min(n, 3);
+            const int altura = 24 + AlturaItem * ((n + colunas - 1) / colunas);
+            const int top = f.Reservar(altura + 6);
+            auto* g = CaixaOpcoesCadastro(*this, f.Pai, nome, c.Rotulo, c.Coluna, {}, f.Esquerda, top,
+                                          f.LarguraMarca(), altura);
+            g->SetColumns(colunas);
             for (const auto& [texto, valor] : c.Itens) {
                 g->Items().Add(texto);
                 g->Values().Add(valor);
             }
             controle = g;
-            top += g->Height() + 6;
         } else if (c.Tipo == 'M') {
-            RotuloCadastro(*this, pai, "lb" + nome, c.Rotulo, 8, top + 3);
-            auto* m = new ui::TDBMemo(this);
-            m->SetName(nome);
-            m->SetParent(pai);
-            m->SetBounds(300, top, 300, 60);
-            m->SetDataSource(&DSLocal);
-            m->SetDataField(c.Coluna);
-            controle = m;
-            top += 66;
+            continue;   // the sale's message: the first tab of the receipt's messages
+        } else if (std::string_view(c.Rotulo) == "dias") {
+            // The days of the check box above it, on its row.
+            controle = sufixo(f, ControleColuna("BLOQVDPRZ"), ui::Place<ui::TDBEdit>(f.Pai, this, nome, 0, 0, 50, 21),
+                              c.Rotulo);
+            static_cast<ui::TDBEdit*>(controle)->SetDataSource(&DSLocal);
+            static_cast<ui::TDBEdit*>(controle)->SetDataField(c.Coluna);
         } else {
-            RotuloCadastro(*this, pai, "lb" + nome, c.Rotulo, 8, top + 3);
-            auto* e = new ui::TDBEdit(this);
-            e->SetName(nome);
-            e->SetParent(pai);
-            e->SetBounds(300, top, 220, 21);
+            const int top = f.Reservar(AlturaLinha);
+            RotuloCadastro(*this, f.Pai, "lb" + nome, c.Rotulo, f.Esquerda, top + 3);
+            auto* e = ui::Place<ui::TDBEdit>(f.Pai, this, nome, f.Esquerda + f.Rotulo, top,
+                                             f.LarguraMarca() - f.Rotulo, 21);
             e->SetDataSource(&DSLocal);
             e->SetDataField(c.Coluna);
             controle = e;
-            top += 26;
         }
         FColunas.emplace(c.Coluna, controle);
     }
+}
+
+ui::TWinControl* TFormParametros::sufixo(TFluxo& Fluxo, ui::TWinControl* Marca, ui::TWinControl* Controle,
+                                         const char* Unidade) {
+    // A check box as wide as its caption, then the number and its unit.
+    const ui::IBackend& b = ui::Application().Backend();
+    Marca->SetWidth(b.TextWidth(Marca->Font(), rtl::StringReplace(Marca->Caption(), "&", "", rtl::rfReplaceAll)) + 28);
+    Controle->SetBounds(Marca->Left() + Marca->Width() + 4, Marca->Top() - 2, 50, 21);
+    RotuloCadastro(*this, Fluxo.Pai, "lb" + Controle->Name(), Unidade, Controle->Left() + Controle->Width() + 6, Marca->Top() + 1)
+        ->SetWidth(b.TextWidth(Marca->Font(), Unidade) + 4);
+    Fluxo.Topo += AlturaLinha - AlturaMarca;
+    return Controle;
+}
+
+void TFormParametros::montarChaves(std::vector<TFluxo>& Fluxos) {
     // The foreign keys of the row: code and name, and the register's search
     // where the module has one.
     auto chave = [&](int pagina, const char* nome, const char* titulo, const char* codigo, const char* descricao,
                      void (TDMParametros::*pesquisar)()) {
-        auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(this);
-        f->SetName(nome);
-        f->SetParent(area[pagina]);
-        f->SetLeft(8);
-        f->SetTop(y[pagina]);
-        y[pagina] += f->Height() + 8;
+        TFluxo& fl = Fluxos[static_cast<size_t>(pagina)];
+        const int top = fl.Reservar(46);
+        auto* f = ui::Place<TframeEdicaoCampoEstrangeiroLabelTop>(fl.Pai, this, nome, fl.Esquerda, top, 377, 38);
         FChaves.push_back({f, titulo, codigo, descricao, pesquisar});
     };
-    y[1] += 8;
+    Fluxos[1].Topo += 4;
     chave(1, "frameTransportador", "Transportador", "PADTRANSPVENDA", "NOME_TRANSPORTADOR",
           &TDMParametros::PesquisarTransportador);
     chave(1, "frameFormaPagtoVista", "Forma de pagamento à vista", "FPV_PADRAO", "FPV_PADRAO_DESCRICAO", nullptr);
@@ -626,77 +680,75 @@ void TFormParametros::montar() {
     chave(8, "framePrazoPDV", "Prazo", "PDV_PRAZO_PADRAO", "PDV_DESCRICAO_PRAZO_PADRAO", &TDMParametros::PesquisarPrazoPDV);
     // The default client of a new sale: a code looked up in the window's
     // own client module.
-    frameClientePadrao = new TFrameFiltroCampoEstrangeiro(this);
-    frameClientePadrao->SetName("frameClientePadrao");
-    frameClientePadrao->SetParent(area[1]);
-    frameClientePadrao->SetLeft(8);
-    frameClientePadrao->SetTop(y[1]);
-    y[1] += frameClientePadrao->Height() + 8;
-    for (int& topo : y) topo += 8;
-    int yContabilista = 250;
-    // The background picture's group, under the company's options.
-    auto* gbFundo = new ui::TGroupBox(this);
-    gbFundo->SetName("gbFundo");
-    gbFundo->SetParent(SubPaginasEmpresa[0]);
-    gbFundo->SetCaption("Imagem de fundo");
-    int yFundo = 112;
-    int titulos = 0;
+    TFluxo& vendas = Fluxos[1];
+    const int top = vendas.Reservar(30);
+    frameClientePadrao =
+        ui::Place<TFrameFiltroCampoEstrangeiro>(vendas.Pai, this, "frameClientePadrao", vendas.Esquerda, top, 398, 22);
+    // A gap between the row's controls and the options that follow them.
+    for (TFluxo& f : Fluxos)
+        if (f.Topo > f.Inicio) f.Topo += 6;
+}
+
+void TFormParametros::montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo) {
+    // The company's options under its address, the accountant's under the
+    // accountant, the picture's position in its group (placed with it).
+    TFluxo empresa;
+    empresa.Pai = SubPaginasEmpresa[0];
+    empresa.Topo = empresa.Inicio = 372;
+    empresa.Largura = 620;
+    empresa.Fundo = 100000;
+    TFluxo contabilista = empresa;
+    contabilista.Pai = SubPaginasEmpresa[1];
+    contabilista.Topo = contabilista.Inicio = 250;
+    // Page A in two columns: the notices and the receipt printer, then the
+    // cheque reader and printer.
+    TFluxo& terminal = Fluxos[9];
+    terminal.Rotulo = 200;
+    int colunaTerminal = 0, titulos = 0;
+    ui::TWinControl* anterior = nullptr;
     for (const TOpcaoParametro& o : OpcoesParametros()) {
+        const std::string_view chaveOpcao(o.Propriedade ? o.Propriedade : "");
+        TFluxo& f = chaveOpcao == "parametros.wallpaperstyle"               ? Fundo
+                    : chaveOpcao.starts_with("parametros.contabilista.") ? contabilista
+                    : o.Pagina == 0                                   ? empresa
+                                                                      : Fluxos[static_cast<size_t>(o.Pagina)];
+        if (o.Pagina == 9 && o.Tipo == T::Titulo && std::string_view(o.Rotulo) == "Leitora de cheques") {
+            colunaTerminal = 1;
+            f.ProximaColuna();
+        }
+        // The certificate and the e-mail server beside the taxes; the sale's
+        // options beside the row's defaults of a new sale; the scale's and
+        // the TEF's beside the point of sale's.
+        if (chaveOpcao == "parametros.certificado_digital" || chaveOpcao == "vendas.habilitar_precos.vendas_a_vista" ||
+            chaveOpcao == "balanca.1.digito_inicial")
+            f.ProximaColuna();
         if (o.Tipo == T::Titulo) {
-            auto* l = RotuloCadastro(*this, area[o.Pagina], "lblTitulo" + std::to_string(++titulos), o.Rotulo, 8,
-                                     y[o.Pagina] + 6);
+            auto* l = RotuloCadastro(*this, f.Pai, "lblTitulo" + std::to_string(++titulos), o.Rotulo, f.Esquerda,
+                                     f.Reservar(28) + 6);
             ui::TFont fonte = l->Font();
             fonte.Style |= ui::fsBold;
             l->SetFont(fonte);
-            if (o.Pagina == 9) FLinhasTerminal.push_back({l, nullptr, nullptr, 28, 6});
-            y[o.Pagina] += 28;
+            FLinhasTerminal.push_back({l, nullptr, nullptr, 28, 6, colunaTerminal});
             continue;
         }
-        // The accountant's options sit on the accountant's sub-page, the
-        // picture's position in its group.
-        const std::string_view chaveOpcao(o.Propriedade);
-        const bool contabilista = chaveOpcao.starts_with("parametros.contabilista.");
-        const bool fundo = chaveOpcao == "parametros.wallpaperstyle";
-        ui::TWinControl* pai = contabilista ? SubPaginasEmpresa[1] : fundo ? gbFundo : area[o.Pagina];
         const std::string nome = "op" + std::to_string(FOpcoes.size());
         ui::TWinControl* c = nullptr;
-        int& top = contabilista ? yContabilista : fundo ? yFundo : y[o.Pagina];
-        const int x = fundo ? 260 : 8, xControle = fundo ? 340 : 300;
+        const bool unidade = o.Tipo == T::Texto && anterior && dynamic_cast<ui::TCheckBox*>(anterior) &&
+                             o.Rotulo[0] >= 'a' && o.Rotulo[0] <= 'z';
         if (o.Tipo == T::Marca) {
-            auto* m = new ui::TCheckBox(this);
-            m->SetCaption(o.Rotulo);
-            m->SetBounds(8, top, 600, 17);
-            c = m;
-            top += 20;
+            c = ui::Place<ui::TCheckBox>(f.Pai, this, nome, f.Esquerda, f.Reservar(AlturaMarca), f.LarguraMarca(), 17,
+                                         o.Rotulo);
+        } else if (unidade) {
+            // The number of the check box above it ("horas", "px"), on its row.
+            c = sufixo(f, anterior, ui::Place<ui::TEdit>(f.Pai, this, nome, 0, 0, 50, 21), o.Rotulo);
         } else {
-            RotuloCadastro(*this, pai, nome + "Rotulo", o.Rotulo, x, top + 3);
-            if (chaveOpcao == "nfse.cnpj_prefeitura") {
-                auto* m = new ui::TMaskEdit(this);
-                m->SetEditMask("99.999.999/9999-99;0;_");
-                c = m;
-            } else if (o.Tipo == T::Texto || o.Tipo == T::Percentual || o.Tipo == T::Arquivo) {
-                c = new ui::TEdit(this);
-            } else if (o.Tipo == T::Inteiro) {
-                auto* s = new ui::TSpinEdit(this);
-                s->SetMinValue(o.Base);
-                s->SetMaxValue(o.Tamanho);
-                c = s;
-            } else {
-                auto* cb = new ui::TComboBox(this);
-                cb->SetStyle(ui::csDropDownList);
-                for (const char* i : o.Itens) cb->Items().Add(i);
-                if (o.Fonte)
-                    for (const std::string& i : o.Fonte()) cb->Items().Add(i);
-                c = cb;
-            }
-            c->SetBounds(xControle, top, o.Tipo == T::Arquivo ? 280 : 220, 21);
+            const int top = f.Reservar(AlturaLinha);
+            RotuloCadastro(*this, f.Pai, nome + "Rotulo", o.Rotulo, f.Esquerda, top + 3);
+            const int largura = f.LarguraMarca() - f.Rotulo - (o.Tipo == T::Arquivo ? 28 : 0);
+            c = controleOpcao(o, chaveOpcao, f.Pai, nome, f.Esquerda + f.Rotulo, top, largura);
             if (o.Tipo == T::Arquivo) {
                 // The file name is typed or asked for.
-                auto* b = new ui::TButton(this);
-                b->SetName(nome + "Botao");
-                b->SetParent(pai);
-                b->SetBounds(xControle + 284, top, 24, 21);
-                b->SetCaption("...");
+                auto* b = ui::Place<ui::TButton>(f.Pai, this, nome + "Botao", c->Left() + largura + 4, top, 24, 21, "...");
                 b->OnClick = [edit = static_cast<ui::TEdit*>(c), filtro = o.Filtro](ui::TObject*) {
                     ui::TOpenDialog d;
                     d.Filter = filtro ? filtro : "";
@@ -704,10 +756,8 @@ void TFormParametros::montar() {
                     if (d.Execute()) edit->SetText(d.FileName);
                 };
             }
-            top += 26;
         }
-        c->SetName(nome);
-        c->SetParent(pai);
+        anterior = c;
         const TPropriedade* p = propriedadePorChave(o.Propriedade);
         if (!p) throw rtl::Exception(std::string("Opção sem configuração: ") + o.Propriedade);
         if (p->Tipo == TTipoPropriedade::Senha || p->Tipo == TTipoPropriedade::Segredo)
@@ -716,49 +766,82 @@ void TFormParametros::montar() {
         if (o.Pagina == 9)
             FLinhasTerminal.push_back({c, dynamic_cast<ui::TControl*>(FindComponent(nome + "Rotulo")),
                                        dynamic_cast<ui::TControl*>(FindComponent(nome + "Botao")),
-                                       o.Tipo == T::Marca ? 20 : 26, 0});
+                                       o.Tipo == T::Marca ? AlturaMarca : AlturaLinha, 0, colunaTerminal});
     }
-    lblTerminalSomenteLeitura = new ui::TLabel(this);
-    lblTerminalSomenteLeitura->SetName("lblTerminalSomenteLeitura");
-    lblTerminalSomenteLeitura->SetParent(area[9]);
-    lblTerminalSomenteLeitura->SetBounds(8, y[9] + 8, 500, 15);
-    lblTerminalSomenteLeitura->SetCaption("Para alterar estas configurações, execute o QUARV como administrador.");
+    lblTerminalSomenteLeitura = ui::Place<ui::TLabel>(
+        terminal.Pai, this, "lblTerminalSomenteLeitura", terminal.Esquerda, terminal.Topo + 8, terminal.LarguraMarca(),
+        15, "Para alterar estas configurações, execute o QUARV como administrador.");
     lblTerminalSomenteLeitura->SetVisible(false);
+    reorganizarTerminal();
+}
 
-    btnAutorizados = new ui::TButton(this);
-    btnAutorizados->SetName("btnAutorizados");
-    btnAutorizados->SetParent(area[7]);
-    btnAutorizados->SetBounds(526, 8, 100, 24);
-    btnAutorizados->SetCaption("Autorizados");
-    btnAutorizados->SetHint("Terceiros autorizados a receber o XML dos DF-e");
-    btnAutorizados->OnClick = [this](ui::TObject*) {
-        EditarListaCPFCNPJ("Autorizados DF-e", "Informe CPF/CNPJ dos autorizados, separados por ;",
-                           "Os seguintes CPF/CNPJ estarão autorizados a fazer download dos documentos fiscais "
-                           "eletrônicos (NFe, CTe)\r\r",
-                           "\r\rConfirma?", "parametros.autorizados_dfe");
-    };
-    btnCertificado = new ui::TButton(this);
-    btnCertificado->SetName("btnCertificado");
-    btnCertificado->SetParent(area[7]);
-    btnCertificado->SetBounds(526, 40, 100, 24);
-    btnCertificado->SetCaption("Certificado...");
-    btnCertificado->OnClick = [this](ui::TObject*) { EscolherCertificado(); };
+ui::TWinControl* TFormParametros::controleOpcao(const TOpcaoParametro& o, std::string_view Chave, ui::TWinControl* Pai,
+                                                const std::string& Nome, int X, int Y, int Largura) {
+    if (Chave == "nfse.cnpj_prefeitura") {
+        auto* m = ui::Place<ui::TMaskEdit>(Pai, this, Nome, X, Y, Largura, 21);
+        m->SetEditMask("99.999.999/9999-99;0;_");
+        return m;
+    }
+    if (o.Tipo == T::Texto || o.Tipo == T::Percentual || o.Tipo == T::Arquivo)
+        return ui::Place<ui::TEdit>(Pai, this, Nome, X, Y, Largura, 21);
+    if (o.Tipo == T::Inteiro) {
+        auto* s = ui::Place<ui::TSpinEdit>(Pai, this, Nome, X, Y, Largura, 21);
+        s->SetMinValue(o.Base);
+        s->SetMaxValue(o.Tamanho);
+        return s;
+    }
+    auto* cb = ui::Place<ui::TComboBox>(Pai, this, Nome, X, Y, Largura, 21);
+    cb->SetStyle(ui::csDropDownList);
+    for (const char* i : o.Itens) cb->Items().Add(i);
+    if (o.Fonte)
+        for (const std::string& i : o.Fonte()) cb->Items().Add(i);
+    return cb;
+}
 
-    auto botao = [this](ui::TWinControl* pai, const char* nome, const char* texto, const char* dica, int x, int y,
-                        std::function<void()> acao) {
-        auto* b = new ui::TButton(this);
-        b->SetName(nome);
-        b->SetParent(pai);
-        b->SetBounds(x, y, std::max(100, 7 * rtl::Length(texto)), 24);
-        b->SetCaption(texto);
-        b->SetHint(dica);
-        b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
-        return b;
-    };
-    chkRespTec = new ui::TCheckBox(this);
-    chkRespTec->SetName("chkRespTec");
-    chkRespTec->SetParent(area[7]);
-    chkRespTec->SetBounds(8, y[7] + 8, 520, 17);
+ui::TButton* TFormParametros::botao(ui::TWinControl* Pai, const char* Nome, const char* Texto, const char* Dica, int X,
+                                    int Y, int Largura, std::function<void()> Acao) {
+    auto* b = ui::Place<ui::TButton>(Pai, this, Nome, X, Y, Largura, 25, Texto);
+    b->SetHint(Dica);
+    b->OnClick = [acao = std::move(Acao)](ui::TObject*) { acao(); };
+    return b;
+}
+
+ui::TButton* TFormParametros::botaoAoLado(const char* Propriedade, const char* Nome, const char* Texto,
+                                          const char* Dica, std::function<void()> Acao) {
+    // The option's control gives the button its room at its right.
+    ui::TWinControl* c = ControleOpcao(Propriedade);
+    constexpr int largura = 110;
+    c->SetWidth(c->Width() - largura - 4);
+    return botao(c->Parent(), Nome, Texto, Dica, c->Left() + c->Width() + 4, c->Top() - 2, largura, std::move(Acao));
+}
+
+void TFormParametros::montarBotoes(std::vector<TFluxo>& Fluxos) {
+    // Page 8: the certificate's buttons beside it, the IBPT table's beside
+    // the taxes' source, the dialogs' under the e-mail server.
+    btnCarregarIBPT = botaoAoLado("impostos.origem_tributos", "btnCarregarIBPT", "Carregar IBPTax", "",
+                                  [this] { CarregarIBPT(); });
+    btnCertificado = botaoAoLado("parametros.certificado_digital", "btnCertificado", "Certificado...", "",
+                                 [this] { EscolherCertificado(); });
+    btnInfoCertificado = botaoAoLado("parametros.senhacertificado", "btnInfoCertificado", "Informações",
+                                     "Informações do certificado digital", [this] { MostrarCertificado(); });
+    TFluxo& fiscal = Fluxos[7];
+    const int topoBotoes = fiscal.Reservar(30);
+    btnPastas = botao(fiscal.Pai, "btnPastas", "Pastas", "Pastas para armazenamento do XML", fiscal.Esquerda,
+                      topoBotoes, 110, [this] { EditarPastas(); });
+    btnAutorizados = botao(fiscal.Pai, "btnAutorizados", "Autorizados", "Terceiros autorizados a receber o XML dos DF-e",
+                           fiscal.Esquerda + 118, topoBotoes, 110, [this] {
+                               EditarListaCPFCNPJ("Autorizados DF-e", "Informe CPF/CNPJ dos autorizados, separados por ;",
+                                                  "Os seguintes CPF/CNPJ estarão autorizados a fazer download dos "
+                                                  "documentos fiscais eletrônicos (NFe, CTe)\r\r",
+                                                  "\r\rConfirma?", "parametros.autorizados_dfe");
+                           });
+    btnIntegracaoSIEG = botao(fiscal.Pai, "btnIntegracaoSIEG", "Integração SIEG",
+                              "Dados da conta SIEG para envio de XML de documentos fiscais", fiscal.Esquerda + 236,
+                              topoBotoes, 130, [this] { EditarIntegracaoSIEG(); });
+    // The technical responsible under the taxes' options.
+    const ui::TWinControl* ultimaTributaria = ControleOpcao("impostos.calcular_icms_difal_nao_contribuinte");
+    chkRespTec = ui::Place<ui::TCheckBox>(fiscal.Pai, this, "chkRespTec", 8, ultimaTributaria->Top() + AlturaMarca + 6,
+                                          fiscal.LarguraMarca(), 17);
     chkRespTec->SetHint(std::string("Caso esta opção esteja marcada, na geração dos XML de documentos fiscais "
                                     "eletrônicos (NFe, NFCe, CTe, MDFe), serão informados no XML do documento os "
                                     "dados do responsável técnico pela aplicação: \r\n\r\nCNPJ: ") +
@@ -769,71 +852,67 @@ void TFormParametros::montar() {
     chkRespTec->OnClick = [this](ui::TObject*) { RespTecClick(); };
     AtualizarLegendaRespTec();
     // The service checks under each document's options.
-    btnConsultarServicoNFe = botao(area[PaginaFiscalNFe], "btnConsultarServicoNFe", "Status NF-e",
-                                   "Consultar disponibilidade do serviço", 8, y[PaginaFiscalNFe] + 4,
-                                   [this] { ConsultarServicoNFe(); });
-    btnConsultarServicoCTe = botao(area[PaginaFiscalCTe], "btnConsultarServicoCTe", "Status CT-e",
-                                   "Consultar disponibilidade do serviço", 8, y[PaginaFiscalCTe] + 4,
-                                   [this] { ConsultarServicoCTe(); });
-    y[PaginaFiscalNFe] += 32;
-    y[PaginaFiscalCTe] += 32;
-    btnInfoCertificado = botao(area[7], "btnInfoCertificado", "Informações", "Informações do certificado digital",
-                               526, 136, [this] { MostrarCertificado(); });
-    btnCarregarIBPT = botao(area[7], "btnCarregarIBPT", "Carregar IBPTax", "", 526, 168, [this] { CarregarIBPT(); });
-    // The sub-pages of the fiscal page under its general options.
-    int alturaFiscal = 0;
-    for (int i : {PaginaFiscalNFe, PaginaFiscalCTe, PaginaFiscalNFSe}) alturaFiscal = std::max(alturaFiscal, y[i]);
-    pcFiscal->SetBounds(8, y[7] + 36, 618, alturaFiscal + 40);
+    for (auto [pagina, nome, texto, acao] :
+         {std::tuple{PaginaFiscalNFe, "btnConsultarServicoNFe", "Status NF-e", &TFormParametros::ConsultarServicoNFe},
+          std::tuple{PaginaFiscalCTe, "btnConsultarServicoCTe", "Status CT-e", &TFormParametros::ConsultarServicoCTe}}) {
+        TFluxo& f = Fluxos[static_cast<size_t>(pagina)];
+        const int top = f.Reservar(30);
+        ui::TButton* b = botao(f.Pai, nome, texto, "Consultar disponibilidade do serviço", f.Esquerda, top, 110,
+                               [this, acao] { (this->*acao)(); });
+        (pagina == PaginaFiscalNFe ? btnConsultarServicoNFe : btnConsultarServicoCTe) = b;
+    }
+    // The lists edited in their dialogs: the printers' on page 3, the DRE's on page 7.
+    TFluxo& comprovante = Fluxos[2];
+    btnMapeamentoImpressoras =
+        botao(comprovante.Pai, "btnMapeamentoImpressoras", "Mapeamento de impressoras", "", comprovante.Esquerda,
+              comprovante.Reservar(32), 200, [this] { EditarLista("Mapeamento de impressoras", MapeamentoImpressoras, false); });
+    TFluxo& geral = Fluxos[6];
+    const int topoDRE = geral.Reservar(32);
+    btnGruposDRE = botao(geral.Pai, "btnGruposDRE", "Grupos do DRE", "", geral.Esquerda, topoDRE, 140,
+                         [this] { EditarLista("Grupos do DRE", GruposDRE, true); });
+    btnSubgruposDRE = botao(geral.Pai, "btnSubgruposDRE", "Subgrupos do DRE", "", geral.Esquerda + 148, topoDRE, 140,
+                            [this] { EditarLista("Subgrupos do DRE", SubgruposDRE, true); });
+}
 
-    // The background picture: a preview in the chosen colour, the buttons
-    // that load and remove it, its position (placed above) and its colour.
-    gbFundo->SetBounds(8, y[0] + 8, 604, 190);
-    pnlFundo = new ui::TPanel(this);
-    pnlFundo->SetName("pnlFundo");
-    pnlFundo->SetParent(gbFundo);
-    pnlFundo->SetBounds(8, 20, 240, 160);
+TFormParametros::TFluxo TFormParametros::montarFundo() {
+    // The background picture beside the company's data: a preview in the
+    // chosen colour, the buttons that load and remove it, its position and
+    // its colour.
+    ui::TWinControl* pagina = SubPaginasEmpresa[0];
+    const int largura = pcEmpresa->ClientRect().Width() - 632;
+    auto* gbFundo = ui::Place<ui::TGroupBox>(pagina, this, "gbFundo", 624, 8, largura, 344, "Imagem de fundo");
+    const int dentro = largura - 16;
+    pnlFundo = ui::Place<ui::TPanel>(gbFundo, this, "pnlFundo", 8, 20, dentro, dentro * 3 / 4);
     pnlFundo->SetBevelOuter(ui::bvLowered);
     pnlFundo->SetCaption("");
-    imgFundo = new TTRWallpaper(this);
-    imgFundo->SetName("imgFundo");
-    imgFundo->SetParent(pnlFundo);
+    imgFundo = ui::Place<TTRWallpaper>(pnlFundo, this, "imgFundo", 0, 0, dentro, dentro * 3 / 4);
     imgFundo->SetAlign(ui::alClient);
-    btnCarregarFundo = botao(gbFundo, "btnCarregarFundo", "Carregar imagem de fundo", "", 260, 20,
+    int top = pnlFundo->Top() + pnlFundo->Height() + 8;
+    btnCarregarFundo = botao(gbFundo, "btnCarregarFundo", "Carregar imagem de fundo", "", 8, top, dentro,
                              [this] { CarregarImagemFundo(); });
-    btnRemoverFundo = botao(gbFundo, "btnRemoverFundo", "Remover imagem de fundo", "", 260, 50,
+    btnRemoverFundo = botao(gbFundo, "btnRemoverFundo", "Remover imagem de fundo", "", 8, top + 30, dentro,
                             [this] { RemoverImagemFundo(); });
-    btnCarregarFundo->SetWidth(200);
-    btnRemoverFundo->SetWidth(200);
-    RotuloCadastro(*this, gbFundo, "lblCorFundo", "Cor do fundo", 260, 147);
-    shpCorFundo = new ui::TShape(this);
-    shpCorFundo->SetName("shpCorFundo");
-    shpCorFundo->SetParent(gbFundo);
-    shpCorFundo->SetBounds(340, 144, 60, 21);
+    top += 64;
+    // The position's row (its option placed here), then the colour's.
+    TFluxo posicao;
+    posicao.Pai = gbFundo;
+    posicao.Topo = posicao.Inicio = top;
+    posicao.Largura = dentro + 16;
+    posicao.Rotulo = 84;
+    posicao.Fundo = 100000;
+    RotuloCadastro(*this, gbFundo, "lblCorFundo", "Cor do fundo", 8, top + 29)->SetWidth(80);
+    shpCorFundo = ui::Place<ui::TShape>(gbFundo, this, "shpCorFundo", 92, top + 26, 60, 21);
     shpCorFundo->SetHint("Clique para escolher a cor");
     shpCorFundo->SetCursor(ui::crHandPoint);
     shpCorFundo->OnClick = [this](ui::TObject*) { EscolherCorFundo(); };
-    static_cast<ui::TComboBox*>(ControleOpcao("parametros.wallpaperstyle"))->OnChange = [this](ui::TObject*) {
-        AtualizarImagemFundo();
-    };
-    pcEmpresa->SetHeight(std::max(pcEmpresa->Height(), gbFundo->Top() + gbFundo->Height() + 40));
-    btnPastas = botao(area[7], "btnPastas", "Pastas", "Pastas para armazenamento do XML", 526, 72,
-                      [this] { EditarPastas(); });
-    btnIntegracaoSIEG = botao(area[7], "btnIntegracaoSIEG", "Integração SIEG",
-                              "Dados da conta SIEG para envio de XML de documentos fiscais", 526, 104,
-                              [this] { EditarIntegracaoSIEG(); });
-    btnMapeamentoImpressoras = botao(area[2], "btnMapeamentoImpressoras", "Mapeamento de impressoras", "", 8, y[2] + 8,
-                                     [this] { EditarLista("Mapeamento de impressoras", MapeamentoImpressoras, false); });
-    btnGruposDRE = botao(area[6], "btnGruposDRE", "Grupos do DRE", "", 526, 8,
-                         [this] { EditarLista("Grupos do DRE", GruposDRE, true); });
-    btnSubgruposDRE = botao(area[6], "btnSubgruposDRE", "Subgrupos do DRE", "", 526, 40,
-                            [this] { EditarLista("Subgrupos do DRE", SubgruposDRE, true); });
+    gbFundo->SetHeight(gbFundo->ClientRect().Top + top + 56);
+    return posicao;
+}
 
-    montarComprovante(area[2], y[2] + 40);
+void TFormParametros::montarComissao(TFluxo& Fluxo) {
     // The commission by quantity: quantity and rate rows, saved by the module.
-    grdComissaoQtd = new ui::TDBGrid(this);
-    grdComissaoQtd->SetName("grdComissaoQtd");
-    grdComissaoQtd->SetParent(area[3]);
-    grdComissaoQtd->SetBounds(8, y[3], 300, 150);
+    grdComissaoQtd = ui::Place<ui::TDBGrid>(Fluxo.Pai, this, "grdComissaoQtd", Fluxo.Esquerda, Fluxo.Reservar(150),
+                                            300, 144);
     grdComissaoQtd->SetDataSource(&dsComissaoQtd);
     grdComissaoQtd->SetOptions(grdComissaoQtd->Options() | ui::dgEditing);
     grdComissaoQtd->Columns().Add()->SetFieldName("QUANTIDADE");
@@ -841,6 +920,9 @@ void TFormParametros::montar() {
     grdComissaoQtd->Columns()[0]->Title.Caption = "Quantidade";
     grdComissaoQtd->Columns()[1]->Title.Caption = "Comissão";
     grdComissaoQtd->SetVisible(false);
+}
+
+void TFormParametros::ligarEventos() {
     // Enter and the page keys stay inside lists and memos.
     for (ui::TWinControl* c : {static_cast<ui::TWinControl*>(mmMensagemOS), static_cast<ui::TWinControl*>(mmMensagemCondicional),
                                static_cast<ui::TWinControl*>(mmMensagemOrcamento), static_cast<ui::TWinControl*>(lbCamposDisponiveis),
@@ -876,6 +958,61 @@ void TFormParametros::montar() {
     };
 }
 
+void TFormParametros::montarComprovante(TFluxo& Fluxo) {
+    // The messages of each kind of sale, one tab each: the sale's is a
+    // column of the row, the others are keys.
+    auto* mensagens = ui::Place<ui::TPageControl>(Fluxo.Pai, this, "pcMensagens", Fluxo.Esquerda, 0,
+                                                  Fluxo.LarguraMarca(), 150);
+    mensagens->SetTop(Fluxo.Reservar(156));
+    auto pagina = [&](const char* titulo) {
+        auto* p = new ui::TTabSheet(this);
+        p->SetCaption(titulo);
+        p->SetPageControl(mensagens);
+        return p;
+    };
+    auto* venda = ui::Place<ui::TDBMemo>(pagina("Venda"), this, "colMENSCOMP", 0, 0, 100, 60);
+    venda->SetAlign(ui::alClient);
+    venda->SetDataSource(&DSLocal);
+    venda->SetDataField("MENSCOMP");
+    FColunas.emplace("MENSCOMP", venda);
+    auto memo = [&](const char* nome, const char* titulo) {
+        auto* m = ui::Place<ui::TMemo>(pagina(titulo), this, nome, 0, 0, 100, 60);
+        m->SetAlign(ui::alClient);
+        return m;
+    };
+    mmMensagemOS = memo("mmMensagemOS", "O.S.");
+    mmMensagemCondicional = memo("mmMensagemCondicional", "Condicional");
+    mmMensagemOrcamento = memo("mmMensagemOrcamento", "Orçamento");
+    mensagens->SetActivePageIndex(0);
+
+    // The fields printed for each item, chosen from the table's catalogue.
+    const int largura = Fluxo.LarguraMarca(), altura = 360;
+    const int top = Fluxo.Reservar(altura + 6);
+    auto* grupo = ui::Place<ui::TGroupBox>(Fluxo.Pai, this, "gbComposicao", Fluxo.Esquerda, top, largura, altura,
+                                           "Composição dos itens do comprovante");
+    const int lista = (largura - 16 - 48) / 2, direita = 8 + lista + 48;
+    RotuloCadastro(*this, grupo, "lblTabelaComprovante", "Tabela:", 8, 27)->SetWidth(48);
+    cbTabelaComprovante = ui::Place<ui::TComboBox>(grupo, this, "cbTabelaComprovante", 60, 24, 200, 21);
+    cbTabelaComprovante->SetStyle(ui::csDropDownList);
+    cbTabelaComprovante->Items().Add("Itens de Venda");
+    cbTabelaComprovante->Items().Add("Produtos");
+    cbTabelaComprovante->OnChange = [this](ui::TObject*) { TabelaComprovanteAlterada(); };
+    RotuloCadastro(*this, grupo, "lblCamposDisponiveis", "Campos disponíveis:", 8, 54)->SetWidth(lista);
+    lbCamposDisponiveis = ui::Place<ui::TListBox>(grupo, this, "lbCamposDisponiveis", 8, 72, lista, altura - 100);
+    lbCamposDisponiveis->OnDblClick = [this](ui::TObject*) { AdicionarCampoComprovante(); };
+    btnAdicionarCampo = ui::Place<ui::TButton>(grupo, this, "btnAdicionarCampo", 8 + lista + 8, 140, 32, 25, ">");
+    btnAdicionarCampo->SetHint("Adicionar");
+    btnAdicionarCampo->OnClick = [this](ui::TObject*) { AdicionarCampoComprovante(); };
+    btnRemoverCampo = ui::Place<ui::TButton>(grupo, this, "btnRemoverCampo", 8 + lista + 8, 174, 32, 25, "<");
+    btnRemoverCampo->SetHint("Remover");
+    btnRemoverCampo->OnClick = [this](ui::TObject*) { RemoverCampoComprovante(); };
+    RotuloCadastro(*this, grupo, "lblCamposImprimir", "Campos a imprimir:", direita, 54)->SetWidth(lista);
+    lbCamposImprimir = ui::Place<ui::TListBox>(grupo, this, "lbCamposImprimir", direita, 72, lista, altura - 126);
+    lbCamposImprimir->OnClick = [this](ui::TObject*) { CampoImprimirSelecionado(); };
+    lbCamposImprimir->OnDblClick = [this](ui::TObject*) { RemoverCampoComprovante(); };
+    chkTotalizar = ui::Place<ui::TCheckBox>(grupo, this, "chkTotalizar", direita, altura - 48, 120, 17, "Totalizar");
+    chkTotalizar->OnClick = [this](ui::TObject*) { TotalizarClicado(); };
+}
 void TFormParametros::teclasCidade(ui::TWinControl* c, std::function<void()> Pesquisar) {
     c->OnKeyDown = [Pesquisar = std::move(Pesquisar)](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k == ui::VK_F5) {
@@ -893,77 +1030,6 @@ void TFormParametros::semPreviaDeTeclas(ui::TWinControl* c) {
     if (!c) return;
     c->OnEnter = [this](ui::TObject*) { KeyPreview = false; };
     c->OnExit = [this](ui::TObject*) { KeyPreview = true; };
-}
-
-void TFormParametros::montarComprovante(ui::TWinControl* pai, int top) {
-    // The messages of the other kinds of sale, one tab each.
-    auto* mensagens = new ui::TPageControl(this);
-    mensagens->SetName("pcMensagens");
-    mensagens->SetParent(pai);
-    mensagens->SetBounds(8, top, 600, 110);
-    auto memo = [&](const char* nome, const char* titulo) {
-        auto* p = new ui::TTabSheet(this);
-        p->SetCaption(titulo);
-        p->SetPageControl(mensagens);
-        auto* m = new ui::TMemo(this);
-        m->SetName(nome);
-        m->SetParent(p);
-        m->SetAlign(ui::alClient);
-        return m;
-    };
-    mmMensagemOS = memo("mmMensagemOS", "O.S.");
-    mmMensagemCondicional = memo("mmMensagemCondicional", "Condicional");
-    mmMensagemOrcamento = memo("mmMensagemOrcamento", "Orçamento");
-    mensagens->SetActivePageIndex(0);
-    top += 120;
-
-    auto* grupo = new ui::TGroupBox(this);
-    grupo->SetName("gbComposicao");
-    grupo->SetParent(pai);
-    grupo->SetCaption("Composição dos itens do comprovante");
-    grupo->SetBounds(8, top, 600, 230);
-    RotuloCadastro(*this, grupo, "lblTabelaComprovante", "Tabela:", 8, 20);
-    cbTabelaComprovante = new ui::TComboBox(this);
-    cbTabelaComprovante->SetName("cbTabelaComprovante");
-    cbTabelaComprovante->SetParent(grupo);
-    cbTabelaComprovante->SetStyle(ui::csDropDownList);
-    cbTabelaComprovante->SetBounds(60, 16, 200, 21);
-    cbTabelaComprovante->Items().Add("Itens de Venda");
-    cbTabelaComprovante->Items().Add("Produtos");
-    cbTabelaComprovante->OnChange = [this](ui::TObject*) { TabelaComprovanteAlterada(); };
-    RotuloCadastro(*this, grupo, "lblCamposDisponiveis", "Campos disponíveis:", 8, 44);
-    lbCamposDisponiveis = new ui::TListBox(this);
-    lbCamposDisponiveis->SetName("lbCamposDisponiveis");
-    lbCamposDisponiveis->SetParent(grupo);
-    lbCamposDisponiveis->SetBounds(8, 60, 250, 160);
-    lbCamposDisponiveis->OnDblClick = [this](ui::TObject*) { AdicionarCampoComprovante(); };
-    btnAdicionarCampo = new ui::TButton(this);
-    btnAdicionarCampo->SetName("btnAdicionarCampo");
-    btnAdicionarCampo->SetParent(grupo);
-    btnAdicionarCampo->SetBounds(266, 90, 40, 25);
-    btnAdicionarCampo->SetCaption(">");
-    btnAdicionarCampo->SetHint("Adicionar");
-    btnAdicionarCampo->OnClick = [this](ui::TObject*) { AdicionarCampoComprovante(); };
-    btnRemoverCampo = new ui::TButton(this);
-    btnRemoverCampo->SetName("btnRemoverCampo");
-    btnRemoverCampo->SetParent(grupo);
-    btnRemoverCampo->SetBounds(266, 124, 40, 25);
-    btnRemoverCampo->SetCaption("<");
-    btnRemoverCampo->SetHint("Remover");
-    btnRemoverCampo->OnClick = [this](ui::TObject*) { RemoverCampoComprovante(); };
-    RotuloCadastro(*this, grupo, "lblCamposImprimir", "Campos a imprimir:", 314, 44);
-    lbCamposImprimir = new ui::TListBox(this);
-    lbCamposImprimir->SetName("lbCamposImprimir");
-    lbCamposImprimir->SetParent(grupo);
-    lbCamposImprimir->SetBounds(314, 60, 276, 136);
-    lbCamposImprimir->OnClick = [this](ui::TObject*) { CampoImprimirSelecionado(); };
-    lbCamposImprimir->OnDblClick = [this](ui::TObject*) { RemoverCampoComprovante(); };
-    chkTotalizar = new ui::TCheckBox(this);
-    chkTotalizar->SetName("chkTotalizar");
-    chkTotalizar->SetParent(grupo);
-    chkTotalizar->SetCaption("Totalizar");
-    chkTotalizar->SetBounds(314, 202, 120, 17);
-    chkTotalizar->OnClick = [this](ui::TObject*) { TotalizarClicado(); };
 }
 
 void TFormParametros::TabelaComprovanteAlterada() {
@@ -1615,15 +1681,16 @@ void TFormParametros::AtualizarCamposImpressora() {
 }
 
 void TFormParametros::reorganizarTerminal() {
-    int y = 8;
+    int y[2] = {8, 8};
     for (const TLinhaTerminal& l : FLinhasTerminal) {
         if (!l.Controle->Visible()) continue;
-        l.Controle->SetTop(y + l.Deslocamento);
-        if (l.Rotulo) l.Rotulo->SetTop(y + 3);
-        if (l.Botao) l.Botao->SetTop(y);
-        y += l.Altura;
+        int& top = y[l.Coluna];
+        l.Controle->SetTop(top + l.Deslocamento);
+        if (l.Rotulo) l.Rotulo->SetTop(top + 3);
+        if (l.Botao) l.Botao->SetTop(top);
+        top += l.Altura;
     }
-    lblTerminalSomenteLeitura->SetTop(y + 8);
+    lblTerminalSomenteLeitura->SetTop(y[1] + 8);
 }
 
 const TTela* ClasseFormParametros() { return ClasseFormDoMenu("Parmetros1"); }

@@ -4,9 +4,12 @@
 // as CONFIGURACAO keys and in the machine-wide INI are loaded when the window
 // is shown and written only after the row saved (row, then keys, then INI).
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/UnitMCadastroQUARV.h"
@@ -212,8 +215,39 @@ public:
     ui::TDBGrid* grdComissaoQtd = nullptr;
 
 private:
+    // The window is made in steps, page by page; each page's controls flow
+    // down its columns.
+    struct TFluxo;
+    struct TCampoProfissional {
+        const char* Nome;
+        const char* Rotulo;
+        const char* Campo;
+        int X, Y, Largura;
+    };
     void montar();
-    void montarComprovante(ui::TWinControl* Pai, int Topo);
+    std::vector<TFluxo> montarPaginas();
+    void montarEmpresa();
+    std::pair<ui::TDBEdit*, ui::TDBEdit*> montarEndereco(ui::TWinControl* Pai, db::TDataSource* Fonte,
+                                                         const std::string& Prefixo, int Topo);
+    void montarProfissional(int Pagina, db::TDataSource* Fonte, db::TDataSource* FonteEndereco, const char* Prefixo,
+                            std::initializer_list<TCampoProfissional> Proprios);
+    void montarColunas(std::vector<TFluxo>& Fluxos);
+    void montarChaves(std::vector<TFluxo>& Fluxos);
+    // The picture's position flows into the background group.
+    void montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo);
+    ui::TWinControl* controleOpcao(const TOpcaoParametro& Opcao, std::string_view Chave, ui::TWinControl* Pai,
+                                   const std::string& Nome, int X, int Y, int Largura);
+    // The number that follows a check box on its row ("dias", "horas").
+    ui::TWinControl* sufixo(TFluxo& Fluxo, ui::TWinControl* Marca, ui::TWinControl* Controle, const char* Unidade);
+    void montarBotoes(std::vector<TFluxo>& Fluxos);
+    ui::TButton* botao(ui::TWinControl* Pai, const char* Nome, const char* Texto, const char* Dica, int X, int Y,
+                       int Largura, std::function<void()> Acao);
+    ui::TButton* botaoAoLado(const char* Propriedade, const char* Nome, const char* Texto, const char* Dica,
+                             std::function<void()> Acao);
+    TFluxo montarFundo();
+    void montarComprovante(TFluxo& Fluxo);
+    void montarComissao(TFluxo& Fluxo);
+    void ligarEventos();
     void semPreviaDeTeclas(ui::TWinControl* c);
     // F5 in a city or state field runs its search, F6 opens the cities register.
     void teclasCidade(ui::TWinControl* c, std::function<void()> Pesquisar);
@@ -247,6 +281,7 @@ private:
         ui::TControl* Rotulo;
         ui::TControl* Botao;
         int Altura, Deslocamento;
+        int Coluna;   // 0 the notices and the receipt printer, 1 the cheques'
     };
     std::vector<TLinhaTerminal> FLinhasTerminal;
     void reorganizarTerminal();

@@ -483,24 +483,20 @@ TEST_F(FormParametrosJanela, Screenshots) {
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_" + std::to_string(i + 1) + ".png"));
     }
-    // The fiscal page's sub-pages, the background picture and the terminal's printers.
+    // The fiscal page's sub-pages, and the terminal's printers on a network
+    // and with the cheque printer's configuration file.
     form->PCEdicao->SetActivePageIndex(7);
     for (int i = 0; i < form->pcFiscal->PageCount(); ++i) {
         form->pcFiscal->SetActivePageIndex(i);
-        static_cast<ui::TScrollBox*>(form->pcFiscal->Parent())->ScrollInView(form->pcFiscal);
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_8_" + std::to_string(i + 1) + ".png"));
     }
     form->PCEdicao->SetActivePageIndex(9);
-    static_cast<ui::TScrollBox*>(form->ControleOpcao("CHQ|ImprimirCopia")->Parent())
-        ->ScrollInView(form->ControleOpcao("CHQ|ImprimirCopia"));
+    static_cast<ui::TComboBox*>(form->ControleOpcao("INF|Tipo"))->SetItemIndex(1);
+    static_cast<ui::TComboBox*>(form->ControleOpcao("CHQ|Modelo"))->SetItemIndex(3);
+    form->AtualizarCamposImpressora();
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_A_2.png"));
-    form->PCEdicao->SetActivePageIndex(0);
-    static_cast<ui::TScrollBox*>(form->pcEmpresa->Parent())->ScrollInView(form->pnlFundo->Parent());
-    ui::Application().ProcessMessages();
-    EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormParametros_1_Fundo.png"));
-    static_cast<ui::TScrollBox*>(form->pcEmpresa->Parent())->ScrollTo(0, 0);
     // The company page's sub-pages: the accountant, agronomist and veterinarian.
     form->PCEdicao->SetActivePageIndex(0);
     for (int i = 1; i < form->pcEmpresa->PageCount(); ++i) {

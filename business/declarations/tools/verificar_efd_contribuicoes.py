@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Checks an EFD-Contribuições (PIS/COFINS) file against the published layout.
+
+Written from the layout's own description (the practical guide of the
+EFD-Contribuições), independently of the program that writes the file:
+
+- every line is framed by "|" and ends with CR LF; the file is Windows-1252;
+- each register has the number of fields the layout gives it (0110 has four
+  fields before layout version 003 and five from it on);
+- every register stands under its parent register (the hierarchy of the
+  layout), blocks in the layout's order, each opened by X001 and closed by X990;
+- X990 holds the number of lines of its block; 9900 holds, per register
+  type, its number of lines, and lists every type in the file exactly once;
+- 9990 = 1 + the number of 9900 lines + 2; 9999 = the number of lines.
+
+    verificar_efd_contribuicoes.py <file> [...]
+
+Exit status 0 when every file holds; the faults are printed one a line.
+"""
+import sys
+
+# Register -> (parent register, number of fields with REG). None: top level.
+LAYOUT = {
+    "0000": (None, 14),
+    "0001": (None, 2), "0035": ("0001", 4), "0100": ("0001", 14), "0110": ("0001", 5),
+    "0111": ("0110", 6), "0120": ("0001", 3), "0140": ("0001", 9), "0145": ("0140", 6),
+    "0150": ("0140", 13), "0190": ("0140", 3), "0200": ("0140", 12), "0205": ("0200", 5),
+    "0206": ("0200", 2), "0208": ("0200", 4), "0400": ("0140", 3), "0450": ("0140", 3),
+    "0500": ("0001", 9), "0600": ("0001", 4), "0900": ("0001", 15), "0990": ("0001", 2),
+    "A001": (None, 2), "A010": ("A001", 2), "A100": ("A010", 21), "A110": ("A100", 3),
+    "A111": ("A100", 3), "A120": ("A100", 9), "A170": ("A100", 18), "A990": ("A001", 2),
+    "C001": (None, 2), "C010": ("C001", 3), "C100": ("C010", 29), "C110": ("C100", 3),
+    "C111": ("C100", 3), "C120": ("C100", 6), "C170": ("C100", 37), "C175": ("C100", 18),
+    "C180": ("C010", 8), "C181": ("C180", 11), "C185": ("C180", 11), "C188": ("C180", 3),
+    "C190": ("C010", 8), "C191": ("C190", 12), "C195": ("C190", 12), "C198": ("C190", 3),
+    "C199": ("C190", 6), "C380": ("C010", 8), "C381": ("C380", 10), "C385": ("C380", 10),
+    "C395": ("C010", 8), "C396": ("C395", 14), "C400": ("C010", 5), "C405": ("C400", 7),
+    "C481": ("C405", 10), "C485": ("C405", 10), "C489": ("C400", 3), "C490": ("C010", 4),
+    "C491": ("C490", 11), "C495": ("C490", 11), "C499": ("C490", 3), "C500": ("C010", 15),
+    "C501": ("C500", 8), "C505": ("C500", 8), "C509": ("C500", 3), "C600": ("C010", 22),
+    "C601": ("C600", 7), "C605": ("C600", 7), "C609": ("C600", 3), "C860": ("C010", 6),
+    "C870": ("C860", 14), "C880": ("C860", 13), "C890": ("C860", 3), "C990": ("C001", 2),
+    "D001": (None, 2), "D010": ("D001", 2), "D100": ("D010", 23), "D101": ("D100", 9),
+    "D105": ("D100", 9), "D111": ("D100", 3), "D200": ("D010", 11), "D201": ("D200", 7),
+    "D205": ("D200", 7), "D209": ("D200", 3), "D300": ("D010", 19), "D309": ("D300", 3),
+    "D350": ("D010", 23), "D359": ("D350", 3), "D500": ("D010", 23), "D501": ("D500", 8),
+    "D505": ("D500", 8), "D509": ("D500", 3), "D600": ("D010", 19), "D601": ("D600", 9),
+    "D605": ("D600", 9), "D609": ("D600", 3), "D990": ("D001", 2),
+    "F001": (None, 2), "F010": ("F001", 2), "F100": ("F010", 19), "F111": ("F100", 3),
+    "F120": ("F010", 18), "F129": ("F120", 3), "F130": ("F010", 21), "F139": ("F130", 3),
+    "F150": ("F010", 14), "F200": ("F010", 22), "F205": ("F200", 18), "F210": ("F200", 11),
+    "F211": ("F200", 3), "F500": ("F010", 16), "F510": ("F010", 16), "F525": ("F010", 11),
+    "F550": ("F010", 16), "F559": ("F550", 3), "F560": ("F010", 16), "F600": ("F010", 11),
+    "F700": ("F010", 8), "F800": ("F010", 9), "F990": ("F001", 2),
+    "I001": (None, 2), "I990": ("I001", 2),
+    "M001": (None, 2), "M100": ("M001", 15), "M105": ("M100", 10), "M110": ("M100", 7),
+    "M115": ("M110", 9), "M200": ("M001", 13), "M205": ("M200", 4), "M210": ("M200", 16),
+    "M211": ("M210", 6), "M215": ("M210", 10), "M220": ("M210", 7), "M225": ("M220", 9),
+    "M230": ("M210", 7), "M300": ("M001", 8), "M350": ("M001", 6), "M400": ("M001", 5),
+    "M410": ("M400", 5), "M500": ("M001", 15), "M505": ("M500", 10), "M510": ("M500", 7),
+    "M515": ("M510", 9), "M600": ("M001", 13), "M605": ("M600", 4), "M610": ("M600", 16),
+    "M611": ("M610", 6), "M615": ("M610", 10), "M620": ("M610", 7), "M625": ("M620", 9),
+    "M630": ("M610", 7), "M700": ("M001", 8), "M800": ("M001", 5), "M810": ("M800", 5),
+    "M990": ("M001", 2),
+    "P001": (None, 2), "P990": ("P001", 2),
+    "1001": (None, 2), "1990": ("1001", 2),
+    "9001": (None, 2), "9900": ("9001", 3), "9990": ("9001", 2), "9999": (None, 2),
+}
+# 0110 before layout version 003 (COD_VER of 0000).
+CAMPOS_0110_ANTES_003 = 4
+# Registers whose number of fields changed with the layout version (COD_VER
+# of 0000): register -> (first version of the new form, fields before it).
+# Registers whose number of fields changed with the period (DT_INI of 0000,
+# as yyyymmdd): register -> (first period of the new form, fields before it).
+CAMPOS_ANTES_DO_PERIODO = {"D500": ("20250401", 22)}
+CAMPOS_ANTES_DA_VERSAO = {"C500": ("006", 14), "M210": ("005", 13), "M610": ("005", 13)}
+ORDEM_BLOCOS = "0ACDFIMP19"
+
+
+def verificar(caminho):
+    erros = []
+    dados = open(caminho, "rb").read()
+    try:
+        texto = dados.decode("cp1252")
+    except UnicodeDecodeError as e:
+        return [f"não é Windows-1252: {e}"]
+    if not texto.endswith("\r\n"):
+        erros.append("a última linha não termina com CR LF")
+    linhas = texto.split("\r\n")[:-1] if texto.endswith("\r\n") else texto.split("\r\n")
+    for n, l in enumerate(linhas, 1):
+        if "\r" in l or "\n" in l:
+            erros.append(f"linha {n}: quebra de linha que não é CR LF")
+    registros = []
+    versao = None
+    periodo = None
+    for n, l in enumerate(linhas, 1):
+        if not (l.startswith("|") and l.endswith("|")) or len(l) < 2:
+            erros.append(f"linha {n}: não está entre \"|\": {l!r}")
+            registros.append(None)
+            continue
+        campos = l[1:-1].split("|")
+        reg = campos[0]
+        registros.append(reg)
+        if reg not in LAYOUT:
+            erros.append(f"linha {n}: registro desconhecido {reg!r}")
+            continue
+        esperado = LAYOUT[reg][1]
+        if reg == "0000" and len(campos) > 1:
+            versao = campos[1]
+            if len(campos) > 5 and len(campos[5]) == 8:
+                periodo = campos[5][4:] + campos[5][2:4] + campos[5][:2]
+        if reg == "0110" and versao is not None and versao < "003":
+            esperado = CAMPOS_0110_ANTES_003
+        if reg in CAMPOS_ANTES_DA_VERSAO and versao is not None and versao < CAMPOS_ANTES_DA_VERSAO[reg][0]:
+            esperado = CAMPOS_ANTES_DA_VERSAO[reg][1]
+        if reg in CAMPOS_ANTES_DO_PERIODO and periodo is not None and periodo < CAMPOS_ANTES_DO_PERIODO[reg][0]:
+            esperado = CAMPOS_ANTES_DO_PERIODO[reg][1]
+        if len(campos) != esperado:
+            erros.append(f"linha {n}: {reg} tem {len(campos)} campos, o leiaute dá {esperado}")
+    if erros:
+        return erros
+    # Hierarchy and block order.
+    pilha = []
+    bloco_anterior = -1
+    for n, reg in enumerate(registros, 1):
+        pai = LAYOUT[reg][0]
+        if pai is None:
+            if reg.endswith("001"):
+                b = ORDEM_BLOCOS.find(reg[0])
+                if b <= bloco_anterior:
+                    erros.append(f"linha {n}: bloco {reg[0]} fora da ordem do leiaute")
+                bloco_anterior = b
+            pilha = [reg]
+            continue
+        while pilha and pilha[-1] != pai:
+            pilha.pop()
+        if not pilha:
+            erros.append(f"linha {n}: {reg} fora do registro pai {pai}")
+            pilha = [reg]
+            continue
+        pilha.append(reg)
+    if registros and registros[0] != "0000":
+        erros.append("o arquivo não começa com 0000")
+    if registros and registros[-1] != "9999":
+        erros.append("o arquivo não termina com 9999")
+    # Counts.
+    contagem = {}
+    for reg in registros:
+        contagem[reg] = contagem.get(reg, 0) + 1
+    por_bloco = {}
+    for reg in registros:
+        b = "0" if reg == "0000" else reg[0]
+        por_bloco[b] = por_bloco.get(b, 0) + 1
+    listados = {}
+    for n, l in enumerate(linhas, 1):
+        c = l[1:-1].split("|")
+        if c[0].endswith("990") and c[0] != "9990":
+            b = c[0][0]
+            if int(c[1]) != por_bloco.get(b, 0):
+                erros.append(f"linha {n}: {c[0]} diz {c[1]}, o bloco tem {por_bloco.get(b, 0)} linhas")
+        elif c[0] == "9900":
+            if c[1] in listados:
+                erros.append(f"linha {n}: 9900 repete o registro {c[1]}")
+            listados[c[1]] = int(c[2])
+        elif c[0] == "9990":
+            esperado = 1 + contagem.get("9900", 0) + 2
+            if int(c[1]) != esperado:
+                erros.append(f"linha {n}: 9990 diz {c[1]}, deveria ser {esperado}")
+        elif c[0] == "9999":
+            if int(c[1]) != len(linhas):
+                erros.append(f"linha {n}: 9999 diz {c[1]}, o arquivo tem {len(linhas)} linhas")
+    if listados != contagem:
+        for reg in sorted(set(listados) | set(contagem)):
+            if listados.get(reg) != contagem.get(reg):
+                erros.append(f"9900 de {reg}: {listados.get(reg)}, o arquivo tem {contagem.get(reg)}")
+    return erros
+
+
+def main():
+    falhou = False
+    for caminho in sys.argv[1:]:
+        for e in verificar(caminho):
+            print(f"{caminho}: {e}")
+            falhou = True
+    sys.exit(1 if falhou else 0)
+
+
+if __name__ == "__main__":
+    main()

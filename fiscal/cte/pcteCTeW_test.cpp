@@ -1,0 +1,1016 @@
+// The CT-e writer and reader over one fixture per document type and modal:
+// each written document is valid against the published schemas (the modal
+// groups against their own), reads back into a tree that writes the same
+// bytes, and leaves a sample under test-output/cte.
+#include "fiscal/cte/pcteCTeW.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "fiscal/cte/pcteCTeR.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/REZoException.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Schema.h"
+
+using namespace quarv;
+using namespace quarv::cte;
+
+namespace {
+
+const std::string PastaSchemasCTe = std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00/";
+
+std::shared_ptr<const xml::TXmlSchema> SchemaCTe(const std::string& nome) {
+    return xml::TXmlSchema::Load(PastaSchemasCTe + nome);
+}
+
+constexpr const char* CNPJEmit = "11222333000181";
+constexpr const char* CNPJRem = "33000167000101";
+constexpr const char* CPFDest = "11144477735";
+
+std::string ChaveNFe(int numero) {
+    return MontarChaveAcesso(35, rtl::EncodeDate(2024, 5, 1), CNPJRem, 1, numero, 1, 12345678 + numero, 55);
+}
+std::string ChaveCTe(int numero, int modelo = 57) {
+    return MontarChaveAcesso(35, rtl::EncodeDate(2024, 5, 1), CNPJEmit, 1, numero, 1, 23456789 + numero, modelo);
+}
+
+void Endereco(TEndereco& e, int cPais = 1058) {
+    e.xLgr = "Rua das Flores";
+    e.nro = "100";
+    e.xBairro = "Centro";
+    e.cMun = 3550308;
+    e.xMun = "Sao Paulo";
+    e.CEP = 1001000;
+    e.UF = "SP";
+    e.cPais = cPais;
+    e.xPais = "BRASIL";
+}
+
+// What every document carries: identification, issuer, signature values.
+void Base(TCTe& c, int mod, TTipoCTe tipo, TpcteModal modal, TTipoServicoCTe servico = tsNormal) {
+    c.infCte.versao = 4;
+    auto& i = c.ide;
+    i.cUF = 35;
+    i.cCT = 12345678;
+    i.CFOP = 5353;
+    i.natOp = "Prestação de serviço de transporte";
+    i.mod = mod;
+    i.serie = 1;
+    i.nCT = 1001;
+    i.dhEmi = rtl::EncodeDate(2024, 5, 2) + rtl::EncodeTime(10, 20, 30, 0);
+    i.tpImp = tiRetrato;
+    i.tpEmis = teNormal;
+    i.tpAmb = taProducao;
+    i.tpCTe = tipo;
+    i.procEmi = peAplicativoContribuinte;
+    i.verProc = "QUARVERP 1.0";
+    i.cMunEnv = 3550308;
+    i.xMunEnv = "Sao Paulo";
+    i.UFEnv = "SP";
+    i.modal = modal;
+    i.tpServ = servico;
+    i.cMunIni = 3550308;
+    i.xMunIni = "Sao Paulo";
+    i.UFIni = "SP";
+    i.cMunFim = 3304557;
+    i.xMunFim = "Rio de Janeiro";
+    i.UFFim = "RJ";
+    i.retira = rtNao;
+    i.indIEToma = inContribuinte;
+    auto& e = c.emit;
+    e.CNPJ = "11.222.333/0001-81";
+    e.IE = "123.456.789.110";
+    e.xNome = "Transportes Caixa & Cia <ltda>";
+    e.xFant = "Caixa Transportes";
+    e.enderEmit.xLgr = "Avenida Paulista";
+    e.enderEmit.nro = "1000";
+    e.enderEmit.xBairro = "Bela Vista";
+    e.enderEmit.cMun = 3550308;
+    e.enderEmit.xMun = "São Paulo";
+    e.enderEmit.CEP = 1310100;
+    e.enderEmit.UF = "SP";
+    e.enderEmit.fone = "(11) 3333-4444";
+    e.CRT = crt3;
+    c.Signature.DigestValue = "q83vEjRWeJq83vEjRWeJq83vEjQ=";
+    c.Signature.SignatureValue = "c2lnbmF0dXJl";
+    c.Signature.X509Certificate = "Y2VydGlmaWNhZG8=";
+    c.infRespTec.CNPJ = CNPJEmit;
+    c.infRespTec.xContato = "Suporte Fiscal";
+    c.infRespTec.email = "suporte@exemplo.com.br";
+    c.infRespTec.fone = "1133334444";
+}
+
+void Partes(TCTe& c) {
+    c.rem.CNPJCPF = CNPJRem;
+    c.rem.IE = "ISENTO";
+    c.rem.xNome = "Remetente Industria SA";
+    Endereco(c.rem.enderReme);
+    c.dest.CNPJCPF = CPFDest;
+    c.dest.xNome = "Destinatário da Silva";
+    Endereco(c.dest.enderDest);
+    c.dest.enderDest.cMun = 3304557;
+    c.dest.enderDest.xMun = "Rio de Janeiro";
+    c.dest.enderDest.UF = "RJ";
+}
+
+void Valores(TCTe& c) {
+    c.vPrest.vTPrest = Currency::FromDouble(1500.5);
+    c.vPrest.vRec = Currency::FromDouble(1500.5);
+    auto& comp = c.vPrest.Comp.New();
+    comp.xNome = "Frete peso";
+    comp.vComp = Currency::FromDouble(1500.5);
+    c.imp.ICMS.SituacaoTributaria = cst00;
+    c.imp.ICMS.ICMS00.CST = cst00;
+    c.imp.ICMS.ICMS00.vBC = Currency::FromDouble(1500.5);
+    c.imp.ICMS.ICMS00.pICMS = Currency(12);
+    c.imp.ICMS.ICMS00.vICMS = Currency::FromDouble(180.06);
+}
+
+void Carga(TInfCarga& carga) {
+    carga.vCarga = Currency(25000);
+    carga.proPred = "Peças automotivas";
+    auto& q = carga.infQ.New();
+    q.cUnid = umcKG;
+    q.tpMed = "PESO BRUTO";
+    q.qCarga = Currency::FromDouble(1234.5);
+}
+
+// A normal CT-e of the mode, with three NF-e keys.
+void CTeNormal(TCTe& c, TpcteModal modal) {
+    Base(c, 57, tcNormal, modal);
+    c.ide.toma03.toma = tmRemetente;
+    Partes(c);
+    Valores(c);
+    Carga(c.infCTeNorm.infCarga);
+    for (int k = 1; k <= 3; ++k) {
+        auto& n = c.infCTeNorm.infDoc.infNFe.New();
+        n.chave = ChaveNFe(k);
+    }
+}
+
+void Rodo(TCTe& c) {
+    CTeNormal(c, mdRodoviario);
+    c.infCTeNorm.rodo.RNTRC = "12345678";
+    auto& n = c.infCTeNorm.infDoc.infNFe[0];
+    auto& t = n.infUnidTransp.New();
+    t.tpUnidTransp = tutRodoviarioTracao;
+    t.idUnidTransp = "ABC1D23";
+    t.lacUnidTransp.New().nLacre = "L-1";
+    auto& u = t.infUnidCarga.New();
+    u.tpUnidCarga = tucContainer;
+    u.idUnidCarga = "CONT123";
+    u.qtdRat = 2;
+    t.qtdRat = 1.5;
+    auto& o = c.Compl.ObsCont.New();
+    o.xCampo = "Pedido";
+    o.xTexto = "Entrega até às 18h ½ carga";
+    c.Compl.xObs = "Primeira linha\nSegunda linha";
+    c.Compl.Entrega.TipoData = pdNaData;
+    c.Compl.Entrega.comData.tpPer = pdNaData;
+    c.Compl.Entrega.comData.dProg = rtl::EncodeDate(2024, 5, 10);
+    c.Compl.Entrega.TipoHora = hrNoIntervalo;
+    c.Compl.Entrega.noInter.tpHor = hrNoIntervalo;
+    c.Compl.Entrega.noInter.hIni = rtl::EncodeTime(8, 0, 0, 0);
+    c.Compl.Entrega.noInter.hFim = rtl::EncodeTime(17, 30, 0, 0);
+    c.autXML.New().CNPJCPF = "11444777000161";
+    c.autXML.New().CNPJCPF = CNPJRem;   // a party: dropped
+    c.protCTe.nProt = "135240000000001";
+    c.protCTe.chCTe = ChaveCTe(1001);
+    c.protCTe.tpAmb = taProducao;
+    c.protCTe.verAplic = "SP-CTe-2024";
+    c.protCTe.dhRecbto = rtl::EncodeDate(2024, 5, 2) + rtl::EncodeTime(10, 21, 0, 0);
+    c.protCTe.digVal = "q83vEjRWeJq83vEjRWeJq83vEjQ=";
+    c.protCTe.cStat = 100;
+    c.protCTe.xMotivo = "Autorizado o uso do CT-e & <ok>";
+}
+
+void OS(TCTe& c) {
+    Base(c, 67, tcNormal, mdRodoviario, tsTranspPessoas);
+    c.ide.indIEToma = inContribuinte;
+    for (const char* uf : {"SP", "MG", "RJ"}) c.ide.infPercurso.New().UFPer = uf;
+    c.toma.CNPJCPF = CNPJRem;
+    c.toma.IE = "ISENTO";
+    c.toma.xNome = "Agencia de Turismo Ltda";
+    Endereco(c.toma.enderToma);
+    Valores(c);
+    c.imp.infTribFed.vPIS = Currency::FromDouble(9.75);
+    c.infCTeNorm.infServico.xDescServ = "Fretamento de ônibus";
+    c.infCTeNorm.infServico.qCarga = Currency(40);
+    auto& s = c.infCTeNorm.seg.New();
+    s.respSeg = rsEmitente;
+    s.xSeg = "Seguradora X";
+    s.nApol = "AP123";
+    auto& r = c.infCTeNorm.rodoOS;
+    r.TAF = "123456789012";
+    r.veic.placa = "ABC1D23";
+    r.veic.UF = "SP";
+    r.infFretamento.tpFretamento = tfEventual;
+    r.infFretamento.dhViagem = rtl::EncodeDate(2024, 5, 3) + rtl::EncodeTime(7, 0, 0, 0);
+}
+
+void GTVe(TCTe& c) {
+    Base(c, 64, tcGTVe, mdRodoviario, tsGTV);
+    c.ide.dhSaidaOrig = rtl::EncodeDate(2024, 5, 2) + rtl::EncodeTime(11, 0, 0, 0);
+    c.ide.dhChegadaDest = rtl::EncodeDate(2024, 5, 2) + rtl::EncodeTime(15, 0, 0, 0);
+    c.ide.toma03.toma = tmRemetente;
+    Partes(c);
+    c.origem.xLgr = "Rua do Cofre";
+    c.origem.nro = "1";
+    c.origem.xBairro = "Centro";
+    c.origem.cMun = 3550308;
+    c.origem.xMun = "Sao Paulo";
+    c.origem.UF = "SP";
+    c.destino = c.origem;
+    c.destino.xLgr = "Rua do Banco";
+    auto& e = c.detGTV.infEspecie.New();
+    e.tpEspecie = esTipo1;
+    e.vEspecie = 100000;
+    e.tpNumerario = tnNacional;
+    c.detGTV.qCarga = 12.5;
+    auto& v = c.detGTV.infVeiculo.New();
+    v.placa = "XYZ9A87";
+    v.UF = "SP";
+}
+
+void Simp(TCTe& c, bool substituto) {
+    Base(c, 57, substituto ? tcSubstCTeSimp : tcCTeSimp, mdRodoviario);
+    c.toma.toma = tmRemetente;
+    c.toma.indIEToma = inContribuinte;
+    c.toma.CNPJCPF = CNPJRem;
+    c.toma.IE = "123456789012";
+    c.toma.xNome = "Tomador Simplificado SA";
+    Endereco(c.toma.enderToma);
+    Carga(c.infCarga);
+    c.infCarga.infQ[0].tpMed = "01";   // a code in the simplified layout
+    for (int k = 1; k <= 2; ++k) {
+        auto& d = c.det.New();
+        d.cMunIni = 3550308;
+        d.xMunIni = "Sao Paulo";
+        d.cMunFim = 3304557;
+        d.xMunFim = "Rio de Janeiro";
+        d.vPrest = Currency(500);
+        d.vRec = Currency(500);
+        d.infNFe.New().chave = ChaveNFe(10 + k);
+    }
+    c.infModal.rodo.RNTRC = "12345678";
+    c.imp.ICMS.SituacaoTributaria = cst41;
+    c.imp.ICMS.ICMS45.CST = cst41;
+    c.total.vTPrest = Currency(1000);
+    c.total.vTRec = Currency(1000);
+    if (substituto) c.infCteSub.chCte = ChaveCTe(900);
+}
+
+void Complemento(TCTe& c) {
+    Base(c, 57, tcComplemento, mdRodoviario);
+    c.ide.toma03.toma = tmDestinatario;
+    Partes(c);
+    Valores(c);
+    c.infCteCompList.New().chCTe = ChaveCTe(801);
+    c.infCteCompList.New().chCTe = ChaveCTe(802);
+}
+
+void Substituto(TCTe& c) {
+    CTeNormal(c, mdRodoviario);
+    c.ide.tpCTe = tcSubstituto;
+    c.infCTeNorm.rodo.RNTRC = "ISENTO";
+    c.infCTeNorm.infCteSub.chCte = ChaveCTe(700);
+    c.infCTeNorm.infCteSub.indAlteraToma = isnSim;
+    // The taker as a full party (a registration and no name writes it too).
+    c.ide.toma4.toma = tmOutros;
+    c.ide.toma4.CNPJCPF = "11444777000161";
+    c.ide.toma4.IE = "ISENTO";
+    c.ide.toma4.xNome = "Outro Tomador";
+    Endereco(c.ide.toma4.enderToma);
+}
+
+void Aereo(TCTe& c) {
+    CTeNormal(c, mdAereo);
+    auto& a = c.infCTeNorm.aereo;
+    a.nMinu = 123456789;
+    a.nOCA = "12345678901";
+    a.dPrevAereo = rtl::EncodeDate(2024, 5, 4);
+    a.natCarga.xDime = "1234X5678X";
+    a.natCarga.cInfManu.New().cInfManu = imCodigo01;
+    a.natCarga.cInfManu.New().cInfManu = imCodigo12;
+    a.tarifa.CL = "G";
+    a.tarifa.vTar = Currency::FromDouble(850.25);
+    auto& p = a.peri.New();
+    p.nONU = "1203";
+    p.qTotEmb = "10 tambores";
+    p.qTotProd = "200";
+    p.uniAP = uaCodigo3;
+}
+
+void Aquav(TCTe& c) {
+    CTeNormal(c, mdAquaviario);
+    auto& a = c.infCTeNorm.aquav;
+    a.vPrest = Currency(1500);
+    a.vAFRMM = Currency(375);
+    a.xNavio = "Navio Esperança";
+    a.balsa.New().xBalsa = "Balsa 1";
+    a.nViag = "123";
+    a.direc = drNorte;
+    a.irin = "PP1234";
+    auto& d = a.detCont.New();
+    d.nCont = "MSCU1234567";
+    d.lacre.New().nLacre = "LAC1";
+    auto& n = d.infDoc.infNFe.New();
+    n.chave = ChaveNFe(1);
+    n.unidRat = 1.25;
+    a.tpNav = tnvCabotagem;
+}
+
+void Ferrov(TCTe& c) {
+    CTeNormal(c, mdFerroviario);
+    auto& f = c.infCTeNorm.ferrov;
+    f.tpTraf = ttMutuo;
+    f.trafMut.respFat = frOrigem;
+    f.trafMut.ferrEmi = frDestino;
+    f.trafMut.vFrete = Currency(3000);
+    f.fluxo = "FLX001";
+    auto& e = f.ferroEnv.New();
+    e.CNPJ = CNPJRem;
+    e.IE = "123456789";
+    e.xNome = "Ferrovia Parceira SA";
+    e.enderFerro.xLgr = "Rua dos Trilhos";
+    e.enderFerro.cMun = 3550308;
+    e.enderFerro.xMun = "Sao Paulo";
+    e.enderFerro.UF = "SP";
+    e.enderFerro.CEP = 1001000;
+}
+
+void Duto(TCTe& c) {
+    CTeNormal(c, mdDutoviario);
+    c.infCTeNorm.duto.vTar = Currency::FromDouble(0.1234);
+    c.infCTeNorm.duto.dIni = rtl::EncodeDate(2024, 5, 1);
+    c.infCTeNorm.duto.dFim = rtl::EncodeDate(2024, 5, 31);
+}
+
+void Multimodal(TCTe& c) {
+    CTeNormal(c, mdMultimodal);
+    auto& m = c.infCTeNorm.multimodal;
+    m.COTM = "COTM-123";
+    m.indNegociavel = inNegociavel;
+    m.xSeg = "Seguradora Y";
+    m.CNPJ = CNPJRem;
+    m.nApol = "AP9";
+    m.nAver = "AV1";
+}
+
+struct Caso {
+    const char* nome;
+    std::function<void(TCTe&)> montar;
+    const char* schema;
+    const char* schemaModal;   // "" when the document has no modal group
+};
+
+const Caso Casos[] = {
+    {"rodoviario", Rodo, "procCTe_v4.00.xsd", "cteModalRodoviario_v4.00.xsd"},
+    {"os_passageiros", OS, "cteOS_v4.00.xsd", "cteModalRodoviarioOS_v4.00.xsd"},
+    {"gtve", GTVe, "GTVe_v4.00.xsd", ""},
+    {"simplificado", [](TCTe& c) { Simp(c, false); }, "cteSimp_v4.00.xsd", "cteModalRodoviario_v4.00.xsd"},
+    {"simplificado_substituto", [](TCTe& c) { Simp(c, true); }, "cteSimp_v4.00.xsd", "cteModalRodoviario_v4.00.xsd"},
+    {"complemento", Complemento, "cte_v4.00.xsd", ""},
+    {"substituto", Substituto, "cte_v4.00.xsd", "cteModalRodoviario_v4.00.xsd"},
+    {"aereo", Aereo, "cte_v4.00.xsd", "cteModalAereo_v4.00.xsd"},
+    {"aquaviario", Aquav, "cte_v4.00.xsd", "cteModalAquaviario_v4.00.xsd"},
+    {"ferroviario", Ferrov, "cte_v4.00.xsd", "cteModalFerroviario_v4.00.xsd"},
+    {"dutoviario", Duto, "cte_v4.00.xsd", "cteModalDutoviario_v4.00.xsd"},
+    {"multimodal", Multimodal, "cte_v4.00.xsd", "cteMultiModal_v4.00.xsd"},
+};
+
+// The modal group inside infModal, with the layout's namespace.
+std::string GrupoModal(const std::string& xml) {
+    const size_t a = xml.find("<infModal versaoModal=\"4.00\">");
+    const size_t b = xml.find("</infModal>");
+    if (a == std::string::npos || b == std::string::npos) return {};
+    std::string g = xml.substr(a + 29, b - a - 29);
+    const size_t fim = g.find_first_of(" >");
+    g.insert(fim, " xmlns=\"http://www.portalfiscal.inf.br/cte\"");
+    return g;
+}
+
+std::string Escrever(TCTe& c, std::vector<std::string>* alertas = nullptr) {
+    TCTeW w(c);
+    w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
+    w.IdCSRT = 1;
+    w.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    w.GerarXml();
+    if (alertas) *alertas = w.Gerador.ListaDeAlertas;
+    return w.Gerador.ArquivoFormatoXML();
+}
+
+}  // namespace
+
+TEST(CTeW, EveryDocumentTypeAndModalIsSchemaValidAndReadsBackToTheSameBytes) {
+    for (const Caso& caso : Casos) {
+        SCOPED_TRACE(caso.nome);
+        TCTe cte;
+        caso.montar(cte);
+        std::vector<std::string> alertas;
+        const std::string xml = Escrever(cte, &alertas);
+        for (const auto& a : alertas) ADD_FAILURE() << a;
+        rtl::teste::GuardarAmostra("cte", std::string(caso.nome) + ".xml", xml);
+
+        std::vector<std::string> erros;
+        EXPECT_TRUE(SchemaCTe(caso.schema)->Validate(xml, &erros)) << testing::PrintToString(erros) << "\n" << xml;
+        if (*caso.schemaModal) {
+            const std::string modal = GrupoModal(xml);
+            ASSERT_FALSE(modal.empty());
+            EXPECT_TRUE(SchemaCTe(caso.schemaModal)->Validate(modal, &erros)) << testing::PrintToString(erros) << "\n" << modal;
+        }
+
+        TCTe lido;
+        TCTeR r(lido);
+        ASSERT_TRUE(r.LerXml(xml));
+        EXPECT_EQ(Escrever(lido), xml);
+        // A second reading into the same tree gives the same lists.
+        ASSERT_TRUE(r.LerXml(xml));
+        EXPECT_EQ(Escrever(lido), xml);
+    }
+}
+
+namespace {
+
+bool Contem(const std::string& xml, const std::string& trecho) { return xml.find(trecho) != std::string::npos; }
+
+// The output of a shell command (its trailing line break dropped).
+std::string Saida(const std::string& comando) {
+    std::string r;
+    if (FILE* p = popen(comando.c_str(), "r")) {
+        char b[4096];
+        size_t n;
+        while ((n = fread(b, 1, sizeof b, p)) > 0) r.append(b, n);
+        pclose(p);
+    }
+    while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
+    return r;
+}
+
+bool AlertaCom(const std::vector<std::string>& alertas, const std::string& trecho) {
+    for (const auto& a : alertas)
+        if (Contem(a, trecho)) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(CTeW, DocumentFrameKeyAndSignature) {
+    {
+        TCTe c;
+        Simp(c, false);
+        c.protCTe.nProt = "135240000000001";
+        EXPECT_TRUE(Escrever(c).starts_with("<cteSimpProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\"><CTeSimp xmlns="));
+    }
+    {
+        TCTe c;
+        Rodo(c);
+        c.protCTe.nProt = "   ";   // blanks only: no wrapper, no protocol
+        const std::string xml = Escrever(c);
+        EXPECT_TRUE(xml.starts_with("<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" Id=\"CTe" +
+                                    c.infCte.Id.substr(3) + "\">"));
+        EXPECT_EQ(c.infCte.Id.size(), 47u);
+        EXPECT_FALSE(Contem(xml, "protCTe"));
+    }
+    {
+        TCTe c;
+        OS(c);
+        EXPECT_TRUE(Escrever(c).starts_with("<CTeOS xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><infCte"));
+    }
+    {
+        // A random numeric code, written back with the check digit; the next
+        // generation keeps the key; punctuation of the CNPJ does not count.
+        TCTe c;
+        Rodo(c);
+        c.ide.cCT = 0;
+        Escrever(c);
+        const std::string chave = c.infCte.Id.substr(3);
+        EXPECT_NE(c.ide.cCT, 0);
+        EXPECT_NE(c.ide.cCT, c.ide.nCT);
+        EXPECT_EQ(PreencherZerosNumero(c.ide.cCT, 8), chave.substr(35, 8));
+        EXPECT_EQ(std::to_string(c.ide.cDV), chave.substr(43, 1));
+        Escrever(c);
+        EXPECT_EQ(c.infCte.Id.substr(3), chave);
+        c.emit.CNPJ = CNPJEmit;
+        Escrever(c);
+        EXPECT_EQ(c.infCte.Id.substr(3), chave);
+        // The check digit agrees with a modulo-11 computation of its own.
+        const std::string script =
+            "python3 -c \"k='" + chave.substr(0, 43) +
+            "';s=sum(int(d)*w for d,w in zip(reversed(k),[2,3,4,5,6,7,8,9]*6));r=s%11;print(0 if r<2 else 11-r)\"";
+        EXPECT_EQ(Saida(script), chave.substr(43, 1)) << "python3 is needed for this check";
+    }
+    {
+        TCTe c;
+        Rodo(c);
+        c.Signature.SignatureValue.clear();
+        c.Signature.X509Certificate.clear();
+        EXPECT_FALSE(Contem(Escrever(c), "<Signature"));
+        TCTeW w(c);
+        w.Opcoes.GerarTagAssinatura = taSempre;
+        w.GerarXml();
+        EXPECT_TRUE(Contem(w.Gerador.ArquivoFormatoXML(), "<SignatureValue></SignatureValue>"));
+        EXPECT_EQ(c.Signature.URI, "#CTe" + c.infCte.Id.substr(3));
+    }
+    for (int n : {38, 37}) {
+        // The size of the QR code counts its 12 CDATA characters.
+        TCTe c;
+        Rodo(c);
+        c.infCTeSupl.qrCodCTe = std::string(static_cast<size_t>(n), 'q');
+        std::vector<std::string> alertas;
+        const std::string xml = Escrever(c, &alertas);
+        EXPECT_TRUE(Contem(xml, "<qrCodCTe><![CDATA[" + c.infCTeSupl.qrCodCTe + "]]></qrCodCTe>"));
+        EXPECT_EQ(AlertaCom(alertas, "Tamanho menor que o mínimo permitido"), n == 37) << n;
+    }
+}
+
+TEST(CTeW, TechnicalResponsibleHashAgreesWithOpenssl) {
+    TCTe c;
+    Rodo(c);
+    const std::string xml = Escrever(c);
+    const std::string chave = c.infCte.Id.substr(3);
+    const std::string esperado =
+        Saida("printf '%s' 'G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO" + chave + "' | openssl sha1 -binary | base64");
+    ASSERT_EQ(esperado.size(), 28u) << "openssl is needed for this check";
+    EXPECT_TRUE(Contem(xml, "<idCSRT>001</idCSRT><hashCSRT>" + esperado + "</hashCSRT>"));
+}
+
+TEST(CTeW, IdentificationPartiesAndTextRules) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TCTe&)> alterar;
+        std::vector<std::string> presentes;
+        std::vector<std::string> ausentes;
+        const char* alerta;   // "" when none is expected from the change
+    };
+    const Caso casos[] = {
+        {"dhEmi in Sao Paulo, 2024", [](TCTe& c) { c.ide.dhEmi = rtl::EncodeDate(2024, 1, 15) + rtl::EncodeTime(10, 20, 30, 0); },
+         {"<dhEmi>2024-01-15T10:20:30-03:00</dhEmi>"}, {}, ""},
+        {"dhEmi in Sao Paulo, summer 2018", [](TCTe& c) { c.ide.dhEmi = rtl::EncodeDate(2018, 1, 15) + rtl::EncodeTime(10, 20, 30, 0); },
+         {"<dhEmi>2018-01-15T10:20:30-02:00</dhEmi>"}, {}, ""},
+        {"dhEmi in Amazonas", [](TCTe& c) { c.ide.cUF = 13; c.ide.dhEmi = rtl::EncodeDate(2024, 1, 15) + rtl::EncodeTime(10, 20, 30, 0); },
+         {"<dhEmi>2024-01-15T10:20:30-04:00</dhEmi>"}, {}, ""},
+        {"dhEmi in Acre", [](TCTe& c) { c.ide.cUF = 12; c.ide.dhEmi = rtl::EncodeDate(2024, 1, 15) + rtl::EncodeTime(10, 20, 30, 0); },
+         {"<dhEmi>2024-01-15T10:20:30-05:00</dhEmi>"}, {}, ""},
+        {"a taker with a registration and no name is written once, as toma4",
+         [](TCTe& c) { c.ide.toma4.toma = tmOutros; c.ide.toma4.IE = "ISENTO"; c.ide.toma4.CNPJCPF = CNPJEmit; Endereco(c.ide.toma4.enderToma); },
+         {"<toma4><toma>4</toma><CNPJ>11222333000181</CNPJ><IE>ISENTO</IE><xNome/>"}, {"<toma3>"}, "Nenhum valor informado"},
+        {"a foreign sender", [](TCTe& c) { c.rem.enderReme.cPais = 249; c.rem.enderReme.cMun = 0; c.rem.enderReme.xPais = "EUA"; },
+         {"<rem><CNPJ>00000000000000</CNPJ>", "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><CEP>01001000</CEP><UF>EX</UF><cPais>0249</cPais>"},
+         {}, ""},
+        {"a short CPF", [](TCTe& c) { c.dest.CNPJCPF = "123"; }, {"<dest><CPF>00000000123</CPF>"}, {}, "CPF"},
+        {"registrations", [](TCTe& c) { c.dest.IE = "12.345.678"; }, {"<rem><CNPJ>33000167000101</CNPJ><IE>ISENTO</IE>", "<IE>12345678</IE>"}, {}, ""},
+        {"eleven observations", [](TCTe& c) { for (int k = 0; k < 10; ++k) c.Compl.ObsCont.New().xTexto = "Obs"; },
+         {}, {}, "Máximo 10"},
+        {"test environment", [](TCTe& c) { c.ide.tpAmb = taHomologacao; c.ide.toma4.toma = tmOutros; c.ide.toma4.xNome = "Tomador Real"; c.ide.toma4.CNPJCPF = CNPJEmit; Endereco(c.ide.toma4.enderToma); },
+         {"<rem><CNPJ>33000167000101</CNPJ><IE>ISENTO</IE><xNome>CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>",
+          "<xNome>Tomador Real</xNome>", "<xNome>Transportes Caixa &amp; Cia &lt;ltda&gt;</xNome>"}, {}, ""},
+        {"text filter", [](TCTe& c) { c.Compl.xObs = "Ação\nfinal"; }, {"<xObs>Acao|final</xObs>", "<natOp>Prestacao de servico de transporte</natOp>"}, {}, ""},
+        {"an empty required integer", [](TCTe& c) { c.ide.cUF = 0; }, {"<cUF>00</cUF>"}, {}, "cUF"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TCTe c;
+        Rodo(c);
+        c.protCTe.nProt.clear();
+        caso.alterar(c);
+        std::vector<std::string> alertas;
+        const std::string xml = Escrever(c, &alertas);
+        for (const auto& p : caso.presentes) EXPECT_TRUE(Contem(xml, p)) << p << "\n" << xml;
+        for (const auto& a : caso.ausentes) EXPECT_FALSE(Contem(xml, a)) << a;
+        if (*caso.alerta)
+            EXPECT_TRUE(AlertaCom(alertas, caso.alerta)) << testing::PrintToString(alertas);
+        else
+            EXPECT_TRUE(alertas.empty()) << testing::PrintToString(alertas);
+    }
+    // A country 0 becomes Brazil in the tree.
+    TCTe c;
+    Rodo(c);
+    c.rem.enderReme.cPais = 0;
+    Escrever(c);
+    EXPECT_EQ(c.rem.enderReme.cPais, 1058);
+}
+
+TEST(CTeW, OffsetsFollowTheOldDaylightSavingCalendar) {
+    // Noon of every fourth day from 2008 to 2019 against the system's zone
+    // data for Sao Paulo (SP), Cuiaba (MT) and Campo Grande (MS).
+    const std::string arquivo = rtl::teste::PastaAmostras("") + "/datas-fuso.txt";
+    std::vector<TDateTime> datas;
+    {
+        std::ofstream out(arquivo);
+        for (TDateTime d = rtl::EncodeDate(2008, 1, 1); d < rtl::EncodeDate(2020, 1, 1); d += 4) {
+            datas.push_back(d + 0.5);
+            out << DataHoraParaStr(d + 0.5).substr(0, 10) << " 12:00\n";
+        }
+    }
+    TTimeZoneConf pcn;
+    pcn.ModoDeteccao = tzPCN;
+    for (auto [zona, uf] : {std::pair{"America/Sao_Paulo", "SP"}, {"America/Cuiaba", "MT"}, {"America/Campo_Grande", "MS"}}) {
+        SCOPED_TRACE(zona);
+        const std::string saida = Saida(std::string("TZ=") + zona + " date -f '" + arquivo + "' +%z");
+        std::vector<std::string> linhas;
+        for (size_t a = 0, b; a < saida.size(); a = b + 1) {
+            b = saida.find('\n', a);
+            if (b == std::string::npos) b = saida.size();
+            linhas.push_back(saida.substr(a, b - a));
+        }
+        ASSERT_EQ(linhas.size(), datas.size());
+        int diferencas = 0;
+        for (size_t i = 0; i < datas.size(); ++i) {
+            std::string esperado = linhas[i];
+            esperado.insert(3, ":");
+            if (OffsetUTC(datas[i], uf, pcn) != esperado && ++diferencas < 5)
+                ADD_FAILURE() << DataHoraParaStr(datas[i]) << " " << OffsetUTC(datas[i], uf, pcn) << " != " << esperado;
+        }
+        EXPECT_EQ(diferencas, 0);
+    }
+}
+
+TEST(CTeR, BadInputGivesTheReadersErrors) {
+    TCTe modelo;
+    Rodo(modelo);
+    const std::string xml = Escrever(modelo);
+    auto lerCom = [](const std::string& texto, TCTe& c) {
+        TCTeR r(c);
+        r.LerXml(texto);
+    };
+    auto mensagem = [&](const std::string& texto, TCTe& c) {
+        try {
+            lerCom(texto, c);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    std::string semId = xml;
+    semId.replace(semId.find(" Id=\"CTe"), 48, "");
+    TCTe a;
+    EXPECT_EQ(mensagem(semId, a), "Não encontrei o atributo: Id");
+    std::string semVersao = xml;
+    semVersao.replace(semVersao.find("<infCte versao=\"4.00\""), 21, "<infCte versao=\"x\"");
+    TCTe b;
+    EXPECT_EQ(mensagem(semVersao, b), "Não encontrei o atributo: versao");
+    EXPECT_EQ(b.infCte.versao, -1);
+    std::string semCCT = xml;
+    semCCT.replace(semCCT.find("<cCT>"), 18, "<cCT></cCT>");
+    TCTe d;
+    EXPECT_FALSE(mensagem(semCCT, d).empty());
+    std::string dataImpossivel = xml;
+    dataImpossivel.replace(dataImpossivel.find("<dhEmi>2024-05-02"), 17, "<dhEmi>2024-02-30");
+    TCTe e;
+    EXPECT_TRUE(Contem(mensagem(dataImpossivel, e), "dhEmi"));
+    EXPECT_EQ(e.ide.cUF, 35);   // what was read before stays
+    EXPECT_EQ(e.ide.nCT, 1001);
+}
+
+TEST(CTeR, ReadingRules) {
+    TCTe modelo;
+    Rodo(modelo);
+    std::string xml = Escrever(modelo);
+    // A character reference above U+00FF and an entity of a document type
+    // declaration: the first decoded, the second never expanded.
+    xml.insert(0, "<?xml version=\"1.0\"?><!DOCTYPE cteProc [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>");
+    xml.replace(xml.find("<xObs>"), 6, "<xObs>&#x2014;&xxe;");
+    // An ICMS00 group with another CST does not count.
+    xml.replace(xml.find("<ICMS00><CST>00</CST>"), 21, "<ICMS00><CST>20</CST>");
+    TCTe c;
+    c.imp.ICMS.SituacaoTributaria = cst90;
+    TCTeR r(c);
+    ASSERT_TRUE(r.LerXml(xml));
+    EXPECT_TRUE(c.Compl.xObs.starts_with("\u2014&xxe;"));
+    EXPECT_EQ(c.imp.ICMS.SituacaoTributaria, cst90);
+    // Each transport unit keeps its own quantity, not its cargo unit's.
+    const auto& t = c.infCTeNorm.infDoc.infNFe[0].infUnidTransp[0];
+    EXPECT_DOUBLE_EQ(t.qtdRat, 1.5);
+    EXPECT_DOUBLE_EQ(t.infUnidCarga[0].qtdRat, 2);
+    EXPECT_EQ(c.infCTeNorm.infDoc.infNFe[0].infUnidCarga.Count(), 0);
+    EXPECT_EQ(c.Compl.Entrega.TipoData, pdNaData);
+    EXPECT_EQ(c.Compl.Entrega.TipoHora, hrNoIntervalo);
+    EXPECT_DOUBLE_EQ(c.Compl.Entrega.noInter.hFim, rtl::EncodeTime(17, 30, 0, 0));
+    EXPECT_EQ(c.protCTe.xMotivo, "Autorizado o uso do CT-e & <ok>");
+
+    // A transport unit without a quantity of its own reads 0.
+    std::string semQtd = Escrever(modelo);
+    semQtd.replace(semQtd.find("<qtdRat>1.500</qtdRat>"), 22, "");
+    TCTe s;
+    TCTeR(s).LerXml(semQtd);
+    EXPECT_DOUBLE_EQ(s.infCTeNorm.infDoc.infNFe[0].infUnidTransp[0].qtdRat, 0);
+
+    // A toma4 names the taker in toma03 too; ICMSOutraUF with 90 is the
+    // other-state situation.
+    TCTe sub;
+    Substituto(sub);
+    sub.imp.ICMS.SituacaoTributaria = cstICMSOutraUF;
+    sub.imp.ICMS.ICMSOutraUF.CST = cstICMSOutraUF;
+    TCTe lido;
+    TCTeR(lido).LerXml(Escrever(sub));
+    EXPECT_EQ(lido.ide.toma03.toma, tmOutros);
+    EXPECT_EQ(lido.imp.ICMS.SituacaoTributaria, cstICMSOutraUF);
+}
+
+TEST(CTeW, EarlierLayoutsWriteTheirOwnGroupsAndReadBack) {
+    struct Caso {
+        const char* nome;
+        double versao;
+        std::function<void(TCTe&)> montar;
+        std::vector<std::string> presentes;
+        std::vector<std::string> ausentes;
+    };
+    const Caso casos[] = {
+        {"road 2.00", 2,
+         [](TCTe& c) {
+             Rodo(c);
+             c.ide.forPag = fpAPagar;
+             c.ide.tpAmb = taHomologacao;
+             auto& r = c.infCTeNorm.rodo;
+             r.dPrev = rtl::EncodeDate(2024, 5, 9);
+             r.lota = ltSim;
+             r.CIOT = "123456789012";
+             auto& v = r.veic.New();
+             v.RENAVAM = "123456789";
+             v.placa = "ABC1234";
+             v.tara = 8000;
+             v.capKG = 20000;
+             v.capM3 = 60;
+             v.tpProp = tpTerceiro;
+             v.UF = "SP";
+             v.prop.CNPJCPF = CNPJRem;
+             v.prop.RNTRC = "ISENTO";
+             v.prop.xNome = "Dono";
+             v.prop.IE = "ISENTO";
+             v.prop.UF = "SP";
+             r.lacRodo.New().nLacre = "L9";
+             auto& m = r.moto.New();
+             m.xNome = "Motorista";
+             m.CPF = CPFDest;
+             auto& s = c.infCTeNorm.seg.New();
+             s.respSeg = rsTomador;
+             s.nAver = "AV1";
+             auto& p = c.infCTeNorm.peri.New();
+             p.nONU = "1203";
+             p.xNomeAE = "Gasolina";
+             p.xClaRisco = "3";
+             p.qTotProd = "200";
+         },
+         {"<forPag>1</forPag>", "<dhEmi>2024-05-02T10:20:30</dhEmi>", "<toma03><toma>0</toma></toma03>",
+          "<xNome>CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>",
+          "<seg><respSeg>5</respSeg><nAver>AV1</nAver></seg><infModal versaoModal=\"2.00\"><rodo><RNTRC>12345678</RNTRC><dPrev>2024-05-09</dPrev><lota>1</lota><CIOT>123456789012</CIOT>",
+          "<RNTRC>ISENTO</RNTRC><xNome>Dono</xNome><IE>ISENTO</IE>", "<lacRodo><nLacre>L9</nLacre></lacRodo><moto>",
+          "</infModal><peri><nONU>1203</nONU><xNomeAE>Gasolina</xNomeAE>", "<qtdRat>1.50</qtdRat>",
+          "<dhRecbto>2024-05-02T10:21:00-03:00</dhRecbto>"},
+         {"<indIEToma>", "<infRespTec>", "<IEST>"}},
+        {"complement 3.00", 3,
+         [](TCTe& c) {
+             Complemento(c);
+             c.infCteComp.chCTe = ChaveCTe(801);
+         },
+         {"<toma3><toma>3</toma></toma3>", "<indIEToma>1</indIEToma>", "<dhEmi>2024-05-02T10:20:30-03:00</dhEmi>",
+          "<infCteComp><chCTe>" + ChaveCTe(801) + "</chCTe></infCteComp>", "<CRT>3</CRT>"},
+         {"<infCTeNorm>", "<forPag>", ChaveCTe(802)}},
+        {"annulment 3.00", 3,
+         [](TCTe& c) {
+             Base(c, 57, tcAnulacao, mdRodoviario);
+             Partes(c);
+             Valores(c);
+             c.infCteAnu.chCte = ChaveCTe(601);
+             c.infCteAnu.dEmi = rtl::EncodeDate(2024, 5, 1);
+         },
+         {"<infCteAnu><chCte>" + ChaveCTe(601) + "</chCte><dEmi>2024-05-01</dEmi></infCteAnu>"}, {"<infCTeNorm>"}},
+        {"substitute 3.00", 3,
+         [](TCTe& c) {
+             Substituto(c);
+             c.infCTeNorm.infCteSub.refCteAnu = ChaveCTe(602);
+         },
+         {"<infCteSub><chCte>" + ChaveCTe(700) + "</chCte><refCteAnu>" + ChaveCTe(602) + "</refCteAnu><indAlteraToma>1</indAlteraToma></infCteSub>",
+          "<toma4><toma>4</toma>"},
+         {"<tomaICMS>"}},
+        {"complement 2.00", 2,
+         [](TCTe& c) {
+             Complemento(c);
+             c.infCteComp.chCTe = ChaveCTe(801);
+         },
+         {"<infCteComp><chave>" + ChaveCTe(801) + "</chave></infCteComp>"}, {"<chCTe>"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TCTe c;
+        caso.montar(c);
+        c.infCte.versao = caso.versao;
+        const std::string xml = Escrever(c);
+        rtl::teste::GuardarAmostra("cte", std::string(caso.nome) + ".xml", xml);
+        for (const auto& p : caso.presentes) EXPECT_TRUE(Contem(xml, p)) << p << "\n" << xml;
+        for (const auto& a : caso.ausentes) EXPECT_FALSE(Contem(xml, a)) << a;
+        TCTe lido;
+        TCTeR r(lido);
+        ASSERT_TRUE(r.LerXml(xml));
+        EXPECT_EQ(Escrever(lido), xml);
+    }
+}
+
+namespace {
+
+// One change to a fixture and what the written document must then hold.
+struct CasoGrupo {
+    const char* nome;
+    std::function<void(TCTe&)> montar;
+    std::vector<std::string> presentes;
+    std::vector<std::string> ausentes;
+    const char* alerta;   // "" when the document writes without alerts
+};
+
+void VerificarCasos(const std::vector<CasoGrupo>& casos) {
+    for (const CasoGrupo& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TCTe c;
+        caso.montar(c);
+        std::vector<std::string> alertas;
+        const std::string xml = Escrever(c, &alertas);
+        for (const auto& p : caso.presentes) EXPECT_TRUE(Contem(xml, p)) << p << "\n" << xml;
+        for (const auto& a : caso.ausentes) EXPECT_FALSE(Contem(xml, a)) << a;
+        if (*caso.alerta) {
+            EXPECT_TRUE(AlertaCom(alertas, caso.alerta)) << testing::PrintToString(alertas);
+        } else {
+            EXPECT_TRUE(alertas.empty()) << testing::PrintToString(alertas);
+        }
+        TCTe lido;
+        TCTeR(lido).LerXml(xml);
+        const std::string outra = Escrever(lido);
+        size_t i = 0;
+        while (i < xml.size() && i < outra.size() && xml[i] == outra[i]) ++i;
+        EXPECT_EQ(outra.substr(i > 60 ? i - 60 : 0, 160), xml.substr(i > 60 ? i - 60 : 0, 160));
+    }
+}
+
+}  // namespace
+
+TEST(CTeW, ServiceValuesAndTaxes) {
+    VerificarCasos({
+        {"ICMS45 with its own CST", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.SituacaoTributaria = cst41;
+             c.imp.ICMS.ICMS45.CST = cst41;
+         }, {"<ICMS><ICMS45><CST>41</CST></ICMS45></ICMS>"}, {"vICMSDeson"}, ""},
+        {"the exemption pair belongs to the group written", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.ICMS20.vICMSDeson = 10;
+         }, {"<ICMS00>"}, {"vICMSDeson", "ICMS20"}, ""},
+        {"a situation without a group", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.SituacaoTributaria = cst10;
+         }, {"<imp><ICMS/>"}, {}, ""},
+        {"a negative exemption", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.SituacaoTributaria = cst90;
+             c.imp.ICMS.ICMS90.CST = cst90;
+             c.imp.ICMS.ICMS90.vICMSDeson = -1;
+         }, {"<ICMS90><CST>90</CST><vBC>0.00</vBC>"}, {"vICMSDeson", "cBenef"}, ""},
+        {"components without a name or a value", [](TCTe& c) {
+             Rodo(c);
+             c.vPrest.Comp.Clear();
+             c.vPrest.Comp.New().vComp = Currency(10);
+             c.vPrest.Comp.New().xNome = "Zero";
+         }, {"<vRec>1500.50</vRec></vPrest>"}, {"<Comp>"}, ""},
+        {"an aliquot too wide", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.ICMS00.pICMS = Currency::FromDouble(1234.5);
+         }, {"<pICMS>1234.50</pICMS>"}, {}, "Tamanho maior que o máximo permitido [1234.5]"},
+        {"Simples Nacional in 4.00", [](TCTe& c) {
+             Rodo(c);
+             c.imp.ICMS.SituacaoTributaria = cstICMSSN;
+             c.imp.ICMS.ICMSSN.CST = cst41;
+             c.imp.ICMS.ICMSSN.indSN = 1;
+         }, {"<ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN>"}, {}, ""},
+        {"Simples Nacional in 2.00", [](TCTe& c) {
+             Rodo(c);
+             c.infCte.versao = 2;
+             c.infCTeNorm.rodo.dPrev = rtl::EncodeDate(2024, 5, 9);
+             c.imp.ICMS.SituacaoTributaria = cstICMSSN;
+             c.imp.ICMS.ICMSSN.indSN = 1;
+         }, {"<ICMSSN><indSN>1</indSN></ICMSSN>"}, {"<CST>90"}, ""},
+        {"an interstate service to a non-contributor", [](TCTe& c) {
+             Rodo(c);
+             c.ide.indIEToma = inNaoContribuinte;
+         }, {"<ICMSUFFim><vBCUFFim>0.00</vBCUFFim><pFCPUFFim>0.00</pFCPUFFim><pICMSUFFim>0.00</pICMSUFFim><pICMSInter>0.00</pICMSInter>"
+             "<vFCPUFFim>0.00</vFCPUFFim><vICMSUFFim>0.00</vICMSUFFim><vICMSUFIni>0.00</vICMSUFIni></ICMSUFFim>"}, {}, ""},
+        {"INSS of a passenger service for a company", [](TCTe& c) {
+             OS(c);
+             c.imp.infTribFed.vPIS = Currency();
+         }, {"<infTribFed><vINSS>0.00</vINSS></infTribFed>"}, {}, ""},
+        {"no INSS for a person in Brazil", [](TCTe& c) {
+             OS(c);
+             c.imp.infTribFed.vPIS = Currency();
+             c.toma.CNPJCPF = CPFDest;
+         }, {}, {"<infTribFed>"}, ""},
+        {"a normal CT-e never writes federal taxes", [](TCTe& c) {
+             Rodo(c);
+             c.imp.infTribFed.vPIS = Currency(5);
+         }, {}, {"<infTribFed>"}, ""},
+    });
+}
+
+TEST(CTeW, NormalCTeCargoAndDocuments) {
+    VerificarCasos({
+        {"a complement has no normal group", [](TCTe& c) {
+             Complemento(c);
+             Carga(c.infCTeNorm.infCarga);
+         }, {}, {"<infCTeNorm>"}, ""},
+        {"an intermediate redispatch has no documents", [](TCTe& c) {
+             Rodo(c);
+             c.ide.tpServ = tsRedespIntermediario;
+         }, {"</infCarga><infModal"}, {"<infDoc>"}, ""},
+        {"an empty document group is still opened", [](TCTe& c) {
+             Rodo(c);
+             c.infCTeNorm.infDoc.infNFe.Clear();
+         }, {"<infDoc/>"}, {}, ""},
+        {"a referenced document with a BP-e key writes it alone", [](TCTe& c) {
+             OS(c);
+             auto& d = c.infCTeNorm.infDocRef.New();
+             d.chBPe = MontarChaveAcesso(35, rtl::EncodeDate(2024, 5, 1), CNPJEmit, 1, 5, 1, 11112222, 63);
+             d.nDoc = "123";
+         }, {"<infDocRef><chBPe>"}, {"<nDoc>"}, ""},
+        {"a service of no quantity", [](TCTe& c) {
+             OS(c);
+             c.infCTeNorm.infServico.qCarga = Currency();
+         }, {"<infServico><xDescServ>Fretamento de onibus</xDescServ></infServico>"}, {"<infQ>"}, ""},
+        {"previous documents and their limit", [](TCTe& c) {
+             Rodo(c);
+             auto& e = c.infCTeNorm.docAnt.emiDocAnt.New();
+             e.CNPJCPF = CNPJRem;
+             e.IE = " ISENTO ";
+             e.UF = "SP";
+             e.xNome = "Transportadora Anterior";
+             for (int k = 0; k < 3; ++k) e.idDocAnt.New().idDocAntEle.New().chCTe = ChaveCTe(500 + k);
+         }, {"<emiDocAnt><CNPJ>33000167000101</CNPJ><IE>ISENTO</IE>", "<idDocAntEle><chCTe>"}, {}, "Máximo 02"},
+        {"an exempt word in other letters is no registration", [](TCTe& c) {
+             Rodo(c);
+             auto& e = c.infCTeNorm.docAnt.emiDocAnt.New();
+             e.CNPJCPF = CNPJRem;
+             e.IE = "Isento";
+             e.UF = "SP";
+             e.xNome = "Transportadora Anterior";
+             e.idDocAnt.New().idDocAntEle.New().chCTe = ChaveCTe(500);
+         }, {"<IE/>"}, {}, "Nenhum valor informado"},
+        {"an invalid NF-e key", [](TCTe& c) {
+             Rodo(c);
+             c.infCTeNorm.infDoc.infNFe[1].chave[43] = c.infCTeNorm.infDoc.infNFe[1].chave[43] == '0' ? '1' : '0';
+         }, {}, {}, "ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido"},
+    });
+}
+
+TEST(CTeW, ModalsAndClosingGroups) {
+    VerificarCasos({
+        {"an exempt carrier registration in other letters", [](TCTe& c) {
+             Rodo(c);
+             c.infCTeNorm.rodo.RNTRC = "isento";
+         }, {"<rodo><RNTRC/>"}, {}, "Nenhum valor informado"},
+        {"the pipeline tariff has six decimals", [](TCTe& c) { Duto(c); }, {"<vTar>0.123400</vTar>"}, {}, ""},
+        {"a rail mode of own traffic has no mutual group", [](TCTe& c) {
+             Ferrov(c);
+             c.infCTeNorm.ferrov.tpTraf = ttProprio;
+         }, {"<ferrov><tpTraf>0</tpTraf><fluxo>FLX001</fluxo></ferrov>"}, {"<trafMut>", "<ferroEnv>"}, ""},
+        {"the fourth barge", [](TCTe& c) {
+             Aquav(c);
+             for (int k = 0; k < 3; ++k) c.infCTeNorm.aquav.balsa.New().xBalsa = "Balsa";
+         }, {}, {}, "ID:#07/balsa(Identificador da Balsa) - Número de ocorrências maior que o máximo permitido - Máximo 3"},
+        {"the air group ends with its dangerous goods", [](TCTe& c) { Aereo(c); },
+         {"<natCarga><xDime>1234X5678X</xDime><cInfManu>01</cInfManu><cInfManu>12</cInfManu></natCarga><tarifa>",
+          "</tarifa><peri><nONU>1203</nONU>"}, {}, ""},
+        {"eleven complemented documents", [](TCTe& c) {
+             Complemento(c);
+             for (int k = 0; k < 9; ++k) c.infCteCompList.New().chCTe = ChaveCTe(810 + k);
+         }, {}, {}, "ID:#382/infCteComp() - Número de ocorrências maior que o máximo permitido - Máximo 10"},
+        {"an annulment of 4.00 has no annulment group", [](TCTe& c) {
+             Base(c, 57, tcAnulacao, mdRodoviario);
+             Partes(c);
+             Valores(c);
+             c.infCteAnu.chCte = ChaveCTe(601);
+         }, {}, {"<infCteAnu>"}, ""},
+        {"billing with instalments only", [](TCTe& c) {
+             Rodo(c);
+             auto& d = c.infCTeNorm.cobr.dup.New();
+             d.nDup = "1";
+             d.vDup = Currency(100);
+         }, {"<cobr><dup><nDup>1</nDup><vDup>100.00</vDup></dup></cobr>"}, {"<fat>"}, ""},
+        {"twenty-six route states", [](TCTe& c) {
+             OS(c);
+             for (int k = 0; k < 23; ++k) c.ide.infPercurso.New().UFPer = "GO";
+         }, {}, {}, "ID:#023/infPercurso() - Número de ocorrências maior que o máximo permitido - Máximo 25"},
+        {"a simplified CT-e of rail has no modal group", [](TCTe& c) {
+             Simp(c, false);
+             c.ide.modal = mdFerroviario;
+         }, {"<det nItem=\"1\">", "<det nItem=\"2\">", "<infNFe><chNFe>"}, {"<infModal"}, ""},
+    });
+    // The downloaders that repeat a party leave the tree as well.
+    TCTe c;
+    Rodo(c);
+    Escrever(c);
+    ASSERT_EQ(c.autXML.Count(), 1);
+    EXPECT_EQ(c.autXML[0].CNPJCPF, "11444777000161");
+}

@@ -1,0 +1,466 @@
+// The MDF-e writer and reader over one fixture per modal: each written
+// manifest is valid against the published schemas (the modal group against
+// its own), reads back into a tree that writes the same bytes, and leaves a
+// sample under test-output/mdfe.
+#include "fiscal/mdfe/pmdfeMDFeW.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/REZoException.h"
+#include "fiscal/mdfe/pmdfeMDFeR.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Schema.h"
+
+using namespace quarv;
+using namespace quarv::mdfe;
+
+namespace {
+
+const std::string PastaSchemasMDFe = std::string(QUARV_DATA_DIR) + "/schemas/mdfe/v3.00/";
+
+std::shared_ptr<const xml::TXmlSchema> SchemaMDFe(const std::string& nome) {
+    return xml::TXmlSchema::Load(PastaSchemasMDFe + nome);
+}
+
+constexpr const char* CNPJTransp = "11222333000181";
+constexpr const char* CNPJOutro = "33000167000101";
+constexpr const char* CPFMotorista = "11144477735";
+
+std::string ChaveDoc(int modelo, int numero) {
+    return MontarChaveAcesso(35, rtl::EncodeDate(2024, 5, 1), CNPJOutro, 1, numero, 1, 1234567 + numero, modelo);
+}
+
+void Base(TMDFe& m, TModalMDFe modal, TTpEmitenteMDFe emitente = emPrestadorServico) {
+    m.infMDFe.versao = 3;
+    auto& i = m.ide;
+    i.cUF = 35;
+    i.tpAmb = taHomologacao;
+    i.tpEmit = emitente;
+    i.mod = "58";
+    i.serie = 1;
+    i.nMDF = 321;
+    i.cMDF = 0;
+    i.modal = modal;
+    i.dhEmi = rtl::EncodeDate(2024, 3, 5) + rtl::EncodeTime(8, 30, 0, 0);
+    i.tpEmis = teNormal;
+    i.procEmi = peAplicativoContribuinte;
+    i.verProc = "QUARVERP 1.0";
+    i.UFIni = "SP";
+    i.UFFim = "RJ";
+    auto& c = i.infMunCarrega.New();
+    c.cMunCarrega = 3550308;
+    c.xMunCarrega = "São Paulo";
+    i.infPercurso.New().UFPer = "MG";
+    i.dhIniViagem = rtl::EncodeDate(2024, 3, 5) + rtl::EncodeTime(9, 0, 0, 0);
+    auto& e = m.emit;
+    e.CNPJCPF = CNPJTransp;
+    e.IE = "123456789110";
+    e.xNome = "Transportes Caixa & Cia";
+    e.enderEmit.xLgr = "Avenida Paulista";
+    e.enderEmit.nro = "1000";
+    e.enderEmit.xBairro = "Bela Vista";
+    e.enderEmit.cMun = 3550308;
+    e.enderEmit.xMun = "Sao Paulo";
+    e.enderEmit.CEP = 1310100;
+    e.enderEmit.UF = "SP";
+    e.enderEmit.email = "fiscal@exemplo.com.br";
+    auto& d = m.infDoc.infMunDescarga.New();
+    d.cMunDescarga = 3304557;
+    d.xMunDescarga = "Rio de Janeiro";
+    if (emitente == emPrestadorServico) {
+        auto& c1 = d.infCTe.New();
+        c1.chCTe = ChaveDoc(57, 1);
+        auto& u = c1.infUnidTransp.New();
+        u.tpUnidTransp = tutRodoviarioTracao;
+        u.idUnidTransp = "ABC1D23";
+        u.lacUnidTransp.New().nLacre = "L1";
+        auto& uc = u.infUnidCarga.New();
+        uc.tpUnidCarga = tucPallet;
+        uc.idUnidCarga = "P1";
+        uc.qtdRat = 2.5;
+        u.qtdRat = 4.5;
+        m.tot.qCTe = 1;
+    } else {
+        d.infNFe.New().chNFe = ChaveDoc(55, 2);
+        m.tot.qNFe = 1;
+    }
+    auto& s = m.seg.New();
+    s.respSeg = rsMDFeTomador;
+    s.CNPJCPF = CNPJOutro;
+    s.xSeg = "Seguradora X";
+    s.CNPJ = CNPJOutro;
+    s.nApol = "AP1";
+    s.aver.New().nAver = "AV1";
+    s.aver.New().nAver = "AV2";
+    m.prodPred.tpCarga = tcCargaGeral;
+    m.prodPred.xProd = "Peças automotivas";
+    m.prodPred.infLocalCarrega.CEP = 1310100;
+    m.prodPred.infLocalDescarrega.latitude = -22.906847;
+    m.prodPred.infLocalDescarrega.longitude = -43.172897;
+    m.tot.vCarga = 25000;
+    m.tot.cUnid = umcKG;
+    m.tot.qCarga = 1234.5;
+    m.lacres.New().nLacre = "LACRE-1";
+    m.autXML.New().CNPJCPF = CNPJOutro;
+    m.infAdic.infCpl = "Manifesto de teste";
+    m.infRespTec.CNPJ = CNPJTransp;
+    m.infRespTec.xContato = "Suporte Fiscal";
+    m.infRespTec.email = "suporte@exemplo.com.br";
+    m.infRespTec.fone = "1133334444";
+    m.signature.DigestValue = "q83vEjRWeJq83vEjRWeJq83vEjQ=";
+    m.signature.SignatureValue = "c2lnbmF0dXJl";
+    m.signature.X509Certificate = "Y2VydGlmaWNhZG8=";
+}
+
+void Rodo(TMDFe& m) {
+    Base(m, moRodoviario);
+    auto& r = m.rodo;
+    auto& a = r.infANTT;
+    a.RNTRC = "12345678";
+    auto& ciot = a.infCIOT.New();
+    ciot.CIOT = "123456789012";
+    ciot.CNPJCPF = CNPJTransp;
+    auto& disp = a.valePed.disp.New();
+    disp.CNPJForn = CNPJOutro;
+    disp.CNPJPg = CPFMotorista;   // a CPF: CPFPg
+    disp.nCompra = "123";
+    disp.vValePed = 85.4;
+    disp.tpValePed = tvpTAG;
+    a.valePed.categCombVeic = ccv5Eixos;
+    auto& ct = a.infContratante.New();
+    ct.xNome = "Contratante SA";
+    ct.CNPJCPF = CNPJOutro;
+    ct.infContrato.NroContrato = "CT-9";
+    ct.infContrato.vContratoGlobal = 150000;
+    auto& pix = a.infPag.New();
+    pix.xNome = "Transportador Autonomo";
+    pix.CNPJCPF = CPFMotorista;
+    auto& comp = pix.Comp.New();
+    comp.tpComp = tcpValePedagio;
+    comp.vComp = 85.4;
+    pix.vContrato = 3000;
+    pix.indPag = ipVista;
+    pix.infBanc.PIX = "chave@pix.com.br";
+    pix.infBanc.codBanco = "001";   // the PIX key goes alone
+    auto& prazo = a.infPag.New();
+    prazo.xNome = "Transportador a Prazo";
+    prazo.CNPJCPF = CNPJOutro;
+    auto& c2 = prazo.Comp.New();
+    c2.tpComp = tcpOutros;
+    c2.vComp = 1000;
+    c2.xComp = "Frete";
+    prazo.vContrato = 1000;
+    prazo.indAltoDesemp = iadNao;
+    prazo.indPag = ipPrazo;
+    prazo.vAdiant = 200;
+    prazo.indAntecipaAdiant = isnSim;
+    for (int k = 1; k <= 2; ++k) {
+        auto& p = prazo.infPrazo.New();
+        p.nParcela = k;
+        p.dVenc = rtl::EncodeDate(2024, 4, 5 * k);
+        p.vParcela = 400;
+    }
+    prazo.tpAntecip = taCodigo1;
+    prazo.infBanc.codBanco = "001";
+    prazo.infBanc.codAgencia = "1234";
+    auto& v = r.veicTracao;
+    v.cInt = "V1";
+    v.placa = "ABC1D23";
+    v.RENAVAM = "123456789";
+    v.tara = 8000;
+    v.capKG = 25000;
+    v.capM3 = 80;
+    v.prop.CNPJCPF = CNPJOutro;
+    v.prop.RNTRC = "87654321";
+    v.prop.xNome = "Proprietario Ltda";
+    v.prop.IE = "ISENTO";
+    v.prop.UF = "RJ";
+    v.prop.tpProp = tprOutros;
+    auto& mot = v.condutor.New();
+    mot.xNome = "Motorista da Silva";
+    mot.CPF = CPFMotorista;
+    v.tpRod = trdToco;
+    v.tpCar = tcrFechadaBau;
+    v.UF = "SP";
+    for (const char* placa : {"XYZ9A87", "QWE1R23"}) {
+        auto& b = r.veicReboque.New();
+        b.placa = placa;
+        b.tara = 5000;
+        b.capKG = 0;
+        b.tpCar = tcrAberta;
+        b.UF = "MG";
+    }
+    r.lacRodo.New().nLacre = "LR1";
+}
+
+void Aereo(TMDFe& m) {
+    Base(m, moAereo);
+    auto& a = m.aereo;
+    a.nac = "PR";
+    a.matr = "ABCD";
+    a.nVoo = "AB1234";
+    a.cAerEmb = "GRU";
+    a.cAerDes = "GIG";
+    a.dVoo = rtl::EncodeDate(2024, 3, 5);
+    m.infDoc.infMunDescarga[0].infCTe[0].infEntregaParcial.qtdTotal = 10;
+    m.infDoc.infMunDescarga[0].infCTe[0].infEntregaParcial.qtdParcial = 4;
+}
+
+void Aquav(TMDFe& m) {
+    Base(m, moAquaviario, emCargaPropria);
+    auto& a = m.aquav;
+    a.irin = "PP1234";
+    a.tpEmb = "01";
+    a.cEmbar = "EMB1";
+    a.xEmbar = "Navio Esperança";
+    a.nViag = "123";
+    a.cPrtEmb = "BRSSZ";
+    a.cPrtDest = "BRRIO";
+    a.tpNav = tnvCabotagem;
+    auto& t = a.infTermCarreg.New();
+    t.cTermCarreg = "T1";
+    t.xTermCarreg = "Terminal Santos";
+    auto& u = a.infUnidCargaVazia.New();
+    u.idUnidCargaVazia = "CONT1";
+    u.tpUnidCargaVazia = tucContainer;
+    m.infDoc.infMunDescarga[0].infMDFeTransp.New().chMDFe = ChaveDoc(58, 3);
+}
+
+void Ferrov(TMDFe& m) {
+    Base(m, moFerroviario);
+    auto& f = m.ferrov;
+    f.xPref = "TREM1";
+    f.dhTrem = rtl::EncodeDate(2024, 3, 5) + rtl::EncodeTime(10, 0, 0, 0);
+    f.xOri = "SPO";
+    f.xDest = "RIO";
+    f.qVag = 1;
+    auto& v = f.vag.New();
+    v.pesoBC = 40.5;
+    v.pesoR = 41.25;
+    v.tpVag = "HFE";
+    v.serie = "ABC";
+    v.nVag = 1234567;
+    v.nSeq = 1;
+    v.TU = 38;
+}
+
+struct CasoMDFe {
+    const char* nome;
+    std::function<void(TMDFe&)> montar;
+    const char* schemaModal;
+    const char* grupoModal;
+};
+
+const CasoMDFe CasosMDFe[] = {
+    {"rodoviario", Rodo, "mdfeModalRodoviario_v3.00.xsd", "rodo"},
+    {"aereo", Aereo, "mdfeModalAereo_v3.00.xsd", "aereo"},
+    {"aquaviario", Aquav, "mdfeModalAquaviario_v3.00.xsd", "aquav"},
+    {"ferroviario", Ferrov, "mdfeModalFerroviario_v3.00.xsd", "ferrov"},
+};
+
+std::string EscreverMDFe(TMDFe& m, std::vector<std::string>* alertas = nullptr) {
+    TMDFeW w(m);
+    w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
+    w.IdCSRT = 1;
+    w.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    w.GerarXml();
+    if (alertas) *alertas = w.Gerador.ListaDeAlertas;
+    return w.Gerador.ArquivoFormatoXML();
+}
+
+std::string GrupoModalMDFe(const std::string& xml, const std::string& grupo) {
+    const size_t a = xml.find("<" + grupo + ">");
+    const size_t b = xml.find("</" + grupo + ">");
+    if (a == std::string::npos || b == std::string::npos) return {};
+    std::string g = xml.substr(a, b + grupo.size() + 3 - a);
+    g.insert(grupo.size() + 1, " xmlns=\"http://www.portalfiscal.inf.br/mdfe\"");
+    return g;
+}
+
+// The texts around the first difference ("" when equal).
+std::string Diferenca(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    if (i == a.size() && i == b.size()) return {};
+    const size_t ini = i > 80 ? i - 80 : 0;
+    return a.substr(ini, 160) + "\n  <>\n" + b.substr(ini, 160);
+}
+
+}  // namespace
+
+TEST(MDFeW, EveryModalIsSchemaValidAndReadsBackToTheSameBytes) {
+    for (const CasoMDFe& caso : CasosMDFe) {
+        SCOPED_TRACE(caso.nome);
+        TMDFe mdfe;
+        caso.montar(mdfe);
+        std::vector<std::string> alertas;
+        const std::string xml = EscreverMDFe(mdfe, &alertas);
+        for (const auto& a : alertas) ADD_FAILURE() << a;
+        rtl::teste::GuardarAmostra("mdfe", std::string(caso.nome) + ".xml", xml);
+
+        std::vector<std::string> erros;
+        EXPECT_TRUE(SchemaMDFe("mdfe_v3.00.xsd")->Validate(xml, &erros)) << testing::PrintToString(erros) << "\n" << xml;
+        const std::string modal = GrupoModalMDFe(xml, caso.grupoModal);
+        ASSERT_FALSE(modal.empty());
+        EXPECT_TRUE(SchemaMDFe(caso.schemaModal)->Validate(modal, &erros)) << testing::PrintToString(erros) << "\n" << modal;
+
+        TMDFe lido;
+        TMDFeR r(lido);
+        ASSERT_TRUE(r.LerXml(xml));
+        EXPECT_EQ(Diferenca(EscreverMDFe(lido), xml), "");
+        ASSERT_TRUE(r.LerXml(xml));
+        EXPECT_EQ(Diferenca(EscreverMDFe(lido), xml), "");
+    }
+}
+
+namespace {
+
+bool ContemMDFe(const std::string& xml, const std::string& trecho) { return xml.find(trecho) != std::string::npos; }
+
+}  // namespace
+
+TEST(MDFeW, Layout100WritesItsOwnGroupsAndReadsBack) {
+    TMDFe m;
+    Rodo(m);
+    m.infMDFe.versao = 1;
+    m.rodo.RNTRC = "12345678";
+    m.rodo.CIOT = "123456789012";
+    auto& d = m.rodo.valePed.disp.New();
+    d.CNPJForn = CNPJOutro;
+    d.CNPJPg = CPFMotorista;
+    d.nCompra = "55";
+    m.ide.tpTransp = ttETC;
+    m.procMDFe.nProt = "958240000000001";
+    m.procMDFe.chMDFe = "x";
+    m.procMDFe.dhRecbto = rtl::EncodeDate(2024, 5, 1) + rtl::EncodeTime(10, 20, 30, 0);
+    m.procMDFe.cStat = 100;
+    m.procMDFe.xMotivo = "Autorizado & <ok>";
+    const std::string xml = EscreverMDFe(m);
+    rtl::teste::GuardarAmostra("mdfe", "rodoviario-1.00.xml", xml);
+    for (const std::string& p :
+         {std::string("<dhEmi>2024-03-05T08:30:00</dhEmi>"), std::string("<infModal versaoModal=\"1.00\"><rodo><RNTRC>12345678</RNTRC><CIOT>123456789012</CIOT><veicTracao>"),
+          std::string("</veicReboque><valePed><disp><CNPJForn>33000167000101</CNPJForn><CNPJPg>11144477735</CNPJPg><nCompra>55</nCompra></disp></valePed></rodo>"),
+          std::string("<dhRecbto>2024-05-01T10:20:30</dhRecbto>"), std::string("<xMotivo>Autorizado &amp; &lt;ok&gt;</xMotivo>"),
+          std::string("<mdfeProc versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/mdfe\">")})
+        EXPECT_TRUE(ContemMDFe(xml, p)) << p << "\n" << xml;
+    for (const char* a : {"<infANTT>", "<seg>", "<prodPred>", "<infRespTec>", "<tpTransp>", "<lacRodo>", "<peri>"})
+        EXPECT_FALSE(ContemMDFe(xml, a)) << a;
+    TMDFe lido;
+    TMDFeR r(lido);
+    ASSERT_TRUE(r.LerXml(xml));
+    EXPECT_EQ(Diferenca(EscreverMDFe(lido), xml), "");
+    EXPECT_EQ(lido.procMDFe.xMotivo, "Autorizado & <ok>");
+}
+
+TEST(MDFeW, WriterRules) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TMDFe&)> alterar;
+        std::vector<std::string> presentes;
+        std::vector<std::string> ausentes;
+        const char* alerta;
+    };
+    const Caso casos[] = {
+        {"an issuer of its own cargo writes NF-e only", [](TMDFe& m) {
+             m.ide.tpEmit = emCargaPropria;
+             m.infDoc.infMunDescarga[0].infNFe.New().chNFe = ChaveDoc(55, 9);
+         }, {"<infNFe><chNFe>"}, {"<infCTe>"}, ""},
+        {"51 loading municipalities", [](TMDFe& m) {
+             for (int k = 0; k < 50; ++k) {
+                 auto& c = m.ide.infMunCarrega.New();
+                 c.cMunCarrega = 3550308;
+                 c.xMunCarrega = "Sao Paulo";
+             }
+         }, {}, {}, "Máximo 50"},
+        {"four trailers", [](TMDFe& m) {
+             for (int k = 0; k < 2; ++k) {
+                 auto& b = m.rodo.veicReboque.New();
+                 b.placa = "AAA0000";
+                 b.tara = 1;
+                 b.tpCar = tcrAberta;
+             }
+         }, {}, {}, "ID:#15/veicReboque"},
+        {"instalment numbers and the PIX key alone", [](TMDFe&) {},
+         {"<nParcela>001</nParcela>", "<infBanc><PIX>chave@pix.com.br</PIX></infBanc>", "<indAntecipaAdiant>1</indAntecipaAdiant>",
+          "<infBanc><codBanco>001</codBanco><codAgencia>1234</codAgencia></infBanc>", "<indAltoDesemp>1</indAltoDesemp>"},
+         {"<indCanalVerde>"}, ""},
+        {"no technical responsible without a CNPJ", [](TMDFe& m) { m.infRespTec.CNPJ.clear(); }, {}, {"<infRespTec>"}, ""},
+        {"an exempt issuer registration", [](TMDFe& m) { m.emit.IE = "ISENTO"; }, {"<IE/>", "<IE>ISENTO</IE>"}, {}, "Nenhum valor informado"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TMDFe m;
+        Rodo(m);
+        caso.alterar(m);
+        std::vector<std::string> alertas;
+        const std::string xml = EscreverMDFe(m, &alertas);
+        for (const auto& p : caso.presentes) EXPECT_TRUE(ContemMDFe(xml, p)) << p;
+        for (const auto& a : caso.ausentes) EXPECT_FALSE(ContemMDFe(xml, a)) << a;
+        bool achou = !*caso.alerta;
+        for (const auto& a : alertas) achou = achou || ContemMDFe(a, caso.alerta);
+        EXPECT_TRUE(achou) << testing::PrintToString(alertas);
+        if (!*caso.alerta) {
+            EXPECT_TRUE(alertas.empty()) << testing::PrintToString(alertas);
+        }
+    }
+    TMDFe m;
+    Rodo(m);
+    EscreverMDFe(m);
+    EXPECT_NE(m.ide.cMDF, 0);
+    EXPECT_EQ(m.infMDFe.Id.size(), 48u);
+    EXPECT_EQ(PreencherZerosNumero(m.ide.cMDF, 8), m.infMDFe.Id.substr(39, 8));
+}
+
+TEST(MDFeR, ReadingRulesAndBadInput) {
+    TMDFe modelo;
+    Rodo(modelo);
+    const std::string xml = EscreverMDFe(modelo);
+    // The owner first and white space before the vehicle's own state: the
+    // vehicle keeps its own UF, never the owner's.
+    std::string texto = xml;
+    const std::string uf = "<UF>SP</UF></veicTracao>";
+    texto.replace(texto.find(uf), uf.size(), "</veicTracao>");
+    texto.replace(texto.find("<prop>"), 6, "<UF>SP</UF>\n  <prop>");
+    texto.replace(texto.find("veicTracao>"), 11, "veicPrincipal>");
+    texto.replace(texto.find("</veicTracao>"), 13, "</veicPrincipal>");
+    texto.replace(texto.find("<infMDFe versao=\"3.00\""), 22, "<infMDFe versao=\"3,00\"");
+    texto.replace(texto.find("<cMDF>"), 6, "<cMDF>000");
+    texto.erase(texto.find("<cMDF>000") + 9, 3);
+    TMDFe m;
+    TMDFeR r(m);
+    ASSERT_TRUE(r.LerXml(texto));
+    EXPECT_EQ(m.rodo.veicTracao.UF, "SP");
+    EXPECT_EQ(m.rodo.veicTracao.prop.UF, "RJ");
+    EXPECT_EQ(m.rodo.veicTracao.placa, "ABC1D23");
+    EXPECT_EQ(m.infMDFe.versao, 3);
+    EXPECT_EQ(m.rodo.veicReboque.Count(), 2);
+    EXPECT_EQ(m.rodo.veicReboque[1].UF, "MG");
+    EXPECT_DOUBLE_EQ(m.infDoc.infMunDescarga[0].infCTe[0].infUnidTransp[0].qtdRat, 4.5);
+    EXPECT_EQ(m.rodo.infANTT.infPag[1].infPrazo.Count(), 2);
+    EXPECT_EQ(m.rodo.infANTT.infPag[0].infBanc.codBanco, "");
+
+    auto erro = [](const std::string& t) {
+        TMDFe x;
+        try {
+            TMDFeR(x).LerXml(t);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    std::string semId = xml;
+    semId.replace(semId.find(" Id=\"MDFe"), 49, "");
+    EXPECT_EQ(erro(semId), "Não encontrei o atributo: Id");
+    std::string semVersao = xml;
+    semVersao.replace(semVersao.find("<infMDFe versao=\"3.00\""), 22, "<infMDFe versao=\"abc\"");
+    EXPECT_EQ(erro(semVersao), "Não encontrei o atributo: versao");
+    std::string semCodigo = xml;
+    const size_t c = semCodigo.find("<cMDF>");
+    semCodigo.replace(c, 21, "<cMDF></cMDF>");
+    EXPECT_FALSE(erro(semCodigo).empty());
+}
