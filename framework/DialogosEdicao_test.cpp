@@ -143,6 +143,12 @@ TEST_F(DialogosPequenos, ColumnsAreFittedToTheirWidestTextAndAnEmptySetToItsTitl
     dados.EmptyDataSet();
     AjustarLarguraColunas(*g);
     EXPECT_EQ(g->Columns()[0]->Width(), b.TextWidth(g->Font(), "Nome do cliente") + 8);
+    // A window opened before its set is read: the titles are whole.
+    g->Columns()[0]->SetWidth(20);
+    dados.Close();
+    AjustarLarguraColunas(*g);
+    EXPECT_EQ(g->Columns()[0]->Width(), b.TextWidth(g->Font(), "Nome do cliente") + 8);
+    EXPECT_EQ(g->Columns()[1]->Width(), 33);
 }
 
 TEST_F(DialogosPequenos, MemoAndTextEditorsEditTheCallersFieldInPlace) {

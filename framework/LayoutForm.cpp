@@ -103,9 +103,13 @@ void AjustarLarguraColunas(ui::TDBGrid& Grid) {
     const ui::TFont& fonte = Grid.Font();
     const int n = Grid.Columns().Count();
     std::vector<int> larguras(static_cast<size_t>(n), 0);
+    // A closed set keeps its fields: its columns are fitted to their titles.
+    auto temCampo = [&](int i) {
+        const std::string& nome = Grid.Columns()[i]->FieldName();
+        return !nome.empty() && ds->FindField(nome) != nullptr;
+    };
     for (int i = 0; i < n; ++i)
-        if (Grid.Columns()[i]->Field())
-            larguras[static_cast<size_t>(i)] = backend.TextWidth(fonte, Grid.Columns()[i]->TitleCaption());
+        if (temCampo(i)) larguras[static_cast<size_t>(i)] = backend.TextWidth(fonte, Grid.Columns()[i]->TitleCaption());
     if (ds->Active()) {
         ds->DisableControls();
         const db::TBookmark atual = ds->IsEmpty() ? db::TBookmark{} : ds->GetBookmark();
@@ -124,7 +128,7 @@ void AjustarLarguraColunas(ui::TDBGrid& Grid) {
         ds->EnableControls();
     }
     for (int i = 0; i < n; ++i)
-        if (Grid.Columns()[i]->Field()) Grid.Columns()[i]->SetWidth(larguras[static_cast<size_t>(i)] + 8);
+        if (temCampo(i)) Grid.Columns()[i]->SetWidth(larguras[static_cast<size_t>(i)] + 8);
 }
 
 }  // namespace quarv

@@ -28,8 +28,9 @@ void SalvarEstadoForm(ui::TCustomForm& Form, rtl::TIniFile* Ini = nullptr);
 void SalvarLayoutForm(ui::TCustomForm& Form);
 
 // Each column with a field gets the width of its widest text (the title and
-// the field's display text in every row, in the grid's font) + 8; the data
-// set's position is kept. Nothing without a data set.
+// the field's display text in every row, in the grid's font) + 8 (a closed
+// set's columns the width of their titles); the data set's position is
+// kept. Nothing without a data set.
 void AjustarLarguraColunas(ui::TDBGrid& Grid);
 
 }  // namespace quarv

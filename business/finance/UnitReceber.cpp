@@ -49,10 +49,7 @@ void TFormReceber::montar() {
     negrito.Style = ui::fsBold;
     edVencimento->SetFont(negrito);
     lbParcelas = RotuloCadastro(*this, sb, "lbParcelas", "Parcelas", 388, 8);
-    edNumParc = new ui::TSpinEdit(this);
-    edNumParc->SetName("edNumParc");
-    edNumParc->SetParent(sb);
-    edNumParc->SetBounds(388, 24, 56, 21);
+    edNumParc = ui::Place<ui::TSpinEdit>(sb, this, "edNumParc", 388, 24, 56, 21);
     edNumParc->SetMinValue(1);
     edNumParc->SetMaxValue(999);
     edNumParc->SetValue(1);
@@ -91,10 +88,7 @@ void TFormReceber::montar() {
                                  pesquisa(&TDMReceber::PesquisarFormaPagamento), ClasseFormFormaPagamento());
     FrameFormaPagto->edNome->SetBounds(104, FrameFormaPagto->edNome->Top(), FrameFormaPagto->edNome->Width() - 48,
                                        FrameFormaPagto->edNome->Height());
-    edSiglaFP = new ui::TDBEdit(this);
-    edSiglaFP->SetName("edSiglaFP");
-    edSiglaFP->SetParent(FrameFormaPagto);
-    edSiglaFP->SetBounds(56, FrameFormaPagto->edCodigo->Top(), 44, 21);
+    edSiglaFP = ui::Place<ui::TDBEdit>(FrameFormaPagto, this, "edSiglaFP", 56, FrameFormaPagto->edCodigo->Top(), 44, 21);
     edSiglaFP->SetDataSource(&DSLocal);
     edSiglaFP->SetDataField("SIGLA_FP");
     edValor = CampoCadastro(*this, sb, "edValor", "Valor R$", "VALOR", 456, 8, 104);
@@ -181,17 +175,14 @@ void TFormReceber::montar() {
             k = 0;
         }
     };
-    // A window made with its module draws the flags now; one the menu makes
-    // gets its module when created (FormCreate).
-    if (DMReceber()) marcarColunasCaixa();
+    // A window made with its module takes it now; one the menu makes gets
+    // its module when created (FormCreate).
 
     TSObservacoes = new ui::TTabSheet(this);
     TSObservacoes->SetName("TSObservacoes");
     TSObservacoes->SetCaption("&2 Observações");
     TSObservacoes->SetPageControl(PCEdicao);
-    auto* memo = new ui::TDBMemo(this);
-    memo->SetName("mmObservacoes");
-    memo->SetParent(TSObservacoes);
+    auto* memo = ui::Place<ui::TDBMemo>(TSObservacoes, this, "mmObservacoes", 0, 0, 0, 0);
     memo->SetAlign(ui::alClient);
     memo->SetDataSource(&DSLocal);
     memo->SetDataField("OBSERVACOES");
@@ -200,11 +191,9 @@ void TFormReceber::montar() {
     tsRenegociacoes->SetCaption("Renegociações");
     tsRenegociacoes->SetPageControl(PCEdicao);
     TSRenegociacoes = tsRenegociacoes;
-    // The renegotiations are read when the tab is shown, once per title.
-    if (TDMReceber* dm = DMReceber()) dsRenegociacoes.SetDataSet(&dm->qryRenegociacoes);
-    grdRenegociacoes = new ui::TDBGrid(this);
-    grdRenegociacoes->SetName("grdRenegociacoes");
-    grdRenegociacoes->SetParent(tsRenegociacoes);
+    // The renegotiations are read when the tab is shown, once per title;
+    // their titles are the fields' labels, read or not.
+    grdRenegociacoes = ui::Place<ui::TDBGrid>(tsRenegociacoes, this, "grdRenegociacoes", 0, 0, 0, 0);
     grdRenegociacoes->SetAlign(ui::alClient);
     grdRenegociacoes->SetReadOnly(true);
     grdRenegociacoes->SetDataSource(&dsRenegociacoes);
@@ -216,12 +205,6 @@ void TFormReceber::montar() {
                                         {"TAXA_COBRANCA", 80},
                                         {"VALOR_COMISSAO", 80},
                                         {"VALOR_RENEGOCIADO", 120}});
-    // The titles are the fields' labels while the list is not read yet.
-    if (TDMReceber* dm = DMReceber())
-        for (int i = 0; i < grdRenegociacoes->Columns().Count(); ++i) {
-            ui::TColumn* col = grdRenegociacoes->Columns()[i];
-            col->Title.Caption = dm->qryRenegociacoes.FieldByName(col->FieldName())->DisplayLabel();
-        }
     grdRenegociacoes->OnDblClick = [this](ui::TObject*) { DMReceber()->AbrirRenegociacao(); };
     auto* menuRenegociacoes = new ui::TPopupMenu(this);
     auto* abrir = new ui::TMenuItem(this);
@@ -230,6 +213,7 @@ void TFormReceber::montar() {
     abrir->OnClick = [this](ui::TObject*) { DMReceber()->AbrirRenegociacao(); };
     menuRenegociacoes->Items().Add(abrir);
     grdRenegociacoes->SetPopupMenu(menuRenegociacoes);
+    if (DMReceber()) ligarModulo();
     PCEdicao->OnChange = [this](ui::TObject*) { MostrarRenegociacoes(); };
     // The reports menu: the title's printouts.
     const struct {
@@ -246,11 +230,7 @@ void TFormReceber::montar() {
         item->OnClick = [this, acao = i.Acao](ui::TObject*) { (this->*acao)(); };
         MenuRelatorios->Items().Add(item);
     }
-    btnManutencao = new ui::TButton(this);
-    btnManutencao->SetName("btnManutencao");
-    btnManutencao->SetParent(PnBotoes);
-    btnManutencao->SetBounds(8, 420, 90, 24);
-    btnManutencao->SetCaption("Manutenção");
+    btnManutencao = ui::Place<ui::TButton>(PnBotoes, this, "btnManutencao", 8, 420, 90, 24, "Manutenção");
     btnManutencao->SetHint("Manutenção de contas a receber");
     btnManutencao->OnClick = [this](ui::TObject*) { AbrirManutencao(); };
 }
@@ -262,11 +242,13 @@ TDMCadastro* TFormReceber::CriarDM() { return ui::New<TDMReceber>(this); }
 void TFormReceber::FormCreate(ui::TObject* Sender) {
     const bool tinha = DMReceber() != nullptr;
     TFormMCadastro1xN::FormCreate(Sender);
-    if (!tinha && DMReceber()) marcarColunasCaixa();
+    if (!tinha && DMReceber()) ligarModulo();
 }
 
-// The two flags of the instalments drawn as boxes.
-void TFormReceber::marcarColunasCaixa() {
+// What the window takes from its module: the renegotiations' list and the
+// two flags of the instalments drawn as boxes.
+void TFormReceber::ligarModulo() {
+    dsRenegociacoes.SetDataSet(&DMReceber()->qryRenegociacoes);
     for (const char* c : {"CONFIRMADO", "REPASSAR_VALOR_COMISSAO"})
         DMReceber()->TabelaDetalhe.FieldByName(c)->OnGetText = [](db::TField& f, std::string& s, bool) {
             s = f.IsNull() ? std::string() : f.AsInteger() != 0 ? "☑" : "☐";

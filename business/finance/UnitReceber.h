@@ -70,7 +70,7 @@ public:
 
 private:
     void montar();
-    void marcarColunasCaixa();
+    void ligarModulo();
 };
 
 }  // namespace quarv

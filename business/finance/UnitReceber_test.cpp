@@ -193,6 +193,22 @@ TEST_F(FormsFinanceiro, TheRenegotiationsTab) {
     ui::Free(form);
 }
 
+// A window the menu opens makes its module when created: its renegotiations
+// tab lists that module's renegotiations, titled with their captions.
+TEST_F(FormsFinanceiro, TheMenusWindowListsItsOwnModulesRenegotiations) {
+    auto* form = ui::New<TFormReceber>(nullptr);
+    auto* dm = form->DMReceber();
+    ASSERT_NE(dm, nullptr);
+    ASSERT_NE(form->grdRenegociacoes->DataSource(), nullptr);
+    EXPECT_EQ(form->grdRenegociacoes->DataSource()->DataSet(), &dm->qryRenegociacoes);
+    std::vector<std::string> titulos;
+    for (int i = 0; i < form->grdRenegociacoes->Columns().Count(); ++i)
+        titulos.push_back(form->grdRenegociacoes->Columns()[i]->TitleCaption());
+    EXPECT_EQ(titulos, (std::vector<std::string>{"Renegociação nº", "Data", "Multa R$", "Juros R$", "Desconto R$",
+                                                  "Taxa cob. R$", "Comissão R$", "Valor renegociado R$"}));
+    ui::Free(form);
+}
+
 // The title's printouts take this station's settings: the trade bill the
 // per-user value over the all-users one, the boleto each key of its section
 // again for this database. Unregistered, they are not available; without a

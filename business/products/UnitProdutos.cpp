@@ -43,23 +43,14 @@ namespace {
 ui::TDBEdit* campo(TFormProdutos& f, ui::TWinControl* pai, db::TDataSource& ds, const std::string& nome,
                    const std::string& rotulo, const std::string& coluna, int x, int y, int largura,
                    bool somenteLeitura = false) {
-    RotuloCadastro(f, pai, "lb" + nome.substr(2), rotulo, x, y);
-    auto* e = new ui::TDBEdit(&f);
-    e->SetName(nome);
-    e->SetParent(pai);
-    e->SetBounds(x, y + 16, largura, 21);
-    e->SetDataSource(&ds);
-    e->SetDataField(coluna);
+    ui::TDBEdit* e = CampoCadastro(f, pai, nome, rotulo, &ds, coluna, x, y, largura);
     if (somenteLeitura) e->SetReadOnly(true);
     return e;
 }
 
 ui::TDBGrid* grade(TFormProdutos& f, ui::TWinControl* pai, db::TDataSource& ds, const std::string& nome, int x,
                    int y, int largura, int altura) {
-    auto* g = new ui::TDBGrid(&f);
-    g->SetName(nome);
-    g->SetParent(pai);
-    g->SetBounds(x, y, largura, altura);
+    auto* g = ui::Place<ui::TDBGrid>(pai, &f, nome, x, y, largura, altura);
     g->SetDataSource(&ds);
     return g;
 }
@@ -70,21 +61,15 @@ ui::TScrollBox* pagina(TFormProdutos& f, ui::TTabSheet*& Pagina, const std::stri
     Pagina->SetName(nome);
     Pagina->SetCaption(titulo);
     Pagina->SetPageControl(f.PCEdicao);
-    auto* sb = new ui::TScrollBox(&f);
-    sb->SetName("SB" + nome.substr(2));
+    auto* sb = ui::Place<ui::TScrollBox>(Pagina, &f, "SB" + nome.substr(2), 0, 0, 0, 0);
     sb->BorderStyle = ui::bsNone;
     sb->SetAlign(ui::alClient);
-    sb->SetParent(Pagina);
     return sb;
 }
 
 ui::TButton* botao(TFormProdutos& f, ui::TWinControl* pai, const std::string& nome, const std::string& texto, int x,
                    int y, int largura, ui::TNotifyEvent clique) {
-    auto* b = new ui::TButton(&f);
-    b->SetName(nome);
-    b->SetParent(pai);
-    b->SetCaption(texto);
-    b->SetBounds(x, y, largura, 25);
+    auto* b = ui::Place<ui::TButton>(pai, &f, nome, x, y, largura, 25, texto);
     b->OnClick = std::move(clique);
     return b;
 }
@@ -92,11 +77,8 @@ ui::TButton* botao(TFormProdutos& f, ui::TWinControl* pai, const std::string& no
 ui::TComboBox* combo(TFormProdutos& f, ui::TWinControl* pai, const std::string& nome, const std::string& rotulo,
                      int x, int y, int largura) {
     RotuloCadastro(f, pai, "lb" + nome.substr(2), rotulo, x, y);
-    auto* c = new ui::TComboBox(&f);
-    c->SetName(nome);
-    c->SetParent(pai);
+    auto* c = ui::Place<ui::TComboBox>(pai, &f, nome, x, y + 16, largura, 21);
     c->SetStyle(ui::csDropDownList);
-    c->SetBounds(x, y + 16, largura, 21);
     return c;
 }
 
@@ -113,11 +95,7 @@ ui::TMenuItem* item(TFormProdutos& f, ui::TPopupMenu* menu, const std::string& n
 // A look-up frame (caption on top) at the place; its caption takes the width.
 TframeEdicaoCampoEstrangeiroLabelTop* quadro(TFormProdutos& f, ui::TWinControl* pai, const std::string& nome, int x,
                                              int y, int largura) {
-    auto* q = new TframeEdicaoCampoEstrangeiroLabelTop(&f);
-    q->SetName(nome);
-    q->SetParent(pai);
-    q->SetBounds(x, y, largura, q->Height());
-    q->lbCaption->SetWidth(largura - 30);
+    auto* q = QuadroLabelTop(&f, pai, nome.c_str(), x, y, largura);
     q->edNome->SetReadOnly(true);
     q->edNome->SetColor(ui::clBtnFace);
     q->edNome->TabStop = false;
@@ -126,21 +104,13 @@ TframeEdicaoCampoEstrangeiroLabelTop* quadro(TFormProdutos& f, ui::TWinControl* 
 
 ui::TGroupBox* grupo(TFormProdutos& f, ui::TWinControl* pai, const std::string& nome, const std::string& titulo,
                      int x, int y, int largura, int altura) {
-    auto* g = new ui::TGroupBox(&f);
-    g->SetName(nome);
-    g->SetParent(pai);
-    g->SetCaption(titulo);
-    g->SetBounds(x, y, largura, altura);
-    return g;
+    return ui::Place<ui::TGroupBox>(pai, &f, nome, x, y, largura, altura, titulo);
 }
 
 // A small button beside a box, with its hint.
 ui::TSpeedButton* botaoDoCampo(TFormProdutos& f, ui::TWinControl* pai, const std::string& nome, int x, int y,
                                const std::string& dica, ui::TNotifyEvent clique) {
-    auto* b = new ui::TSpeedButton(&f);
-    b->SetName(nome);
-    b->SetParent(pai);
-    b->SetBounds(x, y, 23, 22);
+    auto* b = ui::Place<ui::TSpeedButton>(pai, &f, nome, x, y, 23, 22);
     b->SetHint(dica);
     b->ShowHint = true;
     b->OnClick = std::move(clique);
@@ -169,10 +139,7 @@ ui::TDBValueComboBox* valores(TFormProdutos& f, ui::TWinControl* pai, db::TDataS
                               const std::string& coluna,
                               std::initializer_list<std::pair<const char*, const char*>> itens, int x, int y,
                               int largura) {
-    auto* c = new ui::TDBValueComboBox(&f);
-    c->SetName(nome);
-    c->SetParent(pai);
-    c->SetBounds(x, y, largura, 21);
+    auto* c = ui::Place<ui::TDBValueComboBox>(pai, &f, nome, x, y, largura, 21);
     for (auto [texto, valor] : itens) {
         c->Items().Add(texto);
         c->Values().Add(valor);
@@ -196,11 +163,7 @@ void listaCodigos(ui::TDBValueComboBox& c, const std::vector<std::string>& descr
 ui::TDBCheckBox* marca(TFormProdutos& f, ui::TWinControl* pai, db::TDataSource& ds, const std::string& nome,
                        const std::string& texto, const std::string& coluna, const std::string& sim,
                        const std::string& nao, int x, int y, int largura) {
-    auto* c = new ui::TDBCheckBox(&f);
-    c->SetName(nome);
-    c->SetCaption(texto);
-    c->SetParent(pai);
-    c->SetBounds(x, y, largura, 17);
+    auto* c = ui::Place<ui::TDBCheckBox>(pai, &f, nome, x, y, largura, 17, texto);
     c->ValueChecked = sim;
     c->ValueUnchecked = nao;
     c->SetDataSource(&ds);
@@ -210,11 +173,8 @@ ui::TDBCheckBox* marca(TFormProdutos& f, ui::TWinControl* pai, db::TDataSource& 
 
 ui::TDBNavigator* navegador(TFormProdutos& f, ui::TWinControl* pai, db::TDataSource& ds, const std::string& nome,
                             int x, int y) {
-    auto* n = new ui::TDBNavigator(&f);
-    n->SetName(nome);
-    n->SetParent(pai);
+    auto* n = ui::Place<ui::TDBNavigator>(pai, &f, nome, x, y, 100, 25);
     n->SetVisibleButtons((1u << ui::nbFirst) | (1u << ui::nbPrior) | (1u << ui::nbNext) | (1u << ui::nbLast));
-    n->SetBounds(x, y, 100, 25);
     n->SetDataSource(&ds);
     return n;
 }
@@ -267,18 +227,26 @@ void TFormProdutos::montar() {
     montarAdicionais();
     montarEspecificos();
     montarPromocao();
+    montarFotos();
+    montarTributacoes();
+    montarSeriacao();
+    montarAtivo();
+    montarInsumos();
+}
+
+void TFormProdutos::montarFotos() {
     ui::TScrollBox* fotos = pagina(*this, TSFotos, "TSFotos", "&5 Fotos");
-    imgFoto = new ui::TDBImage(this);
-    imgFoto->SetName("imgFoto");
-    imgFoto->SetParent(fotos);
-    imgFoto->SetBounds(8, 8, 480, 320);
+    imgFoto = ui::Place<ui::TDBImage>(fotos, this, "imgFoto", 8, 8, 480, 320);
     imgFoto->SetDataSource(&dsFotoProduto);
     imgFoto->SetDataField("IMAGEM");
     BtCarregarFoto = botao(*this, fotos, "BtCarregarFoto", "Carregar", 500, 8, 80,
                            [this](ui::TObject* s) { BtCarregarFotoClick(s); });
     BtLimparFoto = botao(*this, fotos, "BtLimparFoto", "Limpar", 500, 40, 80,
                          [this](ui::TObject*) { DM().LimparFoto(); });
+}
 
+// The federal taxes, the taxation per state and the accounting accounts.
+void TFormProdutos::montarTributacoes() {
     ui::TScrollBox* tributacoes = pagina(*this, TSTributacoes, "TSTributacoes", "&6 Tributações");
     RotuloCadastro(*this, tributacoes, "lbIPI_CST", "CST IPI:", 8, 4);
     valores(*this, tributacoes, DSLocal, "cbIPI_CST", "IPI_CST",
@@ -333,13 +301,11 @@ void TFormProdutos::montar() {
               yConta, 300, true);
         yConta += 44;
     }
-    chkServicoUnificador = new ui::TCheckBox(this);
-    chkServicoUnificador->SetName("chkServicoUnificador");
-    chkServicoUnificador->SetParent(tributacoes);
-    chkServicoUnificador->SetCaption("Serviço unificador (EFD Contribuições)");
-    chkServicoUnificador->SetBounds(8, yConta + 4, 300, 17);
-    montarSeriacao();
-    montarAtivo();
+    chkServicoUnificador = ui::Place<ui::TCheckBox>(tributacoes, this, "chkServicoUnificador", 8, yConta + 4, 300, 17,
+                                                    "Serviço unificador (EFD Contribuições)");
+}
+
+void TFormProdutos::montarInsumos() {
     ui::TScrollBox* insumos = pagina(*this, TSInsumos, "TSInsumos", "&9 Insumos");
     grdInsumos = grade(*this, insumos, dsProdutoInsumos, "grdInsumos", 8, 8, 820, 260);
     ColunasGradeProduto(*grdInsumos, {{"ITEM", "Item", 50},
@@ -382,10 +348,7 @@ void TFormProdutos::montarPrincipal() {
     edSecao = FrameSecao->edCodigo;
     edEstoque = campo(*this, p, DSLocal, "edEstoque", "Estoque", "ESTOQUEC", 620, 54, 70, true);
     RotuloCadastro(*this, p, "lbLocacao", "Locação", 698, 54);
-    cbLocacao = new ui::TDBComboBox(this);
-    cbLocacao->SetName("cbLocacao");
-    cbLocacao->SetParent(p);
-    cbLocacao->SetBounds(698, 70, 132, 21);
+    cbLocacao = ui::Place<ui::TDBComboBox>(p, this, "cbLocacao", 698, 70, 132, 21);
     cbLocacao->SetDataSource(&DSLocal);
     cbLocacao->SetDataField("LOCACAO");
 
@@ -432,10 +395,7 @@ void TFormProdutos::montarPrincipal() {
     edFornecedor = FrameFornecedor->edCodigo;
     campo(*this, aquisicao, DSLocal, "edDataCusto", "Data", "DATA_CUSTO", 316, 44, 80);
     RotuloCadastro(*this, aquisicao, "lbCustoMedio", "Custo médio", 404, 44);
-    edCustoMedio = new ui::TEdit(this);
-    edCustoMedio->SetName("edCustoMedio");
-    edCustoMedio->SetParent(aquisicao);
-    edCustoMedio->SetBounds(404, 60, 90, 21);
+    edCustoMedio = ui::Place<ui::TEdit>(aquisicao, this, "edCustoMedio", 404, 60, 90, 21);
     edCustoMedio->SetReadOnly(true);
     edCustoMedio->SetColor(ui::clBtnFace);
     PopupCustoMedio = new ui::TPopupMenu(this);
@@ -471,36 +431,32 @@ void TFormProdutos::montarPrincipal() {
     for (ui::TDBCheckBox* c : {chkFracionado, chkRelFisico, chkSeriacao}) c->SetWidth(230);
     chkSeriacao->OnClick = [this](ui::TObject*) { TSSeriacao->SetTabVisible(chkSeriacao->Checked()); };
     // The approximate tax burden (the product's own figure when the company
-    // types it) and its value on the sale price.
-    edCargaTributaria = campo(*this, p, DSLocal, "edCargaTributaria", "Total de tributos", "CARGA_TRIBUTARIA2", 266,
-                              352, 100, true);
-    campo(*this, p, DSLocal, "edValorTributos", "Tributos R$", "VALOR_TRIBUTOS", 374, 352, 90, true);
-    lbReferencias = RotuloCadastro(*this, p, "lbReferencias", "Referências:", 600, 346);
-    GrdReferencias = grade(*this, p, DSReferencias, "GrdReferencias", 600, 362, 230, 100);
-    ColunasGradeProduto(*GrdReferencias, {{"REFERENCIA", "Referência", 150}});
+    // types it) and its value on the sale price, under the options.
+    edCargaTributaria = campo(*this, p, DSLocal, "edCargaTributaria", "Total de tributos", "CARGA_TRIBUTARIA2", 8,
+                              440, 100, true);
+    campo(*this, p, DSLocal, "edValorTributos", "Tributos R$", "VALOR_TRIBUTOS", 116, 440, 90, true);
+    // The price tables beside the options, the references at the right.
+    lbReferencias = RotuloCadastro(*this, p, "lbReferencias", "Referências:", 674, 346);
+    GrdReferencias = grade(*this, p, DSReferencias, "GrdReferencias", 674, 362, 156, 196);
+    ColunasGradeProduto(*GrdReferencias, {{"REFERENCIA", "Referência", 120}});
     // A provisional reference (numbered when saved): red.
     GrdReferencias->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState, ui::TColor&,
                                              ui::TFont& fonte) {
         if (FDM && DM().TBReferencias.Active() && !DM().TBReferencias.IsEmpty() && DM().GetReferenciaAutomatica())
             fonte.Color = ui::clRed;
     };
-    // "Outros preços:" over the price tables' grid, at the page's foot; only
-    // the price is typed.
-    pnOutrosPrecos = new ui::TPanel(this);
-    pnOutrosPrecos->SetName("pnOutrosPrecos");
+    // "Outros preços:" over the price tables' grid; only the price is typed.
+    pnOutrosPrecos = ui::Place<ui::TPanel>(p, this, "pnOutrosPrecos", 266, 346, 400, 212);
     pnOutrosPrecos->SetCaption("");
     pnOutrosPrecos->SetBevelOuter(ui::bvNone);
-    pnOutrosPrecos->SetParent(TSPrincipal);
-    pnOutrosPrecos->SetBounds(0, 200, 400, 196);
-    pnOutrosPrecos->SetAlign(ui::alBottom);
-    lbOutrosPrecos = RotuloCadastro(*this, pnOutrosPrecos, "lbOutrosPrecos", "Outros preços:", 8, 0);
+    lbOutrosPrecos = RotuloCadastro(*this, pnOutrosPrecos, "lbOutrosPrecos", "Outros preços:", 0, 0);
     GrdDetalhe->SetParent(pnOutrosPrecos);
-    GrdDetalhe->SetBounds(0, 16, 400, 180);
-    ColunasGradeProduto(*GrdDetalhe, {{"DESCRICAO", "Descrição", 220},
-                                      {"VALOR", "Valor R$", 100},
-                                      {"MLC", "MLC", 70},
-                                      {"MLV", "MLV", 70},
-                                      {"MLL", "MLL", 70}});
+    GrdDetalhe->SetBounds(0, 16, 400, 196);
+    ColunasGradeProduto(*GrdDetalhe, {{"DESCRICAO", "Descrição", 150},
+                                      {"VALOR", "Valor R$", 80},
+                                      {"MLC", "MLC", 50},
+                                      {"MLV", "MLV", 50},
+                                      {"MLL", "MLL", 50}});
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* c = GrdDetalhe->Columns().Items(i);
         c->ReadOnly = c->FieldName() != "VALOR";
@@ -515,10 +471,7 @@ void TFormProdutos::montarAdicionais() {
     campo(*this, a, DSLocal, "edEstoqueMax", "Estoque máximo", "ESTOQUEMAX", 302, 4, 90);
     campo(*this, a, DSLocal, "edAplicacao", "Aplicação", "APLICACAO", 400, 4, 250);
     RotuloCadastro(*this, a, "lbColecao", "Coleção", 658, 4);
-    CBColecao = new ui::TDBComboBox(this);
-    CBColecao->SetName("CBColecao");
-    CBColecao->SetParent(a);
-    CBColecao->SetBounds(658, 20, 150, 21);
+    CBColecao = ui::Place<ui::TDBComboBox>(a, this, "CBColecao", 658, 20, 150, 21);
     CBColecao->SetDataSource(&DSLocal);
     CBColecao->SetDataField("COLECAO");
     CBColecao->OnEnter = [this](ui::TObject*) { DM().CarregarColecoes(*CBColecao); };
@@ -538,7 +491,7 @@ void TFormProdutos::montarAdicionais() {
     cbEscala = valores(*this, a, DSLocal, "cbEscala", "TIPO_ESCALA",
                        {{"(nenhum)", "0"}, {"Relevante", "1"}, {"Não-relevante", "2"}}, 454, 108, 120);
 
-    ui::TGroupBox* comissao = grupo(*this, a, "gbComissao", "Comissão", 8, 136, 420, 86);
+    ui::TGroupBox* comissao = grupo(*this, a, "gbComissao", "Comissão", 8, 136, 300, 86);
     edComissao = campo(*this, comissao, DSLocal, "edComissao", "À vista", "COMISSAO", 8, 0, 70);
     edComissaoP = campo(*this, comissao, DSLocal, "edComissaoP", "A prazo", "COMISSAOP", 86, 0, 70);
     edBaseCalcComissao =
@@ -550,28 +503,25 @@ void TFormProdutos::montarAdicionais() {
         edBaseCalcComissao->SetEnabled(chkUsarBCComissao->Checked());
     };
 
-    ui::TGroupBox* servicos = grupo(*this, a, "gbServicos", "Serviços", 436, 136, 250, 86);
+    ui::TGroupBox* servicos = grupo(*this, a, "gbServicos", "Serviços", 316, 136, 200, 86);
     chkServicoPeriodico = MarcaCadastro(*this, servicos, "chkServicoPeriodico", "Serviço Periódico",
                                         "SERVICO_PERIODICO", "1", "0", 8, 4);
-    chkServicoPeriodico->SetWidth(200);
+    chkServicoPeriodico->SetWidth(180);
     RotuloCadastro(*this, servicos, "lbPeriodicidade", "Periodicidade:", 8, 34);
-    edServicoPeriodicidade = new ui::TDBEdit(this);
-    edServicoPeriodicidade->SetName("edServicoPeriodicidade");
-    edServicoPeriodicidade->SetParent(servicos);
-    edServicoPeriodicidade->SetBounds(90, 30, 60, 21);
+    edServicoPeriodicidade = ui::Place<ui::TDBEdit>(servicos, this, "edServicoPeriodicidade", 90, 30, 60, 21);
     edServicoPeriodicidade->SetDataSource(&DSLocal);
     edServicoPeriodicidade->SetDataField("SERVICO_PERIODICIDADE");
     RotuloCadastro(*this, servicos, "lbDias", "dias.", 156, 34);
 
-    gbMediaVendas = grupo(*this, a, "gbMediaVendas", "Média diária de vendas", 8, 228, 420, 64);
+    gbMediaVendas = grupo(*this, a, "gbMediaVendas", "Média diária de vendas", 524, 136, 306, 86);
     campo(*this, gbMediaVendas, DSMedia, "edQtdMedia", "Quant.:", "QTD_MEDIA", 8, 0, 90, true);
     campo(*this, gbMediaVendas, DSMedia, "edValorMedio", "Valor R$:", "VALOR_MEDIO", 106, 0, 90, true);
     BitBtn1 = botao(*this, gbMediaVendas, "BitBtn1", "Calcular", 204, 14, 80, [this](ui::TObject* s) { BitBtn1Click(s); });
 
-    RotuloCadastro(*this, a, "lbDescontos", "D E S C O N T O S", 8, 298);
-    GrdDescontos = grade(*this, a, DSDescontos, "GrdDescontos", 8, 314, 250, 150);
-    RotuloCadastro(*this, a, "lbUnidades", "U N I D A D E S", 266, 298);
-    grdUnidades = grade(*this, a, dsUnidades, "grdUnidades", 266, 314, 564, 150);
+    RotuloCadastro(*this, a, "lbDescontos", "D E S C O N T O S", 8, 228);
+    GrdDescontos = grade(*this, a, DSDescontos, "GrdDescontos", 8, 244, 250, 150);
+    RotuloCadastro(*this, a, "lbUnidades", "U N I D A D E S", 266, 228);
+    grdUnidades = grade(*this, a, dsUnidades, "grdUnidades", 266, 244, 564, 150);
     ColunasGradeProduto(*GrdDescontos, {{"QUANT", "Quant. Base", 100}, {"PDESCONTO", "Desconto (%)", 100}});
     ColunasGradeProduto(*grdUnidades, {{"UNIDADE", "Unidade", 60},
                                        {"DESCRICAO", "Descrição", 140},
@@ -613,14 +563,12 @@ void TFormProdutos::montarAdicionais() {
          [this](ui::TObject*) { DM().ConsultarGTINUnidade(true, true); });
     grdUnidades->SetPopupMenu(menuUnidades);
 
-    for (auto [nome, rotulo, coluna, y] : {std::tuple{"mmObservacoes", "Observações", "OBSERVACOES", 470},
+    // The two memos side by side at the foot.
+    for (auto [nome, rotulo, coluna, x] : {std::tuple{"mmObservacoes", "Observações", "OBSERVACOES", 8},
                                            std::tuple{"mmInformacoesAdicionais", "Informações adicionais",
-                                                      "INFORMACOES_ADICIONAIS", 560}}) {
-        RotuloCadastro(*this, a, std::string("lb") + (nome + 2), rotulo, 8, y);
-        auto* m = new ui::TDBMemo(this);
-        m->SetName(nome);
-        m->SetParent(a);
-        m->SetBounds(8, y + 16, 822, 68);
+                                                      "INFORMACOES_ADICIONAIS", 423}}) {
+        RotuloCadastro(*this, a, std::string("lb") + (nome + 2), rotulo, x, 400);
+        auto* m = ui::Place<ui::TDBMemo>(a, this, nome, x, 416, 407, 150);
         m->SetDataSource(&DSLocal);
         m->SetDataField(coluna);
     }
@@ -703,16 +651,11 @@ void TFormProdutos::montarEspecificos() {
                                chkPapelImune, chkFrete, chkSeguro, chkDespesa})
         c->OnClick = [this](ui::TObject*) { AtualizarDadosEspecificos(); };
 
-    nbDadosEspecificos = new ui::TPanel(this);
-    nbDadosEspecificos->SetName("nbDadosEspecificos");
-    nbDadosEspecificos->SetParent(especificos);
+    nbDadosEspecificos = ui::Place<ui::TPanel>(especificos, this, "nbDadosEspecificos", 0, 64, 836, 360);
     nbDadosEspecificos->SetCaption("");
     nbDadosEspecificos->SetBevelOuter(ui::bvNone);
-    nbDadosEspecificos->SetBounds(0, 64, 836, 360);
     for (int i = 0; i < 6; ++i) {
-        auto* pg = new ui::TPanel(this);
-        pg->SetName("pgDadosEspecificos" + std::to_string(i));
-        pg->SetParent(nbDadosEspecificos);
+        auto* pg = ui::Place<ui::TPanel>(nbDadosEspecificos, this, "pgDadosEspecificos" + std::to_string(i), 0, 0, 0, 0);
         pg->SetCaption("");
         pg->SetBevelOuter(ui::bvNone);
         pg->SetAlign(ui::alClient);
@@ -726,10 +669,7 @@ void TFormProdutos::montarEspecificos() {
                                         std::tuple{"cbToxidade", "Toxidade", "TOXIDADE"},
                                         std::tuple{"cbCarencia", "Carência", "CARENCIA"}}) {
         RotuloCadastro(*this, pg, std::string("lb") + (nome + 2), rotulo, xa, 4);
-        auto* c = new ui::TDBComboBox(this);
-        c->SetName(nome);
-        c->SetParent(pg);
-        c->SetBounds(xa, 20, 200, 21);
+        auto* c = ui::Place<ui::TDBComboBox>(pg, this, nome, xa, 20, 200, 21);
         c->SetDataSource(&dsProdutoAgrotoxico);
         c->SetDataField(coluna);
         const std::string col = coluna;
@@ -743,10 +683,7 @@ void TFormProdutos::montarEspecificos() {
                                         std::tuple{"mmEpocaAplicacao", "Época de aplicação", "EPOCA_APLICACAO"},
                                         std::tuple{"mmRecomendacoes", "Recomendações", "RECOMENDACOES"}}) {
         RotuloCadastro(*this, pg, std::string("lb") + (nome + 2), rotulo, 8, ym);
-        auto* m = new ui::TDBMemo(this);
-        m->SetName(nome);
-        m->SetParent(pg);
-        m->SetBounds(8, ym + 16, 814, 76);
+        auto* m = ui::Place<ui::TDBMemo>(pg, this, nome, 8, ym + 16, 814, 76);
         m->SetDataSource(&dsProdutoAgrotoxico);
         m->SetDataField(coluna);
         ym += 100;
@@ -846,6 +783,8 @@ void TFormProdutos::montarSeriacao() {
     campo(*this, gbDetalhes, dsSeriacao, "edQtdLote", "Qtd. do lote", "QTD_LOTE", 8, 0, 90);
     campo(*this, gbDetalhes, dsSeriacao, "edDataFabricacao", "Fabricação", "DATA_FABRICACAO", 106, 0, 90);
     campo(*this, gbDetalhes, dsSeriacao, "edDataValidade", "Validade", "DATA_VALIDADE", 204, 0, 90);
+    // A product of no special kind until one is read.
+    for (ui::TGroupBox* g : {gbVeiculos, gbArmamento, gbVacina}) g->SetVisible(false);
     // A serial row in edit goes to its number.
     dsSeriacao.OnStateChange = [this](db::TDataSource& d) {
         if (d.DataSet() && db::InEditModes(d.DataSet()->State()) && edNumeroSerie->CanFocus()) edNumeroSerie->SetFocus();
@@ -1024,8 +963,8 @@ void TFormProdutos::FormCreate(ui::TObject* Sender) {
             c->SetParent(pnOutrosPrecos);
             c->SetAnchors(ui::akLeft | ui::akTop);
         }
-        lbReferencias->SetBounds(8, 0, lbReferencias->Width(), lbReferencias->Height());
-        GrdReferencias->SetBounds(8, 16, 248, 154);
+        lbReferencias->SetBounds(0, 0, lbReferencias->Width(), lbReferencias->Height());
+        GrdReferencias->SetBounds(0, 16, 248, 154);
     }
     // The company's commission type and source of tax figures.
     std::unique_ptr<TParametros> temporario;

@@ -170,8 +170,11 @@ private:
     void montarAdicionais();
     void montarPromocao();
     void montarEspecificos();
+    void montarFotos();
+    void montarTributacoes();
     void montarSeriacao();
     void montarAtivo();
+    void montarInsumos();
     void ligarTeclas();
     void aplicarRegraCodigo();
     bool emEdicao() const;

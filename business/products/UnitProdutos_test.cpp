@@ -814,8 +814,12 @@ TEST_F(FormProdutosJanela, Screenshot) {
                   "matching (CODIGO)"});
     ASSERT_TRUE(dm->Localizar("CODIGO", "JAN-2"));
     f->BtAlterar->Click();
+    // One kind at a time, as the check boxes leave it.
+    const char* anterior = nullptr;
     for (const char* kind : {"AGROTOXICO", "VEICULO", "ARMAMENTO", "MEDICAMENTO", "COMBUSTIVEL", "PAPEL_IMUNE", "VACINA"}) {
+        if (anterior) dm->TabelaPrincipal.FieldByName(anterior)->SetAsString("0");
         dm->TabelaPrincipal.FieldByName(kind)->SetAsString("1");
+        anterior = kind;
         for (int i : {2, 6, 7}) {
             f->PCEdicao->SetActivePage(f->PCEdicao->Pages(i));
             ui::Application().ProcessMessages();

@@ -34,12 +34,21 @@ const char* const NaoDisponivel = "Esta operação não está disponível nesta 
 
 ui::TButton* botao(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* texto, int x, int y,
                    int largura) {
-    auto* b = new ui::TButton(dono);
-    b->SetName(nome);
-    b->SetParent(pai);
-    b->SetCaption(texto);
-    b->SetBounds(x, y, largura, 25);
-    return b;
+    return ui::Place<ui::TButton>(pai, dono, nome, x, y, largura, 25, texto);
+}
+
+// A list of texts over a field, each storing its value.
+ui::TDBValueComboBox* lista(ui::TComponent* dono, ui::TWinControl* pai, db::TDataSource* fonte, const char* nome,
+                            const char* campo, int x, int y, int largura,
+                            std::initializer_list<std::pair<const char*, const char*>> itens) {
+    auto* c = ui::Place<ui::TDBValueComboBox>(pai, dono, nome, x, y, largura, 21);
+    for (auto [texto, valor] : itens) {
+        c->Items().Add(texto);
+        c->Values().Add(valor);
+    }
+    c->SetDataSource(fonte);
+    c->SetDataField(campo);
+    return c;
 }
 
 // A box the user does not type in (the module writes its value).
@@ -67,27 +76,33 @@ void TFormCompras::montar() {
     SetCaption("Entradas/Compras");
     SetClientWidth(1120);
     SetClientHeight(640);
-    auto* sb = SBEdicao;
+    montarCabecalho();
+    montarValores();
+    montarBotoes();
+    montarPaginas();
+    montarDevolucaoEFrete();
+    montarItens();
+    montarRetencoes();
+    montarParcelamento();
+    // The header's labels end with its boxes, so that it scrolls only when
+    // the window is narrower than they are.
+    for (int i = 0; i < SBEdicao->ControlCount(); ++i)
+        if (auto* l = dynamic_cast<ui::TLabel*>(SBEdicao->Controls(i)); l && l->Left() + l->Width() > 966)
+            l->SetWidth(966 - l->Left());
+}
 
-    // ---- Header ----
-    // The document: number, type, dates, model, series, number and the
-    // sender's control.
+// The document: number, type, dates, model, series, number and the sender's
+// control; the sender and the carrier; the emission (an order's situation in
+// its place), the return kind of a returned sale, and the access key after
+// them up to its buttons.
+void TFormCompras::montarCabecalho() {
+    ui::TScrollBox* sb = SBEdicao;
     ui::TDBEdit* numero = CampoCadastro(*this, sb, "edNumPedido", "Pedido nº", "NUMPEDIDO", 8, 4, 64);
     numero->SetReadOnly(true);
     numero->SetColor(CorSomenteLeitura);
-    auto combo = [&](const char* nome, const char* campo, int x, int y, int largura,
-                     std::initializer_list<std::pair<const char*, const char*>> itens) {
-        auto* c = new ui::TDBValueComboBox(this);
-        c->SetName(nome);
-        c->SetParent(sb);
-        c->SetBounds(x, y, largura, 21);
-        for (auto [texto, valor] : itens) {
-            c->Items().Add(texto);
-            c->Values().Add(valor);
-        }
-        c->SetDataSource(&DSLocal);
-        c->SetDataField(campo);
-        return c;
+    auto combo = [this, sb](const char* nome, const char* campo, int x, int y, int largura,
+                            std::initializer_list<std::pair<const char*, const char*>> itens) {
+        return lista(this, sb, &DSLocal, nome, campo, x, y, largura, itens);
     };
     RotuloCadastro(*this, sb, "lbTipo", "Tipo de entrada", 80, 4);
     cbTipo = combo("cbTipo", "TIPO", 80, 20, 180,
@@ -99,10 +114,7 @@ void TFormCompras::montar() {
     edDataPedido = CampoCadastro(*this, sb, "edDataPedido", "Data do pedido", "DATAPEDIDO", 268, 4, 86);
     CampoCadastro(*this, sb, "edDataFatura", "Data de emissão", "DATAFATURA", 362, 4, 86);
     CampoCadastro(*this, sb, "edDataEntrada", "Data de entrada", "DATAENTRADA", 456, 4, 86);
-    FrameModeloDF = new TFrameModeloDFLabelTop(this);
-    FrameModeloDF->SetName("FrameModeloDF");
-    FrameModeloDF->SetParent(sb);
-    FrameModeloDF->SetBounds(550, 5, 200, 37);
+    FrameModeloDF = ui::Place<TFrameModeloDFLabelTop>(sb, this, "FrameModeloDF", 550, 5, 200, 37);
     FrameModeloDF->SetDataSource(&DSLocal);
     FrameModeloDF->SetCampo("MODELO");
     FrameModeloDF->SetOnAlterar([this](ui::TObject*) { ModeloEscolhido(); });
@@ -140,8 +152,12 @@ void TFormCompras::montar() {
     btnAbrirXML->SetHint("Abrir arquivo XML");
     btnAbrirXML->OnClick = [this](ui::TObject*) { AbrirArquivoXML(); };
     CampoCadastro(*this, sb, "edLocalPagto", "Local de pagamento", "LOCALPAGTO", 768, 92, 198);
+}
 
-    // ---- Values, each with whether it goes into the note total ----
+// The values, each with whether it goes into the note total; the totals,
+// the credit nature, the destination and the own note.
+void TFormCompras::montarValores() {
+    ui::TScrollBox* sb = SBEdicao;
     struct Valor {
         const char* nome;
         const char* rotulo;
@@ -176,12 +192,9 @@ void TFormCompras::montar() {
                                                 std::tuple{"edTotalQtd", "Quant. total", "TOTAL_QTD", 296, 70}})
         somenteLeitura(CampoCadastro(*this, sb, nome, rotulo, c, px, 200, largura));
     RotuloCadastro(*this, sb, "lbNaturezaCredito", "Natureza do crédito", 374, 200);
-    cbNaturezaCredito = combo("cbNaturezaCredito", "NATUREZA_BC_CREDITO", 374, 216, 200, {});
+    cbNaturezaCredito = lista(this, sb, &DSLocal, "cbNaturezaCredito", "NATUREZA_BC_CREDITO", 374, 216, 200, {});
     RotuloCadastro(*this, sb, "lbDestino", "Destino", 582, 200);
-    CBDestino = new ui::TDBComboBox(this);
-    CBDestino->SetName("CBDestino");
-    CBDestino->SetParent(sb);
-    CBDestino->SetBounds(582, 216, 120, 21);
+    CBDestino = ui::Place<ui::TDBComboBox>(sb, this, "CBDestino", 582, 216, 120, 21);
     CBDestino->SetDataSource(&DSLocal);
     CBDestino->SetDataField("DESTINO");
     CBDestino->OnEnter = [this](ui::TObject*) {
@@ -191,8 +204,11 @@ void TFormCompras::montar() {
     btnGerarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
     btnPesquisarNotaFiscal = botao(this, sb, "btnPesquisarNotaFiscal", "Atribuir Nota Fiscal", 842, 215, 124);
     btnPesquisarNotaFiscal->OnClick = [](ui::TObject*) { ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK); };
+}
 
-    // ---- The entry's own operations on the button bar (their windows come later) ----
+// The entry's own operations on the button bar (their windows come later)
+// and the reports menu.
+void TFormCompras::montarBotoes() {
     {
         int y = BtDesistir->Top() + 40;
         for (auto [b, nome, texto, dica] :
@@ -222,8 +238,10 @@ void TFormCompras::montar() {
     Find<ui::TMenuItem>("Listagem1")->OnClick = [this](ui::TObject*) {
         if (TDMCompras* dm = DMCompras()) dm->ImprimirListagem();
     };
+}
 
-    // ---- Pages: the import declaration and the notes ----
+// The pages of the import declaration and of the notes.
+void TFormCompras::montarPaginas() {
     {
         auto* importacao = new ui::TTabSheet(this);
         importacao->SetName("tsImportacao");
@@ -259,44 +277,33 @@ void TFormCompras::montar() {
         observacoes->SetName("tsObservacoes");
         observacoes->SetCaption("&4 Observações");
         observacoes->SetPageControl(PCEdicao);
-        auto* memo = new ui::TDBMemo(this);
-        memo->SetName("mmObservacoes");
-        memo->SetParent(observacoes);
+        auto* memo = ui::Place<ui::TDBMemo>(observacoes, this, "mmObservacoes", 0, 0, 0, 0);
         memo->SetAlign(ui::alClient);
         memo->SetDataSource(&DSLocal);
         memo->SetDataField("OBSERVACOES");
     }
+}
 
-    // ---- The sales a returned-sale entry takes its items from ----
-    pnlDevolucaoVenda = new ui::TPanel(this);
-    pnlDevolucaoVenda->SetName("pnlDevolucaoVenda");
+// The sales a returned-sale entry takes its items from, and the freight of a
+// transport document, both under the header.
+void TFormCompras::montarDevolucaoEFrete() {
+    ui::TScrollBox* sb = SBEdicao;
+    pnlDevolucaoVenda = ui::Place<ui::TPanel>(sb, this, "pnlDevolucaoVenda", 8, 244, 420, 29);
     pnlDevolucaoVenda->SetCaption("");
-    pnlDevolucaoVenda->SetParent(sb);
-    pnlDevolucaoVenda->SetBounds(8, 244, 420, 29);
     pnlDevolucaoVenda->SetBevelOuter(ui::bvNone);
     pnlDevolucaoVenda->SetVisible(false);
     botao(this, pnlDevolucaoVenda, "btnAdicionarDevolucao", "&Adicionar", 0, 2, 90)->OnClick = [](ui::TObject*) {
         ui::MessageDlg(NaoDisponivel, ui::mtInformation, ui::mbOK);
     };
-    chkTodosClientes = new ui::TCheckBox(this);
-    chkTodosClientes->SetName("chkTodosClientes");
-    chkTodosClientes->SetParent(pnlDevolucaoVenda);
-    chkTodosClientes->SetCaption("Pesquisar vendas para todos os clientes");
-    chkTodosClientes->SetBounds(100, 6, 300, 17);
+    chkTodosClientes = ui::Place<ui::TCheckBox>(pnlDevolucaoVenda, this, "chkTodosClientes", 100, 6, 300, 17,
+                                                "Pesquisar vendas para todos os clientes");
 
-    // ---- Freight of a transport document ----
-    pnlFrete = new ui::TPanel(this);
-    pnlFrete->SetName("pnlFrete");
+    pnlFrete = ui::Place<ui::TPanel>(sb, this, "pnlFrete", 8, 244, 958, 82);
     pnlFrete->SetCaption("");
-    pnlFrete->SetParent(sb);
-    pnlFrete->SetBounds(8, 244, 958, 82);
     pnlFrete->SetBevelOuter(ui::bvNone);
     pnlFrete->SetVisible(false);
     RotuloCadastro(*this, pnlFrete, "lbNaturezaFrete", "Natureza do frete", 0, 0);
-    auto* natureza = new ui::TDBValueComboBox(this);
-    natureza->SetName("cbNaturezaFrete");
-    natureza->SetParent(pnlFrete);
-    natureza->SetBounds(0, 16, 640, 21);
+    auto* natureza = ui::Place<ui::TDBValueComboBox>(pnlFrete, this, "cbNaturezaFrete", 0, 16, 640, 21);
     for (auto [valor, texto] :
          {std::pair{"0", "0 - Operações de vendas, com ônus suportado pelo estabelecimento vendedor"},
           std::pair{"1", "1 - Operações de vendas, com ônus suportado pelo adquirente"},
@@ -318,10 +325,7 @@ void TFormCompras::montar() {
           std::tuple{"Destino", "Cidade de destino", "NOME_CIDADE_DESTINO", "UF_DESTINO", 480}}) {
         const std::string s = sufixo;
         const bool origem = s == "Origem";
-        auto* botaoCidade = new ui::TSpeedButton(this);
-        botaoCidade->SetName("btnPesquisarCidade" + s);
-        botaoCidade->SetParent(pnlFrete);
-        botaoCidade->SetBounds(x + 346, 59, 23, 22);
+        auto* botaoCidade = ui::Place<ui::TSpeedButton>(pnlFrete, this, "btnPesquisarCidade" + s, x + 346, 59, 23, 22);
         botaoCidade->Flat = true;
         botaoCidade->SetHint("Pesquisar (F5)");
         botaoCidade->ShowHint = true;
@@ -343,12 +347,12 @@ void TFormCompras::montar() {
             };
         }
     }
+}
 
-    // ---- Items, retentions, instalments in one place ----
-    tsItensParcelamento = new ui::TPageControl(this);
-    tsItensParcelamento->SetName("tsItensParcelamento");
-    tsItensParcelamento->SetParent(TSPrincipal);
-    tsItensParcelamento->SetBounds(0, 250, 1120, 250);
+// Items, retentions and instalments in one place under the header: the
+// tabs and the item grid with its menu and keys.
+void TFormCompras::montarItens() {
+    tsItensParcelamento = ui::Place<ui::TPageControl>(TSPrincipal, this, "tsItensParcelamento", 0, 250, 1120, 250);
     tsItensParcelamento->SetAlign(ui::alBottom);
     auto pagina = [&](const char* nome, const char* titulo) {
         auto* p = new ui::TTabSheet(this);
@@ -435,32 +439,25 @@ void TFormCompras::montar() {
         if (k == ui::VK_F4 && f && TeclaF4Item(f->FieldName())) k = 0;
         if ((k == ui::VK_F5 || k == ui::VK_F6) && f && TeclaProdutoItem(k, f->FieldName())) k = 0;
     };
+}
 
-    // The retentions: FUNRURAL and ISSQN, then the federal ones in their group.
-    pnlRetencao = new ui::TPanel(this);
-    pnlRetencao->SetName("pnlRetencao");
+// The retentions: FUNRURAL and ISSQN, then the federal ones in their group.
+void TFormCompras::montarRetencoes() {
+    pnlRetencao = ui::Place<ui::TPanel>(tsRetencoes, this, "pnlRetencao", 0, 0, 680, 136);
     pnlRetencao->SetCaption("");
-    pnlRetencao->SetParent(tsRetencoes);
-    pnlRetencao->SetBounds(0, 0, 680, 136);
     pnlRetencao->SetBevelOuter(ui::bvNone);
     auto retencao = [this](ui::TWinControl* pai, const char* nome, const char* rotulo, const char* nomeCampo, int x,
                            int y, int larguraRotulo) {
         RotuloCadastro(*this, pai, std::string("lb") + nome, rotulo, x, y + 3)->SetWidth(larguraRotulo - 4);
-        auto* e = new ui::TDBEdit(this);
-        e->SetName(std::string("ed") + nome);
-        e->SetParent(pai);
-        e->SetBounds(x + larguraRotulo, y, 90, 21);
+        auto* e = ui::Place<ui::TDBEdit>(pai, this, std::string("ed") + nome, x + larguraRotulo, y, 90, 21);
         e->SetDataSource(&dsRetencao);
         e->SetDataField(nomeCampo);
         ValorComPercentual(*e);
     };
     retencao(pnlRetencao, "Funrural", "FUNRURAL R$:", "VALOR_FUNRURAL", 8, 12, 88);
     retencao(pnlRetencao, "ISSQN", "ISSQN R$:", "VALOR_ISSQN", 8, 40, 88);
-    auto* federais = new ui::TGroupBox(this);
-    federais->SetName("gbRetencoesFederais");
-    federais->SetParent(pnlRetencao);
-    federais->SetCaption("Retenções federais");
-    federais->SetBounds(230, 4, 440, 108);
+    auto* federais =
+        ui::Place<ui::TGroupBox>(pnlRetencao, this, "gbRetencoesFederais", 230, 4, 440, 108, "Retenções federais");
     int rx = 0;
     for (auto [nome, rotulo, nomeCampo] :
          {std::tuple{"INSS", "INSS R$:", "VALOR_INSS"}, std::tuple{"IR", "IR R$:", "VALOR_IR"},
@@ -469,24 +466,15 @@ void TFormCompras::montar() {
         retencao(federais, nome, rotulo, nomeCampo, 12 + (rx % 2) * 214, 6 + (rx / 2) * 28, 72);
         ++rx;
     }
+}
 
-    // ---- Instalments: the group "Parcela" on the current one, the grid of all ----
-    gbParcela = new ui::TGroupBox(this);
-    gbParcela->SetName("gbParcela");
-    gbParcela->SetParent(tsParcelamento);
-    gbParcela->SetCaption("Parcela");
-    gbParcela->SetBounds(4, 2, 560, 216);
+// The instalments: the group "Parcela" on the current one, its buttons and
+// the grid of all.
+void TFormCompras::montarParcelamento() {
+    gbParcela = ui::Place<ui::TGroupBox>(tsParcelamento, this, "gbParcela", 4, 2, 560, 216, "Parcela");
     RotuloCadastro(*this, gbParcela, "lbTipoParcela", "Tipo", 8, 16);
-    cbTipoParcela = new ui::TDBValueComboBox(this);
-    cbTipoParcela->SetName("cbTipoParcela");
-    cbTipoParcela->SetParent(gbParcela);
-    cbTipoParcela->SetBounds(8, 32, 84, 21);
-    for (auto [texto, valor] : {std::pair{"À Vista", "0"}, std::pair{"A Prazo", "1"}}) {
-        cbTipoParcela->Items().Add(texto);
-        cbTipoParcela->Values().Add(valor);
-    }
-    cbTipoParcela->SetDataSource(&dsParcelamento);
-    cbTipoParcela->SetDataField("TIPO");
+    cbTipoParcela =
+        lista(this, gbParcela, &dsParcelamento, "cbTipoParcela", "TIPO", 8, 32, 84, {{"À Vista", "0"}, {"A Prazo", "1"}});
     cbTipoParcela->SetReadOnly(true);
     cbTipoParcela->SetColor(CorSomenteLeitura);
     cbTipoParcela->TabStop = false;
@@ -518,6 +506,8 @@ void TFormCompras::montar() {
     FrameConta = QuadroLabelTop(this, gbParcela, "FrameConta", 8, 142, 270);
     FrameResponsavel = QuadroLabelTop(this, gbParcela, "FrameResponsavel", 284, 142, 268);
     FrameConvenio = QuadroLabelTop(this, gbParcela, "FrameConvenio", 8, 142, 544);
+    // Until an instalment says otherwise, one paid at once.
+    FrameConvenio->SetVisible(false);
     btnIncluirParcela = botao(this, tsParcelamento, "btnIncluirParcela", "Incluir parcela", 570, 4, 104);
     btnIncluirParcela->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) d->NovaParcela();
@@ -547,29 +537,18 @@ void TFormCompras::montar() {
     btnParcelar->OnClick = [this](ui::TObject*) {
         if (TDMCompras* d = DMCompras()) d->Parcelar();
     };
-    grdParcelamento = new ui::TDBGrid(this);
-    grdParcelamento->SetName("grdParcelamento");
-    grdParcelamento->SetParent(tsParcelamento);
-    grdParcelamento->SetBounds(570, 64, 422, 152);
+    grdParcelamento = ui::Place<ui::TDBGrid>(tsParcelamento, this, "grdParcelamento", 570, 64, 422, 152);
     grdParcelamento->SetDataSource(&dsParcelamento);
     grdParcelamento->SetOptions((grdParcelamento->Options() & ~ui::dgEditing) | ui::dgRowSelect);
     grdParcelamento->SetReadOnly(true);
     for (const char* c : {"PARCELA", "DESCRICAO_FP", "NUMERO_DOC", "DATAVENCTO", "VALOR", "VALOR_RETENCAO", "VALOR_LIQUIDO"})
         grdParcelamento->Columns().Add()->SetFieldName(c);
-    navParcelamento = new ui::TDBNavigator(this);
-    navParcelamento->SetName("navParcelamento");
-    navParcelamento->SetParent(tsParcelamento);
-    navParcelamento->SetBounds(816, 34, 120, 24);
+    navParcelamento = ui::Place<ui::TDBNavigator>(tsParcelamento, this, "navParcelamento", 816, 34, 120, 24);
     navParcelamento->SetVisibleButtons((1u << ui::nbFirst) | (1u << ui::nbPrior) | (1u << ui::nbNext) | (1u << ui::nbLast));
     navParcelamento->SetDataSource(&dsParcelamento);
     dsParcelamento.OnDataChange = [this](db::TDataSource&, db::TField* campo) { dsParcelamentoDataChange(campo); };
     dsParcelamento.OnStateChange = [this](db::TDataSource&) { parcelaAlterada(); };
     tsItensParcelamento->SetActivePage(tsItens);
-    // The header's labels end with its boxes, so that it scrolls only when
-    // the window is narrower than they are.
-    for (int i = 0; i < sb->ControlCount(); ++i)
-        if (auto* l = dynamic_cast<ui::TLabel*>(sb->Controls(i)); l && l->Left() + l->Width() > 966)
-            l->SetWidth(966 - l->Left());
 }
 
 void TFormCompras::FormCreate(ui::TObject* Sender) {
@@ -703,11 +682,8 @@ void TFormCompras::TeclaDespesaGrupo(ui::TComboBox& Caixa, ui::TKey& Key) {
 }
 
 void TFormCompras::ValorComPercentual(ui::TDBEdit& Edit) {
-    auto* b = new ui::TSpeedButton(this);
-    b->SetName("btPercentual" + Edit.Name().substr(2));
-    b->SetParent(Edit.Parent());
-    b->SetBounds(Edit.Left() + Edit.Width() + 1, Edit.Top(), 21, Edit.Height());
-    b->SetCaption("%");
+    auto* b = ui::Place<ui::TSpeedButton>(Edit.Parent(), this, "btPercentual" + Edit.Name().substr(2),
+                                          Edit.Left() + Edit.Width() + 1, Edit.Top(), 21, Edit.Height(), "%");
     b->SetHint("Calcular percentual (F4)");
     b->ShowHint = true;
     b->OnClick = [this, &Edit](ui::TObject*) { CalcularPercentualSubtotal(Edit); };

@@ -142,6 +142,14 @@ public:
 
 private:
     void montar();
+    void montarCabecalho();
+    void montarValores();
+    void montarBotoes();
+    void montarPaginas();
+    void montarDevolucaoEFrete();
+    void montarItens();
+    void montarRetencoes();
+    void montarParcelamento();
     // A control of the form and its label ("lb" and the name after its prefix).
     void mostrar(const char* Nome, bool Visivel);
     void parcelaAlterada();

@@ -111,10 +111,7 @@ void TFormVendas::montar() {
     edVComissao->SetReadOnly(true);
 
     // The tab set: the grid on "Itens", a panel on each other tab.
-    tsItens = new ui::TPageControl(this);
-    tsItens->SetName("tsItens");
-    tsItens->SetParent(SBEdicao);
-    tsItens->SetBounds(8, 224, 856, 276);
+    tsItens = ui::Place<ui::TPageControl>(SBEdicao, this, "tsItens", 8, 224, 856, 276);
     for (const char* aba : Abas) {
         auto* p = new ui::TTabSheet(this);
         p->SetCaption(aba);
@@ -128,48 +125,24 @@ void TFormVendas::montar() {
     GrdDetalhe->SetAlign(ui::alClient);
     // Every other tab holds its controls in a scroll box over the whole page.
     auto pagina = [this](int indice, const char* nome) {
-        auto* sb = new ui::TScrollBox(this);
-        sb->SetName(nome);
+        auto* sb = ui::Place<ui::TScrollBox>(tsItens->Pages(indice), this, nome, 0, 0, 0, 0);
         sb->BorderStyle = ui::bsNone;
-        sb->SetParent(tsItens->Pages(indice));
         sb->SetAlign(ui::alClient);
         return sb;
     };
     ui::TScrollBox* sbObservacoes = pagina(3, "SBObservacoes");
     RotuloCadastro(*this, sbObservacoes, "lbObservacoes", "Observações:", 8, 4);
-    mmObservacoes = new ui::TDBMemo(this);
-    mmObservacoes->SetName("mmObservacoes");
-    mmObservacoes->SetParent(sbObservacoes);
-    mmObservacoes->SetBounds(8, 20, 600, 200);
+    mmObservacoes = ui::Place<ui::TDBMemo>(sbObservacoes, this, "mmObservacoes", 8, 20, 600, 200);
     mmObservacoes->SetDataSource(&DSLocal);
     mmObservacoes->SetDataField("OBSERVACOES");
     ui::TScrollBox* sbIndicacao = pagina(4, "SBIndicacao");
-    RotuloCadastro(*this, sbIndicacao, "lbIndicadoPor", "Indicado por", 8, 4);
-    auto* indicado = new ui::TDBEdit(this);
-    indicado->SetName("edIndicadoPor");
-    indicado->SetParent(sbIndicacao);
-    indicado->SetBounds(8, 20, 70, 21);
-    indicado->SetDataSource(&dsIndicacao);
-    indicado->SetDataField("PESSOA");
     for (const auto& [nome, rotulo, campo, x] :
-         {std::tuple{"edComissaoIndicacao", "Comissão %", "COMISSAO", 86},
-          std::tuple{"edValorComissaoIndicacao", "Comissão R$", "VALOR_COMISSAO", 164}}) {
-        RotuloCadastro(*this, sbIndicacao, std::string("lb") + (nome + 2), rotulo, x, 4);
-        auto* e = new ui::TDBEdit(this);
-        e->SetName(nome);
-        e->SetParent(sbIndicacao);
-        e->SetBounds(x, 20, 70, 21);
-        e->SetDataSource(&dsIndicacao);
-        e->SetDataField(campo);
-    }
+         {std::tuple{"edIndicadoPor", "Indicado por", "PESSOA", 8},
+          std::tuple{"edComissaoIndicacao", "Comissão %", "COMISSAO", 86},
+          std::tuple{"edValorComissaoIndicacao", "Comissão R$", "VALOR_COMISSAO", 164}})
+        CampoCadastro(*this, sbIndicacao, nome, rotulo, &dsIndicacao, campo, x, 4, 70);
     ui::TScrollBox* sbFaturamento = pagina(5, "SBFaturamento");
-    RotuloCadastro(*this, sbFaturamento, "lbFaturadoPor", "Faturado por:", 8, 4);
-    auto* faturado = new ui::TDBEdit(this);
-    faturado->SetName("edFaturadoPor");
-    faturado->SetParent(sbFaturamento);
-    faturado->SetBounds(8, 20, 70, 21);
-    faturado->SetDataSource(&DSLocal);
-    faturado->SetDataField("PV_FATURADOPOR");
+    CampoCadastro(*this, sbFaturamento, "edFaturadoPor", "Faturado por:", "PV_FATURADOPOR", 8, 4, 70);
     tsItens->SetActivePageIndex(0);
 
     // Item columns: one identification column by the company's setting.
@@ -200,11 +173,7 @@ void TFormVendas::montar() {
 
     // Buttons below the grid.
     auto botao = [this](const char* nome, const char* texto, int x, std::function<void()> acao) {
-        auto* b = new ui::TButton(this);
-        b->SetName(nome);
-        b->SetParent(SBEdicao);
-        b->SetCaption(texto);
-        b->SetBounds(x, 506, 130, 25);
+        auto* b = ui::Place<ui::TButton>(SBEdicao, this, nome, x, 506, 130, 25, texto);
         b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
         return b;
     };
