@@ -10,7 +10,6 @@
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitFormBaseDados.h"
 #include "common/UnitSplash.h"
-#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/SharedEngine.h"
@@ -410,15 +409,12 @@ TIBTransaction* CriarTransacao(TIBCustomDataSet& dono) { return CriarTransacaoBD
 TIBTransaction* CriarTransacao(TIBSQL& dono) { return CriarTransacaoBD(dono, nullptr); }
 
 namespace {
-// The first column of a one-row select, on a transaction of its own; the
-// statement stays prepared on the connection (generators are drawn on every
-// new record, and preparing cost more than running).
+// The first column of a one-row select, on a transaction of its own.
 template <class F>
 auto ValorUnico(TIBDatabase* bd, const std::string& sql, F ler) {
-    TIBDatabase* banco = BancoOuPrincipal(bd);
-    const std::unique_ptr<TIBTransaction> tr = NovaTransacao(banco);
-    TTransactionGuard guarda(*tr);
-    TIBSQL& q = db::InstrucaoCacheada(*banco, *tr, sql);
+    TIBSQL q;
+    TTransactionGuard guarda(*CriarTransacaoBD(q, bd));
+    q.SQL().SetText(sql);
     q.ExecQuery();
     auto v = ler(*q.Fields(0));
     q.Close();
