@@ -178,7 +178,7 @@ public:
     void Commit() { tr_->Commit(); }
 
     void Gravar(const std::string& nome, int tipo, const std::string& valor, const std::string& padrao) {
-        TIBSQL& q = Comando(gravar_,
+        TIBSQL& q = Comando(
                             "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) "
                             "values (:CHAVE_CONFIGURACAO, :TIPO, :VALOR, :VALOR_PADRAO)");
         q.ParamByName("CHAVE_CONFIGURACAO")->SetAsString(nome);
@@ -188,11 +188,11 @@ public:
         q.ExecQuery();
     }
     void Excluir(const std::string& nome) {
-        TIBSQL& q = Comando(excluir_, "delete from CONFIGURACAO where NOME = :CHAVE_CONFIGURACAO");
+        TIBSQL& q = Comando("delete from CONFIGURACAO where NOME = :CHAVE_CONFIGURACAO");
         q.ParamByName("CHAVE_CONFIGURACAO")->SetAsString(nome);
         q.ExecQuery();
     }
-    int Contagem(const std::string& nome) { return ContagemConfig(Comando(ler_, SQLLerConfig), nome); }
+    int Contagem(const std::string& nome) { return ContagemConfig(Comando(SQLLerConfig), nome); }
     // Deletes the key: its parts when it has a count, else the plain name.
     void ExcluirChave(const std::string& nome) {
         const int contagem = Contagem(nome);
@@ -204,18 +204,11 @@ public:
     }
 
 private:
-    TIBSQL& Comando(std::unique_ptr<TIBSQL>& q, const char* sql) {
-        if (!q) {
-            q = std::make_unique<TIBSQL>(bd_, tr_.get());
-            q->SQL().SetText(sql);
-            q->Prepare();
-        }
-        return *q;
-    }
+    // The connection's kept statement, run on this transaction: a save
+    // writes keys again and again, and preparing cost more than running.
+    TIBSQL& Comando(const char* sql) { return db::InstrucaoCacheada(*bd_, *tr_, sql); }
     std::unique_ptr<db::TIBTransaction> tr_;
     TIBDatabase* bd_;
-    // Declared after the transaction: freed before it.
-    std::unique_ptr<TIBSQL> ler_, gravar_, excluir_;
 };
 
 // The stored text of a value: money with "." whatever the variant's type

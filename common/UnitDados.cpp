@@ -10,6 +10,7 @@
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitFormBaseDados.h"
 #include "common/UnitSplash.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/SharedEngine.h"
@@ -409,12 +410,15 @@ TIBTransaction* CriarTransacao(TIBCustomDataSet& dono) { return CriarTransacaoBD
 TIBTransaction* CriarTransacao(TIBSQL& dono) { return CriarTransacaoBD(dono, nullptr); }
 
 namespace {
-// The first column of a one-row select, on a transaction of its own.
+// The first column of a one-row select, on a transaction of its own; the
+// statement stays prepared on the connection (generators are drawn on every
+// new record, and preparing cost more than running).
 template <class F>
 auto ValorUnico(TIBDatabase* bd, const std::string& sql, F ler) {
-    TIBSQL q;
-    TTransactionGuard guarda(*CriarTransacaoBD(q, bd));
-    q.SQL().SetText(sql);
+    TIBDatabase* banco = BancoOuPrincipal(bd);
+    const std::unique_ptr<TIBTransaction> tr = NovaTransacao(banco);
+    TTransactionGuard guarda(*tr);
+    TIBSQL& q = db::InstrucaoCacheada(*banco, *tr, sql);
     q.ExecQuery();
     auto v = ler(*q.Fields(0));
     q.Close();

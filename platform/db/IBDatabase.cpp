@@ -174,8 +174,7 @@ void TIBDatabase::CheckActive() const {
 void TIBDatabase::Close() {
     if (!att_) return;
     if (BeforeDisconnect) BeforeDisconnect(*this);
-    std::vector<TIBDatabaseClient*> cs = clients_;
-    for (TIBDatabaseClient* c : cs) c->DatabaseDisconnecting();
+    notifyDisconnecting();
     fb::Status st;
     att_->detach(&st);
     if (st.Failed()) {
@@ -188,12 +187,30 @@ void TIBDatabase::Close() {
 
 void TIBDatabase::DropDatabase() {
     CheckActive();
-    std::vector<TIBDatabaseClient*> cs = clients_;
-    for (TIBDatabaseClient* c : cs) c->DatabaseDisconnecting();
+    notifyDisconnecting();
     fb::Status st;
     att_->dropDatabase(&st);
     st.Check(codec_.get());
     att_ = nullptr;
+}
+
+// Every client is told the attachment goes, those a client makes while it
+// is told included (a module that writes a key as it closes prepares its
+// statement on this attachment): a statement left prepared on it would run
+// on the next one. A client destroyed meanwhile is not told.
+void TIBDatabase::notifyDisconnecting() {
+    std::vector<TIBDatabaseClient*> told;
+    for (int pass = 0; pass < 8; ++pass) {
+        std::vector<TIBDatabaseClient*> cs;
+        for (TIBDatabaseClient* c : clients_)
+            if (std::find(told.begin(), told.end(), c) == told.end()) cs.push_back(c);
+        if (cs.empty()) return;
+        for (TIBDatabaseClient* c : cs) {
+            if (std::find(clients_.begin(), clients_.end(), c) == clients_.end()) continue;
+            told.push_back(c);
+            c->DatabaseDisconnecting();
+        }
+    }
 }
 
 void TIBDatabase::AddClient(TIBDatabaseClient* c) {

@@ -106,6 +106,7 @@ public:
 
 private:
     void attach(bool create);
+    void notifyDisconnecting();
     std::vector<unsigned char> buildDpb(bool create) const;
     rtl::TStringList params_;
     Firebird::IAttachment* att_ = nullptr;

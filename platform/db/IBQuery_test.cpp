@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -546,4 +547,38 @@ TEST_F(IBQueryTest, APreviousStatementKeptPreparedComesBack) {
     q.SQL().SetText(um);
     q.SQL().SetText(dois);
     EXPECT_FALSE(q.Prepared());
+}
+
+// A module that writes as it closes prepares a kept statement while the
+// connection is going: that statement must be dropped with the connection,
+// not run again on the next one.
+TEST(ConexaoFechada, AKeptStatementPreparedWhileTheConnectionClosesIsMadeAgainAfterReopening) {
+    TIBDatabase banco;
+    banco.DatabaseName = test::SharedTestDatabase().DatabaseName;
+    test::SetTestParams(banco);
+    banco.Open();
+    struct Modulo : TIBDatabaseClient {
+        TIBDatabase* bd = nullptr;
+        void DatabaseDisconnecting() override {
+            TIBTransaction tr(bd);
+            tr.StartTransaction();
+            TIBSQL& q = InstrucaoCacheada(*bd, tr, "select count(*) from RDB$DATABASE");
+            q.ExecQuery();
+            q.Close();
+            tr.Commit();
+        }
+    } modulo;
+    modulo.bd = &banco;
+    banco.AddClient(&modulo);
+    banco.Close();
+    banco.RemoveClient(&modulo);
+    banco.Open();
+    TIBTransaction tr(&banco);
+    tr.StartTransaction();
+    TIBSQL& q = InstrucaoCacheada(banco, tr, "select count(*) from RDB$DATABASE");
+    q.ExecQuery();
+    EXPECT_EQ(q.Fields(0)->AsInteger(), 1);
+    q.Close();
+    tr.Commit();
+    banco.Close();
 }
