@@ -58,18 +58,18 @@ TFormPrincipal::TFormPrincipal(TComponent* AOwner, TDMBackup& ADMBackup) : TForm
     fonte.Size = 8;
     SetFont(fonte);
 
-    FrameNovoAgendamento1 = new TFrameNovoAgendamento(this);
-    FrameNovoAgendamento1->SetParent(this);
+    FrameNovoAgendamento1 = Place<TFrameNovoAgendamento>(this, "FrameNovoAgendamento1", 0, 0, 526, 130);
     FrameNovoAgendamento1->SetAnchors(akLeft | akTop | akRight);
     AddButton = Place<TButton>(this, "AddButton", 8, 134, 75, 25, "Adicionar");
     DelButton = Place<TButton>(this, "DelButton", 443, 134, 75, 25, "Remover");
     DelButton->SetAnchors(akTop | akRight);
     lstBackupsAgendados = Place<TListView>(this, "lstBackupsAgendados", 8, 165, 510, 128);
     lstBackupsAgendados->SetAnchors(akLeft | akTop | akRight | akBottom);
-    lstBackupsAgendados->AddColumn("Banco de dados", 250);
-    lstBackupsAgendados->AddColumn("Destino do backup", 180);
+    // The four columns inside the list at the window's own size.
+    lstBackupsAgendados->AddColumn("Banco de dados", 214);
+    lstBackupsAgendados->AddColumn("Destino do backup", 150);
     lstBackupsAgendados->AddColumn("Preservar", 60);
-    lstBackupsAgendados->AddColumn("Compactar", 70);
+    lstBackupsAgendados->AddColumn("Compactar", 66);
     btnExecutar = Place<TButton>(this, "btnExecutar", 8, 299, 75, 25, "Executar");
     btnExecutar->SetAnchors(akLeft | akBottom);
     BitBtn1 = Place<TButton>(this, "BitBtn1", 443, 299, 75, 25, "&Fechar");

@@ -41,11 +41,13 @@ TEST_F(JanelaAgendamento, ListaComAsColunasDaJanela) {
     const auto* l = form.lstBackupsAgendados;
     ASSERT_EQ(l->ColumnCount(), 4);
     EXPECT_EQ(l->Columns(0).Caption, "Banco de dados");
-    EXPECT_EQ(l->Columns(0).Width, 250);
+    // The four columns within the list's 510 pixels.
+    EXPECT_EQ(l->Columns(0).Width, 214);
     EXPECT_EQ(l->Columns(1).Caption, "Destino do backup");
-    EXPECT_EQ(l->Columns(1).Width, 180);
+    EXPECT_EQ(l->Columns(1).Width, 150);
     EXPECT_EQ(l->Columns(2).Width, 60);
     EXPECT_EQ(l->Columns(3).Caption, "Compactar");
+    EXPECT_EQ(l->Columns(3).Width, 66);
     EXPECT_EQ(l->ViewStyle, ui::vsReport);
 }
 

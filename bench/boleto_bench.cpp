@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/lado_a_lado.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -152,61 +153,89 @@ const std::string& Retorno() {
     return r;
 }
 
-void BM_RetornoCNAB240Motor(benchmark::State& state) {
-    RegistrarLayoutsBoleto();
-    TREZoBoleto b;
-    b.Banco.SetTipoCobranca(cobBancoDoBrasil);
-    b.LayoutRemessa = c240;
-    b.Cedente.SetCNPJCPF("11222333000181");
-    b.Cedente.Convenio = "1234567";
-    rtl::TStringStream s(Retorno());   // the file as read from disk
-    for (auto _ : state) {
-        b.LerRetorno(&s);
-        if (b.QuantidadeTitulos() != kTitulos) state.SkipWithError("titles missing");
+TREZoBoleto& ComponenteRetorno() {
+    static TREZoBoleto* b = [] {
+        RegistrarLayoutsBoleto();
+        auto* c = new TREZoBoleto;
+        c->Banco.SetTipoCobranca(cobBancoDoBrasil);
+        c->LayoutRemessa = c240;
+        c->Cedente.SetCNPJCPF("11222333000181");
+        c->Cedente.Convenio = "1234567";
+        return c;
+    }();
+    return *b;
+}
+
+// The engine reading the return (the file as read from disk).
+size_t LerRetornoMotor() {
+    TREZoBoleto& b = ComponenteRetorno();
+    static rtl::TStringStream s(Retorno());
+    b.LerRetorno(&s);
+    return static_cast<size_t>(b.QuantidadeTitulos());
+}
+
+// The same fields by a plain loop over the lines.
+struct TPlano {
+    std::string seu, doc, nn;
+    long long valor, pago, despesa, juros;
+    int venc, credito;
+    int ocorrencia;
+};
+
+size_t LerRetornoPlano(std::vector<TPlano>& v) {
+    v.clear();
+    const std::string& r = Retorno();
+    size_t i = 0;
+    while (i < r.size()) {
+        const size_t j = r.find("\r\n", i);
+        const char* l = r.data() + i;
+        if (j - i == 240 && l[7] == '3') {
+            if (l[13] == 'T') {
+                TPlano t;
+                t.seu.assign(l + 105, 25);
+                t.doc.assign(l + 58, 15);
+                t.nn.assign(l + 44, 10);
+                t.valor = std::strtoll(std::string(l + 81, 15).c_str(), nullptr, 10);
+                t.despesa = std::strtoll(std::string(l + 198, 15).c_str(), nullptr, 10);
+                t.venc = std::atoi(std::string(l + 73, 8).c_str());
+                t.ocorrencia = (l[15] - '0') * 10 + (l[16] - '0');
+                v.push_back(std::move(t));
+            } else if (l[13] == 'U' && !v.empty()) {
+                v.back().juros = std::strtoll(std::string(l + 17, 15).c_str(), nullptr, 10);
+                v.back().pago = std::strtoll(std::string(l + 77, 15).c_str(), nullptr, 10);
+                v.back().credito = std::atoi(std::string(l + 145, 8).c_str());
+            }
+        }
+        i = j + 2;
     }
+    benchmark::DoNotOptimize(v.data());
+    return v.size();
+}
+
+void BM_RetornoCNAB240Motor(benchmark::State& state) {
+    for (auto _ : state)
+        if (LerRetornoMotor() != size_t(kTitulos)) state.SkipWithError("titles missing");
 }
 BENCHMARK(BM_RetornoCNAB240Motor)->Unit(benchmark::kMillisecond);
 
-// The same fields by a plain loop over the lines.
 void BM_RetornoCNAB240Plano(benchmark::State& state) {
-    struct T {
-        std::string seu, doc, nn;
-        long long valor, pago, despesa, juros;
-        int venc, credito;
-        int ocorrencia;
-    };
-    std::vector<T> v;
-    for (auto _ : state) {
-        v.clear();
-        const std::string& r = Retorno();
-        size_t i = 0;
-        while (i < r.size()) {
-            const size_t j = r.find("\r\n", i);
-            const char* l = r.data() + i;
-            if (j - i == 240 && l[7] == '3') {
-                if (l[13] == 'T') {
-                    T t;
-                    t.seu.assign(l + 105, 25);
-                    t.doc.assign(l + 58, 15);
-                    t.nn.assign(l + 44, 10);
-                    t.valor = std::strtoll(std::string(l + 81, 15).c_str(), nullptr, 10);
-                    t.despesa = std::strtoll(std::string(l + 198, 15).c_str(), nullptr, 10);
-                    t.venc = std::atoi(std::string(l + 73, 8).c_str());
-                    t.ocorrencia = (l[15] - '0') * 10 + (l[16] - '0');
-                    v.push_back(std::move(t));
-                } else if (l[13] == 'U' && !v.empty()) {
-                    v.back().juros = std::strtoll(std::string(l + 17, 15).c_str(), nullptr, 10);
-                    v.back().pago = std::strtoll(std::string(l + 77, 15).c_str(), nullptr, 10);
-                    v.back().credito = std::atoi(std::string(l + 145, 8).c_str());
-                }
-            }
-            i = j + 2;
-        }
-        if (v.size() != size_t(kTitulos)) state.SkipWithError("titles missing");
-        benchmark::DoNotOptimize(v.data());
-    }
+    std::vector<TPlano> v;
+    for (auto _ : state)
+        if (LerRetornoPlano(v) != size_t(kTitulos)) state.SkipWithError("titles missing");
 }
 BENCHMARK(BM_RetornoCNAB240Plano)->Unit(benchmark::kMillisecond);
+
+// Both readings in rounds, side by side (razao: engine over plain loop).
+void BM_RetornoCNAB240LadoALado(benchmark::State& state) {
+    std::vector<TPlano> v;
+    bool certo = true;
+    for (auto _ : state)
+        bench::LadoALado(
+            state, 15, "motor", [&](int) { return bench::Medir([&] { certo &= LerRetornoMotor() == size_t(kTitulos); }); },
+            "plano", [&](int) { return bench::Medir([&] { certo &= LerRetornoPlano(v) == size_t(kTitulos); }); });
+    if (!certo) state.SkipWithError("titles missing");
+}
+BENCHMARK(BM_RetornoCNAB240LadoALado)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,7 +8,8 @@
 #
 # With QUARV_UNITY (on by default), outside the folders of QUARV_SEM_LOTES, the
 # sources of the library, and those of its test program, are compiled in
-# batches of eight, each batch one translation unit: names local to a source
+# batches, each batch one translation unit of at most QUARV_UNITY_KB of source
+# and QUARV_UNITY_BATCH sources (see quarv_lotes): names local to a source
 # file (anonymous namespaces, static functions, file-local fixtures and types)
 # must be unique in the folder, and each source includes what it uses (a
 # build with -DQUARV_UNITY=OFF shows a missing include). A source that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION;
@@ -36,6 +37,7 @@ function(quarv_library name)
     add_executable(${target}_test ${tests})
     target_link_libraries(${target}_test PRIVATE ${target} ${Q_TEST_LIBS}
       GTest::gtest quarv_test_main GTest::gmock)
+    quarv_programa_de_teste(${target}_test)
     quarv_lotes(${target}_test)
     quarv_verificar_camadas(${target}_test)
     target_compile_definitions(${target}_test PRIVATE
@@ -48,9 +50,15 @@ function(quarv_library name)
   endif()
 endfunction()
 
-# Batches of sources (QUARV_UNITY). The compiler takes the batch's own file
-# for the main file and the sources for headers: the warning about types of
-# an anonymous namespace used in a class of a header does not apply.
+# Batches of sources (QUARV_UNITY). The sources of the target, in name order,
+# fill a batch until the next one would take it past QUARV_UNITY_KB kilobytes
+# of source or QUARV_UNITY_BATCH sources; a source larger than the bound is a
+# batch of its own. Bounded by size, a batch of large sources costs about as
+# much to compile as one of small ones, and no batch holds up the build alone.
+# QUARV_UNITY_BATCH 0 puts the whole folder in one batch. The compiler takes
+# the batch's own file for the main file and the sources for headers: the
+# warning about types of an anonymous namespace used in a class of a header
+# does not apply.
 function(quarv_lotes target)
   file(RELATIVE_PATH pasta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(em_lotes ON)
@@ -59,11 +67,51 @@ function(quarv_lotes target)
       set(em_lotes OFF)
     endif()
   endforeach()
-  if(QUARV_UNITY AND em_lotes)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUARV_UNITY_BATCH})
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    endif()
+  if(NOT QUARV_UNITY OR NOT em_lotes)
+    return()
+  endif()
+  if(QUARV_UNITY_BATCH EQUAL 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  else()
+    get_target_property(fontes ${target} SOURCES)
+    list(FILTER fontes INCLUDE REGEX "\\.cpp$")
+    list(SORT fontes)
+    math(EXPR limite "${QUARV_UNITY_KB} * 1024")
+    set(lote 0)
+    set(bytes 0)
+    set(n 0)
+    foreach(f IN LISTS fontes)
+      if(NOT IS_ABSOLUTE ${f})
+        set(f ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+      endif()
+      file(SIZE ${f} tamanho)
+      math(EXPR depois "${bytes} + ${tamanho}")
+      if(n GREATER 0 AND (depois GREATER limite OR n GREATER_EQUAL QUARV_UNITY_BATCH))
+        math(EXPR lote "${lote} + 1")
+        set(bytes 0)
+        set(n 0)
+      endif()
+      math(EXPR bytes "${bytes} + ${tamanho}")
+      math(EXPR n "${n} + 1")
+      set_property(SOURCE ${f} PROPERTY UNITY_GROUP ${target}_${lote})
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# quarv_programa_de_teste(<target>)
+#
+# A test program's own sources are compiled with QUARV_TEST_OPTIMIZATION in the
+# optimised build types: the code under test, in the libraries, keeps the
+# build type's optimisation, while the test bodies, which run once and spend
+# their time in it, compile at a fraction of the cost.
+function(quarv_programa_de_teste target)
+  if(QUARV_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE
+      $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${QUARV_TEST_OPTIMIZATION}>)
   endif()
 endfunction()
 

@@ -21,11 +21,7 @@ namespace {
 std::string DataHora(rtl::TDateTime d) { return d == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", d); }
 
 ui::TLabel* Rotulo(ui::TForm* f, const char* nome, int x, int y) {
-    auto* l = new ui::TLabel(f);
-    l->SetName(nome);
-    l->SetBounds(x, y, 360, 15);
-    l->SetParent(f);
-    return l;
+    return ui::Place<ui::TLabel>(f, nome, x, y, 360, 15);
 }
 
 void Vermelho(ui::TLabel* l, bool vermelho) {
@@ -36,41 +32,24 @@ void Vermelho(ui::TLabel* l, bool vermelho) {
 
 // A caption at (x, y) of parent.
 ui::TLabel* Legenda(ui::TComponent* dono, ui::TWinControl* pai, const char* caption, int x, int y) {
-    auto* l = new ui::TLabel(dono);
-    l->SetCaption(caption);
-    l->SetBounds(x, y, 0, 15);
-    l->SetParent(pai);
-    return l;
+    return ui::Place<ui::TLabel>(pai, dono, "", x, y, 0, 15, caption);
 }
 
 ui::TCheckBox* Marca(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* caption, int x, int y,
                      int largura) {
-    auto* c = new ui::TCheckBox(dono);
-    c->SetName(nome);
-    c->SetCaption(caption);
-    c->SetBounds(x, y, largura, 17);
-    c->SetParent(pai);
-    return c;
+    return ui::Place<ui::TCheckBox>(pai, dono, nome, x, y, largura, 17, caption);
 }
 
 ui::TSpinEdit* Numero(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int minimo,
                       int maximo) {
-    auto* e = new ui::TSpinEdit(dono);
-    e->SetName(nome);
-    e->SetBounds(x, y, 50, 21);
+    auto* e = ui::Place<ui::TSpinEdit>(pai, dono, nome, x, y, 50, 21);
     e->SetMinValue(minimo);
     e->SetMaxValue(maximo);
-    e->SetParent(pai);
     return e;
 }
 
 ui::TButton* Botao(ui::TForm* f, const char* nome, const char* caption, int x, int y) {
-    auto* b = new ui::TButton(f);
-    b->SetName(nome);
-    b->SetCaption(caption);
-    b->SetBounds(x, y, 100, 40);
-    b->SetParent(f);
-    return b;
+    return ui::Place<ui::TButton>(f, nome, x, y, 100, 40, caption);
 }
 
 }  // namespace
@@ -79,7 +58,8 @@ TFormBackup::TFormBackup(ui::TComponent* AOwner, TDMBackup& modulo, TBancoBackup
     : ui::TForm(AOwner), FModulo(modulo), FBanco(std::move(banco)) {
     SetName("FormBackup");
     SetCaption("Backup");
-    SetClientWidth(760);
+    // The list wide enough for its longest warning.
+    SetClientWidth(860);
     SetClientHeight(610);
     SetPosition(ui::poScreenCenter);
     KeyPreview = true;
@@ -90,22 +70,19 @@ TFormBackup::TFormBackup(ui::TComponent* AOwner, TDMBackup& modulo, TBancoBackup
     lblRazao = Rotulo(this, "lblRazao", 8, 50);
     lblUltimoBackup = Rotulo(this, "lblUltimoBackup", 8, 68);
     lblUltimaTransferencia = Rotulo(this, "lblUltimaTransferencia", 8, 86);
-    lbBackups = new ui::TListView(this);
-    lbBackups->SetName("lbBackups");
-    lbBackups->SetBounds(8, 110, 744, 200);
-    lbBackups->SetParent(this);
+    lbBackups = ui::Place<ui::TListView>(this, "lbBackups", 8, 110, 844, 200);
     lbBackups->AddColumn("Data", 72);
     lbBackups->AddColumn("Hora", 60);
     lbBackups->AddColumn("Tempo", 96);
     lbBackups->AddColumn("Sucesso", 56);
     lbBackups->AddColumn("Diretório de destino", 0).AutoSize = true;   // the remaining width
     lbBackups->AddColumn("Nuvem", 50);
-    lbBackups->AddColumn("Avisos", 230);
+    lbBackups->AddColumn("Avisos", 320);
     btnFazerBackup = Botao(this, "btnFazerBackup", "Fazer\rbackup", 8, 530);
     btnFazerBackup->OnClick = [this](ui::TObject*) { btnFazerBackupClick(); };
     btnTransferir = Botao(this, "btnTransferir", "Transferir backups", 116, 530);
     btnTransferir->OnClick = [this](ui::TObject*) { btnTransferirClick(); };
-    btnFechar = Botao(this, "btnFechar", "&Fechar", 652, 530);
+    btnFechar = Botao(this, "btnFechar", "&Fechar", 752, 530);
     btnFechar->Cancel = true;
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
     CriarConfiguracao();
@@ -124,35 +101,22 @@ TFormBackup::TFormBackup(ui::TComponent* AOwner, TDMBackup& modulo, TBancoBackup
 
 void TFormBackup::CriarConfiguracao() {
     chkAtivar = Marca(this, this, "chkAtivar", "Ativar backup automático", 8, 320, 250);
-    gbConfiguracao = new ui::TGroupBox(this);
-    gbConfiguracao->SetName("gbConfiguracao");
-    gbConfiguracao->SetBounds(8, 340, 370, 180);
-    gbConfiguracao->SetParent(this);
+    gbConfiguracao = ui::Place<ui::TGroupBox>(this, "gbConfiguracao", 8, 340, 370, 180);
     Legenda(this, gbConfiguracao, "Diretório de destino:", 10, 20);
-    edDiretorio = new ui::TEdit(this);
-    edDiretorio->SetName("edDiretorio");
-    edDiretorio->SetBounds(10, 38, 350, 21);
-    edDiretorio->SetParent(gbConfiguracao);
+    edDiretorio = ui::Place<ui::TEdit>(gbConfiguracao, this, "edDiretorio", 10, 38, 350, 21);
     Legenda(this, gbConfiguracao, "Intervalo (hs):", 10, 70);
     edIntervalo = Numero(this, gbConfiguracao, "edIntervalo", 10, 88, 1, 9999);
     Legenda(this, gbConfiguracao, "Quantidade a manter", 120, 70);
     edManter = Numero(this, gbConfiguracao, "edManter", 120, 88, 1, 9999);
     Legenda(this, gbConfiguracao, "Executar backup:", 10, 118);
-    cbExecutar = new ui::TComboBox(this);
-    cbExecutar->SetName("cbExecutar");
+    cbExecutar = ui::Place<ui::TComboBox>(gbConfiguracao, this, "cbExecutar", 10, 136, 186, 21);
     cbExecutar->SetStyle(ui::csDropDownList);
     cbExecutar->Items().Add("na entrada no sistema");
     cbExecutar->Items().Add("na saída do sistema");
     cbExecutar->Items().Add("na entrada e saída do sistema");
-    cbExecutar->SetBounds(10, 136, 186, 21);
-    cbExecutar->SetParent(gbConfiguracao);
     chkCompactar = Marca(this, gbConfiguracao, "chkCompactar", "Compactar arquivo destino", 204, 138, 160);
 
-    auto* gbNotificacoes = new ui::TGroupBox(this);
-    gbNotificacoes->SetName("gbNotificacoes");
-    gbNotificacoes->SetCaption("Notificações");
-    gbNotificacoes->SetBounds(388, 320, 364, 200);
-    gbNotificacoes->SetParent(this);
+    auto* gbNotificacoes = ui::Place<ui::TGroupBox>(this, "gbNotificacoes", 388, 320, 364, 200, "Notificações");
     chkNotificarAvisos = Marca(this, gbNotificacoes, "chkNotificarAvisos", "Notificar caso haja", 10, 22, 130);
     edQtdAvisos = Numero(this, gbNotificacoes, "edQtdAvisos", 145, 20, 1, 10);
     Legenda(this, gbNotificacoes, "ou mais avisos nos últimos", 200, 22);

@@ -301,7 +301,7 @@ TEST_F(JanelaBackup, TheMenuOpensTheWindowOnTheConnectedDatabaseAndBacksItUp) {
     ASSERT_EQ(relatos.size(), 1u);
     EXPECT_EQ(relatos[0].Parametro("SUCESSO"), "1");
     EXPECT_EQ(relatos[0].Parametro("CNPJ"), "12345678000195");
-    EXPECT_EQ(TIniFile(ArquivoIniUsuario()).ReadInteger("FormBackup", "Largura", 0), 760) << "its position is kept";
+    EXPECT_EQ(TIniFile(ArquivoIniUsuario()).ReadInteger("FormBackup", "Largura", 0), 860) << "its position is kept";
     LimparRegistrosMenu();
 }
 

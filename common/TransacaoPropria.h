@@ -4,7 +4,7 @@
 // is the short form of the transaction guard (db::TTransactionGuard) for
 // work that needs one statement object; work on a transaction it is given,
 // or that decides itself between commit and rollback, holds a guard of its
-// own. No hand-written try/catch rolls back.
+// own instead of a try/catch that rolls back by hand.
 #include <type_traits>
 
 #include "common/UnitDados.h"

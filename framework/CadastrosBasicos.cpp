@@ -110,7 +110,7 @@ std::unique_ptr<rtl::TStringList> ListarFiltrando(const std::string& SQL, const 
 }
 
 int SelecionarContaContabil(TDMCadastro& DM, db::TDataSet& Contas) {
-    if (!JanelasCadastro()) return 0;
+    if (!JanelasCadastroDisponiveis()) return 0;
     if (Contas.FieldCount() == 0) {
         const struct {
             const char* Nome;
@@ -137,7 +137,7 @@ int SelecionarContaContabil(TDMCadastro& DM, db::TDataSet& Contas) {
     pedido.CampoInicial = "CLASSIFICACAO";
     pedido.NomeTela = "Contas contábeis";
     std::string resultado = pedido.SQL;
-    if (!JanelasCadastro()->Pesquisar(DM, pedido, resultado)) return 0;
+    if (!JanelasCadastro().Pesquisar(DM, pedido, resultado)) return 0;
     int codigo = 0;
     bool achou = false;
     ConsultarLinhas(

@@ -480,25 +480,22 @@ std::string TDMCadastro::GetChavePrincipal() {
 db::TField* TDMCadastro::CampoPorNome(const std::string& Nome) { return TabelaPrincipal.FieldByName(Nome); }
 
 std::string TDMCadastro::GetNomeTela() {
-    IJanelasCadastro* janelas = JanelasCadastro();
-    const std::string nome = janelas ? janelas->NomeTela(*this) : std::string();
+    const std::string nome = JanelasCadastro().NomeTela(*this);
     return nome.empty() ? Name() : nome;
 }
 
 void TDMCadastro::FocarCampoNaTela(const db::TField& Campo) {
-    if (IJanelasCadastro* janelas = JanelasCadastro()) janelas->FocarCampo(*this, Campo);
+    JanelasCadastro().FocarCampo(*this, Campo);
 }
 
 bool TDMCadastro::abrirPesquisa(TPedidoPesquisa pedido, std::string& sqlResultado) {
-    IJanelasCadastro* janelas = JanelasCadastro();
-    if (!janelas) throw rtl::Exception("A janela de pesquisa não está disponível nesta versão.");
     pedido.Tabela = &TabelaPrincipal;
     pedido.SQL = SemOrdenacao(pedido.SQL);
     pedido.CamposDestacados = FCamposDestacados;
     pedido.Tamanhos = FTamanhosPesquisa;
     pedido.RegistrosDestacados = FRegistrosDestacados;
     pedido.NomeTela = GetNomeTela();
-    return janelas->Pesquisar(*this, pedido, sqlResultado);
+    return JanelasCadastro().Pesquisar(*this, pedido, sqlResultado);
 }
 
 bool TDMCadastro::Pesquisar(bool Multipla) {
@@ -804,23 +801,33 @@ void TDMCadastro::SetBancoDados(db::TIBDatabase* BancoDados) {
 }
 
 std::string TDMCadastro::CapturarTelaDono() {
-    IJanelasCadastro* janelas = JanelasCadastro();
-    return janelas ? janelas->CapturarTela(*this) : std::string();
+    return JanelasCadastro().CapturarTela(*this);
 }
 
 void TDMCadastro::MostrarStatus(const std::string& Texto) {
-    if (IJanelasCadastro* janelas = JanelasCadastro()) janelas->MostrarStatus(*this, Texto);
+    JanelasCadastro().MostrarStatus(*this, Texto);
 }
 
 namespace {
-IJanelasCadastro*& JanelasRegistradas() {
-    static IJanelasCadastro* janelas = nullptr;
-    return janelas;
-}
+// Without the window layer: no search window, no access-code window, no
+// window to name, focus or show a status in.
+class TJanelasCadastroIndisponiveis : public IJanelasCadastro {
+public:
+    bool Pesquisar(TDMCadastro&, const TPedidoPesquisa&, std::string&) override {
+        throw rtl::Exception("A janela de pesquisa não está disponível nesta versão.");
+    }
+    void FocarCampo(TDMCadastro&, const db::TField&) override {}
+    void MostrarStatus(TDMCadastro&, const std::string&) override {}
+    std::string NomeTela(TDMCadastro&) override { return {}; }
+    std::string CapturarTela(TDMCadastro&) override { return {}; }
+    std::string PedirNovoCodigoAcesso(ui::TComponent*) override { ServicoIndisponivel("Código de acesso"); }
+};
+using TRegistroJanelasCadastro = TRegistroServico<IJanelasCadastro, TJanelasCadastroIndisponiveis>;
 }  // namespace
 
-IJanelasCadastro* JanelasCadastro() { return JanelasRegistradas(); }
-void RegistrarJanelasCadastro(IJanelasCadastro* Janelas) { JanelasRegistradas() = Janelas; }
+IJanelasCadastro& JanelasCadastro() { return TRegistroJanelasCadastro::Atual(); }
+bool JanelasCadastroDisponiveis() { return TRegistroJanelasCadastro::Disponivel(); }
+void RegistrarJanelasCadastro(IJanelasCadastro* Janelas) { TRegistroJanelasCadastro::Registrar(Janelas); }
 
 void TDMCadastro::AdicionarCampoDestacado(const std::string& Campo) { FCamposDestacados.push_back(Campo); }
 

@@ -4,10 +4,11 @@
 // and picture of the module's window and the access-code window. The window
 // layer of the registers (UnitMCadastro) registers the implementation;
 // without one a search and the access code say they are not available and
-// the rest does nothing.
+// the rest does nothing (the names are empty).
 #include <string>
 
 #include "framework/CondicaoCampo.h"
+#include "framework/Interfaces.h"
 
 namespace db {
 class TDataSet;
@@ -59,8 +60,9 @@ public:
     virtual std::string PedirNovoCodigoAcesso(ui::TComponent* Dono) = 0;
 };
 
-// The windows of the registers, null until the window layer registers them.
-IJanelasCadastro* JanelasCadastro();
+// The windows of the registers, as registered by the window layer.
+IJanelasCadastro& JanelasCadastro();
+bool JanelasCadastroDisponiveis();
 void RegistrarJanelasCadastro(IJanelasCadastro* Janelas);
 
 // Registers the windows of this folder (the search window, the register

@@ -77,7 +77,7 @@ std::string Escrever(const std::string& pasta, const std::string& nome, const st
 const char* ModeloSimples(const char* titulo) {
     static std::string s;
     s = std::string("<report title=\"") + titulo +
-        "\"><page size=\"A4\"/><title height=\"10\"><text left=\"0\" top=\"0\" width=\"150\" height=\"6\">" +
+        "\"><page size=\"A4\"/><title height=\"10\"><text left=\"0\" top=\"0\" width=\"190\" height=\"6\">" +
         titulo + " [NomeEmpresa] [EXTENSO(12.5)] [AppName]</text></title></report>";
     return s.c_str();
 }

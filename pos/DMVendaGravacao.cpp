@@ -13,6 +13,7 @@
 #include "platform/db/IBError.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "pos/DMVenda.h"
 #include "pos/DMVendaInterno.h"
 #include "pos/Dados.h"

@@ -18,7 +18,7 @@ namespace quarv::pdv {
 
 namespace {
 
-std::unique_ptr<TDMRelatorio>& Instancia() {
+std::unique_ptr<TDMRelatorio>& InstanciaRelatorio() {
     static std::unique_ptr<TDMRelatorio> r;
     return r;
 }
@@ -38,11 +38,11 @@ std::string ImpressoraGrafica() { return rtl::Trim(Configuracoes().INF_Impressor
 }  // namespace
 
 TDMRelatorio& DMRelatorio() {
-    if (!Instancia()) Instancia() = std::make_unique<TDMRelatorio>();
-    return *Instancia();
+    if (!InstanciaRelatorio()) InstanciaRelatorio() = std::make_unique<TDMRelatorio>();
+    return *InstanciaRelatorio();
 }
 
-void LiberarDMRelatorio() { Instancia().reset(); }
+void LiberarDMRelatorio() { InstanciaRelatorio().reset(); }
 
 report::TPreparedReport TDMRelatorio::PaginasTexto(const std::vector<std::string>& ATexto) {
     report::TPreparedReport r;

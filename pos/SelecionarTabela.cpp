@@ -1,5 +1,7 @@
 #include "pos/SelecionarTabela.h"
 
+#include <tuple>
+
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
 #include "pos/Controles.h"
@@ -22,9 +24,10 @@ TdlgSelecionarTabela::TdlgSelecionarTabela(ui::TComponent* owner, db::TDataSet& 
     grdTabelas->SetReadOnly(true);
     grdTabelas->SetOptions((ui::dgDefaultOptions & ~ui::dgEditing) | ui::dgRowSelect | ui::dgAlwaysShowSelection);
     grdTabelas->SetDataSource(&fonte_);
-    for (auto [campo, largura] : {std::pair{"CODIGO", 45}, std::pair{"DESCRICAO", 226}}) {
+    for (auto [campo, titulo, largura] : {std::tuple{"CODIGO", "Código", 45}, std::tuple{"DESCRICAO", "Descrição", 226}}) {
         ui::TColumn* c = grdTabelas->Columns().Add();
         c->SetFieldName(campo);
+        c->Title.Caption = titulo;
         c->SetWidth(largura);
     }
     btnOk = CriarControle<ui::TButton>(this, this, "btnOk", 150, 224, 78, 28);

@@ -159,6 +159,9 @@ TEST_F(TelasPDVQt, PesquisaETabelaDePrecos) {
     d.AddField("CODIGO", db::TFieldType::ftInteger);
     d.AddField("DESCRICAO", db::TFieldType::ftString, 40);
     d.CreateDataSet();
+    // As the sale's searches label the fields of their queries.
+    d.FieldByName("CODIGO")->SetDisplayLabel("Código");
+    d.FieldByName("DESCRICAO")->SetDisplayLabel("Descrição");
     for (int i = 0; i < 5; ++i) {
         d.Append();
         d.FieldByName("CODIGO")->SetAsInteger(i);

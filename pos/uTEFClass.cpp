@@ -24,7 +24,7 @@ using namespace quarv::tef;
 
 namespace {
 
-std::unique_ptr<TTEF>& Instancia() {
+std::unique_ptr<TTEF>& InstanciaTEF() {
     static std::unique_ptr<TTEF> t;
     return t;
 }
@@ -241,20 +241,20 @@ void TTEF::LigarEventos() {
 }
 
 TTEF& ObterTEF() {
-    if (!Instancia()) {
+    if (!InstanciaTEF()) {
         TProvedorTEF provedor = tefNenhum;
         try {
             provedor = Parametros().GetProvedorTEF();
         } catch (const rtl::Exception&) {
         }
-        Instancia() = std::make_unique<TTEF>(provedor, nullptr);
-        Instancia()->Inicializar();
+        InstanciaTEF() = std::make_unique<TTEF>(provedor, nullptr);
+        InstanciaTEF()->Inicializar();
     }
-    return *Instancia();
+    return *InstanciaTEF();
 }
 
-TTEF* TEFExistente() { return Instancia().get(); }
+TTEF* TEFExistente() { return InstanciaTEF().get(); }
 
-void LiberarTEF() { Instancia().reset(); }
+void LiberarTEF() { InstanciaTEF().reset(); }
 
 }  // namespace quarv::pdv

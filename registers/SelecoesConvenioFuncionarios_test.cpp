@@ -150,8 +150,8 @@ TEST_F(Selecoes, OsModelosEntreguesImprimemOQueOsFiltrosEscolhem) {
         "(9511, 'VM9511', 'S', 'N', 'N', '2020-02-10', 3) matching (CODIGO)",
         "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (9512, 'OUTRO DO MODELO', 0) "
         "matching (CODIGO)",
-        "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, VENDEDOR, USUARIO, COBRADOR) values "
-        "(9512, 'OM9512', 'N', 'N', 'N') matching (CODIGO)"});
+        "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, VENDEDOR, USUARIO, COBRADOR, DATAADM) values "
+        "(9512, 'OM9512', 'N', 'N', 'N', '2020-02-10') matching (CODIGO)"});
 
     auto* convenios = ui::New<TFormHistoricoConvenioSelecao>(nullptr);
     convenios->FrameConvenio->SetCodigo(9501);
@@ -171,7 +171,11 @@ TEST_F(Selecoes, OsModelosEntreguesImprimemOQueOsFiltrosEscolhem) {
     EXPECT_EQ(Impresso().find("CONVENIODOMODELO"), std::string::npos);
     ui::Free(convenios);
 
+    // The shared database holds the employees of other tests too: the
+    // listing is of this test's admission day.
     auto* funcionarios = ui::New<TFormListagemFuncionariosSelecao>(nullptr);
+    funcionarios->FrameAdmissao->SetDataInicial(rtl::StrToDate("10/02/2020"));
+    funcionarios->FrameAdmissao->SetDataFinal(rtl::StrToDate("10/02/2020"));
     funcionarios->BtImprimir->Click();
     ASSERT_EQ(spooler.trabalhos.size(), 3u);
     texto = Impresso();

@@ -20,7 +20,8 @@ TFormTextos::TFormTextos(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar)
 void TFormTextos::montar() {
     SetName("FormTextos");
     SetCaption("Textos");
-    SetClientWidth(640);
+    // The text and, beside it, the merge fields' panel.
+    SetClientWidth(760);
     SetClientHeight(480);
     edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 60);
     edTitulo = CampoCadastro(*this, SBEdicao, "edTitulo", "Título", "TITULO", 76, 8, 300);
@@ -33,29 +34,17 @@ void TFormTextos::montar() {
                                 "CFOP_5929", "1", "0", 8, 140);
     chkCFOP5929->SetWidth(360);
     RotuloCadastro(*this, SBEdicao, "lblTexto", "Texto", 8, 164);
-    edTexto = new ui::TMemo(this);
-    edTexto->SetName("edTexto");
-    edTexto->SetParent(SBEdicao);
-    edTexto->SetBounds(8, 180, 420, 200);
-    pnlMalaDireta = new ui::TPanel(this);
-    pnlMalaDireta->SetName("pnlMalaDireta");
+    edTexto = ui::Place<ui::TMemo>(SBEdicao, this, "edTexto", 8, 180, 420, 200);
+    pnlMalaDireta = ui::Place<ui::TPanel>(SBEdicao, this, "pnlMalaDireta", 436, 180, 180, 100);
     pnlMalaDireta->SetCaption("");
-    pnlMalaDireta->SetParent(SBEdicao);
-    pnlMalaDireta->SetBounds(436, 180, 180, 100);
     RotuloCadastro(*this, pnlMalaDireta, "lblGrupo", "Grupo", 8, 4);
-    cbGrupo = new ui::TComboBox(this);
-    cbGrupo->SetName("cbGrupo");
-    cbGrupo->SetParent(pnlMalaDireta);
+    cbGrupo = ui::Place<ui::TComboBox>(pnlMalaDireta, this, "cbGrupo", 8, 20, 164, 21);
     cbGrupo->SetStyle(ui::csDropDownList);
-    cbGrupo->SetBounds(8, 20, 164, 21);
     for (const char* g : {"Dados do Contrato", "Funções", "Sistema"}) cbGrupo->Items().Add(g);
     cbGrupo->OnChange = [this](ui::TObject*) { GrupoEscolhido(); };
     RotuloCadastro(*this, pnlMalaDireta, "lblItem", "Item", 8, 48);
-    cbItem = new ui::TComboBox(this);
-    cbItem->SetName("cbItem");
-    cbItem->SetParent(pnlMalaDireta);
+    cbItem = ui::Place<ui::TComboBox>(pnlMalaDireta, this, "cbItem", 8, 64, 164, 21);
     cbItem->SetStyle(ui::csDropDownList);
-    cbItem->SetBounds(8, 64, 164, 21);
     cbItem->OnChange = [this](ui::TObject*) { ItemEscolhido(); };
 }
 

@@ -53,10 +53,9 @@ void TFormFormaPagamento::montar() {
     auto pesquisarConvenio = [this](ui::TObject*) {
         if (TDMFormaPagamento* dm = DMForma()) dm->PesquisarConvenio();
     };
-    pnAVista = new ui::TPanel(this);
-    pnAVista->SetName("pnAVista");
-    pnAVista->SetParent(sb);
-    pnAVista->SetBounds(8, 184, 596, 134);
+    // The cash and the term panels share one place: one shows at a time,
+    // the cash one while no method is shown.
+    pnAVista = ui::Place<ui::TPanel>(sb, this, "pnAVista", 8, 184, 596, 134);
     cbTipoConta = CaixaOpcoesCadastro(*this, pnAVista, "cbTipoConta", "Tipo da conta:", "TIPO_CONTA",
                                       {{"(não especificada)", "0"}, {"(pré-definida)", "9"}, {"Caixa", "C"}, {"Bancária", "B"}},
                                       4, 4, 200, 100);
@@ -77,10 +76,8 @@ void TFormFormaPagamento::montar() {
     FrameConvenioAVista = QuadroLabelTop(this, pnAVista, "FrameConvenioAVista", 212, 90, 376);
     FrameConvenioAVista->Inicializar("Convênio", &DSLocal, "PESSOA", "NOME_PESSOA", pesquisarConvenio,
                                      ClasseFormContatos());
-    pnAPrazo = new ui::TPanel(this);
-    pnAPrazo->SetName("pnAPrazo");
-    pnAPrazo->SetParent(sb);
-    pnAPrazo->SetBounds(8, 184, 596, 134);
+    pnAPrazo = ui::Place<ui::TPanel>(sb, this, "pnAPrazo", 8, 184, 596, 134);
+    pnAPrazo->SetVisible(false);
     cbTipoConvenio = CaixaOpcoesCadastro(*this, pnAPrazo, "cbTipoConvenio", "Tipo do convênio:", "TIPO_CONVENIO",
                                          {{"(nenhum)", "0"}, {"Administradora de Cartões", "1"}, {"Outro - Particular", "2"}},
                                          4, 4, 220, 80);

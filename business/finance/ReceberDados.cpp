@@ -1127,8 +1127,6 @@ void TDMReceber::PesquisarResponsavel() {
 
 void TDMReceber::PesquisarDevedor(const std::string& Nome) {
     if (!podePesquisarTitulo()) return;
-    IJanelasCadastro* janelas = JanelasCadastro();
-    if (!janelas) throw rtl::Exception("A janela de pesquisa não está disponível nesta versão.");
     TPedidoPesquisa pedido;
     pedido.Tabela = &TBClientes;
     pedido.SQL = MontarSQLClientes();
@@ -1137,7 +1135,7 @@ void TDMReceber::PesquisarDevedor(const std::string& Nome) {
     pedido.TextoInicial = Nome;
     pedido.Automatica = !Nome.empty();
     std::string resultado = pedido.SQL;
-    if (!janelas->Pesquisar(*this, pedido, resultado)) return;
+    if (!JanelasCadastro().Pesquisar(*this, pedido, resultado)) return;
     if (TBClientes.Active()) TBClientes.Close();
     TBClientes.SQL().SetText(resultado);
     TBClientes.Open();

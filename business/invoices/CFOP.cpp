@@ -25,19 +25,16 @@ void TFormCFOP::montar() {
     edCFOP = CampoCadastro(*this, SBEdicao, "edCFOP", "CFOP", "CFOP", 8, 8, 80);
     edNaturezaOperacao =
         CampoCadastro(*this, SBEdicao, "edNaturezaOperacao", "Natureza de operação", "NATUREZA_OPERACAO", 96, 8, 480);
-    // The look-up panels in a column, their captions in the column to the left.
-    auto quadro = [this](auto* f, const char* nome, const char* rotulo, int y, int caixa) {
-        f->SetName(nome);
-        f->SetParent(SBEdicao);
-        f->SetLeft(216 - caixa);
-        f->SetTop(y);
+    // The look-up panels in a column, their captions in the column to the
+    // left, which the longest caption sets; each panel's own caption room
+    // (hidden) lies between the two.
+    auto quadro = [this]<class T>(T*& f, const char* nome, const char* rotulo, int y, int caixa) {
+        f = ui::Place<T>(SBEdicao, this, nome, 264 - caixa, y, 433, 22);
         RotuloCadastro(*this, SBEdicao, std::string("lb") + nome, rotulo, 8, y + 4);
-        return f;
     };
-    FrameObsFiscal = quadro(new TframeEdicaoCampoEstrangeiro(this), "FrameObsFiscal", "Obs. Fiscal", 52, 56);
-    FrameContaContabilEFDContrib = quadro(new TFrameEdicaoConta(this), "FrameContaContabilEFDContrib",
-                                          "Conta contábil (EFD Contribuições)", 80, 64);
-    FrameTributacao = quadro(new TframeEdicaoCampoEstrangeiro(this), "FrameTributacao", "Tributação", 108, 56);
+    quadro(FrameObsFiscal, "FrameObsFiscal", "Obs. Fiscal", 52, 56);
+    quadro(FrameContaContabilEFDContrib, "FrameContaContabilEFDContrib", "Conta contábil (EFD Contribuições)", 80, 64);
+    quadro(FrameTributacao, "FrameTributacao", "Tributação", 108, 56);
     lbNaturezas = RotuloCadastro(*this, SBEdicao, "lbNaturezas", "Naturezas de operação alternativas", 8, 140);
     grdNatOperacao = GrdDetalhe;
     GrdDetalhe->SetParent(SBEdicao);
@@ -49,7 +46,7 @@ void TFormCFOP::montar() {
     GrdDetalhe->Columns()[0]->SetWidth(520);
     GrdDetalhe->Columns()[1]->SetWidth(40);
     GrdDetalhe->Columns()[1]->ReadOnly = true;
-    SetClientWidth(740);
+    SetClientWidth(820);
     SetClientHeight(400);
 }
 

@@ -15,16 +15,14 @@ TFrameCartaCorrecao::TFrameCartaCorrecao(ui::TComponent* AOwner, db::TIBDatabase
     SetBounds(0, 0, 560, 250);
     auto campo = [this](const char* nome, const char* rotulo, int x, int y, int largura, bool leitura) {
         RotuloNota(*this, this, rotulo, x, y, largura);
-        auto* e = new ui::TDBEdit(this);
-        ColocarNota(e, this, nome, x, y + 16, largura);
+        auto* e = ui::Place<ui::TDBEdit>(this, nome, x, y + 16, largura, 21);
         e->SetReadOnly(leitura);
         return e;
     };
     edNumero = campo("edNumero", "Número", 8, 4, 60, true);
     edData = campo("edData", "Data", 76, 4, 90, false);
     RotuloNota(*this, this, "Texto", 8, 44, 60);
-    mmTexto = new ui::TDBMemo(this);
-    ColocarNota(mmTexto, this, "mmTexto", 8, 60, 540, 120);
+    mmTexto = ui::Place<ui::TDBMemo>(this, "mmTexto", 8, 60, 540, 120);
     mmTexto->ScrollBars = ui::ssVertical;
     mmTexto->OnChange = [this](ui::TObject*) { AtualizarContador(); };
     lblContador = RotuloNota(*this, this, "0", 488, 182, 60);

@@ -8,18 +8,8 @@ namespace quarv {
 
 ui::TLabel* RotuloNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Texto, int X, int Y,
                        int Largura) {
-    auto* l = new ui::TLabel(&Dono);
-    l->SetCaption(Texto);
-    l->SetParent(Pai);
-    l->SetBounds(X, Y, Largura > 0 ? Largura : 8 * static_cast<int>(Texto.size()) + 8, 15);
-    return l;
-}
-
-void ColocarNota(ui::TWinControl* Controle, ui::TWinControl* Pai, std::string_view Nome, int X, int Y,
-                 int Largura, int Altura) {
-    Controle->SetName(Nome);
-    Controle->SetParent(Pai);
-    Controle->SetBounds(X, Y, Largura, Altura);
+    return ui::Place<ui::TLabel>(Pai, &Dono, "", X, Y, Largura > 0 ? Largura : 8 * static_cast<int>(Texto.size()) + 8,
+                                 15, Texto);
 }
 
 namespace {
@@ -27,9 +17,7 @@ template <class T>
 T* comRotulo(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome, std::string_view Rotulo, int X,
              int Y, int Largura) {
     if (!Rotulo.empty()) RotuloNota(Dono, Pai, Rotulo, X, Y, Largura);
-    auto* c = new T(&Dono);
-    ColocarNota(c, Pai, Nome, X, Rotulo.empty() ? Y : Y + 16, Largura);
-    return c;
+    return ui::Place<T>(Pai, &Dono, Nome, X, Rotulo.empty() ? Y : Y + 16, Largura, 21);
 }
 }  // namespace
 
@@ -60,10 +48,7 @@ ui::TComboBox* ListaNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string
 
 ui::TCheckBox* MarcaNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome, std::string_view Texto,
                          int X, int Y, int Largura) {
-    auto* c = new ui::TCheckBox(&Dono);
-    c->SetCaption(Texto);
-    ColocarNota(c, Pai, Nome, X, Y, Largura, 17);
-    return c;
+    return ui::Place<ui::TCheckBox>(Pai, &Dono, Nome, X, Y, Largura, 17, Texto);
 }
 
 }  // namespace quarv

@@ -1,7 +1,7 @@
 #pragma once
 // What the fiscal-note windows share to place their controls: a label with
 // a control under it, plain or data-aware, and the name tables of the
-// referenced documents.
+// referenced documents. Other controls are placed with ui::Place.
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -23,9 +23,6 @@ class TEdicaoNumero;
 
 ui::TLabel* RotuloNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Texto, int X, int Y,
                        int Largura = 0);
-// The control (made by the caller) under a label, at its place.
-void ColocarNota(ui::TWinControl* Controle, ui::TWinControl* Pai, std::string_view Nome, int X, int Y,
-                 int Largura, int Altura = 21);
 ui::TEdit* TextoNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome, std::string_view Rotulo,
                      int X, int Y, int Largura);
 TEdicaoNumero* NumeroNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome,

@@ -68,10 +68,7 @@ void TFormEmitirNFCe::montar() {
     SetClientHeight(520);
     KeyPreview = true;
     EnterAsTab = true;
-    framePedido = new TframeFiltroPedido(this);
-    framePedido->SetParent(this);
-    framePedido->SetLeft(8);
-    framePedido->SetTop(24);
+    framePedido = ui::Place<TframeFiltroPedido>(this, "framePedido", 8, 24, 172, 22);
     framePedido->EDNumero->OnEnter = [this](ui::TObject*) {
         LimparCampos();
         btnEmitirCupom->SetEnabled(false);
@@ -110,9 +107,7 @@ void TFormEmitirNFCe::montar() {
         k = 0;
         btnPesqRemtDestn->Click();
     };
-    btnPesqRemtDestn = new ui::TButton(this);
-    btnPesqRemtDestn->SetCaption("Pesquisar");
-    ColocarNota(btnPesqRemtDestn, this, "btnPesqRemtDestn", 162, 76, 70, 21);
+    btnPesqRemtDestn = ui::Place<ui::TButton>(this, "btnPesqRemtDestn", 162, 76, 70, 21, "Pesquisar");
     btnPesqRemtDestn->OnClick = [this](ui::TObject*) {
         if (!FDMPessoas->Pesquisar()) return;
         edCPFCNPJ->SetText(FDMPessoas->TabelaPrincipal.FieldByName("CPF_CNPJ")->AsString());
@@ -123,9 +118,7 @@ void TFormEmitirNFCe::montar() {
     edNomeDestinatario = TextoNota(*this, this, "edNomeDestinatario", "", 240, 76, 390);
     edNomeDestinatario->OnChange = [this](ui::TObject*) { HabilitarEndereco(); };
 
-    gbEndereco = new ui::TGroupBox(this);
-    gbEndereco->SetCaption("Endereço");
-    ColocarNota(gbEndereco, this, "gbEndereco", 8, 104, 624, 148);
+    gbEndereco = ui::Place<ui::TGroupBox>(this, "gbEndereco", 8, 104, 624, 160, "Endereço");
     edLogradouro = TextoNota(*this, gbEndereco, "edLogradouro", "Logradouro", 8, 16, 300);
     edNumeroEnderecoDestinatario = TextoNota(*this, gbEndereco, "edNumeroEnderecoDestinatario", "Número", 316, 16, 70);
     edComplemento = TextoNota(*this, gbEndereco, "edComplemento", "Complemento", 394, 16, 220);
@@ -133,8 +126,7 @@ void TFormEmitirNFCe::montar() {
     edCidade = TextoNota(*this, gbEndereco, "edCidade", "Cidade", 196, 58, 200);
     edUF = TextoNota(*this, gbEndereco, "edUF", "UF", 404, 58, 36);
     RotuloNota(*this, gbEndereco, "CEP", 448, 58, 60);
-    edCEP = new ui::TMaskEdit(this);
-    ColocarNota(edCEP, gbEndereco, "edCEP", 448, 74, 80);
+    edCEP = ui::Place<ui::TMaskEdit>(gbEndereco, this, "edCEP", 448, 74, 80, 21);
     edCEP->SetEditMask("99.999-999;0");
     edCEP->SetMaxLength(10);
     edCEP->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
@@ -142,20 +134,17 @@ void TFormEmitirNFCe::montar() {
         k = 0;
         BuscarEnderecoPorCEP();
     };
-    btnBuscarCEP = new ui::TButton(this);
-    btnBuscarCEP->SetCaption("Buscar CEP (F4)");
-    ColocarNota(btnBuscarCEP, gbEndereco, "btnBuscarCEP", 532, 74, 84, 21);
+    btnBuscarCEP = ui::Place<ui::TButton>(gbEndereco, this, "btnBuscarCEP", 532, 74, 84, 21, "Buscar CEP (F4)");
     btnBuscarCEP->OnClick = [this](ui::TObject*) { BuscarEnderecoPorCEP(); };
     edEmail = TextoNota(*this, gbEndereco, "edEmail", "E-mail", 8, 100, 300);
     edTelefone = TextoNota(*this, gbEndereco, "edTelefone", "Telefone", 316, 100, 150);
 
-    cbPresenca = ListaNota(*this, this, "cbPresenca", "Ind. Presença", {"Presencial", "NFC-e com entrega"}, 8, 258,
+    cbPresenca = ListaNota(*this, this, "cbPresenca", "Ind. Presença", {"Presencial", "NFC-e com entrega"}, 8, 270,
                            160);
-    cbTipoEmissaoNFe = ListaNota(*this, this, "cbTipoEmissaoNFe", "Tipo Emissão", {"Normal", "Offline"}, 176, 258, 120);
+    cbTipoEmissaoNFe = ListaNota(*this, this, "cbTipoEmissaoNFe", "Tipo Emissão", {"Normal", "Offline"}, 176, 270, 120);
     cbTipoEmissaoNFe->OnChange = [this](ui::TObject*) { cbTipoEmissaoNFeChange(); };
-    RotuloNota(*this, this, "Observações", 8, 302, 100);
-    mmObservacoes = new ui::TMemo(this);
-    ColocarNota(mmObservacoes, this, "mmObservacoes", 8, 318, 624, 150);
+    RotuloNota(*this, this, "Observações", 8, 314, 100);
+    mmObservacoes = ui::Place<ui::TMemo>(this, "mmObservacoes", 8, 330, 624, 138);
     MenuObservacoes = new ui::TPopupMenu(this);
     MenuObservacoes->SetName("MenuObservacoes");
     const char* itens[] = {"&Observações", "Obs. &Cupom"};
@@ -165,17 +154,11 @@ void TFormEmitirNFCe::montar() {
         it->OnClick = [this, i](ui::TObject*) { ImportarObservacoes(i); };
         MenuObservacoes->Items().Add(it);
     }
-    btnObservacoes = new ui::TButton(this);
-    btnObservacoes->SetCaption("Importar");
-    ColocarNota(btnObservacoes, this, "btnObservacoes", 8, 478, 90, 25);
+    btnObservacoes = ui::Place<ui::TButton>(this, "btnObservacoes", 8, 478, 90, 25, "Importar");
     btnObservacoes->OnClick = [this](ui::TObject*) { MenuObservacoes->Popup(0, 0); };
-    btnEmitirCupom = new ui::TButton(this);
-    btnEmitirCupom->SetCaption("Emitir NFC-e");
-    ColocarNota(btnEmitirCupom, this, "btnEmitirCupom", 456, 478, 96, 25);
+    btnEmitirCupom = ui::Place<ui::TButton>(this, "btnEmitirCupom", 456, 478, 96, 25, "Emitir NFC-e");
     btnEmitirCupom->OnClick = [this](ui::TObject*) { btnEmitirCupomClick(); };
-    BtFechar = new ui::TButton(this);
-    BtFechar->SetCaption("&Fechar");
-    ColocarNota(BtFechar, this, "BtFechar", 556, 478, 76, 25);
+    BtFechar = ui::Place<ui::TButton>(this, "BtFechar", 556, 478, 76, 25, "&Fechar");
     BtFechar->ModalResult = ui::mrCancel;
     BtFechar->Cancel = true;
     LimparCampos();

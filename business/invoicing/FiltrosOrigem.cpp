@@ -38,13 +38,10 @@ void montarLista(ui::TFrame& f, ui::TFrame* interno, const char* nomeLista, ui::
     interno->SetTop(0);
     const int largura = interno->Width();
     const int abaixo = interno->Height() + 4;
-    lista = new ui::TListBox(&f);
-    ColocarNota(lista, &f, nomeLista, largura + 4, 0, 110, 104);
+    lista = ui::Place<ui::TListBox>(&f, &f, nomeLista, largura + 4, 0, 110, 104);
     f.SetBounds(f.Left(), f.Top(), largura + 114, 110);
     auto botao = [&f, abaixo](const char* nome, const char* texto, int x, std::function<void()> acao) {
-        auto* b = new ui::TButton(&f);
-        b->SetCaption(texto);
-        ColocarNota(b, &f, nome, x, abaixo, 56, 23);
+        auto* b = ui::Place<ui::TButton>(&f, &f, nome, x, abaixo, 56, 23, texto);
         b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
         return b;
     };

@@ -124,8 +124,7 @@ void TdlgGerarNotaFiscal::montar() {
     KeyPreview = true;
     EnterAsTab = true;
 
-    auto* cab = new ui::TPanel(this);
-    ColocarNota(cab, this, "pnlCabecalho", 8, 8, 744, 262);
+    auto* cab = ui::Place<ui::TPanel>(this, "pnlCabecalho", 8, 8, 744, 262);
     cab->SetCaption("");
     cbTipoNF = ListaNota(*this, cab, "cbTipoNF", "Tipo de lançamento de origem:", {}, 8, 8, 200);
     for (const char* t : TiposNFOrigem) cbTipoNF->Items().Add(t);
@@ -213,15 +212,13 @@ void TdlgGerarNotaFiscal::montar() {
     chkIncluirServicos->OnClick = [this](ui::TObject*) { AplicarVisibilidade(); };
     chkAgregarServicoEspecifico =
         MarcaNota(*this, cab, "chkAgregarServicoEspecifico", "Agregar serviço específico", 146, 208, 190);
-    chkAtualizarParcelas = MarcaNota(*this, cab, "chkAtualizarParcelas", "Atualizar parcelas", 344, 208, 150);
+    chkAtualizarParcelas = MarcaNota(*this, cab, "chkAtualizarParcelas", "Atualizar parcelas", 344, 208, 124);
     RotuloNota(*this, cab, "Local de Embarque", 476, 188, 130);
     edCidadeEmbarque = TextoNota(*this, cab, "edCidadeEmbarque", "", 476, 204, 180);
     edCidadeEmbarque->SetReadOnly(true);
     edUFEmbarque = TextoNota(*this, cab, "edUFEmbarque", "", 660, 204, 36);
     edUFEmbarque->SetReadOnly(true);
-    btnLocalEmbarque = new ui::TButton(this);
-    btnLocalEmbarque->SetCaption("...");
-    ColocarNota(btnLocalEmbarque, cab, "btnLocalEmbarque", 700, 204, 30, 21);
+    btnLocalEmbarque = ui::Place<ui::TButton>(cab, this, "btnLocalEmbarque", 700, 204, 30, 21, "...");
     btnLocalEmbarque->OnClick = [this](ui::TObject*) { PesquisarLocalEmbarque(); };
     for (ui::TEdit* e : {edCidadeEmbarque, edUFEmbarque})
         e->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
@@ -234,25 +231,19 @@ void TdlgGerarNotaFiscal::montar() {
     edCidadeEmbarque->SetMaxLength(40);
     edUFEmbarque->SetMaxLength(2);
 
-    auto* dados = new ui::TPanel(this);
+    auto* dados = ui::Place<ui::TPanel>(this, "pnlDadosAdicionais", 8, 276, 744, 280);
     dados->SetCaption("");
-    ColocarNota(dados, this, "pnlDadosAdicionais", 8, 276, 744, 280);
     montarDadosAdicionais(dados);
 
-    btnGerar = new ui::TButton(this);
-    btnGerar->SetCaption("&Gerar");
-    ColocarNota(btnGerar, this, "btnGerar", 596, 566, 75, 25);
+    btnGerar = ui::Place<ui::TButton>(this, "btnGerar", 596, 566, 75, 25, "&Gerar");
     btnGerar->OnClick = [this](ui::TObject*) { Gerar(); };
-    btnCancelar = new ui::TButton(this);
-    btnCancelar->SetCaption("&Cancelar");
-    ColocarNota(btnCancelar, this, "btnCancelar", 677, 566, 75, 25);
+    btnCancelar = ui::Place<ui::TButton>(this, "btnCancelar", 677, 566, 75, 25, "&Cancelar");
     btnCancelar->ModalResult = ui::mrCancel;
     btnCancelar->Cancel = true;
 }
 
 void TdlgGerarNotaFiscal::montarDadosAdicionais(ui::TPanel* pai) {
-    pcDadosAdicionais = new ui::TPageControl(this);
-    ColocarNota(pcDadosAdicionais, pai, "pcDadosAdicionais", 4, 4, 736, 272);
+    pcDadosAdicionais = ui::Place<ui::TPageControl>(pai, this, "pcDadosAdicionais", 4, 4, 736, 272);
     auto pagina = [this](const char* titulo) {
         auto* p = new ui::TTabSheet(this);
         p->SetCaption(titulo);
@@ -268,15 +259,12 @@ void TdlgGerarNotaFiscal::montarDadosAdicionais(ui::TPanel* pai) {
                                                item, 4, y, 230));
         y += 22;
     }
-    tsTextos = new ui::TTabSet(this);
-    ColocarNota(tsTextos, pDados, "tsTextos", 244, 4, 300, 21);
+    tsTextos = ui::Place<ui::TTabSet>(pDados, this, "tsTextos", 244, 4, 300, 21);
     tsTextos->Tabs().Add("De interesse do contribuinte");
     tsTextos->Tabs().Add("De interesse do fisco");
     tsTextos->TabsChanged();
-    mmObservacoes = new ui::TMemo(this);
-    ColocarNota(mmObservacoes, pDados, "mmObservacoes", 244, 28, 480, 180);
-    mmInfAdFisco = new ui::TMemo(this);
-    ColocarNota(mmInfAdFisco, pDados, "mmInfAdFisco", 244, 28, 480, 180);
+    mmObservacoes = ui::Place<ui::TMemo>(pDados, this, "mmObservacoes", 244, 28, 480, 180);
+    mmInfAdFisco = ui::Place<ui::TMemo>(pDados, this, "mmInfAdFisco", 244, 28, 480, 180);
     mmInfAdFisco->SetVisible(false);
     tsTextos->OnChange = [this](ui::TObject*) {
         mmObservacoes->SetVisible(tsTextos->TabIndex() == 0);
@@ -292,9 +280,7 @@ void TdlgGerarNotaFiscal::montarDadosAdicionais(ui::TPanel* pai) {
         it->OnClick = [this, i](ui::TObject*) { ImportarObservacoes(i); };
         MenuImportar->Items().Add(it);
     }
-    btnImportar = new ui::TButton(this);
-    btnImportar->SetCaption("Importar");
-    ColocarNota(btnImportar, pDados, "btnImportar", 244, 212, 90, 23);
+    btnImportar = ui::Place<ui::TButton>(pDados, this, "btnImportar", 244, 212, 90, 23, "Importar");
     btnImportar->OnClick = [this](ui::TObject*) { MenuImportar->Popup(0, 0); };
 
     // The two text pages.
@@ -306,17 +292,15 @@ void TdlgGerarNotaFiscal::montarDadosAdicionais(ui::TPanel* pai) {
         const char* nomes[] = {"btnAdicionar", "btnRemover", "btnNovo"};
         const char* textos[] = {"Adicionar", "Remover", "Novo"};
         for (int i = 0; i < 3; ++i) {
-            auto* b = new ui::TButton(this);
-            b->SetCaption(textos[i]);
-            ColocarNota(b, p, std::string(nomes[i]) + (tipo == 0 ? "Inf" : "Obs"), 380 + 84 * i, 2, 80, 23);
+            auto* b = ui::Place<ui::TButton>(p, this, std::string(nomes[i]) + (tipo == 0 ? "Inf" : "Obs"), 380 + 84 * i,
+                                             2, 80, 23, textos[i]);
             b->OnClick = [this, i, tipo](ui::TObject*) {
                 if (i == 0) AdicionarTexto(tipo);
                 else if (i == 1) RemoverTexto(tipo);
                 else NovoTexto(tipo);
             };
         }
-        grade = new ui::TStringGrid(this);
-        ColocarNota(grade, p, tipo == 0 ? "grdInfComplementar" : "grdObsFiscal", 4, 32, 720, 200);
+        grade = ui::Place<ui::TStringGrid>(p, this, tipo == 0 ? "grdInfComplementar" : "grdObsFiscal", 4, 32, 720, 200);
         grade->SetColCount(2);
         grade->SetCells(0, 0, "Título");
         grade->SetCells(1, 0, "Fixa");
@@ -332,18 +316,19 @@ void TdlgGerarNotaFiscal::montarDadosAdicionais(ui::TPanel* pai) {
         ui::TTabSheet* p = pagina(titulo);
         const char* nomes[] = {"Novo", "Alterar", "Remover"};
         for (int i = 0; i < 3; ++i) {
-            auto* b = new ui::TButton(this);
-            b->SetCaption(nomes[i]);
-            ColocarNota(b, p, std::string("btn") + nomes[i] + std::to_string(lista), 4 + 84 * i, 2, 80, 23);
+            auto* b = ui::Place<ui::TButton>(p, this, std::string("btn") + nomes[i] + std::to_string(lista), 4 + 84 * i, 2,
+                                             80, 23, nomes[i]);
             b->OnClick = [this, i, lista](ui::TObject*) {
                 if (i == 0) NovoDocumento(lista);
                 else if (i == 1) AlterarDocumento(lista);
                 else RemoverDocumento(lista);
             };
         }
-        auto* g = new ui::TStringGrid(this);
-        ColocarNota(g, p, lista == 0 ? "grdProcessos" : lista == 1 ? "grdDocArrecadacao" : "grdDocFiscais", 4, 32,
-                    720, 200);
+        auto* g = ui::Place<ui::TStringGrid>(p, this,
+                                             lista == 0   ? "grdProcessos"
+                                             : lista == 1 ? "grdDocArrecadacao"
+                                                          : "grdDocFiscais",
+                                             4, 32, 720, 200);
         g->SetColCount(static_cast<int>(colunas.size()));
         int c = 0;
         for (const char* t : colunas) {

@@ -55,8 +55,7 @@ const Pares TiposFatura = {{"Duplicata", "0"}, {"Cheque", "1"}, {"Promissória",
 ui::TDBValueComboBox* combo(TFormNotasFiscais& f, ui::TWinControl* pai, const char* nome, const char* rotulo,
                             db::TDataSource* fonte, const char* campo, Pares itens, int x, int y, int largura) {
     RotuloNota(f, pai, rotulo, x, y, largura);
-    auto* c = new ui::TDBValueComboBox(&f);
-    ColocarNota(c, pai, nome, x, y + 16, largura);
+    auto* c = ui::Place<ui::TDBValueComboBox>(pai, &f, nome, x, y + 16, largura, 21);
     c->SetDataSource(fonte);
     c->SetDataField(campo);
     for (const auto& [item, valor] : itens) {
@@ -182,6 +181,8 @@ constexpr TTituloColuna kTitulosItens[] = {
     {"EXPORTA_CHAVE_NFE", "Chave NF-e exportação", 130},
     {"EXPORTA_QUANTIDADE", "Qtd. exportada", 90},
     {"CST_CSOSN", "CST/CSOSN", 70},
+    {"VALOR_CONTABIL", "Valor contábil R$", 104},
+    {"VALOR_TRIBUTOS", "Tributos R$", 76},
 };
 constexpr TTituloColuna kTitulosServicos[] = {
     {"ITEM", "Item", 34},
@@ -238,29 +239,31 @@ void titular(ui::TColumn& c, const TTituloColuna (&tabela)[N]) {
         }
 }
 
+// A grid of the columns given, each with its title and width.
 ui::TDBGrid* grade(TFormNotasFiscais& f, ui::TWinControl* pai, const char* nome, db::TDataSource* fonte,
-                   std::initializer_list<const char*> campos, int x, int y, int largura, int altura) {
-    auto* g = new ui::TDBGrid(&f);
-    ColocarNota(g, pai, nome, x, y, largura, altura);
+                   std::initializer_list<TTituloColuna> colunas, int x, int y, int largura, int altura) {
+    auto* g = ui::Place<ui::TDBGrid>(pai, &f, nome, x, y, largura, altura);
     g->SetDataSource(fonte);
-    for (const char* c : campos) g->Columns().Add()->SetFieldName(c);
+    for (const TTituloColuna& t : colunas) {
+        ui::TColumn* c = g->Columns().Add();
+        c->SetFieldName(t.Campo);
+        c->Title.Caption = t.Titulo;
+        c->SetWidth(t.Largura);
+    }
     return g;
 }
 
 ui::TPanel* painel(TFormNotasFiscais& f, ui::TWinControl* pai, const char* nome, int x, int y, int largura,
                    int altura) {
-    auto* p = new ui::TPanel(&f);
+    auto* p = ui::Place<ui::TPanel>(pai, &f, nome, x, y, largura, altura);
     p->SetCaption("");
     p->SetBevelOuter(ui::bvNone);
-    ColocarNota(p, pai, nome, x, y, largura, altura);
     return p;
 }
 
 ui::TButton* botao(TFormNotasFiscais& f, ui::TWinControl* pai, const char* nome, const char* texto, int x, int y,
                    int largura, std::function<void()> acao) {
-    auto* b = new ui::TButton(&f);
-    b->SetCaption(texto);
-    ColocarNota(b, pai, nome, x, y, largura, 25);
+    auto* b = ui::Place<ui::TButton>(pai, &f, nome, x, y, largura, 25, texto);
     b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
     return b;
 }
@@ -324,25 +327,25 @@ void TFormNotasFiscais::montar() {
 
 void TFormNotasFiscais::montarPrincipal() {
     ui::TWinControl* p = SBEdicao;
-    edID = CampoCadastro(*this, p, "edID", "ID", "ID_NOTAFISCAL", 8, 4, 60);
+    edID = CampoCadastro(*this, p, "edID", "ID", "ID_NOTAFISCAL", 8, 4, 56);
     edID->SetReadOnly(true);
-    edNumero = CampoCadastro(*this, p, "edNumero", "Número", "NUMERO", 76, 4, 70);
-    edEmissao = CampoCadastro(*this, p, "edEmissao", "Emissão", "DATAEMISSAO", 154, 4, 80);
-    CampoCadastro(*this, p, "edHoraEmissao", "Hora", "HORAEMISSAO", 242, 4, 60);
-    edDataSaida = CampoCadastro(*this, p, "edDataSaida", "Saída", "DATASAIDA", 310, 4, 80);
+    edNumero = CampoCadastro(*this, p, "edNumero", "Número", "NUMERO", 70, 4, 66);
+    edEmissao = CampoCadastro(*this, p, "edEmissao", "Emissão", "DATAEMISSAO", 142, 4, 80);
+    CampoCadastro(*this, p, "edHoraEmissao", "Hora", "HORAEMISSAO", 228, 4, 56);
+    edDataSaida = CampoCadastro(*this, p, "edDataSaida", "Saída", "DATASAIDA", 290, 4, 80);
     lbDataSaida = Find<ui::TLabel>("lbDataSaida");
-    CampoCadastro(*this, p, "edHoraSaida", "Hora", "HORASAIDA", 398, 4, 60);
-    edModelo = CampoCadastro(*this, p, "edModelo", "Mod.", "MODELO", 466, 4, 40);
-    edSerie = CampoCadastro(*this, p, "edSerie", "Série", "SERIE", 514, 4, 40);
-    cbTipo = combo(*this, p, "cbTipo", "Tipo", &DSLocal, "TIPO", {{"Entrada", "E"}, {"Saída", "S"}}, 562, 4, 80);
+    CampoCadastro(*this, p, "edHoraSaida", "Hora", "HORASAIDA", 376, 4, 56);
+    edModelo = CampoCadastro(*this, p, "edModelo", "Mod.", "MODELO", 438, 4, 36);
+    edSerie = CampoCadastro(*this, p, "edSerie", "Série", "SERIE", 480, 4, 36);
+    cbTipo = combo(*this, p, "cbTipo", "Tipo", &DSLocal, "TIPO", {{"Entrada", "E"}, {"Saída", "S"}}, 522, 4, 80);
     cbDestinacao = combo(*this, p, "cbDestinacao", "Destinação", &DSLocal, "DESTINACAO_MERCADORIAS", Destinacoes,
-                         650, 4, 120);
-    cbSituacao = combo(*this, p, "cbSituacao", "Situação", &DSLocal, "SITUACAO", Situacoes, 778, 4, 110);
+                         608, 4, 124);
+    cbSituacao = combo(*this, p, "cbSituacao", "Situação", &DSLocal, "SITUACAO", Situacoes, 738, 4, 110);
     edNatureza = CampoCadastro(*this, p, "edNatureza", "Natureza de operação", "NATUREZA_OPERACAO", 8, 48, 300);
     CampoCadastro(*this, p, "edIEST", "IE subst. tributário", "IE_SUBST_TRIBUTARIO", 316, 48, 120);
-    edChave = CampoCadastro(*this, p, "edChave", "Chave da NF-e", "NFE_CHAVE", 444, 48, 330);
+    edChave = CampoCadastro(*this, p, "edChave", "Chave da NF-e", "NFE_CHAVE", 444, 48, 318);
     edChave->SetReadOnly(true);
-    btnConsultar = botao(*this, p, "btnConsultar", "Consultar", 778, 64, 80, [this] { ConsultarClick(); });
+    btnConsultar = botao(*this, p, "btnConsultar", "Consultar", 768, 62, 80, [this] { ConsultarClick(); });
     cbTipoEmissao = combo(*this, p, "cbTipoEmissao", "Tipo emissão", &DSLocal, "NFE_TIPO_EMISSAO", TiposEmissao, 8,
                           92, 100);
     cbTipoEmissao->OnChange = [this](ui::TObject*) { TipoEmissaoAlterado(); };
@@ -351,41 +354,43 @@ void TFormNotasFiscais::montarPrincipal() {
     cbRegime = combo(*this, p, "cbRegime", "Regime tributário", &DSLocal, "CRT", Regimes, 234, 92, 250);
     cbPresenca = combo(*this, p, "cbPresenca", "Ind. presença", &DSLocal, "NFE_PRESENCA", Presencas, 492, 92, 200);
     cbTipoOperacao = combo(*this, p, "cbTipoOperacao", "Tipo de operação", &DSLocal, "DESTINO_OPERACAO",
-                           TiposOperacao, 700, 92, 120);
+                           TiposOperacao, 700, 92, 148);
 
     // The recipient, or the delivery place, by the tab set.
-    tsEndereco = new ui::TTabSet(this);
-    ColocarNota(tsEndereco, p, "tsEndereco", 8, 136, 300, 21);
+    tsEndereco = ui::Place<ui::TTabSet>(p, this, "tsEndereco", 8, 136, 300, 21);
     tsEndereco->Tabs().Add("Destinatário");
     tsEndereco->Tabs().Add("Local de entrega");
     tsEndereco->TabsChanged();
-    gbDestinatario = new ui::TGroupBox(this);
-    gbDestinatario->SetCaption("Destinatário");
-    ColocarNota(gbDestinatario, p, "gbDestinatario", 8, 158, 960, 104);
-    edCPFCNPJ = CampoCadastro(*this, gbDestinatario, "edCPFCNPJ", "CPF/CNPJ", "CPFCNPJ_DESTINATARIO", 8, 14, 130);
+    gbDestinatario = ui::Place<ui::TGroupBox>(p, this, "gbDestinatario", 8, 158, 860, 150, "Destinatário");
+    edCPFCNPJ = CampoCadastro(*this, gbDestinatario, "edCPFCNPJ", "CPF/CNPJ", "CPFCNPJ_DESTINATARIO", 8, 4, 120);
     edNomeDestinatario =
-        CampoCadastro(*this, gbDestinatario, "edNomeDestinatario", "Nome", "NOME_DESTINATARIO", 146, 14, 300);
-    CampoCadastro(*this, gbDestinatario, "edIE", "IE", "IE_DESTINATARIO", 454, 14, 110);
-    cbTipoIE = combo(*this, gbDestinatario, "cbTipoIE", "Tipo IE", &DSLocal, "TIPO_IE_DESTINATARIO", TiposIE, 572, 14,
-                     150);
-    CampoCadastro(*this, gbDestinatario, "edDocEstrangeiro", "Doc. Estrangeiro", "DOC_ESTRANGEIRO_DESTINATARIO", 730,
-                  14, 110);
-    CampoCadastro(*this, gbDestinatario, "edSuframa", "SUFRAMA", "SUFRAMA_DESTINATARIO", 848, 14, 100);
+        CampoCadastro(*this, gbDestinatario, "edNomeDestinatario", "Nome", "NOME_DESTINATARIO", 134, 4, 270);
+    CampoCadastro(*this, gbDestinatario, "edIE", "IE", "IE_DESTINATARIO", 410, 4, 100);
+    cbTipoIE = combo(*this, gbDestinatario, "cbTipoIE", "Tipo IE", &DSLocal, "TIPO_IE_DESTINATARIO", TiposIE, 516, 4,
+                     140);
+    CampoCadastro(*this, gbDestinatario, "edDocEstrangeiro", "Doc. Estrangeiro", "DOC_ESTRANGEIRO_DESTINATARIO", 662,
+                  4, 100);
+    CampoCadastro(*this, gbDestinatario, "edSuframa", "SUFRAMA", "SUFRAMA_DESTINATARIO", 768, 4, 80);
+    // The address over two rows: street to postcode, then state and contacts.
     int x = 8;
     for (const auto& [nome, rotulo, campo, largura] :
-         {std::tuple{"edLogradouro", "Logradouro", "LOGRADOURO_DESTINATARIO", 220},
+         {std::tuple{"edLogradouro", "Logradouro", "LOGRADOURO_DESTINATARIO", 258},
           std::tuple{"edNumeroEndereco", "Número", "NUMERO_DESTINATARIO", 60},
-          std::tuple{"edComplemento", "Complemento", "COMPLEMENTO_DESTINATARIO", 100},
-          std::tuple{"edBairro", "Bairro", "BAIRRO_DESTINATARIO", 120},
-          std::tuple{"edCidade", "Cidade", "MUNICIPIO_DESTINATARIO", 130},
-          std::tuple{"edCEP", "CEP", "CEP_DESTINATARIO", 70},
-          std::tuple{"edUF", "UF", "UF_DESTINATARIO", 30},
-          std::tuple{"edEmail", "E-mail", "EMAIL_DESTINATARIO", 100},
-          std::tuple{"edTelefone", "Telefone", "TELEFONE_DESTINATARIO", 60}}) {
-        CampoCadastro(*this, gbDestinatario, nome, rotulo, campo, x, 56, largura);
+          std::tuple{"edComplemento", "Complemento", "COMPLEMENTO_DESTINATARIO", 130},
+          std::tuple{"edBairro", "Bairro", "BAIRRO_DESTINATARIO", 150},
+          std::tuple{"edCidade", "Cidade", "MUNICIPIO_DESTINATARIO", 140},
+          std::tuple{"edCEP", "CEP", "CEP_DESTINATARIO", 70}}) {
+        CampoCadastro(*this, gbDestinatario, nome, rotulo, campo, x, 44, largura);
         x += largura + 6;
     }
-    pnlLocalEntrega = painel(*this, p, "pnlLocalEntrega", 8, 158, 960, 104);
+    x = 8;
+    for (const auto& [nome, rotulo, campo, largura] :
+         {std::tuple{"edUF", "UF", "UF_DESTINATARIO", 30}, std::tuple{"edEmail", "E-mail", "EMAIL_DESTINATARIO", 300},
+          std::tuple{"edTelefone", "Telefone", "TELEFONE_DESTINATARIO", 110}}) {
+        CampoCadastro(*this, gbDestinatario, nome, rotulo, campo, x, 84, largura);
+        x += largura + 6;
+    }
+    pnlLocalEntrega = painel(*this, p, "pnlLocalEntrega", 8, 158, 860, 150);
     pnlLocalEntrega->SetVisible(false);
     chkLocalEntrega = MarcaNota(*this, pnlLocalEntrega, "chkLocalEntrega",
                                 "Local de entrega é diferente do endereço do destinatário", 8, 4, 420);
@@ -399,29 +404,30 @@ void TFormNotasFiscais::montarPrincipal() {
     chkLocalEntrega->OnClick = [this](ui::TObject*) { AplicarRegrasCabecalho(nullptr); };
 
     // The items by the tab set.
-    tsItens = new ui::TTabSet(this);
-    ColocarNota(tsItens, p, "tsItens", 8, 266, 400, 21);
+    tsItens = ui::Place<ui::TTabSet>(p, this, "tsItens", 8, 312, 400, 21);
     for (const char* t : {"Produtos", "Serviços", "Retenções", "Agropecuário"}) tsItens->Tabs().Add(t);
     tsItens->TabsChanged();
     tsItens->OnChange = [this](ui::TObject*) { mostrarItens(); };
     GrdDetalhe->SetParent(p);
     GrdDetalhe->SetAlign(ui::alNone);
-    GrdDetalhe->SetBounds(8, 288, 960, 200);
+    GrdDetalhe->SetBounds(8, 334, 860, 170);
     // Until a note is shown (then the item columns in the note regime's order).
     ordenarColunasItens({"ITEM", "COD_ITEM", "DESCRICAO", "GTIN", "CLASS_FISCAL", "CST_CSOSN", "ICMS_CST", "CEST",
                          "CFOP", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO", "VALOR_TOTAL", "VALOR_DESCONTO",
                          "CREDITO_SN", "VALOR_CREDITO_SN", "ICMS_BASECALC", "ICMS", "VALOR_ICMS", "SOMAR_TOTAL"});
     GrdDetalhe->OnEditButtonClick = [this](ui::TObject*) { GrdDetalheEditButtonClick(); };
-    grdServicos = grade(*this, p, "grdServicos", &dsServicos,
-                        {"ITEM", "COD_ITEM", "DESCRICAO", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO", "VALOR_TOTAL",
-                         "SOMAR_TOTAL"},
-                        8, 288, 960, 200);
-    for (int i = 0; i < grdServicos->Columns().Count(); ++i) titular(*grdServicos->Columns()[i], kTitulosServicos);
+    grdServicos = grade(*this, p, "grdServicos", &dsServicos, {}, 8, 334, 860, 170);
+    for (const char* campo : {"ITEM", "COD_ITEM", "DESCRICAO", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO",
+                              "VALOR_TOTAL", "SOMAR_TOTAL"}) {
+        ui::TColumn* c = grdServicos->Columns().Add();
+        c->SetFieldName(campo);
+        titular(*c, kTitulosServicos);
+    }
     grdServicos->SetVisible(false);
-    pnlServicoUnificado = painel(*this, p, "pnlServicoUnificado", 8, 288, 960, 200);
+    pnlServicoUnificado = painel(*this, p, "pnlServicoUnificado", 8, 334, 860, 170);
     RotuloNota(*this, pnlServicoUnificado, "Discriminação do(s) serviço(s):", 4, 4, 300);
     pnlServicoUnificado->SetVisible(false);
-    pnlRetencoes = painel(*this, p, "pnlRetencoes", 8, 288, 960, 200);
+    pnlRetencoes = painel(*this, p, "pnlRetencoes", 8, 334, 860, 170);
     x = 4;
     for (const auto& [nome, rotulo, campo] :
          {std::tuple{"edINSS", "INSS", "VALOR_INSS"}, std::tuple{"edIRRF", "IRRF", "VALOR_IRRF"},
@@ -433,10 +439,10 @@ void TFormNotasFiscais::montarPrincipal() {
         x += 118;
     }
     pnlRetencoes->SetVisible(false);
-    pnlAgropecuario = painel(*this, p, "pnlAgropecuario", 8, 288, 960, 200);
+    pnlAgropecuario = painel(*this, p, "pnlAgropecuario", 8, 334, 860, 170);
     RotuloNota(*this, pnlAgropecuario, "Guia de trânsito e receituário agronômico", 4, 4, 300);
     pnlAgropecuario->SetVisible(false);
-    pnlTotais = painel(*this, p, "pnlTotais", 8, 492, 960, 48);
+    pnlTotais = painel(*this, p, "pnlTotais", 8, 508, 860, 42);
     x = 0;
     for (const auto& [nome, rotulo, campo] :
          {std::tuple{"edTotalProdutos", "Produtos R$", "VALOR_TOTAL_PRODUTOS"},
@@ -445,19 +451,17 @@ void TFormNotasFiscais::montarPrincipal() {
           std::tuple{"edDesconto", "Desconto R$", "VALOR_DESCONTO"},
           std::tuple{"edTotalICMS", "ICMS R$", "VALOR_ICMS"}, std::tuple{"edTotalIPI", "IPI R$", "VALOR_TOTAL_IPI"},
           std::tuple{"edTotalNota", "Total da nota R$", "VALOR_TOTAL_NOTA"}}) {
-        auto* e = CampoCadastro(*this, pnlTotais, nome, rotulo, campo, x, 2, 110);
+        auto* e = CampoCadastro(*this, pnlTotais, nome, rotulo, campo, x, 2, 100);
         if (std::string(campo) != "VALOR_FRETE" && std::string(campo) != "VALOR_SEGURO" &&
             std::string(campo) != "DESPESAS_ACESSORIAS" && std::string(campo) != "VALOR_DESCONTO")
             e->SetReadOnly(true);
-        x += 118;
+        x += 107;
     }
 }
 
 void TFormNotasFiscais::montarFrete() {
-    auto* sb = new ui::TScrollBox(this);
-    sb->SetName("SBFrete");
+    auto* sb = ui::Place<ui::TScrollBox>(tsFrete, this, "SBFrete", 0, 0, tsFrete->Width(), tsFrete->Height());
     sb->BorderStyle = ui::bsNone;
-    sb->SetParent(tsFrete);
     sb->SetAlign(ui::alClient);
     cbFrete = combo(*this, sb, "cbFrete", "Frete", &DSLocal, "FRETE_POR_CONTA",
                     {{"Terceiros", "0"},
@@ -480,8 +484,12 @@ void TFormNotasFiscais::montarFrete() {
     edPesoLiquido = CampoCadastro(*this, sb, "edPesoLiquido", "Peso líquido", "PESO_LIQUIDO", 706, 4, 90);
     btnSomarVolumes = botao(*this, sb, "btnSomarVolumes", "Somar", 804, 20, 60, [this] { SomarVolumesClick(); });
     RotuloNota(*this, sb, "P A R C E L A S", 8, 52, 200);
-    grdParcelas = grade(*this, sb, "grdParcelas", &dsParcelas, {"NUM_PARCELA", "NUMERO", "DATA_VENCTO", "VALOR"}, 8,
-                        68, 380, 150);
+    grdParcelas = grade(*this, sb, "grdParcelas", &dsParcelas,
+                        {{"NUM_PARCELA", "Parcela", 50},
+                         {"NUMERO", "Número", 110},
+                         {"DATA_VENCTO", "Vencimento", 80},
+                         {"VALOR", "Valor R$", 90}},
+                        8, 68, 380, 150);
     RotuloNota(*this, sb, "Total:", 8, 222, 40);
     lbTotalParcelas = RotuloNota(*this, sb, "0,00", 52, 222, 120);
     lbTotalParcelas->SetName("lbTotalParcelas");
@@ -495,88 +503,105 @@ void TFormNotasFiscais::montarFrete() {
     CampoCadastro(*this, sb, "edFaturaDesconto", "Desconto R$", "FATURA_DESCONTO", 508, 96, 100);
     RotuloNota(*this, sb, "P A G A M E NT O S", 400, 140, 200);
     grdPagamentos = grade(*this, sb, "grdPagamentos", &dsPagamentos,
-                          {"ITEM", "TIPO_PAGAMENTO", "FORMA_PAGAMENTO", "DESCRICAO", "VALOR", "VALOR_TROCO"}, 400,
-                          156, 560, 90);
+                          {{"ITEM", "Item", 34},
+                           {"TIPO_PAGAMENTO", "Tipo", 70},
+                           {"FORMA_PAGAMENTO", "Forma de pagamento", 120},
+                           {"DESCRICAO", "Descrição", 90},
+                           {"VALOR", "Valor R$", 70},
+                           {"VALOR_TROCO", "Troco R$", 60}},
+                          400, 156, 464, 90);
     CampoCadastro(*this, sb, "edLocalEmbarque", "Local de embarque ou transposição de fronteira", "LOCAL_EMBARQUE", 8,
-                  256, 300);
-    CampoCadastro(*this, sb, "edUFEmbarque", "UF", "UF_EMBARQUE", 316, 256, 40);
-    CampoCadastro(*this, sb, "edLocalDespacho", "Local de despacho (recinto alfandegado)", "LOCAL_DESPACHO", 364, 256,
+                  268, 300);
+    CampoCadastro(*this, sb, "edUFEmbarque", "UF", "UF_EMBARQUE", 316, 268, 40);
+    CampoCadastro(*this, sb, "edLocalDespacho", "Local de despacho (recinto alfandegado)", "LOCAL_DESPACHO", 364, 268,
                   300);
-    gbTransportador = new ui::TGroupBox(this);
-    gbTransportador->SetCaption("Transportador");
-    ColocarNota(gbTransportador, sb, "gbTransportador", 8, 300, 700, 100);
+    gbTransportador = ui::Place<ui::TGroupBox>(sb, this, "gbTransportador", 8, 312, 600, 100, "Transportador");
     CampoCadastro(*this, gbTransportador, "edNomeTransportador", "Nome", &dsTransportador, "NOME", 8, 14, 300);
     CampoCadastro(*this, gbTransportador, "edCPFCNPJTransportador", "CPF/CNPJ", &dsTransportador, "CPF_CNPJ", 316, 14,
                   140);
     CampoCadastro(*this, gbTransportador, "edIETransportador", "IE", &dsTransportador, "IE", 464, 14, 120);
-    auto* gi = new ui::TGroupBox(this);
-    gi->SetCaption("Intermediador");
-    ColocarNota(gi, sb, "gbIntermediador", 716, 300, 260, 100);
+    auto* gi = ui::Place<ui::TGroupBox>(sb, this, "gbIntermediador", 616, 312, 248, 100, "Intermediador");
     CampoCadastro(*this, gi, "edCNPJIntermediador", "CNPJ", &dsIntermediador, "CNPJ", 8, 14, 120);
 }
 
 void TFormNotasFiscais::montarObservacoes() {
-    auto* g = new ui::TGroupBox(this);
-    g->SetCaption("Observações do lançamento fiscal");
-    ColocarNota(g, tsObservacoes, "gbObservacoes", 8, 8, 960, 220);
-    grdObservacoes = grade(*this, g, "grdObservacoes", &dsObservacoesNF, {"TEXTO", "TITULO"}, 8, 20, 940, 190);
+    auto* g = ui::Place<ui::TGroupBox>(tsObservacoes, this, "gbObservacoes", 8, 8, 860, 220,
+                                       "Observações do lançamento fiscal");
+    grdObservacoes = grade(*this, g, "grdObservacoes", &dsObservacoesNF, {{"TEXTO", "Código", 60}, {"TITULO", "Título", 500}},
+                           8, 4, 840, 194);
     RotuloNota(*this, tsObservacoes, "Ajustes / Benefícios / Incentivos fiscais", 8, 236, 300);
     grdAjustes = grade(*this, tsObservacoes, "grdAjustes", &dsAjustesBenInc,
-                       {"ITEM", "COD_AJUSTE", "DESCRICAO_COMPLEMENTAR", "BASECALC_ICMS"}, 8, 252, 960, 150);
+                       {{"ITEM", "Item", 34},
+                        {"COD_AJUSTE", "Código do ajuste", 220},
+                        {"DESCRICAO_COMPLEMENTAR", "Descrição complementar", 420},
+                        {"BASECALC_ICMS", "BC ICMS R$", 90}},
+                       8, 252, 860, 150);
     btnEditarObservacoes = botao(*this, tsObservacoes, "btnEditarObservacoes", "Editar observações", 8, 408, 140,
                                  [this] { EditarObservacoesClick(); });
 }
 
 void TFormNotasFiscais::montarDadosAdicionais() {
-    tsDadosAdicionaisDoc = new ui::TTabSet(this);
-    ColocarNota(tsDadosAdicionaisDoc, tsDadosAdicionais, "tsDadosAdicionaisDoc", 8, 4, 320, 21);
+    tsDadosAdicionaisDoc = ui::Place<ui::TTabSet>(tsDadosAdicionais, this, "tsDadosAdicionaisDoc", 8, 4, 320, 21);
     tsDadosAdicionaisDoc->Tabs().Add("Dados adicionais");
     tsDadosAdicionaisDoc->Tabs().Add("Documentos referenciados");
     tsDadosAdicionaisDoc->TabsChanged();
-    pnlDadosAdicionais = painel(*this, tsDadosAdicionais, "pnlDadosAdicionais", 8, 28, 960, 520);
-    pnlDocumentos = painel(*this, tsDadosAdicionais, "pnlDocumentos", 8, 28, 960, 520);
+    pnlDadosAdicionais = painel(*this, tsDadosAdicionais, "pnlDadosAdicionais", 8, 28, 860, 500);
+    pnlDocumentos = painel(*this, tsDadosAdicionais, "pnlDocumentos", 8, 28, 860, 500);
     pnlDocumentos->SetVisible(false);
     tsDadosAdicionaisDoc->OnChange = [this](ui::TObject*) {
         pnlDadosAdicionais->SetVisible(tsDadosAdicionaisDoc->TabIndex() == 0);
         pnlDocumentos->SetVisible(tsDadosAdicionaisDoc->TabIndex() == 1);
     };
     RotuloNota(*this, pnlDadosAdicionais, "Informações complementares de interesse do contribuinte", 4, 0, 400);
-    mmDadosAdicionais = new ui::TDBMemo(this);
-    ColocarNota(mmDadosAdicionais, pnlDadosAdicionais, "mmDadosAdicionais", 4, 16, 950, 160);
+    mmDadosAdicionais = ui::Place<ui::TDBMemo>(pnlDadosAdicionais, this, "mmDadosAdicionais", 4, 16, 852, 160);
     mmDadosAdicionais->SetDataSource(&DSLocal);
     mmDadosAdicionais->SetDataField("DADOS_ADICIONAIS");
-    auto* g = new ui::TGroupBox(this);
-    g->SetCaption("Informações complementares de interesse do fisco");
-    ColocarNota(g, pnlDadosAdicionais, "gbInfComplementar", 4, 184, 950, 300);
-    grdInfComplementar = grade(*this, g, "grdInfComplementar", &dsInfoComplementarNF, {"TEXTO", "TITULO"}, 8, 20, 930,
-                               120);
-    RotuloNota(*this, g, "Outras informações adicionais de interesse do fisco", 8, 146, 400);
-    mmMensagemCorpo = new ui::TDBMemo(this);
-    ColocarNota(mmMensagemCorpo, g, "mmMensagemCorpo", 8, 162, 930, 120);
+    auto* g = ui::Place<ui::TGroupBox>(pnlDadosAdicionais, this, "gbInfComplementar", 4, 184, 852, 300,
+                                       "Informações complementares de interesse do fisco");
+    grdInfComplementar = grade(*this, g, "grdInfComplementar", &dsInfoComplementarNF,
+                               {{"TEXTO", "Código", 60}, {"TITULO", "Título", 500}}, 8, 4, 832, 120);
+    RotuloNota(*this, g, "Outras informações adicionais de interesse do fisco", 8, 130, 400);
+    mmMensagemCorpo = ui::Place<ui::TDBMemo>(g, this, "mmMensagemCorpo", 8, 146, 832, 130);
     mmMensagemCorpo->SetDataSource(&DSLocal);
     mmMensagemCorpo->SetDataField("MENSAGEM_CORPONOTA");
     RotuloNota(*this, pnlDocumentos, "NF-E", 4, 0, 100);
-    grdNFe = grade(*this, pnlDocumentos, "grdNFe", &dsNFe, {"CHAVE_NFE"}, 4, 16, 470, 120);
+    grdNFe = grade(*this, pnlDocumentos, "grdNFe", &dsNFe, {{"CHAVE_NFE", "Chave de acesso", 320}}, 4, 16, 420, 120);
     grdNFe->Columns()[0]->ButtonStyle = ui::TColumn::cbsEllipsis;
     grdNFe->Columns()[0]->ButtonKeys = {ui::VK_F5};
-    grdNFe->Columns()[0]->SetWidth(320);
     grdNFe->OnEditButtonClick = [this](ui::TObject*) { indisponivel(); };
-    RotuloNota(*this, pnlDocumentos, "PROCESSOS", 484, 0, 100);
-    grdProcessos = grade(*this, pnlDocumentos, "grdProcessos", &dsProcessos, {"NUMERO", "ORIGEM"}, 484, 16, 470, 120);
+    RotuloNota(*this, pnlDocumentos, "PROCESSOS", 432, 0, 100);
+    grdProcessos = grade(*this, pnlDocumentos, "grdProcessos", &dsProcessos,
+                         {{"NUMERO", "Número do processo", 200}, {"ORIGEM", "Origem", 120}}, 432, 16, 420, 120);
     RotuloNota(*this, pnlDocumentos, "DOC. ARREC.", 4, 140, 100);
-    grdDA = grade(*this, pnlDocumentos, "grdDA", &dsDA, {"ITEM", "CODIGO_DA", "UF", "NUMERO", "VALOR"}, 4, 156, 470,
-                  120);
-    RotuloNota(*this, pnlDocumentos, "DOC. FISCAIS", 484, 140, 100);
-    grdDF = grade(*this, pnlDocumentos, "grdDF", &dsDF, {"ITEM", "TIPO", "EMITENTE", "CODIGO_MODELO", "SERIE"}, 484,
-                  156, 470, 120);
+    grdDA = grade(*this, pnlDocumentos, "grdDA", &dsDA,
+                  {{"ITEM", "Item", 34},
+                   {"CODIGO_DA", "Modelo", 160},
+                   {"UF", "UF", 30},
+                   {"NUMERO", "Número", 90},
+                   {"VALOR", "Valor R$", 80}},
+                  4, 156, 420, 120);
+    RotuloNota(*this, pnlDocumentos, "DOC. FISCAIS", 432, 140, 100);
+    grdDF = grade(*this, pnlDocumentos, "grdDF", &dsDF,
+                  {{"ITEM", "Item", 34},
+                   {"TIPO", "Operação", 70},
+                   {"EMITENTE", "Emissão", 70},
+                   {"CODIGO_MODELO", "Modelo", 50},
+                   {"SERIE", "Série", 40}},
+                  432, 156, 420, 120);
     RotuloNota(*this, pnlDocumentos, "CUPONS FISCAIS", 4, 280, 100);
-    grdCF = grade(*this, pnlDocumentos, "grdCF", &dsCF, {"ITEM", "CODIGO_MODELO", "SERIE_ECF", "CAIXA_ECF", "NUMERO"},
-                  4, 296, 470, 120);
+    grdCF = grade(*this, pnlDocumentos, "grdCF", &dsCF,
+                  {{"ITEM", "Item", 34},
+                   {"CODIGO_MODELO", "Modelo", 50},
+                   {"SERIE_ECF", "Nº série do ECF", 100},
+                   {"CAIXA_ECF", "Caixa", 50},
+                   {"NUMERO", "COO", 70}},
+                  4, 296, 420, 120);
 }
 
 void TFormNotasFiscais::montarCartaCorrecao() {
-    grdCC = grade(*this, tsCartaCorrecao, "grdCC", &dsCC, {"NUMERO", "DATA", "PROTOCOLO_AUTORIZACAO"}, 8, 8, 560,
-                  150);
+    grdCC = grade(*this, tsCartaCorrecao, "grdCC", &dsCC,
+                  {{"NUMERO", "Número", 60}, {"DATA", "Data", 90}, {"PROTOCOLO_AUTORIZACAO", "Protocolo de autorização", 180}},
+                  8, 8, 560, 150);
     grdCC->SetReadOnly(true);
     grdCC->OnDblClick = [this](ui::TObject*) { EditarCartaCorrecaoClick(); };
     btnNovaCC = botao(*this, tsCartaCorrecao, "btnNovaCC", "Nova carta de correção", 580, 8, 170,
@@ -586,30 +611,28 @@ void TFormNotasFiscais::montarCartaCorrecao() {
         botao(*this, tsCartaCorrecao, "btnImprimirCC", "Imprimir CC-e", 580, 68, 170, [this] { ImprimirCCClick(); });
     btnExportarXMLCC = botao(*this, tsCartaCorrecao, "btnExportarXMLCC", "Exportar XML", 580, 98, 170,
                              [this] { ExportarXMLCCClick(); });
-    FrameCartaCorrecao = new TFrameCartaCorrecao(this);
-    FrameCartaCorrecao->SetParent(tsCartaCorrecao);
-    FrameCartaCorrecao->SetBounds(8, 166, 560, 250);
+    FrameCartaCorrecao = ui::Place<TFrameCartaCorrecao>(tsCartaCorrecao, this, "FrameCartaCorrecao", 8, 166, 560, 250);
     FrameCartaCorrecao->SetDataSource(&dsCC);
     dsCC.OnStateChange = [this](db::TDataSource&) { AtualizarBotoesCC(); };
     dsCC.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarBotoesCC(); };
 }
 
 void TFormNotasFiscais::montarAcoes() {
-    auto* p = painel(*this, SBEdicao, "pnlAcoes", 8, 548, 960, 60);
+    auto* p = painel(*this, SBEdicao, "pnlAcoes", 8, 554, 860, 34);
     int x = 0;
     auto acao = [&](ui::TButton*& b, const char* nome, const char* texto, int largura, std::function<void()> f) {
         b = botao(*this, p, nome, texto, x, 4, largura, std::move(f));
         x += largura + 4;
     };
-    acao(btnImprimir, "btnImprimir", "Imprimir", 80, [this] { ImprimirClick(); });
-    acao(btnVisualizar, "btnVisualizar", "Visualizar", 80, [this] { VisualizarClick(); });
-    acao(btnCancelarNFe, "btnCancelarNFe", "Cancelar\rNF-e", 80, [this] { CancelarNFeClick(); });
-    acao(btnInutilizar, "btnInutilizar", "Inutilizar\rNF-e", 80, [this] { InutilizarClick(); });
-    acao(btnAutorizarPendentes, "btnAutorizarPendentes", "Autorizar Pendentes", 130,
+    acao(btnImprimir, "btnImprimir", "Imprimir", 72, [this] { ImprimirClick(); });
+    acao(btnVisualizar, "btnVisualizar", "Visualizar", 72, [this] { VisualizarClick(); });
+    acao(btnCancelarNFe, "btnCancelarNFe", "Cancelar\rNF-e", 72, [this] { CancelarNFeClick(); });
+    acao(btnInutilizar, "btnInutilizar", "Inutilizar\rNF-e", 72, [this] { InutilizarClick(); });
+    acao(btnAutorizarPendentes, "btnAutorizarPendentes", "Autorizar Pendentes", 120,
          [this] { AutorizarPendentesClick(); });
-    acao(btnEmail, "btnEmail", "Enviar NF-e por e-mail", 150, [this] { EmailClick(); });
-    acao(btnSalvarXML, "btnSalvarXML", "Salvar XML da NF-e", 130, [this] { SalvarXMLClick(); });
-    acao(btnImportarXML, "btnImportarXML", "Importar XML de Nota Fiscal", 170, [this] { ImportarXMLClick(); });
+    acao(btnEmail, "btnEmail", "Enviar NF-e por e-mail", 132, [this] { EmailClick(); });
+    acao(btnSalvarXML, "btnSalvarXML", "Salvar XML da NF-e", 120, [this] { SalvarXMLClick(); });
+    acao(btnImportarXML, "btnImportarXML", "Importar XML de Nota Fiscal", 164, [this] { ImportarXMLClick(); });
 }
 
 void TFormNotasFiscais::FormCreate(ui::TObject* Sender) {

@@ -13,19 +13,12 @@ namespace quarv {
 namespace {
 
 ui::TLabel* rotulo(TdlgCartaCorrecao& d, const char* texto, int x, int y) {
-    auto* l = new ui::TLabel(&d);
-    l->SetCaption(texto);
-    l->SetParent(d.pnlDialog);
-    l->SetBounds(x, y, 160, 15);
-    return l;
+    return ui::Place<ui::TLabel>(d.pnlDialog, &d, "", x, y, 160, 15, texto);
 }
 
 ui::TDBEdit* campo(TdlgCartaCorrecao& d, const char* nome, const char* coluna, int x, int y, int largura,
                    bool somenteLeitura) {
-    auto* e = new ui::TDBEdit(&d);
-    e->SetName(nome);
-    e->SetParent(d.pnlDialog);
-    e->SetBounds(x, y, largura, 21);
+    auto* e = ui::Place<ui::TDBEdit>(d.pnlDialog, &d, nome, x, y, largura, 21);
     e->SetDataSource(&d.dsCarta);
     e->SetDataField(coluna);
     e->SetReadOnly(somenteLeitura);
@@ -37,16 +30,15 @@ ui::TDBEdit* campo(TdlgCartaCorrecao& d, const char* nome, const char* coluna, i
 TdlgCartaCorrecao::TdlgCartaCorrecao(ui::TComponent* AOwner) : TdlgModelo(AOwner) {
     SetName("dlgCartaCorrecao");
     SetCaption("Carta de Correção");
-    SetBounds(0, 0, 560, 400);
+    // The text box and the panel's bevels across.
+    SetClientWidth(580);
+    SetClientHeight(340);
     rotulo(*this, "Data", 8, 8);
     edData = campo(*this, "edData", "DATA", 8, 24, 100, false);
     rotulo(*this, "Número", 120, 8);
     edNumero = campo(*this, "edNumero", "NUMERO", 120, 24, 60, true);
     rotulo(*this, "Correção", 8, 52);
-    mmCorrecao = new ui::TDBMemo(this);
-    mmCorrecao->SetName("mmCorrecao");
-    mmCorrecao->SetParent(pnlDialog);
-    mmCorrecao->SetBounds(8, 68, 528, 150);
+    mmCorrecao = ui::Place<ui::TDBMemo>(pnlDialog, this, "mmCorrecao", 8, 68, 528, 150);
     mmCorrecao->SetMaxLength(TamanhoMaximoCorrecao);
     mmCorrecao->SetDataSource(&dsCarta);
     mmCorrecao->SetDataField("TEXTO_CORRECAO");

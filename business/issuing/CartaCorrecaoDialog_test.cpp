@@ -62,7 +62,6 @@ TEST_F(DialogoCartaJanela, Screenshot) {
     dm->Novo();
     dm->TabelaPrincipal.FieldByName("TEXTO_CORRECAO")->SetAsString(
         "Onde se lê \"RUA DA EMPRESA\", leia-se \"RUA DA EMPRESA, 100 - CENTRO\".");
-    dlg->SetBounds(0, 0, 560, 400);
     dialogs->ExpectMessage("A Carta de Correção é disciplinada", ui::mrOk);
     dlg->Show();
     ui::Application().ProcessMessages();

@@ -16,6 +16,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "platform/db/IBSQL.h"
+#include "platform/net/Gtin.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"

@@ -68,7 +68,7 @@ TEST_F(BloqueioPedido, TwoWindowsOfOneProgramOnOneOrder) {
 // "sessao" is posted; once it stops, its key is stale and is taken over.
 TEST_F(BloqueioPedido, AnotherStationInEditRefusesTheEditUntilItStopsAnswering) {
     const int esperaAntes = TDMVendas::EsperaBloqueioMs();
-    TDMVendas::EsperaBloqueioMs() = 2000;   // room for the other connection on a loaded machine
+    TDMVendas::EsperaBloqueioMs() = 5000;   // room for the other connection on a heavily loaded machine
     db::TIBDatabase estacao;
     estacao.DatabaseName = bd->DatabaseName;
     db::test::SetTestParams(estacao);

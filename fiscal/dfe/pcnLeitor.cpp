@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 
 #include "fiscal/dfe/REZoException.h"
 #include "platform/rtl/Utf8.h"
@@ -424,6 +425,17 @@ rtl::TDateTime TLeitor::ParaData(TpcnTipoCampo tipo, std::string_view texto, std
                 DataInvalida(tag, t);
             return d + h;
         }
+    }
+}
+
+bool LerRetorno(const std::string& Xml, const std::function<bool(TLeitor&)>& Ler) {
+    if (Xml.empty()) return false;
+    try {
+        TLeitor l;
+        l.SetArquivo(Xml);
+        return Ler(l);
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

@@ -17,6 +17,7 @@
 //    that name in the group ("Reference URI=" names element and attribute).
 // An invalid date or time raises EREZoException with the conversion error.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,5 +140,9 @@ struct TCamposLeitor {
         return f(ok, texto);
     }
 };
+
+// A response document read by Ler on a reader of its text: false for an empty
+// document or one that cannot be read, else what Ler answers.
+bool LerRetorno(const std::string& Xml, const std::function<bool(TLeitor&)>& Ler);
 
 }  // namespace quarv

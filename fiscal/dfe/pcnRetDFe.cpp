@@ -21,10 +21,7 @@ std::string Completar(std::string s, size_t tamanho) {
 }  // namespace
 
 bool TretEnvDFe::LerXml() {
-    if (XmlRetorno.empty()) return false;
-    try {
-        TLeitor l;
-        l.SetArquivo(XmlRetorno);
+    return LerRetorno(XmlRetorno, [&](TLeitor& l) {
         l.rExtrai(1, l.NomeRaiz());
         versao = l.rAtributo("versao");
         tpAmb = AmbienteRetorno(l);
@@ -38,16 +35,11 @@ bool TretEnvDFe::LerXml() {
             infRec.tMed = InteiroRetorno(l, "tMed");
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool TRetConsReciDFe::LerXml() {
-    if (XmlRetorno.empty()) return false;
-    try {
-        TLeitor l;
-        l.SetArquivo(XmlRetorno);
+    return LerRetorno(XmlRetorno, [&](TLeitor& l) {
         if (!l.rExtrai(1, "retConsReci" + FTag)) return false;
         versao = l.rAtributo("versao");
         tpAmb = AmbienteRetorno(l);
@@ -77,16 +69,11 @@ bool TRetConsReciDFe::LerXml() {
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool TRetConsCad::LerXML() {
-    if (XmlRetorno.empty()) return false;
-    try {
-        TLeitor l;
-        l.SetArquivo(XmlRetorno);
+    return LerRetorno(XmlRetorno, [&](TLeitor& l) {
         l.rExtrai(1, l.NomeRaiz());
         versao = l.rAtributo("versao");
         if (l.rExtrai(2, "infCons")) {
@@ -130,9 +117,7 @@ bool TRetConsCad::LerXML() {
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 }  // namespace quarv

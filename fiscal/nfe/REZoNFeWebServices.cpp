@@ -107,6 +107,16 @@ void TNFeWebService::ServicoPadrao(std::string_view nome, std::string_view opera
     if (SoapAction.empty()) SoapAction = Servico + "/" + std::string(operacao);
 }
 
+void TNFeWebService::ServicoPorVersao(std::string_view nome4, std::string_view operacao4,
+                                      std::string_view nomeAnterior) {
+    if (FPConfiguracoesNFe.Geral().VersaoDF() >= ve400) {
+        ServicoPadrao(nome4, operacao4);
+    } else {
+        Servico = GerarNameSpaceWSDL() + std::string(nomeAnterior);
+        SoapAction = Servico;
+    }
+}
+
 void TNFeWebService::EncerrarServico() {
     FPNFe.SSL().SSLType = FOldSSLType;
     HeaderElement = FOldHeaderElement.empty() ? HeaderElement : FOldHeaderElement;
@@ -204,12 +214,7 @@ void TNFeStatusServico::Clear() {
 }
 
 void TNFeStatusServico::DefinirServicoEAction() {
-    if (FPConfiguracoesNFe.Geral().VersaoDF() >= ve400) {
-        ServicoPadrao("NFeStatusServico4", "nfeStatusServicoNF");
-    } else {
-        Servico = GerarNameSpaceWSDL() + "NfeStatusServico2";
-        SoapAction = Servico;
-    }
+    ServicoPorVersao("NFeStatusServico4", "nfeStatusServicoNF", "NfeStatusServico2");
 }
 
 void TNFeStatusServico::DefinirDadosMsg() {
@@ -653,12 +658,7 @@ void TNFeConsulta::DefinirURL() {
 }
 
 void TNFeConsulta::DefinirServicoEAction() {
-    if (FPConfiguracoesNFe.Geral().VersaoDF() >= ve400) {
-        ServicoPadrao("NFeConsultaProtocolo4", "nfeConsultaNF");
-    } else {
-        Servico = GerarNameSpaceWSDL() + "NfeConsulta2";
-        SoapAction = Servico;
-    }
+    ServicoPorVersao("NFeConsultaProtocolo4", "nfeConsultaNF", "NfeConsulta2");
 }
 
 void TNFeConsulta::DefinirDadosMsg() {
@@ -822,12 +822,7 @@ void TNFeEnvEvento::DefinirURL() {
 }
 
 void TNFeEnvEvento::DefinirServicoEAction() {
-    if (FPConfiguracoesNFe.Geral().VersaoDF() < ve400) {
-        Servico = GerarNameSpaceWSDL() + "RecepcaoEvento";
-        SoapAction = Servico;
-    } else {
-        ServicoPadrao("NFeRecepcaoEvento4", "nfeRecepcaoEvento");
-    }
+    ServicoPorVersao("NFeRecepcaoEvento4", "nfeRecepcaoEvento", "RecepcaoEvento");
 }
 
 void TNFeEnvEvento::DefinirDadosMsg() {
@@ -975,12 +970,7 @@ void TNFeInutilizacao::DefinirURL() {
 }
 
 void TNFeInutilizacao::DefinirServicoEAction() {
-    if (FPConfiguracoesNFe.Geral().VersaoDF() >= ve400) {
-        ServicoPadrao("NFeInutilizacao4", "nfeInutilizacaoNF");
-    } else {
-        Servico = GerarNameSpaceWSDL() + "NfeInutilizacao2";
-        SoapAction = Servico;
-    }
+    ServicoPorVersao("NFeInutilizacao4", "nfeInutilizacaoNF", "NfeInutilizacao2");
 }
 
 void TNFeInutilizacao::DefinirDadosMsg() {
@@ -1163,12 +1153,7 @@ void TNFeConsultaCadastro::DefinirURL() {
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction() {
-    if (FPConfiguracoesNFe.Geral().VersaoDF() >= ve400) {
-        ServicoPadrao("CadConsultaCadastro4", "consultaCadastro");
-    } else {
-        Servico = GerarNameSpaceWSDL() + "CadConsultaCadastro2";
-        SoapAction = Servico;
-    }
+    ServicoPorVersao("CadConsultaCadastro4", "consultaCadastro", "CadConsultaCadastro2");
 }
 
 void TNFeConsultaCadastro::DefinirDadosMsg() {

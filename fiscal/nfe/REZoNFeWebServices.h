@@ -52,6 +52,9 @@ protected:
                     TpcnVersaoDF versao, bool contingencia = true);
     // Namespace and action of layout 4.00 where the table gave none.
     void ServicoPadrao(std::string_view nome, std::string_view operacao);
+    // Layout 4.00 and later: ServicoPadrao(nome4, operacao4); an earlier
+    // layout: the older service, whose action is its name.
+    void ServicoPorVersao(std::string_view nome4, std::string_view operacao4, std::string_view nomeAnterior);
     // The version of a note's layout.
     static TpcnVersaoDF VersaoDaNota(double versao);
     // Model and state of a batch (its first note, else the configuration);

@@ -30,10 +30,7 @@ TRetConsSitNFe::TRetConsSitNFe(std::string v)
     : versao(std::move(v)), protNFe(versao, "xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "nfeProc", "NFe") {}
 
 bool TRetConsSitNFe::LerXml() {
-    if (XmlRetorno.empty()) return false;
-    try {
-        TLeitor l;
-        l.SetArquivo(XmlRetorno);
+    return LerRetorno(XmlRetorno, [&](TLeitor& l) {
         l.rExtrai(1, l.NomeRaiz());
         versao = l.rAtributo("versao");
         verAplic = l.rCampo(tcStr, "verAplic");
@@ -78,9 +75,7 @@ bool TRetConsSitNFe::LerXml() {
             r.LerXml();
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 std::string TAdmCSCNFCe::GerarXML() const {
@@ -96,10 +91,7 @@ std::string TAdmCSCNFCe::GerarXML() const {
 }
 
 bool TRetAdmCSCNFCe::LerXml() {
-    if (XmlRetorno.empty()) return false;
-    try {
-        TLeitor l;
-        l.SetArquivo(XmlRetorno);
+    return LerRetorno(XmlRetorno, [&](TLeitor& l) {
         l.rExtrai(1, l.NomeRaiz());
         versao = l.rAtributo("versao");
         tpAmb = Ambiente(l);
@@ -114,9 +106,7 @@ bool TRetAdmCSCNFCe::LerXml() {
             d.codigoCsc = l.rCampo(tcStr, "codigoCsc");
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 std::string TinutNFe::GerarXML() {
@@ -145,10 +135,7 @@ std::string TinutNFe::GerarXML() {
 }
 
 bool TRetInutNFe::LerXml() {
-    if (XmlRetorno.empty()) return false;
-    try {
-        TLeitor l;
-        l.SetArquivo(XmlRetorno);
+    return LerRetorno(XmlRetorno, [&](TLeitor& l) {
         l.rExtrai(1, l.NomeRaiz());
         versao = l.rAtributo("versao");
         // Wrapped (procInutNFe) or bare.
@@ -173,9 +160,7 @@ bool TRetInutNFe::LerXml() {
         nProt = l.rCampo(tcStr, "nProt");
         xJust = l.rCampo(tcStr, "xJust");
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 }  // namespace quarv

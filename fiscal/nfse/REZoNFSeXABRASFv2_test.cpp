@@ -21,7 +21,7 @@ namespace {
 using teste::TAmbienteNFSe;
 using teste::TServidorCidade;
 
-const char* NS = "http://www.abrasf.org.br/nfse.xsd";
+const char* NsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
 
 std::string Tabela(const std::string& url, const std::string& versao = "2.02") {
     return "[AEG]\nProRecepcionar=" + url + "\nHomRecepcionar=" + url + "\n[3550308]\nNome=São Paulo\nUF=SP\n" +
@@ -76,7 +76,7 @@ TEST_F(ABRASFv2, DefaultRps) {
     std::string alertas;
     const std::string xml = Escrever(n, v, &alertas);
     EXPECT_EQ(xml,
-              std::string("<Rps xmlns=\"") + NS +
+              std::string("<Rps xmlns=\"") + NsAbrasf +
                   "\"><InfDeclaracaoPrestacaoServico Id=\"Dec_15A\"><Rps><IdentificacaoRps><Numero>15</Numero>"
                   "<Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2024-03-02</DataEmissao>"
                   "<Status>1</Status></Rps><Competencia>2024-03-01</Competencia><Servico><Valores>"
@@ -246,9 +246,9 @@ TEST_F(ABRASFv2, RatesPlacesAndLineBreaks) {
 // ---------------------------------------------------------------------------
 // The reader
 
-std::string CompNfse(const std::string& extra = {}, const std::string& declaracaoValores =
+std::string CompNfseEmitida(const std::string& extra = {}, const std::string& declaracaoValores =
                                                         "<ValorServicos>100.00</ValorServicos>") {
-    return std::string("<CompNfse xmlns=\"") + NS +
+    return std::string("<CompNfse xmlns=\"") + NsAbrasf +
            "\"><Nfse><InfNfse Id=\"N1\"><Numero>321</Numero><CodigoVerificacao>ABC-1</CodigoVerificacao>"
            "<DataEmissao>2024-03-02T10:30:00</DataEmissao><OutrasInformacoes>a;b</OutrasInformacoes>"
            "<ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>0.05</Aliquota><ValorIss>5.00</ValorIss>"
@@ -274,7 +274,7 @@ TEST_F(ABRASFv2, ReadsAnNfseWithItsCancellation) {
     std::string tratado;
     TtpXML tipo = txmlRPS;
     ASSERT_TRUE(Provedor().InterpretarXml(
-        CompNfse("<NfseCancelamento><Confirmacao Id=\"C1\"><DataHora>2024-03-05T08:00:00</DataHora></Confirmacao>"
+        CompNfseEmitida("<NfseCancelamento><Confirmacao Id=\"C1\"><DataHora>2024-03-05T08:00:00</DataHora></Confirmacao>"
                  "</NfseCancelamento>"),
         n, tratado, tipo));
     EXPECT_EQ(tipo, txmlNFSe);
@@ -298,7 +298,7 @@ TEST_F(ABRASFv2, ReadsAnNfseWithItsCancellation) {
     // The same inside a tcCompNfse wrapper; without the declaration's
     // ValorServicos the value stays the net one.
     TNFSe m;
-    const std::string sem = CompNfse({}, "");
+    const std::string sem = CompNfseEmitida({}, "");
     const std::string envolta = rtl::StringReplace(rtl::StringReplace(sem, "<Nfse>", "<tcCompNfse><Nfse>", {}),
                                                    "</Nfse>", "</Nfse></tcCompNfse>", {});
     ASSERT_TRUE(Provedor().InterpretarXml(envolta, m, tratado, tipo));

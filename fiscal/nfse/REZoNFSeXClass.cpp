@@ -76,7 +76,7 @@ std::string TNFSe::LinkNFSe(const TLinkNFSeParam* param) const {
     if (p.CodVerif.empty()) p.CodVerif = CodigoVerificacao;
     if (p.NumeroNFSe.empty()) p.NumeroNFSe = Numero;
     if (p.ChaveAcesso.empty()) p.ChaveAcesso = ChaveAcesso;
-    if (p.ValorServico.empty()) p.ValorServico = rtl::FloatToStr(Servico.Valores.ValorLiquidoNfse);
+    if (p.ValorServico.empty()) p.ValorServico = rtl::FloatToStr(Servico.Valores.ValorLiquidoNfse.ToDouble());
     if (p.Cnpj.empty()) p.Cnpj = Prestador.IdentificacaoPrestador.CpfCnpj;
     if (p.InscMunic.empty()) p.InscMunic = Prestador.IdentificacaoPrestador.InscricaoMunicipal;
     if (p.ID.empty()) p.ID = infNFSe.ID;

@@ -33,6 +33,7 @@
 
 #include "fiscal/dfe/REZoObjectList.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
 namespace quarv::nfse {
@@ -101,7 +102,7 @@ struct TDadosPrestador {
     TContato Contato;
     std::string crc;
     std::string crc_estado;
-    double ValorReceitaBruta = 0;
+    rtl::Currency ValorReceitaBruta;
     std::string Anexo;
     rtl::TDateTime DataInicioAtividade = 0;
 };
@@ -145,7 +146,7 @@ struct TParcelasCollectionItem {
     TCondicaoPag Condicao = cpAVista;
     std::string Parcela;
     rtl::TDateTime DataVencimento = 0;
-    double Valor = 0;
+    rtl::Currency Valor;
 };
 using TParcelasCollection = TREZoObjectList<TParcelasCollectionItem>;
 
@@ -182,7 +183,7 @@ struct TDespesaCollectionItem {
     std::string nItemDesp;
     std::string xDesp;
     rtl::TDateTime dDesp = 0;
-    double vDesp = 0;
+    rtl::Currency vDesp;
 };
 using TDespesaCollection = TREZoObjectList<TDespesaCollectionItem>;
 
@@ -191,7 +192,7 @@ struct TQuartoCollectionItem {
     int QtdHospedes = 0;
     rtl::TDateTime CheckIn = 0;
     int QtdDiaria = 0;
-    double ValorDiaria = 0;
+    rtl::Currency ValorDiaria;
 };
 using TQuartoCollection = TREZoObjectList<TQuartoCollectionItem>;
 
@@ -216,14 +217,14 @@ struct TConfirmacaoCancelamento {
 };
 
 struct TValoresNfse {
-    double BaseCalculo = 0;
+    rtl::Currency BaseCalculo;
     double Aliquota = 0;
-    double ValorIss = 0;
-    double ValorLiquidoNfse = 0;
-    double vCalcDR = 0;
+    rtl::Currency ValorIss;
+    rtl::Currency ValorLiquidoNfse;
+    rtl::Currency vCalcDR;
     std::string tpBM;
-    double vCalcBM = 0;
-    double vTotalRet = 0;
+    rtl::Currency vCalcBM;
+    rtl::Currency vTotalRet;
 };
 
 // ---- National-standard groups ---------------------------------------------
@@ -257,8 +258,8 @@ struct TDocDeducaoCollectionItem {
     TtpDedRed tpDedRed = tdr1;
     std::string xDescOutDed;
     rtl::TDateTime dtEmiDoc = 0;
-    double vDedutivelRedutivel = 0;
-    double vDeducaoReducao = 0;
+    rtl::Currency vDedutivelRedutivel;
+    rtl::Currency vDeducaoReducao;
     TInfoPessoa fornec;
 };
 using TDocDeducaoCollection = TREZoObjectList<TDocDeducaoCollectionItem>;
@@ -268,7 +269,7 @@ struct TtribMun {
     int cPaisResult = 0;
     TtpBM tpBM = tbm1;
     std::string nBM;
-    double vRedBCBM = 0;
+    rtl::Currency vRedBCBM;
     double pRedBCBM = 0;
     TtpSusp tpSusp = tsuNenhum;
     std::string nProcesso;
@@ -279,21 +280,21 @@ struct TtribMun {
 
 struct TtribFed {
     TCSTPisCofins CST = cst00;
-    double vBCPisCofins = 0;
+    rtl::Currency vBCPisCofins;
     double pAliqPis = 0;
     double pAliqCofins = 0;
-    double vPis = 0;
-    double vCofins = 0;
+    rtl::Currency vPis;
+    rtl::Currency vCofins;
     TtpRetPisCofins tpRetPisCofins = trp1;
-    double vRetCP = 0;
-    double vRetIRRF = 0;
-    double vRetCSLL = 0;
+    rtl::Currency vRetCP;
+    rtl::Currency vRetIRRF;
+    rtl::Currency vRetCSLL;
 };
 
 struct TtotTrib {
-    double vTotTribFed = 0;
-    double vTotTribEst = 0;
-    double vTotTribMun = 0;
+    rtl::Currency vTotTribFed;
+    rtl::Currency vTotTribEst;
+    rtl::Currency vTotTribMun;
     double pTotTribFed = 0;
     double pTotTribEst = 0;
     double pTotTribMun = 0;
@@ -305,7 +306,7 @@ struct TComExterior {
     TmdPrestacao mdPrestacao = mp0;
     TvincPrest vincPrest = vp0;
     int tpMoeda = 0;
-    double vServMoeda = 0;
+    rtl::Currency vServMoeda;
     TmecAFComexP mecAFComexP = mcp00;
     TmecAFComexT mecAFComexT = mct00;
     TmovTempBens movTempBens = mtb0;
@@ -364,17 +365,17 @@ struct TDadosPessoa {
 // groups' main values only.
 struct TgIBSCBSValores {
     double pAliq = 0;
-    double vTrib = 0;
+    rtl::Currency vTrib;
 };
 struct TgIBSCBS {
     TgIBSCBSValores gIBSUF, gIBSMun, gCBS;
 };
 struct Tseletivo {
     double pAliq = 0;
-    double vTrib = 0;
+    rtl::Currency vTrib;
 };
 struct TgImpSel {
-    double vBC = 0;
+    rtl::Currency vBC;
 };
 struct Ttrib {
     Tseletivo seletivo;
@@ -413,19 +414,19 @@ struct TIBSCBSSEL {
     Tvalorestrib valores;
 };
 struct TvaloresIBSCBS {
-    double vBC = 0;
+    rtl::Currency vBC;
 };
 struct TIBSCBS {
     TvaloresIBSCBS valores;
 };
 struct TgSel {
-    double vTotSel = 0;
+    rtl::Currency vTotSel;
 };
 struct TgIBS {
-    double vIBSTot = 0;
+    rtl::Currency vIBSTot;
 };
 struct TgCBS {
-    double vCBS = 0;
+    rtl::Currency vCBS;
 };
 struct TtotCIBSSel {
     TgSel gSel;
@@ -465,9 +466,9 @@ struct TDadosDeducao {
     TTipoDeducao TipoDeducao = tdNenhum;
     std::string CpfCnpj;
     std::string NumeroNotaFiscalReferencia;
-    double ValorTotalNotaFiscal = 0;
+    rtl::Currency ValorTotalNotaFiscal;
     double PercentualADeduzir = 0;
-    double ValorADeduzir = 0;
+    rtl::Currency ValorADeduzir;
 };
 
 struct TDadosProfissionalParceiro {
@@ -485,33 +486,33 @@ struct TItemServicoCollectionItem {
     std::string Unidade = "UN";
     std::string TipoUnidade;
     double Quantidade = 0;
-    double ValorUnitario = 0;
-    double ValorTotal = 0;
-    double BaseCalculo = 0;
-    double ValorDeducoes = 0;
-    double DescontoCondicionado = 0;
-    double DescontoIncondicionado = 0;
-    double ValorReducao = 0;
+    rtl::Currency ValorUnitario;
+    rtl::Currency ValorTotal;
+    rtl::Currency BaseCalculo;
+    rtl::Currency ValorDeducoes;
+    rtl::Currency DescontoCondicionado;
+    rtl::Currency DescontoIncondicionado;
+    rtl::Currency ValorReducao;
     double Aliquota = 0;
-    double ValorISS = 0;
-    double ValorISSRetido = 0;
+    rtl::Currency ValorISS;
+    rtl::Currency ValorISSRetido;
     double AliquotaISSST = 0;
-    double ValorISSST = 0;
-    double ValorBCCSLL = 0;
+    rtl::Currency ValorISSST;
+    rtl::Currency ValorBCCSLL;
     double AliquotaCSLL = 0;
-    double ValorCSLL = 0;
-    double ValorBCPIS = 0;
+    rtl::Currency ValorCSLL;
+    rtl::Currency ValorBCPIS;
     double AliquotaPIS = 0;
-    double ValorPIS = 0;
-    double ValorBCCOFINS = 0;
+    rtl::Currency ValorPIS;
+    rtl::Currency ValorBCCOFINS;
     double AliquotaCOFINS = 0;
-    double ValorCOFINS = 0;
-    double ValorBCINSS = 0;
+    rtl::Currency ValorCOFINS;
+    rtl::Currency ValorBCINSS;
     double AliquotaINSS = 0;
-    double ValorINSS = 0;
-    double ValorBCRetIRRF = 0;
+    rtl::Currency ValorINSS;
+    rtl::Currency ValorBCRetIRRF;
     double AliquotaRetIRRF = 0;
-    double ValorIRRF = 0;
+    rtl::Currency ValorIRRF;
     TnfseSimNao Tributavel = snSim;
     std::string CodigoCnae;
     TDadosDeducao DadosDeducao;
@@ -519,20 +520,20 @@ struct TItemServicoCollectionItem {
     std::string CodMunPrestacao;
     int SituacaoTributaria = 0;
     std::string CodCNO;
-    double ValorTributavel = 0;
+    rtl::Currency ValorTributavel;
     TDadosProfissionalParceiro DadosProfissionalParceiro;
     std::string idCNAE;
-    double totalAproxTribServ = 0;
+    rtl::Currency totalAproxTribServ;
     std::string CodigoItem;
     std::string CodigoServicoMunicipal;
     double AliqReducao = 0;
-    double ValorDesconto = 0;
+    rtl::Currency ValorDesconto;
     std::string JustificativaDeducao;
     // Federal withholdings of the item.
-    double vRetIR = 0;
-    double vRetPISPASEP = 0;
-    double vRetCOFINS = 0;
-    double vRetCSLL = 0;
+    rtl::Currency vRetIR;
+    rtl::Currency vRetPISPASEP;
+    rtl::Currency vRetCOFINS;
+    rtl::Currency vRetCSLL;
 };
 using TItemServicoCollection = TREZoObjectList<TItemServicoCollectionItem>;
 
@@ -541,9 +542,9 @@ struct TDeducaoCollectionItem {
     TTipoDeducao TipoDeducao = tdNenhum;
     std::string CpfCnpjReferencia;
     std::string NumeroNFReferencia;
-    double ValorTotalReferencia = 0;
+    rtl::Currency ValorTotalReferencia;
     double PercentualDeduzir = 0;
-    double ValorDeduzir = 0;
+    rtl::Currency ValorDeduzir;
 };
 using TDeducaoCollection = TREZoObjectList<TDeducaoCollectionItem>;
 
@@ -551,23 +552,23 @@ struct TImpostoCollectionItem {
     std::string Codigo;
     std::string Descricao;
     double Aliquota = 0;
-    double Valor = 0;
+    rtl::Currency Valor;
 };
 using TImpostoCollection = TREZoObjectList<TImpostoCollectionItem>;
 
 struct TValores {
-    double ValorServicos = 0;
-    double ValorDeducoes = 0;
-    double ValorPis = 0;
-    double ValorCofins = 0;
-    double ValorInss = 0;
-    double ValorIr = 0;
-    double ValorCsll = 0;
-    double ValorCpp = 0;
+    rtl::Currency ValorServicos;
+    rtl::Currency ValorDeducoes;
+    rtl::Currency ValorPis;
+    rtl::Currency ValorCofins;
+    rtl::Currency ValorInss;
+    rtl::Currency ValorIr;
+    rtl::Currency ValorCsll;
+    rtl::Currency ValorCpp;
     TIssRetido IssRetido = stNormal;
-    double ValorIss = 0;
-    double OutrasRetencoes = 0;
-    double BaseCalculo = 0;
+    rtl::Currency ValorIss;
+    rtl::Currency OutrasRetencoes;
+    rtl::Currency BaseCalculo;
     double Aliquota = 0;
     double AliquotaSN = 0;
     double AliquotaPis = 0;
@@ -576,18 +577,18 @@ struct TValores {
     double AliquotaIr = 0;
     double AliquotaCsll = 0;
     double AliquotaCpp = 0;
-    double OutrosDescontos = 0;
-    double ValorLiquidoNfse = 0;
-    double ValorIssRetido = 0;
-    double DescontoCondicionado = 0;
-    double DescontoIncondicionado = 0;
+    rtl::Currency OutrosDescontos;
+    rtl::Currency ValorLiquidoNfse;
+    rtl::Currency ValorIssRetido;
+    rtl::Currency DescontoCondicionado;
+    rtl::Currency DescontoIncondicionado;
     std::string JustificativaDeducao;
-    double ValorOutrasRetencoes = 0;
+    rtl::Currency ValorOutrasRetencoes;
     std::string DescricaoOutrasRetencoes;
-    double ValorRepasse = 0;
-    double ValorTotalRecebido = 0;
-    double ValorTotalTributos = 0;
-    double IrrfIndenizacao = 0;
+    rtl::Currency ValorRepasse;
+    rtl::Currency ValorTotalRecebido;
+    rtl::Currency ValorTotalTributos;
+    rtl::Currency IrrfIndenizacao;
     TnfseSimNao RetidoPis = snSim;
     TnfseSimNao RetidoCofins = snSim;
     TnfseSimNao RetidoInss = snSim;
@@ -595,19 +596,19 @@ struct TValores {
     TnfseSimNao RetidoCsll = snSim;
     TnfseSimNao RetidoCpp = snSim;
     double QuantDiarias = 0;
-    double ValorTaxaTurismo = 0;
-    double vReceb = 0;
+    rtl::Currency ValorTaxaTurismo;
+    rtl::Currency vReceb;
     double pDR = 0;
     TDocDeducaoCollection DocDeducao;
     TtribMun tribMun;
     TtribFed tribFed;
     TtotTrib totTrib;
-    double totalAproxTrib = 0;
-    double ValorOutros = 0;
+    rtl::Currency totalAproxTrib;
+    rtl::Currency ValorOutros;
     // Filled by the readers: the sum of the six federal withholdings and the
     // service value less both discounts.
-    double SomaRetencoesFederais = 0;
-    double TotalNota = 0;
+    rtl::Currency SomaRetencoesFederais;
+    rtl::Currency TotalNota;
 };
 
 struct TDadosServico {
@@ -638,10 +639,10 @@ struct TDadosServico {
     TLocalPrestacao LocalPrestacao = lpMunicipio;
     TTipoLancamento TipoLancamento = tlN;
     std::string UFPrestacao;
-    double ValorCargaTributaria = 0;
+    rtl::Currency ValorCargaTributaria;
     double PercentualCargaTributaria = 0;
     std::string FonteCargaTributaria;
-    double ValorTotalRecebido = 0;
+    rtl::Currency ValorTotalRecebido;
     std::string CodigoNBS;
     std::string cIntContrib;
     TComExterior comExt;
@@ -712,7 +713,7 @@ public:
     std::string NfseSubstituida;
     std::string OutrasInformacoes;
     std::string InformacoesComplementares;
-    double ValorCredito = 0;
+    rtl::Currency ValorCredito;
     TIdentificacaoOrgaoGerador OrgaoGerador;
     TValoresNfse ValoresNfse;
     std::string ChaveAcesso;
@@ -741,11 +742,11 @@ public:
     TRegRec RegRec = regNenhum;
     TFrmRec FrmRec = frmNenhum;
     double PercentualCargaTributaria = 0;
-    double ValorCargaTributaria = 0;
+    rtl::Currency ValorCargaTributaria;
     double PercentualCargaTributariaMunicipal = 0;
-    double ValorCargaTributariaMunicipal = 0;
+    rtl::Currency ValorCargaTributariaMunicipal;
     double PercentualCargaTributariaEstadual = 0;
-    double ValorCargaTributariaEstadual = 0;
+    rtl::Currency ValorCargaTributariaEstadual;
     int TipoNota = 0;
     std::string SiglaUF;
     int EspecieDocumento = 0;

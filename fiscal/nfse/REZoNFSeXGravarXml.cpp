@@ -90,13 +90,6 @@ bool CasasExcedidas(double v, int casas) {
     return std::fabs(x - std::round(x)) > 1e-6 * std::max(1.0, std::fabs(x));
 }
 
-std::string_view Aparar(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return s.substr(a, b - a);
-}
-
 }  // namespace
 
 std::string NumeroCurto(double v, std::string_view separador) {
@@ -373,8 +366,8 @@ std::string TNFSeWClass::MontarItemTabulado(const TItemServicoCollectionItem& it
     const std::string& sep = FOpcoes.SeparadorDecimal;
     return "[[Descricao=" + item.Descricao + "][ItemServico=" + item.ItemListaServico +
            "][Quantidade=" + NumeroCurto(item.Quantidade, sep) + "][ValorUnitario=" +
-           NumeroCurto(item.ValorUnitario, sep) + "][ValorServico=" + NumeroCurto(item.ValorTotal, sep) +
-           "][ValorBaseCalculo=" + NumeroCurto(item.BaseCalculo, sep) + "][Aliquota=" +
+           NumeroCurto(item.ValorUnitario.ToDouble(), sep) + "][ValorServico=" + NumeroCurto(item.ValorTotal.ToDouble(), sep) +
+           "][ValorBaseCalculo=" + NumeroCurto(item.BaseCalculo.ToDouble(), sep) + "][Aliquota=" +
            NumeroCurto(item.Aliquota, sep) + "]]";
 }
 
@@ -382,10 +375,10 @@ std::string TNFSeWClass::MontarItemJson(const TItemServicoCollectionItem& item) 
     json::TJSONObject o;
     o.AddPair("Descricao", item.Descricao);
     o.AddPair("ItemServico", item.ItemListaServico);
-    o.AddPair("ValorUnitario", item.ValorUnitario);
+    o.AddPair("ValorUnitario", item.ValorUnitario.ToDouble());
     o.AddPair("Quantidade", item.Quantidade);
-    o.AddPair("ValorServico", item.ValorTotal);
-    o.AddPair("ValorBaseCalculo", item.BaseCalculo);
+    o.AddPair("ValorServico", item.ValorTotal.ToDouble());
+    o.AddPair("ValorBaseCalculo", item.BaseCalculo.ToDouble());
     o.AddPair("Aliquota", item.Aliquota);
     return o.ToJSON();
 }
@@ -394,8 +387,7 @@ void TNFSeWClass::ConsolidarItensServico() {
     TDadosServico& s = FNFSe->Servico;
     if (s.ItemServico.Empty()) return;
     std::string texto;
-    double deducoes = 0, total = 0, descCond = 0, descIncond = 0, base = 0, pis = 0, cofins = 0, inss = 0, irrf = 0,
-           csll = 0, iss = 0, issRetido = 0;
+    rtl::Currency deducoes, total, descCond, descIncond, base, pis, cofins, inss, irrf, csll, iss, issRetido;
     bool primeiro = true;
     for (const auto& item : s.ItemServico) {
         switch (FormatoDiscriminacao) {

@@ -150,6 +150,12 @@ public:
     xml::TXmlElementoPtr AdicionarCampo(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome, int min,
                                         int max, int ocorrencia, double valor, std::string_view descricao = {},
                                         bool tratar = true, std::string_view atributo = {});
+    // Money: written as the number it holds, to the places of the type.
+    xml::TXmlElementoPtr AdicionarCampo(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome, int min,
+                                        int max, int ocorrencia, rtl::Currency valor, std::string_view descricao = {},
+                                        bool tratar = true, std::string_view atributo = {}) {
+        return AdicionarCampo(tipo, id, nome, min, max, ocorrencia, valor.ToDouble(), descricao, tratar, atributo);
+    }
     xml::TXmlElementoPtr AdicionarCampo(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome, int min,
                                         int max, int ocorrencia, int64_t valor, std::string_view descricao = {},
                                         bool tratar = true, std::string_view atributo = {});

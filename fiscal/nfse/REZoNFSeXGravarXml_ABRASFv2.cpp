@@ -217,14 +217,14 @@ TNFSeW_ABRASFv2::TNo TNFSeW_ABRASFv2::EscreverInfDeclaracaoPrestacaoServico() {
         double valor;
     } cargas[] = {
         {"PercentualCargaTributaria", 5, OcorrenciaPercentualCargaTributaria, n.PercentualCargaTributaria},
-        {"ValorCargaTributaria", 15, OcorrenciaValorCargaTributaria, n.ValorCargaTributaria},
+        {"ValorCargaTributaria", 15, OcorrenciaValorCargaTributaria, n.ValorCargaTributaria.ToDouble()},
         {"PercentualCargaTributariaMunicipal", 5, OcorrenciaPercentualCargaTributariaMunicipal,
          n.PercentualCargaTributariaMunicipal},
         {"ValorCargaTributariaMunicipal", 15, OcorrenciaValorCargaTributariaMunicipal,
-         n.ValorCargaTributariaMunicipal},
+         n.ValorCargaTributariaMunicipal.ToDouble()},
         {"PercentualCargaTributariaEstadual", 5, OcorrenciaPercentualCargaTributariaEstadual,
          n.PercentualCargaTributariaEstadual},
-        {"ValorCargaTributariaEstadual", 15, OcorrenciaValorCargaTributariaEstadual, n.ValorCargaTributariaEstadual},
+        {"ValorCargaTributariaEstadual", 15, OcorrenciaValorCargaTributariaEstadual, n.ValorCargaTributariaEstadual.ToDouble()},
     };
     for (const auto& c : cargas)
         if (c.ocorrencia >= 0)
@@ -356,7 +356,7 @@ TNFSeW_ABRASFv2::TNo TNFSeW_ABRASFv2::EscreverValores() {
     const TValores& v = FNFSe->Servico.Valores;
     IREZoNFSeXProvider& p = *FProvedor;
     TNo e = CriarElemento("Valores");
-    auto valor = [&](const char* id, const char* nome, int ocorrencia, double x, const char* descricao) {
+    auto valor = [&](const char* id, const char* nome, int ocorrencia, rtl::Currency x, const char* descricao) {
         e->Adicionar(AdicionarCampo(fkDe2, id, nome, 1, 15, ocorrencia, x, descricao));
     };
     auto aliquota = [&](const char* nome, int ocorrencia, double x) {
@@ -391,7 +391,8 @@ TNFSeW_ABRASFv2::TNo TNFSeW_ABRASFv2::EscreverValores() {
     valor("#23", "ValTotTributos", OcorrenciaValTotTributos, v.ValorTotalTributos, "");
     valor("#21", "ValorIss", OcorrenciaValorIss, v.ValorIss, "Valor do Imposto sobre Serviço");
     valor("#21", "ValorTTS", OcorrenciaValorTTS, v.ValorTaxaTurismo, "Valor Taxa Turismo");
-    valor("#21", "QuantDiarias", OcorrenciaQuantDiarias, v.QuantDiarias, "Quantidade Diaria");
+    e->Adicionar(AdicionarCampo(fkDe2, "#21", "QuantDiarias", 1, 15, OcorrenciaQuantDiarias, v.QuantDiarias,
+                                "Quantidade Diaria"));
     e->Adicionar(AdicionarCampo(FormatoAliquota, "#25", "Aliquota", 1, 5, OcorrenciaAliquota,
                                 NormatizarAliquota(v.Aliquota, DivAliq100), "Alíquota"));
     valor("#27", "DescontoIncondicionado", OcorrenciaDescontoIncondicionado, v.DescontoIncondicionado,

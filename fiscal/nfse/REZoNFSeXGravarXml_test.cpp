@@ -62,12 +62,12 @@ TEST_F(NFSeBases, FieldConvention) {
 }
 
 TEST_F(NFSeBases, ItemsConsolidatedAndReadBack) {
-    for (double valor : {10.0, 20.0}) {
+    for (int valor : {10, 20}) {
         TItemServicoCollectionItem& i = n.Servico.ItemServico.New();
         i.Descricao = valor == 10 ? "primeiro" : "segundo";
         i.ValorTotal = valor;
         i.Quantidade = 2;
-        i.ValorUnitario = valor / 2;
+        i.ValorUnitario = rtl::Currency(valor) / 2;
         i.ItemListaServico = "01.07";
     }
     TNFSeWClass w(Provedor(), n);

@@ -236,12 +236,12 @@ void TNFSeRClass::LerItensJson(const std::string& texto) {
         i.ItemListaServico = NormatizarItemListaServico(codigo);
         i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
         i.Descricao = o.GetString("Descricao");
-        i.ValorUnitario = Moeda4(o.GetDouble("ValorUnitario"));
+        i.ValorUnitario = rtl::Currency::FromDouble(o.GetDouble("ValorUnitario"));
         i.Quantidade = Moeda4(o.GetDouble("Quantidade"));
-        i.ValorTotal = Moeda4(o.GetDouble("ValorTotal"));
-        i.BaseCalculo = Moeda4(o.GetDouble("ValorBaseCalculo"));
+        i.ValorTotal = rtl::Currency::FromDouble(o.GetDouble("ValorTotal"));
+        i.BaseCalculo = rtl::Currency::FromDouble(o.GetDouble("ValorBaseCalculo"));
         i.Aliquota = Moeda4(o.GetDouble("Aliquota"));
-        i.ValorISS = Moeda4(o.GetDouble("ValorISS"));
+        i.ValorISS = rtl::Currency::FromDouble(o.GetDouble("ValorISS"));
         Derivar(i);
     }
 }
@@ -270,11 +270,11 @@ void TNFSeRClass::LerItensTabulados(const std::string& texto) {
         std::string codigo = ler("ItemServico");
         if (codigo.empty()) codigo = s.ItemListaServico;
         const double quantidade = numero(ler("Quantidade"));
-        const double unitario = numero(ler("ValorUnitario"));
-        const double total = numero(ler("ValorServico"));
-        const double base = numero(ler("ValorBaseCalculo"));
+        const rtl::Currency unitario = rtl::Currency::FromDouble(numero(ler("ValorUnitario")));
+        const rtl::Currency total = rtl::Currency::FromDouble(numero(ler("ValorServico")));
+        const rtl::Currency base = rtl::Currency::FromDouble(numero(ler("ValorBaseCalculo")));
         const double aliquota = numero(ler("Aliquota"));
-        const double iss = numero(ler("ValorISS"));
+        const rtl::Currency iss = rtl::Currency::FromDouble(numero(ler("ValorISS")));
         TItemServicoCollectionItem& i = s.ItemServico.New();
         i.Descricao = descricao;
         i.ItemListaServico = NormatizarItemListaServico(codigo);
@@ -285,7 +285,7 @@ void TNFSeRClass::LerItensTabulados(const std::string& texto) {
         i.Aliquota = aliquota;
         i.ValorISS = iss;
         if (i.ValorTotal == 0) i.ValorTotal = i.ValorUnitario * i.Quantidade;
-        const double b = base == 0 ? i.ValorTotal : base;
+        const rtl::Currency b = base == 0 ? i.ValorTotal : base;
         i.ValorBCINSS = b;
         i.BaseCalculo = b;
         if (i.ValorISS == 0) i.ValorISS = i.BaseCalculo * i.Aliquota / 100;

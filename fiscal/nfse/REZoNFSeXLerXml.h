@@ -75,6 +75,10 @@ public:
     static int Inteiro(const xml::TXmlNode& pai, std::string_view nome);
     static int64_t Inteiro64(const xml::TXmlNode& pai, std::string_view nome);
     static double Decimal(const xml::TXmlNode& pai, std::string_view nome);
+    // Money: the number read, to the ten-thousandth.
+    static rtl::Currency Moeda(const xml::TXmlNode& pai, std::string_view nome) {
+        return rtl::Currency::FromDouble(Decimal(pai, nome));
+    }
     static rtl::TDateTime Data(const xml::TXmlNode& pai, std::string_view nome);
     static rtl::TDateTime DataHora(const xml::TXmlNode& pai, std::string_view nome);
     // By field kind: fkDat, fkDatHor, fkDatBR (dd/mm/yyyy) and the others as dates.

@@ -51,7 +51,7 @@ void TNFSeR_ABRASFv2::CalcularDerivados(bool comTaxaTurismo) {
         v.ValorIssRetido = 0;
     }
     v.SomaRetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll + v.ValorCpp;
-    const double liquido = v.ValorServicos - v.SomaRetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
+    const rtl::Currency liquido = v.ValorServicos - v.SomaRetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
                            v.DescontoIncondicionado - v.DescontoCondicionado;
     if (v.ValorLiquidoNfse == 0 || v.ValorLiquidoNfse > liquido) v.ValorLiquidoNfse = liquido;
     v.TotalNota = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
@@ -125,7 +125,7 @@ void TNFSeR_ABRASFv2::ExtrairInfNfse(const TNo& e) {
     n.Link = CorrigirEComercial(n.Link);
     ExtrairValoresNfse(inf);
     n.DescricaoCodigoTributacaoMunicipio = Texto(inf, "DescricaoCodigoTributacaoMunicípio");
-    n.ValorCredito = Decimal(inf, "ValorCredito");
+    n.ValorCredito = Moeda(inf, "ValorCredito");
     ExtrairIdentificacaoRps(inf);
     ExtrairServico(inf);
     ExtrairTomador(inf);
@@ -142,22 +142,22 @@ void TNFSeR_ABRASFv2::ExtrairValoresNfse(const TNo& infNfse) {
     if (g.IsNull()) return;
     TValoresNfse& vn = FNFSe->ValoresNfse;
     TValores& v = FNFSe->Servico.Valores;
-    vn.BaseCalculo = Decimal(g, "BaseCalculo");
+    vn.BaseCalculo = Moeda(g, "BaseCalculo");
     vn.Aliquota = NormatizarAliquota(Decimal(g, "Aliquota"));
-    vn.ValorIss = Decimal(g, "ValorIss");
-    vn.ValorLiquidoNfse = Decimal(g, "ValorLiquidoNfse");
+    vn.ValorIss = Moeda(g, "ValorIss");
+    vn.ValorLiquidoNfse = Moeda(g, "ValorLiquidoNfse");
     v.AliquotaIr = Decimal(g, "AliquotaIr");
     v.AliquotaInss = Decimal(g, "AliquotaInss");
     v.AliquotaPis = Decimal(g, "AliquotaPis");
     v.AliquotaCofins = Decimal(g, "AliquotaCofins");
     v.AliquotaCsll = Decimal(g, "AliquotaCsll");
     v.AliquotaCpp = Decimal(g, "AliquotaCpp");
-    v.ValorIr = Decimal(g, "ValorIr");
-    v.ValorInss = Decimal(g, "ValorInss");
-    v.ValorPis = Decimal(g, "ValorPis");
-    v.ValorCofins = Decimal(g, "ValorCofins");
-    v.ValorCsll = Decimal(g, "ValorCsll");
-    v.ValorCpp = Decimal(g, "ValorCpp");
+    v.ValorIr = Moeda(g, "ValorIr");
+    v.ValorInss = Moeda(g, "ValorInss");
+    v.ValorPis = Moeda(g, "ValorPis");
+    v.ValorCofins = Moeda(g, "ValorCofins");
+    v.ValorCsll = Moeda(g, "ValorCsll");
+    v.ValorCpp = Moeda(g, "ValorCpp");
     v.BaseCalculo = vn.BaseCalculo;
     v.Aliquota = vn.Aliquota;
     v.ValorIss = vn.ValorIss;
@@ -275,13 +275,15 @@ void TNFSeR_ABRASFv2::ExtrairValores(const TNo& servico) {
     TValores& v = n.Servico.Valores;
     IREZoNFSeXProvider& p = *FProvedor;
     bool ok = false;
-    auto seZero = [&](double& campo, std::string_view nome) {
-        if (campo == 0) campo = Decimal(g, nome);
+    auto seZero = [&](auto& campo, std::string_view nome) {
+        if (campo != 0) return;
+        if constexpr (std::is_same_v<std::decay_t<decltype(campo)>, rtl::Currency>) campo = Moeda(g, nome);
+        else campo = Decimal(g, nome);
     };
     auto retido = [&](TnfseSimNao& campo, std::string_view nome) { campo = p.StrToSimNao(ok, Texto(g, nome)); };
-    v.ValorServicos = Decimal(g, "ValorServicos");
+    v.ValorServicos = Moeda(g, "ValorServicos");
     if (v.ValorServicos == 0) v.ValorServicos = v.ValorLiquidoNfse;
-    v.ValorDeducoes = Decimal(g, "ValorDeducoes");
+    v.ValorDeducoes = Moeda(g, "ValorDeducoes");
     seZero(v.AliquotaPis, "AliquotaPis");
     retido(v.RetidoPis, "RetidoPis");
     seZero(v.ValorPis, "ValorPis");
@@ -301,21 +303,21 @@ void TNFSeR_ABRASFv2::ExtrairValores(const TNo& servico) {
     seZero(v.AliquotaCpp, "AliquotaCpp");
     retido(v.RetidoCpp, "RetidoCpp");
     seZero(v.ValorCpp, "ValorCpp");
-    v.OutrasRetencoes = Decimal(g, "OutrasRetencoes");
-    v.ValorTotalTributos = Decimal(g, "ValorTotTributos");
+    v.OutrasRetencoes = Moeda(g, "OutrasRetencoes");
+    v.ValorTotalTributos = Moeda(g, "ValorTotTributos");
     if (n.ValoresNfse.BaseCalculo == 0) {
-        v.BaseCalculo = Decimal(g, "BaseCalculo");
+        v.BaseCalculo = Moeda(g, "BaseCalculo");
         n.ValoresNfse.BaseCalculo = v.BaseCalculo;
     }
     if (n.ValoresNfse.ValorIss == 0) n.ValoresNfse.ValorIss = v.ValorIss;
     seZero(v.Aliquota, "Aliquota");
     v.Aliquota = NormatizarAliquota(v.Aliquota);
     if (n.ValoresNfse.ValorLiquidoNfse == 0) {
-        v.ValorLiquidoNfse = Decimal(g, "ValorLiquidoNfse");
+        v.ValorLiquidoNfse = Moeda(g, "ValorLiquidoNfse");
         n.ValoresNfse.ValorLiquidoNfse = v.ValorLiquidoNfse;
     }
-    v.DescontoCondicionado = Decimal(g, "DescontoCondicionado");
-    v.DescontoIncondicionado = Decimal(g, "DescontoIncondicionado");
+    v.DescontoCondicionado = Moeda(g, "DescontoCondicionado");
+    v.DescontoIncondicionado = Moeda(g, "DescontoIncondicionado");
     if (v.IssRetido == stNenhum) v.IssRetido = p.StrToIssRetido(ok, Texto(g, "IssRetido"));
     seZero(v.ValorTaxaTurismo, "ValorTTS");
 }
@@ -336,12 +338,12 @@ void TNFSeR_ABRASFv2::ExtrairItensListaServicos(const TNo& lista) {
         item.Quantidade = 1;
         const TNo v = s.Child("Valores");
         if (!v.IsNull()) {
-            item.ValorUnitario = Decimal(v, "ValorServicos");
-            item.ValorDeducoes = Decimal(v, "ValorDeducoes");
-            item.ValorISS = Decimal(v, "ValorIss");
+            item.ValorUnitario = Moeda(v, "ValorServicos");
+            item.ValorDeducoes = Moeda(v, "ValorDeducoes");
+            item.ValorISS = Moeda(v, "ValorIss");
             item.Aliquota = NormatizarAliquota(Decimal(v, "Aliquota"));
-            item.BaseCalculo = Decimal(v, "BaseCalculo");
-            item.ValorTotal = item.Quantidade * item.ValorUnitario;
+            item.BaseCalculo = Moeda(v, "BaseCalculo");
+            item.ValorTotal = item.ValorUnitario * item.Quantidade;
         }
         item.ItemListaServico = NormatizarItemListaServico(Texto(s, "ItemListaServico"));
         item.CodigoCnae = Texto(s, "CodigoCnae");

@@ -4,6 +4,7 @@
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXDANFSeClass.h"
+#include "fiscal/nfse/REZoNFSeXProvider.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -11,17 +12,6 @@
 namespace quarv::nfse {
 
 namespace {
-
-constexpr std::string_view DeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-bool DeclaraUTF8(std::string_view xml) {
-    const size_t ini = xml.find("<?xml");
-    if (ini == std::string_view::npos) return false;
-    const size_t fim = xml.find("?>", ini);
-    if (fim == std::string_view::npos) return false;
-    const std::string d = rtl::LowerCase(xml.substr(ini, fim - ini));
-    return d.find("encoding=\"utf-8\"") != std::string::npos || d.find("encoding='utf-8'") != std::string::npos;
-}
 
 TREZoNFSeX* ExigirComponente(TREZoNFSeX* c) {
     if (!c) throw EREZoNFSeException("AOwner deve ser do tipo TREZoNFSeX");

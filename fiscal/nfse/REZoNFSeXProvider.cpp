@@ -31,18 +31,21 @@ std::string RemoverDeclaracaoXml(std::string_view texto) {
     return std::string(texto.substr(0, ini)) + std::string(texto.substr(fim + 2));
 }
 
-std::string GarantirDeclaracaoUTF8(std::string_view texto) {
+bool DeclaraUTF8(std::string_view texto) {
     const size_t ini = texto.find("<?xml");
-    if (ini != std::string_view::npos) {
-        const size_t fim = texto.find("?>", ini);
-        if (fim != std::string_view::npos) {
-            const std::string d = rtl::LowerCase(texto.substr(ini, fim - ini));
-            if (d.find("encoding=\"utf-8\"") != std::string::npos || d.find("encoding='utf-8'") != std::string::npos)
-                return std::string(texto);
-        }
-    }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RemoverDeclaracaoXml(texto);
+    if (ini == std::string_view::npos) return false;
+    const size_t fim = texto.find("?>", ini);
+    if (fim == std::string_view::npos) return false;
+    const std::string d = rtl::LowerCase(texto.substr(ini, fim - ini));
+    return d.find("encoding=\"utf-8\"") != std::string::npos || d.find("encoding='utf-8'") != std::string::npos;
 }
+
+std::string GarantirDeclaracaoUTF8(std::string_view texto) {
+    if (DeclaraUTF8(texto)) return std::string(texto);
+    return std::string(DeclaracaoUTF8) + RemoverDeclaracaoXml(texto);
+}
+
+std::string ExtensaoFormato(uint8_t formato) { return formato == 1 ? ".json" : formato == 2 ? ".txt" : ".xml"; }
 
 std::string RemoverQuebrasLinha(std::string_view texto) {
     std::string r;
@@ -324,16 +327,12 @@ TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::s
     return &n;
 }
 
-namespace {
-std::string Extensao(uint8_t formato) { return formato == 1 ? ".json" : formato == 2 ? ".txt" : ".xml"; }
-}  // namespace
-
 std::string TREZoNFSeXProvider::SalvarTexto(const std::string& pasta, const std::string& nome, std::string conteudo,
                                             uint8_t formato) {
     std::string arquivo = rtl::IncludeTrailingPathDelimiter(pasta) + nome;
     if (formato != 0) {
         conteudo = RemoverDeclaracaoXml(conteudo);
-        arquivo = rtl::StringReplace(arquivo, ".xml", Extensao(formato), rtl::rfReplaceAll);
+        arquivo = rtl::StringReplace(arquivo, ".xml", ExtensaoFormato(formato), rtl::rfReplaceAll);
     }
     rtl::WriteFileBytes(arquivo, conteudo, true);
     return arquivo;

@@ -284,9 +284,15 @@ private:
 std::string NomeArquivoSeguro(std::string_view texto);
 // The text without its first XML declaration.
 std::string RemoverDeclaracaoXml(std::string_view texto);
+// The XML declaration of UTF-8.
+inline constexpr std::string_view DeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+// Whether the text's XML declaration declares UTF-8.
+bool DeclaraUTF8(std::string_view texto);
 // The text with the UTF-8 declaration in front unless it already declares
 // UTF-8.
 std::string GarantirDeclaracaoUTF8(std::string_view texto);
+// The extension of a file saved in the format (1 JSON, 2 text, else XML).
+std::string ExtensaoFormato(uint8_t formato);
 // Every CR LF, CR and LF removed.
 std::string RemoverQuebrasLinha(std::string_view texto);
 

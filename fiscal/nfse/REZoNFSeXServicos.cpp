@@ -17,14 +17,14 @@ std::string Dobrar(std::string_view s) {
     return r;
 }
 
+}  // namespace
+
 std::string_view Aparar(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
     while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
     return s.substr(a, b - a);
 }
-
-}  // namespace
 
 void RegistrarServicosNFSe() {
     static std::once_flag uma;

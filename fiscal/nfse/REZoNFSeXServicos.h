@@ -53,4 +53,7 @@ private:
     std::unordered_map<std::string, TSecao> FSecoes;
 };
 
+// The text without the blanks and control characters at its ends.
+std::string_view Aparar(std::string_view s);
+
 }  // namespace quarv::nfse

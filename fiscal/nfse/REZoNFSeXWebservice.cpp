@@ -21,17 +21,6 @@ namespace {
 
 constexpr std::string_view NsSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr std::string_view NsSoap12 = "http://www.w3.org/2003/05/soap-envelope";
-constexpr std::string_view DeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-bool DeclaraUTF8(std::string_view texto) {
-    const size_t ini = texto.find("<?xml");
-    if (ini == std::string_view::npos) return false;
-    const size_t fim = texto.find("?>", ini);
-    if (fim == std::string_view::npos) return false;
-    const std::string d = rtl::LowerCase(texto.substr(ini, fim - ini));
-    return d.find("encoding=\"utf-8\"") != std::string::npos || d.find("encoding='utf-8'") != std::string::npos;
-}
-
 // The text as UTF-8 (a text that is not UTF-8 is taken for Windows-1252).
 std::string ParaUTF8(std::string_view texto) {
     return rtl::IsValidUtf8(texto) ? std::string(texto) : rtl::ToUtf8(texto, rtl::TEncoding::Windows1252);
@@ -44,8 +33,6 @@ std::string Hex8Aleatorio() {
     v %= 2147483647u;
     return rtl::IntToHex(v, 8);
 }
-
-std::string Extensao(uint8_t formato) { return formato == 1 ? ".json" : formato == 2 ? ".txt" : ".xml"; }
 
 std::string RemoverTodasDeclaracoes(std::string s) {
     for (size_t p; (p = s.find("<?xml")) != std::string::npos;) {
@@ -235,7 +222,7 @@ void TREZoNFSeXWebservice::Arquivar(const std::string& texto, const std::string&
     if (!salvar || tag.empty()) return;
     const std::string pasta = Path.empty() ? Configuracoes().Arquivos().PathSalvar() : Path;
     const uint8_t formatoXml = formato;
-    const std::string nome = Prefixo + "-" + tag + (soap ? "-soap" : "") + Extensao(formato);
+    const std::string nome = Prefixo + "-" + tag + (soap ? "-soap" : "") + ExtensaoFormato(formato);
     const bool pdf = texto.find("%PDF-") != std::string::npos;
     const std::string conteudo = pdf ? texto : MascararCredenciais(texto);
     if (formatoXml == 0) {
@@ -257,7 +244,7 @@ void TREZoNFSeXWebservice::ArquivarEnvio(const std::string& envio, const std::st
     if (Configuracoes().WebServices().Salvar) {
         // The extension follows the envelope's format; the XML handling the
         // message's.
-        const std::string nome = Prefixo + "-" + ArquivoEnvio + "-soap" + Extensao(fSoap);
+        const std::string nome = Prefixo + "-" + ArquivoEnvio + "-soap" + ExtensaoFormato(fSoap);
         const std::string pasta = Path.empty() ? Configuracoes().Arquivos().PathSalvar() : Path;
         const std::string conteudo = MascararCredenciais(envio);
         if (fEnvio == 0)

@@ -198,17 +198,19 @@ rtl::TDateTime LerDataCNAB(std::string_view t, bool seculoLegado) {
     return rtl::TryEncodeDate(ano, mes, dia, r) ? r : 0;
 }
 
-std::vector<std::string> DividirLinhas(const std::string& texto) {
-    std::vector<std::string> linhas;
+std::vector<std::string_view> DividirLinhas(std::string_view texto) {
+    std::vector<std::string_view> linhas;
     linhas.reserve(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1);
-    size_t i = 0;
     const size_t n = texto.size();
+    // The next CR and the next LF, each searched again only once passed.
+    size_t cr = texto.find('\r'), lf = texto.find('\n');
+    size_t i = 0;
     while (i < n) {
-        size_t j = i;
-        while (j < n && texto[j] != '\r' && texto[j] != '\n') ++j;
-        linhas.emplace_back(texto, i, j - i);
-        if (j < n && texto[j] == '\r' && j + 1 < n && texto[j + 1] == '\n') ++j;
-        i = j + 1;
+        if (cr < i) cr = texto.find('\r', i);
+        if (lf < i) lf = texto.find('\n', i);
+        const size_t j = std::min({cr, lf, n});
+        linhas.push_back(texto.substr(i, j - i));
+        i = j + (j + 1 < n && texto[j] == '\r' && texto[j + 1] == '\n' ? 2 : 1);
     }
     return linhas;
 }

@@ -89,8 +89,9 @@ rtl::TDateTime LerDataCNAB(std::string_view digitos, bool seculoLegado = true);
 int64_t LerNumeroCNAB(std::string_view campo);
 // An amount with two implied decimals (0 when the field is not a number).
 rtl::Currency LerValorCNAB(std::string_view campo);
-// The lines of a file (CR LF, CR or LF end a line; the break is not kept).
-std::vector<std::string> DividirLinhas(const std::string& texto);
+// The lines of a file (CR LF, CR or LF end a line; the break is not kept),
+// as views into the text, which must outlive them.
+std::vector<std::string_view> DividirLinhas(std::string_view texto);
 // 1-based, inclusive positions of a record; short lines give what they have.
 inline std::string_view Campo(std::string_view linha, int de, int ate) {
     if (de < 1 || static_cast<size_t>(de) > linha.size()) return {};

@@ -388,10 +388,10 @@ std::string TREZoBancoClass::GerarRegistroTrailler240(TListaRegistros& linhas) {
     return trailers240(linhas);
 }
 
-void TREZoBancoClass::LerRetorno400(const TListaRegistros& linhas) {
+void TREZoBancoClass::LerRetorno400(const TLinhasRetorno& linhas) {
     TREZoBoleto& b = Boleto();
     TREZoCedente& c = Cedente();
-    const std::string& h = linhas[0];
+    const std::string h(linhas[0]);
     if (LerNumeroCNAB(Sub(h, 77, 3)) != Numero)
         throw EREZoBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
     const std::string codigoEmpresa = rtl::Trim(Sub(h, 27, 20));
@@ -399,7 +399,7 @@ void TREZoBancoClass::LerRetorno400(const TListaRegistros& linhas) {
     if (LerNumeroCNAB(Sub(h, 95, 6)) > 0) b.DataArquivo = LerDataCNAB(Sub(h, 95, 6), false);
     b.NumeroArquivo = static_cast<int>(LerNumeroCNAB(Sub(h, 109, 5)));
     if (LerNumeroCNAB(Sub(h, 380, 6)) > 0) b.DataCreditoLanc = LerDataCNAB(Sub(h, 380, 6), false);
-    const std::string d1 = linhas.size() > 1 ? linhas[1] : std::string();
+    const std::string d1 = linhas.size() > 1 ? std::string(linhas[1]) : std::string();
     const std::string agencia = rtl::Trim(Sub(d1, 26, TamanhoAgencia));
     const int tc = GetTamanhoContaRetorno();
     const std::string conta = rtl::Trim(Sub(d1, 30, tc));
@@ -425,7 +425,7 @@ void TREZoBancoClass::LerRetorno400(const TListaRegistros& linhas) {
     b.ListadeBoletos.clear();
     TREZoTitulo* ultimo = nullptr;
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string& l = linhas[i];
+        const std::string l(linhas[i]);
         if (!l.empty() && l[0] == '4') {
             if (ultimo) LerPIXRetorno(*ultimo, l);
             continue;
@@ -483,10 +483,10 @@ void TREZoBancoClass::LerRetorno400(const TListaRegistros& linhas) {
     }
 }
 
-void TREZoBancoClass::LerRetorno240(const TListaRegistros& linhas) {
+void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
     TREZoBoleto& b = Boleto();
     TREZoCedente& c = Cedente();
-    const std::string& h = linhas[0];
+    const std::string h(linhas[0]);
     if (LerNumeroCNAB(Sub(h, 1, 3)) != Numero)
         throw EREZoBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
     b.DataArquivo = LerDataCNAB(Sub(h, 144, 8), false);
@@ -510,7 +510,7 @@ void TREZoBancoClass::LerRetorno240(const TListaRegistros& linhas) {
     b.ListadeBoletos.clear();
     TREZoTitulo* atual = nullptr;
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string& l = linhas[i];
+        const std::string l(linhas[i]);
         if (Sub(l, 8, 1) != "3") continue;
         const std::string segmento = Sub(l, 14, 1);
         if (segmento == "T") {

@@ -387,10 +387,10 @@ void TREZoBoleto::LerRetorno(rtl::TStream* stream) {
         stream->SetPosition(0);
         texto = stream->ReadString();
     }
-    const TListaRegistros linhas = DividirLinhas(texto);
+    const TLinhasRetorno linhas = DividirLinhas(texto);
     if (linhas.empty())
         throw EREZoBoleto("O Arquivo de Retorno:\r\n" + caminho + "\r\nestá vazio.\r\n Não há dados para processar");
-    const std::string& h = linhas[0];
+    const std::string_view h = linhas[0];
     std::string banco;
     if (h.size() == 240) {
         if (h[142] != '2')

@@ -248,6 +248,8 @@ private:
 // ---- Bank layout base -----------------------------------------------------------------
 
 using TListaRegistros = std::vector<std::string>;
+// The lines of a return file, as views into its text.
+using TLinhasRetorno = std::vector<std::string_view>;
 
 class TREZoBancoClass {
 public:
@@ -357,8 +359,8 @@ public:
     virtual std::string GerarRegistroTransacao240(TREZoTitulo& t);
     virtual void GerarRegistroTrailler400(TListaRegistros& linhas);
     virtual std::string GerarRegistroTrailler240(TListaRegistros& linhas);
-    virtual void LerRetorno400(const TListaRegistros& linhas);
-    virtual void LerRetorno240(const TListaRegistros& linhas);
+    virtual void LerRetorno400(const TLinhasRetorno& linhas);
+    virtual void LerRetorno240(const TLinhasRetorno& linhas);
     virtual void LerPIXRetorno(TREZoTitulo& t, const std::string& linha);
     virtual double CalcularMoraJuros(TREZoTitulo& t);
     virtual double CalcularMulta(TREZoTitulo& t);

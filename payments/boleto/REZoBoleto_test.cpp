@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "payments/boleto/BoletoComum.h"
 #include "platform/rtl/DateTime.h"
@@ -42,6 +45,28 @@ TEST(BoletoComum, LinhaDigitavelSomaOsAlgarismosDosProdutos) {
     const std::string cb = "00193373700000001000500940144816060680935031";
     EXPECT_EQ(LinhaDigitavelBoleto(cb), "00190.50095 40144.816069 06809.350314 3 37370000000100");
     EXPECT_EQ(DigitoCodigoBarras(cb.substr(0, 4) + cb.substr(5)), '3');
+}
+
+TEST(BoletoComum, LinhasDoArquivoPorQualquerQuebra) {
+    struct Caso {
+        std::string texto;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {"", {}},
+        {"A", {"A"}},
+        {"A\r\nB\r\n", {"A", "B"}},
+        {"A\nB", {"A", "B"}},
+        {"A\rB\r", {"A", "B"}},
+        {"A\r\n\r\nB", {"A", "", "B"}},
+        {"A\n\rB", {"A", "", "B"}},
+        {"\r\n", {""}},
+        {"A\r", {"A"}},
+    };
+    for (const Caso& c : casos) {
+        const std::vector<std::string_view> v = DividirLinhas(c.texto);
+        EXPECT_EQ(std::vector<std::string>(v.begin(), v.end()), c.linhas) << rtl::StringReplace(c.texto, "\r", "<CR>", rtl::rfReplaceAll);
+    }
 }
 
 TEST(BoletoComum, RegistroCortaNumerosETextosPelaEsquerda) {

@@ -1,5 +1,7 @@
 #include "platform/report/RDprint.h"
 
+#include <algorithm>
+
 namespace report {
 
 TPreparedReport TRDprint::PaginasPdf() const {
@@ -28,7 +30,11 @@ TPreparedReport TRDprint::PaginasPdf() const {
                 t.X = margem;
                 t.Y = margem + n * linha;
                 t.W = p.Width - 2 * margem;
-                t.H = linha;
+                // A line's box is the font's own line, taller than the
+                // printer's line pitch: the ink of capitals and descenders
+                // stays inside it (the next line's box overlaps, its ink
+                // does not).
+                t.H = std::max(linha, pontos * 25.4 / 72 * 1.2);
                 p.Items.push_back(std::move(t));
             }
             if (b == std::string::npos) break;

@@ -250,7 +250,7 @@ struct TDraw {
 // Where the ink of an upright text's layout lies in its box (mm, from the
 // box's top left), and how far down the box the layout starts.
 struct TTextInk {
-    double X, Y, W, H, Dy;
+    double X, Y, W, H, Dy, Dx;
     bool Fits(const TPrimitive& p, double slack = 0) const {
         return X >= -slack && Y >= -slack && X + W <= p.W + slack && Y + H <= p.H + slack;
     }
@@ -263,8 +263,11 @@ TTextInk inkOf(PangoLayout* layout, const TPrimitive& p) {
     double dy = p.VAlign == TVAlign::Center ? (p.H - th) / 2 : p.VAlign == TVAlign::Bottom ? p.H - th : 0;
     PangoRectangle ink;
     pango_layout_get_extents(layout, &ink, nullptr);
-    return {double(ink.x) / PANGO_SCALE, double(ink.y) / PANGO_SCALE + dy, double(ink.width) / PANGO_SCALE,
-            double(ink.height) / PANGO_SCALE, dy};
+    const double ix = double(ink.x) / PANGO_SCALE, iw = double(ink.width) / PANGO_SCALE;
+    // A first glyph that reaches left of its origin (the hook of a "J")
+    // moves the text right by as much, when the whole ink fits across.
+    const double dx = ix < 0 && iw <= p.W ? std::min(-ix, p.W - (ix + iw)) : 0;
+    return {ix + dx, double(ink.y) / PANGO_SCALE + dy, iw, double(ink.height) / PANGO_SCALE, dy, dx};
 }
 
 void drawText(TDraw& d, const TPrimitive& p) {
@@ -283,7 +286,7 @@ void drawText(TDraw& d, const TPrimitive& p) {
             cairo_rectangle(cr, p.X, p.Y, p.W, p.H);
             cairo_clip(cr);
         }
-        cairo_move_to(cr, p.X, p.Y + dy);
+        cairo_move_to(cr, p.X + ink.Dx, p.Y + dy);
         pango_cairo_show_layout(cr, layout);
         if (!fits) cairo_restore(cr);
         g_object_unref(layout);

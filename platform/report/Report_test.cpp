@@ -553,6 +553,12 @@ TEST(Render, TextsTheirBoxesCutAreReported) {
     texto("5.102", 20, 3.5, 3);                         // "5.10" and a cut
     texto("NATUREZA DA OPERAÇÃO", 30, 40, 1.2);         // too low
     texto("VENDA DE MERCADORIA ADQUIRIDA", 80, 20, 8, true);   // wrapped in three lines
+    r.Pages[0].Items.push_back(r.Pages[0].Items[0]);
+    r.Pages[0].Items.back().Text = "José da Silva";   // the hook of the "J" moves the text inside
+    r.Pages[0].Items.back().Font.Family = "DejaVu Sans";
+    r.Pages[0].Items.back().Font.Size = 10;
+    r.Pages[0].Items.back().W = 40;
+    r.Pages[0].Items.back().H = 5;
     const auto faltas = report::CheckTextFit(r);
     std::string todas;
     for (const std::string& f : faltas) todas += f + "\n";

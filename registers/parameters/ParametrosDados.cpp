@@ -34,10 +34,21 @@ using db::TFieldType;
 
 namespace {
 
-IServicosFiscaisParametros*& servicosFiscais() {
-    static IServicosFiscaisParametros* s = nullptr;
-    return s;
-}
+// Without the fiscal subsystem: the checks are not available and the NFS-e
+// lists hold the codes alone.
+class TServicosFiscaisIndisponiveis : public IServicosFiscaisParametros {
+public:
+    std::string ConsultarServicoNFe(const TConfiguracaoConsultaServico&) override {
+        ServicoIndisponivel("Consulta do serviço da NF-e");
+    }
+    std::string ConsultarServicoCTe(const TConfiguracaoConsultaServico&) override {
+        ServicoIndisponivel("Consulta do serviço do CT-e");
+    }
+    std::string DescricaoRegimeEspecialNFSe(int, int) override { return {}; }
+    std::string DescricaoNaturezaOperacaoNFSe(int, int) override { return {}; }
+};
+using TRegistroServicosFiscais = TRegistroServico<IServicosFiscaisParametros, TServicosFiscaisIndisponiveis>;
+IServicosFiscaisParametros& servicosFiscais() { return TRegistroServicosFiscais::Atual(); }
 
 // The columns of the row the module writes.
 constexpr const char* ColunasParametros[] = {
@@ -136,7 +147,9 @@ bool TabelaExiste(db::TIBDatabase& bd, const std::string& Tabela) {
                 .empty();
 }
 
-void RegistrarServicosFiscaisParametros(IServicosFiscaisParametros* servicos) { servicosFiscais() = servicos; }
+void RegistrarServicosFiscaisParametros(IServicosFiscaisParametros* servicos) {
+    TRegistroServicosFiscais::Registrar(servicos);
+}
 
 std::string LerCertificadoA1() {
     std::unique_ptr<rtl::TMemoryStream> s = DMBinario().GetArquivo("CERT_A1");
@@ -388,9 +401,7 @@ TDMParametros::TDMParametros(ui::TComponent* AOwner, bool ModoInterno, bool Rese
     // posted); every row takes the receipt layout.
     t.BeforePost = [this](TDataSet& d) {
         if (d.State() == db::TDataSetState::dsInsert) {
-            IJanelasCadastro* janelas = JanelasCadastro();
-            if (!janelas) ServicoIndisponivel("Código de acesso");
-            d.FieldByName("SENHAAJUSTE")->SetAsString(janelas->PedirNovoCodigoAcesso(Owner()));
+            d.FieldByName("SENHAAJUSTE")->SetAsString(JanelasCadastro().PedirNovoCodigoAcesso(Owner()));
         }
         d.FieldByName("ITENSCOMP")->SetAsString(FCampos->Texto());
     };
@@ -873,8 +884,9 @@ TConfiguracaoConsultaServico TDMParametros::configuracaoServico(int Biblioteca, 
 
 std::string TDMParametros::ConsultarServicoNFe(int Biblioteca, int TipoSSL, bool Producao, const std::string& UF,
                                                const std::string& Senha, const std::string& NumeroSerie) {
-    if (!servicosFiscais()) ServicoIndisponivel("Consulta do serviço da NF-e");
-    const std::string resposta = servicosFiscais()->ConsultarServicoNFe(
+    // Said before the certificate is read.
+    if (!TRegistroServicosFiscais::Disponivel()) ServicoIndisponivel("Consulta do serviço da NF-e");
+    const std::string resposta = servicosFiscais().ConsultarServicoNFe(
         configuracaoServico(Biblioteca, TipoSSL, Producao, UF, Senha, NumeroSerie));
     ui::MessageDlg(resposta, ui::mtInformation, ui::mbOK);
     return resposta;
@@ -882,8 +894,8 @@ std::string TDMParametros::ConsultarServicoNFe(int Biblioteca, int TipoSSL, bool
 
 std::string TDMParametros::ConsultarServicoCTe(int Biblioteca, int TipoSSL, bool Producao, const std::string& UF,
                                                const std::string& Senha, const std::string& NumeroSerie) {
-    if (!servicosFiscais()) ServicoIndisponivel("Consulta do serviço do CT-e");
-    const std::string resposta = servicosFiscais()->ConsultarServicoCTe(
+    if (!TRegistroServicosFiscais::Disponivel()) ServicoIndisponivel("Consulta do serviço do CT-e");
+    const std::string resposta = servicosFiscais().ConsultarServicoCTe(
         configuracaoServico(Biblioteca, TipoSSL, Producao, UF, Senha, NumeroSerie));
     ui::MessageDlg(resposta, ui::mtInformation, ui::mbOK);
     return resposta;
@@ -945,7 +957,7 @@ std::unique_ptr<rtl::TStringList> TDMParametros::ListarRegimesEspeciaisNFSe() {
     if (ibge <= 0) return lista;
     try {
         for (int i = 0; i <= 23; ++i) {
-            std::string d = servicosFiscais() ? servicosFiscais()->DescricaoRegimeEspecialNFSe(ibge, i) : "";
+            std::string d = servicosFiscais().DescricaoRegimeEspecialNFSe(ibge, i);
             lista->Add(d.empty() ? std::to_string(i) : d);
         }
     } catch (const rtl::Exception&) {
@@ -961,7 +973,7 @@ std::unique_ptr<rtl::TStringList> TDMParametros::ListarNaturezasOperacaoNFSe() {
     for (int i = 0; i <= 102; ++i) {
         std::string d;
         try {
-            if (servicosFiscais()) d = servicosFiscais()->DescricaoNaturezaOperacaoNFSe(ibge, i);
+            d = servicosFiscais().DescricaoNaturezaOperacaoNFSe(ibge, i);
         } catch (const rtl::Exception&) {
             d.clear();
         }

@@ -160,9 +160,9 @@ void TBloco_0::GravarRegistro0110() {
     QtdRegistros0110 += 1;
     if ((r.COD_INC_TRIB == 0 || r.COD_INC_TRIB == 2) && r.IND_APRO_CRED == 1) {
         const TRegistro0111& s = *r.Registro0111;
-        Linha(CampoTexto("0111") + CampoNumero(s.REC_BRU_NCUM_TRIB_MI.ToDouble()) +
-              CampoNumero(s.REC_BRU_NCUM_NT_MI.ToDouble()) + CampoNumero(s.REC_BRU_NCUM_EXP.ToDouble()) +
-              CampoNumero(s.REC_BRU_CUM.ToDouble()) + CampoNumero(s.REC_BRU_TOTAL.ToDouble()));
+        Linha(CampoTexto("0111") + CampoMoeda(s.REC_BRU_NCUM_TRIB_MI) +
+              CampoMoeda(s.REC_BRU_NCUM_NT_MI) + CampoMoeda(s.REC_BRU_NCUM_EXP) +
+              CampoMoeda(s.REC_BRU_CUM) + CampoMoeda(s.REC_BRU_TOTAL));
         QtdRegistros0111 += 1;
     }
 }
@@ -176,8 +176,8 @@ void TBloco_0::GravarRegistro0140() {
               CampoTexto(r.SUFRAMA));
         const TRegistro0145& r145 = *r.Registro0145;
         if (!r145.COD_INC_TRIB.empty() && DT_INI < DataFim0145()) {
-            Linha(CampoTexto("0145") + CampoTexto(r145.COD_INC_TRIB) + CampoNumero(r145.VL_REC_TOT.ToDouble()) +
-                  CampoNumero(r145.VL_REC_ATIV.ToDouble()) + CampoNumero(r145.VL_REC_DEMAIS_ATIV.ToDouble()) +
+            Linha(CampoTexto("0145") + CampoTexto(r145.COD_INC_TRIB) + CampoMoeda(r145.VL_REC_TOT) +
+                  CampoMoeda(r145.VL_REC_ATIV) + CampoMoeda(r145.VL_REC_DEMAIS_ATIV) +
                   CampoTexto(r145.INFO_COMPL));
             QtdRegistros0145 += 1;
         }

@@ -68,28 +68,30 @@ void TBloco_C::GravarGrupos(TRegistroC010& e) {
 void TBloco_C::GravarRegistroC100(const TRegistroC100& r) {
     // Cancelled and unusable documents carry their identification only.
     const bool cancelado = r.COD_SIT >= 2 && r.COD_SIT <= 5;
-    auto moeda = [&](Currency v) { return cancelado ? CampoVazio() : CampoNumero(v.ToDouble()); };
-    std::string l = CampoTexto("C100");
-    l += CampoTexto(IndOperParaTexto(r.IND_OPER));
-    l += CampoTexto(ZeroOuUmParaTexto(r.IND_EMIT));
-    l += CampoTexto(cancelado ? std::string() : r.COD_PART);
-    l += CampoTexto(r.COD_MOD);
-    l += CampoTexto(CodSitParaTexto(r.COD_SIT));
-    l += CampoTexto(r.SER);
-    l += CampoTexto(r.NUM_DOC);
-    l += CampoTexto(r.COD_SIT == 5 ? std::string() : r.CHV_NFE);
+    std::string l;
+    l.reserve(192);
+    auto moeda = [&](Currency v) { cancelado ? AnexarTexto(l, {}) : AnexarMoeda(l, v); };
+    AnexarTexto(l, "C100");
+    AnexarTexto(l, IndOperParaTexto(r.IND_OPER));
+    AnexarTexto(l, ZeroOuUmParaTexto(r.IND_EMIT));
+    AnexarTexto(l, cancelado ? std::string_view() : std::string_view(r.COD_PART));
+    AnexarTexto(l, r.COD_MOD);
+    AnexarTexto(l, CodSitParaTexto(r.COD_SIT));
+    AnexarTexto(l, r.SER);
+    AnexarTexto(l, r.NUM_DOC);
+    AnexarTexto(l, r.COD_SIT == 5 ? std::string_view() : std::string_view(r.CHV_NFE));
     l += CampoData(cancelado ? 0 : r.DT_DOC);
     l += CampoData(cancelado ? 0 : r.DT_E_S);
-    l += moeda(r.VL_DOC);
+    moeda(r.VL_DOC);
     const uint8_t pgto = cancelado ? 3 : r.IND_PGTO;
-    l += CampoTexto(pgto == 0 ? "0" : pgto == 1 ? "1" : pgto == 2 ? (DT_INI < DataIndPgto2012() ? "9" : "2") : "");
-    l += moeda(r.VL_DESC);
-    l += moeda(r.VL_ABAT_NT);
-    l += moeda(r.VL_MERC);
-    l += CampoTexto(IndFrtParaTexto(cancelado ? 6 : r.IND_FRT));
+    AnexarTexto(l, pgto == 0 ? "0" : pgto == 1 ? "1" : pgto == 2 ? (DT_INI < DataIndPgto2012() ? "9" : "2") : "");
+    moeda(r.VL_DESC);
+    moeda(r.VL_ABAT_NT);
+    moeda(r.VL_MERC);
+    AnexarTexto(l, IndFrtParaTexto(cancelado ? 6 : r.IND_FRT));
     for (Currency v : {r.VL_FRT, r.VL_SEG, r.VL_OUT_DA, r.VL_BC_ICMS, r.VL_ICMS, r.VL_BC_ICMS_ST, r.VL_ICMS_RET,
                        r.VL_IPI, r.VL_PIS, r.VL_COFINS, r.VL_PIS_ST, r.VL_COFINS_ST})
-        l += moeda(v);
+        moeda(v);
     Linha(std::move(l));
     GravarLista(r.RegistroC110, QtdRegistrosC110, [&](const TRegistroC110& c) {
         Linha(CampoTexto("C110") + CampoTexto(c.COD_INF) + CampoTexto(c.TXT_COMPL));
@@ -97,7 +99,7 @@ void TBloco_C::GravarRegistroC100(const TRegistroC100& r) {
     GravarProcessos("C111", r.RegistroC111, QtdRegistrosC111);
     GravarLista(r.RegistroC120, QtdRegistrosC120, [&](const TRegistroC120& c) {
         Linha(CampoTexto("C120") + CampoTexto(ZeroOuUmParaTexto(c.COD_DOC_IMP)) + CampoTexto(c.NUM_DOC_IMP) +
-              CampoNumero(c.VL_PIS_IMP.ToDouble()) + CampoNumero(c.VL_COFINS_IMP.ToDouble()) +
+              CampoMoeda(c.VL_PIS_IMP) + CampoMoeda(c.VL_COFINS_IMP) +
               CampoTexto(c.NUM_ACDRAW, 20));
     });
     GravarLista(r.RegistroC170, QtdRegistrosC170, [&](const TRegistroC170& c) { GravarRegistroC170(c); });
@@ -105,42 +107,41 @@ void TBloco_C::GravarRegistroC100(const TRegistroC100& r) {
 }
 
 void TBloco_C::GravarRegistroC170(const TRegistroC170& r) {
-    auto moeda = [&](Currency v) { return CampoNumero(v.ToDouble()); };
-    auto moedaOuVazio = [&](Currency v) { return CampoNumero(v.ToDouble(), 0, 2, true); };
     std::string l;
     l.reserve(256);
-    l += CampoTexto("C170");
-    l += CampoTexto(r.NUM_ITEM);
-    l += CampoTexto(r.COD_ITEM);
-    l += CampoTexto(r.DESCR_COMPL);
-    l += CampoDecimalVariante(r.QTD, 5);
-    l += CampoTexto(r.UNID);
-    l += moeda(r.VL_ITEM);
-    l += moeda(r.VL_DESC);
-    l += CampoTexto(ZeroOuUmParaTexto(r.IND_MOV));
-    l += CampoTexto(CstIcmsParaTexto(r.CST_ICMS));
-    l += CampoTexto(r.CFOP, 4);
-    l += CampoTexto(r.COD_NAT);
-    for (Currency v : {r.VL_BC_ICMS, r.ALIQ_ICMS, r.VL_ICMS, r.VL_BC_ICMS_ST, r.ALIQ_ST, r.VL_ICMS_ST}) l += moeda(v);
-    l += CampoTexto(ZeroOuUmParaTexto(r.IND_APUR));
-    l += CampoTexto(CstIpiParaTexto(r.CST_IPI));
-    l += CampoTexto(r.COD_ENQ);
-    l += moedaOuVazio(r.VL_BC_IPI);
-    l += moedaOuVazio(r.ALIQ_IPI);
-    l += moedaOuVazio(r.VL_IPI);
-    l += CampoTexto(CstPisParaTexto(r.CST_PIS));
-    l += CampoDecimalVariante(r.VL_BC_PIS, 2);
-    l += CampoDecimalVariante(r.ALIQ_PIS, 4);
-    l += CampoDecimalVariante(r.QUANT_BC_PIS, 3);
-    l += CampoDecimalVariante(r.ALIQ_PIS_QUANT, 4);
+    AnexarTexto(l, "C170");
+    AnexarTexto(l, r.NUM_ITEM);
+    AnexarTexto(l, r.COD_ITEM);
+    AnexarTexto(l, r.DESCR_COMPL);
+    AnexarDecimalVariante(l, r.QTD, 5);
+    AnexarTexto(l, r.UNID);
+    AnexarMoeda(l, r.VL_ITEM);
+    AnexarMoeda(l, r.VL_DESC);
+    AnexarTexto(l, ZeroOuUmParaTexto(r.IND_MOV));
+    AnexarTexto(l, CstIcmsParaTexto(r.CST_ICMS));
+    AnexarTexto(l, r.CFOP, 4);
+    AnexarTexto(l, r.COD_NAT);
+    for (Currency v : {r.VL_BC_ICMS, r.ALIQ_ICMS, r.VL_ICMS, r.VL_BC_ICMS_ST, r.ALIQ_ST, r.VL_ICMS_ST})
+        AnexarMoeda(l, v);
+    AnexarTexto(l, ZeroOuUmParaTexto(r.IND_APUR));
+    AnexarTexto(l, CstIpiParaTexto(r.CST_IPI));
+    AnexarTexto(l, r.COD_ENQ);
+    AnexarMoeda(l, r.VL_BC_IPI, true);
+    AnexarMoeda(l, r.ALIQ_IPI, true);
+    AnexarMoeda(l, r.VL_IPI, true);
+    AnexarTexto(l, CstPisParaTexto(r.CST_PIS));
+    AnexarDecimalVariante(l, r.VL_BC_PIS, 2);
+    AnexarDecimalVariante(l, r.ALIQ_PIS, 4);
+    AnexarDecimalVariante(l, r.QUANT_BC_PIS, 3);
+    AnexarDecimalVariante(l, r.ALIQ_PIS_QUANT, 4);
     l += CampoNumero(Valor(r.VL_PIS));
-    l += CampoTexto(CstCofinsParaTexto(r.CST_COFINS));
-    l += CampoDecimalVariante(r.VL_BC_COFINS, 2);
-    l += CampoDecimalVariante(r.ALIQ_COFINS, 4);
-    l += CampoDecimalVariante(r.QUANT_BC_COFINS, 3);
-    l += CampoDecimalVariante(r.ALIQ_COFINS_QUANT, 4);
+    AnexarTexto(l, CstCofinsParaTexto(r.CST_COFINS));
+    AnexarDecimalVariante(l, r.VL_BC_COFINS, 2);
+    AnexarDecimalVariante(l, r.ALIQ_COFINS, 4);
+    AnexarDecimalVariante(l, r.QUANT_BC_COFINS, 3);
+    AnexarDecimalVariante(l, r.ALIQ_COFINS_QUANT, 4);
     l += CampoNumero(Valor(r.VL_COFINS));
-    l += CampoTexto(r.COD_CTA);
+    AnexarTexto(l, r.COD_CTA);
     Linha(std::move(l));
 }
 
@@ -169,16 +170,16 @@ void TBloco_C::GravarRegistroC175(const TRegistroC175& r) {
 void TBloco_C::GravarRegistroC180(const TRegistroC180& r) {
     Linha(CampoTexto("C180") + CampoTexto(r.COD_MOD, 2) + CampoData(r.DT_DOC_INI) + CampoData(r.DT_DOC_FIN) +
           CampoTexto(r.COD_ITEM) + CampoTexto(r.COD_NCM) + CampoTexto(r.EX_IPI) +
-          CampoNumero(r.VL_TOT_ITEM.ToDouble()));
+          CampoMoeda(r.VL_TOT_ITEM));
     GravarLista(r.RegistroC181, QtdRegistrosC181, [&](const TRegistroC181& c) {
         Linha(CampoTexto("C181") + CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoTexto(c.CFOP, 4) +
-              CampoNumero(c.VL_ITEM.ToDouble()) + CampoNumeroVariante(c.VL_DESC) + CampoNumeroVariante(c.VL_BC_PIS) +
+              CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_DESC) + CampoNumeroVariante(c.VL_BC_PIS) +
               CampoDecimalVariante(c.ALIQ_PIS, 4) + CampoNumeroVariante(c.QUANT_BC_PIS, 0, 3) +
               CampoDecimalVariante(c.ALIQ_PIS_QUANT, 4) + CampoNumeroVariante(c.VL_PIS) + CampoTexto(c.COD_CTA));
     });
     GravarLista(r.RegistroC185, QtdRegistrosC185, [&](const TRegistroC185& c) {
         Linha(CampoTexto("C185") + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoTexto(c.CFOP, 4) +
-              CampoNumero(c.VL_ITEM.ToDouble()) + CampoNumeroVariante(c.VL_DESC) +
+              CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_DESC) +
               CampoNumeroVariante(c.VL_BC_COFINS) + CampoDecimalVariante(c.ALIQ_COFINS, 4) +
               CampoNumeroVariante(c.QUANT_BC_COFINS, 0, 3) + CampoDecimalVariante(c.ALIQ_COFINS_QUANT, 4) +
               CampoNumeroVariante(c.VL_COFINS) + CampoTexto(c.COD_CTA));
@@ -189,25 +190,25 @@ void TBloco_C::GravarRegistroC180(const TRegistroC180& r) {
 void TBloco_C::GravarRegistroC190(const TRegistroC190& r) {
     Linha(CampoTexto("C190") + CampoTexto(r.COD_MOD, 2) + CampoData(r.DT_REF_INI) + CampoData(r.DT_REF_FIN) +
           CampoTexto(r.COD_ITEM) + CampoTexto(r.COD_NCM) + CampoTexto(r.EX_IPI) +
-          CampoNumero(r.VL_TOT_ITEM.ToDouble()));
+          CampoMoeda(r.VL_TOT_ITEM));
     GravarLista(r.RegistroC191, QtdRegistrosC191, [&](const TRegistroC191& c) {
         Linha(CampoTexto("C191") + CampoTexto(c.CNPJ_CPF_PART) + CampoTexto(CstPisParaTexto(c.CST_PIS)) +
-              CampoInteiro(c.CFOP, 4) + CampoNumero(c.VL_ITEM.ToDouble()) + CampoNumeroVariante(c.VL_DESC) +
+              CampoInteiro(c.CFOP, 4) + CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_DESC) +
               CampoNumeroVariante(c.VL_BC_PIS) + CampoDecimalVariante(c.ALIQ_PIS, 4) +
               CampoNumeroVariante(c.QUANT_BC_PIS, 0, 3) + CampoDecimalVariante(c.ALIQ_PIS_QUANT, 4) +
               CampoNumeroVariante(c.VL_PIS) + CampoTexto(c.COD_CTA));
     });
     GravarLista(r.RegistroC195, QtdRegistrosC195, [&](const TRegistroC195& c) {
         Linha(CampoTexto("C195") + CampoTexto(c.CNPJ_CPF_PART) + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) +
-              CampoInteiro(c.CFOP, 4) + CampoNumero(c.VL_ITEM.ToDouble()) + CampoNumeroVariante(c.VL_DESC) +
+              CampoInteiro(c.CFOP, 4) + CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_DESC) +
               CampoNumeroVariante(c.VL_BC_COFINS) + CampoDecimalVariante(c.ALIQ_COFINS, 4) +
               CampoNumeroVariante(c.QUANT_BC_COFINS, 0, 3) + CampoDecimalVariante(c.ALIQ_COFINS_QUANT, 4) +
-              CampoNumero(c.VL_COFINS.ToDouble()) + CampoTexto(c.COD_CTA));
+              CampoMoeda(c.VL_COFINS) + CampoTexto(c.COD_CTA));
     });
     GravarProcessos("C198", r.RegistroC198, QtdRegistrosC198);
     GravarLista(r.RegistroC199, QtdRegistrosC199, [&](const TRegistroC199& c) {
         Linha(CampoTexto("C199") + CampoTexto(ZeroOuUmParaTexto(c.COD_DOC_IMP)) + CampoTexto(c.NUM_DOC_IMP) +
-              CampoNumero(c.VL_PIS_IMP.ToDouble()) + CampoNumero(c.VL_COFINS_IMP.ToDouble()) +
+              CampoMoeda(c.VL_PIS_IMP) + CampoMoeda(c.VL_COFINS_IMP) +
               CampoTexto(c.NUM_ACDRAW));
     });
 }
@@ -215,16 +216,16 @@ void TBloco_C::GravarRegistroC190(const TRegistroC190& r) {
 void TBloco_C::GravarRegistroC380(const TRegistroC380& r) {
     Linha(CampoTexto("C380") + CampoTexto(r.COD_MOD, 2) + CampoData(r.DT_DOC_INI) + CampoData(r.DT_DOC_FIN) +
           CampoInteiro(r.NUM_DOC_INI, 6, true) + CampoInteiro(r.NUM_DOC_FIN, 6, true) +
-          CampoNumero(r.VL_DOC.ToDouble()) + CampoNumero(r.VL_DOC_CANC.ToDouble()));
+          CampoMoeda(r.VL_DOC) + CampoMoeda(r.VL_DOC_CANC));
     GravarLista(r.RegistroC381, QtdRegistrosC381, [&](const TRegistroC381& c) {
         Linha(CampoTexto("C381") + CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoTexto(c.COD_ITEM) +
-              CampoNumero(c.VL_ITEM.ToDouble()) + CampoNumeroVariante(c.VL_BC_PIS) +
+              CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_BC_PIS) +
               CampoDecimalVariante(c.ALIQ_PIS, 4) + CampoNumeroVariante(c.QUANT_BC_PIS, 0, 3) +
               CampoDecimalVariante(c.ALIQ_PIS_QUANT, 4) + CampoNumeroVariante(c.VL_PIS) + CampoTexto(c.COD_CTA));
     });
     GravarLista(r.RegistroC385, QtdRegistrosC385, [&](const TRegistroC385& c) {
         Linha(CampoTexto("C385") + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoTexto(c.COD_ITEM) +
-              CampoNumero(c.VL_ITEM.ToDouble()) + CampoNumeroVariante(c.VL_BC_COFINS) +
+              CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_BC_COFINS) +
               CampoDecimalVariante(c.ALIQ_COFINS, 4) + CampoNumeroVariante(c.QUANT_BC_COFINS, 0, 3) +
               CampoDecimalVariante(c.ALIQ_COFINS_QUANT, 4) + CampoNumeroVariante(c.VL_COFINS) +
               CampoTexto(c.COD_CTA));
@@ -233,14 +234,14 @@ void TBloco_C::GravarRegistroC380(const TRegistroC380& r) {
 
 void TBloco_C::GravarRegistroC395(const TRegistroC395& r) {
     Linha(CampoTexto("C395") + CampoTexto(r.COD_MOD) + CampoTexto(r.COD_PART) + CampoTexto(r.SER) +
-          CampoTexto(r.SUB_SER) + CampoTexto(r.NUM_DOC) + CampoData(r.DT_DOC) + CampoNumero(r.VL_DOC.ToDouble()));
+          CampoTexto(r.SUB_SER) + CampoTexto(r.NUM_DOC) + CampoData(r.DT_DOC) + CampoMoeda(r.VL_DOC));
     GravarLista(r.RegistroC396, QtdRegistrosC396, [&](const TRegistroC396& c) {
-        Linha(CampoTexto("C396") + CampoTexto(c.COD_ITEM) + CampoNumero(c.VL_ITEM.ToDouble()) +
-              CampoNumero(c.VL_DESC.ToDouble()) + CampoTexto(NatBcCredParaTexto(c.NAT_BC_CRED)) +
-              CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoNumero(c.VL_BC_PIS.ToDouble()) +
-              CampoDecimal(c.ALIQ_PIS.ToDouble(), 4) + CampoNumero(c.VL_PIS.ToDouble()) +
-              CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoNumero(c.VL_BC_COFINS.ToDouble()) +
-              CampoDecimal(c.ALIQ_COFINS.ToDouble(), 4) + CampoNumero(c.VL_COFINS.ToDouble()) +
+        Linha(CampoTexto("C396") + CampoTexto(c.COD_ITEM) + CampoMoeda(c.VL_ITEM) +
+              CampoMoeda(c.VL_DESC) + CampoTexto(NatBcCredParaTexto(c.NAT_BC_CRED)) +
+              CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoMoeda(c.VL_BC_PIS) +
+              CampoDecimal(c.ALIQ_PIS.ToDouble(), 4) + CampoMoeda(c.VL_PIS) +
+              CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoMoeda(c.VL_BC_COFINS) +
+              CampoDecimal(c.ALIQ_COFINS.ToDouble(), 4) + CampoMoeda(c.VL_COFINS) +
               CampoTexto(c.COD_CTA));
     });
 }
@@ -263,12 +264,12 @@ void TBloco_C::GravarRegistroC400(const TRegistroC400& r) {
           CampoInteiro(r.ECF_CX, 3));
     GravarLista(r.RegistroC405, QtdRegistrosC405, [&](const TRegistroC405& z) {
         Linha(CampoTexto("C405") + CampoData(z.DT_DOC) + CampoInteiro(z.CRO, 3) + CampoInteiro(z.CRZ, 6) +
-              CampoInteiro(z.NUM_COO_FIN, 6) + CampoNumero(z.GT_FIN.ToDouble()) + CampoNumero(z.VL_BRT.ToDouble()));
+              CampoInteiro(z.NUM_COO_FIN, 6) + CampoMoeda(z.GT_FIN) + CampoMoeda(z.VL_BRT));
         bool nulos[5] = {false, false, false, false, false};
         GravarLista(z.RegistroC481, QtdRegistrosC481, [&](const TRegistroC481& c) {
             if (OnBeforeWriteRegistroC481)
                 OnBeforeWriteRegistroC481(c, nulos[0], nulos[1], nulos[2], nulos[3], nulos[4]);
-            Linha(CampoTexto("C481") + CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoNumero(c.VL_ITEM.ToDouble()) +
+            Linha(CampoTexto("C481") + CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoMoeda(c.VL_ITEM) +
                   CamposComEvento(bool(OnBeforeWriteRegistroC481), nulos, c.VL_BC_PIS, c.ALIQ_PIS, c.QUANT_BC_PIS,
                                   c.ALIQ_PIS_QUANT, c.VL_PIS) +
                   CampoTexto(c.COD_ITEM) + CampoTexto(c.COD_CTA));
@@ -279,7 +280,7 @@ void TBloco_C::GravarRegistroC400(const TRegistroC400& r) {
                 OnBeforeWriteRegistroC485(c, nulosCofins[0], nulosCofins[1], nulosCofins[2], nulosCofins[3],
                                           nulosCofins[4]);
             Linha(CampoTexto("C485") + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) +
-                  CampoNumero(c.VL_ITEM.ToDouble()) +
+                  CampoMoeda(c.VL_ITEM) +
                   CamposComEvento(bool(OnBeforeWriteRegistroC485), nulosCofins, c.VL_BC_COFINS, c.ALIQ_COFINS,
                                   c.QUANT_BC_COFINS, c.ALIQ_COFINS_QUANT, c.VL_COFINS) +
                   CampoTexto(c.COD_ITEM) + CampoTexto(c.COD_CTA));
@@ -294,7 +295,7 @@ void TBloco_C::GravarRegistroC490(const TRegistroC490& r) {
     GravarLista(r.RegistroC491, QtdRegistrosC491, [&](const TRegistroC491& c) {
         if (OnBeforeWriteRegistroC491) OnBeforeWriteRegistroC491(c, nulos[0], nulos[1], nulos[2], nulos[3], nulos[4]);
         Linha(CampoTexto("C491") + CampoTexto(c.COD_ITEM) + CampoTexto(CstPisParaTexto(c.CST_PIS)) +
-              CampoInteiro(c.CFOP, 4) + CampoNumero(c.VL_ITEM.ToDouble()) +
+              CampoInteiro(c.CFOP, 4) + CampoMoeda(c.VL_ITEM) +
               CamposComEvento(bool(OnBeforeWriteRegistroC491), nulos, c.VL_BC_PIS, c.ALIQ_PIS, c.QUANT_BC_PIS,
                               c.ALIQ_PIS_QUANT, c.VL_PIS) +
               CampoTexto(c.COD_CTA));
@@ -305,7 +306,7 @@ void TBloco_C::GravarRegistroC490(const TRegistroC490& r) {
             OnBeforeWriteRegistroC495(c, nulosCofins[0], nulosCofins[1], nulosCofins[2], nulosCofins[3],
                                       nulosCofins[4]);
         Linha(CampoTexto("C495") + CampoTexto(c.COD_ITEM) + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) +
-              CampoInteiro(c.CFOP, 4) + CampoNumero(c.VL_ITEM.ToDouble()) +
+              CampoInteiro(c.CFOP, 4) + CampoMoeda(c.VL_ITEM) +
               CamposComEvento(bool(OnBeforeWriteRegistroC495), nulosCofins, c.VL_BC_COFINS, c.ALIQ_COFINS,
                               c.QUANT_BC_COFINS, c.ALIQ_COFINS_QUANT, c.VL_COFINS) +
               CampoTexto(c.COD_CTA));
@@ -325,22 +326,22 @@ void TBloco_C::GravarRegistroC500(const TRegistroC500& r) {
     l += CampoInteiro(r.NUM_DOC, 9);
     l += CampoData(r.DT_DOC);
     l += CampoData(r.DT_ENT);
-    l += CampoNumero(r.VL_DOC.ToDouble());
-    l += CampoNumero(r.VL_ICMS.ToDouble());
+    l += CampoMoeda(r.VL_DOC);
+    l += CampoMoeda(r.VL_ICMS);
     l += CampoTexto(r.COD_INF);
-    l += CampoNumero(r.VL_PIS.ToDouble());
-    l += CampoNumero(r.VL_COFINS.ToDouble());
+    l += CampoMoeda(r.VL_PIS);
+    l += CampoMoeda(r.VL_COFINS);
     if (comChave) l += CampoTexto(r.CHV_DOCe);
     Linha(std::move(l));
     GravarLista(r.RegistroC501, QtdRegistrosC501, [&](const TRegistroC501& c) {
-        Linha(CampoTexto("C501") + CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoNumero(c.VL_ITEM.ToDouble()) +
-              CampoTexto(NatBcCredParaTexto(c.NAT_BC_CRED)) + CampoNumero(c.VL_BC_PIS.ToDouble()) +
-              CampoDecimal(c.ALIQ_PIS.ToDouble(), 4) + CampoNumero(c.VL_PIS.ToDouble()) + CampoTexto(c.COD_CTA));
+        Linha(CampoTexto("C501") + CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoMoeda(c.VL_ITEM) +
+              CampoTexto(NatBcCredParaTexto(c.NAT_BC_CRED)) + CampoMoeda(c.VL_BC_PIS) +
+              CampoDecimal(c.ALIQ_PIS.ToDouble(), 4) + CampoMoeda(c.VL_PIS) + CampoTexto(c.COD_CTA));
     });
     GravarLista(r.RegistroC505, QtdRegistrosC505, [&](const TRegistroC505& c) {
-        Linha(CampoTexto("C505") + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoNumero(c.VL_ITEM.ToDouble()) +
-              CampoTexto(NatBcCredParaTexto(c.NAT_BC_CRED)) + CampoNumero(c.VL_BC_COFINS.ToDouble()) +
-              CampoDecimal(c.ALIQ_COFINS.ToDouble(), 4) + CampoNumero(c.VL_COFINS.ToDouble()) +
+        Linha(CampoTexto("C505") + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoMoeda(c.VL_ITEM) +
+              CampoTexto(NatBcCredParaTexto(c.NAT_BC_CRED)) + CampoMoeda(c.VL_BC_COFINS) +
+              CampoDecimal(c.ALIQ_COFINS.ToDouble(), 4) + CampoMoeda(c.VL_COFINS) +
               CampoTexto(c.COD_CTA));
     });
     GravarProcessos("C509", r.RegistroC509, QtdRegistrosC509);
@@ -356,22 +357,22 @@ void TBloco_C::GravarRegistroC600(const TRegistroC600& r) {
     l += CampoInteiro(r.QTD_CONS);
     l += CampoInteiro(r.QTD_CANC);
     l += CampoData(r.DT_DOC);
-    l += CampoNumero(r.VL_DOC.ToDouble());
-    l += CampoNumero(r.VL_DESC.ToDouble());
+    l += CampoMoeda(r.VL_DOC);
+    l += CampoMoeda(r.VL_DESC);
     l += CampoInteiro(r.CONS);
     for (Currency v : {r.VL_FORN, r.VL_SERV_NT, r.VL_TERC, r.VL_DA, r.VL_BC_ICMS, r.VL_ICMS, r.VL_BC_ICMS_ST,
                        r.VL_ICMS_ST, r.VL_PIS, r.VL_COFINS})
-        l += CampoNumero(v.ToDouble());
+        l += CampoMoeda(v);
     Linha(std::move(l));
     GravarLista(r.RegistroC601, QtdRegistrosC601, [&](const TRegistroC601& c) {
-        Linha(CampoTexto("C601") + CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoNumero(c.VL_ITEM.ToDouble()) +
-              CampoNumero(c.VL_BC_PIS.ToDouble()) + CampoDecimal(c.ALIQ_PIS.ToDouble(), 4) +
-              CampoNumero(c.VL_PIS.ToDouble()) + CampoTexto(c.COD_CTA));
+        Linha(CampoTexto("C601") + CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoMoeda(c.VL_ITEM) +
+              CampoMoeda(c.VL_BC_PIS) + CampoDecimal(c.ALIQ_PIS.ToDouble(), 4) +
+              CampoMoeda(c.VL_PIS) + CampoTexto(c.COD_CTA));
     });
     GravarLista(r.RegistroC605, QtdRegistrosC605, [&](const TRegistroC605& c) {
-        Linha(CampoTexto("C605") + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoNumero(c.VL_ITEM.ToDouble()) +
-              CampoNumero(c.VL_BC_COFINS.ToDouble()) + CampoDecimal(c.ALIQ_COFINS.ToDouble(), 4) +
-              CampoNumero(c.VL_COFINS.ToDouble()) + CampoTexto(c.COD_CTA));
+        Linha(CampoTexto("C605") + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoMoeda(c.VL_ITEM) +
+              CampoMoeda(c.VL_BC_COFINS) + CampoDecimal(c.ALIQ_COFINS.ToDouble(), 4) +
+              CampoMoeda(c.VL_COFINS) + CampoTexto(c.COD_CTA));
     });
     GravarProcessos("C609", r.RegistroC609, QtdRegistrosC609);
 }

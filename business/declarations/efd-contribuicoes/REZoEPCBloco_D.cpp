@@ -61,22 +61,22 @@ void TBloco_D::GravarRegistroD010() {
 void TBloco_D::LinhaFrete(const char* Reg, uint8_t IND_NAT_FRT, Currency VL_ITEM, uint8_t CST, uint8_t NAT_BC_CRED,
                           Currency VL_BC, Currency ALIQ, Currency VL, const std::string& COD_CTA) {
     const std::string cst = Reg[3] == '1' ? CstPisParaTexto(CST) : CstCofinsParaTexto(CST);
-    Linha(CampoTexto(Reg) + CampoTexto(IndNatFrt(IND_NAT_FRT)) + CampoNumero(VL_ITEM.ToDouble()) + CampoTexto(cst) +
-          CampoTexto(NatBcCredParaTexto(NAT_BC_CRED)) + CampoNumero(VL_BC.ToDouble()) +
-          CampoDecimal(ALIQ.ToDouble(), 4) + CampoNumero(VL.ToDouble()) + CampoTexto(COD_CTA));
+    Linha(CampoTexto(Reg) + CampoTexto(IndNatFrt(IND_NAT_FRT)) + CampoMoeda(VL_ITEM) + CampoTexto(cst) +
+          CampoTexto(NatBcCredParaTexto(NAT_BC_CRED)) + CampoMoeda(VL_BC) +
+          CampoDecimal(ALIQ.ToDouble(), 4) + CampoMoeda(VL) + CampoTexto(COD_CTA));
 }
 
 void TBloco_D::LinhaCredito(const char* Reg, const std::string& CST, Currency VL_ITEM, uint8_t NAT_BC_CRED,
                             Currency VL_BC, Currency ALIQ, Currency VL, const std::string& COD_CTA) {
-    Linha(CampoTexto(Reg) + CampoTexto(CST) + CampoNumero(VL_ITEM.ToDouble()) +
-          CampoTexto(NatBcCredParaTexto(NAT_BC_CRED)) + CampoNumero(VL_BC.ToDouble()) +
-          CampoDecimal(ALIQ.ToDouble(), 4) + CampoNumero(VL.ToDouble()) + CampoTexto(COD_CTA));
+    Linha(CampoTexto(Reg) + CampoTexto(CST) + CampoMoeda(VL_ITEM) +
+          CampoTexto(NatBcCredParaTexto(NAT_BC_CRED)) + CampoMoeda(VL_BC) +
+          CampoDecimal(ALIQ.ToDouble(), 4) + CampoMoeda(VL) + CampoTexto(COD_CTA));
 }
 
 void TBloco_D::LinhaConsolidado(const char* Reg, const std::string& CST, Currency VL_ITEM, Currency VL_BC,
                                 Currency ALIQ, Currency VL, const std::string& COD_CTA) {
-    Linha(CampoTexto(Reg) + CampoTexto(CST) + CampoNumero(VL_ITEM.ToDouble()) + CampoNumero(VL_BC.ToDouble()) +
-          CampoDecimal(ALIQ.ToDouble(), 4) + CampoNumero(VL.ToDouble()) + CampoTexto(COD_CTA));
+    Linha(CampoTexto(Reg) + CampoTexto(CST) + CampoMoeda(VL_ITEM) + CampoMoeda(VL_BC) +
+          CampoDecimal(ALIQ.ToDouble(), 4) + CampoMoeda(VL) + CampoTexto(COD_CTA));
 }
 
 void TBloco_D::LinhaClasse(const char* Reg, const auto& r, const std::string& CST, const Variant& VL_BC,
@@ -91,7 +91,7 @@ void TBloco_D::GravarRegistroD100(const TRegistroD100& r) {
     const TDateTime inicio = Bloco_0 ? Bloco_0->DT_INI : DT_INI;
     // Cancelled and unusable documents write their zero amounts empty.
     const bool cancelado = r.COD_SIT >= 2 && r.COD_SIT <= 5;
-    auto moeda = [&](Currency v) { return CampoNumero(v.ToDouble(), 0, 2, cancelado); };
+    auto moeda = [&](Currency v) { return CampoMoeda(v, cancelado); };
     std::string l = CampoTexto("D100");
     l += CampoTexto(r.IND_OPER);
     l += CampoTexto(ZeroOuUmParaTexto(r.IND_EMIT));
@@ -130,8 +130,8 @@ void TBloco_D::GravarRegistroD200(const TRegistroD200& r) {
     Linha(CampoTexto("D200") + CampoTexto(r.COD_MOD) +
           CampoTexto(s == 0 || s == 1 || s == 6 || s == 7 || s == 8 ? CodSitParaTexto(s) : std::string()) +
           CampoTexto(r.SER) + CampoTexto(r.SUB) + CampoInteiro(r.NUM_DOC_INI, 9) + CampoInteiro(r.NUM_DOC_FIN, 9) +
-          CampoInteiro(r.CFOP, 4) + CampoData(r.DT_REF) + CampoNumero(r.VL_DOC.ToDouble()) +
-          CampoNumero(r.VL_DESC.ToDouble()));
+          CampoInteiro(r.CFOP, 4) + CampoData(r.DT_REF) + CampoMoeda(r.VL_DOC) +
+          CampoMoeda(r.VL_DESC));
     GravarLista(r.RegistroD201, QtdRegistrosD201, [&](const TRegistroD201& c) {
         LinhaConsolidado("D201", CstPisParaTexto(c.CST_PIS), c.VL_ITEM, c.VL_BC_PIS, c.ALIQ_PIS, c.VL_PIS, c.COD_CTA);
     });
@@ -146,11 +146,11 @@ void TBloco_D::GravarRegistroD300(const TRegistroD300& r) {
     ValidarModelo("D300", r.COD_MOD, "13 14 15 16 18");
     Linha(CampoTexto("D300") + CampoTexto(r.COD_MOD) + CampoTexto(r.SER) + CampoInteiro(r.SUB, 3) +
           CampoInteiro(r.NUM_DOC_INI, 6) + CampoInteiro(r.NUM_DOC_FIN, 6) + CampoInteiro(r.CFOP, 4) +
-          CampoData(r.DT_REF) + CampoNumero(r.VL_DOC.ToDouble()) + CampoNumero(r.VL_DESC.ToDouble()) +
-          CampoTexto(CstPisParaTexto(r.CST_PIS)) + CampoNumero(r.VL_BC_PIS.ToDouble()) +
-          CampoDecimal(r.ALIQ_PIS.ToDouble(), 4) + CampoNumero(r.VL_PIS.ToDouble()) +
-          CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) + CampoNumero(r.VL_BC_COFINS.ToDouble()) +
-          CampoDecimal(r.ALIQ_COFINS.ToDouble(), 4) + CampoNumero(r.VL_COFINS.ToDouble()) + CampoTexto(r.COD_CTA));
+          CampoData(r.DT_REF) + CampoMoeda(r.VL_DOC) + CampoMoeda(r.VL_DESC) +
+          CampoTexto(CstPisParaTexto(r.CST_PIS)) + CampoMoeda(r.VL_BC_PIS) +
+          CampoDecimal(r.ALIQ_PIS.ToDouble(), 4) + CampoMoeda(r.VL_PIS) +
+          CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) + CampoMoeda(r.VL_BC_COFINS) +
+          CampoDecimal(r.ALIQ_COFINS.ToDouble(), 4) + CampoMoeda(r.VL_COFINS) + CampoTexto(r.COD_CTA));
     GravarProcessos("D309", r.RegistroD309, QtdRegistrosD309);
 }
 
@@ -183,10 +183,10 @@ void TBloco_D::GravarRegistroD500(const TRegistroD500& r) {
     l += CampoData(r.DT_DOC);
     l += CampoData(r.DT_A_P);
     for (Currency v : {r.VL_DOC, r.VL_DESC, r.VL_SERV, r.VL_SERV_NT, r.VL_TERC, r.VL_DA, r.VL_BC_ICMS, r.VL_ICMS})
-        l += CampoNumero(v.ToDouble());
+        l += CampoMoeda(v);
     l += CampoTexto(r.COD_INF);
-    l += CampoNumero(r.VL_PIS.ToDouble());
-    l += CampoNumero(r.VL_COFINS.ToDouble());
+    l += CampoMoeda(r.VL_PIS);
+    l += CampoMoeda(r.VL_COFINS);
     if (DT_INI >= DataChaveD500()) l += CampoTexto(r.CHV_DOCe);
     Linha(std::move(l));
     GravarLista(r.RegistroD501, QtdRegistrosD501, [&](const TRegistroD501& c) {
@@ -207,7 +207,7 @@ void TBloco_D::GravarRegistroD600(const TRegistroD600& r) {
                     CampoInteiro(r.QTD_CONS, 10) + CampoData(r.DT_DOC_INI) + CampoData(r.DT_DOC_FIN);
     for (Currency v : {r.VL_DOC, r.VL_DESC, r.VL_SERV, r.VL_SERV_NT, r.VL_TERC, r.VL_DA, r.VL_BC_ICMS, r.VL_ICMS,
                        r.VL_PIS, r.VL_COFINS})
-        l += CampoNumero(v.ToDouble());
+        l += CampoMoeda(v);
     Linha(std::move(l));
     GravarLista(r.RegistroD601, QtdRegistrosD601, [&](const TRegistroD601& c) {
         LinhaClasse("D601", c, CstPisParaTexto(c.CST_PIS), c.VL_BC_PIS, c.ALIQ_PIS, c.VL_PIS);

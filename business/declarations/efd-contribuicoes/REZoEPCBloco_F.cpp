@@ -56,9 +56,9 @@ void TBloco_F::GravarRegistroF010(const TRegistroF010& e) {
                          TFormaBase::QuantidadeMoeda);
         });
         GravarLista(e.RegistroF525, QtdRegistrosF525, [&](const TRegistroF525& r) {
-            Linha(CampoTexto("F525") + CampoNumero(r.VL_REC.ToDouble()) + CampoTexto(CodigoOu99(r.IND_REC, 5)) +
+            Linha(CampoTexto("F525") + CampoMoeda(r.VL_REC) + CampoTexto(CodigoOu99(r.IND_REC, 5)) +
                   CampoTexto(r.CNPJ_CPF) + CampoTexto(r.NUM_DOC) + CampoTexto(r.COD_ITEM) +
-                  CampoNumero(r.VL_REC_DET.ToDouble()) + CampoTexto(CstPisParaTexto(r.CST_PIS)) +
+                  CampoMoeda(r.VL_REC_DET) + CampoTexto(CstPisParaTexto(r.CST_PIS)) +
                   CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) + CampoTexto(r.INFO_COMPL) + CampoTexto(r.COD_CTA));
         });
         GravarLista(e.RegistroF550, QtdRegistrosF550, [&](const TRegistroF550& r) {
@@ -76,14 +76,14 @@ void TBloco_F::GravarRegistroF010(const TRegistroF010& e) {
     });
     GravarLista(e.RegistroF600, QtdRegistrosF600, [&](const TRegistroF600& r) {
         Linha(CampoTexto("F600") + CampoTexto(CodigoOu99(r.IND_NAT_RET, 5)) + CampoData(r.DT_RET) +
-              CampoDecimal(r.VL_BC_RET.ToDouble(), 4) + CampoNumero(r.VL_RET.ToDouble()) + CampoTexto(r.COD_REC) +
+              CampoDecimal(r.VL_BC_RET.ToDouble(), 4) + CampoMoeda(r.VL_RET) + CampoTexto(r.COD_REC) +
               CampoTexto(ZeroOuUmParaTexto(r.IND_NAT_REC)) + CampoTexto(r.CNPJ) +
-              CampoNumero(r.VL_RET_PIS.ToDouble()) + CampoNumero(r.VL_RET_COFINS.ToDouble()) + CampoTexto(r.IND_DEC));
+              CampoMoeda(r.VL_RET_PIS) + CampoMoeda(r.VL_RET_COFINS) + CampoTexto(r.IND_DEC));
     });
     GravarLista(e.RegistroF700, QtdRegistrosF700, [&](const TRegistroF700& r) {
         Linha(CampoTexto("F700") + CampoTexto(CodigoOu99(r.IND_ORI_DED, 4)) +
-              CampoTexto(ZeroOuUmParaTexto(r.IND_NAT_DED)) + CampoNumero(r.VL_DED_PIS.ToDouble()) +
-              CampoNumero(r.VL_DED_COFINS.ToDouble()) + CampoNumero(r.VL_BC_OPER.ToDouble()) + CampoTexto(r.CNPJ) +
+              CampoTexto(ZeroOuUmParaTexto(r.IND_NAT_DED)) + CampoMoeda(r.VL_DED_PIS) +
+              CampoMoeda(r.VL_DED_COFINS) + CampoMoeda(r.VL_BC_OPER) + CampoTexto(r.CNPJ) +
               CampoTexto(r.INF_COMP));
     });
     GravarLista(e.RegistroF800, QtdRegistrosF800, [&](const TRegistroF800& r) {
@@ -91,8 +91,8 @@ void TBloco_F::GravarRegistroF010(const TRegistroF010& e) {
             throw Exception("Valor informado inválido para ser convertido em TREZoCodCredF800");
         Linha(CampoTexto("F800") + CampoTexto(r.IND_NAT_EVEN) + CampoData(r.DT_EVEN) + CampoTexto(r.CNPJ_SUCED) +
               CampoTexto(r.PA_CONT_CRED) + CampoTexto(CodCredF800[r.COD_CRED]) +
-              CampoNumero(r.VL_CRED_PIS.ToDouble()) + CampoNumero(r.VL_CRED_COFINS.ToDouble()) +
-              CampoNumero(r.PER_CRED_CIS.ToDouble()));
+              CampoMoeda(r.VL_CRED_PIS) + CampoMoeda(r.VL_CRED_COFINS) +
+              CampoMoeda(r.PER_CRED_CIS));
     });
 }
 
@@ -100,10 +100,10 @@ void TBloco_F::GravarRegistroF100(const TRegistroF100& r) {
     // The bases and rates always carry four decimals, whatever the mask.
     auto quatro = [&](Currency v) { return CampoNumero(v.ToDouble(), 0, 4, false, '0', "0.0000"); };
     Linha(CampoTexto("F100") + CampoTexto(IndOperF100ParaTexto(r.IND_OPER)) + CampoTexto(r.COD_PART) +
-          CampoTexto(r.COD_ITEM) + CampoData(r.DT_OPER) + CampoNumero(r.VL_OPER.ToDouble()) +
+          CampoTexto(r.COD_ITEM) + CampoData(r.DT_OPER) + CampoMoeda(r.VL_OPER) +
           CampoTexto(CstPisParaTexto(r.CST_PIS)) + quatro(r.VL_BC_PIS) + quatro(r.ALIQ_PIS) +
-          CampoNumero(r.VL_PIS.ToDouble()) + CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) + quatro(r.VL_BC_COFINS) +
-          quatro(r.ALIQ_COFINS) + CampoNumero(r.VL_COFINS.ToDouble()) + CampoTexto(NatBcCredParaTexto(r.NAT_BC_CRED)) +
+          CampoMoeda(r.VL_PIS) + CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) + quatro(r.VL_BC_COFINS) +
+          quatro(r.ALIQ_COFINS) + CampoMoeda(r.VL_COFINS) + CampoTexto(NatBcCredParaTexto(r.NAT_BC_CRED)) +
           CampoTexto(IndOrigCredParaTexto(r.IND_ORIG_CRED)) + CampoTexto(r.COD_CTA) + CampoTexto(r.COD_CCUS) +
           CampoTexto(r.DESC_DOC_OPER));
     GravarProcessos("F111", r.RegistroF111, QtdRegistrosF111);
@@ -112,12 +112,12 @@ void TBloco_F::GravarRegistroF100(const TRegistroF100& r) {
 void TBloco_F::GravarRegistroF120(const TRegistroF120& r) {
     Linha(CampoTexto("F120") + CampoTexto(NatBcCredParaTexto(r.NAT_BC_CRED)) +
           CampoTexto(IdentBemImobParaTexto(r.IDENT_BEM_IMOB)) + CampoTexto(IndOrigCredParaTexto(r.IND_ORIG_CRED)) +
-          CampoTexto(IndUtilBemImobParaTexto(r.IND_UTIL_BEM_IMOB)) + CampoNumero(r.VL_OPER_DEP.ToDouble()) +
-          CampoNumero(r.PARC_OPER_NAO_BC_CRED.ToDouble()) + CampoTexto(CstPisParaTexto(r.CST_PIS)) +
-          CampoNumero(r.VL_BC_PIS.ToDouble()) + CampoDecimal(r.ALIQ_PIS.ToDouble(), 4) +
-          CampoNumero(r.VL_PIS.ToDouble()) + CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) +
-          CampoNumero(r.VL_BC_COFINS.ToDouble()) + CampoDecimal(r.ALIQ_COFINS.ToDouble(), 4) +
-          CampoNumero(r.VL_COFINS.ToDouble()) + CampoTexto(r.COD_CTA) + CampoTexto(r.COD_CCUS) +
+          CampoTexto(IndUtilBemImobParaTexto(r.IND_UTIL_BEM_IMOB)) + CampoMoeda(r.VL_OPER_DEP) +
+          CampoMoeda(r.PARC_OPER_NAO_BC_CRED) + CampoTexto(CstPisParaTexto(r.CST_PIS)) +
+          CampoMoeda(r.VL_BC_PIS) + CampoDecimal(r.ALIQ_PIS.ToDouble(), 4) +
+          CampoMoeda(r.VL_PIS) + CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) +
+          CampoMoeda(r.VL_BC_COFINS) + CampoDecimal(r.ALIQ_COFINS.ToDouble(), 4) +
+          CampoMoeda(r.VL_COFINS) + CampoTexto(r.COD_CTA) + CampoTexto(r.COD_CCUS) +
           CampoTexto(r.DESC_BEM_IMOB));
     GravarProcessos("F129", r.RegistroF129, QtdRegistrosF129);
 }
@@ -126,23 +126,23 @@ void TBloco_F::GravarRegistroF130(const TRegistroF130& r) {
     Linha(CampoTexto("F130") + CampoTexto(NatBcCredParaTexto(r.NAT_BC_CRED)) +
           CampoTexto(IdentBemImobParaTexto(r.IDENT_BEM_IMOB)) + CampoTexto(IndOrigCredParaTexto(r.IND_ORIG_CRED)) +
           CampoTexto(IndUtilBemImobParaTexto(r.IND_UTIL_BEM_IMOB)) + CampoTexto(r.MES_OPER_AQUIS) +
-          CampoNumero(r.VL_OPER_AQUIS.ToDouble()) + CampoNumero(r.PARC_OPER_NAO_BC_CRED.ToDouble(), 0, 2, true) +
-          CampoNumero(r.VL_BC_CRED.ToDouble()) + CampoTexto(IndNrParcParaTexto(r.IND_NR_PARC)) +
-          CampoTexto(CstPisParaTexto(r.CST_PIS)) + CampoNumero(r.VL_BC_PIS.ToDouble()) +
-          CampoDecimal(r.ALIQ_PIS.ToDouble(), 4) + CampoNumero(r.VL_PIS.ToDouble()) +
-          CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) + CampoNumero(r.VL_BC_COFINS.ToDouble()) +
-          CampoDecimal(r.ALIQ_COFINS.ToDouble(), 4) + CampoNumero(r.VL_COFINS.ToDouble()) + CampoTexto(r.COD_CTA) +
+          CampoMoeda(r.VL_OPER_AQUIS) + CampoMoeda(r.PARC_OPER_NAO_BC_CRED, true) +
+          CampoMoeda(r.VL_BC_CRED) + CampoTexto(IndNrParcParaTexto(r.IND_NR_PARC)) +
+          CampoTexto(CstPisParaTexto(r.CST_PIS)) + CampoMoeda(r.VL_BC_PIS) +
+          CampoDecimal(r.ALIQ_PIS.ToDouble(), 4) + CampoMoeda(r.VL_PIS) +
+          CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) + CampoMoeda(r.VL_BC_COFINS) +
+          CampoDecimal(r.ALIQ_COFINS.ToDouble(), 4) + CampoMoeda(r.VL_COFINS) + CampoTexto(r.COD_CTA) +
           CampoTexto(r.COD_CCUS) + CampoTexto(r.DESC_BEM_IMOB));
     GravarProcessos("F139", r.RegistroF139, QtdRegistrosF139);
 }
 
 void TBloco_F::GravarRegistroF150(const TRegistroF150& r) {
-    Linha(CampoTexto("F150") + CampoTexto(NatBcCredParaTexto(r.NAT_BC_CRED)) + CampoNumero(r.VL_TOT_EST.ToDouble()) +
-          CampoNumero(r.EST_IMP.ToDouble()) + CampoNumero(r.VL_BC_EST.ToDouble()) +
-          CampoNumero(r.VL_BC_MEN_EST.ToDouble()) + CampoTexto(CstPisParaTexto(r.CST_PIS)) +
-          CampoDecimal(r.ALIQ_PIS.ToDouble(), 4) + CampoNumero(r.VL_CRED_PIS.ToDouble()) +
+    Linha(CampoTexto("F150") + CampoTexto(NatBcCredParaTexto(r.NAT_BC_CRED)) + CampoMoeda(r.VL_TOT_EST) +
+          CampoMoeda(r.EST_IMP) + CampoMoeda(r.VL_BC_EST) +
+          CampoMoeda(r.VL_BC_MEN_EST) + CampoTexto(CstPisParaTexto(r.CST_PIS)) +
+          CampoDecimal(r.ALIQ_PIS.ToDouble(), 4) + CampoMoeda(r.VL_CRED_PIS) +
           CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) + CampoDecimal(r.ALIQ_COFINS.ToDouble(), 4) +
-          CampoNumero(r.VL_CRED_COFINS.ToDouble()) + CampoTexto(r.DESC_EST) + CampoTexto(r.COD_CTA));
+          CampoMoeda(r.VL_CRED_COFINS) + CampoTexto(r.DESC_EST) + CampoTexto(r.COD_CTA));
 }
 
 void TBloco_F::GravarRegistroF200(const TRegistroF200& r) {
@@ -150,12 +150,12 @@ void TBloco_F::GravarRegistroF200(const TRegistroF200& r) {
     for (const std::string* t : {&r.IND_OPER, &r.UNID_IMOB, &r.IDENT_EMP, &r.DESC_UNID_IMOB, &r.NUM_CONT,
                                  &r.CPF_CNPJ_ADQU})
         l += CampoTexto(*t);
-    l += CampoData(r.DT_OPER) + CampoNumero(r.VL_TOT_VEND.ToDouble()) + CampoNumero(r.VL_REC_ACUM.ToDouble()) +
-         CampoNumero(r.VL_TOT_REC.ToDouble()) + CampoTexto(CstPisParaTexto(r.CST_PIS)) +
-         CampoNumero(r.VL_BC_PIS.ToDouble()) + CampoDecimal(r.ALIQ_PIS.ToDouble(), 4) +
-         CampoNumero(r.VL_PIS.ToDouble()) + CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) +
-         CampoNumero(r.VL_BC_COFINS.ToDouble()) + CampoDecimal(r.ALIQ_COFINS.ToDouble(), 4) +
-         CampoNumero(r.VL_COFINS.ToDouble()) + CampoNumero(r.PERC_REC_RECEB.ToDouble()) + CampoTexto(r.IND_NAT_EMP) +
+    l += CampoData(r.DT_OPER) + CampoMoeda(r.VL_TOT_VEND) + CampoMoeda(r.VL_REC_ACUM) +
+         CampoMoeda(r.VL_TOT_REC) + CampoTexto(CstPisParaTexto(r.CST_PIS)) +
+         CampoMoeda(r.VL_BC_PIS) + CampoDecimal(r.ALIQ_PIS.ToDouble(), 4) +
+         CampoMoeda(r.VL_PIS) + CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) +
+         CampoMoeda(r.VL_BC_COFINS) + CampoDecimal(r.ALIQ_COFINS.ToDouble(), 4) +
+         CampoMoeda(r.VL_COFINS) + CampoMoeda(r.PERC_REC_RECEB) + CampoTexto(r.IND_NAT_EMP) +
          CampoTexto(r.INF_COMP);
     Linha(std::move(l));
     // The incurred costs (F205) are not part of the cumulative regime.
@@ -165,23 +165,23 @@ void TBloco_F::GravarRegistroF200(const TRegistroF200& r) {
         std::string f = CampoTexto("F205");
         for (Currency v : {c.VL_CUS_INC_ACUM_ANT, c.VL_CUS_INC_PER_ESC, c.VL_CUS_INC_ACUM, c.VL_EXC_BC_CUS_INC_ACUM,
                            c.VL_BC_CUS_INC})
-            f += CampoNumero(v.ToDouble());
+            f += CampoMoeda(v);
         f += CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoDecimal(c.ALIQ_PIS.ToDouble(), 4);
         for (Currency v : {c.VL_CRED_PIS_ACUM, c.VL_CRED_PIS_DESC_ANT, c.VL_CRED_PIS_DESC, c.VL_CRED_PIS_DESC_FUT})
-            f += CampoNumero(v.ToDouble());
+            f += CampoMoeda(v);
         f += CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoDecimal(c.ALIQ_COFINS.ToDouble(), 4);
         for (Currency v : {c.VL_CRED_COFINS_ACUM, c.VL_CRED_COFINS_DESC_ANT, c.VL_CRED_COFINS_DESC,
                            c.VL_CRED_COFINS_DESC_FUT})
-            f += CampoNumero(v.ToDouble());
+            f += CampoMoeda(v);
         Linha(std::move(f));
         ++QtdRegistrosF205;
     }
     GravarLista(r.RegistroF210, QtdRegistrosF210, [&](const TRegistroF210& c) {
-        Linha(CampoTexto("F210") + CampoNumero(c.VL_CUS_ORC.ToDouble()) + CampoNumero(c.VL_EXC.ToDouble()) +
-              CampoNumero(c.VL_CUS_ORC_AJU.ToDouble()) + CampoNumero(c.VL_BC_CRED.ToDouble()) +
+        Linha(CampoTexto("F210") + CampoMoeda(c.VL_CUS_ORC) + CampoMoeda(c.VL_EXC) +
+              CampoMoeda(c.VL_CUS_ORC_AJU) + CampoMoeda(c.VL_BC_CRED) +
               CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoDecimal(c.ALIQ_PIS.ToDouble(), 4) +
-              CampoNumero(c.VL_CRED_PIS_UTIL.ToDouble()) + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) +
-              CampoDecimal(c.ALIQ_COFINS.ToDouble(), 4) + CampoNumero(c.VL_CRED_COFINS_UTIL.ToDouble()));
+              CampoMoeda(c.VL_CRED_PIS_UTIL) + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) +
+              CampoDecimal(c.ALIQ_COFINS.ToDouble(), 4) + CampoMoeda(c.VL_CRED_COFINS_UTIL));
     });
     GravarProcessos("F211", r.RegistroF211, QtdRegistrosF211);
 }
@@ -191,16 +191,16 @@ void TBloco_F::LinhaReceita(const char* Reg, const auto& r, Currency Receita, co
     auto base = [&](Currency v) {
         return Forma == TFormaBase::Valor           ? CampoDecimal(v.ToDouble(), 2)
                : Forma == TFormaBase::Quantidade    ? CampoDecimal(v.ToDouble(), 3)
-                                                    : CampoNumero(v.ToDouble());
+                                                    : CampoMoeda(v);
     };
     auto aliquota = [&](Currency v) {
-        return Forma == TFormaBase::QuantidadeMoeda ? CampoNumero(v.ToDouble()) : CampoDecimal(v.ToDouble(), 4);
+        return Forma == TFormaBase::QuantidadeMoeda ? CampoMoeda(v) : CampoDecimal(v.ToDouble(), 4);
     };
     auto contribuicao = [&](const std::string& cst, const Currency (&v)[4]) {
-        return CampoTexto(cst) + CampoNumero(v[0].ToDouble()) + base(v[1]) + aliquota(v[2]) +
-               CampoNumero(v[3].ToDouble());
+        return CampoTexto(cst) + CampoMoeda(v[0]) + base(v[1]) + aliquota(v[2]) +
+               CampoMoeda(v[3]);
     };
-    Linha(CampoTexto(Reg) + CampoNumero(Receita.ToDouble()) + contribuicao(CstPisParaTexto(r.CST_PIS), Pis) +
+    Linha(CampoTexto(Reg) + CampoMoeda(Receita) + contribuicao(CstPisParaTexto(r.CST_PIS), Pis) +
           contribuicao(CstCofinsParaTexto(r.CST_COFINS), Cofins) + CampoTexto(r.COD_MOD) +
           CampoInteiro(r.CFOP, 4, Forma != TFormaBase::QuantidadeMoeda) + CampoTexto(r.COD_CTA) +
           CampoTexto(r.INFO_COMPL));

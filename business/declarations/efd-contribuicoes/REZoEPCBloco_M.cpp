@@ -53,8 +53,8 @@ void TBloco_M::LinhaCredito(const char* Reg, const std::string& COD_CRED, uint8_
     std::string l = CampoTexto(Reg) + CampoTexto(COD_CRED) + CampoTexto(ZeroOuUmParaTexto(IND_CRED_ORI)) +
                     CampoNumeroVariante(VL_BC) + CampoDecimalVariante(ALIQ, 4) + CampoNumeroVariante(QUANT_BC, 3, 2) +
                     CampoDecimalVariante(ALIQ_QUANT, 4);
-    for (Currency v : Valores) l += CampoNumero(v.ToDouble());
-    l += CampoTexto(ZeroOuUmParaTexto(IND_DESC_CRED)) + CampoNumeroVariante(VL_CRED_DESC) + CampoNumero(SLD_CRED.ToDouble());
+    for (Currency v : Valores) l += CampoMoeda(v);
+    l += CampoTexto(ZeroOuUmParaTexto(IND_DESC_CRED)) + CampoNumeroVariante(VL_CRED_DESC) + CampoMoeda(SLD_CRED);
     Linha(std::move(l));
 }
 
@@ -67,7 +67,7 @@ void TBloco_M::LinhaBaseCredito(const char* Reg, uint8_t NAT_BC_CRED, const std:
 
 void TBloco_M::LinhaAjuste(const char* Reg, uint8_t IND_AJ, Currency VL_AJ, uint8_t COD_AJ, const std::string& NUM_DOC,
                            const std::string& DESCR_AJ, TDateTime DT_REF) {
-    Linha(CampoTexto(Reg) + CampoTexto(ZeroOuUmParaTexto(IND_AJ)) + CampoNumero(VL_AJ.ToDouble()) +
+    Linha(CampoTexto(Reg) + CampoTexto(ZeroOuUmParaTexto(IND_AJ)) + CampoMoeda(VL_AJ) +
           CampoTexto(CodigoDoisDigitos(COD_AJ, 5, "TREZoCodAj")) + CampoTexto(NUM_DOC) + CampoTexto(DESCR_AJ) +
           CampoData(DT_REF));
 }
@@ -76,20 +76,20 @@ void TBloco_M::LinhaDetalheAjuste(const char* Reg, Currency DET_VALOR_AJ, const 
                                   Currency DET_BC_CRED, Currency DET_ALIQ, TDateTime DT_OPER_AJ,
                                   const std::string& DESC_AJ, const std::string& COD_CTA,
                                   const std::string& INFO_COMPL) {
-    Linha(CampoTexto(Reg) + CampoNumero(DET_VALOR_AJ.ToDouble()) + CampoTexto(CST, CstNulo ? 2 : 0, CstNulo) +
+    Linha(CampoTexto(Reg) + CampoMoeda(DET_VALOR_AJ) + CampoTexto(CST, CstNulo ? 2 : 0, CstNulo) +
           CampoNumero(DET_BC_CRED.ToDouble(), 0, 3) + CampoNumero(DET_ALIQ.ToDouble(), 8, 4) + CampoData(DT_OPER_AJ) +
           CampoTexto(DESC_AJ) + CampoTexto(COD_CTA) + CampoTexto(INFO_COMPL));
 }
 
 void TBloco_M::LinhaTotais(const char* Reg, const Currency (&Valores)[12]) {
     std::string l = CampoTexto(Reg);
-    for (Currency v : Valores) l += CampoNumero(v.ToDouble());
+    for (Currency v : Valores) l += CampoMoeda(v);
     Linha(std::move(l));
 }
 
 void TBloco_M::LinhaDebito(const char* Reg, const std::string& NUM_CAMPO, const std::string& COD_REC,
                            Currency VL_DEBITO) {
-    Linha(CampoTexto(Reg) + CampoTexto(NUM_CAMPO, 2) + CampoTexto(COD_REC, 6) + CampoNumero(VL_DEBITO.ToDouble()));
+    Linha(CampoTexto(Reg) + CampoTexto(NUM_CAMPO, 2) + CampoTexto(COD_REC, 6) + CampoMoeda(VL_DEBITO));
 }
 
 void TBloco_M::LinhaContribuicao(const char* Reg, TREZoCodCont COD_CONT, const Currency (&Bases)[5],
@@ -99,18 +99,18 @@ void TBloco_M::LinhaContribuicao(const char* Reg, TREZoCodCont COD_CONT, const C
     // The three base adjustments exist from layout version "005" on.
     const bool ajustesBase = !Bloco_0 || Bloco_0->Registro0000()->COD_VER >= TREZoCodVer::cvVersao005;
     std::string l = CampoTexto(Reg) + CampoTexto(CodContParaTexto(COD_CONT));
-    for (int i = 0; i < (ajustesBase ? 5 : 2); ++i) l += CampoNumero(Bases[i].ToDouble());
+    for (int i = 0; i < (ajustesBase ? 5 : 2); ++i) l += CampoMoeda(Bases[i]);
     l += CampoDecimalVariante(Aliquotas[0], 4) + CampoDecimalVariante(Aliquotas[1], 3) +
          CampoDecimalVariante(Aliquotas[2], 4);
-    for (Currency v : Valores) l += CampoNumero(v.ToDouble());
+    for (Currency v : Valores) l += CampoMoeda(v);
     l += CampoNumeroVariante(VL_CONT_DIFER) + CampoNumeroVariante(VL_CONT_DIFER_ANT) +
-         CampoNumero(VL_CONT_PER.ToDouble());
+         CampoMoeda(VL_CONT_PER);
     Linha(std::move(l));
 }
 
 void TBloco_M::LinhaCooperativa(const char* Reg, TREZoIndTipCoop IND_TIP_COOP, const Currency (&Valores)[4]) {
     std::string l = CampoTexto(Reg) + CampoTexto(IndTipCoopParaTexto(IND_TIP_COOP));
-    for (Currency v : Valores) l += CampoNumero(v.ToDouble());
+    for (Currency v : Valores) l += CampoMoeda(v);
     Linha(std::move(l));
 }
 
@@ -118,7 +118,7 @@ void TBloco_M::LinhaAjusteBase(const char* Reg, uint8_t IND_AJ_BC, Currency VL_A
                                TREZoTabCodAjBaseCalcContrib COD_AJ_BC, const std::string& NUM_DOC,
                                const std::string& DESCR_AJ_BC, TDateTime DT_REF, const std::string& COD_CTA,
                                const std::string& CNPJ, const std::string& INFO_COMPL) {
-    Linha(CampoTexto(Reg) + CampoTexto(IndAjBcParaTexto(IND_AJ_BC)) + CampoNumero(VL_AJ_BC.ToDouble()) +
+    Linha(CampoTexto(Reg) + CampoTexto(IndAjBcParaTexto(IND_AJ_BC)) + CampoMoeda(VL_AJ_BC) +
           CampoTexto(CodAjBaseCalcParaTexto(COD_AJ_BC)) + CampoTexto(NUM_DOC) + CampoTexto(DESCR_AJ_BC) +
           CampoData(DT_REF) + CampoTexto(COD_CTA) + CampoTexto(CNPJ) + CampoTexto(INFO_COMPL));
 }
@@ -126,7 +126,7 @@ void TBloco_M::LinhaAjusteBase(const char* Reg, uint8_t IND_AJ_BC, Currency VL_A
 void TBloco_M::LinhaDiferimento(const char* Reg, const std::string& CNPJ, const Currency (&Valores)[4],
                                 const std::string& COD_CRED) {
     std::string l = CampoTexto(Reg) + CampoTexto(CNPJ);
-    for (Currency v : Valores) l += CampoNumero(v.ToDouble());
+    for (Currency v : Valores) l += CampoMoeda(v);
     l += CampoTexto(COD_CRED);
     Linha(std::move(l));
 }
@@ -134,15 +134,15 @@ void TBloco_M::LinhaDiferimento(const char* Reg, const std::string& CNPJ, const 
 void TBloco_M::LinhaDiferida(const char* Reg, TREZoCodCont COD_CONT, Currency VL_CONT_APUR_DIFER,
                              uint8_t NAT_CRED_DESC, Currency VL_CRED_DESC_DIFER, Currency VL_CONT_DIFER_ANT,
                              const std::string& PER_APUR, TDateTime DT_RECEB) {
-    Linha(CampoTexto(Reg) + CampoTexto(CodContParaTexto(COD_CONT)) + CampoNumero(VL_CONT_APUR_DIFER.ToDouble()) +
+    Linha(CampoTexto(Reg) + CampoTexto(CodContParaTexto(COD_CONT)) + CampoMoeda(VL_CONT_APUR_DIFER) +
           CampoTexto(CodigoDoisDigitos(NAT_CRED_DESC, 3, "TREZoNatCredDesc")) +
-          CampoNumero(VL_CRED_DESC_DIFER.ToDouble()) + CampoNumero(VL_CONT_DIFER_ANT.ToDouble()) +
+          CampoMoeda(VL_CRED_DESC_DIFER) + CampoMoeda(VL_CONT_DIFER_ANT) +
           CampoTexto(PER_APUR) + CampoData(DT_RECEB));
 }
 
 void TBloco_M::LinhaReceita(const char* Reg, const std::string& Codigo, Currency Valor, const std::string& COD_CTA,
                             const std::string& DESC_COMPL) {
-    Linha(CampoTexto(Reg) + CampoTexto(Codigo) + CampoNumero(Valor.ToDouble()) + CampoTexto(COD_CTA) +
+    Linha(CampoTexto(Reg) + CampoTexto(Codigo) + CampoMoeda(Valor) + CampoTexto(COD_CTA) +
           CampoTexto(DESC_COMPL));
 }
 
@@ -219,9 +219,9 @@ void TBloco_M::GravarRegistroM300() {
 void TBloco_M::GravarRegistroM350() {
     const TRegistroM350& r = *FAbertura->RegistroM350;
     if (r.VL_TOT_FOL <= Currency(0)) return;
-    Linha(CampoTexto("M350") + CampoNumero(r.VL_TOT_FOL.ToDouble()) + CampoNumero(r.VL_EXC_BC.ToDouble()) +
-          CampoNumero(r.VL_TOT_BC.ToDouble()) + CampoNumero(r.ALIQ_PIS_FOL.ToDouble()) +
-          CampoNumero(r.VL_TOT_CONT_FOL.ToDouble()));
+    Linha(CampoTexto("M350") + CampoMoeda(r.VL_TOT_FOL) + CampoMoeda(r.VL_EXC_BC) +
+          CampoMoeda(r.VL_TOT_BC) + CampoMoeda(r.ALIQ_PIS_FOL) +
+          CampoMoeda(r.VL_TOT_CONT_FOL));
     ++QtdRegistrosM350;
 }
 

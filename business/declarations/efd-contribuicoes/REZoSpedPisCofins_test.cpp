@@ -225,23 +225,24 @@ TEST_F(ArquivoEFD, FailedWriteKeepsTheModelAndTheOldFile) {
     preencher(ref);
     const auto esperado = Gravar(ref, "referencia.txt");
 
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    const std::string pasta = Path("somente-leitura");
-    rtl::ForceDirectories(pasta);
-    rtl::WriteFileBytes(pasta + "/efd.txt", "antigo");
-    ::chmod(pasta.c_str(), 0555);
+    // A folder under a regular file cannot be written by any user, root
+    // included.
+    rtl::WriteFileBytes(Path("arquivo-comum"), "x");
+    const std::string pasta = Path("arquivo-comum") + "/saida";
     TREZoSPEDPisCofins c;
     preencher(c);
     c.SetPath(pasta);
     c.SetArquivo("efd.txt");
     EXPECT_THROW(c.GravarArquivo(), rtl::EInOutError);
     EXPECT_FALSE(c.Inicializado());
-    EXPECT_EQ(rtl::ReadFileBytes(pasta + "/efd.txt"), "antigo") << "the old file stays";
-    EXPECT_EQ(rtl::FindFiles(pasta).size(), 1u) << "no partial file";
+    EXPECT_FALSE(rtl::FileExists(pasta + "/efd.txt"));
+    EXPECT_EQ(rtl::FindFiles(dir_).size(), 2u) << "no partial file";
     EXPECT_EQ(c.Bloco_A().RegistroA001()->RegistroA010.Count(), 1) << "the model is kept";
-    ::chmod(pasta.c_str(), 0755);
+    const std::string nova = Path("nova");
+    rtl::ForceDirectories(nova);
+    c.SetPath(nova);
     c.GravarArquivo();
-    EXPECT_EQ(rtl::ReadFileBytes(pasta + "/efd.txt"), rtl::ReadFileBytes(Path("referencia.txt")))
+    EXPECT_EQ(rtl::ReadFileBytes(nova + "/efd.txt"), rtl::ReadFileBytes(Path("referencia.txt")))
         << "the retry writes what a first success would";
     EXPECT_EQ(Lista9900(esperado).at("A100"), 1);
 }

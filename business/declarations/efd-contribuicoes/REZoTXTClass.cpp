@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 #include "business/declarations/ArquivoDeclaracao.h"
 #include "platform/rtl/Currency.h"
@@ -21,9 +24,17 @@ namespace quarv::efd {
 namespace {
 
 bool Ascii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    // Eight bytes at a time: no byte with its high bit set.
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t alto = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        alto |= w;
+    }
+    for (; n > 0; ++p, --n) alto |= static_cast<unsigned char>(*p);
+    return (alto & 0x8080808080808080ULL) == 0;
 }
 
 std::string_view Aparado(std::string_view s) {
@@ -65,18 +76,34 @@ void AcrescentarInteiro(std::string& s, int64_t v) {
 
 // Money with the mask "#0.00": the value taken to four decimals, then to two
 // with halves away from zero.
-std::string MoedaDuasCasas(double Valor) {
-    const int64_t raw = Currency::FromDouble(Valor).Raw();
+// The file's numbers use the decimal comma whatever the machine's settings.
+const TFormatSettings& VirgulaDecimal() {
+    static const TFormatSettings fs = [] {
+        TFormatSettings f;
+        f.DecimalSeparator = ',';
+        f.ThousandSeparator = '.';
+        return f;
+    }();
+    return fs;
+}
+
+void AnexarMoedaDuasCasas(std::string& s, int64_t raw) {
     const bool negativo = raw < 0;
     uint64_t u = negativo ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
     u = (u + 50) / 100;
-    std::string s;
-    if (negativo && u != 0) s += '-';
-    AcrescentarInteiro(s, static_cast<int64_t>(u / 100));
-    s += ',';
-    s += static_cast<char>('0' + (u / 10) % 10);
-    s += static_cast<char>('0' + u % 10);
-    return s;
+    // Written backwards into a buffer, then appended at once.
+    char buf[32];
+    char* p = buf + sizeof buf;
+    *--p = static_cast<char>('0' + u % 10);
+    *--p = static_cast<char>('0' + (u / 10) % 10);
+    *--p = ',';
+    uint64_t inteiro = u / 100;
+    do {
+        *--p = static_cast<char>('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro);
+    if (negativo && u != 0) *--p = '-';
+    s.append(p, static_cast<size_t>(buf + sizeof buf - p));
 }
 
 }  // namespace
@@ -91,13 +118,83 @@ bool VarNumerico(const Variant& Valor) {
     }
 }
 
+namespace {
+// Appends the shortest decimal text of the value (the digits FormatFloat
+// starts from), rounded half up to Decimais places: the same text as the
+// mask "0.00…" gives, without going through the mask. False (nothing
+// appended) for the values it leaves to the mask.
+bool TextoDecimalRapido(double Valor, int Decimais, std::string& s) {
+    if (!(std::fabs(Valor) < 1e15) || Decimais < 0 || Decimais > 8) return false;
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Valor), std::chars_format::fixed);
+    if (res.ec != std::errc()) return false;
+    const char* fim = res.ptr;
+    const char* ponto = std::find(static_cast<const char*>(buf), fim, '.');
+    // Integer digits and the first Decimais fraction digits, then the
+    // digit that decides the rounding.
+    char digitos[48];
+    size_t n = 0;
+    for (const char* p = buf; p < ponto; ++p) digitos[n++] = *p;
+    size_t inteiros = n;
+    const char* f = ponto < fim ? ponto + 1 : fim;
+    for (int i = 0; i < Decimais; ++i) digitos[n++] = f < fim ? *f++ : '0';
+    if (f < fim && *f >= '5') {
+        size_t i = n;
+        while (i > 0 && digitos[i - 1] == '9') digitos[--i] = '0';
+        if (i == 0) {
+            std::memmove(digitos + 1, digitos, n);
+            digitos[0] = '1';
+            ++n;
+            ++inteiros;
+        } else {
+            ++digitos[i - 1];
+        }
+    }
+    const bool zero = std::all_of(digitos, digitos + n, [](char c) { return c == '0'; });
+    if (Valor < 0 && !zero) s += '-';
+    s.append(digitos, inteiros);
+    if (Decimais > 0) {
+        s += ',';
+        s.append(digitos + inteiros, static_cast<size_t>(Decimais));
+    }
+    return true;
+}
+}  // namespace
+
+namespace {
+// The fixed-point value (four decimals) of a double, from its shortest
+// digits with halves to even: what Currency::FromDouble gives, for the
+// values of ordinary amounts. False for the others.
+bool RawMoedaRapido(double Valor, int64_t& Raw) {
+    if (!(std::fabs(Valor) < 1e11)) return false;
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Valor), std::chars_format::fixed);
+    if (res.ec != std::errc()) return false;
+    const char* fim = res.ptr;
+    int64_t u = 0;
+    const char* p = buf;
+    for (; p < fim && *p != '.'; ++p) u = u * 10 + (*p - '0');
+    const char* f = p < fim ? p + 1 : fim;
+    for (int i = 0; i < 4; ++i) u = u * 10 + (f < fim ? *f++ - '0' : 0);
+    if (f < fim) {
+        const int decide = *f++ - '0';
+        const bool resto = std::any_of(f, fim, [](char c) { return c != '0'; });
+        if (decide > 5 || (decide == 5 && (resto || (u % 2) != 0))) ++u;
+    }
+    Raw = Valor < 0 ? -u : u;
+    return true;
+}
+}  // namespace
+
 std::string TextoDecimal(double Valor, int Decimais) {
+    std::string rapido;
+    if (TextoDecimalRapido(Valor, Decimais, rapido)) return rapido;
     std::string mascara = "0";
     if (Decimais > 0) {
         mascara += '.';
         mascara.append(static_cast<size_t>(Decimais), '0');
     }
-    return FormatFloat(mascara, Valor, FormatSettings());
+    return FormatFloat(mascara, Valor, VirgulaDecimal());
 }
 
 // ---- lines and file ----------------------------------------------------------
@@ -178,15 +275,24 @@ void TREZoTXTClass::ValidarFmt(bool Condicao, std::string_view Formato, std::ini
 // ---- fields ----------------------------------------------------------------------
 
 std::string TREZoTXTClass::CampoTexto(std::string_view Valor, int Tamanho, bool Nulo, char Fill) const {
-    if (Nulo && Valor.empty()) return FDelimitador;
+    std::string r;
+    AnexarTexto(r, Valor, Tamanho, Nulo, Fill);
+    return r;
+}
+
+void TREZoTXTClass::AnexarTexto(std::string& r, std::string_view Valor, int Tamanho, bool Nulo, char Fill) const {
+    if (Nulo && Valor.empty()) {
+        r += FDelimitador;
+        return;
+    }
     std::string semDelimitador;
-    if (FReplaceDelimitador && !FDelimitador.empty() && Valor.find(FDelimitador) != std::string_view::npos) {
+    const bool temDelimitador = FDelimitador.size() == 1 ? Valor.find(FDelimitador[0]) != std::string_view::npos
+                                                          : Valor.find(FDelimitador) != std::string_view::npos;
+    if (FReplaceDelimitador && !FDelimitador.empty() && temDelimitador) {
         semDelimitador = StringReplace(Valor, FDelimitador, "", rfReplaceAll);
         Valor = semDelimitador;
     }
     if (FTrimString) Valor = Aparado(Valor);
-    std::string r;
-    r.reserve(FDelimitador.size() + Valor.size() + (Tamanho > 0 ? static_cast<size_t>(Tamanho) : 0));
     r += FDelimitador;
     if (Tamanho > 0) {
         const size_t tamanho = static_cast<size_t>(Tamanho);
@@ -197,7 +303,6 @@ std::string TREZoTXTClass::CampoTexto(std::string_view Valor, int Tamanho, bool 
             r.append(tamanho - caracteres, Fill);
     }
     r += Valor;
-    return r;
 }
 
 std::string TREZoTXTClass::CampoInteiro(int64_t Valor, int Tamanho, bool Nulo, char Fill) const {
@@ -212,8 +317,13 @@ std::string TREZoTXTClass::CampoNumero(double Valor, int Tamanho, int Decimais, 
     const std::string_view mascara = Mascara.empty() ? std::string_view(FCurMascara) : Mascara;
     if (Nulo && Valor == 0) return FDelimitador;
     if (!mascara.empty() && mascara != "#") {
-        if (mascara == "#0.00") return FDelimitador + MoedaDuasCasas(Valor);
-        return FDelimitador + FormatCurr(mascara, Currency::FromDouble(Valor), FormatSettings());
+        if (mascara == "#0.00") {
+            std::string r = FDelimitador;
+            int64_t raw = 0;
+            AnexarMoedaDuasCasas(r, RawMoedaRapido(Valor, raw) ? raw : Currency::FromDouble(Valor).Raw());
+            return r;
+        }
+        return FDelimitador + FormatCurr(mascara, Currency::FromDouble(Valor), VirgulaDecimal());
     }
     std::string s = TextoDecimal(Valor, Decimais);
     if (Decimais > 0) {
@@ -224,6 +334,22 @@ std::string TREZoTXTClass::CampoNumero(double Valor, int Tamanho, int Decimais, 
     return CampoTexto(s, Tamanho, false, Fill);
 }
 
+std::string TREZoTXTClass::CampoMoeda(Currency Valor, bool Nulo) const {
+    std::string r;
+    AnexarMoeda(r, Valor, Nulo);
+    return r;
+}
+
+void TREZoTXTClass::AnexarMoeda(std::string& Linha, Currency Valor, bool Nulo) const {
+    if (!FMascaraDuasCasas) {
+        Linha += CampoNumero(Valor.ToDouble(), 0, 2, Nulo);
+        return;
+    }
+    Linha += FDelimitador;
+    if (Nulo && Valor.Raw() == 0) return;
+    AnexarMoedaDuasCasas(Linha, Valor.Raw());
+}
+
 std::string TREZoTXTClass::CampoNumeroVariante(const Variant& Valor, int Tamanho, int Decimais, char Fill,
                                                std::string_view Mascara) const {
     if (Valor.IsNull()) return FDelimitador;
@@ -232,14 +358,30 @@ std::string TREZoTXTClass::CampoNumeroVariante(const Variant& Valor, int Tamanho
 }
 
 std::string TREZoTXTClass::CampoDecimal(double Valor, int Decimais, bool Nulo) const {
-    if (Nulo && Valor == 0) return FDelimitador;
-    return FDelimitador + TextoDecimal(Valor, Decimais);
+    std::string r;
+    AnexarDecimal(r, Valor, Decimais, Nulo);
+    return r;
+}
+
+void TREZoTXTClass::AnexarDecimal(std::string& Linha, double Valor, int Decimais, bool Nulo) const {
+    Linha += FDelimitador;
+    if (Nulo && Valor == 0) return;
+    if (!TextoDecimalRapido(Valor, Decimais, Linha)) Linha += TextoDecimal(Valor, Decimais);
 }
 
 std::string TREZoTXTClass::CampoDecimalVariante(const Variant& Valor, int Decimais) const {
-    if (Valor.IsNull()) return FDelimitador;
+    std::string r;
+    AnexarDecimalVariante(r, Valor, Decimais);
+    return r;
+}
+
+void TREZoTXTClass::AnexarDecimalVariante(std::string& Linha, const Variant& Valor, int Decimais) const {
+    if (Valor.IsNull()) {
+        Linha += FDelimitador;
+        return;
+    }
     if (!VarNumerico(Valor)) throw EREZoTXTClassErro("Parâmetro \"Value\" não possui um valor numérico.");
-    return CampoDecimal(Valor.AsDouble(), Decimais, false);
+    AnexarDecimal(Linha, Valor.AsDouble(), Decimais, false);
 }
 
 std::string TREZoTXTClass::CampoData(TDateTime Valor, std::string_view Formato, bool Nulo) const {

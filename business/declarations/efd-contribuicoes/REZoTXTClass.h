@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -48,7 +49,10 @@ public:
     bool TrimString() const { return FTrimString; }
     void SetTrimString(bool Valor) { FTrimString = Valor; }
     const std::string& CurMascara() const { return FCurMascara; }
-    void SetCurMascara(std::string Valor) { FCurMascara = std::move(Valor); }
+    void SetCurMascara(std::string Valor) {
+        FCurMascara = std::move(Valor);
+        FMascaraDuasCasas = FCurMascara == "#0.00";
+    }
     bool ReplaceDelimitador() const { return FReplaceDelimitador; }
     void SetReplaceDelimitador(bool Valor) { FReplaceDelimitador = Valor; }
 
@@ -80,12 +84,22 @@ public:
     // or cut to Tamanho.
     std::string CampoNumero(double Valor, int Tamanho = 0, int Decimais = 2, bool Nulo = false, char Fill = '0',
                             std::string_view Mascara = {}) const;
+    // Money: the same text as CampoNumero of the value with 2 decimals, read
+    // from the fixed-point value itself under the default mask.
+    std::string CampoMoeda(rtl::Currency Valor, bool Nulo = false) const;
     // Null gives an empty field; a value that holds no number raises.
     std::string CampoNumeroVariante(const rtl::Variant& Valor, int Tamanho = 0, int Decimais = 2, char Fill = '0',
                                     std::string_view Mascara = {}) const;
     std::string CampoDecimal(double Valor, int Decimais, bool Nulo = false) const;
     std::string CampoDecimalVariante(const rtl::Variant& Valor, int Decimais) const;
     std::string CampoData(rtl::TDateTime Valor, std::string_view Formato = "ddmmyyyy", bool Nulo = true) const;
+    // The same fields appended to a line being built, with no text of
+    // their own in between (the writers of the most frequent registers).
+    void AnexarTexto(std::string& Linha, std::string_view Valor, int Tamanho = 0, bool Nulo = false,
+                     char Fill = '0') const;
+    void AnexarMoeda(std::string& Linha, rtl::Currency Valor, bool Nulo = false) const;
+    void AnexarDecimal(std::string& Linha, double Valor, int Decimais, bool Nulo = false) const;
+    void AnexarDecimalVariante(std::string& Linha, const rtl::Variant& Valor, int Decimais) const;
     // The delimiter alone.
     std::string CampoVazio() const { return FDelimitador; }
 
@@ -96,6 +110,7 @@ private:
     std::string FDelimitador;
     bool FTrimString = false;
     std::string FCurMascara;
+    bool FMascaraDuasCasas = false;   // CurMascara is "#0.00"
     bool FReplaceDelimitador = false;
     std::vector<std::string> FLinhasPendentes;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -253,6 +254,36 @@ for _ in range(400):
     EXPECT_EQ(casos, 800);
     EXPECT_GT(validos, 300);
     rtl::DeleteTree(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The decimal text takes a short way for ordinary values: it must give what
+// the mask "0.00…" gives, halves rounded up on the shortest digits.
+TEST(TextoDecimalTeste, AgreesWithTheMask) {
+    const double valores[] = {0.0,     -0.0,      0.005,     1.005,     2.675,      0.125,    9.995,
+                              99.9995, -0.004,    -1.5,      -2.675,    1e-7,       0.5,      123456789.125,
+                              1.65,    101.0165,  7.6,       0.0165,    999999.995, 1e14 + 0.5, -999.9999};
+    rtl::TFormatSettings fs;
+    fs.DecimalSeparator = ',';
+    for (double v : valores)
+        for (int d = 0; d <= 6; ++d) {
+            std::string mascara = "0";
+            if (d > 0) mascara += "." + std::string(static_cast<size_t>(d), '0');
+            EXPECT_EQ(TextoDecimal(v, d), rtl::FormatFloat(mascara, v, fs)) << v << " " << d;
+        }
+    // Money from a double: the digits of Currency::FromDouble, halves to even.
+    TEscritor t;
+    t.SetCurMascara("#0.00");
+    for (double v : valores) {
+        if (std::fabs(v) >= 1e11) continue;
+        const int64_t raw = rtl::Currency::FromDouble(v).Raw();
+        EXPECT_EQ(t.CampoNumero(v), t.CampoMoeda(rtl::Currency::FromRaw(raw))) << v;
+    }
+    for (double v : {0.00005, 0.00015, 0.00025, 1.23445, -1.23455, 2.00005, 0.00495, 1.00495, -0.01495})
+        EXPECT_EQ(t.CampoNumero(v), t.CampoMoeda(rtl::Currency::FromDouble(v))) << v;
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ std::string Ajustar(std::string_view s, size_t n, char c = '0') {
     return std::string(n - s.size(), c) + std::string(s);
 }
 
-bool AlgumPositivo(std::initializer_list<double> v) {
-    for (double x : v)
+template <class T>
+bool AlgumPositivo(std::initializer_list<T> v) {
+    for (const T& x : v)
         if (x > 0) return true;
     return false;
 }
@@ -419,7 +420,8 @@ TNFSeW_PadraoNacional::TNo TNFSeW_PadraoNacional::EscreverTributacaoMunicipal() 
 
 TNFSeW_PadraoNacional::TNo TNFSeW_PadraoNacional::EscreverTributacaoFederal() {
     const TtribFed& t = FNFSe->Servico.Valores.tribFed;
-    const bool pisCofins = AlgumPositivo({t.vBCPisCofins, t.pAliqPis, t.pAliqCofins, t.vPis, t.vCofins});
+    const bool pisCofins =
+        t.pAliqPis > 0 || t.pAliqCofins > 0 || AlgumPositivo({t.vBCPisCofins, t.vPis, t.vCofins});
     if (!pisCofins && !AlgumPositivo({t.vRetCP, t.vRetIRRF, t.vRetCSLL})) return nullptr;
     TNo e = CriarElemento("tribFed");
     if (pisCofins) {

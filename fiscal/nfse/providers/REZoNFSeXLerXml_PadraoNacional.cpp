@@ -142,14 +142,14 @@ void TNFSeR_PadraoNacional::LerValoresNFSe(const TNo& g) {
     if (g.IsNull()) return;
     TNFSe& n = *FNFSe;
     TValoresNfse& v = n.infNFSe.valores;
-    v.vCalcDR = Decimal(g, "vCalcDR");
+    v.vCalcDR = Moeda(g, "vCalcDR");
     v.tpBM = Texto(g, "tpBM");
-    v.vCalcBM = Decimal(g, "vCalcBM");
-    v.BaseCalculo = Decimal(g, "vBC");
+    v.vCalcBM = Moeda(g, "vCalcBM");
+    v.BaseCalculo = Moeda(g, "vBC");
     v.Aliquota = Decimal(g, "pAliqAplic");
-    v.ValorIss = Decimal(g, "vISSQN");
-    v.vTotalRet = Decimal(g, "vTotalRet");
-    v.ValorLiquidoNfse = Decimal(g, "vLiq");
+    v.ValorIss = Moeda(g, "vISSQN");
+    v.vTotalRet = Moeda(g, "vTotalRet");
+    v.ValorLiquidoNfse = Moeda(g, "vLiq");
     n.OutrasInformacoes = RestaurarQuebras(Texto(g, "xOutInf"));
     n.Servico.Valores.Aliquota = v.Aliquota;
     n.Servico.Valores.ValorIss = v.ValorIss;
@@ -285,7 +285,7 @@ void TNFSeR_PadraoNacional::LerServico(const TNo& serv) {
         c.mdPrestacao = StrToModoPrestacao(ok, Texto(ext, "mdPrestacao"));
         c.vincPrest = StrToVinculoPrestacao(ok, Texto(ext, "vincPrest"));
         c.tpMoeda = Inteiro(ext, "tpMoeda");
-        c.vServMoeda = Decimal(ext, "vServMoeda");
+        c.vServMoeda = Moeda(ext, "vServMoeda");
         c.mecAFComexP = StrToMecAFComexP(ok, Texto(ext, "mecAFComexP"));
         c.mecAFComexT = StrToMecAFComexT(ok, Texto(ext, "mecAFComexT"));
         c.movTempBens = StrToMovimentacaoTempBens(ok, Texto(ext, "movTempBens"));
@@ -358,18 +358,18 @@ void TNFSeR_PadraoNacional::LerValores(const TNo& g) {
     TValores& v = FNFSe->Servico.Valores;
     const TNo prestado = g.Child("vServPrest");
     if (!prestado.IsNull()) {
-        v.vReceb = Decimal(prestado, "vReceb");
-        v.ValorServicos = Decimal(prestado, "vServ");
+        v.vReceb = Moeda(prestado, "vReceb");
+        v.ValorServicos = Moeda(prestado, "vServ");
     }
     const TNo descontos = g.Child("vDescCondIncond");
     if (!descontos.IsNull()) {
-        v.DescontoIncondicionado = Decimal(descontos, "vDescIncond");
-        v.DescontoCondicionado = Decimal(descontos, "vDescCond");
+        v.DescontoIncondicionado = Moeda(descontos, "vDescIncond");
+        v.DescontoCondicionado = Moeda(descontos, "vDescCond");
     }
     const TNo deducoes = g.Child("vDedRed");
     if (!deducoes.IsNull()) {
         v.pDR = Decimal(deducoes, "pDR");
-        v.ValorDeducoes = Decimal(deducoes, "vDR");
+        v.ValorDeducoes = Moeda(deducoes, "vDR");
         const TNo documentos = deducoes.Child("documentos");
         if (!documentos.IsNull())
             for (const TNo& d : documentos.Children("docDedRed")) LerDocumentoDeducao(d);
@@ -392,8 +392,8 @@ void TNFSeR_PadraoNacional::LerDocumentoDeducao(const TNo& g) {
     d.xDescOutDed = Texto(g, "xDescOutDed");
     d.tpDedRed = StrToTipoDeducaoReducao(ok, Texto(g, "tpDedRed"));
     d.dtEmiDoc = Data(g, "dtEmiDoc");
-    d.vDedutivelRedutivel = Decimal(g, "vDedutivelRedutivel");
-    d.vDeducaoReducao = Decimal(g, "vDeducaoReducao");
+    d.vDedutivelRedutivel = Moeda(g, "vDedutivelRedutivel");
+    d.vDeducaoReducao = Moeda(g, "vDeducaoReducao");
     const TNo mun = g.Child("NFSeMun");
     if (!mun.IsNull()) {
         d.NFSeMun.cMunNFSeMun = Texto(mun, "cMunNFSeMun");
@@ -427,7 +427,7 @@ void TNFSeR_PadraoNacional::LerTributacaoMunicipal(const TNo& g) {
     if (!bm.IsNull()) {
         t.tpBM = StrToTipoBeneficioMunicipal(ok, Texto(bm, "tpBM"));
         t.nBM = Texto(bm, "nBM");
-        t.vRedBCBM = Decimal(bm, "vRedBCBM");
+        t.vRedBCBM = Moeda(bm, "vRedBCBM");
         t.pRedBCBM = Decimal(bm, "pRedBCBM");
     }
     const TNo susp = g.Child("exigSusp");
@@ -453,17 +453,17 @@ void TNFSeR_PadraoNacional::LerTributacaoFederal(const TNo& g) {
     if (!pc.IsNull()) {
         t.CST = StrToCSTPisCofins(ok, Texto(pc, "CST"));
         t.tpRetPisCofins = StrToTipoRetencaoPisCofins(ok, Texto(pc, "tpRetPisCofins"));
-        t.vBCPisCofins = Decimal(pc, "vBCPisCofins");
+        t.vBCPisCofins = Moeda(pc, "vBCPisCofins");
         t.pAliqPis = Decimal(pc, "pAliqPis");
         t.pAliqCofins = Decimal(pc, "pAliqCofins");
-        t.vPis = Decimal(pc, "vPis");
-        t.vCofins = Decimal(pc, "vCofins");
+        t.vPis = Moeda(pc, "vPis");
+        t.vCofins = Moeda(pc, "vCofins");
         v.ValorPis = t.vPis;
         v.ValorCofins = t.vCofins;
     }
-    t.vRetCP = Decimal(g, "vRetCP");
-    t.vRetIRRF = Decimal(g, "vRetIRRF");
-    t.vRetCSLL = Decimal(g, "vRetCSLL");
+    t.vRetCP = Moeda(g, "vRetCP");
+    t.vRetIRRF = Moeda(g, "vRetIRRF");
+    t.vRetCSLL = Moeda(g, "vRetCSLL");
     v.ValorInss = t.vRetCP;
     v.ValorIr = t.vRetIRRF;
     v.ValorCsll = t.vRetCSLL;
@@ -475,9 +475,9 @@ void TNFSeR_PadraoNacional::LerTotalTributos(const TNo& g) {
     bool ok = false;
     const TNo valores = g.Child("vTotTrib");
     if (!valores.IsNull()) {
-        t.vTotTribFed = Decimal(valores, "vTotTribFed");
-        t.vTotTribEst = Decimal(valores, "vTotTribEst");
-        t.vTotTribMun = Decimal(valores, "vTotTribMun");
+        t.vTotTribFed = Moeda(valores, "vTotTribFed");
+        t.vTotTribEst = Moeda(valores, "vTotTribEst");
+        t.vTotTribMun = Moeda(valores, "vTotTribMun");
     }
     const TNo percentuais = g.Child("pTotTrib");
     if (!percentuais.IsNull()) {

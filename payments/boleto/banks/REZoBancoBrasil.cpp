@@ -22,7 +22,7 @@ std::string ZT(std::string_view t, int n, char c = '0') {
     return std::move(r.Texto());
 }
 
-std::string Sub(const std::string& l, int de, int ate) { return std::string(Campo(l, de, ate)); }
+std::string Sub(std::string_view l, int de, int ate) { return std::string(Campo(l, de, ate)); }
 
 int Inteiro(const std::string& s) { return static_cast<int>(rtl::StrToInt64Def(rtl::Trim(s), 0)); }
 
@@ -869,19 +869,19 @@ void TREZoBancoBrasil::GerarRegistroTrailler400(TListaRegistros& linhas) {
 // ---- Returns -----------------------------------------------------------------------------------
 
 std::string TREZoBancoBrasil::ExtrairNossoNumero240(const std::string& convenio, const std::string&,
-                                                    const std::string& linha) {
+                                                    std::string_view linha) {
     const size_t m = convenio.size();
-    if (m == 6 && rtl::Trim(Sub(linha, 38, 57)).size() == 17) return Sub(linha, 38, 54);
+    if (m == 6 && rtl::Trim(Campo(linha, 38, 57)).size() == 17) return Sub(linha, 38, 54);
     if (m <= 4) return Sub(linha, 42, 48);
     if (m <= 6) return Sub(linha, 44, 48);
     if (m == 7) return Sub(linha, 45, 54);
     return Sub(linha, 38, 57);
 }
 
-void TREZoBancoBrasil::LerRetorno240(const TListaRegistros& linhas) {
+void TREZoBancoBrasil::LerRetorno240(const TLinhasRetorno& linhas) {
     TREZoBoleto& b = Boleto();
     TREZoCedente& c = Cedente();
-    const std::string& h = linhas[0];
+    const std::string_view h = linhas[0];
     const std::string banco = Sub(h, 1, 3);
     if ((rtl::IsDigits(banco) ? rtl::StrToInt(banco) : -1) != 1)
         throw EREZoBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
@@ -913,22 +913,21 @@ void TREZoBancoBrasil::LerRetorno240(const TListaRegistros& linhas) {
     TamanhoMaximoNossoNum = 20;
     TREZoTitulo* atual = nullptr;
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string& l = linhas[i];
-        if (Sub(l, 8, 8) != "3") continue;
-        const std::string seg = Sub(l, 14, 14);
+        const std::string_view l = linhas[i];
+        if (Campo(l, 8, 8) != "3") continue;
+        const std::string_view seg = Campo(l, 14, 14);
         if (seg == "T") {
             TREZoTitulo& t = b.AdicionarTitulo();
             atual = &t;
-            t.SeuNumero = DeLatin1(Sub(l, 106, 130));
-            t.NumeroDocumento = DeLatin1(Sub(l, 59, 73));
-            std::string carteira = Sub(l, 58, 58);
-            t.SetCarteira(carteira);
+            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
+            t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
+            t.SetCarteira(Campo(l, 58, 58));
             if (t.GetCarteira() == "07") t.SetCarteira("17");
-            if (Sub(l, 74, 81) != "00000000") t.SetVencimento(LerDataCNAB(Sub(l, 74, 81), false));
-            t.SetValorDocumento(LerValorCNAB(Sub(l, 82, 96)));
+            if (Campo(l, 74, 81) != "00000000") t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
+            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
             t.SetNossoNumero(ExtrairNossoNumero240(c.Convenio, t.GetCarteira(), l));
-            t.ValorDespesaCobranca = LerValorCNAB(Sub(l, 199, 213));
-            t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(LerNumeroCNAB(Sub(l, 16, 17))));
+            t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
+            t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(LerNumeroCNAB(Campo(l, 16, 17))));
             for (int p = 214; p <= 222; p += 2) {
                 const std::string m = Sub(l, p, p + 1);
                 if (rtl::Trim(m).empty()) continue;
@@ -941,21 +940,21 @@ void TREZoBancoBrasil::LerRetorno240(const TListaRegistros& linhas) {
         } else if (seg == "U" && atual) {
             TREZoTitulo& t = *atual;
             t.CodigoLiquidacao = Sub(l, 16, 17);
-            t.ValorMoraJuros = LerValorCNAB(Sub(l, 18, 32)).ToDouble();
-            t.ValorDesconto = LerValorCNAB(Sub(l, 33, 47));
-            t.ValorAbatimento = LerValorCNAB(Sub(l, 48, 62));
-            t.ValorIOF = LerValorCNAB(Sub(l, 63, 77));
-            t.ValorPago = LerValorCNAB(Sub(l, 78, 92));
-            t.ValorRecebido = LerValorCNAB(Sub(l, 93, 107));
-            t.ValorOutrasDespesas = LerValorCNAB(Sub(l, 108, 122));
-            t.ValorOutrosCreditos = LerValorCNAB(Sub(l, 123, 137));
-            if (Sub(l, 138, 145) != "00000000") t.DataOcorrencia = LerDataCNAB(Sub(l, 138, 145), false);
-            if (Sub(l, 146, 153) != "00000000") t.DataCredito = LerDataCNAB(Sub(l, 146, 153), false);
+            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+            t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
+            t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
+            t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
+            t.ValorPago = LerValorCNAB(Campo(l, 78, 92));
+            t.ValorRecebido = LerValorCNAB(Campo(l, 93, 107));
+            t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
+            t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
+            if (Campo(l, 138, 145) != "00000000") t.DataOcorrencia = LerDataCNAB(Campo(l, 138, 145), false);
+            if (Campo(l, 146, 153) != "00000000") t.DataCredito = LerDataCNAB(Campo(l, 146, 153), false);
         }
     }
 }
 
-void TREZoBancoBrasil::lerCabecalho400(const std::string& h, bool longo) {
+void TREZoBancoBrasil::lerCabecalho400(std::string_view h, bool longo) {
     TREZoBoleto& b = Boleto();
     TREZoCedente& c = Cedente();
     if (LerNumeroCNAB(Sub(h, 77, 79)) != 1 || !rtl::IsDigits(Sub(h, 77, 79)))
@@ -981,10 +980,10 @@ void TREZoBancoBrasil::lerCabecalho400(const std::string& h, bool longo) {
     b.ListadeBoletos.clear();
 }
 
-void TREZoBancoBrasil::LerRetorno400(const TListaRegistros& linhas) {
+void TREZoBancoBrasil::LerRetorno400(const TLinhasRetorno& linhas) {
     TREZoCedente& c = Cedente();
     if (Boleto().LeCedenteRetorno) {
-        const std::string& h = linhas[0];
+        const std::string_view h = linhas[0];
         const std::string curto = rtl::Trim(Sub(h, 41, 46));
         c.Convenio = (rtl::IsDigits(curto) && rtl::StrToInt64(curto) != 0) ? curto : Sub(h, 150, 156);
     }
@@ -998,7 +997,7 @@ namespace {
 
 bool CodigoLiquidacao400(int codigo) { return (codigo >= 5 && codigo <= 8) || codigo == 15 || codigo == 46; }
 
-void LerValores400(TREZoTitulo& t, const std::string& l) {
+void LerValores400(TREZoTitulo& t, std::string_view l) {
     if (LerNumeroCNAB(Sub(l, 111, 116)) > 0) t.DataOcorrencia = LerDataCNAB(Sub(l, 111, 116), false);
     if (LerNumeroCNAB(Sub(l, 147, 152)) > 0) t.SetVencimento(LerDataCNAB(Sub(l, 147, 152), false));
     t.SetValorDocumento(LerValorCNAB(Sub(l, 153, 165)));
@@ -1015,7 +1014,7 @@ void LerValores400(TREZoTitulo& t, const std::string& l) {
 
 }  // namespace
 
-void TREZoBancoBrasil::LerRetorno400Convenio6(const TListaRegistros& linhas) {
+void TREZoBancoBrasil::LerRetorno400Convenio6(const TLinhasRetorno& linhas) {
     TREZoBoleto& b = Boleto();
     struct Restaurar {
         TREZoBancoClass& l;
@@ -1024,7 +1023,7 @@ void TREZoBancoBrasil::LerRetorno400Convenio6(const TListaRegistros& linhas) {
     TamanhoMaximoNossoNum = 11;
     lerCabecalho400(linhas[0], false);
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string& l = linhas[i];
+        const std::string_view l = linhas[i];
         if (Sub(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
         t.SeuNumero = DeLatin1(Sub(l, 38, 62));
@@ -1047,7 +1046,7 @@ void TREZoBancoBrasil::LerRetorno400Convenio6(const TListaRegistros& linhas) {
     }
 }
 
-void TREZoBancoBrasil::LerRetorno400Convenio7(const TListaRegistros& linhas) {
+void TREZoBancoBrasil::LerRetorno400Convenio7(const TLinhasRetorno& linhas) {
     TREZoBoleto& b = Boleto();
     struct Restaurar {
         TREZoBancoClass& l;
@@ -1056,7 +1055,7 @@ void TREZoBancoBrasil::LerRetorno400Convenio7(const TListaRegistros& linhas) {
     TamanhoMaximoNossoNum = 20;
     lerCabecalho400(linhas[0], true);
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string& l = linhas[i];
+        const std::string_view l = linhas[i];
         const std::string tipo = Sub(l, 1, 1);
         if (tipo != "7" && tipo != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();

@@ -18,7 +18,7 @@ public:
     std::string ComporNossoNumero(TREZoTitulo& t);
     // The nosso número of a CNAB 240 segment T.
     std::string ExtrairNossoNumero240(const std::string& convenio, const std::string& carteira,
-                                      const std::string& linha);
+                                      std::string_view linha);
 
     void ValidarDigitoAgencia() override;
     void ValidarDigitoConta() override;
@@ -36,8 +36,8 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, TListaRegistros& linhas) override;
     void GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) override;
     void GerarRegistroTrailler400(TListaRegistros& linhas) override;
-    void LerRetorno240(const TListaRegistros& linhas) override;
-    void LerRetorno400(const TListaRegistros& linhas) override;
+    void LerRetorno240(const TLinhasRetorno& linhas) override;
+    void LerRetorno400(const TLinhasRetorno& linhas) override;
     std::string TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) override;
     TREZoTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
     std::string TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) override;
@@ -45,14 +45,14 @@ public:
     TREZoTipoOcorrencia CodOcorrenciaRemessaToTipo(int codigo) override;
     void ZerarContadoresLote() override;
 
-    void LerRetorno400Convenio6(const TListaRegistros& linhas);
-    void LerRetorno400Convenio7(const TListaRegistros& linhas);
+    void LerRetorno400Convenio6(const TLinhasRetorno& linhas);
+    void LerRetorno400Convenio7(const TLinhasRetorno& linhas);
 
 private:
     bool formaAPI() const;
     // Nosso número field of segment P, and whether it carries no digit.
     std::string campoNossoNumero240(TREZoTitulo& t);
-    void lerCabecalho400(const std::string& h, bool longo);
+    void lerCabecalho400(std::string_view h, bool longo);
     int sequencia_ = 0;   // segments of the current CNAB 240 batch
 };
 

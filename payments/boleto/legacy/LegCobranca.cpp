@@ -232,7 +232,9 @@ bool TLegCobranca::LerRetorno() {
     Titulos.Clear();
     if (!rtl::FileExists(NomeArquivo))
         throw ELegCobranca(Substituir("O arquivo %s não foi localizado", NomeArquivo));
-    const std::vector<std::string> linhas = DividirLinhas(rtl::ReadFileBytes(NomeArquivo));
+    const std::string texto = rtl::ReadFileBytes(NomeArquivo);
+    const std::vector<std::string_view> vistas = DividirLinhas(texto);
+    const std::vector<std::string> linhas(vistas.begin(), vistas.end());
     if (linhas.size() < 3) return false;
     const std::string& h = linhas[0];
     std::string codigo;
