@@ -59,12 +59,15 @@ void TCTeW::AlertaLimite(int quantidade, int limite, std::string_view textoLimit
 
 void TCTeW::VerificarChave(std::string_view ID, std::string_view TAG, const std::string& chave,
                            std::string_view descricao) {
-    if (!Digitos(chave).empty() && !ValidarChaveAcesso(chave)) Gerador.wAlerta(ID, TAG, descricao, MsgInvalidoCTe);
+    std::string memoria;
+    if (!rtl::SomenteNumeros(chave, memoria).empty() && !ValidarChaveAcesso(chave))
+        Gerador.wAlerta(ID, TAG, descricao, MsgInvalidoCTe);
 }
 
 void TCTeW::CampoChave(std::string_view ID, std::string_view TAG, const std::string& chave,
                        std::string_view descricao, std::string_view descricaoAlerta) {
-    const std::string digitos = Digitos(chave);
+    std::string memoria;
+    const std::string_view digitos = rtl::SomenteNumeros(chave, memoria);
     Gerador.wCampo(tcEsp, ID, TAG, 44, 44, 1, digitos, descricao);
     if (!digitos.empty() && !ValidarChaveAcesso(digitos)) Gerador.wAlerta(ID, TAG, descricaoAlerta, MsgInvalidoCTe);
 }

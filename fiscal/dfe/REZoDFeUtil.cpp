@@ -262,7 +262,14 @@ int GerarCodigoAleatorio(int numero, int digitos) {
 // ---------------------------------------------------------------------------
 // Validators
 
-bool ValidarCodigoUF(int codigo) { return Contem(codigosUFValidos, codigo); }
+bool ValidarCodigoUF(int codigo) {
+    static constexpr auto validos = [] {
+        std::array<bool, 100> t{};
+        for (int c : codigosUFValidos) t[static_cast<size_t>(c)] = true;
+        return t;
+    }();
+    return codigo >= 0 && codigo < 100 && validos[static_cast<size_t>(codigo)];
+}
 
 bool ValidarUF(std::string_view uf) { return Contem(siglasUFValidas, uf); }
 

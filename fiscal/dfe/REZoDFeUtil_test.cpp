@@ -10,6 +10,7 @@
 
 #include "fiscal/dfe/REZoDFe.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
 
 using namespace quarv;
@@ -73,6 +74,24 @@ TEST(ChaveAcesso, RemainderZeroOrOneGivesZero) {
     EXPECT_EQ(DigitoPublicado(k43), 0);
     EXPECT_EQ(MontarChaveAcesso(35, rtl::EncodeDate(2024, 3, 1), kCNPJ, 1, 123, 1, 10000001),
               k43 + "0");
+}
+
+TEST(ChaveAcesso, ModElevenDigitOfAnyLengthFollowsTheRunningWeights) {
+    // Weights 2 .. maximum from the right, again from 2 after the maximum.
+    auto referencia = [](const std::string& d, int maximo) {
+        int soma = 0, peso = 2;
+        for (size_t i = d.size(); i-- > 0;) {
+            soma += (d[i] - '0') * peso;
+            peso = peso == maximo ? 2 : peso + 1;
+        }
+        const int r = soma % 11;
+        return r < 2 ? 0 : 11 - r;
+    };
+    std::string d;
+    for (size_t n = 0; n <= 80; ++n) {
+        for (int maximo : {7, 9, 11}) EXPECT_EQ(rtl::digitos::DigitoModulo11(d, maximo), referencia(d, maximo)) << n;
+        d += static_cast<char>('0' + (n * 7 + 3) % 10);
+    }
 }
 
 TEST(ChaveAcesso, RandomCodeWhenNoneGivenAndNegativeCodes) {

@@ -1,8 +1,10 @@
 #include "fiscal/dfe/pcnGerador.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
@@ -174,18 +176,62 @@ bool TemHora(rtl::TDateTime d) {
     return h != 0 || n != 0 || s != 0;
 }
 
-// A view on a value that needs a filter only when it holds accents, XML
-// special characters, line breaks or double blanks.
-bool PrecisaFiltro(std::string_view s, bool acentos, bool espacos) {
-    char anterior = 0;
-    for (char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b >= 0x80 && acentos) || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '\r' ||
-            c == '\n' || b < 0x20 || (espacos && c == ' ' && anterior == ' '))
-            return true;
-        anterior = c;
+// What one pass over a value tells: whether it is all ASCII (its length in
+// characters is then its size) and whether it needs the text filter (it
+// holds accents, XML special characters, line breaks, other control
+// characters or double blanks).
+struct TExame {
+    bool Ascii;
+    bool PrecisaFiltro;
+};
+
+// Eight bytes at a time: in each mask the high bit of a byte is set when
+// that byte matches (exactly, byte by byte).
+constexpr uint64_t Uns = 0x0101010101010101ull, Altos = 0x8080808080808080ull, Baixos = 0x7f7f7f7f7f7f7f7full;
+inline uint64_t BytesZero(uint64_t v) { return ~(((v & Baixos) + Baixos) | v) & Altos; }
+inline uint64_t BytesIguais(uint64_t v, unsigned char c) { return BytesZero(v ^ (c * Uns)); }
+// Bytes below 0x20 (control characters).
+inline uint64_t BytesControle(uint64_t v) { return ~(((v & Baixos) + (0x60 * Uns)) | v) & Altos; }
+
+TExame Examinar(std::string_view s, bool acentos, bool espacos) {
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t alto = 0, especial = 0, duplo = 0, brancoAnterior = 0;
+    auto palavra = [&](uint64_t v) {
+        alto |= v;
+        especial |= BytesControle(v) | BytesIguais(v, '&') | BytesIguais(v, '<') | BytesIguais(v, '>') |
+                    BytesIguais(v, '"') | BytesIguais(v, '\'');
+        const uint64_t branco = BytesIguais(v, ' ');
+        // A blank after a blank: the byte before in the same word, or the
+        // last byte of the word before.
+        duplo |= branco & ((branco << 8) | (brancoAnterior >> 56));
+        brancoAnterior = branco;
+    };
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            palavra(v);
+        }
+        if (n > 0) {
+            // The rest, completed with letters, which match nothing.
+            uint64_t v = 'A' * Uns;
+            std::memcpy(&v, p, n);
+            palavra(v);
+        }
+    } else {
+        char anterior = 0;
+        for (char c : s) {
+            const auto b = static_cast<unsigned char>(c);
+            alto |= b;
+            especial |= b < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+            duplo |= c == ' ' && anterior == ' ';
+            anterior = c;
+        }
+        alto &= 0x80;
     }
-    return false;
+    const bool ascii = (alto & Altos) == 0;
+    return {ascii, (!ascii && acentos) || especial != 0 || (espacos && duplo != 0)};
 }
 
 // Trimming as rtl::Trim does (characters up to the blank), without a copy.
@@ -236,35 +282,42 @@ void TGerador::LimparArquivo() {
     AplicarOpcoes();
 }
 
-bool TGerador::Ignorado(std::string_view abertura) const {
-    size_t p = 0;
-    while (p < IgnorarTagNivel.size()) {
-        size_t q = IgnorarTagNivel.find('|', p);
-        if (q == std::string::npos) q = IgnorarTagNivel.size();
-        std::string_view nome(IgnorarTagNivel.data() + p, q - p);
-        if (!nome.empty() && abertura.starts_with(nome)) return true;
-        p = q + 1;
+bool TGerador::Ignorado(std::string_view abertura) {
+    if (FIgnorarLido != IgnorarTagNivel) {
+        FIgnorarLido = IgnorarTagNivel;
+        FIgnorados.clear();
+        size_t p = 0;
+        while (p < FIgnorarLido.size()) {
+            size_t q = FIgnorarLido.find('|', p);
+            if (q == std::string::npos) q = FIgnorarLido.size();
+            if (q > p) FIgnorados.emplace_back(p, q - p);
+            p = q + 1;
+        }
     }
+    for (const auto& [inicio, tamanho] : FIgnorados)
+        if (abertura.starts_with(std::string_view(FIgnorarLido).substr(inicio, tamanho))) return true;
     return false;
 }
 
 void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
     FWriter.StartElement(tag);
-    std::string abertura(1, '<');
-    abertura += tag;
+    const size_t inicio = FCadeia.size();
+    FCadeia += '<';
+    FCadeia += tag;
     for (const auto& [nome, valor] : atributos) {
         FWriter.Attribute(nome, valor);
-        abertura += ' ';
-        abertura += nome;
-        abertura += "=\"";
-        abertura += xml::EscapeAttribute(valor);
-        abertura += '"';
+        FCadeia += ' ';
+        FCadeia += nome;
+        FCadeia += "=\"";
+        FCadeia += xml::EscapeAttribute(valor);
+        FCadeia += '"';
     }
     TNivel nivel{-1};
-    if (!Ignorado(std::string_view(abertura).substr(1))) {
-        nivel.Cadeia = static_cast<int>(FCadeia.size());
-        abertura += '>';
-        FCadeia.push_back(std::move(abertura));
+    if (Ignorado(std::string_view(FCadeia).substr(inicio + 1))) {
+        FCadeia.resize(inicio);
+    } else {
+        nivel.Cadeia = static_cast<long>(inicio);
+        FCadeia += '>';
     }
     FNiveis.push_back(nivel);
 }
@@ -293,12 +346,6 @@ void TGerador::wElementoVazio(std::string_view tag) {
     FWriter.StartElement(tag);
     FWriter.EndElement();
     FWriter.SetShortEmptyElements(Opcoes.TagVaziaNoFormatoResumido);
-}
-
-std::string TGerador::TagNivel() const {
-    std::string r;
-    for (const auto& s : FCadeia) r += s;
-    return r;
 }
 
 void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_view descricao,
@@ -331,7 +378,8 @@ void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view T
         ++min;
         ++max;
     }
-    const int tamanho = rtl::Length(texto);
+    const TExame exame = Examinar(texto, Opcoes.RetirarAcentos, Opcoes.RetirarEspacos);
+    const int tamanho = exame.Ascii ? static_cast<int>(texto.size()) : rtl::Length(texto);
     std::string_view msg;
     bool comValor = false;
     if (ocorrencias == 1 && vazio && min > 0) {
@@ -360,7 +408,7 @@ void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view T
         FWriter.EmptyElement(TAG);
     } else if (ocorrencias == 1 || !vazio) {
         FWriter.StartElement(TAG);
-        if (filtro && PrecisaFiltro(texto, Opcoes.RetirarAcentos, Opcoes.RetirarEspacos)) {
+        if (filtro && exame.PrecisaFiltro) {
             FWriter.EscapedText(LimparTextoXml(texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true,
                                                Opcoes.QuebraLinha));
         } else {

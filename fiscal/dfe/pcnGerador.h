@@ -110,25 +110,28 @@ public:
     void SuspenderIdentacao(bool suspender);
 
     // The chain of tracked open groups ("<det nItem=\"1\"><prod>").
-    std::string TagNivel() const;
+    const std::string& TagNivel() const { return FCadeia; }
 
 private:
     struct TNivel {
-        int Cadeia;   // index in FCadeia, -1 when not tracked
+        long Cadeia;   // where the group's opening starts in FCadeia, -1 when not tracked
     };
     struct TValorOriginal;
 
     void Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
                std::string_view descricao, bool filtro);
-    bool Ignorado(std::string_view abertura) const;
+    bool Ignorado(std::string_view abertura);
     void Abrir(std::string_view tag, TAtributosXml atributos);
     void AplicarOpcoes();
 
     xml::TXmlWriter FWriter;
     std::vector<TNivel> FNiveis;
-    std::vector<std::string> FCadeia;
+    std::string FCadeia;   // the openings of the tracked groups, outermost first
     std::string FTexto;   // scratch for formatting
+    // IgnorarTagNivel as last split: its text and the (start, size) of each name.
+    std::string FIgnorarLido;
+    std::vector<std::pair<size_t, size_t>> FIgnorados;
 };
 
 // Whether a writer with the signature option `opcao` writes the Signature

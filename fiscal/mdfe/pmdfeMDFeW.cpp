@@ -572,6 +572,7 @@ void TMDFeW::GerarInfDoc() {
     auto& G = Gerador;
     const auto& municipios = MDFe.infDoc.infMunDescarga;
     const bool prestador = MDFe.ide.tpEmit == emPrestadorServico;
+    std::string digitos;   // a key's digits, when it holds anything else
     G.wGrupo("infDoc", "#040");
     for (const auto& m : municipios) {
         G.wGrupo("infMunDescarga", "#045");
@@ -582,7 +583,7 @@ void TMDFeW::GerarInfDoc() {
         if (prestador) {
             for (const auto& c : m.infCTe) {
                 G.wGrupo("infCTe", "#048");
-                const std::string chave = SoDigitos(c.chCTe);
+                const std::string_view chave = rtl::SomenteNumeros(c.chCTe, digitos);
                 G.wCampo(tcEsp, "#049", "chCTe", 44, 44, 1, chave, "Chave de acesso do CT-e referenciado");
                 if (!chave.empty() && !ValidarChaveAcesso(chave))
                     G.wAlerta("#049", "chCTe", "Chave de acesso do CT-e referenciado", MsgInvalidoMDFe);
@@ -622,7 +623,7 @@ void TMDFeW::GerarInfDoc() {
         } else {
             for (const auto& n : m.infNFe) {
                 G.wGrupo("infNFe", "#057");
-                const std::string chave = SoDigitos(n.chNFe);
+                const std::string_view chave = rtl::SomenteNumeros(n.chNFe, digitos);
                 G.wCampo(tcEsp, "#058", "chNFe", 44, 44, 1, chave, "Chave de acesso das NF-e referenciadas");
                 if (!chave.empty() && !ValidarChaveAcesso(chave))
                     G.wAlerta("#058", "chNFe", "Chave de acesso das NF-e referenciadas", MsgInvalidoMDFe);
@@ -650,8 +651,9 @@ void TMDFeW::GerarInfDoc() {
         if (MDFe.ide.modal == moAquaviario) {
             for (const auto& t : m.infMDFeTransp) {
                 G.wGrupo("infMDFeTransp", "#057");
-                G.wCampo(tcEsp, "#058", "chMDFe", 44, 44, 1, SoDigitos(t.chMDFe), "Chave de acesso do MDF-e transportado");
-                if (!SoDigitos(t.chMDFe).empty() && !ValidarChaveAcesso(t.chMDFe))
+                const std::string_view chave = rtl::SomenteNumeros(t.chMDFe, digitos);
+                G.wCampo(tcEsp, "#058", "chMDFe", 44, 44, 1, chave, "Chave de acesso do MDF-e transportado");
+                if (!chave.empty() && !ValidarChaveAcesso(chave))
                     G.wAlerta("#058", "chMDFe", "Chave de acesso do MDF-e transportado", MsgInvalidoMDFe);
                 if (V3()) G.wCampo(tcStr, "#050", "indReentrega", 1, 1, 0, t.indReentrega, "Indicador de reentrega");
                 GerarUnidades(t.infUnidTransp);

@@ -195,6 +195,31 @@ TEST(Gerador, EveryAlertOfTheConventionAndItsText) {
     EXPECT_TRUE(Contem(x, "<CNPJ>11222333000182</CNPJ><CPF>12345678900</CPF><CNPJ>1234567890123</CNPJ>"));
 }
 
+TEST(Gerador, FilterAndLengthSeeEveryByteAtAnyPosition) {
+    struct Caso {
+        std::string_view dentro, escrito;
+    };
+    const Caso casos[] = {{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"  ", " "}, {"\xC3\xA3", "a"}, {"\n", "|"}};
+    for (size_t pos = 0; pos < 20; ++pos) {
+        for (const auto& c : casos) {
+            // Letters around it, so that trimming takes no blank away.
+            const std::string antes = "x" + std::string(pos, 'a'), depois = std::string(19 - pos, 'b') + "y";
+            TGerador g;
+            g.wCampo(tcStr, "A", "s", 1, 60, 1, antes + std::string(c.dentro) + depois);
+            EXPECT_EQ(g.ArquivoFormatoXML(), "<s>" + antes + std::string(c.escrito) + depois + "</s>")
+                << pos << " " << c.escrito;
+        }
+        // The size limit counts characters: twenty of them, one accented.
+        TGerador g;
+        const std::string valor = std::string(pos, 'a') + "\xC3\xA7" + std::string(19 - pos, 'b');
+        g.wCampo(tcStr, "A", "s", 1, 20, 1, valor, "", false);
+        g.wCampo(tcStr, "A", "t", 1, 19, 1, valor, "", false);
+        EXPECT_EQ(g.ArquivoFormatoXML(), "<s>" + valor + "</s><t>" + valor + "</t>");
+        ASSERT_EQ(g.ListaDeAlertas.size(), 1u) << pos;
+        EXPECT_TRUE(TemAlerta(g, "ID:A/t() - Tamanho maior que o máximo permitido")) << g.ListaDeAlertas[0];
+    }
+}
+
 TEST(Gerador, CNPJCPFFilling) {
     TGerador g;
     g.wCampoCNPJCPF("E02", "E03", "");               // required, empty: fourteen zeros

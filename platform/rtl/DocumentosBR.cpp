@@ -6,11 +6,41 @@ namespace rtl {
 
 namespace digitos {
 
+namespace {
+
+// The weights 2 .. pesoMaximo, again from 2, from the rightmost digit on,
+// stored from the left: the weights of n digits are the last n entries, so
+// that digits and weights are read in the same direction.
+constexpr size_t MaximoTabelado = 64;
+template <int PesoMaximo>
+constexpr std::array<int, MaximoTabelado> PesosDaDireita() {
+    std::array<int, MaximoTabelado> w{};
+    int peso = 2;
+    for (size_t k = MaximoTabelado; k-- > 0;) {
+        w[k] = peso;
+        peso = peso == PesoMaximo ? 2 : peso + 1;
+    }
+    return w;
+}
+constexpr auto Pesos9 = PesosDaDireita<9>();
+constexpr auto Pesos11 = PesosDaDireita<11>();
+
+}  // namespace
+
 int DigitoModulo11(std::string_view digitos, int pesoMaximo) {
-    int soma = 0, peso = 2;
-    for (size_t i = digitos.size(); i-- > 0;) {
-        soma += ValorDigito(digitos[i]) * peso;
-        peso = peso == pesoMaximo ? 2 : peso + 1;
+    const size_t n = digitos.size();
+    const int* tabela = pesoMaximo == 9 ? Pesos9.data() : pesoMaximo == 11 ? Pesos11.data() : nullptr;
+    int soma = 0;
+    if (tabela && n <= MaximoTabelado) {
+        // Independent products: the weights need no running state.
+        const int* pesos = tabela + (MaximoTabelado - n);
+        for (size_t i = 0; i < n; ++i) soma += ValorDigito(digitos[i]) * pesos[i];
+    } else {
+        int peso = 2;
+        for (size_t i = n; i-- > 0;) {
+            soma += ValorDigito(digitos[i]) * peso;
+            peso = peso == pesoMaximo ? 2 : peso + 1;
+        }
     }
     return Mod11(soma);
 }

@@ -401,12 +401,40 @@ std::string DequotedStr(std::string_view s, char quote) {
     return out;
 }
 
+namespace {
+
+bool EhDigito(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// Whether every byte is 0-9 (true for ""): no early exit, so that the
+// compiler checks many bytes at a time.
+bool SoDigitos(std::string_view s) {
+    unsigned char fora = 0;
+    for (char c : s) fora |= static_cast<unsigned char>(!EhDigito(c));
+    return fora == 0;
+}
+
+void CopiarDigitos(std::string_view s, std::string& out) {
+    out.resize(s.size());
+    char* p = out.data();
+    for (char c : s) {
+        *p = c;
+        p += EhDigito(c);
+    }
+    out.resize(static_cast<size_t>(p - out.data()));
+}
+
+}  // namespace
+
 std::string SomenteNumeros(std::string_view s) {
     std::string out;
-    out.reserve(s.size());
-    for (char c : s)
-        if (c >= '0' && c <= '9') out.push_back(c);
+    CopiarDigitos(s, out);
     return out;
+}
+
+std::string_view SomenteNumeros(std::string_view s, std::string& memoria) {
+    if (SoDigitos(s)) return s;
+    CopiarDigitos(s, memoria);
+    return memoria;
 }
 
 std::string RemoveAccents(std::string_view s) {
@@ -432,12 +460,7 @@ std::string RemoveAccents(std::string_view s) {
     return out;
 }
 
-bool IsDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
+bool IsDigits(std::string_view s) { return !s.empty() && SoDigitos(s); }
 
 std::vector<std::string> SplitString(std::string_view s, std::string_view separator) {
     std::vector<std::string> out;

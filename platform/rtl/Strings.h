@@ -74,6 +74,9 @@ std::string DequotedStr(std::string_view s, char quote = '\'');
 
 // Only the digits 0-9 of s.
 std::string SomenteNumeros(std::string_view s);
+// The same digits, without a copy when s holds nothing else: s itself, or
+// the digits put in `memoria` (valid while `memoria` is).
+std::string_view SomenteNumeros(std::string_view s, std::string& memoria);
 inline std::string OnlyDigits(std::string_view s) { return SomenteNumeros(s); }
 // Accented Latin letters to their plain letters ("Ç" -> "C", "ã" -> "a").
 std::string RemoveAccents(std::string_view s);

@@ -144,6 +144,29 @@ TEST(Strings, QuotingAndDigits) {
     EXPECT_TRUE(IsDigits("0123"));
     EXPECT_FALSE(IsDigits(""));
     EXPECT_FALSE(IsDigits("12a"));
+    // A non-digit at every position of a key-long text.
+    const std::string chave(44, '7');
+    EXPECT_TRUE(IsDigits(chave));
+    for (size_t i = 0; i < chave.size(); ++i) {
+        for (char c : {'/', ':', ' ', '\xC3'}) {
+            std::string s = chave;
+            s[i] = c;
+            EXPECT_FALSE(IsDigits(s)) << i;
+        }
+    }
+}
+
+TEST(Strings, DigitsWithoutACopy) {
+    std::string memoria = "antes";
+    const std::string so = "35240533000167000101570010000000011012345688";
+    const std::string_view v = SomenteNumeros(so, memoria);
+    EXPECT_EQ(v.data(), so.data());   // the text itself
+    EXPECT_EQ(memoria, "antes");
+    EXPECT_TRUE(SomenteNumeros("", memoria).empty());
+    EXPECT_EQ(SomenteNumeros("3524 0533 0001-67", memoria), "35240533000167");
+    EXPECT_EQ(memoria, "35240533000167");
+    EXPECT_EQ(SomenteNumeros("abc", memoria), "");
+    EXPECT_EQ(SomenteNumeros("12.345.678/0001-9", memoria), SomenteNumeros("12.345.678/0001-9"));
 }
 
 TEST(Strings, RemoveAccents) {
