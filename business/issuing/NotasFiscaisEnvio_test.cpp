@@ -394,13 +394,14 @@ TEST_F(EnvioNFe, AnIssuingKilledAtAnyMomentLosesNothing) {
     int duracao = 0;
     PartidaDesligada(bd, banco + "|" + pastas.raiz + "|" + std::to_string(notas.back()) + "|0", -1, duracao);
     ASSERT_TRUE(autorizada(notas.back())) << "a start without a kill issues the note";
-    const int total = std::max(duracao, 500);
+    // Kills fall inside that time, so that most rounds are cut somewhere.
+    const int total = std::max(duracao, 100);
     int rodadas = 0, mortes = 0, falhas = 0;
     for (; rodadas < 16; ++rodadas) {
         if (autorizada(notas.back())) novaNota();
         const bool falhar = sorte() % 4 == 0;
         falhas += falhar;
-        const int momento = static_cast<int>(sorte() % static_cast<unsigned>(total + total / 4));
+        const int momento = static_cast<int>(sorte() % static_cast<unsigned>(total));
         int d = 0;
         mortes += PartidaDesligada(bd, banco + "|" + pastas.raiz + "|" + std::to_string(notas.back()) + "|" + (falhar ? "1" : "0"),
                           momento, d);
@@ -410,7 +411,7 @@ TEST_F(EnvioNFe, AnIssuingKilledAtAnyMomentLosesNothing) {
         for (int i = 0; i < 3 && !autorizada(id); ++i)
             PartidaDesligada(bd, banco + "|" + pastas.raiz + "|" + std::to_string(id) + "|0", -1, duracao);
     const std::map<std::string, std::string> autorizadas = autoridade.Autorizadas();
-    std::cout << "[ kill loop ] " << rodadas << " rounds, " << mortes << " killed, " << falhas
+    std::cout << "[ kill loop ] one start " << duracao << " ms, " << rodadas << " rounds, " << mortes << " killed, " << falhas
               << " with a failing save, " << notas.size() << " notes, " << autorizadas.size() << " authorised, "
               << autoridade.Requisicoes("NFeAutorizacao4") << " sendings" << std::endl;
     EXPECT_GT(mortes, rodadas / 3);
