@@ -163,23 +163,12 @@ private:
 // own, which rolls back unless committed.
 class TTransacaoConfig {
 public:
-    explicit TTransacaoConfig(TIBDatabase* bd) : tr_(NovaTransacao(bd)), bd_(bd) { tr_->StartTransaction(); }
-    ~TTransacaoConfig() {
-        if (tr_->InTransaction()) {
-            try {
-                tr_->Rollback();
-            } catch (...) {
-            }
-        }
-    }
-    TTransacaoConfig(const TTransacaoConfig&) = delete;
-    TTransacaoConfig& operator=(const TTransacaoConfig&) = delete;
+    explicit TTransacaoConfig(TIBDatabase* bd) : tr_(NovaTransacao(bd)), guarda_(*tr_), bd_(bd) {}
 
-    void Commit() { tr_->Commit(); }
+    void Commit() { guarda_.Commit(); }
 
     void Gravar(const std::string& nome, int tipo, const std::string& valor, const std::string& padrao) {
-        TIBSQL& q = Comando(
-                            "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) "
+        TIBSQL& q = Comando("update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) "
                             "values (:CHAVE_CONFIGURACAO, :TIPO, :VALOR, :VALOR_PADRAO)");
         q.ParamByName("CHAVE_CONFIGURACAO")->SetAsString(nome);
         q.ParamByName("TIPO")->SetAsInteger(tipo);
@@ -208,6 +197,8 @@ private:
     // writes keys again and again, and preparing cost more than running.
     TIBSQL& Comando(const char* sql) { return db::InstrucaoCacheada(*bd_, *tr_, sql); }
     std::unique_ptr<db::TIBTransaction> tr_;
+    // Declared after the transaction: rolls it back, unless committed, before it goes.
+    db::TTransactionGuard guarda_;
     TIBDatabase* bd_;
 };
 
