@@ -9,6 +9,16 @@ namespace {
 
 using TCamposCTe = TCamposLeitor;
 
+// The fields every party of the transport has (sender, shipper, receiver,
+// recipient), read from the party's group.
+template <class P>
+void lerParte(const TCamposCTe& f, P& p) {
+    p.CNPJCPF = f.doc();
+    p.IE = f.s("IE");
+    p.xNome = f.s("xNome");
+    p.fone = f.s("fone");
+    p.email = f.s("email");
+}
 
 }  // namespace
 
@@ -272,12 +282,8 @@ void TCTeR::LerRem() {
     if (!L.rExtrai(1, "rem")) return;
     TCamposCTe f{L};
     auto& r = CTe.rem;
-    r.CNPJCPF = f.doc();
-    r.IE = f.s("IE");
-    r.xNome = f.s("xNome");
+    lerParte(f, r);
     r.xFant = f.s("xFant");
-    r.fone = f.s("fone");
-    r.email = f.s("email");
     if (L.rExtrai(2, "enderReme")) LerEndereco(r.enderReme);
 }
 
@@ -286,11 +292,7 @@ void TCTeR::LerExped() {
     if (!L.rExtrai(1, "exped")) return;
     TCamposCTe f{L};
     auto& r = CTe.exped;
-    r.CNPJCPF = f.doc();
-    r.IE = f.s("IE");
-    r.xNome = f.s("xNome");
-    r.fone = f.s("fone");
-    r.email = f.s("email");
+    lerParte(f, r);
     if (L.rExtrai(2, "enderExped")) LerEndereco(r.enderExped);
 }
 
@@ -299,11 +301,7 @@ void TCTeR::LerReceb() {
     if (!L.rExtrai(1, "receb")) return;
     TCamposCTe f{L};
     auto& r = CTe.receb;
-    r.CNPJCPF = f.doc();
-    r.IE = f.s("IE");
-    r.xNome = f.s("xNome");
-    r.fone = f.s("fone");
-    r.email = f.s("email");
+    lerParte(f, r);
     if (L.rExtrai(2, "enderReceb")) LerEndereco(r.enderReceb);
 }
 
@@ -312,12 +310,8 @@ void TCTeR::LerDest() {
     if (!L.rExtrai(1, "dest")) return;
     TCamposCTe f{L};
     auto& r = CTe.dest;
-    r.CNPJCPF = f.doc();
-    r.IE = f.s("IE");
-    r.xNome = f.s("xNome");
-    r.fone = f.s("fone");
+    lerParte(f, r);
     r.ISUF = f.s("ISUF");
-    r.email = f.s("email");
     if (L.rExtrai(2, "enderDest")) LerEndereco(r.enderDest);
     L.UsarNivel(1);
     if (L.rExtrai(2, "locEnt")) {

@@ -537,33 +537,26 @@ void TCTeW::GerarRem() {
     G.wGrupo("/rem");
 }
 
-void TCTeW::GerarExped() {
-    auto& r = CTe.exped;
+// The shipper and the receiver: the same fields under their own group, the
+// field numbers counted from the group's.
+template <class P>
+void TCTeW::GerarParteSimples(P& r, const char* grupo, const char* grupoEndereco, TEndereco& endereco, int id) {
     if (!Preenchido(r.CNPJCPF) && !Preenchido(r.xNome)) return;
     auto& G = Gerador;
-    G.wGrupo("exped", "#142");
-    GerarIdentificacao(r.CNPJCPF, r.enderExped.cPais, "#143", "#144");
-    GerarIE(r.IE, r.enderExped.UF, "#145");
-    G.wCampo(tcStr, "#146", "xNome", 2, 60, 1, NomeParte(CTe, FVersaoDF, r.xNome), "Razão social ou Nome");
-    G.wCampo(tcStr, "#147", "fone", 7, 12, 0, Digitos(r.fone), "Telefone");
-    GerarEndereco("enderExped", r.enderExped, 148);
-    G.wCampo(tcStr, "#159", "email", 1, 60, 0, r.email, "Endereço de E-mail");
-    G.wGrupo("/exped");
+    auto n = [id](int k) { return "#" + std::to_string(id + k); };
+    G.wGrupo(grupo, n(0));
+    GerarIdentificacao(r.CNPJCPF, endereco.cPais, n(1), n(2));
+    GerarIE(r.IE, endereco.UF, n(3));
+    G.wCampo(tcStr, n(4), "xNome", 2, 60, 1, NomeParte(CTe, FVersaoDF, r.xNome), "Razão social ou Nome");
+    G.wCampo(tcStr, n(5), "fone", 7, 12, 0, Digitos(r.fone), "Telefone");
+    GerarEndereco(grupoEndereco, endereco, id + 6);
+    G.wCampo(tcStr, n(17), "email", 1, 60, 0, r.email, "Endereço de E-mail");
+    G.wGrupo(std::string("/") + grupo);
 }
 
-void TCTeW::GerarReceb() {
-    auto& r = CTe.receb;
-    if (!Preenchido(r.CNPJCPF) && !Preenchido(r.xNome)) return;
-    auto& G = Gerador;
-    G.wGrupo("receb", "#160");
-    GerarIdentificacao(r.CNPJCPF, r.enderReceb.cPais, "#161", "#162");
-    GerarIE(r.IE, r.enderReceb.UF, "#163");
-    G.wCampo(tcStr, "#164", "xNome", 2, 60, 1, NomeParte(CTe, FVersaoDF, r.xNome), "Razão social ou Nome");
-    G.wCampo(tcStr, "#165", "fone", 7, 12, 0, Digitos(r.fone), "Telefone");
-    GerarEndereco("enderReceb", r.enderReceb, 166);
-    G.wCampo(tcStr, "#177", "email", 1, 60, 0, r.email, "Endereço de E-mail");
-    G.wGrupo("/receb");
-}
+void TCTeW::GerarExped() { GerarParteSimples(CTe.exped, "exped", "enderExped", CTe.exped.enderExped, 142); }
+
+void TCTeW::GerarReceb() { GerarParteSimples(CTe.receb, "receb", "enderReceb", CTe.receb.enderReceb, 160); }
 
 void TCTeW::GerarDest() {
     auto& r = CTe.dest;

@@ -85,6 +85,8 @@ private:
     void GerarRem();
     void GerarExped();
     void GerarReceb();
+    template <class P>
+    void GerarParteSimples(P& r, const char* grupo, const char* grupoEndereco, TEndereco& endereco, int id);
     void GerarDest();
     // The identification, IE and address of a party (ids: the group's first
     // field id numbers).

@@ -4,12 +4,7 @@
 
 namespace quarv::mdfe {
 
-namespace {
-
 using TCamposMDFe = TCamposLeitor;
-
-
-}  // namespace
 
 bool TMDFeR::LerXml() {
     TLeitor& L = Leitor;
