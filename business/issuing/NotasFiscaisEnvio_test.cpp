@@ -394,8 +394,9 @@ TEST_F(EnvioNFe, AnIssuingKilledAtAnyMomentLosesNothing) {
     int duracao = 0;
     PartidaDesligada(bd, banco + "|" + pastas.raiz + "|" + std::to_string(notas.back()) + "|0", -1, duracao);
     ASSERT_TRUE(autorizada(notas.back())) << "a start without a kill issues the note";
-    // Kills fall inside that time, so that most rounds are cut somewhere.
-    const int total = std::max(duracao, 100);
+    // Kills fall inside the shortest start seen so far (the first one, on a
+    // cold engine, is the slowest), so that most rounds are cut somewhere.
+    int total = std::max(duracao, 100);
     int rodadas = 0, mortes = 0, falhas = 0;
     for (; rodadas < 16; ++rodadas) {
         if (autorizada(notas.back())) novaNota();
@@ -403,8 +404,11 @@ TEST_F(EnvioNFe, AnIssuingKilledAtAnyMomentLosesNothing) {
         falhas += falhar;
         const int momento = static_cast<int>(sorte() % static_cast<unsigned>(total));
         int d = 0;
-        mortes += PartidaDesligada(bd, banco + "|" + pastas.raiz + "|" + std::to_string(notas.back()) + "|" + (falhar ? "1" : "0"),
-                          momento, d);
+        const bool morto =
+            PartidaDesligada(bd, banco + "|" + pastas.raiz + "|" + std::to_string(notas.back()) + "|" + (falhar ? "1" : "0"),
+                             momento, d);
+        mortes += morto;
+        if (!morto) total = std::max(std::min(total, d), 100);
     }
     // The last start of each note, left to finish.
     for (int id : notas)
