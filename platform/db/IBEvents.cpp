@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -95,6 +96,10 @@ struct TIBEvents::Group {
     bool signaled = false;
     bool stop = false;
     bool first = true;
+    // Set once the server's first delivery (the counts as they stand at
+    // registration) has been taken and the next request queued.
+    bool ready = false;
+    std::condition_variable readyCv;
 };
 
 TIBEvents::TIBEvents(TIBDatabase* db) : alive_(std::make_shared<Alive>(Alive{this})) { SetDatabase(db); }
@@ -186,6 +191,11 @@ void TIBEvents::RegisterEvents() {
                     if (gp->handle) gp->handle->release();
                     fb::Status st;
                     gp->handle = att->queEvents(&st, gp->callback, static_cast<unsigned>(epb.size()), epb.data());
+                    {
+                        std::lock_guard<std::mutex> lock(gp->m);
+                        gp->ready = true;
+                        gp->readyCv.notify_all();
+                    }
                     if (st.Failed()) {
                         gp->handle = nullptr;
                         return;   // the connection is going away
@@ -194,6 +204,14 @@ void TIBEvents::RegisterEvents() {
             });
             (void)codec;
             groups_.push_back(std::move(g));
+        }
+        // A posting made before the server's first delivery would be counted
+        // in the starting counts and never reported: return only once every
+        // group holds its starting counts (bounded, in case a server never
+        // delivers them).
+        for (auto& g : groups_) {
+            std::unique_lock<std::mutex> lock(g->m);
+            g->readyCv.wait_for(lock, std::chrono::seconds(10), [&g] { return g->ready || g->stop; });
         }
     } catch (...) {
         UnRegisterEvents();
