@@ -457,6 +457,10 @@ public:
     // sale shown in browse, then the note register on the new note (both
     // through RegistrarGeracaoNotaVenda).
     void GerarNotaFiscal();
+    // "Selecionar Nota Fiscal": links a note chosen in the notes' search to
+    // the sale in edit, at once when its total, recipient document, issue
+    // date and normal state match the sale, otherwise after the question.
+    void AtribuirNotaFiscal();
 
     // ---- Settings (read at creation; * again at every new sale) ----
     struct TConfiguracao {

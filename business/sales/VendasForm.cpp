@@ -90,7 +90,7 @@ void TFormVendas::montar() {
     btnGerarNotaFiscal->OnClick = [this](ui::TObject*) { btnGerarNotaFiscalClick(); };
     btnSelecionarNotaFiscal =
         ui::Place<ui::TButton>(SBEdicao, this, "btnSelecionarNotaFiscal", 720, 106, 144, 25, "Selecionar Nota Fiscal");
-    btnSelecionarNotaFiscal->OnClick = [this](ui::TObject*) { indisponivel(); };
+    btnSelecionarNotaFiscal->OnClick = [this](ui::TObject*) { operacao(&TDMVendas::AtribuirNotaFiscal); };
     edVendedor = CampoCadastro(*this, SBEdicao, "edVendedor", "Vendedor", "FUNCIONARIO", 8, 136, 70);
     CampoCadastro(*this, SBEdicao, "edNomeVendedor", "", "NOMEFUNCIONARIO", 86, 136, 200)->SetReadOnly(true);
     edPrazo = CampoCadastro(*this, SBEdicao, "edPrazo", "Prazo", "PRAZO", 294, 136, 70);

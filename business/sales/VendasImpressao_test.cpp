@@ -404,6 +404,39 @@ TEST_F(Importacao, TheHeaderSearchesFillTheSale) {
     teste::Executar(*bd, {"update CLIENTES set PADFUNCIONARIO = null where CODIGO = 201"});
 }
 
+// A note whose total, recipient and date match the sale is linked at once;
+// a cancelled one asks first, naming its state; No links nothing.
+TEST_F(Importacao, ANoteIsLinkedWhenItMatchesOrTheUserAgrees) {
+    NovaVenda(201, 1);
+    NovoItem("P2", 1);
+    ASSERT_TRUE(dm->Gravar());
+    const std::string venda = Cab("NUMERO").AsString();
+    teste::Executar(*bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, SITUACAO, DATAEMISSAO, "
+                          "CPFCNPJ_DESTINATARIO, NOME_DESTINATARIO, VALOR_TOTAL_NOTA) values (9301, 77, '55', '1', 0, "
+                          "current_date, '111.444.777-35', 'CLIENTE CARLOS', 50)",
+                          "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, SITUACAO, DATAEMISSAO, "
+                          "CPFCNPJ_DESTINATARIO, NOME_DESTINATARIO, VALOR_TOTAL_NOTA) values (9302, 78, '55', '1', 1, "
+                          "current_date, '11144477735', 'CLIENTE CARLOS', 50)"});
+    auto escolher = [this](int id) {
+        dialogs->ExpectModal("FormPesquisar", [id](ui::TCustomForm& janela) {
+            auto& p = dynamic_cast<TFormPesquisar&>(janela);
+            p.Pesquisar();
+            ASSERT_TRUE(p.QyPesquisa().Locate("ID_NOTAFISCAL", rtl::Variant(id)));
+            p.BtnOKClick();
+        });
+    };
+    dm->Alterar();
+    escolher(9302);
+    dialogs->ExpectMessage("Situação: Cancelada", ui::mrNo);
+    dm->AtribuirNotaFiscal();
+    escolher(9301);
+    dm->AtribuirNotaFiscal();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select list(ID_NOTAFISCAL) from VENDAS_NOTASFISCAIS where NUMERO = " + venda), "9301");
+    EXPECT_EQ(dm->QuantidadeNotasFiscais(), 1);
+    teste::Executar(*bd, {"delete from VENDAS_NOTASFISCAIS", "delete from NOTASFISCAIS where ID_NOTAFISCAL > 9300"});
+}
+
 // ---- The printed documents and the quick print window ----
 
 class ImpressaoRapida : public teste::VendasTeste {
