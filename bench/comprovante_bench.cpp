@@ -54,7 +54,7 @@ TDadosComprovante Dados() {
         const std::string descricao = "PRODUTO DE TESTE NÚMERO " + std::to_string(i + 1);
         d.ItensTexto.push_back({{codigo, descricao, "", "", ""}, {0, 0, 2, 1.5 + i, 2 * (1.5 + i)}});
         d.ItensMini.push_back(
-            {2, "UN", codigo, descricao, rtl::Currency(1.5 + i), rtl::Currency(2 * (1.5 + i)), rtl::Currency(0)});
+            {2, "UN", codigo, descricao, rtl::Currency::FromDouble(1.5 + i), rtl::Currency::FromDouble(2 * (1.5 + i)), rtl::Currency(0)});
     }
     d.Subtotal = d.TotalGeral = d.TotalProdutos = rtl::Currency(200);
     return d;

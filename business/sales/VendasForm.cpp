@@ -369,7 +369,7 @@ void TFormVendas::AtualizaBotoes() {
     const bool alteraComissao = d && d->FConfig.AlterarComissao;
     cbTipoComissao->SetEnabled(alteraComissao);
     cbTipoComissao->TabStop = alteraComissao;
-    btnInsercaoMultipla->SetEnabled(editando);
+    btnInsercaoMultipla->SetEnabled(editando && FPesquisaItem);
     // No type change for an order with a fiscal document, an exchange or a
     // return, nor for a new one when the company fixes its type.
     cbTipo->SetEnabled(editando && d->PodeAlterarTipo());
@@ -393,6 +393,7 @@ void TFormVendas::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) 
         db::TIBDatabase* bd = d ? d->FBancoDados : nullptr;
         FImportarOrcamento = LerConfiguracaoBool("vendas.importar_orcamento.habilitar", false, false, bd);
         FRepetirPedido = LerConfiguracaoBool("vendas.repetir_pedido.habilitar", false, false, bd);
+        FPesquisaItem = LerConfiguracaoBool("vendas.permitir_pesquisa_item", true, false, bd);
         AtualizaBotoes();
     }
 }

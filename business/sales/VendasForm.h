@@ -91,6 +91,7 @@ public:
 private:
     bool FImportarOrcamento = false;   // "vendas.importar_orcamento.habilitar"
     bool FRepetirPedido = false;       // "vendas.repetir_pedido.habilitar"
+    bool FPesquisaItem = true;         // "vendas.permitir_pesquisa_item"
     void operacao(void (TDMVendas::*acao)());
     void montar();
     void indisponivel();
