@@ -523,7 +523,9 @@ TEST_F(ImpressaoRapida, TheReceiptOfAStoredSaleInItsForms) {
         const std::string saida = rtl::ReadFileBytes(pdf + ".txt");
         EXPECT_NE(saida.find("CAL HIDRATADA 20KG"), std::string::npos) << nome << "\n" << saida;
         EXPECT_NE(saida.find(rtl::Format("%7.7d", {n})), std::string::npos) << nome << "\n" << saida;
-        if (nome != "Coleta1") EXPECT_NE(saida.find("30,00"), std::string::npos) << nome << "\n" << saida;
+        if (nome != "Coleta1") {
+            EXPECT_NE(saida.find("30,00"), std::string::npos) << nome << "\n" << saida;
+        }
     }
 
     try {
