@@ -41,6 +41,7 @@ void TREZoNFSeProviderABRASFv2::LerAnswer(TNFSeWebserviceResponse& r, F&& ler) {
 void TREZoNFSeProviderABRASFv2::Configuracao() {
     TREZoNFSeXProvider::Configuracao();
     TipoDataRecebimento = TipoDataEmissao = TipoDataHoraCancelamento = 4;
+    SchemasDisponiveis = true;
     TConfigGeral& g = FConfigGeral;
     g.Layout = loABRASF;
     g.ModoEnvio = mdLoteSincrono;
@@ -58,6 +59,15 @@ void TREZoNFSeProviderABRASFv2::Configuracao() {
     FConfigMsgDados.XmlRps.DocElemento = "Rps";
     FConfigMsgDados.DadosCabecalho = GetCabecalho();
     FConfigMsgDados.GerarNSLoteRps = false;
+}
+
+void TREZoNFSeProviderABRASFv2::ValidarSchema(TNFSeWebserviceResponse& r, TServicoNFSe servico) {
+    if (SchemasDisponiveis) {
+        TREZoNFSeXProvider::ValidarSchema(r, servico);
+        return;
+    }
+    if (FConfigSchemas.Validar && FConfigSchemas.SchemaDe(servico) == "***")
+        r.Erros.Adicionar(erros::ServicoNaoImplementado);
 }
 
 std::string TREZoNFSeProviderABRASFv2::IdentificacaoEmitente(const std::string& t) const {

@@ -146,7 +146,9 @@ std::string DeclararNamespacesHerdados(std::string_view antes, std::string corpo
 
 }  // namespace
 
-std::string TREZoNFSeXWebservice::ExtrairCorpoSoap(const std::string& resposta) {
+std::string TREZoNFSeXWebservice::ExtrairCorpoSoap(const std::string& resposta) { return CorpoSoap(resposta); }
+
+std::string TREZoNFSeXWebservice::CorpoSoap(const std::string& resposta) {
     const std::string m = rtl::LowerCase(resposta);
     // The start tag: "<body" or "<prefix:body" followed by ">" or a blank.
     size_t ini = std::string::npos, conteudo = 0;
@@ -421,11 +423,12 @@ std::string TREZoNFSeXWebservice::LocalizarResultado(const std::string& resposta
         no = raiz;
     } else {
         no = raiz;
+        // An empty name (a tag the city table leaves out) names no element.
         for (const std::string& n : nomes) {
             if (no.IsNull()) break;
-            no = no.Child(n);
+            no = n.empty() ? xml::TXmlNode() : no.Child(n);
         }
-        if (no.IsNull()) no = raiz.Child(nomes.front());
+        if (no.IsNull() && !nomes.front().empty()) no = raiz.Child(nomes.front());
         if (no.IsNull()) no = raiz;
     }
     return UsarOuterXml ? no.StandaloneXml() : no.Text();
