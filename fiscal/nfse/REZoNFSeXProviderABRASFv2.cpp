@@ -122,6 +122,8 @@ void TREZoNFSeProviderABRASFv2::MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSe
     }
 }
 
+xml::TXmlNode TREZoNFSeProviderABRASFv2::NfseDoComp(const xml::TXmlNode& comp) const { return comp.Child("Nfse"); }
+
 void TREZoNFSeProviderABRASFv2::LerRespostaEmite(TNFSeEmiteResponse& r) {
     LerAnswer(r, [&](const xml::TXmlNode& raiz) {
         LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
@@ -140,7 +142,7 @@ void TREZoNFSeProviderABRASFv2::LerRespostaEmite(TNFSeEmiteResponse& r) {
             return;
         }
         for (const xml::TXmlNode& comp : comps) {
-            const xml::TXmlNode nfse = comp.Child("Nfse");
+            const xml::TXmlNode nfse = NfseDoComp(comp);
             if (nfse.IsNull()) return;
             const xml::TXmlNode inf = nfse.Child("InfNfse");
             r.NumeroNota = TextoDe(inf, "Numero");

@@ -102,6 +102,8 @@ public:
     virtual bool MensagemEhErro(const std::string& codigo, const std::string& mensagem, const std::string& correcao);
     virtual void LerListaMensagens(const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r, std::string_view lista,
                                    std::string_view mensagem);
+    // The Nfse element of one CompNfse of an issue answer.
+    virtual xml::TXmlNode NfseDoComp(const xml::TXmlNode& comp) const;
 
     void LerNfseSubstituicao(const xml::TXmlNode& compNfse, TNFSeWebserviceResponse& r);
     bool LerInfNfseLote(const xml::TXmlNode& nfse, const xml::TXmlNode& compNfse, TNFSeConsultaLoteRpsResponse& r);

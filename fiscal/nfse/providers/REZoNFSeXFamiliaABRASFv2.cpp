@@ -371,6 +371,20 @@ bool TREZoNFSeXWebserviceABRASFv2::Homologacao() const {
     return Configuracoes().WebServices().AmbienteCodigo() == 2;
 }
 
+bool TREZoNFSeXWebserviceABRASFv2::ChamadaPadraoNfse(TServicoNFSe servico, const std::string& cabecalho,
+                                                    const std::string& mensagem, TChamadaSoap& chamada,
+                                                    TListaNomes antes, std::string_view separador) {
+    const TNomesABRASF& n = NomesABRASF(servico);
+    if (n.Acao.empty()) return false;
+    const std::string ns = NameSpaceCidade();
+    chamada.Acao = ns + std::string(separador) + std::string(n.Acao);
+    chamada.Corpo = CorpoPadraoA("nfse:" + std::string(n.Operacao), cabecalho, mensagem);
+    chamada.Respostas = std::move(antes);
+    chamada.Respostas.emplace_back(n.Resposta);
+    chamada.NameSpaces = {DeclaracaoNS("nfse", ns)};
+    return true;
+}
+
 std::string TREZoNFSeXWebserviceABRASFv2::NameSpaceCidade() const {
     IREZoNFSeXProvider* p = FREZoNFSe->Provider();
     if (!p) return {};

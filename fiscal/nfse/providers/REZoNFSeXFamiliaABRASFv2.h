@@ -140,6 +140,13 @@ protected:
     // (the framework's "Serviço não implementado para este provedor.").
     virtual bool MontarChamada(TServicoNFSe servico, const std::string& cabecalho, const std::string& mensagem,
                                TChamadaSoap& chamada) = 0;
+    // The call most members make: false when the operation is not offered;
+    // otherwise the action "<namespace><separator><action>", the body in the
+    // operation element "nfse:<operation>" (data carried as text), the
+    // namespace "nfse" declared, and the answer tags `antes` followed by the
+    // operation's own answer.
+    bool ChamadaPadraoNfse(TServicoNFSe servico, const std::string& cabecalho, const std::string& mensagem,
+                           TChamadaSoap& chamada, TListaNomes antes, std::string_view separador = "/");
 
 private:
     std::string Chamar(TServicoNFSe servico, const std::string& cabecalho, const std::string& mensagem);

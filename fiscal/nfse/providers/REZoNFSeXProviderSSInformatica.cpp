@@ -58,15 +58,9 @@ public:
 
 protected:
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
-        const TNomesABRASF& n = NomesABRASF(s);
-        if (n.Acao.empty()) return false;
-        const std::string ns = NameSpaceCidade();
-        c.Acao = ns + "/" + std::string(n.Acao);
-        c.Corpo = CorpoPadraoA("nfse:" + std::string(n.Operacao), cab, msg);
-        c.Respostas = {"outputXML"};
-        if (s == svGerarNFSe) c.Respostas.push_back("nfseDadosMsg");
-        c.Respostas.emplace_back(n.Resposta);
-        c.NameSpaces = {DeclaracaoNS("nfse", ns)};
+        TListaNomes antes = {"outputXML"};
+        if (s == svGerarNFSe) antes.emplace_back("nfseDadosMsg");
+        if (!ChamadaPadraoNfse(s, cab, msg, c, std::move(antes))) return false;
         c.CabecalhoSoap = ObterCabecalhoSeguranca();
         return true;
     }

@@ -60,14 +60,8 @@ public:
 
 protected:
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
-        const TNomesABRASF& n = NomesABRASF(s);
-        if (n.Acao.empty()) return false;
-        const std::string ns = NameSpaceCidade();
-        c.Acao = ns + "/Infse/" + std::string(n.Acao);
-        c.Corpo = CorpoPadraoA("nfse:" + std::string(n.Operacao), cab, msg);
-        c.Respostas = {"outputXML", s == svConsultarNFSePorFaixa ? std::string("ConsultarNfsePorFaixaResposta")
-                                                                 : std::string(n.Resposta)};
-        c.NameSpaces = {DeclaracaoNS("nfse", ns)};
+        if (!ChamadaPadraoNfse(s, cab, msg, c, {"outputXML"}, "/Infse/")) return false;
+        if (s == svConsultarNFSePorFaixa) c.Respostas.back() = "ConsultarNfsePorFaixaResposta";
         c.CabecalhoSoap = ObterCabecalhoSeguranca();
         return true;
     }

@@ -102,14 +102,8 @@ public:
 
 protected:
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
-        const TNomesABRASF& n = NomesABRASF(s);
-        if (n.Acao.empty()) return false;
-        const std::string ns = NameSpaceCidade();
-        c.Acao = ns + "/" + std::string(n.Acao);
-        c.Corpo = CorpoPadraoA("nfse:" + std::string(n.Operacao), cab, msg);
-        c.Respostas = {"outputXML", s == svRecepcionar ? std::string("RecepcionarLoteRpsResposta")
-                                                       : std::string(n.Resposta)};
-        c.NameSpaces = {DeclaracaoNS("nfse", ns)};
+        if (!ChamadaPadraoNfse(s, cab, msg, c, {"outputXML"})) return false;
+        if (s == svRecepcionar) c.Respostas.back() = "RecepcionarLoteRpsResposta";
         return true;
     }
 };

@@ -165,13 +165,10 @@ public:
     using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
 };
 
-class TREZoNFSeXWebserviceSigCorp204 : public TREZoNFSeXWebserviceABRASFv2 {
+// The answers are cleaned as 2.03's.
+class TREZoNFSeXWebserviceSigCorp204 : public TREZoNFSeXWebserviceSigCorp203 {
 public:
-    using TREZoNFSeXWebserviceABRASFv2::TREZoNFSeXWebserviceABRASFv2;
-
-    std::string TratarXmlRetornado(const std::string& r) override {
-        return TratarRetorno(r, {Corpo, Entidades, Declaracao, Quebras});
-    }
+    using TREZoNFSeXWebserviceSigCorp203::TREZoNFSeXWebserviceSigCorp203;
 
 protected:
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {

@@ -42,14 +42,7 @@ public:
 
 protected:
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
-        const TNomesABRASF& n = NomesABRASF(s);
-        if (n.Acao.empty()) return false;
-        const std::string ns = NameSpaceCidade();
-        c.Acao = ns + "/" + std::string(n.Acao);
-        c.Corpo = CorpoPadraoA("nfse:" + std::string(n.Operacao), cab, msg);
-        c.Respostas = {"outputXML", std::string(n.Resposta)};
-        c.NameSpaces = {DeclaracaoNS("nfse", ns)};
-        return true;
+        return ChamadaPadraoNfse(s, cab, msg, c, {"outputXML"});
     }
 };
 

@@ -232,59 +232,9 @@ public:
         r.ArquivoEnvio = Elemento(p.Prefixo + "CancelarNfseEnvio", Elemento(T + "Pedido", inf), p.NameSpace);
     }
 
-    void LerRespostaEmite(TNFSeEmiteResponse& r) override {
-        if (r.ArquivoRetorno.empty()) {
-            r.Erros.Adicionar(erros::XmlVazio);
-            return;
-        }
-        try {
-            const xml::TXmlDocument d = xml::TXmlDocument::Parse(r.ArquivoRetorno);
-            const xml::TXmlNode raiz = d.Root();
-            LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-            r.Data = TNFSeRClass::DataPorTipo(raiz, "DataRecebimento", TipoDataRecebimento);
-            r.Protocolo = TNFSeRClass::Texto(raiz, "Protocolo");
-            if (r.ModoEnvio != mdLoteSincrono && r.ModoEnvio != mdGerarNFSe) return;
-            const xml::TXmlNode lista = raiz.Child("ListaNfse");
-            if (lista.IsNull()) {
-                r.Erros.Adicionar(erros::ListaNfse);
-                return;
-            }
-            LerListaMensagens(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
-            const std::vector<xml::TXmlNode> comps = lista.Children("CompNfse");
-            if (comps.empty()) {
-                r.Erros.Adicionar(erros::NenhumaNFSe);
-                return;
-            }
-            for (const xml::TXmlNode& comp : comps) {
-                const xml::TXmlNode inf = comp.Child("tcCompNfse").Child("Nfse").Child("InfNfse");
-                if (inf.IsNull()) return;
-                r.NumeroNota = TNFSeRClass::Texto(inf, "Numero");
-                r.CodigoVerificacao = TNFSeRClass::Texto(inf, "CodigoVerificacao");
-                r.Data = TNFSeRClass::DataHora(inf, "DataEmissao");
-                const xml::TXmlNode info = inf.Child("DeclaracaoPrestacaoServico").Child("InfDeclaracaoPrestacaoServico");
-                if (info.IsNull()) return;
-                std::string numeroRps, serieRps;
-                const xml::TXmlNode rps = info.Child("Rps");
-                if (!rps.IsNull()) {
-                    const xml::TXmlNode ident = rps.Child("IdentificacaoRps");
-                    if (ident.IsNull()) return;
-                    numeroRps = TNFSeRClass::Texto(ident, "Numero");
-                    serieRps = TNFSeRClass::Texto(ident, "Serie");
-                }
-                TNotasFiscais& notas = FAOwner->NotasFiscais();
-                TNotaFiscal* nota = !numeroRps.empty() ? notas.FindByRps(numeroRps) : notas.FindByNFSe(r.NumeroNota);
-                TNFSeResumoCollectionItem& resumo = r.Resumos.New();
-                resumo.NumeroNota = r.NumeroNota;
-                resumo.CodigoVerificacao = r.CodigoVerificacao;
-                resumo.NumeroRps = numeroRps;
-                resumo.SerieRps = serieRps;
-                nota = CarregarXmlNfse(nota, comp.StandaloneXml());
-                SalvarXmlNfse(*nota);
-                resumo.NomeArq = nota->NomeArq;
-            }
-        } catch (const std::exception& e) {
-            r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
-        }
+    // The issue answer wraps each note once more: CompNfse/tcCompNfse/Nfse.
+    xml::TXmlNode NfseDoComp(const xml::TXmlNode& comp) const override {
+        return comp.Child("tcCompNfse").Child("Nfse");
     }
 
     // The first of ListaMensagemRetorno, ListaMensagemRetornoLote and
