@@ -25,13 +25,15 @@ using namespace quarv;
 using namespace quarv::nfse;
 
 // The built-in table with its São Paulo section given to SysISS, with
-// addresses.
+// addresses (in place of the section's empty provider line).
 std::string TabelaCompleta() {
     std::string t(TextoServicosNFSe());
-    const std::string secao = "[3550308]\r\n";
-    const size_t p = t.find(secao);
-    t.insert(p + secao.size(), "Provedor=SysISS\r\nVersao=2.02\r\nProRecepcionar=https://ws.exemplo/sysiss\r\n"
-                               "HomRecepcionar=https://hom.exemplo/sysiss\r\n");
+    const size_t s = t.find("[3550308]");
+    const size_t p = s == std::string::npos ? s : t.find("Provedor=", s);
+    if (p == std::string::npos) return t;
+    const size_t fim = t.find('\n', p);
+    t.replace(p, fim - p, "Provedor=SysISS\nVersao=2.02\nProRecepcionar=https://ws.exemplo/sysiss\n"
+                          "HomRecepcionar=https://hom.exemplo/sysiss");
     return t;
 }
 

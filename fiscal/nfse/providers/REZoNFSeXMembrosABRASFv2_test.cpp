@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
@@ -163,6 +164,23 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
     }
     const std::string amostra = rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "envio-soap.xml", q[0].Corpo);
     EXPECT_TRUE(BemFormado(amostra)) << amostra;
+    // The message itself, for the members whose message is the ABRASF
+    // layout of the schema; the others depart from it by design (dates with
+    // time, the Prestador group of 2.04, their own namespace or root).
+    static const std::map<std::string, std::string> esquemas = {
+        {"SH3200", "2.01/nfse_v201.xsd"},           {"Saatri201", "2.01/nfse_v201.xsd"},
+        {"SiapNet200", "2.01/nfse_v201.xsd"},       {"SystemPro201", "2.01/nfse_v201.xsd"},
+        {"SSInformatica203", "2.02/nfse_v202.xsd"}, {"Saatri203", "2.02/nfse_v202.xsd"},
+        {"SigCorp203", "2.02/nfse_v202.xsd"},       {"SisPMJP202", "2.02/nfse_v202.xsd"},
+        {"Sudoeste202", "2.02/nfse_v202.xsd"},      {"SysISS202", "2.02/nfse_v202.xsd"},
+        {"TcheInfo204", "2.02/nfse_v202.xsd"},      {"Virtual202", "2.02/nfse_v202.xsd"}};
+    rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", r.ArquivoEnvio);
+    if (const auto e = esquemas.find(c.Membro); e != esquemas.end()) {
+        EXPECT_EQ(a.Componente.ValidarXml(r.ArquivoEnvio,
+                                          std::string(QUARV_DATA_DIR) + "/schemas/nfse/ABRASF/" + e->second),
+                  "")
+            << r.ArquivoEnvio;
+    }
 }
 
 const std::string WsTesteAcao = WsTeste + "/acao/";
