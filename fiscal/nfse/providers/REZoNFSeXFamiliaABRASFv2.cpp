@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <vector>
 
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -131,7 +133,15 @@ constexpr TEntidade TabelaEntidades[] = {
 };
 
 const TEntidade* EntidadeEm(std::string_view s, size_t i, size_t& fim) {
-    // s[i] is '&'; the name runs to the ';' within eight characters.
+    // s[i] is '&'. The markup ones first: an escaped answer holds little else.
+    for (int k = 0; k < 4; ++k) {
+        const std::string_view nome = TabelaEntidades[k].Nome;
+        if (s.size() - i > nome.size() + 1 && s[i + 1 + nome.size()] == ';' && s.compare(i + 1, nome.size(), nome) == 0) {
+            fim = i + nome.size() + 2;
+            return &TabelaEntidades[k];
+        }
+    }
+    // The name runs to the ';' within eight characters.
     const size_t limite = std::min(s.size(), i + 9);
     for (size_t j = i + 1; j < limite; ++j) {
         if (s[j] != ';') continue;
@@ -166,31 +176,42 @@ bool IniciaEntidade(std::string_view s, size_t i) {
 
 }  // namespace
 
-std::string Corpo(std::string texto) { return TREZoNFSeXWebservice::CorpoSoap(texto); }
+std::string Corpo(std::string texto) { return TREZoNFSeXWebservice::CorpoSoap(std::move(texto)); }
+
+// The steps below work in the answer's own buffer: each writes at or before
+// the place it reads, so an answer of megabytes is not copied again.
 
 std::string Entidades(std::string texto) {
-    const std::string_view s = texto;
-    size_t i = s.find('&');
-    if (i == std::string_view::npos) return texto;
-    std::string r;
-    r.reserve(s.size());
-    size_t de = 0;
-    while (i != std::string_view::npos) {
+    // Every entity is longer than its text.
+    size_t i = texto.find('&');
+    if (i == std::string::npos) return texto;
+    const size_t n = texto.size();
+    char* d = texto.data();
+    size_t w = i;
+    while (i < n) {
         size_t fim = 0;
-        if (const TEntidade* e = EntidadeEm(s, i, fim)) {
-            r.append(s.data() + de, i - de);
-            r += e->Texto;
-            de = fim;
-            i = s.find('&', fim);
-        } else {
-            i = s.find('&', i + 1);
-        }
+        if (d[i] == '&')
+            if (const TEntidade* e = EntidadeEm(texto, i, fim)) {
+                std::memcpy(d + w, e->Texto.data(), e->Texto.size());
+                w += e->Texto.size();
+                i = fim;
+                continue;
+            }
+        // Up to the next "&" (the runs between entities are short).
+        d[w++] = d[i++];
+        while (i < n && d[i] != '&') d[w++] = d[i++];
     }
-    r.append(s.data() + de, s.size() - de);
-    return r;
+    texto.resize(w);
+    return texto;
 }
 
-std::string Declaracao(std::string texto) { return RemoverDeclaracaoXml(texto); }
+std::string Declaracao(std::string texto) {
+    const size_t ini = texto.find("<?");
+    if (ini == std::string::npos) return texto;
+    const size_t fim = texto.find("?>", ini);
+    if (fim != std::string::npos) texto.erase(ini, fim + 2 - ini);
+    return texto;
+}
 
 std::string DeclaracaoTodas(std::string texto) {
     for (size_t p = texto.find("<?"); p != std::string::npos; p = texto.find("<?", p)) {
@@ -204,45 +225,50 @@ std::string DeclaracaoTodas(std::string texto) {
 std::string Espacos(std::string texto) {
     // One pass: line breaks dropped; a run of blanks is dropped when a ">"
     // stands before it or a "<" after it.
-    std::string r;
-    r.reserve(texto.size());
     const size_t n = texto.size();
-    size_t i = 0;
+    char* d = texto.data();
+    size_t i = 0, w = 0;
     while (i < n) {
-        const char c = texto[i];
+        const char c = d[i];
         if (c == '\r' || c == '\n') {
             ++i;
             continue;
         }
         if (c != ' ') {
             const size_t ini = i;
-            while (i < n && texto[i] != ' ' && texto[i] != '\r' && texto[i] != '\n') ++i;
-            r.append(texto, ini, i - ini);
+            while (i < n && d[i] != ' ' && d[i] != '\r' && d[i] != '\n') ++i;
+            if (w != ini) std::memmove(d + w, d + ini, i - ini);
+            w += i - ini;
             continue;
         }
         size_t j = i, brancos = 0;
-        while (j < n && (texto[j] == ' ' || texto[j] == '\r' || texto[j] == '\n')) {
-            if (texto[j] == ' ') ++brancos;
+        while (j < n && (d[j] == ' ' || d[j] == '\r' || d[j] == '\n')) {
+            if (d[j] == ' ') ++brancos;
             ++j;
         }
-        const bool depoisDeTag = !r.empty() && r.back() == '>';
-        const bool antesDeTag = j < n && texto[j] == '<';
-        if (!depoisDeTag && !antesDeTag) r.append(brancos, ' ');
+        const bool depoisDeTag = w > 0 && d[w - 1] == '>';
+        const bool antesDeTag = j < n && d[j] == '<';
+        if (!depoisDeTag && !antesDeTag) {
+            std::memset(d + w, ' ', brancos);
+            w += brancos;
+        }
         i = j;
     }
-    return r;
+    texto.resize(w);
+    return texto;
 }
 
 std::string Quebras(std::string texto) {
-    std::string r;
-    r.reserve(texto.size());
-    for (char c : texto)
-        if (c != '\n' && c != '\r' && c != '\t') r += c;
-    const std::string_view s = r;
-    std::string f;
-    f.reserve(s.size());
-    size_t de = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
+    auto tem = [&](char c) { return std::memchr(texto.data(), c, texto.size()) != nullptr; };
+    if (tem('\n') || tem('\r') || tem('\t'))
+        texto.erase(std::remove_if(texto.begin(), texto.end(),
+                                   [](char c) { return c == '\n' || c == '\r' || c == '\t'; }),
+                    texto.end());
+    const std::string_view s = texto;
+    char* d = texto.data();
+    const size_t n = texto.size();
+    size_t w = 0, de = 0;
+    for (size_t i = 0; i < n; ++i) {
         const char c = s[i];
         if (c != '<' && c != '&') continue;
         std::string_view troca;
@@ -258,13 +284,16 @@ std::string Quebras(std::string texto) {
                 }
         }
         if (!tamanho) continue;
-        f.append(s.data() + de, i - de);
-        f += troca;
+        std::memmove(d + w, d + de, i - de);
+        w += i - de;
+        std::memcpy(d + w, troca.data(), troca.size());
+        w += troca.size();
         de = i + tamanho;
         i = de - 1;
     }
-    f.append(s.data() + de, s.size() - de);
-    return f;
+    std::memmove(d + w, d + de, n - de);
+    texto.resize(w + n - de);
+    return texto;
 }
 
 std::string Prefixos(std::string texto) {
@@ -299,23 +328,37 @@ std::string Colchetes(std::string texto) {
 std::string EComercial(std::string texto) {
     // An "&" that already starts an entity is kept: the answers that escape
     // their text properly would otherwise show "&amp;" for "&".
-    const std::string_view s = texto;
-    size_t i = s.find('&');
-    if (i == std::string_view::npos) return texto;
-    std::string r;
-    r.reserve(s.size() + 16);
-    size_t de = 0;
-    for (; i != std::string_view::npos; i = s.find('&', i + 1)) {
-        if (IniciaEntidade(s, i)) continue;
-        r.append(s.data() + de, i + 1 - de);
-        r += "amp;";
-        de = i + 1;
+    std::vector<size_t> soltos;
+    for (size_t i = texto.find('&'); i != std::string::npos; i = texto.find('&', i + 1))
+        if (!IniciaEntidade(texto, i)) soltos.push_back(i);
+    if (soltos.empty()) return texto;
+    // Each "&" gains "amp;": the text moves right from the end backwards.
+    size_t n = texto.size();
+    texto.resize(n + 4 * soltos.size());
+    char* d = texto.data();
+    size_t w = texto.size();
+    for (size_t k = soltos.size(); k-- > 0;) {
+        const size_t depois = soltos[k] + 1;
+        w -= n - depois;
+        std::memmove(d + w, d + depois, n - depois);
+        w -= 4;
+        std::memcpy(d + w, "amp;", 4);
+        n = depois;
     }
-    r.append(s.data() + de, s.size() - de);
-    return r;
+    return texto;
 }
 
-std::string Aparar(std::string texto) { return std::string(rtl::Trim(texto)); }
+std::string Aparar(std::string texto) {
+    // The control characters and blanks at both ends, as rtl::Trim.
+    auto branco = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    size_t fim = texto.size();
+    while (fim > 0 && branco(texto[fim - 1])) --fim;
+    texto.erase(fim);
+    size_t ini = 0;
+    while (ini < texto.size() && branco(texto[ini])) ++ini;
+    texto.erase(0, ini);
+    return texto;
+}
 
 std::string Envolver(std::string texto) {
     if (texto.find('<') != std::string::npos && texto.find('>') != std::string::npos) return texto;

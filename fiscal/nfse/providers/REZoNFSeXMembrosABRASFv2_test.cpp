@@ -582,6 +582,28 @@ TEST(FamiliaABRASFv2, CarryingAndCleaning) {
     EXPECT_EQ(SemCDATA("<a><![CDATA[<b/>]]></a>"), "<a><b/></a>");
     EXPECT_EQ(DeclaracaoTodas("<?xml version=\"1.0\"?><a><?xml version=\"1.0\"?><b/></a>"), "<a><b/></a>");
     EXPECT_EQ(Quebras("a\r\nb\tc<br>d<br >e&#13;"), "abc;d;e");
+    // The steps work in the answer's buffer: the edges of the text.
+    const std::pair<TPassoRetorno, std::pair<std::string, std::string>> bordas[] = {
+        {Entidades, {"&amp", "&amp"}},
+        {Entidades, {"x&lt;&", "x<&"}},
+        {Entidades, {"&quot;&gt;&amp;amp;", "\">&amp;"}},
+        {EComercial, {"&", "&amp;"}},
+        {EComercial, {"&a & &", "&amp;a &amp; &amp;"}},
+        {EComercial, {"&lt;&&gt;", "&lt;&amp;&gt;"}},
+        {Espacos, {"  x  ", "  x  "}},
+        {Espacos, {" <a> ", "<a>"}},
+        {Quebras, {"<br><br>", ";;"}},
+        {Quebras, {"&amp;lt;b&amp;gt;", "b"}},
+        {Aparar, {" \r\n<a/>\t ", "<a/>"}},
+        {Aparar, {"  ", ""}},
+        {Declaracao, {"<?xml?><a/><?b?>", "<a/><?b?>"}},
+    };
+    for (const auto& [passo, caso] : bordas) EXPECT_EQ(passo(caso.first), caso.second) << caso.first;
+    // The body of an envelope, taken from a copy or from the answer itself.
+    const std::string envelope = "<S:Envelope xmlns:S=\"s\" xmlns:p=\"u\"><S:BODY><p:r>x</p:r></S:BODY></S:Envelope>";
+    EXPECT_EQ(Corpo(envelope), "<p:r xmlns:p=\"u\">x</p:r>");
+    EXPECT_EQ(TREZoNFSeXWebservice::CorpoSoap(envelope), "<p:r xmlns:p=\"u\">x</p:r>");
+    EXPECT_EQ(Corpo("<a>sem corpo</a>"), "<a>sem corpo</a>");
 }
 
 // ---------------------------------------------------------------------------
