@@ -33,15 +33,42 @@ bool ComecaCom(std::string_view s, std::string_view prefixo) {
 }
 
 void Digitos3(std::string& r, int v) {
-    std::string d = std::to_string(v < 0 ? -v : v);
-    if (d.size() < 3) d.insert(0, 3 - d.size(), '0');
     if (v < 0) r += '-';
-    r += d;
+    unsigned n = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    char d[12];
+    int i = 0;
+    do {
+        d[i++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (i < 3) d[i++] = '0';
+    while (i > 0) r += d[--i];
 }
 
 int Inteiro(std::string_view s) {
+    // Plain digits, the usual case, without the general conversion.
+    if (!s.empty() && s.size() <= 9) {
+        int v = 0;
+        bool digitos = true;
+        for (char c : s) {
+            if (c < '0' || c > '9') {
+                digitos = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (digitos) return v;
+    }
     int v = 0;
     return rtl::TryStrToInt(s, v) ? v : 0;
+}
+
+// The key of a line: its text before the separator (the whole line without one).
+std::string_view ChaveDaLinha(std::string_view linha) {
+    size_t p = linha.find(Separador);
+    if (p == std::string_view::npos && linha.size() >= 2 && linha.substr(linha.size() - 2) == " =")
+        p = linha.size() - 2;
+    return p == std::string_view::npos ? linha : linha.substr(0, p);
 }
 
 }  // namespace
@@ -71,7 +98,7 @@ void TREZoTEFLinha::SetLinha(std::string_view linha) {
         informacao_.SetAsString({});
         return;
     }
-    informacao_.SetAsString(p + 3 <= linha_.size() ? linha_.substr(p + 3) : std::string());
+    informacao_.AssignString(p + 3 <= linha_.size() ? std::string_view(linha_).substr(p + 3) : std::string_view());
     const std::string_view chave(linha_.data(), p);
     const size_t hifen = chave.find('-');
     const size_t pos = std::max<size_t>(hifen == std::string_view::npos ? 0 : hifen + 1, 4);   // 1-based
@@ -93,7 +120,10 @@ std::string TREZoTEFLinha::Chave() const {
 // ---- TREZoTEFArquivo -----------------------------------------------------
 
 void TREZoTEFArquivo::SetConteudo(std::vector<std::string> linhas) {
-    std::stable_sort(linhas.begin(), linhas.end(), [](const std::string& a, const std::string& b) { return Menor(a, b); });
+    fora_.clear();
+    const auto menor = [](const std::string& a, const std::string& b) { return Menor(a, b); };
+    // The managers write their files in order already.
+    if (!std::is_sorted(linhas.begin(), linhas.end(), menor)) std::stable_sort(linhas.begin(), linhas.end(), menor);
     linhas.erase(std::unique(linhas.begin(), linhas.end(),
                              [](const std::string& a, const std::string& b) { return Comparar(a, b) == 0; }),
                  linhas.end());
@@ -101,6 +131,7 @@ void TREZoTEFArquivo::SetConteudo(std::vector<std::string> linhas) {
 }
 
 std::string TREZoTEFArquivo::Texto() const {
+    Ordenar();
     size_t n = 0;
     for (const std::string& l : linhas_) n += l.size() + 2;
     std::string r;
@@ -127,6 +158,7 @@ void TREZoTEFArquivo::SetTexto(std::string_view texto) {
 }
 
 int TREZoTEFArquivo::AchaLinha(std::string_view chave) const {
+    Ordenar();
     std::string prefixo;
     prefixo.reserve(chave.size() + 3);
     prefixo.append(chave).append(Separador);
@@ -140,20 +172,54 @@ int TREZoTEFArquivo::AchaLinha(int identificacao, int sequencia) const {
 }
 
 void TREZoTEFArquivo::GravaInformacao(std::string_view chave, std::string_view informacao) {
-    const int i = AchaLinha(chave);
-    if (i >= 0) linhas_.erase(linhas_.begin() + i);
-    if (informacao.empty()) return;
-    std::string linha;
-    linha.reserve(chave.size() + 3 + informacao.size());
-    linha.append(chave).append(Separador).append(informacao);
-    // Lines come mostly in ascending order: the end is tried first.
-    if (linhas_.empty() || Comparar(linhas_.back(), linha) < 0) {
+    // Lines come mostly in ascending order of their keys: a key beyond the
+    // last one is added at once; any other write waits for the next read.
+    if (fora_.empty() && (linhas_.empty() || Comparar(ChaveDaLinha(linhas_.back()), chave) < 0)) {
+        if (informacao.empty()) return;
+        std::string linha;
+        linha.reserve(chave.size() + 3 + informacao.size());
+        linha.append(chave).append(Separador).append(informacao);
         linhas_.push_back(std::move(linha));
         return;
     }
-    const auto it = std::lower_bound(linhas_.begin(), linhas_.end(), std::string_view(linha), Menor);
-    if (it != linhas_.end() && Comparar(*it, linha) == 0) return;
-    linhas_.insert(it, std::move(linha));
+    Escrita e;
+    e.apagar = informacao.empty();
+    e.texto.reserve(chave.size() + 3 + informacao.size());
+    e.texto.append(chave);
+    if (!e.apagar) e.texto.append(Separador).append(informacao);
+    fora_.push_back(std::move(e));
+}
+
+void TREZoTEFArquivo::Ordenar() const {
+    if (fora_.empty()) return;
+    // The last write of each key counts; the keys in the order of the lines.
+    auto chave = [](const Escrita& e) { return e.apagar ? std::string_view(e.texto) : ChaveDaLinha(e.texto); };
+    std::stable_sort(fora_.begin(), fora_.end(),
+                     [&](const Escrita& a, const Escrita& b) { return Comparar(chave(a), chave(b)) < 0; });
+    std::vector<const Escrita*> finais;
+    finais.reserve(fora_.size());
+    for (size_t i = 0; i < fora_.size(); ++i)
+        if (i + 1 == fora_.size() || Comparar(chave(fora_[i]), chave(fora_[i + 1])) != 0) finais.push_back(&fora_[i]);
+
+    // Each write takes the place of the first line of its key.
+    std::vector<std::string> r;
+    r.reserve(linhas_.size() + finais.size());
+    size_t j = 0;
+    auto emitir = [&](const Escrita& e) {
+        if (!e.apagar) r.push_back(std::move(const_cast<Escrita&>(e).texto));
+    };
+    for (std::string& linha : linhas_) {
+        const std::string_view k = ChaveDaLinha(linha);
+        while (j < finais.size() && Comparar(chave(*finais[j]), k) < 0) emitir(*finais[j++]);
+        if (j < finais.size() && Comparar(chave(*finais[j]), k) == 0) {
+            emitir(*finais[j++]);
+            continue;
+        }
+        r.push_back(std::move(linha));
+    }
+    while (j < finais.size()) emitir(*finais[j++]);
+    linhas_ = std::move(r);
+    fora_.clear();
 }
 
 void TREZoTEFArquivo::GravaInformacao(std::string_view chave, const rtl::TREZoInformacao& informacao) {
@@ -192,17 +258,17 @@ const rtl::TREZoInformacao& TREZoTEFArquivo::LeInformacao(int identificacao, int
 }
 
 const TREZoTEFLinha& TREZoTEFArquivo::GetLinha(int index) {
-    linha_.SetLinha(linhas_.at(static_cast<size_t>(index)));
+    linha_.SetLinha(Conteudo().at(static_cast<size_t>(index)));
     return linha_;
 }
 
 void TREZoTEFArquivo::GravarArquivo(const std::string& NomeArquivo, bool DoFlushToDisk) const {
-    if (linhas_.empty() && rtl::FileExists(NomeArquivo)) return;
+    if (Conteudo().empty() && rtl::FileExists(NomeArquivo)) return;
     rtl::WriteFileBytes(NomeArquivo, rtl::FromUtf8(Texto(), rtl::TEncoding::Windows1252), DoFlushToDisk);
 }
 
 void TREZoTEFArquivo::LeArquivo(const std::string& NomeArquivo) {
-    linhas_.clear();
+    Clear();
     const std::string arquivo = AcharArquivoTEF(NomeArquivo);
     if (arquivo.empty()) throw EREZoTEFArquivo("Arquivo: " + NomeArquivo + " não encontrado");
     SetTexto(rtl::ToUtf8(rtl::ReadFileBytes(arquivo), rtl::TEncoding::Windows1252));
@@ -416,6 +482,9 @@ void TREZoTEFDRespTXT::ConteudoToProperty() {
     ImagemComprovante1aVia.clear();
     ImagemComprovante2aVia.clear();
     bool temParcelas = false;
+    // The receipt lines 029-001 to 029-999, gathered on the way.
+    std::vector<std::string> comprovante;
+    std::vector<bool> presente;
     TREZoTEFLinha linha;
     for (const std::string& texto : conteudo_.Conteudo()) {
         linha.SetLinha(texto);
@@ -455,9 +524,19 @@ void TREZoTEFDRespTXT::ConteudoToProperty() {
             break;
         case 18: QtdParcelas = v.AsInteger(); break;
         case 19: temParcelas = true; break;
+        case 29:
+            if (linha.Chave().size() == 7) {
+                const auto n = static_cast<size_t>(linha.Sequencia());
+                if (n >= comprovante.size()) {
+                    comprovante.resize(n + 1);
+                    presente.resize(n + 1);
+                }
+                if (!presente[n]) comprovante[n] = s;
+                presente[n] = true;
+            }
+            break;
         case 20:
-        case 21:
-        case 29: break;
+        case 21: break;
         case 22: DataHoraTransacaoComprovante += v.AsDate(); break;
         case 23: DataHoraTransacaoComprovante += v.AsTime(); break;
         case 24: DataPreDatado = v.AsDate(); break;
@@ -513,10 +592,19 @@ void TREZoTEFDRespTXT::ConteudoToProperty() {
     }
 
     if (QtdLinhasComprovante > 0) {
-        for (int i = 1; i <= QtdLinhasComprovante; ++i)
-            ImagemComprovante1aVia.push_back(SemAspas(conteudo_.LeInformacao(29, i).AsString()));
-        for (int i = QtdLinhasComprovante + 1; conteudo_.Existe(29, i); ++i)
-            ImagemComprovante2aVia.push_back(SemAspas(rtl::Trim(conteudo_.LeInformacao(29, i).AsString())));
+        // A missing line reads as one space, as any missing field.
+        auto existe = [&](int i) {
+            if (i < 1000) return static_cast<size_t>(i) < presente.size() && presente[static_cast<size_t>(i)];
+            return conteudo_.Existe(29, i);
+        };
+        auto valor = [&](int i) -> std::string {
+            if (i >= 1000) return conteudo_.LeInformacao(29, i).AsString();
+            return existe(i) ? comprovante[static_cast<size_t>(i)] : std::string(" ");
+        };
+        ImagemComprovante1aVia.reserve(static_cast<size_t>(QtdLinhasComprovante));
+        for (int i = 1; i <= QtdLinhasComprovante; ++i) ImagemComprovante1aVia.push_back(SemAspas(valor(i)));
+        for (int i = QtdLinhasComprovante + 1; existe(i); ++i)
+            ImagemComprovante2aVia.push_back(SemAspas(rtl::Trim(valor(i))));
         if (ImagemComprovante2aVia.empty()) ImagemComprovante2aVia = ImagemComprovante1aVia;
     }
     Confirmar = QtdLinhasComprovante > 0;

@@ -45,16 +45,25 @@ class TREZoTEFArquivo {
 public:
     TREZoTEFArquivo() = default;
     virtual ~TREZoTEFArquivo() = default;
-    TREZoTEFArquivo(const TREZoTEFArquivo& o) : linhas_(o.linhas_) {}
+    TREZoTEFArquivo(const TREZoTEFArquivo& o) : linhas_(o.Conteudo()) {}
     TREZoTEFArquivo& operator=(const TREZoTEFArquivo& o) {
-        linhas_ = o.linhas_;
+        if (this != &o) {
+            linhas_ = o.Conteudo();
+            fora_.clear();
+        }
         return *this;
     }
 
     // The lines, in ascending order of their text.
-    const std::vector<std::string>& Conteudo() const { return linhas_; }
-    int Count() const { return static_cast<int>(linhas_.size()); }
-    void Clear() { linhas_.clear(); }
+    const std::vector<std::string>& Conteudo() const {
+        Ordenar();
+        return linhas_;
+    }
+    int Count() const { return static_cast<int>(Conteudo().size()); }
+    void Clear() {
+        linhas_.clear();
+        fora_.clear();
+    }
     // Replaces the whole content by these lines (sorted, equal lines once).
     void SetConteudo(std::vector<std::string> linhas);
     // The file's text: the lines each followed by CR LF (UTF-8).
@@ -90,7 +99,16 @@ public:
     void SetTexto(std::string_view texto);
 
 private:
-    std::vector<std::string> linhas_;
+    // Brings the writes made out of order into the lines.
+    void Ordenar() const;
+    mutable std::vector<std::string> linhas_;
+    // Writes that do not fall at the end wait here, in the order made, until
+    // the next read: the line, or the key alone for a deletion.
+    struct Escrita {
+        std::string texto;
+        bool apagar = false;
+    };
+    mutable std::vector<Escrita> fora_;
     TREZoTEFLinha linha_;
 };
 

@@ -2,6 +2,8 @@
 // reply model with its pending totals.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "payments/tef/TEFComum.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Encoding.h"
@@ -150,6 +152,37 @@ TEST(TEFFormato, GravarLerEArquivo) {
     lido.SetTexto("009-000 = 0\n001-000 = 5\r\n009-000 = 0\r\n\r\n000-000 = CRT");
     EXPECT_EQ(lido.Conteudo(), (std::vector<std::string>{"000-000 = CRT", "001-000 = 5", "009-000 = 0"}));
     rtl::DeleteTree(pasta);
+}
+
+// Writes in any order, replacements and deletions, with reads between them,
+// against a plain sorted map of the same operations.
+TEST(TEFFormato, EscritasEmQualquerOrdem) {
+    TREZoTEFArquivo a;
+    a.SetTexto("001-000 = 1\r\n005-000 = 5\r\n009-000 = 9\r\n");
+    std::map<std::string, std::string> esperado = {{"001-000", "1"}, {"005-000", "5"}, {"009-000", "9"}};
+    uint32_t semente = 71;
+    auto sorteio = [&](uint32_t n) {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 16) % n;
+    };
+    for (int passo = 0; passo < 3000; ++passo) {
+        const std::string chave = ChaveTEF(static_cast<int>(sorteio(12)), static_cast<int>(sorteio(3)));
+        const std::string valor = sorteio(4) == 0 ? std::string() : "v" + std::to_string(passo);
+        a.GravaInformacao(chave, valor);
+        if (valor.empty()) esperado.erase(chave);
+        else esperado[chave] = valor;
+        if (sorteio(5) == 0) {
+            std::vector<std::string> linhas;
+            for (const auto& [k, v] : esperado) linhas.push_back(k + " = " + v);
+            ASSERT_EQ(a.Conteudo(), linhas) << passo;
+            EXPECT_EQ(a.LeInformacao(chave).AsString(), valor.empty() ? " " : valor);
+        }
+    }
+    // A copy and a file see the pending writes too.
+    a.GravaInformacao("000-000", "ATV");
+    TREZoTEFArquivo b(a);
+    EXPECT_EQ(b.Conteudo().front(), "000-000 = ATV");
+    EXPECT_EQ(a.Texto().substr(0, 15), "000-000 = ATV\r\n");
 }
 
 TEST(TEFFormato, RequisicaoEscreveCadaChave) {

@@ -32,6 +32,8 @@ public:
 
     const std::string& AsString() const { return texto_; }
     void SetAsString(std::string v) { texto_ = std::move(v); }
+    // The same from a view, reusing the text's storage.
+    void AssignString(std::string_view v) { texto_.assign(v.data(), v.size()); }
 
     int64_t AsInt64() const;
     int AsInteger() const { return static_cast<int>(AsInt64()); }
