@@ -145,7 +145,19 @@ TEST_F(GerenciadorTEF, CadaProvedorDeArquivos) {
         else EXPECT_EQ(Mensagens(), "Última Transação TEF foi cancelada\r\n\r\nRede: REDEFALSA\r\nNSU: 001234\r\nValor: " +
                                         Valor(7.5));
 
-        const std::vector<std::string> esperado = {"CRT", "CNF", "ADM", "CNF", "CRT", "NCN"};
+        // A cancellation and a pre-authorisation print at once and are confirmed;
+        // the customer's document; a cheque paying a sale.
+        EXPECT_TRUE(tef->CNC("REDEFALSA", "001234", rtl::EncodeDateTime(2026, 3, 5, 14, 7, 9, 0), 7.5));
+        EXPECT_TRUE(tef->PRE(12));
+        std::string documento;
+        EXPECT_TRUE(tef->CDP("F", documento));
+        EXPECT_EQ(documento, "12345678909");
+        Venda(20);
+        EXPECT_TRUE(tef->CHQ(20, "02", "124", "12345678"));
+        EXPECT_EQ(host->Estado, "L");
+
+        const std::vector<std::string> esperado = {"CRT", "CNF", "ADM", "CNF", "CRT", "NCN", "CNC",
+                                                   "CNF", "PRE", "CNF", "CDP", "CHQ", "CNF"};
         EXPECT_EQ(Cabecalhos(), esperado);
         EXPECT_EQ(g->Erros(), "");
         g->GuardarAmostras(nome);
@@ -215,6 +227,34 @@ TEST_F(GerenciadorTEF, DoisCartoesNumCupomVinculado) {
     EXPECT_TRUE(Backups().empty());
     EXPECT_EQ(g->Erros(), "");
     host->SalvarComprovantes(dev::teste::PastaSaidaTeste("tef/dois-cartoes"), "cupom");
+}
+
+TEST_F(GerenciadorTEF, ChequeNumRelatorioDepoisDoCupomVinculado) {
+    Iniciar(gpTefDial);
+    tef->CHQEmGerencial = true;
+    tef->SetAutoFinalizarCupom(false);
+    Venda(50);
+    EXPECT_TRUE(tef->CHQ(20, "02", "", "12345678"));
+    EXPECT_TRUE(tef->CRT(30, "01"));
+    std::vector<int> ordens;
+    tef->OnDepoisConfirmarTransacoes = [&](TREZoTEFRespostas& r) {
+        for (int i = 0; i < r.Count(); ++i) ordens.push_back(r.Objects(i).OrdemPagamento());
+    };
+    tef->FinalizarCupom();
+    tef->ImprimirTransacoesPendentes();
+    EXPECT_EQ(ordens, (std::vector<int>{999, 1}));
+    // The card's linked coupon first, then the cheque's report.
+    std::vector<std::string> impressao;
+    for (const std::string& c : host->Chamadas)
+        if (c.starts_with("AbreVinculado") || c.starts_with("Via") || c == "ECF opeFechaVinculado" ||
+            c == "ECF opeAbreGerencial" || c == "ECF opeFechaGerencial")
+            impressao.push_back(c);
+    const std::vector<std::string> esperado = {"AbreVinculado  01 " + Valor(30), "Via trVinculado 1",
+                                               "Via trVinculado 2", "ECF opeFechaVinculado", "ECF opeAbreGerencial",
+                                               "Via trGerencial 1", "Via trGerencial 2", "ECF opeFechaGerencial"};
+    EXPECT_EQ(impressao, esperado);
+    const std::vector<std::string> pedidos = {"CHQ", "CRT", "CNF", "CNF"};
+    EXPECT_EQ(Cabecalhos(), pedidos);
 }
 
 TEST_F(GerenciadorTEF, RecusaDoSaldoComCartaoAprovadoDesfazAVenda) {
