@@ -288,10 +288,15 @@ bool TDMPessoas::editando(const TDataSet& DataSet) {
 
 int TDMPessoas::codigoPessoa() { return TabelaPrincipal.FieldByName("CODIGO")->AsInteger(); }
 
+bool TDMPessoas::pessoaNova() const { return TabelaPrincipal.State() == db::TDataSetState::dsInsert; }
+
 void TDMPessoas::abrirPara(db::TIBDataSet& DataSet, int Codigo) {
     DataSet.Close();
     DataSet.ParamByName("CODIGO")->SetAsInteger(Codigo);
-    DataSet.Open();
+    if (pessoaNova())
+        DataSet.OpenEmpty();
+    else
+        DataSet.Open();
 }
 
 void TDMPessoas::TabelaPrincipalNewRecord(TDataSet& DataSet) {
