@@ -1295,7 +1295,7 @@ void TDMContatos::abrirPorParametro(db::TIBDataSet& DataSet, const std::string& 
         DataSet.ParamByName(Parametro)->Clear();
     else
         DataSet.ParamByName(Parametro)->SetValue(Valor);
-    if (DaPessoa && pessoaNova())
+    if (DaPessoa && semLinhasGravadas())
         DataSet.OpenEmpty();
     else
         DataSet.Open();

@@ -288,12 +288,15 @@ bool TDMPessoas::editando(const TDataSet& DataSet) {
 
 int TDMPessoas::codigoPessoa() { return TabelaPrincipal.FieldByName("CODIGO")->AsInteger(); }
 
-bool TDMPessoas::pessoaNova() const { return TabelaPrincipal.State() == db::TDataSetState::dsInsert; }
+bool TDMPessoas::semLinhasGravadas() const {
+    return TabelaPrincipal.State() == db::TDataSetState::dsInsert ||
+           (TabelaPrincipal.State() == db::TDataSetState::dsBrowse && TabelaPrincipal.IsEmpty());
+}
 
 void TDMPessoas::abrirPara(db::TIBDataSet& DataSet, int Codigo) {
     DataSet.Close();
     DataSet.ParamByName("CODIGO")->SetAsInteger(Codigo);
-    if (pessoaNova())
+    if (semLinhasGravadas())
         DataSet.OpenEmpty();
     else
         DataSet.Open();
