@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "payments/boleto/banks/REZoBancoBrasil.h"
+#include "payments/boleto/banks/REZoBancoBradesco.h"
+#include "payments/boleto/banks/REZoBancoItau.h"
 
 namespace quarv::boleto {
 
@@ -25,11 +27,6 @@ namespace {
 QUARV_LAYOUT(TREZoBancoSantander, TREZoBancoClass, 33, 7, "BANCO SANTANDER", 0, 12)
 QUARV_LAYOUT(TREZoCaixaEconomica, TREZoBancoClass, 104, 0, "Caixa Economica Federal", 0, 15)
 QUARV_LAYOUT(TREZoCaixaEconomicaSICOB, TREZoBancoClass, 104, 0, "Caixa Economica Federal", 0, 10)
-QUARV_LAYOUT(TREZoBancoBradesco, TREZoBancoClass, 237, 2, "BRADESCO", 0, 11, TamanhoAgencia = 4;
-             TamanhoConta = 7; TamanhoCarteira = 2; LayoutVersaoArquivo = 84; LayoutVersaoLote = 42;
-             DensidadeGravacao = "06250"; MultiplicadorFinal = 7; IdentificacaoSistema = "MX";
-             CodigosMoraAceitos = "123";)
-QUARV_LAYOUT(TREZoBancoItau, TREZoBancoClass, 341, 7, "BANCO ITAU SA", 0, 8)
 QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
 QUARV_LAYOUT(TREZoBancoSicredi, TREZoBancoClass, 748, 10, "Sicredi", 0, 5)
 QUARV_LAYOUT(TREZoBancoSicoob, TREZoBancoClass, 756, 0, "SICOOB", 0, 9)

@@ -1,0 +1,44 @@
+#pragma once
+// The Bradesco layout (bank 237): the nosso-número digit (weights 2 to 7,
+// remainder 1 gives "P"), the bar code's free field, the CNAB 400
+// remittance (records 1, 2 and 7, with the NF-e key), the CNAB 240 segments
+// P, Q and R, the code tables and the PIX record of CNAB 400 returns. The
+// layouts of other banks on Bradesco's scheme derive from it.
+#include "payments/boleto/REZoBoleto.h"
+
+namespace quarv::boleto {
+
+class TREZoBancoBradesco : public TREZoBancoClass {
+public:
+    explicit TREZoBancoBradesco(TREZoBanco* banco);
+
+    // The fine of a CNAB 400 detail as a percentage (a fixed amount over the
+    // document amount; 0 for a document of 0.00).
+    double PercentualMultaRemessa(TREZoTitulo& t);
+    // The interest per day of delay of a CNAB 400 detail, by interest kind.
+    double MoraDiaria(TREZoTitulo& t);
+
+    std::string GetDigitoCalculado() override;
+    std::string CalcularDigitoNossoNumero(TREZoTitulo& t) override;
+    std::string MontarCampoLivre(TREZoTitulo& t) override;
+    std::string MontarCampoNossoNumero(TREZoTitulo& t) override;
+    void ObterNossoNumeroEDigito(TREZoTitulo& t, std::string& nossoNumero, std::string& digito) override;
+    std::string GerarRegistroMensagens400(TREZoTitulo& t, int numeroRegistro) override;
+    std::string GetCodigoCedente() override;
+    void GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) override;
+    std::string GerarRegistroTransacao240(TREZoTitulo& t) override;
+    void LerRetorno400(const TLinhasRetorno& linhas) override;
+    void LerPIXRetorno(TREZoTitulo& t, const std::string& linha) override;
+    std::string TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) override;
+    TREZoTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+    std::string TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) override;
+    std::string CodMotivoToDescricao(TREZoTipoOcorrencia tipo, const std::string& motivo) override;
+    TREZoTipoOcorrencia CodOcorrenciaRemessaToTipo(int codigo) override;
+    std::string TipoOcorrenciaToCodRemessa(TREZoTipoOcorrencia tipo) override;
+
+protected:
+    // The nosso-número and digit fields shared by records 2 and 7.
+    std::string camposNossoNumero(TREZoTitulo& t);
+};
+
+}  // namespace quarv::boleto
