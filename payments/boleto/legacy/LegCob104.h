@@ -1,15 +1,13 @@
 #pragma once
-// The legacy pack's bank units: Caixa (104) with its CNAB 400 and CNAB 240
-// remittances and returns, and the units of the other banks, which give
-// their names and answer that their files are not available yet.
-#include "payments/boleto/legacy/LegCobranca.h"
+// The legacy pack's Caixa unit (104) with its CNAB 400 and CNAB 240
+// remittances and returns.
+#include "payments/boleto/legacy/LegUnidade.h"
 
 namespace quarv::legado {
 
-class TLegBanco104 : public TLegBancoUnidade {
+class TLegBanco104 : public unidade::TLegUnidadeBase {
 public:
     TLegBanco104();
-    const TOperacaoLeg* Operacao(const std::string& nome) override;
 
     static std::string GetNomeBanco() { return "Caixa Econ. Federal"; }
     static std::string CalcularDigitoNossoNumero(TLegTitulo& t);
@@ -24,12 +22,6 @@ public:
     static bool LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::string>& linhas);
     static TTipoOcorrencia TipoOcorrenciaCNAB240(int codigo);
     static std::string MotivoRejeicaoCNAB240(int codigo);
-
-private:
-    std::map<std::string, TOperacaoLeg> operacoes_;
 };
-
-// Registers the pack's bank units; safe to call again.
-void RegistrarUnidadesLeg();
 
 }  // namespace quarv::legado

@@ -320,7 +320,8 @@ TEST_F(LegCobrancaTest, CaixaRetorno400) {
     EXPECT_EQ(b.MotivoRejeicaoComando, "");
     h.Em(77, "237");
     rtl::WriteFileBytes(c.NomeArquivo, h.s + "\r\n" + r.s + "\r\n" + t.s + "\r\n");
-    EXPECT_THROW(c.LerRetorno(), ELegCobranca);   // a Bradesco file goes to its own unit
+    // A Bradesco file goes to its own unit, which refuses a header without a date.
+    EXPECT_THROW(c.LerRetorno(), rtl::EConvertError);
 }
 
 TEST_F(LegCobrancaTest, CaixaRetorno240) {
