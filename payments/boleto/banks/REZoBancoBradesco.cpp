@@ -482,7 +482,7 @@ std::string TREZoBancoBradesco::camposNossoNumero(TREZoTitulo& t) {
     return NumeroEm(nn, 11) + ZT(digito, 1);
 }
 
-void TREZoBancoBradesco::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
+std::string TREZoBancoBradesco::RegistroTipo1(TREZoTitulo& t, int sequencia) {
     const TREZoCedente& c = Cedente();
     const TREZoSacado& s = t.Sacado;
     const TREZoSacadoAvalista& av = s.SacadoAvalista;
@@ -499,6 +499,7 @@ void TREZoBancoBradesco::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     else
         campo60.X(t.Mensagem.Count() > 0 ? t.Mensagem[0] : std::string(), 60);
 
+
     TRegistroCNAB r(444);
     r.L("1").Zeros(19).L("0").Z(Inteiro(t.GetCarteira()), 3).Z(InteiroDeDigitos(c.GetAgencia()), 5);
     r.Z(InteiroDeDigitos(c.GetConta()), 7).L(rtl::Trim(c.ContaDigito).empty() ? "0" : rtl::Trim(c.ContaDigito).substr(0, 1));
@@ -511,9 +512,16 @@ void TREZoBancoBradesco::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.ZT(GetTipoInscricaoSacado(t), 2).ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40);
     r.X(s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro, 40);
     // The payer's 12-character message field: the payer model has none.
-    r.Brancos(12).X(rtl::SomenteNumeros(s.CEP), 8).L(campo60.Texto()).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
+    r.Brancos(12).X(rtl::SomenteNumeros(s.CEP), 8).L(campo60.Texto()).Z(sequencia, 6);
     if (!t.ListaDadosNFe.empty()) r.X(t.ListaDadosNFe[0].ChaveNFe, 44);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    return MaiusculasAscii(std::move(r.Texto()));
+}
+
+void TREZoBancoBradesco::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
+    const TREZoCedente& c = Cedente();
+    const TREZoSacadoAvalista& av = t.Sacado.SacadoAvalista;
+    const std::string nossoNumero = camposNossoNumero(t);
+    linhas.push_back(RegistroTipo1(t, static_cast<int>(linhas.size()) + 1));
 
     std::string m = GerarRegistroMensagens400(t, static_cast<int>(linhas.size()));
     if (!m.empty()) linhas.push_back(std::move(m));
@@ -528,14 +536,16 @@ void TREZoBancoBradesco::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     }
 }
 
+std::string TREZoBancoBradesco::LinhaMensagem400(const std::string& linha) {
+    return rtl::UpperCase(rtl::RemoveAccents(linha));
+}
+
 std::string TREZoBancoBradesco::GerarRegistroMensagens400(TREZoTitulo& t, int numeroRegistro) {
     if (t.Mensagem.Count() <= 1) return {};
     const TREZoCedente& c = Cedente();
     // The messages go into the record upper-cased without accents; the
     // title keeps its own text.
-    auto linha = [&](int i) {
-        return i < t.Mensagem.Count() ? rtl::UpperCase(rtl::RemoveAccents(t.Mensagem[i])) : std::string();
-    };
+    auto linha = [&](int i) { return i < t.Mensagem.Count() ? LinhaMensagem400(t.Mensagem[i]) : std::string(); };
     TRegistroCNAB r(400);
     r.L("2").X(linha(1), 80).X(linha(2), 80).X(linha(3), 80).X(linha(4), 80);
     r.Data(t.DataDesconto2, false).Valor(t.ValorDesconto2, 13).Data(t.DataDesconto3, false).Valor(t.ValorDesconto3, 13);
@@ -653,7 +663,7 @@ std::string TREZoBancoBradesco::CodMotivoToDescricao(TREZoTipoOcorrencia tipo, c
     }
     int64_t n;
     const int codigo = rtl::TryStrToInt64(m, n) ? static_cast<int>(n) : 999;
-    if (const char* t = BuscarMotivo(kMotivos, tipo, codigo)) return t;
+    if (const char* t = TextoMotivo(tipo, codigo)) return t;
     return motivo + " - Outros Motivos";
 }
 
@@ -661,10 +671,20 @@ TREZoTipoOcorrencia TREZoBancoBradesco::CodOcorrenciaRemessaToTipo(int codigo) {
     return TipoDoCodigo(kTiposRemessa, codigo, oc::toRemessaRegistrar);
 }
 
-std::string TREZoBancoBradesco::TipoOcorrenciaToCodRemessa(TREZoTipoOcorrencia tipo) {
+std::string TREZoBancoBradesco::CodigoRemessa(TREZoTipoOcorrencia tipo, TREZoLayoutRemessa formato) {
     for (const auto& e : kRemessa)
-        if (e.tipo == tipo) return Boleto().LayoutRemessa == c240 ? e.c240 : e.c400;
+        if (e.tipo == tipo) return formato == c240 ? e.c240 : e.c400;
     return "01";
+}
+
+std::string TREZoBancoBradesco::TipoOcorrenciaToCodRemessa(TREZoTipoOcorrencia tipo) {
+    return CodigoRemessa(tipo, Boleto().LayoutRemessa);
+}
+
+const char* TREZoBancoBradesco::TextoRetorno400(int codigo) { return kOcorrencias.Texto(c400, codigo); }
+
+const char* TREZoBancoBradesco::TextoMotivo(TREZoTipoOcorrencia tipo, int codigo) {
+    return BuscarMotivo(kMotivos, tipo, codigo);
 }
 
 }  // namespace quarv::boleto

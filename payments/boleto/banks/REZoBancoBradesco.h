@@ -39,6 +39,17 @@ public:
 protected:
     // The nosso-número and digit fields shared by records 2 and 7.
     std::string camposNossoNumero(TREZoTitulo& t);
+    // The CNAB 400 detail record (type 1) of a title, upper-cased, with the
+    // NF-e key appended when the title has one.
+    virtual std::string RegistroTipo1(TREZoTitulo& t, int sequencia);
+    // A message line as record type 2 carries it (upper case without accents).
+    virtual std::string LinhaMensagem400(const std::string& linha);
+    // The remittance code of a kind in the given file layout.
+    std::string CodigoRemessa(TREZoTipoOcorrencia tipo, TREZoLayoutRemessa formato);
+    // Bradesco's CNAB 400 text of a return code; null for a code without one.
+    static const char* TextoRetorno400(int codigo);
+    // Bradesco's reason text of a kind and numeric code; null when not listed.
+    static const char* TextoMotivo(TREZoTipoOcorrencia tipo, int codigo);
 };
 
 }  // namespace quarv::boleto

@@ -18,6 +18,16 @@ std::string ZT(std::string_view t, int n, char c) {
     return std::move(r.Texto());
 }
 
+std::string XT(std::string_view utf8, int n) {
+    TRegistroCNAB r(n);
+    r.X(utf8, n);
+    return std::move(r.Texto());
+}
+
+void Sobrepor(std::string& registro, int posicao, const std::string& valor) {
+    registro.replace(static_cast<size_t>(posicao - 1), valor.size(), valor);
+}
+
 std::string EsquerdaZeros(std::string_view t, int n) {
     std::string r(t.substr(0, static_cast<size_t>(std::max(n, 0))));
     r.append(static_cast<size_t>(n) - r.size(), '0');

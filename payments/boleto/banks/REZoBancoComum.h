@@ -33,6 +33,12 @@ std::string NumeroEm(const std::string& numero, int n);
 // A count (of days, of records) in n digits; one that does not fit, or a
 // negative one, is refused with the message, never cut.
 std::string ContagemEm(int64_t v, int n, const std::string& mensagem);
+// A text field of n characters as a record writes it (Latin-1, left-aligned,
+// blank-filled, a longer text cut).
+std::string XT(std::string_view utf8, int n);
+// Writes `valor` over a record from the 1-based position on (a layout that
+// changes a few fields of another bank's record).
+void Sobrepor(std::string& registro, int posicao, const std::string& valor);
 // The payer's or guarantor's street, number and complement joined by single blanks.
 std::string EnderecoCompleto(const std::string& logradouro, const std::string& numero,
                              const std::string& complemento);

@@ -3,9 +3,11 @@
 // behaviour until their layouts are built.
 #include <mutex>
 
+#include "payments/boleto/banks/REZoBancoBocomBBM.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
+#include "payments/boleto/banks/REZoBancosDerivados.h"
 
 namespace quarv::boleto {
 
@@ -75,26 +77,12 @@ QUARV_LAYOUT(TREZoBancoOriginal, TREZoBancoClass, 212, 7, "ORIGINAL", 0, 10)
 QUARV_LAYOUT(TREZoBancoVotorantim, TREZoBancoClass, 655, 6, "Banco Votorantim", 0, 10)
 QUARV_LAYOUT(TREZoBancoPefisa, TREZoBancoClass, 174, 0, "PEFISA", 0, 10)
 QUARV_LAYOUT(TREZoBancoFibra, TREZoBancoClass, 224, 0, "FIBRA", 0, 10)
-QUARV_LAYOUT(TREZoBancoSofisaItau, TREZoBancoItau, 341, 7, "BANCO SOFISA SA", 637, 8)
 QUARV_LAYOUT(TREZoBancoIndustrialBrasil, TREZoBancoClass, 604, 1, "BCO INDUSTRIAL", 0, 10)
-QUARV_LAYOUT(TREZoBancoAthenaBradesco, TREZoBancoBradesco, 237, 2, "BRADESCO", 0, 11)
-QUARV_LAYOUT(TREZoBancoQITechSCD, TREZoBancoBradesco, 329, 2, "QI SCD", 0, 11)
-QUARV_LAYOUT(TREZoBancoUY3, TREZoBancoBradesco, 457, 2, "UY3", 0, 11)
-QUARV_LAYOUT(TREZoBancoBocomBBM, TREZoBancoBradesco, 237, 2, "BRADESCO", 107, 11, DensidadeGravacao = "01600000";
-             OrientacoesBanco.Clear();
-             OrientacoesBanco.Add("Crédito cedido ao BANCO BOCOM BBM S/A. Pagamento somente por este boleto.");)
 QUARV_LAYOUT(TREZoBancoCora, TREZoBancoClass, 403, 9, "CORA", 0, 10)
 QUARV_LAYOUT(TREZoBancoSulcredi, TREZoBancoClass, 322, 0, "SULCREDI", 0, 11)
 
 #undef QUARV_LAYOUT
 
-class TREZoBancoPenseBank : public TREZoBancoBrasil {
-public:
-    explicit TREZoBancoPenseBank(TREZoBanco* b) : TREZoBancoBrasil(b) {
-        Nome = "Pense Bank";
-        CodigosMoraAceitos = "0123";
-    }
-};
 
 template <class T>
 std::unique_ptr<TREZoBancoClass> Criar(TREZoBanco* b) {
