@@ -156,10 +156,6 @@ void ChecarBanco(const TLegTitulo& t) {
 
 }  // namespace
 
-TLegBanco104::TLegBanco104() {
-    Publicar<TLegBanco104>();
-}
-
 std::string TLegBanco104::CalcularDigitoNossoNumero(TLegTitulo& t) {
     return Modulo11(FC(t.NossoNumero, 10), 9, false);
 }
@@ -222,21 +218,10 @@ bool TLegBanco104::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 bool TLegBanco104::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     c.Titulos.Clear();
     if (linhas.size() < 3) throw ELegCobranca("O retorno está vazio. Não há dados para processar");
-    const std::string& h = linhas[0];
-    if (h.size() != 400) {
-        c.LayoutArquivo = laOutro;
-        throw ELegCobranca("Tamanho de registro diferente de 400 bytes. Tamanho = " + std::to_string(h.size()) +
-                           " bytes");
-    }
-    c.LayoutArquivo = laCNAB400;
-    if (Sub(h, 1, 19) != "02RETORNO01COBRANCA")
-        throw ELegCobranca(c.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB400");
-    if (Sub(h, 77, 79) != kCodigo)
-        throw ELegCobranca(Fmt("Este não é um retorno de cobrança do banco %s - %s", {kCodigo, kNome}));
-    const std::string nome = rtl::Trim(Sub(h, 47, 76));
-    c.DataArquivo = Data(Sub(h, 95, 100), false);
-    c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(h, 390, 394)));
+    const std::string nome = LerCabecalhoRetorno400(
+        c, linhas, kCodigo, kNome, {true, " não é um arquivo de retorno de cobrança com layout CNAB400", 390, 394, false});
     LerDetalhesRetorno400(c, linhas, kCodigo, nome, [](const std::string& l, TLegTitulo& t) {
+        LerCamposComunsRetorno400(l, t);
         t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 18, 21);
         t.Cedente.ContaBancaria.NumeroConta = Sub(l, 22, 32);
         t.Cedente.ContaBancaria.DigitoConta = Sub(l, 33, 33);
@@ -246,6 +231,8 @@ bool TLegBanco104::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.TipoOcorrencia = TipoOcorrencia400(static_cast<int>(Numero(t.OcorrenciaOriginal)));
         if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado)
             t.MotivoRejeicaoComando = MotivoRejeicao400(Sub(l, 80, 82));
+        t.ValorIOF = Valor(Sub(l, 215, 227));
+        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
         t.DataCredito = Data(Sub(l, 294, 299), false);
     });
     return true;

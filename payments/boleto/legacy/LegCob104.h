@@ -6,16 +6,8 @@
 namespace quarv::legado {
 
 class TLegBanco104 : public unidade::TLegUnidadeBase {
-public:
-    TLegBanco104();
+    QUARV_UNIDADE_LEG(TLegBanco104, "Caixa Econ. Federal")
 
-    static std::string GetNomeBanco() { return "Caixa Econ. Federal"; }
-    static std::string CalcularDigitoNossoNumero(TLegTitulo& t);
-    static std::string GetCampoLivreCodigoBarra(TLegTitulo& t);
-    static void FormatarBoleto(TLegTitulo& t, std::string& agenciaCodigo, std::string& nossoNumero,
-                               std::string& carteira, std::string& especie);
-    static bool GerarRemessa(TLegCobranca& c, std::vector<std::string>& linhas);
-    static bool LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas);
     static bool GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>& linhas);
     static bool LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas);
     static bool GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>& linhas);

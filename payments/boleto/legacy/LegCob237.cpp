@@ -164,10 +164,6 @@ std::string EnderecoComCidade(const TLegEndereco& e) {
 
 }  // namespace
 
-TLegBanco237::TLegBanco237() {
-    Publicar<TLegBanco237>();
-}
-
 std::string TLegBanco237::CalcularDigitoNossoNumero(TLegTitulo& t) {
     const int r = static_cast<int>(Numero(Modulo11(FC(t.Carteira, 2) + FC(t.NossoNumero, 11), 7, true)));
     return r == 0 ? "0" : r == 1 ? "P" : std::to_string(11 - r);
@@ -252,6 +248,7 @@ bool TLegBanco237::LerRetorno(TLegCobranca& c, const std::vector<std::string>& l
 bool TLegBanco237::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     const std::string nome = LerCabecalhoRetorno400(c, linhas, kCodigo237, GetNomeBanco());
     LerDetalhesRetorno400(c, linhas, kCodigo237, nome, [](const std::string& l, TLegTitulo& t) {
+        LerCamposComunsRetorno400(l, t);
         t.Carteira = Sub(l, 23, 24);
         t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 25, 29);
         t.Cedente.ContaBancaria.NumeroConta = t.Cedente.CodigoCedente = Sub(l, 30, 36);
@@ -261,6 +258,8 @@ bool TLegBanco237::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.DescricaoOcorrenciaOriginal = DescricaoOcorrencia(t.OcorrenciaOriginal);
         t.TipoOcorrencia = TipoOcorrencia237(static_cast<int>(Numero(t.OcorrenciaOriginal)));
         t.ValorOutrasDespesas = Valor(Sub(l, 189, 201));
+        t.ValorIOF = Valor(Sub(l, 215, 227));
+        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
         t.DataCredito = Data(Sub(l, 296, 301), false);
         if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado) {
             t.MotivoRejeicaoComando = Sub(l, 319, 320);

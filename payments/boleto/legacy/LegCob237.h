@@ -8,16 +8,8 @@
 namespace quarv::legado {
 
 class TLegBanco237 : public unidade::TLegUnidadeBase {
-public:
-    TLegBanco237();
+    QUARV_UNIDADE_LEG(TLegBanco237, "BRADESCO")
 
-    static std::string GetNomeBanco() { return "BRADESCO"; }
-    static std::string CalcularDigitoNossoNumero(TLegTitulo& t);
-    static std::string GetCampoLivreCodigoBarra(TLegTitulo& t);
-    static void FormatarBoleto(TLegTitulo& t, std::string& agenciaCodigo, std::string& nossoNumero,
-                               std::string& carteira, std::string& especie);
-    static bool GerarRemessa(TLegCobranca& c, std::vector<std::string>& linhas);
-    static bool LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas);
     static bool GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>& linhas);
     static bool LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas);
     // The text of a two-character occurrence code (empty for blanks or an unknown code).

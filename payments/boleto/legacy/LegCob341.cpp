@@ -196,10 +196,6 @@ std::string AgenciaConta(const TLegTitulo& t) {
 
 }  // namespace
 
-TLegBanco341::TLegBanco341() {
-    Publicar<TLegBanco341>();
-}
-
 std::string TLegBanco341::CalcularDigitoNossoNumero(TLegTitulo& t) {
     return Modulo10(AgenciaConta(t) + FC(t.Carteira, 3) + FC(t.NossoNumero, 8));
 }
@@ -263,6 +259,7 @@ bool TLegBanco341::LerRetorno(TLegCobranca& c, const std::vector<std::string>& l
 bool TLegBanco341::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     const std::string nome = LerCabecalhoRetorno400(c, linhas, kCodigo341, GetNomeBanco());
     LerDetalhesRetorno400(c, linhas, kCodigo341, nome, [](const std::string& l, TLegTitulo& t) {
+        LerCamposComunsRetorno400(l, t);
         t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 18, 21);
         t.Cedente.ContaBancaria.NumeroConta = t.Cedente.CodigoCedente = Sub(l, 24, 28);
         t.Cedente.ContaBancaria.DigitoConta = t.Cedente.DigitoCodigoCedente = Sub(l, 29, 29);
@@ -274,6 +271,8 @@ bool TLegBanco341::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.DataBaixa = t.DataOcorrencia;
         t.DataVencimento = Data(Sub(l, 147, 152), false);
         t.EspecieDocumento = EspecieRetorno341(Sub(l, 174, 175));
+        t.ValorIOF = Valor(Sub(l, 215, 227));
+        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
         t.DataCredito = Data(Sub(l, 296, 301), false);
         t.Sacado.Nome = Sub(l, 325, 354);
         t.Sacado.TipoInscricao = tiOutro;

@@ -7,16 +7,8 @@
 namespace quarv::legado {
 
 class TLegBanco341 : public unidade::TLegUnidadeBase {
-public:
-    TLegBanco341();
+    QUARV_UNIDADE_LEG(TLegBanco341, "Banco Itaú S.A.")
 
-    static std::string GetNomeBanco() { return "Banco Itaú S.A."; }
-    static std::string CalcularDigitoNossoNumero(TLegTitulo& t);
-    static std::string GetCampoLivreCodigoBarra(TLegTitulo& t);
-    static void FormatarBoleto(TLegTitulo& t, std::string& agenciaCodigo, std::string& nossoNumero,
-                               std::string& carteira, std::string& especie);
-    static bool GerarRemessa(TLegCobranca& c, std::vector<std::string>& linhas);
-    static bool LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas);
     static bool GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>& linhas);
     static bool LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas);
     // The text of a two-character occurrence code (empty for blanks or an unknown code).

@@ -121,23 +121,62 @@ bool LerRetornoPorTamanho(TLegCobranca& c, const std::vector<std::string>& linha
 }
 
 std::string LerCabecalhoRetorno400(TLegCobranca& c, const std::vector<std::string>& linhas,
-                                   const std::string& codigo, const std::string& nome) {
+                                   const std::string& codigo, const std::string& nome, const TCabecalho400& forma) {
     c.Titulos.Clear();
     if (linhas.empty()) throw ELegCobranca("O retorno está vazio. Não há dados para processar");
     const std::string& h = linhas[0];
-    if (Sub(h, 1, 19) != "02RETORNO01COBRANCA")
-        throw ELegCobranca(c.NomeArquivo + " não é um arquivo de retorno de cobrança");
-    if (h.size() != 400) {
+    auto tamanho = [&] {
+        if (h.size() == 400) return;
         c.LayoutArquivo = laOutro;
         throw ELegCobranca("Tamanho de registro diferente de 400 bytes. Tamanho = " + std::to_string(h.size()) +
                            " bytes");
-    }
+    };
+    if (forma.tamanhoPrimeiro) tamanho();
+    if (Sub(h, 1, 19) != "02RETORNO01COBRANCA") throw ELegCobranca(c.NomeArquivo + forma.naoRetorno);
+    tamanho();
     c.LayoutArquivo = laCNAB400;
     if (Sub(h, 77, 79) != codigo)
         throw ELegCobranca(Fmt("Este não é um retorno de cobrança do banco %s - %s", {codigo, nome}));
-    c.DataArquivo = DataExigida(Sub(h, 95, 100));
-    c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(h, 109, 113)));
+    c.DataArquivo = forma.dataExigida ? DataExigida(Sub(h, 95, 100)) : Data(Sub(h, 95, 100), false);
+    c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(h, forma.numeroDe, forma.numeroAte)));
     return rtl::Trim(Sub(h, 47, 76));
+}
+
+void LerCamposComunsRetorno400(const std::string& l, TLegTitulo& t) {
+    t.OcorrenciaOriginal = Sub(l, 109, 110);
+    t.DataOcorrencia = Data(Sub(l, 111, 116), false);
+    t.ValorDocumento = Valor(Sub(l, 153, 165));
+    t.ValorDespesaCobranca = Valor(Sub(l, 176, 188));
+    t.ValorAbatimento = Valor(Sub(l, 228, 240));
+    t.ValorDesconto = Valor(Sub(l, 241, 253));
+    t.ValorMoraJuros = Valor(Sub(l, 267, 279));
+}
+
+TTipoOcorrencia TipoOcorrenciaRetorno400(int codigo) {
+    switch (codigo) {
+    case 1: return toRetornoRegistroConfirmado;
+    case 2:
+    case 23:
+    case 24: return toRetornoBaixado;
+    case 3: return toRetornoAbatimentoConcedido;
+    case 4: return toRetornoAbatimentoCancelado;
+    case 5: return toRetornoVencimentoAlterado;
+    case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+    case 30: return toRetornoDadosAlterados;
+    case 20: return toRetornoTituloEmSer;
+    case 21:
+    case 22: return toRetornoLiquidado;
+    case 25: return toRetornoProtestado;
+    case 26: return toRetornoEncaminhadoACartorio;
+    case 27: return toRetornoProtestoSustado;
+    case 28:
+    case 29: return toRetornoProtestoOuSustacaoEstornado;
+    case 31:
+    case 32: return toRetornoDebitoTarifas;
+    case 33: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 99: return toRetornoRegistroRecusado;
+    default: return toRetornoOutrasOcorrencias;
+    }
 }
 
 void LerDetalhesRetorno400(TLegCobranca& c, const std::vector<std::string>& linhas, const std::string& codigo,
@@ -151,15 +190,6 @@ void LerDetalhesRetorno400(TLegCobranca& c, const std::vector<std::string>& linh
         t.Cedente.ContaBancaria.Banco.SetCodigo(codigo);
         t.Cedente.TipoInscricao = LerTipo(Sub(l, 2, 3), "01", "02");
         t.Cedente.NumeroCPFCGC = Sub(l, 4, 17);
-        t.OcorrenciaOriginal = Sub(l, 109, 110);
-        t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = Valor(Sub(l, 153, 165));
-        t.ValorDespesaCobranca = Valor(Sub(l, 176, 188));
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorAbatimento = Valor(Sub(l, 228, 240));
-        t.ValorDesconto = Valor(Sub(l, 241, 253));
-        t.ValorMoraJuros = Valor(Sub(l, 267, 279));
-        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
         campos(l, t);
         c.Titulos.Adicionar(t);
     }

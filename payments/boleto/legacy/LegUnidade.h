@@ -79,6 +79,19 @@ protected:
     std::map<std::string, TOperacaoLeg> operacoes_;
 };
 
+// The members of a unit class: its constructor publishing the operations,
+// its name and the six operations the core calls by name.
+#define QUARV_UNIDADE_LEG(Classe, nome)                                                                   \
+public:                                                                                                  \
+    Classe() { Publicar<Classe>(); }                                                                     \
+    static std::string GetNomeBanco() { return nome; }                                                   \
+    static std::string CalcularDigitoNossoNumero(TLegTitulo& t);                                         \
+    static std::string GetCampoLivreCodigoBarra(TLegTitulo& t);                                          \
+    static void FormatarBoleto(TLegTitulo& t, std::string& agenciaCodigo, std::string& nossoNumero,      \
+                               std::string& carteira, std::string& especie);                             \
+    static bool GerarRemessa(TLegCobranca& c, std::vector<std::string>& linhas);                         \
+    static bool LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas);
+
 // A CNAB 400 remittance: the header, one detail per title (after the title's
 // bank check) numbered from 2, and the trailer "9" with the record count.
 bool Remessa400(TLegCobranca& c, std::vector<std::string>& linhas, const std::string& codigo,
@@ -94,18 +107,29 @@ using TLeitorRetornoLeg = std::function<bool(TLegCobranca&, const std::vector<st
 bool LerRetornoPorTamanho(TLegCobranca& c, const std::vector<std::string>& linhas, const TLeitorRetornoLeg& ler240,
                           const TLeitorRetornoLeg& ler400);
 
-// Checks the header of a CNAB 400 return of the bank and reads it into the
-// collection; gives the beneficiary name of its titles.
+// How a unit checks and reads the header of its CNAB 400 return.
+struct TCabecalho400 {
+    bool tamanhoPrimeiro = false;   // the 400-character check before the "02RETORNO01COBRANCA" one
+    const char* naoRetorno = " não é um arquivo de retorno de cobrança";   // after the file name
+    int numeroDe = 109, numeroAte = 113;   // the file number
+    bool dataExigida = true;               // a file date of zeros is an error
+};
+// Checks the header of a CNAB 400 return of the bank and reads its date and
+// number into the collection; gives the beneficiary name of its titles.
 std::string LerCabecalhoRetorno400(TLegCobranca& c, const std::vector<std::string>& linhas,
-                                   const std::string& codigo, const std::string& nome);
+                                   const std::string& codigo, const std::string& nome,
+                                   const TCabecalho400& forma = {});
+// The fields most banks keep in the same place of a CNAB 400 return detail:
+// occurrence code 109-110 and its date 111-116, document amount 153-165,
+// collection expense 176-188, rebate 228-240, discount 241-253, interest 267-279.
+void LerCamposComunsRetorno400(const std::string& linha, TLegTitulo& t);
+// The pack's common kinds of the CNAB 400 return codes.
+TTipoOcorrencia TipoOcorrenciaRetorno400(int codigo);
 
 // The details of a CNAB 400 return (the lines between the header and the
 // last one with "1" in position 1). Each fills a new title with the
-// beneficiary's name and bank, the fields every bank keeps in the same
-// place (registration type and number 2-17, occurrence code 109-110 and its
-// date 111-116, document amount 153-165, collection expense 176-188, IOF
-// 215-227, rebate 228-240, discount 241-253, interest 267-279, other credits
-// 280-292), then the bank's own fields; a copy is appended to the titles.
+// beneficiary's name and bank and its registration type and number (2-17),
+// then the bank's fields; a copy is appended to the titles.
 void LerDetalhesRetorno400(TLegCobranca& c, const std::vector<std::string>& linhas, const std::string& codigo,
                            const std::string& nome,
                            const std::function<void(const std::string& linha, TLegTitulo& t)>& campos);
