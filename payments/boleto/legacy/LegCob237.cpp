@@ -95,18 +95,12 @@ const TCodigoTextoLeg kMotivos237[] = {
 
 const char* Movimento237(TTipoOcorrencia t) {
     switch (t) {
-    case toRemessaRegistrar: return "01";
-    case toRemessaBaixar: return "02";
-    case toRemessaConcederAbatimento: return "04";
-    case toRemessaCancelarAbatimento: return "05";
-    case toRemessaAlterarVencimento: return "06";
     case toRemessaAlterarNumeroControle: return "07";
-    case toRemessaProtestar: return "09";
     case toRemessaCancelarInstrucaoProtesto: return "19";
     case toRemessaCancelarDesconto:
     case toRemessaDispensarJuros:
     case toRemessaAlterarNomeEnderecoSacado: return "31";
-    default: return nullptr;
+    default: return MovimentoComum400(t);
     }
 }
 

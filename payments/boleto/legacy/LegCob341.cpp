@@ -111,15 +111,9 @@ const TCodigoTextoLeg kMotivos341[] = {
 
 const char* Movimento341(TTipoOcorrencia t) {
     switch (t) {
-    case toRemessaRegistrar: return "01";
-    case toRemessaBaixar: return "02";
-    case toRemessaConcederAbatimento: return "04";
-    case toRemessaCancelarAbatimento: return "05";
-    case toRemessaAlterarVencimento: return "06";
-    case toRemessaProtestar: return "09";
     case toRemessaCancelarInstrucaoProtesto: return "18";
     case toRemessaDispensarJuros: return "47";
-    default: return nullptr;
+    default: return MovimentoComum400(t);
     }
 }
 
@@ -253,7 +247,7 @@ bool TLegBanco341::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 bool TLegBanco341::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
     // The bank's CNAB 240 return is not read: no titles.
     return LerRetornoPorTamanho(
-        c, linhas, [](TLegCobranca&, const std::vector<std::string>&) { return true; }, LerRetornoCNAB400);
+        c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
 }
 
 bool TLegBanco341::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {

@@ -141,13 +141,6 @@ TTipoOcorrencia TipoOcorrencia479(int codigo) {
     }
 }
 
-// The text of a two-character code in the table; empty for blanks or a code without one.
-std::string TextoDoCampo(std::span<const TCodigoTextoLeg> tabela, const std::string& codigo) {
-    if (rtl::Trim(codigo).empty()) return {};
-    const char* texto = TextoDoCodigo(tabela, static_cast<int>(Numero(codigo)));
-    return texto ? texto : "";
-}
-
 }  // namespace
 
 // ---- Unibanco ----------------------------------------------------------------------------------
@@ -206,7 +199,7 @@ bool TLegBanco409::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 
 bool TLegBanco409::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
     return LerRetornoPorTamanho(
-        c, linhas, [](TLegCobranca&, const std::vector<std::string>&) { return true; }, LerRetornoCNAB400);
+        c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
 }
 
 bool TLegBanco409::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {

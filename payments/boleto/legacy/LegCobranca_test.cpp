@@ -17,14 +17,14 @@ using rtl::EncodeDate;
 
 namespace {
 
-using teste::Linha;
+using quarv::teste::Linha;
 
 void Conferir(const std::string& r, const std::vector<std::pair<int, std::string>>& campos, const char* nome) {
-    teste::ConferirCampos(r, campos, nome);
+    quarv::teste::ConferirCampos(r, campos, nome);
 }
 
 std::vector<std::string> LinhasDoArquivo(const std::string& caminho) {
-    return teste::Registros(rtl::ReadFileBytes(caminho));
+    return quarv::teste::Registros(rtl::ReadFileBytes(caminho));
 }
 
 TEST(LegFuncoes, CampoFormatadoDobraAcentosECorta) {

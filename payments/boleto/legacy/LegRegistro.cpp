@@ -6,6 +6,7 @@
 #include "payments/boleto/legacy/LegCob104.h"
 #include "payments/boleto/legacy/LegCob237.h"
 #include "payments/boleto/legacy/LegCob341.h"
+#include "payments/boleto/legacy/LegCob394.h"
 #include "payments/boleto/legacy/LegCob409.h"
 
 namespace quarv::legado {
@@ -53,13 +54,10 @@ QUARV_PENDENTE(097, "Credisis")
 QUARV_PENDENTE(151, "Nossa Caixa")
 QUARV_PENDENTE(244, "Banco Cidade")
 QUARV_PENDENTE(275, "Banco Real S.A.")
-QUARV_PENDENTE(291, "BCN")
-QUARV_PENDENTE(320, "BICBANCO")
 QUARV_PENDENTE(347, "SUD.AMERIS")
 QUARV_PENDENTE(353, "Banco Santander")
 QUARV_PENDENTE(356, "Banco Real ABN AMRO")
 QUARV_PENDENTE(389, "Banco Mercantil Brasil")
-QUARV_PENDENTE(394, "BMC")
 QUARV_PENDENTE(399, "HSBC")
 QUARV_PENDENTE(422, "Banco Safra")
 QUARV_PENDENTE(745, "CITIBANK")
@@ -73,15 +71,17 @@ void RegistrarUnidadesLeg() {
     std::call_once(uma, [] {
         RegistrarClasseLeg("TLegBanco104", Criar<TLegBanco104>);
         RegistrarClasseLeg("TLegBanco237", Criar<TLegBanco237>);
+        RegistrarClasseLeg("TLegBanco291", Criar<TLegBanco291>);
+        RegistrarClasseLeg("TLegBanco320", Criar<TLegBanco320>);
         RegistrarClasseLeg("TLegBanco341", Criar<TLegBanco341>);
+        RegistrarClasseLeg("TLegBanco394", Criar<TLegBanco394>);
         RegistrarClasseLeg("TLegBanco409", Criar<TLegBanco409>);
         RegistrarClasseLeg("TLegBanco479", Criar<TLegBanco479>);
 #define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
         QUARV_REGISTRAR(001) QUARV_REGISTRAR(003) QUARV_REGISTRAR(021) QUARV_REGISTRAR(033) QUARV_REGISTRAR(038)
         QUARV_REGISTRAR(097) QUARV_REGISTRAR(151) QUARV_REGISTRAR(244) QUARV_REGISTRAR(275)
-        QUARV_REGISTRAR(291) QUARV_REGISTRAR(320) QUARV_REGISTRAR(347) QUARV_REGISTRAR(353)
-        QUARV_REGISTRAR(356) QUARV_REGISTRAR(389) QUARV_REGISTRAR(394) QUARV_REGISTRAR(399) 
-        QUARV_REGISTRAR(422) QUARV_REGISTRAR(745) QUARV_REGISTRAR(756)
+        QUARV_REGISTRAR(347) QUARV_REGISTRAR(353) QUARV_REGISTRAR(356) QUARV_REGISTRAR(389)
+        QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745) QUARV_REGISTRAR(756)
 #undef QUARV_REGISTRAR
     });
 }

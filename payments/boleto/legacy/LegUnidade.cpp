@@ -72,6 +72,12 @@ const char* TextoDoCodigo(std::span<const TCodigoTextoLeg> tabela, int codigo) {
     return nullptr;
 }
 
+std::string TextoDoCampo(std::span<const TCodigoTextoLeg> tabela, const std::string& codigo) {
+    if (rtl::Trim(codigo).empty()) return {};
+    const char* texto = TextoDoCodigo(tabela, static_cast<int>(Numero(codigo)));
+    return texto ? texto : "";
+}
+
 void ChecarBancoDoTitulo(const TLegTitulo& t, const std::string& codigo, const std::string& nome) {
     if (FC(t.Cedente.ContaBancaria.Banco.GetCodigo(), 3) != codigo)
         throw ELegCobranca(Fmt("Titulo não pertence ao banco %s - %s", {codigo, nome}));
@@ -96,12 +102,26 @@ bool Remessa400(TLegCobranca& c, std::vector<std::string>& linhas, const std::st
     return true;
 }
 
+const char* MovimentoComum400(TTipoOcorrencia t) {
+    switch (t) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    default: return nullptr;
+    }
+}
+
 std::string CodigoOcorrenciaRemessa(const TLegTitulo& t, const char* codigo) {
     if (!codigo)
         throw ELegCobranca(Fmt("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s",
                                {t.NossoNumero, t.SeuNumero}));
     return codigo;
 }
+
+bool RetornoSemTitulos(TLegCobranca&, const std::vector<std::string>&) { return true; }
 
 bool LerRetornoPorTamanho(TLegCobranca& c, const std::vector<std::string>& linhas, const TLeitorRetornoLeg& ler240,
                           const TLeitorRetornoLeg& ler400) {

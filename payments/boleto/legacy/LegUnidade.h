@@ -55,6 +55,9 @@ struct TCodigoTextoLeg {
 };
 // The text of the code in the table, or null.
 const char* TextoDoCodigo(std::span<const TCodigoTextoLeg> tabela, int codigo);
+// The text of a two-character code read as a number; empty for blanks or a
+// code the table lacks (the platform's conversion error for one not a number).
+std::string TextoDoCampo(std::span<const TCodigoTextoLeg> tabela, const std::string& codigo);
 
 // "Titulo não pertence ao banco <código> - <nome>" unless the title's account is of that bank.
 void ChecarBancoDoTitulo(const TLegTitulo& t, const std::string& codigo, const std::string& nome);
@@ -92,15 +95,30 @@ public:                                                                         
     static bool GerarRemessa(TLegCobranca& c, std::vector<std::string>& linhas);                         \
     static bool LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas);
 
+// The members of a unit class numbered and printed as the unit it derives
+// from: its constructor, its name and its own files.
+#define QUARV_UNIDADE_LEG_SOBRE(Classe, nome)                                                             \
+public:                                                                                                  \
+    Classe() { Publicar<Classe>(); }                                                                     \
+    static std::string GetNomeBanco() { return nome; }                                                   \
+    static bool GerarRemessa(TLegCobranca& c, std::vector<std::string>& linhas);                         \
+    static bool LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas);
+
 // A CNAB 400 remittance: the header, one detail per title (after the title's
 // bank check) numbered from 2, and the trailer "9" with the record count.
 bool Remessa400(TLegCobranca& c, std::vector<std::string>& linhas, const std::string& codigo,
                 const std::string& nome, const std::string& cabecalho,
                 const std::function<std::string(TLegTitulo&, int sequencia)>& detalhe);
+// The six movements most banks code alike in a CNAB 400 remittance:
+// register "01", write off "02", grant rebate "04", cancel rebate "05",
+// change due date "06", protest "09"; null for any other.
+const char* MovimentoComum400(TTipoOcorrencia t);
 // The code of a remittance occurrence, or the invalid-occurrence error.
 std::string CodigoOcorrenciaRemessa(const TLegTitulo& t, const char* codigo);
 
 using TLeitorRetornoLeg = std::function<bool(TLegCobranca&, const std::vector<std::string>&)>;
+// A reader that reads no title (a layout the bank sends nothing in).
+bool RetornoSemTitulos(TLegCobranca& c, const std::vector<std::string>& linhas);
 // Reads a return by the length of its first line: 240 or 400 characters set
 // the layout and go to that reader; no lines, or another length, are refused.
 // The titles are emptied first.
