@@ -81,9 +81,9 @@ TEST_F(LegBmcBicBcn, BmcRemessaComTotal) {
                           Detalhe108("394", "01", "01"), {{392, 2, B(2)}, {394, 1, "9"}, {395, 6, "000002"}});
     detalhe[11].valor = D("10000", 13);
     ConferirLayout(r[1], detalhe, "detalhe");
-    // A kind without the bank's code goes as "others".
+    // A kind without the bank's code goes as "00".
     EXPECT_EQ(r[2].substr(108, 2), "19");
-    EXPECT_EQ(r[2].substr(147, 2), "07");
+    EXPECT_EQ(r[2].substr(147, 2), "00");
     ConferirLayout(r[3],
                    {{1, 2, "91"}, {3, 8, "00000002"}, {11, 13, "0000000015025"}, {24, 368, B(368)},
                     {392, 3, "007"}, {395, 6, "000004"}},

@@ -131,12 +131,11 @@ const char* Especie320(TEspecieDocumento e) {
     }
 }
 
-// BMC and BCN know a trade bill and "others"; BMC sends any other kind as
-// "others", BCN as "00".
-const char* Especie394e291(TEspecieDocumento e, const char* semCodigo) {
+// BMC and BCN know a trade bill and "others"; any other kind goes as "00".
+const char* Especie394e291(TEspecieDocumento e) {
     if (e == edDuplicataMercantil) return "01";
     if (e == edOutros) return "07";
-    return semCodigo;
+    return "00";
 }
 
 // The beneficiary's registration type and number, positions 2-17 of a detail.
@@ -203,7 +202,7 @@ bool TLegBanco394::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         total += t.ValorDocumento;
         return "1" + Inscricao2a17(t) + FE(t.Cedente.CodigoCedente, 20) + FE(t.SeuNumero, 25) +
                FC(t.NossoNumero, 14, true) + std::string(31, ' ') +
-               Detalhe108a391(t, movimento, Especie394e291(t.EspecieDocumento, "07")) + "  9" + FN(sequencia, 6);
+               Detalhe108a391(t, movimento, Especie394e291(t.EspecieDocumento)) + "  9" + FN(sequencia, 6);
     });
     const int n = c.Titulos.Count();
     linhas.back() = "91" + FN(n, 8) + Cents(total, 13) + std::string(368, ' ') + FN(c.NumeroArquivo, 3) + FN(n + 2, 6);
@@ -306,7 +305,7 @@ bool TLegBanco291::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         return "1" + Inscricao2a17(t) + std::string(10, ' ') + conta(t.Cedente.ContaBancaria) + FE(t.SeuNumero, 25) +
                std::string(12, ' ') + FE(t.NossoNumero, 8) + std::string(25, ' ') +
                Detalhe108a391(t, Movimento320e291(t.TipoOcorrencia, false),
-                              Especie394e291(t.EspecieDocumento, "00")) +
+                              Especie394e291(t.EspecieDocumento)) +
                "   " + FN(sequencia, 6);
     });
 }

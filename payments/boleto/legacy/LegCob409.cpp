@@ -81,7 +81,8 @@ const char* Especie409(TEspecieDocumento e) {
     case edRecibo: return "05";
     case edLetraCambio: return "10";
     case edDuplicataServico: return "11";
-    default: return "99";
+    case edOutros: return "99";
+    default: return "00";   // no code: blank, not the title before's
     }
 }
 

@@ -58,6 +58,11 @@ TEST_F(LegUnibancoBoston, UnibancoRemessa400) {
                     {392, 2, "00"}, {394, 1, "0"}, {395, 6, "000002"}},
                    "detalhe");
     ConferirLayout(r[2], {{1, 1, "9"}, {2, 390, Z(390)}, {392, 3, "007"}, {395, 6, "000003"}}, "trailer");
+    // "Others" has its code; a kind without one goes as "00".
+    for (const auto& [especie, codigo] : {std::pair{edOutros, "99"}, std::pair{edCheque, "00"}}) {
+        c.Titulos.Items(0).EspecieDocumento = especie;
+        EXPECT_EQ(Remessa("remessa-unibanco-cnab400.rem")[1].substr(147, 2), codigo);
+    }
     // A movement the bank has no code for is refused, not sent as the one before.
     c.Titulos.Items(0).TipoOcorrencia = toRemessaCancelarAbatimento;
     EXPECT_EQ(ErroDaRemessa(), "Ocorrência inválida em remessa - Nosso número: 12345 / Seu número: 77");
