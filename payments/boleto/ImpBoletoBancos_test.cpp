@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/ImpressaoBoletoData.h"
+#include "platform/os/Process.h"
+#include "platform/report/Pages.h"
+#include "platform/report/Render.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/testing/Amostras.h"
 
 using namespace quarv;
 using namespace quarv::impboleto;
@@ -26,6 +32,18 @@ TImpBoleto Boleto(const std::string& banco, const std::string& carteira, const s
     b.Vencimento = rtl::EncodeDate(2026, 4, 1);
     b.Valor = rtl::StrToCurr("150,00");
     return b;
+}
+
+// What a program writes to its standard output (the paths passed apart from the command).
+std::string SaidaDe(const std::string& comando, const std::vector<std::string>& argumentos, const std::string& saida) {
+    std::vector<std::string> a{"-c", comando + " > \"$0\" 2>/dev/null", saida};
+    a.insert(a.end(), argumentos.begin(), argumentos.end());
+    os::RunProgram("sh", a, 60000);
+    return rtl::FileExists(saida) ? rtl::ReadFileBytes(saida) : "";
+}
+
+bool TemPrograma(const char* nome) {
+    return os::RunProgram("sh", {"-c", "command -v \"$0\" > /dev/null", nome}, 10000).ExitCode == 0;
 }
 
 std::string Erro(TImpBoleto& b) {
@@ -139,4 +157,49 @@ TEST(ImpBoletoBancos, ChecagensRecusamComAMensagemDoBanco) {
     EXPECT_THROW(p.GerarDados(), rtl::Exception);
     EXPECT_EQ(p.NossoNumero, "00000000001");
     EXPECT_EQ(p.Cedente.ContaCorrente, "0012345");
+}
+
+// The three banks' boletos through the printout: every digitable line is in
+// the PDF's text and every page's bar code reads back as its 44 digits.
+TEST(ImpBoletoBancos, PdfDeItauBradescoEUnibanco) {
+    TImpBoleto boletos[] = {Boleto("341", "109", "12345678"), Boleto("237", "09", "2"), Boleto("409", "1", "123")};
+    TImpressaoBoleto m;
+    for (auto& b : boletos) {
+        b.Cedente.Nome = "Comércio Ávila Ltda";
+        b.Cedente.Cnpj = "11.222.333/0001-81";
+        b.DataDocumento = rtl::EncodeDate(2026, 3, 2);
+        b.Documento = "NF-77";
+        b.EspecieDoc = "DM";
+        b.Sacado.Nome = "José da Silva";
+        b.Sacado.CNPJ_CPF = "123.456.789-09";
+        b.Sacado.Endereco = "Rua A, 10";
+        b.Sacado.Bairro = "Centro";
+        b.Sacado.Cidade = "Florianópolis";
+        b.Sacado.Estado = "SC";
+        b.Sacado.Cep = "88000-100";
+        b.LocalPagamento = "Pagável em qualquer banco até o vencimento";
+        b.GerarDados();
+        ASSERT_EQ(b.DadosGerados().CodigoBarras.size(), 44u);
+        m.Boletos().Add(&b);
+    }
+    const std::string pasta = rtl::teste::PastaAmostras("boleto");
+    const std::string pdf = pasta + "/boletos-itau-bradesco-unibanco.pdf";
+    m.ExportarPDF(0, pdf);
+    const report::TPreparedReport paginas = m.Preparar(0);
+    ASSERT_EQ(paginas.Pages.size(), 3u);
+    if (!TemPrograma("pdftotext") || !TemPrograma("zbarimg")) GTEST_SKIP() << "pdftotext ou zbarimg ausente";
+    std::string texto;
+    for (char c : SaidaDe("pdftotext \"$1\" -", {pdf}, pasta + "/boletos-itau-bradesco-unibanco.txt"))
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\f') texto += c;
+    for (size_t i = 0; i < paginas.Pages.size(); ++i) {
+        const TDadosGerados& d = boletos[i].DadosGerados();
+        std::string linha;
+        for (char c : d.LinhaDigitavel)
+            if (c != ' ') linha += c;
+        EXPECT_NE(texto.find(linha), std::string::npos) << d.LinhaDigitavel;
+        const std::string png = pasta + "/boleto-" + boletos[i].Cedente.CodigoBanco + ".png";
+        report::SavePng(paginas.Pages[i], png, 200);
+        const std::string lido = SaidaDe("zbarimg -q \"$1\"", {png}, png + ".txt");
+        EXPECT_NE(lido.find("I2/5:" + d.CodigoBarras), std::string::npos) << lido;
+    }
 }

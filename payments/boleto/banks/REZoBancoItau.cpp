@@ -946,7 +946,6 @@ void TREZoBancoItau::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorOutrosCreditos = LerValorCNAB(Sub(l, 280, 292));
         t.ValorRecebido = LerValorCNAB(Sub(l, 254, 266));
         t.SetNossoNumero(Sub(l, 63, 70));
-        t.SetCarteira(Sub(l, 83, 85));
         t.ValorDespesaCobranca = LerValorCNAB(Sub(l, 176, 188));
         t.CodigoLiquidacao = Sub(l, 393, 394);
         t.CodigoLiquidacaoDescricao = CodigoLiquidacaoToDescricao(t.CodigoLiquidacao);
@@ -955,7 +954,7 @@ void TREZoBancoItau::LerRetorno400(const TLinhasRetorno& linhas) {
         t.Liquidacao.Agencia = Sub(l, 169, 172);
         t.Liquidacao.Origem.clear();
         if (LerNumeroCNAB(Sub(l, 296, 301)) > 0) t.DataCredito = LerDataCNAB(Sub(l, 296, 301), false);
-        if (LerNumeroCNAB(Sub(l, 111, 116)) > 0) t.DataBaixa = LerDataCNAB(Sub(l, 111, 116), false);
+        t.DataBaixa = t.DataOcorrencia;
     }
 }
 
