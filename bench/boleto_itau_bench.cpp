@@ -138,7 +138,9 @@ const std::vector<TValores>& Valores() {
 // One record: the formatted fields, blank-filled to 400, the sequence, CR LF.
 char* Registro(char* p, int escritos, int sequencia) {
     std::memset(p + escritos, ' ', static_cast<size_t>(394 - escritos));
-    std::snprintf(p + 394, 9, "%06d\r\n", sequencia);
+    char n[16];
+    std::snprintf(n, sizeof n, "%06d\r\n", sequencia % 1000000);
+    std::memcpy(p + 394, n, 8);
     return p + 402;
 }
 
