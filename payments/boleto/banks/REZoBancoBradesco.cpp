@@ -395,8 +395,6 @@ const TCodigoTipo kTiposRemessa[] = {{2, 1},   {3, 27},  {4, 3},   {5, 4},   {6,
                                      {8, 15},  {9, 9},   {18, 11}, {19, 12}, {22, 19}, {23, 20},
                                      {24, 21}, {31, 16}, {68, 23}, {69, 24}};
 
-int64_t InteiroDeDigitos(const std::string& s) { return rtl::StrToInt64Def(rtl::SomenteNumeros(s), 0); }
-
 }  // namespace
 
 TREZoBancoBradesco::TREZoBancoBradesco(TREZoBanco* banco) : TREZoBancoClass(banco) {
@@ -556,12 +554,17 @@ std::string TREZoBancoBradesco::GerarRegistroMensagens400(TREZoTitulo& t, int nu
 
 // ---- CNAB 240 ------------------------------------------------------------------------------
 
-std::string TREZoBancoBradesco::GerarRegistroTransacao240(TREZoTitulo& t) {
+TRegistroCNAB TREZoBancoBradesco::InicioSegmento240(const char* nome, int sequencia, TREZoTitulo& t) {
+    TRegistroCNAB r(240);
+    r.Z(Numero, 3).L("0001").L("3");
+    r.L(ContagemEm(sequencia, 5, "Quantidade de registros do lote excede o máximo permitido"));
+    r.L(nome).Brancos(1).ZT(TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo), 2);
+    return r;
+}
+
+std::string TREZoBancoBradesco::SegmentoP240(TREZoTitulo& t, int sequencia) {
     const TREZoCedente& c = Cedente();
-    const TREZoSacado& s = t.Sacado;
-    const TREZoSacadoAvalista& av = s.SacadoAvalista;
     const rtl::TDateTime venc = t.GetVencimento();
-    const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
     const std::string digito = CalcularDigitoNossoNumero(t);
     const std::string responsavel = GetCodigoResponsavelEmissao();
     const bool protesto = t.GetDataProtesto() > 0 && t.GetDiasDeProtesto() > 0;
@@ -571,17 +574,7 @@ std::string TREZoBancoBradesco::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string diasBaixa =
         baixa ? ContagemEm(rtl::DaysBetween(venc, t.DataBaixa), 3, MensagemDiasExcedidos(t.GetNossoNumero(), "baixa"))
               : "000";
-
-    auto segmento = [&](const char* nome) {
-        ++QtdRegsLote;
-        TRegistroCNAB r(240);
-        r.Z(Numero, 3).L("0001").L("3");
-        r.L(ContagemEm(QtdRegsLote, 5, "Quantidade de registros do lote excede o máximo permitido"));
-        r.L(nome).Brancos(1).ZT(movimento, 2);
-        return r;
-    };
-
-    TRegistroCNAB p = segmento("P");
+    TRegistroCNAB p = InicioSegmento240("P", sequencia, t);
     p.ZT(rtl::SomenteNumeros(c.GetAgencia()), 5).L(c.AgenciaDigito.empty() ? "0" : c.AgenciaDigito.substr(0, 1));
     p.ZT(rtl::SomenteNumeros(c.GetConta()), 12).ZT(c.ContaDigito, 1).Brancos(1).ZT(t.GetCarteira(), 3).Zeros(5);
     p.L(NumeroEm(t.GetNossoNumero(), 11)).L(digito.empty() ? "0" : digito.substr(0, 1));
@@ -594,29 +587,41 @@ std::string TREZoBancoBradesco::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.Valor(t.ValorAbatimento, 15).X(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 25);
     p.L(protesto ? GetTipoDiasProtesto(t) : "3").L(diasProtesto).L(baixa ? "1" : "2").L(diasBaixa).L("09").Zeros(10);
     p.Brancos(1);
+    return std::move(p.Texto());
+}
 
-    TRegistroCNAB q = segmento("Q");
+std::string TREZoBancoBradesco::GerarRegistroTransacao240(TREZoTitulo& t) {
+    const TREZoSacado& s = t.Sacado;
+    const TREZoSacadoAvalista& av = s.SacadoAvalista;
+    std::string r = SegmentoP240(t, ++QtdRegsLote);
+
+    TRegistroCNAB q = InicioSegmento240("Q", ++QtdRegsLote, t);
     q.L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
     q.X(s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro, 40).X(s.Bairro, 15);
     q.ZT(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).L("0").ZT(rtl::SomenteNumeros(av.CNPJCPF), 15);
     q.X(av.NomeAvalista, 40).L("000").Brancos(20).Brancos(8);
+    r += "\r\n" + q.Texto();
 
-    std::string r = p.Texto() + "\r\n" + q.Texto();
     if (t.TipoDesconto2 != 0 || t.TipoDesconto3 != 0 || t.PercentualMulta > 0) {
         auto desconto = [&](TRegistroCNAB& g, uint8_t tipo, rtl::TDateTime data, rtl::Currency valor) {
             g.L(TipoDescontoToCodigo(tipo)).Data(tipo != 0 ? data : 0, true);
             g.Valor(tipo != 0 && valor > rtl::Currency() ? valor : rtl::Currency(), 15);
         };
-        const bool multa = t.PercentualMulta > 0;
-        TRegistroCNAB g = segmento("R");
+        TRegistroCNAB g = InicioSegmento240("R", ++QtdRegsLote, t);
         desconto(g, t.TipoDesconto2, t.DataDesconto2, t.ValorDesconto2);
         desconto(g, t.TipoDesconto3, t.DataDesconto3, t.ValorDesconto3);
-        g.L(multa ? "2" : "0").Data(multa ? (t.DataMulta > 0 ? t.DataMulta : venc + 1) : 0, true);
-        g.Valor(multa ? t.PercentualMulta : 0.0, 15).Brancos(10).Brancos(28).Zeros(8).Brancos(4).Brancos(40);
+        MultaSegmentoR240(g, t);
+        g.Brancos(10).Brancos(28).Zeros(8).Brancos(4).Brancos(40);
         g.Brancos(20).Zeros(8).Zeros(3).Zeros(5).Brancos(1).Zeros(12).Brancos(1).Brancos(1).L("3").Brancos(9);
         r += "\r\n" + g.Texto();
     }
     return r;
+}
+
+void TREZoBancoBradesco::MultaSegmentoR240(TRegistroCNAB& g, TREZoTitulo& t) {
+    const bool multa = t.PercentualMulta > 0;
+    g.L(multa ? "2" : "0").Data(multa ? (t.DataMulta > 0 ? t.DataMulta : t.GetVencimento() + 1) : 0, true);
+    g.Valor(multa ? t.PercentualMulta : 0.0, 15);
 }
 
 // ---- Return --------------------------------------------------------------------------------

@@ -6,6 +6,10 @@
 // layouts of other banks on Bradesco's scheme derive from it.
 #include "payments/boleto/REZoBoleto.h"
 
+namespace quarv {
+class TRegistroCNAB;
+}
+
 namespace quarv::boleto {
 
 class TREZoBancoBradesco : public TREZoBancoClass {
@@ -44,6 +48,13 @@ protected:
     virtual std::string RegistroTipo1(TREZoTitulo& t, int sequencia);
     // A message line as record type 2 carries it (upper case without accents).
     virtual std::string LinhaMensagem400(const std::string& linha);
+    // The start of a CNAB 240 segment of the batch: bank, batch, record kind,
+    // its number, its letter and the title's movement.
+    TRegistroCNAB InicioSegmento240(const char* nome, int sequencia, TREZoTitulo& t);
+    // Segment P of a title, numbered `sequencia` in the batch.
+    std::string SegmentoP240(TREZoTitulo& t, int sequencia);
+    // The fine of segment R: its code, date and percentage.
+    void MultaSegmentoR240(TRegistroCNAB& g, TREZoTitulo& t);
     // The remittance code of a kind in the given file layout.
     std::string CodigoRemessa(TREZoTipoOcorrencia tipo, TREZoLayoutRemessa formato);
     // Bradesco's CNAB 400 text of a return code; null for a code without one.

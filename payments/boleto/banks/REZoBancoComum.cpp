@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::boleto {
@@ -58,6 +59,8 @@ std::string ContagemEm(int64_t v, int n, const std::string& mensagem) {
     if (!CabeNoCampo(v, n)) throw EREZoBoleto(mensagem);
     return ZN(v, n);
 }
+
+int64_t InteiroDeDigitos(const std::string& s) { return rtl::StrToInt64Def(rtl::SomenteNumeros(s), 0); }
 
 std::string EnderecoCompleto(const std::string& logradouro, const std::string& numero,
                              const std::string& complemento) {

@@ -25,6 +25,8 @@ std::string EsquerdaZeros(std::string_view t, int n);
 std::string Sub(std::string_view l, int de, int ate);
 // The integer of a trimmed text, 0 when it is not one.
 int Inteiro(std::string_view s);
+// The number the digits of a text make, 0 when it has none.
+int64_t InteiroDeDigitos(const std::string& s);
 bool Em(int v, std::initializer_list<int> lista);
 // A zero-padded number fitted to n digits: leading zeros give way, a number
 // whose significant digits do not fit is refused ("Tamanho Máximo do Nosso

@@ -6,6 +6,7 @@
 #include "payments/boleto/banks/REZoBancoBocomBBM.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
+#include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
 #include "payments/boleto/banks/REZoBancosDerivados.h"
 
@@ -60,10 +61,6 @@ QUARV_LAYOUT(TREZoBancoUnicredSC, TREZoBancoUnicredRS, 237, 2, "BRADESCO", 0, 11
 QUARV_LAYOUT(TREZoBancoAlfa, TREZoBancoClass, 25, 2, "BANCO ALFA S.A.", 0, 11, TamanhoAgencia = 5;
              TamanhoConta = 7; TamanhoCarteira = 2; IdentificacaoSistema = "32"; MultiplicadorFinal = 7;)
 QUARV_LAYOUT(TREZoBancoCresol, TREZoBancoCresolSCRS, 133, 3, "Cresol", 0, 11)
-QUARV_LAYOUT(TREZoBancoBradescoMoneyPlus, TREZoBancoClass, 274, 7, "MONEYPLUS", 0, 11, TamanhoAgencia = 4;
-             TamanhoConta = 7; TamanhoCarteira = 2; LayoutVersaoArquivo = 84; LayoutVersaoLote = 42;
-             DensidadeGravacao = "06250"; MultiplicadorInicial = 2; MultiplicadorFinal = 7;
-             IdentificacaoSistema = "MX"; DigitosSequenciaArquivo = 7;)
 QUARV_LAYOUT(TREZoBancoC6, TREZoBancoClass, 336, 0, "C6BANK", 0, 10)
 QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
 QUARV_LAYOUT(TREZoBancoInter, TREZoBancoClass, 77, 9, "INTER", 0, 11)
