@@ -395,6 +395,44 @@ const TCodigoTipo kTiposRemessa[] = {{2, 1},   {3, 27},  {4, 3},   {5, 4},   {6,
                                      {8, 15},  {9, 9},   {18, 11}, {19, 12}, {22, 19}, {23, 20},
                                      {24, 21}, {31, 16}, {68, 23}, {69, 24}};
 
+// The reasons in the older words for payer and guarantor, where the layouts
+// built on Bradesco's tables word them otherwise.
+struct TMotivoTermoAntigo {
+    TREZoTipoOcorrencia tipo;
+    int codigo;
+    const char* texto;
+};
+const TMotivoTermoAntigo kMotivosTermosAntigos[] = {
+    {106, 46, "46-Tipo/número de inscrição do sacado inválidos"},
+    {106, 53, "53-Tipo/Número de inscrição do sacador/avalista inválidos"},
+    {106, 54, "54-Sacador/avalista não informado"},
+    {106, 88, "88-E-mail Sacado não lido no prazo 5 dias"},
+    {106, 91, "91-E-mail sacado não recebido"},
+    {126, 15, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
+    {137, 45, "45-Nome do Sacado não informado"},
+    {137, 46, "46-Tipo/número de inscrição do Sacado inválidos"},
+    {137, 47, "47-Endereço do Sacado não informado"},
+    {137, 53, "53-Tipo de inscrição do sacador avalista inválidos"},
+    {174, 83, "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação"},
+    {174, 84, "84-Cancelado pelo sacado e baixado, conforme negociação"},
+    {217, 78, "78-Sacado alega que faturamento e indevido"},
+    {217, 116, "116-Sacado aceita/reconhece o faturamento"},
+    {246, 45, "45-Nome do Sacado inválido"},
+    {246, 46, "46-Tipo/num. de inscrição do Sacado inválidos"},
+    {246, 47, "47-Endereço do Sacado não informado"},
+    {246, 53, "53-Nº de inscrição do Sacador/avalista inválidos (CPF/CNPJ)"},
+    {246, 54, "54-Sacador/avalista não informado"},
+    {246, 69, "69-Débito não agendado - Sacado não consta no cadastro de autorizante"},
+    {246, 70, "70-Débito não agendado - Cedente não autorizado pelo Sacado"},
+    {246, 75, "75-Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
+    {246, 89, "89-Email sacado nao enviado - Titulo com debito automatico"},
+    {246, 90, "90-Email sacado nao enviado - Titulo com cobranca sem registro"},
+    {247, 46, "Tipo/numero inscricao sacado invalido"},
+    {247, 47, "Endereco sacado nao informado"},
+    {247, 69, "Debito nao agendado - Sacado nao consta no cadastro de autorizante"},
+    {247, 70, "Debito nao agendado - Cedente nao autorizado pelo sacado"},
+};
+
 }  // namespace
 
 TREZoBancoBradesco::TREZoBancoBradesco(TREZoBanco* banco) : TREZoBancoClass(banco) {
@@ -690,6 +728,12 @@ const char* TREZoBancoBradesco::TextoRetorno400(int codigo) { return kOcorrencia
 
 const char* TREZoBancoBradesco::TextoMotivo(TREZoTipoOcorrencia tipo, int codigo) {
     return BuscarMotivo(kMotivos, tipo, codigo);
+}
+
+const char* TREZoBancoBradesco::TextoMotivoTermosAntigos(TREZoTipoOcorrencia tipo, int codigo) {
+    for (const auto& m : kMotivosTermosAntigos)
+        if (m.tipo == tipo && m.codigo == codigo) return m.texto;
+    return TextoMotivo(tipo, codigo);
 }
 
 }  // namespace quarv::boleto

@@ -16,6 +16,11 @@ class TREZoBancoBradesco : public TREZoBancoClass {
 public:
     explicit TREZoBancoBradesco(TREZoBanco* banco);
 
+    // Bradesco's reason text of a kind and numeric code in the older words
+    // for payer and guarantor ("sacado", "sacador/avalista"), as the
+    // layouts built on its tables give them; null when not listed.
+    static const char* TextoMotivoTermosAntigos(TREZoTipoOcorrencia tipo, int codigo);
+
     // The fine of a CNAB 400 detail as a percentage (a fixed amount over the
     // document amount; 0 for a document of 0.00).
     double PercentualMultaRemessa(TREZoTitulo& t);

@@ -60,6 +60,10 @@ std::string ContagemEm(int64_t v, int n, const std::string& mensagem) {
     return ZN(v, n);
 }
 
+std::string OutrosMotivos(int codigo) {
+    return (codigo >= 0 && codigo < 10 ? "0" : "") + std::to_string(codigo) + " - Outros Motivos";
+}
+
 int64_t InteiroDeDigitos(const std::string& s) { return rtl::StrToInt64Def(rtl::SomenteNumeros(s), 0); }
 
 std::string EnderecoCompleto(const std::string& logradouro, const std::string& numero,

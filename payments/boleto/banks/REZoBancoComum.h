@@ -91,6 +91,8 @@ private:
     std::span<const TOcorrenciaBanco> comuns_, de240_, de400_;
 };
 
+// The text of a reason a bank's table lacks: the code (at least two digits) and " - Outros Motivos".
+std::string OutrosMotivos(int codigo);
 const char* BuscarTexto(std::span<const TCodigoTexto> lista, int codigo);
 // The reason text of a kind and code; null when the kind or the code is not listed.
 const char* BuscarMotivo(std::span<const TMotivosOcorrencia> tabela, TREZoTipoOcorrencia tipo, int codigo);

@@ -977,7 +977,7 @@ std::string TREZoBancoItau::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) 
 
 std::string TREZoBancoItau::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {
     if (const char* t = BuscarMotivo(kMotivosItau, tipo, motivo)) return t;
-    return ZN(motivo, 2) + " - Outros Motivos";
+    return OutrosMotivos(motivo);
 }
 
 TREZoTipoOcorrencia TREZoBancoItau::CodOcorrenciaRemessaToTipo(int codigo) {

@@ -435,7 +435,7 @@ TEST_F(Itau, TabelasDeRetorno) {
         {246, 1, "CEP SEM ATENDIMENTO DE PROTESTO NO MOMENTO"},
         {205, 1, "01 - Outros Motivos"},
         {201, 3103, "INSUFICIENCIA DE DADOS NO MODELO 4006"},
-        {218, 1234, "12 - Outros Motivos"},
+        {218, 1234, "1234 - Outros Motivos"},   // the whole code, not its first two digits
     };
     for (const auto& m : motivos) EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(m.tipo, m.codigo), m.texto) << m.codigo;
     EXPECT_EQ(l.CodigoLiquidacaoToDescricao("bl"), "ITAÚ BANKLINE");
