@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/boleto_titulos.h"
 #include "bench/lado_a_lado.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "platform/rtl/DateTime.h"
@@ -36,25 +37,7 @@ TREZoBoleto& Componente() {
         c->Cedente.ContaDigito = "0";
         c->Cedente.Convenio = "1234567";
         c->Cedente.Modalidade = "019";
-        for (int i = 0; i < kTitulos; ++i) {
-            TREZoTitulo& t = c->AdicionarTitulo();
-            t.SetCarteira("17");
-            t.SetNossoNumero(std::to_string(i + 1));
-            t.SetVencimento(rtl::EncodeDate(2026, 3, 1) + i % 60);
-            t.DataDocumento = rtl::EncodeDate(2026, 2, 1);
-            t.SetValorDocumento(rtl::Currency::FromRaw(1000000 + 10000LL * (i % 5000)));
-            t.NumeroDocumento = "NF" + std::to_string(100000 + i);
-            t.SeuNumero = std::to_string(i + 1);
-            t.Sacado.Pessoa = pFisica;
-            t.Sacado.NomeSacado = "CLIENTE NUMERO " + std::to_string(i);
-            t.Sacado.CNPJCPF = "12345678909";
-            t.Sacado.Logradouro = "RUA DAS FLORES";
-            t.Sacado.Numero = std::to_string(i % 900);
-            t.Sacado.Bairro = "CENTRO";
-            t.Sacado.CEP = "88000100";
-            t.Sacado.Cidade = "FLORIANOPOLIS";
-            t.Sacado.UF = "SC";
-        }
+        bench::AdicionarTitulos(*c, kTitulos, "17");
         return c;
     }();
     return *b;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Encoding.h"
@@ -105,6 +106,17 @@ std::string MaiusculasLatin1(std::string_view s) {
         else if (c >= 0xE0 && c != 0xF7 && c != 0xFF) ch = static_cast<char>(c - 32);
     }
     return r;
+}
+
+bool CabeNoCampo(int64_t valor, int n) {
+    int64_t limite = 1;
+    for (int i = 0; i < n && limite <= INT64_MAX / 10; ++i) limite *= 10;
+    return valor >= 0 && valor < limite;
+}
+
+std::string MensagemDiasExcedidos(std::string_view nossoNumero, std::string_view oque) {
+    return "[" + std::string(nossoNumero) + "] Quantidade de dias para " + std::string(oque) +
+           " excede o máximo permitido";
 }
 
 TRegistroCNAB& TRegistroCNAB::Z(int64_t valor, int n) {

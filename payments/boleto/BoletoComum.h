@@ -47,6 +47,12 @@ std::string RemoverAcentosLatin1(std::string_view latin1);
 // Upper case of Latin-1 text (accented letters included).
 std::string MaiusculasLatin1(std::string_view latin1);
 
+// Whether a count (of days, of records) fits n digits (negative ones never do).
+bool CabeNoCampo(int64_t valor, int n);
+// "[nosso número] Quantidade de dias para <o quê> excede o máximo permitido",
+// the refusal of a day count too wide for its field.
+std::string MensagemDiasExcedidos(std::string_view nossoNumero, std::string_view oque);
+
 // One fixed-width record of a CNAB file, built field by field in Latin-1.
 // Numbers are right-aligned and zero-filled, texts left-aligned and
 // blank-filled; a longer value is cut to its first characters.

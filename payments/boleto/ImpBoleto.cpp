@@ -30,6 +30,19 @@ std::string Fmt(std::string texto, const std::string& v) {
     return texto;
 }
 
+// The agency read as a number and written back with four digits.
+std::string Agencia4(const TImpBoleto& b) { return Pad(std::to_string(rtl::StrToInt64Def(b.Cedente.Agencia, 0)), 4); }
+
+bool Informado(char c) { return c != '\0' && c != ' '; }
+std::string Caractere(char c) { return c ? std::string(1, c) : std::string(); }
+
+// Pads a field the bank writes with a fixed width, refusing a longer value.
+template <class Erro = rtl::Exception>
+void PadAte(std::string& campo, size_t tamanho, const std::string& mensagem) {
+    if (campo.size() > tamanho) throw Erro(mensagem);
+    campo = Pad(campo, static_cast<int>(tamanho));
+}
+
 std::string Campo10(const std::string& d) {
     const std::string t = d + CalcularModulo10(d);
     return t.substr(0, 5) + "." + t.substr(5);
@@ -93,9 +106,9 @@ public:
     }
     std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
         const TCedente& c = b.Cedente;
-        auto ch = [](char x) { return x ? std::string(1, x) : std::string(); };
         if (c.Convenio.size() == 7)
-            return c.Agencia + "-" + ch(c.DigitoAgencia) + " / " + c.ContaCorrente + "-" + ch(c.DigitoContaCorrente);
+            return c.Agencia + "-" + Caractere(c.DigitoAgencia) + " / " + c.ContaCorrente + "-" +
+                   Caractere(c.DigitoContaCorrente);
         return rtl::LeftStr(c.Agencia, 4) + "/" + c.CodigoCedente + "-" + DigitoBB(c.CodigoCedente);
     }
     std::string GetCodigoBanco() override { return "001"; }
@@ -178,7 +191,7 @@ public:
         }
     }
     std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
-        const std::string ag4 = Pad(std::to_string(rtl::StrToInt64Def(b.Cedente.Agencia, 0)), 4);
+        const std::string ag4 = Agencia4(b);
         const std::string& cod = b.Cedente.CodigoCedente;
         switch (b.Cedente.Banco104.PadraoCobranca) {
         case cefSICOB: return ag4 + ".870.000" + cod + "-" + DigitoCEF(ag4 + "870000" + cod);
@@ -198,6 +211,149 @@ public:
     }
 };
 
+// ---- 341 ------------------------------------------------------------------------------
+
+class TImpBanco341 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.EspecieDoc.empty()) b.EspecieDoc = "DP";
+        if (b.Aceite.empty()) b.Aceite = "N";
+    }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        PadAte(b.NossoNumero, 8, "O tamanho do NossoNúmero não pode ser maior que 8 caracteres!");
+        const TCedente& c = b.Cedente;
+        if (c.ContaCorrente.size() != 5) throw rtl::Exception("A conta corrente deve ter 5 caracteres!");
+        if (!Informado(c.DigitoContaCorrente)) throw rtl::Exception("Especifique o dígito da ContaCorrente!");
+        if (c.Agencia.empty()) throw rtl::Exception("Defina a agência bancária!");
+        if (b.Carteira.size() != 3) throw rtl::Exception("A carteira deve ter 3 caracteres!");
+        if (rtl::Trim(c.CodigoCedente).empty())
+            throw rtl::Exception("Para a carteira " + b.Carteira + " é necessário definir o código do cedente!");
+    }
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        const std::string carteiraNosso = Pad(b.Carteira, 3) + Pad(b.NossoNumero, 8);
+        // In these carteiras the digit leaves the agency and account out.
+        if (std::string_view("126 131 146 150 168").find(b.Carteira) != std::string_view::npos)
+            return CalcularModulo10(carteiraNosso);
+        return CalcularModulo10(Agencia4(b) + Pad(b.Cedente.ContaCorrente, 5) + carteiraNosso);
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        return b.Carteira + Pad(b.NossoNumero, 8) + GetDigitoNossoNum(b) + Agencia4(b) +
+               Pad(b.Cedente.ContaCorrente, 5) + Caractere(b.Cedente.DigitoContaCorrente) + "000";
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override {
+        return b.Carteira + "/" + Pad(b.NossoNumero, 8) + "-" + GetDigitoNossoNum(b);
+    }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        return b.Cedente.Agencia + "/" + b.Cedente.ContaCorrente + "-" + Caractere(b.Cedente.DigitoContaCorrente);
+    }
+    std::string GetCodigoBanco() override { return "341"; }
+    std::string GetCodigoBancoComDigito() override { return "341-7"; }
+    std::string GetNomeBanco() override { return "Itau"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
+};
+
+// ---- 237 ------------------------------------------------------------------------------
+
+// Agency of four, account of up to `conta` digits and a carteira of `carteira`
+// characters: the checks the Bradesco and Unibanco models share.
+template <class Erro>
+void ChecarAgenciaConta(TImpBoleto& b, size_t conta, size_t carteira, const std::string& mensagemCarteira) {
+    TCedente& c = b.Cedente;
+    PadAte<Erro>(c.ContaCorrente, conta,
+                 "A conta corrente não pode ter mais que " + std::to_string(conta) + " dígitos!");
+    PadAte<Erro>(c.Agencia, 4, "A agência deve ter 4 dígitos!");
+    if (b.Carteira.size() != carteira) throw Erro(mensagemCarteira);
+}
+
+class TImpBanco237 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.EspecieDoc.empty()) b.EspecieDoc = "DM";
+        if (b.Aceite.empty()) b.Aceite = "N";
+        if (b.Carteira.empty()) b.Carteira = "06";
+    }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        PadAte(b.NossoNumero, 11, "O tamanho do NossoNúmero não pode ser maior que 11 caracteres!");
+        ChecarAgenciaConta<rtl::Exception>(b, 7, 2, "A carteira deve possuir 2 dígitos!");
+    }
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        int r = 0;
+        const std::string t = CalcularModulo11(b.Carteira + b.NossoNumero, 7, &r);
+        return r == 1 ? "P" : t;
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        return b.Cedente.Agencia + b.Carteira + b.NossoNumero + b.Cedente.ContaCorrente + "0";
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override {
+        return b.Carteira + "/" + b.NossoNumero + "-" + GetDigitoNossoNum(b);
+    }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        const TCedente& c = b.Cedente;
+        return rtl::LeftStr(c.Agencia, 4) + "-" + Caractere(c.DigitoAgencia) + "/" + c.ContaCorrente + "-" +
+               Caractere(c.DigitoContaCorrente);
+    }
+    std::string GetCodigoBanco() override { return "237"; }
+    std::string GetCodigoBancoComDigito() override { return "237-2"; }
+    std::string GetNomeBanco() override { return "BRADESCO"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
+};
+
+// ---- 409 ------------------------------------------------------------------------------
+
+// Digits from the right times 2 ... 9, repeating; (sum x 10) mod 11, "0" for 0 and 10.
+std::string DigitoUnibanco(const std::string& d) {
+    const int n = static_cast<int>(rtl::SomaPonderada(d, 2, 9, 2) * 10 % 11);
+    return n == 10 ? "0" : std::to_string(n);
+}
+
+class TImpBanco409 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.EspecieDoc.empty()) b.EspecieDoc = "RC";
+        if (b.Aceite.empty()) b.Aceite = "N";
+        if (b.Carteira.empty()) b.Carteira = "1";
+    }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        PadAte<EImpBoleto>(b.NossoNumero, 10, "O tamanho do NossoNúmero não pode ser maior que 10 caracteres!");
+        ChecarAgenciaConta<EImpBoleto>(b, 6, 1, "A carteira deve possuir 1 dígito!");
+    }
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        int r = 0;
+        const std::string t = CalcularModulo11(b.NossoNumero, 9, &r);
+        return r == 0 || r == 10 ? "0" : t.substr(0, 1);
+    }
+    static std::string NossoComDigito(const TImpBoleto& b) {
+        const std::string n = Pad(b.NossoNumero, 10);
+        return n + DigitoUnibanco(n);
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        if (b.Carteira == "1") return "5" + b.Cedente.CodigoCedente + "00" + Pad(b.NossoNumero, 15);
+        if (b.Carteira != "4") return {};
+        const std::string nnd = NossoComDigito(b);
+        return "04" + rtl::FormatDateTime("yymmdd", b.Vencimento) + b.Cedente.Agencia +
+               DigitoUnibanco(b.Cedente.Agencia) + nnd + DigitoUnibanco("1" + nnd);
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override {
+        if (b.Carteira == "1") return b.NossoNumero + "-" + GetDigitoNossoNum(b);
+        if (b.Carteira != "4") return {};
+        const std::string nnd = NossoComDigito(b);
+        return "1/" + nnd.substr(0, 10) + "-" + nnd.substr(10) + "/" + DigitoUnibanco("1" + nnd);
+    }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        return b.Cedente.Agencia + "/" + b.Cedente.ContaCorrente + "-" + Caractere(b.Cedente.DigitoContaCorrente);
+    }
+    std::string GetCodigoBanco() override { return "409"; }
+    std::string GetCodigoBancoComDigito() override { return "409-0"; }
+    std::string GetNomeBanco() override { return "UNIBANCO"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
+};
+
 template <class T>
 std::unique_ptr<TImpClasseBanco> Criar() {
     return std::make_unique<T>();
@@ -215,6 +371,9 @@ void RegistrarBancosImpressao() {
     std::call_once(uma, [] {
         RegistrarClasseBanco("TImpBanco001", Criar<TImpBanco001>);
         RegistrarClasseBanco("TImpBanco104", Criar<TImpBanco104>);
+        RegistrarClasseBanco("TImpBanco237", Criar<TImpBanco237>);
+        RegistrarClasseBanco("TImpBanco341", Criar<TImpBanco341>);
+        RegistrarClasseBanco("TImpBanco409", Criar<TImpBanco409>);
     });
 }
 

@@ -134,14 +134,20 @@ std::string TREZoBancoClass::GetCodigoEmissaoBoleto(TREZoTitulo& t) { return t.R
 
 std::string TREZoBancoClass::MontarInstrucoesProtesto(TREZoTitulo& t) {
     const rtl::TDateTime venc = t.GetVencimento();
+    // A day count wider than its two digits is refused, never cut.
+    auto dias = [&](rtl::TDateTime ate, const char* oque) {
+        const int n = rtl::DaysBetween(venc, ate);
+        if (!CabeNoCampo(n, 2)) throw EREZoBoleto(MensagemDiasExcedidos(t.GetNossoNumero(), oque));
+        return ZN(n, 2);
+    };
     if (t.GetDataProtesto() > 0 && t.GetDataProtesto() > venc) {
         std::string c = LeftPad(rtl::Trim(t.Instrucao1), 2, '0');
         if (c == "00") c = "06";
-        return c + ZN(rtl::DaysBetween(venc, t.GetDataProtesto()), 2);
+        return c + dias(t.GetDataProtesto(), "protesto");
     }
     if (TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == "31") return "9999";
     if (t.DataBaixa > 0 && t.DataBaixa > venc)
-        return LeftPad(rtl::Trim(t.Instrucao2), 2, '0') + ZN(rtl::DaysBetween(venc, t.DataBaixa), 2);
+        return LeftPad(rtl::Trim(t.Instrucao2), 2, '0') + dias(t.DataBaixa, "baixa");
     return LeftPad(rtl::Trim(t.Instrucao1), 2, '0') + LeftPad(rtl::Trim(t.Instrucao2), 2, '0');
 }
 

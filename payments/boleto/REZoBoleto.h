@@ -67,6 +67,11 @@ public:
     void SetEMV(std::string v) { emv_ = std::move(v); }
     void SetUrl(std::string v) { url_ = std::move(v); }
     void SetTxId(std::string v) { txid_ = std::move(v); }
+    // The PIX data of a dynamic charge read from a bank's file: the location
+    // URL and transaction id as given, and the BR Code (with its CRC) built
+    // from the title's beneficiary (name, city, postal code) and the URL.
+    // An empty URL or TXID raises "URL e TXID é obrigatório!" and changes nothing.
+    void GerarQrCodeDinamico(const std::string& url, const std::string& txid, TREZoTitulo& titulo);
 
 private:
     std::string emv_, url_, txid_;

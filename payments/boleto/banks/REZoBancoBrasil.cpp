@@ -1,5 +1,7 @@
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 
+#include "payments/boleto/banks/REZoBancoComum.h"
+
 #include <algorithm>
 
 #include "platform/rtl/CalcDigito.h"
@@ -9,37 +11,6 @@
 namespace quarv::boleto {
 
 namespace {
-
-std::string ZN(int64_t v, int n) {
-    TRegistroCNAB r(n);
-    r.Z(v, n);
-    return std::move(r.Texto());
-}
-
-std::string ZT(std::string_view t, int n, char c = '0') {
-    TRegistroCNAB r(n);
-    r.ZT(t, n, c);
-    return std::move(r.Texto());
-}
-
-std::string Sub(std::string_view l, int de, int ate) { return std::string(Campo(l, de, ate)); }
-
-int Inteiro(const std::string& s) { return static_cast<int>(rtl::StrToInt64Def(rtl::Trim(s), 0)); }
-
-bool Em(int v, std::initializer_list<int> lista) { return std::find(lista.begin(), lista.end(), v) != lista.end(); }
-
-// A zero-padded number fitted to n digits: leading zeros give way, a number
-// whose significant digits do not fit is refused (never cut silently).
-std::string NumeroEm(const std::string& numero, int n) {
-    std::string d = numero;
-    if (static_cast<int>(d.size()) > n) {
-        const size_t excesso = d.size() - static_cast<size_t>(n);
-        if (d.find_first_not_of('0') < excesso)
-            throw EREZoBoleto("Tamanho Máximo do Nosso Número é: " + std::to_string(n));
-        d.erase(0, excesso);
-    }
-    return ZT(d, n);
-}
 
 std::string Digito0(const std::string& d) { return d.empty() ? "0" : d.substr(0, 1); }
 

@@ -4,6 +4,7 @@
 
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/CNABTeste.h"
+#include "payments/boleto/banks/BancoTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -30,35 +31,12 @@ protected:
         RegistrarLayoutsBoleto();
         b.Banco.SetTipoCobranca(cobBancoDoBrasil);
         TREZoCedente& c = b.Cedente;
-        c.Nome = "Comércio Ávila Ltda";
-        c.SetTipoInscricao(pJuridica);
-        c.SetCNPJCPF("11.222.333/0001-81");
-        c.SetAgencia("1234");
-        c.AgenciaDigito = "5";
-        c.SetConta("98765");
-        c.ContaDigito = "0";
+        teste::PreencherBeneficiario(c, "1234", "5", "98765", "0");
         c.Convenio = "1234567";
         c.Modalidade = "019";
     }
     TREZoTitulo& Titulo(const std::string& carteira, const std::string& nn, const std::string& valor = "150,75") {
-        TREZoTitulo& t = b.AdicionarTitulo();
-        t.SetCarteira(carteira);
-        t.SetNossoNumero(nn);
-        t.SetVencimento(EncodeDate(2024, 5, 20));
-        t.DataDocumento = EncodeDate(2024, 5, 1);
-        t.SetValorDocumento(rtl::StrToCurr(valor));
-        t.NumeroDocumento = "NF123";
-        t.SeuNumero = "SEU-1";
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.NomeSacado = "José da Silva";
-        t.Sacado.CNPJCPF = "123.456.789-09";
-        t.Sacado.Logradouro = "Rua A";
-        t.Sacado.Numero = "10";
-        t.Sacado.Complemento = "ap 1";
-        t.Sacado.Bairro = "Centro";
-        t.Sacado.CEP = "88000-100";
-        t.Sacado.Cidade = "Florianópolis";
-        t.Sacado.UF = "SC";
+        TREZoTitulo& t = teste::TituloComSacado(b, carteira, nn, valor);
         t.Sacado.Email = "jose@exemplo.com.br";
         return t;
     }

@@ -3,7 +3,13 @@
 // behaviour until their layouts are built.
 #include <mutex>
 
+#include "payments/boleto/banks/REZoBancoBocomBBM.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
+#include "payments/boleto/banks/REZoBancoBic.h"
+#include "payments/boleto/banks/REZoBancoBradesco.h"
+#include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
+#include "payments/boleto/banks/REZoBancoItau.h"
+#include "payments/boleto/banks/REZoBancosDerivados.h"
 
 namespace quarv::boleto {
 
@@ -25,11 +31,6 @@ namespace {
 QUARV_LAYOUT(TREZoBancoSantander, TREZoBancoClass, 33, 7, "BANCO SANTANDER", 0, 12)
 QUARV_LAYOUT(TREZoCaixaEconomica, TREZoBancoClass, 104, 0, "Caixa Economica Federal", 0, 15)
 QUARV_LAYOUT(TREZoCaixaEconomicaSICOB, TREZoBancoClass, 104, 0, "Caixa Economica Federal", 0, 10)
-QUARV_LAYOUT(TREZoBancoBradesco, TREZoBancoClass, 237, 2, "BRADESCO", 0, 11, TamanhoAgencia = 4;
-             TamanhoConta = 7; TamanhoCarteira = 2; LayoutVersaoArquivo = 84; LayoutVersaoLote = 42;
-             DensidadeGravacao = "06250"; MultiplicadorFinal = 7; IdentificacaoSistema = "MX";
-             CodigosMoraAceitos = "123";)
-QUARV_LAYOUT(TREZoBancoItau, TREZoBancoClass, 341, 7, "BANCO ITAU SA", 0, 8)
 QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
 QUARV_LAYOUT(TREZoBancoSicredi, TREZoBancoClass, 748, 10, "Sicredi", 0, 5)
 QUARV_LAYOUT(TREZoBancoSicoob, TREZoBancoClass, 756, 0, "SICOOB", 0, 9)
@@ -38,7 +39,6 @@ QUARV_LAYOUT(TREZoBancoBanestes, TREZoBancoClass, 21, 3, "Banestes", 0, 8)
 QUARV_LAYOUT(TREZoBancoHSBC, TREZoBancoClass, 399, 9, "HSBC", 0, 13)
 QUARV_LAYOUT(TREZoBancoNordeste, TREZoBancoClass, 4, 3, "Banco do Nordeste", 0, 7)
 QUARV_LAYOUT(TREZoBancoBRB, TREZoBancoClass, 70, 1, "BRB", 0, 12)
-QUARV_LAYOUT(TREZoBancoBic, TREZoBancoClass, 237, 2, "Bradesco", 0, 6)
 QUARV_LAYOUT(TREZoBancoBradescoSICOOB, TREZoBancoClass, 237, 2, "Bradesco", 756, 6)
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
@@ -61,10 +61,6 @@ QUARV_LAYOUT(TREZoBancoUnicredSC, TREZoBancoUnicredRS, 237, 2, "BRADESCO", 0, 11
 QUARV_LAYOUT(TREZoBancoAlfa, TREZoBancoClass, 25, 2, "BANCO ALFA S.A.", 0, 11, TamanhoAgencia = 5;
              TamanhoConta = 7; TamanhoCarteira = 2; IdentificacaoSistema = "32"; MultiplicadorFinal = 7;)
 QUARV_LAYOUT(TREZoBancoCresol, TREZoBancoCresolSCRS, 133, 3, "Cresol", 0, 11)
-QUARV_LAYOUT(TREZoBancoBradescoMoneyPlus, TREZoBancoClass, 274, 7, "MONEYPLUS", 0, 11, TamanhoAgencia = 4;
-             TamanhoConta = 7; TamanhoCarteira = 2; LayoutVersaoArquivo = 84; LayoutVersaoLote = 42;
-             DensidadeGravacao = "06250"; MultiplicadorInicial = 2; MultiplicadorFinal = 7;
-             IdentificacaoSistema = "MX"; DigitosSequenciaArquivo = 7;)
 QUARV_LAYOUT(TREZoBancoC6, TREZoBancoClass, 336, 0, "C6BANK", 0, 10)
 QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
 QUARV_LAYOUT(TREZoBancoInter, TREZoBancoClass, 77, 9, "INTER", 0, 11)
@@ -78,26 +74,12 @@ QUARV_LAYOUT(TREZoBancoOriginal, TREZoBancoClass, 212, 7, "ORIGINAL", 0, 10)
 QUARV_LAYOUT(TREZoBancoVotorantim, TREZoBancoClass, 655, 6, "Banco Votorantim", 0, 10)
 QUARV_LAYOUT(TREZoBancoPefisa, TREZoBancoClass, 174, 0, "PEFISA", 0, 10)
 QUARV_LAYOUT(TREZoBancoFibra, TREZoBancoClass, 224, 0, "FIBRA", 0, 10)
-QUARV_LAYOUT(TREZoBancoSofisaItau, TREZoBancoItau, 341, 7, "BANCO SOFISA SA", 637, 8)
 QUARV_LAYOUT(TREZoBancoIndustrialBrasil, TREZoBancoClass, 604, 1, "BCO INDUSTRIAL", 0, 10)
-QUARV_LAYOUT(TREZoBancoAthenaBradesco, TREZoBancoBradesco, 237, 2, "BRADESCO", 0, 11)
-QUARV_LAYOUT(TREZoBancoQITechSCD, TREZoBancoBradesco, 329, 2, "QI SCD", 0, 11)
-QUARV_LAYOUT(TREZoBancoUY3, TREZoBancoBradesco, 457, 2, "UY3", 0, 11)
-QUARV_LAYOUT(TREZoBancoBocomBBM, TREZoBancoBradesco, 237, 2, "BRADESCO", 107, 11, DensidadeGravacao = "01600000";
-             OrientacoesBanco.Clear();
-             OrientacoesBanco.Add("Crédito cedido ao BANCO BOCOM BBM S/A. Pagamento somente por este boleto.");)
 QUARV_LAYOUT(TREZoBancoCora, TREZoBancoClass, 403, 9, "CORA", 0, 10)
 QUARV_LAYOUT(TREZoBancoSulcredi, TREZoBancoClass, 322, 0, "SULCREDI", 0, 11)
 
 #undef QUARV_LAYOUT
 
-class TREZoBancoPenseBank : public TREZoBancoBrasil {
-public:
-    explicit TREZoBancoPenseBank(TREZoBanco* b) : TREZoBancoBrasil(b) {
-        Nome = "Pense Bank";
-        CodigosMoraAceitos = "0123";
-    }
-};
 
 template <class T>
 std::unique_ptr<TREZoBancoClass> Criar(TREZoBanco* b) {

@@ -12,6 +12,8 @@
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/legacy/LegCob104.h"
+#include "payments/boleto/legacy/LegCob237.h"
+#include "payments/boleto/legacy/LegCob341.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -169,6 +171,71 @@ std::vector<TGerado> BoletosCaixa() {
     return r;
 }
 
+// Itaú and Bradesco titles through the three paths. (Itaú's carteiras
+// 126, 131, 146, 150 and 168 leave agency and account out of the digit in
+// the print model only, so they are not compared.)
+std::vector<TGerado> BoletosItauBradesco() {
+    boleto::RegistrarLayoutsBoleto();
+    impboleto::RegistrarBancosImpressao();
+    legado::RegistrarUnidadesLeg();
+    struct Caso {
+        const char *banco, *carteira, *nn, *valor;
+        int a, m, d;
+    } casos[] = {
+        {"341", "109", "12345678", "150,75", 2024, 5, 20}, {"341", "109", "1", "0,01", 2025, 2, 21},
+        {"341", "175", "42", "99999999,99", 2025, 2, 22},  {"237", "09", "1", "150,75", 2024, 5, 20},
+        {"237", "09", "2", "1234,56", 2030, 1, 15},        {"237", "06", "12345678901", "10,00", 2049, 10, 14}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        const bool itau = std::string(c.banco) == "341";
+        const std::string agencia = itau ? "0057" : "1234", conta = "12345";
+        const std::string digitoConta = itau ? legado::Modulo10(agencia + conta) : "6";
+        boleto::TREZoBoleto b;
+        b.Banco.SetTipoCobranca(itau ? boleto::cobItau : boleto::cobBradesco);
+        b.Cedente.SetAgencia(agencia);
+        b.Cedente.SetConta(conta);
+        b.Cedente.ContaDigito = digitoConta;
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira(c.carteira);
+        t.SetNossoNumero(c.nn);
+        t.SetVencimento(EncodeDate(c.a, c.m, c.d));
+        t.SetValorDocumento(rtl::StrToCurr(c.valor));
+        const std::string cb = b.Banco.MontarCodigoBarras(t);
+        const std::string linha = b.Banco.MontarLinhaDigitavel(cb, t);
+        const std::string origem = std::string(c.banco) + " " + c.carteira + "/" + c.nn;
+
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = c.banco;
+        p.Cedente.Agencia = agencia;
+        p.Cedente.ContaCorrente = conta;
+        p.Cedente.DigitoContaCorrente = digitoConta[0];
+        p.Cedente.CodigoCedente = "12345";
+        p.Carteira = c.carteira;
+        p.NossoNumero = c.nn;
+        p.Vencimento = EncodeDate(c.a, c.m, c.d);
+        p.Valor = rtl::StrToCurr(c.valor);
+        p.GerarDados();
+        EXPECT_EQ(p.DadosGerados().CodigoBarras, cb) << origem;
+        EXPECT_EQ(p.DadosGerados().LinhaDigitavel, linha) << origem;
+
+        legado::TLegTitulo l;
+        l.Cedente.ContaBancaria.Banco.SetCodigo(c.banco);
+        l.Cedente.ContaBancaria.CodigoAgencia = agencia;
+        l.Cedente.ContaBancaria.NumeroConta = conta;
+        l.Carteira = c.carteira;
+        l.NossoNumero = c.nn;
+        l.DataVencimento = p.Vencimento;
+        l.ValorDocumento = p.Valor;
+        legado::TLegCobCodBar& lcb = l.GerarCodigoBarra();
+        EXPECT_EQ(lcb.Codigo, cb) << origem;
+        EXPECT_EQ(lcb.LinhaDigitavel(), linha) << origem;
+        // The printed nosso número agrees too (the engine's and the print model's).
+        EXPECT_EQ(p.DadosGerados().NumeroBancario, b.Banco.MontarCampoNossoNumero(t)) << origem;
+        r.push_back({linha, cb, origem});
+    }
+    return r;
+}
+
 TEST(Concordancia, MotorEImpressaoDoBancoDoBrasil) {
     const auto r = BoletosBancoDoBrasil();
     EXPECT_EQ(r.size(), 8u);
@@ -179,6 +246,8 @@ TEST(Concordancia, MotorEImpressaoDoBancoDoBrasil) {
 }
 
 TEST(Concordancia, LegadoEImpressaoDaCaixa) { EXPECT_EQ(BoletosCaixa().size(), 3u); }
+
+TEST(Concordancia, ItauEBradescoNosTres) { EXPECT_EQ(BoletosItauBradesco().size(), 6u); }
 
 TEST(Concordancia, ValorForaDoLimiteERecusadoNosTres) {
     boleto::RegistrarLayoutsBoleto();
@@ -220,6 +289,7 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     }
     auto todos = BoletosBancoDoBrasil();
     for (auto& g : BoletosCaixa()) todos.push_back(g);
+    for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     std::string json = "[";
     for (size_t i = 0; i < todos.size(); ++i)
         json += std::string(i ? "," : "") + "{\"linha\":\"" + todos[i].linha + "\",\"codigo\":\"" + todos[i].codigo + "\"}";

@@ -1,68 +1,18 @@
 #include "payments/boleto/legacy/LegCob104.h"
 
-#include <mutex>
-
 #include "payments/boleto/BoletoComum.h"
+#include "payments/boleto/legacy/LegUnidade.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::legado {
 
+using namespace unidade;
+
 namespace {
 
 const char* const kCodigo = "104";
 const char* const kNome = "Caixa Econ. Federal";
-
-std::string FC(std::string_view t, int n, bool esquerda = false, char c = '0') {
-    return FormatarCampo(t, n, esquerda, c);
-}
-std::string FE(std::string_view t, int n) { return FormatarCampo(t, n, true, ' '); }
-std::string FN(int64_t v, int n) { return FormatarCampo(std::to_string(v), n, false, '0'); }
-
-std::string Fmt(std::string texto, std::initializer_list<std::string> valores) {
-    for (const auto& v : valores) {
-        const size_t p = texto.find("%s");
-        if (p == std::string::npos) break;
-        texto.replace(p, 2, v);
-    }
-    return texto;
-}
-
-std::string DataTexto(rtl::TDateTime d, const char* formato) {
-    if (d == 0) return std::string(std::string_view(formato).size(), '0');
-    return rtl::FormatDateTime(formato, d);
-}
-
-std::string Cents(rtl::Currency v, int n) { return FN(CentavosBoleto(v), n); }
-
-std::string Sub(const std::string& l, int de, int ate) { return std::string(Campo(l, de, ate)); }
-
-// A number field that must be one (the platform's conversion error otherwise).
-int64_t Numero(const std::string& s) { return rtl::StrToInt64(rtl::Trim(s)); }
-
-rtl::Currency Valor(const std::string& s) { return rtl::Currency::FromRaw(Numero(s) * 100); }
-rtl::Currency ValorOuZero(const std::string& s) {
-    int64_t v;
-    return rtl::TryStrToInt64(rtl::Trim(s), v) ? rtl::Currency::FromRaw(v * 100) : rtl::Currency();
-}
-
-rtl::TDateTime Data(const std::string& s, bool ano4) {
-    if (s.find_first_not_of('0') == std::string::npos) return 0;
-    const int d = rtl::StrToInt(s.substr(0, 2)), m = rtl::StrToInt(s.substr(2, 2));
-    int a = rtl::StrToInt(s.substr(4, ano4 ? 4 : 2));
-    if (!ano4) a += a > 69 ? 1900 : 2000;
-    return rtl::EncodeDate(a, m, d);
-}
-
-std::string TipoInscricao(TTipoInscricao t, const char* fisica, const char* juridica, const char* outro) {
-    return t == tiPessoaFisica ? fisica : t == tiPessoaJuridica ? juridica : outro;
-}
-
-TTipoInscricao LerTipo(const std::string& s, const char* fisica, const char* juridica) {
-    return s == fisica ? tiPessoaFisica : s == juridica ? tiPessoaJuridica : tiOutro;
-}
-
-std::string Endereco(const TLegEndereco& e) { return e.Rua + " " + e.Numero + " " + e.Complemento; }
 
 const char* Especie(TEspecieDocumento e) {
     switch (e) {
@@ -171,8 +121,7 @@ TTipoOcorrencia TipoOcorrencia400(int codigo) {
 }
 
 std::string MotivoRejeicao400(const std::string& codigo) {
-    struct T { int c; const char* t; };
-    static const T k[] = {
+    static const TCodigoTextoLeg k[] = {
         {1, "01 - Movimento sem Cedente Correspondente"},
         {2, "02 - Movimento sem Titulo Correspondente"},
         {8, "08 - Movimento para Titulo já com Movimentacao no dia"},
@@ -196,15 +145,8 @@ std::string MotivoRejeicao400(const std::string& codigo) {
         {81, "81 - CEP  do  Sacado  Inválido"},
         {82, "82 - CGC/CPF  do  Sacado  Inválido  (Dígito  não  Confere)"},
     };
-    const int n = static_cast<int>(Numero(codigo));
-    for (const auto& e : k)
-        if (e.c == n) return e.t;
-    return codigo + " - Outros motivos";
-}
-
-const TOperacaoLeg* Buscar(std::map<std::string, TOperacaoLeg>& m, const std::string& nome) {
-    auto it = m.find(nome);
-    return it == m.end() ? nullptr : &it->second;
+    const char* texto = TextoDoCodigo(k, static_cast<int>(Numero(codigo)));
+    return texto ? std::string(texto) : codigo + " - Outros motivos";
 }
 
 void ChecarBanco(const TLegTitulo& t) {
@@ -213,17 +155,6 @@ void ChecarBanco(const TLegTitulo& t) {
 }
 
 }  // namespace
-
-TLegBanco104::TLegBanco104() {
-    operacoes_["GetNomeBanco"].Nome = GetNomeBanco;
-    operacoes_["CalcularDigitoNossoNumero"].DoTitulo = CalcularDigitoNossoNumero;
-    operacoes_["GetCampoLivreCodigoBarra"].DoTitulo = GetCampoLivreCodigoBarra;
-    operacoes_["FormatarBoleto"].Formatar = FormatarBoleto;
-    operacoes_["GerarRemessa"].Remessa = GerarRemessa;
-    operacoes_["LerRetorno"].Retorno = LerRetorno;
-}
-
-const TOperacaoLeg* TLegBanco104::Operacao(const std::string& nome) { return Buscar(operacoes_, nome); }
 
 std::string TLegBanco104::CalcularDigitoNossoNumero(TLegTitulo& t) {
     return Modulo11(FC(t.NossoNumero, 10), 9, false);
@@ -249,38 +180,21 @@ bool TLegBanco104::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
 }
 
 bool TLegBanco104::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    c.Titulos.Clear();
-    if (linhas.empty()) throw ELegCobranca("O retorno está vazio. Não há dados para processar");
-    const size_t n = linhas[0].size();
-    if (n == 240) {
-        c.LayoutArquivo = laCNAB240;
-        return LerRetornoCNAB240(c, linhas);
-    }
-    if (n == 400) {
-        c.LayoutArquivo = laCNAB400;
-        return LerRetornoCNAB400(c, linhas);
-    }
-    c.LayoutArquivo = laOutro;
-    throw ELegCobranca("Tamanho de registro inválido: " + std::to_string(n));
+    return LerRetornoPorTamanho(c, linhas, LerRetornoCNAB240, LerRetornoCNAB400);
 }
 
 // ---- CNAB 400 -------------------------------------------------------------------------
 
 bool TLegBanco104::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>& linhas) {
-    linhas.clear();
     const TLegTitulo& p = c.Titulos.Items(0);
     const TLegContaBancaria& cp = p.Cedente.ContaBancaria;
-    std::string h = "0" "1" "REMESSA" "01" + FE("COBRANCA", 15) + FC(cp.CodigoAgencia, 4) + FC(cp.NumeroConta, 7) +
-                    std::string(9, '0') + FE(p.Cedente.Nome, 30) + FC(cp.Banco.GetCodigo(), 3) +
-                    FE("C ECON FEDERAL", 15) + DataTexto(c.DataArquivo, "ddmmyy") +
-                    (p.Cedente.CodigoCedente.size() > 6 ? "007" : "   ") + std::string(286, ' ') +
-                    FN(c.NumeroArquivo, 5) + "000001";
-    linhas.push_back(h);
-    for (int i = 0; i < c.Titulos.Count(); ++i) {
-        TLegTitulo& t = c.Titulos.Items(i);
+    const std::string h = "0" "1" "REMESSA" "01" + FE("COBRANCA", 15) + FC(cp.CodigoAgencia, 4) +
+                          FC(cp.NumeroConta, 7) + std::string(9, '0') + FE(p.Cedente.Nome, 30) +
+                          FC(cp.Banco.GetCodigo(), 3) + FE("C ECON FEDERAL", 15) + DataTexto(c.DataArquivo, "ddmmyy") +
+                          (p.Cedente.CodigoCedente.size() > 6 ? "007" : "   ") + std::string(286, ' ') +
+                          FN(c.NumeroArquivo, 5) + "000001";
+    return Remessa400(c, linhas, kCodigo, kNome, h, [](TLegTitulo& t, int sequencia) {
         const TLegContaBancaria& cb = t.Cedente.ContaBancaria;
-        if (FC(cb.Banco.GetCodigo(), 3) != kCodigo)
-            throw ELegCobranca(Fmt("Titulo não pertence ao banco %s - %s", {kCodigo, kNome}));
         const std::string conta = t.Cedente.CodigoCedente.size() <= 6
                                       ? FC(cb.CodigoAgencia, 4) + FC(cb.NumeroConta, 11)
                                       : FC(cb.CodigoAgencia, 4) + "0" + "000" + FC(t.Cedente.CodigoCedente, 7);
@@ -296,59 +210,31 @@ bool TLegBanco104::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
         d += FE(Endereco(s.Endereco), 40) + FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true, '0');
         d += FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(16, '0');
-        d += std::string(22, ' ') + "00" + "00" + "1" + FN(i + 2, 6);
-        linhas.push_back(d);
-    }
-    linhas.push_back("9" + std::string(393, ' ') + FN(c.Titulos.Count() + 2, 6));
-    return true;
+        d += std::string(22, ' ') + "00" + "00" + "1" + FN(sequencia, 6);
+        return d;
+    });
 }
 
 bool TLegBanco104::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     c.Titulos.Clear();
     if (linhas.size() < 3) throw ELegCobranca("O retorno está vazio. Não há dados para processar");
-    const std::string& h = linhas[0];
-    if (h.size() != 400) {
-        c.LayoutArquivo = laOutro;
-        throw ELegCobranca("Tamanho de registro diferente de 400 bytes. Tamanho = " + std::to_string(h.size()) +
-                           " bytes");
-    }
-    c.LayoutArquivo = laCNAB400;
-    if (Sub(h, 1, 19) != "02RETORNO01COBRANCA")
-        throw ELegCobranca(c.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB400");
-    if (Sub(h, 77, 79) != kCodigo)
-        throw ELegCobranca(Fmt("Este não é um retorno de cobrança do banco %s - %s", {kCodigo, kNome}));
-    const std::string nome = rtl::Trim(Sub(h, 47, 76));
-    c.DataArquivo = Data(Sub(h, 95, 100), false);
-    c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(h, 390, 394)));
-    for (size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string& l = linhas[i];
-        if (Sub(l, 1, 1) != "1") continue;
-        TLegTitulo t;
-        t.Cedente.Nome = nome;
-        t.Cedente.ContaBancaria.Banco.SetCodigo(kCodigo);
-        t.Cedente.TipoInscricao = LerTipo(Sub(l, 2, 3), "01", "02");
-        t.Cedente.NumeroCPFCGC = Sub(l, 4, 17);
+    const std::string nome = LerCabecalhoRetorno400(
+        c, linhas, kCodigo, kNome, {true, " não é um arquivo de retorno de cobrança com layout CNAB400", 390, 394, false});
+    LerDetalhesRetorno400(c, linhas, kCodigo, nome, [](const std::string& l, TLegTitulo& t) {
+        LerCamposComunsRetorno400(l, t);
         t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 18, 21);
         t.Cedente.ContaBancaria.NumeroConta = Sub(l, 22, 32);
         t.Cedente.ContaBancaria.DigitoConta = Sub(l, 33, 33);
         t.NumeroDocumento = Sub(l, 38, 62);
         t.NossoNumero = Sub(l, 63, 72);
         t.Carteira = Sub(l, 107, 108);
-        t.OcorrenciaOriginal = Sub(l, 109, 110);
         t.TipoOcorrencia = TipoOcorrencia400(static_cast<int>(Numero(t.OcorrenciaOriginal)));
         if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado)
             t.MotivoRejeicaoComando = MotivoRejeicao400(Sub(l, 80, 82));
-        t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = Valor(Sub(l, 153, 165));
-        t.ValorDespesaCobranca = Valor(Sub(l, 176, 188));
         t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorAbatimento = Valor(Sub(l, 228, 240));
-        t.ValorDesconto = Valor(Sub(l, 241, 253));
-        t.ValorMoraJuros = Valor(Sub(l, 267, 279));
         t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
         t.DataCredito = Data(Sub(l, 294, 299), false);
-        c.Titulos.Adicionar(t);
-    }
+    });
     return true;
 }
 
@@ -616,81 +502,6 @@ bool TLegBanco104::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             ++i;   // neither T nor U: passed over
     }
     return true;
-}
-
-// ---- The other banks' units ---------------------------------------------------------------
-
-namespace {
-
-// A unit still to be built: its name, and files that are not available yet.
-class TLegBancoPendente : public TLegBancoUnidade {
-public:
-    TLegBancoPendente(std::string codigo, std::string nome) {
-        const std::string c = codigo, n = nome;
-        operacoes_["GetNomeBanco"].Nome = [n] { return n; };
-        operacoes_["GerarRemessa"].Remessa = [c, n](TLegCobranca&, std::vector<std::string>&) -> bool {
-            throw ELegCobranca(Fmt("Geração de arquivo remessa não está disponível para o banco %s - %s", {c, n}));
-        };
-        const char* retorno = c == "347" ? "Processamento de arquivo remessa não está disponível para o banco %s - %s"
-                                         : "Processamento de arquivo retorno não está disponível para o banco %s - %s";
-        operacoes_["LerRetorno"].Retorno = [c, n, retorno](TLegCobranca&, const std::vector<std::string>&) -> bool {
-            throw ELegCobranca(Fmt(retorno, {c, n}));
-        };
-    }
-    const TOperacaoLeg* Operacao(const std::string& nome) override { return Buscar(operacoes_, nome); }
-
-private:
-    std::map<std::string, TOperacaoLeg> operacoes_;
-};
-
-template <const char* Codigo, const char* Nome>
-std::unique_ptr<TLegBancoUnidade> CriarPendente() {
-    return std::make_unique<TLegBancoPendente>(Codigo, Nome);
-}
-
-#define QUARV_PENDENTE(cod, nome)        \
-    constexpr char kCod##cod[] = #cod;   \
-    constexpr char kNome##cod[] = nome;
-QUARV_PENDENTE(001, "BANCO DO BRASIL")
-QUARV_PENDENTE(003, "Banco da Amazônia S/A")
-QUARV_PENDENTE(021, "BANESTES")
-QUARV_PENDENTE(033, "BANESPA")
-QUARV_PENDENTE(038, "BANESTADO")
-QUARV_PENDENTE(097, "Credisis")
-QUARV_PENDENTE(151, "Nossa Caixa")
-QUARV_PENDENTE(237, "BRADESCO")
-QUARV_PENDENTE(244, "Banco Cidade")
-QUARV_PENDENTE(275, "Banco Real S.A.")
-QUARV_PENDENTE(291, "BCN")
-QUARV_PENDENTE(320, "BICBANCO")
-QUARV_PENDENTE(341, "Banco Itaú S.A.")
-QUARV_PENDENTE(347, "SUD.AMERIS")
-QUARV_PENDENTE(353, "Banco Santander")
-QUARV_PENDENTE(356, "Banco Real ABN AMRO")
-QUARV_PENDENTE(389, "Banco Mercantil Brasil")
-QUARV_PENDENTE(394, "BMC")
-QUARV_PENDENTE(399, "HSBC")
-QUARV_PENDENTE(409, "UNIBANCO")
-QUARV_PENDENTE(422, "Banco Safra")
-QUARV_PENDENTE(479, "Bank Boston")
-QUARV_PENDENTE(745, "CITIBANK")
-QUARV_PENDENTE(756, "SICOOB")
-#undef QUARV_PENDENTE
-
-}  // namespace
-
-void RegistrarUnidadesLeg() {
-    static std::once_flag uma;
-    std::call_once(uma, [] {
-        RegistrarClasseLeg("TLegBanco104", [] { return std::unique_ptr<TLegBancoUnidade>(new TLegBanco104()); });
-#define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
-        QUARV_REGISTRAR(001) QUARV_REGISTRAR(003) QUARV_REGISTRAR(021) QUARV_REGISTRAR(033) QUARV_REGISTRAR(038)
-        QUARV_REGISTRAR(097) QUARV_REGISTRAR(151) QUARV_REGISTRAR(237) QUARV_REGISTRAR(244) QUARV_REGISTRAR(275)
-        QUARV_REGISTRAR(291) QUARV_REGISTRAR(320) QUARV_REGISTRAR(341) QUARV_REGISTRAR(347) QUARV_REGISTRAR(353)
-        QUARV_REGISTRAR(356) QUARV_REGISTRAR(389) QUARV_REGISTRAR(394) QUARV_REGISTRAR(399) QUARV_REGISTRAR(409)
-        QUARV_REGISTRAR(422) QUARV_REGISTRAR(479) QUARV_REGISTRAR(745) QUARV_REGISTRAR(756)
-#undef QUARV_REGISTRAR
-    });
 }
 
 }  // namespace quarv::legado

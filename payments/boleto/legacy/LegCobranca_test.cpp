@@ -17,14 +17,14 @@ using rtl::EncodeDate;
 
 namespace {
 
-using teste::Linha;
+using quarv::teste::Linha;
 
 void Conferir(const std::string& r, const std::vector<std::pair<int, std::string>>& campos, const char* nome) {
-    teste::ConferirCampos(r, campos, nome);
+    quarv::teste::ConferirCampos(r, campos, nome);
 }
 
 std::vector<std::string> LinhasDoArquivo(const std::string& caminho) {
-    return teste::Registros(rtl::ReadFileBytes(caminho));
+    return quarv::teste::Registros(rtl::ReadFileBytes(caminho));
 }
 
 TEST(LegFuncoes, CampoFormatadoDobraAcentosECorta) {
@@ -320,7 +320,8 @@ TEST_F(LegCobrancaTest, CaixaRetorno400) {
     EXPECT_EQ(b.MotivoRejeicaoComando, "");
     h.Em(77, "237");
     rtl::WriteFileBytes(c.NomeArquivo, h.s + "\r\n" + r.s + "\r\n" + t.s + "\r\n");
-    EXPECT_THROW(c.LerRetorno(), ELegCobranca);   // a Bradesco file goes to its own unit
+    // A Bradesco file goes to its own unit, which refuses a header without a date.
+    EXPECT_THROW(c.LerRetorno(), rtl::EConvertError);
 }
 
 TEST_F(LegCobrancaTest, CaixaRetorno240) {

@@ -1,0 +1,113 @@
+#pragma once
+// What the bank layouts share beyond the engine's layout base: the small
+// field helpers of their records and the code tables that turn a bank's
+// occurrence and reason codes into the engine's occurrence kinds and the
+// bank's texts.
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "payments/boleto/REZoBoleto.h"
+
+namespace quarv::boleto {
+
+// ---- Fields ------------------------------------------------------------------------
+
+// zero-number(v, n); a longer number keeps its leftmost digits.
+std::string ZN(int64_t v, int n);
+// A text right-aligned in n characters, padded with `c`, cut to its first n.
+std::string ZT(std::string_view t, int n, char c = '0');
+// A text left-aligned in n characters, filled with "0" on the right.
+std::string EsquerdaZeros(std::string_view t, int n);
+// Positions de..ate (1-based, inclusive) of a line; short lines give what they have.
+std::string Sub(std::string_view l, int de, int ate);
+// The integer of a trimmed text, 0 when it is not one.
+int Inteiro(std::string_view s);
+// The number the digits of a text make, 0 when it has none.
+int64_t InteiroDeDigitos(const std::string& s);
+bool Em(int v, std::initializer_list<int> lista);
+// A zero-padded number fitted to n digits: leading zeros give way, a number
+// whose significant digits do not fit is refused ("Tamanho Máximo do Nosso
+// Número é: n"), never cut.
+std::string NumeroEm(const std::string& numero, int n);
+// A count (of days, of records) in n digits; one that does not fit, or a
+// negative one, is refused with the message, never cut.
+std::string ContagemEm(int64_t v, int n, const std::string& mensagem);
+// A text field of n characters as a record writes it (Latin-1, left-aligned,
+// blank-filled, a longer text cut).
+std::string XT(std::string_view utf8, int n);
+// Writes `valor` over a record from the 1-based position on (a layout that
+// changes a few fields of another bank's record).
+void Sobrepor(std::string& registro, int posicao, const std::string& valor);
+// The payer's or guarantor's street, number and complement joined by single blanks.
+std::string EnderecoCompleto(const std::string& logradouro, const std::string& numero,
+                             const std::string& complemento);
+// Upper case of the letters a to z only (accented letters stay as they are).
+std::string MaiusculasAscii(std::string texto);
+// The title's message lines, each trimmed and followed by a blank, all joined and trimmed.
+std::string MensagensUnidas(const TREZoTitulo& t);
+// The free field of a bank's bar code, refused unless it is 25 digits (a
+// beneficiary field of the wrong size would shift the whole bar code).
+std::string CampoLivreConferido(std::string livre, TREZoTitulo& t);
+
+// ---- Code tables ---------------------------------------------------------------------
+
+// One return code of a bank with its occurrence kind and the bank's text.
+struct TOcorrenciaBanco {
+    int codigo;
+    TREZoTipoOcorrencia tipo;
+    const char* texto;
+};
+
+struct TCodigoTexto {
+    int codigo;
+    const char* texto;
+};
+
+// The reasons a bank gives under one occurrence kind (or two kinds that share them).
+struct TMotivosOcorrencia {
+    TREZoTipoOcorrencia tipo, outroTipo;
+    std::span<const TCodigoTexto> motivos;
+};
+
+// The return codes of a bank: a list for both formats and one of each
+// format's own, which is looked up first.
+class TTabelaOcorrencias {
+public:
+    TTabelaOcorrencias(std::span<const TOcorrenciaBanco> comuns, std::span<const TOcorrenciaBanco> de240,
+                       std::span<const TOcorrenciaBanco> de400)
+        : comuns_(comuns), de240_(de240), de400_(de400) {}
+    // The kind of a code; false when neither list has it.
+    bool Tipo(TREZoLayoutRemessa formato, int codigo, TREZoTipoOcorrencia& tipo) const;
+    // The code of a kind; false when neither list has it.
+    bool Codigo(TREZoLayoutRemessa formato, TREZoTipoOcorrencia tipo, int& codigo) const;
+    // The text of a code; null when neither list has it.
+    const char* Texto(TREZoLayoutRemessa formato, int codigo) const;
+
+private:
+    std::span<const TOcorrenciaBanco> proprios(TREZoLayoutRemessa f) const { return f == c240 ? de240_ : de400_; }
+    std::span<const TOcorrenciaBanco> comuns_, de240_, de400_;
+};
+
+// The text of a reason a bank's table lacks: the code (at least two digits) and " - Outros Motivos".
+std::string OutrosMotivos(int codigo);
+const char* BuscarTexto(std::span<const TCodigoTexto> lista, int codigo);
+// The reason text of a kind and code; null when the kind or the code is not listed.
+const char* BuscarMotivo(std::span<const TMotivosOcorrencia> tabela, TREZoTipoOcorrencia tipo, int codigo);
+
+// A remittance code of a kind from a (kind, code) list; `senao` for a kind not listed.
+struct TTipoCodigo {
+    TREZoTipoOcorrencia tipo;
+    const char* codigo;
+};
+const char* CodigoDoTipo(std::span<const TTipoCodigo> lista, TREZoTipoOcorrencia tipo, const char* senao);
+// The kind of a remittance code from a (code, kind) list; `senao` for a code not listed.
+struct TCodigoTipo {
+    int codigo;
+    TREZoTipoOcorrencia tipo;
+};
+TREZoTipoOcorrencia TipoDoCodigo(std::span<const TCodigoTipo> lista, int codigo, TREZoTipoOcorrencia senao);
+
+}  // namespace quarv::boleto

@@ -1,0 +1,218 @@
+#include "payments/boleto/legacy/LegUnidade.h"
+
+#include "payments/boleto/BoletoComum.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv::legado::unidade {
+
+std::string FC(std::string_view t, int n, bool esquerda, char c) { return FormatarCampo(t, n, esquerda, c); }
+std::string FE(std::string_view t, int n) { return FormatarCampo(t, n, true, ' '); }
+std::string FN(int64_t v, int n) { return FormatarCampo(std::to_string(v), n, false, '0'); }
+
+std::string Fmt(std::string texto, std::initializer_list<std::string> valores) {
+    for (const auto& v : valores) {
+        const size_t p = texto.find("%s");
+        if (p == std::string::npos) break;
+        texto.replace(p, 2, v);
+    }
+    return texto;
+}
+
+std::string DataTexto(rtl::TDateTime d, const char* formato) {
+    if (d == 0) return std::string(std::string_view(formato).size(), '0');
+    return rtl::FormatDateTime(formato, d);
+}
+
+std::string Cents(rtl::Currency v, int n) { return FN(CentavosBoleto(v), n); }
+
+std::string Sub(const std::string& l, int de, int ate) { return std::string(Campo(l, de, ate)); }
+
+int64_t Numero(const std::string& s) { return rtl::StrToInt64(rtl::Trim(s)); }
+
+rtl::Currency Valor(const std::string& s) { return rtl::Currency::FromRaw(Numero(s) * 100); }
+rtl::Currency ValorOuZero(const std::string& s) {
+    int64_t v;
+    return rtl::TryStrToInt64(rtl::Trim(s), v) ? rtl::Currency::FromRaw(v * 100) : rtl::Currency();
+}
+
+rtl::TDateTime DataExigida(const std::string& s) {
+    const int d = rtl::StrToInt(s.substr(0, 2)), m = rtl::StrToInt(s.substr(2, 2));
+    const bool ano4 = s.size() >= 8;
+    int a = rtl::StrToInt(s.substr(4, ano4 ? 4 : 2));
+    if (!ano4) a += a > 69 ? 1900 : 2000;
+    return rtl::EncodeDate(a, m, d);
+}
+
+rtl::TDateTime Data(const std::string& s, bool ano4) {
+    if (s.find_first_not_of('0') == std::string::npos) return 0;
+    return DataExigida(s.substr(0, ano4 ? 8 : 6));
+}
+
+std::string TipoInscricao(TTipoInscricao t, const char* fisica, const char* juridica, const char* outro) {
+    return t == tiPessoaFisica ? fisica : t == tiPessoaJuridica ? juridica : outro;
+}
+
+TTipoInscricao LerTipo(const std::string& s, const char* fisica, const char* juridica) {
+    return s == fisica ? tiPessoaFisica : s == juridica ? tiPessoaJuridica : tiOutro;
+}
+
+std::string Endereco(const TLegEndereco& e) { return e.Rua + " " + e.Numero + " " + e.Complemento; }
+
+int DiasApos(const TLegTitulo& t, rtl::TDateTime data, int digitos, const char* oque) {
+    if (!(data > t.DataVencimento)) return 0;
+    const int dias = rtl::DaysBetween(t.DataVencimento, data);
+    if (!CabeNoCampo(dias, digitos)) throw ELegCobranca(MensagemDiasExcedidos(t.NossoNumero, oque));
+    return dias;
+}
+
+const char* TextoDoCodigo(std::span<const TCodigoTextoLeg> tabela, int codigo) {
+    for (const auto& e : tabela)
+        if (e.codigo == codigo) return e.texto;
+    return nullptr;
+}
+
+std::string TextoDoCampo(std::span<const TCodigoTextoLeg> tabela, const std::string& codigo) {
+    if (rtl::Trim(codigo).empty()) return {};
+    const char* texto = TextoDoCodigo(tabela, static_cast<int>(Numero(codigo)));
+    return texto ? texto : "";
+}
+
+void ChecarBancoDoTitulo(const TLegTitulo& t, const std::string& codigo, const std::string& nome) {
+    if (FC(t.Cedente.ContaBancaria.Banco.GetCodigo(), 3) != codigo)
+        throw ELegCobranca(Fmt("Titulo não pertence ao banco %s - %s", {codigo, nome}));
+}
+
+const TOperacaoLeg* TLegUnidadeBase::Operacao(const std::string& nome) {
+    auto it = operacoes_.find(nome);
+    return it == operacoes_.end() ? nullptr : &it->second;
+}
+
+bool Remessa400(TLegCobranca& c, std::vector<std::string>& linhas, const std::string& codigo,
+                const std::string& nome, const std::string& cabecalho,
+                const std::function<std::string(TLegTitulo&, int sequencia)>& detalhe) {
+    linhas.clear();
+    linhas.push_back(cabecalho);
+    for (int i = 0; i < c.Titulos.Count(); ++i) {
+        TLegTitulo& t = c.Titulos.Items(i);
+        ChecarBancoDoTitulo(t, codigo, nome);
+        linhas.push_back(detalhe(t, i + 2));
+    }
+    linhas.push_back("9" + std::string(393, ' ') + FN(c.Titulos.Count() + 2, 6));
+    return true;
+}
+
+const char* MovimentoComum400(TTipoOcorrencia t) {
+    switch (t) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    default: return nullptr;
+    }
+}
+
+std::string CodigoOcorrenciaRemessa(const TLegTitulo& t, const char* codigo) {
+    if (!codigo)
+        throw ELegCobranca(Fmt("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s",
+                               {t.NossoNumero, t.SeuNumero}));
+    return codigo;
+}
+
+bool RetornoSemTitulos(TLegCobranca&, const std::vector<std::string>&) { return true; }
+
+bool LerRetornoPorTamanho(TLegCobranca& c, const std::vector<std::string>& linhas, const TLeitorRetornoLeg& ler240,
+                          const TLeitorRetornoLeg& ler400) {
+    c.Titulos.Clear();
+    if (linhas.empty()) throw ELegCobranca("O retorno está vazio. Não há dados para processar");
+    const size_t n = linhas[0].size();
+    if (n == 240) {
+        c.LayoutArquivo = laCNAB240;
+        return ler240(c, linhas);
+    }
+    if (n == 400) {
+        c.LayoutArquivo = laCNAB400;
+        return ler400(c, linhas);
+    }
+    c.LayoutArquivo = laOutro;
+    throw ELegCobranca("Tamanho de registro inválido: " + std::to_string(n));
+}
+
+std::string LerCabecalhoRetorno400(TLegCobranca& c, const std::vector<std::string>& linhas,
+                                   const std::string& codigo, const std::string& nome, const TCabecalho400& forma) {
+    c.Titulos.Clear();
+    if (linhas.empty()) throw ELegCobranca("O retorno está vazio. Não há dados para processar");
+    const std::string& h = linhas[0];
+    auto tamanho = [&] {
+        if (h.size() == 400) return;
+        c.LayoutArquivo = laOutro;
+        throw ELegCobranca("Tamanho de registro diferente de 400 bytes. Tamanho = " + std::to_string(h.size()) +
+                           " bytes");
+    };
+    if (forma.tamanhoPrimeiro) tamanho();
+    if (Sub(h, 1, 19) != "02RETORNO01COBRANCA") throw ELegCobranca(c.NomeArquivo + forma.naoRetorno);
+    tamanho();
+    c.LayoutArquivo = laCNAB400;
+    if (Sub(h, 77, 79) != codigo)
+        throw ELegCobranca(Fmt("Este não é um retorno de cobrança do banco %s - %s", {codigo, nome}));
+    c.DataArquivo = forma.dataExigida ? DataExigida(Sub(h, 95, 100)) : Data(Sub(h, 95, 100), false);
+    c.NumeroArquivo = static_cast<int32_t>(Numero(Sub(h, forma.numeroDe, forma.numeroAte)));
+    return rtl::Trim(Sub(h, 47, 76));
+}
+
+void LerCamposComunsRetorno400(const std::string& l, TLegTitulo& t) {
+    t.OcorrenciaOriginal = Sub(l, 109, 110);
+    t.DataOcorrencia = Data(Sub(l, 111, 116), false);
+    t.ValorDocumento = Valor(Sub(l, 153, 165));
+    t.ValorDespesaCobranca = Valor(Sub(l, 176, 188));
+    t.ValorAbatimento = Valor(Sub(l, 228, 240));
+    t.ValorDesconto = Valor(Sub(l, 241, 253));
+    t.ValorMoraJuros = Valor(Sub(l, 267, 279));
+}
+
+TTipoOcorrencia TipoOcorrenciaRetorno400(int codigo) {
+    switch (codigo) {
+    case 1: return toRetornoRegistroConfirmado;
+    case 2:
+    case 23:
+    case 24: return toRetornoBaixado;
+    case 3: return toRetornoAbatimentoConcedido;
+    case 4: return toRetornoAbatimentoCancelado;
+    case 5: return toRetornoVencimentoAlterado;
+    case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+    case 30: return toRetornoDadosAlterados;
+    case 20: return toRetornoTituloEmSer;
+    case 21:
+    case 22: return toRetornoLiquidado;
+    case 25: return toRetornoProtestado;
+    case 26: return toRetornoEncaminhadoACartorio;
+    case 27: return toRetornoProtestoSustado;
+    case 28:
+    case 29: return toRetornoProtestoOuSustacaoEstornado;
+    case 31:
+    case 32: return toRetornoDebitoTarifas;
+    case 33: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 99: return toRetornoRegistroRecusado;
+    default: return toRetornoOutrasOcorrencias;
+    }
+}
+
+void LerDetalhesRetorno400(TLegCobranca& c, const std::vector<std::string>& linhas, const std::string& codigo,
+                           const std::string& nome,
+                           const std::function<void(const std::string& linha, TLegTitulo& t)>& campos) {
+    for (size_t i = 1; i + 1 < linhas.size(); ++i) {
+        const std::string& l = linhas[i];
+        if (Sub(l, 1, 1) != "1") continue;
+        TLegTitulo t;
+        t.Cedente.Nome = nome;
+        t.Cedente.ContaBancaria.Banco.SetCodigo(codigo);
+        t.Cedente.TipoInscricao = LerTipo(Sub(l, 2, 3), "01", "02");
+        t.Cedente.NumeroCPFCGC = Sub(l, 4, 17);
+        campos(l, t);
+        c.Titulos.Adicionar(t);
+    }
+}
+
+}  // namespace quarv::legado::unidade
