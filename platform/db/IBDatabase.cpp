@@ -197,9 +197,15 @@ void TIBDatabase::DropDatabase() {
 // Every client is told the attachment goes, those a client makes while it
 // is told included (a module that writes a key as it closes prepares its
 // statement on this attachment): a statement left prepared on it would run
-// on the next one. A client destroyed meanwhile is not told.
+// on the next one. A client destroyed meanwhile is not told, and leaves the
+// list of those told: a client made later in its memory is another one.
 void TIBDatabase::notifyDisconnecting() {
     std::vector<TIBDatabaseClient*> told;
+    avisados_ = &told;
+    struct TFim {
+        TIBDatabase* bd;
+        ~TFim() { bd->avisados_ = nullptr; }
+    } fim{this};
     for (int pass = 0; pass < 8; ++pass) {
         std::vector<TIBDatabaseClient*> cs;
         for (TIBDatabaseClient* c : clients_)
@@ -217,7 +223,10 @@ void TIBDatabase::AddClient(TIBDatabaseClient* c) {
     if (std::find(clients_.begin(), clients_.end(), c) == clients_.end()) clients_.push_back(c);
 }
 
-void TIBDatabase::RemoveClient(TIBDatabaseClient* c) { eraseClient(clients_, c); }
+void TIBDatabase::RemoveClient(TIBDatabaseClient* c) {
+    eraseClient(clients_, c);
+    if (avisados_) eraseClient(*avisados_, c);
+}
 
 TDatabaseInfo TIBDatabase::GetInfo() {
     CheckActive();

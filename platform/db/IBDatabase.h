@@ -112,6 +112,8 @@ private:
     Firebird::IAttachment* att_ = nullptr;
     std::unique_ptr<fb::TextCodec> codec_;
     std::vector<TIBDatabaseClient*> clients_;
+    // While the clients are told the connection goes: those told so far.
+    std::vector<TIBDatabaseClient*>* avisados_ = nullptr;
 };
 
 // Ends the client library's and the embedded engine's work at program exit

@@ -1,5 +1,6 @@
 #include "platform/db/IBQuery.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -580,5 +581,39 @@ TEST(ConexaoFechada, AKeptStatementPreparedWhileTheConnectionClosesIsMadeAgainAf
     EXPECT_EQ(q.Fields(0)->AsInteger(), 1);
     q.Close();
     tr.Commit();
+    banco.Close();
+}
+
+// The kept statement already told that the connection goes is made again by
+// a module told after it: the new one (most likely in the very memory of the
+// old) must be told too, or it runs on the next connection with the old
+// connection's handle.
+TEST(ConexaoFechada, AKeptStatementMadeAgainWhileTheConnectionClosesIsToldToo) {
+    TIBDatabase banco;
+    banco.DatabaseName = test::SharedTestDatabase().DatabaseName;
+    test::SetTestParams(banco);
+    banco.Open();
+    const std::string sql = "select count(*) from RDB$RELATIONS where RDB$RELATION_ID >= 0";
+    auto contar = [&] {
+        TIBTransaction tr(&banco);
+        tr.StartTransaction();
+        TIBSQL& q = InstrucaoCacheada(banco, tr, sql);
+        q.ExecQuery();
+        const int n = q.Fields(0)->AsInteger();
+        q.Close();
+        tr.Commit();
+        return n;
+    };
+    const int antes = contar();   // the kept statement, a client before the module
+    struct Modulo : TIBDatabaseClient {
+        std::function<void()> aoFechar;
+        void DatabaseDisconnecting() override { aoFechar(); }
+    } modulo;
+    modulo.aoFechar = [&] { contar(); };
+    banco.AddClient(&modulo);
+    banco.Close();
+    banco.RemoveClient(&modulo);
+    banco.Open();
+    EXPECT_EQ(contar(), antes);
     banco.Close();
 }
