@@ -189,6 +189,24 @@ void TFormVendas::montar() {
     Removeritemporcodigo1->SetShortCut(ui::ShortCut('D', ui::ssCtrl));
     Removeritemporcodigo1->OnClick = [this](ui::TObject*) { RemoverItemPorCodigo(); };
     MenuGrid->Items().Add(Removeritemporcodigo1);
+    // F4 on the item's product (code, reference, barcode or description):
+    // its serial number; other keys go on to the grid's own handling.
+    GrdDetalhe->OnKeyDown = [this, anterior = GrdDetalhe->OnKeyDown](ui::TObject* s, ui::TKey& tecla,
+                                                                     ui::TShiftState estado) {
+        db::TField* campo = GrdDetalhe->SelectedField();
+        const std::string nome = campo ? campo->FieldName() : std::string();
+        if (tecla == ui::VK_F4 && estado == ui::TShiftState{} && DMVendas() && !GrdDetalhe->ReadOnly() &&
+            (nome == "PRODUTO" || nome == "REFERENCIA" || nome == "CODIGO_BARRAS" || nome == "DESCRICAO")) {
+            tecla = 0;
+            try {
+                DMVendas()->SelecionarNumeroSerie();
+            } catch (const std::exception& e) {
+                ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+            }
+            return;
+        }
+        if (anterior) anterior(s, tecla, estado);
+    };
 
     OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState estado) {
         if (tecla == ui::VK_TAB && (estado & ui::ssCtrl)) {
