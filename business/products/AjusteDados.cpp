@@ -278,9 +278,12 @@ std::string TDMAjuste::rotuloIdentificacao() const {
 // ---- Access code ----
 
 bool TDMAjuste::ValidarCodigoAcesso() {
-    std::unique_ptr<TParametros> temporario;
-    TParametros* p = ParametrosDoModulo(*this, temporario);
-    const std::string armazenado = p ? rtl::Trim(p->GetSenhaAjuste()) : std::string();
+    // Read at each use: the parameters register or another station may
+    // have changed it since the module was made.
+    std::string armazenado;
+    ConsultarLinhas(
+        "select SENHAAJUSTE from PARAMETROS where EMPRESA = 1", [](db::TIBSQL&) {},
+        [&](db::TIBSQL& q) { armazenado = rtl::Trim(q.Fields(0)->AsString()); }, FBancoDados);
     auto gravar = [this](const std::string& hash) {
         NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
             q.SQL().SetText("update PARAMETROS set SENHAAJUSTE = :S where EMPRESA = 1");

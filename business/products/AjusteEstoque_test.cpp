@@ -1,0 +1,241 @@
+// Stock adjustments as a user makes them: the window from the main menu, the
+// access code, barcode readings of units and boxes, removals, the save and
+// the stock it leaves; zeroing a section; the stock recalculation.
+#include "business/products/AjusteDados.h"
+
+#include <gtest/gtest.h>
+
+#include "business/products/ProdutosTeste.h"
+#include "business/products/RecalcularEstoque.h"
+#include "business/products/UnitAjuste.h"
+#include "common/MenuPrincipal.h"
+#include "common/Senhas.h"
+#include "common/UnitDados.h"
+#include "framework/CadastroTeste.h"
+#include "framework/UnitSenha.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+class AjusteEstoque : public teste::TesteProdutos {
+protected:
+    void SetUp() override {
+        teste::TesteProdutos::SetUp();
+        DefinirIteracoesSenha(IteracoesSenhaMinimo);
+        RegistrarBancoPrincipal([this] { return bd; });
+        // A product sold by the unit and by the box of 12 (the box with a
+        // barcode of its own), 24 units in stock since January.
+        Executar(*bd, {"delete from ITAJUSTE where PRODUTO starting with 'AJ-'",
+                       "delete from AJUSTE A where not exists(select 1 from ITAJUSTE I where I.NUMERO = A.NUMERO)",
+                       "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                       "FORNECEDOR_CUSTO, PCOMPRA, PVISTA, CODIGO_BARRAS) values ('AJ-1', 'PARAFUSO SEXTAVADO', 1, "
+                       "'UN', 1, 7001, 1.5, 2.5, '7890000000024') matching (CODIGO)",
+                       "update or insert into PRODUTOS_UNIDADES (PRODUTO, UNIDADE, FATOR_UNIDADE, CODIGO_BARRAS) "
+                       "values ('AJ-1', 'CX', 12, '7890000000017') matching (PRODUTO, UNIDADE)",
+                       "insert into AJUSTE (NUMERO, DATA) values (-56, '2026-01-05')",
+                       "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, "
+                       "ESTOQUEREAL) values (-56, 1, 'AJ-1', 'UN', 1, 0, 24)",
+                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (56, "
+                       "'CONFERENTE DO ESTOQUE', 0) matching (CODIGO)",
+                       "update PARAMETROS set SENHAAJUSTE = '" + GerarHashSenha("4321") + "'"});
+        // The user who counts.
+        Usuario.Codigo = 56;
+    }
+    void TearDown() override {
+        Executar(*bd, {"update PARAMETROS set SENHAAJUSTE = null"});
+        RegistrarBancoPrincipal({});
+        DefinirIteracoesSenha(IteracoesSenhaPadrao);
+        teste::TesteProdutos::TearDown();
+    }
+    std::string Estoque(const std::string& codigo) {
+        return Valor(*bd, "select cast(ESTOQUEC as integer) from PRODUTOS where CODIGO = '" + codigo + "'");
+    }
+    // The access-code dialog answered with the code.
+    void Codigo(const std::string& codigo) {
+        dialogs->ExpectModal("FormSenha", [codigo](ui::TCustomForm& f) {
+            auto& d = static_cast<TFormSenha&>(f);
+            ui::TypeText(d.edCodigoAcesso, codigo);
+            d.btnOk->Click();
+        });
+    }
+    // One reading typed into the big edit and entered.
+    static void Ler(TFormAjuste& f, const std::string& texto) {
+        f.edProduto->SetFocus();
+        ui::TypeText(f.edProduto, texto);
+        ui::SendKeyPress(f.edProduto, U'\r');
+    }
+};
+
+TEST_F(AjusteEstoque, UmaContagemLidaPeloCodigoDeBarrasPelaJanelaDoMenu) {
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTelasAjuste();
+    // The program's window on the test's database.
+    RegistrarTela("AjustedeEstoque1", TTela{&typeid(TFormAjuste), [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                               auto* modulo = ui::New<TDMAjuste>(nullptr);
+                                               modulo->SetBancoDados(bd);
+                                               return ui::New<TFormAjuste>(dono, modulo, true);
+                                           }, {}});
+    menu->Item("AjustedeEstoque1")->Click();
+    auto* f = ui::Screen().FindForm<TFormAjuste>();
+    ASSERT_NE(f, nullptr);
+    TDMAjuste& dm = *f->DMAjuste();
+    ui::Application().ProcessMessages();
+
+    // A wrong code opens nothing.
+    Codigo("1111");
+    try {
+        f->BtNovo->Click();
+        ADD_FAILURE() << "a wrong code was taken";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Código de acesso inválido");
+    }
+    EXPECT_FALSE(dm.CabecalhoEmEdicao());
+
+    Codigo("4321");
+    f->BtNovo->Click();
+    ASSERT_TRUE(dm.CabecalhoEmEdicao());
+    // Three boxes read by the box's barcode: an item in boxes whose computed
+    // stock (24 units) is 2 boxes, valued by the box.
+    Ler(*f, "3*7890000000017");
+    db::TDataSet& itens = dm.TabelaDetalhe;
+    ASSERT_EQ(itens.RecordCount(), 1);
+    EXPECT_EQ(itens.FieldByName("UNIDADE")->AsString(), "CX");
+    EXPECT_EQ(itens.FieldByName("ESTOQUEATUAL")->AsFloat(), 2);
+    EXPECT_EQ(itens.FieldByName("ESTOQUEREAL")->AsFloat(), 3);
+    EXPECT_EQ(itens.FieldByName("PVISTA")->AsFloat(), 30);
+    EXPECT_GT(itens.FieldByName("PCUSTO")->AsFloat(), 0);
+    const double custoCaixa = itens.FieldByName("PCUSTO")->AsFloat();
+    // Two loose units by the product's own barcode, one taken back: an item
+    // of its own that counts from zero (the units' stock is already counted).
+    Ler(*f, "2*7890000000024");
+    f->chkRemoverItem->SetChecked(true);
+    Ler(*f, "AJ-1");
+    EXPECT_FALSE(f->chkRemoverItem->Checked()) << "the removal is for one reading";
+    ASSERT_EQ(itens.RecordCount(), 2);
+    itens.Last();
+    EXPECT_EQ(itens.FieldByName("UNIDADE")->AsString(), "UN");
+    EXPECT_EQ(itens.FieldByName("ESTOQUEATUAL")->AsFloat(), 0);
+    EXPECT_EQ(itens.FieldByName("ESTOQUEREAL")->AsFloat(), 1);
+    EXPECT_NEAR(itens.FieldByName("PCUSTO")->AsFloat() * 12, custoCaixa, 0.01);
+
+    // Readings that cannot be taken: their message, and nothing changes.
+    for (const auto& [texto, mensagem] :
+         {std::pair{"x*AJ-1", "Quantidade inválida"}, std::pair{"NAO-EXISTE", "CODIGO 'NAO-EXISTE' não encontrado"}}) {
+        dialogs->ExpectMessage(mensagem, ui::mrOk, ui::mtError);
+        Ler(*f, texto);
+        EXPECT_TRUE(f->edProduto->Text().empty()) << texto;
+    }
+    EXPECT_EQ(itens.RecordCount(), 2);
+
+    f->BtGravar->Click();
+    ASSERT_FALSE(dm.EmEdicao());
+    const std::string numero = dm.TabelaPrincipal.FieldByName("NUMERO")->AsString();
+    EXPECT_EQ(Estoque("AJ-1"), "37") << "3 boxes and 1 unit";
+    EXPECT_EQ(Valor(*bd, "select RESPONSAVEL from AJUSTE where NUMERO = " + numero), "56");
+    EXPECT_EQ(Valor(*bd, "select count(*) from LOG_TABELAS where TABELA = 'AJUSTE' and CHAVE = '" + numero + "'"), "1");
+    EXPECT_EQ(Valor(*bd, "select cast(VALORTOTAL * 100 as integer) from AJUSTE where NUMERO = " + numero), "3250")
+        << "each difference at the cash price of its unit: 1 box of 30.00 and 1 unit of 2.50";
+
+    // Editing again: the box item down to 1; the stock follows.
+    Codigo("4321");
+    f->BtAlterar->Click();
+    f->chkRemoverItem->SetChecked(true);
+    Ler(*f, "2*7890000000017");
+    // The unit taken back to nothing: its item goes.
+    f->chkRemoverItem->SetChecked(true);
+    Ler(*f, "AJ-1");
+    EXPECT_EQ(itens.RecordCount(), 1);
+    f->BtGravar->Click();
+    EXPECT_EQ(Estoque("AJ-1"), "12") << "1 box";
+    f->Close();
+    ui::Application().ProcessMessages();
+    ui::Free(principal);
+    LimparRegistrosMenu();
+}
+
+// A company without an access code sets one at the first adjustment.
+TEST_F(AjusteEstoque, SemCodigoDeAcessoOPrimeiroAjusteDefineUm) {
+    Executar(*bd, {"update PARAMETROS set SENHAAJUSTE = null"});
+    teste::TModulo<TDMAjuste> dm(ui::New<TDMAjuste>(nullptr));
+    dm->SetBancoDados(bd);
+    dialogs->ExpectModal("FormSenha", [](ui::TCustomForm& f) {
+        auto& d = static_cast<TFormSenha&>(f);
+        EXPECT_TRUE(d.edConfirmacao->Visible());
+        ui::TypeText(d.edCodigoAcesso, "9876");
+        ui::TypeText(d.edConfirmacao, "9876");
+        d.btnOk->Click();
+    });
+    EXPECT_TRUE(dm->ValidarCodigoAcesso());
+    EXPECT_TRUE(VerificarSenha("9876", Valor(*bd, "select SENHAAJUSTE from PARAMETROS where EMPRESA = 1")));
+    Codigo("9876");
+    EXPECT_TRUE(dm->ValidarCodigoAcesso());
+}
+
+// Zeroing one section sets each of its products to zero, positive and
+// negative stock alike, in one adjustment with its audit row.
+TEST_F(AjusteEstoque, ZerarUmaSecaoDeixaCadaProdutoEmZero) {
+    Executar(*bd, {"update or insert into SECOES (CODIGO, DESCRICAO) values (56, 'ZERAGEM') matching (CODIGO)",
+                   "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                   "FORNECEDOR_CUSTO) values ('AJ-Z1', 'A ZERAR POSITIVO', 56, 'UN', 1, 7001) matching (CODIGO)",
+                   "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                   "FORNECEDOR_CUSTO) values ('AJ-Z2', 'A ZERAR NEGATIVO', 56, 'UN', 1, 7001) matching (CODIGO)",
+                   "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, "
+                   "ESTOQUEREAL) values (-56, 2, 'AJ-Z1', 'UN', 1, 0, 7)",
+                   "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, "
+                   "ESTOQUEREAL) values (-56, 3, 'AJ-Z2', 'UN', 1, 0, -4)"});
+    ASSERT_EQ(Estoque("AJ-Z1"), "7");
+    ASSERT_EQ(Estoque("AJ-Z2"), "-4");
+    teste::TModulo<TDMAjuste> dm(ui::New<TDMAjuste>(nullptr));
+    dm->SetBancoDados(bd);
+    Codigo("4321");
+    dialogs->ExpectMessage("Será gerado um novo ajuste alterando o estoque de todos os itens para zero", ui::mrYes);
+    const int numero = dm->ZerarEstoque(56, "", "", 56, true, true, true, true, rtl::Date());
+    ASSERT_GT(numero, 0);
+    EXPECT_EQ(Estoque("AJ-Z1"), "0");
+    EXPECT_EQ(Estoque("AJ-Z2"), "0");
+    EXPECT_EQ(Estoque("AJ-1"), "24") << "another section";
+    EXPECT_EQ(Valor(*bd, "select count(*) from ITAJUSTE where NUMERO = " + std::to_string(numero)), "2");
+    EXPECT_EQ(Valor(*bd, "select count(*) from LOG_TABELAS where TABELA = 'AJUSTE' and CHAVE = '" +
+                             std::to_string(numero) + "'"),
+              "1");
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NUMERO")->AsInteger(), numero) << "the register shows it";
+    // A wrong code zeroes nothing.
+    Executar(*bd, {"insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, "
+                   "ESTOQUEREAL) values (-56, 4, 'AJ-Z1', 'UN', 1, 0, 5)"});
+    Codigo("0000");
+    EXPECT_THROW(dm->ZerarEstoque(56, "", "", 56, true, true, true, true, rtl::Date()), rtl::Exception);
+    EXPECT_EQ(Estoque("AJ-Z1"), "5");
+}
+
+// The recalculation puts back a stored stock that no longer matches the
+// movements, one product or all of them.
+TEST_F(AjusteEstoque, RecalcularRefazOEstoqueGuardado) {
+    Executar(*bd, {"update ESTOQUE_PRODUTO set ESTOQUE = 999 where PRODUTO = 'AJ-1'"});
+    ASSERT_EQ(Estoque("AJ-1"), "999");
+    TDMRecalcularEstoque dm(bd);
+    std::vector<std::string> vistos;
+    dm.OnProgresso = [&](const std::string& p, int i, int n) {
+        vistos.push_back(p);
+        EXPECT_LE(i, n);
+    };
+    dm.RecalcularProduto("AJ-1", 1, 1);
+    EXPECT_EQ(Estoque("AJ-1"), "24");
+    ASSERT_EQ(vistos.size(), 1u);
+    Executar(*bd, {"update ESTOQUE_PRODUTO set ESTOQUE = -3 where PRODUTO = 'AJ-1'"});
+    vistos.clear();
+    dm.RecalcularTodos();
+    EXPECT_EQ(Estoque("AJ-1"), "24");
+    EXPECT_EQ(std::to_string(vistos.size()), Valor(*bd, "select count(*) from PRODUTOS"));
+}
+
+}  // namespace
