@@ -163,6 +163,66 @@ TEST_F(AjusteEstoque, UmaContagemLidaPeloCodigoDeBarrasPelaJanelaDoMenu) {
     LimparRegistrosMenu();
 }
 
+// Typed items: a quantity above the company's maximum, an unknown code
+// answered No and the same product and unit twice are refused with their
+// messages, and nothing is stored; a sale still to deliver counts in the
+// computed stock when the adjustment says so.
+TEST_F(AjusteEstoque, ItensDigitadosRecusadosEAEntregar) {
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('ajuste.quantidade_maxima', 2, "
+                   "'100') matching (NOME)",
+                   "update or insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values "
+                   "(-56, 'V', '2026-01-06', 1, 1, 1) matching (NUMERO)",
+                   "update or insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values "
+                   "(-56, 1, 'AJ-1', 4, 'UN', 1) matching (NUMERO, ITEM)"});
+    ASSERT_EQ(Estoque("AJ-1"), "20");
+    teste::TModulo<TDMAjuste> dm(ui::New<TDMAjuste>(nullptr));
+    dm->SetBancoDados(bd);
+    dm->SetDispensarCodigoAcesso(true);
+    const std::string antes = Valor(*bd, "select count(*) from AJUSTE");
+    dm->Novo();
+    db::TDataSet& itens = dm->TabelaDetalhe;
+    itens.Append();
+    itens.FieldByName("PRODUTO")->SetAsString("AJ-1");
+    EXPECT_EQ(itens.FieldByName("ESTOQUEATUAL")->AsFloat(), 20);
+    try {
+        itens.FieldByName("ESTOQUEREAL")->SetAsFloat(101);
+        ADD_FAILURE() << "above the maximum";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), MsgQuantidadeInvalida);
+    }
+    itens.FieldByName("ESTOQUEREAL")->SetAsFloat(21);
+    itens.Post();
+    itens.Append();
+    dialogs->ExpectMessage("Produto 'AJ-NAO' não cadastrado. Cadastrar agora?", ui::mrNo);
+    try {
+        itens.FieldByName("PRODUTO")->SetAsString("AJ-NAO");
+        ADD_FAILURE() << "an unknown code";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Produto 'AJ-NAO' não encontrado");
+    }
+    try {
+        itens.FieldByName("PRODUTO")->SetAsString("AJ-1");
+        ADD_FAILURE() << "the same product and unit twice";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Registro duplicado!");
+    }
+    itens.Cancel();
+    dm->Desistir();
+    EXPECT_EQ(Valor(*bd, "select count(*) from AJUSTE"), antes);
+
+    // With the to-deliver flag the 4 sold but not delivered are still here.
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("INCLUIR_QTD_A_ENTREGAR_ESTOQUE")->SetAsInteger(1);
+    itens.Append();
+    itens.FieldByName("PRODUTO")->SetAsString("AJ-1");
+    EXPECT_EQ(itens.FieldByName("ESTOQUEATUAL")->AsFloat(), 24);
+    itens.FieldByName("ESTOQUEREAL")->SetAsFloat(24);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Estoque("AJ-1"), "20") << "counted as it was: nothing moves";
+    Executar(*bd, {"delete from CONFIGURACAO where NOME = 'ajuste.quantidade_maxima'",
+                   "delete from ITVENDA where NUMERO = -56", "delete from VENDAS where NUMERO = -56"});
+}
+
 // A company without an access code sets one at the first adjustment.
 TEST_F(AjusteEstoque, SemCodigoDeAcessoOPrimeiroAjusteDefineUm) {
     Executar(*bd, {"update PARAMETROS set SENHAAJUSTE = null"});
