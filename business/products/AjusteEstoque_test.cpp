@@ -13,6 +13,8 @@
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
 #include "framework/UnitSenha.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -31,10 +33,11 @@ protected:
         RegistrarBancoPrincipal([this] { return bd; });
         // A product sold by the unit and by the box of 12 (the box with a
         // barcode of its own), 24 units in stock since January.
-        Executar(*bd, {"delete from ITAJUSTE where PRODUTO starting with 'AJ-'",
+        Executar(*bd, {"update or insert into SECOES (CODIGO, DESCRICAO) values (56, 'ESTOQUE DOS TESTES') matching (CODIGO)",
+                       "delete from ITAJUSTE where PRODUTO starting with 'AJ-'",
                        "delete from AJUSTE A where not exists(select 1 from ITAJUSTE I where I.NUMERO = A.NUMERO)",
                        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
-                       "FORNECEDOR_CUSTO, PCOMPRA, PVISTA, CODIGO_BARRAS) values ('AJ-1', 'PARAFUSO SEXTAVADO', 1, "
+                       "FORNECEDOR_CUSTO, PCOMPRA, PVISTA, CODIGO_BARRAS) values ('AJ-1', 'PARAFUSO SEXTAVADO', 56, "
                        "'UN', 1, 7001, 1.5, 2.5, '7890000000024') matching (CODIGO)",
                        "update or insert into PRODUTOS_UNIDADES (PRODUTO, UNIDADE, FATOR_UNIDADE, CODIGO_BARRAS) "
                        "values ('AJ-1', 'CX', 12, '7890000000017') matching (PRODUTO, UNIDADE)",
@@ -244,11 +247,11 @@ TEST_F(AjusteEstoque, SemCodigoDeAcessoOPrimeiroAjusteDefineUm) {
 // Zeroing one section sets each of its products to zero, positive and
 // negative stock alike, in one adjustment with its audit row.
 TEST_F(AjusteEstoque, ZerarUmaSecaoDeixaCadaProdutoEmZero) {
-    Executar(*bd, {"update or insert into SECOES (CODIGO, DESCRICAO) values (56, 'ZERAGEM') matching (CODIGO)",
+    Executar(*bd, {"update or insert into SECOES (CODIGO, DESCRICAO) values (57, 'ZERAGEM') matching (CODIGO)",
                    "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
-                   "FORNECEDOR_CUSTO) values ('AJ-Z1', 'A ZERAR POSITIVO', 56, 'UN', 1, 7001) matching (CODIGO)",
+                   "FORNECEDOR_CUSTO) values ('AJ-Z1', 'A ZERAR POSITIVO', 57, 'UN', 1, 7001) matching (CODIGO)",
                    "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
-                   "FORNECEDOR_CUSTO) values ('AJ-Z2', 'A ZERAR NEGATIVO', 56, 'UN', 1, 7001) matching (CODIGO)",
+                   "FORNECEDOR_CUSTO) values ('AJ-Z2', 'A ZERAR NEGATIVO', 57, 'UN', 1, 7001) matching (CODIGO)",
                    "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, "
                    "ESTOQUEREAL) values (-56, 2, 'AJ-Z1', 'UN', 1, 0, 7)",
                    "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, "
@@ -259,7 +262,7 @@ TEST_F(AjusteEstoque, ZerarUmaSecaoDeixaCadaProdutoEmZero) {
     dm->SetBancoDados(bd);
     Codigo("4321");
     dialogs->ExpectMessage("Será gerado um novo ajuste alterando o estoque de todos os itens para zero", ui::mrYes);
-    const int numero = dm->ZerarEstoque(56, "", "", 56, true, true, true, true, rtl::Date());
+    const int numero = dm->ZerarEstoque(57, "", "", 56, true, true, true, true, rtl::Date());
     ASSERT_GT(numero, 0);
     EXPECT_EQ(Estoque("AJ-Z1"), "0");
     EXPECT_EQ(Estoque("AJ-Z2"), "0");
@@ -273,7 +276,7 @@ TEST_F(AjusteEstoque, ZerarUmaSecaoDeixaCadaProdutoEmZero) {
     Executar(*bd, {"insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, "
                    "ESTOQUEREAL) values (-56, 4, 'AJ-Z1', 'UN', 1, 0, 5)"});
     Codigo("0000");
-    EXPECT_THROW(dm->ZerarEstoque(56, "", "", 56, true, true, true, true, rtl::Date()), rtl::Exception);
+    EXPECT_THROW(dm->ZerarEstoque(57, "", "", 56, true, true, true, true, rtl::Date()), rtl::Exception);
     EXPECT_EQ(Estoque("AJ-Z1"), "5");
 }
 
@@ -296,6 +299,29 @@ TEST_F(AjusteEstoque, RecalcularRefazOEstoqueGuardado) {
     dm.RecalcularTodos();
     EXPECT_EQ(Estoque("AJ-1"), "24");
     EXPECT_EQ(std::to_string(vistos.size()), Valor(*bd, "select count(*) from PRODUTOS"));
+
+    // A product another station holds in an open transaction stops the run
+    // with the server's text; nothing of that product is left half done.
+    db::TIBDatabase outra;
+    outra.DatabaseName = bd->DatabaseName;
+    db::test::SetTestParams(outra);
+    outra.Open();
+    db::TIBTransaction tr(&outra);
+    tr.StartTransaction();
+    db::TIBSQL q(&outra);
+    q.SetTransaction(&tr);
+    q.SQL().SetText("update ESTOQUE_PRODUTO set ESTOQUE = ESTOQUE where PRODUTO = 'AJ-1'");
+    q.ExecQuery();
+    try {
+        dm.RecalcularProduto("AJ-1", 1, 1);
+        ADD_FAILURE() << "the locked product was recalculated";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("update conflicts with concurrent update"), std::string::npos) << e.what();
+    }
+    tr.Rollback();
+    outra.Close();
+    dm.RecalcularProduto("AJ-1", 1, 1);
+    EXPECT_EQ(Estoque("AJ-1"), "24");
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ TFrameEdicaoSeriacaoProdutoForm::TFrameEdicaoSeriacaoProdutoForm(ui::TComponent*
     rotulo(this, gbArmamento, "lblNumeroSerieCano", "Nº de Série do Cano", 10, 16);
     edNumeroSerieCano = campo(this, gbArmamento, "edNumeroSerieCano", 10, 32, 180);
 
-    gbVeiculos = ui::Place<ui::TGroupBox>(this, this, "gbVeiculos", 0, yg, 470, 108, "Veículos");
+    gbVeiculos = ui::Place<ui::TGroupBox>(this, this, "gbVeiculos", 0, yg, 470, 116, "Veículos");
     rotulo(this, gbVeiculos, "lblChassi", "Chassi", 10, 16);
     edChassi = campo(this, gbVeiculos, "edChassi", 10, 32, 150);
     rotulo(this, gbVeiculos, "lblMotor", "Nº Motor", 168, 16);
@@ -221,7 +221,7 @@ TFrameEdicaoSeriacaoProdutoForm::TFrameEdicaoSeriacaoProdutoForm(ui::TComponent*
     cbRestricao->SetStyle(ui::csDropDownList);
     for (const char* r : Restricoes) cbRestricao->Items().Add(r);
 
-    gbVacina = ui::Place<ui::TGroupBox>(this, this, "gbVacina", 0, yg, 470, 108, "Vacina");
+    gbVacina = ui::Place<ui::TGroupBox>(this, this, "gbVacina", 0, yg, 470, 116, "Vacina");
     rotulo(this, gbVacina, "lblLaboratorio", "Laboratório", 10, 16);
     cbLaboratorio = ui::Place<ui::TComboBox>(gbVacina, this, "cbLaboratorio", 10, 32, 300, 21);
     rotulo(this, gbVacina, "lblPartida", "Partida", 318, 16);
@@ -232,7 +232,7 @@ TFrameEdicaoSeriacaoProdutoForm::TFrameEdicaoSeriacaoProdutoForm(ui::TComponent*
     rotulo(this, gbVacina, "lblVencimento", "Vencimento", 88, 58);
     edVencimento = ui::Place<ui::TMaskEdit>(gbVacina, this, "edVencimento", 88, 74, 70, 21);
     edVencimento->SetEditMask("99/9999;0;_");
-    SetBounds(0, 0, 470, yg + 110);
+    SetBounds(0, 0, 470, yg + 118);
 
     SetVeiculo(false);
     SetVacina(false);

@@ -25,11 +25,12 @@ protected:
         RegistrarBancoPrincipal([this] { return bd; });
         // Three lots of a serial-controlled product: March (30), January
         // (24) and one sold out; their stock comes from an adjustment.
-        Executar(*bd, {"delete from ITVENDA where NUMERO = -5613", "delete from VENDAS where NUMERO = -5613",
+        Executar(*bd, {"update or insert into SECOES (CODIGO, DESCRICAO) values (56, 'ESTOQUE DOS TESTES') matching (CODIGO)",
+                       "delete from ITVENDA where NUMERO = -5613", "delete from VENDAS where NUMERO = -5613",
                        "delete from ITAJUSTE where NUMERO = -5613", "delete from AJUSTE where NUMERO = -5613",
                        "delete from SERIACAO where CODIGO = 'SR-1'",
                        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
-                       "FORNECEDOR_CUSTO, SERIACAO) values ('SR-1', 'VACINA EM LOTES', 1, 'UN', 1, 7001, 1) "
+                       "FORNECEDOR_CUSTO, SERIACAO) values ('SR-1', 'VACINA EM LOTES', 56, 'UN', 1, 7001, 1) "
                        "matching (CODIGO)",
                        "insert into SERIACAO (CODIGO, NUMERO_SERIE, DATA_VALIDADE, VENCIMENTO) values "
                        "('SR-1', 'LOTE-MAR', '2027-03-31', '202703')",

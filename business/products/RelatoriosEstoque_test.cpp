@@ -45,14 +45,15 @@ protected:
         // and sold (3), a level counted in the same adjustment, and a
         // serial-numbered drill sold with its serial.
         Executar(Banco(), {
+            "update or insert into SECOES (CODIGO, DESCRICAO) values (56, 'ESTOQUE DOS TESTES') matching (CODIGO)",
             "delete from ITAJUSTE where NUMERO in (-5601, -5602)", "delete from AJUSTE where NUMERO in (-5601, -5602)",
             "delete from ITVENDA where NUMERO = -5601", "delete from VENDAS where NUMERO = -5601",
             "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
-            "PVISTA) values ('RL-1', 'TRENA 5M', 1, 'UN', 1, 7001, 20) matching (CODIGO)",
+            "PVISTA) values ('RL-1', 'TRENA 5M', 56, 'UN', 1, 7001, 20) matching (CODIGO)",
             "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO) "
-            "values ('RL-2', 'NIVEL DE BOLHA', 1, 'UN', 1, 7001) matching (CODIGO)",
+            "values ('RL-2', 'NIVEL DE BOLHA', 56, 'UN', 1, 7001) matching (CODIGO)",
             "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
-            "SERIACAO) values ('RL-3', 'FURADEIRA SERIADA', 1, 'UN', 1, 7001, 1) matching (CODIGO)",
+            "SERIACAO) values ('RL-3', 'FURADEIRA SERIADA', 56, 'UN', 1, 7001, 1) matching (CODIGO)",
             "update or insert into SERIACAO (CODIGO, NUMERO_SERIE, NUMERO_LOTE) values ('RL-3', 'SN-5601', 'L7') "
             "matching (CODIGO, NUMERO_SERIE)",
             "insert into AJUSTE (NUMERO, DATA, DATA_LANCAMENTO) values (-5601, '2026-02-10', '2026-02-10')",

@@ -255,10 +255,10 @@ TdlgZerarEstoque::TdlgZerarEstoque(ui::TComponent* AOwner) : TdlgModelo(AOwner) 
     SetName("dlgZerarEstoque");
     SetCaption("Zerar estoque");
     SetClientWidth(452);
-    SetClientHeight(250);
-    pnlDialog->SetBounds(8, 8, 436, 198);
-    btnOk->SetBounds(288, 216, 75, 25);
-    btnCancelar->SetBounds(369, 216, 75, 25);
+    SetClientHeight(260);
+    pnlDialog->SetBounds(8, 8, 436, 208);
+    btnOk->SetBounds(288, 226, 75, 25);
+    btnCancelar->SetBounds(369, 226, 75, 25);
     auto* lbData = ui::Place<ui::TLabel>(pnlDialog, this, "lbData", 12, 16, 40, 13, "&Data:");
     edData = ui::Place<TEdicaoData>(pnlDialog, this, "edData", 66, 12, 90, 21);
     lbData->FocusControl = edData;
@@ -267,7 +267,7 @@ TdlgZerarEstoque::TdlgZerarEstoque(ui::TComponent* AOwner) : TdlgModelo(AOwner) 
     FrameSecao->SetParent(pnlDialog);
     FrameSecao->SetBounds(12, 42, FrameSecao->Width(), FrameSecao->Height());
     FrameSecao->SetVariavel(&Secao);
-    auto* gbLocacao = ui::Place<ui::TGroupBox>(pnlDialog, this, "gbLocacao", 12, 72, 410, 48, "Locação");
+    auto* gbLocacao = ui::Place<ui::TGroupBox>(pnlDialog, this, "gbLocacao", 12, 72, 410, 58, "Locação");
     ui::Place<ui::TLabel>(gbLocacao, this, "lbLocacaoInicial", 10, 22, 40, 13, "Inicial");
     FrameLocacaoInicial = ui::Place<ui::TComboBox>(gbLocacao, this, "FrameLocacaoInicial", 56, 18, 140, 21);
     ui::Place<ui::TLabel>(gbLocacao, this, "lbLocacaoFinal", 212, 22, 40, 13, "Final");
@@ -279,10 +279,10 @@ TdlgZerarEstoque::TdlgZerarEstoque(ui::TComponent* AOwner) : TdlgModelo(AOwner) 
                             FrameLocacaoFinal->Items().Add(q.Fields(0)->AsString());
                         },
                         bd);
-    auto* gbEstoque = ui::Place<ui::TGroupBox>(pnlDialog, this, "gbEstoque", 12, 128, 200, 56, "&Estoque");
+    auto* gbEstoque = ui::Place<ui::TGroupBox>(pnlDialog, this, "gbEstoque", 12, 138, 200, 56, "&Estoque");
     chkPositivo = ui::Place<ui::TCheckBox>(gbEstoque, this, "chkPositivo", 10, 24, 86, 17, "Positivo");
     chkNegativo = ui::Place<ui::TCheckBox>(gbEstoque, this, "chkNegativo", 100, 24, 90, 17, "Negativo");
-    auto* gbSituacao = ui::Place<ui::TGroupBox>(pnlDialog, this, "gbSituacao", 222, 128, 200, 56, "S&ituação");
+    auto* gbSituacao = ui::Place<ui::TGroupBox>(pnlDialog, this, "gbSituacao", 222, 138, 200, 56, "S&ituação");
     chkAtivo = ui::Place<ui::TCheckBox>(gbSituacao, this, "chkAtivo", 10, 24, 86, 17, "Ativo");
     chkInativo = ui::Place<ui::TCheckBox>(gbSituacao, this, "chkInativo", 100, 24, 90, 17, "Inativo");
     for (ui::TCheckBox* c : {chkPositivo, chkNegativo, chkAtivo, chkInativo}) c->SetChecked(true);
