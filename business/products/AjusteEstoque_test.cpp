@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "business/products/ProdutosTeste.h"
+#include "common/PastasTeste.h"
 #include "business/products/RecalcularEstoque.h"
 #include "business/products/UnitAjuste.h"
 #include "common/MenuPrincipal.h"
@@ -18,6 +19,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "schema/EsquemaTeste.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -322,6 +324,76 @@ TEST_F(AjusteEstoque, RecalcularRefazOEstoqueGuardado) {
     outra.Close();
     dm.RecalcularProduto("AJ-1", 1, 1);
     EXPECT_EQ(Estoque("AJ-1"), "24");
+}
+
+}  // namespace
+
+// ---- Two stations on the test server ------------------------------------------------
+
+namespace {
+
+// Zeroing at one station while another is counting: each adjustment keeps
+// its own number, the zeroing's audit row and the adjustment it shows are the
+// one the procedure made, and the other station's count is saved whole.
+class DuasEstacoesAjuste : public ui::UiTest, public teste::TPastasTemporarias {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        if (!teste::BaseNoServidor("ajuste.fdb", {&bdA, &bdB}))
+            GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+        antes = Usuario;
+        Usuario.Codigo = 56;
+        Executar(bdA, {"insert into SECOES (CODIGO, DESCRICAO) values (57, 'ZERAGEM')",
+                       "insert into SECOES (CODIGO, DESCRICAO) values (58, 'CONTAGEM')",
+                       "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1)",
+                       "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7001, 'FORNECEDOR', 0)",
+                       "insert into FORNECEDORES (CODIGO) values (7001)",
+                       "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (56, 'CONFERENTE', 0)",
+                       "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO) "
+                       "values ('Z-1', 'A ZERAR', 57, 'UN', 1, 7001)",
+                       "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO) "
+                       "values ('C-1', 'CONTADO', 58, 'UN', 1, 7001)",
+                       "insert into AJUSTE (NUMERO, DATA) values (-1, '2026-01-05')",
+                       "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, "
+                       "ESTOQUEREAL) values (-1, 1, 'Z-1', 'UN', 1, 0, 9)"});
+    }
+    void TearDown() override {
+        Usuario = antes;
+        if (bdB.Connected()) bdB.Close();
+        if (bdA.Connected()) bdA.DropDatabase();
+        ui::UiTest::TearDown();
+    }
+    db::TIBDatabase bdA, bdB;
+    TUsuario antes;
+};
+
+TEST_F(DuasEstacoesAjuste, ZerarEnquantoOutraEstacaoConta) {
+    teste::TModulo<TDMAjuste> contagem(ui::New<TDMAjuste>(nullptr));
+    contagem->SetBancoDados(&bdB);
+    contagem->SetDispensarCodigoAcesso(true);
+    contagem->Novo();
+    contagem->TabelaDetalhe.Append();
+    contagem->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("C-1");
+    contagem->TabelaDetalhe.FieldByName("ESTOQUEREAL")->SetAsFloat(6);
+    contagem->TabelaDetalhe.Post();
+
+    teste::TModulo<TDMAjuste> zeragem(ui::New<TDMAjuste>(nullptr));
+    zeragem->SetBancoDados(&bdA);
+    zeragem->SetDispensarCodigoAcesso(true);
+    dialogs->ExpectMessage("Será gerado um novo ajuste", ui::mrYes);
+    const int numero = zeragem->ZerarEstoque(57, "", "", 56, true, true, true, true, rtl::Date());
+    ASSERT_GT(numero, 0);
+    ASSERT_TRUE(contagem->Gravar());
+    const int outro = contagem->TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
+    EXPECT_NE(outro, numero);
+    EXPECT_EQ(zeragem->TabelaPrincipal.FieldByName("NUMERO")->AsInteger(), numero);
+    EXPECT_EQ(Valor(bdA, "select list(CHAVE) from LOG_TABELAS where TABELA = 'AJUSTE' and TIPO = 'I' and CHAVE = '" +
+                             std::to_string(numero) + "'"),
+              std::to_string(numero));
+    EXPECT_EQ(Valor(bdA, "select cast(ESTOQUEC as integer) from PRODUTOS where CODIGO = 'Z-1'"), "0");
+    EXPECT_EQ(Valor(bdA, "select cast(ESTOQUEC as integer) from PRODUTOS where CODIGO = 'C-1'"), "6");
+    EXPECT_EQ(Valor(bdA, "select list(PRODUTO) from ITAJUSTE where NUMERO = " + std::to_string(numero)), "Z-1");
+    EXPECT_EQ(Valor(bdA, "select list(PRODUTO) from ITAJUSTE where NUMERO = " + std::to_string(outro)), "C-1");
 }
 
 }  // namespace

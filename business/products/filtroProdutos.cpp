@@ -44,7 +44,9 @@ void TframeFiltroProdutos::Limpar() {
 void TframeFiltroProdutos::SetFocus() { frameProduto->SetFocus(); }
 
 void TframeFiltroProdutos::btAddProdutoClick() {
-    const std::string codigo = rtl::Trim(Produto);
+    // A product code holds 16 characters: a longer text is cut before it is
+    // looked up, so the list and the host's array name the same code.
+    const std::string codigo = rtl::Copy(rtl::Trim(Produto), 1, 16);
     if (codigo.empty()) {
         ui::MessageDlg(MsgInformeProdutoAdicionar, ui::mtWarning, ui::mbOK);
         return;
@@ -60,7 +62,7 @@ void TframeFiltroProdutos::btAddProdutoClick() {
         ui::MessageDlg("Produto " + entrada + " já está na lista!", ui::mtWarning, ui::mbOK);
     } else {
         lbProdutos->Items().Add(entrada);
-        if (Produtos) Produtos->push_back(rtl::Copy(codigo, 1, 16));
+        if (Produtos) Produtos->push_back(codigo);
     }
     alterada();
     frameProduto->Limpar();
