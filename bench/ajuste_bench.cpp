@@ -7,6 +7,7 @@
 // ratio of their times, wall and CPU, module over plain.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "bench/base_bench.h"
@@ -21,7 +22,7 @@ using namespace quarv;
 
 namespace {
 
-constexpr int kLeituras = 5000;
+const int kLeituras = std::getenv("QUARV_LEITURAS") ? std::atoi(std::getenv("QUARV_LEITURAS")) : 5000;
 
 std::string barras(int i) { return std::to_string(7890000000000LL + i); }
 
@@ -45,11 +46,15 @@ db::TIBDatabase& Base() {
     auto* dm = ui::New<TDMAjuste>(nullptr);
     dm->SetBancoDados(&bd);
     dm->SetDispensarCodigoAcesso(true);
+    bench::TTempo leituras;
     const bench::TTempo t = bench::Medir([&] {
-        dm->Novo();
-        for (int i = 0; i < kLeituras; ++i) dm->AdicionarItemLido(barras(i), false, 1 + i % 3);
+        leituras = bench::Medir([&] {
+            dm->Novo();
+            for (int i = 0; i < kLeituras; ++i) dm->AdicionarItemLido(barras(i), false, 1 + i % 3);
+        });
         if (!dm->Gravar()) state.SkipWithError("save failed");
     });
+    state.counters["leituras_ms"] = leituras.Parede;
     if (dm->TabelaDetalhe.RecordCount() != kLeituras) state.SkipWithError("items missing");
     ui::Free(dm);
     return t;
@@ -96,7 +101,7 @@ void BM_LeiturasEGravacaoLadoALado(benchmark::State& state) {
     static int numero = 1000000;   // the plain side's adjustments, past the module's
     for (auto _ : state)
         bench::LadoALado(
-            state, 7, "modulo", [&](int) { return ContarPeloModulo(bd, state); }, "direto",
+            state, 5, "modulo", [&](int) { return ContarPeloModulo(bd, state); }, "direto",
             [&](int) { return ContarDireto(bd, ++numero); });
 }
 BENCHMARK(BM_LeiturasEGravacaoLadoALado)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

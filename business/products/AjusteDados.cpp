@@ -167,28 +167,49 @@ TDMAjuste::TDMAjuste(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     TRConsulta.Params().Add("nowait");
     TRConsulta.Params().Add("read");
     qryProduto.SetTransaction(&TRConsulta);
-    // Active products by code, main barcode, description or reference, and
-    // those whose other unit has the barcode (the row gives that unit, its
-    // factor and the price in it).
-    qryProduto.SelectSQL().SetText(
-        "select P.CODIGO, P.DESCRICAO, P.UNIDADE, S.DESCRICAO DESCSECAO,\n"
-        " cast(iif(:TABELA = 0, P.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = P.CODIGO\n"
-        "   and PP.PRECO = :TABELA)) as numeric(18,4)) VALOR,\n"
-        " P.NCM, P.FRACIONADO, coalesce(P.FATOR_UNIDADE, 1) FATOR_UNIDADE, coalesce(P.FATOR_UNIDADE, 1) FATOR_UNIDADE_PRODUTO\n"
-        "from PRODUTOS P inner join SECOES S on (S.CODIGO = P.SECAO)\n"
-        "where coalesce(P.SITUACAO, 'A') = 'A' and (P.CODIGO = :CODIGO or P.CODIGO_BARRAS = :CODIGO_BARRAS\n"
-        "  or P.DESCRICAO like :DESCRICAO\n"
-        "  or exists(select 1 from REFERENCIAS R where R.PRODUTO = P.CODIGO and R.REFERENCIA = :REFERENCIA))\n"
-        "union\n"
-        "select P.CODIGO, P.DESCRICAO, U.UNIDADE, S.DESCRICAO,\n"
-        " cast(iif(:TABELA = 0, P.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = P.CODIGO\n"
-        "   and PP.PRECO = :TABELA)) / iif(coalesce(P.FATOR_UNIDADE, 0) = 0, 1, P.FATOR_UNIDADE)\n"
-        "   * coalesce(U.FATOR_UNIDADE, 1) as numeric(18,4)),\n"
-        " P.NCM, iif(coalesce(U.FRACIONADO, 1) = 1, 'S', 'N'), coalesce(U.FATOR_UNIDADE, 1), coalesce(P.FATOR_UNIDADE, 1)\n"
-        "from PRODUTOS_UNIDADES U inner join PRODUTOS P on (P.CODIGO = U.PRODUTO)\n"
-        "inner join SECOES S on (S.CODIGO = P.SECAO)\n"
-        "where coalesce(P.SITUACAO, 'A') = 'A' and U.CODIGO_BARRAS = :CODIGO_BARRAS\n"
-        "order by 2, 1");
+    // Active products by code, main barcode, description (its beginning) or
+    // reference, and those whose other unit has the barcode (the row gives
+    // that unit, its factor and the price in it). One select per way, each
+    // on its index: a reading looks up a few rows, not the whole table.
+    {
+        const std::string valor =
+            " cast(iif(:TABELA = 0, P.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = P.CODIGO\n"
+            "   and PP.PRECO = :TABELA)) as numeric(18,4)) VALOR,\n";
+        const std::string colunas =
+            "select P.CODIGO, P.DESCRICAO, P.UNIDADE, S.DESCRICAO DESCSECAO,\n" + valor +
+            " P.NCM, P.FRACIONADO, coalesce(P.FATOR_UNIDADE, 1) FATOR_UNIDADE, coalesce(P.FATOR_UNIDADE, 1) "
+            "FATOR_UNIDADE_PRODUTO\n";
+        const std::string produto = "from PRODUTOS P inner join SECOES S on (S.CODIGO = P.SECAO)\n"
+                                    "where coalesce(P.SITUACAO, 'A') = 'A' and ";
+        qryProduto.SelectSQL().SetText(
+            colunas + produto + "P.CODIGO = :CODIGO\nunion\n" +
+            colunas + produto + "P.CODIGO_BARRAS = :CODIGO_BARRAS\nunion\n" +
+            colunas + produto +
+            "cast(:DESCRICAO as varchar(60)) <> '' and P.DESCRICAO starting with :DESCRICAO\nunion\n" +
+            colunas +
+            "from REFERENCIAS R inner join PRODUTOS P on (P.CODIGO = R.PRODUTO)\n"
+            "inner join SECOES S on (S.CODIGO = P.SECAO)\n"
+            "where coalesce(P.SITUACAO, 'A') = 'A' and R.REFERENCIA = :REFERENCIA\nunion\n"
+            "select P.CODIGO, P.DESCRICAO, U.UNIDADE, S.DESCRICAO,\n"
+            " cast(iif(:TABELA = 0, P.PVISTA, (select PP.VALOR from PRODUTOS_PRECOS PP where PP.PRODUTO = P.CODIGO\n"
+            "   and PP.PRECO = :TABELA)) / iif(coalesce(P.FATOR_UNIDADE, 0) = 0, 1, P.FATOR_UNIDADE)\n"
+            "   * coalesce(U.FATOR_UNIDADE, 1) as numeric(18,4)),\n"
+            " P.NCM, iif(coalesce(U.FRACIONADO, 1) = 1, 'S', 'N'), coalesce(U.FATOR_UNIDADE, 1), "
+            "coalesce(P.FATOR_UNIDADE, 1)\n"
+            "from PRODUTOS_UNIDADES U inner join PRODUTOS P on (P.CODIGO = U.PRODUTO)\n"
+            "inner join SECOES S on (S.CODIGO = P.SECAO)\n"
+            "where coalesce(P.SITUACAO, 'A') = 'A' and U.CODIGO_BARRAS = :CODIGO_BARRAS\n"
+            "order by 2, 1");
+    }
+    QyProduto.SetTransaction(&TRConsulta);
+    QyProduto.SQL().SetText(
+        "select P.CODIGO, P.DESCRICAO, P.PRIMREF, P.CODIGO_BARRAS, P.UNIDADE, coalesce(P.FATOR_UNIDADE, 1), P.MODELO,\n"
+        " P.COR, P.TAMANHO, coalesce(P.SITUACAO, 'A'), coalesce(P.PVISTA, 0),\n"
+        " coalesce((select VALOR from SP_PRECO_MEDIO(P.CODIGO, :DATA)), 0),\n"
+        " coalesce(iif(:DATA = current_date, P.PCUSTOR, (select first 1 H.PCUSTOR from HISTORICO_CUSTO H\n"
+        "   where H.PRODUTO = P.CODIGO and cast(H.DATA_HORA as date) <= :DATA order by H.DATA_HORA desc, H.ID desc)),\n"
+        "   P.PCUSTOR, 0)\n"
+        "from PRODUTOS P where P.CODIGO = :CODIGO");
     QyEstoque.SetTransaction(&TRConsulta);
     QyEstoque.SQL().SetText("SELECT ESTOQUE FROM SP_ESTOQUEPRO('P', :DATA, :CODIGO, NULL, NULL, NULL, 'S', 'S', 'S');");
     QyEstoqueSeriacao.SetTransaction(&TRConsulta);
@@ -234,7 +255,7 @@ void TDMAjuste::AoAlterarBancoDados() {
     if (TRConsulta.InTransaction()) TRConsulta.Rollback();
     TRConsulta.SetDefaultDatabase(FBancoDados);
     qryProduto.SetDatabase(FBancoDados);
-    for (db::TIBSQL* q : {&QyEstoque, &QyEstoqueSeriacao, &QyAEntregar}) q->SetDatabase(FBancoDados);
+    for (db::TIBSQL* q : {&QyEstoque, &QyEstoqueSeriacao, &QyAEntregar, &QyProduto}) q->SetDatabase(FBancoDados);
     if (FProdutos) FProdutos->SetBancoDados(FBancoDados);
     lerConfiguracao();
 }

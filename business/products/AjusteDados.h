@@ -38,6 +38,8 @@ public:
     db::TIBTransaction TRConsulta;
     db::TIBDataSet qryProduto;
     db::TIBSQL QyEstoque, QyEstoqueSeriacao, QyAEntregar;
+    // What an item takes of its product at the stock date.
+    db::TIBSQL QyProduto;
 
     // ---- Settings (read at creation) ----
     struct TConfig {
@@ -107,6 +109,9 @@ private:
     std::string FProdutoAtual;
     double FEstoqueAtualRemovido = 0, FFatorRemovido = 1;
     TDMProdutos* FProdutos = nullptr;
+    // The product row the product rule read, for the item's stock and
+    // prices computed right after it (then dropped).
+    std::shared_ptr<const void> FProdutoLido;
 
     void lerConfiguracao();
     void validarProduto(db::TField& Campo);

@@ -50,19 +50,9 @@ struct TDadosProduto {
     Currency PVista, CustoMedio, CustoReposicao;
 };
 
-TDadosProduto lerProduto(db::TIBDatabase* bd, db::TIBTransaction& tr, const std::string& codigo, rtl::TDateTime data) {
+TDadosProduto lerProduto(db::TIBSQL& q, db::TIBTransaction& tr, const std::string& codigo, rtl::TDateTime data) {
     TDadosProduto p;
-    db::TIBSQL q(bd);
-    q.SetTransaction(&tr);
     if (!tr.InTransaction()) tr.StartTransaction();
-    q.SQL().SetText(
-        "select P.CODIGO, P.DESCRICAO, P.PRIMREF, P.CODIGO_BARRAS, P.UNIDADE, coalesce(P.FATOR_UNIDADE, 1), P.MODELO,\n"
-        " P.COR, P.TAMANHO, coalesce(P.SITUACAO, 'A'), coalesce(P.PVISTA, 0),\n"
-        " coalesce((select VALOR from SP_PRECO_MEDIO(P.CODIGO, :DATA)), 0),\n"
-        " coalesce(iif(:DATA = current_date, P.PCUSTOR, (select first 1 H.PCUSTOR from HISTORICO_CUSTO H\n"
-        "   where H.PRODUTO = P.CODIGO and cast(H.DATA_HORA as date) <= :DATA order by H.DATA_HORA desc, H.ID desc)),\n"
-        "   P.PCUSTOR, 0)\n"
-        "from PRODUTOS P where P.CODIGO = :CODIGO");
     q.ParamByName("DATA")->SetAsDate(data);
     q.ParamByName("CODIGO")->SetAsString(codigo);
     q.ExecQuery();
@@ -131,8 +121,14 @@ void TDMAjuste::validarProduto(db::TField& Campo) {
             "estoque.");
     // 2. The product, registered now when the user says so.
     const std::string codigo = Campo.AsString();
-    localizarOuCadastrar("CODIGO", codigo, Campo.DisplayLabel());
-    TDadosProduto p = lerProduto(FBancoDados, TRConsulta, codigo, dataEstoque);
+    TDadosProduto p = lerProduto(QyProduto, TRConsulta, codigo, dataEstoque);
+    if (!p.Achou) {
+        // Registered now (the look-ups read committed rows), or refused.
+        localizarOuCadastrar("CODIGO", codigo, Campo.DisplayLabel());
+        p = lerProduto(QyProduto, TRConsulta, codigo, dataEstoque);
+    }
+    // The item's values that follow read the same row once more: kept for them.
+    FProdutoLido = std::make_shared<TDadosProduto>(p);
     if (!p.Achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), codigo}));
     // 3. Inactive products are not counted.
     if (p.Situacao == "I")
@@ -175,7 +171,12 @@ void TDMAjuste::calcularItem() {
     const std::string produto = d.FieldByName("PRODUTO")->AsString();
     if (rtl::Trim(produto).empty()) return;
     const rtl::TDateTime dataEstoque = std::floor(TabelaPrincipal.FieldByName("DATA")->AsDateTime());
-    TDadosProduto p = lerProduto(FBancoDados, TRConsulta, produto, dataEstoque);
+    TDadosProduto p;
+    if (auto lido = std::static_pointer_cast<const TDadosProduto>(FProdutoLido); lido && lido->Codigo == produto)
+        p = *lido;
+    else
+        p = lerProduto(QyProduto, TRConsulta, produto, dataEstoque);
+    FProdutoLido.reset();
     const double fp = p.Fator != 0 ? p.Fator : 1;
     const double fi = d.FieldByName("FATOR_UNIDADE")->AsFloat();
     const double conversao = fi / fp;
@@ -332,7 +333,7 @@ bool TDMAjuste::LocalizarProdutoLido(const std::string& Texto, bool& Cancelado) 
     qryProduto.ParamByName("TABELA")->SetAsInteger(0);
     qryProduto.ParamByName("CODIGO")->SetAsString(rtl::Copy(Texto, 1, 16));
     qryProduto.ParamByName("CODIGO_BARRAS")->SetAsString(rtl::Copy(Texto, 1, 14));
-    qryProduto.ParamByName("DESCRICAO")->SetAsString(rtl::Copy(Texto + "%", 1, 60));
+    qryProduto.ParamByName("DESCRICAO")->SetAsString(rtl::Copy(Texto, 1, 60));
     qryProduto.ParamByName("REFERENCIA")->SetAsString(rtl::Copy(Texto, 1, 13));
     qryProduto.Open();
     qryProduto.FetchAll();
@@ -377,12 +378,21 @@ void TDMAjuste::AdicionarItemLido(const std::string& Texto, bool Remover, double
     bool achou = false;
     {
         TSemControles desabilitados(d);
-        for (d.First(); !d.Eof(); d.Next())
-            if (d.FieldByName("PRODUTO")->AsString() == codigo && d.FieldByName("UNIDADE")->AsString() == unidade &&
-                d.FieldByName("NUMERO_SERIE")->AsString() == serie) {
-                achou = true;
-                break;
-            }
+        if (!serie.empty()) {
+            achou = d.Locate("PRODUTO;UNIDADE;NUMERO_SERIE", {rtl::Variant(codigo), rtl::Variant(unidade),
+                                                              rtl::Variant(serie)});
+        } else if (d.Locate("PRODUTO;UNIDADE", {rtl::Variant(codigo), rtl::Variant(unidade)})) {
+            // The first item of the product and unit may be one of its serials.
+            achou = d.FieldByName("NUMERO_SERIE")->AsString().empty();
+            if (!achou)
+                for (d.First(); !d.Eof(); d.Next())
+                    if (d.FieldByName("PRODUTO")->AsString() == codigo &&
+                        d.FieldByName("UNIDADE")->AsString() == unidade &&
+                        d.FieldByName("NUMERO_SERIE")->AsString().empty()) {
+                        achou = true;
+                        break;
+                    }
+        }
     }
     if (achou) {
         d.Edit();
