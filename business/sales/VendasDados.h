@@ -46,6 +46,12 @@ inline constexpr const char* ListaNotasFiscaisVenda =
 
 class TConfiguracaoPIX;
 class TDMCentroCusto;
+class TDMClientes;
+class TDMEndereco;
+class TDMPrazos;
+class TDMPrecos;
+class TDMTransportadores;
+class TDMProdutos;
 class TDMContas;
 class TDMFormaPagamento;
 class TDMFuncionarios;
@@ -132,6 +138,24 @@ struct TPedidoAutorizacao {
 };
 using TDialogoAutorizacao = std::function<bool(const TPedidoAutorizacao&, TUsuario& autorizador, bool& atrasou)>;
 void RegistrarDialogoAutorizacaoVenda(TDialogoAutorizacao dialogo);
+
+class TDMVendas;
+
+// The earlier orders (quotations) whose items were brought into the sale
+// being edited: named in its observations at the save and deleted with it.
+class TPedidosNaVenda {
+public:
+    explicit TPedidosNaVenda(TDMVendas& Vendas) : FVendas(Vendas) {}
+    // Order numbers, as decimal text, without repeats.
+    std::vector<std::string> Pedidos;
+    void Adicionar(int Numero);
+    // "-- Pedidos incluídos --" and one line per order that still exists
+    // (none when the list is empty or "pdv.imprimir_pedidos_incluidos" is on).
+    std::vector<std::string> TextoPedidos();
+
+private:
+    TDMVendas& FVendas;
+};
 
 class TDMVendas : public TDMCadastro1xNQUARV, public IModuloVendasBloqueio {
 public:
@@ -242,7 +266,8 @@ public:
     std::vector<std::string> FAutorizacoesPendentes;
     bool FLimiteCreditoTestado = false;
     bool FPodeRecalcularPrecos = true;
-    std::vector<int> FOrcamentosNaVenda;   // quotations brought in
+    TPedidosNaVenda FPedidosNaVenda{*this};   // quotations brought in
+    std::string FTextoPedidosGravado;        // the lines the save added to OBSERVACOES
     bool FGravandoNova = false;            // the save stores a new sale
     // A stored sale leaving type "V" whose receivables the user agreed to
     // remove with it (asked at the save).
@@ -273,6 +298,27 @@ public:
     // Per-product / per-serial totals (what this edit adds to stock).
     double QuantidadeAdicionada(const std::string& produto) const;
     double QuantidadeAdicionadaSerie(const std::string& produto, const std::string& serie) const;
+
+    // ---- Bulk item operations and the price dialog (VendasImportacao.cpp) ----
+    // Each with the sale in edit: an item being inserted without a product
+    // is cancelled, one being edited posted; "Informe o cliente" without a
+    // client. An item that cannot be added is cancelled and its message
+    // listed at the end ("Erros encontrados: "); the others stay.
+    void RepetirPedido();
+    void ImportarOrcamento();
+    void IncluirProdutosPesquisados();
+    void PesquisarProdutoItem();
+    // The sale price dialog on VALORUNIT (cost view authorised first).
+    void EditarPrecoVendaItem();
+    // Deletes the brought-in orders on the save's transaction, last first;
+    // the list is emptied once the save is committed.
+    void FinalizarOrcamentos(db::TIBTransaction& Transacao);
+    // The orders' lines added to the observations (once per save).
+    void IncluirPedidosNasObservacoes();
+    // The quantity of a sale item already delivered, in delivery or
+    // scheduled, in the unit of the factor ("Quantidade entregue: Fator
+    // unitário não pode ser zero" for 0).
+    double QuantidadeEntregue(int Numero, int Item, double FatorUnidade);
 
     // ---- Header (VendasCabecalho.cpp) ----
     std::string GetTipo();
@@ -341,6 +387,19 @@ public:
     void PesquisarCentroCustoAVista();
     void PesquisarCentroCustoParcela();
     void PesquisarDestinatarioParcela();
+    // The header's searches, each in the register of its key, while the
+    // sale is edited: the chosen code goes into the header (or, for the
+    // referral, into its row, put in insert or edit), whose rules do the
+    // rest. Clients: the active ones the user may see; sellers and the
+    // biller: active employees; addresses: the client's own.
+    void PesquisarCliente();
+    void PesquisarVendedor();
+    void PesquisarPreco();
+    void PesquisarPrazo();
+    void PesquisarTransportador();
+    void PesquisarFaturador();
+    void PesquisarIndicador();
+    void PesquisarEndereco();
     // The account kinds a cash row's payment method allows ("C", "B" or "CBO").
     std::string TiposContaFormaPagamento(int FormaPagamento);
 
@@ -401,6 +460,10 @@ public:
     // sale shown in browse, then the note register on the new note (both
     // through RegistrarGeracaoNotaVenda).
     void GerarNotaFiscal();
+    // "Selecionar Nota Fiscal": links a note chosen in the notes' search to
+    // the sale in edit, at once when its total, recipient document, issue
+    // date and normal state match the sale, otherwise after the question.
+    void AtribuirNotaFiscal();
 
     // ---- Settings (read at creation; * again at every new sale) ----
     struct TConfiguracao {
@@ -531,6 +594,19 @@ private:
     TDMFuncionarios* FPesqFuncionarios = nullptr;
     TDMCentroCusto* FPesqCentrosCusto = nullptr;
     TDMContatos* FPesqPessoas = nullptr;
+    TDMClientes* FPesqClientes = nullptr;
+    TDMPrecos* FPesqPrecos = nullptr;
+    TDMPrazos* FPesqPrazos = nullptr;
+    TDMTransportadores* FPesqTransportadores = nullptr;
+    TDMEndereco* FPesqEnderecos = nullptr;
+    // The header search: the module's search and its chosen code into the field.
+    void pesquisarCabecalho(TDMCadastro& Modulo, db::TDataSet& Linha, db::TField& Campo, const char* Chave = "CODIGO");
+    TDMProdutos* FPesqProdutos = nullptr;
+    TDMProdutos& pesqProdutos();
+    // Appends an item with the values and posts it; the message of a
+    // refusal (the item cancelled), empty when it went in.
+    std::string incluirItem(const std::vector<std::pair<const char*, rtl::Variant>>& valores);
+    void fecharItemPendente();
     TDMFormaPagamento& pesqFormas(bool aVista);
     TDMContas& pesqContas(int formaPagamento);
     TDMFuncionarios& pesqFuncionarios();

@@ -2,8 +2,14 @@
 
 #include <tuple>
 
+#include "business/sales/ComprovantePedido.h"
+#include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
+#include "business/sales/SelecaoComprovante.h"
+#include "business/sales/UnitImprimeComp.h"
 #include "business/sales/VendasDados.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
@@ -15,6 +21,8 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/StockGlyphs.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -82,7 +90,7 @@ void TFormVendas::montar() {
     btnGerarNotaFiscal->OnClick = [this](ui::TObject*) { btnGerarNotaFiscalClick(); };
     btnSelecionarNotaFiscal =
         ui::Place<ui::TButton>(SBEdicao, this, "btnSelecionarNotaFiscal", 720, 106, 144, 25, "Selecionar Nota Fiscal");
-    btnSelecionarNotaFiscal->OnClick = [this](ui::TObject*) { indisponivel(); };
+    btnSelecionarNotaFiscal->OnClick = [this](ui::TObject*) { operacao(&TDMVendas::AtribuirNotaFiscal); };
     edVendedor = CampoCadastro(*this, SBEdicao, "edVendedor", "Vendedor", "FUNCIONARIO", 8, 136, 70);
     CampoCadastro(*this, SBEdicao, "edNomeVendedor", "", "NOMEFUNCIONARIO", 86, 136, 200)->SetReadOnly(true);
     edPrazo = CampoCadastro(*this, SBEdicao, "edPrazo", "Prazo", "PRAZO", 294, 136, 70);
@@ -179,9 +187,28 @@ void TFormVendas::montar() {
     };
     btnInserirPacote = botao("btnInserirPacote", "&Inserir pacote", 8, [this] { indisponivel(); });
     btnParcelamento = botao("btnParcelamento", "Parcela&mento", 146, [this] { btnParcelamentoClick(); });
-    btnInsercaoMultipla = botao("btnInsercaoMultipla", "Inserção múltipla", 284, [this] { indisponivel(); });
-    btnImportarOrcamento = botao("btnImportarOrcamento", "Importar orçamento", 422, [this] { indisponivel(); });
-    btnRepetirPedido = botao("btnRepetirPedido", "Repetir pedido", 560, [this] { indisponivel(); });
+    btnInsercaoMultipla = botao("btnInsercaoMultipla", "Inserção múltipla", 284,
+                                [this] { operacao(&TDMVendas::IncluirProdutosPesquisados); });
+    btnImportarOrcamento =
+        botao("btnImportarOrcamento", "Importar orçamento", 422, [this] { operacao(&TDMVendas::ImportarOrcamento); });
+    btnRepetirPedido = botao("btnRepetirPedido", "Repetir pedido", 560, [this] { operacao(&TDMVendas::RepetirPedido); });
+
+    // The sale's own tools beside the register's.
+    btnImprimir = ui::Place<ui::TSpeedButton>(PnBotoes, this, "btnImprimir", 9, 298, 28, 25);
+    btnExcluirOrcamentos = ui::Place<ui::TSpeedButton>(PnBotoes, this, "btnExcluirOrcamentos", 40, 298, 28, 25);
+    for (auto [b, dica, glifo] : {std::tuple{btnImprimir, "Imprimir", "print"},
+                                  std::tuple{btnExcluirOrcamentos, "Excluir orçamentos antigos", "remove"}}) {
+        b->SetHint(dica);
+        ui::LoadStockGlyph(b->Glyph(), glifo);
+        b->Flat = true;
+        b->ShowHint = true;
+    }
+    btnImprimir->OnClick = [this](ui::TObject*) { operacao(&TDMVendas::ImprimirDocumentos); };
+    btnExcluirOrcamentos->OnClick = [this](ui::TObject*) { ExcluirOrcamentosAntigos(); };
+
+    GrdDetalhe->OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState estado) {
+        if (TeclaItem(tecla, estado)) tecla = 0;
+    };
 
     Removeritemporcodigo1 = new ui::TMenuItem(this);
     Removeritemporcodigo1->SetName("Removeritemporcodigo1");
@@ -189,31 +216,91 @@ void TFormVendas::montar() {
     Removeritemporcodigo1->SetShortCut(ui::ShortCut('D', ui::ssCtrl));
     Removeritemporcodigo1->OnClick = [this](ui::TObject*) { RemoverItemPorCodigo(); };
     MenuGrid->Items().Add(Removeritemporcodigo1);
-    // F4 on the item's product (code, reference, barcode or description):
-    // its serial number; other keys go on to the grid's own handling.
-    GrdDetalhe->OnKeyDown = [this, anterior = GrdDetalhe->OnKeyDown](ui::TObject* s, ui::TKey& tecla,
-                                                                     ui::TShiftState estado) {
-        db::TField* campo = GrdDetalhe->SelectedField();
-        const std::string nome = campo ? campo->FieldName() : std::string();
-        if (tecla == ui::VK_F4 && estado == ui::TShiftState{} && DMVendas() && !GrdDetalhe->ReadOnly() &&
-            (nome == "PRODUTO" || nome == "REFERENCIA" || nome == "CODIGO_BARRAS" || nome == "DESCRICAO")) {
-            tecla = 0;
-            try {
-                DMVendas()->SelecionarNumeroSerie();
-            } catch (const std::exception& e) {
-                ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
-            }
-            return;
-        }
-        if (anterior) anterior(s, tecla, estado);
-    };
 
     OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState estado) {
         if (tecla == ui::VK_TAB && (estado & ui::ssCtrl)) {
             TrocarAba(!(estado & ui::ssShift));
             tecla = 0;
+        } else if (tecla == ui::VK_F5 && !(estado & ui::ssShift) && PesquisarCampo(ActiveControl())) {
+            tecla = 0;
         }
     };
+}
+
+void TFormVendas::operacao(void (TDMVendas::*acao)()) {
+    TDMVendas* d = DMVendas();
+    if (!d) return;
+    try {
+        (d->*acao)();
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
+    AtualizaBotoes();
+}
+
+bool TFormVendas::TeclaItem(ui::TKey tecla, ui::TShiftState estado) {
+    TDMVendas* d = DMVendas();
+    if (!d || GrdDetalhe->ReadOnly()) return false;
+    db::TField* campo = GrdDetalhe->SelectedField();
+    const std::string nome = campo ? campo->FieldName() : std::string();
+    const bool produto = nome == "PRODUTO" || nome == "REFERENCIA" || nome == "CODIGO_BARRAS" || nome == "DESCRICAO";
+    // F4 on the item's product: its serial number (or lot).
+    if (tecla == ui::VK_F4 && produto) {
+        operacao(&TDMVendas::SelecionarNumeroSerie);
+        return true;
+    }
+    if (tecla == ui::VK_F4 && nome == "VALORUNIT") {
+        operacao(&TDMVendas::EditarPrecoVendaItem);
+        return true;
+    }
+    if (tecla == ui::VK_F5 && produto) {
+        operacao((estado & ui::ssShift) ? &TDMVendas::IncluirProdutosPesquisados : &TDMVendas::PesquisarProdutoItem);
+        return true;
+    }
+    return false;
+}
+
+bool TFormVendas::PesquisarCampo(ui::TControl* Controle) {
+    if (!Controle) return false;
+    const std::string nome = Controle->Name();
+    const struct {
+        const char* Controles[2];
+        void (TDMVendas::*Pesquisa)();
+    } pesquisas[] = {{{"edCliente", "edNomeCliente"}, &TDMVendas::PesquisarCliente},
+                     {{"edVendedor", "edNomeVendedor"}, &TDMVendas::PesquisarVendedor},
+                     {{"edPrazo", "edDescPrazo"}, &TDMVendas::PesquisarPrazo},
+                     {{"edPreco", "edDescPreco"}, &TDMVendas::PesquisarPreco},
+                     {{"edEndereco", ""}, &TDMVendas::PesquisarEndereco},
+                     {{"edFaturadoPor", ""}, &TDMVendas::PesquisarFaturador},
+                     {{"edIndicadoPor", ""}, &TDMVendas::PesquisarIndicador}};
+    for (const auto& p : pesquisas)
+        if (nome == p.Controles[0] || (*p.Controles[1] && nome == p.Controles[1])) {
+            operacao(p.Pesquisa);
+            return true;
+        }
+    return false;
+}
+
+void TFormVendas::ExcluirOrcamentosAntigos() {
+    TDMVendas* d = DMVendas();
+    if (!d) return;
+    const rtl::TDateTime proposta =
+        rtl::DateOf(rtl::IncDay(DataHoraServidor(d->FBancoDados), -d->Parametros().GetValidadeOrcamento()));
+    auto* dlg = ui::New<TdlgExcluirOrcamentos>(nullptr, d->FBancoDados);
+    dlg->SetData(proposta);
+    const bool ok = dlg->ShowModal() == ui::mrOk;
+    const rtl::TDateTime data = dlg->GetData();
+    ui::Free(dlg);
+    if (!ok) return;
+    if (ui::MessageDlg("Confirma a exclusão de orçamentos ANTERIORES a " + rtl::FormatDateTime("dd/mm/yyyy", data) +
+                           "?\r\rATENÇÃO: Este processo é IRREVERSÍVEL!",
+                       ui::mtConfirmation, ui::mbYesNo, ui::mbNo) != ui::mrYes)
+        return;
+    try {
+        d->ExcluirOrcamentos(data);
+    } catch (const std::exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
 }
 
 void TFormVendas::TrocarAba(bool proxima) {
@@ -287,16 +374,33 @@ void TFormVendas::AtualizaBotoes() {
     const bool alteraComissao = d && d->FConfig.AlterarComissao;
     cbTipoComissao->SetEnabled(alteraComissao);
     cbTipoComissao->TabStop = alteraComissao;
-    btnInsercaoMultipla->SetEnabled(editando);
+    btnInsercaoMultipla->SetEnabled(editando && FPesquisaItem);
     // No type change for an order with a fiscal document, an exchange or a
     // return, nor for a new one when the company fixes its type.
     cbTipo->SetEnabled(editando && d->PodeAlterarTipo());
     Removeritemporcodigo1->SetEnabled(editando);
+    btnImprimir->SetEnabled(aberto && !editando);
+    // Importing and repeating are offered where the company turns them on;
+    // an order is repeated only into a sale without items.
+    const bool importar = d && FImportarOrcamento;
+    const bool repetir = d && FRepetirPedido;
+    btnImportarOrcamento->SetVisible(importar);
+    btnImportarOrcamento->SetEnabled(importar && editando);
+    btnRepetirPedido->SetVisible(repetir);
+    btnRepetirPedido->SetEnabled(repetir && editando && d->TabelaDetalhe.Active() && d->TabelaDetalhe.IsEmpty());
 }
 
 void TFormVendas::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {
     TFormMCadastro1xN::DSLocalDataChange(Sender, Field);
     if (!Field || Field->FieldName() == "TIPO" || Field->FieldName() == "OBSERVACOES") AjustarLayoutTipo();
+    if (!Field) {
+        TDMVendas* d = DMVendas();
+        db::TIBDatabase* bd = d ? d->FBancoDados : nullptr;
+        FImportarOrcamento = LerConfiguracaoBool("vendas.importar_orcamento.habilitar", false, false, bd);
+        FRepetirPedido = LerConfiguracaoBool("vendas.repetir_pedido.habilitar", false, false, bd);
+        FPesquisaItem = LerConfiguracaoBool("vendas.permitir_pesquisa_item", true, false, bd);
+        AtualizaBotoes();
+    }
 }
 
 void TFormVendas::btnParcelamentoClick() {
@@ -338,6 +442,10 @@ void TFormVendas::RemoverItemPorCodigo() {
 
 void RegistrarTelasVendas() {
     RegistrarTela<TFormVendas>("SadasVendas1");
+    RegistrarTela<TFormSECompEntrega>("CompEntrega1");
+    RegistrarTela<TFormSelecaoDemonstrativoColeta>("Coleta1");
+    RegistrarRelatoriosComprovante();
+    OfertasAposVenda().ImprimirDocumentos = MostrarImpressaoRapida;
     RegistrarFecharVendaForm();
     RegistrarServicosVendasModulo();
 }

@@ -11,11 +11,13 @@
 namespace ui {
 class TButton;
 class TComboBox;
+class TControl;
 class TDBEdit;
 class TDBMemo;
 class TDBValueComboBox;
 class TMenuItem;
 class TPageControl;
+class TSpeedButton;
 class TTabSheet;
 }  // namespace ui
 
@@ -53,6 +55,8 @@ public:
     ui::TButton* btnInsercaoMultipla = nullptr;
     ui::TButton* btnImportarOrcamento = nullptr;
     ui::TButton* btnRepetirPedido = nullptr;
+    ui::TSpeedButton* btnImprimir = nullptr;            // "Imprimir": the quick print window
+    ui::TSpeedButton* btnExcluirOrcamentos = nullptr;   // "Excluir orçamentos antigos"
     ui::TButton* btnGerarNotaFiscal = nullptr;        // "Gerar Nota Fiscal"
     ui::TButton* btnSelecionarNotaFiscal = nullptr;   // "Selecionar Nota Fiscal"
     ui::TDBValueComboBox* cbTipoComissao = nullptr;   // "Tipo da comissão"
@@ -76,7 +80,19 @@ public:
     // The generation dialog for the sale shown, then the note register.
     void btnGerarNotaFiscalClick();
 
+    // F4 / F5 / Shift+F5 in the item grid; true when the key was used.
+    bool TeclaItem(ui::TKey Tecla, ui::TShiftState Estado);
+    // F5 in a header field: the search of its key; true when it has one.
+    bool PesquisarCampo(ui::TControl* Controle);
+    // The quotation purge: the cut-off date (server date minus the
+    // quotation validity), a confirmation, then the deletion.
+    void ExcluirOrcamentosAntigos();
+
 private:
+    bool FImportarOrcamento = false;   // "vendas.importar_orcamento.habilitar"
+    bool FRepetirPedido = false;       // "vendas.repetir_pedido.habilitar"
+    bool FPesquisaItem = true;         // "vendas.permitir_pesquisa_item"
+    void operacao(void (TDMVendas::*acao)());
     void montar();
     void indisponivel();
     void tipoEscolhido();

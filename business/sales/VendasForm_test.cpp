@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
+#include "common/Parametro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/UnitPesquisar.h"
@@ -295,6 +297,44 @@ TEST_F(FormVendas, ColumnsColoursHintsTabsAndLaterButtons) {
     VendasTeste::dialogs->ExpectMessage("Esta tela não está disponível nesta versão.", ui::mrOk);
     form->btnInserirPacote->Click();
     dm->Desistir();
+}
+
+// "Importar orçamento" and "Repetir pedido" show by their settings;
+// "Excluir orçamentos antigos" proposes the server date minus the quotation
+// validity and deletes nothing when the confirmation is refused.
+TEST_F(FormVendas, SettingsShowTheImportButtonsAndThePurgeAsksFirst) {
+    dm->Novo();
+    EXPECT_FALSE(form->btnImportarOrcamento->Visible());
+    EXPECT_FALSE(form->btnRepetirPedido->Visible());
+    dm->Desistir();
+    GravarConfiguracao("vendas.importar_orcamento.habilitar", TipoConfigBooleano, rtl::Variant(1), bd);
+    GravarConfiguracao("vendas.repetir_pedido.habilitar", TipoConfigBooleano, rtl::Variant(1), bd);
+    GravarConfiguracao("vendas.permitir_pesquisa_item", TipoConfigBooleano, rtl::Variant(0), bd);
+    NovaVenda(201, 1);
+    EXPECT_TRUE(form->btnImportarOrcamento->Visible() && form->btnImportarOrcamento->Enabled());
+    EXPECT_TRUE(form->btnRepetirPedido->Enabled()) << "no items yet";
+    EXPECT_FALSE(form->btnInsercaoMultipla->Enabled()) << "item search is off";
+    NovoItem("P2", 1);
+    form->AtualizaBotoes();
+    EXPECT_FALSE(form->btnRepetirPedido->Enabled()) << "the sale has items";
+    dm->Desistir();
+
+    teste::Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO) values (9401, 'O', " +
+                          teste::DataSQL(rtl::IncDay(rtl::Date(), -40)) + ", 201, 101, 1)"});
+    const rtl::TDateTime proposta = rtl::IncDay(rtl::Date(), -10);   // VALORC 10
+    dialogs->ExpectModal("dlgExcluirOrcamentos", [&](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgExcluirOrcamentos&>(f);
+        EXPECT_EQ(rtl::DateOf(d.GetData()), rtl::DateOf(proposta));
+        EXPECT_EQ(d.lblQtdOrcamentos->Caption(), "1");
+        d.btnOk->Click();
+    });
+    dialogs->ExpectMessage("Confirma a exclusão de orçamentos ANTERIORES a " +
+                               rtl::FormatDateTime("dd/mm/yyyy", proposta) +
+                               "?\r\rATENÇÃO: Este processo é IRREVERSÍVEL!",
+                           ui::mrNo);
+    form->btnExcluirOrcamentos->Click();
+    EXPECT_EQ(Texto("select count(*) from VENDAS where NUMERO = 9401"), "1");
+    teste::Executar(*bd, {"delete from VENDAS where NUMERO = 9401"});
 }
 
 #ifdef QUARV_TESTE_QT

@@ -177,6 +177,7 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
         if (!dstIndicacao.IsEmpty() && dstIndicacao.FieldByName("PESSOA")->IsNull()) dstIndicacao.Delete();
     }
     if (tipo != "O" && tipo != "P") Atribuir(Cab("PREVISAO_ENTREGA"), rtl::Variant());
+    IncluirPedidosNasObservacoes();
 }
 
 void TDMVendas::AntesConfirmar() {
@@ -185,8 +186,7 @@ void TDMVendas::AntesConfirmar() {
     // The items of a new sale took the average cost at the sale date as they
     // were inserted (the database's insert trigger): nothing to update.
     if (!FGravandoNova) AtualizarPrecos();
-    for (int orcamento : FOrcamentosNaVenda)
-        ExcluirOrcamento(orcamento, rtl::Format("Pedido nº %d", {Cab("NUMERO").AsInteger()}), TRLocal);
+    FinalizarOrcamentos(TRLocal);
 }
 
 void TDMVendas::AtualizarPrecos() {
@@ -203,7 +203,8 @@ void TDMVendas::AposGravar() {
         FPedidoBloqueado = 0;
     }
     FLimiteCreditoTestado = false;
-    FOrcamentosNaVenda.clear();
+    FPedidosNaVenda.Pedidos.clear();
+    FTextoPedidosGravado.clear();
     LimparAutorizacoesPendentes();
     // A pre-sale keeps its mark that its commissions were worked out here.
     if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) {

@@ -7,11 +7,18 @@
 #include "business/finance/ContasDados.h"
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/sales/VendasDados.h"
+
+#include "business/products/ProdutosDados.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "registers/CentroCustoDados.h"
+#include "registers/DadosClientes.h"
+#include "registers/EnderecoDados.h"
+#include "registers/PequenosCadastrosDados.h"
+#include "registers/PrazosDados.h"
+#include "registers/TransportadoresDados.h"
 #include "registers/FuncionariosDados.h"
 #include "registers/ContatosDados.h"
 #include "registers/GrupoDados.h"
@@ -65,11 +72,19 @@ void TDMVendas::liberarPesquisas() {
     ui::FreeAndNil(FPesqFuncionarios);
     ui::FreeAndNil(FPesqCentrosCusto);
     ui::FreeAndNil(FPesqPessoas);
+    ui::FreeAndNil(FPesqProdutos);
+    ui::FreeAndNil(FPesqClientes);
+    ui::FreeAndNil(FPesqPrecos);
+    ui::FreeAndNil(FPesqPrazos);
+    ui::FreeAndNil(FPesqTransportadores);
+    ui::FreeAndNil(FPesqEnderecos);
 }
 
 void TDMVendas::atualizarBancoPesquisas() {
     for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{FPesqFormasAVista, FPesqFormasAPrazo, FPesqContas,
-                                                             FPesqFuncionarios, FPesqCentrosCusto, FPesqPessoas})
+                                                             FPesqFuncionarios, FPesqCentrosCusto, FPesqPessoas,
+                                                             FPesqProdutos, FPesqClientes, FPesqPrecos, FPesqPrazos,
+                                                             FPesqTransportadores, FPesqEnderecos})
         if (m) m->SetBancoDados(FBancoDados);
 }
 
@@ -194,6 +209,52 @@ void TDMVendas::PesquisarContaAVista() {
     if (!pesqContas(AVista("FORMA_PAGAMENTO").AsInteger()).SelecionarConta(codigo, numero) || codigo <= 0) return;
     editarLinha(dstAVista);
     AVista("CONTA").SetAsInteger(codigo);
+}
+
+// ---- The header's searches ----
+
+void TDMVendas::pesquisarCabecalho(TDMCadastro& modulo, db::TDataSet& linha, db::TField& campo, const char* chave) {
+    if (!CabecalhoEmEdicao() || !linha.Active()) return;
+    if (!modulo.Pesquisar() || !ModuloTemRegistro(&modulo)) return;
+    if (&linha != &TabelaPrincipal) editarLinha(linha);
+    campo.SetAsVariant(modulo.TabelaPrincipal.FieldByName(chave)->AsVariant());
+}
+
+void TDMVendas::PesquisarCliente() {
+    const bool nova = !FPesqClientes;
+    TDMClientes& m = ModuloPesquisa(FPesqClientes, FBancoDados);
+    if (nova) {
+        m.SetOcultarInativos(true);
+        m.SetOcultarBloqueados(true);
+    }
+    pesquisarCabecalho(m, TabelaPrincipal, Cab("CLIENTE"));
+}
+
+void TDMVendas::PesquisarVendedor() { pesquisarCabecalho(pesqFuncionarios(), TabelaPrincipal, Cab("FUNCIONARIO")); }
+void TDMVendas::PesquisarFaturador() {
+    pesquisarCabecalho(pesqFuncionarios(), TabelaPrincipal, Cab("PV_FATURADOPOR"));
+}
+void TDMVendas::PesquisarPreco() {
+    pesquisarCabecalho(ModuloPesquisa(FPesqPrecos, FBancoDados), TabelaPrincipal, Cab("PRECO"));
+}
+void TDMVendas::PesquisarPrazo() {
+    pesquisarCabecalho(ModuloPesquisa(FPesqPrazos, FBancoDados), TabelaPrincipal, Cab("PRAZO"));
+}
+void TDMVendas::PesquisarTransportador() {
+    const bool nova = !FPesqTransportadores;
+    TDMTransportadores& m = ModuloPesquisa(FPesqTransportadores, FBancoDados);
+    if (nova) m.SetMostrarInativos(false);
+    pesquisarCabecalho(m, TabelaPrincipal, Cab("TRANSPORTADOR"));
+}
+void TDMVendas::PesquisarIndicador() {
+    if (!dstIndicacao.Active()) return;
+    pesquisarCabecalho(pesqPessoas(), dstIndicacao, *dstIndicacao.FieldByName("PESSOA"));
+}
+void TDMVendas::PesquisarEndereco() {
+    if (Cab("CLIENTE").IsNull()) throw rtl::Exception("Informe o cliente");
+    TDMEndereco& m = ModuloPesquisa(FPesqEnderecos, FBancoDados);
+    m.SetPessoa(Cab("CLIENTE").AsInteger());
+    pesquisarCabecalho(m, TabelaPrincipal, Cab("ENDERECO"), "ID");
 }
 
 }  // namespace quarv

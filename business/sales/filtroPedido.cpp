@@ -96,12 +96,7 @@ TframeFiltroPedido::TframeFiltroPedido(ui::TComponent* AOwner)
     btnPesqPedido->SetHint("Pesquisar (F5)");
     btnPesqPedido->ShowHint = true;
     ui::LoadStockGlyph(btnPesqPedido->Glyph(), "search");
-    for (const auto& c : ColunasPedido) {
-        db::TField* f = AdicionarCampo(dstVendas, c.Campo, c.Tipo, c.Tamanho, c.Rotulo, 0);
-        f->DisplayFormat = c.Formato;
-        f->Origin = c.Origem;
-    }
-    dstVendas.FieldByName("NUMERO")->Tag = 1;
+    PrepararConsultaPedidos(dstVendas);
     EDNumero->OnChange = [this](ui::TObject*) {
         if (FOnAlterar) FOnAlterar(this);
     };
@@ -130,26 +125,68 @@ void TframeFiltroPedido::SetEnabled(bool e) {
     btnPesqPedido->SetEnabled(e);
 }
 
-std::string TframeFiltroPedido::SQLPesquisa() const {
+std::string SQLPedidos(const std::string& Tipos, int Cliente) {
     std::string sql = SQLVendas;
     std::string tipos;
-    const std::pair<bool, const char*> aceitos[] = {
-        {FVendas, "V"}, {FOrcamentos, "O"}, {FOrdensServico, "S"}, {FCondicionais, "C"}, {FPreVendas, "P"}};
-    for (const auto& [aceito, letra] : aceitos)
-        if (aceito) AdicionarCondicao(tipos, ccOr, std::string("VD.TIPO = '") + letra + "'");
+    for (char letra : Tipos) AdicionarCondicao(tipos, ccOr, std::string("VD.TIPO = '") + letra + "'");
     tipos = rtl::Trim(rtl::StringReplace(tipos, "where", "", rtl::rfNone));
     if (!tipos.empty()) AdicionarCondicao(sql, ccAnd, "(" + tipos + ")");
+    if (Cliente > 0) AdicionarCondicao(sql, ccAnd, "VD.CLIENTE = " + std::to_string(Cliente));
     if (!VeOutrosVendedores()) AdicionarCondicao(sql, ccAnd, "VD.FUNCIONARIO = " + std::to_string(Usuario.Codigo));
     return sql;
 }
 
-void TframeFiltroPedido::Pesquisar() {
-    db::TIBDatabase* bd = GetBancoDados();
-    if (dstVendas.Database() != bd) {
-        dstVendas.Close();
-        trLocal.SetDefaultDatabase(bd);
-        dstVendas.SetDatabase(bd);
+void PrepararConsultaPedidos(db::TIBQuery& Consulta) {
+    for (const auto& c : ColunasPedido) {
+        db::TField* f = AdicionarCampo(Consulta, c.Campo, c.Tipo, c.Tamanho, c.Rotulo, 0);
+        f->DisplayFormat = c.Formato;
+        f->Origin = c.Origem;
     }
+    Consulta.FieldByName("NUMERO")->Tag = 1;
+}
+
+std::vector<int> PesquisarPedidos(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL,
+                                  bool Multipla, const std::vector<TRegistroDestacado>& Regras,
+                                  const std::string& Titulo) {
+    db::TIBDatabase* bd = Consulta.Database() ? Consulta.Database() : GetBancoDados();
+    if (Consulta.Database() != bd) {
+        Consulta.Close();
+        Transacao.SetDefaultDatabase(bd);
+        Consulta.SetDatabase(bd);
+    }
+    std::string resultado = SQL;
+    auto* f = new TFormPesquisar(nullptr, NomeBaseDados(), bd);
+    ui::TModalResult r = ui::mrNone;
+    try {
+        f->Configurar(&Consulta, SQL, Multipla, "", false, {}, {}, Regras, &resultado, "Vendas");
+        if (!Titulo.empty()) f->SetCaption(Titulo);
+        r = f->ShowModal();
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+    std::vector<int> numeros;
+    if (r != ui::mrOk) return numeros;
+    Consulta.Close();
+    Consulta.SQL().SetText(resultado);
+    if (Transacao.InTransaction()) Transacao.Commit();
+    Transacao.StartTransaction();
+    Consulta.Open();
+    for (Consulta.First(); !Consulta.Eof(); Consulta.Next()) numeros.push_back(Consulta.Fields()[0]->AsInteger());
+    return numeros;
+}
+
+std::string TframeFiltroPedido::SQLPesquisa() const {
+    std::string tipos;
+    const std::pair<bool, char> aceitos[] = {
+        {FVendas, 'V'}, {FOrcamentos, 'O'}, {FOrdensServico, 'S'}, {FCondicionais, 'C'}, {FPreVendas, 'P'}};
+    for (const auto& [aceito, letra] : aceitos)
+        if (aceito) tipos += letra;
+    return SQLPedidos(tipos, 0);
+}
+
+void TframeFiltroPedido::Pesquisar() {
     TRegistrosDestacados regras;
     const struct {
         bool Aceito;
@@ -162,25 +199,14 @@ void TframeFiltroPedido::Pesquisar() {
                      {FPreVendas, "P", ui::clMaroon, "Pré-Venda"}};
     for (const auto& d : destaques)
         if (d.Aceito) regras.push_back({"TIPO", rtl::Variant(std::string(d.Tipo)), 0, d.Cor, d.Legenda});
-    const std::string sql = SQLPesquisa();
-    std::string resultado = sql;
-    auto* f = new TFormPesquisar(nullptr, NomeBaseDados(), bd);
-    ui::TModalResult r = ui::mrNone;
-    try {
-        f->Configurar(&dstVendas, sql, false, "", false, {}, {}, regras, &resultado, "Vendas");
-        r = f->ShowModal();
-    } catch (...) {
-        ui::Free(f);
-        throw;
+    // The frame searches the main connection as it is now.
+    if (dstVendas.Database() != GetBancoDados()) {
+        dstVendas.Close();
+        trLocal.SetDefaultDatabase(GetBancoDados());
+        dstVendas.SetDatabase(GetBancoDados());
     }
-    ui::Free(f);
-    if (r != ui::mrOk) return;
-    dstVendas.Close();
-    dstVendas.SQL().SetText(resultado);
-    if (trLocal.InTransaction()) trLocal.Commit();
-    trLocal.StartTransaction();
-    dstVendas.Open();
-    if (!dstVendas.IsEmpty()) EDNumero->SetValor(dstVendas.Fields()[0]->AsInteger());
+    const std::vector<int> numeros = PesquisarPedidos(dstVendas, trLocal, SQLPesquisa(), false, regras);
+    if (!numeros.empty()) EDNumero->SetValor(numeros.front());
 }
 
 int TframeFiltroPedido::GetNumeroValidado() {

@@ -3,6 +3,7 @@
 // search window over the sales of the types the owner accepts; the owner
 // reads it through GetNumeroValidado, which checks its type and seller.
 #include <string>
+#include <vector>
 
 #include "framework/EdicaoNumero.h"
 #include "platform/db/IBQuery.h"
@@ -11,6 +12,21 @@
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
+
+struct TRegistroDestacado;
+
+// The order search's data set: the columns it lists, with their captions.
+void PrepararConsultaPedidos(db::TIBQuery& Consulta);
+// The orders of the types given ("V", "O"...), of the client when above 0
+// and of the user's own unless the user may consult the other sellers: the
+// search select (its values written in, all of them numbers or letters).
+std::string SQLPedidos(const std::string& Tipos, int Cliente);
+// The search window over that select, titled Titulo; the numbers chosen
+// (several when Multipla), none when cancelled. Regras paint its rows. The
+// search runs on the query's connection (the main one when it has none).
+std::vector<int> PesquisarPedidos(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, const std::string& SQL,
+                                  bool Multipla, const std::vector<TRegistroDestacado>& Regras,
+                                  const std::string& Titulo = {});
 
 class TframeFiltroPedido : public ui::TFrame {
 public:

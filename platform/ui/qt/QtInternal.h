@@ -30,6 +30,8 @@ class TCustomBrowseEdit;
 class TListView;
 class TStringGrid;
 class TTabSet;
+class TCheckListBox;
+class TSpinButton;
 }
 
 namespace ui::qt {
@@ -143,6 +145,9 @@ void AddBrowseButton(Peer& peer, QLineEdit* w, TCustomBrowseEdit& e);
 // String grids (titles from the fixed rows, check-box columns) and tab sets.
 std::unique_ptr<Peer> MakeStringGridPeer(QtBackend& b, TStringGrid& sg, QWidget* parent);
 std::unique_ptr<Peer> MakeTabSetPeer(QtBackend& b, TTabSet& ts, QWidget* parent);
+// Check list boxes and spin buttons (QtCheckList.cpp).
+std::unique_ptr<Peer> MakeCheckListBoxPeer(QtBackend& b, TCheckListBox& list, QWidget* parent);
+std::unique_ptr<Peer> MakeSpinButtonPeer(QtBackend& b, TSpinButton& spin, QWidget* parent);
 // How far the font's capitals with accents reach above its ascent: the
 // room a top-aligned label keeps above its text, as the system the screens
 // were drawn on keeps it inside the line (else "Ú" reads "U").

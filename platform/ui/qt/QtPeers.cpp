@@ -31,6 +31,7 @@
 #include <optional>
 
 #include "platform/ui/Buttons.h"
+#include "platform/ui/CheckLst.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/EditButtons.h"
@@ -1114,7 +1115,9 @@ constexpr PeerKind kPeerKinds[] = {
     kind<TSpeedButton, speedButtonPeer>,
     kind<TRadioGroup, radioGroupPeer>,
     kind<TGroupBox, groupBoxPeer>,
+    kind<TCheckListBox, MakeCheckListBoxPeer>,
     kind<TListBox, listBoxPeer>,
+    kind<TSpinButton, MakeSpinButtonPeer>,
     kind<TPageControl, pageControlPeer>,
     kind<TTabSheet, tabSheetPeer>,
     kind<TStatusBar, statusBarPeer>,
