@@ -18,6 +18,7 @@
 #include "registers/parameters/UnitParametros.h"
 #include "pos/QrCodePIXForm.h"
 #include "erp/UnitPrincipal.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "registers/Cadastros.h"
 #include "registers/ServicosPessoas.h"
 #include "registers/UsuariosPesquisa.h"
@@ -50,6 +51,8 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarTelasVendas();
     RegistrarTelasNotasFiscais();
     RegistrarEmissao();
+    // The NFS-e providers, for the note module and the parameters window.
+    nfse::RegistrarProvedoresNFSe();
     return inicializacao;
 }
 

@@ -21,7 +21,7 @@ size_t NoNivelPrincipal(const std::string& sql, std::string_view palavra) {
         if (c == '\'') aspas = true;
         else if (c == '(') ++nivel;
         else if (c == ')') nivel = nivel > 0 ? nivel - 1 : 0;
-        else if (nivel == 0 && sql.compare(i, palavra.size(), palavra) == 0) return i;
+        else if (nivel == 0 && c == palavra[0] && sql.compare(i, palavra.size(), palavra) == 0) return i;
     }
     return std::string::npos;
 }

@@ -222,7 +222,7 @@ void TDMCadastro::TabelaPrincipalAfterOpen(db::TDataSet&) {}
 
 // ---- Record operations -------------------------------------------------------------
 
-void TDMCadastro::reabrir(const std::string& sql, const TParametrosCondicao& parametros) {
+void TDMCadastro::reabrir(const std::string& sql, const TParametrosCondicao& parametros, bool Vazio) {
     TabelaPrincipal.Close();
     // The same search again (the next record by its key) keeps the prepared
     // select: preparing it cost more than running it.
@@ -230,7 +230,10 @@ void TDMCadastro::reabrir(const std::string& sql, const TParametrosCondicao& par
     texto.SetText(sql);
     if (texto.Text() != TabelaPrincipal.SelectSQL().Text()) TabelaPrincipal.SelectSQL().SetText(sql);
     VincularParametros(TabelaPrincipal.Params(), parametros);
-    TabelaPrincipal.Open();
+    if (Vazio)
+        TabelaPrincipal.OpenEmpty();
+    else
+        TabelaPrincipal.Open();
 }
 
 std::string TDMCadastro::GetSQLNovo() {
@@ -247,7 +250,8 @@ std::string TDMCadastro::GetSQLNovo() {
 }
 
 void TDMCadastro::Novo() {
-    reabrir(GetSQLNovo());
+    // Its key fields are null (or it is "1 = 0"): no stored row can match.
+    reabrir(GetSQLNovo(), {}, true);
     TabelaPrincipal.Append();
 }
 

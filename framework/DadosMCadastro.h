@@ -215,7 +215,9 @@ protected:
 
 private:
     // Reopens TabelaPrincipal on a select text with the values it binds.
-    void reabrir(const std::string& sql, const TParametrosCondicao& parametros = {});
+    // Vazio: the select cannot return a row (the new-record select), so the
+    // set opens on its columns without running it.
+    void reabrir(const std::string& sql, const TParametrosCondicao& parametros = {}, bool Vazio = false);
     // Runs the search window (through the window layer); true when confirmed.
     bool abrirPesquisa(TPedidoPesquisa pedido, std::string& sqlResultado);
     // Publishes who this module's connection is, once per connection.

@@ -77,11 +77,11 @@ void TTEF::Inicializar() {
     s.CodigoLoja = rtl::Format("%8.8d", {loja.empty() ? 0 : rtl::StrToInt(loja)});
     s.PortaPinPad = c.Pinpad_Porta;
     s.Restricoes = p.GetCieloPremia() ? "{TipoTratamento=4}" : "0";
-    tefd_->AutoEfetuarPagamento = false;
-    tefd_->AutoFinalizarCupom = false;
+    tefd_->SetAutoEfetuarPagamento(false);
+    tefd_->SetAutoFinalizarCupom(false);
     tefd_->ImprimirViaClienteReduzida = true;
     tefd_->ConfirmarAntesDosComprovantes = true;
-    tefd_->ArqLOG = PastaAplicacao() + "Log/CliSiTef-" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Now()) + ".log";
+    tefd_->SetArqLOG(PastaAplicacao() + "Log/CliSiTef-" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Now()) + ".log");
     tempoDeEspera_ = 0;
     tefd_->Inicializar(gpCliSiTef);
 }
@@ -146,7 +146,7 @@ void TTEF::LigarEventos() {
         LogTEF(std::string("BloqueiaMouseTeclado = ") + (bloqueia ? "SIM" : "NAO"));
         tratado = false;
     };
-    t.OnComandaECF = [this](TREZoTEFDOperacaoECF op, int& retorno) {
+    t.OnComandaECF = [this](TREZoTEFDOperacaoECF op, TREZoTEFDResp&, int& retorno) {
         try {
             LogTEF(std::string("REZoTEFD1ComandaECF: ") + NomeOperacaoECF(op));
             switch (op) {

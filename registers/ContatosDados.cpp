@@ -744,7 +744,7 @@ void TDMContatos::definirFuncionario() {
     f.AfterScroll = [this](TDataSet& d) {
         if (FDestruindo || FModoInterno) return;
         FNomeEquipe = d.IsEmpty() ? std::string() : d.FieldByName("NOME_EQUIPE")->AsString();
-        abrirPorParametro(dstFuncionarioGrupo, "FUNCIONARIO", rtl::Variant(codigoPessoa()));
+        abrirDaPessoa(dstFuncionarioGrupo, "FUNCIONARIO");
     };
     f.AfterOpen = f.AfterScroll;
     f.FieldByName("CODIGO")->OnChange = [this](TField& c) {
@@ -1287,14 +1287,22 @@ void TDMContatos::GetDataSets(TADataSets& DataSets) {
 
 // ---- Openers -----------------------------------------------------------------------
 
-void TDMContatos::abrirPorParametro(db::TIBDataSet& DataSet, const std::string& Parametro, const rtl::Variant& Valor) {
+void TDMContatos::abrirPorParametro(db::TIBDataSet& DataSet, const std::string& Parametro, const rtl::Variant& Valor,
+                                    bool DaPessoa) {
     if (DataSet.Active() && DataSet.ParamByName(Parametro)->AsString() == Valor.AsString()) return;
     DataSet.Close();
     if (Valor.IsNull())
         DataSet.ParamByName(Parametro)->Clear();
     else
         DataSet.ParamByName(Parametro)->SetValue(Valor);
-    DataSet.Open();
+    if (DaPessoa && semLinhasGravadas())
+        DataSet.OpenEmpty();
+    else
+        DataSet.Open();
+}
+
+void TDMContatos::abrirDaPessoa(db::TIBDataSet& DataSet, const std::string& Parametro) {
+    abrirPorParametro(DataSet, Parametro, rtl::Variant(codigoPessoa()), true);
 }
 
 void TDMContatos::editar(db::TIBDataSet& DataSet) {
@@ -1321,11 +1329,11 @@ void TDMContatos::descartar(db::TIBDataSet& DataSet) {
 
 void TDMContatos::AbrirClientes() {
     if (FDestruindo || !TabelaPrincipal.Active()) return;
-    abrirPorParametro(dstClientes, "CODIGO", rtl::Variant(codigoPessoa()));
+    abrirDaPessoa(dstClientes, "CODIGO");
 }
 void TDMContatos::AbrirAutorizados() {
     if (FDestruindo || !TabelaPrincipal.Active()) return;
-    abrirPorParametro(dstAutorizados, "CLIENTE", rtl::Variant(codigoPessoa()));
+    abrirDaPessoa(dstAutorizados, "CLIENTE");
 }
 void TDMContatos::AbrirContasEmitente() {
     if (!TabelaPrincipal.Active()) return;
@@ -1342,7 +1350,7 @@ void TDMContatos::AbrirEmitentes() {
 }
 void TDMContatos::AbrirChavesPIX() {
     if (FDestruindo || !TabelaPrincipal.Active()) return;
-    abrirPorParametro(dstChavesPIX, "CODIGO", rtl::Variant(codigoPessoa()));
+    abrirDaPessoa(dstChavesPIX, "CODIGO");
     dstChavesPIX.DisableControls();
     dstChavesPIX.Last();
     FMaiorItemPIX = dstChavesPIX.IsEmpty() ? 0 : dstChavesPIX.FieldByName("ITEM")->AsInteger();
@@ -1388,7 +1396,7 @@ void TDMContatos::AbrirEnderecoImovel() {
 }
 void TDMContatos::AbrirAnatomia() {
     if (!TabelaPrincipal.Active()) return;
-    abrirPorParametro(dstAnatomia, "CODIGO", rtl::Variant(codigoPessoa()));
+    abrirDaPessoa(dstAnatomia, "CODIGO");
 }
 
 void TDMContatos::EditarClientes() {
@@ -2060,7 +2068,7 @@ void TDMContatos::GerarNovaSenha(std::string& Destino) {
 void TDMContatos::RedefinirSenha() { GerarNovaSenha(FNovaSenha); }
 
 bool TDMContatos::PertenceAoGrupo(char Grupo) {
-    abrirPorParametro(dstFuncionarioGrupo, "FUNCIONARIO", rtl::Variant(codigoPessoa()));
+    abrirDaPessoa(dstFuncionarioGrupo, "FUNCIONARIO");
     for (dstFuncionarioGrupo.First(); !dstFuncionarioGrupo.Eof(); dstFuncionarioGrupo.Next())
         if (dstFuncionarioGrupo.FieldByName("GRUPO")->AsString() == std::string(1, Grupo)) return true;
     return false;

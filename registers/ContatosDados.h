@@ -262,7 +262,10 @@ private:
     void definirEmitentes();
     void definirChavesPIX();
     void definirFuncionario();
-    void abrirPorParametro(db::TIBDataSet& DataSet, const std::string& Parametro, const rtl::Variant& Valor);
+    void abrirPorParametro(db::TIBDataSet& DataSet, const std::string& Parametro, const rtl::Variant& Valor,
+                           bool DaPessoa = false);
+    // The person's own rows (the parameter is the person's code).
+    void abrirDaPessoa(db::TIBDataSet& DataSet, const std::string& Parametro);
     void editar(db::TIBDataSet& DataSet);
     // Drops the row of a role: a new row is cancelled, a stored one deleted.
     static void descartar(db::TIBDataSet& DataSet);

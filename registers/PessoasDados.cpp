@@ -288,10 +288,18 @@ bool TDMPessoas::editando(const TDataSet& DataSet) {
 
 int TDMPessoas::codigoPessoa() { return TabelaPrincipal.FieldByName("CODIGO")->AsInteger(); }
 
+bool TDMPessoas::semLinhasGravadas() const {
+    return TabelaPrincipal.State() == db::TDataSetState::dsInsert ||
+           (TabelaPrincipal.State() == db::TDataSetState::dsBrowse && TabelaPrincipal.IsEmpty());
+}
+
 void TDMPessoas::abrirPara(db::TIBDataSet& DataSet, int Codigo) {
     DataSet.Close();
     DataSet.ParamByName("CODIGO")->SetAsInteger(Codigo);
-    DataSet.Open();
+    if (semLinhasGravadas())
+        DataSet.OpenEmpty();
+    else
+        DataSet.Open();
 }
 
 void TDMPessoas::TabelaPrincipalNewRecord(TDataSet& DataSet) {

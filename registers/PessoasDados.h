@@ -165,7 +165,11 @@ protected:
     int codigoPessoa();
     // Whether the data set is in edit or insert.
     static bool editando(const db::TDataSet& DataSet);
+    // Opens a set of the person's rows; a person being inserted has none
+    // stored yet (its code is new), nor has an empty register, so the set
+    // opens without a query.
     void abrirPara(db::TIBDataSet& DataSet, int Codigo);
+    bool semLinhasGravadas() const;
     bool FEscrevendoCidade = false;
     // Scrolling reopens the person's addresses and photo. The read-only
     // look-ups working inside another operation (internal mode) leave them

@@ -14,6 +14,7 @@
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/DFeSSL.h"
+#include "business/issuing/ConfiguracaoNFSe.h"
 #include "business/issuing/ConfiguracaoNFe.h"
 #include "business/issuing/PessoaNota.h"
 #include "business/issuing/ServicosFiscaisParametros.h"
@@ -773,9 +774,7 @@ void TDMNotasFiscais::ConfigurarNFSe() {
     cfg.WebServices().Salvar = true;
     // The component's own folder; its city table is read from there when
     // it holds one, else the built-in table serves.
-    LerConfiguracao("nfse.path_config", "{app}\\NFSe", true, FPathConfigNFSe, bd);
-    arq.SetIniServicos(rtl::IncludeTrailingPathDelimiter(ExpandirCaminho(FPathConfigNFSe)) +
-                       cfg.WebServices().ResourceName + ".ini");
+    FPathConfigNFSe = UsarTabelaCidadesNFSe(*FNFSe, bd);
     nfse::TGeralConfNFSe& geral = cfg.Geral();
     geral.CNPJPrefeitura = rtl::SomenteNumeros(par.GetNFSeCNPJPrefeitura());
     geral.Emitente.CNPJ = rtl::SomenteNumeros(par.GetCNPJCPF());

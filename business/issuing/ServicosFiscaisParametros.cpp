@@ -3,6 +3,7 @@
 #include "common/Parametro.h"
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "business/issuing/ConfiguracaoNFSe.h"
 #include "business/issuing/ConfiguracaoNFe.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
@@ -68,6 +69,7 @@ nfse::IREZoNFSeXProvider* TServicosFiscaisParametros::provedorNFSe(int IBGE) {
         FIBGENFSe = IBGE;
         FNFSe = std::make_unique<nfse::TREZoNFSeX>();
         try {
+            UsarTabelaCidadesNFSe(*FNFSe, FBancoDados);   // the note module's table
             FNFSe->Configuracoes().Geral().SetCodigoMunicipio(IBGE);   // picks the city's provider
         } catch (...) {
             FNFSe.reset();

@@ -1,5 +1,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cstdlib>
 #include <array>
@@ -161,8 +163,17 @@ bool ValidarChaveAcesso(std::string_view chave) {
     if (!ValidarCodigoUF(ParteNumerica(v, 1, 2))) return false;
     if (!ValidarAnoMes(v.substr(2, 4))) return false;
     const std::string_view doc = CNPJCPFDosDigitos(v);
-    return doc.size() == 11 ? DigitosDocumentoCorretos(doc, 9, 11)
-                            : DigitosDocumentoCorretos(doc, 12, 9);
+    // The keys of one document mostly share their issuer: the last issuer
+    // found right is not checked again.
+    thread_local char ultimoCerto[14];
+    thread_local size_t tamanhoUltimoCerto = 0;
+    if (!doc.empty() && doc.size() == tamanhoUltimoCerto && std::memcmp(doc.data(), ultimoCerto, doc.size()) == 0) return true;
+    const bool certo = doc.size() == 11 ? DigitosDocumentoCorretos(doc, 9, 11) : DigitosDocumentoCorretos(doc, 12, 9);
+    if (certo && doc.size() <= sizeof ultimoCerto) {
+        std::memcpy(ultimoCerto, doc.data(), doc.size());
+        tamanhoUltimoCerto = doc.size();
+    }
+    return certo;
 }
 
 std::string FormatarChaveAcesso(std::string_view chave) {

@@ -127,6 +127,12 @@ TEST(ChaveAcesso, RejectedCodesAreNeverDrawn) {
 
 TEST(ChaveAcesso, WrongKeysAreRefused) {
     EXPECT_TRUE(ValidarChaveAcesso(kChave));
+    // An issuer found right before does not let a wrong one through, and a
+    // right one found again still passes.
+    const rtl::TDateTime dia = rtl::EncodeDate(2024, 5, 1);
+    EXPECT_TRUE(ValidarChaveAcesso(MontarChaveAcesso(35, dia, "33000167000101", 1, 10, 1, 1000010, 55)));
+    EXPECT_FALSE(ValidarChaveAcesso(MontarChaveAcesso(35, dia, "33000167000102", 1, 11, 1, 1000011, 55)));
+    EXPECT_TRUE(ValidarChaveAcesso(MontarChaveAcesso(35, dia, "33000167000101", 1, 12, 1, 1000012, 55)));
     // Wrong check digit.
     EXPECT_FALSE(ValidarChaveAcesso(kChave.substr(0, 43) + "2"));
     // Not 44 digits.

@@ -373,12 +373,14 @@ void TGerador::SuspenderIdentacao(bool suspender) {
 
 void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                      int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
-                     std::string_view descricao, bool filtro) {
+                     std::string_view descricao, bool filtro, bool simples) {
     if (CasasDecimais(tipo) >= 0) {
         ++min;
         ++max;
     }
-    const TExame exame = Examinar(texto, Opcoes.RetirarAcentos, Opcoes.RetirarEspacos);
+    // A simple text (digits, or a number or date this generator wrote) is
+    // ASCII and holds nothing the filter would change.
+    const TExame exame = simples ? TExame{true, false} : Examinar(texto, Opcoes.RetirarAcentos, Opcoes.RetirarEspacos);
     const int tamanho = exame.Ascii ? static_cast<int>(texto.size()) : rtl::Length(texto);
     std::string_view msg;
     bool comValor = false;
@@ -435,10 +437,11 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
         case tcEsp:
         default: {
             const std::string_view t = Aparar(valor);
-            if (tipo == tcEsp && !t.empty() && !rtl::IsDigits(t)) wAlerta(ID, TAG, descricao, MsgInvalido);
+            const bool digitos = tipo == tcEsp && !t.empty() && rtl::IsDigits(t);
+            if (tipo == tcEsp && !t.empty() && !digitos) wAlerta(ID, TAG, descricao, MsgInvalido);
             TValorOriginal o;
             o.T = valor;
-            Campo(tipo, ID, TAG, min, max, ocorrencias, t, t.empty(), o, descricao, filtro);
+            Campo(tipo, ID, TAG, min, max, ocorrencias, t, t.empty(), o, descricao, filtro, digitos);
             return;
         }
     }
@@ -468,7 +471,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
     TValorOriginal o;
     o.Tipo = TValorOriginal::Inteiro;
     o.I = valor;
-    Campo(tcInt, ID, TAG, min, max, ocorrencias, FTexto, valor == 0 && ocorrencias == 0, o, descricao, filtro);
+    Campo(tcInt, ID, TAG, min, max, ocorrencias, FTexto, valor == 0 && ocorrencias == 0, o, descricao, filtro, true);
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
@@ -517,7 +520,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
     TValorOriginal o;
     o.Tipo = TValorOriginal::Real;
     o.D = valor;
-    Campo(tipo, ID, TAG, min, max, ocorrencias, texto, vazio, o, descricao, filtro);
+    Campo(tipo, ID, TAG, min, max, ocorrencias, texto, vazio, o, descricao, filtro, true);
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
@@ -539,7 +542,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
     TValorOriginal o;
     o.Tipo = TValorOriginal::Moeda;
     o.C = valor;
-    Campo(tipo, ID, TAG, min, max, ocorrencias, FTexto, valor.IsZero() && ocorrencias == 0, o, descricao, filtro);
+    Campo(tipo, ID, TAG, min, max, ocorrencias, FTexto, valor.IsZero() && ocorrencias == 0, o, descricao, filtro, true);
 }
 
 void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,

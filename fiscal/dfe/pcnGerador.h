@@ -120,7 +120,7 @@ private:
 
     void Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
-               std::string_view descricao, bool filtro);
+               std::string_view descricao, bool filtro, bool simples);
     bool Ignorado(std::string_view abertura);
     void Abrir(std::string_view tag, TAtributosXml atributos);
     void AplicarOpcoes();

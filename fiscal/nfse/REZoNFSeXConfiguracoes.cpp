@@ -102,7 +102,10 @@ void TGeralConfNFSe::LerIni(const rtl::TCustomIniFile& ini) {
     TGeralConf::LerIni(ini);
     const std::string& s = SessaoIni();
     if (s.empty()) return;
-    SetCodigoMunicipio(ini.ReadInteger(s, "CodigoMunicipio", FCodigoMunicipio));
+    // Stored only: the city is selected once every setting is read
+    // (TConfiguracoesNFSe::LerIni), since the selection depends on the layout
+    // and on the web-service settings that follow.
+    FCodigoMunicipio = ini.ReadInteger(s, "CodigoMunicipio", FCodigoMunicipio);
     CNPJPrefeitura = ini.ReadString(s, "CNPJPrefeitura", CNPJPrefeitura);
     ConsultaLoteAposEnvio = ini.ReadBool(s, "ConsultaLoteAposEnvio", ConsultaLoteAposEnvio);
     ConsultaAposCancelar = ini.ReadBool(s, "ConsultaAposCancelar", ConsultaAposCancelar);
@@ -215,6 +218,12 @@ void TArquivosConfNFSe::LerIni(const rtl::TCustomIniFile& ini) {
 TConfiguracoesNFSe::TConfiguracoesNFSe(TREZoDFe* owner) : TConfiguracoes(owner) {
     SessaoIni = "NFSe";
     WebServices().ResourceName = std::string(RecursoServicosNFSe);
+}
+
+void TConfiguracoesNFSe::LerIni(const rtl::TCustomIniFile& ini) {
+    TConfiguracoes::LerIni(ini);
+    // One selection, with every key read; its error is raised after them.
+    if (Geral().CodigoMunicipio() != 0) Geral().CarregarMunicipio();
 }
 
 std::unique_ptr<TGeralConf> TConfiguracoesNFSe::CreateGeralConf() { return std::make_unique<TGeralConfNFSe>(*this); }

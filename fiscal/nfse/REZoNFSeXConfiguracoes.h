@@ -55,6 +55,8 @@ public:
     explicit TGeralConfNFSe(TConfiguracoes& configuracoes);
 
     void GravarIni(rtl::TCustomIniFile& ini) const override;
+    // Stores the city code without selecting it (the whole configuration's
+    // LerIni selects it once every part is read).
     void LerIni(const rtl::TCustomIniFile& ini) override;
 
     // The city table as parsed by the latest selection.
@@ -133,6 +135,9 @@ public:
 
     TGeralConfNFSe& Geral() const { return static_cast<TGeralConfNFSe&>(TConfiguracoes::Geral()); }
     TArquivosConfNFSe& Arquivos() const { return static_cast<TArquivosConfNFSe&>(TConfiguracoes::Arquivos()); }
+
+    // Every part read, then the stored city selected once.
+    void LerIni(const rtl::TCustomIniFile& ini) override;
 
 protected:
     std::unique_ptr<TGeralConf> CreateGeralConf() override;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "fiscal/dfe/pcnConversaoTeste.h"
+#include "fiscal/nfse/REZoNFSeXServicos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/testing/TestCertificates.h"
@@ -115,10 +116,55 @@ TEST(NFSeConversao, GeneratedTablesMatchTheirSources) {
     const std::string comando = "python3 '" + fonte + "/fiscal/nfse/tools/gerar_tabelas_nfse.py' '" +
                                 std::string(QUARV_DATA_DIR) + "' '" + saida + "'";
     ASSERT_EQ(std::system(comando.c_str()), 0) << comando;
-    for (const char* arquivo : {"REZoNFSeXTabelaTOM.inc", "REZoNFSeXTabelaPaises.inc", "data/REZoNFSeXServicos.ini"})
+    for (const char* arquivo :
+         {"REZoNFSeXTabelaTOM.inc", "REZoNFSeXTabelaPaises.inc", "data/REZoNFSeXServicos.ini", "data/TabServicos.ini"})
         EXPECT_TRUE(rtl::ReadFileBytes(saida + "/" + arquivo) ==
                     rtl::ReadFileBytes(fonte + "/fiscal/nfse/" + arquivo))
             << arquivo << " differs from what the generator writes";
+}
+
+// The provider and address files, when a data folder has them, fill the
+// city sections; a row naming an unknown municipality or key stops the tool.
+TEST(NFSeConversao, GeneratorReadsTheProviderAndAddressFiles) {
+    const std::string dados = xml::teste::PastaTeste("nfse-tabelas-dados");
+    const std::string saida = xml::teste::PastaTeste("nfse-tabelas-saida");
+    rtl::ForceDirectories(dados + "/referencia");
+    for (const char* f : {"municipios-ibge-siafi.csv", "paises-bacen-iso.csv", "lista-servicos-lc116.csv"})
+        xml::teste::GravarArquivo(dados + "/referencia/" + f,
+                                  rtl::ReadFileBytes(std::string(QUARV_DATA_DIR) + "/referencia/" + f));
+    auto gerar = [&] {
+        const std::string comando = "python3 '" + std::string(QUARV_SOURCE_DIR) +
+                                    "/fiscal/nfse/tools/gerar_tabelas_nfse.py' '" + dados + "' '" + saida +
+                                    "' >/dev/null 2>&1";
+        return std::system(comando.c_str());
+    };
+    xml::teste::GravarArquivo(dados + "/referencia/nfse-municipios-provedores.csv",
+                              "codigo_ibge;provedor;versao;params\n3550308;SysISS;2.02;Aliquota2Casas:\n"
+                              "1100023;Betha;;\n");
+    xml::teste::GravarArquivo(dados + "/referencia/nfse-enderecos.csv",
+                              "secao;chave;valor\n3550308;ProRecepcionar;https://ws.exemplo/sp\n"
+                              "SysISS;ProLinkURL;https://ws.exemplo/%CodVerif%\nBetha;HomRecepcionar;https://h.exemplo\n");
+    // "SysISS" is not one of the 44 provider sections.
+    EXPECT_NE(gerar(), 0);
+    xml::teste::GravarArquivo(dados + "/referencia/nfse-enderecos.csv",
+                              "secao;chave;valor\n3550308;ProRecepcionar;https://ws.exemplo/sp\n"
+                              "Betha;HomRecepcionar;https://h.exemplo\n");
+    ASSERT_EQ(gerar(), 0);
+    const TIniCidades ini(rtl::ReadFileBytes(saida + "/data/REZoNFSeXServicos.ini"));
+    EXPECT_EQ(ini.ReadString("3550308", "Provedor"), "SysISS");
+    EXPECT_EQ(ini.ReadString("3550308", "Versao"), "2.02");
+    EXPECT_EQ(ini.ReadString("3550308", "Params"), "Aliquota2Casas:");
+    EXPECT_EQ(ini.ReadString("3550308", "ProRecepcionar"), "https://ws.exemplo/sp");
+    EXPECT_EQ(ini.ReadString("1100023", "Provedor"), "Betha");   // the file wins over the built-in row
+    EXPECT_FALSE(ini.ValueExists("1100023", "Versao"));
+    EXPECT_EQ(ini.ReadString("Betha", "HomRecepcionar"), "https://h.exemplo");
+    EXPECT_EQ(ini.ReadString("5221858", "Provedor"), "Governa");
+
+    for (const char* ruim : {"codigo_ibge;provedor;versao;params\n1234567;Betha;;\n",
+                             "codigo_ibge;provedor;versao;params\n3550308;Betha;9.99;\n"}) {
+        xml::teste::GravarArquivo(dados + "/referencia/nfse-municipios-provedores.csv", ruim);
+        EXPECT_NE(gerar(), 0) << ruim;
+    }
 }
 
 // ---------------------------------------------------------------------------

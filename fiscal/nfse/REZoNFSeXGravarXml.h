@@ -173,8 +173,8 @@ public:
                          std::string_view alerta);
 
     // InfID.ID := "Rps_"/"Dec_" + digits of the RPS number + RPS series.
-    void DefinirIDRps();
-    void DefinirIDDeclaracao();
+    virtual void DefinirIDRps();
+    virtual void DefinirIDDeclaracao();
     // "Cnpj" (14 digits, required); "CpfCnpj" holding "Cnpj" (more than 11
     // digits) or "Cpf".
     xml::TXmlElementoPtr GerarCNPJ(std::string_view cnpj);

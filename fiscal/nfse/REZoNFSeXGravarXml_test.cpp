@@ -112,10 +112,16 @@ TEST_F(NFSeBases, ServiceTable) {
     TNFSeRClass r(Provedor(), n);
     EXPECT_EQ(r.ObterDescricaoServico("01.07"), "Suporte técnico");
     EXPECT_EQ(r.ObterDescricaoServico("01.08"), "");
-    // Without the file, the built-in table (empty for now) answers.
+    // Without the file, the built-in list of the ISS law answers: the law's
+    // notes left out, a vetoed item absent.
     Provedor().ConfigGeral().IniTabServicos = a.Pasta + "/nao-existe.ini";
-    TNFSeRClass vazio(Provedor(), n);
-    EXPECT_EQ(vazio.ObterDescricaoServico("01.07"), "");
+    TNFSeRClass lei(Provedor(), n);
+    EXPECT_EQ(lei.ObterDescricaoServico("01.07"), "Suporte técnico em informática, inclusive instalação, configuração "
+                                                  "e manutenção de programas de computação e bancos de dados.");
+    EXPECT_EQ(lei.ObterDescricaoServico("0103"), "Processamento, armazenamento ou hospedagem de dados, textos, imagens, "
+                                                 "vídeos, páginas eletrônicas, aplicativos e sistemas de informação, "
+                                                 "entre outros formatos, e congêneres.");
+    EXPECT_EQ(lei.ObterDescricaoServico("03.01"), "");
 }
 
 TEST_F(NFSeBases, BuildingBlocks) {

@@ -14,12 +14,6 @@ namespace quarv::nfse {
 
 namespace {
 
-constexpr std::string_view TabServicosPadrao =
-    "; Tabela de servicos: uma secao por codigo de servico (somente os digitos)\r\n"
-    "; com a chave Descricao, por exemplo:\r\n"
-    ";   [0105]\r\n"
-    ";   Descricao=Licenciamento ou cessao de direito de uso de programas de computacao\r\n";
-
 struct TEntidade {
     std::string_view Nome;
     char32_t Codigo;
@@ -50,8 +44,6 @@ bool LerInt(std::string_view s, size_t& i, size_t n, int& v) {
 }
 
 }  // namespace
-
-std::string_view TextoTabServicos() { return TabServicosPadrao; }
 
 std::string DecodificarEntidades(std::string_view texto) {
     std::string r;
@@ -384,14 +376,28 @@ rtl::TDateTime TNFSeRClass::DataHora(const xml::TXmlNode& pai, std::string_view 
 }
 
 rtl::TDateTime TNFSeRClass::DataPorTipo(const xml::TXmlNode& pai, std::string_view nome, uint8_t tipo) {
-    if (tipo == fkDatBR) {
+    if (tipo == fkDatBR || tipo == TipoDataMesDiaAno) {
         const std::string t = Texto(pai, nome);
         size_t i = 0;
         int d = 0, m = 0, a = 0;
         rtl::TDateTime r = 0;
         if (LerInt(t, i, 2, d) && i < t.size() && t[i++] == '/' && LerInt(t, i, 2, m) && i < t.size() &&
-            t[i++] == '/' && LerInt(t, i, 4, a) && rtl::TryEncodeDate(a, m, d, r))
+            t[i++] == '/' && LerInt(t, i, 4, a)) {
+            if (tipo == TipoDataMesDiaAno) std::swap(d, m);
+            if (!rtl::TryEncodeDate(a, m, d, r)) return 0;
+            // A time after the date ("10:30:00" or "T10:30:00").
+            int h = 0, mi = 0, se = 0;
+            if (i < t.size() && (t[i] == ' ' || t[i] == 'T')) ++i;
+            rtl::TDateTime hora = 0;
+            if (LerInt(t, i, 2, h) && i < t.size() && t[i++] == ':' && LerInt(t, i, 2, mi)) {
+                if (i < t.size() && t[i] == ':') {
+                    ++i;
+                    LerInt(t, i, 2, se);
+                }
+                if (rtl::TryEncodeTime(h, mi, se, 0, hora)) r += hora;
+            }
             return r;
+        }
         return 0;
     }
     return tipo == fkDat ? Data(pai, nome) : DataHora(pai, nome);

@@ -82,6 +82,10 @@ public:
     static rtl::TDateTime Data(const xml::TXmlNode& pai, std::string_view nome);
     static rtl::TDateTime DataHora(const xml::TXmlNode& pai, std::string_view nome);
     // By field kind: fkDat, fkDatHor, fkDatBR (dd/mm/yyyy) and the others as dates.
+    // tipo: fkDat, fkDatHor (year first), fkDatBR ("DD/MM/YYYY") or
+    // TipoDataMesDiaAno ("MM/DD/YYYY"); the last two read a time after the
+    // date too.
+    static constexpr uint8_t TipoDataMesDiaAno = 18;
     static rtl::TDateTime DataPorTipo(const xml::TXmlNode& pai, std::string_view nome, uint8_t tipo);
     static bool Logico(const xml::TXmlNode& pai, std::string_view nome);
     static rtl::TDateTime TextoParaDataHora(std::string_view texto);
@@ -101,8 +105,8 @@ protected:
 // Named and numeric character entities decoded (UTF-8 kept).
 std::string DecodificarEntidades(std::string_view texto);
 
-// The text of the built-in service table (the resource "TabServicos"; empty
-// until a table is supplied).
+// The text of the built-in service table (the resource "TabServicos": the
+// items of the list of services of the ISS law, data/TabServicos.ini).
 std::string_view TextoTabServicos();
 
 }  // namespace quarv::nfse

@@ -42,11 +42,11 @@ std::string TNFSeR_ABRASFv2::LerCpfCnpj(const TNo& e, bool cnpjPrimeiro) {
     return r;
 }
 
-void TNFSeR_ABRASFv2::CalcularDerivados(bool comTaxaTurismo) {
+void TNFSeR_ABRASFv2::CalcularDerivados(bool comTaxaTurismo, bool zerarIssRetido) {
     TValores& v = FNFSe->Servico.Valores;
     if (v.IssRetido == stRetencao) {
         v.ValorIssRetido = v.ValorIss;
-        v.ValorIss = 0;
+        if (zerarIssRetido) v.ValorIss = 0;
     } else {
         v.ValorIssRetido = 0;
     }

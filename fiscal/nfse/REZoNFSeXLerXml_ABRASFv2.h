@@ -72,8 +72,8 @@ protected:
     // "name/state" of a city code ("" when the table does not know it).
     std::string NomeUfMunicipio(std::string_view codigo) const;
     // The derived amounts of the service; the tourism fee enters the total
-    // when asked.
-    void CalcularDerivados(bool comTaxaTurismo);
+    // when asked, and a retained ISS leaves the ISS value when asked.
+    void CalcularDerivados(bool comTaxaTurismo, bool zerarIssRetido = true);
     // Numero, Serie and Tipo of the child nome into r.
     void LerIdentificacaoRps(const TNo& e, std::string_view nome, TIdentificacaoRps& r);
     // Cnpj, else Cpf/Cnpj of a CpfCnpj child.

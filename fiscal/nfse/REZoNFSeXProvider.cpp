@@ -616,7 +616,8 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
             resposta.EnvelopeEnvio = ws->Envio;
             resposta.EnvelopeRetorno = ws->Retorno;
         }
-        resposta.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+        // The text may quote the address or the request: credentials masked.
+        resposta.Erros.Adicionar("X999", "Erro de Conexão: " + (ws ? ws->MascararCredenciais(e.what()) : std::string(e.what())));
         resposta.Sucesso = false;
     }
     if (resposta.Sucesso) {

@@ -41,6 +41,7 @@ void TREZoNFSeProviderABRASFv2::LerAnswer(TNFSeWebserviceResponse& r, F&& ler) {
 void TREZoNFSeProviderABRASFv2::Configuracao() {
     TREZoNFSeXProvider::Configuracao();
     TipoDataRecebimento = TipoDataEmissao = TipoDataHoraCancelamento = 4;
+    SchemasDisponiveis = true;
     TConfigGeral& g = FConfigGeral;
     g.Layout = loABRASF;
     g.ModoEnvio = mdLoteSincrono;
@@ -58,6 +59,15 @@ void TREZoNFSeProviderABRASFv2::Configuracao() {
     FConfigMsgDados.XmlRps.DocElemento = "Rps";
     FConfigMsgDados.DadosCabecalho = GetCabecalho();
     FConfigMsgDados.GerarNSLoteRps = false;
+}
+
+void TREZoNFSeProviderABRASFv2::ValidarSchema(TNFSeWebserviceResponse& r, TServicoNFSe servico) {
+    if (SchemasDisponiveis) {
+        TREZoNFSeXProvider::ValidarSchema(r, servico);
+        return;
+    }
+    if (FConfigSchemas.Validar && FConfigSchemas.SchemaDe(servico) == "***")
+        r.Erros.Adicionar(erros::ServicoNaoImplementado);
 }
 
 std::string TREZoNFSeProviderABRASFv2::IdentificacaoEmitente(const std::string& t) const {
@@ -112,6 +122,8 @@ void TREZoNFSeProviderABRASFv2::MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSe
     }
 }
 
+xml::TXmlNode TREZoNFSeProviderABRASFv2::NfseDoComp(const xml::TXmlNode& comp) const { return comp.Child("Nfse"); }
+
 void TREZoNFSeProviderABRASFv2::LerRespostaEmite(TNFSeEmiteResponse& r) {
     LerAnswer(r, [&](const xml::TXmlNode& raiz) {
         LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
@@ -130,7 +142,7 @@ void TREZoNFSeProviderABRASFv2::LerRespostaEmite(TNFSeEmiteResponse& r) {
             return;
         }
         for (const xml::TXmlNode& comp : comps) {
-            const xml::TXmlNode nfse = comp.Child("Nfse");
+            const xml::TXmlNode nfse = NfseDoComp(comp);
             if (nfse.IsNull()) return;
             const xml::TXmlNode inf = nfse.Child("InfNfse");
             r.NumeroNota = TextoDe(inf, "Numero");

@@ -29,8 +29,13 @@ public:
     uint8_t TipoDataRecebimento = 4;
     uint8_t TipoDataEmissao = 4;
     uint8_t TipoDataHoraCancelamento = 4;
+    // Off for a provider whose schemas the installation does not carry: its
+    // messages are not validated, and only the operations its schema names
+    // mark "***" are refused ("X001").
+    bool SchemasDisponiveis = true;
 
     void Configuracao() override;
+    void ValidarSchema(TNFSeWebserviceResponse& resposta, TServicoNFSe servico) override;
 
     void MontarPedidoEmite(TNFSeEmiteResponse& r) override;
     void MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override;
@@ -97,6 +102,8 @@ public:
     virtual bool MensagemEhErro(const std::string& codigo, const std::string& mensagem, const std::string& correcao);
     virtual void LerListaMensagens(const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r, std::string_view lista,
                                    std::string_view mensagem);
+    // The Nfse element of one CompNfse of an issue answer.
+    virtual xml::TXmlNode NfseDoComp(const xml::TXmlNode& comp) const;
 
     void LerNfseSubstituicao(const xml::TXmlNode& compNfse, TNFSeWebserviceResponse& r);
     bool LerInfNfseLote(const xml::TXmlNode& nfse, const xml::TXmlNode& compNfse, TNFSeConsultaLoteRpsResponse& r);

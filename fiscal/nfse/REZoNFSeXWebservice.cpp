@@ -146,11 +146,40 @@ std::string DeclararNamespacesHerdados(std::string_view antes, std::string corpo
 
 }  // namespace
 
-std::string TREZoNFSeXWebservice::ExtrairCorpoSoap(const std::string& resposta) {
-    const std::string m = rtl::LowerCase(resposta);
+std::string TREZoNFSeXWebservice::ExtrairCorpoSoap(const std::string& resposta) { return CorpoSoap(resposta); }
+
+namespace {
+
+// Whether x (lower case) stands at s[p], in any case.
+bool IgualSemCaixa(std::string_view s, size_t p, std::string_view x) {
+    if (p > s.size() || s.size() - p < x.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i) {
+        char c = s[p + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        if (c != x[i]) return false;
+    }
+    return true;
+}
+
+size_t AcharSemCaixa(std::string_view s, std::string_view x, size_t de) {
+    for (size_t p = de; p + x.size() <= s.size(); ++p)
+        if (IgualSemCaixa(s, p, x)) return p;
+    return std::string_view::npos;
+}
+
+// The last x (lower case) starting at or before `ate`.
+size_t UltimoSemCaixa(std::string_view s, std::string_view x, size_t ate) {
+    if (s.size() < x.size()) return std::string_view::npos;
+    for (size_t p = std::min(ate, s.size() - x.size()) + 1; p-- > 0;)
+        if (IgualSemCaixa(s, p, x)) return p;
+    return std::string_view::npos;
+}
+
+// Where the content of the SOAP body starts and ends; false without one.
+bool LocalizarCorpoSoap(std::string_view m, size_t& conteudo, size_t& fim) {
     // The start tag: "<body" or "<prefix:body" followed by ">" or a blank.
-    size_t ini = std::string::npos, conteudo = 0;
-    for (size_t p = m.find("body"); p != std::string::npos; p = m.find("body", p + 4)) {
+    size_t ini = std::string_view::npos;
+    for (size_t p = AcharSemCaixa(m, "body", 0); p != std::string_view::npos; p = AcharSemCaixa(m, "body", p + 4)) {
         const size_t depois = p + 4;
         if (depois >= m.size() || !(m[depois] == '>' || m[depois] == ' ' || m[depois] == '\t' || m[depois] == '\r' ||
                                     m[depois] == '\n'))
@@ -162,15 +191,16 @@ std::string TREZoNFSeXWebservice::ExtrairCorpoSoap(const std::string& resposta) 
         }
         if (q == 0 || m[q - 1] != '<') continue;
         const size_t gt = m.find('>', depois);
-        if (gt == std::string::npos) break;
+        if (gt == std::string_view::npos) break;
         ini = q - 1;
         conteudo = gt + 1;
         break;
     }
-    if (ini == std::string::npos) return resposta;
+    if (ini == std::string_view::npos) return false;
     // The end tag: the last "</body>" or "</prefix:body>".
-    size_t fim = std::string::npos;
-    for (size_t p = m.rfind("body>"); p != std::string::npos && p > conteudo; p = p == 0 ? std::string::npos : m.rfind("body>", p - 1)) {
+    fim = std::string_view::npos;
+    for (size_t p = UltimoSemCaixa(m, "body>", m.size()); p != std::string_view::npos && p > conteudo;
+         p = p == 0 ? std::string_view::npos : UltimoSemCaixa(m, "body>", p - 1)) {
         size_t q = p;
         if (q > 0 && m[q - 1] == ':') {
             --q;
@@ -181,8 +211,26 @@ std::string TREZoNFSeXWebservice::ExtrairCorpoSoap(const std::string& resposta) 
             break;
         }
     }
-    if (fim == std::string::npos || fim < conteudo) return resposta;
-    return DeclararNamespacesHerdados(resposta.substr(0, conteudo), resposta.substr(conteudo, fim - conteudo));
+    return fim != std::string_view::npos && fim >= conteudo;
+}
+
+}  // namespace
+
+std::string TREZoNFSeXWebservice::CorpoSoap(const std::string& resposta) {
+    size_t conteudo = 0, fim = 0;
+    if (!LocalizarCorpoSoap(resposta, conteudo, fim)) return resposta;
+    return DeclararNamespacesHerdados(std::string_view(resposta).substr(0, conteudo),
+                                      resposta.substr(conteudo, fim - conteudo));
+}
+
+std::string TREZoNFSeXWebservice::CorpoSoap(std::string&& resposta) {
+    size_t conteudo = 0, fim = 0;
+    if (!LocalizarCorpoSoap(resposta, conteudo, fim)) return std::move(resposta);
+    // The body's text is kept in the answer's own buffer.
+    const std::string antes = resposta.substr(0, conteudo);
+    resposta.erase(fim);
+    resposta.erase(0, conteudo);
+    return DeclararNamespacesHerdados(antes, std::move(resposta));
 }
 
 std::string TREZoNFSeXWebservice::TratarXmlRetornado(const std::string& resposta) {
@@ -421,11 +469,12 @@ std::string TREZoNFSeXWebservice::LocalizarResultado(const std::string& resposta
         no = raiz;
     } else {
         no = raiz;
+        // An empty name (a tag the city table leaves out) names no element.
         for (const std::string& n : nomes) {
             if (no.IsNull()) break;
-            no = no.Child(n);
+            no = n.empty() ? xml::TXmlNode() : no.Child(n);
         }
-        if (no.IsNull()) no = raiz.Child(nomes.front());
+        if (no.IsNull() && !nomes.front().empty()) no = raiz.Child(nomes.front());
         if (no.IsNull()) no = raiz;
     }
     return UsarOuterXml ? no.StandaloneXml() : no.Text();

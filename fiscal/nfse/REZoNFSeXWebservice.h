@@ -103,6 +103,11 @@ public:
     std::string ObterUrlBase() const;
     static std::string ExtrairCodigoHtml(const std::string& resposta);
     static std::string NormatizarXmlUTF8(const std::string& texto);
+    // The content of the SOAP Body (the prefixes the envelope declares and
+    // the body uses declared again on its first element), or the whole text
+    // when it has no Body.
+    static std::string CorpoSoap(const std::string& resposta);
+    static std::string CorpoSoap(std::string&& resposta);
     // The text with every credential of the issuer and every Authorization
     // value replaced by asterisks (saved files and log lines).
     std::string MascararCredenciais(std::string texto) const;

@@ -65,7 +65,20 @@ TEST(NFSeCidades, ReadingRules) {
 
 TEST(NFSeCidades, BuiltInTable) {
     const TIniCidades ini(TextoServicosNFSe());
-    EXPECT_EQ(ini.QuantidadeSecoes(), 5571 + 1);
+    // The 44 provider sections and the 5,571 municipalities.
+    EXPECT_EQ(ini.QuantidadeSecoes(), 44 + 5571);
+    for (const char* p : {"ABase", "Fiorilli", "PadraoNacional", "SafeWeb", "SH3", "Siam", "WebFisco"})
+        EXPECT_TRUE(ini.SectionExists(p)) << p;
+    // The rows the table itself gives.
+    EXPECT_EQ(ini.ReadString("1100015", "Provedor"), "");
+    EXPECT_EQ(ini.ReadString("1100023", "Provedor"), "Fiorilli");
+    EXPECT_EQ(ini.ReadString("1100023", "Versao"), "2.00");
+    EXPECT_EQ(ini.ReadString("1200203", "Provedor"), "Betha");
+    EXPECT_EQ(ini.ReadString("1301902", "Params"), "Assinar:NaoAssinar");
+    EXPECT_EQ(ini.ReadString("5216403", "Provedor"), "PadraoNacional");
+    EXPECT_EQ(ini.ReadString("5221858", "Provedor"), "Governa");
+    EXPECT_EQ(ini.ReadString("5221858", "Versao"), "1.01");
+    EXPECT_EQ(ini.ReadString("5221858", "Params"), "VersaoArquivo:1|VersaoImpressao:3");
     EXPECT_EQ(ini.ReadString("1100015", "Nome"), "Alta Floresta D'Oeste");
     EXPECT_EQ(ini.ReadString("3550308", "Nome"), "São Paulo");
     EXPECT_EQ(ini.ReadString("5300108", "UF"), "DF");

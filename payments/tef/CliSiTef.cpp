@@ -142,13 +142,14 @@ std::string TREZoTEFCliSiTefAPI::TraduzirErroTransacao(int32_t Sts) {
 
 // ---- The provider ------------------------------------------------------------------
 
-TREZoTEFDCliSiTef::TREZoTEFDCliSiTef(TREZoTEFD& dono) : dono_(dono) {}
-
-void TREZoTEFDCliSiTef::GravaLog(const std::string& texto) { dono_.GravarLog(gpCliSiTef, texto); }
+TREZoTEFDCliSiTef::TREZoTEFDCliSiTef(TREZoTEFD& dono) : TREZoTEFDClass(dono) {
+    SetTipo(gpCliSiTef);
+    SetName("CliSiTef", "TREZoTEFDCliSiTef");
+}
 
 bool TREZoTEFDCliSiTef::RegraAutomacaoCielo() const {
-    return !dono_.Identificacao.SoftwareHouse().empty() && static_cast<bool>(dono_.OnComandaECFSubtotaliza) &&
-           !dono_.AutoEfetuarPagamento;
+    return !Owner().Identificacao.SoftwareHouse().empty() && static_cast<bool>(Owner().OnComandaECFSubtotaliza) &&
+           !Owner().AutoEfetuarPagamento();
 }
 
 namespace {
@@ -178,7 +179,7 @@ std::string TREZoTEFDCliSiTef::TextoParametros() const {
 }
 
 void TREZoTEFDCliSiTef::Inicializar() {
-    if (inicializado_) return;
+    if (Inicializado()) return;
     if (!OnExibeMenu) throw EREZoTEFDErro("Evento \"OnExibeMenu\" não programado");
     if (!OnObtemCampo) throw EREZoTEFDErro("Evento \"OnObtemCampo\" não programado");
     api_.SetInicializada(true);
@@ -189,7 +190,7 @@ void TREZoTEFDCliSiTef::Inicializar() {
         else ParametrosAdicionais[i] = linha;
     }
     if (LinhaDoNome(ParametrosAdicionais, "VersaoAutomacaoCielo") == std::string::npos && RegraAutomacaoCielo()) {
-        std::string casa = dono_.Identificacao.SoftwareHouse();
+        std::string casa = Owner().Identificacao.SoftwareHouse();
         casa = rtl::Copy(casa, 1, 8);
         while (rtl::Length(casa) < 8) casa += ' ';
         ParametrosAdicionais.push_back("VersaoAutomacaoCielo=" + casa + "10");
@@ -201,13 +202,19 @@ void TREZoTEFDCliSiTef::Inicializar() {
     const std::string erro = TREZoTEFCliSiTefAPI::TraduzirErroInicializacao(sts);
     if (!erro.empty()) throw EREZoTEFDErro(erro);
     GravaLog("TEFCliSiTef Inicializado CliSiTEF");
-    inicializado_ = true;
+    MarcarInicializado(true);
 }
 
 void TREZoTEFDCliSiTef::DesInicializar() {
     api_.SetInicializada(false);
-    inicializado_ = false;
+    TREZoTEFDClass::DesInicializar();
 }
+
+void TREZoTEFDCliSiTef::IniciarRequisicao(const std::string& AHeader, int) {
+    throw EREZoTEFDErro("Operação " + AHeader + " do TEF CliSiTef não disponível nesta versão");
+}
+
+void TREZoTEFDCliSiTef::AtivarGP() { throw EREZoTEFDErro("CliSiTef não pode ser ativado localmente"); }
 
 void TREZoTEFDCliSiTef::ExibirMensagemPinPad(const std::string& MsgPinPad) {
     GravaLog("DefineMensagemPermanentePinPad: " + MsgPinPad);

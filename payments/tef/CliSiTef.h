@@ -4,17 +4,16 @@
 // finds it, resolves its eleven exported functions by name and translates its
 // status codes. The provider configures it for the terminal and speaks to the
 // pin pad; the card transactions themselves are not available in this
-// version.
+// version. It is one of the TEF component's providers.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "payments/tef/TEFDClass.h"
 #include "platform/os/Biblioteca.h"
 
 namespace quarv::tef {
-
-class TREZoTEFD;
 
 class TREZoTEFCliSiTefAPI {
 public:
@@ -56,7 +55,7 @@ using TREZoTEFCliSiTefObtemCampo =
     std::function<void(const std::string& Titulo, int TamanhoMinimo, int TamanhoMaximo, int TipoCampo,
                        std::string& Resposta, bool& Digitado, bool& VoltarMenu)>;
 
-class TREZoTEFDCliSiTef {
+class TREZoTEFDCliSiTef : public TREZoTEFDClass {
 public:
     explicit TREZoTEFDCliSiTef(TREZoTEFD& dono);
 
@@ -75,20 +74,18 @@ public:
     TREZoTEFCliSiTefObtemCampo OnObtemCampo;
     TREZoTEFCliSiTefAPI& API() { return api_; }
 
-    bool Habilitado = false;
-    bool Inicializado() const { return inicializado_; }
-    void Inicializar();
-    void DesInicializar();
-    void ExibirMensagemPinPad(const std::string& MsgPinPad);
+    void Inicializar() override;
+    void DesInicializar() override;
+    void ExibirMensagemPinPad(const std::string& MsgPinPad) override;
+    // The card dialogue is not in this version.
+    void IniciarRequisicao(const std::string& AHeader, int ID = 0) override;
+    void AtivarGP() override;
     // The parameter text of the configuration ("[a=1;b=2];[ParmsClient=...]").
     std::string TextoParametros() const;
 
 private:
-    void GravaLog(const std::string& texto);
     bool RegraAutomacaoCielo() const;
-    TREZoTEFD& dono_;
     TREZoTEFCliSiTefAPI api_;
-    bool inicializado_ = false;
 };
 
 }  // namespace quarv::tef

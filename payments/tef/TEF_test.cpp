@@ -28,9 +28,9 @@ protected:
     }
     // A component with every host event and the provider's prompts set.
     void Preparar(TREZoTEFD& t) {
-        t.PathBackup = pasta + "/backup/";
+        t.SetPathBackup(pasta + "/backup/");
         t.OnExibeMsg = [](TREZoTEFDOperacaoMensagem, const std::string&, int&) {};
-        t.OnComandaECF = [](TREZoTEFDOperacaoECF, int&) {};
+        t.OnComandaECF = [](TREZoTEFDOperacaoECF, TREZoTEFDResp&, int&) {};
         t.OnComandaECFAbreVinculado = [](const std::string&, const std::string&, double, int&) {};
         t.OnComandaECFImprimeVia = [](TREZoTEFDTipoRelatorio, int, const std::string&, int&) {};
         t.OnInfoECF = [](TREZoTEFDInfoECF, std::string&) {};
@@ -132,6 +132,7 @@ TEST_F(TEF, InicializarPedeOsEventosConfiguraABibliotecaEFalaComOPinPad) {
         EXPECT_TRUE(Registro().empty());
     }
 
+    log.clear();
     TREZoTEFD t;
     Preparar(t);
     t.Identificacao.SetSoftwareHouse("  QUARV SISTEMAS  ");
@@ -146,7 +147,7 @@ TEST_F(TEF, InicializarPedeOsEventosConfiguraABibliotecaEFalaComOPinPad) {
     t.Inicializar(gpCliSiTef);
     EXPECT_TRUE(t.Inicializado());
     EXPECT_TRUE(rtl::DirectoryExists(pasta + "/backup"));
-    EXPECT_EQ(t.PathBackup, pasta + "/backup");
+    EXPECT_EQ(t.PathBackup(), pasta + "/backup");
     ASSERT_EQ(Registro().size(), 1u);
     EXPECT_EQ(Registro()[0], "Configura|127.0.0.1|00000042|CS000003|0|"
                              "[PortaPinPad=3;VersaoAutomacaoCielo=QUARV SI10];"
@@ -177,7 +178,7 @@ TEST_F(TEF, ConfiguracaoRecusadaDesfazAInicializacao) {
     EXPECT_FALSE(t.Inicializado());
     EXPECT_FALSE(t.TEFCliSiTef().API().Inicializada());
     // Another provider kind is not in this version; the pin pad needs one.
-    EXPECT_THROW(t.SetGPAtual(gpPayGoWeb), EREZoTEFDErro);
+    EXPECT_THROW(t.Inicializar(gpPayGoWeb), EREZoTEFDErro);
     TREZoTEFD outro;
     try {
         outro.ExibirMensagemPinPad("x");

@@ -563,6 +563,15 @@ std::string CreateTempFile(std::string_view folder, std::string_view prefix,
     return path;
 }
 
+bool CreateNewFile(std::string_view path, unsigned mode) {
+    const std::string p = ToNativePath(path);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) return false;
+    ::fchmod(fd, static_cast<mode_t>(mode));
+    ::close(fd);
+    return true;
+}
+
 std::string CreateTempDir(std::string_view folder, std::string_view prefix) {
     std::string path = PathCombine(TempFolderOrDefault(folder), std::string(prefix) + "XXXXXX");
     if (!::mkdtemp(path.data())) RaiseIo("Não foi possível criar uma pasta temporária em", folder, errno);

@@ -126,6 +126,10 @@ std::string GetTempDir();
 // folder/prefixXXXXXX+suffix, and returns its path. Raises EInOutError.
 std::string CreateTempFile(std::string_view folder = {}, std::string_view prefix = "quarv",
                            std::string_view suffix = {});
+// Creates the file only when no file of that name exists (the name is then
+// taken for the caller), empty and with the given mode; false when it exists
+// or cannot be created.
+bool CreateNewFile(std::string_view path, unsigned mode = 0600);
 // Creates a new private folder (0700) the same way.
 std::string CreateTempDir(std::string_view folder = {}, std::string_view prefix = "quarv");
 

@@ -405,11 +405,20 @@ namespace {
 
 bool EhDigito(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
-// Whether every byte is 0-9 (true for ""): no early exit, so that the
-// compiler checks many bytes at a time.
+// Whether every byte is 0-9 (true for ""), eight bytes at a time: a digit
+// is a byte whose high nibble is 3 and stays 3 when 6 is added to it (no
+// carry crosses bytes once every high nibble is 3).
 bool SoDigitos(std::string_view s) {
-    unsigned char fora = 0;
-    for (char c : s) fora |= static_cast<unsigned char>(!EhDigito(c));
+    constexpr uint64_t Alto = 0xF0F0F0F0F0F0F0F0ULL, Tres = 0x3030303030303030ULL, Seis = 0x0606060606060606ULL;
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t fora = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        fora |= ((w & Alto) ^ Tres) | (((w + Seis) & Alto) ^ Tres);
+    }
+    for (; n > 0; ++p, --n) fora |= static_cast<uint64_t>(!EhDigito(*p));
     return fora == 0;
 }
 

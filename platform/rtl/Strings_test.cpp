@@ -154,6 +154,15 @@ TEST(Strings, QuotingAndDigits) {
             EXPECT_FALSE(IsDigits(s)) << i;
         }
     }
+    // Every byte value at every position of texts up to two words and a bit
+    // long: only 0-9 pass, whatever the neighbours (a carry must not cross).
+    for (size_t n = 1; n <= 17; ++n)
+        for (size_t i = 0; i < n; ++i)
+            for (int b = 0; b < 256; ++b) {
+                std::string s(n, '9');
+                s[i] = static_cast<char>(b);
+                ASSERT_EQ(IsDigits(s), b >= '0' && b <= '9') << n << " " << i << " " << b;
+            }
 }
 
 TEST(Strings, DigitsWithoutACopy) {

@@ -36,6 +36,8 @@ public:
     // The modifier keys held right now (ssShift | ssCtrl | ssAlt of
     // Controls.h); none without a keyboard.
     virtual unsigned KeyboardState() const { return 0; }
+    // Drops the keys typed and not yet handled; none without a keyboard.
+    virtual void DiscardKeyEvents() {}
     // Width and height in pixels of a text drawn in the font. The headless
     // backend estimates them from the font's size (two thirds of the size a
     // character, one and two thirds of it a line), so layouts are the same

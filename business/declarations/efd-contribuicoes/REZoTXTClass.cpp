@@ -87,6 +87,12 @@ const TFormatSettings& VirgulaDecimal() {
     return fs;
 }
 
+// The digits of 00 to 99, two at a time.
+constexpr char ParesDeDigitos[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 void AnexarMoedaDuasCasas(std::string& s, int64_t raw) {
     const bool negativo = raw < 0;
     uint64_t u = negativo ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
@@ -94,14 +100,21 @@ void AnexarMoedaDuasCasas(std::string& s, int64_t raw) {
     // Written backwards into a buffer, then appended at once.
     char buf[32];
     char* p = buf + sizeof buf;
-    *--p = static_cast<char>('0' + u % 10);
-    *--p = static_cast<char>('0' + (u / 10) % 10);
+    p -= 2;
+    std::memcpy(p, ParesDeDigitos + 2 * (u % 100), 2);
     *--p = ',';
     uint64_t inteiro = u / 100;
-    do {
-        *--p = static_cast<char>('0' + inteiro % 10);
-        inteiro /= 10;
-    } while (inteiro);
+    while (inteiro >= 100) {
+        p -= 2;
+        std::memcpy(p, ParesDeDigitos + 2 * (inteiro % 100), 2);
+        inteiro /= 100;
+    }
+    if (inteiro >= 10) {
+        p -= 2;
+        std::memcpy(p, ParesDeDigitos + 2 * inteiro, 2);
+    } else {
+        *--p = static_cast<char>('0' + inteiro);
+    }
     if (negativo && u != 0) *--p = '-';
     s.append(p, static_cast<size_t>(buf + sizeof buf - p));
 }
@@ -119,12 +132,49 @@ bool VarNumerico(const Variant& Valor) {
 }
 
 namespace {
+// The magnitude of the value scaled by 10^Decimais and rounded to a whole
+// number, straight from the double, when no tie can be in doubt: the
+// scaled value is below 2^42 (its rounding error and that of the shortest
+// digits together stay under 1/400) and its fraction is farther than 1/256
+// from a half, so the shortest digits round to the same whole number. The
+// rest (ties, huge values) is left to the digit-by-digit routines.
+bool EscaladoSemEmpate(double Valor, int Decimais, uint64_t& Escalado) {
+    static constexpr double Potencias[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double x = std::fabs(Valor) * Potencias[Decimais];
+    if (!(x < 4398046511104.0)) return false;   // 2^42
+    const double inteiro = std::floor(x);
+    const double fracao = x - inteiro;
+    if (std::fabs(fracao - 0.5) <= 1.0 / 256) return false;
+    Escalado = static_cast<uint64_t>(inteiro) + (fracao > 0.5 ? 1 : 0);
+    return true;
+}
+
+// The whole number written with a decimal comma before its last Decimais
+// digits ("-" in front of a negative value that is not zero).
+void AnexarEscalado(std::string& s, uint64_t u, int Decimais, bool Negativo) {
+    const bool zero = u == 0;
+    char buf[40];
+    char* p = buf + sizeof buf;
+    for (int i = 0; i < Decimais; ++i, u /= 10) *--p = static_cast<char>('0' + u % 10);
+    if (Decimais > 0) *--p = ',';
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (Negativo && !zero) *--p = '-';
+    s.append(p, static_cast<size_t>(buf + sizeof buf - p));
+}
+
 // Appends the shortest decimal text of the value (the digits FormatFloat
 // starts from), rounded half up to Decimais places: the same text as the
 // mask "0.00…" gives, without going through the mask. False (nothing
 // appended) for the values it leaves to the mask.
 bool TextoDecimalRapido(double Valor, int Decimais, std::string& s) {
     if (!(std::fabs(Valor) < 1e15) || Decimais < 0 || Decimais > 8) return false;
+    if (uint64_t u; EscaladoSemEmpate(Valor, Decimais, u)) {
+        AnexarEscalado(s, u, Decimais, Valor < 0);
+        return true;
+    }
     char buf[48];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Valor), std::chars_format::fixed);
     if (res.ec != std::errc()) return false;
@@ -167,6 +217,10 @@ namespace {
 // values of ordinary amounts. False for the others.
 bool RawMoedaRapido(double Valor, int64_t& Raw) {
     if (!(std::fabs(Valor) < 1e11)) return false;
+    if (uint64_t u; EscaladoSemEmpate(Valor, 4, u)) {
+        Raw = Valor < 0 ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
+        return true;
+    }
     char buf[48];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Valor), std::chars_format::fixed);
     if (res.ec != std::errc()) return false;
@@ -283,6 +337,14 @@ std::string TREZoTXTClass::CampoTexto(std::string_view Valor, int Tamanho, bool 
 void TREZoTXTClass::AnexarTexto(std::string& r, std::string_view Valor, int Tamanho, bool Nulo, char Fill) const {
     if (Nulo && Valor.empty()) {
         r += FDelimitador;
+        return;
+    }
+    // The most frequent field: a text with nothing to fill, cut, trim or
+    // take out, appended with its one-character delimiter.
+    if (FDelimitador.size() == 1 && Tamanho <= 0 && !FTrimString &&
+        (!FReplaceDelimitador || std::memchr(Valor.data(), FDelimitador[0], Valor.size()) == nullptr)) {
+        r += FDelimitador[0];
+        r.append(Valor.data(), Valor.size());
         return;
     }
     std::string semDelimitador;

@@ -274,6 +274,24 @@ TEST(TextoDecimalTeste, AgreesWithTheMask) {
             if (d > 0) mascara += "." + std::string(static_cast<size_t>(d), '0');
             EXPECT_EQ(TextoDecimal(v, d), rtl::FormatFloat(mascara, v, fs)) << v << " " << d;
         }
+    // Values of a few decimals, such as amounts, rates and quantities, many
+    // of them on a tie or one step beside it, and products of two of them.
+    uint64_t semente = 12345;
+    auto proximo = [&semente] {
+        semente = semente * 6364136223846793005ULL + 1442695040888963407ULL;
+        return semente >> 33;
+    };
+    static constexpr double Escalas[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    for (int i = 0; i < 20000; ++i) {
+        const int casas = static_cast<int>(proximo() % 7);
+        double v = static_cast<double>(proximo() % 100000000) / Escalas[casas];
+        if (i % 3 == 0) v *= static_cast<double>(proximo() % 10000) / 100;
+        if (i % 5 == 0) v = -v;
+        const int d = static_cast<int>(proximo() % 7);
+        std::string mascara = "0";
+        if (d > 0) mascara += "." + std::string(static_cast<size_t>(d), '0');
+        ASSERT_EQ(TextoDecimal(v, d), rtl::FormatFloat(mascara, v, fs)) << v << " " << d;
+    }
     // Money from a double: the digits of Currency::FromDouble, halves to even.
     TEscritor t;
     t.SetCurMascara("#0.00");
@@ -284,6 +302,12 @@ TEST(TextoDecimalTeste, AgreesWithTheMask) {
     }
     for (double v : {0.00005, 0.00015, 0.00025, 1.23445, -1.23455, 2.00005, 0.00495, 1.00495, -0.01495})
         EXPECT_EQ(t.CampoNumero(v), t.CampoMoeda(rtl::Currency::FromDouble(v))) << v;
+    for (int i = 0; i < 20000; ++i) {
+        double v = static_cast<double>(proximo() % 1000000000) / Escalas[proximo() % 7];
+        if (i % 2 == 0) v *= 0.0165;
+        if (i % 7 == 0) v = -v;
+        ASSERT_EQ(t.CampoNumero(v), t.CampoMoeda(rtl::Currency::FromDouble(v))) << v;
+    }
 }
 
 }  // namespace

@@ -6,9 +6,54 @@
 
 namespace quarv::nfse {
 
+// Each member of the ABRASF 2.0x family registers its classes from its own
+// file (REZoNFSeXProvider<Name>.cpp).
+namespace membros {
+void RegistrarVirtual();
+void RegistrarVersaTecnologia();
+void RegistrarTributus();
+void RegistrarTcheInfo();
+void RegistrarSysISS();
+void RegistrarTecnos();
+void RegistrarSystemPro();
+void RegistrarSudoeste();
+void RegistrarSSInformatica();
+void RegistrarRudaziza4R();
+void RegistrarSisPMJP();
+void RegistrarSintese();
+void RegistrarSigep();
+void RegistrarSigCorp();
+void RegistrarSiapRudaziza();
+void RegistrarSiapNet();
+void RegistrarSiam();
+void RegistrarSH3();
+void RegistrarSafeWeb();
+void RegistrarSaatri();
+}  // namespace membros
+
 void RegistrarProvedoresNFSe() {
     RegistrarServicosNFSe();
     RegistrarClasseProvedor<TREZoNFSeProviderPadraoNacional>("TREZoNFSeProviderPadraoNacional");
+    membros::RegistrarVirtual();
+    membros::RegistrarVersaTecnologia();
+    membros::RegistrarTributus();
+    membros::RegistrarTcheInfo();
+    membros::RegistrarSysISS();
+    membros::RegistrarTecnos();
+    membros::RegistrarSystemPro();
+    membros::RegistrarSudoeste();
+    membros::RegistrarSSInformatica();
+    membros::RegistrarRudaziza4R();
+    membros::RegistrarSisPMJP();
+    membros::RegistrarSintese();
+    membros::RegistrarSigep();
+    membros::RegistrarSigCorp();
+    membros::RegistrarSiapRudaziza();
+    membros::RegistrarSiapNet();
+    membros::RegistrarSiam();
+    membros::RegistrarSH3();
+    membros::RegistrarSafeWeb();
+    membros::RegistrarSaatri();
 }
 
 }  // namespace quarv::nfse

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the fixed tables of the NFS-e conversions and the city table.
+"""Writes the fixed tables of the NFS-e conversions, the city table and the
+service-code table.
 
     gerar_tabelas_nfse.py <data folder> <output folder> [iso-codes json]
 
@@ -8,22 +9,41 @@ state code and the four-digit federal municipality code, TOM) it writes:
 
   <output>/REZoNFSeXTabelaTOM.inc   the 5,571 (IBGE, TOM) pairs in IBGE order
                                     and the range of each state
-  <output>/data/REZoNFSeXServicos.ini  the city table: one section per
-                                    municipality (Nome, UF, Provedor empty)
-                                    and the national-standard section
+  <output>/data/REZoNFSeXServicos.ini  the city table: the 44 provider
+                                    sections, then one section per
+                                    municipality (Nome, UF, Provedor and,
+                                    where known, Versao and Params)
 
-and from the ISO 3166-1 list of the iso-codes package
+The provider of a municipality comes from the rows below (CIDADES) and, when
+present, from <data folder>/referencia/nfse-municipios-provedores.csv
+("codigo_ibge;provedor;versao;params", one municipality a line; a later row
+wins). Addresses, links, namespaces and SOAP actions come only from
+<data folder>/referencia/nfse-enderecos.csv when present ("secao;chave;valor":
+the section is an IBGE code or one of the 44 provider names, the key one of
+the address, link, namespace, SOAP-action or "Params" keys); none is typed
+here but the national standard's.
+
+From <data folder>/referencia/paises-bacen-iso.csv (ISO alpha-2, the central
+bank's code, names) and the ISO 3166-1 list of the iso-codes package:
 
   <output>/REZoNFSeXTabelaPaises.inc  the 248 countries in the fixed order of
-                                      the country table, with their ISO
-                                      numeric codes and the central bank's
-                                      codes known so far (0 where unknown)
+                                      the country table, with the central
+                                      bank's and the ISO numeric codes
 
-The outputs are committed; a test runs this script again and compares.
+From <data folder>/referencia/lista-servicos-lc116.csv ("item;descricao"):
+
+  <output>/data/TabServicos.ini     one section per item's digits ("0107")
+                                    with its Descricao, the law's own notes
+                                    in parentheses left out, vetoed items
+                                    left out
+
+It prints the counts. The outputs are committed; a test runs this script
+again and compares.
 """
 import csv
 import json
 import os
+import re
 import sys
 
 UF_POR_CODIGO = {
@@ -50,12 +70,46 @@ ORDEM_PAISES = (
     "VE VN VG VI WF FJ CD ZM"
 ).split()
 
-# The central bank's country codes known so far; the others stay 0 (no
-# match) until the bank's table is supplied.
-BACEN = {
-    "AF": 132, "CW": 200, "DE": 230, "AR": 639, "BR": 1058, "CV": 1279,
-    "CN": 1600, "US": 2496, "PT": 6076, "SS": 7600, "ZM": 8907,
+# Rows the central bank's table lists under another letter pair: the two
+# parts of Saint Martin stand under SM, Bonaire under the former AN.
+TERRITORIOS = {
+    "MF": ("SM", "Parte Francesa"),
+    "SX": ("SM", "Parte Holandesa"),
+    "BQ": ("AN", "Bonaire"),
 }
+
+# The 44 provider sections, in this order.
+PROVEDORES = (
+    "ABase Agili Bauhaus Betha CIGA Citta Coplan DataSmart Desenvolve Elmar EloTech Equiplano "
+    "Facundo FGMaiss Fiorilli FISSLex GeisWeb Ginfes Giss Horus IPM ISSDSF ISSLegal ISSMap ISSNet "
+    "Kalana NFEletronica NFSeBrasil PadraoNacional PriMax Publica PublicSoft SafeWeb Sam SH3 Siam "
+    "SigISSWeb SimplISS Sintese SpeedGov SystemPro TcheInfo Tributus WebFisco"
+).split()
+
+# The municipalities whose provider the table's own rows give (code:
+# provider, version, Params).
+CIDADES = {
+    1100023: ("Fiorilli", "2.00", ""),
+    1200203: ("Betha", "", ""),
+    1301902: ("Fiorilli", "2.00", "Assinar:NaoAssinar"),
+    5216403: ("PadraoNacional", "", ""),
+    5221858: ("Governa", "1.01", "VersaoArquivo:1|VersaoImpressao:3"),
+}
+
+VERSOES = {"1.00", "1.01", "1.02", "1.03", "2.00", "2.01", "2.02", "2.03", "2.04"}
+
+OPERACOES = (
+    "Recepcionar ConsultarSituacao ConsultarLote ConsultarNFSeRps ConsultarNFSe ConsultarLinkNFSe "
+    "CancelarNFSe GerarNFSe RecepcionarSincrono SubstituirNFSe AbrirSessao FecharSessao GerarToken "
+    "EnviarEvento ConsultarEvento ConsultarDFe ConsultarParam ConsultarNFSePorChave "
+    "ConsultarNFSePorFaixa ConsultarNFSeServicoPrestado ConsultarNFSeServicoTomado TesteEnvio "
+    "ConsultarSeqRps"
+).split()
+CHAVES_ENDERECO = {a + o for a in ("Pro", "Hom") for o in OPERACOES + ["LinkURL", "NameSpace", "XMLNameSpace", "SoapAction"]}
+CHAVES_ENDERECO.add("Params")
+
+# The law's own notes on an item's wording.
+NOTA_LEI = re.compile(r"\s*\((?:Redação dada|Incluíd[oa]|Vide|Revogad[oa])[^()]*\)")
 
 CABECALHO_INI = """\
 ; Tabela de municipios e provedores de NFS-e.
@@ -75,12 +129,11 @@ CABECALHO_INI = """\
 ;   uma chave logica nao precisa de valor: basta estar presente;
 ;   uma chave pode ter varios valores separados por ",".
 ;
-; Os municipios estao todos aqui sem provedor; cada provedor municipal
-; acrescenta as suas cidades, versoes e enderecos.
+; Enderecos, links, namespaces e SOAP actions vem somente dos arquivos
+; publicados pelos provedores e prefeituras (nfse-enderecos.csv).
 """
 
 PADRAO_NACIONAL = """\
-[PadraoNacional]
 ProRecepcionar=https://sefin.nfse.gov.br/sefinnacional
 HomRecepcionar=https://sefin.producaorestrita.nfse.gov.br/SefinNacional
 ProConsultarDFe=https://adn.nfse.gov.br/contribuintes
@@ -147,27 +200,141 @@ def tabela_tom(municipios):
     return "\n".join(saida)
 
 
-def tabela_cidades(municipios):
-    partes = [CABECALHO_INI, "\n", PADRAO_NACIONAL]
+def ler_csv(caminho, delimitador):
+    with open(caminho, encoding="utf-8", newline="") as f:
+        return list(csv.DictReader(f, delimiter=delimitador))
+
+
+def ler_provedores(pasta_dados, codigos):
+    """The (provider, version, Params) of each municipality that has one."""
+    cidades = dict(CIDADES)
+    caminho = os.path.join(pasta_dados, "referencia", "nfse-municipios-provedores.csv")
+    if os.path.exists(caminho):
+        for n, l in enumerate(ler_csv(caminho, ";"), start=2):
+            ibge = int(l["codigo_ibge"])
+            provedor, versao = l["provedor"].strip(), (l.get("versao") or "").strip()
+            if ibge not in codigos:
+                raise SystemExit("%s:%d: municipio %d desconhecido" % (caminho, n, ibge))
+            if not provedor or not provedor.isalnum():
+                raise SystemExit("%s:%d: provedor invalido" % (caminho, n))
+            if versao and versao not in VERSOES:
+                raise SystemExit("%s:%d: versao %s invalida" % (caminho, n, versao))
+            cidades[ibge] = (provedor, versao, (l.get("params") or "").strip())
+    return cidades
+
+
+def ler_enderecos(pasta_dados, codigos):
+    """The address keys of each section (IBGE code text or provider name)."""
+    enderecos = {}
+    caminho = os.path.join(pasta_dados, "referencia", "nfse-enderecos.csv")
+    if not os.path.exists(caminho):
+        return enderecos
+    for n, l in enumerate(ler_csv(caminho, ";"), start=2):
+        secao, chave, valor = l["secao"].strip(), l["chave"].strip(), l["valor"].strip()
+        if secao not in PROVEDORES and not (secao.isdigit() and int(secao) in codigos):
+            raise SystemExit("%s:%d: secao %s desconhecida" % (caminho, n, secao))
+        if chave not in CHAVES_ENDERECO:
+            raise SystemExit("%s:%d: chave %s desconhecida" % (caminho, n, chave))
+        if any(c in valor for c in "\r\n"):
+            raise SystemExit("%s:%d: valor com quebra de linha" % (caminho, n))
+        enderecos.setdefault(secao, {})[chave] = valor
+    return enderecos
+
+
+def linhas_chaves(chaves):
+    return "".join("%s=%s\n" % (k, v) for k, v in chaves.items())
+
+
+def tabela_cidades(municipios, cidades, enderecos):
+    partes = [CABECALHO_INI]
+    for nome in PROVEDORES:
+        partes.append("\n[%s]\n" % nome)
+        if nome == "PadraoNacional":
+            partes.append(PADRAO_NACIONAL)
+        partes.append(linhas_chaves(enderecos.get(nome, {})))
     for ibge, _, nome, uf in municipios:
-        partes.append("\n[%d]\nNome=%s\nUF=%s\nProvedor=\n" % (ibge, nome, uf))
+        provedor, versao, params = cidades.get(ibge, ("", "", ""))
+        partes.append("\n[%d]\nNome=%s\nUF=%s\nProvedor=%s\n" % (ibge, nome, uf, provedor))
+        if versao:
+            partes.append("Versao=%s\n" % versao)
+        if params:
+            partes.append("Params=%s\n" % params)
+        partes.append(linhas_chaves(enderecos.get(str(ibge), {})))
     return "".join(partes).replace("\n", "\r\n")
 
 
-def tabela_paises(caminho_iso):
+def contagens_cidades(municipios, cidades, enderecos):
+    com = [c for m in municipios if (c := cidades.get(m[0]))]
+    nomes = {c[0] for c in com}
+    return [
+        ("secoes de provedor", len(PROVEDORES)),
+        ("secoes de municipio", len(municipios)),
+        ("municipios com provedor", len(com)),
+        ("municipios sem provedor", len(municipios) - len(com)),
+        ("com Versao", sum(1 for c in com if c[1])),
+        ("com Params", sum(1 for c in com if c[2])),
+        ("nomes de provedor", len(nomes)),
+        ("nomes sem secao de provedor", len(nomes - set(PROVEDORES))),
+        ("secoes com enderecos", len(enderecos)),
+    ]
+
+
+def ler_bacen(pasta_dados):
+    """The central bank's code of each alpha-2 code of the country table: the
+    first row of a pair written twice, the territories of TERRITORIOS from
+    their rows under the other pair."""
+    linhas = ler_csv(os.path.join(pasta_dados, "referencia", "paises-bacen-iso.csv"), ",")
+    bacen = {}
+    for l in linhas:
+        bacen.setdefault(l["iso_alfa2"].strip(), int(l["codigo_bacen"]))
+    for sigla, (sob, nome) in TERRITORIOS.items():
+        achados = [int(l["codigo_bacen"]) for l in linhas if l["iso_alfa2"].strip() == sob and nome in l["nome_pt"]]
+        if len(achados) != 1:
+            raise SystemExit("linha de %s (%s) nao encontrada" % (sigla, nome))
+        bacen[sigla] = achados[0]
+    faltam = [s for s in ORDEM_PAISES if s not in bacen]
+    if faltam:
+        raise SystemExit("paises sem codigo do Banco Central: " + " ".join(faltam))
+    return bacen
+
+
+def tabela_paises(bacen, caminho_iso):
     with open(caminho_iso, encoding="utf-8") as f:
         iso = {p["alpha_2"]: int(p["numeric"]) for p in json.load(f)["3166-1"]}
     saida = [
-        "// Generated by fiscal/nfse/tools/gerar_tabelas_nfse.py from the ISO 3166-1",
-        "// list of the iso-codes package; do not edit. Rows: alpha-2, the central",
-        "// bank's code (0 while unknown), ISO numeric code.",
+        "// Generated by fiscal/nfse/tools/gerar_tabelas_nfse.py from",
+        "// data/referencia/paises-bacen-iso.csv and the ISO 3166-1 list of the",
+        "// iso-codes package; do not edit. Rows: alpha-2, the central bank's code,",
+        "// ISO numeric code.",
         "#define QUARV_PAISES \\",
     ]
     for sigla in ORDEM_PAISES:
-        saida.append('    {"%s", %d, %d}, \\' % (sigla, BACEN.get(sigla, 0), iso[sigla]))
+        saida.append('    {"%s", %d, %d}, \\' % (sigla, bacen[sigla], iso[sigla]))
     saida[-1] = saida[-1][:-2]
     saida.append("")
     return "\n".join(saida)
+
+
+def tabela_servicos(pasta_dados):
+    """The service-code table and its count of items."""
+    partes = [
+        "; Tabela de servicos da lista anexa a Lei Complementar 116/2003 (com as\n",
+        "; alteracoes das Leis Complementares 157/2016 e 183/2021): uma secao por\n",
+        "; codigo de servico (somente os digitos) com a chave Descricao.\n",
+    ]
+    itens = 0
+    vistos = set()
+    for l in ler_csv(os.path.join(pasta_dados, "referencia", "lista-servicos-lc116.csv"), ";"):
+        item, descricao = l["item"].strip(), l["descricao"].strip()
+        if not re.fullmatch(r"\d{2}\.\d{2}", item) or item in vistos:
+            raise SystemExit("item de servico invalido ou repetido: " + item)
+        vistos.add(item)
+        if descricao.strip("() ").upper() == "VETADO":
+            continue
+        descricao = NOTA_LEI.sub("", descricao).strip()
+        partes.append("\n[%s]\nDescricao=%s\n" % (item.replace(".", ""), descricao))
+        itens += 1
+    return "".join(partes).replace("\n", "\r\n"), itens
 
 
 def main():
@@ -176,10 +343,18 @@ def main():
     pasta_dados, pasta_saida = sys.argv[1], sys.argv[2]
     caminho_iso = sys.argv[3] if len(sys.argv) > 3 else "/usr/share/iso-codes/json/iso_3166-1.json"
     municipios = ler_municipios(pasta_dados)
+    codigos = {m[0] for m in municipios}
+    cidades = ler_provedores(pasta_dados, codigos)
+    enderecos = ler_enderecos(pasta_dados, codigos)
+    bacen = ler_bacen(pasta_dados)
+    servicos, itens = tabela_servicos(pasta_dados)
     os.makedirs(os.path.join(pasta_saida, "data"), exist_ok=True)
     escrever(os.path.join(pasta_saida, "REZoNFSeXTabelaTOM.inc"), tabela_tom(municipios))
-    escrever(os.path.join(pasta_saida, "data", "REZoNFSeXServicos.ini"), tabela_cidades(municipios))
-    escrever(os.path.join(pasta_saida, "REZoNFSeXTabelaPaises.inc"), tabela_paises(caminho_iso))
+    escrever(os.path.join(pasta_saida, "data", "REZoNFSeXServicos.ini"), tabela_cidades(municipios, cidades, enderecos))
+    escrever(os.path.join(pasta_saida, "REZoNFSeXTabelaPaises.inc"), tabela_paises(bacen, caminho_iso))
+    escrever(os.path.join(pasta_saida, "data", "TabServicos.ini"), servicos)
+    for nome, n in contagens_cidades(municipios, cidades, enderecos) + [("paises", len(ORDEM_PAISES)), ("itens de servico", itens)]:
+        print("%s: %d" % (nome, n))
 
 
 if __name__ == "__main__":

@@ -409,6 +409,29 @@ int QtBackend::TextWidth(const TFont& font, std::string_view text) const {
 
 int QtBackend::TextHeight(const TFont& font) const { return QFontMetrics(fonteQt(font)).height(); }
 
+namespace {
+
+// Eats the key events delivered while it is installed.
+class ComedorTeclas : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride;
+    }
+};
+
+}  // namespace
+
+void QtBackend::DiscardKeyEvents() {
+    ComedorTeclas comedor;
+    qApp->installEventFilter(&comedor);
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
+    // The keys the window system holds reach the filter and end there.
+    dispatcher_->processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&comedor);
+    rethrowDeferred();
+}
+
 unsigned QtBackend::KeyboardState() const {
     const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
     unsigned estado = 0;

@@ -93,6 +93,7 @@ public:
     int ColorDepth() const override;
     void SetStyleSheet(const std::string& css) override;
     unsigned KeyboardState() const override;
+    void DiscardKeyEvents() override;
     int TextWidth(const TFont& font, std::string_view text) const override;
     int TextHeight(const TFont& font) const override;
 

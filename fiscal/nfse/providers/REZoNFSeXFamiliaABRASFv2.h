@@ -1,0 +1,208 @@
+#pragma once
+// What every member provider of the ABRASF 2.0x family shares besides the
+// ABRASF 2.0x base: how a message travels inside its SOAP operation (raw,
+// escaped or in CDATA), the three body shapes that recur (the ABRASF request
+// pair, one message parameter, the bare message), the standard names of the
+// ten ABRASF operations, the steps that clean an answer before its result
+// element is looked up, the three creators of a member and its transport
+// base, which turns each ABRASF operation into the one call the member
+// describes.
+//
+// A member is four classes: its provider (on TREZoNFSeProviderABRASFv2 or on
+// another member), its RPS writer (on TNFSeW_ABRASFv2), its reader (on
+// TNFSeR_ABRASFv2) and its transport (on TREZoNFSeXWebserviceABRASFv2). The
+// namespaces, SOAP actions and hosts a member does not fix come from its
+// city-table section (ProNameSpace/HomNameSpace, ProSoapAction/HomSoapAction).
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
+
+namespace quarv::nfse {
+
+class TNFSeWClass;
+class TNFSeRClass;
+
+// ---------------------------------------------------------------------------
+// Carrying a message inside an element
+
+enum TCarga : uint8_t {
+    cgBruto,      // unchanged
+    cgEscapado,   // "&", "<" and ">" escaped: the text of the element is the message
+    cgCDATA       // inside "<![CDATA[" and "]]>"
+};
+
+std::string Carregar(std::string_view mensagem, TCarga carga);
+// "<nome atributos>conteudo</nome>".
+std::string Elemento(std::string_view nome, std::string_view conteudo, std::string_view atributos = {});
+// The ABRASF request pair: "<O><nfseCabecMsg>header</nfseCabecMsg><nfseDadosMsg>message</nfseDadosMsg></O>"
+// (prefixoFilhos before the two inner names).
+std::string CorpoPadraoA(std::string_view operacao, const std::string& cabecalho, const std::string& mensagem,
+                         TCarga carga = cgEscapado, std::string_view prefixoFilhos = {},
+                         std::string_view atributos = {});
+// One message parameter: "<O><D>message</D></O>".
+std::string CorpoPadraoB(std::string_view operacao, std::string_view dados, const std::string& mensagem,
+                         TCarga carga, std::string_view atributos = {});
+
+// The standard names of an ABRASF 2.0x operation (empty for the others).
+struct TNomesABRASF {
+    std::string_view Operacao;   // "RecepcionarLoteRpsRequest"
+    std::string_view Acao;       // "RecepcionarLoteRps"
+    std::string_view Resposta;   // "EnviarLoteRpsResposta"
+};
+const TNomesABRASF& NomesABRASF(TServicoNFSe servico);
+// "ws" + "=" + value as a namespace declaration: xmlns:ws="value".
+std::string DeclaracaoNS(std::string_view prefixo, std::string_view valor);
+
+// ---------------------------------------------------------------------------
+// Cleaning an answer (each step returns the text it was given, changed)
+
+using TPassoRetorno = std::string (*)(std::string);
+
+// The content of the SOAP Body, or the whole text without one.
+std::string Corpo(std::string texto);
+// The entities of markup and of accented letters decoded (UTF-8 in, UTF-8 out).
+std::string Entidades(std::string texto);
+// The first XML declaration removed.
+std::string Declaracao(std::string texto);
+// Every XML declaration removed.
+std::string DeclaracaoTodas(std::string texto);
+// Line breaks removed, and every blank that touches a tag ("> x", "x <").
+std::string Espacos(std::string texto);
+// Line breaks, tabs and their escapes removed, "<br>" and "<br >" made ";".
+std::string Quebras(std::string texto);
+// The prefixes ns1: to ns5:, tc:, ii:, p1:, nfse: and m: taken off the tags.
+std::string Prefixos(std::string texto);
+// The CDATA marks removed (their content stays).
+std::string SemCDATA(std::string texto);
+// "&lt;", "&gt;" and "&quot;" decoded, nothing else.
+std::string Colchetes(std::string texto);
+// Every "&" escaped again.
+std::string EComercial(std::string texto);
+// Blanks at both ends removed.
+std::string Aparar(std::string texto);
+// A text that is not XML becomes one message of an answer whose top element
+// "a" is the answer itself.
+std::string Envolver(std::string texto);
+// The transport's normalisation: UTF-8 with its declaration in front.
+std::string UTF8(std::string texto);
+// Every occurrence of de replaced by para.
+std::string Substituir(std::string texto, std::string_view de, std::string_view para);
+
+// The steps applied in order.
+std::string TratarRetorno(std::string texto, std::initializer_list<TPassoRetorno> passos);
+
+// ---------------------------------------------------------------------------
+// The transport of a member
+
+// What one operation sends: its SOAP action, the body, the answer tags, the
+// namespace declarations of the envelope and the content of the SOAP
+// header (empty: no header).
+struct TChamadaSoap {
+    std::string Acao;
+    std::string Corpo;
+    TListaNomes Respostas;
+    TListaNomes NameSpaces;
+    std::string CabecalhoSoap;
+};
+
+class TREZoNFSeXWebserviceABRASFv2 : public TREZoNFSeXWebserviceSoap11 {
+public:
+    using TREZoNFSeXWebserviceSoap11::TREZoNFSeXWebserviceSoap11;
+
+#define QUARV_OPERACAO_FAMILIA(nome) std::string nome(const std::string& cabecalho, const std::string& mensagem) override;
+    QUARV_OPERACAO_FAMILIA(Recepcionar)
+    QUARV_OPERACAO_FAMILIA(RecepcionarSincrono)
+    QUARV_OPERACAO_FAMILIA(GerarNFSe)
+    QUARV_OPERACAO_FAMILIA(ConsultarLote)
+    QUARV_OPERACAO_FAMILIA(ConsultarNFSeRps)
+    QUARV_OPERACAO_FAMILIA(ConsultarNFSePorFaixa)
+    QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoPrestado)
+    QUARV_OPERACAO_FAMILIA(ConsultarNFSeServicoTomado)
+    QUARV_OPERACAO_FAMILIA(CancelarNFSe)
+    QUARV_OPERACAO_FAMILIA(SubstituirNFSe)
+#undef QUARV_OPERACAO_FAMILIA
+
+    // The address-dependent texts of the city table for the environment of
+    // the call (ProNameSpace or HomNameSpace, ProSoapAction or HomSoapAction).
+    std::string NameSpaceCidade() const;
+    std::string SoapActionCidade() const;
+    // The provider's city-table parameters.
+    const TREZoNFSeXConfigParams& Parametros() const;
+    bool Homologacao() const;
+
+protected:
+    // The call of one operation; false when the member does not offer it
+    // (the framework's "Serviço não implementado para este provedor.").
+    virtual bool MontarChamada(TServicoNFSe servico, const std::string& cabecalho, const std::string& mensagem,
+                               TChamadaSoap& chamada) = 0;
+    // The call most members make: false when the operation is not offered;
+    // otherwise the action "<namespace><separator><action>", the body in the
+    // operation element "nfse:<operation>" (data carried as text), the
+    // namespace "nfse" declared, and the answer tags `antes` followed by the
+    // operation's own answer.
+    bool ChamadaPadraoNfse(TServicoNFSe servico, const std::string& cabecalho, const std::string& mensagem,
+                           TChamadaSoap& chamada, TListaNomes antes, std::string_view separador = "/");
+
+private:
+    std::string Chamar(TServicoNFSe servico, const std::string& cabecalho, const std::string& mensagem);
+};
+
+// The WS-Security 1.0 header of a UsernameToken with a PasswordText
+// password, for the SOAP header of a call: user and password escaped; the
+// nonce (Base64) and the creation time only when given.
+std::string CabecalhoUsernameToken(std::string_view id, std::string_view usuario, std::string_view senha,
+                                   std::string_view nonce = {}, std::string_view criado = {});
+
+// ---------------------------------------------------------------------------
+// The creators of a member
+
+// Raises the missing-address text of the provider's environment.
+[[noreturn]] void LevantarSemURL(const TREZoNFSeXProvider& provedor);
+
+// The member's transport for the operation's address (SOAP 1.1, "text/xml",
+// "POST"); without an address the text of the environment is raised.
+template <class T>
+std::unique_ptr<TREZoNFSeXWebservice> NovoWebserviceMembro(TREZoNFSeXProvider& provedor, TServicoNFSe servico,
+                                                           std::string url = {}) {
+    if (url.empty()) url = provedor.GetURLServico(servico);
+    if (url.empty()) LevantarSemURL(provedor);
+    return std::make_unique<T>(&provedor.Componente(), "text/xml", "POST", std::move(url), servico);
+}
+
+// The three creators of a member with writer W, reader R and transport T.
+#define QUARV_CRIADORES_MEMBRO(W, R, T)                                                          \
+    std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override {                        \
+        return TNFSeWClass::Criar<W>(*this, nfse);                                              \
+    }                                                                                           \
+    std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& nfse) override {                          \
+        return TNFSeRClass::Criar<R>(*this, nfse);                                              \
+    }                                                                                           \
+    std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe servico) override {       \
+        return NovoWebserviceMembro<T>(*this, servico);                                         \
+    }
+
+// A code table of a member's own: value, code, description.
+struct TCodigoMembro {
+    int Valor;
+    std::string_view Codigo;
+    std::string_view Descricao;
+};
+// The code of a value ("" when the table has none).
+std::string CodigoDoValor(std::span<const TCodigoMembro> tabela, int valor);
+// The description of a value ("" when the table has none).
+std::string DescricaoDoValor(std::span<const TCodigoMembro> tabela, int valor);
+// The value of a code, compared without regard to case; padrao and ok false
+// when the table has no such code.
+int ValorDoCodigo(std::span<const TCodigoMembro> tabela, std::string_view codigo, int padrao, bool& ok);
+
+// The versions of a member: VersaoDados and VersaoAtrib, and the header
+// computed again with them when recalcular is set.
+void DefinirVersoes(TREZoNFSeProviderABRASFv2& provedor, std::string_view dados, std::string_view atrib,
+                    bool recalcularCabecalho);
+
+}  // namespace quarv::nfse

@@ -1,0 +1,658 @@
+// The members of the ABRASF 2.0x family against the fake city server: each
+// member's emission (operation, envelope, SOAP action, answer tags), the
+// member rules that are easy to get wrong, the failures every member shares,
+// and the answer-cleaning steps of the family.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv::nfse {
+namespace {
+
+using teste::TAmbienteNFSe;
+using teste::TRequisicaoTeste;
+using teste::TRespostaTeste;
+using teste::TServidorCidade;
+
+const std::string NsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
+// The web-service namespace the test city table gives its providers.
+const std::string WsTeste = "http://ws.teste";
+
+std::string CompNfseTeste(const std::string& numero, const std::string& rps) {
+    return "<CompNfse><Nfse><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
+           "</Numero><CodigoVerificacao>CV" + numero +
+           "</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00</DataEmissao><DeclaracaoPrestacaoServico>"
+           "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" +
+           rps +
+           "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps><Servico><Valores><ValorServicos>100.00"
+           "</ValorServicos></Valores><ItemListaServico>01.07</ItemListaServico><Discriminacao>x</Discriminacao>"
+           "</Servico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+}
+
+// The text of the SOAP body of a request (its first element and all it holds).
+std::string CorpoDe(const TRequisicaoTeste& q) {
+    const size_t a = q.Corpo.find("<soapenv:Body>"), b = q.Corpo.rfind("</soapenv:Body>");
+    return a == std::string::npos || b == std::string::npos ? std::string() : q.Corpo.substr(a + 14, b - a - 14);
+}
+std::string CabecalhoSoapDe(const TRequisicaoTeste& q) {
+    const size_t a = q.Corpo.find("<soapenv:Header>"), b = q.Corpo.find("</soapenv:Header>");
+    return a == std::string::npos || b == std::string::npos ? std::string() : q.Corpo.substr(a + 16, b - a - 16);
+}
+
+bool BemFormado(const std::string& arquivo) {
+    return std::system(("xmllint --noout '" + arquivo + "' 2>/dev/null").c_str()) == 0;
+}
+
+// A component in São Paulo whose city section names the provider, its
+// version and parameters, the test server's address for both environments
+// and the web-service namespace WsTeste.
+class Membro : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegistrarProvedoresNFSe();
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.CNPJ = "12345678000195";
+        g.Emitente.InscMun = "123";
+        g.Emitente.WSUser = "usuario&1";
+        g.Emitente.WSSenha = "s3nh<a>";
+        a.UsarCertificado();
+    }
+    void Cidade(const std::string& provedor, const std::string& versao, const std::string& params = {},
+                const std::string& extras = {}, bool comHomologacao = true) {
+        std::string t = "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=" + provedor + "\nVersao=" + versao + "\n";
+        if (!params.empty()) t += "Params=" + params + "\n";
+        t += "ProRecepcionar=" + s.Url("/ws") + "\n";
+        if (comHomologacao) t += "HomRecepcionar=" + s.Url("/ws") + "\n";
+        t += "ProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste + "\nProXMLNameSpace=" + WsTeste + "\nHomXMLNameSpace=" + WsTeste +
+             "\n" + extras;
+        a.UsarCidade(3550308, t);
+    }
+    TNotaFiscal& Nota(const std::string& numero) {
+        TNotaFiscal& n = a.Componente.NotasFiscais().New();
+        TNFSe& x = n.NFSe();
+        x.IdentificacaoRps.Numero = numero;
+        x.IdentificacaoRps.Serie = "A";
+        x.DataEmissao = rtl::EncodeDate(2024, 3, 2) + rtl::EncodeTime(10, 30, 0, 0);
+        x.Competencia = rtl::EncodeDate(2024, 3, 1);
+        x.Servico.Valores.ValorServicos = 100;
+        x.Servico.Valores.Aliquota = 5;
+        x.Servico.ItemListaServico = "01.07";
+        x.Servico.Discriminacao = "Suporte";
+        x.Servico.CodigoMunicipio = "3550308";
+        x.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
+        x.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123";
+        return n;
+    }
+    // Every request answered by the text.
+    void Responder(std::function<TRespostaTeste(const TRequisicaoTeste&)> r) { s.Rota("POST", "/ws", std::move(r)); }
+    IREZoNFSeXProvider& Provedor() { return *a.Componente.Provider(); }
+
+    TServidorCidade s;
+    TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+// ---------------------------------------------------------------------------
+// The emission of every member
+
+struct TCasoEmissao {
+    const char* Provedor;
+    const char* Versao;
+    const char* Params;
+    const char* Membro;        // the sample folder
+    std::string Acao;          // the SOAP action sent
+    std::string Corpo;         // how the SOAP body starts
+    std::vector<std::string> Tags;   // the answer path, the answer element last
+    bool Escapado = false;     // the answer element travels escaped in the last tag but one
+    bool TcCompNfse = false;   // the NFS-e inside "tcCompNfse"
+};
+
+std::string Resposta(const TCasoEmissao& c, bool sincrono) {
+    const std::string& raiz = c.Tags.back();
+    std::string r = "<" + raiz + " xmlns=\"" + NsAbrasf +
+                    "\"><NumeroLote>10</NumeroLote><DataRecebimento>2024-03-02T10:31:00</DataRecebimento>"
+                    "<Protocolo>P1</Protocolo>";
+    if (sincrono) {
+        std::string comp = CompNfseTeste("900", "15");
+        if (c.TcCompNfse) comp = "<CompNfse><tcCompNfse>" + comp.substr(10, comp.size() - 21) + "</tcCompNfse></CompNfse>";
+        r += "<ListaNfse>" + comp + "</ListaNfse>";
+    }
+    r += "</" + raiz + ">";
+    for (size_t i = c.Tags.size() - 1; i-- > 0;) {
+        const bool escapar = c.Escapado && i + 2 == c.Tags.size();
+        r = "<" + c.Tags[i] + ">" + (escapar ? xml::EscapeText(r) : r) + "</" + c.Tags[i] + ">";
+    }
+    return "<Resposta>" + r + "</Resposta>";
+}
+
+class MembroEmissao : public Membro, public ::testing::WithParamInterface<TCasoEmissao> {};
+
+TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
+    const TCasoEmissao& c = GetParam();
+    Cidade(c.Provedor, c.Versao, c.Params, "ProSoapAction=" + WsTeste + "/acao/\nHomSoapAction=" + WsTeste + "/acao/\n");
+    ASSERT_NE(a.Componente.Provider(), nullptr) << c.Provedor;
+    Nota("15");
+    const TModoEnvio modo = Provedor().ConfigGeral().ModoEnvio;
+    const bool sincrono = modo != mdLoteAssincrono;
+    Responder([&](const auto&) { return TServidorCidade::Soap11(Resposta(c, sincrono)); });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    const auto q = s.Recebidas();
+    ASSERT_GE(q.size(), 1u) << r.Erros.Texto();
+    const std::string corpo = CorpoDe(q[0]);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.Acao);
+    EXPECT_EQ(corpo.rfind(c.Corpo, 0), 0u) << corpo.substr(0, 300);
+    EXPECT_EQ(q[0].Cabecalho("Content-Type").rfind("text/xml", 0), 0u);
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.Protocolo, "P1") << r.Erros.Texto();
+    if (sincrono) {
+        EXPECT_EQ(r.NumeroNota, "900") << r.Erros.Texto();
+    }
+    const std::string amostra = rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "envio-soap.xml", q[0].Corpo);
+    EXPECT_TRUE(BemFormado(amostra)) << amostra;
+    // The message itself, for the members whose message is the ABRASF
+    // layout of the schema; the others depart from it by design (dates with
+    // time, the Prestador group of 2.04, their own namespace or root).
+    static const std::map<std::string, std::string> esquemas = {
+        {"SH3200", "2.01/nfse_v201.xsd"},           {"Saatri201", "2.01/nfse_v201.xsd"},
+        {"SiapNet200", "2.01/nfse_v201.xsd"},       {"SystemPro201", "2.01/nfse_v201.xsd"},
+        {"SSInformatica203", "2.02/nfse_v202.xsd"}, {"Saatri203", "2.02/nfse_v202.xsd"},
+        {"SigCorp203", "2.02/nfse_v202.xsd"},       {"SisPMJP202", "2.02/nfse_v202.xsd"},
+        {"Sudoeste202", "2.02/nfse_v202.xsd"},      {"SysISS202", "2.02/nfse_v202.xsd"},
+        {"TcheInfo204", "2.02/nfse_v202.xsd"},      {"Virtual202", "2.02/nfse_v202.xsd"}};
+    rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", r.ArquivoEnvio);
+    if (const auto e = esquemas.find(c.Membro); e != esquemas.end()) {
+        EXPECT_EQ(a.Componente.ValidarXml(r.ArquivoEnvio,
+                                          std::string(QUARV_DATA_DIR) + "/schemas/nfse/ABRASF/" + e->second),
+                  "")
+            << r.ArquivoEnvio;
+    }
+}
+
+const std::string WsTesteAcao = WsTeste + "/acao/";
+
+INSTANTIATE_TEST_SUITE_P(
+    ABRASFv2, MembroEmissao,
+    ::testing::Values(
+        TCasoEmissao{"SysISS", "2.02", "", "SysISS202", "wsaction/AWS.ENVIARLOTERPSSINCRONO",
+                     "<ws:ws.ENVIARLOTERPSSINCRONO><ws:Enviarloterpssincronoin>&lt;EnviarLoteRpsSincronoEnvio",
+                     {"Enviarloterpssincronoout", "EnviarLoteRpsSincronoResposta"}, true},
+        TCasoEmissao{"Virtual", "2.02", "", "Virtual202", WsTeste + "action/awsnfsebarradogarcas.RECEPCIONARLOTERPSSINCRONO",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho",
+                     {"return", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"VersaTecnologia", "2.02", "URLProducao=nfse.teste|URLHomologacao=hom.nfse.teste",
+                     "VersaTecnologia202", "http://hom.nfse.teste/webservices/2.02/servicos#RecepcionarLoteRpsSincrono",
+                     "<ns1:RecepcionarLoteRpsSincronoRequest>", {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Tributus", "2.04", "", "Tributus204", WsTeste + "/nfse/api/RecepcionarLoteRpsSincrono",
+                     "<api:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg><![CDATA[<cabecalho",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"TcheInfo", "2.04", "", "TcheInfo204", NsAbrasf + "action/ANFSEWEBSERVICE.GERARNFSE",
+                     "<nfse:NfseWebService.GERARNFSE><nfse:Nfsecabecmsg>", {"Outputxml", "GerarNfseResposta"}},
+        TCasoEmissao{"Tecnos", "2.01", "", "Tecnos201", WsTeste + "mEnvioLoteRPSSincronoComRetornoLista",
+                     "<mEnvioLoteRPSSincronoComRetornoLista xmlns=\"" + WsTeste + "\"><remessa>&lt;",
+                     {"mEnvioLoteRPSSincronoComRetornoListaResult", "EnviarLoteRpsSincronoComDadosResposta"}, false, true},
+        TCasoEmissao{"SystemPro", "2.01", "", "SystemPro201", "",
+                     "<ns2:EnviarLoteRpsSincrono><nfseCabecMsg><![CDATA[", {"return", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Sudoeste", "2.02", "", "Sudoeste202", "", "<def:RecepcionarLoteRpsSincrono><Nfsecabecmsg>",
+                     {"RecepcionarLoteRpsSincronoReturn", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"SSInformatica", "2.03", "", "SSInformatica203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Rudaziza4R", "2.00", "", "4R200", "Abrasf2action/AHRECEPCIONARLOTERPSSINCRONO.Execute",
+                     "<hRecepcionarLoteRpsSincrono.Execute xmlns=\"Abrasf2\"><Entrada>&lt;",
+                     {"Resposta", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"SisPMJP", "2.02", "", "SisPMJP202", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest>", {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Sintese", "2.04", "", "Sintese204", WsTesteAcao + "RecepcionarLoteRpsSincrono",
+                     "<nfse:EnviarLoteRpsSincronoEnvio><nfseCabecMsg>", {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Sigep", "1.01", "", "Sigep200", "",
+                     "<ws:enviarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio>&lt;",
+                     {"EnviarLoteRpsSincronoResposta", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"SigCorp", "2.03", "", "SigCorp203", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<tem:RecepcionarLoteRpsSincrono><tem:nfseCabecMsg>",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"SigCorp", "2.04", "", "SigCorp204", WsTesteAcao + "#RecepcionarLoteRpsSincrono",
+                     "<ws:RecepcionarLoteRpsSincrono><xml><![CDATA[",
+                     {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"SiapRudaziza", "2.03", "AliasCidade:alias.teste/", "SiapRudaziza203",
+                     "alias.teste/RPSaction/ARECEPCIONARLOTERPSSINCRONO.Execute",
+                     "<nfse:RecepcionarLoteRpsSincrono.Execute><nfse:Cabecalho xmlns=\"" + NsAbrasf + "\">",
+                     {"Enviarloterpssincronoresposta"}},
+        TCasoEmissao{"SiapNet", "2.00", "", "SiapNet200", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest>", {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Siam", "2.00", "", "Siam200", WsTeste + "/INfse/EnviarLoteRpsSincronoEnvio",
+                     "<tem:EnviarLoteRpsSincronoEnvio><tem:param>&lt;EnviarLoteRpsSincronoEnvio xmlns=\"" + WsTeste +
+                         "/siam/nfse.xsd\"",
+                     {"return", "outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"SH3", "2.00", "ResponseTag:outputXML", "SH3200", WsTeste + "/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest>", {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"SafeWeb", "2.00", "", "SafeWeb200", WsTeste + "/RecepcionarLoteRps",
+                     "<RecepcionarLoteRps xmlns=\"" + WsTeste + "/\"><cabecalho>&lt;CabecalhoEnvio versao=\"2\"",
+                     {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}},
+        TCasoEmissao{"Saatri", "2.01", "", "Saatri201", WsTeste + "/Infse/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest>", {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+        TCasoEmissao{"Saatri", "2.03", "", "Saatri203", WsTeste + "/Infse/RecepcionarLoteRpsSincrono",
+                     "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
+                     {"outputXML", "EnviarLoteRpsSincronoResposta"}}),
+    [](const ::testing::TestParamInfo<TCasoEmissao>& i) { return std::string(i.param.Membro); });
+
+// ---------------------------------------------------------------------------
+// The typical member, byte for byte
+
+TEST_F(Membro, SysISSSynchronousBatchOfOneRps) {
+    Cidade("SysISS", "2.02");
+    Nota("15");
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11("<ws.ENVIARLOTERPSSINCRONOResponse><Enviarloterpssincronoout>" +
+                                       xml::EscapeText("<EnviarLoteRpsSincronoResposta xmlns=\"" + NsAbrasf +
+                                                       "\"><Protocolo>P1</Protocolo><ListaNfse>" + CompNfseTeste("900", "15") +
+                                                       "</ListaNfse></EnviarLoteRpsSincronoResposta>") +
+                                       "</Enviarloterpssincronoout></ws.ENVIARLOTERPSSINCRONOResponse>");
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    ASSERT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.NumeroNota, "900");
+    // The batch as built and signed on LoteRps, escaped once.
+    const size_t ini = corpo.find("<ws:Enviarloterpssincronoin>") + 28;
+    const std::string mensagem = Entidades(corpo.substr(ini, corpo.find("</ws:Enviarloterpssincronoin>") - ini));
+    const std::string rps = RemoverDeclaracaoXml(a.Componente.NotasFiscais()[0].XmlRps);
+    const std::string assinatura = mensagem.substr(mensagem.find("<Signature"),
+                                                   mensagem.find("</Signature>") + 12 - mensagem.find("<Signature"));
+    EXPECT_EQ(mensagem, "<EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf +
+                            "\"><LoteRps Id=\"Lote_10\" versao=\"2.02\"><NumeroLote>10</NumeroLote><CpfCnpj><Cnpj>"
+                            "12345678000195</Cnpj></CpfCnpj><InscricaoMunicipal>123</InscricaoMunicipal>"
+                            "<QuantidadeRps>1</QuantidadeRps><ListaRps><Rps>" +
+                            rps.substr(rps.find('>') + 1) + "</ListaRps></LoteRps>" + assinatura +
+                            "</EnviarLoteRpsSincronoEnvio>");
+    EXPECT_NE(rps.find("<ItemListaServico>107</ItemListaServico>"), std::string::npos) << rps;
+    EXPECT_EQ(corpo, "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"ws\">"
+                     "<soapenv:Header/><soapenv:Body><ws:ws.ENVIARLOTERPSSINCRONO><ws:Enviarloterpssincronoin>" +
+                         xml::EscapeText(mensagem) +
+                         "</ws:Enviarloterpssincronoin></ws:ws.ENVIARLOTERPSSINCRONO></soapenv:Body>"
+                         "</soapenv:Envelope>");
+    // The signature of the batch verifies.
+    const std::string arquivo = rtl::teste::GuardarAmostra("nfse/SysISS202", "lote-assinado.xml", mensagem);
+    const std::string comando = "xmlsec1 --verify --id-attr:Id LoteRps --trusted-pem '" +
+                                a.Pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
+}
+
+// ---------------------------------------------------------------------------
+// What every member shares
+
+TEST_F(Membro, MissingHomologationAddressSendsNothing) {
+    Cidade("SysISS", "2.02", {}, {}, false);
+    Nota("15");
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+    EXPECT_EQ(r.Erros[0].Codigo, "X999");
+    EXPECT_EQ(r.Erros[0].Descricao, "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com "
+                                    "a Prefeitura ou Provedor.");
+    EXPECT_TRUE(s.Recebidas().empty());
+}
+
+TEST_F(Membro, AVersionTheProviderDoesNotListSelectsNone) {
+    Cidade("Saatri", "2.02");
+    EXPECT_EQ(a.Componente.Provider(), nullptr);
+    Nota("15");
+    try {
+        a.Componente.EmitirLote("10");
+        ADD_FAILURE() << "no provider, no emission";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Nenhum provedor selecionado");
+    }
+    EXPECT_TRUE(s.Recebidas().empty());
+}
+
+// "&" and "<" of a description reach the server as the text they are, in
+// every way a member carries its message.
+TEST_F(Membro, AmpersandAndLessThanArriveIntact) {
+    for (const char* provedor : {"SysISS", "Tributus", "SafeWeb"}) {
+        SCOPED_TRACE(provedor);
+        TServidorCidade servidor;
+        std::string corpo;
+        servidor.Rota("POST", "/ws", [&](const TRequisicaoTeste& q) {
+            corpo = q.Corpo;
+            return TServidorCidade::Soap11("<r/>");
+        });
+        a.Componente.NotasFiscais().Clear();
+        a.UsarCidade(3550308, std::string("[3550308]\nNome=S\nUF=SP\nProvedor=") + provedor +
+                                  "\nVersao=2.04\nHomRecepcionar=" + servidor.Url("/ws") + "\nHomNameSpace=" + WsTeste + "\n");
+        Nota("15").NFSe().Servico.Discriminacao = "Pecas & servicos <urgente>";
+        a.Componente.EmitirLote("10");
+        // The envelope parses; the message inside it parses in turn and
+        // holds the description unchanged.
+        EXPECT_NO_THROW(xml::TXmlDocument::Parse(corpo));
+        ASSERT_NE(corpo.find("&lt;"), std::string::npos) << corpo.substr(0, 300);
+        const std::string interno = Entidades(corpo.substr(corpo.find("&lt;"), corpo.rfind("&gt;") + 4 - corpo.find("&lt;")));
+        const std::string texto = corpo.find("<![CDATA[") != std::string::npos
+                                      ? corpo.substr(corpo.find("<![CDATA[") + 9)
+                                      : interno;
+        const size_t d = texto.find("<Discriminacao>");
+        ASSERT_NE(d, std::string::npos) << texto.substr(0, 200);
+        const size_t f = texto.find("</Discriminacao>", d);
+        EXPECT_EQ(Entidades(texto.substr(d + 15, f - d - 15)), "Pecas & servicos <urgente>");
+    }
+}
+
+TEST_F(Membro, BrokenAnswersGiveTheirErrorAndKeepTheRequest) {
+    Cidade("SisPMJP", "2.02");
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    struct TCaso {
+        const char* Nome;
+        TRespostaTeste Resposta;
+        const char* Texto;
+    };
+    TRespostaTeste html;
+    html.Status = 200;
+    html.ContentType = "text/html";
+    html.Corpo = "<html><body><h1>Manutencao</h1></body></html>";
+    const TCaso casos[] = {
+        {"vazio", TServidorCidade::Json(""), "WebService retornou um XML vazio."},
+        {"falha", TServidorCidade::FalhaSoap11("soap:Server", "Lote invalido"), "soap:Server - Lote invalido"},
+        {"html", html, ""},
+    };
+    int lote = 20;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Responder([&](const auto&) { return c.Resposta; });
+        a.Componente.NotasFiscais().Clear();
+        Nota("15");
+        a.Componente.EmitirLote(std::to_string(++lote));
+        const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+        EXPECT_FALSE(r.Sucesso);
+        ASSERT_GE(r.Erros.Count(), 1);
+        EXPECT_NE(r.Erros.Texto().find(c.Texto), std::string::npos) << r.Erros.Texto();
+        EXPECT_FALSE(r.EnvelopeEnvio.empty());
+        EXPECT_EQ(a.Arquivos(std::to_string(lote) + "-env-lot-sinc-soap.xml").size(), 1u);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Member rules
+
+TEST_F(Membro, SaatriTokenAndIdentifiers) {
+    Cidade("Saatri", "2.03");
+    EXPECT_EQ(Provedor().ConfigWebServices().VersaoDados, "2.03");
+    TNotaFiscal& n = Nota("00012");
+    n.NFSe().IdentificacaoRps.Tipo = trRPS;
+    n.NFSe().Prestador.IdentificacaoPrestador.CpfCnpj = "12.345.678/0001-95";
+    std::vector<std::string> cabecalhos;
+    Responder([&](const TRequisicaoTeste& q) {
+        cabecalhos.push_back(CabecalhoSoapDe(q));
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.EmitirLote("10");
+    const std::string& rps = a.Componente.NotasFiscais()[0].XmlRps;
+    EXPECT_NE(rps.find("<InfDeclaracaoPrestacaoServico Id=\"Declaracao_12345678000195\""), std::string::npos) << rps;
+    EXPECT_NE(rps.find("<Rps Id=\"rps00012A1\""), std::string::npos) << rps;
+    ASSERT_EQ(cabecalhos.size(), 1u);
+    // User and password escaped, the fixed token Id.
+    EXPECT_EQ(cabecalhos[0],
+              "<wsse:Security soapenv:mustUnderstand=\"1\" xmlns:wsse=\"http://docs.oasis-open.org/wss/2004/01/"
+              "oasis-200401-wss-wssecurity-secext-1.0.xsd\" xmlns:wsu=\"http://docs.oasis-open.org/wss/2004/01/"
+              "oasis-200401-wss-wssecurity-utility-1.0.xsd\"><wsse:UsernameToken wsu:Id=\"UsernameToken-18\">"
+              "<wsse:Username>usuario&amp;1</wsse:Username><wsse:Password Type=\"http://docs.oasis-open.org/wss/"
+              "2004/01/oasis-200401-wss-username-token-profile-1.0#PasswordText\">s3nh&lt;a&gt;</wsse:Password>"
+              "</wsse:UsernameToken></wsse:Security>");
+    // The password is masked in the saved envelope.
+    for (const std::string& f : a.Arquivos("-soap.xml"))
+        EXPECT_EQ(rtl::ReadFileBytes(f).find("s3nh&lt;a&gt;"), std::string::npos) << f;
+}
+
+TEST_F(Membro, SSInformaticaTokenIsFreshOnEveryCall) {
+    Cidade("SSInformatica", "2.03");
+    a.Componente.Configuracoes().WebServices().SetUF("SP");
+    a.Componente.Configuracoes().WebServices().TimeZoneConf.ModoDeteccao = tzPCN;   // the state's offset
+    std::vector<std::string> cabecalhos;
+    Responder([&](const TRequisicaoTeste& q) {
+        cabecalhos.push_back(CabecalhoSoapDe(q));
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.ConsultarLoteRps("P1");
+    a.Componente.ConsultarLoteRps("P1");
+    ASSERT_EQ(cabecalhos.size(), 2u);
+    auto entre = [](const std::string& t, const std::string& a, const std::string& b) {
+        const size_t i = t.find(a);
+        return i == std::string::npos ? std::string() : t.substr(i + a.size(), t.find(b, i) - i - a.size());
+    };
+    const std::string nonce1 = entre(cabecalhos[0], "Base64Binary\">", "</wsse:Nonce>");
+    const std::string nonce2 = entre(cabecalhos[1], "Base64Binary\">", "</wsse:Nonce>");
+    EXPECT_FALSE(nonce1.empty());
+    EXPECT_NE(nonce1, nonce2);
+    // São Paulo's offset after the local time.
+    const std::string criado = entre(cabecalhos[0], "<wsu:Created>", "</wsu:Created>");
+    ASSERT_EQ(criado.size(), 25u) << criado;
+    EXPECT_EQ(criado.substr(19), "-03:00");
+    EXPECT_NE(cabecalhos[0].find("<wsse:Username>usuario&amp;1</wsse:Username>"), std::string::npos);
+}
+
+TEST_F(Membro, SiapRudazizaBatchOfTwo) {
+    Cidade("SiapRudaziza", "2.03", "AliasCidade:X");
+    a.Componente.Configuracoes().Geral().Emitente.CNPJ = "12.345.678/0001-95";
+    Nota("15");
+    Nota("16");
+    std::string corpo, acao;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        acao = TServidorCidade::AcaoDe(q);
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.EmitirLote("15");
+    EXPECT_EQ(acao, "XRPSaction/ARECEPCIONARLOTERPSSINCRONO.Execute");
+    const std::string lote = corpo.substr(corpo.find("<nfse:Enviarloterpssincronoenvio"));
+    EXPECT_EQ(lote.rfind("<nfse:Enviarloterpssincronoenvio xmlns=\"" + NsAbrasf + "\"><LoteRps><NumeroLote>15"
+                         "</NumeroLote><Cnpj><Cnpj>12345678000195</Cnpj></Cnpj><InscricaoMunicipal>123"
+                         "</InscricaoMunicipal><QuantidadeRps>2</QuantidadeRps><ListaRps>",
+                         0),
+              0u)
+        << lote.substr(0, 400);
+    EXPECT_NE(lote.find("</ListaRps><Id>Lote_15</Id><Versao>2.00</Versao></LoteRps>"), std::string::npos);
+
+    // Mode 3: the RPS alone in "nfse:Gerarnfseenvio"; the cancellation under
+    // the alias.
+    a.Componente.NotasFiscais().Clear();
+    Nota("17");
+    a.Componente.EmitirLote("16", mdGerarNFSe);
+    EXPECT_EQ(acao, "XRPSaction/AGERARNFSE.Execute");
+    EXPECT_NE(corpo.find("<nfse:Gerarnfseenvio xmlns=\"" + NsAbrasf + "\"><Rps>"), std::string::npos) << corpo.substr(0, 300);
+    TInfCancelamento c;
+    c.NumeroNFSe = "9";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_EQ(acao, "XRPSaction/ACANCELARNFSE.Execute");
+    EXPECT_EQ(corpo.rfind("<nfse:CancelarNfse.Execute><nfse:Cabecalho xmlns=\"" + NsAbrasf +
+                              "\"><Versao>1.0</Versao><versaoDados>2.03</versaoDados></nfse:Cabecalho>"
+                              "<nfse:Cancelarnfseenvio",
+                          0),
+              0u)
+        << corpo.substr(0, 300);
+}
+
+TEST_F(Membro, SiapNetCompletesMunicipalityCodes) {
+    Cidade("SiapNet", "2.00");
+    const std::string xml =
+        "<CompNfse xmlns=\"" + NsAbrasf + "\"><Nfse><InfNfse><Numero>1</Numero><DeclaracaoPrestacaoServico>"
+        "<InfDeclaracaoPrestacaoServico><Servico><Valores><ValorServicos>100.00</ValorServicos><ValorIss>5.00"
+        "</ValorIss></Valores><IssRetido>1</IssRetido><ItemListaServico>01.07</ItemListaServico>"
+        "<CodigoMunicipio>355030</CodigoMunicipio><MunicipioIncidencia>9999999</MunicipioIncidencia>"
+        "</Servico><Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj></Prestador>"
+        "<TomadorServico><Endereco><Endereco>Rua B</Endereco><CodigoMunicipio>9912345</CodigoMunicipio>"
+        "</Endereco></TomadorServico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse>"
+        "</Nfse></CompNfse>";
+    ASSERT_TRUE(a.Componente.NotasFiscais().LoadFromString(xml));
+    const TNFSe& n = a.Componente.NotasFiscais()[0].NFSe();
+    EXPECT_EQ(n.Servico.CodigoMunicipio, "3550308");
+    EXPECT_EQ(n.Servico.MunicipioPrestacaoServico, "São Paulo/SP");
+    EXPECT_EQ(n.Servico.MunicipioIncidencia, 9999999);
+    EXPECT_EQ(n.Tomador.Endereco.CodigoMunicipio, "Codigo Invalido");
+    // A retained ISS keeps its value and fills the retained value.
+    EXPECT_EQ(n.Servico.Valores.ValorIss, 5);
+    EXPECT_EQ(n.Servico.Valores.ValorIssRetido, 5);
+}
+
+TEST_F(Membro, SafeWebHeaderIsFixedWhenConfigured) {
+    Cidade("SafeWeb", "2.00");
+    a.Componente.Configuracoes().Geral().Emitente.WSUser = "outro";   // too late for this provider
+    TNotaFiscal& n = Nota("15");
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = CorpoDe(q);
+        return TServidorCidade::Soap11("<r/>");
+    });
+    a.Componente.EmitirLote("10");
+    EXPECT_NE(corpo.find(xml::EscapeText("<CabecalhoEnvio versao=\"2\" xmlns=\"" + NsAbrasf +
+                                         "\"><versaoDados>2</versaoDados><TpAmb>2</TpAmb><Cnpj>usuario&amp;1</Cnpj>"
+                                         "<CodigoIbge>3550308</CodigoIbge></CabecalhoEnvio>")),
+              std::string::npos)
+        << corpo.substr(0, 500);
+    const std::string& rps = n.XmlRps;
+    EXPECT_NE(rps.find("<Rps Id=\"rps15A\""), std::string::npos) << rps;
+    EXPECT_EQ(rps.find("<InfDeclaracaoPrestacaoServico Id"), std::string::npos) << rps;
+    EXPECT_NE(rps.find("<DataEmissao>2024-03-02T10:30:00</DataEmissao>"), std::string::npos) << rps;
+    EXPECT_NE(rps.find("<Aliquota>5.00</Aliquota>"), std::string::npos) << rps;
+}
+
+TEST_F(Membro, SH3WithoutResponseTagTakesTheTopElement) {
+    Cidade("SH3", "2.00");
+    Nota("15");
+    Responder([&](const auto&) {
+        return TServidorCidade::Soap11("<EnviarLoteRpsSincronoResposta xmlns=\"" + NsAbrasf +
+                                       "\"><Protocolo>P9</Protocolo><ListaNfse>" + CompNfseTeste("901", "15") +
+                                       "</ListaNfse></EnviarLoteRpsSincronoResposta>");
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+    EXPECT_EQ(r.Protocolo, "P9");
+}
+
+TEST_F(Membro, SiamOffersThreeOperations) {
+    Cidade("Siam", "2.00");
+    Nota("15");
+    a.Componente.EmitirLote("10", mdGerarNFSe);
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    ASSERT_GE(r.Erros.Count(), 1);
+    EXPECT_NE(r.Erros.Texto().find("Serviço não implementado para este provedor."), std::string::npos)
+        << r.Erros.Texto();
+    EXPECT_TRUE(s.Recebidas().empty());
+}
+
+// ---------------------------------------------------------------------------
+// The family's building blocks
+
+TEST(FamiliaABRASFv2, CarryingAndCleaning) {
+    // Escaped carrying escapes "&" too; a text without the three is kept.
+    EXPECT_EQ(Carregar("<a>P&D</a>", cgEscapado), "&lt;a&gt;P&amp;D&lt;/a&gt;");
+    EXPECT_EQ(Carregar("abc", cgEscapado), "abc");
+    EXPECT_EQ(Carregar("<a/>", cgCDATA), "<![CDATA[<a/>]]>");
+    EXPECT_EQ(Carregar("<a/>", cgBruto), "<a/>");
+    // Entities decoded to UTF-8, unknown ones kept.
+    EXPECT_EQ(Entidades("&lt;x&gt;Servi&ccedil;o &amp; pe&ccedil;a&#39;s &euro;&lt;/x&gt;"),
+              "<x>Serviço & peça's &euro;</x>");
+    EXPECT_EQ(Entidades("São"), "São");
+    // Blanks next to tags and line breaks go in one pass; others stay.
+    EXPECT_EQ(Espacos("<a>  \r\n <b> x  y </b>   </a>"), "<a><b>x  y</b></a>");
+    // Ampersands escaped again, entities kept.
+    EXPECT_EQ(EComercial("a & b &amp; c &#233;"), "a &amp; b &amp; c &#233;");
+    // A text that is not XML becomes one message, escaped; markup is left.
+    const std::string e = Envolver("Erro & fatal");
+    EXPECT_NO_THROW(xml::TXmlDocument::Parse(e)) << e;
+    EXPECT_NE(e.find("<Mensagem>Erro &amp; fatal</Mensagem>"), std::string::npos) << e;
+    EXPECT_EQ(Envolver("<a>x</a>"), "<a>x</a>");
+    EXPECT_EQ(Prefixos("<ns2:a><tc:b/></ns2:a>"), "<a><b/></a>");
+    EXPECT_EQ(SemCDATA("<a><![CDATA[<b/>]]></a>"), "<a><b/></a>");
+    EXPECT_EQ(DeclaracaoTodas("<?xml version=\"1.0\"?><a><?xml version=\"1.0\"?><b/></a>"), "<a><b/></a>");
+    EXPECT_EQ(Quebras("a\r\nb\tc<br>d<br >e&#13;"), "abc;d;e");
+    // The steps work in the answer's buffer: the edges of the text.
+    const std::pair<TPassoRetorno, std::pair<std::string, std::string>> bordas[] = {
+        {Entidades, {"&amp", "&amp"}},
+        {Entidades, {"x&lt;&", "x<&"}},
+        {Entidades, {"&quot;&gt;&amp;amp;", "\">&amp;"}},
+        {EComercial, {"&", "&amp;"}},
+        {EComercial, {"&a & &", "&amp;a &amp; &amp;"}},
+        {EComercial, {"&lt;&&gt;", "&lt;&amp;&gt;"}},
+        {Espacos, {"  x  ", "  x  "}},
+        {Espacos, {" <a> ", "<a>"}},
+        {Quebras, {"<br><br>", ";;"}},
+        {Quebras, {"&amp;lt;b&amp;gt;", "b"}},
+        {Aparar, {" \r\n<a/>\t ", "<a/>"}},
+        {Aparar, {"  ", ""}},
+        {Declaracao, {"<?xml?><a/><?b?>", "<a/><?b?>"}},
+    };
+    for (const auto& [passo, caso] : bordas) EXPECT_EQ(passo(caso.first), caso.second) << caso.first;
+    // The body of an envelope, taken from a copy or from the answer itself.
+    const std::string envelope = "<S:Envelope xmlns:S=\"s\" xmlns:p=\"u\"><S:BODY><p:r>x</p:r></S:BODY></S:Envelope>";
+    EXPECT_EQ(Corpo(envelope), "<p:r xmlns:p=\"u\">x</p:r>");
+    EXPECT_EQ(TREZoNFSeXWebservice::CorpoSoap(envelope), "<p:r xmlns:p=\"u\">x</p:r>");
+    EXPECT_EQ(Corpo("<a>sem corpo</a>"), "<a>sem corpo</a>");
+}
+
+// ---------------------------------------------------------------------------
+// The configuration read back
+
+TEST(NFSeConfiguracaoLida, NationalConfigurationReadsBackWithOneSelection) {
+    RegistrarProvedoresNFSe();
+    const std::string tabela = "[PadraoNacional]\nProRecepcionar=https://nacional.teste\n"
+                               "[1100015]\nNome=Alta Floresta D Oeste\nUF=RO\nProvedor=\n";
+    TAmbienteNFSe a("configuracao-nacional");
+    TConfiguracoesNFSe& c = a.Componente.Configuracoes();
+    c.Geral().LayoutNFSe = lnfsPadraoNacionalv1;
+    a.UsarCidade(1100015, tabela);
+    c.Geral().Emitente.CNPJ = "12345678000195";
+    c.WebServices().Ambiente = taProducao;
+    rtl::TMemIniFile ini(a.Pasta + "/conf.ini", rtl::TEncoding::UTF8);
+    c.GravarIni(ini);
+    ini.UpdateFile();
+
+    TAmbienteNFSe b("configuracao-nacional-lida");
+    b.Componente.Configuracoes().WebServices().Params.SetText(tabela);
+    b.Componente.CarregarIniServicos(false);
+    rtl::TMemIniFile lido(a.Pasta + "/conf.ini", rtl::TEncoding::UTF8);
+    b.Componente.Configuracoes().LerIni(lido);
+    const TGeralConfNFSe& g = b.Componente.Configuracoes().Geral();
+    EXPECT_EQ(g.Provedor, proPadraoNacional);
+    EXPECT_EQ(g.LayoutNFSe, lnfsPadraoNacionalv1);
+    EXPECT_EQ(b.Componente.Configuracoes().WebServices().Ambiente, taProducao);
+    EXPECT_EQ(g.Emitente.CNPJ, "12345678000195");
+    ASSERT_NE(b.Componente.Provider(), nullptr);
+
+    // A city the table does not serve: its text, with every other key read.
+    rtl::TMemIniFile ruim(a.Pasta + "/ruim.ini", rtl::TEncoding::UTF8);
+    c.GravarIni(ruim);
+    ruim.WriteInteger(c.SessaoIni, "LayoutNFSe", lnfsProvedor);
+    ruim.UpdateFile();
+    TAmbienteNFSe d("configuracao-cidade-ruim");
+    d.Componente.Configuracoes().WebServices().Params.SetText(tabela);
+    d.Componente.CarregarIniServicos(false);
+    try {
+        d.Componente.Configuracoes().LerIni(ruim);
+        ADD_FAILURE() << "a city without provider is refused";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "CodIBGE/Município: [1100015/Alta Floresta D Oeste] não está associado a nenhum "
+                               "Provedor.");
+    }
+    EXPECT_EQ(d.Componente.Configuracoes().WebServices().Ambiente, taProducao);
+    EXPECT_EQ(d.Componente.Configuracoes().Geral().Emitente.CNPJ, "12345678000195");
+}
+
+}  // namespace
+}  // namespace quarv::nfse
