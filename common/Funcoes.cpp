@@ -15,6 +15,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -320,6 +321,26 @@ std::string ManterCaracteres(std::string_view texto, std::string_view permitidos
     for (const auto& c : Chars(texto))
         if (permitidos.find(c) != std::string_view::npos) r += c;
     return r;
+}
+
+void AdicionarNomeValor(rtl::TStringList& lista, std::string_view nome, std::string_view valor) {
+    lista.Add(std::string(nome) + lista.NameValueSeparator + std::string(valor));
+}
+
+void AtribuirELiberar(rtl::TStringList& destino, rtl::TStringList* origem) {
+    if (!origem) return;
+    destino.Clear();
+    for (int i = 0; i < origem->Count(); ++i) {
+        destino.Add((*origem)[i]);
+        destino.SetObjects(destino.Count() - 1, origem->Objects(i));
+    }
+    delete origem;
+}
+
+std::string NomeDoItem(const rtl::TStringList& lista, int indice) {
+    const std::string& item = lista[indice];
+    const size_t p = item.find(lista.NameValueSeparator);
+    return p == std::string::npos ? std::string() : item.substr(0, p);
 }
 
 std::string Concatenar(const std::vector<std::string>& valores, std::string_view separador) {

@@ -15,6 +15,9 @@ namespace ui {
 class TComponent;
 class TCustomForm;
 }  // namespace ui
+namespace rtl {
+class TStringList;
+}  // namespace rtl
 
 namespace quarv {
 
@@ -140,6 +143,13 @@ std::string ManterCaracteres(std::string_view texto, std::string_view permitidos
 std::string Concatenar(const std::vector<std::string>& valores, std::string_view separador);
 // Field number indice (from 0) of the text split at the separator; "" when missing.
 std::string ObterCampo(std::string_view texto, char separador, int indice);
+// Appends name, the list's name-value separator and value.
+void AdicionarNomeValor(rtl::TStringList& lista, std::string_view nome, std::string_view valor);
+// The destination takes a copy of the source's items; the source is freed.
+void AtribuirELiberar(rtl::TStringList& destino, rtl::TStringList* origem);
+// The text before the list's name-value separator of the item (empty when
+// the item has none).
+std::string NomeDoItem(const rtl::TStringList& lista, int indice);
 // The value with "." as decimal separator and the given decimals followed by
 // up to four more when present.
 std::string FormatarNumeroPonto(double valor, int decimais);

@@ -9,6 +9,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/StringList.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
@@ -35,6 +36,29 @@ TEST(Modulo11, TabelaDeCasos) {
         EXPECT_EQ(resto, c.resto) << c.digitos << " peso " << c.peso;
     }
     EXPECT_THROW(Modulo11("12a4", 9), rtl::EConvertError);
+}
+
+// The name-value routines follow the list's own separator; an item without
+// one has no name; the copy keeps order and objects.
+TEST(ListasNomeValor, SeparadorDaListaEItemSemNome) {
+    rtl::TStringList l;
+    l.NameValueSeparator = '|';
+    AdicionarNomeValor(l, "PIX", "17");
+    l.Add("sem separador");
+    AdicionarNomeValor(l, "", "vazio");
+    EXPECT_EQ(l[0], "PIX|17");
+    EXPECT_EQ(NomeDoItem(l, 0), "PIX");
+    EXPECT_EQ(NomeDoItem(l, 1), "");
+    EXPECT_EQ(NomeDoItem(l, 2), "");
+    int marca = 0;
+    auto* origem = new rtl::TStringList;
+    origem->Add("a=1");
+    origem->Add("b=2");
+    origem->SetObjects(1, &marca);
+    AtribuirELiberar(l, origem);
+    ASSERT_EQ(l.Count(), 2);
+    EXPECT_EQ(l[1], "b=2");
+    EXPECT_EQ(l.Objects(1), &marca);
 }
 
 TEST(CPFCNPJ, Validacao) {

@@ -825,6 +825,7 @@ public:
     std::string NomeTela(TDMCadastro&) override { return {}; }
     std::string CapturarTela(TDMCadastro&) override { return {}; }
     std::string PedirNovoCodigoAcesso(ui::TComponent*) override { ServicoIndisponivel("Código de acesso"); }
+    bool ConferirCodigoAcesso(const std::string&, ui::TComponent*) override { ServicoIndisponivel("Código de acesso"); }
 };
 using TRegistroJanelasCadastro = TRegistroServico<IJanelasCadastro, TJanelasCadastroIndisponiveis>;
 }  // namespace

@@ -50,6 +50,9 @@ public:
         return {};
     }
     std::string PedirNovoCodigoAcesso(ui::TComponent* Dono) override { return quarv::PedirNovoCodigoAcesso(Dono); }
+    bool ConferirCodigoAcesso(const std::string& Armazenado, ui::TComponent* Dono) override {
+        return quarv::ConferirCodigoAcesso(Armazenado, Dono);
+    }
 };
 
 class TJanelasRelatorio : public IJanelasRelatorio {

@@ -58,6 +58,9 @@ public:
     // the access-code window (framework/UnitSenha). Cancelled: EAbort; a
     // confirmation that differs raises "Confirmação de senha não confere".
     virtual std::string PedirNovoCodigoAcesso(ui::TComponent* Dono) = 0;
+    // Asks the access code once and compares it with the stored form: false
+    // when cancelled; "Código de acesso inválido" when it differs.
+    virtual bool ConferirCodigoAcesso(const std::string& Armazenado, ui::TComponent* Dono) = 0;
 };
 
 // The windows of the registers, as registered by the window layer.

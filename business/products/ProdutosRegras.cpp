@@ -7,6 +7,7 @@
 #include "business/products/CustosProduto.h"
 #include "business/products/HistoricoPrecosForm.h"
 #include "business/products/JanelasProduto.h"
+#include "business/products/MovimentoEstoqueSelecao.h"
 #include "business/products/ProdutosConfig.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/TiposProduto.h"
@@ -1103,8 +1104,15 @@ void TDMProdutos::MostrarMovimentoEstoque() {
         ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
         return;
     }
-    // The report selection comes with the stock reports.
-    ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK);
+    // The movement selection with the product fixed, shown modally.
+    auto* f = ui::New<TFormMovimentoEstoqueSelecao>(nullptr, codigo());
+    try {
+        f->ShowModal();
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
 }
 
 void TDMProdutos::CalcularMediaVendas(int Dias) {

@@ -1,6 +1,10 @@
 #include "business/products/ServicosProdutos.h"
 
 #include "business/products/AtualizarCargaTributariaProdutosForm.h"
+#include "business/products/MovimentacaoSeriacao.h"
+#include "business/products/MovimentoEstoqueSelecao.h"
+#include "business/products/RecalcularEstoque.h"
+#include "business/products/UnitAjuste.h"
 
 #include <string>
 
@@ -83,6 +87,10 @@ void RegistrarCadastrosProdutos() {
     RegistrarServicosProdutos(&servicos);
     RegistrarTela<TFormProdutos>("ProdutosServios1");
     RegistrarAtualizacaoCargaTributaria();
+    RegistrarTelasAjuste();
+    RegistrarRecalcularEstoque();
+    RegistrarMovimentoEstoque();
+    RegistrarMovimentacaoSeriacao();
 }
 
 }  // namespace quarv

@@ -7,6 +7,8 @@
 #include <functional>
 #include <cstdlib>
 
+#include "business/products/MovimentoEstoqueSelecao.h"
+#include "framework/filtroProduto.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/ServicosProdutos.h"
 #include "common/MenuPrincipal.h"
@@ -16,7 +18,9 @@
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/InterfacesProdutos.h"
 #include "framework/VariantesTeste.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
@@ -234,15 +238,20 @@ TEST_F(FormProdutos, CodeBoxesOpenTheirRegistersAndTheSalesAverageAsksTheDays) {
     EXPECT_TRUE(dm->QyMedia.Active());
     dialogs->ExpectInput("quantidade de dias para média", std::string("0"));
     EXPECT_THROW(f->BitBtn1->Click(), rtl::Exception);
-    // Not yet in this version: the NCM check and the stock-movement report
+    // Not yet in this version: the NCM check. The stock-movement report
     // (offered only by the menu; a user who does not see costs needs a
-    // supervisor first).
+    // supervisor first) comes with the product fixed.
     dialogs->ExpectMessage(MsgTelaIndisponivel, ui::mrOk, ui::mtInformation);
     f->btnValidarInconsistencias->Click();
     Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                    "FORNECEDOR_CUSTO) values ('MOV-1', 'COM MOVIMENTO', 1, 'UN', 1, 7001) matching (CODIGO)"});
     ASSERT_TRUE(dm->Localizar("CODIGO", "MOV-1"));
-    dialogs->ExpectMessage(MsgTelaIndisponivel, ui::mrOk, ui::mtInformation);
+    dialogs->ExpectModal("FormMovimentoEstoqueSelecao", [](ui::TCustomForm& janela) {
+        auto& selecao = dynamic_cast<TFormMovimentoEstoqueSelecao&>(janela);
+        EXPECT_EQ(selecao.FProduto, "MOV-1");
+        EXPECT_FALSE(selecao.FrameProduto->Enabled());
+        janela.Close();
+    });
     f->Movimentodoestoque1->Click();
     Usuario.Master = 0;
     Usuario.VerPCusto = false;

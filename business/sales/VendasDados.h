@@ -429,6 +429,9 @@ public:
     void LimparAutorizacoesPendentes();
     void AtualizarPrecos();
     void AvisarEstoqueBaixo();
+    // F4 on an item's product: the serial dialog in choosing mode, the
+    // chosen serial into the item (VendasSeriacao.cpp).
+    void SelecionarNumeroSerie();
     // The offers once a sale is stored (each through the window its own
     // subsystem registers; without one the offer is not made).
     bool TemPagamentoEmCheque();

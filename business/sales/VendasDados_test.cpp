@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "business/products/AvisoEstoque.h"
 #include "business/sales/VendasTeste.h"
+#include "platform/ui/Grids.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -75,7 +77,15 @@ TEST_F(Vendas, AQuotationWarnsAndMovesNothingAndBecomesASaleByAuthorisation) {
     Cab("TIPO").SetAsString("V");
     EXPECT_EQ(Cab("TIPO").AsString(), "V");
     EXPECT_EQ(dm->FSupervisor, 103) << "the authoriser is the record's supervisor";
-    VendasTeste::dialogs->ExpectMessage("P1 - CAL HIDRATADA 20KG: -10 UN (mínimo 2)", ui::mrOk, ui::mtWarning);
+    // The low-stock warning lists the product the sale took below its minimum.
+    VendasTeste::dialogs->ExpectModal("FormAvisoEstoque", [](ui::TCustomForm& janela) {
+        auto& aviso = dynamic_cast<TFormAvisoEstoque&>(janela);
+        ASSERT_EQ(aviso.grdItems->RowCount(), 2);
+        EXPECT_EQ(aviso.grdItems->Cells(0, 1) + "|" + aviso.grdItems->Cells(1, 1) + "|" + aviso.grdItems->Cells(2, 1) +
+                      "|" + aviso.grdItems->Cells(3, 1) + "|" + aviso.grdItems->Cells(4, 1),
+                  "P1|CAL HIDRATADA 20KG|UN|-10|2");
+        janela.Close();
+    });
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(Estoque("P1"), -10) << "the sale took its 20 out";
     EXPECT_EQ(Texto("select TIPO from VENDAS where NUMERO = " + std::to_string(n)), "V");

@@ -244,6 +244,11 @@ bool TFormVendas::TeclaItem(ui::TKey tecla, ui::TShiftState estado) {
     db::TField* campo = GrdDetalhe->SelectedField();
     const std::string nome = campo ? campo->FieldName() : std::string();
     const bool produto = nome == "PRODUTO" || nome == "REFERENCIA" || nome == "CODIGO_BARRAS" || nome == "DESCRICAO";
+    // F4 on the item's product: its serial number (or lot).
+    if (tecla == ui::VK_F4 && produto) {
+        operacao(&TDMVendas::SelecionarNumeroSerie);
+        return true;
+    }
     if (tecla == ui::VK_F4 && nome == "VALORUNIT") {
         operacao(&TDMVendas::EditarPrecoVendaItem);
         return true;

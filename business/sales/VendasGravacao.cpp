@@ -3,7 +3,9 @@
 // (receivables, commission payable, price update), what follows the commit,
 // the deletion chain and the purge of old quotations.
 #include <algorithm>
+#include <memory>
 
+#include "business/products/AvisoEstoque.h"
 #include "business/sales/VendasDados.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
@@ -300,7 +302,7 @@ void TDMVendas::ImprimirDocumentos() {
 
 void TDMVendas::AvisarEstoqueBaixo() {
     if (!FConfig.AvisoEstoqueBaixo) return;
-    std::string texto;
+    TLista lista;
     ConsultarLinhas(
         "select distinct P.CODIGO, P.DESCRICAO, P.UNIDADE, P.ESTOQUEC, P.ESTOQUEMIN from ITVENDA I\n"
         "join VENDAS V on V.NUMERO = I.NUMERO join PRODUTOS P on P.CODIGO = I.PRODUTO\n"
@@ -308,13 +310,16 @@ void TDMVendas::AvisarEstoqueBaixo() {
         " and P.ESTOQUEC <= P.ESTOQUEMIN",
         [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(Cab("NUMERO").AsInteger()); },
         [&](db::TIBSQL& q) {
-            texto += rtl::Format("\r\n%s - %s: %s %s (mínimo %s)",
-                                 {rtl::Trim(q.Fields(0)->AsString()), q.Fields(1)->AsString(),
-                                  rtl::FormatFloat(",0.###", q.Fields(3)->AsFloat()), rtl::Trim(q.Fields(2)->AsString()),
-                                  rtl::FormatFloat(",0.###", q.Fields(4)->AsFloat())});
+            auto item = std::make_unique<TItemLista>();
+            item->SetCodigo(rtl::Trim(q.Fields(0)->AsString()));
+            item->SetDescricao(q.Fields(1)->AsString());
+            item->SetUnidade(rtl::Trim(q.Fields(2)->AsString()));
+            item->SetEstoqueAtual(q.Fields(3)->AsFloat());
+            item->SetEstoqueMinimo(q.Fields(4)->AsFloat());
+            lista.Adicionar(std::move(item));
         },
         FBancoDados);
-    if (!texto.empty()) ui::MessageBox("Aviso de estoque baixo", "Aviso de estoque baixo" + texto, ui::mtWarning, ui::mbOK);
+    MostrarAvisoEstoque(lista);
 }
 
 // ---- Deletion ----

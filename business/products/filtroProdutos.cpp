@@ -1,0 +1,94 @@
+#include "business/products/filtroProdutos.h"
+
+#include "common/UnitDados.h"
+#include "framework/CadastrosBasicos.h"
+#include "framework/filtroProduto.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+TframeFiltroProdutos::TframeFiltroProdutos(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
+    SetName("frameFiltroProdutos");
+    SetBounds(0, 0, 520, 150);
+    frameProduto = new TframeFiltroProduto(this);
+    frameProduto->SetName("frameProduto");
+    frameProduto->SetParent(this);
+    frameProduto->SetBounds(0, 0, frameProduto->Width(), frameProduto->Height());
+    frameProduto->Produto = &Produto;
+    btAddProduto = ui::Place<ui::TButton>(this, this, "btAddProduto", 426, 0, 90, 23, "Adicionar");
+    btAddProduto->OnClick = [this](ui::TObject*) { btAddProdutoClick(); };
+    lbProdutos = ui::Place<ui::TListBox>(this, this, "lbProdutos", 0, 28, 420, 120);
+    btExcluirProduto = ui::Place<ui::TButton>(this, this, "btExcluirProduto", 426, 28, 90, 23, "Exluir Item");
+    btExcluirProduto->OnClick = [this](ui::TObject*) { btExcluirProdutoClick(); };
+    btLimparLista = ui::Place<ui::TButton>(this, this, "btLimparLista", 426, 56, 90, 23, "Limpar Lista");
+    btLimparLista->OnClick = [this](ui::TObject*) { btLimparListaClick(); };
+}
+
+int TframeFiltroProdutos::Count() const { return Produtos ? static_cast<int>(Produtos->size()) : 0; }
+
+void TframeFiltroProdutos::alterada() {
+    if (OnListaChange) OnListaChange(this);
+}
+
+void TframeFiltroProdutos::Limpar() {
+    if (Produtos) Produtos->clear();
+    frameProduto->Limpar();
+    lbProdutos->Clear();
+    alterada();
+}
+
+void TframeFiltroProdutos::SetFocus() { frameProduto->SetFocus(); }
+
+void TframeFiltroProdutos::btAddProdutoClick() {
+    // A product code holds 16 characters: a longer text is cut before it is
+    // looked up, so the list and the host's array name the same code.
+    const std::string codigo = rtl::Copy(rtl::Trim(Produto), 1, 16);
+    if (codigo.empty()) {
+        ui::MessageDlg(MsgInformeProdutoAdicionar, ui::mtWarning, ui::mbOK);
+        return;
+    }
+    std::string descricao;
+    if (db::TIBDatabase* bd = GetBancoDados())
+        ConsultarLinhas(
+            "select DESCRICAO from PRODUTOS where CODIGO = :CODIGO",
+            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(codigo); },
+            [&](db::TIBSQL& q) { descricao = q.Fields(0)->AsString(); }, bd);
+    const std::string entrada = codigo + " - " + descricao;
+    if (lbProdutos->Items().IndexOf(entrada) >= 0) {
+        ui::MessageDlg("Produto " + entrada + " já está na lista!", ui::mtWarning, ui::mbOK);
+    } else {
+        lbProdutos->Items().Add(entrada);
+        if (Produtos) Produtos->push_back(codigo);
+    }
+    alterada();
+    frameProduto->Limpar();
+    frameProduto->SetFocus();
+}
+
+void TframeFiltroProdutos::btExcluirProdutoClick() {
+    const int i = lbProdutos->ItemIndex();
+    if (i < 0) return;
+    const std::string entrada = lbProdutos->Items()[i];
+    const size_t p = entrada.find(" - ");
+    const std::string codigo = p == std::string::npos ? entrada : entrada.substr(0, p);
+    if (Produtos)
+        for (auto it = Produtos->begin(); it != Produtos->end(); ++it)
+            if (*it == codigo) {
+                Produtos->erase(it);
+                break;
+            }
+    lbProdutos->Items().Delete(i);
+    alterada();
+}
+
+void TframeFiltroProdutos::btLimparListaClick() {
+    lbProdutos->Clear();
+    if (Produtos) Produtos->clear();
+    alterada();
+}
+
+}  // namespace quarv
