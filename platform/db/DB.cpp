@@ -1012,13 +1012,15 @@ bool TDataSet::matches(const std::vector<TField*>& fs, const std::vector<rtl::Va
     for (size_t i = 0; i < fs.size(); ++i) {
         const TField& f = *fs[i];
         const rtl::Variant& v = vals[i];
-        if (v.IsNull() || f.IsNull()) {
-            if (v.IsNull() != f.IsNull()) return false;
+        // The record's buffer read once for the field's null bit and value.
+        const TRecordBuffer* rb = f.readBuf();
+        const bool campoNulo = !rb || f.slot_ < 0 || f.slotIsNull(*rb);
+        if (v.IsNull() || campoNulo) {
+            if (v.IsNull() != campoNulo) return false;
             continue;
         }
         try {
-            const TRecordBuffer* rb = f.inStr_ && textos && !(opts & loCaseInsensitive) ? f.valueBuf() : nullptr;
-            if (rb) {
+            if (f.inStr_ && textos && !(opts & loCaseInsensitive)) {
                 // The stored text itself against the value's, made once.
                 const std::string& a = rb->str[static_cast<size_t>(f.slot_)];
                 const std::string& b = (*textos)[i];
