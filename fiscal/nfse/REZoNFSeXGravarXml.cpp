@@ -440,4 +440,10 @@ void TNFSeWClass::ConsolidarItensServico() {
     s.Discriminacao = texto;
 }
 
+std::string TNFSeWClass::ConverterQuebras(const std::string& texto) const {
+    const std::string& de = FOpcoes.QuebradeLinha;
+    if (de.empty()) return texto;
+    return rtl::StringReplace(texto, de, FProvedor->ConfigGeral().SeparadorLinhas, rtl::rfReplaceAll);
+}
+
 }  // namespace quarv::nfse

@@ -189,6 +189,10 @@ public:
     void ObterNomeMunicipio(int codigo, std::string& uf, std::string& nome) const;
 
 protected:
+    // A free text with the options' line-break text (QuebradeLinha) replaced
+    // by the provider's SeparadorLinhas.
+    std::string ConverterQuebras(const std::string& texto) const;
+
     TNFSe* FNFSe;
     IREZoNFSeXProvider* FProvedor;
     TXmlWriterOptions FOpcoes;

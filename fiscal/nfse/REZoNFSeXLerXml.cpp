@@ -408,4 +408,9 @@ bool TNFSeRClass::Logico(const xml::TXmlNode& pai, std::string_view nome) {
     return t == "true" || t == "1" || t == "s" || t == "sim";
 }
 
+std::string TNFSeRClass::RestaurarQuebras(const std::string& texto) const {
+    if (SeparadorLinhas.empty()) return texto;
+    return rtl::StringReplace(texto, SeparadorLinhas, "\r\n", rtl::rfReplaceAll);
+}
+
 }  // namespace quarv::nfse

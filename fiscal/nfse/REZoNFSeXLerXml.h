@@ -92,6 +92,9 @@ public:
     static double TextoParaDecimal(std::string_view texto);
 
 protected:
+    // The text with the reader's line-break text (SeparadorLinhas) turned
+    // into CR LF.
+    std::string RestaurarQuebras(const std::string& texto) const;
     void LerItensJson(const std::string& texto);
     void LerItensTabulados(const std::string& texto);
     std::string MontarLinkPadrao();

@@ -399,6 +399,8 @@ std::string TratarRetorno(std::string texto, std::initializer_list<TPassoRetorno
         return Chamar(servico, cabecalho, mensagem);                                                      \
     }
 QUARV_OPERACAO_FAMILIA(Recepcionar, svRecepcionar)
+QUARV_OPERACAO_FAMILIA(ConsultarSituacao, svConsultarSituacao)
+QUARV_OPERACAO_FAMILIA(ConsultarNFSe, svConsultarNFSe)
 QUARV_OPERACAO_FAMILIA(RecepcionarSincrono, svRecepcionarSincrono)
 QUARV_OPERACAO_FAMILIA(GerarNFSe, svGerarNFSe)
 QUARV_OPERACAO_FAMILIA(ConsultarLote, svConsultarLote)
@@ -516,7 +518,7 @@ int ValorDoCodigo(std::span<const TCodigoMembro> tabela, std::string_view codigo
 
 void LevantarSemURL(const TREZoNFSeXProvider& provedor) { throw EREZoDFeException(provedor.MensagemSemURL()); }
 
-void DefinirVersoes(TREZoNFSeProviderABRASFv2& provedor, std::string_view dados, std::string_view atrib,
+void DefinirVersoes(TREZoNFSeXProvider& provedor, std::string_view dados, std::string_view atrib,
                     bool recalcularCabecalho) {
     TConfigWebServices& w = provedor.ConfigWebServices();
     w.VersaoDados = dados;

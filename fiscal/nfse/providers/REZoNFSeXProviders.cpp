@@ -29,6 +29,7 @@ void RegistrarSiam();
 void RegistrarSH3();
 void RegistrarSafeWeb();
 void RegistrarSaatri();
+void RegistrarBetha();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -54,6 +55,7 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSH3();
     membros::RegistrarSafeWeb();
     membros::RegistrarSaatri();
+    membros::RegistrarBetha();
 }
 
 }  // namespace quarv::nfse
