@@ -141,6 +141,7 @@ std::string TNFSeWClass::ObterXml() const { return FDocumento ? FDocumento->ToXm
 std::string TNFSeWClass::ObterConteudoTxt() const { return ConteudoTxt.Count() ? ConteudoTxt.Text() : std::string(); }
 
 xml::TXmlElementoPtr TNFSeWClass::CriarElemento(std::string_view nome) const {
+    if (!PrefixoElementos.empty()) return std::make_unique<xml::TXmlElemento>(PrefixoElementos + ":" + std::string(nome));
     return std::make_unique<xml::TXmlElemento>(std::string(nome));
 }
 
@@ -189,7 +190,7 @@ xml::TXmlElementoPtr TNFSeWClass::Campo(TTipoCampoNFSe tipo, std::string_view id
     }
     if (FOpcoes.SomenteValidar) return nullptr;
     if (ocorrencia != 1 && vazio) return nullptr;
-    auto e = std::make_unique<xml::TXmlElemento>(n);
+    auto e = CriarElemento(n);
     if (!vazio) {
         if (tratar && tipo != fkStrOrig) {
             e->Texto = LimparTextoXml(texto, FOpcoes.RetirarEspacos, FOpcoes.RetirarAcentos, true,

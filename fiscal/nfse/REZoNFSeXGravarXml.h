@@ -101,6 +101,8 @@ public:
     bool GerarNSRps = true;
     // The prefix of the root's namespace declaration (none by default).
     std::string PrefixoNameSpace;
+    // When not empty, every element is written with this prefix.
+    std::string PrefixoElementos;
     const TIniCidades* IniParams = nullptr;
     rtl::TStringList ConteudoTxt;
 

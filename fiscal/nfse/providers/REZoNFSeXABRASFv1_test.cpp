@@ -646,5 +646,174 @@ TEST_F(Betha, Version202RoundTrip) {
     EXPECT_EQ(ValidarEstrutura(a.Componente, msg, NsBetha, "Betha/2.02/nfse_v202.xsd"), "");
 }
 
+// ---------------------------------------------------------------------------
+// The other members: each emission against the fake city server
+
+namespace membros1 {
+
+const std::string WsTeste = "http://ws.teste/";
+
+struct TCaso {
+    const char* Provedor;
+    const char* Versao;
+    const char* Membro;      // the sample folder
+    const char* Params;
+    std::string Acao;        // the SOAP action, after the service namespace ("" none)
+    std::string Corpo;       // how the SOAP body starts
+    std::string Resultado;   // the element that carries the answer
+    std::string Resposta;    // the answer's root
+    bool Escapado;           // the answer travels escaped inside Resultado
+    std::vector<std::string> Mensagem;   // parts of the message
+    std::string CabecalhoSoap = {};      // part of the SOAP header ("" none)
+    bool Verificavel = false;            // the batch signature verifies where it stands
+};
+
+class Membro1 : public FixtureV1, public ::testing::WithParamInterface<TCaso> {};
+
+TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
+    const TCaso& c = GetParam();
+    std::string t = std::string("[") + c.Provedor + "]\nProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste +
+                    "\nProXMLNameSpace=" + NsBetha + "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + c.Provedor +
+                    "\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
+    if (*c.Versao) t += std::string("Versao=") + c.Versao + "\n";
+    if (*c.Params) t += std::string("Params=") + c.Params + "\n";
+    a.UsarCidade(4204202, t);
+    ASSERT_NE(a.Componente.Provider(), nullptr) << c.Provedor << " " << c.Versao;
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    TNFSe& n = Nota("15").NFSe();
+    n.Competencia = rtl::EncodeDate(2024, 3, 1);
+    n.Tomador.RazaoSocial = "A & B";
+    s.Rota("POST", "/ws", [&](const TRequisicaoTeste&) {
+        const std::string r = "<" + c.Resposta + " xmlns=\"" + NsV1 + "\"><NumeroLote>10</NumeroLote><Protocolo>P1"
+                              "</Protocolo><ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero>"
+                              "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>"
+                              "15</Numero></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
+                              "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ListaNfse></" + c.Resposta + ">";
+        return TServidorCidade::Soap11("<x><" + c.Resultado + ">" + (c.Escapado ? xml::EscapeText(r) : r) + "</" +
+                                       c.Resultado + "></x>");
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u) << e.Erros.Texto();
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.Acao.empty() ? "" : WsTeste + c.Acao);
+    const size_t b = q[0].Corpo.find("<soapenv:Body>");
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_EQ(q[0].Corpo.compare(b + 14, c.Corpo.size(), c.Corpo), 0) << q[0].Corpo.substr(b, 300);
+    for (const std::string& m : c.Mensagem) EXPECT_TRUE(Contem(e.ArquivoEnvio, m)) << m << "\n" << e.ArquivoEnvio;
+    if (!c.CabecalhoSoap.empty()) {
+        EXPECT_TRUE(Contem(q[0].Corpo, c.CabecalhoSoap)) << q[0].Corpo.substr(0, 400);
+    }
+    // The taker's "&" is an entity of the message wherever it travels.
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "A &amp; B")) << e.ArquivoEnvio;
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "envio-soap.xml", q[0].Corpo)));
+    const std::string msg = rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", e.ArquivoEnvio);
+    EXPECT_TRUE(BemFormadoV1(msg));
+    if (c.Verificavel) {
+        EXPECT_EQ(Executa("xmlsec1 --verify --id-attr:Id LoteRps --id-attr:Id InfRps --node-xpath \"/*/*[local-name()="
+                          "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"),
+                  0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ABRASFv1, Membro1,
+    ::testing::Values(
+        TCaso{"WebISS", "", "WebISS", "", "INfseServices/RecepcionarLoteRps",
+              "<RecepcionarLoteRps xmlns=\"" + WsTeste + "\"><cabec>&lt;cabecalho versao=\"1.00\"", "RecepcionarLoteRpsResult",
+              "EnviarLoteRpsResposta", true,
+              {"<EnviarLoteRpsEnvio xmlns=\"" + NsBetha + "\">", "<Aliquota>0.0500</Aliquota>",
+               "<ItemListaServico>0107</ItemListaServico>", "<Signature"},
+              "", true},
+        TCaso{"WebISS", "", "WebISS-NaoDividir100", "NaoDividir100:|Aliquota2Casas:", "INfseServices/RecepcionarLoteRps",
+              "<RecepcionarLoteRps", "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true,
+              {"<Aliquota>5.00</Aliquota>"}},
+        TCaso{"WebISS", "2.02", "WebISS202", "", "/RecepcionarLoteRpsSincrono",
+              "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.02\"", "outputXML",
+              "EnviarLoteRpsSincronoResposta", true, {"<ItemListaServico>0107</ItemListaServico>"}},
+        TCaso{"Pronim", "", "Pronim", "", "INFSEGeracao/RecepcionarLoteRps",
+              "<tem:RecepcionarLoteRps><tem:xmlEnvio>&lt;EnviarLoteRpsEnvio&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
+              "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true,
+              {"<EnviarLoteRpsEnvio><LoteRps id=\"Lote_10\">", "<ValorPis>0.00</ValorPis>", "<BaseCalculo>0.00</BaseCalculo>"},
+              "<soapenv:Header><tem:cabecalho versao=\"1.00\"><tem:versaoDados>1.00</tem:versaoDados></tem:cabecalho>"},
+        TCaso{"Pronim", "2.02", "Pronim202", "", "INFSEGeracao/EnviarLoteRpsSincrono",
+              "<tem:EnviarLoteRpsSincrono><tem:xmlEnvio><![CDATA[<EnviarLoteRpsSincronoEnvio><LoteRps",
+              "EnviarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta", false,
+              {"<ValorServicos>100</ValorServicos>"},
+              "<tem:cabecalho versao=\"202\"><tem:versaoDados>2.02</tem:versaoDados></tem:cabecalho>"},
+        TCaso{"Pronim", "2.03", "Pronim203", "NaoSuprimirDecimais:", "INFSEGeracao/EnviarLoteRpsSincrono",
+              "<tem:EnviarLoteRpsSincrono>", "EnviarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta", false,
+              {"<ValorServicos>100.00</ValorServicos>"},
+              "<tem:cabecalho versao=\"203\"><tem:versaoDados>2.03</tem:versaoDados></tem:cabecalho>"},
+        TCaso{"Ginfes", "", "Ginfes", "", "",
+              "<ns1:RecepcionarLoteRpsV3 xmlns:ns1=\"" + WsTeste + "\"><arg0>&lt;ns2:cabecalho versao=\"3\" xmlns:ns2=\"" +
+                  NsBetha + "/cabecalho_v03.xsd\"&gt;&lt;versaoDados&gt;3&lt;/versaoDados&gt;&lt;/ns2:cabecalho&gt;</arg0>"
+                  "<arg1>&lt;ns3:EnviarLoteRpsEnvio xmlns:ns3=",
+              "return", "EnviarLoteRpsResposta", true,
+              {"<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + NsBetha + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:ns4=\"" +
+                   NsBetha + "/tipos_v03.xsd\"><ns3:LoteRps Id=\"Lote_10\">",
+               "<ns4:Aliquota>0.0500</ns4:Aliquota>", "<ns4:ValorPis>0.00</ns4:ValorPis>",
+               "<ns4:ItemListaServico>01.07</ns4:ItemListaServico>", "</ns3:LoteRps><Signature"},
+              "", true}),
+    [](const auto& i) {
+        std::string n = i.param.Membro;
+        for (char& ch : n)
+            if (ch == '-') ch = '_';
+        return n;
+    });
+
+// Ginfes cancels with a message of its own: default namespaces written out, the code on four digits.
+TEST_F(FixtureV1, GinfesCancellation) {
+    a.UsarCidade(4204202, "[Ginfes]\nProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste + "\nProXMLNameSpace=" +
+                              NsBetha + "\nHomXMLNameSpace=" + NsBetha + "\n[4204202]\nNome=Chapecó\nUF=SC\n"
+                              "Provedor=Ginfes\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        const std::string r = "<ns3:CancelarNfseResposta xmlns:ns3=\"" + NsBetha + "/c.xsd\"><ns3:Cancelamento><ns3:Confirmacao>"
+                              "<ns3:Pedido><ns3:InfPedidoCancelamento><ns3:IdentificacaoNfse><ns3:Numero>900</ns3:Numero>"
+                              "</ns3:IdentificacaoNfse><ns3:CodigoCancelamento>0001</ns3:CodigoCancelamento>"
+                              "</ns3:InfPedidoCancelamento></ns3:Pedido><ns3:InfConfirmacaoCancelamento><ns3:Sucesso>true</ns3:Sucesso><ns3:DataHora>"
+                              "2024-03-03T09:00:00</ns3:DataHora></ns3:InfConfirmacaoCancelamento></ns3:Confirmacao>"
+                              "</ns3:Cancelamento></ns3:CancelarNfseResposta>";
+        return TServidorCidade::Soap11("<ns1:CancelarNfseV3Response xmlns:ns1=\"x\"><return>" + xml::EscapeText(r) +
+                                       "</return></ns1:CancelarNfseV3Response>");
+    });
+    TInfCancelamento c;
+    c.NumeroNFSe = "900";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+    EXPECT_EQ(k.RetCancelamento->Situacao, "Cancelado");
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<CancelarNfseEnvio xmlns=\"" + NsBetha + "/servico_cancelar_nfse_envio_v03.xsd\" "
+                                   "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/"
+                                   "XMLSchema-instance\"><Pedido xmlns=\"\"><InfPedidoCancelamento xmlns=\"" + NsBetha +
+                                   "/tipos_v03.xsd\"><IdentificacaoNfse><Numero>900</Numero><Cnpj>12345678000195</Cnpj>"
+                                   "<InscricaoMunicipal>123</InscricaoMunicipal><CodigoMunicipio>4204202</CodigoMunicipio>"
+                                   "</IdentificacaoNfse><CodigoCancelamento>0001</CodigoCancelamento>"
+                                   "</InfPedidoCancelamento>",
+                                   0),
+              0u)
+        << k.ArquivoEnvio;
+    EXPECT_TRUE(Contem(k.ArquivoEnvio, "<Signature")) << k.ArquivoEnvio;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u) << "the cancellation, then the query of the NFS-e";
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:ns1=\"" + WsTeste + "\"")) << q[0].Corpo.substr(0, 400);
+    EXPECT_TRUE(Contem(q[0].Corpo, "<soapenv:Body><ns1:CancelarNfseV3><arg0>")) << q[0].Corpo.substr(0, 400);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/Ginfes", "cancelamento-soap.xml", q[0].Corpo)));
+}
+
+TEST_F(FixtureV1, UnlistedVersionsSelectNoProvider) {
+    for (const char* c : {"Pronim=2.04", "WebISS=2.03"}) {
+        const std::string p(c);
+        const std::string nome = p.substr(0, p.find('=')), versao = p.substr(p.find('=') + 1);
+        a.UsarCidade(4204202, "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + nome + "\nVersao=" + versao + "\n");
+        EXPECT_EQ(a.Componente.Provider(), nullptr) << c;
+    }
+}
+
+}  // namespace membros1
 }  // namespace
 }  // namespace quarv::nfse

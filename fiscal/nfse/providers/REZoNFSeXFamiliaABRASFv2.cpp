@@ -104,6 +104,26 @@ const TNomesABRASF& NomesABRASF(TServicoNFSe s) {
     }
 }
 
+const TNomesABRASF& NomesABRASFv1(TServicoNFSe s) {
+    static const TNomesABRASF Nenhum{};
+    static const TNomesABRASF Recepcionar{"RecepcionarLoteRps", "RecepcionarLoteRps", "EnviarLoteRpsResposta"};
+    static const TNomesABRASF Situacao{"ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRps",
+                                       "ConsultarSituacaoLoteRpsResposta"};
+    static const TNomesABRASF Lote{"ConsultarLoteRps", "ConsultarLoteRps", "ConsultarLoteRpsResposta"};
+    static const TNomesABRASF Rps{"ConsultarNfsePorRps", "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"};
+    static const TNomesABRASF Nfse{"ConsultarNfse", "ConsultarNfse", "ConsultarNfseResposta"};
+    static const TNomesABRASF Cancelar{"CancelarNfse", "CancelarNfse", "CancelarNfseResposta"};
+    switch (s) {
+        case svRecepcionar: return Recepcionar;
+        case svConsultarSituacao: return Situacao;
+        case svConsultarLote: return Lote;
+        case svConsultarNFSeRps: return Rps;
+        case svConsultarNFSe: return Nfse;
+        case svCancelarNFSe: return Cancelar;
+        default: return Nenhum;
+    }
+}
+
 std::string DeclaracaoNS(std::string_view prefixo, std::string_view valor) {
     return "xmlns:" + std::string(prefixo) + "=\"" + std::string(valor) + "\"";
 }
@@ -524,6 +544,15 @@ void DefinirVersoes(TREZoNFSeXProvider& provedor, std::string_view dados, std::s
     w.VersaoDados = dados;
     w.VersaoAtrib = atrib;
     if (recalcularCabecalho) provedor.ConfigMsgDados().DadosCabecalho = provedor.GetCabecalho();
+}
+
+std::string XmlNameSpaceCidade(const TConfigWebServices& w, bool homologacao) {
+    const std::string& ns = homologacao ? w.Homologacao.XMLNameSpace : w.Producao.XMLNameSpace;
+    return ns.empty() ? w.Producao.XMLNameSpace : ns;
+}
+
+bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor) {
+    return provedor.Componente().Configuracoes().WebServices().AmbienteCodigo() == 2;
 }
 
 }  // namespace quarv::nfse

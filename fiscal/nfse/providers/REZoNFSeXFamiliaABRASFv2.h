@@ -58,6 +58,9 @@ struct TNomesABRASF {
     std::string_view Resposta;   // "EnviarLoteRpsResposta"
 };
 const TNomesABRASF& NomesABRASF(TServicoNFSe servico);
+// The names of an ABRASF 1.00 operation: Operacao and Acao both the
+// operation ("ConsultarSituacaoLoteRps"); empty for the services 1.00 lacks.
+const TNomesABRASF& NomesABRASFv1(TServicoNFSe servico);
 // "ws" + "=" + value as a namespace declaration: xmlns:ws="value".
 std::string DeclaracaoNS(std::string_view prefixo, std::string_view valor);
 
@@ -204,6 +207,13 @@ std::string DescricaoDoValor(std::span<const TCodigoMembro> tabela, int valor);
 // The value of a code, compared without regard to case; padrao and ok false
 // when the table has no such code.
 int ValorDoCodigo(std::span<const TCodigoMembro> tabela, std::string_view codigo, int padrao, bool& ok);
+
+// The XML namespace of the city table for the environment (HomXMLNameSpace
+// in the test environment, ProXMLNameSpace otherwise; the production one
+// when the test one is empty).
+std::string XmlNameSpaceCidade(const TConfigWebServices& w, bool homologacao);
+// Whether the provider's component works in the test environment.
+bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor);
 
 // The versions of a member: VersaoDados and VersaoAtrib, and the header
 // computed again with them when recalcular is set.

@@ -32,13 +32,6 @@ namespace {
 constexpr std::string_view TextosCondicao[] = {"A_VISTA", "NA_APRESENTACAO", "A_PRAZO", "CARTAO_CREDITO",
                                                "CARTAO_DEBITO"};
 
-std::string NameSpaceBetha(const TConfigWebServices& w, bool homologacao) {
-    const std::string& ns = homologacao ? w.Homologacao.XMLNameSpace : w.Producao.XMLNameSpace;
-    return ns.empty() ? w.Producao.XMLNameSpace : ns;
-}
-
-bool HomologacaoBetha(TREZoNFSeXProvider& p) { return p.Componente().Configuracoes().WebServices().AmbienteCodigo() == 2; }
-
 // The declaration of the prefix ns3 for the namespace.
 std::string DeclaracaoNs3(const std::string& ns) { return " xmlns:ns3=\"" + xml::EscapeAttribute(ns) + "\""; }
 
@@ -159,7 +152,7 @@ public:
         TREZoNFSeProviderABRASFv1::Configuracao();
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = true;
-        SetXmlNameSpace(NameSpaceBetha(FConfigWebServices, HomologacaoBetha(*this)));
+        SetXmlNameSpace(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)));
         FConfigMsgDados.ConsultarNFSeRps.DocElemento = "ConsultarNfsePorRpsEnvio";
         FConfigMsgDados.XmlRps.xmlns.clear();
         SetSchemas("***");
@@ -314,7 +307,7 @@ protected:
             // the escaped message.
             c.Corpo = CorpoPadraoA(std::string("tns:") + o.Envoltorio, cab, msg, cgEscapado);
             c.Respostas = {"return", o.Resposta};
-            c.NameSpaces = {DeclaracaoNS("tns", NameSpaceBetha(FREZoNFSe->Provider()->ConfigWebServices(), Homologacao()))};
+            c.NameSpaces = {DeclaracaoNS("tns", XmlNameSpaceCidade(FREZoNFSe->Provider()->ConfigWebServices(), Homologacao()))};
             return true;
         }
         return false;
@@ -332,7 +325,7 @@ public:
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
         FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "2.02";
-        SetXmlNameSpace(NameSpaceBetha(FConfigWebServices, HomologacaoBetha(*this)));
+        SetXmlNameSpace(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)));
         FConfigMsgDados.DadosCabecalho = GetCabecalho();
         SetSchemas("nfse_v202.xsd");
     }

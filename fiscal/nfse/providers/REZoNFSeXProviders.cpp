@@ -30,6 +30,9 @@ void RegistrarSH3();
 void RegistrarSafeWeb();
 void RegistrarSaatri();
 void RegistrarBetha();
+void RegistrarWebISS();
+void RegistrarPronim();
+void RegistrarGinfes();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -56,6 +59,9 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSafeWeb();
     membros::RegistrarSaatri();
     membros::RegistrarBetha();
+    membros::RegistrarWebISS();
+    membros::RegistrarPronim();
+    membros::RegistrarGinfes();
 }
 
 }  // namespace quarv::nfse
