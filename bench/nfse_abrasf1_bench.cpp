@@ -47,6 +47,7 @@ void Preparar(TREZoNFSeX& c) {
     k.Geral().Emitente.CNPJ = "12345678000195";
     k.Geral().Emitente.InscMun = "123";
     k.Geral().Salvar = false;
+    k.Arquivos().Salvar = false;
     k.Certificados().SetDadosPFX(Material().Pkcs12);
     k.Certificados().SetSenha(Material().Senha);
 }

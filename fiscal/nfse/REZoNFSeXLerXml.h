@@ -48,7 +48,7 @@ public:
     const TIniCidades* IniParams = nullptr;
     rtl::TStringList TabServicos;
     std::string SeparadorLinhas;
-    bool TabServicosCarregada() const { return FTabServicosCarregada; }
+    bool TabServicosCarregada() const { return FTabServicosIni != nullptr; }
 
     // Reads Arquivo into NFSe. The base raises "<class>.LerXml, não implementado".
     virtual bool LerXml();
@@ -101,8 +101,8 @@ protected:
 
     TNFSe* FNFSe;
     IREZoNFSeXProvider* FProvedor;
-    TIniCidades FTabServicosIni;
-    bool FTabServicosCarregada = false;
+    // Shared by the readers of the same table text (one reader per note).
+    std::shared_ptr<const TIniCidades> FTabServicosIni;
 };
 
 // Named and numeric character entities decoded (UTF-8 kept).
