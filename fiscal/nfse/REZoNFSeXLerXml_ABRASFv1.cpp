@@ -2,6 +2,7 @@
 
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeXProvider.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {
