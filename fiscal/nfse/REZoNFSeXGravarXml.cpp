@@ -141,6 +141,7 @@ std::string TNFSeWClass::ObterXml() const { return FDocumento ? FDocumento->ToXm
 std::string TNFSeWClass::ObterConteudoTxt() const { return ConteudoTxt.Count() ? ConteudoTxt.Text() : std::string(); }
 
 xml::TXmlElementoPtr TNFSeWClass::CriarElemento(std::string_view nome) const {
+    if (!PrefixoElementos.empty()) return std::make_unique<xml::TXmlElemento>(PrefixoElementos + ":" + std::string(nome));
     return std::make_unique<xml::TXmlElemento>(std::string(nome));
 }
 
@@ -189,7 +190,7 @@ xml::TXmlElementoPtr TNFSeWClass::Campo(TTipoCampoNFSe tipo, std::string_view id
     }
     if (FOpcoes.SomenteValidar) return nullptr;
     if (ocorrencia != 1 && vazio) return nullptr;
-    auto e = std::make_unique<xml::TXmlElemento>(n);
+    auto e = CriarElemento(n);
     if (!vazio) {
         if (tratar && tipo != fkStrOrig) {
             e->Texto = LimparTextoXml(texto, FOpcoes.RetirarEspacos, FOpcoes.RetirarAcentos, true,
@@ -438,6 +439,12 @@ void TNFSeWClass::ConsolidarItensServico() {
     else if (FormatoDiscriminacao == fdJson)
         texto = "[" + texto + "]";
     s.Discriminacao = texto;
+}
+
+std::string TNFSeWClass::ConverterQuebras(const std::string& texto) const {
+    const std::string& de = FOpcoes.QuebradeLinha;
+    if (de.empty()) return texto;
+    return rtl::StringReplace(texto, de, FProvedor->ConfigGeral().SeparadorLinhas, rtl::rfReplaceAll);
 }
 
 }  // namespace quarv::nfse

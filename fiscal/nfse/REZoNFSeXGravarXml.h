@@ -101,6 +101,8 @@ public:
     bool GerarNSRps = true;
     // The prefix of the root's namespace declaration (none by default).
     std::string PrefixoNameSpace;
+    // When not empty, every element is written with this prefix.
+    std::string PrefixoElementos;
     const TIniCidades* IniParams = nullptr;
     rtl::TStringList ConteudoTxt;
 
@@ -189,6 +191,10 @@ public:
     void ObterNomeMunicipio(int codigo, std::string& uf, std::string& nome) const;
 
 protected:
+    // A free text with the options' line-break text (QuebradeLinha) replaced
+    // by the provider's SeparadorLinhas.
+    std::string ConverterQuebras(const std::string& texto) const;
+
     TNFSe* FNFSe;
     IREZoNFSeXProvider* FProvedor;
     TXmlWriterOptions FOpcoes;

@@ -156,12 +156,6 @@ bool TNFSeW_ABRASFv2::GerarXml() {
     return true;
 }
 
-std::string TNFSeW_ABRASFv2::ConverterQuebras(const std::string& texto) const {
-    const std::string& de = FOpcoes.QuebradeLinha;
-    if (de.empty()) return texto;
-    return rtl::StringReplace(texto, de, FProvedor->ConfigGeral().SeparadorLinhas, rtl::rfReplaceAll);
-}
-
 rtl::TDateTime TNFSeW_ABRASFv2::AjustarParaUf(rtl::TDateTime dataHora) const {
     const TTimeZoneConf& conf = FOpcoes.TimeZoneConf;
     if (conf.ModoDeteccao == tzSistema || dataHora == 0) return dataHora;

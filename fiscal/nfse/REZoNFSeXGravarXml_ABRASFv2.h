@@ -168,9 +168,6 @@ public:
     virtual TNo EscreverCodigoPaisTomador();
 
 protected:
-    // A free text with the options' line-break text replaced by the
-    // provider's.
-    std::string ConverterQuebras(const std::string& texto) const;
     // The date-time moved from the machine's zone to that of the state of
     // the writer's city (unchanged with the system zone setting).
     rtl::TDateTime AjustarParaUf(rtl::TDateTime dataHora) const;

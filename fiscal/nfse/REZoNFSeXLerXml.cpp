@@ -1,6 +1,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeXProvider.h"
@@ -127,11 +128,42 @@ std::string TNFSeRClass::NormatizarXml(std::string_view texto) {
     return r;
 }
 
+namespace {
+
+// The table parsed from a text: the built-in one once for the process, any
+// other the last one parsed, so that the readers made for a list of notes
+// parse it once.
+std::shared_ptr<const TIniCidades> TabelaServicos(std::string_view texto) {
+    static std::mutex m;
+    static std::shared_ptr<const TIniCidades> embutida, ultima;
+    static std::string ultimoTexto;
+    auto carregar = [&] {
+        auto t = std::make_shared<TIniCidades>();
+        t->Carregar(texto);
+        return t;
+    };
+    std::lock_guard<std::mutex> trava(m);
+    if (texto.data() == TextoTabServicos().data() && texto.size() == TextoTabServicos().size()) {
+        if (!embutida) embutida = carregar();
+        return embutida;
+    }
+    if (!ultima || texto != ultimoTexto) {
+        ultima = carregar();
+        ultimoTexto = std::string(texto);
+    }
+    return ultima;
+}
+
+}  // namespace
+
 void TNFSeRClass::CarregarTabServicos(bool somenteSeNecessario) {
-    if (somenteSeNecessario && FTabServicosCarregada) return;
-    if (TabServicos.Count() == 0) LerTabServicos();
-    FTabServicosIni.Carregar(TabServicos.Text());
-    FTabServicosCarregada = true;
+    if (somenteSeNecessario && FTabServicosIni) return;
+    if (TabServicos.Count() > 0) {
+        FTabServicosIni = TabelaServicos(TabServicos.Text());
+        return;
+    }
+    const std::string arquivo = LerTabServicosArquivo();
+    FTabServicosIni = arquivo.empty() ? TabelaServicos(TextoTabServicos()) : TabelaServicos(arquivo);
 }
 
 void TNFSeRClass::LerTabServicos() {
@@ -156,7 +188,7 @@ std::string TNFSeRClass::ObterDescricaoServico(std::string_view codigo) {
 
 std::string TNFSeRClass::DescricaoTabServicos(std::string_view codigo) {
     CarregarTabServicos();
-    return FTabServicosIni.ReadString(rtl::SomenteNumeros(codigo), "Descricao", "");
+    return FTabServicosIni->ReadString(rtl::SomenteNumeros(codigo), "Descricao", "");
 }
 
 double TNFSeRClass::NormatizarAliquota(double aliquota) { return aliquota < 1 ? aliquota * 100 : aliquota; }
@@ -406,6 +438,11 @@ rtl::TDateTime TNFSeRClass::DataPorTipo(const xml::TXmlNode& pai, std::string_vi
 bool TNFSeRClass::Logico(const xml::TXmlNode& pai, std::string_view nome) {
     const std::string t = rtl::LowerCase(Texto(pai, nome));
     return t == "true" || t == "1" || t == "s" || t == "sim";
+}
+
+std::string TNFSeRClass::RestaurarQuebras(const std::string& texto) const {
+    if (SeparadorLinhas.empty()) return texto;
+    return rtl::StringReplace(texto, SeparadorLinhas, "\r\n", rtl::rfReplaceAll);
 }
 
 }  // namespace quarv::nfse

@@ -48,7 +48,7 @@ public:
     const TIniCidades* IniParams = nullptr;
     rtl::TStringList TabServicos;
     std::string SeparadorLinhas;
-    bool TabServicosCarregada() const { return FTabServicosCarregada; }
+    bool TabServicosCarregada() const { return FTabServicosIni != nullptr; }
 
     // Reads Arquivo into NFSe. The base raises "<class>.LerXml, não implementado".
     virtual bool LerXml();
@@ -92,14 +92,17 @@ public:
     static double TextoParaDecimal(std::string_view texto);
 
 protected:
+    // The text with the reader's line-break text (SeparadorLinhas) turned
+    // into CR LF.
+    std::string RestaurarQuebras(const std::string& texto) const;
     void LerItensJson(const std::string& texto);
     void LerItensTabulados(const std::string& texto);
     std::string MontarLinkPadrao();
 
     TNFSe* FNFSe;
     IREZoNFSeXProvider* FProvedor;
-    TIniCidades FTabServicosIni;
-    bool FTabServicosCarregada = false;
+    // Shared by the readers of the same table text (one reader per note).
+    std::shared_ptr<const TIniCidades> FTabServicosIni;
 };
 
 // Named and numeric character entities decoded (UTF-8 kept).

@@ -18,11 +18,6 @@ int InteiroDe(std::string_view s) { return rtl::StrToIntDef(rtl::Trim(s), 0); }
 // ---------------------------------------------------------------------------
 // Shared treatments
 
-std::string TNFSeR_ABRASFv2::RestaurarQuebras(const std::string& texto) const {
-    if (SeparadorLinhas.empty()) return texto;
-    return rtl::StringReplace(texto, SeparadorLinhas, "\r\n", rtl::rfReplaceAll);
-}
-
 std::string TNFSeR_ABRASFv2::NomeUfMunicipio(std::string_view codigo) const {
     std::string uf, nome;
     ObterNomeMunicipio(InteiroDe(codigo), uf, nome);

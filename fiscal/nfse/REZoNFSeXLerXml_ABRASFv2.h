@@ -67,8 +67,6 @@ public:
     void ExtrairSubstituicaoNfse(const TNo& e);
 
 protected:
-    // The text with the provider's line-break text turned into CR LF.
-    std::string RestaurarQuebras(const std::string& texto) const;
     // "name/state" of a city code ("" when the table does not know it).
     std::string NomeUfMunicipio(std::string_view codigo) const;
     // The derived amounts of the service; the tourism fee enters the total

@@ -172,13 +172,27 @@ TNotaFiscal* Buscar(Itens& itens, Chave chave, const T& procurado) {
     return it->get();
 }
 
+// The list sorted by one key, stable, each key computed once per item.
+template <class Itens, class Chave>
+void Ordenar(Itens& itens, Chave chave) {
+    using K = decltype(chave(*itens.front()));
+    std::vector<std::pair<K, size_t>> chaves;
+    chaves.reserve(itens.size());
+    for (size_t i = 0; i < itens.size(); ++i) chaves.emplace_back(chave(*itens[i]), i);
+    std::stable_sort(chaves.begin(), chaves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Itens ordenados;
+    ordenados.reserve(itens.size());
+    for (auto& [k, i] : chaves) ordenados.push_back(std::move(itens[i]));
+    itens = std::move(ordenados);
+}
+
 }  // namespace
 
 TNotaFiscal* TNotasFiscais::FindByRps(const std::string& numeroRps) {
     if (FItens.empty()) return nullptr;
     auto chave = [](const TNotaFiscal& n) { return static_cast<int32_t>(NumeroDe(n.NFSe().IdentificacaoRps.Numero)); };
     if (FOrdem != TOrdem::Rps) {
-        std::stable_sort(FItens.begin(), FItens.end(), [&](const auto& a, const auto& b) { return chave(*a) < chave(*b); });
+        Ordenar(FItens, chave);
         FOrdem = TOrdem::Rps;
     }
     return Buscar(FItens, chave, static_cast<int32_t>(NumeroDe(numeroRps)));
@@ -188,7 +202,7 @@ TNotaFiscal* TNotasFiscais::FindByNFSe(const std::string& numeroNFSe) {
     if (FItens.empty()) return nullptr;
     auto chave = [](const TNotaFiscal& n) { return NumeroDe(n.NFSe().Numero); };
     if (FOrdem != TOrdem::NFSe) {
-        std::stable_sort(FItens.begin(), FItens.end(), [&](const auto& a, const auto& b) { return chave(*a) < chave(*b); });
+        Ordenar(FItens, chave);
         FOrdem = TOrdem::NFSe;
     }
     return Buscar(FItens, chave, NumeroDe(numeroNFSe));
@@ -205,7 +219,7 @@ TNotaFiscal* TNotasFiscais::FindByPrestadorSerieRps(const std::string& cnpjCpf, 
         return montar(f.Prestador.IdentificacaoPrestador.CpfCnpj, f.IdentificacaoRps.Serie, f.IdentificacaoRps.Numero);
     };
     if (FOrdem != TOrdem::PrestadorSerieRps) {
-        std::stable_sort(FItens.begin(), FItens.end(), [&](const auto& a, const auto& b) { return chave(*a) < chave(*b); });
+        Ordenar(FItens, chave);
         FOrdem = TOrdem::PrestadorSerieRps;
     }
     return Buscar(FItens, chave, montar(cnpjCpf, serie, numero));

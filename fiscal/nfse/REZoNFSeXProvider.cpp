@@ -249,6 +249,10 @@ std::string TREZoNFSeXProvider::ObterPastaSchemas() {
 
 void TREZoNFSeXProvider::ValidarSchema(TNFSeWebserviceResponse& resposta, TServicoNFSe servico) {
     if (!FConfigSchemas.Validar) return;
+    if (!SchemasDisponiveis) {
+        if (FConfigSchemas.SchemaDe(servico) == "***") resposta.Erros.Adicionar(erros::ServicoNaoImplementado);
+        return;
+    }
     DefinirNameSpaceValidacao(servico);
     const std::string& nome = FConfigSchemas.SchemaDe(servico);
     if (nome == "***") {
@@ -1068,6 +1072,64 @@ TCondicaoPag TREZoNFSeXProvider::StrToCondicaoPag(bool& ok, std::string_view s) 
 std::string TREZoNFSeXProvider::StatusRPSToStr(TStatusRPS v) { return Escrever(v, TTabelasProvedor::StatusRPS()); }
 TStatusRPS TREZoNFSeXProvider::StrToStatusRPS(bool& ok, std::string_view s) {
     return Ler<TStatusRPS>(ok, s, TTabelasProvedor::StatusRPS());
+}
+
+// The element `nome` of the text with its own tags: the name compared without
+// regard to case and followed by a blank or ">"; when absent unprefixed, the
+// prefix written before ":nome" is tried.
+std::string ElementoComTags(const std::string& texto, const std::string& nome) {
+    const std::string t = rtl::UpperCase(texto);
+    auto procurar = [&](const std::string& chave) -> std::string {
+        const std::string k = rtl::UpperCase(chave);
+        size_t p = 0;
+        for (;;) {
+            p = t.find("<" + k, p);
+            if (p == std::string::npos) return {};
+            const size_t d = p + k.size() + 1;
+            if (d < t.size() && (t[d] == ' ' || t[d] == '>')) break;
+            p = d;
+        }
+        const size_t f = t.find("</" + k + ">", p);
+        if (f == std::string::npos) return {};
+        return texto.substr(p, f + k.size() + 3 - p);
+    };
+    std::string r = procurar(nome);
+    if (!r.empty()) return r;
+    const size_t dp = texto.find(":" + nome);
+    if (dp == std::string::npos || dp == 0) return {};
+    size_t q = dp;
+    while (q > 0 && texto[q - 1] != '<' && texto[q - 1] != '/') --q;
+    return procurar(texto.substr(q, dp - q) + ":" + nome);
+}
+
+// The attribute texts of the start tag of `nome` (everything after the name
+// up to the ">" that ends the tag).
+std::string AtributosInicio(const std::string& texto, const std::string& nome) {
+    size_t p = texto.find(nome);
+    while (p != std::string::npos) {
+        const bool comeco = p > 0 && (texto[p - 1] == '<' || texto[p - 1] == ':');
+        const size_t d = p + nome.size();
+        if (comeco && d < texto.size() && (texto[d] == ' ' || texto[d] == '>')) {
+            const size_t gt = texto.find('>', d);
+            return gt == std::string::npos ? std::string() : texto.substr(d, gt - d);
+        }
+        p = texto.find(nome, p + 1);
+    }
+    return {};
+}
+
+
+void LerRetornoXml(TNFSeWebserviceResponse& r, const std::function<void(const xml::TXmlNode&)>& ler) {
+    if (r.ArquivoRetorno.empty()) {
+        r.Erros.Adicionar(erros::XmlVazio);
+        return;
+    }
+    try {
+        const xml::TXmlDocument d = xml::TXmlDocument::Parse(r.ArquivoRetorno);
+        ler(d.Root());
+    } catch (const std::exception& e) {
+        r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+    }
 }
 
 }  // namespace quarv::nfse

@@ -33,6 +33,10 @@
 #include "fiscal/nfse/REZoNFSeXParametros.h"
 #include "fiscal/nfse/REZoNFSeXWebservicesResponse.h"
 
+namespace xml {
+class TXmlNode;
+}
+
 namespace quarv::nfse {
 
 class TREZoNFSeX;
@@ -150,6 +154,11 @@ public:
     TConfigAssinar& ConfigAssinar() override { return FConfigAssinar; }
     TConfigSchemas& ConfigSchemas() override { return FConfigSchemas; }
     const std::string& NameSpacePadrao() const { return FNameSpacePadrao; }
+
+    // Off for a provider whose schemas the installation does not carry: its
+    // messages are not validated, and only the operations its schema names
+    // mark "***" are refused ("X001").
+    bool SchemasDisponiveis = true;
 
     // ----- Construction, parameters and addresses
     virtual void Configuracao();
@@ -295,5 +304,17 @@ std::string GarantirDeclaracaoUTF8(std::string_view texto);
 std::string ExtensaoFormato(uint8_t formato);
 // Every CR LF, CR and LF removed.
 std::string RemoverQuebrasLinha(std::string_view texto);
+
+// The element `nome` of the text with its own tags: the name compared without
+// regard to case and followed by a blank or ">"; when absent unprefixed, the
+// prefix written before ":nome" is tried. "" when absent.
+std::string ElementoComTags(const std::string& texto, const std::string& nome);
+// The attribute texts of the first start tag of `nome` (everything after the
+// name up to the ">" that ends the tag).
+std::string AtributosInicio(const std::string& texto, const std::string& nome);
+// The reading of an XML answer: "X201" for an empty one, the parse, ler on
+// its document element, and "X999" "Erro de Conexão: ..." for any failure
+// while parsing or reading.
+void LerRetornoXml(TNFSeWebserviceResponse& r, const std::function<void(const xml::TXmlNode&)>& ler);
 
 }  // namespace quarv::nfse

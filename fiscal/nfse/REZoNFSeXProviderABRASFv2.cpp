@@ -23,16 +23,7 @@ std::string TextoDe(const xml::TXmlNode& pai, std::string_view nome) { return TN
 
 template <class F>
 void TREZoNFSeProviderABRASFv2::LerAnswer(TNFSeWebserviceResponse& r, F&& ler) {
-    if (r.ArquivoRetorno.empty()) {
-        r.Erros.Adicionar(erros::XmlVazio);
-        return;
-    }
-    try {
-        const xml::TXmlDocument d = xml::TXmlDocument::Parse(r.ArquivoRetorno);
-        ler(d.Root());
-    } catch (const std::exception& e) {
-        r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
-    }
+    LerRetornoXml(r, ler);
 }
 
 // ---------------------------------------------------------------------------
@@ -59,15 +50,6 @@ void TREZoNFSeProviderABRASFv2::Configuracao() {
     FConfigMsgDados.XmlRps.DocElemento = "Rps";
     FConfigMsgDados.DadosCabecalho = GetCabecalho();
     FConfigMsgDados.GerarNSLoteRps = false;
-}
-
-void TREZoNFSeProviderABRASFv2::ValidarSchema(TNFSeWebserviceResponse& r, TServicoNFSe servico) {
-    if (SchemasDisponiveis) {
-        TREZoNFSeXProvider::ValidarSchema(r, servico);
-        return;
-    }
-    if (FConfigSchemas.Validar && FConfigSchemas.SchemaDe(servico) == "***")
-        r.Erros.Adicionar(erros::ServicoNaoImplementado);
 }
 
 std::string TREZoNFSeProviderABRASFv2::IdentificacaoEmitente(const std::string& t) const {
@@ -669,53 +651,6 @@ void TREZoNFSeProviderABRASFv2::MontarMensagemCancelaNFSe(TNFSeCancelaNFSeRespon
     r.ArquivoEnvio = Elem(p.Prefixo + "CancelarNfseEnvio", Elem(T + "Pedido", inf), p.NameSpace);
 }
 
-namespace {
-
-// The element `nome` of the text with its own tags: the name compared without
-// regard to case and followed by a blank or ">"; when absent unprefixed, the
-// prefix written before ":nome" is tried.
-std::string ElementoComTags(const std::string& texto, const std::string& nome) {
-    const std::string t = rtl::UpperCase(texto);
-    auto procurar = [&](const std::string& chave) -> std::string {
-        const std::string k = rtl::UpperCase(chave);
-        size_t p = 0;
-        for (;;) {
-            p = t.find("<" + k, p);
-            if (p == std::string::npos) return {};
-            const size_t d = p + k.size() + 1;
-            if (d < t.size() && (t[d] == ' ' || t[d] == '>')) break;
-            p = d;
-        }
-        const size_t f = t.find("</" + k + ">", p);
-        if (f == std::string::npos) return {};
-        return texto.substr(p, f + k.size() + 3 - p);
-    };
-    std::string r = procurar(nome);
-    if (!r.empty()) return r;
-    const size_t dp = texto.find(":" + nome);
-    if (dp == std::string::npos || dp == 0) return {};
-    size_t q = dp;
-    while (q > 0 && texto[q - 1] != '<' && texto[q - 1] != '/') --q;
-    return procurar(texto.substr(q, dp - q) + ":" + nome);
-}
-
-// The attribute texts of the start tag of `nome` (everything after the name
-// up to the ">" that ends the tag).
-std::string AtributosInicio(const std::string& texto, const std::string& nome) {
-    size_t p = texto.find(nome);
-    while (p != std::string::npos) {
-        const bool comeco = p > 0 && (texto[p - 1] == '<' || texto[p - 1] == ':');
-        const size_t d = p + nome.size();
-        if (comeco && d < texto.size() && (texto[d] == ' ' || texto[d] == '>')) {
-            const size_t gt = texto.find('>', d);
-            return gt == std::string::npos ? std::string() : texto.substr(d, gt - d);
-        }
-        p = texto.find(nome, p + 1);
-    }
-    return {};
-}
-
-}  // namespace
 
 void TREZoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
     LerAnswer(r, [&](const xml::TXmlNode& raiz) {

@@ -29,13 +29,8 @@ public:
     uint8_t TipoDataRecebimento = 4;
     uint8_t TipoDataEmissao = 4;
     uint8_t TipoDataHoraCancelamento = 4;
-    // Off for a provider whose schemas the installation does not carry: its
-    // messages are not validated, and only the operations its schema names
-    // mark "***" are refused ("X001").
-    bool SchemasDisponiveis = true;
 
     void Configuracao() override;
-    void ValidarSchema(TNFSeWebserviceResponse& resposta, TServicoNFSe servico) override;
 
     void MontarPedidoEmite(TNFSeEmiteResponse& r) override;
     void MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override;

@@ -107,6 +107,26 @@ const TNomesABRASF& NomesABRASF(TServicoNFSe s) {
     }
 }
 
+const TNomesABRASF& NomesABRASFv1(TServicoNFSe s) {
+    static const TNomesABRASF Nenhum{};
+    static const TNomesABRASF Recepcionar{"RecepcionarLoteRps", "RecepcionarLoteRps", "EnviarLoteRpsResposta"};
+    static const TNomesABRASF Situacao{"ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRps",
+                                       "ConsultarSituacaoLoteRpsResposta"};
+    static const TNomesABRASF Lote{"ConsultarLoteRps", "ConsultarLoteRps", "ConsultarLoteRpsResposta"};
+    static const TNomesABRASF Rps{"ConsultarNfsePorRps", "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"};
+    static const TNomesABRASF Nfse{"ConsultarNfse", "ConsultarNfse", "ConsultarNfseResposta"};
+    static const TNomesABRASF Cancelar{"CancelarNfse", "CancelarNfse", "CancelarNfseResposta"};
+    switch (s) {
+        case svRecepcionar: return Recepcionar;
+        case svConsultarSituacao: return Situacao;
+        case svConsultarLote: return Lote;
+        case svConsultarNFSeRps: return Rps;
+        case svConsultarNFSe: return Nfse;
+        case svCancelarNFSe: return Cancelar;
+        default: return Nenhum;
+    }
+}
+
 std::string DeclaracaoNS(std::string_view prefixo, std::string_view valor) {
     return "xmlns:" + std::string(prefixo) + "=\"" + std::string(valor) + "\"";
 }
@@ -442,6 +462,8 @@ std::string TratarRetorno(std::string texto, std::initializer_list<TPassoRetorno
         return Chamar(servico, cabecalho, mensagem);                                                      \
     }
 QUARV_OPERACAO_FAMILIA(Recepcionar, svRecepcionar)
+QUARV_OPERACAO_FAMILIA(ConsultarSituacao, svConsultarSituacao)
+QUARV_OPERACAO_FAMILIA(ConsultarNFSe, svConsultarNFSe)
 QUARV_OPERACAO_FAMILIA(RecepcionarSincrono, svRecepcionarSincrono)
 QUARV_OPERACAO_FAMILIA(GerarNFSe, svGerarNFSe)
 QUARV_OPERACAO_FAMILIA(ConsultarLote, svConsultarLote)
@@ -559,12 +581,21 @@ int ValorDoCodigo(std::span<const TCodigoMembro> tabela, std::string_view codigo
 
 void LevantarSemURL(const TREZoNFSeXProvider& provedor) { throw EREZoDFeException(provedor.MensagemSemURL()); }
 
-void DefinirVersoes(TREZoNFSeProviderABRASFv2& provedor, std::string_view dados, std::string_view atrib,
+void DefinirVersoes(TREZoNFSeXProvider& provedor, std::string_view dados, std::string_view atrib,
                     bool recalcularCabecalho) {
     TConfigWebServices& w = provedor.ConfigWebServices();
     w.VersaoDados = dados;
     w.VersaoAtrib = atrib;
     if (recalcularCabecalho) provedor.ConfigMsgDados().DadosCabecalho = provedor.GetCabecalho();
+}
+
+std::string XmlNameSpaceCidade(const TConfigWebServices& w, bool homologacao) {
+    const std::string& ns = homologacao ? w.Homologacao.XMLNameSpace : w.Producao.XMLNameSpace;
+    return ns.empty() ? w.Producao.XMLNameSpace : ns;
+}
+
+bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor) {
+    return provedor.Componente().Configuracoes().WebServices().AmbienteCodigo() == 2;
 }
 
 }  // namespace quarv::nfse

@@ -11,6 +11,9 @@
 // A member is four classes: its provider (on TREZoNFSeProviderABRASFv2 or on
 // another member), its RPS writer (on TNFSeW_ABRASFv2), its reader (on
 // TNFSeR_ABRASFv2) and its transport (on TREZoNFSeXWebserviceABRASFv2). The
+// members of the ABRASF 1.00 family build the same way on the 1.00 bases
+// and use the same transport base (which also routes the batch situation
+// and the NFS-e query that only 1.00 has). The
 // namespaces, SOAP actions and hosts a member does not fix come from its
 // city-table section (ProNameSpace/HomNameSpace, ProSoapAction/HomSoapAction).
 #include <initializer_list>
@@ -55,6 +58,9 @@ struct TNomesABRASF {
     std::string_view Resposta;   // "EnviarLoteRpsResposta"
 };
 const TNomesABRASF& NomesABRASF(TServicoNFSe servico);
+// The names of an ABRASF 1.00 operation: Operacao and Acao both the
+// operation ("ConsultarSituacaoLoteRps"); empty for the services 1.00 lacks.
+const TNomesABRASF& NomesABRASFv1(TServicoNFSe servico);
 // "ws" + "=" + value as a namespace declaration: xmlns:ws="value".
 std::string DeclaracaoNS(std::string_view prefixo, std::string_view valor);
 
@@ -116,6 +122,8 @@ public:
 
 #define QUARV_OPERACAO_FAMILIA(nome) std::string nome(const std::string& cabecalho, const std::string& mensagem) override;
     QUARV_OPERACAO_FAMILIA(Recepcionar)
+    QUARV_OPERACAO_FAMILIA(ConsultarSituacao)
+    QUARV_OPERACAO_FAMILIA(ConsultarNFSe)
     QUARV_OPERACAO_FAMILIA(RecepcionarSincrono)
     QUARV_OPERACAO_FAMILIA(GerarNFSe)
     QUARV_OPERACAO_FAMILIA(ConsultarLote)
@@ -200,9 +208,16 @@ std::string DescricaoDoValor(std::span<const TCodigoMembro> tabela, int valor);
 // when the table has no such code.
 int ValorDoCodigo(std::span<const TCodigoMembro> tabela, std::string_view codigo, int padrao, bool& ok);
 
+// The XML namespace of the city table for the environment (HomXMLNameSpace
+// in the test environment, ProXMLNameSpace otherwise; the production one
+// when the test one is empty).
+std::string XmlNameSpaceCidade(const TConfigWebServices& w, bool homologacao);
+// Whether the provider's component works in the test environment.
+bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor);
+
 // The versions of a member: VersaoDados and VersaoAtrib, and the header
 // computed again with them when recalcular is set.
-void DefinirVersoes(TREZoNFSeProviderABRASFv2& provedor, std::string_view dados, std::string_view atrib,
+void DefinirVersoes(TREZoNFSeXProvider& provedor, std::string_view dados, std::string_view atrib,
                     bool recalcularCabecalho);
 
 }  // namespace quarv::nfse

@@ -26,10 +26,6 @@ void SeVazio(std::string& campo, const xml::TXmlNode& g, std::string_view nome) 
 
 }  // namespace
 
-std::string TNFSeR_PadraoNacional::RestaurarQuebras(const std::string& texto) const {
-    return SeparadorLinhas.empty() ? texto : Trocar(texto, SeparadorLinhas, "\r\n");
-}
-
 bool TNFSeR_PadraoNacional::LerXml() {
     SeparadorLinhas = FProvedor->ConfigGeral().SeparadorLinhas;
     if (Arquivo.empty()) throw EREZoDFeException("Arquivo xml não carregado.");

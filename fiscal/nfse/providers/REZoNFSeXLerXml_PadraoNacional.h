@@ -34,7 +34,6 @@ private:
     void LerTributacaoMunicipal(const TNo& tribMun);
     void LerTributacaoFederal(const TNo& tribFed);
     void LerTotalTributos(const TNo& totTrib);
-    std::string RestaurarQuebras(const std::string& texto) const;
 };
 
 }  // namespace quarv::nfse

@@ -29,6 +29,10 @@ void RegistrarSiam();
 void RegistrarSH3();
 void RegistrarSafeWeb();
 void RegistrarSaatri();
+void RegistrarBetha();
+void RegistrarWebISS();
+void RegistrarPronim();
+void RegistrarGinfes();
 }  // namespace membros
 
 void RegistrarProvedoresNFSe() {
@@ -54,6 +58,10 @@ void RegistrarProvedoresNFSe() {
     membros::RegistrarSH3();
     membros::RegistrarSafeWeb();
     membros::RegistrarSaatri();
+    membros::RegistrarBetha();
+    membros::RegistrarWebISS();
+    membros::RegistrarPronim();
+    membros::RegistrarGinfes();
 }
 
 }  // namespace quarv::nfse

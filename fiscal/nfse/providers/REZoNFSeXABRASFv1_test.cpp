@@ -1,0 +1,819 @@
+// The ABRASF 1.00 layout (RPS writer, NFS-e reader and provider base) and
+// Betha, its largest member, against the fake city server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXGravarXml_ABRASFv1.h"
+#include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv1.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv::nfse {
+namespace {
+
+using teste::TAmbienteNFSe;
+using teste::TRequisicaoTeste;
+using teste::TRespostaTeste;
+using teste::TServidorCidade;
+
+const std::string NsV1(NameSpaceABRASFv1);
+// The Betha namespace of the fixture's provider section.
+const std::string NsBetha = "http://betha.teste/e-nota-contribuinte-ws";
+
+std::string Sem(const std::string& texto, const std::string& de) { return rtl::StringReplace(texto, de, "", rtl::rfReplaceAll); }
+
+bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+
+int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
+
+bool BemFormadoV1(const std::string& arquivo) { return Executa("xmllint --noout '" + arquivo + "'") == 0; }
+
+// The message with the namespace the schema declares, checked against it:
+// the structure of the layout, whatever namespace the city gives it.
+std::string ValidarEstrutura(TREZoNFSeX& c, const std::string& mensagem, const std::string& ns,
+                             const std::string& schema) {
+    const std::string arquivo = std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + schema;
+    const std::string texto = rtl::ReadFileBytes(arquivo);
+    const std::smatch m = [&] {
+        std::smatch r;
+        std::regex_search(texto, r, std::regex("targetNamespace=\"([^\"]*)\""));
+        return r;
+    }();
+    return c.ValidarXml(rtl::StringReplace(mensagem, "\"" + ns + "\"", "\"" + m[1].str() + "\"", rtl::rfReplaceAll),
+                        arquivo);
+}
+
+void PreencherNota(TNFSe& n, const std::string& numero = "15") {
+    n.IdentificacaoRps.Numero = numero;
+    n.IdentificacaoRps.Serie = "A";
+    n.DataEmissao = rtl::EncodeDate(2024, 3, 2) + rtl::EncodeTime(10, 30, 0, 0);
+    n.Servico.Valores.ValorServicos = 100;
+    n.Servico.Valores.ValorIss = 5;
+    n.Servico.Valores.Aliquota = 5;
+    n.Servico.Valores.IssRetido = stNormal;
+    n.Servico.ItemListaServico = "01.07";
+    n.Servico.Discriminacao = "Suporte";
+    n.Servico.CodigoMunicipio = "4204202";
+    n.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
+    n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123";
+}
+
+// A component in Chapecó whose city section names the provider and version,
+// with a provider section giving the fake server's address and the Betha
+// namespace.
+class FixtureV1 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegistrarProvedoresNFSe();
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.CNPJ = "12345678000195";
+        g.Emitente.InscMun = "123";
+        a.UsarCertificado();
+    }
+    void Cidade(const std::string& versao = {}, bool comUrl = true) {
+        std::string t = "[Betha]\n";
+        if (comUrl) t += "ProRecepcionar=" + s.Url("/betha") + "\nHomRecepcionar=" + s.Url("/betha") + "\n";
+        t += "ProXMLNameSpace=" + NsBetha + "\nHomXMLNameSpace=" + NsBetha + "\n";
+        t += "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=Betha\n";
+        if (!versao.empty()) t += "Versao=" + versao + "\n";
+        a.UsarCidade(4204202, t);
+    }
+    TNotaFiscal& Nota(const std::string& numero) {
+        TNotaFiscal& n = a.Componente.NotasFiscais().New();
+        PreencherNota(n.NFSe(), numero);
+        return n;
+    }
+    IREZoNFSeXProvider& Provedor() { return *a.Componente.Provider(); }
+
+    TServidorCidade s;
+    TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+// The bases alone: a provider of the ABRASF 1.00 defaults, driven step by step.
+class TProvedorV1 : public TREZoNFSeProviderABRASFv1 {
+public:
+    using TREZoNFSeProviderABRASFv1::TREZoNFSeProviderABRASFv1;
+    std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& n) override { return TNFSeWClass::Criar<TNFSeW_ABRASFv1>(*this, n); }
+    std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& n) override { return TNFSeRClass::Criar<TNFSeR_ABRASFv1>(*this, n); }
+    std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe) override { return nullptr; }
+};
+
+class ABRASFv1 : public FixtureV1 {
+protected:
+    void SetUp() override {
+        FixtureV1::SetUp();
+        Cidade();
+        p = std::make_unique<TProvedorV1>(&a.Componente);
+        p->Inicializar();
+    }
+    std::string Escrever(TNFSe& n, std::string* alertas = nullptr, std::function<void(TNFSeW_ABRASFv1&)> ajustar = {}) {
+        auto w = TNFSeWClass::Criar<TNFSeW_ABRASFv1>(*p, n);
+        if (ajustar) ajustar(*w);
+        w->GerarXml();
+        if (alertas) *alertas = w->Alertas();
+        return w->ObterXml();
+    }
+    std::unique_ptr<TNFSe> Ler(const std::string& texto) {
+        auto n = std::make_unique<TNFSe>();
+        auto r = TNFSeRClass::Criar<TNFSeR_ABRASFv1>(*p, *n);
+        r->Arquivo = texto;
+        r->LerXml();
+        return n;
+    }
+    std::unique_ptr<TProvedorV1> p;
+};
+
+// ---------------------------------------------------------------------------
+// The writer
+
+TEST_F(ABRASFv1, MinimalRps) {
+    TNFSe n;
+    PreencherNota(n, "00-12A");
+    n.OutrasInformacoes = "nunca escrita";
+    n.Tomador.Endereco.Complemento = "sala 2";
+    std::string alertas;
+    EXPECT_EQ(Escrever(n, &alertas),
+              "<Rps xmlns=\"" + NsV1 +
+                  "\"><InfRps Id=\"Rps_0012A\"><IdentificacaoRps><Numero>0012</Numero><Serie>A</Serie><Tipo>1</Tipo>"
+                  "</IdentificacaoRps><DataEmissao>2024-03-02T10:30:00</DataEmissao><NaturezaOperacao>1"
+                  "</NaturezaOperacao><OptanteSimplesNacional>2</OptanteSimplesNacional><IncentivadorCultural>2"
+                  "</IncentivadorCultural><Status>1</Status><Servico><Valores><ValorServicos>100.00</ValorServicos>"
+                  "<IssRetido>2</IssRetido><ValorIss>5.00</ValorIss><Aliquota>5.0000</Aliquota></Valores>"
+                  "<ItemListaServico>01.07</ItemListaServico><Discriminacao>Suporte</Discriminacao><CodigoMunicipio>"
+                  "4204202</CodigoMunicipio></Servico><Prestador><Cnpj>12345678000195</Cnpj><InscricaoMunicipal>123"
+                  "</InscricaoMunicipal></Prestador></InfRps></Rps>");
+    EXPECT_EQ(alertas, "");
+}
+
+TEST_F(ABRASFv1, RatesTakerAbroadAndRetainedIss) {
+    struct Caso {
+        double Aliquota;
+        bool Dividir;
+        bool DuasCasas;
+        const char* Esperado;
+    } casos[] = {{0.05, false, false, "<Aliquota>5.0000</Aliquota>"},
+                 {0.05, false, true, "<Aliquota>5.00</Aliquota>"},
+                 {0.05, true, false, "<Aliquota>0.0500</Aliquota>"}};
+    for (const Caso& c : casos) {
+        TNFSe n;
+        PreencherNota(n);
+        n.Servico.Valores.Aliquota = c.Aliquota;
+        const std::string x = Escrever(n, nullptr, [&](TNFSeW_ABRASFv1& w) {
+            w.DivAliq100 = c.Dividir;
+            if (c.DuasCasas) w.FormatoAliquota = fkDe2;
+        });
+        EXPECT_TRUE(Contem(x, c.Esperado)) << x;
+    }
+    // A taker abroad gets its country on four digits; one in Brazil none.
+    TNFSe n;
+    PreencherNota(n);
+    n.Tomador.RazaoSocial = "Cliente";
+    n.Tomador.Endereco.CodigoMunicipio = "9999999";
+    n.Tomador.Endereco.CodigoPais = 63;
+    EXPECT_TRUE(Contem(Escrever(n), "<CodigoMunicipio>9999999</CodigoMunicipio><CodigoPais>0063</CodigoPais>"));
+    n.Tomador.Endereco.CodigoMunicipio = "4204202";
+    EXPECT_FALSE(Contem(Escrever(n), "CodigoPais"));
+    EXPECT_TRUE(Contem(Escrever(n, nullptr, [](TNFSeW_ABRASFv1& w) { w.OcorrenciaCodigoPaisTomador = 1; }),
+                       "<CodigoPais>0063</CodigoPais>"));
+    // A withheld ISS of zero is not written; a value after ValorIss.
+    EXPECT_FALSE(Contem(Escrever(n), "ValorIssRetido"));
+    n.Servico.Valores.ValorIssRetido = 5;
+    EXPECT_TRUE(Contem(Escrever(n), "<ValorIss>5.00</ValorIss><ValorIssRetido>5.00</ValorIssRetido>"));
+}
+
+// ---------------------------------------------------------------------------
+// The reader
+
+std::string CompNfse(const std::string& valores, const std::string& extra = {}, const std::string& prestador = "12345678000195") {
+    return "<CompNfse xmlns=\"" + NsV1 +
+           "\"><Nfse><InfNfse Id=\"N1\"><Numero>900</Numero><CodigoVerificacao>CV9</CodigoVerificacao><DataEmissao>"
+           "2024-03-02T10:31:00</DataEmissao><IdentificacaoRps><Numero>15</Numero><Serie>A</Serie><Tipo>1</Tipo>"
+           "</IdentificacaoRps><OutrasInformacoes>linha 1;linha 2</OutrasInformacoes><Servico><Valores>" +
+           valores + "</Valores><ItemListaServico>0107</ItemListaServico><Discriminacao>x</Discriminacao>" + extra +
+           "</Servico><PrestadorServico><IdentificacaoPrestador><Cnpj>" + prestador +
+           "</Cnpj></IdentificacaoPrestador><RazaoSocial>A &amp;amp; B</RazaoSocial></PrestadorServico>"
+           "<TomadorServico><IdentificacaoTomador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj></IdentificacaoTomador>"
+           "<RazaoSocial>C &amp; D</RazaoSocial></TomadorServico></InfNfse></Nfse></CompNfse>";
+}
+
+TEST_F(ABRASFv1, ReadsValuesAndDerivedFields) {
+    const auto lido = Ler(CompNfse("<ValorServicos>1000</ValorServicos><ValorPis>6.5</ValorPis><ValorCofins>30"
+                                 "</ValorCofins><IssRetido>1</IssRetido><ValorIss>50</ValorIss><Aliquota>0.05"
+                                 "</Aliquota><ValorLiquidoNfse>1000</ValorLiquidoNfse>",
+                                 "<MunicipioPrestacaoServico>4204202</MunicipioPrestacaoServico>"));
+    const TNFSe& n = *lido;
+    const TValores& v = n.Servico.Valores;
+    EXPECT_EQ(n.tpXML, txmlNFSe);
+    EXPECT_EQ(n.Numero, "900");
+    EXPECT_EQ(v.ValorIssRetido, rtl::Currency(50));
+    EXPECT_EQ(v.SomaRetencoesFederais, rtl::Currency::FromDouble(36.5));
+    EXPECT_EQ(v.ValorLiquidoNfse, rtl::Currency::FromDouble(913.5));
+    EXPECT_EQ(v.TotalNota, rtl::Currency(1000));
+    EXPECT_DOUBLE_EQ(v.Aliquota, 5);
+    EXPECT_EQ(n.Servico.CodigoMunicipio, "4204202");
+    EXPECT_EQ(n.Servico.MunicipioIncidencia, 4204202);
+    EXPECT_EQ(n.Servico.ItemListaServico, "01.07");
+    EXPECT_FALSE(n.Servico.xItemListaServico.empty());
+    EXPECT_EQ(n.OutrasInformacoes, "linha 1\r\nlinha 2");
+    EXPECT_EQ(n.Prestador.RazaoSocial, "A & B");
+    EXPECT_EQ(n.Tomador.RazaoSocial, "C & D");
+    EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
+    EXPECT_EQ(n.StatusRps, srNormal);
+    // The CNPJ of 13 digits gains its leading zero, one of 15 loses its last.
+    EXPECT_EQ(Ler(CompNfse("", "", "2345678000195"))->Prestador.IdentificacaoPrestador.CpfCnpj, "02345678000195");
+    EXPECT_EQ(Ler(CompNfse("", "", "123456780001959"))->Prestador.IdentificacaoPrestador.CpfCnpj, "12345678000195");
+}
+
+TEST_F(ABRASFv1, ReadsTheCancellation) {
+    const std::string inicio = "<CompNfse><Nfse><InfNfse><Numero>9</Numero></InfNfse></Nfse><NfseCancelamento><Confirmacao>";
+    const auto a1 = Ler(inicio + "<InfConfirmacaoCancelamento><Sucesso>true</Sucesso><DataHora>2024-03-03T09:00:00"
+                                  "</DataHora></InfConfirmacaoCancelamento></Confirmacao></NfseCancelamento></CompNfse>");
+    EXPECT_EQ(a1->SituacaoNfse, snCancelado);
+    EXPECT_EQ(a1->NfseCancelamento.DataHora, rtl::EncodeDate(2024, 3, 3) + rtl::EncodeTime(9, 0, 0, 0));
+    const auto a2 = Ler(inicio + "<DataHoraCancelamento>2024-03-04T08:00:00</DataHoraCancelamento></Confirmacao>"
+                                  "</NfseCancelamento></CompNfse>");
+    EXPECT_EQ(a2->SituacaoNfse, snCancelado);
+    EXPECT_EQ(a2->NfseCancelamento.DataHora, rtl::EncodeDate(2024, 3, 4) + rtl::EncodeTime(8, 0, 0, 0));
+    EXPECT_EQ(Ler(inicio + "</Confirmacao></NfseCancelamento></CompNfse>")->SituacaoNfse, snNormal);
+}
+
+TEST_F(ABRASFv1, RpsRoundTrip) {
+    TNFSe n;
+    PreencherNota(n);
+    n.StatusRps = srCancelado;
+    n.Tomador.RazaoSocial = "A & B";
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "2345678000195";
+    const auto lida = Ler(Escrever(n));
+    EXPECT_EQ(lida->tpXML, txmlRPS);
+    EXPECT_EQ(lida->StatusRps, srCancelado);
+    EXPECT_EQ(lida->Tomador.RazaoSocial, "A & B");
+    EXPECT_EQ(lida->Tomador.IdentificacaoTomador.CpfCnpj, "02345678000195");
+    EXPECT_EQ(lida->Servico.Valores.ValorServicos, rtl::Currency(100));
+    EXPECT_EQ(lida->IdentificacaoRps.Numero, "15");
+}
+
+// ---------------------------------------------------------------------------
+// The provider base
+
+TEST_F(ABRASFv1, EmissionChecksAllReportTogether) {
+    TNFSeEmiteResponse r;
+    r.ModoEnvio = mdLoteAssincrono;
+    r.MaxRps = 50;
+    r.MinRps = 1;
+    p->MontarPedidoEmite(r);
+    // The minimum count is not met either.
+    ASSERT_EQ(r.Erros.Count(), 3);
+    EXPECT_EQ(r.Erros[0].Codigo, "X111");
+    EXPECT_EQ(r.Erros[1].Codigo, "X002");
+    EXPECT_EQ(r.Erros[2].Descricao, "Conjunto de RPS transmitidos (mínimo de 1 RPS). Quantidade atual: 0");
+    EXPECT_EQ(r.ArquivoEnvio, "");
+
+    for (int i = 0; i < 3; ++i) Nota(std::to_string(i + 1));
+    TNFSeEmiteResponse s;
+    s.ModoEnvio = mdLoteSincrono;
+    s.NumeroLote = "1";
+    s.MaxRps = 2;
+    p->MontarPedidoEmite(s);
+    ASSERT_EQ(s.Erros.Count(), 2);
+    EXPECT_EQ(s.Erros[0].Codigo, "X001");
+    EXPECT_EQ(s.Erros[1].Descricao, "Conjunto de RPS transmitidos (máximo de 2 RPS) excedido. Quantidade atual: 3");
+    EXPECT_EQ(s.ArquivoEnvio, "");
+}
+
+TEST_F(ABRASFv1, BatchMessage) {
+    Nota("15");
+    TNFSeEmiteResponse r;
+    r.ModoEnvio = mdLoteAssincrono;
+    r.NumeroLote = "7";
+    r.MaxRps = 50;
+    p->ConfigAssinar().Rps = false;
+    p->MontarPedidoEmite(r);
+    ASSERT_TRUE(r.Erros.Empty()) << r.Erros.Texto();
+    EXPECT_EQ(r.ArquivoEnvio.rfind("<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps Id=\"Lote_7\"><NumeroLote>7"
+                                   "</NumeroLote><Cnpj>12345678000195</Cnpj><InscricaoMunicipal>123</InscricaoMunicipal>"
+                                   "<QuantidadeRps>1</QuantidadeRps><ListaRps><Rps><InfRps Id=\"Rps_15A\">",
+                                   0),
+              0u)
+        << r.ArquivoEnvio;
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ABRASFv1", "lote.xml", r.ArquivoEnvio)));
+}
+
+TEST_F(ABRASFv1, QueriesAndTheirRefusals) {
+    TNFSeConsultaNFSeResponse q;
+    q.InfConsultaNFSe->NumeroIniNFSe = "000123";
+    p->MontarPedidoConsultaNFSe(q);
+    EXPECT_EQ(q.ArquivoEnvio, "<ConsultarNfseEnvio xmlns=\"" + NsV1 +
+                                  "\"><Prestador><Cnpj>12345678000195</Cnpj><InscricaoMunicipal>123</InscricaoMunicipal>"
+                                  "</Prestador><NumeroNfse>000123</NumeroNfse></ConsultarNfseEnvio>");
+    EXPECT_EQ(ValidarEstrutura(a.Componente, q.ArquivoEnvio, NsV1, "ABRASF/1.00/nfse_v100.xsd"), "");
+    for (TTipoConsultaNFSe t : {tcPorFaixa, tcServicoPrestado, tcServicoTomado, tcPorCodigoVerificacao, tcPorChave}) {
+        TNFSeConsultaNFSeResponse x;
+        x.InfConsultaNFSe->tpConsulta = t;
+        p->MontarPedidoConsultaNFSe(x);
+        EXPECT_EQ(x.Erros.Texto().substr(0, 4), "X001");
+        EXPECT_EQ(x.ArquivoEnvio, "");
+    }
+    TNFSeSubstituiNFSeResponse sub;
+    EXPECT_THROW(p->MontarPedidoSubstituiNFSe(sub), std::exception);
+    EXPECT_EQ(sub.Erros[0].Codigo, "X001");
+}
+
+TEST_F(ABRASFv1, AnswerReading) {
+    // Messages without their list, and one without text.
+    TNFSeEmiteResponse e;
+    e.ArquivoRetorno = "<EnviarLoteRpsResposta><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Falhou</Mensagem>"
+                       "</MensagemRetorno><MensagemRetorno><Codigo>E2</Codigo><Mensagem/></MensagemRetorno>"
+                       "</EnviarLoteRpsResposta>";
+    p->LerRespostaEmite(e);
+    ASSERT_EQ(e.Erros.Count(), 1);
+    EXPECT_EQ(e.Erros[0].Codigo, "E1");
+    // A situation with an error is situation 3 whatever it said.
+    TNFSeConsultaSituacaoResponse s;
+    s.ArquivoRetorno = "<R><Situacao>4</Situacao><ListaMensagemRetorno><MensagemRetorno><Codigo>E</Codigo>"
+                       "<Mensagem>m</Mensagem></MensagemRetorno></ListaMensagemRetorno></R>";
+    p->LerRespostaConsultaSituacao(s);
+    EXPECT_EQ(s.Situacao, "3");
+    // ComplNfse and tcCompNfse read as CompNfse; RPS "0" matched by the NFS-e number.
+    TNFSe& nota = Nota("15").NFSe();
+    nota.Numero = "901";
+    const std::string inf1 = "<Nfse><InfNfse><Numero>900</Numero><CodigoVerificacao>A</CodigoVerificacao>"
+                             "<IdentificacaoRps><Numero>15</Numero><Serie>A</Serie></IdentificacaoRps></InfNfse></Nfse>";
+    const std::string inf2 = "<Nfse><InfNfse><Numero>901</Numero><CodigoVerificacao>B</CodigoVerificacao>"
+                             "<IdentificacaoRps><Numero>0</Numero></IdentificacaoRps></InfNfse></Nfse>";
+    TNFSeConsultaLoteRpsResponse l;
+    l.ArquivoRetorno = "<R><SituacaoLoteRps>4</SituacaoLoteRps><ListaNfse><ComplNfse><tcCompNfse>" + inf1 +
+                       "</tcCompNfse><tcCompNfse>" + inf2 + "</tcCompNfse></ComplNfse></ListaNfse></R>";
+    p->LerRespostaConsultaLoteRps(l);
+    ASSERT_TRUE(l.Erros.Empty()) << l.Erros.Texto();
+    EXPECT_EQ(l.Situacao, "4");
+    ASSERT_EQ(l.Resumos.Count(), 2);
+    EXPECT_EQ(l.CodigoVerificacao, "B");
+    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 2);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "901");
+    // A broken answer is an error of the response.
+    TNFSeConsultaLoteRpsResponse b;
+    b.ArquivoRetorno = "<R><ListaNfse>";
+    p->LerRespostaConsultaLoteRps(b);
+    EXPECT_EQ(b.Erros.Texto().substr(0, 4), "X999");
+}
+
+TEST_F(ABRASFv1, CancellationDocument) {
+    TNFSeCancelaNFSeResponse r;
+    r.InfCancelamento->NumeroNFSe = "900";
+    r.InfCancelamento->CodCancelamento = "1";
+    p->MontarPedidoCancelaNFSe(r);
+    EXPECT_EQ(ValidarEstrutura(a.Componente, r.ArquivoEnvio, NsV1, "ABRASF/1.00/nfse_v100.xsd"), "");
+    const std::string confirmacao =
+        "<Pedido><InfPedidoCancelamento Id=\"Canc_12345678000195123900\"><IdentificacaoNfse><Numero>900</Numero>"
+        "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>";
+    // Without its confirmation details: the date of the confirmation, no document.
+    r.ArquivoRetorno = "<CancelarNfseResposta><Cancelamento><Confirmacao>" + confirmacao +
+                       "<DataHoraCancelamento>2024-03-03T09:00:00</DataHoraCancelamento></Confirmacao></Cancelamento>"
+                       "</CancelarNfseResposta>";
+    p->LerRespostaCancelaNFSe(r);
+    EXPECT_EQ(r.RetCancelamento->Situacao, "Cancelado");
+    EXPECT_EQ(r.RetCancelamento->Pedido.IdentificacaoNfse.Numero, "900");
+    EXPECT_TRUE(a.Arquivos("-procCancNFSe.xml").empty());
+    // A request root without attributes gives a bare start tag.
+    r.ArquivoEnvio = rtl::StringReplace(r.ArquivoEnvio, " xmlns=\"" + NsV1 + "\"", "", rtl::rfReplaceAll);
+    r.ArquivoRetorno = "<CancelarNfseResposta><Cancelamento><Confirmacao>" + confirmacao +
+                       "<InfConfirmacaoCancelamento><Sucesso>true</Sucesso><DataHora>2024-03-03T09:00:00</DataHora>"
+                       "</InfConfirmacaoCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>";
+    p->LerRespostaCancelaNFSe(r);
+    const std::vector<std::string> docs = a.Arquivos("-procCancNFSe.xml");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(rtl::ReadFileBytes(docs[0]).find("<Cancelamento><Pedido>"), 0u) << rtl::ReadFileBytes(docs[0]);
+}
+
+// ---------------------------------------------------------------------------
+// Betha
+
+// The fake Betha server of version 1.00: the request root says the operation.
+class Betha : public FixtureV1 {
+protected:
+    void SetUp() override {
+        FixtureV1::SetUp();
+        s.Rota("POST", "/betha", [this](const TRequisicaoTeste& q) { return Responder(q); });
+    }
+    TRespostaTeste Responder(const TRequisicaoTeste& q) {
+        auto resposta = [](const std::string& raiz, const std::string& conteudo) {
+            return TServidorCidade::Soap11("<ns3:" + raiz + " xmlns:ns3=\"" + NsBetha + "\">" + conteudo + "</ns3:" +
+                                           raiz + ">");
+        };
+        const std::string& c = q.Corpo;
+        if (Contem(c, "<ns3:EnviarLoteRpsEnvio"))
+            return resposta("EnviarLoteRpsResposta", "<NumeroLote>10</NumeroLote><DataRecebimento>2024-03-02T10:31:00"
+                                                     "</DataRecebimento><Protocolo>P1</Protocolo>");
+        if (Contem(c, "<ns3:ConsultarSituacaoLoteRpsEnvio"))
+            return resposta("ConsultarSituacaoLoteRpsResposta", "<NumeroLote>10</NumeroLote><Situacao>4</Situacao>");
+        if (Contem(c, "<ns3:ConsultarLoteRpsEnvio"))
+            return resposta("ConsultarLoteRpsResposta",
+                            "<SituacaoLoteRps>4</SituacaoLoteRps><ListaNfse>" + Comp("900", "15") + Comp("901", "16") +
+                                "</ListaNfse>");
+        if (Contem(c, "<ns3:CancelarNfseEnvio"))
+            return resposta("CancelarNfseResposta",
+                            "<Cancelamento><Confirmacao><Pedido><InfPedidoCancelamento Id=\"C1\"><IdentificacaoNfse>"
+                            "<Numero>900</Numero><Cnpj>12345678000195</Cnpj><InscricaoMunicipal>123</InscricaoMunicipal>"
+                            "<CodigoMunicipio>4204202</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>2"
+                            "</CodigoCancelamento></InfPedidoCancelamento></Pedido><InfConfirmacaoCancelamento><Sucesso>"
+                            "true</Sucesso><DataHora>2024-03-03T09:00:00</DataHora></InfConfirmacaoCancelamento>"
+                            "</Confirmacao></Cancelamento>");
+        if (Contem(c, "<ns3:ConsultarNfseEnvio"))
+            return resposta("ConsultarNfseResposta",
+                            "<ListaNfse>" +
+                                Comp("900", "15",
+                                     "<NfseCancelamento><Confirmacao><InfConfirmacaoCancelamento><Sucesso>true</Sucesso>"
+                                     "<DataHora>2024-03-03T09:00:00</DataHora></InfConfirmacaoCancelamento></Confirmacao>"
+                                     "</NfseCancelamento>") +
+                                "</ListaNfse>");
+        TRespostaTeste n;
+        n.Status = 500;
+        return n;
+    }
+    static std::string Comp(const std::string& numero, const std::string& rps, const std::string& extra = {}) {
+        return "<ns3:CompNfse><ns3:Nfse><ns3:InfNfse><ns3:Numero>" + numero +
+               "</ns3:Numero><ns3:CodigoVerificacao>CV" + numero +
+               "</ns3:CodigoVerificacao><ns3:DataEmissao>2024-03-02T10:31:00</ns3:DataEmissao><ns3:IdentificacaoRps>"
+               "<ns3:Numero>" + rps + "</ns3:Numero><ns3:Serie>A</ns3:Serie><ns3:Tipo>1</ns3:Tipo></ns3:IdentificacaoRps>"
+               "<ns3:Servico><ns3:Valores><ns3:ValorServicos>100.00</ns3:ValorServicos></ns3:Valores>"
+               "<ns3:Discriminacao>x</ns3:Discriminacao></ns3:Servico><ns3:TomadorServico><ns3:RazaoSocial>A &amp; B"
+               "</ns3:RazaoSocial></ns3:TomadorServico></ns3:InfNfse></ns3:Nfse>" +
+               extra + "</ns3:CompNfse>";
+    }
+    // The request's SOAP body.
+    static std::string Corpo(const TRequisicaoTeste& q) {
+        const size_t a = q.Corpo.find("<soapenv:Body>"), b = q.Corpo.rfind("</soapenv:Body>");
+        return q.Corpo.substr(a + 14, b - a - 14);
+    }
+    // xmlsec1 verifies the signature that the XPath selects, with Id attributes of the elements.
+    int Verificar(const std::string& arquivo, const std::string& xpath, const std::string& elementos) {
+        std::string ids;
+        for (const std::string& e : rtl::SplitString(elementos, ",")) ids += " --id-attr:Id " + e;
+        return Executa("xmlsec1 --verify" + ids + " --node-xpath \"" + xpath + "\" --trusted-pem '" + a.Pasta +
+                       "/ca.pem' '" + arquivo + "'");
+    }
+};
+
+TEST_F(Betha, BatchPolledReadAndCancelled) {
+    Cidade();
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    Nota("15");
+    Nota("16").NFSe().Tomador.RazaoSocial = "A & B";
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    EXPECT_EQ(a.Componente.WebService().ConsultaSituacao.Situacao, "4");
+    const TNFSeConsultaLoteRpsResponse& l = a.Componente.WebService().ConsultaLoteRps;
+    ASSERT_TRUE(l.Sucesso) << l.Erros.Texto();
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "901");
+    EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Tomador.RazaoSocial, "A & B");
+
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "");
+    const std::string lote = Corpo(q[0]);
+    EXPECT_EQ(lote.rfind("<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + NsBetha + "\"><LoteRps Id=\"Lote_10\"><NumeroLote>", 0), 0u)
+        << lote;
+    EXPECT_EQ(Sem(lote, "<Rps>").size(), lote.size() - 2 * 5) << "each Rps carries no attribute";
+    const std::string arquivo = rtl::teste::GuardarAmostra("nfse/Betha", "lote-assinado.xml", lote);
+    EXPECT_TRUE(BemFormadoV1(arquivo));
+    // The two RPS signatures and the batch signature, each where it stands.
+    const std::string ids = "InfRps,LoteRps";
+    EXPECT_EQ(Verificar(arquivo, "(//*[local-name()='InfRps']/../*[local-name()='Signature'])[1]", ids), 0);
+    EXPECT_EQ(Verificar(arquivo, "(//*[local-name()='InfRps']/../*[local-name()='Signature'])[2]", ids), 0);
+    EXPECT_EQ(Verificar(arquivo, "/*/*[local-name()='Signature']", ids), 0);
+    rtl::teste::GuardarAmostra("nfse/Betha", "consulta-situacao.xml", Corpo(q[1]));
+    rtl::teste::GuardarAmostra("nfse/Betha", "consulta-lote.xml", Corpo(q[2]));
+
+    TInfCancelamento c;
+    c.NumeroNFSe = "900";
+    c.CodCancelamento = "2";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    ASSERT_TRUE(k.Sucesso) << k.Erros.Texto();
+    EXPECT_EQ(k.RetCancelamento->Situacao, "Cancelado");
+    const auto q2 = s.Recebidas();
+    ASSERT_EQ(q2.size(), 5u);
+    const std::string canc = Corpo(q2[3]);
+    EXPECT_EQ(canc.rfind("<ns3:CancelarNfseEnvio xmlns:ns3=\"" + NsBetha + "\"><Pedido", 0), 0u) << canc;
+    EXPECT_EQ(Sem(canc, "<Pedido").size(), canc.size() - 7) << "one Pedido";
+    const std::string arquivoCanc = rtl::teste::GuardarAmostra("nfse/Betha", "cancelamento-assinado.xml", canc);
+    EXPECT_EQ(Verificar(arquivoCanc, "//*[local-name()='Signature']", "InfPedidoCancelamento"), 0);
+    EXPECT_EQ(a.Componente.WebService().ConsultaNFSe.Situacao, "4");
+    ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().SituacaoNfse, snCancelado);
+    EXPECT_EQ(a.Arquivos("-procCancNFSe.xml").size(), 1u);
+}
+
+TEST_F(Betha, PaymentCondition) {
+    Cidade();
+    TNFSe n;
+    PreencherNota(n);
+    auto escrever = [&] {
+        std::string xml, alertas;
+        Provedor().ProduzirXml(n, xml, alertas);
+        return std::make_pair(xml, alertas);
+    };
+    n.CondicaoPagamento.Condicao = cpCartaoCredito;
+    n.CondicaoPagamento.QtdParcela = 2;
+    EXPECT_TRUE(Contem(escrever().first, "<CondicaoPagamento><Condicao>A_VISTA</Condicao></CondicaoPagamento></InfRps>"));
+    n.CondicaoPagamento.Condicao = cpAPrazo;
+    n.CondicaoPagamento.QtdParcela = 0;
+    EXPECT_TRUE(Contem(escrever().first, "<CondicaoPagamento><Condicao>A_VISTA</Condicao></CondicaoPagamento>"));
+    n.CondicaoPagamento.QtdParcela = 11;
+    for (int i = 1; i <= 11; ++i) {
+        TParcelasCollectionItem& p = n.CondicaoPagamento.Parcelas.New();
+        p.Parcela = std::to_string(i);
+        p.DataVencimento = rtl::EncodeDate(2024, 4, i);
+        p.Valor = 10;
+    }
+    const auto [xml, alertas] = escrever();
+    EXPECT_EQ(xml.size() - Sem(xml, "<Parcelas>").size(), 11u * 10);
+    EXPECT_TRUE(Contem(xml, "<Condicao>A_PRAZO</Condicao><QtdParcela>11</QtdParcela><Parcelas><Parcela>1</Parcela>"
+                            "<DataVencimento>01/04/2024</DataVencimento><Valor>10.00</Valor></Parcelas>"));
+    EXPECT_TRUE(Contem(alertas, "Número de ocorrências maior que o máximo permitido - Máximo 10")) << alertas;
+    // Read back, the texts compare without regard to case; an unknown one is "A_VISTA".
+    std::string tratado;
+    TtpXML tipo;
+    TNFSe lida;
+    Provedor().InterpretarXml(rtl::StringReplace(xml, "A_PRAZO", "a_prazo", rtl::rfReplaceAll), lida, tratado, tipo);
+    EXPECT_EQ(lida.CondicaoPagamento.Condicao, cpAPrazo);
+    EXPECT_EQ(lida.CondicaoPagamento.Parcelas.Count(), 11);
+    bool ok = true;
+    EXPECT_EQ(Provedor().StrToCondicaoPag(ok, "BOLETO"), cpAVista);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(Betha, VersionsAndFailures) {
+    // An unlisted version selects no provider.
+    Cidade("2.03");
+    EXPECT_EQ(a.Componente.Provider(), nullptr);
+    Nota("15");
+    try {
+        a.Componente.EmitirLote("1");
+        ADD_FAILURE();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Nenhum provedor selecionado");
+    }
+    // A missing address sends nothing.
+    Cidade({}, false);
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    a.Componente.EmitirLote("1");
+    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "Não informado a URL de")) 
+        << a.Componente.WebService().Emite.Erros.Texto();
+    EXPECT_TRUE(s.Recebidas().empty());
+    // A broken answer is "X999" and the request file stays.
+    Cidade();
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    s.Rota("POST", "/betha", [](const TRequisicaoTeste&) { return TServidorCidade::Soap11("<ns3:EnviarLoteRpsResposta>"); });
+    a.Componente.EmitirLote("2");
+    EXPECT_EQ(a.Componente.WebService().Emite.Erros.Texto().substr(0, 4), "X999");
+    EXPECT_FALSE(a.Arquivos("-env-lot.xml").empty());
+}
+
+// ---------------------------------------------------------------------------
+// Betha 2.02
+
+TEST_F(Betha, Version202RoundTrip) {
+    Cidade("2.02");
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    std::vector<std::string> acoes;
+    s.Rota("POST", "/betha", [&](const TRequisicaoTeste& q) {
+        const std::string acao = TServidorCidade::AcaoDe(q);
+        acoes.push_back(acao);
+        auto ret = [](const std::string& x) { return TServidorCidade::Soap11("<ns2:r><return>" + xml::EscapeText(x) + "</return></ns2:r>"); };
+        const std::string ns = " xmlns=\"" + NsBetha + "\"";
+        // The 2.0x default is the synchronous batch.
+        if (acao == "RecepcionarLoteRpsSincronoEnvio")
+            return ret("<EnviarLoteRpsSincronoResposta" + ns + "><NumeroLote>10</NumeroLote><Protocolo>P2</Protocolo>"
+                       "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>X</CodigoVerificacao>"
+                       "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>12"
+                       "</Numero><Serie>A</Serie></IdentificacaoRps></Rps><Tomador><RazaoSocial>A &amp; B</RazaoSocial>"
+                       "</Tomador></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
+                       "</CompNfse></ListaNfse></EnviarLoteRpsSincronoResposta>");
+        TRespostaTeste n;
+        n.Status = 500;
+        n.Corpo = acao;
+        return n;
+    });
+    TNotaFiscal& nota = Nota("12-A");
+    nota.NFSe().Competencia = rtl::EncodeDate(2024, 3, 1);
+    nota.NFSe().Tomador.RazaoSocial = "A & B";
+    nota.NFSe().Tomador.Endereco.Endereco = "Rua";
+    nota.NFSe().Tomador.Endereco.CodigoMunicipio = "9999999";
+    nota.NFSe().Tomador.Endereco.CodigoPais = 63;
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    ASSERT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P2");
+    EXPECT_EQ(e.NumeroNota, "77");
+    ASSERT_EQ(acoes.size(), 1u);
+    const TNotaFiscal* lida = a.Componente.NotasFiscais().FindByNFSe("77");
+    ASSERT_NE(lida, nullptr);
+    EXPECT_EQ(lida->NFSe().Tomador.RazaoSocial, "A & B");
+
+    const auto q = s.Recebidas();
+    const std::string corpo = Corpo(q[0]);
+    EXPECT_EQ(corpo.rfind("<tns:RecepcionarLoteRpsSincrono><nfseCabecMsg>&lt;cabecalho versao=\"2.02\"", 0), 0u) << corpo;
+    rtl::teste::GuardarAmostra("nfse/Betha202", "envio-soap.xml", q[0].Corpo);
+    const std::string& msg = e.ArquivoEnvio;
+    EXPECT_TRUE(Contem(msg, "<InfDeclaracaoPrestacaoServico Id=\"rps12\">")) << msg;
+    EXPECT_TRUE(Contem(msg, "<CodigoPais>0063</CodigoPais>")) << msg;
+    EXPECT_FALSE(Contem(msg, "ResponsavelRetencao")) << msg;
+    EXPECT_TRUE(Contem(msg, "<EnviarLoteRpsSincronoEnvio xmlns=\"" + NsBetha + "\"><LoteRps Id=\"lote10\"")) << msg;
+    const std::string arquivo = rtl::teste::GuardarAmostra("nfse/Betha202", "lote-assinado.xml", msg);
+    EXPECT_EQ(Verificar(arquivo, "/*/*[local-name()='Signature']", "InfDeclaracaoPrestacaoServico,LoteRps"), 0);
+    EXPECT_EQ(Verificar(arquivo, "//*[local-name()='Rps']/*[local-name()='Signature']",
+                        "InfDeclaracaoPrestacaoServico,LoteRps"),
+              0);
+    EXPECT_EQ(ValidarEstrutura(a.Componente, msg, NsBetha, "Betha/2.02/nfse_v202.xsd"), "");
+}
+
+// ---------------------------------------------------------------------------
+// The other members: each emission against the fake city server
+
+namespace membros1 {
+
+const std::string WsTeste = "http://ws.teste/";
+
+struct TCaso {
+    const char* Provedor;
+    const char* Versao;
+    const char* Membro;      // the sample folder
+    const char* Params;
+    std::string Acao;        // the SOAP action, after the service namespace ("" none)
+    std::string Corpo;       // how the SOAP body starts
+    std::string Resultado;   // the element that carries the answer
+    std::string Resposta;    // the answer's root
+    bool Escapado;           // the answer travels escaped inside Resultado
+    std::vector<std::string> Mensagem;   // parts of the message
+    std::string CabecalhoSoap = {};      // part of the SOAP header ("" none)
+    bool Verificavel = false;            // the batch signature verifies where it stands
+};
+
+class Membro1 : public FixtureV1, public ::testing::WithParamInterface<TCaso> {};
+
+TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
+    const TCaso& c = GetParam();
+    std::string t = std::string("[") + c.Provedor + "]\nProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste +
+                    "\nProXMLNameSpace=" + NsBetha + "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + c.Provedor +
+                    "\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
+    if (*c.Versao) t += std::string("Versao=") + c.Versao + "\n";
+    if (*c.Params) t += std::string("Params=") + c.Params + "\n";
+    a.UsarCidade(4204202, t);
+    ASSERT_NE(a.Componente.Provider(), nullptr) << c.Provedor << " " << c.Versao;
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    TNFSe& n = Nota("15").NFSe();
+    n.Competencia = rtl::EncodeDate(2024, 3, 1);
+    n.Tomador.RazaoSocial = "A & B";
+    s.Rota("POST", "/ws", [&](const TRequisicaoTeste&) {
+        const std::string r = "<" + c.Resposta + " xmlns=\"" + NsV1 + "\"><NumeroLote>10</NumeroLote><Protocolo>P1"
+                              "</Protocolo><ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero>"
+                              "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>"
+                              "15</Numero></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
+                              "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ListaNfse></" + c.Resposta + ">";
+        return TServidorCidade::Soap11("<x><" + c.Resultado + ">" + (c.Escapado ? xml::EscapeText(r) : r) + "</" +
+                                       c.Resultado + "></x>");
+    });
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 1u) << e.Erros.Texto();
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(e.Protocolo, "P1");
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.Acao.empty() ? "" : WsTeste + c.Acao);
+    const size_t b = q[0].Corpo.find("<soapenv:Body>");
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_EQ(q[0].Corpo.compare(b + 14, c.Corpo.size(), c.Corpo), 0) << q[0].Corpo.substr(b, 300);
+    for (const std::string& m : c.Mensagem) EXPECT_TRUE(Contem(e.ArquivoEnvio, m)) << m << "\n" << e.ArquivoEnvio;
+    if (!c.CabecalhoSoap.empty()) {
+        EXPECT_TRUE(Contem(q[0].Corpo, c.CabecalhoSoap)) << q[0].Corpo.substr(0, 400);
+    }
+    // The taker's "&" is an entity of the message wherever it travels.
+    EXPECT_TRUE(Contem(e.ArquivoEnvio, "A &amp; B")) << e.ArquivoEnvio;
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "envio-soap.xml", q[0].Corpo)));
+    const std::string msg = rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", e.ArquivoEnvio);
+    EXPECT_TRUE(BemFormadoV1(msg));
+    if (c.Verificavel) {
+        EXPECT_EQ(Executa("xmlsec1 --verify --id-attr:Id LoteRps --id-attr:Id InfRps --node-xpath \"/*/*[local-name()="
+                          "'Signature']\" --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"),
+                  0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ABRASFv1, Membro1,
+    ::testing::Values(
+        TCaso{"WebISS", "", "WebISS", "", "INfseServices/RecepcionarLoteRps",
+              "<RecepcionarLoteRps xmlns=\"" + WsTeste + "\"><cabec>&lt;cabecalho versao=\"1.00\"", "RecepcionarLoteRpsResult",
+              "EnviarLoteRpsResposta", true,
+              {"<EnviarLoteRpsEnvio xmlns=\"" + NsBetha + "\">", "<Aliquota>0.0500</Aliquota>",
+               "<ItemListaServico>0107</ItemListaServico>", "<Signature"},
+              "", true},
+        TCaso{"WebISS", "", "WebISS-NaoDividir100", "NaoDividir100:|Aliquota2Casas:", "INfseServices/RecepcionarLoteRps",
+              "<RecepcionarLoteRps", "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true,
+              {"<Aliquota>5.00</Aliquota>"}},
+        TCaso{"WebISS", "2.02", "WebISS202", "", "/RecepcionarLoteRpsSincrono",
+              "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.02\"", "outputXML",
+              "EnviarLoteRpsSincronoResposta", true, {"<ItemListaServico>0107</ItemListaServico>"}},
+        TCaso{"Pronim", "", "Pronim", "", "INFSEGeracao/RecepcionarLoteRps",
+              "<tem:RecepcionarLoteRps><tem:xmlEnvio>&lt;EnviarLoteRpsEnvio&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
+              "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true,
+              {"<EnviarLoteRpsEnvio><LoteRps id=\"Lote_10\">", "<ValorPis>0.00</ValorPis>", "<BaseCalculo>0.00</BaseCalculo>"},
+              "<soapenv:Header><tem:cabecalho versao=\"1.00\"><tem:versaoDados>1.00</tem:versaoDados></tem:cabecalho>"},
+        TCaso{"Pronim", "2.02", "Pronim202", "", "INFSEGeracao/EnviarLoteRpsSincrono",
+              "<tem:EnviarLoteRpsSincrono><tem:xmlEnvio><![CDATA[<EnviarLoteRpsSincronoEnvio><LoteRps",
+              "EnviarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta", false,
+              {"<ValorServicos>100</ValorServicos>"},
+              "<tem:cabecalho versao=\"202\"><tem:versaoDados>2.02</tem:versaoDados></tem:cabecalho>"},
+        TCaso{"Pronim", "2.03", "Pronim203", "NaoSuprimirDecimais:", "INFSEGeracao/EnviarLoteRpsSincrono",
+              "<tem:EnviarLoteRpsSincrono>", "EnviarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta", false,
+              {"<ValorServicos>100.00</ValorServicos>"},
+              "<tem:cabecalho versao=\"203\"><tem:versaoDados>2.03</tem:versaoDados></tem:cabecalho>"},
+        TCaso{"Ginfes", "", "Ginfes", "", "",
+              "<ns1:RecepcionarLoteRpsV3 xmlns:ns1=\"" + WsTeste + "\"><arg0>&lt;ns2:cabecalho versao=\"3\" xmlns:ns2=\"" +
+                  NsBetha + "/cabecalho_v03.xsd\"&gt;&lt;versaoDados&gt;3&lt;/versaoDados&gt;&lt;/ns2:cabecalho&gt;</arg0>"
+                  "<arg1>&lt;ns3:EnviarLoteRpsEnvio xmlns:ns3=",
+              "return", "EnviarLoteRpsResposta", true,
+              {"<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + NsBetha + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:ns4=\"" +
+                   NsBetha + "/tipos_v03.xsd\"><ns3:LoteRps Id=\"Lote_10\">",
+               "<ns4:Aliquota>0.0500</ns4:Aliquota>", "<ns4:ValorPis>0.00</ns4:ValorPis>",
+               "<ns4:ItemListaServico>01.07</ns4:ItemListaServico>", "</ns3:LoteRps><Signature"},
+              "", true}),
+    [](const auto& i) {
+        std::string n = i.param.Membro;
+        for (char& ch : n)
+            if (ch == '-') ch = '_';
+        return n;
+    });
+
+// Ginfes cancels with a message of its own: default namespaces written out, the code on four digits.
+TEST_F(FixtureV1, GinfesCancellation) {
+    a.UsarCidade(4204202, "[Ginfes]\nProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste + "\nProXMLNameSpace=" +
+                              NsBetha + "\nHomXMLNameSpace=" + NsBetha + "\n[4204202]\nNome=Chapecó\nUF=SC\n"
+                              "Provedor=Ginfes\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
+        const std::string r = "<ns3:CancelarNfseResposta xmlns:ns3=\"" + NsBetha + "/c.xsd\"><ns3:Cancelamento><ns3:Confirmacao>"
+                              "<ns3:Pedido><ns3:InfPedidoCancelamento><ns3:IdentificacaoNfse><ns3:Numero>900</ns3:Numero>"
+                              "</ns3:IdentificacaoNfse><ns3:CodigoCancelamento>0001</ns3:CodigoCancelamento>"
+                              "</ns3:InfPedidoCancelamento></ns3:Pedido><ns3:InfConfirmacaoCancelamento><ns3:Sucesso>true</ns3:Sucesso><ns3:DataHora>"
+                              "2024-03-03T09:00:00</ns3:DataHora></ns3:InfConfirmacaoCancelamento></ns3:Confirmacao>"
+                              "</ns3:Cancelamento></ns3:CancelarNfseResposta>";
+        return TServidorCidade::Soap11("<ns1:CancelarNfseV3Response xmlns:ns1=\"x\"><return>" + xml::EscapeText(r) +
+                                       "</return></ns1:CancelarNfseV3Response>");
+    });
+    TInfCancelamento c;
+    c.NumeroNFSe = "900";
+    c.CodCancelamento = "1";
+    a.Componente.SolicitarCancelamento(c);
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+    EXPECT_EQ(k.RetCancelamento->Situacao, "Cancelado");
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<CancelarNfseEnvio xmlns=\"" + NsBetha + "/servico_cancelar_nfse_envio_v03.xsd\" "
+                                   "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/"
+                                   "XMLSchema-instance\"><Pedido xmlns=\"\"><InfPedidoCancelamento xmlns=\"" + NsBetha +
+                                   "/tipos_v03.xsd\"><IdentificacaoNfse><Numero>900</Numero><Cnpj>12345678000195</Cnpj>"
+                                   "<InscricaoMunicipal>123</InscricaoMunicipal><CodigoMunicipio>4204202</CodigoMunicipio>"
+                                   "</IdentificacaoNfse><CodigoCancelamento>0001</CodigoCancelamento>"
+                                   "</InfPedidoCancelamento>",
+                                   0),
+              0u)
+        << k.ArquivoEnvio;
+    EXPECT_TRUE(Contem(k.ArquivoEnvio, "<Signature")) << k.ArquivoEnvio;
+    const auto q = s.Recebidas();
+    ASSERT_EQ(q.size(), 2u) << "the cancellation, then the query of the NFS-e";
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:ns1=\"" + WsTeste + "\"")) << q[0].Corpo.substr(0, 400);
+    EXPECT_TRUE(Contem(q[0].Corpo, "<soapenv:Body><ns1:CancelarNfseV3><arg0>")) << q[0].Corpo.substr(0, 400);
+    EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/Ginfes", "cancelamento-soap.xml", q[0].Corpo)));
+}
+
+TEST_F(FixtureV1, UnlistedVersionsSelectNoProvider) {
+    for (const char* c : {"Pronim=2.04", "WebISS=2.03"}) {
+        const std::string p(c);
+        const std::string nome = p.substr(0, p.find('=')), versao = p.substr(p.find('=') + 1);
+        a.UsarCidade(4204202, "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + nome + "\nVersao=" + versao + "\n");
+        EXPECT_EQ(a.Componente.Provider(), nullptr) << c;
+    }
+}
+
+}  // namespace membros1
+}  // namespace
+}  // namespace quarv::nfse
