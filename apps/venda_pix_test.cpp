@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "business/sales/FecharVendaForm.h"
+#include "business/sales/VendasPIXTeste.h"
 #include "business/sales/VendasTeste.h"
 #include "common/ContasIntegracao.h"
 #include "payments/pix/IntegracaoPIXDados.h"
@@ -27,27 +28,12 @@ protected:
     void SetUp() override {
         teste::VendasTeste::SetUp();
         pasta = ui::qt::InstallForTest(dialogs, "vendas");
-        teste::Executar(*bd, {
-            "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, ANALITICA) "
-            "values (501, 1, 'B', current_date, '12345-6', 'BANCO DA PRACA', 1, 0) matching (CODIGO)",
-            "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) values "
-            "(12, 'PIX LOJA', 1, 0, 501, '17') matching (CODIGO)",
-            "delete from CONFIGURACAO where NOME starting with 'parametros.pix.'",
-            "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.ambiente', 1, '0')",
-            "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.sicredi.host_teste', 0, '" +
-                fake.Host() + "')",
-        });
-        TConfiguracaoPIX c;
-        fake.PreencherConfiguracao(c);
-        c.Gravar(501, bd);
-        LiberarDMIntegracaoPIX();
-        DMIntegracaoPIX(bd).Sicredi.HttpSend().AddTrustedAuthorities(TPSPFalso::AutoridadePem());
+        teste::ConfigurarPIXVendas(*bd, fake);
         RegistrarJanelaCobrancaPIX(pdv::MostrarCobrancaPIX);
     }
     void TearDown() override {
         RegistrarJanelaCobrancaPIX(nullptr);
-        LiberarDMIntegracaoPIX();
-        TConfiguracaoPIX().Gravar(501, bd);
+        teste::LimparPIXVendas(*bd);
         teste::VendasTeste::TearDown();
     }
     TPSPFalso fake;

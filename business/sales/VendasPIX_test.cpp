@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "business/sales/VendasDados.h"
+#include "business/sales/VendasPIXTeste.h"
 #include "business/sales/VendasTeste.h"
 #include "common/ContasIntegracao.h"
 #include "payments/pix/IntegracaoPIXDados.h"
@@ -24,28 +25,12 @@ class CobrancaPIXVenda : public teste::VendasTeste {
 protected:
     void SetUp() override {
         teste::VendasTeste::SetUp();
-        teste::Executar(*bd, {
-            "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, ANALITICA) "
-            "values (501, 1, 'B', current_date, '12345-6', 'BANCO DA PRACA', 1, 0) matching (CODIGO)",
-            "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) values "
-            "(12, 'PIX LOJA', 1, 0, 501, '17') matching (CODIGO)",
-            "delete from CONFIGURACAO where NOME starting with 'parametros.pix.'",
-            "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.ambiente', 1, '0')",
-            "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.sicredi.host_teste', 0, '" +
-                fake.Host() + "')",
-        });
-        TConfiguracaoPIX c;
-        fake.PreencherConfiguracao(c);
-        c.Gravar(501, bd);
-        LiberarDMIntegracaoPIX();
-        DMIntegracaoPIX(bd).Sicredi.HttpSend().AddTrustedAuthorities(TPSPFalso::AutoridadePem());
+        teste::ConfigurarPIXVendas(*bd, fake);
         dm->Pausar = [this](int ms) { pausas.push_back(ms); };
     }
     void TearDown() override {
         RegistrarJanelaCobrancaPIX(nullptr);
-        LiberarDMIntegracaoPIX();
-        TConfiguracaoPIX().Gravar(501, bd);   // the account without a provider again
-        teste::Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'parametros.pix.'"});
+        teste::LimparPIXVendas(*bd);
         teste::VendasTeste::TearDown();
     }
     db::TField& AV(const char* c) { return dm->AVista(c); }
