@@ -16,6 +16,7 @@
 #include "framework/JanelasCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "registers/parameters/UnitParametros.h"
+#include "payments/pix/JanelaCobrancaPIX.h"
 #include "pos/QrCodePIXForm.h"
 #include "erp/UnitPrincipal.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
@@ -43,6 +44,8 @@ inline TInicializacao RegistrarQUARVERP() {
     RegistrarPagamentoPIX([](const TPagamentoPIX& p) {
         pdv::MostrarPagamentoPIXEstatico(p.Chaves, p.Favorecido, p.Documento, p.Valor);
     });
+    // A sale's cash row charged by PIX follows its charge in the same window.
+    RegistrarJanelaCobrancaPIX(pdv::MostrarCobrancaPIX);
     RegistrarCadastrosProdutos();
     RegistrarListasCSTNotasFiscais();
     RegistrarCFOP();

@@ -35,16 +35,6 @@ bool EhPIXIntegrado(db::TDataSet& forma) {
     return rtl::Trim(forma.FieldByName("TIPO_NFCE")->AsString()) == "17" && forma.FieldByName("TEF")->AsInteger() == 0;
 }
 
-int SituacaoPorStatus(TREZoPIXStatusCobranca s) {
-    switch (s) {
-        case TREZoPIXStatusCobranca::stcATIVA: return 1;
-        case TREZoPIXStatusCobranca::stcCONCLUIDA: return 2;
-        case TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR:
-        case TREZoPIXStatusCobranca::stcREMOVIDA_PELO_PSP: return 3;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<TConfiguracaoPIX> TDMVenda::ConfiguracaoPIXPagamento() {
@@ -77,12 +67,7 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
             TREZoPIXCobSolicitada& s = cob.CobSolicitada;
             s.Setchave(psp.ChavePIX());
             s.calendario.expiracao = cfg->Expiracao;
-            const std::string doc = rtl::SomenteNumeros(V("CPFCNPJ_CLIENTE").AsString());
-            if (!doc.empty()) {
-                s.devedor.Setnome(V("NOME_CLIENTE").AsString());
-                if (doc.size() < 12) s.devedor.Setcpf(doc);
-                else s.devedor.Setcnpj(doc);
-            }
+            PreencherDevedorPIX(s, V("CPFCNPJ_CLIENTE").AsString(), V("NOME_CLIENTE").AsString());
             s.valor.original = P("VALOR").AsCurrency();
             if (cob.CriarCobrancaImediata()) break;
             SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(5));
@@ -96,12 +81,7 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
         }
         SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(1));
         SetCampoSilencioso(P("PIX_TXID"), rtl::Variant(cob.CobGerada.txId()));
-        qr = rtl::Trim(cob.CobGerada.pixCopiaECola);
-        if (qr.empty()) {
-            const std::string location =
-                !cob.CobGerada.loc.location.empty() ? cob.CobGerada.loc.location : cob.CobGerada.location;
-            qr = pix.GetPIX().GerarQRCodeDinamico(location);
-        }
+        qr = pix.QRCodeCobrancaGerada();
         SetCampoSilencioso(P("PIX_QRCODE"), rtl::Variant(qr));
     }
 
@@ -143,7 +123,7 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
 
     TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
     if (completa.pix.Count() > 0) SetCampoSilencioso(P("PIX_E2E"), rtl::Variant(completa.pix[0].endToEndId()));
-    int situacao = SituacaoPorStatus(completa.status);
+    int situacao = SituacaoPIXDoStatus(completa.status);
     // A charge confirmed by hand by an authorised user counts as paid.
     if (manual && situacao != 3) situacao = 2;
     SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(situacao));
@@ -201,21 +181,13 @@ void TDMVenda::EstornarPagamentoPIX() {
     std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXPagamento();
     if (!cfg) return;
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
-    pix.AtualizarConfiguracaoPIX_PSP(*cfg);
-    TREZoPixEndPointPix& ep = pix.GetPIX().PSP()->epPix();
-    ep.DevolucaoSolicitada.Clear();
-    ep.DevolucaoSolicitada.valor = P("VALOR").AsCurrency();
-    ep.DevolucaoSolicitada.natureza = TREZoPIXNaturezaDevolucao::ndORIGINAL;
-    ep.DevolucaoSolicitada.Setdescricao("Estorno de pagamento");
-    const std::string id = rtl::StringReplace(e2e, "E", "D", rtl::rfReplaceAll);
-    if (!ep.SolicitarDevolucaoPix(e2e, id)) throw rtl::Exception("Falha ao estornar o pagamento");
+    if (!pix.SolicitarEstornoPIX(*cfg, e2e, P("VALOR").AsCurrency()))
+        throw rtl::Exception("Falha ao estornar o pagamento");
     // The PSP settles the refund on its own time; the queries are bounded.
     constexpr int kMaximoConsultas = 30;
     for (int i = 0; i < kMaximoConsultas; ++i) {
         if (Pausar) Pausar(1000);
-        pix.ConsultarDevolucaoPIX(*cfg, e2e);
-        TREZoPIXStatusDevolucao s = TREZoPIXStatusDevolucao::stdNENHUM;
-        if (ep.Pix.devolucoes.Count() > 0) s = ep.Pix.devolucoes[0].status;
+        const TREZoPIXStatusDevolucao s = pix.StatusEstornoPIX(*cfg, e2e);
         if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) {
             EditarPagamento();
             SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(4));

@@ -17,6 +17,8 @@
 #include "payments/pix/testing/PSPFalso.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/qt/QtBackend.h"
@@ -122,7 +124,7 @@ TEST_F(VendaComPIXQt, DinheiroEPIXConfirmadoNaVenda) {
     const rtl::Currency total = venda->TotalGeral();
     const rtl::Currency pix = total - rtl::Currency(20);
 
-    std::string lido, qrCode;
+    std::string lido, qrCode, textoCopiado, lidoCopia;
     venda->MostrarQrCodePIX = [&](TFormQrCodePIX& janela) {
         dialogs->ExpectModal("FormQrCodePIX", [&](ui::TCustomForm& f) {
             auto& j = static_cast<TFormQrCodePIX&>(f);
@@ -131,6 +133,16 @@ TEST_F(VendaComPIXQt, DinheiroEPIXConfirmadoNaVenda) {
             EXPECT_TRUE(ui::qt::SaveScreenshot(j, png));
             lido = rtl::Trim(Saida("zbarimg -q --raw '" + png + "' 2>/dev/null"));
             qrCode = j.QRCode();
+            // The copy buttons: the text, then a 250 x 250 picture of it.
+            j.btnCopiarTexto->Click();
+            textoCopiado = ui::Clipboard().AsText();
+            j.btnCopiarImagem->Click();
+            EXPECT_TRUE(ui::Clipboard().AsText().empty());
+            EXPECT_EQ(ui::Clipboard().Picture().Width(), 250);
+            EXPECT_EQ(ui::Clipboard().Picture().Height(), 250);
+            const std::string copia = OutputDir() + "/pdv/QrCodePIXCopiado.bmp";
+            ui::Clipboard().Picture().SaveToFile(copia);
+            lidoCopia = rtl::Trim(Saida("zbarimg -q --raw '" + copia + "' 2>/dev/null"));
             fake.RoteiroStatus = {"ATIVA", "ATIVA", "CONCLUIDA"};
             j.tmrConsultaTimer();
             j.tmrConsultaTimer();
@@ -165,7 +177,9 @@ TEST_F(VendaComPIXQt, DinheiroEPIXConfirmadoNaVenda) {
         ADD_FAILURE() << "zbarimg (zbar-tools) ausente";
     } else {
         EXPECT_EQ(lido, qrCode);
+        EXPECT_EQ(lidoCopia, textoCopiado) << "the copied picture holds the copied text";
     }
+    EXPECT_EQ(textoCopiado, qrCode);
     TREZoPIXQRCodeDinamico q;
     q.SetAsString(lido.empty() ? qrCode : lido);
     EXPECT_FALSE(q.URL().empty());

@@ -3,6 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "framework/RelatorioDados.h"
+#include "payments/pix/JanelaCobrancaPIX.h"
 #include "payments/pix/REZoPIXBRCode.h"
 #include "payments/pix/REZoPixCD.h"
 #include "platform/devices/PosPrinter.h"
@@ -10,6 +14,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -143,9 +148,8 @@ TFormQrCodePIX::TFormQrCodePIX(ui::TComponent* owner) : ui::TForm(owner) {
     btnSegundaTela->GroupIndex = 1;
     btnSegundaTela->AllowAllUp = true;
     for (ui::TSpeedButton* b : {btnImprimir, btnCopiarTexto, btnCopiarImagem, btnSegundaTela}) b->Flat = true;
-    // This program has no clipboard layer yet.
-    btnCopiarTexto->SetEnabled(false);
-    btnCopiarImagem->SetEnabled(false);
+    btnCopiarTexto->OnClick = [this](ui::TObject*) { CopiarTexto(); };
+    btnCopiarImagem->OnClick = [this](ui::TObject*) { CopiarImagem(); };
     btnImprimir->OnClick = [this](ui::TObject*) { Imprimir(); };
     btnSegundaTela->OnClick = [this](ui::TObject*) { AlternarSegundaTela(); };
 
@@ -420,6 +424,15 @@ void TFormQrCodePIX::Imprimir() {
     p->Imprimir(texto);
 }
 
+void TFormQrCodePIX::CopiarTexto() { ui::Clipboard().SetAsText(qrCode_); }
+
+void TFormQrCodePIX::CopiarImagem() {
+    // 250 x 250, white where there is no code.
+    ui::TPicture imagem;
+    imagem.LoadFromBytes(BmpQrCodeEsticado(Bitmap, 250, 250));
+    ui::Clipboard().Assign(imagem);
+}
+
 void TFormQrCodePIX::AlternarSegundaTela() {
     if (segundaTela_) {
         ui::Free(segundaTela_);
@@ -458,6 +471,65 @@ void MostrarPagamentoPIXEstatico(const std::vector<std::string>& Chaves, const s
         throw;
     }
     ui::Free(f);
+}
+
+bool MostrarCobrancaPIX(const TCobrancaPIXJanela& c) {
+    db::TIBDatabase* bd = c.BancoDados;
+    auto* f = ui::New<TFormQrCodePIX>(&ui::Application());
+    bool manual = false;
+    try {
+        f->SetTipo(tqpDinamico);
+        f->SetChave(c.Chave);
+        f->SetDocumento(c.TxId);
+        f->SetFavorecido(c.Favorecido);
+        f->SetValor(c.Valor);
+        f->epCob = c.Cob;
+        f->txId = c.TxId;
+        f->SetQRCode(c.QRCode);
+        f->QuantidadeMaximaTentativasCancelamento = c.MaximoTentativasCancelamento;
+        f->QuantidadeMaximaErrosConsulta = c.MaximoErrosConsulta;
+        auto autorizador = std::make_shared<TUsuario>();
+        f->SolicitarAutorizacao = [c, autorizador](const std::string& motivo) {
+            *autorizador = TUsuario();
+            if (c.Autorizar) c.Autorizar(motivo, *autorizador);
+            return autorizador->Codigo;
+        };
+        f->CarregarPermissoesAutorizador = [autorizador](TUsuario& u, int) { u = *autorizador; };
+        f->ModeloImpressoraRecibo = [bd] { return TParametros(bd).GetINF_Modelo(); };
+        f->ImpressoraTemporaria = [bd] {
+            TParametros p(bd);
+            auto i = std::make_unique<dev::TREZoPosPrinter>();
+            const int modelo = p.GetINF_Modelo();
+            if (modelo >= dev::ppTexto && modelo <= dev::ppEscDaruma)
+                i->SetModelo(static_cast<dev::TREZoPosPrinterModelo>(modelo));
+            i->Porta = p.GetPortaINFPosPrinter();
+            i->Serial.Baud = p.GetINF_BaudRate();
+            i->PaginaDeCodigo = i->Modelo() == dev::ppEscBematech ? dev::pc850
+                                : i->Modelo() == dev::ppEscDaruma  ? dev::pc1252
+                                                                   : dev::pcNenhuma;
+            i->ColunasFonteNormal = p.GetINF_Colunas() > 0 ? p.GetINF_Colunas() : 48;
+            i->LinhasEntreCupons = LerConfiguracaoInt("nfce.linhas_entre_cupons", 5, false, bd);
+            i->ConfigQRCode.LarguraModulo = i->Modelo() == dev::ppEscDaruma ? 4 : 5;
+            return i;
+        };
+        f->ImprimirRelatorio = [bd](const std::string& nome,
+                                    const std::vector<std::pair<std::string, rtl::Variant>>& parametros) {
+            TDMRelatorio& r = DMRelatorio();
+            if (bd) r.SetBancoDados(bd);
+            if (!r.Existe(nome))
+                r.ImportarRelatorio(nome, "QR Code PIX", 0, PastaAplicacao() + "Relatorios/" + nome + ".xml");
+            TParametroArray p;
+            for (const auto& [n, v] : parametros) p.push_back({n, v});
+            r.Executar(nome, p, false);
+        };
+        f->ShowModal();
+        manual = f->ConfirmadoManual;
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    ui::Free(f);
+    return manual;
 }
 
 }  // namespace quarv::pdv

@@ -31,6 +31,7 @@ class TREZoPosPrinter;
 }
 
 namespace quarv {
+struct TCobrancaPIXJanela;
 class TREZoPixEndPointCob;
 enum class TREZoPIXStatusCobranca;
 }  // namespace quarv
@@ -139,6 +140,9 @@ public:
     void ConfirmarManualmente();
     void Imprimir();
     void AlternarSegundaTela();
+    // "Copiar texto do QR Code" and "Copiar imagem do QR Code".
+    void CopiarTexto();
+    void CopiarImagem();
     // Key entry in the drop-down: a valid key is taken, anything else clears it.
     void cbChaveChange();
 
@@ -169,5 +173,10 @@ private:
 // the amount; shown modally.
 void MostrarPagamentoPIXEstatico(const std::vector<std::string>& Chaves, const std::string& Favorecido,
                                  const std::string& Documento, rtl::Currency Valor);
+
+// The window in charge mode for a module of the business-management program
+// (a cash row of a sale): the station's receipt printer or the stored report
+// of its settings print the code; true when confirmed by hand.
+bool MostrarCobrancaPIX(const TCobrancaPIXJanela& Cobranca);
 
 }  // namespace quarv::pdv

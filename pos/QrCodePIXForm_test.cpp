@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Usuario.h"
+#include "payments/pix/JanelaCobrancaPIX.h"
 #include "payments/pix/REZoPIXBRCode.h"
 #include "payments/pix/REZoPIXPSPSicredi.h"
 #include "payments/pix/testing/PSPFalso.h"
@@ -219,3 +220,42 @@ TEST_F(JanelaPIX, PagamentoDeUmaContaAPagar) {
 }
 
 }  // namespace
+
+// The window as the business-management program opens it for a sale's cash
+// row: the charge shown as given, and F8 by a user without the right asks
+// the module's supervisor until one with the right authorises.
+TEST_F(JanelaPIX, CobrancaDeUmaVendaConfirmadaPeloSupervisor) {
+    ui::FreeAndNil(f);   // the function makes its own window
+    Usuario.Codigo = 7;
+    TCobrancaPIXJanela c;
+    c.Chave = psp.ChavePIX();
+    c.TxId = psp.epCob().CobGerada.txId();
+    c.Favorecido = "EMPRESA TESTE LTDA";
+    c.QRCode = psp.epCob().CobGerada.pixCopiaECola;
+    c.Valor = rtl::Currency(12);
+    c.Cob = &psp.epCob();
+    std::vector<std::string> motivos;
+    c.Autorizar = [&](const std::string& motivo, TUsuario& quem) {
+        motivos.push_back(motivo);
+        quem.Codigo = 20 + static_cast<int>(motivos.size());
+        quem.EstornarCobrancaPIX = motivos.size() > 1;
+    };
+    fake.RoteiroStatus = {"ATIVA"};
+    dialogs->ExpectModal("FormQrCodePIX", [&](ui::TCustomForm& janela) {
+        auto& j = dynamic_cast<TFormQrCodePIX&>(janela);
+        EXPECT_EQ(j.Tipo(), tqpDinamico);
+        EXPECT_EQ(j.Documento(), c.TxId);
+        EXPECT_EQ(j.Favorecido(), "EMPRESA TESTE LTDA");
+        EXPECT_EQ(j.edValor->Text(), "12,00");
+        j.tmrConsultaTimer();
+        ui::TKey f8 = ui::VK_F8;
+        EXPECT_THROW(j.OnKeyDown(&j, f8, {}), rtl::Exception) << "an authoriser without the right";
+        EXPECT_FALSE(j.ConfirmadoManual);
+        f8 = ui::VK_F8;
+        j.OnKeyDown(&j, f8, {});
+        EXPECT_TRUE(j.ConfirmadoManual);
+    });
+    EXPECT_TRUE(MostrarCobrancaPIX(c));
+    EXPECT_EQ(motivos, (std::vector<std::string>{"Confirmar cobrança PIX manualmente",
+                                                 "Confirmar cobrança PIX manualmente"}));
+}

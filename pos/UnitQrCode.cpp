@@ -78,6 +78,14 @@ TBitmapQr BitmapQrCode(const std::string& texto) {
     return b;
 }
 
+std::string BmpQrCodeEsticado(const TBitmapQr& bitmap, int largura, int altura) {
+    if (bitmap.Largura > 0 && bitmap.Altura > 0) return Bmp(bitmap, largura, altura);
+    TBitmapQr branco;
+    branco.Largura = branco.Altura = 1;
+    branco.Pretos = {false};
+    return Bmp(branco, largura, altura);
+}
+
 std::string BmpQrCode(const TBitmapQr& bitmap, int modulo) {
     return Bmp(bitmap, bitmap.Largura * modulo, bitmap.Altura * modulo);
 }

@@ -41,6 +41,8 @@ public:
 TBitmapQr BitmapQrCode(const std::string& texto);
 // A BMP of the bitmap with `modulo` pixels per module.
 std::string BmpQrCode(const TBitmapQr& bitmap, int modulo);
+// A BMP of the bitmap stretched over a picture of that size.
+std::string BmpQrCodeEsticado(const TBitmapQr& bitmap, int largura, int altura);
 
 // The one QR window of the process, owned by the application.
 TFormQrCode& FormQrCode();

@@ -18,6 +18,7 @@
 #include "common/Usuario.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "registers/DespesaDados.h"
 #include "registers/GrupoDados.h"
 #include "platform/db/IBSQL.h"
@@ -209,6 +210,26 @@ void TFormFecharVenda::montar() {
                        {"RESPONSAVEL", 80}, {"NOME_RESPONSAVEL", 140}, {"NUMERO_AUTORIZACAO", 90}},
                       8, 134, 650, 248);
     grdAVista->SetReadOnly(true);
+    // The PIX charge of the current cash row: its cancellation and refund.
+    auto* menuPIX = new ui::TPopupMenu(this);
+    menuPIX->SetName("MenuPIX");
+    auto itemPIX = [&](const char* nome, const char* texto, void (TDMVendas::*operacao)()) {
+        auto* i = new ui::TMenuItem(this);
+        i->SetName(nome);
+        i->SetCaption(texto);
+        i->OnClick = [this, operacao](ui::TObject*) {
+            (dm_.*operacao)();
+            AtualizarEstado();
+        };
+        menuPIX->Items().Add(i);
+        return i;
+    };
+    CancelarcobrancaPIX1 = itemPIX("CancelarcobrancaPIX1", "Cancelar cobrança PIX", &TDMVendas::CancelarCobrancaPIX);
+    EstornarcobrancaPIX1 = itemPIX("EstornarcobrancaPIX1", "Estornar cobrança PIX", &TDMVendas::EstornarCobrancaPIX);
+    grdAVista->SetPopupMenu(menuPIX);
+    dm_.FocarFormaPagamentoAVista = [this] {
+        if (frmFormaAVista->edCodigo->CanFocus()) frmFormaAVista->SetFocus();
+    };
     // A double click edits the row (its payment method takes the focus).
     grdAVista->OnDblClick = [this](ui::TObject*) {
         dm_.EditarPagamentoAVista();
@@ -369,6 +390,9 @@ void TFormFecharVenda::AtualizarEstado() {
     const bool editando = db::InEditModes(dm_.dstAVista.State());
     const bool cabecalho = dm_.CabecalhoEmEdicao();
     btnConfirmar->SetEnabled(editando);
+    const bool comAVista = dm_.dstAVista.Active() && !dm_.dstAVista.IsEmpty();
+    CancelarcobrancaPIX1->SetEnabled(comAVista && !rtl::Trim(dm_.AVista("PIX_TXID").AsString()).empty());
+    EstornarcobrancaPIX1->SetEnabled(comAVista && !rtl::Trim(dm_.AVista("PIX_E2E").AsString()).empty());
     btnCancelarAlteracoes->SetEnabled(editando);
     btnIncluirParcela->SetEnabled(editavel && cabecalho && !editando);
     btnRemoverParcela->SetEnabled(editavel && cabecalho && !editando);

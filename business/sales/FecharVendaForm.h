@@ -15,6 +15,7 @@ class TDBEdit;
 class TDBGrid;
 class TEdit;
 class TLabel;
+class TMenuItem;
 class TPageControl;
 class TPanel;
 class TSplitter;
@@ -60,6 +61,8 @@ public:
     ui::TDBComboBox* cbGrupoAVista = nullptr;     // "Grupo" of the cash row
     TframeEdicaoCampoEstrangeiroLabelTop* frmCentroCustoAVista = nullptr;   // "Centro de custo" of the cash row
     ui::TDBGrid* grdAVista = nullptr;
+    ui::TMenuItem* CancelarcobrancaPIX1 = nullptr;   // "Cancelar cobrança PIX"
+    ui::TMenuItem* EstornarcobrancaPIX1 = nullptr;   // "Estornar cobrança PIX"
     ui::TButton* btnConfirmar = nullptr;          // "Confirmar"
     ui::TButton* btnCancelarAlteracoes = nullptr; // "Cancelar alterações"
     ui::TButton* btnIncluirParcela = nullptr;     // "Incluir parcela"

@@ -403,6 +403,7 @@ void TDMVendas::LerConfiguracoesNovaVenda() {
     FConfig.DecimaisPreco = rtl::StrToIntDef(ParametroEmpresa("DECFIXOPVENDA"), 0);
     FConfig.FormaCalculoTotal = ConfiguracaoInt("vendas.forma_calculo_valor_total", 1);
     FConfig.ConfirmarRecalculoPrecos = ConfiguracaoBool("vendas.confirmar_recalculo_precos", true);
+    FConfig.AlterarDescricaoItem = ConfiguracaoBool("vendas.permitir_alteracao_descricao_item", false);
     FConfig.RevalidarLimiteCredito = ConfiguracaoBool("vendas.revalidar_limite_credito", true);
     FConfig.RevalidarDescontoTipo = ConfiguracaoBool("vendas.revalidar_desconto_alteracao_tipo_saida", true);
     FConfig.AlterarComissao = rtl::Trim(ParametroEmpresa("ALTERACOMI")) == "S";

@@ -343,7 +343,25 @@ public:
     void EditarPagamentoAVista();
     void CancelarPagamentoAVista();
     void GravarPagamentoAVista();
+    // The PIX charge of the current cash row (a PIX method of an account
+    // with a provider, in a sale of type V or M not yet paid): the charge
+    // still open at the provider is shown again, otherwise a new one is
+    // created (retried, given up or cancelled by the user after an error),
+    // and the charge window follows it; its end-to-end id and state come
+    // back into the row.
     void CobrarPIX();
+    // The closing window's "Cancelar cobrança PIX" and "Estornar cobrança
+    // PIX" of the current cash row, with the sale in edit: the provider
+    // removes the open charge (state 3) or refunds the paid one (state 4).
+    // A row already stored gets its new state at once on a transaction of
+    // its own, so that cancelling the sale's edit cannot lose what the
+    // provider did.
+    void CancelarCobrancaPIX();
+    void EstornarCobrancaPIX();
+    // The waits between the provider's answers (tests make them instant).
+    std::function<void(int ms)> Pausar;
+    // Puts the focus on the cash row's payment method (the closing window).
+    std::function<void()> FocarFormaPagamentoAVista;
     // The PIX guard of the current cash row (before it is deleted and when
     // its payment method, account or amount changes): see VerificarCobrancaPIX
     // of the PIX module. The account's set-up is asked only for a row of a
@@ -353,6 +371,11 @@ public:
     // Cancelling an edit: the guard of every cash row whose charge this edit
     // made or changed (a charge stored with the sale stays as stored).
     void VerificarCobrancasPIXDaEdicao();
+    void GravarSituacaoPIXArmazenada(int situacao);
+    void aguardar(int ms);
+    // The supervisor dialog (the registered one, else the login's): who
+    // authorised, code 0 or less when nobody.
+    void PedirAutorizador(const std::string& texto, TUsuario& quem);
     bool PrazoComEntrada();
     void ExcluirParcelas();
     void ExcluirEntradas();
@@ -400,6 +423,16 @@ public:
     void PesquisarFaturador();
     void PesquisarIndicador();
     void PesquisarEndereco();
+    // Sale in edit: a new address typed in the address dialog becomes one of
+    // the client's and the sale's.
+    void AdicionarEndereco();
+    // With "vendas.permitir_alteracao_descricao_item": the item's
+    // alternative description in the one-field editor.
+    void EditarDescricaoAlternativa();
+    // The first picture of the item's product (empty when none), and the
+    // "Foto do Produto" window showing it.
+    std::string ImagemProduto();
+    void MostrarFotoProduto();
     // The account kinds a cash row's payment method allows ("C", "B" or "CBO").
     std::string TiposContaFormaPagamento(int FormaPagamento);
 
@@ -481,6 +514,7 @@ public:
         double QuantidadeMaxima = 1000000;
         int CasasConversaoFator = 3;
         bool ConfirmarRecalculoPrecos = true;
+        bool AlterarDescricaoItem = false;   // vendas.permitir_alteracao_descricao_item
         bool RevalidarLimiteCredito = true;
         bool RevalidarDescontoTipo = true;
         bool AlterarComissao = false;    // ALTERACOMI
@@ -724,6 +758,13 @@ private:
 
 // The name of a person by code (":CODIGO"), as the payment rows show it.
 extern const char* const kNomePessoaPagamento;
+
+// An item of a sale charged through the Shipay provider, as its additional
+// information "item_<n>" carries it: one line, "name: value" members in a
+// fixed order, texts quoted as JSON, numbers with a point and up to four
+// decimals.
+std::string ItemCobrancaShipay(const std::string& ean, const std::string& titulo, double quantidade,
+                               const std::string& unidade, double valorUnitario);
 
 // The sale modules alive now (the main window and the lock read them).
 const std::vector<TDMVendas*>& ModulosVendas();

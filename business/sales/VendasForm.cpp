@@ -8,11 +8,18 @@
 #include "business/sales/SelecaoComprovante.h"
 #include "business/sales/UnitImprimeComp.h"
 #include "business/sales/VendasDados.h"
+#include "business/products/UnitProdutos.h"
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EdicaoCampoEstrangeiro.h"
+#include "registers/ContatosForm.h"
+#include "registers/UnitPrazos.h"
+#include "registers/UnitPrecos.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
@@ -78,11 +85,27 @@ void TFormVendas::montar() {
     CampoCadastro(*this, SBEdicao, "edNotasFiscais", "Notas fiscais", "LISTA_NOTAFISCAL", 596, 4, 268)
         ->SetReadOnly(true);
     edCliente = CampoCadastro(*this, SBEdicao, "edCliente", "Código", "CLIENTE", 8, 48, 70);
-    edNomeCliente = CampoCadastro(*this, SBEdicao, "edNomeCliente", "Nome / Razão social", "NOME_RAZAOSOCIAL", 86, 48, 260);
+    edNomeCliente = CampoCadastro(*this, SBEdicao, "edNomeCliente", "Nome / Razão social", "NOME_RAZAOSOCIAL", 86, 48, 234);
     CampoCadastro(*this, SBEdicao, "edFantasia", "Nome de fantasia", "APELIDO_FANTASIA", 354, 48, 180)->SetReadOnly(true);
     CampoCadastro(*this, SBEdicao, "edCPFCNPJ", "CNPJ/CPF", "CPF_CNPJ", 542, 48, 120)->SetReadOnly(true);
     CampoCadastro(*this, SBEdicao, "edTelefone", "Telefone", "TELEFONE", 670, 48, 120)->SetReadOnly(true);
-    CampoCadastro(*this, SBEdicao, "edEndereco", "Endereço", "ENDERECO_COMPLETO", 8, 92, 250)->SetReadOnly(true);
+    CampoCadastro(*this, SBEdicao, "edEndereco", "Endereço", "ENDERECO_COMPLETO", 8, 92, 200)->SetReadOnly(true);
+    // The client's searches: the client, one of its addresses, a new address.
+    auto pesquisa = [this](const char* nome, const char* dica, const char* glifo, int x, int y,
+                           void (TDMVendas::*acao)()) {
+        auto* b = ui::Place<ui::TSpeedButton>(SBEdicao, this, nome, x, y, 23, 21);
+        b->SetHint(dica);
+        b->ShowHint = true;
+        ui::LoadStockGlyph(b->Glyph(), glifo);
+        b->OnClick = [this, acao](ui::TObject*) { operacao(acao); };
+        return b;
+    };
+    btnPesquisarCliente =
+        pesquisa("btnPesquisarCliente", "Pesquisar cliente", "search", 323, 64, &TDMVendas::PesquisarCliente);
+    btnPesquisarEndereco =
+        pesquisa("btnPesquisarEndereco", "Pesquisar endereço", "search", 210, 108, &TDMVendas::PesquisarEndereco);
+    btnAdicionarEndereco =
+        pesquisa("btnAdicionarEndereco", "Adicionar endereço", "add", 235, 108, &TDMVendas::AdicionarEndereco);
     CampoCadastro(*this, SBEdicao, "edBairro", "Bairro", "BAIRRO", 266, 92, 130)->SetReadOnly(true);
     CampoCadastro(*this, SBEdicao, "edCidade", "Cidade", "CIDADE", 404, 92, 130)->SetReadOnly(true);
     CampoCadastro(*this, SBEdicao, "edUF", "UF", "UF", 542, 92, 36)->SetReadOnly(true);
@@ -204,6 +227,28 @@ void TFormVendas::montar() {
         b->ShowHint = true;
     }
     btnImprimir->OnClick = [this](ui::TObject*) { operacao(&TDMVendas::ImprimirDocumentos); };
+    // "Foto do Produto": the item product's first picture beside the tools,
+    // its state kept per user.
+    btnFotoProduto = ui::Place<ui::TSpeedButton>(PnBotoes, this, "btnFotoProduto", 71, 298, 28, 25);
+    btnFotoProduto->SetHint("Foto do Produto");
+    btnFotoProduto->ShowHint = true;
+    btnFotoProduto->Flat = true;
+    btnFotoProduto->SetCaption("Foto");
+    btnFotoProduto->GroupIndex = 2;
+    btnFotoProduto->AllowAllUp = true;
+    btnFotoProduto->SetDown(rtl::TIniFile(ArquivoIniUsuario()).ReadBool("Vendas", "MostrarFotoProduto", false));
+    btnFotoProduto->OnClick = [this](ui::TObject*) {
+        rtl::TIniFile(ArquivoIniUsuario()).WriteBool("Vendas", "MostrarFotoProduto", btnFotoProduto->Down());
+        AtualizarFotoProduto();
+    };
+    imgProduto = ui::Place<ui::TImage>(PnBotoes, this, "imgProduto", 4, 330, 100, 100);
+    imgProduto->Stretch = true;
+    imgProduto->Proportional = true;
+    imgProduto->OnDblClick = [this](ui::TObject*) { operacao(&TDMVendas::MostrarFotoProduto); };
+    // A new item row (not a field of it) changes the picture.
+    DsDetalhe.OnDataChange = [this](db::TDataSource&, db::TField* campo) {
+        if (!campo) AtualizarFotoProduto();
+    };
     btnExcluirOrcamentos->OnClick = [this](ui::TObject*) { ExcluirOrcamentosAntigos(); };
 
     GrdDetalhe->OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState estado) {
@@ -222,6 +267,8 @@ void TFormVendas::montar() {
             TrocarAba(!(estado & ui::ssShift));
             tecla = 0;
         } else if (tecla == ui::VK_F5 && !(estado & ui::ssShift) && PesquisarCampo(ActiveControl())) {
+            tecla = 0;
+        } else if (tecla == ui::VK_F6 && AbrirCadastroDoCampo(ActiveControl())) {
             tecla = 0;
         }
     };
@@ -245,8 +292,15 @@ bool TFormVendas::TeclaItem(ui::TKey tecla, ui::TShiftState estado) {
     const std::string nome = campo ? campo->FieldName() : std::string();
     const bool produto = nome == "PRODUTO" || nome == "REFERENCIA" || nome == "CODIGO_BARRAS" || nome == "DESCRICAO";
     // F4 on the item's product: its serial number (or lot).
+    // F4 on the item's product: its alternative description, then its serial
+    // number (or lot); F6 its register, closing after a save.
     if (tecla == ui::VK_F4 && produto) {
+        operacao(&TDMVendas::EditarDescricaoAlternativa);
         operacao(&TDMVendas::SelecionarNumeroSerie);
+        return true;
+    }
+    if (tecla == ui::VK_F6 && produto) {
+        abrirProdutoDoItem();
         return true;
     }
     if (tecla == ui::VK_F4 && nome == "VALORUNIT") {
@@ -258,6 +312,50 @@ bool TFormVendas::TeclaItem(ui::TKey tecla, ui::TShiftState estado) {
         return true;
     }
     return false;
+}
+
+bool TFormVendas::AbrirCadastroDoCampo(ui::TControl* Controle) {
+    if (!Controle) return false;
+    const std::string nome = Controle->Name();
+    // The register of the field's key, where the user's menu offers it.
+    const struct {
+        const char* Controles[2];
+        const TTela* (*Cadastro)();
+    } cadastros[] = {{{"edCliente", "edNomeCliente"}, &ClasseFormContatos},
+                     {{"edVendedor", "edNomeVendedor"}, &ClasseFormContatos},
+                     {{"edPrazo", "edDescPrazo"}, &ClasseFormPrazos},
+                     {{"edPreco", "edDescPreco"}, &ClasseFormPrecos},
+                     {{"edFaturadoPor", ""}, &ClasseFormContatos},
+                     {{"edIndicadoPor", ""}, &ClasseFormContatos}};
+    for (const auto& c : cadastros)
+        if (nome == c.Controles[0] || (*c.Controles[1] && nome == c.Controles[1])) {
+            const TFormRelacionado form(c.Cadastro());
+            if (form) MostrarFormCadastro(form.Classe, false);
+            return true;
+        }
+    return false;
+}
+
+void TFormVendas::abrirProdutoDoItem() {
+    TDMVendas* d = DMVendas();
+    const TTela* tela = ClasseFormProdutos();
+    if (!d || !tela || !d->TabelaDetalhe.Active() || d->TabelaDetalhe.IsEmpty() || d->Item("PRODUTO").IsNull()) return;
+    ui::TCustomForm* f = tela->Criar(nullptr);
+    auto* cadastro = dynamic_cast<TFormMCadastro*>(f);
+    if (!cadastro || !cadastro->FDM || !cadastro->FDM->Localizar("CODIGO", d->Item("PRODUTO").AsString(), 0, false)) {
+        ui::Free(f);
+        return;
+    }
+    cadastro->SetFecharAoGravar(true);
+    f->ShowModal();
+    ui::Free(f);
+}
+
+void TFormVendas::AtualizarFotoProduto() {
+    TDMVendas* d = DMVendas();
+    std::string imagem;
+    if (d && btnFotoProduto->Down()) imagem = d->ImagemProduto();
+    imgProduto->LoadFromBytes(imagem);
 }
 
 bool TFormVendas::PesquisarCampo(ui::TControl* Controle) {

@@ -15,6 +15,7 @@ class TControl;
 class TDBEdit;
 class TDBMemo;
 class TDBValueComboBox;
+class TImage;
 class TMenuItem;
 class TPageControl;
 class TSpeedButton;
@@ -61,6 +62,14 @@ public:
     ui::TButton* btnSelecionarNotaFiscal = nullptr;   // "Selecionar Nota Fiscal"
     ui::TDBValueComboBox* cbTipoComissao = nullptr;   // "Tipo da comissão"
     ui::TMenuItem* Removeritemporcodigo1 = nullptr;   // "Remover item por código...", Ctrl+D
+    ui::TSpeedButton* btnPesquisarCliente = nullptr;    // "Pesquisar cliente"
+    ui::TSpeedButton* btnPesquisarEndereco = nullptr;   // "Pesquisar endereço"
+    ui::TSpeedButton* btnAdicionarEndereco = nullptr;   // "Adicionar endereço"
+    ui::TSpeedButton* btnFotoProduto = nullptr;         // "Foto do Produto" (toggle)
+    ui::TImage* imgProduto = nullptr;                   // the item product's picture
+    // The picture area: the current item's product picture while "Foto do
+    // Produto" is down, else empty.
+    void AtualizarFotoProduto();
 
     TDMVendas* DMVendas() const;
     TDMCadastro* CriarDM() override;
@@ -84,6 +93,9 @@ public:
     bool TeclaItem(ui::TKey Tecla, ui::TShiftState Estado);
     // F5 in a header field: the search of its key; true when it has one.
     bool PesquisarCampo(ui::TControl* Controle);
+    // F6 in a header field: the register of its key (not modal); true when
+    // the field has one.
+    bool AbrirCadastroDoCampo(ui::TControl* Controle);
     // The quotation purge: the cut-off date (server date minus the
     // quotation validity), a confirmation, then the deletion.
     void ExcluirOrcamentosAntigos();
@@ -93,6 +105,7 @@ private:
     bool FRepetirPedido = false;       // "vendas.repetir_pedido.habilitar"
     bool FPesquisaItem = true;         // "vendas.permitir_pesquisa_item"
     void operacao(void (TDMVendas::*acao)());
+    void abrirProdutoDoItem();
     void montar();
     void indisponivel();
     void tipoEscolhido();

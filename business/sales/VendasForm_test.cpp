@@ -366,6 +366,21 @@ TEST_F(FormVendasJanela, Screenshots) {
     dm->GerarParcelas(5, 201, false, "", "", "DUPLICATAS", "");
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas.png"));
+    // Every other tab but the service order's (which needs its row), and the
+    // quotation and service-order kinds.
+    for (int aba = 1; aba + 1 < form->tsItens->PageCount(); ++aba) {
+        form->tsItens->SetActivePageIndex(aba);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas_aba" + std::to_string(aba) + ".png"));
+    }
+    form->tsItens->SetActivePageIndex(0);
+    for (const char* tipo : {"O", "S", "V"}) {
+        if (std::string(tipo) == "V")
+            dialogs->ExpectMessage("Deseja alterar a data da venda para a data atual?", ui::mrNo);
+        dm->Cab("TIPO").SetAsString(tipo);
+        ui::Application().ProcessMessages();
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*form, OutputDir() + "/FormVendas_" + tipo + ".png"));
+    }
     auto* fechar = ui::New<TFormFecharVenda>(nullptr, *dm);
     fechar->pcPagamentos->SetActivePage(fechar->tsAPrazo);
     fechar->Show();

@@ -475,14 +475,17 @@ bool TDMVendas::ExcluirOrcamento(int numero, const std::string& justificativa, d
     return true;
 }
 
-void TDMVendas::ExcluirOrcamentos(rtl::TDateTime data) {
-    TUsuario quem;
-    const std::string texto = "Excluir orçamentos anteriores a " + rtl::FormatDateTime("dd/mm/yyyy", data);
+void TDMVendas::PedirAutorizador(const std::string& texto, TUsuario& quem) {
     TPedidoAutorizacao pedido;
     pedido.Texto = texto;
     bool atrasou = false;
     if (DialogoAutorizacaoVenda()) DialogoAutorizacaoVenda()(pedido, quem, atrasou);
     else dialogoPadrao(FBancoDados, pedido, quem, atrasou);
+}
+
+void TDMVendas::ExcluirOrcamentos(rtl::TDateTime data) {
+    TUsuario quem;
+    PedirAutorizador("Excluir orçamentos anteriores a " + rtl::FormatDateTime("dd/mm/yyyy", data), quem);
     if (quem.Codigo <= 0 || !quem.Master) {
         ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
         return;

@@ -21,6 +21,13 @@ void TDMVendas::ligarRegrasItens() {
     Item("PRODUTO").OnSetText = [](db::TField& f, const std::string& texto) { f.SetAsString(rtl::Trim(texto)); };
     Item("PRODUTO").OnValidate = [this](db::TField& f) { itemValidarProduto(f); };
     Item("PRODUTO").OnChange = [this](db::TField& f) { itemProdutoAlterado(f); };
+    // An alternative description, where it may be typed, is the one shown.
+    Item("DESCRICAO").OnGetText = [this](db::TField& f, std::string& texto, bool exibicao) {
+        texto = f.AsString();
+        if (!exibicao || !FConfig.AlterarDescricaoItem) return;
+        const std::string alternativa = rtl::Trim(Item("DESCRICAO_ALTERNATIVA").AsString());
+        if (!alternativa.empty()) texto = alternativa;
+    };
     Item("UNIDADE").OnValidate = [this](db::TField& f) { itemValidarUnidade(f); };
     Item("UNIDADE").OnChange = [this](db::TField& f) { itemUnidadeAlterada(f); };
     Item("QUANT").OnValidate = [this](db::TField& f) { itemValidarQuantidade(f); };

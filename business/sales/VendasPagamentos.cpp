@@ -3,7 +3,9 @@
 // change, the promotional part of the payments, the receivables written at
 // the save and the check of a stored sale's payments.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/sales/VendasDados.h"
@@ -12,7 +14,12 @@
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "payments/pix/IntegracaoPIXDados.h"
+#include "payments/pix/JanelaCobrancaPIX.h"
+#include "payments/pix/REZoPixCD.h"
+#include "platform/json/Json.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
@@ -826,9 +833,169 @@ void TDMVendas::VerificarCobrancasPIXDaEdicao() {
     if (dstAVista.BookmarkValid(marca)) dstAVista.GotoBookmark(marca);
 }
 
+std::string ItemCobrancaShipay(const std::string& ean, const std::string& titulo, double quantidade,
+                               const std::string& unidade, double valorUnitario) {
+    return "{\"ean\": " + json::QuoteJSON(ean) + ", \"item_title\": " + json::QuoteJSON(titulo) +
+           ", \"quantity\": " + FormatarNumeroPonto(quantidade, 0) + ", \"sku\": " + json::QuoteJSON(unidade) +
+           ", \"unit_price\": " + FormatarNumeroPonto(valorUnitario, 0) + "}";
+}
+
 void TDMVendas::CobrarPIX() {
-    // The PIX charge of a cash row needs a provider set up for its account;
-    // without the PIX integration there is nothing to charge.
+    if (!dstAVista.Active() || !db::InEditModes(dstAVista.State())) return;
+    const std::string tipo = rtl::Trim(Cab("TIPO").AsString());
+    if ((tipo != "V" && tipo != "M") || AVista("PIX_SITUACAO").AsInteger() == 2) return;
+    std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXAVista();
+    if (!cfg) return;
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(FBancoDados);
+    std::string qr = rtl::Trim(AVista("PIX_QRCODE").AsString());
+    const std::string txidAnterior = rtl::Trim(AVista("PIX_TXID").AsString());
+    const bool reusar = !qr.empty() && !txidAnterior.empty() && pix.CobrancaAtiva(*cfg, txidAnterior);
+    if (!reusar) {
+        pix.AtualizarConfiguracaoPIX_PSP(*cfg);
+        TREZoPSP& psp = *pix.GetPIX().PSP();
+        TREZoPixEndPointCob& cob = psp.epCob();
+        for (;;) {
+            cob.CobSolicitada.Clear();
+            TREZoPIXCobSolicitada& c = cob.CobSolicitada;
+            c.Setchave(psp.ChavePIX());
+            c.calendario.expiracao = cfg->Expiracao;
+            PreencherDevedorPIX(c, Cab("CPF_CNPJ").AsString(), Cab("NOME_RAZAOSOCIAL").AsString());
+            if (cfg->PSP == pspShipay) {
+                TREZoPIXInfoAdicional* ref = c.infoAdicionais.New();
+                ref->Setnome("order_ref");
+                ref->Setvalor(rtl::FormatDateTime("yymmddhhnnss", rtl::Now()));
+                const db::TBookmark marca = TabelaDetalhe.GetBookmark();
+                for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
+                    TREZoPIXInfoAdicional* i = c.infoAdicionais.New();
+                    i->Setnome("item_" + Item("ITEM").AsString());
+                    i->Setvalor(ItemCobrancaShipay(Item("CODIGO_BARRAS").AsString(), Item("DESCRICAO").AsString(),
+                                                   Item("QUANT").AsFloat(), Item("UNIDADE").AsString(),
+                                                   Item("VALORUNIT").AsFloat()));
+                }
+                if (TabelaDetalhe.BookmarkValid(marca)) TabelaDetalhe.GotoBookmark(marca);
+            }
+            c.valor.original = AVista("VALOR_RECEBIDO").AsCurrency();
+            if (cob.CriarCobrancaImediata()) break;
+            Atribuir(AVista("PIX_SITUACAO"), 5);
+            const ui::TModalResult r = ui::MessageDlg(
+                "Erro ao criar cobrança: \r\n" + cob.Problema().AsJSON() + "\r\nTentar novamente?", ui::mtError,
+                ui::mbYesNoCancel);
+            if (r == ui::mrYes) continue;
+            if (r == ui::mrCancel) {
+                if (FocarFormaPagamentoAVista) FocarFormaPagamentoAVista();
+                throw rtl::Exception("Operação cancelada pelo usuário");
+            }
+            Atribuir(AVista("PIX_SITUACAO"), 0);
+            return;
+        }
+        Atribuir(AVista("PIX_SITUACAO"), 1);
+        Atribuir(AVista("PIX_TXID"), cob.CobGerada.txId());
+        qr = pix.QRCodeCobrancaGerada();
+        Atribuir(AVista("PIX_QRCODE"), qr);
+    }
+
+    TREZoPSP& psp = *pix.GetPIX().PSP();
+    TCobrancaPIXJanela j;
+    j.Chave = psp.ChavePIX();
+    j.TxId = AVista("PIX_TXID").AsString();
+    j.Favorecido = Parametros().GetRazaoSocial();
+    j.QRCode = qr;
+    j.Valor = AVista("VALOR_RECEBIDO").AsCurrency();
+    j.Cob = &psp.epCob();
+    j.MaximoTentativasCancelamento =
+        LerConfiguracaoInt("integracao_pix.qtd_maxima_tentativas_cancelamento", 5, false, FBancoDados);
+    j.MaximoErrosConsulta = LerConfiguracaoInt("integracao_pix.qtd_maxima_erros_consulta", 5, false, FBancoDados);
+    j.BancoDados = FBancoDados;
+    j.Autorizar = [this](const std::string& motivo, TUsuario& autorizador) { PedirAutorizador(motivo, autorizador); };
+    const bool manual = MostrarJanelaCobrancaPIX(j);
+
+    TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
+    if (completa.pix.Count() > 0) Atribuir(AVista("PIX_E2E"), completa.pix[0].endToEndId());
+    const int situacao = manual ? 6 : SituacaoPIXDoStatus(completa.status);
+    Atribuir(AVista("PIX_SITUACAO"), situacao);
+    if (situacao == 3) {
+        Atribuir(AVista("PIX_TXID"), std::string());
+        Atribuir(AVista("PIX_QRCODE"), std::string());
+    }
+}
+
+void TDMVendas::GravarSituacaoPIXArmazenada(int situacao) {
+    if (!db::InEditModes(dstAVista.State())) dstAVista.Edit();
+    Atribuir(AVista("PIX_SITUACAO"), situacao);
+    if (dstAVista.UpdateStatus() == db::TUpdateStatus::usInserted) return;
+    const rtl::Variant numero = AVista("NUMERO").OldValue();
+    const rtl::Variant item = AVista("ITEM").OldValue();
+    if (numero.IsNull() || item.IsNull()) return;
+    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = :S where NUMERO = :N and ITEM = :I");
+        q.ParamByName("S")->SetAsInteger(situacao);
+        q.ParamByName("N")->SetAsInteger(numero.AsInteger());
+        q.ParamByName("I")->SetAsInteger(item.AsInteger());
+        q.ExecQuery();
+    });
+}
+
+void TDMVendas::CancelarCobrancaPIX() {
+    if (!CabecalhoEmEdicao() || !dstAVista.Active() || dstAVista.IsEmpty()) return;
+    if (AVista("PIX_SITUACAO").AsInteger() != 1)
+        throw rtl::Exception("Pagamento não gerado ou já processado. Não é possível cancelar");
+    std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXAVista();
+    if (!cfg) return;
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(FBancoDados);
+    const std::string txid = rtl::Trim(AVista("PIX_TXID").AsString());
+    pix.ConsultarCobrancaPIX(*cfg, txid);
+    TREZoPixEndPointCob& cob = pix.GetPIX().PSP()->epCob();
+    if (cob.CobCompleta.status == TREZoPIXStatusCobranca::stcCONCLUIDA)
+        throw rtl::Exception("Pagamento confirmado. Não é possível cancelar a cobrança.");
+    if (!Confirmar("Deseja realmente cancelar a cobrança?", true)) return;
+    cob.CobRevisada.Clear();
+    cob.CobRevisada.status = TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
+    if (!cob.RevisarCobrancaImediata(txid)) throw rtl::Exception("Falha ao cancelar o pagamento");
+    aguardar(1000);
+    pix.ConsultarCobrancaPIX(*cfg, txid);
+    GravarSituacaoPIXArmazenada(3);
+}
+
+void TDMVendas::EstornarCobrancaPIX() {
+    if (!CabecalhoEmEdicao() || !dstAVista.Active() || dstAVista.IsEmpty()) return;
+    const std::string e2e = rtl::Trim(AVista("PIX_E2E").AsString());
+    if (e2e.empty()) throw rtl::Exception("Nenhum End2End para ser estornado");
+    if (AVista("PIX_SITUACAO").AsInteger() != 2)
+        throw rtl::Exception("Pagamento não confirmado, não é possível estornar");
+    if (!Confirmar("Deseja realmente ESTORNAR a cobrança?", true)) return;
+    if (!Usuario.Master && !Usuario.EstornarCobrancaPIX) {
+        const std::string texto =
+            rtl::Format("Estorno de cobrança PIX pedido nº %7.7d - R$ %.2f",
+                        {AVista("NUMERO").AsInteger(), AVista("VALOR_RECEBIDO").AsCurrency()});
+        if (!Autorizar(texto, false, [](const TUsuario& u) { return u.EstornarCobrancaPIX != 0; }, true))
+            throw rtl::Exception("Autorizador sem permissões suficientes");
+    }
+    std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXAVista();
+    if (!cfg) return;
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(FBancoDados);
+    if (!pix.SolicitarEstornoPIX(*cfg, e2e, AVista("VALOR_RECEBIDO").AsCurrency()))
+        throw rtl::Exception("Falha ao estornar o pagamento");
+    for (;;) {
+        aguardar(1000);
+        const TREZoPIXStatusDevolucao s = pix.StatusEstornoPIX(*cfg, e2e);
+        if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) {
+            GravarSituacaoPIXArmazenada(4);
+            return;
+        }
+        // A refund the provider did not make, or none listed, leaves the
+        // payment confirmed: asking again would never end.
+        if (s != TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO)
+            throw rtl::Exception("O estorno não foi realizado pelo PSP. O pagamento continua confirmado.");
+        if (!Confirmar("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", false)) return;
+    }
+}
+
+void TDMVendas::aguardar(int ms) {
+    if (Pausar) {
+        Pausar(ms);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void TDMVendas::ExcluirEntradas() {

@@ -102,6 +102,47 @@ void TDMIntegracaoPIX::ConsultarDevolucaoPIX(TConfiguracaoPIX& c, const std::str
                              pix.Problema().detail);
 }
 
+bool TDMIntegracaoPIX::SolicitarEstornoPIX(TConfiguracaoPIX& c, const std::string& e2e, rtl::Currency valor) {
+    AtualizarConfiguracaoPIX_PSP(c);
+    TREZoPixEndPointPix& ep = PIXCD.PSP()->epPix();
+    ep.DevolucaoSolicitada.Clear();
+    ep.DevolucaoSolicitada.valor = valor;
+    ep.DevolucaoSolicitada.natureza = TREZoPIXNaturezaDevolucao::ndORIGINAL;
+    ep.DevolucaoSolicitada.Setdescricao("Estorno de pagamento");
+    return ep.SolicitarDevolucaoPix(e2e, rtl::StringReplace(e2e, "E", "D", rtl::rfReplaceAll));
+}
+
+TREZoPIXStatusDevolucao TDMIntegracaoPIX::StatusEstornoPIX(TConfiguracaoPIX& c, const std::string& e2e) {
+    ConsultarDevolucaoPIX(c, e2e);
+    const TREZoPixEndPointPix& ep = PIXCD.PSP()->epPix();
+    return ep.Pix.devolucoes.Count() > 0 ? ep.Pix.devolucoes[0].status : TREZoPIXStatusDevolucao::stdNENHUM;
+}
+
+std::string TDMIntegracaoPIX::QRCodeCobrancaGerada() {
+    const TREZoPIXCobGerada& g = PIXCD.PSP()->epCob().CobGerada;
+    const std::string qr = rtl::Trim(g.pixCopiaECola);
+    if (!qr.empty()) return qr;
+    return PIXCD.GerarQRCodeDinamico(!g.loc.location.empty() ? g.loc.location : g.location);
+}
+
+void PreencherDevedorPIX(TREZoPIXCobSolicitada& c, const std::string& documento, const std::string& nome) {
+    const std::string doc = rtl::SomenteNumeros(documento);
+    if (doc.empty()) return;
+    c.devedor.Setnome(nome);
+    if (doc.size() < 12) c.devedor.Setcpf(doc);
+    else c.devedor.Setcnpj(doc);
+}
+
+int SituacaoPIXDoStatus(TREZoPIXStatusCobranca s) {
+    switch (s) {
+        case TREZoPIXStatusCobranca::stcATIVA: return 1;
+        case TREZoPIXStatusCobranca::stcCONCLUIDA: return 2;
+        case TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR:
+        case TREZoPIXStatusCobranca::stcREMOVIDA_PELO_PSP: return 3;
+        default: return 0;
+    }
+}
+
 bool TDMIntegracaoPIX::CobrancaAtiva(TConfiguracaoPIX& c, const std::string& txid) {
     ConsultarCobrancaPIX(c, txid);
     return PIXCD.PSP()->epCob().CobCompleta.status == TREZoPIXStatusCobranca::stcATIVA;

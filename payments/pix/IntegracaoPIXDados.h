@@ -34,6 +34,16 @@ public:
     void ConsultarCobrancaPIX(TConfiguracaoPIX& configuracao, const std::string& txid);
     void ConsultarDevolucaoPIX(TConfiguracaoPIX& configuracao, const std::string& e2e);
     bool CobrancaAtiva(TConfiguracaoPIX& configuracao, const std::string& txid);
+    // The copy-and-paste text of the charge just created (trimmed), or, when
+    // the PSP gave none, the dynamic code of its location.
+    std::string QRCodeCobrancaGerada();
+    // Asks the account's PSP to refund the paid PIX in full (nature
+    // "original", "Estorno de pagamento") under the refund id made of the
+    // end-to-end id with every "E" turned into "D"; false when refused.
+    bool SolicitarEstornoPIX(TConfiguracaoPIX& configuracao, const std::string& e2e, rtl::Currency valor);
+    // The status of the first refund of the paid PIX, queried now (none when
+    // none is listed).
+    TREZoPIXStatusDevolucao StatusEstornoPIX(TConfiguracaoPIX& configuracao, const std::string& e2e);
 
 private:
     db::TIBDatabase* bd_;
@@ -48,6 +58,14 @@ private:
 // changed before its refund.
 void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPIX* Configuracao,
                           db::TIBDatabase* bd = nullptr);
+
+// The debtor of a charge from a client's document (digits only: a CPF below
+// 12 digits, else a CNPJ) and name; none without a document.
+void PreencherDevedorPIX(TREZoPIXCobSolicitada& Cobranca, const std::string& Documento, const std::string& Nome);
+
+// The state a cash payment row keeps for a charge status: none 0, active 1,
+// concluded 2, removed by the receiver or the PSP 3.
+int SituacaoPIXDoStatus(TREZoPIXStatusCobranca Status);
 
 // The module of the process, made on first use (reading its settings
 // through bd, or the main connection when null).

@@ -38,6 +38,12 @@ public:
     virtual unsigned KeyboardState() const { return 0; }
     // Drops the keys typed and not yet handled; none without a keyboard.
     virtual void DiscardKeyEvents() {}
+    // Puts the text, or the picture when there is one, on the window
+    // system's clipboard; the headless backend has none.
+    virtual void SetClipboard(const std::string& text, const TPicture* picture) {
+        (void)text;
+        (void)picture;
+    }
     // Width and height in pixels of a text drawn in the font. The headless
     // backend estimates them from the font's size (two thirds of the size a
     // character, one and two thirds of it a line), so layouts are the same

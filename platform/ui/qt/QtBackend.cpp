@@ -2,6 +2,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QFontMetrics>
 #include <QDir>
 #include <QFile>
@@ -365,6 +367,19 @@ void QtBackend::CursorChanged() {
     } else if (!busy && overrideCursor_) {
         QApplication::restoreOverrideCursor();
         overrideCursor_ = false;
+    }
+}
+
+void QtBackend::SetClipboard(const std::string& text, const TPicture* picture) {
+    QClipboard* c = QGuiApplication::clipboard();
+    if (!c) return;
+    if (picture && !picture->Empty()) {
+        const std::string& b = picture->Bytes();
+        c->setImage(QImage::fromData(reinterpret_cast<const uchar*>(b.data()), static_cast<int>(b.size())));
+    } else if (!text.empty()) {
+        c->setText(QString::fromStdString(text));
+    } else {
+        c->clear();
     }
 }
 

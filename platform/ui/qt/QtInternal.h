@@ -94,6 +94,7 @@ public:
     void SetStyleSheet(const std::string& css) override;
     unsigned KeyboardState() const override;
     void DiscardKeyEvents() override;
+    void SetClipboard(const std::string& text, const TPicture* picture) override;
     int TextWidth(const TFont& font, std::string_view text) const override;
     int TextHeight(const TFont& font) const override;
 

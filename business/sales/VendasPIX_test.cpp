@@ -1,0 +1,245 @@
+// The PIX charge of a sale's cash row against the fake PSP (mutual TLS on
+// the loopback): the charge with its debtor followed by the charge window
+// (here one that polls the fake as the program's does) until paid or
+// confirmed by hand, refused at creation, cancelled and refunded from the
+// closing window's operations, whose new state reaches a stored row at once.
+#include <gtest/gtest.h>
+
+#include "business/sales/VendasDados.h"
+#include "business/sales/VendasPIXTeste.h"
+#include "business/sales/VendasTeste.h"
+#include "common/ContasIntegracao.h"
+#include "payments/pix/IntegracaoPIXDados.h"
+#include "payments/pix/JanelaCobrancaPIX.h"
+#include "payments/pix/REZoPixCD.h"
+#include "payments/pix/testing/PSPFalso.h"
+#include "platform/json/Json.h"
+
+using namespace quarv;
+using quarv::testepix::TPSPFalso;
+using rtl::Currency;
+
+namespace {
+
+class CobrancaPIXVenda : public teste::VendasTeste {
+protected:
+    void SetUp() override {
+        teste::VendasTeste::SetUp();
+        teste::ConfigurarPIXVendas(*bd, fake);
+        dm->Pausar = [this](int ms) { pausas.push_back(ms); };
+    }
+    void TearDown() override {
+        RegistrarJanelaCobrancaPIX(nullptr);
+        teste::LimparPIXVendas(*bd);
+        teste::VendasTeste::TearDown();
+    }
+    db::TField& AV(const char* c) { return dm->AVista(c); }
+    // A cash sale of one P2 (50.00) paid by PIX, the row confirmed as in the
+    // closing window.
+    void VendaPIX(int cliente = 201) {
+        NovaVenda(cliente, 1);
+        NovoItem("P2", 1);
+        dm->dstAVista.Append();
+        AV("FORMA_PAGAMENTO").SetAsInteger(12);
+        AV("VALOR_RECEBIDO").SetAsCurrency(Currency(50));
+        dm->GravarPagamentoAVista();
+    }
+    // The charge window: each poll queries the fake once; true: confirmed
+    // by hand.
+    void JanelaConsultando(int consultas, bool manual = false) {
+        RegistrarJanelaCobrancaPIX([=, this](const TCobrancaPIXJanela& c) {
+            ++janelas;
+            qr = c.QRCode;
+            EXPECT_EQ(c.Valor, Currency(50));
+            EXPECT_EQ(c.Favorecido, Texto("select RAZAOSOCIAL from PARAMETROS where EMPRESA = 1"));
+            EXPECT_EQ(c.MaximoErrosConsulta, 5);
+            for (int i = 0; i < consultas; ++i) EXPECT_TRUE(c.Cob->ConsultarCobrancaImediata(c.TxId, 0));
+            return manual;
+        });
+    }
+    std::string Armazenado(const std::string& numero, const char* coluna) {
+        return Texto(std::string("select ") + coluna + " from VENDA_AVISTA where NUMERO = " + numero);
+    }
+    json::TJSONObject UltimaCriacao() const {
+        std::string ultimo;
+        for (const auto& c : fake.Corpos())
+            if (c.Esquema == "CobSolicitada") ultimo = c.Json;
+        return json::TJSONObject::Parse(ultimo);
+    }
+
+    TPSPFalso fake;
+    std::vector<int> pausas;
+    std::string qr;
+    int janelas = 0;
+};
+
+TEST_F(CobrancaPIXVenda, ACashRowIsChargedFollowedUntilPaidAndRefunded) {
+    fake.RoteiroStatus = {"ATIVA", "CONCLUIDA"};
+    JanelaConsultando(2);
+    VendaPIX();
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 2);
+    const std::string e2e = AV("PIX_E2E").AsString();
+    ASSERT_EQ(e2e.size(), 32u);
+    EXPECT_EQ(AV("PIX_TXID").AsString(), fake.UltimoTxId());
+    EXPECT_EQ(AV("PIX_QRCODE").AsString(), qr);
+    EXPECT_FALSE(qr.empty());
+    const json::TJSONObject pedido = UltimaCriacao();
+    ASSERT_NE(pedido.GetObject("devedor"), nullptr);
+    EXPECT_EQ(pedido.GetObject("devedor")->GetString("cpf"), "11144477735");
+    EXPECT_EQ(pedido.GetObject("devedor")->GetString("nome"), "CLIENTE CARLOS");
+    EXPECT_EQ(pedido.GetObject("valor")->GetString("original"), "50.00");
+    EXPECT_EQ(pedido.GetObject("infoAdicionais"), nullptr) << "items go only to the Shipay provider";
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = Cab("NUMERO").AsString();
+    EXPECT_EQ(Armazenado(n, "PIX_SITUACAO || '/' || PIX_E2E"), "2/" + e2e);
+
+    // The refund, asked and refused without the right, then authorised.
+    UsuarioComum();
+    dm->Alterar();
+    EXPECT_EQ(dm->dstAVista.RecordCount(), 1);
+    this->dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    Autoriza(SemDireitos());
+    try {
+        dm->EstornarCobrancaPIX();
+        ADD_FAILURE() << "refunded without rights";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Autorizador sem permissões suficientes");
+    }
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 2);
+    this->dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    Autoriza(Supervisor());
+    fake.RoteiroDevolucao = {"EM_PROCESSAMENTO", "DEVOLVIDO"};
+    this->dialogs->ExpectMessage("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", ui::mrYes);
+    dm->EstornarCobrancaPIX();
+    ASSERT_EQ(Pedidos.size(), 2u);
+    EXPECT_EQ(Pedidos[1].Texto,
+              rtl::Format("Estorno de cobrança PIX pedido nº %7.7d - R$ %.2f", {std::stoi(n), Currency(50)}));
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 4);
+    std::string id = e2e;
+    for (char& c : id)
+        if (c == 'E') c = 'D';
+    bool pedidoEstorno = false;
+    for (const auto& r : fake.Recebidas())
+        pedidoEstorno = pedidoEstorno || (r.Metodo == "PUT" && r.Caminho == "/api/v2/pix/" + e2e + "/devolucao/" + id);
+    EXPECT_TRUE(pedidoEstorno) << "refund id " << id;
+    // The provider refunded: giving up the edit keeps that on the row.
+    EXPECT_EQ(Armazenado(n, "PIX_SITUACAO"), "4");
+    dm->Desistir();
+    EXPECT_EQ(Armazenado(n, "PIX_SITUACAO"), "4");
+    // Refunded: the guard asks nothing and the row may go.
+    ASSERT_TRUE(dm->Localizar("NUMERO", n));
+    dm->Alterar();
+    EXPECT_NO_THROW(dm->dstAVista.Delete());
+    dm->Desistir();
+}
+
+TEST_F(CobrancaPIXVenda, AnOpenChargeIsKeptGuardedAndCancelledForGood) {
+    // The operator leaves the window with the charge still open (after query
+    // errors): the row keeps it.
+    JanelaConsultando(1);
+    fake.RoteiroStatus = {"ATIVA"};
+    VendaPIX(202);
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 1);
+    EXPECT_EQ(UltimaCriacao().GetObject("devedor"), nullptr) << "a client without a document";
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = Cab("NUMERO").AsString();
+
+    dm->Alterar();
+    dm->dstAVista.Edit();
+    EXPECT_THROW(AV("VALOR_RECEBIDO").SetAsCurrency(Currency(40)), rtl::Exception);
+    dm->dstAVista.Cancel();
+    // Confirming the row again shows the same charge: nothing new is created.
+    const std::string txid = AV("PIX_TXID").AsString();
+    dm->dstAVista.Edit();
+    dm->CobrarPIX();
+    EXPECT_EQ(AV("PIX_TXID").AsString(), txid);
+    dm->dstAVista.Cancel();
+    EXPECT_EQ(janelas, 2);
+    int criacoes = 0;
+    for (const auto& r : fake.Recebidas()) criacoes += r.Metodo == "POST" && r.Caminho == "/api/v2/cob";
+    EXPECT_EQ(criacoes, 1);
+
+    try {
+        dm->EstornarCobrancaPIX();
+        ADD_FAILURE() << "an open charge refunded";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Nenhum End2End para ser estornado");
+    }
+    this->dialogs->ExpectMessage("Deseja realmente cancelar a cobrança?", ui::mrNo);
+    dm->CancelarCobrancaPIX();
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 1);
+    this->dialogs->ExpectMessage("Deseja realmente cancelar a cobrança?", ui::mrYes);
+    dm->CancelarCobrancaPIX();
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 3);
+    EXPECT_EQ(pausas, std::vector<int>{1000});
+    EXPECT_EQ(Armazenado(n, "PIX_SITUACAO"), "3") << "written at once";
+    dm->Desistir();
+    EXPECT_EQ(Armazenado(n, "PIX_SITUACAO"), "3");
+    ASSERT_TRUE(dm->Localizar("NUMERO", n));
+    dm->Alterar();
+    try {
+        dm->CancelarCobrancaPIX();
+        ADD_FAILURE() << "cancelled twice";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Pagamento não gerado ou já processado. Não é possível cancelar");
+    }
+    dm->Desistir();
+}
+
+TEST_F(CobrancaPIXVenda, AChargeConfirmedByHandIsState6) {
+    fake.RoteiroStatus = {"ATIVA"};
+    JanelaConsultando(1, true);
+    VendaPIX();
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 6);
+    EXPECT_TRUE(AV("PIX_E2E").AsString().empty()) << "no payment received";
+    dm->dstAVista.Post();
+    EXPECT_TRUE(dm->Gravar());
+}
+
+TEST_F(CobrancaPIXVenda, ARefusedChargeIsRetriedGivenUpOrCancelled) {
+    net::teste::TRespostaTeste recusa;
+    recusa.Status = 400;
+    recusa.ContentType = "application/json";
+    recusa.Corpo = R"({"type":"x","title":"Cobranca invalida","status":400,"detail":"valor"})";
+    fake.Proxima(recusa);
+    this->dialogs->ExpectMessage("Erro ao criar cobrança", ui::mrCancel);
+    bool focou = false;
+    dm->FocarFormaPagamentoAVista = [&] { focou = true; };
+    try {
+        VendaPIX();
+        ADD_FAILURE() << "the cancel went on";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Operação cancelada pelo usuário");
+    }
+    EXPECT_TRUE(focou);
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 5);
+    EXPECT_TRUE(db::InEditModes(dm->dstAVista.State()));
+    fake.Proxima(recusa);
+    this->dialogs->ExpectMessage("Erro ao criar cobrança", ui::mrNo);
+    dm->GravarPagamentoAVista();
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 0);
+    // Retried after the refusal: created and shown.
+    fake.Proxima(recusa);
+    this->dialogs->ExpectMessage("Erro ao criar cobrança", ui::mrYes);
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    dm->dstAVista.Edit();
+    JanelaConsultando(1);
+    dm->GravarPagamentoAVista();
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 2);
+    EXPECT_TRUE(dm->Gravar());
+}
+
+// Quotes and backslashes in a description stay valid JSON; numbers carry a
+// point and only the decimals they have.
+TEST(ItemShipay, OneLineWithTheMembersInOrder) {
+    const std::string i = ItemCobrancaShipay("7891234567895", "CAL \"20KG\" \\ SACO", 2.5, "UN", 10);
+    EXPECT_EQ(i, R"({"ean": "7891234567895", "item_title": "CAL \"20KG\" \\ SACO", "quantity": 2.5, "sku": "UN", )"
+                 R"("unit_price": 10})");
+    const json::TJSONValue v = json::ParseJSON(i);
+    EXPECT_EQ(v.AsObject().GetString("item_title"), "CAL \"20KG\" \\ SACO");
+    const std::string fim = R"("quantity": 1, "sku": "KG", "unit_price": 1.2346})";
+    const std::string outro = ItemCobrancaShipay("", "X", 1, "KG", 1.23456);
+    EXPECT_EQ(outro.substr(outro.size() - fim.size()), fim);
+}
+
+}  // namespace
