@@ -234,7 +234,7 @@ void TTEF::LigarEventos() {
         item = -1;
         voltar = false;
     };
-    t.TEFCliSiTef().OnObtemCampo = [](const std::string&, int, int, int, std::string&, bool& digitado, bool& voltar) {
+    t.TEFCliSiTef().OnObtemCampo = [](const std::string&, int, int, int, TREZoTEFDCliSiTefOperacaoCampo, std::string&, bool& digitado, bool& voltar) {
         digitado = false;
         voltar = false;
     };
