@@ -390,7 +390,7 @@ void TREZoTEFDCliSiTef::Inicializar() {
     const std::string erro = TREZoTEFCliSiTefAPI::TraduzirErroInicializacao(sts);
     if (!erro.empty()) throw EREZoTEFDErro(erro);
     GravaLog(Name() + " Inicializado CliSiTEF");
-    VerificarTransacoesPendentesClass(true);
+    if (VerificarPendentesAoInicializar) VerificarTransacoesPendentesClass(true);
     MarcarInicializado(true);
 }
 

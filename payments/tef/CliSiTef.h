@@ -121,6 +121,10 @@ public:
     std::string CNPJSoftwareHouse;
     bool ExibirErroRetorno = false;
     bool UsaUTF8 = false;
+    // Off: the initialisation leaves the backed-up transactions of an
+    // earlier run for the host to settle (VerificarTransacoesPendentesClass)
+    // once it knows what became of them.
+    bool VerificarPendentesAoInicializar = true;
     // "Name=value" lines passed to the library at configuration.
     std::vector<std::string> ParametrosAdicionais;
     // Prepared answers: "code=value" lines the dialogue offers for a field.
