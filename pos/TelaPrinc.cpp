@@ -389,6 +389,7 @@ void TFTelaPrinc::ConfigurarTEF() {
         std::string empresa;
         if (DMDados && DMDados->Conectado()) empresa = Parametros().GetNome();
         tef.ExibirMensagemNoPinPad(empresa);
+        miAdministradorTEF->SetEnabled(tef.Habilitado());
     } catch (...) {
         EventosApException(std::current_exception());
     }
