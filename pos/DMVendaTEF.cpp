@@ -103,11 +103,12 @@ bool TDMVenda::PassoTEFPagamento() {
 
 void TDMVenda::AplicarDescontoAdquirente(Currency desconto) {
     if (desconto <= Currency()) return;
+    // The payment first: it never stands above the total on the way.
+    if (db::InEditModes(cdsPagamento.State())) P("VALOR").SetAsCurrency(P("VALOR").AsCurrency() - desconto);
     if (cdsVenda.Active()) {
         if (!db::InEditModes(cdsVenda.State())) cdsVenda.Edit();
         V("VDESCONTO").SetAsCurrency(V("VDESCONTO").AsCurrency() + desconto);
     }
-    if (db::InEditModes(cdsPagamento.State())) P("VALOR").SetAsCurrency(P("VALOR").AsCurrency() - desconto);
 }
 
 bool TDMVenda::InserirPagamentoTEF(const tef::TREZoTEFDResp& UltResp) {

@@ -17,6 +17,7 @@
 #include "common/UnitDados.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
@@ -460,6 +461,153 @@ TEST_F(CartaoBalcao, RecusaEscRemocaoECancelamento) {
     EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|0|"));
     EXPECT_EQ(Backups(), 0);
     EXPECT_EQ(Vendas(), 0);
+    ui::Free(t);
+}
+
+// An approval with the acquirer's discount (Cielo promotion on): the row
+// is paid less and the sale's discount grows by it.
+TEST_F(CartaoBalcao, DescontoDaAdquirenteNoPagamentoENaVenda) {
+    ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('tef.1.cielo_premia', 0, '1', '0')");
+    LiberarParametros();
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P4");
+    Roteiro(Juntar({"inicia|10000", "passo|0|4029|0|0|200"}, Aprovacao("333", "48,00")));
+    const rtl::Currency total = venda->TotalGeral();
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
+        auto& j = static_cast<TFFecharVenda&>(f);
+        Pagar(j, 20, total);
+        EXPECT_TRUE(ObterTEF().TransacaoAprovada);
+        EXPECT_EQ(venda->cdsVenda.FieldByName("VDESCONTO")->AsCurrency(), rtl::Currency(2));
+        EXPECT_EQ(ObterTEF().Desconto(), rtl::Currency(2));
+        EXPECT_EQ(j.ModalResult(), ui::mrOk);
+    });
+    Digitar(t, "");
+    EXPECT_TRUE(Chamadas("Inicia")[0].ends_with("{TipoTratamento=4}")) << Chamadas("Inicia")[0];
+    const rtl::Currency pago = total - rtl::Currency(2);
+    EXPECT_EQ(rtl::StrToCurrDef(Local("select min(VALOR) from PAGAMENTOS"), rtl::Currency()), pago);
+    EXPECT_EQ(rtl::StrToCurrDef(ValorSQL("select TOTALGERAL from VENDAS"), rtl::Currency()), pago);
+    ui::Free(t);
+}
+
+// "&Administrador TEF..." runs the administrative dialogue and prints its
+// receipt at once.
+TEST_F(CartaoBalcao, AdministradorTEFImprimeOComprovante) {
+    TFTelaPrinc* t = Abrir();
+    Roteiro({"inicia|10000", "passo|0|121|0|0|COMPROVANTE ADMINISTRATIVO\\nREIMPRESSAO", "fim|0"});
+    t->miAdministradorTEF->Click();
+    ASSERT_EQ(Chamadas("Inicia").size(), 1u);
+    EXPECT_TRUE(Chamadas("Inicia")[0].starts_with("Inicia|110|0,00|")) << Chamadas("Inicia")[0];
+    ASSERT_TRUE(impressora.EsperarCupons(1));
+    EXPECT_NE(impressora.Cupons().front().Texto().find("COMPROVANTE ADMINISTRATIVO"), std::string::npos);
+    impressora.SalvarCupons(dev::teste::PastaSaidaTeste("tef"), "administrativo");
+    ui::Free(t);
+}
+
+// What an earlier run left: stopped in the payment window after an
+// approval, the next start undoes the card; stopped after the sale was
+// recorded, it confirms it; with the shared database down nothing is
+// settled until it connects; a failure after recording is resumed by Enter
+// and confirms the card with one sale.
+TEST_F(CartaoBalcao, TransacoesDeUmaExecucaoInterrompida) {
+    auto fecharAlerta = [this] {
+        dialogs->ExpectModal("FormMsgAlerta", [](ui::TCustomForm& a) {
+            ui::TKey esc = ui::VK_ESCAPE;
+            static_cast<TFormMsgAlerta&>(a).FormKeyDown(esc, 0);
+        });
+    };
+    auto reiniciarTEF = [] {
+        LiberarTEF();
+        TTEF& novo = ObterTEF();
+        novo.Pausar = [](int) {};
+    };
+    TFTelaPrinc* t = Abrir();
+    auto cancelarVenda = [&] {
+        dialogs->ExpectMessage("Pressione OK para confirmar o cancelamento da venda", ui::mrOk);
+        t->CancelarVendaAtual();
+        rtl::DeleteFile(registro);
+    };
+
+    // 1. Stopped in the payment window after the approval: not recorded, undone.
+    Digitar(t, "P1");
+    Roteiro(Juntar({"inicia|10000"}, Aprovacao("401", "10,00")));
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
+        auto& j = static_cast<TFFecharVenda&>(f);
+        Pagar(j, 21, rtl::Currency(5));
+        ASSERT_TRUE(ObterTEF().TransacaoAprovada);
+        EXPECT_EQ(Backups(), 1);
+        fecharAlerta();   // "Favor reter o Cupom" of the undo
+        reiniciarTEF();
+        ASSERT_EQ(Chamadas("Finaliza").size(), 1u);
+        EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|0|")) << Chamadas("Finaliza")[0];
+        EXPECT_EQ(Backups(), 0);
+        j.SetModalResult(ui::mrCancel);
+    });
+    Digitar(t, "");
+    cancelarVenda();
+
+    // 2. Stopped after the sale was recorded: the next start confirms.
+    Digitar(t, "P1");
+    Roteiro(Juntar({"inicia|10000"}, Aprovacao("402", "10,00")));
+    t->AntesDoPasso = [&](int passo) {
+        if (passo != 5) return;
+        fecharAlerta();   // "Transação T.E.F. realizada com sucesso." of the recovery
+        reiniciarTEF();
+    };
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) { Pagar(static_cast<TFFecharVenda&>(f), 20, rtl::Currency(10)); });
+    Digitar(t, "");
+    t->AntesDoPasso = nullptr;
+    EXPECT_EQ(Vendas(), 1);
+    ASSERT_EQ(Chamadas("Finaliza").size(), 1u);
+    EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|1|")) << Chamadas("Finaliza")[0];
+    EXPECT_EQ(Backups(), 0);
+    rtl::DeleteFile(registro);
+
+    // 3. The shared database down at start: nothing settled until it connects.
+    Digitar(t, "P1");
+    Roteiro(Juntar({"inicia|10000"}, Aprovacao("403", "10,00")));
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
+        auto& j = static_cast<TFFecharVenda&>(f);
+        Pagar(j, 21, rtl::Currency(5));
+        ASSERT_TRUE(ObterTEF().TransacaoAprovada);
+        // The server unreachable: closed, and no reconnection can succeed.
+        const std::string banco = dm->ConexaoQUARV.DatabaseName;
+        dm->SetConectado(false);
+        dm->ConexaoQUARV.DatabaseName = Ambiente().raiz + "/inexistente.fdb";
+        reiniciarTEF();
+        EXPECT_FALSE(dm->Conectado());
+        dm->ConexaoQUARV.DatabaseName = banco;
+        EXPECT_TRUE(ObterTEF().ProvedorDesconhecido());
+        EXPECT_TRUE(Chamadas("Finaliza").empty());
+        EXPECT_EQ(Backups(), 1);
+        fecharAlerta();
+        dm->SetConectado(true);   // the sale screen sets TEF up again and settles them
+        EXPECT_TRUE(ObterTEF().Habilitado());
+        EXPECT_FALSE(ObterTEF().RecuperacaoPendente());
+        ASSERT_EQ(Chamadas("Finaliza").size(), 1u);
+        EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|0|"));
+        j.SetModalResult(ui::mrCancel);
+    });
+    Digitar(t, "");
+    cancelarVenda();
+
+    // 4. A failure after recording: Enter resumes and confirms, one sale.
+    Digitar(t, "P1");
+    Roteiro(Juntar({"inicia|10000"}, Aprovacao("404", "10,00")));
+    bool falhar = true;
+    t->AntesDoPasso = [&](int passo) {
+        if (passo == 10 && falhar) throw rtl::Exception("falha injetada antes da confirmação");
+    };
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) { Pagar(static_cast<TFFecharVenda&>(f), 20, rtl::Currency(10)); });
+    dialogs->ExpectMessage("foi gravada, mas a etapa seguinte falhou", ui::mrOk);
+    Digitar(t, "");
+    EXPECT_TRUE(Chamadas("Finaliza").empty());
+    EXPECT_EQ(Vendas(), 2);
+    falhar = false;
+    Digitar(t, "");
+    EXPECT_EQ(Vendas(), 2);
+    ASSERT_EQ(Chamadas("Finaliza").size(), 1u);
+    EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|1|"));
+    EXPECT_EQ(t->VendaPendente(), 0);
     ui::Free(t);
 }
 

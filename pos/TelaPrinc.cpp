@@ -644,8 +644,14 @@ void TFTelaPrinc::SetModoOperacao(TModoOperacao modo) {
 
 void TFTelaPrinc::AtualizarModoOperacao() {
     SetModoOperacao(DMDados && DMDados->Conectado() ? moOnline : moOffline);
-    // The card transactions an earlier run left wait for the shared database.
-    if (TTEF* tef = TEFExistente(); tef && tef->RecuperacaoPendente() && DMDados && DMDados->Conectado()) {
+    // The TEF made off-line, and the card transactions an earlier run
+    // left, wait for the shared database.
+    TTEF* tef = TEFExistente();
+    if (!tef || !DMDados || !DMDados->Conectado()) return;
+    if (tef->ProvedorDesconhecido()) {
+        LiberarTEF();
+        ConfigurarTEF();
+    } else if (tef->RecuperacaoPendente()) {
         try {
             tef->RecuperarTransacoesPendentes();
         } catch (...) {

@@ -598,6 +598,7 @@ TTEF& ObterTEF() {
         } catch (const rtl::Exception&) {
         }
         InstanciaTEF() = std::make_unique<TTEF>(provedor, nullptr);
+        InstanciaTEF()->SetProvedorDesconhecido(!DMDados || !DMDados->Conectado());
         InstanciaTEF()->Inicializar();
     }
     return *InstanciaTEF();

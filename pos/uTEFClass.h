@@ -86,6 +86,11 @@ public:
     // (true when nothing is left to settle).
     bool RecuperarTransacoesPendentes();
     bool RecuperacaoPendente() const { return recuperacaoPendente_; }
+    // Made while the shared database was unreachable: its settings (the
+    // provider among them) are unknown, and the object is made again once
+    // the database answers.
+    bool ProvedorDesconhecido() const { return provedorDesconhecido_; }
+    void SetProvedorDesconhecido(bool v) { provedorDesconhecido_ = v; }
 
     // The operator's prompts of the provider.
     void CliSiTefExibeMenu(const std::string& Titulo, const std::vector<std::string>& Opcoes, int& ItemSelecionado,
@@ -121,6 +126,7 @@ private:
     TpcnFormaPagamento tipoNFCe_ = fpOutro;
     char estadoRecuperacao_ = 0;
     bool recuperacaoPendente_ = false;
+    bool provedorDesconhecido_ = false;
 };
 
 // The process's one TEF object, made on first use with the provider of
