@@ -53,11 +53,15 @@ void TREZoTEFDRespCliSiTef::GravaInformacao(int Identificacao, const std::string
         return;
     }
     // Sequences are only ever filled, never emptied, until the reply is
-    // cleared: the search goes on from where the last one stopped.
-    int& proxima = proximaSequencia_[Identificacao];
-    if (proxima < 1 || (proxima > 1 && rtl::Trim(conteudo_.LeInformacao(Identificacao, proxima - 1).AsString()).empty()))
-        proxima = 1;
-    while (!rtl::Trim(conteudo_.LeInformacao(Identificacao, proxima).AsString()).empty()) ++proxima;
+    // cleared or replaced (which forget these marks): after the first value
+    // of a code the next free sequence is known without reading the content.
+    auto marca = proximaSequencia_.find(Identificacao);
+    if (marca == proximaSequencia_.end()) {
+        int livre = 1;
+        while (!rtl::Trim(conteudo_.LeInformacao(Identificacao, livre).AsString()).empty()) ++livre;
+        marca = proximaSequencia_.emplace(Identificacao, livre).first;
+    }
+    int& proxima = marca->second;
     conteudo_.GravaInformacao(Identificacao, proxima, escapado);
     if (!rtl::Trim(Informacao).empty()) ++proxima;
 }
