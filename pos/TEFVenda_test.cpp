@@ -48,12 +48,12 @@ protected:
         static bool feito = [] {
             CriarOperador(761, "CARTAO", "CAIXA CARTAO", GerarHashSenha("1"), 1);
             for (const char* s :
-                 {"insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TEF, TIPO_NFCE) "
-                  "values (20, 'CARTAO CREDITO TEF', 'CCT', 1, 0, 99999, 1, '03')",
-                  "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TEF, TIPO_NFCE) "
-                  "values (21, 'CARTAO DEBITO TEF', 'CDT', 1, 0, 99999, 1, '04')",
-                  "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TEF, TIPO_NFCE) "
-                  "values (22, 'PIX TEF', 'PXT', 1, 0, 99999, 1, '17')"})
+                 {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TEF, TIPO_NFCE) "
+                  "values (720, 'CARTAO CREDITO TEF', 'CCT', 1, 0, 99999, 1, '03')",
+                  "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TEF, TIPO_NFCE) "
+                  "values (721, 'CARTAO DEBITO TEF', 'CDT', 1, 0, 99999, 1, '04')",
+                  "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TEF, TIPO_NFCE) "
+                  "values (722, 'PIX TEF', 'PXT', 1, 0, 99999, 1, '17')"})
                 ExecutarCadastro(s);
             return true;
         }();
@@ -103,7 +103,7 @@ protected:
         LiberarTEF();
         venda.reset();
         dm.reset();
-        ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'tef.'");
+        ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'tef.' or NOME starting with 'pdv.'");
         rtl::DeleteFile(Ambiente().programa + "CliSiTef32I.dll");
         ::unsetenv("QUARV_CLISITEF_REGISTRO");
         ::unsetenv("QUARV_CLISITEF_ROTEIRO");
@@ -226,7 +226,7 @@ TEST_F(CartaoBalcao, CreditoEmTresParcelasDoItemAoComprovante) {
             campo.SetResposta("3");
             campo.OKClick();
         });
-        Pagar(j, 20, rtl::Currency(30));
+        Pagar(j, 720, rtl::Currency(30));
         EXPECT_EQ(j.ModalResult(), ui::mrOk);   // the approval closed it
     });
     Digitar(t, "");
@@ -395,7 +395,7 @@ TEST_F(CartaoBalcao, RecusaEscRemocaoECancelamento) {
     Roteiro({"inicia|10000", "fim|-40"});
     dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
         auto& j = static_cast<TFFecharVenda&>(f);
-        Pagar(j, 20, rtl::Currency(20));
+        Pagar(j, 720, rtl::Currency(20));
         EXPECT_FALSE(ObterTEF().TransacaoAprovada);
         EXPECT_NE(j.ModalResult(), ui::mrOk);
         EXPECT_EQ(venda->cdsPagamento.RecordCount(), 0);
@@ -406,13 +406,13 @@ TEST_F(CartaoBalcao, RecusaEscRemocaoECancelamento) {
             ui::TKey esc = ui::VK_ESCAPE;
             t->FormKeyDown(esc, 0);
         });
-        Pagar(j, 20, rtl::Currency(20));
+        Pagar(j, 720, rtl::Currency(20));
         EXPECT_FALSE(ObterTEF().TransacaoAprovada);
         EXPECT_TRUE(Chamadas("Divergencia").empty()) << rtl::JoinStrings(Chamadas("Divergencia"), "\n");
 
         // Approved, then removed: undone, its record and backup gone.
         Roteiro(Juntar({"inicia|10000"}, Aprovacao("111", "10,00")));
-        Pagar(j, 20, rtl::Currency(10));
+        Pagar(j, 720, rtl::Currency(10));
         ASSERT_TRUE(ObterTEF().TransacaoAprovada);
         EXPECT_EQ(Local("select count(*) from PAGAMENTOS"), "1");
         EXPECT_EQ(Backups(), 1);
@@ -432,7 +432,7 @@ TEST_F(CartaoBalcao, RecusaEscRemocaoECancelamento) {
 
         // Approved and confirmed: its removal is refused with the NSU.
         Roteiro(Juntar({"inicia|10000"}, Aprovacao("222", "10,00")));
-        Pagar(j, 20, rtl::Currency(10));
+        Pagar(j, 720, rtl::Currency(10));
         ASSERT_TRUE(ObterTEF().TransacaoAprovada);
         ObterTEF().REZoTEFD().RespostasPendentes().Objects(0).SetCNFEnviado(true);
         venda->cdsPagamento.Cancel();
@@ -475,7 +475,7 @@ TEST_F(CartaoBalcao, DescontoDaAdquirenteNoPagamentoENaVenda) {
     const rtl::Currency total = venda->TotalGeral();
     dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
         auto& j = static_cast<TFFecharVenda&>(f);
-        Pagar(j, 20, total);
+        Pagar(j, 720, total);
         EXPECT_TRUE(ObterTEF().TransacaoAprovada);
         EXPECT_EQ(venda->cdsVenda.FieldByName("VDESCONTO")->AsCurrency(), rtl::Currency(2));
         EXPECT_EQ(ObterTEF().Desconto(), rtl::Currency(2));
@@ -532,7 +532,7 @@ TEST_F(CartaoBalcao, TransacoesDeUmaExecucaoInterrompida) {
     Roteiro(Juntar({"inicia|10000"}, Aprovacao("401", "10,00")));
     dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
         auto& j = static_cast<TFFecharVenda&>(f);
-        Pagar(j, 21, rtl::Currency(5));
+        Pagar(j, 721, rtl::Currency(5));
         ASSERT_TRUE(ObterTEF().TransacaoAprovada);
         EXPECT_EQ(Backups(), 1);
         fecharAlerta();   // "Favor reter o Cupom" of the undo
@@ -553,7 +553,7 @@ TEST_F(CartaoBalcao, TransacoesDeUmaExecucaoInterrompida) {
         fecharAlerta();   // "Transação T.E.F. realizada com sucesso." of the recovery
         reiniciarTEF();
     };
-    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) { Pagar(static_cast<TFFecharVenda&>(f), 20, rtl::Currency(10)); });
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) { Pagar(static_cast<TFFecharVenda&>(f), 720, rtl::Currency(10)); });
     Digitar(t, "");
     t->AntesDoPasso = nullptr;
     EXPECT_EQ(Vendas(), 1);
@@ -567,7 +567,7 @@ TEST_F(CartaoBalcao, TransacoesDeUmaExecucaoInterrompida) {
     Roteiro(Juntar({"inicia|10000"}, Aprovacao("403", "10,00")));
     dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
         auto& j = static_cast<TFFecharVenda&>(f);
-        Pagar(j, 21, rtl::Currency(5));
+        Pagar(j, 721, rtl::Currency(5));
         ASSERT_TRUE(ObterTEF().TransacaoAprovada);
         // The server unreachable: closed, and no reconnection can succeed.
         const std::string banco = dm->ConexaoQUARV.DatabaseName;
@@ -597,7 +597,7 @@ TEST_F(CartaoBalcao, TransacoesDeUmaExecucaoInterrompida) {
     t->AntesDoPasso = [&](int passo) {
         if (passo == 10 && falhar) throw rtl::Exception("falha injetada antes da confirmação");
     };
-    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) { Pagar(static_cast<TFFecharVenda&>(f), 20, rtl::Currency(10)); });
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) { Pagar(static_cast<TFFecharVenda&>(f), 720, rtl::Currency(10)); });
     dialogs->ExpectMessage("foi gravada, mas a etapa seguinte falhou", ui::mrOk);
     Digitar(t, "");
     EXPECT_TRUE(Chamadas("Finaliza").empty());
