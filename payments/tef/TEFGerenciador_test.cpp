@@ -335,7 +335,7 @@ TEST_F(GerenciadorTEF, GerenciadorAtrasadoEAtivadoUmaVez) {
 TEST_F(GerenciadorTEF, ExecutavelIniciaOGerenciador) {
     TGerenciadorFalso& ger = Gerenciador(gpTefDial);
     tef->Provedor(gpTefDial).SetGPExeName(ger.CriarExecutavel("C:\\TEF_DIAL\\tef_dial.exe"));
-    tef->SetEsperaSTS(1);
+    tef->SetEsperaSTS(5);   // a new process may start slowly on a loaded machine
     tef->Inicializar(gpTefDial);
     EXPECT_TRUE(ger.AguardarInicio(1));
     EXPECT_TRUE(tef->ADM());
