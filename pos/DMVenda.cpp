@@ -178,6 +178,7 @@ TDMVenda::TDMVenda(TDMDados& dados, ui::TComponent* owner) : ui::TComponent(owne
     FTransacaoVenda = NovaTransacao(&bd);
     FTransacaoReceber = NovaTransacao(&bd);
     ChaveConjunto = [] { return Configuracoes().ChaveConjunto; };
+    LigarTEF();
 }
 
 TDMVenda::~TDMVenda() {
@@ -294,6 +295,9 @@ void TDMVenda::CriarDataSets() {
     Campo(p, "PIX_TXID", T::ftString, 35);
     Campo(p, "PIX_E2E", T::ftString, 35);
     Campo(p, "PIX_QRCODE", T::ftString, 500);
+    // The approved card of a TEF row, to find it again when the row goes.
+    Campo(p, "TEF_REDE", T::ftString, 60);
+    Campo(p, "TEF_NSU", T::ftString, 40);
 
     // The sale header's rules.
     v.OnNewRecord = [this](db::TDataSet&) { DataSetVendaNewRecord(); };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fiscal/nfe/pcnConversaoNFe.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
@@ -36,6 +37,10 @@ class TREZoPosPrinter;
 }
 namespace quarv {
 class TConfiguracaoPIX;
+}
+
+namespace quarv::tef {
+class TREZoTEFDResp;
 }
 
 namespace quarv::pdv {
@@ -280,6 +285,26 @@ public:
     // completes when this run cannot).
     bool GravarVenda();
     std::string EmitiuCupom = "N";
+
+    // ---- Card payments (TEF) of the open sale
+    // Records an approved card of the current payment in the terminal's
+    // PAGAMENTOS; a failure is logged and shown, the payment row stays (it
+    // keeps the card's network and NSU, so removing it still undoes it).
+    bool InserirPagamentoTEF(const tef::TREZoTEFDResp& UltResp);
+    // Undoes the pending card of the current payment (before its row goes):
+    // "Pagamento TEF [nsu] já foi Confirmado." when confirmed already.
+    bool ExcluirPagamentoTEF();
+    // "select REDE, NSU from PAGAMENTOS ..." of the current payment, open.
+    std::unique_ptr<db::TIBQuery> PagamentoTEFAtualQuery(ui::TComponent* AOwner);
+    // The current payment's method: whether it is a card method and its
+    // NFC-e payment kind.
+    void CarregarFormaPagamentoTEF(bool& aTemTEF, TpcnFormaPagamento& aFormaPagamento);
+    // The acquirer's discount on an approved card: the sale's discount
+    // grows and the current payment shrinks by it.
+    void AplicarDescontoAdquirente(rtl::Currency desconto);
+    // The card step of a payment's post: false when the card was not
+    // approved (the post stops).
+    bool PassoTEFPagamento();
     // Generates the receivables again on a transaction of their own, and
     // tells whether the payments force an NFC-e.
     void GravarParcelas(int Numero, bool& AAlteraModo);
@@ -301,6 +326,8 @@ public:
     bool CarregandoClientePeloCPFCNPJ = false;
 
 private:
+    // The card steps of the payment rows, bound to the terminal's TEF object.
+    void LigarTEF();
     struct TDadosTabelas;
     void CriarDataSets();
     void CriarConsultasCadastro();

@@ -1,5 +1,7 @@
 #include "pos/FecharVenda.h"
 
+#include "pos/uTEFClass.h"
+
 #include <cmath>
 
 #include "common/Funcoes.h"
@@ -66,6 +68,11 @@ TFFecharVenda::TFFecharVenda(ui::TComponent* owner, TDMVenda& venda) : ui::TForm
     dsVenda->SetDataSet(&venda_.cdsVenda);
     dsPagamento = std::make_unique<db::TDataSource>();
     dsPagamento->SetDataSet(&venda_.cdsPagamento);
+    // The card payments start from the sale as it stands.
+    if (TTEF* tef = TEFExistente(); tef && tef->Habilitado()) {
+        tef->SetStatusVenda(stsIniciada);
+        tef->SubTotal = venda_.cdsVenda.FieldByName("SUBTOTAL")->AsCurrency();
+    }
 
     Rotulo(this, this, "lblCliente", "C&liente:", 8, 8);
     edCliente = CampoVenda(this, this, "edCliente", dsVenda.get(), "CLIENTE", 8, 24, 70);

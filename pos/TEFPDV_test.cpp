@@ -15,6 +15,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "pos/Acesso.h"
@@ -137,6 +138,7 @@ TEST_F(TEFPDV, SemProvedorNadaChegaABibliotecaESemElaOErroEMostrado) {
     rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
     TFTelaPrinc* primeira = Criar();
     EXPECT_FALSE(ObterTEF().Habilitado());
+    EXPECT_FALSE(primeira->miAdministradorTEF->Enabled());
     EXPECT_TRUE(Registro().empty());
     LiberarTEF();
 
@@ -151,6 +153,19 @@ TEST_F(TEFPDV, SemProvedorNadaChegaABibliotecaESemElaOErroEMostrado) {
     TFTelaPrinc* t = Criar(false);
     EXPECT_TRUE(t->tmrTarefas->Enabled());
     EXPECT_FALSE(ObterTEF().REZoTEFD().Inicializado());
+    EXPECT_TRUE(Registro().empty());
+}
+
+TEST_F(TEFPDV, CodigoDaLojaQueNaoENumeroNomeiaAChaveEDeixaOTEFDesligado) {
+    rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
+    CliSiTef();
+    ExecutarSQL("update CONFIGURACAO set VALOR = '12A' where NOME = 'tef.1.codigo_loja'");
+    LiberarParametros();
+    Login();
+    dialogs->ExpectMessage("\"tef.1.codigo_loja\") não é um número: 12A", ui::mrOk, ui::mtError);
+    TFTelaPrinc* t = Criar(false);
+    EXPECT_FALSE(ObterTEF().REZoTEFD().Inicializado());
+    EXPECT_FALSE(t->miAdministradorTEF->Enabled());
     EXPECT_TRUE(Registro().empty());
 }
 

@@ -264,7 +264,7 @@ void TFTelaPrinc::CriarMenu() {
     miSkins = item("&Skins...", [this] { Skins1Click(); });
     miEsquemaCores = item("&Esquema de cores...", [this] { EsquemadeCores1Click(); });
     item("-", nullptr);
-    miAdministradorTEF = item("&Administrador TEF...", guardado(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV"));
+    miAdministradorTEF = item("&Administrador TEF...", [this] { AdministradorTEF(); });
     item("-", nullptr);
     item("Confi&gurar...", [this] {
         VerificarPermissaoSupervisor(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV", this);
@@ -389,6 +389,7 @@ void TFTelaPrinc::ConfigurarTEF() {
         std::string empresa;
         if (DMDados && DMDados->Conectado()) empresa = Parametros().GetNome();
         tef.ExibirMensagemNoPinPad(empresa);
+        miAdministradorTEF->SetEnabled(tef.Habilitado());
     } catch (...) {
         EventosApException(std::current_exception());
     }
@@ -643,6 +644,27 @@ void TFTelaPrinc::SetModoOperacao(TModoOperacao modo) {
 
 void TFTelaPrinc::AtualizarModoOperacao() {
     SetModoOperacao(DMDados && DMDados->Conectado() ? moOnline : moOffline);
+    // The TEF made off-line, and the card transactions an earlier run
+    // left, wait for the shared database.
+    TTEF* tef = TEFExistente();
+    if (!tef || !DMDados || !DMDados->Conectado()) return;
+    if (tef->ProvedorDesconhecido()) {
+        LiberarTEF();
+        ConfigurarTEF();
+    } else if (tef->RecuperacaoPendente()) {
+        try {
+            tef->RecuperarTransacoesPendentes();
+        } catch (...) {
+            EventosApException(std::current_exception());
+        }
+    }
+}
+
+void TFTelaPrinc::AdministradorTEF() {
+    VerificarPermissaoSupervisor(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV", this);
+    TTEF* tef = TEFExistente();
+    if (!tef || !tef->Habilitado()) return;
+    tef->AdministrarTEF();
 }
 
 void TFTelaPrinc::VerificarOciosidade() {

@@ -215,6 +215,8 @@ public:
     void SetModoOperacao(TModoOperacao modo);
     // The mode of the shared database's connection.
     void AtualizarModoOperacao();
+    // "&Administrador TEF...": the administrative TEF dialogue.
+    void AdministradorTEF();
     TEstadoVenda EstadoVenda = evVendaFechada;
     TModoImpressaoCupom ModoImpressaoCupom = micNFCe;
     // Whether a sale is open (the sale module answers; none: no sale).

@@ -34,6 +34,8 @@
 #include "pos/MsgAlertaForm.h"
 #include "pos/RelatorioDM.h"
 #include "pos/TelaPrinc.h"
+#include "payments/tef/TEFD.h"
+#include "pos/uTEFClass.h"
 
 namespace quarv::pdv {
 
@@ -528,7 +530,8 @@ void TFTelaPrinc::AtualizarControles() {
         lblTotalPagar->SetCaption(rtl::FormatCurr(",0.00", Venda->TotalGeral()));
     else
         lblTotalPagar->SetCaption("0,00");
-    miAdministradorTEF->SetEnabled(false);   // TEF comes with its own module
+    TTEF* tef = TEFExistente();
+    miAdministradorTEF->SetEnabled(tef && tef->Habilitado());
 }
 
 void TFTelaPrinc::AtualizarSituacaoCaixa() {
@@ -630,6 +633,17 @@ void TFTelaPrinc::FinalizarVenda() {
         pendente_ = p;
     } catch (...) {
         EventosApException(std::current_exception());
+        // Not recorded: the sale's cards are undone (a recorded sale keeps
+        // them for the closing to confirm).
+        if (TTEF* tef = TEFExistente(); tef && tef->Habilitado() && !v.cdsPagamento.IsEmpty()) {
+            try {
+                v.CancelarPagamentosPendentes();
+                tef->REZoTEFD().CancelarTransacoesPendentes();
+            } catch (...) {
+                EventosApException(std::current_exception());
+            }
+            Log("Exception CancelarTransacoesPendentes");
+        }
         MostrarUltimoItem();
         PrepararNovoItem();
         AtualizarControles();
@@ -690,7 +704,14 @@ void TFTelaPrinc::ConcluirVendaGravada() {
                     }
                 }
                 break;
-            case 10: break;   // pending card transactions: with the TEF module
+            case 10:
+                if (TTEF* tef = TEFExistente(); tef && tef->Habilitado()) {
+                    TCronometro tt;
+                    tef->ImprimirEConfirmarTransacoesPendentes();
+                    Log(rtl::Format("ImprimirEConfirmarTransacoesPendentes [%7.7d]: %ds",
+                                    {p.numero, static_cast<int>(tt.Segundos())}));
+                }
+                break;
             case 11:
                 if (Parametros().GetImprimirDuplicataPDV()) DMRelatorio().ImprimirDuplicata(p.numero, false);
                 break;
@@ -723,6 +744,10 @@ void TFTelaPrinc::CancelarVendaAtual() {
             Venda->CancelarVenda();
             EstadoVenda = evVendaFechada;
             Venda->PedidosNaVenda.LimparLista();
+            if (TTEF* tef = TEFExistente(); tef && tef->Habilitado()) {
+                tef->REZoTEFD().CancelarTransacoesPendentes();
+                tef->SetStatusVenda(stsCancelada);
+            }
         } catch (const std::exception& e) {
             ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
         }

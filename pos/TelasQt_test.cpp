@@ -25,6 +25,11 @@
 #include "pos/ConfigurarCoresForm.h"
 #include "pos/EsquemaCores.h"
 #include "pos/UnitQrCode.h"
+#include "pos/MsgUsuarioForm.h"
+#include "pos/UEditTef.h"
+#include "pos/UMenuTef.h"
+#include "platform/rtl/Files.h"
+#include <cstdio>
 #include "common/Parametro.h"
 #include "platform/rtl/IniFile.h"
 
@@ -178,6 +183,57 @@ TEST_F(TelasPDVQt, PesquisaETabelaDePrecos) {
         static_cast<TdlgSelecionarTabela&>(f).btnCancelar->Click();
     });
     EXPECT_FALSE(TdlgSelecionarTabela::Selecionar(d));
+}
+
+// The windows of a card payment: the menu, the field and the status, and
+// the QR code of a PIX by card shown on screen (read back by zbarimg).
+TEST_F(TelasPDVQt, JanelasDoTEF) {
+    std::filesystem::create_directories(OutputDir() + "/tef");
+    auto salvar = [this](ui::TCustomForm& f, const std::string& nome, const std::vector<std::string>& sobreposicoes = {}) {
+        ui::Application().ProcessMessages();
+        for (const std::string& falha : ui::qt::UnknownLayoutFaults(f, sobreposicoes)) ADD_FAILURE() << nome << ": " << falha;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, OutputDir() + "/tef/" + nome + ".png"));
+    };
+    auto* menu = new TFormMenuTef();
+    menu->SetTitulo("Selecione a forma de pagamento");
+    menu->SetOpcoes({"1:A vista", "2:Parcelado pelo estabelecimento", "3:Parcelado pela administradora"});
+    menu->Show();
+    salvar(*menu, "FormMenuTef");
+    ui::Free(menu);
+
+    auto* campo = new TFormEditTef();
+    campo->SetTitulo("Forneca o numero de parcelas");
+    campo->TamanhoMaximo = 2;
+    campo->Show();
+    campo->SetResposta("3");
+    salvar(*campo, "FormEditTef");
+    ui::Free(campo);
+
+    TFormMsgUsuario& status = FormMsgUsuario();
+    status.SetStatus("Insira ou passe o cartão");
+    status.Show();
+    salvar(status, "FormMsgUsuario", {"shpMoldura/pnlTitulo", "shpMoldura/lblStatus"});
+    status.Hide();
+
+    const std::string pix = "00020101021226830014br.gov.bcb.pix2561pix.exemplo.com.br/qr/v2/cobv/9d36b84f-c70b-478f-b95c"
+                            "-12729b90ca255204000053039865406123.455802BR5913FULANO DE TAL6008BRASILIA62070503***6304ABCD";
+    auto* qr = new TFormQrCode();
+    qr->SetClientWidth(360);
+    qr->SetClientHeight(360);
+    qr->Iniciarlizar(pix);
+    qr->Show();
+    const std::string imagem = OutputDir() + "/tef/QRCodeTela.png";
+    ui::Application().ProcessMessages();
+    ASSERT_TRUE(ui::qt::SaveScreenshot(*qr, imagem));
+    ui::Free(qr);
+    std::string lido;
+    if (FILE* z = ::popen(("zbarimg --raw -q '" + imagem + "'").c_str(), "r")) {
+        char buf[512];
+        while (size_t n = std::fread(buf, 1, sizeof buf, z)) lido.append(buf, n);
+        ::pclose(z);
+    }
+    while (!lido.empty() && (lido.back() == '\n' || lido.back() == '\r')) lido.pop_back();
+    EXPECT_EQ(lido, pix);
 }
 
 }  // namespace

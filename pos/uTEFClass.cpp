@@ -16,7 +16,15 @@
 #include "pos/DMVenda.h"
 #include "pos/Dados.h"
 #include "pos/MsgAlertaForm.h"
+#include "pos/MsgUsuarioForm.h"
 #include "pos/RelatorioDM.h"
+#include "pos/Controles.h"
+#include "pos/UEditTef.h"
+#include "pos/UMenuTef.h"
+#include "pos/UnitQrCode.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Files.h"
+#include "common/UnitDados.h"
 
 namespace quarv::pdv {
 
@@ -46,6 +54,13 @@ bool MensagemRetencao(const std::string& m) {
 }  // namespace
 
 TTEF::TTEF(TProvedorTEF AProvedorTEF, dev::TREZoPosPrinter* APosPrinter) {
+    Pausar = [](int ms) {
+        const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < fim) {
+            ui::Application().ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
     impressoraValida_ = false;
     SetPosPrinter(APosPrinter);
     tefd_ = std::make_unique<TREZoTEFD>();
@@ -60,6 +75,7 @@ void TTEF::Inicializar() {
     TParametros& p = Parametros();
     habilitarDigitado_ = p.GetHabilitarDigitado();
     omitirMenu_ = p.GetOmitirMenu();
+    cieloPremia_ = p.GetCieloPremia();
     const TConfiguracoes& c = Configuracoes();
     tefd_->Identificacao.SetNomeAplicacao("PDVQUARV");
     tefd_->Identificacao.SetRazaoSocial(c.ReadString("TEF", "RazaoSocialSoftwareHouse", ""));
@@ -72,9 +88,13 @@ void TTEF::Inicializar() {
     s.CNPJSoftwareHouse = rtl::SomenteNumeros(c.ReadString("TEF", "CNPJSoftwareHouse", ""));
     s.NumeroTerminal = rtl::Format("CS%6.6d", {c.DocFiscal_NumCaixa});
     s.EnderecoIP = rtl::Trim(p.GetNomeServidorTEF());
-    // The store code is a number written with eight digits.
+    // The store code is a number written with eight digits; another text
+    // names the setting and leaves TEF off.
     const std::string loja = rtl::Trim(p.GetCodigoLojaTEF());
-    s.CodigoLoja = rtl::Format("%8.8d", {loja.empty() ? 0 : rtl::StrToInt(loja)});
+    int numeroLoja = 0;
+    if (!loja.empty() && !rtl::TryStrToInt(loja, numeroLoja))
+        throw EREZoTEFDErro("O código da loja do TEF (\"tef.1.codigo_loja\") não é um número: " + loja);
+    s.CodigoLoja = rtl::Format("%8.8d", {numeroLoja});
     s.PortaPinPad = c.Pinpad_Porta;
     s.Restricoes = p.GetCieloPremia() ? "{TipoTratamento=4}" : "0";
     tefd_->SetAutoEfetuarPagamento(false);
@@ -83,7 +103,78 @@ void TTEF::Inicializar() {
     tefd_->ConfirmarAntesDosComprovantes = true;
     tefd_->SetArqLOG(PastaAplicacao() + "Log/CliSiTef-" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Now()) + ".log");
     tempoDeEspera_ = 0;
-    tefd_->Inicializar(gpCliSiTef);
+    // What an earlier run left is settled from the records, and only when
+    // they can be read.
+    estadoRecuperacao_ = EstadoPelosRegistros();
+    s.VerificarPendentesAoInicializar = estadoRecuperacao_ != 0;
+    recuperacaoPendente_ = estadoRecuperacao_ == 0;
+    try {
+        tefd_->Inicializar(gpCliSiTef);
+    } catch (...) {
+        estadoRecuperacao_ = 0;
+        throw;
+    }
+    estadoRecuperacao_ = 0;
+    if (recuperacaoPendente_) LogTEF("TEF: transações pendentes aguardam a conexão com o banco de dados");
+}
+
+char TTEF::EstadoPelosRegistros() {
+    const std::vector<std::string> backups =
+        rtl::FindFiles(tefd_->PathBackup(), "REZo_" + tefd_->TEFCliSiTef().Name() + "_*.tef", {});
+    if (backups.empty()) return 'L';
+    if (!DMDados || !DMDados->ConexaoLOCAL.Connected() || !DMDados->Conectado()) return 0;
+    try {
+        for (const std::string& nome : backups) {
+            TREZoTEFDRespCliSiTef r;
+            r.LeArquivo(rtl::IncludeTrailingPathDelimiter(tefd_->PathBackup()) + nome);
+            int numero = 0;
+            {
+                db::TIBSQL q(&DMDados->ConexaoLOCAL);
+                db::TIBTransaction* tr = CriarTransacaoBD(q, &DMDados->ConexaoLOCAL);
+                db::TTransactionGuard guarda(*tr);
+                q.SQL().SetText("select first 1 NUMERO from PAGAMENTOS where REDE = :REDE and NSU = :NSU "
+                                "order by ID desc");
+                q.ParamByName("REDE")->SetAsString(r.Rede);
+                q.ParamByName("NSU")->SetAsString(r.NSU);
+                q.ExecQuery();
+                if (!q.Eof()) numero = q.FieldByName("NUMERO")->AsInteger();
+                q.Close();
+                guarda.Rollback();
+            }
+            if (numero == 0) continue;
+            db::TIBSQL v(&DMDados->ConexaoQUARV);
+            db::TIBTransaction* tr = CriarTransacaoBD(v, &DMDados->ConexaoQUARV);
+            db::TTransactionGuard guarda(*tr);
+            v.SQL().SetText("select count(*) from VENDAS where NUMERO = :NUMERO");
+            v.ParamByName("NUMERO")->SetAsInteger(numero);
+            v.ExecQuery();
+            const bool gravada = !v.Eof() && v.Fields(0)->AsInteger() > 0;
+            v.Close();
+            guarda.Rollback();
+            if (gravada) return 'L';
+        }
+    } catch (const std::exception& e) {
+        LogTEF(std::string("TEF: registros das transações pendentes ilegíveis: ") + e.what());
+        return 0;
+    }
+    return 'V';
+}
+
+bool TTEF::RecuperarTransacoesPendentes() {
+    if (!recuperacaoPendente_) return true;
+    if (!tefd_->Inicializado()) return false;
+    const char estado = EstadoPelosRegistros();
+    if (estado == 0) return false;
+    estadoRecuperacao_ = estado;
+    try {
+        tefd_->TEFCliSiTef().VerificarTransacoesPendentesClass(true);
+    } catch (...) {
+        estadoRecuperacao_ = 0;
+        throw;
+    }
+    estadoRecuperacao_ = 0;
+    recuperacaoPendente_ = false;
+    return true;
 }
 
 bool TTEF::Habilitado() const { return !Configuracoes().DesativarTEF && provedor_ != tefNenhum; }
@@ -125,6 +216,214 @@ void TTEF::ImprimirTexto(const std::string& texto) {
     posPrinter_->Imprimir(texto);
 }
 
+void TTEF::ExibirStatus(const std::string& texto) {
+    if (!texto.empty()) {
+        TFormMsgUsuario& f = FormMsgUsuario();
+        f.SetStatus(texto);
+        f.Show();
+        f.BringToFront();
+    } else if (TFormMsgUsuario* f = FormMsgUsuarioExistente()) {
+        f->Hide();
+    }
+    ui::Application().ProcessMessages();
+}
+
+namespace {
+
+TFormQrCode*& JanelaQrTEF() {
+    static TFormQrCode* f = nullptr;
+    return f;
+}
+
+TFormQrCode& QrTEF() {
+    if (!JanelaQrTEF()) {
+        JanelaQrTEF() = new TFormQrCode(&ui::Application());
+        JanelaQrTEF()->OnDestroy = [](ui::TObject*) { JanelaQrTEF() = nullptr; };
+    }
+    return *JanelaQrTEF();
+}
+
+void EsconderQrTEF() {
+    if (JanelaQrTEF()) JanelaQrTEF()->Hide();
+}
+
+bool StatusImpede(dev::TREZoPosPrinterStatus st) {
+    return (st & (dev::stErro | dev::stSemPapel | dev::stOffLine | dev::stTampaAberta)) != 0;
+}
+
+}  // namespace
+
+void TTEF::PagamentoTEF(rtl::Currency ValorPago, int, TpcnFormaPagamento ATipoNFCe, int ANumParcelas) {
+    SetStatusVenda(stsEmPagamento);
+    TransacaoAprovada = false;
+    if (provedor_ == tefNenhum) return;
+    if (!tefd_->Inicializado()) throw EREZoTEFDErro("REZoTEFD não inicializado.");
+    RecuperarTransacoesPendentes();
+    numParcelas_ = ANumParcelas;
+    tipoNFCe_ = ATipoNFCe;
+    TREZoTEFDCliSiTef& s = tefd_->TEFCliSiTef();
+    const std::string restricoes = s.Restricoes;
+    s.OperacaoCRT = 0;
+    if (omitirMenu_) {
+        if (ATipoNFCe == fpCartaoCredito && ANumParcelas <= 1) {
+            s.OperacaoCRT = 3;
+        } else if (ATipoNFCe == fpCartaoDebito) {
+            s.OperacaoCRT = 2;
+        } else if (ATipoNFCe == fpPagamentoInstantaneo || ATipoNFCe == fpPagamentoInstantaneoEstatico) {
+            s.Restricoes = Configuracoes().ExibirQrCode == eqrLeitor ? "{DevolveStringQRCode=0}"
+                                                                      : "{DevolveStringQRCode=1}";
+            s.OperacaoCRT = 122;
+        }
+    }
+    auto restaurar = [&] {
+        tipoNFCe_ = fpOutro;
+        s.OperacaoCRT = 0;
+        // The QR restriction serves this payment only.
+        s.Restricoes = restricoes;
+    };
+    bool aprovada = false;
+    try {
+        aprovada = tefd_->CRT(ValorPago.ToDouble(), "01", "", 0);
+    } catch (...) {
+        restaurar();
+        ExibirStatus("");
+        throw;
+    }
+    TransacaoAprovada = aprovada;
+    std::string texto;
+    if (aprovada) {
+        TREZoTEFDRespostasPendentes& pend = tefd_->RespostasPendentes();
+        const double desconto = pend.Count() > 0 ? pend.Objects(pend.Count() - 1).Desconto : 0;
+        if (desconto > 0 && cieloPremia_) {
+            const rtl::Currency d = rtl::Currency::FromDouble(desconto);
+            SetDesconto(d);
+            if (DMVenda) DMVenda->AplicarDescontoAdquirente(d);
+        }
+        EsconderQrTEF();
+        texto = "Transação aprovada";
+    } else {
+        texto = "Transação negada";
+    }
+    ExibirStatus(texto);
+    restaurar();
+    if (TFormMsgUsuario* f = FormMsgUsuarioExistente(); f && f->Visible()) Pausar(3000);
+    ExibirStatus("");
+}
+
+void TTEF::InserirPagamentoSeTransacaoAprovada() {
+    TREZoTEFDRespostasPendentes& pend = tefd_->RespostasPendentes();
+    if (!TransacaoAprovada || pend.Count() == 0 || !DMVenda) return;
+    DMVenda->InserirPagamentoTEF(pend.Objects(pend.Count() - 1));
+}
+
+TREZoTEFDResp* TTEF::AcharTransacaoTEFPendente(const std::string& Rede, const std::string& NSU, rtl::Currency Valor) {
+    TREZoTEFDRespostasPendentes& pend = tefd_->RespostasPendentes();
+    for (int i = 0; i < pend.Count(); ++i) {
+        TREZoTEFDResp& r = pend.Objects(i);
+        if (r.Rede == Rede && r.NSU == NSU && rtl::Currency::FromDouble(r.ValorTotal) == Valor) return &r;
+    }
+    return nullptr;
+}
+
+bool TTEF::ImprimirEConfirmarTransacoesPendentes() {
+    if (provedor_ == tefNenhum) return false;
+    SetStatusVenda(stsFinalizada);
+    tefd_->ImprimirTransacoesPendentes();
+    tefd_->ConfirmarTransacoesPendentes(true);
+    desconto_ = rtl::Currency();
+    ValorPagoVenda = rtl::Currency();
+    SubTotal = rtl::Currency();
+    tipoNFCe_ = fpOutro;
+    return true;
+}
+
+bool TTEF::AdministrarTEF() {
+    if (provedor_ == tefNenhum) return false;
+    if (!tefd_->Inicializado()) throw EREZoTEFDErro("REZoTEFD não inicializado.");
+    RecuperarTransacoesPendentes();
+    SetStatusVenda(stsOperacaoTEF);
+    bool ok = false;
+    try {
+        ok = tefd_->ADM();
+    } catch (...) {
+        ExibirStatus("");
+        throw;
+    }
+    ExibirStatus("");
+    return ok;
+}
+
+void TTEF::CliSiTefExibeMenu(const std::string& Titulo, const std::vector<std::string>& Opcoes, int& ItemSelecionado,
+                             bool& VoltarMenu) {
+    if (omitirMenu_ && !Opcoes.empty()) {
+        int automatico = -1;
+        if (Opcoes.front() == "1:Cheque") {
+            if (tipoNFCe_ == fpCartaoCredito) automatico = 2;
+            else if (tipoNFCe_ == fpCartaoDebito) automatico = 1;
+            else if (tipoNFCe_ == fpOutro) automatico = 5;
+        } else if (tipoNFCe_ == fpCartaoDebito ||
+                   (tipoNFCe_ == fpCartaoCredito && numParcelas_ <= 1 && !habilitarDigitado_)) {
+            automatico = 0;
+        }
+        if (automatico >= 0) {
+            ItemSelecionado = automatico;
+            return;
+        }
+    }
+    auto* f = new TFormMenuTef();
+    f->SetTitulo(Titulo);
+    f->SetOpcoes(Opcoes);
+    ModalELiberar<TFormMenuTef>(f, [&](TFormMenuTef& m, ui::TModalResult r) {
+        VoltarMenu = r == ui::mrRetry;
+        if (r == ui::mrOk) ItemSelecionado = m.ItemSelecionado();
+    });
+}
+
+void TTEF::CliSiTefObtemCampo(const std::string& Titulo, int TamanhoMinimo, int TamanhoMaximo, int TipoCampo,
+                              TREZoTEFDCliSiTefOperacaoCampo Operacao, std::string& Resposta, bool& Digitado,
+                              bool& VoltarMenu) {
+    if (omitirMenu_) {
+        if (TipoCampo == 130 || TipoCampo == 504) {
+            Digitado = true;
+            return;
+        }
+        if (TipoCampo == 505 && numParcelas_ > 1) {
+            Resposta = std::to_string(numParcelas_);
+            Digitado = true;
+            return;
+        }
+    }
+    auto* f = new TFormEditTef();
+    f->SetTitulo(Titulo);
+    f->TamanhoMaximo = TamanhoMaximo;
+    f->TamanhoMinimo = TamanhoMinimo;
+    f->Operacao = Operacao;
+    f->TipoCampo = TipoCampo;
+    f->SetResposta(Resposta);
+    if (TipoCampo == 500) f->SetMostrarResposta(false);
+    if (TipoCampo == 514) {
+        f->TamanhoMaximo = 5;
+        f->TamanhoMinimo = 3;
+    }
+    ModalELiberar<TFormEditTef>(f, [&](TFormEditTef& e, ui::TModalResult r) {
+        Digitado = r == ui::mrOk;
+        VoltarMenu = r == ui::mrRetry;
+        if (Digitado) Resposta = e.Resposta();
+    });
+}
+
+void TTEF::ImprimirVia(int via, const std::string& imagem, bool conferir, bool semLigacao, int& retorno) {
+    if (TemImpressora() && posPrinter_) {
+        ImprimirTexto(imagem + (via > 1 ? "</lf>" : "") + "</corte>");
+    } else {
+        DMRelatorio().Imprimir(rtl::SplitString(imagem, "\n"), false);
+        semLigacao = true;
+    }
+    if (conferir && semLigacao &&
+        ui::MessageDlg("Imprimiu o comprovante do TEF?", ui::mtConfirmation, ui::mbYesNo, ui::mbYes) != ui::mrYes)
+        retorno = 0;
+}
+
 void TTEF::LigarEventos() {
     TREZoTEFD& t = *tefd_;
     t.OnAguardaResp = [this](const std::string& arquivo, int segundos, bool& interromper) {
@@ -132,14 +431,23 @@ void TTEF::LigarEventos() {
             CanceladoPeloOperador = false;
             interromper = true;
         }
-        if (arquivo == "23") {
-            SetStatusVenda(stsAguardandoTEF);
-            LogTEF("Aguardando Resposta do Pinpad.  Pressione <ESC> para Cancelar");
+        if (provedor_ == tefCliSiTef) {
+            if (arquivo == "23" && tefd_->TecladoBloqueado()) {
+                tefd_->BloquearMouseTeclado(false);
+                SetStatusVenda(stsAguardandoTEF);
+                CanceladoPeloOperador = false;
+                LogTEF("Aguardando Resposta do Pinpad.  Pressione <ESC> para Cancelar");
+            }
         } else if (segundos != tempoDeEspera_) {
             tempoDeEspera_ = segundos;
             LogTEF("Aguardando: " + arquivo + " " + std::to_string(segundos));
         }
         ui::Application().ProcessMessages();
+    };
+    t.OnAntesFinalizarRequisicao = [this](TREZoTEFDReq& req) {
+        LogTEF("Enviando: " + req.Header() + " ID: " + std::to_string(req.ID()));
+        CanceladoPeloOperador = false;
+        tempoDeEspera_ = 0;
     };
     t.OnBloqueiaMouseTeclado = [](bool bloqueia, bool& tratado) {
         if (ui::TCustomForm* principal = ui::Application().MainForm()) principal->SetEnabled(!bloqueia);
@@ -160,6 +468,7 @@ void TTEF::LigarEventos() {
                 break;
             case opeCancelaCupom:
                 LogTEF("- CancelarVenda");
+                tefd_->CancelarTransacoesPendentes();
                 SetStatusVenda(stsCancelada);
                 break;
             default: break;
@@ -184,37 +493,76 @@ void TTEF::LigarEventos() {
     t.OnComandaECFImprimeVia = [this](TREZoTEFDTipoRelatorio, int via, const std::string& imagem, int& retorno) {
         try {
             const bool conferir = Configuracoes().TEF_ValidarStatusImpressora;
-            bool semLigacao = false;
-            if (TemImpressora() && posPrinter_) {
-                semLigacao = (posPrinter_->LerStatusImpressora() & dev::stSemResposta) != 0;
-                ImprimirTexto(imagem + (via > 1 ? "</lf>" : "") + "</corte>");
-            } else {
-                DMRelatorio().Imprimir(rtl::SplitString(imagem, "\n"), false);
-                semLigacao = true;
-            }
+            const bool temImpressora = TemImpressora() && posPrinter_;
+            dev::TREZoPosPrinterStatus st = dev::stOK;
+            if (temImpressora) st = posPrinter_->LerStatusImpressora();
+            const bool semLigacao = (st & dev::stSemResposta) != 0;
             retorno = 1;
-            if (conferir && semLigacao &&
-                ui::MessageDlg("Imprimiu o comprovante do TEF?", ui::mtConfirmation, ui::mbYesNo, ui::mbYes) != ui::mrYes)
-                retorno = 0;
+            if (conferir && temImpressora && st != dev::stOK && !semLigacao) {
+                // The printer said something: up to five tries a second apart.
+                Pausar(1000);
+                bool impresso = false;
+                for (int tentativas = 0; tentativas < 5 && !impresso;) {
+                    st = posPrinter_->LerStatusImpressora();
+                    if (!StatusImpede(st) && (st & dev::stSemResposta) == 0) {
+                        ImprimirVia(via, imagem, conferir, false, retorno);
+                        impresso = true;
+                    } else if (++tentativas < 5) {
+                        Pausar(1000);
+                    }
+                }
+                if (!impresso) retorno = 0;
+            } else {
+                ImprimirVia(via, imagem, conferir, semLigacao, retorno);
+            }
+            if (retorno != 0) retorno = 1;
         } catch (...) {
             retorno = 0;
         }
     };
-    t.OnExibeMsg = [](TREZoTEFDOperacaoMensagem op, const std::string& msg, int& resultado) {
+    t.OnExibeMsg = [this](TREZoTEFDOperacaoMensagem op, const std::string& msg, int& resultado) {
         switch (op) {
         case opmOK:
+            ExibirStatus("");
             TFormMsgAlerta::Exibir(msg, nullptr, MensagemRetencao(msg));
             resultado = TEFmrOK;
             break;
         case opmYesNo:
+            ExibirStatus("");
             resultado = ui::MessageDlg(msg, ui::mtConfirmation, ui::mbYesNo, ui::mbYes) == ui::mrYes ? TEFmrYes : TEFmrNo;
             break;
-        case opmExibirMsgOperador:
-        case opmDestaqueVia: LogTEF(msg); break;   // the status window comes with the card payment
+        case opmExibirMsgOperador: ExibirStatus(msg); break;
+        case opmRemoverMsgOperador:
+        case opmRemoverMsgCliente: ExibirStatus(""); break;
+        case opmDestaqueVia: {
+            TFormMsgUsuario* f = FormMsgUsuarioExistente();
+            const std::string anterior = f && f->Visible() ? f->Status() : std::string();
+            for (int restante = 3000; restante > 0; restante -= 200) {
+                ExibirStatus(msg + " " + std::to_string((restante + 999) / 1000));
+                Pausar(200);
+            }
+            ExibirStatus(anterior);
+            break;
+        }
         default: break;
         }
     };
-    t.OnExibeQRCode = [](const std::string&) {};
+    t.OnExibeQRCode = [this](const std::string& dados) {
+        if (dados.empty()) {
+            EsconderQrTEF();
+            return;
+        }
+        if (Configuracoes().ExibirQrCode != eqrPapel || !TemImpressora() || !posPrinter_) {
+            TFormQrCode& q = QrTEF();
+            q.Iniciarlizar(dados);
+            q.Show();
+            q.BringToFront();
+        } else {
+            ImprimirTexto("</zera></ce><qrcode>" + dados + "</qrcode>");
+            ImprimirTexto("</zera>");
+            ImprimirTexto("</corte_total>");
+        }
+    };
     t.OnGravarLog = [](TREZoTEFDTipo, const std::string& linha, bool& tratado) {
         LogTEF(linha);
         tratado = false;
@@ -223,20 +571,22 @@ void TTEF::LigarEventos() {
         switch (op) {
         case ineSubTotal: retorno = rtl::FormatCurr("0.00", SubTotal); break;
         case ineEstadoECF:
-            retorno = status_ == stsIniciada ? "V" : status_ == stsEmPagamento ? "P" : "L";
+            if (estadoRecuperacao_) retorno = std::string(1, estadoRecuperacao_);
+            else retorno = status_ == stsIniciada ? "V" : status_ == stsEmPagamento ? "P" : "L";
             break;
-        case ineTotalAPagar: retorno = rtl::FormatCurr("0.00", ValorPagoVenda); break;
+        case ineTotalAPagar:
+            retorno = rtl::FormatFloat(
+                "0.00", ValorPagoVenda.ToDouble() - tefd_->RespostasPendentes().TotalPago());
+            break;
         }
     };
-    // The operator's prompts come with the card payment; until then the
-    // provider's questions are answered as cancelled.
-    t.TEFCliSiTef().OnExibeMenu = [](const std::string&, const std::vector<std::string>&, int& item, bool& voltar) {
-        item = -1;
-        voltar = false;
+    TREZoTEFDCliSiTef& s = t.TEFCliSiTef();
+    s.OnExibeMenu = [this](const std::string& titulo, const std::vector<std::string>& opcoes, int& item, bool& voltar) {
+        CliSiTefExibeMenu(titulo, opcoes, item, voltar);
     };
-    t.TEFCliSiTef().OnObtemCampo = [](const std::string&, int, int, int, std::string&, bool& digitado, bool& voltar) {
-        digitado = false;
-        voltar = false;
+    s.OnObtemCampo = [this](const std::string& titulo, int minimo, int maximo, int tipo,
+                            TREZoTEFDCliSiTefOperacaoCampo op, std::string& resposta, bool& digitado, bool& voltar) {
+        CliSiTefObtemCampo(titulo, minimo, maximo, tipo, op, resposta, digitado, voltar);
     };
 }
 
@@ -248,6 +598,7 @@ TTEF& ObterTEF() {
         } catch (const rtl::Exception&) {
         }
         InstanciaTEF() = std::make_unique<TTEF>(provedor, nullptr);
+        InstanciaTEF()->SetProvedorDesconhecido(!DMDados || !DMDados->Conectado());
         InstanciaTEF()->Inicializar();
     }
     return *InstanciaTEF();

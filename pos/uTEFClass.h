@@ -2,15 +2,22 @@
 // The point of sale's TEF object: it owns the TEF component, configures the
 // terminal's provider (CliSiTef), answers the component's events for a point
 // of sale without a fiscal printer (its "ECF" commands become receipt-printer
-// output and sale states) and checks the receipt printer it is given.
+// output and sale states), runs one card payment at a time with the
+// operator's menu, field and status windows, and after the sale prints and
+// confirms the pending transactions.
 //
-// The card payment itself, the pending replies and the operator's prompt
-// windows are not in this version: the component comes up, greets on the pin
-// pad and answers its events; a payment is never started.
+// At start the transactions an earlier run left backed up are settled from
+// the terminal's records: a card whose sale is recorded is confirmed, any
+// other undone; while the shared database is unreachable nothing is settled
+// until it connects.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Parametro.h"
+#include "fiscal/nfe/pcnConversaoNFe.h"
+#include "payments/tef/CliSiTef.h"
 #include "platform/rtl/Currency.h"
 
 namespace dev {
@@ -18,6 +25,7 @@ class TREZoPosPrinter;
 }
 namespace quarv::tef {
 class TREZoTEFD;
+class TREZoTEFDResp;
 }
 
 namespace quarv::pdv {
@@ -61,8 +69,48 @@ public:
     // The reason the printer check finds (empty: it may print).
     std::string VerificarImpressora();
 
+    // One card payment; TransacaoAprovada tells its result.
+    void PagamentoTEF(rtl::Currency ValorPago, int IndiceTransacaoTEF, TpcnFormaPagamento ATipoNFCe,
+                      int ANumParcelas);
+    // The approved card recorded in the terminal's PAGAMENTOS.
+    void InserirPagamentoSeTransacaoAprovada();
+    // The pending reply of a payment row (its network, NSU and amount); null
+    // when none.
+    tef::TREZoTEFDResp* AcharTransacaoTEFPendente(const std::string& Rede, const std::string& NSU,
+                                                  rtl::Currency Valor);
+    // After the sale was recorded and its document issued.
+    bool ImprimirEConfirmarTransacoesPendentes();
+    // The administrative dialogue ("&Administrador TEF...").
+    bool AdministrarTEF();
+    // Settles what an earlier run left once the shared database answers
+    // (true when nothing is left to settle).
+    bool RecuperarTransacoesPendentes();
+    bool RecuperacaoPendente() const { return recuperacaoPendente_; }
+    // Made while the shared database was unreachable: its settings (the
+    // provider among them) are unknown, and the object is made again once
+    // the database answers.
+    bool ProvedorDesconhecido() const { return provedorDesconhecido_; }
+    void SetProvedorDesconhecido(bool v) { provedorDesconhecido_ = v; }
+
+    // The operator's prompts of the provider.
+    void CliSiTefExibeMenu(const std::string& Titulo, const std::vector<std::string>& Opcoes, int& ItemSelecionado,
+                           bool& VoltarMenu);
+    void CliSiTefObtemCampo(const std::string& Titulo, int TamanhoMinimo, int TamanhoMaximo, int TipoCampo,
+                            tef::TREZoTEFDCliSiTefOperacaoCampo Operacao, std::string& Resposta, bool& Digitado,
+                            bool& VoltarMenu);
+    TpcnFormaPagamento TipoNFCe() const { return tipoNFCe_; }
+    int NumParcelas() const { return numParcelas_; }
+    // The status window shows the text (hidden when empty).
+    void ExibirStatus(const std::string& texto);
+    // The waits between receipt tries and after a payment (tests shorten them).
+    std::function<void(int ms)> Pausar;
+
 private:
     void ImprimirTexto(const std::string& texto);
+    void ImprimirVia(int via, const std::string& imagem, bool conferir, bool semLigacao, int& retorno);
+    // The letter the recovery answers: 'L' when the backed-up card's sale
+    // is recorded, 'V' when not; 0 when the records cannot say.
+    char EstadoPelosRegistros();
     void LigarEventos();
     std::unique_ptr<tef::TREZoTEFD> tefd_;
     TProvedorTEF provedor_ = tefNenhum;
@@ -73,6 +121,12 @@ private:
     int tempoDeEspera_ = 0;
     bool omitirMenu_ = true;
     bool habilitarDigitado_ = false;
+    bool cieloPremia_ = false;
+    int numParcelas_ = 0;
+    TpcnFormaPagamento tipoNFCe_ = fpOutro;
+    char estadoRecuperacao_ = 0;
+    bool recuperacaoPendente_ = false;
+    bool provedorDesconhecido_ = false;
 };
 
 // The process's one TEF object, made on first use with the provider of

@@ -1,9 +1,14 @@
 #include "payments/tef/CliSiTef.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "common/Funcoes.h"
 #include "payments/tef/TEFD.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::tef {
@@ -16,14 +21,48 @@ constexpr const char* Exportacoes[] = {
     "FinalizaFuncaoSiTefInterativo", "EscreveMensagemPermanentePinPad", "ObtemQuantidadeTransacoesPendentes",
     "EnviaRecebeSiTefDireto",        "ValidaCampoCodigoEmBarras",     "VerificaPresencaPinPad",
     "ObtemDadoPinPadDiretoEx",       "LeDigitoPinPad"};
-enum { xConfigura = 0, xEscreveMensagem = 4, xVerificaPresenca = 8 };
+enum {
+    xConfigura,
+    xInicia,
+    xContinua,
+    xFinaliza,
+    xEscreveMensagem,
+    xPendentes,
+    xDireto,
+    xCodigoBarras,
+    xVerificaPresenca,
+    xDadoPinPad,
+    xLeDigito
+};
 
 using TConfigura = int32_t (*)(const char*, const char*, const char*, int16_t, const char*);
+using TInicia = int32_t (*)(int32_t, const char*, const char*, const char*, const char*, const char*, const char*);
+using TContinua = int32_t (*)(int16_t*, int32_t*, int16_t*, int16_t*, char*, int32_t, int32_t);
+using TFinaliza = void (*)(int16_t, const char*, const char*, const char*, const char*);
 using TEscreveMensagem = int32_t (*)(const char*);
+using TPendentes = int32_t (*)(const char*, const char*);
+using TDireto = int32_t (*)(int16_t, int16_t, int16_t, const char*, int32_t, char*, int32_t, int16_t*, int16_t,
+                            const char*, const char*, const char*, const char*, int32_t);
+using TCodigoBarras = int32_t (*)(const char*, int16_t*);
 using TVerificaPresenca = int32_t (*)();
+using TDadoPinPad = int32_t (*)(const char*, const char*, const char*, char*);
+using TLeDigito = int32_t (*)(const char*, char*);
 
 // Texts reach the library in the 8-bit code page of its platform.
 std::string Ansi(const std::string& s) { return rtl::FromUtf8(s, rtl::TEncoding::Windows1252); }
+std::string DeAnsi(std::string_view s) { return rtl::ToUtf8(s, rtl::TEncoding::Windows1252); }
+
+std::string SemBrancosDireita(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || static_cast<unsigned char>(s.back()) < 32)) s.pop_back();
+    return s;
+}
+
+// The text of an output area: up to its first zero byte.
+std::string Area(const char* area, size_t tamanho) {
+    size_t n = 0;
+    while (n < tamanho && area[n]) ++n;
+    return std::string(area, n);
+}
 
 }  // namespace
 
@@ -73,6 +112,105 @@ int32_t TREZoTEFCliSiTefAPI::ConfiguraIntSiTefInterativo(const std::string& pEnd
     if (!f) return -1;
     return f(Ansi(pEnderecoIP).c_str(), Ansi(pCodigoLoja).c_str(), Ansi(pNumeroTerminal).c_str(), ConfiguraResultado,
              Ansi(pParametrosAdicionais).c_str());
+}
+
+int32_t TREZoTEFCliSiTefAPI::IniciaFuncaoSiTefInterativo(int32_t Modalidade, const std::string& pValor,
+                                                         const std::string& pNumeroCuponFiscal,
+                                                         const std::string& pDataFiscal, const std::string& pHorario,
+                                                         const std::string& pOperador, const std::string& pParamAdic) {
+    Carregar();
+    auto f = reinterpret_cast<TInicia>(enderecos_[xInicia]);
+    if (!f) return -1;
+    return f(Modalidade, Ansi(pValor).c_str(), Ansi(pNumeroCuponFiscal).c_str(), Ansi(pDataFiscal).c_str(),
+             Ansi(pHorario).c_str(), Ansi(pOperador).c_str(), Ansi(pParamAdic).c_str());
+}
+
+int32_t TREZoTEFCliSiTefAPI::ContinuaFuncaoSiTefInterativo(int16_t& ProximoComando, int32_t& TipoCampo,
+                                                           int16_t& TamanhoMinimo, int16_t& TamanhoMaximo,
+                                                           char* pBuffer, int32_t TamMaxBuffer,
+                                                           int32_t ContinuaNavegacao) {
+    Carregar();
+    auto f = reinterpret_cast<TContinua>(enderecos_[xContinua]);
+    if (!f) return -1;
+    return f(&ProximoComando, &TipoCampo, &TamanhoMinimo, &TamanhoMaximo, pBuffer, TamMaxBuffer, ContinuaNavegacao);
+}
+
+void TREZoTEFCliSiTefAPI::FinalizaFuncaoSiTefInterativo(int16_t pConfirma, const std::string& pCupomFiscal,
+                                                        const std::string& pDataFiscal, const std::string& pHoraFiscal,
+                                                        const std::string& pParamAdic) {
+    Carregar();
+    auto f = reinterpret_cast<TFinaliza>(enderecos_[xFinaliza]);
+    if (!f) return;
+    f(pConfirma, Ansi(pCupomFiscal).c_str(), Ansi(pDataFiscal).c_str(), Ansi(pHoraFiscal).c_str(),
+      Ansi(pParamAdic).c_str());
+}
+
+int32_t TREZoTEFCliSiTefAPI::ObtemQuantidadeTransacoesPendentes(rtl::TDateTime Data, const std::string& CupomFiscal) {
+    Carregar();
+    auto f = reinterpret_cast<TPendentes>(enderecos_[xPendentes]);
+    if (!f) return -1;
+    return f(rtl::FormatDateTime("yyyymmdd", Data).c_str(), Ansi(CupomFiscal).c_str());
+}
+
+int32_t TREZoTEFCliSiTefAPI::EnviaRecebeSiTefDireto(int16_t RedeDestino, int16_t FuncaoSiTef, int16_t OffsetCartao,
+                                                    const std::string& DadosTx, std::string& DadosRx,
+                                                    int16_t& CodigoResposta, int16_t TempoEsperaRx,
+                                                    const std::string& CupomFiscal, bool Confirmar,
+                                                    const std::string& Operador) {
+    Carregar();
+    auto f = reinterpret_cast<TDireto>(enderecos_[xDireto]);
+    if (!f) return -1;
+    const rtl::TDateTime agora = Agora ? Agora() : rtl::Now();
+    const std::string data = rtl::FormatDateTime("yyyymmdd", agora), hora = rtl::FormatDateTime("hhnnss", agora);
+    constexpr int32_t TamanhoResposta = 20001;
+    std::vector<char> area(TamanhoResposta, 0);
+    const std::string tx = Ansi(DadosTx);
+    const int32_t sts =
+        f(RedeDestino, FuncaoSiTef, OffsetCartao, tx.c_str(), static_cast<int32_t>(tx.size()) + 1, area.data(),
+          TamanhoResposta, &CodigoResposta, TempoEsperaRx, Ansi(CupomFiscal).c_str(), data.c_str(), hora.c_str(),
+          Ansi(Operador).c_str(), Confirmar ? 1 : 0);
+    std::string rx = Area(area.data(), area.size());
+    rx.resize(std::min(rx.size(), static_cast<size_t>(sts > 0 ? sts : 0)));
+    while (!rx.empty() && rx.back() == ' ') rx.pop_back();
+    DadosRx = DeAnsi(rx);
+    return sts;
+}
+
+int32_t TREZoTEFCliSiTefAPI::ValidaCampoCodigoEmBarras(const std::string& Dados, int16_t& Tipo) {
+    Carregar();
+    auto f = reinterpret_cast<TCodigoBarras>(enderecos_[xCodigoBarras]);
+    if (!f) return -1;
+    return f(Ansi(Dados).c_str(), &Tipo);
+}
+
+std::string TREZoTEFCliSiTefAPI::ObtemDadoPinPadDiretoEx(int32_t TipoDocumento, const std::string& ChaveAcesso,
+                                                          const std::string& Identificador) {
+    auto f = reinterpret_cast<TDadoPinPad>(enderecos_[xDadoPinPad]);
+    if (!f) return {};
+    const char* modelo = nullptr;
+    switch (TipoDocumento) {
+    case 1: modelo = "011111DIGITE O CPF                    CONFIRME O CPF  |xxx.xxx.xxx-xx  "; break;
+    case 2:
+        modelo = "020808CNPJ Entre os 8 digitos iniciais Confirma os 8 ?|xx.xxx.xxx/     0606CNPJ Entre os 6 "
+                 "digitos finais  Confirma os 6 ? |xxxx-xx         ";
+        break;
+    case 3: modelo = "011111NUMERO CELULAR                  CONFIRME NUMERO |(xx) xxxxx-xxxx  "; break;
+    default: return {};
+    }
+    char area[23] = {};
+    if (f(Ansi(ChaveAcesso).c_str(), Ansi(Identificador).c_str(), modelo, area) != 0) return {};
+    std::string texto = SemBrancosDireita(Area(area, sizeof area));
+    texto = texto.size() > 4 ? texto.substr(4, TipoDocumento == 2 ? 19 : 14) : std::string();
+    if (TipoDocumento == 2 && texto.size() >= 8) texto.erase(8, 2);
+    return DeAnsi(texto);
+}
+
+std::string TREZoTEFCliSiTefAPI::LeDigitoPinPad(const std::string& MensagemDisplay) {
+    auto f = reinterpret_cast<TLeDigito>(enderecos_[xLeDigito]);
+    if (!f) return {};
+    char area[6] = {};
+    if (f(Ansi(MensagemDisplay).c_str(), area) != 0) return {};
+    return DeAnsi(SemBrancosDireita(Area(area, sizeof area)));
 }
 
 int32_t TREZoTEFCliSiTefAPI::DefineMensagemPermanentePinPad(const std::string& Mensagem) {
@@ -143,8 +281,24 @@ std::string TREZoTEFCliSiTefAPI::TraduzirErroTransacao(int32_t Sts) {
 // ---- The provider ------------------------------------------------------------------
 
 TREZoTEFDCliSiTef::TREZoTEFDCliSiTef(TREZoTEFD& dono) : TREZoTEFDClass(dono) {
+    SetArqReq("");
+    SetArqResp("");
+    SetArqSTS("");
+    SetArqTemp("");
+    SetGPExeName("");
     SetTipo(gpCliSiTef);
     SetName("CliSiTef", "TREZoTEFDCliSiTef");
+    SetResp(std::make_unique<TREZoTEFDRespCliSiTef>());
+}
+
+TREZoTEFDRespCliSiTef& TREZoTEFDCliSiTef::RespCliSiTef() { return static_cast<TREZoTEFDRespCliSiTef&>(Resp()); }
+
+std::string TREZoTEFDCliSiTef::DocumentoFiscal() const {
+    return documentoFiscal_.empty() ? rtl::FormatDateTime("hhnnss", Owner().Agora()) : documentoFiscal_;
+}
+
+rtl::TDateTime TREZoTEFDCliSiTef::DataHoraFiscal() const {
+    return dataHoraFiscal_ == 0 ? Owner().Agora() : dataHoraFiscal_;
 }
 
 bool TREZoTEFDCliSiTef::RegraAutomacaoCielo() const {
@@ -160,6 +314,40 @@ size_t LinhaDoNome(const std::vector<std::string>& linhas, const std::string& no
         if (igual != std::string::npos && rtl::SameText(rtl::Trim(linhas[i].substr(0, igual)), nome)) return i;
     }
     return std::string::npos;
+}
+
+// An amount as the library reads it: "1.234,50".
+std::string ValorSiTef(double v) { return rtl::FormatFloat("#,##0.00", v); }
+
+// "@" and "/n" become line breaks.
+std::string QuebrarLinhas(const std::string& s) {
+    return rtl::StringReplace(rtl::StringReplace(s, "@", "\r\n", rtl::rfReplaceAll), "/n", "\r\n", rtl::rfReplaceAll);
+}
+
+// A typed amount with either decimal separator ("1234,5", "1234.5",
+// "1.234,50"); 0 when it is no number.
+double LerValorDigitado(std::string s) {
+    s = rtl::Trim(s);
+    const size_t virgula = s.rfind(','), ponto = s.rfind('.');
+    if (virgula != std::string::npos && ponto != std::string::npos) {
+        const char milhar = virgula > ponto ? '.' : ',';
+        std::string r;
+        for (char c : s)
+            if (c != milhar) r += c == ',' ? '.' : c;
+        s = r;
+    } else {
+        s = rtl::StringReplace(s, ",", ".", rtl::rfReplaceAll);
+    }
+    rtl::TFormatSettings fs = rtl::FormatSettings();
+    fs.DecimalSeparator = '.';
+    fs.ThousandSeparator = '\0';
+    return rtl::StrToFloatDef(s, 0, fs);
+}
+
+std::string Digitos(const std::string& s, size_t largura) {
+    std::string d = rtl::SomenteNumeros(s);
+    if (d.size() > largura) d.resize(largura);
+    return std::string(largura - d.size(), '0') + d;
 }
 }  // namespace
 
@@ -201,7 +389,8 @@ void TREZoTEFDCliSiTef::Inicializar() {
     const int32_t sts = api_.ConfiguraIntSiTefInterativo(EnderecoIP, CodigoLoja, NumeroTerminal, 0, parametros);
     const std::string erro = TREZoTEFCliSiTefAPI::TraduzirErroInicializacao(sts);
     if (!erro.empty()) throw EREZoTEFDErro(erro);
-    GravaLog("TEFCliSiTef Inicializado CliSiTEF");
+    GravaLog(Name() + " Inicializado CliSiTEF");
+    if (VerificarPendentesAoInicializar) VerificarTransacoesPendentesClass(true);
     MarcarInicializado(true);
 }
 
@@ -210,19 +399,436 @@ void TREZoTEFDCliSiTef::DesInicializar() {
     TREZoTEFDClass::DesInicializar();
 }
 
-void TREZoTEFDCliSiTef::IniciarRequisicao(const std::string& AHeader, int) {
-    throw EREZoTEFDErro("Operação " + AHeader + " do TEF CliSiTef não disponível nesta versão");
-}
-
 void TREZoTEFDCliSiTef::AtivarGP() { throw EREZoTEFDErro("CliSiTef não pode ser ativado localmente"); }
 
+void TREZoTEFDCliSiTef::VerificarRequisicaoIniciada() {
+    if (!iniciouRequisicao_) throw EREZoTEFDErro("Nenhuma Requisição Iniciada");
+}
+
 void TREZoTEFDCliSiTef::ExibirMensagemPinPad(const std::string& MsgPinPad) {
-    GravaLog("DefineMensagemPermanentePinPad: " + MsgPinPad);
-    const int32_t sts = api_.DefineMensagemPermanentePinPad(MsgPinPad);
+    const int32_t sts = DefineMensagemPermanentePinPad(MsgPinPad);
     if (sts != 0) {
         const std::string erro = TREZoTEFCliSiTefAPI::TraduzirErroTransacao(sts);
         if (!erro.empty()) throw EREZoTEFDErro(erro);
     }
+}
+
+// ---- The dialogue ------------------------------------------------------------------
+
+int TREZoTEFDCliSiTef::IniciarFuncaoIterativa(int Modalidade, const std::string& Nome, std::string Restricoes,
+                                              std::string Documento, double Valor) {
+    if (!api_.Inicializada()) throw EREZoTEFDErro("CliSiTEF não inicializado");
+    if (Documento.empty()) Documento = DocumentoFiscal();
+    if (aguardandoResposta_) throw EREZoTEFDErro("Requisição anterior não concluida");
+    Req().Clear();
+    Req().SetHeader(Nome);
+    Req().SetDocumentoVinculado(Documento);
+    Req().SetValorTotal(Valor);
+    if (Restricoes.find("{TipoTratamento=4}") == std::string::npos && (Nome == "CRT" || Nome == "CHQ") &&
+        RegraAutomacaoCielo())
+        Restricoes += "{TipoTratamento=4}";
+    iniciouRequisicao_ = true;
+    const rtl::TDateTime quando = DataHoraFiscal();
+    const std::string data = rtl::FormatDateTime("yyyymmdd", quando), hora = rtl::FormatDateTime("hhnnss", quando);
+    const std::string valor = ValorSiTef(Valor);
+    documentosProcessados_.clear();
+    GravaLog("*** IniciaFuncaoSiTefInterativo. Modalidade: " + std::to_string(Modalidade) + " Valor: " + valor +
+             " Documento: " + Documento + " Data: " + data + " Hora: " + hora + " Operador: " + Operador +
+             " Restricoes: " + Restricoes);
+    const int sts = api_.IniciaFuncaoSiTefInterativo(Modalidade, valor, Documento, data, hora, Operador, Restricoes);
+    TREZoTEFDResp& r = Resp();
+    r.Clear();
+    ++fpIDSeq;
+    Req().SetID(fpIDSeq);
+    if (Documento.empty()) Documento = std::to_string(fpIDSeq);
+    r.Conteudo().GravaInformacao(899, 100, Nome);
+    r.Conteudo().GravaInformacao(899, 101, std::to_string(fpIDSeq));
+    r.Conteudo().GravaInformacao(899, 102, Documento);
+    r.Conteudo().GravaInformacao(899, 103, std::to_string(static_cast<int64_t>(rtl::SimpleRoundTo(Valor * 100, 0))));
+    r.TipoGP = gpCliSiTef;
+    return sts;
+}
+
+int TREZoTEFDCliSiTef::ContinuarFuncaoIterativa() {
+    TREZoTEFD& dono = Owner();
+    TREZoTEFDRespCliSiTef& resp = RespCliSiTef();
+    std::string msgOperador, msgCliente, cabecalho, resposta;
+    int navegacao = 0;
+    bool interromper = false, interrompido = false, perguntar107 = false;
+    iniciouRequisicao_ = true;
+    cancelamento_ = false;
+    reimpressao_ = false;
+    arqBackUp_.clear();
+    aguardandoResposta_ = true;
+    dono.BloquearMouseTeclado(true);
+    struct TFim {
+        TREZoTEFDCliSiTef& p;
+        ~TFim() {
+            p.aguardandoResposta_ = false;
+            if (p.Owner().TecladoBloqueado()) p.Owner().BloquearMouseTeclado(false);
+        }
+    } fim{*this};
+
+    constexpr int32_t TamanhoBuffer = 20001;
+    std::vector<char> buffer(TamanhoBuffer, 0);
+    int32_t sts = 10000;
+    do {
+        GravaLog("ContinuaFuncaoSiTefInterativo, Chamando: Continua = " + std::to_string(navegacao) +
+                 " Buffer = " + resposta);
+        int16_t comando = 0, minimo = 0, maximo = 0;
+        int32_t campo = 0;
+        sts = api_.ContinuaFuncaoSiTefInterativo(comando, campo, minimo, maximo, buffer.data(), TamanhoBuffer,
+                                                 navegacao);
+        navegacao = 0;
+        const std::string bruto = SemBrancosDireita(Area(buffer.data(), buffer.size()));
+        const std::string mensagem = UsaUTF8 ? bruto : DeAnsi(bruto);
+        resposta.clear();
+        bool voltarMenu = false, digitado = true;
+        GravaLog("ContinuaFuncaoSiTefInterativo, Retornos: STS = " + std::to_string(sts) +
+                 " ProximoComando = " + std::to_string(comando) + " TipoCampo = " + std::to_string(campo) +
+                 " Buffer = " + mensagem + " Tam.Min = " + std::to_string(minimo) +
+                 " Tam.Max = " + std::to_string(maximo));
+        auto perguntarHost = [&](TREZoTEFDCliSiTefOperacaoCampo operacao) {
+            dono.BloquearMouseTeclado(false);
+            OnObtemCampo(mensagem, minimo, maximo, campo, operacao, resposta, digitado, voltarMenu);
+            dono.BloquearMouseTeclado(true);
+        };
+        auto aguardarHost = [&](const char* arquivo) {
+            interromper = false;
+            if (dono.OnAguardaResp) dono.OnAguardaResp(arquivo, 0, interromper);
+            return interromper;
+        };
+        if (sts == 10000) {
+            if (campo > 0) {
+                const size_t i = LinhaDoNome(Respostas, std::to_string(campo));
+                if (i != std::string::npos) resposta = Respostas[i].substr(Respostas[i].find('=') + 1);
+            }
+            switch (comando) {
+            case 0:
+                resp.GravaInformacao(campo, mensagem);
+                switch (campo) {
+                case 1:
+                case 133:
+                case 952: arqBackUp_ = CopiarResposta(); break;
+                case 15:
+                case 25:
+                case 29: resp.GravaInformacao(campo, "True"); break;
+                case 56:
+                case 57:
+                case 58: reimpressao_ = true; break;
+                case 107: perguntar107 = true; break;
+                case 110: cancelamento_ = true; break;
+                default: break;
+                }
+                break;
+            case 1:
+                msgOperador = QuebrarLinhas(mensagem);
+                dono.DoExibeMsg(opmExibirMsgOperador, msgOperador, campo == 5005);
+                break;
+            case 2:
+                msgCliente = QuebrarLinhas(mensagem);
+                dono.DoExibeMsg(opmExibirMsgCliente, msgCliente, campo == 5005);
+                break;
+            case 3:
+                msgOperador = msgCliente = QuebrarLinhas(mensagem);
+                dono.DoExibeMsg(opmExibirMsgOperador, msgOperador, campo == 5005);
+                dono.DoExibeMsg(opmExibirMsgCliente, msgCliente, campo == 5005);
+                if (perguntar107 && aguardarHost("52")) {
+                    navegacao = -1;
+                    interrompido = true;
+                }
+                break;
+            case 4: cabecalho = mensagem; break;
+            case 11:
+                msgOperador.clear();
+                dono.DoExibeMsg(opmRemoverMsgOperador, "");
+                break;
+            case 12:
+                msgCliente.clear();
+                dono.DoExibeMsg(opmRemoverMsgCliente, "");
+                break;
+            case 13:
+                msgOperador.clear();
+                msgCliente.clear();
+                dono.DoExibeMsg(opmRemoverMsgOperador, "");
+                dono.DoExibeMsg(opmRemoverMsgCliente, "");
+                break;
+            case 14: cabecalho.clear(); break;
+            case 20:
+                resposta = dono.DoExibeMsg(opmYesNo, mensagem.empty() ? "CONFIRMA ?" : mensagem) == TEFmrYes ? "0"
+                                                                                                            : "1";
+                if (campo == 5013 && resposta == "1") interromper = false;
+                break;
+            case 21: {
+                const std::vector<std::string> opcoes = rtl::SplitString(mensagem, ";");
+                int item = -1;
+                dono.BloquearMouseTeclado(false);
+                OnExibeMenu(cabecalho, opcoes, item, voltarMenu);
+                dono.BloquearMouseTeclado(true);
+                if (!voltarMenu) {
+                    if (item < 0 || item >= static_cast<int>(opcoes.size())) digitado = false;
+                    else resposta = opcoes[static_cast<size_t>(item)].substr(0, opcoes[static_cast<size_t>(item)].find(':'));
+                }
+                break;
+            }
+            case 22: dono.DoExibeMsg(opmOK, mensagem.empty() ? "PRESSIONE <ENTER>" : mensagem); break;
+            case 23:
+                if (aguardarHost("23")) navegacao = -1;
+                break;
+            case 30:
+                perguntarHost(tcString);
+                resp.GravaInformacao(campo, resposta);
+                break;
+            case 31: perguntarHost(tcCMC7); break;
+            case 34:
+                perguntarHost(tcDouble);
+                resposta = ValorSiTef(LerValorDigitado(resposta));
+                break;
+            case 35: perguntarHost(tcBarCode); break;
+            case 41: perguntarHost(tcStringMask); break;
+            case 50: dono.DoExibeQRCode(QuebrarLinhas(mensagem)); break;
+            case 51: dono.DoExibeQRCode(""); break;
+            case 52:
+                if (aguardarHost("52")) {
+                    navegacao = -1;
+                    interrompido = true;
+                }
+                break;
+            default: break;
+            }
+        } else {
+            GravaLog("*** ContinuaFuncaoSiTefInterativo, Finalizando: STS = " + std::to_string(sts));
+        }
+        if (voltarMenu) navegacao = 1;
+        else if (!digitado || interromper) navegacao = -1;
+        if ((voltarMenu && sts == 10000) || !digitado) {
+            dono.DoExibeMsg(opmRemoverMsgOperador, "");
+            dono.DoExibeMsg(opmRemoverMsgCliente, "");
+        }
+        const std::string ansi = UsaUTF8 ? resposta : Ansi(resposta);
+        const size_t n = std::min(ansi.size(), static_cast<size_t>(TamanhoBuffer - 1));
+        std::memcpy(buffer.data(), ansi.data(), n);
+        buffer[n] = 0;
+    } while (sts == 10000);
+
+    if (!rtl::Trim(arqBackUp_).empty() && rtl::FileExists(arqBackUp_)) rtl::DeleteFile(arqBackUp_);
+    // The reply is converted below: the document is the request's.
+    if (interrompido) FinalizarTransacao(false, Req().DocumentoVinculado());
+    if (dono.TecladoBloqueado()) dono.BloquearMouseTeclado(false);
+    if (LogDebug) GravaLog(resp.Conteudo().Texto());
+    resp.ConteudoToProperty();
+    ultimoSTS_ = sts;
+    aguardandoResposta_ = false;
+    return sts;
+}
+
+void TREZoTEFDCliSiTef::MostrarErroTransacao(int Sts) {
+    if (!ExibirErroRetorno) return;
+    const std::string texto = TREZoTEFCliSiTefAPI::TraduzirErroTransacao(Sts);
+    if (!texto.empty()) Owner().DoExibeMsg(opmOK, texto);
+}
+
+int TREZoTEFDCliSiTef::Executar(int Modalidade, const std::string& Nome, const std::string& Restr,
+                                const std::string& Documento, double Valor) {
+    int sts;
+    try {
+        sts = IniciarFuncaoIterativa(Modalidade, Nome, Restr, Documento, Valor);
+        if (sts == 10000) sts = ContinuarFuncaoIterativa();
+        else ultimoSTS_ = sts;
+    } catch (...) {
+        Respostas.clear();
+        throw;
+    }
+    // Prepared answers serve this dialogue only, finalised or not.
+    Respostas.clear();
+    if (sts != 0) MostrarErroTransacao(sts);
+    return sts;
+}
+
+void TREZoTEFDCliSiTef::DefinirResposta(const std::string& codigo, const std::string& valor) {
+    const size_t i = LinhaDoNome(Respostas, codigo);
+    if (i == std::string::npos) Respostas.push_back(codigo + "=" + valor);
+    else Respostas[i] = codigo + "=" + valor;
+}
+
+void TREZoTEFDCliSiTef::ATV() {
+    if (Executar(OperacaoATV, "ATV", "", "", 0) == 0) ProcessarResposta();
+}
+
+bool TREZoTEFDCliSiTef::ADM() {
+    const int sts = Executar(OperacaoADM, "ADM", Restricoes, "", 0);
+    if (sts == 0) ProcessarResposta();
+    return sts == 0;
+}
+
+bool TREZoTEFDCliSiTef::CRT(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado,
+                            int) {
+    if (Valor != 0) ValidarValorPagamento(Valor);
+    const int sts = Executar(OperacaoCRT, "CRT", Restricoes.empty() ? "[10]" : Restricoes,
+                             DocumentoVinculado.empty() ? documentoFiscal_ : DocumentoVinculado, Valor);
+    if (sts == 0) ProcessarRespostaPagamento(IndiceFPG_ECF, Valor);
+    return sts == 0;
+}
+
+bool TREZoTEFDCliSiTef::CHQ(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado,
+                            const std::string& CMC7, char TipoPessoa, const std::string& DocumentoPessoa,
+                            rtl::TDateTime DataCheque, const std::string& Banco, const std::string& Agencia,
+                            const std::string& AgenciaDC, const std::string& Conta, const std::string& ContaDC,
+                            const std::string& Cheque, const std::string& ChequeDC, const std::string& Compensacao) {
+    if (!DocumentoVinculado.empty() && Valor != 0) ValidarValorPagamento(Valor);
+    DefinirResposta("501", TipoPessoa == 'J' ? "1" : "0");
+    const std::string documento = rtl::SomenteNumeros(rtl::Trim(DocumentoPessoa));
+    if (!rtl::Trim(DocumentoPessoa).empty()) DefinirResposta("502", documento);
+    if (DataCheque != 0) DefinirResposta("506", rtl::FormatDateTime("ddmmyyyy", DataCheque));
+    if (!rtl::Trim(CMC7).empty())
+        DefinirResposta("517", "1:" + CMC7);
+    else
+        DefinirResposta("517", "0:" + Digitos(Compensacao, 3) + Digitos(Banco, 3) + Digitos(Agencia, 4) +
+                                   Digitos(AgenciaDC, 1) + Digitos(Conta, 10) + Digitos(ContaDC, 1) +
+                                   Digitos(Cheque, 6) + Digitos(ChequeDC, 1));
+    const int sts = Executar(OperacaoCHQ, "CHQ", Restricoes.empty() ? "[15;25]" : Restricoes,
+                             DocumentoVinculado.empty() ? documentoFiscal_ : DocumentoVinculado, Valor);
+    if (sts == 0) ProcessarRespostaPagamento(IndiceFPG_ECF, Valor);
+    return sts == 0;
+}
+
+bool TREZoTEFDCliSiTef::CNC() {
+    const TREZoTEFDResp& r = Resp();
+    return CNC(r.Rede, r.NSU, r.DataHoraTransacaoComprovante, r.ValorTotal, r.CodigoAutorizacaoTransacao);
+}
+
+bool TREZoTEFDCliSiTef::CNC(std::string, std::string NSU, rtl::TDateTime DataHoraTransacao, double Valor,
+                            std::string) {
+    const std::string valor = rtl::FormatFloat("0.00", Valor);
+    DefinirResposta("146", valor);
+    DefinirResposta("147", valor);
+    DefinirResposta("515", rtl::FormatDateTime("ddmmyyyy", DataHoraTransacao));
+    DefinirResposta("516", NSU);
+    const int sts = Executar(OperacaoCNC, "CNC", Restricoes.empty() ? "[10]" : Restricoes, "", 0);
+    if (sts == 0) ProcessarResposta();
+    return sts == 0;
+}
+
+bool TREZoTEFDCliSiTef::PRE(double Valor, const std::string&, int) {
+    const int sts = Executar(OperacaoPRE, "PRE", Restricoes, "", Valor);
+    if (sts == 0) ProcessarResposta();
+    return sts == 0;
+}
+
+void TREZoTEFDCliSiTef::CNF(std::string, std::string, std::string Finalizacao, std::string DocumentoVinculado) {
+    FinalizarTransacao(true, DocumentoVinculado, Finalizacao);
+}
+
+void TREZoTEFDCliSiTef::NCN(std::string, std::string, std::string Finalizacao, double,
+                            std::string DocumentoVinculado) {
+    FinalizarTransacao(false, DocumentoVinculado, Finalizacao);
+}
+
+void TREZoTEFDCliSiTef::FinalizarTransacao(bool Confirma, const std::string& DocumentoVinculado,
+                                           const std::string& ParamAdic) {
+    Respostas.clear();
+    iniciouRequisicao_ = false;
+    if (reimpressao_ || ("|" + documentosProcessados_).find("|" + DocumentoVinculado + "|") != std::string::npos)
+        return;
+    documentosProcessados_ += DocumentoVinculado + "|";
+    rtl::TDateTime quando;
+    if (dataHoraFiscal_ != 0) {
+        quando = dataHoraFiscal_;
+        dataHoraFiscal_ = 0;
+    } else if (Resp().DataHoraTransacaoComprovante > rtl::IncDay(rtl::Date(), -3)) {
+        quando = Resp().DataHoraTransacaoComprovante;
+    } else {
+        quando = Owner().Agora();
+    }
+    const std::string data = rtl::FormatDateTime("yyyymmdd", quando), hora = rtl::FormatDateTime("hhnnss", quando);
+    const int16_t confirma = Confirma || cancelamento_ ? 1 : 0;
+    GravaLog(std::string("*** FinalizaTransacaoSiTefInterativo. Confirma: ") + (confirma ? "SIM" : "NAO") +
+             " Documento: " + DocumentoVinculado + " Data: " + data + " Hora: " + hora);
+    api_.FinalizaFuncaoSiTefInterativo(confirma, DocumentoVinculado, data, hora, ParamAdic);
+    if (Confirma) return;
+    if (cancelamento_) {
+        Owner().DoExibeMsg(opmOK, rtl::Format("Transação T.E.F. realizada com sucesso.\r\nPara reimpressão, favor "
+                                              "solicitar o último cupom.\r\n%s\r\nNo caso da Cielo, utilize apenas "
+                                              "os 6 últimos dígitos",
+                                              {Resp().NSU}));
+        return;
+    }
+    char estado = 'O';
+    try {
+        estado = Owner().EstadoECF();
+    } catch (...) {
+        estado = 'O';
+    }
+    Owner().DoExibeMsg(opmOK, estado == 'O' ? "Transação T.E.F. não efetuada."
+                                            : "Transação T.E.F. não efetuada.\r\nFavor reter o Cupom");
+}
+
+// ---- The result steps ---------------------------------------------------------------
+
+std::string TREZoTEFDCliSiTef::CopiarResposta() {
+    if (!rtl::Trim(arqBackUp_).empty()) {
+        if (rtl::FileExists(arqBackUp_)) {
+            rtl::DeleteFile(arqBackUp_);
+            if (rtl::FileExists(arqBackUp_))
+                throw EREZoTEFArquivo(rtl::Format("Não foi possivel apagar o arquivo \"%s\" de backup!", {arqBackUp_}));
+        }
+        arqBackUp_.clear();
+    }
+    return TREZoTEFDClass::CopiarResposta();
+}
+
+bool TREZoTEFDCliSiTef::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) {
+    GravaLog(Name() + " ProcessarRespostaPagamento: " + Req().Header() + " - " + std::to_string(Req().ID()) +
+             " Indice: " + IndiceFPG_ECF + " Valor:" + rtl::FormatFloat("0.00", Valor));
+    if (GuardarPagamentoAprovado(IndiceFPG_ECF, Valor, "Erro na impressão.\r\nDeseja tentar novamente ?"))
+        FinalizarSeQuitado();
+    return true;
+}
+
+bool TREZoTEFDCliSiTef::CDP(const std::string& EntidadeCliente, std::string& Resposta) {
+    const int tipo = EntidadeCliente == "F" ? 1 : EntidadeCliente == "J" ? 2 : 3;
+    Resposta = ObtemDadoPinPadDiretoEx(tipo, PinPadChaveAcesso, PinPadIdentificador);
+    return !Resposta.empty();
+}
+
+// ---- The library's other services ---------------------------------------------------
+
+int32_t TREZoTEFDCliSiTef::DefineMensagemPermanentePinPad(const std::string& Mensagem) {
+    GravaLog("DefineMensagemPermanentePinPad: " + Mensagem);
+    return api_.DefineMensagemPermanentePinPad(Mensagem);
+}
+
+int32_t TREZoTEFDCliSiTef::ObtemQuantidadeTransacoesPendentes(rtl::TDateTime Data, const std::string& CupomFiscal) {
+    GravaLog("ObtemQuantidadeTransacoesPendentes: " + rtl::FormatDateTime("yyyymmdd", Data) + " " + CupomFiscal);
+    return api_.ObtemQuantidadeTransacoesPendentes(Data, CupomFiscal);
+}
+
+int32_t TREZoTEFDCliSiTef::EnviaRecebeSiTefDireto(int16_t RedeDestino, int16_t FuncaoSiTef, int16_t OffsetCartao,
+                                                  const std::string& DadosTx, std::string& DadosRx,
+                                                  int16_t& CodigoResposta, int16_t TempoEsperaRx,
+                                                  const std::string& CupomFiscal, bool Confirmar,
+                                                  const std::string& Operador) {
+    GravaLog("EnviaRecebeSiTefDireto -> Rede:" + std::to_string(RedeDestino) + ", Funcao:" +
+             std::to_string(FuncaoSiTef) + ", OffSetCartao:" + std::to_string(OffsetCartao) + ", DadosTX:" + DadosTx +
+             ", TimeOut" + std::to_string(TempoEsperaRx) + " Cupom:" + CupomFiscal + ", " +
+             (Confirmar ? "Confirmar" : "NAO Confirmar"));
+    return api_.EnviaRecebeSiTefDireto(RedeDestino, FuncaoSiTef, OffsetCartao, DadosTx, DadosRx, CodigoResposta,
+                                       TempoEsperaRx, CupomFiscal, Confirmar, Operador);
+}
+
+int32_t TREZoTEFDCliSiTef::ValidaCampoCodigoEmBarras(const std::string& Dados, int16_t& Tipo) {
+    GravaLog("ValidaCampoCodigoEmBarras -> Dados:" + Dados);
+    return api_.ValidaCampoCodigoEmBarras(Dados, Tipo);
+}
+
+bool TREZoTEFDCliSiTef::VerificaPresencaPinPad() {
+    GravaLog("VerificaPresencaPinpad");
+    return api_.VerificaPresencaPinPad();
+}
+
+std::string TREZoTEFDCliSiTef::ObtemDadoPinPadDiretoEx(int32_t TipoDocumento, const std::string& ChaveAcesso,
+                                                       const std::string& Identificador) {
+    return api_.ObtemDadoPinPadDiretoEx(TipoDocumento, ChaveAcesso, Identificador);
 }
 
 }  // namespace quarv::tef

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "payments/tef/CliSiTef.h"
 #include "payments/tef/TEFD.h"
 #include "payments/tef/providers/Banese.h"
 #include "payments/tef/providers/DialScopeGetcard.h"
@@ -73,8 +74,8 @@ std::unique_ptr<TREZoTEFDResp> TREZoTEFDClass::CriarResposta(TREZoTEFDTipo Tipo)
     case gpTefDialScopeGetcard: r = std::make_unique<TREZoTEFDRespScopeGetcard>(); break;
     case gpBanese: r = std::make_unique<TREZoTEFDRespBanese>(); break;
     case gpTicketCar: r = std::make_unique<TREZoTEFDRespTicketCar>(); break;
-    // The replies of the client-library providers come with them.
-    case gpCliSiTef:
+    case gpCliSiTef: r = std::make_unique<TREZoTEFDRespCliSiTef>(); break;
+    // The replies of the other client-library providers come with them.
     case gpVeSPague:
     case gpPayGoWeb:
     case gpCliDTEF:
