@@ -225,6 +225,41 @@ TEST_F(Boletos, ProximoEMaximoNossoNumeroDaCarteira) {
     EXPECT_EQ(dm->PadroesDaConta(777)->Text(), "(nenhum)\r\n");
 }
 
+// The register's own rules on stored boletos.
+TEST_F(Boletos, CadastroSituacaoDescontoNossoNumeroEAmortizacao) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const std::vector<int> ids = dm->BoletosGerados();
+    Executar(*bd, {"update BOLETOS_BANCARIOS set SITUACAO = 1 where ID = " + std::to_string(ids[0]),
+                   "update BOLETOS_BANCARIOS set SITUACAO = 5 where ID = " + std::to_string(ids[1])});
+    auto c = teste::NovoModulo<TDMBoleto>(*bd);
+    c->SetModoCadastro(true);
+    c->AbrirBoletos(ids);
+    auto f = [&](const char* n) -> db::TField& { return *c->TabelaPrincipal.FieldByName(n); };
+    c->Alterar();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 3);   // registered: a change is pending
+    c->TabelaPrincipal.Cancel();
+    c->TabelaPrincipal.Next();
+    c->Alterar();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 5);   // written off stays
+    c->TabelaPrincipal.Cancel();
+    c->TabelaPrincipal.First();
+    c->Alterar();
+    f("VALOR_DESCONTO").SetAsCurrency(Currency(1));
+    f("DATA_DESCONTO").SetAsDateTime(f("DATA_VENCIMENTO").AsDateTime() + 1);
+    EXPECT_EQ(teste::Erro([&] { c->TabelaPrincipal.Post(); }), "Data limite para desconto inválida");
+    f("DATA_DESCONTO").SetAsDateTime(f("DATA_VENCIMENTO").AsDateTime());
+    EXPECT_EQ(teste::Erro([&] { f("NOSSO_NUMERO").SetAsLargeInt(2); }).substr(0, 72),
+              "Nosso número já cadastrado para esta conta/carteira/padrão/convênio.");
+    f("VALOR_DOCUMENTO").SetAsCurrency(Currency(99));
+    EXPECT_EQ(teste::Erro([&] { c->Gravar(); }),
+              "Valor total de amortização dos títulos relacionados não confere com o valor do boleto");
+    f("VALOR_DOCUMENTO").SetAsCurrency(Currency(100));
+    EXPECT_TRUE(c->Gravar());
+    EXPECT_EQ(Texto("select SITUACAO || '|' || VALOR_DESCONTO from BOLETOS_BANCARIOS where ID = " +
+                    std::to_string(ids[0])),
+              "3|1.00");
+}
+
 // Another station holding the wallet: this run waits, then numbers after it.
 TEST_F(Boletos, DuasEstacoesNaoRepetemNossoNumero) {
     db::TIBDatabase outra;

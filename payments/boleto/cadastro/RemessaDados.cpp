@@ -188,6 +188,14 @@ double percentual(Currency parte, Currency total) {
     return parte.ToDouble() / total.ToDouble() * 100.0;
 }
 
+void informarArquivoGerado(const std::string& banco, const std::string& conta, const std::string& carteira,
+                           const std::string& formato, const std::string& local) {
+    ui::MessageDlg(rtl::Format("Arquivo de remessa gerado:\r\n\r\nBanco: %s\r\nConta: %s\r\nCarteira: %s\r\n\r\nFormato: "
+                               "%s\r\nLocal: %s\r\n\r\nO arquivo de remessa deve ser enviado ao banco para processamento.",
+                               {banco, conta, carteira, formato, local}),
+                   ui::mtInformation, ui::mbOK);
+}
+
 std::vector<std::string> linhas(const std::string& texto) {
     rtl::TStringList l;
     l.SetText(texto);
@@ -838,11 +846,8 @@ void TDMRemessa::GerarRemessaBoleto() {
     const std::string caminho = b.GerarRemessa(f("NUM_REMESSA").AsInteger());
     AtualizarDirNomeArquivoRemessa(f("ID").AsInteger(), pasta, nome);
     const std::string contaTexto = cobranca::Juntar({b.Cedente.GetConta(), b.Cedente.ContaDigito}, "-");
-    ui::MessageDlg(rtl::Format("Arquivo de remessa gerado:\r\n\r\nBanco: %s\r\nConta: %s\r\nCarteira: %s\r\n\r\nFormato: "
-                               "%s\r\nLocal: %s\r\n\r\nO arquivo de remessa deve ser enviado ao banco para processamento.",
-                               {rtl::Format("%3.3d - %s", {b.Banco.Numero(), b.Banco.Nome()}), contaTexto, ultimaCarteira,
-                                b.LayoutRemessa == c400 ? "CNAB400" : "CNAB240", caminho}),
-                   ui::mtInformation, ui::mbOK);
+    informarArquivoGerado(rtl::Format("%3.3d - %s", {b.Banco.Numero(), b.Banco.Nome()}), contaTexto, ultimaCarteira,
+                          b.LayoutRemessa == c400 ? "CNAB400" : "CNAB240", caminho);
 }
 
 // ---- The legacy pack's writer -----------------------------------------------------------------
@@ -962,10 +967,7 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
                                      : cob.LayoutArquivo == laCNAB400 ? "CNAB400"
                                      : cob.LayoutArquivo == laCNAB150 ? "CNAB150"
                                                                       : "Outros";
-    ui::MessageDlg(rtl::Format("Arquivo de remessa gerado:\r\n\r\nBanco: %s\r\nConta: %s\r\nCarteira: %s\r\n\r\nFormato: "
-                               "%s\r\nLocal: %s\r\n\r\nO arquivo de remessa deve ser enviado ao banco para processamento.",
-                               {banco3 + " - " + nomeBanco, contaTexto, primeiraCarteira, formatoTexto, Caminho}),
-                   ui::mtInformation, ui::mbOK);
+    informarArquivoGerado(banco3 + " - " + nomeBanco, contaTexto, primeiraCarteira, formatoTexto, Caminho);
 }
 
 }  // namespace quarv
