@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <unordered_set>
 
 #include "business/finance/ContasDados.h"
 #include "common/ContasIntegracao.h"
@@ -14,6 +15,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/cadastro/RemessaDados.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBError.h"
 #include "payments/boleto/cadastro/FuncoesCobranca.h"
 #include "platform/db/IBSQL.h"
@@ -457,6 +459,8 @@ int TDMBoleto::SelecionarTitulos(const TFiltroTitulosBoleto& Filtro) {
         sql += "\nand not exists(select 1 from BOLETOS_RECEBER BR where BR.RECEBER_NUMDOC = RC.NUMDOC)";
     sql += "\norder by RC.DATAVENCTO, PE.NOME_RAZAOSOCIAL, RC.CLIENTE, RC.NUMDOC";
     int encontrados = 0, adicionados = 0;
+    std::unordered_set<std::string> naSelecao;
+    for (const auto& t : FSelecao) naSelecao.insert(t.NUMDOC);
     ConsultarLinhas(
         sql,
         [&](db::TIBSQL& q) {
@@ -473,8 +477,7 @@ int TDMBoleto::SelecionarTitulos(const TFiltroTitulosBoleto& Filtro) {
         [&](db::TIBSQL& q) {
             ++encontrados;
             const std::string numdoc = q.FieldByName("NUMDOC")->AsString();
-            for (const auto& s : FSelecao)
-                if (s.NUMDOC == numdoc) return;
+            if (!naSelecao.insert(numdoc).second) return;
             TTituloSelecionado t;
             t.NUMDOC = numdoc;
             t.EMISSAO = q.FieldByName("DATAEMISSAO")->IsNull() ? 0 : q.FieldByName("DATAEMISSAO")->AsDateTime();
@@ -529,8 +532,7 @@ void TDMBoleto::SetAgruparPorVencimento(bool Valor) {
 // ---- Generation --------------------------------------------------------------------------------
 
 bool TDMBoleto::confirmarDuplicado(db::TIBTransaction& tr, const std::string& NumDoc) {
-    db::TIBSQL q(cobranca::Banco(FBancoDados), &tr);
-    q.SQL().SetText(
+    db::TIBSQL& q = db::InstrucaoCacheada(*cobranca::Banco(FBancoDados), tr,
         "select BR.BOLETOS_BANCARIOS_ID, BB.SITUACAO, CT.NUMBANCO, BA.NOME, BB.DATA_DOCUMENTO, BB.NOSSO_NUMERO,\n"
         "BB.SACADO, PE.NOME_RAZAOSOCIAL, BB.DATA_VENCIMENTO, BB.VALOR_DOCUMENTO, BR.VALOR\n"
         "from BOLETOS_RECEBER BR\n"
@@ -552,9 +554,13 @@ bool TDMBoleto::confirmarDuplicado(db::TIBTransaction& tr, const std::string& Nu
             {q.Fields(0)->AsInteger(), NumDoc, situacao, NomeSituacaoBoletoVinculado(situacao), q.Fields(2)->AsString(),
              q.Fields(3)->AsString(), data(4), q.Fields(5)->AsString(), q.Fields(6)->AsInteger(),
              q.Fields(7)->AsString(), data(8), q.Fields(9)->AsFloat(), q.Fields(10)->AsFloat()});
-        if (!Confirmar(texto, true)) return false;
+        if (!Confirmar(texto, true)) {
+            q.Close();
+            return false;
+        }
         q.Next();
     }
+    q.Close();
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "payments/boleto/legacy/LegCobranca.h"
 #include "payments/boleto/legacy/LegUnidade.h"
 #include "payments/boleto/cadastro/FuncoesCobranca.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -84,7 +85,8 @@ TBeneficiario beneficiario(const TTituloRemessa& t) {
 TTituloRemessa lerTitulo(db::TIBDatabase* bd, int id) {
     TTituloRemessa t;
     bool achou = false;
-    ConsultarLinhas(
+    db::ConsultarCacheada(
+        *bd,
         "select BB.ID, BB.NOSSO_NUMERO, BB.NUMERO_DOCUMENTO, BB.ESPECIE_DOCUMENTO, BB.ACEITE, BB.DATA_DOCUMENTO,\n"
         "BB.DATA_VENCIMENTO, BB.VALOR_DOCUMENTO, BB.CARTEIRA, BB.PADRAO_CARTEIRA, BB.LOCAL_PAGAMENTO,\n"
         "BB.DATA_PROCESSAMENTO, BB.INSTRUCOES, BB.MORA_DIARIA, BB.MULTA_ATRASO, BB.VALOR_DESCONTO, BB.DATA_DESCONTO,\n"
@@ -164,8 +166,7 @@ TTituloRemessa lerTitulo(db::TIBDatabase* bd, int id) {
             t.UFTitular = s("UF_TITULAR");
             t.DiasMoraMulta =
                 q.FieldByName("TIPO_DATA_MORA_MULTA")->IsNull() ? 0 : q.FieldByName("TIPO_DATA_MORA_MULTA")->AsInteger();
-        },
-        bd);
+        });
     // A payer that is no client or has no main address would leave the
     // boleto out of the file without a word: the batch stops on it instead.
     if (!achou) {
@@ -431,7 +432,8 @@ bool TDMRemessa::AdicionarBoleto(int BoletoID) {
     if (ExisteChaveDetalhe(std::to_string(BoletoID))) return false;
     TabelaDetalhe.Append();
     TabelaDetalhe.FieldByName("BOLETO_ID")->SetAsInteger(BoletoID);
-    ConsultarLinhas(
+    db::ConsultarCacheada(
+        *cobranca::Banco(FBancoDados),
         "select BB.NUMERO_DOCUMENTO, BB.DATA_DOCUMENTO, BB.NOSSO_NUMERO, BB.SACADO, PE.NOME_RAZAOSOCIAL,\n"
         "BB.DATA_VENCIMENTO, BB.VALOR_DOCUMENTO, BB.CONTA, CT.NUMERO, BB.CARTEIRA, BB.PADRAO_CARTEIRA, BB.CONVENIO\n"
         "from BOLETOS_BANCARIOS BB left join PESSOAS PE on (PE.CODIGO = BB.SACADO)\n"
@@ -442,8 +444,7 @@ bool TDMRemessa::AdicionarBoleto(int BoletoID) {
                                            "NOME_SACADO",      "DATA_VENCIMENTO", "VALOR_DOCUMENTO", "CONTA",
                                            "NUMERO_CONTA",     "CARTEIRA",       "PADRAO_CARTEIRA", "CONVENIO"};
             for (int i = 0; i < 12; ++i) AtribuirCalculado(*TabelaDetalhe.FieldByName(campos[i]), q.Fields(i)->AsVariant());
-        },
-        cobranca::Banco(FBancoDados));
+        });
     TabelaDetalhe.Post();
     return true;
 }
