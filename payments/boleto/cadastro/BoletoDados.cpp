@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "business/finance/ContasDados.h"
+#include "business/issuing/NotasFiscaisAcoes.h"
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
@@ -95,18 +96,6 @@ Currency CalcularValorMulta(double Taxa, Currency Devido) {
     const long double v = static_cast<long double>(Taxa) * Devido.ToDouble();
     if (temSegundaCasa(Taxa)) return centavos(v / 100.0L, true);
     return centavos(std::floor(v + 1e-9L) / 100.0L, false);
-}
-
-void AdicionarEmail(std::string& Lista, const std::string& Valor) {
-    const auto p = Valor.find(';');
-    if (p != std::string::npos) {
-        AdicionarEmail(Lista, Valor.substr(0, p));
-        AdicionarEmail(Lista, Valor.substr(p + 1));
-        return;
-    }
-    const std::string v = rtl::Trim(Valor);
-    if (v.empty() || Lista.find(v) != std::string::npos) return;
-    Lista += Lista.empty() ? v : ";" + v;
 }
 
 TDestinosEmail SepararEmails(const std::string& Texto) {

@@ -36,9 +36,6 @@ std::string NomeSituacaoBoletoVinculado(int Situacao);
 rtl::Currency CalcularMoraDiaria(double Taxa, rtl::Currency Devido);
 rtl::Currency CalcularValorMulta(double Taxa, rtl::Currency Devido);
 
-// Adds the addresses of Valor (split at ";") to the ";"-joined Lista, each
-// one only when Lista does not hold it yet.
-void AdicionarEmail(std::string& Lista, const std::string& Valor);
 // The main address and the copies of a ";"-separated text; "E-mail '%s'
 // inválido" for the first address that is not one.
 struct TDestinosEmail {

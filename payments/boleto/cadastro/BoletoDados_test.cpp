@@ -7,15 +7,19 @@
 #include <thread>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/issuing/NotasFiscaisAcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/VariantesTeste.h"
 #include "payments/boleto/CNABTeste.h"
+#include "payments/boleto/cadastro/Remessa.h"
 #include "payments/boleto/cadastro/RemessaDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -411,6 +415,36 @@ TEST_F(Remessas, CNAB444ComDuasNFeRecusado) {
     dialogs->ExpectMessage("Há mais de uma NFe vinculada ao boleto. Não é possível continuar.", ui::mrOk);
     EXPECT_FALSE(r->Gravar());
     EXPECT_TRUE(arquivos().empty());
+}
+
+// The window: the number typed only while inserting, the wallets of the
+// chosen account, the NF-e key only for CNAB400, and "Adicionar" without a
+// filter asking first.
+TEST_F(Remessas, JanelaDaRemessa) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    auto r = teste::NovoModulo<TDMRemessa>(*bd);
+    auto* form = ui::New<TFormRemessa>(nullptr, r.get(), false);
+    form->Show();
+    form->BtNovo->Click();
+    EXPECT_TRUE(form->edNumRemessa->Enabled());
+    r->TabelaPrincipal.FieldByName("CONTA")->SetAsInteger(10);
+    EXPECT_GE(form->cbCarteira->Items().IndexOf("17"), 0);
+    r->TabelaPrincipal.FieldByName("CARTEIRA")->SetAsString("17");
+    r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(2);
+    EXPECT_TRUE(form->chkGerarCNAB444->Enabled());
+    r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(0);
+    EXPECT_FALSE(form->chkGerarCNAB444->Enabled());
+    dialogs->ExpectMessage("Nenhum filtro de boletos a adicionar foi informado", ui::mrNo);
+    form->btnAdicionarClick();
+    EXPECT_EQ(r->TabelaDetalhe.RecordCount(), 0);
+    dialogs->ExpectMessage("Nenhum filtro de boletos a adicionar foi informado", ui::mrYes);
+    form->btnAdicionarClick();
+    EXPECT_EQ(r->TabelaDetalhe.RecordCount(), 3);
+    dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+    form->BtGravar->Click();
+    EXPECT_FALSE(form->edNumRemessa->Enabled());
+    EXPECT_EQ(arquivos().size(), 1u);
+    ui::Free(form);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "business/finance/ContasDados.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
@@ -416,6 +417,17 @@ void TDMRemessa::CarregarPadroes() {
     f("NEGATIVAR").SetAsInteger(NegativarPadrao(conta, carteira) ? 1 : 0);
     f("DIAS_NEGATIVACAO").SetAsInteger(DiasNegativacaoPadrao(conta, carteira));
     f("DIAS_BAIXA").SetAsInteger(DiasBaixaPadrao(conta, carteira));
+}
+
+void TDMRemessa::PesquisarConta() {
+    if (!db::InEditModes(TabelaPrincipal.State())) return;
+    std::unique_ptr<TDMContas, void (*)(TDMContas*)> contas(ui::New<TDMContas>(nullptr, 1),
+                                                            [](TDMContas* c) { ui::Free(c); });
+    contas->SetBancoDados(cobranca::Banco(FBancoDados));
+    int codigo = -1;
+    std::string numero;
+    if (contas->SelecionarConta(codigo, numero) && codigo > 0)
+        TabelaPrincipal.FieldByName("CONTA")->SetAsInteger(codigo);
 }
 
 void TDMRemessa::NovaRemessa(int Conta, const std::string& Carteira) {

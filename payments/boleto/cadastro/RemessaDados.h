@@ -64,6 +64,9 @@ public:
     // were added ("Nenhum título a adicionar" when none).
     int AdicionarBoletos(const TFiltroBoletosRemessa& Filtro);
     void CarregarPadroes();
+    // While the batch is edited: the accounts' search window; a chosen
+    // account becomes the batch's.
+    void PesquisarConta();
     int ProximoNumeroRemessa(int Conta, const std::string& Carteira);
     int FormatoPreferencial(int Conta, const std::string& Carteira);
     // yyyymmdd.0007.REM from the batch's date and id.
