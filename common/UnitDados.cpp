@@ -441,10 +441,21 @@ rtl::TDateTime DataHoraServidor(TIBDatabase* bd) {
 
 void GravarLogTabela(TIBTransaction& transacao, std::string_view tabela, std::string_view chave,
                      std::string_view tipo, int usuario, int supervisor, std::string_view justificativa) {
-    TIBSQL q(transacao.DefaultDatabase(), &transacao);
-    q.SQL().SetText(
+    // Kept prepared on the connection: a run that logs every row it writes
+    // (boleto generation) prepares it once.
+    const char* sql =
         "execute procedure SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, :DATAHORA, "
-        ":JUSTIFICATIVA);");
+        ":JUSTIFICATIVA);";
+    std::unique_ptr<TIBSQL> propria;
+    TIBSQL* instrucao = nullptr;
+    if (TIBDatabase* bd = transacao.DefaultDatabase()) {
+        instrucao = &db::InstrucaoCacheada(*bd, transacao, sql);
+    } else {
+        propria = std::make_unique<TIBSQL>(nullptr, &transacao);
+        propria->SQL().SetText(sql);
+        instrucao = propria.get();
+    }
+    TIBSQL& q = *instrucao;
     q.ParamByName("TABELA")->SetAsString(tabela);
     q.ParamByName("TIPO")->SetAsString(tipo);
     q.ParamByName("CHAVE")->SetAsString(chave);

@@ -1,0 +1,167 @@
+#pragma once
+// The company's boletos (BOLETOS_BANCARIOS) with the receivables each one
+// settles (BOLETOS_RECEBER): the register, the nosso-número ranges of the
+// wallets (CARTEIRAS_BANCARIAS), the selection of open receivables and the
+// generation of boletos from it, their hand-over to a remittance batch, the
+// printable boleto and the payer's e-mail addresses.
+//
+// Generation takes and advances the wallet's next nosso número inside its own
+// transaction with the wallet row locked: two stations never hand out one
+// number, and a failed run leaves the wallet as it was.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
+
+namespace quarv::impboleto {
+class TImpBoleto;
+}
+
+namespace quarv {
+
+// "Não registrado", "Registrado" ... "Negativado" (0 to 7; "" for others).
+std::string NomeSituacaoBoleto(int Situacao);
+// The same states as the duplicate-boleto question names them ("Registro
+// pendente" for 0).
+std::string NomeSituacaoBoletoVinculado(int Situacao);
+
+// Interest per day and fine of an amount due at a rate in percent (interest
+// per month of 30 days): rounded half up to cents when the rate has a second
+// decimal, else truncated to cents.
+rtl::Currency CalcularMoraDiaria(double Taxa, rtl::Currency Devido);
+rtl::Currency CalcularValorMulta(double Taxa, rtl::Currency Devido);
+
+// The main address and the copies of a ";"-separated text; "E-mail '%s'
+// inválido" for the first address that is not one.
+struct TDestinosEmail {
+    std::string Principal;
+    std::vector<std::string> Copias;
+};
+TDestinosEmail SepararEmails(const std::string& Texto);
+
+// A wallet of an account.
+struct TCarteiraBoleto {
+    int Conta = 0;
+    std::string Carteira;
+    int Padrao = 0;
+    std::string Convenio;
+};
+
+// What the selection of receivables asks for (0 / empty: any).
+struct TFiltroTitulosBoleto {
+    int Devedor = 0;
+    std::string Documento;
+    int Fatura = 0;
+    rtl::TDateTime EmissaoDe = 0, EmissaoAte = 0, VencimentoDe = 0, VencimentoAte = 0;
+    std::string Cidade;
+    int FormaPagamento = 0;
+    bool IncluirVinculados = false;
+    bool UsarTaxasPadrao = true;     // each receivable's own fine and interest rates
+    double TaxaMulta = 0, TaxaJuros = 0;
+    bool UsarDescontoPadrao = true;  // each receivable's promotional discount, up to its due date
+    rtl::Currency Desconto;
+    int DiasDesconto = 0;
+};
+
+// One receivable of the selection.
+struct TTituloSelecionado {
+    std::string NUMDOC;
+    rtl::TDateTime EMISSAO = 0;
+    int NOTA_FISCAL = 0;
+    int CLIENTE = 0;
+    int ENDERECO_ID = 0;
+    std::string NOME_CLIENTE;
+    rtl::TDateTime VENCIMENTO = 0;
+    rtl::Currency VALOR_DEVIDO, MORA_DIARIA, VALOR_MULTA, VALOR_DESCONTO;
+    rtl::TDateTime DATA_DESCONTO = 0;
+};
+
+class TDMBoleto : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMBoleto(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
+    ~TDMBoleto() override;
+
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "BOLETOS_BANCARIOS"; }
+    void DataModuleCreate() override;
+    void AntesGravar(bool& Cancelar) override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+
+    void SetModoCadastro(bool Valor) { FModoCadastro = Valor; }
+    bool NaoRegistrado();
+    // Opens the register on the boletos of these ids.
+    void AbrirBoletos(const std::vector<int>& IDs);
+
+    // ---- Wallet ranges ----
+    // PROX_NOSSO_NUMERO as stored ("" without a wallet row or an account/
+    // wallet); "Nosso número máximo ultrapassado para a conta/carteira."
+    // when the next number is past the maximum.
+    std::string ProximoNossoNumero(const TCarteiraBoleto& Carteira);
+    // MAX_NOSSO_NUMERO (0 none); -1 for account 0 or an empty wallet code.
+    int64_t MaximoNossoNumero(const TCarteiraBoleto& Carteira);
+    void GravarProximoNossoNumero(const TCarteiraBoleto& Carteira, int64_t Proximo);
+    // The names of the wallet standards of the account's bank ("(nenhum)"
+    // when the account does not exist).
+    std::unique_ptr<rtl::TStringList> PadroesDaConta(int Conta);
+
+    // ---- Selection and generation ----
+    void AbrirSelecao();
+    // Appends the open receivables the filter finds that are not in the
+    // selection yet; "Nenhum registro selecionado" when it finds none.
+    // Returns how many were added.
+    int SelecionarTitulos(const TFiltroTitulosBoleto& Filtro);
+    void SetAgruparPorCliente(bool Valor);
+    void SetAgruparPorVencimento(bool Valor);
+    const std::vector<TTituloSelecionado>& Selecao() const { return FSelecao; }
+    rtl::TDateTime DataServidor() const { return FDataServidor; }
+    // One boleto per receivable or per group, numbered from Primeiro (or
+    // from the wallet's next number when another station took Primeiro
+    // meanwhile). Returns the last nosso número generated, 0 when the run
+    // failed: the error was shown and nothing was stored. OrigemDocumento:
+    // 0 the receivables' numbers, 1 the invoice numbers, other none.
+    int64_t GerarBoletos(const TCarteiraBoleto& Carteira, int64_t Primeiro, const rtl::TStringList& Instrucoes,
+                         const std::string& LocalPagamento, int OrigemDocumento, const std::string& Especie);
+    // The ids of the last successful generation, in order.
+    const std::vector<int>& BoletosGerados() const { return FGerados; }
+    // Online registration when the wallet has a bank API, else a new
+    // remittance batch of the boletos just generated (which writes its file).
+    void RegistrarBoletos(const TCarteiraBoleto& Carteira);
+
+    // ---- Printout and e-mail ----
+    // The printable boleto of the stored boleto of this id.
+    std::unique_ptr<impboleto::TImpBoleto> CriarBoletoImpressao(int ID);
+    std::string EmailsDoPagador(int Sacado);
+
+    // The first nosso número the wallet lock found taken (tests and the window).
+    int64_t PrimeiroUsado() const { return FPrimeiroUsado; }
+
+private:
+    struct TGrupo;
+    void validarNossoNumero();
+    void proporNossoNumero();
+    int64_t gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, const rtl::TStringList& Instrucoes,
+                  const std::string& LocalPagamento, int OrigemDocumento, const std::string& Especie,
+                  std::string& Documentos);
+    bool confirmarDuplicado(db::TIBTransaction& tr, const std::string& NumDoc);
+    void ordenarSelecao();
+
+    bool FModoCadastro = false;
+    bool FGerando = false;
+    bool FAgruparPorCliente = false;
+    bool FAgruparPorVencimento = false;
+    bool FPermitirVencido = false;
+    rtl::TDateTime FDataServidor = 0;
+    int64_t FPrimeiroUsado = 0;
+    std::vector<TTituloSelecionado> FSelecao;
+    std::vector<int> FGerados;
+    rtl::Currency FTotalAmortizacao;
+};
+
+}  // namespace quarv

@@ -1,0 +1,450 @@
+#include "payments/boleto/cadastro/BoletoDados.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <thread>
+
+#include "business/finance/FinanceiroTeste.h"
+#include "business/issuing/NotasFiscaisAcoes.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "framework/VariantesTeste.h"
+#include "payments/boleto/CNABTeste.h"
+#include "payments/boleto/cadastro/Remessa.h"
+#include "payments/boleto/cadastro/RemessaDados.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using rtl::Currency;
+
+namespace {
+
+// Accounts 10 (Banco do Brasil, wallet 17 with agreement 1234567) and 20
+// (Caixa, wallet 1), a client with a main address and three open
+// receivables due from tomorrow on.
+class Boletos : public teste::TesteFinanceiro {
+public:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
+        Executar(*bd, {"delete from REMESSA_BOLETOS", "delete from REMESSA", "delete from BOLETOS_RECEBER",
+                       "delete from BOLETOS_BANCARIOS", "delete from RECEBER", "delete from CARTEIRAS_BANCARIAS",
+                       "delete from CONFIGURACAO where NOME starting with 'remessa.'",
+                       "update or insert into BANCOS (NUMBANCO, NOME) values ('104', 'CAIXA ECONOMICA FEDERAL') "
+                       "matching (NUMBANCO)",
+                       "update or insert into CIDADES (CODIGO, CIDADE, UF, IBGE) values (9001, 'FLORIANOPOLIS', 'SC', "
+                       "4205407) matching (CODIGO)",
+                       "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, COMPLEMENTO, BAIRRO, CEP, CIDADE) "
+                       "values (9001, 'RUA A', '10', 'AP 1', 'CENTRO', '88.000-100', 9001) matching (ID)",
+                       "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9002, "
+                       "'RUA DA EMPRESA', '500', 'CENTRO', '88.000-200', 9001) matching (ID)",
+                       "update PESSOAS set ENDERECO = 9001, EMAIL = 'cliente@exemplo.com.br' where CODIGO = 501",
+                       "update or insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO) values "
+                       "(1, 'COMERCIO AVILA', 'COMERCIO AVILA LTDA', '11.222.333/0001-81', 9002) matching (EMPRESA)",
+                       "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
+                       "AGENCIADIGITO, CODCEDENTE, DESCRICAO) values (10, 1, 'B', '98765', '0', '001', '1234', '5', "
+                       "'1234567', 'BB') matching (CODIGO)",
+                       "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
+                       "AGENCIADIGITO, CODCEDENTE, CODCEDENTEDIGITO, DESCRICAO) values (20, 1, 'B', '4321', '7', "
+                       "'104', '0123', '4', '123456', '8', 'CAIXA') matching (CODIGO)",
+                       "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                       "MAX_NOSSO_NUMERO) values (10, '17', 1, '1234567', 1, 0)",
+                       "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                       "MAX_NOSSO_NUMERO) values (20, '1', 0, '', 1, 0)"});
+        pasta = db::test::TempFolder() + "/remessa/";
+        rtl::ForceDirectories(pasta);
+        Parametros().SetDiretorioRemessa(pasta);
+        amanha = std::floor(rtl::Date()) + 1;
+        for (int i = 0; i < 3; ++i) Titulo("T" + std::to_string(i + 1), amanha + i, 100 + i);
+        dm = teste::NovoModulo<TDMBoleto>(*bd);
+    }
+    void TearDown() override {
+        dm.reset();
+        RegistrarBancoPrincipal({});
+        TesteFinanceiro::TearDown();
+    }
+    db::TIBDatabase& Base() { return *bd; }
+    void Titulo(const std::string& numdoc, rtl::TDateTime vencimento, int valor, int cliente = 501) {
+        Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
+                                   "TAXAMULTA, TAXAJUROS, FORMAPAGTO) values ('%s', '%s', 0, %d, '%s', %d, 2, 2, 6)",
+                                   {numdoc, rtl::FormatDateTime("yyyy-mm-dd", vencimento - 10 + valor % 3), cliente,
+                                    rtl::FormatDateTime("yyyy-mm-dd", vencimento), valor})});
+    }
+    std::vector<std::string> arquivos() {
+        rtl::TFindOptions o;
+        o.FullPaths = true;
+        return rtl::FindFiles(pasta, "*", o);
+    }
+    int64_t Gerar(const TCarteiraBoleto& c, int64_t primeiro, int origem = 0) {
+        dm->AbrirSelecao();
+        dm->SelecionarTitulos({});
+        rtl::TStringList instrucoes;
+        instrucoes.Add("Não receber após 30 dias");
+        return dm->GerarBoletos(c, primeiro, instrucoes, "PAGÁVEL EM QUALQUER BANCO", origem, "DM");
+    }
+    std::string T(const std::string& sql) { return Texto(sql); }
+    const TCarteiraBoleto bb{10, "17", 1, "1234567"};
+    const TCarteiraBoleto caixa{20, "1", 0, ""};
+    teste::TModulo<TDMBoleto> dm;
+    std::string pasta;
+    rtl::TDateTime amanha = 0;
+};
+
+TEST(RegrasBoleto, JurosEMultaPorTaxa) {
+    struct Caso {
+        double taxa;
+        const char* devido;
+        const char* mora;
+        const char* multa;
+    } casos[] = {
+        {2, "100,00", "0,06", "2,00"},      // 6,67 truncated to 6 cents a day
+        {2.5, "100,00", "0,08", "2,50"},    // a second decimal: rounded
+        {3, "100,00", "0,10", "3,00"},
+        {2.25, "33,33", "0,02", "0,75"},
+        {0, "100,00", "0,00", "0,00"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(CalcularMoraDiaria(c.taxa, rtl::StrToCurr(c.devido)), rtl::StrToCurr(c.mora)) << c.taxa;
+        EXPECT_EQ(CalcularValorMulta(c.taxa, rtl::StrToCurr(c.devido)), rtl::StrToCurr(c.multa)) << c.taxa;
+    }
+}
+
+TEST(RegrasBoleto, EmailsDoPagadorEDestinos) {
+    std::string lista;
+    AdicionarEmail(lista, "a@x.com; b@x.com;a@x.com");
+    AdicionarEmail(lista, "");
+    AdicionarEmail(lista, "c@x.com");
+    EXPECT_EQ(lista, "a@x.com;b@x.com;c@x.com");
+
+    const TDestinosEmail d = SepararEmails("a@x.com; b@x.com; c@x.com");
+    EXPECT_EQ(d.Principal, "a@x.com");
+    EXPECT_EQ(d.Copias, (std::vector<std::string>{"b@x.com", "c@x.com"}));
+    EXPECT_TRUE(SepararEmails("a@x.com; b@x.com; sem-arroba").Copias.size() == 1);
+    EXPECT_TRUE(SepararEmails("a@x.com;").Copias.empty());
+    EXPECT_EQ(teste::Erro([] { SepararEmails("a@x.com;;b@x.com"); }), "E-mail '' inválido");
+    EXPECT_EQ(teste::Erro([] { SepararEmails("nada"); }), "E-mail 'nada' inválido");
+}
+
+TEST(RegrasRemessa, BancoEFormatoEscolhemOEscritor) {
+    using E = TEscritorRemessa;
+    struct Caso {
+        int banco, formato;
+        E escritor;
+    } casos[] = {{1, 0, E::Motor},    {3, 2, E::Motor},    {33, 1, E::Motor},   {237, 2, E::Motor},
+                 {748, 0, E::Motor},  {756, 0, E::Motor},  {756, 1, E::Motor},  {756, 2, E::Legado},
+                 {756, 3, E::Nenhum}, {104, 0, E::Legado}, {341, 2, E::Legado}, {422, 0, E::Legado}};
+    for (const auto& c : casos) EXPECT_EQ(EscritorRemessa(c.banco, c.formato), c.escritor) << c.banco << "/" << c.formato;
+}
+
+TEST_F(Boletos, AgrupadosPorClienteUmBoletoComAsterisco) {
+    dm->SetAgruparPorCliente(true);
+    EXPECT_EQ(Gerar(bb, 1), 1);
+    ASSERT_EQ(dm->BoletosGerados().size(), 1u);
+    const std::string id = std::to_string(dm->BoletosGerados()[0]);
+    EXPECT_EQ(T("select NUMERO_DOCUMENTO || '|' || VALOR_DOCUMENTO || '|' || datediff(day from current_date to "
+                "DATA_VENCIMENTO) || '|' || MORA_DIARIA || '|' || MULTA_ATRASO || '|' || NOSSO_NUMERO || '|' || "
+                "ENDERECO from BOLETOS_BANCARIOS where ID = " + id),
+              "(*)|303.00|3|0.18|6.06|1|9001");
+    EXPECT_EQ(T("select INSTRUCOES from BOLETOS_BANCARIOS where ID = " + id),
+              "Não receber após 30 dias\r\n(*) N. Documentos: T1, T2, T3");
+    EXPECT_EQ(T("select list(RECEBER_NUMDOC || '=' || VALOR, ',') from (select RECEBER_NUMDOC, VALOR from "
+                "BOLETOS_RECEBER where BOLETOS_BANCARIOS_ID = " + id + " order by RECEBER_NUMDOC)"),
+              "T1=100.00,T2=101.00,T3=102.00");
+    EXPECT_EQ(T("select PROX_NOSSO_NUMERO from CARTEIRAS_BANCARIAS where CODIGO = 10"), "2");
+    EXPECT_EQ(T("select count(*) from LOG_TABELAS where TABELA = 'BOLETOS_BANCARIOS' and CHAVE = '" + id + "'"), "1");
+}
+
+TEST_F(Boletos, SemAgruparUmBoletoPorTituloComONumeroDoTitulo) {
+    EXPECT_EQ(Gerar(bb, 5), 7);
+    EXPECT_EQ(T("select list(NUMERO_DOCUMENTO || ':' || NOSSO_NUMERO, ',') from (select NUMERO_DOCUMENTO, "
+                "NOSSO_NUMERO from BOLETOS_BANCARIOS order by NOSSO_NUMERO)"),
+              "T1:5,T2:6,T3:7");
+    EXPECT_EQ(T("select PROX_NOSSO_NUMERO from CARTEIRAS_BANCARIAS where CODIGO = 10"), "8");
+    // A second selection leaves out what is linked to a boleto already.
+    dm->AbrirSelecao();
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    EXPECT_EQ(dm->SelecionarTitulos({}), 0);
+}
+
+// Each failure undoes the whole run: no boleto, no link, the wallet as it was.
+TEST_F(Boletos, FalhasDesfazemTudo) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Boletos&)> preparar;
+        int origem;
+        const char* mensagem;
+    } casos[] = {
+        {"vencido", [](Boletos& t) { t.Titulo("V1", t.amanha - 2, 50); }, 0, "Vencimento inválido"},
+        {"faixa", [](Boletos& t) {
+             Executar(t.Base(), {"update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = 99, MAX_NOSSO_NUMERO = 100 "
+                              "where CODIGO = 10"});
+         }, 0, "Nosso número máximo ultrapassado para a conta/carteira."},
+        {"sem nota", [](Boletos&) {}, 1, "Nº do documento"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Executar(*bd, {"update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = 1, MAX_NOSSO_NUMERO = 0",
+                       "delete from RECEBER where NUMDOC = 'V1'"});
+        c.preparar(*this);
+        const std::string antes = T("select PROX_NOSSO_NUMERO from CARTEIRAS_BANCARIAS where CODIGO = 10");
+        dialogs->ExpectMessage(c.mensagem, ui::mrOk, ui::mtError);
+        EXPECT_EQ(Gerar(bb, std::stoll(antes), c.origem), 0);
+        EXPECT_EQ(T("select count(*) from BOLETOS_BANCARIOS"), "0");
+        EXPECT_EQ(T("select count(*) from BOLETOS_RECEBER"), "0");
+        EXPECT_EQ(T("select PROX_NOSSO_NUMERO from CARTEIRAS_BANCARIAS where CODIGO = 10"), antes);
+        EXPECT_TRUE(dm->BoletosGerados().empty());
+    }
+}
+
+TEST_F(Boletos, MaximoAtingidoAvisaDepoisDeGravar) {
+    // 98, 99 and 100 leave 101 next, the maximum itself.
+    Executar(*bd, {"update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = 98, MAX_NOSSO_NUMERO = 101 where CODIGO = 10"});
+    dialogs->ExpectMessage("Nosso número máximo atingido", ui::mrOk, ui::mtWarning);
+    EXPECT_EQ(Gerar(bb, 98), 100);
+    EXPECT_EQ(T("select PROX_NOSSO_NUMERO from CARTEIRAS_BANCARIAS where CODIGO = 10"), "101");
+    // With the maximum at 100 the same run ends at the maximum and warns nothing.
+    Executar(*bd, {"delete from BOLETOS_RECEBER", "delete from BOLETOS_BANCARIOS",
+                   "update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = 98, MAX_NOSSO_NUMERO = 100 where CODIGO = 10"});
+    EXPECT_EQ(Gerar(bb, 98), 100);
+}
+
+TEST_F(Boletos, ProximoEMaximoNossoNumeroDaCarteira) {
+    Executar(*bd, {"update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = 500, MAX_NOSSO_NUMERO = 500 where CODIGO = 10"});
+    EXPECT_EQ(dm->ProximoNossoNumero(bb), "500");
+    EXPECT_EQ(dm->MaximoNossoNumero(bb), 500);
+    EXPECT_EQ(dm->ProximoNossoNumero({10, "99", 0, ""}), "");
+    EXPECT_EQ(dm->ProximoNossoNumero({0, "17", 0, ""}), "");
+    EXPECT_EQ(dm->MaximoNossoNumero({0, "17", 0, ""}), -1);
+    Executar(*bd, {"update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = 501 where CODIGO = 10"});
+    EXPECT_EQ(teste::Erro([&] { dm->ProximoNossoNumero(bb); }), "Nosso número máximo ultrapassado para a conta/carteira.");
+    EXPECT_EQ(dm->PadroesDaConta(10)->Text(), "(nenhum)\r\n019\r\n027\r\n035\r\n");
+    EXPECT_EQ(dm->PadroesDaConta(777)->Text(), "(nenhum)\r\n");
+}
+
+// The register's own rules on stored boletos.
+TEST_F(Boletos, CadastroSituacaoDescontoNossoNumeroEAmortizacao) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const std::vector<int> ids = dm->BoletosGerados();
+    Executar(*bd, {"update BOLETOS_BANCARIOS set SITUACAO = 1 where ID = " + std::to_string(ids[0]),
+                   "update BOLETOS_BANCARIOS set SITUACAO = 5 where ID = " + std::to_string(ids[1])});
+    auto c = teste::NovoModulo<TDMBoleto>(*bd);
+    c->SetModoCadastro(true);
+    c->AbrirBoletos(ids);
+    auto f = [&](const char* n) -> db::TField& { return *c->TabelaPrincipal.FieldByName(n); };
+    c->Alterar();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 3);   // registered: a change is pending
+    c->TabelaPrincipal.Cancel();
+    c->TabelaPrincipal.Next();
+    c->Alterar();
+    EXPECT_EQ(f("SITUACAO").AsInteger(), 5);   // written off stays
+    c->TabelaPrincipal.Cancel();
+    c->TabelaPrincipal.First();
+    c->Alterar();
+    f("VALOR_DESCONTO").SetAsCurrency(Currency(1));
+    f("DATA_DESCONTO").SetAsDateTime(f("DATA_VENCIMENTO").AsDateTime() + 1);
+    EXPECT_EQ(teste::Erro([&] { c->TabelaPrincipal.Post(); }), "Data limite para desconto inválida");
+    f("DATA_DESCONTO").SetAsDateTime(f("DATA_VENCIMENTO").AsDateTime());
+    EXPECT_EQ(teste::Erro([&] { f("NOSSO_NUMERO").SetAsLargeInt(2); }).substr(0, 72),
+              "Nosso número já cadastrado para esta conta/carteira/padrão/convênio.");
+    f("VALOR_DOCUMENTO").SetAsCurrency(Currency(99));
+    EXPECT_EQ(teste::Erro([&] { c->Gravar(); }),
+              "Valor total de amortização dos títulos relacionados não confere com o valor do boleto");
+    f("VALOR_DOCUMENTO").SetAsCurrency(Currency(100));
+    EXPECT_TRUE(c->Gravar());
+    EXPECT_EQ(Texto("select SITUACAO || '|' || VALOR_DESCONTO from BOLETOS_BANCARIOS where ID = " +
+                    std::to_string(ids[0])),
+              "3|1.00");
+}
+
+// Another station holding the wallet: this run waits, then numbers after it.
+TEST_F(Boletos, DuasEstacoesNaoRepetemNossoNumero) {
+    db::TIBDatabase outra;
+    outra.DatabaseName = bd->DatabaseName;
+    db::test::SetTestParams(outra);
+    outra.Open();
+    auto tr = NovaTransacao(&outra);
+    tr->StartTransaction();
+    db::TIBSQL q(&outra, tr.get());
+    q.SQL().SetText("update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = 4 where CODIGO = 10");
+    q.ExecQuery();
+    std::thread estacao([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        tr->Commit();
+    });
+    const int64_t ultimo = Gerar(bb, 1);
+    estacao.join();
+    outra.Close();
+    EXPECT_EQ(dm->PrimeiroUsado(), 4);
+    EXPECT_EQ(ultimo, 6);
+    EXPECT_EQ(T("select min(NOSSO_NUMERO) || '-' || max(NOSSO_NUMERO) from BOLETOS_BANCARIOS"), "4-6");
+}
+
+// ---- Batches ------------------------------------------------------------------------------
+
+class Remessas : public Boletos {
+protected:
+    std::string Arquivo() {
+        const auto lista = arquivos();
+        EXPECT_EQ(lista.size(), 1u);
+        return lista.empty() ? std::string() : lista.front();
+    }
+    std::vector<std::string> Registros(const std::string& amostra) {
+        const std::string caminho = Arquivo();
+        rtl::teste::GuardarAmostraArquivo("boleto/remessa", amostra, caminho);
+        return teste::Registros(rtl::ReadFileBytes(caminho));
+    }
+    void SetUp() override {
+        Boletos::SetUp();
+        for (const auto& f : arquivos()) rtl::DeleteFile(f);
+    }
+};
+
+TEST_F(Remessas, RegistrarAposGerarEscreveCNAB240DoBancoDoBrasil) {
+    dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    dm->RegistrarBoletos(bb);
+    EXPECT_EQ(T("select count(*) from REMESSA_BOLETOS"), "3");
+    EXPECT_EQ(T("select NUM_REMESSA || '|' || FORMATO_ARQUIVO || '|' || DIR_ARQUIVO from REMESSA"), "1|0|" + pasta);
+    EXPECT_EQ(T("select VALOR from CONFIGURACAO where NOME = 'remessa.proximo_numero.10_17'"), "2");
+    const auto l = Registros("bb-cnab240.rem");
+    ASSERT_EQ(l.size(), 2u + 3 * 3 + 2);   // file and batch headers, P Q R per title, two trailers
+    using teste::Campo;
+    teste::ConferirCampos(l[0], {{1, "00100000"}, {18, "2"}, {19, "11222333000181"}, {33, "001234567"},
+                                 {73, "COMERCIO AVILA"}, {158, "000001"}},
+                          "cabeçalho do arquivo");
+    teste::ConferirCampos(l[2], {{1, "0010001300001P 01"}, {38, "12345670000000001"}, {58, "7"},
+                                 {62, "2T1"}, {86, "000000000010000"}, {118, "1"}},
+                          "segmento P");
+    teste::ConferirCampos(l[3], {{1, "0010001300002Q 01"}, {18, "1000011144477735"}, {34, "CLIENTE UM"},
+                                 {74, "RUA A 10 AP 1"}, {129, "88000100FLORIANOPOLIS"}},
+                          "segmento Q");
+}
+
+TEST_F(Remessas, FormatoPreferidoCNAB400) {
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                   "('remessa.formato_preferencial.10_17', 0, '2') matching (NOME)"});
+    dialogs->ExpectMessage("Formato: CNAB400", ui::mrOk, ui::mtInformation);
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    dm->RegistrarBoletos(bb);
+    const auto l = Registros("bb-cnab400.rem");
+    ASSERT_GE(l.size(), 5u);
+    for (const auto& r : l) EXPECT_EQ(r.size(), 400u);
+    teste::ConferirCampos(l[0], {{1, "01REMESSA01COBRANCA"}, {77, "001BANCO DO BRASIL"}, {101, "0000001"}},
+                          "cabeçalho 400");
+    teste::ConferirCampos(l[1], {{1, "70211222333000181"}, {64, "12345670000000001"}, {92, "019"}}, "detalhe");
+}
+
+TEST_F(Remessas, CaixaPelaUnidadeLegadaComNomeDoLote) {
+    dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+    ASSERT_EQ(Gerar(caixa, 1), 3);
+    dm->RegistrarBoletos(caixa);
+    const std::string id = T("select ID from REMESSA");
+    const std::string esperado =
+        pasta + rtl::FormatDateTime("yyyymmdd", rtl::Date()) + "." + rtl::Format("%4.4d", {std::stoi(id)}) + ".REM";
+    EXPECT_EQ(Arquivo(), esperado);
+    const auto l = Registros("caixa-legado.rem");
+    ASSERT_GE(l.size(), 3u);
+    EXPECT_EQ(l[0].substr(0, 3), "104");
+}
+
+TEST_F(Remessas, NumeroPorContaECarteiraEDefaults) {
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('remessa.proximo_numero.10_17', 0, "
+                   "'41') matching (NOME)"});
+    auto r = teste::NovoModulo<TDMRemessa>(*bd);
+    r->Novo();
+    EXPECT_EQ(r->TabelaPrincipal.FieldByName("NUM_REMESSA")->AsInteger(), 0);
+    dialogs->ExpectMessage("Selecione conta e carteira antes de adicionar boletos", ui::mrOk);
+    EXPECT_EQ(teste::Erro([&] { r->AdicionarBoletos({}); }), "Selecione conta e carteira antes de adicionar boletos");
+    dialogs->Clear();
+    r->TabelaPrincipal.FieldByName("CONTA")->SetAsInteger(10);
+    r->TabelaPrincipal.FieldByName("CARTEIRA")->SetAsString("17");
+    EXPECT_EQ(r->TabelaPrincipal.FieldByName("NUM_REMESSA")->AsInteger(), 41);
+    // A batch of the instruction "Protestar" finds no boleto.
+    r->TabelaPrincipal.FieldByName("TIPO_REMESSA")->SetAsInteger(7);
+    dialogs->ExpectMessage("Nenhum título a adicionar", ui::mrOk, ui::mtWarning);
+    EXPECT_EQ(r->AdicionarBoletos({}), 0);
+}
+
+TEST_F(Remessas, AdicionarDuasVezesEPadroesMisturados) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    Executar(*bd, {"update BOLETOS_BANCARIOS set PADRAO_CARTEIRA = 0 where NOSSO_NUMERO = 3"});
+    auto r = teste::NovoModulo<TDMRemessa>(*bd);
+    r->NovaRemessa(10, "17");
+    EXPECT_EQ(r->AdicionarBoletos({}), 3);
+    dialogs->ExpectMessage("Nenhum título a adicionar", ui::mrOk, ui::mtWarning);
+    EXPECT_EQ(r->AdicionarBoletos({}), 0);
+    dialogs->ExpectMessage("Remessa contém boletos com diferentes padrões de carteira", ui::mrOk);
+    EXPECT_FALSE(r->Gravar());
+    EXPECT_EQ(T("select count(*) from REMESSA_BOLETOS"), "3");   // the batch stays saved, without a file
+    EXPECT_TRUE(arquivos().empty());
+}
+
+TEST_F(Remessas, NumeroRepetidoRecusado) {
+    Executar(*bd, {"insert into REMESSA (ID, DATA, CONTA, CARTEIRA, NUM_REMESSA) values (900, current_date, 10, '17', 5)"});
+    auto r = teste::NovoModulo<TDMRemessa>(*bd);
+    r->NovaRemessa(10, "17");
+    r->TabelaPrincipal.FieldByName("NUM_REMESSA")->SetAsInteger(5);
+    EXPECT_EQ(teste::Erro([&] { r->Gravar(); }).substr(0, 61),
+              "Número da remessa já cadastrado para esta conta e carteira.");
+    EXPECT_EQ(T("select count(*) from REMESSA"), "1");
+}
+
+TEST_F(Remessas, CNAB444ComDuasNFeRecusado) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    Executar(*bd, {"update or insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SITUACAO, NFE_CHAVE) values (801, "
+                   "1, '55', 0, '42240511222333000181550010000000011000000011') matching (ID_NOTAFISCAL)",
+                   "update or insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SITUACAO, NFE_CHAVE) values (802, "
+                   "2, '55', 0, '42240511222333000181550010000000021000000021') matching (ID_NOTAFISCAL)",
+                   "update RECEBER set ID_NOTAFISCAL = 801 where NUMDOC = 'T1'",
+                   "update RECEBER set ID_NOTAFISCAL = 802 where NUMDOC = 'T2'",
+                   "update BOLETOS_RECEBER set BOLETOS_BANCARIOS_ID = (select ID from BOLETOS_BANCARIOS where "
+                   "NOSSO_NUMERO = 1) where RECEBER_NUMDOC = 'T2'"});
+    auto r = teste::NovoModulo<TDMRemessa>(*bd);
+    r->NovaRemessa(10, "17");
+    r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(2);
+    r->TabelaPrincipal.FieldByName("GERAR_CNAB444")->SetAsInteger(1);
+    r->AdicionarBoletos({});
+    dialogs->ExpectMessage("Há mais de uma NFe vinculada ao boleto. Não é possível continuar.", ui::mrOk);
+    EXPECT_FALSE(r->Gravar());
+    EXPECT_TRUE(arquivos().empty());
+}
+
+// The window: the number typed only while inserting, the wallets of the
+// chosen account, the NF-e key only for CNAB400, and "Adicionar" without a
+// filter asking first.
+TEST_F(Remessas, JanelaDaRemessa) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    auto r = teste::NovoModulo<TDMRemessa>(*bd);
+    auto* form = ui::New<TFormRemessa>(nullptr, r.get(), false);
+    form->Show();
+    form->BtNovo->Click();
+    EXPECT_TRUE(form->edNumRemessa->Enabled());
+    r->TabelaPrincipal.FieldByName("CONTA")->SetAsInteger(10);
+    EXPECT_GE(form->cbCarteira->Items().IndexOf("17"), 0);
+    r->TabelaPrincipal.FieldByName("CARTEIRA")->SetAsString("17");
+    r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(2);
+    EXPECT_TRUE(form->chkGerarCNAB444->Enabled());
+    r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(0);
+    EXPECT_FALSE(form->chkGerarCNAB444->Enabled());
+    dialogs->ExpectMessage("Nenhum filtro de boletos a adicionar foi informado", ui::mrNo);
+    form->btnAdicionarClick();
+    EXPECT_EQ(r->TabelaDetalhe.RecordCount(), 0);
+    dialogs->ExpectMessage("Nenhum filtro de boletos a adicionar foi informado", ui::mrYes);
+    form->btnAdicionarClick();
+    EXPECT_EQ(r->TabelaDetalhe.RecordCount(), 3);
+    dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+    form->BtGravar->Click();
+    EXPECT_FALSE(form->edNumRemessa->Enabled());
+    EXPECT_EQ(arquivos().size(), 1u);
+    ui::Free(form);
+}
+
+}  // namespace

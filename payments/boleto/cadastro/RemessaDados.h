@@ -1,0 +1,88 @@
+#pragma once
+// Remittance batches (REMESSA) with their boletos (REMESSA_BOLETOS): boletos
+// of one account and wallet under one instruction and file format, numbered
+// per account and wallet, with options from the per-wallet defaults. Every
+// save of a batch writes its CNAB file, by the boleto engine's bank layout or
+// by the legacy pack's bank unit, as the bank's number decides.
+#include <string>
+
+#include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/rtl/DateTime.h"
+
+namespace quarv {
+
+// "Registrar" ... "Alterar nome/endereço do pagador" (0 to 10; "" for others).
+std::string NomeTipoRemessa(int Tipo);
+// "(automático)", "CNAB240", "CNAB400" (0 to 2; "-" for others).
+std::string NomeFormatoRemessa(int Formato);
+
+// Which writer a batch of this bank and file format goes to.
+enum class TEscritorRemessa { Motor, Legado, Nenhum };
+TEscritorRemessa EscritorRemessa(int Banco, int Formato);
+
+// The per-wallet defaults (Conta, Carteira) and the general ones.
+bool ProtestarGeral();
+bool ProtestarPadrao(int Conta, const std::string& Carteira);
+int DiasProtestoGeral();
+int DiasProtestoPadrao(int Conta, const std::string& Carteira);
+bool NegativarGeral();
+bool NegativarPadrao(int Conta, const std::string& Carteira);
+int DiasNegativacaoGeral();
+int DiasNegativacaoPadrao(int Conta, const std::string& Carteira);
+int DiasBaixaGeral();
+int DiasBaixaPadrao(int Conta, const std::string& Carteira);
+
+// What the boletos added to a batch must match (0 / empty: any).
+struct TFiltroBoletosRemessa {
+    int Sacado = 0;
+    std::string Documento;
+    rtl::TDateTime EmissaoDe = 0, EmissaoAte = 0, VencimentoDe = 0, VencimentoAte = 0, BaixaDe = 0, BaixaAte = 0,
+                   PerdaDe = 0, PerdaAte = 0;
+    int32_t NossoNumeroDe = 0, NossoNumeroAte = 0;
+    bool IncluirJaEnviados = false;
+};
+
+class TDMRemessa : public TDMCadastro1xNQUARV {
+public:
+    explicit TDMRemessa(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
+    ~TDMRemessa() override;
+
+    std::string GetSQLPrincipal() override;
+    std::string GetTabelaLog() override { return "REMESSA"; }
+    void DataModuleCreate() override;
+    void AntesGravar(bool& Cancelar) override;
+    void AposGravar() override;
+    void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
+    void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
+    void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+
+    // A new batch of the account and wallet (their defaults loaded).
+    void NovaRemessa(int Conta, const std::string& Carteira);
+    // One boleto into the current batch (nothing when it is there already).
+    bool AdicionarBoleto(int BoletoID);
+    // The boletos the filter finds, not yet in the batch; returns how many
+    // were added ("Nenhum título a adicionar" when none).
+    int AdicionarBoletos(const TFiltroBoletosRemessa& Filtro);
+    void CarregarPadroes();
+    // While the batch is edited: the accounts' search window; a chosen
+    // account becomes the batch's.
+    void PesquisarConta();
+    int ProximoNumeroRemessa(int Conta, const std::string& Carteira);
+    int FormatoPreferencial(int Conta, const std::string& Carteira);
+    // yyyymmdd.0007.REM from the batch's date and id.
+    std::string NomeArquivoRemessa();
+    void GerarArquivoRemessa(const std::string& Pasta, const std::string& Nome);
+    void AtualizarDirNomeArquivoRemessa(int ID, const std::string& Pasta, const std::string& Nome);
+    // The two writers (the engine's takes folder and name from the batch).
+    void GerarRemessaBoleto();
+    void GerarRemessaCobranca(const std::string& Caminho);
+
+    bool ForcarContaCarteira() const { return FForcarContaCarteira; }
+
+private:
+    std::vector<int> boletosDoLote();
+    void conferirPadroes(const std::vector<int>& boletos);
+    bool FForcarContaCarteira = true;
+};
+
+}  // namespace quarv
