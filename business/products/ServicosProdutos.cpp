@@ -4,6 +4,8 @@
 #include "business/products/MovimentacaoSeriacao.h"
 #include "business/products/MovimentoEstoqueSelecao.h"
 #include "business/products/RecalcularEstoque.h"
+#include "business/products/UnitAtuProm.h"
+#include "business/products/UnitAtualizaPrecos.h"
 #include "business/products/UnitAjuste.h"
 
 #include <string>
@@ -91,6 +93,8 @@ void RegistrarCadastrosProdutos() {
     RegistrarRecalcularEstoque();
     RegistrarMovimentoEstoque();
     RegistrarMovimentacaoSeriacao();
+    RegistrarAtualizaPrecos();
+    RegistrarAtualizarPromocao();
 }
 
 }  // namespace quarv
