@@ -61,7 +61,7 @@ protected:
         report::Printer().Abort();
         report::Printer().SetSpooler(nullptr);
     }
-    const std::vector<report::TPrimitive>& Itens() const { return report::Printer().Document().Pages.back().Items; }
+    const std::vector<report::TPrimitive>& Itens() { return report::Printer().Document().Pages.back().Items; }
     struct TSpoolerCopia : report::TSpooler {
         void PrintFile(const report::TPrintJob& job, const std::string& arquivo) override {
             titulo = job.Title;
@@ -81,28 +81,38 @@ TEST_F(ImpressaoBarras, PixelsDasBarras) {
     b.AlturaBarra = 5;
     b.CorEspaco = 0xFFFFFF;
     b.Imprimir();
-    // "110011001" "00" "110010011": one rectangle per run of modules.
+    // The space colour under the whole symbol, the bars over it: 20
+    // modules, one pixel each, 40 pixels high.
     const auto& itens = Itens();
-    ASSERT_EQ(itens.size(), 11u);
+    ASSERT_EQ(itens.size(), 2u);
     const double px = 25.4 / 300;
+    EXPECT_EQ(itens[0].kind, report::TPrimitive::Kind::Rect);
+    EXPECT_EQ(itens[0].FillColor, 0xFFFFFFu);
     EXPECT_NEAR(itens[0].X, 30 * px, 1e-9);
-    EXPECT_NEAR(itens[0].W, 2 * px, 1e-9);
+    EXPECT_NEAR(itens[0].W, 20 * px, 1e-9);
     EXPECT_NEAR(itens[0].H, 40 * px, 1e-9) << "bar height 5 is 40 pixels";
-    EXPECT_EQ(itens[0].FillColor, 0u);
-    EXPECT_EQ(itens[1].FillColor, 0xFFFFFFu);
-    double fim = itens.back().X + itens.back().W;
-    EXPECT_NEAR(fim, (30 + 20) * px, 1e-9) << "20 modules, one pixel each";
+    EXPECT_EQ(itens[1].kind, report::TPrimitive::Kind::Barcode);
+    EXPECT_EQ(itens[1].Modules, "110011001" "00" "110010011");
+    EXPECT_NEAR(itens[1].Y, 60 * px, 1e-9);
+    EXPECT_NEAR(itens[1].W, 20 * px, 1e-9);
 
     // A code the symbology refuses is written as text; a type outside 0-4 draws nothing.
     b.Tipo = tbEAN8;
     b.Codigo = "12";
     b.Imprimir();
-    ASSERT_EQ(Itens().size(), 12u);
+    ASSERT_EQ(Itens().size(), 3u);
     EXPECT_EQ(Itens().back().kind, report::TPrimitive::Kind::Text);
     EXPECT_EQ(Itens().back().Text, "Erro");
     b.Tipo = 5;
     b.Imprimir();
-    EXPECT_EQ(Itens().size(), 12u);
+    EXPECT_EQ(Itens().size(), 3u);
+    // Bars of a colour other than black: one rectangle per run.
+    b.Tipo = tb2de5;
+    b.Left = 300;
+    b.CorBarra = 0x0000FF;
+    b.Codigo = "";
+    b.Imprimir();
+    EXPECT_EQ(Itens().size(), 3u + 11);
 }
 
 TEST_F(ImpressaoBarras, PaginaLidaPorLeitor) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/report/Pages.h"
 #include "platform/report/Render.h"
@@ -34,10 +35,16 @@ private:
     friend class TPrinter;
     explicit TPrinterCanvas(TPrinter& p) : printer_(p) {}
     double mm(int pixels) const;
-    static constexpr size_t kNone = static_cast<size_t>(-1);
-    size_t lastColumn_ = kNone;   // the page item of the last pixel column, widened by its neighbour
-    int lastX_ = 0, lastY0_ = 0, lastY1_ = 0;
-    uint32_t lastColor_ = 0;
+    // Neighbouring 1-pixel columns of one height, kept apart until something
+    // else is drawn and then put on the page as few primitives as their
+    // colours allow (a bar code: its space colour as one rectangle, its black
+    // bars as one bar-code primitive).
+    struct TFaixa {
+        int X = 0, Top = 0, Bottom = 0;
+        std::vector<uint32_t> Cores;   // one per column
+    } faixa_;
+    void coluna(int x, int top, int bottom, uint32_t cor);
+    void descarregar();
     int penX_ = 0, penY_ = 0;
     TPrinter& printer_;
 };
@@ -70,7 +77,7 @@ public:
 
     TPrinterCanvas& Canvas() { return canvas_; }
     // The pages drawn so far (tests and previews).
-    const TPreparedReport& Document() const { return doc_; }
+    const TPreparedReport& Document();
     // The spooler of the jobs (null: the system's).
     void SetSpooler(TSpooler* s) { spooler_ = s; }
 
