@@ -6,6 +6,7 @@
 #include "business/products/RecalcularEstoque.h"
 #include "business/products/UnitAtuProm.h"
 #include "business/products/UnitAtualizaPrecos.h"
+#include "business/products/UnitImportar.h"
 #include "business/products/UnitAjuste.h"
 
 #include <string>
@@ -95,6 +96,7 @@ void RegistrarCadastrosProdutos() {
     RegistrarMovimentacaoSeriacao();
     RegistrarAtualizaPrecos();
     RegistrarAtualizarPromocao();
+    RegistrarImportar();
 }
 
 }  // namespace quarv
