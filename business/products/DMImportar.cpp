@@ -128,10 +128,13 @@ int TDMImportar::ImportarGuiaFarmacia(const std::string& Pasta) {
     int atualizados = 0;
     try {
         tr->StartTransaction();
-        db::TIBSQL consulta(bd, tr.get()), atualizacao(bd, tr.get());
-        consulta.SQL().SetText("select DESCRICAO, PCOMPRA, PVISTA from PRODUTOS where CODIGO = :CODIGO");
+        // One statement per line: a product whose name and prices already
+        // match is not written, and codes not registered change nothing.
+        db::TIBSQL atualizacao(bd, tr.get());
         atualizacao.SQL().SetText(
-            "update PRODUTOS set DESCRICAO = :DESCRICAO, PCOMPRA = :PCOMPRA, PVISTA = :PVISTA where CODIGO = :CODIGO");
+            "update PRODUTOS set DESCRICAO = :DESCRICAO, PCOMPRA = :PCOMPRA, PVISTA = :PVISTA where CODIGO = :CODIGO "
+            "and (DESCRICAO is distinct from :DESCRICAO or PCOMPRA is distinct from :PCOMPRA or PVISTA is distinct "
+            "from :PVISTA)");
         for (size_t n = 0; n < linhas.size(); ++n) {
             const std::string& l = linhas[n];
             posicao(static_cast<int>(n + 1));
@@ -141,22 +144,13 @@ int TDMImportar::ImportarGuiaFarmacia(const std::string& Pasta) {
             // The register holds 60 characters of a name.
             const std::string nome = rtl::Copy(
                 rtl::AnsiUpperCase(rtl::Trim(trechoGuia(l, 72, 106) + " " + trechoGuia(l, 107, 151))), 1, 60);
-            const rtl::Currency fabrica = precoGuia(l, 184, 190), consumidor = precoGuia(l, 216, 222);
-            consulta.ParamByName("CODIGO")->SetAsString(codigo);
-            consulta.ExecQuery();
-            const bool existe = !consulta.Eof();
-            const bool igual = existe && rtl::Trim(consulta.FieldByName("DESCRICAO")->AsString()) == nome &&
-                               consulta.FieldByName("PCOMPRA")->AsCurrency() == fabrica &&
-                               consulta.FieldByName("PVISTA")->AsCurrency() == consumidor;
-            consulta.Close();
-            if (!existe || igual) continue;
             atualizacao.ParamByName("DESCRICAO")->SetAsString(nome);
-            atualizacao.ParamByName("PCOMPRA")->SetAsCurrency(fabrica);
-            atualizacao.ParamByName("PVISTA")->SetAsCurrency(consumidor);
+            atualizacao.ParamByName("PCOMPRA")->SetAsCurrency(precoGuia(l, 184, 190));
+            atualizacao.ParamByName("PVISTA")->SetAsCurrency(precoGuia(l, 216, 222));
             atualizacao.ParamByName("CODIGO")->SetAsString(codigo);
             atualizacao.ExecQuery();
+            atualizados += atualizacao.RowsAffected() > 0 ? 1 : 0;
             atualizacao.Close();
-            ++atualizados;
         }
         tr->Commit();
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "business/products/UnitAtuProm.h"
 #include "business/products/UnitAtualizaPrecos.h"
 #include "business/products/UnitImportar.h"
+#include "business/products/UnitSEHistoricoPrecos.h"
 #include "business/products/UnitAjuste.h"
 
 #include <string>
@@ -97,6 +98,7 @@ void RegistrarCadastrosProdutos() {
     RegistrarAtualizaPrecos();
     RegistrarAtualizarPromocao();
     RegistrarImportar();
+    RegistrarHistoricoPrecos();
 }
 
 }  // namespace quarv
