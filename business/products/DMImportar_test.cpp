@@ -166,23 +166,30 @@ class ImportarSped : public Importar {
 protected:
     void SetUp() override {
         Importar::SetUp();
+        empresaAntes = Valor(*bd, "select coalesce(CNPJ, '') || '|' || coalesce(NOMEEMPRESA, '') from PARAMETROS "
+                                  "where EMPRESA = 1");
         Executar(*bd, {"update PARAMETROS set CNPJ = '11.222.333/0001-81', NOMEEMPRESA = 'EMPRESA DO TESTE' where "
                        "EMPRESA = 1",
                        "delete from ITAJUSTE where PRODUTO = 'SP-1'", "delete from PRODUTOS where CODIGO = 'SP-1'",
                        "delete from UNIDADES where UNIDADE = 'FR'",
                        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (5701, "
                        "'ESTOQUISTA', 0) matching (CODIGO)", "delete from LOG_TABELAS where TABELA = 'PRODUTOS'",
-                       // the reference rows were inserted with their codes
-                       "execute block as declare n integer; begin select max(CODIGO) from TRIBUTACOES into n; if "
-                       "(gen_id(GEN_TRIBUTACOES_CODIGO, 0) < n) then execute statement 'set generator "
-                       "GEN_TRIBUTACOES_CODIGO to ' || n; end"});
+                       // Other tests insert tax rules with fixed small codes:
+                       // the rules made here take codes far above them.
+                       "execute block as declare n integer; begin select maxvalue(coalesce(max(CODIGO), 0), 5700) "
+                       "from TRIBUTACOES into n; if (gen_id(GEN_TRIBUTACOES_CODIGO, 0) < n) then execute statement "
+                       "'set generator GEN_TRIBUTACOES_CODIGO to ' || n; end"});
         LiberarParametros();
         Usuario.Codigo = 5701;   // the adjustment's person in charge
     }
     void TearDown() override {
+        const size_t barra = empresaAntes.find('|');
+        Executar(*bd, {"update PARAMETROS set CNPJ = '" + empresaAntes.substr(0, barra) + "', NOMEEMPRESA = '" +
+                       empresaAntes.substr(barra + 1) + "' where EMPRESA = 1"});
         LiberarParametros();
         Importar::TearDown();
     }
+    std::string empresaAntes;
     std::string Arquivo(const std::string& cnpj, const std::vector<std::string>& corpo) {
         std::string t = "|0000|017|0|01012026|31012026|EMPRESA DO ARQUIVO|" + cnpj + "||SP|\r\n";
         for (const std::string& l : corpo) t += l + "\r\n";
@@ -200,7 +207,7 @@ TEST_F(ImportarSped, ArquivoCompletoEOutraEmpresa) {
     const std::vector<std::string> corpo = {
         "|0190|FR|FRASCO|",
         "|0190|UN|UNIDADE|",
-        "|0200|SP-1|XAROPE 100ML|7890000000017||FR|00|30049099||||12|",
+        "|0200|SP-1|XAROPE 100ML|7899570000014||FR|00|30049099||||12|",
         "|0200|7892|PARACETAMOL 750MG|||UN|00|||||0|",
         "|H005|31122025|150,00|01|",
         "|H010|SP-1|FR|6|12,50|75,00|0||",
@@ -225,7 +232,7 @@ TEST_F(ImportarSped, ArquivoCompletoEOutraEmpresa) {
               "FRASCO;1");
     EXPECT_EQ(Valor(*bd, "select DESCRICAO || ';' || CODIGO_BARRAS || ';' || UNIDADE || ';' || NCM || ';' || SECAO "
                          "|| ';' || FORNECEDOR_CUSTO from PRODUTOS where CODIGO = 'SP-1'"),
-              "XAROPE 100ML;7890000000017;FR;30049099;1;7001");
+              "XAROPE 100ML;7899570000014;FR;30049099;1;7001");
     EXPECT_EQ(Valor(*bd, "select T.ICMS_CST || ';' || cast(T.ALIQUOTA as integer) from PRODUTOS_TRIBUTACOES E "
                          "join TRIBUTACOES T on T.CODIGO = E.TRIB_SAIDA where E.PRODUTO = 'SP-1'"),
               "000;12");

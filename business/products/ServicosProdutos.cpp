@@ -8,6 +8,7 @@
 #include "business/products/UnitAtualizaPrecos.h"
 #include "business/products/UnitImportar.h"
 #include "business/products/UnitSEHistoricoPrecos.h"
+#include "business/products/UnitSESugestaoProducao.h"
 #include "business/products/UnitAjuste.h"
 
 #include <string>
@@ -99,6 +100,7 @@ void RegistrarCadastrosProdutos() {
     RegistrarAtualizarPromocao();
     RegistrarImportar();
     RegistrarHistoricoPrecos();
+    RegistrarSugestaoProducao();
 }
 
 }  // namespace quarv
