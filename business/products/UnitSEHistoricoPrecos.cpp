@@ -28,7 +28,7 @@ bool veCustos() { return Usuario.Master || Usuario.VerPCusto; }
 TFormSEHistoricoPrecos::TFormSEHistoricoPrecos(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSEHistoricoPrecos");
     SetCaption("Histórico de Preços - Seleção");
-    SetClientWidth(600);
+    SetClientWidth(720);
     SetClientHeight(470);
     framePeriodo = ColocarFrame<TframeFiltroDataIniFin>(SbSelecao, this, "framePeriodo", 8, 8);
     framePeriodo->SetCaption("Período");

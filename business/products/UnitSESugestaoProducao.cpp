@@ -15,19 +15,19 @@ namespace quarv {
 TFormSESugestaoProducao::TFormSESugestaoProducao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSESugestaoProducao");
     SetCaption("Sugestão de produção - Seleção");
-    SetClientWidth(560);
-    SetClientHeight(390);
-    gbPrevisao = ui::Place<ui::TGroupBox>(SbSelecao, this, "gbPrevisao", 8, 4, 250, 44, "Previsão de saídas");
+    SetClientWidth(680);
+    SetClientHeight(400);
+    gbPrevisao = ui::Place<ui::TGroupBox>(SbSelecao, this, "gbPrevisao", 8, 4, 250, 54, "Previsão de saídas");
     chkPreVendas = ui::Place<ui::TCheckBox>(gbPrevisao, this, "chkPreVendas", 10, 20, 100, 17, "Pré-vendas");
     chkOrcamentos = ui::Place<ui::TCheckBox>(gbPrevisao, this, "chkOrcamentos", 120, 20, 100, 17, "Orçamentos");
-    frameSecao = ColocarFrame<TframeFiltroSecao>(SbSelecao, this, "frameSecao", 8, 56);
+    frameSecao = ColocarFrame<TframeFiltroSecao>(SbSelecao, this, "frameSecao", 8, 66);
     frameSecao->SetVariavel(&FSecao);
-    chkAgruparSecao = ui::Place<ui::TCheckBox>(SbSelecao, this, "chkAgruparSecao", 414, 58, 130, 17, "Agrupar por Seção");
-    frameProdutos = ColocarFrame<TframeFiltroProdutos>(SbSelecao, this, "frameProdutos", 8, 84);
+    chkAgruparSecao = ui::Place<ui::TCheckBox>(SbSelecao, this, "chkAgruparSecao", 414, 68, 130, 17, "Agrupar por Seção");
+    frameProdutos = ColocarFrame<TframeFiltroProdutos>(SbSelecao, this, "frameProdutos", 8, 94);
     frameProdutos->Produtos = &FProdutos;
-    chkApenasSugestao = ui::Place<ui::TCheckBox>(SbSelecao, this, "chkApenasSugestao", 8, 240, 300, 17,
+    chkApenasSugestao = ui::Place<ui::TCheckBox>(SbSelecao, this, "chkApenasSugestao", 8, 250, 300, 17,
                                                  "Exibir apenas itens com sugestão de produção");
-    framePeriodo = ColocarFrame<TframeFiltroDataIniFin>(SbSelecao, this, "framePeriodo", 8, 264);
+    framePeriodo = ColocarFrame<TframeFiltroDataIniFin>(SbSelecao, this, "framePeriodo", 8, 274);
     framePeriodo->SetCaption("Período");
     framePeriodo->DataInicial = &FDataInicial;
     framePeriodo->DataFinal = &FDataFinal;
