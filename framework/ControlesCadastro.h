@@ -32,6 +32,16 @@ namespace quarv {
 class TDMCadastro;
 class TFormMCadastro;
 
+// A frame created by the owner and placed, at its own size, on the parent.
+template <class F>
+F* ColocarFrame(ui::TWinControl* Pai, ui::TComponent* Dono, const char* Nome, int X, int Y) {
+    auto* f = new F(Dono);
+    f->SetName(Nome);
+    f->SetParent(Pai);
+    f->SetBounds(X, Y, f->Width(), f->Height());
+    return f;
+}
+
 // The combo's items become the texts; the text chosen before is chosen again
 // when it is still there.
 void PreencherCombo(ui::TComboBox& Combo, const rtl::TStringList& Itens);

@@ -219,6 +219,14 @@ std::string lerTexto(const std::string& chave, const std::string& padrao, db::TI
 }  // namespace
 
 void RegistrarAutorizacaoProdutos(TAutorizacaoProduto Autorizacao) { autorizacaoRegistrada() = std::move(Autorizacao); }
+bool AutorizarProdutos(const std::string& Descricao, const std::function<bool(const TUsuario&)>& Criterio) {
+    if (Criterio(Usuario)) return true;
+    TUsuario autorizador;
+    if (AutorizacaoProdutos()(Descricao, std::string(), autorizador) >= 1 && Criterio(autorizador)) return true;
+    ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
+    return false;
+}
+
 TAutorizacaoProduto AutorizacaoProdutos() {
     return autorizacaoRegistrada() ? autorizacaoRegistrada() : TAutorizacaoProduto(autorizarPorDialogo);
 }

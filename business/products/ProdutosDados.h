@@ -45,6 +45,10 @@ using TAutorizacaoProduto =
     std::function<int(const std::string& Descricao, const std::string& Captura, TUsuario& Autorizador)>;
 void RegistrarAutorizacaoProdutos(TAutorizacaoProduto Autorizacao);
 TAutorizacaoProduto AutorizacaoProdutos();
+// An operation on products the user's own rights (Criterio) allow, or that
+// an authoriser who meets Criterio allows; else "Autorizador sem permissões
+// suficientes" is shown and false returned.
+bool AutorizarProdutos(const std::string& Descricao, const std::function<bool(const TUsuario&)>& Criterio);
 
 class TDMProdutos : public TDMCadastro1xNQUARV {
 public:

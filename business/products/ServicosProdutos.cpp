@@ -4,6 +4,11 @@
 #include "business/products/MovimentacaoSeriacao.h"
 #include "business/products/MovimentoEstoqueSelecao.h"
 #include "business/products/RecalcularEstoque.h"
+#include "business/products/UnitAtuProm.h"
+#include "business/products/UnitAtualizaPrecos.h"
+#include "business/products/UnitImportar.h"
+#include "business/products/UnitSEHistoricoPrecos.h"
+#include "business/products/UnitSESugestaoProducao.h"
 #include "business/products/UnitAjuste.h"
 
 #include <string>
@@ -91,6 +96,11 @@ void RegistrarCadastrosProdutos() {
     RegistrarRecalcularEstoque();
     RegistrarMovimentoEstoque();
     RegistrarMovimentacaoSeriacao();
+    RegistrarAtualizaPrecos();
+    RegistrarAtualizarPromocao();
+    RegistrarImportar();
+    RegistrarHistoricoPrecos();
+    RegistrarSugestaoProducao();
 }
 
 }  // namespace quarv

@@ -1,5 +1,6 @@
 #include "business/purchases/UnitCompras.h"
 
+#include "business/products/UnitSEHistoricoPrecos.h"
 #include "business/purchases/CFOPEntrada.h"
 #include "business/purchases/ComprasInterno.h"
 #include "business/purchases/DadosCompras.h"
@@ -237,6 +238,12 @@ void TFormCompras::montarBotoes() {
     };
     Find<ui::TMenuItem>("Listagem1")->OnClick = [this](ui::TObject*) {
         if (TDMCompras* dm = DMCompras()) dm->ImprimirListagem();
+    };
+    // The price history of the entry's products, from its date to today.
+    Find<ui::TMenuItem>("HistoricodePrecos1")->OnClick = [this](ui::TObject*) {
+        TDMCompras* dm = DMCompras();
+        if (!dm || !dm->TabelaPrincipal.Active() || dm->TabelaPrincipal.IsEmpty()) return;
+        AbrirHistoricoPrecosEntrada(dm->TabelaPrincipal.FieldByName("NUMPEDIDO")->AsInteger());
     };
 }
 

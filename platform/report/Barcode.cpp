@@ -99,41 +99,45 @@ std::string EncodeEAN13(std::string_view digits) {
     char check = static_cast<char>('0' + EAN13CheckDigit(d));
     if (digits.size() == 13 && digits[12] != check) throw EReportError("Dígito verificador do EAN-13 inválido");
     d += check;
-    static const char* const L[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
-                                      "0110001", "0101111", "0111011", "0110111", "0001011"};
-    static const char* const parity[10] = {"LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG",
-                                           "LGGLLG", "LGGGLL", "LGLGLG", "LGLGGL", "LGGLGL"};
-    auto R = [&](int n) {
-        std::string r = L[n];
-        for (auto& c : r) c = c == '0' ? '1' : '0';
-        return r;
-    };
     std::string out = "101";
-    const char* par = parity[d[0] - '0'];
-    for (int i = 1; i <= 6; ++i) {
-        int n = d[i] - '0';
-        if (par[i - 1] == 'L') out += L[n];
-        else {
-            std::string g = R(n);
-            out.append(g.rbegin(), g.rend());
-        }
-    }
+    const char* par = EanParity(d[0] - '0');
+    for (int i = 1; i <= 6; ++i) out += EanDigitModules(par[i - 1], d[i] - '0');
     out += "01010";
-    for (int i = 7; i <= 12; ++i) out += R(d[i] - '0');
+    for (int i = 7; i <= 12; ++i) out += EanDigitModules('R', d[i] - '0');
     out += "101";
     return out;
+}
+
+std::string EanDigitModules(char set, int digit) {
+    static const char* const L[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                                      "0110001", "0101111", "0111011", "0110111", "0001011"};
+    std::string r = L[digit];
+    if (set == 'L') return r;
+    for (auto& c : r) c = c == '0' ? '1' : '0';   // R: the complement of L
+    if (set == 'G') return std::string(r.rbegin(), r.rend());   // G: R reversed
+    return r;
+}
+
+const char* EanParity(int firstDigit) {
+    static const char* const parity[10] = {"LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG",
+                                           "LGGLLG", "LGGGLL", "LGLGLG", "LGLGGL", "LGGLGL"};
+    return parity[firstDigit];
+}
+
+const char* TwoOfFiveWidths(int digit) {
+    static const char* const pat[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                        "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    return pat[digit];
 }
 
 std::string EncodeITF(std::string_view digits, int wide) {
     if (!allDigits(digits) || digits.size() % 2 != 0)
         throw EReportError("Intercalado 2 de 5 pede uma quantidade par de dígitos");
-    static const char* const pat[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
-                                        "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
     std::string out = "1010";   // start: narrow bar, space, bar, space
     auto put = [&](char w, char c) { out.append(w == 'w' ? static_cast<size_t>(wide) : 1u, c); };
     for (size_t i = 0; i < digits.size(); i += 2) {
-        const char* b = pat[digits[i] - '0'];
-        const char* s = pat[digits[i + 1] - '0'];
+        const char* b = TwoOfFiveWidths(digits[i] - '0');
+        const char* s = TwoOfFiveWidths(digits[i + 1] - '0');
         for (int k = 0; k < 5; ++k) {
             put(b[k], '1');
             put(s[k], '0');

@@ -15,6 +15,12 @@ std::string EncodeCode128(std::string_view text);
 // EAN-13 from 12 digits (check digit computed) or 13 (check digit verified).
 std::string EncodeEAN13(std::string_view digits);
 int EAN13CheckDigit(std::string_view twelveDigits);
+// The seven modules of a digit in the EAN/UPC set 'L', 'G' or 'R'.
+std::string EanDigitModules(char set, int digit);
+// The sets ("LLGLGG"...) of digits 2 to 7 of an EAN-13 by its first digit.
+const char* EanParity(int firstDigit);
+// A digit's five elements in the 2 of 5 codes, 'n' narrow and 'w' wide.
+const char* TwoOfFiveWidths(int digit);
 // Interleaved 2 of 5 (even count of digits, as the boleto's 44), narrow = 1
 // module, wide = `wide` modules.
 std::string EncodeITF(std::string_view digits, int wide = 3);

@@ -540,6 +540,14 @@ double MeasureTextHeight(const TPrimitive& p) {
     return static_cast<double>(h) / PANGO_SCALE;
 }
 
+double MeasureTextWidth(const TPrimitive& p) {
+    PangoLayout* layout = measuring().Layout(p, -1);
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
+    g_object_unref(layout);
+    return static_cast<double>(w) / PANGO_SCALE;
+}
+
 size_t FitTextLines(const TPrimitive& p, double height) {
     PangoLayout* layout = measuring().Layout(p, p.W);
     PangoLayoutIter* it = pango_layout_get_iter(layout);

@@ -23,6 +23,8 @@ struct TPdfInfo {
 
 // The height (mm) a text primitive needs at its width, wrapped by words.
 double MeasureTextHeight(const TPrimitive& text);
+// The width (mm) of a text primitive on one line, unwrapped.
+double MeasureTextWidth(const TPrimitive& text);
 // Where a wrapped text is cut so that its head fits in `height` mm: the byte
 // offset of the first line that does not fit (the text's size when all of
 // it fits, 0 when not even the first line does). Tags are kept whole.

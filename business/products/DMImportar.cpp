@@ -1,0 +1,331 @@
+#include "business/products/DMImportar.h"
+
+#include <fstream>
+#include <memory>
+
+#include "business/products/AjusteDados.h"
+#include "business/products/ProdutosDados.h"
+#include "business/tax/TributacoesDados.h"
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "framework/CadastrosBasicos.h"
+#include "framework/CampoEstrangeiroDados.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/Zip.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "registers/ReferenciasFiscaisDados.h"
+
+namespace quarv {
+
+namespace {
+
+constexpr int PassoProgresso = 50;
+
+// Positions of the price guide's lines, 1-based and inclusive, in the
+// file's bytes (Windows-1252).
+std::string trechoGuia(const std::string& linha, size_t de, size_t ate) {
+    if (linha.size() < de) return {};
+    return rtl::Trim(rtl::ToUtf8(linha.substr(de - 1, ate - de + 1), rtl::TEncoding::Windows1252));
+}
+
+rtl::Currency precoGuia(const std::string& linha, size_t inteiro, size_t decimais) {
+    const std::string i = rtl::SomenteNumeros(trechoGuia(linha, inteiro, inteiro + 5));
+    const std::string d = rtl::SomenteNumeros(trechoGuia(linha, decimais, decimais + 1));
+    const int64_t centavos = (i.empty() ? 0 : std::stoll(i)) * 100 + (d.empty() ? 0 : std::stoll(d));
+    return rtl::Currency::FromRaw(centavos * 100);
+}
+
+// The lines of a file, the line breaks dropped.
+std::vector<std::string> linhasArquivo(const std::string& arquivo) {
+    std::ifstream in(arquivo, std::ios::binary);
+    std::vector<std::string> linhas;
+    std::string l;
+    while (std::getline(in, l)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+// A temporary folder removed when it goes out of scope.
+struct TPastaTemporaria {
+    std::string Caminho = rtl::CreateTempDir({}, "quarv-importar");
+    ~TPastaTemporaria() { rtl::DeleteTree(Caminho); }
+};
+
+}  // namespace
+
+std::string CampoSeparado(std::string_view Linha, int n) {
+    // The line starts with "|": field 0 sits between the first two bars.
+    size_t i = Linha.empty() || Linha[0] != '|' ? 0 : 1;
+    for (int k = 0; k < n; ++k) {
+        const size_t p = Linha.find('|', i);
+        if (p == std::string_view::npos) return {};
+        i = p + 1;
+    }
+    const size_t fim = Linha.find('|', i);
+    return std::string(Linha.substr(i, fim == std::string_view::npos ? std::string_view::npos : fim - i));
+}
+
+TDMImportar::TDMImportar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados)
+    : ui::TComponent(AOwner), FBancoDados(BancoDados) {
+    SetName("DMImportar");
+}
+
+db::TIBDatabase* TDMImportar::BancoDados() const { return FBancoDados ? FBancoDados : GetBancoDados(); }
+
+void TDMImportar::maximo(int n) {
+    if (FBarra) FBarra->SetMax(n);
+}
+
+void TDMImportar::posicao(int n) {
+    if (!FBarra) return;
+    FBarra->SetPosition(n);
+    if (n % PassoProgresso == 0) ui::Application().ProcessMessages();
+}
+
+void TDMImportar::ImportarPDV(const std::string&) {
+    throw rtl::Exception("Importação do Teralim PDV não disponível nesta versão.");
+}
+
+void TDMImportar::ImportarQuarv() { throw rtl::Exception("Importação QUARV não disponível neste módulo."); }
+
+int TDMImportar::ImportarGuiaFarmacia(const std::string& Pasta) {
+    const std::string zip = rtl::IncludeTrailingPathDelimiter(Pasta) + "Farmacias.zip";
+    if (!rtl::FileExists(zip)) throw rtl::Exception(rtl::Format("Arquivo '%s' não encontrado.", {zip}));
+    // Only "Farmacias.txt" is taken out, into a folder of our own: an entry
+    // that names a folder or climbs out of one stops the import.
+    std::string entrada;
+    bool algum = false;
+    for (const rtl::TZipEntry& e : rtl::ZipList(zip)) {
+        if (e.Name.find('/') != std::string::npos || e.Name.find('\\') != std::string::npos ||
+            e.Name.find("..") != std::string::npos)
+            throw rtl::Exception(rtl::Format("Erro: nome de arquivo inválido no arquivo .zip: %s", {e.Name}));
+        if (e.IsDirectory) continue;
+        algum = true;
+        if (rtl::SameText(e.Name, "Farmacias.txt")) entrada = e.Name;
+    }
+    if (!algum) throw rtl::Exception("Erro: nenhum arquivo no arquivo .zip");
+    if (entrada.empty()) throw rtl::Exception("Erro: arquivo Farmacias.txt não encontrado");
+    TPastaTemporaria pasta;
+    rtl::ZipExtractEntry(zip, entrada, pasta.Caminho);
+    const std::string txt = rtl::IncludeTrailingPathDelimiter(pasta.Caminho) + entrada;
+    if (!rtl::FileExists(txt)) throw rtl::Exception("Erro: arquivo Farmacias.txt não encontrado");
+    const std::vector<std::string> linhas = linhasArquivo(txt);
+    maximo(static_cast<int>(linhas.size()));
+
+    db::TIBDatabase* bd = BancoDados();
+    auto tr = NovaTransacao(bd);
+    int atualizados = 0;
+    try {
+        tr->StartTransaction();
+        // One statement per line: a product whose name and prices already
+        // match is not written, and codes not registered change nothing.
+        db::TIBSQL atualizacao(bd, tr.get());
+        atualizacao.SQL().SetText(
+            "update PRODUTOS set DESCRICAO = :DESCRICAO, PCOMPRA = :PCOMPRA, PVISTA = :PVISTA where CODIGO = :CODIGO "
+            "and (DESCRICAO is distinct from :DESCRICAO or PCOMPRA is distinct from :PCOMPRA or PVISTA is distinct "
+            "from :PVISTA)");
+        for (size_t n = 0; n < linhas.size(); ++n) {
+            const std::string& l = linhas[n];
+            posicao(static_cast<int>(n + 1));
+            if (l.compare(0, 2, "06") != 0) continue;
+            const std::string codigo = trechoGuia(l, 29, 41);
+            if (codigo.empty()) continue;
+            // The register holds 60 characters of a name.
+            const std::string nome = rtl::Copy(
+                rtl::AnsiUpperCase(rtl::Trim(trechoGuia(l, 72, 106) + " " + trechoGuia(l, 107, 151))), 1, 60);
+            atualizacao.ParamByName("DESCRICAO")->SetAsString(nome);
+            atualizacao.ParamByName("PCOMPRA")->SetAsCurrency(precoGuia(l, 184, 190));
+            atualizacao.ParamByName("PVISTA")->SetAsCurrency(precoGuia(l, 216, 222));
+            atualizacao.ParamByName("CODIGO")->SetAsString(codigo);
+            atualizacao.ExecQuery();
+            atualizados += atualizacao.RowsAffected() > 0 ? 1 : 0;
+            atualizacao.Close();
+        }
+        tr->Commit();
+    } catch (...) {
+        if (tr->InTransaction()) tr->Rollback();
+        throw;
+    }
+    ui::MessageDlg(rtl::Format("Importação concluída. %d registros atualizados", {atualizados}), ui::mtInformation,
+                   ui::mbOK);
+    return atualizados;
+}
+
+namespace {
+
+constexpr const char* ChaveSecaoSped = "importar.spedfiscal.cod_secao";
+constexpr const char* ChaveFornecedorSped = "importar.spedfiscal.cod_fornecedor";
+
+// A value asked with the stored setting proposed and stored back; false
+// when cancelled.
+bool perguntarPadrao(const char* titulo, const char* pergunta, const char* chave, db::TIBDatabase* bd,
+                     std::string& valor) {
+    LerConfiguracao(chave, "", false, valor, bd);
+    if (!ui::InputQuery(titulo, pergunta, valor)) return false;
+    GravarConfiguracao(chave, TipoConfigTexto, rtl::Variant(valor), bd);
+    return true;
+}
+
+// Saves a register's row; a refused save (its error already shown) stops
+// the import.
+void gravarOuParar(TDMCadastro& dm) {
+    if (!dm.Gravar()) {
+        if (dm.EmEdicao()) dm.Desistir();
+        throw rtl::EAbort("");
+    }
+}
+
+bool mesmoTexto(db::TField* campo, const std::string& valor) {
+    return rtl::SameText(rtl::Trim(campo->AsString()), rtl::Trim(valor));
+}
+
+bool mesmoNumero(db::TField* campo, const std::string& valor) {
+    return campo->AsInteger() == rtl::StrToIntDef(rtl::Trim(valor), 0);
+}
+
+double numeroSped(const std::string& texto) {
+    const std::string t = rtl::Trim(texto);
+    return t.empty() ? 0 : ExtrairNumero(t);
+}
+
+}  // namespace
+
+void TDMImportar::ImportarSpedFiscal(const std::string& Arquivo) {
+    if (!rtl::FileExists(Arquivo)) throw rtl::Exception(rtl::Format("Arquivo '%s' não encontrado.", {Arquivo}));
+    db::TIBDatabase* bd = BancoDados();
+    std::string secaoTexto, fornecedorTexto;
+    if (!perguntarPadrao("Seção", "Informe o código da seção padrão para os produtos a importar", ChaveSecaoSped, bd,
+                         secaoTexto) ||
+        !perguntarPadrao("Fornecedor", "Informe o código do fornecedor padrão para os produtos a importar",
+                         ChaveFornecedorSped, bd, fornecedorTexto))
+        return;
+    const std::vector<std::string> brutas = linhasArquivo(Arquivo);
+
+    auto* produtos = ui::New<TDMProdutos>(this, true, false);
+    auto* unidades = ui::New<TDMUnidades>(this, true);
+    auto* tributacoes = ui::New<TDMTributacoes>(this, true);
+    auto* ajuste = ui::New<TDMAjuste>(this);
+    struct TLiberar {
+        std::vector<ui::TComponent*> m;
+        ~TLiberar() {
+            for (ui::TComponent* c : m) ui::Free(c);
+        }
+    } liberar{{ajuste, tributacoes, unidades, produtos}};
+    for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{produtos, unidades, tributacoes, ajuste})
+        m->SetBancoDados(bd);
+    produtos->SetCodigoManual(true);
+    ajuste->SetDispensarCodigoAcesso(true);
+    maximo(static_cast<int>(brutas.size()));
+
+    rtl::TDateTime dataInventario = 0;
+    for (size_t n = 0; n < brutas.size(); ++n) {
+        posicao(static_cast<int>(n + 1));
+        const std::string linha = rtl::ToUtf8(brutas[n], rtl::TEncoding::Windows1252);
+        const std::string registro = CampoSeparado(linha, 0);
+        auto campo = [&](int i) { return CampoSeparado(linha, i); };
+        if (registro == "0000") {
+            const std::string cnpj = rtl::SomenteNumeros(campo(6));
+            const std::string daEmpresa = rtl::SomenteNumeros(Parametros().GetCNPJCPF());
+            if (cnpj != daEmpresa)
+                throw rtl::Exception(rtl::Format(
+                    "CNPJ do arquivo é diferente da empresa atual\r\rCNPJ do arquivo: %s - %s\rCNPJ da empresa atual: "
+                    "%s - %s",
+                    {FormatarCPFCNPJ(cnpj), campo(5), FormatarCPFCNPJ(daEmpresa), Parametros().GetNome()}));
+        } else if (registro == "0190") {
+            const std::string unidade = rtl::Trim(campo(1)), descricao = rtl::Trim(campo(2));
+            const bool existe = unidades->Localizar("UNIDADE", unidade, 0, false) && ModuloTemRegistro(unidades);
+            if (existe && mesmoTexto(unidades->TabelaPrincipal.FieldByName("DESCRICAO"), descricao)) continue;
+            if (existe) {
+                unidades->Alterar();
+            } else {
+                unidades->Novo();
+                unidades->TabelaPrincipal.FieldByName("UNIDADE")->SetAsString(unidade);
+            }
+            unidades->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString(descricao);
+            unidades->TabelaPrincipal.FieldByName("FATOR")->SetAsFloat(1);
+            gravarOuParar(*unidades);
+        } else if (registro == "0200") {
+            const std::string codigo = rtl::Trim(campo(1));
+            const double aliquota = numeroSped(campo(11));
+            db::TDataSet& t = produtos->TabelaPrincipal;
+            const bool existe = produtos->Localizar("CODIGO", codigo, 0, false) && ModuloTemRegistro(produtos);
+            if (existe && mesmoTexto(t.FieldByName("DESCRICAO"), campo(2)) &&
+                mesmoTexto(t.FieldByName("CODIGO_BARRAS"), campo(3)) && mesmoTexto(t.FieldByName("UNIDADE"), campo(5)) &&
+                mesmoNumero(t.FieldByName("TIPO"), campo(6)) && mesmoTexto(t.FieldByName("NCM"), campo(7)) &&
+                mesmoTexto(t.FieldByName("EX_IPI"), campo(8)) && mesmoNumero(t.FieldByName("GENERO"), campo(9)) &&
+                mesmoNumero(t.FieldByName("LST"), campo(10)) && t.FieldByName("ICMS")->AsFloat() == aliquota)
+                continue;
+            // The tax rule of the item's rate (made when there is none).
+            int tributacao = 0;
+            ConsultarLinhas(
+                "select first 1 CODIGO from TRIBUTACOES where ICMS_CST = '000' and INCIDENCIA = '1' and ALIQUOTA = "
+                ":ALIQUOTA order by CODIGO",
+                [&](db::TIBSQL& q) { q.ParamByName("ALIQUOTA")->SetAsFloat(aliquota); },
+                [&](db::TIBSQL& q) { tributacao = q.FieldByName("CODIGO")->AsInteger(); }, bd);
+            if (tributacao == 0) {
+                tributacoes->Novo();
+                tributacoes->TabelaPrincipal.FieldByName("ALIQUOTA")->SetAsFloat(aliquota);
+                if (!tributacoes->Gravar()) throw rtl::Exception("Erro na importação");
+                tributacao = tributacoes->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
+            }
+            if (existe) {
+                produtos->Alterar();
+            } else {
+                produtos->Novo();
+                t.FieldByName("CODIGO")->SetAsString(codigo);
+                t.FieldByName("SECAO")->SetAsInteger(rtl::StrToInt(rtl::Trim(secaoTexto)));
+                t.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(rtl::StrToInt(rtl::Trim(fornecedorTexto)));
+            }
+            t.FieldByName("DESCRICAO")->SetAsString(rtl::Trim(campo(2)));
+            t.FieldByName("CODIGO_BARRAS")->SetAsString(rtl::Trim(campo(3)));
+            t.FieldByName("UNIDADE")->SetAsString(rtl::Trim(campo(5)));
+            t.FieldByName("TIPO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(campo(6)), 0));
+            t.FieldByName("NCM")->SetAsString(rtl::Trim(campo(7)));
+            t.FieldByName("EX_IPI")->SetAsString(rtl::Trim(campo(8)));
+            t.FieldByName("GENERO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(campo(9)), 0));
+            t.FieldByName("LST")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(campo(10)), 0));
+            db::TDataSet& estado = produtos->dstTributacaoEstado;
+            if (estado.Active()) {
+                if (estado.IsEmpty()) estado.Append();
+                else estado.Edit();
+                estado.FieldByName("TRIB_SAIDA")->SetAsInteger(tributacao);
+                estado.Post();
+            }
+            gravarOuParar(*produtos);
+        } else if (registro == "H005") {
+            if (ajuste->EmEdicao()) gravarOuParar(*ajuste);
+            const std::string d = rtl::SomenteNumeros(campo(1));
+            if (d.size() != 8) throw rtl::Exception(rtl::Format("Data do inventário inválida: %s", {campo(1)}));
+            dataInventario = rtl::EncodeDate(std::stoi(d.substr(4, 4)), std::stoi(d.substr(2, 2)), std::stoi(d.substr(0, 2)));
+            ajuste->Novo();
+            ajuste->TabelaPrincipal.FieldByName("DATA")->SetAsDateTime(dataInventario);
+        } else if (registro == "H010") {
+            if (!ajuste->EmEdicao()) throw rtl::Exception("Ajuste não está em edição");
+            db::TDataSet& item = ajuste->TabelaDetalhe;
+            item.Append();
+            item.FieldByName("PRODUTO")->SetAsString(rtl::Trim(campo(1)));
+            item.FieldByName("UNIDADE")->SetAsString(rtl::Trim(campo(2)));
+            item.FieldByName("ESTOQUEREAL")->SetAsFloat(numeroSped(campo(3)));
+            // The file's unit value replaces the price the item took from the product.
+            AtribuirCalculado(*item.FieldByName("PVISTA"),
+                              rtl::Variant(rtl::Currency::FromDouble(numeroSped(campo(4)))));
+            item.Post();
+        } else if (registro == "H990") {
+            if (ajuste->EmEdicao()) gravarOuParar(*ajuste);
+        }
+    }
+    if (ajuste->EmEdicao()) ajuste->Desistir();
+}
+
+}  // namespace quarv

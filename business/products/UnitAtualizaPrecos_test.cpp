@@ -1,0 +1,211 @@
+// The percentage price update: the count confirmed or refused inside one
+// open transaction, the note of who holds it, the user's right, and a second
+// station told who holds the products it tries to change.
+#include "business/products/UnitAtualizaPrecos.h"
+
+#include <gtest/gtest.h>
+
+#include "business/products/ProdutosDados.h"
+#include "business/products/ProdutosTeste.h"
+#include "business/products/filtroPreco.h"
+#include "business/products/filtroSecao.h"
+#include "common/UnitDados.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/ui/StdCtrls.h"
+#include "schema/EsquemaTeste.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+
+namespace {
+
+void ProdutosDaSecao(db::TIBDatabase& bd) {
+    Executar(bd, {"update or insert into SECOES (CODIGO, DESCRICAO) values (9, 'ATUALIZAR') matching (CODIGO)"});
+    for (auto [codigo, secao] : {std::pair{"AP-1", 9}, {"AP-2", 9}, {"AP-3", 1}})
+        Executar(bd, {rtl::Format("update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                                  "FORNECEDOR_CUSTO, PVISTA, PCOMPRA) values ('%s', 'PRODUTO %s', %d, 'UN', 1, "
+                                  "7001, 20, 8) matching (CODIGO)",
+                                  {std::string(codigo), std::string(codigo), secao})});
+}
+
+const char* const SqlPrecos =
+    "select list(CODIGO || '=' || cast(PVISTA as numeric(9,2)), ' ') from (select CODIGO, PVISTA from PRODUTOS "
+    "where CODIGO starting with 'AP-' order by CODIGO)";
+const char* const SqlNotas = "select count(*) from CONFIGURACAO where NOME starting with 'detalhes_transacao_'";
+
+class AtualizaPrecos : public teste::TesteProdutos {
+protected:
+    void SetUp() override {
+        teste::TesteProdutos::SetUp();
+        RegistrarBancoPrincipal([this] { return bd; });
+        ProdutosDaSecao(*bd);
+    }
+    void TearDown() override {
+        RegistrarAutorizacaoProdutos(nullptr);
+        RegistrarBancoPrincipal({});
+        teste::TesteProdutos::TearDown();
+    }
+};
+
+TEST_F(AtualizaPrecos, ConfirmadoMudaASecaoENaoDeixaNada) {
+    teste::TModulo<TFormAtualizaPrecos> f(ui::New<TFormAtualizaPrecos>(nullptr));
+    EXPECT_EQ(f->CBPrecos->Text(), "À Vista");
+    EXPECT_FALSE(f->framePreco->Enabled()) << "only for \"Outro Preço\"";
+    EXPECT_EQ(f->framePreco->Descricao(), "A VISTA");
+    f->frameSecao->SetCodigo(9);
+    f->edPercentual->SetText("-5");
+
+    // No: nothing changes, the note of the transaction is gone.
+    dialogs->ExpectMessage("2 produtos a atualizar. Confirma?", ui::mrNo);
+    f->btnAtualizarClick();
+    EXPECT_EQ(Valor(*bd, SqlPrecos), "AP-1=20.00 AP-2=20.00 AP-3=20.00");
+    EXPECT_EQ(Valor(*bd, SqlNotas), "0");
+    EXPECT_EQ(f->ModalResult(), ui::mrNone);
+
+    dialogs->ExpectMessage("2 produtos a atualizar. Confirma?", ui::mrYes);
+    f->btnAtualizarClick();
+    EXPECT_EQ(Valor(*bd, SqlPrecos), "AP-1=19.00 AP-2=19.00 AP-3=20.00");
+    EXPECT_EQ(Valor(*bd, SqlNotas), "0");
+    EXPECT_EQ(f->ModalResult(), ui::mrOk);
+}
+
+TEST_F(AtualizaPrecos, EntradasRecusadas) {
+    teste::TModulo<TFormAtualizaPrecos> f(ui::New<TFormAtualizaPrecos>(nullptr));
+    for (const char* p : {"", "0", "0,0%"}) {
+        f->edPercentual->SetText(p);
+        EXPECT_THROW(
+            {
+                try {
+                    f->btnAtualizarClick();
+                } catch (const rtl::Exception& e) {
+                    EXPECT_STREQ(e.what(), "Informe o percentual de atualização!");
+                    throw;
+                }
+            },
+            rtl::Exception)
+            << p;
+    }
+    f->edPercentual->SetText("10");
+    f->CBPrecos->SetItemIndex(-1);
+    EXPECT_THROW(f->btnAtualizarClick(), rtl::Exception);
+    // "Outro Preço" enables the price table; none chosen sends table 0.
+    f->CBPrecos->UserSelect(3);
+    EXPECT_TRUE(f->framePreco->Enabled());
+    f->frameSecao->SetCodigo(9);
+    dialogs->ExpectMessage("0 produtos a atualizar. Confirma?", ui::mrNo);
+    f->btnAtualizarClick();
+    EXPECT_EQ(Valor(*bd, SqlPrecos), "AP-1=20.00 AP-2=20.00 AP-3=20.00");
+}
+
+TEST_F(AtualizaPrecos, UsuarioSemDireitoPrecisaDeAutorizador) {
+    Usuario.Master = 0;
+    Usuario.AlterarProduto = 0;
+    std::string pedido;
+    int nivelAutorizador = 0;
+    RegistrarAutorizacaoProdutos([&](const std::string& descricao, const std::string&, TUsuario& a) {
+        pedido = descricao;
+        a.Codigo = 3;
+        a.AlterarProduto = nivelAutorizador;
+        return 3;
+    });
+    teste::TModulo<TFormAtualizaPrecos> f(ui::New<TFormAtualizaPrecos>(nullptr));
+    f->frameSecao->SetCodigo(9);
+    f->edPercentual->SetText("10");
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk);
+    f->btnAtualizarClick();
+    EXPECT_EQ(pedido, "Atualização de preços: 10,0%");
+    EXPECT_EQ(Valor(*bd, SqlPrecos), "AP-1=20.00 AP-2=20.00 AP-3=20.00");
+    nivelAutorizador = 1;
+    dialogs->ExpectMessage("2 produtos a atualizar. Confirma?", ui::mrYes);
+    f->btnAtualizarClick();
+    EXPECT_EQ(Valor(*bd, SqlPrecos), "AP-1=22.00 AP-2=22.00 AP-3=20.00");
+}
+
+#ifdef QUARV_TESTE_QT
+TEST_F(AtualizaPrecos, JanelaNoQt) {
+    const std::string saida = ui::qt::InstallForTest(dialogs, "quarverp/produtos");
+    auto* f = ui::New<TFormAtualizaPrecos>(nullptr);
+    f->edPercentual->SetText("-5");
+    f->frameSecao->SetCodigo(9);
+    f->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormAtualizaPrecos.png"));
+    ui::Free(f);
+}
+#endif
+
+}  // namespace
+
+// ---- Two stations on the test server ------------------------------------------------
+
+namespace {
+
+// A station whose update, while it waits for the answer, lets the test act.
+class TAtualizaPrecosEstacao : public TFormAtualizaPrecos {
+public:
+    using TFormAtualizaPrecos::TFormAtualizaPrecos;
+    std::function<bool(int)> AoConfirmar;
+
+protected:
+    bool ConfirmarAtualizacao(int Conta) override { return AoConfirmar ? AoConfirmar(Conta) : false; }
+};
+
+class DuasEstacoesPrecos : public ui::UiTest, public teste::TPastasTemporarias {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        if (!teste::BaseNoServidor("precos.fdb", {&bdA, &bdB}))
+            GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+        antes = Usuario;
+        Usuario.Codigo = 57;
+        Usuario.Nome = "GERENTE";
+        Usuario.Master = 1;
+        Executar(bdA, {"insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL')",
+                       "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1)",
+                       "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7001, 'FORNECEDOR', 0)",
+                       "insert into FORNECEDORES (CODIGO) values (7001)"});
+        ProdutosDaSecao(bdA);
+        RegistrarBancoPrincipal([this] { return &bdA; });
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        Usuario = antes;
+        if (bdB.Connected()) bdB.Close();
+        if (bdA.Connected()) bdA.DropDatabase();
+        ui::UiTest::TearDown();
+    }
+    db::TIBDatabase bdA, bdB;
+    TUsuario antes;
+};
+
+TEST_F(DuasEstacoesPrecos, ASegundaSabeQuemSeguraOsProdutos) {
+    teste::TModulo<TAtualizaPrecosEstacao> a(ui::New<TAtualizaPrecosEstacao>(nullptr));
+    teste::TModulo<TAtualizaPrecosEstacao> b(ui::New<TAtualizaPrecosEstacao>(nullptr));
+    a->SetBancoDados(&bdA);
+    b->SetBancoDados(&bdB);
+    for (auto* f : {a.get(), b.get()}) {
+        f->frameSecao->SetCodigo(9);
+        f->edPercentual->SetText("10");
+    }
+    bool bConfirmou = false;
+    b->AoConfirmar = [&](int) { return bConfirmou = true; };
+    a->AoConfirmar = [&](int conta) {
+        EXPECT_EQ(conta, 2);
+        EXPECT_EQ(Valor(bdB, SqlNotas), "1") << "the holder's note is readable meanwhile";
+        dialogs->ExpectMessage("Bloqueado pelo usuário: 00057:GERENTE no terminal " + NomeComputador(), ui::mrOk);
+        b->btnAtualizarClick();
+        return true;
+    };
+    a->btnAtualizarClick();
+    EXPECT_FALSE(bConfirmou);
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(Valor(bdB, SqlPrecos), "AP-1=22.00 AP-2=22.00 AP-3=20.00") << "only the first station's update";
+    EXPECT_EQ(Valor(bdB, SqlNotas), "0");
+}
+
+}  // namespace
