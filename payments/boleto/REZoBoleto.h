@@ -95,7 +95,7 @@ public:
 class TREZoTituloLiquidacao {
 public:
     int Banco = 0;
-    std::string Agencia, Origem;
+    std::string Agencia, Origem, FormaPagto;
 };
 
 class TREZoOcorrencia {
@@ -130,6 +130,10 @@ public:
     uint8_t TipoDesconto = 0, TipoDesconto2 = 0, TipoDesconto3 = 0;
     double PercentualMulta = 0;
     bool MultaValorFixo = false;
+    // Set when the title is made if the bank, not the beneficiary, issues the boleto.
+    bool EmissaoPeloBanco = false;
+    // The messages go on the back of the boleto.
+    bool ImprimirNoVerso = false;
     std::string SeuNumero;
     uint8_t TipoDiasProtesto = 0, TipoDiasNegativacao = 0;
     bool TituloUnico = true;

@@ -911,14 +911,7 @@ void TREZoBancoBrasil::LerRetorno240(const TLinhasRetorno& linhas) {
         } else if (seg == "U" && atual) {
             TREZoTitulo& t = *atual;
             t.CodigoLiquidacao = Sub(l, 16, 17);
-            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
-            t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
-            t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
-            t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
-            t.ValorPago = LerValorCNAB(Campo(l, 78, 92));
-            t.ValorRecebido = LerValorCNAB(Campo(l, 93, 107));
-            t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
-            t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
+            LerValoresSegmentoU(t, l);
             if (Campo(l, 138, 145) != "00000000") t.DataOcorrencia = LerDataCNAB(Campo(l, 138, 145), false);
             if (Campo(l, 146, 153) != "00000000") t.DataCredito = LerDataCNAB(Campo(l, 146, 153), false);
         }

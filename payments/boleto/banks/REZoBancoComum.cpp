@@ -90,6 +90,17 @@ std::string CampoLivreConferido(std::string livre, TREZoTitulo& t) {
     return livre;
 }
 
+void LerValoresSegmentoU(TREZoTitulo& t, std::string_view l) {
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+    t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
+    t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
+    t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
+    t.ValorPago = LerValorCNAB(Campo(l, 78, 92));
+    t.ValorRecebido = LerValorCNAB(Campo(l, 93, 107));
+    t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
+    t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
+}
+
 namespace {
 
 const TOcorrenciaBanco* PorCodigo(std::span<const TOcorrenciaBanco> l, int codigo) {

@@ -52,6 +52,11 @@ std::string MensagensUnidas(const TREZoTitulo& t);
 // beneficiary field of the wrong size would shift the whole bar code).
 std::string CampoLivreConferido(std::string livre, TREZoTitulo& t);
 
+// The amounts of a CNAB 240 return's segment U (interest, discount,
+// abatement, IOF, paid, received, other expenses, other credits: positions
+// 18 to 137, 15 digits each with two decimals).
+void LerValoresSegmentoU(TREZoTitulo& t, std::string_view linha);
+
 // ---- Code tables ---------------------------------------------------------------------
 
 // One return code of a bank with its occurrence kind and the bank's text.
