@@ -151,7 +151,7 @@ public:
     bool IndicadorEntrega = false;
     rtl::TStringList MotivoRejeicaoComando, DescricaoMotivoRejeicaoComando;
     rtl::TDateTime DataOcorrencia = 0, DataCredito = 0, DataDesconto = 0, DataDesconto2 = 0, DataDesconto3 = 0,
-                   DataMoraJuros = 0, DataMulta = 0, DataBaixa = 0, DataLimitePagamento = 0;
+                   DataMoraJuros = 0, DataMulta = 0, DataBaixa = 0, DataLimitePagamento = 0, DataAbatimento = 0;
     rtl::Currency ValorDespesaCobranca, ValorAbatimento, ValorDesconto, ValorDesconto2, ValorDesconto3;
     double ValorMoraJuros = 0;
     rtl::Currency ValorIOF, ValorOutrasDespesas, ValorOutrosCreditos, ValorRecebido;

@@ -402,11 +402,6 @@ void LerDataCaixa(std::string_view l, int d, int m, int a, rtl::TDateTime& campo
     campo = LerDataCNAB(dd + mm + aa);
 }
 
-int NumeroCaixa(std::string_view campo, int senao) {
-    const std::string s = rtl::Trim(campo);
-    return rtl::IsDigits(s) && !s.empty() ? rtl::StrToInt(s) : senao;
-}
-
 }  // namespace
 
 TREZoCaixaEconomica::TREZoCaixaEconomica(TREZoBanco* banco) : TREZoBancoClass(banco) {
@@ -854,7 +849,7 @@ void TREZoCaixaEconomica::LerRetorno240(const TLinhasRetorno& linhas) {
     const bool v047 = Sub(h, 164, 166) == "047";
     const std::string conta = rtl::Trim(v047 ? Sub(h, 59, 64) : Sub(h, 59, 63));
     const std::string contaDigito = v047 ? Sub(h, 65, 65) : Sub(h, 64, 64);
-    b.NumeroArquivo = NumeroCaixa(Sub(h, 158, 163), 0);
+    b.NumeroArquivo = NumeroOu(Sub(h, 158, 163), 0);
     LerDataCaixa(l2, 192, 194, 198, b.DataArquivo);
     LerDataCaixa(l2, 200, 202, 206, b.DataCreditoLanc);
     c.SetTipoInscricao(Sub(h, 18, 18) == "1" ? pFisica : pJuridica);
@@ -881,7 +876,7 @@ void TREZoCaixaEconomica::LerRetorno240(const TLinhasRetorno& linhas) {
             atual = &t;
             t.SeuNumero = rtl::Trim(DeLatin1(Campo(l, 106, 130)));
             t.NumeroDocumento = DeLatin1(Campo(l, 59, 69));
-            const int codigo = NumeroCaixa(Campo(l, 16, 17), 0);
+            const int codigo = NumeroOu(Campo(l, 16, 17), 0);
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
             const std::string_view pessoa = Campo(l, 133, 133);
             if (pessoa == "1")
@@ -898,37 +893,37 @@ void TREZoCaixaEconomica::LerRetorno240(const TLinhasRetorno& linhas) {
             t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.SetNossoNumero(Campo(l, 42, 56));
-            const int mod = NumeroCaixa(Campo(l, 40, 41), 0);
+            const int mod = NumeroOu(Campo(l, 40, 41), 0);
             t.SetCarteira(mod == 0 ? std::string() : ModalidadeToCarteira(mod));
             if (codigo == 6 || codigo == 9 || codigo == 17) {
                 t.CodigoLiquidacao = Sub(l, 214, 215);
-                t.CodigoLiquidacaoDescricao = CodigoLiquidacaoToDescricao(NumeroCaixa(t.CodigoLiquidacao, 0));
-                const int forma = NumeroCaixa(Campo(l, 216, 217), 0);
+                t.CodigoLiquidacaoDescricao = CodigoLiquidacaoToDescricao(NumeroOu(t.CodigoLiquidacao, 0));
+                const int forma = NumeroOu(Campo(l, 216, 217), 0);
                 t.Liquidacao.FormaPagto = forma == 1 ? "Dinheiro" : forma == 2 ? "Cheque" : "";
             } else if (codigo == 2 || codigo == 3 || codigo == 26 || codigo == 30) {
-                const int motivo = NumeroCaixa(Campo(l, 214, 215), 0);
+                const int motivo = NumeroOu(Campo(l, 214, 215), 0);
                 if (motivo != 0) {
                     t.MotivoRejeicaoComando.Add(std::to_string(motivo));
                     t.DescricaoMotivoRejeicaoComando.Add(
                         CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
                 }
             }
-            const int banco = NumeroCaixa(Campo(l, 97, 99), -1);
+            const int banco = NumeroOu(Campo(l, 97, 99), -1);
             t.Liquidacao.Banco = banco == 0 ? 104 : banco;
             t.Liquidacao.Agencia = Sub(l, 100, 104);
             t.Liquidacao.Origem.clear();
         } else if (seg == "U" && atual) {
             TREZoTitulo& t = *atual;
-            if (NumeroCaixa(Campo(l, 138, 143), 0) != 0)
+            if (NumeroOu(Campo(l, 138, 143), 0) != 0)
                 t.DataOcorrencia = LerDataCNAB(Campo(l, 138, 145), false);
-            if (NumeroCaixa(Campo(l, 146, 151), 0) != 0)
+            if (NumeroOu(Campo(l, 146, 151), 0) != 0)
                 t.DataCredito = LerDataCNAB(Campo(l, 146, 153), false);
             LerValoresSegmentoU(t, l);
         } else if (seg == "W" && atual) {
             TREZoTitulo& t = *atual;
             const std::string motivo = Sub(l, 29, 30);
             t.MotivoRejeicaoComando.Add(motivo);
-            const TREZoTipoOcorrencia tipo = CodOcorrenciaToTipo(NumeroCaixa(Campo(l, 16, 17), 0));
+            const TREZoTipoOcorrencia tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
             t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(tipo, rtl::StrToInt(rtl::Trim(motivo))));
         }
     }
@@ -942,13 +937,13 @@ void TREZoCaixaEconomica::LerRetorno400(const TLinhasRetorno& linhas) {
         ~Restaurar() { l.TamanhoMaximoNossoNum = 15; }
     } restaurar{*this};
     TamanhoMaximoNossoNum = 15;
-    if (linhas.empty() || NumeroCaixa(Sub(linhas[0], 77, 79), -1) != Numero)
+    if (linhas.empty() || NumeroOu(Sub(linhas[0], 77, 79), -1) != Numero)
         throw rtl::Exception(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
     const std::string_view h = linhas[0];
     const std::string nome = rtl::Trim(DeLatin1(Sub(h, 47, 76)));
     const std::string agencia = Sub(h, 27, 30);
     const std::string codigo = rtl::Trim(Sub(h, 31, 37));
-    b.NumeroArquivo = NumeroCaixa(Sub(h, 390, 394), 0);
+    b.NumeroArquivo = NumeroOu(Sub(h, 390, 394), 0);
     LerDataCaixa(h, 95, 97, 99, b.DataArquivo);
     ValidarDadosRetorno(agencia, codigo, {}, true);
     if (b.LeCedenteRetorno) {
@@ -966,7 +961,7 @@ void TREZoCaixaEconomica::LerRetorno400(const TLinhasRetorno& linhas) {
         TREZoTitulo& t = b.AdicionarTitulo();
         t.SeuNumero = DeLatin1(Campo(l, 32, 56));
         t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
-        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroCaixa(Campo(l, 109, 110), 0));
+        t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         LerDataCaixa(l, 111, 113, 115, t.DataOcorrencia);
         rtl::TDateTime venc = t.GetVencimento();
         LerDataCaixa(l, 147, 149, 151, venc);
@@ -978,13 +973,13 @@ void TREZoCaixaEconomica::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279)).ToDouble();
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
-        const int mod = NumeroCaixa(Campo(l, 57, 58), 0);
+        const int mod = NumeroOu(Campo(l, 57, 58), 0);
         t.SetCarteira(mod == 0 ? std::string() : ModalidadeToCarteira(mod));
         t.SetNossoNumero(Campo(l, 59, 73));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         LerDataCaixa(l, 294, 296, 298, t.DataCredito);
         if (t.OcorrenciaOriginal.Tipo == oc::toRetornoRegistroRecusado) {
-            const int motivo = NumeroCaixa(Campo(l, 80, 81), 0);
+            const int motivo = NumeroOu(Campo(l, 80, 81), 0);
             if (motivo != 0) {
                 t.MotivoRejeicaoComando.Add(std::to_string(motivo));
                 t.DescricaoMotivoRejeicaoComando.Add(

@@ -34,21 +34,8 @@ protected:
     TREZoTitulo& Titulo(const std::string& carteira, const std::string& nn, const std::string& valor = "100,00") {
         return TituloComSacado(b, carteira, nn, valor);
     }
-    std::string Remessa(const std::string& nome, int numero = 7) {
-        rtl::TMemoryStream m;
-        b.GerarRemessaStream(numero, m);
-        std::string texto(m.Memory(), static_cast<size_t>(m.Size()));
-        rtl::teste::GuardarAmostra("boleto/caixa", nome + (b.LayoutRemessa == c240 ? "-cnab240" : "-cnab400") + ".rem",
-                                   texto);
-        return texto;
-    }
-    void Ler(const std::string& texto) {
-        rtl::TMemoryStream m;
-        m.Write(texto.data(), static_cast<int64_t>(texto.size()));
-        m.SetPosition(0);
-        b.NomeArqRetorno = "retorno.ret";
-        b.LerRetorno(&m);
-    }
+    std::string Remessa(const std::string& nome) { return RemessaComAmostra(b, "boleto/caixa", nome); }
+    void Ler(const std::string& texto) { LerRetornoTexto(b, texto); }
     TREZoBoleto b;
 };
 

@@ -42,6 +42,11 @@ int Inteiro(std::string_view s) {
     return rtl::TryStrToInt64(rtl::Trim(s), v) ? static_cast<int>(v) : 0;
 }
 
+int NumeroOu(std::string_view s, int senao) {
+    const std::string t = rtl::Trim(s);
+    return !t.empty() && t.size() < 10 && rtl::IsDigits(t) ? rtl::StrToInt(t) : senao;
+}
+
 bool Em(int v, std::initializer_list<int> lista) { return std::find(lista.begin(), lista.end(), v) != lista.end(); }
 
 std::string NumeroEm(const std::string& numero, int n) {

@@ -25,6 +25,8 @@ std::string EsquerdaZeros(std::string_view t, int n);
 std::string Sub(std::string_view l, int de, int ate);
 // The integer of a trimmed text, 0 when it is not one.
 int Inteiro(std::string_view s);
+// The integer of a trimmed text of digits, `senao` when it is not one.
+int NumeroOu(std::string_view s, int senao);
 // The number the digits of a text make, 0 when it has none.
 int64_t InteiroDeDigitos(const std::string& s);
 bool Em(int v, std::initializer_list<int> lista);

@@ -9,6 +9,7 @@
 #include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
 #include "payments/boleto/banks/REZoBancoCaixa.h"
+#include "payments/boleto/banks/REZoBancoSantander.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
 #include "payments/boleto/banks/REZoBancosDerivados.h"
 
@@ -29,7 +30,6 @@ namespace {
         }                                                                                \
     };
 
-QUARV_LAYOUT(TREZoBancoSantander, TREZoBancoClass, 33, 7, "BANCO SANTANDER", 0, 12)
 QUARV_LAYOUT(TREZoCaixaEconomicaSICOB, TREZoBancoClass, 104, 0, "Caixa Economica Federal", 0, 10)
 QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
 QUARV_LAYOUT(TREZoBancoSicredi, TREZoBancoClass, 748, 10, "Sicredi", 0, 5)
