@@ -98,6 +98,10 @@ private:
     std::span<const TOcorrenciaBanco> comuns_, de240_, de400_;
 };
 
+// The collection tariffs 01 to 20 that several banks give as the reasons of a
+// tariff debit ("01-Tarifa de Extrato de Posição" …).
+extern const TCodigoTexto kMotivosTarifasCobranca[20];
+
 // The text of a reason a bank's table lacks: the code (at least two digits) and " - Outros Motivos".
 std::string OutrosMotivos(int codigo);
 const char* BuscarTexto(std::span<const TCodigoTexto> lista, int codigo);
