@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,16 @@ inline std::string RemessaComAmostra(boleto::TREZoBoleto& b, const std::string& 
     rtl::teste::GuardarAmostra(area, nome + (b.LayoutRemessa == boleto::c240 ? "-cnab240" : "-cnab400") + ".rem",
                                texto);
     return texto;
+}
+
+// The message of the error `f` raises, or "sem erro".
+inline std::string MensagemDoErro(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const rtl::Exception& e) {
+        return e.Message();
+    }
+    return "sem erro";
 }
 
 // Reads a return file's text as the file "retorno.ret".

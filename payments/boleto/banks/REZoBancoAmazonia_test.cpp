@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/banks/BancoTeste.h"
@@ -39,15 +37,6 @@ protected:
     TREZoBoleto b;
 };
 
-std::string MensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rtl::Exception& e) {
-        return e.Message();
-    }
-    return "sem erro";
-}
-
 TEST_F(Amazonia, TamanhoDigitoECamposImpressos) {
     struct Caso {
         const char *convenio, *carteira;
@@ -59,8 +48,8 @@ TEST_F(Amazonia, TamanhoDigitoECamposImpressos) {
     }
     b.Cedente.Convenio = "";
     const char* semConvenio = "Banco da Amazonia requer que o número do convênio seja informado.";
-    EXPECT_EQ(MensagemDe([&] { b.Banco.CalcularTamanhoMaximoNossoNumero("001", "1", ""); }), semConvenio);
-    EXPECT_EQ(MensagemDe([&] { Titulo("17", "1"); }), semConvenio);
+    EXPECT_EQ(MensagemDoErro([&] { b.Banco.CalcularTamanhoMaximoNossoNumero("001", "1", ""); }), semConvenio);
+    EXPECT_EQ(MensagemDoErro([&] { Titulo("17", "1"); }), semConvenio);
 
     // Only the first 11 of the 16 characters count: 1 x 8 + 2 x 9 = 26, remainder 4.
     b.Cedente.Convenio = "1234";
@@ -151,7 +140,7 @@ TEST_F(Amazonia, Remessa240CampoACampo) {
 TEST_F(Amazonia, Cnab400RecusadoENomeDoArquivo) {
     b.DirArqRemessa = dir_;
     Titulo("17", "1");
-    EXPECT_EQ(MensagemDe([&] { b.GerarRemessa(1); }), "CNAB 400 não implementado.");
+    EXPECT_EQ(MensagemDoErro([&] { b.GerarRemessa(1); }), "CNAB 400 não implementado.");
     EXPECT_TRUE(rtl::FindFiles(dir_, "*").empty()) << "nenhum arquivo";
     b.LayoutRemessa = c240;
     const std::string base = "VAN_AMZ" + rtl::FormatDateTime("yyyymmdd", rtl::Date()) + "0000987654_CNAB240REM";
@@ -204,7 +193,7 @@ TEST_F(Amazonia, Retorno240) {
     EXPECT_EQ(a.DataOcorrencia, EncodeDate(2024, 5, 21));
     EXPECT_EQ(b.Banco.GetTamanhoMaximoNossoNum(), 16);
     // Another beneficiary's file, and a file without details.
-    EXPECT_EQ(MensagemDe([&] { Ler(RetornoAmazonia240({t, u}, "99888777000166")); }), "CNPJ\\CPF do arquivo inválido");
+    EXPECT_EQ(MensagemDoErro([&] { Ler(RetornoAmazonia240({t, u}, "99888777000166")); }), "CNPJ\\CPF do arquivo inválido");
     EXPECT_EQ(b.Banco.GetTamanhoMaximoNossoNum(), 16);
     Ler(RetornoAmazonia240({}));
     EXPECT_EQ(b.QuantidadeTitulos(), 0);

@@ -189,9 +189,20 @@ std::string TREZoBancoSantander::ComporCarteiraNossoNumero(TREZoTitulo& t) {
     return ZT(rtl::RightStr(nn, 7), 7);
 }
 
-std::string TREZoBancoSantander::CalcularDigitoNossoNumero(TREZoTitulo& t) {
-    const int r = static_cast<int>(rtl::SomaPonderada(ComporCarteiraNossoNumero(t), 2, 9, 2) % 11);
+std::string DigitoNossoNumeroSantander(const std::string& digitos) {
+    const int r = static_cast<int>(rtl::SomaPonderada(digitos, 2, 9, 2) % 11);
     return std::to_string(r <= 1 ? 0 : 11 - r);
+}
+
+std::string CampoLivreSantander(TREZoTitulo& t, const std::string& nossoNumeroComDigito) {
+    const TREZoCedente& c = t.REZoBoleto()->Cedente;
+    std::string livre = "9" + ZerosAEsquerda(rtl::Trim(c.CodigoCedente), 7);
+    livre += ZerosAEsquerda(nossoNumeroComDigito, 13) + "0" + ZerosAEsquerda(rtl::Trim(c.Modalidade), 3);
+    return CampoLivreConferido(std::move(livre), t);
+}
+
+std::string TREZoBancoSantander::CalcularDigitoNossoNumero(TREZoTitulo& t) {
+    return DigitoNossoNumeroSantander(ComporCarteiraNossoNumero(t));
 }
 
 std::string TREZoBancoSantander::CarteiraEfetiva(TREZoTitulo& t) {
@@ -211,11 +222,7 @@ std::string TREZoBancoSantander::MontarCampoNossoNumero(TREZoTitulo& t) {
 }
 
 std::string TREZoBancoSantander::MontarCampoLivre(TREZoTitulo& t) {
-    const TREZoCedente& c = Cedente();
-    std::string livre = "9" + ZerosAEsquerda(rtl::Trim(c.CodigoCedente), 7);
-    livre += ZerosAEsquerda(rtl::SomenteNumeros(MontarCampoNossoNumero(t)), 13) + "0";
-    livre += ZerosAEsquerda(rtl::Trim(c.Modalidade), 3);
-    return CampoLivreConferido(std::move(livre), t);
+    return CampoLivreSantander(t, rtl::SomenteNumeros(MontarCampoNossoNumero(t)));
 }
 
 std::string TREZoBancoSantander::MontarCampoCodigoCedente(TREZoTitulo&) {

@@ -9,6 +9,14 @@
 
 namespace quarv::boleto {
 
+// The free field of the bar code on Santander's scheme: "9", the
+// beneficiary code in 7 digits, the nosso número with its digit in 13, "0"
+// and the modality in 3; refused unless it is 25 digits.
+std::string CampoLivreSantander(TREZoTitulo& t, const std::string& nossoNumeroComDigito);
+// The nosso-número digit of this scheme: modulo 11, weights 2 to 9 from the
+// right, 0 for a remainder of 0 or 1.
+std::string DigitoNossoNumeroSantander(const std::string& digitos);
+
 class TREZoBancoSantander : public TREZoBancoClass {
 public:
     explicit TREZoBancoSantander(TREZoBanco* banco);

@@ -11,6 +11,7 @@
 #include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
 #include "payments/boleto/banks/REZoBancoCaixa.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
+#include "payments/boleto/banks/REZoBancoSofisaSantander.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
 #include "payments/boleto/banks/REZoBancosDerivados.h"
 
@@ -64,7 +65,6 @@ QUARV_LAYOUT(TREZoBancoCresol, TREZoBancoCresolSCRS, 133, 3, "Cresol", 0, 11)
 QUARV_LAYOUT(TREZoBancoC6, TREZoBancoClass, 336, 0, "C6BANK", 0, 10)
 QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
 QUARV_LAYOUT(TREZoBancoInter, TREZoBancoClass, 77, 9, "INTER", 0, 11)
-QUARV_LAYOUT(TREZoBancoSofisaSantander, TREZoBancoClass, 33, 7, "Banco Sofisa", 637, 12)
 QUARV_LAYOUT(TREZoBancoBS2, TREZoBancoClass, 218, 6, "Banco Bs2", 0, 11, TamanhoAgencia = 4; TamanhoConta = 8;
              TamanhoCarteira = 2; CodigosMoraAceitos = "012"; LayoutVersaoArquivo = 1;)
 QUARV_LAYOUT(TREZoBancoBTGPactual, TREZoBancoClass, 208, 1, "BTG Pactual", 0, 11, TamanhoAgencia = 4;
