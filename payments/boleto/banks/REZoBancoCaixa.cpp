@@ -4,6 +4,7 @@
 #include "payments/boleto/banks/REZoBancoComum.h"
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::boleto {

@@ -5,6 +5,7 @@
 #include "payments/boleto/banks/REZoBancoComum.h"
 #include "payments/boleto/banks/REZoBancoSantander.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::boleto {

@@ -171,6 +171,59 @@ std::vector<TGerado> BoletosCaixa() {
     return r;
 }
 
+// Caixa SIGCB titles (registered "RG" and unregistered "SR", issued by the
+// beneficiary) through the engine and the print model; the legacy unit
+// knows SINCO only. The printed nosso número differs in form alone: the
+// print model puts "/" after the two-digit modality.
+std::vector<TGerado> BoletosCaixaSIGCB() {
+    boleto::RegistrarLayoutsBoleto();
+    impboleto::RegistrarBancosImpressao();
+    struct Caso {
+        const char *carteira, *cartImpressao, *codigo, *nn, *valor;
+        int a, m, d;
+    } casos[] = {{"RG", "1", "123456", "123", "150,75", 2024, 5, 20},
+                 {"SR", "2", "1234567", "987654321012345", "99999999,99", 2025, 2, 22},
+                 {"SR", "2", "000001", "1", "0,10", 2049, 10, 14},
+                 {"RG", "1", "100008", "8", "1234,56", 2030, 1, 15}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        boleto::TREZoBoleto b;
+        b.Banco.SetTipoCobranca(boleto::cobCaixaEconomica);
+        if (std::string(c.codigo).size() == 7) {
+            b.Banco.SetLayoutVersaoArquivo(107);
+            b.Banco.SetLayoutVersaoLote(67);
+        }
+        b.Cedente.SetAgencia("1234");
+        b.Cedente.CodigoCedente = c.codigo;
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira(c.carteira);
+        t.SetNossoNumero(c.nn);
+        t.SetVencimento(EncodeDate(c.a, c.m, c.d));
+        t.SetValorDocumento(rtl::StrToCurr(c.valor));
+        const std::string cb = b.Banco.MontarCodigoBarras(t);
+        const std::string linha = b.Banco.MontarLinhaDigitavel(cb, t);
+        const std::string origem = std::string("Caixa SIGCB ") + c.carteira + "/" + c.codigo + "/" + c.nn;
+
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "104";
+        p.Cedente.Banco104.PadraoCobranca = impboleto::cefSIGCB;
+        p.Cedente.CodigoCedente = c.codigo;
+        p.Cedente.Agencia = "1234";
+        p.Carteira = c.cartImpressao;
+        p.NossoNumero = c.nn;
+        p.Vencimento = t.GetVencimento();
+        p.Valor = t.GetValorDocumento();
+        p.GerarDados();
+        EXPECT_EQ(p.DadosGerados().CodigoBarras, cb) << origem;
+        EXPECT_EQ(p.DadosGerados().LinhaDigitavel, linha) << origem;
+        std::string numero = p.DadosGerados().NumeroBancario;
+        EXPECT_EQ(numero.substr(2, 1), "/") << origem;
+        EXPECT_EQ(numero.erase(2, 1), b.Banco.MontarCampoNossoNumero(t)) << origem;
+        r.push_back({linha, cb, origem});
+    }
+    return r;
+}
+
 // Itaú and Bradesco titles through the three paths. (Itaú's carteiras
 // 126, 131, 146, 150 and 168 leave agency and account out of the digit in
 // the print model only, so they are not compared.)
@@ -247,6 +300,8 @@ TEST(Concordancia, MotorEImpressaoDoBancoDoBrasil) {
 
 TEST(Concordancia, LegadoEImpressaoDaCaixa) { EXPECT_EQ(BoletosCaixa().size(), 3u); }
 
+TEST(Concordancia, MotorEImpressaoDaCaixaSIGCB) { EXPECT_EQ(BoletosCaixaSIGCB().size(), 4u); }
+
 TEST(Concordancia, ItauEBradescoNosTres) { EXPECT_EQ(BoletosItauBradesco().size(), 6u); }
 
 TEST(Concordancia, ValorForaDoLimiteERecusadoNosTres) {
@@ -289,6 +344,7 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     }
     auto todos = BoletosBancoDoBrasil();
     for (auto& g : BoletosCaixa()) todos.push_back(g);
+    for (auto& g : BoletosCaixaSIGCB()) todos.push_back(g);
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     std::string json = "[";
     for (size_t i = 0; i < todos.size(); ++i)
