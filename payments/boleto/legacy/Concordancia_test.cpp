@@ -224,6 +224,39 @@ std::vector<TGerado> BoletosCaixaSIGCB() {
     return r;
 }
 
+// Santander, Sofisa on Santander and Banco da Amazônia titles: the engine
+// alone builds them, so only the external validator checks them.
+std::vector<TGerado> BoletosSoDoMotor() {
+    boleto::RegistrarLayoutsBoleto();
+    struct Caso {
+        boleto::TREZoTipoCobranca tipo;
+        const char *carteira, *nn, *valor;
+        int a, m, d;
+    } casos[] = {{boleto::cobSantander, "101", "1234", "150,75", 2024, 5, 20},
+                 {boleto::cobSantander, "201", "123456789012", "99999999,99", 2025, 2, 22},
+                 {boleto::cobBancoSofisaSantander, "101", "123", "0,10", 2049, 10, 14},
+                 {boleto::cobBancoDaAmazonia, "17", "1234567", "1234,56", 2030, 1, 15},
+                 {boleto::cobBancoDaAmazonia, "17", "12345", "10,00", 2025, 2, 21}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        boleto::TREZoBoleto b;
+        b.Banco.SetTipoCobranca(c.tipo);
+        b.Cedente.SetAgencia("1234");
+        b.Cedente.SetConta("1234567");
+        b.Cedente.CodigoCedente = "1234567";
+        b.Cedente.Modalidade = "101";
+        b.Cedente.Convenio = "1234";
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira(c.carteira);
+        t.SetNossoNumero(c.nn);
+        t.SetVencimento(EncodeDate(c.a, c.m, c.d));
+        t.SetValorDocumento(rtl::StrToCurr(c.valor));
+        const std::string cb = b.Banco.MontarCodigoBarras(t);
+        r.push_back({b.Banco.MontarLinhaDigitavel(cb, t), cb, b.Banco.Layout().Nome + " " + c.nn});
+    }
+    return r;
+}
+
 // Itaú and Bradesco titles through the three paths. (Itaú's carteiras
 // 126, 131, 146, 150 and 168 leave agency and account out of the digit in
 // the print model only, so they are not compared.)
@@ -345,6 +378,7 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     auto todos = BoletosBancoDoBrasil();
     for (auto& g : BoletosCaixa()) todos.push_back(g);
     for (auto& g : BoletosCaixaSIGCB()) todos.push_back(g);
+    for (auto& g : BoletosSoDoMotor()) todos.push_back(g);
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     std::string json = "[";
     for (size_t i = 0; i < todos.size(); ++i)
