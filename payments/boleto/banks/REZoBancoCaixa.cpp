@@ -697,12 +697,14 @@ std::string TREZoCaixaEconomica::GerarRegistroTransacao240(TREZoTitulo& t) {
     }
     r.Brancos(10).L(MontarMensagensSegmentoR(t)).X(s.Email, 50).Brancos(11);
 
-    std::string texto = p.Texto() + "\r\n" + q.Texto() + "\r\n" + r.Texto();
+    std::string texto;
+    texto.reserve(4 * 242);
+    texto.append(p.Texto()).append("\r\n").append(q.Texto()).append("\r\n").append(r.Texto());
     if (comS) {
         TRegistroCNAB sg(240);
         inicio(sg, "S");
         sg.L(t.ImprimirNoVerso ? "2" : "3").L(MontarMensagensSegmentoS(t)).Brancos(22);
-        texto += "\r\n" + sg.Texto();
+        texto.append("\r\n").append(sg.Texto());
     }
     QuantidadeSegmentosLote = seq;
     ValorTotalLote += t.GetValorDocumento().ToDouble();

@@ -710,12 +710,12 @@ void TREZoBancoSantander::LerRetorno240(const TLinhasRetorno& linhas) {
     TREZoTitulo* atual = nullptr;
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
         TRestaurarNossoNumero restaurar{*this};
-        const std::string l(linhas[i]);
+        const std::string_view l = linhas[i];
         const std::string_view seg = Campo(l, 14, 14);
         if (seg == "T") {
             TREZoTitulo& t = b.AdicionarTitulo();
             atual = &t;
-            t.SetNossoNumero(LerNossoNumeroRetorno(l));
+            t.SetNossoNumero(LerNossoNumeroRetorno(std::string(l)));
             t.NumeroDocumento = DeLatin1(Campo(l, 55, 69));
             t.SeuNumero = DeLatin1(Campo(l, 101, 125));
             const int carteira = NumeroOu(Campo(l, 54, 54), -1);
