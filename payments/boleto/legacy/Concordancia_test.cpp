@@ -171,6 +171,20 @@ std::vector<TGerado> BoletosCaixa() {
     return r;
 }
 
+// The engine's bar code and line of a title against the print model's of
+// the same boleto (its nosso número set by the caller).
+TGerado MotorEImpressao(boleto::TREZoBoleto& b, boleto::TREZoTitulo& t, impboleto::TImpBoleto& p,
+                        const std::string& origem) {
+    const std::string cb = b.Banco.MontarCodigoBarras(t);
+    const std::string linha = b.Banco.MontarLinhaDigitavel(cb, t);
+    p.Vencimento = t.GetVencimento();
+    p.Valor = t.GetValorDocumento();
+    p.GerarDados();
+    EXPECT_EQ(p.DadosGerados().CodigoBarras, cb) << origem;
+    EXPECT_EQ(p.DadosGerados().LinhaDigitavel, linha) << origem;
+    return {linha, cb, origem};
+}
+
 // Caixa SIGCB titles (registered "RG" and unregistered "SR", issued by the
 // beneficiary) through the engine and the print model; the legacy unit
 // knows SINCO only. The printed nosso número differs in form alone: the
@@ -200,10 +214,6 @@ std::vector<TGerado> BoletosCaixaSIGCB() {
         t.SetNossoNumero(c.nn);
         t.SetVencimento(EncodeDate(c.a, c.m, c.d));
         t.SetValorDocumento(rtl::StrToCurr(c.valor));
-        const std::string cb = b.Banco.MontarCodigoBarras(t);
-        const std::string linha = b.Banco.MontarLinhaDigitavel(cb, t);
-        const std::string origem = std::string("Caixa SIGCB ") + c.carteira + "/" + c.codigo + "/" + c.nn;
-
         impboleto::TImpBoleto p;
         p.Cedente.CodigoBanco = "104";
         p.Cedente.Banco104.PadraoCobranca = impboleto::cefSIGCB;
@@ -211,15 +221,57 @@ std::vector<TGerado> BoletosCaixaSIGCB() {
         p.Cedente.Agencia = "1234";
         p.Carteira = c.cartImpressao;
         p.NossoNumero = c.nn;
-        p.Vencimento = t.GetVencimento();
-        p.Valor = t.GetValorDocumento();
-        p.GerarDados();
-        EXPECT_EQ(p.DadosGerados().CodigoBarras, cb) << origem;
-        EXPECT_EQ(p.DadosGerados().LinhaDigitavel, linha) << origem;
+        const std::string origem = std::string("Caixa SIGCB ") + c.carteira + "/" + c.codigo + "/" + c.nn;
+        r.push_back(MotorEImpressao(b, t, p, origem));
         std::string numero = p.DadosGerados().NumeroBancario;
         EXPECT_EQ(numero.substr(2, 1), "/") << origem;
         EXPECT_EQ(numero.erase(2, 1), b.Banco.MontarCampoNossoNumero(t)) << origem;
-        r.push_back({linha, cb, origem});
+    }
+    return r;
+}
+
+// Santander titles of a 7-character code through the engine and the print
+// model. The printed nosso número differs in form: the print model puts the
+// agency's three digits before it and "-" before the digit, the engine a
+// blank before the digit. A number of more than seven digits agrees under
+// CNAB 240 only: the engine's CNAB 400 digit takes its last seven digits.
+std::vector<TGerado> BoletosSantander() {
+    boleto::RegistrarLayoutsBoleto();
+    impboleto::RegistrarBancosImpressao();
+    struct Caso {
+        boleto::TREZoLayoutRemessa layout;
+        const char *carteira, *nn, *valor;
+        int a, m, d;
+    } casos[] = {{boleto::c400, "101", "1234", "150,75", 2024, 5, 20},
+                 {boleto::c240, "102", "123456789012", "99999999,99", 2025, 2, 22},
+                 {boleto::c400, "201", "7", "0,10", 2049, 10, 14}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        boleto::TREZoBoleto b;
+        b.LayoutRemessa = c.layout;
+        b.Banco.SetTipoCobranca(boleto::cobSantander);
+        b.Cedente.SetAgencia("57");
+        b.Cedente.CodigoCedente = "1234567";
+        b.Cedente.Modalidade = c.carteira;
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira(c.carteira);
+        t.SetNossoNumero(c.nn);
+        t.SetVencimento(EncodeDate(c.a, c.m, c.d));
+        t.SetValorDocumento(rtl::StrToCurr(c.valor));
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "033";
+        p.Cedente.CodigoCedente = "1234567";
+        p.Cedente.Agencia = "57";
+        p.Cedente.DigitoContaCorrente = '1';
+        p.Carteira = c.carteira;
+        p.NossoNumero = c.nn;
+        const std::string origem = std::string("Santander ") + c.carteira + "/" + c.nn;
+        r.push_back(MotorEImpressao(b, t, p, origem));
+        std::string numero = p.DadosGerados().NumeroBancario;
+        EXPECT_EQ(numero.substr(0, 4), "057 ") << origem;
+        numero = numero.substr(4);
+        if (const size_t traco = numero.find('-'); traco != std::string::npos) numero[traco] = ' ';
+        EXPECT_EQ(numero, b.Banco.MontarCampoNossoNumero(t)) << origem;
     }
     return r;
 }
@@ -335,6 +387,8 @@ TEST(Concordancia, LegadoEImpressaoDaCaixa) { EXPECT_EQ(BoletosCaixa().size(), 3
 
 TEST(Concordancia, MotorEImpressaoDaCaixaSIGCB) { EXPECT_EQ(BoletosCaixaSIGCB().size(), 4u); }
 
+TEST(Concordancia, MotorEImpressaoDoSantander) { EXPECT_EQ(BoletosSantander().size(), 3u); }
+
 TEST(Concordancia, ItauEBradescoNosTres) { EXPECT_EQ(BoletosItauBradesco().size(), 6u); }
 
 TEST(Concordancia, ValorForaDoLimiteERecusadoNosTres) {
@@ -378,6 +432,7 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     auto todos = BoletosBancoDoBrasil();
     for (auto& g : BoletosCaixa()) todos.push_back(g);
     for (auto& g : BoletosCaixaSIGCB()) todos.push_back(g);
+    for (auto& g : BoletosSantander()) todos.push_back(g);
     for (auto& g : BoletosSoDoMotor()) todos.push_back(g);
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     std::string json = "[";
