@@ -3,6 +3,7 @@
 // available.
 #include <mutex>
 
+#include "payments/boleto/legacy/LegCob003.h"
 #include "payments/boleto/legacy/LegCob104.h"
 #include "payments/boleto/legacy/LegCob237.h"
 #include "payments/boleto/legacy/LegCob341.h"
@@ -45,7 +46,6 @@ std::unique_ptr<TLegBancoUnidade> CriarPendente() {
     constexpr char kCod##cod[] = #cod;   \
     constexpr char kNome##cod[] = nome;
 QUARV_PENDENTE(001, "BANCO DO BRASIL")
-QUARV_PENDENTE(003, "Banco da Amazônia S/A")
 QUARV_PENDENTE(021, "BANESTES")
 QUARV_PENDENTE(033, "BANESPA")
 QUARV_PENDENTE(038, "BANESTADO")
@@ -67,6 +67,7 @@ QUARV_PENDENTE(756, "SICOOB")
 void RegistrarUnidadesLeg() {
     static std::once_flag uma;
     std::call_once(uma, [] {
+        RegistrarClasseLeg("TLegBanco003", Criar<TLegBanco003>);
         RegistrarClasseLeg("TLegBanco104", Criar<TLegBanco104>);
         RegistrarClasseLeg("TLegBanco237", Criar<TLegBanco237>);
         RegistrarClasseLeg("TLegBanco291", Criar<TLegBanco291>);
@@ -77,7 +78,7 @@ void RegistrarUnidadesLeg() {
         RegistrarClasseLeg("TLegBanco409", Criar<TLegBanco409>);
         RegistrarClasseLeg("TLegBanco479", Criar<TLegBanco479>);
 #define QUARV_REGISTRAR(cod) RegistrarClasseLeg(std::string("TLegBanco") + kCod##cod, CriarPendente<kCod##cod, kNome##cod>);
-        QUARV_REGISTRAR(001) QUARV_REGISTRAR(003) QUARV_REGISTRAR(021) QUARV_REGISTRAR(033) QUARV_REGISTRAR(038)
+        QUARV_REGISTRAR(001) QUARV_REGISTRAR(021) QUARV_REGISTRAR(033) QUARV_REGISTRAR(038)
         QUARV_REGISTRAR(097) QUARV_REGISTRAR(151) QUARV_REGISTRAR(244) QUARV_REGISTRAR(275)
         QUARV_REGISTRAR(353) QUARV_REGISTRAR(356) QUARV_REGISTRAR(389)
         QUARV_REGISTRAR(399) QUARV_REGISTRAR(422) QUARV_REGISTRAR(745) QUARV_REGISTRAR(756)
