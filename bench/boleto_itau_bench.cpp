@@ -89,17 +89,11 @@ legado::TLegCobranca& Legado() {
     return *c;
 }
 
-size_t Linhas(const char* d, size_t n) {
-    size_t linhas = 0;
-    for (size_t i = 0; i < n; ++i) linhas += d[i] == '\n';
-    return linhas;
-}
-
 // The engine's file, in memory as it goes to disk.
 size_t RemessaMotor() {
     rtl::TMemoryStream m;
     Motor().GerarRemessaStream(1, m);
-    return Linhas(m.Memory(), static_cast<size_t>(m.Size()));
+    return bench::ContarLinhas(m.Memory(), static_cast<size_t>(m.Size()));
 }
 
 // The legacy unit's records joined with CR LF, as the pack saves them.
@@ -110,7 +104,7 @@ size_t RemessaLegado() {
     texto.reserve(linhas.size() * 402);
     for (const auto& l : linhas) texto.append(l).append("\r\n");
     benchmark::DoNotOptimize(texto.data());
-    return Linhas(texto.data(), texto.size());
+    return bench::ContarLinhas(texto.data(), texto.size());
 }
 
 // The values a plain writer takes from the titles once.
@@ -174,28 +168,20 @@ size_t RemessaPlana(bool extras) {
     }
     p = Registro(p, std::snprintf(p, 400, "9"), ++seq);
     benchmark::DoNotOptimize(p);
-    return Linhas(buf.data(), static_cast<size_t>(p - buf.data()));
+    return bench::ContarLinhas(buf.data(), static_cast<size_t>(p - buf.data()));
 }
 
 void BM_Remessa400ItauMotorLadoALado(benchmark::State& state) {
-    bool certo = true;
-    for (auto _ : state)
-        bench::LadoALado(
-            state, 9, "motor",
-            [&](int) { return bench::Medir([&] { certo &= RemessaMotor() == 4 * kTitulos + 2; }); }, "snprintf",
-            [&](int) { return bench::Medir([&] { certo &= RemessaPlana(true) == 4 * kTitulos + 2; }); });
-    if (!certo) state.SkipWithError("a remittance without 40,002 lines");
+    bench::ContagemLadoALado(
+        state, "motor", RemessaMotor, "snprintf", [] { return RemessaPlana(true); }, size_t(4 * kTitulos + 2),
+        "a remittance without 40,002 lines");
 }
 BENCHMARK(BM_Remessa400ItauMotorLadoALado)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Remessa400ItauLegadoLadoALado(benchmark::State& state) {
-    bool certo = true;
-    for (auto _ : state)
-        bench::LadoALado(
-            state, 9, "legado",
-            [&](int) { return bench::Medir([&] { certo &= RemessaLegado() == kTitulos + 2; }); }, "snprintf",
-            [&](int) { return bench::Medir([&] { certo &= RemessaPlana(false) == kTitulos + 2; }); });
-    if (!certo) state.SkipWithError("a remittance without 10,002 lines");
+    bench::ContagemLadoALado(
+        state, "legado", RemessaLegado, "snprintf", [] { return RemessaPlana(false); }, size_t(kTitulos + 2),
+        "a remittance without 10,002 lines");
 }
 BENCHMARK(BM_Remessa400ItauLegadoLadoALado)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -311,13 +297,6 @@ struct TPlano {
     int ocorrencia, especie, banco, data, vencimento, credito;
 };
 
-long long Numero(const char* l, int de, int n) {
-    char b[24];
-    std::memcpy(b, l + de - 1, static_cast<size_t>(n));
-    b[n] = 0;
-    return std::strtoll(b, nullptr, 10);
-}
-
 size_t RetornoPlano(std::vector<TPlano>& v) {
     v.clear();
     const std::string& r = Retorno();
@@ -334,21 +313,21 @@ size_t RetornoPlano(std::vector<TPlano>& v) {
             t.liquidacao.assign(l + 392, 2);
             t.agencia.assign(l + 168, 4);
             for (int k = 0; k < 4; ++k)
-                if (Numero(l, 378 + 2 * k, 2)) t.motivos[k].assign(l + 377 + 2 * k, 2);
-            t.ocorrencia = static_cast<int>(Numero(l, 109, 2));
-            t.especie = static_cast<int>(Numero(l, 174, 2));
-            t.banco = static_cast<int>(Numero(l, 166, 3));
-            t.data = static_cast<int>(Numero(l, 111, 6));
-            t.vencimento = static_cast<int>(Numero(l, 147, 6));
-            t.credito = static_cast<int>(Numero(l, 296, 6));
-            t.valor = Numero(l, 153, 13);
-            t.despesa = Numero(l, 176, 13);
-            t.iof = Numero(l, 215, 13);
-            t.abatimento = Numero(l, 228, 13);
-            t.desconto = Numero(l, 241, 13);
-            t.pago = Numero(l, 254, 13);
-            t.juros = Numero(l, 267, 13);
-            t.outros = Numero(l, 280, 13);
+                if (bench::NumeroEm(l, 378 + 2 * k, 2)) t.motivos[k].assign(l + 377 + 2 * k, 2);
+            t.ocorrencia = static_cast<int>(bench::NumeroEm(l, 109, 2));
+            t.especie = static_cast<int>(bench::NumeroEm(l, 174, 2));
+            t.banco = static_cast<int>(bench::NumeroEm(l, 166, 3));
+            t.data = static_cast<int>(bench::NumeroEm(l, 111, 6));
+            t.vencimento = static_cast<int>(bench::NumeroEm(l, 147, 6));
+            t.credito = static_cast<int>(bench::NumeroEm(l, 296, 6));
+            t.valor = bench::NumeroEm(l, 153, 13);
+            t.despesa = bench::NumeroEm(l, 176, 13);
+            t.iof = bench::NumeroEm(l, 215, 13);
+            t.abatimento = bench::NumeroEm(l, 228, 13);
+            t.desconto = bench::NumeroEm(l, 241, 13);
+            t.pago = bench::NumeroEm(l, 254, 13);
+            t.juros = bench::NumeroEm(l, 267, 13);
+            t.outros = bench::NumeroEm(l, 280, 13);
             v.push_back(std::move(t));
         }
         i = j + 2;
@@ -359,24 +338,15 @@ size_t RetornoPlano(std::vector<TPlano>& v) {
 
 void BM_Retorno400ItauLadoALado(benchmark::State& state) {
     std::vector<TPlano> v;
-    bool certo = true;
-    for (auto _ : state)
-        bench::LadoALado(
-            state, 9, "motor", [&](int) { return bench::Medir([&] { certo &= RetornoMotor() == size_t(kTitulos); }); },
-            "plano", [&](int) { return bench::Medir([&] { certo &= RetornoPlano(v) == size_t(kTitulos); }); });
-    if (!certo) state.SkipWithError("titles missing");
+    bench::ContagemLadoALado(
+        state, "motor", RetornoMotor, "plano", [&] { return RetornoPlano(v); }, size_t(kTitulos), "titles missing");
 }
 BENCHMARK(BM_Retorno400ItauLadoALado)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Retorno400ItauLegadoLadoALado(benchmark::State& state) {
     std::vector<TPlano> v;
-    bool certo = true;
-    for (auto _ : state)
-        bench::LadoALado(
-            state, 9, "legado",
-            [&](int) { return bench::Medir([&] { certo &= RetornoLegado() == size_t(kTitulos); }); }, "plano",
-            [&](int) { return bench::Medir([&] { certo &= RetornoPlano(v) == size_t(kTitulos); }); });
-    if (!certo) state.SkipWithError("titles missing");
+    bench::ContagemLadoALado(
+        state, "legado", RetornoLegado, "plano", [&] { return RetornoPlano(v); }, size_t(kTitulos), "titles missing");
 }
 BENCHMARK(BM_Retorno400ItauLegadoLadoALado)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,13 @@
 #pragma once
 // The titles the boleto benchmarks write: n titles of one carteira, due
 // over two months from 2026-03-01, each for a person in Florianópolis.
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "payments/boleto/REZoBoleto.h"
+#include "bench/lado_a_lado.h"
 #include "platform/rtl/DateTime.h"
 
 namespace bench {
@@ -29,6 +33,34 @@ inline void AdicionarTitulos(quarv::boleto::TREZoBoleto& c, int n, const std::st
         t.Sacado.Cidade = "FLORIANOPOLIS";
         t.Sacado.UF = "SC";
     }
+}
+
+// The lines of a file's text (its LF characters).
+inline size_t ContarLinhas(const char* d, size_t n) {
+    size_t linhas = 0;
+    for (size_t i = 0; i < n; ++i) linhas += d[i] == '\n';
+    return linhas;
+}
+
+// The number at a record's 1-based position, of n characters (n < 24).
+inline long long NumeroEm(const char* l, int de, int n) {
+    char b[24];
+    std::memcpy(b, l + de - 1, static_cast<size_t>(n));
+    b[n] = 0;
+    return std::strtoll(b, nullptr, 10);
+}
+
+// Nine rounds of two ways of one work side by side, each giving a count
+// that must be `esperado`; the benchmark fails with `erro` otherwise.
+inline void ContagemLadoALado(benchmark::State& state, const std::string& nomeA, const std::function<size_t()>& a,
+                              const std::string& nomeB, const std::function<size_t()>& b, size_t esperado,
+                              const char* erro) {
+    bool certo = true;
+    for (auto _ : state)
+        LadoALado(
+            state, 9, nomeA, [&](int) { return Medir([&] { certo &= a() == esperado; }); }, nomeB,
+            [&](int) { return Medir([&] { certo &= b() == esperado; }); });
+    if (!certo) state.SkipWithError(erro);
 }
 
 }  // namespace bench

@@ -354,6 +354,198 @@ public:
     std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
 };
 
+// ---- 033 ------------------------------------------------------------------------------
+
+// Each digit times the weight at its position of `pesos`; 0 when the sum is
+// a multiple of 10, else 10 - (sum mod 10).
+std::string DigitoPesosPosicionais(const std::string& d, std::string_view pesos) {
+    int soma = 0;
+    for (size_t i = 0; i < d.size() && i < pesos.size(); ++i) soma += (d[i] - '0') * (pesos[i] - '0');
+    return std::to_string(soma % 10 == 0 ? 0 : 10 - soma % 10);
+}
+
+// The two closing digits of a free field: modulo 10, then modulo 11 with
+// weights up to 7, the first digit raised (9 wraps to 0) while the
+// remainder is 1.
+std::string DigitosD1D2(const std::string& base) {
+    int d1 = rtl::StrToInt(CalcularModulo10(base));
+    for (;;) {
+        int r = 0;
+        CalcularModulo11(base + std::to_string(d1), 7, &r);
+        if (r == 0) return std::to_string(d1) + "0";
+        if (r != 1) return std::to_string(d1) + std::to_string(11 - r);
+        d1 = (d1 + 1) % 10;
+    }
+}
+
+void PadroesSantander(TImpBoleto& b) {
+    if (b.Especie.empty()) b.Especie = "R$";
+    if (b.EspecieDoc.empty()) b.EspecieDoc = "DM - CI";
+    if (b.Aceite.empty()) b.Aceite = "N";
+    if (b.Carteira.empty()) b.Carteira = "COB";
+}
+
+class TImpBanco033 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override { PadroesSantander(b); }
+    static bool Codigo11(const TImpBoleto& b) { return b.Cedente.CodigoCedente.size() == 11; }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        const size_t cod = b.Cedente.CodigoCedente.size();
+        if (cod != 7 && cod != 11) throw rtl::Exception("O código do cedente deve ter 7 ou 11 dígitos!");
+        if (cod == 11) {
+            PadAte(b.NossoNumero, 7, "O tamanho do NossoNúmero não pode ser maior que 7 caracteres!");
+        } else {
+            PadAte(b.NossoNumero, 12, "O tamanho do NossoNúmero não pode ser maior que 12 caracteres!");
+            if (b.Carteira != "101" && b.Carteira != "102" && b.Carteira != "201")
+                throw rtl::Exception(
+                    "A carteira deve ser 101 (Cobrança Simples Rápida COM Registro),\r102 (Cobrança simples SEM "
+                    "Registro) ou 201 (Penhor)");
+            if (!Informado(b.Cedente.DigitoContaCorrente))
+                throw rtl::Exception("Informe o dígito da conta corrente.");
+        }
+        if (b.Cedente.Agencia.empty()) throw rtl::Exception("Defina a agência bancária!");
+    }
+    static std::string A3(const TImpBoleto& b) {
+        return Pad(std::to_string(rtl::StrToInt64Def(b.Cedente.Agencia, 0)), 3);
+    }
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        if (Codigo11(b)) return DigitoPesosPosicionais(A3(b) + Pad(b.NossoNumero, 7), "7319731973");
+        const int r = static_cast<int>(rtl::SomaPonderada(Pad(b.NossoNumero, 12), 2, 9, 2) % 11);
+        return r <= 1 ? "0" : r == 10 ? "1" : std::to_string(11 - r);
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        const std::string& cod = b.Cedente.CodigoCedente;
+        if (!Codigo11(b)) return "9" + cod + Pad(b.NossoNumero + GetDigitoNossoNum(b), 13) + "0" + b.Carteira;
+        const std::string base = cod + Pad(b.NossoNumero, 7) + "00" + "033";
+        return base + DigitosD1D2(base);
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override {
+        return A3(b) + " " + Pad(b.NossoNumero, Codigo11(b) ? 7 : 12) + "-" + GetDigitoNossoNum(b);
+    }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        const std::string& c = b.Cedente.CodigoCedente;
+        if (Codigo11(b)) return c.substr(0, 3) + "." + c.substr(3, 2) + "." + c.substr(5, 5) + "." + c.substr(10, 1);
+        return b.Cedente.Agencia + " " + c;
+    }
+    std::string GetCodigoBanco() override { return "033"; }
+    std::string GetCodigoBancoComDigito() override { return "033-7"; }
+    std::string GetNomeBanco() override { return "Santander"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
+};
+
+// ---- 353 ------------------------------------------------------------------------------
+
+class TImpBanco353 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override { PadroesSantander(b); }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        PadAte<EImpBoleto>(b.NossoNumero, 7, "O tamanho do NossoNúmero não pode ser maior que 7 caracteres!");
+        if (b.Cedente.CodigoCedente.size() != 7) throw EImpBoleto("O Código do Cedente deve ter 7 caracteres!");
+        if (b.Cedente.Agencia.empty()) throw EImpBoleto("Defina a agência bancária!");
+    }
+    // Digits from the left weighted 2 ... 9, 2 ... 5; remainder 10 gives "01".
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        const std::string n = Pad(b.NossoNumero, 12);
+        int soma = 0;
+        for (size_t i = 0; i < n.size(); ++i) soma += (n[i] - '0') * static_cast<int>(2 + i % 8);
+        const int r = soma % 11;
+        return r == 0 ? "0" : r == 1 ? "1" : r == 10 ? "01" : std::to_string(11 - r);
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        return "9" + rtl::LeftStr(b.Cedente.CodigoCedente, 7) + Pad(b.NossoNumero, 13) + "0" + "102";
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override {
+        return Pad(b.NossoNumero, 12) + "-" + GetDigitoNossoNum(b);
+    }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        return b.Cedente.Agencia + " / " + b.Cedente.CodigoCedente;
+    }
+    std::string GetCodigoBanco() override { return "353"; }
+    std::string GetCodigoBancoComDigito() override { return "353-0"; }
+    std::string GetNomeBanco() override { return "Santander"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
+};
+
+// ---- 003 ------------------------------------------------------------------------------
+
+class TImpBanco003 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.Aceite.empty()) b.Aceite = "N";
+        if (b.Carteira.empty()) b.Carteira = "CNR";
+    }
+    // Every failed check goes into one message.
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        const TCedente& c = b.Cedente;
+        std::string erros;
+        if (c.Convenio.empty()) erros += "É necessário informar o convênio!\r";
+        if (c.DigitoAgencia == '\0') erros += "É necessário informar o dígito da agência!\r";
+        if (c.DigitoContaCorrente == '\0') erros += "É necessário informar o dígito da conta corrente!\r";
+        if (c.Agencia.size() != 3) erros += "O número da agência deve ter 3 dígitos";
+        if (b.Carteira != "001" && b.Carteira != "CNR") {
+            if (!erros.empty() && erros.back() != '\r') erros += "\r";
+            erros += "Carteira inválida: carteiras válidas para este banco são CNR (não registrada) e 001 (registrada)";
+        }
+        if (!erros.empty()) throw EImpBoleto(erros);
+    }
+    // The bank prints no nosso-número digit.
+    std::string GetDigitoNossoNum(TImpBoleto&) override { return {}; }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        const TCedente& c = b.Cedente;
+        const std::string agencia = Pad(c.Agencia, 3) + Caractere(c.DigitoAgencia);
+        if (b.Carteira != "001") return agencia + Pad(c.Convenio, 4) + Pad(b.NossoNumero, 16) + "8";
+        return agencia + Pad(b.NossoNumero, 7) + rtl::FormatDateTime("ddmmyy", b.Vencimento) + "0000000" + "0";
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override { return Pad(b.NossoNumero, b.Carteira == "001" ? 7 : 16); }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        const TCedente& c = b.Cedente;
+        return Agencia4(b) + "-" + Caractere(c.DigitoAgencia) + "/" + c.ContaCorrente + "-" +
+               Caractere(c.DigitoContaCorrente);
+    }
+    std::string GetCodigoBanco() override { return "003"; }
+    std::string GetCodigoBancoComDigito() override { return "003-5"; }
+    std::string GetNomeBanco() override { return "Banco da Amazônia S/A"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira == "001" ? std::string() : b.Carteira; }
+};
+
+// ---- 356 ------------------------------------------------------------------------------
+
+class TImpBanco356 : public TImpClasseBanco {
+public:
+    void InicializaDadosPadroes(TImpBoleto& b) override {
+        if (b.Especie.empty()) b.Especie = "R$";
+        if (b.EspecieDoc.empty()) b.EspecieDoc = "57";
+        if (b.Aceite.empty()) b.Aceite = "A";
+        if (b.Carteira.empty()) b.Carteira = "20";
+    }
+    void ChecarDadosIniciais(TImpBoleto& b) override {
+        TImpClasseBanco::ChecarDadosIniciais(b);
+        PadAte(b.NossoNumero, 13, "O tamanho do NossoNúmero não pode ser maior que 13 caracteres!");
+        TCedente& c = b.Cedente;
+        if (c.ContaCorrente.size() != 7) throw rtl::Exception("A conta corrente deve ter 7 caracteres!");
+        if (c.Agencia.empty()) throw rtl::Exception("Defina a agência bancária!");
+        PadAte(c.Agencia, 4, "O número da agência não pode ser maior que 4 dígitos!");
+    }
+    std::string GetDigitoNossoNum(TImpBoleto& b) override {
+        return CalcularModulo10(b.NossoNumero + b.Cedente.Agencia + b.Cedente.ContaCorrente);
+    }
+    std::string GetCampoLivre(TImpBoleto& b) override {
+        return b.Cedente.Agencia + b.Cedente.ContaCorrente + GetDigitoNossoNum(b) + b.NossoNumero;
+    }
+    std::string GetNumeroBancario(TImpBoleto& b) override { return b.NossoNumero; }
+    std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
+        return b.Cedente.Agencia + "/" + b.Cedente.ContaCorrente + "/" + GetDigitoNossoNum(b);
+    }
+    std::string GetCodigoBanco() override { return "356"; }
+    std::string GetCodigoBancoComDigito() override { return "356-5"; }
+    std::string GetNomeBanco() override { return "Real"; }
+    std::string GetCarteira(TImpBoleto& b) override { return b.Carteira; }
+};
+
 template <class T>
 std::unique_ptr<TImpClasseBanco> Criar() {
     return std::make_unique<T>();
@@ -374,6 +566,10 @@ void RegistrarBancosImpressao() {
         RegistrarClasseBanco("TImpBanco237", Criar<TImpBanco237>);
         RegistrarClasseBanco("TImpBanco341", Criar<TImpBanco341>);
         RegistrarClasseBanco("TImpBanco409", Criar<TImpBanco409>);
+        RegistrarClasseBanco("TImpBanco003", Criar<TImpBanco003>);
+        RegistrarClasseBanco("TImpBanco033", Criar<TImpBanco033>);
+        RegistrarClasseBanco("TImpBanco353", Criar<TImpBanco353>);
+        RegistrarClasseBanco("TImpBanco356", Criar<TImpBanco356>);
     });
 }
 

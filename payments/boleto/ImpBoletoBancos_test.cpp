@@ -55,6 +55,51 @@ std::string Erro(TImpBoleto& b) {
     return "";
 }
 
+// Boletos through the printout, one page each: every digitable line is in
+// the PDF's text and every page's bar code reads back as its 44 digits.
+template <size_t N>
+void ConferirPdf(TImpBoleto (&boletos)[N], const std::string& nome) {
+    TImpressaoBoleto m;
+    for (auto& b : boletos) {
+        b.Cedente.Nome = "Comércio Ávila Ltda";
+        b.Cedente.Cnpj = "11.222.333/0001-81";
+        b.DataDocumento = rtl::EncodeDate(2026, 3, 2);
+        b.Documento = "NF-77";
+        b.EspecieDoc = "DM";
+        b.Sacado.Nome = "José da Silva";
+        b.Sacado.CNPJ_CPF = "123.456.789-09";
+        b.Sacado.Endereco = "Rua A, 10";
+        b.Sacado.Bairro = "Centro";
+        b.Sacado.Cidade = "Florianópolis";
+        b.Sacado.Estado = "SC";
+        b.Sacado.Cep = "88000-100";
+        b.LocalPagamento = "Pagável em qualquer banco até o vencimento";
+        b.GerarDados();
+        ASSERT_EQ(b.DadosGerados().CodigoBarras.size(), 44u);
+        m.Boletos().Add(&b);
+    }
+    const std::string pasta = rtl::teste::PastaAmostras("boleto");
+    const std::string pdf = pasta + "/" + nome + ".pdf";
+    m.ExportarPDF(0, pdf);
+    const report::TPreparedReport paginas = m.Preparar(0);
+    ASSERT_EQ(paginas.Pages.size(), N);
+    if (!TemPrograma("pdftotext") || !TemPrograma("zbarimg")) GTEST_SKIP() << "pdftotext ou zbarimg ausente";
+    std::string texto;
+    for (char c : SaidaDe("pdftotext \"$1\" -", {pdf}, pasta + "/" + nome + ".txt"))
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\f') texto += c;
+    for (size_t i = 0; i < paginas.Pages.size(); ++i) {
+        const TDadosGerados& d = boletos[i].DadosGerados();
+        std::string linha;
+        for (char c : d.LinhaDigitavel)
+            if (c != ' ') linha += c;
+        EXPECT_NE(texto.find(linha), std::string::npos) << d.LinhaDigitavel;
+        const std::string png = pasta + "/boleto-" + boletos[i].Cedente.CodigoBanco + ".png";
+        report::SavePng(paginas.Pages[i], png, 200);
+        const std::string lido = SaidaDe("zbarimg -q \"$1\"", {png}, png + ".txt");
+        EXPECT_NE(lido.find("I2/5:" + d.CodigoBarras), std::string::npos) << lido;
+    }
+}
+
 }  // namespace
 
 TEST(ImpBoletoBancos, CamposImpressosDeCadaBanco) {
@@ -159,47 +204,149 @@ TEST(ImpBoletoBancos, ChecagensRecusamComAMensagemDoBanco) {
     EXPECT_EQ(p.Cedente.ContaCorrente, "0012345");
 }
 
-// The three banks' boletos through the printout: every digitable line is in
-// the PDF's text and every page's bar code reads back as its 44 digits.
 TEST(ImpBoletoBancos, PdfDeItauBradescoEUnibanco) {
     TImpBoleto boletos[] = {Boleto("341", "109", "12345678"), Boleto("237", "09", "2"), Boleto("409", "1", "123")};
-    TImpressaoBoleto m;
-    for (auto& b : boletos) {
-        b.Cedente.Nome = "Comércio Ávila Ltda";
-        b.Cedente.Cnpj = "11.222.333/0001-81";
-        b.DataDocumento = rtl::EncodeDate(2026, 3, 2);
-        b.Documento = "NF-77";
-        b.EspecieDoc = "DM";
-        b.Sacado.Nome = "José da Silva";
-        b.Sacado.CNPJ_CPF = "123.456.789-09";
-        b.Sacado.Endereco = "Rua A, 10";
-        b.Sacado.Bairro = "Centro";
-        b.Sacado.Cidade = "Florianópolis";
-        b.Sacado.Estado = "SC";
-        b.Sacado.Cep = "88000-100";
-        b.LocalPagamento = "Pagável em qualquer banco até o vencimento";
+    ConferirPdf(boletos, "boletos-itau-bradesco-unibanco");
+}
+
+TEST(ImpBoletoBancos, PdfDeSantanderAmazoniaEReal) {
+    TImpBoleto boletos[] = {Boleto("033", "101", "1234"), Boleto("353", "COB", "1234567"), Boleto("003", "CNR", "42"),
+                            Boleto("356", "20", "42")};
+    boletos[2].Cedente.Agencia = "123";
+    boletos[2].Cedente.Convenio = "4321";
+    boletos[3].Cedente.ContaCorrente = "1234567";
+    ConferirPdf(boletos, "boletos-santander-amazonia-real");
+}
+
+// Santander (033 by a 7- or 11-character code, 353), Banco da Amazônia and
+// Real. Expected values worked out apart from the code.
+TEST(ImpBoletoBancos, SantanderAmazoniaEReal) {
+    struct Caso {
+        const char *banco, *carteira, *nosso;
+        void (*mudar)(TImpBoleto&);
+        const char *campoLivre, *numeroBancario, *agenciaCodigo, *carteiraImpressa;
+    } casos[] = {
+        {"033", "101", "1234", nullptr, "9123456700000000123430101", "057 000000001234-3", "57 1234567", "101"},
+        {"033", "101", "1", [](TImpBoleto& b) { b.Cedente.CodigoCedente = "12345678901"; },
+         "1234567890100000010003359", "057 0000001-5", "123.45.67890.1", "101"},
+        // Remainder 1 in the modulo-11 step raises the first digit (4 to 5) and computes the second again.
+        {"033", "101", "10", [](TImpBoleto& b) { b.Cedente.CodigoCedente = "12345678901"; },
+         "1234567890100000100003358", "057 0000010-1", "123.45.67890.1", "101"},
+        {"353", "COB", "1234567", nullptr, "9123456700000012345670102", "000001234567-0", "57 / 1234567", "COB"},
+        // Remainder 10 prints "01".
+        {"353", "COB", "2", nullptr, "9123456700000000000020102", "000000000002-01", "57 / 1234567", "COB"},
+        {"003", "CNR", "42",
+         [](TImpBoleto& b) {
+             b.Cedente.Agencia = "123";
+             b.Cedente.Convenio = "4321";
+         },
+         "1233432100000000000000428", "0000000000000042", "0123-3/12345-7", "CNR"},
+        {"003", "001", "42",
+         [](TImpBoleto& b) {
+             b.Cedente.Agencia = "123";
+             b.Cedente.Convenio = "4321";
+         },
+         "1233000004201042600000000", "0000042", "0123-3/12345-7", ""},
+        {"356", "20", "42", [](TImpBoleto& b) { b.Cedente.ContaCorrente = "1234567"; }, "0057123456760000000000042",
+         "0000000000042", "0057/1234567/6", "20"},
+    };
+    for (const auto& c : casos) {
+        TImpBoleto b = Boleto(c.banco, c.carteira, c.nosso);
+        if (c.mudar) c.mudar(b);
         b.GerarDados();
-        ASSERT_EQ(b.DadosGerados().CodigoBarras.size(), 44u);
-        m.Boletos().Add(&b);
+        const TDadosGerados& d = b.DadosGerados();
+        EXPECT_EQ(b.CampoLivre(), c.campoLivre) << c.banco << " " << c.nosso;
+        EXPECT_EQ(d.NumeroBancario, c.numeroBancario) << c.banco << " " << c.nosso;
+        EXPECT_EQ(d.AgenciaCodigoCedente, c.agenciaCodigo) << c.banco;
+        EXPECT_EQ(d.CarteiraImpressa, c.carteiraImpressa) << c.banco;
+        ASSERT_EQ(d.CodigoBarras.size(), 44u) << c.banco;
+        EXPECT_EQ(d.CodigoBarras.substr(19), c.campoLivre);
     }
-    const std::string pasta = rtl::teste::PastaAmostras("boleto");
-    const std::string pdf = pasta + "/boletos-itau-bradesco-unibanco.pdf";
-    m.ExportarPDF(0, pdf);
-    const report::TPreparedReport paginas = m.Preparar(0);
-    ASSERT_EQ(paginas.Pages.size(), 3u);
-    if (!TemPrograma("pdftotext") || !TemPrograma("zbarimg")) GTEST_SKIP() << "pdftotext ou zbarimg ausente";
-    std::string texto;
-    for (char c : SaidaDe("pdftotext \"$1\" -", {pdf}, pasta + "/boletos-itau-bradesco-unibanco.txt"))
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\f') texto += c;
-    for (size_t i = 0; i < paginas.Pages.size(); ++i) {
-        const TDadosGerados& d = boletos[i].DadosGerados();
-        std::string linha;
-        for (char c : d.LinhaDigitavel)
-            if (c != ' ') linha += c;
-        EXPECT_NE(texto.find(linha), std::string::npos) << d.LinhaDigitavel;
-        const std::string png = pasta + "/boleto-" + boletos[i].Cedente.CodigoBanco + ".png";
-        report::SavePng(paginas.Pages[i], png, 200);
-        const std::string lido = SaidaDe("zbarimg -q \"$1\"", {png}, png + ".txt");
-        EXPECT_NE(lido.find("I2/5:" + d.CodigoBarras), std::string::npos) << lido;
+    // Amazônia prints no nosso-número digit: nothing, not a NUL character.
+    TImpBoleto a = Boleto("003", "CNR", "42");
+    a.Cedente.Agencia = "123";
+    a.Cedente.Convenio = "4321";
+    a.GerarDados();
+    EXPECT_EQ(a.DadosGerados().NumeroBancario.find('\0'), std::string::npos);
+
+    struct Padrao {
+        const char *banco, *especieDoc, *aceite, *carteira, *comDigito, *nome;
+    } padroes[] = {{"033", "DM - CI", "N", "COB", "033-7", "Santander"},
+                   {"353", "DM - CI", "N", "COB", "353-0", "Santander"},
+                   {"003", "", "N", "CNR", "003-5", "Banco da Amazônia S/A"},
+                   {"356", "57", "A", "20", "356-5", "Real"}};
+    for (const auto& p : padroes) {
+        TImpBoleto b = Boleto(p.banco, "", "1");
+        Erro(b);   // the defaults are filled in before the checks
+        EXPECT_EQ(b.Especie, "R$") << p.banco;
+        EXPECT_EQ(b.EspecieDoc, p.especieDoc) << p.banco;
+        EXPECT_EQ(b.Aceite, p.aceite) << p.banco;
+        EXPECT_EQ(b.Carteira, p.carteira) << p.banco;
+        // Code and name come with a generated boleto.
+        TImpBoleto g = Boleto(p.banco, "", "1");
+        g.Carteira = p.banco == std::string("033") ? "101" : "";
+        g.Cedente.Agencia = p.banco == std::string("003") ? "123" : "57";
+        g.Cedente.Convenio = "4321";
+        if (p.banco == std::string("356")) g.Cedente.ContaCorrente = "1234567";
+        g.GerarDados();
+        EXPECT_EQ(g.DadosGerados().CodigoBancoComDigito, p.comDigito) << p.banco;
+        EXPECT_EQ(g.DadosGerados().NomeBanco, p.nome) << p.banco;
+    }
+}
+
+TEST(ImpBoletoBancos, ChecagensDeSantanderAmazoniaEReal) {
+    struct Caso {
+        const char *banco, *carteira, *nosso;
+        void (*mudar)(TImpBoleto&);
+        const char* mensagem;
+        bool classeDoModelo;
+    } casos[] = {
+        {"033", "101", "1", [](TImpBoleto& b) { b.Cedente.CodigoCedente = "123456"; },
+         "O código do cedente deve ter 7 ou 11 dígitos!", false},
+        {"033", "101", "12345678", [](TImpBoleto& b) { b.Cedente.CodigoCedente = "12345678901"; },
+         "O tamanho do NossoNúmero não pode ser maior que 7 caracteres!", false},
+        {"033", "101", "1234567890123", nullptr, "O tamanho do NossoNúmero não pode ser maior que 12 caracteres!",
+         false},
+        {"033", "COB", "1", nullptr,
+         "A carteira deve ser 101 (Cobrança Simples Rápida COM Registro),\r102 (Cobrança simples SEM Registro) ou "
+         "201 (Penhor)",
+         false},
+        {"033", "101", "1", [](TImpBoleto& b) { b.Cedente.DigitoContaCorrente = '\0'; },
+         "Informe o dígito da conta corrente.", false},
+        {"033", "101", "1", [](TImpBoleto& b) { b.Cedente.Agencia.clear(); }, "Defina a agência bancária!", false},
+        {"353", "COB", "12345678", nullptr, "O tamanho do NossoNúmero não pode ser maior que 7 caracteres!", true},
+        {"353", "COB", "1", [](TImpBoleto& b) { b.Cedente.CodigoCedente = "123456"; },
+         "O Código do Cedente deve ter 7 caracteres!", true},
+        // Amazônia gathers every failed check into one message.
+        {"003", "XX", "1", [](TImpBoleto& b) { b.Cedente.DigitoAgencia = '\0'; },
+         "É necessário informar o convênio!\rÉ necessário informar o dígito da agência!\rO número da agência deve "
+         "ter 3 dígitos\rCarteira inválida: carteiras válidas para este banco são CNR (não registrada) e 001 "
+         "(registrada)",
+         true},
+        {"356", "20", "12345678901234", nullptr, "O tamanho do NossoNúmero não pode ser maior que 13 caracteres!",
+         false},
+        {"356", "20", "1", nullptr, "A conta corrente deve ter 7 caracteres!", false},
+        {"356", "20", "1",
+         [](TImpBoleto& b) {
+             b.Cedente.ContaCorrente = "1234567";
+             b.Cedente.Agencia = "12345";
+         },
+         "O número da agência não pode ser maior que 4 dígitos!", false},
+    };
+    for (const auto& c : casos) {
+        TImpBoleto b = Boleto(c.banco, c.carteira, c.nosso);
+        if (c.mudar) c.mudar(b);
+        EXPECT_EQ(Erro(b), c.mensagem) << c.banco << " " << c.nosso;
+        EXPECT_EQ(b.DadosGerados().CodigoBarras, "");
+        bool doModelo = false;
+        try {
+            TImpBoleto outra = Boleto(c.banco, c.carteira, c.nosso);
+            if (c.mudar) c.mudar(outra);
+            outra.GerarDados();
+        } catch (const EImpBoleto&) {
+            doModelo = true;
+        } catch (const rtl::Exception&) {
+        }
+        EXPECT_EQ(doModelo, c.classeDoModelo) << c.banco << " " << c.mensagem;
     }
 }

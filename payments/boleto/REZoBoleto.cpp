@@ -116,6 +116,7 @@ TREZoTitulo::TREZoTitulo(TREZoBoleto* boleto) : boleto_(boleto) {
     LocalPagamento = boleto->Banco.GetLocalPagamento();
     CaracTitulo = boleto->Cedente.CaracTitulo;
     ResponsavelEmissao = boleto->Cedente.ResponEmissao != tbCliEmite ? 1 : 0;
+    EmissaoPeloBanco = boleto->Cedente.ResponEmissao != tbCliEmite;
     DataProcessamento = rtl::Now();
 }
 

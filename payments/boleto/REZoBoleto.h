@@ -95,7 +95,7 @@ public:
 class TREZoTituloLiquidacao {
 public:
     int Banco = 0;
-    std::string Agencia, Origem;
+    std::string Agencia, Origem, FormaPagto;
 };
 
 class TREZoOcorrencia {
@@ -130,6 +130,10 @@ public:
     uint8_t TipoDesconto = 0, TipoDesconto2 = 0, TipoDesconto3 = 0;
     double PercentualMulta = 0;
     bool MultaValorFixo = false;
+    // Set when the title is made if the bank, not the beneficiary, issues the boleto.
+    bool EmissaoPeloBanco = false;
+    // The messages go on the back of the boleto.
+    bool ImprimirNoVerso = false;
     std::string SeuNumero;
     uint8_t TipoDiasProtesto = 0, TipoDiasNegativacao = 0;
     bool TituloUnico = true;
@@ -147,7 +151,7 @@ public:
     bool IndicadorEntrega = false;
     rtl::TStringList MotivoRejeicaoComando, DescricaoMotivoRejeicaoComando;
     rtl::TDateTime DataOcorrencia = 0, DataCredito = 0, DataDesconto = 0, DataDesconto2 = 0, DataDesconto3 = 0,
-                   DataMoraJuros = 0, DataMulta = 0, DataBaixa = 0, DataLimitePagamento = 0;
+                   DataMoraJuros = 0, DataMulta = 0, DataBaixa = 0, DataLimitePagamento = 0, DataAbatimento = 0;
     rtl::Currency ValorDespesaCobranca, ValorAbatimento, ValorDesconto, ValorDesconto2, ValorDesconto3;
     double ValorMoraJuros = 0;
     rtl::Currency ValorIOF, ValorOutrasDespesas, ValorOutrosCreditos, ValorRecebido;

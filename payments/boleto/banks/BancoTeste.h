@@ -4,10 +4,14 @@
 // occurrence table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "payments/boleto/REZoBoleto.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 
@@ -68,6 +72,49 @@ inline void ConferirOcorrencias(boleto::TREZoBoleto& b, const std::vector<Ocorre
         EXPECT_EQ(l.CodOcorrenciaToTipo(c.codigo), c.tipo) << c.codigo;
         EXPECT_EQ(l.TipoOcorrenciaToDescricao(c.tipo), c.texto) << c.codigo;
     }
+}
+
+// The remittance file of the component's titles, its sample kept under
+// build/test-output/<area>/<nome>-cnab240.rem (or -cnab400.rem).
+inline std::string RemessaComAmostra(boleto::TREZoBoleto& b, const std::string& area, const std::string& nome,
+                                     int numero = 7) {
+    rtl::TMemoryStream m;
+    b.GerarRemessaStream(numero, m);
+    std::string texto(m.Memory(), static_cast<size_t>(m.Size()));
+    rtl::teste::GuardarAmostra(area, nome + (b.LayoutRemessa == boleto::c240 ? "-cnab240" : "-cnab400") + ".rem",
+                               texto);
+    return texto;
+}
+
+// The message of the error `f` raises, or "sem erro".
+inline std::string MensagemDoErro(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const rtl::Exception& e) {
+        return e.Message();
+    }
+    return "sem erro";
+}
+
+// Reads a return file's text as the file "retorno.ret".
+inline void LerRetornoTexto(boleto::TREZoBoleto& b, const std::string& texto) {
+    rtl::TMemoryStream m;
+    m.WriteString(texto);
+    b.NomeArqRetorno = "retorno.ret";
+    b.LerRetorno(&m);
+}
+
+// Whether a BR Code's last four characters are the CRC of the rest, by an
+// independent implementation (python3-crcmod).
+inline bool CRCPixConfere(const std::string& emv) {
+    const std::string cmd = "/usr/bin/python3 -c \"import crcmod,sys; f=crcmod.predefined.mkCrcFun('crc-ccitt-false');"
+                            " s=sys.argv[1]; print('%04X' % f(s[:-4].encode()) == s[-4:])\" '" + emv + "'";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return false;
+    char buf[64] = {};
+    const bool leu = std::fgets(buf, sizeof buf, p) != nullptr;
+    ::pclose(p);
+    return leu && std::string(buf) == "True\n";
 }
 
 }  // namespace quarv::teste

@@ -319,15 +319,7 @@ TEST_F(Bradesco, LeRetorno400ComPIX) {
         EXPECT_NE(emv.find("5919Comercio Avila Ltda"), std::string::npos) << emv;
         EXPECT_NE(emv.find("6009Sao Paulo"), std::string::npos) << emv;
         EXPECT_NE(emv.find("610801310100"), std::string::npos) << emv;
-        // The CRC, checked by an independent implementation (python3-crcmod).
-        const std::string cmd = "/usr/bin/python3 -c \"import crcmod,sys; f=crcmod.predefined.mkCrcFun('crc-ccitt-false');"
-                                " s=sys.argv[1]; print('%04X' % f(s[:-4].encode()) == s[-4:])\" '" + emv + "'";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char buf[64] = {};
-        const bool leu = std::fgets(buf, sizeof buf, p) != nullptr;
-        ::pclose(p);
-        EXPECT_TRUE(leu && std::string(buf) == "True\n") << "python3-crcmod: " << buf << " " << emv;
+        EXPECT_TRUE(CRCPixConfere(emv)) << "python3-crcmod: " << emv;
     }
     // A type 4 record without TXID leaves the PIX data untouched.
     rtl::TMemoryStream m;

@@ -180,28 +180,6 @@ const TTexto kMotivosInclusaoNegativacao[] = {
     {14, "14-Recusa de tarifação de negativação"},
     {15, "15-Negativação recusada - motivos diversos"},
 };
-const TTexto kMotivosTarifas[] = {
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
-    {12, "12-Tarifa Sobre Devolução de Título Vencido"},
-    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {14, "14-Tarifa Sobre Reapresentação Automática"},
-    {15, "15-Tarifa Sobre Rateio de Crédito"},
-    {16, "16-Tarifa Sobre Informações Via Fax"},
-    {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
-    {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
-    {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
-    {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
-};
 // Registration refused: the rows whose texts the bank's manual gives here.
 const TTexto kMotivosRecusa240[] = {
     {1, "01-Codigo do banco invalido"},
@@ -911,14 +889,7 @@ void TREZoBancoBrasil::LerRetorno240(const TLinhasRetorno& linhas) {
         } else if (seg == "U" && atual) {
             TREZoTitulo& t = *atual;
             t.CodigoLiquidacao = Sub(l, 16, 17);
-            t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
-            t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
-            t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
-            t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
-            t.ValorPago = LerValorCNAB(Campo(l, 78, 92));
-            t.ValorRecebido = LerValorCNAB(Campo(l, 93, 107));
-            t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
-            t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
+            LerValoresSegmentoU(t, l);
             if (Campo(l, 138, 145) != "00000000") t.DataOcorrencia = LerDataCNAB(Campo(l, 138, 145), false);
             if (Campo(l, 146, 153) != "00000000") t.DataCredito = LerDataCNAB(Campo(l, 146, 153), false);
         }
@@ -1114,7 +1085,7 @@ std::string TREZoBancoBrasil::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia t
         case 312: r = texto(Buscar(kMotivosExclusaoNegativacao, motivo)); break;
         case 149:
         case 311: r = texto(Buscar(kMotivosInclusaoNegativacao, motivo)); break;
-        case 173: r = texto(Buscar(kMotivosTarifas, motivo)); break;
+        case 173: r = texto(BuscarTexto(kMotivosTarifasCobranca, motivo)); break;
         case 247: r = texto(Buscar(kMotivosRecusa240, motivo)); break;
         default: r = outros;
         }

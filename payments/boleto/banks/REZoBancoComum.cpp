@@ -42,6 +42,11 @@ int Inteiro(std::string_view s) {
     return rtl::TryStrToInt64(rtl::Trim(s), v) ? static_cast<int>(v) : 0;
 }
 
+int NumeroOu(std::string_view s, int senao) {
+    const std::string t = rtl::Trim(s);
+    return !t.empty() && t.size() < 10 && rtl::IsDigits(t) ? rtl::StrToInt(t) : senao;
+}
+
 bool Em(int v, std::initializer_list<int> lista) { return std::find(lista.begin(), lista.end(), v) != lista.end(); }
 
 std::string NumeroEm(const std::string& numero, int n) {
@@ -90,6 +95,17 @@ std::string CampoLivreConferido(std::string livre, TREZoTitulo& t) {
     return livre;
 }
 
+void LerValoresSegmentoU(TREZoTitulo& t, std::string_view l) {
+    t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32)).ToDouble();
+    t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
+    t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
+    t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
+    t.ValorPago = LerValorCNAB(Campo(l, 78, 92));
+    t.ValorRecebido = LerValorCNAB(Campo(l, 93, 107));
+    t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
+    t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
+}
+
 namespace {
 
 const TOcorrenciaBanco* PorCodigo(std::span<const TOcorrenciaBanco> l, int codigo) {
@@ -125,6 +141,29 @@ const char* TTabelaOcorrencias::Texto(TREZoLayoutRemessa formato, int codigo) co
     if (!e) e = PorCodigo(comuns_, codigo);
     return e ? e->texto : nullptr;
 }
+
+const TCodigoTexto kMotivosTarifasCobranca[20] = {
+    {1, "01-Tarifa de Extrato de Posição"},
+    {2, "02-Tarifa de Manutenção de Título Vencido"},
+    {3, "03-Tarifa de Sustação"},
+    {4, "04-Tarifa de Protesto"},
+    {5, "05-Tarifa de Outras Instruções"},
+    {6, "06-Tarifa de Outras Ocorrências"},
+    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
+    {8, "08-Custas de Protesto"},
+    {9, "09-Custas de Sustação de Protesto"},
+    {10, "10-Custas de Cartório Distribuidor"},
+    {11, "11-Custas de Edital"},
+    {12, "12-Tarifa Sobre Devolução de Título Vencido"},
+    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
+    {14, "14-Tarifa Sobre Reapresentação Automática"},
+    {15, "15-Tarifa Sobre Rateio de Crédito"},
+    {16, "16-Tarifa Sobre Informações Via Fax"},
+    {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
+    {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
+    {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
+    {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
+};
 
 const char* BuscarTexto(std::span<const TCodigoTexto> lista, int codigo) {
     for (const auto& e : lista)

@@ -25,6 +25,8 @@ std::string EsquerdaZeros(std::string_view t, int n);
 std::string Sub(std::string_view l, int de, int ate);
 // The integer of a trimmed text, 0 when it is not one.
 int Inteiro(std::string_view s);
+// The integer of a trimmed text of digits, `senao` when it is not one.
+int NumeroOu(std::string_view s, int senao);
 // The number the digits of a text make, 0 when it has none.
 int64_t InteiroDeDigitos(const std::string& s);
 bool Em(int v, std::initializer_list<int> lista);
@@ -51,6 +53,11 @@ std::string MensagensUnidas(const TREZoTitulo& t);
 // The free field of a bank's bar code, refused unless it is 25 digits (a
 // beneficiary field of the wrong size would shift the whole bar code).
 std::string CampoLivreConferido(std::string livre, TREZoTitulo& t);
+
+// The amounts of a CNAB 240 return's segment U (interest, discount,
+// abatement, IOF, paid, received, other expenses, other credits: positions
+// 18 to 137, 15 digits each with two decimals).
+void LerValoresSegmentoU(TREZoTitulo& t, std::string_view linha);
 
 // ---- Code tables ---------------------------------------------------------------------
 
@@ -90,6 +97,10 @@ private:
     std::span<const TOcorrenciaBanco> proprios(TREZoLayoutRemessa f) const { return f == c240 ? de240_ : de400_; }
     std::span<const TOcorrenciaBanco> comuns_, de240_, de400_;
 };
+
+// The collection tariffs 01 to 20 that several banks give as the reasons of a
+// tariff debit ("01-Tarifa de Extrato de Posição" …).
+extern const TCodigoTexto kMotivosTarifasCobranca[20];
 
 // The text of a reason a bank's table lacks: the code (at least two digits) and " - Outros Motivos".
 std::string OutrosMotivos(int codigo);

@@ -3,11 +3,15 @@
 // behaviour until their layouts are built.
 #include <mutex>
 
+#include "payments/boleto/banks/REZoBancoAmazonia.h"
 #include "payments/boleto/banks/REZoBancoBocomBBM.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/banks/REZoBancoBic.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoBradescoMoneyPlus.h"
+#include "payments/boleto/banks/REZoBancoCaixa.h"
+#include "payments/boleto/banks/REZoBancoSantander.h"
+#include "payments/boleto/banks/REZoBancoSofisaSantander.h"
 #include "payments/boleto/banks/REZoBancoItau.h"
 #include "payments/boleto/banks/REZoBancosDerivados.h"
 
@@ -28,8 +32,6 @@ namespace {
         }                                                                                \
     };
 
-QUARV_LAYOUT(TREZoBancoSantander, TREZoBancoClass, 33, 7, "BANCO SANTANDER", 0, 12)
-QUARV_LAYOUT(TREZoCaixaEconomica, TREZoBancoClass, 104, 0, "Caixa Economica Federal", 0, 15)
 QUARV_LAYOUT(TREZoCaixaEconomicaSICOB, TREZoBancoClass, 104, 0, "Caixa Economica Federal", 0, 10)
 QUARV_LAYOUT(TREZoBancoMercantil, TREZoBancoClass, 389, 1, "Banco Mercantil", 0, 6)
 QUARV_LAYOUT(TREZoBancoSicredi, TREZoBancoClass, 748, 10, "Sicredi", 0, 5)
@@ -43,7 +45,6 @@ QUARV_LAYOUT(TREZoBancoBradescoSICOOB, TREZoBancoClass, 237, 2, "Bradesco", 756,
 QUARV_LAYOUT(TREZoBancoSafra, TREZoBancoClass, 422, 7, "Banco Safra", 0, 9)
 QUARV_LAYOUT(TREZoBancoSafraBradesco, TREZoBancoClass, 237, 2, "Banco Safra", 422, 9)
 QUARV_LAYOUT(TREZoBancoAilos, TREZoBancoClass, 85, 1, "AILOS", 0, 17)
-QUARV_LAYOUT(TREZoBancoAmazonia, TREZoBancoClass, 3, 5, "Banco da Amazônia", 0, 16)
 QUARV_LAYOUT(TREZoBancoBrasilSICOOB, TREZoBancoClass, 1, 9, "Banco do Brasil", 756, 7)
 QUARV_LAYOUT(TREZoBancoUniprime, TREZoBancoClass, 99, 10, "Uniprime", 0, 11)
 QUARV_LAYOUT(TREZoBancoUnicredRS, TREZoBancoClass, 91, 4, "UNICRED", 0, 10)
@@ -64,7 +65,6 @@ QUARV_LAYOUT(TREZoBancoCresol, TREZoBancoCresolSCRS, 133, 3, "Cresol", 0, 11)
 QUARV_LAYOUT(TREZoBancoC6, TREZoBancoClass, 336, 0, "C6BANK", 0, 10)
 QUARV_LAYOUT(TREZoBancoRendimento, TREZoBancoClass, 633, 2, "RENDIMENTO", 0, 11)
 QUARV_LAYOUT(TREZoBancoInter, TREZoBancoClass, 77, 9, "INTER", 0, 11)
-QUARV_LAYOUT(TREZoBancoSofisaSantander, TREZoBancoClass, 33, 7, "Banco Sofisa", 637, 12)
 QUARV_LAYOUT(TREZoBancoBS2, TREZoBancoClass, 218, 6, "Banco Bs2", 0, 11, TamanhoAgencia = 4; TamanhoConta = 8;
              TamanhoCarteira = 2; CodigosMoraAceitos = "012"; LayoutVersaoArquivo = 1;)
 QUARV_LAYOUT(TREZoBancoBTGPactual, TREZoBancoClass, 208, 1, "BTG Pactual", 0, 11, TamanhoAgencia = 4;

@@ -171,6 +171,144 @@ std::vector<TGerado> BoletosCaixa() {
     return r;
 }
 
+// The engine's bar code and line of a title against the print model's of
+// the same boleto (its nosso número set by the caller).
+TGerado MotorEImpressao(boleto::TREZoBoleto& b, boleto::TREZoTitulo& t, impboleto::TImpBoleto& p,
+                        const std::string& origem) {
+    const std::string cb = b.Banco.MontarCodigoBarras(t);
+    const std::string linha = b.Banco.MontarLinhaDigitavel(cb, t);
+    p.Vencimento = t.GetVencimento();
+    p.Valor = t.GetValorDocumento();
+    p.GerarDados();
+    EXPECT_EQ(p.DadosGerados().CodigoBarras, cb) << origem;
+    EXPECT_EQ(p.DadosGerados().LinhaDigitavel, linha) << origem;
+    return {linha, cb, origem};
+}
+
+// Caixa SIGCB titles (registered "RG" and unregistered "SR", issued by the
+// beneficiary) through the engine and the print model; the legacy unit
+// knows SINCO only. The printed nosso número differs in form alone: the
+// print model puts "/" after the two-digit modality.
+std::vector<TGerado> BoletosCaixaSIGCB() {
+    boleto::RegistrarLayoutsBoleto();
+    impboleto::RegistrarBancosImpressao();
+    struct Caso {
+        const char *carteira, *cartImpressao, *codigo, *nn, *valor;
+        int a, m, d;
+    } casos[] = {{"RG", "1", "123456", "123", "150,75", 2024, 5, 20},
+                 {"SR", "2", "1234567", "987654321012345", "99999999,99", 2025, 2, 22},
+                 {"SR", "2", "000001", "1", "0,10", 2049, 10, 14},
+                 {"RG", "1", "100008", "8", "1234,56", 2030, 1, 15}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        boleto::TREZoBoleto b;
+        b.Banco.SetTipoCobranca(boleto::cobCaixaEconomica);
+        if (std::string(c.codigo).size() == 7) {
+            b.Banco.SetLayoutVersaoArquivo(107);
+            b.Banco.SetLayoutVersaoLote(67);
+        }
+        b.Cedente.SetAgencia("1234");
+        b.Cedente.CodigoCedente = c.codigo;
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira(c.carteira);
+        t.SetNossoNumero(c.nn);
+        t.SetVencimento(EncodeDate(c.a, c.m, c.d));
+        t.SetValorDocumento(rtl::StrToCurr(c.valor));
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "104";
+        p.Cedente.Banco104.PadraoCobranca = impboleto::cefSIGCB;
+        p.Cedente.CodigoCedente = c.codigo;
+        p.Cedente.Agencia = "1234";
+        p.Carteira = c.cartImpressao;
+        p.NossoNumero = c.nn;
+        const std::string origem = std::string("Caixa SIGCB ") + c.carteira + "/" + c.codigo + "/" + c.nn;
+        r.push_back(MotorEImpressao(b, t, p, origem));
+        std::string numero = p.DadosGerados().NumeroBancario;
+        EXPECT_EQ(numero.substr(2, 1), "/") << origem;
+        EXPECT_EQ(numero.erase(2, 1), b.Banco.MontarCampoNossoNumero(t)) << origem;
+    }
+    return r;
+}
+
+// Santander titles of a 7-character code through the engine and the print
+// model. The printed nosso número differs in form: the print model puts the
+// agency's three digits before it and "-" before the digit, the engine a
+// blank before the digit. A number of more than seven digits agrees under
+// CNAB 240 only: the engine's CNAB 400 digit takes its last seven digits.
+std::vector<TGerado> BoletosSantander() {
+    boleto::RegistrarLayoutsBoleto();
+    impboleto::RegistrarBancosImpressao();
+    struct Caso {
+        boleto::TREZoLayoutRemessa layout;
+        const char *carteira, *nn, *valor;
+        int a, m, d;
+    } casos[] = {{boleto::c400, "101", "1234", "150,75", 2024, 5, 20},
+                 {boleto::c240, "102", "123456789012", "99999999,99", 2025, 2, 22},
+                 {boleto::c400, "201", "7", "0,10", 2049, 10, 14}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        boleto::TREZoBoleto b;
+        b.LayoutRemessa = c.layout;
+        b.Banco.SetTipoCobranca(boleto::cobSantander);
+        b.Cedente.SetAgencia("57");
+        b.Cedente.CodigoCedente = "1234567";
+        b.Cedente.Modalidade = c.carteira;
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira(c.carteira);
+        t.SetNossoNumero(c.nn);
+        t.SetVencimento(EncodeDate(c.a, c.m, c.d));
+        t.SetValorDocumento(rtl::StrToCurr(c.valor));
+        impboleto::TImpBoleto p;
+        p.Cedente.CodigoBanco = "033";
+        p.Cedente.CodigoCedente = "1234567";
+        p.Cedente.Agencia = "57";
+        p.Cedente.DigitoContaCorrente = '1';
+        p.Carteira = c.carteira;
+        p.NossoNumero = c.nn;
+        const std::string origem = std::string("Santander ") + c.carteira + "/" + c.nn;
+        r.push_back(MotorEImpressao(b, t, p, origem));
+        std::string numero = p.DadosGerados().NumeroBancario;
+        EXPECT_EQ(numero.substr(0, 4), "057 ") << origem;
+        numero = numero.substr(4);
+        if (const size_t traco = numero.find('-'); traco != std::string::npos) numero[traco] = ' ';
+        EXPECT_EQ(numero, b.Banco.MontarCampoNossoNumero(t)) << origem;
+    }
+    return r;
+}
+
+// Santander, Sofisa on Santander and Banco da Amazônia titles: the engine
+// alone builds them, so only the external validator checks them.
+std::vector<TGerado> BoletosSoDoMotor() {
+    boleto::RegistrarLayoutsBoleto();
+    struct Caso {
+        boleto::TREZoTipoCobranca tipo;
+        const char *carteira, *nn, *valor;
+        int a, m, d;
+    } casos[] = {{boleto::cobSantander, "101", "1234", "150,75", 2024, 5, 20},
+                 {boleto::cobSantander, "201", "123456789012", "99999999,99", 2025, 2, 22},
+                 {boleto::cobBancoSofisaSantander, "101", "123", "0,10", 2049, 10, 14},
+                 {boleto::cobBancoDaAmazonia, "17", "1234567", "1234,56", 2030, 1, 15},
+                 {boleto::cobBancoDaAmazonia, "17", "12345", "10,00", 2025, 2, 21}};
+    std::vector<TGerado> r;
+    for (const auto& c : casos) {
+        boleto::TREZoBoleto b;
+        b.Banco.SetTipoCobranca(c.tipo);
+        b.Cedente.SetAgencia("1234");
+        b.Cedente.SetConta("1234567");
+        b.Cedente.CodigoCedente = "1234567";
+        b.Cedente.Modalidade = "101";
+        b.Cedente.Convenio = "1234";
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira(c.carteira);
+        t.SetNossoNumero(c.nn);
+        t.SetVencimento(EncodeDate(c.a, c.m, c.d));
+        t.SetValorDocumento(rtl::StrToCurr(c.valor));
+        const std::string cb = b.Banco.MontarCodigoBarras(t);
+        r.push_back({b.Banco.MontarLinhaDigitavel(cb, t), cb, b.Banco.Layout().Nome + " " + c.nn});
+    }
+    return r;
+}
+
 // Itaú and Bradesco titles through the three paths. (Itaú's carteiras
 // 126, 131, 146, 150 and 168 leave agency and account out of the digit in
 // the print model only, so they are not compared.)
@@ -247,6 +385,10 @@ TEST(Concordancia, MotorEImpressaoDoBancoDoBrasil) {
 
 TEST(Concordancia, LegadoEImpressaoDaCaixa) { EXPECT_EQ(BoletosCaixa().size(), 3u); }
 
+TEST(Concordancia, MotorEImpressaoDaCaixaSIGCB) { EXPECT_EQ(BoletosCaixaSIGCB().size(), 4u); }
+
+TEST(Concordancia, MotorEImpressaoDoSantander) { EXPECT_EQ(BoletosSantander().size(), 3u); }
+
 TEST(Concordancia, ItauEBradescoNosTres) { EXPECT_EQ(BoletosItauBradesco().size(), 6u); }
 
 TEST(Concordancia, ValorForaDoLimiteERecusadoNosTres) {
@@ -289,6 +431,9 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     }
     auto todos = BoletosBancoDoBrasil();
     for (auto& g : BoletosCaixa()) todos.push_back(g);
+    for (auto& g : BoletosCaixaSIGCB()) todos.push_back(g);
+    for (auto& g : BoletosSantander()) todos.push_back(g);
+    for (auto& g : BoletosSoDoMotor()) todos.push_back(g);
     for (auto& g : BoletosItauBradesco()) todos.push_back(g);
     std::string json = "[";
     for (size_t i = 0; i < todos.size(); ++i)
