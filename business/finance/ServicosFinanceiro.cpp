@@ -5,6 +5,7 @@
 #include "business/finance/PagarDados.h"
 #include "business/finance/ReceberDados.h"
 #include "business/finance/FormaPagamento.h"
+#include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitContas.h"
 #include "business/finance/UnitPagar.h"
 #include "business/finance/UnitReceber.h"
@@ -48,6 +49,7 @@ void RegistrarFinanceiro() {
     RegistrarTela<TFormFormaPagamento>("FormasdePagamento1");
     RegistrarTela<TFormPagar>("Lanamento1");
     RegistrarTela<TFormReceber>("Lanamento2");
+    RegistrarTela<TFormCaixa>("MovimentodoCaixa1");
 }
 
 }  // namespace quarv
