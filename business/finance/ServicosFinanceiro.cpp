@@ -7,6 +7,7 @@
 #include "business/finance/FormaPagamento.h"
 #include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitContas.h"
+#include "business/finance/UnitEmitentes.h"
 #include "business/finance/UnitPagar.h"
 #include "business/finance/UnitReceber.h"
 #include "common/MenuPrincipal.h"
@@ -50,6 +51,7 @@ void RegistrarFinanceiro() {
     RegistrarTela<TFormPagar>("Lanamento1");
     RegistrarTela<TFormReceber>("Lanamento2");
     RegistrarTela<TFormCaixa>("MovimentodoCaixa1");
+    RegistrarTela<TFormEmitentes>("EmitentesdeCheques1");
 }
 
 }  // namespace quarv
