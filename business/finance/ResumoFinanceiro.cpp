@@ -96,12 +96,7 @@ TFormSEResumoFin::TFormSEResumoFin(ui::TComponent* AOwner, int Modo) : TFormMSel
     };
     edData = ui::Place<ui::TMaskEdit>(sb, this, "edData", 52, 8, 90, 21);
     edData->SetEditMask(def.Mascara);
-    FramePeriodo = new TframeFiltroDataIniFin(this);
-    FramePeriodo->SetName("FramePeriodo");
-    FramePeriodo->SetParent(sb);
-    FramePeriodo->SetBounds(8, 4, FramePeriodo->Width(), FramePeriodo->Height());
-    FramePeriodo->DataInicial = &FInicial;
-    FramePeriodo->DataFinal = &FFinal;
+    FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FInicial, &FFinal);
     const int y = FramePeriodo->Top() + FramePeriodo->Height() + 6;
     gbTipoConta = ui::Place<ui::TGroupBox>(sb, this, "gbTipoConta", 8, y, 300, 44, "Tipo de conta");
     chkBancaria = ui::Place<ui::TCheckBox>(gbTipoConta, this, "chkBancaria", 10, 18, 90, 17, "Bancária");

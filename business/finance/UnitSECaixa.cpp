@@ -39,12 +39,7 @@ TFormSECaixa::TFormSECaixa(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetClientWidth(560);
     SetClientHeight(430);
     auto* sb = SbSelecao;
-    FramePeriodo = new TframeFiltroDataIniFin(this);
-    FramePeriodo->SetName("FramePeriodo");
-    FramePeriodo->SetParent(sb);
-    FramePeriodo->SetBounds(8, 4, FramePeriodo->Width(), FramePeriodo->Height());
-    FramePeriodo->DataInicial = &FInicial;
-    FramePeriodo->DataFinal = &FFinal;
+    FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FInicial, &FFinal);
     int y = FramePeriodo->Top() + FramePeriodo->Height() + 4;
     auto filtro = [&](const char* nome, const char* titulo, const char* tabela, int x) {
         auto* f = new TframeFiltroCampo(this);
