@@ -1,9 +1,14 @@
 #include "business/finance/ResumoFinanceiro.h"
 
+#include <map>
+
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/CadastrosBasicos.h"
+#include "framework/RelatorioDados.h"
+#include "platform/db/IBSQL.h"
 #include "framework/EdicaoData.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/filtroDataIniFin.h"
@@ -30,8 +35,6 @@ constexpr TDefModo kModos[] = {{"Diário", "Dia:", "!99/99/0000;1;_"},
 
 const TDefModo& defModo(int modo) { return kModos[modo < 0 || modo > 3 ? 0 : modo]; }
 
-std::string dataSQL(rtl::TDateTime d) { return "'" + rtl::FormatDateTime("dd.mm.yyyy", d) + "'"; }
-
 bool numero(const std::string& texto, int& valor) {
     const std::string t = rtl::Trim(texto);
     if (t.empty() || t.size() > 4) return false;
@@ -57,17 +60,6 @@ std::vector<std::pair<rtl::TDateTime, rtl::TDateTime>> PeriodosResumo(int Modo, 
             r.emplace_back(rtl::EncodeDate(ano, m, 1), rtl::EncodeDate(ano, m, rtl::DaysInAMonth(ano, m)));
     }
     return r;
-}
-
-std::string SQLPeriodosResumo(int Modo, rtl::TDateTime Inicio) {
-    std::string sql;
-    for (const auto& [inicial, final] : PeriodosResumo(Modo, Inicio)) {
-        if (!sql.empty()) sql += "union\n";
-        sql += "select cast(" + dataSQL(inicial) + " AS TIMESTAMP) DATA_INICIAL\n";
-        sql += ", cast(" + dataSQL(final) + " AS TIMESTAMP) DATA_FINAL\n";
-        sql += "from RDB$DATABASE\n";
-    }
-    return sql;
 }
 
 bool InicioResumo(int Modo, const std::string& Texto, rtl::TDateTime& Inicio) {
@@ -113,7 +105,54 @@ TFormSEResumoFin::TFormSEResumoFin(ui::TComponent* AOwner, int Modo) : TFormMSel
     FramePeriodo->SetVisible(Modo == mrfPeriodo);
     chkExibirDetalhamento->SetVisible(Modo == mrfMensal || Modo == mrfAnual);
     FramePeriodo->Limpar();
+    Periodos.FieldDefs().Add("DATA_INICIAL", db::TFieldType::ftDate);
+    Periodos.FieldDefs().Add("DATA_FINAL", db::TFieldType::ftDate);
+    for (const char* c : {"CREDITOS", "DEBITOS", "SALDO"}) Periodos.FieldDefs().Add(c, db::TFieldType::ftCurrency);
+    Periodos.CreateDataSet();
     NovaSelecao();
+}
+
+void TFormSEResumoFin::montarPeriodos(rtl::TDateTime Inicio) {
+    const auto periodos = PeriodosResumo(FModo, Inicio);
+    // One sum per day of the whole range, then each row takes its days.
+    std::map<int, std::pair<rtl::Currency, rtl::Currency>> dias;
+    ConsultarLinhas(
+        "select V.DATA, sum(iif(V.DC = 'C', V.VALOR, 0)), sum(iif(V.DC = 'D', V.VALOR, 0))\n"
+        "from VW_MOVCONTAS V\n"
+        "inner join CONTAS C on (C.CODIGO = V.CONTA)\n"
+        "where V.DATA between :INICIAL and :FINAL\n"
+        "and ((C.TIPO = 'C' and :CAIXA = 1) or (C.TIPO = 'B' and :BANCARIAS = 1)\n"
+        "  or (C.TIPO not in ('C', 'B') and :OUTRAS = 1))\n"
+        "and (:IGNORAR = 0 or V.TRANSFERENCIA = 0)\n"
+        "group by V.DATA",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("INICIAL")->SetAsDate(periodos.front().first);
+            q.ParamByName("FINAL")->SetAsDate(periodos.back().second);
+            q.ParamByName("CAIXA")->SetAsInteger(chkCaixa->Checked() ? 1 : 0);
+            q.ParamByName("BANCARIAS")->SetAsInteger(chkBancaria->Checked() ? 1 : 0);
+            q.ParamByName("OUTRAS")->SetAsInteger(chkOutra->Checked() ? 1 : 0);
+            q.ParamByName("IGNORAR")->SetAsInteger(chkIgnorarTransferencias->Checked() ? 1 : 0);
+        },
+        [&](db::TIBSQL& q) {
+            dias[static_cast<int>(q.Fields(0)->AsDateTime())] = {q.Fields(1)->AsCurrency(), q.Fields(2)->AsCurrency()};
+        });
+    Periodos.EmptyDataSet();
+    for (const auto& [inicial, final] : periodos) {
+        rtl::Currency creditos, debitos;
+        for (auto d = dias.lower_bound(static_cast<int>(inicial)); d != dias.end() && d->first <= static_cast<int>(final);
+             ++d) {
+            creditos += d->second.first;
+            debitos += d->second.second;
+        }
+        Periodos.Append();
+        Periodos.FieldByName("DATA_INICIAL")->SetAsDateTime(inicial);
+        Periodos.FieldByName("DATA_FINAL")->SetAsDateTime(final);
+        Periodos.FieldByName("CREDITOS")->SetAsCurrency(creditos);
+        Periodos.FieldByName("DEBITOS")->SetAsCurrency(debitos);
+        Periodos.FieldByName("SALDO")->SetAsCurrency(creditos - debitos);
+        Periodos.Post();
+    }
+    Periodos.First();
 }
 
 // Every window of the class keeps its boxes under the first one's name.
@@ -187,7 +226,6 @@ void TFormSEResumoFin::VisualizaImprime(ui::TObject* Sender) {
         AdicionarParametro(p, "IGNORAR_TRANSFERENCIAS", marca(chkIgnorarTransferencias));
         ExecutarRelatorio(Sender, "ResumoFinanceiro1", p);
     } else {
-        AdicionarParametro(p, "SQL", rtl::Variant(SQLPeriodosResumo(FModo, inicio)));
         AdicionarParametro(p, "DATA", rtl::Variant::FromDate(inicio));
         AdicionarParametro(p, "CONTAS_CAIXA", marca(chkCaixa));
         AdicionarParametro(p, "CONTAS_BANCARIAS", marca(chkBancaria));
@@ -196,7 +234,13 @@ void TFormSEResumoFin::VisualizaImprime(ui::TObject* Sender) {
         AdicionarParametro(p, "EXIBIR_DETALHAMENTO", marca(chkExibirDetalhamento));
         AdicionarParametro(p, "TIPO", rtl::Variant(FModo));
         AdicionarParametro(p, "MOSTRAR_SALDO_ANTERIOR", rtl::Variant(0));
-        ExecutarRelatorio(Sender, "ResumoFinanceiro2", p);
+        // The rows go to the report as a data set, never as statement text.
+        ExecutarRelatorio(Sender, [&](bool visualizar) {
+            montarPeriodos(inicio);
+            TDBDataSetArray conjuntos;
+            AdicionarDataSet(conjuntos, "PERIODOS", &Periodos);
+            DMRelatorio().ExecutarComDataSets("ResumoFinanceiro2", p, conjuntos, visualizar, 1, false);
+        });
     }
     gravarOpcoes();
     TFormMSelecRel::VisualizaImprime(Sender);

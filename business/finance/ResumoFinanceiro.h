@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/UnitMSelecRel.h"
+#include "platform/db/DBClient.h"
 #include "platform/rtl/DateTime.h"
 
 namespace ui {
@@ -26,9 +27,6 @@ enum TModoResumoFin { mrfDiario = 0, mrfPeriodo = 1, mrfMensal = 2, mrfAnual = 3
 // The rows of a monthly (each day of the month of Inicio) or yearly (each
 // month of the year of Inicio) summary: first and last day of each.
 std::vector<std::pair<rtl::TDateTime, rtl::TDateTime>> PeriodosResumo(int Modo, rtl::TDateTime Inicio);
-// The same rows as one statement: a select of two dates from RDB$DATABASE
-// per row, joined by "union" lines.
-std::string SQLPeriodosResumo(int Modo, rtl::TDateTime Inicio);
 // The first day a month ("mm/yyyy") or year ("yyyy") text stands for;
 // false when the month is not 1 to 12 or the year not 1 to 9999.
 bool InicioResumo(int Modo, const std::string& Texto, rtl::TDateTime& Inicio);
@@ -48,6 +46,11 @@ public:
     ui::TCheckBox* chkIgnorarTransferencias = nullptr;
     ui::TCheckBox* chkExibirDetalhamento = nullptr;   // modes 2 and 3
 
+    // The rows of a monthly or yearly summary, handed to its report:
+    // DATA_INICIAL, DATA_FINAL, CREDITOS, DEBITOS and SALDO of the accounts
+    // of the kinds ticked.
+    db::TClientDataSet Periodos;
+
     int Modo() const { return FModo; }
     void NovaSelecao() override;
     void VisualizaImprime(ui::TObject* Sender) override;
@@ -59,6 +62,7 @@ private:
     void lerOpcoes();
     void gravarOpcoes();
     bool entradaValida(rtl::TDateTime& Inicio);
+    void montarPeriodos(rtl::TDateTime Inicio);
 };
 
 // The open summary of that mode brought forward, else a new one; shown.

@@ -25,32 +25,20 @@ using quarv::teste::Executar;
 
 namespace {
 
-size_t Ocorrencias(const std::string& texto, const std::string& parte) {
-    size_t n = 0;
-    for (size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1)) ++n;
-    return n;
-}
-
 TEST(PeriodosResumo, DaysOfAMonthAndMonthsOfAYear) {
-    const std::string fev = SQLPeriodosResumo(mrfMensal, rtl::EncodeDate(2024, 2, 1));
-    EXPECT_EQ(Ocorrencias(fev, "from RDB$DATABASE\n"), 29u);
-    EXPECT_EQ(Ocorrencias(fev, "\nunion\n"), 28u);
-    EXPECT_EQ(fev.rfind("select cast('01.02.2024' AS TIMESTAMP) DATA_INICIAL\n, cast('01.02.2024' AS TIMESTAMP) "
-                        "DATA_FINAL\nfrom RDB$DATABASE\nunion\nselect cast('02.02.2024'",
-                        0),
-              0u);
-    EXPECT_NE(fev.find("cast('29.02.2024' AS TIMESTAMP) DATA_FINAL\nfrom RDB$DATABASE\n"), std::string::npos);
+    const auto fev = PeriodosResumo(mrfMensal, rtl::EncodeDate(2024, 2, 1));
+    ASSERT_EQ(fev.size(), 29u);
+    for (int d = 1; d <= 29; ++d)
+        EXPECT_EQ(fev[d - 1], std::pair(rtl::EncodeDate(2024, 2, d), rtl::EncodeDate(2024, 2, d))) << d;
     EXPECT_EQ(PeriodosResumo(mrfMensal, rtl::EncodeDate(2023, 2, 1)).size(), 28u);
+    EXPECT_EQ(PeriodosResumo(mrfMensal, rtl::EncodeDate(2023, 12, 1)).back().first, rtl::EncodeDate(2023, 12, 31));
 
     const auto meses = PeriodosResumo(mrfAnual, rtl::EncodeDate(2023, 1, 1));
     ASSERT_EQ(meses.size(), 12u);
     EXPECT_EQ(meses.front(), std::pair(rtl::EncodeDate(2023, 1, 1), rtl::EncodeDate(2023, 1, 31)));
     EXPECT_EQ(meses[1].second, rtl::EncodeDate(2023, 2, 28));
     EXPECT_EQ(meses.back(), std::pair(rtl::EncodeDate(2023, 12, 1), rtl::EncodeDate(2023, 12, 31)));
-    const std::string ano = SQLPeriodosResumo(mrfAnual, rtl::EncodeDate(2023, 1, 1));
-    EXPECT_NE(ano.find("select cast('01.12.2023' AS TIMESTAMP) DATA_INICIAL\n, cast('31.12.2023' AS TIMESTAMP)"),
-              std::string::npos);
-    EXPECT_EQ(Ocorrencias(ano, "union"), 11u);
+    EXPECT_TRUE(PeriodosResumo(mrfDiario, rtl::EncodeDate(2023, 1, 1)).empty());
 }
 
 TEST(PeriodosResumo, MonthAndYearTexts) {
@@ -150,6 +138,7 @@ TEST_F(ResumoFinanceiro, DayAndMonth) {
     EXPECT_NE(texto.find("29/02/2024"), std::string::npos);
     EXPECT_EQ(texto.find("01/03/2024"), std::string::npos);
     EXPECT_NE(texto.find("Total150,0080,0070,00"), std::string::npos) << texto;
+    EXPECT_EQ(mes->Periodos.RecordCount(), 29) << "the rows handed to the report";
 
     mes->edData->SetText("022024");
     mes->chkIgnorarTransferencias->SetChecked(true);
