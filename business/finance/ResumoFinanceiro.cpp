@@ -78,7 +78,7 @@ TFormSEResumoFin::TFormSEResumoFin(ui::TComponent* AOwner, int Modo) : TFormMSel
     SetName(NomeLivre(AOwner, "FormSEResumoFin", this));
     SetCaption("Resumo financeiro - Seleção");
     SetClientWidth(460);
-    SetClientHeight(250);
+    SetClientHeight(270);
     const TDefModo& def = defModo(Modo);
     auto* sb = SbSelecao;
     lbData = ui::Place<ui::TLabel>(sb, this, "lbData", 8, 12, 40, 13, def.Rotulo);
@@ -89,15 +89,15 @@ TFormSEResumoFin::TFormSEResumoFin(ui::TComponent* AOwner, int Modo) : TFormMSel
     edData = ui::Place<ui::TMaskEdit>(sb, this, "edData", 52, 8, 90, 21);
     edData->SetEditMask(def.Mascara);
     FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FInicial, &FFinal);
-    const int y = FramePeriodo->Top() + FramePeriodo->Height() + 6;
-    gbTipoConta = ui::Place<ui::TGroupBox>(sb, this, "gbTipoConta", 8, y, 300, 44, "Tipo de conta");
+    const int y = Modo == mrfPeriodo ? FramePeriodo->Top() + FramePeriodo->Height() + 6 : 40;
+    gbTipoConta = ui::Place<ui::TGroupBox>(sb, this, "gbTipoConta", 8, y, 300, 56, "Tipo de conta");
     chkBancaria = ui::Place<ui::TCheckBox>(gbTipoConta, this, "chkBancaria", 10, 18, 90, 17, "Bancária");
     chkCaixa = ui::Place<ui::TCheckBox>(gbTipoConta, this, "chkCaixa", 110, 18, 80, 17, "Caixa");
     chkOutra = ui::Place<ui::TCheckBox>(gbTipoConta, this, "chkOutra", 200, 18, 80, 17, "Outra");
-    chkIgnorarTransferencias = ui::Place<ui::TCheckBox>(sb, this, "chkIgnorarTransferencias", 8, y + 52, 200, 17,
+    chkIgnorarTransferencias = ui::Place<ui::TCheckBox>(sb, this, "chkIgnorarTransferencias", 8, y + 64, 200, 17,
                                                         "Ignorar transferências");
     chkExibirDetalhamento =
-        ui::Place<ui::TCheckBox>(sb, this, "chkExibirDetalhamento", 8, y + 72, 200, 17, "Exibir detalhamento");
+        ui::Place<ui::TCheckBox>(sb, this, "chkExibirDetalhamento", 8, y + 84, 200, 17, "Exibir detalhamento");
     // The mode: its label, its input, its boxes.
     lbData->SetVisible(Modo != mrfPeriodo);
     edDia->SetVisible(Modo == mrfDiario);

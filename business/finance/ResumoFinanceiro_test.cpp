@@ -19,6 +19,13 @@
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
+#ifdef QUARV_TESTE_QT
+#include <filesystem>
+
+#include "common/MenuPrincipal.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -283,5 +290,60 @@ TEST_F(ResumoFinanceiro, CashMovementReport) {
     ui::Free(f);
     Usuario = antes;
 }
+
+#ifdef QUARV_TESTE_QT
+class ResumoFinanceiroJanelas : public ui::qt::QtUiTest {};
+
+// The five report selections from the main menu as real windows: one per
+// summary mode, the cash movement once; their layout holds and a
+// screenshot of each is kept.
+TEST_F(ResumoFinanceiroJanelas, FromTheMenu) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseFinanceiro();
+    RegistrarBancoPrincipal([&bd] { return &bd; });
+    const TUsuario antes = Usuario;
+    Usuario.Codigo = 7;
+    Usuario.Master = 1;
+    const std::string pasta = OutputDir() + "/caixa";
+    std::filesystem::create_directories(pasta);
+    LimparRegistrosMenu();
+    RegistrarResumoFinanceiro();
+    RegistrarSelecaoCaixa();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    const char* itens[] = {"Dirio1", "Perodo1", "Mensal1", "Anual1"};
+    std::vector<ui::TCustomForm*> abertas;
+    for (int modo = 0; modo < 4; ++modo) {
+        menu->Item(itens[modo])->Click();
+        TFormSEResumoFin* f = nullptr;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (auto* r = dynamic_cast<TFormSEResumoFin*>(ui::Screen().Forms(i)); r && r->Modo() == modo) f = r;
+        ASSERT_NE(f, nullptr) << itens[modo];
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{}) << itens[modo];
+        EXPECT_TRUE(ui::qt::SaveScreenshot(*f, pasta + "/FormSEResumoFin-" + std::to_string(modo) + ".png"));
+        abertas.push_back(f);
+    }
+    menu->Item("Dirio1")->Click();
+    int diarios = 0;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* r = dynamic_cast<TFormSEResumoFin*>(ui::Screen().Forms(i)); r && r->Modo() == 0) ++diarios;
+    EXPECT_EQ(diarios, 1) << "the open daily summary comes back";
+    menu->Item("MovimentodoCaixa2")->Click();
+    auto* caixa = ui::Screen().FindForm<TFormSECaixa>();
+    ASSERT_NE(caixa, nullptr);
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*caixa), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*caixa, pasta + "/FormSECaixa.png"));
+    abertas.push_back(caixa);
+    for (ui::TCustomForm* f : abertas) ui::Free(f);
+    ui::Free(principal);
+    LimparRegistrosMenu();
+    RegistrarBancoPrincipal({});
+    Usuario = antes;
+}
+#endif
 
 }  // namespace

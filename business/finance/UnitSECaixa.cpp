@@ -36,8 +36,8 @@ bool MostrarNomeMovimentoCaixa() {
 TFormSECaixa::TFormSECaixa(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetName("FormSECaixa");
     SetCaption("Caixa - Seleção");
-    SetClientWidth(560);
-    SetClientHeight(430);
+    SetClientWidth(610);
+    SetClientHeight(460);
     auto* sb = SbSelecao;
     FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FInicial, &FFinal);
     int y = FramePeriodo->Top() + FramePeriodo->Height() + 4;
@@ -56,7 +56,7 @@ TFormSECaixa::TFormSECaixa(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
         ui::Place<ui::TCheckBox>(sb, this, "chkAgruparDespesa", 8, y, 180, 17, "Agrupar por despesa/grupo");
     chkSimplificado = ui::Place<ui::TCheckBox>(sb, this, "chkSimplificado", 196, y, 100, 17, "Simplificado");
     y += 24;
-    gbTipos = ui::Place<ui::TGroupBox>(sb, this, "gbTipos", 8, y, 430, 64, "Tipos de lançamento");
+    gbTipos = ui::Place<ui::TGroupBox>(sb, this, "gbTipos", 8, y, 480, 80, "Tipos de lançamento");
     const struct {
         ui::TCheckBox** caixa;
         const char* nome;
@@ -66,8 +66,8 @@ TFormSECaixa::TFormSECaixa(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
                  {&chkPM, "chkPM", "Pagamentos"},       {&chkOD, "chkOD", "Outros débitos"},
                  {&chkEN, "chkEN", "Entradas"}};
     for (int i = 0; i < 7; ++i)
-        *tipos[i].caixa = ui::Place<ui::TCheckBox>(gbTipos, this, tipos[i].nome, 10 + (i % 4) * 104,
-                                                   18 + (i / 4) * 22, 100, 17, tipos[i].texto);
+        *tipos[i].caixa = ui::Place<ui::TCheckBox>(gbTipos, this, tipos[i].nome, 10 + (i % 4) * 116,
+                                                   18 + (i / 4) * 22, 112, 17, tipos[i].texto);
     MenuTipos = new ui::TPopupMenu(this);
     MenuTipos->SetName("MenuTipos");
     for (auto [item, nome, texto, marcar] : {std::tuple{&Marcartodos1, "Marcartodos1", "&Marcar todos", true},
@@ -79,18 +79,23 @@ TFormSECaixa::TFormSECaixa(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
         MenuTipos->Items().Add(*item);
     }
     gbTipos->SetPopupMenu(MenuTipos);
-    y += 72;
+    y += 88;
     FrameResponsavel = new TFrameFiltroFuncionario(this);
     FrameResponsavel->SetName("FrameResponsavel");
     FrameResponsavel->SetParent(sb);
     FrameResponsavel->SetBounds(8, y, FrameResponsavel->Width(), FrameResponsavel->Height());
     FrameResponsavel->SetCaption("Responsável");
+    // Room for the longer caption before the code.
+    FrameResponsavel->SetWidth(FrameResponsavel->Width() + 10);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{FrameResponsavel->edCodigo, FrameResponsavel->edDescricao,
+                                                                FrameResponsavel->btnPesquisar})
+        c->SetLeft(c->Left() + 10);
     FrameResponsavel->SetMostrarInativos(true);
     y += FrameResponsavel->Height() + 4;
     chkAgruparResponsavel =
         ui::Place<ui::TCheckBox>(sb, this, "chkAgruparResponsavel", 8, y, 180, 17, "Agrupar por responsável");
     y += 24;
-    gbHistorico = ui::Place<ui::TGroupBox>(sb, this, "gbHistorico", 8, y, 430, 44, "Histórico");
+    gbHistorico = ui::Place<ui::TGroupBox>(sb, this, "gbHistorico", 8, y, 430, 56, "Histórico");
     chkHistoricoCompleto =
         ui::Place<ui::TCheckBox>(gbHistorico, this, "chkHistoricoCompleto", 10, 18, 180, 17, "Mostrar histórico completo");
     chkMostrarNome = ui::Place<ui::TCheckBox>(gbHistorico, this, "chkMostrarNome", 196, 18, 230, 17,
