@@ -173,18 +173,19 @@ void TDMCaixa::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) { TDMCadastroQU
 rtl::Currency TDMCaixa::SaldoAnterior(int Responsavel, rtl::TDateTime Data) {
     rtl::Currency saldo;
     ConsultarLinhas(
-        "select cast(sum(VALOR_DC) as DM_MOEDA) from\n(\n"
-        "  select\n    sum(mc.VALOR) VALOR_DC\n  from\n    MOVCONTAS mc\n"
-        "  where mc.CONTA_CREDITO = :CONTA\n  and mc.DATA < :DATA\n"
-        "  and (:RESPONSAVEL = 0 or mc.RESPONSAVEL = :RESPONSAVEL)\n"
-        "  union all\n"
-        "  select\n    -sum(md.VALOR) VALOR_DC\n  from\n    MOVCONTAS md\n"
-        "  where md.CONTA_DEBITO = :CONTA\n  and md.DATA < :DATA\n"
-        "  and (:RESPONSAVEL = 0 or md.RESPONSAVEL = :RESPONSAVEL)\n)",
+        // One pass over the account's rows of both sides (two unions read
+        // them twice); one responsible's rows through the responsible's
+        // index (the "0 or" form would read every row of the account).
+        std::string("select cast(coalesce(sum(iif(CONTA_CREDITO = :CONTA, VALOR, 0)), 0)\n"
+                    "  - coalesce(sum(iif(CONTA_DEBITO = :CONTA, VALOR, 0)), 0) as DM_MOEDA)\n"
+                    "from MOVCONTAS\n"
+                    "where (CONTA_CREDITO = :CONTA or CONTA_DEBITO = :CONTA)\n"
+                    "and DATA < :DATA") +
+            (Responsavel > 0 ? "\nand RESPONSAVEL = :RESPONSAVEL" : ""),
         [&](db::TIBSQL& q) {
             q.ParamByName("CONTA")->SetAsInteger(ContaCaixa);
             q.ParamByName("DATA")->SetAsDate(std::floor(Data));
-            q.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
+            if (Responsavel > 0) q.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
         },
         [&](db::TIBSQL& q) { saldo = q.Fields(0)->AsCurrency(); }, FBancoDados);
     return saldo;
@@ -193,13 +194,14 @@ rtl::Currency TDMCaixa::SaldoAnterior(int Responsavel, rtl::TDateTime Data) {
 rtl::Currency TDMCaixa::total(int Responsavel, rtl::TDateTime Data, const char* Tipo) {
     rtl::Currency soma;
     ConsultarLinhas(
-        "select cast(sum(VALOR) as DM_MOEDA) from VW_MOVCONTAS where CONTA = :CONTA and DATA = :DATA and DC = :TIPO "
-        "and (:RESPONSAVEL = 0 or RESPONSAVEL = :RESPONSAVEL)",
+        std::string("select cast(sum(VALOR) as DM_MOEDA) from VW_MOVCONTAS where CONTA = :CONTA and DATA = :DATA "
+                    "and DC = :TIPO") +
+            (Responsavel > 0 ? " and RESPONSAVEL = :RESPONSAVEL" : ""),
         [&](db::TIBSQL& q) {
             q.ParamByName("CONTA")->SetAsInteger(ContaCaixa);
             q.ParamByName("DATA")->SetAsDate(std::floor(Data));
             q.ParamByName("TIPO")->SetAsString(Tipo);
-            q.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
+            if (Responsavel > 0) q.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
         },
         [&](db::TIBSQL& q) { soma = q.Fields(0)->AsCurrency(); }, FBancoDados);
     return soma;

@@ -41,6 +41,8 @@ begin
     execute statement 'create index IX_MOVCONTAS_CREDITO on MOVCONTAS (CONTA_CREDITO, DATA)';
   if (not exists(select 1 from RDB$INDICES where RDB$INDEX_NAME = 'IX_MOVCONTAS_DATA')) then
     execute statement 'create index IX_MOVCONTAS_DATA on MOVCONTAS (DATA)';
+  if (not exists(select 1 from RDB$INDICES where RDB$INDEX_NAME = 'IX_MOVCONTAS_RESPONSAVEL')) then
+    execute statement 'create index IX_MOVCONTAS_RESPONSAVEL on MOVCONTAS (RESPONSAVEL, DATA)';
   if (not exists(select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = 'GEN_VALE_NUMERO')) then
     execute statement 'create generator GEN_VALE_NUMERO';
   if (not exists(select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = 'GEN_CHEQUES_NUMLANCTO')) then
