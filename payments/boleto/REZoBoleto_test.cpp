@@ -69,6 +69,29 @@ TEST(BoletoComum, LinhasDoArquivoPorQualquerQuebra) {
     }
 }
 
+TEST(BoletoComum, NumeroDoArquivoSoComAlgarismosDepoisDosBrancos) {
+    // Read eight digits at a time where they are all digits: every length
+    // and every place of a stray character.
+    const std::pair<std::string, int64_t> casos[] = {
+        {"", 0},
+        {"        ", 0},
+        {"000000000012345", 12345},
+        {"   123", 123},
+        {"12 3", 0},
+        {"12345678", 12345678},
+        {"1234567a", 0},
+        {"a2345678", 0},
+        {"123456789012345678", 123456789012345678},
+        {"        987654321", 987654321},
+        {"99999999:", 0},
+        {"9999999/9", 0},
+        {"000000000000150", 150},
+        {"-5", 0},
+    };
+    for (const auto& [campo, valor] : casos) EXPECT_EQ(LerNumeroCNAB(campo), valor) << campo;
+    EXPECT_EQ(LerValorCNAB("000000001000150"), rtl::Currency::FromRaw(100015000));
+}
+
 TEST(BoletoComum, RegistroCortaNumerosETextosPelaEsquerda) {
     TRegistroCNAB r(40);
     r.Z(123456, 3).Z(7, 4).X("Ação", 3).X("ab", 4).ZT("12", 5).Data(EncodeDate(2024, 3, 9), false).Data(0, true);

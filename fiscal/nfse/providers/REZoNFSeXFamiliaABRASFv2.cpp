@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -133,12 +136,22 @@ constexpr TEntidade TabelaEntidades[] = {
 };
 
 const TEntidade* EntidadeEm(std::string_view s, size_t i, size_t& fim) {
-    // s[i] is '&'. The markup ones first: an escaped answer holds little else.
-    for (int k = 0; k < 4; ++k) {
-        const std::string_view nome = TabelaEntidades[k].Nome;
-        if (s.size() - i > nome.size() + 1 && s[i + 1 + nome.size()] == ';' && s.compare(i + 1, nome.size(), nome) == 0) {
-            fim = i + nome.size() + 2;
-            return &TabelaEntidades[k];
+    // s[i] is '&'. The markup ones first, by their letters: an escaped answer
+    // holds little else.
+    const size_t resta = s.size() - i;
+    if (resta >= 4) {
+        const char a = s[i + 1], b = s[i + 2], c = s[i + 3];
+        if (b == 't' && c == ';' && (a == 'l' || a == 'g')) {
+            fim = i + 4;
+            return &TabelaEntidades[a == 'l' ? 1 : 2];
+        }
+        if (resta >= 5 && a == 'a' && b == 'm' && c == 'p' && s[i + 4] == ';') {
+            fim = i + 5;
+            return &TabelaEntidades[0];
+        }
+        if (resta >= 6 && a == 'q' && b == 'u' && c == 'o' && s[i + 4] == 't' && s[i + 5] == ';') {
+            fim = i + 6;
+            return &TabelaEntidades[3];
         }
     }
     // The name runs to the ';' within eight characters.
@@ -154,6 +167,28 @@ const TEntidade* EntidadeEm(std::string_view s, size_t i, size_t& fim) {
         return nullptr;
     }
     return nullptr;
+}
+
+// The first place at or after i holding one of the characters C, or n.
+template <char... C>
+size_t ProximoDe(const char* d, size_t i, size_t n) {
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i m = _mm_setzero_si128();
+        ((m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(C)))), ...);
+        if (const int bits = _mm_movemask_epi8(m)) return i + static_cast<size_t>(__builtin_ctz(bits));
+    }
+#endif
+    for (; i < n; ++i)
+        if (((d[i] == C) || ...)) return i;
+    return n;
+}
+
+// Moves d[de, ate) to d[w] (w <= de) and returns the new end of what is written.
+size_t Mover(char* d, size_t w, size_t de, size_t ate) {
+    if (w != de) std::memmove(d + w, d + de, ate - de);
+    return w + (ate - de);
 }
 
 // Whether an entity (named, decimal or hexadecimal) starts at s[i].
@@ -189,17 +224,19 @@ std::string Entidades(std::string texto) {
     char* d = texto.data();
     size_t w = i;
     while (i < n) {
+        // d[i] is '&'.
         size_t fim = 0;
-        if (d[i] == '&')
-            if (const TEntidade* e = EntidadeEm(texto, i, fim)) {
-                std::memcpy(d + w, e->Texto.data(), e->Texto.size());
-                w += e->Texto.size();
-                i = fim;
-                continue;
-            }
-        // Up to the next "&" (the runs between entities are short).
-        d[w++] = d[i++];
-        while (i < n && d[i] != '&') d[w++] = d[i++];
+        if (const TEntidade* e = EntidadeEm(texto, i, fim)) {
+            std::memcpy(d + w, e->Texto.data(), e->Texto.size());
+            w += e->Texto.size();
+            i = fim;
+        } else {
+            d[w++] = d[i++];
+        }
+        const void* prox = i < n ? std::memchr(d + i, '&', n - i) : nullptr;
+        const size_t j = prox ? static_cast<size_t>(static_cast<const char*>(prox) - d) : n;
+        w = Mover(d, w, i, j);
+        i = j;
     }
     texto.resize(w);
     return texto;
@@ -235,10 +272,9 @@ std::string Espacos(std::string texto) {
             continue;
         }
         if (c != ' ') {
-            const size_t ini = i;
-            while (i < n && d[i] != ' ' && d[i] != '\r' && d[i] != '\n') ++i;
-            if (w != ini) std::memmove(d + w, d + ini, i - ini);
-            w += i - ini;
+            const size_t j = ProximoDe<' ', '\r', '\n'>(d, i, n);
+            w = Mover(d, w, i, j);
+            i = j;
             continue;
         }
         size_t j = i, brancos = 0;
@@ -259,24 +295,32 @@ std::string Espacos(std::string texto) {
 }
 
 std::string Quebras(std::string texto) {
-    auto tem = [&](char c) { return std::memchr(texto.data(), c, texto.size()) != nullptr; };
-    if (tem('\n') || tem('\r') || tem('\t'))
-        texto.erase(std::remove_if(texto.begin(), texto.end(),
-                                   [](char c) { return c == '\n' || c == '\r' || c == '\t'; }),
-                    texto.end());
-    const std::string_view s = texto;
     char* d = texto.data();
-    const size_t n = texto.size();
+    size_t n = texto.size();
+    // Line breaks and tabs out first: what they split is then one mark.
+    size_t i = ProximoDe<'\n', '\r', '\t'>(d, 0, n);
+    if (i < n) {
+        size_t w = i;
+        while (i < n) {
+            ++i;   // d[i] is a break or a tab
+            const size_t j = ProximoDe<'\n', '\r', '\t'>(d, i, n);
+            w = Mover(d, w, i, j);
+            i = j;
+        }
+        texto.resize(w);
+        n = w;
+    }
+    const std::string_view s = texto;
     size_t w = 0, de = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const char c = s[i];
-        if (c != '<' && c != '&') continue;
+    for (i = ProximoDe<'<', '&'>(d, 0, n); i < n; i = ProximoDe<'<', '&'>(d, i + 1, n)) {
         std::string_view troca;
         size_t tamanho = 0;
-        if (c == '<') {
-            if (Comeca(s, i, "<br>")) tamanho = 4, troca = ";";
-            else if (Comeca(s, i, "<br >")) tamanho = 5, troca = ";";
-        } else {
+        if (d[i] == '<') {
+            if (i + 3 < n && d[i + 1] == 'b' && d[i + 2] == 'r') {
+                if (d[i + 3] == '>') tamanho = 4, troca = ";";
+                else if (d[i + 3] == ' ' && i + 4 < n && d[i + 4] == '>') tamanho = 5, troca = ";";
+            }
+        } else if (i + 1 < n && (d[i + 1] == '#' || d[i + 1] == 'a')) {
             for (std::string_view x : {"&#xD;", "&#xd;", "&amp;lt;", "&amp;gt;", "&#13;"})
                 if (Comeca(s, i, x)) {
                     tamanho = x.size();
@@ -284,15 +328,14 @@ std::string Quebras(std::string texto) {
                 }
         }
         if (!tamanho) continue;
-        std::memmove(d + w, d + de, i - de);
-        w += i - de;
+        w = Mover(d, w, de, i);
         std::memcpy(d + w, troca.data(), troca.size());
         w += troca.size();
         de = i + tamanho;
         i = de - 1;
     }
-    std::memmove(d + w, d + de, n - de);
-    texto.resize(w + n - de);
+    w = Mover(d, w, de, n);
+    texto.resize(w);
     return texto;
 }
 

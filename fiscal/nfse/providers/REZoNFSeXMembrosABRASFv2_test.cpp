@@ -606,6 +606,79 @@ TEST(FamiliaABRASFv2, CarryingAndCleaning) {
     EXPECT_EQ(Corpo("<a>sem corpo</a>"), "<a>sem corpo</a>");
 }
 
+// The cleaning steps against plain, character-at-a-time forms of the same
+// rules, on random texts of the characters they look at (the fast forms
+// scan in blocks: runs end on every side of a block).
+namespace simples {
+
+// Left to right, the first mark of the table at each place replaced.
+template <size_t N>
+std::string Trocar(std::string_view s, const std::pair<std::string_view, std::string_view> (&tabela)[N]) {
+    std::string r;
+    for (size_t i = 0; i < s.size();) {
+        bool trocou = false;
+        for (const auto& [de, para] : tabela)
+            if (s.substr(i, de.size()) == de) {
+                r += para;
+                i += de.size();
+                trocou = true;
+                break;
+            }
+        if (!trocou) r += s[i++];
+    }
+    return r;
+}
+
+std::string Entidades(std::string_view s) {
+    static constexpr std::pair<std::string_view, std::string_view> tabela[] = {
+        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}};
+    return Trocar(s, tabela);
+}
+
+std::string Espacos(std::string_view s) {
+    std::string r;
+    for (size_t i = 0; i < s.size();) {
+        if (s[i] == '\r' || s[i] == '\n') {
+            ++i;
+        } else if (s[i] != ' ') {
+            r += s[i++];
+        } else {
+            size_t j = i, brancos = 0;
+            for (; j < s.size() && (s[j] == ' ' || s[j] == '\r' || s[j] == '\n'); ++j) brancos += s[j] == ' ';
+            if (!(!r.empty() && r.back() == '>') && !(j < s.size() && s[j] == '<')) r.append(brancos, ' ');
+            i = j;
+        }
+    }
+    return r;
+}
+
+std::string Quebras(std::string_view entrada) {
+    std::string s;
+    for (char c : entrada)
+        if (c != '\r' && c != '\n' && c != '\t') s += c;
+    static constexpr std::pair<std::string_view, std::string_view> tabela[] = {
+        {"<br>", ";"}, {"<br >", ";"}, {"&#xD;", ""}, {"&#xd;", ""}, {"&amp;lt;", ""}, {"&amp;gt;", ""}, {"&#13;", ""}};
+    return Trocar(s, tabela);
+}
+
+}  // namespace simples
+
+TEST(FamiliaABRASFv2, CleaningStepsAgreeWithTheirPlainFormsOnRandomTexts) {
+    // Pieces that make the marks whole or cut short, and filler.
+    static constexpr std::string_view pecas[] = {"&amp;", "&lt;", "&gt;", "&", "<br>", "<br >", "<b", "&#13;",
+                                                 "&#xD;", "&amp;lt;", "&amp;gt;", "&a", " ", "  ", "\r\n",
+                                                 "\t", "<", ">", "x", "abcdefghijklmnop", "\xC3\xA7", ";"};
+    std::srand(20261217);
+    for (int caso = 0; caso < 3000; ++caso) {
+        std::string t;
+        const int n = std::rand() % 40;
+        for (int k = 0; k < n; ++k) t += pecas[std::rand() % std::size(pecas)];
+        ASSERT_EQ(Entidades(t), simples::Entidades(t)) << t;
+        ASSERT_EQ(Espacos(t), simples::Espacos(t)) << t;
+        ASSERT_EQ(Quebras(t), simples::Quebras(t)) << t;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The configuration read back
 
