@@ -114,4 +114,15 @@ void TframeFiltroDataIniFin::SetCaption(std::string_view s) {
 
 void TframeFiltroDataIniFin::SetFocus() { Focar(edDataINI); }
 
+TframeFiltroDataIniFin* QuadroPeriodo(ui::TComponent* Dono, ui::TWinControl* Pai, const std::string& Nome, int X,
+                                      int Y, rtl::TDateTime* Inicial, rtl::TDateTime* Final) {
+    auto* q = new TframeFiltroDataIniFin(Dono);
+    q->SetName(Nome);
+    q->SetParent(Pai);
+    q->SetBounds(X, Y, q->Width(), q->Height());
+    q->DataInicial = Inicial;
+    q->DataFinal = Final;
+    return q;
+}
+
 }  // namespace quarv

@@ -59,4 +59,8 @@ private:
     void mudou(ui::TObject* sender);
 };
 
+// A period frame named Nome on Pai at (X, Y) that fills Inicial and Final.
+TframeFiltroDataIniFin* QuadroPeriodo(ui::TComponent* Dono, ui::TWinControl* Pai, const std::string& Nome, int X,
+                                      int Y, rtl::TDateTime* Inicial, rtl::TDateTime* Final);
+
 }  // namespace quarv

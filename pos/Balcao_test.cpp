@@ -11,7 +11,8 @@
 #include "pos/AbrirOrcamento.h"
 #include "pos/Configuracoes.h"
 #include "pos/Dados.h"
-#include "pos/ManutencaoContaDados.h"
+#include "business/finance/ManutencaoContaDados.h"
+#include "registers/GruposDados.h"
 #include "pos/RelatorioDM.h"
 #include "pos/TestePDV.h"
 
@@ -87,9 +88,9 @@ TEST(CaixaDoDia, SituacaoPeloUltimoFechamento) {
         {0, false, 10, scFechado}, {0, false, 11, scAberto},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(m.GetSituacao(ContaCaixaPDV, c.responsavel, c.geral, dia(c.dia)), c.esperado)
+        EXPECT_EQ(m.GetSituacao(ContaCaixa, c.responsavel, c.geral, dia(c.dia)), c.esperado)
             << c.responsavel << " " << c.geral << " " << c.dia;
-    EXPECT_EQ(m.UltimoFechamento(ContaCaixaPDV, 0, true), rtl::EncodeDate(2026, 3, 10));
+    EXPECT_EQ(m.UltimoFechamento(ContaCaixa, 0, true), rtl::EncodeDate(2026, 3, 10));
     EXPECT_EQ(m.UltimoFechamento(1, 0, true), 0);
     bd.Close();
 }

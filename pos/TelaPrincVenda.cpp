@@ -30,7 +30,8 @@
 #include "pos/Dados.h"
 #include "pos/DadosLocais.h"
 #include "pos/FecharVenda.h"
-#include "pos/ManutencaoContaDados.h"
+#include "business/finance/ManutencaoContaDados.h"
+#include "registers/GruposDados.h"
 #include "pos/MsgAlertaForm.h"
 #include "pos/RelatorioDM.h"
 #include "pos/TelaPrinc.h"
@@ -539,7 +540,7 @@ void TFTelaPrinc::AtualizarSituacaoCaixa() {
     if (!DMDados || !DMDados->Conectado() || Usuario.Codigo == 0) return;
     try {
         TDMManutencaoConta m(&DMDados->BDDados());
-        caixaFechado_ = m.GetSituacao(ContaCaixaPDV, Usuario.Codigo, true, DMDados->DataAtual()) == scFechado;
+        caixaFechado_ = m.GetSituacao(ContaCaixa, Usuario.Codigo, true, DMDados->DataAtual()) == scFechado;
     } catch (const rtl::Exception& e) {
         Log(std::string("AtualizarSituacaoCaixa: ") + e.what());
     }

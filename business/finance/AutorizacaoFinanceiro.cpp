@@ -1,23 +1,27 @@
 #include "business/finance/AutorizacaoFinanceiro.h"
 
+#include "common/AcessoDados.h"
 #include "common/UnitAcesso.h"
 #include "common/Usuario.h"
 #include "framework/DadosMCadastro.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 
 namespace quarv {
 
-bool AutorizarAlteracao(TDMCadastro& DM, const TDireitoUsuario& Direito, const std::string& Mensagem,
-                        bool AvisarRecusa) {
-    if (Usuario.Master || Direito(Usuario)) return true;
+namespace {
+
+// The authoriser's code, or 0 when refused.
+int pedirAutorizacao(ui::TComponent* Dono, db::TIBDatabase* BancoDados, const TDireitoUsuario& Direito,
+                     const std::string& Mensagem, std::string Captura, bool AvisarRecusa) {
     TUsuario autorizador;
-    auto* form = ui::New<TFormAcesso>(DM.Owner(), DM.FBancoDados);
+    auto* form = ui::New<TFormAcesso>(Dono, BancoDados);
     bool aceito = false;
     try {
         form->SetCaption(CaptionAutorizacao);
         form->Info = Mensagem;
         form->SetUsuario(&autorizador);
-        form->SetCapturaTela(DM.CapturarTelaDono());
+        form->SetCapturaTela(std::move(Captura));
         aceito = form->ShowModal() == ui::mrOk && autorizador.Codigo >= 1 &&
                  (autorizador.Master || Direito(autorizador));
     } catch (...) {
@@ -27,10 +31,29 @@ bool AutorizarAlteracao(TDMCadastro& DM, const TDireitoUsuario& Direito, const s
     ui::Free(form);
     if (!aceito) {
         if (AvisarRecusa) ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
-        return false;
+        return 0;
     }
-    DM.FSupervisor = autorizador.Codigo;
+    return autorizador.Codigo;
+}
+
+}  // namespace
+
+bool AutorizarAlteracao(TDMCadastro& DM, const TDireitoUsuario& Direito, const std::string& Mensagem,
+                        bool AvisarRecusa) {
+    if (Usuario.Master || Direito(Usuario)) return true;
+    const int autorizador =
+        pedirAutorizacao(DM.Owner(), DM.FBancoDados, Direito, Mensagem, DM.CapturarTelaDono(), AvisarRecusa);
+    if (autorizador == 0) return false;
+    DM.FSupervisor = autorizador;
     return true;
+}
+
+int AutorizarOperacao(ui::TComponent* Dono, db::TIBDatabase* BancoDados, const TDireitoUsuario& Direito,
+                      const std::string& Mensagem, bool AvisarRecusa) {
+    if (Usuario.Master || Direito(Usuario)) return Usuario.Codigo;
+    std::string captura;
+    if (auto* form = dynamic_cast<ui::TCustomForm*>(Dono)) captura = CapturarTela(*form);
+    return pedirAutorizacao(Dono, BancoDados, Direito, Mensagem, std::move(captura), AvisarRecusa);
 }
 
 }  // namespace quarv

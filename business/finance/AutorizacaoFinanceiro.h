@@ -8,6 +8,13 @@
 #include <functional>
 #include <string>
 
+namespace db {
+class TIBDatabase;
+}
+namespace ui {
+class TComponent;
+}
+
 namespace quarv {
 
 class TDMCadastro;
@@ -17,5 +24,11 @@ using TDireitoUsuario = std::function<bool(const TUsuario&)>;
 
 bool AutorizarAlteracao(TDMCadastro& DM, const TDireitoUsuario& Direito, const std::string& Mensagem,
                         bool AvisarRecusa = true);
+
+// The same for work outside a register: Dono is the calling window (its
+// screen capture goes with the request when it is a form). The authoriser's
+// code (the user's own when no one was asked), or 0 when refused.
+int AutorizarOperacao(ui::TComponent* Dono, db::TIBDatabase* BancoDados, const TDireitoUsuario& Direito,
+                      const std::string& Mensagem, bool AvisarRecusa = true);
 
 }  // namespace quarv

@@ -4,10 +4,14 @@
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ReceberDados.h"
+#include "business/finance/ResumoFinanceiro.h"
 #include "business/finance/FormaPagamento.h"
+#include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitContas.h"
+#include "business/finance/UnitEmitentes.h"
 #include "business/finance/UnitPagar.h"
 #include "business/finance/UnitReceber.h"
+#include "business/finance/UnitSECaixa.h"
 #include "common/MenuPrincipal.h"
 #include "framework/InterfacesFinanceiro.h"
 
@@ -36,7 +40,7 @@ public:
     ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
     bool HistoricoCliDisponivel() const override { return false; }
     void AplicarNovoUsuario() override {}
-    ui::TCustomForm* FormAbertoPorModo(int) override { ServicoIndisponivel(kFinanceiro); }
+    ui::TCustomForm* FormAbertoPorModo(int modo) override { return quarv::FormAbertoPorModo(modo); }
 };
 
 }  // namespace
@@ -48,6 +52,10 @@ void RegistrarFinanceiro() {
     RegistrarTela<TFormFormaPagamento>("FormasdePagamento1");
     RegistrarTela<TFormPagar>("Lanamento1");
     RegistrarTela<TFormReceber>("Lanamento2");
+    RegistrarTela<TFormCaixa>("MovimentodoCaixa1");
+    RegistrarTela<TFormEmitentes>("EmitentesdeCheques1");
+    RegistrarResumoFinanceiro();
+    RegistrarSelecaoCaixa();
 }
 
 }  // namespace quarv

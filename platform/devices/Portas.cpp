@@ -7,6 +7,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -15,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <cctype>
 #include <regex>
 
 #include "platform/report/Render.h"
@@ -92,9 +95,15 @@ public:
         return b;
     }
     bool Bidirecional() const override { return bidirecional_; }
+    void Limpar() override {
+        if (fd_ >= 0 && serial_) ::tcflush(fd_, TCIOFLUSH);
+    }
     void Fechar() override {
         if (fd_ < 0) return;
-        if (serial_) ::tcdrain(fd_);
+        if (serial_) {
+            ::tcdrain(fd_);
+            ::ioctl(fd_, TIOCNXCL);   // an unshared open ends with this handle
+        }
         ::close(fd_);
         fd_ = -1;
     }
@@ -172,6 +181,11 @@ std::unique_ptr<TPorta> AbrirSerial(const std::string& nome, const TConfigSerial
     termios t{};
     if (!::isatty(fd) || ::tcgetattr(fd, &t) != 0)
         throw EPortaErro("A porta " + nome + " (" + caminho + ") não é uma porta serial");
+    if (c.Exclusivo) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            throw EPortaErro("A porta " + nome + " (" + caminho + ") está em uso");
+        ::ioctl(fd, TIOCEXCL);
+    }
     ::cfmakeraw(&t);
     const speed_t v = Velocidade(c.Baud);
     ::cfsetispeed(&t, v);
@@ -356,6 +370,27 @@ void Despachar(std::function<void()> f) {
     }
     if (d) d(std::move(f));
     else f();
+}
+
+bool LerModoSerial(std::string_view texto, TConfigSerial& c) {
+    static const std::regex modo("^\\s*([0-9]{3,6})\\s*,\\s*([noems])\\s*,\\s*([5-8])\\s*,\\s*(1|1\\.5|2)\\s*$",
+                                 std::regex::icase);
+    const std::string t(texto);
+    std::smatch m;
+    if (!std::regex_match(t, m, modo)) return false;
+    TConfigSerial r = c;
+    r.Baud = std::stoi(m[1]);
+    switch (std::tolower(static_cast<unsigned char>(m[2].str()[0]))) {
+    case 'o': r.Paridade = parImpar; break;
+    case 'e': r.Paridade = parPar; break;
+    case 'm': r.Paridade = parMarca; break;
+    case 's': r.Paridade = parEspaco; break;
+    default: r.Paridade = parNenhuma; break;
+    }
+    r.BitsDados = std::stoi(m[3]);
+    r.BitsParada = m[4] == "1" ? bp1 : m[4] == "2" ? bp2 : bp1e5;
+    c = r;
+    return true;
 }
 
 }  // namespace dev

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Exception.h"
@@ -32,7 +33,15 @@ struct TConfigSerial {
     TParidade Paridade = parNenhuma;
     TBitsParada BitsParada = bp1;
     THandshake Handshake = hsNenhum;
+    // Opened unshared: a second open of the device, by this process or
+    // another, fails while this one holds it.
+    bool Exclusivo = false;
 };
+
+// Reads line settings in the mode-string form "2400,o,7,1" (baud rate,
+// parity letter n/o/e/m/s, data bits 5 to 8, stop bits 1, 1.5 or 2) into c;
+// false (c unchanged) when the text is not of that form.
+bool LerModoSerial(std::string_view texto, TConfigSerial& c);
 
 class TPorta {
 public:
@@ -41,6 +50,8 @@ public:
     virtual void Escrever(const std::string& dados) = 0;
     // Reads what arrives within timeoutMs (at most `max` bytes; "" on time-out).
     virtual std::string Ler(int timeoutMs, size_t max = 4096) = 0;
+    // Drops what waits in the port's buffers, both ways (serial only).
+    virtual void Limpar() {}
     // Whether the port answers (serial and TCP do; device nodes and queues not).
     virtual bool Bidirecional() const = 0;
     // Waits until what was written has left (serial) and closes; a raw job

@@ -1,0 +1,449 @@
+#include "business/finance/CaixaDados.h"
+
+#include <gtest/gtest.h>
+
+#include "business/finance/FinanceiroTeste.h"
+#include "business/finance/ManutencaoConta.h"
+#include "business/finance/ManutencaoContaDados.h"
+#include "business/finance/UnitCaixa.h"
+#include "business/finance/filtroConta.h"
+#include "common/MenuPrincipal.h"
+#include "common/PastasTeste.h"
+#include "common/Senhas.h"
+#include "common/UnitAcesso.h"
+#include "common/Usuario.h"
+#include "framework/EdicaoData.h"
+#include "framework/VariantesTeste.h"
+#include "framework/filtroFuncionario.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "registers/GruposDados.h"
+
+#ifdef QUARV_TESTE_QT
+#include <filesystem>
+
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+using rtl::Currency;
+using rtl::EncodeDate;
+
+namespace {
+
+// A supervisor whose group keeps the cash (MANTEMCAIXA) and an employee
+// without rights; two cashiers (7 and 8) with the day's movements.
+constexpr const char* kMantem = "MANTEM";
+constexpr const char* kSemCaixa = "SEMCAIXA";
+constexpr const char* kSenhaCaixa = "chefe";
+constexpr int kCodigoMantem = 990300;
+
+const rtl::TDateTime kDia = EncodeDate(2027, 3, 10);
+
+std::string sqlData(rtl::TDateTime d) { return "'" + rtl::FormatDateTime("yyyy-mm-dd", d) + "'"; }
+
+void Pessoas(db::TIBDatabase& bd) {
+    std::vector<std::string> sql = {
+        "update or insert into GRUPOS (CODIGO, DESCRICAO, MANTEMCAIXA) values ('K', 'CAIXA', 1) matching (CODIGO)"};
+    for (const auto& [codigo, matricula] : {std::pair{kCodigoMantem, kMantem}, std::pair{990301, kSemCaixa},
+                                            std::pair{7, "CAIXA SETE"}, std::pair{8, "CAIXA OITO"}}) {
+        const std::string c = std::to_string(codigo);
+        sql.push_back("update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values (" + c +
+                      ", 'F', '" + matricula + "') matching (CODIGO)");
+        sql.push_back("update or insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, USUARIO, MASTER) values (" + c +
+                      ", '" + matricula + "', '" + GerarHashSenha(kSenhaCaixa, 1000) + "', 'S', 0) matching (CODIGO)");
+    }
+    sql.push_back("update or insert into FUNCIONARIO_GRUPO (FUNCIONARIO, GRUPO) values (990300, 'K') "
+                  "matching (FUNCIONARIO, GRUPO)");
+    sql.push_back("update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMBANCO, DESCRICAO) values "
+                  "(8, 1, 'B', '9876-5', '001', 'CONTA MOVIMENTO') matching (CODIGO)");
+    Executar(bd, sql);
+}
+
+// Cashier 7: 100 in the day before, 30 out on the day; cashier 8: 50 in on
+// the day; a receipt of the receivables (kind "RC") for 7, a transfer of 20
+// from the cash to the bank, an entry without responsible.
+void Movimentos(db::TIBDatabase& bd) {
+    const std::string antes = sqlData(kDia - 1), dia = sqlData(kDia);
+    Executar(bd, {"delete from CAIXA", "delete from CAIXA_INDIVIDUAL", "delete from MOVCONTAS",
+                  "select gen_id(GEN_MOVCONTAS_NUMLANCTO, iif(gen_id(GEN_MOVCONTAS_NUMLANCTO, 0) < 100, 100 - "
+                  "gen_id(GEN_MOVCONTAS_NUMLANCTO, 0), 0)) from RDB$DATABASE",
+                  "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, HISTORICO, RESPONSAVEL) values "
+                  "(1, " + antes + ", 99999, 100, 'SUPRIMENTO', 7)",
+                  "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, VALOR, HISTORICO, RESPONSAVEL) values "
+                  "(2, " + dia + ", 99999, 30, 'SANGRIA', 7)",
+                  "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, HISTORICO, RESPONSAVEL) values "
+                  "(3, " + dia + ", 99999, 50, 'VENDA', 8)",
+                  "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, HISTORICO, RESPONSAVEL, TIPOLANCTO) "
+                  "values (4, " + dia + ", 99999, 15, 'RECEBIMENTO', 7, 'RC')",
+                  "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, CONTA_CREDITO, VALOR, HISTORICO, "
+                  "RESPONSAVEL, TIPOLANCTO) values (5, " + dia + ", 99999, 8, 20, 'DEPOSITO', 7, 'TR')",
+                  "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, HISTORICO) values "
+                  "(6, " + dia + ", 99999, 5, 'TROCO')"});
+}
+
+class Caixa : public teste::TesteFinanceiro {
+protected:
+    static void SetUpTestSuite() { Pessoas(teste::BaseFinanceiro()); }
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        Movimentos(*bd);
+        usuarioAntes = Usuario;
+        Usuario.Codigo = 7;
+        Usuario.Master = 1;
+    }
+    void TearDown() override {
+        Usuario = usuarioAntes;
+        TesteFinanceiro::TearDown();
+    }
+    // The supervisor's authorisation: cancelled (no matricula) or typed.
+    void Autorizar(const char* matricula, const std::string& pedido) {
+        dialogs->ExpectModal("FormAcesso", [=](ui::TCustomForm& form) {
+            auto& f = dynamic_cast<TFormAcesso&>(form);
+            EXPECT_EQ(f.Info, pedido);
+            if (!matricula) {
+                f.BtCancelar->Click();
+                return;
+            }
+            ui::TypeText(f.edMatricula, matricula);
+            ui::TypeText(f.edSenha, kSenhaCaixa);
+            f.BtOK->Click();
+        });
+    }
+    std::string Situacao(const std::string& tabela, rtl::TDateTime d) {
+        return Texto("select list(SITUACAO || '/' || coalesce(RESPONSAVEL_FECHAMENTO, '') || '/' || "
+                     "coalesce(cast(SALDO_FINAL as integer), ''), ';') from " + tabela + " where DATA = " + sqlData(d));
+    }
+    TUsuario usuarioAntes;
+};
+
+// Closing a day stores its final balance, refuses a day already closed and
+// reopens only what is closed; the general closing does not block an
+// individual closing of an earlier day, but does block its reopening.
+TEST_F(Caixa, ClosingAndReopeningDays) {
+    TDMManutencaoConta m(bd);
+    // Cashier 7's own day: 100 - 30 + 15 - 20.
+    dialogs->ExpectMessage("Caixa: 7 - CAIXA SETE\r\n\r\nConfirma o fechamento do movimento?", ui::mrYes,
+                           ui::mtConfirmation);
+    m.FecharMovimento(ContaCaixa, 7, false, kDia);
+    EXPECT_EQ(Situacao("CAIXA_INDIVIDUAL", kDia), "1/7/65");
+    EXPECT_EQ(m.GetSituacao(ContaCaixa, 7, true, kDia), scFechado);
+    EXPECT_EQ(m.GetSituacao(ContaCaixa, 8, true, kDia), scAberto);
+    try {
+        m.FecharMovimento(ContaCaixa, 7, false, kDia);
+        ADD_FAILURE() << "closed twice";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Movimento do dia já está fechado!\r\n\r\nConta: 99999 - CAIXA\r\nData: 10/03/2027\r\nCaixa: 7 - "
+                  "CAIXA SETE");
+    }
+
+    // The whole cash: answered No writes nothing; Yes stores all the day's
+    // money (the transfer leaves the cash too).
+    dialogs->ExpectMessage("Caixa: (GERAL)", ui::mrNo, ui::mtConfirmation);
+    m.FecharMovimento(ContaCaixa, 0, true, kDia);
+    EXPECT_EQ(Situacao("CAIXA", kDia), "");
+    dialogs->ExpectMessage("Caixa: (GERAL)", ui::mrYes, ui::mtConfirmation);
+    m.FecharMovimento(ContaCaixa, 0, true, kDia);
+    EXPECT_EQ(Situacao("CAIXA", kDia), "1/7/120");
+    EXPECT_EQ(m.GetSituacao(ContaCaixa, 8, true, kDia), scFechado) << "the general closing counts for everyone";
+    EXPECT_EQ(m.GetSituacao(ContaCaixa, 8, false, kDia), scAberto);
+
+    // Cashier 8's day before: closable, but not reopenable under the general closing.
+    dialogs->ExpectMessage("Confirma o fechamento", ui::mrYes, ui::mtConfirmation);
+    m.FecharMovimento(ContaCaixa, 8, false, kDia - 1);
+    EXPECT_EQ(Situacao("CAIXA_INDIVIDUAL", kDia - 1), "1/7/0");
+    EXPECT_THROW(
+        {
+            try {
+                m.ReabrirMovimento(ContaCaixa, 8, false, kDia - 1);
+            } catch (const rtl::Exception& e) {
+                EXPECT_STREQ(e.what(), "Caixa geral fechado. Não é possível reabrir caixa individual");
+                throw;
+            }
+        },
+        rtl::Exception);
+
+    // Reopening the day reopens the later closings too; a day never closed
+    // cannot be reopened.
+    dialogs->ExpectMessage("Confirma o fechamento", ui::mrYes, ui::mtConfirmation);
+    m.FecharMovimento(ContaCaixa, 0, true, kDia + 1);
+    dialogs->ExpectMessage("*** CONFIRMAR A REABERTURA DE MOVIMENTO  ***", ui::mrYes, ui::mtConfirmation);
+    m.ReabrirMovimento(ContaCaixa, 0, true, kDia);
+    EXPECT_EQ(Texto("select list(SITUACAO || '/' || RESPONSAVEL_REABERTURA, ';') from CAIXA"), "0/7;0/7");
+    try {
+        m.ReabrirMovimento(ContaCaixa, 0, true, kDia + 5);
+        ADD_FAILURE() << "a day never closed was reopened";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Movimento do dia ainda não foi fechado!\r\n\r\nConta: 99999-CAIXA\r\nData: 15/03/2027\r\nCaixa: "
+                  "(GERAL)");
+    }
+
+    // A bank account has no cash line.
+    dialogs->ExpectMessage("Conta: 8 - 9876-5 - BANCO DO BRASIL\r\nData: 10/03/2027\r\n\r\nConfirma", ui::mrYes,
+                           ui::mtConfirmation);
+    m.FecharMovimento(8, 0, true, kDia);
+    EXPECT_EQ(Texto("select cast(SALDO_FINAL as integer) from CAIXA where CONTA = 8"), "20");
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+}
+
+// A cashier without MANTEMCAIXA reopens a day only with a supervisor who
+// holds it.
+TEST_F(Caixa, ReopeningNeedsTheCashRightOrASupervisor) {
+    Executar(*bd, {"insert into CAIXA_INDIVIDUAL (CONTA, RESPONSAVEL, DATA, SITUACAO) values (99999, 7, " +
+                   sqlData(kDia) + ", 1)"});
+    Usuario.Master = 0;
+    Usuario.ManterCaixa = false;
+    TDMManutencaoConta m(bd);
+    for (const char* matricula : {static_cast<const char*>(nullptr), kSemCaixa}) {
+        Autorizar(matricula, "Manutenção de caixa");
+        dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+        m.ReabrirMovimento(ContaCaixa, 7, false, kDia);
+        EXPECT_EQ(Situacao("CAIXA_INDIVIDUAL", kDia), "1//") << (matricula ? matricula : "cancelled");
+    }
+    Autorizar(kMantem, "Manutenção de caixa");
+    dialogs->ExpectMessage("Confirma a reabertura do movimento?", ui::mrYes, ui::mtConfirmation);
+    m.ReabrirMovimento(ContaCaixa, 7, false, kDia);
+    EXPECT_EQ(Texto("select SITUACAO || '/' || RESPONSAVEL_REABERTURA from CAIXA_INDIVIDUAL"), "0/7");
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+}
+
+// The register lists the cash's movements with the day's totals; only
+// typed entries can be changed, never transfers; a user without
+// CONSULTAR_RESPONSAVEIS sees only their own entries and those of nobody.
+TEST_F(Caixa, CashEntriesTheirTotalsAndWhoMayChangeThem) {
+    auto dm = teste::NovoModulo<TDMCaixa>(*bd);
+    EXPECT_EQ(dm->SaldoAnterior(0, kDia - 1), Currency()) << "nothing moved before";
+    EXPECT_EQ(dm->SaldoAnterior(0, kDia), Currency(100));
+    EXPECT_EQ(dm->SaldoAnterior(8, kDia), Currency());
+    EXPECT_EQ(dm->TotalCreditos(0, kDia), Currency(70));
+    EXPECT_EQ(dm->TotalDebitos(0, kDia), Currency(50));
+    EXPECT_EQ(dm->TotalCreditos(7, kDia), Currency(15));
+    EXPECT_EQ(dm->TotalDebitos(7, kDia), Currency(50));
+
+    const auto numeros = [](TDMCaixa& m) {
+        std::string r;
+        db::TDataSet& ds = m.TabelaPrincipal;
+        for (ds.First(); !ds.Eof(); ds.Next()) r += ds.FieldByName("NUMLANCTO")->AsString() + " ";
+        return r;
+    };
+    dm->FiltrarDia(0, kDia);
+    db::TDataSet& t = dm->TabelaPrincipal;
+    EXPECT_EQ(numeros(*dm), "2 3 4 5 6 ");
+    struct Caso {
+        int numero;
+        const char* dc;
+        bool transferencia, alterar;
+    };
+    for (const Caso& c : {Caso{2, "D", false, true}, Caso{3, "C", false, true}, Caso{4, "C", false, false},
+                          Caso{5, "D", true, false}, Caso{6, "C", false, true}}) {
+        ASSERT_TRUE(t.Locate("NUMLANCTO", c.numero)) << c.numero;
+        EXPECT_EQ(t.FieldByName("DC")->AsString(), c.dc) << c.numero;
+        EXPECT_EQ(dm->Transferencia(), c.transferencia) << c.numero;
+        EXPECT_EQ(dm->PermiteAlterar(), c.alterar) << c.numero;
+        EXPECT_EQ(t.FieldByName("CONTA")->DisplayText(), "CAIXA");
+    }
+    dm->FiltrarDia(8, kDia);
+    EXPECT_EQ(numeros(*dm), "3 ");
+
+    Usuario.Master = 0;
+    Usuario.ConsultarOutrosResponsaveis = 0;
+    auto restrito = teste::NovoModulo<TDMCaixa>(*bd);
+    restrito->FiltrarDia(0, kDia);
+    EXPECT_EQ(numeros(*restrito), "2 4 5 6 ") << "cashier 8's sale is not listed";
+}
+
+// A typed entry: the cash account on the side of DC, kind "LD", the user as
+// responsible; a responsible is required; editing needs MANTEMCAIXA or a
+// supervisor.
+TEST_F(Caixa, TypingChangingAndDeletingEntries) {
+    auto dm = teste::NovoModulo<TDMCaixa>(*bd);
+    db::TDataSet& t = dm->TabelaPrincipal;
+    dm->Novo();
+    EXPECT_EQ(t.FieldByName("DC")->AsString(), "D");
+    EXPECT_EQ(t.FieldByName("RESPONSAVEL")->AsInteger(), 7);
+    EXPECT_EQ(t.FieldByName("NOME_RESPONSAVEL")->AsString(), "CAIXA SETE");
+    try {
+        t.FieldByName("RESPONSAVEL")->Clear();
+        ADD_FAILURE() << "an entry without responsible was taken";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Responsável '' não encontrado");
+    }
+    t.FieldByName("DATA")->SetAsDateTime(kDia + 1);
+    t.FieldByName("DC")->SetAsString("C");
+    t.FieldByName("HISTORICO")->SetAsString("SUPRIMENTO DO DIA");
+    t.FieldByName("VALOR")->SetAsCurrency(Currency(25));
+    ASSERT_TRUE(dm->Gravar());
+    const std::string numero = t.FieldByName("NUMLANCTO")->AsString();
+    EXPECT_EQ(Texto("select coalesce(CONTA_DEBITO, 0) || '/' || CONTA_CREDITO || '/' || TIPOLANCTO || '/' || "
+                    "RESPONSAVEL || '/' || cast(VALOR as integer) from MOVCONTAS where NUMLANCTO = " + numero),
+              "0/99999/LD/7/25");
+    EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'CAIXA' and CHAVE = '" + numero + "'"), "1");
+
+    // A cashier without the right: a refused authorisation leaves the entry
+    // as it was, silently; the supervisor's lets the change through.
+    Usuario.Master = 0;
+    Usuario.ManterCaixa = false;
+    Autorizar(nullptr, "Alteração de lançamento em caixa");
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    EXPECT_THROW(dm->Alterar(), rtl::EAbort);
+    EXPECT_EQ(t.State(), db::TDataSetState::dsBrowse);
+    Autorizar(kMantem, "Alteração de lançamento em caixa");
+    dm->Alterar();
+    ASSERT_EQ(t.State(), db::TDataSetState::dsEdit);
+    t.FieldByName("DC")->SetAsString("D");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select CONTA_DEBITO || '/' || coalesce(CONTA_CREDITO, 0) from MOVCONTAS where NUMLANCTO = " +
+                    numero),
+              "99999/0");
+    Autorizar(nullptr, "Exclusão de lançamento em caixa");
+    dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
+    EXPECT_FALSE(dm->Excluir());
+    Autorizar(kMantem, "Exclusão de lançamento em caixa");
+    EXPECT_TRUE(dm->Excluir());
+    EXPECT_EQ(Texto("select count(*) from MOVCONTAS where NUMLANCTO = " + numero), "0");
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+}
+
+// An entry dated on a day closed for its responsible (or for the whole
+// cash) is neither written, changed nor deleted: the stored final balance
+// stays true. Entries of other kinds are written by their own modules.
+TEST_F(Caixa, EntriesOnAClosedDayAreRefused) {
+    Executar(*bd, {"insert into CAIXA_INDIVIDUAL (CONTA, RESPONSAVEL, DATA, SITUACAO) values (99999, 7, " +
+                   sqlData(kDia) + ", 1)"});
+    auto dm = teste::NovoModulo<TDMCaixa>(*bd);
+    db::TDataSet& t = dm->TabelaPrincipal;
+    dm->Novo();
+    t.FieldByName("DATA")->SetAsDateTime(kDia);
+    t.FieldByName("HISTORICO")->SetAsString("DEPOIS DO FECHAMENTO");
+    t.FieldByName("VALOR")->SetAsCurrency(Currency(10));
+    dialogs->ExpectMessage("Movimento do dia já está fechado!", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    dm->Desistir();
+    EXPECT_EQ(Texto("select count(*) from MOVCONTAS"), "6");
+    for (const std::string& sql :
+         {std::string("update MOVCONTAS set VALOR = 1 where NUMLANCTO = 2"),
+          std::string("delete from MOVCONTAS where NUMLANCTO = 2"),
+          "update MOVCONTAS set DATA = " + sqlData(kDia) + " where NUMLANCTO = 1"}) {
+        EXPECT_THROW(Executar(*bd, {sql}), std::exception) << sql;
+    }
+    // Cashier 8's entries, and another module's receipt, still move.
+    Executar(*bd, {"update MOVCONTAS set VALOR = 55 where NUMLANCTO = 3",
+                   "update MOVCONTAS set VALOR = 16 where NUMLANCTO = 4"});
+    // The whole cash closed: nobody's typed entry moves.
+    Executar(*bd, {"insert into CAIXA (CONTA, DATA, SITUACAO) values (99999, " + sqlData(kDia) + ", 1)"});
+    EXPECT_THROW(Executar(*bd, {"update MOVCONTAS set VALOR = 56 where NUMLANCTO = 3"}), std::exception);
+    EXPECT_EQ(Texto("select sum(VALOR) from MOVCONTAS where DATA = " + sqlData(kDia)), "126");
+}
+
+// The dialog: the rules of the cash choice and the responsible, a date
+// that is no date, an individual closing without responsible.
+TEST_F(Caixa, TheCashDayDialog) {
+    auto* f = ui::New<TFormManutencaoConta>(nullptr, bd);
+    f->SetConta(ContaCaixa);
+    EXPECT_TRUE(f->rgCaixa->Enabled()) << "a master user chooses";
+    EXPECT_EQ(f->rgCaixa->ItemIndex(), 0);
+    EXPECT_FALSE(f->FrameResponsavel->Visible());
+    f->rgCaixa->SetItemIndex(1);
+    EXPECT_TRUE(f->FrameResponsavel->Visible());
+    EXPECT_TRUE(f->FrameResponsavel->Enabled());
+    f->FrameResponsavel->SetCodigo(0);
+    try {
+        f->BTOKClick();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Para fechamento de caixa individual, selecione o responsável");
+    }
+    f->edData->SetText("31/02/2027");
+    try {
+        f->BTOKClick();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Data inválida!");
+    }
+    f->SetConta(8);
+    EXPECT_FALSE(f->rgCaixa->Enabled());
+    EXPECT_EQ(f->rgCaixa->ItemIndex(), 0) << "a bank account closes whole";
+    EXPECT_FALSE(f->FrameResponsavel->Visible());
+    ui::Free(f);
+
+    Usuario.Master = 0;
+    f = ui::New<TFormManutencaoConta>(nullptr, bd);
+    f->SetConta(ContaCaixa);
+    EXPECT_FALSE(f->rgCaixa->Enabled());
+    EXPECT_EQ(f->rgCaixa->ItemIndex(), 1) << "a cashier closes their own cash";
+    EXPECT_TRUE(f->FrameResponsavel->Visible());
+    EXPECT_FALSE(f->FrameResponsavel->Enabled());
+    EXPECT_EQ(f->FrameResponsavel->GetCodigo(), 7);
+    f->edData->SetText(rtl::FormatDateTime("dd/mm/yyyy", kDia));
+    dialogs->ExpectMessage("Caixa: 7 - CAIXA SETE", ui::mrYes, ui::mtConfirmation);
+    f->BTOKClick();
+    EXPECT_EQ(f->ModalResult(), ui::mrOk);
+    EXPECT_EQ(Situacao("CAIXA_INDIVIDUAL", kDia), "1/7/65");
+    ui::Free(f);
+}
+
+#ifdef QUARV_TESTE_QT
+class CaixaJanelas : public ui::qt::QtUiTest {};
+
+void FotografarCaixa(ui::TCustomForm& form, const std::string& arquivo) {
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(form, arquivo));
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+}
+
+// "Movimento do caixa..." of the main menu opens the register on the day's
+// entries; its button opens the cash-day dialog on the cash account.
+TEST_F(CaixaJanelas, TheCashWindowsFromTheMenu) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase& bd = teste::BaseFinanceiro();
+    Pessoas(bd);
+    Movimentos(bd);
+    const TUsuario antes = Usuario;
+    Usuario.Codigo = 7;
+    Usuario.Master = 1;
+    const std::string pasta = OutputDir() + "/caixa";
+    std::filesystem::create_directories(pasta);
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTela("MovimentodoCaixa1", TTela{&typeid(TFormCaixa), [&bd](ui::TComponent* dono) -> ui::TCustomForm* {
+                                                auto* modulo = ui::New<TDMCaixa>(nullptr);
+                                                modulo->SetBancoDados(&bd);
+                                                return ui::New<TFormCaixa>(dono, modulo, true);
+                                            }, {}});
+    menu->Item("MovimentodoCaixa1")->Click();
+    auto* f = ui::Screen().FindForm<TFormCaixa>();
+    ASSERT_NE(f, nullptr);
+    f->DMCaixa()->FiltrarDia(0, kDia);
+    ASSERT_TRUE(f->DMCaixa()->TabelaPrincipal.Locate("NUMLANCTO", 5));
+    EXPECT_FALSE(f->BtAlterar->Enabled()) << "a transfer";
+    EXPECT_FALSE(f->BtExcluir->Enabled());
+    FotografarCaixa(*f, pasta + "/FormCaixa.png");
+    ASSERT_TRUE(f->DMCaixa()->TabelaPrincipal.Locate("NUMLANCTO", 2));
+    EXPECT_TRUE(f->BtExcluir->Enabled());
+    dialogs->ExpectModal("FormManutencaoConta", [&](ui::TCustomForm& form) {
+        auto& d = dynamic_cast<TFormManutencaoConta&>(form);
+        EXPECT_EQ(d.FrameConta->CodigoConta, ContaCaixa);
+        EXPECT_FALSE(d.FrameConta->edNumConta->Enabled());
+        FotografarCaixa(d, pasta + "/FormManutencaoConta.png");
+        d.BTFechar->Click();
+    });
+    f->btnManutencaoCaixa->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    f->Close();
+    ui::Application().ProcessMessages();
+    ui::Free(principal);
+    LimparRegistrosMenu();
+    Usuario = antes;
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "framework/PaginaTexto.h"
+
+#include <algorithm>
+
+#include "framework/JanelasRelatorio.h"
+#include "framework/RelatorioDados.h"
+#include "platform/report/Render.h"
+#include "platform/report/TextPrinter.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+namespace {
+
+TSaidaPaginaTexto& saida() {
+    static TSaidaPaginaTexto s;
+    return s;
+}
+
+bool pitchValido(int cpi) { return cpi == 5 || cpi == 10 || cpi == 12 || cpi == 15 || cpi == 17 || cpi == 20; }
+
+// The pitch and double-width codes of a write.
+std::string codigosPitch(int cpi, unsigned estilo) {
+    std::string r;
+    if (estilo & etCondensado) cpi = cpi <= 10 ? 17 : 20;
+    switch (cpi) {
+    case 12: r = "\x12\x1bM"; break;
+    case 15: r = "\x12\x1bg"; break;
+    case 17: r = "\x1bP\x0f"; break;
+    case 20: r = "\x1bM\x0f"; break;
+    default: r = "\x12\x1bP"; break;   // 10, and 5 as double-width 10
+    }
+    const bool largo = (estilo & etExpandido) || cpi == 5;
+    r += largo ? "\x1bW\x01" : "\x1bW";
+    if (!largo) r += '\0';
+    r += (estilo & etNegrito) ? "\x1b" "E" : "\x1b" "F";
+    return r;
+}
+
+int larguraCaractere(int cpi, unsigned estilo) { return (estilo & etExpandido) || cpi == 5 ? 2 : 1; }
+
+}  // namespace
+
+TPaginaTexto::TPaginaTexto(int Linhas, int Colunas, int CPI, int LPP)
+    : linhas_(Linhas), colunas_(Colunas), cpi_(pitchValido(CPI) ? CPI : 10), lpp_(LPP == 8 ? 8 : 6) {
+    NovaPagina();
+}
+
+void TPaginaTexto::NovaPagina() { paginas_.emplace_back(static_cast<size_t>(std::max(linhas_, 0))); }
+
+void TPaginaTexto::Escrever(int Linha, int Coluna, const std::string& Texto, unsigned Estilo, int Cpi) {
+    if (Linha < 1 || Linha > linhas_) throw rtl::Exception(rtl::Format("Linha %d fora da página", {Linha}));
+    if (Coluna < 1 || Coluna > colunas_ || Texto.empty()) return;
+    std::string t = Texto;
+    // No control codes from the data.
+    for (char& ch : t)
+        if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+    const int cpi = pitchValido(Cpi) ? Cpi : cpi_;
+    const unsigned estilo = Estilo | EstiloPadrao;
+    // What passes the right edge is cut (in the page's columns).
+    const int cabem = (colunas_ - Coluna + 1) / larguraCaractere(cpi, estilo);
+    t = rtl::Copy(t, 1, std::max(cabem, 0));
+    TLinha& l = paginas_.back()[static_cast<size_t>(Linha - 1)];
+    auto pos = std::find_if(l.begin(), l.end(), [&](const TTrecho& x) { return x.Coluna > Coluna; });
+    l.insert(pos, TTrecho{Coluna, std::move(t), estilo, cpi});
+}
+
+std::string TPaginaTexto::Texto() const {
+    std::string r;
+    for (size_t i = 0; i < paginas_.size(); ++i) {
+        if (i) r += '\f';
+        size_t ultima = 0;
+        std::vector<std::string> linhas;
+        for (const TLinha& l : paginas_[i]) {
+            std::u32string linha;
+            for (const TTrecho& t : l) {
+                const size_t c = static_cast<size_t>(t.Coluna - 1);
+                std::u32string s = rtl::ToUtf32(t.Texto);
+                if (larguraCaractere(t.Cpi, t.Estilo) == 2) {
+                    std::u32string d;
+                    for (char32_t ch : s) d += std::u32string{ch, U' '};
+                    s = d;
+                }
+                if (linha.size() < c + s.size()) linha.resize(c + s.size(), U' ');
+                std::copy(s.begin(), s.end(), linha.begin() + static_cast<std::ptrdiff_t>(c));
+            }
+            const size_t fim = linha.find_last_not_of(U' ');
+            linhas.push_back(fim == std::u32string::npos ? std::string() : rtl::FromUtf32(linha.substr(0, fim + 1)));
+            if (!linhas.back().empty()) ultima = linhas.size();
+        }
+        for (size_t n = 0; n < ultima; ++n) r += linhas[n] + "\n";
+    }
+    return r;
+}
+
+std::string TPaginaTexto::DadosImpressora() const {
+    std::string r = "\x1b@";
+    r += lpp_ == 8 ? "\x1b" "0" : "\x1b" "2";
+    r += "\x1b" "C";
+    r += static_cast<char>(std::clamp(linhas_, 1, 127));
+    for (const auto& pagina : paginas_) {
+        for (const TLinha& l : pagina) {
+            for (const TTrecho& t : l) {
+                // The absolute position in 1/60 inch.
+                const int pos = (t.Coluna - 1) * 60 / cpi_;
+                r += "\x1b$";
+                r += static_cast<char>(pos & 0xFF);
+                r += static_cast<char>(pos >> 8);
+                r += codigosPitch(t.Cpi, t.Estilo);
+                r += rtl::FromUtf8(rtl::RemoveAccents(t.Texto), rtl::TEncoding::CP850, rtl::Unmappable::Replace);
+            }
+            r += "\r\n";
+        }
+        r += '\f';
+    }
+    return r;
+}
+
+report::TPreparedReport TPaginaTexto::Relatorio(const std::string& Titulo) const {
+    report::TPreparedReport r;
+    r.Title = Titulo;
+    const double linha = 25.4 / lpp_, margem = 6.35, coluna = 25.4 / cpi_;
+    for (const auto& pagina : paginas_) {
+        report::TPage p;
+        p.Width = std::max(215.9, 2 * margem + colunas_ * coluna);
+        p.Height = std::max(279.4, 2 * margem + linhas_ * linha);
+        for (size_t n = 0; n < pagina.size(); ++n)
+            for (const TTrecho& t : pagina[n]) {
+                int cpi = t.Cpi;
+                if (t.Estilo & etCondensado) cpi = cpi <= 10 ? 17 : 20;
+                // 10 characters an inch is 12 points of a font 0.6 em wide.
+                const double largura = larguraCaractere(t.Cpi, t.Estilo) * 10.0 / (cpi == 5 ? 10 : cpi);
+                report::TPrimitive x;
+                x.Text = t.Texto;
+                x.Font.Family = "DejaVu Sans Mono";
+                x.Font.Size = 12.0 * largura;
+                x.Font.Bold = (t.Estilo & etNegrito) != 0;
+                x.X = margem + (t.Coluna - 1) * coluna;
+                x.Y = margem + static_cast<double>(n) * linha;
+                x.W = p.Width - margem - x.X;
+                x.H = std::max(linha, x.Font.Size * 25.4 / 72 * 1.2);
+                p.Items.push_back(std::move(x));
+            }
+        r.Pages.push_back(std::move(p));
+    }
+    return r;
+}
+
+void RegistrarSaidaPaginaTexto(TSaidaPaginaTexto Saida) { saida() = std::move(Saida); }
+
+void ImprimirPaginaTexto(const TPaginaTexto& Pagina, const std::string& Titulo, bool Visualizar, int Copias) {
+    if (saida().Saida) {
+        saida().Saida(Pagina, Titulo, Visualizar);
+        return;
+    }
+    if (Visualizar) {
+        TPedidoVisualizacao pedido;
+        pedido.Relatorio = std::make_shared<report::TPreparedReport>(Pagina.Relatorio(Titulo));
+        pedido.Titulo = Titulo;
+        pedido.Legenda = "Visualizar Impressão";
+        pedido.EnviarEmail = [Titulo](const report::TPreparedReport& r) { DMRelatorio().EnviarPorEmail(r, Titulo); };
+        JanelasRelatorio().Visualizar(pedido);
+        return;
+    }
+    report::TPrintJob job;
+    job.Title = Titulo;
+    job.Raw = true;
+    job.Copies = std::max(1, Copias);
+    if (!JanelasRelatorio().EscolherImpressora(job)) return;
+    const std::string dados = Pagina.DadosImpressora();
+    for (int i = 0; i < std::max(1, job.Copies); ++i) report::SendRaw(dados, job.Printer);
+}
+
+}  // namespace quarv

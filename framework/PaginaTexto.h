@@ -1,0 +1,71 @@
+#pragma once
+// The text pages of the dot-matrix printouts (vouchers, cheques, promissory
+// notes, receipts on forms): lines and columns filled by position, 6 or 8
+// lines per inch, 5, 10, 12, 15, 17 or 20 characters per inch, and bold,
+// double width and condensed per write. They go to the printer as ESC/P
+// bytes (accents transliterated, code page 850) or to the preview
+// "Visualizar Impressão" as monospaced pages, whose e-mail button sends
+// them as a PDF.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/report/Pages.h"
+
+namespace quarv {
+
+enum TEstiloTexto : unsigned { etNormal = 0, etNegrito = 1, etExpandido = 2, etCondensado = 4 };
+
+class TPaginaTexto {
+public:
+    // Columns count in the page's own pitch: column c of a line is where
+    // the (c-1)th character of the page's pitch ends.
+    TPaginaTexto(int Linhas, int Colunas, int CPI = 10, int LPP = 6);
+    int Linhas() const { return linhas_; }
+    int Colunas() const { return colunas_; }
+    int CPI() const { return cpi_; }
+    int LPP() const { return lpp_; }
+    // The page's text style when a write gives none (bold by default on
+    // the cheque pages).
+    unsigned EstiloPadrao = etNormal;
+
+    // Writes at line and column (1-based); what passes the last line is
+    // refused ("Linha %d fora da página"), what passes the right edge is
+    // cut. Cpi 0: the page's pitch.
+    void Escrever(int Linha, int Coluna, const std::string& Texto, unsigned Estilo = etNormal, int Cpi = 0);
+    void NovaPagina();
+    int Paginas() const { return static_cast<int>(paginas_.size()); }
+    // The pages as text (each write at its column; double width takes two
+    // columns a character), accents kept, pages separated by a form feed.
+    std::string Texto() const;
+    // The ESC/P bytes: reset, line spacing, page length, each write at its
+    // absolute position with its pitch and style, accents transliterated,
+    // CR LF after each line and a form feed after each page.
+    std::string DadosImpressora() const;
+    // The pages as the preview and the PDF show them.
+    report::TPreparedReport Relatorio(const std::string& Titulo) const;
+
+private:
+    struct TTrecho {
+        int Coluna;
+        std::string Texto;
+        unsigned Estilo;
+        int Cpi;
+    };
+    using TLinha = std::vector<TTrecho>;
+    int linhas_, colunas_, cpi_, lpp_;
+    std::vector<std::vector<TLinha>> paginas_;
+};
+
+// Prints a page job: the preview (caption "Visualizar Impressão", with its
+// e-mail button) when Visualizar, else the printer set-up "Configurar Impressora"
+// and the raw ESC/P bytes to the chosen printer, once a copy.
+void ImprimirPaginaTexto(const TPaginaTexto& Pagina, const std::string& Titulo, bool Visualizar, int Copias = 1);
+
+// Where text pages go instead of the preview and the printer (tests).
+struct TSaidaPaginaTexto {
+    std::function<void(const TPaginaTexto& pagina, const std::string& titulo, bool visualizar)> Saida;
+};
+void RegistrarSaidaPaginaTexto(TSaidaPaginaTexto Saida);
+
+}  // namespace quarv

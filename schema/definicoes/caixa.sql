@@ -1,0 +1,94 @@
+/* The cash and the account movements: one row per side of a movement, the
+   closing of a day, the refusal of typed entries on closed days and the
+   situation history of the cheques. */
+
+set term ^ ;
+
+/* Each movement seen from each account it touches: "D" money out (VALOR_DC
+   negative), "C" money in; a transfer gives one row on each side. */
+create or alter view VW_MOVCONTAS (NUMLANCTO, DATA, NUMDOC, CONTA, DESPESA, GRUPO, CENTRO_CUSTO, HISTORICO, DC,
+  VALOR, VALOR_DC, CONCILIADO, DATA_CONCILIACAO, OBSERVACOES, TIPOLANCTO, PAGAR_ID, PAGPARC, RECNUMDOC, RECPARC,
+  NUMVENDA, NUMCOMPRA, NUMVALE, RESPONSAVEL, TRANSFERENCIA, FICHA_PESSOA, CONTA_CONTRARIA) as
+select NUMLANCTO, DATA, NUMDOC, CONTA_DEBITO, DESPESA, GRUPO, CENTRO_CUSTO, HISTORICO, 'D',
+  VALOR, -VALOR, DEBITO_CONCILIADO, DEBITO_DATA_CONCILIACAO, OBSERVACOES, TIPOLANCTO, PAGAR_ID, PAGPARC, RECNUMDOC,
+  RECPARC, NUMVENDA, NUMCOMPRA, NUMVALE, RESPONSAVEL, iif(CONTA_CREDITO is null, 0, 1), FICHA_PESSOA, CONTA_CREDITO
+from MOVCONTAS
+where CONTA_DEBITO is not null
+union all
+select NUMLANCTO, DATA, NUMDOC, CONTA_CREDITO, DESPESA, GRUPO, CENTRO_CUSTO, HISTORICO, 'C',
+  VALOR, VALOR, CREDITO_CONCILIADO, CREDITO_DATA_CONCILIACAO, OBSERVACOES, TIPOLANCTO, PAGAR_ID, PAGPARC, RECNUMDOC,
+  RECPARC, NUMVENDA, NUMCOMPRA, NUMVALE, RESPONSAVEL, iif(CONTA_DEBITO is null, 0, 1), FICHA_PESSOA, CONTA_DEBITO
+from MOVCONTAS
+where CONTA_CREDITO is not null^
+
+/* Closes a day of an account: for all its responsibles (RESPONSAVEL null,
+   CAIXA) or for one (CAIXA_INDIVIDUAL), with the closing user and the final
+   balance. A day closed before and reopened is closed again. */
+create or alter procedure SP_FECHAR_CAIXA (CONTA integer, DATA date, RESPONSAVEL integer,
+  RESPONSAVEL_FECHAMENTO integer, SALDO_FINAL numeric(18,4)) as
+begin
+  if (RESPONSAVEL is null) then
+    update or insert into CAIXA (CONTA, DATA, SITUACAO, RESPONSAVEL_FECHAMENTO, RESPONSAVEL_REABERTURA, SALDO_FINAL)
+    values (:CONTA, :DATA, 1, :RESPONSAVEL_FECHAMENTO, null, :SALDO_FINAL) matching (CONTA, DATA);
+  else
+    update or insert into CAIXA_INDIVIDUAL (CONTA, RESPONSAVEL, DATA, SITUACAO, RESPONSAVEL_FECHAMENTO,
+      RESPONSAVEL_REABERTURA, SALDO_FINAL)
+    values (:CONTA, :RESPONSAVEL, :DATA, 1, :RESPONSAVEL_FECHAMENTO, null, :SALDO_FINAL)
+    matching (CONTA, RESPONSAVEL, DATA);
+end^
+
+/* Whether the day of an account is closed for a responsible, the closing of
+   the whole account included (a responsible of 0 or null: the whole account
+   alone). */
+create or alter procedure SP_DIA_FECHADO (CONTA integer, RESPONSAVEL integer, DATA date) returns (FECHADO smallint) as
+begin
+  FECHADO = 0;
+  if (CONTA is null or DATA is null) then exit;
+  if (exists(select 1 from CAIXA where CONTA = :CONTA and SITUACAO = 1 and DATA >= :DATA)) then
+    FECHADO = 1;
+  else if (coalesce(RESPONSAVEL, 0) > 0 and exists(select 1 from CAIXA_INDIVIDUAL
+           where CONTA = :CONTA and RESPONSAVEL = :RESPONSAVEL and SITUACAO = 1 and DATA >= :DATA)) then
+    FECHADO = 1;
+end^
+
+/* A typed entry ("LD") dated on a closed day of one of its accounts can be
+   neither written, changed nor deleted, so that the balances stored at the
+   closing stay true. */
+create or alter trigger MOVCONTAS_DIA_FECHADO for MOVCONTAS active before insert or update or delete position 0 as
+declare variable V_FECHADO smallint;
+begin
+  if (not inserting) then
+    if (coalesce(old.TIPOLANCTO, 'LD') = 'LD') then
+    begin
+      execute procedure SP_DIA_FECHADO old.CONTA_DEBITO, old.RESPONSAVEL, old.DATA returning_values :V_FECHADO;
+      if (V_FECHADO = 0) then
+        execute procedure SP_DIA_FECHADO old.CONTA_CREDITO, old.RESPONSAVEL, old.DATA returning_values :V_FECHADO;
+      if (V_FECHADO = 1) then exception E_MOVIMENTO_FECHADO;
+    end
+  if (not deleting) then
+    if (coalesce(new.TIPOLANCTO, 'LD') = 'LD') then
+    begin
+      execute procedure SP_DIA_FECHADO new.CONTA_DEBITO, new.RESPONSAVEL, new.DATA returning_values :V_FECHADO;
+      if (V_FECHADO = 0) then
+        execute procedure SP_DIA_FECHADO new.CONTA_CREDITO, new.RESPONSAVEL, new.DATA returning_values :V_FECHADO;
+      if (V_FECHADO = 1) then exception E_MOVIMENTO_FECHADO;
+    end
+end^
+
+/* One history row per change of a cheque's situation, dated by its
+   situation date (today when none). */
+create or alter trigger CHEQUES_SITUACAO_AIU for CHEQUES active after insert or update position 0 as
+begin
+  if (inserting or new.SITUACAO is distinct from old.SITUACAO
+      or new.DATA_SITUACAO is distinct from old.DATA_SITUACAO) then
+    update or insert into CHEQUES_SITUACAO (NUMLANCTO, DATA, SITUACAO)
+    values (new.NUMLANCTO, coalesce(new.DATA_SITUACAO, current_date), coalesce(new.SITUACAO, 0))
+    matching (NUMLANCTO, DATA, SITUACAO);
+end^
+
+create or alter trigger CHEQUES_SITUACAO_AD for CHEQUES active after delete position 0 as
+begin
+  delete from CHEQUES_SITUACAO where NUMLANCTO = old.NUMLANCTO;
+end^
+
+set term ; ^
