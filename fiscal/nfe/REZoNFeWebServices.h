@@ -14,6 +14,7 @@
 
 #include "fiscal/dfe/REZoDFeWebService.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
+#include "fiscal/dfe/pcnMensagensDFe.h"
 #include "fiscal/dfe/pcnRetDFe.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/pcnRetConsSitNFe.h"
@@ -105,6 +106,9 @@ protected:
     bool TratarResposta() override;
     std::string GerarMsgLog() override;
     std::string GerarMsgErro(const std::exception&) override;
+
+private:
+    TRetConsStatServ FRetorno{""};
 };
 
 class TNFeRecepcao : public TNFeWebService {
